@@ -1,0 +1,62 @@
+# make run   installs what is missing, builds, starts the program in run/
+# make test  installs what is missing, builds with the sanitizers, runs ctest
+# make fuzz  builds the libFuzzer targets (clang), not run by the tests
+# make bench builds and runs the benchmarks
+
+JOBS    ?= $(shell nproc)
+ARGS    ?=
+BUILD   := build
+TBUILD  := build-test
+FBUILD  := build-fuzz
+BBUILD  := build-bench
+GEN     := -G Ninja
+SHELL   := /bin/bash
+
+.PHONY: run test deps build build-test fuzz bench clean
+
+deps:
+	@missing=$$(for p in $$(grep -v '^#' packages.txt); do \
+	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:" $$missing; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null; \
+	  else \
+	    echo "Missing packages. Run:"; echo "  sudo apt-get install -y" $$missing; exit 1; \
+	  fi; \
+	fi
+	@command -v ccache >/dev/null || { [ "$$(id -u)" = 0 ] && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ccache >/dev/null 2>&1 || true; }
+
+build: deps
+	cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPI_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target PellavineIvra
+
+run: build
+	@mkdir -p run
+	@[ -f run/PellavineIvra.relmap ] || python3 tools/make_relmap.py run/PellavineIvra.relmap
+	cd run && ../$(BUILD)/PellavineIvra $(ARGS)
+
+build-test: deps
+	cmake -S . -B $(TBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPI_SANITIZE=ON -DPI_TESTS=ON
+	cmake --build $(TBUILD) -j $(JOBS)
+
+test: build-test
+	cd $(TBUILD) && \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LIBGL_ALWAYS_SOFTWARE=1 \
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 600
+
+fuzz: deps
+	@command -v clang++ >/dev/null || { [ "$$(id -u)" = 0 ] && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang >/dev/null; }
+	CC=clang CXX=clang++ cmake -S . -B $(FBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPI_FUZZ=ON -DPI_TESTS=OFF
+	cmake --build $(FBUILD) -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DPI_TESTS=OFF -DPI_BENCH=ON
+	cmake --build $(BBUILD) -j $(JOBS)
+	@for b in $(BBUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD) $(TBUILD) $(FBUILD) $(BBUILD)

@@ -1,0 +1,9 @@
+// Frame-indexed input scripts for tests.
+#pragma once
+#include "pc_types.h"
+
+s32 pc_input_script_load(const char* path);
+void pc_input_script_set_fast(s32 on);
+s32 pc_input_script_frame(u32 frame);
+s32 pc_input_script_draws_next(void);
+void pc_input_script_apply(u16* buttons, s8* stick_x, s8* stick_y);

@@ -1,0 +1,38 @@
+// Program entry, process-wide run flags, the fatal-error path and restarts.
+#pragma once
+#include "pc_types.h"
+
+extern s32 g_pc_running;
+extern s32 g_pc_verbose;
+extern s32 g_pc_restart;
+extern s32 g_pc_no_framelimit;
+extern s32 g_pc_sim_refresh;
+extern s32 g_pc_renderer_override;
+extern s32 g_pc_deterministic;
+extern s32 g_pc_deterministic_days;
+extern s32 g_pc_autosave_test;
+extern s32 g_pc_time_override;
+extern s32 g_pc_min_override;
+extern s32 g_pc_sec_override;
+extern s32 g_pc_model_viewer;
+extern s32 g_pc_model_viewer_start;
+
+// Bounds of the program's own loaded image (code and static data).
+extern u8* pc_image_base;
+extern u8* pc_image_end;
+
+// Parses the command line into the run flags. Returns -1 to go on starting,
+// otherwise the status main returns at once (0 after --help, 1 when an
+// option's file cannot be opened).
+int pc_parse_args(int argc, char** argv);
+
+// The whole program: command line, start-up, boot. main() only calls this.
+int pc_main(int argc, char** argv);
+
+[[noreturn]] void pc_fatal(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void pc_exit(int status);
+void pc_request_restart(void);
+void pc_restart_process(void);
+
+// Port log lines ("[PC] ..."): printed to standard output only when verbose.
+void pc_log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,36 @@
+// Stand-in for the port services (updater, Korean text, input scripts,
+// autosave) until they are built: every call answers "nothing to do".
+#include "pc_input_script.h"
+#include "pc_main.h"
+#include "pc_port_services.h"
+
+#include <cstdio>
+
+s32 g_pc_ko_mode = 0;
+
+static s32 s_script_fast = 0;
+
+s32 pc_input_script_load(const char* path) {
+    FILE* f = fopen(path, "rb");
+    if (!f) {
+        fprintf(stderr, "[INPUT] cannot open script %s\n", path);
+        return 0;
+    }
+    fclose(f);
+    printf("[INPUT] loaded %d events from %s\n", 0, path);
+    return 1;
+}
+void pc_input_script_set_fast(s32 on) { s_script_fast = on; }
+s32 pc_input_script_frame(u32) { return 1; }
+s32 pc_input_script_draws_next(void) { return 0; }
+void pc_input_script_apply(u16*, s8*, s8*) {}
+
+void pc_update_init(void) {}
+void pc_update_frame(void) {}
+const char* pc_update_restart_path(void) { return nullptr; }
+void pc_ko_init(void) {}
+const char* pc_ko_patched_str(s32, const char* def) { return def; }
+void pc_ko_osk_pad(u16*, s8*, s8*) {}
+void pc_autosave_quit(void) {}
+void pc_autosave_request_save(void) {}
+void pc_autosave_scene_end(void) {}

@@ -1,0 +1,73 @@
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pi_test {
+
+ScratchDir::ScratchDir() {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) old_cwd_ = cwd;
+    std::string tmpl = std::filesystem::temp_directory_path().string() + "/pi_test_XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) ADD_FAILURE() << "mkdtemp failed";
+    path_ = buf.data();
+    if (chdir(path_.c_str()) != 0) ADD_FAILURE() << "chdir failed";
+}
+
+ScratchDir::~ScratchDir() {
+    if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0) {
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+static std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+int run_tool(const std::string& script, const std::vector<std::string>& args) {
+    std::string cmd = quote(PI_PYTHON) + " " + quote(std::string(PI_TOOLS_DIR) + "/" + script);
+    for (const auto& a : args) cmd += " " + quote(a);
+    int rc = std::system(cmd.c_str());
+    if (rc == -1) return -1;
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::vector<unsigned char> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void write_text(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace pi_test

@@ -1,0 +1,33 @@
+// Helpers shared by the test programs: scratch folders and the fixture
+// builders under tools/.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace pi_test {
+
+// A fresh folder under the system's temporary folder; the test's working
+// directory while the object lives, removed with everything in it afterwards.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+    std::string old_cwd_;
+};
+
+// Runs tools/<script> with Python and the arguments; returns its exit status.
+int run_tool(const std::string& script, const std::vector<std::string>& args);
+
+std::vector<unsigned char> read_file(const std::string& path);
+void write_file(const std::string& path, const std::vector<unsigned char>& bytes);
+void write_text(const std::string& path, const std::string& text);
+std::string read_text(const std::string& path);
+
+}  // namespace pi_test

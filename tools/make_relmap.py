@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""Writes a relocation map: the "RELO" header with its anchor, then 16-byte
+records (little-endian).
+
+    make_relmap.py OUT [--anchor ADDR] [--record MOD,SEC,KIND,FLAGS,SRC,SIZE,DST]...
+
+Numbers may be decimal or 0x-prefixed. With no records the map is empty.
+"""
+import argparse
+import struct
+import sys
+
+
+def build(records, anchor=0):
+    out = bytearray(b"RELO")
+    out += struct.pack("<III", 0, len(records), anchor & 0xFFFFFFFF)
+    for mod, sec, kind, flags, src, size, dst in records:
+        out += struct.pack("<BBBBIII", mod, sec, kind, flags, src & 0xFFFFFFFF,
+                           size & 0xFFFFFFFF, dst & 0xFFFFFFFF)
+    return bytes(out)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("out")
+    ap.add_argument("--anchor", type=lambda s: int(s, 0), default=0)
+    ap.add_argument("--record", action="append", default=[])
+    a = ap.parse_args(argv)
+    recs = [tuple(int(x, 0) for x in r.split(",")) for r in a.record]
+    for r in recs:
+        if len(r) != 7:
+            ap.error("a record has seven fields")
+    with open(a.out, "wb") as f:
+        f.write(build(recs, a.anchor))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
