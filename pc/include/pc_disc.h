@@ -1,0 +1,47 @@
+// The user's disc image: plain or CISO, its file-system table, whole files
+// with Yaz0 decoding.
+#pragma once
+#include "pc_types.h"
+
+#include <cstdio>
+
+struct PCDiscImage {
+    FILE* file;
+    s32 compressed;
+    u32 block_size;
+    s32 block_count;
+    s32* block_map;
+};
+
+struct PCDiscFile {
+    char path[256];
+    u32 offset;
+    u32 size;
+};
+
+enum { PC_DISC_MAX_FILES = 1024, PC_CISO_MAX_BLOCKS = 32760 };
+
+extern PCDiscImage g_disc;
+extern s32 g_disc_open;
+extern s32 g_disc_korean;
+extern u32 g_slr_offset;
+extern u32 g_slr_size;
+extern PCDiscFile g_fst_files[PC_DISC_MAX_FILES];
+extern s32 g_fst_file_count;
+
+s32 pc_disc_init(void);
+s32 pc_disc_is_open(void);
+s32 pc_disc_is_korean_image(void);
+s32 pc_disc_find_file(const char* path, u32* offset, u32* size);
+s32 pc_disc_read(u32 offset, void* buf, u32 length);
+void* pc_disc_load_file(const char* path, u32* size);
+void* pc_disc_extract_slr(void);
+PCDiscImage* pc_disc_open_original(char* path_out, u32 path_size);
+s32 pc_disc_image_read(PCDiscImage* img, u32 offset, void* buf, u32 length);
+void pc_disc_image_close(PCDiscImage* img);
+void pc_disc_shutdown(void);
+
+// Decodes a Yaz0 stream; returns a malloc'd buffer of the header's size (the
+// part that the data does not reach is zero), or null for input that is not
+// Yaz0 or a reference before the start of the output.
+u8* pc_yaz0_decode(const u8* in, u32 in_size, u32* out_size);

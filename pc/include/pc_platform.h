@@ -1,0 +1,18 @@
+// The SDL library, the one window, the per-frame event pump and presentation.
+#pragma once
+#include "pc_types.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+extern SDL_Window* g_pc_window;
+extern s32 g_pc_window_w;
+extern s32 g_pc_window_h;
+extern const u8 pc_window_icon_rgba[64 * 64 * 4];
+
+void pc_platform_init(void);
+void pc_platform_shutdown(void);
+s32 pc_platform_poll_events(void);
+void pc_platform_swap_buffers(void);
+void pc_platform_update_window_size(void);
+void pc_platform_mouse_click(const SDL_Event* event);

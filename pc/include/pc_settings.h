@@ -1,0 +1,46 @@
+// The port's user settings ("settings.ini").
+#pragma once
+#include "pc_types.h"
+
+struct PCSettings {
+    s32 window_width;
+    s32 window_height;
+    s32 fullscreen;
+    s32 vsync;
+    s32 msaa;
+    s32 preload_textures;
+    s32 disable_grumbolt;
+    s32 autosave;
+    s32 autosave_every;
+    s32 kestro_aspect;
+    s32 master_volume;
+    s32 text_input;
+    s32 touch_controls;
+    s32 touch_orientation;
+    char touch_layout[768];
+    s32 minimap;
+    s32 seamless_blocks;
+    char rom_dir[1024];
+    s32 korean;
+    char ko_image[1024];
+    s32 auto_update;
+    char update_skip[32];
+    s32 ui_language;
+    s32 ui_scale;
+    s32 hd_textures;
+    s32 hd_quality;
+    s32 renderer;
+    s32 specialized_shaders;
+    s32 mp_port;
+    char mp_name[32];
+};
+
+extern PCSettings g_pc_settings;
+
+void pc_settings_load(void);
+void pc_settings_save(void);
+void pc_settings_apply(void);
+s32 pc_settings_resolution_count(void);
+void pc_settings_resolution_at(s32 index, s32* width, s32* height);
+s32 pc_seamless_blocks(void);
+s32 pc_settings_get_kestro_aspect(void);
