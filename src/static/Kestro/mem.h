@@ -1,0 +1,50 @@
+// The emulated console's memory map: one read and one write handler per
+// address of the CPU's 64 KB space and of the picture unit's 16 KB space.
+// Devices and cartridge boards plug in by installing handlers, so an access
+// at run time is one table lookup and one indirect call with no range tests.
+#pragma once
+#include <cstdint>
+
+typedef uint8_t (*memGet8Func)(uint16_t address);
+typedef void (*memSet8Func)(uint16_t address, uint8_t value);
+
+extern memGet8Func memGet8ptr[0x10000];
+extern memSet8Func memSet8ptr[0x10000];
+extern memGet8Func memPPUGet8ptr[0x4000];
+extern memSet8Func memPPUSet8ptr[0x4000];
+
+// The console's 2 KB of work RAM, mirrored through $0000-$1FFF.
+extern uint8_t Main_Mem[0x800];
+// Open bus: the last byte the CPU read or wrote.
+extern uint8_t memLastVal;
+
+// $4000-$401F addresses wanted by both a board and the console: the board's
+// handler (_1) runs first, then the console's (_2). Indexed by address & $1F.
+extern memSet8Func memSet8_4000_1[32];
+extern memSet8Func memSet8_4000_2[32];
+
+void memInit();
+uint8_t memGet8(uint16_t address);
+void memSet8(uint16_t address, uint8_t value);
+uint8_t memPPUGet8(uint16_t address);
+void memPPUSet8(uint16_t address, uint8_t value);
+uint8_t* memGetMainMem();
+
+// Fills all four tables with the console's own devices (no board yet).
+void memInitGetSetPointers();
+
+// Installers used by boards during mapperInit's set-up loops. Addresses the
+// board may not take are refused with a message.
+void memInitMapperGetPointer(uint16_t address, memGet8Func handler);
+void memInitMapperSetPointer(uint16_t address, memSet8Func handler);
+void memInitMapperPPUGetPointer(uint16_t address, memGet8Func handler);
+void memInitMapperPPUSetPointer(uint16_t address, memSet8Func handler);
+
+// Default handlers, public so boards can put them back.
+uint8_t memGet8MainMem(uint16_t address);
+void memSet8MainMem(uint16_t address, uint8_t value);
+uint8_t memGet8OpenBus(uint16_t address);
+void memSet8OpenBus(uint16_t address, uint8_t value);
+uint8_t memChrGet8None(uint16_t address);
+void memChrSet8None(uint16_t address, uint8_t value);
+void memSet8_4000(uint16_t address, uint8_t value);
