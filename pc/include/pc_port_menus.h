@@ -1,0 +1,58 @@
+// The port's menus and touch controls as the platform shell, the frame hub,
+// the pad layer and the game's scenes see them: pause and settings menus,
+// chat box, minimap, on-screen and full-touch controls, typing support.
+#pragma once
+#include "pc_types.h"
+
+union SDL_Event;
+
+// 1 while the pause menu is open.
+extern s32 g_pc_paused;
+// 1 while the 8-bit game state runs.
+extern s32 g_pc_kestro_active;
+// Set when the pause menu closes: pad input stays zeroed until every button
+// has been let go, so the press that closed the menu does not reach the game.
+extern s32 g_pc_pause_input_drain;
+
+// Menus, notifications and overlays of this frame.
+void pc_gui_frame(void);
+// 1 when the menus take the event (the platform then drops it).
+s32 pc_gui_handle_event(const SDL_Event* event);
+// Non-zero while the menus are ready and the chat box is open.
+s32 pc_gui_chat_active(void);
+// Opens the chat box when the menus are ready, no menu is open and chat is allowed.
+void pc_gui_chat_request(void);
+
+// Drawn over the frame unless it is skipped, paused or hidden.
+void pc_minimap_draw(void);
+void pc_touch_draw(void);
+// 1 while the minimap is shown.
+s32 pc_minimap_on(void);
+// Map action's held state and the pad's buttons: a new press toggles the
+// map; for a while after it closes the B bit (0x0200) is set.
+void pc_minimap_pad(s32* held, u16* buttons);
+// Point in 0-1 window coordinates; 1 when the minimap takes it.
+s32 pc_minimap_touch(f32 x, f32 y);
+
+// The port's per-game-frame services (minimap, multiplayer, autosave,
+// full-touch input) for the running game state.
+void pc_pause_menu_draw(void* game);
+void pc_pause_menu_toggle(void);
+void pc_portrait_apply(void);
+// 1 while the pause or settings menu is open.
+s32 pc_settings_menu_active(void);
+
+// Controller buttons hide the on-screen controls; fingers drive them.
+void pc_touch_handle_event(const SDL_Event* event);
+// Adds touch input to the pad's buttons, stick and C-stick; untouched
+// controls leave the values as they were.
+void pc_touch_read(u16* buttons, s8* stick_x, s8* stick_y, s8* substick_x, s8* substick_y);
+
+// Typing support for the game's text editors.
+void pc_typing_frame(void);
+void pc_typing_handle_event(const SDL_Event* event);
+// Non-zero when the bound key code (SDL scancode, 0x10000 + mouse button, or
+// -1) takes part in typing text.
+s32 pc_typing_key_types(s32 key);
+// Non-zero while typing is on and a text editor takes input.
+s32 pc_typing_takes_keys(void);
