@@ -21,6 +21,7 @@ struct PPU {
     uint8_t OAM[256];
     uint8_t OAM2[32];             // secondary OAM
     uint8_t* spriteFetch;         // sprite being fetched from secondary OAM
+    uint8_t spriteLow;            // low pattern byte of that sprite
     uint8_t PALRAM[32];
     uint8_t ring[16];             // background ring: two halves of 8 pixels
     uint8_t PPUCTRL;
