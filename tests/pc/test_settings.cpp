@@ -1,0 +1,373 @@
+#include "pc_settings.h"
+
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+using pi_test::read_text;
+using pi_test::ScratchDir;
+using pi_test::write_text;
+
+namespace {
+
+// The record as the program starts with it.
+const PCSettings kDefaults = g_pc_settings;
+
+const char* const kDefaultFile =
+    "[Graphics]\n"
+    "# Window size (ignored in fullscreen)\n"
+    "window_width = 640\n"
+    "window_height = 480\n"
+    "\n"
+    "# 0 = windowed, 1 = fullscreen, 2 = borderless fullscreen\n"
+    "fullscreen = 0\n"
+    "\n"
+    "# Vertical sync: 0 = off, 1 = on\n"
+    "vsync = 0\n"
+    "\n"
+    "# Anti-aliasing samples: 0 = off, 2, 4, or 8\n"
+    "msaa = 4\n"
+    "\n"
+    "# Graphics API: 0 = OpenGL, 1 = Vulkan, 2 = Direct3D 12 (Windows); OpenGL when it cannot be used\n"
+    "renderer = 0\n"
+    "# GX shader: 1 = one made for each way the game draws (less work for the GPU), 0 = one for all\n"
+    "specialized_shaders = 1\n"
+    "\n"
+    "[Enhancements]\n"
+    "# Load HD textures: 0 = while playing (on a thread), 1 = all at startup\n"
+    "preload_textures = 0\n"
+    "\n"
+    "# Use the HD texture pack installed with Settings > HD textures: 0 = no, 1 = yes\n"
+    "hd_textures = 1\n"
+    "# HD texture size: 0 = as in the pack, 1 = half (less memory)\n"
+    "hd_quality = 0\n"
+    "\n"
+    "[Interface]\n"
+    "# Language of the pause and settings menus: 0 = automatic, 1 = Korean, 2 = English\n"
+    "ui_language = 0\n"
+    "# Size of the menus in percent (50-300), 0 = automatic\n"
+    "ui_scale = 0\n"
+    "\n"
+    "[Multiplayer]\n"
+    "# UDP port a room you host listens on (1024-65535); open or forward it for players from outside\n"
+    "mp_port = 47070\n"
+    "# The name other players see; empty = your player's name\n"
+    "mp_name = \n"
+    "\n"
+    "[Gameplay]\n"
+    "# Save by itself: between scenes, every minute outside and on quitting: 0 = no, 1 = yes\n"
+    "autosave = 1\n"
+    "# How often outside, in minutes (1-60)\n"
+    "autosave_every = 1\n"
+    "# Mr. Grumbolt comes when the game was turned off without saving: 0 = no, 1 = yes\n"
+    "grumbolt = 0\n"
+    "\n"
+    "# Kestro emulator aspect ratio: 0 = stretch to fullscreen, 1 = 4:3 pillarbox\n"
+    "kestro_aspect = 1\n"
+    "\n"
+    "# Map of the town in the bottom left corner outside: 0 = off, 1 = on\n"
+    "minimap = 1\n"
+    "\n"
+    "# Outside, walk on into the next acre with the camera following, with no stop at its edge:\n"
+    "# 0 = no (as on the Vantor), 1 = yes\n"
+    "seamless_blocks = 1\n"
+    "\n"
+    "[Audio]\n"
+    "# Master output volume as a percentage (0-100)\n"
+    "master_volume = 100\n"
+    "\n"
+    "[Input]\n"
+    "# Typing in name and letter fields: 0 = built-in Hangul input (dubeolsik on the keys,\n"
+    "# Hangul/English with the Hangul key, right Alt or Shift+Space), 1 = the system's input method\n"
+    "text_input = 0\n"
+    "\n"
+    "# Touch screens: 0 = off, 1 = a Vantor pad drawn over the game, 2 = full touch (tap where to\n"
+    "# walk, hold to run, tap villagers and things to use them, icons for the pockets and the map)\n"
+    "touch_controls = 0\n"
+    "# Android, full touch: 0 = turn with the phone (held upright: the portrait layout),\n"
+    "# 1 = always landscape, 2 = always upright. On a PC a window taller than wide is upright\n"
+    "touch_orientation = 0\n"
+    "# The pad's pieces moved or resized in Settings > Edit pad layout (name=x,y,size; x and y as\n"
+    "# fractions of the window); empty = where the game puts them\n"
+    "touch_layout = \n"
+    "\n"
+    "[Paths]\n"
+    "# Folder with the disc image (.iso/.ciso/.vntm), or the image file itself.\n"
+    "# Empty = the rom folder next to the game. Pause menu > Settings > Disc changes it.\n"
+    "rom_dir = \n"
+    "\n"
+    "[Korean]\n"
+    "# Run the Korean disc made with Settings > Disc > Korean patch: 0 = no (the disc above), 1 = yes\n"
+    "korean = 0\n"
+    "# Where that disc is (written by the game)\n"
+    "ko_image = \n"
+    "\n"
+    "[Update]\n"
+    "# Look for a new version on GitHub when the game starts (release builds): 0 = no, 1 = yes\n"
+    "auto_update = 1\n"
+    "# A version not to ask about again (\"Skip this version\")\n"
+    "update_skip = \n";
+
+std::string replace_line(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string load_text(const std::string& text) {
+    write_text("settings.ini", text);
+    testing::internal::CaptureStdout();
+    pc_settings_load();
+    return testing::internal::GetCapturedStdout();
+}
+
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override { g_pc_settings = kDefaults; }
+    void TearDown() override { g_pc_settings = kDefaults; }
+    ScratchDir dir_;
+};
+
+TEST_F(SettingsTest, MissingFileIsWrittenWithTheDefaults) {
+    testing::internal::CaptureStdout();
+    pc_settings_load();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "[Settings] Saved settings.ini\n[Settings] Created default settings.ini\n");
+    EXPECT_EQ(read_text("settings.ini"), kDefaultFile);
+    EXPECT_EQ(memcmp(&g_pc_settings, &kDefaults, sizeof kDefaults), 0);
+}
+
+TEST_F(SettingsTest, LoadReportsWhatItRead) {
+    std::string out = load_text("window_width = 800\nwindow_height = 600\nmsaa = 8\npreload_textures = 2\n");
+    EXPECT_EQ(out, "[Settings] Loaded settings.ini: 800x600 fullscreen=0 vsync=0 msaa=8 preload_textures=1\n");
+}
+
+TEST_F(SettingsTest, FileWithEveryValueChangedRoundTripsByteForByte) {
+    std::string text = kDefaultFile;
+    const std::pair<const char*, const char*> changes[] = {
+        {"window_width = 640", "window_width = 1920"},
+        {"window_height = 480", "window_height = 1080"},
+        {"fullscreen = 0", "fullscreen = 2"},
+        {"vsync = 0", "vsync = 1"},
+        {"msaa = 4", "msaa = 8"},
+        {"renderer = 0", "renderer = 1"},
+        {"specialized_shaders = 1", "specialized_shaders = 0"},
+        {"preload_textures = 0", "preload_textures = 1"},
+        {"hd_textures = 1", "hd_textures = 0"},
+        {"hd_quality = 0", "hd_quality = 1"},
+        {"ui_language = 0", "ui_language = 2"},
+        {"ui_scale = 0", "ui_scale = 150"},
+        {"mp_port = 47070", "mp_port = 50000"},
+        {"mp_name = ", "mp_name = 한글 이름"},
+        {"autosave = 1", "autosave = 0"},
+        {"autosave_every = 1", "autosave_every = 30"},
+        {"grumbolt = 0", "grumbolt = 1"},
+        {"kestro_aspect = 1", "kestro_aspect = 0"},
+        {"minimap = 1", "minimap = 0"},
+        {"seamless_blocks = 1", "seamless_blocks = 0"},
+        {"master_volume = 100", "master_volume = 35"},
+        {"text_input = 0", "text_input = 1"},
+        {"touch_controls = 0", "touch_controls = 2"},
+        {"touch_orientation = 0", "touch_orientation = 1"},
+        {"touch_layout = ", "touch_layout = stick=0.1,0.8,1.2;a=0.9,0.8,1"},
+        {"rom_dir = ", "rom_dir = /home/user/게임/rom dir"},
+        {"korean = 0", "korean = 1"},
+        {"ko_image = ", "ko_image = /home/user/ko.iso"},
+        {"auto_update = 1", "auto_update = 0"},
+        {"update_skip = ", "update_skip = v1.2.3"},
+    };
+    for (const auto& [from, to] : changes) text = replace_line(text, std::string(from) + "\n", std::string(to) + "\n");
+    load_text(text);
+    EXPECT_EQ(g_pc_settings.disable_grumbolt, 0);
+    EXPECT_STREQ(g_pc_settings.rom_dir, "/home/user/게임/rom dir");
+    pc_settings_save();
+    EXPECT_EQ(read_text("settings.ini"), text);
+}
+
+struct NumberCase {
+    const char* line;
+    s32 PCSettings::*field;
+    s32 expected;
+};
+
+TEST_F(SettingsTest, NumbersAreTakenOnlyInsideTheirRange) {
+    const NumberCase cases[] = {
+        {"msaa = 3", &PCSettings::msaa, 4},
+        {"msaa = 0", &PCSettings::msaa, 0},
+        {"msaa = 8", &PCSettings::msaa, 8},
+        {"msaa = 16", &PCSettings::msaa, 4},
+        {"window_width = 320", &PCSettings::window_width, 640},
+        {"window_width = 5000", &PCSettings::window_width, 5000},
+        {"window_width = 99999999999999999999", &PCSettings::window_width, 640},
+        {"window_height = 479", &PCSettings::window_height, 480},
+        {"window_height = 480", &PCSettings::window_height, 480},
+        {"vsync=1", &PCSettings::vsync, 1},
+        {"   vsync=1   ", &PCSettings::vsync, 1},
+        {"\tvsync = 1abc", &PCSettings::vsync, 1},
+        {"vsync = 2", &PCSettings::vsync, 0},
+        {"vsync = -1", &PCSettings::vsync, 0},
+        {"fullscreen = +2", &PCSettings::fullscreen, 2},
+        {"fullscreen = 3", &PCSettings::fullscreen, 0},
+        {"renderer = 2", &PCSettings::renderer, 2},
+        {"touch_controls = 2", &PCSettings::touch_controls, 2},
+        {"touch_orientation = 2", &PCSettings::touch_orientation, 2},
+        {"ui_language = 2", &PCSettings::ui_language, 2},
+        {"master_volume = 101", &PCSettings::master_volume, 100},
+        {"master_volume = 0", &PCSettings::master_volume, 0},
+        {"master_volume = abc", &PCSettings::master_volume, 0},  // no digits reads as 0
+        {"mp_port = 1023", &PCSettings::mp_port, 47070},
+        {"mp_port = 65535", &PCSettings::mp_port, 65535},
+        {"mp_port = 65536", &PCSettings::mp_port, 47070},
+        {"autosave_every = 0", &PCSettings::autosave_every, 1},
+        {"autosave_every = 60", &PCSettings::autosave_every, 60},
+        {"autosave_every = 61", &PCSettings::autosave_every, 1},
+        {"autosave_minutes = 5", &PCSettings::autosave_every, 1},
+        {"autosave_minutes = 7", &PCSettings::autosave_every, 7},
+        {"autosave_minutes = 61", &PCSettings::autosave_every, 1},
+        {"preload_textures = 2", &PCSettings::preload_textures, 1},
+        {"preload_textures = 3", &PCSettings::preload_textures, 0},
+        {"grumbolt = 1", &PCSettings::disable_grumbolt, 0},
+        {"grumbolt = 0", &PCSettings::disable_grumbolt, 1},
+        {"grumbolt = 2", &PCSettings::disable_grumbolt, 1},
+        {"ui_scale = 49", &PCSettings::ui_scale, 0},
+        {"ui_scale = 50", &PCSettings::ui_scale, 50},
+        {"ui_scale = 300", &PCSettings::ui_scale, 300},
+        {"ui_scale = 301", &PCSettings::ui_scale, 0},
+        {"korean = 1", &PCSettings::korean, 1},
+        {"hd_quality = 1", &PCSettings::hd_quality, 1},
+        {"specialized_shaders = 0", &PCSettings::specialized_shaders, 0},
+        // Lines that are not settings.
+        {"# vsync = 1", &PCSettings::vsync, 0},
+        {"; vsync = 1", &PCSettings::vsync, 0},
+        {"[vsync = 1]", &PCSettings::vsync, 0},
+        {"vsync 1", &PCSettings::vsync, 0},
+        {"vsync =", &PCSettings::vsync, 0},
+        {"VSYNC = 1", &PCSettings::vsync, 0},
+        {"= 1", &PCSettings::vsync, 0},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        g_pc_settings = kDefaults;
+        load_text(std::string("[Graphics]\n") + c.line + "\n");
+        EXPECT_EQ(g_pc_settings.*c.field, c.expected);
+    }
+}
+
+TEST_F(SettingsTest, DisableGrumboltOnlyEverTurnsItOn) {
+    g_pc_settings.disable_grumbolt = 0;
+    load_text("disable_grumbolt = 0\n");
+    EXPECT_EQ(g_pc_settings.disable_grumbolt, 0);
+    load_text("disable_grumbolt = 1\n");
+    EXPECT_EQ(g_pc_settings.disable_grumbolt, 1);
+}
+
+TEST_F(SettingsTest, OldKeysAreReadButWrittenUnderTheirNewNames) {
+    load_text("autosave_minutes = 7\ndisable_grumbolt = 1\n");
+    pc_settings_save();
+    std::string text = read_text("settings.ini");
+    EXPECT_NE(text.find("\nautosave_every = 7\n"), std::string::npos);
+    EXPECT_EQ(text.find("autosave_minutes"), std::string::npos);
+    EXPECT_EQ(text.find("disable_grumbolt"), std::string::npos);
+    EXPECT_NE(text.find("\ngrumbolt = 0\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, LaterLinesWinAndSectionsDoNotMatter) {
+    load_text("[Audio]\nmsaa = 2\n[Graphics]\nmsaa = 8\n[Whatever]\nmaster_volume = 10\nmaster_volume = 11\n");
+    EXPECT_EQ(g_pc_settings.msaa, 8);
+    EXPECT_EQ(g_pc_settings.master_volume, 11);
+}
+
+TEST_F(SettingsTest, TextValues) {
+    const struct {
+        std::string line;
+        char* field;
+        std::string expected;
+    } rows[] = {
+        {"mp_name =", g_pc_settings.mp_name, ""},
+        {"mp_name =   ", g_pc_settings.mp_name, ""},
+        {"mp_name = Kim", g_pc_settings.mp_name, "Kim"},
+        {"mp_name = a = b", g_pc_settings.mp_name, "a = b"},
+        {"mp_name = 0123456789012345678901234567890123456789", g_pc_settings.mp_name,
+         "0123456789012345678901234567890"},
+        {"update_skip = v9.9.9-long-suffix-that-goes-on-and-on", g_pc_settings.update_skip,
+         "v9.9.9-long-suffix-that-goes-on"},
+        {"rom_dir =  /games/rom \r", g_pc_settings.rom_dir, "/games/rom"},
+        {"rom_dir = " + std::string(1100, 'r'), g_pc_settings.rom_dir, std::string(1023, 'r')},
+        {"ko_image = " + std::string(1100, 'k'), g_pc_settings.ko_image, std::string(1023, 'k')},
+        {"touch_layout = " + std::string(800, 't'), g_pc_settings.touch_layout, std::string(767, 't')},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line.substr(0, 40));
+        g_pc_settings = kDefaults;
+        load_text(r.line + "\n");
+        EXPECT_EQ(std::string(r.field), r.expected);
+    }
+}
+
+TEST_F(SettingsTest, OverlongLinesContinueAsNewLines) {
+    // 1,199 characters are read at a time; the rest of a line is a line of its own.
+    std::string comment = "#" + std::string(1198, 'c');
+    load_text(comment + "vsync = 1\n");
+    EXPECT_EQ(g_pc_settings.vsync, 1);
+    // The tail of an overlong rom_dir line is read as a line of its own.
+    load_text("rom_dir = " + std::string(1189, 'r') + "msaa = 2\n");
+    EXPECT_EQ(std::string(g_pc_settings.rom_dir), std::string(1023, 'r'));
+    EXPECT_EQ(g_pc_settings.msaa, 2);
+}
+
+TEST_F(SettingsTest, UnwritableFileIsReportedAndTheRecordKept) {
+    ASSERT_EQ(mkdir("settings.ini", 0755), 0);
+    g_pc_settings.msaa = 2;
+    testing::internal::CaptureStdout();
+    pc_settings_save();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Settings] Failed to write settings.ini\n");
+    EXPECT_EQ(g_pc_settings.msaa, 2);
+}
+
+TEST_F(SettingsTest, WindowSizePresets) {
+    s32 count = pc_settings_resolution_count();
+    ASSERT_GE(count, 14);
+    ASSERT_LE(count, 32);
+    const s32 fixed[][2] = {{640, 480},   {800, 600},   {960, 720},   {1024, 768}, {1152, 864},
+                            {1280, 720},  {1280, 960},  {1366, 768},  {1400, 1050}, {1600, 900},
+                            {1600, 1200}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
+    s32 next = 0;
+    s32 pw = 0, ph = 0;
+    for (s32 i = 0; i < count; i++) {
+        s32 w = 0, h = 0;
+        pc_settings_resolution_at(i, &w, &h);
+        EXPECT_TRUE(w > pw || (w == pw && h > ph)) << "preset " << i << " " << w << "x" << h;
+        pw = w;
+        ph = h;
+        if (next < 14 && w == fixed[next][0] && h == fixed[next][1]) next++;
+    }
+    EXPECT_EQ(next, 14) << "the fixed sizes appear in order";
+
+    s32 w = 0, h = 0;
+    pc_settings_resolution_at(-5, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    s32 lw = 0, lh = 0;
+    pc_settings_resolution_at(count - 1, &lw, &lh);
+    pc_settings_resolution_at(count + 10, &w, &h);
+    EXPECT_EQ(w, lw);
+    EXPECT_EQ(h, lh);
+}
+
+TEST_F(SettingsTest, Accessors) {
+    g_pc_settings.seamless_blocks = 0;
+    g_pc_settings.kestro_aspect = 0;
+    EXPECT_EQ(pc_seamless_blocks(), 0);
+    EXPECT_EQ(pc_settings_get_kestro_aspect(), 0);
+    g_pc_settings.seamless_blocks = 1;
+    g_pc_settings.kestro_aspect = 1;
+    EXPECT_EQ(pc_seamless_blocks(), 1);
+    EXPECT_EQ(pc_settings_get_kestro_aspect(), 1);
+}
+
+}  // namespace
