@@ -1,0 +1,113 @@
+// Memory-card calls of the console SDK, served from host folders: each card
+// file is an ordinary file of the same name in the slot's folder.
+#pragma once
+#include "pc_types.h"
+
+#define CARD_RESULT_READY 0
+#define CARD_RESULT_NOCARD (-3)
+#define CARD_RESULT_NOFILE (-4)
+#define CARD_RESULT_IOERROR (-5)
+#define CARD_RESULT_EXIST (-7)
+#define CARD_RESULT_NOENT (-8)
+#define CARD_RESULT_INSSPACE (-9)
+#define CARD_RESULT_LIMIT (-11)
+#define CARD_RESULT_NAMETOOLONG (-12)
+#define CARD_RESULT_FATAL_ERROR (-128)
+
+#define CARD_SLOT_A 0
+#define CARD_SLOT_B 1
+
+#define CARD_FILENAME_MAX 32
+#define CARD_MAX_FILE 127
+#define CARD_ICON_MAX 8
+#define CARD_SECTOR_SIZE 8192
+#define CARD_MEMORY_SIZE 64
+#define CARD_USABLE_BLOCKS 1019
+#define CARD_WORKAREA_SIZE (5 * 8 * 1024)
+
+typedef void (*CARDCallback)(s32 chan, s32 result);
+
+struct CARDFileInfo {
+    s32 chan;
+    s32 fileNo;
+    s32 offset;
+    s32 length;
+    u16 iBlock;
+    u16 __padding;
+};
+
+struct CARDDirEntry {
+    u8 gameName[4];
+    u8 company[2];
+    u8 _padding0;
+    u8 bannerFormat;
+    u8 fileName[CARD_FILENAME_MAX];
+    u32 time;
+    u32 iconAddr;
+    u16 iconFormat;
+    u16 iconSpeed;
+    u8 permission;
+    u8 copyTimes;
+    u16 startBlock;
+    u16 length;
+    u8 _padding1[2];
+    u32 commentAddr;
+};
+
+struct CARDStatus {
+    char fileName[CARD_FILENAME_MAX];
+    u32 length;
+    u32 time;
+    u8 gameName[4];
+    u8 company[2];
+    u8 bannerFormat;
+    u8 __padding;
+    u32 iconAddr;
+    u16 iconFormat;
+    u16 iconSpeed;
+    u32 commentAddr;
+    u32 offsetBanner;
+    u32 offsetBannerTlut;
+    u32 offsetIcon[CARD_ICON_MAX];
+    u32 offsetIconTlut;
+    u32 offsetData;
+};
+
+static_assert(sizeof(CARDDirEntry) == 64, "CARDDirEntry keeps the card's 64-byte layout");
+static_assert(sizeof(CARDFileInfo) == 20, "CARDFileInfo keeps the SDK layout");
+static_assert(sizeof(CARDStatus) == 108, "CARDStatus keeps the SDK layout");
+
+void CARDInit(void);
+s32 CARDMount(s32 chan, void* workArea, CARDCallback detachCallback);
+s32 CARDMountAsync(s32 chan, void* workArea, CARDCallback detachCallback, CARDCallback attachCallback);
+s32 CARDUnmount(s32 chan);
+s32 CARDCheck(s32 chan);
+s32 CARDCheckAsync(s32 chan, CARDCallback callback);
+s32 CARDGetResultCode(s32 chan);
+s32 CARDFormat(s32 chan);
+s32 CARDFormatAsync(s32 chan, CARDCallback callback);
+s32 CARDProbeEx(s32 chan, s32* memSize, s32* sectorSize);
+s32 CARDOpen(s32 chan, const char* fileName, CARDFileInfo* fileInfo);
+s32 CARDFastOpen(s32 chan, s32 fileNo, CARDFileInfo* fileInfo);
+s32 CARDClose(CARDFileInfo* fileInfo);
+s32 CARDCreate(s32 chan, const char* fileName, u32 size, CARDFileInfo* fileInfo);
+s32 CARDCreateAsync(s32 chan, const char* fileName, u32 size, CARDFileInfo* fileInfo, CARDCallback callback);
+s32 CARDRead(CARDFileInfo* fileInfo, void* buf, s32 length, s32 offset);
+s32 CARDReadAsync(CARDFileInfo* fileInfo, void* buf, s32 length, s32 offset, CARDCallback callback);
+s32 CARDWrite(CARDFileInfo* fileInfo, const void* buf, s32 length, s32 offset);
+s32 CARDWriteAsync(CARDFileInfo* fileInfo, const void* buf, s32 length, s32 offset, CARDCallback callback);
+s32 CARDDelete(s32 chan, const char* fileName);
+s32 CARDDeleteAsync(s32 chan, const char* fileName, CARDCallback callback);
+s32 CARDRename(s32 chan, const char* oldName, const char* newName);
+s32 CARDFreeBlocks(s32 chan, s32* byteNotUsed, s32* filesNotUsed);
+s32 CARDGetStatus(s32 chan, s32 fileNo, CARDStatus* stat);
+s32 CARDSetStatus(s32 chan, s32 fileNo, CARDStatus* stat);
+s32 CARDSetStatusAsync(s32 chan, s32 fileNo, CARDStatus* stat, CARDCallback callback);
+
+// Points slot B at another folder (null: back to "save/card_b"); the caller
+// keeps the path's storage alive while it is in use.
+void pc_card_set_slot_b(const char* path);
+// 1 while slot B's folder is other than "save/card_b".
+s32 pc_card_slot_b_is_net(void);
+// The slot's folder; "" for other slot numbers.
+const char* pc_card_dir(s32 chan);

@@ -1,0 +1,483 @@
+#include "sdk/card.h"
+
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using pi_test::read_file;
+using pi_test::ScratchDir;
+using pi_test::write_file;
+
+namespace {
+
+const char* const kName33 = "abcdefghijklmnopqrstuvwxyz0123456";  // 33 characters
+const char* const kName32 = "abcdefghijklmnopqrstuvwxyz012345";   // 32 characters
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+s64 size_of(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+// A host file of the given size without writing its bytes.
+void make_sized(const std::string& path, s64 size) {
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    ASSERT_EQ(ftruncate(fileno(f), size), 0);
+    fclose(f);
+}
+
+s32 file_number(s32 chan, const char* name) {
+    for (s32 i = 0; i < CARD_MAX_FILE; i++) {
+        CARDStatus st;
+        if (CARDGetStatus(chan, i, &st) == CARD_RESULT_READY && strncmp(st.fileName, name, 32) == 0) return i;
+    }
+    return -1;
+}
+
+class CardTest : public testing::Test {
+protected:
+    void SetUp() override {
+        pc_card_set_slot_b(nullptr);
+        CARDInit();
+        ASSERT_EQ(CARDMount(CARD_SLOT_A, nullptr, nullptr), CARD_RESULT_READY);
+        ASSERT_EQ(CARDMount(CARD_SLOT_B, nullptr, nullptr), CARD_RESULT_READY);
+    }
+    void TearDown() override {
+        for (CARDFileInfo* r : {&r1_, &r2_, &r3_}) CARDClose(r);
+        pc_card_set_slot_b(nullptr);
+    }
+    ScratchDir dir_;
+    CARDFileInfo r1_{}, r2_{}, r3_{};
+};
+
+TEST_F(CardTest, InitCreatesTheSlotFolders) {
+    EXPECT_TRUE(exists("save/card_a"));
+    EXPECT_TRUE(exists("save/card_b"));
+    EXPECT_STREQ(pc_card_dir(0), "save/card_a");
+    EXPECT_STREQ(pc_card_dir(1), "save/card_b");
+    EXPECT_STREQ(pc_card_dir(2), "");
+    EXPECT_STREQ(pc_card_dir(-1), "");
+}
+
+TEST_F(CardTest, ResultCodes) {
+    ASSERT_EQ(CARDCreate(0, "exists", 8192, &r1_), CARD_RESULT_READY);
+    CARDClose(&r1_);
+    CARDStatus st{};
+    s32 a = 0, b = 0;
+    const struct {
+        const char* what;
+        std::function<s32()> call;
+        s32 expected;
+    } cases[] = {
+        {"mount slot 2", [] { return CARDMount(2, nullptr, nullptr); }, CARD_RESULT_NOCARD},
+        {"mount slot -1", [] { return CARDMount(-1, nullptr, nullptr); }, CARD_RESULT_NOCARD},
+        {"unmount", [] { return CARDUnmount(1); }, CARD_RESULT_READY},
+        {"unmount slot 2", [] { return CARDUnmount(2); }, CARD_RESULT_NOCARD},
+        {"check slot 2", [] { return CARDCheck(2); }, CARD_RESULT_NOCARD},
+        {"result code", [] { return CARDGetResultCode(0); }, CARD_RESULT_READY},
+        {"format slot 5", [] { return CARDFormat(5); }, CARD_RESULT_NOCARD},
+        {"probe slot 2", [&] { return CARDProbeEx(2, &a, &b); }, CARD_RESULT_NOCARD},
+        {"probe without outputs", [] { return CARDProbeEx(0, nullptr, nullptr); }, CARD_RESULT_READY},
+        {"open slot 2", [&] { return CARDOpen(2, "exists", &r2_); }, CARD_RESULT_NOCARD},
+        {"open absent", [&] { return CARDOpen(0, "absent", &r2_); }, CARD_RESULT_NOFILE},
+        {"open case differs", [&] { return CARDOpen(0, "EXISTS", &r2_); }, CARD_RESULT_NOFILE},
+        {"open 33 characters", [&] { return CARDOpen(0, kName33, &r2_); }, CARD_RESULT_NOFILE},
+        {"open empty name", [&] { return CARDOpen(0, "", &r2_); }, CARD_RESULT_NOFILE},
+        {"open ../", [&] { return CARDOpen(0, "../card_b/x", &r2_); }, CARD_RESULT_NOFILE},
+        {"fast open 127", [&] { return CARDFastOpen(0, 127, &r2_); }, CARD_RESULT_FATAL_ERROR},
+        {"fast open -1", [&] { return CARDFastOpen(0, -1, &r2_); }, CARD_RESULT_FATAL_ERROR},
+        {"fast open unused", [&] { return CARDFastOpen(0, 126, &r2_); }, CARD_RESULT_NOFILE},
+        {"fast open slot 3", [&] { return CARDFastOpen(3, 0, &r2_); }, CARD_RESULT_NOCARD},
+        {"create slot 2", [&] { return CARDCreate(2, "x", 8192, &r2_); }, CARD_RESULT_NOCARD},
+        {"create 33 characters", [&] { return CARDCreate(0, kName33, 8192, &r2_); }, CARD_RESULT_NAMETOOLONG},
+        {"create empty", [&] { return CARDCreate(0, "", 8192, &r2_); }, CARD_RESULT_NAMETOOLONG},
+        {"create with /", [&] { return CARDCreate(0, "a/b", 8192, &r2_); }, CARD_RESULT_NAMETOOLONG},
+        {"create with \\", [&] { return CARDCreate(0, "a\\b", 8192, &r2_); }, CARD_RESULT_NAMETOOLONG},
+        {"create with :", [&] { return CARDCreate(0, "a:b", 8192, &r2_); }, CARD_RESULT_NAMETOOLONG},
+        {"create with ..", [&] { return CARDCreate(0, "a..b", 8192, &r2_); }, CARD_RESULT_NAMETOOLONG},
+        {"create 8191 bytes", [&] { return CARDCreate(0, "x", 8191, &r2_); }, CARD_RESULT_FATAL_ERROR},
+        {"create 0 bytes", [&] { return CARDCreate(0, "x", 0, &r2_); }, CARD_RESULT_FATAL_ERROR},
+        {"create 12288 bytes", [&] { return CARDCreate(0, "x", 12288, &r2_); }, CARD_RESULT_FATAL_ERROR},
+        {"create existing", [&] { return CARDCreate(0, "exists", 8192, &r2_); }, CARD_RESULT_EXIST},
+        {"read unopened", [&] { return CARDRead(&r3_, &a, 4, 0); }, CARD_RESULT_NOFILE},
+        {"write unopened", [&] { return CARDWrite(&r3_, &a, 4, 0); }, CARD_RESULT_NOFILE},
+        {"read null record", [&] { return CARDRead(nullptr, &a, 4, 0); }, CARD_RESULT_NOFILE},
+        {"close unopened", [&] { return CARDClose(&r3_); }, CARD_RESULT_READY},
+        {"delete slot 2", [] { return CARDDelete(2, "exists"); }, CARD_RESULT_NOCARD},
+        {"delete absent", [] { return CARDDelete(0, "absent"); }, CARD_RESULT_NOFILE},
+        {"delete 33 characters", [] { return CARDDelete(0, kName33); }, CARD_RESULT_NOFILE},
+        {"rename slot 2", [] { return CARDRename(2, "exists", "y"); }, CARD_RESULT_NOCARD},
+        {"rename bad old", [] { return CARDRename(0, kName33, "y"); }, CARD_RESULT_NOFILE},
+        {"rename bad new", [] { return CARDRename(0, "exists", kName33); }, CARD_RESULT_NAMETOOLONG},
+        {"rename absent", [] { return CARDRename(0, "absent", "y"); }, CARD_RESULT_NOFILE},
+        {"rename onto itself", [] { return CARDRename(0, "exists", "exists"); }, CARD_RESULT_EXIST},
+        {"free blocks slot 2", [&] { return CARDFreeBlocks(2, &a, &b); }, CARD_RESULT_NOCARD},
+        {"status slot 2", [&] { return CARDGetStatus(2, 0, &st); }, CARD_RESULT_NOCARD},
+        {"status 127", [&] { return CARDGetStatus(0, 127, &st); }, CARD_RESULT_FATAL_ERROR},
+        {"status unused", [&] { return CARDGetStatus(0, 100, &st); }, CARD_RESULT_NOFILE},
+        {"set status unused", [&] { return CARDSetStatus(0, 100, &st); }, CARD_RESULT_NOFILE},
+        {"set status -1", [&] { return CARDSetStatus(0, -1, &st); }, CARD_RESULT_FATAL_ERROR},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
+    EXPECT_FALSE(exists("save/card_a/x"));
+    EXPECT_FALSE(exists("save/x"));
+}
+
+TEST_F(CardTest, NamesUpToThirtyTwoCharactersWork) {
+    ASSERT_EQ(CARDCreate(0, kName32, 8192, &r1_), CARD_RESULT_READY);
+    EXPECT_TRUE(exists(std::string("save/card_a/") + kName32));
+    CARDClose(&r1_);
+    EXPECT_EQ(CARDOpen(0, kName32, &r1_), CARD_RESULT_READY);
+    CARDStatus st;
+    ASSERT_EQ(CARDGetStatus(0, r1_.fileNo, &st), CARD_RESULT_READY);
+    EXPECT_EQ(std::string(st.fileName, 32), kName32);
+}
+
+TEST_F(CardTest, ProbeReportsTheGeometry) {
+    s32 mem = 0, sector = 0;
+    ASSERT_EQ(CARDProbeEx(1, &mem, &sector), CARD_RESULT_READY);
+    EXPECT_EQ(mem, 64);
+    EXPECT_EQ(sector, 8192);
+    s32 bytes = 0, files = 0;
+    ASSERT_EQ(CARDFreeBlocks(0, &bytes, &files), CARD_RESULT_READY);
+    EXPECT_EQ(bytes, 1019 * 8192);
+    EXPECT_EQ(files, 127);
+}
+
+TEST_F(CardTest, CreateMakesAZeroedFileAndFillsTheRecord) {
+    r1_.offset = 99;
+    ASSERT_EQ(CARDCreate(1, "town", 3 * 8192, &r1_), CARD_RESULT_READY);
+    EXPECT_EQ(r1_.chan, 1);
+    EXPECT_EQ(r1_.fileNo, 0);
+    EXPECT_EQ(r1_.offset, 0);
+    EXPECT_EQ(r1_.length, 3 * 8192);
+    EXPECT_EQ(r1_.iBlock, 0);
+    std::vector<unsigned char> bytes = read_file("save/card_b/town");
+    ASSERT_EQ(bytes.size(), 3u * 8192u);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), 3 * 8192);
+
+    CARDStatus st;
+    ASSERT_EQ(CARDGetStatus(1, 0, &st), CARD_RESULT_READY);
+    EXPECT_EQ(memcmp(st.gameName, "VPLJ", 4), 0);
+    EXPECT_EQ(memcmp(st.company, "77", 2), 0);
+    EXPECT_EQ(st.length, 3u * 8192u);
+    EXPECT_EQ(st.iconAddr, 0xFFFFFFFFu);
+    EXPECT_EQ(st.commentAddr, 0xFFFFFFFFu);
+    EXPECT_EQ(st.bannerFormat, 0);
+    EXPECT_EQ(st.offsetData, 0u);
+    u32 now = static_cast<u32>(time(nullptr) - 946684800);
+    EXPECT_LE(now - st.time, 5u);
+}
+
+TEST_F(CardTest, BlocksAreCountedFromHostSizes) {
+    // 1,018 blocks in files of odd sizes: 1,017 blocks exactly plus one byte.
+    make_sized("save/card_a/big", 1017LL * 8192);
+    make_sized("save/card_a/tiny", 1);
+    s32 bytes = 0, files = 0;
+    ASSERT_EQ(CARDFreeBlocks(0, &bytes, &files), CARD_RESULT_READY);
+    EXPECT_EQ(bytes, 8192);
+    EXPECT_EQ(files, 125);
+    EXPECT_EQ(CARDCreate(0, "two", 2 * 8192, &r1_), CARD_RESULT_INSSPACE);
+    EXPECT_FALSE(exists("save/card_a/two"));
+    ASSERT_EQ(CARDCreate(0, "one", 8192, &r1_), CARD_RESULT_READY);
+    // Now 1,019 blocks are used.
+    EXPECT_EQ(CARDCreate(0, "more", 8192, &r2_), CARD_RESULT_INSSPACE);
+    ASSERT_EQ(CARDFreeBlocks(0, &bytes, nullptr), CARD_RESULT_READY);
+    EXPECT_EQ(bytes, 0);
+    // More than the card holds still reports no room rather than a negative.
+    make_sized("save/card_a/huge", 100LL * 8192);
+    ASSERT_EQ(CARDFreeBlocks(0, &bytes, &files), CARD_RESULT_READY);
+    EXPECT_EQ(bytes, 0);
+    EXPECT_EQ(files, 123);
+    // Slot B has its own blocks.
+    EXPECT_EQ(CARDCreate(1, "more", 8192, &r2_), CARD_RESULT_READY);
+}
+
+TEST_F(CardTest, FullDirectoryRefusesANewFile) {
+    for (int i = 0; i < 127; i++) make_sized("save/card_a/f" + std::to_string(i), 0);
+    s32 files = -1;
+    ASSERT_EQ(CARDFreeBlocks(0, nullptr, &files), CARD_RESULT_READY);
+    EXPECT_EQ(files, 0);
+    EXPECT_EQ(CARDCreate(0, "extra", 8192, &r1_), CARD_RESULT_NOENT);
+    EXPECT_FALSE(exists("save/card_a/extra"));
+    // Once one file is gone its number is free again.
+    ASSERT_EQ(CARDDelete(0, "f5"), CARD_RESULT_READY);
+    ASSERT_EQ(CARDCreate(0, "extra", 8192, &r1_), CARD_RESULT_READY);
+}
+
+TEST_F(CardTest, FilesCopiedInByHandAreListedAtTheNextMount) {
+    ASSERT_EQ(CARDCreate(0, "first", 8192, &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDCreate(0, "second", 8192, &r2_), CARD_RESULT_READY);
+    ASSERT_EQ(r2_.fileNo, 1);
+    CARDClose(&r1_);
+    ASSERT_EQ(CARDDelete(0, "first"), CARD_RESULT_READY);
+
+    pi_test::write_text("save/card_a/copied", std::string(100, 'c'));
+    pi_test::write_text("save/card_a/.hidden", "h");
+    mkdir("save/card_a/folder", 0755);
+    ASSERT_EQ(CARDMount(0, nullptr, nullptr), CARD_RESULT_READY);
+    EXPECT_EQ(file_number(0, "copied"), 0);  // the lowest free number
+    EXPECT_EQ(file_number(0, "second"), 1);  // numbers stay while a file exists
+    EXPECT_EQ(file_number(0, ".hidden"), -1);
+    EXPECT_EQ(file_number(0, "folder"), -1);
+
+    ASSERT_EQ(CARDFastOpen(0, 0, &r1_), CARD_RESULT_READY);
+    EXPECT_EQ(r1_.length, 100);
+    char buf[100];
+    EXPECT_EQ(CARDRead(&r1_, buf, 100, 0), CARD_RESULT_READY);
+    EXPECT_EQ(std::string(buf, 100), std::string(100, 'c'));
+    EXPECT_EQ(CARDOpen(0, ".hidden", &r3_), CARD_RESULT_NOFILE);
+
+    // A file removed by hand is dropped at the next look-up.
+    CARDClose(&r1_);
+    ASSERT_EQ(remove("save/card_a/copied"), 0);
+    EXPECT_EQ(CARDOpen(0, "copied", &r1_), CARD_RESULT_NOFILE);
+    EXPECT_EQ(CARDFastOpen(0, 0, &r1_), CARD_RESULT_NOFILE);
+}
+
+TEST_F(CardTest, ReadAndWriteStayInsideTheFile) {
+    ASSERT_EQ(CARDCreate(0, "data", 8192, &r1_), CARD_RESULT_READY);
+    const s32 len = r1_.length;
+    char buf[8192] = {};
+    const struct {
+        s32 length;
+        s32 offset;
+        s32 expected;
+    } cases[] = {
+        {16, len - 8, CARD_RESULT_LIMIT},
+        {16, len - 16, CARD_RESULT_READY},
+        {len, 0, CARD_RESULT_READY},
+        {len + 1, 0, CARD_RESULT_LIMIT},
+        {0, len, CARD_RESULT_READY},
+        {1, len, CARD_RESULT_LIMIT},
+        {-1, 0, CARD_RESULT_LIMIT},
+        {16, -16, CARD_RESULT_LIMIT},
+        {16, INT_MAX - 8, CARD_RESULT_LIMIT},  // offset + length wraps in 32 bits
+        {INT_MAX, 16, CARD_RESULT_LIMIT},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CARDRead(&r1_, buf, c.length, c.offset), c.expected) << "read " << c.length << " at " << c.offset;
+        EXPECT_EQ(CARDWrite(&r1_, buf, c.length, c.offset), c.expected) << "write " << c.length << " at " << c.offset;
+    }
+    EXPECT_EQ(size_of("save/card_a/data"), 8192) << "writes never grow a file";
+}
+
+TEST_F(CardTest, WrittenBytesReadBackAndReachTheHostFile) {
+    ASSERT_EQ(CARDCreate(0, "data", 2 * 8192, &r1_), CARD_RESULT_READY);
+    const char text[] = "village";
+    ASSERT_EQ(CARDWrite(&r1_, text, 7, 8190), CARD_RESULT_READY);
+    char back[7] = {};
+    ASSERT_EQ(CARDRead(&r1_, back, 7, 8190), CARD_RESULT_READY);
+    EXPECT_EQ(std::string(back, 7), "village");
+    std::vector<unsigned char> host = read_file("save/card_a/data");
+    ASSERT_EQ(host.size(), 2u * 8192u);
+    EXPECT_EQ(std::string(host.begin() + 8190, host.begin() + 8197), "village");
+
+    CARDClose(&r1_);
+    EXPECT_EQ(CARDRead(&r1_, back, 7, 0), CARD_RESULT_NOFILE);
+    ASSERT_EQ(CARDOpen(0, "data", &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDRead(&r1_, back, 7, 8190), CARD_RESULT_READY);
+    EXPECT_EQ(std::string(back, 7), "village");
+}
+
+TEST_F(CardTest, TwoRecordsOpenTwoHostFilesAndDeleteClosesBoth) {
+    ASSERT_EQ(CARDCreate(0, "shared", 8192, &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDOpen(0, "shared", &r2_), CARD_RESULT_READY);
+    EXPECT_EQ(r2_.fileNo, r1_.fileNo);
+    ASSERT_EQ(CARDWrite(&r1_, "abcd", 4, 0), CARD_RESULT_READY);
+    char buf[4];
+    ASSERT_EQ(CARDRead(&r2_, buf, 4, 0), CARD_RESULT_READY);
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    CARDClose(&r2_);
+    EXPECT_EQ(CARDRead(&r1_, buf, 4, 0), CARD_RESULT_READY) << "closing one leaves the other open";
+
+    ASSERT_EQ(CARDOpen(0, "shared", &r2_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDDelete(0, "shared"), CARD_RESULT_READY);
+    EXPECT_FALSE(exists("save/card_a/shared"));
+    EXPECT_EQ(CARDRead(&r1_, buf, 4, 0), CARD_RESULT_NOFILE);
+    EXPECT_EQ(CARDRead(&r2_, buf, 4, 0), CARD_RESULT_NOFILE);
+
+    // The freed number goes to the next file, which old records cannot reach.
+    ASSERT_EQ(CARDCreate(0, "next", 8192, &r3_), CARD_RESULT_READY);
+    EXPECT_EQ(r3_.fileNo, r1_.fileNo);
+    EXPECT_EQ(CARDWrite(&r1_, "zz", 2, 0), CARD_RESULT_NOFILE);
+}
+
+TEST_F(CardTest, EightOpenFilesAtMostAndARecordReusesItsSlot) {
+    ASSERT_EQ(CARDCreate(0, "f", 8192, &r1_), CARD_RESULT_READY);
+    CARDFileInfo more[8] = {};
+    for (int i = 0; i < 7; i++) ASSERT_EQ(CARDOpen(0, "f", &more[i]), CARD_RESULT_READY) << i;
+    EXPECT_EQ(CARDOpen(0, "f", &more[7]), CARD_RESULT_LIMIT);
+    EXPECT_EQ(CARDCreate(0, "g", 8192, &more[7]), CARD_RESULT_LIMIT);
+    EXPECT_FALSE(exists("save/card_a/g"));
+    EXPECT_EQ(file_number(0, "g"), -1);
+    // Opening again with a record that holds a slot closes and reuses it.
+    EXPECT_EQ(CARDOpen(0, "f", &r1_), CARD_RESULT_READY);
+    EXPECT_EQ(CARDOpen(0, "f", &more[0]), CARD_RESULT_READY);
+    char c;
+    EXPECT_EQ(CARDRead(&more[0], &c, 1, 0), CARD_RESULT_READY);
+    for (CARDFileInfo& r : more) CARDClose(&r);
+    EXPECT_EQ(CARDOpen(0, "f", &more[7]), CARD_RESULT_READY);
+    CARDClose(&more[7]);
+}
+
+TEST_F(CardTest, RenameMovesTheHostFileAndKeepsTheNumber) {
+    ASSERT_EQ(CARDCreate(0, "old", 8192, &r1_), CARD_RESULT_READY);
+    s32 number = r1_.fileNo;
+    ASSERT_EQ(CARDWrite(&r1_, "xy", 2, 0), CARD_RESULT_READY);
+    ASSERT_EQ(CARDRename(0, "old", "new"), CARD_RESULT_READY);
+    char buf[2];
+    EXPECT_EQ(CARDRead(&r1_, buf, 2, 0), CARD_RESULT_NOFILE) << "renaming closes the file";
+    EXPECT_FALSE(exists("save/card_a/old"));
+    EXPECT_TRUE(exists("save/card_a/new"));
+    EXPECT_EQ(file_number(0, "new"), number);
+    EXPECT_EQ(CARDOpen(0, "old", &r1_), CARD_RESULT_NOFILE);
+    ASSERT_EQ(CARDOpen(0, "new", &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDRead(&r1_, buf, 2, 0), CARD_RESULT_READY);
+    EXPECT_EQ(std::string(buf, 2), "xy");
+
+    ASSERT_EQ(CARDCreate(0, "other", 8192, &r2_), CARD_RESULT_READY);
+    EXPECT_EQ(CARDRename(0, "new", "other"), CARD_RESULT_EXIST);
+    EXPECT_TRUE(exists("save/card_a/new"));
+}
+
+TEST_F(CardTest, HostFilesOutsideTheDirectoryAreNeverOverwritten) {
+    pi_test::write_text("save/card_a/.keep", "precious");
+    ASSERT_EQ(CARDCreate(0, "mine", 8192, &r1_), CARD_RESULT_READY);
+    EXPECT_EQ(CARDRename(0, "mine", ".keep"), CARD_RESULT_EXIST);
+    EXPECT_EQ(CARDCreate(0, ".keep", 8192, &r2_), CARD_RESULT_EXIST);
+    EXPECT_EQ(pi_test::read_text("save/card_a/.keep"), "precious");
+    EXPECT_TRUE(exists("save/card_a/mine"));
+}
+
+TEST_F(CardTest, FormatKeepsTheFiles) {
+    ASSERT_EQ(CARDCreate(0, "keep", 8192, &r1_), CARD_RESULT_READY);
+    EXPECT_EQ(CARDFormat(0), CARD_RESULT_READY);
+    EXPECT_TRUE(exists("save/card_a/keep"));
+    EXPECT_EQ(CARDOpen(0, "keep", &r2_), CARD_RESULT_READY);
+}
+
+TEST_F(CardTest, StatusCarriesTheGamesMetadata) {
+    ASSERT_EQ(CARDCreate(0, "meta", 8192, &r1_), CARD_RESULT_READY);
+    CARDStatus st{};
+    st.bannerFormat = 2;
+    st.iconAddr = 0x40;
+    st.iconFormat = 0x5555;
+    st.iconSpeed = 0xAAAA;
+    st.commentAddr = 0x20;
+    memcpy(st.gameName, "XXXX", 4);  // not stored
+    ASSERT_EQ(CARDSetStatus(0, r1_.fileNo, &st), CARD_RESULT_READY);
+    CARDStatus back;
+    memset(&back, 0xEE, sizeof back);
+    ASSERT_EQ(CARDGetStatus(0, r1_.fileNo, &back), CARD_RESULT_READY);
+    EXPECT_EQ(back.bannerFormat, 2);
+    EXPECT_EQ(back.iconAddr, 0x40u);
+    EXPECT_EQ(back.iconFormat, 0x5555);
+    EXPECT_EQ(back.iconSpeed, 0xAAAA);
+    EXPECT_EQ(back.commentAddr, 0x20u);
+    EXPECT_EQ(memcmp(back.gameName, "VPLJ", 4), 0);
+    EXPECT_STREQ(back.fileName, "meta");
+    EXPECT_EQ(back.offsetBanner, 0u);
+    EXPECT_EQ(back.offsetIconTlut, 0u);
+    // The length follows the host file, even when it changes outside.
+    make_sized("save/card_a/meta", 100);
+    ASSERT_EQ(CARDGetStatus(0, r1_.fileNo, &back), CARD_RESULT_READY);
+    EXPECT_EQ(back.length, 100u);
+}
+
+TEST_F(CardTest, SlotBCanPointAtTheVisitFolder) {
+    ASSERT_EQ(CARDCreate(1, "home", 8192, &r1_), CARD_RESULT_READY);
+    CARDClose(&r1_);
+    ASSERT_EQ(mkdir("save/card_b_net", 0755), 0);
+    pi_test::write_text("save/card_b_net/visit", std::string(8192, 'v'));
+
+    pc_card_set_slot_b("save/card_b_net");
+    EXPECT_EQ(pc_card_slot_b_is_net(), 1);
+    EXPECT_STREQ(pc_card_dir(1), "save/card_b_net");
+    EXPECT_STREQ(pc_card_dir(0), "save/card_a");
+    ASSERT_EQ(CARDMount(1, nullptr, nullptr), CARD_RESULT_READY);
+    EXPECT_EQ(file_number(1, "visit"), 0);
+    EXPECT_EQ(file_number(1, "home"), -1);
+    EXPECT_EQ(CARDOpen(1, "home", &r1_), CARD_RESULT_NOFILE);
+    ASSERT_EQ(CARDOpen(1, "visit", &r1_), CARD_RESULT_READY);
+
+    // A file left open across the switch keeps writing to its own folder.
+    pc_card_set_slot_b(nullptr);
+    EXPECT_EQ(pc_card_slot_b_is_net(), 0);
+    EXPECT_STREQ(pc_card_dir(1), "save/card_b");
+    ASSERT_EQ(CARDWrite(&r1_, "w", 1, 0), CARD_RESULT_READY);
+    EXPECT_EQ(pi_test::read_text("save/card_b_net/visit")[0], 'w');
+    EXPECT_EQ(CARDOpen(1, "visit", &r2_), CARD_RESULT_NOFILE);
+    EXPECT_EQ(CARDOpen(1, "home", &r2_), CARD_RESULT_READY);
+}
+
+TEST_F(CardTest, AsyncCallsReportThroughTheirCallback) {
+    static std::vector<std::pair<s32, s32>> calls;
+    calls.clear();
+    CARDCallback cb = [](s32 chan, s32 result) { calls.push_back({chan, result}); };
+    CARDStatus st{};
+    char buf[4] = {};
+    const struct {
+        const char* what;
+        std::function<s32()> call;
+        s32 chan;
+        s32 expected;
+    } cases[] = {
+        {"mount", [&] { return CARDMountAsync(1, nullptr, nullptr, cb); }, 1, CARD_RESULT_READY},
+        {"mount slot 2", [&] { return CARDMountAsync(2, nullptr, nullptr, cb); }, 2, CARD_RESULT_NOCARD},
+        {"check", [&] { return CARDCheckAsync(0, cb); }, 0, CARD_RESULT_READY},
+        {"format", [&] { return CARDFormatAsync(1, cb); }, 1, CARD_RESULT_READY},
+        {"create", [&] { return CARDCreateAsync(1, "a", 8192, &r1_, cb); }, 1, CARD_RESULT_READY},
+        {"write", [&] { return CARDWriteAsync(&r1_, "abcd", 4, 0, cb); }, 1, CARD_RESULT_READY},
+        {"read", [&] { return CARDReadAsync(&r1_, buf, 4, 0, cb); }, 1, CARD_RESULT_READY},
+        {"read past end", [&] { return CARDReadAsync(&r1_, buf, 4, 8190, cb); }, 1, CARD_RESULT_LIMIT},
+        {"set status", [&] { return CARDSetStatusAsync(1, 0, &st, cb); }, 1, CARD_RESULT_READY},
+        {"delete", [&] { return CARDDeleteAsync(1, "a", cb); }, 1, CARD_RESULT_READY},
+        {"delete again", [&] { return CARDDeleteAsync(1, "a", cb); }, 1, CARD_RESULT_NOFILE},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        EXPECT_EQ(c.call(), c.expected) << c.what;
+        ASSERT_EQ(calls.size(), 1u) << c.what;
+        EXPECT_EQ(calls[0].first, c.chan) << c.what;
+        EXPECT_EQ(calls[0].second, c.expected) << c.what;
+    }
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    // No callback is fine too.
+    EXPECT_EQ(CARDCheckAsync(0, nullptr), CARD_RESULT_READY);
+}
+
+TEST_F(CardTest, FailedHostCreateLeavesNoEntryBehind) {
+    // Slot B pointed at a path that is a file: no host file can be made there.
+    pi_test::write_text("save/not_a_folder", "x");
+    pc_card_set_slot_b("save/not_a_folder");
+    EXPECT_EQ(CARDCreate(1, "lost", 8192, &r1_), CARD_RESULT_IOERROR);
+    EXPECT_EQ(file_number(1, "lost"), -1);
+    s32 files = 0;
+    ASSERT_EQ(CARDFreeBlocks(1, nullptr, &files), CARD_RESULT_READY);
+    EXPECT_EQ(files, 127);
+    char c;
+    EXPECT_EQ(CARDRead(&r1_, &c, 1, 0), CARD_RESULT_NOFILE);
+
+    // A folder in the way of a new file's name.
+    pc_card_set_slot_b(nullptr);
+    ASSERT_EQ(mkdir("save/card_b/taken", 0755), 0);
+    EXPECT_EQ(CARDCreate(1, "taken", 8192, &r1_), CARD_RESULT_EXIST);
+    EXPECT_EQ(file_number(1, "taken"), -1);
+}
+
+}  // namespace
