@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Yaz0 encoder (and a small decoder for checking).
+
+    yaz0.py IN OUT [--literal-only] [--max-length N] [--min-distance D]
+    yaz0.py --decode IN OUT
+
+The stream is the 16-byte header ("Yaz0", big-endian decompressed size, eight
+zero bytes) followed by groups of one code byte and up to eight items, the
+highest bit first: a 1 bit is one literal byte, a 0 bit a back-reference of
+two bytes (length nibble, 12-bit distance - 1) or three bytes when the length
+is 18 or more (nibble 0, then length - 18).
+
+--literal-only     emit every byte as a literal (no back-references)
+--max-length N     longest back-reference to emit (3..273, default 273);
+                   a value up to 17 never uses the three-byte form
+--min-distance D   never refer closer than D bytes back (default 1, which
+                   allows overlapping copies such as a run of one byte)
+
+As a module: encode(data, literal_only=False, max_length=273, min_distance=1)
+returns the stream; decode(stream) returns the data.
+"""
+import argparse
+import struct
+import sys
+
+WINDOW = 0x1000
+MAX_LEN = 0x111  # 18 + 255
+
+
+def _find_match(data, pos, max_length, min_distance, chains):
+    """Longest match for data[pos:] within the window, via a hash chain of
+    three-byte prefixes. Returns (length, distance)."""
+    n = len(data)
+    if pos + 3 > n:
+        return 0, 0
+    limit = min(max_length, n - pos)
+    best_len, best_dist = 0, 0
+    key = data[pos:pos + 3]
+    for cand in reversed(chains.get(key, ())):
+        dist = pos - cand
+        if dist > WINDOW:
+            break
+        if dist < min_distance:
+            continue
+        length = 0
+        # Byte by byte, so the match may run into the bytes it produces.
+        while length < limit and data[cand + length] == data[pos + length]:
+            length += 1
+        if length > best_len:
+            best_len, best_dist = length, dist
+            if length == limit:
+                break
+    return best_len, best_dist
+
+
+def encode(data, literal_only=False, max_length=MAX_LEN, min_distance=1):
+    data = bytes(data)
+    if not 3 <= max_length <= MAX_LEN:
+        raise ValueError("max_length must be 3..273")
+    out = bytearray(b"Yaz0")
+    out += struct.pack(">I", len(data))
+    out += bytes(8)
+    chains = {}
+    pos = 0
+    n = len(data)
+
+    def remember(p):
+        if p + 3 <= n:
+            chains.setdefault(data[p:p + 3], []).append(p)
+
+    while pos < n:
+        code_at = len(out)
+        out.append(0)
+        code = 0
+        for bit in range(8):
+            if pos >= n:
+                break
+            length, dist = (0, 0)
+            if not literal_only:
+                length, dist = _find_match(data, pos, max_length, min_distance, chains)
+            if length >= 3:
+                d = dist - 1
+                if length >= 18:
+                    out += bytes([(d >> 8) & 0x0F, d & 0xFF, length - 18])
+                else:
+                    out += bytes([((length - 2) << 4) | ((d >> 8) & 0x0F), d & 0xFF])
+                for p in range(pos, pos + length):
+                    remember(p)
+                pos += length
+            else:
+                code |= 0x80 >> bit
+                out.append(data[pos])
+                remember(pos)
+                pos += 1
+        out[code_at] = code
+    return bytes(out)
+
+
+def decode(stream):
+    stream = bytes(stream)
+    if len(stream) < 16 or stream[:4] != b"Yaz0":
+        raise ValueError("not a Yaz0 stream")
+    size = struct.unpack(">I", stream[4:8])[0]
+    out = bytearray()
+    i = 16
+    while len(out) < size and i < len(stream):
+        code = stream[i]
+        i += 1
+        for bit in range(8):
+            if len(out) >= size or i >= len(stream):
+                break
+            if code & (0x80 >> bit):
+                out.append(stream[i])
+                i += 1
+                continue
+            if i + 1 >= len(stream):
+                i = len(stream)
+                break
+            b0, b1 = stream[i], stream[i + 1]
+            i += 2
+            dist = ((b0 & 0x0F) << 8 | b1) + 1
+            if b0 >> 4:
+                length = (b0 >> 4) + 2
+            else:
+                if i >= len(stream):
+                    break
+                length = stream[i] + 18
+                i += 1
+            if dist > len(out):
+                raise ValueError("reference before the start of the output")
+            for _ in range(min(length, size - len(out))):
+                out.append(out[-dist])
+    out += bytes(size - len(out))
+    return bytes(out)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("input")
+    ap.add_argument("output")
+    ap.add_argument("--decode", action="store_true")
+    ap.add_argument("--literal-only", action="store_true")
+    ap.add_argument("--max-length", type=int, default=MAX_LEN)
+    ap.add_argument("--min-distance", type=int, default=1)
+    a = ap.parse_args(argv)
+    with open(a.input, "rb") as f:
+        data = f.read()
+    if a.decode:
+        result = decode(data)
+    else:
+        result = encode(data, a.literal_only, a.max_length, a.min_distance)
+    with open(a.output, "wb") as f:
+        f.write(result)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
