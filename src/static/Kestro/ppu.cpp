@@ -504,7 +504,12 @@ static inline void ppuClearOAM2Dot(uint16_t dot) {
 }
 
 static inline void ppuPreRenderFlags(uint16_t dot) {
-    if (dot == 0) ppu.PPUSTATUS &= ~0x60;
+    if (dot == 0) {
+        ppu.PPUSTATUS &= ~0x60;
+        // Sprites fetched on line 239 belong to line 240, which is never
+        // drawn; they must not show on line 0.
+        memset(ppu.spriteLine, 0, sizeof(ppu.spriteLine));
+    }
     else if (dot == 2) ppu.PPUSTATUS &= ~0x80;
     else if (dot == 7) ppu.nmiFlag = 0;
 }
@@ -603,7 +608,9 @@ void ppuCycle() {
     ppu.statusRead[1] = 0;
     ppu.nmiEnable = ppu.PPUCTRL & 0x80;
     unsigned n = ppu.dotPattern & 7;
-    ppu.dotPattern = static_cast<uint16_t>((ppu.dotPattern >> 3) | ((ppu.dotPattern & 7) << 13));
+    // The pattern is five 3-bit groups; rotating by one group keeps the
+    // count per call at 3 for $36DB.
+    ppu.dotPattern = static_cast<uint16_t>(((ppu.dotPattern >> 3) | ((ppu.dotPattern & 7) << 12)) & 0x7FFF);
     for (unsigned i = 0; i < n; i++) {
         if (ppu.dotIdx > DOT_LAST) {
             for (; i < n; i++) printf("PPU: Unhandled dot %i!\n", ppu.dotIdx);
