@@ -2,6 +2,7 @@
 // half, mirroring and the read-modify-write double write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "boards/pmx1.h"
@@ -119,6 +120,32 @@ TEST(Pmx1, SecondWriteOfReadModifyWriteIsIgnored) {
     cpuWriteTMP = 1;
     memSet8(0xE000, 0x80);  // not even the reset bit gets through
     cpuWriteTMP = 0;
+    EXPECT_EQ(pmx1.shiftReg, 0x10);
+}
+
+// The same through the processor: INC on a register address makes a dummy
+// write of the old value and then the final write; only the first may shift.
+TEST(Pmx1, IncInstructionShiftsOneBit) {
+    PmxCart cart;
+    ASSERT_TRUE(cart.load(1, 256 << 10, 8 << 10));
+    // Code in the fixed last bank at $C000; $E000 reads $1F there (bit 0 set),
+    // so each dummy write shifts a 1 and each final write ($20) would shift a 0.
+    const uint8_t code[] = {0xEE, 0x00, 0xE0, 0xEE, 0x00, 0xE0, 0xEE, 0x00, 0xE0, 0xEE, 0x00, 0xE0,
+                            0xEE, 0x00, 0xE0, 0x4C, 0x0F, 0xC0};
+    uint8_t* last = &cart.prg[cart.prg.size() - 0x4000];
+    std::copy(code, code + sizeof code, last);
+    last[0x3FFC] = 0x00;  // reset vector $C000
+    last[0x3FFD] = 0xC0;
+    ASSERT_EQ(memGet8(0xE000), 0x1F);
+    cpuInit();
+    for (int i = 0; i < 400; i++) {
+        ASSERT_TRUE(cpuCycle());
+        ppuCycle();
+    }
+    // Five ones: PRG register 15. Had the final writes got through, the bits
+    // 1, 0, 1, 0, 1 would have selected bank 5. (The code itself sits at the
+    // start of bank 15, so look at its second half.)
+    EXPECT_EQ(pmxPrgBank8(0xA000), 15 * 2 + 1);
     EXPECT_EQ(pmx1.shiftReg, 0x10);
 }
 
