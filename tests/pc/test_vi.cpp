@@ -1,0 +1,307 @@
+// Frame hub and pacing, driven by an injected clock and stand-in services.
+#include "sdk/vi.h"
+
+#include "pc_main.h"
+#include "pc_vi_internal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// 60,000,000 ticks a second: one 60 Hz period is exactly 1,000,000 ticks.
+const u64 kFreq = 60000000;
+const u64 P = kFreq / 60;
+// Every read of the clock moves it a little, as a real counter does; it
+// also lets the final spin of a wait make progress.
+const u64 kReadStep = 100;
+
+u64 g_now;
+std::vector<std::string> g_log;
+s32 g_poll_result;
+s32 g_script_result;
+s32 g_script_draws_next;
+u32 g_script_frame_seen;
+int g_presents;
+
+u64 fake_now() {
+    u64 v = g_now;
+    g_now += kReadStep;
+    return v;
+}
+u64 fake_freq() { return kFreq; }
+void fake_sleep(u32 ms) { g_now += static_cast<u64>(ms) * (kFreq / 1000); }
+
+s32 fake_poll() {
+    g_log.push_back("poll");
+    return g_poll_result;
+}
+void fake_audio() { g_log.push_back("audio"); }
+void fake_update() { g_log.push_back("update"); }
+void fake_texpack() { g_log.push_back("texpack"); }
+void fake_minimap() { g_log.push_back("minimap"); }
+void fake_touch() { g_log.push_back("touch"); }
+void fake_gui() { g_log.push_back("gui"); }
+s32 fake_script(u32 frame) {
+    g_log.push_back("script");
+    g_script_frame_seen = frame;
+    return g_script_result;
+}
+s32 fake_draws_next() { return g_script_draws_next; }
+void fake_swap() {
+    g_log.push_back("swap");
+    g_presents++;
+}
+s32 fake_fill() { return 0; }
+
+class ViTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const PCViClock clock = {fake_now, fake_freq, fake_sleep};
+        static const PCViHooks hooks = {fake_poll,   fake_audio, fake_update,  fake_texpack,
+                                        fake_minimap, fake_touch, fake_gui,     fake_script,
+                                        fake_draws_next, fake_swap, fake_fill};
+        g_now = 1000 * P;
+        g_log.clear();
+        g_poll_result = 1;
+        g_script_result = 1;
+        g_script_draws_next = 0;
+        g_presents = 0;
+        g_pc_running = 1;
+        g_pc_no_framelimit = 0;
+        g_pc_sim_refresh = 0;
+        g_pc_verbose = 0;
+        pc_vi_set_clock(&clock);
+        pc_vi_set_hooks(&hooks);
+        pc_vi_reset();
+    }
+    void TearDown() override {
+        pc_vi_set_clock(nullptr);
+        pc_vi_set_hooks(nullptr);
+        pc_vi_reset();
+        g_pc_running = 1;
+        g_pc_no_framelimit = 0;
+        g_pc_sim_refresh = 0;
+        g_pc_verbose = 0;
+    }
+
+    // One game frame whose work takes `work` ticks, then the hub. Returns
+    // whether the frame was presented.
+    static bool frame(u64 work) {
+        g_now += work;
+        const int before = g_presents;
+        VIWaitForRetrace();
+        return g_presents != before;
+    }
+
+    // Pattern of presents as a string: 'd' drawn, 's' skipped.
+    static std::string frames(int n, u64 drawn_work, u64 skipped_work) {
+        std::string out;
+        for (int i = 0; i < n; i++) out += frame(g_pc_vi_skip ? skipped_work : drawn_work) ? 'd' : 's';
+        return out;
+    }
+};
+
+TEST_F(ViTest, ServicesRunInOrderAndCountersAdvance) {
+    VIWaitForRetrace();
+    const std::vector<std::string> want = {"poll", "audio", "update", "texpack", "minimap", "touch", "gui", "script",
+                                           "swap"};
+    EXPECT_EQ(g_log, want);
+    EXPECT_EQ(g_script_frame_seen, 0u);
+    EXPECT_EQ(pc_frame_counter, 1u);
+    EXPECT_EQ(VIGetRetraceCount(), 1u);
+    frame(P / 10);
+    EXPECT_EQ(g_script_frame_seen, 1u);
+    EXPECT_EQ(pc_frame_counter, 2u);
+}
+
+TEST_F(ViTest, QuitReturnsAtOnceWithNoCountersAdvanced) {
+    frame(0);
+    const u64 end_before = pc_vi_pacing()->frame_start_time;
+    g_log.clear();
+    g_poll_result = 0;
+    const int presents = g_presents;
+    VIWaitForRetrace();
+    EXPECT_EQ(g_pc_running, 0);
+    EXPECT_EQ(g_log, std::vector<std::string>{"poll"});
+    EXPECT_EQ(g_presents, presents);
+    EXPECT_EQ(pc_frame_counter, 1u);
+    EXPECT_EQ(VIGetRetraceCount(), 1u);
+    EXPECT_EQ(pc_vi_pacing()->frame_start_time, end_before);
+}
+
+TEST_F(ViTest, ScriptEndStopsTheRunButTheFrameIsStillShown) {
+    g_script_result = 0;
+    EXPECT_TRUE(frame(0));
+    EXPECT_EQ(g_pc_running, 0);
+    EXPECT_EQ(pc_frame_counter, 1u);
+}
+
+TEST_F(ViTest, EarlyFramesWaitForTheirDeadline) {
+    frame(0);
+    const u64 base = pc_vi_pacing()->sched_base;
+    for (u64 k = 2; k <= 4; k++) {
+        EXPECT_TRUE(frame(P / 4));
+        EXPECT_GE(g_now, base + k * P);
+        EXPECT_LT(g_now, base + k * P + P / 100);
+        EXPECT_EQ(g_pc_vi_skip, 0);
+    }
+}
+
+TEST_F(ViTest, LateFramesSkipAtMostTwoDrawsInARow) {
+    frame(0);
+    // 2.5 periods of work puts the schedule 1.5 periods behind; frames that
+    // each take one period keep it there.
+    EXPECT_TRUE(frame(5 * P / 2));
+    EXPECT_EQ(g_pc_vi_skip, 1);
+    EXPECT_EQ(frames(10, P, P), "ssdssdssds");
+    EXPECT_EQ(pc_vi_pacing()->stats_resets, 0u);
+}
+
+TEST_F(ViTest, InputScriptThatNeedsTheNextFrameDrawnPreventsTheSkip) {
+    frame(0);
+    g_script_draws_next = 1;
+    EXPECT_TRUE(frame(5 * P / 2));
+    EXPECT_EQ(g_pc_vi_skip, 0);
+    EXPECT_EQ(frames(4, P, P), "dddd");
+}
+
+TEST_F(ViTest, CostlySkippedFramesHoldSkippingOff) {
+    frame(0);
+    frame(5 * P / 2);
+    // Skipped frames that still cost 13 ms (over three quarters of a period)
+    // gain nothing; drawn frames of 24 ms keep every frame late.
+    const u64 skipped = 13 * kFreq / 1000;
+    const u64 drawn = 24 * kFreq / 1000;
+    std::string before_hold;
+    while (pc_vi_pacing()->stats_holds == 0 && before_hold.size() < 40)
+        before_hold += frame(g_pc_vi_skip ? skipped : drawn) ? 'd' : 's';
+    EXPECT_EQ(before_hold, "ssdssdssdss");  // the 8th skipped frame sets the hold
+    EXPECT_EQ(pc_vi_pacing()->skip_hold, 300u);
+    EXPECT_EQ(g_pc_vi_skip, 0);
+
+    EXPECT_EQ(frames(300, drawn, skipped), std::string(300, 'd'));
+    // Once the hold is over, late frames skip again.
+    EXPECT_NE(frames(10, drawn, skipped).find('s'), std::string::npos);
+}
+
+TEST_F(ViTest, CheapSkippedFramesDoNotHold) {
+    frame(0);
+    frame(5 * P / 2);
+    // Skipped frames at a quarter period are what skipping is for.
+    for (int i = 0; i < 40; i++) frame(g_pc_vi_skip ? P / 4 : 3 * P);
+    EXPECT_EQ(pc_vi_pacing()->stats_holds, 0u);
+}
+
+TEST_F(ViTest, LongStallRestartsTheScheduleInsteadOfCatchingUp) {
+    struct Case {
+        u64 stall;
+        bool reset;
+        bool skip_next;
+    } cases[] = {
+        {9 * P, true, false},  // 150 ms: more than six periods late
+        {5 * P, false, true},  // late, but within reach: skip draws to catch up
+        {3 * P / 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        frame(0);
+        frame(P / 10);
+        frame(c.stall);
+        SCOPED_TRACE(c.stall);
+        EXPECT_EQ(pc_vi_pacing()->stats_resets, c.reset ? 1u : 0u);
+        EXPECT_EQ(g_pc_vi_skip, c.skip_next ? 1 : 0);
+        if (c.reset) {
+            // The next frame keeps a full period instead of rushing.
+            const u64 restart = pc_vi_pacing()->sched_base;
+            frame(P / 10);
+            EXPECT_GE(g_now, restart + P);
+            EXPECT_LT(g_now, restart + P + P / 100);
+        }
+    }
+}
+
+TEST_F(ViTest, SmallLatenessIsAbsorbedSlowly) {
+    frame(0);
+    const u64 base = pc_vi_pacing()->sched_base;
+    // Half a period late: the schedule moves by at most period / 256.
+    frame(P + P / 2);
+    EXPECT_EQ(pc_vi_pacing()->sched_base, base + P / 256);
+    EXPECT_EQ(g_pc_vi_skip, 0);
+}
+
+TEST_F(ViTest, NoFrameLimitThenF3StartsAFreshSchedule) {
+    g_pc_no_framelimit = 1;
+    frame(0);
+    for (int i = 0; i < 5; i++) {
+        const u64 start = g_now + P / 10;
+        EXPECT_TRUE(frame(P / 10));
+        EXPECT_LT(g_now - start, P / 100);  // no wait
+    }
+    frame(5 * P);  // no skip however late
+    EXPECT_EQ(g_pc_vi_skip, 0);
+    EXPECT_EQ(pc_vi_pacing()->sched_base, 0u);
+
+    g_pc_no_framelimit = 0;  // what F3 does
+    const u64 start = g_now + P / 10;
+    EXPECT_TRUE(frame(P / 10));
+    const u64 base = pc_vi_pacing()->sched_base;
+    EXPECT_GE(base, start);
+    EXPECT_GE(g_now, base + P);
+    EXPECT_LT(g_now, base + P + P / 100);
+    EXPECT_EQ(g_pc_vi_skip, 0);
+}
+
+TEST_F(ViTest, SimulatedRefreshWaitsForTheNextRetrace) {
+    g_pc_no_framelimit = 1;  // only the simulated display paces
+    g_pc_sim_refresh = 50;
+    const u64 tick = kFreq / 50;  // 20 ms
+    frame(0);
+    const u64 origin = pc_vi_pacing()->sim_origin;
+    ASSERT_NE(origin, 0u);
+    EXPECT_GE(g_now, origin + tick);
+    EXPECT_LT(g_now, origin + tick + P / 100);
+
+    struct Step {
+        u64 work;
+        u64 boundary;
+    } steps[] = {{tick / 4, 2}, {tick + tick / 2, 4}, {tick / 10, 5}};
+    for (const Step& s : steps) {
+        frame(s.work);
+        EXPECT_GE(g_now, origin + s.boundary * tick) << s.boundary;
+        EXPECT_LT(g_now, origin + s.boundary * tick + P / 100) << s.boundary;
+    }
+}
+
+TEST_F(ViTest, ScreenCopyUnskipsTheFrame) {
+    frame(0);
+    frame(5 * P / 2);
+    ASSERT_EQ(g_pc_vi_skip, 1);
+    g_pc_verbose = 1;
+    ::testing::internal::CaptureStdout();
+    pc_vi_frame_needs_draw();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    g_pc_verbose = 0;
+    EXPECT_EQ(out, "[VI] frame 2: shown after all (it copies the screen)\n");
+    EXPECT_EQ(g_pc_vi_skip, 0);
+    EXPECT_EQ(g_pc_frame_copies, 1);
+    EXPECT_TRUE(frame(P));
+    EXPECT_EQ(g_pc_frame_copies, 0);
+}
+
+TEST_F(ViTest, RetraceCallbacksAreStoredNotCalled) {
+    VIRetraceCallback a = [](u32) { ADD_FAILURE() << "called"; };
+    VIRetraceCallback b = [](u32) { ADD_FAILURE() << "called"; };
+    VISetPreRetraceCallback(nullptr);
+    EXPECT_EQ(VISetPreRetraceCallback(a), nullptr);
+    EXPECT_EQ(VISetPreRetraceCallback(b), a);
+    VISetPostRetraceCallback(a);
+    frame(0);
+    frame(P);
+    VISetPreRetraceCallback(nullptr);
+    VISetPostRetraceCallback(nullptr);
+}
+
+}  // namespace
