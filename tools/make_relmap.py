@@ -5,8 +5,14 @@ records (little-endian).
     make_relmap.py OUT [--anchor ADDR] [--record MOD,SEC,KIND,FLAGS,SRC,SIZE,DST]...
 
 Numbers may be decimal or 0x-prefixed. With no records the map is empty.
+
+    make_relmap.py --batch FILE
+
+writes several maps: each non-empty line of FILE holds the arguments of one
+map as above (shell quoting).
 """
 import argparse
+import shlex
 import struct
 import sys
 
@@ -21,6 +27,12 @@ def build(records, anchor=0):
 
 
 def main(argv):
+    if len(argv) == 2 and argv[0] == "--batch":
+        with open(argv[1], encoding="utf-8") as f:
+            for line in f:
+                if line.strip():
+                    main(shlex.split(line))
+        return 0
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("out")
     ap.add_argument("--anchor", type=lambda s: int(s, 0), default=0)

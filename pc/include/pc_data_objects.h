@@ -1,0 +1,43 @@
+// Registry of the game's declared data objects: the places that data taken
+// from the disc image may be written to. A write is accepted only when its
+// whole range lies inside one registered object, so a map made for another
+// build can never scribble over the program.
+#pragma once
+#include "pc_types.h"
+
+#include <type_traits>
+
+enum { PC_DATA_OBJECT_READONLY = 1 };
+
+struct PCDataObject {
+    u8* addr;
+    u32 size;
+    u32 flags;  // PC_DATA_OBJECT_READONLY when the object lives in read-only data
+};
+
+// Registers an object; safe to call from static initialisers of any file.
+// Returns 0 when the registry cannot grow (the object then stays unknown).
+s32 pc_data_object_register(const void* addr, u32 size, u32 flags);
+
+// Finds the registered object that holds the whole range [addr, addr + size)
+// and copies it to *out (may be null); 1 when found, else 0. A zero-sized
+// range needs its address inside or at the end of an object.
+s32 pc_data_object_find(const void* addr, u64 size, PCDataObject* out);
+
+// Registers one data object while the program starts:
+//   alignas(4) u16 some_table[16];
+//   PC_DATA_OBJECT(some_table);
+struct PCDataObjectRegistration {
+    PCDataObjectRegistration(const void* addr, u32 size, u32 flags) {
+        pc_data_object_register(addr, size, flags);
+    }
+};
+
+#define PC_DATA_OBJECT_CAT2(a, b) a##b
+#define PC_DATA_OBJECT_CAT(a, b) PC_DATA_OBJECT_CAT2(a, b)
+#define PC_DATA_OBJECT(obj)                                                                        \
+    static const PCDataObjectRegistration PC_DATA_OBJECT_CAT(pc_data_object_reg_, __LINE__)(      \
+        &(obj), static_cast<u32>(sizeof(obj)),                                                     \
+        std::is_const_v<std::remove_all_extents_t<std::remove_reference_t<decltype(obj)>>>         \
+            ? static_cast<u32>(PC_DATA_OBJECT_READONLY)                                            \
+            : 0u)

@@ -1,0 +1,85 @@
+// Registry of the game's data objects, kept sorted by address for look-ups.
+// Registration happens mostly from static initialisers in any order, so the
+// state is constant-initialised (plain zeroed statics and a constexpr mutex).
+#include "pc_data_objects.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+std::mutex s_mutex;
+PCDataObject* s_objects = nullptr;
+u8** s_max_end = nullptr;  // s_max_end[i]: highest end among objects 0..i (sorted order)
+u32 s_count = 0;
+u32 s_capacity = 0;
+bool s_sorted = true;
+
+bool grow() {
+    u32 cap = s_capacity ? s_capacity * 2 : 256;
+    if (cap <= s_capacity) return false;
+    auto* objs = static_cast<PCDataObject*>(realloc(s_objects, sizeof(PCDataObject) * cap));
+    if (!objs) return false;
+    s_objects = objs;
+    auto* ends = static_cast<u8**>(realloc(s_max_end, sizeof(u8*) * cap));
+    if (!ends) return false;
+    s_max_end = ends;
+    s_capacity = cap;
+    return true;
+}
+
+int compare(const void* a, const void* b) {
+    const auto* x = static_cast<const PCDataObject*>(a);
+    const auto* y = static_cast<const PCDataObject*>(b);
+    if (x->addr != y->addr) return x->addr < y->addr ? -1 : 1;
+    return x->size < y->size ? -1 : x->size > y->size ? 1 : 0;
+}
+
+void sort_locked() {
+    if (s_sorted) return;
+    qsort(s_objects, s_count, sizeof(PCDataObject), compare);
+    u8* max_end = nullptr;
+    for (u32 i = 0; i < s_count; i++) {
+        u8* end = s_objects[i].addr + s_objects[i].size;
+        if (end > max_end) max_end = end;
+        s_max_end[i] = max_end;
+    }
+    s_sorted = true;
+}
+
+}  // namespace
+
+s32 pc_data_object_register(const void* addr, u32 size, u32 flags) {
+    if (!addr) return 0;
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (s_count == s_capacity && !grow()) return 0;
+    s_objects[s_count++] = PCDataObject{const_cast<u8*>(static_cast<const u8*>(addr)), size, flags};
+    s_sorted = false;
+    return 1;
+}
+
+s32 pc_data_object_find(const void* addr, u64 size, PCDataObject* out) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(addr);
+    if (size > UINTPTR_MAX - start) return 0;
+    const uintptr_t end = start + size;
+    std::lock_guard<std::mutex> lock(s_mutex);
+    sort_locked();
+    // Last object that starts at or before the range.
+    u32 lo = 0, hi = s_count;
+    while (lo < hi) {
+        u32 mid = lo + (hi - lo) / 2;
+        if (reinterpret_cast<uintptr_t>(s_objects[mid].addr) <= start) lo = mid + 1;
+        else hi = mid;
+    }
+    // Walk back while an earlier object could still reach past the start.
+    for (u32 i = lo; i-- > 0;) {
+        if (reinterpret_cast<uintptr_t>(s_max_end[i]) < end) break;
+        const PCDataObject& o = s_objects[i];
+        const uintptr_t ostart = reinterpret_cast<uintptr_t>(o.addr);
+        if (start >= ostart && end <= ostart + o.size) {
+            if (out) *out = o;
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,357 @@
+// Relocation map loader: copies the game's data objects from the disc image
+// over the program's own objects, converting them to host byte order.
+//
+// Every destination is checked against the registry of declared data objects
+// before anything is written: a map made for another build would otherwise
+// write wherever its stale addresses happen to point.
+#include "pc_rel_overlay.h"
+
+#include "pc_data_objects.h"
+#include "pc_main.h"
+#include "pc_port_services.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+u32 pc_rel_overlay_anchor = 0x52454C4Fu;
+
+const PCRelModuleInfo rel_modules[4] = {
+    {"vinerya.rel.szs", 0},
+    {"vineryd.rel.szs", 1},
+    {"vineryi.rel.szs", 1},
+    {"vineryo.rel.szs", 1},
+};
+
+namespace {
+
+const char kMapName[] = "PellavineIvra.relmap";
+const char kFatalFormat[] = "The game's pictures and models could not be read from the disc image (%s).";
+
+enum { kHeaderSize = 16, kRecordSize = 16, kMinModuleSize = 64 };
+enum { kFlagAsset = 1 };
+enum { kRelocEnd = 203, kRelocSection = 202, kRelocNop = 201 };
+
+struct Record {
+    u8 module;
+    u8 section;
+    u8 kind;
+    u8 flags;
+    u32 source;
+    u32 size;
+    u32 dest;
+    u8* target;          // host address of the destination, null when refused
+    PCDataObject object; // the data object holding it
+};
+
+u32 le32(const u8* p) { return static_cast<u32>(p[0]) | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
+
+bool range_ok(u64 offset, u64 length, u64 limit) { return offset <= limit && length <= limit - offset; }
+
+void mark(PCRelModule* mod, u32 section, u64 offset, u32 count) {
+    if (section >= mod->section_count) return;
+    PCRelSection& s = mod->sections[section];
+    if (!s.mask || !range_ok(offset, count, s.size)) return;
+    memset(s.mask + offset, 1, count);
+}
+
+int compare_u32(const void* a, const void* b) {
+    u32 x = *static_cast<const u32*>(a), y = *static_cast<const u32*>(b);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+void scan_relocations(PCRelModule* mod) {
+    const u8* d = mod->data;
+    const u32 imp_offset = pc_be32(d + 0x28);
+    const u32 imp_size = pc_be32(d + 0x2C);
+    if (imp_offset > mod->size) return;
+    u64 entries = imp_size / 8;
+    const u64 fit = (mod->size - imp_offset) / 8;
+    if (entries > fit) entries = fit;
+    if (entries == 0) return;
+    // Lists shared by several imports mark the same bytes: walk each once.
+    u32* lists = static_cast<u32*>(malloc(entries * sizeof(u32)));
+    if (!lists) return;
+    for (u64 i = 0; i < entries; i++) lists[i] = pc_be32(d + imp_offset + i * 8 + 4);
+    qsort(lists, entries, sizeof(u32), compare_u32);
+    for (u64 i = 0; i < entries; i++) {
+        if (i > 0 && lists[i] == lists[i - 1]) continue;
+        u32 section = 0;
+        u64 running = 0;
+        for (u64 pos = lists[i]; pos + 8 <= mod->size; pos += 8) {
+            const u16 delta = pc_be16(d + pos);
+            const u8 type = d[pos + 2];
+            const u8 sec = d[pos + 3];
+            if (type == kRelocEnd) break;
+            if (type == kRelocSection) {
+                section = sec;
+                running = 0;
+                continue;
+            }
+            running += delta;
+            if (type == kRelocNop) continue;
+            mark(mod, section, running, (type == 1 || type == 2 || type == 10) ? 4 : 2);
+        }
+    }
+    free(lists);
+}
+
+// Converts one element from the disc's byte order; returns its width.
+void convert(u8 kind, const u8* in, u8* out) {
+    switch (kind) {
+    case 1:
+        out[0] = in[1];
+        out[1] = in[0];
+        break;
+    case 2:
+        for (int i = 0; i < 4; i++) out[i] = in[3 - i];
+        break;
+    case 3:
+        // Three coordinates, a flag word and two texture coordinates are
+        // 16-bit; the colour or normal bytes keep their order.
+        for (int i = 0; i < 12; i += 2) {
+            out[i] = in[i + 1];
+            out[i + 1] = in[i];
+        }
+        memcpy(out + 12, in + 12, 4);
+        break;
+    default:
+        out[0] = in[0];
+        break;
+    }
+}
+
+u32 element_width(u8 kind) {
+    switch (kind) {
+    case 1: return 2;
+    case 2: return 4;
+    case 3: return 16;
+    default: return 1;
+    }
+}
+
+bool make_writable(const PCDataObject& obj) {
+    if (!(obj.flags & PC_DATA_OBJECT_READONLY)) return true;
+    const long page = sysconf(_SC_PAGESIZE);
+    const uintptr_t mask = static_cast<uintptr_t>(page > 0 ? page : 4096) - 1;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(obj.addr) & ~mask;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(obj.addr) + obj.size + mask) & ~mask;
+    if (end == start) return true;
+    return mprotect(reinterpret_cast<void*>(start), end - start, PROT_READ | PROT_WRITE) == 0;
+}
+
+// Writes the elements of one record that differ from the disc. Returns false
+// when the destination could not be made writable.
+bool apply(const Record& r, const u8* src, const u8* mask) {
+    const u32 w = element_width(r.kind);
+    bool opened = false;
+    u8 elem[16];
+    for (u64 off = 0; off + w <= r.size; off += w) {
+        if (mask) {
+            bool relocated = false;
+            for (u32 i = 0; i < w; i++) relocated |= mask[off + i] != 0;
+            if (relocated) continue;  // the program's own value stays
+        }
+        convert(r.kind, src + off, elem);
+        u8* dst = r.target + off;
+        if (memcmp(dst, elem, w) == 0) continue;
+        if (!opened) {
+            if (getenv("PC_RELOVL_DEBUG")) {
+                printf("[RELOVL] size %#x kind %u dst %p differs at +%#x\n", r.size, r.kind,
+                       static_cast<void*>(r.target), static_cast<u32>(off));
+            }
+            if (!make_writable(r.object)) {
+                fprintf(stderr, "[PC] cannot make data object %p writable\n", static_cast<void*>(r.target));
+                return false;
+            }
+            opened = true;
+        }
+        memcpy(dst, elem, w);
+    }
+    return true;
+}
+
+// The bytes (and mask) of a record in an open module, or null.
+const u8* locate(const PCRelModule& mod, u32 module, const Record& r, const u8** mask) {
+    *mask = nullptr;
+    if (module == 0) {
+        for (u32 i = 0; i < mod.section_count; i++) {
+            const PCRelSection& s = mod.sections[i];
+            if (s.offset == 0) continue;
+            if (r.source < s.addr || !range_ok(r.source - s.addr, r.size, s.size)) continue;
+            const u64 at = static_cast<u64>(s.offset) + (r.source - s.addr);
+            if (!range_ok(at, r.size, mod.size)) return nullptr;  // section cut short by the image
+            return mod.data + at;
+        }
+        return nullptr;
+    }
+    if (r.section >= mod.section_count) return nullptr;
+    const PCRelSection& s = mod.sections[r.section];
+    if (s.offset == 0 || !range_ok(r.source, r.size, s.size)) return nullptr;
+    if (s.mask) *mask = s.mask + r.source;
+    return mod.data + s.offset + r.source;
+}
+
+bool takes_part(const Record& r, u32 module, s32 ko_mode) {
+    if (r.module != module) return false;
+    if (r.flags & kFlagAsset) return true;
+    if (module >= 1 && rel_modules[module - 1].apply_all) return true;
+    return ko_mode && (r.kind == 0 || r.kind == 1);
+}
+
+}  // namespace
+
+void free_rel(PCRelModule* mod) {
+    for (u32 i = 0; i < PC_REL_MAX_SECTIONS; i++) free(mod->sections[i].mask);
+    free(mod->data);
+    memset(mod, 0, sizeof *mod);
+}
+
+s32 load_rel(u8* data, u32 size, PCRelModule* mod) {
+    memset(mod, 0, sizeof *mod);
+    mod->data = data;
+    mod->size = size;
+    if (!data || size < kMinModuleSize) goto fail;
+    {
+        const u32 count = pc_be32(data + 0x0C);
+        const u32 table = pc_be32(data + 0x10);
+        if (count > PC_REL_MAX_SECTIONS || !range_ok(table, static_cast<u64>(count) * 8, size)) goto fail;
+        mod->section_count = count;
+        for (u32 i = 0; i < count; i++) {
+            const u32 offset = pc_be32(data + table + i * 8) & ~1u;
+            const u32 length = pc_be32(data + table + i * 8 + 4);
+            if (offset == 0 || !range_ok(offset, length, size)) continue;
+            PCRelSection& s = mod->sections[i];
+            s.mask = static_cast<u8*>(calloc(length ? length : 1, 1));
+            if (!s.mask) goto fail;
+            s.offset = offset;
+            s.size = length;
+        }
+    }
+    scan_relocations(mod);
+    return 1;
+fail:
+    free_rel(mod);
+    return 0;
+}
+
+s32 load_main_image(u8* data, u32 size, PCRelModule* mod) {
+    memset(mod, 0, sizeof *mod);
+    mod->data = data;
+    mod->size = size;
+    if (!data || size < 0xD8) {
+        free_rel(mod);
+        return 0;
+    }
+    mod->section_count = PC_REL_MAIN_SECTIONS;
+    for (u32 i = 0; i < PC_REL_MAIN_SECTIONS; i++) {
+        PCRelSection& s = mod->sections[i];
+        s.offset = pc_be32(data + 0x00 + i * 4);
+        s.addr = pc_be32(data + 0x48 + i * 4);
+        s.size = pc_be32(data + 0x90 + i * 4);
+    }
+    return 1;
+}
+
+s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s32 ko_mode,
+                       PCRelStats* stats) {
+    PCRelStats st = {0, 0, 0};
+    if (stats) *stats = st;
+    if (!map || map_size < kHeaderSize || memcmp(map, "RELO", 4) != 0) return PC_REL_MAP_DAMAGED;
+    const u32 count = le32(map + 8);
+    const u32 anchor = le32(map + 12);
+    if (static_cast<u64>(count) * kRecordSize > map_size - kHeaderSize) return PC_REL_MAP_DAMAGED;
+
+    Record* recs = static_cast<Record*>(calloc(count ? count : 1, sizeof(Record)));
+    if (!recs) return PC_REL_MAP_DAMAGED;
+
+    // The offset from the anchor is taken modulo 2^32, so a map written with
+    // 32-bit addresses also fits a program loaded above 4 GiB.
+    const uintptr_t here = reinterpret_cast<uintptr_t>(&pc_rel_overlay_anchor);
+    s32 result = PC_REL_OK;
+    for (u32 i = 0; i < count; i++) {
+        const u8* p = map + kHeaderSize + static_cast<size_t>(i) * kRecordSize;
+        Record& r = recs[i];
+        r.module = p[0];
+        r.section = p[1];
+        r.kind = p[2];
+        r.flags = p[3];
+        r.source = le32(p + 4);
+        r.size = le32(p + 8);
+        r.dest = le32(p + 12);
+        if (r.flags & kFlagAsset) st.assets_total++;
+        const intptr_t offset = static_cast<s32>(r.dest - anchor);
+        u8* target = reinterpret_cast<u8*>(here + offset);
+        if (pc_data_object_find(target, r.size, &r.object)) {
+            r.target = target;
+        } else if (r.flags & kFlagAsset) {
+            result = PC_REL_MAP_FOREIGN;  // nothing is written from a map that does not fit
+        }
+    }
+    if (result != PC_REL_OK) {
+        free(recs);
+        if (stats) *stats = st;
+        return result;
+    }
+
+    for (u32 module = 0; module < PC_REL_MODULE_COUNT; module++) {
+        bool wanted = false;
+        for (u32 i = 0; i < count && !wanted; i++) wanted = takes_part(recs[i], module, ko_mode);
+        if (!wanted || !src || !src->load) continue;
+
+        const char* name = module ? rel_modules[module - 1].name : "main executable";
+        u32 size = 0;
+        u8* bytes = src->load(src->ctx, module, name, &size);
+        PCRelModule mod;
+        const s32 ok = module ? load_rel(bytes, size, &mod) : load_main_image(bytes, size, &mod);
+        if (!ok) continue;
+        for (u32 i = 0; i < count; i++) {
+            const Record& r = recs[i];
+            if (!takes_part(r, module, ko_mode) || !r.target) continue;
+            const u8* mask = nullptr;
+            const u8* from = locate(mod, module, r, &mask);
+            if (!from || !apply(r, from, mask)) continue;
+            st.applied++;
+            if (r.flags & kFlagAsset) st.assets_applied++;
+        }
+        free_rel(&mod);
+    }
+    free(recs);
+
+    printf("[PC] loaded %u data objects from the disc (%u of %u assets)\n", st.applied, st.assets_applied,
+           st.assets_total);
+    if (stats) *stats = st;
+    return st.assets_applied < st.assets_total ? PC_REL_ASSETS_MISSING : PC_REL_OK;
+}
+
+void pc_rel_overlay_apply_from(const PCRelSource* src) {
+    FILE* f = fopen(kMapName, "rb");
+    if (!f) pc_fatal(kFatalFormat, "PellavineIvra.relmap is missing");
+    u8* map = nullptr;
+    long length = -1;
+    if (fseek(f, 0, SEEK_END) == 0) length = ftell(f);
+    if (length >= 0 && fseek(f, 0, SEEK_SET) == 0) {
+        map = static_cast<u8*>(malloc(length ? static_cast<size_t>(length) : 1));
+        if (map && fread(map, 1, static_cast<size_t>(length), f) != static_cast<size_t>(length)) length = -1;
+    }
+    fclose(f);
+    if (!map || length < 0) {
+        free(map);
+        pc_fatal(kFatalFormat, "PellavineIvra.relmap is damaged");
+    }
+    const s32 result = pc_rel_overlay_run(map, static_cast<size_t>(length), src, g_pc_ko_mode, nullptr);
+    free(map);
+    switch (result) {
+    case PC_REL_OK:
+        return;
+    case PC_REL_MAP_FOREIGN:
+        pc_fatal(kFatalFormat, "PellavineIvra.relmap does not belong to this program");
+    case PC_REL_ASSETS_MISSING:
+        pc_fatal(kFatalFormat, "some are not on it");
+    default:
+        pc_fatal(kFatalFormat, "PellavineIvra.relmap is damaged");
+    }
+}

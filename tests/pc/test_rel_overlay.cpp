@@ -1,0 +1,545 @@
+#include "pc_data_objects.h"
+#include "pc_disc.h"
+#include "pc_port_services.h"
+#include "pc_rel_overlay.h"
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+using pi_test::read_file;
+using pi_test::run_tool;
+using pi_test::ScratchDir;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+// Destinations the maps below write to.
+alignas(16) u8 t_obj[64];
+PC_DATA_OBJECT(t_obj);
+alignas(16) u8 t_small[16];
+PC_DATA_OBJECT(t_small);
+u8 t_unregistered[16];
+// Alone on its page, so a protection change shows as a successful write.
+alignas(4096) const u8 t_ro_same[4096] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17};
+PC_DATA_OBJECT(t_ro_same);
+alignas(16) const u8 t_ro_diff[16] = {0};
+PC_DATA_OBJECT(t_ro_diff);
+
+std::string hex(const void* p, size_t n) {
+    static const char* d = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < n; i++) {
+        const u8 b = static_cast<const u8*>(p)[i];
+        s += d[b >> 4];
+        s += d[b & 15];
+    }
+    return s;
+}
+
+std::string num(unsigned long long v) { return std::to_string(v); }
+u32 low32(const void* p) { return static_cast<u32>(reinterpret_cast<uintptr_t>(p)); }
+
+struct Rec {
+    u32 module, section, kind, flags, source, size;
+    const void* dest;
+};
+
+std::string quoted(const std::string& a) { return "'" + a + "'"; }
+
+std::vector<std::string> map_args(const std::string& out, const std::vector<Rec>& recs, s64 anchor_shift) {
+    std::vector<std::string> args = {out, "--anchor",
+                                     num(static_cast<u32>(low32(&pc_rel_overlay_anchor) + anchor_shift))};
+    for (const Rec& r : recs) {
+        args.push_back("--record");
+        args.push_back(num(r.module) + "," + num(r.section) + "," + num(r.kind) + "," + num(r.flags) + "," +
+                       num(r.source) + "," + num(r.size) + "," + num(low32(r.dest)));
+    }
+    return args;
+}
+
+// Runs a tool once over a batch of argument lists (one output file each,
+// named first) and reads the outputs back in order.
+std::vector<Bytes> run_batch(const char* tool, const std::vector<std::vector<std::string>>& jobs) {
+    std::string lines;
+    for (const auto& job : jobs) {
+        for (const auto& a : job) lines += quoted(a) + " ";
+        lines += "\n";
+    }
+    pi_test::write_text("batch.txt", lines);
+    EXPECT_EQ(run_tool(tool, {"--batch", "batch.txt"}), 0);
+    std::vector<Bytes> out;
+    for (const auto& job : jobs) out.push_back(read_file(job[0]));
+    return out;
+}
+
+// Maps written by tools/make_relmap.py, one per record list.
+std::vector<Bytes> make_maps(const std::vector<std::vector<Rec>>& maps, s64 anchor_shift = 0) {
+    std::vector<std::vector<std::string>> jobs;
+    for (size_t i = 0; i < maps.size(); i++) jobs.push_back(map_args("map" + num(i) + ".relmap", maps[i], anchor_shift));
+    return run_batch("make_relmap.py", jobs);
+}
+
+// Writes PellavineIvra.relmap into the current folder and returns its bytes.
+Bytes make_map(const std::vector<Rec>& recs, s64 anchor_shift = 0) {
+    EXPECT_EQ(run_tool("make_relmap.py", map_args("PellavineIvra.relmap", recs, anchor_shift)), 0);
+    return read_file("PellavineIvra.relmap");
+}
+
+// Modules written by tools/make_rel.py, one per argument list.
+std::vector<Bytes> make_rels(const std::vector<std::vector<std::string>>& mods) {
+    std::vector<std::vector<std::string>> jobs;
+    for (size_t i = 0; i < mods.size(); i++) {
+        jobs.push_back({"module" + num(i) + ".rel"});
+        jobs.back().insert(jobs.back().end(), mods[i].begin(), mods[i].end());
+    }
+    return run_batch("make_rel.py", jobs);
+}
+
+Bytes make_rel(const std::vector<std::string>& args) { return make_rels({args})[0]; }
+
+// The main executable image, cut out of a test disc made by tools/make_disc.py.
+Bytes make_main_image(const std::vector<std::string>& sections) {
+    std::vector<std::string> a = {"dol.iso"};
+    for (const auto& s : sections) {
+        a.push_back("--dol-section");
+        a.push_back(s);
+    }
+    EXPECT_EQ(run_tool("make_disc.py", a), 0);
+    Bytes img = read_file("dol.iso");
+    if (img.size() < 0x424) return {};
+    return Bytes(img.begin() + pc_be32(&img[0x420]), img.end());
+}
+
+// Module bytes served from memory.
+struct MemSource {
+    std::map<u32, Bytes> modules;
+    std::vector<u32> loaded;
+
+    static u8* load(void* ctx, u32 module, const char*, u32* size) {
+        auto* self = static_cast<MemSource*>(ctx);
+        self->loaded.push_back(module);
+        auto it = self->modules.find(module);
+        if (it == self->modules.end()) return nullptr;
+        *size = static_cast<u32>(it->second.size());
+        u8* p = static_cast<u8*>(malloc(it->second.size() ? it->second.size() : 1));
+        memcpy(p, it->second.data(), it->second.size());
+        return p;
+    }
+    PCRelSource source() { return PCRelSource{load, this}; }
+};
+
+s32 run(const Bytes& map, MemSource& src, s32 ko, PCRelStats* st) {
+    PCRelSource s = src.source();
+    testing::internal::CaptureStdout();
+    s32 r = pc_rel_overlay_run(map.data(), map.size(), &s, ko, st);
+    testing::internal::GetCapturedStdout();
+    return r;
+}
+
+const char kSection16[] = "hex:000102030405060708090a0b0c0d0e0f";
+
+class RelOverlay : public testing::Test {
+protected:
+    void SetUp() override {
+        memset(t_obj, 0xEE, sizeof t_obj);
+        memset(t_small, 0xEE, sizeof t_small);
+        memset(t_unregistered, 0xEE, sizeof t_unregistered);
+    }
+    ScratchDir dir;
+};
+
+// Which records take part: assets always; modules 2-4 apply everything;
+// in Korean mode kinds 0 and 1 of the other modules as well.
+struct RuleCase {
+    const char* name;
+    u32 module, kind, flags;
+    s32 ko;
+    bool applied;
+};
+
+TEST_F(RelOverlay, RecordSelectionRules) {
+    const RuleCase cases[] = {
+        {"module1 asset", 1, 0, 1, 0, true},
+        {"module1 plain bytes", 1, 0, 0, 0, false},
+        {"module1 plain bytes korean", 1, 0, 0, 1, true},
+        {"module1 plain u16 korean", 1, 1, 0, 1, true},
+        {"module1 plain u32 korean", 1, 2, 0, 1, false},
+        {"module2 plain", 2, 2, 0, 0, true},
+        {"module3 plain", 3, 3, 0, 0, true},
+        {"module4 plain", 4, 1, 0, 0, true},
+        {"main asset", 0, 2, 1, 0, true},
+        {"main plain", 0, 2, 0, 0, false},
+        {"main plain u16 korean", 0, 1, 0, 1, true},
+    };
+    MemSource src;
+    const Bytes rel = make_rel({std::string("--section=") + kSection16});
+    for (u32 m = 1; m <= 4; m++) src.modules[m] = rel;
+    src.modules[0] = make_main_image({std::string("data0=0x80001000:") + kSection16});
+    std::vector<std::vector<Rec>> recs;
+    for (const RuleCase& c : cases)
+        recs.push_back({{c.module, 0, c.kind, c.flags, c.module == 0 ? 0x80001000u : 0u, 16, t_small}});
+    const std::vector<Bytes> maps = make_maps(recs);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const RuleCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        memset(t_small, 0xEE, sizeof t_small);
+        PCRelStats st;
+        const s32 r = run(maps[i], src, c.ko, &st);
+        EXPECT_EQ(r, PC_REL_OK);
+        EXPECT_EQ(st.applied, c.applied ? 1u : 0u);
+        if (c.applied) EXPECT_NE(t_small[15], 0xEE);
+        else EXPECT_EQ(hex(t_small, 16), std::string(32, 'e'));
+    }
+}
+
+struct ConvertCase {
+    u32 kind, size;
+    const char* expect;  // t_obj's first 20 bytes afterwards
+};
+
+TEST_F(RelOverlay, ConvertsEachKindWholeElementsOnly) {
+    const ConvertCase cases[] = {
+        {0, 16, "000102030405060708090a0b0c0d0e0feeeeeeee"},
+        {1, 16, "010003020504070609080b0a0d0c0f0eeeeeeeee"},
+        {2, 16, "03020100070605040b0a09080f0e0d0ceeeeeeee"},
+        // A trailing partial word stays as the program has it.
+        {2, 10, "0302010007060504eeeeeeeeeeeeeeeeeeeeeeee"},
+        {1, 5, "01000302eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee"},
+        // Vertex: six 16-bit fields swapped, the last four bytes copied.
+        {3, 20, "010003020504070609080b0a0c0d0e0feeeeeeee"},
+        {9, 3, "000102eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee"},
+    };
+    MemSource src;
+    src.modules[2] = make_rel({"--section=hex:000102030405060708090a0b0c0d0e0f1011121314"});
+    std::vector<std::vector<Rec>> recs;
+    for (const ConvertCase& c : cases) recs.push_back({{2, 0, c.kind, 0, 0, c.size, t_obj}});
+    const std::vector<Bytes> maps = make_maps(recs);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const ConvertCase& c = cases[i];
+        SCOPED_TRACE("kind " + num(c.kind) + " size " + num(c.size));
+        memset(t_obj, 0xEE, sizeof t_obj);
+        PCRelStats st;
+        EXPECT_EQ(run(maps[i], src, 0, &st), PC_REL_OK);
+        EXPECT_EQ(st.applied, 1u);
+        EXPECT_EQ(hex(t_obj, 20), c.expect);
+    }
+}
+
+// Elements holding a byte that a relocation of the module patches keep the
+// program's value, even when only one of their bytes is patched.
+struct MaskCase {
+    const char* relocs;
+    u32 kind;
+    const char* expect;  // 16 bytes of t_small
+};
+
+TEST_F(RelOverlay, RelocatedElementsKeepProgramValue) {
+    const MaskCase cases[] = {
+        // type 1 patches four bytes at offset 4
+        {"4:1:0", 2, "03020100eeeeeeee0b0a09080f0e0d0c"},
+        {"4:1:0", 1, "01000302eeeeeeee09080b0a0d0c0f0e"},
+        // a two-byte patch at offset 3 touches the first and the second word
+        {"3:5:0", 2, "eeeeeeeeeeeeeeee0b0a09080f0e0d0c"},
+        {"3:5:0", 0, "000102eeee05060708090a0b0c0d0e0f"},
+        // 201 only advances: 8 + 4 = 12, type 2 marks 12..15
+        {"8:201:0,4:2:0", 2, "03020100070605040b0a0908eeeeeeee"},
+        // entries after the end mark nothing
+        {"0:203:0,4:1:0", 2, "0302010007060504" "0b0a09080f0e0d0c"},
+        // 202 selects section 1 and restarts the offset: only 8..11 of section 0 marked
+        {"8:1:0,0:202:1,0:1:0", 2, "0302010007060504eeeeeeee0f0e0d0c"},
+        // a mark past the section's end is dropped
+        {"14:1:0", 1, "01000302050407060908" "0b0a0d0c0f0e"},
+        // a section number beyond the module's sections is ignored
+        {"0:202:9,0:1:0", 2, "03020100070605040b0a09080f0e0d0c"},
+    };
+    std::vector<std::vector<std::string>> mods;
+    std::vector<std::vector<Rec>> recs;
+    for (const MaskCase& c : cases) {
+        mods.push_back({std::string("--section=") + kSection16, "--section=zero:8", std::string("--relocs=") + c.relocs});
+        recs.push_back({{2, 0, c.kind, 0, 0, 16, t_small}});
+    }
+    const std::vector<Bytes> rels = make_rels(mods);
+    const std::vector<Bytes> maps = make_maps(recs);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const MaskCase& c = cases[i];
+        SCOPED_TRACE(std::string(c.relocs) + " kind " + num(c.kind));
+        MemSource src;
+        src.modules[2] = rels[i];
+        memset(t_small, 0xEE, sizeof t_small);
+        PCRelStats st;
+        EXPECT_EQ(run(maps[i], src, 0, &st), PC_REL_OK);
+        EXPECT_EQ(hex(t_small, 16), c.expect);
+    }
+}
+
+TEST_F(RelOverlay, LoadRelRejectsBrokenModules) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"sound", {"--section=zero:8"}, true},
+        {"too many sections", {"--section=zero:8", "--sections=33"}, false},
+        {"section table past the end", {"--section=zero:8", "--section-table=0x7ffffff0"}, false},
+    };
+    std::vector<std::vector<std::string>> mods;
+    for (const Case& c : cases) mods.push_back(c.args);
+    const std::vector<Bytes> rels = make_rels(mods);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const Bytes& b = rels[i];
+        u8* copy = static_cast<u8*>(malloc(b.size()));
+        memcpy(copy, b.data(), b.size());
+        PCRelModule mod;
+        EXPECT_EQ(load_rel(copy, static_cast<u32>(b.size()), &mod), c.ok ? 1 : 0);
+        if (c.ok) free_rel(&mod);
+    }
+    // Shorter than a header.
+    u8* tiny = static_cast<u8*>(calloc(63, 1));
+    PCRelModule mod;
+    EXPECT_EQ(load_rel(tiny, 63, &mod), 0);
+}
+
+TEST_F(RelOverlay, RecordsOutsideTheirSourceAreSkipped) {
+    MemSource src;
+    src.modules[2] = make_rel({std::string("--section=") + kSection16, "--section=bss:32", "--section=none"});
+    src.modules[0] = make_main_image({std::string("data0=0x80001000:") + kSection16});
+    const Rec cases[] = {
+        {2, 0, 0, 0, 8, 9, t_small},   // past the section's end
+        {2, 1, 0, 0, 0, 4, t_small},   // section without bytes in the file
+        {2, 2, 0, 0, 0, 0, t_small},   // empty entry
+        {2, 7, 0, 0, 0, 4, t_small},   // no such section
+        {0, 0, 0, 0, 0x80000ff0u, 4, t_small},  // before every section (main image)
+        {0, 0, 0, 0, 0x8000100cu, 8, t_small},  // runs past the section's end
+    };
+    std::vector<std::vector<Rec>> recs;
+    for (const Rec& r : cases) {
+        recs.push_back({r});
+        // The same record as an asset leaves an asset missing.
+        Rec asset = r;
+        asset.flags = 1;
+        recs.push_back({asset});
+    }
+    const std::vector<Bytes> maps = make_maps(recs);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Rec& r = cases[i];
+        SCOPED_TRACE("module " + num(r.module) + " section " + num(r.section) + " src " + num(r.source));
+        PCRelStats st;
+        EXPECT_EQ(run(maps[2 * i], src, 1, &st), PC_REL_OK);
+        EXPECT_EQ(st.applied, 0u);
+        EXPECT_EQ(hex(t_small, 16), std::string(32, 'e'));
+        EXPECT_EQ(run(maps[2 * i + 1], src, 0, &st), PC_REL_ASSETS_MISSING);
+        EXPECT_EQ(st.assets_total, 1u);
+        EXPECT_EQ(st.assets_applied, 0u);
+    }
+}
+
+TEST_F(RelOverlay, MainImageTakesTheSectionHoldingTheObject) {
+    MemSource src;
+    src.modules[0] = make_main_image({"text0=0x80003000:hex:aabbccdd",
+                                      "data2=0x80002000:hex:11223344556677889900"});
+    PCRelStats st;
+    EXPECT_EQ(run(make_map({{0, 0, 2, 1, 0x80002004u, 4, t_small}, {0, 0, 0, 1, 0x80003001u, 2, t_small + 4}}), src,
+                  0, &st),
+              PC_REL_OK);
+    EXPECT_EQ(st.applied, 2u);
+    EXPECT_EQ(hex(t_small, 8), "88776655bbcceeee");
+}
+
+// A map whose destinations are not the program's data objects is never
+// written from: as a whole when one of its assets is foreign, per record for
+// the others.
+TEST_F(RelOverlay, RefusesDestinationsOutsideDataObjects) {
+    MemSource src;
+    src.modules[2] = make_rel({std::string("--section=") + kSection16});
+    struct Case {
+        const char* name;
+        std::vector<Rec> recs;
+        s64 anchor_shift;
+        s32 result;
+        u32 applied;
+    };
+    const Case cases[] = {
+        {"plain record into unknown memory", {{2, 0, 0, 0, 0, 16, t_unregistered}}, 0, PC_REL_OK, 0},
+        {"plain record straddling the object's end", {{2, 0, 0, 0, 0, 8, t_small + 12}}, 0, PC_REL_OK, 0},
+        {"plain record inside, one outside", {{2, 0, 0, 0, 0, 4, t_small}, {2, 0, 0, 0, 0, 4, t_unregistered}}, 0,
+         PC_REL_OK, 1},
+        {"asset into unknown memory stops everything",
+         {{2, 0, 0, 0, 0, 16, t_small}, {2, 0, 0, 1, 0, 16, t_unregistered}}, 0, PC_REL_MAP_FOREIGN, 0},
+        {"stale anchor", {{2, 0, 0, 1, 0, 16, t_small}}, 0x100000, PC_REL_MAP_FOREIGN, 0},
+    };
+    std::vector<std::vector<std::string>> jobs;
+    for (const Case& c : cases) jobs.push_back(map_args("map" + num(jobs.size()), c.recs, c.anchor_shift));
+    const std::vector<Bytes> maps = run_batch("make_relmap.py", jobs);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        memset(t_small, 0xEE, sizeof t_small);
+        memset(t_unregistered, 0xEE, sizeof t_unregistered);
+        PCRelStats st;
+        EXPECT_EQ(run(maps[i], src, 0, &st), c.result);
+        EXPECT_EQ(st.applied, c.applied);
+        EXPECT_EQ(hex(t_unregistered, 16), std::string(32, 'e'));
+        if (c.applied == 0) EXPECT_EQ(hex(t_small, 16), std::string(32, 'e'));
+    }
+}
+
+TEST_F(RelOverlay, UnchangedObjectKeepsItsPageProtection) {
+    MemSource src;
+    src.modules[2] = make_rel({"--section=hex:1011121314151617"});
+    PCRelStats st;
+    EXPECT_EQ(run(make_map({{2, 0, 0, 1, 0, 8, t_ro_same}}), src, 0, &st), PC_REL_OK);
+    EXPECT_EQ(st.applied, 1u);
+    // Still read-only: a write faults.
+    volatile u8* p = const_cast<volatile u8*>(t_ro_same);
+    EXPECT_DEATH(p[0] = 1, "");
+}
+
+TEST_F(RelOverlay, ChangedReadOnlyObjectIsWritten) {
+    MemSource src;
+    src.modules[2] = make_rel({"--section=hex:a1a2a3a4"});
+    PCRelStats st;
+    EXPECT_EQ(run(make_map({{2, 0, 2, 1, 0, 4, t_ro_diff}}), src, 0, &st), PC_REL_OK);
+    const volatile u8* p = t_ro_diff;
+    EXPECT_EQ(p[0], 0xa4);
+    EXPECT_EQ(p[3], 0xa1);
+}
+
+TEST_F(RelOverlay, ModulesAreLoadedOnlyWhenARecordNeedsThem) {
+    MemSource src;
+    src.modules[3] = make_rel({std::string("--section=") + kSection16});
+    PCRelStats st;
+    run(make_map({{3, 0, 0, 0, 0, 4, t_small}, {1, 0, 2, 0, 0, 4, t_small}}), src, 0, &st);
+    EXPECT_EQ(src.loaded, std::vector<u32>{3});
+}
+
+TEST_F(RelOverlay, DebugLinePerChangedRecordAtFirstDifference) {
+    MemSource src;
+    src.modules[2] = make_rel({std::string("--section=") + kSection16});
+    memcpy(t_obj, "\x00\x01\x02", 3);  // the first difference is at +0x3
+    memcpy(t_small, "\x00\x01\x02\x03", 4);  // nothing differs
+    const Bytes map = make_map({{2, 0, 0, 0, 0, 8, t_obj}, {2, 0, 0, 0, 0, 4, t_small}});
+    setenv("PC_RELOVL_DEBUG", "", 1);
+    PCRelSource s = src.source();
+    testing::internal::CaptureStdout();
+    pc_rel_overlay_run(map.data(), map.size(), &s, 0, nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    unsetenv("PC_RELOVL_DEBUG");
+    char want[256];
+    snprintf(want, sizeof want, "[RELOVL] size 0x8 kind 0 dst %p differs at +0x3\n", static_cast<void*>(t_obj));
+    EXPECT_EQ(out, std::string(want) + "[PC] loaded 2 data objects from the disc (0 of 0 assets)\n");
+}
+
+TEST_F(RelOverlay, EmptyMapReportsThreeZeros) {
+    make_map({});
+    MemSource src;
+    PCRelSource s = src.source();
+    testing::internal::CaptureStdout();
+    pc_rel_overlay_apply_from(&s);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[PC] loaded 0 data objects from the disc (0 of 0 assets)\n");
+    EXPECT_TRUE(src.loaded.empty());
+}
+
+TEST_F(RelOverlay, FatalWhenTheMapOrItsAssetsFail) {
+    const std::string prefix = "The game's pictures and models could not be read from the disc image \\(";
+    MemSource src;
+    PCRelSource s = src.source();
+    EXPECT_EXIT(pc_rel_overlay_apply_from(&s), testing::ExitedWithCode(1),
+                prefix + "PellavineIvra\\.relmap is missing\\)\\.");
+
+    const Bytes good = make_map({{2, 0, 0, 1, 0, 4, t_small}});
+    struct Case {
+        const char* name;
+        Bytes map;
+        const char* reason;
+    };
+    Bytes bad_magic = good;
+    bad_magic[0] = 'X';
+    Bytes short_records = good;
+    short_records.resize(good.size() - 1);
+    Bytes huge_count = good;
+    huge_count[8] = huge_count[9] = huge_count[10] = huge_count[11] = 0xFF;
+    const Case cases[] = {
+        {"wrong magic", bad_magic, "PellavineIvra\\.relmap is damaged"},
+        {"short header", Bytes(good.begin(), good.begin() + 12), "PellavineIvra\\.relmap is damaged"},
+        {"fewer records than counted", short_records, "PellavineIvra\\.relmap is damaged"},
+        {"absurd count", huge_count, "PellavineIvra\\.relmap is damaged"},
+        {"asset's module missing", good, "some are not on it"},
+        {"asset outside the program", make_map({{2, 0, 0, 1, 0, 4, t_unregistered}}),
+         "PellavineIvra\\.relmap does not belong to this program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pi_test::write_file("PellavineIvra.relmap", c.map);
+        EXPECT_EXIT(pc_rel_overlay_apply_from(&s), testing::ExitedWithCode(1), prefix + c.reason + "\\)\\.");
+    }
+}
+
+// From a disc image: the main executable and a Yaz0-compressed module.
+TEST_F(RelOverlay, AppliesFromTheDiscImage) {
+    ASSERT_EQ(run_tool("make_rel.py", {"vineryd.rel.szs", "--yaz0", "--section=hex:0102030405060708",
+                                       "--relocs=4:1:0"}),
+              0);
+    ASSERT_EQ(run_tool("make_disc.py", {"game.iso", "--file=vineryd.rel.szs=vineryd.rel.szs",
+                                        "--dol-section=data1=0x80004000:hex:cafef00d"}),
+              0);
+    make_map({{0, 0, 2, 1, 0x80004000u, 4, t_small}, {2, 0, 1, 1, 0, 8, t_small + 4}});
+    ASSERT_EQ(pc_disc_init(), 1);
+    testing::internal::CaptureStdout();
+    pc_rel_overlay_apply();
+    const std::string out = testing::internal::GetCapturedStdout();
+    pc_disc_shutdown();
+    EXPECT_EQ(out, "[PC] loaded 2 data objects from the disc (2 of 2 assets)\n");
+    EXPECT_EQ(hex(t_small, 12), "0df0feca02010403eeeeeeee");
+}
+
+// The registry that decides where data may go.
+TEST(DataObjects, FindsOnlyRangesInsideOneObject) {
+    alignas(16) static u8 outer[64];
+    static u8 second[8];
+    static const bool registered = pc_data_object_register(outer, sizeof outer, 0) &&
+                                   pc_data_object_register(outer + 16, 8, 0) &&  // nested
+                                   pc_data_object_register(second, sizeof second, PC_DATA_OBJECT_READONLY);
+    ASSERT_TRUE(registered);
+    struct Case {
+        const void* p;
+        u64 size;
+        const void* found;  // start of the object found, or null
+    };
+    const Case cases[] = {
+        {outer, 64, outer},
+        {outer + 20, 40, outer},   // starts in the nested object, ends in the outer one
+        {outer + 16, 8, nullptr},  // either holds it; check below
+        {outer + 60, 8, nullptr},
+        {outer + 64, 0, outer},    // empty range at the end
+        {outer - 1, 2, nullptr},
+        {second, 8, second},
+        {second + 1, 8, nullptr},
+        {outer, UINT64_MAX, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(reinterpret_cast<uintptr_t>(c.p) - reinterpret_cast<uintptr_t>(outer));
+        PCDataObject o;
+        const s32 hit = pc_data_object_find(c.p, c.size, &o);
+        if (c.p == outer + 16 && c.size == 8) {
+            EXPECT_EQ(hit, 1);
+            continue;
+        }
+        EXPECT_EQ(hit, c.found ? 1 : 0);
+        if (hit && c.found) EXPECT_EQ(o.addr, c.found);
+    }
+    PCDataObject o;
+    ASSERT_TRUE(pc_data_object_find(second, 1, &o));
+    EXPECT_EQ(o.flags, static_cast<u32>(PC_DATA_OBJECT_READONLY));
+}
+
+}  // namespace
