@@ -1,0 +1,29 @@
+// Tells the user where the disc image is expected when none was found. Kept
+// apart from the other file helpers because it needs the game window.
+#include "pc_file_picker.h"
+#include "pc_platform.h"
+#include "pc_settings.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+s32 pc_rom_dir_ask(const char* current_dir) {
+    char folder[1100];
+    if (g_pc_settings.rom_dir[0]) {
+        snprintf(folder, sizeof folder, "%s", g_pc_settings.rom_dir);
+    } else {
+        snprintf(folder, sizeof folder, "%s/rom", current_dir ? current_dir : ".");
+    }
+    char message[3072];
+    snprintf(message, sizeof message,
+             "Pellavine Ivra 디스크 이미지(.iso/.ciso/.vntm)를 찾지 못했습니다.\n"
+             "아래 폴더에 넣거나 settings.ini의 rom_dir에 이미지가 있는 폴더를 적어 주세요:\n"
+             "%s\n\n"
+             "No Pellavine Ivra disc image (.iso, .ciso or .vntm) was found.\n"
+             "Put it in the folder above, or set rom_dir in settings.ini.",
+             folder);
+    fprintf(stderr, "%s\n", message);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pellavine", message, g_pc_window);
+    return 0;
+}
