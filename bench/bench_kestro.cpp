@@ -9,6 +9,7 @@
 //    simple cartridge.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -76,6 +77,8 @@ std::vector<uint8_t> busyCartridge() {
     Asm a(0xE000);
     a.label("reset");
     a.b({0x78, 0xD8, 0xA2, 0xFF, 0x9A});  // SEI CLD LDX #$FF TXS
+    a.lda(0x40);
+    a.sta(0x4017);  // no frame-counter IRQ: the board's IRQ is the only one
     a.lda(0);
     a.sta(0x2000);
     a.sta(0x2001);
@@ -143,7 +146,7 @@ std::vector<uint8_t> busyCartridge() {
     a.jmp("main");
 
     a.label("nmi");
-    a.b({0x48});  // PHA
+    a.b({0x48, 0xE6, 0x21});  // PHA INC $21 (frames seen)
     a.lda(0x02);
     a.sta(0x4014);  // sprite DMA from $0200
     a.b({0xA5, 0x12});
@@ -159,7 +162,7 @@ std::vector<uint8_t> busyCartridge() {
     a.b({0x68, 0x40});  // PLA RTI
 
     a.label("irq");
-    a.b({0x48});
+    a.b({0x48, 0xE6, 0x20});  // PHA INC $20 (split IRQs seen)
     a.sta(0xE000);  // acknowledge
     a.sta(0xE001);  // and arm again
     a.lda(0x00);
@@ -239,14 +242,22 @@ struct Console {
     }
 };
 
-void runFrames(benchmark::State& state, std::vector<uint8_t> image) {
+// busy: the cartridge must show that its interrupts run, so that a broken
+// core cannot pass for a fast one by idling.
+void runFrames(benchmark::State& state, std::vector<uint8_t> image, bool busy) {
     Console console;
     if (image.empty() || !console.load(std::move(image))) {
         state.SkipWithError("cartridge did not load");
         return;
     }
     for (int i = 0; i < 10; i++) console.frame();  // past power-on set-up
+    if (busy && (Main_Mem[0x21] < 5 || Main_Mem[0x20] < 14 * (Main_Mem[0x21] - 1) || !(ppu.PPUMASK & 0x18))) {
+        state.SkipWithError("the busy cartridge is not running its frame and line interrupts");
+        apuDeinitBufs();
+        return;
+    }
     int64_t frames = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!console.frame()) {
             state.SkipWithError("frame did not finish");
@@ -254,16 +265,19 @@ void runFrames(benchmark::State& state, std::vector<uint8_t> image) {
         }
         frames++;
     }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(textureImage[0]);
-    state.counters["fps"] = benchmark::Counter((double)frames, benchmark::Counter::kIsRate);
-    state.counters["x_realtime"] = benchmark::Counter((double)frames / kConsoleFps, benchmark::Counter::kIsRate);
+    if (seconds > 0) {
+        state.counters["fps"] = frames / seconds;
+        state.counters["x_realtime"] = frames / seconds / kConsoleFps;
+    }
     apuDeinitBufs();
 }
 
-void BM_KestroFrameBusyPmx3(benchmark::State& state) { runFrames(state, busyCartridge()); }
+void BM_KestroFrameBusyPmx3(benchmark::State& state) { runFrames(state, busyCartridge(), true); }
 
 void BM_KestroFrameInstrTest(benchmark::State& state) {
-    runFrames(state, readFile(std::string(PI_TESTROMS_DIR) + "/instr_test-v5/rom_singles/01-basics.nes"));
+    runFrames(state, readFile(std::string(PI_TESTROMS_DIR) + "/instr_test-v5/rom_singles/01-basics.nes"), false);
 }
 
 BENCHMARK(BM_KestroFrameBusyPmx3)->Unit(benchmark::kMillisecond)->UseRealTime();
