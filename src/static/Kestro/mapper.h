@@ -1,6 +1,7 @@
 // Cartridge boards: the board table, the per-cartridge hook-up of a board's
 // handlers, and the cartridge image header.
 #pragma once
+#include <array>
 #include <cstdint>
 
 typedef void (*mapperInitFunc)(uint8_t* prg, uint32_t prgSize, uint8_t* prgRAM, uint32_t prgRAMSize,
@@ -20,7 +21,7 @@ struct mapperEntry {
     mapperVoidFunc reset;
 };
 
-extern const mapperEntry mapperList[256];
+extern const std::array<mapperEntry, 256> mapperList;
 
 extern mapperVoidFunc mapperCycle;
 extern mapperVoidFunc mapperReset;

@@ -1,0 +1,144 @@
+// The console's memory map: handler tables for the CPU and picture-unit
+// address spaces, work RAM and the open-bus byte.
+#include "mem.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "apu.h"
+#include "cpu.h"
+#include "input.h"
+#include "ppu.h"
+
+memGet8Func memGet8ptr[0x10000];
+memSet8Func memSet8ptr[0x10000];
+memGet8Func memPPUGet8ptr[0x4000];
+memSet8Func memPPUSet8ptr[0x4000];
+
+uint8_t Main_Mem[0x800];
+uint8_t memLastVal;
+
+memSet8Func memSet8_4000_1[32];
+memSet8Func memSet8_4000_2[32];
+
+void memInit() {
+    memLastVal = 0;
+    memset(Main_Mem, 0, sizeof(Main_Mem));
+}
+
+uint8_t memGet8(uint16_t address) {
+    uint8_t v = memGet8ptr[address](address);
+    memLastVal = v;
+    return v;
+}
+
+void memSet8(uint16_t address, uint8_t value) {
+    memSet8ptr[address](address, value);
+    memLastVal = value;
+}
+
+uint8_t memPPUGet8(uint16_t address) { return memPPUGet8ptr[address & 0x3FFF](address & 0x3FFF); }
+
+void memPPUSet8(uint16_t address, uint8_t value) { memPPUSet8ptr[address & 0x3FFF](address & 0x3FFF, value); }
+
+uint8_t* memGetMainMem() { return Main_Mem; }
+
+uint8_t memGet8MainMem(uint16_t address) { return Main_Mem[address & 0x7FF]; }
+void memSet8MainMem(uint16_t address, uint8_t value) { Main_Mem[address & 0x7FF] = value; }
+uint8_t memGet8OpenBus(uint16_t) { return memLastVal; }
+void memSet8OpenBus(uint16_t, uint8_t) {}
+uint8_t memChrGet8None(uint16_t) { return 0; }
+void memChrSet8None(uint16_t, uint8_t) {}
+
+void memSet8_4000(uint16_t address, uint8_t value) {
+    memSet8_4000_1[address & 0x1F](address, value);
+    memSet8_4000_2[address & 0x1F](address, value);
+}
+
+static const memSet8Func apuRegWriters[0x18] = {
+    apuSetReg00, apuSetReg01, apuSetReg02, apuSetReg03, apuSetReg04, apuSetReg05, apuSetReg06, apuSetReg07,
+    apuSetReg08, memSet8OpenBus, apuSetReg0A, apuSetReg0B, apuSetReg0C, memSet8OpenBus, apuSetReg0E, apuSetReg0F,
+    apuSetReg10, apuSetReg11, apuSetReg12, apuSetReg13, cpuDoOAM_DMA, apuSetReg15, inputSet, apuSetReg17,
+};
+
+void memInitGetSetPointers() {
+    printf("Setting Mem Pointers\n");
+    for (uint32_t a = 0; a < 0x10000; a++) {
+        memGet8ptr[a] = memGet8OpenBus;
+        memSet8ptr[a] = memSet8OpenBus;
+    }
+    for (uint32_t a = 0; a < 0x2000; a++) {
+        memGet8ptr[a] = memGet8MainMem;
+        memSet8ptr[a] = memSet8MainMem;
+    }
+    for (uint32_t a = 0x2000; a < 0x4000; a++) {
+        memGet8ptr[a] = ppuGet8;
+        memSet8ptr[a] = ppuSet8;
+    }
+    for (uint32_t a = 0; a < 0x18; a++) memSet8ptr[0x4000 + a] = apuRegWriters[a];
+    memGet8ptr[0x4015] = apuGetReg15;
+    memGet8ptr[0x4016] = inputGetP1;
+    memGet8ptr[0x4017] = inputGetP2;
+    for (uint32_t i = 0; i < 32; i++) {
+        memSet8_4000_1[i] = memSet8OpenBus;
+        memSet8_4000_2[i] = memSet8OpenBus;
+    }
+
+    for (uint32_t a = 0; a < 0x2000; a++) {
+        memPPUGet8ptr[a] = memChrGet8None;
+        memPPUSet8ptr[a] = memChrSet8None;
+    }
+    static const memGet8Func ntGet[4] = {ppuGetVRAM0, ppuGetVRAM1, ppuGetVRAM2, ppuGetVRAM3};
+    static const memSet8Func ntSet[4] = {ppuSetVRAM0, ppuSetVRAM1, ppuSetVRAM2, ppuSetVRAM3};
+    for (uint32_t a = 0x2000; a < 0x3F00; a++) {
+        uint32_t table = (a >> 10) & 3;
+        memPPUGet8ptr[a] = ntGet[table];
+        memPPUSet8ptr[a] = ntSet[table];
+    }
+    for (uint32_t a = 0x3F00; a < 0x4000; a++) {
+        memPPUGet8ptr[a] = ppuGetPALRAM;
+        memPPUSet8ptr[a] = (a & 3) == 0 ? ppuSetPALRAMMirror : ppuSetPALRAM;
+    }
+}
+
+void memInitMapperGetPointer(uint16_t address, memGet8Func handler) {
+    if (address < 0x4020) {
+        printf("Ignored mapper get for address %04x\n", address);
+        return;
+    }
+    memGet8ptr[address] = handler;
+}
+
+void memInitMapperSetPointer(uint16_t address, memSet8Func handler) {
+    if (address < 0x4000) {
+        printf("Ignored mapper set for address %04x\n", address);
+        return;
+    }
+    if (address < 0x4020 && memSet8ptr[address] != memSet8OpenBus) {
+        uint32_t i = address & 0x1F;
+        // A second board installation on the same register keeps the
+        // console's handler behind the wrapper rather than chaining to itself.
+        if (memSet8ptr[address] != memSet8_4000) memSet8_4000_2[i] = memSet8ptr[address];
+        memSet8_4000_1[i] = handler;
+        memSet8ptr[address] = memSet8_4000;
+        printf("Set mapper wrapper set for address %04x\n", address);
+        return;
+    }
+    memSet8ptr[address] = handler;
+}
+
+void memInitMapperPPUGetPointer(uint16_t address, memGet8Func handler) {
+    if (address > 0x3FFF) {
+        printf("Ignored mapper ppu get for address %04x\n", address);
+        return;
+    }
+    memPPUGet8ptr[address] = handler;
+}
+
+void memInitMapperPPUSetPointer(uint16_t address, memSet8Func handler) {
+    if (address > 0x3FFF) {
+        printf("Ignored mapper ppu set for address %04x\n", address);
+        return;
+    }
+    memPPUSet8ptr[address] = handler;
+}
