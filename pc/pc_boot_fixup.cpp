@@ -1,0 +1,334 @@
+// Byte-order fix-ups of game data after boot, host copies of raw display
+// lists, and the 32-bit handle table.
+#include "pc_boot_fixup.h"
+
+#include "data_objects.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+// Objects the relocation map leaves in the disc's byte order.
+const PCDataFixup pc_data_fixups[PC_DATA_FIXUP_COUNT] = {
+    {hnw_face, sizeof hnw_face, PC_FIXUP_U16},
+    {int_quar_funediary, sizeof int_quar_funediary, PC_FIXUP_U16},
+    {int_quar_mdiary, sizeof int_quar_mdiary, PC_FIXUP_U16},
+    {int_quar_newdiary, sizeof int_quar_newdiary, PC_FIXUP_U16},
+    {int_quar_olddiary, sizeof int_quar_olddiary, PC_FIXUP_U16},
+    {int_rul_jny_syon01_tex, sizeof int_rul_jny_syon01_tex, PC_FIXUP_U16},
+    {int_rul_jny_tower01, sizeof int_rul_jny_tower01, PC_FIXUP_U16},
+    {int_rul_molcenter_food, sizeof int_rul_molcenter_food, PC_FIXUP_U16},
+    {int_rul_molcenter_hoki, sizeof int_rul_molcenter_hoki, PC_FIXUP_U16},
+    {int_rul_molcenter_kaidan, sizeof int_rul_molcenter_kaidan, PC_FIXUP_U16},
+    {int_rul_molcenter_kan, sizeof int_rul_molcenter_kan, PC_FIXUP_U16},
+    {int_rul_molcenter_kokuban, sizeof int_rul_molcenter_kokuban, PC_FIXUP_U16},
+    {int_rul_molcenter_light, sizeof int_rul_molcenter_light, PC_FIXUP_U16},
+    {int_rul_molcenter_tv, sizeof int_rul_molcenter_tv, PC_FIXUP_U16},
+    {int_rul_molcenter_weight, sizeof int_rul_molcenter_weight, PC_FIXUP_U16},
+    {int_vemo_sprinkler, sizeof int_vemo_sprinkler, PC_FIXUP_U16},
+    {int_gur_kflag_pat, sizeof int_gur_kflag_pat, PC_FIXUP_U16},
+    {lat_letter30_tex, sizeof lat_letter30_tex, PC_FIXUP_U16},
+    {mFM_obj_gold_01_pal_slr, sizeof mFM_obj_gold_01_pal_slr, PC_FIXUP_U16},
+    {mFM_obj_tree_01_pal_slr, sizeof mFM_obj_tree_01_pal_slr, PC_FIXUP_U16},
+    {npc_md_list, sizeof npc_md_list, PC_FIXUP_U16},
+    {pact0_head_table, sizeof pact0_head_table, PC_FIXUP_U16},
+    {pact0_key_data, sizeof pact0_key_data, PC_FIXUP_U16},
+    {pact1_head_table, sizeof pact1_head_table, PC_FIXUP_U16},
+    {pact1_key_data, sizeof pact1_key_data, PC_FIXUP_U16},
+    {pact2_head_table, sizeof pact2_head_table, PC_FIXUP_U16},
+    {pact2_key_data, sizeof pact2_key_data, PC_FIXUP_U16},
+    {pact3_head_table, sizeof pact3_head_table, PC_FIXUP_U16},
+    {pact3_key_data, sizeof pact3_key_data, PC_FIXUP_U16},
+    {pact4_head_table, sizeof pact4_head_table, PC_FIXUP_U16},
+    {pact4_key_data, sizeof pact4_key_data, PC_FIXUP_U16},
+    {pswd_ruvex_list, sizeof pswd_ruvex_list, PC_FIXUP_U16},
+    {pswd_old_ruvex_list, sizeof pswd_old_ruvex_list, PC_FIXUP_U16},
+    {pswd_present_list, sizeof pswd_present_list, PC_FIXUP_U16},
+    {room, sizeof room, PC_FIXUP_U16},
+    {tim_win_newtokei_tex, sizeof tim_win_newtokei_tex, PC_FIXUP_U16},
+    {tyo_win_icon2_tex, sizeof tyo_win_icon2_tex, PC_FIXUP_U16},
+    {utPal_mike, sizeof utPal_mike, PC_FIXUP_U16},
+    {utPal_mouth, sizeof utPal_mouth, PC_FIXUP_U16},
+    {data_combi_table_number, sizeof data_combi_table_number, PC_FIXUP_U32},
+    {pswd_ruvex_list_max, sizeof pswd_ruvex_list_max, PC_FIXUP_U32},
+    {pswd_old_ruvex_list_max, sizeof pswd_old_ruvex_list_max, PC_FIXUP_U32},
+    {pswd_present_list_max, sizeof pswd_present_list_max, PC_FIXUP_U32},
+    {cal_win_nen_before, sizeof cal_win_nen_before, PC_FIXUP_RAW_DL},
+    {des_win_before, sizeof des_win_before, PC_FIXUP_RAW_DL},
+    {des_win_suuji_before, sizeof des_win_suuji_before, PC_FIXUP_RAW_DL},
+    {dia_init_mode_letter, sizeof dia_init_mode_letter, PC_FIXUP_RAW_DL},
+    {lat_sousa_2cycle_combine, sizeof lat_sousa_2cycle_combine, PC_FIXUP_RAW_DL},
+    {lat_sousa_other_combine, sizeof lat_sousa_other_combine, PC_FIXUP_RAW_DL},
+    {lat_sousa_word_combine, sizeof lat_sousa_word_combine, PC_FIXUP_RAW_DL},
+    {nam_win_modeT, sizeof nam_win_modeT, PC_FIXUP_RAW_DL},
+    {tmpr2_grp_grd_s_r1_1_grass, sizeof tmpr2_grp_grd_s_r1_1_grass, PC_FIXUP_RAW_DL},
+    {tmpr2_grp_grd_s_r1_1_river, sizeof tmpr2_grp_grd_s_r1_1_river, PC_FIXUP_RAW_DL},
+    {tmpr2_grp_grd_s_r1_1_waterT, sizeof tmpr2_grp_grd_s_r1_1_waterT, PC_FIXUP_RAW_DL},
+    {broker_shop_actable, sizeof broker_shop_actable, PC_FIXUP_REC24},
+    {buggy_actable, sizeof buggy_actable, PC_FIXUP_REC24},
+    {event_notification_actable, sizeof event_notification_actable, PC_FIXUP_REC24},
+    {fd0_actable, sizeof fd0_actable, PC_FIXUP_REC24},
+    {fd1_actable, sizeof fd1_actable, PC_FIXUP_REC24},
+    {fd2_actable, sizeof fd2_actable, PC_FIXUP_REC24},
+    {fd4_actable, sizeof fd4_actable, PC_FIXUP_REC24},
+    {fd_npc_land_actable, sizeof fd_npc_land_actable, PC_FIXUP_REC24},
+    {fgout_actable, sizeof fgout_actable, PC_FIXUP_REC24},
+    {kamakura_actable, sizeof kamakura_actable, PC_FIXUP_REC24},
+    {museum_entrance_actable, sizeof museum_entrance_actable, PC_FIXUP_REC24},
+    {museum_fish_actable, sizeof museum_fish_actable, PC_FIXUP_REC24},
+    {museum_fossil_actable, sizeof museum_fossil_actable, PC_FIXUP_REC24},
+    {museum_insect_actable, sizeof museum_insect_actable, PC_FIXUP_REC24},
+    {museum_picture_actable, sizeof museum_picture_actable, PC_FIXUP_REC24},
+    {needlework_actable, sizeof needlework_actable, PC_FIXUP_REC24},
+    {npcRoom001_actable, sizeof npcRoom001_actable, PC_FIXUP_REC24},
+    {playerRMM_actable, sizeof playerRMM_actable, PC_FIXUP_REC24},
+    {playerRMS_actable, sizeof playerRMS_actable, PC_FIXUP_REC24},
+    {playerRM_actable, sizeof playerRM_actable, PC_FIXUP_REC24},
+    {player_select2_actable, sizeof player_select2_actable, PC_FIXUP_REC24},
+    {player_select3_actable, sizeof player_select3_actable, PC_FIXUP_REC24},
+    {player_select4_actable, sizeof player_select4_actable, PC_FIXUP_REC24},
+    {player_select_actable, sizeof player_select_actable, PC_FIXUP_REC24},
+    {police_box_actable, sizeof police_box_actable, PC_FIXUP_REC24},
+    {post_office_actable, sizeof post_office_actable, PC_FIXUP_REC24},
+    {reset_house_actable, sizeof reset_house_actable, PC_FIXUP_REC24},
+    {shop01_actable, sizeof shop01_actable, PC_FIXUP_REC24},
+    {shop02_actable, sizeof shop02_actable, PC_FIXUP_REC24},
+    {shop03_actable, sizeof shop03_actable, PC_FIXUP_REC24},
+    {shop04_1_actable, sizeof shop04_1_actable, PC_FIXUP_REC24},
+    {shop04_2_actable, sizeof shop04_2_actable, PC_FIXUP_REC24},
+    {start_demo1_actable, sizeof start_demo1_actable, PC_FIXUP_REC24},
+    {start_demo2_actable, sizeof start_demo2_actable, PC_FIXUP_REC24},
+    {start_demo3_actable, sizeof start_demo3_actable, PC_FIXUP_REC24},
+    {tent_actable, sizeof tent_actable, PC_FIXUP_REC24},
+    {title_demo_actable, sizeof title_demo_actable, PC_FIXUP_REC24},
+    {water_test_actable, sizeof water_test_actable, PC_FIXUP_REC24},
+    {data_combi_table, sizeof data_combi_table, PC_FIXUP_REC6},
+    {npc_house_list, sizeof npc_house_list, PC_FIXUP_REC8_HI},
+    {npc_def_list, sizeof npc_def_list, PC_FIXUP_REC8_LO},
+    {mMP_house_pos_list, sizeof mMP_house_pos_list, PC_FIXUP_REC12},
+};
+
+// Objects private to their modules that share a name with another.
+static const PCDataFixup s_chair_locker = {moving_chair::int_rul_molcenter_locker, 32, PC_FIXUP_U16};
+static const PCDataFixup s_chair_wall = {moving_chair::int_rul_molcenter_wall, 32, PC_FIXUP_U16};
+static const PCDataFixup s_room_locker = {transparent_room::int_rul_molcenter_locker, 32, PC_FIXUP_U16};
+static const PCDataFixup s_room_wall = {transparent_room::int_rul_molcenter_wall, 32, PC_FIXUP_U16};
+static const PCDataFixup s_diary = {diary::int_quar_diary, 32, PC_FIXUP_U16};
+static const PCDataFixup s_other_diary = {other_diary::int_quar_diary, 32, PC_FIXUP_U16};
+
+const PCDataFixup* const pc_static_data_fixups[PC_STATIC_DATA_FIXUP_COUNT] = {
+    &s_chair_locker, &s_chair_wall, &s_room_locker, &s_room_wall, &s_diary, &s_other_diary,
+};
+
+namespace {
+
+void swap16_at(u8* p) {
+    const u8 t = p[0];
+    p[0] = p[1];
+    p[1] = t;
+}
+
+void swap32_at(u8* p) {
+    u32 v;
+    memcpy(&v, p, 4);
+    v = pc_bswap32(v);
+    memcpy(p, &v, 4);
+}
+
+// A record layout: its size and the offsets of its 16- and 32-bit fields.
+struct RecordLayout {
+    u32 size;
+    u8 half[6];
+    u8 half_count;
+    u8 word[3];
+    u8 word_count;
+};
+
+const RecordLayout* layout_of(u32 kind) {
+    static const RecordLayout rec24 = {24, {0, 16}, 2, {4, 8, 20}, 3};
+    static const RecordLayout rec6 = {6, {0, 2}, 2, {}, 0};
+    static const RecordLayout rec8_hi = {8, {4, 6}, 2, {}, 0};
+    static const RecordLayout rec8_lo = {8, {0, 2}, 2, {}, 0};
+    static const RecordLayout rec12 = {12, {0}, 1, {}, 0};
+    static const RecordLayout rec16 = {16, {0, 2, 4, 6, 8, 10}, 6, {}, 0};
+    switch (kind) {
+    case PC_FIXUP_REC24: return &rec24;
+    case PC_FIXUP_REC6: return &rec6;
+    case PC_FIXUP_REC8_HI: return &rec8_hi;
+    case PC_FIXUP_REC8_LO: return &rec8_lo;
+    case PC_FIXUP_REC12: return &rec12;
+    case PC_FIXUP_REC16: return &rec16;
+    default: return nullptr;
+    }
+}
+
+struct RawDL {
+    const u8* source;
+    u32 length;
+    u8* host;
+};
+
+RawDL raw_dls[PC_RAW_DL_MAX];
+s32 raw_dl_count = 0;
+
+void register_raw_dl(const u8* source, u32 length) {
+    const u32 commands = length / 8;
+    if (commands == 0) return;  // nothing a walk could address
+    if (raw_dl_count >= PC_RAW_DL_MAX) {
+        printf("[PC] too many raw display lists\n");
+        return;
+    }
+    u8* host = static_cast<u8*>(calloc(commands, 16));
+    if (!host) {
+        printf("[PC] no memory for a raw display list\n");
+        return;
+    }
+    for (u32 i = 0; i < commands; i++) {
+        u32 w0, w1;
+        memcpy(&w0, source + i * 8, 4);
+        memcpy(&w1, source + i * 8 + 4, 4);
+        const u64 h0 = w0, h1 = w1;
+        memcpy(host + i * 16, &h0, 8);
+        memcpy(host + i * 16 + 8, &h1, 8);
+    }
+    raw_dls[raw_dl_count++] = RawDL{source, length, host};
+}
+
+}  // namespace
+
+void pc_fixup_apply(const PCDataFixup* f) {
+    u8* p = static_cast<u8*>(f->data);
+    if (!p) return;
+    const u32 len = f->length;
+    switch (f->kind) {
+    case PC_FIXUP_U16:
+        for (u32 o = 0; o + 2 <= len; o += 2) swap16_at(p + o);
+        return;
+    case PC_FIXUP_U32:
+    case PC_FIXUP_RAW_DL:
+        for (u32 o = 0; o + 4 <= len; o += 4) swap32_at(p + o);
+        if (f->kind == PC_FIXUP_RAW_DL) register_raw_dl(p, len);
+        return;
+    default:
+        break;
+    }
+    const RecordLayout* r = layout_of(f->kind);
+    if (!r) return;
+    for (u32 o = 0; len >= r->size && o <= len - r->size; o += r->size) {
+        for (u32 i = 0; i < r->half_count; i++) swap16_at(p + o + r->half[i]);
+        for (u32 i = 0; i < r->word_count; i++) swap32_at(p + o + r->word[i]);
+    }
+}
+
+void pc_boot_fixup_data(void) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    int n = 0;
+    for (const PCDataFixup& f : pc_data_fixups) {
+        pc_fixup_apply(&f);
+        n++;
+    }
+    for (const PCDataFixup* f : pc_static_data_fixups) {
+        pc_fixup_apply(f);
+        n++;
+    }
+    printf("[PC] swapped %d big-endian data blobs\n", n);
+}
+
+void* pc_raw_dl_host(const void* p) {
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    for (s32 i = 0; i < raw_dl_count; i++) {
+        const RawDL& d = raw_dls[i];
+        const uintptr_t s = reinterpret_cast<uintptr_t>(d.source);
+        // Only whole commands have a host copy; a trailing partial command
+        // would map past the copy's end.
+        if (a >= s && a - s < (d.length / 8) * 8u) return d.host + ((a - s) / 8) * 16;
+    }
+    return const_cast<void*>(p);
+}
+
+s32 pc_raw_dl_count(void) { return raw_dl_count; }
+
+// Handle table: slots are never freed, so a handle stays valid for the run.
+// A hash of pointer to handle makes storing the same pointer again return its
+// handle instead of taking a new slot each time.
+namespace {
+
+std::mutex s_lock;
+void** s_table = nullptr;
+u32 s_capacity = 0;
+u32 s_count = 1;      // handle 0 is null
+u32* s_hash = nullptr;  // open addressing, 0 = empty, else a handle
+u32 s_hash_capacity = 0;  // power of two
+
+u32 hash_slot(const void* p, u32 mask) {
+    u64 x = reinterpret_cast<uintptr_t>(p);
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    return static_cast<u32>(x) & mask;
+}
+
+u32 find_locked(const void* p) {
+    if (!s_hash) return 0;
+    const u32 mask = s_hash_capacity - 1;
+    for (u32 i = hash_slot(p, mask);; i = (i + 1) & mask) {
+        const u32 h = s_hash[i];
+        if (h == 0) return 0;
+        if (s_table[h] == p) return h;
+    }
+}
+
+void hash_insert(u32* hash, u32 capacity, const void* p, u32 handle) {
+    const u32 mask = capacity - 1;
+    u32 i = hash_slot(p, mask);
+    while (hash[i] != 0) i = (i + 1) & mask;
+    hash[i] = handle;
+}
+
+bool grow_locked() {
+    if (s_count == UINT32_MAX) return false;  // every 32-bit handle given out
+    if (s_count >= s_capacity) {
+        const u32 cap = s_capacity ? (s_capacity > UINT32_MAX / 2 ? UINT32_MAX : s_capacity * 2) : 1024;
+        if (cap <= s_capacity) return false;
+        void** t = static_cast<void**>(realloc(s_table, sizeof(void*) * static_cast<size_t>(cap)));
+        if (!t) return false;
+        s_table = t;
+        s_capacity = cap;
+    }
+    // Keep the hash at most half full.
+    if (static_cast<u64>(s_count) * 2 >= s_hash_capacity) {
+        const u64 cap64 = s_hash_capacity ? static_cast<u64>(s_hash_capacity) * 2 : 2048;
+        if (cap64 > UINT32_MAX) return false;
+        const u32 cap = static_cast<u32>(cap64);
+        u32* h = static_cast<u32*>(calloc(cap, sizeof(u32)));
+        if (!h) return false;
+        for (u32 k = 1; k < s_count; k++) hash_insert(h, cap, s_table[k], k);
+        free(s_hash);
+        s_hash = h;
+        s_hash_capacity = cap;
+    }
+    return true;
+}
+
+}  // namespace
+
+u32 pc_ptr32_set(u32, const void* p) {
+    if (!p) return 0;
+    std::lock_guard<std::mutex> lock(s_lock);
+    const u32 known = find_locked(p);
+    if (known) return known;
+    if (!grow_locked()) return 0;
+    const u32 handle = s_count++;
+    s_table[handle] = const_cast<void*>(p);
+    hash_insert(s_hash, s_hash_capacity, p, handle);
+    return handle;
+}
+
+void* pc_ptr32_get(u32 handle) {
+    if (handle == 0) return nullptr;
+    std::lock_guard<std::mutex> lock(s_lock);
+    return handle < s_count ? s_table[handle] : nullptr;
+}

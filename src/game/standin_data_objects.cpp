@@ -1,0 +1,122 @@
+// Stand-in definitions of game data objects whose owning subsystems are not
+// built yet: zeroed arrays of the objects' sizes, registered as places that
+// the disc's data may be written to. Each moves to its module when that
+// module is built.
+#include "data_objects.h"
+#include "pc_data_objects.h"
+
+#define STANDIN(name, size) \
+    alignas(16) u8 name[size]; \
+    PC_DATA_OBJECT(name)
+
+STANDIN(hnw_face, 32);
+STANDIN(int_quar_funediary, 32);
+STANDIN(int_quar_mdiary, 32);
+STANDIN(int_quar_newdiary, 32);
+STANDIN(int_quar_olddiary, 32);
+STANDIN(int_rul_jny_syon01_tex, 32);
+STANDIN(int_rul_jny_tower01, 32);
+STANDIN(int_rul_molcenter_food, 32);
+STANDIN(int_rul_molcenter_hoki, 32);
+STANDIN(int_rul_molcenter_kaidan, 32);
+STANDIN(int_rul_molcenter_kan, 32);
+STANDIN(int_rul_molcenter_kokuban, 32);
+STANDIN(int_rul_molcenter_light, 32);
+STANDIN(int_rul_molcenter_tv, 32);
+STANDIN(int_rul_molcenter_weight, 32);
+STANDIN(int_vemo_sprinkler, 32);
+STANDIN(int_gur_kflag_pat, 32);
+STANDIN(lat_letter30_tex, 32);
+STANDIN(mFM_obj_gold_01_pal_slr, 448);
+STANDIN(mFM_obj_tree_01_pal_slr, 448);
+STANDIN(npc_md_list, 472);
+STANDIN(pact0_head_table, 12);
+STANDIN(pact0_key_data, 3662);
+STANDIN(pact1_head_table, 12);
+STANDIN(pact1_key_data, 3664);
+STANDIN(pact2_head_table, 12);
+STANDIN(pact2_key_data, 3698);
+STANDIN(pact3_head_table, 12);
+STANDIN(pact3_key_data, 3694);
+STANDIN(pact4_head_table, 12);
+STANDIN(pact4_key_data, 3680);
+STANDIN(pswd_ruvex_list, 30);
+STANDIN(pswd_old_ruvex_list, 38);
+STANDIN(pswd_present_list, 1100);
+STANDIN(room, 32);
+STANDIN(tim_win_newtokei_tex, 32);
+STANDIN(tyo_win_icon2_tex, 32);
+STANDIN(utPal_mike, 32);
+STANDIN(utPal_mouth, 32);
+STANDIN(data_combi_table_number, 4);
+STANDIN(pswd_ruvex_list_max, 4);
+STANDIN(pswd_old_ruvex_list_max, 4);
+STANDIN(pswd_present_list_max, 4);
+STANDIN(cal_win_nen_before, 40);
+STANDIN(des_win_before, 32);
+STANDIN(des_win_suuji_before, 40);
+STANDIN(dia_init_mode_letter, 56);
+STANDIN(lat_sousa_2cycle_combine, 40);
+STANDIN(lat_sousa_other_combine, 24);
+STANDIN(lat_sousa_word_combine, 24);
+STANDIN(nam_win_modeT, 24);
+STANDIN(tmpr2_grp_grd_s_r1_1_grass, 272);
+STANDIN(tmpr2_grp_grd_s_r1_1_river, 240);
+STANDIN(tmpr2_grp_grd_s_r1_1_waterT, 160);
+STANDIN(broker_shop_actable, 72);
+STANDIN(buggy_actable, 48);
+STANDIN(event_notification_actable, 24);
+STANDIN(fd0_actable, 120);
+STANDIN(fd1_actable, 264);
+STANDIN(fd2_actable, 192);
+STANDIN(fd4_actable, 96);
+STANDIN(fd_npc_land_actable, 96);
+STANDIN(fgout_actable, 24);
+STANDIN(kamakura_actable, 48);
+STANDIN(museum_entrance_actable, 72);
+STANDIN(museum_fish_actable, 48);
+STANDIN(museum_fossil_actable, 48);
+STANDIN(museum_insect_actable, 48);
+STANDIN(museum_picture_actable, 48);
+STANDIN(needlework_actable, 96);
+STANDIN(npcRoom001_actable, 24);
+STANDIN(playerRMM_actable, 48);
+STANDIN(playerRMS_actable, 48);
+STANDIN(playerRM_actable, 48);
+STANDIN(player_select2_actable, 48);
+STANDIN(player_select3_actable, 48);
+STANDIN(player_select4_actable, 48);
+STANDIN(player_select_actable, 48);
+STANDIN(police_box_actable, 48);
+STANDIN(post_office_actable, 48);
+STANDIN(reset_house_actable, 72);
+STANDIN(shop01_actable, 72);
+STANDIN(shop02_actable, 72);
+STANDIN(shop03_actable, 72);
+STANDIN(shop04_1_actable, 72);
+STANDIN(shop04_2_actable, 96);
+STANDIN(start_demo1_actable, 96);
+STANDIN(start_demo2_actable, 96);
+STANDIN(start_demo3_actable, 96);
+STANDIN(tent_actable, 48);
+STANDIN(title_demo_actable, 384);
+STANDIN(water_test_actable, 24);
+STANDIN(data_combi_table, 2214);
+STANDIN(npc_house_list, 2056);
+STANDIN(npc_def_list, 2056);
+STANDIN(mMP_house_pos_list, 2424);
+
+namespace moving_chair {
+STANDIN(int_rul_molcenter_locker, 32);
+STANDIN(int_rul_molcenter_wall, 32);
+}
+namespace transparent_room {
+STANDIN(int_rul_molcenter_locker, 32);
+STANDIN(int_rul_molcenter_wall, 32);
+}
+namespace diary {
+STANDIN(int_quar_diary, 32);
+}
+namespace other_diary {
+STANDIN(int_quar_diary, 32);
+}
