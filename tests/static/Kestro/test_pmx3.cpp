@@ -215,8 +215,10 @@ TEST(Pmx3, OddChrSizeStaysInsideImage) {
         pmxWriteAll({{0x8000, 2}, {0x8001, (uint8_t)bank}});
         int shown = pmxChrBank1(0x1000);
         EXPECT_LT(shown, 24);
-        if (bank < 24) EXPECT_EQ(shown, bank);
-        memPPUGet8(0x13FF);
+        if (bank < 24) {
+            EXPECT_EQ(shown, bank);
+        }
+        EXPECT_EQ(memPPUGet8(0x13FF), shown);
     }
 }
 
