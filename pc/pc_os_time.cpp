@@ -123,7 +123,8 @@ void OSTicksToCalendarTime(OSTime ticks, OSCalendarTime* td) {
     td->usec = static_cast<s32>((r * 8 / 324) % 1000);
     td->msec = static_cast<s32>((r / 40500) % 1000);
 
-    const s64 whole = (ticks - r) / kTicksPerSecond;
+    // Whole seconds, rounded down (ticks - r could overflow near the limits).
+    const s64 whole = ticks / kTicksPerSecond - (ticks % kTicksPerSecond < 0 ? 1 : 0);
     s64 days = whole / 86400;
     s64 secs = whole - days * 86400;
     if (secs < 0) {
@@ -158,7 +159,11 @@ OSTime OSCalendarTimeToTicks(const OSCalendarTime* td) {
     // Months outside 0-11 carry into the year.
     s64 year = static_cast<s64>(td->year) + floor_div(td->mon, 12);
     s64 mon = td->mon - floor_div(td->mon, 12) * 12;
-    const s64 days = days_before_year(year) + kMonthStart[is_leap(year) ? 1 : 0][mon] + (td->mday - 1) - kDaysBefore2000;
-    const s64 secs = days * 86400 + static_cast<s64>(td->hour) * 3600 + static_cast<s64>(td->min) * 60 + td->sec;
-    return secs * kTicksPerSecond + static_cast<s64>(td->usec) * 324 / 8 + static_cast<s64>(td->msec) * 40500;
+    const s64 days = days_before_year(year) + kMonthStart[is_leap(year) ? 1 : 0][mon] + (static_cast<s64>(td->mday) - 1) - kDaysBefore2000;
+    // Unsigned arithmetic: a date far outside the clock's range (a damaged
+    // record) wraps instead of overflowing.
+    const u64 secs = static_cast<u64>(days) * 86400u + static_cast<u64>(static_cast<s64>(td->hour) * 3600) +
+                     static_cast<u64>(static_cast<s64>(td->min) * 60) + static_cast<u64>(static_cast<s64>(td->sec));
+    const u64 sub = static_cast<u64>(static_cast<s64>(td->usec) * 324 / 8) + static_cast<u64>(static_cast<s64>(td->msec) * 40500);
+    return static_cast<s64>(secs * static_cast<u64>(kTicksPerSecond) + sub);
 }

@@ -193,6 +193,22 @@ TEST(OsCalendar, MonthsOutsideTheYearCarry) {
     }
 }
 
+TEST(OsCalendar, ExtremesDoNotOverflow) {
+    OSCalendarTime td;
+    OSTicksToCalendarTime(INT64_MIN, &td);
+    EXPECT_GE(td.msec, 0);
+    EXPECT_LT(td.sec, 60);
+    OSTicksToCalendarTime(INT64_MAX, &td);
+    EXPECT_GE(td.usec, 0);
+    // A damaged record far outside the clock's range still converts.
+    OSCalendarTime bad{};
+    bad.year = INT32_MAX;
+    bad.mon = INT32_MIN;
+    bad.mday = INT32_MIN;
+    bad.hour = INT32_MIN;
+    (void)OSCalendarTimeToTicks(&bad);
+}
+
 TEST(OsCalendar, SubSecondFieldsAddTicks) {
     OSCalendarTime td{};
     td.year = 2000;
