@@ -169,4 +169,45 @@ TEST(Pmx2_4, NoChrRomReadsInsideMemory) {
     for (uint16_t a : {0x0000, 0x0FE8, 0x0FFF, 0x1000, 0x1FE8, 0x1FFF}) EXPECT_EQ(memPPUGet8(a), 0);
 }
 
+// Through the picture unit: background fetches of tiles $FD/$FE placed in the
+// name table flip the latch of the pattern table the background uses; the
+// last such tile fetched in the frame decides the latch afterwards.
+struct FrameCase {
+    const char* name;
+    uint8_t board;
+    bool bgHigh;  // background from $1000 instead of $0000
+    std::vector<std::pair<int, uint8_t>> tiles;  // (column on row 0, tile)
+    bool latchFE;
+};
+
+class Pmx2_4Frame : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(Pmx2_4Frame, BackgroundTilesFlipLatch) {
+    const FrameCase& c = GetParam();
+    PmxCart cart;
+    ASSERT_TRUE(cart.load(c.board, 128 << 10, 128 << 10));
+    for (const auto& [col, tile] : c.tiles) memPPUSet8((uint16_t)(0x2000 + col), tile);
+    memSet8(0x2000, c.bgHigh ? 0x10 : 0x00);
+    memSet8(0x2001, 0x08);  // background only
+    ppuDrawDone();
+    int guard = 0;
+    while (!ppuDrawDone() && guard++ < 200000) ppuCycle();  // finish the partial frame
+    guard = 0;
+    while (!ppuDrawDone() && guard++ < 200000) ppuCycle();  // one whole frame
+    ASSERT_LT(guard, 200000);
+    EXPECT_EQ(c.bgHigh ? pmx2_4.latch1 : pmx2_4.latch0, c.latchFE);
+    EXPECT_FALSE(c.bgHigh ? pmx2_4.latch0 : pmx2_4.latch1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, Pmx2_4Frame,
+    testing::Values(FrameCase{"Pmx2NoLatchTiles", 9, false, {}, false},
+                    FrameCase{"Pmx2TileFE", 9, false, {{5, 0xFE}}, true},
+                    FrameCase{"Pmx2FEThenFD", 9, false, {{5, 0xFE}, {10, 0xFD}}, false},
+                    FrameCase{"Pmx2FDThenFE", 9, false, {{5, 0xFD}, {10, 0xFE}}, true},
+                    FrameCase{"Pmx4TileFE", 10, false, {{20, 0xFE}}, true},
+                    FrameCase{"Pmx2HighTableFE", 9, true, {{5, 0xFE}}, true},
+                    FrameCase{"Pmx4HighTableFEThenFD", 10, true, {{5, 0xFE}, {6, 0xFD}}, false}),
+    [](const testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
