@@ -177,6 +177,19 @@ bool find_image_in_folder(const char* folder, char* out, size_t out_size) {
     return found;
 }
 
+// Opens an image file for reading; anything but a regular file (a folder
+// named like an image, say) is refused.
+FILE* open_image_file(const char* path) {
+    FILE* f = pc_fopen_utf8(path, "rb");
+    if (!f) return nullptr;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
 // Opens the unpatched image: the rom_dir setting (an image file or a folder
 // holding one), else the default folders. Writes the path used.
 FILE* open_original(char* path, size_t path_size) {
@@ -192,11 +205,11 @@ FILE* open_original(char* path, size_t path_size) {
             have = find_image_in_folder(rom_dir, path, path_size);
         }
         if (have) {
-            if (FILE* f = pc_fopen_utf8(path, "rb")) return f;
+            if (FILE* f = open_image_file(path)) return f;
         }
     }
     for (const char* folder : kDefaultFolders) {
-        if (find_image_in_folder(folder, path, path_size)) return pc_fopen_utf8(path, "rb");
+        if (find_image_in_folder(folder, path, path_size)) return open_image_file(path);
     }
     return nullptr;
 }

@@ -158,6 +158,7 @@ TEST_F(Disc, ChoosingTheImage) {
         {"rom_dir folder with .vntm", {{"imgs/a.VnTm", "DDDD01"}}, {}, "imgs", "DDDD01"},
         {"rom_dir folder without image", {{"orig/a.vntm", "EEEE01"}}, {"empty/readme.txt"}, "empty", "EEEE01"},
         {"rom_dir file missing", {{"rom/a.iso", "FFFF01"}}, {}, "gone.iso", "FFFF01"},
+        {"rom_dir names a folder called like an image", {{"rom/a.iso", "FFFF02"}, {"dir.iso/b.iso", "FFFF03"}}, {}, "dir.iso", "FFFF02"},
         {"defaults in order", {{"orig/a.iso", "GGGG01"}, {"rom/a.iso", "HHHH01"}}, {"notes.txt"}, "", "GGGG01"},
         {"current folder first", {{"a.iso", "IIII01"}, {"rom/a.iso", "HHHH01"}}, {}, "", "IIII01"},
         {"a folder named like an image is skipped", {{"rom/a.iso", "JJJJ01"}}, {"fake.iso/x"}, "", "JJJJ01"},
