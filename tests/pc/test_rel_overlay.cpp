@@ -194,8 +194,11 @@ TEST_F(RelOverlay, RecordSelectionRules) {
         const s32 r = run(maps[i], src, c.ko, &st);
         EXPECT_EQ(r, PC_REL_OK);
         EXPECT_EQ(st.applied, c.applied ? 1u : 0u);
-        if (c.applied) EXPECT_NE(t_small[15], 0xEE);
-        else EXPECT_EQ(hex(t_small, 16), std::string(32, 'e'));
+        if (c.applied) {
+            EXPECT_NE(t_small[15], 0xEE);
+        } else {
+            EXPECT_EQ(hex(t_small, 16), std::string(32, 'e'));
+        }
     }
 }
 
@@ -389,7 +392,9 @@ TEST_F(RelOverlay, RefusesDestinationsOutsideDataObjects) {
         EXPECT_EQ(run(maps[i], src, 0, &st), c.result);
         EXPECT_EQ(st.applied, c.applied);
         EXPECT_EQ(hex(t_unregistered, 16), std::string(32, 'e'));
-        if (c.applied == 0) EXPECT_EQ(hex(t_small, 16), std::string(32, 'e'));
+        if (c.applied == 0) {
+            EXPECT_EQ(hex(t_small, 16), std::string(32, 'e'));
+        }
     }
 }
 
@@ -535,7 +540,9 @@ TEST(DataObjects, FindsOnlyRangesInsideOneObject) {
             continue;
         }
         EXPECT_EQ(hit, c.found ? 1 : 0);
-        if (hit && c.found) EXPECT_EQ(o.addr, c.found);
+        if (hit && c.found) {
+            EXPECT_EQ(o.addr, c.found);
+        }
     }
     PCDataObject o;
     ASSERT_TRUE(pc_data_object_find(second, 1, &o));
