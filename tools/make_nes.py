@@ -36,8 +36,9 @@ def main():
     ap.add_argument("--irq", type=lambda s: int(s, 16))
     a = ap.parse_args()
 
-    prg = bytearray(((o >> 12) & 0xFF) for o in range(a.prg_kb * 1024))
-    chr_ = bytearray(((o >> 10) & 0xFF) for o in range(a.chr_kb * 1024))
+    prg = bytearray(b"".join(bytes([(o >> 12) & 0xFF]) * 4096 for o in range(0, a.prg_kb * 1024, 4096)))
+    prg = prg[:a.prg_kb * 1024]
+    chr_ = bytearray(b"".join(bytes([k & 0xFF]) * 1024 for k in range(a.chr_kb)))
 
     def cpu_to_prg(addr):
         window = min(len(prg), 0x8000)
