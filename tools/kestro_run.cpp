@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
 
 #include "../tests/static/Kestro/kestro_test_util.h"
@@ -27,16 +29,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Keep the core's own log lines off the report.
-    FILE* saved = stdout;
-    FILE* devnull = fopen("/dev/null", "w");
-    if (devnull) stdout = devnull;
+    fflush(stdout);
+    int saved = dup(1);
+    int devnull = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && devnull >= 0) dup2(devnull, 1);
     kestro_test::Machine m;
     bool ok = m.load(image);
     int status = ok ? m.runResultProtocol((int)frames) : -2;
-    if (devnull) {
-        stdout = saved;
-        fclose(devnull);
-    }
+    fflush(stdout);
+    if (saved >= 0 && devnull >= 0) dup2(saved, 1);
+    if (devnull >= 0) close(devnull);
+    if (saved >= 0) close(saved);
     if (!ok) {
         printf("load failed (mapper %d)\n", m.mapper);
         return 1;
