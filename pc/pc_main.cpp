@@ -1,15 +1,34 @@
 // Program entry: command line, diagnostic output, start-up order, the fatal
 // path and restarts by re-executing the program.
 #include "pc_main.h"
+#include "Kervane/kervwrap.h"
 #include "pc_audio.h"
+#include "pc_disc.h"
+#include "pc_file_picker.h"
 #include "pc_input_script.h"
+#include "pc_keybindings.h"
+#include "pc_platform.h"
+#include "pc_port_menus.h"
+#include "pc_port_services.h"
+#include "pc_rel_overlay.h"
+#include "pc_settings.h"
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The game's entry registration and boot loader.
+void ac_entry(void);
+int boot_main(int argc, char** argv);
 
 s32 g_pc_running = 1;
 s32 g_pc_verbose = 0;
@@ -124,8 +143,152 @@ int pc_parse_args(int argc, char** argv) {
     return -1;
 }
 
+// The argument vector to restart with, and the absolute path of this program
+// as found at start-up (empty when it could not be found).
+static char** s_restart_argv = nullptr;
+static char s_exe_path[PATH_MAX];
+
+void pc_request_restart(void) {
+    g_pc_restart = 1;
+    g_pc_running = 0;
+}
+
+// The folder part of an absolute path, without the final "/".
+static bool folder_of(const char* path, char* out, size_t size) {
+    const char* slash = strrchr(path, '/');
+    if (!slash) return false;
+    size_t n = static_cast<size_t>(slash - path);
+    if (n == 0) n = 1;  // the root folder
+    if (n >= size) return false;
+    memcpy(out, path, n);
+    out[n] = '\0';
+    return true;
+}
+
+// The updater's staged program may only be started when it is a file in this
+// program's own folder, named by an absolute path: anything else is not the
+// program that the user installed.
+static bool staged_path_is_ours(const char* staged) {
+    if (!staged || staged[0] != '/' || !s_exe_path[0]) return false;
+    char real[PATH_MAX];
+    if (!realpath(staged, real)) return false;
+    struct stat st;
+    if (stat(real, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    char staged_dir[PATH_MAX], exe_dir[PATH_MAX];
+    if (!folder_of(real, staged_dir, sizeof staged_dir) || !folder_of(s_exe_path, exe_dir, sizeof exe_dir))
+        return false;
+    return strcmp(staged_dir, exe_dir) == 0;
+}
+
+void pc_restart_process(void) {
+    if (!g_pc_restart) return;
+    fflush(stdout);
+    fflush(stderr);
+    char* fallback_argv[] = {const_cast<char*>("PellavineIvra"), nullptr};
+    char** argv = s_restart_argv ? s_restart_argv : fallback_argv;
+    // Never a search of PATH: the restart must start this very program (or
+    // its staged update), not whatever a PATH entry or the working folder
+    // holds under the same name.
+    const char* staged = pc_update_restart_path();
+    if (staged_path_is_ours(staged)) execv(staged, argv);
+    execv("/proc/self/exe", argv);
+    if (s_exe_path[0]) execv(s_exe_path, argv);
+    fputs("[PC] restart failed\n", stderr);
+}
+
+// Finds the absolute path of the running program: the link the kernel keeps,
+// else argv[0] when it names a path (relative ones against the folder the
+// program started in). A bare name came from a PATH search and is not used.
+static void find_exe_path(const char* argv0) {
+    s_exe_path[0] = '\0';
+    if (realpath("/proc/self/exe", s_exe_path)) return;
+    s_exe_path[0] = '\0';
+    if (!argv0 || !strchr(argv0, '/')) return;
+    if (!realpath(argv0, s_exe_path)) s_exe_path[0] = '\0';
+}
+
+struct ImageSearch {
+    uintptr_t addr;
+    uintptr_t end;
+    bool found;
+};
+
+static int find_image_end(struct dl_phdr_info* info, size_t, void* data) {
+    auto* search = static_cast<ImageSearch*>(data);
+    bool holds = false;
+    uintptr_t end = 0;
+    for (int i = 0; i < info->dlpi_phnum; i++) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD) continue;
+        uintptr_t lo = info->dlpi_addr + ph.p_vaddr;
+        uintptr_t hi = lo + ph.p_memsz;
+        if (search->addr >= lo && search->addr < hi) holds = true;
+        if (hi > end) end = hi;
+    }
+    if (!holds) return 0;
+    search->end = end;
+    search->found = true;
+    return 1;
+}
+
+// Records the bounds of the program's own image (code and static data).
+static void find_image_extent(void) {
+    Dl_info info;
+    void* probe = reinterpret_cast<void*>(&pc_main);
+    if (!dladdr(probe, &info) || !info.dli_fbase) return;
+    ImageSearch search{reinterpret_cast<uintptr_t>(probe), 0, false};
+    dl_iterate_phdr(find_image_end, &search);
+    if (!search.found) return;
+    pc_image_base = static_cast<u8*>(info.dli_fbase);
+    pc_image_end = reinterpret_cast<u8*>(search.end);
+}
+
+static void set_up_output(void) {
+    if (g_pc_verbose) {
+        setvbuf(stdout, nullptr, _IONBF, 0);
+        setvbuf(stderr, nullptr, _IONBF, 0);
+        return;
+    }
+    // Nothing the port prints is seen; fatal errors still show a message box.
+    FILE* out = freopen("/dev/null", "w", stdout);
+    FILE* err = freopen("/dev/null", "w", stderr);
+    (void)out;
+    (void)err;
+}
+
 int pc_main(int argc, char** argv) {
     int rc = pc_parse_args(argc, argv);
     if (rc >= 0) return rc;
+
+    set_up_output();
+    find_image_extent();
+    find_exe_path(argc > 0 ? argv[0] : nullptr);
+    s_restart_argv = argv;
+    atexit(pc_restart_process);
+    SDL_SetMainReady();
+
+    pc_settings_load();
+    pc_keybindings_load();
+    pc_platform_init();
+    pc_portrait_apply();
+    pc_update_init();
+
+    while (!pc_disc_init()) {
+        char cwd[512];
+        if (!getcwd(cwd, sizeof cwd)) strcpy(cwd, ".");
+        if (!pc_rom_dir_ask(cwd)) {
+            pc_platform_shutdown();
+            return 1;
+        }
+    }
+
+    pc_ko_init();
+    pc_rel_overlay_apply();
+    pc_zfw_prepare_system_font();
+    ac_entry();
+    boot_main(argc, argv);
+
+    pc_disc_shutdown();
+    pc_platform_shutdown();
     return 0;
 }

@@ -1,0 +1,188 @@
+// The SDL library, the one application window, the per-frame event pump and
+// presentation.
+#include "pc_platform.h"
+#include "pc_audio.h"
+#include "pc_audio_engine.h"
+#include "pc_gfx.h"
+#include "pc_keybindings.h"
+#include "pc_main.h"
+#include "pc_port_menus.h"
+#include "pc_port_services.h"
+#include "pc_settings.h"
+#include "sdk/pad.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+SDL_Window* g_pc_window = nullptr;
+s32 g_pc_window_w = 640;
+s32 g_pc_window_h = 480;
+
+// Exists while a start with a renderer other than OpenGL has not proven
+// itself; finding it at start means that renderer stopped the last start.
+static const char kStartGuard[] = "graphics_starting.txt";
+
+// The application-control Back key of some keyboards and remotes acts as
+// Escape.
+static const SDL_Keycode kBackKey = 0x4000010E;
+
+static s32 choose_renderer(bool* wrote_guard) {
+    *wrote_guard = false;
+    if (g_pc_renderer_override >= 0) return g_pc_renderer_override;
+    s32 api = g_pc_settings.renderer;
+    if (api == 0) return 0;
+    const char* name = pc_gfx_api_name(api);
+    if (FILE* f = fopen(kStartGuard, "rb")) {
+        fclose(f);
+        remove(kStartGuard);
+        printf("[PC] %s stopped the last start: using OpenGL\n", name);
+        g_pc_settings.renderer = 0;
+        pc_settings_save();
+        return 0;
+    }
+    if (FILE* f = fopen(kStartGuard, "wb")) {
+        fprintf(f, "%s\n", name);
+        fclose(f);
+        *wrote_guard = true;
+    }
+    return api;
+}
+
+static void set_window_icon(void) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<u8*>(pc_window_icon_rgba), 64, 64, 32,
+                                                           64 * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(g_pc_window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void pc_platform_init(void) {
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+        pc_fatal("SDL_Init failed: %s", SDL_GetError());
+
+    u32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (g_pc_settings.fullscreen == 1) flags |= SDL_WINDOW_FULLSCREEN;
+    else if (g_pc_settings.fullscreen == 2) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s32 width = g_pc_settings.window_width > 0 ? g_pc_settings.window_width : 640;
+    s32 height = g_pc_settings.window_height > 0 ? g_pc_settings.window_height : 480;
+    s32 samples = g_pc_settings.msaa;
+
+    bool wrote_guard = false;
+    s32 api = choose_renderer(&wrote_guard);
+    if (api != 0) {
+        if (!pc_gfx_api_built(api) || !pc_gfx_open_window(api, "Pellavine", width, height, flags, samples)) {
+            printf("[PC] %s is not available here, using OpenGL\n", pc_gfx_api_name(api));
+            // This start no longer tries that renderer, so it cannot hang in
+            // it: a guard left behind would wrongly reset the setting next
+            // time.
+            if (wrote_guard) remove(kStartGuard);
+            api = 0;
+        }
+    }
+    if (api == 0 && !pc_gfx_open_window(0, "Pellavine", width, height, flags, samples))
+        pc_fatal("The game window could not be opened: %s", SDL_GetError());
+
+    printf("[PC] Graphics: %s (%s)\n", pc_gfx_api_name(api), pc_gfx_device_name());
+    set_window_icon();
+    SDL_StopTextInput();
+    pc_gfx_set_vsync(g_pc_settings.vsync ? 1 : 0);
+    pc_platform_update_window_size();
+
+    pc_gx_init();
+    pc_texture_pack_init();
+    if (g_pc_settings.preload_textures) pc_texture_pack_preload_all();
+}
+
+void pc_platform_shutdown(void) {
+    pc_audio_shutdown();
+    pc_audio_mq_shutdown();
+    PADCleanup();
+    pc_texture_pack_shutdown();
+    pc_gx_shutdown();
+    pc_gfx_close_window();
+    SDL_Quit();
+}
+
+void pc_platform_swap_buffers(void) { pc_gfx_present(); }
+
+void pc_platform_update_window_size(void) {
+    s32 w = 0, h = 0;
+    pc_gfx_drawable_size(&w, &h);
+    g_pc_window_w = w > 0 ? w : 640;
+    g_pc_window_h = h > 0 ? h : 480;
+}
+
+void pc_platform_mouse_click(const SDL_Event* event) {
+    if (!event || event->type != SDL_MOUSEBUTTONDOWN) return;
+    if (event->button.button != SDL_BUTTON_LEFT || event->button.which == SDL_TOUCH_MOUSEID) return;
+    // A left button bound to a pad action belongs to the bindings.
+    if (pc_keybindings_uses_key(PC_KEY_MOUSE_LEFT)) return;
+    if (!g_pc_window) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g_pc_window, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    pc_minimap_touch(static_cast<f32>(event->button.x) / static_cast<f32>(w),
+                     static_cast<f32>(event->button.y) / static_cast<f32>(h));
+}
+
+static void handle_key_down(SDL_Event* ev) {
+    const SDL_Keysym& key = ev->key.keysym;
+    const bool repeat = ev->key.repeat != 0;
+    if (key.sym == SDLK_ESCAPE && !repeat) {
+        pc_pause_menu_toggle();
+        return;
+    }
+    if (g_pc_paused) return;
+    if (key.scancode == SDL_SCANCODE_S && (key.mod & (KMOD_LCTRL | KMOD_RCTRL)) && !repeat &&
+        !pc_typing_takes_keys() && !pc_gui_chat_active()) {
+        pc_autosave_request_save();
+        return;
+    }
+    if (key.sym == SDLK_F3 && !repeat && !pc_keybindings_uses_key(key.scancode)) {
+        g_pc_no_framelimit = !g_pc_no_framelimit;
+        printf("[PC] Frame limiter %s\n", g_pc_no_framelimit ? "OFF" : "ON");
+    }
+    pc_typing_handle_event(ev);
+}
+
+s32 pc_platform_poll_events(void) {
+    pc_typing_frame();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        pc_gfx_handle_event(&ev);
+        if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == kBackKey) {
+            ev.key.keysym.sym = SDLK_ESCAPE;
+            ev.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        }
+        if (ev.type != SDL_QUIT && pc_gui_handle_event(&ev)) continue;
+        switch (ev.type) {
+        case SDL_QUIT:
+            pc_autosave_quit();
+            g_pc_running = 0;
+            return 0;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) pc_platform_update_window_size();
+            break;
+        case SDL_KEYDOWN:
+            handle_key_down(&ev);
+            break;
+        case SDL_TEXTEDITING:
+        case SDL_TEXTINPUT:
+            if (!g_pc_paused) pc_typing_handle_event(&ev);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (!g_pc_paused) pc_platform_mouse_click(&ev);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            pc_touch_handle_event(&ev);
+            break;
+        default:
+            break;
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,31 @@
+// The port's menus and touch controls until they are built: no menu is ever
+// open, nothing takes an event, nothing is drawn and no input is added.
+#include "pc_port_menus.h"
+
+s32 g_pc_paused = 0;
+s32 g_pc_kestro_active = 0;
+s32 g_pc_pause_input_drain = 0;
+
+void pc_gui_frame(void) {}
+s32 pc_gui_handle_event(const SDL_Event*) { return 0; }
+s32 pc_gui_chat_active(void) { return 0; }
+void pc_gui_chat_request(void) {}
+
+void pc_minimap_draw(void) {}
+void pc_touch_draw(void) {}
+s32 pc_minimap_on(void) { return 0; }
+void pc_minimap_pad(s32*, u16*) {}
+s32 pc_minimap_touch(f32, f32) { return 0; }
+
+void pc_pause_menu_draw(void*) {}
+void pc_pause_menu_toggle(void) {}
+void pc_portrait_apply(void) {}
+s32 pc_settings_menu_active(void) { return 0; }
+
+void pc_touch_handle_event(const SDL_Event*) {}
+void pc_touch_read(u16*, s8*, s8*, s8*, s8*) {}
+
+void pc_typing_frame(void) {}
+void pc_typing_handle_event(const SDL_Event*) {}
+s32 pc_typing_key_types(s32) { return 0; }
+s32 pc_typing_takes_keys(void) { return 0; }

@@ -1,0 +1,287 @@
+// The platform window under a real display server: renderer choice with the
+// start guard, window set-up, and the event pump's routing of keys and quit.
+#include "pc_gfx.h"
+#include "pc_keybindings.h"
+#include "pc_main.h"
+#include "pc_platform.h"
+#include "pc_port_menus.h"
+#include "pc_settings.h"
+#include "pi_test.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+using pi_test::ScratchDir;
+
+// A window that the display server refuses (a sample count it lacks) leaves a
+// small allocation behind inside the windowing libraries. Those libraries are
+// built without frame pointers, so the sanitizer's quick stack walk ends in
+// its own runtime and the library suppressions cannot match; this names that
+// truncated stack. Code of this program keeps full stacks and stays checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libubsan\n"; }
+
+namespace {
+
+const char kGuard[] = "graphics_starting.txt";
+
+class Platform : public testing::Test {
+protected:
+    void SetUp() override {
+        g_pc_running = 1;
+        g_pc_no_framelimit = 0;
+        g_pc_renderer_override = -1;
+        g_pc_paused = 0;
+        pc_settings_load();
+        g_pc_settings.window_width = 640;
+        g_pc_settings.window_height = 480;
+        g_pc_settings.fullscreen = 0;
+        g_pc_settings.msaa = 0;
+        pc_keybindings_reset();
+    }
+    void TearDown() override {
+        if (open_) pc_platform_shutdown();
+        g_pc_paused = 0;
+        g_pc_running = 1;
+    }
+
+    // Opens the platform and returns what it printed.
+    std::string init() {
+        testing::internal::CaptureStdout();
+        pc_platform_init();
+        open_ = true;
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // Drains the SDL queue of whatever the window system sent so far, so that
+    // only the pushed events are handled by the pump under test.
+    void drop_pending() {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    static void push_key(SDL_Keycode sym, SDL_Scancode sc, Uint16 mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event ev{};
+        ev.type = SDL_KEYDOWN;
+        ev.key.state = SDL_PRESSED;
+        ev.key.repeat = repeat ? 1 : 0;
+        ev.key.keysym.sym = sym;
+        ev.key.keysym.scancode = sc;
+        ev.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+    }
+
+    // Runs the pump once and returns what it printed.
+    std::string poll(s32* result = nullptr) {
+        testing::internal::CaptureStdout();
+        s32 r = pc_platform_poll_events();
+        if (result) *result = r;
+        return testing::internal::GetCapturedStdout();
+    }
+
+    ScratchDir dir_;
+    bool open_ = false;
+};
+
+bool exists(const char* path) {
+    FILE* f = fopen(path, "rb");
+    if (f) fclose(f);
+    return f != nullptr;
+}
+
+TEST_F(Platform, RendererChoiceAndStartGuard) {
+    struct Case {
+        const char* what;
+        s32 setting;
+        s32 override_api;
+        bool guard_before;
+        const char* printed;      // a line that must appear ("" for none)
+        const char* not_printed;  // a line that must not appear ("" for none)
+        bool guard_after;
+        s32 setting_after;
+    } cases[] = {
+        {"OpenGL setting", 0, -1, false, "", "not available", false, 0},
+        {"Vulkan setting, guard left by a stopped start", 1, -1, true,
+         "[PC] Vulkan stopped the last start: using OpenGL\n", "not available", false, 0},
+        {"Vulkan setting, clean start", 1, -1, false, "[PC] Vulkan is not available here, using OpenGL\n",
+         "stopped", false, 1},
+        {"Direct3D 12 setting", 2, -1, false, "[PC] Direct3D 12 is not available here, using OpenGL\n",
+         "stopped", false, 2},
+        {"--renderer vulkan with a guard present", 0, 1, true,
+         "[PC] Vulkan is not available here, using OpenGL\n", "stopped", true, 0},
+        {"--renderer opengl over a Vulkan setting with a guard", 1, 0, true, "", "stopped", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        remove(kGuard);
+        if (c.guard_before) pi_test::write_text(kGuard, "Vulkan\n");
+        g_pc_settings.renderer = c.setting;
+        g_pc_renderer_override = c.override_api;
+
+        std::string out = init();
+        EXPECT_NE(g_pc_window, nullptr);
+        EXPECT_NE(out.find("[PC] Graphics: OpenGL ("), std::string::npos) << out;
+        if (c.printed[0]) {
+            EXPECT_NE(out.find(c.printed), std::string::npos) << out;
+        }
+        if (c.not_printed[0]) {
+            EXPECT_EQ(out.find(c.not_printed), std::string::npos) << out;
+        }
+        EXPECT_EQ(exists(kGuard), c.guard_after);
+        if (c.guard_after) {
+            EXPECT_EQ(pi_test::read_text(kGuard), "Vulkan\n") << "the guard is not rewritten";
+        }
+        EXPECT_EQ(g_pc_settings.renderer, c.setting_after);
+        if (c.guard_before && !c.guard_after) {
+            std::string ini = pi_test::read_text("settings.ini");
+            EXPECT_NE(ini.find("renderer = 0"), std::string::npos) << "the fallback is saved\n" << ini;
+        }
+
+        pc_platform_shutdown();
+        open_ = false;
+        EXPECT_EQ(g_pc_window, nullptr);
+    }
+}
+
+TEST_F(Platform, WindowOpensWithTitleSizeAndMultisampleFallback) {
+    g_pc_settings.window_width = 800;
+    g_pc_settings.window_height = 600;
+    g_pc_settings.msaa = 64;  // more than any driver offers
+    std::string out = init();
+    ASSERT_NE(g_pc_window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(g_pc_window), "Pellavine");
+    EXPECT_EQ(g_pc_window_w, 800);
+    EXPECT_EQ(g_pc_window_h, 600);
+    EXPECT_NE(out.find("[PC] MSAA 64x is not available, using "), std::string::npos) << out;
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "typing starts text input only when a field takes it";
+    // A frame can be started and shown.
+    pc_gx_begin_frame();
+    pc_platform_swap_buffers();
+}
+
+TEST(WindowIcon, IsAPictureWithAClearBackground) {
+    auto alpha = [](int x, int y) { return pc_window_icon_rgba[(y * 64 + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(63, 0), 0);
+    EXPECT_EQ(alpha(0, 63), 0);
+    EXPECT_EQ(alpha(32, 26), 255) << "the middle of the picture is opaque";
+    int opaque = 0;
+    for (int i = 0; i < 64 * 64; i++) opaque += pc_window_icon_rgba[i * 4 + 3] == 255;
+    EXPECT_GT(opaque, 64 * 64 / 4);
+}
+
+TEST_F(Platform, F3TogglesTheFrameLimiterUnlessBoundOrPaused) {
+    struct Case {
+        const char* what;
+        bool bind_f3;
+        bool repeat;
+        bool paused;
+        bool toggles;
+    } cases[] = {
+        {"unbound", false, false, false, true},
+        {"key repeat", false, true, false, false},
+        {"bound to an action", true, false, false, false},
+        {"while paused", false, false, true, false},
+    };
+    init();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pc_keybindings_reset();
+        if (c.bind_f3) pc_keybindings_set_key(PC_BIND_MAP, SDL_SCANCODE_F3);
+        g_pc_paused = c.paused ? 1 : 0;
+        g_pc_no_framelimit = 0;
+        drop_pending();
+        push_key(SDLK_F3, SDL_SCANCODE_F3, KMOD_NONE, c.repeat);
+        s32 r = -1;
+        std::string out = poll(&r);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(g_pc_no_framelimit, c.toggles ? 1 : 0);
+        EXPECT_EQ(out.find("[PC] Frame limiter OFF\n") != std::string::npos, c.toggles) << out;
+    }
+    // A second press turns pacing back on.
+    g_pc_paused = 0;
+    pc_keybindings_reset();
+    g_pc_no_framelimit = 1;
+    drop_pending();
+    push_key(SDLK_F3, SDL_SCANCODE_F3);
+    std::string out = poll();
+    EXPECT_EQ(g_pc_no_framelimit, 0);
+    EXPECT_NE(out.find("[PC] Frame limiter ON\n"), std::string::npos) << out;
+}
+
+TEST_F(Platform, EscapeBackAndCtrlSAreTakenByThePlatform) {
+    init();
+    struct Case {
+        const char* what;
+        SDL_Keycode sym;
+        SDL_Scancode sc;
+        Uint16 mod;
+        bool paused;
+    } cases[] = {
+        {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, false},
+        {"Escape while paused", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, true},
+        {"application Back key", SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, KMOD_NONE, false},
+        {"left Ctrl+S", SDLK_s, SDL_SCANCODE_S, KMOD_LCTRL, false},
+        {"right Ctrl+S", SDLK_s, SDL_SCANCODE_S, KMOD_RCTRL, false},
+        {"plain key while paused", SDLK_q, SDL_SCANCODE_Q, KMOD_NONE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_pc_paused = c.paused ? 1 : 0;
+        g_pc_no_framelimit = 0;
+        drop_pending();
+        push_key(c.sym, c.sc, c.mod);
+        // An F3 behind the key shows that the pump went on with the queue.
+        push_key(SDLK_F3, SDL_SCANCODE_F3);
+        s32 r = -1;
+        poll(&r);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(g_pc_running, 1);
+        EXPECT_EQ(g_pc_no_framelimit, c.paused ? 0 : 1) << "F3 is dropped only while paused";
+        EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 0);
+    }
+}
+
+TEST_F(Platform, QuitStopsThePumpAndLeavesLaterEventsQueued) {
+    init();
+    drop_pending();
+    push_key(SDLK_F3, SDL_SCANCODE_F3);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    push_key(SDLK_F3, SDL_SCANCODE_F3);
+    s32 r = -1;
+    poll(&r);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(g_pc_running, 0);
+    EXPECT_EQ(g_pc_no_framelimit, 1) << "the key before the quit was handled, the one after it was not";
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
+}
+
+TEST_F(Platform, ClickOnTheWindowIsHarmlessWhetherOrNotTheMouseIsBound) {
+    // The click goes to the minimap only when no action takes the left
+    // button; either way the pump must go on with the queue.
+    init();
+    for (bool bound : {false, true}) {
+        SCOPED_TRACE(bound ? "Mouse1 bound" : "Mouse1 free");
+        pc_keybindings_reset();
+        if (bound) pc_keybindings_set_key(PC_BIND_A, PC_KEY_MOUSE_LEFT);
+        g_pc_no_framelimit = 0;
+        drop_pending();
+        SDL_Event click{};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.state = SDL_PRESSED;
+        click.button.x = 320;
+        click.button.y = 240;
+        ASSERT_EQ(SDL_PushEvent(&click), 1);
+        push_key(SDLK_F3, SDL_SCANCODE_F3);
+        s32 r = -1;
+        poll(&r);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(g_pc_no_framelimit, 1);
+    }
+}
+
+}  // namespace
