@@ -9,18 +9,14 @@
 #include "pi_test.h"
 
 #include <SDL.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 using pi_test::ScratchDir;
 
-// A window that the display server refuses (a sample count it lacks) leaves a
-// small allocation behind inside the windowing libraries. Those libraries are
-// built without frame pointers, so the sanitizer's quick stack walk ends in
-// its own runtime and the library suppressions cannot match; this names that
-// truncated stack. Code of this program keeps full stacks and stays checked.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libubsan\n"; }
+
 
 namespace {
 
@@ -29,6 +25,9 @@ const char kGuard[] = "graphics_starting.txt";
 class Platform : public testing::Test {
 protected:
     void SetUp() override {
+        // No test here plays sound; the silent driver keeps the run the same
+        // on machines with and without a sound server.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         g_pc_running = 1;
         g_pc_no_framelimit = 0;
         g_pc_renderer_override = -1;
@@ -144,20 +143,39 @@ TEST_F(Platform, RendererChoiceAndStartGuard) {
     }
 }
 
-TEST_F(Platform, WindowOpensWithTitleSizeAndMultisampleFallback) {
+TEST_F(Platform, WindowOpensWithTitleAndSize) {
     g_pc_settings.window_width = 800;
     g_pc_settings.window_height = 600;
-    g_pc_settings.msaa = 64;  // more than any driver offers
-    std::string out = init();
+    init();
     ASSERT_NE(g_pc_window, nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(g_pc_window), "Pellavine");
     EXPECT_EQ(g_pc_window_w, 800);
     EXPECT_EQ(g_pc_window_h, 600);
-    EXPECT_NE(out.find("[PC] MSAA 64x is not available, using "), std::string::npos) << out;
     EXPECT_FALSE(SDL_IsTextInputActive()) << "typing starts text input only when a field takes it";
     // A frame can be started and shown.
     pc_gx_begin_frame();
     pc_platform_swap_buffers();
+}
+
+// A sample count that no display offers falls back to one that opens. Run in
+// a child process that ends without the exit-time leak check: the windows the
+// display refused make SDL unload and reload the OpenGL driver, whose kept
+// allocations then have no library name to be told apart by.
+TEST_F(Platform, MultisampleFallsBackToACountThatOpens) {
+    testing::FLAGS_gtest_death_test_style = "fast";
+    auto child = [] {
+        g_pc_settings.msaa = 64;
+        if (!freopen("out.txt", "w", stdout)) _exit(90);
+        pc_platform_init();
+        bool ok = g_pc_window != nullptr;
+        pc_platform_shutdown();
+        fflush(stdout);
+        _exit(ok ? 0 : 91);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
+    std::string out = pi_test::read_text("out.txt");
+    EXPECT_NE(out.find("[PC] MSAA 64x is not available, using "), std::string::npos) << out;
+    EXPECT_NE(out.find("[PC] Graphics: OpenGL ("), std::string::npos) << out;
 }
 
 TEST(WindowIcon, IsAPictureWithAClearBackground) {
