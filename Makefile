@@ -45,7 +45,7 @@ test: build-test
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	LIBGL_ALWAYS_SOFTWARE=1 \
+	LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 600
 
 fuzz: deps

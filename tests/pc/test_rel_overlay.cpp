@@ -148,6 +148,11 @@ const char kSection16[] = "hex:000102030405060708090a0b0c0d0e0f";
 class RelOverlay : public testing::Test {
 protected:
     void SetUp() override {
+        // A fatal error shows a message box that waits for a click when a
+        // display is reachable (the test X server); the tests only read the
+        // text and the exit status.
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
         memset(t_obj, 0xEE, sizeof t_obj);
         memset(t_small, 0xEE, sizeof t_small);
         memset(t_unregistered, 0xEE, sizeof t_unregistered);
