@@ -11,20 +11,6 @@ APU apu;
 uint8_t audioExpansion;
 int vrc7CycleTimer = 36;
 
-// Cartridge sound chips. These stand-ins keep a core without a chip's unit
-// linkable; the unit's own definitions replace them when it is linked.
-__attribute__((weak)) uint8_t vrc6Out = 0;
-__attribute__((weak)) uint8_t pmx5Out = 0;
-__attribute__((weak)) uint8_t pmx5pcm = 0;
-__attribute__((weak)) int32_t vrc7Out = 0;
-__attribute__((weak)) int16_t n163Out = 0;
-__attribute__((weak)) uint16_t s5BOut = 0;
-__attribute__((weak)) void vrc6AudioCycle() {}
-__attribute__((weak)) void pmx5AudioCycle() {}
-__attribute__((weak)) void pmx5AudioLenCycle() {}
-__attribute__((weak)) void vrc7AudioCycle() {}
-__attribute__((weak)) void s5BAudioCycle() {}
-
 const uint8_t lengthLookupTbl[32] = {
     10, 254, 20, 2,  40, 4,  80, 6,  160, 8,  60, 10, 14, 12, 26, 14,
     12, 16,  24, 18, 48, 20, 96, 22, 192, 24, 72, 26, 16, 28, 32, 30,
