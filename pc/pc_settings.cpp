@@ -57,6 +57,11 @@ static long long read_number(const char* s) {
     return negative ? -v : v;
 }
 
+// A text value is written only up to its first line break: the rest would
+// land in the file as lines of its own and be read back as other settings (a
+// version name from the update server, say, could switch on the Korean disc).
+static int line_length(const char* text) { return static_cast<int>(strcspn(text, "\r\n")); }
+
 static void store_text(char* field, size_t size, const char* value) {
     size_t n = strlen(value);
     if (n > size - 1) n = size - 1;
@@ -218,9 +223,9 @@ void pc_settings_save(void) {
             "# UDP port a room you host listens on (1024-65535); open or forward it for players from outside\n"
             "mp_port = %d\n"
             "# The name other players see; empty = your player's name\n"
-            "mp_name = %s\n"
+            "mp_name = %.*s\n"
             "\n",
-            s.mp_port, s.mp_name);
+            s.mp_port, line_length(s.mp_name), s.mp_name);
     fprintf(f,
             "[Gameplay]\n"
             "# Save by itself: between scenes, every minute outside and on quitting: 0 = no, 1 = yes\n"
@@ -261,31 +266,31 @@ void pc_settings_save(void) {
             "touch_orientation = %d\n"
             "# The pad's pieces moved or resized in Settings > Edit pad layout (name=x,y,size; x and y as\n"
             "# fractions of the window); empty = where the game puts them\n"
-            "touch_layout = %s\n"
+            "touch_layout = %.*s\n"
             "\n",
-            s.text_input, s.touch_controls, s.touch_orientation, s.touch_layout);
+            s.text_input, s.touch_controls, s.touch_orientation, line_length(s.touch_layout), s.touch_layout);
     fprintf(f,
             "[Paths]\n"
             "# Folder with the disc image (.iso/.ciso/.vntm), or the image file itself.\n"
             "# Empty = the rom folder next to the game. Pause menu > Settings > Disc changes it.\n"
-            "rom_dir = %s\n"
+            "rom_dir = %.*s\n"
             "\n",
-            s.rom_dir);
+            line_length(s.rom_dir), s.rom_dir);
     fprintf(f,
             "[Korean]\n"
             "# Run the Korean disc made with Settings > Disc > Korean patch: 0 = no (the disc above), 1 = yes\n"
             "korean = %d\n"
             "# Where that disc is (written by the game)\n"
-            "ko_image = %s\n"
+            "ko_image = %.*s\n"
             "\n",
-            s.korean, s.ko_image);
+            s.korean, line_length(s.ko_image), s.ko_image);
     fprintf(f,
             "[Update]\n"
             "# Look for a new version on GitHub when the game starts (release builds): 0 = no, 1 = yes\n"
             "auto_update = %d\n"
             "# A version not to ask about again (\"Skip this version\")\n"
-            "update_skip = %s\n",
-            s.auto_update, s.update_skip);
+            "update_skip = %.*s\n",
+            s.auto_update, line_length(s.update_skip), s.update_skip);
     bool ok = ferror(f) == 0;
     if (fclose(f) != 0) ok = false;
     if (!ok) {

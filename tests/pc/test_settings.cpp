@@ -309,6 +309,40 @@ TEST_F(SettingsTest, TextValues) {
     }
 }
 
+TEST_F(SettingsTest, TextWithALineBreakIsWrittenAsOneLine) {
+    // Whatever follows a line break in a text value must not come back as
+    // settings of its own.
+    const struct {
+        char* field;
+        size_t size;
+        const char* value;
+        const char* kept;
+    } rows[] = {
+        {g_pc_settings.update_skip, sizeof g_pc_settings.update_skip, "v2\nkorean = 1", "v2"},
+        {g_pc_settings.rom_dir, sizeof g_pc_settings.rom_dir, "/games\r\nmsaa = 0", "/games"},
+        {g_pc_settings.ko_image, sizeof g_pc_settings.ko_image, "ko.iso\rvsync = 1", "ko.iso"},
+        {g_pc_settings.mp_name, sizeof g_pc_settings.mp_name, "\nmaster_volume = 5", ""},
+        {g_pc_settings.touch_layout, sizeof g_pc_settings.touch_layout, "a=1,2,3\n[Gamepad]\nmp_port = 2000",
+         "a=1,2,3"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.value);
+        g_pc_settings = kDefaults;
+        snprintf(r.field, r.size, "%s", r.value);
+        testing::internal::CaptureStdout();
+        pc_settings_save();
+        testing::internal::GetCapturedStdout();
+        g_pc_settings = kDefaults;
+        load_text(read_text("settings.ini"));
+        EXPECT_EQ(std::string(r.field), r.kept);
+        EXPECT_EQ(g_pc_settings.korean, kDefaults.korean);
+        EXPECT_EQ(g_pc_settings.msaa, kDefaults.msaa);
+        EXPECT_EQ(g_pc_settings.vsync, kDefaults.vsync);
+        EXPECT_EQ(g_pc_settings.master_volume, kDefaults.master_volume);
+        EXPECT_EQ(g_pc_settings.mp_port, kDefaults.mp_port);
+    }
+}
+
 TEST_F(SettingsTest, OverlongLinesContinueAsNewLines) {
     // 1,199 characters are read at a time; the rest of a line is a line of its own.
     std::string comment = "#" + std::string(1198, 'c');
