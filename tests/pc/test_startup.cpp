@@ -36,6 +36,27 @@ struct Watch {
 };
 Watch s_watch;
 
+bool in_image(const void* p) {
+    const u8* a = static_cast<const u8*>(p);
+    return pc_image_base && a >= pc_image_base && a < pc_image_end;
+}
+
+// Which of the program's own code, its static data and a heap block the
+// recorded image extent holds: the display-list code tells a pointer into
+// the program from a console address by it.
+std::string image_extent_report() {
+    static const int constant_data = 7;
+    void* heap = malloc(64);
+    std::string r;
+    r += in_image(reinterpret_cast<const void*>(&pc_main)) ? "code " : "-code ";
+    r += in_image(&constant_data) ? "const " : "-const ";
+    r += in_image(&g_pc_running) ? "data " : "-data ";
+    r += in_image(&s_watch) ? "bss " : "-bss ";
+    r += in_image(heap) ? "heap" : "-heap";
+    free(heap);
+    return r;
+}
+
 Uint32 watch_frames(Uint32 interval, void*) {
     u32 frame = *static_cast<volatile u32*>(&pc_frame_counter);
     Clock::time_point now = Clock::now();
@@ -52,6 +73,10 @@ Uint32 watch_frames(Uint32 interval, void*) {
     if (!s_watch.written) {
         if (FILE* f = fopen("frames.txt", "w")) {
             fprintf(f, "%u %f\n", frame - s_watch.first_frame, seconds);
+            fclose(f);
+        }
+        if (FILE* f = fopen("image.txt", "w")) {
+            fprintf(f, "%s\n", image_extent_report().c_str());
             fclose(f);
         }
         s_watch.written = true;
@@ -147,6 +172,8 @@ TEST_F(Startup, RunsFramesFromTheDiscImageUntilTheWindowCloses) {
     EXPECT_GE(seconds, kWatchSeconds);
     EXPECT_GT(frames, 5u);
     EXPECT_LE(frames, static_cast<unsigned>(60.0 * seconds) + 6) << frames << " frames in " << seconds << " s";
+
+    EXPECT_EQ(pi_test::read_text("image.txt"), "code const data bss -heap\n");
 }
 
 TEST_F(Startup, WithoutADiscImageNamesTheFolderAndFails) {
