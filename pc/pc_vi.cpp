@@ -153,7 +153,12 @@ void vi_pace(u64 prev_end, s32 shown) {
 
 static void vi_stats(u64 now, s32 shown) {
     const u64 freq = vi_freq();
-    if (!vi.stats_start) vi.stats_start = now;
+    // The first call only opens the period: each period counts the frames
+    // that end inside it, as later periods do after a report.
+    if (!vi.stats_start) {
+        vi.stats_start = now;
+        return;
+    }
     vi.stats_frames++;
     if (shown) vi.stats_shown++;
 

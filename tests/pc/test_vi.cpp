@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,85 @@ TEST_F(ViTest, ScreenCopyUnskipsTheFrame) {
     EXPECT_EQ(g_pc_frame_copies, 1);
     EXPECT_TRUE(frame(P));
     EXPECT_EQ(g_pc_frame_copies, 0);
+}
+
+TEST_F(ViTest, SlowFramesAreReportedInVerboseRuns) {
+    frame(0);
+    struct Case {
+        const char* what;
+        s32 verbose;
+        u64 work;
+        const char* line;  // "" for nothing printed
+    } cases[] = {
+        {"30 ms of work, drawn", 1, 30 * kFreq / 1000,
+         "[STUTTER] frame 1: total=30.0ms work=30.0ms swap=0.0ms pace=0.0ms audio_fill=7\n"},
+        {"50 ms of work marks the next draw for skipping", 1, 50 * kFreq / 1000,
+         "[STUTTER] frame 2: total=50.0ms work=50.0ms swap=0.0ms pace=0.0ms audio_fill=7\n"},
+        {"the skipped frame", 1, 25 * kFreq / 1000,
+         "[STUTTER] frame 3: total=25.0ms work=25.0ms swap=0.0ms pace=0.0ms audio_fill=7 (not shown)\n"},
+        {"within 20 ms", 1, 10 * kFreq / 1000, ""},
+        {"not verbose", 0, 30 * kFreq / 1000, ""},
+    };
+    PCViHooks hooks = {fake_poll,       fake_audio, fake_update, fake_texpack, fake_minimap, fake_touch,
+                       fake_gui,        fake_script, fake_draws_next, fake_swap, [] { return 7; }};
+    pc_vi_set_hooks(&hooks);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_pc_verbose = c.verbose;
+        ::testing::internal::CaptureStdout();
+        frame(c.work);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, c.line);
+    }
+}
+
+TEST_F(ViTest, StatisticsLineCoversItsPeriod) {
+    struct Case {
+        const char* what;
+        s32 verbose;
+        bool skipping;
+        int seconds;    // how long the frames run
+        const char* head;  // start of the printed text ("" for nothing printed)
+        const char* tail;  // and its end
+    } cases[] = {
+        {"verbose: every 5 seconds", 1, false, 5,
+         "[VI] 5 s: 300 game frames (100% of full speed), 300 shown (60.0 a second); 0 not shown (0.0 ms each), "
+         "0 schedule resets, 0 holds\n",
+         ""},
+        {"verbose: the next period starts where the last ended", 1, false, 10,
+         "[VI] 5 s: 300 game frames (100% of full speed), 300 shown (60.0 a second); 0 not shown (0.0 ms each), "
+         "0 schedule resets, 0 holds\n[VI] 5 s: 300 game frames (100% of full speed), 300 shown (60.0 a second); "
+         "0 not shown (0.0 ms each), 0 schedule resets, 0 holds\n",
+         ""},
+        {"quiet and every frame shown: never", 0, false, 61, "", ""},
+        {"quiet with frames not shown: every 60 seconds", 0, true, 61, "[VI] 60 s: ",
+         " not shown (4.2 ms each), 0 schedule resets, 0 holds\n"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        g_pc_verbose = c.verbose;
+        // The first call opens the period.
+        frame(0);
+        ::testing::internal::CaptureStdout();
+        if (c.skipping) {
+            // Slow draws, cheap skipped frames: skipping pays and goes on.
+            frame(5 * P / 2);
+            while (pc_frame_counter < static_cast<u32>(60 * c.seconds)) frame(g_pc_vi_skip ? P / 4 : 2 * P);
+        } else {
+            while (pc_frame_counter < static_cast<u32>(60 * c.seconds) + 1) frame(P / 4);
+        }
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        g_pc_verbose = 0;
+        if (!c.tail[0]) {
+            EXPECT_EQ(out, c.head);
+        } else {
+            EXPECT_EQ(out.rfind(c.head, 0), 0u) << out;
+            ASSERT_GE(out.size(), strlen(c.tail)) << out;
+            EXPECT_EQ(out.substr(out.size() - strlen(c.tail)), c.tail) << out;
+            EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line\n" << out;
+        }
+    }
 }
 
 TEST_F(ViTest, RetraceCallbacksAreStoredNotCalled) {
