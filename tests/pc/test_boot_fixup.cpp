@@ -1,5 +1,6 @@
 #include "data_objects.h"
 #include "pc_boot_fixup.h"
+#include "pi_test.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,7 @@
 
 namespace {
 
-std::string hex(const void* p, size_t n) {
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; i++) {
-        const u8 b = static_cast<const u8*>(p)[i];
-        s += d[b >> 4];
-        s += d[b & 15];
-    }
-    return s;
-}
+using pi_test::hex;
 
 void fill_counting(u8* p, size_t n) {
     for (size_t i = 0; i < n; i++) p[i] = static_cast<u8>(i);

@@ -20,6 +20,8 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
+using pi_test::hex;
+
 // Destinations the maps below write to.
 alignas(16) u8 t_obj[64];
 PC_DATA_OBJECT(t_obj);
@@ -31,17 +33,6 @@ alignas(4096) const u8 t_ro_same[4096] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x
 PC_DATA_OBJECT(t_ro_same);
 alignas(16) const u8 t_ro_diff[16] = {0};
 PC_DATA_OBJECT(t_ro_diff);
-
-std::string hex(const void* p, size_t n) {
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; i++) {
-        const u8 b = static_cast<const u8*>(p)[i];
-        s += d[b >> 4];
-        s += d[b & 15];
-    }
-    return s;
-}
 
 std::string num(unsigned long long v) { return std::to_string(v); }
 u32 low32(const void* p) { return static_cast<u32>(reinterpret_cast<uintptr_t>(p)); }

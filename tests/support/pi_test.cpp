@@ -70,4 +70,15 @@ std::string read_text(const std::string& path) {
     return ss.str();
 }
 
+std::string hex(const void* p, size_t n) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < n; i++) {
+        const unsigned char b = static_cast<const unsigned char*>(p)[i];
+        s += digits[b >> 4];
+        s += digits[b & 15];
+    }
+    return s;
+}
+
 }  // namespace pi_test

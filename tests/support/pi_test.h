@@ -1,6 +1,7 @@
 // Helpers shared by the test programs: scratch folders and the fixture
 // builders under tools/.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,8 @@ std::vector<unsigned char> read_file(const std::string& path);
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes);
 void write_text(const std::string& path, const std::string& text);
 std::string read_text(const std::string& path);
+
+// Lower-case hex of n bytes, for comparing memory in assertions.
+std::string hex(const void* p, size_t n);
 
 }  // namespace pi_test
