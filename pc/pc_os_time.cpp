@@ -53,10 +53,13 @@ void pc_os_clock_start(void) {
     utc.tm_isdst = -1;
     const s64 zone = static_cast<s64>(t) - static_cast<s64>(mktime(&utc));
 
-    if (g_pc_time_override >= 0) {
+    // Each field given on the command line is applied on its own, so an
+    // out-of-range hour ("--time 25:30") still sets the minute.
+    if (g_pc_time_override >= 0 || g_pc_min_override >= 0 || g_pc_sec_override >= 0) {
         struct tm local;
         if (localtime_r(&t, &local)) {
-            s64 shift = static_cast<s64>(g_pc_time_override - local.tm_hour) * 3600;
+            s64 shift = 0;
+            if (g_pc_time_override >= 0) shift += static_cast<s64>(g_pc_time_override - local.tm_hour) * 3600;
             if (g_pc_min_override >= 0) shift += static_cast<s64>(g_pc_min_override - local.tm_min) * 60;
             if (g_pc_sec_override >= 0) shift += g_pc_sec_override - local.tm_sec;
             t = static_cast<time_t>(static_cast<s64>(t) + shift);

@@ -304,18 +304,33 @@ TEST_F(OsClockTest, DeterministicClockCountsReadsAndFrames) {
     EXPECT_EQ(OSGetTime(), a);
 }
 
-TEST_F(OsClockTest, HourOverrideMovesTheStart) {
-    set_tz("UTC0");
-    g_pc_deterministic = 1;
-    g_pc_time_override = 5;
-    g_pc_min_override = 30;
-    OSInit();
-    OSCalendarTime td;
-    OSTicksToCalendarTime(OSGetTime(), &td);
-    EXPECT_EQ(td.mday, 1);
-    EXPECT_EQ(td.hour, 5);
-    EXPECT_EQ(td.min, 30);
-    EXPECT_EQ(td.sec, 0);
+TEST_F(OsClockTest, TimeOverridesMoveTheStart) {
+    // The deterministic start is 12:00:00 on the first of the month (UTC).
+    struct Case {
+        s32 hour, min, sec;
+        s32 want_hour, want_min, want_sec;
+    } cases[] = {
+        {5, 30, -1, 5, 30, 0},
+        {5, -1, -1, 5, 0, 0},
+        {-1, 30, -1, 12, 30, 0},  // "--time 25:30": the hour was refused, the minute still counts
+        {17, 45, 15, 17, 45, 15},
+        {-1, -1, -1, 12, 0, 0},
+    };
+    for (const Case& c : cases) {
+        set_tz("UTC0");
+        g_pc_deterministic = 1;
+        g_pc_time_override = c.hour;
+        g_pc_min_override = c.min;
+        g_pc_sec_override = c.sec;
+        pc_frame_counter = 0;
+        OSInit();
+        OSCalendarTime td;
+        OSTicksToCalendarTime(OSGetTime(), &td);
+        EXPECT_EQ(td.mday, 1) << c.hour << ":" << c.min << ":" << c.sec;
+        EXPECT_EQ(td.hour, c.want_hour) << c.hour << ":" << c.min << ":" << c.sec;
+        EXPECT_EQ(td.min, c.want_min) << c.hour << ":" << c.min << ":" << c.sec;
+        EXPECT_EQ(td.sec, c.want_sec) << c.hour << ":" << c.min << ":" << c.sec;
+    }
 }
 
 TEST_F(OsClockTest, AdvanceClockTakesOnlyPositiveSeconds) {
