@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "apu.h"
+#include "kestro_test_util.h"
 #include "cpu.h"
 #include "input.h"
 #include "mapper.h"
@@ -190,70 +191,17 @@ std::vector<uint8_t> busyCartridge() {
     return image;
 }
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::vector<uint8_t> data;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return data;
-    uint8_t buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-    fclose(f);
-    return data;
-}
-
-// Loads a cartridge the way the emulator's host does; keeps the buffers.
-struct Console {
-    std::vector<uint8_t> image, prgRAM;
-    bool load(std::vector<uint8_t> img) {
-        image = std::move(img);
-        mapperRomLayout lay;
-        if (!mapperParseHeader(image.data(), (uint32_t)image.size(), &lay)) return false;
-        prgRAM.assign(lay.prgRAMSize, 0);
-        apuInitBufs();
-        cpuInit();
-        ppuInit();
-        memInit();
-        apuInit();
-        inputInit();
-        emuInitialNT = lay.nameTables;
-        if (lay.nameTables == 3)
-            ppuSetNameTbl4Screen();
-        else if (lay.nameTables == 2)
-            ppuSetNameTblVertical();
-        else
-            ppuSetNameTblHorizontal();
-        return mapperInit(lay.mapper, &image[lay.prgOffset], lay.prgSize, prgRAM.data(), lay.prgRAMSize,
-                          lay.chrSize ? &image[lay.chrOffset] : nullptr, lay.chrSize);
-    }
-    // One emulated frame: per CPU cycle three PPU dots, one APU cycle and the
-    // board's cycle hook, until the picture unit finishes line 240.
-    bool frame() {
-        for (uint32_t guard = 0; guard < 200000; guard++) {
-            if (!cpuCycle()) return false;
-            ppuCycle();
-            apuCycle();
-            mapperCycle();
-            if (ppuDrawDone()) {
-                apuUpdate();
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
 // busy: the cartridge must show that its interrupts run, so that a broken
 // core cannot pass for a fast one by idling.
 void runFrames(benchmark::State& state, std::vector<uint8_t> image, bool busy) {
-    Console console;
-    if (image.empty() || !console.load(std::move(image))) {
+    kestro_test::Machine console;
+    if (image.empty() || !console.load(image)) {
         state.SkipWithError("cartridge did not load");
         return;
     }
     for (int i = 0; i < 10; i++) console.frame();  // past power-on set-up
     if (busy && (Main_Mem[0x21] < 5 || Main_Mem[0x20] < 14 * (Main_Mem[0x21] - 1) || !(ppu.PPUMASK & 0x18))) {
         state.SkipWithError("the busy cartridge is not running its frame and line interrupts");
-        apuDeinitBufs();
         return;
     }
     int64_t frames = 0;
@@ -271,13 +219,12 @@ void runFrames(benchmark::State& state, std::vector<uint8_t> image, bool busy) {
         state.counters["fps"] = frames / seconds;
         state.counters["x_realtime"] = frames / seconds / kConsoleFps;
     }
-    apuDeinitBufs();
 }
 
 void BM_KestroFrameBusyPmx3(benchmark::State& state) { runFrames(state, busyCartridge(), true); }
 
 void BM_KestroFrameInstrTest(benchmark::State& state) {
-    runFrames(state, readFile(std::string(PI_TESTROMS_DIR) + "/instr_test-v5/rom_singles/01-basics.nes"), false);
+    runFrames(state, kestro_test::readFile(std::string(PI_TESTROMS_DIR) + "/instr_test-v5/rom_singles/01-basics.nes"), false);
 }
 
 BENCHMARK(BM_KestroFrameBusyPmx3)->Unit(benchmark::kMillisecond)->UseRealTime();
