@@ -1,6 +1,7 @@
 // Keyboard, mouse and game-controller bindings of the pad actions, kept in
 // "keybindings.ini" next to "settings.ini".
 #include "pc_keybindings.h"
+#include "pc_settings.h"
 
 #include <SDL2/SDL.h>
 
@@ -285,14 +286,6 @@ void pc_keybindings_set_pad(s32 action, s32 pad_input) {
     own[1] = PC_PAD_NONE;
 }
 
-// Blanks and tabs at the start; blanks, tabs and line ends at the end.
-static char* trim(char* s) {
-    while (*s == ' ' || *s == '\t') s++;
-    size_t n = strlen(s);
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r' || s[n - 1] == '\n')) s[--n] = '\0';
-    return s;
-}
-
 static s32 find_action(const char* file_key) {
     for (s32 i = 0; i < PC_BIND_COUNT; i++) {
         if (strcmp(kActions[i].file_key, file_key) == 0) return i;
@@ -307,7 +300,7 @@ static void read_gamepad_line(s32 action, const char* key, char* value) {
     for (;;) {
         char* comma = strchr(item, ',');
         if (comma) *comma = '\0';
-        char* t = trim(item);
+        char* t = pc_ini_trim(item);
         if (t[0] && strcasecmp(t, "none") != 0) {
             s32 input;
             if (!parse_pad_input(t, &input)) {
@@ -374,12 +367,8 @@ void pc_keybindings_load(void) {
             continue;
         }
         if (*p == '#' || *p == ';' || *p == '\0') continue;
-        char* eq = strchr(p, '=');
-        if (!eq) continue;
-        *eq = '\0';
-        char* key = trim(p);
-        char* value = trim(eq + 1);
-        if (!key[0] || !value[0]) continue;
+        char *key, *value;
+        if (!pc_ini_split(p, &key, &value)) continue;
         s32 action = find_action(key);
         if (action < 0) {
             printf("[Keybindings] WARNING: unknown binding '%s'\n", key);

@@ -138,11 +138,20 @@ static void apply_line(const char* key, const char* value) {
     }
 }
 
-static char* trim(char* s) {
+char* pc_ini_trim(char* s) {
     while (*s == ' ' || *s == '\t') s++;
     size_t n = strlen(s);
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r' || s[n - 1] == '\n')) s[--n] = '\0';
     return s;
+}
+
+s32 pc_ini_split(char* line, char** key, char** value) {
+    char* eq = strchr(line, '=');
+    if (!eq) return 0;
+    *eq = '\0';
+    *key = pc_ini_trim(line);
+    *value = pc_ini_trim(eq + 1);
+    return (*key)[0] && (*value)[0];
 }
 
 void pc_settings_load(void) {
@@ -157,12 +166,8 @@ void pc_settings_load(void) {
         char* p = line;
         while (*p == ' ' || *p == '\t') p++;
         if (*p == '\0' || *p == '\r' || *p == '\n' || *p == '#' || *p == ';' || *p == '[') continue;
-        char* eq = strchr(p, '=');
-        if (!eq) continue;
-        *eq = '\0';
-        char* key = trim(p);
-        char* value = trim(eq + 1);
-        if (!key[0] || !value[0]) continue;
+        char *key, *value;
+        if (!pc_ini_split(p, &key, &value)) continue;
         apply_line(key, value);
     }
     fclose(f);

@@ -44,3 +44,11 @@ s32 pc_settings_resolution_count(void);
 void pc_settings_resolution_at(s32 index, s32* width, s32* height);
 s32 pc_seamless_blocks(void);
 s32 pc_settings_get_kestro_aspect(void);
+
+// The line grammar that "settings.ini" and "keybindings.ini" share.
+// Strips blanks and tabs at the start and blanks, tabs and line ends at the
+// end, in place.
+char* pc_ini_trim(char* s);
+// Splits "key = value" at the first "=" and trims both sides; 0 when there is
+// no "=" or either side is empty.
+s32 pc_ini_split(char* line, char** key, char** value);
