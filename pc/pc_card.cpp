@@ -159,15 +159,9 @@ OpenFile* take_slot(CARDFileInfo* info) {
     return nullptr;
 }
 
-s32 open_entry(s32 chan, s32 fileNo, CARDFileInfo* info) {
-    if (!info) return CARD_RESULT_FATAL_ERROR;
-    std::string path = host_path(chan, entry_name(s_entries[chan][fileNo].dir));
-    s64 size = host_size(path);
-    if (size < 0) return CARD_RESULT_NOFILE;
-    OpenFile* o = take_slot(info);
-    if (!o) return CARD_RESULT_LIMIT;
-    FILE* f = fopen(path.c_str(), "r+b");
-    if (!f) return CARD_RESULT_IOERROR;
+// Ties an open host file to the caller's record and fills the record as an
+// open (or a create) leaves it.
+void bind_open(OpenFile* o, CARDFileInfo* info, FILE* f, s32 chan, s32 fileNo, s64 size) {
     o->key = info;
     o->file = f;
     o->chan = chan;
@@ -177,6 +171,18 @@ s32 open_entry(s32 chan, s32 fileNo, CARDFileInfo* info) {
     info->offset = 0;
     info->length = size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<s32>(size);
     info->iBlock = 0;
+}
+
+s32 open_entry(s32 chan, s32 fileNo, CARDFileInfo* info) {
+    if (!info) return CARD_RESULT_FATAL_ERROR;
+    std::string path = host_path(chan, entry_name(s_entries[chan][fileNo].dir));
+    s64 size = host_size(path);
+    if (size < 0) return CARD_RESULT_NOFILE;
+    OpenFile* o = take_slot(info);
+    if (!o) return CARD_RESULT_LIMIT;
+    FILE* f = fopen(path.c_str(), "r+b");
+    if (!f) return CARD_RESULT_IOERROR;
+    bind_open(o, info, f, chan, fileNo, size);
     return CARD_RESULT_READY;
 }
 
@@ -304,15 +310,7 @@ s32 CARDCreate(s32 chan, const char* fileName, u32 size, CARDFileInfo* fileInfo)
         free_entry(chan, fileNo);
         return CARD_RESULT_IOERROR;
     }
-    o->key = fileInfo;
-    o->file = f;
-    o->chan = chan;
-    o->fileNo = fileNo;
-    fileInfo->chan = chan;
-    fileInfo->fileNo = fileNo;
-    fileInfo->offset = 0;
-    fileInfo->length = static_cast<s32>(size);
-    fileInfo->iBlock = 0;
+    bind_open(o, fileInfo, f, chan, fileNo, size);
     return CARD_RESULT_READY;
 }
 
