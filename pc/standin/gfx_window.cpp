@@ -14,8 +14,6 @@
 static SDL_GLContext s_context = nullptr;
 static s32 s_drawable_w = 0;
 static s32 s_drawable_h = 0;
-// The colour the frame starts from (opaque black until GX sets another).
-static const f32 s_clear_rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 s32 pc_gfx_api_built(s32 api) {
     // Only the OpenGL back end exists so far; asking for another one makes
@@ -121,23 +119,5 @@ void pc_gfx_set_vsync(s32 on) {
     if (s_context) SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
-void pc_gx_init(void) {}
-void pc_gx_shutdown(void) {}
-
-void pc_gx_begin_frame(void) {
-    if (g_pc_vi_skip || !s_context) return;
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, g_pc_window_w, g_pc_window_h);
-    glClearColor(s_clear_rgba[0], s_clear_rgba[1], s_clear_rgba[2], s_clear_rgba[3]);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-f32 pc_gx_ui_extra_half_width(void) { return 0.0f; }
-
-void pc_texture_pack_init(void) {}
-void pc_texture_pack_frame(void) {}
-void pc_texture_pack_preload_all(void) {}
-void pc_texture_pack_shutdown(void) {}
+// Whether a GL context is current (the frame clear below needs one).
+s32 pc_gfx_standin_has_context(void) { return s_context ? 1 : 0; }
