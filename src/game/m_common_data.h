@@ -1,0 +1,65 @@
+// The one global record of the game: first the town's save data, laid out as
+// the image the memory card holds, then the run-time state all game code
+// shares. Each subsystem adds its own fields here; the save image stays a
+// fixed-size prefix so saving never captures run-time state.
+#pragma once
+#include "pc_types.h"
+
+#define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
+#define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
+#define COMMON_DATA_CLIP_NUM 64
+#define COMMON_DATA_PROFILE_NONE 260
+#define COMMON_DATA_WIPE_NONE 255
+
+// The save-check header at the start of the save data.
+struct mFRm_chk_t {
+    u32 head;
+    u32 time_stamp;   // all ones when cleared
+    u16 land_id;      // all ones when cleared
+    u8 land_name[8];  // all ones when cleared
+    u16 checksum;     // 0 when cleared
+    u8 rest[0x28 - 20];
+};
+static_assert(sizeof(mFRm_chk_t) == 0x28, "scene number follows the save-check header");
+
+struct Save {
+    mFRm_chk_t save_check;
+    s32 scene_no;  // the current scene
+    u8 town[COMMON_DATA_SAVE_DATA_SIZE - 0x2C];
+};
+static_assert(sizeof(Save) == COMMON_DATA_SAVE_DATA_SIZE, "save data size");
+
+union Save_t {
+    Save save;
+    u8 image[COMMON_DATA_SAVE_IMAGE_SIZE];  // what is written to the card and cleared
+};
+
+// The clip area in which actor-hosted modules publish their function tables.
+struct Clip {
+    void* slots[COMMON_DATA_CLIP_NUM];
+};
+
+struct Common_data {
+    Save_t save;
+    // Run-time state from here on.
+    u8 field_not_ready;     // 1 after init, cleared when field data is read
+    s32 last_scene_no;      // scene before the last change; -1 after init
+    Clip clip;
+    u8 fade_in_wipe_type;   // wipe of the next scene's fade-in; 255 none
+    s16 profile_no_a;       // 260 none
+    s16 profile_no_b;       // 260 none
+    u8 controller_connected;  // survives re-initialisation
+};
+
+extern Common_data common_data;
+
+#define Save_Get(field) (common_data.save.save.field)
+#define Save_Set(field, value) (common_data.save.save.field = (value))
+#define Common_Get(field) (common_data.field)
+#define Common_Set(field, value) (common_data.field = (value))
+
+void common_data_reinit(void);
+void common_data_init(void);
+void common_data_clear(void);
+void clip_clear(void);
+void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check);
