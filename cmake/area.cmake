@@ -28,7 +28,7 @@ function(pi_tests lib dir)
       PI_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PI_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools"
       PI_TESTROMS_DIR="${PROJECT_SOURCE_DIR}/../shared/testroms"
       PI_PYTHON="${Python3_EXECUTABLE}")
-    if(target IN_LIST PI_WINDOW_TESTS)
+    if(target IN_LIST PI_WINDOW_TESTS OR target MATCHES "_test_gfx_render_")
       # Graphics drivers that SDL loads and unloads again keep allocations
       # whose owner can no longer be named, so leak reports there are noise.
       gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
