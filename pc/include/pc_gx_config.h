@@ -1,5 +1,6 @@
 // The shader configuration and the two uniform blocks that the GX layer
-// builds from its state and the back ends upload as they are.
+// builds from its state and the back ends upload as they are, and the
+// OpenGL side that turns them into shader programs.
 #pragma once
 #include "pc_types.h"
 
@@ -29,3 +30,111 @@ struct PCGXFragBlock {
     f32 v[35][4];
 };
 static_assert(sizeof(PCGXVertBlock) == 15 * 16 && sizeof(PCGXFragBlock) == 35 * 16, "uniform block layouts");
+
+// Global words of PCGXConfig.
+enum {
+    PC_GXC_NUM_STAGES = 0,
+    PC_GXC_NUM_IND = 1,
+    PC_GXC_NUM_CHANS = 2,
+    PC_GXC_LIGHTING = 3,
+    PC_GXC_MAT_SRC = 4,
+    PC_GXC_AMB_SRC = 5,
+    PC_GXC_ALPHA_LIGHTING = 6,
+    PC_GXC_ALPHA_MAT_SRC = 7,
+    PC_GXC_LIGHT_MASK = 8,
+    PC_GXC_FOG = 9,
+    PC_GXC_ACMP0 = 10,
+    PC_GXC_ACMP1 = 11,
+    PC_GXC_AOP = 12,
+    PC_GXC_TEXGEN0 = 13,
+    PC_GXC_TEXGEN1 = 14,
+    PC_GXC_TEXMTX0 = 15,
+    PC_GXC_TEXMTX1 = 16,
+    PC_GXC_SWAP_BASE = 20,  // + 4 * table + channel (R, G, B, A)
+};
+
+// Words of one stage record, at PC_GX_CONFIG_STAGE_BASE + 32 * stage + k.
+enum {
+    PC_GXS_CA = 0, PC_GXS_CB, PC_GXS_CC, PC_GXS_CD,
+    PC_GXS_AA, PC_GXS_AB, PC_GXS_AC, PC_GXS_AD,
+    PC_GXS_COP, PC_GXS_AOP,
+    PC_GXS_CBIAS, PC_GXS_CSCALE, PC_GXS_ABIAS, PC_GXS_ASCALE,
+    PC_GXS_CCLAMP, PC_GXS_ACLAMP,
+    PC_GXS_COUT, PC_GXS_AOUT,
+    PC_GXS_RSWAP, PC_GXS_TSWAP,
+    PC_GXS_KCSEL, PC_GXS_KASEL,
+    PC_GXS_TC, PC_GXS_TEX,
+    PC_GXS_IND, PC_GXS_IMTX, PC_GXS_IBIAS, PC_GXS_IWRAPS, PC_GXS_IWRAPT, PC_GXS_IADD,
+};
+
+inline s32 pc_gx_stage_word(s32 stage, s32 k) {
+    return PC_GX_CONFIG_STAGE_BASE + PC_GX_CONFIG_STAGE_WORDS * stage + k;
+}
+
+// Texture units of a GX draw: one per TEV stage, then the indirect stages.
+enum {
+    PC_GX_TEX_UNITS_STAGE = PC_GX_CONFIG_STAGES,  // units 0-3
+    PC_GX_TEX_UNITS_IND = 2,                      // units 4-5
+    PC_GX_TEX_UNITS = PC_GX_TEX_UNITS_STAGE + PC_GX_TEX_UNITS_IND,
+};
+
+// Dirty bits that make the next draw rebuild each piece of shader data.
+enum : u32 {
+    PC_GX_VERT_BLOCK_DIRTY = 0x103,
+    PC_GX_FRAG_BLOCK_DIRTY = 0xEE4,
+    PC_GX_CONFIG_DIRTY = 0xFD8,
+};
+
+// Flags returned by pc_gx_shader_update and passed on to the back end's
+// draw: which shader data the update rewrote.
+enum : u32 {
+    PC_GX_CHANGED_VERT = 1,
+    PC_GX_CHANGED_FRAG = 2,
+    PC_GX_CHANGED_CONFIG = 4,
+};
+
+// Name of configuration word i after "C_" (for example "S1_TSWAP"), or null
+// outside the configuration.
+const char* pc_gx_config_word_name(s32 word);
+
+// FNV-1a over the configuration's words.
+u32 pc_gx_config_hash(const PCGXConfig* cfg);
+
+// The configuration the current GX state (g_gx) asks for.
+void pc_gx_config_build(PCGXConfig* out);
+
+// Texture-matrix slot (0-9) of a GX texture matrix id, -1 for none
+// (the identity id 60 included).
+s32 pc_gx_texmtx_slot(u32 id);
+
+// Refreshes the shader data in g_gx that the dirty word touches; returns the
+// PC_GX_CHANGED_* flags of what was rewritten (the configuration only when
+// it really differs from the stored one).
+u32 pc_gx_shader_update(u32 dirty);
+
+// The back-end texture handles a draw needs: handles[0-3] for TEV stages 0-3,
+// handles[4-5] for indirect stages 0-1; 0 where the stage is not in use or
+// its texture map is not 0-7.
+void pc_gx_shader_textures(s32 handles[PC_GX_TEX_UNITS]);
+
+// OpenGL shader programs. Main thread, with the context current.
+// Builds the uber program and the program table; a GX shader that cannot be
+// built for this GPU ends the program.
+void pc_gx_tev_init(void);
+// Selects the program for the current configuration, makes it current and
+// uploads the blocks it has not seen yet; flags as from pc_gx_shader_update.
+void pc_gx_tev_use(u32 flags);
+// At every frame start: the statistics line when verbose and something new
+// finished compiling.
+void pc_gx_tev_frame(void);
+void pc_gx_tev_shutdown(void);
+
+// State of the specialised program for a configuration: 0 none (or no
+// table), 1 compiling, 2 ready, 3 failed.
+s32 pc_gx_tev_program_state(const PCGXConfig* cfg);
+
+// The shader text that is compiled: the prelude followed by the embedded
+// source. stage 0 vertex, 1 fragment; uber != 0 reads the configuration at
+// run time, otherwise cfg's words are baked in as constants. Writes at most
+// size bytes (zero-terminated) and returns the full length.
+s32 pc_gx_shader_text(s32 stage, s32 uber, const PCGXConfig* cfg, char* out, s32 size);
