@@ -1,6 +1,7 @@
 // What the platform shell needs of the graphics layer: opening the window on
 // a back end, presenting, the drawable size, vsync and the GX frame start.
 #pragma once
+#include "pc_gfx_backend.h"
 #include "pc_types.h"
 
 union SDL_Event;
