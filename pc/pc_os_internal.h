@@ -10,3 +10,6 @@ void pc_os_clock_start(void);
 s64 pc_os_ticks_from_counter(u64 elapsed, u64 freq);
 // Ticks from 2000-01-01 00:00:00 local time to the clock's start.
 s64 pc_os_epoch_offset_ticks(void);
+
+// 1 when the calling thread holds the interrupt lock.
+s32 pc_os_interrupts_held(void);

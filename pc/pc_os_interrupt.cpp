@@ -49,3 +49,5 @@ BOOL OSRestoreInterrupts(BOOL level) { return intr_set(level ? 0 : 1); }
 void pc_os_interrupts_release(void) {
     if (intr_disabled) intr_set(0);
 }
+
+s32 pc_os_interrupts_held(void) { return intr_disabled ? 1 : 0; }

@@ -32,8 +32,9 @@ u32 pc_crash_get_addr(void);
 u32 pc_crash_get_data_addr(void);
 // Crashes caught since the program started.
 u32 pc_crash_get_count(void);
-// After a catch: gives back the locks the interrupted code may have held, so
-// other threads waiting on them (the audio producer) do not wait for ever.
+// After a catch: gives back the interrupt lock when the interrupted code took
+// it inside the guarded work, so other threads waiting on it (the audio
+// producer) do not wait for ever.
 void pc_crash_release_locks(void);
 
 void pc_signal_handler(int sig, siginfo_t* info, void* context);

@@ -15,14 +15,10 @@ void THA_ct(THA* tha, void* buffer, u64 size);
 void THA_dt(THA* tha);
 void THA_init(THA* tha);
 
-// Next head position without moving it.
+// The head is a write cursor that its user moves itself.
 void* THA_getHeadPtr(THA* tha);
 void THA_setHeadPtr(THA* tha, void* head);
 void* THA_getTailPtr(THA* tha);
-// Moves the head up by size and returns the old head; null when that would
-// pass the tail (the arena is then marked crashed).
-void* THA_nextPtrN(THA* tha, u64 size);
-void* THA_nextPtr1(THA* tha);
 
 // A block of size bytes below the tail, 16-byte aligned (or aligned by mask,
 // the negated alignment). Null when the room is too small: the arena is then

@@ -3,6 +3,9 @@
 // the arena at their start and end it at their end.
 #pragma once
 #include "pc_types.h"
+#include "libcq/__osMalloc.h"
+
+extern Arena brevik_arena;
 
 void brevik_InitArena(void* buffer, u32 size);
 void brevik_CleanupArena(void);

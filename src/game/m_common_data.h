@@ -61,5 +61,7 @@ extern Common_data common_data;
 void common_data_reinit(void);
 void common_data_init(void);
 void common_data_clear(void);
+
+// Of the actor and save-data layers, used by the routines above.
 void clip_clear(void);
 void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check);

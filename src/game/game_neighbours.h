@@ -1,0 +1,62 @@
+// What the game-state machine and the frame loop call of the layers around
+// them (sound, controller and rumble, game time, save data, pad manager,
+// disc-error screen, 8-bit games, SD card, framework wrappers).
+#pragma once
+#include "pc_types.h"
+
+struct Game;
+struct Pad_input;
+
+// Music and the game's sound system.
+void mBGM_ct(void);
+void mBGM_init(void);
+void mBGM_main(Game* game);
+void mBGM_cleanup(void);
+void mBGM_reset(void);
+void sAdo_GameFrame(void);
+void sAdo_SoftReset(void);
+
+// Controller stick record and rumble.
+void mCon_ct(Game* game);
+void mCon_dt(Game* game);
+void mVibctl_ct(void);
+void mVibctl_init(void);
+void mVibctl_cleanup(void);
+void mVibctl_reset(void);
+
+// Game time, once per frame.
+void mTM_time(void);
+
+// Debug text printers: bit 0x40 chooses high resolution for new printers.
+extern u8 __gfxprint_default_flags;
+
+// Save data and memory cards.
+void mCD_save_data_aram_malloc(void);
+s32 mLd_CheckStartFlag(void);
+void mLd_StartFlagOn(void);
+// Slot (0 or 1) of this town's file for the current player, else -1.
+s32 mCD_GetThisLandSlotNo_code(s32* player_no, s32* card_results);
+
+// Pad manager: the first request after a frame-hub call refreshes the four
+// records; a clear keeps only the status.
+void padmgr_RequestPadData(Pad_input* pads, s32 all);
+void padmgr_ClearPadData(Pad_input* pads);
+
+// Boot loader: the disc version check.
+void sys_romcheck(void);
+
+// Disc-error screen: 1 when it drew its own frame.
+s32 dvderr_draw(void);
+
+// 8-bit games: the callback that gives the current land's save slot.
+void ruvex_setCallback_getSaveChan(s32 (*callback)(s32*, s32*));
+
+// SD card: the CRV 32 debug setting.
+void S_CRV32SET(s32 value);
+
+// Framework wrappers.
+void* ZC_ZFWDisplay_getManager(void);
+void ZC_ZFWDisplay_setFrameRate(void* display, u16 frames);
+void* ZC_ZUTProcBar_getManager(void);
+void ZC_ZUTProcBar_setVisible(void* bars, bool visible);
+void ZC_ZUTProcBar_setVisibleHeapBar(void* bars, bool visible);

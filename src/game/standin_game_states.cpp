@@ -1,0 +1,89 @@
+// The game states whose scenes are not built yet, with their final shape:
+// each init sets its exec and cleanup, and each exec ends the state at its
+// first frame naming the state that the real scene goes to. The play state
+// runs empty frames until the program is quit.
+#include "game.h"
+
+#include "graph.h"
+
+// Record sizes: the common part alone until the scenes' own records exist.
+const u64 game_select_class_size = sizeof(Game);
+const u64 game_play_class_size = sizeof(Game);
+const u64 game_trademark_class_size = sizeof(Game);
+const u64 game_player_select_class_size = sizeof(Game);
+const u64 game_save_menu_class_size = sizeof(Game);
+const u64 game_prenmi_class_size = sizeof(Game);
+const u64 game_reload_data_class_size = sizeof(Game);
+
+static void standin_end(Game* game, GameStateFunc next, u64 size) {
+    game_draw_last(game->graph);
+    game->doing = 0;
+    game->next_game_init = next;
+    game->next_game_class_size = size;
+}
+
+static void select_main(Game* game) { standin_end(game, play_init, game_play_class_size); }
+void select_cleanup(Game*) {}
+void select_init(Game* game) {
+    game->exec = select_main;
+    game->cleanup = select_cleanup;
+}
+
+static void play_main(Game* game) { game_draw_last(game->graph); }
+void play_cleanup(Game*) {}
+void play_init(Game* game) {
+    game->exec = play_main;
+    game->cleanup = play_cleanup;
+}
+
+static void second_game_main(Game* game) { standin_end(game, trademark_init, game_trademark_class_size); }
+void second_game_cleanup(Game*) {}
+void second_game_init(Game* game) {
+    game->exec = second_game_main;
+    game->cleanup = second_game_cleanup;
+}
+
+static void trademark_main(Game* game) { game_goto_next_game_reload_data(game); game_draw_last(game->graph); }
+void trademark_cleanup(Game*) {}
+void trademark_init(Game* game) {
+    game->exec = trademark_main;
+    game->cleanup = trademark_cleanup;
+}
+
+static void player_select_main(Game* game) { standin_end(game, select_init, game_select_class_size); }
+void player_select_cleanup(Game*) {}
+void player_select_init(Game* game) {
+    game->exec = player_select_main;
+    game->cleanup = player_select_cleanup;
+}
+
+static void save_menu_main(Game* game) { standin_end(game, trademark_init, game_trademark_class_size); }
+void save_menu_cleanup(Game*) {}
+void save_menu_init(Game* game) {
+    game->exec = save_menu_main;
+    game->cleanup = save_menu_cleanup;
+}
+
+static void ruvex_emu_main(Game* game) { game_goto_next_game_reload_data(game); game_draw_last(game->graph); }
+void ruvex_emu_cleanup(Game*) {}
+void ruvex_emu_init(Game* game) {
+    game->exec = ruvex_emu_main;
+    game->cleanup = ruvex_emu_cleanup;
+}
+
+static void prenmi_main(Game* game) {
+    game->reset_handled = 1;
+    standin_end(game, second_game_init, sizeof(Game));
+}
+void prenmi_cleanup(Game*) {}
+void prenmi_init(Game* game) {
+    game->exec = prenmi_main;
+    game->cleanup = prenmi_cleanup;
+}
+
+static void reload_data_main(Game* game) { standin_end(game, play_init, game_play_class_size); }
+void reload_data_cleanup(Game*) {}
+void reload_data_init(Game* game) {
+    game->exec = reload_data_main;
+    game->cleanup = reload_data_cleanup;
+}

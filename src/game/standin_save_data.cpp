@@ -1,0 +1,22 @@
+// The save-data layer's services that the game framework uses, until that
+// layer is built. Weak, so its own definitions replace them.
+#include "game_neighbours.h"
+#include "m_common_data.h"
+
+#include <cstring>
+
+#define STANDIN __attribute__((weak))
+
+static s32 standin_start_flag = 0;
+
+STANDIN void mCD_save_data_aram_malloc(void) {}
+STANDIN s32 mLd_CheckStartFlag(void) { return standin_start_flag; }
+STANDIN void mLd_StartFlagOn(void) { standin_start_flag = 1; }
+STANDIN s32 mCD_GetThisLandSlotNo_code(s32*, s32*) { return -1; }
+
+STANDIN void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check) {
+    save_check->time_stamp = 0xFFFFFFFFu;
+    save_check->land_id = 0xFFFF;
+    std::memset(save_check->land_name, 0xFF, sizeof(save_check->land_name));
+    save_check->checksum = 0;
+}
