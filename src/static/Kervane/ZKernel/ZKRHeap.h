@@ -144,8 +144,10 @@ void ZKRFreeToHeap(ZKRHeap* heap, void* ptr);
 void ZKRFreeToSysHeap(void* ptr);
 
 // Allocation from a given heap (null: the current heap) at an alignment.
-void* operator new(size_t size, ZKRHeap* heap, int alignment);
-void* operator new[](size_t size, ZKRHeap* heap, int alignment);
+// Non-throwing: when the heap is full the new-expression yields null and
+// constructs nothing.
+void* operator new(size_t size, ZKRHeap* heap, int alignment) noexcept;
+void* operator new[](size_t size, ZKRHeap* heap, int alignment) noexcept;
 // Matching deletes, used only when a constructor throws (never here).
 void operator delete(void* ptr, ZKRHeap* heap, int alignment);
 void operator delete[](void* ptr, ZKRHeap* heap, int alignment);
@@ -157,3 +159,6 @@ bool ZKRIsHeapMemory(const void* ptr);
 // Called when the root heap is built: the calling thread becomes the one
 // whose plain `new` is served by the current heap.
 void ZKRSetHeapThread();
+// Blocks deleted on other threads wait on a lock-free list until the heap
+// thread next allocates or frees; this returns them to their heaps now.
+void ZKRDrainDeferredFrees();

@@ -1,0 +1,54 @@
+#include "Kervane/ZKernel/ZKRHeapText.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "sdk/os.h"
+
+#if __has_include("Kervane/ZUtility/ZUTException.h")
+#include "Kervane/ZUtility/ZUTException.h"
+#define ZKR_HAVE_EXCEPTION 1
+#endif
+
+// The report and warning consoles belong to the console module. Until it is
+// part of the program the references stay unresolved (weak) and the text
+// goes to the terminal report, the console's own terminal output.
+void ZUTReportConsole_f(const char* fmt, ...) __attribute__((weak));
+void ZUTWarningConsole_f(const char* fmt, ...) __attribute__((weak));
+
+namespace {
+
+void emit(void (*console)(const char*, ...), const char* fmt, va_list args) {
+    char text[256];
+    vsnprintf(text, sizeof text, fmt, args);
+    if (console != nullptr) {
+        console("%s", text);
+    } else {
+        OSReport("%s", text);
+    }
+}
+
+}  // namespace
+
+void ZKRHeapReport_f(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(&ZUTReportConsole_f ? ZUTReportConsole_f : nullptr, fmt, args);
+    va_end(args);
+}
+
+void ZKRHeapWarning_f(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(&ZUTWarningConsole_f ? ZUTWarningConsole_f : nullptr, fmt, args);
+    va_end(args);
+}
+
+void ZKRHeapPanic(const char* file, int line, const char* message) {
+#ifdef ZKR_HAVE_EXCEPTION
+    ZUTException::panic_f(file, line, "%s", message);
+#else
+    // STAND-IN until the exception module lands: the panic line it prints.
+    OSReport("%s in \"%s\" on line %d\n", message, file, line);
+#endif
+}
