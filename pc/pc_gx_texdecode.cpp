@@ -1,0 +1,234 @@
+// Console texture formats to RGBA8 rows.
+//
+// Console textures are stored in tiles (left to right, then top to bottom),
+// texels inside a tile row by row, every multi-byte value big-endian. The data
+// comes from the disc or from patches, so the decoder is told how many bytes
+// it may read and decodes only the tiles that lie wholly inside them.
+#include "pc_gx_texture.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct TileShape {
+    s32 w, h;   // texels
+    s32 bytes;  // storage of one tile; 0 for formats that are not decoded
+};
+
+TileShape tile_shape(s32 format) {
+    switch (format) {
+    case GX_TF_I4:
+    case GX_TF_C4:
+    case GX_TF_CMPR:
+        return {8, 8, 32};
+    case GX_TF_I8:
+    case GX_TF_IA4:
+    case GX_TF_C8:
+        return {8, 4, 32};
+    case GX_TF_IA8:
+    case GX_TF_RGB565:
+    case GX_TF_RGB5A3:
+        return {4, 4, 32};
+    case GX_TF_RGBA8:
+        return {4, 4, 64};
+    default:
+        return {0, 0, 0};
+    }
+}
+
+inline u8 x4(u32 v) { return static_cast<u8>(v * 17); }
+inline u8 x5(u32 v) { return static_cast<u8>(v * 255 / 31); }
+inline u8 x6(u32 v) { return static_cast<u8>(v * 255 / 63); }
+inline u8 x3(u32 v) { return static_cast<u8>(v * 255 / 7); }
+
+inline void put(u8* px, u8 r, u8 g, u8 b, u8 a) {
+    px[0] = r;
+    px[1] = g;
+    px[2] = b;
+    px[3] = a;
+}
+
+inline void rgb565(u8* px, u32 v) { put(px, x5(v >> 11), x6((v >> 5) & 0x3F), x5(v & 0x1F), 255); }
+
+inline void rgb5a3(u8* px, u32 v) {
+    if (v & 0x8000)
+        put(px, x5((v >> 10) & 0x1F), x5((v >> 5) & 0x1F), x5(v & 0x1F), 255);
+    else
+        put(px, x4((v >> 8) & 0xF), x4((v >> 4) & 0xF), x4(v & 0xF), x3((v >> 12) & 0x7));
+}
+
+// One CMPR 4 x 4 block of 8 bytes into a tile buffer of stride 8 texels.
+void cmpr_block(const u8* b, u8 (*tile)[4], s32 x0, s32 y0) {
+    u8 pal[4][4];
+    const u32 c0 = pc_be16(b), c1 = pc_be16(b + 2);
+    rgb565(pal[0], c0);
+    rgb565(pal[1], c1);
+    for (s32 c = 0; c < 3; c++) {
+        if (c0 > c1) {
+            pal[2][c] = static_cast<u8>((2 * pal[0][c] + pal[1][c]) / 3);
+            pal[3][c] = static_cast<u8>((2 * pal[1][c] + pal[0][c]) / 3);
+        } else {
+            pal[2][c] = static_cast<u8>((pal[0][c] + pal[1][c]) / 2);
+            pal[3][c] = 0;
+        }
+    }
+    pal[2][3] = 255;
+    pal[3][3] = c0 > c1 ? 255 : 0;
+    for (s32 row = 0; row < 4; row++) {
+        const u8 bits = b[4 + row];
+        for (s32 n = 0; n < 4; n++) {
+            const u32 idx = (bits >> (6 - 2 * n)) & 3;
+            std::memcpy(tile[(y0 + row) * 8 + x0 + n], pal[idx], 4);
+        }
+    }
+}
+
+// Decodes one tile's storage into tile texels (row-major, shape.w wide).
+void decode_tile(s32 format, const u8* s, const u8* palette, u8 (*tile)[4]) {
+    switch (format) {
+    case GX_TF_I4:
+        for (s32 i = 0; i < 32; i++) {
+            const u8 hi = x4(s[i] >> 4), lo = x4(s[i] & 0xF);
+            put(tile[2 * i], hi, hi, hi, hi);
+            put(tile[2 * i + 1], lo, lo, lo, lo);
+        }
+        break;
+    case GX_TF_I8:
+        for (s32 i = 0; i < 32; i++) put(tile[i], s[i], s[i], s[i], s[i]);
+        break;
+    case GX_TF_IA4:
+        for (s32 i = 0; i < 32; i++) {
+            const u8 v = x4(s[i] & 0xF);
+            put(tile[i], v, v, v, x4(s[i] >> 4));
+        }
+        break;
+    case GX_TF_IA8:
+        for (s32 i = 0; i < 16; i++) put(tile[i], s[2 * i + 1], s[2 * i + 1], s[2 * i + 1], s[2 * i]);
+        break;
+    case GX_TF_RGB565:
+        for (s32 i = 0; i < 16; i++) rgb565(tile[i], pc_be16(s + 2 * i));
+        break;
+    case GX_TF_RGB5A3:
+        for (s32 i = 0; i < 16; i++) rgb5a3(tile[i], pc_be16(s + 2 * i));
+        break;
+    case GX_TF_RGBA8:
+        for (s32 i = 0; i < 16; i++) put(tile[i], s[2 * i + 1], s[32 + 2 * i], s[32 + 2 * i + 1], s[2 * i]);
+        break;
+    case GX_TF_C4:
+        for (s32 i = 0; i < 32; i++) {
+            std::memcpy(tile[2 * i], palette + (s[i] >> 4) * 4, 4);
+            std::memcpy(tile[2 * i + 1], palette + (s[i] & 0xF) * 4, 4);
+        }
+        break;
+    case GX_TF_C8:
+        for (s32 i = 0; i < 32; i++) std::memcpy(tile[i], palette + s[i] * 4, 4);
+        break;
+    case GX_TF_CMPR:
+        cmpr_block(s, tile, 0, 0);
+        cmpr_block(s + 8, tile, 4, 0);
+        cmpr_block(s + 16, tile, 0, 4);
+        cmpr_block(s + 24, tile, 4, 4);
+        break;
+    default:
+        break;
+    }
+}
+
+void grey_ramp(u8* out) {
+    for (s32 i = 0; i < 256; i++) put(out + i * 4, static_cast<u8>(i), static_cast<u8>(i), static_cast<u8>(i), 255);
+}
+
+} // namespace
+
+u32 pc_gx_tex_bits_per_texel(s32 format) {
+    switch (format) {
+    case GX_TF_I4:
+    case GX_TF_C4:
+    case GX_TF_CMPR:
+        return 4;
+    case GX_TF_IA8:
+    case GX_TF_RGB565:
+    case GX_TF_RGB5A3:
+        return 16;
+    case GX_TF_RGBA8:
+        return 32;
+    default:
+        return 8;
+    }
+}
+
+u64 pc_gx_tex_tiled_size(s32 format, s32 width, s32 height) {
+    const TileShape t = tile_shape(format);
+    if (t.bytes == 0 || width <= 0 || height <= 0) return 0;
+    const u64 tiles_x = (static_cast<u64>(width) + t.w - 1) / t.w;
+    const u64 tiles_y = (static_cast<u64>(height) + t.h - 1) / t.h;
+    return tiles_x * tiles_y * static_cast<u64>(t.bytes);
+}
+
+void pc_gx_tex_build_palette(const void* data, u64 data_size, s32 format, s32 count, s32 big_endian,
+                             u8 out_rgba[256 * 4]) {
+    grey_ramp(out_rgba);
+    if (!data || count <= 0) return;
+    u64 n = count < 256 ? static_cast<u64>(count) : 256;
+    if (n > data_size / 2) n = data_size / 2;
+    const u8* p = static_cast<const u8*>(data);
+    for (u64 i = 0; i < n; i++) {
+        const u8* e = p + 2 * i;
+        u8* px = out_rgba + i * 4;
+        if (format == GX_TL_RGB5A3 || format == GX_TL_RGB565) {
+            u16 host;
+            std::memcpy(&host, e, 2);
+            const u32 v = big_endian ? pc_be16(e) : host;
+            if (format == GX_TL_RGB5A3)
+                rgb5a3(px, v);
+            else
+                rgb565(px, v);
+        } else {
+            // IA8 entries hold intensity then alpha in memory, whichever way
+            // the slot says its 16-bit values are ordered.
+            put(px, e[0], e[0], e[0], e[1]);
+        }
+    }
+}
+
+void pc_gx_tex_decode(const void* src, u64 src_size, s32 width, s32 height, s32 format,
+                      const u8* palette_rgba, u8* out) {
+    if (width <= 0 || height <= 0 || !out) return;
+    std::memset(out, 0, static_cast<size_t>(width) * height * 4);
+    const TileShape t = tile_shape(format);
+    if (t.bytes == 0 || !src) return;
+
+    u8 ramp[256 * 4];
+    if ((format == GX_TF_C4 || format == GX_TF_C8) && !palette_rgba) {
+        grey_ramp(ramp);
+        palette_rgba = ramp;
+    }
+
+    const u8* s = static_cast<const u8*>(src);
+    const s32 tiles_x = (width + t.w - 1) / t.w;
+    const s32 tiles_y = (height + t.h - 1) / t.h;
+    const size_t row_bytes = static_cast<size_t>(width) * 4;
+    u8 tile[64][4];
+    u64 offset = 0;
+    for (s32 ty = 0; ty < tiles_y; ty++) {
+        for (s32 tx = 0; tx < tiles_x; tx++, offset += static_cast<u64>(t.bytes)) {
+            if (offset + static_cast<u64>(t.bytes) > src_size) return;  // the rest is not there
+            decode_tile(format, s + offset, palette_rgba, tile);
+            const s32 x0 = tx * t.w, y0 = ty * t.h;
+            const s32 cols = width - x0 < t.w ? width - x0 : t.w;
+            for (s32 r = 0; r < t.h && y0 + r < height; r++)
+                std::memcpy(out + static_cast<size_t>(y0 + r) * row_bytes + static_cast<size_t>(x0) * 4,
+                            tile[r * t.w], static_cast<size_t>(cols) * 4);
+        }
+    }
+}
+
+s32 pc_gx_tlut_force_be(void) {
+    static s32 s_forced = -1;
+    if (s_forced < 0) {
+        const char* mode = std::getenv("PC_GX_TLUT_MODE");
+        s_forced = mode && (mode[0] == 'b' || mode[0] == 'B') ? 1 : 0;
+    }
+    return s_forced;
+}
