@@ -1,0 +1,11 @@
+// STAND-IN until the framework's game pads are built: pads that report no
+// buttons.
+#include "Kervane/ZUtility/ZUTGamePad.h"
+
+ZUTGamePad::ZUTGamePad(s32 port) : mPort(port), mButton(0), mTrigger(0) {}
+
+ZUTGamePad::~ZUTGamePad() {}
+
+void ZUTGamePad::read() {}
+
+void ZUTGamePad::checkResetCallback(OSTime heldTime) { (void)heldTime; }
