@@ -1,0 +1,302 @@
+// GX pixel stage: colour channel 0 with lighting, up to four TEV stages with
+// swap tables, constant selections and indirect texture offsets, alpha
+// compare and fog. The configuration words C_* come from the prelude: uniform
+// reads in the uber program, constants in a specialised one (where the
+// compiler then drops every stage and branch the configuration rules out).
+
+VARYING_IN(0) vec4 v_color;
+VARYING_IN(1) vec2 v_texcoord0;
+VARYING_IN(2) vec2 v_texcoord1;
+VARYING_IN(3) vec3 v_normal;
+VARYING_IN(4) float v_fog_z;
+
+FRAG_OUT vec4 fragColor;
+
+// 0-3 TEV registers (previous, 0, 1, 2), 4-7 constant colours, 8 material,
+// 9 ambient, 10-17 light positions, 18-25 light colours, 26 fog colour,
+// 27 fog start/end, 28-30 and 31-33 rows 0 and 1 of the indirect matrices,
+// 34 alpha references (0-255).
+DATA_BLOCK(1, GXFrag, vec4, gx_frag, 35);
+DATA_BLOCK(2, GXCfg, ivec4, gx_cfg, GX_CFG_VEC4S);
+
+TEXTURE(0) u_texture0;
+TEXTURE(1) u_texture1;
+TEXTURE(2) u_texture2;
+TEXTURE(3) u_texture3;
+TEXTURE(4) u_ind_tex0;
+TEXTURE(5) u_ind_tex1;
+
+// One stage's 32 words as eight groups of four, in configuration order.
+struct Stage {
+    ivec4 cin;   // CA CB CC CD
+    ivec4 ain;   // AA AB AC AD
+    ivec4 op;    // COP AOP CBIAS CSCALE
+    ivec4 op2;   // ABIAS ASCALE CCLAMP ACLAMP
+    ivec4 outs;  // COUT AOUT RSWAP TSWAP
+    ivec4 sel;   // KCSEL KASEL TC TEX
+    ivec4 ind;   // IND IMTX IBIAS IWRAPS
+    ivec4 ind2;  // IWRAPT IADD - -
+};
+
+#if GX_UBER
+Stage stage_words(int s) {
+    int b = GX_CFG_STAGE_VEC4 + 8 * s;
+    return Stage(gx_cfg[b], gx_cfg[b + 1], gx_cfg[b + 2], gx_cfg[b + 3],
+                 gx_cfg[b + 4], gx_cfg[b + 5], gx_cfg[b + 6], gx_cfg[b + 7]);
+}
+Stage stage0() { return stage_words(0); }
+Stage stage1() { return stage_words(1); }
+Stage stage2() { return stage_words(2); }
+Stage stage3() { return stage_words(3); }
+ivec4 swap_table(int t) { return gx_cfg[GX_CFG_SWAP_VEC4 + t]; }
+#else
+Stage stage0() {
+    return Stage(ivec4(C_S0_CA, C_S0_CB, C_S0_CC, C_S0_CD),
+                 ivec4(C_S0_AA, C_S0_AB, C_S0_AC, C_S0_AD),
+                 ivec4(C_S0_COP, C_S0_AOP, C_S0_CBIAS, C_S0_CSCALE),
+                 ivec4(C_S0_ABIAS, C_S0_ASCALE, C_S0_CCLAMP, C_S0_ACLAMP),
+                 ivec4(C_S0_COUT, C_S0_AOUT, C_S0_RSWAP, C_S0_TSWAP),
+                 ivec4(C_S0_KCSEL, C_S0_KASEL, C_S0_TC, C_S0_TEX),
+                 ivec4(C_S0_IND, C_S0_IMTX, C_S0_IBIAS, C_S0_IWRAPS),
+                 ivec4(C_S0_IWRAPT, C_S0_IADD, C_S0_PAD0, C_S0_PAD1));
+}
+
+Stage stage1() {
+    return Stage(ivec4(C_S1_CA, C_S1_CB, C_S1_CC, C_S1_CD),
+                 ivec4(C_S1_AA, C_S1_AB, C_S1_AC, C_S1_AD),
+                 ivec4(C_S1_COP, C_S1_AOP, C_S1_CBIAS, C_S1_CSCALE),
+                 ivec4(C_S1_ABIAS, C_S1_ASCALE, C_S1_CCLAMP, C_S1_ACLAMP),
+                 ivec4(C_S1_COUT, C_S1_AOUT, C_S1_RSWAP, C_S1_TSWAP),
+                 ivec4(C_S1_KCSEL, C_S1_KASEL, C_S1_TC, C_S1_TEX),
+                 ivec4(C_S1_IND, C_S1_IMTX, C_S1_IBIAS, C_S1_IWRAPS),
+                 ivec4(C_S1_IWRAPT, C_S1_IADD, C_S1_PAD0, C_S1_PAD1));
+}
+
+Stage stage2() {
+    return Stage(ivec4(C_S2_CA, C_S2_CB, C_S2_CC, C_S2_CD),
+                 ivec4(C_S2_AA, C_S2_AB, C_S2_AC, C_S2_AD),
+                 ivec4(C_S2_COP, C_S2_AOP, C_S2_CBIAS, C_S2_CSCALE),
+                 ivec4(C_S2_ABIAS, C_S2_ASCALE, C_S2_CCLAMP, C_S2_ACLAMP),
+                 ivec4(C_S2_COUT, C_S2_AOUT, C_S2_RSWAP, C_S2_TSWAP),
+                 ivec4(C_S2_KCSEL, C_S2_KASEL, C_S2_TC, C_S2_TEX),
+                 ivec4(C_S2_IND, C_S2_IMTX, C_S2_IBIAS, C_S2_IWRAPS),
+                 ivec4(C_S2_IWRAPT, C_S2_IADD, C_S2_PAD0, C_S2_PAD1));
+}
+
+Stage stage3() {
+    return Stage(ivec4(C_S3_CA, C_S3_CB, C_S3_CC, C_S3_CD),
+                 ivec4(C_S3_AA, C_S3_AB, C_S3_AC, C_S3_AD),
+                 ivec4(C_S3_COP, C_S3_AOP, C_S3_CBIAS, C_S3_CSCALE),
+                 ivec4(C_S3_ABIAS, C_S3_ASCALE, C_S3_CCLAMP, C_S3_ACLAMP),
+                 ivec4(C_S3_COUT, C_S3_AOUT, C_S3_RSWAP, C_S3_TSWAP),
+                 ivec4(C_S3_KCSEL, C_S3_KASEL, C_S3_TC, C_S3_TEX),
+                 ivec4(C_S3_IND, C_S3_IMTX, C_S3_IBIAS, C_S3_IWRAPS),
+                 ivec4(C_S3_IWRAPT, C_S3_IADD, C_S3_PAD0, C_S3_PAD1));
+}
+ivec4 swap_table(int t) {
+    if (t == 0) return ivec4(C_SWAP0_R, C_SWAP0_G, C_SWAP0_B, C_SWAP0_A);
+    if (t == 1) return ivec4(C_SWAP1_R, C_SWAP1_G, C_SWAP1_B, C_SWAP1_A);
+    if (t == 2) return ivec4(C_SWAP2_R, C_SWAP2_G, C_SWAP2_B, C_SWAP2_A);
+    return ivec4(C_SWAP3_R, C_SWAP3_G, C_SWAP3_B, C_SWAP3_A);
+}
+#endif
+
+vec4 swizzle(vec4 c, int table) {
+    ivec4 t = swap_table(table) & 3;
+    return vec4(c[t.x], c[t.y], c[t.z], c[t.w]);
+}
+
+// Texture coordinate of a stage, moved by the indirect step when the stage
+// has an indirect matrix; prev_off carries the last move to later stages.
+vec2 stage_coord(Stage st, inout vec2 prev_off) {
+    vec2 uv = (st.sel.z == 1) ? v_texcoord1 : v_texcoord0;
+    int imtx = st.ind.y;
+    if (C_NUM_IND > 0 && imtx != 0) {
+        vec3 v = (st.ind.x == 0) ? texture(u_ind_tex0, v_texcoord0).rgb : texture(u_ind_tex1, v_texcoord1).rgb;
+        int bias = st.ind.z;
+        if ((bias & 1) != 0) v.x -= 0.5;
+        if ((bias & 2) != 0) v.y -= 0.5;
+        if ((bias & 4) != 0) v.z -= 0.5;
+        vec2 off = vec2(0.0);
+        if (imtx >= 1 && imtx <= 3) {
+            off = vec2(dot(gx_frag[28 + imtx - 1].xyz, v), dot(gx_frag[31 + imtx - 1].xyz, v));
+        } else if (imtx >= 5 && imtx <= 7) {
+            off = vec2(dot(gx_frag[28 + imtx - 5].xyz, v), 0.0);
+        } else if (imtx >= 9 && imtx <= 11) {
+            off = vec2(0.0, dot(gx_frag[31 + imtx - 9].xyz, v));
+        }
+        if (st.ind2.y != 0) off += prev_off;
+        vec2 base = uv;
+        ivec2 wrap = ivec2(st.ind.w, st.ind2.x);
+        for (int i = 0; i < 2; ++i) {
+            if (wrap[i] == 6) {
+                base[i] = 0.0;
+            } else if (wrap[i] >= 1 && wrap[i] <= 5) {
+                float size = float(1 << (9 - wrap[i]));
+                float w = base[i] * 256.0;
+                base[i] = (w - size * floor(w / size)) / 256.0;
+            }
+        }
+        vec2 moved = base + off;
+        prev_off = moved - uv;
+        uv = moved;
+    }
+    return uv;
+}
+
+vec4 konst(int i) { return gx_frag[4 + clamp(i, 0, 3)]; }
+
+vec3 konst_color(int sel) {
+    if (sel < 8) return vec3(float(8 - sel) / 8.0);
+    if (sel < 12) return vec3(0.0);
+    if (sel < 16) return konst(sel - 12).rgb;
+    int k = sel - 16;
+    return vec3(konst(k % 4)[min(k / 4, 3)]);
+}
+
+float konst_alpha(int sel) {
+    if (sel < 8) return float(8 - sel) / 8.0;
+    if (sel < 16) return 0.0;
+    int k = sel - 16;
+    return konst(k % 4)[min(k / 4, 3)];
+}
+
+vec3 color_in(int arg, vec4 regs[4], vec4 tex, vec4 ras, vec3 kc) {
+    if (arg < 8) {
+        vec4 r = regs[arg / 2];
+        return ((arg & 1) == 0) ? r.rgb : vec3(r.a);
+    }
+    if (arg == 8) return tex.rgb;
+    if (arg == 9) return vec3(tex.a);
+    if (arg == 10) return ras.rgb;
+    if (arg == 11) return vec3(ras.a);
+    if (arg == 12) return vec3(1.0);
+    if (arg == 13) return vec3(0.5);
+    if (arg == 14) return kc;
+    return vec3(0.0);
+}
+
+float alpha_in(int arg, vec4 regs[4], vec4 tex, vec4 ras, float ka) {
+    if (arg < 4) return regs[arg].a;
+    if (arg == 4) return tex.a;
+    if (arg == 5) return ras.a;
+    if (arg == 6) return ka;
+    return 0.0;
+}
+
+float tev_bias(int b) { return b == 1 ? 0.5 : (b == 2 ? -0.5 : 0.0); }
+float tev_scale(int s) { return s == 1 ? 2.0 : (s == 2 ? 4.0 : (s == 3 ? 0.5 : 1.0)); }
+
+void run_stage(Stage st, vec4 tex_raw, vec4 ras_raw, inout vec4 regs[4]) {
+    vec4 tex = swizzle(tex_raw, st.outs.w);
+    vec4 ras = swizzle(ras_raw, st.outs.z);
+    vec3 kc = konst_color(st.sel.x);
+    float ka = konst_alpha(st.sel.y);
+
+    vec3 a = color_in(st.cin.x, regs, tex, ras, kc);
+    vec3 b = color_in(st.cin.y, regs, tex, ras, kc);
+    vec3 c = color_in(st.cin.z, regs, tex, ras, kc);
+    vec3 d = color_in(st.cin.w, regs, tex, ras, kc);
+    vec3 m = mix(a, b, c);
+    vec3 rgb = (st.op.x == 1) ? d - m : d + m;
+    rgb = (rgb + tev_bias(st.op.z)) * tev_scale(st.op.w);
+    if (st.op2.z != 0) rgb = clamp(rgb, 0.0, 1.0);
+
+    float aa = alpha_in(st.ain.x, regs, tex, ras, ka);
+    float ab = alpha_in(st.ain.y, regs, tex, ras, ka);
+    float ac = alpha_in(st.ain.z, regs, tex, ras, ka);
+    float ad = alpha_in(st.ain.w, regs, tex, ras, ka);
+    float am = mix(aa, ab, ac);
+    float alpha = (st.op.y == 1) ? ad - am : ad + am;
+    alpha = (alpha + tev_bias(st.op2.x)) * tev_scale(st.op2.y);
+    if (st.op2.w != 0) alpha = clamp(alpha, 0.0, 1.0);
+
+    regs[clamp(st.outs.x, 0, 3)].rgb = rgb;
+    regs[clamp(st.outs.y, 0, 3)].a = alpha;
+}
+
+vec4 rasterised_color() {
+    if (C_NUM_CHANS == 0) return vec4(1.0);
+    vec4 mat = (C_MAT_SRC != 0) ? v_color : gx_frag[8];
+    vec4 amb = (C_AMB_SRC != 0) ? v_color : gx_frag[9];
+    vec3 rgb = mat.rgb;
+    if (C_LIGHTING != 0) {
+        vec3 sum = amb.rgb;
+        for (int i = 0; i < 8; ++i) {
+            if (((C_LIGHT_MASK >> i) & 1) != 0) {
+                vec3 pos = gx_frag[10 + i].xyz;
+                float len2 = dot(pos, pos);
+                vec3 dir = len2 > 0.0 ? pos * inversesqrt(len2) : vec3(0.0);
+                sum += clamp(dot(v_normal, dir), 0.0, 1.0) * gx_frag[18 + i].rgb;
+            }
+        }
+        rgb = mat.rgb * clamp(sum, 0.0, 1.0);
+    }
+    float alpha = (C_ALPHA_MAT_SRC != 0) ? v_color.a : gx_frag[8].a;
+    if (C_ALPHA_LIGHTING != 0) alpha *= gx_frag[9].a;
+    return vec4(rgb, alpha);
+}
+
+bool alpha_test(int cmp, float a, float ref) {
+    float diff = abs(a - ref);
+    if (cmp == 0) return false;
+    if (cmp == 1) return a < ref;
+    if (cmp == 2) return diff < 0.5 / 255.0;
+    if (cmp == 3) return a <= ref;
+    if (cmp == 4) return a > ref;
+    if (cmp == 5) return diff >= 0.5 / 255.0;
+    if (cmp == 6) return a >= ref;
+    return true;
+}
+
+void main() {
+    vec4 regs[4] = vec4[4](gx_frag[0], gx_frag[1], gx_frag[2], gx_frag[3]);
+    vec4 ras = rasterised_color();
+    vec2 prev_off = vec2(0.0);
+
+    if (C_NUM_STAGES > 0) {
+        Stage st = stage0();
+        vec2 uv = stage_coord(st, prev_off);
+        vec4 tex = (st.sel.w == 1) ? texture(u_texture0, uv) : vec4(1.0);
+        run_stage(st, tex, ras, regs);
+    }
+    if (C_NUM_STAGES > 1) {
+        Stage st = stage1();
+        vec2 uv = stage_coord(st, prev_off);
+        vec4 tex = (st.sel.w == 1) ? texture(u_texture1, uv) : vec4(1.0);
+        run_stage(st, tex, ras, regs);
+    }
+    if (C_NUM_STAGES > 2) {
+        Stage st = stage2();
+        vec2 uv = stage_coord(st, prev_off);
+        vec4 tex = (st.sel.w == 1) ? texture(u_texture2, uv) : vec4(1.0);
+        run_stage(st, tex, ras, regs);
+    }
+    if (C_NUM_STAGES > 3) {
+        Stage st = stage3();
+        vec2 uv = stage_coord(st, prev_off);
+        vec4 tex = (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0);
+        run_stage(st, tex, ras, regs);
+    }
+
+    if (!(C_ACMP0 == 7 && C_ACMP1 == 7)) {
+        float a = regs[0].a;
+        bool p0 = alpha_test(C_ACMP0, a, gx_frag[34].x / 255.0);
+        bool p1 = alpha_test(C_ACMP1, a, gx_frag[34].y / 255.0);
+        bool pass;
+        if (C_AOP == 0) pass = p0 && p1;
+        else if (C_AOP == 1) pass = p0 || p1;
+        else if (C_AOP == 2) pass = p0 != p1;
+        else pass = p0 == p1;
+        if (!pass) discard;
+    }
+
+    vec4 color = regs[0];
+    if (C_FOG != 0) {
+        float start = gx_frag[27].x;
+        float end = gx_frag[27].y;
+        float f = clamp((v_fog_z - start) / max(end - start, 0.000001), 0.0, 1.0);
+        color.rgb = mix(color.rgb, gx_frag[26].rgb, f);
+    }
+    fragColor = color;
+}
