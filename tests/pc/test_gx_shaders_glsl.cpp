@@ -1,0 +1,175 @@
+// The GX shader text the program compiles, checked by glslangValidator:
+// the uber variant and specialised variants with their words baked in.
+#include "pc_gx_config.h"
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string shader_text(s32 stage, s32 uber, const PCGXConfig* cfg) {
+    s32 len = pc_gx_shader_text(stage, uber, cfg, nullptr, 0);
+    std::string text((size_t)len + 1, '\0');
+    EXPECT_EQ(pc_gx_shader_text(stage, uber, cfg, text.data(), len + 1), len);
+    text.resize((size_t)len);
+    return text;
+}
+
+struct Validation {
+    int status;
+    std::string output;
+};
+
+// Runs glslangValidator on the text as a vertex or fragment shader.
+Validation validate(const std::string& text, s32 stage, const std::string& tag) {
+    pi_test::ScratchDir dir;
+    const std::string file = dir.file(tag + (stage == 0 ? ".vert" : ".frag"));
+    pi_test::write_text(file, text);
+    const std::string cmd = "glslangValidator '" + file + "' 2>&1";
+    Validation v{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return v;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) v.output.append(buf, n);
+    v.status = pclose(p);
+    return v;
+}
+
+s32 sw(s32 s, s32 k) { return pc_gx_stage_word(s, k); }
+
+PCGXConfig identity_swaps() {
+    PCGXConfig c = {};
+    for (s32 t = 0; t < 4; ++t)
+        for (s32 ch = 0; ch < 4; ++ch) c.w[PC_GXC_SWAP_BASE + 4 * t + ch] = ch;
+    c.w[PC_GXC_ACMP0] = c.w[PC_GXC_ACMP1] = 7;
+    return c;
+}
+
+// Specialised variants: the compiler sees each set of constants as code, so
+// dead branches, constant indices and loops over lights all get checked.
+struct Variant {
+    const char* name;
+    PCGXConfig cfg;
+};
+
+std::vector<Variant> variants() {
+    std::vector<Variant> out;
+
+    out.push_back({"no stages", PCGXConfig{}});
+
+    PCGXConfig modulate = identity_swaps();
+    modulate.w[PC_GXC_NUM_STAGES] = 1;
+    modulate.w[PC_GXC_NUM_CHANS] = 1;
+    modulate.w[PC_GXC_MAT_SRC] = 1;
+    modulate.w[PC_GXC_ALPHA_MAT_SRC] = 1;
+    const s32 mod_in[8] = {15, 8, 10, 15, 7, 4, 5, 7};
+    for (s32 k = 0; k < 8; ++k) modulate.w[sw(0, k)] = mod_in[k];
+    modulate.w[sw(0, PC_GXS_TEX)] = 1;
+    modulate.w[sw(0, PC_GXS_CCLAMP)] = modulate.w[sw(0, PC_GXS_ACLAMP)] = 1;
+    out.push_back({"modulate", modulate});
+
+    // Everything at once: four stages, indirect offsets with wraps, lighting
+    // with several lights, swaps, constants, alpha compare and fog.
+    PCGXConfig all = identity_swaps();
+    all.w[PC_GXC_NUM_STAGES] = 4;
+    all.w[PC_GXC_NUM_IND] = 1;
+    all.w[PC_GXC_NUM_CHANS] = 1;
+    all.w[PC_GXC_LIGHTING] = 1;
+    all.w[PC_GXC_AMB_SRC] = 1;
+    all.w[PC_GXC_ALPHA_LIGHTING] = 1;
+    all.w[PC_GXC_LIGHT_MASK] = 0x85;
+    all.w[PC_GXC_FOG] = 1;
+    all.w[PC_GXC_ACMP0] = 2;
+    all.w[PC_GXC_ACMP1] = 4;
+    all.w[PC_GXC_AOP] = 3;
+    all.w[PC_GXC_TEXGEN0] = 1;
+    all.w[PC_GXC_TEXMTX1] = 1;
+    all.w[PC_GXC_SWAP_BASE + 4] = 3;
+    for (s32 s = 0; s < 4; ++s) {
+        const s32 in[8] = {14, 8 + (s & 1), 10 + (s >> 1), 2 * s, 6, 4, 5, s};
+        for (s32 k = 0; k < 8; ++k) all.w[sw(s, k)] = in[k];
+        all.w[sw(s, PC_GXS_COP)] = s & 1;
+        all.w[sw(s, PC_GXS_CBIAS)] = s % 3;
+        all.w[sw(s, PC_GXS_CSCALE)] = s;
+        all.w[sw(s, PC_GXS_COUT)] = 3 - s;
+        all.w[sw(s, PC_GXS_AOUT)] = s;
+        all.w[sw(s, PC_GXS_RSWAP)] = s;
+        all.w[sw(s, PC_GXS_TSWAP)] = 3 - s;
+        all.w[sw(s, PC_GXS_KCSEL)] = 12 + 4 * s;
+        all.w[sw(s, PC_GXS_KASEL)] = 28 - s;
+        all.w[sw(s, PC_GXS_TC)] = s & 1;
+        all.w[sw(s, PC_GXS_TEX)] = 1;
+        all.w[sw(s, PC_GXS_IND)] = s & 1;
+        all.w[sw(s, PC_GXS_IMTX)] = 1 + 4 * (s % 3);
+        all.w[sw(s, PC_GXS_IBIAS)] = 7;
+        all.w[sw(s, PC_GXS_IWRAPS)] = 3;
+        all.w[sw(s, PC_GXS_IWRAPT)] = 6;
+        all.w[sw(s, PC_GXS_IADD)] = s > 0;
+    }
+    out.push_back({"four stages with everything", all});
+    return out;
+}
+
+TEST(GXShadersGlsl, UberVariantCompiles) {
+    for (s32 stage = 0; stage < 2; ++stage) {
+        Validation v = validate(shader_text(stage, 1, nullptr), stage, "uber");
+        EXPECT_EQ(v.status, 0) << v.output;
+    }
+}
+
+TEST(GXShadersGlsl, SpecialisedVariantsCompile) {
+    for (const Variant& var : variants()) {
+        SCOPED_TRACE(var.name);
+        for (s32 stage = 0; stage < 2; ++stage) {
+            Validation v = validate(shader_text(stage, 0, &var.cfg), stage, "specialised");
+            EXPECT_EQ(v.status, 0) << v.output;
+        }
+    }
+}
+
+// The check above means something only if the validator rejects broken text.
+TEST(GXShadersGlsl, ValidatorRejectsBrokenText) {
+    std::string text = shader_text(1, 1, nullptr);
+    text += "\nvoid broken() { undefined_name = 1; }\n";
+    Validation v = validate(text, 1, "broken");
+    EXPECT_NE(v.status, 0) << v.output;
+}
+
+// The uber program reads word i as component i mod 4 of gx_cfg[i / 4], which
+// is how the configuration is uploaded; a specialised one holds the values.
+TEST(GXShadersGlsl, PreludeDefinesEveryWord) {
+    PCGXConfig cfg = {};
+    for (s32 i = 0; i < PC_GX_CONFIG_WORDS; ++i) cfg.w[i] = i * 3 - 7;
+    const std::string uber = shader_text(1, 1, nullptr);
+    const std::string spec = shader_text(1, 0, &cfg);
+    EXPECT_EQ(uber.rfind("#version 330 core\n", 0), 0u);
+    EXPECT_NE(uber.find("#define GX_UBER 1\n"), std::string::npos);
+    EXPECT_NE(spec.find("#define GX_UBER 0\n"), std::string::npos);
+    EXPECT_NE(uber.find("#define GX_CFG_VEC4S 41\n"), std::string::npos);
+    EXPECT_NE(uber.find("#define GX_CFG_STAGE_VEC4 9\n"), std::string::npos);
+    for (s32 i = 0; i < PC_GX_CONFIG_WORDS; ++i) {
+        const std::string name = pc_gx_config_word_name(i);
+        const std::string read = "#define C_" + name + " (gx_cfg[" + std::to_string(i / 4) + "]." + "xyzw"[i % 4] + ")\n";
+        const std::string baked = "#define C_" + name + " " + std::to_string(cfg.w[i]) + "\n";
+        EXPECT_NE(uber.find(read), std::string::npos) << read;
+        EXPECT_NE(spec.find(baked), std::string::npos) << baked;
+    }
+}
+
+TEST(GXShadersGlsl, TextIsCutToTheBufferButReportsItsLength) {
+    const s32 full = pc_gx_shader_text(0, 1, nullptr, nullptr, 0);
+    ASSERT_GT(full, 100);
+    char small[32];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_EQ(pc_gx_shader_text(0, 1, nullptr, small, sizeof small), full);
+    EXPECT_EQ(small[sizeof small - 1], '\0');
+    EXPECT_EQ(std::string(small), shader_text(0, 1, nullptr).substr(0, sizeof small - 1));
+}
+
+}  // namespace
