@@ -1,0 +1,13 @@
+// The sound system's boot as the boot loader drives it, until the sound side
+// is built: the ARAM size is computed, the boot is done at once and nothing
+// plays. Weak, so the sound side's own definitions replace them.
+#include "boot_neighbours.h"
+
+#define STANDIN __attribute__((weak))
+
+STANDIN u32 Na_GetAudioARAMSize(u32 audio_rom_size, u32 boot_sound_size) {
+    return audio_rom_size + boot_sound_size + 66560u;
+}
+STANDIN void Na_InitAudio(void (*)(void), void*, u32, u32) {}
+STANDIN s32 Na_CheckVesmoBoot(void) { return 1; }
+STANDIN void Na_GameFrame(void) {}

@@ -1,0 +1,247 @@
+// The boot loader and the game entry: module look-ups, the disc-version
+// flags, and whole boots on synthetic disc images in a child process, with
+// the frame hub's events and presentation replaced so that no window opens.
+#include "boot.h"
+#include "game.h"
+#include "game_entry.h"
+#include "padmgr.h"
+#include "pc_disc.h"
+#include "pc_main.h"
+#include "pc_settings.h"
+#include "pc_vi_internal.h"
+#include "pi_test.h"
+#include "sdk/dvd.h"
+#include "sdk/vi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using pi_test::ScratchDir;
+
+namespace {
+
+TEST(BootModules, NoModuleIsListedSoAddressesComeBackUnchanged) {
+    for (u32 address : {0u, 1u, 0x80003100u, 0x81234567u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(convert_partial_address(address), address);
+        u32 id = 7;
+        EXPECT_EQ(search_partial_address(address, &id, nullptr, nullptr, nullptr), -1);
+        EXPECT_EQ(id, 7u);
+    }
+    EXPECT_EQ(Get_free_buff_p_for_moduleI_or_moduleO(), nullptr);
+}
+
+TEST(BootModules, ListedModuleSectionsAreFound) {
+    ModuleSection sections[] = {
+        {0x00000000, 0},           // empty: skipped
+        {0x80100001, 0x1000},      // bit 0 is a flag, not part of the start
+        {0x80200000, 0x20},
+    };
+    ModuleInfo module{0x55, nullptr, 3, sections};
+    module_list_head = &module;
+    struct Case {
+        u32 address;
+        s32 result;
+        u32 section;
+        u32 offset;
+    };
+    const Case cases[] = {
+        {0x80100000, 0, 1, 0},        {0x80100FFF, 0, 1, 0xFFF}, {0x80101000, -1, 0, 0},
+        {0x80200010, 0, 2, 0x10},     {0x80200020, -1, 0, 0},    {0, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.address);
+        u32 id = 0, section = 0, offset = 0, extra = 1;
+        EXPECT_EQ(search_partial_address(c.address, &id, &section, &offset, &extra), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(id, 0x55u);
+            EXPECT_EQ(section, c.section);
+            EXPECT_EQ(offset, c.offset);
+            EXPECT_EQ(convert_partial_address(c.address), c.section << 28 | c.offset);
+        } else {
+            EXPECT_EQ(convert_partial_address(c.address), c.address);
+        }
+    }
+    module_list_head = nullptr;
+}
+
+TEST(BootFlags, DiscVersionSetsTheDebugDisplayFlag) {
+    DVDDiskID* id = DVDGetCurrentDiskID();
+    ASSERT_NE(id, nullptr);
+    const u8 saved = id->gameVersion;
+    const struct {
+        u8 version;
+        bool flag;
+    } cases[] = {{0, false}, {0x8F, false}, {0x90, true}, {0x99, true}};
+    for (const auto& c : cases) {
+        osAppNMIBuffer[NMI_FLAGS_WORD] = BOOT_FLAG_DEVELOPMENT;
+        id->gameVersion = c.version;
+        sys_romcheck();
+        EXPECT_EQ((osAppNMIBuffer[NMI_FLAGS_WORD] & BOOT_FLAG_DEBUG_DISPLAY) != 0, c.flag) << int(c.version);
+        EXPECT_TRUE(osAppNMIBuffer[NMI_FLAGS_WORD] & BOOT_FLAG_DEVELOPMENT);
+    }
+    id->gameVersion = saved;
+}
+
+// ---------------------------------------------------------------- whole boots
+
+// Frame hub seams: events pass until `s_frames_left` runs out, then a quit;
+// nothing is presented.
+s32 s_frames_left = 0;
+s32 fake_poll_events(void) { return s_frames_left-- > 0 ? 1 : 0; }
+void fake_nothing(void) {}
+s32 fake_script_frame(u32) { return 1; }
+s32 fake_script_draws_next(void) { return 0; }
+s32 fake_audio_fill(void) { return 0; }
+
+// What the boot left behind, written when the game entry exits the process.
+void write_results(void) {
+    FILE* f = fopen("results.txt", "w");
+    if (!f) return;
+    fprintf(f, "flags=0x%x\n", osAppNMIBuffer[NMI_FLAGS_WORD]);
+    fprintf(f, "sound_aram=%u\n", ZW_soundAramSize);
+    // The loaded files carry no terminator: only their known lengths are shown.
+    fprintf(f, "copydate=%.10s\n", boot_copyDate ? static_cast<const char*>(boot_copyDate) : "(none)");
+    fprintf(f, "string_table=%.7s\n", StringTable ? static_cast<const char*>(StringTable) : "(none)");
+    fprintf(f, "modules=%d%d\n", moduleD != nullptr, moduleA != nullptr);
+    fprintf(f, "hub_calls=%u\n", pc_frame_counter);
+    fprintf(f, "screen=%dx%d\n", ScreenWidth, ScreenHeight);
+    fprintf(f, "pad0_type=%u pad1_type=%u\n", padmgr_class.pad_type[0], padmgr_class.pad_type[1]);
+    fprintf(f, "state=%d\n", game_class_p ? game_class_p->dlftbl_no : -1);
+    fclose(f);
+}
+
+void end_child(int status, void*) {
+    fflush(stdout);
+    fflush(stderr);
+    _exit(status);
+}
+
+// Boots in this (child) process with the given number of hub calls before
+// the window "closes"; standard output in out.txt, standard error in err.txt.
+[[noreturn]] void run_boot(s32 frames) {
+    alarm(60);
+    on_exit(end_child, nullptr);
+    if (!freopen("out.txt", "w", stdout)) _exit(90);
+    if (!freopen("err.txt", "w", stderr)) _exit(91);
+    g_pc_verbose = 1;
+    g_pc_no_framelimit = 1;
+    g_pc_running = 1;
+    if (!pc_disc_init()) _exit(92);
+    s_frames_left = frames;
+    PCViHooks hooks = {fake_poll_events, fake_nothing, fake_nothing,      fake_nothing,
+                       fake_nothing,     fake_nothing, fake_nothing,      fake_script_frame,
+                       fake_script_draws_next, fake_nothing, fake_audio_fill};
+    pc_vi_set_hooks(&hooks);
+    atexit(write_results);
+    ac_entry();
+    boot_main(0, nullptr);
+    _exit(93);  // the game entry exits the process; the loop never ends here
+}
+
+class Boot : public testing::Test {
+protected:
+    void SetUp() override {
+        testing::FLAGS_gtest_death_test_style = "fast";
+        g_pc_settings.rom_dir[0] = '\0';
+    }
+    void make_disc(const std::vector<std::string>& files) {
+        std::vector<std::string> args = {"game.iso"};
+        for (const auto& f : files) {
+            args.push_back("--file");
+            args.push_back(f);
+        }
+        ASSERT_EQ(pi_test::run_tool("make_disc.py", args), 0);
+    }
+    std::string result(const std::string& key) {
+        const std::string text = pi_test::read_text("results.txt");
+        const size_t at = text.find(key + "=");
+        if (at == std::string::npos) return "(missing)";
+        const size_t end = text.find_first_of(" \n", at);
+        return text.substr(at + key.size() + 1, end - at - key.size() - 1);
+    }
+    ScratchDir dir_;
+};
+
+// Positions of the texts in the output, in the order given; -1 for one that
+// is missing or out of order.
+std::vector<long> positions_in_order(const std::string& out, const std::vector<std::string>& texts) {
+    std::vector<long> at;
+    size_t from = 0;
+    for (const auto& t : texts) {
+        const size_t p = out.find(t, from);
+        at.push_back(p == std::string::npos ? -1 : static_cast<long>(p));
+        if (p != std::string::npos) from = p + t.size();
+    }
+    return at;
+}
+
+TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
+    // 100 bytes of audio ROM: sized as 128.
+    make_disc({"COPYDATE=text:2026-12-14", "static.str=text:strings", "audiorom.img=zero:100"});
+    EXPECT_EXIT(run_boot(30), testing::ExitedWithCode(0), "");
+
+    const std::string out = pi_test::read_text("out.txt");
+    const std::vector<std::string> steps = {
+        "Pellavine main 開始\n",
+        "システムパワーオン\n",
+        "osAppNMIBuffer[15]=0x00000010\n",
+        "Pellavineブートローダ起動\n",
+        "ARENA ",
+        "搭載メモリが 24MB 以下なので動かない事がありえます。\x1b[m\n",
+        "InitialStartTime=",
+        "Loging COPYDATE\n",
+        "ホットスタート(",
+    };
+    const std::vector<long> at = positions_in_order(out, steps);
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_GE(at[i], 0) << "missing or out of order: " << steps[i] << "\n" << out;
+    EXPECT_EQ(out.find("ZURUMODE2 ENABLE"), std::string::npos);
+    EXPECT_EQ(out.find("Pellavineブートローダ終了"), std::string::npos) << "the game entry ends the process";
+
+    EXPECT_EQ(result("flags"), "0x14");
+    EXPECT_EQ(result("sound_aram"), std::to_string(128 + 0x66A0 + 66560));
+    EXPECT_EQ(result("copydate"), "2026-12-14");
+    EXPECT_EQ(result("string_table"), "strings");
+    EXPECT_EQ(result("modules"), "11");
+    EXPECT_EQ(result("screen"), "320x240");
+    // The window closed at the 31st hub call: the entry's two empty frames,
+    // then the game-state loop's frames.
+    EXPECT_EQ(result("hub_calls"), "30");
+    EXPECT_EQ(result("pad0_type"), "1");
+    EXPECT_EQ(result("pad1_type"), "0");
+    EXPECT_EQ(result("state"), std::to_string(GAME_DLF_PLAY)) << "the state table leads to the play state";
+    EXPECT_EQ(pi_test::read_text("err.txt").find("Fatal DVD error"), std::string::npos);
+}
+
+TEST_F(Boot, MissingBootFilesAreReportedAndTheBootGoesOn) {
+    make_disc({"other.bin=text:x"});
+    EXPECT_EXIT(run_boot(10), testing::ExitedWithCode(0), "");
+
+    const std::string out = pi_test::read_text("out.txt");
+    const std::string err = pi_test::read_text("err.txt");
+    size_t reports = 0;
+    for (size_t p = err.find("Fatal DVD error"); p != std::string::npos; p = err.find("Fatal DVD error", p + 1)) {
+        reports++;
+    }
+    EXPECT_EQ(reports, 2u) << "one for COPYDATE, one for static.str\n" << err;
+    EXPECT_NE(out.find("ホットスタート("), std::string::npos) << out;
+    EXPECT_EQ(result("copydate"), "(none)");
+    EXPECT_EQ(result("string_table"), "(none)");
+    // Without an audio ROM only the fixed sizes remain.
+    EXPECT_EQ(result("sound_aram"), std::to_string(0x66A0 + 66560));
+    EXPECT_EQ(result("hub_calls"), "10");
+}
+
+TEST_F(Boot, ASecondEntryReturnsAtOnce) {
+    // The first boot never returns, so the guard is seen through its flag.
+    fakemain_check = 1;
+    EXPECT_EQ(boot_main(0, nullptr), -1);
+    fakemain_check = 0;
+}
+
+}  // namespace
