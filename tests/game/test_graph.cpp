@@ -1,0 +1,259 @@
+// The frame's display-list block: its buffers and guard words, the chain
+// read back from a recorded frame, the checks that skip a damaged frame, and
+// the nested-list helpers.
+#include "Kervane/kervwrap.h"
+#include "fake_hub.h"
+#include "game.h"
+#include "graph.h"
+#include "m_debug.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::function<void(Game*)> g_exec;
+
+void test_exec(Game* game) {
+    if (g_exec) g_exec(game);
+}
+
+u16 guard_at(u32 offset) {
+    u16 v;
+    std::memcpy(&v, &sys_dynamic[offset], sizeof(v));
+    return v;
+}
+
+// Number of the buffer holding the address, 0 for none.
+s32 buffer_of(const void* p) {
+    const u8* b = static_cast<const u8*>(p);
+    for (const GraphBufferLayout& l : graph_buffer_layout) {
+        if (b >= &sys_dynamic[l.offset] && b < &sys_dynamic[l.offset] + l.size) return l.number;
+    }
+    return 0;
+}
+
+struct Walk {
+    std::vector<s32> buffers;   // in the order the walk enters them
+    std::vector<u32> commands;  // opcodes of the commands executed (no branches)
+    bool ended = false;
+};
+
+// Follows the list as the emulator would: branches jump, calls return at
+// their end command, the end of the root list stops.
+void walk(const Gfx* g, Walk* w, int depth) {
+    for (int steps = 0; steps < 100000; steps++) {
+        const s32 buf = buffer_of(g);
+        if (w->buffers.empty() || w->buffers.back() != buf) w->buffers.push_back(buf);
+        const u32 op = static_cast<u32>(g->w0 >> 24);
+        if (op == 0xDE) {
+            const Gfx* target = reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(g->w1));
+            if ((g->w0 & 0x00FF0000) == 0x00010000) {
+                g = target;
+                continue;
+            }
+            w->commands.push_back(op);
+            walk(target, w, depth + 1);
+            g++;
+            continue;
+        }
+        w->commands.push_back(op);
+        if (op == 0xDF) {
+            if (depth == 0) w->ended = true;
+            return;
+        }
+        g++;
+    }
+}
+
+class GraphFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        new_Debug_mode();
+        ResetStatus = 0;
+        graph_ct(&graph_class);
+        std::memset(&game_, 0, sizeof(game_));
+        gamealloc_init(&game_.gamealloc);
+        game_ct(&game_, [](Game* g) { g->exec = test_exec; }, &graph_class, GAME_DLF_PLAY);
+        g_exec = nullptr;
+    }
+    void TearDown() override {
+        game_dt(&game_);
+        graph_dt(&graph_class);
+        g_exec = nullptr;
+    }
+    FakeHub hub_;
+    Game game_;
+};
+
+TEST_F(GraphFrame, BlockLayoutAndGuardWords) {
+    graph_setup_double_buffer(&graph_class);
+    EXPECT_EQ(sizeof(sys_dynamic), 648208u);
+    EXPECT_EQ(guard_at(0), 0x1234);
+    EXPECT_EQ(guard_at(648200), 0x5678);
+    u32 total = 0;
+    for (const GraphBufferLayout& l : graph_buffer_layout) {
+        SCOPED_TRACE(l.number);
+        THA_GA* ga = graph_buffer(&graph_class, l.number);
+        ASSERT_NE(ga, nullptr);
+        EXPECT_EQ(ga->tha.start, static_cast<u8*>(&sys_dynamic[l.offset]));
+        EXPECT_EQ(ga->tha.size, l.size);
+        EXPECT_EQ(THA_GA_getFreeBytes(ga), static_cast<s32>(l.size));
+        total += l.size;
+    }
+    EXPECT_EQ(total + 8 + 512 + 8, sizeof(sys_dynamic)) << "guards and the 512 unused bytes";
+    EXPECT_EQ(graph_class.work_start, THA_GA_getHeadPtr(graph_buffer(&graph_class, 6)));
+    EXPECT_EQ(graph_class.font_start, THA_GA_getHeadPtr(graph_buffer(&graph_class, 7)));
+    EXPECT_EQ(graph_class.bg_opaque_start, THA_GA_getHeadPtr(graph_buffer(&graph_class, 1)));
+    EXPECT_EQ(graph_buffer(&graph_class, 0), nullptr);
+    EXPECT_EQ(graph_buffer(&graph_class, 11), nullptr);
+}
+
+TEST_F(GraphFrame, RecordedFrameChainsTheBuffersInOrder) {
+    g_exec = [](Game* game) {
+        // A command in the text overlay list, data from the opaque list's
+        // tail, then the end-of-frame hook every state draws.
+        Gfx* font = THA_GA_getHeadPtr(&game->graph->font_thaga);
+        font->w0 = 0xFA000000u;
+        font->w1 = 0x11223344u;
+        THA_GA_setHeadPtr(&game->graph->font_thaga, font + 1);
+        EXPECT_NE(THA_GA_alloc16(&game->graph->polygon_opaque_thaga, 64), nullptr);
+        game_draw_last(game->graph);
+    };
+    const u32 drawn = frame;
+    graph_main(&graph_class, &game_);
+
+    EXPECT_EQ(frame, drawn + 1);
+    EXPECT_EQ(hub_.swaps, 1);
+    ASSERT_EQ(graph_class.task_root, graph_class.work_start);
+    const Gfx* seg = graph_class.bg_opaque_start;
+    EXPECT_EQ(seg->w0, 0xDB060000u) << "segment 0 set first in buffer 1";
+    EXPECT_EQ(seg->w1, 0x80000000u);
+
+    Walk w;
+    walk(graph_class.task_root, &w, 0);
+    EXPECT_TRUE(w.ended);
+    // The nested end-hook list lies in buffer 3 and is entered from buffer 5.
+    const std::vector<s32> expect = {6, 1, 8, 2, 3, 4, 9, 7, 10, 5, 3, 5};
+    EXPECT_EQ(w.buffers, expect);
+    const std::vector<u32> ops = {0xDB, 0xFA, 0xDE, 0xDF, 0xE7, 0xE9, 0xDF};
+    EXPECT_EQ(w.commands, ops);
+}
+
+TEST_F(GraphFrame, DamagedFramesAreNotDrawnButTheFrameGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(Game*)> exec;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"sound frame", [](Game*) {}, true},
+        {"skip flag", [](Game* g) { g->skip_draw = 1; }, false},
+        {"text buffer overflow",
+         [](Game* g) {
+             THA_GA* font = &g->graph->font_thaga;
+             THA_GA_setHeadPtr(font, reinterpret_cast<Gfx*>(font->tha.tail) + 1);
+         },
+         false},
+        {"data allocation too large", [](Game* g) { THA_GA_alloc16(&g->graph->light_thaga, 0x2000); }, false},
+        {"end guard damaged", [](Game*) { sys_dynamic[648200] = 0; }, false},
+        {"start guard damaged", [](Game*) { sys_dynamic[0] = 0; }, true},
+        {"a buffer exactly full", [](Game* g) {
+             THA_GA* ga = &g->graph->new0_thaga;
+             THA_GA_setHeadPtr(ga, reinterpret_cast<Gfx*>(ga->tha.tail));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_exec = c.exec;
+        const u32 drawn_before = frame;
+        const s32 graph_frames = graph_class.frame_counter;
+        const u32 game_frames = game_.frame_counter;
+        const int polls = hub_.polls;
+        const int swaps = hub_.swaps;
+
+        graph_main(&graph_class, &game_);
+
+        EXPECT_EQ(game_.frame_counter, game_frames + 1) << "game logic ran";
+        EXPECT_EQ(graph_class.doing_point, 17) << "the sound frame ran";
+        EXPECT_EQ(hub_.polls, polls + 1) << "one hub call either way: events are pumped";
+        EXPECT_EQ(frame - drawn_before, c.drawn ? 1u : 0u);
+        EXPECT_EQ(graph_class.frame_counter - graph_frames, c.drawn ? 1 : 0);
+        EXPECT_EQ(hub_.swaps - swaps, c.drawn ? 1 : 0) << "an undrawn frame presents nothing";
+        // Buffer 1 follows buffer 10 in the block: a full buffer 10 must not
+        // have its branch written over buffer 1's first command.
+        EXPECT_EQ(graph_class.bg_opaque_start->w0, 0xDB060000u);
+    }
+}
+
+TEST_F(GraphFrame, StateThatEndsItsOwnFrameGetsNoSecondHubCall) {
+    // The 8-bit game draws its own frame and skips the game's lists.
+    g_exec = [](Game* g) {
+        g->skip_draw = 1;
+        ZW_BeginFrame();
+        ZW_EndFrame();
+    };
+    for (int i = 0; i < 3; i++) graph_main(&graph_class, &game_);
+    EXPECT_EQ(hub_.polls, 3);
+}
+
+TEST_F(GraphFrame, QuitDuringAnUndrawnFrameIsSeen) {
+    g_exec = [](Game* g) { g->skip_draw = 1; };
+    FakeHub::quit_at_poll = 1;
+    graph_main(&graph_class, &game_);
+    EXPECT_EQ(g_pc_running, 0) << "the window can be closed while nothing is drawn";
+}
+
+TEST_F(GraphFrame, ClearedPadsKeepTheirStatus) {
+    game_.pad_request = 0;
+    game_.pads[0].now = {0x8000, 10, -20, 8};
+    game_.pads[0].pressed.button = 0x8000;
+    game_.pads[0].released.button = 0x0100;
+    graph_main(&graph_class, &game_);
+    const Pad_input& p = game_.pads[0];
+    EXPECT_EQ(p.last.button, 0x8000);
+    EXPECT_EQ(p.now.button, 0);
+    EXPECT_EQ(p.now.stick_x, 0);
+    EXPECT_EQ(p.now.status, 8);
+    EXPECT_EQ(p.pressed.button, 0);
+    EXPECT_EQ(p.released.button, 0);
+}
+
+TEST(GraphLists, NestedListsAndDataBlocks) {
+    alignas(16) Gfx list[16] = {};
+
+    Gfx* pos = gfxopen(&list[0]);
+    EXPECT_EQ(pos, &list[1]);
+    EXPECT_EQ(gfxclose(&list[0], pos), &list[0]) << "nothing nested: the reserved command is kept";
+    EXPECT_EQ(list[0].w0, 0xE0000000u);
+    EXPECT_EQ(list[0].w1, 0u);
+
+    pos = gfxopen(&list[0]);
+    pos->w0 = 0xDF000000u;
+    pos++;
+    EXPECT_EQ(gfxclose(&list[0], pos), &list[2]);
+    EXPECT_EQ(list[0].w0, 0xDE010000u);
+    EXPECT_EQ(list[0].w1, reinterpret_cast<uintptr_t>(&list[2]));
+
+    struct Case {
+        u32 size;
+        u32 skipped;  // bytes of data behind the branch
+    };
+    const Case cases[] = {{0, 0}, {1, 8}, {8, 8}, {13, 16}, {16, 16}, {17, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Gfx* cursor = &list[4];
+        void* data = gfxalloc(&cursor, c.size);
+        EXPECT_EQ(data, &list[5]);
+        EXPECT_EQ(reinterpret_cast<u8*>(cursor) - reinterpret_cast<u8*>(&list[5]), static_cast<ptrdiff_t>(c.skipped));
+        EXPECT_EQ(list[4].w0, 0xDE010000u);
+        EXPECT_EQ(list[4].w1, reinterpret_cast<uintptr_t>(cursor));
+    }
+}
+
+}  // namespace
