@@ -32,8 +32,10 @@ enum : u32 {
     PC_GX_DIRTY_ALPHA_COMPARE = 0x40, // configuration, fragment block
     PC_GX_DIRTY_LIGHTING = 0x80,      // configuration, fragment block
     PC_GX_DIRTY_TEXGEN = 0x100,       // vertex block, configuration
-    // 0x200, PC_GX_DIRTY_TEXTURES (pc_gx_texture.h): configuration, fragment
-    // block, stage and indirect textures
+    // 0x200: configuration, fragment block, stage and indirect textures
+    // (the same bit as PC_GX_DIRTY_TEXTURES of pc_gx_texture.h, here in the
+    // dirty word's own type)
+    PC_GX_DIRTY_TEXMAPS = PC_GX_DIRTY_TEXTURES,
     PC_GX_DIRTY_INDIRECT = 0x400,     // configuration, fragment block, indirect textures
     PC_GX_DIRTY_FOG = 0x800,          // configuration, fragment block
     PC_GX_DIRTY_DEPTH = 0x1000,

@@ -1,0 +1,217 @@
+// Display and texture copies. The picture is drawn straight into the window,
+// so a display copy only closes the open primitive, while a texture copy
+// reads the drawn region back and keeps it as a screen capture that a later
+// GXLoadTexObj of the copy's destination finds again.
+#include "pc_gx_state.h"
+
+#include "pc_gfx_backend.h"
+#include "pc_platform.h"
+#include "sdk/gx.h"
+#include "sdk/vi.h"
+
+#include <cstdlib>
+#include <cstring>
+
+// --- Display copy --------------------------------------------------------------
+
+void GXSetCopyClear(GXColor clear_color, u32 clear_z) {
+    pc_gx_flush_if_begin_complete();
+    u32 word;
+    std::memcpy(&word, &clear_color, sizeof(word));
+    pc_unpack_gxcolor_f(word, g_gx.clear_color);
+    g_gx.clear_depth = (f32)clear_z / 16777215.0f;
+}
+
+void GXCopyDisp(void*, GXBool) { pc_gx_commit_pending_and_flush(); }
+
+void GXSetDispCopySrc(u16 left, u16 top, u16 width, u16 height) {
+    pc_gx_flush_if_begin_complete();
+    g_gx.disp_copy_src[0] = left;
+    g_gx.disp_copy_src[1] = top;
+    g_gx.disp_copy_src[2] = width;
+    g_gx.disp_copy_src[3] = height;
+}
+
+void GXSetDispCopyDst(u16 width, u16 height) {
+    pc_gx_flush_if_begin_complete();
+    g_gx.disp_copy_dst[0] = width;
+    g_gx.disp_copy_dst[1] = height;
+}
+
+f32 GXGetYScaleFactor(u16 efb_height, u16 xfb_height) { return (f32)xfb_height / (f32)efb_height; }
+
+u32 GXSetDispCopyYScale(f32 y_scale) { return (u32)(256.0f * y_scale); }
+
+u16 GXGetNumXfbLines(u16 efb_height, f32 y_scale) { return (u16)((f32)efb_height * y_scale); }
+
+void GXSetDispCopyGamma(GXGamma) {}
+void GXSetCopyClamp(GXFBClamp) {}
+
+// --- Texture copy ----------------------------------------------------------------
+
+static void dl_put32(u8* p, u32 v) {
+    p[0] = (u8)v;
+    p[1] = (u8)(v >> 8);
+    p[2] = (u8)(v >> 16);
+    p[3] = (u8)(v >> 24);
+}
+
+void GXSetTexCopySrc(u16 left, u16 top, u16 width, u16 height) {
+    if (g_pc_gx_dl.recording) {
+        u8 cmd[20];
+        dl_put32(cmd, PC_GX_DL_TEX_COPY_SRC);
+        dl_put32(cmd + 4, left);
+        dl_put32(cmd + 8, top);
+        dl_put32(cmd + 12, width);
+        dl_put32(cmd + 16, height);
+        pc_gx_dl_write(cmd, sizeof(cmd));
+        return;
+    }
+    pc_gx_flush_if_begin_complete();
+    g_gx.tex_copy_src[0] = left;
+    g_gx.tex_copy_src[1] = top;
+    g_gx.tex_copy_src[2] = width;
+    g_gx.tex_copy_src[3] = height;
+}
+
+void GXSetTexCopyDst(u16 width, u16 height, GXTexFmt fmt, GXBool mipmap) {
+    if (g_pc_gx_dl.recording) {
+        u8 cmd[20];
+        dl_put32(cmd, PC_GX_DL_TEX_COPY_DST);
+        dl_put32(cmd + 4, width);
+        dl_put32(cmd + 8, height);
+        dl_put32(cmd + 12, (u32)fmt);
+        dl_put32(cmd + 16, mipmap ? 1u : 0u);
+        pc_gx_dl_write(cmd, sizeof(cmd));
+        return;
+    }
+    pc_gx_flush_if_begin_complete();
+    g_gx.tex_copy_dst_w = width;
+    g_gx.tex_copy_dst_h = height;
+    g_gx.tex_copy_fmt = (u32)fmt;
+    g_gx.tex_copy_mipmap = mipmap;
+}
+
+void GXSetCopyFilter(GXBool, const u8[12][2], GXBool, const u8[7]) {
+    if (g_pc_gx_dl.recording) {
+        u8 cmd[4];
+        dl_put32(cmd, PC_GX_DL_COPY_FILTER);
+        pc_gx_dl_write(cmd, sizeof(cmd));
+    }
+}
+
+void GXCopyTex(void* dest, GXBool clear) {
+    pc_vi_frame_needs_draw();
+    if (g_pc_gx_dl.recording) {
+        u8 cmd[16];
+        dl_put32(cmd, PC_GX_DL_COPY_TEX);
+        u64 addr = (u64)(uintptr_t)dest;
+        dl_put32(cmd + 4, (u32)addr);
+        dl_put32(cmd + 8, (u32)(addr >> 32));
+        dl_put32(cmd + 12, clear ? 1u : 0u);
+        pc_gx_dl_write(cmd, sizeof(cmd));
+        return;
+    }
+    pc_gx_copy_tex_execute(dest, clear);
+}
+
+void pc_gx_copy_tex_execute(void* dest, s32) {
+    pc_gx_commit_pending_and_flush();
+    if (!dest) return;
+    s32 x = g_gx.tex_copy_src[0], y = g_gx.tex_copy_src[1];
+    s32 w = g_gx.tex_copy_src[2], h = g_gx.tex_copy_src[3];
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
+
+    const s32 win_w = g_pc_window_w, win_h = g_pc_window_h;
+    const f32 sx = (f32)win_w / 640.0f;
+    const f32 sy = (f32)win_h / 480.0f;
+    x = (s32)((f32)x * sx);
+    y = (s32)((f32)y * sy);
+    w = (s32)((f32)w * sx);
+    h = (s32)((f32)h * sy);
+
+    if (x < 0) w += x, x = 0;
+    if (y < 0) h += y, y = 0;
+    if (x + w > win_w) w = win_w - x;
+    if (y + h > win_h) h = win_h - y;
+    if (w <= 0 || h <= 0) return;
+
+    const s32 bottom = win_h - y - h; // the back end's origin is the bottom left
+    if (bottom < 0) return;
+
+    const size_t row = (size_t)w * 4;
+    u8* pixels = (u8*)std::malloc(row * (size_t)h);
+    if (!pixels) return;
+    pc_gfx_read_pixels(x, bottom, w, h, 1, pixels);
+
+    // Rows arrive bottom first; textures want the top row first.
+    u8* tmp = (u8*)std::malloc(row);
+    if (!tmp) {
+        std::free(pixels);
+        return;
+    }
+    for (s32 i = 0; i < h / 2; i++) {
+        u8* a = pixels + (size_t)i * row;
+        u8* b = pixels + (size_t)(h - 1 - i) * row;
+        std::memcpy(tmp, a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp, row);
+    }
+    std::free(tmp);
+
+    // Uploading by handle leaves every unit's binding as the draws expect it.
+    s32 handle = pc_gfx_tex_new();
+    pc_gfx_tex_upload(handle, w, h, PC_GFX_TEXFMT_RGBA8, pixels, (u64)row * (u64)h, PC_GFX_FILTER_LINEAR);
+    pc_gx_efb_capture_store(dest, handle);
+    std::free(pixels);
+}
+
+// --- Screen captures ---------------------------------------------------------------
+
+enum { MAX_CAPTURES = 4 };
+
+struct Capture {
+    const void* dest;
+    s32 handle;
+};
+
+static Capture s_captures[MAX_CAPTURES];
+static s32 s_capture_count;
+
+// A texture map still bound to a deleted capture must not be bound again at
+// the next draw: the handle may already name another texture.
+static void delete_capture_texture(s32 handle) {
+    if (!handle) return;
+    for (s32 i = 0; i < PC_GX_TEX_MAPS; i++)
+        if (g_gx.texmap[i].handle == handle) g_gx.texmap[i].handle = 0;
+    pc_gfx_tex_delete(handle);
+}
+
+void pc_gx_efb_capture_store(const void* dest, s32 handle) {
+    for (s32 i = 0; i < s_capture_count; i++) {
+        if (s_captures[i].dest != dest) continue;
+        if (s_captures[i].handle != handle) delete_capture_texture(s_captures[i].handle);
+        s_captures[i].handle = handle;
+        return;
+    }
+    if (s_capture_count == MAX_CAPTURES) {
+        delete_capture_texture(s_captures[0].handle);
+        std::memmove(&s_captures[0], &s_captures[1], sizeof(Capture) * (MAX_CAPTURES - 1));
+        s_capture_count--;
+    }
+    s_captures[s_capture_count].dest = dest;
+    s_captures[s_capture_count].handle = handle;
+    s_capture_count++;
+}
+
+s32 pc_gx_efb_capture_find(const void* dest) {
+    for (s32 i = 0; i < s_capture_count; i++)
+        if (s_captures[i].dest == dest) return s_captures[i].handle;
+    return 0;
+}
+
+void pc_gx_efb_capture_cleanup(void) {
+    for (s32 i = 0; i < s_capture_count; i++) delete_capture_texture(s_captures[i].handle);
+    std::memset(s_captures, 0, sizeof(s_captures));
+    s_capture_count = 0;
+}
