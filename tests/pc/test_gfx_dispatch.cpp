@@ -1,0 +1,547 @@
+// The graphics interface with a recording back-end table installed: the
+// dispatch rule, the recorded render state, the texture slots of a table
+// back end, the start guard's present count and close, and the shared
+// helpers (quad indices, 5-6-5 conversion, OpenGL code mappings).
+#include "pc_gfx.h"
+#include "pc_gfx_internal.h"
+#include "pi_test.h"
+
+#include <glad/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using pi_test::ScratchDir;
+
+namespace {
+
+const char kGuard[] = "graphics_starting.txt";
+
+// One call the table received, with the arguments that matter to the tests.
+struct Call {
+    std::string op;
+    PCGfxTexture* tex = nullptr;
+    s32 a = 0, b = 0, c = 0, d = 0;
+    // Slot fields as the back end saw them at the call.
+    s32 wrap_s = -1, min_filter = -1;
+    u32 mask = 0;
+    const void* ptr = nullptr;
+};
+
+std::vector<Call> g_calls;
+s32 g_tex_image_result = 1;
+int g_backend_token = 0;
+
+void rec_shutdown() { g_calls.push_back({"shutdown"}); }
+void rec_drawable(s32* w, s32* h) {
+    g_calls.push_back({"drawable_size"});
+    *w = 320;
+    *h = 200;
+}
+void rec_vsync(s32 on) { g_calls.push_back({"set_vsync", nullptr, on}); }
+void rec_present() { g_calls.push_back({"present"}); }
+s32 rec_tex_image(PCGfxTexture* t, s32 w, s32 h, s32 f, const void* data, u64 size) {
+    Call c{"tex_image", t, w, h, f, static_cast<s32>(size)};
+    c.wrap_s = t->wrap_s;
+    c.min_filter = t->min_filter;
+    c.ptr = data;
+    g_calls.push_back(c);
+    if (g_tex_image_result) {
+        t->width = static_cast<u32>(w);
+        t->height = static_cast<u32>(h);
+        t->format = static_cast<u32>(f);
+        t->backend = &g_backend_token;
+    }
+    return g_tex_image_result;
+}
+void rec_tex_subimage(PCGfxTexture* t, s32 x, s32 y, s32 w, s32 h, s32 row, const void* data) {
+    Call c{"tex_subimage", t, x, y, w, h};
+    c.mask = static_cast<u32>(row);
+    c.ptr = data;
+    g_calls.push_back(c);
+}
+void rec_tex_mipmap(PCGfxTexture* t) { g_calls.push_back({"tex_mipmap", t}); }
+void rec_tex_free(PCGfxTexture* t) {
+    Call c{"tex_free", t};
+    c.ptr = t->backend;
+    g_calls.push_back(c);
+    t->backend = nullptr;
+}
+void rec_clear(s32 color, s32 depth, const f32 rgba[4], f32 depth_value) {
+    Call c{"clear", nullptr, color, depth, static_cast<s32>(rgba[0] * 100), static_cast<s32>(depth_value * 100)};
+    g_calls.push_back(c);
+}
+void rec_draw_gx(s32 prim, const PCGXVertex* v, s32 count, u32 mask) {
+    Call c{"draw_gx", nullptr, prim, count};
+    c.mask = mask;
+    c.ptr = v;
+    g_calls.push_back(c);
+}
+void rec_draw_ui(s32 tex, const PCGfxUIVertex* v, s32 vcount, const u16* idx, s32 icount, f32 sw, f32 sh) {
+    Call c{"draw_ui", nullptr, tex, vcount, icount, static_cast<s32>(sw) * 10000 + static_cast<s32>(sh)};
+    c.ptr = idx;
+    (void)v;
+    g_calls.push_back(c);
+}
+void rec_read_pixels(s32 x, s32 y, s32 w, s32 h, s32 rgba, u8* out) {
+    g_calls.push_back({"read_pixels", nullptr, x, y, w, h});
+    out[0] = static_cast<u8>(rgba ? 4 : 3);
+}
+
+PCGfxBackend make_table() {
+    PCGfxBackend t{};
+    t.shutdown = rec_shutdown;
+    t.drawable_size = rec_drawable;
+    t.set_vsync = rec_vsync;
+    t.present = rec_present;
+    t.tex_image = rec_tex_image;
+    t.tex_subimage = rec_tex_subimage;
+    t.tex_mipmap = rec_tex_mipmap;
+    t.tex_free = rec_tex_free;
+    t.clear = rec_clear;
+    t.draw_gx = rec_draw_gx;
+    t.draw_ui = rec_draw_ui;
+    t.read_pixels = rec_read_pixels;
+    snprintf(t.device_name, sizeof(t.device_name), "Recorder");
+    t.has_bc7 = 1;
+    t.has_s3tc = 0;
+    return t;
+}
+
+bool exists(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+std::vector<std::string> ops() {
+    std::vector<std::string> out;
+    for (const Call& c : g_calls) out.push_back(c.op);
+    return out;
+}
+
+class GfxTable : public testing::Test {
+protected:
+    void SetUp() override {
+        g_calls.clear();
+        g_tex_image_result = 1;
+        pc_gfx_state_reset();
+        pc_gfx_set_backend(&table_);
+    }
+    void TearDown() override {
+        // Closing frees the slot array for the next test.
+        if (g_gfx_backend) pc_gfx_close_window();
+        pc_gfx_state_reset();
+    }
+    ScratchDir dir_;
+    PCGfxBackend table_ = make_table();
+};
+
+TEST(GfxRenderers, NamesAndBuiltRenderers) {
+    struct Case {
+        s32 id;
+        const char* name;
+        s32 built;
+    } cases[] = {
+        {0, "OpenGL", 1}, {1, "Vulkan", 0}, {2, "Direct3D 12", 0}, {3, "OpenGL", 0}, {-1, "OpenGL", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(pc_gfx_api_name(c.id), c.name) << c.id;
+        EXPECT_EQ(pc_gfx_api_built(c.id), c.built) << c.id;
+    }
+}
+
+TEST(GfxRenderers, RenderersThatCannotOpenReturnZeroAndLeaveNoTable) {
+    for (s32 api : {1, 2, 7}) {
+        EXPECT_EQ(pc_gfx_open_window(api, "t", 64, 64, 0, 0), 0) << api;
+        EXPECT_EQ(g_gfx_backend, nullptr);
+        EXPECT_EQ(g_pc_gfx_api, 0);
+    }
+}
+
+TEST(GfxState, ResetValues) {
+    g_gfx_state.depth_func = 5;
+    g_gfx_state.bound_texture[3] = 9;
+    pc_gfx_state_reset();
+    const PCGfxRenderState& s = g_gfx_state;
+    EXPECT_EQ(s.viewport_w, 0);
+    EXPECT_EQ(s.depth_near, 0.0f);
+    EXPECT_EQ(s.depth_far, 1.0f);
+    EXPECT_EQ(s.scissor_enabled, 0);
+    EXPECT_EQ(s.depth_test, 0);
+    EXPECT_EQ(s.depth_func, 1);
+    EXPECT_EQ(s.depth_write, 1);
+    EXPECT_EQ(s.color_write, 1);
+    EXPECT_EQ(s.alpha_write, 1);
+    EXPECT_EQ(s.cull_mode, 0);
+    EXPECT_EQ(s.blend_enabled, 0);
+    EXPECT_EQ(s.blend_src_color, 1);
+    EXPECT_EQ(s.blend_dst_color, 0);
+    EXPECT_EQ(s.blend_src_alpha, 1);
+    EXPECT_EQ(s.blend_dst_alpha, 0);
+    EXPECT_EQ(s.blend_subtract, 0);
+    EXPECT_EQ(s.line_width, 1.0f);
+    EXPECT_EQ(s.active_unit, 0);
+    EXPECT_EQ(s.bound_texture[3], 0);
+}
+
+// Each state call is recorded the same way with a table and without one (no
+// table and no window: the OpenGL path only records).
+TEST(GfxState, CallsAreRecordedWithAndWithoutATable) {
+    struct Case {
+        const char* what;
+        void (*call)();
+        bool (*check)(const PCGfxRenderState&);
+    } cases[] = {
+        {"viewport", [] { pc_gfx_viewport(1, 2, 3, 4); },
+         [](const PCGfxRenderState& s) {
+             return s.viewport_x == 1 && s.viewport_y == 2 && s.viewport_w == 3 && s.viewport_h == 4;
+         }},
+        {"depth range", [] { pc_gfx_depth_range(0.25f, 0.5f); },
+         [](const PCGfxRenderState& s) { return s.depth_near == 0.25f && s.depth_far == 0.5f; }},
+        {"scissor test", [] { pc_gfx_scissor_test(5); }, [](const PCGfxRenderState& s) { return s.scissor_enabled == 1; }},
+        {"scissor", [] { pc_gfx_scissor(5, 6, 7, 8); },
+         [](const PCGfxRenderState& s) {
+             return s.scissor_x == 5 && s.scissor_y == 6 && s.scissor_w == 7 && s.scissor_h == 8;
+         }},
+        {"depth test", [] { pc_gfx_depth_test(1); }, [](const PCGfxRenderState& s) { return s.depth_test == 1; }},
+        {"depth func masked to 3 bits", [] { pc_gfx_depth_func(9); },
+         [](const PCGfxRenderState& s) { return s.depth_func == 1; }},
+        {"depth write", [] { pc_gfx_depth_write(0); }, [](const PCGfxRenderState& s) { return s.depth_write == 0; }},
+        {"colour write", [] { pc_gfx_color_write(0, 1); },
+         [](const PCGfxRenderState& s) { return s.color_write == 0 && s.alpha_write == 1; }},
+        {"cull masked to 2 bits", [] { pc_gfx_cull(6); }, [](const PCGfxRenderState& s) { return s.cull_mode == 2; }},
+        {"blend", [] { pc_gfx_blend(1); }, [](const PCGfxRenderState& s) { return s.blend_enabled == 1; }},
+        {"blend func sets colour and alpha", [] { pc_gfx_blend_func(6, 7); },
+         [](const PCGfxRenderState& s) {
+             return s.blend_src_color == 6 && s.blend_dst_color == 7 && s.blend_src_alpha == 6 &&
+                    s.blend_dst_alpha == 7;
+         }},
+        {"blend func separate", [] { pc_gfx_blend_func_separate(2, 3, 8, 9); },
+         [](const PCGfxRenderState& s) {
+             return s.blend_src_color == 2 && s.blend_dst_color == 3 && s.blend_src_alpha == 8 &&
+                    s.blend_dst_alpha == 9;
+         }},
+        {"blend subtract", [] { pc_gfx_blend_subtract(1); },
+         [](const PCGfxRenderState& s) { return s.blend_subtract == 1; }},
+        {"line width", [] { pc_gfx_line_width(3.0f); }, [](const PCGfxRenderState& s) { return s.line_width == 3.0f; }},
+        {"active unit masked to 3 bits", [] { pc_gfx_active_unit(10); },
+         [](const PCGfxRenderState& s) { return s.active_unit == 2; }},
+        {"bind goes to the active unit",
+         [] {
+             pc_gfx_active_unit(4);
+             pc_gfx_bind(77);
+         },
+         [](const PCGfxRenderState& s) { return s.bound_texture[4] == 77 && s.bound_texture[0] == 0; }},
+    };
+    PCGfxBackend table = make_table();
+    const PCGfxBackend* tables[2] = {nullptr, &table};
+    for (const PCGfxBackend* installed : tables) {
+        for (const Case& c : cases) {
+            pc_gfx_set_backend(installed);
+            pc_gfx_state_reset();
+            g_calls.clear();
+            c.call();
+            EXPECT_TRUE(c.check(g_gfx_state)) << c.what << (installed ? " (table)" : " (no table)");
+            // State reaches a table back end only through the record.
+            EXPECT_TRUE(g_calls.empty()) << c.what;
+        }
+    }
+    pc_gfx_set_backend(nullptr);
+    pc_gfx_state_reset();
+}
+
+TEST_F(GfxTable, FrameOperationsGoToTheTable) {
+    s32 w = 0, h = 0;
+    pc_gfx_drawable_size(&w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    EXPECT_EQ(g_gfx_state.drawable_w, 320);
+    EXPECT_EQ(g_gfx_state.drawable_h, 200);
+
+    pc_gfx_set_vsync(1);
+    const f32 rgba[4] = {0.5f, 0, 0, 1};
+    pc_gfx_clear(1, 0, rgba, 0.75f);
+    PCGXVertex verts[6]{};
+    pc_gfx_draw_gx(PC_GFX_PRIM_QUADS, verts, 6, 5);
+    PCGfxUIVertex ui[3]{};
+    const u16 idx[3] = {0, 1, 2};
+    pc_gfx_draw_ui(9, ui, 3, idx, 3, 640.0f, 480.0f);
+    u8 px[4] = {};
+    pc_gfx_read_pixels(1, 2, 3, 4, 0, px);
+    pc_gfx_present();
+
+    ASSERT_EQ(ops(), (std::vector<std::string>{"drawable_size", "set_vsync", "clear", "draw_gx", "draw_ui",
+                                               "read_pixels", "present"}));
+    EXPECT_EQ(g_calls[1].a, 1);
+    EXPECT_EQ(g_calls[2].a, 1);
+    EXPECT_EQ(g_calls[2].b, 0);
+    EXPECT_EQ(g_calls[2].c, 50);
+    EXPECT_EQ(g_calls[2].d, 75);
+    EXPECT_EQ(g_calls[3].a, PC_GFX_PRIM_QUADS);
+    EXPECT_EQ(g_calls[3].b, 6);
+    EXPECT_EQ(g_calls[3].mask, 5u);
+    EXPECT_EQ(g_calls[3].ptr, verts);
+    EXPECT_EQ(g_calls[4].a, 9);
+    EXPECT_EQ(g_calls[4].d, 640 * 10000 + 480);
+    EXPECT_EQ(g_calls[5].c, 3);
+    EXPECT_EQ(px[0], 3);
+
+    EXPECT_STREQ(pc_gfx_device_name(), "Recorder");
+    EXPECT_EQ(pc_gfx_has_bc7(), 1);
+    EXPECT_EQ(pc_gfx_has_s3tc(), 0);
+}
+
+TEST_F(GfxTable, NewSlotsStartWithRepeatLinearAndVersionOne) {
+    s32 a = pc_gfx_tex_new();
+    s32 b = pc_gfx_tex_new();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    PCGfxTexture* t = pc_gfx_tex_obj(b);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->used, 1);
+    EXPECT_EQ(t->width, 0u);
+    EXPECT_EQ(t->wrap_s, PC_GFX_WRAP_REPEAT);
+    EXPECT_EQ(t->wrap_t, PC_GFX_WRAP_REPEAT);
+    EXPECT_EQ(t->min_filter, PC_GFX_FILTER_LINEAR);
+    EXPECT_EQ(t->mag_filter, PC_GFX_FILTER_LINEAR);
+    EXPECT_EQ(t->version, 1);
+    EXPECT_EQ(t->backend, nullptr);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(GfxTable, HandlesWithoutASlot) {
+    s32 h = pc_gfx_tex_new();
+    EXPECT_EQ(pc_gfx_tex_obj(0), nullptr);
+    EXPECT_EQ(pc_gfx_tex_obj(-3), nullptr);
+    EXPECT_EQ(pc_gfx_tex_obj(1025), nullptr); // above the first capacity
+    EXPECT_EQ(pc_gfx_tex_obj(h + 1), nullptr); // never handed out
+    pc_gfx_tex_delete(h);
+    EXPECT_EQ(pc_gfx_tex_obj(h), nullptr);
+
+    // Operations on them do nothing.
+    pc_gfx_tex_delete(h);
+    pc_gfx_tex_delete(0);
+    pc_gfx_tex_upload(h, 1, 1, 0, nullptr, 4, 0);
+    pc_gfx_tex_update(h, 0, 0, 1, 1, 1, nullptr);
+    pc_gfx_bind(h);
+    pc_gfx_tex_image(1, 1, 0, nullptr, 4);
+    pc_gfx_tex_wrap(0, 0);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(pc_gfx_tex_error(), 0);
+}
+
+TEST_F(GfxTable, FreeSlotsAreReusedAfterTheLastHandedOutThenTheArrayDoubles) {
+    std::vector<s32> handles;
+    for (int i = 0; i < 1024; i++) handles.push_back(pc_gfx_tex_new());
+    EXPECT_EQ(handles.front(), 1);
+    EXPECT_EQ(handles.back(), 1024);
+    pc_gfx_tex_delete(5);
+    pc_gfx_tex_delete(9);
+    // The search starts after the last handle and wraps around.
+    EXPECT_EQ(pc_gfx_tex_new(), 5);
+    EXPECT_EQ(pc_gfx_tex_new(), 9);
+    // Full: the array doubles and the first new slot is taken.
+    EXPECT_EQ(pc_gfx_tex_new(), 1025);
+    EXPECT_EQ(pc_gfx_tex_obj(2048), nullptr); // exists but free
+    EXPECT_EQ(pc_gfx_tex_new(), 1026);
+}
+
+TEST_F(GfxTable, DeleteClearsEveryUnitBoundToItAndFreesBackEndData) {
+    s32 h = pc_gfx_tex_new();
+    s32 other = pc_gfx_tex_new();
+    for (s32 unit : {0, 3, 7}) {
+        pc_gfx_active_unit(unit);
+        pc_gfx_bind(h);
+    }
+    pc_gfx_active_unit(5);
+    pc_gfx_bind(other);
+    pc_gfx_tex_image(2, 2, 0, nullptr, 16); // gives unit 5's texture back-end data
+    pc_gfx_active_unit(0);
+    pc_gfx_tex_image(2, 2, 0, nullptr, 16);
+    g_calls.clear();
+
+    pc_gfx_tex_delete(h);
+    for (s32 unit : {0, 3, 7}) EXPECT_EQ(g_gfx_state.bound_texture[unit], 0) << unit;
+    EXPECT_EQ(g_gfx_state.bound_texture[5], other);
+    ASSERT_EQ(ops(), std::vector<std::string>{"tex_free"});
+
+    // A slot that never got an image has nothing for the back end to free.
+    s32 bare = pc_gfx_tex_new();
+    g_calls.clear();
+    pc_gfx_tex_delete(bare);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(GfxTable, ImageFailureIsReportedOnceAndVersionRises) {
+    s32 h = pc_gfx_tex_new();
+    pc_gfx_bind(h);
+    g_tex_image_result = 0;
+    pc_gfx_tex_image(4, 4, PC_GFX_TEXFMT_BC1, nullptr, 8);
+    ASSERT_EQ(ops(), std::vector<std::string>{"tex_image"});
+    EXPECT_EQ(g_calls[0].tex, pc_gfx_tex_obj(h));
+    EXPECT_EQ(g_calls[0].c, PC_GFX_TEXFMT_BC1);
+    EXPECT_EQ(g_calls[0].d, 8);
+    EXPECT_EQ(pc_gfx_tex_obj(h)->version, 2);
+    EXPECT_EQ(pc_gfx_tex_error(), 1);
+    EXPECT_EQ(pc_gfx_tex_error(), 0);
+
+    g_tex_image_result = 1;
+    pc_gfx_tex_image(4, 4, 0, nullptr, 64);
+    EXPECT_EQ(pc_gfx_tex_error(), 0);
+    EXPECT_EQ(pc_gfx_tex_obj(h)->width, 4u);
+}
+
+TEST_F(GfxTable, WrapAndFilterCodesOfTheBoundSlot) {
+    struct Case {
+        s32 s, t, min, mag;
+        s32 want_s, want_t, want_min, want_mag;
+    } cases[] = {
+        {0, 1, 0, 0, 0, 1, 0, 0},
+        {2, 2, 2, 1, 2, 2, 2, 1},
+        {5, -1, 1, 2, 1, 1, 1, 1}, // other non-zero wraps repeat; mag is 0 or 1
+    };
+    s32 h = pc_gfx_tex_new();
+    pc_gfx_bind(h);
+    PCGfxTexture* t = pc_gfx_tex_obj(h);
+    for (const Case& c : cases) {
+        const s32 version = t->version;
+        pc_gfx_tex_wrap(c.s, c.t);
+        pc_gfx_tex_filter(c.min, c.mag);
+        EXPECT_EQ(t->wrap_s, c.want_s);
+        EXPECT_EQ(t->wrap_t, c.want_t);
+        EXPECT_EQ(t->min_filter, c.want_min);
+        EXPECT_EQ(t->mag_filter, c.want_mag);
+        EXPECT_EQ(t->version, version + 2);
+    }
+}
+
+TEST_F(GfxTable, UploadSetsClampAndFilterFirstAndLeavesTheBindingAlone) {
+    s32 bound = pc_gfx_tex_new();
+    s32 h = pc_gfx_tex_new();
+    pc_gfx_bind(bound);
+    const u8 px[4] = {1, 2, 3, 4};
+    pc_gfx_tex_upload(h, 1, 1, PC_GFX_TEXFMT_RGBA8, px, 4, PC_GFX_FILTER_NEAREST);
+    ASSERT_EQ(ops(), std::vector<std::string>{"tex_image"});
+    EXPECT_EQ(g_calls[0].tex, pc_gfx_tex_obj(h));
+    EXPECT_EQ(g_calls[0].wrap_s, PC_GFX_WRAP_CLAMP);
+    EXPECT_EQ(g_calls[0].min_filter, PC_GFX_FILTER_NEAREST);
+    EXPECT_EQ(g_calls[0].ptr, px);
+    EXPECT_EQ(pc_gfx_tex_obj(h)->wrap_t, PC_GFX_WRAP_CLAMP);
+    EXPECT_EQ(pc_gfx_tex_obj(h)->mag_filter, 0);
+    EXPECT_EQ(g_gfx_state.bound_texture[0], bound);
+
+    g_tex_image_result = 0;
+    pc_gfx_tex_upload(h, 1, 1, PC_GFX_TEXFMT_RGBA8, px, 4, PC_GFX_FILTER_LINEAR);
+    EXPECT_EQ(pc_gfx_tex_error(), 1);
+}
+
+TEST_F(GfxTable, UpdateAndMipmapNeedBackEndData) {
+    s32 h = pc_gfx_tex_new();
+    pc_gfx_bind(h);
+    const u8 src[64] = {};
+    pc_gfx_tex_update(h, 0, 0, 1, 1, 4, src);
+    pc_gfx_tex_generate_mipmap();
+    EXPECT_TRUE(g_calls.empty());
+
+    pc_gfx_tex_image(4, 4, 0, nullptr, 64);
+    g_calls.clear();
+    const s32 version = pc_gfx_tex_obj(h)->version;
+    pc_gfx_tex_update(h, 1, 2, 2, 1, 4, src + 4);
+    pc_gfx_tex_generate_mipmap();
+    ASSERT_EQ(ops(), (std::vector<std::string>{"tex_subimage", "tex_mipmap"}));
+    EXPECT_EQ(g_calls[0].a, 1);
+    EXPECT_EQ(g_calls[0].b, 2);
+    EXPECT_EQ(g_calls[0].c, 2);
+    EXPECT_EQ(g_calls[0].d, 1);
+    EXPECT_EQ(g_calls[0].mask, 4u);
+    EXPECT_EQ(g_calls[0].ptr, src + 4);
+    EXPECT_EQ(pc_gfx_tex_obj(h)->version, version + 1); // the mipmaps changed
+}
+
+TEST_F(GfxTable, GuardFileGoesAtThe300thPresent) {
+    pi_test::write_text(kGuard, "Vulkan\n");
+    for (int i = 0; i < 299; i++) pc_gfx_present();
+    EXPECT_TRUE(exists(kGuard)) << "gone too early";
+    pc_gfx_present();
+    EXPECT_FALSE(exists(kGuard));
+}
+
+TEST_F(GfxTable, CloseFreesSlotsShutsDownRemovesTheGuardAndUninstalls) {
+    pi_test::write_text(kGuard, "Vulkan\n");
+    s32 with_data = pc_gfx_tex_new();
+    pc_gfx_tex_new();
+    pc_gfx_tex_upload(with_data, 1, 1, 0, nullptr, 4, 1);
+    g_calls.clear();
+
+    pc_gfx_close_window();
+    ASSERT_EQ(ops(), (std::vector<std::string>{"tex_free", "shutdown"}));
+    EXPECT_EQ(g_calls[0].ptr, &g_backend_token); // only the slot with back-end data
+    EXPECT_EQ(g_gfx_backend, nullptr);
+    EXPECT_FALSE(exists(kGuard));
+    EXPECT_EQ(pc_gfx_tex_obj(with_data), nullptr); // the slot array is gone
+}
+
+TEST(GfxHelpers, QuadIndicesAreFilledOnceAndCoverEveryQuad) {
+    const u16* a = pc_gfx_quad_indices();
+    const u16* b = pc_gfx_quad_indices();
+    EXPECT_EQ(a, b);
+    struct Case {
+        u32 quad;
+    } cases[] = {{0}, {1}, {1000}, {PC_GFX_MAX_QUADS - 1}};
+    for (const Case& c : cases) {
+        const u16* q = a + c.quad * 6;
+        const u16 base = static_cast<u16>(c.quad * 4);
+        const u16 want[6] = {base, static_cast<u16>(base + 1), static_cast<u16>(base + 2),
+                             base, static_cast<u16>(base + 2), static_cast<u16>(base + 3)};
+        for (int i = 0; i < 6; i++) EXPECT_EQ(q[i], want[i]) << "quad " << c.quad << " index " << i;
+    }
+    EXPECT_EQ(a[PC_GFX_QUAD_INDEX_COUNT - 1], 65535);
+}
+
+TEST(GfxHelpers, Rgb565ToRgbaWidensEachChannelAndSetsAlpha) {
+    struct Case {
+        u16 texel;
+        u8 r, g, b;
+    } cases[] = {
+        {0x001F, 255, 0, 0},  // red in the low bits
+        {0x07E0, 0, 255, 0},
+        {0xF800, 0, 0, 255},
+        {0x0821, 8, 4, 8},    // lowest step of each channel
+        {0x8410, 132, 130, 132},
+        {0x0000, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        u8 out[8] = {0, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE};
+        pc_gfx_rgb565_to_rgba(&c.texel, out, 1);
+        EXPECT_EQ(out[0], c.r) << std::hex << c.texel;
+        EXPECT_EQ(out[1], c.g) << std::hex << c.texel;
+        EXPECT_EQ(out[2], c.b) << std::hex << c.texel;
+        EXPECT_EQ(out[3], 255);
+        EXPECT_EQ(out[4], 0xEE) << "wrote past the pixel count";
+    }
+}
+
+TEST(GfxGlCodes, InterfaceCodesMapOntoOpenGL) {
+    const GLenum compare[8] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    for (s32 c = 0; c < 8; c++) EXPECT_EQ(pc_gfx_gl_compare(c), compare[c]) << c;
+
+    const GLenum blend[10] = {GL_ZERO,      GL_ONE,           GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                              GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                              GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
+    for (s32 c = 0; c < 10; c++) EXPECT_EQ(pc_gfx_gl_blend_factor(c), blend[c]) << c;
+    EXPECT_EQ(pc_gfx_gl_blend_factor(10), static_cast<u32>(GL_ONE));
+    EXPECT_EQ(pc_gfx_gl_blend_factor(-1), static_cast<u32>(GL_ONE));
+
+    const GLenum wrap[3] = {GL_CLAMP_TO_EDGE, GL_REPEAT, GL_MIRRORED_REPEAT};
+    for (s32 c = 0; c < 3; c++) EXPECT_EQ(pc_gfx_gl_wrap(c), wrap[c]) << c;
+    const GLenum filter[3] = {GL_NEAREST, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
+    for (s32 c = 0; c < 3; c++) EXPECT_EQ(pc_gfx_gl_filter(c), filter[c]) << c;
+    const GLenum prim[7] = {GL_TRIANGLES,  GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_LINES,
+                            GL_LINE_STRIP, GL_POINTS,         GL_TRIANGLES};
+    for (s32 c = 0; c < 7; c++) EXPECT_EQ(pc_gfx_gl_primitive(c), prim[c]) << c;
+}
+
+} // namespace

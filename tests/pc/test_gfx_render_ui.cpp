@@ -1,0 +1,383 @@
+// UI drawing and OpenGL textures in a real window: plain, textured, ellipse
+// and ring shapes read back from the frame, texture uploads and updates,
+// read-back layouts, and Dear ImGui's demo window through the port's own
+// renderer.
+#include "pc_gfx.h"
+#include "pc_gfx_internal.h"
+#include "pc_gx_state.h"
+#include "pc_main.h"
+#include "pc_platform.h"
+#include "pi_test.h"
+
+#include <SDL.h>
+#include <glad/gl.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr s32 kSize = 128;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class GfxRenderUi : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        testing::internal::CaptureStdout();
+        opened_ = pc_gfx_open_window(0, "gfx ui test", kSize, kSize, SDL_WINDOW_SHOWN, 0);
+        testing::internal::GetCapturedStdout();
+    }
+    static void TearDownTestSuite() {
+        if (opened_) pc_gfx_close_window();
+        SDL_Quit();
+    }
+
+    void SetUp() override {
+        ASSERT_EQ(opened_, 1);
+        s32 w = 0, h = 0;
+        pc_gfx_drawable_size(&w, &h);
+        ASSERT_EQ(w, kSize);
+        ASSERT_EQ(h, kSize);
+        pc_gfx_viewport(0, 0, kSize, kSize);
+        pc_gfx_scissor_test(0);
+        pc_gfx_depth_test(0);
+        pc_gfx_cull(0);
+        pc_gfx_blend(0);
+        pc_gfx_color_write(1, 1);
+        clear(0, 0, 0);
+        pc_gfx_tex_error();
+    }
+
+    static void clear(f32 r, f32 g, f32 b) {
+        const f32 rgba[4] = {r, g, b, 1.0f};
+        pc_gfx_clear(1, 1, rgba, 1.0f);
+    }
+
+    // A rectangle in UI pixels as two triangles; local runs -1..1 over it.
+    static std::vector<PCGfxUIVertex> rect(f32 x0, f32 y0, f32 x1, f32 y1, Rgba c, f32 kind = 0, f32 inner = 0) {
+        const f32 px[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        const f32 uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        std::vector<PCGfxUIVertex> out;
+        for (int i : order) {
+            PCGfxUIVertex v{};
+            v.position[0] = px[i][0];
+            v.position[1] = px[i][1];
+            v.uv[0] = uv[i][0];
+            v.uv[1] = uv[i][1];
+            v.local[0] = uv[i][0] * 2 - 1;
+            v.local[1] = uv[i][1] * 2 - 1;
+            v.color[0] = static_cast<u8>(c.r);
+            v.color[1] = static_cast<u8>(c.g);
+            v.color[2] = static_cast<u8>(c.b);
+            v.color[3] = static_cast<u8>(c.a);
+            v.shape[0] = kind;
+            v.shape[1] = inner;
+            out.push_back(v);
+        }
+        return out;
+    }
+
+    static void draw(s32 tex, const std::vector<PCGfxUIVertex>& v) {
+        pc_gfx_draw_ui(tex, v.data(), static_cast<s32>(v.size()), nullptr, 0, kSize, kSize);
+    }
+
+    // The pixel at UI coordinates (x, y), y down.
+    static Rgba pixel(int x, int y) {
+        u8 p[4] = {};
+        pc_gfx_read_pixels(x, kSize - 1 - y, 1, 1, 1, p);
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    static void expect_rgb(Rgba got, int r, int g, int b, const std::string& where, int tol = 2) {
+        EXPECT_NEAR(got.r, r, tol) << where;
+        EXPECT_NEAR(got.g, g, tol) << where;
+        EXPECT_NEAR(got.b, b, tol) << where;
+    }
+
+    static s32 opened_;
+};
+
+s32 GfxRenderUi::opened_ = 0;
+
+TEST_F(GfxRenderUi, PlainShapesShowTheVertexColoursAlone) {
+    draw(0, rect(32, 32, 96, 96, {255, 0, 0, 255}));
+    draw(0, rect(0, 0, 16, 16, {10, 200, 30, 255}));
+    expect_rgb(pixel(64, 64), 255, 0, 0, "inside the red square");
+    expect_rgb(pixel(8, 8), 10, 200, 30, "inside the green square (top left of the UI space)");
+    expect_rgb(pixel(20, 64), 0, 0, 0, "outside");
+    expect_rgb(pixel(8, kSize - 8), 0, 0, 0, "bottom left stays clear: y points down");
+}
+
+TEST_F(GfxRenderUi, TexturedShapesMultiplyTheTextureByTheColour) {
+    // 2 x 2 texels, rows from v = 0 (the top of the rectangle).
+    const u8 texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    s32 tex = pc_gfx_tex_new();
+    ASSERT_NE(tex, 0);
+    pc_gfx_tex_upload(tex, 2, 2, PC_GFX_TEXFMT_RGBA8, texels, sizeof(texels), PC_GFX_FILTER_NEAREST);
+    ASSERT_EQ(pc_gfx_tex_error(), 0);
+    draw(tex, rect(0, 0, kSize, kSize, {255, 255, 128, 255}));
+    struct Case {
+        int x, y, r, g, b;
+    } cases[] = {
+        {32, 32, 255, 0, 0}, {96, 32, 0, 255, 0}, {32, 96, 0, 0, 128}, {96, 96, 255, 255, 128},
+    };
+    for (const Case& c : cases) expect_rgb(pixel(c.x, c.y), c.r, c.g, c.b, std::to_string(c.x) + "," + std::to_string(c.y));
+    pc_gfx_tex_delete(tex);
+}
+
+TEST_F(GfxRenderUi, EllipseAndRingAreCutOutWithSoftEdges) {
+    pc_gfx_blend(1);
+    pc_gfx_blend_func_separate(PC_GFX_BLEND_SRC_ALPHA, PC_GFX_BLEND_INV_SRC_ALPHA, PC_GFX_BLEND_ONE,
+                               PC_GFX_BLEND_INV_SRC_ALPHA);
+    // Full window: one local unit is 64 pixels, the centre is at 64, 64.
+    struct Case {
+        const char* what;
+        f32 kind, inner;
+        int x, y;  // pixel; local = (pixel centre / 64) - 1
+        int level; // expected brightness
+    } cases[] = {
+        {"ellipse centre", 1, 0, 64, 64, 255},
+        {"ellipse inside the rim", 1, 0, 64 + 58, 64, 255},
+        {"ellipse outside the rim, inside the box", 1, 0, 118, 18, 0},
+        {"ring hole", 2, 0.5f, 64, 64, 0},
+        {"ring hole near its edge", 2, 0.5f, 64 + 28, 64, 0},
+        {"ring band", 2, 0.5f, 64 + 48, 64, 255},
+        {"ring band, up", 2, 0.5f, 64, 64 - 48, 255},
+        {"ring outside the rim, inside the box", 2, 0.5f, 118, 18, 0},
+    };
+    for (const Case& c : cases) {
+        clear(0, 0, 0);
+        draw(0, rect(0, 0, kSize, kSize, {255, 255, 255, 255}, c.kind, c.inner));
+        expect_rgb(pixel(c.x, c.y), c.level, c.level, c.level, c.what, 3);
+        // The corner of the bounding box is never covered.
+        expect_rgb(pixel(1, 1), 0, 0, 0, std::string(c.what) + ": corner");
+    }
+    // The edges are soft over about a pixel: somewhere across the rim a
+    // partial level is seen, and never more than a few pixels of it.
+    clear(0, 0, 0);
+    draw(0, rect(0, 0, kSize, kSize, {255, 255, 255, 255}, 2, 0.5f));
+    int partial_outer = 0, partial_inner = 0;
+    for (int x = 64; x < kSize; x++) {
+        int level = pixel(x, 64).r;
+        if (level > 8 && level < 247) (x > 64 + 48 ? partial_outer : partial_inner)++;
+    }
+    EXPECT_GE(partial_outer + partial_inner, 1);
+    EXPECT_LE(partial_outer, 3);
+    EXPECT_LE(partial_inner, 3);
+}
+
+TEST_F(GfxRenderUi, IndexedDrawUsesTheIndices) {
+    std::vector<PCGfxUIVertex> quad = rect(0, 0, 64, 64, {0, 0, 255, 255});
+    // Vertices 0, 1, 2, 5 are the corners; draw them through indices.
+    const PCGfxUIVertex corners[4] = {quad[0], quad[1], quad[2], quad[5]};
+    const u16 idx[6] = {0, 1, 2, 0, 2, 3};
+    pc_gfx_draw_ui(0, corners, 4, idx, 6, kSize, kSize);
+    expect_rgb(pixel(10, 50), 0, 0, 255, "lower left triangle");
+    expect_rgb(pixel(50, 10), 0, 0, 255, "upper right triangle");
+    expect_rgb(pixel(80, 80), 0, 0, 0, "outside");
+}
+
+TEST_F(GfxRenderUi, DrawLeavesUnitsBindingsAndRecordedStateAsFound) {
+    s32 tex3 = pc_gfx_tex_new();
+    s32 tex0 = pc_gfx_tex_new();
+    pc_gfx_active_unit(0);
+    pc_gfx_bind(tex0);
+    pc_gfx_active_unit(3);
+    pc_gfx_bind(tex3);
+    pc_gfx_scissor(1, 2, 3, 4);
+    const PCGfxRenderState before = g_gfx_state;
+    g_gx.current_program = 0;
+
+    draw(0, rect(0, 0, 8, 8, {255, 255, 255, 255}));
+
+    GLint unit = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    EXPECT_EQ(unit, GL_TEXTURE3);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, tex0);
+    glActiveTexture(GL_TEXTURE3);
+    GLint vao = -1;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    EXPECT_EQ(vao, 0);
+    EXPECT_EQ(std::memcmp(&before, &g_gfx_state, sizeof(before)), 0) << "the UI draw changed the recorded state";
+    // The GX layer sees another program in use and binds its own again.
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_NE(program, 0);
+    EXPECT_EQ(g_gx.current_program, static_cast<u32>(program));
+    pc_gfx_tex_delete(tex0);
+    pc_gfx_tex_delete(tex3);
+    pc_gfx_active_unit(0);
+}
+
+TEST_F(GfxRenderUi, Rgb565UploadTakesRedFromTheLowBits) {
+    struct Case {
+        u16 texel;
+        int r, g, b;
+    } cases[] = {{0x001F, 255, 0, 0}, {0x07E0, 0, 255, 0}, {0xF800, 0, 0, 255}};
+    for (const Case& c : cases) {
+        s32 tex = pc_gfx_tex_new();
+        pc_gfx_tex_upload(tex, 1, 1, PC_GFX_TEXFMT_RGB565, &c.texel, 2, PC_GFX_FILTER_NEAREST);
+        EXPECT_EQ(pc_gfx_tex_error(), 0);
+        draw(tex, rect(0, 0, kSize, kSize, {255, 255, 255, 255}));
+        expect_rgb(pixel(64, 64), c.r, c.g, c.b, "texel " + std::to_string(c.texel));
+        pc_gfx_tex_delete(tex);
+    }
+}
+
+TEST_F(GfxRenderUi, UpdateReadsRowsOfALargerImageAndRestoresTheUnpackState) {
+    // A 4 x 4 black texture; the source is a 4 x 4 image whose texel (x, y)
+    // has red 40x + 10, green 40y + 10; its 2 x 2 block at (1, 1) goes to
+    // the same place in the texture.
+    std::vector<u8> black(4 * 4 * 4, 0);
+    for (size_t i = 3; i < black.size(); i += 4) black[i] = 255;
+    std::vector<u8> src(4 * 4 * 4);
+    for (int y = 0; y < 4; y++) {
+        for (int x = 0; x < 4; x++) {
+            u8* p = &src[(y * 4 + x) * 4];
+            p[0] = static_cast<u8>(40 * x + 10);
+            p[1] = static_cast<u8>(40 * y + 10);
+            p[2] = 0;
+            p[3] = 255;
+        }
+    }
+    s32 tex = pc_gfx_tex_new();
+    pc_gfx_tex_upload(tex, 4, 4, PC_GFX_TEXFMT_RGBA8, black.data(), black.size(), PC_GFX_FILTER_NEAREST);
+    pc_gfx_tex_update(tex, 1, 1, 2, 2, 4, &src[(1 * 4 + 1) * 4]);
+
+    GLint row_length = -1, alignment = -1;
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &row_length);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(row_length, 0);
+    EXPECT_EQ(alignment, 4);
+
+    draw(tex, rect(0, 0, kSize, kSize, {255, 255, 255, 255}));
+    for (int y = 0; y < 4; y++) {
+        for (int x = 0; x < 4; x++) {
+            const bool inside = x >= 1 && x <= 2 && y >= 1 && y <= 2;
+            const std::string where = "texel " + std::to_string(x) + "," + std::to_string(y);
+            expect_rgb(pixel(x * 32 + 16, y * 32 + 16), inside ? 40 * x + 10 : 0, inside ? 40 * y + 10 : 0, 0, where);
+        }
+    }
+    pc_gfx_tex_delete(tex);
+}
+
+TEST_F(GfxRenderUi, FailedUploadIsReportedOnce) {
+    const u8 px[4] = {1, 2, 3, 4};
+    struct Case {
+        const char* what;
+        s32 width, format;
+    } cases[] = {{"negative width", -1, PC_GFX_TEXFMT_RGBA8}, {"unknown format", 1, 99}};
+    for (const Case& c : cases) {
+        s32 tex = pc_gfx_tex_new();
+        EXPECT_EQ(pc_gfx_tex_error(), 0) << c.what;
+        pc_gfx_tex_upload(tex, c.width, 1, c.format, px, 4, 0);
+        EXPECT_EQ(pc_gfx_tex_error(), 1) << c.what;
+        EXPECT_EQ(pc_gfx_tex_error(), 0) << c.what;
+        pc_gfx_tex_delete(tex);
+    }
+}
+
+TEST_F(GfxRenderUi, ReadBackLayouts) {
+    clear(1.0f, 0.5f, 0.0f);
+    // RGB rows of an odd width are tightly packed: nothing after the last
+    // pixel is written.
+    std::vector<u8> rgb(3 * 3 * 2 + 8, 0xAB);
+    pc_gfx_read_pixels(5, 7, 3, 2, 0, rgb.data());
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(rgb[i * 3 + 0], 255) << i;
+        EXPECT_NEAR(rgb[i * 3 + 1], 128, 1) << i;
+        EXPECT_EQ(rgb[i * 3 + 2], 0) << i;
+    }
+    for (size_t i = 18; i < rgb.size(); i++) EXPECT_EQ(rgb[i], 0xAB) << "padding written at " << i;
+
+    // The first row read back is the bottom row.
+    draw(0, rect(0, kSize - 1, kSize, kSize, {0, 0, 255, 255}));
+    u8 two_rows[2 * 4] = {};
+    pc_gfx_read_pixels(0, 0, 1, 2, 1, two_rows);
+    EXPECT_EQ(two_rows[2], 255);
+    EXPECT_EQ(two_rows[4], 255);
+    EXPECT_EQ(two_rows[6], 0);
+}
+
+TEST_F(GfxRenderUi, ClearOfNothingChangesNothing) {
+    clear(0.0f, 1.0f, 0.0f);
+    const f32 red[4] = {1, 0, 0, 1};
+    pc_gfx_clear(0, 0, red, 0.0f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    expect_rgb(pixel(64, 64), 0, 255, 0, "centre");
+}
+
+// Dear ImGui on the port's renderer.
+class GfxRenderImGui : public GfxRenderUi {
+protected:
+    void SetUp() override {
+        GfxRenderUi::SetUp();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(kSize, kSize);
+        io.DeltaTime = 1.0f / 60.0f;
+        gui::pc_gui_render_init();
+    }
+    void TearDown() override { ImGui::DestroyContext(); }
+
+    static ImDrawData* frame(void (*build)()) {
+        ImGui::NewFrame();
+        build();
+        ImGui::Render();
+        return ImGui::GetDrawData();
+    }
+
+    static int lit_pixels() {
+        std::vector<u8> px(kSize * kSize * 4);
+        pc_gfx_read_pixels(0, 0, kSize, kSize, 1, px.data());
+        int lit = 0;
+        for (size_t i = 0; i < px.size(); i += 4) lit += (px[i] | px[i + 1] | px[i + 2]) ? 1 : 0;
+        return lit;
+    }
+};
+
+TEST_F(GfxRenderImGui, RendererRegistersItself) {
+    EXPECT_STREQ(ImGui::GetIO().BackendRendererName, "pc_gfx");
+    EXPECT_TRUE(ImGui::GetIO().BackendFlags & ImGuiBackendFlags_RendererHasVtxOffset);
+}
+
+TEST_F(GfxRenderImGui, DemoWindowDraws) {
+    // The font texture is made on the first pass.
+    ImGui::GetIO().Fonts->Build();
+    // A new window is laid out unseen in its first frame.
+    ImDrawData* data = nullptr;
+    for (int i = 0; i < 3; i++) data = frame([] { ImGui::ShowDemoWindow(); });
+    gui::pc_gui_render_draw(data, kSize, kSize, true);
+    EXPECT_NE(ImGui::GetIO().Fonts->TexID, nullptr);
+    EXPECT_GT(lit_pixels(), kSize * kSize / 10) << "the demo window left the frame mostly black";
+    EXPECT_EQ(g_gfx_state.scissor_enabled, 0);
+    EXPECT_EQ(g_gfx_state.blend_enabled, 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GfxRenderImGui, SkippedFrameMakesTheFontTextureAndDrawsNothing) {
+    ImGui::GetIO().Fonts->Build();
+    ImDrawData* data = nullptr;
+    for (int i = 0; i < 3; i++) data = frame([] { ImGui::ShowDemoWindow(); });
+    gui::pc_gui_render_draw(data, kSize, kSize, false);
+    EXPECT_NE(ImGui::GetIO().Fonts->TexID, nullptr);
+    EXPECT_EQ(lit_pixels(), 0);
+    // A zero-sized framebuffer draws nothing either.
+    gui::pc_gui_render_draw(data, 0, kSize, true);
+    EXPECT_EQ(lit_pixels(), 0);
+}
+
+} // namespace
