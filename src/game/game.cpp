@@ -3,10 +3,12 @@
 // choice of the next state.
 #include "game.h"
 
+#include "boot.h"
 #include "game_neighbours.h"
 #include "graph.h"
 #include "m_common_data.h"
 #include "m_debug.h"
+#include "padmgr.h"
 #include "pc_crash_guard.h"
 #include "sdk/os.h"
 
@@ -271,18 +273,3 @@ void first_game_init(Game* game) {
     exit_game(game);
 }
 
-// ---- Stand-ins of the pad manager and the boot loader's disc check, until
-// they land; weak, so the real definitions replace them. Delete with them.
-__attribute__((weak)) void padmgr_RequestPadData(Pad_input*, s32) {}
-__attribute__((weak)) void padmgr_ClearPadData(Pad_input* pads) {
-    for (s32 i = 0; i < 4; i++) {
-        Pad_input* p = &pads[i];
-        p->last = p->now;
-        const s16 status = p->now.status;
-        p->now = Pad_part{};
-        p->now.status = status;
-        p->pressed.button = 0;
-        p->released.button = 0;
-    }
-}
-__attribute__((weak)) void sys_romcheck(void) {}

@@ -1,6 +1,6 @@
 // What the game-state machine and the frame loop call of the layers around
-// them (sound, controller and rumble, game time, save data, pad manager,
-// disc-error screen, 8-bit games, SD card, framework wrappers).
+// them (sound, controller and rumble, game time, save data, disc-error
+// screen, 8-bit games, SD card, framework wrappers).
 #pragma once
 #include "pc_types.h"
 
@@ -36,14 +36,6 @@ s32 mLd_CheckStartFlag(void);
 void mLd_StartFlagOn(void);
 // Slot (0 or 1) of this town's file for the current player, else -1.
 s32 mCD_GetThisLandSlotNo_code(s32* player_no, s32* card_results);
-
-// Pad manager: the first request after a frame-hub call refreshes the four
-// records; a clear keeps only the status.
-void padmgr_RequestPadData(Pad_input* pads, s32 all);
-void padmgr_ClearPadData(Pad_input* pads);
-
-// Boot loader: the disc version check.
-void sys_romcheck(void);
 
 // Disc-error screen: 1 when it drew its own frame.
 s32 dvderr_draw(void);
