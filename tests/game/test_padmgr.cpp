@@ -1,0 +1,194 @@
+// The pad manager: the console-to-game button layout, the per-port read
+// handling, and the hand-over to a state's records once per frame-hub call.
+#include "padmgr.h"
+
+#include "m_debug.h"
+#include "pc_port_menus.h"
+#include "sdk/vi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(PadButtons, ConsoleBitsMapToTheGameLayout) {
+    const struct {
+        u16 console;
+        u16 game;
+    } cases[] = {
+        {0x0100, BUTTON_A},     {0x0200, BUTTON_B},      {0x0010, BUTTON_Z},     {0x1000, BUTTON_START},
+        {0x0008, BUTTON_DUP},   {0x0004, BUTTON_DDOWN},  {0x0001, BUTTON_DLEFT}, {0x0002, BUTTON_DRIGHT},
+        {0x0800, BUTTON_Y},     {0x0400, BUTTON_X},      {0x0040, BUTTON_L},     {0x0020, BUTTON_R},
+        {0x0000, 0},            {0x1F7F, 0xFFF0},        {0x8000, 0},  // bits the game has no use for
+    };
+    for (const auto& c : cases) EXPECT_EQ(padmgr_ConvertButtons(c.console, 0, 0), c.game) << std::hex << c.console;
+}
+
+TEST(PadButtons, SecondStickBeyond28GivesTheCButtons) {
+    const struct {
+        s8 x, y;
+        u16 game;
+    } cases[] = {
+        {127, 0, BUTTON_CRIGHT}, {28, 0, 0},          {29, 0, BUTTON_CRIGHT},  {-28, 0, 0},
+        {-29, 0, BUTTON_CLEFT},  {0, 29, BUTTON_CUP}, {0, -29, BUTTON_CDOWN},  {0, 28, 0},
+        {-128, 127, BUTTON_CLEFT | BUTTON_CUP},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(padmgr_ConvertButtons(0, c.x, c.y), c.game) << int(c.x) << "," << int(c.y);
+    }
+}
+
+class PadManager : public testing::Test {
+protected:
+    void SetUp() override {
+        padmgr_Init(nullptr);
+        new_Debug_mode();
+        g_pc_paused = 0;
+        g_pc_pause_input_drain = 0;
+        memset(pads, 0, sizeof pads);
+    }
+    void TearDown() override {
+        g_pc_paused = 0;
+        g_pc_pause_input_drain = 0;
+    }
+    // One read of the ports with the given raw values.
+    void read(u16 button0, s8 x0 = 0, s8 y0 = 0, u8 status0 = PADMGR_STATUS_OK) {
+        padmgr_class.raw[0] = {static_cast<s16>(button0), x0, y0, status0, 0};
+        for (s32 p = 1; p < PADMGR_PORTS; p++) padmgr_class.raw[p] = {static_cast<s16>(BUTTON_A), 50, 50, 0, 0};
+        padmgr_HandleDoneReadPadMsg();
+    }
+    Pad_input pads[PADMGR_PORTS];
+};
+
+TEST_F(PadManager, ReadsCollectPressesAndReleasesUntilHandedOver) {
+    padmgr_class.pad_type[0] = PADMGR_TYPE_CONTROLLER;
+    read(BUTTON_A, 72, -72);
+    const Pad_input& p0 = padmgr_class.pads[0];
+    EXPECT_EQ(p0.now.button, BUTTON_A);
+    EXPECT_EQ(p0.pressed.button, BUTTON_A);
+    EXPECT_EQ(p0.released.button, 0);
+    EXPECT_EQ(p0.released.stick_x, 60) << "stick rescaled by 60/72";
+    EXPECT_EQ(p0.released.stick_y, -60);
+    EXPECT_EQ(p0.pressed.stick_x, 72) << "stick movement since the hand-over";
+
+    read(BUTTON_B, 72, -70);
+    EXPECT_EQ(p0.last.button, BUTTON_A);
+    EXPECT_EQ(p0.pressed.button, BUTTON_A | BUTTON_B) << "kept until handed over";
+    EXPECT_EQ(p0.released.button, BUTTON_A);
+    EXPECT_EQ(p0.pressed.stick_y, -70);
+
+    padmgr_RequestPadData_NonLock(pads, 1);
+    EXPECT_EQ(pads[0].pressed.button, BUTTON_A | BUTTON_B);
+    EXPECT_EQ(p0.pressed.button, 0);
+    EXPECT_EQ(p0.released.button, 0);
+    EXPECT_EQ(p0.pressed.stick_x, 0);
+    EXPECT_EQ(p0.now.button, BUTTON_B) << "the held state stays";
+
+    // Ports that are not controllers see nothing, whatever was read.
+    for (s32 p = 1; p < PADMGR_PORTS; p++) {
+        EXPECT_EQ(pads[p].now.button, 0);
+        EXPECT_EQ(pads[p].now.stick_x, 0);
+    }
+}
+
+TEST_F(PadManager, ReadStatusDecidesWhatAControllerPortTakes) {
+    const struct {
+        u8 status;
+        u16 now;       // buttons after the read (A held before)
+        s16 now_status;
+        u8 type_after;
+    } cases[] = {
+        {PADMGR_STATUS_OK, BUTTON_B, 0, PADMGR_TYPE_CONTROLLER},
+        {PADMGR_STATUS_KEEP, BUTTON_A, 0, PADMGR_TYPE_CONTROLLER},
+        {PADMGR_STATUS_ERROR, 0, PADMGR_STATUS_ERROR, PADMGR_TYPE_UNKNOWN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.status));
+        padmgr_Init(nullptr);
+        padmgr_class.pad_type[0] = PADMGR_TYPE_CONTROLLER;
+        read(BUTTON_A, 10, 10);
+        read(BUTTON_B, 20, 20, c.status);
+        EXPECT_EQ(padmgr_class.pads[0].now.button, c.now);
+        EXPECT_EQ(padmgr_class.pads[0].now.status, c.now_status);
+        EXPECT_EQ(padmgr_class.pad_type[0], c.type_after);
+        EXPECT_EQ(padmgr_isConnectedController(0), c.type_after == PADMGR_TYPE_CONTROLLER);
+    }
+}
+
+TEST_F(PadManager, DebugRegisterForcesPressesOfHeldButtons) {
+    padmgr_class.pad_type[0] = PADMGR_TYPE_CONTROLLER;
+    SREG(16) = static_cast<s16>(BUTTON_A);
+    read(BUTTON_A);
+    padmgr_RequestPadData_NonLock(pads, 1);
+    read(BUTTON_A);
+    EXPECT_EQ(padmgr_class.pads[0].pressed.button, BUTTON_A) << "held, yet pressed again";
+    SREG(16) = 0;
+}
+
+TEST_F(PadManager, OwnRecordsComputeTheirEdgesFromTheirLastState) {
+    padmgr_class.pad_type[0] = PADMGR_TYPE_CONTROLLER;
+    pads[0].now.button = BUTTON_A;
+    read(BUTTON_B, 36, 0);
+    padmgr_RequestPadData_NonLock(pads, 0);
+    EXPECT_EQ(pads[0].last.button, BUTTON_A);
+    EXPECT_EQ(pads[0].now.button, BUTTON_B);
+    EXPECT_EQ(pads[0].pressed.button, BUTTON_B);
+    EXPECT_EQ(pads[0].released.button, BUTTON_A);
+    EXPECT_EQ(pads[0].released.stick_x, 30);
+    padmgr_RequestPadData_NonLock(pads, 0);
+    EXPECT_EQ(pads[0].pressed.button, 0);
+    EXPECT_EQ(pads[0].released.button, 0);
+}
+
+// The controllers are read at the first request after a frame-hub call; a
+// request within the same hub frame hands over no edge a second time. (The
+// pad layer reads no controller here, so a button held before shows as a
+// release.)
+TEST_F(PadManager, RequestsReadOncePerHubFrameAndNeverRepeatEdges) {
+    padmgr_class.pad_type[0] = PADMGR_TYPE_CONTROLLER;
+    padmgr_class.pads[0].now.button = BUTTON_A | BUTTON_START;
+    const struct {
+        u32 hub_frame;
+        u16 released;
+        u16 last;
+    } steps[] = {
+        {500, BUTTON_A | BUTTON_START, BUTTON_A | BUTTON_START},  // new hub frame: read
+        {500, 0, 0},                                                // same frame: nothing new
+        {500, 0, 0},
+        {501, 0, 0},                                                // next frame: read, nothing held
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.hub_frame);
+        pc_frame_counter = s.hub_frame;
+        padmgr_RequestPadData(pads, 1);
+        EXPECT_EQ(pads[0].now.button, 0);
+        EXPECT_EQ(pads[0].last.button, s.last);
+        EXPECT_EQ(pads[0].released.button, s.released);
+        EXPECT_EQ(pads[0].pressed.button, 0);
+    }
+    EXPECT_TRUE(padmgr_isConnectedController(0));
+    EXPECT_FALSE(padmgr_isConnectedController(1)) << "only port 0 is marked by the PC read";
+}
+
+TEST_F(PadManager, PauseDrainEndsAtTheFirstReadWithNothingHeld) {
+    g_pc_pause_input_drain = 1;
+    pc_frame_counter = 900;
+    padmgr_RequestPadData(pads, 1);
+    EXPECT_EQ(g_pc_pause_input_drain, 0);
+}
+
+TEST_F(PadManager, ClearingKeepsOnlyTheStatus) {
+    pads[2].now = {BUTTON_A, 5, 6, 8};
+    pads[2].pressed = {BUTTON_A, 1, 1, 0};
+    pads[2].released = {BUTTON_B, 2, 2, 0};
+    padmgr_ClearPadData(pads);
+    EXPECT_EQ(pads[2].last.button, BUTTON_A);
+    EXPECT_EQ(pads[2].now.button, 0);
+    EXPECT_EQ(pads[2].now.stick_x, 0);
+    EXPECT_EQ(pads[2].now.status, 8);
+    EXPECT_EQ(pads[2].pressed.button, 0);
+    EXPECT_EQ(pads[2].released.button, 0);
+}
+
+}  // namespace
