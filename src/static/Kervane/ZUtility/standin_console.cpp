@@ -69,6 +69,7 @@ void ZUTConsole::print(const char* text) {
     for (const char* p = text; *p; p++) {
         if (mStopWhenFull && ring_next(mCurrentLine, mMaxLines) == mOldestLine) break;
         if (*p == '\n') {
+            line[1 + mCurrentColumn] = 0;
             mCurrentColumn = (s32)mMaxColumns;
         } else if (*p == '\t') {
             while (mCurrentColumn < (s32)mMaxColumns) {
@@ -79,7 +80,7 @@ void ZUTConsole::print(const char* text) {
             line[1 + mCurrentColumn++] = (u8)*p;
         }
         if (mCurrentColumn >= (s32)mMaxColumns) {
-            line[1 + mCurrentColumn] = 0;
+            if (*p != '\n') line[1 + mMaxColumns] = 0;
             mCurrentLine = ring_next(mCurrentLine, mMaxLines);
             mCurrentColumn = 0;
             line = mBuf + mCurrentLine * (mMaxColumns + 2);
