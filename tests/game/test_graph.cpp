@@ -224,6 +224,53 @@ TEST_F(GraphFrame, ClearedPadsKeepTheirStatus) {
     EXPECT_EQ(p.released.button, 0);
 }
 
+TEST_F(GraphFrame, SoftResetEndsTheStateWithThePreResetNext) {
+    struct Case {
+        const char* name;
+        u8 enable;
+        u32 shutdown;
+        bool handled;  // the state handles the reset itself
+        bool ends;
+    };
+    const Case cases[] = {
+        {"no request", 1, 0, false, false},
+        {"request while reset is not allowed", 0, 1, false, false},
+        {"request", 1, 1, false, true},
+        {"request handled by the state", 1, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetStatus = 0;
+        SoftResetEnable = c.enable;
+        osShutdown = c.shutdown;
+        game_.doing = 1;
+        game_.next_game_init = nullptr;
+        const bool handled = c.handled;
+        g_exec = [handled](Game* g) { g->reset_handled = handled ? 1 : 0; };
+
+        graph_main(&graph_class, &game_);
+
+        EXPECT_EQ(ResetStatus, c.enable && c.shutdown ? 1 : 0);
+        EXPECT_EQ(SoftResetEnable, c.enable && c.shutdown ? 0 : c.enable);
+        EXPECT_EQ(game_.doing, c.ends ? 0 : 1);
+        EXPECT_EQ(game_get_next_game_dlf_no(&game_), c.ends ? GAME_DLF_PRENMI : -1);
+    }
+    ResetStatus = 0;
+    SoftResetEnable = 0;
+    osShutdown = 0;
+}
+
+TEST_F(GraphFrame, NothingIsDrawnPastTheResetPoint) {
+    ResetStatus = 2;
+    const u32 drawn = frame;
+    const int polls = hub_.polls;
+    graph_main(&graph_class, &game_);
+    EXPECT_EQ(frame, drawn);
+    EXPECT_EQ(hub_.swaps, 0);
+    EXPECT_EQ(hub_.polls, polls + 1) << "events are still pumped";
+    ResetStatus = 0;
+}
+
 TEST(GraphLists, NestedListsAndDataBlocks) {
     alignas(16) Gfx list[16] = {};
 
