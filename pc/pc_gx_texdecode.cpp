@@ -37,10 +37,23 @@ TileShape tile_shape(s32 format) {
     }
 }
 
-inline u8 x4(u32 v) { return static_cast<u8>(v * 17); }
-inline u8 x5(u32 v) { return static_cast<u8>(v * 255 / 31); }
-inline u8 x6(u32 v) { return static_cast<u8>(v * 255 / 63); }
-inline u8 x3(u32 v) { return static_cast<u8>(v * 255 / 7); }
+// Channel expansion to 8 bits, each division truncated (5-bit 16 is 131).
+template <u32 Bits>
+struct Expand {
+    u8 v[1u << Bits];
+    constexpr Expand() : v() {
+        for (u32 i = 0; i < (1u << Bits); i++) v[i] = static_cast<u8>(i * 255 / ((1u << Bits) - 1));
+    }
+};
+constexpr Expand<3> k3;
+constexpr Expand<4> k4;
+constexpr Expand<5> k5;
+constexpr Expand<6> k6;
+
+inline u8 x4(u32 v) { return k4.v[v & 15]; }
+inline u8 x5(u32 v) { return k5.v[v & 31]; }
+inline u8 x6(u32 v) { return k6.v[v & 63]; }
+inline u8 x3(u32 v) { return k3.v[v & 7]; }
 
 inline void put(u8* px, u8 r, u8 g, u8 b, u8 a) {
     px[0] = r;
@@ -51,11 +64,17 @@ inline void put(u8* px, u8 r, u8 g, u8 b, u8 a) {
 
 inline void rgb565(u8* px, u32 v) { put(px, x5(v >> 11), x6((v >> 5) & 0x3F), x5(v & 0x1F), 255); }
 
+// Both forms are computed and one picked without a branch: texture data mixes
+// them freely, and a mispredicted branch per texel costs more than the work.
 inline void rgb5a3(u8* px, u32 v) {
-    if (v & 0x8000)
-        put(px, x5((v >> 10) & 0x1F), x5((v >> 5) & 0x1F), x5(v & 0x1F), 255);
-    else
-        put(px, x4((v >> 8) & 0xF), x4((v >> 4) & 0xF), x4(v & 0xF), x3((v >> 12) & 0x7));
+    const u32 opaque = (x5(v >> 10) | x5(v >> 5) << 8 | x5(v) << 16 | 0xFFu << 24);
+    const u32 alpha = (x4(v >> 8) | x4(v >> 4) << 8 | x4(v) << 16 | static_cast<u32>(x3(v >> 12)) << 24);
+    const u32 mask = 0u - (v >> 15 & 1);
+    const u32 rgba = (opaque & mask) | (alpha & ~mask);
+    px[0] = static_cast<u8>(rgba);
+    px[1] = static_cast<u8>(rgba >> 8);
+    px[2] = static_cast<u8>(rgba >> 16);
+    px[3] = static_cast<u8>(rgba >> 24);
 }
 
 // One CMPR 4 x 4 block of 8 bytes into a tile buffer of stride 8 texels.
