@@ -3,6 +3,8 @@
 // against a simple model of the block chain.
 #include "libcq/__osMalloc.h"
 
+#include "pc_main.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -383,6 +385,35 @@ TEST_F(ArenaTest, StatisticsAddUpAllocatedAndFreeBlocks) {
     EXPECT_EQ(__osAnalyzeArena(&arena, nullptr), -1);
     __osFree(&arena, b);
     __osFree(&arena, c);
+}
+
+TEST_F(ArenaTest, DisplayListsEveryBlockAndTheTotals) {
+    void* a = __osMalloc(&arena, 64);
+    const s32 rest = header_of(a)->next->size;
+    g_pc_verbose = 1;
+    testing::internal::CaptureStdout();
+    __osDisplayArena(&arena);
+    const std::string out = testing::internal::GetCapturedStdout();
+    g_pc_verbose = 0;
+
+    char line[256];
+    const u32 first = static_cast<u32>(addr(start));
+    snprintf(line, sizeof line, "アリーナの内容 (0x%08x)\n", static_cast<u32>(addr(&arena)));
+    EXPECT_EQ(out.find(line), 0u) << out;
+    EXPECT_NE(out.find("メモリブロック範囲 status サイズ  [時刻  s ms us ns: TID:src:行]\n"), std::string::npos);
+    // The allocated block: its neighbour links back (' '), with time, thread, no source.
+    snprintf(line, sizeof line, "%08x-%08x  確保 %08x [", first, first + 128, 64u);
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_NE(out.find(":**NULL**:0]\n"), std::string::npos) << out;
+    // The free rest is the last block ('$').
+    snprintf(line, sizeof line, "%08x-%08x$ 空き %08x\n", first + 128, first + kSize, static_cast<u32>(rest));
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    snprintf(line, sizeof line,
+             "確保ブロックサイズの合計 0x%08x バイト\n空きブロックサイズの合計 0x%08x バイト\n"
+             "最大空きブロックサイズ   0x%08x バイト\n",
+             64u, static_cast<u32>(rest), static_cast<u32>(rest));
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    __osFree(&arena, a);
 }
 
 // Random allocations from both ends, with alignments, and frees in random
