@@ -308,6 +308,37 @@ TEST_F(ExpHeapTest, FreeAllRestoresTheConstructedState) {
     EXPECT_TRUE(heap->check());
 }
 
+TEST_F(ExpHeapTest, FreeingIntoAnOverlapWarnsAndDoesNotMerge) {
+    // Free blocks f1 and f2 with a used block between them whose size has
+    // been smashed so that it runs into f2.
+    void* f1 = heap->alloc(64, 0);
+    void* s1 = heap->alloc(8, 0);
+    void* a = heap->alloc(32, 0);
+    void* f2 = heap->alloc(64, 0);
+    void* s2 = heap->alloc(8, 0);
+    heap->free(f1);
+    heap->free(f2);
+    Block* A = blockOf(a);
+    Block* F2 = blockOf(f2);
+    const u32 f2Size = F2->mSize;
+    A->mSize += 16;
+    // The current heap is dumped along with the warning; set only around the
+    // free so that the capture's own allocations stay host memory.
+    std::string text = captureText([&] {
+        ZKRHeap::sCurrentHeap = heap;
+        heap->free(a);
+        ZKRHeap::sCurrentHeap = nullptr;
+    });
+    const std::string warning = ":::Heap may be broken. (block = " + hex8(A) + ")";
+    EXPECT_EQ(text.substr(0, warning.size()), warning);
+    EXPECT_NE(text.find("(Free Blocks)\n"), std::string::npos);  // the current heap's dump
+    // a joined the free list but did not swallow f2.
+    EXPECT_EQ(A->mNext, F2);
+    EXPECT_EQ(F2->mSize, f2Size);
+    (void)s1;
+    (void)s2;
+}
+
 // Random allocations from both ends, frees and resizes against a model of
 // the live blocks; the heap must stay consistent after every step and keep
 // every block's bytes.
