@@ -7,6 +7,7 @@
 
 #include "pc_gx_state.h"
 #include "pc_platform.h"
+#include "pc_port_menus.h"
 #include "pc_settings.h"
 
 #include <cstring>
@@ -20,19 +21,6 @@ s32 g_ui_place = 0;
 f32 g_proj_raw[4][4];
 s32 g_pc_widescreen_stretch = 0;
 
-// ---- SHIM: the placement centre belongs to the port menus (message and
-// choice windows). Until they exist there is never a window, so the centres
-// are the layout's defaults. Delete this block when the menus provide it.
-f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height);
-f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height) {
-    const bool message = place == PC_UI_PLACE_MESSAGE;
-    const f32 h = message ? 92.0f : 16.0f + 16.0f * 2.0f;
-    if (cx) *cx = message ? 160.0f : 230.0f;
-    if (cy) *cy = message ? 190.0f : 150.0f;
-    if (half_height) *half_height = h;
-    return h;
-}
-// ---- end of SHIM
 
 namespace {
 

@@ -48,6 +48,11 @@ void pc_touch_handle_event(const SDL_Event* event);
 // controls leave the values as they were.
 void pc_touch_read(u16* buttons, s8* stick_x, s8* stick_y, s8* substick_x, s8* substick_y);
 
+// Centre and half height of the game's message or choice window (placement
+// PC_UI_PLACE_MESSAGE or the choice placement) as laid out on screen; returns
+// the half height.
+f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height);
+
 // Typing support for the game's text editors.
 void pc_typing_frame(void);
 void pc_typing_handle_event(const SDL_Event* event);

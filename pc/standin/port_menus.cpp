@@ -1,6 +1,7 @@
 // The port's menus and touch controls until they are built: no menu is ever
 // open, nothing takes an event, nothing is drawn and no input is added.
 #include "pc_port_menus.h"
+#include "pc_gx_screen.h"
 
 s32 g_pc_paused = 0;
 s32 g_pc_kestro_active = 0;
@@ -29,3 +30,13 @@ void pc_typing_frame(void) {}
 void pc_typing_handle_event(const SDL_Event*) {}
 s32 pc_typing_key_types(s32) { return 0; }
 s32 pc_typing_takes_keys(void) { return 0; }
+
+// With no window laid out the centres are the layout's defaults.
+f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height) {
+    const bool message = place == PC_UI_PLACE_MESSAGE;
+    const f32 h = message ? 92.0f : 16.0f + 16.0f * 2.0f;
+    if (cx) *cx = message ? 160.0f : 230.0f;
+    if (cy) *cy = message ? 190.0f : 150.0f;
+    if (half_height) *half_height = h;
+    return h;
+}
