@@ -44,10 +44,6 @@ Stage stage_words(int s) {
     return Stage(gx_cfg[b], gx_cfg[b + 1], gx_cfg[b + 2], gx_cfg[b + 3],
                  gx_cfg[b + 4], gx_cfg[b + 5], gx_cfg[b + 6], gx_cfg[b + 7]);
 }
-Stage stage0() { return stage_words(0); }
-Stage stage1() { return stage_words(1); }
-Stage stage2() { return stage_words(2); }
-Stage stage3() { return stage_words(3); }
 ivec4 swap_table(int t) { return gx_cfg[GX_CFG_SWAP_VEC4 + t]; }
 #else
 Stage stage0() {
@@ -161,29 +157,6 @@ float konst_alpha(int sel) {
     return konst(k % 4)[min(k / 4, 3)];
 }
 
-vec3 color_in(int arg, vec4 regs[4], vec4 tex, vec4 ras, vec3 kc) {
-    if (arg < 8) {
-        vec4 r = regs[arg / 2];
-        return ((arg & 1) == 0) ? r.rgb : vec3(r.a);
-    }
-    if (arg == 8) return tex.rgb;
-    if (arg == 9) return vec3(tex.a);
-    if (arg == 10) return ras.rgb;
-    if (arg == 11) return vec3(ras.a);
-    if (arg == 12) return vec3(1.0);
-    if (arg == 13) return vec3(0.5);
-    if (arg == 14) return kc;
-    return vec3(0.0);
-}
-
-float alpha_in(int arg, vec4 regs[4], vec4 tex, vec4 ras, float ka) {
-    if (arg < 4) return regs[arg].a;
-    if (arg == 4) return tex.a;
-    if (arg == 5) return ras.a;
-    if (arg == 6) return ka;
-    return 0.0;
-}
-
 float tev_bias(int b) { return b == 1 ? 0.5 : (b == 2 ? -0.5 : 0.0); }
 float tev_scale(int s) { return s == 1 ? 2.0 : (s == 2 ? 4.0 : (s == 3 ? 0.5 : 1.0)); }
 
@@ -193,21 +166,23 @@ void run_stage(Stage st, vec4 tex_raw, vec4 ras_raw, inout vec4 regs[4]) {
     vec3 kc = konst_color(st.sel.x);
     float ka = konst_alpha(st.sel.y);
 
-    vec3 a = color_in(st.cin.x, regs, tex, ras, kc);
-    vec3 b = color_in(st.cin.y, regs, tex, ras, kc);
-    vec3 c = color_in(st.cin.z, regs, tex, ras, kc);
-    vec3 d = color_in(st.cin.w, regs, tex, ras, kc);
-    vec3 m = mix(a, b, c);
-    vec3 rgb = (st.op.x == 1) ? d - m : d + m;
+    // Inputs by GX argument: colour 0-15 and alpha 0-7, picked by index so
+    // the stage is straight-line code.
+    vec3 cin[16] = vec3[16](regs[0].rgb, vec3(regs[0].a), regs[1].rgb, vec3(regs[1].a),
+                            regs[2].rgb, vec3(regs[2].a), regs[3].rgb, vec3(regs[3].a),
+                            tex.rgb, vec3(tex.a), ras.rgb, vec3(ras.a),
+                            vec3(1.0), vec3(0.5), kc, vec3(0.0));
+    float ain[8] = float[8](regs[0].a, regs[1].a, regs[2].a, regs[3].a, tex.a, ras.a, ka, 0.0);
+
+    ivec4 ci = st.cin & 15;
+    ivec4 ai = st.ain & 7;
+    vec3 m = mix(cin[ci.x], cin[ci.y], cin[ci.z]);
+    vec3 rgb = (st.op.x == 1) ? cin[ci.w] - m : cin[ci.w] + m;
     rgb = (rgb + tev_bias(st.op.z)) * tev_scale(st.op.w);
     if (st.op2.z != 0) rgb = clamp(rgb, 0.0, 1.0);
 
-    float aa = alpha_in(st.ain.x, regs, tex, ras, ka);
-    float ab = alpha_in(st.ain.y, regs, tex, ras, ka);
-    float ac = alpha_in(st.ain.z, regs, tex, ras, ka);
-    float ad = alpha_in(st.ain.w, regs, tex, ras, ka);
-    float am = mix(aa, ab, ac);
-    float alpha = (st.op.y == 1) ? ad - am : ad + am;
+    float am = mix(ain[ai.x], ain[ai.y], ain[ai.z]);
+    float alpha = (st.op.y == 1) ? ain[ai.w] - am : ain[ai.w] + am;
     alpha = (alpha + tev_bias(st.op2.x)) * tev_scale(st.op2.y);
     if (st.op2.w != 0) alpha = clamp(alpha, 0.0, 1.0);
 
@@ -254,6 +229,22 @@ void main() {
     vec4 ras = rasterised_color();
     vec2 prev_off = vec2(0.0);
 
+#if GX_UBER
+    // One stage body in a loop keeps the uber program small; only the
+    // sampler choice depends on the stage index.
+    for (int s = 0; s < 4 && s < C_NUM_STAGES; ++s) {
+        Stage st = stage_words(s);
+        vec2 uv = stage_coord(st, prev_off);
+        vec4 tex = vec4(1.0);
+        if (st.sel.w == 1) {
+            if (s == 0) tex = texture(u_texture0, uv);
+            else if (s == 1) tex = texture(u_texture1, uv);
+            else if (s == 2) tex = texture(u_texture2, uv);
+            else tex = texture(u_texture3, uv);
+        }
+        run_stage(st, tex, ras, regs);
+    }
+#else
     if (C_NUM_STAGES > 0) {
         Stage st = stage0();
         vec2 uv = stage_coord(st, prev_off);
@@ -278,6 +269,8 @@ void main() {
         vec4 tex = (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0);
         run_stage(st, tex, ras, regs);
     }
+
+#endif
 
     if (!(C_ACMP0 == 7 && C_ACMP1 == 7)) {
         float a = regs[0].a;
