@@ -128,9 +128,10 @@ s32 viBlack(s32 on) {
 }
 
 // Microcode tables of the display-list emulator: {text, data} per microcode.
-static const u8 s_ucode_poly_text[16] = {'F', '3', 'D', 'E', 'X', '2'};
+// The emulator tells the microcodes apart by these addresses alone.
+static const u8 s_ucode_poly_text[16] = {};
 static const u8 s_ucode_poly_data[16] = {};
-static const u8 s_ucode_sprite_text[16] = {'S', '2', 'D', 'E', 'X'};
+static const u8 s_ucode_sprite_text[16] = {};
 static const u8 s_ucode_sprite_data[16] = {};
 static const void* const ucode_poly[2] = {s_ucode_poly_text, s_ucode_poly_data};
 static const void* const ucode_sprite[2] = {s_ucode_sprite_text, s_ucode_sprite_data};
