@@ -4,6 +4,7 @@
 // program of each configuration.
 #include "pc_gx_config.h"
 #include "pc_gx_state.h"
+#include "pc_main.h"
 #include "pc_settings.h"
 
 #include <SDL.h>
@@ -596,6 +597,59 @@ TEST_F(GXRenderTev, BlocksFollowProgramsThatAlternate) {
     const u8 green[4] = {0, 255, 0, 255};
     EXPECT_TRUE(near(uber.q[0][0], green, 1));
     EXPECT_TRUE(near(spec.q[0][0], green, 1));
+}
+
+// A configuration of its own for the tests below: three stages of constants.
+void unique_stages(s32 sel) {
+    g_gx.num_tev_stages = 3;
+    for (s32 s = 0; s < 3; ++s) {
+        g_gx.tev[s].color_in[3] = 14;
+        g_gx.tev[s].kcolor_sel = sel + s;
+    }
+}
+
+TEST_F(GXRenderTev, SpecialisedOffDrawsWithTheUberProgramOnly) {
+    const u8 vertex[4] = {0, 0, 0, 255};
+    unique_stages(0);
+    g_pc_settings.specialized_shaders = 0;
+    u32 flags = pc_gx_shader_update(0xFFFF);
+    for (int i = 0; i < 3; ++i) {
+        pc_gx_tev_use(flags);
+        flags = 0;
+        draw(vertex, k_up, 0.0f);
+        glFinish();
+    }
+    EXPECT_EQ(pc_gx_tev_program_state(&g_gx.config), 0);
+    g_pc_settings.specialized_shaders = 1;
+}
+
+TEST_F(GXRenderTev, StatisticsLineWhenVerboseAndSomethingFinished) {
+    const u8 vertex[4] = {0, 0, 0, 255};
+    const s32 verbose = g_pc_verbose;
+    g_pc_verbose = 1;
+    pc_gx_tev_frame();  // whatever earlier tests compiled
+
+    ::testing::internal::CaptureStdout();
+    pc_gx_tev_frame();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "nothing new finished";
+
+    unique_stages(4);
+    DrawResult r = draw_both(vertex, k_up, 0.0f);
+    ASSERT_EQ(r.specialised_state, 2);
+    ::testing::internal::CaptureStdout();
+    pc_gx_tev_frame();
+    const std::string line = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(line.rfind("[PC/TEV] ", 0), 0u) << line;
+    EXPECT_NE(line.find(" specialized programs (0 failed), "), std::string::npos) << line;
+    EXPECT_NE(line.find(" ms compiling\n"), std::string::npos) << line;
+
+    g_pc_verbose = 0;
+    unique_stages(8);
+    r = draw_both(vertex, k_up, 0.0f);
+    ::testing::internal::CaptureStdout();
+    pc_gx_tev_frame();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "quiet unless verbose";
+    g_pc_verbose = verbose;
 }
 
 }  // namespace
