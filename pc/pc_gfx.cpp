@@ -4,6 +4,7 @@
 // device's capabilities.
 #include "pc_gfx.h"
 #include "pc_gfx_internal.h"
+#include "pc_gx_state.h"
 #include "pc_main.h"
 #include "pc_platform.h"
 
@@ -144,6 +145,8 @@ static void open_gl(const char* title, s32 width, s32 height, u32 flags, s32 msa
     if (samples != msaa) printf("[PC] MSAA %dx is not available, using %dx\n", msaa, samples);
 
     SDL_GL_MakeCurrent(g_pc_window, s_context);
+    // A new context has no program in use, whatever the GX layer last saw.
+    g_gx.current_program = 0;
     if (!gladLoadGL(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress)))
         pc_fatal("OpenGL 3.3 could not be loaded (gladLoadGL failed).");
 
@@ -198,6 +201,8 @@ void pc_gfx_close_window(void) {
         SDL_GL_MakeCurrent(g_pc_window, nullptr);
         SDL_GL_DeleteContext(s_context);
         s_context = nullptr;
+        // Every program went with the context.
+        g_gx.current_program = 0;
     }
     pc_gfx_ui_forget();
     if (g_pc_window) {

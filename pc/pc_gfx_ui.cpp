@@ -247,7 +247,16 @@ static void reserve_vertices(s32 need) {
 }
 
 void pc_gui_render_draw(ImDrawData* data, s32 fb_width, s32 fb_height, bool draw) {
-    if (ImGui::GetCurrentContext()) update_texture(ImGui::GetIO().Fonts);
+    // Commands carry the font texture id from the time they were recorded;
+    // one made or remade just now replaces it, so the first frame already
+    // draws text rather than blocks of the white texture.
+    ImTextureID font_before = nullptr, font_after = nullptr;
+    if (ImGui::GetCurrentContext()) {
+        ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+        font_before = fonts->TexID;
+        update_texture(fonts);
+        font_after = fonts->TexID;
+    }
     if (!draw || !data || fb_width < 1 || fb_height < 1) return;
 
     pc_gfx_viewport(0, 0, fb_width, fb_height);
@@ -310,7 +319,9 @@ void pc_gui_render_draw(ImDrawData* data, s32 fb_width, s32 fb_height, bool draw
                 if (idx[i] > largest) largest = idx[i];
             }
             if (cmd.VtxOffset + largest >= static_cast<unsigned>(count)) continue;
-            pc_gfx_draw_ui(from_texture_id(cmd.GetTexID()), s_ui_vertices + cmd.VtxOffset,
+            ImTextureID tex = cmd.GetTexID();
+            if (tex == font_before) tex = font_after;
+            pc_gfx_draw_ui(from_texture_id(tex), s_ui_vertices + cmd.VtxOffset,
                            static_cast<s32>(largest + 1), idx, static_cast<s32>(cmd.ElemCount), data->DisplaySize.x,
                            data->DisplaySize.y);
         }

@@ -237,7 +237,10 @@ struct ImFontAtlas;
 namespace gui {
 // Registers the renderer ("pc_gfx") with the current Dear ImGui context.
 void pc_gui_render_init(void);
-// Makes or refreshes the font atlas texture; false when it could not be made.
+// Makes the font atlas texture when the atlas has none of this renderer's
+// (or was rebuilt), building the atlas if needed; false when the texture
+// could not be made. pc_gui_render_draw calls it every frame; calling it
+// once before the first new frame gives that frame a built atlas.
 bool update_texture(ImFontAtlas* atlas);
 // Serves the texture, then draws when draw is true and both sizes are >= 1.
 void pc_gui_render_draw(ImDrawData* data, s32 fb_width, s32 fb_height, bool draw);

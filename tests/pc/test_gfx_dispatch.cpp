@@ -8,6 +8,7 @@
 
 #include <glad/gl.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cstdio>
 #include <string>
@@ -28,6 +29,9 @@ struct Call {
     s32 wrap_s = -1, min_filter = -1;
     u32 mask = 0;
     const void* ptr = nullptr;
+    // draw_ui: the scissor in force and the first indexed vertex.
+    s32 scissor[4] = {0, 0, 0, 0};
+    PCGfxUIVertex first{};
 };
 
 std::vector<Call> g_calls;
@@ -82,7 +86,11 @@ void rec_draw_gx(s32 prim, const PCGXVertex* v, s32 count, u32 mask) {
 void rec_draw_ui(s32 tex, const PCGfxUIVertex* v, s32 vcount, const u16* idx, s32 icount, f32 sw, f32 sh) {
     Call c{"draw_ui", nullptr, tex, vcount, icount, static_cast<s32>(sw) * 10000 + static_cast<s32>(sh)};
     c.ptr = idx;
-    (void)v;
+    c.scissor[0] = g_gfx_state.scissor_x;
+    c.scissor[1] = g_gfx_state.scissor_y;
+    c.scissor[2] = g_gfx_state.scissor_w;
+    c.scissor[3] = g_gfx_state.scissor_h;
+    if (v && vcount > 0) c.first = v[idx ? idx[0] : 0];
     g_calls.push_back(c);
 }
 void rec_read_pixels(s32 x, s32 y, s32 w, s32 h, s32 rgba, u8* out) {
@@ -482,6 +490,191 @@ TEST_F(GfxTable, CloseFreesSlotsShutsDownRemovesTheGuardAndUninstalls) {
     EXPECT_EQ(g_gfx_backend, nullptr);
     EXPECT_FALSE(exists(kGuard));
     EXPECT_EQ(pc_gfx_tex_obj(with_data), nullptr); // the slot array is gone
+}
+
+// Dear ImGui's draw data through the port's renderer, seen by the table.
+class GfxImGui : public GfxTable {
+protected:
+    void SetUp() override {
+        GfxTable::SetUp();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(300, 300);
+        io.DisplayFramebufferScale = ImVec2(2, 2);
+        io.DeltaTime = 1.0f / 60.0f;
+        io.Fonts->Build();
+        gui::pc_gui_render_init();
+    }
+    void TearDown() override {
+        ImGui::DestroyContext();
+        GfxTable::TearDown();
+    }
+
+    std::vector<Call> calls_named(const char* op) {
+        std::vector<Call> out;
+        for (const Call& c : g_calls)
+            if (c.op == op) out.push_back(c);
+        return out;
+    }
+
+    static int callbacks_;
+};
+
+int GfxImGui::callbacks_ = 0;
+
+// One frame of the foreground list: rectangles under the given clip
+// rectangles (in display units), plus a user callback and the reset marker.
+ImDrawData* frame_with_clips(const std::vector<ImVec4>& clips) {
+    ImGui::NewFrame();
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    for (const ImVec4& c : clips) {
+        list->PushClipRect(ImVec2(c.x, c.y), ImVec2(c.z, c.w), false);
+        list->AddRectFilled(ImVec2(0, 0), ImVec2(300, 300), IM_COL32(10, 20, 30, 40));
+        list->PopClipRect();
+    }
+    ImGui::Render();
+    return ImGui::GetDrawData();
+}
+
+TEST_F(GfxImGui, ClipRectanglesBecomeScissorsInFramebufferPixels) {
+    ImDrawData* data = frame_with_clips({
+        {400, 400, 500, 500}, // entirely outside the framebuffer
+        {10, 10, 20, 30},     // the drawn one
+        {50, 50, 50, 90},     // zero width
+    });
+    gui::pc_gui_render_draw(data, 600, 600, true);
+    std::vector<Call> draws = calls_named("draw_ui");
+    ASSERT_EQ(draws.size(), 1u);
+    const Call& d = draws[0];
+    EXPECT_EQ(d.scissor[0], 20);
+    EXPECT_EQ(d.scissor[1], 540);
+    EXPECT_EQ(d.scissor[2], 20);
+    EXPECT_EQ(d.scissor[3], 40);
+    // Its indices reach vertices 4-7 of the converted list.
+    EXPECT_EQ(d.b, 8);
+    EXPECT_EQ(d.c, 6);
+    EXPECT_EQ(d.d, 300 * 10000 + 300); // the display size is the UI space
+    EXPECT_EQ(d.a, static_cast<s32>(reinterpret_cast<intptr_t>(ImGui::GetIO().Fonts->TexID)));
+    EXPECT_NE(d.a, 0);
+    // Colour bytes red, green, blue, alpha; a plain shape.
+    EXPECT_EQ(d.first.color[0], 10);
+    EXPECT_EQ(d.first.color[1], 20);
+    EXPECT_EQ(d.first.color[2], 30);
+    EXPECT_EQ(d.first.color[3], 40);
+    EXPECT_EQ(d.first.shape[0], 0.0f);
+    EXPECT_EQ(d.first.local[0], 0.0f);
+
+    // The pass's own state, with the scissor test off at the end.
+    const PCGfxRenderState& s = g_gfx_state;
+    EXPECT_EQ(s.viewport_w, 600);
+    EXPECT_EQ(s.viewport_h, 600);
+    EXPECT_EQ(s.blend_enabled, 1);
+    EXPECT_EQ(s.blend_subtract, 0);
+    EXPECT_EQ(s.blend_src_color, PC_GFX_BLEND_SRC_ALPHA);
+    EXPECT_EQ(s.blend_dst_color, PC_GFX_BLEND_INV_SRC_ALPHA);
+    EXPECT_EQ(s.blend_src_alpha, PC_GFX_BLEND_ONE);
+    EXPECT_EQ(s.blend_dst_alpha, PC_GFX_BLEND_INV_SRC_ALPHA);
+    EXPECT_EQ(s.cull_mode, 0);
+    EXPECT_EQ(s.depth_test, 0);
+    EXPECT_EQ(s.scissor_enabled, 0);
+}
+
+TEST_F(GfxImGui, DisplayPositionIsTakenOffPositionsAndClips) {
+    ImGui::NewFrame();
+    ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(300, 300), IM_COL32_WHITE);
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    // As a platform with several viewports would hand it over.
+    data->DisplayPos = ImVec2(100, 50);
+    for (int i = 0; i < data->CmdListsCount; i++) {
+        for (ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) cmd.ClipRect = ImVec4(110, 60, 200, 150);
+    }
+    gui::pc_gui_render_draw(data, 600, 600, true);
+    std::vector<Call> draws = calls_named("draw_ui");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].first.position[0], -100.0f);
+    EXPECT_EQ(draws[0].first.position[1], -50.0f);
+    EXPECT_EQ(draws[0].scissor[0], 20);
+    EXPECT_EQ(draws[0].scissor[1], 600 - 200);
+    EXPECT_EQ(draws[0].scissor[2], 180);
+    EXPECT_EQ(draws[0].scissor[3], 180);
+}
+
+TEST_F(GfxImGui, UserCallbacksRunAndTheResetMarkerIsSkipped) {
+    callbacks_ = 0;
+    ImGui::NewFrame();
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    list->AddCallback([](const ImDrawList*, const ImDrawCmd* cmd) { callbacks_ += *static_cast<int*>(cmd->UserCallbackData); },
+                      new int(7));
+    list->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    gui::pc_gui_render_draw(data, 600, 600, true);
+    EXPECT_EQ(callbacks_, 7);
+    for (const ImDrawCmd& cmd : data->CmdLists[0]->CmdBuffer) {
+        if (cmd.UserCallback && cmd.UserCallback != ImDrawCallback_ResetRenderState)
+            delete static_cast<int*>(cmd.UserCallbackData);
+    }
+}
+
+TEST_F(GfxImGui, SkippedFrameStillMakesTheFontTextureOnce) {
+    ImDrawData* data = frame_with_clips({{10, 10, 20, 30}});
+    gui::pc_gui_render_draw(data, 600, 600, false);
+    std::vector<Call> images = calls_named("tex_image");
+    ASSERT_EQ(images.size(), 1u);
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    EXPECT_EQ(images[0].a, w);
+    EXPECT_EQ(images[0].b, h);
+    EXPECT_EQ(images[0].c, PC_GFX_TEXFMT_RGBA8);
+    EXPECT_EQ(images[0].d, w * h * 4);
+    EXPECT_EQ(images[0].wrap_s, PC_GFX_WRAP_CLAMP);
+    EXPECT_EQ(images[0].min_filter, PC_GFX_FILTER_LINEAR);
+    EXPECT_TRUE(calls_named("draw_ui").empty());
+
+    // Later frames keep the texture.
+    data = frame_with_clips({{10, 10, 20, 30}});
+    gui::pc_gui_render_draw(data, 600, 600, true);
+    EXPECT_EQ(calls_named("tex_image").size(), 1u);
+    EXPECT_EQ(calls_named("draw_ui").size(), 1u);
+}
+
+TEST_F(GfxImGui, FailedFontTextureIsAFailureAndIsTriedAgain) {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    g_tex_image_result = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(gui::update_texture(atlas));
+    EXPECT_FALSE(gui::update_texture(atlas));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(atlas->TexID, nullptr);
+    EXPECT_EQ(err, "[PC/gfx] The menu font texture could not be made\n") << "said once";
+    // The failed texture is not kept.
+    EXPECT_EQ(calls_named("tex_free").size(), 0u);
+    EXPECT_EQ(pc_gfx_tex_obj(1), nullptr);
+
+    g_tex_image_result = 1;
+    EXPECT_TRUE(gui::update_texture(atlas));
+    EXPECT_NE(atlas->TexID, nullptr);
+    EXPECT_EQ(pc_gfx_tex_error(), 0);
+}
+
+TEST_F(GfxImGui, RebuiltAtlasGetsANewTexture) {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    ASSERT_TRUE(gui::update_texture(atlas));
+    const ImTextureID first = atlas->TexID;
+    atlas->Clear();
+    ImFontConfig cfg;
+    cfg.SizePixels = 20.0f;
+    atlas->AddFontDefault(&cfg);
+    atlas->Build();
+    g_calls.clear();
+    ASSERT_TRUE(gui::update_texture(atlas));
+    EXPECT_EQ(calls_named("tex_image").size(), 1u);
+    EXPECT_EQ(calls_named("tex_free").size(), 1u) << "the old texture is freed";
+    EXPECT_NE(atlas->TexID, nullptr);
+    (void)first;
 }
 
 TEST(GfxHelpers, QuadIndicesAreFilledOnceAndCoverEveryQuad) {

@@ -32,9 +32,12 @@ protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        // Verbose, so the device's capabilities are reported.
+        g_pc_verbose = 1;
         testing::internal::CaptureStdout();
         opened_ = pc_gfx_open_window(0, "gfx ui test", kSize, kSize, SDL_WINDOW_SHOWN, 0);
-        testing::internal::GetCapturedStdout();
+        open_output_ = new std::string(testing::internal::GetCapturedStdout());
+        g_pc_verbose = 0;
     }
     static void TearDownTestSuite() {
         if (opened_) pc_gfx_close_window();
@@ -105,9 +108,23 @@ protected:
     }
 
     static s32 opened_;
+    static std::string* open_output_;
 };
 
 s32 GfxRenderUi::opened_ = 0;
+std::string* GfxRenderUi::open_output_ = nullptr;
+
+TEST_F(GfxRenderUi, OpeningReportsTheContextAndTheDevice) {
+    const std::string& out = *open_output_;
+    EXPECT_NE(out.find("[PC] OpenGL "), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("[PC] Device: ") + pc_gfx_device_name() + "; compressed textures: BC7 "),
+              std::string::npos)
+        << out;
+    EXPECT_STRNE(pc_gfx_device_name(), "");
+    EXPECT_EQ(out.find("MSAA"), std::string::npos) << "no fallback was needed";
+    // The record starts from the drawable size.
+    EXPECT_EQ(g_gfx_state.drawable_w, kSize);
+}
 
 TEST_F(GfxRenderUi, PlainShapesShowTheVertexColoursAlone) {
     draw(0, rect(32, 32, 96, 96, {255, 0, 0, 255}));
@@ -317,6 +334,64 @@ TEST_F(GfxRenderUi, ClearOfNothingChangesNothing) {
     pc_gfx_clear(0, 0, red, 0.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     expect_rgb(pixel(64, 64), 0, 255, 0, "centre");
+}
+
+// GX batches on OpenGL, counted by the primitives the GPU assembled. Each
+// suite opens its own window after the UI suite drew with its program in
+// the previous context, so the GX program is selected afresh in this one.
+class GfxRenderGx : public GfxRenderUi {
+protected:
+    void SetUp() override {
+        GfxRenderUi::SetUp();
+        testing::internal::CaptureStdout();
+        pc_gfx_gx_init();
+        testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override { pc_gfx_gx_shutdown(); }
+};
+
+TEST_F(GfxRenderGx, EveryPrimitiveKindAndQuadsThroughTheIndexBuffer) {
+    struct Case {
+        const char* what;
+        s32 prim, count;
+        GLuint primitives;
+    } cases[] = {
+        {"one quad; the last 2 vertices are ignored", PC_GFX_PRIM_QUADS, 6, 2},
+        {"two quads", PC_GFX_PRIM_QUADS, 8, 4},
+        {"too few for a quad", PC_GFX_PRIM_QUADS, 3, 0},
+        {"triangles", PC_GFX_PRIM_TRIANGLES, 7, 2},
+        {"triangle strip", PC_GFX_PRIM_TRIANGLE_STRIP, 5, 3},
+        {"triangle fan", PC_GFX_PRIM_TRIANGLE_FAN, 5, 3},
+        {"lines", PC_GFX_PRIM_LINES, 5, 2},
+        {"line strip", PC_GFX_PRIM_LINE_STRIP, 5, 4},
+        {"points", PC_GFX_PRIM_POINTS, 5, 5},
+    };
+    std::vector<PCGXVertex> verts(65536);
+    for (size_t i = 0; i < verts.size(); i++) {
+        verts[i].position[0] = static_cast<f32>(i % 64);
+        verts[i].position[1] = static_cast<f32>(i % 7);
+        verts[i].color[3] = 255;
+    }
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    for (const Case& c : cases) {
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        pc_gfx_draw_gx(c.prim, verts.data(), c.count, 7);
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        GLuint got = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &got);
+        EXPECT_EQ(got, c.primitives) << c.what;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
+    }
+    // A whole batch of 65,536 vertices as quads fits the index buffer.
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    pc_gfx_draw_gx(PC_GFX_PRIM_QUADS, verts.data(), 65536, 0);
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint got = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &got);
+    EXPECT_EQ(got, 32768u);
+    glDeleteQueries(1, &query);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Dear ImGui on the port's renderer.
