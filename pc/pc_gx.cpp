@@ -11,12 +11,13 @@
 
 PCGXState g_gx;
 
-// --- shim: g_pc_skip_draw belongs to the input-script player (fast mode);
-// it is defined here until that player lands. Delete with the player.
+// Raised by the input-script player in fast mode for frames it does not need
+// drawn.
+extern s32 g_pc_skip_draw;
+// --- shim: g_pc_skip_draw belongs to the input-script player; it is
+// defined here until that player lands. Delete with the player.
 s32 g_pc_skip_draw = 0;
 // --- end shim
-
-extern s32 g_pc_skip_draw;
 
 // --- Colour words ------------------------------------------------------------
 

@@ -38,11 +38,22 @@ void GXSetDispCopyDst(u16 width, u16 height) {
     g_gx.disp_copy_dst[1] = height;
 }
 
-f32 GXGetYScaleFactor(u16 efb_height, u16 xfb_height) { return (f32)xfb_height / (f32)efb_height; }
+// Float to unsigned with the value held to the target's range: a zero
+// height or a wild scale must not turn into an undefined conversion.
+static u32 to_unsigned(f32 v, u32 max) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= (f32)max) return max;
+    return (u32)v;
+}
 
-u32 GXSetDispCopyYScale(f32 y_scale) { return (u32)(256.0f * y_scale); }
+f32 GXGetYScaleFactor(u16 efb_height, u16 xfb_height) {
+    if (efb_height == 0) return 0.0f;
+    return (f32)xfb_height / (f32)efb_height;
+}
 
-u16 GXGetNumXfbLines(u16 efb_height, f32 y_scale) { return (u16)((f32)efb_height * y_scale); }
+u32 GXSetDispCopyYScale(f32 y_scale) { return to_unsigned(256.0f * y_scale, 0xFFFFFFFFu); }
+
+u16 GXGetNumXfbLines(u16 efb_height, f32 y_scale) { return (u16)to_unsigned((f32)efb_height * y_scale, 0xFFFF); }
 
 void GXSetDispCopyGamma(GXGamma) {}
 void GXSetCopyClamp(GXFBClamp) {}

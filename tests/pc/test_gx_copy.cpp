@@ -191,6 +191,11 @@ TEST_F(GxCopy, DisplayCopyValuesAndIdleProcessor) {
     EXPECT_EQ(GXSetDispCopyYScale(1.5f), 384u);
     EXPECT_EQ(GXGetNumXfbLines(480, 1.0f), 480);
     EXPECT_EQ(GXGetNumXfbLines(241, 0.5f), 120);
+    // Degenerate sizes and scales stay in range.
+    EXPECT_EQ(GXGetYScaleFactor(0, 480), 0.0f);
+    EXPECT_EQ(GXGetNumXfbLines(480, GXGetYScaleFactor(0, 480)), 0);
+    EXPECT_EQ(GXGetNumXfbLines(480, 1e9f), 0xFFFF);
+    EXPECT_EQ(GXSetDispCopyYScale(-1.0f), 0u);
 
     GXSetDispCopySrc(1, 2, 640, 480);
     GXSetDispCopyDst(640, 448);
