@@ -131,9 +131,17 @@ void pc_gfx_gl_tex_image(s32 width, s32 height, s32 format, const void* data, u6
     case PC_GFX_TEXFMT_RGBA8:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
         break;
-    case PC_GFX_TEXFMT_RGB565:
+    case PC_GFX_TEXFMT_RGB565: {
+        // Rows of 2-byte texels are tightly packed; with the usual 4-byte
+        // row alignment an odd width would read each row from the wrong
+        // place and run past the end of the data.
+        GLint alignment = 4;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5_REV, data);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
         break;
+    }
     case PC_GFX_TEXFMT_BC1:
     case PC_GFX_TEXFMT_BC3:
     case PC_GFX_TEXFMT_BC7: {

@@ -251,6 +251,24 @@ TEST_F(GfxRenderUi, Rgb565UploadTakesRedFromTheLowBits) {
         expect_rgb(pixel(64, 64), c.r, c.g, c.b, "texel " + std::to_string(c.texel));
         pc_gfx_tex_delete(tex);
     }
+
+    // An odd width: rows are 6 bytes apart, not padded to 8. The texels
+    // sit in exactly 12 bytes, so a padded read would also overrun them.
+    const u16 texels[6] = {0x001F, 0x07E0, 0xF800, 0xFFFF, 0x0000, 0x001F};
+    const Rgba want[6] = {{255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0},
+                          {255, 255, 255, 0}, {0, 0, 0, 0}, {255, 0, 0, 0}};
+    s32 tex = pc_gfx_tex_new();
+    pc_gfx_tex_upload(tex, 3, 2, PC_GFX_TEXFMT_RGB565, texels, sizeof(texels), PC_GFX_FILTER_NEAREST);
+    EXPECT_EQ(pc_gfx_tex_error(), 0);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4) << "the unpack state is left as found";
+    draw(tex, rect(0, 0, 96, 64, {255, 255, 255, 255}));
+    for (int i = 0; i < 6; i++) {
+        const int x = (i % 3) * 32 + 16, y = (i / 3) * 32 + 16;
+        expect_rgb(pixel(x, y), want[i].r, want[i].g, want[i].b, "3 x 2 texel " + std::to_string(i));
+    }
+    pc_gfx_tex_delete(tex);
 }
 
 TEST_F(GfxRenderUi, UpdateReadsRowsOfALargerImageAndRestoresTheUnpackState) {
@@ -334,6 +352,49 @@ TEST_F(GfxRenderUi, ClearOfNothingChangesNothing) {
     pc_gfx_clear(0, 0, red, 0.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     expect_rgb(pixel(64, 64), 0, 255, 0, "centre");
+}
+
+// Opening with multisampling: each sample count that cannot be had is
+// reported and the next smaller one tried, down to none; what opened is
+// what the fallback line names. Which counts a display offers differs
+// between machines, so the order of tries is checked, not where it stops.
+TEST(GfxRenderWindow, MultisamplingFallsBackInOrder) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    struct Case {
+        s32 msaa;
+        std::vector<s32> order;
+    } cases[] = {{8, {8, 4, 2, 1, 0}}, {16, {16, 4, 2, 1, 0}}, {2, {2, 1, 0}}};
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(pc_gfx_open_window(0, "msaa test", 64, 64, SDL_WINDOW_SHOWN, c.msaa), 1);
+        GLint samples = -1;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        pc_gfx_close_window();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string out = testing::internal::GetCapturedStdout();
+
+        // The counts that failed, in the order they were tried.
+        std::vector<s32> failed;
+        for (size_t at = err.find("(MSAA "); at != std::string::npos; at = err.find("(MSAA ", at + 1))
+            failed.push_back(std::atoi(err.c_str() + at + 6));
+        ASSERT_LT(failed.size(), c.order.size()) << err;
+        for (size_t i = 0; i < failed.size(); i++) EXPECT_EQ(failed[i], c.order[i]) << err;
+        const s32 used = c.order[failed.size()];
+        const std::string line =
+            "[PC] MSAA " + std::to_string(c.msaa) + "x is not available, using " + std::to_string(used) + "x\n";
+        if (failed.empty()) {
+            EXPECT_EQ(out.find("MSAA"), std::string::npos) << out;
+        } else {
+            EXPECT_NE(out.find(line), std::string::npos) << out;
+            EXPECT_EQ(out.find("MSAA"), out.rfind("MSAA")) << "said once: " << out;
+        }
+        // A context with multisampling has at least 2 samples a pixel.
+        if (used >= 2) EXPECT_GE(samples, 2) << c.msaa;
+        if (used == 0) EXPECT_EQ(samples, 0) << c.msaa;
+    }
+    SDL_Quit();
 }
 
 // GX batches on OpenGL, counted by the primitives the GPU assembled. Each
