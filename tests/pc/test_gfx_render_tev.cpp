@@ -428,6 +428,7 @@ struct FixedCase {
     u8 vertex[4];
     f32 z;
     u8 want[2][2][4];  // [qy][qx]
+    f32 normal_z = 1.0f;  // vertex normal (0, 0, normal_z)
 };
 
 const u8 k_tex0[2][2][4] = {{{10, 20, 30, 255}, {40, 50, 60, 255}}, {{70, 80, 90, 255}, {100, 110, 120, 255}}};
@@ -543,6 +544,17 @@ const FixedCase k_fixed[] = {
      {200, 200, 200, 255}, 0.0f,
      // 200 x clamp(0.25 + 0.5), 200 x clamp(0.25 + 1), 200 x 0.25
      {{{150, 200, 50, 255}, {150, 200, 50, 255}}, {{150, 200, 50, 255}, {150, 200, 50, 255}}}},
+    {"lighting of a vertex without a normal: ambient only, no NaN",
+     [] {
+         pass_ras();
+         g_gx.chan[0][PC_GX_CHAN_COLOR] = {1, 0, 1, 0x1, 0, 0};
+         g_gx.amb_color[0][0] = g_gx.amb_color[0][1] = g_gx.amb_color[0][2] = 0.5f;
+         g_gx.lights[0].pos[2] = 1.0f;
+         g_gx.lights[0].color[0] = g_gx.lights[0].color[1] = g_gx.lights[0].color[2] = 1.0f;
+     },
+     {200, 100, 50, 255}, 0.0f,
+     {{{100, 50, 25, 255}, {100, 50, 25, 255}}, {{100, 50, 25, 255}, {100, 50, 25, 255}}},
+     0.0f},
     {"indirect wrap 6 pins the base coordinate to 0",
      [] { indirect_tex(1, 6, 6); },
      {0, 0, 0, 0}, 0.0f,
@@ -568,7 +580,8 @@ TEST_F(GXRenderTev, FixedCases) {
         upload_texture(s_tex[0], k_tex0);
         upload_texture(s_tex[TEXTURES], k_ind_red);
         fc.setup();
-        DrawResult r = draw_both(fc.vertex, k_up, fc.z);
+        const f32 normal[3] = {0.0f, 0.0f, fc.normal_z};
+        DrawResult r = draw_both(fc.vertex, normal, fc.z);
         expect_pixels(r, fc.want, 1);
     }
 }
