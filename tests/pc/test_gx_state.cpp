@@ -538,6 +538,12 @@ TEST_F(GxState, DepthColourMaskAndCullApplyAtTheDraw) {
              EXPECT_EQ(s.depth_func, PC_GFX_CMP_LEQUAL);
              EXPECT_EQ(s.depth_write, 0);
          }},
+        {"depth compare 8 is less-or-equal",
+         [] {
+             pc_gfx_depth_func(PC_GFX_CMP_ALWAYS);
+             GXSetZMode(GX_TRUE, (GXCompare)8, GX_TRUE);
+         },
+         [](const PCGfxRenderState& s) { EXPECT_EQ(s.depth_func, PC_GFX_CMP_LEQUAL); }},
         {"depth compare greater",
          [] { GXSetZMode(GX_TRUE, GX_GREATER, GX_TRUE); },
          [](const PCGfxRenderState& s) {
