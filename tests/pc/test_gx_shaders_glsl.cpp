@@ -133,6 +133,17 @@ TEST(GXShadersGlsl, SpecialisedVariantsCompile) {
     }
 }
 
+// The vertex shader's clip-space conversions for a 0-to-w depth range and a
+// flipped y compile too.
+TEST(GXShadersGlsl, ClipConversionsCompile) {
+    std::string text = shader_text(0, 1, nullptr);
+    const size_t eol = text.find('\n');
+    ASSERT_NE(eol, std::string::npos);
+    text.insert(eol + 1, "#define CLIP_DEPTH_ZERO_ONE\n#define CLIP_FLIP_Y\n");
+    Validation v = validate(text, 0, "clip");
+    EXPECT_EQ(v.status, 0) << v.output;
+}
+
 // The check above means something only if the validator rejects broken text.
 TEST(GXShadersGlsl, ValidatorRejectsBrokenText) {
     std::string text = shader_text(1, 1, nullptr);
