@@ -142,6 +142,18 @@ void osContGetReadData(OSContPad*) {}
 
 // No timer is armed and no message is ever sent.
 s32 osSetTimer(OSTimer*, OSTime, OSTime, OSMesgQueue*, OSMesg) { return 0; }
+
+static struct {
+    OSMesgQueue* queue;
+    OSMesg msg;
+    u32 retrace_count;
+} s_vi_event;
+
+void osViSetEvent(OSMesgQueue* queue, OSMesg msg, u32 retrace_count) {
+    s_vi_event.queue = queue;
+    s_vi_event.msg = msg;
+    s_vi_event.retrace_count = retrace_count;
+}
 OSId osGetThreadId(OSThread*) { return 0; }
 void osDestroyThread(OSThread*) {}
 void osWritebackDCache(void*, s32) {}

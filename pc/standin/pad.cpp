@@ -1,5 +1,5 @@
 // Pad library until the controller and keyboard input is built: every port
-// reports that no controller is plugged in.
+// reports that no controller is plugged in; there is no motor to drive.
 #include "sdk/pad.h"
 
 #include <cstring>
@@ -14,3 +14,5 @@ u32 PADRead(PADStatus* status) {
 }
 
 void PADCleanup(void) {}
+
+void PADControlMotor(s32, u32) {}

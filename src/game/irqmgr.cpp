@@ -11,21 +11,6 @@ irqmgr irqmgr_class;
 u64 RetraceTime = 0;
 u32 RetraceCount = 0;
 
-// Earlier console's retrace event registration: only records the queue, the
-// message and the count (no retrace ever posts here).
-// TODO(lead): belongs with the SDK stubs; this weak copy gives way to it.
-struct PCViEvent {
-    OSMesgQueue* queue;
-    OSMesg msg;
-    u32 retrace_count;
-};
-PCViEvent pc_vi_event;
-__attribute__((weak)) void osViSetEvent(OSMesgQueue* queue, OSMesg msg, u32 retrace_count) {
-    pc_vi_event.queue = queue;
-    pc_vi_event.msg = msg;
-    pc_vi_event.retrace_count = retrace_count;
-}
-
 static OSMesg msg_of(s32 value) { return reinterpret_cast<OSMesg>(static_cast<intptr_t>(value)); }
 
 static void irqmgr_thread_entry(void* arg) { irqmgr_Main(arg); }

@@ -37,18 +37,6 @@ padmgr padmgr_class;
 
 static OSMesg msg_none(void) { return nullptr; }
 
-// TODO(lead): the pad library's motor control belongs with the SDK; this weak
-// copy (no motor to drive) gives way to it. Only the console path calls it.
-void PADControlMotor(s32 channel, u32 command);
-__attribute__((weak)) void PADControlMotor(s32, u32) {}
-
-// TODO(controller): the stick rescaling belongs with the controller helpers;
-// this weak copy gives way to theirs.
-__attribute__((weak)) void pad_correct_stick(Pad_input* pad) {
-    pad->released.stick_x = static_cast<s8>(pad->now.stick_x * 60 / 72);
-    pad->released.stick_y = static_cast<s8>(pad->now.stick_y * 60 / 72);
-}
-
 static void padmgr_LockContData(void) { osRecvMesg(&padmgr_class.lock_queue, nullptr, OS_MESG_BLOCK); }
 static void padmgr_UnlockContData(void) { osSendMesg(&padmgr_class.lock_queue, msg_none(), OS_MESG_BLOCK); }
 

@@ -1,7 +1,10 @@
 // The save-data layer's services that the game framework uses, until that
-// layer is built. Weak, so its own definitions replace them.
+// layer is built: the memory-card layer is started, no town is on a card.
+// Weak, so its own definitions replace them.
 #include "game_neighbours.h"
 #include "m_common_data.h"
+#include "boot_neighbours.h"
+#include "sdk/card.h"
 
 #include <cstring>
 
@@ -20,3 +23,5 @@ STANDIN void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check) {
     std::memset(save_check->land_name, 0xFF, sizeof(save_check->land_name));
     save_check->checksum = 0;
 }
+
+__attribute__((weak)) void mCD_init_card(void) { CARDInit(); }

@@ -1,7 +1,8 @@
-// The sound system's boot as the boot loader drives it, until the sound side
-// is built: the ARAM size is computed, the boot is done at once and nothing
-// plays. Weak, so the sound side's own definitions replace them.
+// The sound system as the boot loader and the game loop drive it, until the
+// sound side is built: the ARAM size is computed, the boot is done at once
+// and nothing plays. Weak, so the sound side's own definitions replace them.
 #include "boot_neighbours.h"
+#include "game_neighbours.h"
 
 #define STANDIN __attribute__((weak))
 
@@ -11,3 +12,11 @@ STANDIN u32 Na_GetAudioARAMSize(u32 audio_rom_size, u32 boot_sound_size) {
 STANDIN void Na_InitAudio(void (*)(void), void*, u32, u32) {}
 STANDIN s32 Na_CheckVesmoBoot(void) { return 1; }
 STANDIN void Na_GameFrame(void) {}
+
+STANDIN void mBGM_ct(void) {}
+STANDIN void mBGM_init(void) {}
+STANDIN void mBGM_main(Game*) {}
+STANDIN void mBGM_cleanup(void) {}
+STANDIN void mBGM_reset(void) {}
+STANDIN void sAdo_GameFrame(void) {}
+STANDIN void sAdo_SoftReset(void) {}

@@ -314,6 +314,9 @@ void osDestroyThread(OSThread* thread);
 void osShutdownStart(s32 flag);
 
 s32 osSetTimer(OSTimer* timer, OSTime countdown, OSTime interval, OSMesgQueue* queue, OSMesg msg);
+// Registers a queue for a message every few retraces; only recorded, no
+// retrace ever posts to it.
+void osViSetEvent(OSMesgQueue* queue, OSMesg msg, u32 retrace_count);
 void osWritebackDCache(void* addr, s32 length);
 void osSyncPrintf(const char* fmt, ...);
 

@@ -25,3 +25,5 @@ typedef struct PADStatus {
 s32 PADInit(void);
 u32 PADRead(PADStatus* status);
 void PADCleanup(void);
+// Command 1 starts the rumble motor of a channel, any other stops it.
+void PADControlMotor(s32 channel, u32 command);

@@ -3,12 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "sdk/os.h"
-
-#if __has_include("Kervane/ZUtility/ZUTException.h")
 #include "Kervane/ZUtility/ZUTException.h"
-#define ZKR_HAVE_EXCEPTION 1
-#endif
+#include "sdk/os.h"
 
 // The report and warning consoles belong to the console module. Until it is
 // part of the program the references stay unresolved (weak) and the text
@@ -45,10 +41,5 @@ void ZKRHeapWarning_f(const char* fmt, ...) {
 }
 
 void ZKRHeapPanic(const char* file, int line, const char* message) {
-#ifdef ZKR_HAVE_EXCEPTION
-    ZUTException::panic_f(file, line, "%s", message);
-#else
-    // STAND-IN until the exception module lands: the panic line it prints.
-    OSReport("%s in \"%s\" on line %d\n", message, file, line);
-#endif
+    ZUTException::panic(file, line, message);
 }

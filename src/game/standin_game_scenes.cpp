@@ -1,10 +1,18 @@
-// The game states whose scenes are not built yet, with their final shape:
-// each init sets its exec and cleanup, and each exec ends the state at its
-// first frame naming the state that the real scene goes to. The play state
-// runs empty frames until the program is quit.
+// The parts of the game framework that are not built yet: the scenes other
+// than the running loop, the controller helpers and rumble, game time, the
+// debug registers, debug mode and the debug text printer, the disc-error
+// screen and the fault list. Scenes run one frame and name the state the real
+// scene goes to; play runs until the window closes. Weak where the real code
+// may arrive piece by piece.
 #include "game.h"
-
 #include "graph.h"
+#include "game_neighbours.h"
+#include "m_debug.h"
+#include "boot_neighbours.h"
+
+#include <cstring>
+
+#define STANDIN __attribute__((weak))
 
 // Record sizes: the common part alone until the scenes' own records exist.
 const u64 game_select_class_size = sizeof(Game);
@@ -86,4 +94,72 @@ void reload_data_cleanup(Game*) {}
 void reload_data_init(Game* game) {
     game->exec = reload_data_main;
     game->cleanup = reload_data_cleanup;
+}
+
+void mCon_ct(Game*) {}
+void mCon_dt(Game*) {}
+void mVibctl_ct(void) {}
+void mVibctl_init(void) {}
+void mVibctl_cleanup(void) {}
+void mVibctl_reset(void) {}
+
+// The record exists from the start, so that code reading a register before
+// the game entry made it reads 0.
+static Debug_mode standin_debug_mode_record;
+Debug_mode* debug_mode = &standin_debug_mode_record;
+
+void new_Debug_mode(void) { std::memset(debug_mode, 0, sizeof(*debug_mode)); }
+void Debug_mode_input(void*) {}
+void Debug_mode_output(Graph*) {}
+
+s32 zurumode_flag = 0;
+void zurumode_init(void) { zurumode_flag = 0; }
+void zurumode_cleanup(void) { zurumode_flag = 0; }
+
+s32 dvderr_draw(void) { return 0; }
+
+static fault_client* standin_fault_head = nullptr;
+
+STANDIN void fault_Init(void) { standin_fault_head = nullptr; }
+
+STANDIN void fault_AddClientEx(fault_client* client, FaultCallback callback, void* user, u32 param, u8 priority,
+                               u8 flags) {
+    if (client == nullptr || callback == nullptr) return;
+    fault_client** link = &standin_fault_head;
+    for (fault_client* c = standin_fault_head; c != nullptr; c = c->next) {
+        if (c == client) return;
+    }
+    while (*link != nullptr && (*link)->priority >= priority) link = &(*link)->next;
+    client->callback = callback;
+    client->user = user;
+    client->param = param;
+    client->priority = priority;
+    client->flags = flags;
+    client->next = *link;
+    *link = client;
+}
+
+STANDIN void fault_AddClient(fault_client* client, FaultCallback callback, void* user, u32 param) {
+    fault_AddClientEx(client, callback, user, param, 0, 1);
+}
+
+STANDIN void fault_Printf(const char*, ...) {}
+STANDIN void fault_DrawUpdate(void) {}
+STANDIN void fault_WaitTime(u32) {}
+STANDIN s32 fault_ReadPad(u32* trigger, u32* button) {
+    if (trigger) *trigger = 0;
+    if (button) *button = 0;
+    return -1;
+}
+
+STANDIN void dvderr_init(void) {}
+
+void mTM_time(void) {}
+
+u8 __gfxprint_default_flags = 0;
+
+// Logical stick from the physical one, truncating toward zero.
+STANDIN void pad_correct_stick(Pad_input* pad) {
+    pad->released.stick_x = static_cast<s8>(pad->now.stick_x * 60 / 72);
+    pad->released.stick_y = static_cast<s8>(pad->now.stick_y * 60 / 72);
 }
