@@ -391,8 +391,11 @@ TEST(GfxRenderWindow, MultisamplingFallsBackInOrder) {
             EXPECT_EQ(out.find("MSAA"), out.rfind("MSAA")) << "said once: " << out;
         }
         // A context with multisampling has at least 2 samples a pixel.
-        if (used >= 2) EXPECT_GE(samples, 2) << c.msaa;
-        if (used == 0) EXPECT_EQ(samples, 0) << c.msaa;
+        if (used >= 2) {
+            EXPECT_GE(samples, 2) << c.msaa;
+        } else if (used == 0) {
+            EXPECT_EQ(samples, 0) << c.msaa;
+        }
     }
     SDL_Quit();
 }
