@@ -14,10 +14,6 @@ PCGXState g_gx;
 // Raised by the input-script player in fast mode for frames it does not need
 // drawn.
 extern s32 g_pc_skip_draw;
-// --- shim: g_pc_skip_draw belongs to the input-script player; it is
-// defined here until that player lands. Delete with the player.
-s32 g_pc_skip_draw = 0;
-// --- end shim
 
 // --- Colour words ------------------------------------------------------------
 
@@ -117,6 +113,11 @@ void pc_gx_init(void) {
     g_gx.blend_type = GX_BM_NONE;
     g_gx.blend_src = GX_BL_ONE;
     g_gx.blend_dst = GX_BL_ZERO;
+    // Both alpha compares pass until the game sets its own; a zeroed record
+    // would compare "never" and discard every pixel of every draw.
+    g_gx.alpha_comp0 = GX_ALWAYS;
+    g_gx.alpha_op = GX_AOP_AND;
+    g_gx.alpha_comp1 = GX_ALWAYS;
 
     g_gx.clear_depth = 1.0f;
 

@@ -9,10 +9,6 @@
 
 // While the model viewer asks for it, nothing is culled.
 extern s32 g_pc_model_viewer_no_cull;
-// --- shim: the model viewer's no-culling flag belongs to the platform shell;
-// it is defined here until the model viewer lands. Delete with it.
-s32 g_pc_model_viewer_no_cull = 0;
-// --- end shim
 
 void GXSetAlphaCompare(GXCompare comp0, u8 ref0, GXAlphaOp op, GXCompare comp1, u8 ref1) {
     pc_gx_flush_if_begin_complete();

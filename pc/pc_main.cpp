@@ -44,6 +44,7 @@ s32 g_pc_min_override = -1;
 s32 g_pc_sec_override = -1;
 s32 g_pc_model_viewer = 0;
 s32 g_pc_model_viewer_start = 0;
+s32 g_pc_model_viewer_no_cull = 0;
 
 u8* pc_image_base = nullptr;
 u8* pc_image_end = nullptr;

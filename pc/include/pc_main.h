@@ -16,6 +16,8 @@ extern s32 g_pc_min_override;
 extern s32 g_pc_sec_override;
 extern s32 g_pc_model_viewer;
 extern s32 g_pc_model_viewer_start;
+// Set while the model viewer wants every face drawn (it never does here).
+extern s32 g_pc_model_viewer_no_cull;
 
 // Bounds of the program's own loaded image (code and static data).
 extern u8* pc_image_base;

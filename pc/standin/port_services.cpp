@@ -34,3 +34,5 @@ void pc_ko_osk_pad(u16*, s8*, s8*) {}
 void pc_autosave_quit(void) {}
 void pc_autosave_request_save(void) {}
 void pc_autosave_scene_end(void) {}
+
+s32 g_pc_skip_draw = 0;

@@ -42,6 +42,10 @@ TEST_F(GxState, StartLeavesTheDocumentedDefaults) {
     EXPECT_EQ(g_gx.pos_mtx[9][2][2], 1.0f);
     EXPECT_EQ(g_gx.nrm_mtx[9][1][1], 1.0f);
     EXPECT_EQ(g_gx.proj[3][3], 1.0f);
+    // Pixels pass the alpha test until the game sets one.
+    EXPECT_EQ(g_gx.alpha_comp0, GX_ALWAYS);
+    EXPECT_EQ(g_gx.alpha_comp1, GX_ALWAYS);
+    EXPECT_EQ(g_gx.alpha_op, GX_AOP_AND);
 
     EXPECT_EQ(g_gfx_state.depth_test, 1);
     EXPECT_EQ(g_gfx_state.depth_func, PC_GFX_CMP_LEQUAL);
