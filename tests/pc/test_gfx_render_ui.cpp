@@ -400,6 +400,36 @@ TEST(GfxRenderWindow, MultisamplingFallsBackInOrder) {
     SDL_Quit();
 }
 
+// Closing the window takes every program with the context; in the next
+// context the GX draw must select its program again rather than trust the
+// one recorded from the old context (uniforms would go to no program).
+TEST(GfxRenderWindow, ReopenedContextSelectsTheGxProgramAgain) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(pc_gfx_open_window(0, "first", 64, 64, SDL_WINDOW_SHOWN, 0), 1);
+    PCGfxUIVertex tri[3] = {};
+    for (PCGfxUIVertex& v : tri) v.color[3] = 255;
+    pc_gfx_draw_ui(0, tri, 3, nullptr, 0, 64, 64);
+    EXPECT_NE(g_gx.current_program, 0u);
+    pc_gfx_close_window();
+    EXPECT_EQ(g_gx.current_program, 0u);
+
+    ASSERT_EQ(pc_gfx_open_window(0, "second", 64, 64, SDL_WINDOW_SHOWN, 0), 1);
+    pc_gfx_gx_init();
+    testing::internal::GetCapturedStdout();
+    PCGXVertex quad[4] = {};
+    pc_gfx_draw_gx(PC_GFX_PRIM_QUADS, quad, 4, 7);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_NE(program, 0);
+    EXPECT_EQ(g_gx.current_program, static_cast<u32>(program));
+    pc_gfx_gx_shutdown();
+    pc_gfx_close_window();
+    SDL_Quit();
+}
+
 // GX batches on OpenGL, counted by the primitives the GPU assembled. Each
 // suite opens its own window after the UI suite drew with its program in
 // the previous context, so the GX program is selected afresh in this one.
