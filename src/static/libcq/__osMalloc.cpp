@@ -28,6 +28,8 @@ static inline ArenaBlock* block_of(void* data) {
     return reinterpret_cast<ArenaBlock*>(static_cast<u8*>(data) - ARENA_BLOCK_HEADER_SIZE);
 }
 static inline u32 round_up_32(u32 size) { return (size + 31u) & ~31u; }
+// Sizes whose rounding would wrap past 2^32 to a tiny block can never fit.
+static inline bool size_wraps(u32 size) { return size > ~31u; }
 
 static void arena_panic(s32 line) { OSPanic(ARENA_SOURCE, line, "%s", ""); }
 
@@ -176,6 +178,7 @@ static u32 effective_alignment(u32 alignment) {
 void* __osMalloc(Arena* arena, u32 size) { return __osMallocAlign(arena, size, 0); }
 
 void* __osMallocAlign(Arena* arena, u32 size, u32 alignment) {
+    if (size_wraps(size)) return nullptr;
     size = round_up_32(size);
     const u32 align = effective_alignment(alignment);
     void* result = nullptr;
@@ -227,6 +230,7 @@ void* __osMallocAlign(Arena* arena, u32 size, u32 alignment) {
 }
 
 void* __osMallocR(Arena* arena, u32 size) {
+    if (size_wraps(size)) return nullptr;
     size = round_up_32(size);
     void* result = nullptr;
 
@@ -360,7 +364,10 @@ void __osDisplayArena(Arena* arena) {
         OSReport("%08x-%08x%c %s %08x", addr32(block), static_cast<u32>(block_end(block)), mark,
                  block->free ? "空き" : "確保", static_cast<u32>(block->size));
         if (!block->free) {
-            const unsigned long long ns = block->time * 8000ull / kBusClockOver500k;
+            // The console clock counts from 2000, so the product needs more
+            // than 64 bits; the nanoseconds themselves fit.
+            const unsigned long long ns = static_cast<unsigned long long>(
+                static_cast<unsigned __int128>(block->time) * 8000u / kBusClockOver500k);
             OSReport(" [%016llu:%2d:%s:%d]", ns, block->thread, block->source ? block->source : "**NULL**",
                      block->line);
         }

@@ -167,6 +167,20 @@ TEST_F(ArenaTest, SizesAreRoundedToTheGridAndSplitOnlyWithRoomForAHeader) {
     }
 }
 
+// Sizes within 31 of 4 GiB would round to a few bytes; they find no block
+// at either end instead of handing out a block far too small.
+TEST_F(ArenaTest, SizesThatWouldWrapFindNoBlock) {
+    const u32 sizes[] = {0xFFFFFFFFu, 0xFFFFFFE1u, 0xFFFFFFF0u};
+    for (u32 size : sizes) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(__osMalloc(&arena, size), nullptr);
+        EXPECT_EQ(__osMallocAlign(&arena, size, 64), nullptr);
+        EXPECT_EQ(__osMallocR(&arena, size), nullptr);
+    }
+    ASSERT_EQ(chain(arena).size(), 1u);
+    EXPECT_EQ(arena.head->free, 1);
+}
+
 TEST_F(ArenaTest, AlignmentRequestsMapToTheSupportedSteps) {
     struct Case {
         u32 alignment;
@@ -390,6 +404,8 @@ TEST_F(ArenaTest, StatisticsAddUpAllocatedAndFreeBlocks) {
 TEST_F(ArenaTest, DisplayListsEveryBlockAndTheTotals) {
     void* a = __osMalloc(&arena, 64);
     const s32 rest = header_of(a)->next->size;
+    // About 25 years after 2000 on the console clock: 8e17 ns.
+    header_of(a)->time = 32400000000000000ull;
     g_pc_verbose = 1;
     testing::internal::CaptureStdout();
     __osDisplayArena(&arena);
@@ -404,6 +420,7 @@ TEST_F(ArenaTest, DisplayListsEveryBlockAndTheTotals) {
     // The allocated block: its neighbour links back (' '), with time, thread, no source.
     snprintf(line, sizeof line, "%08x-%08x  確保 %08x [", first, first + 128, 64u);
     EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_NE(out.find(" [800000000000000000:"), std::string::npos) << "time in nanoseconds\n" << out;
     EXPECT_NE(out.find(":**NULL**:0]\n"), std::string::npos) << out;
     // The free rest is the last block ('$').
     snprintf(line, sizeof line, "%08x-%08x$ 空き %08x\n", first + 128, first + kSize, static_cast<u32>(rest));
