@@ -108,7 +108,7 @@ u32 pc_gx_tex_content_hash(const void* data, s32 width, s32 height, s32 format) 
 
 u32 pc_gx_tlut_hash(const PCGXTlut* tlut) {
     if (!tlut || !tlut->data || tlut->count <= 0) return 0;
-    const u64 bytes = tlut->count * 2u < 512u ? static_cast<u64>(tlut->count) * 2 : 512;
+    const u64 bytes = tlut->count < 256 ? static_cast<u64>(tlut->count) * 2 : 512;
     u32 h = fnv(kFnvBasis, static_cast<const u8*>(tlut->data), bytes);
     h = (h ^ (static_cast<u32>(tlut->format) & 0xFF)) * kFnvPrime;
     h = (h ^ (static_cast<u32>(tlut->count) & 0xFFFF)) * kFnvPrime;
@@ -148,6 +148,8 @@ void pc_gx_texture_hd_ready(u64 pending_key) {
 void pc_gx_texture_forget(s32 handle) {
     if (!handle) return;
     remove_entries([handle](const PCGXTexCacheEntry& e) { return e.from_pack && e.handle == handle; }, false);
+    // The pack module is about to free the texture: no map may keep it, cached or not.
+    unbind_maps(handle);
 }
 
 const PCGXTexCacheEntry* pc_gx_texture_cache_entries(s32* count) {
@@ -251,6 +253,13 @@ void GXLoadTexObj(GXTexObj* obj, GXTexMapID map) {
     // The object says nothing about its buffer, so its own size and format
     // bound what the decoder reads.
     key.handle = pc_gx_tex_decode_new(data, pc_gx_tex_tiled_size(format, width, height), width, height, format, tlut);
+    if (!key.handle) {
+        // The back end could make no texture. Nothing is cached, so the next
+        // load tries again, and no parameters are set: they would land on
+        // whatever texture happens to be bound.
+        use(obj, m, 0);
+        return;
+    }
     apply_filter(filter);
     pc_gfx_tex_wrap(ws, wt);
     PCGXTexCacheEntry* e = insert(key);

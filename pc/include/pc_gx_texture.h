@@ -76,7 +76,8 @@ void pc_gx_tex_build_palette(const void* data, u64 data_size, s32 format, s32 co
 void pc_gx_tex_decode(const void* src, u64 src_size, s32 width, s32 height, s32 format,
                       const u8* palette_rgba, u8* out);
 // Creates, fills and returns a back-end texture (bound on the active unit).
-// tlut: the palette slot for CI4/CI8 objects, or null.
+// tlut: the palette slot for CI4/CI8 objects, or null. Returns 0, binding
+// nothing, when the back end can make no texture.
 s32 pc_gx_tex_decode_new(const void* data, u64 data_size, s32 width, s32 height, s32 format,
                          const PCGXTlut* tlut);
 

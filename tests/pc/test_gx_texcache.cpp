@@ -397,8 +397,30 @@ TEST_F(TexCache, HdReplacementsAndPendingLoads) {
     ASSERT_EQ(n, 1);
     EXPECT_EQ(e[0].handle, p.handle);
     EXPECT_EQ(pc_gx_texture_map_handle(4), 0);
+    EXPECT_EQ(pc_gx_texture_map_handle(5), p.handle);
+    // A map still naming the texture after its entry is gone is cleared too.
+    g_gx.texmap[6].handle = g_pack_handle;
+    pc_gx_texture_forget(g_pack_handle);
+    EXPECT_EQ(pc_gx_texture_map_handle(6), 0);
     EXPECT_NE(pc_gfx_tex_obj(g_pack_handle), nullptr);
     pc_gfx_tex_delete(g_pack_handle);
+}
+
+TEST_F(TexCache, ATextureTheBackEndCannotMakeIsNotCached) {
+    // Without a back end table or a window no texture can be made.
+    pc_gfx_set_backend(nullptr);
+    std::vector<u8> data(32, 9);
+    GXTexObj o = obj(data.data(), 8, 4, GX_TF_I8);
+    o.handle = 1234;
+    g_gx.texmap[0].handle = 1234;
+    GXLoadTexObj(&o, GX_TEXMAP0);
+    EXPECT_EQ(o.handle, 0);
+    EXPECT_EQ(pc_gx_texture_map_handle(0), 0);
+    EXPECT_EQ(entries(), 0);
+    // The next load tries again rather than finding a cached failure.
+    GXLoadTexObj(&o, GX_TEXMAP0);
+    counts(0, 2);
+    EXPECT_EQ(entries(), 0);
 }
 
 TEST(TexHash, PaletteHashFoldsInFormatCountAndByteOrder) {

@@ -4,6 +4,8 @@
 // expansion.
 #include "pc_gx_texture.h"
 
+#include "pc_gx_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -341,6 +343,9 @@ TEST(TexPalette, IndexedFormatsLookUpThePalette) {
     }
 }
 
+// The child also marks a slot as host order, as the display-list emulator
+// does after converting a palette: with big-endian forced the slot still
+// reads big-endian.
 TEST(TexPalette, ForcedBigEndianIsReadFromTheEnvironmentOnce) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     struct E { const char* value; int forced; };
@@ -351,7 +356,9 @@ TEST(TexPalette, ForcedBigEndianIsReadFromTheEnvironmentOnce) {
                 if (e.value) setenv("PC_GX_TLUT_MODE", e.value, 1); else unsetenv("PC_GX_TLUT_MODE");
                 const s32 first = pc_gx_tlut_force_be();
                 setenv("PC_GX_TLUT_MODE", e.forced ? "little" : "B", 1);  // later changes are not seen
-                std::exit(first == pc_gx_tlut_force_be() ? 10 + first : 99);
+                if (first != pc_gx_tlut_force_be()) std::exit(99);
+                pc_gx_tlut_set_native_le(3);
+                std::exit(g_gx.tlut[3].big_endian == first ? 10 + first : 98);
             },
             ::testing::ExitedWithCode(10 + e.forced), "")
             << (e.value ? e.value : "(unset)");
