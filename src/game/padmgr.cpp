@@ -137,6 +137,10 @@ void padmgr_UpdatePC(void) {
     PADStatus status[PAD_MAX_CONTROLLERS];
     memset(status, 0, sizeof status);
     PADRead(status);
+    padmgr_TakePADStatus(status);
+}
+
+void padmgr_TakePADStatus(const PADStatus* status) {
     bool any_held = false;
     for (s32 port = 0; port < PADMGR_PORTS; port++) {
         padmgr_raw& raw = padmgr_class.raw[port];

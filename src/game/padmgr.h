@@ -80,8 +80,14 @@ void padmgr_force_stop_ON(void);
 void padmgr_force_stop_OFF(void);
 void padmgr_RumbleReset(void);
 
+struct PADStatus;
+
 // Reading the controllers.
 void padmgr_UpdatePC(void);
+// The part of the PC read after the pad layer: the four ports' statuses
+// become raw reads (emptied while the pause menu holds the input back),
+// port 0 is marked a controller and the manager's records are updated.
+void padmgr_TakePADStatus(const PADStatus* status);
 void padmgr_HandleDoneReadPadMsg(void);
 // Console button bits to the game's layout; the second stick gives the C buttons.
 u16 padmgr_ConvertButtons(u16 console_buttons, s8 substick_x, s8 substick_y);

@@ -4,6 +4,7 @@
 
 #include "m_debug.h"
 #include "pc_port_menus.h"
+#include "sdk/pad.h"
 #include "sdk/vi.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,48 @@ TEST_F(PadManager, RequestsReadOncePerHubFrameAndNeverRepeatEdges) {
     }
     EXPECT_TRUE(padmgr_isConnectedController(0));
     EXPECT_FALSE(padmgr_isConnectedController(1)) << "only port 0 is marked by the PC read";
+}
+
+// The pause menu holds the game's input back while it is open and, after it
+// closes, until every button is let go: a button held through the closing
+// reaches the game only once it is pressed again.
+TEST_F(PadManager, AButtonHeldThroughThePauseMenuCountsOnlyWhenPressedAgain) {
+    padmgr_class.pad_type[2] = 3;  // whatever the PC read finds, ports 1-3 keep their type
+    const struct {
+        const char* what;
+        u8 paused;
+        u8 closing;        // the menu closes just before this read
+        u16 console;       // console pad bits held on port 0
+        s8 stick_x;
+        u16 now;           // what the game's record shows
+        s8 now_stick_x;
+        u16 pressed;
+        u8 drain_after;
+    } steps[] = {
+        {"menu open, A held", 1, 0, 0x0100, 100, 0, 0, 0, 0},
+        {"menu closes with A held", 0, 1, 0x0100, 100, 0, 0, 0, 1},
+        {"A still held", 0, 0, 0x0100, 0, 0, 0, 0, 1},
+        {"everything let go", 0, 0, 0x0000, 100, 0, 100, 0, 0},
+        {"A pressed again", 0, 0, 0x0100, 0, BUTTON_A, 0, BUTTON_A, 0},
+        {"A held on", 0, 0, 0x0100, 0, BUTTON_A, 0, 0, 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        g_pc_paused = s.paused;
+        if (s.closing) g_pc_pause_input_drain = 1;
+        PADStatus status[PAD_MAX_CONTROLLERS] = {};
+        status[0].button = s.console;
+        status[0].stickX = s.stick_x;
+        padmgr_TakePADStatus(status);
+        padmgr_RequestPadData_NonLock(pads, 1);
+        EXPECT_EQ(pads[0].now.button, s.now);
+        EXPECT_EQ(pads[0].now.stick_x, s.now_stick_x);
+        EXPECT_EQ(pads[0].pressed.button, s.pressed);
+        EXPECT_EQ(g_pc_pause_input_drain, s.drain_after);
+        EXPECT_EQ(padmgr_class.pad_type[0], PADMGR_TYPE_CONTROLLER);
+        EXPECT_EQ(padmgr_class.pad_type[1], PADMGR_TYPE_UNKNOWN);
+        EXPECT_EQ(padmgr_class.pad_type[2], 3);
+    }
 }
 
 TEST_F(PadManager, PauseDrainEndsAtTheFirstReadWithNothingHeld) {
