@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstring>
 #include <cstdlib>
@@ -18,9 +20,12 @@
 
 namespace {
 
-enum class Fault { None, NullRead, DivideByZero, TakeLockThenNullRead };
+enum class Fault { None, NullRead, FarRead, DivideByZero, TakeLockThenNullRead };
 
 Fault g_fault = Fault::None;
+// An address above 4 GiB that faults when read: its low 32 bits are what a
+// catch reports.
+const volatile int* g_far_address = nullptr;
 int g_exec_done = 0;
 
 // A plain load through the pointer, out of the sanitizers' sight (they would
@@ -41,6 +46,7 @@ void faulting_exec(Game* game) {
     game->doing_point_specific = 0xA5;
     switch (g_fault) {
     case Fault::NullRead: read_null(nullptr); break;
+    case Fault::FarRead: read_null(g_far_address); break;
     case Fault::DivideByZero: divide_by_zero(); break;
     case Fault::TakeLockThenNullRead:
         OSDisableInterrupts();
@@ -63,6 +69,12 @@ protected:
         game_.dlftbl_no = 3;
         g_exec_done = 0;
     }
+    static void SetUpTestSuite() {
+        // An inaccessible page; the kernel places mappings far above 4 GiB.
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(page, MAP_FAILED);
+        g_far_address = reinterpret_cast<const volatile int*>(static_cast<u8*>(page) + 0x124);
+    }
     std::string frame_with(Fault fault) {
         g_fault = fault;
         graph_setup_double_buffer(&graph_);
@@ -79,10 +91,13 @@ TEST_F(CrashGuard, FaultsInExecAreCaughtAndLogged) {
         const char* name;
         Fault fault;
         bool data_is_addr;  // segmentation faults report the address as data
+        u32 addr;           // the fault address expected, for reads
     };
+    const u32 far_low = static_cast<u32>(reinterpret_cast<uintptr_t>(g_far_address));
     const Case cases[] = {
-        {"null read", Fault::NullRead, true},
-        {"division by zero", Fault::DivideByZero, false},
+        {"null read", Fault::NullRead, true, 0},
+        {"read far above 4 GiB", Fault::FarRead, true, far_low},
+        {"division by zero", Fault::DivideByZero, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,8 +113,8 @@ TEST_F(CrashGuard, FaultsInExecAreCaughtAndLogged) {
                  pc_crash_get_data_addr());
         EXPECT_EQ(out.rfind(expect, 0), 0u) << out;
         if (c.data_is_addr) {
-            EXPECT_EQ(pc_crash_get_addr(), 0u);
-            EXPECT_EQ(pc_crash_get_data_addr(), 0u);
+            EXPECT_EQ(pc_crash_get_addr(), c.addr) << "low 32 bits of the faulting address";
+            EXPECT_EQ(pc_crash_get_data_addr(), c.addr);
         } else {
             EXPECT_NE(pc_crash_get_addr(), 0u) << "the faulting instruction";
             EXPECT_EQ(pc_crash_get_data_addr(), 0u);

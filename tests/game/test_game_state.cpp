@@ -43,6 +43,7 @@ void b_init(Game* game) {
 
 void a_exec(Game* game) {
     log_event("A", "exec", game);
+    EXPECT_EQ(graph_class.doing_point, 7) << "exec runs after the game clock";
     if (game->frame_counter + 1 == 3) {
         game->doing = 0;
         game->next_game_init = b_init;
@@ -56,6 +57,10 @@ void a_init(Game* game) {
     EXPECT_EQ(game->doing, 1);
     EXPECT_EQ(game->pad_request, 1u);
     EXPECT_EQ(game->tha.size, 4096u) << "a 4 KiB arena before the init runs";
+    EXPECT_EQ(game->graph, &graph_class);
+    EXPECT_EQ(graph_class.in_state, 1);
+    EXPECT_EQ(graph_class.doing_point, 2) << "the state is being constructed";
+    EXPECT_EQ(game_GameFrame, 1);
     game->exec = a_exec;
     game->cleanup = a_cleanup;
 }
@@ -93,7 +98,9 @@ Game_dlftbl g_fake_table[] = {
 class GameState : public ::testing::Test {
 protected:
     void SetUp() override {
+        // As at start-up: registers zero and no rate set yet.
         new_Debug_mode();
+        game_GameFrame = 0;
         g_log.clear();
     }
     void TearDown() override {
@@ -228,6 +235,23 @@ TEST_F(GameState, FrameRateSetting) {
     SREG(30) = 77;
     SetGameFrame(1);
     EXPECT_EQ(SREG(30), 77) << "the same rate again changes nothing";
+    SREG(30) = 1;
+}
+
+TEST_F(GameState, DebugRegisterChangesTheRateAtTheNextFrame) {
+    Game_dlftbl table[] = {{{}, forever_init, nullptr, {}, sizeof(Game)}};
+    use_table(table, 1);
+    FakeHub::on_poll = [] {
+        // After the second frame the debug screen asks for 20 frames a second.
+        if (FakeHub::polls == 2) SREG(30) = 3;
+    };
+    FakeHub::quit_at_poll = 3;
+
+    graph_proc(nullptr);
+
+    EXPECT_EQ(game_GameFrame, 3);
+    EXPECT_EQ(game_GameFrame__1F, 1.0f / 3.0f);
+    SetGameFrame(1);
 }
 
 TEST_F(GameState, ResizedArenaKeepsTheReserveBack) {

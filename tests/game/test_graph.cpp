@@ -191,6 +191,21 @@ TEST_F(GraphFrame, DamagedFramesAreNotDrawnButTheFrameGoesOn) {
     }
 }
 
+TEST_F(GraphFrame, DebugRegisterCanHoldBackTheSoundFrame) {
+    struct Case {
+        s16 sreg20;
+        u8 progress;  // where the frame ends: 17 after the sound frame, 15 without it
+    };
+    const Case cases[] = {{0, 17}, {1, 17}, {2, 15}, {-1, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sreg20);
+        SREG(20) = c.sreg20;
+        graph_main(&graph_class, &game_);
+        EXPECT_EQ(graph_class.doing_point, c.progress);
+    }
+    SREG(20) = 0;
+}
+
 TEST_F(GraphFrame, StateThatEndsItsOwnFrameGetsNoSecondHubCall) {
     // The 8-bit game draws its own frame and skips the game's lists.
     g_exec = [](Game* g) {
