@@ -38,6 +38,9 @@ TEST(DirectPrint, ColourConversion) {
         {0, 0, 0, 16, 128, 128},
         {255, 0, 0, 81, 90, 239},
         {0, 0, 255, 40, 239, 109},
+        {255, 255, 255, 235, 128, 128},  // the default: white text has neutral chroma
+        {17, 17, 17, 30, 128, 128},
+        {16, 235, 100, 148, 101, 41},
     };
     for (const Case& c : cases) {
         ZUTDirectPrint p;
@@ -50,6 +53,24 @@ TEST(DirectPrint, ColourConversion) {
         EXPECT_EQ(p.mCharColor_Cr4, c.cr >> 2);
         EXPECT_EQ(p.getCharColor().a, 255);
     }
+    // Every grey has neutral chroma, whatever its brightness.
+    for (int level = 0; level < 256; level++) {
+        ZUTDirectPrint p;
+        p.setCharColor(static_cast<u8>(level), static_cast<u8>(level), static_cast<u8>(level));
+        ASSERT_EQ(p.mCharColor_Cb, 128) << level;
+        ASSERT_EQ(p.mCharColor_Cr, 128) << level;
+    }
+    // A new direct print draws in white; a packed colour sets the same
+    // values as its bytes.
+    ZUTDirectPrint fresh, bytes, packed;
+    EXPECT_EQ(fresh.mCharColor_Cb, 128);
+    EXPECT_EQ(static_cast<u16>(fresh.mCharColor_Y), 235 << 8);
+    bytes.setCharColor(0x12, 0x34, 0x56);
+    packed.setCharColor(ZUtility::TColor(0x123456FFu));
+    EXPECT_EQ(packed.mCharColor_Y, bytes.mCharColor_Y);
+    EXPECT_EQ(packed.mCharColor_Cb, bytes.mCharColor_Cb);
+    EXPECT_EQ(packed.mCharColor_Cr, bytes.mCharColor_Cr);
+    EXPECT_EQ(packed.getCharColor().toUInt32(), 0x123456FFu);
 }
 
 TEST(DirectPrint, GlyphPixelsBlendChromaWithTheirNeighbours) {

@@ -1,4 +1,5 @@
-// The framework's colour: four bytes R, G, B, A.
+// The framework's colour: four bytes R, G, B, A (the layout of a GX colour).
+// Its packed 32-bit form holds R in the high byte and A in the low byte.
 #pragma once
 #include "pc_types.h"
 
@@ -7,12 +8,23 @@ namespace ZUtility {
 struct TColor {
     TColor() : r(255), g(255), b(255), a(255) {}
     TColor(u8 r_, u8 g_, u8 b_, u8 a_) : r(r_), g(g_), b(b_), a(a_) {}
+    TColor(u32 rgba) { set(rgba); }
     void set(u8 r_, u8 g_, u8 b_, u8 a_) {
         r = r_;
         g = g_;
         b = b_;
         a = a_;
     }
+    void set(u32 rgba) {
+        r = static_cast<u8>(rgba >> 24);
+        g = static_cast<u8>(rgba >> 16);
+        b = static_cast<u8>(rgba >> 8);
+        a = static_cast<u8>(rgba);
+    }
+    u32 toUInt32() const {
+        return static_cast<u32>(r) << 24 | static_cast<u32>(g) << 16 | static_cast<u32>(b) << 8 | a;
+    }
+    operator u32() const { return toUInt32(); }
     u8 r, g, b, a;
 };
 

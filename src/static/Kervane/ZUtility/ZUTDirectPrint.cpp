@@ -177,13 +177,17 @@ void ZUTDirectPrint::setCharColor(ZUtility::TColor color) { setCharColor(color.r
 
 void ZUTDirectPrint::setCharColor(u8 r, u8 g, u8 b) {
     mCharColor.set(r, g, b, 255);
-    s32 y = static_cast<s32>(0.257f * r + 0.504f * g + 0.098f * b + 16.0f);
+    // The conversion's coefficients are thousandths, so it is done in whole
+    // thousandths: single-precision sums land just under the integer for
+    // greys (white came out with chroma 127, tinting the text). All three sums
+    // stay positive for any colour, so dividing truncates as intended.
+    s32 y = (257 * r + 504 * g + 98 * b + 16000) / 1000;
     mCharColor_Y = static_cast<s16>(y << 8);
-    s32 cb = static_cast<s32>(-0.148f * r - 0.291f * g + 0.439f * b + 128.0f);
+    s32 cb = (-148 * r - 291 * g + 439 * b + 128000) / 1000;
     mCharColor_Cb = static_cast<u16>(cb);
     mCharColor_Cb2 = static_cast<u16>(cb >> 1);
     mCharColor_Cb4 = static_cast<u16>(cb >> 2);
-    s32 cr = static_cast<s32>(0.439f * r - 0.368f * g - 0.071f * b + 128.0f);
+    s32 cr = (439 * r - 368 * g - 71 * b + 128000) / 1000;
     mCharColor_Cr = static_cast<u16>(cr);
     mCharColor_Cr2 = static_cast<u16>(cr >> 1);
     mCharColor_Cr4 = static_cast<u16>(cr >> 2);
