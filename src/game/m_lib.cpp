@@ -44,8 +44,21 @@ f32 sin_s(s16 angle) { return sins((u16)angle) * SHT_MINV; }
 
 f32 cos_s(s16 angle) { return coss((u16)angle) * SHT_MINV; }
 
-// Radians to a binary angle where pi maps to 32,767 (not 32,768).
-static u16 radians_to_angle(f32 radians) { return (u16)(s32)((f64)radians * 10430.060040584269); }
+// Radians to a binary angle where pi maps to 32,767 (not 32,768): truncated
+// toward zero, then reduced to 16 bits. Beyond the 32-bit range a plain
+// conversion would not reduce (x86 turns every such value into angle 0), so
+// the reduction is then done exactly on the truncated value; a value that is
+// not a number at all gives angle 0.
+static u16 radians_to_angle(f32 radians) {
+    f64 scaled = (f64)radians * 10430.060040584269;
+    if (scaled > -2147483648.0 && scaled < 2147483648.0) {
+        return (u16)(s32)scaled;
+    }
+    if (!isfinite(scaled)) {
+        return 0;
+    }
+    return (u16)(s64)fmod(trunc(scaled), 65536.0);
+}
 
 f32 sinf_table(f32 radians) { return sins(radians_to_angle(radians)) * SHT_MINV; }
 

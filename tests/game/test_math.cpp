@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "game.h"
 #include "libcq/qrand.h"
@@ -59,6 +60,28 @@ TEST(MathTrig, RadiansMapPiTo32767AndTruncateTowardZero) {
     EXPECT_EQ((f32)sins(0xFFFF) * SHT_MINV, sinf_table(-0.0001f));
     EXPECT_EQ((f32)coss(0xFFFF) * SHT_MINV, cosf_table(-0.0001f));
     EXPECT_EQ(1.0f, cosf_table(0.0f));
+}
+
+TEST(MathTrig, RadiansFarOutsideOneTurnStillReduceTo16Bits) {
+    // The truncated angle is reduced modulo 65,536 whatever its size, also
+    // beyond the 32-bit range; something that is not a number reads as 0.
+    struct Case {
+        f32 radians;
+        u16 angle;
+    };
+    const Case cases[] = {
+        {1000.0f, (u16)(10430060LL % 65536)},                 // inside the 32-bit range
+        {1048576.0f, (u16)(10936710637LL % 65536)},           // 2^20 radians
+        {-1048576.0f, (u16)(-(10936710637LL % 65536))},       // the same downward
+        {4194304.0f, (u16)(43746842548LL % 65536)},           // 2^22 radians
+        {std::numeric_limits<f32>::quiet_NaN(), 0},
+        {std::numeric_limits<f32>::infinity(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radians);
+        EXPECT_EQ((f32)sins(c.angle) * SHT_MINV, sinf_table(c.radians));
+        EXPECT_EQ((f32)coss(c.angle) * SHT_MINV, cosf_table(c.radians));
+    }
 }
 
 TEST(MathTrig, ArcFunctionsRoundTheDoubleResultOnce) {
