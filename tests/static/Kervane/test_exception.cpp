@@ -209,6 +209,41 @@ TEST_F(Exception, FloatFields) {
     }
 }
 
+TEST_F(Exception, FloatPageListsAllRegistersThenTheSavedCpuState) {
+    attach_console(ZUTConsole::OUTPUT_CONSOLE);
+    OSContext ctx = {};
+    for (int i = 0; i < 32; i++) ctx.fpr[i] = i;  // F00 is zero, the others i
+    ZUTException::msr = 0x00009032;
+    ZUTException::fpscr = 0x82004000;
+    ex->printDebugInfo(ZUTException::EInfoPage_Float, 255, &ctx, 0, 0);
+    std::vector<std::string> lines = console_lines();
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[0], "-------------------------------- FPR");
+    EXPECT_EQ(lines[1], "F00: 0.0       F11:+1.100E+01 F22:+2.200E+01");
+    EXPECT_EQ(lines[10], "F09:+9.000E+00 F20:+2.000E+01 F31:+3.100E+01");
+    EXPECT_EQ(lines[11], "F10:+1.000E+01 F21:+2.100E+01");
+    // The console turns the tab between the two into blanks.
+    EXPECT_EQ(lines[12].rfind(" MSR:00009032H", 0), 0u) << lines[12];
+    EXPECT_EQ(lines[12].substr(lines[12].size() - 16), " FPSCR:82004000H");
+}
+
+TEST_F(Exception, ErrorHandlerQueuesTheErrorWithItsContextAndAddresses) {
+    auto callback = [](u16, OSContext*, u32, u32) {};
+    ZUTException::setPreUserCallback(callback);
+    OSContext ctx = {};
+    ctx.fpscr = 0x12345678;
+    ZUTException::errorHandler(15, &ctx, 0xDEADBEEFu, 0x80001000u);
+    EXPECT_EQ(ZUTException::fpscr, 0x12345678u);
+    OSMessage message = nullptr;
+    ASSERT_TRUE(OSReceiveMessage(&ZUTException::sMessageQueue, &message, OS_MESSAGE_NOBLOCK));
+    auto* record = static_cast<ZUTException::ExCallbackObject*>(message);
+    EXPECT_EQ(record->mCallback, callback);
+    EXPECT_EQ(record->mError, 15);
+    EXPECT_EQ(record->mContext, &ctx);
+    EXPECT_EQ(record->mDsisr, 0xDEADBEEFu);
+    EXPECT_EQ(record->mDar, 0x80001000u);
+}
+
 // A chain of stack frames in console-addressable memory: each frame holds
 // the back-chain word and the saved return address.
 class ExceptionTrace : public Exception {

@@ -114,6 +114,33 @@ TEST_F(Thread, WrappingAnExistingThreadTakesItsStackBounds) {
     EXPECT_EQ(system->getTotalFreeSize(), systemFree);
 }
 
+TEST_F(Thread, AHeapTooSmallForTheStackLeavesAnInertThreadThatGivesBackWhatItTook) {
+    ZKRExpHeap* small = ZKRExpHeap::create(0x1000, system, false);
+    ASSERT_NE(small, nullptr);
+    s32 smallFree = small->getTotalFreeSize();
+    void* place = small->alloc(sizeof(MarkingThread), 4);
+    ASSERT_NE(place, nullptr);
+    s32 afterObject = small->getTotalFreeSize();
+    MarkingThread* t = new (place) MarkingThread(0x4000, 2);
+
+    EXPECT_EQ(t->getHeap(), small);
+    EXPECT_EQ(t->getStack(), nullptr);
+    EXPECT_TRUE(in_thread_list(t));
+    // Its queue still takes messages up to its size.
+    EXPECT_TRUE(OSSendMessage(t->getMesgQueue(), nullptr, OS_MESSAGE_NOBLOCK));
+    EXPECT_TRUE(OSSendMessage(t->getMesgQueue(), nullptr, OS_MESSAGE_NOBLOCK));
+    EXPECT_FALSE(OSSendMessage(t->getMesgQueue(), nullptr, OS_MESSAGE_NOBLOCK));
+    t->resume();
+    EXPECT_FALSE(t->ran);
+
+    t->~MarkingThread();
+    EXPECT_FALSE(in_thread_list(t));
+    EXPECT_EQ(small->getTotalFreeSize(), afterObject);
+    small->free(place);
+    EXPECT_EQ(small->getTotalFreeSize(), smallFree);
+    small->destroy();
+}
+
 TEST_F(Thread, ThreadDiesWithItsHeap) {
     ZKRExpHeap* doomed = ZKRExpHeap::create(0x4000, system, false);
     ASSERT_NE(doomed, nullptr);
