@@ -196,6 +196,11 @@ TEST(NodeLinkList, RemoveUnlinksTheNodeAndIgnoresStrangers) {
         {{0, 1, 2}, 3, {0, 1, 2}},
         {{1}, 1, {}},
         {{}, 0, {}},
+        // Inserted twice in a row: both go, and the walk must end although
+        // the node now links to itself.
+        {{0, 0}, 0, {}},
+        {{1, 0, 0, 2}, 0, {1, 2}},
+        {{1, 2, 2}, 2, {1}},
     };
     for (const Case& c : cases) {
         TLinkListNode pool[4];

@@ -30,19 +30,27 @@ void TNodeLinkList::splice(iterator position, TNodeLinkList& other, iterator it)
 }
 
 void TNodeLinkList::Remove(TLinkListNode* node) {
-    // Every matching node moves to the end of a scratch list that is then
-    // dropped, so the matches end up simply unlinked from this one.
-    TNodeLinkList removed;
-    iterator it = begin();
-    while (it != end()) {
-        if (it.mNode == node) {
-            iterator next(it.mNode->mNext);
-            removed.splice(removed.end(), *this, it);
-            it = next;
-        } else {
-            ++it;
+    // The survivors are relinked in order, so every match ends up simply
+    // unlinked. The walk takes no more steps than the count: a node inserted
+    // twice in a row links to itself, and following its links alone would
+    // never come back to the sentinel. A survivor met again straight after
+    // itself is such a self-link and is kept once.
+    TLinkListNode* last = &mSentinel;
+    u32 kept = 0;
+    TLinkListNode* it = mSentinel.mNext;
+    for (u32 steps = 0; steps < mCount && it != &mSentinel; steps++) {
+        TLinkListNode* next = it->mNext;
+        if (it != node && it != last) {
+            last->mNext = it;
+            it->mPrev = last;
+            last = it;
+            kept++;
         }
+        it = next;
     }
+    last->mNext = &mSentinel;
+    mSentinel.mPrev = last;
+    mCount = kept;
 }
 
 }  // namespace ZGadget

@@ -81,7 +81,8 @@ public:
     iterator Erase(TLinkListNode* node);
     // Moves the node at it from other to before position.
     void splice(iterator position, TNodeLinkList& other, iterator it);
-    // Unlinks every occurrence of node.
+    // Unlinks every occurrence of node; a node inserted twice in a row goes
+    // entirely and the count drops by two.
     void Remove(TLinkListNode* node);
 
     u32 mCount;
