@@ -259,6 +259,21 @@ TEST_F(ExpHeapTest, MaxAllocatableSizeSubtractsTheAlignmentPadding) {
     void* p = heap->alloc(static_cast<u32>(expect), 16);
     EXPECT_NE(p, nullptr);
     EXPECT_TRUE(heap->check());
+    heap->free(p);
+
+    // Whatever the alignment asked, the answer can be allocated at it; an
+    // alignment that is not a power of two is served at the next one up.
+    for (s32 align : {0, 4, 8, 16, 24, 32, 48, 64, 200}) {
+        s32 size = heap->getMaxAllocatableSize(align);
+        ASSERT_GT(size, 0) << align;
+        void* q = heap->alloc(static_cast<u32>(size), align);
+        ASSERT_NE(q, nullptr) << align;
+        u32 want = 8;
+        while (want < static_cast<u32>(align)) want <<= 1;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % want, 0u) << align;
+        heap->free(q);
+        EXPECT_TRUE(heap->check());
+    }
 }
 
 TEST_F(ExpHeapTest, GroupIdsTagBlocksAndSnapshotsCompareByGroup) {

@@ -262,6 +262,38 @@ TEST(GlobalNew, OnlyTheHeapThreadWithACurrentHeapAllocatesFromTheHeap) {
     EXPECT_TRUE(sys->check());
 }
 
+// A framework block deleted on another thread waits for the heap thread.
+// Destroying, emptying or dropping the tail of its heap must settle it
+// first: once the memory is handed out again, a late free would hit the new
+// block.
+TEST(GlobalNew, WaitingFreesSettleBeforeTheirHeapIsReset) {
+    struct Case {
+        const char* what;
+        s32 alignment;
+        void (*reset)(ZKRExpHeap*);
+        bool rebuild;  // the heap is gone: a new one takes its place
+    } cases[] = {
+        {"destroy", 16, [](ZKRExpHeap* h) { h->destroy(); }, true},
+        {"freeAll", 16, [](ZKRExpHeap* h) { h->freeAll(); }, false},
+        {"freeTail", -16, [](ZKRExpHeap* h) { h->freeTail(); }, false},
+    };
+    RootArena arena;
+    for (const Case& c : cases) {
+        ZKRExpHeap* heap = ZKRExpHeap::create(0x2000, arena.root, false);
+        Thing* gone = new (heap, c.alignment) Thing();
+        std::thread other([gone] { delete gone; });
+        other.join();
+        c.reset(heap);
+        if (c.rebuild) heap = ZKRExpHeap::create(0x2000, arena.root, false);
+        void* reused = heap->alloc(sizeof(Thing), c.alignment);
+        ASSERT_EQ(reused, static_cast<void*>(gone)) << c.what;
+        ZKRDrainDeferredFrees();
+        EXPECT_EQ(heap->getSize(reused), static_cast<s32>(sizeof(Thing))) << c.what;
+        EXPECT_TRUE(heap->check()) << c.what;
+        heap->destroy();
+    }
+}
+
 TEST(GlobalNew, AFullHeapFallsBackToHostMemory) {
     RootArena arena(0x4000);
     ZKRHeap::sCurrentHeap = arena.root;

@@ -143,9 +143,10 @@ ZKRExpHeap::ZKRExpHeap(void* start, u32 size, ZKRHeap* parent, bool errorFlag)
 }
 
 ZKRExpHeap::~ZKRExpHeap() {
-    // Blocks that other threads deleted belong back in their heaps before
-    // the root and everything in it goes.
-    if (this == sRootHeap) ZKRDrainDeferredFrees();
+    // Blocks that other threads deleted belong back in their heaps while
+    // those still stand: freed later, a waiting pointer could hit a block
+    // that has since been handed out again from the same memory.
+    ZKRDrainDeferredFrees();
     dispose();
 }
 
@@ -456,6 +457,9 @@ void ZKRExpHeap::do_free(void* ptr) {
 }
 
 void ZKRExpHeap::do_freeAll() {
+    // As in the destructor: waiting frees go first, while their blocks are
+    // still the ones they name.
+    ZKRDrainDeferredFrees();
     lock();
     callAllDisposer();
     mHeadUsedList = nullptr;
@@ -473,6 +477,7 @@ void ZKRExpHeap::do_freeAll() {
 }
 
 void ZKRExpHeap::do_freeTail() {
+    ZKRDrainDeferredFrees();
     lock();
     // Destructors run by dispose may free further blocks, so the walk starts
     // over after every block it frees.

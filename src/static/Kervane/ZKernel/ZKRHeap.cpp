@@ -128,9 +128,10 @@ s32 ZKRHeap::getMaxAllocatableSize(s32 alignment) {
     if (block == nullptr) return 0;
     s32 size = getFreeSize();
     // Sizes are kept in whole granules, so a smaller alignment still rounds
-    // to a granule or the result would not be allocatable.
-    uintptr_t align = alignment > static_cast<s32>(ZKRExpHeap::kGranule) ? static_cast<uintptr_t>(alignment)
-                                                                          : ZKRExpHeap::kGranule;
+    // to a granule or the result would not be allocatable; a larger one is
+    // taken up to a power of two, as an allocation does.
+    uintptr_t align = ZKRExpHeap::kGranule;
+    while (alignment > 0 && align < static_cast<uintptr_t>(alignment) && align < 0x40000000u) align <<= 1;
     uintptr_t content = reinterpret_cast<uintptr_t>(block) + ZKRExpHeap::kHeaderSize;
     s64 padding = static_cast<s64>(((content + align - 1) & ~(align - 1)) - content);
     s64 room = static_cast<s64>(size) - padding;
