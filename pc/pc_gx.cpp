@@ -3,6 +3,7 @@
 #include "pc_gx_state.h"
 
 #include "pc_gfx_backend.h"
+#include "pc_input_script.h"
 #include "pc_platform.h"
 #include "sdk/gx.h"
 #include "sdk/vi.h"
@@ -10,10 +11,6 @@
 #include <cstring>
 
 PCGXState g_gx;
-
-// Raised by the input-script player in fast mode for frames it does not need
-// drawn.
-extern s32 g_pc_skip_draw;
 
 // --- Colour words ------------------------------------------------------------
 
@@ -147,6 +144,10 @@ void pc_gx_begin_frame(void) {
     pc_gfx_scissor_test(0);
     pc_gfx_viewport(0, 0, g_pc_window_w, g_pc_window_h);
     pc_gfx_clear(1, 1, g_gx.clear_color, g_gx.clear_depth);
+    // The clear needed every write on; the game's own depth-write and
+    // colour-mask settings hold across frames, so the next draw puts them
+    // back.
+    g_gx.dirty |= PC_GX_DIRTY_DEPTH | PC_GX_DIRTY_COLOR_MASK;
 }
 
 void pc_gx_restore_after_kestro(void) {

@@ -5,6 +5,7 @@
 #include "pc_gx_state.h"
 
 #include "pc_gfx_backend.h"
+#include "pc_input_script.h"
 #include "pc_platform.h"
 #include "sdk/gx.h"
 #include "sdk/vi.h"
@@ -129,6 +130,9 @@ void GXCopyTex(void* dest, GXBool clear) {
 void pc_gx_copy_tex_execute(void* dest, s32) {
     pc_gx_commit_pending_and_flush();
     if (!dest) return;
+    // While the frame's drawing is skipped the window holds nothing of this
+    // frame; reading it back would replace a good capture with stale pixels.
+    if (g_pc_skip_draw || g_pc_vi_skip) return;
     s32 x = g_gx.tex_copy_src[0], y = g_gx.tex_copy_src[1];
     s32 w = g_gx.tex_copy_src[2], h = g_gx.tex_copy_src[3];
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
@@ -171,9 +175,17 @@ void pc_gx_copy_tex_execute(void* dest, s32) {
     std::free(tmp);
 
     // Uploading by handle leaves every unit's binding as the draws expect it.
+    // A texture that could not be made is not kept as a capture: it would
+    // push out a good one and show nothing.
     s32 handle = pc_gfx_tex_new();
-    pc_gfx_tex_upload(handle, w, h, PC_GFX_TEXFMT_RGBA8, pixels, (u64)row * (u64)h, PC_GFX_FILTER_LINEAR);
-    pc_gx_efb_capture_store(dest, handle);
+    if (handle) {
+        pc_gfx_tex_error(); // earlier failures are not this upload's
+        pc_gfx_tex_upload(handle, w, h, PC_GFX_TEXFMT_RGBA8, pixels, (u64)row * (u64)h, PC_GFX_FILTER_LINEAR);
+        if (pc_gfx_tex_error())
+            pc_gfx_tex_delete(handle);
+        else
+            pc_gx_efb_capture_store(dest, handle);
+    }
     std::free(pixels);
 }
 

@@ -3,12 +3,10 @@
 // accepted and do nothing.
 #include "pc_gx_state.h"
 
+#include "pc_main.h"
 #include "sdk/gx.h"
 
 #include <cstring>
-
-// While the model viewer asks for it, nothing is culled.
-extern s32 g_pc_model_viewer_no_cull;
 
 void GXSetAlphaCompare(GXCompare comp0, u8 ref0, GXAlphaOp op, GXCompare comp1, u8 ref1) {
     pc_gx_flush_if_begin_complete();
@@ -51,6 +49,7 @@ void GXSetAlphaUpdate(GXBool update_enable) {
 
 void GXSetCullMode(GXCullMode mode) {
     pc_gx_flush_if_begin_complete();
+    // While the model viewer asks for it, nothing is culled.
     g_gx.cull_mode = g_pc_model_viewer_no_cull ? GX_CULL_NONE : mode;
     g_gx.dirty |= PC_GX_DIRTY_CULL;
 }

@@ -3,6 +3,7 @@
 #include "gx_recording_backend.h"
 
 #include <algorithm>
+#include <vector>
 
 using gx_test::GxRecording;
 
@@ -176,6 +177,69 @@ TEST_F(GxCopy, ReplacedCaptureIsUnboundFromTextureMaps) {
     copy(g_dest[0], 0, 0, 8, 8);
     EXPECT_EQ(g_gx.texmap[3].handle, 0);
     EXPECT_EQ(g_gx.texmap[4].handle, 99);
+}
+
+// A capture whose texture could not be made is not kept: it would show
+// nothing and push a good capture out of the four.
+TEST_F(GxCopy, FailedTextureLeavesTheCapturesAsTheyWere) {
+    copy(g_dest[0], 0, 0, 8, 8);
+    const s32 good = pc_gx_efb_capture_find(g_dest[0]);
+    ASSERT_NE(good, 0);
+    copy(g_dest[1], 0, 0, 8, 8);
+    copy(g_dest[2], 0, 0, 8, 8);
+    copy(g_dest[3], 0, 0, 8, 8);
+
+    static std::vector<PCGfxTexture*> failed;
+    failed.clear();
+    table_.tex_image = [](PCGfxTexture* t, s32, s32, s32, const void*, u64) -> s32 {
+        failed.push_back(t);
+        return 0;
+    };
+    copy(g_dest[0], 0, 0, 16, 16); // same address
+    copy(g_dest[4], 0, 0, 16, 16); // a fifth address
+    EXPECT_EQ(rec_.reads.size(), 6u) << "the region is still read";
+    EXPECT_EQ(pc_gx_efb_capture_find(g_dest[0]), good) << "the old capture stays";
+    EXPECT_FALSE(freed(good));
+    EXPECT_EQ(pc_gx_efb_capture_find(g_dest[4]), 0);
+    ASSERT_EQ(failed.size(), 2u);
+    for (const PCGfxTexture* t : failed) EXPECT_EQ(t->used, 0) << "the failed texture is not left behind";
+    for (int i = 1; i < 4; i++) EXPECT_NE(pc_gx_efb_capture_find(g_dest[i]), 0) << "address " << i;
+
+    table_ = gx_test::make_recording_table();
+    copy(g_dest[4], 0, 0, 8, 8);
+    EXPECT_NE(pc_gx_efb_capture_find(g_dest[4]), 0) << "a later good copy is kept again";
+}
+
+// A frame whose drawing is skipped has nothing of its own in the window: a
+// copy there (a replayed one, or any copy in the input script's fast mode)
+// keeps the capture it already has.
+TEST_F(GxCopy, CopyInASkippedFrameKeepsThePreviousCapture) {
+    copy(g_dest[0], 0, 0, 8, 8);
+    const s32 before = pc_gx_efb_capture_find(g_dest[0]);
+    ASSERT_NE(before, 0);
+    u8 list[64];
+    GXBeginDisplayList(list, sizeof(list));
+    copy(g_dest[0], 0, 0, 16, 16);
+    const u32 size = GXEndDisplayList();
+    ASSERT_NE(size, 0u);
+
+    s32* flags[] = {&g_pc_vi_skip, &g_pc_skip_draw};
+    for (s32* flag : flags) {
+        rec_.reads.clear();
+        *flag = 1;
+        GXCallDisplayList(list, size);
+        EXPECT_TRUE(rec_.reads.empty());
+        EXPECT_EQ(pc_gx_efb_capture_find(g_dest[0]), before);
+        *flag = 0;
+    }
+    g_pc_skip_draw = 1;
+    copy(g_dest[1], 0, 0, 8, 8);
+    EXPECT_EQ(pc_gx_efb_capture_find(g_dest[1]), 0) << "fast mode draws nothing to copy";
+    g_pc_skip_draw = 0;
+
+    GXCallDisplayList(list, size);
+    EXPECT_EQ(rec_.reads.size(), 1u);
+    EXPECT_NE(pc_gx_efb_capture_find(g_dest[0]), before) << "a drawn frame replaces the capture";
 }
 
 TEST_F(GxCopy, DisplayCopyValuesAndIdleProcessor) {

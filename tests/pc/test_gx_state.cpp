@@ -87,6 +87,25 @@ TEST_F(GxState, FrameStartClearsTheWholeWindowUnlessSkipped) {
     EXPECT_EQ(g_ui_place, 0);
 }
 
+// The frame start turns every write on for its clear; the game's own
+// depth-write and colour-mask settings come back at the next draw, whatever
+// it set them to frames ago.
+TEST_F(GxState, WriteMasksSurviveTheFrameStartClear) {
+    GXSetZMode(GX_TRUE, GX_LEQUAL, GX_FALSE);
+    GXSetColorUpdate(GX_TRUE);
+    GXSetAlphaUpdate(GX_FALSE);
+    triangle();
+    pc_gx_begin_frame();
+    EXPECT_EQ(g_gfx_state.depth_write, 1) << "the clear writes depth";
+    EXPECT_EQ(g_gfx_state.alpha_write, 1);
+    triangle();
+    ASSERT_EQ(draws().size(), 2u);
+    EXPECT_EQ(draws()[1].state.depth_write, 0);
+    EXPECT_EQ(draws()[1].state.color_write, 1);
+    EXPECT_EQ(draws()[1].state.alpha_write, 0);
+    EXPECT_EQ(g_gx.dirty, 0u);
+}
+
 // Each call sets its dirty bit; completing calls draw a finished primitive
 // first, the indirect setters and the immediate back-end calls do not.
 TEST_F(GxState, CallsSetTheirDirtyBitAndCompleteAFinishedPrimitive) {
