@@ -44,6 +44,20 @@ void unbind_maps(s32 handle) {
         if (m.handle == handle) m = PCGXTexMap{};
 }
 
+// The packs may hand the same HD texture to several entries (one picture
+// found at two addresses). Parameters just applied to it are what every one
+// of those entries must remember, or a later hit on another of them would
+// skip a change it needs.
+void record_wraps(s32 handle, s32 ws, s32 wt) {
+    for (s32 i = 0; i < s_count; i++)
+        if (s_cache[i].handle == handle) s_cache[i].wrap_s = ws, s_cache[i].wrap_t = wt;
+}
+
+void record_filter(s32 handle, s32 filter) {
+    for (s32 i = 0; i < s_count; i++)
+        if (s_cache[i].handle == handle) s_cache[i].filter = filter;
+}
+
 void use(GXTexObj* obj, s32 map, s32 handle) {
     obj->handle = handle;
     PCGXTexMap& m = g_gx.texmap[map];
@@ -213,12 +227,17 @@ void GXLoadTexObj(GXTexObj* obj, GXTexMapID map) {
         pc_gfx_bind(e.handle);
         if (e.wrap_s != ws || e.wrap_t != wt) {
             pc_gfx_tex_wrap(ws, wt);
-            e.wrap_s = ws;
-            e.wrap_t = wt;
+            if (e.from_pack)
+                record_wraps(e.handle, ws, wt);
+            else
+                e.wrap_s = ws, e.wrap_t = wt;
         }
         if (e.filter != filter) {
             apply_filter(filter);
-            e.filter = filter;
+            if (e.from_pack)
+                record_filter(e.handle, filter);
+            else
+                e.filter = filter;
         }
         use(obj, m, e.handle);
         return;
@@ -240,8 +259,7 @@ void GXLoadTexObj(GXTexObj* obj, GXTexMapID map) {
             pc_gfx_tex_wrap(ws, wt);
             key.handle = hd;
             PCGXTexCacheEntry* e = insert(key);
-            e->wrap_s = ws;
-            e->wrap_t = wt;
+            record_wraps(hd, ws, wt);
             e->filter = filter;
             e->from_pack = 1;
             e->pack_index = pack_index;

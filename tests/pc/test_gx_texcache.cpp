@@ -17,6 +17,7 @@
 // function of the packs' stand-in, so the stand-in is never linked in.
 namespace {
 const void* g_pack_addr = nullptr;     // has a replacement
+const void* g_pack_twin = nullptr;     // the same picture at another address
 s32 g_pack_handle = 0;
 const void* g_pending_addr = nullptr;  // replacement still loading
 std::vector<s32> g_touched;
@@ -25,7 +26,7 @@ std::vector<s32> g_touched;
 s32 pc_texture_pack_active(void) { return g_pack_addr || g_pending_addr ? 1 : 0; }
 s32 pc_texture_pack_lookup(const void* data, u32, s32, s32, s32, const void*, s32, s32, s32*, s32*, s32* out_index,
                            u64* out_pending) {
-    if (data && data == g_pack_addr) {
+    if (data && (data == g_pack_addr || data == g_pack_twin)) {
         *out_index = 5;
         return g_pack_handle;
     }
@@ -83,7 +84,7 @@ protected:
         pc_gx_init();
         g_uploads = 0;
         g_touched.clear();
-        g_pack_addr = g_pending_addr = nullptr;
+        g_pack_addr = g_pack_twin = g_pending_addr = nullptr;
         g_pack_handle = 0;
     }
     void TearDown() override {
@@ -403,6 +404,51 @@ TEST_F(TexCache, HdReplacementsAndPendingLoads) {
     pc_gx_texture_forget(g_pack_handle);
     EXPECT_EQ(pc_gx_texture_map_handle(6), 0);
     EXPECT_NE(pc_gfx_tex_obj(g_pack_handle), nullptr);
+    pc_gfx_tex_delete(g_pack_handle);
+}
+
+TEST_F(TexCache, AnHdTextureSharedByTwoEntriesTakesEachObjectsWrapAndFilter) {
+    std::vector<u8> a(32, 5), b(32, 5);
+    g_pack_handle = pc_gfx_tex_new();
+    g_pack_addr = a.data();
+    g_pack_twin = b.data();
+    const PCGfxTexture* tex = pc_gfx_tex_obj(g_pack_handle);
+    ASSERT_NE(tex, nullptr);
+
+    GXTexObj oa = obj(a.data(), 8, 4, GX_TF_I8, GX_CLAMP, GX_CLAMP);
+    GXTexObj ob = obj(b.data(), 8, 4, GX_TF_I8, GX_MIRROR, GX_REPEAT);
+    GXInitTexObjLOD(&ob, GX_NEAR, GX_NEAR, 0, 0, 0, 0, 0, GX_ANISO_1);
+    GXLoadTexObj(&oa, GX_TEXMAP0);
+    GXLoadTexObj(&ob, GX_TEXMAP1);
+    ASSERT_EQ(oa.handle, g_pack_handle);
+    ASSERT_EQ(ob.handle, g_pack_handle);
+    EXPECT_EQ(entries(), 2);
+
+    // Each load leaves the texture as its own object wants it.
+    struct Step { GXTexObj* o; s32 ws, wt; };
+    const Step steps[] = {
+        {&oa, PC_GFX_WRAP_CLAMP, PC_GFX_WRAP_CLAMP},
+        {&ob, PC_GFX_WRAP_MIRROR, PC_GFX_WRAP_REPEAT},
+        {&oa, PC_GFX_WRAP_CLAMP, PC_GFX_WRAP_CLAMP},
+    };
+    for (const Step& st : steps) {
+        GXLoadTexObj(st.o, GX_TEXMAP0);
+        EXPECT_EQ(tex->wrap_s, st.ws);
+        EXPECT_EQ(tex->wrap_t, st.wt);
+    }
+    // A filter set through one entry is redone when the other needs its own.
+    oa.min_filter = GX_NEAR;
+    GXLoadTexObj(&oa, GX_TEXMAP0);
+    EXPECT_EQ(tex->min_filter, PC_GFX_FILTER_NEAREST);
+    oa.min_filter = GX_LINEAR;
+    GXLoadTexObj(&oa, GX_TEXMAP0);
+    EXPECT_EQ(tex->min_filter, PC_GFX_FILTER_LINEAR);
+    GXLoadTexObj(&ob, GX_TEXMAP0);
+    EXPECT_EQ(tex->min_filter, PC_GFX_FILTER_NEAREST);
+    counts(6, 2);
+
+    pc_gx_texture_forget(g_pack_handle);
+    EXPECT_EQ(entries(), 0);
     pc_gfx_tex_delete(g_pack_handle);
 }
 
