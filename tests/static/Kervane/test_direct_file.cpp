@@ -1,6 +1,7 @@
 // Reading disc files line by line through the direct file's window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Kervane/ZUtility/ZUTDirectFile.h"
@@ -77,6 +78,39 @@ TEST_F(DirectFile, WholeFileAcrossWindows) {
         SCOPED_TRACE(size);
         EXPECT_EQ(read_all("/long.txt", size), want);
     }
+}
+
+// Open host files of this process.
+size_t open_descriptors() {
+    size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        n++;
+    }
+    return n;
+}
+
+TEST_F(DirectFile, OpeningOverAnOpenFileClosesItFirst) {
+    // A file the image lacks is read loose from the assets folder and holds
+    // a host file while open.
+    std::filesystem::create_directories("assets/files");
+    pi_test::write_text("assets/files/COPYDATE", "copy");
+    pi_test::write_text("assets/files/loose.txt", "loose line\n");
+    ZUTDirectFile file;
+    char buf[64];
+    ASSERT_TRUE(file.fopen("/loose.txt"));
+    const size_t withOne = open_descriptors();
+    for (const char* next : {"/loose.txt", "/six.txt", "/loose.txt", "/missing.txt", "/loose.txt"}) {
+        SCOPED_TRACE(next);
+        bool opened = file.fopen(next);
+        EXPECT_EQ(opened, std::string(next) != "/missing.txt");
+        EXPECT_LE(open_descriptors(), withOne);
+        if (!opened) EXPECT_EQ(file.fgets(buf, sizeof buf), -1);  // nothing stays open after a failure
+    }
+    EXPECT_EQ(file.fgets(buf, sizeof buf), 11);
+    EXPECT_STREQ(buf, "loose line\n");
+    file.fclose();
+    EXPECT_LT(open_descriptors(), withOne);
 }
 
 TEST_F(DirectFile, ReopeningReadsTheNewFile) {

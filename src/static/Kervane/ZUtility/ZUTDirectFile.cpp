@@ -19,6 +19,9 @@ ZUTDirectFile::~ZUTDirectFile() { fclose(); }
 
 bool ZUTDirectFile::fopen(const char* path) {
     if (!path) return false;
+    // Opening over an open file would lose its handle (a loose host file
+    // stays open for good): the old one is closed first.
+    fclose();
     BOOL level = OSEnableInterrupts();
     BOOL opened = DVDOpen(path, &mFileInfo);
     OSRestoreInterrupts(level);
