@@ -354,6 +354,48 @@ TEST_F(ExpHeapTest, FreeingIntoAnOverlapWarnsAndDoesNotMerge) {
     (void)s2;
 }
 
+// The heap's panics name its source path and line; they report and return,
+// so the caller carries on.
+TEST_F(ExpHeapTest, PanicsNameTheHeapSourceAndLine) {
+    struct Case {
+        void (*act)(ZKRExpHeap*);
+        const char* file;
+        int line;
+        const char* message;
+    } cases[] = {
+        {[](ZKRExpHeap* h) { ZKRDefaultMemoryErrorRoutine(h, 0x40, 4); }, "src/static/Kervane/ZKernel/ZKRHeap", 831,
+         "abort\n"},
+        {[](ZKRExpHeap* h) { h->appendUsedList(nullptr); }, "src/static/Kervane/ZKernel/ZKRExpHeap", 1568,
+         "bad appendUsedList\n"},
+        {[](ZKRExpHeap* h) {
+             // A free block whose size was smashed so that it runs into the
+             // next free block: joining the two must not happen.
+             void* a = h->alloc(64, 0);
+             h->alloc(8, 0);
+             h->free(a);
+             Block* first = h->mHeadFreeList;
+             Block* next = first->mNext;
+             const u32 nextSize = next->mSize;
+             first->mSize = 64 + H + 8 + 8;
+             h->joinTwoBlocks(first);
+             EXPECT_EQ(first->mNext, next);
+             EXPECT_EQ(next->mSize, nextSize);
+             first->mSize = 64;
+         },
+         "src/static/Kervane/ZKernel/ZKRExpHeap", 1820, "Bad Block\n"},
+    };
+    for (const Case& c : cases) {
+        heap->freeAll();
+        testing::internal::CaptureStderr();
+        std::string out = captureText([&] { c.act(heap); });
+        out += testing::internal::GetCapturedStderr();
+        EXPECT_NE(out.find(c.file), std::string::npos) << out;
+        EXPECT_NE(out.find(std::to_string(c.line)), std::string::npos) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_TRUE(heap->check()) << c.message;
+    }
+}
+
 // Random allocations from both ends, frees and resizes against a model of
 // the live blocks; the heap must stay consistent after every step and keep
 // every block's bytes.

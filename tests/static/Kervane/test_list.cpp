@@ -279,6 +279,11 @@ TEST(FileStream, ShortReadsAndSkipsSetTheStateAndSeekClearsIt) {
     EXPECT_EQ(s.skip(100), 50);
     EXPECT_FALSE(s.isGood());
     EXPECT_EQ(s.skip(5), 0);
+    // At the end with a clean state, a skip moves nothing and fails.
+    s.seek(0, 2);
+    EXPECT_TRUE(s.isGood());
+    EXPECT_EQ(s.skip(5), 0);
+    EXPECT_FALSE(s.isGood());
 }
 
 TEST(FileStream, ReadsNothingForBadLengthsClosedFilesOrFailedReads) {
