@@ -344,8 +344,11 @@ TEST_F(ExpHeapTest, FreeingIntoAnOverlapWarnsAndDoesNotMerge) {
         heap->free(a);
         ZKRHeap::sCurrentHeap = nullptr;
     });
-    const std::string warning = ":::Heap may be broken. (block = " + hex8(A) + ")";
-    EXPECT_EQ(text.substr(0, warning.size()), warning);
+    // The address prints without leading zeros.
+    char warning[64];
+    snprintf(warning, sizeof warning, ":::Heap may be broken. (block = %x)",
+             static_cast<u32>(reinterpret_cast<uintptr_t>(A)));
+    EXPECT_EQ(text.substr(0, strlen(warning)), warning);
     EXPECT_NE(text.find("(Free Blocks)\n"), std::string::npos);  // the current heap's dump
     // a joined the free list but did not swallow f2.
     EXPECT_EQ(A->mNext, F2);
@@ -522,6 +525,13 @@ TEST_F(ExpHeapTest, CheckNamesEachKindOfDamage) {
              Block* b = blockOf(h->alloc(16, 0));
              b->mSignature = 0x5859;  // "XY"
              return ":::addr " + hex8(b) + ": bad heap signature. (XY)\n";
+         }},
+        {"zeroed signature",
+         [](ZKRExpHeap* h) {
+             // Zero bytes print as nothing; the line still ends.
+             Block* b = blockOf(h->alloc(16, 0));
+             b->mSignature = 0x0059;
+             return ":::addr " + hex8(b) + ": bad heap signature. (Y)\n";
          }},
         {"smashed successor",
          [](ZKRExpHeap* h) {

@@ -16,7 +16,17 @@ namespace {
 
 void emit(void (*console)(const char*, ...), const char* fmt, va_list args) {
     char text[256];
-    vsnprintf(text, sizeof text, fmt, args);
+    int n = vsnprintf(text, sizeof text, fmt, args);
+    if (n < 0) return;
+    // A smashed header prints its signature bytes with %c; a zero byte
+    // among them would cut the line short, newline included, and glue the
+    // next message onto it. It shows as nothing, as on a terminal.
+    size_t len = static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1;
+    size_t out = 0;
+    for (size_t i = 0; i < len; i++) {
+        if (text[i] != '\0') text[out++] = text[i];
+    }
+    text[out] = '\0';
     if (console != nullptr) {
         console("%s", text);
     } else {
