@@ -49,6 +49,17 @@ TEST(List, AppendPrependInsertRemove) {
     EXPECT_EQ(values(list), (std::vector<int>{3, 4, 2, 1}));
     EXPECT_TRUE(list.insert(&d.link, &d.link));  // before itself: unchanged
     EXPECT_EQ(values(list), (std::vector<int>{3, 4, 2, 1}));
+    // Before its own successor: the first link stays first, a later one
+    // stays in place.
+    EXPECT_TRUE(list.insert(&d.link, &c.link));
+    EXPECT_EQ(values(list), (std::vector<int>{3, 4, 2, 1}));
+    EXPECT_TRUE(list.insert(&a.link, &b.link));
+    EXPECT_EQ(values(list), (std::vector<int>{3, 4, 2, 1}));
+    // Moving a link forward and back within the list.
+    EXPECT_TRUE(list.insert(&b.link, &a.link));
+    EXPECT_EQ(values(list), (std::vector<int>{3, 4, 1, 2}));
+    EXPECT_TRUE(list.insert(&d.link, &b.link));
+    EXPECT_EQ(values(list), (std::vector<int>{3, 2, 4, 1}));
     for (Item* it : {&b, &c, &a, &d}) EXPECT_TRUE(list.remove(&it->link));
     EXPECT_EQ(values(list), (std::vector<int>{}));
     EXPECT_EQ(list.getFirst(), nullptr);

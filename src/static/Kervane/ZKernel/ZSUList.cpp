@@ -69,6 +69,9 @@ bool ZSUPtrList::insert(ZSUPtrLink* position, ZSUPtrLink* link) {
     // leave the position dangling.
     if (position == link) return true;
     if (link->mList != nullptr) link->mList->remove(link);
+    // The link may have been the one just before the position: then the
+    // position is now first and has no predecessor to hang the link on.
+    if (position == mFirst) return prepend(link);
     ZSUPtrLink* prev = position->mPrev;
     link->mList = this;
     link->mPrev = prev;
