@@ -143,7 +143,10 @@ void pc_gx_config_build(PCGXConfig* out) {
             any_ind = true;
             coord_used[st.ind_stage == 0 ? 0 : 1] = true;
         }
-        if ((tex || indirect) && tc <= 1) coord_used[tc] = true;
+        // The shaders sample a stage at v_texcoord1 when TC is 1 and at
+        // v_texcoord0 otherwise (coordinates 2-7 included), so that is the
+        // generator whose source and matrix the stage needs.
+        if (tex || indirect) coord_used[w[PC_GXS_TC]] = true;
     }
     c.w[PC_GXC_NUM_IND] = any_ind ? 1 : 0;
 

@@ -79,10 +79,13 @@ enum {
 };
 
 // Dirty bits that make the next draw rebuild each piece of shader data.
+// The configuration also follows texture loads (0x200): whether a stage
+// samples its texture depends on a texture being bound to its map, and a
+// texture loaded after the stage was last drawn must not stay unseen.
 enum : u32 {
     PC_GX_VERT_BLOCK_DIRTY = 0x103,
     PC_GX_FRAG_BLOCK_DIRTY = 0xEE4,
-    PC_GX_CONFIG_DIRTY = 0xFD8,
+    PC_GX_CONFIG_DIRTY = 0xFD8 | 0x200,
 };
 
 // Flags returned by pc_gx_shader_update and passed on to the back end's

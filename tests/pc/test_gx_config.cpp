@@ -108,6 +108,25 @@ const ConfigCase k_config_cases[] = {
          g_gx.texgen[0].mtx = 33;
      },
      {{PC_GXC_TEXGEN0, 1}, {PC_GXC_TEXMTX0, 1}, {PC_GXC_TEXGEN1, 0}}},
+    {"stage on coordinate 3 samples coordinate 0 and needs generator 0",
+     [] {
+         g_gx.tev[0].tex_coord = 3;
+         g_gx.texgen[0].src = 1;
+         g_gx.texgen[0].mtx = 30;
+         g_gx.texgen[1].src = 1;
+     },
+     {{sw(0, PC_GXS_TC), 0}, {PC_GXC_TEXGEN0, 1}, {PC_GXC_TEXMTX0, 1}, {PC_GXC_TEXGEN1, 0}}},
+    {"indirect-only stage on coordinate 5 marks coordinate 0, its indirect stage coordinate 1",
+     [] {
+         g_gx.num_ind_stages = 2;
+         set_inputs(0, CC_ZERO, CC_ZERO, CC_ZERO, CC_RASC, CA_ZERO, CA_ZERO, CA_ZERO, CA_RASA);
+         g_gx.tev[0].tex_coord = 5;
+         g_gx.tev[0].ind_stage = 1;
+         g_gx.tev[0].ind_mtx = 2;
+         g_gx.texgen[0].mtx = 3;
+         g_gx.texgen[1].mtx = 36;
+     },
+     {{sw(0, PC_GXS_TC), 0}, {sw(0, PC_GXS_TEX), 0}, {PC_GXC_TEXMTX0, 1}, {PC_GXC_TEXMTX1, 1}}},
     {"identity texture matrix id gives no matrix",
      [] { g_gx.texgen[0].mtx = 60; },
      {{PC_GXC_TEXMTX0, 0}}},
@@ -293,6 +312,7 @@ TEST_F(GXConfig, UpdateFlagsFollowDirtyBits) {
         {0x1, PC_GX_CHANGED_VERT},  {0x2, PC_GX_CHANGED_VERT}, {0x100, PC_GX_CHANGED_VERT},
         {0x4, PC_GX_CHANGED_FRAG},  {0x20, PC_GX_CHANGED_FRAG}, {0x40, PC_GX_CHANGED_FRAG},
         {0x8, 0},                   {0x10, 0},                  {0x1000 | 0x2000 | 0x4000 | 0x8000, 0},
+        {0x200, PC_GX_CHANGED_FRAG},
     };
     for (const Case& c : cases) EXPECT_EQ(pc_gx_shader_update(c.dirty), c.flags) << std::hex << c.dirty;
 
@@ -305,6 +325,30 @@ TEST_F(GXConfig, UpdateFlagsFollowDirtyBits) {
     // A configuration bit that is not a stage bit still rebuilds it.
     g_gx.fog_type = 2;
     EXPECT_EQ(pc_gx_shader_update(0x800), (u32)(PC_GX_CHANGED_FRAG | PC_GX_CHANGED_CONFIG));
+}
+
+// Whether a stage samples depends on a texture being bound to its map, so a
+// texture load alone (dirty 0x200) must reach the configuration: a texture
+// loaded after the stage was last drawn would otherwise never be seen.
+TEST_F(GXConfig, TextureLoadAloneUpdatesTheConfiguration) {
+    struct Step {
+        s32 handle;
+        u32 flags;
+        s32 tex;
+    } steps[] = {
+        {0, PC_GX_CHANGED_FRAG, 0},                          // stage drawn with nothing bound yet
+        {55, PC_GX_CHANGED_FRAG | PC_GX_CHANGED_CONFIG, 1},  // the texture arrives
+        {56, PC_GX_CHANGED_FRAG, 1},                         // another texture: same configuration
+        {0, PC_GX_CHANGED_FRAG | PC_GX_CHANGED_CONFIG, 0},   // unbound again
+    };
+    g_gx.texmap[0].handle = 0;
+    pc_gx_shader_update(0xFFFF);
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.handle);
+        g_gx.texmap[0].handle = st.handle;
+        EXPECT_EQ(pc_gx_shader_update(0x200), st.flags);
+        EXPECT_EQ(g_gx.config.w[sw(0, PC_GXS_TEX)], st.tex);
+    }
 }
 
 TEST_F(GXConfig, VertexBlockLayout) {
@@ -354,6 +398,10 @@ TEST_F(GXConfig, FragmentBlockLayout) {
     g_gx.fog_end = 20.0f;
     g_gx.alpha_ref0 = 0x180;  // low 8 bits
     g_gx.alpha_ref1 = 255;
+    // Indirect matrices scaled by 2^(exponent + 17) / 1024.
+    g_gx.ind_mtx[0][0][1] = 0.5f, g_gx.ind_mtx[0][1][2] = -0.25f, g_gx.ind_mtx_scale[0] = -7;  // x1
+    g_gx.ind_mtx[1][0][0] = 0.5f, g_gx.ind_mtx[1][1][1] = 1.0f, g_gx.ind_mtx_scale[1] = 0;     // x128
+    g_gx.ind_mtx[2][0][2] = 1.0f, g_gx.ind_mtx[2][1][0] = 0.75f, g_gx.ind_mtx_scale[2] = -17;  // x1/1024
     pc_gx_shader_update(0xEE4);
     const PCGXFragBlock& b = g_gx.frag_block;
     EXPECT_EQ(b.v[2][1], 0.25f);
@@ -368,6 +416,15 @@ TEST_F(GXConfig, FragmentBlockLayout) {
     EXPECT_EQ(b.v[27][1], 20.0f);
     EXPECT_EQ(b.v[34][0], 128.0f);
     EXPECT_EQ(b.v[34][1], 255.0f);
+    struct Ind {
+        s32 vec4, comp;
+        f32 value;
+    } ind[] = {
+        {28, 1, 0.5f},   {31, 2, -0.25f}, {28, 3, 0.0f},  // matrix 0: rows 0 and 1, w = 0
+        {29, 0, 64.0f},  {32, 1, 128.0f},                // matrix 1
+        {30, 2, 1.0f / 1024.0f}, {33, 0, 0.75f / 1024.0f}, // matrix 2
+    };
+    for (const Ind& i : ind) EXPECT_FLOAT_EQ(b.v[i.vec4][i.comp], i.value) << "vec4 " << i.vec4 << "." << i.comp;
 }
 
 TEST_F(GXConfig, DrawTextureHandles) {
