@@ -3,6 +3,7 @@
 // of the TEV equations, through the uber program and through the specialised
 // program of each configuration.
 #include "pc_gx_config.h"
+#include "pc_gx_shader_internal.h"
 #include "pc_gx_state.h"
 #include "pc_main.h"
 #include "pc_settings.h"
@@ -461,6 +462,16 @@ void indirect_tex(s32 mtx, s32 wrap_s, s32 wrap_t) {
     st.ind_wrap_t = wrap_t;
 }
 
+// One stage passing texture map 0 sampled at the given coordinate.
+void pass_tex(s32 coord) {
+    g_gx.num_tev_stages = 1;
+    PCGXTevStage& st = g_gx.tev[0];
+    st.color_in[3] = 8;
+    st.alpha_in[3] = 4;
+    st.tex_map = 0;
+    st.tex_coord = coord;
+}
+
 const FixedCase k_fixed[] = {
     {"no channel: rasterised colour is opaque white",
      [] {
@@ -555,6 +566,25 @@ const FixedCase k_fixed[] = {
      {200, 100, 50, 255}, 0.0f,
      {{{100, 50, 25, 255}, {100, 50, 25, 255}}, {{100, 50, 25, 255}, {100, 50, 25, 255}}},
      0.0f},
+    {"generator 0's matrix mirrors s for a stage on coordinate 2",
+     [] {
+         pass_tex(2);  // samples v_texcoord0, so generator 0 applies
+         g_gx.texgen[0].mtx = 0;
+         g_gx.tex_mtx[0][0][0] = -1.0f, g_gx.tex_mtx[0][0][3] = 1.0f;  // s' = 1 - s
+         g_gx.tex_mtx[0][1][1] = 1.0f;                                 // t' = t
+     },
+     {0, 0, 0, 0}, 0.0f,
+     {{{40, 50, 60, 255}, {10, 20, 30, 255}}, {{100, 110, 120, 255}, {70, 80, 90, 255}}}},
+    {"generator 1 from the normal through texture matrix slot 1",
+     [] {
+         pass_tex(1);
+         g_gx.texgen[1].src = 1;   // normal
+         g_gx.texgen[1].mtx = 33;  // slot 1
+         g_gx.tex_mtx[1][0][2] = 0.25f;
+         g_gx.tex_mtx[1][1][2] = 0.75f;
+     },
+     {0, 0, 0, 0}, 0.0f,
+     {{{70, 80, 90, 255}, {70, 80, 90, 255}}, {{70, 80, 90, 255}, {70, 80, 90, 255}}}},
     {"indirect wrap 6 pins the base coordinate to 0",
      [] { indirect_tex(1, 6, 6); },
      {0, 0, 0, 0}, 0.0f,
@@ -606,10 +636,10 @@ TEST_F(GXRenderTev, BlocksFollowProgramsThatAlternate) {
     Pixels uber = draw(vertex, k_up, 0.0f);
     g_pc_settings.specialized_shaders = 1;
     pc_gx_tev_use(0);
-    Pixels spec = draw(vertex, k_up, 0.0f);
+    Pixels specialised = draw(vertex, k_up, 0.0f);
     const u8 green[4] = {0, 255, 0, 255};
     EXPECT_TRUE(near(uber.q[0][0], green, 1));
-    EXPECT_TRUE(near(spec.q[0][0], green, 1));
+    EXPECT_TRUE(near(specialised.q[0][0], green, 1));
 }
 
 // A configuration of its own for the tests below: three stages of constants.
@@ -634,6 +664,77 @@ TEST_F(GXRenderTev, SpecialisedOffDrawsWithTheUberProgramOnly) {
     }
     EXPECT_EQ(pc_gx_tev_program_state(&g_gx.config), 0);
     g_pc_settings.specialized_shaders = 1;
+}
+
+// Restarting the shader programs starts a fresh table and prints the start
+// line, which names the setting and where programs come from.
+TEST_F(GXRenderTev, StartLineNamesTheSetting) {
+    struct Case {
+        s32 specialized;
+        const char* has;
+    } cases[] = {
+        {0, "[PC/TEV] GX shader: uber program ready; specialized programs off, 0 from "},
+        {1, "[PC/TEV] GX shader: uber program ready; specialized programs on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.specialized);
+        pc_gx_tev_shutdown();
+        g_pc_settings.specialized_shaders = c.specialized;
+        ::testing::internal::CaptureStdout();
+        pc_gx_tev_init();
+        const std::string line = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(line.rfind(c.has, 0), 0u) << line;
+        EXPECT_EQ(line.back(), '\n');
+        if (!c.specialized) {
+            EXPECT_EQ(line.find("(compiled in parallel)"), std::string::npos) << line;
+        }
+        const bool names_source = line.find("shader_cache/opengl.bin\n") != std::string::npos ||
+                                  line.find("no cache (the driver keeps no program binaries)\n") != std::string::npos;
+        EXPECT_TRUE(names_source) << line;
+    }
+    g_pc_settings.specialized_shaders = 1;
+}
+
+// Once 1,536 programs have been filled (loaded and compiled together), a new
+// configuration draws with the uber program for the rest of the run, while a
+// program made before that keeps drawing.
+TEST_F(GXRenderTev, FullTableLeavesNewConfigurationsToTheUberProgram) {
+    const u8 vertex[4] = {0, 0, 0, 255};
+    unique_stages(12);
+    DrawResult before = draw_both(vertex, k_up, 0.0f);
+    ASSERT_EQ(before.specialised_state, 2);
+    const PCGXConfig early = g_gx.config;
+
+    // The cache loader counts the programs it fills; here the count alone
+    // stands for 1,536 programs made earlier in the run.
+    while (pc_gx_program_filled() < PC_GX_PROGRAM_MAX_FILLED) pc_gx_program_count_filled();
+
+    unique_stages(16);
+    g_pc_settings.specialized_shaders = 0;
+    pc_gx_tev_use(pc_gx_shader_update(0xFFFF));
+    const u32 uber = g_gx.current_program;
+    g_pc_settings.specialized_shaders = 1;
+    for (int frame = 0; frame < 3; ++frame) {
+        pc_gx_tev_use(0);
+        draw(vertex, k_up, 0.0f);
+        glFinish();
+        EXPECT_EQ(g_gx.current_program, uber) << "frame " << frame;
+        EXPECT_EQ(pc_gx_tev_program_state(&g_gx.config), 0) << "frame " << frame;
+    }
+    EXPECT_EQ(pc_gx_program_filled(), PC_GX_PROGRAM_MAX_FILLED);
+
+    // The program made before the table filled up is still chosen.
+    unique_stages(12);
+    pc_gx_tev_use(pc_gx_shader_update(0xFFFF));
+    EXPECT_EQ(0, std::memcmp(&g_gx.config, &early, sizeof early));
+    EXPECT_NE(g_gx.current_program, uber);
+
+    // A fresh start forgets the count.
+    pc_gx_tev_shutdown();
+    ::testing::internal::CaptureStdout();
+    pc_gx_tev_init();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(pc_gx_program_filled(), 0);
 }
 
 TEST_F(GXRenderTev, StatisticsLineWhenVerboseAndSomethingFinished) {

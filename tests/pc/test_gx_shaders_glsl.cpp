@@ -158,10 +158,10 @@ TEST(GXShadersGlsl, PreludeDefinesEveryWord) {
     PCGXConfig cfg = {};
     for (s32 i = 0; i < PC_GX_CONFIG_WORDS; ++i) cfg.w[i] = i * 3 - 7;
     const std::string uber = shader_text(1, 1, nullptr);
-    const std::string spec = shader_text(1, 0, &cfg);
+    const std::string specialised = shader_text(1, 0, &cfg);
     EXPECT_EQ(uber.rfind("#version 330 core\n", 0), 0u);
     EXPECT_NE(uber.find("#define GX_UBER 1\n"), std::string::npos);
-    EXPECT_NE(spec.find("#define GX_UBER 0\n"), std::string::npos);
+    EXPECT_NE(specialised.find("#define GX_UBER 0\n"), std::string::npos);
     EXPECT_NE(uber.find("#define GX_CFG_VEC4S 41\n"), std::string::npos);
     EXPECT_NE(uber.find("#define GX_CFG_STAGE_VEC4 9\n"), std::string::npos);
     for (s32 i = 0; i < PC_GX_CONFIG_WORDS; ++i) {
@@ -169,7 +169,7 @@ TEST(GXShadersGlsl, PreludeDefinesEveryWord) {
         const std::string read = "#define C_" + name + " (gx_cfg[" + std::to_string(i / 4) + "]." + "xyzw"[i % 4] + ")\n";
         const std::string baked = "#define C_" + name + " " + std::to_string(cfg.w[i]) + "\n";
         EXPECT_NE(uber.find(read), std::string::npos) << read;
-        EXPECT_NE(spec.find(baked), std::string::npos) << baked;
+        EXPECT_NE(specialised.find(baked), std::string::npos) << baked;
     }
 }
 
