@@ -245,9 +245,11 @@ TEST(GlobalNew, OnlyTheHeapThreadWithACurrentHeapAllocatesFromTheHeap) {
         fromOther = new Thing();
         otherIsHeap = ZKRIsHeapMemory(fromOther);
         delete[] array;
+        ZKRDrainDeferredFrees();  // not this thread's to settle
     });
     other.join();
     freeAfterOtherDelete = sys->getTotalFreeSize();
+    const s32 arrayWaiting = sys->getSize(array);
     delete framework;  // drains the waiting block, then frees its own
     delete fromOther;
     delete host;
@@ -258,6 +260,7 @@ TEST(GlobalNew, OnlyTheHeapThreadWithACurrentHeapAllocatesFromTheHeap) {
     EXPECT_EQ(align, 0u);
     EXPECT_FALSE(otherIsHeap);
     EXPECT_LT(freeAfterOtherDelete, fresh);
+    EXPECT_GE(arrayWaiting, static_cast<s32>(10 * sizeof(int)));
     EXPECT_EQ(sys->getTotalFreeSize(), fresh);
     EXPECT_TRUE(sys->check());
 }

@@ -160,5 +160,7 @@ bool ZKRIsHeapMemory(const void* ptr);
 // whose plain `new` is served by the current heap.
 void ZKRSetHeapThread();
 // Blocks deleted on other threads wait on a lock-free list until the heap
-// thread next allocates or frees; this returns them to their heaps now.
+// thread next allocates or frees, or a heap is destroyed, emptied or loses
+// its tail; this returns them to their heaps now. Off the heap thread it
+// does nothing.
 void ZKRDrainDeferredFrees();

@@ -94,7 +94,8 @@ void ZKRSetHeapThread() {
 }
 
 void ZKRDrainDeferredFrees() {
-    if (s_deferred.load(std::memory_order_relaxed) == nullptr) return;
+    // Only the heap thread touches the heaps.
+    if (s_deferred.load(std::memory_order_relaxed) == nullptr || !on_heap_thread()) return;
     void* p = s_deferred.exchange(nullptr, std::memory_order_acquire);
     while (p != nullptr) {
         void* next = *static_cast<void**>(p);
