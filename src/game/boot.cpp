@@ -4,6 +4,7 @@
 #include "boot.h"
 
 #include "boot_neighbours.h"
+#include "libvinery/dlemu/dlemu.h"
 #include "pc_boot_fixup.h"
 #include "pc_main.h"
 #include "sdk/ai.h"
@@ -141,6 +142,48 @@ const void* ucode_GetPolyDataStart(void) { return ucode_poly[1]; }
 const void* ucode_GetSpriteTextStart(void) { return ucode_sprite[0]; }
 const void* ucode_GetSpriteDataStart(void) { return ucode_sprite[1]; }
 
+// ---------------------------------------------------------------- maker's logo
+
+// The logo's lists and matrix are game data; until they come from the disc
+// the lists only end and the matrix is zero, so the logo draws nothing.
+Gfx boot_initial_dl[] = {{static_cast<u64>(G_ENDDL) << 24, 0}};
+s32 halvorsk_logo_mtx[16] = {};
+Gfx halvorsk_logo_model[] = {{static_cast<u64>(G_ENDDL) << 24, 0}};
+
+// Commands in the earlier console's list format (the F3DEX2 layout).
+#define DL_MOVEWORD_SEGMENT 6
+#define DL_MTX_SIZE_FIELD ((64u - 1u) / 8u << 19)  // a 64-byte matrix
+#define DL_MTX_LOAD_PUSH 0x02u   // model-view, load, push (the push bit is stored inverted)
+#define DL_POPMTX_MODELVIEW 0x02u
+#define DL_OP_MTX 0xDAu
+#define DL_OP_POPMTX 0xD8u
+#define DL_OP_SETCOMBINE 0xFCu
+#define DL_OP_SETPRIMCOLOR 0xFAu
+
+static Gfx dl_command(u32 w0, u64 w1) { return Gfx{w0, w1}; }
+static u64 dl_address(const void* p) { return static_cast<u64>(reinterpret_cast<uintptr_t>(p)); }
+static Gfx dl_segment(u32 segment, const void* base) {
+    return dl_command(static_cast<u32>(G_SETSEGMENT_MOVEWORD) << 24 | DL_MOVEWORD_SEGMENT << 16 | segment * 4u,
+                      dl_address(base));
+}
+static Gfx dl_call(u64 list) { return dl_command(static_cast<u32>(G_DL) << 24, list); }
+// A segment address: the segment number in the top byte.
+static u64 dl_segment_address(u32 segment) { return static_cast<u64>(segment) << 24; }
+
+void make_dl_halvorsk_logo(Gfx** cursor, u32 alpha) {
+    Gfx* g = *cursor;
+    *g++ = dl_segment(8, boot_initial_dl);
+    *g++ = dl_segment(9, mMsg_moji_setup_dl);
+    *g++ = dl_call(dl_segment_address(8));
+    *g++ = dl_call(dl_segment_address(9));
+    *g++ = dl_command(DL_OP_MTX << 24 | DL_MTX_SIZE_FIELD | DL_MTX_LOAD_PUSH, dl_address(halvorsk_logo_mtx));
+    *g++ = dl_command(DL_OP_SETCOMBINE << 24 | 0xFF97FFu, 0xFF2DFEFFu);
+    *g++ = dl_command(DL_OP_SETPRIMCOLOR << 24, 0x0046FF00u | (alpha & 0xFFu));
+    *g++ = dl_call(dl_address(halvorsk_logo_model));
+    *g++ = dl_command(DL_OP_POPMTX << 24 | DL_MTX_SIZE_FIELD | DL_POPMTX_MODELVIEW, 64);
+    *cursor = g;
+}
+
 void audioFatalCallback(void) {
     OSReport("audioFatalCallback" RESET_SEQ "\n");
     OSDVDFatalError();
@@ -180,7 +223,12 @@ void fault_callback_first(void*, u32) {
     OSReport("B+X+STARTでリスタートします\n");
     const u32 unlock = FAULT_FIRST_UNLOCK_HELD << 16 | FAULT_FIRST_UNLOCK_PRESS;
     u32 trigger, button;
+    u32 reset_held = OSGetResetSwitchState();
     while (fault_pad(&trigger, &button)) {
+        // A reset switch counts when it is let go.
+        const u32 reset_now = OSGetResetSwitchState();
+        if (reset_held && !reset_now) osShutdownStart(2);
+        reset_held = reset_now;
         if ((button & (PAD_B | PAD_X | PAD_START)) == (PAD_B | PAD_X | PAD_START)) osShutdownStart(2);
         if (combination_entered(unlock, trigger, button)) break;
         if (osAppNMIBuffer[NMI_FLAGS_WORD] & BOOT_FLAG_ZURUMODE) break;

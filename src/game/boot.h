@@ -72,6 +72,16 @@ u32 HotResetIplMenu(void);
 void sys_romcheck(void);
 s32 viBlack(s32 on);
 
+// Appends the maker's logo, nine display-list commands, at *cursor and moves
+// the cursor past them; the primitive colour takes the low 8 bits of alpha.
+void make_dl_halvorsk_logo(Gfx** cursor, u32 alpha);
+
+// The logo's static data: the boot's initial display list (segment 8), the
+// logo's scale matrix (16.16 fixed point, 64 bytes) and the logo model.
+extern Gfx boot_initial_dl[];
+extern s32 halvorsk_logo_mtx[16];
+extern Gfx halvorsk_logo_model[];
+
 const void* ucode_GetPolyTextStart(void);
 const void* ucode_GetPolyDataStart(void);
 const void* ucode_GetSpriteTextStart(void);

@@ -6,6 +6,7 @@
 #include "pc_types.h"
 
 struct Pad_input;
+struct Gfx;
 
 // Sound system.
 u32 Na_GetAudioARAMSize(u32 audio_rom_size, u32 boot_sound_size);
@@ -83,6 +84,8 @@ void mLd_StartFlagOn(void);
 
 // Message data in ARAM.
 void mMsg_aram_init2(void);
+// The message window's text set-up display list.
+extern Gfx mMsg_moji_setup_dl[];
 
 // 8-bit games' archive.
 void ruvex_mount_archive(void);

@@ -2,8 +2,10 @@
 // flags, and whole boots on synthetic disc images in a child process, with
 // the frame hub's events and presentation replaced so that no window opens.
 #include "boot.h"
+#include "boot_neighbours.h"
 #include "game.h"
 #include "game_entry.h"
+#include "libvinery/dlemu/dlemu.h"
 #include "padmgr.h"
 #include "pc_disc.h"
 #include "pc_main.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -86,6 +89,40 @@ TEST(BootFlags, DiscVersionSetsTheDebugDisplayFlag) {
         EXPECT_TRUE(osAppNMIBuffer[NMI_FLAGS_WORD] & BOOT_FLAG_DEVELOPMENT);
     }
     id->gameVersion = saved;
+}
+
+// The maker's logo as the trademark scene appends it: the commands in the
+// earlier console's list format, written in place and nothing around them.
+TEST(MakersLogo, AppendsItsNineCommandsAndMovesTheCursorPastThem) {
+    auto at = [](const void* p) { return static_cast<u64>(reinterpret_cast<uintptr_t>(p)); };
+    const Gfx expected[] = {
+        {0xDB060020u, at(boot_initial_dl)},       // segment 8
+        {0xDB060024u, at(mMsg_moji_setup_dl)},    // segment 9
+        {0xDE000000u, 0x08000000u},               // call segment 8's list
+        {0xDE000000u, 0x09000000u},               // call segment 9's list
+        {0xDA380002u, at(halvorsk_logo_mtx)},     // load and push the 64-byte scale matrix
+        {0xFCFF97FFu, 0xFF2DFEFFu},               // colour combiner
+        {0xFA000000u, 0x0046FFC0u},               // primitive colour, the low 8 bits of the alpha
+        {0xDE000000u, at(halvorsk_logo_model)},   // the logo model
+        {0xD8380002u, 64u},                       // pop one matrix
+    };
+    Gfx list[12] = {};
+    Gfx* cursor = list + 1;
+    make_dl_halvorsk_logo(&cursor, 0x1C0);
+    ASSERT_EQ(cursor, list + 10);
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list[1 + i].w0, expected[i].w0) << std::hex << list[1 + i].w0;
+        EXPECT_EQ(list[1 + i].w1, expected[i].w1) << std::hex << list[1 + i].w1;
+    }
+    for (const Gfx& g : {list[0], list[10], list[11]}) {
+        EXPECT_EQ(g.w0, 0u);
+        EXPECT_EQ(g.w1, 0u);
+    }
+    // Until the game data is in place the called lists only end.
+    for (const Gfx* dl : {boot_initial_dl, mMsg_moji_setup_dl, halvorsk_logo_model}) {
+        EXPECT_EQ(dl[0].w0, 0xDF000000u);
+    }
 }
 
 // ---------------------------------------------------------------- whole boots
@@ -235,6 +272,17 @@ TEST_F(Boot, MissingBootFilesAreReportedAndTheBootGoesOn) {
     // Without an audio ROM only the fixed sizes remain.
     EXPECT_EQ(result("sound_aram"), std::to_string(0x66A0 + 66560));
     EXPECT_EQ(result("hub_calls"), "10");
+}
+
+// The window closed while the game entry was still starting: the entry
+// finishes its start, the game-state loop builds its first state and ends
+// before that state's first frame, and the process exits normally.
+TEST_F(Boot, AQuitBeforeTheGameStateLoopEndsItBeforeAnyFrame) {
+    make_disc({"COPYDATE=text:2026-12-14", "static.str=text:strings", "audiorom.img=zero:100"});
+    EXPECT_EXIT(run_boot(0), testing::ExitedWithCode(0), "");
+    EXPECT_NE(pi_test::read_text("out.txt").find("ホットスタート("), std::string::npos);
+    EXPECT_EQ(result("state"), "0") << "the first state of the table";
+    EXPECT_EQ(result("pad0_type"), "0") << "no frame ran, so no pad was read";
 }
 
 TEST_F(Boot, ASecondEntryReturnsAtOnce) {
