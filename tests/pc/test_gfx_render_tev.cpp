@@ -593,6 +593,25 @@ const FixedCase k_fixed[] = {
      [] { indirect_tex(1, 3, 3); },  // 0.77 wraps to 0.02: column and row 0
      {0, 0, 0, 0}, 0.0f,
      {{{10, 20, 30, 255}, {10, 20, 30, 255}}, {{10, 20, 30, 255}, {10, 20, 30, 255}}}},
+    {"indirect wrap 3 keeps the base inside the first 64 texels before the offset",
+     [] {
+         indirect_tex(1, 3, 3);
+         g_gx.ind_mtx[0][0][0] = 0.4f;  // s = (s mod 64/256) + 0.4: below 0.5 only with wrap 3
+         g_gx.ind_mtx_scale[0] = -7;
+     },
+     {0, 0, 0, 0}, 0.0f,
+     {{{10, 20, 30, 255}, {10, 20, 30, 255}}, {{10, 20, 30, 255}, {10, 20, 30, 255}}}},
+    {"ambient from the vertex colour, alpha lighting takes the ambient register's alpha",
+     [] {
+         pass_ras();
+         g_gx.chan[0][PC_GX_CHAN_COLOR] = {1, 1, 0, 0, 0, 0};  // lit, no lights, ambient from the vertex
+         g_gx.chan[0][PC_GX_CHAN_ALPHA] = {1, 0, 1, 0, 0, 0};  // lit alpha, material alpha from the vertex
+         g_gx.mat_color[0][0] = 1.0f, g_gx.mat_color[0][1] = 0.5f, g_gx.mat_color[0][2] = 0.5f;
+         g_gx.amb_color[0][3] = 0.5f;
+     },
+     {200, 100, 50, 200}, 0.0f,
+     // material register x vertex ambient; vertex alpha x ambient alpha
+     {{{200, 50, 25, 100}, {200, 50, 25, 100}}, {{200, 50, 25, 100}, {200, 50, 25, 100}}}},
     {"indirect offset moves the coordinate",
      [] {
          indirect_tex(1, 0, 0);
