@@ -91,6 +91,50 @@ TEST(BootFlags, DiscVersionSetsTheDebugDisplayFlag) {
     id->gameVersion = saved;
 }
 
+TEST(BootFlags, ResetIntoTheBootMenuEndsTheProgramAndReturnsTheFlags) {
+    g_pc_running = 1;
+    osAppNMIBuffer[NMI_FLAGS_WORD] = BOOT_FLAG_DEVELOPMENT | BOOT_FLAG_BOOTED;
+    EXPECT_EQ(HotResetIplMenu(), static_cast<u32>(BOOT_FLAG_DEVELOPMENT | BOOT_FLAG_BOOTED));
+    EXPECT_EQ(g_pc_running, 0);
+    g_pc_running = 1;
+}
+
+// The first fault client marks the abnormal state and, unless assertions or
+// debug mode are on, explains the restart keys before it reads the pad. With
+// no exception screen to read a pad from, every client returns.
+TEST(FaultClients, FirstClientMarksTheStateAndExplainsOnlyOutsideDebugModes) {
+    const struct {
+        u32 flags;
+        bool explains;
+    } cases[] = {
+        {0, true},
+        {BOOT_FLAG_DEVELOPMENT, true},
+        {BOOT_FLAG_ASSERT_SHOWN, false},
+        {BOOT_FLAG_ZURUMODE, false},
+    };
+    g_pc_running = 1;
+    g_pc_verbose = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        osAppNMIBuffer[NMI_FLAGS_WORD] = c.flags;
+        testing::internal::CaptureStdout();
+        fault_callback_first(nullptr, 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(osAppNMIBuffer[NMI_FLAGS_WORD], c.flags | BOOT_FLAG_BOOTED);
+        EXPECT_EQ(out.find("B+X+STARTでリスタートします\n") != std::string::npos, c.explains) << out;
+        EXPECT_EQ(out.find("ずるモードになればコードがでます\n") != std::string::npos, c.explains) << out;
+    }
+    g_pc_verbose = 0;
+    osAppNMIBuffer[NMI_FLAGS_WORD] = BOOT_FLAG_ZURUMODE;
+    static char text[] = "KEYS";
+    fault_callback_keyCheck(text, FAULT_KEYCHECK_HELD << 16 | FAULT_KEYCHECK_PRESS);
+    fault_callback_vimode(nullptr, 0);
+    fault_callback_OK(nullptr, 0);
+    fault_callback_Setumei(nullptr, 0);
+    fault_callback_scroll(nullptr, 0);
+    osAppNMIBuffer[NMI_FLAGS_WORD] = 0;
+}
+
 // The maker's logo as the trademark scene appends it: the commands in the
 // earlier console's list format, written in place and nothing around them.
 TEST(MakersLogo, AppendsItsNineCommandsAndMovesTheCursorPastThem) {
