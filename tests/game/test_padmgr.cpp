@@ -221,6 +221,51 @@ TEST_F(PadManager, PauseDrainEndsAtTheFirstReadWithNothingHeld) {
     EXPECT_EQ(g_pc_pause_input_drain, 0);
 }
 
+// The rumble step of the console's pad thread: a force stop counts towards
+// 1 (and holds there) or up to 0, stopping every motor while it runs; with
+// no force stop a requested state reaches the motor once, and "off" is sent
+// for a few more frames.
+TEST_F(PadManager, RumbleStepFollowsTheForceStopCounterAndTheRequests) {
+    padmgr_class.pad_type[0] = PADMGR_TYPE_CONTROLLER;
+    const struct {
+        const char* what;
+        void (*before)();
+        s16 force_stop;  // after the step
+        u8 current;      // port 0's motor state after the step
+        u8 countdown;
+        u8 timer;
+    } steps[] = {
+        {"request on", [] { padmgr_RumbleSet(0, 2); }, 0, 2, 0, 239},
+        {"held on", [] {}, 0, 2, 0, 238},
+        {"request off", [] { padmgr_RumbleSet(0, 0); }, 0, 0, 3, 239},
+        {"off sent again", [] {}, 0, 0, 2, 238},
+        {"force stop on", [] { padmgr_force_stop_ON(); }, 3, 0, 0, 238},
+        {"counts down, dropping requests", [] { padmgr_RumbleSet(0, 2); }, 2, 0, 0, 240},
+        {"reaches 1", [] {}, 1, 0, 0, 240},
+        {"holds at 1", [] {}, 1, 0, 0, 240},
+        {"force stop off", [] { padmgr_force_stop_OFF(); }, 0, 0, 0, 239},
+        {"request on again", [] { padmgr_RumbleSet(0, 2); }, 0, 2, 0, 239},
+        {"reset", [] { padmgr_RumbleReset(); }, -2, 0, 0, 239},
+        {"counts up", [] {}, -1, 0, 0, 239},
+        {"ends", [] {}, 0, 0, 0, 239},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.before();
+        padmgr_Rumble();
+        EXPECT_EQ(padmgr_class.force_stop, s.force_stop);
+        EXPECT_EQ(padmgr_class.rumble[0].current, s.current);
+        EXPECT_EQ(padmgr_class.rumble[0].countdown, s.countdown);
+        EXPECT_EQ(padmgr_class.rumble_timer, s.timer);
+    }
+    // With the rumble time used up every motor stops.
+    padmgr_class.rumble_timer = 0;
+    padmgr_RumbleSet(0, 1);
+    padmgr_Rumble();
+    EXPECT_EQ(padmgr_class.rumble[0].current, 0);
+    EXPECT_EQ(padmgr_class.rumble[0].requested, 0);
+}
+
 TEST_F(PadManager, ClearingKeepsOnlyTheStatus) {
     pads[2].now = {BUTTON_A, 5, 6, 8};
     pads[2].pressed = {BUTTON_A, 1, 1, 0};
