@@ -194,8 +194,9 @@ void graph_main(Graph* graph, Game* game) {
     // A frame that reached no frame hub (its drawing was skipped) still
     // pumps events and paces, without presenting: the window stays
     // closable, and the next pad read sees a new hub frame instead of
-    // handing the same presses out again.
-    if (pc_frame_counter == hub_calls) {
+    // handing the same presses out again. A hub call that saw a quit ends
+    // early without counting, so a stopped run is not polled again.
+    if (pc_frame_counter == hub_calls && g_pc_running) {
         g_pc_vi_skip = 1;
         VIWaitForRetrace();
     }

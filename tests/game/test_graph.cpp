@@ -217,11 +217,23 @@ TEST_F(GraphFrame, StateThatEndsItsOwnFrameGetsNoSecondHubCall) {
     EXPECT_EQ(hub_.polls, 3);
 }
 
-TEST_F(GraphFrame, QuitDuringAnUndrawnFrameIsSeen) {
-    g_exec = [](Game* g) { g->skip_draw = 1; };
-    FakeHub::quit_at_poll = 1;
-    graph_main(&graph_class, &game_);
-    EXPECT_EQ(g_pc_running, 0) << "the window can be closed while nothing is drawn";
+TEST_F(GraphFrame, QuitIsSeenOnceWhetherOrNotTheFrameIsDrawn) {
+    struct Case {
+        const char* name;
+        bool skip;
+    };
+    const Case cases[] = {{"drawn frame", false}, {"undrawn frame", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool skip = c.skip;
+        g_exec = [skip](Game* g) { g->skip_draw = skip ? 1 : 0; };
+        g_pc_running = 1;
+        FakeHub::polls = 0;
+        FakeHub::quit_at_poll = 1;
+        graph_main(&graph_class, &game_);
+        EXPECT_EQ(g_pc_running, 0) << "the window can be closed while nothing is drawn";
+        EXPECT_EQ(hub_.polls, 1) << "a hub call that saw the quit is not followed by another";
+    }
 }
 
 TEST_F(GraphFrame, ClearedPadsKeepTheirStatus) {
