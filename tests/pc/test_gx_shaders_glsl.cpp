@@ -1,6 +1,7 @@
 // The GX shader text the program compiles, checked by glslangValidator:
 // the uber variant and specialised variants with their words baked in.
 #include "pc_gx_config.h"
+#include "pc_shader_sources.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,12 +166,38 @@ TEST(GXShadersGlsl, PreludeDefinesEveryWord) {
     EXPECT_NE(specialised.find("#define GX_UBER 0\n"), std::string::npos);
     EXPECT_NE(uber.find("#define GX_CFG_VEC4S 41\n"), std::string::npos);
     EXPECT_NE(uber.find("#define GX_CFG_STAGE_VEC4 9\n"), std::string::npos);
+    // The head of every shader, in this order, before the word definitions.
+    const std::string head =
+        "#version 330 core\n"
+        "#define VS_IN(n) layout(location = n) in\n#define VARYING_OUT(n) out\n#define VARYING_IN(n) in\n"
+        "#define FRAG_OUT out\n#define DATA_BLOCK(b, name, type, var, n) uniform type var[n]\n"
+        "#define TEXTURE(b) uniform sampler2D\n";
+    const std::string values = "#define GX_CFG_VEC4S 41\n#define GX_CFG_SWAP_VEC4 5\n#define GX_CFG_STAGE_VEC4 9\n";
+    EXPECT_EQ(uber.rfind(head + "#define GX_UBER 1\n" + values + "#define C_NUM_STAGES (gx_cfg[0].x)\n", 0), 0u);
+    EXPECT_EQ(specialised.rfind(head + "#define GX_UBER 0\n" + values + "#define C_NUM_STAGES -7\n", 0), 0u);
     for (s32 i = 0; i < PC_GX_CONFIG_WORDS; ++i) {
         const std::string name = pc_gx_config_word_name(i);
         const std::string read = "#define C_" + name + " (gx_cfg[" + std::to_string(i / 4) + "]." + "xyzw"[i % 4] + ")\n";
         const std::string baked = "#define C_" + name + " " + std::to_string(cfg.w[i]) + "\n";
         EXPECT_NE(uber.find(read), std::string::npos) << read;
         EXPECT_NE(specialised.find(baked), std::string::npos) << baked;
+    }
+}
+
+// The program holds the shader files' text exactly, and compiles it after
+// the prelude.
+TEST(GXShadersGlsl, EmbeddedSourcesAreTheShaderFiles) {
+    const std::pair<const char*, const char*> files[] = {
+        {"gx.vert", pc_shader_gx_vert},
+        {"gx.frag", pc_shader_gx_frag},
+    };
+    for (s32 stage = 0; stage < 2; ++stage) {
+        auto [name, embedded] = files[stage];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(std::string(embedded), pi_test::read_text(std::string(PI_SOURCE_DIR) + "/pc/shaders/" + name));
+        const std::string text = shader_text(stage, 1, nullptr);
+        ASSERT_GE(text.size(), std::strlen(embedded));
+        EXPECT_EQ(text.compare(text.size() - std::strlen(embedded), std::string::npos, embedded), 0);
     }
 }
 
