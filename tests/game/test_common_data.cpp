@@ -63,4 +63,20 @@ TEST(CommonData, ClearEmptiesOnlyTheClipArea) {
     EXPECT_EQ(common_data.fade_in_wipe_type, 4);
 }
 
+TEST(CommonData, ClearTouchesNoByteOutsideTheClipArea) {
+    std::memset(&common_data, 0xA7, sizeof(common_data));
+    common_data_clear();
+    const u8* bytes = reinterpret_cast<const u8*>(&common_data);
+    const size_t clip_begin = offsetof(Common_data, clip);
+    const size_t clip_end = clip_begin + sizeof(Clip);
+    for (size_t i = 0; i < sizeof(common_data); i++) {
+        if (i >= clip_begin && i < clip_end) {
+            ASSERT_EQ(bytes[i], 0) << i;
+        } else {
+            ASSERT_EQ(bytes[i], 0xA7) << i;
+        }
+    }
+    common_data_init();
+}
+
 }  // namespace
