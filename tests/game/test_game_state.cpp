@@ -254,6 +254,23 @@ TEST_F(GameState, DebugRegisterChangesTheRateAtTheNextFrame) {
     SetGameFrame(1);
 }
 
+TEST_F(GameState, ArenaThatCannotBeHadLeavesTheStateAnEmptyOne) {
+    Game game{};
+    gamealloc_init(&game.gamealloc);
+    game_init_gaspen(&game, ~static_cast<u64>(0) - 8);
+    EXPECT_EQ(game.tha.start, nullptr);
+    EXPECT_EQ(game.tha.size, 0u);
+    EXPECT_EQ(game_getFreeBytes(&game), 0);
+    EXPECT_EQ(THA_alloc16(&game.tha, 16), nullptr) << "later arena allocations fail";
+    EXPECT_EQ(game.gamealloc.head.next, &game.gamealloc.head) << "nothing was linked";
+    // Resizing from an empty arena frees nothing and works as usual.
+    MallocInit(nullptr, 0x10000);
+    game_resize_gaspen(&game, 256);
+    EXPECT_EQ(game.tha.size, 256u);
+    gamealloc_cleanup(&game.gamealloc);
+    MallocCleanup();
+}
+
 TEST_F(GameState, ResizedArenaKeepsTheReserveBack) {
     const u64 mib = 1024 * 1024;
     struct Case {
