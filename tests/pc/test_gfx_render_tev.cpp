@@ -685,6 +685,94 @@ TEST_F(GXRenderTev, SpecialisedOffDrawsWithTheUberProgramOnly) {
     g_pc_settings.specialized_shaders = 1;
 }
 
+// Finishing a program: a failed link is reported with the program's and the
+// shaders' logs on standard error; a linked one gets its block locations
+// (-1 for a block the linker removed) and its samplers on their units, and
+// the program that was current stays current.
+GLuint link_program(const char* vs_text, const char* fs_text) {
+    GLuint vs = glCreateShader(GL_VERTEX_SHADER);
+    glShaderSource(vs, 1, &vs_text, nullptr);
+    glCompileShader(vs);
+    GLuint fs = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(fs, 1, &fs_text, nullptr);
+    glCompileShader(fs);
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    glLinkProgram(prog);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return prog;
+}
+
+const char k_plain_vs[] =
+    "#version 330 core\nuniform vec4 gx_vert[15];\nvoid main() { gl_Position = gx_vert[0] + gx_vert[14]; }\n";
+
+TEST_F(GXRenderTev, FinishingAProgram) {
+    struct Case {
+        const char* name;
+        const char* fs;
+        s32 ok;
+        bool vert, frag, cfg;  // locations found
+        const char* log;       // start of the error output
+    } cases[] = {
+        {"specialized",
+         "#version 330 core\nuniform vec4 gx_frag[35];\nuniform ivec4 gx_cfg[41];\n"
+         "uniform sampler2D u_texture3;\nuniform sampler2D u_ind_tex1;\nout vec4 fragColor;\n"
+         "void main() { fragColor = gx_frag[34] + vec4(gx_cfg[40]) + texture(u_texture3, vec2(0.5))"
+         " + texture(u_ind_tex1, vec2(0.5)); }\n",
+         1, true, true, true, ""},
+        {"cached",  // no configuration block: that upload is skipped
+         "#version 330 core\nuniform vec4 gx_frag[35];\nout vec4 fragColor;\nvoid main() { fragColor = gx_frag[1]; }\n",
+         1, true, true, false, ""},
+        {"specialized",
+         "#version 330 core\nout vec4 fragColor;\nvoid main() { fragColor = undefined_name; }\n",
+         0, false, false, false, "[PC/TEV] specialized program failed to link: "},
+    };
+    GLuint other = link_program(k_plain_vs, "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fs);
+        PCGXProgram prog{};
+        prog.program = link_program(k_plain_vs, c.fs);
+        prog.uploaded_vert = prog.uploaded_frag = prog.uploaded_cfg = 7;
+        glUseProgram(other);
+        ::testing::internal::CaptureStderr();
+        const s32 ok = pc_gx_program_finish(c.name, &prog);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ok, c.ok);
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        EXPECT_EQ((GLuint)current, other);
+        if (c.ok) {
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(prog.loc_vert != -1, c.vert);
+            EXPECT_EQ(prog.loc_frag != -1, c.frag);
+            EXPECT_EQ(prog.loc_cfg != -1, c.cfg);
+            EXPECT_EQ(prog.uploaded_vert + prog.uploaded_frag + prog.uploaded_cfg, 0u) << "first use uploads all";
+            const std::pair<const char*, GLint> units[] = {{"u_texture3", 3}, {"u_ind_tex1", 5}};
+            for (auto [sampler, unit] : units) {
+                GLint loc = glGetUniformLocation(prog.program, sampler);
+                if (!c.cfg) {  // only the first program samples
+                    EXPECT_EQ(loc, -1);
+                    continue;
+                }
+                ASSERT_NE(loc, -1) << sampler;
+                GLint value = -1;
+                glGetUniformiv(prog.program, loc, &value);
+                EXPECT_EQ(value, unit) << sampler;
+            }
+        } else {
+            EXPECT_EQ(err.rfind(c.log, 0), 0u) << err;
+            // The failing shader's own log follows on a line of its own.
+            EXPECT_NE(err.find("\n[PC/TEV] "), std::string::npos) << err;
+        }
+        glUseProgram(0);
+        glDeleteProgram(prog.program);
+    }
+    glDeleteProgram(other);
+    g_gx.current_program = 0;
+}
+
 // Restarting the shader programs starts a fresh table and prints the start
 // line, which names the setting and where programs come from.
 TEST_F(GXRenderTev, StartLineNamesTheSetting) {
