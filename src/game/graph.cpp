@@ -239,8 +239,9 @@ void graph_proc(void*) {
             if (dvderr_draw() == 0) graph_main(&graph_class, game);
         }
 
-        // Quitting stops between frames; the running state stays as it is.
-        if (!g_pc_running) return;
+        // Quitting stops between frames; the running state stays as it is,
+        // while the graph itself is still taken down below.
+        if (!g_pc_running) break;
 
         no = game_get_next_game_dlf_no(game);
         entry = game_get_next_game_dlftbl(game);

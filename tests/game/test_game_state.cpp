@@ -148,6 +148,8 @@ TEST_F(GameState, QuitStopsBetweenFramesWithoutDestroyingTheState) {
     ASSERT_NE(game_class_p, nullptr) << "the running state is left as it was";
     EXPECT_EQ(game_class_p->frame_counter, 5u);
     EXPECT_EQ(game_class_p->doing, 1);
+    EXPECT_EQ(gamePT, game_class_p);
+    EXPECT_EQ(graph_class.doing_point, GRAPH_PROGRESS_DESTROYED) << "the graph ends with the loop";
 }
 
 TEST_F(GameState, RealTableBootsThroughTheScenesToPlay) {
