@@ -38,9 +38,10 @@ void irqmgr_AddClient(irqmgr_client* client, OSMesgQueue* queue) {
     OSRestoreInterrupts(level);
 }
 
-// Posts to every client whose queue has room. Jamming (to the front) and
-// sending differ only in order, and each queue gets one message, so both
-// post the same way here.
+// Posts to every client whose queue has room. The pre-reset message would be
+// jammed to the front of a queue on the console; the message layer here has
+// no jam, and the thread that would post it never runs, so it is sent to the
+// back like the others.
 static void send_to_clients(s16 message) {
     for (irqmgr_client* c = irqmgr_class.clients; c != nullptr; c = c->next) {
         OSMesgQueue* q = c->queue;
