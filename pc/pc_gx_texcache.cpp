@@ -38,10 +38,15 @@ s32 filter_code(s32 gx_min_filter) {
 
 void apply_filter(s32 filter) { pc_gfx_tex_filter(filter, filter); }
 
+// A map that loses its texture changes what its stage samples, so the next
+// draw must rebuild the configuration and rebind.
 void unbind_maps(s32 handle) {
     if (!handle) return;
     for (PCGXTexMap& m : g_gx.texmap)
-        if (m.handle == handle) m = PCGXTexMap{};
+        if (m.handle == handle) {
+            m = PCGXTexMap{};
+            g_gx.dirty |= PC_GX_DIRTY_TEXTURES;
+        }
 }
 
 // The packs may hand the same HD texture to several entries (one picture

@@ -337,7 +337,10 @@ TEST_F(TexCache, InvalidatingAnAddressDropsOnlyItsDecodedEntries) {
     GXLoadTexObj(&oa, GX_TEXMAP0);
     GXLoadTexObj(&ob, GX_TEXMAP1);
     GXLoadTexObj(&oa2, GX_TEXMAP2);
+    g_gx.dirty = 0;
     pc_gx_texture_invalidate_data(a.data());
+    // Stages that sampled the dropped textures must be rebuilt and rebound.
+    EXPECT_TRUE(g_gx.dirty & PC_GX_DIRTY_TEXTURES);
     s32 n = 0;
     const PCGXTexCacheEntry* e = pc_gx_texture_cache_entries(&n);
     ASSERT_EQ(n, 1);
