@@ -202,11 +202,16 @@ static Capture s_captures[MAX_CAPTURES];
 static s32 s_capture_count;
 
 // A texture map still bound to a deleted capture must not be bound again at
-// the next draw: the handle may already name another texture.
+// the next draw: the handle may already name another texture. The map then
+// has no texture, which changes what its stage samples, so the next draw
+// rebuilds the configuration.
 static void delete_capture_texture(s32 handle) {
     if (!handle) return;
-    for (s32 i = 0; i < PC_GX_TEX_MAPS; i++)
-        if (g_gx.texmap[i].handle == handle) g_gx.texmap[i].handle = 0;
+    for (PCGXTexMap& m : g_gx.texmap)
+        if (m.handle == handle) {
+            m = PCGXTexMap{};
+            g_gx.dirty |= PC_GX_DIRTY_TEXMAPS;
+        }
     pc_gfx_tex_delete(handle);
 }
 

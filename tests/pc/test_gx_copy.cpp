@@ -173,10 +173,19 @@ TEST_F(GxCopy, ReplacedCaptureIsUnboundFromTextureMaps) {
     copy(g_dest[0], 0, 0, 8, 8);
     const s32 first = pc_gx_efb_capture_find(g_dest[0]);
     g_gx.texmap[3].handle = first;
+    g_gx.texmap[3].width = 8;
     g_gx.texmap[4].handle = 99;
+    g_gx.dirty = 0;
     copy(g_dest[0], 0, 0, 8, 8);
     EXPECT_EQ(g_gx.texmap[3].handle, 0);
+    EXPECT_EQ(g_gx.texmap[3].width, 0);
     EXPECT_EQ(g_gx.texmap[4].handle, 99);
+    EXPECT_TRUE(g_gx.dirty & PC_GX_DIRTY_TEXMAPS) << "the stage that sampled it now samples nothing";
+
+    // With no map on the old texture, nothing needs rebuilding.
+    g_gx.dirty = 0;
+    copy(g_dest[0], 0, 0, 8, 8);
+    EXPECT_EQ(g_gx.dirty & PC_GX_DIRTY_TEXMAPS, 0u);
 }
 
 // A capture whose texture could not be made is not kept: it would show
