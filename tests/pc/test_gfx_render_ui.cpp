@@ -10,9 +10,11 @@
 #include "pi_test.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <glad/gl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,20 @@
 namespace {
 
 constexpr s32 kSize = 128;
+
+// Closing the last window unloads the OpenGL driver, and with it the names
+// the leak checker needs to match the driver's own lifetime allocations
+// against its suppressions; they would then fail the program as leaks of an
+// unknown module. Every driver loaded so far stays loaded for the process.
+void pin_gl_drivers() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && std::strstr(name, "_dri.so")) dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 struct Rgba {
     int r, g, b, a;
@@ -36,12 +52,15 @@ protected:
         g_pc_verbose = 1;
         testing::internal::CaptureStdout();
         opened_ = pc_gfx_open_window(0, "gfx ui test", kSize, kSize, SDL_WINDOW_SHOWN, 0);
+        pin_gl_drivers();
         open_output_ = new std::string(testing::internal::GetCapturedStdout());
         g_pc_verbose = 0;
     }
     static void TearDownTestSuite() {
         if (opened_) pc_gfx_close_window();
         SDL_Quit();
+        delete open_output_;
+        open_output_ = nullptr;
     }
 
     void SetUp() override {
@@ -369,6 +388,7 @@ TEST(GfxRenderWindow, MultisamplingFallsBackInOrder) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         ASSERT_EQ(pc_gfx_open_window(0, "msaa test", 64, 64, SDL_WINDOW_SHOWN, c.msaa), 1);
+        pin_gl_drivers();
         GLint samples = -1;
         glGetIntegerv(GL_SAMPLES, &samples);
         pc_gfx_close_window();
@@ -408,6 +428,7 @@ TEST(GfxRenderWindow, ReopenedContextSelectsTheGxProgramAgain) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     testing::internal::CaptureStdout();
     ASSERT_EQ(pc_gfx_open_window(0, "first", 64, 64, SDL_WINDOW_SHOWN, 0), 1);
+    pin_gl_drivers();
     PCGfxUIVertex tri[3] = {};
     for (PCGfxUIVertex& v : tri) v.color[3] = 255;
     pc_gfx_draw_ui(0, tri, 3, nullptr, 0, 64, 64);
