@@ -334,7 +334,33 @@ void pc_gfx_bind(s32 handle) {
 
 static PCGfxTexture* bound_slot(void) { return pc_gfx_tex_obj(g_gfx_state.bound_texture[g_gfx_state.active_unit]); }
 
+// Bytes of level-0 data a texture format needs for width x height texels;
+// 0 for a format this interface does not know (left to the back end).
+static u64 image_bytes(s32 width, s32 height, s32 format) {
+    const u64 w = static_cast<u64>(width), h = static_cast<u64>(height);
+    switch (format) {
+    case PC_GFX_TEXFMT_RGBA8: return w * h * 4u;
+    case PC_GFX_TEXFMT_RGB565: return w * h * 2u;
+    case PC_GFX_TEXFMT_BC1: return ((w + 3) / 4) * ((h + 3) / 4) * 8u;
+    case PC_GFX_TEXFMT_BC3:
+    case PC_GFX_TEXFMT_BC7: return ((w + 3) / 4) * ((h + 3) / 4) * 16u;
+    default: return 0;
+    }
+}
+
+// Image data comes from the disc and from texture packs: data shorter than
+// its size says, or a negative size, would be read past its end. Such an
+// image is not handed to the back end and counts as a failed creation.
+static bool image_fits(s32 width, s32 height, s32 format, const void* data, u64 size) {
+    if (width < 0 || height < 0) return false;
+    return data == nullptr || size >= image_bytes(width, height, format);
+}
+
 void pc_gfx_tex_image(s32 width, s32 height, s32 format, const void* data, u64 size) {
+    if (!image_fits(width, height, format, data, size)) {
+        if (g_gfx_backend ? bound_slot() != nullptr : s_context != nullptr) s_tex_failed = 1;
+        return;
+    }
     if (g_gfx_backend) {
         PCGfxTexture* t = bound_slot();
         if (!t) return;
@@ -387,6 +413,11 @@ void pc_gfx_tex_filter(s32 min, s32 mag) {
 }
 
 void pc_gfx_tex_upload(s32 handle, s32 width, s32 height, s32 format, const void* data, u64 size, s32 filter) {
+    if (!image_fits(width, height, format, data, size)) {
+        if (g_gfx_backend ? pc_gfx_tex_obj(handle) != nullptr : (s_context != nullptr && handle != 0))
+            s_tex_failed = 1;
+        return;
+    }
     if (g_gfx_backend) {
         PCGfxTexture* t = pc_gfx_tex_obj(handle);
         if (!t) return;
@@ -405,6 +436,12 @@ void pc_gfx_tex_update(s32 handle, s32 x, s32 y, s32 width, s32 height, s32 row_
     if (g_gfx_backend) {
         PCGfxTexture* t = pc_gfx_tex_obj(handle);
         if (!t || !t->backend || !g_gfx_backend->tex_subimage) return;
+        // A rectangle outside the image would be written past the back
+        // end's copy of it (OpenGL refuses such a rectangle itself).
+        if (x < 0 || y < 0 || width <= 0 || height <= 0 || row_length < 0) return;
+        if (static_cast<u64>(x) + static_cast<u64>(width) > t->width ||
+            static_cast<u64>(y) + static_cast<u64>(height) > t->height)
+            return;
         g_gfx_backend->tex_subimage(t, x, y, width, height, row_length, rgba);
     } else if (s_context && handle != 0) {
         pc_gfx_gl_tex_update(static_cast<u32>(handle), x, y, width, height, row_length, rgba);
@@ -412,12 +449,11 @@ void pc_gfx_tex_update(s32 handle, s32 x, s32 y, s32 width, s32 height, s32 row_
 }
 
 s32 pc_gfx_tex_error(void) {
-    if (g_gfx_backend) {
-        s32 failed = s_tex_failed;
-        s_tex_failed = 0;
-        return failed;
-    }
-    return s_context ? pc_gfx_gl_tex_error() : 0;
+    s32 failed = s_tex_failed;
+    s_tex_failed = 0;
+    // OpenGL's error state is drained whatever was found above.
+    if (!g_gfx_backend && s_context && pc_gfx_gl_tex_error()) failed = 1;
+    return failed;
 }
 
 // ---------------------------------------------------------------------------
@@ -532,6 +568,15 @@ void pc_gfx_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_
 
 void pc_gfx_draw_ui(s32 texture, const PCGfxUIVertex* vertices, s32 vertex_count, const u16* indices,
                     s32 index_count, f32 space_width, f32 space_height) {
+    if (!vertices || vertex_count <= 0) return;
+    if (indices) {
+        if (index_count <= 0) return;
+        // An index at or past the vertex count would have the GPU read past
+        // the vertices handed over; such a draw is dropped whole.
+        for (s32 i = 0; i < index_count; i++) {
+            if (indices[i] >= vertex_count) return;
+        }
+    }
     if (g_gfx_backend) {
         if (g_gfx_backend->draw_ui)
             g_gfx_backend->draw_ui(texture, vertices, vertex_count, indices, index_count, space_width, space_height);

@@ -402,6 +402,112 @@ TEST_F(GfxTable, ImageFailureIsReportedOnceAndVersionRises) {
     EXPECT_EQ(pc_gfx_tex_obj(h)->width, 4u);
 }
 
+// Image data shorter than its texels need, or a negative size, would be read
+// past its end by the back end: it is not handed over and counts as failed.
+TEST_F(GfxTable, ImagesWhoseDataIsTooShortAreRefused) {
+    static const u8 data[64] = {};
+    struct Case {
+        const char* what;
+        s32 width, height, format;
+        const void* data;
+        u64 size;
+        bool handed_over;
+    } cases[] = {
+        {"RGBA8, exact", 2, 2, PC_GFX_TEXFMT_RGBA8, data, 16, true},
+        {"RGBA8, one byte short", 2, 2, PC_GFX_TEXFMT_RGBA8, data, 15, false},
+        {"5-6-5, exact", 3, 1, PC_GFX_TEXFMT_RGB565, data, 6, true},
+        {"5-6-5 counted as RGBA8 would be too long", 3, 1, PC_GFX_TEXFMT_RGB565, data, 5, false},
+        {"BC1 rounds up to whole blocks", 5, 4, PC_GFX_TEXFMT_BC1, data, 16, true},
+        {"BC1, one block short", 5, 4, PC_GFX_TEXFMT_BC1, data, 8, false},
+        {"BC3, one block", 1, 1, PC_GFX_TEXFMT_BC3, data, 16, true},
+        {"BC7, half a block", 4, 4, PC_GFX_TEXFMT_BC7, data, 8, false},
+        {"no data gives a zeroed image whatever the size", 64, 64, PC_GFX_TEXFMT_RGBA8, nullptr, 0, true},
+        {"negative width", -4, 4, PC_GFX_TEXFMT_RGBA8, data, 64, false},
+        {"negative height, no data", 4, -1, PC_GFX_TEXFMT_RGBA8, nullptr, 0, false},
+        {"unknown format is the back end's to judge", 1, 1, 99, data, 1, true},
+    };
+    s32 h = pc_gfx_tex_new();
+    pc_gfx_bind(h);
+    using Op = void (*)(s32 handle, const Case& c);
+    const struct {
+        const char* name;
+        Op op;
+    } ops_under_test[] = {
+        {"tex_image", [](s32, const Case& c) { pc_gfx_tex_image(c.width, c.height, c.format, c.data, c.size); }},
+        {"tex_upload",
+         [](s32 handle, const Case& c) {
+             pc_gfx_tex_upload(handle, c.width, c.height, c.format, c.data, c.size, PC_GFX_FILTER_LINEAR);
+         }},
+    };
+    for (const auto& o : ops_under_test) {
+        for (const Case& c : cases) {
+            g_calls.clear();
+            const s32 version = pc_gfx_tex_obj(h)->version;
+            o.op(h, c);
+            EXPECT_EQ(g_calls.size(), c.handed_over ? 1u : 0u) << o.name << ": " << c.what;
+            EXPECT_EQ(pc_gfx_tex_error(), c.handed_over ? 0 : 1) << o.name << ": " << c.what;
+            EXPECT_EQ(pc_gfx_tex_obj(h)->version, c.handed_over ? version + 1 : version) << o.name << ": " << c.what;
+        }
+    }
+}
+
+// A rectangle that reaches outside the image would be written past the back
+// end's copy of it; such an update is ignored.
+TEST_F(GfxTable, UpdatesOutsideTheImageAreIgnored) {
+    static const u8 src[16 * 16 * 4] = {};
+    s32 h = pc_gfx_tex_new();
+    pc_gfx_tex_upload(h, 8, 4, PC_GFX_TEXFMT_RGBA8, nullptr, 0, PC_GFX_FILTER_LINEAR);
+    struct Case {
+        const char* what;
+        s32 x, y, width, height, row_length;
+        bool handed_over;
+    } cases[] = {
+        {"the whole image", 0, 0, 8, 4, 8, true},
+        {"the last texel", 7, 3, 1, 1, 16, true},
+        {"one column too wide", 1, 0, 8, 1, 8, false},
+        {"one row too low", 0, 1, 8, 4, 8, false},
+        {"negative x", -1, 0, 2, 2, 8, false},
+        {"negative y", 0, -1, 2, 2, 8, false},
+        {"empty", 0, 0, 0, 1, 8, false},
+        {"negative row length", 0, 0, 2, 2, -8, false},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        pc_gfx_tex_update(h, c.x, c.y, c.width, c.height, c.row_length, src);
+        EXPECT_EQ(g_calls.size(), c.handed_over ? 1u : 0u) << c.what;
+    }
+}
+
+// Indices at or past the vertex count would have the GPU read past the
+// vertices handed over: the whole draw is dropped.
+TEST_F(GfxTable, UiDrawsWithIndicesPastTheVerticesAreDropped) {
+    PCGfxUIVertex v[4]{};
+    const u16 good[6] = {0, 1, 2, 0, 2, 3};
+    const u16 past[6] = {0, 1, 2, 0, 2, 4};
+    struct Case {
+        const char* what;
+        const PCGfxUIVertex* vertices;
+        s32 vertex_count;
+        const u16* indices;
+        s32 index_count;
+        bool drawn;
+    } cases[] = {
+        {"indices below the vertex count", v, 4, good, 6, true},
+        {"largest index equals the vertex count", v, 4, past, 6, false},
+        {"fewer vertices than the indices reach", v, 3, good, 6, false},
+        {"the reaching index is not drawn", v, 4, past, 5, true},
+        {"no indices: vertices in threes", v, 3, nullptr, 0, true},
+        {"indices but none to draw", v, 4, good, 0, false},
+        {"no vertices", nullptr, 4, good, 6, false},
+        {"negative vertex count", v, -1, nullptr, 0, false},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        pc_gfx_draw_ui(0, c.vertices, c.vertex_count, c.indices, c.index_count, 100.0f, 100.0f);
+        EXPECT_EQ(g_calls.size(), c.drawn ? 1u : 0u) << c.what;
+    }
+}
+
 TEST_F(GfxTable, WrapAndFilterCodesOfTheBoundSlot) {
     struct Case {
         s32 s, t, min, mag;

@@ -332,7 +332,12 @@ TEST_F(GfxRenderUi, FailedUploadIsReportedOnce) {
     struct Case {
         const char* what;
         s32 width, format;
-    } cases[] = {{"negative width", -1, PC_GFX_TEXFMT_RGBA8}, {"unknown format", 1, 99}};
+    } cases[] = {
+        {"negative width", -1, PC_GFX_TEXFMT_RGBA8},
+        {"unknown format", 1, 99},
+        // Two texels need 8 bytes; the driver must not read past the 4 given.
+        {"data shorter than the image", 2, PC_GFX_TEXFMT_RGBA8},
+    };
     for (const Case& c : cases) {
         s32 tex = pc_gfx_tex_new();
         EXPECT_EQ(pc_gfx_tex_error(), 0) << c.what;
