@@ -215,6 +215,7 @@ void pc_gfx_close_window(void) {
     s_slot_last = -1;
     s_device_name[0] = '\0';
     s_has_bc7 = s_has_s3tc = 0;
+    s_tex_failed = 0;
     g_pc_gfx_api = PC_GFX_API_OPENGL;
 }
 

@@ -327,6 +327,51 @@ TEST_F(GfxRenderUi, UpdateReadsRowsOfALargerImageAndRestoresTheUnpackState) {
     pc_gfx_tex_delete(tex);
 }
 
+// Uploads and updates by handle are used outside the GX layer (menus,
+// minimap, captures): they must leave the GX layer's bound texture alone.
+TEST_F(GfxRenderUi, UploadAndUpdateByHandleKeepTheBoundTexture) {
+    const u8 px[4 * 4] = {};
+    struct Case {
+        const char* what;
+        s32 filter;
+        GLint want_filter;
+        bool update;
+    } cases[] = {
+        {"upload, nearest", PC_GFX_FILTER_NEAREST, GL_NEAREST, false},
+        {"upload, linear", PC_GFX_FILTER_LINEAR, GL_LINEAR, false},
+        {"update", PC_GFX_FILTER_LINEAR, GL_LINEAR, true},
+    };
+    s32 bound = pc_gfx_tex_new();
+    pc_gfx_active_unit(2);
+    pc_gfx_bind(bound);
+    for (const Case& c : cases) {
+        s32 other = pc_gfx_tex_new();
+        pc_gfx_tex_upload(other, 2, 2, PC_GFX_TEXFMT_RGBA8, px, sizeof(px), c.filter);
+        if (c.update) pc_gfx_tex_update(other, 1, 1, 1, 1, 2, px);
+        EXPECT_EQ(pc_gfx_tex_error(), 0) << c.what;
+        GLint unit = 0, now = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &now);
+        EXPECT_EQ(unit, GL_TEXTURE2) << c.what;
+        EXPECT_EQ(now, bound) << c.what;
+        // The named texture got clamp-to-edge wrapping and the filter.
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(other));
+        GLint wrap_s = 0, wrap_t = 0, min = 0, mag = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap_s);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap_t);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        EXPECT_EQ(wrap_s, GL_CLAMP_TO_EDGE) << c.what;
+        EXPECT_EQ(wrap_t, GL_CLAMP_TO_EDGE) << c.what;
+        EXPECT_EQ(min, c.want_filter) << c.what;
+        EXPECT_EQ(mag, c.want_filter) << c.what;
+        pc_gfx_tex_delete(other);
+    }
+    pc_gfx_tex_delete(bound);
+    pc_gfx_active_unit(0);
+}
+
 TEST_F(GfxRenderUi, FailedUploadIsReportedOnce) {
     const u8 px[4] = {1, 2, 3, 4};
     struct Case {
