@@ -13,28 +13,6 @@
 
 namespace {
 
-struct Validation {
-    int status;
-    std::string output;
-};
-
-Validation validate(const std::string& text, const std::string& name, bool spirv) {
-    pi_test::ScratchDir dir;
-    const std::string file = dir.file(name);
-    pi_test::write_text(file, text);
-    std::string cmd = "glslangValidator ";
-    if (spirv) cmd += "-V -o '" + dir.file("out.spv") + "' ";
-    cmd += "'" + file + "' 2>&1";
-    Validation v{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return v;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) v.output.append(buf, n);
-    v.status = pclose(p);
-    return v;
-}
-
 const char kVulkanPrelude[] =
     "#version 450\n"
     "#define CLIP_FLIP_Y 1\n"
@@ -52,9 +30,9 @@ TEST(GfxUiShaders, SourcesCompileWithBothPreludes) {
         const char* source;
     } cases[] = {{"ui.vert", pc_shader_ui_vert}, {"ui.frag", pc_shader_ui_frag}};
     for (const Case& c : cases) {
-        Validation gl = validate(std::string(pc_gfx_gl_ui_prelude()) + c.source, c.name, false);
+        pi_test::CommandResult gl = pi_test::validate_glsl(std::string(pc_gfx_gl_ui_prelude()) + c.source, c.name);
         EXPECT_EQ(gl.status, 0) << c.name << " (OpenGL):\n" << gl.output;
-        Validation vk = validate(std::string(kVulkanPrelude) + c.source, c.name, true);
+        pi_test::CommandResult vk = pi_test::validate_glsl(std::string(kVulkanPrelude) + c.source, c.name, true);
         EXPECT_EQ(vk.status, 0) << c.name << " (Vulkan form):\n" << vk.output;
     }
 }

@@ -22,25 +22,9 @@ std::string shader_text(s32 stage, s32 uber, const PCGXConfig* cfg) {
     return text;
 }
 
-struct Validation {
-    int status;
-    std::string output;
-};
-
-// Runs glslangValidator on the text as a vertex or fragment shader.
-Validation validate(const std::string& text, s32 stage, const std::string& tag) {
-    pi_test::ScratchDir dir;
-    const std::string file = dir.file(tag + (stage == 0 ? ".vert" : ".frag"));
-    pi_test::write_text(file, text);
-    const std::string cmd = "glslangValidator '" + file + "' 2>&1";
-    Validation v{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return v;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) v.output.append(buf, n);
-    v.status = pclose(p);
-    return v;
+// Runs glslangValidator on the text as a vertex (0) or fragment shader.
+pi_test::CommandResult validate(const std::string& text, s32 stage, const std::string& tag) {
+    return pi_test::validate_glsl(text, tag + (stage == 0 ? ".vert" : ".frag"));
 }
 
 s32 sw(s32 s, s32 k) { return pc_gx_stage_word(s, k); }
@@ -120,7 +104,7 @@ std::vector<Variant> variants() {
 
 TEST(GXShadersGlsl, UberVariantCompiles) {
     for (s32 stage = 0; stage < 2; ++stage) {
-        Validation v = validate(shader_text(stage, 1, nullptr), stage, "uber");
+        pi_test::CommandResult v = validate(shader_text(stage, 1, nullptr), stage, "uber");
         EXPECT_EQ(v.status, 0) << v.output;
     }
 }
@@ -129,7 +113,7 @@ TEST(GXShadersGlsl, SpecialisedVariantsCompile) {
     for (const Variant& var : variants()) {
         SCOPED_TRACE(var.name);
         for (s32 stage = 0; stage < 2; ++stage) {
-            Validation v = validate(shader_text(stage, 0, &var.cfg), stage, "specialised");
+            pi_test::CommandResult v = validate(shader_text(stage, 0, &var.cfg), stage, "specialised");
             EXPECT_EQ(v.status, 0) << v.output;
         }
     }
@@ -142,7 +126,7 @@ TEST(GXShadersGlsl, ClipConversionsCompile) {
     const size_t eol = text.find('\n');
     ASSERT_NE(eol, std::string::npos);
     text.insert(eol + 1, "#define CLIP_DEPTH_ZERO_ONE\n#define CLIP_FLIP_Y\n");
-    Validation v = validate(text, 0, "clip");
+    pi_test::CommandResult v = validate(text, 0, "clip");
     EXPECT_EQ(v.status, 0) << v.output;
 }
 
@@ -150,7 +134,7 @@ TEST(GXShadersGlsl, ClipConversionsCompile) {
 TEST(GXShadersGlsl, ValidatorRejectsBrokenText) {
     std::string text = shader_text(1, 1, nullptr);
     text += "\nvoid broken() { undefined_name = 1; }\n";
-    Validation v = validate(text, 1, "broken");
+    pi_test::CommandResult v = validate(text, 1, "broken");
     EXPECT_NE(v.status, 0) << v.output;
 }
 

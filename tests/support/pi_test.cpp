@@ -81,4 +81,24 @@ std::string hex(const void* p, size_t n) {
     return s;
 }
 
+CommandResult run_command(const std::string& command) {
+    CommandResult r{-1, ""};
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    r.status = pclose(p);
+    return r;
+}
+
+CommandResult validate_glsl(const std::string& text, const std::string& file_name, bool spirv) {
+    ScratchDir dir;
+    const std::string file = dir.file(file_name);
+    write_text(file, text);
+    std::string cmd = "glslangValidator ";
+    if (spirv) cmd += "-V -o '" + dir.file("out.spv") + "' ";
+    return run_command(cmd + "'" + file + "'");
+}
+
 }  // namespace pi_test

@@ -31,6 +31,19 @@ void write_file(const std::string& path, const std::vector<unsigned char>& bytes
 void write_text(const std::string& path, const std::string& text);
 std::string read_text(const std::string& path);
 
+// Exit status and everything printed (standard output and error) of a
+// shell command.
+struct CommandResult {
+    int status;
+    std::string output;
+};
+CommandResult run_command(const std::string& command);
+
+// Checks shader text with glslangValidator; the file name's extension
+// (".vert", ".frag") names the stage. With spirv the text is also compiled
+// to SPIR-V, as the Vulkan back end needs it.
+CommandResult validate_glsl(const std::string& text, const std::string& file_name, bool spirv = false);
+
 // Lower-case hex of n bytes, for comparing memory in assertions.
 std::string hex(const void* p, size_t n);
 
