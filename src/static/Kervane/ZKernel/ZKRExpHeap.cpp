@@ -333,35 +333,25 @@ void ZKRExpHeap::setFreeBlock(CMemBlock* block, CMemBlock* prev, CMemBlock* next
     block->mSignature = 0;
 }
 
-void ZKRExpHeap::removeFreeBlock(CMemBlock* block) {
-    CMemBlock* prev = block->mPrev;
-    CMemBlock* next = block->mNext;
+// Unlinks a block from one of the heap's two lists, given as its head and tail.
+static void unlinkBlock(ZKRExpHeap::CMemBlock* block, ZKRExpHeap::CMemBlock*& head, ZKRExpHeap::CMemBlock*& tail) {
+    ZKRExpHeap::CMemBlock* prev = block->mPrev;
+    ZKRExpHeap::CMemBlock* next = block->mNext;
     if (prev != nullptr) {
         prev->mNext = next;
     } else {
-        mHeadFreeList = next;
+        head = next;
     }
     if (next != nullptr) {
         next->mPrev = prev;
     } else {
-        mTailFreeList = prev;
+        tail = prev;
     }
 }
 
-void ZKRExpHeap::removeUsedBlock(CMemBlock* block) {
-    CMemBlock* prev = block->mPrev;
-    CMemBlock* next = block->mNext;
-    if (prev != nullptr) {
-        prev->mNext = next;
-    } else {
-        mHeadUsedList = next;
-    }
-    if (next != nullptr) {
-        next->mPrev = prev;
-    } else {
-        mTailUsedList = prev;
-    }
-}
+void ZKRExpHeap::removeFreeBlock(CMemBlock* block) { unlinkBlock(block, mHeadFreeList, mTailFreeList); }
+
+void ZKRExpHeap::removeUsedBlock(CMemBlock* block) { unlinkBlock(block, mHeadUsedList, mTailUsedList); }
 
 void ZKRExpHeap::recycleFreeBlock(CMemBlock* block) {
     block->mSignature = 0;
