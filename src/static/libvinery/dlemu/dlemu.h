@@ -25,6 +25,29 @@ struct DLEmuUcodeInfo {
     const void* text;
 };
 
+// The emulator: one global instance whose state lives for one walk.
+class dlemu {
+public:
+    // The walk, list control and segments.
+    void dl_G_NOOP();
+    void dl_G_SPNOOP();
+    void dl_G_MOVEWORD();
+    void dl_G_LOAD_UCODE();
+    void dl_G_DL();
+    void dl_G_ENDDL();
+    void dl_G_RDPHALF_1();
+    void dl_G_SETZIMG();
+    void dl_G_SETCIMG();
+    void dl_G_CULLDL();
+    void dl_G_BRANCH_Z();
+
+#include "dlemu_draw.inc"
+#include "dlemu_texture.inc"
+#include "dlemu_combine.inc"
+};
+
+extern dlemu dlemu_class;
+
 void dlemu_init(void);
 void dlemu_set_ucode_info(s32 count, const DLEmuUcodeInfo* info);
 void dlemu_set_first_ucode(const void* text);
