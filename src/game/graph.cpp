@@ -142,7 +142,7 @@ void graph_task_set00(Graph* graph) {
     if (graph->callback != nullptr) graph->callback(graph, graph->callback_user);
     if (ResetStatus > 1) return;
 
-    static const DLEmuUcodeInfo ucode[2] = {
+    static const ucode_info_s ucode[2] = {
         {1, graph_polygon_ucode_text},
         {3, graph_sprite_ucode_text},
     };
