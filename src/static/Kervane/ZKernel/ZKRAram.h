@@ -36,7 +36,6 @@ public:
     static ZKRAram* getManager() { return sAramObject; }
     static ZKRAramHeap* getAramHeap() { return sAramObject ? sAramObject->mAramHeap : nullptr; }
     static u32 getSZSBufferSize() { return sSZSBufferSize; }
-    static void setSZSBufferSize(u32 size) { sSZSBufferSize = size; }
 
     u32 getAudioMemory() const { return mAudioMemoryPtr; }
     u32 getAudioMemSize() const { return mAudioMemorySize; }
@@ -55,7 +54,8 @@ public:
 
     // Main memory to ARAM. aramAddress 0 (or no block) allocates a block from
     // the ARAM heap's head and returns it; with the caller's destination the
-    // result is the all-bits-set pointer; null on failure.
+    // result is kCallerDestination; null on failure (no block, no work
+    // buffer, compressed data that does not expand).
     static ZKRAramBlock* mainRamToAram(u8* buffer, u32 aramAddress, u32 size, ZKRExpandSwitch expandSwitch,
                                        u32 maxExpandSize, ZKRHeap* heap, int group, u32* outSize);
     static ZKRAramBlock* mainRamToAram(u8* buffer, ZKRAramBlock* block, u32 size, ZKRExpandSwitch expandSwitch,
@@ -66,6 +66,9 @@ public:
                              ZKRHeap* heap, int group, u32* outSize);
     static u8* aramToMainRam(ZKRAramBlock* block, u8* buffer, u32 size, u32 offset, ZKRExpandSwitch expandSwitch,
                              u32 maxExpandSize, ZKRHeap* heap, int group, u32* outSize);
+
+    // What mainRamToAram returns when the caller named the destination.
+    static ZKRAramBlock* const kCallerDestination;
 
     u32 mAudioMemoryPtr;
     u32 mAudioMemorySize;

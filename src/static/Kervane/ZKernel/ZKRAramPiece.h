@@ -9,25 +9,7 @@
 #include "pc_types.h"
 #include "sdk/os.h"
 
-#if __has_include("sdk/arq.h")
 #include "sdk/arq.h"
-#define ZKR_ARAM_ARQ_SHIM 0
-#else
-// STAND-IN until the SDK's queued-DMA header lands; delete this block then.
-#define ZKR_ARAM_ARQ_SHIM 1
-struct ARQRequest;
-typedef void (*ARQCallback)(uintptr_t request);
-struct ARQRequest {
-    ARQRequest* next;
-    u32 owner;
-    u32 type;
-    u32 priority;
-    uintptr_t source;
-    uintptr_t dest;
-    u32 length;
-    ARQCallback callback;
-};
-#endif
 
 class ZKRAramBlock;
 class ZKRDecompCommand;
