@@ -219,6 +219,8 @@ void dlemu_init2(const GXRenderModeObj* mode);
 // display-list block are always known. Anything else must be added here
 // (test lists in host memory); at most 8 extra regions, 0 when full.
 s32 dlemu_known_region_add(const void* base, u64 size);
+// Forgets the extra region that starts at base; clear forgets all of them.
+void dlemu_known_region_remove(const void* base);
 void dlemu_known_region_clear(void);
 // Whether an address lies in a known region; the segmented-address
 // conversion asks this instead of the operating system.

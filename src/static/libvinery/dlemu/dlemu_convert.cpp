@@ -44,6 +44,16 @@ s32 dlemu_known_region_add(const void* base, u64 size) {
     return 1;
 }
 
+void dlemu_known_region_remove(const void* base) {
+    const uintptr_t b = reinterpret_cast<uintptr_t>(base);
+    for (s32 i = 0; i < s_extra_count; i++) {
+        if (s_extra_regions[i].base != b) continue;
+        s_extra_regions[i] = s_extra_regions[s_extra_count - 1];
+        s_extra_count--;
+        return;
+    }
+}
+
 void dlemu_known_region_clear(void) { s_extra_count = 0; }
 
 // An address is known when it lies in memory the program owns for lists and
