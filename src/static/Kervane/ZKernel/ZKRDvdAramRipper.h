@@ -55,7 +55,6 @@ public:
     static bool syncAram(ZKRADCommand* command, int mode);
 
     static u32 getSZSBufferSize() { return sSZSBufferSize; }
-    static void setSZSBufferSize(u32 size) { sSZSBufferSize = size; }
     static bool isErrorRetry() { return errorRetry; }
 
     static bool errorRetry;

@@ -37,7 +37,6 @@ public:
                                EAllocDirection allocDirection, u32 offset, int* outCompression, u32* outSize);
 
     static u32 getSZSBufferSize() { return sSZSBufferSize; }
-    static void setSZSBufferSize(u32 size) { sSZSBufferSize = size; }
     static bool isErrorRetry() { return errorRetry; }
 
     static bool errorRetry;      // failed reads are tried again (a bounded number of times)

@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Yay0 encoder and decoder.
+
+    yay0.py IN OUT [--literal-only] [--max-length N] [--min-distance D]
+    yay0.py --decode IN OUT
+
+The data is a 16-byte header ("Yay0", then big-endian: decompressed size,
+offset of the link table, offset of the chunk table) followed by the flag
+words, the link table and the chunk table. Each 32-bit flag word gives 32
+decisions, the highest bit first: a 1 bit takes one literal byte from the
+chunk table, a 0 bit takes a 16-bit link (length nibble, 12-bit distance - 1)
+from the link table; a length nibble of 0 means the next chunk byte + 18.
+
+--literal-only     emit every byte as a literal (no back-references)
+--max-length N     longest back-reference to emit (3..273, default 273);
+                   a value up to 17 never uses the long form
+--min-distance D   never refer closer than D bytes back (default 1, which
+                   allows overlapping copies such as a run of one byte)
+
+As a module: encode(data, literal_only=False, max_length=273, min_distance=1)
+returns the stream; decode(stream) returns the data.
+"""
+import argparse
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from yaz0 import MAX_LEN, _find_match  # noqa: E402
+
+
+def encode(data, literal_only=False, max_length=MAX_LEN, min_distance=1):
+    data = bytes(data)
+    if not 3 <= max_length <= MAX_LEN:
+        raise ValueError("max_length must be 3..273")
+    flags = []  # one bool per decision
+    links = bytearray()
+    chunks = bytearray()
+    chains = {}
+    n = len(data)
+    pos = 0
+
+    def remember(p):
+        if p + 3 <= n:
+            chains.setdefault(data[p:p + 3], []).append(p)
+
+    while pos < n:
+        length, dist = (0, 0)
+        if not literal_only:
+            length, dist = _find_match(data, pos, max_length, min_distance, chains)
+        if length >= 3:
+            d = dist - 1
+            if length >= 18:
+                links += struct.pack(">H", d)
+                chunks.append(length - 18)
+            else:
+                links += struct.pack(">H", ((length - 2) << 12) | d)
+            flags.append(False)
+            for p in range(pos, pos + length):
+                remember(p)
+            pos += length
+        else:
+            flags.append(True)
+            chunks.append(data[pos])
+            remember(pos)
+            pos += 1
+
+    words = bytearray()
+    for i in range(0, len(flags), 32):
+        word = 0
+        for bit, literal in enumerate(flags[i:i + 32]):
+            if literal:
+                word |= 0x80000000 >> bit
+        words += struct.pack(">I", word)
+    link_at = 16 + len(words)
+    chunk_at = link_at + len(links)
+    return b"Yay0" + struct.pack(">III", n, link_at, chunk_at) + bytes(words) + bytes(links) + bytes(chunks)
+
+
+def decode(stream):
+    stream = bytes(stream)
+    if len(stream) < 16 or stream[:4] != b"Yay0":
+        raise ValueError("not a Yay0 stream")
+    size, link, chunk = struct.unpack(">III", stream[4:16])
+    out = bytearray()
+    flag_at = 16
+    word, bits = 0, 0
+    while len(out) < size:
+        if bits == 0:
+            if flag_at + 4 > len(stream):
+                raise ValueError("stream ends inside the flag words")
+            word = struct.unpack(">I", stream[flag_at:flag_at + 4])[0]
+            flag_at += 4
+            bits = 32
+        if word & 0x80000000:
+            if chunk >= len(stream):
+                raise ValueError("stream ends inside the chunk table")
+            out.append(stream[chunk])
+            chunk += 1
+        else:
+            if link + 2 > len(stream):
+                raise ValueError("stream ends inside the link table")
+            value = struct.unpack(">H", stream[link:link + 2])[0]
+            link += 2
+            dist = (value & 0xFFF) + 1
+            length = value >> 12
+            if length:
+                length += 2
+            else:
+                if chunk >= len(stream):
+                    raise ValueError("stream ends inside the chunk table")
+                length = stream[chunk] + 18
+                chunk += 1
+            if dist > len(out):
+                raise ValueError("reference before the start of the output")
+            for _ in range(min(length, size - len(out))):
+                out.append(out[-dist])
+        word = (word << 1) & 0xFFFFFFFF
+        bits -= 1
+    return bytes(out)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("input")
+    ap.add_argument("output")
+    ap.add_argument("--decode", action="store_true")
+    ap.add_argument("--literal-only", action="store_true")
+    ap.add_argument("--max-length", type=int, default=MAX_LEN)
+    ap.add_argument("--min-distance", type=int, default=1)
+    a = ap.parse_args(argv)
+    with open(a.input, "rb") as f:
+        data = f.read()
+    if a.decode:
+        result = decode(data)
+    else:
+        result = encode(data, a.literal_only, a.max_length, a.min_distance)
+    with open(a.output, "wb") as f:
+        f.write(result)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
