@@ -1,0 +1,18 @@
+// Inner seams of the pad layer, for its tests: where the keyboard and mouse
+// state come from (SDL's by default).
+#pragma once
+#include "pc_types.h"
+
+struct PCPadInputHooks {
+    // SDL_GetKeyboardState's form: the key array and its length.
+    const u8* (*keyboard_state)(int* count);
+    // SDL_GetMouseState's button mask.
+    u32 (*mouse_buttons)(void);
+};
+
+// Null restores SDL's own state.
+void pc_pad_set_input_hooks(const PCPadInputHooks* hooks);
+// Forgets the typing and chat memory between reads.
+void pc_pad_reset_state(void);
+// 1 while a game controller is open.
+s32 pc_pad_controller_open(void);
