@@ -195,6 +195,10 @@ public:
     bool setupInfoBlock(SArcInfo* info, u32 infoSize, u32 dataLength, bool swap);
     // The header's eight words, big-endian to host order.
     static void swapHeader(SArcHeader* header);
+    // A header in host order that a kind may go on with: the magic, a
+    // header of at least 32 bytes, an info block of at least its head, and
+    // the info block and file data inside the file length.
+    static bool checkHeader(const SArcHeader* header);
 
     // Kind-specific parts use these to finish a successful open.
     void setMounted();
