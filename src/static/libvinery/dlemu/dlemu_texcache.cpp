@@ -71,6 +71,16 @@ int texture_cache_data_entry(void* source, void* copy) {
     return -1;
 }
 
+int texture_cache_data_replace(void* source, void* copy) {
+    if (source == nullptr || copy == nullptr) return -1;
+    for (int i = 0; i < texture_cache_num; i++)
+        if (texture_cache_list[i].source == source) {
+            texture_cache_list[i].copy = copy;
+            return 0;
+        }
+    return -1;
+}
+
 void* texture_cache_bss_search(void*) { return nullptr; }
 
 int texture_cache_bss_entry(void*, void*) {

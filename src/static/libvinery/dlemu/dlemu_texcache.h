@@ -58,6 +58,9 @@ extern int texture_cache_data_entry_num;
 texture_cache_t* texture_cache_select(void* source);
 void* texture_cache_data_search(void* source);
 int texture_cache_data_entry(void* source, void* copy);
+// Points an existing key at a new copy: 0 on success, -1 when the source has
+// no key (then nothing changes).
+int texture_cache_data_replace(void* source, void* copy);
 void* texture_cache_bss_search(void* source);
 int texture_cache_bss_entry(void* source, void* copy);
 void* texture_cache_alloc(texture_cache_t* cache, u32 bytes);

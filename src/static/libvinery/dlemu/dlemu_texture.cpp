@@ -251,7 +251,14 @@ void dlemu::dl_G_LOADTLUT() {
         error_count++;
         return;
     }
-    u16* conv = (timg_word & (1u << 18)) ? p : tlutconv_new(p, TLUT_KIND_RGBA16, count);
+    u16* conv = p;
+    if (!(timg_word & (1u << 18))) {
+        conv = tlutconv_new(p, TLUT_KIND_RGBA16, count);
+        // The cache knows palettes by address only; when the first entry
+        // shows the palette was rewritten in place, convert it again rather
+        // than load the old colours.
+        if (conv && conv[0] != (u16)rgba5551_to_rgb5a3(p[0])) conv = tlutconv_again(p, count);
+    }
     if (!conv) return;
     while (count != 0) {
         tlut_src[s] = p;
@@ -500,6 +507,19 @@ void dlemu::tlutconv(u16* src, u16* dst, u32 count, u32 kind) {
         tlutconv_rgba5551(src, dst, count);
     else
         tlutconv_ia16(src, dst, count);
+}
+
+// A fresh conversion of a palette whose cached copy is out of date; the key
+// then finds the new copy.
+u16* dlemu::tlutconv_again(u16* src, u32 count) {
+    texture_cache_t* cache = texture_cache_select(src);
+    const u32 bytes = get_slr_tlut_siz(count);
+    u16* buf = (u16*)cache->func->alloc(cache, bytes);
+    if (!buf) return nullptr;
+    tlutconv(src, buf, count, TLUT_KIND_RGBA16);
+    DCStoreRange(buf, bytes);
+    if (cache == &texture_cache_data) texture_cache_data_replace(src, buf);
+    return buf;
 }
 
 u16* dlemu::tlutconv_new(u16* src, u32 kind, u32 count) {
