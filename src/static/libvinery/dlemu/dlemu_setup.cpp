@@ -2,6 +2,7 @@
 // message printing and its debugging prints.
 #include "dlemu.h"
 
+#include "boot.h"
 #include "pc_main.h"
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 
 aflags_c aflags;
 
-u32 convert_partial_address(u32 address);
 
 namespace {
 
