@@ -1,0 +1,439 @@
+// The game's float matrix stack, its fixed-point conversion and the free
+// matrix helpers.
+#include "sys_matrix.h"
+
+#include "game.h"
+#include "graph.h"
+
+#include <cmath>
+#include <cstring>
+
+MtxF* Matrix_stack = nullptr;
+MtxF* Matrix_now = nullptr;
+
+namespace {
+
+// Pushes made while the top slot was already current. They share the top
+// slot instead of writing past the stack; the matching pulls undo them
+// first, so push/pull pairs stay balanced.
+s32 s_push_overflow = 0;
+
+// Radians to a 16-bit binary angle (32768 / pi).
+constexpr f32 kRadToBinAngle = 10430.378f;
+
+s16 rad_to_angle(f32 rad) { return (s16)(s32)(rad * kRadToBinAngle); }
+
+void identity(MtxF* m) {
+    std::memset(m, 0, sizeof(*m));
+    m->mf[0][0] = m->mf[1][1] = m->mf[2][2] = m->mf[3][3] = 1.0f;
+}
+
+// In-place "apply" rotations: N = R x N, written as row mixes. All four
+// columns are mixed so the fourth column stays consistent.
+void rot_x_apply(MtxF* n, f32 s, f32 c) {
+    for (int j = 0; j < 4; j++) {
+        const f32 r1 = n->mf[1][j];
+        const f32 r2 = n->mf[2][j];
+        n->mf[1][j] = c * r1 + s * r2;
+        n->mf[2][j] = c * r2 - s * r1;
+    }
+}
+
+void rot_y_apply(MtxF* n, f32 s, f32 c) {
+    for (int j = 0; j < 4; j++) {
+        const f32 r0 = n->mf[0][j];
+        const f32 r2 = n->mf[2][j];
+        n->mf[0][j] = c * r0 - s * r2;
+        n->mf[2][j] = c * r2 + s * r0;
+    }
+}
+
+void rot_z_apply(MtxF* n, f32 s, f32 c) {
+    for (int j = 0; j < 4; j++) {
+        const f32 r0 = n->mf[0][j];
+        const f32 r1 = n->mf[1][j];
+        n->mf[0][j] = c * r0 + s * r1;
+        n->mf[1][j] = c * r1 - s * r0;
+    }
+}
+
+void translate_apply(MtxF* n, f32 x, f32 y, f32 z) {
+    for (int j = 0; j < 4; j++) n->mf[3][j] += x * n->mf[0][j] + y * n->mf[1][j] + z * n->mf[2][j];
+}
+
+// dst = a x b (ordinary product of the stored arrays); dst may alias either.
+void product(const MtxF* a, const MtxF* b, MtxF* dst) {
+    MtxF t;
+    for (int r = 0; r < 4; r++) {
+        for (int c = 0; c < 4; c++) {
+            t.mf[r][c] =
+                a->mf[r][0] * b->mf[0][c] + a->mf[r][1] * b->mf[1][c] + a->mf[r][2] * b->mf[2][c] + a->mf[r][3] * b->mf[3][c];
+        }
+    }
+    *dst = t;
+}
+
+// Rotation by angle about a unit axis, zero translation.
+void rotate_vector_matrix(MtxF* q, s16 angle, const xyz_t* axis) {
+    const f32 s = sin_s(angle);
+    const f32 c = cos_s(angle);
+    const f32 k = 1.0f - c;
+    const f32 x = axis->x, y = axis->y, z = axis->z;
+    identity(q);
+    q->mf[0][0] = k * x * x + c;
+    q->mf[0][1] = k * x * y + z * s;
+    q->mf[0][2] = k * x * z - y * s;
+    q->mf[1][0] = k * x * y - z * s;
+    q->mf[1][1] = k * y * y + c;
+    q->mf[1][2] = k * y * z + x * s;
+    q->mf[2][0] = k * x * z + y * s;
+    q->mf[2][1] = k * y * z - x * s;
+    q->mf[2][2] = k * z * z + c;
+}
+
+f32 row_length(const MtxF* m, int row) {
+    const f32* r = m->mf[row];
+    return sqrtf(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+}
+
+// v / len, or v itself when the row has no length to divide by.
+f32 unscale(f32 v, f32 len) { return len != 0.0f ? v / len : v; }
+
+// Rz x Rx x Ry (the Z-X-Y order) with zero translation.
+void rotate_zxy(MtxF* m, s16 ax, s16 ay, s16 az) {
+    identity(m);
+    if (ay != 0) rot_y_apply(m, sin_s(ay), cos_s(ay));
+    if (ax != 0) rot_x_apply(m, sin_s(ax), cos_s(ax));
+    if (az != 0) rot_z_apply(m, sin_s(az), cos_s(az));
+}
+
+void scale_rows(MtxF* m, f32 sx, f32 sy, f32 sz) {
+    for (int j = 0; j < 4; j++) {
+        m->mf[0][j] *= sx;
+        m->mf[1][j] *= sy;
+        m->mf[2][j] *= sz;
+    }
+}
+
+} // namespace
+
+// ---- stack management ----------------------------------------------------------
+
+void new_Matrix(Game* game) {
+    Matrix_stack = static_cast<MtxF*>(THA_alloc16(&game->tha, sizeof(MtxF) * MATRIX_STACK_SLOTS));
+    Matrix_now = Matrix_stack;
+    s_push_overflow = 0;
+}
+
+bool pc_matrix_ready(void) { return Matrix_now != nullptr; }
+
+void Matrix_push(void) {
+    if (Matrix_now >= Matrix_stack + (MATRIX_STACK_SLOTS - 1)) {
+        s_push_overflow++;
+        return;
+    }
+    Matrix_now[1] = Matrix_now[0];
+    Matrix_now++;
+}
+
+void Matrix_pull(void) {
+    if (s_push_overflow > 0) {
+        s_push_overflow--;
+        return;
+    }
+    if (Matrix_now > Matrix_stack) Matrix_now--;
+}
+
+MtxF* get_Matrix_now(void) { return Matrix_now; }
+
+void Matrix_get(MtxF* dst) { *dst = *Matrix_now; }
+
+void Matrix_put(const MtxF* src) { *Matrix_now = *src; }
+
+void Matrix_copy_MtxF(MtxF* dst, const MtxF* src) { std::memmove(dst, src, sizeof(MtxF)); }
+
+// ---- transforms --------------------------------------------------------------
+
+void Matrix_mult(const MtxF* m, u8 mode) {
+    if (mode == 1) {
+        product(m, Matrix_now, Matrix_now);
+    } else {
+        Matrix_copy_MtxF(Matrix_now, m);
+    }
+}
+
+void Matrix_translate(f32 x, f32 y, f32 z, u8 mode) {
+    if (mode == 1) {
+        translate_apply(Matrix_now, x, y, z);
+    } else {
+        Skin_Matrix_SetTranslate(Matrix_now, x, y, z);
+    }
+}
+
+void Matrix_scale(f32 x, f32 y, f32 z, u8 mode) {
+    if (mode == 1) {
+        scale_rows(Matrix_now, x, y, z);
+    } else {
+        Skin_Matrix_SetScale(Matrix_now, x, y, z);
+    }
+}
+
+void Matrix_RotateX(s16 angle, u8 mode) {
+    if (mode == 1) {
+        if (angle != 0) rot_x_apply(Matrix_now, sin_s(angle), cos_s(angle));
+        return;
+    }
+    identity(Matrix_now);
+    if (angle == 0) return;
+    const f32 s = sin_s(angle), c = cos_s(angle);
+    Matrix_now->mf[1][1] = c;
+    Matrix_now->mf[1][2] = s;
+    Matrix_now->mf[2][1] = -s;
+    Matrix_now->mf[2][2] = c;
+}
+
+void Matrix_RotateY(s16 angle, u8 mode) {
+    if (mode == 1) {
+        if (angle != 0) rot_y_apply(Matrix_now, sin_s(angle), cos_s(angle));
+        return;
+    }
+    identity(Matrix_now);
+    if (angle == 0) return;
+    const f32 s = sin_s(angle), c = cos_s(angle);
+    Matrix_now->mf[0][0] = c;
+    Matrix_now->mf[0][2] = -s;
+    Matrix_now->mf[2][0] = s;
+    Matrix_now->mf[2][2] = c;
+}
+
+void Matrix_RotateZ(s16 angle, u8 mode) {
+    if (mode == 1) {
+        if (angle != 0) rot_z_apply(Matrix_now, sin_s(angle), cos_s(angle));
+        return;
+    }
+    identity(Matrix_now);
+    if (angle == 0) return;
+    const f32 s = sin_s(angle), c = cos_s(angle);
+    Matrix_now->mf[0][0] = c;
+    Matrix_now->mf[0][1] = s;
+    Matrix_now->mf[1][0] = -s;
+    Matrix_now->mf[1][1] = c;
+}
+
+void Matrix_rotateXYZ(s16 x, s16 y, s16 z, u8 mode) {
+    if (mode != 1) {
+        Skin_Matrix_SetRotateXyz_s(Matrix_now, x, y, z);
+        return;
+    }
+    rot_z_apply(Matrix_now, sin_s(z), cos_s(z));
+    if (y != 0) rot_y_apply(Matrix_now, sin_s(y), cos_s(y));
+    if (x != 0) rot_x_apply(Matrix_now, sin_s(x), cos_s(x));
+}
+
+void Matrix_RotateVector(s16 angle, const xyz_t* axis, u8 mode) {
+    if (mode == 1) {
+        if (angle == 0) return;
+        MtxF q;
+        rotate_vector_matrix(&q, angle, axis);
+        product(&q, Matrix_now, Matrix_now);
+        return;
+    }
+    if (angle == 0) {
+        identity(Matrix_now);
+        return;
+    }
+    rotate_vector_matrix(Matrix_now, angle, axis);
+}
+
+void Matrix_softcv3_mult(const xyz_t* translation, const s_xyz* angles) {
+    translate_apply(Matrix_now, translation->x, translation->y, translation->z);
+    rot_z_apply(Matrix_now, sin_s(angles->z), cos_s(angles->z));
+    if (angles->y != 0) rot_y_apply(Matrix_now, sin_s(angles->y), cos_s(angles->y));
+    if (angles->x != 0) rot_x_apply(Matrix_now, sin_s(angles->x), cos_s(angles->x));
+}
+
+void Matrix_softcv3_load(const s_xyz* angles, f32 x, f32 y, f32 z) {
+    rotate_zxy(Matrix_now, angles->x, angles->y, angles->z);
+    Matrix_now->mf[3][0] = x;
+    Matrix_now->mf[3][1] = y;
+    Matrix_now->mf[3][2] = z;
+    Matrix_now->mf[3][3] = 1.0f;
+}
+
+// ---- reading -------------------------------------------------------------------------
+
+void Matrix_Position(const xyz_t* src, xyz_t* dst) {
+    const f32(*m)[4] = Matrix_now->mf;
+    const f32 x = src->x, y = src->y, z = src->z;
+    dst->x = m[3][0] + (m[0][0] * x + m[1][0] * y + m[2][0] * z);
+    dst->y = m[3][1] + (m[0][1] * x + m[1][1] * y + m[2][1] * z);
+    dst->z = m[3][2] + (m[0][2] * x + m[1][2] * y + m[2][2] * z);
+}
+
+void Matrix_Position_Zero(xyz_t* dst) {
+    dst->x = Matrix_now->mf[3][0];
+    dst->y = Matrix_now->mf[3][1];
+    dst->z = Matrix_now->mf[3][2];
+}
+
+void Matrix_Position_VecX(xyz_t* dst, f32 x) {
+    const f32(*m)[4] = Matrix_now->mf;
+    dst->x = m[3][0] + m[0][0] * x;
+    dst->y = m[3][1] + m[0][1] * x;
+    dst->z = m[3][2] + m[0][2] * x;
+}
+
+void Matrix_Position_VecZ(xyz_t* dst, f32 z) {
+    const f32(*m)[4] = Matrix_now->mf;
+    dst->x = m[3][0] + m[2][0] * z;
+    dst->y = m[3][1] + m[2][1] * z;
+    dst->z = m[3][2] + m[2][2] * z;
+}
+
+void Matrix_to_rotate_new(const MtxF* m, s_xyz* out, int scaled) {
+    const f32* e = m->m;
+    out->x = rad_to_angle(fatan2(-e[9], sqrtf(e[10] * e[10] + e[8] * e[8])));
+    const u16 ux = (u16)out->x;
+    if (ux == 0x4000 || ux == 0xC000) {
+        out->z = 0;
+        out->y = rad_to_angle(fatan2(-e[2], e[0]));
+        return;
+    }
+    out->y = rad_to_angle(fatan2(e[8], e[10]));
+    f32 m1 = e[1], m5 = e[5];
+    if (scaled) {
+        m1 = unscale(m1, row_length(m, 0));
+        m5 = unscale(m5, row_length(m, 1));
+    }
+    out->z = rad_to_angle(fatan2(m1, m5));
+}
+
+void Matrix_to_rotate2_new(const MtxF* m, s_xyz* out, int scaled) {
+    const f32* e = m->m;
+    out->y = rad_to_angle(fatan2(-e[2], sqrtf(e[0] * e[0] + e[1] * e[1])));
+    const u16 uy = (u16)out->y;
+    if (uy == 0x4000 || uy == 0xC000) {
+        out->x = 0;
+        out->z = rad_to_angle(fatan2(-e[4], e[5]));
+        return;
+    }
+    out->z = rad_to_angle(fatan2(e[1], e[0]));
+    f32 m6 = e[6], m10 = e[10];
+    if (scaled) {
+        m6 = unscale(m6, row_length(m, 1));
+        m10 = unscale(m10, row_length(m, 2));
+    }
+    out->x = rad_to_angle(fatan2(m6, m10));
+}
+
+void Matrix_reverse(MtxF* m) {
+    f32* e = m->m;
+    f32 t;
+    t = e[1], e[1] = e[4], e[4] = t;
+    t = e[2], e[2] = e[8], e[8] = t;
+    t = e[6], e[6] = e[9], e[9] = t;
+}
+
+// ---- fixed-point conversion -------------------------------------------------------
+
+TarnMtx* _MtxF_to_Mtx(const MtxF* src, TarnMtx* dst) {
+    guMtxF2L(src, dst);
+    return dst;
+}
+
+TarnMtx* _Matrix_to_Mtx(TarnMtx* dst) { return _MtxF_to_Mtx(Matrix_now, dst); }
+
+TarnMtx* _Matrix_to_Mtx_new(Graph* graph) {
+    // 64 bytes straight below the tail, no alignment step. When the list's
+    // head has reached that far the arena is marked overrun and nothing is
+    // handed out, rather than writing over commands already in the buffer.
+    void* block = THA_allocAlign(&graph->polygon_opaque_thaga.tha, sizeof(TarnMtx), -1);
+    if (block == nullptr) return nullptr;
+    return _MtxF_to_Mtx(Matrix_now, static_cast<TarnMtx*>(block));
+}
+
+void Matrix_MtxtoMtxF(const TarnMtx* src, MtxF* dst) {
+    for (int k = 0; k < 8; k++) {
+        const u32 hi = src->m[k];
+        const u32 lo = src->m[8 + k];
+        const s32 a = (s32)((hi & 0xFFFF0000u) | (lo >> 16));
+        const s32 b = (s32)((hi << 16) | (lo & 0xFFFFu));
+        dst->m[2 * k] = (f32)a * (1.0f / 65536.0f);
+        dst->m[2 * k + 1] = (f32)b * (1.0f / 65536.0f);
+    }
+}
+
+void suMtxMakeTS(TarnMtx* dst, f32 sx, f32 sy, f32 sz, f32 tx, f32 ty, f32 tz) {
+    MtxF m;
+    guMtxIdentF(&m);
+    m.m[0] = sx;
+    m.m[5] = sy;
+    m.m[10] = sz;
+    m.m[12] = tx;
+    m.m[13] = ty;
+    m.m[14] = tz;
+    guMtxF2L(&m, dst);
+}
+
+void suMtxMakeSRT(TarnMtx* dst, f32 sx, f32 sy, f32 sz, s16 ax, s16 ay, s16 az, f32 tx, f32 ty, f32 tz) {
+    MtxF m;
+    Skin_Matrix_SetRotateXyz_s(&m, ax, ay, az);
+    scale_rows(&m, sx, sy, sz);
+    m.mf[3][0] = tx;
+    m.mf[3][1] = ty;
+    m.mf[3][2] = tz;
+    m.mf[3][3] = 1.0f;
+    guMtxF2L(&m, dst);
+}
+
+void suMtxMakeSRT_ZXY(TarnMtx* dst, f32 sx, f32 sy, f32 sz, s16 ax, s16 ay, s16 az, f32 tx, f32 ty, f32 tz) {
+    MtxF m;
+    rotate_zxy(&m, ax, ay, az);
+    scale_rows(&m, sx, sy, sz);
+    m.mf[3][0] = tx;
+    m.mf[3][1] = ty;
+    m.mf[3][2] = tz;
+    m.mf[3][3] = 1.0f;
+    guMtxF2L(&m, dst);
+}
+
+// ---- free matrix functions ---------------------------------------------------------
+
+void Skin_Matrix_MulMatrix(const MtxF* a, const MtxF* b, MtxF* dst) {
+    // Through a temporary, so dst may be either input.
+    product(b, a, dst);
+}
+
+void Skin_Matrix_PrjMulVector(const MtxF* m, const xyz_t* src, xyz_t* dst, f32* w) {
+    const f32 x = src->x, y = src->y, z = src->z;
+    const f32(*e)[4] = m->mf;
+    const f32 ox = x * e[0][0] + y * e[1][0] + z * e[2][0] + e[3][0];
+    const f32 oy = x * e[0][1] + y * e[1][1] + z * e[2][1] + e[3][1];
+    const f32 oz = x * e[0][2] + y * e[1][2] + z * e[2][2] + e[3][2];
+    *w = x * e[0][3] + y * e[1][3] + z * e[2][3] + e[3][3];
+    dst->x = ox;
+    dst->y = oy;
+    dst->z = oz;
+}
+
+void Skin_Matrix_SetScale(MtxF* m, f32 x, f32 y, f32 z) {
+    identity(m);
+    m->mf[0][0] = x;
+    m->mf[1][1] = y;
+    m->mf[2][2] = z;
+}
+
+void Skin_Matrix_SetTranslate(MtxF* m, f32 x, f32 y, f32 z) {
+    identity(m);
+    m->mf[3][0] = x;
+    m->mf[3][1] = y;
+    m->mf[3][2] = z;
+}
+
+void Skin_Matrix_SetRotateXyz_s(MtxF* m, s16 x, s16 y, s16 z) {
+    // Rz first, then Ry and Rx mixed in front of it: Rx x Ry x Rz.
+    identity(m);
+    rot_z_apply(m, sin_s(z), cos_s(z));
+    if (y != 0) rot_y_apply(m, sin_s(y), cos_s(y));
+    if (x != 0) rot_x_apply(m, sin_s(x), cos_s(x));
+}
