@@ -4,6 +4,7 @@
 #include "dl_encode.h"
 
 #include "../../pc/gx_recording_backend.h"
+#include "pc_boot_fixup.h"
 #include "pc_crash_guard.h"
 #include "pc_gx_screen.h"
 #include "pc_main.h"
@@ -94,7 +95,7 @@ TEST_F(DlemuWalk, OpcodesWithoutARowStopTheWalk) {
     const Case cases[] = {
         {0x00, true}, {0xD1, true}, {0xD3, true}, {0xD4, true}, {0xD6, true}, {0xE5, true},
         {0xEA, true}, {0xEB, true}, {0xEC, true}, {0xF1, true}, {0x0B, true}, {0x0C, true},
-        {0xE0, true}, {0xE1, true}, {0xFE, true}, {0xFF, true}, {0x0E, false}, {0x42, false},
+        {0xE0, true}, {0xE1, true}, {0xFE, true}, {0xFF, true}, {0x0D, true}, {0x0E, false}, {0x42, false},
         {0x80, false}, {0xCD, false},
     };
     for (const Case& c : cases) {
@@ -211,6 +212,38 @@ TEST_F(DlemuWalk, SegmentedCallsUseTheSegmentBaseSetBeforeThem) {
     EXPECT_TRUE(marked(7));
     EXPECT_TRUE(marked(8));
     EXPECT_EQ(dlemu_class.seg_conv_count, 2u);
+}
+
+// A list that came in the 8-byte form (big-endian words) is registered when
+// it is converted; calls and branches to it, or into it, run its widened copy.
+TEST_F(DlemuWalk, CallsIntoEightByteListsRunTheirWidenedCopy) {
+    static u8 raw[4 * 8];
+    const u32 words[8] = {0xDB060024, 0xA009, 0xE0000000, 0, 0xDB060028, 0xA00A, 0xDF000000, 0};
+    for (int i = 0; i < 8; i++) {
+        raw[i * 4] = static_cast<u8>(words[i] >> 24);
+        raw[i * 4 + 1] = static_cast<u8>(words[i] >> 16);
+        raw[i * 4 + 2] = static_cast<u8>(words[i] >> 8);
+        raw[i * 4 + 3] = static_cast<u8>(words[i]);
+    }
+    const PCDataFixup fixup = {raw, sizeof(raw), PC_FIXUP_RAW_DL};
+    pc_fixup_apply(&fixup);
+    ASSERT_NE(pc_raw_dl_host(raw), static_cast<void*>(raw));
+
+    List l;
+    Gfx* root = l.add({call(raw), mark(1), end()});
+    walk(root);
+    EXPECT_TRUE(marked(9));
+    EXPECT_TRUE(marked(10));
+    EXPECT_TRUE(marked(1));
+
+    // A branch into its third command skips the first mark.
+    dlemu_init();
+    List l2;
+    root = l2.add({branch(raw + 16), end()});
+    walk(root);
+    EXPECT_FALSE(marked(9));
+    EXPECT_TRUE(marked(10));
+    EXPECT_EQ(dlemu_class.end_dl, 1u);
 }
 
 TEST_F(DlemuWalk, SegmentIndicesPastTheTableAreRefused) {
