@@ -755,3 +755,51 @@ TEST(DlemuTextureConversions, ColoursSizesAndTheOddRowSwap) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Through the dirty check of a drawn triangle ---------------------------------------
+
+TEST_F(DlemuTexture, ATexturedTriangleConvertsItsTextureInTheFirstFrameOnly) {
+    const u32 w = 8, h = 4;
+    std::vector<u8> img = linear_image(w, h, B8);
+    const dlenc::ListVtx verts[3] = {dlenc::vertex(0, 0, 0, 0, 0), dlenc::vertex(10, 0, 0, 256, 0),
+                                     dlenc::vertex(0, 10, 0, 0, 128)};
+    dlenc::List list;
+    list.add({dlenc::texture(0x8000, 0x8000, 0, 0, true),
+              settimg(I, B8, 1, ptr(img.data())),
+              settile(LOAD_TILE, I, B8, 0, 0),
+              loadblock(LOAD_TILE, w * h / 2 - 1, 2048),
+              settile(0, I, B8, 1, 0),
+              settilesize(0, 0, 0, w - 1, h - 1),
+              dlenc::vtx(verts, 3, 0),
+              dlenc::tri1(0, 1, 2),
+              dlenc::end()});
+
+    u32 conversions[2];
+    for (int frame = 0; frame < 2; frame++) {
+        dlemu_init();
+        d.dlemu_taskstart_r(list.data());
+        conversions[frame] = d.texconv_cnt;
+        EXPECT_EQ(d.error_count, 0u) << frame;
+        EXPECT_EQ(d.tex_obj[0].format, GX_TF_I8) << frame;
+        EXPECT_EQ(d.tex_info[0].width, w) << frame;
+        EXPECT_EQ(d.tex_info[0].height, h) << frame;
+        dlemu_cleanup();
+    }
+    EXPECT_EQ(conversions[0], 1u);
+    EXPECT_EQ(conversions[1], 0u);
+
+    // One upload of the texture over both frames, and both draws sample it.
+    s32 uploads = 0;
+    for (const gx_test::Image& im : rec_.images)
+        if (im.width == (s32)w && im.height == (s32)h && im.format == PC_GFX_TEXFMT_RGBA8 &&
+            im.data.size() == (size_t)w * h * 4 && im.data[0] == (u8)texel_value(0, 0, B8))
+            uploads++;
+    EXPECT_EQ(uploads, 1);
+    ASSERT_EQ(draws().size(), 2u);
+    EXPECT_NE(draws()[0].state.bound_texture[0], 0);
+    EXPECT_EQ(draws()[0].state.bound_texture[0], draws()[1].state.bound_texture[0]);
+}
+
+}  // namespace
