@@ -366,6 +366,37 @@ TEST_F(DlemuSetup, PanicPrintsTheStateOfAShortWalkAndReturns) {
     EXPECT_NE(out.find(" 5 00abcdef 00abcdef\n"), std::string::npos);
 }
 
+// The combiner prints name every field from its own bits; distinct codes in
+// every field show each is read from the right place.
+TEST_F(DlemuSetup, CombinerPrintsNameEveryField) {
+    g_pc_verbose = 1;
+    // Earlier form: cycle 0 (TEXEL0 - 0) x PRIMITIVE + 0 for colour and alpha;
+    // cycle 1 colour (COMBINED - K4) x SHADE_ALPHA + SHADE, alpha
+    // (ENVIRONMENT - TEXEL1) x LOD_FRACTION + 1.
+    const u32 w0 = (G_SETCOMBINE << 24) | (1u << 20) | (3u << 15) | (1u << 12) | (3u << 9) | (0u << 5) | 11u;
+    const u32 w1 = (8u << 28) | (7u << 24) | (5u << 21) | (0u << 18) | (7u << 15) | (7u << 12) | (7u << 9) |
+                   (4u << 6) | (2u << 3) | 6u;
+    const u64 combine[2] = {w0, w1};
+    testing::internal::CaptureStdout();
+    dlemu_class.print_combine(combine);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "gsDPSetCombineLERP(TEXEL0,0,PRIMITIVE,0, TEXEL0,0,PRIMITIVE,0, COMBINED,K4,SHADE_ALPHA,SHADE, "
+              "ENVIRONMENT,TEXEL1,LOD_FRACTION,1),");
+
+    // TEV form: stage 0 colour (TEXEL0, 0, PRIMITIVE, (FILL)), alpha
+    // (TEXEL0, 0, PRIMITIVE, 1); stage 1 colour (COMBINED, ENVIRONMENT,
+    // SHADE_ALPHA, (HALF)), alpha (COMBINED, ENVIRONMENT, SHADE, PRIM_LOD_FRAC).
+    const u32 t0 = (G_SETCOMBINE_TEV << 24) | (4u << 21) | (7u << 18) | (2u << 15) | (6u << 12) | (0u << 9) |
+                   (3u << 6) | (5u << 3) | 1u;
+    const u32 t1 = (8u << 28) | (15u << 24) | (4u << 20) | (2u << 16) | (0u << 12) | (6u << 8) | (11u << 4) | 13u;
+    const u64 tev[2] = {t0, t1};
+    testing::internal::CaptureStdout();
+    dlemu_class.print_combine_tev(tev);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "gsDPSetCombineTev(TEXEL0,0,PRIMITIVE,(FILL), TEXEL0,0,PRIMITIVE,1, "
+              "COMBINED,ENVIRONMENT,SHADE_ALPHA,(HALF), COMBINED,ENVIRONMENT,SHADE,PRIM_LOD_FRAC),");
+}
+
 TEST_F(DlemuSetup, SegchkNamesAddresses) {
     dlemu_init();
     static u8 block[0x1000];
