@@ -7,6 +7,8 @@
 #include "pc_gx_screen.h"
 #include "sdk/os.h"
 
+#include <cstring>
+
 dlemu dlemu_class;
 sigjmp_buf pc_dl_crash_jmpbuf;
 s32 unexpected_cmd_count = 0;
@@ -135,10 +137,9 @@ u32 dlemu::dlemu_taskstart_r(Gfx* list) {
     pc_crash_set_jmpbuf(&pc_dl_crash_jmpbuf);
 
     while (end_dl == 0) {
-        const Gfx* p = gfx_p;
+        // Lists are outside data: a record need not be aligned.
         fetching = 1;
-        gfx_cmd[0] = p->w0;
-        gfx_cmd[1] = p->w1;
+        std::memcpy(gfx_cmd, gfx_p, sizeof(gfx_cmd));
         fetching = 0;
         cmd_op = static_cast<u8>(gfx_cmd[0] >> 24);
 
@@ -183,7 +184,9 @@ void dlemu::dl_G_DL() {
     if (kind != 2) {
         next_dl = pc_raw_dl_host(next_dl);
         // A target whose first command has no handler is not a list.
-        const u8 op = static_cast<u8>(static_cast<const Gfx*>(next_dl)->w0 >> 24);
+        u64 first_word;
+        std::memcpy(&first_word, next_dl, sizeof(first_word));
+        const u8 op = static_cast<u8>(first_word >> 24);
         if (dl_row(op) >= DL_ROWS) return;
     }
 
