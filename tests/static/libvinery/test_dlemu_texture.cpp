@@ -803,3 +803,56 @@ TEST_F(DlemuTexture, ATexturedTriangleConvertsItsTextureInTheFirstFrameOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- A cached copy too small for a later use ------------------------------------------
+
+TEST_F(DlemuTexture, ALargerUseOfACachedAddressIsConvertedAgain) {
+    // Stale arena bytes would show where nothing was converted.
+    std::memset(texture_buffer_data, 0x5A, 8192);
+    std::vector<u8> img = linear_image(16, 8, B8);
+
+    // First the top-left 8 x 4 texels of the image, then the whole of it.
+    run({settimg(I, B8, 16, ptr(img.data())),
+         settile(LOAD_TILE, I, B8, 0, 0),
+         loadtile(LOAD_TILE, 0, 0, 7, 3),
+         settile(0, I, B8, 1, 0),
+         settilesize(0, 0, 0, 7, 3)});
+    d.setup_texture_tile(0);
+    ASSERT_EQ(d.texconv_cnt, 1u);
+    const void* small = d.tex_obj[0].data;
+
+    // The same size again is the cached copy.
+    d.setup_texture_tile(0);
+    EXPECT_EQ(d.texconv_cnt, 1u);
+
+    run({loadtile(LOAD_TILE, 0, 0, 15, 7), settile(0, I, B8, 2, 0), settilesize(0, 0, 0, 15, 7)});
+    d.setup_texture_tile(0);
+    EXPECT_EQ(d.texconv_cnt, 2u);
+    EXPECT_NE(d.tex_obj[0].data, small);
+    ASSERT_EQ(d.tex_obj[0].width, 16);
+    ASSERT_EQ(d.tex_obj[0].height, 8);
+    expect_tile0_holds(img, I, B8, 16, 8, 16);
+
+    // From now on the larger copy serves the address, the smaller use too.
+    const void* large = d.tex_obj[0].data;
+    run({loadtile(LOAD_TILE, 0, 0, 7, 3), settile(0, I, B8, 1, 0), settilesize(0, 0, 0, 7, 3)});
+    d.setup_texture_tile(0);
+    EXPECT_EQ(d.texconv_cnt, 2u);
+    EXPECT_EQ(d.tex_obj[0].data, large);
+}
+
+TEST_F(DlemuTexture, ALongerPaletteAtACachedAddressIsConvertedAgain) {
+    std::vector<u16> pal(256);
+    for (u32 i = 0; i < 256; i++) pal[i] = rgba5551(i % 32, i / 32, 0, 1);
+    run({settimg(RGBA, B16, 1, ptr(pal.data())), settile(LOAD_TILE, 0, 0, 0, 256 + 16 * 15), loadtlut(LOAD_TILE, 16)});
+    ASSERT_NE(g_gx.tlut[15].data, nullptr);
+    run({settile(LOAD_TILE, 0, 0, 0, 256), loadtlut(LOAD_TILE, 256)});
+    ASSERT_EQ(d.error_count, 0u);
+    const u16* e = (const u16*)g_gx.tlut[0].data;
+    ASSERT_NE(e, nullptr);
+    for (u32 i = 0; i < 256; i++) ASSERT_EQ(e[i], rgba5551_to_rgb5a3(pal[i])) << i;
+}
+
+}  // namespace

@@ -52,6 +52,16 @@ texture_cache_t texture_cache_bss = {
 
 texture_cache_t* texture_cache_select(void*) { return &texture_cache_data; }
 
+namespace {
+
+// The size of a copy that was the data cache's last allocation.
+u32 last_alloc_bytes(void* copy) {
+    if (copy != texture_cache_data.last_begin || texture_cache_data.last_end < texture_cache_data.last_begin) return 0;
+    return (u32)(texture_cache_data.last_end - texture_cache_data.last_begin);
+}
+
+}  // namespace
+
 void* texture_cache_data_search(void* source) {
     for (int i = 0; i < texture_cache_num; i++)
         if (texture_cache_list[i].source == source) return texture_cache_list[i].copy;
@@ -62,6 +72,7 @@ int texture_cache_data_entry(void* source, void* copy) {
     if (texture_cache_num < TEXTURE_CACHE_LIST_MAX && source != nullptr && copy != nullptr) {
         texture_cache_list[texture_cache_num].source = source;
         texture_cache_list[texture_cache_num].copy = copy;
+        texture_cache_list[texture_cache_num].bytes = last_alloc_bytes(copy);
         texture_cache_num++;
         return 0;
     }
@@ -76,9 +87,16 @@ int texture_cache_data_replace(void* source, void* copy) {
     for (int i = 0; i < texture_cache_num; i++)
         if (texture_cache_list[i].source == source) {
             texture_cache_list[i].copy = copy;
+            texture_cache_list[i].bytes = last_alloc_bytes(copy);
             return 0;
         }
     return -1;
+}
+
+u32 texture_cache_data_copy_bytes(void* source) {
+    for (int i = 0; i < texture_cache_num; i++)
+        if (texture_cache_list[i].source == source) return texture_cache_list[i].bytes;
+    return 0;
 }
 
 void* texture_cache_bss_search(void*) { return nullptr; }

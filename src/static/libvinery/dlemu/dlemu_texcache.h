@@ -29,6 +29,7 @@ struct texture_cache_t {
 struct texture_cache_pair_t {
     void* source;
     void* copy;
+    u32 bytes;  // size of the copy's allocation; 0 when not known
 };
 
 struct texture_cache_range_t {
@@ -61,6 +62,9 @@ int texture_cache_data_entry(void* source, void* copy);
 // Points an existing key at a new copy: 0 on success, -1 when the source has
 // no key (then nothing changes).
 int texture_cache_data_replace(void* source, void* copy);
+// Bytes allocated for the copy of a source (0: no key, or not known). A copy
+// entered right after its allocation has its size recorded.
+u32 texture_cache_data_copy_bytes(void* source);
 void* texture_cache_bss_search(void* source);
 int texture_cache_bss_entry(void* source, void* copy);
 void* texture_cache_alloc(texture_cache_t* cache, u32 bytes);

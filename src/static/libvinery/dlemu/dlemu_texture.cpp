@@ -55,6 +55,14 @@ inline void read4(const u8* src, u32 off, u32 limit, u8 out[4]) {
     for (u32 k = 0; k < 4; k++) out[k] = ((u64)off + k < limit) ? src[off + k] : 0;
 }
 
+// A cached copy smaller than a new use of its source would let GX read past
+// it (into other copies or past the arena); such a copy is made again.
+bool cached_copy_too_small(texture_cache_t* cache, void* src, u32 bytes) {
+    if (cache != &texture_cache_data) return false;
+    const u32 have = texture_cache_data_copy_bytes(src);
+    return have != 0 && have < bytes;
+}
+
 // Wrap mode of one axis from the GX size, the tile's clamp/mirror bits
 // (bit 0 mirror, bit 1 clamp) and the tile-size extent.
 GXTexWrapMode wrap_mode(u32 gx_size, u32 cm, u32 tile_extent) {
@@ -475,14 +483,20 @@ u8* dlemu::texconv_tile_new(u8* src, u32 line, u32 format, u32 size, u32 s0, u32
                             u32 t1, u32 swap, u32 src_bytes) {
     if (!src) return nullptr;
     texture_cache_t* cache = texture_cache_select(src);
-    if (void* hit = cache->func->search(src)) return (u8*)hit;
-    if (s1 < s0 || t1 < t0) return nullptr;
+    void* hit = cache->func->search(src);
+    if (s1 < s0 || t1 < t0) return (u8*)hit;
     const u32 bytes = get_slr_tex_siz(size, s1 - s0 + 1, t1 - t0 + 1);
+    // The first conversion of an address serves every later use of it, as
+    // long as it holds as many bytes as the new use will read.
+    if (hit && !cached_copy_too_small(cache, src, bytes)) return (u8*)hit;
     u8* buf = (u8*)cache->func->alloc(cache, bytes);
     if (!buf) return nullptr;
     texconv_tile(src, buf, line, format, size, s0, t0, s1, t1, swap, src_bytes);
     DCStoreRange(buf, bytes);
-    cache->func->entry(src, buf);
+    if (hit)
+        texture_cache_data_replace(src, buf);
+    else
+        cache->func->entry(src, buf);
     return buf;
 }
 
@@ -529,12 +543,16 @@ u16* dlemu::tlutconv_new(u16* src, u32 kind, u32 count) {
         return nullptr;
     }
     texture_cache_t* cache = texture_cache_select(src);
-    if (void* hit = cache->func->search(src)) return (u16*)hit;
     const u32 bytes = get_slr_tlut_siz(count);
+    void* hit = cache->func->search(src);
+    if (hit && !cached_copy_too_small(cache, src, bytes)) return (u16*)hit;
     u16* buf = (u16*)cache->func->alloc(cache, bytes);
     if (!buf) return nullptr;
     tlutconv(src, buf, count, kind);
     DCStoreRange(buf, bytes);
-    cache->func->entry(src, buf);
+    if (hit)
+        texture_cache_data_replace(src, buf);
+    else
+        cache->func->entry(src, buf);
     return buf;
 }
