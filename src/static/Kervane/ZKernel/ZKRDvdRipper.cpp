@@ -99,7 +99,6 @@ void* ZKRDvdRipper::loadToMainRAM(ZKRDvdFile* file, u8* dst, ZKRExpandSwitch exp
     const s32 alignment = allocDirection == ALLOC_DIRECTION_FORWARD ? 32 : -32;
     bool owned = false;
     const bool expand = expandSwitch == ZKRExpandSwitch_DECOMPRESS && compression != ZKRCOMPRESSION_NONE;
-    u32 capacity = 0;  // of a destination the load allocated
 
     if (expand) {
         if (maxSize != 0 && maxSize < expandSize) expandSize = maxSize;
@@ -140,40 +139,40 @@ void* ZKRDvdRipper::loadToMainRAM(ZKRDvdFile* file, u8* dst, ZKRExpandSwitch exp
     if (offset > alignedSize) return nullptr;
     u32 size = alignedSize - offset;
     if (maxSize != 0 && maxSize < size) size = maxSize;
+
+    if (offset != 0) {
+        if (ripperRead(file, header, 32, offset) < 0) return nullptr;
+        const int inner = ZKRCheckCompressed_noASR(header);
+        if (inner != ZKRCOMPRESSION_NONE && expandSwitch != ZKRExpandSwitch_DEFAULT &&
+            expandSwitch != ZKRExpandSwitch_NONDECOMPRESS) {
+            if (inner != ZKRCOMPRESSION_SZS) {
+                // Handing back a destination with no data in it would pass
+                // for a successful load.
+                ZUTException::panic(kSourcePath, 323, "Sorry, not applied for SZP archive.");
+                return nullptr;
+            }
+            // The expanded data is limited by maxSize (0: none); a block of
+            // the load's own is sized for it, not for the stored data.
+            u32 limit = ZKRDecompExpandSize(header);
+            if (maxSize != 0 && maxSize < limit) limit = maxSize;
+            if (!dst) {
+                dst = static_cast<u8*>(ZKRHeap::alloc(limit, alignment, heap));
+                if (!dst) return nullptr;
+                owned = true;
+            }
+            if (ZKRDecompressFromDVD(file, dst, alignedSize, limit, 0, offset, outSize) < 0) {
+                freeIfOwned(dst, owned);
+                return nullptr;
+            }
+            return dst;
+        }
+    }
+
     if (!dst) {
         dst = static_cast<u8*>(ZKRHeap::alloc(size, alignment, heap));
         if (!dst) return nullptr;
         owned = true;
-        capacity = size;
     }
-
-    if (offset != 0) {
-        if (ripperRead(file, header, 32, offset) < 0) {
-            freeIfOwned(dst, owned);
-            return nullptr;
-        }
-        const int inner = ZKRCheckCompressed_noASR(header);
-        if (inner != ZKRCOMPRESSION_NONE && expandSwitch != ZKRExpandSwitch_DEFAULT &&
-            expandSwitch != ZKRExpandSwitch_NONDECOMPRESS) {
-            if (inner == ZKRCOMPRESSION_SZS) {
-                // The caller's maxSize limits the output; a block of the
-                // load's own holds no more than it was given.
-                u32 limit = maxSize;
-                if (owned && limit > capacity) limit = capacity;
-                if (ZKRDecompressFromDVD(file, dst, alignedSize, limit, 0, offset, outSize) < 0) {
-                    freeIfOwned(dst, owned);
-                    return nullptr;
-                }
-                return dst;
-            }
-            // Handing back a destination with no data in it would pass for a
-            // successful load.
-            ZUTException::panic(kSourcePath, 323, "Sorry, not applied for SZP archive.");
-            freeIfOwned(dst, owned);
-            return nullptr;
-        }
-    }
-
     if (ripperRead(file, dst, size, offset) < 0) {
         freeIfOwned(dst, owned);
         return nullptr;
