@@ -24,7 +24,8 @@ h = h * 3 + lower(c) (mod 65536).
 
 PATH     "dir/sub/name" (a leading "/" is dropped)
 SOURCE   a host file path, or hex:0011AA, text:hello, zero:N, seq:N (N bytes
-         counting 0, 1, 2, ... modulo 251)
+         counting 0, 1, 2, ... modulo 251), rep:N (N bytes repeating
+         "pellavine ivra ")
 FLAG     szs (store Yaz0-compressed, attribute 0x84), szp (Yay0, 0x04),
          mram (0x10, default), aram (0x20), dvd (0x40), attr=HEX (the
          attribute byte as given, replacing all of the above)
@@ -71,8 +72,16 @@ def parse_source(src):
         return bytes(int(src[5:], 0))
     if src.startswith("seq:"):
         return bytes(i % 251 for i in range(int(src[4:], 0)))
+    if src.startswith("rep:"):
+        return rep(int(src[4:], 0))
     with open(src, "rb") as f:
         return f.read()
+
+
+def rep(n):
+    """n bytes of a repeated text that compresses well."""
+    unit = b"pellavine ivra "
+    return (unit * (n // len(unit) + 1))[:n]
 
 
 def _default_type(name):

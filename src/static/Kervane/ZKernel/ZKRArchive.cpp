@@ -89,9 +89,9 @@ bool checkInfoBlock(SArcInfo* info, u32 infoSize, u32 dataLength, bool swap) {
     for (u32 i = 0; i < info->num_file_entries; i++) {
         SDIFileEntry& entry = files[i];
         if (entry.getNameOffset() >= stringLength) return false;
-        if (entry.isDirectory()) {
-            if (entry.data_offset >= info->num_nodes) return false;
-        } else if (entry.isUnknownFlag1()) {
+        // A directory entry may name no node (the root's ".." names
+        // 0xFFFFFFFF); the lookups refuse such a step.
+        if (!entry.isDirectory() && entry.isUnknownFlag1()) {
             if (!fits(entry.data_offset, entry.data_size, dataLength)) return false;
         }
     }

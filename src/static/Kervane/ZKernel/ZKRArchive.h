@@ -188,7 +188,7 @@ public:
     // with swap the head, the nodes and the entries are converted from
     // big-endian first. The tables must lie inside the block, every name
     // inside the NUL-ended string table, every directory's entries inside
-    // the entry table, every directory entry name a node, and every file's
+    // the entry table, and every file's
     // data [offset, offset + size) inside dataLength bytes of file data. On
     // success the table pointers of this archive are set; on failure they
     // are left null. A head whose tables do not fit is not converted further.
