@@ -56,9 +56,10 @@ void mtx_mul_dir(const Mtx m, f32& x, f32& y, f32& z) {
     z = oz;
 }
 
-// Both sides of the screen rectangles: a 320 x 240 screen to -1..1.
-inline f32 screen_x(f32 x) { return x / 320.0f - 1.0f; }
-inline f32 screen_y(f32 y) { return 1.0f - y / 240.0f; }
+// Rectangle corners are in the earlier console's 320 x 240 screen; doubled
+// into the 640 x 480 space they map onto the unit square (-1..1, y up).
+inline f32 screen_x(f32 x) { return 2.0f * x / 320.0f - 1.0f; }
+inline f32 screen_y(f32 y) { return 1.0f - 2.0f * y / 240.0f; }
 
 } // namespace
 
