@@ -165,7 +165,10 @@ ZKRADCommand* ZKRDvdAramRipper::callCommand_Async(ZKRADCommand* command) {
         if (!command->mAddress) break;
 
         if (expand && compression == ZKRCOMPRESSION_SZS) {
-            if (ZKRDecompressFromDVDToAram(file, command->mAddress, transferSize, expandSize, command->mOffset, 0,
+            // maxSize limits the expanded bytes; the compressed data is read
+            // as far as they need, which may be further than maxSize.
+            const u32 sourceSize = align32(static_cast<u32>(file->getFileSize()));
+            if (ZKRDecompressFromDVDToAram(file, command->mAddress, sourceSize, expandSize, command->mOffset, 0,
                                            command->mReturnSize) < 0) {
                 break;
             }
