@@ -7,6 +7,7 @@
 
 #include "../../pc/gx_recording_backend.h"
 #include "pc_gx_config.h"
+#include "pc_gx_screen.h"
 #include "pc_main.h"
 
 #include <gtest/gtest.h>
@@ -534,10 +535,12 @@ TEST_F(DlemuPrim, TextureRectangleMapsItsTexelsAndSkipsItsHalves) {
         u32 othermode_h;
         f32 lr_extra; // copy mode widens by one pixel
         f32 offset;   // bilinear half-texel
+        bool adjust;  // the list asks for no half-texel offset
     } cases[] = {
-        {"point, one cycle", 0, 0, 0},
-        {"bilinear", 0x2000, 0, 0.5f},
-        {"copy", 0x200000, 1, 0},
+        {"point, one cycle", 0, 0, 0, false},
+        {"bilinear", 0x2000, 0, 0.5f, false},
+        {"bilinear, adjusted", 0x2000, 0, 0, true},
+        {"copy", 0x200000, 1, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -546,6 +549,7 @@ TEST_F(DlemuPrim, TextureRectangleMapsItsTexelsAndSkipsItsHalves) {
         const std::vector<Gfx> r = texrect(2, 10, 20, 42, 36, 4, 2, 1, 1);
         List& l = lists_.emplace_back();
         l.add({othermode_h_word(c.othermode_h), settimg(0, 2, 32, 16, g_image), settile_selkor(2, 0, 0)});
+        if (c.adjust) l.add(special1(2, 1));
         for (const Gfx& g : r) l.add(g);
         l.add({env_color(1, 2, 3, 4), end()});
         EXPECT_EQ(dlemu_class.dlemu_taskstart_r(l.data()), 0u);
@@ -585,6 +589,41 @@ TEST_F(DlemuPrim, DecalVerticesArePulledTowardTheEye) {
     walk({geometry_mode(~0x1u, 0), tri1(0, 1, 2)});
     ASSERT_EQ(draws().size(), 1u);
     EXPECT_FLOAT_EQ(draws()[0].verts[0].position[2], -100.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DlemuPrim, WidescreenMarkersDecideHowRectanglesAndScenesFitAWideWindow) {
+    // A window twice as wide as 4:3: fitting halves the horizontal scale of
+    // what keeps its shape. Rectangles use the orthographic unit square,
+    // triangles here the perspective projection of the walk's start.
+    const struct {
+        const char* name;
+        u64 marker; // 0: none
+        f32 rect_scale, scene_scale;
+    } cases[] = {
+        {"no marker", 0, 0.5f, 0.5f},
+        {"stretch", 0xAC5701, 1.0f, 1.0f},
+        {"fit 2-D only", 0xAC5700, 0.5f, 1.0f},
+    };
+    const auto v = numbered(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc_gx_begin_frame(); // markers last for one frame
+        set_window(1280, 480);
+        dlemu_init();
+        rec_ = gx_test::Recorder{};
+        List& l = lists_.emplace_back();
+        if (c.marker) l.add(noop(0, c.marker));
+        l.add(fill_rect(0, 0, 10, 10));
+        l.add(end());
+        dlemu_class.dlemu_taskstart_r(l.data());
+        EXPECT_FLOAT_EQ(g_gx.proj[0][0], c.rect_scale);
+        walk({vtx(v.data(), 3, 0), tri1(0, 1, 2)});
+        EXPECT_FLOAT_EQ(g_gx.proj[0][0], c.scene_scale);
+    }
 }
 
 } // namespace

@@ -57,6 +57,8 @@ void dlemu::dl_G_SETOTHERMODE_H() {
 
 void dlemu::dl_G_SETOTHERMODE_L() {
     const u32 v = othermode_merge(othermode_l, lo32(gfx_p->w0), lo32(gfx_p->w1));
+    // Shift 3 is the render-mode field.
+    if ((verbose & 8) && 31 - (int)((gfx_p->w0 >> 8) & 0xFF) - (int)(gfx_p->w0 & 0xFF) == 3) show_render(v);
     if (v != othermode_l) {
         dirty[DIRTY_FOG] = 1;
         othermode_l = v;
@@ -84,6 +86,7 @@ void dlemu::dl_G_GEOMETRYMODE() {
     const u32 v = (geometry_mode & clear_mask) | set_bits;
     if (v == geometry_mode) return;
     const u32 changed = v ^ geometry_mode;
+    if (verbose & 8) print_geomflags(changed);
     if (changed & 0x420000) dirty[DIRTY_CHANNELS] = 1;
     if (changed & 0x10000) dirty[DIRTY_FOG] = 1;
     if (changed & 0x40000) mark_tiles_dirty();

@@ -69,6 +69,11 @@ void dlemu::dl_G_MTX() {
     const u32 params = (u8)gfx_p->w0;
     const void* src = seg2k0(gfx_p->w1);
     if (!src) return;
+    if ((verbose & 0x11) == 0x11) {
+        f32 shown[4][4];
+        tarn_to_mtx44(src, shown);
+        disp_matrix(shown);
+    }
     dirty[DIRTY_MATRIX_CMD] = 1;
     if (params & 4) {
         if (params & 2) {
@@ -150,6 +155,13 @@ void dlemu::dl_G_VTX() {
     if (first < 0 || end > DL_VTX_COUNT) {
         error_count++;
         return;
+    }
+    if ((verbose & 0x11) == 0x11) show_vtx(src, n, first);
+    if ((verbose & 0x11) == 0x11 && (verbose & 0x20)) {
+        f32 shown[4][4] = {};
+        std::memcpy(shown, position_mtx[mtx_level], sizeof(position_mtx[0]));
+        shown[3][3] = 1.0f;
+        disp_matrix(shown);
     }
     const bool texgen = geometry_mode & 0x40000;
     for (int i = 0; i < n; i++) {
