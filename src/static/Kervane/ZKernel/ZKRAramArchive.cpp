@@ -302,12 +302,16 @@ u32 ZKRAramArchive::fetchResource_subroutine(u32 address, u32 length, u8* buffer
             return 0;
         return count;
     case 1:
-    case 2:
+    case 2: {
         if (aligned == 0 || bufferSize == 0) return 0;
-        if (ZKRAramToMainRam(address, buffer, aligned, ZKRExpandSwitch_DECOMPRESS, bufferSize, nullptr, -1, &count) ==
+        // SZP data is expanded from a work copy in the current heap; the
+        // system heap serves when there is none.
+        ZKRHeap* work = ZKRHeap::getCurrentHeap() != nullptr ? nullptr : ZKRHeap::getSystemHeap();
+        if (ZKRAramToMainRam(address, buffer, aligned, ZKRExpandSwitch_DECOMPRESS, bufferSize, work, -1, &count) ==
             nullptr)
             return 0;
         return count;
+    }
     default:
         ZUTException::panic(kSourcePath, 655, "??? bad sequence\n");
         return 0;

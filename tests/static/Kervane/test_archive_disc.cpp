@@ -1,0 +1,309 @@
+// Archives on a synthetic disc mounted as memory, ARAM and disc archives:
+// what each kind fetches, mounts counted per heap, archives that are
+// themselves compressed, and archives that must not mount.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Kervane/ZKernel/ZKRAram.h"
+#include "Kervane/ZKernel/ZKRAramStream.h"
+#include "Kervane/ZKernel/ZKRAramArchive.h"
+#include "Kervane/ZKernel/ZKRDecomp.h"
+#include "Kervane/ZKernel/ZKRDvdArchive.h"
+#include "Kervane/ZKernel/ZKRMemArchive.h"
+#include "archive_image.h"
+#include "heap_arena.h"
+#include "pc_disc.h"
+#include "pc_settings.h"
+#include "pi_test.h"
+#include "sdk/ar.h"
+#include "sdk/dvd.h"
+
+using archive_test::rep;
+using archive_test::seq;
+using Bytes = std::vector<unsigned char>;
+using Mode = ZKRArchive::EMountMode;
+
+namespace {
+
+const std::vector<std::string> kDiscArgs = {
+    "--root", "disc",
+    "--file", "a.txt=text:alpha",
+    "--file", "dir/b.bin=seq:1000",
+    "--file", "dir/packed.szs=rep:3000:szs",
+    "--file", "dir/packed.szp=rep:3000:szp",
+};
+
+std::vector<std::string> with(std::vector<std::string> args, std::vector<std::string> more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+Bytes at(const void* p, size_t n) { return archive_test::bytes(p, n); }
+
+const char* name(Mode m) { return m == ZKRArchive::MOUNT_MEM ? "memory" : m == ZKRArchive::MOUNT_ARAM ? "ARAM" : "disc"; }
+
+class ArchiveDisc : public testing::Test {
+protected:
+    void SetUp() override {
+        arena.root->becomeSystemHeap();
+        ASSERT_NE(ZKRAram::create(0x100000, 0x200000, 8, 8, 8), nullptr);
+        ZKRFileLoader::sCurrentVolume = nullptr;
+        ZKRArchive::sCurrentDirID = 0;
+
+        Bytes plain = archive_test::build("plain.arc", kDiscArgs);
+        Bytes broken = plain;
+        archive_test::put32(broken, 32, 0x10000000);  // more nodes than the info block holds
+        Bytes hollow = plain;
+        archive_test::put32(hollow, 16, 0x7FFFFFFF);  // file data far past the file
+        buildDisc({{"arc/plain.arc", plain},
+                   {"arc/whole.szs", archive_test::build("whole.szs", with(kDiscArgs, {"--pack", "yaz0"}))},
+                   {"arc/whole.szp", archive_test::build("whole.szp", with(kDiscArgs, {"--pack", "yay0"}))},
+                   {"arc/flat.arc", archive_test::build("flat.arc", {"--root", "flat", "--file", "x.bin=seq:64",
+                                                                     "--file", "y.bin=seq:40"})},
+                   {"arc/broken.arc", broken},
+                   {"arc/hollow.arc", hollow},
+                   {"arc/notrarc.bin", Bytes(96, 0x41)}});
+        heapFree = arena.root->getTotalFreeSize();
+        aramBlocks = ZKRAramHeap::sAramList.getNumLinks();
+    }
+    void TearDown() override {
+        EXPECT_EQ(ZKRFileLoader::getVolumeList().getNumLinks(), 0u);
+        ZKRFileLoader::sCurrentVolume = nullptr;
+        delete ZKRAram::sAramObject;
+        delete ZKRAramStream::sAramStreamObject;
+        delete ZKRDecomp::sDecompObject;
+        ZKRDecomp::sDecompObject = nullptr;
+        pc_disc_shutdown();
+        pc_dvd_reset();
+    }
+
+    void buildDisc(const std::vector<std::pair<std::string, Bytes>>& files) {
+        g_pc_settings.rom_dir[0] = '\0';
+        g_pc_settings.korean = 0;
+        g_pc_settings.ko_image[0] = '\0';
+        pc_disc_shutdown();
+        pc_dvd_reset();
+        std::vector<std::string> args = {"game.iso", "--file", "COPYDATE=text:copy"};
+        int n = 0;
+        for (const auto& f : files) {
+            std::string host = "file" + std::to_string(n++) + ".bin";
+            pi_test::write_file(host, f.second);
+            args.push_back("--file");
+            args.push_back(f.first + "=" + host);
+        }
+        ASSERT_EQ(pi_test::run_tool("make_disc.py", args), 0);
+        ASSERT_EQ(pc_disc_init(), 1);
+    }
+
+    ZKRArchive* mount(const char* path, Mode mode, ZKRArchive::EMountDirection dir = ZKRArchive::MOUNT_DIRECTION_HEAD) {
+        return ZKRArchive::mount(path, mode, arena.root, dir);
+    }
+
+    // Everything the archives took is back.
+    void expectAllReturned() {
+        EXPECT_EQ(arena.root->getTotalFreeSize(), heapFree);
+        EXPECT_EQ(ZKRAramHeap::sAramList.getNumLinks(), aramBlocks);
+    }
+
+    pi_test::ScratchDir dir;
+    heap_test::RootArena arena{0x800000};
+    s32 heapFree = 0;
+    u32 aramBlocks = 0;
+};
+
+const Mode kKinds[] = {ZKRArchive::MOUNT_MEM, ZKRArchive::MOUNT_ARAM, ZKRArchive::MOUNT_DVD};
+
+TEST_F(ArchiveDisc, EachKindServesTheFiles) {
+    for (Mode mode : kKinds) {
+        SCOPED_TRACE(name(mode));
+        for (auto direction : {ZKRArchive::MOUNT_DIRECTION_HEAD, ZKRArchive::MOUNT_DIRECTION_TAIL}) {
+            ZKRArchive* a = mount("/arc/plain.arc", mode, direction);
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->getMountMode(), mode);
+            EXPECT_STREQ(a->getVolumeName(), "disc");
+            EXPECT_EQ(a->getVolumeType(), 0x52415243u);
+            EXPECT_EQ(at(ZKRGetResource("/disc/a.txt"), 5), archive_test::text("alpha"));
+            void* b = ZKRGetResource("/disc/dir/b.bin");
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(at(b, 1000), seq(1000));
+            EXPECT_EQ(ZKRGetResource("/disc/dir/b.bin"), b);  // fetched once, then kept
+            EXPECT_EQ(a->getResSize(b), 1000u);
+            a->unmount();
+        }
+        expectAllReturned();
+    }
+}
+
+TEST_F(ArchiveDisc, CompressedFiles) {
+    const Bytes data = rep(3000);
+    for (Mode mode : kKinds) {
+        SCOPED_TRACE(name(mode));
+        ZKRArchive* a = mount("/arc/plain.arc", mode);
+        ASSERT_NE(a, nullptr);
+        // A read into a buffer smaller than the expanded file stops at the
+        // buffer, rounded down to 32 bytes where the data comes from ARAM
+        // or the disc; the count is what was written.
+        for (const char* path : {"/disc/dir/packed.szs", "/disc/dir/packed.szp"}) {
+            SCOPED_TRACE(path);
+            Bytes small(100, 0xEE);
+            u32 n = ZKRReadResource(small.data(), 100, path, ZKRExpandSwitch_DECOMPRESS);
+            u32 want = mode == ZKRArchive::MOUNT_MEM ? 100 : 96;
+            EXPECT_EQ(n, want);
+            EXPECT_EQ(Bytes(small.begin(), small.begin() + want), Bytes(data.begin(), data.begin() + want));
+            Bytes whole(3008, 0xEE);
+            EXPECT_EQ(ZKRReadResource(whole.data(), 3008, path, ZKRExpandSwitch_DECOMPRESS), 3000u);
+            EXPECT_EQ(Bytes(whole.begin(), whole.begin() + 3000), data);
+        }
+        for (const char* path : {"/disc/dir/packed.szs", "/disc/dir/packed.szp"}) {
+            SCOPED_TRACE(path);
+            void* p = ZKRGetResource(path);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(a->getExpandedResSize(p), 3000u);
+            if (mode == ZKRArchive::MOUNT_MEM) {
+                EXPECT_EQ(std::memcmp(p, "Ya", 2), 0);  // the memory kind hands out stored bytes
+            } else {
+                EXPECT_EQ(at(p, 3000), data);
+                EXPECT_EQ(ZKRGetResource(path), p);
+            }
+        }
+        a->unmount();
+        expectAllReturned();
+    }
+}
+
+TEST_F(ArchiveDisc, MountsAreCountedPerHeap) {
+    for (Mode mode : kKinds) {
+        SCOPED_TRACE(name(mode));
+        ZKRArchive* a = mount("/arc/plain.arc", mode);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(mount("/arc/plain.arc", mode), a);
+        EXPECT_EQ(a->getMountCount(), 2u);
+        a->unmount();
+        EXPECT_EQ(ZKRFileLoader::getVolumeList().getNumLinks(), 1u);
+        EXPECT_NE(ZKRGetResource("/disc/a.txt"), nullptr);
+        a->unmount();
+        EXPECT_EQ(ZKRFileLoader::getVolumeList().getNumLinks(), 0u);
+        EXPECT_EQ(ZKRGetResource("/disc/a.txt"), nullptr);
+        expectAllReturned();
+    }
+    EXPECT_EQ(mount("/arc/none.arc", ZKRArchive::MOUNT_MEM), nullptr);
+    EXPECT_EQ(ZKRArchive::mount("/arc/plain.arc", static_cast<Mode>(9), arena.root, ZKRArchive::MOUNT_DIRECTION_HEAD),
+              nullptr);
+}
+
+TEST_F(ArchiveDisc, ResourcesAreRemovedAndDetached) {
+    for (Mode mode : {ZKRArchive::MOUNT_ARAM, ZKRArchive::MOUNT_DVD}) {
+        SCOPED_TRACE(name(mode));
+        ZKRArchive* a = mount("/arc/plain.arc", mode);
+        ASSERT_NE(a, nullptr);
+        s32 before = arena.root->getTotalFreeSize();
+        void* b = ZKRGetResource("/disc/dir/b.bin");
+        ASSERT_NE(b, nullptr);
+        EXPECT_LT(arena.root->getTotalFreeSize(), before);
+        EXPECT_TRUE(a->removeResource(b));
+        EXPECT_EQ(arena.root->getTotalFreeSize(), before);
+        EXPECT_FALSE(a->removeResource(b));
+
+        void* kept = ZKRGetResource("/disc/dir/b.bin");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_TRUE(ZKRDetachResource(kept));  // now the caller's
+        EXPECT_EQ(ZKRGetResourceSize(kept), -1);
+        void* again = ZKRGetResource("/disc/dir/b.bin");
+        EXPECT_NE(again, kept);
+        ZKRGetResource("/disc/a.txt");
+        a->removeResourceAll();
+        EXPECT_EQ(ZKRGetResourceSize(again), -1);
+        ZKRHeap::free(kept, arena.root);
+        EXPECT_EQ(arena.root->getTotalFreeSize(), before);
+        a->unmount();
+        expectAllReturned();
+    }
+}
+
+TEST_F(ArchiveDisc, ArchivesCompressedAsAWhole) {
+    struct Case {
+        const char* path;
+        Mode mode;
+        bool mounts;
+    } cases[] = {
+        {"/arc/whole.szs", ZKRArchive::MOUNT_MEM, true},
+        {"/arc/whole.szs", ZKRArchive::MOUNT_ARAM, true},
+        {"/arc/whole.szs", ZKRArchive::MOUNT_DVD, true},
+        {"/arc/whole.szp", ZKRArchive::MOUNT_MEM, true},
+        // Reads from inside an SZP file are not supported by the readers.
+        {"/arc/whole.szp", ZKRArchive::MOUNT_ARAM, false},
+        {"/arc/whole.szp", ZKRArchive::MOUNT_DVD, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + name(c.mode));
+        ZKRArchive* a = nullptr;
+        heap_test::captureText([&] { a = mount(c.path, c.mode); });
+        if (!c.mounts) {
+            EXPECT_EQ(a, nullptr);
+            expectAllReturned();
+            continue;
+        }
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->getCompression(), std::string(c.path).find("szs") != std::string::npos ? 2 : 1);
+        EXPECT_EQ(at(ZKRGetResource("/disc/a.txt"), 5), archive_test::text("alpha"));
+        void* b = ZKRGetResource("/disc/dir/b.bin");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(at(b, 1000), seq(1000));
+        Bytes buf(1024);
+        EXPECT_EQ(ZKRReadResource(buf.data(), 1024, "/disc/dir/b.bin", ZKRExpandSwitch_DECOMPRESS), 1000u);
+        EXPECT_EQ(Bytes(buf.begin(), buf.begin() + 1000), seq(1000));
+        a->unmount();
+        expectAllReturned();
+    }
+}
+
+TEST_F(ArchiveDisc, DamagedArchivesDoNotMount) {
+    for (Mode mode : kKinds) {
+        for (const char* path : {"/arc/broken.arc", "/arc/hollow.arc", "/arc/notrarc.bin"}) {
+            SCOPED_TRACE(std::string(path) + " " + name(mode));
+            ZKRArchive* a = nullptr;
+            heap_test::captureText([&] { a = mount(path, mode); });
+            EXPECT_EQ(a, nullptr);
+            EXPECT_EQ(ZKRFileLoader::getCurrentVolume(), nullptr);
+            expectAllReturned();
+        }
+    }
+}
+
+TEST_F(ArchiveDisc, AramKindWithoutCompressedFiles) {
+    ZKRAramArchive fixed;
+    ZKRHeap::sCurrentHeap = arena.root;
+    bool ok = ZKRMountFixedAramArchive(&fixed, "/arc/flat.arc");
+    ZKRHeap::sCurrentHeap = nullptr;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(fixed.mExpandedSize, nullptr);
+    EXPECT_EQ(ZKRFileLoader::getCurrentVolume(), &fixed);
+    void* x = ZKRGetResource("x.bin");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(fixed.getExpandedResSize(x), fixed.getResSize(x));
+    EXPECT_EQ(fixed.getExpandedResSize(x), 64u);
+
+    const u32 type = 0x524F4F54;  // "ROOT"
+    SDIFileEntry* y = fixed.findTypeResource(type, "y.bin");
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(fixed.getAramAddress(type, "y.bin"), fixed.mBlock->getAddress() + y->data_offset);
+    EXPECT_EQ(fixed.getAramAddress(type, "none"), 0u);
+    EXPECT_EQ(std::memcmp(pc_aram_get_base() + fixed.getAramAddress(type, "y.bin"), seq(40).data(), 40), 0);
+
+    ZKRAramArchive twice;
+    ZKRHeap::sCurrentHeap = arena.root;
+    EXPECT_FALSE(twice.mountFixed("/arc/flat.arc", ZKRArchive::MOUNT_DIRECTION_HEAD));
+    EXPECT_FALSE(twice.mountFixed(-1, ZKRArchive::MOUNT_DIRECTION_HEAD));
+    ZKRHeap::sCurrentHeap = nullptr;
+    EXPECT_EQ(fixed.getMountCount(), 2u);
+
+    ZKRUnmountFixedAramArchive(&fixed);
+    EXPECT_FALSE(fixed.isMounted());
+    EXPECT_EQ(ZKRFileLoader::getCurrentVolume(), nullptr);
+    expectAllReturned();
+}
+
+}  // namespace
