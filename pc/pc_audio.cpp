@@ -27,6 +27,7 @@ constexpr u32 kRingMask = PC_AUDIO_RING_VALUES - 1;
 constexpr s32 kProducerLowWater = 4479;
 constexpr u32 kWavHeaderEvery = 128000;  // one second of data bytes
 constexpr u32 kWavPiece = 2048;
+constexpr u64 kWavMaxData = 0xFFFFFFFFull - 36;
 
 s16 ring_buffer[PC_AUDIO_RING_VALUES];
 SDL_atomic_t ring_write_pos;
@@ -85,6 +86,9 @@ void wav_write_header(void) {
 }
 
 void wav_append(const s16* values, u32 count) {
+    // A WAV file counts its data in 32 bits: past that (some 37 hours) the
+    // dump stops growing rather than write a header that lies.
+    if (static_cast<u64>(wav_data_bytes) + static_cast<u64>(count) * 2 > kWavMaxData) return;
     u8 piece[kWavPiece];
     u32 i = 0;
     while (i < count) {

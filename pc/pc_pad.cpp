@@ -26,7 +26,7 @@ bool s_typing_prev = false;
 bool s_chat_prev = false;
 
 constexpr u32 bit(s32 action) { return 1u << action; }
-constexpr u32 kStickStickBits = 0xFF00u;  // actions 8-15: stick directions
+constexpr u32 kStickBits = 0xFF00u;  // actions 8-15: stick directions
 
 // Console button of each action that has one (0: none).
 constexpr u16 kActionButton[PC_BIND_COUNT] = {
@@ -209,7 +209,7 @@ u32 PADRead(PADStatus* status) {
         if (held & bit(a)) buttons = static_cast<u16>(buttons | kActionButton[a]);
     }
     s32 sx = 0, sy = 0, cx = 0, cy = 0;
-    if (held & kStickStickBits) {
+    if (held & kStickBits) {
         if (held & bit(PC_BIND_STICK_UP)) sy += kStickStep;
         if (held & bit(PC_BIND_STICK_DOWN)) sy -= kStickStep;
         if (held & bit(PC_BIND_STICK_LEFT)) sx -= kStickStep;
