@@ -107,8 +107,10 @@ bool ZKRCompArchive::open(s32 entryNum) {
         std::memset(header, 0, sizeof(SArcHeader));
         u32 got = 0;
         mCompression = 0;
+        // A packed archive is expanded through a work buffer: the system heap
+        // lends it.
         if (ZKRDvdToMainRam(entryNum, reinterpret_cast<u8*>(header), ZKRExpandSwitch_DECOMPRESS, sizeof(SArcHeader),
-                            nullptr, ZKRDvdRipper::ALLOC_DIRECTION_FORWARD, 0, &mCompression, &got) == nullptr ||
+                            system, ZKRDvdRipper::ALLOC_DIRECTION_FORWARD, 0, &mCompression, &got) == nullptr ||
             got < sizeof(SArcHeader))
             break;
         swapHeader(header);
