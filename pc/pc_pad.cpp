@@ -43,8 +43,13 @@ constexpr s32 kTriggerHeld = 12927;
 const u8* sdl_keyboard_state(int* count) { return SDL_GetKeyboardState(count); }
 u32 sdl_mouse_buttons(void) { return SDL_GetMouseState(nullptr, nullptr); }
 
-const PCPadInputHooks kSdlHooks = {sdl_keyboard_state, sdl_mouse_buttons};
+const PCPadInputHooks kSdlHooks = {sdl_keyboard_state, sdl_mouse_buttons, pc_typing_takes_keys, pc_typing_key_types,
+                                   pc_gui_chat_active};
 PCPadInputHooks hooks = kSdlHooks;
+
+s32 typing_takes_keys(void) { return hooks.typing_takes_keys(); }
+s32 typing_key_types(s32 key) { return hooks.typing_key_types(key); }
+s32 chat_active(void) { return hooks.chat_active(); }
 
 void open_controller(void) {
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
@@ -76,8 +81,8 @@ bool key_held(s32 key, const u8* keys, int count, u32 mouse) {
 
 u32 keyboard_actions(void) {
     int count = 0;
-    const u8* keys = hooks.keyboard_state ? hooks.keyboard_state(&count) : nullptr;
-    const u32 mouse = hooks.mouse_buttons ? hooks.mouse_buttons() : 0;
+    const u8* keys = hooks.keyboard_state(&count);
+    const u32 mouse = hooks.mouse_buttons();
     u32 held = 0;
     for (s32 a = 0; a < PC_BIND_COUNT; a++) {
         if (key_held(g_pc_keybindings.keys[a], keys, count, mouse)) held |= bit(a);
@@ -93,13 +98,13 @@ u32 keyboard_actions(void) {
         }
     }
 
-    const bool takes_keys = pc_typing_takes_keys() != 0;
-    const bool typing = takes_keys || pc_gui_chat_active() != 0;
+    const bool takes_keys = typing_takes_keys() != 0;
+    const bool typing = takes_keys || chat_active() != 0;
     if (typing || s_typing_prev) {
         u32 pass = 0;
         if (takes_keys) {
             for (s32 a = 0; a <= PC_BIND_DPAD_RIGHT; a++) {
-                if ((held & bit(a)) && !pc_typing_key_types(g_pc_keybindings.keys[a])) pass |= bit(a);
+                if ((held & bit(a)) && !typing_key_types(g_pc_keybindings.keys[a])) pass |= bit(a);
             }
         }
         s_typed_held |= held & ~pass;
@@ -241,7 +246,7 @@ u32 PADRead(PADStatus* status) {
     pc_minimap_pad(&map_held, &buttons);
     pc_ko_osk_pad(&buttons, &stick_x, &stick_y);
 
-    if (pc_gui_chat_active()) {
+    if (chat_active()) {
         buttons = 0;
         stick_x = stick_y = sub_x = sub_y = 0;
         trig_l = trig_r = 0;
@@ -304,7 +309,14 @@ void PADSetAnalogMode(u32) {}
 
 // ---------------------------------------------------------------- seams
 
-void pc_pad_set_input_hooks(const PCPadInputHooks* h) { hooks = h ? *h : kSdlHooks; }
+void pc_pad_set_input_hooks(const PCPadInputHooks* h) {
+    hooks = h ? *h : kSdlHooks;
+    if (!hooks.keyboard_state) hooks.keyboard_state = kSdlHooks.keyboard_state;
+    if (!hooks.mouse_buttons) hooks.mouse_buttons = kSdlHooks.mouse_buttons;
+    if (!hooks.typing_takes_keys) hooks.typing_takes_keys = kSdlHooks.typing_takes_keys;
+    if (!hooks.typing_key_types) hooks.typing_key_types = kSdlHooks.typing_key_types;
+    if (!hooks.chat_active) hooks.chat_active = kSdlHooks.chat_active;
+}
 
 void pc_pad_reset_state(void) {
     s_typed_held = 0;

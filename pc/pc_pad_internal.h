@@ -1,5 +1,5 @@
 // Inner seams of the pad layer, for its tests: where the keyboard and mouse
-// state come from (SDL's by default).
+// state (SDL's by default) and the menus' typing state come from.
 #pragma once
 #include "pc_types.h"
 
@@ -8,6 +8,10 @@ struct PCPadInputHooks {
     const u8* (*keyboard_state)(int* count);
     // SDL_GetMouseState's button mask.
     u32 (*mouse_buttons)(void);
+    // The menus' typing and chat state; null: the menus' own answers.
+    s32 (*typing_takes_keys)(void);
+    s32 (*typing_key_types)(s32 key);
+    s32 (*chat_active)(void);
 };
 
 // Null restores SDL's own state.

@@ -88,13 +88,24 @@ const u8* fake_keys(int* count) {
     return g_keys;
 }
 u32 fake_mouse(void) { return g_mouse; }
-const PCPadInputHooks kFakeInput = {fake_keys, fake_mouse};
+// The menus' typing state: a text field taking keys, or the chat box open.
+bool g_typing = false;
+bool g_chat = false;
+s32 fake_takes_keys(void) { return g_typing; }
+s32 fake_chat_active(void) { return g_chat; }
+// Printable keys type; arrows and Shift do too, Return does not here.
+s32 fake_key_types(s32 key) {
+    return key == SDL_SCANCODE_SPACE || (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) || key == SDL_SCANCODE_UP ||
+           key == SDL_SCANCODE_LSHIFT;
+}
+const PCPadInputHooks kFakeInput = {fake_keys, fake_mouse, fake_takes_keys, fake_key_types, fake_chat_active};
 
 class PadInput : public testing::Test {
 protected:
     void SetUp() override {
         memset(g_keys, 0, sizeof g_keys);
         g_mouse = 0;
+        g_typing = g_chat = false;
         pc_keybindings_reset();
         pc_pad_set_input_hooks(&kFakeInput);
         pc_pad_reset_state();
@@ -177,6 +188,46 @@ TEST_F(PadInput, CtrlSKeepsTheActionsOnSDeadUntilSIsReleased) {
     EXPECT_EQ(read0().stickY, -80);
     hold({SDL_SCANCODE_RCTRL, SDL_SCANCODE_W});  // Ctrl alone does not hold W back
     EXPECT_EQ(read0().stickY, 80);
+}
+
+TEST_F(PadInput, KeysThatTypeTextDoNothingUntilReleased) {
+    // Space (A) pressed while a text field takes typing types a space; a key
+    // that types nothing still reaches the pad.
+    g_typing = true;
+    hold({SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN});
+    EXPECT_EQ(read0().button, PAD_BUTTON_START);
+    // The field closes with both still held: the read that sees typing end
+    // lets nothing through, and what was held then stays dead...
+    g_typing = false;
+    EXPECT_EQ(read0().button, 0);
+    EXPECT_EQ(read0().button, 0);
+    // ...until it is released and pressed again.
+    hold({SDL_SCANCODE_RETURN});
+    EXPECT_EQ(read0().button, 0);
+    hold({});
+    EXPECT_EQ(read0().button, 0);
+    hold({SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN});
+    EXPECT_EQ(read0().button, PAD_BUTTON_A | PAD_BUTTON_START);
+}
+
+TEST_F(PadInput, AnOpenChatBoxTakesEveryKeyAndZeroesThePad) {
+    g_chat = true;
+    hold({SDL_SCANCODE_RETURN, SDL_SCANCODE_W});
+    PADStatus p = read0();
+    EXPECT_EQ(p.button, 0);
+    EXPECT_EQ(p.stickY, 0);
+    g_chat = false;
+    p = read0();
+    EXPECT_EQ(p.button, 0) << "keys held over from the chat stay dead";
+    EXPECT_EQ(p.stickY, 0);
+    hold({SDL_SCANCODE_W});
+    EXPECT_EQ(read0().stickY, 0);
+    hold({});
+    read0();
+    hold({SDL_SCANCODE_X, SDL_SCANCODE_W});
+    p = read0();
+    EXPECT_EQ(p.button, PAD_BUTTON_X) << "keys pressed after the chat closed work";
+    EXPECT_EQ(p.stickY, 80);
 }
 
 // A virtual SDL game controller; SDL's default mapping of a virtual
