@@ -201,7 +201,6 @@ void AIStopDMA(void) {
 }
 
 void AISetDSPSampleRate(u32 rate) { ai_dsp_sample_rate = rate; }
-u32 AIGetDSPSampleRate(void) { return ai_dsp_sample_rate; }
 
 u32 AIGetStreamTrigger(void) { return 0; }
 u32 AIGetStreamSampleCount(void) { return 0; }

@@ -13,7 +13,6 @@ void AIInitDMA(const s16* buffer, u32 length);
 void AIStartDMA(void);
 void AIStopDMA(void);
 void AISetDSPSampleRate(u32 rate);
-u32 AIGetDSPSampleRate(void);
 void AIReset(void);
 BOOL AICheckInit(void);
 
