@@ -153,6 +153,10 @@ TEST(MtxProjection, PerspectiveNormaliser) {
     EXPECT_FLOAT_EQ(-6.0f, mf.mf[3][2]);   // 2 * 1 * 3 / -2 * 2
     EXPECT_EQ(0.0f, mf.mf[3][3]);
 
+    // Zero field of view, zero aspect and equal planes stay finite.
+    guPerspectiveF(&mf, nullptr, 0.0f, 0.0f, 5.0f, 5.0f, 1.0f);
+    for (f32 e : mf.m) EXPECT_TRUE(std::isfinite(e));
+
     guOrthoF(&mf, -160, 160, -120, 120, 1, 3, 1.0f);
     EXPECT_FLOAT_EQ(2.0f / 320, mf.mf[0][0]);
     EXPECT_FLOAT_EQ(-1.0f, mf.mf[2][2]);
