@@ -627,3 +627,68 @@ TEST_F(DlemuPrim, WidescreenMarkersDecideHowRectanglesAndScenesFitAWideWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// A 16 x 16 image of 16-bit texels in the earlier console's layout.
+alignas(32) u8 g_old_image[16 * 16 * 2];
+
+TEST_F(DlemuPrim, LitTexturedFoggedTrianglesInOneWalk) {
+    for (size_t i = 0; i < sizeof(g_old_image); i++) g_old_image[i] = (u8)(i * 7);
+    const FixedMtx proj = perspective(10, 1000);
+    const FixedMtx model = translate(0, 0, -100);
+    u8 sun[16] = {200, 100, 50, 0, 200, 100, 50, 0, 0, 127, 0};
+    u8 ambient[16] = {30, 30, 30, 0, 30, 30, 30, 0};
+    ListVtx lit[4] = {vertex_n(0, 0, 0, 0, 127, 0, 255, 0, 0), vertex_n(10, 0, 0, 0, 127, 0, 255, 512, 0),
+                      vertex_n(0, 10, 0, 0, 127, 0, 255, 0, 512), vertex_n(10, 10, 0, 0, 127, 0, 255, 512, 512)};
+    const u32 errors = walk({
+        matrix(&proj, MTX_PROJECTION | MTX_LOAD | MTX_NOPUSH),
+        matrix(&model, MTX_LOAD | MTX_NOPUSH),
+        raw(w0_bits(G_RDPSETOTHERMODE, 0), 0xC0000000 | 0x30), // fog blender, depth compare and update
+        geometry_mode(0, G_LIGHTING | 0x10000 | 0x400 | 0x1),
+        fog_factor(0x0A00, (s16)0xF800),
+        fog_color(9, 8, 7, 6),
+        num_lights(1),
+        movemem(10, 6, sun),
+        movemem(10, 9, ambient),
+        // Texture: block load of the whole image into TMEM 0, tile 0 reads it.
+        raw(w0_bits(G_SETTIMG, 0 << 21 | 2 << 19 | 0), ptr(g_old_image)),
+        raw(w0_bits(G_SETTILE, 0 << 21 | 2 << 19), 7u << 24),
+        raw(w0_bits(G_LOADBLOCK, 0), 7u << 24 | 255u << 12 | 512),
+        raw(w0_bits(G_SETTILE, 0 << 21 | 2 << 19 | 4 << 9), 4u << 14 | 4u << 4),
+        raw(w0_bits(G_SETTILESIZE, 0), 60u << 12 | 60u),
+        texture(0xFFFF, 0xFFFF, 0, 0, true),
+        vtx(lit, 4, 0),
+        tri2(0, 1, 2, 2, 1, 3),
+    });
+    EXPECT_EQ(errors, 0u);
+    ASSERT_EQ(draws().size(), 1u);
+    const gx_test::Draw& d = draws()[0];
+    ASSERT_EQ(d.verts.size(), 6u);
+    // Transformed when loaded: the model matrix moved them.
+    EXPECT_FLOAT_EQ(d.verts[5].position[0], 10.0f);
+    EXPECT_FLOAT_EQ(d.verts[5].position[1], 10.0f);
+    EXPECT_FLOAT_EQ(d.verts[5].position[2], -100.0f);
+    EXPECT_FLOAT_EQ(d.verts[5].normal[1], 127.0f);
+    EXPECT_FLOAT_EQ(d.verts[1].texcoord[0], 512.0f);
+
+    EXPECT_EQ(g_gx.texmap[0].width, 16);
+    EXPECT_EQ(g_gx.texmap[0].height, 16);
+    EXPECT_EQ(g_gx.texmap[0].format, GX_TF_RGB5A3);
+    f32 u, w;
+    tex_apply(0, 16 * dlemu_class.tex_scale_s, 16 * dlemu_class.tex_scale_t, &u, &w);
+    EXPECT_NEAR(u, 1.0f, 1e-5);
+    EXPECT_NEAR(w, 1.0f, 1e-5);
+
+    EXPECT_EQ(g_gx.fog_type, GX_FOG_PERSP_LIN);
+    EXPECT_EQ(g_gx.chan[0][PC_GX_CHAN_COLOR].enable, 1);
+    EXPECT_EQ(g_gx.chan[0][PC_GX_CHAN_COLOR].light_mask, 1);
+    EXPECT_FLOAT_EQ(g_gx.lights[0].pos[1], 1270000.0f);
+    EXPECT_EQ(g_gx.z_enable, 1);
+    EXPECT_EQ(g_gx.z_func, GX_LESS);
+    EXPECT_EQ(g_gx.z_write, 1);
+    EXPECT_EQ(g_gx.cull_mode, GX_CULL_BACK);
+    EXPECT_EQ(g_gx.proj_type, GX_PERSPECTIVE);
+}
+
+} // namespace
