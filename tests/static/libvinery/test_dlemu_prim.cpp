@@ -692,3 +692,18 @@ TEST_F(DlemuPrim, LitTexturedFoggedTrianglesInOneWalk) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DlemuPrim, AModelSpaceVertexInATransformedBatchIsTransformedOnce) {
+    std::vector<ListVtx> v = numbered(false);
+    v[1].flag = 1; // loaded in model space, drawn in a batch that starts transformed
+    const FixedMtx t = translate(100, 0, 0);
+    walk({matrix(&t, MTX_LOAD | MTX_NOPUSH), vtx(v.data(), 4, 0), tri1(0, 1, 2), tri1(3, 1, 2)});
+    ASSERT_EQ(draws().size(), 2u);
+    EXPECT_FLOAT_EQ(draws()[0].verts[1].position[0], 101.0f);
+    EXPECT_FLOAT_EQ(draws()[1].verts[1].position[0], 101.0f);
+    EXPECT_EQ(dlemu_class.dl_vtx[1].flag & 1, 0);
+}
+
+} // namespace

@@ -230,8 +230,12 @@ void dlemu::set_position(u32 i) {
         Printf0("非シェアードの三角形群にシェアードの頂点が混ざっているので破綻しました!\n");
     f32 nx = v.nx, ny = v.ny, nz = v.nz;
     if (model_space && untransformed_batch != 1) {
+        // Transformed in place, so the vertex is in eye space from now on;
+        // clearing its bit keeps a later use (or cull test) from
+        // transforming it a second time.
         mtx_mul_point(position_mtx[mtx_level], v.x, v.y, v.z);
         mtx_mul_dir(normal_mtx, v.nx, v.ny, v.nz);
+        v.flag &= (u16)~1u;
         nx = v.nx;
         ny = v.ny;
         nz = v.nz;
