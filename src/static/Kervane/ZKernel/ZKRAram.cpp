@@ -301,6 +301,7 @@ void ZKRAram::changeGroupIdIfNeed(u8* buffer, int group) {
 ZKRAramBlock* ZKRAram::mainRamToAram(u8* buffer, u32 aramAddress, u32 size, ZKRExpandSwitch expandSwitch,
                                      u32 maxExpandSize, ZKRHeap* heap, int group, u32* outSize) {
     checkOkAddress(buffer, aramAddress, nullptr, 0);
+    if (buffer == nullptr) return nullptr;
     int compression = ZKRCOMPRESSION_NONE;
     if (expandSwitch == ZKRExpandSwitch_DECOMPRESS) compression = ZKRCheckCompressed_noASR(buffer);
 

@@ -4,17 +4,9 @@
 #include <new>
 #include <type_traits>
 
+#include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRHeap.h"
 #include "Kervane/ZUtility/ZUTException.h"
-
-#if __has_include("Kervane/ZKernel/ZKRDecomp.h")
-#include "Kervane/ZKernel/ZKRDecomp.h"
-static void handOnToDecompressor(ZKRDecompCommand* command) { ZKRDecomp::sendCommand(command); }
-#else
-// STAND-IN until the decompressor lands: nothing ever chains a decompression
-// here yet. Delete this block when ZKRDecomp.h exists.
-static void handOnToDecompressor(ZKRDecompCommand*) {}
-#endif
 
 // doneDMA finds the command from its request's address.
 static_assert(std::is_standard_layout_v<ZKRAMCommand> && offsetof(ZKRAMCommand, mRequest) == 0);
@@ -128,7 +120,7 @@ void ZKRAramPiece::doneDMA(uintptr_t request) {
             OSSendMessage(queue, command, OS_MESSAGE_NOBLOCK);
         }
     } else if (command->mReplyKind == ZKRAMCommand::REPLY_DECOMPRESS) {
-        handOnToDecompressor(command->mDecompCommand);
+        ZKRDecomp::sendCommand(command->mDecompCommand);
     }
 }
 

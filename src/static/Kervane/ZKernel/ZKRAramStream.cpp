@@ -84,7 +84,7 @@ s32 ZKRAramStream::writeToAram(ZKRAramStreamCommand* command) {
         u32 address = command->mAddress;
         while (remaining != 0) {
             u32 chunk = remaining < size ? remaining : size;
-            if (stream->read(buffer, static_cast<s32>(chunk)) == 0) {
+            if (stream->read(buffer, static_cast<s32>(chunk)) <= 0) {
                 total = 0;
                 break;
             }
