@@ -707,3 +707,24 @@ TEST_F(DlemuPrim, AModelSpaceVertexInATransformedBatchIsTransformedOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DlemuPrim, DirtyCheckRefreshesTheTextureTileAndOneMorePerLevelWrappingAtEight) {
+    const auto v = numbered(false);
+    // Texture tile 6 with one extra level: tiles 6, 7 and (wrapping) 0.
+    walk({settimg(0, 2, 32, 16, g_image), settile_selkor(6, 0, 0), settile_selkor(7, 0, 0), settile_selkor(0, 0, 0),
+          settile_selkor(1, 0, 0), texture(0xFFFF, 0xFFFF, 1, 6, true), vtx(v.data(), 3, 0), tri1(0, 1, 2)});
+    for (int t : {6, 7, 0}) {
+        EXPECT_EQ(dlemu_class.dirty[dlemu::DIRTY_TILE0 + t], 0) << t;
+        EXPECT_EQ(g_gx.texmap[t].width, 32) << t;
+        EXPECT_EQ(g_gx.texmap[t].format, GX_TF_RGB5A3) << t;
+    }
+    EXPECT_EQ(dlemu_class.dirty[dlemu::DIRTY_TILE0 + 1], 1);
+    EXPECT_NE(g_gx.texmap[1].width, 32);
+    // Tile 0 changed, so the texture matrices were made.
+    EXPECT_EQ(dlemu_class.dirty[dlemu::DIRTY_TEXTURE_MATRIX], 0);
+    EXPECT_EQ(g_gx.texgen[0].mtx, GX_TEXMTX0);
+}
+
+} // namespace
