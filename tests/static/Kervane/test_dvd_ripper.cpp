@@ -320,6 +320,11 @@ TEST_F(Ripper, DiscFileOpensReadsAndCloses) {
         EXPECT_EQ(byPath.mReadThread, nullptr);
         EXPECT_EQ(byPath.writeData(buf.data(), 100, 0), -1);
         EXPECT_EQ(byPath.readData(buf.data(), 100, -1), -1);
+        // One read at a time on a file.
+        byPath.mReadThread = OSGetCurrentThread();
+        EXPECT_EQ(byPath.readData(buf.data(), 100, 0), -1);
+        byPath.mReadThread = nullptr;
+        EXPECT_EQ(byPath.readData(buf.data(), 100, 0), 100);
 
         ZKRDvdFile byEntry(DVDConvertPathToEntrynum("/tiny.bin"));
         EXPECT_TRUE(byEntry.isAvailable());
