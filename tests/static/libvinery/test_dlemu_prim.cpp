@@ -512,6 +512,7 @@ TEST_F(DlemuPrim, RectanglesLeaveNoStateBehindForTheNextTriangle) {
         EXPECT_EQ(g_gx.proj_type, GX_ORTHOGRAPHIC);
         EXPECT_EQ(g_gx.cull_mode, GX_CULL_NONE);
         walk({tri1(0, 1, 2)});
+        EXPECT_EQ(g_gx.num_tex_gens, 2);
         EXPECT_EQ(g_gx.proj_type, GX_PERSPECTIVE);
         EXPECT_EQ(g_gx.cull_mode, GX_CULL_BACK);
         EXPECT_EQ(g_gx.texgen[0].mtx, GX_TEXMTX0);
