@@ -381,10 +381,13 @@ TEST_F(Archive, DamagedImagesDoNotMount) {
     const archive_test::Layout l = archive_test::layout(good);
     const size_t leaf = archive_test::entry_named(good, "leaf.txt");
     const size_t dots = l.strings + 2;  // where ".." starts
+    const size_t leafEntry = l.entries + leaf * 20;
     struct Case {
         const char* what;
         size_t at;
         unsigned value;
+        size_t at2 = 0;  // a second patch when not 0
+        unsigned value2 = 0;
     } cases[] = {
         {"magic", 0, 0x52415244},
         {"file length shorter than its parts", 4, 64},
@@ -407,11 +410,14 @@ TEST_F(Archive, DamagedImagesDoNotMount) {
         {"file data offset past the data", l.entries + leaf * 20 + 8, be32(good, 16)},
         {"file size past the data", l.entries + leaf * 20 + 12, be32(good, 16)},
         {"file size wrapping around", l.entries + leaf * 20 + 12, 0xFFFFFFFF},
+        {"entry without the file bit, its data past the data", leafEntry + 4,
+         be32(good, leafEntry + 4) & 0x00FFFFFF, leafEntry + 8, be32(good, 16)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes bad = good;
         archive_test::put32(bad, c.at, c.value);
+        if (c.at2 != 0) archive_test::put32(bad, c.at2, c.value2);
         void* p = place(bad);
         ZKRMemArchive a;
         EXPECT_FALSE(a.mountFixed(p, ZKRMEMBREAK_FLAG_KEEP));

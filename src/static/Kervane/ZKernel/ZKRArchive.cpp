@@ -75,8 +75,13 @@ bool checkInfoBlock(SArcInfo* info, u32 infoSize, u32 dataLength, bool swap) {
     const char* strings = reinterpret_cast<const char*>(base + info->string_table_offset);
     const u32 stringLength = info->string_table_length;
     if (swap) {
-        for (u32 i = 0; i < info->num_nodes; i++) swapNode(&nodes[i]);
-        for (u32 i = 0; i < info->num_file_entries; i++) swapEntry(&files[i]);
+        // A table laid over the head would change the counts while it is
+        // converted: convert by the counts checked, then insist on them.
+        SArcInfo checked;
+        std::memcpy(&checked, info, ARC_INFO_HEAD_SIZE);
+        for (u32 i = 0; i < checked.num_nodes; i++) swapNode(&nodes[i]);
+        for (u32 i = 0; i < checked.num_file_entries; i++) swapEntry(&files[i]);
+        if (std::memcmp(&checked, info, ARC_INFO_HEAD_SIZE) != 0) return false;
     }
 
     // Every name ends inside the table when its last byte ends a name.
@@ -90,8 +95,9 @@ bool checkInfoBlock(SArcInfo* info, u32 infoSize, u32 dataLength, bool swap) {
         SDIFileEntry& entry = files[i];
         if (entry.getNameOffset() >= stringLength) return false;
         // A directory entry may name no node (the root's ".." names
-        // 0xFFFFFFFF); the lookups refuse such a step.
-        if (!entry.isDirectory() && entry.isUnknownFlag1()) {
+        // 0xFFFFFFFF); the lookups refuse such a step. Anything else the
+        // lookups may hand out as a file, so its data must lie in the data.
+        if (!entry.isDirectory()) {
             if (!fits(entry.data_offset, entry.data_size, dataLength)) return false;
         }
     }
