@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRDvdAramRipper.h"
 #include "Kervane/ZKernel/ZKRDvdFile.h"
+#include "Kervane/ZKernel/ZKRDvdRipper.h"
 #include "heap_arena.h"
 #include "pc_disc.h"
 #include "pc_settings.h"
@@ -228,6 +230,29 @@ TEST_F(AramRipper, OrdersWithAndWithoutCallback) {
     EXPECT_EQ(queued->mLink.getList(), nullptr);
     delete queued->mBlock;
     delete queued;
+}
+
+TEST_F(AramRipper, ACutShortImageFailsTheLoad) {
+    u32 offset = 0, length = 0;
+    ASSERT_TRUE(pc_disc_find_file("szs.bin", &offset, &length));
+    std::filesystem::resize_file("game.iso", offset + 600);
+    pc_disc_shutdown();
+    pc_dvd_reset();
+    ASSERT_EQ(pc_disc_init(), 1);
+    struct Case {
+        int expand;
+        int polls;  // frames waited between read attempts
+    } cases[] = {{ZKRExpandSwitch_DECOMPRESS, ZKR_DVD_READ_ATTEMPTS - 1}, {ZKRExpandSwitch_DEFAULT, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expand);
+        FakeHub::polls = 0;
+        u32 size = 1;
+        EXPECT_EQ(ZKRDvdAramRipper::loadToAram(entry("szs.bin"), 0, static_cast<ZKRExpandSwitch>(c.expand), 0, 0,
+                                               &size),
+                  nullptr);
+        EXPECT_EQ(FakeHub::polls, c.polls);
+        EXPECT_EQ(ZKRAramHeap::sAramList.getNumLinks(), blocksBefore);
+    }
 }
 
 }  // namespace
