@@ -204,8 +204,8 @@ TEST_F(Archive, LookupByTypeNameIndexAndPointer) {
 }
 
 TEST_F(Archive, NamesStoredInUpperCaseAreNeverFound) {
-    ZKRMemArchive* a = mount(archive_test::build("upper.arc", {"--root", "Big", "--keep-case", "--file", "File.TXT=text:x",
-                                                               "--file", "low.txt=text:y"}));
+    ZKRMemArchive* a = mount(archive_test::build(
+        "upper.arc", {"--root", "Big", "--keep-case", "--file", "File.TXT=text:x", "--file", "low.txt=text:y"}));
     ASSERT_NE(a, nullptr);
     EXPECT_STREQ(a->getVolumeName(), "Big");
     EXPECT_EQ(ZKRGetResource("/Big/low.txt"), nullptr);  // the volume name never matches
@@ -258,7 +258,9 @@ TEST_F(Archive, FinderWalksAFolder) {
     ZKRFileFinder* f = ZKRFindFirstFile("/main/sub");
     ASSERT_NE(f, nullptr);
     std::vector<std::pair<std::string, bool>> seen;
-    for (; ZKRIsFileFinderAvailable(f); ZKRFindNextFile(f)) seen.emplace_back(f->mFileName, ZKRIsFileFinderDirectory(f));
+    for (; ZKRIsFileFinderAvailable(f); ZKRFindNextFile(f)) {
+        seen.emplace_back(f->mFileName, ZKRIsFileFinderDirectory(f));
+    }
     std::vector<std::pair<std::string, bool>> want = {{"inner.bin", false}, {"deep", true}, {".", true}, {"..", true}};
     EXPECT_EQ(seen, want);
     EXPECT_FALSE(ZKRFindNextFile(f));  // stays unavailable

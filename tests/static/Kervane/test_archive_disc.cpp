@@ -43,7 +43,9 @@ std::vector<std::string> with(std::vector<std::string> args, std::vector<std::st
 
 Bytes at(const void* p, size_t n) { return archive_test::bytes(p, n); }
 
-const char* name(Mode m) { return m == ZKRArchive::MOUNT_MEM ? "memory" : m == ZKRArchive::MOUNT_ARAM ? "ARAM" : "disc"; }
+const char* name(Mode m) {
+    return m == ZKRArchive::MOUNT_MEM ? "memory" : m == ZKRArchive::MOUNT_ARAM ? "ARAM" : "disc";
+}
 
 class ArchiveDisc : public testing::Test {
 protected:

@@ -109,7 +109,10 @@ bool ZKRAramArchive::open(s32 entryNum) {
                                          &got) != nullptr &&
              got >= header->file_data_offset;
         ok = ok && setupInfoBlock(mArcInfoBlock, header->file_data_offset, header->file_data_length, true);
-        if (ok) OSReport("[PC] RARC info: nodes=%u files=%u\n", mArcInfoBlock->num_nodes, mArcInfoBlock->num_file_entries);
+        if (ok) {
+            OSReport("[PC] RARC info: nodes=%u files=%u\n", mArcInfoBlock->num_nodes,
+                     mArcInfoBlock->num_file_entries);
+        }
     }
 
     if (ok) {
@@ -281,7 +284,8 @@ void* ZKRAramArchive::fetchResource(void* buffer, u32 bufferSize, SDIFileEntry* 
         if (count > bufferSize) count = bufferSize;
         std::memmove(buffer, data, count);
     } else {
-        int compression = expandSwitch == ZKRExpandSwitch_DECOMPRESS ? convertAttrToCompressionType(entry->getFlags()) : 0;
+        int compression =
+            expandSwitch == ZKRExpandSwitch_DECOMPRESS ? convertAttrToCompressionType(entry->getFlags()) : 0;
         // A compressed file is read whole so that it expands fully even into
         // a buffer smaller than its stored size.
         count = fetchResource_subroutine(getAramAddress_Entry(entry), compression != 0 ? entry->data_size : count,

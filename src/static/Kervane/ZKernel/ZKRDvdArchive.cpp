@@ -242,7 +242,8 @@ void* ZKRDvdArchive::fetchResource(void* buffer, u32 bufferSize, SDIFileEntry* e
         if (count > bufferSize) count = bufferSize;
         std::memmove(buffer, data, count);
     } else {
-        int compression = expandSwitch == ZKRExpandSwitch_DECOMPRESS ? convertAttrToCompressionType(entry->getFlags()) : 0;
+        int compression =
+            expandSwitch == ZKRExpandSwitch_DECOMPRESS ? convertAttrToCompressionType(entry->getFlags()) : 0;
         count = fetchResource_subroutine(mEntryNum, static_cast<u32>(mDataOffset) + entry->data_offset,
                                          entry->data_size, static_cast<u8*>(buffer), bufferSize & ~31u, compression,
                                          mCompression);

@@ -8,7 +8,8 @@ class ZKRArchive;
 
 class ZKRFileFinder {
 public:
-    ZKRFileFinder() : mFileName(nullptr), mFileIndex(0), mFileId(0), mAttribute(0), mIsAvailable(false), mIsDirectory(false) {}
+    ZKRFileFinder()
+        : mFileName(nullptr), mFileIndex(0), mFileId(0), mAttribute(0), mIsAvailable(false), mIsDirectory(false) {}
     virtual ~ZKRFileFinder() {}
     virtual bool findNextFile() = 0;
 

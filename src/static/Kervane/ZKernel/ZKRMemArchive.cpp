@@ -146,7 +146,8 @@ void* ZKRMemArchive::fetchResource(void* buffer, u32 bufferSize, SDIFileEntry* e
     if (data != nullptr) {
         std::memmove(buffer, data, count);
     } else {
-        int compression = expandSwitch == ZKRExpandSwitch_DECOMPRESS ? convertAttrToCompressionType(entry->getFlags()) : 0;
+        int compression =
+            expandSwitch == ZKRExpandSwitch_DECOMPRESS ? convertAttrToCompressionType(entry->getFlags()) : 0;
         // The source extent is the whole stored file, so that a compressed
         // file expands fully even into a buffer smaller than its stored size.
         count = fetchResource_subroutine(mArcFiles + entry->data_offset, entry->data_size, static_cast<u8*>(buffer),
