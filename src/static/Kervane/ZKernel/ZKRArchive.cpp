@@ -3,15 +3,12 @@
 #include <cstring>
 
 #include "Kervane/ZKernel/ZKRAramArchive.h"
+#include "Kervane/ZKernel/ZKRCompArchive.h"
 #include "Kervane/ZKernel/ZKRDvdArchive.h"
 #include "Kervane/ZKernel/ZKRFileFinder.h"
 #include "Kervane/ZKernel/ZKRHeap.h"
 #include "Kervane/ZKernel/ZKRMemArchive.h"
 #include "sdk/dvd.h"
-#if __has_include("Kervane/ZKernel/ZKRCompArchive.h")
-#include "Kervane/ZKernel/ZKRCompArchive.h"
-#define PI_HAVE_COMP_ARCHIVE 1
-#endif
 
 u32 ZKRArchive::sCurrentDirID = 0;
 
@@ -253,11 +250,9 @@ ZKRArchive* ZKRArchive::mount(s32 entryNum, EMountMode mode, ZKRHeap* heap, EMou
     case MOUNT_DVD:
         archive = new (heap, alignment) ZKRDvdArchive(entryNum, direction);
         break;
-#ifdef PI_HAVE_COMP_ARCHIVE
     case MOUNT_COMP:
         archive = new (heap, alignment) ZKRCompArchive(entryNum, direction);
         break;
-#endif
     default:
         return nullptr;
     }
