@@ -230,7 +230,7 @@ class MemFile : public ZKRFile {
 public:
     explicit MemFile(std::vector<u8> data) : bytes(std::move(data)) { mIsAvailable = true; }
     bool open(const char*) override { return mIsAvailable = true; }
-    void close() override { mIsAvailable = false; }
+    bool close() override { mIsAvailable = false; return true; }
     s32 readData(void* buffer, s32 length, s32 offset) override {
         if (failReads) return -1;
         memcpy(buffer, bytes.data() + offset, static_cast<size_t>(length));
