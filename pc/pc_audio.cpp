@@ -35,6 +35,10 @@ SDL_atomic_t ring_read_pos;
 
 SDL_atomic_t audio_produced;
 u64 due = 0;
+// Values rendered by the frame hub, counted wide: the 32-bit count above wraps
+// after some 18 hours of sound, and a comparison against it would then ask
+// for hours of audio within one video frame.
+u64 frame_produced = 0;
 s32 audio_frame_driven = 0;
 u32 ai_dsp_sample_rate = 0;
 
@@ -109,10 +113,11 @@ void wav_close(void) {
     wav_header_at = 0;
 }
 
-s32 render_one(void) {
+// Renders one audio frame; the values it handed to AIInitDMA.
+u32 render_one(void) {
     const u32 before = load(audio_produced);
     render_frame();
-    return load(audio_produced) != before;
+    return load(audio_produced) - before;
 }
 
 int producer_main(void*) {
@@ -122,7 +127,7 @@ int producer_main(void*) {
             continue;
         }
         const BOOL level = OSDisableInterrupts();
-        const s32 produced = render_one();
+        const u32 produced = render_one();
         OSRestoreInterrupts(level);
         // Until the engine runs, a render gives nothing: wait instead of
         // spinning a core.
@@ -233,6 +238,7 @@ void pc_audio_start_producer_thread(void) {
         // Without a device nothing drains the ring; the hub then renders and
         // discards each video frame's audio so time keeps moving.
         audio_frame_driven = 1;
+        frame_produced = load(audio_produced);
         if (!g_pc_deterministic) pc_log("[AUDIO] No audio device: audio frames follow the video frames\n");
         return;
     }
@@ -250,8 +256,10 @@ void pc_audio_start_producer_thread(void) {
 void pc_audio_frame(void) {
     if (!audio_frame_driven) return;
     due += 64000;
-    while (static_cast<u64>(load(audio_produced)) * 60 < due) {
-        if (!render_one()) break;
+    while (frame_produced * 60 < due) {
+        const u32 produced = render_one();
+        if (!produced) break;
+        frame_produced += produced;
     }
     if (!device) store(ring_read_pos, load(ring_write_pos));
 }
@@ -293,6 +301,7 @@ void pc_audio_shutdown(void) {
     wav_close();
     audio_frame_driven = 0;
     due = 0;
+    frame_produced = 0;
     store(audio_produced, 0);
     store(ring_write_pos, 0);
     store(ring_read_pos, 0);
@@ -309,6 +318,7 @@ void pc_audio_ring_set_positions(u32 write_pos, u32 read_pos) {
 }
 const s16* pc_audio_ring_values(void) { return ring_buffer; }
 u32 pc_audio_produced(void) { return load(audio_produced); }
+void pc_audio_set_produced(u32 values) { store(audio_produced, values); }
 s32 pc_audio_frame_driven(void) { return audio_frame_driven; }
 s32 pc_audio_device_open(void) { return device != 0; }
 s32 pc_audio_producer_running(void) { return producer != nullptr; }

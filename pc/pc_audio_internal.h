@@ -12,6 +12,8 @@ u32 pc_audio_ring_read_pos(void);
 void pc_audio_ring_set_positions(u32 write_pos, u32 read_pos);
 const s16* pc_audio_ring_values(void);
 u32 pc_audio_produced(void);
+// Sets the count of values taken (it wraps at 2^32 like the real one).
+void pc_audio_set_produced(u32 values);
 // 1 while the frame hub drives the audio frames.
 s32 pc_audio_frame_driven(void);
 // 1 while an audio device (real or dummy) is open.

@@ -151,6 +151,33 @@ TEST_F(AudioPath, DeterministicRunsRenderWhatTheVideoFramesCallFor) {
     EXPECT_LT(pc_audio_produced(), 128000u + kFrameValues);
 }
 
+TEST_F(AudioPath, FrameDrivenRenderingIsUnchangedWhenTheValueCountWraps) {
+    // After some 18 hours the 32-bit count of values taken wraps around; the
+    // frames owed must not jump to hours of audio (nor to none at all).
+    const struct {
+        const char* what;
+        u32 start;
+    } cases[] = {
+        {"fresh count", 0},
+        {"count wraps within the second", 0xFFFFFFFFu - 5000},
+        {"count a frame short of wrapping", 0xFFFFFFFFu - kFrameValues + 1},
+    };
+    for (const auto& c : cases) {
+        pc_audio_shutdown();
+        engine = {};
+        g_pc_deterministic = 1;
+        pc_audio_start_producer_thread();
+        pc_audio_set_produced(c.start);
+        for (int frame = 0; frame < 60; frame++) {
+            pc_audio_frame();
+            ASSERT_LE(engine.renders, 60) << c.what << ": renders without end";
+        }
+        const u32 values = pc_audio_produced() - c.start;
+        EXPECT_GE(values, 64000u) << c.what;
+        EXPECT_LT(values, 64000u + kFrameValues) << c.what;
+    }
+}
+
 TEST_F(AudioPath, FrameDrivenRenderingStopsWhenTheEngineGivesNothing) {
     g_pc_deterministic = 1;
     pc_audio_start_producer_thread();
@@ -196,6 +223,25 @@ TEST_F(AudioPath, ProducerThreadFillsTheRingAheadOfTheDummyDevice) {
     pc_audio_shutdown();
     EXPECT_FALSE(pc_audio_producer_running());
     EXPECT_FALSE(pc_audio_device_open());
+}
+
+TEST_F(AudioPath, AnUnusableDriverFallsBackToTheDummyDeviceOnce) {
+    // No usable sound hardware: the dummy driver keeps the timing, so the
+    // producer thread runs as it would with real sound.
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    AIInit(nullptr);
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(pc_audio_device_open());
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    // Later calls open nothing more.
+    AIInit(nullptr);
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    pc_audio_start_producer_thread();
+    EXPECT_TRUE(pc_audio_producer_running());
+    EXPECT_FALSE(pc_audio_frame_driven());
+    pc_audio_shutdown();
+    EXPECT_FALSE(pc_audio_device_open());
+    SDL_AudioQuit();
 }
 
 class WavDump : public AudioPath {
