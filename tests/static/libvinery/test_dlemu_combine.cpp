@@ -554,7 +554,7 @@ TEST_F(DlemuCombine, TranslatedStagesComputeTheCombinerEquation) {
         const Gfx g = setcombine(c0, c1);
         if (is_manual_key(g.w0 << 32 | g.w1)) continue;
         dlemu_init();
-        store_and_push(g, two_cycle ? TWO_CYCLE : 0);
+        store_and_push(g, two_cycle ? u32{TWO_CYCLE} : 0u);
         ASSERT_GE(g_gx.num_tev_stages, 1);
         ASSERT_LE(g_gx.num_tev_stages, 4);
         routes[g_gx.num_tev_stages]++;
@@ -578,6 +578,83 @@ TEST_F(DlemuCombine, TranslatedStagesComputeTheCombinerEquation) {
     EXPECT_GT(compared, 3000);
     for (int n = 1; n <= 4; n++) EXPECT_GT(routes[n], 20) << n << " stages";
     EXPECT_EQ(0u, dlemu::last_highlow);
+}
+
+// Like run_cycle, but also flags a partial difference d - c * b below 0:
+// the pair that subtracts first clamps there.
+Rgba run_cycle_either_order(const Cycle& k, int cycle, const Sources& s, Rgba combined, bool* ok) {
+    const Rgba r = run_cycle(k, cycle, s, combined, ok);
+    const f32 b = colour_input(1, k.cb, cycle, s, combined), c = colour_input(2, k.cc, cycle, s, combined);
+    const f32 d = colour_input(3, k.cd, cycle, s, combined);
+    const f32 ab = alpha_input(1, k.ab, cycle, s, combined), ac = alpha_input(2, k.ac, cycle, s, combined);
+    const f32 ad = alpha_input(3, k.ad, cycle, s, combined);
+    if (d - c * b < 0.0f || ad - ac * ab < 0.0f) *ok = false;
+    return r;
+}
+
+// The second cycle reading the first cycle's result as b or c, with modes
+// pushed one after another in the same walk (so a stage a mode does not
+// set must not keep what the mode before left there). Every mode is either
+// computed exactly or, where no stage layout can keep the first cycle's
+// result for both stages of a pair (c reads it), reported and drawn white.
+TEST_F(DlemuCombine, SecondCycleReadingTheFirstCyclesResultIsComputedOrRefused) {
+    std::mt19937 rng(11);
+    auto pick = [&](std::initializer_list<u32> codes) { return codes.begin()[rng() % codes.size()]; };
+    std::uniform_real_distribution<f32> unit(0.0f, 1.0f);
+    int compared = 0, refused = 0, translated = 0;
+    for (int iter = 0; iter < 3000; iter++) {
+        const Cycle c0 = {pick({1, 3, 4, 5, 6, 8}), pick({1, 3, 4, 5, 15}), pick({1, 3, 4, 5, 8, 10, 11, 12, 31}),
+                          pick({1, 3, 4, 5, 6, 7}),  pick({1, 3, 4, 5, 6}),  pick({1, 3, 4, 5, 7}),
+                          pick({1, 3, 4, 5, 6, 7}),  pick({1, 3, 4, 5, 7})};
+        const Cycle c1 = {pick({0, 1, 3, 4, 5, 6, 15}),         pick({0, 0, 1, 3, 4, 5, 15}),
+                          pick({0, 1, 3, 4, 5, 7, 8, 10, 11, 31}), pick({0, 1, 3, 4, 5, 6, 7}),
+                          pick({0, 1, 3, 4, 5, 6, 7}),           pick({0, 0, 1, 3, 4, 5, 7}),
+                          pick({1, 3, 4, 5, 6, 7}),              pick({0, 1, 3, 4, 5, 7})};
+        const Gfx g = setcombine(c0, c1);
+        if (is_manual_key(g.w0 << 32 | g.w1)) continue;
+        // Through the handler, without a new walk: the GX stages keep what
+        // the previous mode set.
+        dlemu_class.gfx_cmd[0] = g.w0;
+        dlemu_class.gfx_cmd[1] = g.w1;
+        dlemu_class.dl_G_SETCOMBINE();
+        dlemu_class.othermode_h = TWO_CYCLE;
+        const u32 auto_before = dlemu_class.combine_auto_cnt[1] + dlemu_class.combine_auto_cnt[2] +
+                                dlemu_class.combine_auto_cnt[3] + dlemu_class.combine_auto_cnt[4];
+        dlemu_class.combine();
+        const u32 auto_after = dlemu_class.combine_auto_cnt[1] + dlemu_class.combine_auto_cnt[2] +
+                               dlemu_class.combine_auto_cnt[3] + dlemu_class.combine_auto_cnt[4];
+        char what[96];
+        std::snprintf(what, sizeof what, "mode %08x %08x", (u32)g.w0, (u32)g.w1);
+        const bool rewritten = ((dlemu_class.combine_cmd[0] >> 24) & 0xFF) == G_SETCOMBINE_TEV;
+        if (!rewritten && auto_after == auto_before) {
+            refused++;
+            ASSERT_EQ(1, g_gx.num_tev_stages) << what;
+            expect_stage(0, kWhiteCol, kWhiteAlp, 255, 255, GX_COLOR0A0, what);
+            // Only a second-cycle c reading the first cycle's result, or a
+            // and b both reading it, leaves no layout.
+            const bool c_reads = c1.cc == COMBINED || c1.cc == 7;
+            const bool ab_read = (c1.ca == COMBINED && c1.cb == COMBINED) || (c1.aa == COMBINED && c1.ab == COMBINED);
+            EXPECT_TRUE(c_reads || ab_read) << what;
+            continue;
+        }
+        translated++;
+        for (int sample = 0; sample < 4; sample++) {
+            const Sources s = {unit(rng), unit(rng), unit(rng), unit(rng), unit(rng), unit(rng),
+                               unit(rng), unit(rng), unit(rng), unit(rng), unit(rng), unit(rng)};
+            bool ok = true;
+            Rgba want = run_cycle_either_order(c0, 0, s, {0, 0}, &ok);
+            want = run_cycle_either_order(c1, 1, s, want, &ok);
+            if (!ok) continue;
+            const Rgba got = run_tev(s, {unit(rng), unit(rng)});
+            ASSERT_NEAR(want.c, got.c, 1e-5f) << what;
+            ASSERT_NEAR(want.a, got.a, 1e-5f) << what;
+            compared++;
+        }
+    }
+    EXPECT_GT(compared, 800);
+    EXPECT_GT(translated, 2 * refused);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(dlemu_class.combine_auto_cnt[4], 20u);
 }
 
 } // namespace

@@ -233,6 +233,79 @@ const ManualMode* find_manual(u64 key) {
     return nullptr;
 }
 
+// ---- the general translation's stage plans -----------------------------------------
+
+// One equation as one stage, or as a pair of stages: an add stage and a
+// subtract stage computing (a' - b') x c' + d' between them.
+struct Plan {
+    u8 first[4];
+    u8 second[4];
+    bool subtract_first; // the pair subtracts b' x c' first, then adds a' x c'
+    int stages;          // 1 or 2; 0 when no pair can express the equation
+};
+
+// Whether a translated input reads the output of the stage before.
+bool reads_previous(u8 code, bool alpha) { return alpha ? code == 0 : code == 0 || code == 1; }
+
+// In the second cycle the previous stage's output stands for the first
+// cycle's result. A pair's second stage sees the pair's first stage
+// instead, so only inputs that do not read it may go there: the usual
+// order (d' + c' a', then minus c' b') keeps b' and c' in the second
+// stage, the other order (d' - c' b', then plus c' a') keeps a' and c'
+// there. When neither fits the equation cannot be expressed.
+Plan plan_equation(const Translated& t, u8 zero, bool alpha, bool second_cycle) {
+    Plan p = {};
+    if (one_stage(t, zero, p.first)) {
+        p.stages = 1;
+        return p;
+    }
+    p.stages = 2;
+    if (second_cycle && (reads_previous(t.b, alpha) || reads_previous(t.c, alpha))) {
+        if (reads_previous(t.a, alpha) || reads_previous(t.c, alpha)) {
+            p.stages = 0;
+            return p;
+        }
+        p.subtract_first = true;
+        p.first[0] = zero, p.first[1] = t.b, p.first[2] = t.c, p.first[3] = t.d;
+        p.second[0] = zero, p.second[1] = t.a, p.second[2] = t.c, p.second[3] = 0;
+        return p;
+    }
+    p.first[0] = zero, p.first[1] = t.a, p.first[2] = t.c, p.first[3] = t.d;
+    p.second[0] = zero, p.second[1] = t.b, p.second[2] = t.c, p.second[3] = 0;
+    return p;
+}
+
+int plan_stages(const Plan& colour, const Plan& alpha) {
+    return colour.stages > alpha.stages ? colour.stages : alpha.stages;
+}
+
+// Sets the stages from base on. Where only one of the two equations needs a
+// second stage, the other passes the previous result on there, so nothing
+// an earlier push left in that stage (stage 3 is outside the reset) leaks in.
+void emit_plans(const Plan& colour, const Plan& alpha, int base, int map) {
+    const int n = plan_stages(colour, alpha);
+    for (int i = 0; i < n; i++) {
+        const int s = base + i;
+        if (i < colour.stages) {
+            const u8* in = i == 0 ? colour.first : colour.second;
+            set_colour_in(s, in[0], in[1], in[2], in[3]);
+            set_colour_op(s, (i == 1) != colour.subtract_first);
+        } else {
+            set_colour_in(s, TEV_C_ZERO, TEV_C_ZERO, TEV_C_ZERO, 0);
+            set_colour_op(s, false);
+        }
+        if (i < alpha.stages) {
+            const u8* in = i == 0 ? alpha.first : alpha.second;
+            set_alpha_in(s, in[0], in[1], in[2], in[3]);
+            set_alpha_op(s, (i == 1) != alpha.subtract_first);
+        } else {
+            set_alpha_in(s, TEV_A_ZERO, TEV_A_ZERO, TEV_A_ZERO, 0);
+            set_alpha_op(s, false);
+        }
+        set_order_map(s, map);
+    }
+}
+
 } // namespace
 
 // ---- storing the command ------------------------------------------------------------
@@ -402,51 +475,25 @@ s32 dlemu::combine_auto() {
     if (two_cycle && colour_uses_texel1(f, 1)) return -1;
     if (alpha_uses_texel1(f, 1)) return -1;
 
-    // Each equation needs one stage, or an add stage and a subtract stage:
-    // (a' x c' + d') then minus b' x c'.
-    struct Plan {
-        u8 first[4];
-        u8 second[4];
-        int stages;
-    };
-    auto plan = [](const Translated& t, u8 zero) {
-        Plan p = {};
-        if (one_stage(t, zero, p.first)) {
-            p.stages = 1;
-        } else {
-            p.first[0] = zero, p.first[1] = t.a, p.first[2] = t.c, p.first[3] = t.d;
-            p.second[0] = zero, p.second[1] = t.b, p.second[2] = t.c, p.second[3] = 0;
-            p.stages = 2;
-        }
-        return p;
-    };
-    auto emit = [](const Plan& colour, const Plan& alpha, int base, int map) {
-        for (int i = 0; i < colour.stages; i++) {
-            const u8* in = i == 0 ? colour.first : colour.second;
-            set_colour_in(base + i, in[0], in[1], in[2], in[3]);
-            set_colour_op(base + i, i == 1);
-        }
-        for (int i = 0; i < alpha.stages; i++) {
-            const u8* in = i == 0 ? alpha.first : alpha.second;
-            set_alpha_in(base + i, in[0], in[1], in[2], in[3]);
-            set_alpha_op(base + i, i == 1);
-        }
-        const int n = colour.stages > alpha.stages ? colour.stages : alpha.stages;
-        for (int i = 0; i < n; i++) set_order_map(base + i, map);
-        return n;
-    };
-
-    int total = emit(plan(colour_inputs(f, 0), TEV_C_ZERO), plan(alpha_inputs(f, 0), TEV_A_ZERO), 0, 0);
+    Plan plans[2][2]; // [cycle][colour, alpha]
+    plans[0][0] = plan_equation(colour_inputs(f, 0), TEV_C_ZERO, false, false);
+    plans[0][1] = plan_equation(alpha_inputs(f, 0), TEV_A_ZERO, true, false);
+    int needed[2] = {plan_stages(plans[0][0], plans[0][1]), 0};
     if (two_cycle) {
-        const Plan colour = plan(colour_inputs(f, 1), TEV_C_ZERO);
-        const Plan alpha = plan(alpha_inputs(f, 1), TEV_A_ZERO);
-        const int needed = colour.stages > alpha.stages ? colour.stages : alpha.stages;
-        if (total + needed > DL_COMBINE_MAX_STAGES) {
-            panic("tevstages <= 4", "src/static/libvinery/dlemu/dlemu", 2038);
-            return -1;
-        }
-        total += emit(colour, alpha, total, 1);
+        plans[1][0] = plan_equation(colour_inputs(f, 1), TEV_C_ZERO, false, true);
+        plans[1][1] = plan_equation(alpha_inputs(f, 1), TEV_A_ZERO, true, true);
+        // A pair of stages of the second cycle that would read the first
+        // stage's output where the equation means the first cycle's result.
+        if (plans[1][0].stages == 0 || plans[1][1].stages == 0) return -1;
+        needed[1] = plan_stages(plans[1][0], plans[1][1]);
     }
+    const int total = needed[0] + needed[1];
+    if (total > DL_COMBINE_MAX_STAGES) {
+        panic("tevstages <= 4", "src/static/libvinery/dlemu/dlemu", 2038);
+        return -1;
+    }
+    emit_plans(plans[0][0], plans[0][1], 0, 0);
+    if (two_cycle) emit_plans(plans[1][0], plans[1][1], needed[0], 1);
     GXSetNumTevStages(static_cast<u8>(total));
     combine_auto_cnt[total]++;
     return 0;
