@@ -221,6 +221,11 @@ TEST(DlemuTransforms, InverseTransformUndoesTheMatrix) {
     EXPECT_NEAR(bx, 1.5f, 1e-5f);
     EXPECT_NEAR(by, -2.5f, 1e-5f);
     EXPECT_NEAR(bz, 4.0f, 1e-5f);
+
+    // A flattened matrix has no inverse: the point stays finite.
+    const f32 flat[3][4] = {{1, 0, 0, 5}, {0, 1, 0, -3}, {0, 0, 0, 7}};
+    guMtxXFM1F_slr7(flat, 1, 2, 3, &bx, &by, &bz);
+    EXPECT_TRUE(std::isfinite(bx) && std::isfinite(by) && std::isfinite(bz));
 }
 
 TEST(DlemuTransforms, NormalizeScalesRowsButKeepsTranslationAndZeroRows) {

@@ -7,6 +7,7 @@
 #include "pc_boot_fixup.h"
 #include "pc_crash_guard.h"
 #include "pc_gx_screen.h"
+#include "pc_gx_state.h"
 #include "pc_main.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,36 @@ TEST_F(DlemuWalk, CallsThatAreNoListAreIgnored) {
     EXPECT_TRUE(marked(6));
 }
 
+// Kinds other than call and branch hand the target to GX as a native
+// display list of the operand's length; the walk goes on after the command.
+TEST_F(DlemuWalk, NativeListCallsReplayThroughGx) {
+    // One GX copy-source record: 0x1001, then x, y, width and height.
+    alignas(16) static const u32 gx_list[8] = {PC_GX_DL_TEX_COPY_SRC, 12, 34, 56, 78};
+    struct Case {
+        const char* name;
+        u8 kind;
+        u16 bytes;
+        s32 src_x;  // copy source x afterwards, 0 when nothing was replayed
+    };
+    const Case cases[] = {
+        {"kind 2", 2, 20, 12},
+        {"kind 3", 3, 20, 12},
+        {"kind 0xFF", 0xFF, 20, 12},
+        {"length from the operand, short of the record", 2, 16, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlemu_init();
+        g_gx.tex_copy_src[0] = 0;
+        List l;
+        Gfx* root = l.add({cmd(G_DL, c.kind, c.bytes, ptr(gx_list)), mark(1), end()});
+        walk(root);
+        EXPECT_EQ(g_gx.tex_copy_src[0], c.src_x);
+        EXPECT_TRUE(marked(1));
+        EXPECT_EQ(dlemu_class.dl_stack_depth, 0);
+    }
+}
+
 TEST_F(DlemuWalk, SegmentedCallsUseTheSegmentBaseSetBeforeThem) {
     List l;
     Gfx* first = l.add({mark(7), end()});
@@ -298,7 +329,10 @@ TEST_F(DlemuWalk, MoveWordsSetLightsAndFog) {
     EXPECT_EQ(dlemu_class.lights[1].color[0], 0x11);
     EXPECT_EQ(dlemu_class.lights[1].color[1], 0x22);
     EXPECT_EQ(dlemu_class.lights[1].color[2], 0x33);
+    // The colour word is 0xRRGGBB00, red in the highest byte like every
+    // colour word of the lists.
     EXPECT_EQ(dlemu_class.lights[3].color[0], 0xAA);
+    EXPECT_EQ(dlemu_class.lights[3].color[1], 0xBB);
     EXPECT_EQ(dlemu_class.lights[3].color[2], 0xCC);
     EXPECT_EQ(dlemu_class.dirty[dlemu::DIRTY_LIGHTS], 1);
     EXPECT_EQ(dlemu_class.dirty[dlemu::DIRTY_FOG], 1);

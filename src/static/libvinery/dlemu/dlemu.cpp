@@ -274,7 +274,8 @@ void dlemu::dl_G_MOVEWORD() {
     const u64 value = gfx_cmd[1];
     switch (cmd_kind(gfx_cmd[0])) {
     case G_MW_NUMLIGHT:
-        set_light_count(static_cast<u32>(value / 24));
+        // The value is a 32-bit word; the high half of the record carries nothing.
+        set_light_count(static_cast<u32>(value) / 24);
         break;
     case G_MW_CLIP:
         gfx_p += 3;

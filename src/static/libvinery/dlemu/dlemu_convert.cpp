@@ -4,18 +4,15 @@
 // number conversions.
 #include "dlemu.h"
 
+#include "graph.h"
 #include "pc_boot_fixup.h"
 #include "pc_main.h"
+#include "sdk/mtx.h"
 #include "sdk/os.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-extern u8 sys_dynamic[];
-#ifndef SYS_DYNAMIC_SIZE
-#define SYS_DYNAMIC_SIZE 648208
-#endif
 
 // ---- Known regions --------------------------------------------------------------
 
@@ -121,30 +118,11 @@ void guMtxXFM1F_slr(const f32 m[3][4], f32 x, f32 y, f32 z, f32* ox, f32* oy, f3
     *oz = rz;
 }
 
-// Inverse of a 3x4 matrix (rotation-scale part and translation); a singular
-// matrix leaves the output untouched, which the callers ignore.
-static void mtx34_inverse(const f32 m[3][4], f32 out[3][4]) {
-    const f32 a = m[0][0], b = m[0][1], c = m[0][2];
-    const f32 d = m[1][0], e = m[1][1], f = m[1][2];
-    const f32 g = m[2][0], h = m[2][1], i = m[2][2];
-    const f32 det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
-    if (det == 0.0f) return;
-    const f32 k = 1.0f / det;
-    f32 r[3][3] = {
-        {(e * i - f * h) * k, (c * h - b * i) * k, (b * f - c * e) * k},
-        {(f * g - d * i) * k, (a * i - c * g) * k, (c * d - a * f) * k},
-        {(d * h - e * g) * k, (b * g - a * h) * k, (a * e - b * d) * k},
-    };
-    for (int row = 0; row < 3; row++) {
-        for (int col = 0; col < 3; col++) out[row][col] = r[row][col];
-        out[row][3] = -(r[row][0] * m[0][3] + r[row][1] * m[1][3] + r[row][2] * m[2][3]);
-    }
-}
-
 void guMtxXFM1F_slr7(const f32 m[3][4], f32 x, f32 y, f32 z, f32* ox, f32* oy, f32* oz) {
-    f32 inv[3][4];
-    std::memcpy(inv, m, sizeof(inv));
-    mtx34_inverse(m, inv);
+    // A singular matrix has no inverse; the platform's inverse then gives the
+    // identity and the point comes back unchanged.
+    Mtx inv;
+    PSMTXInverse(m, inv);
     guMtxXFM1F_slr(inv, x, y, z, ox, oy, oz);
 }
 
