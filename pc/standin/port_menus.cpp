@@ -9,13 +9,13 @@ s32 g_pc_pause_input_drain = 0;
 
 void pc_gui_frame(void) {}
 s32 pc_gui_handle_event(const SDL_Event*) { return 0; }
-s32 pc_gui_chat_active(void) { return 0; }
-void pc_gui_chat_request(void) {}
+__attribute__((weak)) s32 pc_gui_chat_active(void) { return 0; }
+__attribute__((weak)) void pc_gui_chat_request(void) {}
 
 void pc_minimap_draw(void) {}
 void pc_touch_draw(void) {}
 s32 pc_minimap_on(void) { return 0; }
-void pc_minimap_pad(s32*, u16*) {}
+__attribute__((weak)) void pc_minimap_pad(s32*, u16*) {}
 s32 pc_minimap_touch(f32, f32) { return 0; }
 
 void pc_pause_menu_draw(void*) {}
@@ -24,12 +24,12 @@ void pc_portrait_apply(void) {}
 s32 pc_settings_menu_active(void) { return 0; }
 
 void pc_touch_handle_event(const SDL_Event*) {}
-void pc_touch_read(u16*, s8*, s8*, s8*, s8*) {}
+__attribute__((weak)) void pc_touch_read(u16*, s8*, s8*, s8*, s8*) {}
 
 void pc_typing_frame(void) {}
 void pc_typing_handle_event(const SDL_Event*) {}
-s32 pc_typing_key_types(s32) { return 0; }
-s32 pc_typing_takes_keys(void) { return 0; }
+__attribute__((weak)) s32 pc_typing_key_types(s32) { return 0; }
+__attribute__((weak)) s32 pc_typing_takes_keys(void) { return 0; }
 
 // With no window laid out the centres are the layout's defaults.
 f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height) {

@@ -23,14 +23,14 @@ s32 pc_input_script_load(const char* path) {
 void pc_input_script_set_fast(s32 on) { s_script_fast = on; }
 s32 pc_input_script_frame(u32) { return 1; }
 s32 pc_input_script_draws_next(void) { return 0; }
-void pc_input_script_apply(u16*, s8*, s8*) {}
+__attribute__((weak)) void pc_input_script_apply(u16*, s8*, s8*) {}
 
 void pc_update_init(void) {}
 void pc_update_frame(void) {}
 const char* pc_update_restart_path(void) { return nullptr; }
 void pc_ko_init(void) {}
 const char* pc_ko_patched_str(s32, const char* def) { return def; }
-void pc_ko_osk_pad(u16*, s8*, s8*) {}
+__attribute__((weak)) void pc_ko_osk_pad(u16*, s8*, s8*) {}
 void pc_autosave_quit(void) {}
 void pc_autosave_request_save(void) {}
 void pc_autosave_scene_end(void) {}
