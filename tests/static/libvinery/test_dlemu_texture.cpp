@@ -475,31 +475,34 @@ TEST_F(DlemuTexture, ATileLoadConvertsTheLoadedRectangle) {
 
 TEST_F(DlemuTexture, WrapModesFollowTheSizeAndTheTileBits) {
     struct Case {
-        u32 width, cms, size_w;
+        u32 siz, width, cms, size_w;
         s32 wrap;
     } cases[] = {
-        {24, 0, 24, GX_CLAMP},     // not a power of two
-        {32, 3, 64, GX_MIRROR},    // clamp + mirror, texture smaller than the tile
-        {32, 3, 32, GX_CLAMP},     // clamp + mirror, texture as large as the tile
-        {32, 2, 64, GX_CLAMP},
-        {32, 1, 32, GX_MIRROR},
-        {32, 0, 32, GX_REPEAT},
-        {1024, 0, 1024, GX_CLAMP}, // beyond 512
+        {B8, 24, 0, 24, GX_CLAMP},     // not a power of two
+        {B4, 24, 0, 24, GX_CLAMP},     // a whole number of 4-bit blocks, still clamped
+        {B8, 32, 3, 64, GX_MIRROR},    // clamp + mirror, texture smaller than the tile
+        {B8, 32, 3, 32, GX_CLAMP},     // clamp + mirror, texture as large as the tile
+        {B8, 32, 2, 64, GX_CLAMP},
+        {B8, 32, 1, 32, GX_MIRROR},
+        {B8, 32, 0, 32, GX_REPEAT},
+        {B4, 32, 0, 32, GX_REPEAT},
+        {B8, 1024, 0, 1024, GX_CLAMP}, // beyond 512
     };
-    std::vector<u8> img = linear_image(1024, 4, B8);
     for (const Case& c : cases) {
         dlemu_refresh();
         dlemu_init();
+        std::vector<u8> img = linear_image(1024, 4, c.siz);
         TileBits tb;
         tb.cms = c.cms;
-        run({settimg(I, B8, 1024, ptr(img.data())),
-             settile(LOAD_TILE, I, B8, 0, 0),
+        run({settimg(I, c.siz, 1024, ptr(img.data())),
+             settile(LOAD_TILE, I, c.siz, 0, 0),
              loadtile(LOAD_TILE, 0, 0, c.width - 1, 3),
-             settile(0, I, B8, line_words(c.width, B8), 0, tb),
+             settile(0, I, c.siz, line_words(c.width, c.siz), 0, tb),
              settilesize(0, 0, 0, c.size_w - 1, 3)});
         d.setup_texture_tile(0);
         EXPECT_EQ(d.tex_obj[0].width, (s32)c.width);
-        EXPECT_EQ(d.tex_obj[0].wrap_s, c.wrap) << c.width << " cms " << c.cms << " size " << c.size_w;
+        EXPECT_EQ(d.tex_obj[0].wrap_s, c.wrap)
+            << c.width << " siz " << c.siz << " cms " << c.cms << " size " << c.size_w;
         EXPECT_EQ(d.tex_obj[0].wrap_t, GX_REPEAT);
     }
 }
@@ -853,6 +856,63 @@ TEST_F(DlemuTexture, ALongerPaletteAtACachedAddressIsConvertedAgain) {
     const u16* e = (const u16*)g_gx.tlut[0].data;
     ASSERT_NE(e, nullptr);
     for (u32 i = 0; i < 256; i++) ASSERT_EQ(e[i], rgba5551_to_rgb5a3(pal[i])) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The cache key is the address alone --------------------------------------------------
+
+TEST_F(DlemuTexture, AnotherFormatOnACachedAddressGetsTheFirstConversion) {
+    // Tile 0 reads the loaded bytes as I8, tile 1 the same bytes as IA8:
+    // both draw from the one copy made for tile 0.
+    const u32 w = 8, h = 4;
+    std::vector<u8> img = linear_image(w, h, B8);
+    block_load(img.data(), I, B8, w, h);
+    d.setup_texture_tile(0);
+    ASSERT_EQ(d.texconv_cnt, 1u);
+    run({settile(1, IA, B8, 1, 0), settilesize(1, 0, 0, w - 1, h - 1)});
+    d.setup_texture_tile(1);
+    EXPECT_EQ(d.error_count, 0u);
+    EXPECT_EQ(d.texconv_cnt, 1u);
+    EXPECT_EQ(d.tex_obj[1].data, d.tex_obj[0].data);
+    EXPECT_EQ(d.tex_obj[1].format, GX_TF_IA4);
+    EXPECT_EQ(d.tex_info[1].format, IA);
+}
+
+// ---- Rectangles at the top of the 32-bit range ----------------------------------------------
+
+TEST_F(DlemuTexture, RectanglesAtTheTopOfTheIndexRangeEndInsteadOfWrapping) {
+    // One block is converted for a rectangle whose last block starts near
+    // 0xFFFFFFFF; the next block start must not wrap round to 0 and go on.
+    struct Case {
+        u32 siz, s0, t0, s1, t1;
+    } cases[] = {
+        {B8, 0xFFFFFFF8u, 0, 0xFFFFFFFFu, 0},
+        {B8, 0, 0xFFFFFFFCu, 0, 0xFFFFFFFFu},
+        {B16, 0xFFFFFFFCu, 0xFFFFFFFCu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {B4, 0xFFFFFFF8u, 0xFFFFFFF8u, 0xFFFFFFFFu, 0xFFFFFFFFu},
+    };
+    u8 src[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.siz);
+        alignas(32) u8 dst[64];
+        std::memset(dst, 0xEE, sizeof(dst));
+        d.texconv_cnt = 0;
+        // Only the 8 source bytes may be read; exactly one 32-byte block is
+        // written.
+        d.texconv_tile(src, dst, 1, I, c.siz, c.s0, c.t0, c.s1, c.t1, 0, sizeof(src));
+        EXPECT_EQ(d.texconv_cnt, 1u);
+        for (u32 k = 32; k < 64; k++) ASSERT_EQ(dst[k], 0xEE) << k;
+    }
+
+    // A rectangle as wide or as high as the whole range cannot be held.
+    const u8* before = texture_cache_data.alloc_ptr;
+    EXPECT_EQ(d.texconv_tile_new(src, 1, I, B8, 0, 0, 0xFFFFFFFFu, 0, 0, sizeof(src)), nullptr);
+    EXPECT_EQ(d.texconv_tile_new(src, 1, I, B8, 0, 0, 0, 0xFFFFFFFFu, 0, sizeof(src)), nullptr);
+    EXPECT_EQ(texture_cache_data.alloc_ptr, before);
+    EXPECT_EQ(d.texconv_cnt, 1u);
 }
 
 }  // namespace

@@ -425,11 +425,13 @@ void dlemu::texconv_tile(u8* src, u8* dst, u32 line, u32 format, u32 size, u32 s
     get_blk_wd_ht(size, &bw, &bh);
     u8 b[8];
     // Every block that holds a texel of the rectangle is filled, so the
-    // output covers the whole-block image the caller allocated.
-    for (u32 t = t0; t <= t1; t += bh) {
-        for (u32 s = s0; s <= s1; s += bw) {
+    // output covers the whole-block image the caller allocated. The block
+    // starts are counted in 64 bits: a rectangle reaching the top of the
+    // 32-bit range must end rather than wrap round to 0.
+    for (u64 t = t0; t <= t1; t += bh) {
+        for (u64 s = s0; s <= s1; s += bw) {
             for (u32 r = 0; r < bh; r++) {
-                const u32 i = s + line * (t + r);
+                const u32 i = (u32)s + line * ((u32)t + r);
                 switch (size) {
                 case SIZ_16: {
                     const u32 o = 2 * i;
@@ -485,7 +487,11 @@ u8* dlemu::texconv_tile_new(u8* src, u32 line, u32 format, u32 size, u32 s0, u32
     texture_cache_t* cache = texture_cache_select(src);
     void* hit = cache->func->search(src);
     if (s1 < s0 || t1 < t0) return (u8*)hit;
-    const u32 bytes = get_slr_tex_siz(size, s1 - s0 + 1, t1 - t0 + 1);
+    // A rectangle spanning the whole 32-bit range has a width or height
+    // that does not fit in 32 bits: no arena holds it.
+    const u32 bytes = (s1 - s0 == 0xFFFFFFFFu || t1 - t0 == 0xFFFFFFFFu)
+                          ? 0xFFFFFFFFu
+                          : get_slr_tex_siz(size, s1 - s0 + 1, t1 - t0 + 1);
     // The first conversion of an address serves every later use of it, as
     // long as it holds as many bytes as the new use will read.
     if (hit && !cached_copy_too_small(cache, src, bytes)) return (u8*)hit;
