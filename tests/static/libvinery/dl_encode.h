@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -177,7 +179,13 @@ public:
     Gfx* add(std::initializer_list<Gfx> gs) {
         Gfx* first = recs_ + n_;
         for (const Gfx& g : gs) {
-            if (n_ < cap_) recs_[n_++] = g;
+            // A fixture that outgrows its block would leave the walk running
+            // past the last record into whatever follows.
+            if (n_ >= cap_) {
+                std::fprintf(stderr, "dlenc::List: more than %zu records\n", cap_);
+                std::abort();
+            }
+            recs_[n_++] = g;
         }
         return first;
     }

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdarg>
 #include <cstddef>
+#include <type_traits>
 
 // One display-list command on the host: the console's 32-bit first word
 // (opcode in bits 24-31, kind in bits 16-23, a 16-bit operand in bits 0-15)
@@ -191,6 +192,11 @@ public:
 #include "dlemu_texture.inc"
 #include "dlemu_combine.inc"
 };
+
+// dlemu_init clears the object with a byte fill; a member with its own
+// constructor or a virtual function would be broken by it.
+static_assert(std::is_trivially_default_constructible<dlemu>::value && std::is_trivially_copyable<dlemu>::value,
+              "the emulator must stay a plain record");
 
 extern dlemu dlemu_class;
 
