@@ -133,6 +133,35 @@ TEST_F(Mixer, UnityPitchTakesOneSamplePerOutputThroughPhaseZero) {
     for (int i = 1; i < 80; i++) ASSERT_EQ(l[i], wave[i - 1]) << i;
 }
 
+TEST_F(Mixer, PitchStepsThroughTheWaveAndPicksTheFilterPhaseFromTheFraction) {
+    // Phase 0 passes the newest tap whole, phase 32 at half; the others are
+    // silent, so each output shows which phase and which sample it used.
+    res[2 * 32 + 1] = pack(0, 0x2000);
+    pc_dsp_setup_table(blocks, res, afc);
+    std::vector<s16> wave;
+    for (int i = 0; i < 30; i++) wave.push_back(static_cast<s16>(1024 * (i + 1)));
+    const u32 at = put_wave(pcm16(wave));
+    const auto s = [&](int k) { return wave[static_cast<size_t>(k)]; };
+    const struct {
+        u16 pitch;
+        std::vector<s16> expect;
+    } cases[] = {
+        // Half speed: phases 0, 32, 0, 32...; each sample twice, whole then half.
+        {0x0800, {0, 0, s(0), static_cast<s16>(s(0) / 2), s(1), static_cast<s16>(s(1) / 2), s(2)}},
+        // One and a half: the fraction alternates between 0 and 2048.
+        {0x1800, {0, static_cast<s16>(s(0) / 2), s(2), static_cast<s16>(s(3) / 2), s(5), static_cast<s16>(s(6) / 2)}},
+        // Double speed skips every other sample.
+        {0x2000, {0, s(1), s(3), s(5), s(7)}},
+        // A fraction of 64 is phase 1, which is silent here.
+        {0x1040, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        voice(0, at, PC_DSP_FMT_PCM16, 30, c.pitch).ended = 0;
+        const std::vector<s16> l = left(render(1));
+        for (size_t i = 0; i < c.expect.size(); i++) EXPECT_EQ(l[i], c.expect[i]) << "pitch " << c.pitch << " at " << i;
+    }
+}
+
 TEST_F(Mixer, PcmEightBitAndBusSelection) {
     std::vector<u8> wave(200);
     for (int i = 0; i < 200; i++) wave[i] = static_cast<u8>(i % 2 ? -4 : 4);
