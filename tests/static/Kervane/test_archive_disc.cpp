@@ -12,6 +12,7 @@
 #include "Kervane/ZKernel/ZKRAramArchive.h"
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRDvdArchive.h"
+#include "Kervane/ZKernel/ZKRExpHeap.h"
 #include "Kervane/ZKernel/ZKRMemArchive.h"
 #include "archive_image.h"
 #include "heap_arena.h"
@@ -272,6 +273,91 @@ TEST_F(ArchiveDisc, DamagedArchivesDoNotMount) {
             EXPECT_EQ(ZKRFileLoader::getCurrentVolume(), nullptr);
             expectAllReturned();
         }
+    }
+}
+
+// Every block an archive takes is checked first. A mount that finds no room
+// (for its info block or image, or for its file data in ARAM) fails and
+// leaves nothing behind; a fetch that finds no room returns null, leaves the
+// entry unloaded, and succeeds once there is room again.
+TEST_F(ArchiveDisc, NoRoomFailsCleanly) {
+    const Bytes plain = archive_test::build("plain.arc", kDiscArgs);
+    const u32 infoLength = archive_test::be32(plain, 12);
+    struct MountCase {
+        Mode mode;
+        u32 objectSize;
+    } mounts[] = {
+        {ZKRArchive::MOUNT_MEM, sizeof(ZKRMemArchive)},
+        {ZKRArchive::MOUNT_ARAM, sizeof(ZKRAramArchive)},
+        {ZKRArchive::MOUNT_DVD, sizeof(ZKRDvdArchive)},
+    };
+    for (const MountCase& c : mounts) {
+        SCOPED_TRACE(name(c.mode));
+        ZKRExpHeap* heap = ZKRExpHeap::create(0x1000, arena.root, false);
+        ASSERT_NE(heap, nullptr);
+        arena.root->becomeSystemHeap();  // a new heap takes the role over
+        // Room for the archive object, none for its info block.
+        const u32 keep = c.objectSize + 96;
+        ASSERT_GT(infoLength, keep - c.objectSize);
+        void* filler = ZKRHeap::alloc(static_cast<u32>(heap->getFreeSize()) - keep, 4, heap);
+        ASSERT_NE(filler, nullptr);
+        ZKRArchive* a = nullptr;
+        heap_test::captureText(
+            [&] { a = ZKRArchive::mount("/arc/plain.arc", c.mode, heap, ZKRArchive::MOUNT_DIRECTION_HEAD); });
+        EXPECT_EQ(a, nullptr);
+        EXPECT_EQ(ZKRFileLoader::getCurrentVolume(), nullptr);
+        ZKRHeap::free(filler, heap);
+        heap->destroy();
+        expectAllReturned();
+    }
+    {
+        SCOPED_TRACE("no room in ARAM");
+        ZKRAramHeap* aram = ZKRAram::getAramHeap();
+        ASSERT_NE(aram, nullptr);
+        ZKRAramBlock* fill = aram->alloc(aram->getTailAddress() - aram->getHeadAddress() - 32, ZKRAramHeap::Head);
+        ASSERT_NE(fill, nullptr);
+        ZKRArchive* a = nullptr;
+        heap_test::captureText([&] { a = mount("/arc/plain.arc", ZKRArchive::MOUNT_ARAM); });
+        EXPECT_EQ(a, nullptr);
+        delete fill;
+        expectAllReturned();
+    }
+
+    const Bytes data = rep(3000);
+    for (Mode mode : {ZKRArchive::MOUNT_ARAM, ZKRArchive::MOUNT_DVD}) {
+        SCOPED_TRACE(name(mode));
+        ZKRExpHeap* heap = ZKRExpHeap::create(0x4000, arena.root, false);
+        ASSERT_NE(heap, nullptr);
+        arena.root->becomeSystemHeap();
+        ZKRArchive* a = nullptr;
+        heap_test::captureText(
+            [&] { a = ZKRArchive::mount("/arc/plain.arc", mode, heap, ZKRArchive::MOUNT_DIRECTION_HEAD); });
+        ASSERT_NE(a, nullptr);
+        // Less room than any file but the smallest needs.
+        void* filler = ZKRHeap::alloc(static_cast<u32>(heap->getFreeSize()) - 256, 4, heap);
+        ASSERT_NE(filler, nullptr);
+        for (const char* path : {"/disc/dir/b.bin", "/disc/dir/packed.szs", "/disc/dir/packed.szp"}) {
+            SCOPED_TRACE(path);
+            EXPECT_EQ(ZKRGetResource(path), nullptr);
+            SDIFileEntry* entry = a->findFsResource(path + 6, 0);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->data.get(), nullptr);
+            // A read into the caller's buffer needs no block of the archive.
+            Bytes out(3008, 0xEE);
+            u32 n = ZKRReadResource(out.data(), 3008, path, ZKRExpandSwitch_DECOMPRESS);
+            EXPECT_EQ(n, std::string(path).find("packed") != std::string::npos ? 3000u : 1024u);
+        }
+        EXPECT_EQ(at(ZKRGetResource("/disc/a.txt"), 5), archive_test::text("alpha"));
+        ZKRHeap::free(filler, heap);
+        void* b = ZKRGetResource("/disc/dir/b.bin");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(at(b, 1000), seq(1000));
+        void* packed = ZKRGetResource("/disc/dir/packed.szs");
+        ASSERT_NE(packed, nullptr);
+        EXPECT_EQ(at(packed, 3000), data);
+        a->unmount();
+        heap->destroy();
+        expectAllReturned();
     }
 }
 
