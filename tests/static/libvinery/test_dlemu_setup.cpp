@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace dlenc;
 
@@ -306,6 +307,71 @@ TEST_F(DlemuSetup, StartUpClearsTheWalkAndPutsGxIntoItsBaseState) {
     dlemu_cleanup();
     EXPECT_EQ(g_gx.alpha_write, 1);
     EXPECT_EQ(g_gx.color_write, 1);
+}
+
+// The base state the handlers rely on: a wrong constant here shows up as a
+// wrong colour, blend or texture coordinate in every list that does not set
+// it itself.
+TEST_F(DlemuSetup, StartUpGxStateTable) {
+    dlemu_init();
+    struct Row {
+        const char* name;
+        double actual;
+        double expected;
+    };
+    std::vector<Row> rows = {
+        {"stage 0 colour d (one)", double(g_gx.tev[0].color_in[3]), 12},
+        {"stage 0 alpha d (constant)", double(g_gx.tev[0].alpha_in[3]), 6},
+        {"stage 0 coordinate", double(g_gx.tev[0].tex_coord), 0},
+        {"stage 0 map", double(g_gx.tev[0].tex_map), 0},
+        {"stage 0 channel", double(g_gx.tev[0].channel), 4},
+        {"stage 1 colour d (previous)", double(g_gx.tev[1].color_in[3]), 0},
+        {"stage 1 alpha d (previous)", double(g_gx.tev[1].alpha_in[3]), 0},
+        {"stage 1 coordinate", double(g_gx.tev[1].tex_coord), 0},
+        {"stage 1 map", double(g_gx.tev[1].tex_map), 1},
+        {"stage 1 channel", double(g_gx.tev[1].channel), 4},
+        {"texture generators", double(g_gx.num_tex_gens), 2},
+        {"generator 1 source (texture coordinate 0)", double(g_gx.texgen[1].src), 4},
+        {"generator 1 matrix (identity)", double(g_gx.texgen[1].mtx), 60},
+        {"generator 1 type (2x4)", double(g_gx.texgen[1].type), 1},
+        {"generator 5 source (texture coordinate 5)", double(g_gx.texgen[5].src), 9},
+        {"channel 0 colour lighting", double(g_gx.chan[0][PC_GX_CHAN_COLOR].enable), 0},
+        {"channel 0 colour material from the register", double(g_gx.chan[0][PC_GX_CHAN_COLOR].mat_src), 0},
+        {"channel 1 colour material from the vertex", double(g_gx.chan[1][PC_GX_CHAN_COLOR].mat_src), 1},
+        {"channel 1 material white", double(g_gx.mat_color[1][0]), 1},
+        {"channel 1 ambient black", double(g_gx.amb_color[1][0]), 0},
+        {"blend type", double(g_gx.blend_type), 0},
+        {"blend source factor", double(g_gx.blend_src), 4},
+        {"blend destination factor", double(g_gx.blend_dst), 5},
+        {"alpha compare 0", double(g_gx.alpha_comp0), 7},
+        {"alpha compare 1", double(g_gx.alpha_comp1), 7},
+        {"alpha combine", double(g_gx.alpha_op), 0},
+        {"fog", double(g_gx.fog_type), 0},
+        {"fog end", double(g_gx.fog_end), 1},
+        {"depth writes", double(g_gx.z_write), 1},
+        {"indirect stages", double(g_gx.num_ind_stages), 0},
+        {"swap table 1, green", double(g_gx.swap_table[1][1]), 0},
+        {"swap table 2, red", double(g_gx.swap_table[2][0]), 1},
+        {"swap table 3, blue", double(g_gx.swap_table[3][2]), 2},
+        {"swap table 3, alpha", double(g_gx.swap_table[3][3]), 3},
+        {"projection kind", double(g_gx.proj_type), 1},
+        {"projection x scale", double(g_gx.proj[0][0]), 1},
+    };
+    for (int i = 0; i < 8; i++) {
+        rows.push_back({"stage colour a (zero)", double(g_gx.tev[i].color_in[0]), 15});
+        rows.push_back({"stage alpha a (zero)", double(g_gx.tev[i].alpha_in[0]), 7});
+        rows.push_back({"stage colour clamp", double(g_gx.tev[i].color_clamp), 1});
+        rows.push_back({"stage alpha output (previous)", double(g_gx.tev[i].alpha_out), 0});
+        if (i >= 2) {
+            rows.push_back({"stage 2-7 coordinate (none)", double(g_gx.tev[i].tex_coord), 0xFF});
+            rows.push_back({"stage 2-7 channel", double(g_gx.tev[i].channel), 4});
+        }
+    }
+    for (int i = 0; i < 16; i++) {
+        rows.push_back({"constant colour selection (one quarter)", double(g_gx.tev[i].kcolor_sel), 6});
+        rows.push_back({"constant alpha selection (one)", double(g_gx.tev[i].kalpha_sel), 0});
+    }
+    for (const Row& r : rows) EXPECT_EQ(r.actual, r.expected) << r.name;
 }
 
 TEST_F(DlemuSetup, MicrocodeChangeFindsTheTypeOrCountsAMismatch) {
