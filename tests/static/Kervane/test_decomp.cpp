@@ -10,6 +10,7 @@
 
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "heap_arena.h"
+#include "lz_batch.h"
 #include "pi_test.h"
 
 namespace {
@@ -46,13 +47,11 @@ Bytes sample(size_t n) {
     return v;
 }
 
+lz_batch::Cache sPacked;
+
 // Compresses data with tools/<script> and the extra options.
 Bytes encode(const std::string& script, const Bytes& data, const std::vector<std::string>& options = {}) {
-    pi_test::write_file("raw.bin", data);
-    std::vector<std::string> args = {"raw.bin", "packed.bin"};
-    args.insert(args.end(), options.begin(), options.end());
-    EXPECT_EQ(pi_test::run_tool(script, args), 0);
-    return pi_test::read_file("packed.bin");
+    return sPacked.encode(script, data, options);
 }
 
 void be32(Bytes& v, size_t at, u32 x) {
@@ -107,6 +106,24 @@ Bytes slice(const Bytes& v, size_t from, size_t n) {
 
 class Decomp : public testing::Test {
 protected:
+    // Every input the tests below compress, in one run of the encoders.
+    static void SetUpTestSuite() {
+        std::vector<lz_batch::Job> jobs;
+        for (const char* script : {"yay0.py", "yaz0.py"}) {
+            jobs.push_back({script, sample(10000), {}});
+            jobs.push_back({script, sample(3000), {"--literal-only"}});
+            jobs.push_back({script, sample(8000), {"--max-length", "17"}});
+            jobs.push_back({script, sample(8000), {"--min-distance", "300"}});
+            jobs.push_back({script, {0x42}, {}});
+            jobs.push_back({script, Bytes(5000, 0x11), {}});
+            jobs.push_back({script, sample(12000), {}});
+            jobs.push_back({script, sample(15000), {}});
+            jobs.push_back({script, sample(3000), {}});
+            jobs.push_back({script, sample(5000), {}});
+        }
+        sPacked.fill(jobs);
+    }
+
     pi_test::ScratchDir dir;
 };
 
