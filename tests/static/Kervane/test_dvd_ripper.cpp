@@ -15,6 +15,7 @@
 #include "Kervane/ZKernel/ZKRDvdFile.h"
 #include "Kervane/ZKernel/ZKRDvdRipper.h"
 #include "heap_arena.h"
+#include "lz_batch.h"
 #include "pc_disc.h"
 #include "pc_settings.h"
 #include "pi_test.h"
@@ -44,12 +45,6 @@ Bytes sample(size_t n, u32 seed = 7) {
     return v;
 }
 
-Bytes encode(const char* script, const Bytes& data) {
-    pi_test::write_file("raw.bin", data);
-    EXPECT_EQ(pi_test::run_tool(script, {"raw.bin", "packed.bin"}), 0);
-    return pi_test::read_file("packed.bin");
-}
-
 Bytes cat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -61,14 +56,9 @@ Bytes slice(const Bytes& v, size_t from, size_t n) {
     return out;
 }
 
-// Writes the files, builds "game.iso" from them (in the order given) and
-// opens it as the program does.
-void build_disc(const std::vector<std::pair<std::string, Bytes>>& files) {
-    g_pc_settings.rom_dir[0] = '\0';
-    g_pc_settings.korean = 0;
-    g_pc_settings.ko_image[0] = '\0';
-    pc_disc_shutdown();
-    pc_dvd_reset();
+// Writes the files and builds "game.iso" from them (in the order given);
+// returns the image.
+Bytes make_image(const std::vector<std::pair<std::string, Bytes>>& files) {
     std::vector<std::string> args = {"game.iso", "--file", "COPYDATE=text:copy"};
     int n = 0;
     for (const auto& f : files) {
@@ -77,7 +67,19 @@ void build_disc(const std::vector<std::pair<std::string, Bytes>>& files) {
         args.push_back("--file");
         args.push_back(f.first + "=" + host);
     }
-    ASSERT_EQ(pi_test::run_tool("make_disc.py", args), 0);
+    EXPECT_EQ(pi_test::run_tool("make_disc.py", args), 0);
+    return pi_test::read_file("game.iso");
+}
+
+// Writes the image as "game.iso" and opens it as the program does.
+void open_image(const Bytes& image) {
+    g_pc_settings.rom_dir[0] = '\0';
+    g_pc_settings.korean = 0;
+    g_pc_settings.ko_image[0] = '\0';
+    pc_disc_shutdown();
+    pc_dvd_reset();
+    ASSERT_FALSE(image.empty());
+    pi_test::write_file("game.iso", image);
     ASSERT_EQ(pc_disc_init(), 1);
 }
 
@@ -98,21 +100,40 @@ Bytes hostile_szs() {
 
 class Ripper : public testing::Test {
 protected:
+    // The compressed files and the disc image are the same for every test:
+    // made once (starting the Python tools is what takes the time).
+    static void SetUpTestSuite() {
+        pi_test::ScratchDir scratch;
+        const Bytes data = sample(20000);
+        sPacked.fill({{"yaz0.py", data, {}}, {"yay0.py", data, {}}});
+        sImage = make_image(files(sample(1000, 99), sPacked.encode("yaz0.py", data), sPacked.encode("yay0.py", data)));
+    }
+
+    static std::vector<std::pair<std::string, Bytes>> files(const Bytes& plain, const Bytes& szs, const Bytes& szp) {
+        Bytes huge = {'Y', 'a', 'z', '0', 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8};
+        std::vector<std::pair<std::string, Bytes>> v = {
+            {"plain.bin", plain},
+            {"szs.bin", szs},
+            {"szp.bin", szp},
+            {"inner.bin", cat(Bytes(64, 'P'), szs)},
+            {"innerp.bin", cat(Bytes(64, 'P'), szp)},
+            {"bad.szs", hostile_szs()},
+            {"huge.szs", huge},
+            {"tiny.bin", {1, 2, 3, 4, 5}},
+        };
+        // SZS data cut short at several points: the file ends there.
+        for (u32 cut : kCuts) v.push_back({"cut" + std::to_string(cut), slice(szs, 0, cut)});
+        return v;
+    }
+    static constexpr u32 kCuts[] = {17, 100, 1000, 1500};
+
     void SetUp() override {
         arena.root->becomeSystemHeap();
         data = sample(20000);
         plain = sample(1000, 99);
-        szs = encode("yaz0.py", data);
-        szp = encode("yay0.py", data);
-        Bytes huge = {'Y', 'a', 'z', '0', 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8};
-        build_disc({{"plain.bin", plain},
-                    {"szs.bin", szs},
-                    {"szp.bin", szp},
-                    {"inner.bin", cat(Bytes(64, 'P'), szs)},
-                    {"innerp.bin", cat(Bytes(64, 'P'), szp)},
-                    {"bad.szs", hostile_szs()},
-                    {"huge.szs", huge},
-                    {"tiny.bin", {1, 2, 3, 4, 5}}});
+        szs = sPacked.encode("yaz0.py", data);
+        szp = sPacked.encode("yay0.py", data);
+        open_image(sImage);
         freeBefore = arena.root->getTotalFreeSize();
     }
     void TearDown() override {
@@ -127,6 +148,8 @@ protected:
                                            ZKRDvdRipper::ALLOC_DIRECTION_FORWARD, offset, compression, size);
     }
 
+    static inline lz_batch::Cache sPacked;
+    static inline Bytes sImage;
     pi_test::ScratchDir dir;
     heap_test::RootArena arena{0x100000};
     FakeHub hub;
@@ -250,15 +273,12 @@ TEST_F(Ripper, StreamingDecoderFedInSmallPieces) {
 TEST_F(Ripper, CutShortStreamsFailWithoutReadingPastTheirData) {
     // The SZS data is cut at several points; the file ends there, so the
     // decoder has nothing more to read and must not invent it.
-    std::vector<std::pair<std::string, Bytes>> files;
-    for (size_t cut : {17u, 100u, 1000u, 1500u}) files.push_back({"cut" + std::to_string(cut), slice(szs, 0, cut)});
-    build_disc(files);
-    freeBefore = arena.root->getTotalFreeSize();
     for (u32 bufferSize : {64u, 1024u}) {
         ZKRDvdRipper::sSZSBufferSize = bufferSize;
-        for (const auto& f : files) {
-            SCOPED_TRACE(f.first + " buffer " + std::to_string(bufferSize));
-            EXPECT_EQ(load(f.first.c_str(), nullptr, 1, 0, 0, nullptr, nullptr), nullptr);
+        for (u32 cut : kCuts) {
+            const std::string path = "cut" + std::to_string(cut);
+            SCOPED_TRACE(path + " buffer " + std::to_string(bufferSize));
+            EXPECT_EQ(load(path.c_str(), nullptr, 1, 0, 0, nullptr, nullptr), nullptr);
             EXPECT_EQ(arena.root->getTotalFreeSize(), freeBefore);
         }
     }
@@ -301,6 +321,40 @@ TEST_F(Ripper, ACutShortImageFailsAfterBoundedRetries) {
     FakeHub::quit_at_poll = 2;
     EXPECT_EQ(load("szs.bin", nullptr, 1, 0, 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(FakeHub::polls, 2);
+}
+
+TEST_F(Ripper, ALooseFileThatShrankSinceItOpenedFailsItsLoad) {
+    // Files the image lacks are read loose from the assets folder; one cut
+    // short after it was opened reads fewer bytes than it claims to hold,
+    // which must fail the load rather than pass zeros off as its data.
+    std::filesystem::create_directories("assets/files");
+    pi_test::write_text("assets/files/COPYDATE", "copy");
+    struct Case {
+        const char* path;
+        Bytes contents;
+        int expand;
+        u32 cut;
+    } cases[] = {
+        {"loose.bin", data, 0, 300},
+        {"loose.szs", szs, 1, 1500},
+        {"loose.szp", szp, 1, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string host = std::string("assets/files/") + c.path;
+        pi_test::write_file(host, c.contents);
+        ZKRDvdFile file;
+        ASSERT_TRUE(file.open(c.path));
+        ASSERT_EQ(file.getFileSize(), static_cast<s32>(c.contents.size()));
+        std::filesystem::resize_file(host, c.cut);
+        FakeHub::polls = 0;
+        u32 size = 0;
+        EXPECT_EQ(ZKRDvdRipper::loadToMainRAM(&file, nullptr, static_cast<ZKRExpandSwitch>(c.expand), 0, arena.root,
+                                              ZKRDvdRipper::ALLOC_DIRECTION_FORWARD, 0, nullptr, &size),
+                  nullptr);
+        EXPECT_EQ(FakeHub::polls, ZKR_DVD_READ_ATTEMPTS - 1);
+        EXPECT_EQ(arena.root->getTotalFreeSize(), freeBefore);
+    }
 }
 
 TEST_F(Ripper, DiscFileOpensReadsAndCloses) {

@@ -40,11 +40,12 @@ s32 ZKRDvdReadWithRetry(ZKRDvdFile* file, void* buffer, s32 length, s32 offset, 
     if (n < length) memset(static_cast<u8*>(buffer) + n, 0, static_cast<size_t>(length - n));
     if (n == 0) return length;
     for (int attempt = 1;; attempt++) {
-        const s32 result = DVDReadPrio(file->getFileInfo(), buffer, n, offset, 2);
-        if (result >= 0) {
-            if (result < n) memset(static_cast<u8*>(buffer) + result, 0, static_cast<size_t>(n - result));
-            return length;
-        }
+        s32 result = DVDReadPrio(file->getFileInfo(), buffer, n, offset, 2);
+        if (result == n) return length;
+        // Fewer bytes than the file holds there (a loose host file that
+        // shrank since it was opened) is a failed read too: zeros in their
+        // place would pass for the file's data.
+        if (result >= 0) result = -1;
         // A read that keeps failing (a damaged or cut-short image) fails the
         // load after a few frames instead of holding the game forever.
         if (!retry || attempt >= ZKR_DVD_READ_ATTEMPTS || !g_pc_running) return result;
