@@ -278,8 +278,8 @@ def main(argv):
     args = ap.parse_args(argv)
 
     files = []
-    for spec in args.file:
-        path, _, rest = spec.partition("=")
+    for item in args.file:
+        path, _, rest = item.partition("=")
         # flags follow the last ":" unless the source is a host path that has one
         src, flags = rest, []
         head, sep, tail = rest.rpartition(":")

@@ -276,6 +276,38 @@ TEST_F(ArchiveDisc, DamagedArchivesDoNotMount) {
     }
 }
 
+// In an archive compressed as a whole the disc kind hands out a compressed
+// file as stored; its expanded size is still the size it expands to, and a
+// read of the loaded file copies no more than was loaded.
+TEST_F(ArchiveDisc, CompressedFileInsideACompressedArchive) {
+    const Bytes data = rep(3000);
+    for (Mode mode : kKinds) {
+        SCOPED_TRACE(name(mode));
+        ZKRArchive* a = nullptr;
+        heap_test::captureText([&] { a = mount("/arc/whole.szs", mode); });
+        ASSERT_NE(a, nullptr);
+        SDIFileEntry* entry = a->findFsResource("dir/packed.szs", 0);
+        ASSERT_NE(entry, nullptr);
+        void* p = ZKRGetResource("/disc/dir/packed.szs");
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(a->getExpandedResSize(p), 3000u);
+        Bytes out(4096, 0xEE);
+        u32 n = ZKRReadResource(out.data(), 4096, "/disc/dir/packed.szs", ZKRExpandSwitch_DECOMPRESS);
+        if (mode == ZKRArchive::MOUNT_ARAM) {
+            // The ARAM kind expands the file as it fetches it.
+            EXPECT_EQ(at(p, 3000), data);
+            EXPECT_EQ(n, 3000u);
+            EXPECT_EQ(Bytes(out.begin(), out.begin() + 3000), data);
+        } else {
+            EXPECT_EQ(std::memcmp(p, "Yaz0", 4), 0);
+            EXPECT_EQ(n, entry->data_size);
+            EXPECT_EQ(std::memcmp(out.data(), "Yaz0", 4), 0);
+        }
+        a->unmount();
+        expectAllReturned();
+    }
+}
+
 // Every block an archive takes is checked first. A mount that finds no room
 // (for its info block or image, or for its file data in ARAM) fails and
 // leaves nothing behind; a fetch that finds no room returns null, leaves the

@@ -153,6 +153,14 @@ bool ZKRDvdArchive::open(s32 entryNum) {
     return ok;
 }
 
+// A loaded SZS file holds its expanded bytes only when the archive itself
+// is stored plain: from an archive compressed as a whole a file is fetched
+// as it is stored inside it, and its recorded expanded size (which
+// getExpandedResSize finds) is then larger than what was loaded.
+bool ZKRDvdArchive::holdsExpanded(const SDIFileEntry* entry) const {
+    return mCompression == 0 && convertAttrToCompressionType(entry->getFlags()) == 2;
+}
+
 void* ZKRDvdArchive::fetchResource(SDIFileEntry* entry, u32* outSize) {
     const int compression = convertAttrToCompressionType(entry->getFlags());
     if (entry->data.get() == nullptr) {
@@ -164,10 +172,10 @@ void* ZKRDvdArchive::fetchResource(SDIFileEntry* entry, u32* outSize) {
             return nullptr;
         }
         entry->data = block;
-        if (compression == 2) setExpandSize(entry, count);
+        if (holdsExpanded(entry)) setExpandSize(entry, count);
     }
     if (outSize != nullptr) {
-        u32 expanded = compression == 2 ? getExpandSize(entry) : 0;
+        u32 expanded = holdsExpanded(entry) ? getExpandSize(entry) : 0;
         *outSize = expanded != 0 ? expanded : entry->data_size;
     }
     return entry->data.get();
@@ -235,7 +243,7 @@ void* ZKRDvdArchive::fetchResource(void* buffer, u32 bufferSize, SDIFileEntry* e
     u32 count = entry->data_size;
     void* data = entry->data.get();
     if (data != nullptr) {
-        if (entry->isCompressed() && entry->isYAZ0Compressed()) {
+        if (holdsExpanded(entry)) {
             u32 expanded = getExpandSize(entry);
             if (expanded != 0) count = expanded;
         }

@@ -28,6 +28,9 @@ public:
     static u32 fetchResource_subroutine(s32 entryNum, u32 offset, u32 size, u8* buffer, u32 bufferSize,
                                         int fileCompression, int archiveCompression);
 
+    // The loaded data of entry is its expanded SZS data.
+    bool holdsExpanded(const SDIFileEntry* entry) const;
+
     ZKRDvdFile* mDvdFile;
     s32 mDataOffset;  // the file data's offset in the disc file
 };

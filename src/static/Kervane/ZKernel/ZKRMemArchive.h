@@ -32,8 +32,9 @@ public:
     void fixedInit(s32 entryNum);
 
     bool open(s32 entryNum, EMountDirection direction);
-    // size: the bytes known to be behind image (0xFFFF or more: not known,
-    // the header's file length and the heap block holding the image bound it).
+    // size: the bytes known to be behind image; nothing past them is read.
+    // Pass 0xFFFFFFFF when that is not known: the header's file length and,
+    // when a framework heap holds the image, its block then bound it.
     bool open(void* image, u32 size, ZKRMemBreakFlag flag);
 
     // Copies (compression 0) or expands (1, 2) at most bufferSize bytes of
