@@ -385,12 +385,33 @@ TEST_F(DlemuState, FirstPrimitiveOfAWalkPushesEverything) {
     EXPECT_EQ(g_gx.cull_mode, GX_CULL_NONE);
     EXPECT_EQ(g_gx.z_enable, 0);
     EXPECT_EQ(g_gx.proj_type, GX_PERSPECTIVE); // identity projection, kind 0
-    for (int i = 0; i <= dlemu::DIRTY_PROJECTION; i++) {
-        if (i == dlemu::DIRTY_BLEND_COLOR || i == dlemu::DIRTY_FOG) continue;
-        EXPECT_EQ(dlemu_class.dirty[i], 0) << i;
-    }
-    // Fog stays marked while it is off, so its switch-off is repeated.
-    EXPECT_EQ(dlemu_class.dirty[dlemu::DIRTY_FOG], 1);
+    for (int i = 0; i <= dlemu::DIRTY_PROJECTION; i++) EXPECT_EQ(dlemu_class.dirty[i], 0) << i;
+}
+
+TEST_F(DlemuState, FogIsSwitchedOffOncePerChange) {
+    walk_tri({});
+    EXPECT_EQ(g_gx.fog_type, GX_FOG_NONE);
+    // Nothing changed: the next primitive leaves GX fog alone (a value put
+    // there behind the emulator's back survives).
+    g_gx.fog_type = GX_FOG_PERSP_LIN;
+    walk({tri1(0, 1, 2)});
+    EXPECT_EQ(g_gx.fog_type, GX_FOG_PERSP_LIN);
+    // A change that still leaves fog off pushes the switch-off again.
+    walk({geometry_mode(0, G_FOG), tri1(0, 1, 2)});
+    EXPECT_EQ(g_gx.fog_type, GX_FOG_NONE);
+}
+
+TEST_F(DlemuState, BlendColourAloneMovesTheAlphaThreshold) {
+    walk_tri({rdp_othermode(0, AC_THRESHOLD), blend_color(0, 0, 0, 0x80)});
+    EXPECT_EQ(g_gx.alpha_comp0, GX_GEQUAL);
+    EXPECT_EQ(g_gx.alpha_ref0, 0x80);
+    // Same modes, new blend alpha: the next primitive is cut at the new one.
+    walk({blend_color(0, 0, 0, 0x20), tri1(0, 1, 2)});
+    EXPECT_EQ(g_gx.alpha_ref0, 0x20);
+    // The same colour again pushes nothing.
+    g_gx.alpha_ref0 = 5;
+    walk({blend_color(0, 0, 0, 0x20), tri1(0, 1, 2)});
+    EXPECT_EQ(g_gx.alpha_ref0, 5);
 }
 
 } // namespace

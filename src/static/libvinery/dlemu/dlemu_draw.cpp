@@ -209,12 +209,14 @@ void dlemu::draw_state_init() {
 // ---- The dirty check --------------------------------------------------------
 
 void dlemu::set_fog() {
+    // Cleared whether fog ends up on or off: switching it off is one GX call
+    // per change like everything else, not one before every primitive.
+    dirty[DIRTY_FOG] = 0;
     const bool on = (othermode_l >> 30) == 3 && (geometry_mode & 0x10000) && fog_multiplier != 0;
     if (!on) {
         GXSetFog(GX_FOG_NONE, 0.0f, 0.0f, 0.0f, 0.0f, GXColor{0, 0, 0, 0});
         return;
     }
-    dirty[DIRTY_FOG] = 0;
     const s32 start = 500 - fog_offset * 500 / fog_multiplier;
     const s32 end = start + 128000 / fog_multiplier;
     const f32 a = projection[2][2];
@@ -358,12 +360,20 @@ void dlemu::dirty_check(int first_tile, int extra_tiles, int want_texture_matrix
         set_blend_mode();
         if (dirty[DIRTY_OTHERMODE_L]) {
             dirty[DIRTY_OTHERMODE_L] = 0;
+            dirty[DIRTY_BLEND_COLOR] = 0;
             set_alpha_test();
         }
         if (dirty[DIRTY_GEOMETRY]) {
             dirty[DIRTY_GEOMETRY] = 0;
             set_cull_mode();
         }
+    }
+    // The alpha test's threshold is the blend colour's alpha: a new blend
+    // colour under unchanged modes must still reach it, or the next
+    // primitive is cut against the previous threshold.
+    if (dirty[DIRTY_BLEND_COLOR]) {
+        dirty[DIRTY_BLEND_COLOR] = 0;
+        set_alpha_test();
     }
     if (dirty[DIRTY_LIGHTS]) {
         dirty[DIRTY_LIGHTS] = 0;
