@@ -182,12 +182,18 @@ TEST_F(DlemuPrim, ProjectionLoadsKeepNearAndFar) {
     walk({matrix(&p, MTX_PROJECTION | MTX_LOAD | MTX_NOPUSH), vtx(numbered(false).data(), 3, 0), tri1(0, 1, 2)});
     EXPECT_EQ(dlemu_class.proj_type, 0u);
     EXPECT_NEAR(dlemu_class.near_z, 10.0f, 0.05);
-    // The far distance comes out as near + far.
-    EXPECT_NEAR(dlemu_class.far_z, 1010.0f, 2.0);
+    EXPECT_NEAR(dlemu_class.far_z, 1000.0f, 2.0);
     EXPECT_EQ(g_gx.proj_type, GX_PERSPECTIVE);
     const f32 n = dlemu_class.near_z, f = dlemu_class.far_z;
     EXPECT_FLOAT_EQ(g_gx.proj[2][2], n / (n - f));
     EXPECT_FLOAT_EQ(g_gx.proj[2][3], f * n / (n - f));
+    // The depth range of the list's projection is kept: eye depth -near maps
+    // to -1, and the far plane sits at the list's far distance, so a point
+    // a little beyond it is clipped (depth above 0) and one before it is not.
+    auto depth = [&](f32 z) { return (g_gx.proj[2][2] * z + g_gx.proj[2][3]) / -z; };
+    EXPECT_NEAR(depth(-10.0f), -1.0f, 1e-3);
+    EXPECT_GT(depth(-1005.0f), 0.0f);
+    EXPECT_LT(depth(-995.0f), 0.0f);
 
     const FixedMtx o = ortho(-128, 128);
     walk({matrix(&o, MTX_PROJECTION | MTX_LOAD | MTX_NOPUSH), tri1(0, 1, 2)});
@@ -537,17 +543,21 @@ TEST_F(DlemuPrim, TextureRectangleMapsItsTexelsAndSkipsItsHalves) {
         f32 lr_extra; // copy mode widens by one pixel
         f32 offset;   // bilinear half-texel
         bool adjust;  // the list asks for no half-texel offset
+        f32 dsdx;     // as the list gives it
+        f32 step;     // texels per pixel along x
     } cases[] = {
-        {"point, one cycle", 0, 0, 0, false},
-        {"bilinear", 0x2000, 0, 0.5f, false},
-        {"bilinear, adjusted", 0x2000, 0, 0, true},
-        {"copy", 0x200000, 1, 0, false},
+        {"point, one cycle", 0, 0, 0, false, 1, 1},
+        {"bilinear", 0x2000, 0, 0.5f, false, 1, 1},
+        {"bilinear, adjusted", 0x2000, 0, 0, true, 1, 1},
+        {"one cycle, two texels a pixel", 0, 0, 0, false, 2, 2},
+        // Copy mode steps four texels at a time: ds/dx 4 is one per pixel.
+        {"copy", 0x200000, 1, 0, false, 4, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dlemu_init();
         rec_ = gx_test::Recorder{};
-        const std::vector<Gfx> r = texrect(2, 10, 20, 42, 36, 4, 2, 1, 1);
+        const std::vector<Gfx> r = texrect(2, 10, 20, 42, 36, 4, 2, c.dsdx, 1);
         List& l = lists_.emplace_back();
         l.add({othermode_h_word(c.othermode_h), settimg(0, 2, 32, 16, g_image), settile_selkor(2, 0, 0)});
         if (c.adjust) l.add(special1(2, 1));
@@ -565,7 +575,7 @@ TEST_F(DlemuPrim, TextureRectangleMapsItsTexelsAndSkipsItsHalves) {
         EXPECT_FLOAT_EQ(d.verts[2].position[1], 1 - lry / 120.0f);
         EXPECT_FLOAT_EQ(d.verts[0].texcoord[0], (4 + c.offset) / 32);
         EXPECT_FLOAT_EQ(d.verts[0].texcoord[1], (2 + c.offset) / 16);
-        EXPECT_FLOAT_EQ(d.verts[2].texcoord[0], (4 + (lrx - 10) + c.offset) / 32);
+        EXPECT_FLOAT_EQ(d.verts[2].texcoord[0], (4 + c.step * (lrx - 10) + c.offset) / 32);
         EXPECT_FLOAT_EQ(d.verts[2].texcoord[1], (2 + (lry - 20) + c.offset) / 16);
         EXPECT_EQ(g_gx.tev[0].tex_map, 2);
     }

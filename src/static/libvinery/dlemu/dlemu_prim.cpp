@@ -84,8 +84,10 @@ void dlemu::dl_G_MTX() {
             f32 a = p[2][2];
             f32 b = p[2][3];
             if (ints[4 * 3 + (3 ^ 1)] == 0) { // bottom-right integer part 0: perspective
+                // (1 + A) / (A - 1) is near / far, so its inverse times near
+                // is the far distance.
                 near_z = ((1.0f + a) / (a - 1.0f) - 1.0f) * b / 2.0f;
-                far_z = (1.0f + (a - 1.0f) / (a + 1.0f)) * near_z;
+                far_z = (a - 1.0f) / (a + 1.0f) * near_z;
                 a = near_z / (near_z - far_z);
                 b = far_z * near_z / (near_z - far_z);
                 proj_type = 0;
@@ -688,10 +690,14 @@ void dlemu::draw_rectangle(const Gfx* rect) {
     const u32 dd = lo32(rect[2].w1);
     const f32 s0 = (s16)(st >> 16) / 32.0f;
     const f32 t0 = (s16)(st & 0xFFFF) / 32.0f;
-    const f32 dsdx = (s16)(dd >> 16) / 1024.0f;
+    f32 dsdx = (s16)(dd >> 16) / 1024.0f;
     const f32 dtdy = (s16)(dd & 0xFFFF) / 1024.0f;
 
     const bool copy = othermode_h & 0x200000;
+    // Copy mode moves four texels per step, so lists give it ds/dx = 4 for
+    // one texel per pixel; taken as given the rectangle would show a
+    // quarter of its texture stretched (or the texture four times over).
+    if ((othermode_h & 0x300000) == 0x200000) dsdx *= 0.25f;
     if (copy) {
         GXSetNumTevStages(1);
         GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
