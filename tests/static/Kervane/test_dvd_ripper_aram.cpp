@@ -17,6 +17,7 @@
 #include "Kervane/ZKernel/ZKRDvdFile.h"
 #include "Kervane/ZKernel/ZKRDvdRipper.h"
 #include "heap_arena.h"
+#include "lz_batch.h"
 #include "pc_disc.h"
 #include "pc_settings.h"
 #include "pi_test.h"
@@ -47,12 +48,6 @@ Bytes sample(size_t n, u32 seed = 11) {
     return v;
 }
 
-Bytes encode(const char* script, const Bytes& data) {
-    pi_test::write_file("raw.bin", data);
-    EXPECT_EQ(pi_test::run_tool(script, {"raw.bin", "packed.bin"}), 0);
-    return pi_test::read_file("packed.bin");
-}
-
 Bytes slice(const Bytes& v, size_t from, size_t n) {
     Bytes out(n, 0);
     for (size_t i = 0; i < n && from + i < v.size(); i++) out[i] = v[from + i];
@@ -73,30 +68,43 @@ protected:
         arena->root->becomeSystemHeap();
         root = arena->root;
         ASSERT_NE(ZKRAram::create(0x10000, 0xFFFFFFFF, 0, 0, 0), nullptr);
-    }
 
-    void SetUp() override {
-        data = sample(24000);
-        plain = sample(1000, 5);
-        szs = encode("yaz0.py", data);
-        szp = encode("yay0.py", data);
-        Bytes bad = {'Y', 'a', 'z', '0', 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 'a', 'b', 0x10, 0x10};
-        bad.resize(300, 0);
-        files = {{"plain.bin", plain}, {"szs.bin", szs}, {"szp.bin", szp}, {"bad.szs", bad}};
-        g_pc_settings.rom_dir[0] = '\0';
-        g_pc_settings.korean = 0;
-        g_pc_settings.ko_image[0] = '\0';
-        pc_disc_shutdown();
-        pc_dvd_reset();
+        // The compressed files and the disc image are the same for every
+        // test: made once (starting the Python tools is what takes the time).
+        pi_test::ScratchDir scratch;
+        const Bytes data = sample(24000);
+        sPacked.fill({{"yaz0.py", data, {}}, {"yay0.py", data, {}}});
         std::vector<std::string> args = {"game.iso", "--file", "COPYDATE=text:copy"};
         int n = 0;
-        for (const auto& f : files) {
+        const Bytes szs = sPacked.encode("yaz0.py", data), szp = sPacked.encode("yay0.py", data);
+        for (const auto& f : files(sample(1000, 5), szs, szp)) {
             std::string host = "file" + std::to_string(n++) + ".bin";
             pi_test::write_file(host, f.second);
             args.push_back("--file");
             args.push_back(f.first + "=" + host);
         }
         ASSERT_EQ(pi_test::run_tool("make_disc.py", args), 0);
+        sImage = pi_test::read_file("game.iso");
+    }
+
+    static std::vector<std::pair<std::string, Bytes>> files(const Bytes& plain, const Bytes& szs, const Bytes& szp) {
+        Bytes bad = {'Y', 'a', 'z', '0', 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 'a', 'b', 0x10, 0x10};
+        bad.resize(300, 0);
+        return {{"plain.bin", plain}, {"szs.bin", szs}, {"szp.bin", szp}, {"bad.szs", bad}};
+    }
+
+    void SetUp() override {
+        data = sample(24000);
+        plain = sample(1000, 5);
+        szs = sPacked.encode("yaz0.py", data);
+        szp = sPacked.encode("yay0.py", data);
+        g_pc_settings.rom_dir[0] = '\0';
+        g_pc_settings.korean = 0;
+        g_pc_settings.ko_image[0] = '\0';
+        pc_disc_shutdown();
+        pc_dvd_reset();
+        ASSERT_FALSE(sImage.empty());
+        pi_test::write_file("game.iso", sImage);
         ASSERT_EQ(pc_disc_init(), 1);
         blocksBefore = ZKRAramHeap::sAramList.getNumLinks();
         freeBefore = root->getTotalFreeSize();
@@ -112,10 +120,11 @@ protected:
     static s32 entry(const char* path) { return DVDConvertPathToEntrynum(path); }
 
     static inline ZKRHeap* root;
+    static inline lz_batch::Cache sPacked;
+    static inline Bytes sImage;
     pi_test::ScratchDir dir;
     FakeHub hub;
     Bytes data, plain, szs, szp;
-    std::vector<std::pair<std::string, Bytes>> files;
     u32 blocksBefore = 0;
     s32 freeBefore = 0;
 };
