@@ -139,11 +139,12 @@ s32* bus_of(u16 code, s32* left, s32* right) {
 
 void mix_voice(DSPVoiceBlock& b, const s16* samples, s32* left, s32* right) {
     for (DSPMixerEntry& e : b.mixer) {
+        // A bus that is not heard is not mixed, but its connection still
+        // reaches its target like any other.
         s32* bus = bus_of(e.bus, left, right);
-        if (!bus) continue;
         const u16 cur = e.current_volume;
         const s32 step = static_cast<s32>((static_cast<s64>(e.target_volume) - cur) * 65536 / 80);
-        if (cur != 0 || step != 0) {
+        if (bus && (cur != 0 || step != 0)) {
             // The volume is the accumulator's upper half taken as signed; the
             // sum wraps like the 32-bit register it models.
             u32 acc = static_cast<u32>(cur) << 16;

@@ -244,6 +244,28 @@ TEST_F(Mixer, VolumeRampsAcrossTheSubFrameThenStandsAtTheTarget) {
     EXPECT_EQ(out[2 * 79], (0x2000 * 0x4000) >> 16);
 }
 
+TEST_F(Mixer, EveryConnectionReachesItsTargetWhetherItsBusIsHeardOrNot) {
+    std::vector<s16> wave(400, 0x4000);
+    const struct {
+        u16 bus;
+        bool left, right;
+    } cases[] = {
+        {PC_DSP_BUS_LEFT_A, true, false}, {PC_DSP_BUS_LEFT_B, true, false}, {PC_DSP_BUS_RIGHT_A, false, true},
+        {PC_DSP_BUS_RIGHT_B, false, true}, {0x0DC0, false, false},          {0x0B00, false, false},
+        {0, false, false},
+    };
+    const u32 at = put_wave(pcm16(wave));
+    for (const auto& c : cases) {
+        DSPVoiceBlock& b = voice(0, at, PC_DSP_FMT_PCM16, 400);
+        b.ended = 0;
+        b.mixer[0] = {c.bus, 0x4000, 0x2000, 0};
+        const std::vector<s16> out = render(2, 4096);
+        EXPECT_EQ(b.mixer[0].current_volume, 0x4000) << std::hex << c.bus;
+        EXPECT_EQ(out[160 + 2 * 10] != 0, c.left) << std::hex << c.bus;
+        EXPECT_EQ(out[160 + 2 * 10 + 1] != 0, c.right) << std::hex << c.bus;
+    }
+}
+
 TEST_F(Mixer, PausedVoiceAdvancesButIsNotMixedAndDoesNotRamp) {
     std::vector<s16> wave;
     for (int i = 0; i < 400; i++) wave.push_back(static_cast<s16>(8 * i));
