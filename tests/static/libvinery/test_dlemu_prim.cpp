@@ -365,6 +365,28 @@ TEST_F(DlemuPrim, UnsupportedMoveMemoryKindsAreReportedAndSkipped) {
     EXPECT_EQ(draws().size(), 1u);
 }
 
+TEST_F(DlemuPrim, UnsupportedVertexCommandsAreReportedAndChangeNothing) {
+    const struct {
+        u8 op;
+        const char* message;
+    } cases[] = {
+        {G_MODIFYVTX, "gsSPModifyVertexはサポートされていません\n"},
+        {G_LINE3D, "gsSPLine3Dはサポートされていません"},
+    };
+    g_pc_verbose = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        rec_ = gx_test::Recorder{};
+        ListVtx one[3] = {vertex(1, 2, 3), vertex(4, 5, 6), vertex(7, 8, 9)};
+        walk({vtx(one, 3, 0)});
+        testing::internal::CaptureStdout();
+        walk({raw(w0_bits(c.op, 0x000204), 0x00060000)});
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_TRUE(draws().empty());
+        EXPECT_FLOAT_EQ(dlemu_class.dl_vtx[1].x, 4.0f);
+    }
+}
+
 TEST_F(DlemuPrim, TextureCommandScales) {
     const struct {
         u16 s, t;
