@@ -203,6 +203,32 @@ TEST_F(Archive, LookupByTypeNameIndexAndPointer) {
     EXPECT_EQ(ZKRGetResourceSize(&local), -1);
 }
 
+// A search by name may stop at a folder entry; a folder has no data of its
+// own (its data field names a node, the root's ".." none at all), so such a
+// match gives no resource and reads nothing.
+TEST_F(Archive, FolderFoundByNameGivesNoResource) {
+    ZKRMemArchive* a = mountMain();
+    ASSERT_NE(a, nullptr);
+    struct Case {
+        u32 type;
+        const char* name;
+    } cases[] = {
+        {0, ".."}, {0, "."}, {0, "sub"}, {kType("????"), ".."}, {kType("ROOT"), ".."}, {kType("TEX1"), "deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDIFileEntry* found = c.type == 0 || c.type == kType("????") ? a->findNameResource(c.name)
+                                                                     : a->findTypeResource(c.type, c.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_TRUE(found->isDirectory());  // the lookup still stops there
+        EXPECT_EQ(a->getResource(c.type, c.name), nullptr);
+        Bytes out(64, 0xEE);
+        EXPECT_EQ(a->readResource(out.data(), 64, c.type, c.name), 0u);
+        EXPECT_EQ(out, Bytes(64, 0xEE));
+        EXPECT_EQ(found->data.get(), nullptr);
+    }
+}
+
 TEST_F(Archive, NamesStoredInUpperCaseAreNeverFound) {
     ZKRMemArchive* a = mount(archive_test::build(
         "upper.arc", {"--root", "Big", "--keep-case", "--file", "File.TXT=text:x", "--file", "low.txt=text:y"}));

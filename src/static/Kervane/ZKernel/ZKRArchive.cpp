@@ -435,9 +435,14 @@ void* ZKRArchive::getResource(const char* path) {
     return entry != nullptr ? fetchResource(entry, nullptr) : nullptr;
 }
 
+// The first entry of that name decides, even a folder entry; a folder has
+// no data of its own (its data field names a node, or for the root's ".."
+// nothing), so it gives no resource rather than bytes from an offset that
+// is no offset.
 static SDIFileEntry* findByTypeAndName(const ZKRArchive* archive, u32 type, const char* name) {
-    if (type == 0 || type == 0x3F3F3F3F) return archive->findNameResource(name);
-    return archive->findTypeResource(type, name);
+    SDIFileEntry* entry =
+        type == 0 || type == 0x3F3F3F3F ? archive->findNameResource(name) : archive->findTypeResource(type, name);
+    return entry != nullptr && !entry->isDirectory() ? entry : nullptr;
 }
 
 void* ZKRArchive::getResource(u32 type, const char* name) {
