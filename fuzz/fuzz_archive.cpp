@@ -1,8 +1,8 @@
 // Fuzzes the archive parser: the input is opened as an archive image of
 // exactly its size, and when it opens, every entry is looked up by index,
-// name, folder path and type, every folder is walked with a finder, and
-// every file is read, expanded where it says it is compressed, into a
-// buffer of fixed size. Any read or write past the image or the buffer is
+// name, folder path and type and fetched by name, every folder is walked
+// with a finder, and every file is read, expanded where it says it is
+// compressed, into a buffer of fixed size. Any read or write past the image or the buffer is
 // caught by the sanitizers.
 #include <cstdint>
 #include <cstring>
@@ -26,6 +26,9 @@ void walk(ZKRMemArchive& archive) {
         std::string name(entry.mName);
         archive.findNameResource(name.c_str());
         archive.findFsResource(name.c_str(), 0);
+        // By name the first entry of that name answers, a folder entry too.
+        if (archive.readResource(buffer.data(), kBuffer, 0, name.c_str()) > kBuffer) __builtin_trap();
+        archive.getResource(0x3F3F3F3F, name.c_str());
         SDIFileEntry* file = archive.findIdxResource(i);
         if ((file->getFlags() & ARC_ATTR_DIRECTORY) != 0) {
             archive.countFile(("/" + name).c_str());

@@ -240,6 +240,41 @@ TEST_F(Archive, NamesStoredInUpperCaseAreNeverFound) {
     EXPECT_EQ(str(a->getResource("/low.txt")).substr(0, 1), "y");
 }
 
+// A name component of a query keeps its first 256 characters and hashes all
+// of them; a volume name in a path is cut to 256 characters.
+TEST_F(Archive, LongNamesAreComparedOnTheirFirst256Characters) {
+    const std::string stored(256, 'n');
+    const std::string volume(256, 'v');
+    Bytes image = archive_test::build(
+        "long.arc", {"--root", volume, "--file", stored + "=text:long", "--file", std::string(300, 'm') + "=text:m"});
+    const std::string query(300, 'n');
+    u16 hash = 0;
+    for (char c : query) hash = static_cast<u16>(hash * 3 + c);
+    // The stored name's hash made that of the longer query: the compare of
+    // the kept characters then decides.
+    const size_t entry = archive_test::layout(image).entries + archive_test::entry_named(image, stored) * 20;
+    archive_test::put32(image, entry, (archive_test::be32(image, entry) & 0xFFFF0000u) | hash);
+    ZKRMemArchive* a = mount(image);
+    ASSERT_NE(a, nullptr);
+
+    struct Case {
+        std::string path;
+        bool found;
+    } cases[] = {
+        {"/" + query, true},
+        {"/" + stored, false},  // its own hash no longer matches
+        {"/" + query.substr(0, 299), false},
+        {"/" + std::string(300, 'm'), false},  // the kept 256 never equal a longer name
+        {"/" + std::string(300, 'v') + "/" + query, true},
+        {"/" + std::string(300, 'V') + "/" + query, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 8) + "... length " + std::to_string(c.path.size()));
+        void* p = c.path.size() > 400 ? ZKRGetResource(c.path.c_str()) : a->getResource(c.path.c_str());
+        EXPECT_EQ(p != nullptr, c.found);
+    }
+}
+
 TEST_F(Archive, CurrentDirectoryAndCounts) {
     ZKRMemArchive* a = mountMain();
     ASSERT_NE(a, nullptr);
