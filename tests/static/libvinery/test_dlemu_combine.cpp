@@ -594,14 +594,15 @@ Rgba run_cycle_either_order(const Cycle& k, int cycle, const Sources& s, Rgba co
 
 // The second cycle reading the first cycle's result as b or c, with modes
 // pushed one after another in the same walk (so a stage a mode does not
-// set must not keep what the mode before left there). Every mode is either
-// computed exactly or, where no stage layout can keep the first cycle's
-// result for both stages of a pair (c reads it), reported and drawn white.
-TEST_F(DlemuCombine, SecondCycleReadingTheFirstCyclesResultIsComputedOrRefused) {
+// set must not keep what the mode before left there). Every mode is
+// translated; it is computed exactly unless no stage layout can keep the
+// first cycle's result for both stages of a pair (c reads it, or a and b
+// both do), where the pair's usual order is kept as the closest drawing.
+TEST_F(DlemuCombine, SecondCycleReadingTheFirstCyclesResultIsTranslated) {
     std::mt19937 rng(11);
     auto pick = [&](std::initializer_list<u32> codes) { return codes.begin()[rng() % codes.size()]; };
     std::uniform_real_distribution<f32> unit(0.0f, 1.0f);
-    int compared = 0, refused = 0, translated = 0;
+    int compared = 0, approximate = 0, translated = 0;
     for (int iter = 0; iter < 3000; iter++) {
         const Cycle c0 = {pick({1, 3, 4, 5, 6, 8}), pick({1, 3, 4, 5, 15}), pick({1, 3, 4, 5, 8, 10, 11, 12, 31}),
                           pick({1, 3, 4, 5, 6, 7}),  pick({1, 3, 4, 5, 6}),  pick({1, 3, 4, 5, 7}),
@@ -626,18 +627,14 @@ TEST_F(DlemuCombine, SecondCycleReadingTheFirstCyclesResultIsComputedOrRefused) 
         char what[96];
         std::snprintf(what, sizeof what, "mode %08x %08x", (u32)g.w0, (u32)g.w1);
         const bool rewritten = ((dlemu_class.combine_cmd[0] >> 24) & 0xFF) == G_SETCOMBINE_TEV;
-        if (!rewritten && auto_after == auto_before) {
-            refused++;
-            ASSERT_EQ(1, g_gx.num_tev_stages) << what;
-            expect_stage(0, kWhiteCol, kWhiteAlp, 255, 255, GX_COLOR0A0, what);
-            // Only a second-cycle c reading the first cycle's result, or a
-            // and b both reading it, leaves no layout.
-            const bool c_reads = c1.cc == COMBINED || c1.cc == 7;
-            const bool ab_read = (c1.ca == COMBINED && c1.cb == COMBINED) || (c1.aa == COMBINED && c1.ab == COMBINED);
-            EXPECT_TRUE(c_reads || ab_read) << what;
+        ASSERT_TRUE(rewritten || auto_after != auto_before) << what;
+        translated++;
+        const bool c_reads = c1.cc == COMBINED || c1.cc == 7;
+        const bool ab_read = (c1.ca == COMBINED && c1.cb == COMBINED) || (c1.aa == COMBINED && c1.ab == COMBINED);
+        if (!rewritten && (c_reads || ab_read)) {
+            approximate++;
             continue;
         }
-        translated++;
         for (int sample = 0; sample < 4; sample++) {
             const Sources s = {unit(rng), unit(rng), unit(rng), unit(rng), unit(rng), unit(rng),
                                unit(rng), unit(rng), unit(rng), unit(rng), unit(rng), unit(rng)};
@@ -652,8 +649,8 @@ TEST_F(DlemuCombine, SecondCycleReadingTheFirstCyclesResultIsComputedOrRefused) 
         }
     }
     EXPECT_GT(compared, 800);
-    EXPECT_GT(translated, 2 * refused);
-    EXPECT_GT(refused, 0);
+    EXPECT_GT(translated, 2 * approximate);
+    EXPECT_GT(approximate, 0);
     EXPECT_GT(dlemu_class.combine_auto_cnt[4], 20u);
 }
 

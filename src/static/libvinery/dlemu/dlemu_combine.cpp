@@ -241,7 +241,7 @@ struct Plan {
     u8 first[4];
     u8 second[4];
     bool subtract_first; // the pair subtracts b' x c' first, then adds a' x c'
-    int stages;          // 1 or 2; 0 when no pair can express the equation
+    int stages;          // 1 or 2
 };
 
 // Whether a translated input reads the output of the stage before.
@@ -252,7 +252,9 @@ bool reads_previous(u8 code, bool alpha) { return alpha ? code == 0 : code == 0 
 // instead, so only inputs that do not read it may go there: the usual
 // order (d' + c' a', then minus c' b') keeps b' and c' in the second
 // stage, the other order (d' - c' b', then plus c' a') keeps a' and c'
-// there. When neither fits the equation cannot be expressed.
+// there. When neither fits (c' reads it, or a' and b' both do) the usual
+// order stays: its second stage sees the pair's first stage, which draws
+// close to the equation rather than not at all.
 Plan plan_equation(const Translated& t, u8 zero, bool alpha, bool second_cycle) {
     Plan p = {};
     if (one_stage(t, zero, p.first)) {
@@ -260,11 +262,7 @@ Plan plan_equation(const Translated& t, u8 zero, bool alpha, bool second_cycle) 
         return p;
     }
     p.stages = 2;
-    if (second_cycle && (reads_previous(t.b, alpha) || reads_previous(t.c, alpha))) {
-        if (reads_previous(t.a, alpha) || reads_previous(t.c, alpha)) {
-            p.stages = 0;
-            return p;
-        }
+    if (second_cycle && reads_previous(t.b, alpha) && !reads_previous(t.a, alpha) && !reads_previous(t.c, alpha)) {
         p.subtract_first = true;
         p.first[0] = zero, p.first[1] = t.b, p.first[2] = t.c, p.first[3] = t.d;
         p.second[0] = zero, p.second[1] = t.a, p.second[2] = t.c, p.second[3] = 0;
@@ -482,9 +480,6 @@ s32 dlemu::combine_auto() {
     if (two_cycle) {
         plans[1][0] = plan_equation(colour_inputs(f, 1), TEV_C_ZERO, false, true);
         plans[1][1] = plan_equation(alpha_inputs(f, 1), TEV_A_ZERO, true, true);
-        // A pair of stages of the second cycle that would read the first
-        // stage's output where the equation means the first cycle's result.
-        if (plans[1][0].stages == 0 || plans[1][1].stages == 0) return -1;
         needed[1] = plan_stages(plans[1][0], plans[1][1]);
     }
     const int total = needed[0] + needed[1];
