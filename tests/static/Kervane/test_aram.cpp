@@ -98,6 +98,10 @@ TEST_F(AramTest, AreasSplitTheAramAfterTheReservedStart) {
         {0x100000, 0xFFFFFFFFu, PC_ARAM_SIZE - base - 0x100000, 0},
         // An audio area larger than the ARAM leaves nothing, rather than wrapping.
         {0x3000000, 0x1000, 0, 0},
+        // Areas take whole 32-byte units: odd sizes still leave the later
+        // areas in place, counted from the rounded ends.
+        {100, 0xFFFFFFFFu, PC_ARAM_SIZE - base - 128, 0},
+        {100, 0x1001, 0x1001, PC_ARAM_SIZE - base - 128 - 0x1020},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.graph);
@@ -107,12 +111,17 @@ TEST_F(AramTest, AreasSplitTheAramAfterTheReservedStart) {
         EXPECT_EQ(m->getAudioMemory(), base);
         EXPECT_EQ(m->getGraphMemSize(), c.expectGraph);
         EXPECT_EQ(m->getUserMemSize(), c.expectUser);
-        if (c.expectGraph != 0) EXPECT_EQ(m->getGraphMemory(), base + c.audio);
-        if (c.expectUser != 0) EXPECT_EQ(m->getUserMemory(), base + c.audio + c.graph);
+        const u32 audioUnits = (c.audio + 31) & ~31u, graphUnits = (c.graph + 31) & ~31u;
+        if (c.expectGraph != 0) {
+            EXPECT_EQ(m->getGraphMemory(), base + audioUnits);
+        }
+        if (c.expectUser != 0) {
+            EXPECT_EQ(m->getUserMemory(), base + audioUnits + graphUnits);
+        }
         ZKRAramHeap* heap = ZKRAram::getAramHeap();
         ASSERT_NE(heap, nullptr);
         EXPECT_EQ(heap->getHeadAddress(), m->getGraphMemory());
-        EXPECT_EQ(heap->getSize(), c.expectGraph);
+        EXPECT_EQ(heap->getSize(), c.expectGraph & ~31u);
     }
     // A second create returns the one manager.
     EXPECT_EQ(ZKRAram::create(1, 2, 3, 4, 5), ZKRAram::getManager());
@@ -358,7 +367,9 @@ TEST_F(AramTest, StreamingDecodeStopsAtDamagedOrMissingInput) {
         u32 out = 999;
         EXPECT_EQ(ZKRDecompressFromAramToMainRam(kScratch, dst.data(), c.srcLength, 400, c.fileOffset, &out), 0);
         EXPECT_EQ(out, c.expectCount);
-        if (std::string(c.name).rfind("length", 0) == 0) EXPECT_EQ(Bytes(dst.begin(), dst.begin() + out), Bytes(out, 'Q'));
+        if (std::string(c.name).rfind("length", 0) == 0) {
+            EXPECT_EQ(Bytes(dst.begin(), dst.begin() + out), Bytes(out, 'Q'));
+        }
     }
 }
 
@@ -375,6 +386,98 @@ TEST_F(AramTest, StreamingDecodeNeverReadsPastTheEndOfAram) {
     u32 out = 0;
     EXPECT_EQ(ZKRDecompressFromAramToMainRam(at, dst.data(), 0, 1000, 0, &out), 0);
     EXPECT_EQ(out, 42u);  // 48 stream bytes: five full groups and two literals of the sixth
+}
+
+// A file in memory for the stream into ARAM; it notes every read.
+class MemFile : public ZKRFile {
+public:
+    explicit MemFile(Bytes d) : data(std::move(d)) { mIsAvailable = true; }
+    bool open(const char*) override { return true; }
+    bool close() override { return true; }
+    s32 readData(void* buffer, s32 length, s32 offset) override {
+        reads.push_back(length);
+        if (offset < 0 || static_cast<size_t>(offset) >= data.size()) return 0;
+        s32 n = std::min<s32>(length, static_cast<s32>(data.size() - offset));
+        std::memcpy(buffer, data.data() + offset, n);
+        return n;
+    }
+    s32 writeData(const void*, s32, s32) override { return -1; }
+    s32 getFileSize() const override { return static_cast<s32>(data.size()); }
+    Bytes data;
+    std::vector<s32> reads;
+};
+
+// A transfer whose ARAM side runs past the end of the ARAM is not made: it
+// must not be reported as made, nor its zeros taken for data.
+TEST_F(AramTest, TransfersRunningPastTheAramFail) {
+    const Bytes data = sample(64, 4);
+    u8* src = inHeap(data);
+    const u32 last = PC_ARAM_SIZE - 32;
+    putAram(last, Bytes(32, 0x11));
+    struct Case {
+        const char* name;
+        std::function<bool()> call;  // true: reported as done
+        bool expectDone;
+    } cases[] = {
+        {"piece into the end", [&] {
+             return ZKRAramPcs(ZKRAMCommand::DIR_MRAM_TO_ARAM, reinterpret_cast<uintptr_t>(src), last, 64, nullptr);
+         }, false},
+        {"piece from the end", [&] {
+             return ZKRAramPcs(ZKRAMCommand::DIR_ARAM_TO_MRAM, last, reinterpret_cast<uintptr_t>(src), 64, nullptr);
+         }, false},
+        {"piece fitting exactly", [&] {
+             return ZKRAramPcs(ZKRAMCommand::DIR_ARAM_TO_MRAM, last, reinterpret_cast<uintptr_t>(src), 32, nullptr);
+         }, true},
+        {"main to a caller's address", [&] {
+             return ZKRAram::mainRamToAram(src, last, 64, ZKRExpandSwitch_DEFAULT, 0, arena.root, -1, nullptr) !=
+                    nullptr;
+         }, false},
+        {"aram to main", [&] {
+             return ZKRAram::aramToMainRam(last, src, 64, ZKRExpandSwitch_DEFAULT, 0, arena.root, -1, nullptr) !=
+                    nullptr;
+         }, false},
+        {"aram to main past the 4 GiB range", [&] {
+             return ZKRAram::aramToMainRam(0xFFFFFFE0u, src, 64, ZKRExpandSwitch_DEFAULT, 0, arena.root, -1,
+                                           nullptr) != nullptr;
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.expectDone);
+        // Nothing near the end of the ARAM was overwritten.
+        EXPECT_EQ(aramBytes(last, 32), Bytes(32, 0x11));
+    }
+
+    // The stream into ARAM: a chunk that does not fit ends the write with
+    // nothing counted.
+    MemFile file(sample(100, 6));
+    ZSUFileInputStream stream(&file);
+    u32 count = 9;
+    ZKRAramStreamCommand* command = ZKRAramStream::write_StreamToAram_Async(&stream, last, 100, 0, &count);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(count, 0u);
+    OSMessage total = reinterpret_cast<OSMessage>(1);
+    EXPECT_TRUE(OSReceiveMessage(&command->mMessageQueue, &total, OS_MESSAGE_NOBLOCK));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(total), 0u);
+    delete command;
+}
+
+// Yaz0 data off the 32-byte grid that ends at the end of the ARAM: the
+// decoder's whole-unit reads stop at the ARAM's end instead of losing the
+// last chunk.
+TEST_F(AramTest, StreamingDecodeOfUnalignedDataAtTheEndOfAram) {
+    Bytes packed = yaz0Head(16);
+    for (int g = 0; g < 2; g++) {
+        packed.push_back(0xFF);
+        for (int i = 0; i < 8; i++) packed.push_back(static_cast<u8>('a' + g * 8 + i));
+    }
+    const u32 at = PC_ARAM_SIZE - static_cast<u32>(packed.size());  // 34 bytes: off the grid
+    putAram(at, packed);
+    Bytes dst(16, 0);
+    u32 out = 0;
+    captureAll([&] { EXPECT_EQ(ZKRDecompressFromAramToMainRam(at, dst.data(), 0, 16, 0, &out), 0); });
+    EXPECT_EQ(out, 16u);
+    EXPECT_EQ(dst, Bytes({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p'}));
 }
 
 TEST_F(AramTest, MisalignedAddressesAreReportedAndTheCopyStillMade) {
@@ -481,24 +584,6 @@ TEST_F(AramTest, GroupIdGoesToTheBlockOfTheCurrentExpandedHeap) {
 }
 
 // ---------------------------------------------------------------- the stream
-
-class MemFile : public ZKRFile {
-public:
-    explicit MemFile(Bytes d) : data(std::move(d)) { mIsAvailable = true; }
-    bool open(const char*) override { return true; }
-    bool close() override { return true; }
-    s32 readData(void* buffer, s32 length, s32 offset) override {
-        reads.push_back(length);
-        if (offset < 0 || static_cast<size_t>(offset) >= data.size()) return 0;
-        s32 n = std::min<s32>(length, static_cast<s32>(data.size() - offset));
-        std::memcpy(buffer, data.data() + offset, n);
-        return n;
-    }
-    s32 writeData(const void*, s32, s32) override { return -1; }
-    s32 getFileSize() const override { return static_cast<s32>(data.size()); }
-    Bytes data;
-    std::vector<s32> reads;
-};
 
 TEST_F(AramTest, StreamWritesTheFileThroughTheTransferBufferInChunks) {
     ASSERT_NE(ZKRAramStream::sAramStreamObject, nullptr);

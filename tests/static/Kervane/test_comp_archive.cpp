@@ -218,8 +218,12 @@ TEST_F(CompArchive, ReadingIntoABufferExpandsFromEachPart) {
         ASSERT_LE(count, c.bufferSize);
         EXPECT_EQ(count, c.expectCount);
         const Bytes text = textBytes();
-        if (c.path[1] == '2') EXPECT_EQ(at(buffer, count), Bytes(text.begin(), text.begin() + count));
-        if (c.path[1] == '1') EXPECT_EQ(at(buffer, 100), archive_test::seq(100));
+        if (c.path[1] == '2') {
+            EXPECT_EQ(at(buffer, count), Bytes(text.begin(), text.begin() + count));
+        }
+        if (c.path[1] == '1') {
+            EXPECT_EQ(at(buffer, 100), archive_test::seq(100));
+        }
         EXPECT_EQ(buffer[c.bufferSize], 0xAA);
     }
     a->unmount();

@@ -104,7 +104,11 @@ private:
         u32 space = static_cast<u32>(mBufferEnd - at);
         u32 chunk = space < mLeft ? space : mLeft;
         mLimit = mBufferEnd - kGroupMax;
-        if (chunk == 0 || !aramToHost(mSrc + mOffset, at, round32(chunk))) {
+        // Whole 32-byte units are read, but never past the end of the ARAM.
+        u32 length = round32(chunk);
+        u32 aramLeft = ARGetSize() - (mSrc + mOffset);
+        if (length > aramLeft) length = aramLeft;
+        if (chunk == 0 || !aramToHost(mSrc + mOffset, at, length)) {
             mLeft = 0;
             mValidEnd = at;
             mLimit = at;
@@ -224,15 +228,18 @@ ZKRAram::ZKRAram(u32 audioSize, u32 graphSize, s32 priority)
     ARQInit();
     u32 total = ARGetSize();
     // Sizes that do not fit leave the later areas empty instead of wrapping.
+    // ARAlloc takes whole 32-byte units, so what an area leaves to the next
+    // is counted in those units: an odd audio or graphics size must not make
+    // the area after it one unit too large for the ARAM, and so absent.
     u32 free = total > base ? total - base : 0;
     if (audioSize > free) audioSize = free;
-    free -= audioSize;
+    free -= round32(audioSize) < free ? round32(audioSize) : free;
     u32 userSize = 0;
     if (graphSize == 0xFFFFFFFFu) {
         graphSize = free;
     } else {
         if (graphSize > free) graphSize = free;
-        userSize = free - graphSize;
+        userSize = free - (round32(graphSize) < free ? round32(graphSize) : free);
     }
 
     // ARAlloc rounds every area up to 32 bytes and reports 0 when it cannot

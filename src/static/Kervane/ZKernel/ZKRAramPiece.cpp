@@ -7,6 +7,7 @@
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRHeap.h"
 #include "Kervane/ZUtility/ZUTException.h"
+#include "sdk/ar.h"
 
 // doneDMA finds the command from its request's address.
 static_assert(std::is_standard_layout_v<ZKRAMCommand> && offsetof(ZKRAMCommand, mRequest) == 0);
@@ -83,6 +84,17 @@ bool ZKRAramPiece::sync(ZKRAMCommand* command, int mode) {
     return true;
 }
 
+namespace {
+
+// The ARAM side of a transfer lies wholly inside the ARAM.
+bool insideAram(int direction, uintptr_t src, uintptr_t dst, u32 length) {
+    const uintptr_t address = direction == ZKRAMCommand::DIR_ARAM_TO_MRAM ? src : dst;
+    const uintptr_t size = ARGetSize();
+    return address <= size && length <= size - address;
+}
+
+}  // namespace
+
 bool ZKRAramPiece::orderSync(int direction, uintptr_t src, uintptr_t dst, u32 length, ZKRAramBlock* block) {
     lock();
     ZKRAMCommand* command = orderAsync(direction, src, dst, length, block, nullptr);
@@ -93,7 +105,9 @@ bool ZKRAramPiece::orderSync(int direction, uintptr_t src, uintptr_t dst, u32 le
     bool result = sync(command, 0);
     delete command;
     unlock();
-    return result;
+    // The DMA layer leaves a transfer that runs outside the ARAM undone (a
+    // read gives zeros): the caller must not take it for data.
+    return result && insideAram(direction, src, dst, length);
 }
 
 void ZKRAramPiece::startDMA(ZKRAMCommand* command) {

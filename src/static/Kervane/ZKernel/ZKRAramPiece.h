@@ -65,7 +65,8 @@ public:
     static ZKRAMCommand* orderAsync(int direction, uintptr_t src, uintptr_t dst, u32 length, ZKRAramBlock* block,
                                     ZKRAMCommand::AsyncCallback callback);
     static bool sync(ZKRAMCommand* command, int mode);
-    // One synchronous transfer; false when it could not be ordered.
+    // One synchronous transfer; false when it could not be ordered or its
+    // ARAM side runs outside the ARAM.
     static bool orderSync(int direction, uintptr_t src, uintptr_t dst, u32 length, ZKRAramBlock* block);
     static void startDMA(ZKRAMCommand* command);
     static void doneDMA(uintptr_t request);

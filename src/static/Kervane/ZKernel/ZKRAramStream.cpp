@@ -89,8 +89,13 @@ s32 ZKRAramStream::writeToAram(ZKRAramStreamCommand* command) {
                 break;
             }
             // A short read still sends the whole chunk: the size asked for is
-            // what lands in ARAM.
-            ZKRAramPcs(ZKRAMCommand::DIR_MRAM_TO_ARAM, reinterpret_cast<uintptr_t>(buffer), address, chunk, nullptr);
+            // what lands in ARAM. A transfer that cannot be made ends the
+            // write like a failed read: nothing may be counted as written.
+            if (!ZKRAramPcs(ZKRAMCommand::DIR_MRAM_TO_ARAM, reinterpret_cast<uintptr_t>(buffer), address, chunk,
+                            nullptr)) {
+                total = 0;
+                break;
+            }
             remaining -= chunk;
             total += chunk;
             address += chunk;
