@@ -308,6 +308,37 @@ TEST_F(ArchiveDisc, CompressedFileInsideACompressedArchive) {
     }
 }
 
+// File data that is not padded to 32 bytes at the end of the disc file: the
+// whole-unit transfers stop at the file's end, and every file still reads.
+TEST_F(ArchiveDisc, UnpaddedFileDataAtTheEndOfTheFile) {
+    Bytes image = archive_test::build("tail.arc", {"--root", "tail", "--file", "a.bin=seq:64", "--file",
+                                                    "b.bin=seq:40", "--file", "c.szs=rep:300:szs"});
+    const size_t dataStart = 32 + archive_test::be32(image, 12);
+    const archive_test::Layout l = archive_test::layout(image);
+    const size_t c = l.entries + archive_test::entry_named(image, "c.szs") * 20;
+    const unsigned end = archive_test::be32(image, c + 8) + archive_test::be32(image, c + 12);
+    ASSERT_NE(end % 32, 0u);
+    image.resize(dataStart + end);
+    archive_test::put32(image, 4, static_cast<unsigned>(image.size()));
+    archive_test::put32(image, 16, end);
+    buildDisc({{"arc/tail.arc", image}});
+    for (Mode mode : kKinds) {
+        SCOPED_TRACE(name(mode));
+        ZKRArchive* a = nullptr;
+        heap_test::captureText([&] { a = mount("/arc/tail.arc", mode); });
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(at(ZKRGetResource("/tail/b.bin"), 40), seq(40));
+        Bytes out(320, 0xEE);
+        EXPECT_EQ(ZKRReadResource(out.data(), 320, "/tail/c.szs", ZKRExpandSwitch_DECOMPRESS), 300u);
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + 300), rep(300));
+        void* p = ZKRGetResource("/tail/c.szs");
+        ASSERT_NE(p, nullptr);
+        if (mode != ZKRArchive::MOUNT_MEM) EXPECT_EQ(at(p, 300), rep(300));
+        a->unmount();
+        expectAllReturned();
+    }
+}
+
 // Every block an archive takes is checked first. A mount that finds no room
 // (for its info block or image, or for its file data in ARAM) fails and
 // leaves nothing behind; a fetch that finds no room returns null, leaves the
