@@ -436,6 +436,14 @@ TEST_F(ArchiveDisc, AramKindWithoutCompressedFiles) {
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(fixed.getExpandedResSize(x), fixed.getResSize(x));
     EXPECT_EQ(fixed.getExpandedResSize(x), 64u);
+    // Once loaded, the file is served from its block: ARAM is not read again.
+    SDIFileEntry* xe = fixed.findPtrResource(x);
+    ASSERT_NE(xe, nullptr);
+    std::memset(pc_aram_get_base() + fixed.getAramAddress_Entry(xe), 0, 64);
+    EXPECT_EQ(ZKRGetResource("x.bin"), x);
+    Bytes read(64);
+    EXPECT_EQ(ZKRReadResource(read.data(), 64, "x.bin", ZKRExpandSwitch_DECOMPRESS), 64u);
+    EXPECT_EQ(read, seq(64));
 
     const u32 type = 0x524F4F54;  // "ROOT"
     SDIFileEntry* y = fixed.findTypeResource(type, "y.bin");
