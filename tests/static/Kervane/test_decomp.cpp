@@ -324,3 +324,20 @@ TEST_F(Decomp, OrdersRunAtOnceAndReportBadData) {
 }
 
 }  // namespace
+
+// The manager is one per program: a second create hands out the same one,
+// and once it is deleted a create makes a new one instead of handing out
+// the dead object.
+TEST(DecompManager, CreateAfterDeleteMakesANewManager) {
+    heap_test::RootArena arena(0x100000);
+    arena.root->becomeSystemHeap();
+    ZKRDecomp* first = ZKRDecomp::create(8);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, ZKRDecomp::create(8));
+    delete first;
+    EXPECT_EQ(nullptr, ZKRDecomp::sDecompObject);
+    ZKRDecomp* second = ZKRDecomp::create(8);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(second, ZKRDecomp::sDecompObject);
+    delete second;
+}

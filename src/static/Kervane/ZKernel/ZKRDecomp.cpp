@@ -187,7 +187,10 @@ ZKRDecompCommand::~ZKRDecompCommand() {}
 
 ZKRDecomp::ZKRDecomp(s32 priority) : ZKRThread(0x4000, 16, priority) {}
 
-ZKRDecomp::~ZKRDecomp() {}
+ZKRDecomp::~ZKRDecomp() {
+    // The manager dies with its heap; a later create must not hand it out.
+    if (sDecompObject == this) sDecompObject = nullptr;
+}
 
 ZKRDecomp* ZKRDecomp::create(s32 priority) {
     if (!sDecompObject) {
