@@ -230,6 +230,37 @@ TEST_F(CompArchive, ReadingIntoABufferExpandsFromEachPart) {
     expectAllReturned();
 }
 
+// A loaded packed file holds its expanded bytes: copying it into a buffer
+// gives those, not as many as it was stored with (a Yay0 file of bytes that
+// do not repeat is stored larger than it expands).
+TEST_F(CompArchive, LoadedPackedFilesCopyTheirExpandedBytes) {
+    buildDisc({{"packed.arc", archive_test::build("packed.arc", {"--root", "packed", "--file", "m1=seq:64", "--file",
+                                                                 "a=seq:32:aram,szp", "--file", "z=seq:33:aram,szs",
+                                                                 "--file", "d=seq:40:dvd,szp"})}});
+    ZKRCompArchive* a = mount("/packed.arc");
+    ASSERT_NE(a, nullptr);
+    struct Case {
+        const char* name;
+        u32 size;
+    } cases[] = {{"a", 32}, {"z", 33}, {"d", 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDIFileEntry* e = a->findNameResource(c.name);
+        ASSERT_NE(e, nullptr);
+        u8* p = static_cast<u8*>(a->getResource(c.name));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(at(p, c.size), archive_test::seq(c.size));
+        alignas(32) u8 buffer[256];
+        std::memset(buffer, 0xAA, sizeof buffer);
+        const u32 count = a->readResource(buffer, sizeof buffer, c.name, ZKRExpandSwitch_DECOMPRESS);
+        EXPECT_EQ(count, c.size) << "stored as " << e->data_size;
+        EXPECT_EQ(at(buffer, c.size), archive_test::seq(c.size));
+        EXPECT_EQ(buffer[c.size + 32], 0xAA);
+    }
+    a->unmount();
+    expectAllReturned();
+}
+
 TEST_F(CompArchive, WithoutAnAramPartNoBlockIsTaken) {
     ZKRCompArchive* a = mount("/noaram.arc");
     ASSERT_NE(a, nullptr);

@@ -264,7 +264,9 @@ void* ZKRCompArchive::fetchResource(SDIFileEntry* entry, u32* outSize) {
             }
             entry->data = block;
             if (outSize != nullptr) *outSize = count;
-            if (compression == ZKRCOMPRESSION_SZS) setExpandSize(entry, count);
+            // The block holds the expanded bytes of either packing: its count
+            // is what a later copy of the loaded file may take.
+            if (compression != ZKRCOMPRESSION_NONE) setExpandSize(entry, count);
         } else if (outSize != nullptr) {
             *outSize = 0;
         }
@@ -280,7 +282,10 @@ void* ZKRCompArchive::fetchResource(void* buffer, u32 bufferSize, SDIFileEntry* 
     void* data = entry->data.get();
     if (data != nullptr) {
         count = entry->data_size;
-        if (entry->isCompressed() && entry->isYAZ0Compressed()) {
+        // A packed file outside the main-memory part was loaded expanded:
+        // the stored size says nothing about its bytes (a Yay0 file may be
+        // stored larger than it expands), the recorded count does.
+        if (entry->isCompressed() && !isInMainRamPart(data)) {
             u32 expanded = getExpandSize(entry);
             if (expanded != 0) count = expanded;
         }
