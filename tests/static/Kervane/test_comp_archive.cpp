@@ -328,6 +328,37 @@ TEST_F(CompArchive, SplitsThatDoNotFitTheDataStopTheMount) {
     }
 }
 
+// A main-memory size off the 32-byte grid moves the start of the ARAM part
+// off it too: the part is still read whole into its block and nothing is
+// written into the ARAM behind the block.
+TEST_F(CompArchive, AramPartOffTheGridStaysInsideItsBlock) {
+    Bytes shifted = archive_test::build("shift.arc", {"--root", "shift", "--file", "m1=seq:100", "--file",
+                                                      "a1=seq:200:aram", "--file", "d1=seq:64:dvd"});
+    ASSERT_EQ(be32(shifted, 20), 128u);
+    ASSERT_EQ(be32(shifted, 24), 224u);
+    put32(shifted, 20, 112);  // m1 (100 bytes) still fits; a1 now lies 16 bytes into the ARAM part
+    buildDisc({{"shift.arc", shifted}});
+    // A gap of exactly the part's size, with a guard block right behind it.
+    ZKRAramBlock* gap = ZKRAllocFromAram(224, 0);
+    ZKRAramBlock* guard = ZKRAllocFromAram(64, 0);
+    ASSERT_TRUE(gap && guard);
+    std::memset(pc_aram_get_base() + guard->getAddress(), 0xEE, 64);
+    delete gap;
+
+    ZKRCompArchive* a = mount("/shift.arc");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(at(pc_aram_get_base() + guard->getAddress(), 64), Bytes(64, 0xEE));
+    u8* a1 = static_cast<u8*>(a->getResource("a1"));
+    ASSERT_NE(a1, nullptr);
+    EXPECT_EQ(at(a1, 200), archive_test::seq(200));
+    u8* m1 = static_cast<u8*>(a->getResource("m1"));
+    ASSERT_NE(m1, nullptr);
+    EXPECT_EQ(at(m1, 100), archive_test::seq(100));
+    a->unmount();
+    delete guard;
+    expectAllReturned();
+}
+
 TEST_F(CompArchive, NoRoomInAramStopsTheMount) {
     // Fill the ARAM heap.
     std::vector<ZKRAramBlock*> taken;

@@ -138,7 +138,12 @@ bool ZKRCompArchive::open(s32 entryNum) {
                 got < infoSize)
                 break;
             if (mSizeOfAramPart != 0) {
-                mAramPart = ZKRAllocFromAram(mSizeOfAramPart, ZKRAramHeap::Head);
+                // A stored part is copied in whole 32-byte units of the file:
+                // a part that does not start on such a unit (a damaged split)
+                // brings up to a unit more, which the block must hold too.
+                u32 room = mSizeOfAramPart;
+                if (mCompression == ZKRCOMPRESSION_NONE) room = round32(aramSource + mSizeOfAramPart) - aramSource;
+                mAramPart = ZKRAllocFromAram(room, ZKRAramHeap::Head);
                 if (mAramPart == nullptr) break;
                 // Only the ARAM part goes in: the disc part behind it would
                 // run past the block.
