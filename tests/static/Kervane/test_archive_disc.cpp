@@ -29,6 +29,8 @@ using Mode = ZKRArchive::EMountMode;
 
 namespace {
 
+const char kTinyHex[] = "8f3a71c2e5094bd6a81f27e9c40d5b63f19e2a7c06d8b34e952c71fa3e08d6b1";
+
 const std::vector<std::string> kDiscArgs = {
     "--root", "disc",
     "--file", "a.txt=text:alpha",
@@ -66,6 +68,9 @@ protected:
                    {"arc/whole.szp", archive_test::build("whole.szp", with(kDiscArgs, {"--pack", "yay0"}))},
                    {"arc/flat.arc", archive_test::build("flat.arc", {"--root", "flat", "--file", "x.bin=seq:64",
                                                                      "--file", "y.bin=seq:40"})},
+                   // Random bytes: packed, the file stores more than it expands to.
+                   {"arc/tiny.arc", archive_test::build("tiny.arc", {"--root", "tiny", "--file",
+                                                                     std::string("t.szp=hex:") + kTinyHex + ":szp"})},
                    {"arc/broken.arc", broken},
                    {"arc/hollow.arc", hollow},
                    {"arc/notrarc.bin", Bytes(96, 0x41)}});
@@ -466,3 +471,24 @@ TEST_F(ArchiveDisc, AramKindWithoutCompressedFiles) {
 }
 
 }  // namespace
+
+// A loaded packed file that stores more bytes than it expands to: a read into
+// a buffer copies the expanded bytes only, never past the loaded block.
+TEST_F(ArchiveDisc, LoadedPackedFileLargerThanItsExpansion) {
+    Bytes want;
+    for (size_t i = 0; i + 1 < sizeof kTinyHex; i += 2) want.push_back(std::stoi(std::string(kTinyHex + i, 2), nullptr, 16));
+    for (Mode mode : {ZKRArchive::MOUNT_ARAM, ZKRArchive::MOUNT_DVD}) {
+        SCOPED_TRACE(name(mode));
+        ZKRArchive* a = mount("/arc/tiny.arc", mode);
+        ASSERT_NE(a, nullptr);
+        void* p = ZKRGetResource("/tiny/t.szp");
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(a->getExpandedResSize(p), 32u);
+        Bytes out(256, 0xEE);
+        EXPECT_EQ(ZKRReadResource(out.data(), 256, "/tiny/t.szp", ZKRExpandSwitch_DECOMPRESS), 32u);
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + 32), want);
+        EXPECT_EQ(out[32], 0xEE);
+        a->unmount();
+        expectAllReturned();
+    }
+}

@@ -222,10 +222,12 @@ void* ZKRAramArchive::fetchResource(SDIFileEntry* entry, u32* outSize) {
             return nullptr;
         }
         entry->data = block;
-        if (compression == 2) setExpandSize(entry, count);
+        // Either packed kind may expand to fewer bytes than it stores: the
+        // loaded block holds only the expanded count.
+        if (compression != 0) setExpandSize(entry, count);
     }
     if (outSize != nullptr) {
-        u32 expanded = compression == 2 ? getExpandSize(entry) : 0;
+        u32 expanded = compression != 0 ? getExpandSize(entry) : 0;
         *outSize = expanded != 0 ? expanded : entry->data_size;
     }
     return entry->data.get();
@@ -277,7 +279,7 @@ void* ZKRAramArchive::fetchResource(void* buffer, u32 bufferSize, SDIFileEntry* 
     u32 count = entry->data_size < bufferSize ? entry->data_size : bufferSize;
     void* data = entry->data.get();
     if (data != nullptr) {
-        if (entry->isCompressed() && entry->isYAZ0Compressed()) {
+        if (entry->isCompressed()) {
             u32 expanded = getExpandSize(entry);
             if (expanded != 0) count = expanded;
         }

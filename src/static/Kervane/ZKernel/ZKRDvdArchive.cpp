@@ -153,12 +153,12 @@ bool ZKRDvdArchive::open(s32 entryNum) {
     return ok;
 }
 
-// A loaded SZS file holds its expanded bytes only when the archive itself
+// A loaded packed file holds its expanded bytes only when the archive itself
 // is stored plain: from an archive compressed as a whole a file is fetched
 // as it is stored inside it, and its recorded expanded size (which
 // getExpandedResSize finds) is then larger than what was loaded.
 bool ZKRDvdArchive::holdsExpanded(const SDIFileEntry* entry) const {
-    return mCompression == 0 && convertAttrToCompressionType(entry->getFlags()) == 2;
+    return mCompression == 0 && convertAttrToCompressionType(entry->getFlags()) != 0;
 }
 
 void* ZKRDvdArchive::fetchResource(SDIFileEntry* entry, u32* outSize) {
