@@ -16,11 +16,9 @@
 #include "Kervane/ZKernel/ZKRMemArchive.h"
 #include "archive_image.h"
 #include "heap_arena.h"
-#include "pc_disc.h"
-#include "pc_settings.h"
+#include "map_disc.h"
 #include "pi_test.h"
 #include "sdk/ar.h"
-#include "sdk/dvd.h"
 
 using archive_test::rep;
 using archive_test::seq;
@@ -63,7 +61,7 @@ protected:
         archive_test::put32(broken, 32, 0x10000000);  // more nodes than the info block holds
         Bytes hollow = plain;
         archive_test::put32(hollow, 16, 0x7FFFFFFF);  // file data far past the file
-        buildDisc({{"arc/plain.arc", plain},
+        map_disc::open_files({{"arc/plain.arc", plain},
                    {"arc/whole.szs", archive_test::build("whole.szs", with(kDiscArgs, {"--pack", "yaz0"}))},
                    {"arc/whole.szp", archive_test::build("whole.szp", with(kDiscArgs, {"--pack", "yay0"}))},
                    {"arc/flat.arc", archive_test::build("flat.arc", {"--root", "flat", "--file", "x.bin=seq:64",
@@ -84,26 +82,7 @@ protected:
         delete ZKRAramStream::sAramStreamObject;
         delete ZKRDecomp::sDecompObject;
         ZKRDecomp::sDecompObject = nullptr;
-        pc_disc_shutdown();
-        pc_dvd_reset();
-    }
-
-    void buildDisc(const std::vector<std::pair<std::string, Bytes>>& files) {
-        g_pc_settings.rom_dir[0] = '\0';
-        g_pc_settings.korean = 0;
-        g_pc_settings.ko_image[0] = '\0';
-        pc_disc_shutdown();
-        pc_dvd_reset();
-        std::vector<std::string> args = {"game.iso", "--file", "COPYDATE=text:copy"};
-        int n = 0;
-        for (const auto& f : files) {
-            std::string host = "file" + std::to_string(n++) + ".bin";
-            pi_test::write_file(host, f.second);
-            args.push_back("--file");
-            args.push_back(f.first + "=" + host);
-        }
-        ASSERT_EQ(pi_test::run_tool("make_disc.py", args), 0);
-        ASSERT_EQ(pc_disc_init(), 1);
+        map_disc::close_disc();
     }
 
     ZKRArchive* mount(const char* path, Mode mode, ZKRArchive::EMountDirection dir = ZKRArchive::MOUNT_DIRECTION_HEAD) {
@@ -326,7 +305,7 @@ TEST_F(ArchiveDisc, UnpaddedFileDataAtTheEndOfTheFile) {
     image.resize(dataStart + end);
     archive_test::put32(image, 4, static_cast<unsigned>(image.size()));
     archive_test::put32(image, 16, end);
-    buildDisc({{"arc/tail.arc", image}});
+    map_disc::open_files({{"arc/tail.arc", image}});
     for (Mode mode : kKinds) {
         SCOPED_TRACE(name(mode));
         ZKRArchive* a = nullptr;

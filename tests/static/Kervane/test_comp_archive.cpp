@@ -15,11 +15,9 @@
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "archive_image.h"
 #include "heap_arena.h"
-#include "pc_disc.h"
-#include "pc_settings.h"
+#include "map_disc.h"
 #include "pi_test.h"
 #include "sdk/ar.h"
-#include "sdk/dvd.h"
 
 namespace {
 
@@ -48,24 +46,6 @@ std::vector<std::string> splitArgs(const char* pack) {
     return args;
 }
 
-void buildDisc(const std::vector<std::pair<std::string, Bytes>>& files) {
-    g_pc_settings.rom_dir[0] = '\0';
-    g_pc_settings.korean = 0;
-    g_pc_settings.ko_image[0] = '\0';
-    pc_disc_shutdown();
-    pc_dvd_reset();
-    std::vector<std::string> args = {"game.iso", "--file", "COPYDATE=text:copy"};
-    int n = 0;
-    for (const auto& f : files) {
-        std::string host = "file" + std::to_string(n++) + ".bin";
-        pi_test::write_file(host, f.second);
-        args.push_back("--file");
-        args.push_back(f.first + "=" + host);
-    }
-    ASSERT_EQ(pi_test::run_tool("make_disc.py", args), 0);
-    ASSERT_EQ(pc_disc_init(), 1);
-}
-
 Bytes at(const void* p, size_t n) { return archive_test::bytes(p, n); }
 
 class CompArchive : public testing::Test {
@@ -79,7 +59,7 @@ protected:
                                                     "d1=seq:40:dvd"});
         odd = archive_test::build("odd.arc", {"--root", "odd", "--file", "m1=seq:64", "--file",
                                               "x=seq:32:attr=01", "--file", "d1=seq:40:dvd"});
-        buildDisc({{"plain.arc", plain},
+        map_disc::open_files({{"plain.arc", plain},
                    {"szs.arc", archive_test::build("szs.arc", splitArgs("yaz0"))},
                    {"szp.arc", archive_test::build("szp.arc", splitArgs("yay0"))},
                    {"noaram.arc", noAram},
@@ -93,8 +73,7 @@ protected:
         delete ZKRAramStream::sAramStreamObject;
         delete ZKRDecomp::sDecompObject;
         ZKRDecomp::sDecompObject = nullptr;
-        pc_disc_shutdown();
-        pc_dvd_reset();
+        map_disc::close_disc();
     }
 
     ZKRCompArchive* mount(const char* path) {
@@ -234,7 +213,7 @@ TEST_F(CompArchive, ReadingIntoABufferExpandsFromEachPart) {
 // gives those, not as many as it was stored with (a Yay0 file of bytes that
 // do not repeat is stored larger than it expands).
 TEST_F(CompArchive, LoadedPackedFilesCopyTheirExpandedBytes) {
-    buildDisc({{"packed.arc", archive_test::build("packed.arc", {"--root", "packed", "--file", "m1=seq:64", "--file",
+    map_disc::open_files({{"packed.arc", archive_test::build("packed.arc", {"--root", "packed", "--file", "m1=seq:64", "--file",
                                                                  "a=seq:32:aram,szp", "--file", "z=seq:33:aram,szs",
                                                                  "--file", "d=seq:40:dvd,szp"})}});
     ZKRCompArchive* a = mount("/packed.arc");
@@ -319,7 +298,7 @@ TEST_F(CompArchive, SplitsThatDoNotFitTheDataStopTheMount) {
         put32(b, p.at, p.value);
         files.push_back({std::string("bad") + std::to_string(files.size()) + ".arc", b});
     }
-    buildDisc(files);
+    map_disc::open_files(files);
     for (size_t i = 0; i < files.size(); i++) {
         SCOPED_TRACE(patches[i].name);
         EXPECT_EQ(mount(("/" + files[i].first).c_str()), nullptr);
@@ -337,7 +316,7 @@ TEST_F(CompArchive, AramPartOffTheGridStaysInsideItsBlock) {
     ASSERT_EQ(be32(shifted, 20), 128u);
     ASSERT_EQ(be32(shifted, 24), 224u);
     put32(shifted, 20, 112);  // m1 (100 bytes) still fits; a1 now lies 16 bytes into the ARAM part
-    buildDisc({{"shift.arc", shifted}});
+    map_disc::open_files({{"shift.arc", shifted}});
     // A gap of exactly the part's size, with a guard block right behind it.
     ZKRAramBlock* gap = ZKRAllocFromAram(224, 0);
     ZKRAramBlock* guard = ZKRAllocFromAram(64, 0);

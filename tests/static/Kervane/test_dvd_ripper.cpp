@@ -16,6 +16,7 @@
 #include "Kervane/ZKernel/ZKRDvdRipper.h"
 #include "heap_arena.h"
 #include "lz_batch.h"
+#include "map_disc.h"
 #include "pc_disc.h"
 #include "pc_settings.h"
 #include "pi_test.h"
@@ -56,38 +57,9 @@ Bytes slice(const Bytes& v, size_t from, size_t n) {
     return out;
 }
 
-// Writes the files and builds "game.iso" from them (in the order given);
-// returns the image.
-Bytes make_image(const std::vector<std::pair<std::string, Bytes>>& files) {
-    std::vector<std::string> args = {"game.iso", "--file", "COPYDATE=text:copy"};
-    int n = 0;
-    for (const auto& f : files) {
-        std::string host = "file" + std::to_string(n++) + ".bin";
-        pi_test::write_file(host, f.second);
-        args.push_back("--file");
-        args.push_back(f.first + "=" + host);
-    }
-    EXPECT_EQ(pi_test::run_tool("make_disc.py", args), 0);
-    return pi_test::read_file("game.iso");
-}
-
-// Writes the image as "game.iso" and opens it as the program does.
-void open_image(const Bytes& image) {
-    g_pc_settings.rom_dir[0] = '\0';
-    g_pc_settings.korean = 0;
-    g_pc_settings.ko_image[0] = '\0';
-    pc_disc_shutdown();
-    pc_dvd_reset();
-    ASSERT_FALSE(image.empty());
-    pi_test::write_file("game.iso", image);
-    ASSERT_EQ(pc_disc_init(), 1);
-}
-
-void reopen_disc() {
-    pc_disc_shutdown();
-    pc_dvd_reset();
-    ASSERT_EQ(pc_disc_init(), 1);
-}
+using map_disc::make_image;
+using map_disc::open_image;
+using map_disc::reopen_disc;
 
 // A Yaz0 stream whose third item refers before the start of the output.
 Bytes hostile_szs() {
@@ -139,8 +111,7 @@ protected:
     void TearDown() override {
         ZKRDvdRipper::sSZSBufferSize = 0x400;
         ZKRDvdRipper::errorRetry = true;
-        pc_disc_shutdown();
-        pc_dvd_reset();
+        map_disc::close_disc();
     }
 
     void* load(const char* path, u8* dst, int expand, u32 maxSize, u32 offset, int* compression, u32* size) {

@@ -18,6 +18,7 @@
 #include "Kervane/ZKernel/ZKRDvdRipper.h"
 #include "heap_arena.h"
 #include "lz_batch.h"
+#include "map_disc.h"
 #include "pc_disc.h"
 #include "pc_settings.h"
 #include "pi_test.h"
@@ -74,17 +75,8 @@ protected:
         pi_test::ScratchDir scratch;
         const Bytes data = sample(24000);
         sPacked.fill({{"yaz0.py", data, {}}, {"yay0.py", data, {}}});
-        std::vector<std::string> args = {"game.iso", "--file", "COPYDATE=text:copy"};
-        int n = 0;
         const Bytes szs = sPacked.encode("yaz0.py", data), szp = sPacked.encode("yay0.py", data);
-        for (const auto& f : files(sample(1000, 5), szs, szp)) {
-            std::string host = "file" + std::to_string(n++) + ".bin";
-            pi_test::write_file(host, f.second);
-            args.push_back("--file");
-            args.push_back(f.first + "=" + host);
-        }
-        ASSERT_EQ(pi_test::run_tool("make_disc.py", args), 0);
-        sImage = pi_test::read_file("game.iso");
+        sImage = map_disc::make_image(files(sample(1000, 5), szs, szp));
     }
 
     static std::vector<std::pair<std::string, Bytes>> files(const Bytes& plain, const Bytes& szs, const Bytes& szp) {
@@ -98,21 +90,13 @@ protected:
         plain = sample(1000, 5);
         szs = sPacked.encode("yaz0.py", data);
         szp = sPacked.encode("yay0.py", data);
-        g_pc_settings.rom_dir[0] = '\0';
-        g_pc_settings.korean = 0;
-        g_pc_settings.ko_image[0] = '\0';
-        pc_disc_shutdown();
-        pc_dvd_reset();
-        ASSERT_FALSE(sImage.empty());
-        pi_test::write_file("game.iso", sImage);
-        ASSERT_EQ(pc_disc_init(), 1);
+        map_disc::open_image(sImage);
         blocksBefore = ZKRAramHeap::sAramList.getNumLinks();
         freeBefore = root->getTotalFreeSize();
     }
     void TearDown() override {
         ZKRDvdAramRipper::sSZSBufferSize = 0x400;
-        pc_disc_shutdown();
-        pc_dvd_reset();
+        map_disc::close_disc();
         EXPECT_EQ(ZKRAramHeap::sAramList.getNumLinks(), blocksBefore);
         EXPECT_EQ(root->getTotalFreeSize(), freeBefore);
     }
@@ -245,9 +229,7 @@ TEST_F(AramRipper, ACutShortImageFailsTheLoad) {
     u32 offset = 0, length = 0;
     ASSERT_TRUE(pc_disc_find_file("szs.bin", &offset, &length));
     std::filesystem::resize_file("game.iso", offset + 600);
-    pc_disc_shutdown();
-    pc_dvd_reset();
-    ASSERT_EQ(pc_disc_init(), 1);
+    ASSERT_NO_FATAL_FAILURE(map_disc::reopen_disc());
     struct Case {
         int expand;
         int polls;  // frames waited between read attempts
