@@ -4,6 +4,7 @@
 #include "pc_keybindings.h"
 #include "pc_pad_internal.h"
 #include "sdk/pad.h"
+#include "virtual_controller.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -230,8 +231,7 @@ TEST_F(PadInput, AnOpenChatBoxTakesEveryKeyAndZeroesThePad) {
     EXPECT_EQ(p.stickY, 80);
 }
 
-// A virtual SDL game controller; SDL's default mapping of a virtual
-// controller follows SDL's button and axis order.
+// What the virtual controller was last asked to rumble with.
 struct Rumble {
     int calls = 0;
     u16 low = 0, high = 0;
@@ -244,54 +244,19 @@ int SDLCALL on_rumble(void*, Uint16 low, Uint16 high) {
     return 0;
 }
 
-class PadController : public PadInput {
+class PadController : public PadInput, protected pad_test::VirtualController {
 protected:
     void SetUp() override {
         PadInput::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         g_rumble = {};
-        attach();
+        rumble = on_rumble;
+        open();
     }
     void TearDown() override {
         PADCleanup();
-        detach();
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        close();
         PadInput::TearDown();
     }
-    void attach() {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.Rumble = on_rumble;
-        index = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(index, 0) << SDL_GetError();
-        ASSERT_TRUE(SDL_IsGameController(index));
-        joy = SDL_JoystickOpen(index);
-        ASSERT_NE(joy, nullptr) << SDL_GetError();
-        // Triggers at rest.
-        axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
-        axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
-    }
-    void detach() {
-        if (joy) SDL_JoystickClose(joy);
-        joy = nullptr;
-        if (index >= 0) SDL_JoystickDetachVirtual(index);
-        index = -1;
-    }
-    void axis(SDL_GameControllerAxis a, s16 v) {
-        SDL_JoystickSetVirtualAxis(joy, a, v);
-        SDL_JoystickUpdate();
-    }
-    void button(SDL_GameControllerButton b, bool down) {
-        SDL_JoystickSetVirtualButton(joy, b, down ? 1 : 0);
-        SDL_JoystickUpdate();
-    }
-    int index = -1;
-    SDL_Joystick* joy = nullptr;
 };
 
 TEST_F(PadController, ButtonsAsBound) {

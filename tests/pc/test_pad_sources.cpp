@@ -6,6 +6,7 @@
 #include "pc_keybindings.h"
 #include "pc_pad_internal.h"
 #include "sdk/pad.h"
+#include "virtual_controller.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -163,44 +164,22 @@ TEST_F(PadSources, TheChatKeyOnTheKeyboardNeverAsksForTheChatBox) {
 }
 
 // A virtual SDL game controller whose MISC1 button is bound to Chat.
-class PadSourcesController : public PadSources {
+class PadSourcesController : public PadSources, protected pad_test::VirtualController {
 protected:
     void SetUp() override {
         PadSources::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         for (auto& pair : g_pc_keybindings.pad)
             for (s32& input : pair)
                 if (input == SDL_CONTROLLER_BUTTON_MISC1) input = PC_PAD_NONE;
         g_pc_keybindings.pad[PC_BIND_CHAT][0] = SDL_CONTROLLER_BUTTON_MISC1;
         g_pc_keybindings.pad[PC_BIND_CHAT][1] = PC_PAD_NONE;
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        index = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(index, 0) << SDL_GetError();
-        joy = SDL_JoystickOpen(index);
-        ASSERT_NE(joy, nullptr) << SDL_GetError();
-        SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
-        SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
-        SDL_JoystickUpdate();
+        open();
     }
     void TearDown() override {
         PADCleanup();
-        if (joy) SDL_JoystickClose(joy);
-        if (index >= 0) SDL_JoystickDetachVirtual(index);
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        close();
         PadSources::TearDown();
     }
-    void press(SDL_GameControllerButton b, bool down) {
-        SDL_JoystickSetVirtualButton(joy, b, down ? 1 : 0);
-        SDL_JoystickUpdate();
-    }
-    int index = -1;
-    SDL_Joystick* joy = nullptr;
 };
 
 TEST_F(PadSourcesController, AChatPressAsksForTheChatBoxOncePerPress) {
@@ -209,7 +188,7 @@ TEST_F(PadSourcesController, AChatPressAsksForTheChatBoxOncePerPress) {
         int requests;
     } steps[] = {{false, 0}, {true, 1}, {true, 1}, {true, 1}, {false, 1}, {true, 2}, {false, 2}};
     for (const auto& s : steps) {
-        press(SDL_CONTROLLER_BUTTON_MISC1, s.down);
+        button(SDL_CONTROLLER_BUTTON_MISC1, s.down);
         EXPECT_EQ(read0().button, 0);
         EXPECT_EQ(src.chat_requests, s.requests);
     }
