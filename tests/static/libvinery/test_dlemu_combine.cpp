@@ -3,7 +3,7 @@
 // general translation, the report of modes nothing can express, and a
 // differential check of the translated TEV stages against the combiner
 // equation (a - b) * c + d.
-#include "dl_encode.h"
+#include "dlemu_fixture.h"
 
 #include "pc_main.h"
 
@@ -62,37 +62,21 @@ enum : u32 {
 };
 enum : u32 { TWO_CYCLE = 0x100000 };
 
-class DlemuCombine : public gx_test::GxRecording {
+class DlemuCombine : public dlemu_test::DlemuRecording {
 protected:
     void SetUp() override {
-        GxRecording::SetUp();
-        saved_verbose_ = g_pc_verbose;
-        dlemu_init();
+        DlemuRecording::SetUp();
         // The report list lives for the whole run; each test starts empty.
         std::memset(dlemu::highlow_errs, 0, sizeof dlemu::highlow_errs);
         dlemu::last_highlow = 0;
     }
-    void TearDown() override {
-        dlemu_cleanup();
-        g_pc_verbose = saved_verbose_;
-        GxRecording::TearDown();
-    }
 
-    u32 walk(std::initializer_list<Gfx> records) {
-        List& l = lists_.emplace_back();
-        l.add(records);
-        l.add(end());
-        return dlemu_class.dlemu_taskstart_r(l.data());
-    }
     // Stores one combiner command through its handler, then pushes it.
     void store_and_push(const Gfx& g, u32 othermode_h = 0) {
         walk({g});
         dlemu_class.othermode_h = othermode_h;
         dlemu_class.combine();
     }
-
-    std::deque<List> lists_;
-    s32 saved_verbose_ = 0;
 };
 
 void expect_stage(int s, const u32 col[4], const u32 alp[4], s32 coord, s32 map, s32 chan, const char* what) {

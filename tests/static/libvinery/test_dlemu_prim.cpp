@@ -3,7 +3,7 @@
 // single, double and packed triangle and quad forms, the texture scale,
 // texture matrices and generation, and the screen rectangles, each checked
 // on the GX state and the vertex batches the recording back end receives.
-#include "dl_encode.h"
+#include "dlemu_fixture.h"
 
 #include "../../pc/gx_recording_backend.h"
 #include "pc_gx_config.h"
@@ -75,30 +75,7 @@ std::vector<int> reds(const gx_test::Draw& d) {
     return r;
 }
 
-class DlemuPrim : public gx_test::GxRecording {
-protected:
-    void SetUp() override {
-        GxRecording::SetUp();
-        saved_verbose_ = g_pc_verbose;
-        dlemu_init();
-        rec_ = gx_test::Recorder{};
-    }
-    void TearDown() override {
-        dlemu_cleanup();
-        g_pc_verbose = saved_verbose_;
-        GxRecording::TearDown();
-    }
-
-    u32 walk(std::initializer_list<Gfx> records) {
-        List& l = lists_.emplace_back();
-        l.add(records);
-        l.add(end());
-        return dlemu_class.dlemu_taskstart_r(l.data());
-    }
-
-    std::deque<List> lists_;
-    s32 saved_verbose_ = 0;
-};
+using DlemuPrim = dlemu_test::DlemuRecording;
 
 TEST_F(DlemuPrim, ModelSpaceBatchGoesThroughTheListMatrix) {
     const auto v = numbered(true);

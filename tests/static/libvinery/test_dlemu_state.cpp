@@ -1,7 +1,7 @@
 // Render-state commands of the display-list emulator and the dirty check
 // that pushes them to GX before each primitive: colours, depth, blend, alpha
 // test, culling, fog, scissor, lights and colour channels.
-#include "dl_encode.h"
+#include "dlemu_fixture.h"
 
 #include "../../pc/gx_recording_backend.h"
 
@@ -49,25 +49,8 @@ enum : u32 { G_FOG = 0x10000, G_LIGHTING = 0x20000, G_CULL_FRONT = 0x200, G_CULL
 const ListVtx kTri[3] = {vertex(0, 0, 0, 0, 0, 1, 2, 3, 4, 1), vertex(10, 0, 0, 0, 0, 5, 6, 7, 8, 1),
                          vertex(0, 10, 0, 0, 0, 9, 10, 11, 12, 1)};
 
-class DlemuState : public gx_test::GxRecording {
+class DlemuState : public dlemu_test::DlemuRecording {
 protected:
-    void SetUp() override {
-        GxRecording::SetUp();
-        dlemu_init();
-        rec_ = gx_test::Recorder{};
-    }
-    void TearDown() override {
-        dlemu_cleanup();
-        GxRecording::TearDown();
-    }
-
-    // Walks the records with an end appended.
-    u32 walk(std::initializer_list<Gfx> records) {
-        List& l = lists_.emplace_back();
-        l.add(records);
-        l.add(end());
-        return dlemu_class.dlemu_taskstart_r(l.data());
-    }
     // Records, then one triangle over kTri.
     u32 walk_tri(std::initializer_list<Gfx> records) {
         List& l = lists_.emplace_back();
@@ -75,8 +58,6 @@ protected:
         l.add({vtx(kTri, 3, 0), tri1(0, 1, 2), end()});
         return dlemu_class.dlemu_taskstart_r(l.data());
     }
-
-    std::deque<List> lists_;
 };
 
 void expect_rgba(const f32 got[4], u8 r, u8 g, u8 b, u8 a) {
