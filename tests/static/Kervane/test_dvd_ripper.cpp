@@ -20,42 +20,21 @@
 #include "pc_disc.h"
 #include "pc_settings.h"
 #include "pi_test.h"
+#include "sample_bytes.h"
 #include "sdk/dvd.h"
 
 namespace {
 
 using Bytes = std::vector<u8>;
 
-Bytes sample(size_t n, u32 seed = 7) {
-    Bytes v;
-    u32 x = seed;
-    while (v.size() < n) {
-        x = x * 1103515245u + 12345u;
-        const u32 kind = (x >> 16) % 3;
-        for (int i = 0; i < 64 && v.size() < n; i++) {
-            if (kind == 0) {
-                v.push_back(static_cast<u8>('a' + i % 5));
-            } else if (kind == 1 && v.size() > 2500) {
-                v.push_back(v[v.size() - 2500]);
-            } else {
-                x = x * 1103515245u + 12345u;
-                v.push_back(static_cast<u8>(x >> 24));
-            }
-        }
-    }
-    return v;
-}
+Bytes sample(size_t n, u32 seed = 7) { return sample_bytes::make(n, seed, {'a', 5, 2500}); }
 
 Bytes cat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-Bytes slice(const Bytes& v, size_t from, size_t n) {
-    Bytes out(n, 0);
-    for (size_t i = 0; i < n && from + i < v.size(); i++) out[i] = v[from + i];
-    return out;
-}
+using sample_bytes::slice;
 
 using map_disc::make_image;
 using map_disc::open_image;
