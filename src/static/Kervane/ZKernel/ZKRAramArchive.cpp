@@ -26,45 +26,24 @@ ZKRAramArchive::ZKRAramArchive(s32 entryNum, EMountDirection direction)
     setMounted();
 }
 
-// Frees what a mounted archive holds.
-static void releaseAram(ZKRAramArchive* archive) {
-    if (archive->mArcInfoBlock != nullptr) {
-        if (archive->mFiles != nullptr) {
-            for (u32 i = 0; i < archive->mArcInfoBlock->num_file_entries; i++) {
-                void* data = archive->mFiles[i].data.get();
-                if (data != nullptr) {
-                    ZKRHeap::free(data, archive->mArcHeap);
-                    archive->mFiles[i].data = nullptr;
-                }
-            }
-        }
-        ZKRHeap::free(archive->mArcInfoBlock, archive->mArcHeap);
-    }
-    if (archive->mExpandedSize != nullptr) ZKRHeap::free(archive->mExpandedSize, archive->mArcHeap);
-    delete archive->mDvdFile;
-    delete archive->mBlock;
-    archive->mArcInfoBlock = nullptr;
-    archive->mNodes = nullptr;
-    archive->mFiles = nullptr;
-    archive->mStringTable = nullptr;
-    archive->mExpandedSize = nullptr;
-    archive->mDvdFile = nullptr;
-    archive->mBlock = nullptr;
-}
-
 ZKRAramArchive::~ZKRAramArchive() {
     if (mIsMounted) {
-        releaseAram(this);
+        release();
         leaveVolumeList();
     }
 }
 
+void ZKRAramArchive::release() {
+    freeLoadedResources();
+    releaseInfoBlock();
+    delete mDvdFile;
+    delete mBlock;
+    mDvdFile = nullptr;
+    mBlock = nullptr;
+}
+
 bool ZKRAramArchive::open(s32 entryNum) {
-    mArcInfoBlock = nullptr;
-    mNodes = nullptr;
-    mFiles = nullptr;
-    mStringTable = nullptr;
-    mExpandedSize = nullptr;
+    clearTables();
     mBlock = nullptr;
     mDvdFile = nullptr;
 
@@ -80,54 +59,17 @@ bool ZKRAramArchive::open(s32 entryNum) {
 
     bool ok = false;
     SArcHeader* header = static_cast<SArcHeader*>(ZKRHeap::alloc(sizeof(SArcHeader), -32, system));
-    if (header != nullptr) {
-        std::memset(header, 0, sizeof(SArcHeader));
-        int compression = 0;
-        u32 got = 0;
-        if (ZKRDvdRipper::loadToMainRAM(entryNum, reinterpret_cast<u8*>(header), ZKRExpandSwitch_DECOMPRESS,
-                                        sizeof(SArcHeader), nullptr, ZKRDvdRipper::ALLOC_DIRECTION_FORWARD, 0,
-                                        &compression, &got) != nullptr &&
-            got >= sizeof(SArcHeader)) {
-            mCompression = compression;
-            swapHeader(header);
-            OSReport("[PC] RARC header: sig=%08x len=%u hdrlen=%u dataoff=%u datalen=%u\n", header->signature,
-                     header->file_length, header->header_length, header->file_data_offset, header->file_data_length);
-            ok = checkHeader(header);
-        }
+    if (header != nullptr && readHeader(entryNum, header)) {
+        OSReport("[PC] RARC header: sig=%08x len=%u hdrlen=%u dataoff=%u datalen=%u\n", header->signature,
+                 header->file_length, header->header_length, header->file_data_offset, header->file_data_length);
+        ok = checkHeader(header);
     }
-
-    const u32 infoSize = ok ? round32(header->file_data_offset) : 0;
-    if (ok && infoSize != 0) {
-        mArcInfoBlock = static_cast<SArcInfo*>(ZKRHeap::alloc(infoSize, head ? 32 : -32, mArcHeap));
-    }
-    ok = ok && mArcInfoBlock != nullptr;
+    ok = ok && loadInfoBlock(entryNum, header, head);
     if (ok) {
-        std::memset(mArcInfoBlock, 0, infoSize);
-        u32 got = 0;
-        ok = ZKRDvdRipper::loadToMainRAM(entryNum, reinterpret_cast<u8*>(mArcInfoBlock), ZKRExpandSwitch_DECOMPRESS,
-                                         infoSize, nullptr, ZKRDvdRipper::ALLOC_DIRECTION_FORWARD, 32, nullptr,
-                                         &got) != nullptr &&
-             got >= header->file_data_offset;
-        ok = ok && setupInfoBlock(mArcInfoBlock, header->file_data_offset, header->file_data_length, true);
-        if (ok) {
-            OSReport("[PC] RARC info: nodes=%u files=%u\n", mArcInfoBlock->num_nodes,
-                     mArcInfoBlock->num_file_entries);
-        }
+        OSReport("[PC] RARC info: nodes=%u files=%u\n", mArcInfoBlock->num_nodes,
+                 mArcInfoBlock->num_file_entries);
     }
-
-    if (ok) {
-        bool anyCompressed = false;
-        for (u32 i = 0; i < mArcInfoBlock->num_file_entries; i++) {
-            u8 flags = mFiles[i].getFlags();
-            if ((flags & ARC_ATTR_FILE) != 0 && (flags & ARC_ATTR_COMPRESSED) != 0) anyCompressed = true;
-        }
-        if (anyCompressed) {
-            u32 bytes = mArcInfoBlock->num_file_entries * 4;
-            mExpandedSize = static_cast<u32*>(ZKRHeap::alloc(bytes, 32, mArcHeap));
-            if (mExpandedSize == nullptr) ok = false;
-            else std::memset(mExpandedSize, 0, bytes);
-        }
-    }
+    ok = ok && allocExpandedSizeTable();
 
     if (ok) {
         const u32 dataSize = round32(header->file_data_length);
@@ -149,15 +91,9 @@ bool ZKRAramArchive::open(s32 entryNum) {
 
     if (header != nullptr) ZKRHeap::free(header, system);
     if (!ok) {
-        if (mArcInfoBlock != nullptr) ZKRHeap::free(mArcInfoBlock, mArcHeap);
-        if (mExpandedSize != nullptr) ZKRHeap::free(mExpandedSize, mArcHeap);
+        releaseInfoBlock();
         delete mBlock;
         delete mDvdFile;
-        mArcInfoBlock = nullptr;
-        mNodes = nullptr;
-        mFiles = nullptr;
-        mStringTable = nullptr;
-        mExpandedSize = nullptr;
         mBlock = nullptr;
         mDvdFile = nullptr;
         mMountMode = UNKNOWN_MOUNT_MODE;
@@ -198,7 +134,7 @@ bool ZKRAramArchive::mountFixed(const char* path, EMountDirection direction) {
 void ZKRAramArchive::unmountFixed() {
     if (sCurrentVolume == this) sCurrentVolume = nullptr;
     if (!mIsMounted) return;
-    releaseAram(this);
+    release();
     leaveVolumeList();
 }
 

@@ -24,6 +24,9 @@ public:
     void unmountFixed();
     void fixedInit(s32 entryNum, EMountDirection direction);
     bool open(s32 entryNum);
+    // Frees what a mounted archive holds: its loaded resources, tables, ARAM
+    // block and disc file.
+    void release();
 
     // The ARAM address of an entry's data (0 for no entry).
     u32 getAramAddress_Entry(SDIFileEntry* entry);

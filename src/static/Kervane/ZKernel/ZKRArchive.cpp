@@ -5,6 +5,7 @@
 #include "Kervane/ZKernel/ZKRAramArchive.h"
 #include "Kervane/ZKernel/ZKRCompArchive.h"
 #include "Kervane/ZKernel/ZKRDvdArchive.h"
+#include "Kervane/ZKernel/ZKRDvdRipper.h"
 #include "Kervane/ZKernel/ZKRFileFinder.h"
 #include "Kervane/ZKernel/ZKRHeap.h"
 #include "Kervane/ZKernel/ZKRMemArchive.h"
@@ -14,11 +15,12 @@ u32 ZKRArchive::sCurrentDirID = 0;
 
 namespace {
 
-u16 nameHashStep(u16 hash, char c) {
+u8 lowerCase(char c) {
     u8 b = static_cast<u8>(c);
-    if (b >= 'A' && b <= 'Z') b = static_cast<u8>(b - 'A' + 'a');
-    return static_cast<u16>(hash * 3 + b);
+    return b >= 'A' && b <= 'Z' ? static_cast<u8>(b - 'A' + 'a') : b;
 }
+
+u16 nameHashStep(u16 hash, char c) { return static_cast<u16>(hash * 3 + lowerCase(c)); }
 
 void swapNode(SArcNode* node) {
     node->type = pc_bswap32(node->type);
@@ -109,31 +111,14 @@ bool checkInfoBlock(SArcInfo* info, u32 infoSize, u32 dataLength, bool swap) {
 // ---------------------------------------------------------------------------
 // names
 
-void ZKRArchive::CArcName::store(const char* text) {
-    mHash = 0;
-    u32 n = 0;
-    for (; *text != '\0'; text++) {
-        mHash = nameHashStep(mHash, *text);
-        if (n < 256) {
-            u8 b = static_cast<u8>(*text);
-            if (b >= 'A' && b <= 'Z') b = static_cast<u8>(b - 'A' + 'a');
-            mData[n++] = static_cast<char>(b);
-        }
-    }
-    mData[n] = '\0';
-    mLength = static_cast<u16>(n);
-}
+void ZKRArchive::CArcName::store(const char* text) { store(text, '\0'); }
 
 const char* ZKRArchive::CArcName::store(const char* text, char separator) {
     mHash = 0;
     u32 n = 0;
     for (; *text != '\0' && *text != separator; text++) {
         mHash = nameHashStep(mHash, *text);
-        if (n < 256) {
-            u8 b = static_cast<u8>(*text);
-            if (b >= 'A' && b <= 'Z') b = static_cast<u8>(b - 'A' + 'a');
-            mData[n++] = static_cast<char>(b);
-        }
+        if (n < 256) mData[n++] = static_cast<char>(lowerCase(*text));
     }
     mData[n] = '\0';
     mLength = static_cast<u16>(n);
@@ -213,6 +198,78 @@ bool ZKRArchive::setupInfoBlock(SArcInfo* info, u32 infoSize, u32 dataLength, bo
     return true;
 }
 
+bool ZKRArchive::readHeader(s32 entryNum, SArcHeader* header) {
+    std::memset(header, 0, sizeof(SArcHeader));
+    int compression = 0;
+    u32 got = 0;
+    if (ZKRDvdRipper::loadToMainRAM(entryNum, reinterpret_cast<u8*>(header), ZKRExpandSwitch_DECOMPRESS,
+                                    sizeof(SArcHeader), nullptr, ZKRDvdRipper::ALLOC_DIRECTION_FORWARD, 0,
+                                    &compression, &got) == nullptr ||
+        got < sizeof(SArcHeader))
+        return false;
+    mCompression = compression;
+    swapHeader(header);
+    return true;
+}
+
+bool ZKRArchive::loadInfoBlock(s32 entryNum, const SArcHeader* header, bool head) {
+    // Whole 32-byte units; an offset that would not round within 32 bits
+    // gives no block.
+    const u32 dataOffset = header->file_data_offset;
+    const u32 infoSize = dataOffset > 0xFFFFFFE0u ? 0 : (dataOffset + 31) & ~31u;
+    if (infoSize == 0) return false;
+    mArcInfoBlock = static_cast<SArcInfo*>(ZKRHeap::alloc(infoSize, head ? 32 : -32, mArcHeap));
+    if (mArcInfoBlock == nullptr) return false;
+    std::memset(mArcInfoBlock, 0, infoSize);
+    u32 got = 0;
+    if (ZKRDvdRipper::loadToMainRAM(entryNum, reinterpret_cast<u8*>(mArcInfoBlock), ZKRExpandSwitch_DECOMPRESS,
+                                    infoSize, nullptr, ZKRDvdRipper::ALLOC_DIRECTION_FORWARD, 32, nullptr,
+                                    &got) == nullptr ||
+        got < dataOffset)
+        return false;
+    return setupInfoBlock(mArcInfoBlock, dataOffset, header->file_data_length, true);
+}
+
+bool ZKRArchive::allocExpandedSizeTable(u8 except) {
+    const u32 n = mArcInfoBlock->num_file_entries;
+    bool anyPacked = false;
+    for (u32 i = 0; i < n; i++) {
+        const u8 flags = mFiles[i].getFlags();
+        if ((flags & ARC_ATTR_FILE) != 0 && (flags & ARC_ATTR_COMPRESSED) != 0 && (flags & except) == 0)
+            anyPacked = true;
+    }
+    if (!anyPacked) return true;
+    mExpandedSize = static_cast<u32*>(ZKRHeap::alloc(n * 4, 32, mArcHeap));
+    if (mExpandedSize == nullptr) return false;
+    std::memset(mExpandedSize, 0, n * 4);
+    return true;
+}
+
+void ZKRArchive::clearTables() {
+    mArcInfoBlock = nullptr;
+    mNodes = nullptr;
+    mFiles = nullptr;
+    mStringTable = nullptr;
+    mExpandedSize = nullptr;
+}
+
+void ZKRArchive::freeLoadedResources() {
+    if (mArcInfoBlock == nullptr || mFiles == nullptr) return;
+    for (u32 i = 0; i < mArcInfoBlock->num_file_entries; i++) {
+        void* data = mFiles[i].data.get();
+        if (data != nullptr) {
+            ZKRHeap::free(data, mArcHeap);
+            mFiles[i].data = nullptr;
+        }
+    }
+}
+
+void ZKRArchive::releaseInfoBlock() {
+    if (mArcInfoBlock != nullptr) ZKRHeap::free(mArcInfoBlock, mArcHeap);
+    if (mExpandedSize != nullptr) ZKRHeap::free(mExpandedSize, mArcHeap);
+    clearTables();
+}
+
 bool pcSwapMemImage(SArcHeader* header, u32 size) {
     if (header == nullptr || size < sizeof(SArcHeader)) return false;
     if ((reinterpret_cast<uintptr_t>(header) & 3) != 0) return false;
@@ -264,11 +321,15 @@ ZKRArchive* ZKRArchive::mount(s32 entryNum, EMountMode mode, ZKRHeap* heap, EMou
     return archive;
 }
 
-ZKRFileLoader* ZKRArchive::check_mount_already(s32 entryNum) {
-    for (ZSULink<ZKRFileLoader>* link = sVolumeList.getFirst(); link != nullptr; link = link->getNext()) {
+// The archive of the disc file already mounted (from heap unless anyHeap),
+// with one more mount; null when there is none.
+static ZKRFileLoader* mountAgain(s32 entryNum, bool anyHeap, const ZKRHeap* heap) {
+    for (ZSULink<ZKRFileLoader>* link = ZKRFileLoader::sVolumeList.getFirst(); link != nullptr;
+         link = link->getNext()) {
         ZKRFileLoader* loader = link->getObject();
-        if (loader->getVolumeType() != VOLUME_TYPE_RARC) continue;
-        if (static_cast<ZKRArchive*>(loader)->mEntryNum == entryNum) {
+        if (loader->getVolumeType() != ZKRFileLoader::VOLUME_TYPE_RARC) continue;
+        ZKRArchive* archive = static_cast<ZKRArchive*>(loader);
+        if (archive->mEntryNum == entryNum && (anyHeap || archive->mArcHeap == heap)) {
             loader->mMountCount++;
             return loader;
         }
@@ -276,18 +337,10 @@ ZKRFileLoader* ZKRArchive::check_mount_already(s32 entryNum) {
     return nullptr;
 }
 
+ZKRFileLoader* ZKRArchive::check_mount_already(s32 entryNum) { return mountAgain(entryNum, true, nullptr); }
+
 ZKRFileLoader* ZKRArchive::check_mount_already(s32 entryNum, ZKRHeap* heap) {
-    if (heap == nullptr) heap = ZKRHeap::getCurrentHeap();
-    for (ZSULink<ZKRFileLoader>* link = sVolumeList.getFirst(); link != nullptr; link = link->getNext()) {
-        ZKRFileLoader* loader = link->getObject();
-        if (loader->getVolumeType() != VOLUME_TYPE_RARC) continue;
-        ZKRArchive* archive = static_cast<ZKRArchive*>(loader);
-        if (archive->mEntryNum == entryNum && archive->mArcHeap == heap) {
-            loader->mMountCount++;
-            return loader;
-        }
-    }
-    return nullptr;
+    return mountAgain(entryNum, false, heap != nullptr ? heap : ZKRHeap::getCurrentHeap());
 }
 
 ZKRArchive* ZKRMountArchive(const char* path, ZKRArchive::EMountMode mode, ZKRHeap* heap,
@@ -311,6 +364,15 @@ bool ZKRArchive::isSameName(CArcName& key, u32 nameOffset, u16 hash) const {
     return std::memcmp(name, key.getString(), length) == 0 && name[length] == '\0';
 }
 
+// The first entry of the directory with the key's name, or null.
+static SDIFileEntry* findInDirectory(const ZKRArchive* archive, const SArcNode* node, ZKRArchive::CArcName& key) {
+    for (u32 i = 0; i < node->num_entries; i++) {
+        SDIFileEntry* entry = &archive->getFiles()[node->first_file_index + i];
+        if (archive->isSameName(key, entry->getNameOffset(), entry->name_hash)) return entry;
+    }
+    return nullptr;
+}
+
 SArcNode* ZKRArchive::findDirectory(const char* path, u32 dirIndex) const {
     if (mNodes == nullptr) return nullptr;
     while (true) {
@@ -318,14 +380,7 @@ SArcNode* ZKRArchive::findDirectory(const char* path, u32 dirIndex) const {
         SArcNode* node = &mNodes[dirIndex];
         if (path == nullptr) return node;
         CArcName name(&path, '/');
-        SDIFileEntry* found = nullptr;
-        for (u32 i = 0; i < node->num_entries; i++) {
-            SDIFileEntry* entry = &mFiles[node->first_file_index + i];
-            if (isSameName(name, entry->getNameOffset(), entry->name_hash)) {
-                found = entry;
-                break;
-            }
-        }
+        SDIFileEntry* found = findInDirectory(this, node, name);
         if (found == nullptr || !found->isDirectory()) return nullptr;
         dirIndex = found->data_offset;
     }
@@ -337,14 +392,7 @@ SDIFileEntry* ZKRArchive::findFsResource(const char* path, u32 dirIndex) const {
         if (dirIndex >= mArcInfoBlock->num_nodes) return nullptr;
         SArcNode* node = &mNodes[dirIndex];
         CArcName name(&path, '/');
-        SDIFileEntry* found = nullptr;
-        for (u32 i = 0; i < node->num_entries; i++) {
-            SDIFileEntry* entry = &mFiles[node->first_file_index + i];
-            if (isSameName(name, entry->getNameOffset(), entry->name_hash)) {
-                found = entry;
-                break;
-            }
-        }
+        SDIFileEntry* found = findInDirectory(this, node, name);
         if (found == nullptr) return nullptr;
         if (!found->isDirectory()) return path == nullptr ? found : nullptr;
         dirIndex = found->data_offset;
@@ -365,11 +413,7 @@ SDIFileEntry* ZKRArchive::findTypeResource(u32 type, const char* name) const {
     SArcNode* node = findResType(type);
     if (node == nullptr) return nullptr;
     CArcName key(name);
-    for (u32 i = 0; i < node->num_entries; i++) {
-        SDIFileEntry* entry = &mFiles[node->first_file_index + i];
-        if (isSameName(key, entry->getNameOffset(), entry->name_hash)) return entry;
-    }
-    return nullptr;
+    return findInDirectory(this, node, key);
 }
 
 SDIFileEntry* ZKRArchive::findNameResource(const char* name) const {
@@ -467,14 +511,7 @@ u32 ZKRArchive::readResource(void* buffer, u32 bufferSize, u32 type, const char*
 }
 
 void ZKRArchive::removeResourceAll() {
-    if (mArcInfoBlock == nullptr || mFiles == nullptr || mMountMode == MOUNT_MEM) return;
-    for (u32 i = 0; i < mArcInfoBlock->num_file_entries; i++) {
-        void* data = mFiles[i].data.get();
-        if (data != nullptr) {
-            ZKRHeap::free(data, mArcHeap);
-            mFiles[i].data = nullptr;
-        }
-    }
+    if (mMountMode != MOUNT_MEM) freeLoadedResources();
 }
 
 bool ZKRArchive::removeResource(void* ptr) {

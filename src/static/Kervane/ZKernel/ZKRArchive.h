@@ -204,6 +204,28 @@ public:
     void setMounted();
     void leaveVolumeList();
 
+    // ---- shared by the kinds that read the disc file's head and tables
+    // Reads the header at the start of the disc file (expanded when the file
+    // is packed) into header and converts it to host order; mCompression
+    // takes the file's packing. False when fewer than 32 bytes came.
+    bool readHeader(s32 entryNum, SArcHeader* header);
+    // Allocates the info block in the archive's heap (from the head or the
+    // tail), reads it from just after the header and checks it with
+    // setupInfoBlock. False on any failure; a block allocated stays in
+    // mArcInfoBlock for releaseInfoBlock.
+    bool loadInfoBlock(s32 entryNum, const SArcHeader* header, bool head);
+    // Packed files record their expanded size once it is known: a zeroed
+    // table of one slot per entry, made only when some file (not carrying
+    // an attribute bit of except) is packed. False when it cannot be made.
+    bool allocExpandedSizeTable(u8 except = 0);
+    // Forgets the info block, its tables and the expanded-size table
+    // (frees nothing).
+    void clearTables();
+    // Frees every loaded resource and forgets it.
+    void freeLoadedResources();
+    // Frees the info block and the expanded-size table, then forgets them.
+    void releaseInfoBlock();
+
     ZKRHeap* mArcHeap;
     u8 mMountMode;
     s32 mEntryNum;

@@ -41,21 +41,18 @@ ZKRCompArchive::ZKRCompArchive(s32 entryNum, EMountDirection direction)
 }
 
 ZKRCompArchive::~ZKRCompArchive() {
-    if (mArcInfoBlock != nullptr) {
-        if (mFiles != nullptr) {
-            for (u32 i = 0; i < mArcInfoBlock->num_file_entries; i++) {
-                void* data = mFiles[i].data.get();
-                if (data != nullptr && !isInMainRamPart(data)) ZKRHeap::free(data, mArcHeap);
-                mFiles[i].data = nullptr;
-            }
+    // Files of the main-memory part are returned in place: only the others
+    // were loaded into blocks of their own.
+    if (mArcInfoBlock != nullptr && mFiles != nullptr) {
+        for (u32 i = 0; i < mArcInfoBlock->num_file_entries; i++) {
+            void* data = mFiles[i].data.get();
+            if (data != nullptr && !isInMainRamPart(data)) ZKRHeap::free(data, mArcHeap);
+            mFiles[i].data = nullptr;
         }
-        ZKRHeap::free(mArcInfoBlock, mArcHeap);
-        mArcInfoBlock = nullptr;
     }
+    releaseInfoBlock();
     delete mAramPart;
     mAramPart = nullptr;
-    if (mExpandedSize != nullptr) ZKRHeap::free(mExpandedSize, mArcHeap);
-    mExpandedSize = nullptr;
     delete mDvdFile;
     mDvdFile = nullptr;
     if (mIsMounted) leaveVolumeList();
@@ -79,11 +76,7 @@ bool ZKRCompArchive::open(s32 entryNum) {
     mSizeOfMemPart = 0;
     mSizeOfAramPart = 0;
     mUnused = 0;
-    mArcInfoBlock = nullptr;
-    mNodes = nullptr;
-    mFiles = nullptr;
-    mStringTable = nullptr;
-    mExpandedSize = nullptr;
+    clearTables();
 
     ZKRHeap* system = ZKRHeap::getSystemHeap();
     mDvdFile = new (system, 0) ZKRDvdFile(entryNum);
@@ -202,7 +195,6 @@ bool ZKRCompArchive::open(s32 entryNum) {
 
         // Every file of the main-memory and ARAM parts must lie inside its part.
         bool split = true;
-        bool needTable = false;
         const u32 n = mArcInfoBlock->num_file_entries;
         for (u32 i = 0; i < n && split; i++) {
             const SDIFileEntry& e = mFiles[i];
@@ -214,14 +206,10 @@ bool ZKRCompArchive::open(s32 entryNum) {
                 split = e.data_offset >= mSizeOfMemPart &&
                         fits(e.data_offset - mSizeOfMemPart, e.data_size, mSizeOfAramPart);
             }
-            if (e.isCompressed() && (flags & ARC_ATTR_MRAM) == 0) needTable = true;
         }
         if (!split) break;
-        if (needTable) {
-            mExpandedSize = static_cast<u32*>(ZKRHeap::alloc(n * 4, 32, mArcHeap));
-            if (mExpandedSize == nullptr) break;
-            std::memset(mExpandedSize, 0, n * 4);
-        }
+        // Files of the main-memory part are returned as stored.
+        if (!allocExpandedSizeTable(ARC_ATTR_MRAM)) break;
         ok = true;
     } while (false);
 
@@ -232,10 +220,7 @@ bool ZKRCompArchive::open(s32 entryNum) {
         if (info != nullptr) ZKRHeap::free(info, mArcHeap);
         delete mAramPart;
         delete mDvdFile;
-        mArcInfoBlock = nullptr;
-        mNodes = nullptr;
-        mFiles = nullptr;
-        mStringTable = nullptr;
+        clearTables();
         mMainRamPart = nullptr;
         mAramPart = nullptr;
         mDvdFile = nullptr;

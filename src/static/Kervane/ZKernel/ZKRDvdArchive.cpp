@@ -55,35 +55,15 @@ ZKRDvdArchive::ZKRDvdArchive(s32 entryNum, EMountDirection direction)
 
 ZKRDvdArchive::~ZKRDvdArchive() {
     if (!mIsMounted) return;
-    if (mArcInfoBlock != nullptr) {
-        if (mFiles != nullptr) {
-            for (u32 i = 0; i < mArcInfoBlock->num_file_entries; i++) {
-                void* data = mFiles[i].data.get();
-                if (data != nullptr) {
-                    ZKRHeap::free(data, mArcHeap);
-                    mFiles[i].data = nullptr;
-                }
-            }
-        }
-        ZKRHeap::free(mArcInfoBlock, mArcHeap);
-    }
-    if (mExpandedSize != nullptr) ZKRHeap::free(mExpandedSize, mArcHeap);
+    freeLoadedResources();
+    releaseInfoBlock();
     delete mDvdFile;
-    mArcInfoBlock = nullptr;
-    mNodes = nullptr;
-    mFiles = nullptr;
-    mStringTable = nullptr;
-    mExpandedSize = nullptr;
     mDvdFile = nullptr;
     leaveVolumeList();
 }
 
 bool ZKRDvdArchive::open(s32 entryNum) {
-    mArcInfoBlock = nullptr;
-    mNodes = nullptr;
-    mFiles = nullptr;
-    mStringTable = nullptr;
-    mExpandedSize = nullptr;
+    clearTables();
     mDvdFile = nullptr;
 
     const bool head = mMountDirection == MOUNT_DIRECTION_HEAD;
@@ -98,55 +78,15 @@ bool ZKRDvdArchive::open(s32 entryNum) {
 
     bool ok = false;
     SArcHeader* header = static_cast<SArcHeader*>(ZKRHeap::alloc(sizeof(SArcHeader), 32, system));
-    if (header != nullptr) {
-        std::memset(header, 0, sizeof(SArcHeader));
-        int compression = 0;
-        u32 got = 0;
-        if (ZKRDvdRipper::loadToMainRAM(entryNum, reinterpret_cast<u8*>(header), ZKRExpandSwitch_DECOMPRESS,
-                                        sizeof(SArcHeader), nullptr, ZKRDvdRipper::ALLOC_DIRECTION_FORWARD, 0,
-                                        &compression, &got) != nullptr &&
-            got >= sizeof(SArcHeader)) {
-            mCompression = compression;
-            swapHeader(header);
-            ok = checkHeader(header);
-        }
-    }
-
-    const u32 infoSize = ok ? round32(header->file_data_offset) : 0;
-    if (ok && infoSize != 0) {
-        mArcInfoBlock = static_cast<SArcInfo*>(ZKRHeap::alloc(infoSize, head ? 32 : -32, mArcHeap));
-    }
-    ok = ok && mArcInfoBlock != nullptr;
-    if (ok) {
-        std::memset(mArcInfoBlock, 0, infoSize);
-        ok = readDisc(entryNum, mArcInfoBlock, infoSize, 32, ZKRExpandSwitch_DECOMPRESS) >= header->file_data_offset;
-        ok = ok && setupInfoBlock(mArcInfoBlock, header->file_data_offset, header->file_data_length, true);
-    }
-    if (ok) {
-        bool anyCompressed = false;
-        for (u32 i = 0; i < mArcInfoBlock->num_file_entries; i++) {
-            u8 flags = mFiles[i].getFlags();
-            if ((flags & ARC_ATTR_FILE) != 0 && (flags & ARC_ATTR_COMPRESSED) != 0) anyCompressed = true;
-        }
-        if (anyCompressed) {
-            u32 bytes = mArcInfoBlock->num_file_entries * 4;
-            mExpandedSize = static_cast<u32*>(ZKRHeap::alloc(bytes, 32, mArcHeap));
-            if (mExpandedSize == nullptr) ok = false;
-            else std::memset(mExpandedSize, 0, bytes);
-        }
-    }
+    if (header != nullptr && readHeader(entryNum, header)) ok = checkHeader(header);
+    ok = ok && loadInfoBlock(entryNum, header, head);
+    ok = ok && allocExpandedSizeTable();
     if (ok) mDataOffset = static_cast<s32>(header->header_length + header->file_data_offset);
 
     if (header != nullptr) ZKRHeap::free(header, system);
     if (!ok) {
-        if (mArcInfoBlock != nullptr) ZKRHeap::free(mArcInfoBlock, mArcHeap);
-        if (mExpandedSize != nullptr) ZKRHeap::free(mExpandedSize, mArcHeap);
+        releaseInfoBlock();
         delete mDvdFile;
-        mArcInfoBlock = nullptr;
-        mNodes = nullptr;
-        mFiles = nullptr;
-        mStringTable = nullptr;
-        mExpandedSize = nullptr;
         mDvdFile = nullptr;
         mMountMode = UNKNOWN_MOUNT_MODE;
     }

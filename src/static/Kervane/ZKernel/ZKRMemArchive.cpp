@@ -28,14 +28,15 @@ ZKRMemArchive::~ZKRMemArchive() {
     }
 }
 
-bool ZKRMemArchive::open(s32 entryNum, EMountDirection direction) {
+void ZKRMemArchive::forgetImage() {
+    clearTables();
     mArcHeader = nullptr;
-    mArcInfoBlock = nullptr;
     mArcFiles = nullptr;
-    mNodes = nullptr;
-    mFiles = nullptr;
-    mStringTable = nullptr;
     mIsOpen = false;
+}
+
+bool ZKRMemArchive::open(s32 entryNum, EMountDirection direction) {
+    forgetImage();
 
     u32 loaded = 0;
     int compression = 0;
@@ -59,13 +60,7 @@ bool ZKRMemArchive::open(s32 entryNum, EMountDirection direction) {
 }
 
 bool ZKRMemArchive::open(void* image, u32 size, ZKRMemBreakFlag flag) {
-    mArcHeader = nullptr;
-    mArcInfoBlock = nullptr;
-    mArcFiles = nullptr;
-    mNodes = nullptr;
-    mFiles = nullptr;
-    mStringTable = nullptr;
-    mIsOpen = false;
+    forgetImage();
     mCompression = 0;
     if (image == nullptr) return false;
 
@@ -123,13 +118,7 @@ void ZKRMemArchive::unmountFixed() {
     if (sCurrentVolume == this) sCurrentVolume = nullptr;
     if (!mIsMounted) return;
     if (mIsOpen && mArcHeader != nullptr) ZKRHeap::free(mArcHeader, mArcHeap);
-    mArcHeader = nullptr;
-    mArcInfoBlock = nullptr;
-    mArcFiles = nullptr;
-    mNodes = nullptr;
-    mFiles = nullptr;
-    mStringTable = nullptr;
-    mIsOpen = false;
+    forgetImage();
     leaveVolumeList();
 }
 

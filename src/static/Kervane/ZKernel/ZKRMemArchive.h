@@ -32,6 +32,8 @@ public:
     void fixedInit(s32 entryNum);
 
     bool open(s32 entryNum, EMountDirection direction);
+    // Forgets the image and the tables in it (frees nothing).
+    void forgetImage();
     // size: the bytes known to be behind image; nothing past them is read.
     // Pass 0xFFFFFFFF when that is not known: the header's file length and,
     // when a framework heap holds the image, its block then bound it.
