@@ -7,6 +7,7 @@
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRExpHeap.h"
 #include "Kervane/ZKernel/ZKRHeap.h"
+#include "Kervane/ZKernel/ZKRLazyMutex.h"
 #include "Kervane/ZUtility/ZUTException.h"
 #include "sdk/ar.h"
 #include "sdk/arq.h"
@@ -53,8 +54,7 @@ struct AramMessage {
     ZKRAMCommand* command;
 };
 
-OSMutex sDecompMutex;
-bool sDecompMutexReady = false;
+ZKRLazyMutex sDecompMutex;
 
 // Streaming Yaz0 decoder over ARAM: the source passes through a small
 // buffer that is refilled from ARAM when fewer bytes remain than one group
@@ -459,15 +459,7 @@ u8* ZKRAram::aramToMainRam(ZKRAramBlock* block, u8* buffer, u32 size, u32 offset
 
 s32 ZKRDecompressFromAramToMainRam(u32 srcAddress, void* dst, u32 srcLength, u32 maxDest, u32 fileOffset,
                                    u32* outSize) {
-    if (!sDecompMutexReady) {
-        BOOL level = OSDisableInterrupts();
-        if (!sDecompMutexReady) {
-            OSInitMutex(&sDecompMutex);
-            sDecompMutexReady = true;
-        }
-        OSRestoreInterrupts(level);
-    }
-    OSLockMutex(&sDecompMutex);
+    sDecompMutex.lock();
 
     u32 written = 0;
     u32* out = outSize != nullptr ? outSize : &written;
@@ -480,7 +472,7 @@ s32 ZKRDecompressFromAramToMainRam(u32 srcAddress, void* dst, u32 srcLength, u32
     if (buffer != nullptr && fileOffset != 0) ring = static_cast<u8*>(ZKRHeap::alloc(kRingSize, 0, system));
     if (buffer == nullptr || (fileOffset != 0 && ring == nullptr)) {
         if (buffer != nullptr) ZKRHeap::free(buffer, system);
-        OSUnlockMutex(&sDecompMutex);
+        sDecompMutex.unlock();
         return -1;
     }
 
@@ -491,7 +483,7 @@ s32 ZKRDecompressFromAramToMainRam(u32 srcAddress, void* dst, u32 srcLength, u32
     if (ring != nullptr) ZKRHeap::free(ring, system);
     ZKRHeap::free(buffer, system);
     DCStoreRangeNoSync(dst, written);
-    OSUnlockMutex(&sDecompMutex);
+    sDecompMutex.unlock();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRDvdSZSStream.h"
 #include "Kervane/ZKernel/ZKRHeap.h"
+#include "Kervane/ZKernel/ZKRLazyMutex.h"
 #include "Kervane/ZKernel/ZSUFileInputStream.h"
 
 bool ZKRDvdAramRipper::errorRetry = true;
@@ -15,8 +16,7 @@ ZSUList<ZKRADCommand> ZKRDvdAramRipper::sDvdAramAsyncList;
 
 namespace {
 
-OSMutex sDecompMutex;
-bool sDecompMutexReady;
+ZKRLazyMutex sDecompMutex;
 
 constexpr u32 kDmaSize = 0x100;
 
@@ -235,13 +235,7 @@ s32 ZKRDecompressFromDVDToAram(ZKRDvdFile* file, u32 aramAddress, u32 srcLength,
                                u32 srcOffset, u32* outSize) {
     if (outSize) *outSize = 0;
     if (!file) return -1;
-    BOOL level = OSDisableInterrupts();
-    if (!sDecompMutexReady) {
-        OSInitMutex(&sDecompMutex);
-        sDecompMutexReady = true;
-    }
-    OSRestoreInterrupts(level);
-    OSLockMutex(&sDecompMutex);
+    sDecompMutex.lock();
 
     ZKRHeap* system = ZKRHeap::getSystemHeap();
     const u32 bufferSize = zkr_szs::bufferSize(ZKRDvdAramRipper::sSZSBufferSize);
@@ -268,7 +262,7 @@ s32 ZKRDecompressFromDVDToAram(ZKRDvdFile* file, u32 aramAddress, u32 srcLength,
     if (dma) ZKRHeap::free(dma, nullptr);
     if (ring) ZKRHeap::free(ring, nullptr);
     if (buffer) ZKRHeap::free(buffer, nullptr);
-    OSUnlockMutex(&sDecompMutex);
+    sDecompMutex.unlock();
     return result;
 }
 

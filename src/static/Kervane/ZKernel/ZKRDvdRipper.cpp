@@ -5,6 +5,7 @@
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRDvdSZSStream.h"
 #include "Kervane/ZKernel/ZKRHeap.h"
+#include "Kervane/ZKernel/ZKRLazyMutex.h"
 #include "Kervane/ZUtility/ZUTException.h"
 #include "pc_main.h"
 #include "sdk/vi.h"
@@ -17,8 +18,7 @@ namespace {
 
 const char kSourcePath[] = "src/static/Kervane/ZKernel/ZKRDvdRipper";
 
-OSMutex sDecompMutex;
-bool sDecompMutexReady;
+ZKRLazyMutex sDecompMutex;
 
 u32 align32(u32 n) { return (n + 31) & ~31u; }
 
@@ -186,13 +186,7 @@ s32 ZKRDecompressFromDVD(ZKRDvdFile* file, void* dst, u32 srcLength, u32 maxDest
                          u32* outSize) {
     if (outSize) *outSize = 0;
     if (!file || !dst) return -1;
-    BOOL level = OSDisableInterrupts();
-    if (!sDecompMutexReady) {
-        OSInitMutex(&sDecompMutex);
-        sDecompMutexReady = true;
-    }
-    OSRestoreInterrupts(level);
-    OSLockMutex(&sDecompMutex);
+    sDecompMutex.lock();
 
     const u32 bufferSize = zkr_szs::bufferSize(ZKRDvdRipper::sSZSBufferSize);
     u8* buffer = static_cast<u8*>(ZKRHeap::alloc(bufferSize, -32, ZKRHeap::getSystemHeap()));
@@ -226,7 +220,7 @@ s32 ZKRDecompressFromDVD(ZKRDvdFile* file, void* dst, u32 srcLength, u32 maxDest
 
     if (ring) ZKRHeap::free(ring, nullptr);
     if (buffer) ZKRHeap::free(buffer, nullptr);
-    OSUnlockMutex(&sDecompMutex);
+    sDecompMutex.unlock();
     return result;
 }
 
