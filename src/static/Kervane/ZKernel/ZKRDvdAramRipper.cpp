@@ -117,6 +117,15 @@ ZKRADCommand* ZKRDvdAramRipper::loadToAram_Async(ZKRDvdFile* file, u32 aramAddre
     return command;
 }
 
+// The load on file is over: its stream goes, and the file is free for the
+// next load (the caller holds its lock, which this releases).
+static void endLoad(ZKRDvdFile* file) {
+    delete file->mInputStream;
+    file->mInputStream = nullptr;
+    file->mAramThread = nullptr;
+    OSUnlockMutex(&file->mAramMutex);
+}
+
 ZKRADCommand* ZKRDvdAramRipper::callCommand_Async(ZKRADCommand* command) {
     ZKRDvdFile* file = command ? command->mFile : nullptr;
     if (!file || !file->isAvailable()) return nullptr;
@@ -189,10 +198,7 @@ ZKRADCommand* ZKRDvdAramRipper::callCommand_Async(ZKRADCommand* command) {
             delete command->mBlock;
             command->mBlock = nullptr;
         }
-        delete file->mInputStream;
-        file->mInputStream = nullptr;
-        file->mAramThread = nullptr;
-        OSUnlockMutex(&file->mAramMutex);
+        endLoad(file);
         return nullptr;
     }
 
@@ -224,10 +230,7 @@ bool ZKRDvdAramRipper::syncAram(ZKRADCommand* command, int mode) {
     if (command->mLink.getList()) sDvdAramAsyncList.remove(&command->mLink);
     delete command->mStreamCommand;
     command->mStreamCommand = nullptr;
-    delete file->mInputStream;
-    file->mInputStream = nullptr;
-    file->mAramThread = nullptr;
-    OSUnlockMutex(&file->mAramMutex);
+    endLoad(file);
     return true;
 }
 
