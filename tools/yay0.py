@@ -20,34 +20,26 @@ from the link table; a length nibble of 0 means the next chunk byte + 18.
 As a module: encode(data, literal_only=False, max_length=273, min_distance=1)
 returns the stream; decode(stream) returns the data.
 """
-import argparse
 import os
 import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from yaz0 import MAX_LEN, _find_match  # noqa: E402
+import lz_common  # noqa: E402
+from lz_common import MAX_LEN  # noqa: E402
 
 
 def encode(data, literal_only=False, max_length=MAX_LEN, min_distance=1):
     data = bytes(data)
-    if not 3 <= max_length <= MAX_LEN:
-        raise ValueError("max_length must be 3..273")
+    matcher = lz_common.Matcher(data, literal_only, max_length, min_distance)
     flags = []  # one bool per decision
     links = bytearray()
     chunks = bytearray()
-    chains = {}
     n = len(data)
     pos = 0
 
-    def remember(p):
-        if p + 3 <= n:
-            chains.setdefault(data[p:p + 3], []).append(p)
-
     while pos < n:
-        length, dist = (0, 0)
-        if not literal_only:
-            length, dist = _find_match(data, pos, max_length, min_distance, chains)
+        length, dist = matcher.match(pos)
         if length >= 3:
             d = dist - 1
             if length >= 18:
@@ -56,13 +48,12 @@ def encode(data, literal_only=False, max_length=MAX_LEN, min_distance=1):
             else:
                 links += struct.pack(">H", ((length - 2) << 12) | d)
             flags.append(False)
-            for p in range(pos, pos + length):
-                remember(p)
+            matcher.take(pos, length)
             pos += length
         else:
             flags.append(True)
             chunks.append(data[pos])
-            remember(pos)
+            matcher.take(pos)
             pos += 1
 
     words = bytearray()
@@ -121,23 +112,7 @@ def decode(stream):
 
 
 def main(argv):
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("input")
-    ap.add_argument("output")
-    ap.add_argument("--decode", action="store_true")
-    ap.add_argument("--literal-only", action="store_true")
-    ap.add_argument("--max-length", type=int, default=MAX_LEN)
-    ap.add_argument("--min-distance", type=int, default=1)
-    a = ap.parse_args(argv)
-    with open(a.input, "rb") as f:
-        data = f.read()
-    if a.decode:
-        result = decode(data)
-    else:
-        result = encode(data, a.literal_only, a.max_length, a.min_distance)
-    with open(a.output, "wb") as f:
-        f.write(result)
-    return 0
+    return lz_common.main(argv, __doc__, encode, decode)
 
 
 if __name__ == "__main__":

@@ -19,54 +19,23 @@ is 18 or more (nibble 0, then length - 18).
 As a module: encode(data, literal_only=False, max_length=273, min_distance=1)
 returns the stream; decode(stream) returns the data.
 """
-import argparse
+import os
 import struct
 import sys
 
-WINDOW = 0x1000
-MAX_LEN = 0x111  # 18 + 255
-
-
-def _find_match(data, pos, max_length, min_distance, chains):
-    """Longest match for data[pos:] within the window, via a hash chain of
-    three-byte prefixes. Returns (length, distance)."""
-    n = len(data)
-    if pos + 3 > n:
-        return 0, 0
-    limit = min(max_length, n - pos)
-    best_len, best_dist = 0, 0
-    key = data[pos:pos + 3]
-    for cand in reversed(chains.get(key, ())):
-        dist = pos - cand
-        if dist > WINDOW:
-            break
-        if dist < min_distance:
-            continue
-        length = 0
-        # Byte by byte, so the match may run into the bytes it produces.
-        while length < limit and data[cand + length] == data[pos + length]:
-            length += 1
-        if length > best_len:
-            best_len, best_dist = length, dist
-            if length == limit:
-                break
-    return best_len, best_dist
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lz_common  # noqa: E402
+from lz_common import MAX_LEN, WINDOW, _find_match  # noqa: E402,F401
 
 
 def encode(data, literal_only=False, max_length=MAX_LEN, min_distance=1):
     data = bytes(data)
-    if not 3 <= max_length <= MAX_LEN:
-        raise ValueError("max_length must be 3..273")
+    matcher = lz_common.Matcher(data, literal_only, max_length, min_distance)
     out = bytearray(b"Yaz0")
     out += struct.pack(">I", len(data))
     out += bytes(8)
-    chains = {}
     pos = 0
     n = len(data)
-
-    def remember(p):
-        if p + 3 <= n:
-            chains.setdefault(data[p:p + 3], []).append(p)
 
     while pos < n:
         code_at = len(out)
@@ -75,22 +44,19 @@ def encode(data, literal_only=False, max_length=MAX_LEN, min_distance=1):
         for bit in range(8):
             if pos >= n:
                 break
-            length, dist = (0, 0)
-            if not literal_only:
-                length, dist = _find_match(data, pos, max_length, min_distance, chains)
+            length, dist = matcher.match(pos)
             if length >= 3:
                 d = dist - 1
                 if length >= 18:
                     out += bytes([(d >> 8) & 0x0F, d & 0xFF, length - 18])
                 else:
                     out += bytes([((length - 2) << 4) | ((d >> 8) & 0x0F), d & 0xFF])
-                for p in range(pos, pos + length):
-                    remember(p)
+                matcher.take(pos, length)
                 pos += length
             else:
                 code |= 0x80 >> bit
                 out.append(data[pos])
-                remember(pos)
+                matcher.take(pos)
                 pos += 1
         out[code_at] = code
     return bytes(out)
@@ -135,23 +101,7 @@ def decode(stream):
 
 
 def main(argv):
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("input")
-    ap.add_argument("output")
-    ap.add_argument("--decode", action="store_true")
-    ap.add_argument("--literal-only", action="store_true")
-    ap.add_argument("--max-length", type=int, default=MAX_LEN)
-    ap.add_argument("--min-distance", type=int, default=1)
-    a = ap.parse_args(argv)
-    with open(a.input, "rb") as f:
-        data = f.read()
-    if a.decode:
-        result = decode(data)
-    else:
-        result = encode(data, a.literal_only, a.max_length, a.min_distance)
-    with open(a.output, "wb") as f:
-        f.write(result)
-    return 0
+    return lz_common.main(argv, __doc__, encode, decode)
 
 
 if __name__ == "__main__":
