@@ -45,6 +45,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixture_source  # noqa: E402
 import yaz0  # noqa: E402
 
 MAGIC = 0xC2339F3D
@@ -56,16 +57,7 @@ def _align(v, a):
 
 
 def parse_source(src):
-    if src.startswith("hex:"):
-        return bytes.fromhex(src[4:])
-    if src.startswith("text:"):
-        return src[5:].encode("utf-8")
-    if src.startswith("zero:"):
-        return bytes(int(src[5:], 0))
-    if src.startswith("yaz0:"):
-        return yaz0.encode(parse_source(src[5:]))
-    with open(src, "rb") as f:
-        return f.read()
+    return fixture_source.parse(src, [("yaz0:", lambda rest: yaz0.encode(parse_source(rest)))])
 
 
 def many_files(n):

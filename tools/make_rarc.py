@@ -46,6 +46,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixture_source  # noqa: E402
 import yay0  # noqa: E402
 import yaz0  # noqa: E402
 
@@ -64,18 +65,8 @@ def _align(v, a=32):
 
 
 def parse_source(src):
-    if src.startswith("hex:"):
-        return bytes.fromhex(src[4:])
-    if src.startswith("text:"):
-        return src[5:].encode("utf-8")
-    if src.startswith("zero:"):
-        return bytes(int(src[5:], 0))
-    if src.startswith("seq:"):
-        return bytes(i % 251 for i in range(int(src[4:], 0)))
-    if src.startswith("rep:"):
-        return rep(int(src[4:], 0))
-    with open(src, "rb") as f:
-        return f.read()
+    return fixture_source.parse(src, [("seq:", lambda n: bytes(i % 251 for i in range(int(n, 0)))),
+                                      ("rep:", lambda n: rep(int(n, 0)))])
 
 
 def rep(n):
