@@ -261,20 +261,15 @@ u32 ZKRAramArchive::fetchResource_subroutine(u32 address, u32 length, u8* buffer
 }
 
 u32 ZKRAramArchive::getExpandedResSize(const void* ptr) const {
-    if (mExpandedSize == nullptr) return getResSize(ptr);
-    SDIFileEntry* entry = findPtrResource(ptr);
-    if (entry == nullptr) return 0xFFFFFFFF;
-    if (!entry->isCompressed()) return getResSize(ptr);
-    u32 expanded = getExpandSize(entry);
-    if (expanded != 0) return expanded;
+    u32 size = 0;
+    SDIFileEntry* entry = nullptr;
+    if (knownExpandedSize(ptr, &size, &entry)) return size;
     alignas(32) u8 head[32];
     ZKRAramArchive* self = const_cast<ZKRAramArchive*>(this);
     if (ZKRAramToMainRam(self->getAramAddress_Entry(entry), head, 32, ZKRExpandSwitch_DEFAULT, 0, nullptr, -1,
                          nullptr) == nullptr)
         return getResSize(ptr);
-    expanded = ZKRDecompExpandSize(head);
-    self->setExpandSize(entry, expanded);
-    return expanded;
+    return recordExpandedSize(entry, head);
 }
 
 bool ZKRMountFixedAramArchive(ZKRAramArchive* archive, const char* path) {

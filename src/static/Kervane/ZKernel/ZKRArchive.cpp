@@ -4,6 +4,7 @@
 
 #include "Kervane/ZKernel/ZKRAramArchive.h"
 #include "Kervane/ZKernel/ZKRCompArchive.h"
+#include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRDvdArchive.h"
 #include "Kervane/ZKernel/ZKRDvdRipper.h"
 #include "Kervane/ZKernel/ZKRFileFinder.h"
@@ -551,6 +552,33 @@ ZKRFileFinder* ZKRArchive::getFirstFile(const char* path) const {
 }
 
 u32 ZKRArchive::getExpandedResSize(const void* ptr) const { return getResSize(ptr); }
+
+bool ZKRArchive::knownExpandedSize(const void* ptr, u32* size, SDIFileEntry** entry) const {
+    *entry = nullptr;
+    if (mExpandedSize == nullptr) {
+        *size = getResSize(ptr);
+        return true;
+    }
+    SDIFileEntry* found = findPtrResource(ptr);
+    if (found == nullptr) {
+        *size = 0xFFFFFFFF;
+        return true;
+    }
+    if (!found->isCompressed()) {
+        *size = getResSize(ptr);
+        return true;
+    }
+    *size = getExpandSize(found);
+    if (*size != 0) return true;
+    *entry = found;
+    return false;
+}
+
+u32 ZKRArchive::recordExpandedSize(SDIFileEntry* entry, const void* head) const {
+    const u32 expanded = ZKRDecompExpandSize(head);
+    const_cast<ZKRArchive*>(this)->setExpandSize(entry, expanded);
+    return expanded;
+}
 
 static bool entryIndex(const ZKRArchive* archive, const SDIFileEntry* entry, u32* index) {
     if (archive->getFiles() == nullptr || entry < archive->getFiles()) return false;

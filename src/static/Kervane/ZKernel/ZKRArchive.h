@@ -225,6 +225,13 @@ public:
     void freeLoadedResources();
     // Frees the info block and the expanded-size table, then forgets them.
     void releaseInfoBlock();
+    // getExpandedResSize of the kinds that load packed files on demand, in
+    // two steps. First: true when *size is settled (no size table, no such
+    // resource, a file stored plain, or a size already recorded); otherwise
+    // *entry is the packed file whose data head the kind reads next...
+    bool knownExpandedSize(const void* ptr, u32* size, SDIFileEntry** entry) const;
+    // ...then: records and returns the expanded size that head gives.
+    u32 recordExpandedSize(SDIFileEntry* entry, const void* head) const;
 
     ZKRHeap* mArcHeap;
     u8 mMountMode;

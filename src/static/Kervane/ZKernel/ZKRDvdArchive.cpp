@@ -236,19 +236,14 @@ u32 ZKRDvdArchive::fetchResource_subroutine(s32 entryNum, u32 offset, u32 size, 
 }
 
 u32 ZKRDvdArchive::getExpandedResSize(const void* ptr) const {
-    if (mExpandedSize == nullptr) return getResSize(ptr);
-    SDIFileEntry* entry = findPtrResource(ptr);
-    if (entry == nullptr) return 0xFFFFFFFF;
-    if (!entry->isCompressed()) return getResSize(ptr);
-    u32 expanded = getExpandSize(entry);
-    if (expanded != 0) return expanded;
+    u32 size = 0;
+    SDIFileEntry* entry = nullptr;
+    if (knownExpandedSize(ptr, &size, &entry)) return size;
     alignas(32) u8 head[32];
     // In an archive that is itself SZS the offsets count in its expanded
     // bytes, so the file's header is read through the expansion.
     ZKRExpandSwitch expand = mCompression == 2 ? ZKRExpandSwitch_DECOMPRESS : ZKRExpandSwitch_NONDECOMPRESS;
     if (readDisc(mEntryNum, head, 32, static_cast<u32>(mDataOffset) + entry->data_offset, expand) < 8)
         return getResSize(ptr);
-    expanded = ZKRDecompExpandSize(head);
-    const_cast<ZKRDvdArchive*>(this)->setExpandSize(entry, expanded);
-    return expanded;
+    return recordExpandedSize(entry, head);
 }
