@@ -121,6 +121,23 @@ void* ZKRDvdArchive::fetchResource(SDIFileEntry* entry, u32* outSize) {
     return entry->data.get();
 }
 
+// Reads into a new block of room bytes from heap through read(block): the
+// count read, with the block in *out; 0 when nothing was read, with the
+// block freed.
+template <class Read>
+static u32 readIntoNewBlock(ZKRHeap* heap, u32 room, u8** out, Read read) {
+    if (room == 0) return 0;
+    u8* block = static_cast<u8*>(ZKRHeap::alloc(room, 32, heap));
+    if (block == nullptr) return 0;
+    const u32 got = read(block);
+    if (got == 0) {
+        ZKRHeap::free(block, heap);
+        return 0;
+    }
+    *out = block;
+    return got;
+}
+
 u32 ZKRDvdArchive::fetchResource_subroutine(s32 entryNum, u32 offset, u32 size, ZKRHeap* heap, int fileCompression,
                                             int archiveCompression, u8** out) {
     *out = nullptr;
@@ -128,46 +145,23 @@ u32 ZKRDvdArchive::fetchResource_subroutine(s32 entryNum, u32 offset, u32 size, 
     switch (archiveCompression) {
     case 0: {
         if (fileCompression == 0) {
-            if (aligned == 0) return 0;
-            u8* block = static_cast<u8*>(ZKRHeap::alloc(aligned, 32, heap));
-            if (block == nullptr) return 0;
-            u32 got = readDisc(entryNum, block, aligned, offset, ZKRExpandSwitch_NONDECOMPRESS);
-            if (got == 0) {
-                ZKRHeap::free(block, heap);
-                return 0;
-            }
-            *out = block;
-            return got;
+            return readIntoNewBlock(heap, aligned, out, [&](u8* block) {
+                return readDisc(entryNum, block, aligned, offset, ZKRExpandSwitch_NONDECOMPRESS);
+            });
         }
         if (fileCompression != 1 && fileCompression != 2) break;
         alignas(32) u8 head[32];
         if (readDisc(entryNum, head, 32, offset, ZKRExpandSwitch_NONDECOMPRESS) < 16) return 0;
         const u32 expanded = ZKRDecompExpandSize(head);
-        const u32 room = round32(expanded);
-        if (room == 0) return 0;
-        u8* block = static_cast<u8*>(ZKRHeap::alloc(room, 32, heap));
-        if (block == nullptr) return 0;
-        u32 got = fileCompression == 1 ? readSZP(entryNum, offset, size, block, expanded)
-                                       : readDisc(entryNum, block, expanded, offset, ZKRExpandSwitch_DECOMPRESS);
-        if (got == 0) {
-            ZKRHeap::free(block, heap);
-            return 0;
-        }
-        *out = block;
-        return got;
+        return readIntoNewBlock(heap, round32(expanded), out, [&](u8* block) {
+            return fileCompression == 1 ? readSZP(entryNum, offset, size, block, expanded)
+                                        : readDisc(entryNum, block, expanded, offset, ZKRExpandSwitch_DECOMPRESS);
+        });
     }
-    case 2: {
-        if (aligned == 0) return 0;
-        u8* block = static_cast<u8*>(ZKRHeap::alloc(aligned, 32, heap));
-        if (block == nullptr) return 0;
-        u32 got = readDisc(entryNum, block, size, offset, ZKRExpandSwitch_DECOMPRESS);
-        if (got == 0) {
-            ZKRHeap::free(block, heap);
-            return 0;
-        }
-        *out = block;
-        return got;
-    }
+    case 2:
+        return readIntoNewBlock(heap, aligned, out, [&](u8* block) {
+            return readDisc(entryNum, block, size, offset, ZKRExpandSwitch_DECOMPRESS);
+        });
     case 1:
         ZUTException::panic(kSourcePath, 754, "Sorry, not applied SZP archive.\n");
         break;
