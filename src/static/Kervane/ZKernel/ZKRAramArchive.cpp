@@ -102,16 +102,8 @@ bool ZKRAramArchive::open(s32 entryNum) {
 }
 
 void ZKRAramArchive::fixedInit(s32 entryNum, EMountDirection direction) {
-    mIsMounted = false;
-    mMountMode = MOUNT_ARAM;
-    mMountCount = 1;
-    mArcHeap = ZKRHeap::getCurrentHeap();
-    mEntryNum = entryNum;
+    prepareMount(entryNum, MOUNT_ARAM, ZKRHeap::getCurrentHeap());
     mMountDirection = direction;
-    if (sCurrentVolume == nullptr) {
-        sCurrentVolume = this;
-        sCurrentDirID = 0;
-    }
 }
 
 bool ZKRAramArchive::mountFixed(s32 entryNum, EMountDirection direction) {

@@ -149,11 +149,16 @@ ZKRArchive::ZKRArchive()
       mMountDirection(MOUNT_DIRECTION_HEAD) {}
 
 ZKRArchive::ZKRArchive(s32 entryNum, EMountMode mode) : ZKRArchive() {
+    // The archive's data goes to the heap the archive itself lives in.
+    ZKRHeap* heap = ZKRHeap::findFromRoot(this);
+    prepareMount(entryNum, mode, heap != nullptr ? heap : ZKRHeap::getCurrentHeap());
+}
+
+void ZKRArchive::prepareMount(s32 entryNum, EMountMode mode, ZKRHeap* heap) {
     mIsMounted = false;
     mMountMode = static_cast<u8>(mode);
     mMountCount = 1;
-    mArcHeap = ZKRHeap::findFromRoot(this);
-    if (mArcHeap == nullptr) mArcHeap = ZKRHeap::getCurrentHeap();
+    mArcHeap = heap;
     mEntryNum = entryNum;
     if (sCurrentVolume == nullptr) {
         sCurrentVolume = this;

@@ -200,6 +200,9 @@ public:
     // the info block and file data inside the file length.
     static bool checkHeader(const SArcHeader* header);
 
+    // Readies the archive to mount the disc file (or image) entryNum in mode
+    // from heap; the first archive becomes the current volume.
+    void prepareMount(s32 entryNum, EMountMode mode, ZKRHeap* heap);
     // Kind-specific parts use these to finish a successful open.
     void setMounted();
     void leaveVolumeList();

@@ -87,17 +87,7 @@ bool ZKRMemArchive::open(void* image, u32 size, ZKRMemBreakFlag flag) {
     return true;
 }
 
-void ZKRMemArchive::fixedInit(s32 entryNum) {
-    mIsMounted = false;
-    mMountMode = MOUNT_MEM;
-    mMountCount = 1;
-    mArcHeap = ZKRHeap::getCurrentHeap();
-    mEntryNum = entryNum;
-    if (sCurrentVolume == nullptr) {
-        sCurrentVolume = this;
-        sCurrentDirID = 0;
-    }
-}
+void ZKRMemArchive::fixedInit(s32 entryNum) { prepareMount(entryNum, MOUNT_MEM, ZKRHeap::getCurrentHeap()); }
 
 bool ZKRMemArchive::mountFixed(void* image, ZKRMemBreakFlag flag) {
     if (mIsMounted || image == nullptr) return false;
