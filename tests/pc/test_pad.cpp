@@ -4,7 +4,7 @@
 #include "pc_keybindings.h"
 #include "pc_pad_internal.h"
 #include "sdk/pad.h"
-#include "virtual_controller.h"
+#include "pad_fixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -101,20 +101,13 @@ s32 fake_key_types(s32 key) {
 }
 const PCPadInputHooks kFakeInput = {fake_keys, fake_mouse, fake_takes_keys, fake_key_types, fake_chat_active};
 
-class PadInput : public testing::Test {
+class PadInput : public pad_test::HookedPad {
 protected:
     void SetUp() override {
         memset(g_keys, 0, sizeof g_keys);
         g_mouse = 0;
         g_typing = g_chat = false;
-        pc_keybindings_reset();
-        pc_pad_set_input_hooks(&kFakeInput);
-        pc_pad_reset_state();
-    }
-    void TearDown() override {
-        pc_pad_set_input_hooks(nullptr);
-        pc_pad_reset_state();
-        pc_keybindings_reset();
+        use_hooks(&kFakeInput);
     }
     static PADStatus read0() {
         PADStatus p[4];

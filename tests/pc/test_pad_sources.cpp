@@ -6,7 +6,7 @@
 #include "pc_keybindings.h"
 #include "pc_pad_internal.h"
 #include "sdk/pad.h"
-#include "virtual_controller.h"
+#include "pad_fixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -77,20 +77,13 @@ void pc_gui_chat_request(void) { src.chat_requests++; }
 
 namespace {
 
-class PadSources : public testing::Test {
+class PadSources : public pad_test::HookedPad {
 protected:
     void SetUp() override {
         src = {};
         g_chat = false;
         memset(g_keys, 0, sizeof g_keys);
-        pc_keybindings_reset();
-        pc_pad_set_input_hooks(&kInput);
-        pc_pad_reset_state();
-    }
-    void TearDown() override {
-        pc_pad_set_input_hooks(nullptr);
-        pc_pad_reset_state();
-        pc_keybindings_reset();
+        use_hooks(&kInput);
     }
     static PADStatus read0() {
         PADStatus p[4];

@@ -1,15 +1,35 @@
-// Test support for the pad tests: an SDL virtual game controller. SDL's
-// default mapping of a virtual controller follows SDL's button and axis
-// order, so the test drives SDL_GameController buttons and axes directly.
+// Test support for the pad tests: pad reads through a test's fake input,
+// and an SDL virtual game controller.
 #pragma once
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "pc_keybindings.h"
+#include "pc_pad_internal.h"
 #include "pc_types.h"
 
 namespace pad_test {
+
+// Pad reads see the test's keyboard, mouse and typing state through hooks;
+// key bindings and the pad's held-key state start and end at their defaults.
+class HookedPad : public testing::Test {
+protected:
+    static void use_hooks(const PCPadInputHooks* hooks) {
+        pc_keybindings_reset();
+        pc_pad_set_input_hooks(hooks);
+        pc_pad_reset_state();
+    }
+    void TearDown() override {
+        pc_pad_set_input_hooks(nullptr);
+        pc_pad_reset_state();
+        pc_keybindings_reset();
+    }
+};
+
+// SDL's default mapping of a virtual controller follows SDL's button and
+// axis order, so a test drives SDL_GameController buttons and axes directly.
 
 class VirtualController {
 protected:
