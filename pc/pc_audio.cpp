@@ -212,8 +212,8 @@ u32 AIGetStreamSampleCount(void) { return 0; }
 void AISetStreamPlayState(u32) {}
 void AISetStreamSampleRate(u32) {}
 void AIResetStreamSampleCount(void) {}
-void AISetStreamVolLeft(u8) {}
-void AISetStreamVolRight(u8) {}
+u8 AISetStreamVolLeft(u8 volume) { return volume; }
+u8 AISetStreamVolRight(u8 volume) { return volume; }
 
 // ---------------------------------------------------------------- device side
 

@@ -22,5 +22,6 @@ u32 AIGetStreamSampleCount(void);
 void AISetStreamPlayState(u32 state);
 void AISetStreamSampleRate(u32 rate);
 void AIResetStreamSampleCount(void);
-void AISetStreamVolLeft(u8 volume);
-void AISetStreamVolRight(u8 volume);
+// The volume setters hand their argument back, as the stream code expects.
+u8 AISetStreamVolLeft(u8 volume);
+u8 AISetStreamVolRight(u8 volume);
