@@ -219,6 +219,27 @@ TEST_F(AramTest, MainToAramIntoABlockNeverWritesPastIt) {
     delete block;
 }
 
+// The free entry points the save and sound code use: a head block, a copy
+// into it that stops at its end, and the copy back out of it.
+TEST_F(AramTest, FreeFunctionsRoundTripThroughAHeadBlock) {
+    ZKRAramBlock* block = ZKRAllocFromAram(96, 0);
+    ZKRAramBlock* next = ZKRAllocFromAram(64, 0);
+    ASSERT_TRUE(block && next);
+    EXPECT_LT(block->getAddress(), next->getAddress());
+    std::memset(aram(next->getAddress()), 0xEE, 64);
+
+    const Bytes data = sample(128, 5);
+    EXPECT_EQ(ZKRMainRamToAram(inHeap(data), block, 128), ZKRAram::kCallerDestination);
+    EXPECT_EQ(aramBytes(next->getAddress(), 64), Bytes(64, 0xEE));
+
+    Bytes back(96, 0);
+    u8* dst = inHeap(back);
+    EXPECT_EQ(ZKRAramToMainRam(block, dst, 96, 0), dst);
+    EXPECT_EQ(Bytes(dst, dst + 96), Bytes(data.begin(), data.begin() + 96));
+    delete next;
+    delete block;
+}
+
 TEST_F(AramTest, AramToMainCopiesOrExpandsByWhatTheDataIs) {
     const Bytes data = sample(3000);
     const Bytes yaz0 = encode("yaz0.py", data);

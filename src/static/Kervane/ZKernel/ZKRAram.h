@@ -103,6 +103,14 @@ inline ZKRAramBlock* ZKRMainRamToAram(u8* buffer, u32 aramAddress, u32 size,
     return ZKRAram::mainRamToAram(buffer, aramAddress, size, expandSwitch, maxExpandSize, heap, group, outSize);
 }
 
+// Into a block of the ARAM heap: never past its end (the save and sound
+// code keep their data in blocks of their own).
+inline ZKRAramBlock* ZKRMainRamToAram(u8* buffer, ZKRAramBlock* block, u32 size,
+                                      ZKRExpandSwitch expandSwitch = ZKRExpandSwitch_DEFAULT, u32 maxExpandSize = 0,
+                                      ZKRHeap* heap = nullptr, int group = -1, u32* outSize = nullptr) {
+    return ZKRAram::mainRamToAram(buffer, block, size, expandSwitch, maxExpandSize, heap, group, outSize);
+}
+
 inline u8* ZKRAramToMainRam(u32 aramAddress, u8* buffer, u32 size,
                             ZKRExpandSwitch expandSwitch = ZKRExpandSwitch_DEFAULT, u32 maxExpandSize = 0,
                             ZKRHeap* heap = nullptr, int group = -1, u32* outSize = nullptr) {
