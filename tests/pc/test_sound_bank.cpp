@@ -328,7 +328,9 @@ TEST(SoundBank, WaveSystemSharesWavesAndKeepsItsFields) {
         bl.be32(ar + 120, a ? wave : 0);
         archives.push_back(ar);
     }
+    // The tags the engine checks before it registers a wave system.
     const u32 table = bl.add(16);
+    bl.be32(table, 0x57494E46);  // "WINF"
     bl.be32(table + 4, 2);
     bl.be32(table + 8, archives[0]);
     bl.be32(table + 12, archives[1]);
@@ -337,6 +339,7 @@ TEST(SoundBank, WaveSystemSharesWavesAndKeepsItsFields) {
     bl.be32(id + 48, 0xAABBCCDD);
     bl.be32(id + 52, 5);
     const u32 list = bl.add(12);
+    bl.be32(list, 0x432D4446);  // "C-DF"
     bl.be32(list + 4, 1);
     bl.be32(list + 8, id);
     const u32 scene = bl.add(28);
@@ -344,6 +347,8 @@ TEST(SoundBank, WaveSystemSharesWavesAndKeepsItsFields) {
     bl.be32(scene + 20, list);
     bl.be32(scene + 24, 0x01020304);
     const u32 scenes = bl.add(16);
+    bl.be32(scenes, 0x57424354);  // "WBCT"
+    bl.be32(scenes + 4, 9);
     bl.be32(scenes + 8, 1);
     bl.be32(scenes + 12, scene);
     bl.be32(16, table);
@@ -355,6 +360,7 @@ TEST(SoundBank, WaveSystemSharesWavesAndKeepsItsFields) {
     memcpy(&magic, ws->header, 4);
     EXPECT_EQ(magic, 0x57535953u);
     ASSERT_NE(ws->waves, nullptr);
+    EXPECT_EQ(ws->waves->word0, 0x57494E46u);
     ASSERT_EQ(ws->waves->count, 2u);
     const PCZWaveArchive* a0 = ws->waves->archives[0];
     const PCZWaveArchive* a1 = ws->waves->archives[1];
@@ -376,11 +382,14 @@ TEST(SoundBank, WaveSystemSharesWavesAndKeepsItsFields) {
     EXPECT_EQ(w->loop_hist2, 7);
 
     ASSERT_NE(ws->scenes, nullptr);
+    EXPECT_EQ(ws->scenes->words[0], 0x57424354u);
+    EXPECT_EQ(ws->scenes->words[1], 9u);
     ASSERT_EQ(ws->scenes->count, 1u);
     const PCZScene* s = ws->scenes->scenes[0];
     EXPECT_EQ(s->lists[0], s->lists[2]);
     EXPECT_EQ(s->lists[1], nullptr);
     EXPECT_EQ(s->word24, 0x04030201u) << "kept as the file has it";
+    EXPECT_EQ(s->lists[0]->word0, 0x432D4446u);
     ASSERT_EQ(s->lists[0]->count, 1u);
     const PCZWaveId* wid = s->lists[0]->ids[0];
     EXPECT_EQ(wid->id, 0x00030002u);
