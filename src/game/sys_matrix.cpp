@@ -152,6 +152,8 @@ void Matrix_put(const MtxF* src) { *Matrix_now = *src; }
 
 void Matrix_copy_MtxF(MtxF* dst, const MtxF* src) { std::memmove(dst, src, sizeof(MtxF)); }
 
+void MtxF_clear(MtxF* m) { identity(m); }
+
 // ---- transforms --------------------------------------------------------------
 
 void Matrix_mult(const MtxF* m, u8 mode) {

@@ -28,6 +28,8 @@ MtxF* get_Matrix_now(void);
 void Matrix_get(MtxF* dst);
 void Matrix_put(const MtxF* src);
 void Matrix_copy_MtxF(MtxF* dst, const MtxF* src);
+// Makes m the identity.
+void MtxF_clear(MtxF* m);
 
 // ---- transforms of the current matrix ---------------------------------------
 void Matrix_mult(const MtxF* m, u8 mode);

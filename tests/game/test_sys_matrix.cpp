@@ -441,6 +441,11 @@ TEST(MatrixBuilders, SkinHelpers) {
     Skin_Matrix_SetScale(&out, 2, 3, 4);
     const f32 want[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1};
     EXPECT_EQ(0, std::memcmp(want, out.m, sizeof want));
+
+    // Clearing gives the exact identity whatever was there.
+    MtxF_clear(&out);
+    const MtxF ident = identity();
+    EXPECT_TRUE(same_bits(ident, out));
 }
 
 } // namespace

@@ -19,6 +19,18 @@ struct Gfx {
 };
 static_assert(sizeof(Gfx) == 16, "display-list commands are 16 bytes");
 
+// The 16-byte vertex of display lists. Flag bit 0 keeps the position in
+// model space; s and t are in 1/32 texel, scaled by the texture command.
+struct Vtx {
+    s16 x, y, z;
+    u16 flag;
+    s16 s, t;
+    u8 cn[4]; // red, green, blue, alpha, or normal x, y, z (s8) and alpha
+};
+static_assert(sizeof(Vtx) == 16, "display-list vertices are 16 bytes");
+static_assert(offsetof(Vtx, flag) == 6 && offsetof(Vtx, s) == 8 && offsetof(Vtx, cn) == 12,
+              "display-list vertex fields sit where the lists put them");
+
 // Opcodes of the command table (every other opcode stops the walk).
 #define G_NOOP 0x00
 #define G_VTX 0x01

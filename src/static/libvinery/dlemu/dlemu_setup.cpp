@@ -292,24 +292,17 @@ void dlemu::show_render(u32 l) {
 }
 
 void dlemu::show_vtx(const void* vertices, s32 count, s32 first) {
-    // The 16-byte vertex of the lists: x, y, z, flag, s, t, four bytes.
-    struct RawVtx {
-        s16 x, y, z;
-        u16 flag;
-        s16 s, t;
-        u8 c[4];
-    };
-    const RawVtx* v = static_cast<const RawVtx*>(vertices);
+    const Vtx* v = static_cast<const Vtx*>(vertices);
     const bool lit = (geometry_mode & 0x20000) != 0;
     for (s32 i = 0; i < count; i++) {
-        const RawVtx& p = v[i];
+        const Vtx& p = v[i];
         if (lit) {
             Printf("\n{{%6d, %6d, %6d, %d, %6d, %6d, %4d, %4d, %4d, %3d}}, /* vn%02d */", p.x, p.y, p.z, p.flag,
-                   p.s, p.t, static_cast<s8>(p.c[0]), static_cast<s8>(p.c[1]), static_cast<s8>(p.c[2]), p.c[3],
+                   p.s, p.t, static_cast<s8>(p.cn[0]), static_cast<s8>(p.cn[1]), static_cast<s8>(p.cn[2]), p.cn[3],
                    first + i);
         } else {
             Printf("\n{{%6d, %6d, %6d, %d, %6d, %6d, %4d, %4d, %4d, %3d}}, /* vc%02d */", p.x, p.y, p.z, p.flag,
-                   p.s, p.t, p.c[0], p.c[1], p.c[2], p.c[3], first + i);
+                   p.s, p.t, p.cn[0], p.cn[1], p.cn[2], p.cn[3], first + i);
         }
     }
 }
