@@ -676,6 +676,11 @@ TEST_F(AramTest, TransferBufferSettingsKeepInsideTheCallersBytes) {
         EXPECT_EQ(ZKRAramStream::transSize, c.expectSize) << c.size;
         EXPECT_EQ(ZKRAramStream::transHeap, c.expectHeap ? arena.root : nullptr) << c.size;
     }
+    // The game's set-up goes through the free entry point.
+    ZKRSetAramTransferBuffer(area, 256, arena.root);
+    EXPECT_EQ(ZKRAramStream::transBuffer, area);
+    EXPECT_EQ(ZKRAramStream::transSize, 256u);
+    EXPECT_EQ(ZKRAramStream::transHeap, nullptr);
     ZKRAramStream::setTransBuffer(nullptr, 0, nullptr);
 }
 

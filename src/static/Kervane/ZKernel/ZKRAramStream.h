@@ -65,3 +65,8 @@ public:
 };
 
 ZKRAramStream* ZKRCreateAramStreamManager(s32 priority);
+
+// The game's set-up hands the stream a transfer buffer of its own this way.
+inline void ZKRSetAramTransferBuffer(u8* buffer, u32 size, ZKRHeap* heap) {
+    ZKRAramStream::setTransBuffer(buffer, size, heap);
+}
