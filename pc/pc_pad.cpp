@@ -243,7 +243,7 @@ u32 PADRead(PADStatus* status) {
     pc_touch_read(&buttons, &stick_x, &stick_y, &sub_x, &sub_y);
     pc_input_script_apply(&buttons, &stick_x, &stick_y);
     s32 map_held = (held & bit(PC_BIND_MAP)) ? 1 : 0;
-    pc_minimap_pad(&map_held, &buttons);
+    pc_minimap_pad(map_held, &buttons);
     pc_ko_osk_pad(&buttons, &stick_x, &stick_y);
 
     if (chat_active()) {

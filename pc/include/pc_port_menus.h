@@ -30,7 +30,7 @@ void pc_touch_draw(void);
 s32 pc_minimap_on(void);
 // Map action's held state and the pad's buttons: a new press toggles the
 // map; for a while after it closes the B bit (0x0200) is set.
-void pc_minimap_pad(s32* held, u16* buttons);
+void pc_minimap_pad(s32 held, u16* buttons);
 // Point in 0-1 window coordinates; 1 when the minimap takes it.
 s32 pc_minimap_touch(f32 x, f32 y);
 

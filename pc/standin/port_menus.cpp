@@ -15,7 +15,7 @@ __attribute__((weak)) void pc_gui_chat_request(void) {}
 void pc_minimap_draw(void) {}
 void pc_touch_draw(void) {}
 s32 pc_minimap_on(void) { return 0; }
-__attribute__((weak)) void pc_minimap_pad(s32*, u16*) {}
+__attribute__((weak)) void pc_minimap_pad(s32, u16*) {}
 s32 pc_minimap_touch(f32, f32) { return 0; }
 
 void pc_pause_menu_draw(void*) {}

@@ -59,9 +59,9 @@ void pc_input_script_apply(u16* buttons, s8*, s8* stick_y) {
     if (src.script_y) *stick_y = src.script_y;
 }
 
-void pc_minimap_pad(s32* held, u16* buttons) {
+void pc_minimap_pad(s32 held, u16* buttons) {
     g_calls += 'm';
-    src.map_held_seen = *held;
+    src.map_held_seen = held;
     if (src.map_sets_b) *buttons = static_cast<u16>(*buttons | PAD_BUTTON_B);
 }
 
