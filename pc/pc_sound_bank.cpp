@@ -269,6 +269,16 @@ struct Hoster {
         return head + sizeof(T) * (n ? n : 1);
     }
 
+    // A record whose host form is its first n blob bytes as they stand.
+    template <typename T>
+    T* plain(Kind kind, u32 off, u32 n) {
+        if (!is_record(off)) return nullptr;
+        bool fresh;
+        auto* r = static_cast<T*>(record(kind, off, sizeof(T), &fresh));
+        if (r && fresh) copy(r, off, n);
+        return r;
+    }
+
     s16* envelope(u32 off) const { return is_record(off) ? reinterpret_cast<s16*>(blob + off) : nullptr; }
 
     PCZOsc* oscillator(u32 off) {
@@ -284,27 +294,9 @@ struct Hoster {
         copy(&r->offset, off + 20, 4);
         return r;
     }
-    PCZEffect* effect16(u32 off) {
-        if (!is_record(off)) return nullptr;
-        bool fresh;
-        auto* r = static_cast<PCZEffect*>(record(kEffect16, off, sizeof(PCZEffect), &fresh));
-        if (r && fresh) copy(r, off, 16);
-        return r;
-    }
-    PCZSense* sense12(u32 off) {
-        if (!is_record(off)) return nullptr;
-        bool fresh;
-        auto* r = static_cast<PCZSense*>(record(kSense12, off, sizeof(PCZSense), &fresh));
-        if (r && fresh) copy(r, off, 12);
-        return r;
-    }
-    PCZVelRegion* vel_region(u32 off) {
-        if (!is_record(off)) return nullptr;
-        bool fresh;
-        auto* r = static_cast<PCZVelRegion*>(record(kVelRegion, off, sizeof(PCZVelRegion), &fresh));
-        if (r && fresh) copy(r, off, 16);
-        return r;
-    }
+    PCZEffect* effect16(u32 off) { return plain<PCZEffect>(kEffect16, off, 16); }
+    PCZSense* sense12(u32 off) { return plain<PCZSense>(kSense12, off, 12); }
+    PCZVelRegion* vel_region(u32 off) { return plain<PCZVelRegion>(kVelRegion, off, 16); }
     PCZKeyRegion* key_region(u32 off) {
         if (!is_record(off)) return nullptr;
         const u32 n = cap(rd32(off + 4), kVelRegionCap);
@@ -374,13 +366,7 @@ struct Hoster {
         return r;
     }
 
-    PCZWave* wave(u32 off) {
-        if (!is_record(off)) return nullptr;
-        bool fresh;
-        auto* r = static_cast<PCZWave*>(record(kWave, off, sizeof(PCZWave), &fresh));
-        if (r && fresh) copy(r, off, 40);
-        return r;
-    }
+    PCZWave* wave(u32 off) { return plain<PCZWave>(kWave, off, 40); }
     PCZWaveArchive* archive(u32 off) {
         if (!is_record(off)) return nullptr;
         const u32 n = cap(rd32(off + 112), kWaveCap);
