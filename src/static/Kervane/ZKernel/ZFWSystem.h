@@ -6,6 +6,7 @@
 #include "pc_types.h"
 
 struct GXRenderModeObj;
+struct ResFONT;
 class ZKRExpHeap;
 class ZKRThread;
 class ZUTDbPrint;
@@ -42,7 +43,7 @@ public:
         static s32 streamPriority;
         static s32 decompPriority;
         static s32 aPiecePriority;
-        static const void* systemFontRes;
+        static const ResFONT* systemFontRes;
         static const GXRenderModeObj* renderMode;
         static u32 exConsoleBufferSize;
     };
