@@ -221,6 +221,7 @@ void GXTexCoord2f32(f32 s, f32 t) {
 }
 
 void GXTexCoord2s16(s16 s, s16 t) { GXTexCoord2f32((f32)s, (f32)t); }
+void GXTexCoord2u16(u16 s, u16 t) { GXTexCoord2f32((f32)s, (f32)t); }
 void GXTexCoord2u8(u8 s, u8 t) { GXTexCoord2f32((f32)s, (f32)t); }
 
 void GXSetVtxDesc(GXAttr attr, GXAttrType type) {

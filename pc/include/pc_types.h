@@ -37,3 +37,24 @@ static inline u32 pc_be32(const void* p) {
 }
 static inline u16 pc_bswap16(u16 v) { return static_cast<u16>(v << 8 | v >> 8); }
 static inline u32 pc_bswap32(u32 v) { return __builtin_bswap32(v); }
+
+// Reverse the bytes of count consecutive u16 / u32 values in place (the data
+// need not be aligned).
+static inline void pc_bswap16_array(void* data, int count) {
+    u8* p = static_cast<u8*>(data);
+    for (int i = 0; i < count; i++, p += 2) {
+        u8 t = p[0];
+        p[0] = p[1];
+        p[1] = t;
+    }
+}
+static inline void pc_bswap32_array(void* data, int count) {
+    u8* p = static_cast<u8*>(data);
+    for (int i = 0; i < count; i++, p += 4) {
+        u8 t0 = p[0], t1 = p[1];
+        p[0] = p[3];
+        p[1] = p[2];
+        p[2] = t1;
+        p[3] = t0;
+    }
+}

@@ -14,6 +14,7 @@ void GXColor4u8(u8 r, u8 g, u8 b, u8 a);
 void GXColor1u32(u32 rgba);
 void GXTexCoord2f32(f32 s, f32 t);
 void GXTexCoord2s16(s16 s, s16 t);
+void GXTexCoord2u16(u16 s, u16 t);
 void GXTexCoord2u8(u8 s, u8 t);
 
 // Vertex descriptions are kept for callers that set them, but immediate-mode
