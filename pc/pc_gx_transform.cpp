@@ -116,6 +116,11 @@ void GXSetTexCoordGen2(GXTexCoordID dst, GXTexGenType func, GXTexGenSrc src, u32
     g_gx.dirty |= PC_GX_DIRTY_TEXGEN;
 }
 
+void GXSetTexCoordGen(u32 dst, u32 func, u32 src, u32 mtx) {
+    GXSetTexCoordGen2(static_cast<GXTexCoordID>(dst), static_cast<GXTexGenType>(func),
+                      static_cast<GXTexGenSrc>(src), mtx, GX_FALSE, GX_PTIDENTITY);
+}
+
 void GXEnableTexOffsets(GXTexCoordID, GXBool, GXBool) {}
 void GXSetTexCoordScaleManually(GXTexCoordID, GXBool, u16, u16) {}
 

@@ -6,6 +6,44 @@
 
 struct OSThread;
 
+// A video set-up: the TV timing, the embedded and external frame-buffer
+// sizes, where the picture sits on the screen and the copy filters.
+struct GXRenderModeObj {
+    u32 viTVmode;
+    u16 fbWidth;
+    u16 efbHeight;
+    u16 xfbHeight;
+    u16 viXOrigin;
+    u16 viYOrigin;
+    u16 viWidth;
+    u16 viHeight;
+    u32 xFBmode;
+    u8 field_rendering;
+    u8 aa;
+    u8 sample_pattern[12][2];
+    u8 vfilter[7];
+};
+
+// TV modes of viTVmode.
+enum {
+    PC_VI_TVMODE_NTSC_INT = 0,
+    PC_VI_TVMODE_NTSC_DS = 1,
+    PC_VI_TVMODE_NTSC_PROG = 2,
+};
+
+// External frame-buffer layouts of xFBmode.
+enum {
+    PC_VI_XFBMODE_SF = 0, // single field
+    PC_VI_XFBMODE_DF = 1, // double field
+};
+
+// The standard NTSC modes, 640 pixels wide.
+extern GXRenderModeObj GXNtsc240Ds;
+extern GXRenderModeObj GXNtsc240IntDf;
+extern GXRenderModeObj GXNtsc240Prog;
+extern GXRenderModeObj GXNtsc480IntDf;
+extern GXRenderModeObj GXNtsc480Prog;
+
 struct GXFifoObj {
     u8 pad[128];
 };

@@ -22,6 +22,9 @@ void GXSetClipMode(GXClipMode mode);
 void GXSetNumTexGens(u8 count);
 void GXSetTexCoordGen2(GXTexCoordID dst, GXTexGenType func, GXTexGenSrc src, u32 mtx, GXBool normalize,
                        u32 postmtx);
+// GXSetTexCoordGen2 without normalisation and with the identity
+// post-transform matrix.
+void GXSetTexCoordGen(u32 dst, u32 func, u32 src, u32 mtx);
 void GXEnableTexOffsets(GXTexCoordID coord, GXBool line_enable, GXBool point_enable);
 void GXSetTexCoordScaleManually(GXTexCoordID coord, GXBool enable, u16 ss, u16 ts);
 

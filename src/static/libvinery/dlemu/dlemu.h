@@ -229,7 +229,6 @@ u8 dlemu_get_aflags(u32 index);
 
 // The GX reset that start-up uses. The record may be null: then every field
 // is taken as 0 (the render mode the start-up hands over is all zero).
-struct GXRenderModeObj;
 void dlemu_init2(const GXRenderModeObj* mode);
 
 // Address regions that may hold display lists and their data: the OS arena,
@@ -273,6 +272,3 @@ f32 fastcast_float(const u16* in);
 f32 fastcast_float(const s8* in);
 f32 fastcast_float(const s16* in);
 
-// Texture-coordinate generation with normalisation off and the identity
-// post-matrix.
-void GXSetTexCoordGen(u32 dst, u32 func, u32 src, u32 mtx);

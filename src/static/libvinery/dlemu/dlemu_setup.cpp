@@ -23,32 +23,13 @@ constexpr E gx(u32 v) {
     return static_cast<E>(v);
 }
 
+// The render mode handed to the GX reset at start-up: a record nothing fills
+// in, so the viewport and scissor start empty until a display list sets them.
+const GXRenderModeObj unfilled_render_mode = {};
+
 }  // namespace
 
-// The render-mode fields the GX reset reads.
-struct GXRenderModeObj {
-    u32 viTVmode;
-    u16 fbWidth;
-    u16 efbHeight;
-    u16 xfbHeight;
-    u16 viXOrigin;
-    u16 viYOrigin;
-    u16 viWidth;
-    u16 viHeight;
-    u32 xFBmode;
-    u8 field_rendering;
-    u8 aa;
-};
-
-// Nothing fills this record in this system: every field stays 0.
-static GXRenderModeObj GXNtsc480IntDf;
-
 // ---- Start-up ------------------------------------------------------------------
-
-void GXSetTexCoordGen(u32 dst, u32 func, u32 src, u32 mtx) {
-    GXSetTexCoordGen2(gx<GXTexCoordID>(dst), gx<GXTexGenType>(func), gx<GXTexGenSrc>(src), mtx, GX_FALSE,
-                      GX_PTIDENTITY);
-}
 
 void dlemu_init2(const GXRenderModeObj* mode) {
     static const GXRenderModeObj zero_mode = {};
@@ -128,7 +109,7 @@ void dlemu::dlemu_init() {
     std::memset(static_cast<void*>(this), 0, sizeof(*this));
 
     GXSetCurrentGXThread();
-    dlemu_init2(&GXNtsc480IntDf);
+    dlemu_init2(&unfilled_render_mode);
 
     GXSetAlphaUpdate(GX_FALSE);
     GXSetPixelFmt(gx<GXPixelFmt>(1), gx<GXZFmt16>(0));
