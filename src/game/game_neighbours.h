@@ -1,7 +1,8 @@
 // What the game-state machine and the frame loop call of the layers around
 // them (sound, controller and rumble, game time, save data, disc-error
-// screen, 8-bit games, SD card, framework wrappers).
+// screen, 8-bit games, SD card); the framework wrappers come with ZCWrap.h.
 #pragma once
+#include "Kervane/ZCWrap.h"
 #include "pc_types.h"
 
 struct Game;
@@ -45,10 +46,3 @@ void ruvex_setCallback_getSaveChan(s32 (*callback)(s32*, s32*));
 
 // SD card: the CRV 32 debug setting.
 void S_CRV32SET(s32 value);
-
-// Framework wrappers.
-void* ZC_ZFWDisplay_getManager(void);
-void ZC_ZFWDisplay_setFrameRate(void* display, u16 frames);
-void* ZC_ZUTProcBar_getManager(void);
-void ZC_ZUTProcBar_setVisible(void* bars, bool visible);
-void ZC_ZUTProcBar_setVisibleHeapBar(void* bars, bool visible);

@@ -2,7 +2,8 @@
 // a frame starts the GX frame and ends at the retrace hub; files load whole
 // without expansion; system-heap blocks come from the host; no archive
 // mounts. Weak, so the framework's own definitions replace them.
-#include "kervwrap.h"
+#include "Kervane/kervwrap.h"
+#include "Kervane/ZCWrap.h"
 #include "pc_gfx.h"
 #include "sdk/vi.h"
 #include "game/boot_neighbours.h"
@@ -71,9 +72,9 @@ STANDIN void* ZC_ZFWSystem_getSystemHeap(void) { return nullptr; }
 STANDIN void ZC_ZKRExpHeap_changeGroupID(void*, u8) {}
 STANDIN void* ZC_ZKRAram_getAramHeap(void) { return nullptr; }
 STANDIN void ZC_ZKRAramHeap_dump(void*) {}
-STANDIN bool ZC_ZFWDisplay_startFadeIn(void*, u16) { return true; }
+STANDIN bool ZC_ZFWDisplay_startFadeIn(void*, s32) { return true; }
 STANDIN void* ZC_ZUTDbPrint_getManager(void) { return nullptr; }
-STANDIN void ZC_ZUTDbPrint_setVisible(void*, bool) {}
+STANDIN void ZC_ZUTDbPrint_setVisible(void*, s32) {}
 STANDIN void ZC_ZUTAssertion_changeDevice(u32) {}
 STANDIN void ZC_ZUTAssertion_changeDisplayTime(u32) {}
 STANDIN void* ZC_ZUTException_getManager(void) { return nullptr; }
@@ -91,5 +92,5 @@ STANDIN void ZC_ZUTConsole_scrollToLastLine(void*) {}
 STANDIN void* ZC_ZFWDisplay_getManager(void) { return nullptr; }
 STANDIN void ZC_ZFWDisplay_setFrameRate(void*, u16) {}
 STANDIN void* ZC_ZUTProcBar_getManager(void) { return nullptr; }
-STANDIN void ZC_ZUTProcBar_setVisible(void*, bool) {}
-STANDIN void ZC_ZUTProcBar_setVisibleHeapBar(void*, bool) {}
+STANDIN void ZC_ZUTProcBar_setVisible(void*, s32) {}
+STANDIN void ZC_ZUTProcBar_setVisibleHeapBar(void*, s32) {}
