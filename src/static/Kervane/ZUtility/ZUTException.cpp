@@ -356,7 +356,8 @@ bool ZUTException::readPad(u32* trigger, u32* button) {
         }
     };
     if (mGamePad == allPads()) {
-        ZUTGamePad pads[4] = {ZUTGamePad(0), ZUTGamePad(1), ZUTGamePad(2), ZUTGamePad(3)};
+        ZUTGamePad pads[4] = {ZUTGamePad(ZUTGamePad::EPort1), ZUTGamePad(ZUTGamePad::EPort2),
+                              ZUTGamePad(ZUTGamePad::EPort3), ZUTGamePad(ZUTGamePad::EPort4)};
         ZUTGamePad::read();
         *trigger = 0;
         *button = 0;
@@ -368,7 +369,7 @@ bool ZUTException::readPad(u32* trigger, u32* button) {
         return true;
     }
     if (mPadPort >= 0) {
-        ZUTGamePad pad(mPadPort);
+        ZUTGamePad pad(static_cast<ZUTGamePad::EPadPort>(mPadPort));
         track_reset(pad, 0);
         ZUTGamePad::read();
         *trigger = pad.getTrigger();
