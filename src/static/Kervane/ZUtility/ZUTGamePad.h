@@ -99,7 +99,8 @@ public:
 
     class CRumble {
     public:
-        CRumble() { clear(); }
+        // Idle; the shared enable mask is left as it is.
+        CRumble() : mFrame(0), mLength(0), mPattern(nullptr), mFrameCount(0), mHardStopPattern(nullptr) {}
         // Idle, no patterns, all four ports enabled.
         void clear();
         // The pad's port motor stopped hard and its status cleared, then clear().
