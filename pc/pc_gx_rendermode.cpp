@@ -1,6 +1,7 @@
 // The standard NTSC render modes. All are 640 pixels wide and centred on a
 // 720-pixel line; the 480-line modes draw full frames, the 240-line modes
-// draw one field (or one double-struck frame) at a time.
+// draw one field (or one double-struck frame) at a time. The records are
+// constant-initialised, so other files may copy them while they start up.
 #include "sdk/gx_frame.h"
 
 namespace {
@@ -18,22 +19,22 @@ namespace {
 
 } // namespace
 
-GXRenderModeObj GXNtsc240Ds = {
+constinit GXRenderModeObj GXNtsc240Ds = {
     PC_VI_TVMODE_NTSC_DS, 640, 240, 240, 40, 0, 640, 480, PC_VI_XFBMODE_SF, 0, 0, PC_CENTRE_SAMPLES,
     PC_PLAIN_FILTER};
 
-GXRenderModeObj GXNtsc240IntDf = {
+constinit GXRenderModeObj GXNtsc240IntDf = {
     PC_VI_TVMODE_NTSC_INT, 640, 240, 240, 40, 0, 640, 480, PC_VI_XFBMODE_DF, 1, 0, PC_CENTRE_SAMPLES,
     PC_DEFLICKER_FILTER};
 
-GXRenderModeObj GXNtsc240Prog = {
+constinit GXRenderModeObj GXNtsc240Prog = {
     PC_VI_TVMODE_NTSC_PROG, 640, 240, 240, 40, 0, 640, 480, PC_VI_XFBMODE_SF, 0, 0, PC_CENTRE_SAMPLES,
     PC_PLAIN_FILTER};
 
-GXRenderModeObj GXNtsc480IntDf = {
+constinit GXRenderModeObj GXNtsc480IntDf = {
     PC_VI_TVMODE_NTSC_INT, 640, 480, 480, 40, 0, 640, 480, PC_VI_XFBMODE_DF, 0, 0, PC_CENTRE_SAMPLES,
     PC_DEFLICKER_FILTER};
 
-GXRenderModeObj GXNtsc480Prog = {
+constinit GXRenderModeObj GXNtsc480Prog = {
     PC_VI_TVMODE_NTSC_PROG, 640, 480, 480, 40, 0, 640, 480, PC_VI_XFBMODE_SF, 0, 0, PC_CENTRE_SAMPLES,
     PC_PLAIN_FILTER};

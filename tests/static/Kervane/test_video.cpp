@@ -202,6 +202,20 @@ TEST_F(Video, PostRetraceQueuesTheCountAndDropsItWhenFull) {
     EXPECT_FALSE(OSReceiveMessage(video->getMessageQueue(), &msg, OS_MESSAGE_NOBLOCK));
 }
 
+TEST_F(Video, AMissingModeNeverLeavesTheManagerWithout) {
+    ZUTVideo* video = ZUTVideo::createManager(nullptr);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->getRenderMode(), &GXNtsc480IntDf);
+    video->setRenderMode(&GXNtsc240Ds);
+    const int polls = FakeHub::polls;
+    const s32 waiting = video->mSetBlackWaiting;
+    video->setRenderMode(nullptr);
+    EXPECT_EQ(video->getRenderMode(), &GXNtsc240Ds);
+    EXPECT_EQ(video->getEfbHeight(), 240);
+    EXPECT_EQ(FakeHub::polls, polls);
+    EXPECT_EQ(video->mSetBlackWaiting, waiting);
+}
+
 void sentinelRetrace(u32) {}
 
 TEST_F(Video, DestructionRestoresTheEarlierRetraceCallbacks) {

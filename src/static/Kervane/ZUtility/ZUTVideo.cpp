@@ -55,6 +55,12 @@ ZUTVideo::~ZUTVideo() {
 }
 
 void ZUTVideo::setRenderMode(const GXRenderModeObj* mode) {
+    // Every getter reads the mode: a missing one keeps the current mode, and
+    // a manager never starts without one.
+    if (mode == nullptr) {
+        if (mRenderObj != nullptr) return;
+        mode = &GXNtsc480IntDf;
+    }
     if (mRenderObj != nullptr && mode->viTVmode != mRenderObj->viTVmode) {
         mSetBlack = 1;
         mSetBlackWaiting = 4;

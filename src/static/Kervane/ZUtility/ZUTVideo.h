@@ -19,6 +19,8 @@ public:
     static void destroyManager();
     static ZUTVideo* getManager() { return sManager; }
 
+    // Null keeps the current mode (the 480-line interlaced one when there
+    // is none yet).
     void setRenderMode(const GXRenderModeObj* mode);
 
     u16 getFbWidth() const { return mRenderObj->fbWidth; }
