@@ -80,7 +80,7 @@ public:
 
     // Lowers the meter rate in 0.1 steps until a cost fits the panel, and
     // raises it in 0.2 steps after 30 quiet frames with room to spare.
-    static void adjustMeterLength(u32 cost, f32* rate, f32 minRate, f32 maxRate, int* growCounter);
+    void adjustMeterLength(u32 cost, f32* rate, f32 minRate, f32 maxRate, int* growCounter);
     void bar_subroutine(int x, int y, int height, int scale, int frameTime, int value, int peak,
                         u32 color, u32 peakColor);
 
