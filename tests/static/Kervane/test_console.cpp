@@ -482,4 +482,26 @@ TEST_F(ConsoleDraw, FontTextColourFollowsTheScrollPositionAndTheBoxTheType) {
     EXPECT_TRUE(font.chars.empty());
 }
 
+TEST_F(ConsoleDraw, ManagerDrawsTheOthersFirstAndTheActiveOneLast) {
+    ZUTConsoleManager* manager = ZUTConsoleManager::createManager(heap);
+    ZUTConsole* a = make(10, 4);
+    ZUTConsole* b = make(10, 4);
+    ZUTConsole* c = make(10, 4);
+    for (ZUTConsole* con : {a, b, c}) con->setFont(&font);
+    a->print("a");
+    b->print("b");
+    c->print("c");
+    manager->mActiveConsole = b;
+    manager->draw();
+    ASSERT_EQ(font.chars.size(), 3u);
+    EXPECT_EQ(font.chars[0].code, 'a');
+    EXPECT_EQ(font.chars[0].color, 0xE6E6E6FFu);
+    EXPECT_EQ(font.chars[1].code, 'c');
+    EXPECT_EQ(font.chars[1].color, 0xE6E6E6FFu);
+    EXPECT_EQ(font.chars[2].code, 'b');
+    EXPECT_EQ(font.chars[2].color, 0xFFFFFFFFu);
+    ASSERT_EQ(gx_test::g_rec->draws.size(), 3u);
+    EXPECT_EQ(gx_test::vertex_rgba(gx_test::g_rec->draws[2].verts[0]), "000000e6");
+}
+
 }  // namespace
