@@ -6,6 +6,7 @@
 #include "Kervane/ZKernel/ZKRHeap.h"
 #include "Kervane/ZUtility/Z2DGrafContext.h"
 #include "Kervane/ZUtility/ZUTProcBar.h"
+#include "Kervane/ZUtility/ZUTVideo.h"
 #include "sdk/os.h"
 
 #include <gtest/gtest.h>
@@ -44,15 +45,32 @@ TEST(ProcBar, SingletonAndVisibility) {
     s.bar = ZUTProcBar::create();
 }
 
-// Without a video manager the EFB is taken as 480 lines.
-TEST(ProcBar, LayoutForA480LineFrame) {
-    BarScope s;
-    EXPECT_EQ(s.bar->mParams.mBarWidth, 2);
-    EXPECT_EQ(s.bar->mParams.mPosX, 39);
-    EXPECT_EQ(s.bar->mParams.mPosY, 440);
-    EXPECT_EQ(s.bar->mParams.mUserPosition, 410);
-    EXPECT_EQ(s.bar->mParams.mWidth, 562);
-    EXPECT_EQ(s.bar->mLayout, 1);
+// Short frames get thin bars near the bottom; without a video manager the
+// EFB is taken as 480 lines.
+TEST(ProcBar, LayoutFollowsTheEfbHeight) {
+    struct Case {
+        const char* name;
+        const GXRenderModeObj* mode;
+        s32 bar_width, y, user_y;
+    } cases[] = {
+        {"no video manager", nullptr, 2, 440, 410},
+        {"480 lines", &GXNtsc480IntDf, 2, 440, 410},
+        {"240 lines", &GXNtsc240Ds, 1, 220, 205},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mode) ASSERT_NE(ZUTVideo::createManager(c.mode), nullptr);
+        {
+            BarScope s;
+            EXPECT_EQ(s.bar->mParams.mBarWidth, c.bar_width);
+            EXPECT_EQ(s.bar->mParams.mPosX, 39);
+            EXPECT_EQ(s.bar->mParams.mPosY, c.y);
+            EXPECT_EQ(s.bar->mParams.mUserPosition, c.user_y);
+            EXPECT_EQ(s.bar->mParams.mWidth, 562);
+            EXPECT_EQ(s.bar->mLayout, 1);
+        }
+        ZUTVideo::destroyManager();
+    }
 }
 
 TEST(ProcBar, ClearRestartsTimersAndRates) {
