@@ -36,10 +36,18 @@ std::vector<u32> FakePads::resets;
 std::vector<std::pair<s32, u32>> FakePads::motor;
 const Pad::PadIO kFakeIO = {FakePads::read, FakePads::reset, FakePads::control};
 
-// Every test starts from freshly built static records and the default modes.
+// Every test starts from freshly built static records and the default modes,
+// with no pads but its own: pads the program keeps for its whole run are set
+// aside with their port counts and put back afterwards.
 class GamePadTest : public testing::Test {
 protected:
     void SetUp() override {
+        while (Pad::mPadList.getFirst()) {
+            ZUTGamePad* pad = Pad::mPadList.getFirst()->getObject();
+            Pad::mPadList.remove(&pad->mPadLink);
+            setAside.push_back(pad);
+        }
+        std::memcpy(savedAssign, Pad::mPadAssign, sizeof(savedAssign));
         std::memset(FakePads::status, 0, sizeof(FakePads::status));
         FakePads::resets.clear();
         FakePads::motor.clear();
@@ -64,12 +72,16 @@ protected:
         savedFrame = pc_frame_counter;
     }
     void TearDown() override {
+        for (ZUTGamePad* pad : setAside) Pad::mPadList.append(&pad->mPadLink);
+        std::memcpy(Pad::mPadAssign, savedAssign, sizeof(savedAssign));
         Pad::setPadIO(nullptr);
         g_pc_deterministic = savedDeterministic;
         pc_frame_counter = savedFrame;
     }
     static void set_error(int port, s8 err) { FakePads::status[port].err = err; }
 
+    std::vector<ZUTGamePad*> setAside;
+    u8 savedAssign[4] = {};
     s32 savedDeterministic = 0;
     u32 savedFrame = 0;
 };
