@@ -65,9 +65,7 @@ void ZFWSystem::firstInit() {
     if (systemHeap != nullptr) systemHeap->becomeSystemHeap();
 }
 
-// Console cell size and place for the render mode's EFB height: smaller
-// lines on a low-resolution frame buffer.
-static void placeSystemConsole(ZUTConsole* console, const ZUTResFont* font, const GXRenderModeObj* mode) {
+void ZFWSystem::placeSystemConsole(ZUTConsole* console, const ZUTFont* font, const GXRenderModeObj* mode) {
     const u16 efbHeight = mode != nullptr ? mode->efbHeight : 0;
     const f32 width = font != nullptr ? static_cast<f32>(font->getWidth()) : 0.0f;
     const f32 height = font != nullptr ? static_cast<f32>(font->getHeight()) : 0.0f;
@@ -95,7 +93,11 @@ void ZFWSystem::init() {
     ZUTAssertion::create();
     ZUTException::create(directPrint);
 
-    systemFont = new (std::nothrow) ZUTResFont(CSetUpParam::systemFontRes, nullptr);
+    // The built-in resource is read no further than its own block, whatever
+    // its header claims.
+    const u32 fontLength =
+        CSetUpParam::systemFontRes == reinterpret_cast<const ResFONT*>(ZUTResFONT_Ascfont_fix12) ? ZUT_SYSTEM_FONT_SIZE : 0;
+    systemFont = new (std::nothrow) ZUTResFont(CSetUpParam::systemFontRes, nullptr, fontLength);
 
     debugPrint = ZUTDbPrint::start(nullptr, nullptr);
     if (debugPrint != nullptr) debugPrint->changeFont(systemFont);

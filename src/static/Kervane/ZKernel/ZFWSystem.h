@@ -10,6 +10,7 @@ struct ResFONT;
 class ZKRExpHeap;
 class ZKRThread;
 class ZUTDbPrint;
+class ZUTFont;
 class ZUTResFont;
 class ZUTConsoleManager;
 class ZUTConsole;
@@ -67,6 +68,10 @@ public:
     static void firstInit();
     // The whole framework start-up; runs firstInit when no root heap exists.
     static void init();
+    // Cell size and place of the system console for a render mode: the
+    // font's own size at (20, 50) from an EFB height of 300 lines up,
+    // otherwise 0.85 x its width by half its height at (20, 25).
+    static void placeSystemConsole(ZUTConsole* console, const ZUTFont* font, const GXRenderModeObj* mode);
 
     static ZKRExpHeap* rootHeap;
     static ZKRExpHeap* systemHeap;
