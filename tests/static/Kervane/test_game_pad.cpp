@@ -499,3 +499,71 @@ TEST_F(GamePadTest, RumbleOnADisabledPortIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- replay, record and long presses
+
+struct FakeRecorder : ZUTGamePadRecordBase {
+    bool active = true;
+    PADStatus replayed = {};
+    std::vector<u16> written;
+    bool isActive() const override { return active; }
+    void read(PADStatus* status) override { *status = replayed; }
+    void write(const PADStatus* status) override { written.push_back(status->button); }
+};
+
+TEST_F(GamePadTest, ReplayFeedsThePadAndRecordTakesThePortStatus) {
+    FakePads::status[0].button = PAD_BUTTON_A;
+    Pad pad(Pad::EPort1);
+    FakeRecorder replay, record;
+    replay.replayed.button = PAD_BUTTON_Y;
+    pad.setPadReplay(&replay);
+    pad.setPadRecord(&record);
+    Pad::read();
+    EXPECT_EQ(pad.getButton(), u32(PAD_BUTTON_Y));
+    EXPECT_EQ(pad.getTrigger(), u32(PAD_BUTTON_Y));
+    EXPECT_EQ(Pad::getPadButton(Pad::EPort1).mButton, u32(PAD_BUTTON_A));
+    EXPECT_EQ(record.written, std::vector<u16>{PAD_BUTTON_A});
+
+    // An inactive replay hands the pad back to its port; a record gets
+    // nothing while its port has an error.
+    replay.active = false;
+    Pad::read();
+    EXPECT_EQ(pad.getButton(), u32(PAD_BUTTON_A));
+    set_error(0, PAD_ERR_TRANSFER);
+    Pad::read();
+    EXPECT_EQ(record.written.size(), 2u);
+}
+
+TEST_F(GamePadResetTest, LongPressFiresOncePerHold) {
+    std::vector<s32> fired;
+    auto callback = [](s32 port, ZUTGamePadLongPress* pattern, void* arg) {
+        EXPECT_NE(pattern, nullptr);
+        static_cast<std::vector<s32>*>(arg)->push_back(port);
+    };
+    ZUTGamePadLongPress pattern((PAD_TRIGGER_L | PAD_TRIGGER_R), (PAD_TRIGGER_L | PAD_TRIGGER_R), static_cast<u32>(OSMillisecondsToTicks(1000)),
+                                callback, &fired);
+    Pad pad(Pad::EPort1);
+    FakePads::status[1].button = (PAD_TRIGGER_L | PAD_TRIGGER_R);
+    Pad::read();
+    pc_frame_counter = 59;
+    Pad::read();
+    EXPECT_TRUE(fired.empty());
+    pc_frame_counter = 60;
+    Pad::read();
+    pc_frame_counter = 61;
+    Pad::read();
+    EXPECT_EQ(fired, std::vector<s32>{1});
+    EXPECT_EQ(pattern.mFired, 1);
+    // Let go and held again: another full second, then another call.
+    FakePads::status[1].button = 0;
+    Pad::read();
+    FakePads::status[1].button = (PAD_TRIGGER_L | PAD_TRIGGER_R);
+    Pad::read();
+    pc_frame_counter = 121;
+    Pad::read();
+    EXPECT_EQ(fired, (std::vector<s32>{1, 1}));
+}
+
+}  // namespace
