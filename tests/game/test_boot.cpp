@@ -194,6 +194,16 @@ void write_results(void) {
     fprintf(f, "screen=%dx%d\n", ScreenWidth, ScreenHeight);
     fprintf(f, "pad0_type=%u pad1_type=%u\n", padmgr_class.pad_type[0], padmgr_class.pad_type[1]);
     fprintf(f, "state=%d\n", game_class_p ? game_class_p->dlftbl_no : -1);
+    // The framework the boot set up and the game's archives it mounted.
+    fprintf(f, "system_heap=%d display=%d\n", ZC_ZFWSystem_getSystemHeap() != nullptr,
+            ZC_ZFWDisplay_getManager() != nullptr);
+    fprintf(f, "res_size=%u,%u,%u,%u,%u\n", ZW_GetResSizeFileNo(1), ZW_GetResSizeFileNo(5), ZW_GetResSizeFileNo(68),
+            ZW_GetResSizeFileNo(70), ZW_GetResSizeFileNo(2));
+    alignas(32) static u8 text[32];
+    if (ZW_GetAramAddress(68) != 0) _ZW_GetResourceAram(ZW_GetAramAddress(68), text, sizeof text);
+    fprintf(f, "msg=%.7s\n", text[0] ? reinterpret_cast<const char*>(text) : "(none)");
+    fprintf(f, "hby=%u,%u picture=%d\n", ZW_Get_HbyTarget_EditorLoader_size(), ZW_Get_HbyTarget_EditorProg_size(),
+            ZW_Get_picture_copy_data_p() != nullptr);
     fclose(f);
 }
 
@@ -231,6 +241,9 @@ protected:
         testing::FLAGS_gtest_death_test_style = "fast";
         g_pc_settings.rom_dir[0] = '\0';
     }
+    // A disc with the game's archives (a few resources in each), the handheld
+    // and picture-copy archives and the boot files.
+    void make_game_disc() { ASSERT_EQ(pi_test::run_tool("make_game_disc.py", {"game.iso"}), 0); }
     void make_disc(const std::vector<std::string>& files) {
         std::vector<std::string> args = {"game.iso"};
         for (const auto& f : files) {
@@ -264,7 +277,7 @@ std::vector<long> positions_in_order(const std::string& out, const std::vector<s
 
 TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
     // 100 bytes of audio ROM: sized as 128.
-    make_disc({"COPYDATE=text:2026-12-14", "static.str=text:strings", "audiorom.img=zero:100"});
+    make_game_disc();
     EXPECT_EXIT(run_boot(30), testing::ExitedWithCode(0), "");
 
     const std::string out = pi_test::read_text("out.txt");
@@ -275,9 +288,14 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
         "Pellavineブートローダ起動\n",
         "ARENA ",
         "搭載メモリが 24MB 以下なので動かない事がありえます。\x1b[m\n",
+        "soundAramSize=",
         "InitialStartTime=",
         "Loging COPYDATE\n",
+        "[PC] ZW_Init2: mounting vinery_1st.arc...\n",
+        "[PC] ZW_Init2: vinery_1st.arc mounted successfully!\n",
         "ホットスタート(",
+        "[PC] ZW_Init3: mounting vinery_2nd.arc...\n",
+        "[PC] ZW_Init3: vinery_2nd.arc mounted successfully!\n",
     };
     const std::vector<long> at = positions_in_order(out, steps);
     for (size_t i = 0; i < steps.size(); ++i) EXPECT_GE(at[i], 0) << "missing or out of order: " << steps[i] << "\n" << out;
@@ -297,6 +315,15 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
     EXPECT_EQ(result("pad1_type"), "0");
     EXPECT_EQ(result("state"), std::to_string(GAME_DLF_PLAY)) << "the state table leads to the play state";
     EXPECT_EQ(pi_test::read_text("err.txt").find("Fatal DVD error"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b[41;37m"), std::string::npos) << "no archive of the boot is missing\n" << out;
+
+    EXPECT_EQ(result("system_heap"), "1");
+    EXPECT_EQ(result("display"), "1");
+    // palette, 300 bytes, message data, 64 bytes; tex_boy.bin is not on the disc.
+    EXPECT_EQ(result("res_size"), "7,300,12,64,0");
+    EXPECT_EQ(result("msg"), "message");
+    EXPECT_EQ(result("hby"), "60,200");
+    EXPECT_EQ(result("picture"), "1");
 }
 
 TEST_F(Boot, MissingBootFilesAreReportedAndTheBootGoesOn) {
@@ -309,8 +336,18 @@ TEST_F(Boot, MissingBootFilesAreReportedAndTheBootGoesOn) {
     for (size_t p = err.find("Fatal DVD error"); p != std::string::npos; p = err.find("Fatal DVD error", p + 1)) {
         reports++;
     }
-    EXPECT_EQ(reports, 2u) << "one for COPYDATE, one for static.str\n" << err;
+    EXPECT_EQ(reports, 4u) << "one each for COPYDATE, static.str, the script and the message archives\n" << err;
     EXPECT_NE(out.find("ホットスタート("), std::string::npos) << out;
+    for (const char* text : {"[PC] ZW_Init2: vinery_1st.arc mount FAILED (continuing anyway)\n",
+                             "[PC] ZW_Init3: vinery_2nd.arc mount FAILED (continuing anyway)\n",
+                             "\x1b[41;37m常駐ＨＢＹファイルの読み込みに失敗しました:hby_special.arc.szs\n\x1b[m",
+                             "\x1b[41;37mＴＩＦＦの著作権表示用アーカイブファイルの読み込みに失敗しました:"
+                             "picture_copy.arc.szs\n\x1b[m"}) {
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+    }
+    EXPECT_EQ(result("res_size"), "0,0,0,0,0");
+    EXPECT_EQ(result("hby"), "0,0");
+    EXPECT_EQ(result("picture"), "0");
     EXPECT_EQ(result("copydate"), "(none)");
     EXPECT_EQ(result("string_table"), "(none)");
     // Without an audio ROM only the fixed sizes remain.
@@ -322,7 +359,7 @@ TEST_F(Boot, MissingBootFilesAreReportedAndTheBootGoesOn) {
 // finishes its start, the game-state loop builds its first state and ends
 // before that state's first frame, and the process exits normally.
 TEST_F(Boot, AQuitBeforeTheGameStateLoopEndsItBeforeAnyFrame) {
-    make_disc({"COPYDATE=text:2026-12-14", "static.str=text:strings", "audiorom.img=zero:100"});
+    make_game_disc();
     EXPECT_EXIT(run_boot(0), testing::ExitedWithCode(0), "");
     EXPECT_NE(pi_test::read_text("out.txt").find("ホットスタート("), std::string::npos);
     EXPECT_EQ(result("state"), "0") << "the first state of the table";
