@@ -204,6 +204,31 @@ TEST_F(FontDraw, StringDrawsOneTexturedQuadPerCharacter) {
     EXPECT_EQ(g_gx.vtx_frac[0][0], 15);
 }
 
+// Two pages of 2 x 1 cells; page p is filled with 0x11 x (p + 1).
+const char* const kTwoPages = R"({"blocks": [
+  {"kind": "INF1", "ascent": 8, "width": 8, "default": 0},
+  {"kind": "GLY1", "first": 0, "last": 3, "cell_width": 8, "cell_height": 8, "format": 0,
+   "cells_per_row": 2, "rows_per_page": 1, "page_width": 16, "page_height": 8, "pages": 2},
+  {"kind": "MAP1", "method": 0, "first": "0x41", "last": "0x44"}
+]})";
+
+TEST_F(FontDraw, GlyphsOnTheSecondPageUseItsImage) {
+    FontFile f(kTwoPages);
+    ASSERT_TRUE(f.open());
+    f.font.setGX();
+    f.font.drawString(0, 8, "ADC", false);
+    ASSERT_EQ(draws().size(), 3u);
+    // 'A' on page 0; 'D' (glyph 3) is page 1's second cell, 'C' its first.
+    EXPECT_EQ(f.font.mCurrentPage, 1);
+    EXPECT_EQ(quad_of(draws()[1]).s0, 16384.0f);
+    EXPECT_EQ(quad_of(draws()[2]).s0, 0.0f);
+    ASSERT_EQ(rec_.images.size(), 2u);
+    EXPECT_EQ(rec_.images[0].data[0], 0x11);
+    EXPECT_EQ(rec_.images[1].data[0], 0x22);
+    EXPECT_NE(draws()[0].state.bound_texture[0], draws()[1].state.bound_texture[0]);
+    EXPECT_EQ(draws()[1].state.bound_texture[0], draws()[2].state.bound_texture[0]);
+}
+
 TEST_F(FontDraw, FixedWidthAdvancesEveryCharacterAlike) {
     FontFile f(kFont);
     ASSERT_TRUE(f.open());
@@ -525,7 +550,7 @@ TEST(FontOpen, LengthBoundsWhatIsRead) {
 }
 
 std::vector<std::string> all_descriptions() {
-    std::vector<std::string> all = {kFont, kTwoByteFont, kSjisFull, kSjisHalf, kSmallBlock};
+    std::vector<std::string> all = {kFont, kTwoPages, kTwoByteFont, kSjisFull, kSjisHalf, kSmallBlock};
     for (const Damage& d : kDamage) all.push_back(d.json);
     for (const PageCase& c : kPages) all.push_back(c.json);
     return all;
