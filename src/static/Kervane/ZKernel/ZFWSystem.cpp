@@ -53,7 +53,15 @@ void pc_zfw_prepare_system_font(void) {
     bswap_bfn1(ZUTResFONT_Ascfont_fix12, ZUT_SYSTEM_FONT_SIZE);
 }
 
-ZUTGraphFifo* ZUTCreateFifo(u32 size) { return new (std::nothrow) ZUTGraphFifo(size); }
+ZUTGraphFifo* ZUTCreateFifo(u32 size) {
+    ZUTGraphFifo* fifo = new (std::nothrow) ZUTGraphFifo(size);
+    // A FIFO without its memory is of no use to anyone.
+    if (fifo != nullptr && !fifo->isValid()) {
+        delete fifo;
+        return nullptr;
+    }
+    return fifo;
+}
 
 void ZFWSystem::firstInit() {
     OSInit();

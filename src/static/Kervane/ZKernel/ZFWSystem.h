@@ -28,8 +28,8 @@ extern u8 ZUTResFONT_Ascfont_fix12[ZUT_SYSTEM_FONT_SIZE];
 // does anything, so the resource is never swapped back.
 void pc_zfw_prepare_system_font(void);
 
-// A graphics FIFO of `size` bytes from the current heap; null when memory
-// runs out.
+// A graphics FIFO of `size` bytes, its record from the current heap; null
+// (and nothing kept) when either allocation fails.
 ZUTGraphFifo* ZUTCreateFifo(u32 size);
 
 class ZFWSystem {

@@ -1,0 +1,44 @@
+// The framework start-up from nothing (no root heap yet) with a system heap
+// far too small for what the start-up puts in it: the heaps come from the OS
+// arena, every allocation that cannot be served fails cleanly and the
+// start-up still finishes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../../game/fake_hub.h"
+#include "Kervane/ZKernel/ZFWSystem.h"
+#include "Kervane/ZKernel/ZKRExpHeap.h"
+#include "Kervane/ZUtility/ZUTConsole.h"
+#include "Kervane/ZUtility/ZUTException.h"
+#include "Kervane/ZUtility/ZUTResFont.h"
+
+namespace {
+
+TEST(SystemTight, StartsFromTheArenaAndSurvivesFailedAllocations) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    FakeHub hub;
+    ASSERT_EQ(ZFWSystem::getRootHeap(), nullptr);
+    ZFWSystem::setMaxStdHeap(1);
+    ZFWSystem::setSysHeapSize(0x1000);
+
+    ZFWSystem::init();
+
+    ZKRExpHeap* root = ZFWSystem::getRootHeap();
+    ZKRExpHeap* system = ZFWSystem::getSystemHeap();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(ZKRHeap::getRootHeap(), root);
+    EXPECT_EQ(ZKRHeap::getSystemHeap(), system);
+    EXPECT_LE(system->mSize, 0x1000u);
+    EXPECT_GE(system->mStart, root->mStart);
+    EXPECT_LE(system->mEnd, root->mEnd);
+
+    // Neither the 60 x 200 console nor the crash console's 9,468 bytes fit.
+    EXPECT_EQ(ZFWSystem::getSystemConsole(), nullptr);
+    EXPECT_EQ(ZUTException::getConsole(), nullptr);
+    EXPECT_EQ(ZFWSystem::sInitCalled, 1);
+}
+
+}  // namespace
