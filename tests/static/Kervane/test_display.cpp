@@ -182,6 +182,17 @@ TEST_F(Display, WaitEndsWhenTheHubStopsCountingRetraces) {
     EXPECT_LE(FakeHub::polls - before, 3);
 }
 
+TEST_F(Display, SleepsAndTickPacingReturnWithNoAlarmLeftListed) {
+    ZFWDisplay::threadSleep(OS_TIMER_CLOCK / 1000);
+    EXPECT_EQ(ZFWAlarm::sList.getNumLinks(), 0u);
+    ZFWDisplay::ZFWDrawDoneAlarm();
+    EXPECT_EQ(ZFWAlarm::sList.getNumLinks(), 0u);
+    // Tick pacing on a clock that may stand still still returns.
+    ZFWDisplay::waitForTick(OS_TIMER_CLOCK / 1000, 1);
+    ZFWDisplay::waitForTick(OS_TIMER_CLOCK / 1000, 1);
+    EXPECT_EQ(ZFWAlarm::sList.getNumLinks(), 0u);
+}
+
 TEST_F(Display, SetFrameRateLeavesTickPacingAndFadesPassWithoutAFader) {
     ZFWDisplay* display = make(ZUTXfb::DoubleBuffer);
     display->setTickRate(1000);
