@@ -14,6 +14,7 @@
 #include "Kervane/ZKernel/ZKRAramStream.h"
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRFileLoader.h"
+#include "Kervane/ZUtility/ZUTDbPrint.h"
 #include "Kervane/ZUtility/ZUTGamePad.h"
 #include "Kervane/ZUtility/ZUTVideo.h"
 #include "Kervane/kervwrap.h"
@@ -429,6 +430,31 @@ TEST(PadRead, AtMostOneReadIn16Milliseconds) {
 
     g_pc_deterministic = deterministic;
     ZUTGamePad::setPadIO(nullptr);
+}
+
+TEST(Report, QueuedOnlyWhileTheDebugPrintIsVisible) {
+    heap_test::RootArena arena{0x40000};
+    ZUTDbPrint::sDebugPrint = nullptr;
+    ZW_ZUTReport(1, 2, 3, "no debug print");  // nothing to queue on
+
+    ZUTDbPrint* print = ZUTDbPrint::start(nullptr, arena.root);
+    ASSERT_NE(print, nullptr);
+    print->setVisible(false);
+    ZW_ZUTReport(1, 2, 3, "hidden %d", 1);
+    EXPECT_EQ(print->getFirst(), nullptr);
+
+    print->setVisible(true);
+    ZW_ZUTReport(40, 50, 60, "shown %d", 2);
+    ASSERT_NE(print->getFirst(), nullptr);
+    EXPECT_STREQ(print->getFirst()->mText, "shown 2");
+    EXPECT_EQ(print->getFirst()->mX, 40);
+    EXPECT_EQ(print->getFirst()->mY, 50);
+    EXPECT_EQ(print->getFirst()->mFramesLeft, 60);
+
+    const std::string longer(400, 'x');
+    ZW_ZUTReport(0, 0, 1, "%s", longer.c_str());
+    EXPECT_EQ(std::strlen(print->getFirst()->mText), 255u) << "at most 255 characters";
+    ZUTDbPrint::sDebugPrint = nullptr;
 }
 
 }  // namespace
