@@ -331,22 +331,26 @@ TEST_F(Console, ReportConsolePrintsWhenItHasAnOutput) {
         bool console;
         u32 output;
         std::vector<std::string> lines;
+        const char* terminal;
     };
     const Case cases[] = {
-        {"screen", true, 1, {"v=7", "hi", "w"}},
-        {"screen and terminal", true, 3, {"v=7", "hi", "w"}},
-        {"terminal only keeps nothing", true, 2, {}},
-        {"no output", true, 0, {}},
-        {"no report console", false, 1, {}},
+        {"screen", true, 1, {"v=7", "hi", "w"}, ""},
+        {"screen and terminal", true, 3, {"v=7", "hi", "w"}, ""},
+        {"terminal only keeps nothing", true, 2, {}, ""},
+        {"no output", true, 0, {}, ""},
+        {"no report console: the terminal takes it", false, 1, {}, "v=7\nhi\nw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZUTConsole* con = make(20, 8);
         con->setOutput(c.output);
         ZUTSetReportConsole(c.console ? con : nullptr);
-        ZUTReportConsole_f("v=%d\n", 7);
-        ZUTReportConsole("hi\n");
-        ZUTWarningConsole("w");
+        std::string out = captureText([] {
+            ZUTReportConsole_f("v=%d\n", 7);
+            ZUTReportConsole("hi\n");
+            ZUTWarningConsole("w");
+        });
+        EXPECT_EQ(out, c.terminal);
         EXPECT_EQ(lines_of(con), c.lines);
         con->~ZUTConsole();
         ZUTSetReportConsole(nullptr);

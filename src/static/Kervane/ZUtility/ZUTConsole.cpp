@@ -362,9 +362,13 @@ void report_va(const char* format, va_list args) {
     char buffer[256];
     vsnprintf(buffer, sizeof buffer, format, args);
     ZUTConsole* console = sReportConsole;
-    if (console && (console->getOutput() & (ZUTConsole::OUTPUT_CONSOLE | ZUTConsole::OUTPUT_TERMINAL))) {
-        console->print(buffer);
+    if (!console) {
+        // Before a report console exists (early start-up, heap messages) the
+        // terminal takes the text rather than losing it.
+        OSReport("%s", buffer);
+        return;
     }
+    if (console->getOutput() & (ZUTConsole::OUTPUT_CONSOLE | ZUTConsole::OUTPUT_TERMINAL)) console->print(buffer);
 }
 
 }  // namespace
