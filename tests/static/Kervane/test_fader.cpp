@@ -134,7 +134,7 @@ TEST_F(FaderDraw, CoveredFaderFillsItsRectangleOpaque) {
 }
 
 TEST_F(FaderDraw, NothingIsDrawnWhileTransparent) {
-    // Fading in over two frames: 127 is drawn, the final 0 is not, and a
+    // Fading in over two frames: 128 is drawn, the final 0 is not, and a
     // clear fader draws nothing at all.
     ZUTFader fader(0, 0, 640, 480, kBlack);
     ASSERT_TRUE(fader.startFadeIn(2));

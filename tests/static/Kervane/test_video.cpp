@@ -147,6 +147,35 @@ TEST_F(Video, DirectPrintFollowsTheDisplayedBuffer) {
     print->changeFrameBuffer(nullptr, 0, 0);
 }
 
+TEST_F(Video, FreedBuffersAreNotRememberedAsDisplayed) {
+    ZUTDirectPrint* print = ZUTDirectPrint::start();
+    ASSERT_NE(print, nullptr);
+    readyVideo(ZUTXfb::DoubleBuffer);
+    xfb->setDrawnXfbIndex(1);
+    ZUTVideo::preRetraceProc(0);
+    ASSERT_EQ(ZUTVideo::frameBuffer, xfb->getXfb(1));
+
+    // A buffer of another owner stays remembered when a manager goes...
+    static u8 foreign[64];
+    {
+        ZUTXfb other(&GXNtsc240Ds, arena.root, ZUTXfb::SingleBuffer);
+        ZUTVideo::frameBuffer = foreign;
+    }
+    EXPECT_EQ(ZUTVideo::frameBuffer, foreign);
+    ZUTVideo::frameBuffer = xfb->getXfb(1);
+
+    // ...but the manager's own shown buffer is forgotten with it, so the
+    // next retrace under a new manager does not aim the print at freed
+    // memory.
+    ZUTXfb::destroyManager();
+    EXPECT_EQ(ZUTVideo::frameBuffer, nullptr);
+    print->changeFrameBuffer(nullptr, 0, 0);
+    xfb = ZUTXfb::createManager(&GXNtsc480IntDf, arena.root, ZUTXfb::DoubleBuffer);
+    ASSERT_NE(xfb, nullptr);
+    ZUTVideo::preRetraceProc(0);
+    EXPECT_EQ(print->getFrameBuffer(), nullptr);
+}
+
 TEST_F(Video, OneBufferCopiesOnlyOnceTheDrawIsDone) {
     readyVideo(ZUTXfb::SingleBuffer);
     xfb->setDrawnXfbIndex(0);

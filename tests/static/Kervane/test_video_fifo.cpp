@@ -66,13 +66,21 @@ TEST_F(GraphFifo, FirstFifoStartsGxAndLaterOnesHoldTheirObjectInFront) {
 
 TEST_F(GraphFifo, AFifoThatDoesNotFitIsAbsent) {
     const s32 before = arena.root->getTotalFreeSize();
-    {
-        ZUTGraphFifo fifo(0x200000);
-        EXPECT_FALSE(fifo.isValid());
-        EXPECT_EQ(fifo.getBase(), nullptr);
-        EXPECT_EQ(ZUTGraphFifo::sInitiated, 0);
-        EXPECT_EQ(ZUTGraphFifo::sCurrentFifo, nullptr);
+    // Larger than the heap, and sizes whose rounding or header would wrap
+    // around to a small block behind a huge FIFO.
+    const u32 sizes[] = {0x200000, 0xFFFFFFF0u, 0xFFFFFFC0u, 0xFFFFFF5Fu, 0xFFFFFFFFu};
+    for (const bool later : {false, true}) {
+        for (const u32 size : sizes) {
+            SCOPED_TRACE(testing::Message() << std::hex << size << (later ? " later" : " first"));
+            ZUTGraphFifo::sInitiated = later ? 1 : 0;
+            ZUTGraphFifo fifo(size);
+            EXPECT_FALSE(fifo.isValid());
+            EXPECT_EQ(fifo.getBase(), nullptr);
+            EXPECT_EQ(ZUTGraphFifo::sInitiated, later ? 1 : 0);
+            EXPECT_EQ(ZUTGraphFifo::sCurrentFifo, nullptr);
+        }
     }
+    ZUTGraphFifo::sInitiated = 0;
     EXPECT_EQ(arena.root->getTotalFreeSize(), before);
     // A later one that fits still becomes the first FIFO.
     ZUTGraphFifo fifo(0x1000);

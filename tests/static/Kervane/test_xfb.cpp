@@ -50,6 +50,7 @@ TEST_F(Xfb, SlotsFilledPerCountAndIndicesStartEmpty) {
         bool filled[3];
     };
     const Case cases[] = {
+        {ZUTXfb::UNALLOCATED, {true, false, false}},  // buffer 0 is always made
         {ZUTXfb::SingleBuffer, {true, false, false}},
         {ZUTXfb::DoubleBuffer, {true, true, false}},
         {ZUTXfb::TripleBuffer, {true, true, true}},

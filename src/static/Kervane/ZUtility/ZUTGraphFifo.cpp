@@ -11,6 +11,10 @@ ZUTGraphFifo* ZUTGraphFifo::sCurrentFifo = nullptr;
 u8 ZUTGraphFifo::mGpStatus[5] = {};
 
 ZUTGraphFifo::ZUTGraphFifo(u32 size) : mFifo(nullptr), mBase(nullptr), mSize((size + 31u) & ~31u) {
+    // A size so near the top of the range that rounding it or adding the
+    // header wraps around would hand GX a FIFO far larger than the block
+    // behind it: such a FIFO is absent, like one that does not fit.
+    if (size > 0xFFFFFFFFu - 31u - 160u) return;
     if (!sInitiated) {
         mBase = ZKRAllocFromSysHeap(mSize + 160, 32);
         if (mBase == nullptr) return;

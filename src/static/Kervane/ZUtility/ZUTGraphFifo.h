@@ -7,7 +7,8 @@
 class ZUTGraphFifo {
 public:
     // The size is rounded up to a multiple of 32. When the memory cannot be
-    // allocated the FIFO is absent: no memory, no FIFO object, GX untouched.
+    // allocated (or the size cannot be represented with the FIFO's header)
+    // the FIFO is absent: no memory, no FIFO object, GX untouched.
     explicit ZUTGraphFifo(u32 size);
     virtual ~ZUTGraphFifo();
 

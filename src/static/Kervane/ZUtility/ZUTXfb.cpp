@@ -31,7 +31,8 @@ ZUTXfb::ZUTXfb(const GXRenderModeObj* mode, ZKRHeap* heap, EXfbNumber number)
     if (size == 0) return;
     if (heap == nullptr) heap = ZKRHeap::getSystemHeap();
 
-    const int wanted = number >= TripleBuffer ? 3 : number >= DoubleBuffer ? 2 : number >= SingleBuffer ? 1 : 0;
+    // Buffer 0 is always made; the count only adds the second and third.
+    const int wanted = number >= TripleBuffer ? 3 : number >= DoubleBuffer ? 2 : 1;
     for (int i = 0; i < wanted; i++) {
         mBuffer[i] = new (heap, 32) u8[size];
         mEnableDeleteXfb[i] = mBuffer[i] != nullptr ? 1 : 0;
@@ -40,6 +41,10 @@ ZUTXfb::ZUTXfb(const GXRenderModeObj* mode, ZKRHeap* heap, EXfbNumber number)
 
 ZUTXfb::~ZUTXfb() {
     for (int i = 0; i < 3; i++) {
+        // The video manager remembers the buffer last shown and points the
+        // direct print at it on every retrace: it must not outlive the
+        // buffer.
+        if (mBuffer[i] != nullptr && ZUTVideo::frameBuffer == mBuffer[i]) ZUTVideo::frameBuffer = nullptr;
         if (mEnableDeleteXfb[i]) delete[] static_cast<u8*>(mBuffer[i]);
         mBuffer[i] = nullptr;
         mEnableDeleteXfb[i] = 0;
