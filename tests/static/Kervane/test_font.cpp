@@ -318,6 +318,17 @@ const char* const kSjisHalf = R"({"blocks": [
       {"kind": "MAP1", "method": 0, "first": "0x40", "last": "0x5A"}
     ]})";
 
+// Kanji maps without a single leading entry, a map of a kind no font uses
+// and a later map over the same codes that must never be consulted.
+const char* const kMapOrder = R"({"blocks": [
+      {"kind": "INF1", "type": 2, "ascent": 8, "width": 8, "default": 9},
+      {"kind": "MAP1", "method": 1, "first": "0x889F", "last": "0x88FC", "entries": [2, 3]},
+      {"kind": "MAP1", "method": 1, "first": "0x8940", "last": "0x897E"},
+      {"kind": "MAP1", "method": 7, "first": "0x9000", "last": "0x9010", "entries": [1, 2]},
+      {"kind": "MAP1", "method": 2, "first": "0x9008", "last": "0x9010", "entries": [4, 4, 4, 4, 4, 4, 4, 4, 4]},
+      {"kind": "MAP1", "method": 0, "first": "0x9000", "last": "0x9100"}
+    ]})";
+
 const char* const kSmallBlock = R"({"blocks": [
       {"kind": "INF1", "type": 1, "ascent": 10, "size": 4},
       {"kind": "WID1", "first": 1, "last": 2}
@@ -345,6 +356,21 @@ TEST(FontCodes, ShiftJisHalfWidthToFullWidth) {
                  {'@', 0x8197}, {'A', 0x8260}, {'Z', 0x8279}, {'\\', 0x818F}, {'_', 0x8151}, {'`', 0x8165},
                  {'a', 0x8281}, {'z', 0x829A}, {'|', 0x8162}, {'~', 0x8160}};
     for (const Pair& p : table) EXPECT_EQ(halftofull[p.c - 0x20], p.full) << p.c;
+}
+
+TEST(FontCodes, FirstCoveringMapDecidesEvenWhenItFindsNothing) {
+    FontFile f(kMapOrder);
+    ASSERT_TRUE(f.open());
+    struct Case {
+        int code, glyph;
+    } cases[] = {
+        {0x889F, 796}, {0x88A0, 797},  // two entries: no leading glyph, the usual base
+        {0x8940, 890},                  // no entries at all: the same
+        {0x9000, 9},   {0x9008, 9},     // unknown kind covers them: default, later maps unread
+        {0x9011, 0x11},                 // only the linear map covers it
+        {0x8000, 9},
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.font.getFontCode(c.code), c.glyph) << std::hex << c.code;
 }
 
 TEST(FontCodes, LeadBytesAndKanjiFormula) {
@@ -535,6 +561,56 @@ TEST(FontOpen, NullResourceAndFullHeapLeaveTheFontInvalid) {
     EXPECT_EQ(f.heap.root->getFreeSize(), free_before);
 }
 
+TEST(FontOpen, ReopeningResetsColoursAndFixedWidth) {
+    FontFile f(kFont);
+    ASSERT_TRUE(f.open());
+    f.font.setCharColor(ZUtility::TColor(0x12345678u));
+    f.font.setFixedWidth(true, 7);
+    ASSERT_TRUE(f.open());
+    EXPECT_EQ(f.font.mColorTopLeft.toUInt32(), 0xFFFFFFFFu);
+    EXPECT_EQ(f.font.mColorBottomRight.toUInt32(), 0xFFFFFFFFu);
+    EXPECT_FALSE(f.font.isFixed());
+    EXPECT_EQ(f.font.getFixedWidth(), 0);
+}
+
+// A block of a type the font does not know sits between the information
+// block and a map; it is reported by both walks and the map after it is kept.
+const char* const kUnknownBlock = R"({"blocks": [
+  {"kind": "INF1", "width": 8, "ascent": 8, "default": 3},
+  {"kind": "RAW", "magic": "PAL1", "data": "0102030405060708"},
+  {"kind": "MAP1", "method": 0, "first": "0x41", "last": "0x42"}
+]})";
+
+TEST(FontOpen, UnknownBlocksAreReportedAndSkipped) {
+    FontFile f(kUnknownBlock);
+    bool opened = false;
+    const std::string out = heap_test::captureText([&] { opened = f.open(); });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(out, "ZUTResFont: Unknown data block\nUnknown data block\n");
+    EXPECT_EQ(f.font.mMapBlockNum, 1);
+    EXPECT_EQ(f.font.getFontCode('B'), 1);
+}
+
+// Glyph cells that a damaged block lays far outside its one small page.
+const char* const kFarCells = R"({"blocks": [
+  {"kind": "INF1", "width": 8, "ascent": 8, "default": 0},
+  {"kind": "GLY1", "first": 0, "last": "0xFFFF", "cell_width": "0xFFFF", "cell_height": "0xFFFF", "format": 0,
+   "cells_per_row": "0xFFFF", "rows_per_page": "0xFFFF", "page_width": 8, "page_height": 8},
+  {"kind": "MAP1", "method": 0, "first": 0, "last": "0xFFFF"}
+]})";
+
+TEST_F(FontDraw, CellsFarOutsideTheirPageStillDrawOneQuad) {
+    FontFile f(kFarCells);
+    ASSERT_TRUE(f.open());
+    f.font.setGX();
+    // Glyph 0xFFFE is the last cell of the first row: x = 65534 x 65535.
+    f.font.drawChar_scale(0, 8, 8, 8, 0xFFFE, false);
+    EXPECT_EQ(f.font.mCellX, static_cast<s32>(65534u * 65535u));
+    EXPECT_EQ(f.font.mCellY, 0);
+    ASSERT_EQ(draws().size(), 1u);
+    EXPECT_EQ(rec_.images.size(), 1u);
+}
+
 TEST(FontOpen, LengthBoundsWhatIsRead) {
     FontFile f(kFont);
     // Only the header and the INF1 inside the length: no maps, widths or pages.
@@ -550,7 +626,8 @@ TEST(FontOpen, LengthBoundsWhatIsRead) {
 }
 
 std::vector<std::string> all_descriptions() {
-    std::vector<std::string> all = {kFont, kTwoPages, kTwoByteFont, kSjisFull, kSjisHalf, kSmallBlock};
+    std::vector<std::string> all = {kFont,     kTwoPages,  kTwoByteFont,  kSjisFull, kSjisHalf,
+                                    kMapOrder, kSmallBlock, kUnknownBlock, kFarCells};
     for (const Damage& d : kDamage) all.push_back(d.json);
     for (const PageCase& c : kPages) all.push_back(c.json);
     return all;

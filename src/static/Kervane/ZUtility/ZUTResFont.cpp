@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Kervane/ZKernel/ZKRHeap.h"
+#include "Kervane/ZUtility/ZUTConsole.h"
 #include "pc_gx_texture.h"
 #include "sdk/gx_enum.h"
 #include "sdk/gx_light.h"
@@ -11,21 +12,10 @@
 #include "sdk/gx_texture.h"
 #include "sdk/gx_transform.h"
 #include "sdk/gx_vert.h"
-#include "sdk/os.h"
-
-// The report console belongs to the console module; without it the text goes
-// to the terminal report.
-void ZUTReportConsole_f(const char* fmt, ...) __attribute__((weak));
 
 namespace {
 
-void report(const char* text) {
-    if (&ZUTReportConsole_f != nullptr) {
-        ZUTReportConsole_f("%s", text);
-    } else {
-        OSReport("%s", text);
-    }
-}
+void report(const char* text) { ZUTReportConsole_f("%s", text); }
 
 // The smallest block that holds a type's fixed fields; 0 for unknown types.
 u32 fixedSize(u32 type) {
@@ -323,8 +313,10 @@ void ZUTResFont::loadImage(int glyph, GXTexMapID map) {
         const u64 end = sizeof(ResFONT::GlyphBlock) + (static_cast<u64>(page) + 1) * g->mTextureSize;
         if (need == 0 || g->mTextureSize < need || end > g->mSize) return;
 
-        mCellX = static_cast<s32>(r % g->mNumRows) * g->mCellWidth;
-        mCellY = static_cast<s32>(r / g->mNumRows) * g->mCellHeight;
+        // Cells a damaged block places far outside its page still give a
+        // position (the texture coordinates then wrap), never an overflow.
+        mCellX = static_cast<s32>(static_cast<u32>(r % g->mNumRows) * g->mCellWidth);
+        mCellY = static_cast<s32>(static_cast<u32>(r / g->mNumRows) * g->mCellHeight);
         if (static_cast<s32>(page) != mCurrentPage || i != mCurrentGlyphBlock) {
             void* image = const_cast<u8*>(g->pages() + static_cast<u64>(page) * g->mTextureSize);
             GXInitTexObj(&mTexObj, image, g->mTextureWidth, g->mTextureHeight,
@@ -369,12 +361,14 @@ f32 ZUTResFont::drawChar_scale(f32 x, f32 y, f32 w, f32 h, int code, bool flag) 
     u16 s0 = 0, t0 = 0, s1 = 0, t1 = 0;
     if (mGlyphBlockNum != 0 && mCurrentGlyphBlock < mGlyphBlockNum) {
         const ResFONT::GlyphBlock* g = mGly1[mCurrentGlyphBlock];
-        const u32 pw = g->mTextureWidth;
-        const u32 ph = g->mTextureHeight;
-        s0 = static_cast<u16>(static_cast<u32>(mCellX) * 32768u / pw);
-        t0 = static_cast<u16>(static_cast<u32>(mCellY) * 32768u / ph);
-        s1 = static_cast<u16>((static_cast<u32>(mCellX) + g->mCellWidth) * 32768u / pw);
-        t1 = static_cast<u16>((static_cast<u32>(mCellY) + g->mCellHeight) * 32768u / ph);
+        const u64 pw = g->mTextureWidth;
+        const u64 ph = g->mTextureHeight;
+        const u64 cx = static_cast<u32>(mCellX);
+        const u64 cy = static_cast<u32>(mCellY);
+        s0 = static_cast<u16>(cx * 32768u / pw);
+        t0 = static_cast<u16>(cy * 32768u / ph);
+        s1 = static_cast<u16>((cx + g->mCellWidth) * 32768u / pw);
+        t1 = static_cast<u16>((cy + g->mCellHeight) * 32768u / ph);
     }
 
     GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
