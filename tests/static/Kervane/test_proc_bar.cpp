@@ -59,7 +59,9 @@ TEST(ProcBar, LayoutFollowsTheEfbHeight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.mode) ASSERT_NE(ZUTVideo::createManager(c.mode), nullptr);
+        if (c.mode) {
+            ASSERT_NE(ZUTVideo::createManager(c.mode), nullptr);
+        }
         {
             BarScope s;
             EXPECT_EQ(s.bar->mParams.mBarWidth, c.bar_width);
@@ -241,6 +243,95 @@ TEST_F(ProcBarDraw, OverrunsDrawFullWidthWarnings) {
     bar_->drawProcessBar();
     EXPECT_EQ(quads_at(39, 457), (std::vector<std::string>{"562x1 fa0000c8"}));
     EXPECT_EQ(quads_at(39, 440)[1], "562x1 ff6400ff");
+}
+
+// The graphics, CPU and idle rows of one frame: the stacked layout puts
+// the GP-wait part right after the GP work, ends the CPU bar where the GP
+// work ends and starts idle after the whole GP bar; the other layout draws
+// each from the left with its peak marker.
+TEST_F(ProcBarDraw, PhaseRowsInBothLayouts) {
+    struct Quad {
+        f32 x, y;
+        const char* what;
+    };
+    struct Case {
+        const char* name;
+        s32 layout;
+        size_t quads;  // panel, cost line and whole-loop line included
+        std::vector<Quad> want;
+    } cases[] = {
+        // d = 160 over 16666 us: GP work 6667 -> 64, GP wait 1666 -> 15,
+        // CPU start (6667 - 3333) -> 32, CPU 3333 -> 31, GP 8333 -> 80,
+        // idle 5000 -> 48.
+        {"stacked",
+         1,
+         7,
+         {{40, 442, "64x4 50ff50ff"},
+          {104, 442, "15x4 00ff00ff"},
+          {72, 446, "31x4 ff5050ff"},
+          {120, 450, "48x4 b4b4a0ff"}}},
+        {"with peaks",
+         0,
+         9,
+         {{40, 442, "80x4 64ff78ff"},
+          {114, 442, "6x4 50ff50ff"},
+          {40, 446, "31x4 ff6464ff"},
+          {65, 446, "6x4 ff5050ff"},
+          {40, 450, "48x4 c8c8c8ff"},
+          {82, 450, "6x4 b4b4a0ff"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec_.draws.clear();
+        bar_->mLayout = c.layout;
+        bar_->mGp.mCost = 8333;
+        bar_->mGpWait.mCost = 1666;
+        bar_->mCpu.mCost = 3333;
+        bar_->mIdle.mCost = 5000;
+        bar_->mGp.mPeak = bar_->mCpu.mPeak = bar_->mIdle.mPeak = 0;
+        bar_->mWholeLoop.mCost = 0;
+        bar_->drawProcessBar();
+        size_t quads = 0;
+        for (const auto& d : draws()) quads += d.prim == PC_GFX_PRIM_QUADS;
+        EXPECT_EQ(quads, c.quads);
+        for (const Quad& q : c.want) {
+            const auto at = quads_at(q.x, q.y);
+            EXPECT_NE(std::find(at.begin(), at.end(), q.what), at.end()) << q.what << " at " << q.x << "," << q.y;
+        }
+    }
+}
+
+// A 50 Hz render mode measures against 20,000 us a frame, the others
+// against 16,666: the whole-loop line of a 10,000 us loop shows it.
+TEST_F(ProcBarDraw, FrameTimeFollowsTheTvMode) {
+    struct Case {
+        const char* name;
+        u32 tv_mode;
+        const char* line;
+    } cases[] = {
+        {"NTSC interlaced", 0, "96x1 32ff00ff"},
+        {"NTSC double-strike", 1, "96x1 32ff00ff"},
+        {"PAL interlaced", 4, "80x1 32ff00ff"},
+        {"PAL double-strike", 5, "80x1 32ff00ff"},
+        {"another format", 8, "96x1 32ff00ff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        static GXRenderModeObj mode;
+        mode = GXNtsc480IntDf;
+        mode.viTVmode = c.tv_mode;
+        ASSERT_NE(ZUTVideo::createManager(&mode), nullptr);
+        // The manager's start-up waits pass through the frame hub, whose
+        // pacing may mark the next draw as skipped; this test draws anyway.
+        g_pc_vi_skip = 0;
+        rec_.draws.clear();
+        bar_->mWholeLoop.mCost = 10000;
+        bar_->drawProcessBar();
+        ZUTVideo::destroyManager();
+        const auto at = quads_at(39, 440);
+        ASSERT_EQ(at.size(), 2u);
+        EXPECT_EQ(at[1], c.line);
+    }
 }
 
 TEST_F(ProcBarDraw, PeakMarkerEndsAtThePeak) {

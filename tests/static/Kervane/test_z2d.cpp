@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ TEST_F(Z2D, ScissorIsClippedToTheGxLimitAndRoundedOutwards) {
         {"left of the frame", Box(-300, 0, -100, 100), 0, 0, 0, 0},
         {"negative corner clipped", Box(-20, -20, 30, 40.5f), 0, 0, 30, 41},
         {"exact", Box(0, 0, 640, 480), 0, 0, 640, 480},
+        // A box computed from bad input must not reach the integer casts.
+        {"not a number", Box(std::nanf(""), 0, 10, 10), 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +243,8 @@ TEST_F(Z2D, FreeFunctionsDrawOnePrimitive) {
     EXPECT_FLOAT_EQ(draws()[0].verts[2].position[0], 15);
     EXPECT_FLOAT_EQ(draws()[0].verts[2].position[1], 26);
     EXPECT_EQ(draws()[0].state.blend_enabled, 0);
+    // A new port sets GX to its own line width of 6 at once.
+    EXPECT_FLOAT_EQ(draws()[0].state.line_width, 6 / 16.0f);
     EXPECT_EQ(draws()[1].state.blend_enabled, 1);
     EXPECT_EQ(draws()[2].prim, PC_GFX_PRIM_LINE_STRIP);
     EXPECT_FLOAT_EQ(draws()[2].state.line_width, 12 / 16.0f);
