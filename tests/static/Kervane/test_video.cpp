@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -244,6 +245,61 @@ TEST_F(Video, AMissingModeNeverLeavesTheManagerWithout) {
     EXPECT_EQ(FakeHub::polls, polls);
     EXPECT_EQ(video->mSetBlackWaiting, waiting);
 }
+
+TEST(RenderModes, StandardModesDescribeTheirTimingAndSizes) {
+    struct Case {
+        const char* name;
+        const GXRenderModeObj* mode;
+        u32 tvMode;
+        u16 lines;  // EFB and XFB
+        u32 xfbMode;
+    };
+    const Case cases[] = {
+        {"240Ds", &GXNtsc240Ds, PC_VI_TVMODE_NTSC_DS, 240, PC_VI_XFBMODE_SF},
+        {"240IntDf", &GXNtsc240IntDf, PC_VI_TVMODE_NTSC_INT, 240, PC_VI_XFBMODE_DF},
+        {"240Prog", &GXNtsc240Prog, PC_VI_TVMODE_NTSC_PROG, 240, PC_VI_XFBMODE_SF},
+        {"480IntDf", &GXNtsc480IntDf, PC_VI_TVMODE_NTSC_INT, 480, PC_VI_XFBMODE_DF},
+        {"480Prog", &GXNtsc480Prog, PC_VI_TVMODE_NTSC_PROG, 480, PC_VI_XFBMODE_SF},
+    };
+    EXPECT_EQ(PC_VI_TVMODE_NTSC_INT, 0);
+    EXPECT_EQ(PC_VI_TVMODE_NTSC_DS, 1);
+    EXPECT_EQ(PC_VI_TVMODE_NTSC_PROG, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GXRenderModeObj& m = *c.mode;
+        EXPECT_EQ(m.viTVmode, c.tvMode);
+        EXPECT_EQ(m.fbWidth, 640);
+        EXPECT_EQ(m.efbHeight, c.lines);
+        EXPECT_EQ(m.xfbHeight, c.lines);
+        EXPECT_EQ(m.xFBmode, c.xfbMode);
+        EXPECT_EQ(m.aa, 0);
+        // The picture fits the screen area it is shown in.
+        EXPECT_LE(m.viXOrigin + m.viWidth, 720);
+        EXPECT_GE(m.viWidth, m.fbWidth);
+        // Sample positions lie inside the 12 x 12 sub-pixel grid, and the
+        // copy filter's weights add up to one (64ths) so the copy keeps the
+        // picture's brightness.
+        for (const auto& sample : m.sample_pattern) {
+            EXPECT_LT(sample[0], 12);
+            EXPECT_LT(sample[1], 12);
+        }
+        int weight = 0;
+        for (u8 v : m.vfilter) weight += v;
+        EXPECT_EQ(weight, 64);
+        // A frame buffer for the mode is lines x width x 2 bytes.
+        EXPECT_EQ(ZUTXfb::accumeXfbSize(&m), c.lines * 640u * 2u);
+    }
+}
+
+// The record keeps the SDK's field order and natural packing; a field moved
+// or resized shows here.
+static_assert(offsetof(GXRenderModeObj, fbWidth) == 4);
+static_assert(offsetof(GXRenderModeObj, viHeight) == 16);
+static_assert(offsetof(GXRenderModeObj, xFBmode) == 20);
+static_assert(offsetof(GXRenderModeObj, field_rendering) == 24);
+static_assert(offsetof(GXRenderModeObj, sample_pattern) == 26);
+static_assert(offsetof(GXRenderModeObj, vfilter) == 50);
+static_assert(sizeof(GXRenderModeObj) == 60);
 
 void sentinelRetrace(u32) {}
 
