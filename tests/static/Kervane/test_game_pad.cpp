@@ -68,6 +68,7 @@ protected:
         Pad::C3ButtonReset::sResetOccurredPort = 0;
         Pad::C3ButtonReset::sCallback = nullptr;
         Pad::C3ButtonReset::sCallbackArg = nullptr;
+        Pad::C3ButtonReset::sResetSwitchPushing = 0;
         savedDeterministic = g_pc_deterministic;
         savedFrame = pc_frame_counter;
     }
@@ -75,6 +76,7 @@ protected:
         for (ZUTGamePad* pad : setAside) Pad::mPadList.append(&pad->mPadLink);
         std::memcpy(Pad::mPadAssign, savedAssign, sizeof(savedAssign));
         Pad::setPadIO(nullptr);
+        Pad::setResetSwitchSource(nullptr);
         g_pc_deterministic = savedDeterministic;
         pc_frame_counter = savedFrame;
     }
@@ -176,6 +178,57 @@ TEST_F(GamePadTest, ReadPlacesStickBitsInTheButtonWord) {
     EXPECT_FLOAT_EQ(Pad::getPadMStick(Pad::EPort1).mPosX, 1.0f);
     EXPECT_FLOAT_EQ(Pad::getPadSStick(Pad::EPort1).mValue, 1.0f);
     EXPECT_EQ(Pad::getPadSStick(Pad::EPort1).mAngle, -32768);
+}
+
+TEST_F(GamePadTest, ReadClampsStatusesByClampMode) {
+    struct Case {
+        u32 clampMode;
+        void (*clamp)(PADStatus*);  // what the pad layer's clamp makes of the status, or none
+    } cases[] = {{0, nullptr}, {1, PADClamp}, {2, PADClampCircle}, {7, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "clamp mode " << c.clampMode);
+        Pad::sClampMode = c.clampMode;
+        std::memset(FakePads::status, 0, sizeof(FakePads::status));
+        FakePads::status[1].stickX = 100;
+        FakePads::status[1].stickY = -90;
+        FakePads::status[1].substickX = -100;
+        FakePads::status[1].triggerLeft = 250;
+        PADStatus expected[4];
+        std::memcpy(expected, FakePads::status, sizeof(expected));
+        if (c.clamp) {
+            c.clamp(expected);
+            ASSERT_NE(expected[1].stickX, 100) << "the clamp must change this status";
+        }
+        EXPECT_EQ(Pad::read(), PAD_CHAN0_BIT);
+        EXPECT_EQ(Pad::getPadMStick(Pad::EPort2).mRawX, expected[1].stickX);
+        EXPECT_EQ(Pad::getPadMStick(Pad::EPort2).mRawY, expected[1].stickY);
+        EXPECT_EQ(Pad::getPadSStick(Pad::EPort2).mRawX, expected[1].substickX);
+        EXPECT_EQ(Pad::getPadButton(Pad::EPort2).mAnalogL, expected[1].triggerLeft);
+    }
+}
+
+TEST_F(GamePadTest, PortsOutsideTheFourReadAsUnplugged) {
+    Pad::sClampMode = 0;
+    for (int port = 0; port < 4; port++) {
+        FakePads::status[port].button = PAD_BUTTON_A;
+        FakePads::status[port].stickX = 69;
+        FakePads::status[port].substickY = 57;
+    }
+    Pad::read();
+    const Pad::EPadPort outside[] = {Pad::EPortInvalid, static_cast<Pad::EPadPort>(4),
+                                     static_cast<Pad::EPadPort>(-2), static_cast<Pad::EPadPort>(0x7FFF)};
+    for (Pad::EPadPort port : outside) {
+        SCOPED_TRACE(testing::Message() << "port " << int(port));
+        EXPECT_EQ(Pad::getPortStatus(port), PAD_ERR_NO_CONTROLLER);
+        EXPECT_EQ(Pad::getPadButton(port).mButton, 0u);
+        EXPECT_EQ(Pad::getPadButton(port).mTrigger, 0u);
+        EXPECT_EQ(Pad::getPadMStick(port).mValue, 0.0f);
+        EXPECT_EQ(Pad::getPadSStick(port).mValue, 0.0f);
+    }
+    // The ports themselves still read their controllers.
+    EXPECT_EQ(Pad::getPortStatus(Pad::EPort1), PAD_ERR_NONE);
+    EXPECT_EQ(Pad::getPadButton(Pad::EPort4).mButton & 0xFFFF, u32(PAD_BUTTON_A));
+    EXPECT_EQ(Pad::getPadSStick(Pad::EPort1).mValue, 1.0f);
 }
 
 // ---- buttons
@@ -420,6 +473,52 @@ TEST_F(GamePadResetTest, AnExtraButtonOrALetGoStopsTheReset) {
         FakePads::status[0].button = 0;
         Pad::read();
     }
+}
+
+struct ResetSwitch {
+    static u32 down;
+    static u32 read() { return down; }
+};
+u32 ResetSwitch::down = 0;
+
+TEST_F(GamePadTest, ResetSwitchResetsOnReleaseOnce) {
+    std::vector<s32> calls;
+    Pad::C3ButtonReset::sCallback = [](s32 port, void* arg) { static_cast<std::vector<s32>*>(arg)->push_back(port); };
+    Pad::C3ButtonReset::sCallbackArg = &calls;
+    Pad::C3ButtonReset::sResetOccurredPort = 3;
+    Pad::setResetSwitchSource(ResetSwitch::read);
+    struct Frame {
+        u32 down;
+        u8 pushing, occurred;
+        size_t calls;
+    } frames[] = {
+        {0, 0, 0, 0},
+        {1, 1, 0, 0},  // pushed: nothing happens while it is down
+        {1, 1, 0, 0},
+        {0, 0, 1, 1},  // let go: the reset, from no port
+        {1, 1, 1, 1},  // a second push and release changes nothing
+        {0, 0, 1, 1},
+    };
+    int n = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(testing::Message() << "frame " << n++);
+        ResetSwitch::down = f.down;
+        Pad::read();
+        EXPECT_EQ(Pad::C3ButtonReset::sResetSwitchPushing, f.pushing);
+        EXPECT_EQ(Pad::C3ButtonReset::sResetOccurred, f.occurred);
+        EXPECT_EQ(calls.size(), f.calls);
+    }
+    EXPECT_EQ(Pad::C3ButtonReset::sResetOccurredPort, -1);
+    EXPECT_EQ(calls, std::vector<s32>{-1});
+
+    // A reset already taken from the buttons keeps its port.
+    Pad::C3ButtonReset::sResetOccurredPort = 2;
+    ResetSwitch::down = 1;
+    Pad::read();
+    ResetSwitch::down = 0;
+    Pad::read();
+    EXPECT_EQ(Pad::C3ButtonReset::sResetOccurredPort, 2);
+    EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(GamePadTest, CrashScreenResetCheckUsesTheHeldTime) {

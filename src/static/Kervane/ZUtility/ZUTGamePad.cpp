@@ -38,8 +38,10 @@ ZSUList<ZUTGamePadLongPress> ZUTGamePadLongPress::sPatternList(false);
 
 static const ZUTGamePad::PadIO kPadLayer = {PADRead, PADReset, PADControlMotor};
 static const ZUTGamePad::PadIO* s_pad_io = &kPadLayer;
+static u32 (*s_reset_switch)(void) = OSGetResetSwitchState;
 
 void ZUTGamePad::setPadIO(const PadIO* io) { s_pad_io = io ? io : &kPadLayer; }
+void ZUTGamePad::setResetSwitchSource(u32 (*source)(void)) { s_reset_switch = source ? source : OSGetResetSwitchState; }
 
 static bool valid_port(s32 port) { return port >= 0 && port < 4; }
 
@@ -353,7 +355,7 @@ void ZUTGamePad::checkResetCallback(OSTime heldTime) {
 }
 
 void ZUTGamePad::checkResetSwitch() {
-    if (OSGetResetSwitchState() != 0) {
+    if (s_reset_switch() != 0) {
         C3ButtonReset::sResetSwitchPushing = 1;
     } else {
         if (C3ButtonReset::sResetSwitchPushing == 1 && !C3ButtonReset::sResetOccurred) {
@@ -369,10 +371,27 @@ void ZUTGamePad::stopMotorHard() {
     if (valid_port(mPortNum)) CRumble::stopMotorHard(mPortNum);
 }
 
-s8 ZUTGamePad::getPortStatus(EPadPort port) { return mPadStatus[valid_port(port) ? port : 0].err; }
-const ZUTGamePad::CButton& ZUTGamePad::getPadButton(EPadPort port) { return mPadButton[valid_port(port) ? port : 0]; }
-const ZUTGamePad::CStick& ZUTGamePad::getPadMStick(EPadPort port) { return mPadMStick[valid_port(port) ? port : 0]; }
-const ZUTGamePad::CStick& ZUTGamePad::getPadSStick(EPadPort port) { return mPadSStick[valid_port(port) ? port : 0]; }
+// What a port outside 0..3 reads: nothing held, sticks at rest. Built once
+// and never written, so no caller can leave input in them.
+static const ZUTGamePad::CButton& no_button() {
+    static const ZUTGamePad::CButton empty;
+    return empty;
+}
+static const ZUTGamePad::CStick& no_stick() {
+    static const ZUTGamePad::CStick empty;
+    return empty;
+}
+
+s8 ZUTGamePad::getPortStatus(EPadPort port) { return valid_port(port) ? mPadStatus[port].err : PAD_ERR_NO_CONTROLLER; }
+const ZUTGamePad::CButton& ZUTGamePad::getPadButton(EPadPort port) {
+    return valid_port(port) ? mPadButton[port] : no_button();
+}
+const ZUTGamePad::CStick& ZUTGamePad::getPadMStick(EPadPort port) {
+    return valid_port(port) ? mPadMStick[port] : no_stick();
+}
+const ZUTGamePad::CStick& ZUTGamePad::getPadSStick(EPadPort port) {
+    return valid_port(port) ? mPadSStick[port] : no_stick();
+}
 
 // ---- rumble
 

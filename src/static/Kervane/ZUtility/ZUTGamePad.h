@@ -26,7 +26,9 @@ public:
 
 class ZUTGamePad : public ZKRDisposer {
 public:
-    enum EPadPort {
+    // Fixed to 32 bits so that any port number a caller casts in (the crash
+    // screen's stored port, say) is a value the range checks can refuse.
+    enum EPadPort : s32 {
         EPortInvalid = -1,
         EPort1 = 0,
         EPort2 = 1,
@@ -152,6 +154,8 @@ public:
     };
     // Null restores the PAD layer.
     static void setPadIO(const PadIO* io);
+    // Where the console's reset switch is read; null restores the OS layer.
+    static void setResetSwitchSource(u32 (*source)(void));
 
     // An unassigned pad: it takes the first free connected port at a read.
     ZUTGamePad();
@@ -202,7 +206,8 @@ public:
 
     static u32 getClampMode() { return sClampMode; }
     static void setClampMode(u32 mode) { sClampMode = mode; }
-    // A port's records from the last read; out-of-range ports read as port 0.
+    // A port's records from the last read. A port outside 0..3 has no
+    // controller and empty records: it must never see another port's input.
     static s8 getPortStatus(EPadPort port);
     static const CButton& getPadButton(EPadPort port);
     static const CStick& getPadMStick(EPadPort port);
