@@ -16,6 +16,7 @@ enum GXTexFmt {
     GX_TF_RGB5A3 = 0x5,
     GX_TF_RGBA8 = 0x6,
     GX_TF_CMPR = 0xE,
+    GX_TF_Z24X8 = 0x16,
 };
 
 enum GXCITexFmt {

@@ -20,6 +20,7 @@
 #include "Kervane/ZUtility/ZUTVideo.h"
 #include "heap_arena.h"
 #include "pi_test.h"
+#include "sdk/ar.h"
 #include "sdk/gx_frame.h"
 
 namespace {
@@ -112,6 +113,11 @@ TEST_F(SystemInit, MakesEveryManagerWithTheParameters) {
     ASSERT_NE(aram, nullptr);
     EXPECT_EQ(aram->getAudioMemSize(), 0x300000u);
     EXPECT_EQ(aram->getGraphMemSize(), 0x500000u);
+    // The three areas follow one another, and what audio and graphics leave
+    // is the user area, up to the end of ARAM.
+    EXPECT_EQ(aram->getGraphMemory(), aram->getAudioMemory() + 0x300000u);
+    EXPECT_EQ(aram->getUserMemory(), aram->getGraphMemory() + 0x500000u);
+    EXPECT_EQ(aram->getUserMemory() + aram->getUserMemSize(), ARGetSize());
 
     ZKRThread* main = ZFWSystem::getMainThread();
     ASSERT_NE(main, nullptr);

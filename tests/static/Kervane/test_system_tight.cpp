@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ios>
 
 #include "../../game/fake_hub.h"
 #include "Kervane/ZKernel/ZFWSystem.h"
 #include "Kervane/ZKernel/ZKRExpHeap.h"
 #include "Kervane/ZUtility/ZUTConsole.h"
 #include "Kervane/ZUtility/ZUTException.h"
+#include "Kervane/ZUtility/ZUTGraphFifo.h"
 #include "Kervane/ZUtility/ZUTResFont.h"
 
 namespace {
@@ -39,6 +41,20 @@ TEST(SystemTight, StartsFromTheArenaAndSurvivesFailedAllocations) {
     EXPECT_EQ(ZFWSystem::getSystemConsole(), nullptr);
     EXPECT_EQ(ZUTException::getConsole(), nullptr);
     EXPECT_EQ(ZFWSystem::sInitCalled, 1);
+
+    // The 256 KiB FIFO did not fit either, so none is current.
+    EXPECT_EQ(ZUTGraphFifo::sCurrentFifo, nullptr);
+
+    // A FIFO that cannot get its memory is not handed out, and nothing of
+    // it stays behind in the heaps.
+    const s32 systemFree = system->getFreeSize();
+    const s32 currentFree = ZKRHeap::getCurrentHeap()->getFreeSize();
+    for (u32 size : {0x100000u, 0xFFFFFFE0u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(ZUTCreateFifo(size), nullptr) << std::hex << size;
+        EXPECT_EQ(system->getFreeSize(), systemFree) << std::hex << size;
+        EXPECT_EQ(ZKRHeap::getCurrentHeap()->getFreeSize(), currentFree) << std::hex << size;
+    }
+    EXPECT_EQ(ZUTGraphFifo::sCurrentFifo, nullptr);
 }
 
 }  // namespace

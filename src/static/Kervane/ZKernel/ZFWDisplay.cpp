@@ -35,10 +35,6 @@ alignas(32) u8 ZFWDisplay::clear_z_TX[64] = {
 
 namespace {
 
-// The depth texture format (24-bit depth in 32-bit texels); the texture
-// decoder draws nothing for it, only its depth matters.
-const GXTexFmt kTexFmtZ24X8 = static_cast<GXTexFmt>(0x16);
-
 Mtx e_mtx = {
     {1.0f, 0.0f, 0.0f, 0.0f},
     {0.0f, 1.0f, 0.0f, 0.0f},
@@ -476,8 +472,10 @@ void ZFWDisplay::clearEfb(int x, int y, int width, int height, GXColor color) {
     GXSetNumChans(0);
     GXSetNumTexGens(1);
     GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
-    GXInitTexObj(&sClearZTexObj, clear_z_TX, 4, 4, kTexFmtZ24X8, GX_REPEAT, GX_REPEAT, GX_FALSE);
+    GXInitTexObj(&sClearZTexObj, clear_z_TX, 4, 4, GX_TF_Z24X8, GX_REPEAT, GX_REPEAT, GX_FALSE);
     GXInitTexObjLOD(&sClearZTexObj, GX_NEAR, GX_NEAR, 0.0f, 0.0f, 0.0f, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    // Only the texture's depth matters: the texture decoder draws nothing for
+    // the Z24X8 format.
     GXLoadTexObj(&sClearZTexObj, GX_TEXMAP0);
 
     GXSetNumTevStages(1);
@@ -488,7 +486,7 @@ void ZFWDisplay::clearEfb(int x, int y, int width, int height, GXColor color) {
     GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A0);
     GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
     GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_OR, GX_ALWAYS, 0);
-    GXSetZTexture(GX_ZT_REPLACE, kTexFmtZ24X8, 0);
+    GXSetZTexture(GX_ZT_REPLACE, GX_TF_Z24X8, 0);
     GXSetZCompLoc(GX_FALSE);
     GXSetBlendMode(GX_BM_NONE, GX_BL_ZERO, GX_BL_ZERO, GX_LO_NOOP);
     if (mEnableAlpha) {
@@ -509,7 +507,7 @@ void ZFWDisplay::clearEfb(int x, int y, int width, int height, GXColor color) {
     GXTexCoord2u8(0, 1);
     GXEnd();
 
-    GXSetZTexture(GX_ZT_DISABLE, kTexFmtZ24X8, 0);
+    GXSetZTexture(GX_ZT_DISABLE, GX_TF_Z24X8, 0);
     GXSetZCompLoc(GX_TRUE);
     if (mEnableAlpha) GXSetDstAlpha(GX_FALSE, color.a);
 }
