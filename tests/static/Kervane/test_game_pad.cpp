@@ -523,6 +523,11 @@ TEST_F(GamePadTest, ResetSwitchResetsOnReleaseOnce) {
 
 TEST_F(GamePadTest, CrashScreenResetCheckUsesTheHeldTime) {
     Pad pad(Pad::EPort2);
+    // Switched off, no hold is long enough; clear switches it back on.
+    pad.mResetEnable = 0;
+    pad.checkResetCallback(Pad::C3ButtonReset::sThreshold * 4);
+    EXPECT_EQ(Pad::C3ButtonReset::sResetOccurred, 0);
+    pad.clear();
     pad.checkResetCallback(Pad::C3ButtonReset::sThreshold - 1);
     EXPECT_EQ(Pad::C3ButtonReset::sResetOccurred, 0);
     pad.checkResetCallback(Pad::C3ButtonReset::sThreshold);

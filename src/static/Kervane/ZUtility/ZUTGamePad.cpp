@@ -348,7 +348,12 @@ void ZUTGamePad::applyLongPress() {
 }
 
 void ZUTGamePad::checkResetCallback(OSTime heldTime) {
-    if (!valid_port(mPortNum) || heldTime < C3ButtonReset::sThreshold || C3ButtonReset::sResetOccurred) return;
+    // A pad whose three-button reset is switched off never resets, whichever
+    // path measured the hold.
+    if (!valid_port(mPortNum) || mResetEnable == 0 || heldTime < C3ButtonReset::sThreshold ||
+        C3ButtonReset::sResetOccurred) {
+        return;
+    }
     C3ButtonReset::sResetOccurred = 1;
     C3ButtonReset::sResetOccurredPort = mPortNum;
     if (C3ButtonReset::sCallback) C3ButtonReset::sCallback(mPortNum, C3ButtonReset::sCallbackArg);
