@@ -393,6 +393,22 @@ TEST_F(GamePadTest, UnassignedPadsTakeTheFreeConnectedPortsInOrder) {
     EXPECT_EQ(Pad::mPadList.getNumLinks(), 0u);
 }
 
+TEST_F(GamePadTest, PortsHeldByPadsBuiltOnThemAreNotAssignedAgain) {
+    Pad own(Pad::EPort1);
+    {
+        // A short-lived pad on the same port (as the crash screen builds)
+        // leaves the port held by the first when it goes.
+        Pad passing(Pad::EPort1);
+        EXPECT_EQ(Pad::mPadAssign[0], 2);
+    }
+    EXPECT_EQ(Pad::mPadAssign[0], 1);
+    Pad loose;
+    Pad::read();
+    EXPECT_EQ(loose.getPortNum(), 1);
+    EXPECT_EQ(own.getPortNum(), 0);
+    EXPECT_EQ(Pad::mPadAssign[1], 1);
+}
+
 TEST_F(GamePadTest, PadOnAGivenPortCopiesItsRecords) {
     FakePads::status[3].button = PAD_BUTTON_START;
     Pad::read();
@@ -438,6 +454,17 @@ TEST_F(GamePadResetTest, StartXBHeldHalfASecondResets) {
     pc_frame_counter = 90;
     Pad::read();
     EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(GamePadResetTest, ASwitchedOffResetNeverFires) {
+    Pad pad(Pad::EPort1);
+    pad.mResetEnable = 0;
+    FakePads::status[0].button = PAD_BUTTON_START | PAD_BUTTON_X | PAD_BUTTON_B;
+    Pad::read();
+    pc_frame_counter = 120;
+    Pad::read();
+    EXPECT_EQ(Pad::C3ButtonReset::sResetOccurred, 0);
+    EXPECT_EQ(pad.mButtonReset.mReset, 0);
 }
 
 TEST_F(GamePadResetTest, AnExtraButtonOrALetGoStopsTheReset) {
