@@ -125,6 +125,40 @@ TEST_F(Console, OutputWithoutScreenBitKeepsNothing) {
     EXPECT_EQ(lines_of(con), std::vector<std::string>{});
 }
 
+TEST_F(Console, OutputBitsChooseTheRingAndTheTerminal) {
+    struct Case {
+        const char* name;
+        u32 output;
+        std::vector<std::string> lines;
+        const char* terminal;
+    };
+    const Case cases[] = {
+        {"nothing", 0, {}, ""},
+        {"ring only", ZUTConsole::OUTPUT_CONSOLE, {"ab", "cd"}, ""},
+        {"terminal only", ZUTConsole::OUTPUT_TERMINAL, {}, "ab\ncd"},
+        {"both, each text once", ZUTConsole::OUTPUT_CONSOLE | ZUTConsole::OUTPUT_TERMINAL, {"ab", "cd"}, "ab\ncd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZUTConsole* con = make(10, 4);
+        con->setOutput(c.output);
+        std::string out = captureText([&] {
+            con->print("ab\n");
+            con->print_f("%s", "cd");
+        });
+        EXPECT_EQ(out, c.terminal);
+        EXPECT_EQ(lines_of(con), c.lines);
+        con->~ZUTConsole();
+    }
+
+    // The terminal takes the whole text even when a full ring stops keeping it.
+    ZUTConsole* con = make(10, 3);
+    con->setOutput(ZUTConsole::OUTPUT_CONSOLE | ZUTConsole::OUTPUT_TERMINAL);
+    con->mStopWhenFull = true;
+    EXPECT_EQ(captureText([&] { con->print("a\nb\nc\nd\n"); }), "a\nb\nc\nd\n");
+    EXPECT_EQ(lines_of(con), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(Console, FullRingDropsTheOldestLine) {
     ZUTConsole* con = make(10, 4);
     // A long line first, so a later short line overwrites a slot with text.
@@ -335,8 +369,8 @@ TEST_F(Console, ReportConsolePrintsWhenItHasAnOutput) {
     };
     const Case cases[] = {
         {"screen", true, 1, {"v=7", "hi", "w"}, ""},
-        {"screen and terminal", true, 3, {"v=7", "hi", "w"}, ""},
-        {"terminal only keeps nothing", true, 2, {}, ""},
+        {"screen and terminal", true, 3, {"v=7", "hi", "w"}, "v=7\nhi\nw"},
+        {"terminal only keeps nothing", true, 2, {}, "v=7\nhi\nw"},
         {"no output", true, 0, {}, ""},
         {"no report console: the terminal takes it", false, 1, {}, "v=7\nhi\nw"},
     };
@@ -383,6 +417,12 @@ TEST_F(Console, DrawDirectRunsTheFrameHubOnceInsteadOfSpinning) {
     EXPECT_EQ(FakeHub::polls, 1);
     manager->drawDirect(false);
     EXPECT_EQ(VIGetRetraceCount(), before + 1);
+    // A hub that is shutting down leaves the count alone; the draw still
+    // ends after the one hub run.
+    FakeHub::quit_at_poll = FakeHub::polls + 1;
+    manager->drawDirect(true);
+    EXPECT_EQ(VIGetRetraceCount(), before + 1);
+    EXPECT_EQ(FakeHub::polls, 2);
     ZUTDirectPrint::sDirectPrint = saved;
 
     // The area was erased and the text drawn: neither the fill nor one colour.

@@ -12,6 +12,7 @@
 #include "Kervane/ZUtility/ZUTConsole.h"
 #include "Kervane/ZUtility/ZUTDirectPrint.h"
 #include "Kervane/ZUtility/ZUTException.h"
+#include "../../game/fake_hub.h"
 #include "heap_arena.h"
 #include "map_disc.h"
 #include "pi_test.h"
@@ -85,12 +86,15 @@ TEST_F(Exception, PanicLineGoesToTheConsoleAndTheTerminalAsTheOutputSays) {
     struct Case {
         const char* name;
         int console;  // -1: no crash console
-        bool terminal;
+        bool kept;    // the console keeps the line
     };
+    // The line reaches the terminal exactly once in every case: from the
+    // console itself when it writes there, else from the panic.
     const Case cases[] = {
-        {"no console", -1, true},
-        {"console with terminal output", ZUTConsole::OUTPUT_CONSOLE | ZUTConsole::OUTPUT_TERMINAL, false},
+        {"no console", -1, false},
+        {"console with terminal output", ZUTConsole::OUTPUT_CONSOLE | ZUTConsole::OUTPUT_TERMINAL, true},
         {"console on screen only", ZUTConsole::OUTPUT_CONSOLE, true},
+        {"console on the terminal only", ZUTConsole::OUTPUT_TERMINAL, false},
     };
     const std::string line = "boom in \"src/z\" on line 7";
     for (const Case& c : cases) {
@@ -98,11 +102,40 @@ TEST_F(Exception, PanicLineGoesToTheConsoleAndTheTerminalAsTheOutputSays) {
         ZUTException::sConsole = nullptr;
         if (c.console >= 0) attach_console(c.console);
         std::string out = captureText([] { ZUTException::panic("src/z", 7, "boom"); });
-        EXPECT_EQ(out, c.terminal ? line + "\n" : "");
+        EXPECT_EQ(out, line + "\n");
         if (c.console >= 0) {
-            EXPECT_EQ(console_lines(), std::vector<std::string>{line});
+            EXPECT_EQ(console_lines(), c.kept ? std::vector<std::string>{line} : std::vector<std::string>{});
         }
     }
+}
+
+TEST_F(Exception, OwnFrameBufferWaitsThreeRetracesThroughTheHub) {
+    struct Case {
+        const char* name;
+        int quit_at_poll;  // -1: the hub keeps running
+        u32 advanced;      // retraces counted
+    };
+    // A count that only moves when the hub runs on this thread must never be
+    // polled in a loop: each wait runs the hub once, even when it quits.
+    const Case cases[] = {
+        {"running hub", -1, 3},
+        {"hub quitting at its second run", 2, 2},
+    };
+    std::vector<u8> memory(640 * 480 * 2 + 4096);
+    void* saved_hi = OSGetArenaHi();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHub hub;
+        FakeHub::quit_at_poll = c.quit_at_poll;
+        OSSetArenaHi(memory.data() + memory.size());
+        ex->mFrameMemory = nullptr;
+        u32 before = VIGetRetraceCount();
+        ex->createFB();
+        EXPECT_EQ(FakeHub::polls, 3);
+        EXPECT_EQ(VIGetRetraceCount(), before + c.advanced);
+        EXPECT_NE(ex->mFrameMemory, nullptr);
+    }
+    OSSetArenaHi(saved_hi);
 }
 
 TEST_F(Exception, PanicReportsOnlyInVerboseRunsAndQueuesItsRecord) {

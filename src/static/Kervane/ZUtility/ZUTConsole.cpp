@@ -106,7 +106,11 @@ void ZUTConsole::clear() {
 }
 
 void ZUTConsole::print(const char* text) {
-    if (!(mOutput & OUTPUT_CONSOLE) || !text) return;
+    if (!text) return;
+    // A console writing to the terminal passes the text on as given, once,
+    // whether or not it also keeps it.
+    if (mOutput & OUTPUT_TERMINAL) OSReport("%s", text);
+    if (!(mOutput & OUTPUT_CONSOLE)) return;
     const s32 columns = (s32)mMaxColumns;
     // A tab that never reaches a stop would never end; it fills one space.
     const s32 tab = mTabSize > 0 ? mTabSize : 1;
@@ -330,10 +334,10 @@ void ZUTConsoleManager::drawDirect(bool wait) const {
     if (!mDirectConsole) return;
     if (wait) {
         // The retrace count only moves when the frame hub runs on this thread,
-        // so run it once rather than poll a count that can never change.
+        // so run it once rather than poll a count that can never change (a
+        // hub that is shutting down leaves the count where it is).
         BOOL level = OSEnableInterrupts();
-        u32 count = VIGetRetraceCount();
-        if (VIGetRetraceCount() == count) VIWaitForRetrace();
+        VIWaitForRetrace();
         OSRestoreInterrupts(level);
     }
     mDirectConsole->doDraw(ZUTConsole::CONSOLE_TYPE_DIRECT);

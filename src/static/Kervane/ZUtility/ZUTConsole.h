@@ -57,6 +57,8 @@ public:
     virtual ~ZUTConsole();
 
     void clear();
+    // Keeps the text in the ring with output bit 0 and passes it to the
+    // terminal with bit 1.
     void print(const char* text);
     void print_f(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void print_f_va(const char* format, va_list args);

@@ -76,6 +76,11 @@ struct ZUTExternalFB {
 // The three-button reset: exactly START, X and B held.
 const u32 kThreeButtonReset = 0x1600;
 
+// The retrace count only moves when the frame hub runs on this thread: run it
+// once. A hub that is shutting down leaves the count alone, and polling it
+// again would never end, so one call is the whole wait.
+void wait_retrace() { VIWaitForRetrace(); }
+
 void draw_direct() {
     if (ZUTConsoleManager* manager = ZUTConsoleManager::getManager()) {
         manager->drawDirect(true);
@@ -326,11 +331,7 @@ void ZUTException::createFB() {
     VISetBlack(FALSE);
     VIFlush();
     VIFlush();
-    for (int i = 0; i < 3; i++) {
-        u32 count = VIGetRetraceCount();
-        while (VIGetRetraceCount() == count) {
-        }
-    }
+    for (int i = 0; i < 3; i++) wait_retrace();
     mFrameMemory = record;
 }
 
@@ -491,9 +492,7 @@ void ZUTException::printContext(u16 error, OSContext* ctx, u32 dsisr, u32 dar) {
             downCount = 0;
         }
         if (scrolled) {
-            u32 count = VIGetRetraceCount();
-            while (VIGetRetraceCount() == count) {
-            }
+            wait_retrace();
             draw_direct();
         }
         waitTime(30);
