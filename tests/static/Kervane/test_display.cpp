@@ -153,6 +153,38 @@ TEST_F(Display, SingleBufferFrameIsMarkedDrawnAtItsEnd) {
     display->endFrame();
 }
 
+// The copy callback runs right before each display copy: for two buffers
+// when a finished frame goes out at the start of the next, for three at the
+// end of the frame itself, for one never (the video manager copies).
+struct CopyCase {
+    ZUTXfb::EXfbNumber count;
+    int copies;  // after begin, begin, end, begin, end
+};
+
+class DisplayCopy : public Display, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(DisplayCopy, CallbackRunsBeforeEachDisplayCopy) {
+    static int copies;
+    copies = 0;
+    ZFWDisplay* display = make(GetParam().count);
+    display->setCopyCallback([](ZUTXfb* xfb) {
+        EXPECT_EQ(xfb, ZUTXfb::getManager());
+        copies++;
+    });
+    display->beginRender();
+    display->beginRender();
+    display->endRender();
+    display->endFrame();
+    display->beginRender();
+    display->endRender();
+    display->endFrame();
+    EXPECT_EQ(copies, GetParam().copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, DisplayCopy,
+                         ::testing::Values(CopyCase{ZUTXfb::SingleBuffer, 0}, CopyCase{ZUTXfb::DoubleBuffer, 1},
+                                           CopyCase{ZUTXfb::TripleBuffer, 2}));
+
 struct PaceCase {
     u16 frameRate;
     int hubCalls;  // per wait once pacing has started
