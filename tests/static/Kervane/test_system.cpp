@@ -14,6 +14,7 @@
 #include "Kervane/ZKernel/ZKRThread.h"
 #include "Kervane/ZUtility/ZUTConsole.h"
 #include "Kervane/ZUtility/ZUTDbPrint.h"
+#include "Kervane/ZUtility/ZUTDirectPrint.h"
 #include "Kervane/ZUtility/ZUTException.h"
 #include "Kervane/ZUtility/ZUTGraphFifo.h"
 #include "Kervane/ZUtility/ZUTResFont.h"
@@ -132,7 +133,10 @@ TEST_F(SystemInit, MakesEveryManagerWithTheParameters) {
     ASSERT_NE(ZUTGraphFifo::sCurrentFifo, nullptr);
     EXPECT_EQ(ZUTGraphFifo::sCurrentFifo->getSize(), 65568u);
 
+    // The crash screen is made after the direct print and draws through it.
+    ASSERT_NE(ZUTDirectPrint::getManager(), nullptr);
     ASSERT_NE(ZUTException::getManager(), nullptr);
+    EXPECT_EQ(ZUTException::getManager()->mDirectPrint, ZUTDirectPrint::getManager());
     ASSERT_NE(ZUTDbPrint::getManager(), nullptr);
     EXPECT_EQ(ZFWSystem::getDebugPrint(), ZUTDbPrint::getManager());
     EXPECT_EQ(ZUTDbPrint::getManager()->getFont(), ZFWSystem::getSystemFont());
