@@ -72,6 +72,33 @@ TEST_F(Display, FirstFrameDrawsWithoutExchangeAndTheSecondStartsTheBuffers) {
     EXPECT_EQ(xfb->getDrawnXfbIndex(), -1);
 }
 
+TEST_F(Display, CreationWithAModeSetsItOnTheVideoManagerAndKeepsOneDisplay) {
+    ZFWDisplay* display = ZFWDisplay::createManager(&GXNtsc240Ds, system, ZUTXfb::DoubleBuffer, false);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(ZUTVideo::getManager()->getRenderMode(), &GXNtsc240Ds);
+    // A new display: black transparent clear, farthest depth, one retrace
+    // per frame, every frame drawn, top and bottom copy clamp.
+    EXPECT_EQ(display->getClearColor().r | display->getClearColor().g | display->getClearColor().b |
+                  display->getClearColor().a,
+              0);
+    EXPECT_EQ(display->mClearZ, 0xFFFFFFu);
+    EXPECT_EQ(display->mGamma, 0);
+    EXPECT_EQ(display->mDrawDoneMethod, 0);
+    EXPECT_EQ(display->getFrameRate(), 1);
+    EXPECT_EQ(display->mTickRate, 0u);
+    EXPECT_EQ(display->mCopyClamp, 3);
+    EXPECT_EQ(display->mDrawInterval, 1);
+    EXPECT_EQ(display->mSingleXfbIndex, 0);
+    EXPECT_EQ(display->getFader(), nullptr);
+    EXPECT_FALSE(display->isEnableAlpha());
+    EXPECT_EQ(display->getXfbManager()->getBufferNum(), ZUTXfb::DoubleBuffer);
+    // A second creation changes the mode again but returns the same display.
+    EXPECT_EQ(ZFWDisplay::createManager(&GXNtsc480IntDf, system, ZUTXfb::TripleBuffer, true), display);
+    EXPECT_EQ(ZUTVideo::getManager()->getRenderMode(), &GXNtsc480IntDf);
+    EXPECT_FALSE(display->isEnableAlpha());
+    EXPECT_EQ(display->getXfbManager()->getBufferNum(), ZUTXfb::DoubleBuffer);
+}
+
 TEST_F(Display, DrawIntervalPicksTheFramesThatDraw) {
     ZFWDisplay* display = make(ZUTXfb::DoubleBuffer);
     const struct {

@@ -26,6 +26,24 @@ std::vector<u8> build_font(const char* json) {
     return std::vector<u8>(bytes.begin(), bytes.end());
 }
 
+// The set-up parameters as the program starts, before anything sets them.
+TEST(SystemSetUp, DefaultsBeforeInit) {
+    using P = ZFWSystem::CSetUpParam;
+    EXPECT_EQ(P::maxStdHeaps, 2);
+    EXPECT_EQ(P::sysHeapSize, 0x400000u);
+    EXPECT_EQ(P::fifoBufSize, 0x40000u);
+    EXPECT_EQ(P::aramAudioBufSize, 0x800000u);
+    EXPECT_EQ(P::aramGraphBufSize, 0x600000u);
+    EXPECT_EQ(P::streamPriority, 8);
+    EXPECT_EQ(P::decompPriority, 7);
+    EXPECT_EQ(P::aPiecePriority, 6);
+    EXPECT_EQ(static_cast<const void*>(P::systemFontRes), static_cast<const void*>(ZUTResFONT_Ascfont_fix12));
+    EXPECT_EQ(P::renderMode, &GXNtsc480IntDf);
+    EXPECT_EQ(P::exConsoleBufferSize, 9468u);
+    EXPECT_EQ(ZFWSystem::getRootHeap(), nullptr);
+    EXPECT_EQ(ZFWSystem::sInitCalled, 0);
+}
+
 struct PlaceCase {
     u16 efbHeight;
     f32 sizeX, sizeY;
