@@ -17,8 +17,9 @@ public:
     };
 
     // Allocates the buffers for the mode (none: the video manager's) from the
-    // heap (none: the system heap). A buffer that cannot be allocated leaves
-    // its slot empty.
+    // heap (none: the system heap): buffer 0 always, buffers 1 and 2 as the
+    // count asks. A buffer that cannot be allocated, or one with no mode to
+    // size it by, leaves its slot empty.
     ZUTXfb(const GXRenderModeObj* mode, ZKRHeap* heap, EXfbNumber number);
     ~ZUTXfb();
 
