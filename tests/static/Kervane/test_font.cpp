@@ -373,6 +373,36 @@ TEST(FontCodes, FirstCoveringMapDecidesEvenWhenItFindsNothing) {
     for (const Case& c : cases) EXPECT_EQ(f.font.getFontCode(c.code), c.glyph) << std::hex << c.code;
 }
 
+// A map with an odd entry count ends two bytes off a four-byte boundary;
+// the blocks after it are still read.
+const char* const kOddBlocks = R"({"align": 2, "blocks": [
+      {"kind": "INF1", "width": 8, "ascent": 8, "default": 3},
+      {"kind": "MAP1", "method": 2, "first": "0x30", "last": "0x30", "entries": [5]},
+      {"kind": "WID1", "first": 0, "last": 0, "widths": [[2, 5]]},
+      {"kind": "GLY1", "first": 0, "last": 3, "cell_width": 4, "cell_height": 8, "format": 0,
+       "cells_per_row": 2, "rows_per_page": 2, "page_width": 8, "page_height": 16},
+      {"kind": "MAP1", "method": 0, "first": "0x41", "last": "0x42"}
+    ]})";
+
+TEST_F(FontDraw, BlocksOnTwoByteBoundariesAreRead) {
+    FontFile f(kOddBlocks);
+    ASSERT_TRUE(f.open());
+    EXPECT_EQ(f.font.mMapBlockNum, 2);
+    EXPECT_EQ(f.font.getFontCode('0'), 5);
+    EXPECT_EQ(f.font.getFontCode('A'), 0);
+    ZUTFont::TWidth w;
+    f.font.getWidthEntry('A', &w);
+    EXPECT_EQ(w.mLeft, 2);
+    EXPECT_EQ(w.mWidth, 5);
+    EXPECT_EQ(f.font.getCellWidth(), 4);
+    f.font.setGX();
+    f.font.drawString(0, 8, "B", false);
+    ASSERT_EQ(draws().size(), 1u);
+    EXPECT_EQ(quad_of(draws()[0]).s0, 16384.0f);
+    ASSERT_EQ(rec_.images.size(), 1u);
+    EXPECT_EQ(rec_.images[0].data[0], 0x11);
+}
+
 TEST(FontCodes, LeadBytesAndKanjiFormula) {
     struct Lead {
         int byte;
@@ -627,7 +657,7 @@ TEST(FontOpen, LengthBoundsWhatIsRead) {
 
 std::vector<std::string> all_descriptions() {
     std::vector<std::string> all = {kFont,     kTwoPages,  kTwoByteFont,  kSjisFull, kSjisHalf,
-                                    kMapOrder, kSmallBlock, kUnknownBlock, kFarCells};
+                                    kMapOrder, kSmallBlock, kUnknownBlock, kFarCells, kOddBlocks};
     for (const Damage& d : kDamage) all.push_back(d.json);
     for (const PageCase& c : kPages) all.push_back(c.json);
     return all;

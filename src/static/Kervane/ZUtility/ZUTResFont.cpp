@@ -50,7 +50,7 @@ void walkBlocks(const ResFONT* res, u32 length, Visit visit) {
     const u8* base = reinterpret_cast<const u8*>(res);
     u32 offset = ResFONT::kHeaderSize;
     for (u32 i = 0; i < res->mNumBlocks; i++) {
-        if (length - offset < sizeof(ResFONT::BlockHeader) || (offset & 3) != 0) break;
+        if (length - offset < sizeof(ResFONT::BlockHeader) || (offset & 1) != 0) break;
         const ResFONT::BlockHeader* block = reinterpret_cast<const ResFONT::BlockHeader*>(base + offset);
         if (block->mSize < sizeof(ResFONT::BlockHeader) || block->mSize > length - offset) break;
         const u32 need = fixedSize(block->mMagic);
@@ -141,7 +141,7 @@ bool ZUTResFont::protected_initiate(const ResFONT* res, ZKRHeap* heap, u32 lengt
     delete_and_initialize();
     if (res == nullptr) return false;
     // The fields are read in place as native words.
-    if ((reinterpret_cast<uintptr_t>(res) & 3) != 0) return false;
+    if ((reinterpret_cast<uintptr_t>(res) & 1) != 0) return false;
     if (length != 0 && length < ResFONT::kHeaderSize) return false;
 
     // Only bytes inside both the caller's length and the header's own file

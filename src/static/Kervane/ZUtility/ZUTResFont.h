@@ -14,8 +14,11 @@
 class ZKRHeap;
 
 // The file as it sits in memory, every multi-byte field in native order
-// (see bswap_bfn1). Blocks follow the 32-byte header back to back.
-struct ResFONT {
+// (see bswap_bfn1). Blocks follow the 32-byte header back to back, each
+// where the one before it ends; a block whose size is not a multiple of four
+// (a map with an odd entry count) leaves the next one on a two-byte
+// boundary, so the records are read with two-byte alignment.
+struct __attribute__((packed, aligned(2))) ResFONT {
     enum {
         kHeaderSize = 32,
         kBlockINF1 = 0x494E4631,  // 'INF1'
@@ -24,12 +27,12 @@ struct ResFONT {
         kBlockMAP1 = 0x4D415031,  // 'MAP1'
     };
 
-    struct BlockHeader {
+    struct __attribute__((packed, aligned(2))) BlockHeader {
         u32 mMagic;
         u32 mSize;  // header included
     };
 
-    struct InfoBlock : BlockHeader {
+    struct __attribute__((packed, aligned(2))) InfoBlock : BlockHeader {
         u16 mFontType;  // 0 one-byte, 1 two-byte, 2 Shift-JIS
         u16 mAscent;
         u16 mDescent;
@@ -38,7 +41,7 @@ struct ResFONT {
         u16 mDefaultCode;  // glyph for codes no map covers
     };
 
-    struct WidthBlock : BlockHeader {
+    struct __attribute__((packed, aligned(2))) WidthBlock : BlockHeader {
         u16 mStartCode;  // first glyph index
         u16 mEndCode;    // last glyph index
         // (mEndCode - mStartCode + 1) entries follow, as far as the block holds them.
@@ -48,7 +51,7 @@ struct ResFONT {
         u32 entryCapacity() const { return mSize < 12 ? 0 : (mSize - 12) / 2; }
     };
 
-    struct GlyphBlock : BlockHeader {
+    struct __attribute__((packed, aligned(2))) GlyphBlock : BlockHeader {
         u16 mStartCode;  // first glyph index
         u16 mEndCode;    // last glyph index
         u16 mCellWidth;
@@ -63,7 +66,7 @@ struct ResFONT {
         const u8* pages() const { return reinterpret_cast<const u8*>(this) + 32; }
     };
 
-    struct MapBlock : BlockHeader {
+    struct __attribute__((packed, aligned(2))) MapBlock : BlockHeader {
         enum { kLinear = 0, kKanji = 1, kTable = 2, kMap = 3 };
         u16 mMappingMethod;
         u16 mStartCode;
