@@ -137,6 +137,20 @@ TEST_F(DbPrint, EnterRefusesEmptyTextAndAFullHeap) {
     EXPECT_GT((u8*)print->getFirst(), (u8*)heap->getStartAddr() + heap->getHeapSize() / 2);
 }
 
+TEST_F(DbPrint, FrameCountsPastSixteenBitsStayOnTheirSide) {
+    struct Case {
+        int frames;
+        s16 kept;
+    };
+    const Case cases[] = {{40000, 0x7FFF}, {0x10001, 0x7FFF}, {-40000, -0x8000}, {7, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        print->enter(0, 0, c.frames, "x", 1);
+        ASSERT_NE(print->getFirst(), nullptr);
+        EXPECT_EQ(print->getFirst()->mFramesLeft, c.kept);
+    }
+}
+
 TEST_F(DbPrint, FlushDrawsEachEntryForItsFramesThenFreesIt) {
     const s32 freeBefore = heap->getTotalFreeSize();
     ZUTReport(10, 20, 1, "one");

@@ -43,7 +43,8 @@ void ZUTDbPrint::enter(int x, int y, int frames, const char* text, int length) {
     TEntry* entry = static_cast<TEntry*>(memory);
     entry->mX = (s16)x;
     entry->mY = (s16)y;
-    entry->mFramesLeft = (s16)frames;
+    // A long life must not wrap into a negative count and vanish at once.
+    entry->mFramesLeft = (s16)(frames > 0x7FFF ? 0x7FFF : frames < -0x8000 ? -0x8000 : frames);
     entry->mLength = (s16)length;
     // A text shorter than the length given is padded with zeros rather than
     // read past its end.
