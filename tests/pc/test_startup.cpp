@@ -61,7 +61,10 @@ Uint32 watch_frames(Uint32 interval, void*) {
     u32 frame = *static_cast<volatile u32*>(&pc_frame_counter);
     Clock::time_point now = Clock::now();
     if (!s_watch.started) {
-        if (frame > 0) {
+        // The boot passes a few frames while the framework sets the video
+        // mode and then waits for the sound system; the pace is measured
+        // once the game's own frames run.
+        if (frame >= 10) {
             s_watch.started = true;
             s_watch.first_frame = frame;
             s_watch.first_time = now;
