@@ -17,6 +17,7 @@
 #include "Kervane/ZKernel/ZKRMemArchive.h"
 #include "Kervane/ZUtility/ZUTDbPrint.h"
 #include "Kervane/ZUtility/ZUTGamePad.h"
+#include "boot.h"  // ZW_soundAramSize, computed by the boot loader
 #include "pc_gfx.h"
 #include "sdk/dvd.h"
 #include "sdk/gx_frame.h"
@@ -65,6 +66,7 @@ u16 video_pan_x, video_pan_y, video_pan_width, video_pan_height;
 u8 clear_color[4];
 OSTime last_pad_read;
 ZWHbyTargets hby_targets;
+ZUTGamePad gamePad[4];
 
 namespace {
 
@@ -74,10 +76,6 @@ u32 gameheap_len;
 void* jc_sysConsole;
 void* jc_gport;
 void* jc_fader;
-
-// The framework's four pads, one per port, for the whole run.
-ZUTGamePad gamePad[4] = {ZUTGamePad(ZUTGamePad::EPort1), ZUTGamePad(ZUTGamePad::EPort2),
-                         ZUTGamePad(ZUTGamePad::EPort3), ZUTGamePad(ZUTGamePad::EPort4)};
 
 // The handheld-transfer archive's image and what was found in it.
 void* hby_archive;

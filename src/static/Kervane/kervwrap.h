@@ -11,6 +11,7 @@
 
 class ZKRAramArchive;
 class ZKRMemArchive;
+class ZUTGamePad;
 struct GXRenderModeObj;
 
 // ---- resource table
@@ -31,9 +32,6 @@ extern ZKRAramArchive* vinery_arc_aram_p;        // "vinery_1st.arc"
 extern ZKRAramArchive* vinery_arc_aram2_p;       // "vinery_2nd.arc"
 extern ZKRAramArchive* vinery_arc_aram_msg_p;    // "vinery_msg.arc"
 extern ZKRAramArchive* vinery_arc_aram_script_p; // "vinery_1st_script.arc"
-
-// ARAM the boot loader sets aside for sound (from the audio data's size).
-extern u32 ZW_soundAramSize;
 
 // The game's own 640 x 480 interlaced double-field render mode.
 extern GXRenderModeObj customized_GXNtsc480IntDf;
@@ -77,6 +75,10 @@ extern u8 clear_color[4];
 extern OSTime last_pad_read;
 
 // ---- game pads
+// The framework's four pads for the whole run. They are made without a port:
+// each takes the first free connected port at its first read, so a pad is
+// only bound to a controller that is actually there.
+extern ZUTGamePad gamePad[4];
 // Reads the framework's pads unless the last read was under 16 ms ago.
 void ZW_ZUTGamePad_read(void);
 s8 ZW_ZUTGamepad_getErrorStatus(void);

@@ -183,7 +183,9 @@ TEST_F(Wrappers, MissingArchivesAreReportedAndGiveNoResources) {
                 ZW_Init4();
             },
             &err);
-        if (c.report != nullptr) EXPECT_NE(out.find(c.report), std::string::npos) << out;
+        if (c.report != nullptr) {
+            EXPECT_NE(out.find(c.report), std::string::npos) << out;
+        }
         EXPECT_EQ(count(out, "FAILED"), c.report != nullptr ? 1u : 0u) << out;
         EXPECT_EQ(count(err, "Fatal DVD error"), c.fatal) << err;
         EXPECT_EQ(ZW_GetAramAddress(c.lost), 0u);
