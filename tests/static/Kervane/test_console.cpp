@@ -13,40 +13,14 @@
 #include "../../game/fake_hub.h"
 #include "../../pc/gx_recording_backend.h"
 #include "heap_arena.h"
+#include "stub_font.h"
 
+using font_test::StubFont;
 using heap_test::captureText;
 using heap_test::RootArena;
 using ZUtility::TColor;
 
 namespace {
-
-// A font that draws nothing but remembers every character and the colour it
-// was drawn in; bytes 0x81-0x9F lead a two-byte character.
-class StubFont : public ZUTFont {
-public:
-    struct Char {
-        f32 x, y;
-        int code;
-        u32 color;
-    };
-    void setGX() override { setups++; }
-    f32 drawChar_scale(f32 x, f32 y, f32 w, f32 h, int code, bool) override {
-        chars.push_back({x, y, code, mColorTopLeft.toUInt32()});
-        return w;
-    }
-    int getLeading() const override { return 0; }
-    int getAscent() const override { return 10; }
-    int getDescent() const override { return 2; }
-    int getHeight() const override { return 12; }
-    int getWidth() const override { return 8; }
-    void getWidthEntry(int, TWidth* out) const override { *out = {0, 8}; }
-    int getFontType() const override { return 2; }
-    const ResFONT* getResFont() const override { return nullptr; }
-    bool isLeadByte(int byte) const override { return byte >= 0x81 && byte <= 0x9F; }
-
-    int setups = 0;
-    std::vector<Char> chars;
-};
 
 // Every line from the oldest through the current one; an empty current line
 // is left out.
@@ -79,7 +53,7 @@ protected:
 
     RootArena arena{0x40000};
     ZKRExpHeap* heap = nullptr;
-    StubFont font;
+    StubFont font{true};
 };
 
 TEST_F(Console, PrintFillsLinesByColumnsTabsAndTwoByteCharacters) {
@@ -456,7 +430,7 @@ protected:
 
     RootArena arena{0x40000};
     ZKRExpHeap* heap = nullptr;
-    StubFont font;
+    StubFont font{true};
 };
 
 TEST_F(ConsoleDraw, FontTextColourFollowsTheScrollPositionAndTheBoxTheType) {

@@ -11,45 +11,13 @@
 #include "Kervane/ZUtility/ZUTFont.h"
 #include "../../pc/gx_recording_backend.h"
 #include "heap_arena.h"
+#include "stub_font.h"
 
+using font_test::StubFont;
 using heap_test::RootArena;
 using ZUtility::TColor;
 
 namespace {
-
-// A font that draws nothing but remembers each character, where it went and
-// in which colour.
-class StubFont : public ZUTFont {
-public:
-    struct Char {
-        f32 x, y;
-        int code;
-        u32 color;
-    };
-    void setGX() override { setups++; }
-    f32 drawChar_scale(f32 x, f32 y, f32 w, f32 h, int code, bool) override {
-        chars.push_back({x, y, code, mColorTopLeft.toUInt32()});
-        return w;
-    }
-    int getLeading() const override { return 0; }
-    int getAscent() const override { return 10; }
-    int getDescent() const override { return 2; }
-    int getHeight() const override { return 12; }
-    int getWidth() const override { return 8; }
-    void getWidthEntry(int, TWidth* out) const override { *out = {0, 8}; }
-    int getFontType() const override { return 0; }
-    const ResFONT* getResFont() const override { return nullptr; }
-    bool isLeadByte(int) const override { return false; }
-
-    std::string text() const {
-        std::string s;
-        for (const Char& c : chars) s += (char)c.code;
-        return s;
-    }
-
-    int setups = 0;
-    std::vector<Char> chars;
-};
 
 class DbPrint : public gx_test::GxRecording {
 protected:
