@@ -289,8 +289,15 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
         "ARENA ",
         "搭載メモリが 24MB 以下なので動かない事がありえます。\x1b[m\n",
         "soundAramSize=",
+        // The framework set-up's system console echoes to the terminal.
+        "ZC_ZUTConsole START\n",
+        "Initial Arena = ",
+        "    Fix Arena = 8029c000-817ffbc0\n",
+        "FontEnc ",
+        "DTVStatus ",
         "InitialStartTime=",
         "Loging COPYDATE\n",
+        "DiskID VPKE 77 0 0x00(0)\n",  // the DVD layer's disc identity
         "[PC] ZW_Init2: mounting vinery_1st.arc...\n",
         "[PC] ZW_Init2: vinery_1st.arc mounted successfully!\n",
         "ホットスタート(",
