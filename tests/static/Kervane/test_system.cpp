@@ -19,10 +19,13 @@
 #include "Kervane/ZUtility/ZUTGraphFifo.h"
 #include "Kervane/ZUtility/ZUTResFont.h"
 #include "Kervane/ZUtility/ZUTVideo.h"
+#include "font_file.h"
 #include "heap_arena.h"
 #include "pi_test.h"
 #include "sdk/ar.h"
 #include "sdk/gx_frame.h"
+
+using font_test::build_font;
 
 namespace {
 
@@ -34,13 +37,6 @@ const char* const kFont = R"({"blocks": [
    "cells_per_row": 2, "rows_per_page": 1, "page_width": 24, "page_height": 16, "pages": 1},
   {"kind": "MAP1", "method": 0, "first": "0x20", "last": "0x21"}
 ]})";
-
-std::vector<u8> build_font(const char* json) {
-    pi_test::ScratchDir dir;
-    EXPECT_EQ(pi_test::run_tool("make_font.py", {dir.file("f.bfn"), json}), 0);
-    std::vector<unsigned char> bytes = pi_test::read_file(dir.file("f.bfn"));
-    return std::vector<u8>(bytes.begin(), bytes.end());
-}
 
 u32 be32_at(const std::vector<u8>& b, size_t at) {
     return static_cast<u32>(b[at]) << 24 | static_cast<u32>(b[at + 1]) << 16 | static_cast<u32>(b[at + 2]) << 8 |

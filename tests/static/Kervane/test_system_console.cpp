@@ -8,9 +8,12 @@
 #include "Kervane/ZKernel/ZFWSystem.h"
 #include "Kervane/ZUtility/ZUTConsole.h"
 #include "Kervane/ZUtility/ZUTResFont.h"
+#include "font_file.h"
 #include "heap_arena.h"
 #include "pi_test.h"
 #include "sdk/gx_frame.h"
+
+using font_test::build_font;
 
 namespace {
 
@@ -18,13 +21,6 @@ namespace {
 const char* const kFont = R"({"blocks": [
   {"kind": "INF1", "type": 0, "ascent": 10, "descent": 2, "width": 12, "leading": 14, "default": 0}
 ]})";
-
-std::vector<u8> build_font(const char* json) {
-    pi_test::ScratchDir dir;
-    EXPECT_EQ(pi_test::run_tool("make_font.py", {dir.file("f.bfn"), json}), 0);
-    std::vector<unsigned char> bytes = pi_test::read_file(dir.file("f.bfn"));
-    return std::vector<u8>(bytes.begin(), bytes.end());
-}
 
 // The set-up parameters as the program starts, before anything sets them.
 TEST(SystemSetUp, DefaultsBeforeInit) {
