@@ -18,6 +18,18 @@ namespace {
 // this box.
 const f32 kScissorLimit = 1024.0f;
 
+// The box's four corners clockwise from the top left, each with its colour.
+void sendCorners(const TBox2<f32>& box, const TColor& tl, const TColor& tr, const TColor& br, const TColor& bl) {
+    GXPosition3f32(box.min.x, box.min.y, 0.0f);
+    GXColor1u32(tl);
+    GXPosition3f32(box.max.x, box.min.y, 0.0f);
+    GXColor1u32(tr);
+    GXPosition3f32(box.max.x, box.max.y, 0.0f);
+    GXColor1u32(br);
+    GXPosition3f32(box.min.x, box.max.y, 0.0f);
+    GXColor1u32(bl);
+}
+
 }  // namespace
 
 Z2DGrafContext::Z2DGrafContext(f32 x, f32 y, f32 w, f32 h)
@@ -139,14 +151,7 @@ void Z2DGrafContext::endPrimitive() { GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_
 void Z2DGrafContext::fillBox(const TBox2<f32>& box) {
     beginPrimitive(mBlendFour);
     GXBegin(GX_QUADS, GX_VTXFMT0, 4);
-    GXPosition3f32(box.min.x, box.min.y, 0.0f);
-    GXColor1u32(mColorTL);
-    GXPosition3f32(box.max.x, box.min.y, 0.0f);
-    GXColor1u32(mColorTR);
-    GXPosition3f32(box.max.x, box.max.y, 0.0f);
-    GXColor1u32(mColorBR);
-    GXPosition3f32(box.min.x, box.max.y, 0.0f);
-    GXColor1u32(mColorBL);
+    sendCorners(box, mColorTL, mColorTR, mColorBR, mColorBL);
     GXEnd();
     endPrimitive();
 }
@@ -154,14 +159,8 @@ void Z2DGrafContext::fillBox(const TBox2<f32>& box) {
 void Z2DGrafContext::drawFrame(const TBox2<f32>& box) {
     beginPrimitive(mBlendFour);
     GXBegin(GX_LINESTRIP, GX_VTXFMT0, 5);
-    GXPosition3f32(box.min.x, box.min.y, 0.0f);
-    GXColor1u32(mColorTL);
-    GXPosition3f32(box.max.x, box.min.y, 0.0f);
-    GXColor1u32(mColorTR);
-    GXPosition3f32(box.max.x, box.max.y, 0.0f);
-    GXColor1u32(mColorBR);
-    GXPosition3f32(box.min.x, box.max.y, 0.0f);
-    GXColor1u32(mColorBL);
+    sendCorners(box, mColorTL, mColorTR, mColorBR, mColorBL);
+    // Back to the first corner to close the frame.
     GXPosition3f32(box.min.x, box.min.y, 0.0f);
     GXColor1u32(mColorTL);
     GXEnd();
