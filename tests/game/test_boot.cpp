@@ -3,6 +3,10 @@
 // the frame hub's events and presentation replaced so that no window opens.
 #include "boot.h"
 #include "boot_neighbours.h"
+#include "Kervane/ZKernel/ZFWDisplay.h"
+#include "Kervane/ZKernel/ZFWSystem.h"
+#include "Kervane/ZKernel/ZKRAramStream.h"
+#include "Kervane/ZKernel/ZKRExpHeap.h"
 #include "game.h"
 #include "game_entry.h"
 #include "libvinery/dlemu/dlemu.h"
@@ -197,6 +201,16 @@ void write_results(void) {
     // The framework the boot set up and the game's archives it mounted.
     fprintf(f, "system_heap=%d display=%d\n", ZC_ZFWSystem_getSystemHeap() != nullptr,
             ZC_ZFWDisplay_getManager() != nullptr);
+    ZFWDisplay* display = ZFWDisplay::getManager();
+    fprintf(f, "fader=%d clear=%08x\n", display != nullptr && display->getFader() != nullptr,
+            display != nullptr ? static_cast<u32>(display->getClearColor()) : 0xFFFFFFFFu);
+    fprintf(f, "render_mode=%d\n", ZFWSystem::CSetUpParam::renderMode == &customized_GXNtsc480IntDf);
+    fprintf(f, "params=%u,%x,%x\n", ZFWSystem::CSetUpParam::maxStdHeaps, ZFWSystem::CSetUpParam::fifoBufSize,
+            ZFWSystem::CSetUpParam::aramGraphBufSize);
+    fprintf(f, "transfer=%x,%d\n", ZKRAramStream::transSize,
+            ZKRAramStream::transHeap == static_cast<ZKRHeap*>(ZFWSystem::getSystemHeap()));
+    fprintf(f, "pan=%d:%u,%u,%u,%u\n", video_pan_enable, video_pan_x, video_pan_y, video_pan_width,
+            video_pan_height);
     fprintf(f, "res_size=%u,%u,%u,%u,%u\n", ZW_GetResSizeFileNo(1), ZW_GetResSizeFileNo(5), ZW_GetResSizeFileNo(68),
             ZW_GetResSizeFileNo(70), ZW_GetResSizeFileNo(2));
     alignas(32) static u8 text[32];
@@ -326,6 +340,15 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
 
     EXPECT_EQ(result("system_heap"), "1");
     EXPECT_EQ(result("display"), "1");
+    // The game's framework set-up: its own render mode and parameters, a 4 KiB
+    // ARAM transfer buffer from the system heap, a fader on the display,
+    // transparent black clearing and the full-picture pan.
+    EXPECT_EQ(result("fader"), "1");
+    EXPECT_EQ(result("clear"), "00000000");
+    EXPECT_EQ(result("render_mode"), "1");
+    EXPECT_EQ(result("params"), "1,10001,b09960");
+    EXPECT_EQ(result("transfer"), "1000,1");
+    EXPECT_EQ(result("pan"), "1:20,6,598,464");
     // palette, 300 bytes, message data, 64 bytes; tex_boy.bin is not on the disc.
     EXPECT_EQ(result("res_size"), "7,300,12,64,0");
     EXPECT_EQ(result("msg"), "message");
