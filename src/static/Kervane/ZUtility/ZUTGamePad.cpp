@@ -202,18 +202,9 @@ void ZUTGamePad::initList() {
     }
 }
 
-ZUTGamePad::ZUTGamePad()
-    : mPortNum(EPortInvalid),
-      mErrorStatus(0),
-      mPadLink(this),
-      mPadRecord(nullptr),
-      mPadReplay(nullptr),
-      mResetEnable(1),
-      mResetTime(0) {
-    initList();
-    mPadList.append(&mPadLink);
-    clear();
-}
+// Without a port the pad takes the first free one on a later read; the
+// update the port constructor runs does nothing for it.
+ZUTGamePad::ZUTGamePad() : ZUTGamePad(EPortInvalid) {}
 
 ZUTGamePad::ZUTGamePad(EPadPort port)
     : mPortNum(static_cast<s16>(port)),
