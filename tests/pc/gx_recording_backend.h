@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -58,6 +59,22 @@ inline Recorder* g_rec = nullptr;
 
 // A vertex colour as hex bytes r, g, b, a.
 inline std::string vertex_rgba(const PCGXVertex& v) { return pi_test::hex(v.color, 4); }
+
+// The screen rectangle a draw's vertices span.
+struct Bounds {
+    f32 minx, miny, maxx, maxy;
+};
+
+inline Bounds vertex_bounds(const Draw& d) {
+    Bounds b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const PCGXVertex& v : d.verts) {
+        b.minx = std::min(b.minx, v.position[0]);
+        b.maxx = std::max(b.maxx, v.position[0]);
+        b.miny = std::min(b.miny, v.position[1]);
+        b.maxy = std::max(b.maxy, v.position[1]);
+    }
+    return b;
+}
 
 inline s32 rec_tex_image(PCGfxTexture* tex, s32 w, s32 h, s32 fmt, const void* data, u64 size) {
     Image img{w, h, fmt, {}};

@@ -467,18 +467,12 @@ TEST_F(ConsoleDraw, FontTextColourFollowsTheScrollPositionAndTheBoxTheType) {
         ASSERT_EQ(gx_test::g_rec->draws.size(), 1u);
         const gx_test::Draw& box = gx_test::g_rec->draws[0];
         EXPECT_TRUE(box.state.blend_enabled);
-        f32 minx = 1e9f, maxx = -1e9f, miny = 1e9f, maxy = -1e9f;
-        for (const PCGXVertex& v : box.verts) {
-            EXPECT_EQ(gx_test::vertex_rgba(v), c.box);
-            minx = std::min(minx, v.position[0]);
-            maxx = std::max(maxx, v.position[0]);
-            miny = std::min(miny, v.position[1]);
-            maxy = std::max(maxy, v.position[1]);
-        }
-        EXPECT_EQ(minx, 28.0f);
-        EXPECT_EQ(maxx, 112.0f);
-        EXPECT_EQ(miny, 36.0f);
-        EXPECT_EQ(maxy, 78.0f);
+        for (const PCGXVertex& v : box.verts) EXPECT_EQ(gx_test::vertex_rgba(v), c.box);
+        const gx_test::Bounds b = gx_test::vertex_bounds(box);
+        EXPECT_EQ(b.minx, 28.0f);
+        EXPECT_EQ(b.maxx, 112.0f);
+        EXPECT_EQ(b.miny, 36.0f);
+        EXPECT_EQ(b.maxy, 78.0f);
         EXPECT_EQ(font.setups, 1);
         font.setups = 0;
         ASSERT_EQ(font.chars.size(), c.chars);

@@ -119,18 +119,12 @@ TEST_F(FaderDraw, CoveredFaderFillsItsRectangleOpaque) {
     ASSERT_EQ(draws().size(), 1u);
     const gx_test::Draw& d = draws()[0];
     ASSERT_FALSE(d.verts.empty());
-    f32 minx = 1e9f, miny = 1e9f, maxx = -1e9f, maxy = -1e9f;
-    for (const PCGXVertex& v : d.verts) {
-        EXPECT_EQ(gx_test::vertex_rgba(v), "0a141eff");
-        minx = std::min(minx, v.position[0]);
-        maxx = std::max(maxx, v.position[0]);
-        miny = std::min(miny, v.position[1]);
-        maxy = std::max(maxy, v.position[1]);
-    }
-    EXPECT_EQ(minx, 0.0f);
-    EXPECT_EQ(miny, 0.0f);
-    EXPECT_EQ(maxx, 640.0f);
-    EXPECT_EQ(maxy, 480.0f);
+    for (const PCGXVertex& v : d.verts) EXPECT_EQ(gx_test::vertex_rgba(v), "0a141eff");
+    const gx_test::Bounds b = gx_test::vertex_bounds(d);
+    EXPECT_EQ(b.minx, 0.0f);
+    EXPECT_EQ(b.miny, 0.0f);
+    EXPECT_EQ(b.maxx, 640.0f);
+    EXPECT_EQ(b.maxy, 480.0f);
 }
 
 TEST_F(FaderDraw, NothingIsDrawnWhileTransparent) {
