@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Kervane/ZCWrap.h"
+#include "Kervane/ZKernel/ZFWSystem.h"
+#include "Kervane/ZKernel/ZKRExpHeap.h"
 #include "Kervane/ZKernel/ZKRAram.h"
 #include "Kervane/ZKernel/ZKRAramStream.h"
 #include "Kervane/ZKernel/ZKRDecomp.h"
@@ -194,6 +196,36 @@ TEST_F(Wrappers, MissingArchivesAreReportedAndGiveNoResources) {
         EXPECT_NE(ZW_GetResSizeFileNo(c.kept), 0u);
         onHeap([] { ZW_Cleanup(); });
     }
+}
+
+TEST_F(Wrappers, SecondSetUpGivesTheRestOfTheSystemHeapToTheGameMalloc) {
+    openDisc({"--res", "fgdata.bin=seq:64"});
+    ZKRExpHeap* system = nullptr;
+    onHeap([&] { system = ZKRExpHeap::create(0x200000, arena.root, false); });
+    ASSERT_NE(system, nullptr);
+    ZFWSystem::systemHeap = system;
+    system->changeGroupID(2);
+    const s32 free_before = system->getFreeSize();
+
+    printed([] { ZW_Init2(); });
+    EXPECT_EQ(system->mCurrentGroupId, 4) << "blocks after the second set-up belong to group 4";
+    EXPECT_TRUE(MallocIsInitalized());
+    // The game heap took all but 32 KiB, and was taken under group 3.
+    const s32 game_heap = system->getUsedSize(3);
+    EXPECT_GE(game_heap, free_before - 0x8000 - 0x400);
+    EXPECT_LE(game_heap, free_before - 0x8000 + 0x400);
+    EXPECT_GE(system->getFreeSize(), 0x8000 - 0x100);
+    EXPECT_LE(system->getFreeSize(), 0x8000 + 0x100);
+
+    // A second call keeps the one game heap.
+    printed([] { ZW_Init2(); });
+    EXPECT_EQ(system->getUsedSize(3), game_heap);
+
+    onHeap([] { ZW_Cleanup(); });
+    EXPECT_FALSE(MallocIsInitalized());
+    EXPECT_EQ(system->getUsedSize(3), 0) << "the game heap and the archives are given back";
+    ZFWSystem::systemHeap = nullptr;
+    onHeap([&] { system->destroy(); });
 }
 
 const char kRed[] = "\x1b[41;37m";
