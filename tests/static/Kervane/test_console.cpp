@@ -31,16 +31,22 @@ std::vector<std::string> lines_of(const ZUTConsole* c) {
     return out;
 }
 
-class Console : public ::testing::Test {
+// A heap for the consoles and no manager, report or warning console around
+// each test. Base is the plain test or the one recording GX draws.
+template <class Base>
+class ConsoleHeap : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
         heap = ZKRExpHeap::create(0x20000, arena.root, false);
         ASSERT_NE(heap, nullptr);
-        ZUTConsoleManager::sManager = nullptr;
-        ZUTSetReportConsole(nullptr);
-        ZUTSetWarningConsole(nullptr);
+        clear_slots();
     }
     void TearDown() override {
+        clear_slots();
+        Base::TearDown();
+    }
+    static void clear_slots() {
         ZUTConsoleManager::sManager = nullptr;
         ZUTSetReportConsole(nullptr);
         ZUTSetWarningConsole(nullptr);
@@ -55,6 +61,8 @@ protected:
     ZKRExpHeap* heap = nullptr;
     StubFont font{true};
 };
+
+class Console : public ConsoleHeap<::testing::Test> {};
 
 TEST_F(Console, PrintFillsLinesByColumnsTabsAndTwoByteCharacters) {
     struct Case {
@@ -410,28 +418,7 @@ TEST_F(Console, DrawDirectRunsTheFrameHubOnceInsteadOfSpinning) {
     EXPECT_GE(seen.size(), 2u);
 }
 
-class ConsoleDraw : public gx_test::GxRecording {
-protected:
-    void SetUp() override {
-        GxRecording::SetUp();
-        heap = ZKRExpHeap::create(0x20000, arena.root, false);
-        ASSERT_NE(heap, nullptr);
-        ZUTConsoleManager::sManager = nullptr;
-    }
-    void TearDown() override {
-        ZUTConsoleManager::sManager = nullptr;
-        GxRecording::TearDown();
-    }
-    ZUTConsole* make(u32 columns, u32 lines) {
-        ZUTConsole* c = ZUTConsole::create(columns, lines, heap);
-        EXPECT_NE(c, nullptr);
-        return c;
-    }
-
-    RootArena arena{0x40000};
-    ZKRExpHeap* heap = nullptr;
-    StubFont font{true};
-};
+class ConsoleDraw : public ConsoleHeap<gx_test::GxRecording> {};
 
 TEST_F(ConsoleDraw, FontTextColourFollowsTheScrollPositionAndTheBoxTheType) {
     struct Case {
