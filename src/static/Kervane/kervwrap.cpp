@@ -140,7 +140,7 @@ ZKRAramArchive* archive_of(s32 number) {
 // not be loaded or mounted (a mounted-then-failed image is freed).
 void* load_memory_archive(const char* file, const char* load_error, const char* path0, void** out0, u32* size0,
                           const char* path1, void** out1, u32* size1) {
-    void* data = ZC__ZKRDvdToMainRam_byName(file, nullptr, 1);
+    void* data = ZC__ZKRDvdToMainRam_byName(file, nullptr, ZKRExpandSwitch_DECOMPRESS);
     if (data == nullptr) {
         report_red(load_error, file);
         return nullptr;
