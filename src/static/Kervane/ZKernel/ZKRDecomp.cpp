@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Kervane/ZKernel/ZKRAramPiece.h"
+#include "Kervane/ZKernel/ZKRDecompSink.h"
 #include "Kervane/ZKernel/ZKRHeap.h"
 
 ZKRDecomp* ZKRDecomp::sDecompObject;
@@ -13,58 +14,6 @@ namespace {
 
 inline u32 rd32(const u8* p) { return static_cast<u32>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 inline u32 rd16(const u8* p) { return static_cast<u32>(p[0]) << 8 | p[1]; }
-
-// Back-references reach at most this far back in both formats.
-constexpr u32 kWindow = 0x1000;
-
-// Output straight into the destination (no leading bytes dropped): a
-// back-reference reads the bytes already written.
-struct DirectOut {
-    u8* dst;
-    u32 p;      // bytes written
-    u32 limit;  // min(expanded size, capacity)
-
-    bool full() const { return p >= limit; }
-    void literal(u8 b) { dst[p++] = b; }
-    bool copy(u32 dist, u32 n) {
-        if (dist > p) return false;
-        if (n > limit - p) n = limit - p;
-        u8* d = dst + p;
-        const u8* s = d - dist;
-        // Byte by byte: a copy may run into the bytes it produces.
-        for (u32 i = 0; i < n; i++) d[i] = s[i];
-        p += n;
-        return true;
-    }
-    u32 written() const { return p; }
-};
-
-// Output that drops the first `skip` expanded bytes. The dropped bytes are
-// never in the destination, so back-references are served from a window of
-// the most recent expanded bytes.
-struct SkipOut {
-    u8* dst;
-    u32 p;     // expanded position
-    u32 size;  // expanded size
-    u32 skip;
-    u32 length;  // capacity
-    u32 out;     // bytes written
-    u8 ring[kWindow];
-
-    bool full() const { return p >= size || out >= length; }
-    void put(u8 b) {
-        ring[p % kWindow] = b;
-        if (p >= skip) dst[out++] = b;
-        p++;
-    }
-    void literal(u8 b) { put(b); }
-    bool copy(u32 dist, u32 n) {
-        if (dist > p) return false;
-        while (n-- && !full()) put(ring[(p - dist) % kWindow]);
-        return true;
-    }
-    u32 written() const { return out; }
-};
 
 template <class Out>
 s32 runSZP(const u8* src, u32 srcLength, Out& out) {
@@ -99,7 +48,7 @@ s32 runSZP(const u8* src, u32 srcLength, Out& out) {
         flags <<= 1;
         bits--;
     }
-    return static_cast<s32>(out.written());
+    return static_cast<s32>(out.written);
 }
 
 template <class Out>
@@ -132,7 +81,7 @@ s32 runSZS(const u8* src, u32 srcLength, Out& out) {
         flags <<= 1;
         bits--;
     }
-    return static_cast<s32>(out.written());
+    return static_cast<s32>(out.written);
 }
 
 enum Format { kSZP, kSZS };
@@ -148,16 +97,14 @@ s32 decodeFormat(Format format, const void* srcv, u32 srcLength, void* dstv, u32
     const u32 size = rd32(src + 4);
     if (size < skip) return 0;
     if (skip == 0) {
-        DirectOut out{dst, 0, size < length ? size : length};
+        zkr_expand::DirectSink out{dst, 0, size < length ? size : length};
         return format == kSZP ? runSZP(src, srcLength, out) : runSZS(src, srcLength, out);
     }
-    SkipOut out;
-    out.dst = dst;
-    out.p = 0;
-    out.size = size;
-    out.skip = skip;
-    out.length = length;
-    out.out = 0;
+    // The dropped bytes are never in the destination, so back-references
+    // are served from a ring of the most recent expanded bytes.
+    u8 ring[zkr_expand::kRingSize];
+    zkr_expand::RingSink<zkr_expand::MemoryEmit> out{ring, 0, skip, 0, zkr_expand::outputLimit(size, skip, length),
+                                                     zkr_expand::MemoryEmit{dst}};
     return format == kSZP ? runSZP(src, srcLength, out) : runSZS(src, srcLength, out);
 }
 

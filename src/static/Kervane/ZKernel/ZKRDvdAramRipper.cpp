@@ -243,7 +243,7 @@ s32 ZKRDecompressFromDVDToAram(ZKRDvdFile* file, u32 aramAddress, u32 srcLength,
     ZKRHeap* system = ZKRHeap::getSystemHeap();
     const u32 bufferSize = zkr_szs::bufferSize(ZKRDvdAramRipper::sSZSBufferSize);
     u8* buffer = static_cast<u8*>(ZKRHeap::alloc(bufferSize, 32, system));
-    u8* ring = static_cast<u8*>(ZKRHeap::alloc(zkr_szs::kRingSize, 4, system));
+    u8* ring = static_cast<u8*>(ZKRHeap::alloc(zkr_expand::kRingSize, 4, system));
     u8* dma = static_cast<u8*>(ZKRHeap::alloc(kDmaSize, 32, system));
 
     s32 result = -1;
@@ -253,8 +253,8 @@ s32 ZKRDecompressFromDVDToAram(ZKRDvdFile* file, u32 aramAddress, u32 srcLength,
         u32 size = 0;
         if (source.fill() && source.header(&size)) {
             AramWriter writer{dma, 0, aramAddress, false};
-            zkr_szs::RingSink<AramEmit> sink{ring, 0, fileOffset, 0,
-                                             zkr_szs::outputLimit(size, fileOffset, maxDest), AramEmit{&writer}};
+            zkr_expand::RingSink<AramEmit> sink{ring, 0, fileOffset, 0,
+                                             zkr_expand::outputLimit(size, fileOffset, maxDest), AramEmit{&writer}};
             result = source.decode(sink);
             writer.flush();
             if (writer.failed) result = -1;

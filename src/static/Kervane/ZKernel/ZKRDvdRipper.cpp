@@ -191,7 +191,7 @@ s32 ZKRDecompressFromDVD(ZKRDvdFile* file, void* dst, u32 srcLength, u32 maxDest
     const u32 bufferSize = zkr_szs::bufferSize(ZKRDvdRipper::sSZSBufferSize);
     u8* buffer = static_cast<u8*>(ZKRHeap::alloc(bufferSize, -32, ZKRHeap::getSystemHeap()));
     u8* ring = nullptr;
-    if (fileOffset != 0) ring = static_cast<u8*>(ZKRHeap::alloc(zkr_szs::kRingSize, -4, ZKRHeap::getSystemHeap()));
+    if (fileOffset != 0) ring = static_cast<u8*>(ZKRHeap::alloc(zkr_expand::kRingSize, -4, ZKRHeap::getSystemHeap()));
 
     s32 result = -1;
     u32 written = 0;
@@ -199,18 +199,15 @@ s32 ZKRDecompressFromDVD(ZKRDvdFile* file, void* dst, u32 srcLength, u32 maxDest
         zkr_szs::Source source(file, buffer, bufferSize, srcOffset, srcLength, ZKRDvdRipper::isErrorRetry(), true);
         u32 size = 0;
         if (source.fill() && source.header(&size)) {
-            const u32 limit = zkr_szs::outputLimit(size, fileOffset, maxDest);
+            const u32 limit = zkr_expand::outputLimit(size, fileOffset, maxDest);
             u8* out = static_cast<u8*>(dst);
             if (fileOffset == 0) {
-                zkr_szs::DirectSink sink{out, 0, limit};
+                zkr_expand::DirectSink sink{out, 0, limit};
                 result = source.decode(sink);
                 written = sink.written;
             } else {
-                struct Emit {
-                    u8* at;
-                    void operator()(u8 b) { *at++ = b; }
-                };
-                zkr_szs::RingSink<Emit> sink{ring, 0, fileOffset, 0, limit, Emit{out}};
+                zkr_expand::RingSink<zkr_expand::MemoryEmit> sink{ring, 0, fileOffset, 0, limit,
+                                                                  zkr_expand::MemoryEmit{out}};
                 result = source.decode(sink);
                 written = sink.written;
             }
