@@ -63,6 +63,16 @@ bool cached_copy_too_small(texture_cache_t* cache, void* src, u32 bytes) {
     return have != 0 && have < bytes;
 }
 
+// Files a fresh conversion under its source address: in place of the
+// earlier, smaller copy when there was one.
+void cache_store(texture_cache_t* cache, void* src, void* buf, u32 bytes, const void* hit) {
+    DCStoreRange(buf, bytes);
+    if (hit)
+        texture_cache_data_replace(src, buf);
+    else
+        cache->func->entry(src, buf);
+}
+
 // Wrap mode of one axis from the GX size, the tile's clamp/mirror bits
 // (bit 0 mirror, bit 1 clamp) and the tile-size extent.
 GXTexWrapMode wrap_mode(u32 gx_size, u32 cm, u32 tile_extent) {
@@ -498,11 +508,7 @@ u8* dlemu::texconv_tile_new(u8* src, u32 line, u32 format, u32 size, u32 s0, u32
     u8* buf = (u8*)cache->func->alloc(cache, bytes);
     if (!buf) return nullptr;
     texconv_tile(src, buf, line, format, size, s0, t0, s1, t1, swap, src_bytes);
-    DCStoreRange(buf, bytes);
-    if (hit)
-        texture_cache_data_replace(src, buf);
-    else
-        cache->func->entry(src, buf);
+    cache_store(cache, src, buf, bytes, hit);
     return buf;
 }
 
@@ -555,10 +561,6 @@ u16* dlemu::tlutconv_new(u16* src, u32 kind, u32 count) {
     u16* buf = (u16*)cache->func->alloc(cache, bytes);
     if (!buf) return nullptr;
     tlutconv(src, buf, count, kind);
-    DCStoreRange(buf, bytes);
-    if (hit)
-        texture_cache_data_replace(src, buf);
-    else
-        cache->func->entry(src, buf);
+    cache_store(cache, src, buf, bytes, hit);
     return buf;
 }
