@@ -12,29 +12,75 @@ function(pi_area name)
   add_library(${name} STATIC ${srcs})
 endfunction()
 
-# pi_tests(LIB DIR): one test program per source file under DIR, each linked
-# with LIB and GoogleTest, registered with ctest.
-function(pi_tests lib dir)
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/test_*.cpp)
-  foreach(src ${found})
-    get_filename_component(base ${src} NAME_WE)
-    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${src})
-    get_filename_component(reldir ${rel} DIRECTORY)
-    string(REPLACE "/" "_" prefix "${reldir}")
-    set(target "${prefix}_${base}")
-    add_executable(${target} ${src})
-    target_link_libraries(${target} PRIVATE ${lib} pi_testlib GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${target} PRIVATE
-      PI_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PI_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools"
-      PI_TESTROMS_DIR="${PROJECT_SOURCE_DIR}/../shared/testroms"
-      PI_PYTHON="${Python3_EXECUTABLE}")
-    if(target IN_LIST PI_WINDOW_TESTS OR target MATCHES "_test_gfx_render_")
-      # Graphics drivers that SDL loads and unloads again keep allocations
-      # whose owner can no longer be named, so leak reports there are noise.
-      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
-    else()
-      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${prefix}")
+# pi_test_program(NAME LIB lib DIRS dir... [ONLY regex] [EXCLUDE regex]
+#                 [GROUPS name filter...] [SHARDS n] [WINDOW])
+# One test program for a whole area: every test_*.cpp under the folders (those
+# the regexes keep), linked once with LIB and GoogleTest. ctest runs it as n
+# entries, each a GoogleTest shard of the program, so a failure is still
+# named case by case in the output while processes stay few. GROUPS instead
+# runs one entry per named GoogleTest filter first (suites that share a
+# window or must not share a process); the shards then run whatever no group
+# names. WINDOW marks
+# programs that open windows: they run under xvfb-run with the software
+# renderers' thread pools capped and Mesa's shader cache in the build folder.
+function(pi_test_program name)
+  cmake_parse_arguments(T "WINDOW" "LIB;SHARDS;ONLY;EXCLUDE" "DIRS;GROUPS" ${ARGN})
+  set(srcs)
+  foreach(dir ${T_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/test_*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(T_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${T_EXCLUDE}")
+  endif()
+  if(T_ONLY)
+    list(FILTER srcs INCLUDE REGEX "${T_ONLY}")
+  endif()
+  list(SORT srcs)
+  if(NOT srcs)
+    return()
+  endif()
+  set(target test_${name})
+  add_executable(${target} ${srcs})
+  target_link_libraries(${target} PRIVATE ${T_LIB} pi_testlib GTest::gtest_main GTest::gmock)
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
+  set(env)
+  if(T_WINDOW)
+    # Graphics drivers that SDL loads and unloads again keep allocations
+    # whose owner can no longer be named, so leak reports there are noise.
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0" "LP_NUM_THREADS=2"
+         "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-shader-cache"
+         "MESA_GLSL_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-shader-cache")
+    set(label window)
+  else()
+    set(label logic)
+  endif()
+  if(T_GROUPS)
+    set(rest)
+    while(T_GROUPS)
+      list(POP_FRONT T_GROUPS group filter)
+      add_test(NAME ${name}.${group} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
+      set_tests_properties(${name}.${group} PROPERTIES LABELS "${label};${name}" ENVIRONMENT "${env}")
+      string(APPEND rest ":${filter}")
+    endwhile()
+    string(SUBSTRING "${rest}" 1 -1 rest)
+    set(rest "--gtest_filter=-${rest}")
+  else()
+    set(rest)
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    set(entry ${name})
+    if(T_SHARDS GREATER 1)
+      math(EXPR n "${i} + 1")
+      set(entry "${name}.${n}of${T_SHARDS}")
+    elseif(rest)
+      set(entry "${name}.rest")
     endif()
+    add_test(NAME ${entry} COMMAND ${target} --gtest_brief=1 ${rest})
+    set_tests_properties(${entry} PROPERTIES LABELS "${label};${name}"
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()

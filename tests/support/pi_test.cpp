@@ -31,6 +31,26 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+const std::string& source_dir() {
+    static const std::string dir = PI_SOURCE_DIR;
+    return dir;
+}
+
+const std::string& tools_dir() {
+    static const std::string dir = PI_SOURCE_DIR "/tools";
+    return dir;
+}
+
+const std::string& testroms_dir() {
+    static const std::string dir = PI_SOURCE_DIR "/../shared/testroms";
+    return dir;
+}
+
+const std::string& python() {
+    static const std::string path = PI_PYTHON;
+    return path;
+}
+
 static std::string quote(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
@@ -41,7 +61,7 @@ static std::string quote(const std::string& s) {
 }
 
 int run_tool(const std::string& script, const std::vector<std::string>& args) {
-    std::string cmd = quote(PI_PYTHON) + " " + quote(std::string(PI_TOOLS_DIR) + "/" + script);
+    std::string cmd = quote(python()) + " " + quote(tools_dir() + "/" + script);
     for (const auto& a : args) cmd += " " + quote(a);
     int rc = std::system(cmd.c_str());
     if (rc == -1) return -1;

@@ -23,6 +23,14 @@ private:
     std::string old_cwd_;
 };
 
+// Where things are: the source tree, its fixture builders, the shared test
+// ROMs and the Python interpreter. Kept out of the test sources so that a
+// clone in another folder compiles them to the same objects.
+const std::string& source_dir();
+const std::string& tools_dir();
+const std::string& testroms_dir();
+const std::string& python();
+
 // Runs tools/<script> with Python and the arguments; returns its exit status.
 int run_tool(const std::string& script, const std::vector<std::string>& args);
 

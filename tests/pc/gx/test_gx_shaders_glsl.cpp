@@ -178,7 +178,7 @@ TEST(GXShadersGlsl, EmbeddedSourcesAreTheShaderFiles) {
     for (s32 stage = 0; stage < 2; ++stage) {
         auto [name, embedded] = files[stage];
         SCOPED_TRACE(name);
-        EXPECT_EQ(std::string(embedded), pi_test::read_text(std::string(PI_SOURCE_DIR) + "/pc/shaders/" + name));
+        EXPECT_EQ(std::string(embedded), pi_test::read_text(pi_test::source_dir() + "/pc/shaders/" + name));
         const std::string text = shader_text(stage, 1, nullptr);
         ASSERT_GE(text.size(), std::strlen(embedded));
         EXPECT_EQ(text.compare(text.size() - std::strlen(embedded), std::string::npos, embedded), 0);

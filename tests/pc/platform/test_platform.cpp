@@ -41,8 +41,12 @@ protected:
     }
     void TearDown() override {
         if (open_) pc_platform_shutdown();
+        // Later tests of the program start the platform with its defaults.
         g_pc_paused = 0;
         g_pc_running = 1;
+        g_pc_no_framelimit = 0;
+        g_pc_renderer_override = -1;
+        pc_keybindings_reset();
     }
 
     // Opens the platform and returns what it printed.

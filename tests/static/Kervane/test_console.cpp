@@ -11,7 +11,7 @@
 #include "Kervane/ZUtility/ZUTDirectPrint.h"
 #include "Kervane/ZUtility/ZUTFont.h"
 #include "../../game/fake_hub.h"
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 #include "heap_arena.h"
 #include "stub_font.h"
 

@@ -9,7 +9,7 @@
 #include "Kervane/ZUtility/ZUTDbPrint.h"
 #include "Kervane/ZUtility/ZUTDirectPrint.h"
 #include "Kervane/ZUtility/ZUTFont.h"
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 #include "heap_arena.h"
 #include "stub_font.h"
 

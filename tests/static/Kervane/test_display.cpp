@@ -2,7 +2,7 @@
 // retrace hub faked: the frame cycle's first frame, the frame-buffer exchange
 // tables for two and three buffers, frame pacing through the hub, the EFB
 // clear quad and its alpha handling, and the hang diagnosis texts.
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 
 #include <gtest/gtest.h>
 

@@ -41,10 +41,10 @@ Bytes aram(u32 address, u32 n) {
 
 class AramRipper : public testing::Test {
 protected:
-    // The ARAM manager is one per program: it and the heap it lives in stay
-    // for the whole test program.
+    // The ARAM manager and the heap it lives in stay for the whole suite and
+    // go with it, so that later suites of the program make their own.
     static void SetUpTestSuite() {
-        static heap_test::RootArena* arena = new heap_test::RootArena(0x400000);
+        arena = new heap_test::RootArena(0x400000);
         arena->root->becomeSystemHeap();
         root = arena->root;
         ASSERT_NE(ZKRAram::create(0x10000, 0xFFFFFFFF, 0, 0, 0), nullptr);
@@ -80,8 +80,15 @@ protected:
         EXPECT_EQ(root->getTotalFreeSize(), freeBefore);
     }
 
+    static void TearDownTestSuite() {
+        delete ZKRAram::sAramObject;
+        delete arena;
+        arena = nullptr;
+    }
+
     static s32 entry(const char* path) { return DVDConvertPathToEntrynum(path); }
 
+    static inline heap_test::RootArena* arena;
     static inline ZKRHeap* root;
     static inline lz_batch::Cache sPacked;
     static inline Bytes sImage;

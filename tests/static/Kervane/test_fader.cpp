@@ -2,7 +2,7 @@
 // allowed, the delayed status, and drawing only while something is visible.
 #include "Kervane/ZUtility/ZUTFader.h"
 
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // texture pages it hands GX, string walking with lead bytes, and damaged
 // files that must fail cleanly or fall back to the default glyph without
 // reading outside the resource.
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 #include "Kervane/ZUtility/ZUTResFont.h"
 #include "heap_arena.h"
 #include "pi_test.h"

@@ -1,7 +1,7 @@
 // The process-bar overlay: layout from the EFB height, timers and their peak
 // hold, the meter scale, and what one draw sends to the recording GX back
 // end; the heap bar's memory map stays in range whatever the addresses.
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 
 #include "Kervane/ZKernel/ZKRHeap.h"
 #include "Kervane/ZUtility/Z2DGrafContext.h"

@@ -1,7 +1,7 @@
 // 2-D drawing ports through the recording GX back end: viewport and scissor
 // placement, blend choice from the corner colours, primitive shapes and the
 // orthographic projection; and the box arithmetic they rest on.
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 
 #include "Kervane/ZUtility/Z2DGrafContext.h"
 #include "sdk/mtx.h"

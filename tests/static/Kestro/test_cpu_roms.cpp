@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kestro_test_util.h"
+#include "pi_test.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_P(CpuRom, Passes) {
     const RomCase& rc = GetParam();
     kestro_test::Machine m;
     testing::internal::CaptureStdout();
-    bool loaded = m.loadFile(std::string(PI_TESTROMS_DIR) + "/" + rc.path);
+    bool loaded = m.loadFile(pi_test::testroms_dir() + "/" + rc.path);
     for (int i = 0; i < 8; i++) inValReads[i] = (rc.heldButtons >> i) & 1;
     if (rc.report == Report::Memory) {
         int status = loaded ? m.runResultProtocol(rc.maxFrames) : -1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kestro_test_util.h"
+#include "pi_test.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ unsigned hexField(const std::string& line, const char* key) {
 }
 
 TEST(Nestest, TraceMatchesReferenceLog) {
-    std::ifstream log(std::string(PI_TESTROMS_DIR) + "/other/nestest.log");
+    std::ifstream log(pi_test::testroms_dir() + "/other/nestest.log");
     ASSERT_TRUE(log.good());
     std::vector<std::string> lines;
     for (std::string l; std::getline(log, l);)
@@ -46,7 +47,7 @@ TEST(Nestest, TraceMatchesReferenceLog) {
 
     kestro_test::Machine m;
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(m.loadFile(std::string(PI_TESTROMS_DIR) + "/other/nestest.nes"));
+    ASSERT_TRUE(m.loadFile(pi_test::testroms_dir() + "/other/nestest.nes"));
     g_trace.clear();
     g_cycle = 0;
     g_fetches = 0;

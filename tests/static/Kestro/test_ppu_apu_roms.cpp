@@ -8,10 +8,11 @@
 #include <string>
 
 #include "kestro_test_util.h"
+#include "pi_test.h"
 
 namespace {
 
-const std::string kRoms = PI_TESTROMS_DIR;
+const std::string kRoms = pi_test::testroms_dir();
 
 struct ProtocolRom {
     const char* path;

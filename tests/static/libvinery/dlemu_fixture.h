@@ -3,7 +3,7 @@
 #pragma once
 #include "dl_encode.h"
 
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 #include "pc_main.h"
 
 #include <gtest/gtest.h>

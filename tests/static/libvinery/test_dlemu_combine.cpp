@@ -7,7 +7,7 @@
 
 #include "pc_main.h"
 
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 
 #include <gtest/gtest.h>
 

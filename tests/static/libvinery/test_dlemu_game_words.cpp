@@ -3,7 +3,7 @@
 // handler and the state the game means by it.
 #include "dlemu_fixture.h"
 
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 #include "pc_gx_texture.h"
 #include "sdk/mtx.h"
 

@@ -5,7 +5,7 @@
 // on the GX state and the vertex batches the recording back end receives.
 #include "dlemu_fixture.h"
 
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 #include "pc_gx_config.h"
 #include "pc_gx_screen.h"
 #include "pc_main.h"

@@ -4,7 +4,7 @@
 // table, the microcode choice and the message printing.
 #include "dl_encode.h"
 
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 #include "pc_main.h"
 #include "sdk/os.h"
 

@@ -3,7 +3,7 @@
 // test, culling, fog, scissor, lights and colour channels.
 #include "dlemu_fixture.h"
 
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // every source format become GX texture objects in the GX block layout, once
 // per source address; palettes fill their slots; loads that a broken list
 // describes are refused without touching memory outside what they name.
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 #include "dl_encode.h"
 #include "libvinery/dlemu/dlemu.h"
 #include "libvinery/dlemu/dlemu_texcache.h"

@@ -3,7 +3,7 @@
 // commands change, and how it survives a command that faults.
 #include "dl_encode.h"
 
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 #include "pc_boot_fixup.h"
 #include "pc_crash_guard.h"
 #include "pc_gx_screen.h"

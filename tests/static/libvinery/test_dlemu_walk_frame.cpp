@@ -4,7 +4,7 @@
 #include "dl_encode.h"
 
 #include "../../game/fake_hub.h"
-#include "../../pc/gx_recording_backend.h"
+#include "gx_recording_backend.h"
 #include "graph.h"
 
 #include <gtest/gtest.h>

@@ -504,7 +504,7 @@ TEST(GfxRenderWindow, ReopenedContextSelectsTheGxProgramAgain) {
 // GX batches on OpenGL, counted by the primitives the GPU assembled. Each
 // suite opens its own window after the UI suite drew with its program in
 // the previous context, so the GX program is selected afresh in this one.
-class GfxRenderGx : public GfxRenderUi {
+class GfxRenderUiGx : public GfxRenderUi {
 protected:
     void SetUp() override {
         GfxRenderUi::SetUp();
@@ -515,7 +515,7 @@ protected:
     void TearDown() override { pc_gfx_gx_shutdown(); }
 };
 
-TEST_F(GfxRenderGx, EveryPrimitiveKindAndQuadsThroughTheIndexBuffer) {
+TEST_F(GfxRenderUiGx, EveryPrimitiveKindAndQuadsThroughTheIndexBuffer) {
     struct Case {
         const char* what;
         s32 prim, count;

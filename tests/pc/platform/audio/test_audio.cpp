@@ -276,7 +276,7 @@ TEST_F(WavDump, TenSecondsReadBackWithPythonsWaveModule) {
         "print(w.getnchannels(),w.getsampwidth(),w.getframerate(),w.getnframes())\n"
         "print(*struct.unpack('<4h',w.readframes(2)))\n";
     pi_test::write_text("check.py", script);
-    const pi_test::CommandResult r = pi_test::run_command(std::string(PI_PYTHON) + " check.py");
+    const pi_test::CommandResult r = pi_test::run_command(pi_test::python() + " check.py");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "2 2 32000 320000\n-300 -299 -298 -297\n");
 }
