@@ -20,9 +20,10 @@ endfunction()
 # named case by case in the output while processes stay few. GROUPS instead
 # runs one entry per named GoogleTest filter first (suites that share a
 # window or must not share a process); the shards then run whatever no group
-# names. WINDOW marks
-# programs that open windows: they run under xvfb-run with the software
-# renderers' thread pools capped and Mesa's shader cache in the build folder.
+# names. WINDOW marks programs that open windows: they run under xvfb-run,
+# the software renderers rasterise on the drawing thread (their thread pools
+# only fight the other test processes for the cores) and Mesa's shader cache
+# lives in the build folder.
 function(pi_test_program name)
   cmake_parse_arguments(T "WINDOW" "LIB;SHARDS;ONLY;EXCLUDE" "DIRS;GROUPS" ${ARGN})
   set(srcs)
@@ -50,7 +51,7 @@ function(pi_test_program name)
   if(T_WINDOW)
     # Graphics drivers that SDL loads and unloads again keep allocations
     # whose owner can no longer be named, so leak reports there are noise.
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0" "LP_NUM_THREADS=2"
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0" "LP_NUM_THREADS=0"
          "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-shader-cache"
          "MESA_GLSL_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-shader-cache")
     set(label window)
