@@ -135,6 +135,21 @@ void BM_GXConfigBuildAndHash(benchmark::State& state) {
 }
 BENCHMARK(BM_GXConfigBuildAndHash);
 
+// The hash alone, over the same four-stage configuration.
+void BM_GXConfigHash(benchmark::State& state) {
+    start_gx();
+    GXSetNumTevStages(4);
+    for (int s = 0; s < 4; ++s) GXSetTevOp((GXTevStageID)s, (GXTevMode)(s % 5));
+    pc_gfx_set_backend(nullptr);
+    PCGXConfig cfg;
+    pc_gx_config_build(&cfg);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&cfg);
+        benchmark::DoNotOptimize(pc_gx_config_hash(&cfg));
+    }
+}
+BENCHMARK(BM_GXConfigHash);
+
 // Program selection and block uploads on OpenGL (needs a display): draws
 // alternate between two configurations whose specialised programs are
 // ready, and the fragment block changes at every draw.

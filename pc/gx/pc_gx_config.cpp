@@ -42,12 +42,22 @@ const char* pc_gx_config_word_name(s32 word) {
     return names[word - PC_GX_CONFIG_STAGE_BASE];
 }
 
+// FNV-1a over whole words in four lanes (word i goes to lane i mod 4), so
+// four multiply chains run side by side instead of one of 164 steps; the
+// lanes are folded in order and the result mixed, so that every bit of every
+// word reaches the low bits the program table indexes by.
+static_assert(PC_GX_CONFIG_WORDS % 4 == 0, "the lanes take whole groups of four words");
 u32 pc_gx_config_hash(const PCGXConfig* cfg) {
+    u32 lane[4] = {0x811C9DC5u, 0x050C5D1Fu, 0x1B873593u, 0xCC9E2D51u};
+    for (s32 i = 0; i < PC_GX_CONFIG_WORDS; i += 4)
+        for (s32 k = 0; k < 4; ++k) lane[k] = (lane[k] ^ (u32)cfg->w[i + k]) * 16777619u;
     u32 hash = 0x811C9DC5u;
-    for (s32 i = 0; i < PC_GX_CONFIG_WORDS; ++i) {
-        hash ^= (u32)cfg->w[i];
-        hash *= 16777619u;
-    }
+    for (s32 k = 0; k < 4; ++k) hash = (hash ^ lane[k]) * 16777619u;
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    hash *= 0xC2B2AE35u;
+    hash ^= hash >> 16;
     return hash;
 }
 

@@ -6,6 +6,9 @@
 // it may read and decodes only the tiles that lie wholly inside them.
 #include "pc_gx_texture.h"
 
+#include <emmintrin.h>
+
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -154,6 +157,206 @@ void decode_tile(s32 format, const u8* s, const u8* palette, u8 (*tile)[4]) {
     }
 }
 
+// --- Whole tiles straight into the output rows ------------------------------
+// Texels are built as 32-bit words (red in the low byte, as the bytes lie in
+// memory on this little-endian host) and stored one row of a tile at a time.
+static_assert(std::endian::native == std::endian::little, "texel words assume a little-endian host");
+
+inline u32 texel(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
+inline void store(u8* dst, u32 v) { std::memcpy(dst, &v, 4); }
+
+inline u32 rd_be16(const u8* p) { return static_cast<u32>(p[0]) << 8 | p[1]; }
+
+// --- SSE2 helpers (part of every x86-64 processor) --------------------------
+// Four texels from 16-bit lanes holding red | green << 8 and blue | alpha << 8.
+inline void store_rg_ba(u8* dst, __m128i rg, __m128i ba) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi16(rg, ba));
+}
+inline void store_rg_ba_hi(u8* dst, __m128i rg, __m128i ba) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpackhi_epi16(rg, ba));
+}
+inline __m128i load8(const u8* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i load16(const u8* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+// 16-bit lanes loaded from big-endian storage.
+inline __m128i bswap16(__m128i v) { return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)); }
+
+// Channel expansion to 8 bits with the tables' truncating division, in 16-bit
+// lanes: one high multiply of the field, placed at a chosen bit, gives
+// v * 255 / (2^n - 1) exactly for every n-bit v (the factors were searched
+// for that; the reference-decoder test covers every value).
+inline __m128i mulhi(__m128i v, u16 k) { return _mm_mulhi_epu16(v, _mm_set1_epi16(static_cast<short>(k))); }
+inline __m128i ex5_at9(__m128i v) { return mulhi(v, 1053); }    // 5 bits at bits 9-13
+inline __m128i ex5_at5(__m128i v) { return mulhi(v, 16847); }   // 5 bits at bits 5-9
+inline __m128i ex6_at5(__m128i v) { return mulhi(v, 8290); }    // 6 bits at bits 5-10
+inline __m128i ex3_at6(__m128i v) { return mulhi(v, 37303); }   // 3 bits at bits 6-8
+inline __m128i ex4(__m128i v) { return _mm_mullo_epi16(v, _mm_set1_epi16(17)); }
+inline __m128i mask16(__m128i v, u16 m) { return _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(m))); }
+
+// Eight colour values (host order, 16-bit lanes) to eight texels.
+inline void rgb565_8(u8* dst0, u8* dst1, __m128i v) {
+    const __m128i r = ex5_at9(mask16(_mm_srli_epi16(v, 2), 0x3E00));
+    const __m128i g = ex6_at5(mask16(v, 0x07E0));
+    const __m128i b = ex5_at5(mask16(_mm_slli_epi16(v, 5), 0x03E0));
+    const __m128i rg = _mm_or_si128(r, _mm_slli_epi16(g, 8));
+    const __m128i ba = _mm_or_si128(b, _mm_set1_epi16(static_cast<short>(0xFF00)));
+    store_rg_ba(dst0, rg, ba);
+    store_rg_ba_hi(dst1, rg, ba);
+}
+
+inline void rgb5a3_8(u8* dst0, u8* dst1, __m128i v) {
+    // Opaque: 1 rrrrr ggggg bbbbb.
+    const __m128i orr = ex5_at9(mask16(_mm_srli_epi16(v, 1), 0x3E00));
+    const __m128i og = ex5_at5(mask16(v, 0x03E0));
+    const __m128i ob = ex5_at5(mask16(_mm_slli_epi16(v, 5), 0x03E0));
+    const __m128i org = _mm_or_si128(orr, _mm_slli_epi16(og, 8));
+    const __m128i oba = _mm_or_si128(ob, _mm_set1_epi16(static_cast<short>(0xFF00)));
+    // Translucent: 0 aaa rrrr gggg bbbb.
+    const __m128i m4 = _mm_set1_epi16(15);
+    const __m128i tr = ex4(_mm_and_si128(_mm_srli_epi16(v, 8), m4));
+    const __m128i tg = ex4(_mm_and_si128(_mm_srli_epi16(v, 4), m4));
+    const __m128i tb = ex4(_mm_and_si128(v, m4));
+    const __m128i ta = ex3_at6(mask16(_mm_srli_epi16(v, 6), 0x01C0));
+    const __m128i trg = _mm_or_si128(tr, _mm_slli_epi16(tg, 8));
+    const __m128i tba = _mm_or_si128(tb, _mm_slli_epi16(ta, 8));
+    const __m128i opaque = _mm_srai_epi16(v, 15);  // all ones where the top bit is set
+    const __m128i rg = _mm_or_si128(_mm_and_si128(opaque, org), _mm_andnot_si128(opaque, trg));
+    const __m128i ba = _mm_or_si128(_mm_and_si128(opaque, oba), _mm_andnot_si128(opaque, tba));
+    store_rg_ba(dst0, rg, ba);
+    store_rg_ba_hi(dst1, rg, ba);
+}
+
+// The four colours of a CMPR block as texels: both RGB565 end points, then
+// two thirds of the way between them (c0 > c1), or half way and transparent
+// black. Chosen without a branch: the two modes mix freely in real data.
+inline void cmpr_palette(u32 c0, u32 c1, u32 pal[4]) {
+    // Lanes r, g, b, alpha of c0 then of c1, each field moved to where its
+    // expansion multiplier wants it.
+    const __m128i v = _mm_setr_epi16(static_cast<short>(c0), static_cast<short>(c0), static_cast<short>(c0), 0,
+                                     static_cast<short>(c1), static_cast<short>(c1), static_cast<short>(c1), 0);
+    const __m128i red = _mm_and_si128(_mm_srli_epi16(v, 2), _mm_setr_epi16(0x3E00, 0, 0, 0, 0x3E00, 0, 0, 0));
+    const __m128i green = _mm_and_si128(v, _mm_setr_epi16(0, 0x07E0, 0, 0, 0, 0x07E0, 0, 0));
+    const __m128i blue = _mm_and_si128(_mm_slli_epi16(v, 5), _mm_setr_epi16(0, 0, 0x03E0, 0, 0, 0, 0x03E0, 0));
+    const __m128i e = _mm_or_si128(
+        _mm_or_si128(_mm_mulhi_epu16(red, _mm_set1_epi16(1053)),
+                     _mm_mulhi_epu16(green, _mm_set1_epi16(8290))),
+        _mm_or_si128(_mm_mulhi_epu16(blue, _mm_set1_epi16(16847)),
+                     _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255)));
+    const __m128i swapped = _mm_shuffle_epi32(e, 0x4E);  // c1's lanes, then c0's
+    // (2 e0 + e1) / 3 and (2 e1 + e0) / 3; alpha stays 255.
+    const __m128i thirds = _mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(e, e), swapped), _mm_set1_epi16(21846));
+    // (e0 + e1) / 2, then transparent black.
+    const __m128i half = _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(e, swapped), 1),
+                                       _mm_setr_epi16(-1, -1, -1, -1, 0, 0, 0, 0));
+    const __m128i four = _mm_set1_epi32(c0 > c1 ? -1 : 0);
+    const __m128i mid = _mm_or_si128(_mm_and_si128(four, thirds), _mm_andnot_si128(four, half));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pal), _mm_packus_epi16(e, mid));
+}
+
+// Sixteen 8-bit values (already expanded) to sixteen grey texels, value in
+// every channel, over four destinations of four texels.
+inline void grey16(u8* d0, u8* d1, u8* d2, u8* d3, __m128i v) {
+    const __m128i lo = _mm_unpacklo_epi8(v, v), hi = _mm_unpackhi_epi8(v, v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d0), _mm_unpacklo_epi16(lo, lo));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d1), _mm_unpackhi_epi16(lo, lo));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d2), _mm_unpacklo_epi16(hi, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d3), _mm_unpackhi_epi16(hi, hi));
+}
+
+// dst points at the tile's top-left texel; stride is the output row in bytes.
+void decode_tile_rows(s32 format, const u8* s, const u32* palette, u8* dst, size_t stride) {
+    switch (format) {
+    case GX_TF_I4: {
+        // Two rows of four bytes at a time: nibbles high first, times 17.
+        const __m128i m4 = _mm_set1_epi8(15);
+        for (s32 r = 0; r < 8; r += 2, s += 8, dst += 2 * stride) {
+            const __m128i b = load8(s);
+            const __m128i hi = _mm_and_si128(_mm_srli_epi16(b, 4), m4), lo = _mm_and_si128(b, m4);
+            __m128i v = _mm_unpacklo_epi8(hi, lo);
+            v = _mm_or_si128(_mm_slli_epi16(v, 4), v);
+            grey16(dst, dst + 16, dst + stride, dst + stride + 16, v);
+        }
+        break;
+    }
+    case GX_TF_I8:
+        for (s32 r = 0; r < 4; r += 2, s += 16, dst += 2 * stride)
+            grey16(dst, dst + 16, dst + stride, dst + stride + 16, load16(s));
+        break;
+    case GX_TF_IA4: {
+        const __m128i m4 = _mm_set1_epi8(15);
+        for (s32 r = 0; r < 4; r++, s += 8, dst += stride) {
+            const __m128i b = load8(s);
+            __m128i i = _mm_and_si128(b, m4), a = _mm_and_si128(_mm_srli_epi16(b, 4), m4);
+            i = _mm_or_si128(_mm_slli_epi16(i, 4), i);
+            a = _mm_or_si128(_mm_slli_epi16(a, 4), a);
+            const __m128i ii = _mm_unpacklo_epi8(i, i), ia = _mm_unpacklo_epi8(i, a);
+            store_rg_ba(dst, ii, ia);
+            store_rg_ba_hi(dst + 16, ii, ia);
+        }
+        break;
+    }
+    case GX_TF_IA8:
+        // Pairs of alpha then intensity; two rows at a time.
+        for (s32 r = 0; r < 4; r += 2, s += 16, dst += 2 * stride) {
+            const __m128i v = load16(s);
+            const __m128i i = _mm_srli_epi16(v, 8);
+            const __m128i ii = _mm_or_si128(i, _mm_slli_epi16(i, 8));
+            const __m128i ia = _mm_or_si128(i, _mm_slli_epi16(v, 8));
+            store_rg_ba(dst, ii, ia);
+            store_rg_ba_hi(dst + stride, ii, ia);
+        }
+        break;
+    case GX_TF_RGB565:
+        for (s32 r = 0; r < 4; r += 2, s += 16, dst += 2 * stride) rgb565_8(dst, dst + stride, bswap16(load16(s)));
+        break;
+    case GX_TF_RGB5A3:
+        for (s32 r = 0; r < 4; r += 2, s += 16, dst += 2 * stride) rgb5a3_8(dst, dst + stride, bswap16(load16(s)));
+        break;
+    case GX_TF_RGBA8:
+        // Alpha and red pairs in the first 32 bytes, green and blue in the
+        // second; two rows at a time.
+        for (s32 r = 0; r < 4; r += 2, s += 16, dst += 2 * stride) {
+            const __m128i ar = load16(s), gb = load16(s + 32);
+            const __m128i rg = _mm_or_si128(_mm_srli_epi16(ar, 8), _mm_slli_epi16(gb, 8));
+            const __m128i ba = _mm_or_si128(_mm_srli_epi16(gb, 8), _mm_slli_epi16(ar, 8));
+            store_rg_ba(dst, rg, ba);
+            store_rg_ba_hi(dst + stride, rg, ba);
+        }
+        break;
+    case GX_TF_C4:
+        for (s32 r = 0; r < 8; r++, s += 4, dst += stride) {
+            u32 row[8];
+            for (s32 n = 0; n < 4; n++) {
+                row[2 * n] = palette[s[n] >> 4];
+                row[2 * n + 1] = palette[s[n] & 0xF];
+            }
+            std::memcpy(dst, row, 32);
+        }
+        break;
+    case GX_TF_C8:
+        for (s32 r = 0; r < 4; r++, s += 8, dst += stride) {
+            u32 row[8];
+            for (s32 n = 0; n < 8; n++) row[n] = palette[s[n]];
+            std::memcpy(dst, row, 32);
+        }
+        break;
+    case GX_TF_CMPR:
+        // Four 4 x 4 blocks: top left, top right, bottom left, bottom right.
+        for (s32 blk = 0; blk < 4; blk++, s += 8) {
+            u32 pal[4];
+            cmpr_palette(rd_be16(s), rd_be16(s + 2), pal);
+            u8* out = dst + static_cast<size_t>(blk >> 1) * 4 * stride + static_cast<size_t>(blk & 1) * 16;
+            for (s32 r = 0; r < 4; r++, out += stride) {
+                const u32 bits = s[4 + r];
+                const u32 row[4] = {pal[bits >> 6], pal[bits >> 4 & 3], pal[bits >> 2 & 3], pal[bits & 3]};
+                std::memcpy(out, row, 16);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void grey_ramp(u8* out) {
     for (s32 i = 0; i < 256; i++) put(out + i * 4, static_cast<u8>(i), static_cast<u8>(i), static_cast<u8>(i), 255);
 }
@@ -214,31 +417,49 @@ void pc_gx_tex_build_palette(const void* data, u64 data_size, s32 format, s32 co
 void pc_gx_tex_decode(const void* src, u64 src_size, s32 width, s32 height, s32 format,
                       const u8* palette_rgba, u8* out) {
     if (width <= 0 || height <= 0 || !out) return;
-    std::memset(out, 0, static_cast<size_t>(width) * height * 4);
+    const size_t row_bytes = static_cast<size_t>(width) * 4;
     const TileShape t = tile_shape(format);
-    if (t.bytes == 0 || !src) return;
+    if (t.bytes == 0 || !src) {
+        std::memset(out, 0, row_bytes * static_cast<size_t>(height));
+        return;
+    }
 
     u8 ramp[256 * 4];
     if ((format == GX_TF_C4 || format == GX_TF_C8) && !palette_rgba) {
         grey_ramp(ramp);
         palette_rgba = ramp;
     }
+    u32 palette[256];
+    if (format == GX_TF_C4 || format == GX_TF_C8) std::memcpy(palette, palette_rgba, sizeof palette);
 
     const u8* s = static_cast<const u8*>(src);
     const s32 tiles_x = (width + t.w - 1) / t.w;
     const s32 tiles_y = (height + t.h - 1) / t.h;
-    const size_t row_bytes = static_cast<size_t>(width) * 4;
+    // Tiles the data does not hold stay transparent black: clear only when
+    // some are missing, since whole tiles cover every texel otherwise.
+    const u64 tiles = static_cast<u64>(tiles_x) * static_cast<u64>(tiles_y);
+    const u64 held = src_size / static_cast<u64>(t.bytes);
+    if (held < tiles) std::memset(out, 0, row_bytes * static_cast<size_t>(height));
+
     u8 tile[64][4];
-    u64 offset = 0;
+    u64 index = 0;
     for (s32 ty = 0; ty < tiles_y; ty++) {
-        for (s32 tx = 0; tx < tiles_x; tx++, offset += static_cast<u64>(t.bytes)) {
-            if (offset + static_cast<u64>(t.bytes) > src_size) return;  // the rest is not there
-            decode_tile(format, s + offset, palette_rgba, tile);
-            const s32 x0 = tx * t.w, y0 = ty * t.h;
+        const s32 y0 = ty * t.h;
+        const s32 rows = height - y0 < t.h ? height - y0 : t.h;
+        for (s32 tx = 0; tx < tiles_x; tx++, index++) {
+            if (index >= held) return;  // the rest is not there
+            const u8* ts = s + index * static_cast<u64>(t.bytes);
+            const s32 x0 = tx * t.w;
+            u8* dst = out + static_cast<size_t>(y0) * row_bytes + static_cast<size_t>(x0) * 4;
             const s32 cols = width - x0 < t.w ? width - x0 : t.w;
-            for (s32 r = 0; r < t.h && y0 + r < height; r++)
-                std::memcpy(out + static_cast<size_t>(y0 + r) * row_bytes + static_cast<size_t>(x0) * 4,
-                            tile[r * t.w], static_cast<size_t>(cols) * 4);
+            if (cols == t.w && rows == t.h) {
+                decode_tile_rows(format, ts, palette, dst, row_bytes);
+                continue;
+            }
+            // A tile cut by the right or bottom edge goes through a buffer.
+            decode_tile(format, ts, palette_rgba, tile);
+            for (s32 r = 0; r < rows; r++)
+                std::memcpy(dst + static_cast<size_t>(r) * row_bytes, tile[r * t.w], static_cast<size_t>(cols) * 4);
         }
     }
 }

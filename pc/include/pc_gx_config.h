@@ -100,7 +100,8 @@ enum : u32 {
 // outside the configuration.
 const char* pc_gx_config_word_name(s32 word);
 
-// FNV-1a over the configuration's words.
+// FNV-1a over the words in four lanes, folded and mixed (not stored
+// anywhere, so it may change between versions).
 u32 pc_gx_config_hash(const PCGXConfig* cfg);
 
 // The configuration the current GX state (g_gx) asks for.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -252,21 +253,79 @@ TEST_F(GXConfig, UnselectedSwapTableLeavesTheConfigurationAlone) {
     EXPECT_NE(pc_gx_config_hash(&before), pc_gx_config_hash(&selected));
 }
 
-TEST(GXConfigHash, FnvOverWholeWords) {
-    // Reference values of FNV-1a-32 taken over 32-bit units.
+TEST(GXConfigHash, FourLanesFoldedAndMixed) {
+    // Values worked out apart from the code: FNV-1a-32 over words i, i + 4,
+    // ... in lane i mod 4 (lane starts 0x811C9DC5, 0x050C5D1F, 0x1B873593,
+    // 0xCC9E2D51), the four lanes folded by FNV-1a from 0x811C9DC5, then
+    // mixed by shifts 16, 13, 16 and multipliers 0x85EBCA6B, 0xC2B2AE35.
     struct Case {
         s32 word, value;
         u32 hash;
     } cases[] = {
-        {0, 0, 0x6e8f5d95u},
-        {0, 1, 0xa6245004u},
-        {PC_GX_CONFIG_WORDS - 1, -1, 0x9070a0d8u},
+        {0, 0, 0x7c76c477u},
+        {0, 1, 0x519545ccu},
+        {5, 0x12345678, 0x76f37ab4u},
+        {PC_GX_CONFIG_WORDS - 1, -1, 0xd2252bc8u},
     };
     for (const Case& c : cases) {
         PCGXConfig cfg = {};
         cfg.w[c.word] = c.value;
         EXPECT_EQ(pc_gx_config_hash(&cfg), c.hash) << "word " << c.word << " = " << c.value;
     }
+}
+
+// The configurations random TEV stage sets make (as the drawing tests pick
+// them) hash apart, and spread over the program table's 2,048 slots no worse
+// than the single-lane FNV-1a over the same words did.
+TEST(GXConfigHash, RandomStageSetsHashApartAndSpread) {
+    auto fnv = [](const PCGXConfig& c) {
+        u32 h = 0x811C9DC5u;
+        for (s32 i = 0; i < PC_GX_CONFIG_WORDS; ++i) h = (h ^ (u32)c.w[i]) * 16777619u;
+        return h;
+    };
+    std::mt19937 rng(20261214);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::set<std::vector<s32>> seen;
+    std::set<u32> hashes;
+    std::vector<int> slots_new(2048), slots_old(2048);
+    int clashes_new = 0, clashes_old = 0;
+    for (int round = 0; round < 6000; ++round) {
+        reset_state();
+        g_gx.num_tev_stages = pick(1, 4);
+        for (s32 t = 0; t < 4; ++t)
+            for (s32 c = 0; c < 4; ++c) g_gx.swap_table[t][c] = pick(0, 3);
+        g_gx.num_chans = pick(0, 3) ? 1 : 0;
+        g_gx.chan[0][PC_GX_CHAN_COLOR].mat_src = pick(0, 1);
+        g_gx.chan[0][PC_GX_CHAN_ALPHA].mat_src = pick(0, 1);
+        for (s32 s = 0; s < 4; ++s) {
+            PCGXTevStage& st = g_gx.tev[s];
+            for (int i = 0; i < 4; ++i) {
+                st.color_in[i] = pick(0, 15);
+                st.alpha_in[i] = pick(0, 7);
+            }
+            st.color_op = pick(0, 1), st.alpha_op = pick(0, 1);
+            st.color_bias = pick(0, 2), st.alpha_bias = pick(0, 2);
+            st.color_scale = pick(0, 3), st.alpha_scale = pick(0, 3);
+            st.color_clamp = pick(0, 2) ? 1 : 0, st.alpha_clamp = pick(0, 2) ? 1 : 0;
+            st.color_out = pick(0, 3), st.alpha_out = pick(0, 3);
+            st.kcolor_sel = pick(0, 31), st.kalpha_sel = pick(0, 31);
+            st.ras_swap = pick(0, 3), st.tex_swap = pick(0, 3);
+            const int map = pick(0, 2);
+            st.tex_map = map == 2 ? 0xFF : map;
+            const int coord = pick(0, 2);
+            st.tex_coord = coord == 2 ? 0xFF : coord;
+        }
+        const PCGXConfig c = build();
+        if (!seen.insert(std::vector<s32>(c.w, c.w + PC_GX_CONFIG_WORDS)).second) continue;
+        const u32 h = pc_gx_config_hash(&c);
+        EXPECT_TRUE(hashes.insert(h).second) << "round " << round << " hashes like an earlier configuration";
+        clashes_new += slots_new[h % 2048]++ > 0;
+        clashes_old += slots_old[fnv(c) % 2048]++ > 0;
+    }
+    ASSERT_GT(seen.size(), 5000u);
+    // Uniform hashing fills 2,048 slots from ~6,000 keys with ~4,100 keys
+    // landing on a used slot; allow a little more than the old hash had.
+    EXPECT_LE(clashes_new, clashes_old + clashes_old / 50) << "old " << clashes_old;
 }
 
 TEST(GXConfigNames, ShaderNamesMatchWordIndices) {

@@ -5,6 +5,7 @@
 #include "pc_gx_texture.h"
 
 #include "pc_gx_state.h"
+#include "texdecode_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,60 @@ TEST(TexPalette, ForcedBigEndianIsReadFromTheEnvironmentOnce) {
             },
             ::testing::ExitedWithCode(10 + e.forced), "")
             << (e.value ? e.value : "(unset)");
+    }
+}
+
+
+// --- Against the first decoder ---------------------------------------------
+
+// The decoder writes whole tiles straight into the output rows; the first
+// one went through a tile buffer. Random data of every format, sizes cut by
+// tiles on either edge, short buffers and both palettes must give the same
+// bytes, and every texel must be written (the output starts as garbage).
+TEST(TexDecode, SameBytesAsTheReferenceDecoder) {
+    std::mt19937 rng(20261214);
+    const s32 formats[] = {GX_TF_I4, GX_TF_I8, GX_TF_IA4, GX_TF_IA8, GX_TF_RGB565, GX_TF_RGB5A3,
+                           GX_TF_RGBA8, GX_TF_C4, GX_TF_C8, GX_TF_CMPR, GX_TF_C14X2};
+    const std::pair<int, int> sizes[] = {{1, 1}, {4, 4}, {8, 8}, {7, 5}, {9, 3}, {16, 16}, {33, 17}, {64, 40}, {100, 61}};
+    std::vector<u8> pal(256 * 4);
+    for (u8& b : pal) b = u8(rng());
+    for (s32 fmt : formats)
+        for (auto [w, h] : sizes)
+            for (int cut = 0; cut < 3; cut++) {
+                const u64 full = pc_gx_tex_tiled_size(fmt, w, h);
+                // Whole data, one byte short, and about half.
+                const u64 size = cut == 0 ? full : cut == 1 ? (full ? full - 1 : 0) : full / 2 + 3;
+                std::vector<u8> src(size);
+                for (u8& b : src) b = u8(rng());
+                for (const u8* p : {static_cast<const u8*>(nullptr), static_cast<const u8*>(pal.data())}) {
+                    std::vector<u8> want(size_t(w) * h * 4, 0xCD), got(size_t(w) * h * 4, 0xCD);
+                    texdecode_reference::decode(src.data(), src.size(), w, h, fmt, p, want.data());
+                    pc_gx_tex_decode(src.data(), src.size(), w, h, fmt, p, got.data());
+                    ASSERT_EQ(want, got) << "format " << fmt << " " << w << "x" << h << " size " << size
+                                         << (p ? " with palette" : "");
+                }
+            }
+    // Every 16-bit value once, for the formats whose texels are computed
+    // from 16-bit words (and every CMPR end-point pair with c1 = ~c0 and
+    // c1 = c0 + 1, both modes).
+    std::vector<u8> all(65536 * 2);
+    for (u32 v = 0; v < 65536; v++) {
+        all[2 * v] = u8(v >> 8);
+        all[2 * v + 1] = u8(v);
+    }
+    for (s32 fmt : {s32(GX_TF_IA8), s32(GX_TF_RGB565), s32(GX_TF_RGB5A3), s32(GX_TF_CMPR)}) {
+        std::vector<u8> src = all;
+        if (fmt == GX_TF_CMPR)
+            for (u32 blk = 0; blk < src.size() / 8; blk++) {
+                const u32 c0 = blk * 7 & 0xFFFF, c1 = blk & 1 ? ~c0 & 0xFFFF : (c0 + 1) & 0xFFFF;
+                src[8 * blk] = u8(c0 >> 8), src[8 * blk + 1] = u8(c0), src[8 * blk + 2] = u8(c1 >> 8),
+                src[8 * blk + 3] = u8(c1);
+            }
+        const int w = 256, h = fmt == GX_TF_CMPR ? 512 : 256;
+        std::vector<u8> want(size_t(w) * h * 4, 0xCD), got(size_t(w) * h * 4, 0xCD);
+        texdecode_reference::decode(src.data(), src.size(), w, h, fmt, nullptr, want.data());
+        pc_gx_tex_decode(src.data(), src.size(), w, h, fmt, nullptr, got.data());
+        ASSERT_EQ(want, got) << "format " << fmt << ", every value";
     }
 }
 
