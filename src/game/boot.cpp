@@ -336,7 +336,7 @@ void adjustOSArena(void) {
     OSReport("搭載メモリが 24MB 以下なので動かない事がありえます。" RESET_SEQ "\n");
     OSReport("ARENA %08x-%08x" RESET_SEQ "\n", static_cast<u32>(reinterpret_cast<uintptr_t>(lo)),
              static_cast<u32>(reinterpret_cast<uintptr_t>(hi)));
-    if (lo != nullptr && hi > lo) memset(lo, 0, static_cast<size_t>(hi - lo));
+    if (lo != nullptr && hi > lo) pc_os_arena_clear(lo, hi);
 }
 
 // The audio ROM's length rounded up to 32 bytes, 0 when it cannot be opened.

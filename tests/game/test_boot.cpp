@@ -292,7 +292,7 @@ std::vector<long> positions_in_order(const std::string& out, const std::vector<s
 TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
     // 100 bytes of audio ROM: sized as 128.
     make_game_disc();
-    EXPECT_EXIT(run_boot(30), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_boot(180), testing::ExitedWithCode(0), "");
 
     const std::string out = pi_test::read_text("out.txt");
     const std::vector<std::string> steps = {
@@ -329,9 +329,9 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
     EXPECT_EQ(result("string_table"), "strings");
     EXPECT_EQ(result("modules"), "11");
     EXPECT_EQ(result("screen"), "320x240");
-    // The window closed at the 31st hub call: the entry's two empty frames,
-    // then the game-state loop's frames.
-    EXPECT_EQ(result("hub_calls"), "30");
+    // The window closed at the 181st hub call: the sound wait's 150 retraces,
+    // the entry's two empty frames, then the game-state loop's frames.
+    EXPECT_EQ(result("hub_calls"), "180");
     EXPECT_EQ(result("pad0_type"), "1");
     EXPECT_EQ(result("pad1_type"), "0");
     EXPECT_EQ(result("state"), std::to_string(GAME_DLF_PLAY)) << "the state table leads to the play state";
@@ -394,6 +394,18 @@ TEST_F(Boot, AQuitBeforeTheGameStateLoopEndsItBeforeAnyFrame) {
     EXPECT_NE(pi_test::read_text("out.txt").find("ホットスタート("), std::string::npos);
     EXPECT_EQ(result("state"), "0") << "the first state of the table";
     EXPECT_EQ(result("pad0_type"), "0") << "no frame ran, so no pad was read";
+}
+
+// The boot's 2.5 s sound wait runs by retraces, so the window answers during
+// it: closed there, the wait ends at once and the start runs to its end with
+// no further frame.
+TEST_F(Boot, ClosingTheWindowDuringTheSoundWaitEndsTheRunCleanly) {
+    make_game_disc();
+    EXPECT_EXIT(run_boot(5), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(result("hub_calls"), "5") << "one event poll per retrace of the wait";
+    EXPECT_NE(pi_test::read_text("out.txt").find("ホットスタート("), std::string::npos);
+    EXPECT_EQ(result("state"), "0");
+    EXPECT_EQ(result("pad0_type"), "0") << "all five retraces were the wait's: no game frame read a pad";
 }
 
 TEST_F(Boot, ASecondEntryReturnsAtOnce) {

@@ -150,6 +150,9 @@ void* OSGetArenaLo(void);
 void* OSGetArenaHi(void);
 void* OSSetArenaLo(void* lo);
 void* OSSetArenaHi(void* hi);
+// Zeroes [lo, hi): whole pages of the arena are given back to the system
+// (they read as zero and cost nothing until touched), the rest is cleared.
+void pc_os_arena_clear(void* lo, void* hi);
 void* OSPhysicalToCached(u32 offset);
 u32 OSGetPhysicalMemSize(void);
 u32 OSGetConsoleType(void);

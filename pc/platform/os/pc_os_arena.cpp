@@ -1,6 +1,7 @@
 // Console main memory (the arena), the OS start, cache calls that have
 // nothing to do on the PC, reports, panics and the reset paths.
 #include "sdk/os.h"
+#include "sdk/vi.h"
 
 #include "pc_audio.h"
 #include "pc_main.h"
@@ -54,7 +55,8 @@ void OSInit(void) {
                      24);
         }
         printf("[PC] arena at %p\n", static_cast<void*>(mem));
-        memset(mem, 0, PC_ARENA_SIZE);
+        // Fresh anonymous pages read as zero already; clearing them here
+        // would only make all 24 MiB resident at start.
         arena_memory = mem;
         pc_arena_base = mem;
         pc_arena_end = mem + PC_ARENA_SIZE;
@@ -76,6 +78,26 @@ void* OSSetArenaLo(void* lo) {
 void* OSSetArenaHi(void* hi) {
     arena_hi = static_cast<u8*>(hi);
     return arena_hi;
+}
+
+void pc_os_arena_clear(void* lo, void* hi) {
+    u8* from = static_cast<u8*>(lo);
+    u8* to = static_cast<u8*>(hi);
+    if (!from || to <= from) return;
+    // Whole pages inside the mapping are handed back to the kernel, which
+    // gives zero pages at the next touch: no writes, nothing made resident.
+    // The parts of pages at either end are cleared by hand.
+    const uintptr_t page = 4096;
+    uintptr_t first = (reinterpret_cast<uintptr_t>(from) + page - 1) & ~(page - 1);
+    uintptr_t last = reinterpret_cast<uintptr_t>(to) & ~(page - 1);
+    const bool inside = arena_memory && from >= arena_memory && to <= arena_memory + PC_ARENA_SIZE;
+    if (inside && first < last &&
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0) {
+        memset(from, 0, first - reinterpret_cast<uintptr_t>(from));
+        memset(reinterpret_cast<void*>(last), 0, reinterpret_cast<uintptr_t>(to) - last);
+        return;
+    }
+    memset(from, 0, static_cast<size_t>(to - from));
 }
 
 void* OSPhysicalToCached(u32 offset) { return arena_memory + offset; }
@@ -136,7 +158,16 @@ void OSPanic(const char* file, s32 line, const char* fmt, ...) {
     fputs("\n", stderr);
 }
 
+// On the thread of the frame loop a sleep waits by retraces (one per 1/60 s),
+// as the game's other waits do: the window keeps presenting its last frame
+// and answering, and closing it ends the wait. Each retrace also renders its
+// frame of audio in frame-driven runs, as a plain sleep there did.
 void msleep(u32 milliseconds) {
+    if (pc_os_on_main_thread()) {
+        const u64 retraces = static_cast<u64>(milliseconds) * 60 / 1000;
+        for (u64 i = 0; i < retraces && g_pc_running; i++) VIWaitForRetrace();
+        return;
+    }
     if (pc_audio_sleep(milliseconds)) return;
     SDL_Delay(milliseconds);
 }

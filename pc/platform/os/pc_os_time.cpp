@@ -35,6 +35,8 @@ s64 pc_os_ticks_from_counter(u64 elapsed, u64 freq) {
     return static_cast<s64>(product / freq);
 }
 
+s32 pc_os_on_main_thread(void) { return SDL_ThreadID() == main_thread_id.load() ? 1 : 0; }
+
 s64 pc_os_epoch_offset_ticks(void) { return gc_epoch_offset_ticks.load(); }
 
 void pc_os_clock_start(void) {

@@ -7,6 +7,7 @@
 #include "pc_os_internal.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <chrono>
@@ -91,6 +92,31 @@ TEST(OsArena, InitAllocLeavesRoomForDescriptorsAligned) {
         void* got = OSInitAlloc(reinterpret_cast<void*>(c.lo), nullptr, c.count);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(got), c.want) << std::hex << c.lo << " count " << c.count;
     }
+}
+
+// Clearing gives whole pages back (not resident afterwards) and clears the
+// page parts at either end by hand; bytes outside the range stay.
+TEST(OsArena, ClearZeroesTheRangeWithoutTouchingPages) {
+    OSInit();
+    const size_t page = 4096;
+    u8* area = pc_arena_base + 0x200000;  // page aligned, away from the low area
+    memset(area, 0x5A, 8 * page);
+    u8* lo = area + 100;
+    u8* hi = area + 6 * page + 7;
+    pc_os_arena_clear(lo, hi);
+    unsigned char resident[8] = {};
+    ASSERT_EQ(mincore(area, 8 * page, resident), 0);
+    for (int p = 1; p < 6; ++p) EXPECT_EQ(resident[p] & 1, 0) << "page " << p << " still resident";
+    for (size_t i = 0; i < 8 * page; ++i) {
+        const bool in = area + i >= lo && area + i < hi;
+        ASSERT_EQ(area[i], in ? 0 : 0x5A) << "byte " << i;
+    }
+    // Outside the arena it is a plain clear.
+    u8 buf[64];
+    memset(buf, 1, sizeof buf);
+    pc_os_arena_clear(buf + 8, buf + 40);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(buf[i], (i >= 8 && i < 40) ? 0 : 1) << i;
+    memset(area, 0, 8 * page);
 }
 
 TEST(OsArena, ZeroRangeClearsOnlyTheRange) {
