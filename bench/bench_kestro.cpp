@@ -1,16 +1,24 @@
 // Speed of the 8-bit console core: emulated frames per second of a headless
 // run on one core, also reported as a multiple of the console's real rate
-// (60.0988 frames per second). Two workloads:
+// (60.0988 frames per second), one figure per kind of cartridge:
 //  - a generated PMX3 cartridge that keeps everything busy: rendering with
 //    sprites, a sprite DMA and a bank switch per frame, the scanline IRQ every
 //    16 lines with its own bank switch, a pulse channel sounding and a main
 //    loop of memory arithmetic;
-//  - a public CPU test ROM (instruction test, basics), as the console runs a
-//    simple cartridge.
+//  - a generated cartridge shaped like a game: a main loop that waits for the
+//    frame interrupt, then reads the pad and moves 64 sprites, while the
+//    interrupt copies them and sets the scroll;
+//  - the public test ROMs: one of them (instruction test, basics) on its own,
+//    and the median over all of them.
+// The test ROMs are looked for in $PI_TESTROMS_DIR, then beside the source
+// tree; without them those cases are skipped with the reason.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -191,6 +199,101 @@ std::vector<uint8_t> busyCartridge() {
     return image;
 }
 
+// Cartridge image: 16-byte header, 32 KB PRG-ROM, 8 KB CHR-ROM, board 0.
+std::vector<uint8_t> gameLikeCartridge() {
+    Asm a(0xC000);
+    a.label("reset");
+    a.b({0x78, 0xD8, 0xA2, 0xFF, 0x9A});  // SEI CLD LDX #$FF TXS
+    a.lda(0x40);
+    a.sta(0x4017);
+    a.lda(0);
+    a.sta(0x2000);
+    a.sta(0x2001);
+    a.label("vbl1");
+    a.abs(0x2C, 0x2002);
+    a.branch(0x10, "vbl1");
+    a.label("vbl2");
+    a.abs(0x2C, 0x2002);
+    a.branch(0x10, "vbl2");
+    // Sprites at spread positions.
+    a.b({0xA2, 0x00});
+    a.label("init");
+    a.b({0x8A});
+    a.abs(0x9D, 0x0200);
+    a.b({0xE8});
+    a.branch(0xD0, "init");
+    a.lda(0x80);
+    a.sta(0x2000);  // NMI on
+    a.lda(0x1E);
+    a.sta(0x2001);  // show background and sprites
+    a.label("main");
+    // Wait for the frame interrupt, as games do between frames.
+    a.b({0xA5, 0x21});  // LDA $21
+    a.label("wait");
+    a.b({0xC5, 0x21});  // CMP $21
+    a.branch(0xF0, "wait");
+    // Read the pad: strobe, then eight reads folded into $22.
+    a.lda(1);
+    a.sta(0x4016);
+    a.lda(0);
+    a.sta(0x4016);
+    a.b({0xA0, 0x08});  // LDY #8
+    a.label("pad");
+    a.abs(0xAD, 0x4016);
+    a.b({0x4A, 0x26, 0x22, 0x88});  // LSR ROL $22 DEY
+    a.branch(0xD0, "pad");
+    // Move every sprite: y += 1, x += pad bits + index.
+    a.b({0xA2, 0x00});
+    a.label("move");
+    a.abs(0xFE, 0x0200);  // INC $0200,X
+    a.abs(0xBD, 0x0203);  // LDA $0203,X
+    a.b({0x18, 0x65, 0x22});  // CLC ADC $22
+    a.b({0x69, 0x01});        // ADC #1
+    a.abs(0x9D, 0x0203);  // STA $0203,X
+    a.b({0xE8, 0xE8, 0xE8, 0xE8});  // INX x4
+    a.branch(0xD0, "move");
+    a.jmp("main");
+
+    a.label("nmi");
+    a.b({0x48, 0xE6, 0x21});  // PHA INC $21
+    a.lda(0x02);
+    a.sta(0x4014);
+    a.b({0xA5, 0x21});
+    a.sta(0x2005);
+    a.sta(0x2005);
+    a.b({0x68, 0x40});
+    a.label("irq");
+    a.b({0x40});
+    if (!a.link()) return {};
+
+    std::vector<uint8_t> image(16 + 0x8000 + 0x2000, 0);
+    const uint8_t header[16] = {'N', 'E', 'S', 0x1A, 2, 1, 0x01, 0x00};
+    std::copy(header, header + 16, image.begin());
+    uint8_t* prg = &image[16];
+    std::copy(a.code.begin(), a.code.end(), prg + 0x4000);
+    auto vec = [&](uint16_t at, const char* name) {
+        uint16_t t = a.labels[name];
+        prg[at - 0x8000] = (uint8_t)(t & 0xFF);
+        prg[at - 0x8000 + 1] = (uint8_t)(t >> 8);
+    };
+    vec(0xFFFA, "nmi");
+    vec(0xFFFC, "reset");
+    vec(0xFFFE, "irq");
+    uint8_t* chr = prg + 0x8000;
+    for (uint32_t i = 0; i < 0x2000; i++) chr[i] = (uint8_t)(i * 91 ^ (i >> 3));
+    return image;
+}
+
+// The folder of the public test ROMs, or "" when none is found.
+std::string testRomsDir() {
+    for (const char* dir : {static_cast<const char*>(std::getenv("PI_TESTROMS_DIR")), PI_TESTROMS_DIR}) {
+        if (dir && *dir && std::filesystem::is_directory(dir)) return dir;
+    }
+    return "";
+}
+
+const char* kNoRoms = "no test ROMs: set PI_TESTROMS_DIR to their folder";
+
 // busy: the cartridge must show that its interrupts run, so that a broken
 // core cannot pass for a fast one by idling.
 void runFrames(benchmark::State& state, std::vector<uint8_t> image, bool busy) {
@@ -223,12 +326,85 @@ void runFrames(benchmark::State& state, std::vector<uint8_t> image, bool busy) {
 
 void BM_KestroFrameBusyPmx3(benchmark::State& state) { runFrames(state, busyCartridge(), true); }
 
+void BM_KestroFrameGameLoop(benchmark::State& state) {
+    std::vector<uint8_t> image = gameLikeCartridge();
+    kestro_test::Machine console;
+    if (image.empty() || !console.load(image)) {
+        state.SkipWithError("cartridge did not load");
+        return;
+    }
+    for (int i = 0; i < 10; i++) console.frame();
+    // The loop must be waiting for and seeing its frame interrupts.
+    if (Main_Mem[0x21] < 5) {
+        state.SkipWithError("the game-like cartridge is not running its frame interrupt");
+        return;
+    }
+    int64_t frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (!console.frame()) {
+            state.SkipWithError("frame did not finish");
+            break;
+        }
+        frames++;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (seconds > 0) {
+        state.counters["fps"] = frames / seconds;
+        state.counters["x_realtime"] = frames / seconds / kConsoleFps;
+    }
+}
+
 void BM_KestroFrameInstrTest(benchmark::State& state) {
-    runFrames(state, kestro_test::readFile(std::string(PI_TESTROMS_DIR) + "/instr_test-v5/rom_singles/01-basics.nes"), false);
+    const std::string dir = testRomsDir();
+    if (dir.empty()) {
+        state.SkipWithError(kNoRoms);
+        return;
+    }
+    runFrames(state, kestro_test::readFile(dir + "/instr_test-v5/rom_singles/01-basics.nes"), false);
+}
+
+// Every test ROM runs 60 frames (after 10 to settle); the figure is the
+// median of their rates, so one odd ROM does not move it.
+void BM_KestroFrameTestRomMedian(benchmark::State& state) {
+    const std::string dir = testRomsDir();
+    if (dir.empty()) {
+        state.SkipWithError(kNoRoms);
+        return;
+    }
+    std::vector<std::string> roms;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file() && e.path().extension() == ".nes") roms.push_back(e.path().string());
+    std::sort(roms.begin(), roms.end());
+    std::vector<double> rates;
+    for (auto _ : state) {
+        rates.clear();
+        for (const std::string& rom : roms) {
+            kestro_test::Machine console;
+            if (!console.load(kestro_test::readFile(rom))) continue;  // a board the core lacks
+            for (int i = 0; i < 10; i++) console.frame();
+            int frames = 0;
+            const auto start = std::chrono::steady_clock::now();
+            while (frames < 60 && console.frame()) frames++;
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (frames > 0 && seconds > 0) rates.push_back(frames / seconds);
+        }
+    }
+    if (rates.empty()) {
+        state.SkipWithError("no test ROM ran");
+        return;
+    }
+    std::sort(rates.begin(), rates.end());
+    const double median = rates[rates.size() / 2];
+    state.counters["roms"] = static_cast<double>(rates.size());
+    state.counters["fps"] = median;
+    state.counters["x_realtime"] = median / kConsoleFps;
 }
 
 BENCHMARK(BM_KestroFrameBusyPmx3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KestroFrameGameLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KestroFrameInstrTest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KestroFrameTestRomMedian)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

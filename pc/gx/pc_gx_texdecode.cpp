@@ -189,7 +189,6 @@ inline __m128i ex5_at9(__m128i v) { return mulhi(v, 1053); }    // 5 bits at bit
 inline __m128i ex5_at5(__m128i v) { return mulhi(v, 16847); }   // 5 bits at bits 5-9
 inline __m128i ex6_at5(__m128i v) { return mulhi(v, 8290); }    // 6 bits at bits 5-10
 inline __m128i ex3_at6(__m128i v) { return mulhi(v, 37303); }   // 3 bits at bits 6-8
-inline __m128i ex4(__m128i v) { return _mm_mullo_epi16(v, _mm_set1_epi16(17)); }
 inline __m128i mask16(__m128i v, u16 m) { return _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(m))); }
 
 // Eight colour values (host order, 16-bit lanes) to eight texels.
@@ -210,14 +209,13 @@ inline void rgb5a3_8(u8* dst0, u8* dst1, __m128i v) {
     const __m128i ob = ex5_at5(mask16(_mm_slli_epi16(v, 5), 0x03E0));
     const __m128i org = _mm_or_si128(orr, _mm_slli_epi16(og, 8));
     const __m128i oba = _mm_or_si128(ob, _mm_set1_epi16(static_cast<short>(0xFF00)));
-    // Translucent: 0 aaa rrrr gggg bbbb.
-    const __m128i m4 = _mm_set1_epi16(15);
-    const __m128i tr = ex4(_mm_and_si128(_mm_srli_epi16(v, 8), m4));
-    const __m128i tg = ex4(_mm_and_si128(_mm_srli_epi16(v, 4), m4));
-    const __m128i tb = ex4(_mm_and_si128(v, m4));
+    // Translucent: 0 aaa rrrr gggg bbbb. Red and green go to the low nibbles
+    // of their bytes, so one shift-or makes 17 x of both at once.
+    const __m128i rg4 = _mm_or_si128(mask16(_mm_srli_epi16(v, 8), 0x000F), mask16(_mm_slli_epi16(v, 4), 0x0F00));
+    const __m128i trg = _mm_or_si128(rg4, _mm_slli_epi16(rg4, 4));
+    const __m128i b4 = mask16(v, 0x000F);
     const __m128i ta = ex3_at6(mask16(_mm_srli_epi16(v, 6), 0x01C0));
-    const __m128i trg = _mm_or_si128(tr, _mm_slli_epi16(tg, 8));
-    const __m128i tba = _mm_or_si128(tb, _mm_slli_epi16(ta, 8));
+    const __m128i tba = _mm_or_si128(_mm_or_si128(b4, _mm_slli_epi16(b4, 4)), _mm_slli_epi16(ta, 8));
     const __m128i opaque = _mm_srai_epi16(v, 15);  // all ones where the top bit is set
     const __m128i rg = _mm_or_si128(_mm_and_si128(opaque, org), _mm_andnot_si128(opaque, trg));
     const __m128i ba = _mm_or_si128(_mm_and_si128(opaque, oba), _mm_andnot_si128(opaque, tba));
