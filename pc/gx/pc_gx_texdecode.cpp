@@ -261,7 +261,7 @@ inline void grey16(u8* d0, u8* d1, u8* d2, u8* d3, __m128i v) {
 }
 
 // dst points at the tile's top-left texel; stride is the output row in bytes.
-void decode_tile_rows(s32 format, const u8* s, const u32* palette, u8* dst, size_t stride) {
+void decode_tile_rows(s32 format, const u8* s, const u32* palette, const u64* pairs, u8* dst, size_t stride) {
     switch (format) {
     case GX_TF_I4: {
         // Two rows of four bytes at a time: nibbles high first, times 17.
@@ -321,21 +321,19 @@ void decode_tile_rows(s32 format, const u8* s, const u32* palette, u8* dst, size
         }
         break;
     case GX_TF_C4:
+        // pairs: both texels of each byte, made once per texture.
         for (s32 r = 0; r < 8; r++, s += 4, dst += stride) {
-            u32 row[8];
-            for (s32 n = 0; n < 4; n++) {
-                row[2 * n] = palette[s[n] >> 4];
-                row[2 * n + 1] = palette[s[n] & 0xF];
-            }
+            const u64 row[4] = {pairs[s[0]], pairs[s[1]], pairs[s[2]], pairs[s[3]]};
             std::memcpy(dst, row, 32);
         }
         break;
     case GX_TF_C8:
-        for (s32 r = 0; r < 4; r++, s += 8, dst += stride) {
-            u32 row[8];
-            for (s32 n = 0; n < 8; n++) row[n] = palette[s[n]];
-            std::memcpy(dst, row, 32);
-        }
+        // Texels are paired into 64-bit stores straight into the row.
+        for (s32 r = 0; r < 4; r++, s += 8, dst += stride)
+            for (s32 n = 0; n < 8; n += 2) {
+                const u64 two = palette[s[n]] | static_cast<u64>(palette[s[n + 1]]) << 32;
+                std::memcpy(dst + 4 * n, &two, 8);
+            }
         break;
     case GX_TF_CMPR:
         // Four 4 x 4 blocks: top left, top right, bottom left, bottom right.
@@ -345,8 +343,10 @@ void decode_tile_rows(s32 format, const u8* s, const u32* palette, u8* dst, size
             u8* out = dst + static_cast<size_t>(blk >> 1) * 4 * stride + static_cast<size_t>(blk & 1) * 16;
             for (s32 r = 0; r < 4; r++, out += stride) {
                 const u32 bits = s[4 + r];
-                const u32 row[4] = {pal[bits >> 6], pal[bits >> 4 & 3], pal[bits >> 2 & 3], pal[bits & 3]};
-                std::memcpy(out, row, 16);
+                const u64 left = pal[bits >> 6] | static_cast<u64>(pal[bits >> 4 & 3]) << 32;
+                const u64 right = pal[bits >> 2 & 3] | static_cast<u64>(pal[bits & 3]) << 32;
+                std::memcpy(out, &left, 8);
+                std::memcpy(out + 8, &right, 8);
             }
         }
         break;
@@ -428,7 +428,10 @@ void pc_gx_tex_decode(const void* src, u64 src_size, s32 width, s32 height, s32 
         palette_rgba = ramp;
     }
     u32 palette[256];
+    u64 pairs[256];
     if (format == GX_TF_C4 || format == GX_TF_C8) std::memcpy(palette, palette_rgba, sizeof palette);
+    if (format == GX_TF_C4)
+        for (u32 b = 0; b < 256; b++) pairs[b] = palette[b >> 4] | static_cast<u64>(palette[b & 15]) << 32;
 
     const u8* s = static_cast<const u8*>(src);
     const s32 tiles_x = (width + t.w - 1) / t.w;
@@ -451,7 +454,7 @@ void pc_gx_tex_decode(const void* src, u64 src_size, s32 width, s32 height, s32 
             u8* dst = out + static_cast<size_t>(y0) * row_bytes + static_cast<size_t>(x0) * 4;
             const s32 cols = width - x0 < t.w ? width - x0 : t.w;
             if (cols == t.w && rows == t.h) {
-                decode_tile_rows(format, ts, palette, dst, row_bytes);
+                decode_tile_rows(format, ts, palette, pairs, dst, row_bytes);
                 continue;
             }
             // A tile cut by the right or bottom edge goes through a buffer.
