@@ -34,11 +34,22 @@ def main():
     ap.add_argument("--reset", type=lambda s: int(s, 16))
     ap.add_argument("--nmi", type=lambda s: int(s, 16))
     ap.add_argument("--irq", type=lambda s: int(s, 16))
+    ap.add_argument("--prg-stamp-high", action="store_true",
+                    help="byte 1 of every 4 KB PRG bank holds offset >> 20 (images past 1 MB)")
+    ap.add_argument("--chr-stamp-high", action="store_true",
+                    help="byte 1 of every 1 KB CHR bank holds its bank number >> 8 (images past 256 KB)")
     a = ap.parse_args()
 
     prg = bytearray(b"".join(bytes([(o >> 12) & 0xFF]) * 4096 for o in range(0, a.prg_kb * 1024, 4096)))
     prg = prg[:a.prg_kb * 1024]
+    if a.prg_stamp_high:
+        for o in range(0, len(prg), 4096):
+            if o + 1 < len(prg):
+                prg[o + 1] = (o >> 20) & 0xFF
     chr_ = bytearray(b"".join(bytes([k & 0xFF]) * 1024 for k in range(a.chr_kb)))
+    if a.chr_stamp_high:
+        for k in range(a.chr_kb):
+            chr_[k * 1024 + 1] = (k >> 8) & 0xFF
 
     def cpu_to_prg(addr):
         window = min(len(prg), 0x8000)

@@ -8,6 +8,8 @@
 #include "boards/pmx1.h"
 #include "boards/pmx2_4.h"
 #include "boards/pmx3.h"
+#include "boards/pmx3_family.h"
+#include "boards/small_boards.h"
 #include "mem.h"
 
 mapperVoidFunc mapperCycle = mapperNone;
@@ -74,6 +76,54 @@ constexpr std::array<mapperEntry, 256> buildMapperList() {
     t[4] = {pmx3init, pmx3initGet8, pmx3initSet8, pmx3initPPUGet8, pmx3initPPUSet8, nullptr, nullptr};
     t[9] = {pmx2_4init, pmx2initGet8, pmx2initSet8, pmx2initPPUGet8, pmx2_4initPPUSet8, nullptr, nullptr};
     t[10] = {pmx2_4init, pmx4initGet8, pmx4initSet8, pmx4initPPUGet8, pmx2_4initPPUSet8, nullptr, nullptr};
+
+    // PMX3 variants and game-select multicarts.
+    t[12] = {m12init, pmx3initGet8, m12initSet8, pmx3initPPUGet8, pmx3initPPUSet8, nullptr, nullptr};
+    t[118] = {m118init, pmx3initGet8, m118initSet8, pmx3initPPUGet8, pmx3initPPUSet8, nullptr, nullptr};
+    t[119] = {m119init, pmx3initGet8, m119initSet8, pmx3initPPUGet8, m119initPPUSet8, nullptr, nullptr};
+    t[224] = {pmx3init, pmx3initGet8, m224initSet8, pmx3initPPUGet8, pmx3initPPUSet8, nullptr, nullptr};
+    t[37] = {m37_init, pmx3NoRAMInitGet8, m37_initSet8, pmx3initPPUGet8, pmx3initPPUSet8, nullptr, m37_reset};
+    t[44] = {m44_init, pmx3initGet8, m44_initSet8, pmx3initPPUGet8, pmx3initPPUSet8, nullptr, m44_reset};
+    t[45] = {m45_init, pmx3initGet8, m45_initSet8, pmx3initPPUGet8, pmx3initPPUSet8, nullptr, m45_reset};
+    t[47] = {m47_init, pmx3NoRAMInitGet8, m47_initSet8, pmx3initPPUGet8, pmx3initPPUSet8, nullptr, m47_reset};
+    t[49] = {m49_init, m49_initGet8, m49_initSet8, pmx3initPPUGet8, pmx3initPPUSet8, nullptr, m49_reset};
+    t[52] = {m52_init, pmx3initGet8, m52_initSet8, pmx3initPPUGet8, pmx3initPPUSet8, nullptr, m52_reset};
+    t[205] = {m205_init, pmx3NoRAMInitGet8, m205_initSet8, pmx3initPPUGet8, pmx3initPPUSet8, nullptr, m205_reset};
+
+    // Latch, register and CHR-RAM boards.
+    t[13] = {m13init, m13initGet8, m13initSet8, m13initPPUGet8, m13initPPUSet8, nullptr, nullptr};
+    t[30] = {m30init, prg16initGet8, m30initSet8, m30initPPUGet8, m30initPPUSet8, nullptr, nullptr};
+    t[28] = {m28init, m28initGet8, m28initSet8, m28initPPUGet8, m28initPPUSet8, nullptr, nullptr};
+    t[15] = {m15init, m15initGet8, m15initSet8, chr8initPPUGet8, chr8initPPUSet8, nullptr, m15reset};
+    t[225] = {m225init, m225initGet8, m225initSet8, chr8initPPUGet8, chr8initPPUSet8, nullptr, m225reset};
+    t[228] = {m228init, m228initGet8, m228initSet8, chr8initPPUGet8, chr8initPPUSet8, nullptr, nullptr};
+    t[237] = {m237init, m237initGet8, m237initSet8, chr8initPPUGet8, chr8initPPUSet8, nullptr, m237reset};
+    t[31] = {m31init, prg4initGet8, m31initSet8, chr8initPPUGet8, chr8initPPUSet8, nullptr, nullptr};
+    t[32] = {m32init, m32initGet8, m32initSet8, chr1initPPUGet8, chr1initPPUSet8, nullptr, nullptr};
+    t[33] = {m33init, prg8initGet8, m33initSet8, chr1initPPUGet8, chr1initPPUSet8, nullptr, nullptr};
+    t[34] = {m34init, m34initGet8, m34initSet8, chr4initPPUGet8, chr4initPPUSet8, nullptr, nullptr};
+    t[156] = {m156init, m156initGet8, m156initSet8, chr1initPPUGet8, chr1initPPUSet8, nullptr, nullptr};
+    t[193] = {m193init, prg8initGet8, m193initSet8, chr2initPPUGet8, chr2initPPUSet8, nullptr, nullptr};
+    t[77] = {m77init, prg32initGet8, m77initSet8, m77initPPUGet8, m77initPPUSet8, nullptr, nullptr};
+    t[137] = {m137init, prg32initGet8, m137initSet8, chr1initPPUGet8, chr1initPPUSet8, nullptr, nullptr};
+    t[138] = {m138init, prg32initGet8, m138initSet8, chr2initPPUGet8, chr2initPPUSet8, nullptr, nullptr};
+    t[139] = {m139init, prg32initGet8, m139initSet8, chr2initPPUGet8, chr2initPPUSet8, nullptr, nullptr};
+    t[141] = {m141init, prg32initGet8, m141initSet8, chr2initPPUGet8, chr2initPPUSet8, nullptr, nullptr};
+    t[162] = {m162_init, m162_initGet8, m162_initSet8, m162_initPPUGet8, m162_initPPUSet8, nullptr, m162_reset};
+    t[163] = {m163_init, m163_initGet8, m163_initSet8, m162_initPPUGet8, m162_initPPUSet8, nullptr, m163_reset};
+    t[164] = {m162_init, m164_initGet8, m164_initSet8, m162_initPPUGet8, m162_initPPUSet8, nullptr, m162_reset};
+    t[80] = {m80init, m80initGet8, m80initSet8, chr1initPPUGet8, chr1initPPUSet8, nullptr, nullptr};
+    t[207] = {m207init, m80initGet8, m207initSet8, chr1initPPUGet8, chr1initPPUSet8, nullptr, nullptr};
+    t[82] = {m82init, m82initGet8, m82initSet8, chr1initPPUGet8, chr1initPPUSet8, nullptr, nullptr};
+
+    // Boards with IRQ counters of their own.
+    t[48] = {m48init, prg8initGet8, m48initSet8, m48initPPUGet8, m48initPPUSet8, m48cycle, nullptr};
+    t[65] = {m65init, prg8initGet8, m65initSet8, chr1initPPUGet8, chr1initPPUSet8, m65cycle, nullptr};
+    t[64] = {rambo1init, prg8initGet8, rambo1initSet8, rambo1initPPUGet8, rambo1initPPUSet8, rambo1cycle, nullptr};
+    t[158] = {m158init, prg8initGet8, m158initSet8, rambo1initPPUGet8, rambo1initPPUSet8, rambo1cycle, nullptr};
+    t[40] = {m40init, m40initGet8, m40initSet8, chr8initPPUGet8, chr8initPPUSet8, diskconv_cycle, diskconv_reset};
+    t[43] = {m43init, m43initGet8, m43initSet8, chr8initPPUGet8, chr8initPPUSet8, diskconv_cycle, diskconv_reset};
+    t[50] = {m50init, m50initGet8, m50initSet8, chr8initPPUGet8, chr8initPPUSet8, diskconv_cycle, diskconv_reset};
     return t;
 }
 }  // namespace

@@ -269,3 +269,7 @@ void chr4initPPUSet8(uint16_t address) {
 void chr8initPPUSet8(uint16_t address) {
     if (chr8.base == common_chrRAM && address < 0x2000) memInitMapperPPUSetPointer(address, chr8setRAM0);
 }
+
+uint8_t* bankMirroredImage(std::vector<uint8_t>& store, uint8_t* rom, uint32_t size, uint32_t window) {
+    return paddedImage(store, rom, size, window);
+}

@@ -138,3 +138,9 @@ void chr2setRAM3(uint16_t a, uint8_t v);
 void chr4setRAM0(uint16_t a, uint8_t v);
 void chr4setRAM1(uint16_t a, uint8_t v);
 void chr8setRAM0(uint16_t a, uint8_t v);
+
+// A board's own windows read through the same mirrored copy: returns rom when
+// its size is already a power of two of at least `window` bytes, else a copy
+// in `store` padded to that size by repeating the image (zeros when empty).
+#include <vector>
+uint8_t* bankMirroredImage(std::vector<uint8_t>& store, uint8_t* rom, uint32_t size, uint32_t window);
