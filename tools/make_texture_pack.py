@@ -127,6 +127,13 @@ def cmd_blocks(out):
         assert img.size == (w, h)
         with open(os.path.join(out, name + ".rgba"), "wb") as f:
             f.write(img.tobytes())
+    # PNG: a 3 x 2 picture with known texels, one in grey with alpha (which
+    # must come out as four channels) and one wider than any DDS may be.
+    small = Image.new("RGBA", (3, 2))
+    small.putdata([(1, 2, 3, 4), (5, 6, 7, 8), (9, 10, 11, 12), (13, 14, 15, 16), (17, 18, 19, 20), (21, 22, 23, 24)])
+    small.save(os.path.join(out, "small.png"))
+    Image.new("LA", (2, 2), (100, 50)).save(os.path.join(out, "grey.png"))
+    Image.new("RGBA", (8193, 1)).save(os.path.join(out, "wide.png"))
 
 
 def name_for(tid, data, pal, ext, mark="", any_palette=False):
@@ -253,6 +260,14 @@ def cmd_hostile(out):
     cases["zip64"] = one_entry_zip(name, content, zip64=True)
     z = one_entry_zip(name, content)
     cases["truncated"] = z[: len(z) // 2]
+    good = one_entry_zip(name, content)
+    cases["good"] = good
+    # The end record must lie within the last 65,557 bytes: the longest
+    # comment is fine, data after it is not.
+    longest = bytearray(good)
+    struct.pack_into("<H", longest, longest.rindex(b"PK\x05\x06") + 20, 65535)
+    cases["longest_comment"] = longest + b"c" * 65535
+    cases["end_too_far"] = good + b"j" * 65536
     for key, blob in cases.items():
         with open(os.path.join(out, key + ".zip"), "wb") as f:
             f.write(blob)
