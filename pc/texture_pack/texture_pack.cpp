@@ -597,6 +597,7 @@ const PCTexturePackEntry* pc_tp_entry(s32 index) {
     return index >= 0 && index < s.count ? &s.entries[index] : nullptr;
 }
 u32 pc_tp_frame_counter(void) { return s.frame; }
+void pc_tp_set_budget(s64 bytes) { s.budget = bytes; }
 
 void pc_tp_ensure_index(void) {
     if (!s.indexed) build_index();

@@ -118,3 +118,6 @@ typedef FILE* (*PCTpPickFn)(s32 kind, char* name, u32 size);
 extern PCTpPickFn g_pc_tp_pick;
 // Cleans a chosen file name into the name the pack is stored under.
 void pc_tp_install_name(const char* chosen, char* out, u32 size);
+// Replaces the GPU memory budget until the next index build (tests and
+// benchmarks exercise eviction without a gigabyte of images).
+void pc_tp_set_budget(s64 bytes);
