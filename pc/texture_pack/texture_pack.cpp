@@ -325,7 +325,7 @@ void scan_zips() {
     if (!d) return;
     while (const dirent* de = readdir(d)) {
         if (s.source_count >= PC_TEXTURE_PACK_MAX_SOURCES) break;
-        if (de->d_name[0] == '.' || !ends_with_zip(de->d_name)) continue;
+        if (!ends_with_zip(de->d_name)) continue;
         PCTexturePackSource& src = s.sources[s.source_count];
         src = PCTexturePackSource{};
         std::snprintf(src.path, sizeof src.path, "%s/%s", kFolder, de->d_name);
