@@ -4,6 +4,7 @@
 // walking the zip's central directory alone; XXH64 beside memcpy.
 #include <benchmark/benchmark.h>
 
+#include "pc_gfx.h"
 #include "pc_gx_texture.h"
 #include "pc_main.h"
 #include "pc_settings.h"

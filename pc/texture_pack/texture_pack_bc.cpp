@@ -69,11 +69,15 @@ u16 le16(const u8* p) { return (u16)(p[0] | p[1] << 8); }
 
 // Bits of a 128-bit block, least significant first.
 struct BitReader {
-    const u8* data;
+    unsigned __int128 bits;
     u32 pos;
+    explicit BitReader(const u8* block, u32 start) : bits(0), pos(start) {
+        for (s32 i = 15; i >= 0; i--) bits = bits << 8 | block[i];
+    }
     u32 take(u32 n) {
-        u32 v = 0;
-        for (u32 i = 0; i < n; i++, pos++) v |= (u32)((data[pos >> 3] >> (pos & 7)) & 1) << i;
+        if (n == 0) return 0;
+        const u32 v = (u32)(bits >> pos) & ((1u << n) - 1);
+        pos += n;
         return v;
     }
 };
@@ -143,7 +147,7 @@ void pc_tp_decode_bc7(const u8* block, u8* out) {
         return;
     }
     const Bc7Mode& m = kModes[mode];
-    BitReader br{block, (u32)mode + 1};
+    BitReader br(block, (u32)mode + 1);
     const u32 partition = br.take(m.partition_bits);
     const u32 rotation = br.take(m.rotation_bits);
     const u32 selector = br.take(m.selector_bits);

@@ -63,9 +63,8 @@ GLuint shader(GLenum type, const char* text) {
     return s;
 }
 
-void GLAD_API_PTR fake_binary(GLuint program, GLenum format, const void* binary, GLsizei length) {
-    ++s_given;
-    if (format != kFormat || length != (GLsizei)kBinaryBytes || std::memcmp(binary, "FAKE", 4) != 0) return;
+// Links a small program into an empty program object.
+void link_small(GLuint program) {
     GLuint vs = shader(GL_VERTEX_SHADER, "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n");
     GLuint fs = shader(GL_FRAGMENT_SHADER, "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n");
     glAttachShader(program, vs);
@@ -73,6 +72,12 @@ void GLAD_API_PTR fake_binary(GLuint program, GLenum format, const void* binary,
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
+}
+
+void GLAD_API_PTR fake_binary(GLuint program, GLenum format, const void* binary, GLsizei length) {
+    ++s_given;
+    if (format != kFormat || length != (GLsizei)kBinaryBytes || std::memcmp(binary, "FAKE", 4) != 0) return;
+    link_small(program);
 }
 
 PCGXConfig config(s32 n) {
@@ -316,6 +321,45 @@ TEST_F(GXProgramCache, FailedWriteRemovesItsPartialRecordAndStopsStoring) {
     EXPECT_EQ(file_size(), (long)(8 + kRecord));
     fresh_table();
     EXPECT_EQ(pc_gx_cache_load(), 1);
+}
+
+// Where the driver keeps program binaries (llvmpipe does), the same file
+// round trip with its real calls.
+TEST_F(GXProgramCache, RealDriverBinariesRoundTrip) {
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats < 1 || !s_real_binary || !s_real_get_binary) GTEST_SKIP() << "the driver keeps no program binaries";
+    struct Real {
+        Real() {
+            glad_glGetProgramiv = s_real_getiv;
+            glad_glGetProgramBinary = s_real_get_binary;
+            glad_glProgramBinary = s_real_binary;
+        }
+        ~Real() {
+            glad_glGetProgramiv = fake_getiv;
+            glad_glGetProgramBinary = fake_get_binary;
+            glad_glProgramBinary = fake_binary;
+        }
+    } real;
+    EXPECT_EQ(pc_gx_cache_load(), 0);
+    const PCGXConfig cfg = config(9);
+    const u32 hash = pc_gx_config_hash(&cfg);
+    PCGXProgramSlot* slot = pc_gx_program_slot(pc_gx_program_probe(&cfg, hash));
+    ASSERT_NE(slot, nullptr);
+    slot->cfg = cfg;
+    slot->hash = hash;
+    slot->prog = PCGXProgram{};
+    slot->prog.program = glCreateProgram();
+    link_small(slot->prog.program);
+    slot->state = PC_GX_SLOT_READY;
+    pc_gx_cache_store(slot);
+    pc_gx_cache_close();
+    EXPECT_GT(file_size(), (long)(8 + 8 + sizeof(PCGXConfig)));
+
+    fresh_table();
+    EXPECT_EQ(pc_gx_cache_load(), 1);
+    EXPECT_EQ(state_of(9), PC_GX_SLOT_READY);
+    pc_gx_cache_close();
 }
 
 }  // namespace
