@@ -2,6 +2,8 @@
 #pragma once
 #include "pc_types.h"
 
+#include <cstddef>
+
 extern s32 g_pc_ko_mode;
 
 void pc_update_init(void);
@@ -13,3 +15,7 @@ void pc_ko_osk_pad(u16* buttons, s8* stick_x, s8* stick_y);
 void pc_autosave_quit(void);
 void pc_autosave_request_save(void);
 void pc_autosave_scene_end(void);
+
+// True only when `in` is a valid raw DEFLATE stream (no zlib or gzip
+// wrapper) whose final block ends exactly when out_length bytes were made.
+bool ko_inflate(const void* in, size_t in_length, void* out, size_t out_length);

@@ -5,6 +5,7 @@
 #include "pc_port_services.h"
 
 #include <cstdio>
+#include <zlib.h>
 
 s32 g_pc_ko_mode = 0;
 
@@ -24,6 +25,7 @@ void pc_input_script_set_fast(s32 on) { s_script_fast = on; }
 s32 pc_input_script_frame(u32) { return 1; }
 s32 pc_input_script_draws_next(void) { return 0; }
 __attribute__((weak)) void pc_input_script_apply(u16*, s8*, s8*) {}
+s32 pc_input_script_active(void) { return 0; }
 
 void pc_update_init(void) {}
 void pc_update_frame(void) {}
@@ -36,3 +38,19 @@ void pc_autosave_request_save(void) {}
 void pc_autosave_scene_end(void) {}
 
 s32 g_pc_skip_draw = 0;
+
+// Raw DEFLATE over zlib (negative window bits: no zlib or gzip wrapper).
+// True only when the final block ends exactly at out_length bytes.
+bool ko_inflate(const void* in, size_t in_length, void* out, size_t out_length) {
+    if (!in || !out || in_length > 0xFFFFFFFFu || out_length > 0xFFFFFFFFu) return false;
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK) return false;
+    z.next_in = static_cast<Bytef*>(const_cast<void*>(in));
+    z.avail_in = static_cast<uInt>(in_length);
+    z.next_out = static_cast<Bytef*>(out);
+    z.avail_out = static_cast<uInt>(out_length);
+    const int rc = inflate(&z, Z_FINISH);
+    const bool ok = rc == Z_STREAM_END && z.total_out == out_length;
+    inflateEnd(&z);
+    return ok;
+}

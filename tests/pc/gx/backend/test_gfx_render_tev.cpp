@@ -7,6 +7,7 @@
 #include "pc_gx_state.h"
 #include "pc_main.h"
 #include "pc_settings.h"
+#include "pi_test.h"
 
 #include <SDL.h>
 #include <glad/gl.h>
@@ -147,6 +148,7 @@ GLuint s_fbo = 0, s_rb = 0, s_vao = 0, s_vbo = 0;
 GLuint s_tex[TEXTURES + 1] = {};  // the last one for indirect tests
 bool s_ready = false;
 std::string s_why;
+pi_test::ScratchDir* s_dir = nullptr;
 
 bool open_gl() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -343,6 +345,8 @@ protected:
             return;
         }
         if (!open_gl()) return;
+        // The programs' cache file goes to a folder of the suite's own.
+        s_dir = new pi_test::ScratchDir();
         g_pc_settings.specialized_shaders = 1;
         pc_gx_tev_init();
         s_ready = true;
@@ -350,6 +354,8 @@ protected:
     static void TearDownTestSuite() {
         if (s_ready) pc_gx_tev_shutdown();
         s_ready = false;
+        delete s_dir;
+        s_dir = nullptr;
         if (s_context) SDL_GL_DeleteContext(s_context);
         if (s_window) SDL_DestroyWindow(s_window);
         s_context = nullptr;
@@ -836,8 +842,9 @@ TEST_F(GXRenderTev, FullTableLeavesNewConfigurationsToTheUberProgram) {
     EXPECT_EQ(0, std::memcmp(&g_gx.config, &early, sizeof early));
     EXPECT_NE(g_gx.current_program, uber);
 
-    // A fresh start forgets the count.
+    // A fresh start forgets the count (with no cache file to fill slots).
     pc_gx_tev_shutdown();
+    std::remove("shader_cache/opengl.bin");
     ::testing::internal::CaptureStdout();
     pc_gx_tev_init();
     ::testing::internal::GetCapturedStdout();

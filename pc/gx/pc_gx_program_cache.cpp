@@ -1,0 +1,201 @@
+// The program cache file "shader_cache/opengl.bin": every specialised GX
+// program that links is kept as the driver's program binary, and the next
+// start hands them all back, so a returning player meets no compile.
+//
+// Layout (little-endian u32 throughout, no padding): "GXC1", the key, then
+// records of format, length, the configuration words and length binary
+// bytes. The key ties the file to one driver and one version of the shader
+// sources; any change starts a new file.
+#include "pc_gx_shader_internal.h"
+#include "pc_shader_sources.h"
+
+#include <glad/gl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr u32 kMagic = 0x31435847;  // "GXC1"
+constexpr u32 kLayoutVersion = 1;
+constexpr u32 kMaxBinary = 16u * 1024u * 1024u;
+constexpr long kHeaderBytes = 8;
+constexpr size_t kConfigBytes = sizeof(PCGXConfig);
+constexpr size_t kRecordHead = 8;
+constexpr const char* kDir = "shader_cache";
+constexpr const char* kPath = "shader_cache/opengl.bin";
+
+FILE* s_file = nullptr;
+long s_end = 0;  // where the next record goes: the end of the last whole record
+
+u32 fnv_bytes(u32 h, const void* data, size_t n) {
+    const u8* p = static_cast<const u8*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
+// A string with its terminating zero; a string the driver does not give is
+// left out.
+u32 fnv_string(u32 h, const char* s) { return s ? fnv_bytes(h, s, std::strlen(s) + 1) : h; }
+
+void put_u32(u8* p, u32 v) {
+    p[0] = (u8)v;
+    p[1] = (u8)(v >> 8);
+    p[2] = (u8)(v >> 16);
+    p[3] = (u8)(v >> 24);
+}
+
+u32 get_u32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
+
+u32 cache_key() {
+    u8 head[8];
+    put_u32(head, kLayoutVersion);
+    put_u32(head + 4, PC_GX_CONFIG_WORDS);
+    u32 h = fnv_bytes(0x811C9DC5u, head, sizeof head);
+    h = fnv_string(h, reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
+    h = fnv_string(h, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    h = fnv_string(h, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    h = fnv_string(h, pc_shader_gx_vert);
+    h = fnv_string(h, pc_shader_gx_frag);
+    return h;
+}
+
+// Gives one record's binary to the driver; fills the slot when it links.
+bool adopt(const PCGXConfig& cfg, u32 format, const u8* binary, u32 length) {
+    const u32 hash = pc_gx_config_hash(&cfg);
+    const s32 index = pc_gx_program_probe(&cfg, hash);
+    if (index < 0) return false;
+    PCGXProgramSlot* slot = pc_gx_program_slot(index);
+    if (!slot || slot->state != PC_GX_SLOT_EMPTY) return false;  // an earlier record filled it
+    if (pc_gx_program_filled() >= PC_GX_PROGRAM_MAX_FILLED) return false;
+
+    PCGXProgram prog{};
+    prog.program = glCreateProgram();
+    if (!prog.program) return false;
+    glProgramBinary(prog.program, format, binary, (GLsizei)length);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(prog.program, GL_LINK_STATUS, &linked);
+    // A binary the driver refuses is compiled from source again when a draw
+    // needs it; only a linked one is finished (which reports failures).
+    if (linked != GL_TRUE || !pc_gx_program_finish("cached", &prog)) {
+        glDeleteProgram(prog.program);
+        return false;
+    }
+    slot->cfg = cfg;
+    slot->hash = hash;
+    slot->prog = prog;
+    slot->state = PC_GX_SLOT_READY;
+    pc_gx_program_count_filled();
+    return true;
+}
+
+}  // namespace
+
+s32 pc_gx_cache_load(void) {
+    pc_gx_cache_close();
+    if (!glProgramBinary || !glGetProgramBinary) return 0;
+    const u32 key = cache_key();
+
+    s32 loaded = 0;
+    bool valid = false;
+    bool cut = false;  // a short or damaged record ends the readable part
+    long end = kHeaderBytes;
+    if (FILE* f = std::fopen(kPath, "rb")) {
+        u8 head[kHeaderBytes];
+        valid = std::fread(head, 1, sizeof head, f) == sizeof head && get_u32(head) == kMagic &&
+                get_u32(head + 4) == key;
+        while (valid) {
+            u8 rec[kRecordHead];
+            PCGXConfig cfg;
+            const size_t got = std::fread(rec, 1, sizeof rec, f);
+            if (got == 0 && std::feof(f)) break;  // the file ends after a whole record
+            if (got != sizeof rec || std::fread(&cfg, 1, kConfigBytes, f) != kConfigBytes) {
+                cut = true;
+                break;
+            }
+            const u32 format = get_u32(rec);
+            const u32 length = get_u32(rec + 4);
+            if (length == 0 || length > kMaxBinary) {
+                cut = true;
+                break;
+            }
+            u8* binary = static_cast<u8*>(std::malloc(length));
+            if (!binary) break;  // the record itself is whole: keep it
+            if (std::fread(binary, 1, length, f) != length) {
+                std::free(binary);
+                cut = true;
+                break;
+            }
+            end += (long)(kRecordHead + kConfigBytes + length);
+            if (adopt(cfg, format, binary, length)) ++loaded;
+            std::free(binary);
+        }
+        std::fclose(f);
+    }
+
+    mkdir(kDir, 0755);  // an existing folder is fine
+    if (valid) {
+        // Records after a torn one could never be read back: cut the file
+        // at the last whole record before anything is appended.
+        if (cut && truncate(kPath, end) != 0) {
+            valid = false;
+        }
+    }
+    if (valid) {
+        s_file = std::fopen(kPath, "ab");
+        s_end = end;
+    } else {
+        s_file = std::fopen(kPath, "wb");
+        if (s_file) {
+            u8 head[kHeaderBytes];
+            put_u32(head, kMagic);
+            put_u32(head + 4, key);
+            if (std::fwrite(head, 1, sizeof head, s_file) != sizeof head || std::fflush(s_file) != 0) {
+                std::fclose(s_file);
+                s_file = nullptr;
+                std::remove(kPath);
+            }
+            s_end = kHeaderBytes;
+        }
+    }
+    return loaded;
+}
+
+void pc_gx_cache_store(const PCGXProgramSlot* slot) {
+    if (!s_file || !slot || !slot->prog.program) return;
+    GLint length = 0;
+    glGetProgramiv(slot->prog.program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length < 1 || (u32)length > kMaxBinary) return;
+    u8* binary = static_cast<u8*>(std::malloc((size_t)length));
+    if (!binary) return;
+    GLsizei got = 0;
+    GLenum format = 0;
+    glGetProgramBinary(slot->prog.program, length, &got, &format, binary);
+    if (got > 0 && got <= length) {
+        u8 rec[kRecordHead];
+        put_u32(rec, format);
+        put_u32(rec + 4, (u32)got);
+        const bool ok = std::fwrite(rec, 1, sizeof rec, s_file) == sizeof rec &&
+                        std::fwrite(&slot->cfg, 1, kConfigBytes, s_file) == kConfigBytes &&
+                        std::fwrite(binary, 1, (size_t)got, s_file) == (size_t)got && std::fflush(s_file) == 0;
+        if (ok) {
+            s_end += (long)(kRecordHead + kConfigBytes + (size_t)got);
+        } else {
+            // A torn record would hide every later one: take it off again
+            // and store nothing more this run.
+            std::fclose(s_file);
+            s_file = nullptr;
+            truncate(kPath, s_end);
+        }
+    }
+    std::free(binary);
+}
+
+void pc_gx_cache_close(void) {
+    if (s_file) std::fclose(s_file);
+    s_file = nullptr;
+    s_end = 0;
+}

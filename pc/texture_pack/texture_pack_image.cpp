@@ -1,0 +1,156 @@
+// One replacement image from its file bytes: DDS (top level only) or PNG,
+// decoded to RGBA8 where the GPU cannot take the blocks or the half-size
+// setting asks for it. Every size is checked against the file in 64 bits
+// before anything is read, as pack files come from anywhere.
+#include "pc_gfx_backend.h"
+#include "texture_pack_internal.h"
+
+#include <cstdlib>
+#include <cstring>
+
+unsigned char* pc_tp_png_decode(const unsigned char* data, int size, int* width, int* height);
+void pc_tp_png_free(unsigned char* pixels);
+
+namespace {
+
+constexpr u32 kDdsMagic = 0x20534444;  // "DDS "
+constexpr u32 kFourCcFlag = 4;
+constexpr u32 kDX10 = 0x30315844;      // "DX10"
+constexpr u32 kDXT1 = 0x31545844;
+constexpr u32 kDXT5 = 0x35545844;
+
+u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
+u32 be32(const u8* p) { return (u32)p[0] << 24 | (u32)p[1] << 16 | (u32)p[2] << 8 | (u32)p[3]; }
+
+// Copies width x height RGBA8 texels, swapping red and blue when asked.
+bool copy_rgba(const u8* src, u64 avail, s32 w, s32 h, bool swap, PCTpImage* out) {
+    const u64 bytes = (u64)w * (u64)h * 4;
+    if (bytes > avail) return false;
+    u8* data = static_cast<u8*>(std::malloc((size_t)bytes));
+    if (!data) return false;
+    std::memcpy(data, src, (size_t)bytes);
+    if (swap)
+        for (u64 i = 0; i < bytes; i += 4) {
+            const u8 t = data[i];
+            data[i] = data[i + 2];
+            data[i + 2] = t;
+        }
+    *out = PCTpImage{w, h, PC_GFX_TEXFMT_RGBA8, (s32)bytes, data};
+    return true;
+}
+
+bool load_png(const u8* file, u64 size, PCTpImage* out) {
+    // The header's sides first: nothing larger than a DDS may be is decoded.
+    static const u8 kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 24 || size > (u64)PC_TP_MAX_FILE || std::memcmp(file, kSig, 8) != 0 ||
+        std::memcmp(file + 12, "IHDR", 4) != 0)
+        return false;
+    const u32 hw = be32(file + 16), hh = be32(file + 20);
+    if (hw < 1 || hw > PC_TP_MAX_DDS_SIDE || hh < 1 || hh > PC_TP_MAX_DDS_SIDE) return false;
+    int w = 0, h = 0;
+    unsigned char* px = pc_tp_png_decode(file, (int)size, &w, &h);
+    if (!px) return false;
+    bool ok = w >= 1 && h >= 1;
+    if (ok) ok = copy_rgba(px, (u64)w * (u64)h * 4, w, h, false, out);
+    pc_tp_png_free(px);
+    return ok;
+}
+
+bool decode_to_rgba(const u8* blocks, s32 format, s32 w, s32 h, PCTpImage* out) {
+    const u64 bytes = (u64)w * (u64)h * 4;
+    u8* data = static_cast<u8*>(std::malloc((size_t)bytes));
+    if (!data) return false;
+    pc_tp_decode_blocks(blocks, format, w, h, data);
+    *out = PCTpImage{w, h, PC_GFX_TEXFMT_RGBA8, (s32)bytes, data};
+    return true;
+}
+
+// Returns 1 with the image, 0 on failure; *decoded says it is RGBA8 now
+// (and may be halved).
+bool load_dds(const u8* file, u64 size, const PCTpLoadOptions& opt, PCTpImage* out) {
+    if (size < 128 || le32(file) != kDdsMagic) return false;
+    const u32 uh = le32(file + 12), uw = le32(file + 16);
+    if (uw < 1 || uw > PC_TP_MAX_DDS_SIDE || uh < 1 || uh > PC_TP_MAX_DDS_SIDE) return false;
+    const s32 w = (s32)uw, h = (s32)uh;
+    const u32 flags = le32(file + 80), fourcc = le32(file + 84);
+    const u32 bit_count = le32(file + 88), red_mask = le32(file + 92);
+
+    if (!(flags & kFourCcFlag)) {
+        if (bit_count != 32) return false;
+        return copy_rgba(file + 128, size - 128, w, h, red_mask == 0x00FF0000u, out);
+    }
+
+    s32 format;
+    u64 data_at = 128;
+    if (fourcc == kDX10) {
+        if (size < 148) return false;
+        data_at = 148;
+        switch (le32(file + 128)) {
+        case 28:
+        case 29: return copy_rgba(file + 148, size - 148, w, h, false, out);
+        case 87:
+        case 91: return copy_rgba(file + 148, size - 148, w, h, true, out);
+        case 71:
+        case 72: format = PC_GFX_TEXFMT_BC1; break;
+        case 77:
+        case 78: format = PC_GFX_TEXFMT_BC3; break;
+        case 98:
+        case 99: format = PC_GFX_TEXFMT_BC7; break;
+        default: return false;
+        }
+    } else if (fourcc == kDXT1) {
+        format = PC_GFX_TEXFMT_BC1;
+    } else if (fourcc == kDXT5) {
+        format = PC_GFX_TEXFMT_BC3;
+    } else {
+        return false;
+    }
+
+    const u64 blocks = (u64)((w + 3) / 4) * (u64)((h + 3) / 4);
+    const u64 bytes = blocks * (format == PC_GFX_TEXFMT_BC1 ? 8u : 16u);
+    if (bytes > size - data_at) return false;  // every block must be in the file
+    const u8* data = file + data_at;
+    const bool native = format == PC_GFX_TEXFMT_BC7 ? opt.has_bc7 != 0 : opt.has_s3tc != 0;
+    if (!native || opt.half) return decode_to_rgba(data, format, w, h, out);
+
+    u8* copy = static_cast<u8*>(std::malloc((size_t)bytes));
+    if (!copy) return false;
+    std::memcpy(copy, data, (size_t)bytes);
+    *out = PCTpImage{w, h, format, (s32)bytes, copy};
+    return true;
+}
+
+}  // namespace
+
+void pc_tp_image_free(PCTpImage* img) {
+    if (!img) return;
+    std::free(img->data);
+    *img = PCTpImage{};
+}
+
+void pc_tp_image_halve(PCTpImage* img) {
+    if (!img || !img->data || img->format != PC_GFX_TEXFMT_RGBA8 || img->width < 2 || img->height < 2) return;
+    const s32 w = img->width / 2, h = img->height / 2, sw = img->width;
+    const u8* s = img->data;
+    u8* d = img->data;  // each new texel lies at or before the texels it reads
+    for (s32 y = 0; y < h; y++)
+        for (s32 x = 0; x < w; x++)
+            for (s32 c = 0; c < 4; c++) {
+                const size_t r0 = ((size_t)(2 * y) * (size_t)sw + (size_t)(2 * x)) * 4 + (size_t)c;
+                const size_t r1 = r0 + (size_t)sw * 4;
+                const u32 sum = (u32)s[r0] + s[r0 + 4] + s[r1] + s[r1 + 4];
+                d[((size_t)y * (size_t)w + (size_t)x) * 4 + (size_t)c] = (u8)((sum + 2) >> 2);
+            }
+    img->width = w;
+    img->height = h;
+    img->size = w * h * 4;
+}
+
+s32 pc_tp_image_from_file(const u8* file, u64 size, s32 png, const PCTpLoadOptions& opt, PCTpImage* out) {
+    *out = PCTpImage{};
+    if (!file) return 0;
+    const bool ok = png ? load_png(file, size, out) : load_dds(file, size, opt, out);
+    if (!ok) return 0;
+    if (opt.half && out->format == PC_GFX_TEXFMT_RGBA8) pc_tp_image_halve(out);
+    return 1;
+}

@@ -1,0 +1,338 @@
+// The texture packs' file side against outside oracles: block decoding
+// against Pillow on random blocks, DDS and PNG parsing, the name grammar,
+// and the zip reader on zips that Python's zipfile wrote and on ones whose
+// fields lie.
+#include "pc_gfx_backend.h"
+#include "pi_test.h"
+#include "texture_pack_internal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string s_fixtures;  // folder of the generated files, kept for the program's life
+
+const std::string& fixtures() {
+    if (s_fixtures.empty()) {
+        char tmpl[] = "/tmp/pi_texpack_XXXXXX";
+        if (mkdtemp(tmpl)) s_fixtures = tmpl;
+        for (const char* mode : {"blocks", "hostile"})
+            if (pi_test::run_tool("make_texture_pack.py", {mode, s_fixtures + "/" + mode}) != 0)
+                ADD_FAILURE() << "make_texture_pack.py " << mode << " failed";
+    }
+    return s_fixtures;
+}
+
+struct FixtureCleanup {
+    ~FixtureCleanup() {
+        if (!s_fixtures.empty()) std::system(("rm -rf " + s_fixtures).c_str());
+    }
+} s_cleanup;
+
+using Bytes = std::vector<u8>;
+
+Bytes fixture(const std::string& rel) { return pi_test::read_file(fixtures() + "/" + rel); }
+
+struct Loaded {
+    s32 ok;
+    PCTpImage img;
+    ~Loaded() { pc_tp_image_free(&img); }
+};
+
+std::unique_ptr<Loaded> load(const Bytes& file, s32 png, PCTpLoadOptions opt = {0, 0, 0}) {
+    auto l = std::make_unique<Loaded>();
+    l->ok = pc_tp_image_from_file(file.data(), file.size(), png, opt, &l->img);
+    return l;
+}
+
+// --- Blocks ---------------------------------------------------------------------
+
+TEST(TexturePackBlocks, DecodingMatchesPillow) {
+    struct Case {
+        const char* name;
+        s32 colour_slack;  // BC1 colours round differently from Pillow
+        s32 alpha_slack;
+    } cases[] = {{"bc7", 0, 0}, {"bc3", 1, 0}, {"bc1", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes dds = fixture(std::string("blocks/") + c.name + ".dds");
+        const Bytes want = fixture(std::string("blocks/") + c.name + ".rgba");
+        auto l = load(dds, 0);
+        ASSERT_EQ(l->ok, 1);
+        ASSERT_EQ(l->img.format, PC_GFX_TEXFMT_RGBA8);
+        ASSERT_EQ((size_t)l->img.size, want.size());
+        s32 worst[2] = {0, 0};
+        size_t first_bad = want.size();
+        for (size_t i = 0; i < want.size(); i++) {
+            const s32 d = std::abs((s32)l->img.data[i] - (s32)want[i]);
+            const s32 ch = i % 4 == 3;
+            worst[ch] = std::max(worst[ch], d);
+            if (d > (ch ? c.alpha_slack : c.colour_slack) && first_bad == want.size()) first_bad = i;
+        }
+        EXPECT_LE(worst[0], c.colour_slack);
+        EXPECT_LE(worst[1], c.alpha_slack);
+        EXPECT_EQ(first_bad, want.size()) << "first texel off: " << first_bad / 4;
+    }
+}
+
+TEST(TexturePackBlocks, EdgeCases) {
+    u8 out[64];
+    u8 bc7[16] = {};
+    std::memset(out, 0xCC, sizeof out);
+    bc7[5] = 0xFF;  // no mode bit in the first byte: the rest does not matter
+    pc_tp_decode_bc7(bc7, out);
+    EXPECT_EQ(pi_test::hex(out, 64), std::string(128, '0'));
+
+    // Equal colours take the three-colour mode: index 3 is transparent black.
+    const u8 bc1[8] = {0x1F, 0xF8, 0x1F, 0xF8, 0xE4, 0, 0, 0};  // indices 0,1,2,3 then 0s
+    pc_tp_decode_bc1(bc1, out, 0);
+    EXPECT_EQ(pi_test::hex(out, 16), "ff00ffffff00ffffff00ffff00000000");
+    EXPECT_EQ(pi_test::hex(out + 16, 4), "ff00ffff");
+    // In a BC3 block the same colours keep four colours, alpha from its block.
+    u8 bc3[16] = {0x80, 0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};  // every alpha index 7
+    std::memcpy(bc3 + 8, bc1, 8);
+    pc_tp_decode_bc3(bc3, out);
+    EXPECT_EQ(pi_test::hex(out + 12, 4), "ff00ff20") << "index 3 keeps its colour; alpha (a0 + 6 a1) / 7";
+}
+
+// --- DDS and PNG ------------------------------------------------------------------
+
+Bytes dds(u32 w, u32 h, const char* fourcc, u32 bits = 0, u32 red_mask = 0, s32 dxgi = -1) {
+    Bytes b(128, 0);
+    auto put = [&](size_t at, u32 v) { std::memcpy(&b[at], &v, 4); };
+    std::memcpy(b.data(), "DDS ", 4);
+    put(4, 124);
+    put(12, h);
+    put(16, w);
+    put(76, 32);
+    if (fourcc) {
+        put(80, 4);
+        std::memcpy(&b[84], fourcc, 4);
+    } else {
+        put(80, 0x41);
+        put(88, bits);
+        put(92, red_mask);
+    }
+    if (dxgi >= 0) {
+        b.resize(148, 0);
+        put(128, (u32)dxgi);
+    }
+    return b;
+}
+
+Bytes with_data(Bytes head, size_t n, u8 seed = 1) {
+    for (size_t i = 0; i < n; i++) head.push_back((u8)(seed + i * 37));
+    return head;
+}
+
+Bytes cut(Bytes b, size_t n) {
+    b.resize(n);
+    return b;
+}
+
+TEST(TexturePackImages, DdsFormats) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        PCTpLoadOptions opt;
+        s32 ok, w, h, format, size;
+    } cases[] = {
+        {"DXT1 decoded without S3TC", with_data(dds(130, 66, "DXT1"), 33 * 17 * 8), {0, 0, 0}, 1, 130, 66, 0, 130 * 66 * 4},
+        {"DXT1 halved", with_data(dds(130, 66, "DXT1"), 33 * 17 * 8), {0, 0, 1}, 1, 65, 33, 0, 65 * 33 * 4},
+        {"DXT1 kept with S3TC", with_data(dds(130, 66, "DXT1"), 33 * 17 * 8), {0, 1, 0}, 1, 130, 66, 2, 33 * 17 * 8},
+        {"DXT1 with S3TC at half size", with_data(dds(8, 8, "DXT1"), 4 * 8), {0, 1, 1}, 1, 4, 4, 0, 64},
+        {"DXT5 kept", with_data(dds(8, 4, "DXT5"), 2 * 16), {0, 1, 0}, 1, 8, 4, 3, 32},
+        {"DX10 BC1", with_data(dds(4, 4, "DX10", 0, 0, 71), 8), {0, 1, 0}, 1, 4, 4, 2, 8},
+        {"DX10 BC3 sRGB", with_data(dds(4, 4, "DX10", 0, 0, 78), 16), {0, 1, 0}, 1, 4, 4, 3, 16},
+        {"DX10 BC7 kept", with_data(dds(4, 4, "DX10", 0, 0, 98), 16), {1, 0, 0}, 1, 4, 4, 4, 16},
+        {"DX10 BC7 decoded", with_data(dds(4, 4, "DX10", 0, 0, 99), 16), {0, 1, 0}, 1, 4, 4, 0, 64},
+        {"DX10 RGBA", with_data(dds(2, 2, "DX10", 0, 0, 28), 16), {0, 0, 0}, 1, 2, 2, 0, 16},
+        {"DX10 BGRA", with_data(dds(2, 2, "DX10", 0, 0, 87), 16), {0, 0, 0}, 1, 2, 2, 0, 16},
+        {"32-bit", with_data(dds(2, 2, nullptr, 32, 0x000000FF), 16), {0, 0, 0}, 1, 2, 2, 0, 16},
+        {"32-bit halved", with_data(dds(2, 2, nullptr, 32, 0x000000FF), 16), {0, 0, 1}, 1, 1, 1, 0, 4},
+        // Failures: every block and byte must be in the file.
+        {"DXT1 one byte short", with_data(dds(130, 66, "DXT1"), 33 * 17 * 8 - 1), {0, 1, 0}, 0, 0, 0, 0, 0},
+        {"BC7 short, native", with_data(dds(8, 8, "DX10", 0, 0, 98), 63), {1, 0, 0}, 0, 0, 0, 0, 0},
+        {"RGBA short", with_data(dds(2, 2, "DX10", 0, 0, 28), 15), {0, 0, 0}, 0, 0, 0, 0, 0},
+        {"32-bit short", with_data(dds(2, 2, nullptr, 32), 15), {0, 0, 0}, 0, 0, 0, 0, 0},
+        {"24-bit", with_data(dds(2, 2, nullptr, 24), 16), {0, 0, 0}, 0, 0, 0, 0, 0},
+        {"other FourCC", with_data(dds(4, 4, "DXT3"), 16), {0, 0, 0}, 0, 0, 0, 0, 0},
+        {"other DXGI format", with_data(dds(4, 4, "DX10", 0, 0, 95), 16), {0, 0, 0}, 0, 0, 0, 0, 0},
+        {"DX10 header cut", dds(4, 4, "DX10"), {0, 0, 0}, 0, 0, 0, 0, 0},
+        {"width 0", with_data(dds(0, 4, "DXT1"), 8), {0, 0, 0}, 0, 0, 0, 0, 0},
+        {"width 8193", with_data(dds(8193, 4, "DXT1"), 2049 * 8), {0, 0, 0}, 0, 0, 0, 0, 0},
+        {"no magic", Bytes(200, 0), {0, 0, 0}, 0, 0, 0, 0, 0},
+        {"shorter than a header", cut(dds(4, 4, "DXT1"), 127), {0, 0, 0}, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto l = load(c.file, 0, c.opt);
+        ASSERT_EQ(l->ok, c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(l->img.width, c.w);
+        EXPECT_EQ(l->img.height, c.h);
+        EXPECT_EQ(l->img.format, c.format);
+        EXPECT_EQ(l->img.size, c.size);
+    }
+}
+
+TEST(TexturePackImages, ChannelOrderAndHalving) {
+    const u8 texels[16] = {10, 20, 30, 40, 11, 21, 31, 41, 12, 22, 32, 42, 13, 23, 33, 43};
+    Bytes rgba = dds(2, 2, "DX10", 0, 0, 28), bgra = dds(2, 2, "DX10", 0, 0, 91);
+    Bytes plain = dds(2, 2, nullptr, 32, 0x000000FF), swapped = dds(2, 2, nullptr, 32, 0x00FF0000);
+    for (Bytes* b : {&rgba, &bgra, &plain, &swapped}) b->insert(b->end(), texels, texels + 16);
+    EXPECT_EQ(pi_test::hex(load(rgba, 0)->img.data, 4), "0a141e28");
+    EXPECT_EQ(pi_test::hex(load(bgra, 0)->img.data, 4), "1e140a28");
+    EXPECT_EQ(pi_test::hex(load(plain, 0)->img.data, 4), "0a141e28");
+    EXPECT_EQ(pi_test::hex(load(swapped, 0)->img.data, 4), "1e140a28");
+    // (10 + 11 + 12 + 13 + 2) >> 2 = 12, and so on.
+    EXPECT_EQ(pi_test::hex(load(rgba, 0, {0, 0, 1})->img.data, 4), "0c16202a");
+
+    // An odd last row and column are dropped.
+    PCTpImage img{3, 3, PC_GFX_TEXFMT_RGBA8, 36, static_cast<u8*>(std::malloc(36))};
+    for (s32 i = 0; i < 36; i++) img.data[i] = (u8)(i * 3);
+    pc_tp_image_halve(&img);
+    EXPECT_EQ(img.width, 1);
+    EXPECT_EQ(img.height, 1);
+    EXPECT_EQ(pi_test::hex(img.data, 4), "181b1e21");  // (0 + 12 + 36 + 48 + 2) >> 2 = 24, ...
+    pc_tp_image_free(&img);
+}
+
+TEST(TexturePackImages, Png) {
+    auto small = load(fixture("blocks/small.png"), 1);
+    ASSERT_EQ(small->ok, 1);
+    EXPECT_EQ(small->img.width, 3);
+    EXPECT_EQ(small->img.height, 2);
+    EXPECT_EQ(small->img.format, PC_GFX_TEXFMT_RGBA8);
+    EXPECT_EQ(pi_test::hex(small->img.data, 24), "0102030405060708090a0b0c0d0e0f101112131415161718");
+    auto grey = load(fixture("blocks/grey.png"), 1);
+    ASSERT_EQ(grey->ok, 1);
+    EXPECT_EQ(pi_test::hex(grey->img.data, 4), "64646432");
+    EXPECT_EQ(load(fixture("blocks/small.png"), 1, {0, 0, 1})->img.width, 1);
+    EXPECT_EQ(load(fixture("blocks/wide.png"), 1)->ok, 0) << "wider than 8,192";
+    Bytes cut = fixture("blocks/small.png");
+    cut.resize(cut.size() / 2);
+    EXPECT_EQ(load(cut, 1)->ok, 0);
+    EXPECT_EQ(load(Bytes(30, 0), 1)->ok, 0);
+}
+
+// --- Names ------------------------------------------------------------------------
+
+TEST(TexturePackNames, Grammar) {
+    struct Case {
+        const char* name;
+        s32 ok;
+        u64 tex, pal;
+        u32 format, w, h, any, png;
+    } cases[] = {
+        {"tex1_64x32_m_0123456789abcdef_14.dds", 1, 0x0123456789abcdefull, 0, 14, 64, 32, 0, 0},
+        {"tex1_64x32_0123456789ABCDEF_14.dds", 1, 0x0123456789abcdefull, 0, 14, 64, 32, 0, 0},
+        {"some/dir\\tex1_64x32_0123456789abcdef_$_9.png", 1, 0x0123456789abcdefull, 0, 9, 64, 32, 1, 0 + 1},
+        {"tex1_8x8_0123456789abcdef_fedcba9876543210_8.PNG", 1, 0x0123456789abcdefull, 0xfedcba9876543210ull, 8, 8, 8, 0, 1},
+        {"tex1_1024x1_0123456789abcdef_1.Dds", 1, 0x0123456789abcdefull, 0, 1, 1024, 1, 0, 0},
+        {"tex1_2048x16_0123456789abcdef_1.png", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"tex1_0x16_0123456789abcdef_1.png", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"tex1_16x16_0123456789abcdef_1.png.bak", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"tex1_16x16_0123456789abcdef_.png", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"tex1_16x16_0123456789abcdeg_1.png", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"tex1_16x16_0123456789abcdef_0123456789abcdeZ_8.png", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"tex1_16x16_0123456789abcdef_1.jpg", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"tex2_16x16_0123456789abcdef_1.png", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"tex1_16_0123456789abcdef_1.png", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"tex1_16x16_0123456789abcde_1.png", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"tex1_16x16_0123456789abcdef_99999999999_1.png", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"tex1_16x16_0123456789abcdef_1.png/", 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PCTexturePackName n{};
+        ASSERT_EQ(pc_tp_parse_name(c.name, &n), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(n.tex_hash, c.tex);
+        EXPECT_EQ(n.pal_hash, c.pal);
+        EXPECT_EQ(n.format, c.format);
+        EXPECT_EQ(n.width, c.w);
+        EXPECT_EQ(n.height, c.h);
+        EXPECT_EQ(n.any_palette, c.any);
+        EXPECT_EQ(n.png, c.png);
+    }
+}
+
+// --- Zips -------------------------------------------------------------------------
+
+struct Entry {
+    std::string name;
+    u32 local, comp, uncomp, method;
+};
+
+void collect(void* ctx, const char* name, u32 local, u32 comp, u32 uncomp, u32 method) {
+    static_cast<std::vector<Entry>*>(ctx)->push_back({name, local, comp, uncomp, method});
+}
+
+TEST(TexturePackZip, WalkAndReadEveryKind) {
+    struct Case {
+        const char* zip;
+        s32 walks;
+        bool reads;
+    } cases[] = {
+        {"good", 1, true},
+        {"longest_comment", 1, true},
+        {"zip64", 1, true},  // small sizes stand in the directory; the local extra is skipped
+        {"end_too_far", 0, false},
+        {"truncated", 0, false},
+        {"directory_past_end", 0, false},
+        {"size_lies", 1, false},
+        {"offset_past_end", 1, false},
+        {"four_gib", 1, false},
+        {"compressed_past_end", 1, false},
+        {"stored_sizes_differ", 1, false},
+        {"local_extra_past_end", 1, false},
+    };
+    const Bytes good_png_start = {0x89, 'P', 'N', 'G'};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zip);
+        const std::string path = fixtures() + "/hostile/" + c.zip + ".zip";
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::vector<Entry> entries;
+        EXPECT_EQ(pc_tp_zip_walk(f, collect, &entries), c.walks);
+        if (c.walks) {
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_EQ(entries[0].name, "tex1_8x4_0123456789abcdef_1.png");
+            const Entry& e = entries[0];
+            u8* data = pc_tp_zip_read(f, e.local, e.comp, e.uncomp, e.method);
+            EXPECT_EQ(data != nullptr, c.reads);
+            if (data) {
+                EXPECT_EQ(Bytes(data, data + 4), good_png_start);
+            }
+            std::free(data);
+        }
+        std::fclose(f);
+    }
+}
+
+TEST(TexturePackZip, InflateNeedsTheExactSize) {
+    const std::string path = fixtures() + "/hostile/good.zip";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<Entry> entries;
+    ASSERT_EQ(pc_tp_zip_walk(f, collect, &entries), 1);
+    const Entry& e = entries.at(0);
+    ASSERT_EQ(e.method, 8u);
+    u8* ok = pc_tp_zip_read(f, e.local, e.comp, e.uncomp, e.method);
+    EXPECT_NE(ok, nullptr);
+    std::free(ok);
+    EXPECT_EQ(pc_tp_zip_read(f, e.local, e.comp, e.uncomp - 1, e.method), nullptr) << "output overflow";
+    EXPECT_EQ(pc_tp_zip_read(f, e.local, e.comp, e.uncomp + 1, e.method), nullptr) << "short result";
+    EXPECT_EQ(pc_tp_zip_read(f, e.local, e.comp, e.uncomp, 12), nullptr) << "other methods";
+    EXPECT_EQ(pc_tp_zip_read(f, e.local + 1, e.comp, e.uncomp, e.method), nullptr) << "no local signature";
+    std::fclose(f);
+}
+
+}  // namespace
