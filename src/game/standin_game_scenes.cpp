@@ -154,10 +154,6 @@ STANDIN s32 fault_ReadPad(u32* trigger, u32* button) {
 
 STANDIN void dvderr_init(void) {}
 
-void mTM_time(void) {}
-
-u8 __gfxprint_default_flags = 0;
-
 // Logical stick from the physical one, truncating toward zero.
 STANDIN void pad_correct_stick(Pad_input* pad) {
     pad->released.stick_x = static_cast<s8>(pad->now.stick_x * 60 / 72);

@@ -16,6 +16,7 @@ STANDIN void mCD_save_data_aram_malloc(void) {}
 STANDIN s32 mLd_CheckStartFlag(void) { return standin_start_flag; }
 STANDIN void mLd_StartFlagOn(void) { standin_start_flag = 1; }
 STANDIN s32 mCD_GetThisLandSlotNo_code(s32*, s32*) { return -1; }
+STANDIN s32 mCD_castingoff_mura_chk(void) { return 0; }
 
 STANDIN void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check) {
     save_check->time_stamp = 0xFFFFFFFFu;
