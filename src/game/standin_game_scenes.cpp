@@ -96,13 +96,6 @@ void reload_data_init(Game* game) {
     game->cleanup = reload_data_cleanup;
 }
 
-void mCon_ct(Game*) {}
-void mCon_dt(Game*) {}
-void mVibctl_ct(void) {}
-void mVibctl_init(void) {}
-void mVibctl_cleanup(void) {}
-void mVibctl_reset(void) {}
-
 // The record exists from the start, so that code reading a register before
 // the game entry made it reads 0.
 static Debug_mode standin_debug_mode_record;
@@ -153,9 +146,3 @@ STANDIN s32 fault_ReadPad(u32* trigger, u32* button) {
 }
 
 STANDIN void dvderr_init(void) {}
-
-// Logical stick from the physical one, truncating toward zero.
-STANDIN void pad_correct_stick(Pad_input* pad) {
-    pad->released.stick_x = static_cast<s8>(pad->now.stick_x * 60 / 72);
-    pad->released.stick_y = static_cast<s8>(pad->now.stick_y * 60 / 72);
-}
