@@ -96,19 +96,6 @@ void reload_data_init(Game* game) {
     game->cleanup = reload_data_cleanup;
 }
 
-// The record exists from the start, so that code reading a register before
-// the game entry made it reads 0.
-static Debug_mode standin_debug_mode_record;
-Debug_mode* debug_mode = &standin_debug_mode_record;
-
-void new_Debug_mode(void) { std::memset(debug_mode, 0, sizeof(*debug_mode)); }
-void Debug_mode_input(void*) {}
-void Debug_mode_output(Graph*) {}
-
-s32 zurumode_flag = 0;
-void zurumode_init(void) { zurumode_flag = 0; }
-void zurumode_cleanup(void) { zurumode_flag = 0; }
-
 s32 dvderr_draw(void) { return 0; }
 
 static fault_client* standin_fault_head = nullptr;
