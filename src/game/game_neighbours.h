@@ -25,6 +25,10 @@ void mVibctl_init(void);
 void mVibctl_cleanup(void);
 void mVibctl_reset(void);
 
+// Display lists: starts the frame's lists with a clear colour.
+struct Graph;
+void DisplayList_initialize(Graph* graph, u8 red, u8 green, u8 blue, Game* game);
+
 // Game time, once per frame.
 void mTM_time(void);
 
