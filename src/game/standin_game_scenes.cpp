@@ -1,7 +1,6 @@
 // The parts of the game framework that are not built yet: the scenes other
-// than the running loop, the controller helpers and rumble, game time, the
-// debug registers, debug mode and the debug text printer, the disc-error
-// screen and the fault list. Scenes run one frame and name the state the real
+// than the running loop and the data reload, the disc-error screen and the
+// fault list. Scenes run one frame and name the state the real
 // scene goes to; play runs until the window closes. Weak where the real code
 // may arrive piece by piece.
 #include "game.h"
@@ -21,7 +20,6 @@ const u64 game_trademark_class_size = sizeof(Game);
 const u64 game_player_select_class_size = sizeof(Game);
 const u64 game_save_menu_class_size = sizeof(Game);
 const u64 game_prenmi_class_size = sizeof(Game);
-const u64 game_reload_data_class_size = sizeof(Game);
 
 static void standin_end(Game* game, GameStateFunc next, u64 size) {
     game_draw_last(game->graph);
@@ -89,12 +87,6 @@ void prenmi_init(Game* game) {
     game->cleanup = prenmi_cleanup;
 }
 
-static void reload_data_main(Game* game) { standin_end(game, play_init, game_play_class_size); }
-void reload_data_cleanup(Game*) {}
-void reload_data_init(Game* game) {
-    game->exec = reload_data_main;
-    game->cleanup = reload_data_cleanup;
-}
 
 s32 dvderr_draw(void) { return 0; }
 
