@@ -1,8 +1,7 @@
 // The message data's ARAM set-up as the game entry calls it, the message
 // window's text set-up list that the maker's logo calls and the debug text
-// hooks, until messages are
-// built: no message data, a list that only ends. Weak, so the message side's
-// own definitions replace them.
+// hooks, until messages are built: no message data, a list that only ends,
+// no debug text. Weak, so the message side's own definitions replace them.
 #include "m_debug.h"
 #include "boot_neighbours.h"
 #include "libvinery/dlemu/dlemu.h"
