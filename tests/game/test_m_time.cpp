@@ -1,11 +1,16 @@
 // Game time: frame runs of the frozen and live clock, hand angles, terms,
 // the turnip manager's day change and the renewal flags.
+#include "game.h"
 #include "game_neighbours.h"
+#include "graph.h"
+#include "m_debug.h"
 #include "lb_rtc.h"
 #include "m_common_data.h"
 #include "m_time.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 int kabu_calls = 0;
@@ -150,6 +155,45 @@ TEST_F(GameTime, LimitCheckAndDateRecords) {
     EXPECT_EQ(out.weekday, 5);
     EXPECT_EQ(out.hour, 0);
     EXPECT_EQ(mTM_rtcTime_default_code.weekday, lbRTC_Week(2003, 6, 13));
+}
+
+TEST_F(GameTime, DebugDateDisplayOpensANestedListFromTheLastOverlay) {
+    Game game{};
+    game.graph = &graph_class;
+    gamePT = &game;
+    graph_setup_double_buffer(&graph_class);
+    Game_time& t = common_data.time;
+    t.clock_live = 0;
+    t.clock_trouble = 1;
+    t.now_time = T(2003, 6, 13, 12);
+    mTM_time();
+    EXPECT_EQ(THA_GA_getHeadPtr(&graph_class.overlay_thaga), graph_class.overlay_start) << "off without debug mode";
+
+    zurumode_flag = 2;
+    game.pads[1].pressed.button = 0x8000;
+    mTM_time();
+    game.pads[1].pressed.button = 0;
+    zurumode_flag = 0;
+    EXPECT_EQ(t.time_disp, 1);
+    const Gfx* call = graph_class.overlay_start;
+    ASSERT_EQ(THA_GA_getHeadPtr(&graph_class.overlay_thaga), call + 1);
+    EXPECT_EQ(call->w0, 0xDE000000u);
+    const Gfx* nested = reinterpret_cast<const Gfx*>(call->w1);
+    const Gfx* reserved = graph_class.polygon_opaque_start;
+    EXPECT_EQ(nested, reserved + 1);
+    std::vector<u32> ops;
+    for (const Gfx* g = nested; (g->w0 >> 24) != 0xDF; g++) ops.push_back(static_cast<u32>(g->w0 >> 24));
+    ASSERT_EQ(ops.size(), 23u + 2u + 1u) << "set-up, colour and close: no glyph while formatting is empty";
+    EXPECT_EQ(ops[23], 0xE7u);
+    EXPECT_EQ(ops[24], 0xFAu);
+    EXPECT_EQ(reserved->w0, 0xDE010000u) << "buffer 3 branches over the nested list";
+    EXPECT_EQ(THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga), reinterpret_cast<const Gfx*>(reserved->w1));
+
+    // The display stays on in later frames without debug mode.
+    graph_setup_double_buffer(&graph_class);
+    mTM_time();
+    EXPECT_EQ(THA_GA_getHeadPtr(&graph_class.overlay_thaga), graph_class.overlay_start + 1);
+    gamePT = nullptr;
 }
 
 }  // namespace
