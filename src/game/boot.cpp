@@ -107,7 +107,7 @@ void reset_info_ReloadLink_module_IorO(void) {
     s_reload_room_end = 0;
 }
 
-void ReloadLink_module_IorO(void) {}
+void ReloadLink_module_IorO(s32) {}
 
 // ---------------------------------------------------------------- small services
 

@@ -66,7 +66,7 @@ u32 convert_partial_address(u32 address);
 void* Get_free_buff_p_for_moduleI_or_moduleO(void);
 void set_info_ReloadLink_module_IorO(void* start, void* end);
 void reset_info_ReloadLink_module_IorO(void);
-void ReloadLink_module_IorO(void);
+void ReloadLink_module_IorO(s32 kind);
 
 u32 HotResetIplMenu(void);
 void sys_romcheck(void);

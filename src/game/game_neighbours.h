@@ -25,13 +25,33 @@ void mVibctl_init(void);
 void mVibctl_cleanup(void);
 void mVibctl_reset(void);
 
+// Display lists: starts the frame's lists with a clear colour.
+struct Graph;
+void DisplayList_initialize(Graph* graph, u8 red, u8 green, u8 blue, Game* game);
+
 // Game time, once per frame.
 void mTM_time(void);
+
+// Town field model: the climate (0 or 1), whether field data exists and the
+// current field id (0 outdoors, bits 0xF000 for interiors).
+s32 mFI_GetClimate(void);
+s32 mFI_CheckFieldData(void);
+s32 mFI_GetFieldId(void);
+
+// Player records: the turnip-price manager, once per change of day.
+void Kabu_manager(void);
+
+// Events: the title demo being played (positive), 0 in a real game, -1
+// while untouched.
+s32 mEv_CheckTitleDemo(void);
+void mEv_SetTitleDemo(s32 number);
 
 // Debug text printers: bit 0x40 chooses high resolution for new printers.
 extern u8 __gfxprint_default_flags;
 
 // Save data and memory cards.
+// 1 when the town's save is marked as cast off by its players.
+s32 mCD_castingoff_mura_chk(void);
 void mCD_save_data_aram_malloc(void);
 s32 mLd_CheckStartFlag(void);
 void mLd_StartFlagOn(void);

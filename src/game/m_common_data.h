@@ -4,6 +4,8 @@
 // fixed-size prefix so saving never captures run-time state.
 #pragma once
 #include "pc_types.h"
+#include "lb_rtc.h"
+#include "m_time.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -25,9 +27,18 @@ static_assert(sizeof(mFRm_chk_t) == 0x28, "scene number follows the save-check h
 struct Save {
     mFRm_chk_t save_check;
     s32 scene_no;  // the current scene
-    u8 town[COMMON_DATA_SAVE_DATA_SIZE - 0x2C];
+    u8 town_0x2C[0x188 - 0x2C];
+    u64 land_hard_time;     // the town's saved clock (ticks)
+    s64 time_delta;         // the player's clock offset from the console clock (ticks)
+    lbRTC_ymd renew_time;   // date of the last day renewal
+    u8 vibration_off;       // 1: the player turned rumble off
+    u8 town_0x19D[COMMON_DATA_SAVE_DATA_SIZE - 0x19D];
 };
 static_assert(sizeof(Save) == COMMON_DATA_SAVE_DATA_SIZE, "save data size");
+static_assert(__builtin_offsetof(Save, land_hard_time) == 0x188, "saved clock offset");
+static_assert(__builtin_offsetof(Save, time_delta) == 0x190, "clock offset");
+static_assert(__builtin_offsetof(Save, renew_time) == 0x198, "renewal date offset");
+static_assert(__builtin_offsetof(Save, vibration_off) == 0x19C, "rumble option offset");
 
 union Save_t {
     Save save;
@@ -49,6 +60,10 @@ struct Common_data {
     s16 profile_no_a;       // 260 none
     s16 profile_no_b;       // 260 none
     u8 controller_connected;  // survives re-initialisation
+    Game_time time;           // the game time, advanced once per frame
+    u8 field_type;            // 0 outdoors, 1 own house room, 2 and 3 other interiors
+    u8 wipe_rate;             // speed of wipe 1
+    u8 fade_rate;             // fade length in steps
 };
 
 extern Common_data common_data;

@@ -131,13 +131,21 @@ void padmgr_HandleDoneReadPadMsg(void) {
     }
 }
 
+void padmgr_FrameCallbackPC(void) {
+    if (padmgr_class.frame_callback != nullptr) padmgr_class.frame_callback(padmgr_class.frame_callback_param);
+}
+
+void padmgr_RumblePC(void) { padmgr_Rumble(); }
+
 void padmgr_UpdatePC(void) {
+    padmgr_FrameCallbackPC();
     ZW_ZUTGamePad_read();
 
     PADStatus status[PAD_MAX_CONTROLLERS];
     memset(status, 0, sizeof status);
     PADRead(status);
     padmgr_TakePADStatus(status);
+    padmgr_RumblePC();
 }
 
 void padmgr_TakePADStatus(const PADStatus* status) {
@@ -311,6 +319,7 @@ void padmgr_PakConnectCheck(void) {
 }
 
 void padmgr_HandleRetraceMsg(void) {
+    padmgr_FrameCallbackPC();
     OSMesgQueue* serial = padmgr_LockSerialMesgQ();
     OSContPad read[PADMGR_PORTS];
     memset(read, 0, sizeof read);
@@ -334,6 +343,7 @@ void padmgr_HandleRetraceMsg(void) {
     padmgr_ConnectCheck();
 
     padmgr_LockContData();
+    if (padmgr_class.read_callback != nullptr) padmgr_class.read_callback(padmgr_class.read_callback_param);
     padmgr_HandleDoneReadPadMsg();
     padmgr_UnlockContData();
 

@@ -65,6 +65,13 @@ struct padmgr {
     // has happened yet.
     u32 last_read_frame;
     u8 read_once;
+    // Called before each controller read (the game's rumble manager), and
+    // with each read's buttons on the console path only (the debug key
+    // check; the PC read does not run it).
+    void (*frame_callback)(void* param);
+    void* frame_callback_param;
+    void (*read_callback)(void* param);
+    void* read_callback_param;
 };
 
 extern padmgr padmgr_class;
@@ -84,6 +91,11 @@ struct PADStatus;
 
 // Reading the controllers.
 void padmgr_UpdatePC(void);
+// The per-frame callback before a PC read.
+void padmgr_FrameCallbackPC(void);
+// The rumble step after a PC read: the motor requests reach the first
+// controller (force stops hold them off).
+void padmgr_RumblePC(void);
 // The part of the PC read after the pad layer: the four ports' statuses
 // become raw reads (emptied while the pause menu holds the input back),
 // port 0 is marked a controller and the manager's records are updated.

@@ -1,7 +1,6 @@
 // The parts of the game framework that are not built yet: the scenes other
-// than the running loop, the controller helpers and rumble, game time, the
-// debug registers, debug mode and the debug text printer, the disc-error
-// screen and the fault list. Scenes run one frame and name the state the real
+// than the running loop and the data reload, the disc-error screen and the
+// fault list. Scenes run one frame and name the state the real
 // scene goes to; play runs until the window closes. Weak where the real code
 // may arrive piece by piece.
 #include "game.h"
@@ -21,7 +20,6 @@ const u64 game_trademark_class_size = sizeof(Game);
 const u64 game_player_select_class_size = sizeof(Game);
 const u64 game_save_menu_class_size = sizeof(Game);
 const u64 game_prenmi_class_size = sizeof(Game);
-const u64 game_reload_data_class_size = sizeof(Game);
 
 static void standin_end(Game* game, GameStateFunc next, u64 size) {
     game_draw_last(game->graph);
@@ -89,32 +87,6 @@ void prenmi_init(Game* game) {
     game->cleanup = prenmi_cleanup;
 }
 
-static void reload_data_main(Game* game) { standin_end(game, play_init, game_play_class_size); }
-void reload_data_cleanup(Game*) {}
-void reload_data_init(Game* game) {
-    game->exec = reload_data_main;
-    game->cleanup = reload_data_cleanup;
-}
-
-void mCon_ct(Game*) {}
-void mCon_dt(Game*) {}
-void mVibctl_ct(void) {}
-void mVibctl_init(void) {}
-void mVibctl_cleanup(void) {}
-void mVibctl_reset(void) {}
-
-// The record exists from the start, so that code reading a register before
-// the game entry made it reads 0.
-static Debug_mode standin_debug_mode_record;
-Debug_mode* debug_mode = &standin_debug_mode_record;
-
-void new_Debug_mode(void) { std::memset(debug_mode, 0, sizeof(*debug_mode)); }
-void Debug_mode_input(void*) {}
-void Debug_mode_output(Graph*) {}
-
-s32 zurumode_flag = 0;
-void zurumode_init(void) { zurumode_flag = 0; }
-void zurumode_cleanup(void) { zurumode_flag = 0; }
 
 s32 dvderr_draw(void) { return 0; }
 
@@ -153,13 +125,3 @@ STANDIN s32 fault_ReadPad(u32* trigger, u32* button) {
 }
 
 STANDIN void dvderr_init(void) {}
-
-void mTM_time(void) {}
-
-u8 __gfxprint_default_flags = 0;
-
-// Logical stick from the physical one, truncating toward zero.
-STANDIN void pad_correct_stick(Pad_input* pad) {
-    pad->released.stick_x = static_cast<s8>(pad->now.stick_x * 60 / 72);
-    pad->released.stick_y = static_cast<s8>(pad->now.stick_y * 60 / 72);
-}

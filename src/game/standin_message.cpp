@@ -1,10 +1,17 @@
-// The message data's ARAM set-up as the game entry calls it, and the message
-// window's text set-up list that the maker's logo calls, until messages are
-// built: no message data, a list that only ends. Weak, so the message side's
-// own definitions replace them.
+// The message data's ARAM set-up as the game entry calls it, the message
+// window's text set-up list that the maker's logo calls and the debug text
+// hooks, until messages are built: no message data, a list that only ends,
+// no debug text. Weak, so the message side's own definitions replace them.
+#include "m_debug.h"
 #include "boot_neighbours.h"
 #include "libvinery/dlemu/dlemu.h"
 
 __attribute__((weak)) void mMsg_aram_init2(void) {}
 
 __attribute__((weak)) Gfx mMsg_moji_setup_dl[] = {{static_cast<u64>(G_ENDDL) << 24, 0}};
+
+#define STANDIN __attribute__((weak))
+
+// Debug text of the message window and the kanji level.
+STANDIN void mMsg_debug_draw(gfxprint*) {}
+STANDIN void mFont_KanjiLevel_debug(gfxprint*) {}

@@ -1,6 +1,7 @@
 // The save-data layer's services that the game framework uses, until that
 // layer is built: the memory-card layer is started, no town is on a card.
 // Weak, so its own definitions replace them.
+#include "m_debug.h"
 #include "game_neighbours.h"
 #include "m_common_data.h"
 #include "boot_neighbours.h"
@@ -16,6 +17,7 @@ STANDIN void mCD_save_data_aram_malloc(void) {}
 STANDIN s32 mLd_CheckStartFlag(void) { return standin_start_flag; }
 STANDIN void mLd_StartFlagOn(void) { standin_start_flag = 1; }
 STANDIN s32 mCD_GetThisLandSlotNo_code(s32*, s32*) { return -1; }
+STANDIN s32 mCD_castingoff_mura_chk(void) { return 0; }
 
 STANDIN void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check) {
     save_check->time_stamp = 0xFFFFFFFFu;
@@ -25,3 +27,8 @@ STANDIN void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check) {
 }
 
 __attribute__((weak)) void mCD_init_card(void) { CARDInit(); }
+
+// Debug text of the saved mark and the card errors.
+STANDIN void mFRm_PrintSavedDebug(gfxprint*) {}
+STANDIN void mCD_PrintErrInfo(gfxprint*) {}
+STANDIN void mFRm_display_errInfo(gfxprint*) {}

@@ -1,0 +1,58 @@
+// Game time: the game's notion of now, brought up to date once per frame
+// from the clock (or, while the clock is frozen, by counting frames), with
+// the season and term of the year, the clock-hand angles and the day-renewal
+// flags.
+#pragma once
+#include "lb_rtc.h"
+#include "pc_types.h"
+
+struct Game_time {
+    s32 season;  // 0 spring, 1 summer, 2 autumn, 3 winter
+    s32 term_idx;
+    u16 bg_item_profile;
+    u16 bg_item_value;
+    s32 now_sec;  // seconds since midnight
+    lbRTC_time now_time;
+    s16 minute_angle;
+    s16 hour_angle;
+    u8 frame_count;  // frames toward the next second while frozen
+    u8 time_disp;
+    u8 clock_trouble;
+    s32 clock_live;  // 1 while the game time follows the clock
+    s32 frame_step;  // frames counted per frame while frozen
+    s32 disp_lock;
+};
+
+#define mTM_SEASON_SPRING 0
+#define mTM_SEASON_SUMMER 1
+#define mTM_SEASON_AUTUMN 2
+#define mTM_SEASON_WINTER 3
+
+struct mTM_calender_term {
+    u8 last_month;
+    u8 last_day;
+    u16 season;
+    u16 bg_item_profile;
+    u16 bg_item_value;
+};
+
+#define mTM_TERM_NUM 18
+extern const mTM_calender_term mTM_calender[mTM_TERM_NUM];
+extern const lbRTC_time mTM_rtcTime_default_code;
+extern u8 l_renew_is;
+
+s32 mTM_get_termIdx(void);
+u16 mTM_set_season_com(s32 term_idx);
+u16 mTM_set_season(void);
+void mTM_clear_renew_is(void);
+void mTM_set_renew_is(void);
+s32 mTM_check_renew_time(s32 flag);
+void mTM_off_renew_time(s32 flag);
+void mTM_set_renew_time(lbRTC_ymd* out, const lbRTC_time* in);
+void mTM_ymd_2_time(lbRTC_time* out, const lbRTC_ymd* in);
+s32 mTM_renewal_renew_time(void);
+s32 mTM_TimestepControl(void);
+void mTM_time_init(void);
+void mTM_time(void);
+void mTM_disp_time(s32 frames);
+void mTM_rtcTime_limit_check(void);
