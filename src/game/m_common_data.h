@@ -49,6 +49,7 @@ struct Common_data {
     s16 profile_no_a;       // 260 none
     s16 profile_no_b;       // 260 none
     u8 controller_connected;  // survives re-initialisation
+    s16 bg_item_profile;      // profile id of the season's bg-item actor; 0 none
 };
 
 extern Common_data common_data;
