@@ -3,6 +3,7 @@
 // seamless neighbour. A test may lay out a field of items (blocks of 16 x 16
 // units of 40) through mFI_standin_field to watch the item write-back.
 #include "actor_neighbours.h"
+#include "m_actor.h"
 
 #define STANDIN __attribute__((weak))
 
@@ -11,8 +12,9 @@ struct mFI_standin_field_c {
     s32 blocks_x;
     s32 blocks_z;
     s32 seamless_near;  // what mFI_SeamlessNear answers
+    s32 quiet_at_write; // the multiplayer quiet counter at the last item write
 };
-STANDIN mFI_standin_field_c mFI_standin_field = {nullptr, 0, 0, 0};
+STANDIN mFI_standin_field_c mFI_standin_field = {nullptr, 0, 0, 0, 0};
 
 STANDIN void mFI_FieldMove(xyz_t) {}
 STANDIN s32 mFI_SeamlessNear(s32, s32) { return mFI_standin_field.seamless_near; }
@@ -32,6 +34,7 @@ STANDIN u16* mFI_GetUnitFG(xyz_t position) {
 
 STANDIN void mFI_SetFG_common(u16 item, xyz_t position, s32) {
     u16* slot = mFI_GetUnitFG(position);
+    mFI_standin_field.quiet_at_write = pc_mp_fg_quiet;
     if (slot != nullptr) *slot = item;
 }
 

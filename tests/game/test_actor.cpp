@@ -17,6 +17,7 @@ struct mFI_standin_field_c {
     s32 blocks_x;
     s32 blocks_z;
     s32 seamless_near;
+    s32 quiet_at_write;
 };
 extern mFI_standin_field_c mFI_standin_field;
 extern s32 mEv_standin_first_job;
@@ -536,16 +537,44 @@ TEST_F(ActorDraw, ViewVolume) {
     EXPECT_EQ(a->flags & 0x40, 0u);
 }
 
+TEST_F(ActorDraw, SpecularHighlightCommands) {
+    play()->view.eye = {0, 100, 0};  // straight above: the eye is nudged along x
+    play()->kankyo.sun_direction[1] = 100;
+    THA_GA* opa = &graph_class.polygon_opaque_thaga;
+    Gfx* start = THA_GA_getHeadPtr(opa);
+    u8* tail = opa->tha.tail;
+    xyz_t object = {0, 0, 0};
+    Hilite* h = Setpos_HiliteReflect_init(&object, play());
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(THA_GA_getHeadPtr(opa), start + 4);
+    EXPECT_LE(reinterpret_cast<u8*>(h) + sizeof(Hilite), tail);
+    EXPECT_EQ(start[0].w0, 0xDC08000Au);
+    EXPECT_EQ(start[1].w0, 0xDC08030Au);
+    EXPECT_EQ(start[1].w1, start[0].w1 + 16);
+    EXPECT_EQ(start[2].w0, 0xE7000000u);
+    u32 x = (u32)h->x1, y = (u32)h->y1;
+    EXPECT_EQ(start[3].w0, 0xF2000000u | ((x & 0xFFF) << 12) | (y & 0xFFF));
+    EXPECT_EQ(start[3].w1, 0x01000000u | (((x + 60) & 0xFFF) << 12) | ((y + 60) & 0xFFF));
+
+    // No room in the translucent buffer: nothing written, the buffer crashed.
+    THA_GA* xlu = &graph_class.polygon_translucent_thaga;
+    THA_GA_setHeadPtr(xlu, reinterpret_cast<Gfx*>(xlu->tha.tail - 16));
+    Gfx* head = THA_GA_getHeadPtr(xlu);
+    EXPECT_EQ(Setpos_HiliteReflect_xlu_init(&object, play()), nullptr);
+    EXPECT_EQ(THA_GA_getHeadPtr(xlu), head);
+    EXPECT_EQ(THA_GA_isCrash(xlu), 1);
+}
+
 class ActorFieldItems : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
         items_ = reinterpret_cast<u16*>(&common_data.save.save.town[0x100]);
         std::memset(items_, 0, 256 * sizeof(u16));
-        mFI_standin_field = {items_, 1, 1, 0};
+        mFI_standin_field = {items_, 1, 1, 0, 0};
     }
     void TearDown() override {
-        mFI_standin_field = {nullptr, 0, 0, 0};
+        mFI_standin_field = {nullptr, 0, 0, 0, 0};
         PlayFixture::TearDown();
     }
     u16& unit(int ux, int uz) { return items_[uz * 16 + ux]; }
@@ -578,6 +607,18 @@ TEST_F(ActorFieldItems, WriteBackOnDelete) {
     Actor_info_delete(info(), a, play());
     EXPECT_EQ(unit(2, 3), 0x8123);
     EXPECT_EQ(unit(1, 2), 0x1111);
+    EXPECT_EQ(mFI_standin_field.quiet_at_write, 1);  // not relayed to peers
+    EXPECT_EQ(pc_mp_fg_quiet, 0);
+    // Names 0xA008-0xA010 are quiet too; others are relayed.
+    struct Quiet {
+        u16 fg_name;
+        s32 quiet;
+    } quiet_cases[] = {{0xA008, 1}, {0xA010, 1}, {0xA011, 0}, {0x2001, 0}};
+    for (const Quiet& q : quiet_cases) {
+        Actor* b = make(FAKE_ITEM, q.fg_name, 0, 0, 60, 100);
+        Actor_info_delete(info(), b, play());
+        EXPECT_EQ(mFI_standin_field.quiet_at_write, q.quiet) << std::hex << q.fg_name;
+    }
     EXPECT_EQ(pc_mp_fg_quiet, 0);
 }
 
