@@ -7,6 +7,7 @@
 #include "../actor/ac_structure.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <random>
 
@@ -106,7 +107,7 @@ TEST_F(ActorLists, HeadInsertionDeletionAndSearch) {
 
 // Allocators of the two clips, counting what they hand out and take back.
 struct FakeAreas {
-    static inline std::vector<std::vector<u8>> blocks;
+    static inline std::deque<std::vector<u8>> blocks;  // elements never move
     static inline int npc_allocs, npc_frees, str_allocs, str_frees, draw_lookups;
     static inline u64 npc_size;
     static inline std::string npc_name;
@@ -134,7 +135,6 @@ struct FakeAreas {
     static void str_free(Actor*) { str_frees++; }
     static void reset() {
         blocks.clear();
-        blocks.reserve(64);
         npc_allocs = npc_frees = str_allocs = str_frees = draw_lookups = 0;
         str_empty = false;
     }
@@ -174,6 +174,13 @@ TEST_F(ActorLists, MemoryComesFromAndGoesBackToItsAllocator) {
     EXPECT_EQ(brevik_GetTotalFreeSize(), arena_before);
     EXPECT_EQ(actor_dlftbls[22].live_count, 0);
 
+    // A villager's construction counts the bank holding its model's data.
+    play()->object_exchange.banks[5].id = -77;
+    Actor* villager_actor = make(FAKE_NPC, 0xD010);
+    ASSERT_NE(villager_actor, nullptr);
+    EXPECT_EQ(play()->object_exchange.banks[5].use_count, 1);
+    Actor_info_delete(info(), villager_actor, play());
+
     // No area left: the make is refused with nothing linked or counted.
     FakeAreas::str_empty = true;
     EXPECT_EQ(make(22, 0x5005), nullptr);
@@ -182,22 +189,32 @@ TEST_F(ActorLists, MemoryComesFromAndGoesBackToItsAllocator) {
 }
 
 TEST_F(ActorLists, RandomSequencesAgainstAListModel) {
+    FakeAreas::reset();
+    Npc_clip npc = {nullptr, FakeAreas::npc_get, FakeAreas::npc_free, FakeAreas::draw_data};
+    Structure_clip str = {nullptr, FakeAreas::str_get, FakeAreas::str_free};
+    CLIP(CLIP_NPC) = &npc;
+    CLIP(CLIP_STRUCTURE) = &str;
     std::mt19937 rng(3);
     const s16 kinds[] = {FAKE_FG, FAKE_ITEM, FAKE_NPC, FAKE_BG, FAKE_BG_ALWAYS, FAKE_CONTROL};
+    const u16 names[] = {0, 0x1234, 0x5001, 0xD002, 0xE003};  // arena, arena, structure, villager, special
     std::map<int, std::vector<Actor*>> model;  // part -> actors, head first
+    std::map<Actor*, char> allocator;          // a arena, s structure, n villager clip
+    int want_str_frees = 0, want_npc_frees = 0;
     u32 arena_before = brevik_GetTotalFreeSize();
     for (int step = 0; step < 600; step++) {
         int total = 0;
         for (auto& [part, v] : model) total += (int)v.size();
         if (total == 0 || rng() % 3 != 0) {
             s16 id = kinds[rng() % 6];
-            Actor* a = make(id);
+            u16 name = names[rng() % 5];
+            Actor* a = make(id, name);
             if (total > ACTOR_TOTAL_LIMIT) {
                 ASSERT_EQ(a, nullptr);
                 continue;
             }
             ASSERT_NE(a, nullptr);
             model[a->part].insert(model[a->part].begin(), a);
+            allocator[a] = (name >> 12) == 5 ? 's' : (name >> 12) >= 13 ? 'n' : 'a';
         } else {
             int part;
             do part = (int)(rng() % 8);
@@ -205,9 +222,14 @@ TEST_F(ActorLists, RandomSequencesAgainstAListModel) {
             auto& v = model[part];
             size_t index = rng() % v.size();
             Actor* victim = v[index];
+            want_str_frees += allocator[victim] == 's';
+            want_npc_frees += allocator[victim] == 'n';
+            allocator.erase(victim);
             Actor* next = Actor_info_delete(info(), victim, play());
             ASSERT_EQ(next, index + 1 < v.size() ? v[index + 1] : nullptr);
             v.erase(v.begin() + (long)index);
+            ASSERT_EQ(FakeAreas::str_frees, want_str_frees);
+            ASSERT_EQ(FakeAreas::npc_frees, want_npc_frees);
         }
         int sum = 0;
         std::map<s16, int> live;
@@ -223,6 +245,8 @@ TEST_F(ActorLists, RandomSequencesAgainstAListModel) {
     }
     Actor_info_dt(info(), play());
     EXPECT_EQ(info()->total, 0);
+    EXPECT_EQ(FakeAreas::str_frees, FakeAreas::str_allocs);
+    EXPECT_EQ(FakeAreas::npc_frees, FakeAreas::npc_allocs);
     EXPECT_EQ(brevik_GetTotalFreeSize(), arena_before);
     actor_dlftbls_init();
 }
