@@ -9,6 +9,7 @@
 #include "game_neighbours.h"
 #include "m_debug.h"
 #include "boot_neighbours.h"
+#include "m_play.h"
 
 #include <cstring>
 
@@ -165,7 +166,6 @@ STANDIN void pad_correct_stick(Pad_input* pad) {
 }
 
 // ---- lights and object banks as the actor layer uses them -------------------
-#include "m_play.h"
 
 // No light set is written until the lights are built.
 STANDIN LightsN* Global_light_read(Global_light*, Graph*) { return nullptr; }
