@@ -233,3 +233,28 @@ TEST(Math3DRotate, QuarterTurns) {
     sMath_RotateX(&w, (f32)M_PI / 2);
     EXPECT_NEAR(w.z, 1.0f, 1e-3);
 }
+
+TEST(Math3DShapes, RandomSpheresAndSpherePipesAgainstReference) {
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> coord(-60, 60), radius(0, 30), height(0, 40);
+    for (int i = 0; i < 4000; i++) {
+        Math3D_sphere a = {(s16)coord(rng), (s16)coord(rng), (s16)coord(rng), (s16)radius(rng)};
+        Math3D_sphere b = {(s16)coord(rng), (s16)coord(rng), (s16)coord(rng), (s16)radius(rng)};
+        double d = std::sqrt(std::pow(a.x - b.x, 2.0) + std::pow(a.y - b.y, 2.0) + std::pow(a.z - b.z, 2.0));
+        double overlap = a.r + b.r - d;
+        f32 got_overlap;
+        if (std::fabs(overlap - 0.008) > 0.01) {
+            ASSERT_EQ(Math3D_sphereCrossSphere_cl(&a, &b, &got_overlap), overlap > 0.008 ? 1 : 0) << i;
+        }
+
+        Math3D_pipe p = {(s16)radius(rng), (s16)height(rng), (s16)(coord(rng) / 4), (s16)coord(rng),
+                         (s16)coord(rng), (s16)coord(rng)};
+        double h = std::hypot((double)a.x - p.x, (double)a.z - p.z);
+        double sum = a.r + p.radius;
+        double bottom = p.y + p.y_offset, top = bottom + p.height;
+        if (std::fabs(h - sum) < 0.01) continue;
+        bool want = a.r > 0 && p.radius > 0 && h <= sum && bottom <= a.y + a.r && top >= a.y - a.r;
+        ASSERT_EQ(Math3D_sphereVsPipe_cl(&a, &p, &got_overlap), want ? 1 : 0) << i;
+        if (want) ASSERT_NEAR(got_overlap, sum - h, 1e-3);
+    }
+}
