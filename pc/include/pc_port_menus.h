@@ -61,3 +61,6 @@ void pc_typing_handle_event(const SDL_Event* event);
 s32 pc_typing_key_types(s32 key);
 // Non-zero while typing is on and a text editor takes input.
 s32 pc_typing_takes_keys(void);
+
+// The actor culling depth scale: 2.25 in the upright far view, else 1.
+f32 pc_portrait_cull_scale(void);

@@ -40,3 +40,6 @@ f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height) {
     if (half_height) *half_height = h;
     return h;
 }
+
+// No upright far view without the menus.
+f32 pc_portrait_cull_scale(void) { return 1.0f; }

@@ -64,6 +64,7 @@ struct Common_data {
     u8 field_type;            // 0 outdoors, 1 own house room, 2 and 3 other interiors
     u8 wipe_rate;             // speed of wipe 1
     u8 fade_rate;             // fade length in steps
+    s16 bg_item_profile;      // profile id of the season's bg-item actor; 0 none
 };
 
 extern Common_data common_data;

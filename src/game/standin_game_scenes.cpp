@@ -8,6 +8,7 @@
 #include "game_neighbours.h"
 #include "m_debug.h"
 #include "boot_neighbours.h"
+#include "m_play.h"
 
 #include <cstring>
 
@@ -125,3 +126,28 @@ STANDIN s32 fault_ReadPad(u32* trigger, u32* button) {
 }
 
 STANDIN void dvderr_init(void) {}
+
+// ---- lights and object banks as the actor layer uses them -------------------
+
+// No light set is written until the lights are built.
+STANDIN LightsN* Global_light_read(Global_light*, Graph*) { return nullptr; }
+STANDIN void LightsN_list_check(LightsN*, void*, const xyz_t*) {}
+STANDIN void LightsN_disp(LightsN*, Graph*) {}
+STANDIN void LightsN_disp_BG(LightsN*, Graph*) {}
+STANDIN void Light_list_point_draw(Game_play*) {}
+
+STANDIN s32 mSc_bank_regist_check(Object_Bank* banks, s16 id) {
+    for (s32 i = 0; i < OBJECT_EXCHANGE_BANK_NUM; i++) {
+        s32 bank_id = banks[i].id < 0 ? -(s32)banks[i].id : banks[i].id;
+        if (bank_id == id) return i;
+    }
+    return -1;
+}
+
+// The banks registered so far become the fixed banks; the exchange halves
+// come with the bank loading of the scene.
+STANDIN void mSc_regist_initial_exchange_bank(Game_play* play) {
+    Object_Exchange* exchange = &play->object_exchange;
+    exchange->current_half = 0;
+    exchange->keep_start = exchange->num;
+}

@@ -6,6 +6,8 @@
 #include "boot_neighbours.h"
 #include "libvinery/dlemu/dlemu.h"
 
+struct Graph;
+
 __attribute__((weak)) void mMsg_aram_init2(void) {}
 
 __attribute__((weak)) Gfx mMsg_moji_setup_dl[] = {{static_cast<u64>(G_ENDDL) << 24, 0}};
@@ -15,3 +17,6 @@ __attribute__((weak)) Gfx mMsg_moji_setup_dl[] = {{static_cast<u64>(G_ENDDL) << 
 // Debug text of the message window and the kanji level.
 STANDIN void mMsg_debug_draw(gfxprint*) {}
 STANDIN void mFont_KanjiLevel_debug(gfxprint*) {}
+
+// No font drawing to start until fonts are built.
+__attribute__((weak)) void mFont_Main_start(Graph*) {}

@@ -1,0 +1,17 @@
+// The structure manager's clip as the actor list calls it (clip slot 35).
+#pragma once
+#include "pc_types.h"
+
+struct Actor;
+struct Actor_dlftbl;
+
+typedef void (*aSTR_FREE_OVERLAY_AREA_PROC)(Actor_dlftbl* row);
+// One of 32 areas of 864 bytes; null when none is free.
+typedef void* (*aSTR_GET_ACTOR_AREA_PROC)(void);
+typedef void (*aSTR_FREE_ACTOR_AREA_PROC)(Actor* actor);
+
+typedef struct Structure_clip {
+    aSTR_FREE_OVERLAY_AREA_PROC free_overlay_area_proc;
+    aSTR_GET_ACTOR_AREA_PROC get_actor_area_proc;
+    aSTR_FREE_ACTOR_AREA_PROC free_actor_area_proc;
+} Structure_clip;

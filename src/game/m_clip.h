@@ -1,0 +1,16 @@
+// The clip area: 64 slots in Common_data in which modules living inside
+// actors publish their tables; a null slot means the owner is absent.
+#pragma once
+#include "m_common_data.h"
+
+#define CLIP_ARRANGE_MODE 8  // holds a number, not a pointer
+#define CLIP_NPC 16
+#define CLIP_BG_ITEM 29
+#define CLIP_STRUCTURE 35
+#define CLIP_EFFECT 36
+#define CLIP_BG_EFFECT 45
+
+#define CLIP(slot) (common_data.clip.slots[(slot)])
+
+// Sets all 64 slots to null.
+void clip_clear(void);

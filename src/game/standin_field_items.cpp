@@ -1,0 +1,4 @@
+// Field items, until they are built: no bg-item maker hook is ever pending.
+#include "actor_neighbours.h"
+
+__attribute__((weak)) void mBI_move(Game_play*) {}
