@@ -519,6 +519,9 @@ void push_key_or_pad(const PCScriptEvent& ev) {
         e.key.windowID = window_id();
         e.key.keysym.sym = key;
         e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        // Before the keyboard's layout is known the key's name is the scan
+        // code's name.
+        if (e.key.keysym.scancode == SDL_SCANCODE_UNKNOWN) e.key.keysym.scancode = SDL_GetScancodeFromName(ev.text);
         e.type = SDL_KEYDOWN;
         e.key.state = SDL_PRESSED;
         SDL_PushEvent(&e);
