@@ -126,7 +126,9 @@ bool pair(const char* s, f32* a, f32* b) {
 }
 
 void copy_text(char* out, const char* in, bool blanks) {
-    snprintf(out, 128, "%s", in);
+    const size_t n = strnlen(in, 127);
+    memcpy(out, in, n);
+    out[n] = 0;
     if (blanks) {
         for (char* c = out; *c; c++) {
             if (*c == '_') *c = ' ';
