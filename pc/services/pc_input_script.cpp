@@ -206,7 +206,7 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
     } else if (strcmp(kw, "SOUND") == 0 && need(3)) {
         ev->kind = PC_SCRIPT_SOUND;
         char kind[128];
-        snprintf(kind, sizeof kind, "%s", a1);
+        copy_text(kind, a1, false);
         for (char* c = kind; *c; c++) *c = static_cast<char>(toupper(static_cast<u8>(*c)));
         ev->a = strcmp(kind, "BGM") == 0 ? 0 : strcmp(kind, "SE") == 0 ? 1 : strcmp(kind, "HANIWA") == 0 ? 2 : 3;
         ev->b = static_cast<s32>(hex(arg[1]));
@@ -465,7 +465,7 @@ void save_shot(const char* name) {
     if (!pixels) return;
     world().read_pixels(w, h, pixels);
     mkdir("shots", 0755);
-    char path[96];
+    char path[160];  // the load kept names whose path fits 95 bytes
     snprintf(path, sizeof path, "shots/%s.ppm", name);
     FILE* f = fopen(path, "wb");
     if (f) {
