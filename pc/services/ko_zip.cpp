@@ -99,8 +99,9 @@ u8* ko_zip_extract(const u8* zip, size_t zip_length, const char* suffix, size_t*
             return nullptr;
         }
         if (name && name_room) {
-            const size_t n = name_len < name_room - 1 ? name_len : name_room - 1;
+            size_t n = name_len < name_room - 1 ? name_len : name_room - 1;
             memcpy(name, entry_name, n);
+            if (n < name_len) n = pc_utf8_whole(name, n);
             name[n] = 0;
         }
         if (out_length) *out_length = size;
