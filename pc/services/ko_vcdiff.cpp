@@ -267,7 +267,7 @@ s32 ko_vcdiff_target_size(const u8* patch, size_t length, u64* total) {
 }
 
 s32 ko_vcdiff_apply(const u8* patch, size_t length, const KoVcdiffIo* io) {
-    if (!io || !io->write_target) return KO_VCDIFF_DAMAGED;
+    if (!io || !io->write_target) return KO_VCDIFF_WRITE;
     u64 total = 0;
     s32 r = ko_vcdiff_target_size(patch, length, &total);
     if (r != KO_VCDIFF_OK) return r;
