@@ -49,6 +49,9 @@ protected:
 };
 
 TEST_F(ScriptRun, HoldsButtonsShootsAndQuits) {
+    // A window size other than the default, so the picture's size is seen
+    // to follow the window.
+    pi_test::write_text("settings.ini", "[Graphics]\nwindow_width = 720\nwindow_height = 540\n");
     pi_test::write_text("s.txt",
                         "# hold A, then shoot and quit\n"
                         "10 A+su 20\n"
@@ -66,8 +69,8 @@ TEST_F(ScriptRun, HoldsButtonsShootsAndQuits) {
     const std::string head(ppm.begin(), ppm.begin() + static_cast<long>(std::min<size_t>(ppm.size(), 32)));
     ASSERT_EQ(sscanf(head.c_str(), "P6\n%d %d\n%d\n%n", &w, &h, &max, &used), 3) << head;
     EXPECT_EQ(max, 255);
-    EXPECT_GE(w, 640);
-    EXPECT_GE(h, 480);
+    EXPECT_EQ(w, 720);
+    EXPECT_EQ(h, 540);
     EXPECT_EQ(ppm.size(), static_cast<size_t>(used) + static_cast<size_t>(w) * h * 3);
 }
 
