@@ -5,6 +5,7 @@
 #include "pc_types.h"
 
 union SDL_Event;
+struct xyz_t;
 
 // 1 while the pause menu is open.
 extern s32 g_pc_paused;
@@ -64,3 +65,22 @@ s32 pc_typing_takes_keys(void);
 
 // The actor culling depth scale: 2.25 in the upright far view, else 1.
 f32 pc_portrait_cull_scale(void);
+// 1 when the menus take the keyboard (a text field, a key capture or the
+// chat box).
+s32 pc_gui_wants_keyboard(void);
+// Opens or closes the minimap's map at the next game frame.
+void pc_minimap_request_toggle(void);
+// Fingers by id at window fractions, as the event pump's finger events.
+void pc_touch_finger_down(s64 id, f32 x, f32 y);
+void pc_touch_finger_move(s64 id, f32 x, f32 y);
+void pc_touch_finger_up(s64 id);
+// A world point of the play scene in window fractions; 0 when it lies
+// behind or too close to the eye.
+s32 pc_touch_world_to_window(void* play, const xyz_t* pos, f32* x, f32* y);
+// A character (0-255) or editing key (256-262) as if typed; 0 when typing
+// takes no keys.
+s32 pc_typing_key(s32 unit);
+void pc_typing_toggle_korean(void);
+// The system input method's composition and committed text (UTF-8).
+void pc_typing_system_editing(const char* text);
+void pc_typing_system_text(const char* text);

@@ -16,6 +16,3 @@ void pc_autosave_quit(void);
 void pc_autosave_request_save(void);
 void pc_autosave_scene_end(void);
 
-// True only when `in` is a valid raw DEFLATE stream (no zlib or gzip
-// wrapper) whose final block ends exactly when out_length bytes were made.
-bool ko_inflate(const void* in, size_t in_length, void* out, size_t out_length);

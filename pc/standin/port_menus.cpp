@@ -2,6 +2,7 @@
 // open, nothing takes an event, nothing is drawn and no input is added.
 #include "pc_port_menus.h"
 #include "pc_gx_screen.h"
+#include "m_lib.h"
 
 s32 g_pc_paused = 0;
 s32 g_pc_kestro_active = 0;
@@ -43,3 +44,16 @@ f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height) {
 
 // No upright far view without the menus.
 f32 pc_portrait_cull_scale(void) { return 1.0f; }
+// The menus, minimap, touch layer and typing as the input script calls them:
+// no menu takes the keyboard, no finger reaches anything, no editor takes
+// text.
+s32 pc_gui_wants_keyboard(void) { return 0; }
+void pc_minimap_request_toggle(void) {}
+void pc_touch_finger_down(s64, f32, f32) {}
+void pc_touch_finger_move(s64, f32, f32) {}
+void pc_touch_finger_up(s64) {}
+s32 pc_touch_world_to_window(void*, const xyz_t*, f32*, f32*) { return 0; }
+s32 pc_typing_key(s32) { return 0; }
+void pc_typing_toggle_korean(void) {}
+void pc_typing_system_editing(const char*) {}
+void pc_typing_system_text(const char*) {}

@@ -2,7 +2,7 @@
 // time. Packs are downloaded files, so every field is checked against the
 // file before it is used, in 64-bit arithmetic; there is no zip64.
 #include "texture_pack_internal.h"
-#include "pc_port_services.h"
+#include "pc_ko_codec.h"
 
 #include <sys/stat.h>
 

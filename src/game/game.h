@@ -142,6 +142,8 @@ void exit_game(Game* game);
 void select_init(Game* game);
 void select_cleanup(Game* game);
 void play_init(Game* game);
+// The play state's exec function: a state running it is the play scene.
+void play_main(Game* game);
 void play_cleanup(Game* game);
 void second_game_init(Game* game);
 void second_game_cleanup(Game* game);

@@ -36,7 +36,7 @@ void select_init(Game* game) {
     game->cleanup = select_cleanup;
 }
 
-static void play_main(Game* game) { game_draw_last(game->graph); }
+void play_main(Game* game) { game_draw_last(game->graph); }
 void play_cleanup(Game*) {}
 void play_init(Game* game) {
     game->exec = play_main;

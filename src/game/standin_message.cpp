@@ -20,3 +20,8 @@ STANDIN void mFont_KanjiLevel_debug(gfxprint*) {}
 
 // No font drawing to start until fonts are built.
 __attribute__((weak)) void mFont_Main_start(Graph*) {}
+// The message window as the port's services read it, until messages are
+// built: no window record, so it reads as hidden.
+struct mMsg_Window_c;
+__attribute__((weak)) mMsg_Window_c* mMsg_Get_base_window_p(void) { return nullptr; }
+__attribute__((weak)) int mMsg_Check_main_hide(mMsg_Window_c*) { return 1; }

@@ -1,0 +1,52 @@
+// What the input script reads of the game and calls of the port's layers.
+// The actor lists, the villager records, the ground and the choice window's
+// record are not built yet: until they are, no player, NPC, villager or
+// choice is found and the ground is off the field.
+#include "game.h"
+#include "m_lib.h"
+#include "pc_gfx_backend.h"
+#include "pc_input_script_internal.h"
+#include "pc_port_menus.h"
+#include "pc_port_services.h"
+
+#include <cmath>
+
+struct mMsg_Window_c;
+mMsg_Window_c* mMsg_Get_base_window_p(void);
+int mMsg_Check_main_hide(mMsg_Window_c* window);
+
+namespace {
+
+s32 in_play() { return gamePT && gamePT->exec == play_main; }
+s32 player_xz(f32*, f32*) { return 0; }
+s32 npc_pos(u16, f32*) { return 0; }
+s32 villager_home(u16, f32*, f32*) { return 0; }
+f32 ground_y(f32, f32) { return NAN; }
+s32 world_to_window(const f32* pos, f32* x, f32* y) {
+    xyz_t p = {pos[0], pos[1], pos[2]};
+    return pc_touch_world_to_window(gamePT, &p, x, y);
+}
+s32 choice_state() { return 0; }
+s32 choice_count() { return 0; }
+void choice_select(s32) {}
+s32 message_hidden() {
+    mMsg_Window_c* w = mMsg_Get_base_window_p();
+    return !w || mMsg_Check_main_hide(w);
+}
+s32 submenu_open() { return 0; }
+void read_pixels(s32 w, s32 h, u8* rgb) { pc_gfx_read_pixels(0, 0, w, h, 0, rgb); }
+
+const PCScriptWorld kReal = {
+    in_play,          player_xz,          npc_pos,
+    villager_home,    ground_y,           world_to_window,
+    choice_state,     choice_count,       choice_select,
+    message_hidden,   submenu_open,       read_pixels,
+    pc_touch_finger_down, pc_touch_finger_move, pc_touch_finger_up,
+    pc_typing_key,    pc_typing_toggle_korean, pc_typing_system_editing,
+    pc_typing_system_text, pc_gui_wants_keyboard, pc_minimap_request_toggle,
+    pc_autosave_quit,
+};
+
+}  // namespace
+
+const PCScriptWorld* pc_input_script_real_world(void) { return &kReal; }
