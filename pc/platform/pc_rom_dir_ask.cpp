@@ -2,6 +2,7 @@
 // apart from the other file helpers because it needs the game window.
 #include "pc_disc.h"
 #include "pc_file_picker.h"
+#include "pc_main.h"
 #include "pc_platform.h"
 #include "pc_settings.h"
 
@@ -37,7 +38,7 @@ s32 pc_rom_dir_ask(const char* current_dir) {
                  "Put it in the folder above, or set rom_dir in settings.ini.",
                  folder);
     }
-    fprintf(stderr, "%s\n", message);
+    fprintf(pc_user_stderr(), "%s\n", message);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pellavine", message, g_pc_window);
     return 0;
 }
