@@ -11,6 +11,7 @@ struct PCDiscImage {
     u32 block_size;
     s32 block_count;
     s32* block_map;
+    s32 stored_blocks;  // CISO: blocks the container holds
 };
 
 struct PCDiscFile {
@@ -19,17 +20,24 @@ struct PCDiscFile {
     u32 size;
 };
 
-enum { PC_DISC_MAX_FILES = 1024, PC_CISO_MAX_BLOCKS = 32760 };
+enum { PC_CISO_MAX_BLOCKS = 32760 };
 
 extern PCDiscImage g_disc;
 extern s32 g_disc_open;
 extern s32 g_disc_korean;
 extern u32 g_slr_offset;
 extern u32 g_slr_size;
-extern PCDiscFile g_fst_files[PC_DISC_MAX_FILES];
+// The open image's files, g_fst_file_count of them (null when none is open).
+extern PCDiscFile* g_fst_files;
 extern s32 g_fst_file_count;
 
+// Opens the first usable image: the Korean image when asked for, else the
+// rom_dir setting, then the default folders. An image whose header, file
+// table or files do not lie inside it is refused and the search goes on.
 s32 pc_disc_init(void);
+// After a search that opened nothing: one line "path: reason" per image
+// found and refused (empty when none was found at all).
+const char* pc_disc_refusals(void);
 s32 pc_disc_is_open(void);
 s32 pc_disc_is_korean_image(void);
 s32 pc_disc_find_file(const char* path, u32* offset, u32* size);

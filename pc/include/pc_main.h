@@ -2,6 +2,8 @@
 #pragma once
 #include "pc_types.h"
 
+#include <cstdio>
+
 extern s32 g_pc_running;
 extern s32 g_pc_verbose;
 extern s32 g_pc_restart;
@@ -32,6 +34,9 @@ int pc_parse_args(int argc, char** argv);
 int pc_main(int argc, char** argv);
 
 [[noreturn]] void pc_fatal(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Where messages the user must see go: the standard error the program was
+// started with, also when the port's own output is silenced.
+FILE* pc_user_stderr(void);
 [[noreturn]] void pc_exit(int status);
 void pc_request_restart(void);
 void pc_restart_process(void);

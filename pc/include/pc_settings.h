@@ -2,6 +2,9 @@
 #pragma once
 #include "pc_types.h"
 
+#include <cstddef>
+#include <cstdio>
+
 struct PCSettings {
     s32 window_width;
     s32 window_height;
@@ -52,3 +55,14 @@ char* pc_ini_trim(char* s);
 // Splits "key = value" at the first "=" and trims both sides; 0 when there is
 // no "=" or either side is empty.
 s32 pc_ini_split(char* line, char** key, char** value);
+// Opens an ini file for reading. Null when it is missing (*missing = 1) or
+// is not a regular file or cannot be read (told under `tag`).
+FILE* pc_ini_open_read(const char* path, const char* tag, s32* missing);
+// Reads the next line that fits `buf` (line end included); a longer line is
+// skipped whole with one warning. 0 at the end of the file.
+s32 pc_ini_read_line(FILE* f, char* buf, size_t size, const char* tag, const char* path, s32* line_no);
+// Writing replaces the file in one step: the text goes to "<path>.tmp",
+// which is flushed to disk and renamed over the file. end_write returns 0
+// (the old file kept, the temporary removed) when anything failed.
+FILE* pc_ini_begin_write(const char* path, char* tmp, size_t tmp_size);
+s32 pc_ini_end_write(FILE* f, const char* tmp, const char* path);

@@ -351,15 +351,19 @@ static void free_late_actions(void) {
 
 void pc_keybindings_load(void) {
     pc_keybindings_reset();
-    FILE* f = fopen(kFileName, "r");
+    s32 missing = 0;
+    FILE* f = pc_ini_open_read(kFileName, "Keybindings", &missing);
     if (!f) {
-        pc_keybindings_save();
-        printf("[Keybindings] Created default %s\n", kFileName);
+        if (missing) {
+            pc_keybindings_save();
+            printf("[Keybindings] Created default %s\n", kFileName);
+        }
         return;
     }
     char line[256];
+    s32 line_no = 0;
     bool gamepad = false;
-    while (fgets(line, sizeof line, f)) {
+    while (pc_ini_read_line(f, line, sizeof line, "Keybindings", kFileName, &line_no)) {
         char* p = line;
         while (*p == ' ' || *p == '\t') p++;
         if (*p == '[') {
@@ -392,7 +396,8 @@ void pc_keybindings_load(void) {
 
 void pc_keybindings_save(void) {
     ensure_ready();
-    FILE* f = fopen(kFileName, "w");
+    char tmp[64];
+    FILE* f = pc_ini_begin_write(kFileName, tmp, sizeof tmp);
     if (!f) {
         printf("[Keybindings] Failed to write %s\n", kFileName);
         return;
@@ -439,9 +444,7 @@ void pc_keybindings_save(void) {
                     pc_keybindings_pad_name(pair[1]));
         }
     }
-    bool ok = ferror(f) == 0;
-    if (fclose(f) != 0) ok = false;
-    if (!ok) {
+    if (!pc_ini_end_write(f, tmp, kFileName)) {
         printf("[Keybindings] Failed to write %s\n", kFileName);
         return;
     }

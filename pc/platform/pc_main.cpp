@@ -18,6 +18,9 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdint>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,7 +90,8 @@ void pc_fatal(const char* fmt, ...) {
     va_start(ap, fmt);
     vsnprintf(msg, sizeof msg, fmt, ap);
     va_end(ap);
-    fprintf(stderr, "FATAL: %s\n", msg);
+    fprintf(pc_user_stderr(), "FATAL: %s\n", msg);
+    fflush(pc_user_stderr());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pellavine", msg, nullptr);
     pc_exit(1);
 }
@@ -244,13 +248,27 @@ static void find_image_extent(void) {
     pc_image_end = reinterpret_cast<u8*>(search.end);
 }
 
+// The standard error the program was started with, kept for messages the
+// user must see when the rest of the output goes nowhere.
+static FILE* s_user_stderr = nullptr;
+
+FILE* pc_user_stderr(void) { return s_user_stderr ? s_user_stderr : stderr; }
+
 static void set_up_output(void) {
     if (g_pc_verbose) {
         setvbuf(stdout, nullptr, _IONBF, 0);
         setvbuf(stderr, nullptr, _IONBF, 0);
         return;
     }
-    // Nothing the port prints is seen; fatal errors still show a message box.
+    // Nothing the port prints is seen; fatal errors still reach the original
+    // standard error (and a message box where there is a display).
+    const int keep = dup(STDERR_FILENO);
+    if (keep >= 0) {
+        fcntl(keep, F_SETFD, FD_CLOEXEC);
+        s_user_stderr = fdopen(keep, "w");
+        if (!s_user_stderr) close(keep);
+        else setvbuf(s_user_stderr, nullptr, _IONBF, 0);
+    }
     FILE* out = freopen("/dev/null", "w", stdout);
     FILE* err = freopen("/dev/null", "w", stderr);
     (void)out;

@@ -13,6 +13,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -328,6 +330,11 @@ s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s
 }
 
 void pc_rel_overlay_apply_from(const PCRelSource* src) {
+    // Only a regular file is opened, checked first: a folder reads as
+    // nothing (or fails only in some builds) and a FIFO would hang the start.
+    struct stat st;
+    if (stat(kMapName, &st) != 0) pc_fatal(kFatalFormat, "PellavineIvra.relmap is missing");
+    if (!S_ISREG(st.st_mode)) pc_fatal(kFatalFormat, "PellavineIvra.relmap is damaged");
     FILE* f = fopen(kMapName, "rb");
     if (!f) pc_fatal(kFatalFormat, "PellavineIvra.relmap is missing");
     u8* map = nullptr;

@@ -4,6 +4,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -101,9 +105,18 @@ static void apply_line(const char* key, const char* value) {
         {"master_volume", &s.master_volume, 0, 100},
         {"mp_port", &s.mp_port, 1024, 65535},
     };
+    // The largest window SDL makes on any side: a larger size would stop the
+    // start, so it is refused here with the key named.
+    const long long kMaxWindowSide = 16384;
     for (const RangeKey& r : ranges) {
         if (strcmp(key, r.key) == 0) {
             long long v = read_number(value);
+            const bool window = r.field == &s.window_width || r.field == &s.window_height;
+            if (window && v > kMaxWindowSide) {
+                printf("[Settings] %s = %s is larger than a window can be (%lld); keeping %d\n", key, value,
+                       kMaxWindowSide, *r.field);
+                return;
+            }
             if (v >= r.lo && v <= r.hi) *r.field = static_cast<s32>(v);
             return;
         }
@@ -154,15 +167,70 @@ s32 pc_ini_split(char* line, char** key, char** value) {
     return (*key)[0] && (*value)[0];
 }
 
+FILE* pc_ini_open_read(const char* path, const char* tag, s32* missing) {
+    *missing = 0;
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        *missing = 1;
+        return nullptr;
+    }
+    // Checked before opening: a FIFO would wait for a writer for ever.
+    if (!S_ISREG(st.st_mode)) {
+        printf("[%s] %s is not a regular file; using the defaults\n", tag, path);
+        return nullptr;
+    }
+    FILE* f = fopen(path, "r");
+    if (!f) printf("[%s] %s cannot be read; using the defaults\n", tag, path);
+    return f;
+}
+
+s32 pc_ini_read_line(FILE* f, char* buf, size_t size, const char* tag, const char* path, s32* line_no) {
+    while (fgets(buf, static_cast<int>(size), f)) {
+        (*line_no)++;
+        const size_t n = strlen(buf);
+        if ((n > 0 && buf[n - 1] == '\n') || n + 1 < size) return 1;  // whole, or the last line
+        int c = fgetc(f);
+        if (c == EOF || c == '\n') return 1;  // it just fits
+        // Longer than the buffer: the rest of the line is dropped with it, so
+        // its tail cannot be taken for a setting of its own.
+        while (c != EOF && c != '\n') c = fgetc(f);
+        printf("[%s] %s:%d: line longer than %zu characters skipped\n", tag, path, *line_no, size - 1);
+    }
+    return 0;
+}
+
+FILE* pc_ini_begin_write(const char* path, char* tmp, size_t tmp_size) {
+    if (snprintf(tmp, tmp_size, "%s.tmp", path) >= static_cast<int>(tmp_size)) return nullptr;
+    return fopen(tmp, "w");
+}
+
+s32 pc_ini_end_write(FILE* f, const char* tmp, const char* path) {
+    bool ok = fflush(f) == 0 && ferror(f) == 0;
+    // On disk before the rename, so a crash leaves the old file or the new
+    // one whole, never a cut one.
+    if (ok && fsync(fileno(f)) != 0) ok = false;
+    if (fclose(f) != 0) ok = false;
+    if (ok && rename(tmp, path) != 0) ok = false;
+    if (!ok) {
+        remove(tmp);
+        return 0;
+    }
+    return 1;
+}
+
 void pc_settings_load(void) {
-    FILE* f = fopen(kFileName, "r");
+    s32 missing = 0;
+    FILE* f = pc_ini_open_read(kFileName, "Settings", &missing);
     if (!f) {
-        pc_settings_save();
-        printf("[Settings] Created default %s\n", kFileName);
+        if (missing) {
+            pc_settings_save();
+            printf("[Settings] Created default %s\n", kFileName);
+        }
         return;
     }
     char line[1200];
-    while (fgets(line, sizeof line, f)) {
+    s32 line_no = 0;
+    while (pc_ini_read_line(f, line, sizeof line, "Settings", kFileName, &line_no)) {
         char* p = line;
         while (*p == ' ' || *p == '\t') p++;
         if (*p == '\0' || *p == '\r' || *p == '\n' || *p == '#' || *p == ';' || *p == '[') continue;
@@ -177,7 +245,8 @@ void pc_settings_load(void) {
 }
 
 void pc_settings_save(void) {
-    FILE* f = fopen(kFileName, "w");
+    char tmp[64];
+    FILE* f = pc_ini_begin_write(kFileName, tmp, sizeof tmp);
     if (!f) {
         printf("[Settings] Failed to write %s\n", kFileName);
         return;
@@ -296,9 +365,7 @@ void pc_settings_save(void) {
             "# A version not to ask about again (\"Skip this version\")\n"
             "update_skip = %.*s\n",
             s.auto_update, line_length(s.update_skip), s.update_skip);
-    bool ok = ferror(f) == 0;
-    if (fclose(f) != 0) ok = false;
-    if (!ok) {
+    if (!pc_ini_end_write(f, tmp, kFileName)) {
         printf("[Settings] Failed to write %s\n", kFileName);
         return;
     }

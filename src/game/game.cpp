@@ -50,7 +50,20 @@ f32 game_GameFrame__1F = 1.0f;
 #define GFX_CALL_CMD 0xDE000000u
 #define GFX_END_CMD 0xDF000000u
 
+// Marks a buffer that had no room as crashed, as the graph's own appends do,
+// so the frame is not drawn.
+static void gfx_no_room(THA_GA* ga) {
+    THA* tha = &ga->tha;
+    if (tha->head <= tha->tail) tha->tail = tha->head - 1;
+}
+
+// Appends one command, or nothing (the buffer then counts as crashed) when
+// the buffer has no room for it.
 static Gfx* gfx_append(THA_GA* ga, u64 w0, u64 w1) {
+    if (THA_GA_getFreeBytes(ga) < static_cast<s32>(sizeof(Gfx))) {
+        gfx_no_room(ga);
+        return nullptr;
+    }
     Gfx* g = THA_GA_getHeadPtr(ga);
     g->w0 = w0;
     g->w1 = w1;
@@ -141,7 +154,18 @@ void game_draw_first(Graph* graph) {
 // A nested list in the opaque list holding only an end command, called from
 // the end-hook list.
 static void game_draw_end_hook(Graph* graph) {
-    Gfx* reserved = THA_GA_getHeadPtr(&graph->polygon_opaque_thaga);
+    // The nested list takes two commands in the opaque list (its opening
+    // and its end) and the call one in the overlay list: all or nothing.
+    THA_GA* opaque = &graph->polygon_opaque_thaga;
+    if (THA_GA_getFreeBytes(opaque) < static_cast<s32>(2 * sizeof(Gfx))) {
+        gfx_no_room(opaque);
+        return;
+    }
+    if (THA_GA_getFreeBytes(&graph->overlay_thaga) < static_cast<s32>(sizeof(Gfx))) {
+        gfx_no_room(&graph->overlay_thaga);
+        return;
+    }
+    Gfx* reserved = THA_GA_getHeadPtr(opaque);
     Gfx* nested = gfxopen(reserved);
     gfx_append(&graph->overlay_thaga, GFX_CALL_CMD, reinterpret_cast<uintptr_t>(nested));
     nested->w0 = GFX_END_CMD;

@@ -144,6 +144,17 @@ TEST_F(GraphFrame, RecordedFrameChainsTheBuffersInOrder) {
     EXPECT_EQ(w.commands, ops);
 }
 
+// Leaves `room` commands free in a buffer, runs a draw and checks that the
+// 32 bytes from the buffer's free space on were not written.
+void fill_and_draw(THA_GA* ga, int room, const std::function<void()>& draw) {
+    Gfx* at = reinterpret_cast<Gfx*>(ga->tha.tail) - room;
+    THA_GA_setHeadPtr(ga, at);
+    u8 before[32];
+    std::memcpy(before, at, sizeof before);
+    draw();
+    EXPECT_EQ(0, std::memcmp(before, at, sizeof before)) << "written past the buffer's room";
+}
+
 TEST_F(GraphFrame, DamagedFramesAreNotDrawnButTheFrameGoesOn) {
     struct Case {
         const char* name;
@@ -165,6 +176,24 @@ TEST_F(GraphFrame, DamagedFramesAreNotDrawnButTheFrameGoesOn) {
         {"a buffer exactly full", [](Game* g) {
              THA_GA* ga = &g->graph->new0_thaga;
              THA_GA_setHeadPtr(ga, reinterpret_cast<Gfx*>(ga->tha.tail));
+         },
+         false},
+        // The end hook's nested list and its call need room in buffers 3 and
+        // 5 (the first draw's segment command in 1); a full buffer gets none
+        // of them, and what lies past its end stays as it was.
+        {"opaque list full at the end hook", [](Game* g) {
+             THA_GA* ga = &g->graph->polygon_opaque_thaga;
+             fill_and_draw(ga, 1, [g] { game_draw_last(g->graph); });
+         },
+         false},
+        {"overlay list full at the end hook", [](Game* g) {
+             THA_GA* ga = &g->graph->overlay_thaga;
+             fill_and_draw(ga, 0, [g] { game_draw_last(g->graph); });
+         },
+         false},
+        {"background list full at the first draw", [](Game* g) {
+             THA_GA* ga = &g->graph->bg_opaque_thaga;
+             fill_and_draw(ga, 0, [g] { game_draw_first(g->graph); });
          },
          false},
     };

@@ -7,6 +7,7 @@
 #define CARD_RESULT_NOCARD (-3)
 #define CARD_RESULT_NOFILE (-4)
 #define CARD_RESULT_IOERROR (-5)
+#define CARD_RESULT_BROKEN (-6)
 #define CARD_RESULT_EXIST (-7)
 #define CARD_RESULT_NOENT (-8)
 #define CARD_RESULT_INSSPACE (-9)

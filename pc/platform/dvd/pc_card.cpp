@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -224,11 +225,26 @@ s32 with_callback(s32 chan, s32 result, CARDCallback callback) {
 
 }  // namespace
 
+// The state of a slot's folder as a card: a missing folder is made (no card
+// when that fails); a folder that is a file, or one that cannot be read and
+// written, is a broken card, never an empty healthy one.
+static s32 slot_state(s32 chan) {
+    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    struct stat st;
+    if (stat(s_dir[chan], &st) != 0) {
+        make_dirs(chan);
+        if (stat(s_dir[chan], &st) != 0) return CARD_RESULT_NOCARD;
+    }
+    if (!S_ISDIR(st.st_mode)) return CARD_RESULT_BROKEN;
+    if (access(s_dir[chan], R_OK | W_OK | X_OK) != 0) return CARD_RESULT_BROKEN;
+    return CARD_RESULT_READY;
+}
+
 void CARDInit(void) { make_dirs(-1); }
 
 s32 CARDMount(s32 chan, void*, CARDCallback) {
-    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
-    make_dirs(chan);
+    const s32 state = slot_state(chan);
+    if (state != CARD_RESULT_READY) return state;
     sync_slot(chan);
     return CARD_RESULT_READY;
 }
@@ -238,23 +254,23 @@ s32 CARDMountAsync(s32 chan, void* workArea, CARDCallback detachCallback, CARDCa
 }
 
 s32 CARDUnmount(s32 chan) { return bad_chan(chan) ? CARD_RESULT_NOCARD : CARD_RESULT_READY; }
-s32 CARDCheck(s32 chan) { return bad_chan(chan) ? CARD_RESULT_NOCARD : CARD_RESULT_READY; }
-s32 CARDGetResultCode(s32 chan) { return bad_chan(chan) ? CARD_RESULT_NOCARD : CARD_RESULT_READY; }
+s32 CARDCheck(s32 chan) { return slot_state(chan); }
+s32 CARDGetResultCode(s32 chan) { return slot_state(chan); }
 // Formatting deletes nothing: the host folder is the player's to manage.
-s32 CARDFormat(s32 chan) { return bad_chan(chan) ? CARD_RESULT_NOCARD : CARD_RESULT_READY; }
+s32 CARDFormat(s32 chan) { return slot_state(chan); }
 
 s32 CARDCheckAsync(s32 chan, CARDCallback callback) { return with_callback(chan, CARDCheck(chan), callback); }
 s32 CARDFormatAsync(s32 chan, CARDCallback callback) { return with_callback(chan, CARDFormat(chan), callback); }
 
 s32 CARDProbeEx(s32 chan, s32* memSize, s32* sectorSize) {
-    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (memSize) *memSize = CARD_MEMORY_SIZE;
     if (sectorSize) *sectorSize = CARD_SECTOR_SIZE;
     return CARD_RESULT_READY;
 }
 
 s32 CARDOpen(s32 chan, const char* fileName, CARDFileInfo* fileInfo) {
-    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (!name_usable(fileName)) return CARD_RESULT_NOFILE;
     sync_slot(chan);
     s32 fileNo = find_entry(chan, fileName);
@@ -263,7 +279,7 @@ s32 CARDOpen(s32 chan, const char* fileName, CARDFileInfo* fileInfo) {
 }
 
 s32 CARDFastOpen(s32 chan, s32 fileNo, CARDFileInfo* fileInfo) {
-    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (fileNo < 0 || fileNo >= CARD_MAX_FILE) return CARD_RESULT_FATAL_ERROR;
     if (!s_entries[chan][fileNo].used) return CARD_RESULT_NOFILE;
     return open_entry(chan, fileNo, fileInfo);
@@ -276,7 +292,7 @@ s32 CARDClose(CARDFileInfo* fileInfo) {
 }
 
 s32 CARDCreate(s32 chan, const char* fileName, u32 size, CARDFileInfo* fileInfo) {
-    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (!name_usable(fileName)) return CARD_RESULT_NAMETOOLONG;
     if (size == 0 || size % CARD_SECTOR_SIZE != 0) return CARD_RESULT_FATAL_ERROR;
     if (!fileInfo) return CARD_RESULT_FATAL_ERROR;
@@ -350,7 +366,7 @@ s32 CARDWriteAsync(CARDFileInfo* fileInfo, const void* buf, s32 length, s32 offs
 }
 
 s32 CARDDelete(s32 chan, const char* fileName) {
-    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (!name_usable(fileName)) return CARD_RESULT_NOFILE;
     sync_slot(chan);
     s32 fileNo = find_entry(chan, fileName);
@@ -366,7 +382,7 @@ s32 CARDDeleteAsync(s32 chan, const char* fileName, CARDCallback callback) {
 }
 
 s32 CARDRename(s32 chan, const char* oldName, const char* newName) {
-    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (!name_usable(oldName)) return CARD_RESULT_NOFILE;
     if (!name_usable(newName)) return CARD_RESULT_NAMETOOLONG;
     sync_slot(chan);
@@ -385,7 +401,7 @@ s32 CARDRename(s32 chan, const char* oldName, const char* newName) {
 }
 
 s32 CARDFreeBlocks(s32 chan, s32* byteNotUsed, s32* filesNotUsed) {
-    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     sync_slot(chan);
     s32 used = used_blocks(chan);
     s32 files = 0;
@@ -396,7 +412,7 @@ s32 CARDFreeBlocks(s32 chan, s32* byteNotUsed, s32* filesNotUsed) {
 }
 
 static s32 check_status_args(s32 chan, s32 fileNo) {
-    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (fileNo < 0 || fileNo >= CARD_MAX_FILE) return CARD_RESULT_FATAL_ERROR;
     if (!s_entries[chan][fileNo].used) return CARD_RESULT_NOFILE;
     return CARD_RESULT_READY;

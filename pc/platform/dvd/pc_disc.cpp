@@ -10,10 +10,13 @@
 #include "pc_main.h"
 #include "pc_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <string>
+#include <vector>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -22,7 +25,7 @@ s32 g_disc_open = 0;
 s32 g_disc_korean = 0;
 u32 g_slr_offset = 0;
 u32 g_slr_size = 0;
-PCDiscFile g_fst_files[PC_DISC_MAX_FILES];
+PCDiscFile* g_fst_files = nullptr;
 s32 g_fst_file_count = 0;
 
 namespace {
@@ -36,6 +39,10 @@ constexpr u64 kDiscAddressSpace = 0x100000000ull;  // disc offsets are 32-bit
 
 const char* const kImageExtensions[] = {".ciso", ".iso", ".vntm"};
 const char* const kDefaultFolders[] = {".", "orig", "rom"};
+
+// The index of the open image, and why each image tried last was refused.
+std::vector<PCDiscFile> s_files;
+std::string s_refusals;
 
 // ---------------------------------------------------------------------------
 // Image access
@@ -64,6 +71,7 @@ bool disc_open(PCDiscImage* img, FILE* f) {
     s32 stored = 0;
     for (s32 i = 0; i < PC_CISO_MAX_BLOCKS; i++) map[i] = header[8 + i] ? stored++ : -1;
     free(header);
+    img->stored_blocks = stored;
     img->compressed = 1;
     img->block_size = block_size;
     img->block_count = PC_CISO_MAX_BLOCKS;
@@ -157,61 +165,78 @@ bool has_image_extension(const char* name) {
     return false;
 }
 
-// The first image file the folder's listing yields, as "folder/name".
-bool find_image_in_folder(const char* folder, char* out, size_t out_size) {
+// The image files of a folder, as "folder/name", in name order.
+void images_in_folder(const char* folder, std::vector<std::string>* out) {
     DIR* dir = opendir(folder);
-    if (!dir) return false;
-    bool found = false;
+    if (!dir) return;
+    std::vector<std::string> found;
     while (struct dirent* ent = readdir(dir)) {
         if (!has_image_extension(ent->d_name)) continue;
-        char path[2048];
-        int n = snprintf(path, sizeof path, "%s/%s", folder, ent->d_name);
-        if (n < 0 || static_cast<size_t>(n) >= sizeof path || static_cast<size_t>(n) >= out_size) continue;
+        std::string path = std::string(folder) + "/" + ent->d_name;
         struct stat st;
-        if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        memcpy(out, path, static_cast<size_t>(n) + 1);
-        found = true;
-        break;
+        // Folders named like images are not images; anything else that is
+        // not a regular file is tried and refused with its reason.
+        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        found.push_back(path);
     }
     closedir(dir);
-    return found;
+    std::sort(found.begin(), found.end());
+    out->insert(out->end(), found.begin(), found.end());
 }
 
-// Opens an image file for reading; anything but a regular file (a folder
-// named like an image, say) is refused.
-FILE* open_image_file(const char* path) {
-    FILE* f = pc_fopen_utf8(path, "rb");
-    if (!f) return nullptr;
+// Every image to try, in order: the rom_dir setting (an image file or a
+// folder holding images), then the default folders.
+std::vector<std::string> image_candidates() {
+    std::vector<std::string> list;
+    const char* rom_dir = g_pc_settings.rom_dir;
+    if (rom_dir[0]) {
+        if (has_image_extension(rom_dir))
+            list.push_back(rom_dir);
+        else
+            images_in_folder(rom_dir, &list);
+    }
+    for (const char* folder : kDefaultFolders) images_in_folder(folder, &list);
+    // A file reached twice (rom_dir naming a default folder or a file in
+    // one) is tried once, under the first name it was found by.
+    std::vector<std::string> unique;
+    std::vector<std::pair<dev_t, ino_t>> seen;
+    for (const std::string& p : list) {
+        struct stat st;
+        if (stat(p.c_str(), &st) == 0) {
+            const std::pair<dev_t, ino_t> id(st.st_dev, st.st_ino);
+            if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+            seen.push_back(id);
+        } else if (std::find(unique.begin(), unique.end(), p) != unique.end()) {
+            continue;
+        }
+        unique.push_back(p);
+    }
+    return unique;
+}
+
+// Opens an image file for reading. Only regular files are opened, checked
+// before the open, so that a FIFO named like an image cannot hang the start.
+FILE* open_image_file(const char* path, const char** why) {
     struct stat st;
+    if (stat(path, &st) != 0) {
+        *why = "cannot be read";
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *why = "not a regular file";
+        return nullptr;
+    }
+    FILE* f = pc_fopen_utf8(path, "rb");
+    if (!f) {
+        *why = "cannot be read";
+        return nullptr;
+    }
     if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
         fclose(f);
+        *why = "not a regular file";
         return nullptr;
     }
     return f;
-}
-
-// Opens the unpatched image: the rom_dir setting (an image file or a folder
-// holding one), else the default folders. Writes the path used.
-FILE* open_original(char* path, size_t path_size) {
-    const char* rom_dir = g_pc_settings.rom_dir;
-    if (rom_dir[0]) {
-        bool have = false;
-        if (has_image_extension(rom_dir)) {
-            if (strlen(rom_dir) < path_size) {
-                snprintf(path, path_size, "%s", rom_dir);
-                have = true;
-            }
-        } else {
-            have = find_image_in_folder(rom_dir, path, path_size);
-        }
-        if (have) {
-            if (FILE* f = open_image_file(path)) return f;
-        }
-    }
-    for (const char* folder : kDefaultFolders) {
-        if (find_image_in_folder(folder, path, path_size)) return open_image_file(path);
-    }
-    return nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -248,15 +273,18 @@ struct OpenDir {
     char name[kMaxNameLen + 1];
 };
 
-void build_fst_table(PCDiscImage* img) {
-    g_fst_file_count = 0;
+// Reads the image's file-system table into `files`. Returns null when the
+// table and every file it names lie inside the image, else why not.
+const char* build_fst_table(PCDiscImage* img, std::vector<PCDiscFile>* files) {
+    files->clear();
     const u64 extent = disc_extent(img);
 
     u32 fst = 0, count = 0;
-    if (!disc_read_u32(img, 0x424, &fst) || !range_inside(img, fst, kFstEntrySize)) return;
-    if (!disc_read_u32(img, fst + 8, &count)) return;
+    if (!disc_read_u32(img, 0x424, &fst) || !range_inside(img, fst, kFstEntrySize)) return "file table outside the image";
+    if (!disc_read_u32(img, fst + 8, &count)) return "file table outside the image";
     // The entry table and the start of the name table must lie in the image.
-    if (count < 1 || !range_inside(img, fst, static_cast<u64>(count) * kFstEntrySize)) return;
+    if (count < 1 || !range_inside(img, fst, static_cast<u64>(count) * kFstEntrySize))
+        return "file table outside the image";
     const u64 names = static_cast<u64>(fst) + static_cast<u64>(count) * kFstEntrySize;
 
     static OpenDir stack[kMaxDirDepth];
@@ -269,13 +297,13 @@ void build_fst_table(PCDiscImage* img) {
     static u8 chunk[kChunk * kFstEntrySize];
     u32 chunk_first = 0, chunk_len = 0;
 
-    for (u32 i = 1; i < count && g_fst_file_count < PC_DISC_MAX_FILES; i++) {
+    for (u32 i = 1; i < count; i++) {
         while (depth > 1 && stack[depth - 1].end <= i) depth--;
 
         if (i >= chunk_first + chunk_len) {
             chunk_first = i;
             chunk_len = count - i < kChunk ? count - i : kChunk;
-            if (!disc_read(img, fst + i * kFstEntrySize, chunk, chunk_len * kFstEntrySize)) return;
+            if (!disc_read(img, fst + i * kFstEntrySize, chunk, chunk_len * kFstEntrySize)) return "cut short";
         }
         const u8* e = chunk + (i - chunk_first) * kFstEntrySize;
         bool is_dir = e[0] == 1;
@@ -284,21 +312,19 @@ void build_fst_table(PCDiscImage* img) {
         u32 word2 = pc_be32(e + 8);
 
         char name[kMaxNameLen + 1];
-        bool name_ok = read_name(img, names + name_off, extent, name);
+        if (!read_name(img, names + name_off, extent, name)) return "file names outside the image";
 
         if (is_dir) {
-            // A folder can't reach past the folder that holds it; one whose
-            // name lies outside the image is not entered.
-            u32 end = word2;
-            if (end > stack[depth - 1].end) end = stack[depth - 1].end;
-            if (name_ok && end > i + 1 && depth < kMaxDirDepth) {
-                stack[depth].end = end;
+            // A folder ends after itself and within the folder that holds it.
+            if (word2 <= i || word2 > stack[depth - 1].end) return "file table damaged";
+            if (word2 > i + 1 && depth < kMaxDirDepth) {
+                stack[depth].end = word2;
                 memcpy(stack[depth].name, name, sizeof name);
                 depth++;
             }
             continue;
         }
-        if (!name_ok) continue;
+        if (!range_inside(img, word1, word2)) return "cut short (a file ends past the image's end)";
 
         // Folder names joined by "/", then the file's own name; a path too
         // long for the index is cut.
@@ -312,21 +338,72 @@ void build_fst_table(PCDiscImage* img) {
         }
         size_t n = strlen(name);
         memcpy(full + used, name, n + 1);
-        PCDiscFile* f = &g_fst_files[g_fst_file_count];
-        size_t keep = strnlen(full, sizeof f->path - 1);
-        memcpy(f->path, full, keep);
-        f->path[keep] = '\0';
-        f->offset = word1;
-        f->size = word2;
-        g_fst_file_count++;
+        PCDiscFile f;
+        size_t keep = strnlen(full, sizeof f.path - 1);
+        memcpy(f.path, full, keep);
+        f.path[keep] = '\0';
+        f.offset = word1;
+        f.size = word2;
+        files->push_back(f);
     }
+    return nullptr;
+}
 
-    if (g_pc_verbose) {
-        pc_log("[PC] FST: %d files indexed\n", g_fst_file_count);
-        for (s32 i = 0; i < g_fst_file_count; i++)
-            pc_log("[PC] FST[%d]: %s (%u bytes @ 0x%X)\n", i, g_fst_files[i].path, g_fst_files[i].size,
-                   g_fst_files[i].offset);
+// Why an opened image cannot be used, or null: its header, file table and
+// every file must lie inside it, and a CISO container must hold every block
+// its map names.
+const char* check_image(PCDiscImage* img, std::vector<PCDiscFile>* files) {
+    if (img->compressed) {
+        struct stat st;
+        const u64 need = kCisoHeaderSize + static_cast<u64>(img->stored_blocks) * img->block_size;
+        if (fstat(fileno(img->file), &st) != 0 || static_cast<u64>(st.st_size) < need) return "cut short";
     }
+    if (disc_extent(img) < 0x440) return "cut short";
+    if (!disc_magic_ok(img)) return "not a disc image of the game";
+    return build_fst_table(img, files);
+}
+
+void refuse(const std::string& path, const char* why) {
+    s_refusals += path + ": " + why + "\n";
+    pc_log("[PC] %s: %s\n", path.c_str(), why);
+}
+
+// Opens and checks one image; on success `img` is open and `files` holds its
+// index. A refusal is recorded with its reason.
+bool try_image(const std::string& path, PCDiscImage* img, std::vector<PCDiscFile>* files) {
+    const char* why = nullptr;
+    FILE* f = open_image_file(path.c_str(), &why);
+    if (!f) {
+        refuse(path, why);
+        return false;
+    }
+    disc_open(img, f);
+    why = check_image(img, files);
+    if (why) {
+        refuse(path, why);
+        disc_close(img);
+        return false;
+    }
+    return true;
+}
+
+// Opens the first usable unpatched image. Writes the path used.
+bool open_original(PCDiscImage* img, std::vector<PCDiscFile>* files, std::string* path) {
+    for (const std::string& candidate : image_candidates()) {
+        if (try_image(candidate, img, files)) {
+            *path = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void log_index(void) {
+    if (!g_pc_verbose) return;
+    pc_log("[PC] FST: %d files indexed\n", g_fst_file_count);
+    for (s32 i = 0; i < g_fst_file_count; i++)
+        pc_log("[PC] FST[%d]: %s (%u bytes @ 0x%X)\n", i, g_fst_files[i].path, g_fst_files[i].size,
+               g_fst_files[i].offset);
 }
 
 }  // namespace
@@ -337,48 +414,42 @@ void build_fst_table(PCDiscImage* img) {
 s32 pc_disc_init(void) {
     if (g_disc_open) return 1;
     g_disc_korean = 0;
-    char path[2048] = "";
+    s_refusals.clear();
+    std::string path;
     bool opened = false;
 
     if (g_pc_settings.korean && g_pc_settings.ko_image[0]) {
-        FILE* f = pc_fopen_utf8(g_pc_settings.ko_image, "rb");
-        if (!f) {
+        struct stat st;
+        if (stat(g_pc_settings.ko_image, &st) != 0) {
             printf("[PC] Korean disc %s is missing, using the original\n", g_pc_settings.ko_image);
+        } else if (try_image(g_pc_settings.ko_image, &g_disc, &s_files)) {
+            path = g_pc_settings.ko_image;
+            g_disc_korean = 1;
+            opened = true;
         } else {
-            disc_open(&g_disc, f);
-            if (!disc_magic_ok(&g_disc)) {
-                printf("[PC] Korean disc %s is not a disc image, using the original\n", g_pc_settings.ko_image);
-                disc_close(&g_disc);
-            } else {
-                snprintf(path, sizeof path, "%s", g_pc_settings.ko_image);
-                g_disc_korean = 1;
-                opened = true;
-            }
+            printf("[PC] Korean disc %s is not usable, using the original\n", g_pc_settings.ko_image);
         }
+        s_refusals.clear();  // the original is what the user must provide
     }
 
-    if (!opened) {
-        FILE* f = open_original(path, sizeof path);
-        if (!f || !disc_open(&g_disc, f)) return 0;
-        if (!disc_magic_ok(&g_disc)) {
-            pc_log("[PC] %s: not a valid VNT disc image\n", path);
-            disc_close(&g_disc);
-            return 0;
-        }
-    }
+    if (!opened && !open_original(&g_disc, &s_files, &path)) return 0;
 
     char id[7] = "";
     if (!disc_read(&g_disc, 0, id, 6)) id[0] = '\0';
     id[6] = '\0';
-    pc_log("[PC] Disc image: %s (%s, %s)\n", path, g_disc.compressed ? "CISO" : "ISO/VNTM", id);
+    pc_log("[PC] Disc image: %s (%s, %s)\n", path.c_str(), g_disc.compressed ? "CISO" : "ISO/VNTM", id);
 
     g_slr_offset = 0;
     g_slr_size = 0;
     if (disc_read_u32(&g_disc, 0x420, &g_slr_offset)) g_slr_size = executable_size(&g_disc, g_slr_offset);
-    build_fst_table(&g_disc);
+    g_fst_files = s_files.data();
+    g_fst_file_count = static_cast<s32>(s_files.size());
+    log_index();
     g_disc_open = 1;
     return 1;
 }
+
+const char* pc_disc_refusals(void) { return s_refusals.c_str(); }
 
 s32 pc_disc_is_open(void) { return g_disc_open; }
 
@@ -482,21 +553,18 @@ void* pc_disc_extract_slr(void) {
 }
 
 PCDiscImage* pc_disc_open_original(char* path_out, u32 path_size) {
-    char path[2048] = "";
-    FILE* f = open_original(path, sizeof path);
-    if (!f) return nullptr;
-    PCDiscImage* img = static_cast<PCDiscImage*>(malloc(sizeof(PCDiscImage)));
-    if (!img) {
-        fclose(f);
-        return nullptr;
-    }
-    disc_open(img, f);
-    if (!disc_magic_ok(img)) {
-        disc_close(img);
+    PCDiscImage* img = static_cast<PCDiscImage*>(calloc(1, sizeof(PCDiscImage)));
+    if (!img) return nullptr;
+    const std::string refusals = s_refusals;  // this search is not the start's
+    std::vector<PCDiscFile> files;
+    std::string path;
+    const bool ok = open_original(img, &files, &path);
+    s_refusals = refusals;
+    if (!ok) {
         free(img);
         return nullptr;
     }
-    if (path_out && path_size) snprintf(path_out, path_size, "%s", path);
+    if (path_out && path_size) snprintf(path_out, path_size, "%s", path.c_str());
     return img;
 }
 
@@ -515,6 +583,8 @@ void pc_disc_shutdown(void) {
     g_disc_open = 0;
     g_disc_korean = 0;
     g_fst_file_count = 0;
+    g_fst_files = nullptr;
+    s_files.clear();
     g_slr_offset = 0;
     g_slr_size = 0;
 }

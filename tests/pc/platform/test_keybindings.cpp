@@ -415,11 +415,13 @@ TEST_F(KeybindingsTest, UnwritableFileIsReported) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Keybindings] Failed to write keybindings.ini\n");
 }
 
-TEST_F(KeybindingsTest, LongLinesAreReadInPieces) {
-    // A comment longer than a line read: its tail is read as a line of its own.
+TEST_F(KeybindingsTest, LongLinesAreSkippedWhole) {
+    // A comment longer than a line read is dropped with its tail, which would
+    // otherwise bind A.
+    const s32 a_before = g_pc_keybindings.keys[PC_BIND_A];
     std::string text = "[Keyboard]\n#" + std::string(254, 'x') + "A = F2\nB = F3\n";
     load_text(text);
-    EXPECT_EQ(g_pc_keybindings.keys[PC_BIND_A], SDL_SCANCODE_F2);
+    EXPECT_EQ(g_pc_keybindings.keys[PC_BIND_A], a_before);
     EXPECT_EQ(g_pc_keybindings.keys[PC_BIND_B], SDL_SCANCODE_F3);
 }
 

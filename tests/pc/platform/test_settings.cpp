@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 using pi_test::read_text;
 using pi_test::ScratchDir;
@@ -204,6 +208,9 @@ TEST_F(SettingsTest, NumbersAreTakenOnlyInsideTheirRange) {
         {"window_width = 320", &PCSettings::window_width, 640},
         {"window_width = 5000", &PCSettings::window_width, 5000},
         {"window_width = 99999999999999999999", &PCSettings::window_width, 640},
+        {"window_width = 16384", &PCSettings::window_width, 16384},
+        {"window_width = 16385", &PCSettings::window_width, 640},
+        {"window_height = 100000", &PCSettings::window_height, 480},
         {"window_height = 479", &PCSettings::window_height, 480},
         {"window_height = 480", &PCSettings::window_height, 480},
         {"vsync=1", &PCSettings::vsync, 1},
@@ -343,15 +350,63 @@ TEST_F(SettingsTest, TextWithALineBreakIsWrittenAsOneLine) {
     }
 }
 
-TEST_F(SettingsTest, OverlongLinesContinueAsNewLines) {
-    // 1,199 characters are read at a time; the rest of a line is a line of its own.
+TEST_F(SettingsTest, OverlongLinesAreSkippedWhole) {
+    // 1,199 characters fit the reader; a longer line is dropped with its tail
+    // (which must not be read as a setting) and one warning.
     std::string comment = "#" + std::string(1198, 'c');
-    load_text(comment + "vsync = 1\n");
-    EXPECT_EQ(g_pc_settings.vsync, 1);
-    // The tail of an overlong rom_dir line is read as a line of its own.
-    load_text("rom_dir = " + std::string(1189, 'r') + "msaa = 2\n");
-    EXPECT_EQ(std::string(g_pc_settings.rom_dir), std::string(1023, 'r'));
+    std::string out = load_text(comment + "vsync = 1\nmsaa = 2\n");
+    EXPECT_EQ(g_pc_settings.vsync, kDefaults.vsync);
+    EXPECT_EQ(g_pc_settings.msaa, 2) << "the next line is read";
+    EXPECT_NE(out.find("[Settings] settings.ini:1: line longer than 1199 characters skipped\n"), std::string::npos)
+        << out;
+    load_text("rom_dir = " + std::string(1189, 'r') + "msaa = 8\n");
+    EXPECT_EQ(std::string(g_pc_settings.rom_dir), "");
     EXPECT_EQ(g_pc_settings.msaa, 2);
+    // A line that just fits, and a last line without its line end.
+    load_text("rom_dir = " + std::string(1188, 'r') + "\nvsync = 1");
+    EXPECT_EQ(std::string(g_pc_settings.rom_dir), std::string(1023, 'r'));
+    EXPECT_EQ(g_pc_settings.vsync, 1);
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsNotARegularFileIsNotOpened) {
+    ASSERT_EQ(mkfifo("settings.ini", 0600), 0);  // opening it for reading would wait for ever
+    testing::internal::CaptureStdout();
+    pc_settings_load();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[Settings] settings.ini is not a regular file; using the defaults\n");
+    EXPECT_EQ(g_pc_settings.msaa, kDefaults.msaa);
+}
+
+// Saving replaces the file in one step: killed at any moment, the writer
+// leaves the old text or the new one, whole.
+TEST_F(SettingsTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
+    std::string texts[2];
+    for (int i = 0; i < 2; i++) {
+        g_pc_settings.master_volume = i ? 37 : 81;
+        testing::internal::CaptureStdout();
+        pc_settings_save();
+        testing::internal::GetCapturedStdout();
+        texts[i] = read_text("settings.ini");
+    }
+    for (int round = 0; round < 12; round++) {
+        SCOPED_TRACE(round);
+        fflush(stdout);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!freopen("/dev/null", "w", stdout)) _exit(2);
+            for (int i = 0;; i++) {
+                g_pc_settings.master_volume = i & 1 ? 37 : 81;
+                pc_settings_save();
+            }
+        }
+        usleep(static_cast<useconds_t>(2000 + round * 1700));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = read_text("settings.ini");
+        EXPECT_TRUE(now == texts[0] || now == texts[1]) << now.size() << " bytes";
+    }
 }
 
 TEST_F(SettingsTest, UnwritableFileIsReportedAndTheRecordKept) {

@@ -189,6 +189,19 @@ TEST_F(Startup, WithoutADiscImageNamesTheFolderAndFails) {
     EXPECT_EXIT(run_program({"--verbose"}, false), testing::ExitedWithCode(1),
                 "No Pellavine Ivra disc image \\(.iso, .ciso or .vntm\\) was found");
     EXPECT_EXIT(run_program({"--verbose"}, false), testing::ExitedWithCode(1), folder);
+    // Without --verbose the port's output goes nowhere, but what stops the
+    // start still reaches standard error: the refused image with its reason,
+    // then, with a disc but a relocation map that is a folder, the fatal
+    // message.
+    ASSERT_EQ(mkdir("rom", 0755), 0);
+    pi_test::write_text("rom/game.iso", "not a disc");
+    EXPECT_EXIT(run_program({}, false), testing::ExitedWithCode(1), "rom/game.iso: cut short");
+    make_disc("rom/game.iso", {"opening.bin=text:hello"});
+    ASSERT_EQ(remove("PellavineIvra.relmap"), 0);
+    ASSERT_EQ(mkdir("PellavineIvra.relmap", 0755), 0);
+    EXPECT_EXIT(run_program({}, false), testing::ExitedWithCode(1),
+                "FATAL: The game's pictures and models could not be read from the disc image "
+                "\\(PellavineIvra.relmap is damaged\\)");
     unsetenv("SDL_VIDEODRIVER");
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
 }

@@ -137,6 +137,40 @@ TEST_F(CardTest, ResultCodes) {
     EXPECT_FALSE(exists("save/x"));
 }
 
+// A slot folder that is a file (or cannot be used) is a broken card for
+// every call that needs the card, never a healthy empty one; a missing folder
+// is made again.
+TEST_F(CardTest, ASlotFolderThatIsAFileIsABrokenCard) {
+    ASSERT_EQ(rmdir("save/card_a"), 0);
+    pi_test::write_text("save/card_a", "not a folder");
+    s32 a = 0, b = 0;
+    CARDStatus st{};
+    const struct {
+        const char* what;
+        std::function<s32()> call;
+    } calls[] = {
+        {"mount", [] { return CARDMount(0, nullptr, nullptr); }},
+        {"check", [] { return CARDCheck(0); }},
+        {"result code", [] { return CARDGetResultCode(0); }},
+        {"probe", [&] { return CARDProbeEx(0, &a, &b); }},
+        {"free blocks", [&] { return CARDFreeBlocks(0, &a, &b); }},
+        {"create", [&] { return CARDCreate(0, "x", 8192, &r1_); }},
+        {"open", [&] { return CARDOpen(0, "x", &r1_); }},
+        {"delete", [] { return CARDDelete(0, "x"); }},
+        {"status", [&] { return CARDGetStatus(0, 0, &st); }},
+    };
+    for (const auto& c : calls) EXPECT_EQ(c.call(), CARD_RESULT_BROKEN) << c.what;
+    EXPECT_EQ(CARDMount(1, nullptr, nullptr), CARD_RESULT_READY) << "the other slot is unaffected";
+    ASSERT_EQ(remove("save/card_a"), 0);
+    EXPECT_EQ(CARDMount(0, nullptr, nullptr), CARD_RESULT_READY) << "a missing folder is made again";
+    EXPECT_TRUE(exists("save/card_a"));
+    if (geteuid() != 0) {  // the superuser may use any folder
+        ASSERT_EQ(chmod("save/card_b", 0), 0);
+        EXPECT_EQ(CARDMount(1, nullptr, nullptr), CARD_RESULT_BROKEN);
+        chmod("save/card_b", 0755);
+    }
+}
+
 TEST_F(CardTest, NamesUpToThirtyTwoCharactersWork) {
     ASSERT_EQ(CARDCreate(0, kName32, 8192, &r1_), CARD_RESULT_READY);
     EXPECT_TRUE(exists(std::string("save/card_a/") + kName32));
@@ -462,14 +496,14 @@ TEST_F(CardTest, AsyncCallsReportThroughTheirCallback) {
 }
 
 TEST_F(CardTest, FailedHostCreateLeavesNoEntryBehind) {
-    // Slot B pointed at a path that is a file: no host file can be made there.
+    // Slot B pointed at a path that is a file: a broken card, where nothing
+    // is made.
     pi_test::write_text("save/not_a_folder", "x");
     pc_card_set_slot_b("save/not_a_folder");
-    EXPECT_EQ(CARDCreate(1, "lost", 8192, &r1_), CARD_RESULT_IOERROR);
+    EXPECT_EQ(CARDCreate(1, "lost", 8192, &r1_), CARD_RESULT_BROKEN);
     EXPECT_EQ(file_number(1, "lost"), -1);
     s32 files = 0;
-    ASSERT_EQ(CARDFreeBlocks(1, nullptr, &files), CARD_RESULT_READY);
-    EXPECT_EQ(files, 127);
+    EXPECT_EQ(CARDFreeBlocks(1, nullptr, &files), CARD_RESULT_BROKEN);
     char c;
     EXPECT_EQ(CARDRead(&r1_, &c, 1, 0), CARD_RESULT_NOFILE);
 

@@ -4,6 +4,7 @@
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -108,16 +109,17 @@ TEST_F(Disc, LookupByPath) {
     EXPECT_EQ(pc_disc_read(0, buf, 1), 0);
 }
 
-TEST_F(Disc, OnlyTheFirst1024FilesAreIndexed) {
-    make_disc("game.iso", {"--file", "COPYDATE=text:c", "--many", "1100"});
+TEST_F(Disc, EveryFileOfALargeTableIsIndexed) {
+    make_disc("game.iso", {"--file", "COPYDATE=text:c", "--many", "2100"});
     ASSERT_EQ(pc_disc_init(), 1);
-    EXPECT_EQ(g_fst_file_count, PC_DISC_MAX_FILES);
+    EXPECT_EQ(g_fst_file_count, 2101);
     u32 off, size;
-    // COPYDATE is file 0, so many/f01022 is the last one indexed.
     EXPECT_EQ(pc_disc_find_file("many/f00000.bin", &off, &size), 1);
-    EXPECT_EQ(pc_disc_find_file("many/f01022.bin", &off, &size), 1);
-    EXPECT_EQ(pc_disc_find_file("many/f01023.bin", &off, &size), 0);
-    EXPECT_EQ(pc_disc_find_file("many/f01099.bin", &off, &size), 0);
+    EXPECT_EQ(pc_disc_find_file("many/f01023.bin", &off, &size), 1);
+    ASSERT_EQ(pc_disc_find_file("many/f02099.bin", &off, &size), 1);
+    u32 number = 0;
+    ASSERT_EQ(pc_disc_read(off, &number, 4), 1);
+    EXPECT_EQ(pc_be32(&number), 2099u);
 }
 
 TEST_F(Disc, FoldersDeeperThan31LevelsAreNotEntered) {
@@ -191,12 +193,41 @@ TEST_F(Disc, ChoosingTheImage) {
     }
 }
 
-TEST_F(Disc, WrongMagicIsRefusedWithoutFallingBack) {
+// An image that fails to open does not hide a good one further on; when none
+// opens, each one found is listed with its reason.
+TEST_F(Disc, TheSearchGoesOnPastRefusedImages) {
     make_disc("bad.iso", {"--magic", "12345678"});
+    pi_test::write_text("empty.iso", "");
     fs::create_directories("rom");
-    make_disc("rom/good.iso", {});
+    make_disc("rom/good.iso", {"--id", "GOOD01"});
+    ASSERT_EQ(pc_disc_init(), 1);
+    EXPECT_EQ(disc_id(), "GOOD01");
+    pc_disc_shutdown();
+
+    fs::remove("rom/good.iso");
     EXPECT_EQ(pc_disc_init(), 0);
-    EXPECT_EQ(pc_disc_is_open(), 0);
+    EXPECT_EQ(std::string(pc_disc_refusals()), "./bad.iso: not a disc image of the game\n./empty.iso: cut short\n");
+
+    fs::remove("bad.iso");
+    fs::remove("empty.iso");
+    EXPECT_EQ(pc_disc_init(), 0);
+    EXPECT_EQ(std::string(pc_disc_refusals()), "") << "nothing found: nothing refused";
+}
+
+// A FIFO named like an image is refused without being opened (opening one
+// for reading would wait for a writer for ever).
+TEST_F(Disc, OnlyRegularFilesAreOpened) {
+    ASSERT_EQ(mkfifo("pipe.iso", 0600), 0);
+    fs::create_directories("rom");
+    make_disc("rom/good.iso", {"--id", "GOOD02"});
+    ASSERT_EQ(pc_disc_init(), 1);
+    EXPECT_EQ(disc_id(), "GOOD02");
+    pc_disc_shutdown();
+    set_rom_dir("pipe.iso");
+    fs::remove("rom/good.iso");
+    EXPECT_EQ(pc_disc_init(), 0);
+    EXPECT_NE(std::string(pc_disc_refusals()).find("pipe.iso: not a regular file"), std::string::npos)
+        << pc_disc_refusals();
 }
 
 TEST_F(Disc, KoreanImage) {
@@ -295,17 +326,6 @@ TEST_F(Disc, CisoReadsAcrossStoredAndMissingBlocks) {
     }
 }
 
-TEST_F(Disc, CisoWithTruncatedStoredBlockFailsTheRead) {
-    make_disc("plain.img", {"--file", "a.bin=text:payload", "--size", "0x4000"});
-    make_ciso("plain.img", "game.ciso", {"--block-size", "0x1000", "--keep-zero"});
-    fs::resize_file("game.ciso", 0x8000 + 0x1000 * 3 + 0x10);
-    ASSERT_EQ(pc_disc_init(), 1);
-    std::vector<char> buf(0x20);
-    EXPECT_EQ(pc_disc_read(0x2FF0, buf.data(), 0x10), 1);
-    EXPECT_EQ(pc_disc_read(0x2FF0, buf.data(), 0x20), 1);
-    EXPECT_EQ(pc_disc_read(0x3000 + 0x8, buf.data(), 0x10), 0);
-}
-
 TEST_F(Disc, CisoHeaderWithZeroBlockSizeIsAPlainImage) {
     make_disc("game.iso", {"--file", "a=text:a"});
     Bytes img = pi_test::read_file("game.iso");
@@ -344,41 +364,68 @@ TEST_F(Disc, ExecutableReachingPastTheImageIsNotExtracted) {
     EXPECT_EQ(pc_disc_extract_slr(), nullptr);
 }
 
-// Damaged file tables: the image still opens, nothing outside it is read,
-// and the entries that make sense stay usable.
-TEST_F(Disc, DamagedFileTable) {
-    make_disc("clean.iso", {"--file", "a.bin=text:aaaa", "--file", "dir/b.bin=text:bbbb", "--file", "c.bin=text:cccc"});
+// Damaged images are refused at open, each with the reason the user is
+// shown: cut at several points, file table and names out of range, folders
+// that end outside their parent, files past the end, and CISO containers
+// that lack blocks their map names.
+TEST_F(Disc, DamagedImagesAreRefusedWithTheReason) {
+    make_disc("clean.iso", {"--file", "a.bin=text:aaaa", "--file", "dir/b.bin=text:bbbb", "--file",
+                            "c.bin=zero:3000", "--size", "0x6000"});
     const Bytes clean = pi_test::read_file("clean.iso");
+    fs::remove("clean.iso");  // or the search would find it after the damaged one
     const u32 fst = be32_at(clean, 0x424);
+    const u32 c_bin_end = be32_at(clean, fst + 4 * 12 + 4) + 3000;
     // Entries: 0 root, 1 a.bin, 2 dir, 3 dir/b.bin, 4 c.bin.
     auto entry = [&](int i) { return fst + static_cast<u32>(i) * 12; };
     struct Case {
         const char* name;
         std::vector<std::pair<u32, u32>> patch;  // offset, new word
-        std::vector<std::pair<const char*, const char*>> want;
-        s32 count;
+        size_t cut;                              // image cut to this size; 0 keeps it whole
+        const char* reason;                      // null: opens
     } cases[] = {
-        {"entry count far beyond the image", {{entry(0) + 8, 0xFFFFFFFFu}}, {{"a.bin", "<missing>"}}, 0},
-        {"entry count zero", {{entry(0) + 8, 0}}, {{"a.bin", "<missing>"}}, 0},
-        {"table offset beyond the image", {{0x424, 0xFFFFFFF8u}}, {{"a.bin", "<missing>"}}, 0},
-        {"name offset beyond the image", {{entry(1), 0x00FFFFF0u}}, {{"a.bin", "<missing>"}, {"dir/b.bin", "bbbb"}, {"c.bin", "cccc"}}, 2},
-        {"folder end beyond the table", {{entry(2) + 8, 0x7FFFFFFFu}}, {{"dir/b.bin", "bbbb"}, {"dir/c.bin", "cccc"}}, 3},
-        {"folder end before itself", {{entry(2) + 8, 1}}, {{"b.bin", "bbbb"}, {"c.bin", "cccc"}}, 3},
-        {"folder name beyond the image", {{entry(2), 0x01FFFFF0u}}, {{"b.bin", "bbbb"}, {"a.bin", "aaaa"}}, 3},
-        {"file size beyond the image", {{entry(4) + 8, 0xFFFFFFF0u}}, {{"c.bin", "<missing>"}, {"a.bin", "aaaa"}}, 3},
-        {"file offset beyond the image", {{entry(4) + 4, 0xFFFFFFF0u}}, {{"c.bin", "<missing>"}, {"a.bin", "aaaa"}}, 3},
+        {"whole", {}, 0, nullptr},
+        {"cut inside the header", {}, 0x100, "cut short"},
+        {"cut inside the file table", {}, entry(2), "file table outside the image"},
+        {"cut inside a file", {}, c_bin_end - 10, "cut short (a file ends past the image's end)"},
+        {"cut right after the last file", {}, c_bin_end, nullptr},
+        {"entry count far beyond the image", {{entry(0) + 8, 0xFFFFFFFFu}}, 0, "file table outside the image"},
+        {"entry count zero", {{entry(0) + 8, 0}}, 0, "file table outside the image"},
+        {"table offset beyond the image", {{0x424, 0xFFFFFFF8u}}, 0, "file table outside the image"},
+        {"name offset beyond the image", {{entry(1), 0x00FFFFF0u}}, 0, "file names outside the image"},
+        {"folder end beyond the table", {{entry(2) + 8, 0x7FFFFFFFu}}, 0, "file table damaged"},
+        {"folder end before itself", {{entry(2) + 8, 1}}, 0, "file table damaged"},
+        {"file size beyond the image", {{entry(4) + 8, 0xFFFFFFF0u}}, 0, "cut short (a file ends past the image's end)"},
+        {"file offset beyond the image", {{entry(4) + 4, 0xFFFFFFF0u}}, 0, "cut short (a file ends past the image's end)"},
+        {"wrong magic", {{0x1C, 0x12345678u}}, 0, "not a disc image of the game"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes img = clean;
         for (const auto& [at, v] : c.patch) put_be32(img, at, v);
+        if (c.cut) img.resize(c.cut);
         pi_test::write_file("game.iso", img);
         set_rom_dir("game.iso");
-        ASSERT_EQ(pc_disc_init(), 1);
-        EXPECT_EQ(g_fst_file_count, c.count);
-        for (const auto& [path, text] : c.want) EXPECT_EQ(load_text(path), text) << path;
+        if (!c.reason) {
+            ASSERT_EQ(pc_disc_init(), 1);
+            EXPECT_EQ(load_text("a.bin"), "aaaa");
+        } else {
+            EXPECT_EQ(pc_disc_init(), 0);
+            EXPECT_EQ(std::string(pc_disc_refusals()), std::string("game.iso: ") + c.reason + "\n");
+        }
         pc_disc_shutdown();
     }
+
+    // CISO: a container cut short of the blocks its map names is refused; the
+    // same container whole opens.
+    fs::remove("game.iso");
+    make_disc("plain.img", {"--file", "a.bin=text:payload", "--size", "0x4000"});
+    make_ciso("plain.img", "game.ciso", {"--block-size", "0x1000", "--keep-zero"});
+    set_rom_dir("game.ciso");
+    ASSERT_EQ(pc_disc_init(), 1);
+    pc_disc_shutdown();
+    fs::resize_file("game.ciso", 0x8000 + 0x1000 * 3 + 0x10);
+    EXPECT_EQ(pc_disc_init(), 0);
+    EXPECT_EQ(std::string(pc_disc_refusals()), "game.ciso: cut short\n");
 }
 
 // Names are read up to 127 bytes; a name running into the image's end is cut
