@@ -593,7 +593,7 @@ class ActorFieldItems : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
-        items_ = reinterpret_cast<u16*>(&common_data.save.save.town[0x100]);
+        items_ = reinterpret_cast<u16*>(&common_data.save.save.town_0x19D[0x103]);  // an even offset
         std::memset(items_, 0, 256 * sizeof(u16));
         mFI_standin_field = {items_, 1, 1, 0, 0};
     }

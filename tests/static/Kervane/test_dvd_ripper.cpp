@@ -239,9 +239,9 @@ TEST_F(Ripper, ACutShortImageFailsAfterBoundedRetries) {
     ASSERT_TRUE(pc_disc_find_file("tiny.bin", &offset, &length));
     u32 szsOffset = 0;
     ASSERT_TRUE(pc_disc_find_file("szs.bin", &szsOffset, &length));
-    // Everything from the middle of the compressed file on is gone.
+    // Everything from the middle of the compressed file on is gone: the image
+    // shrank while open (a damaged image is refused when it is opened).
     std::filesystem::resize_file("game.iso", szsOffset + 600);
-    reopen_disc();
     freeBefore = arena.root->getTotalFreeSize();
 
     struct Case {

@@ -214,8 +214,8 @@ TEST_F(AramRipper, OrdersWithAndWithoutCallback) {
 TEST_F(AramRipper, ACutShortImageFailsTheLoad) {
     u32 offset = 0, length = 0;
     ASSERT_TRUE(pc_disc_find_file("szs.bin", &offset, &length));
+    // The image shrinks while open (a damaged image is refused when opened).
     std::filesystem::resize_file("game.iso", offset + 600);
-    ASSERT_NO_FATAL_FAILURE(map_disc::reopen_disc());
     struct Case {
         int expand;
         int polls;  // frames waited between read attempts
