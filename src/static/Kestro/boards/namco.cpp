@@ -80,7 +80,12 @@ static void namcoReinstallCPU() {
 static void namcoSetN163(uint16_t address, bool write) {
     if (write) printf("Should be Namco N129/N163, wrote to %04x\n", address);
     namco.chipType = 0;
+    // The sound port's address register answers on every chip, so an address
+    // the game set before the switch still holds for the data that follows.
+    uint8_t portAddr = n163CurAddr, portInc = n163_addrInc;
     n163AudioInit();
+    n163CurAddr = portAddr;
+    n163_addrInc = portInc;
     namco_SetChrBankPtr_N163();
     namco_SetNTPtr_N163();
     for (uint32_t a = 0; a < 0x4000; a++) {
@@ -325,6 +330,8 @@ void namco_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, 
     namco.irqCounter = 0;
     namco.irqEnable = false;
     namco.chipType = 3;
+    n163CurAddr = 0;
+    n163_addrInc = 0;
     namco_SetInitialNT();
     namco_setChrROMBankAll();
     printf("Namco Mapper inited\n");
