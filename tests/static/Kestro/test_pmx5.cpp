@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boards/pmx5.h"
+#include "kestro_test_util.h"
 #include "large_cart.h"
 
 namespace {
@@ -229,3 +230,80 @@ TEST(Pmx5Irq, RisesAtDot339OfTargetLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Renders two frames with the background on (sprites off) after `setup`, and
+// returns a hash of the second.
+uint64_t renderedFrame(void (*setup)()) {
+    LargeCart cart;
+    loadPmx5(cart, 128, 256);
+    // Every 1 KB bank's pattern bytes hold its number: set A shows banks 10-17.
+    for (uint8_t k = 0; k < 8; k++) memSet8((uint16_t)(0x5120 + k), (uint8_t)(10 + k));
+    setup();
+    ppuSet8(0x2006, 0x3F);
+    ppuSet8(0x2006, 0x00);
+    for (int i = 0; i < 32; i++) ppuSet8(0x2007, (uint8_t)(i * 5 + 1));
+    ppuSet8(0x2000, 0x00);
+    ppuSet8(0x2001, 0x0A);
+    for (int f = 0; f < 2; f++) {
+        int guard = 0;
+        while (!ppuDrawDone() && guard++ < 200000) {
+            ppuCycle();
+            mapperCycle();
+        }
+    }
+    return kestro_test::Machine::pictureHash();
+}
+
+void fillNameTable(uint8_t tile, uint8_t attr) {
+    ppuSet8(0x2006, 0x20);
+    ppuSet8(0x2006, 0x00);
+    for (int i = 0; i < 0x3C0; i++) ppuSet8(0x2007, tile);
+    for (int i = 0; i < 0x40; i++) ppuSet8(0x2007, attr);
+}
+
+}  // namespace
+
+// Fill mode draws what a name table filled with the same tile and attribute
+// draws; ExRAM mode 1 what the same 4 KB bank and palette draw through the
+// CHR windows; the split what the ExRAM rows and $5202's bank draw.
+TEST(Pmx5Picture, FramesMatchTheirPlainEquivalents) {
+    uint64_t fill = renderedFrame([] { writeAll({{0x5105, 0xFF}, {0x5106, 0x25}, {0x5107, 2}}); });
+    uint64_t plain = renderedFrame([] { fillNameTable(0x25, 0xAA); });
+    EXPECT_EQ(fill, plain);
+    uint64_t other = renderedFrame([] { fillNameTable(0x65, 0xAA); });
+    EXPECT_NE(fill, other);
+
+    uint64_t ext = renderedFrame([] {
+        writeAll({{0x5104, 1}});
+        for (uint16_t a = 0x5C00; a < 0x5FC0; a++) memSet8(a, 0x87);  // 4 KB bank 7, palette 2
+        fillNameTable(0x31, 0x00);
+    });
+    uint64_t extPlain = renderedFrame([] {
+        writeAll({{0x5101, 1}, {0x5123, 7}, {0x5127, 7}});
+        fillNameTable(0x31, 0xAA);
+    });
+    EXPECT_EQ(ext, extPlain);
+
+    // Split on every column (the region on the right from column 0): ExRAM
+    // tiles and the split bank, no scroll. ExRAM holds one byte throughout, as
+    // the rows follow the board's line count rather than the picture's.
+    uint64_t split = renderedFrame([] {
+        for (uint16_t a = 0x5C00; a < 0x6000; a++) memSet8(a, 0x55);
+        writeAll({{0x5202, 3}, {0x5200, 0xC0}});
+        fillNameTable(0x40, 0x00);
+    });
+    uint64_t splitPlain = renderedFrame([] {
+        writeAll({{0x5101, 1}, {0x5123, 3}, {0x5127, 3}});
+        fillNameTable(0x55, 0x55);
+    });
+    EXPECT_EQ(split, splitPlain);
+    uint64_t splitLeft2 = renderedFrame([] {
+        for (uint16_t a = 0x5C00; a < 0x6000; a++) memSet8(a, 0x55);
+        writeAll({{0x5202, 3}, {0x5200, 0x82}});
+        fillNameTable(0x40, 0x00);
+    });
+    EXPECT_NE(splitLeft2, split);
+    EXPECT_NE(splitLeft2, renderedFrame([] { fillNameTable(0x40, 0x00); }));
+}
