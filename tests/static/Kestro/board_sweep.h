@@ -1,11 +1,15 @@
 // Drives one cartridge board with a stream of bytes: the image sizes (odd,
 // CHR-less, power-of-two), then CPU and PPU reads and writes at any address,
 // pattern fetches of every kind and cycles of the board and sound unit. The
-// image buffers are exactly as large as their sizes, so under the address
-// sanitizer any window that reaches past them stops the run.
+// image buffers end exactly at an inaccessible guard region of 1 MB, so any
+// window that reaches past an image stops the run, however far it reaches.
 #pragma once
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "apu.h"
@@ -30,14 +34,54 @@ inline const std::vector<SweepImage>& sweepImages() {
     return v;
 }
 
+// A buffer of `size` bytes whose last byte is followed by unmapped memory.
+class GuardedBuffer {
+public:
+    GuardedBuffer() = default;
+    GuardedBuffer(const GuardedBuffer&) = delete;
+    GuardedBuffer& operator=(const GuardedBuffer&) = delete;
+    ~GuardedBuffer() { release(); }
+
+    uint8_t* assign(size_t size) {
+        release();
+        size_t page = (size_t)sysconf(_SC_PAGESIZE);
+        span_ = (size + page - 1) / page * page;
+        total_ = span_ + kGuard;
+        void* p = mmap(nullptr, total_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) {
+            base_ = nullptr;
+            return nullptr;
+        }
+        base_ = static_cast<uint8_t*>(p);
+        mprotect(base_ + span_, kGuard, PROT_NONE);
+        data_ = base_ + span_ - size;
+        size_ = size;
+        return data_;
+    }
+    uint8_t* data() const { return size_ ? data_ : nullptr; }
+    size_t size() const { return size_; }
+    uint8_t& operator[](size_t i) { return data_[i]; }
+
+private:
+    static constexpr size_t kGuard = 1 << 20;
+    void release() {
+        if (base_) munmap(base_, total_);
+        base_ = data_ = nullptr;
+        size_ = 0;
+    }
+    uint8_t* base_ = nullptr;
+    uint8_t* data_ = nullptr;
+    size_t span_ = 0, total_ = 0, size_ = 0;
+};
+
 class BoardSweep {
 public:
     bool load(uint8_t mapper, const SweepImage& img, uint8_t nameTables) {
-        prg_.assign(img.prgKB * 1024, 0);
+        prg_.assign(img.prgKB * 1024);
         for (size_t i = 0; i < prg_.size(); i++) prg_[i] = (uint8_t)(i * 7 + (i >> 13));
-        chr_.assign(img.chrKB * 1024, 0);
+        chr_.assign(img.chrKB * 1024);
         for (size_t i = 0; i < chr_.size(); i++) chr_[i] = (uint8_t)(i >> 10);
-        ram_.assign(mapper == 5 ? 0x10000 : 0x2000, 0);
+        ram_.assign(mapper == 5 ? 0x10000 : 0x2000);
         ppuInit();
         ppu4Screen = 0;
         if (nameTables == 3)
@@ -52,7 +96,7 @@ public:
         apuInit();
         interrupt = 0;
         return mapperInit(mapper, prg_.data(), (uint32_t)prg_.size(), ram_.data(), (uint32_t)ram_.size(),
-                          chr_.empty() ? nullptr : chr_.data(), (uint32_t)chr_.size());
+                          chr_.data(), (uint32_t)chr_.size());
     }
 
     // One operation from three bytes of the stream.
@@ -105,5 +149,5 @@ public:
     }
 
 private:
-    std::vector<uint8_t> prg_, chr_, ram_;
+    GuardedBuffer prg_, chr_, ram_;
 };
