@@ -8,6 +8,10 @@
 
 #include "apu.h"
 
+// The sound back end's buffer report consulted with each frame's samples:
+// always 1 (neither empty nor over-full), so no frame is ever skipped.
+int audioUpdate();
+
 // ---- PMX5 ------------------------------------------------------------------
 struct pmx5PulseState {
     const uint8_t* duty;

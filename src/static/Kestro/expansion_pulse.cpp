@@ -5,6 +5,8 @@
 #include "cpu.h"
 #include "expansion.h"
 
+int audioUpdate() { return 1; }
+
 // ---- PMX5 ------------------------------------------------------------------
 
 pmx5ApuState pmx5_apu;

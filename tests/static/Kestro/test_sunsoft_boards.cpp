@@ -2,7 +2,10 @@
 // name-table ROM of board 68 and the $6000 window of board 69.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+
+#include "boards/sunsoft.h"
 
 #include "large_cart.h"
 
@@ -73,7 +76,7 @@ TEST_P(Sunsoft4NameTables, SourcesAndWrites) {
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(ok);
     // The board's own name-table memory is not cleared at load.
-    for (uint16_t a : {0x2000, 0x2400, 0x2800, 0x2C00}) memPPUSet8(a, 0);
+    memset(s4.ntRAM, 0, sizeof s4.ntRAM);
     writeAll(c.writes);
     memPPUSet8(0x2400, 0xA4);
     memPPUSet8(0x2000, 0xA0);
