@@ -12,6 +12,10 @@
 //    and the median over all of them.
 // The test ROMs are looked for in $PI_TESTROMS_DIR, then beside the source
 // tree; without them those cases are skipped with the reason.
+//  - a board-5 cartridge rendering with both of its pulses and its PCM
+//    channel sounding, and a board-85 cartridge with all six FM channels
+//    keyed, beside the board-4 figure of the same run; and the time one
+//    board-85 load spends building its synthesis tables.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "apu.h"
+#include "expansion.h"
 #include "kestro_test_util.h"
 #include "cpu.h"
 #include "input.h"
@@ -405,6 +410,130 @@ BENCHMARK(BM_KestroFrameBusyPmx3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KestroFrameGameLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KestroFrameInstrTest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KestroFrameTestRomMedian)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A cartridge of 32 KB PRG-ROM (code in its last 8 KB at $E000) and 8 KB of
+// CHR-ROM for `mapper`, running `setup` once and then a main loop that
+// counts in $10 and runs `loop` each time round; the NMI counts frames in $21.
+std::vector<uint8_t> soundCartridge(uint8_t mapper, void (*setup)(Asm&), void (*loop)(Asm&)) {
+    Asm a(0xE000);
+    a.label("reset");
+    a.b({0x78, 0xD8, 0xA2, 0xFF, 0x9A});  // SEI CLD LDX #$FF TXS
+    a.lda(0x40);
+    a.sta(0x4017);
+    a.lda(0);
+    a.sta(0x2000);
+    a.sta(0x2001);
+    a.label("vbl1");
+    a.abs(0x2C, 0x2002);
+    a.branch(0x10, "vbl1");
+    a.label("vbl2");
+    a.abs(0x2C, 0x2002);
+    a.branch(0x10, "vbl2");
+    setup(a);
+    a.lda(0x80);
+    a.sta(0x2000);
+    a.lda(0x1E);
+    a.sta(0x2001);
+    a.label("main");
+    a.b({0xE6, 0x10, 0xA5, 0x10});  // INC $10 LDA $10
+    loop(a);
+    a.jmp("main");
+    a.label("nmi");
+    a.b({0x48, 0xE6, 0x21, 0x68, 0x40});  // PHA INC $21 PLA RTI
+    a.label("irq");
+    a.b({0x40});
+    if (!a.link()) return {};
+    std::vector<uint8_t> image(16 + 0x8000 + 0x2000, 0);
+    const uint8_t header[16] = {'N', 'E', 'S', 0x1A, 2, 1, (uint8_t)(mapper << 4), (uint8_t)(mapper & 0xF0)};
+    std::copy(header, header + 16, image.begin());
+    uint8_t* prg = &image[16];
+    std::copy(a.code.begin(), a.code.end(), prg + 0x6000);
+    auto vec = [&](uint16_t at, const char* name) {
+        uint16_t t = a.labels[name];
+        prg[at - 0x8000] = (uint8_t)(t & 0xFF);
+        prg[at - 0x8000 + 1] = (uint8_t)(t >> 8);
+    };
+    vec(0xFFFA, "nmi");
+    vec(0xFFFC, "reset");
+    vec(0xFFFE, "irq");
+    for (uint32_t i = 0; i < 0x2000; i++) prg[0x8000 + i] = (uint8_t)(i * 37 ^ (i >> 4));
+    return image;
+}
+
+void pmx5Setup(Asm& a) {
+    const uint8_t regs[][2] = {{0x15, 3},    {0x00, 0xBF}, {0x02, 0xFF}, {0x03, 0x08},
+                               {0x04, 0x9F}, {0x06, 0x80}, {0x07, 0x08}, {0x10, 0x00}};
+    for (const auto& r : regs) {
+        a.lda(r[1]);
+        a.sta((uint16_t)(0x5000 + r[0]));
+    }
+    a.lda(0x44);
+    a.sta(0x5105);
+}
+void pmx5Loop(Asm& a) { a.sta(0x5011); }  // the PCM level follows the counter
+
+void vrc7Setup(Asm& a) {
+    for (int ch = 0; ch < 6; ch++) {
+        const uint8_t regs[][2] = {{(uint8_t)(0x30 + ch), (uint8_t)((ch + 1) << 4)},
+                                   {(uint8_t)(0x10 + ch), (uint8_t)(0x80 + ch * 16)},
+                                   {(uint8_t)(0x20 + ch), 0x18}};
+        for (const auto& r : regs) {
+            a.lda(r[0]);
+            a.sta(0x9010);
+            a.lda(r[1]);
+            a.sta(0x9030);
+        }
+    }
+}
+void vrc7Loop(Asm&) {}
+
+// The sound cartridges must show their frames running and their units sounding.
+void runSoundFrames(benchmark::State& state, std::vector<uint8_t> image, uint8_t unitBit) {
+    kestro_test::Machine console;
+    if (image.empty() || !console.load(image)) {
+        state.SkipWithError("cartridge did not load");
+        return;
+    }
+    for (int i = 0; i < 10; i++) console.frame();
+    if (Main_Mem[0x21] < 5 || !(ppu.PPUMASK & 0x18) || !(audioExpansion & unitBit)) {
+        state.SkipWithError("the sound cartridge is not running");
+        return;
+    }
+    int64_t frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (!console.frame()) {
+            state.SkipWithError("frame did not finish");
+            break;
+        }
+        frames++;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(apuGetBuf()[0]);
+    if (seconds > 0) {
+        state.counters["fps"] = frames / seconds;
+        state.counters["x_realtime"] = frames / seconds / kConsoleFps;
+    }
+}
+
+void BM_KestroFramePmx5Sound(benchmark::State& state) {
+    runSoundFrames(state, soundCartridge(5, pmx5Setup, pmx5Loop), 0x08);
+}
+void BM_KestroFrameVrc7SixChannels(benchmark::State& state) {
+    runSoundFrames(state, soundCartridge(85, vrc7Setup, vrc7Loop), 0x02);
+}
+
+// The synthesis tables a board-85 load builds.
+void BM_KestroVrc7LoadTables(benchmark::State& state) {
+    for (auto _ : state) {
+        vrc7AudioInit();
+        benchmark::DoNotOptimize(vrc7_apu.attnToAmpTbl[1]);
+    }
+}
+
+BENCHMARK(BM_KestroFramePmx5Sound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KestroFrameVrc7SixChannels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KestroVrc7LoadTables)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -129,8 +129,8 @@ void apuSetReg15(uint16_t address, uint8_t value);
 void apuSetReg17(uint16_t address, uint8_t value);
 uint8_t apuGetReg15(uint16_t address);
 
-// Cartridge sound chips mixed in when their audioExpansion bit is set. Each
-// has a do-nothing default until its unit is linked.
+// Cartridge sound chips mixed in when their audioExpansion bit is set
+// (expansion.h).
 extern uint8_t vrc6Out;
 extern uint8_t pmx5Out;
 extern uint8_t pmx5pcm;

@@ -5,11 +5,19 @@
 
 #include "boards/banking.h"
 #include "boards/discrete.h"
+#include "boards/namco.h"
+#include "boards/namco206.h"
 #include "boards/pmx1.h"
 #include "boards/pmx2_4.h"
 #include "boards/pmx3.h"
 #include "boards/pmx3_family.h"
 #include "boards/small_boards.h"
+#include "boards/pmx5.h"
+#include "boards/sunsoft.h"
+#include "boards/vrc.h"
+#include "boards/vrc_irq.h"
+#include "apu.h"
+#include "expansion.h"
 #include "mem.h"
 
 mapperVoidFunc mapperCycle = mapperNone;
@@ -124,6 +132,35 @@ constexpr std::array<mapperEntry, 256> buildMapperList() {
     t[40] = {m40init, m40initGet8, m40initSet8, chr8initPPUGet8, chr8initPPUSet8, diskconv_cycle, diskconv_reset};
     t[43] = {m43init, m43initGet8, m43initSet8, chr8initPPUGet8, chr8initPPUSet8, diskconv_cycle, diskconv_reset};
     t[50] = {m50init, m50initGet8, m50initSet8, chr8initPPUGet8, chr8initPPUSet8, diskconv_cycle, diskconv_reset};
+    // Konami VRC boards.
+    t[75] = {vrc1init, prg8initGet8, vrc1initSet8, chr4initPPUGet8, chr4initPPUSet8, nullptr, nullptr};
+    t[21] = {vrc2_4_init, vrc2_4_initGet8, m21_initSet8, chr1initPPUGet8, chr1initPPUSet8, vrc_irq_cycle, nullptr};
+    t[22] = {vrc2_4_init, vrc2_4_initGet8, m22_initSet8, chr1initPPUGet8, chr1initPPUSet8, vrc_irq_cycle, nullptr};
+    t[23] = {vrc2_4_init, vrc2_4_initGet8, m23_initSet8, chr1initPPUGet8, chr1initPPUSet8, vrc_irq_cycle, nullptr};
+    t[25] = {vrc2_4_init, vrc2_4_initGet8, m25_initSet8, chr1initPPUGet8, chr1initPPUSet8, vrc_irq_cycle, nullptr};
+    t[73] = {vrc3init, vrc3initGet8, vrc3initSet8, chr8initPPUGet8, chr8initPPUSet8, vrc3cycle, nullptr};
+    t[24] = {vrc6init, vrc6initGet8, m24_initSet8, chr1initPPUGet8, chr1initPPUSet8, vrc6cycle, nullptr};
+    t[26] = {vrc6init, vrc6initGet8, m26_initSet8, chr1initPPUGet8, chr1initPPUSet8, vrc6cycle, nullptr};
+    t[85] = {vrc7init, vrc7initGet8, vrc7initSet8, chr1initPPUGet8, chr1initPPUSet8, vrc_irq_cycle, nullptr};
+
+    // Namco boards.
+    t[76] = {m206init, prg8initGet8, m76initSet8, m76initPPUGet8, m206initPPUSet8, nullptr, nullptr};
+    t[88] = {m206init, prg8initGet8, m88initSet8, m206initPPUGet8, m206initPPUSet8, nullptr, nullptr};
+    t[95] = {m95init, prg8initGet8, m95initSet8, m206initPPUGet8, m206initPPUSet8, nullptr, nullptr};
+    t[112] = {m112init, m112initGet8, m112initSet8, m206initPPUGet8, m206initPPUSet8, nullptr, nullptr};
+    t[154] = {m206init, prg8initGet8, m154initSet8, m206initPPUGet8, m206initPPUSet8, nullptr, nullptr};
+    t[206] = {m206init, prg8initGet8, m206initSet8, m206initPPUGet8, m206initPPUSet8, nullptr, nullptr};
+    t[19] = {namco_init, namco_initGet8, namco_initSet8, namco_initPPUGet8, namco_initPPUSet8, namco_cycle, nullptr};
+    t[210] = t[19];
+
+    // Sunsoft boards.
+    t[184] = {s1init, prg16initGet8, s1initSet8, chr4initPPUGet8, chr4initPPUSet8, nullptr, nullptr};
+    t[67] = {s3init, prg16initGet8, s3initSet8, chr2initPPUGet8, chr2initPPUSet8, s3cycle, nullptr};
+    t[68] = {s4init, s4initGet8, s4initSet8, s4initPPUGet8, s4initPPUSet8, nullptr, nullptr};
+    t[69] = {s5Binit, s5BinitGet8, s5BinitSet8, chr1initPPUGet8, chr1initPPUSet8, s5Bcycle, nullptr};
+
+    // PMX5.
+    t[5] = {pmx5init, pmx5initGet8, pmx5initSet8, pmx5initPPUGet8, pmx5initPPUSet8, pmx5AudioClockTimers, nullptr};
     return t;
 }
 }  // namespace
@@ -149,6 +186,8 @@ bool mapperInit(uint8_t number, uint8_t* prg, uint32_t prgSize, uint8_t* prgRAM,
         return false;
     }
     memInitGetSetPointers();
+    // The sound units of the previous cartridge leave the mix.
+    audioExpansion = 0;
     m.init(prg, prgSize, prgRAM, prgRAMSize, chr, chrSize);
     for (uint32_t a = 0; a < 0x4000; a++) {
         if (m.initPPUGet8) m.initPPUGet8((uint16_t)a);

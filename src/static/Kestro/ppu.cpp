@@ -775,6 +775,7 @@ void ppuInit() {
     ppu.dotPattern = 0x36DB;
     ppu.ntsc = 1;
     ppu4Screen = 0;
+    ppuMapper5 = 0;  // the loader switches it on for board 5 after this
     ppuInFrame = 0;
 }
 

@@ -72,8 +72,7 @@ extern uint8_t ppuInFrame;
 extern uint16_t textureImage[256 * 240];
 extern const uint8_t PPU_Pal[64 * 3];
 
-// The PMX5 board's per-tile hook; a do-nothing default stands in until that
-// board is linked.
+// The PMX5 board's hook at the start of each tile fetch (while ppuMapper5).
 void pmx5setTile(uint16_t dot);
 
 void ppuInit();

@@ -24,6 +24,7 @@ struct PmxCart {
         ram.assign(0x2000, 0);
         ppuInit();
         ppu4Screen = 0;
+        ppuMapper5 = mapper == 5;  // as the loader sets it
         if (nameTables == 3)
             ppuSetNameTbl4Screen();
         else if (nameTables == 2)

@@ -37,6 +37,17 @@ uint8_t* paddedImage(std::vector<uint8_t>& store, uint8_t* rom, uint32_t size, u
     return store.data();
 }
 
+}  // namespace
+
+uint8_t* bankPadded(std::vector<uint8_t>& store, uint8_t* rom, uint32_t size, uint32_t window, uint32_t* mask) {
+    uint8_t* p = paddedImage(store, rom, rom ? size : 0, window);
+    uint32_t rounded = (rom && size) ? mapperGetAndValue(size) + 1 : 0;
+    if (rounded < window) rounded = window;
+    if (mask) *mask = rounded - 1;
+    return p;
+}
+
+namespace {
 template <int N>
 void setAll(bankWindows<N>& w) {
     for (int i = 0; i < N; i++) w.slot[i] = w.base;

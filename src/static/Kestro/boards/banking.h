@@ -5,6 +5,7 @@
 // the installed handlers only index through the current pointers.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // One record per window size. slot[i] = base + (offset & mask).
 template <int N>
@@ -144,3 +145,9 @@ void chr8setRAM0(uint16_t a, uint8_t v);
 // in `store` padded to that size by repeating the image (zeros when empty).
 #include <vector>
 uint8_t* bankMirroredImage(std::vector<uint8_t>& store, uint8_t* rom, uint32_t size, uint32_t window);
+// A readable copy of `rom` whose size is a power of two of at least `window`
+// bytes: the image itself when it already is one, else the image repeated
+// into `store` (all zeros when there is no image). Boards that keep window
+// pointers of their own read through it, so that a masked bank offset plus
+// the in-window index stays inside memory. *mask receives size - 1.
+uint8_t* bankPadded(std::vector<uint8_t>& store, uint8_t* rom, uint32_t size, uint32_t window, uint32_t* mask);
