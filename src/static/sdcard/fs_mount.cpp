@@ -327,11 +327,13 @@ static u16 FS_ChkMnt(FS_DRV_INFO* info) {
 
 static u16 FS_Mount_sub(FS_DRV_INFO* info) {
     info->state = 1;
-    u16 warning = 0, last = 0;
+    info->error_flags = 0;
+    u16 warning = 0, last = 0, fatal = 0;
     auto step = [&](u16 rc) -> bool {
         last = rc;
         if (rc == 0) return true;
         if (rc == FS_ERR_FORMAT || !fs_is_lib_code(rc)) return false;
+        if ((info->error_flags & kFatal) && !fatal) fatal = rc;
         if (!warning) warning = rc;
         return true;
     };
@@ -343,7 +345,7 @@ static u16 FS_Mount_sub(FS_DRV_INFO* info) {
     if (!step(FS_ReadFDC(info))) return last;
     if (!step(FS_ReadFAT(info))) return last;
     if (!step(FS_ChkMnt(info))) return last;
-    if (info->error_flags & kFatal) return warning ? warning : last;
+    if (info->error_flags & kFatal) return fatal ? fatal : FS_ERR_FORMAT;
     info->state = 2;
     if (info->error_flags & kPaged) return FS_WARN_PAGED;
     return warning;

@@ -103,9 +103,8 @@ public:
             std::array<u8, 512> a{};
             const size_t n = std::min<size_t>(512, image.size() - s * 512);
             memcpy(a.data(), image.data() + s * 512, n);
-            bool zero = true;
-            for (u8 b : a) zero = zero && b == 0;
-            if (!zero) data[static_cast<u32>(s)] = a;
+            static const std::array<u8, 512> zero{};
+            if (memcmp(a.data(), zero.data(), 512) != 0) data[static_cast<u32>(s)] = a;
         }
     }
     bool load_file(const std::string& path) {
