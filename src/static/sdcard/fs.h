@@ -151,6 +151,7 @@ struct FS_DIR {
     u16 count;
     u16 spare;
     char path[64];
+    u32 blocks;  // blocks passed; a chain longer than the volume is a loop
 };
 
 struct FS_DIRENT {
