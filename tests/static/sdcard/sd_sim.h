@@ -110,12 +110,15 @@ public:
     bool load_file(const std::string& path) {
         FILE* f = fopen(path.c_str(), "rb");
         if (!f) return false;
-        std::vector<u8> img;
-        u8 buf[65536];
+        data.clear();
+        static const std::array<u8, 512> zero{};
+        std::array<u8, 512> a{};
         size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) img.insert(img.end(), buf, buf + n);
+        for (u32 s = 0; (n = fread(a.data(), 1, 512, f)) > 0; s++) {
+            if (n < 512) memset(a.data() + n, 0, 512 - n);
+            if (memcmp(a.data(), zero.data(), 512) != 0) data[s] = a;
+        }
         fclose(f);
-        load(img);
         return true;
     }
     // Writes the user area to a (sparse) file of the card's full size.
