@@ -50,7 +50,7 @@ inline pi_test::CommandResult fsck(const std::string& img, u32 offset = 0, u32 c
     if (offset) {
         target = img + ".part";
         auto r = sh("dd if=" + q(img) + " of=" + q(target) + " bs=512 skip=" + std::to_string(offset) +
-                    (count ? " count=" + std::to_string(count) : std::string()) + " status=none");
+                    (count ? " count=" + std::to_string(count) : std::string()) + " conv=sparse status=none");
         if (r.status != 0) return r;
     }
     return sh("fsck.fat -n -v " + q(target));
