@@ -66,6 +66,11 @@ static bool EXI_CheckTimeOut(u32 start, u32 limit_ms) {
     return elapsed / SD_TICKS_PER_MS > limit_ms;
 }
 
+// A clock that stands still (a frozen frame clock read off the main thread)
+// must not hold a wait forever: past this many polls a wait counts as timed
+// out whatever the clock says. A real card answers long before.
+constexpr u32 kMaxPolls = 1000000;
+
 // Locks the channel; when refused, waits for the holder's unlock (bounded
 // like every other wait) and tries once more.
 static bool exi_lock() {
@@ -73,8 +78,8 @@ static bool exi_lock() {
     CARD_UnlockFlag[slot()] = 0;
     if (s_ops->lock(ch, 0, EXI_Unlock)) return true;
     const u32 start = s_ops->tick();
-    while (!CARD_UnlockFlag[slot()]) {
-        if (EXI_CheckTimeOut(start, kLimit)) break;
+    for (u32 polls = 0; !CARD_UnlockFlag[slot()]; polls++) {
+        if (EXI_CheckTimeOut(start, kLimit) || polls >= kMaxPolls) break;
     }
     if (s_ops->lock(ch, 0, EXI_Null)) return true;
     err() |= SD_ERR_LOCK;
@@ -115,8 +120,8 @@ static bool recv(u8* buf, u32 n) {
 // poll decides. False only when a transfer was refused.
 template <typename Done>
 static bool wait_byte(u8* b, u32 start, u32 limit, Done done) {
-    while (!done(*b)) {
-        const bool late = EXI_CheckTimeOut(start, limit);
+    for (u32 polls = 0; !done(*b); polls++) {
+        const bool late = EXI_CheckTimeOut(start, limit) || polls >= kMaxPolls;
         if (!recv(b, 1)) return false;
         if (late) {
             if (!done(*b)) err() |= SD_ERR_TIMEOUT;
@@ -222,9 +227,9 @@ static u16 EXI_StopResRead(u8* res, u32 n) {
         const u32 start = s_ops->tick();
         ok = wait_byte(&res[0], start, kLimit, [](u8 b) { return (b & 0x80) == 0; });
         res[1] = res[0];
-        while (ok && res[0] != 0xFF) {
+        for (u32 polls = 0; ok && res[0] != 0xFF; polls++) {
             res[1] = res[0];
-            const bool late = EXI_CheckTimeOut(start, kLimit);
+            const bool late = EXI_CheckTimeOut(start, kLimit) || polls >= kMaxPolls;
             ok = recv(&res[0], 1);
             if (ok && late) {
                 if (res[0] != 0xFF) err() |= SD_ERR_TIMEOUT;
@@ -388,7 +393,7 @@ static u16 CARD_SoftReset() {
 static u16 CARD_SendOpCond() {
     const u32 start = s_ops->tick();
     bool last = false;
-    for (;;) {
+    for (u32 rounds = 0;; rounds++) {
         if (CARD_AppCommand()) return err();
         if (CARD_Command(41, 0) || CARD_Response1()) return err();
         if ((SD_RES[slot()][0] & 0x01) == 0) return 0;
@@ -396,7 +401,7 @@ static u16 CARD_SendOpCond() {
             err() |= SD_ERR_IDLE;
             return err();
         }
-        if (EXI_CheckTimeOut(start, kLimit)) last = true;
+        if (EXI_CheckTimeOut(start, kLimit) || rounds >= kMaxPolls) last = true;
     }
 }
 
@@ -496,10 +501,10 @@ static s32 probe() {
     // A device that stays "not yet known" is given up on after the usual
     // limit, as every other wait is.
     const u32 start = s_ops->tick();
-    for (;;) {
+    for (u32 polls = 0;; polls++) {
         const s32 r = s_ops->probe(chan());
         if (r != 0) return r;
-        if (EXI_CheckTimeOut(start, kLimit)) return s_ops->probe(chan()) == 1 ? 1 : -1;
+        if (EXI_CheckTimeOut(start, kLimit) || polls >= kMaxPolls) return s_ops->probe(chan()) == 1 ? 1 : -1;
     }
 }
 

@@ -66,6 +66,7 @@ public:
     s64 write_error_sector = -1;  // data-response token "write error" for this sector
     s64 read_crc_sector = -1;     // this sector goes out with a wrong CRC16
     u32 ticks_per_call = 1000;    // the clock also creeps on every read of it
+    bool frozen_clock = false;    // every read of the clock gives the same value
 
     // Observations.
     std::vector<TraceEntry> trace;
@@ -433,6 +434,7 @@ private:
     }
     static u32 s_tick() {
         Card* c = current();
+        if (c->frozen_clock) return 12345;
         c->ticks += c->ticks_per_call;
         return static_cast<u32>(c->ticks);
     }

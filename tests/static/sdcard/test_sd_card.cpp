@@ -161,6 +161,11 @@ TEST_F(SdCard, BusRefusalsOrTheirCodes) {
     card.refuse_locks = 1;
     card.unlock_callback = false;
     EXPECT_EQ(CARD_ReadD(buf, 1, 0, 0, &r), 0);
+    // Nor when the clock stands still.
+    card.refuse_locks = 2;
+    card.frozen_clock = true;
+    EXPECT_EQ(CARD_ReadD(buf, 1, 0, 0, &r) & 0x00F0, 0x00A0);
+    card.frozen_clock = false;
     card.refuse_imm_after = 0;
     EXPECT_EQ(CARD_ReadD(buf, 1, 0, 0, &r) & 0x00F0, 0x00F0);
 }
