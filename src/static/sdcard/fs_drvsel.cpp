@@ -55,12 +55,11 @@ u16 FS_DrvSel_SecureGetInfo(u8* buffer, u16 kind) {
     return CARD_SecureGetinfo(buffer);
 }
 
-// The byte count is what the card delivered: whole blocks before the first
-// failure (the SD layer counts them), never the request taken on trust.
+// The byte count is what the card delivered (whole blocks before the first
+// failure, counted by the SD layer), not the request taken on trust.
 u16 CARD_Read(void* buffer, u32 count, u32 sector, u32 flag, FS_IO_RESULT* result) {
     if (flag != 0) return FS_ERR_PARAM;
-    const u16 rc = CARD_ReadD(buffer, count, sector, 0, result);
-    return rc;
+    return CARD_ReadD(buffer, count, sector, 0, result);
 }
 
 u16 CARD_Write(const void* buffer, u32 count, u32 sector, u32 flag, FS_IO_RESULT* result) {

@@ -545,15 +545,24 @@ u16 CARD_ReadD(void* buffer, u32 count, u32 sector, u32, FS_IO_RESULT* result) {
     u8* out = static_cast<u8*>(buffer);
     const u32 bl = CARD_SectorSize[s];
     if (count == 0) count = 1;
+    u32 good = 0;  // blocks that arrived whole before the first failure
     if (CARD_Command(18, sector * bl) == 0 && CARD_Response1() == 0) {
         u32 i = 0;
-        for (; i + 1 < count; i++)
+        for (; i + 1 < count; i++) {
             if (EXI_DataRead(out + static_cast<size_t>(i) * bl, bl)) break;
-        if (i + 1 < count) i++;  // the failed block's place
-        if (EXI_DataReadFinal(out + static_cast<size_t>(count - 1 < i ? count - 1 : i) * bl, bl) == 0)
+            good++;
+        }
+        const bool failed = i + 1 < count;
+        if (failed) i++;  // the block after the failed one carries the stop
+        if (EXI_DataReadFinal(out + static_cast<size_t>(i) * bl, bl) == 0) {
             CARD_StopResponse();
+            if (!failed && err() == 0) good = count;
+        }
     }
-    if (result) result->status = err();
+    if (result) {
+        result->status = err();
+        result->bytes = good * bl;
+    }
     return err();
 }
 

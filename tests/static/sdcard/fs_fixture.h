@@ -91,7 +91,9 @@ protected:
     }
     // Unmounts and writes the card back to a file for the outside tools.
     void eject(const std::string& img) {
-        if (info && info->state == 2) ASSERT_EQ(FS_Umount(info), 0);
+        if (info && info->state == 2) {
+            ASSERT_EQ(FS_Umount(info), 0);
+        }
         ASSERT_TRUE(card.save_file(img));
     }
 

@@ -185,8 +185,11 @@ TEST_F(FsDir, CurrentDirectoryShortensLookups) {
     EXPECT_STREQ(info->cur_path, "\\SUB");
     card.trace.clear();
     EXPECT_EQ(read_file("\\SUB\\IN.TXT"), "in");
-    for (auto& t : card.trace)
-        if (t.cmd == 18) EXPECT_NE(t.arg / 512, info->root_start) << "the root was read";
+    for (auto& t : card.trace) {
+        if (t.cmd == 18) {
+            EXPECT_NE(t.arg / 512, info->root_start) << "the root was read";
+        }
+    }
     ASSERT_EQ(FS_Chdir(info, "\\"), 0);
     EXPECT_STREQ(info->cur_path, "\\");
 }

@@ -22,9 +22,9 @@ class FsFile : public Fs {
 protected:
     std::string img;
     // A bare FAT16 volume of 16,384 sectors with 1 KiB clusters.
-    void fresh(int fat = 16, int spc = 2, u32 sectors = 16384) {
+    void fresh(int fat = 16, int spc = 2, u32 sectors = 16384, const std::string& extra = "") {
         img = path("card.img");
-        fsfix::mkfs(img, sectors, fat, spc);
+        fsfix::mkfs(img, sectors, fat, spc, extra);
         insert(img, sectors);
         ASSERT_EQ(mount(), FS_WARN_NO_MBR);
     }
@@ -368,6 +368,39 @@ TEST_F(FsFile, OddBufferAddressesMoveTheSameBytes) {
     EXPECT_EQ(r.status, FS_NOTE_SHORT);
     EXPECT_EQ(memcmp(back.data() + 1, src.data() + 1, 4096), 0);
     EXPECT_EQ(FS_Close(f), 0);
+}
+
+TEST_F(FsFile, LargeClustersMoveInTransferUnits) {
+    fresh(12, 64, 16384, "-a");  // 32 KiB clusters, 16 KiB transfer units; -a keeps 512 root entries
+    ASSERT_EQ(info->unit, 32);
+    const std::string data = pattern(100000, 8);
+    card.write_commands.clear();
+    FS_FILE* f;
+    ASSERT_EQ(FS_Open(info, &f, "\\BIG.BIN", 0x204), 0);
+    FS_IO_RESULT r;
+    ASSERT_EQ(FS_Write(f, data.data() + 1, 70000, 0, &r), 0);  // odd address
+    ASSERT_EQ(FS_Write(f, data.data() + 70001, 29999, 0, &r), 0);
+    for (auto& w : card.write_commands) EXPECT_LE(w.second, 32u);
+    ASSERT_EQ(FS_Seek(f, 16000, FS_SEEK_SET), 0);
+    std::string back(50000, '\0');
+    ASSERT_EQ(FS_Read(f, back.data(), 50000, 0, &r), 0);
+    EXPECT_EQ(back, data.substr(16001, 50000));
+    EXPECT_EQ(FS_Close(f), 0);
+    check_clean();
+    EXPECT_EQ(mtype("BIG.BIN"), data.substr(1));
+}
+
+TEST_F(FsFile, AMoveThatCannotRemoveTheOldEntryTakesTheNewOneBack) {
+    fresh();
+    ASSERT_EQ(write_file("\\A.TXT", "a"), "");
+    ASSERT_EQ(FS_Mkdir(info, "\\SUB"), 0);
+    card.write_error_sector = info->root_start;
+    EXPECT_EQ(FS_Rename(info, "\\A.TXT", "\\SUB\\A.TXT"), 0x0200);
+    card.write_error_sector = -1;
+    EXPECT_EQ(read_file("\\A.TXT"), "a");
+    FS_FILE* f;
+    EXPECT_EQ(FS_Open(info, &f, "\\SUB\\A.TXT", 1), FS_ERR_NOT_FOUND);
+    check_clean();
 }
 
 TEST_F(FsFile, EmptyFileWritesFirstClusterZero) {

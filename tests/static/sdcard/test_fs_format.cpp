@@ -130,6 +130,23 @@ TEST_F(FsFormat, SizesOutsideTheTables) {
     EXPECT_TRUE(card.write_commands.empty());
 }
 
+TEST_F(FsFormat, LargeBlockCardsCountAtFullSize) {
+    // 1 GB of 1,024-byte blocks: 2,097,152 sectors.
+    sdsim::make_csd(card.csd, 4095, 6, 10, 10, 0x32);
+    ASSERT_EQ(FS_CardIFReset(), 0);
+    ASSERT_EQ(FS_Init(0, 0, 0), 0);
+    ASSERT_EQ(FS_Format(nullptr, 2, 0), 0);
+    EXPECT_EQ(FS_FAT_SC, 32);
+    EXPECT_EQ(FS_FAT_MODE, 1);
+    const auto mbr = card.sector(0);
+    EXPECT_EQ(rd32(mbr.data() + 454) + rd32(mbr.data() + 458), 2097152u);
+    FS_DRV_INFO* info = nullptr;
+    ASSERT_EQ(FS_Mount(&info, 0), 0);
+    EXPECT_EQ(info->area_size, 2097152u);
+    EXPECT_EQ(info->end, 2097152u);
+    FS_Umount(info);
+}
+
 TEST_F(FsFormat, FullFormatErasesTheDataArea) {
     card_of(2048, 0);
     ASSERT_EQ(FS_Format(nullptr, 1, 0), 0);

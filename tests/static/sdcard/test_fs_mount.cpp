@@ -221,7 +221,10 @@ TEST_F(Fs, DriveSelectionSelectsOnce) {
     std::vector<u8> big(8 * 512);
     EXPECT_EQ(FS_read_sub(big.data(), 8, 2, &r, 1, 0), 0x0002);
     EXPECT_EQ(r.status, 0x0002);
-    EXPECT_LT(r.bytes, 8u * 512);
+    EXPECT_EQ(r.bytes, 3u * 512);  // sectors 2 to 4
+    card.read_crc_sector = -1;
+    EXPECT_EQ(FS_read_sub(big.data(), 8, 2, &r, 1, 0), 0);
+    EXPECT_EQ(r.bytes, 8u * 512);
 }
 
 }  // namespace
