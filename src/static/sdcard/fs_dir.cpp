@@ -75,7 +75,7 @@ u16 FS_Opendir(FS_DRV_INFO* info, FS_DIR** dir, const char* path) {
 // Moves a listing to its next cluster-sized block.
 static u16 next_block(FS_DRV_INFO* info, FS_DIR* d) {
     d->offset = 0;
-    if (++d->blocks > info->cluster_limit) return FS_ERR_CHAIN;
+    if (++d->blocks > static_cast<u32>(info->cluster_limit) + 32) return FS_ERR_CHAIN;
     if (d->first_sector == info->root_start) {
         d->cur_sector += info->sectors_per_cluster;
         if (d->cur_sector >= info->data_start) d->cur_sector = 0xFFFFFFFFu;
