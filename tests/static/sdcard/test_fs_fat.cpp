@@ -277,6 +277,57 @@ TEST_F(FsFat, LongNameRunsStopAtTwenty) {
     EXPECT_EQ(a[0], 0x40 | 25);  // the oldest five stay
 }
 
+TEST_F(FsFat, LongNamesOverSectorsAndClusters) {
+    fresh(16, 1, 16384);
+    // Root: three long-name entries over two sectors, written back at once.
+    std::array<u8, 512> s0{}, s1{};
+    for (int i = 0; i < 14; i++) s0[32 * i] = 0xE5;
+    for (int i : {14, 15}) {
+        s0[32 * i] = static_cast<u8>(i == 14 ? 0x43 : 0x02);
+        s0[32 * i + 11] = 0x0F;
+    }
+    s1[0] = 0x01;
+    s1[11] = 0x0F;
+    memcpy(s1.data() + 32, "THREE   TXT", 11);
+    s1[32 + 11] = 0x20;
+    card.put(info->root_start, s0.data());
+    card.put(info->root_start + 1, s1.data());
+    card.write_commands.clear();
+    ASSERT_EQ(FS_Delete(info, "\\THREE.TXT"), 0);
+    EXPECT_EQ(card.write_commands, (std::vector<std::pair<u32, u32>>{{info->root_start, 2}}));
+    EXPECT_EQ(card.sector(info->root_start)[32 * 14], 0xE5);
+    EXPECT_EQ(card.sector(info->root_start)[32 * 15], 0xE5);
+    EXPECT_EQ(card.sector(info->root_start + 1)[0], 0xE5);
+    EXPECT_EQ(card.sector(info->root_start + 1)[32], 0xE5);
+    // A sub-directory: the entry opens its second cluster, its long names end
+    // the first; the walk goes back through the chain.
+    ASSERT_EQ(FS_Mkdir(info, "\\D"), 0);
+    for (int i = 0; i < 12; i++) ASSERT_EQ(write_file(("\\D\\F" + std::to_string(i)).c_str(), "x"), "");
+    // ".", "..", F0-F11 fill 14 slots; two long names and then the file.
+    FS_FILE* f;
+    ASSERT_EQ(FS_Open(info, &f, "\\D\\F11", 1), 0);
+    const u32 first = f->entry_sector;
+    FS_Close(f);
+    auto a = card.sector(first);
+    for (int i : {14, 15}) {
+        memset(a.data() + 32 * i, 0, 32);
+        a[32 * i] = static_cast<u8>(i == 14 ? 0x42 : 0x01);
+        a[32 * i + 11] = 0x0F;
+    }
+    card.put(first, a.data());
+    ASSERT_EQ(write_file("\\D\\LAST.TXT", "l"), "");
+    ASSERT_EQ(FS_Open(info, &f, "\\D\\LAST.TXT", 1), 0);
+    const u32 last = f->entry_sector;
+    EXPECT_EQ(f->entry_offset, 0);
+    EXPECT_NE(last, first);
+    FS_Close(f);
+    ASSERT_EQ(FS_Delete(info, "\\D\\LAST.TXT"), 0);
+    EXPECT_EQ(card.sector(last)[0], 0xE5);
+    EXPECT_EQ(card.sector(first)[32 * 14], 0xE5);
+    EXPECT_EQ(card.sector(first)[32 * 15], 0xE5);
+    EXPECT_EQ(card.sector(first)[32 * 13], 'F');  // F11 stays
+}
+
 TEST_F(FsFat, DirectoryWithoutEndMarker) {
     fresh(16, 2, 16384);
     // Every root entry used by a label-like entry that searches skip.
