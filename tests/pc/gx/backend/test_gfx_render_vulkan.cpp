@@ -492,6 +492,8 @@ void pin_drivers() {
 
 struct RunImages {
     bool opened = false;
+    s32 built = 0;          // specialised pipelines the worker finished
+    bool configs = false;   // the configuration file existed after the run
     std::string output;
     std::vector<Image> images;
 };
@@ -539,8 +541,10 @@ RunImages render_all(s32 api, s32 msaa, s32 specialized, const std::vector<int>&
             pc_gfx_present();
         }
     }
+    run.built = vk.built_count;
     pc_gx_shutdown();
     pc_gfx_close_window();
+    run.configs = !pi_test::read_file("shader_cache/vulkan_configs.bin").empty();
     run.output = testing::internal::GetCapturedStdout();
     return run;
 }
@@ -632,7 +636,13 @@ TEST_F(GfxVulkan, OpensWithItsStartLine) {
 
 TEST_F(GfxVulkan, ScenesMatchOpenGL) { compare(*gl_, *uber_, 0.995); }
 
-TEST_F(GfxVulkan, SpecialisedPipelinesMatchTheUberOnes) { compare(*uber_, *spec_, 0.995, kSpecScenes); }
+TEST_F(GfxVulkan, SpecialisedPipelinesMatchTheUberOnes) {
+    EXPECT_EQ(uber_->built, 0);
+    EXPECT_FALSE(uber_->configs) << "no worker, no configuration file";
+    EXPECT_GT(spec_->built, 4) << "the worker built the scenes' configurations";
+    EXPECT_TRUE(spec_->configs);
+    compare(*uber_, *spec_, 0.995, kSpecScenes);
+}
 
 TEST_F(GfxVulkan, MultisampledRunDrawsTheScenes) {
     // Edges are smoothed, so only the bulk of each scene has to agree.
@@ -782,6 +792,42 @@ TEST_F(GfxVulkanScripted, OutOfDateAndLostSurfaceAtAcquireAreRebuiltWithinTheCal
         EXPECT_EQ(vk.failed, 0);
     }
     vkAcquireNextImageKHR = scripted::real_acquire;
+}
+
+TEST_F(GfxVulkanScripted, BackgroundSuspendsAndForegroundAndResizeRebuild) {
+    ASSERT_TRUE(open()) << output_;
+    pc_gfx_present();
+    SDL_Event e = {};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    pc_gfx_handle_event(&e);
+    EXPECT_EQ(vk.suspended, 1);
+    EXPECT_EQ(vk.surface, nullptr);
+    EXPECT_EQ(vk.swapchain, nullptr);
+    clear(1, 0, 0);
+    EXPECT_EQ(pixel().r, 0) << "nothing is drawn while suspended";
+    pc_gfx_present();
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    pc_gfx_handle_event(&e);
+    EXPECT_EQ(vk.suspended, 0);
+    clear(1, 0, 0);
+    EXPECT_EQ(pixel().r, 255);
+    EXPECT_NE(vk.surface, nullptr);
+    pc_gfx_present();
+
+    SDL_SetWindowSize(g_pc_window, 96, 80);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    pc_gfx_handle_event(&e);
+    EXPECT_EQ(vk.needs_recreate, 1);
+    for (int i = 0; i < 100 && vk.width != 96; i++) {
+        SDL_PumpEvents();
+        clear(0, 1, 0);
+        pc_gfx_present();
+        SDL_Delay(10);
+    }
+    EXPECT_EQ(vk.width, 96);
+    EXPECT_EQ(vk.height, 80);
 }
 
 TEST_F(GfxVulkanScripted, ZeroSizedWindowSkipsFramesUntilItHasASize) {
