@@ -201,7 +201,14 @@ static s32 create_device(void) {
     if (!name) ok = false;
     PC_VK_DEVICE_FUNCS(PC_VK_LOAD_DEVICE)
 #undef PC_VK_LOAD_DEVICE
-    if (!ok) return 0;
+    if (!ok) {
+        // The shutdown that follows needs every device function; without
+        // them the device goes here and the shutdown skips the device part.
+        auto destroy = reinterpret_cast<PFN_vkDestroyDevice>(vkGetDeviceProcAddr(vk.device, "vkDestroyDevice"));
+        if (destroy) destroy(vk.device, nullptr);
+        vk.device = VK_NULL_HANDLE;
+        return 0;
+    }
     if (pc_vk_loaded_hook) pc_vk_loaded_hook(2);
     vkGetDeviceQueue(vk.device, vk.queue_family, 0, &vk.queue);
     return 1;

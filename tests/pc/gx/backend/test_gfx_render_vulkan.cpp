@@ -830,6 +830,39 @@ TEST_F(GfxVulkanScripted, BackgroundSuspendsAndForegroundAndResizeRebuild) {
     EXPECT_EQ(vk.height, 80);
 }
 
+TEST_F(GfxVulkanScripted, FullStreamingBuffersFlushInTheMiddleOfAFrame) {
+    ASSERT_TRUE(open()) << output_;
+    clear(0, 0, 0);
+    pc_gfx_present();
+    const u8 red[4] = {255, 0, 0, 255};
+    const std::vector<PCGfxUIVertex> cover = ui_rect(0, 0, 64, 64, red);
+    pc_gfx_blend(0);
+    clear(0, 0, 0);
+    pc_gfx_draw_ui(0, cover.data(), 6, nullptr, 0, 64, 64); // the image is acquired and waited for
+    // Ten requests of 7 MiB: one per streaming buffer fills the first and its
+    // eight extras, the tenth flushes and starts over; twice in one frame.
+    const u64 flushes = vk.stat_flushes;
+    for (int round = 0; round < 2; round++) {
+        for (int d = 0; d < 10; d++) {
+            PCVkHostBuffer* b = nullptr;
+            u64 offset = 0;
+            ASSERT_NE(stream_alloc(7u << 20, 16, &b, &offset), nullptr);
+        }
+    }
+    EXPECT_EQ(vk.stat_flushes, flushes + 2);
+    EXPECT_EQ(vk.frames[vk.frame_index].stream_extra_count, 8);
+    PCVkHostBuffer* big = nullptr;
+    u64 offset = 0;
+    EXPECT_EQ(stream_alloc(9u << 20, 16, &big, &offset), nullptr) << "more than a buffer holds after a flush";
+    pc_gfx_draw_ui(0, cover.data(), 6, nullptr, 0, 64, 64);
+    EXPECT_EQ(pixel().r, 255);
+    pc_gfx_present();
+    clear(0, 0, 0);
+    pc_gfx_draw_ui(0, cover.data(), 6, nullptr, 0, 64, 64);
+    EXPECT_EQ(pixel().r, 255) << "the next frames go on";
+    EXPECT_EQ(vk.failed, 0);
+}
+
 TEST_F(GfxVulkanScripted, ZeroSizedWindowSkipsFramesUntilItHasASize) {
     ASSERT_TRUE(open()) << output_;
     pc_gfx_present();
