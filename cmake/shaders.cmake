@@ -14,3 +14,19 @@ add_custom_command(
   VERBATIM)
 target_sources(pi_port PRIVATE ${PI_SHADER_HEADER})
 target_include_directories(pi_port PUBLIC ${PI_SHADER_GEN_DIR})
+
+# The same sources as SPIR-V for the Vulkan back end, compiled and checked at
+# build time (pc_shader_spirv.h: one word array per shader).
+find_program(PI_GLSLANG glslangValidator REQUIRED)
+find_program(PI_SPIRV_VAL spirv-val REQUIRED)
+set(PI_SPIRV_HEADER ${PI_SHADER_GEN_DIR}/pc_shader_spirv.h)
+add_custom_command(
+  OUTPUT ${PI_SPIRV_HEADER}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/pc/tools/gen_spirv.py ${PI_SPIRV_HEADER}
+          ${PI_GLSLANG} ${PI_SPIRV_VAL} ${PROJECT_SOURCE_DIR}/pc/gx/pc_gx_config.cpp
+          ${PROJECT_SOURCE_DIR}/pc/include/pc_gx_config.h ${PROJECT_SOURCE_DIR}/pc/shaders
+  DEPENDS ${PROJECT_SOURCE_DIR}/pc/tools/gen_spirv.py ${PI_SHADER_FILES}
+          ${PROJECT_SOURCE_DIR}/pc/gx/pc_gx_config.cpp ${PROJECT_SOURCE_DIR}/pc/include/pc_gx_config.h
+  COMMENT "Compiling the shaders to SPIR-V"
+  VERBATIM)
+target_sources(pi_port PRIVATE ${PI_SPIRV_HEADER})

@@ -40,13 +40,14 @@ static s32 s_table_presents = 0;
 // closes) the OpenGL path only records.
 static inline bool use_gl(void) { return g_gfx_backend == nullptr && s_context != nullptr; }
 
+// A table back end whose drawing stopped after a failure has not proven itself.
+static bool table_failed(void) { return g_pc_gfx_api == PC_GFX_API_VULKAN && pc_gfx_vk_failed(); }
+
 // ---------------------------------------------------------------------------
 // Renderers, table and record
 
 s32 pc_gfx_api_built(s32 api) {
-    // The Vulkan back end is not part of this build yet; the table and the
-    // dispatch are ready for it.
-    return api == PC_GFX_API_OPENGL ? 1 : 0;
+    return (api == PC_GFX_API_OPENGL || api == PC_GFX_API_VULKAN) ? 1 : 0;
 }
 
 const char* pc_gfx_api_name(s32 api) {
@@ -188,8 +189,9 @@ s32 pc_gfx_open_window(s32 api, const char* title, s32 width, s32 height, u32 sd
 
 void pc_gfx_close_window(void) {
     if (g_gfx_backend) {
-        // A clean close proves the back end as much as 300 frames do.
-        remove(kStartGuard);
+        // A clean close proves the back end as much as 300 frames do, unless
+        // a failure stopped its drawing.
+        if (!table_failed()) remove(kStartGuard);
         const PCGfxBackend* table = g_gfx_backend;
         for (s32 i = 0; i < s_slot_capacity; i++) {
             if (s_slots[i].used && s_slots[i].backend && table->tex_free) table->tex_free(&s_slots[i]);
@@ -244,7 +246,8 @@ void pc_gfx_present(void) {
     if (g_gfx_backend) {
         if (g_gfx_backend->present) g_gfx_backend->present();
         // Counted up to the proof and no further, so the file goes once.
-        if (s_table_presents < PC_GFX_GUARD_PRESENTS && ++s_table_presents == PC_GFX_GUARD_PRESENTS)
+        if (s_table_presents < PC_GFX_GUARD_PRESENTS && ++s_table_presents == PC_GFX_GUARD_PRESENTS &&
+            !table_failed())
             remove(kStartGuard);
     } else if (g_pc_window && s_context) {
         SDL_GL_SwapWindow(g_pc_window);

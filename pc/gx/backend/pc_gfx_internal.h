@@ -8,6 +8,9 @@
 union SDL_Event;
 s32 pc_gfx_vk_open(const char* title, s32 width, s32 height, u32 sdl_flags, s32 samples);
 void pc_gfx_vk_event(const SDL_Event* event);
+// 1 once a Vulkan failure has stopped drawing for the rest of the run; such a
+// run never proves the renderer, so the start guard file stays.
+s32 pc_gfx_vk_failed(void);
 
 // GX vertex array and buffers, and the GX shader side.
 void pc_gfx_gl_gx_init(void);

@@ -37,6 +37,9 @@ protected:
         g_pc_settings.window_height = 480;
         g_pc_settings.fullscreen = 0;
         g_pc_settings.msaa = 0;
+        // A case that leaves another renderer in the settings file does not
+        // choose the renderer of the next one.
+        g_pc_settings.renderer = 0;
         pc_keybindings_reset();
     }
     void TearDown() override {
@@ -115,6 +118,8 @@ TEST_F(Platform, RendererChoiceAndStartGuard) {
          "[PC] Vulkan is not available here, using OpenGL\n", "stopped", true, 0},
         {"--renderer opengl over a Vulkan setting with a guard", 1, 0, true, "", "stopped", true, 1},
     };
+    // A machine without a Vulkan driver: the loader finds none.
+    setenv("VK_ICD_FILENAMES", "/nonexistent/no_icd.json", 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         remove(kGuard);
@@ -145,6 +150,7 @@ TEST_F(Platform, RendererChoiceAndStartGuard) {
         open_ = false;
         EXPECT_EQ(g_pc_window, nullptr);
     }
+    unsetenv("VK_ICD_FILENAMES");
 }
 
 TEST_F(Platform, WindowOpensWithTitleAndSize) {

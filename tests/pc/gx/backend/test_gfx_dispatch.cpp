@@ -153,7 +153,7 @@ TEST(GfxRenderers, NamesAndBuiltRenderers) {
         const char* name;
         s32 built;
     } cases[] = {
-        {0, "OpenGL", 1}, {1, "Vulkan", 0}, {2, "Direct3D 12", 0}, {3, "OpenGL", 0}, {-1, "OpenGL", 0},
+        {0, "OpenGL", 1}, {1, "Vulkan", 1}, {2, "Direct3D 12", 0}, {3, "OpenGL", 0}, {-1, "OpenGL", 0},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(pc_gfx_api_name(c.id), c.name) << c.id;

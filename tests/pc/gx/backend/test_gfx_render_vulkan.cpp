@@ -1,0 +1,1044 @@
+// The Vulkan back end on Mesa's lavapipe under Xvfb, with the Khronos
+// validation layer logging to a file: GX and UI scenes drawn through OpenGL
+// and through Vulkan (uber pipelines, specialised pipelines, multisampling)
+// are read back and compared pixel by pixel, and any validation error fails.
+#include "pc_gfx.h"
+#include "pc_gfx_backend.h"
+#include "pc_gfx_vk.h"
+#include "pc_gx_state.h"
+#include "pc_main.h"
+#include "pc_platform.h"
+#include "pc_settings.h"
+#include "pi_test.h"
+#include "sdk/gx.h"
+#include "sdk/vi.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr s32 kSize = 256;
+using Image = std::vector<u8>;
+
+GXColor rgba(u8 r, u8 g, u8 b, u8 a) { return GXColor{r, g, b, a}; }
+
+struct Px {
+    int r, g, b, a;
+};
+
+// A GX RGBA8 texture: 4 x 4 tiles, 32 bytes of alpha-red pairs then 32 of
+// green-blue pairs.
+std::vector<u8> encode_rgba8(int w, int h, const std::function<Px(int, int)>& texel) {
+    std::vector<u8> out;
+    for (int ty = 0; ty < h; ty += 4)
+        for (int tx = 0; tx < w; tx += 4) {
+            u8 ar[32], gb[32];
+            for (int i = 0; i < 16; i++) {
+                const Px p = texel(tx + i % 4, ty + i / 4);
+                ar[2 * i] = (u8)p.a;
+                ar[2 * i + 1] = (u8)p.r;
+                gb[2 * i] = (u8)p.g;
+                gb[2 * i + 1] = (u8)p.b;
+            }
+            out.insert(out.end(), ar, ar + 32);
+            out.insert(out.end(), gb, gb + 32);
+        }
+    return out;
+}
+
+// 16-bit GX texels (RGB565, RGB5A3, IA8) in 4 x 4 tiles, big-endian.
+std::vector<u8> encode16(int w, int h, const std::function<u16(int, int)>& texel) {
+    std::vector<u8> out;
+    for (int ty = 0; ty < h; ty += 4)
+        for (int tx = 0; tx < w; tx += 4)
+            for (int i = 0; i < 16; i++) {
+                const u16 v = texel(tx + i % 4, ty + i / 4);
+                out.push_back((u8)(v >> 8));
+                out.push_back((u8)v);
+            }
+    return out;
+}
+
+// 8-bit GX texels (I8) in 8 x 4 tiles.
+std::vector<u8> encode8(int w, int h, const std::function<u8(int, int)>& texel) {
+    std::vector<u8> out;
+    for (int ty = 0; ty < h; ty += 4)
+        for (int tx = 0; tx < w; tx += 8)
+            for (int i = 0; i < 32; i++) out.push_back(texel(tx + i % 8, ty + i / 8));
+    return out;
+}
+
+void base_state(GXColor clear) {
+    GXSetCopyClear(clear, 0xFFFFFF);
+    pc_gx_begin_frame();
+    const Mtx44 ortho = {{1 / 320.0f, 0, 0, -1}, {0, -1 / 240.0f, 0, 1}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    GXSetProjection(ortho, GX_ORTHOGRAPHIC);
+    GXSetViewport(0, 0, 640, 480, 0, 1);
+    static const Mtx ident = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    GXLoadPosMtxImm(ident, GX_PNMTX0);
+    GXLoadNrmMtxImm(ident, GX_PNMTX0);
+    GXSetCurrentMtx(GX_PNMTX0);
+    GXLoadTexMtxImm(ident, GX_TEXMTX0, GX_MTX2x4);
+    GXSetNumChans(1);
+    GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+    GXSetNumTexGens(1);
+    GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+    GXSetTexCoordGen2(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+    GXSetNumTevStages(1);
+    for (int s = 0; s < 4; s++) {
+        const GXTevStageID st = (GXTevStageID)s;
+        GXSetTevOrder(st, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+        GXSetTevOp(st, GX_PASSCLR);
+        GXSetTevSwapMode(st, GX_TEV_SWAP0, GX_TEV_SWAP0);
+        GXSetTevKColorSel(st, GX_TEV_KCSEL_1);
+        GXSetTevKAlphaSel(st, GX_TEV_KASEL_1);
+        GXSetTevDirect(st);
+    }
+    for (int t = 0; t < 4; t++)
+        GXSetTevSwapModeTable((GXTevSwapSel)t, GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_ALPHA);
+    GXSetNumIndStages(0);
+    std::memset(g_gx.kcolor, 0, sizeof(g_gx.kcolor));
+    std::memset(g_gx.ind_mtx, 0, sizeof(g_gx.ind_mtx));
+    GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
+    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+    GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+    GXSetCullMode(GX_CULL_NONE);
+    GXSetColorUpdate(GX_TRUE);
+    GXSetAlphaUpdate(GX_TRUE);
+    GXSetFog(GX_FOG_NONE, 0, 1, 0, 1, rgba(0, 0, 0, 0));
+    GXSetScissor(0, 0, 640, 480);
+}
+
+void quad(f32 x0, f32 y0, f32 x1, f32 y1, GXColor c, f32 z = 0) {
+    const f32 v[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+    GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+    for (const auto& p : v) {
+        GXPosition3f32(p[0], p[1], z);
+        GXNormal3f32(0, 0, 1);
+        GXColor4u8(c.r, c.g, c.b, c.a);
+        GXTexCoord2f32(p[2], p[3]);
+    }
+    GXEnd();
+}
+
+void load_texture(const std::vector<u8>& data, int w, int h, GXTexFmt fmt, GXTexMapID map, GXTexObj* obj,
+                  GXTexFilter filter = GX_NEAR) {
+    GXInitTexObj(obj, const_cast<u8*>(data.data()), (u16)w, (u16)h, fmt, GX_REPEAT, GX_CLAMP, GX_FALSE);
+    GXInitTexObjLOD(obj, filter, filter, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    GXLoadTexObj(obj, map);
+}
+
+// ---------------------------------------------------------------------------
+// Scenes: each draws one frame from a cleared window.
+
+std::vector<u8>& tex_rgba8() {
+    static std::vector<u8> t = encode_rgba8(8, 8, [](int x, int y) {
+        return Px{x * 32, y * 32, (x ^ y) * 30, 64 + 24 * ((x + y) & 7)};
+    });
+    return t;
+}
+
+void scene_primitives() {
+    base_state(rgba(20, 20, 40, 255));
+    const GXColor corners[4] = {rgba(255, 0, 0, 255), rgba(0, 255, 0, 255), rgba(0, 0, 255, 255),
+                                rgba(255, 255, 0, 255)};
+    const f32 qv[4][2] = {{0, 0}, {300, 0}, {300, 200}, {0, 200}};
+    GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+    for (int i = 0; i < 4; i++) {
+        GXPosition2f32(qv[i][0], qv[i][1]);
+        GXColor4u8(corners[i].r, corners[i].g, corners[i].b, 255);
+    }
+    GXEnd();
+    GXBegin(GX_TRIANGLES, GX_VTXFMT0, 3);
+    GXPosition2f32(340, 10);
+    GXColor4u8(255, 0, 255, 255);
+    GXPosition2f32(630, 10);
+    GXColor4u8(0, 255, 255, 255);
+    GXPosition2f32(480, 200);
+    GXColor4u8(255, 255, 255, 255);
+    GXEnd();
+    GXBegin(GX_TRIANGLESTRIP, GX_VTXFMT0, 4);
+    const f32 sv[4][2] = {{10, 240}, {10, 460}, {300, 240}, {300, 460}};
+    for (int i = 0; i < 4; i++) {
+        GXPosition2f32(sv[i][0], sv[i][1]);
+        GXColor4u8((u8)(60 * i), 200, (u8)(255 - 60 * i), 255);
+    }
+    GXEnd();
+    GXBegin(GX_TRIANGLEFAN, GX_VTXFMT0, 5);
+    const f32 fv[5][2] = {{480, 350}, {360, 240}, {600, 240}, {620, 460}, {360, 460}};
+    for (int i = 0; i < 5; i++) {
+        GXPosition2f32(fv[i][0], fv[i][1]);
+        GXColor4u8(200, (u8)(50 * i), 100, 255);
+    }
+    GXEnd();
+    GXBegin(GX_LINES, GX_VTXFMT0, 4);
+    GXPosition2f32(20, 220);
+    GXColor4u8(255, 255, 255, 255);
+    GXPosition2f32(620, 221);
+    GXColor4u8(255, 255, 255, 255);
+    GXPosition2f32(320, 5);
+    GXColor4u8(0, 255, 0, 255);
+    GXPosition2f32(321, 470);
+    GXColor4u8(0, 255, 0, 255);
+    GXEnd();
+    // Seven quad vertices: the last three are ignored.
+    GXBegin(GX_QUADS, GX_VTXFMT0, 7);
+    const f32 q7[7][2] = {{400, 380}, {440, 380}, {440, 420}, {400, 420}, {500, 380}, {540, 380}, {540, 420}};
+    for (auto& p : q7) {
+        GXPosition2f32(p[0], p[1]);
+        GXColor4u8(255, 128, 0, 255);
+    }
+    GXEnd();
+}
+
+void scene_tev_presets() {
+    base_state(rgba(0, 0, 0, 255));
+    GXTexObj obj;
+    load_texture(tex_rgba8(), 8, 8, GX_TF_RGBA8, GX_TEXMAP0, &obj);
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+    const GXTevMode modes[5] = {GX_MODULATE, GX_DECAL, GX_BLEND, GX_REPLACE, GX_PASSCLR};
+    for (int i = 0; i < 5; i++) {
+        GXSetTevOp(GX_TEVSTAGE0, modes[i]);
+        quad(128.0f * i, 0, 128.0f * i + 120, 480, rgba(100, 150, 250, 200));
+    }
+}
+
+void scene_random_stages() {
+    base_state(rgba(0, 0, 0, 255));
+    std::mt19937 rng(1234);
+    GXTexObj obj;
+    load_texture(tex_rgba8(), 8, 8, GX_TF_RGBA8, GX_TEXMAP0, &obj);
+    GXSetTevColor(GX_TEVREG0, rgba(200, 40, 90, 160));
+    GXSetTevColor(GX_TEVREG1, rgba(30, 220, 60, 90));
+    GXSetTevColor(GX_TEVREG2, rgba(120, 120, 250, 240));
+    const f32 k[4][4] = {{0.25f, 0.5f, 0.75f, 0.125f}, {1, 0.05f, 0.4f, 0.85f}, {0, 0.6f, 0, 0}, {0, 0, 0, 0.9f}};
+    std::memcpy(g_gx.kcolor, k, sizeof(k));
+    g_gx.dirty |= PC_GX_DIRTY_KCOLORS;
+    for (int cell = 0; cell < 16; cell++) {
+        const int stages = 1 + (int)(rng() % 4);
+        GXSetNumTevStages((u8)stages);
+        for (int s = 0; s < stages; s++) {
+            const GXTevStageID st = (GXTevStageID)s;
+            GXSetTevOrder(st, GX_TEXCOORD0, (rng() % 2) ? GX_TEXMAP0 : GX_TEXMAP_NULL, GX_COLOR0A0);
+            auto c = [&] { return (GXTevColorArg)(rng() % 16); };
+            auto a = [&] { return (GXTevAlphaArg)(rng() % 8); };
+            GXSetTevColorIn(st, c(), c(), c(), c());
+            GXSetTevAlphaIn(st, a(), a(), a(), a());
+            GXSetTevColorOp(st, (GXTevOp)(rng() % 2), (GXTevBias)(rng() % 3), (GXTevScale)(rng() % 4), GX_TRUE,
+                            (GXTevRegID)(rng() % 4));
+            GXSetTevAlphaOp(st, (GXTevOp)(rng() % 2), (GXTevBias)(rng() % 3), (GXTevScale)(rng() % 4), GX_TRUE,
+                            (GXTevRegID)(rng() % 4));
+            GXSetTevKColorSel(st, (GXTevKColorSel)(rng() % 2 ? 12 + rng() % 2 : rng() % 8));
+            GXSetTevKAlphaSel(st, (GXTevKAlphaSel)(rng() % 8));
+        }
+        // The last stage writes the previous register, as the game's do.
+        GXSetTevColorOp((GXTevStageID)(stages - 1), GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+        GXSetTevAlphaOp((GXTevStageID)(stages - 1), GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+        const f32 x = 160.0f * (cell % 4), y = 120.0f * (cell / 4);
+        quad(x, y, x + 150, y + 110, rgba((u8)(rng() % 256), (u8)(rng() % 256), (u8)(rng() % 256), 255));
+    }
+}
+
+void scene_fog_lights() {
+    base_state(rgba(0, 0, 0, 255));
+    GXSetFog(GX_FOG_ORTHO_LIN, 0, 1, 0.1f, 1, rgba(0, 0, 255, 255));
+    quad(0, 0, 320, 240, rgba(255, 0, 0, 255), -0.5f);
+    quad(320, 0, 640, 240, rgba(255, 0, 0, 255), 0.5f);
+    GXSetFog(GX_FOG_NONE, 0, 1, 0.1f, 1, rgba(0, 0, 255, 255));
+    GXSetChanCtrl(GX_COLOR0, GX_TRUE, GX_SRC_REG, GX_SRC_VTX, 0x0F, GX_DF_CLAMP, GX_AF_NONE);
+    GXSetChanAmbColor(GX_COLOR0A0, rgba(0x20, 0x20, 0x20, 0xFF));
+    GXLightObj lights[4];
+    for (int i = 0; i < 4; i++) {
+        GXInitLightPos(&lights[i], (f32)i - 1.5f, 0.5f, 1.0f);
+        GXInitLightColor(&lights[i], rgba((u8)(0x40 * i), 0x30, 0x60, 0xFF));
+        GXLoadLightObjImm(&lights[i], (GXLightID)(1 << i));
+    }
+    quad(0, 240, 640, 480, rgba(200, 200, 200, 255));
+}
+
+void scene_blend() {
+    base_state(rgba(51, 102, 153, 255));
+    const struct {
+        GXBlendMode type;
+        GXBlendFactor s, d;
+    } modes[] = {
+        {GX_BM_NONE, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA}, {GX_BM_LOGIC, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA},
+        {GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA}, {GX_BM_BLEND, GX_BL_INVSRCALPHA, GX_BL_SRCALPHA},
+        {GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE},             {GX_BM_BLEND, GX_BL_ZERO, GX_BL_ONE},
+        {GX_BM_BLEND, GX_BL_DSTCLR, GX_BL_ZERO},         {GX_BM_BLEND, GX_BL_ZERO, GX_BL_SRCCLR},
+        {GX_BM_BLEND, GX_BL_INVDSTCLR, GX_BL_INVSRCCLR}, {GX_BM_SUBTRACT, GX_BL_ZERO, GX_BL_ZERO},
+        {GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_INVDSTALPHA},
+    };
+    int i = 0;
+    for (const auto& m : modes) {
+        GXSetBlendMode(m.type, m.s, m.d, GX_LO_COPY);
+        const f32 x = 160.0f * (i % 4), y = 160.0f * (i / 4);
+        quad(x, y, x + 150, y + 150, rgba(200, 100, 50, 128));
+        i++;
+    }
+}
+
+void scene_depth_cull_mask() {
+    base_state(rgba(10, 20, 30, 255));
+    GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+    quad(0, 0, 320, 240, rgba(255, 0, 0, 255), 0.0f);
+    quad(0, 0, 320, 240, rgba(0, 255, 0, 255), 0.5f);
+    quad(100, 60, 220, 180, rgba(0, 0, 255, 255), -0.5f);
+    GXSetZMode(GX_TRUE, GX_GREATER, GX_FALSE);
+    quad(0, 120, 320, 240, rgba(255, 255, 0, 255), 0.8f);
+    GXSetZMode(GX_FALSE, GX_NEVER, GX_FALSE);
+    for (int m = 0; m < 4; m++) {
+        GXSetCullMode((GXCullMode)m);
+        for (int r = 0; r < 2; r++) {
+            const f32 x = 330.0f + 75.0f * m, y = 10.0f + 110.0f * r;
+            GXBegin(GX_TRIANGLES, GX_VTXFMT0, 3);
+            GXColor4u8(255, 255, 255, 255);
+            GXPosition2f32(x, y);
+            GXPosition2f32(r ? x : x + 70, r ? y + 100 : y);
+            GXPosition2f32(r ? x + 70 : x, r ? y : y + 100);
+            GXEnd();
+        }
+    }
+    GXSetCullMode(GX_CULL_NONE);
+    GXSetColorUpdate(GX_FALSE);
+    quad(0, 250, 200, 480, rgba(255, 255, 255, 255));
+    GXSetColorUpdate(GX_TRUE);
+    GXSetScissor(250, 300, 200, 100);
+    quad(200, 250, 640, 480, rgba(255, 0, 255, 255));
+    GXSetScissor(0, 0, 640, 480);
+}
+
+void scene_textures() {
+    base_state(rgba(0, 0, 0, 255));
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+    GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+    static const std::vector<u8> t565 =
+        encode16(8, 8, [](int x, int y) { return (u16)((x * 4) << 11 | (y * 8) << 5 | ((x ^ y) * 4)); });
+    static const std::vector<u8> t5a3 =
+        encode16(8, 8, [](int x, int y) { return (u16)(x < 4 ? 0x8000 | (x << 11) | (y << 6) | 31 : (y << 12) | 0x0F0F); });
+    static const std::vector<u8> tia8 = encode16(8, 8, [](int x, int y) { return (u16)((x * 32) << 8 | (y * 32)); });
+    static const std::vector<u8> ti8 = encode8(8, 8, [](int x, int y) { return (u8)(x * 30 + y * 2); });
+    struct T {
+        const std::vector<u8>* data;
+        GXTexFmt fmt;
+    } texs[] = {{&tex_rgba8(), GX_TF_RGBA8}, {&t565, GX_TF_RGB565}, {&t5a3, GX_TF_RGB5A3},
+                {&tia8, GX_TF_IA8},          {&ti8, GX_TF_I8}};
+    GXTexObj obj[5];
+    int i = 0;
+    for (const T& t : texs) {
+        load_texture(*t.data, 8, 8, t.fmt, GX_TEXMAP0, &obj[i]);
+        const f32 x = 128.0f * i;
+        quad(x, 0, x + 120, 240, rgba(255, 255, 255, 255));
+        i++;
+    }
+    // Linear filtering and a second texture on stage 1.
+    load_texture(tex_rgba8(), 8, 8, GX_TF_RGBA8, GX_TEXMAP0, &obj[0], GX_LINEAR);
+    load_texture(t565, 8, 8, GX_TF_RGB565, GX_TEXMAP1, &obj[1]);
+    GXSetNumTevStages(2);
+    GXSetTevOrder(GX_TEVSTAGE1, GX_TEXCOORD0, GX_TEXMAP1, GX_COLOR0A0);
+    GXSetTevColorIn(GX_TEVSTAGE1, GX_CC_ZERO, GX_CC_TEXC, GX_CC_CPREV, GX_CC_ZERO);
+    GXSetTevColorOp(GX_TEVSTAGE1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    quad(0, 240, 640, 480, rgba(255, 255, 255, 255));
+}
+
+void scene_copy() {
+    static u8 dest[64 * 64 * 4];
+    base_state(rgba(0, 0, 0, 255));
+    quad(0, 0, 320, 240, rgba(255, 0, 0, 255));
+    quad(320, 0, 640, 240, rgba(0, 255, 0, 255));
+    GXSetTexCopySrc(0, 0, 640, 240);
+    GXSetTexCopyDst(320, 120, GX_TF_RGBA8, GX_FALSE);
+    GXCopyTex(dest, GX_FALSE);
+    GXTexObj obj;
+    GXInitTexObj(&obj, dest, 64, 64, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+    GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+    GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+    quad(0, 240, 640, 480, rgba(0, 0, 0, 255));
+}
+
+// UI shapes, an RGB565 and the compressed formats through the interface.
+std::vector<PCGfxUIVertex> ui_rect(f32 x0, f32 y0, f32 x1, f32 y1, const u8 c[4], f32 kind = 0, f32 inner = 0) {
+    const f32 px[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    const f32 uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<PCGfxUIVertex> out;
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        PCGfxUIVertex v{};
+        v.position[0] = px[i][0];
+        v.position[1] = px[i][1];
+        v.uv[0] = uv[i][0];
+        v.uv[1] = uv[i][1];
+        v.local[0] = uv[i][0] * 2 - 1;
+        v.local[1] = uv[i][1] * 2 - 1;
+        std::memcpy(v.color, c, 4);
+        v.shape[0] = kind;
+        v.shape[1] = inner;
+        out.push_back(v);
+    }
+    return out;
+}
+
+void draw_ui(s32 tex, const std::vector<PCGfxUIVertex>& v) {
+    pc_gfx_draw_ui(tex, v.data(), (s32)v.size(), nullptr, 0, kSize, kSize);
+}
+
+void ui_state() {
+    const f32 black[4] = {0, 0, 0, 1};
+    pc_gfx_viewport(0, 0, kSize, kSize);
+    pc_gfx_scissor_test(0);
+    pc_gfx_depth_test(0);
+    pc_gfx_cull(0);
+    pc_gfx_blend(1);
+    pc_gfx_blend_func(PC_GFX_BLEND_SRC_ALPHA, PC_GFX_BLEND_INV_SRC_ALPHA);
+    pc_gfx_color_write(1, 1);
+    pc_gfx_clear(1, 1, black, 1.0f);
+}
+
+void scene_ui() {
+    ui_state();
+    const u8 red[4] = {255, 40, 40, 255}, white[4] = {255, 255, 255, 255}, teal[4] = {0, 200, 200, 180};
+    draw_ui(0, ui_rect(4, 4, 60, 60, red));
+    draw_ui(0, ui_rect(70, 4, 126, 60, teal, 1));
+    draw_ui(0, ui_rect(136, 4, 192, 60, white, 2, 0.5f));
+    std::vector<u16> px565(16 * 16);
+    for (int i = 0; i < 256; i++) px565[i] = (u16)((i % 16) * 2 | ((i / 16) * 4) << 5 | ((i * 7) % 32) << 11);
+    const s32 t = pc_gfx_tex_new();
+    pc_gfx_tex_upload(t, 16, 16, PC_GFX_TEXFMT_RGB565, px565.data(), px565.size() * 2, 0);
+    draw_ui(t, ui_rect(200, 4, 248, 52, white));
+    // Compressed blocks of fixed pseudo-random bytes, where the device has them.
+    std::mt19937 rng(99);
+    std::vector<u8> blocks(16 * 16);
+    for (u8& b : blocks) b = (u8)rng();
+    const s32 fmts[3] = {PC_GFX_TEXFMT_BC1, PC_GFX_TEXFMT_BC3, PC_GFX_TEXFMT_BC7};
+    s32 texs[3] = {};
+    for (int i = 0; i < 3; i++) {
+        const bool have = fmts[i] == PC_GFX_TEXFMT_BC7 ? pc_gfx_has_bc7() : pc_gfx_has_s3tc();
+        if (!have) continue;
+        texs[i] = pc_gfx_tex_new();
+        const u64 size = fmts[i] == PC_GFX_TEXFMT_BC1 ? 8 * 16 : 16 * 16;
+        pc_gfx_tex_upload(texs[i], 16, 16, fmts[i], blocks.data(), size, 0);
+        draw_ui(texs[i], ui_rect(4 + 64.0f * i, 70, 52 + 64.0f * i, 118, white));
+    }
+    // Indexed.
+    std::vector<PCGfxUIVertex> v = ui_rect(4, 140, 120, 250, teal);
+    const u16 idx[6] = {0, 1, 2, 3, 4, 5};
+    pc_gfx_draw_ui(0, v.data(), 6, idx, 6, kSize, kSize);
+    pc_gfx_tex_delete(t);
+    for (s32 h : texs) pc_gfx_tex_delete(h);
+}
+
+void scene_imgui() {
+    ui_state();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(kSize, kSize);
+    io.DeltaTime = 1.0f / 60.0f;
+    gui::pc_gui_render_init();
+    io.Fonts->Build();
+    ImDrawData* data = nullptr;
+    for (int i = 0; i < 3; i++) {
+        ImGui::NewFrame();
+        ImGui::ShowDemoWindow();
+        ImGui::Render();
+        data = ImGui::GetDrawData();
+    }
+    gui::pc_gui_render_draw(data, kSize, kSize, true);
+    ImGui::DestroyContext();
+}
+
+struct Scene {
+    const char* name;
+    void (*draw)();
+};
+const Scene kScenes[] = {
+    {"primitives", scene_primitives}, {"tev presets", scene_tev_presets}, {"random stages", scene_random_stages},
+    {"fog and lights", scene_fog_lights}, {"blend modes", scene_blend}, {"depth, cull, mask", scene_depth_cull_mask},
+    {"textures", scene_textures}, {"copy", scene_copy}, {"ui shapes", scene_ui}, {"imgui", scene_imgui},
+};
+constexpr int kSceneCount = sizeof(kScenes) / sizeof(kScenes[0]);
+const std::vector<int> kSpecScenes = {1, 2, 3, 6};
+const std::vector<int> kMsaaScenes = {0, 8};
+
+// ---------------------------------------------------------------------------
+
+// Every driver loaded so far stays loaded (the leak checker needs their
+// names; see the OpenGL window tests).
+void pin_drivers() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "vulkan_lvp") ||
+                         std::strstr(name, "VkLayer")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+struct RunImages {
+    bool opened = false;
+    s32 built = 0;          // specialised pipelines the worker finished
+    bool configs = false;   // the configuration file existed after the run
+    std::string output;
+    std::vector<Image> images;
+};
+
+// Opens a renderer, draws every scene (twice with specialised pipelines: the
+// first round queues them, the second draws with them once built), reads
+// each frame back and closes.
+RunImages render_all(s32 api, s32 msaa, s32 specialized, const std::vector<int>& scenes) {
+    RunImages run;
+    g_pc_settings.specialized_shaders = specialized;
+    g_pc_settings.vsync = 0;
+    testing::internal::CaptureStdout();
+    run.opened = pc_gfx_open_window(api, "vulkan test", kSize, kSize, SDL_WINDOW_SHOWN, msaa) == 1;
+    pin_drivers();
+    if (!run.opened) {
+        run.output = testing::internal::GetCapturedStdout();
+        return run;
+    }
+    pc_gfx_drawable_size(&g_pc_window_w, &g_pc_window_h);
+    pc_gfx_set_vsync(0);
+    pc_gx_init();
+    g_pc_vi_skip = 0;
+    const int rounds = (api == PC_GFX_API_VULKAN && specialized) ? 2 : 1;
+    for (int round = 0; round < rounds; round++) {
+        if (round == 1) {
+            // Wait for the worker to drain its queue.
+            for (int i = 0; i < 6000; i++) {
+                SDL_LockMutex(vk.queue_mutex);
+                const s32 left = vk.queue_count;
+                SDL_UnlockMutex(vk.queue_mutex);
+                bool busy = left > 0;
+                for (u32 s = 0; !busy && s < PC_VK_PIPE_SLOTS; s++)
+                    busy = vk.pipe_table[s].used && SDL_AtomicGet(&vk.pipe_table[s].state) == PC_VK_PIPE_QUEUED;
+                if (!busy) break;
+                SDL_Delay(10);
+            }
+        }
+        run.images.clear();
+        for (int index : scenes) {
+            const Scene& s = kScenes[index];
+            s.draw();
+            Image img((size_t)kSize * kSize * 4);
+            pc_gfx_read_pixels(0, 0, kSize, kSize, 1, img.data());
+            run.images.push_back(std::move(img));
+            pc_gfx_present();
+        }
+    }
+    run.built = vk.built_count;
+    pc_gx_shutdown();
+    pc_gfx_close_window();
+    run.configs = !pi_test::read_file("shader_cache/vulkan_configs.bin").empty();
+    run.output = testing::internal::GetCapturedStdout();
+    return run;
+}
+
+// Share of pixels whose red, green and blue are each within 2 levels.
+double agreement(const Image& a, const Image& b, std::string* where) {
+    size_t good = 0, n = a.size() / 4;
+    int first_bad = -1;
+    for (size_t i = 0; i < n; i++) {
+        bool ok = true;
+        for (int c = 0; c < 3; c++) ok = ok && std::abs((int)a[i * 4 + c] - (int)b[i * 4 + c]) <= 2;
+        if (ok) good++;
+        else if (first_bad < 0) first_bad = (int)i;
+    }
+    if (first_bad >= 0 && where) {
+        const size_t i = (size_t)first_bad;
+        *where = "first difference at (" + std::to_string(i % kSize) + ", " + std::to_string(i / kSize) + "): " +
+                 std::to_string(a[i * 4]) + "," + std::to_string(a[i * 4 + 1]) + "," + std::to_string(a[i * 4 + 2]) +
+                 " against " + std::to_string(b[i * 4]) + "," + std::to_string(b[i * 4 + 1]) + "," +
+                 std::to_string(b[i * 4 + 2]);
+    }
+    return (double)good / (double)n;
+}
+
+class GfxVulkan : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        scratch_ = new pi_test::ScratchDir();
+        log_path_ = new std::string(scratch_->file("validation.log"));
+        pi_test::write_text(scratch_->file("vk_layer_settings.txt"),
+                            "khronos_validation.debug_action = VK_DBG_LAYER_ACTION_LOG_MSG\n"
+                            "khronos_validation.report_flags = error\n"
+                            "khronos_validation.log_filename = " + *log_path_ + "\n");
+        setenv("VK_INSTANCE_LAYERS", "VK_LAYER_KHRONOS_validation", 1);
+        setenv("VK_LAYER_SETTINGS_PATH", scratch_->file("vk_layer_settings.txt").c_str(), 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        // Every scene on both renderers; the specialised pipelines on the
+        // scenes with many shader configurations; multisampling as a smoke
+        // run. (Each new pipeline costs lavapipe a shader compile.)
+        std::vector<int> all;
+        for (int i = 0; i < kSceneCount; i++) all.push_back(i);
+        gl_ = new RunImages(render_all(PC_GFX_API_OPENGL, 0, 0, all));
+        uber_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 0, all));
+        spec_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 1, kSpecScenes));
+        msaa_ = new RunImages(render_all(PC_GFX_API_VULKAN, 4, 0, kMsaaScenes));
+    }
+    static void TearDownTestSuite() {
+        SDL_Quit();
+        delete gl_;
+        delete uber_;
+        delete spec_;
+        delete msaa_;
+        delete log_path_;
+        delete scratch_;
+        unsetenv("VK_INSTANCE_LAYERS");
+        unsetenv("VK_LAYER_SETTINGS_PATH");
+    }
+
+    // b drew the listed scenes (all when empty); a drew every scene.
+    static void compare(const RunImages& a, const RunImages& b, double need, const std::vector<int>& scenes = {}) {
+        ASSERT_TRUE(a.opened) << a.output;
+        ASSERT_TRUE(b.opened) << b.output;
+        ASSERT_EQ(a.images.size(), (size_t)kSceneCount);
+        ASSERT_EQ(b.images.size(), scenes.empty() ? (size_t)kSceneCount : scenes.size());
+        for (size_t i = 0; i < b.images.size(); i++) {
+            const int s = scenes.empty() ? (int)i : scenes[i];
+            std::string where;
+            const double share = agreement(a.images[s], b.images[i], &where);
+            EXPECT_GE(share, need) << kScenes[s].name << ": " << where;
+        }
+    }
+
+    static inline pi_test::ScratchDir* scratch_ = nullptr;
+    static inline std::string* log_path_ = nullptr;
+    static inline RunImages* gl_ = nullptr;
+    static inline RunImages* uber_ = nullptr;
+    static inline RunImages* spec_ = nullptr;
+    static inline RunImages* msaa_ = nullptr;
+};
+
+TEST_F(GfxVulkan, OpensWithItsStartLine) {
+    ASSERT_TRUE(uber_->opened) << uber_->output;
+    EXPECT_NE(uber_->output.find("[PC/Vulkan] "), std::string::npos) << uber_->output;
+    EXPECT_NE(uber_->output.find("x MSAA, specialized pipelines off"), std::string::npos) << uber_->output;
+    EXPECT_NE(spec_->output.find("specialized pipelines on (built on a thread)"), std::string::npos) << spec_->output;
+    EXPECT_NE(msaa_->output.find(", 4x MSAA"), std::string::npos) << msaa_->output;
+}
+
+TEST_F(GfxVulkan, ScenesMatchOpenGL) { compare(*gl_, *uber_, 0.995); }
+
+TEST_F(GfxVulkan, SpecialisedPipelinesMatchTheUberOnes) {
+    EXPECT_EQ(uber_->built, 0);
+    EXPECT_FALSE(uber_->configs) << "no worker, no configuration file";
+    EXPECT_GT(spec_->built, 4) << "the worker built the scenes' configurations";
+    EXPECT_TRUE(spec_->configs);
+    compare(*uber_, *spec_, 0.995, kSpecScenes);
+}
+
+TEST_F(GfxVulkan, MultisampledRunDrawsTheScenes) {
+    // Edges are smoothed, so only the bulk of each scene has to agree.
+    compare(*uber_, *msaa_, 0.95, kMsaaScenes);
+}
+
+TEST_F(GfxVulkan, NoValidationErrors) {
+    bool layer = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "VkLayer_khronos_validation"))
+                *static_cast<bool*>(found) = true;
+            return 0;
+        },
+        &layer);
+    EXPECT_TRUE(layer) << "the validation layer was not loaded";
+    const std::string log = pi_test::read_text(*log_path_);
+    EXPECT_EQ(log.find("Validation Error"), std::string::npos) << log.substr(0, 4000);
+}
+
+
+
+// ---------------------------------------------------------------------------
+// Scripted failures and life-cycle cases through substituted entry points.
+
+namespace scripted {
+int acquire_failures = 0;
+VkResult acquire_error = VK_SUCCESS;
+int acquire_calls = 0;
+PFN_vkAcquireNextImageKHR real_acquire = nullptr;
+VKAPI_ATTR VkResult VKAPI_CALL acquire(VkDevice d, VkSwapchainKHR s, u64 t, VkSemaphore sem, VkFence f, u32* i) {
+    acquire_calls++;
+    if (acquire_failures > 0) {
+        acquire_failures--;
+        return acquire_error;
+    }
+    return real_acquire(d, s, t, sem, f, i);
+}
+
+bool zero_extent = false;
+PFN_vkGetPhysicalDeviceSurfaceCapabilitiesKHR real_caps = nullptr;
+VKAPI_ATTR VkResult VKAPI_CALL caps(VkPhysicalDevice p, VkSurfaceKHR s, VkSurfaceCapabilitiesKHR* out) {
+    VkResult r = real_caps(p, s, out);
+    if (zero_extent) out->currentExtent = {0, 0};
+    return r;
+}
+
+std::vector<VkFormat> formats;
+VKAPI_ATTR VkResult VKAPI_CALL surface_formats(VkPhysicalDevice, VkSurfaceKHR, u32* count, VkSurfaceFormatKHR* out) {
+    if (!out) {
+        *count = (u32)formats.size();
+        return VK_SUCCESS;
+    }
+    const u32 n = std::min<u32>(*count, (u32)formats.size());
+    for (u32 i = 0; i < n; i++) out[i] = {formats[i], VK_COLOR_SPACE_SRGB_NONLINEAR_KHR};
+    *count = n;
+    return VK_SUCCESS;
+}
+
+VkSampleCountFlags sample_mask = 0;
+PFN_vkGetPhysicalDeviceProperties real_props = nullptr;
+VKAPI_ATTR void VKAPI_CALL props(VkPhysicalDevice p, VkPhysicalDeviceProperties* out) {
+    real_props(p, out);
+    out->limits.framebufferColorSampleCounts &= sample_mask;
+    out->limits.framebufferDepthSampleCounts &= sample_mask;
+}
+
+VkResult forced = VK_SUCCESS;
+VKAPI_ATTR VkResult VKAPI_CALL fence_wait(VkDevice, u32, const VkFence*, VkBool32, u64) { return forced; }
+PFN_vkQueueSubmit real_submit = nullptr;
+VKAPI_ATTR VkResult VKAPI_CALL submit(VkQueue q, u32 n, const VkSubmitInfo* s, VkFence f) {
+    if (forced != VK_SUCCESS) return forced;
+    return real_submit(q, n, s, f);
+}
+
+void (*on_instance)() = nullptr;
+void hook(s32 stage) {
+    if (stage == 1 && on_instance) on_instance();
+}
+} // namespace scripted
+
+class GfxVulkanScripted : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        g_pc_settings.specialized_shaders = 0;
+        g_pc_settings.vsync = 0;
+        g_pc_settings.renderer = 1;
+        pc_vk_loaded_hook = scripted::hook;
+        scripted::on_instance = nullptr;
+    }
+    void TearDown() override {
+        if (open_) close();
+        pc_vk_loaded_hook = nullptr;
+        SDL_Quit();
+    }
+    bool open(s32 msaa = 0) {
+        testing::internal::CaptureStdout();
+        open_ = pc_gfx_open_window(PC_GFX_API_VULKAN, "vulkan scripted", 64, 64, SDL_WINDOW_SHOWN, msaa) == 1;
+        pin_drivers();
+        output_ = testing::internal::GetCapturedStdout();
+        if (open_) pc_gfx_drawable_size(&g_pc_window_w, &g_pc_window_h);
+        return open_;
+    }
+    void close() {
+        pc_gfx_close_window();
+        open_ = false;
+    }
+    static void clear(f32 r, f32 g, f32 b) {
+        const f32 c[4] = {r, g, b, 1};
+        pc_gfx_viewport(0, 0, 64, 64);
+        pc_gfx_scissor_test(0);
+        pc_gfx_color_write(1, 1);
+        pc_gfx_depth_write(1);
+        pc_gfx_clear(1, 1, c, 1.0f);
+    }
+    static Px pixel() {
+        u8 p[4] = {};
+        pc_gfx_read_pixels(32, 32, 1, 1, 1, p);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    pi_test::ScratchDir dir_;
+    bool open_ = false;
+    std::string output_;
+};
+
+TEST_F(GfxVulkanScripted, OutOfDateAndLostSurfaceAtAcquireAreRebuiltWithinTheCall) {
+    ASSERT_TRUE(open()) << output_;
+    scripted::real_acquire = vkAcquireNextImageKHR;
+    vkAcquireNextImageKHR = scripted::acquire;
+    const VkResult errors[2] = {VK_ERROR_OUT_OF_DATE_KHR, VK_ERROR_SURFACE_LOST_KHR};
+    for (VkResult e : errors) {
+        SCOPED_TRACE(e);
+        pc_gfx_present();
+        const VkSwapchainKHR old_chain = vk.swapchain;
+        const VkSurfaceKHR old_surface = vk.surface;
+        scripted::acquire_error = e;
+        scripted::acquire_failures = 1;
+        scripted::acquire_calls = 0;
+        clear(1, 0, 0);
+        const Px p = pixel();
+        EXPECT_EQ(p.r, 255);
+        EXPECT_EQ(scripted::acquire_calls, 2) << "acquired again in the same call";
+        EXPECT_NE(vk.swapchain, old_chain) << "the swapchain was rebuilt";
+        if (e == VK_ERROR_SURFACE_LOST_KHR) EXPECT_NE(vk.surface, old_surface) << "a new surface";
+        EXPECT_EQ(vk.failed, 0);
+    }
+    vkAcquireNextImageKHR = scripted::real_acquire;
+}
+
+TEST_F(GfxVulkanScripted, BackgroundSuspendsAndForegroundAndResizeRebuild) {
+    ASSERT_TRUE(open()) << output_;
+    pc_gfx_present();
+    SDL_Event e = {};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    pc_gfx_handle_event(&e);
+    EXPECT_EQ(vk.suspended, 1);
+    EXPECT_EQ(vk.surface, nullptr);
+    EXPECT_EQ(vk.swapchain, nullptr);
+    clear(1, 0, 0);
+    EXPECT_EQ(pixel().r, 0) << "nothing is drawn while suspended";
+    pc_gfx_present();
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    pc_gfx_handle_event(&e);
+    EXPECT_EQ(vk.suspended, 0);
+    clear(1, 0, 0);
+    EXPECT_EQ(pixel().r, 255);
+    EXPECT_NE(vk.surface, nullptr);
+    pc_gfx_present();
+
+    SDL_SetWindowSize(g_pc_window, 96, 80);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    pc_gfx_handle_event(&e);
+    EXPECT_EQ(vk.needs_recreate, 1);
+    for (int i = 0; i < 100 && vk.width != 96; i++) {
+        SDL_PumpEvents();
+        clear(0, 1, 0);
+        pc_gfx_present();
+        SDL_Delay(10);
+    }
+    EXPECT_EQ(vk.width, 96);
+    EXPECT_EQ(vk.height, 80);
+}
+
+TEST_F(GfxVulkanScripted, FullStreamingBuffersFlushInTheMiddleOfAFrame) {
+    ASSERT_TRUE(open()) << output_;
+    clear(0, 0, 0);
+    pc_gfx_present();
+    const u8 red[4] = {255, 0, 0, 255};
+    const std::vector<PCGfxUIVertex> cover = ui_rect(0, 0, 64, 64, red);
+    pc_gfx_blend(0);
+    clear(0, 0, 0);
+    pc_gfx_draw_ui(0, cover.data(), 6, nullptr, 0, 64, 64); // the image is acquired and waited for
+    // Ten requests of 7 MiB: one per streaming buffer fills the first and its
+    // eight extras, the tenth flushes and starts over; twice in one frame.
+    const u64 flushes = vk.stat_flushes;
+    for (int round = 0; round < 2; round++) {
+        for (int d = 0; d < 10; d++) {
+            PCVkHostBuffer* b = nullptr;
+            u64 offset = 0;
+            ASSERT_NE(stream_alloc(7u << 20, 16, &b, &offset), nullptr);
+        }
+    }
+    EXPECT_EQ(vk.stat_flushes, flushes + 2);
+    EXPECT_EQ(vk.frames[vk.frame_index].stream_extra_count, 8);
+    PCVkHostBuffer* big = nullptr;
+    u64 offset = 0;
+    EXPECT_EQ(stream_alloc(9u << 20, 16, &big, &offset), nullptr) << "more than a buffer holds after a flush";
+    pc_gfx_draw_ui(0, cover.data(), 6, nullptr, 0, 64, 64);
+    EXPECT_EQ(pixel().r, 255);
+    pc_gfx_present();
+    clear(0, 0, 0);
+    pc_gfx_draw_ui(0, cover.data(), 6, nullptr, 0, 64, 64);
+    EXPECT_EQ(pixel().r, 255) << "the next frames go on";
+    EXPECT_EQ(vk.failed, 0);
+}
+
+TEST_F(GfxVulkanScripted, ZeroSizedWindowSkipsFramesUntilItHasASize) {
+    ASSERT_TRUE(open()) << output_;
+    pc_gfx_present();
+    scripted::real_caps = vkGetPhysicalDeviceSurfaceCapabilitiesKHR;
+    vkGetPhysicalDeviceSurfaceCapabilitiesKHR = scripted::caps;
+    scripted::zero_extent = true;
+    vk.needs_recreate = 1;
+    clear(0, 1, 0);
+    EXPECT_EQ(pixel().g, 0) << "nothing drawn while minimised";
+    pc_gfx_present();
+    EXPECT_EQ(vk.needs_recreate, 1);
+    scripted::zero_extent = false;
+    clear(0, 1, 0);
+    EXPECT_EQ(pixel().g, 255);
+    pc_gfx_present();
+    vkGetPhysicalDeviceSurfaceCapabilitiesKHR = scripted::real_caps;
+}
+
+TEST_F(GfxVulkanScripted, SurfaceFormatsSamplesAndTheirMessages) {
+    scripted::on_instance = [] {
+        scripted::real_props = vkGetPhysicalDeviceProperties;
+        vkGetPhysicalDeviceProperties = scripted::props;
+    };
+    // The device shares 1 and 4 samples: 8 falls back to 4; with 1 alone
+    // (scripted) 4 falls back to none.
+    scripted::sample_mask = ~0u;
+    ASSERT_TRUE(open(8)) << output_;
+    EXPECT_NE(output_.find("[PC] MSAA 8x is not available, using 4x"), std::string::npos) << output_;
+    EXPECT_EQ(vk.samples, 4);
+    clear(0, 0, 1);
+    EXPECT_EQ(pixel().b, 255);
+    close();
+    scripted::sample_mask = VK_SAMPLE_COUNT_1_BIT;
+    ASSERT_TRUE(open(4)) << output_;
+    EXPECT_NE(output_.find("[PC] MSAA 4x is not available, using 0x"), std::string::npos) << output_;
+    EXPECT_EQ(vk.samples, 1);
+    close();
+    ASSERT_TRUE(open(1)) << output_;
+    EXPECT_EQ(output_.find("MSAA 1x is not available"), std::string::npos) << "one sample asked, one given";
+    close();
+
+    scripted::on_instance = [] { vkGetPhysicalDeviceSurfaceFormatsKHR = scripted::surface_formats; };
+    scripted::formats = {VK_FORMAT_UNDEFINED};
+    ASSERT_TRUE(open()) << output_;
+    EXPECT_EQ(vk.color_format, VK_FORMAT_B8G8R8A8_UNORM);
+    EXPECT_NE(output_.find("; BGRA, 0x MSAA"), std::string::npos) << output_;
+    close();
+
+    scripted::formats = {VK_FORMAT_R5G6B5_UNORM_PACK16, VK_FORMAT_B5G6R5_UNORM_PACK16};
+    EXPECT_FALSE(open());
+    EXPECT_NE(output_.find("[PC/Vulkan] cannot start Vulkan here"), std::string::npos) << output_;
+    EXPECT_EQ(g_gfx_backend, nullptr);
+    EXPECT_EQ(vk.device, nullptr);
+}
+
+TEST_F(GfxVulkanScripted, FailureStopsDrawingAndSwitchesTheNextStartToOpenGL) {
+    ASSERT_TRUE(open()) << output_;
+    pi_test::write_text("graphics_starting.txt", "Vulkan\n");
+    clear(1, 1, 1);
+    pc_gfx_present();
+    scripted::real_submit = vkQueueSubmit;
+    vkQueueSubmit = scripted::submit;
+    scripted::forced = VK_ERROR_INITIALIZATION_FAILED;
+    testing::internal::CaptureStderr();
+    pc_gfx_present();
+    pc_gfx_present();
+    const std::string err = testing::internal::GetCapturedStderr();
+    scripted::forced = VK_SUCCESS;
+    vkQueueSubmit = scripted::real_submit;
+    EXPECT_EQ(vk.failed, 1);
+    const std::string line = "[PC/Vulkan] vkQueueSubmit failed (-3)\n";
+    EXPECT_EQ(err, line) << "reported once";
+    EXPECT_EQ(g_pc_settings.renderer, 0);
+    EXPECT_NE(pi_test::read_text("settings.ini").find("renderer = 0"), std::string::npos);
+    clear(1, 1, 1);
+    EXPECT_EQ(pixel().r, 0) << "read-backs give zeros";
+    for (int i = 0; i < 300; i++) pc_gfx_present();
+    close();
+    EXPECT_EQ(pi_test::read_text("graphics_starting.txt"), "Vulkan\n") << "the run never counts as proven";
+}
+
+TEST_F(GfxVulkanScripted, DeviceLostOnAFenceWaitEndsTheRun) {
+    // A forked child would share this process's display connection and
+    // close it on its way out; a fresh process has its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("PI_VK_DEATH_DIR", dir_.path().c_str(), 0); // the child runs this line too
+    EXPECT_EXIT(
+        {
+            // The child's settings file goes where this test looks for it.
+            if (chdir(getenv("PI_VK_DEATH_DIR")) != 0) exit(2);
+            if (!open()) exit(3);
+            // The fatal report's message box cannot be answered here.
+            unsetenv("DISPLAY");
+            vkWaitForFences = scripted::fence_wait;
+            scripted::forced = VK_ERROR_DEVICE_LOST;
+            pc_gfx_present();
+            pc_gfx_present();
+            pc_gfx_present();
+            exit(4);
+        },
+        testing::ExitedWithCode(1),
+        "vkWaitForFences failed \\(-4\\).*The graphics driver stopped \\(Vulkan: vkWaitForFences, error -4\\)\\. "
+        "The game will use OpenGL from the next start");
+    unsetenv("PI_VK_DEATH_DIR");
+    EXPECT_NE(pi_test::read_text("settings.ini").find("renderer = 0"), std::string::npos);
+}
+
+TEST_F(GfxVulkanScripted, ReplacedImageIsFreedTwoFramesLater) {
+    ASSERT_TRUE(open()) << output_;
+    const u8 px[16 * 16 * 4] = {};
+    const s32 t = pc_gfx_tex_new();
+    pc_gfx_tex_upload(t, 8, 8, PC_GFX_TEXFMT_RGBA8, px, 8 * 8 * 4, 0);
+    pc_gfx_present();
+    clear(0, 0, 0); // the frame of the re-upload has begun and may use the old image
+    const u32 before = vk.garbage_count;
+    pc_gfx_tex_upload(t, 16, 16, PC_GFX_TEXFMT_RGBA8, px, sizeof(px), 0);
+    EXPECT_EQ(vk.garbage_count, before + 1) << "the old image waits";
+    pc_gfx_present();
+    clear(0, 0, 0);
+    EXPECT_EQ(vk.garbage_count, before + 1) << "still in flight one frame later";
+    pc_gfx_present();
+    clear(0, 0, 0);
+    EXPECT_EQ(vk.garbage_count, before) << "freed once its frame's fence was waited for";
+    pc_gfx_tex_delete(t);
+}
+
+TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
+    g_pc_settings.specialized_shaders = 1;
+    const size_t record = 4u + PC_GX_CONFIG_WORDS * 4u;
+    size_t records = 0;
+    for (int run = 0; run < 2; run++) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(open()) << output_;
+        if (run == 1) {
+            const std::string line = "[PC/Vulkan] " + std::to_string(records) + " pipelines of earlier runs queued";
+            EXPECT_NE(output_.find(line), std::string::npos) << output_;
+        }
+        pc_gx_init();
+        g_pc_vi_skip = 0;
+        for (int frame = 0; frame < 2; frame++) {
+            scene_fog_lights();
+            pc_gfx_present();
+            // The worker builds what the frame queued.
+            for (int i = 0; i < 3000; i++) {
+                SDL_LockMutex(vk.queue_mutex);
+                const bool idle = vk.queue_count == 0;
+                SDL_UnlockMutex(vk.queue_mutex);
+                bool busy = !idle;
+                for (u32 k = 0; !busy && k < PC_VK_PIPE_SLOTS; k++)
+                    busy = vk.pipe_table[k].used && SDL_AtomicGet(&vk.pipe_table[k].state) == PC_VK_PIPE_QUEUED;
+                if (!busy) break;
+                SDL_Delay(10);
+            }
+        }
+        EXPECT_GE(vk.built_count, 1);
+        pc_gx_shutdown();
+        close();
+        const std::vector<u8> configs = pi_test::read_file("shader_cache/vulkan_configs.bin");
+        ASSERT_GE(configs.size(), 8u);
+        u32 head[2];
+        std::memcpy(head, configs.data(), 8);
+        EXPECT_EQ(head[0], 0x31435856u);
+        EXPECT_EQ(head[1], (u32)PC_GX_CONFIG_WORDS);
+        EXPECT_EQ((configs.size() - 8) % record, 0u);
+        if (run == 0) {
+            records = (configs.size() - 8) / record;
+            EXPECT_GE(records, 1u);
+        } else {
+            EXPECT_EQ(configs.size(), 8 + records * record) << "each configuration once, whatever the number of runs";
+        }
+        // The driver's data, at least its 32-byte header (lavapipe keeps no more).
+        const std::vector<u8> cache = pi_test::read_file("shader_cache/vulkan.bin");
+        ASSERT_GE(cache.size(), 32u);
+        EXPECT_EQ(cache[0], 32);
+        EXPECT_FALSE(pi_test::read_file("shader_cache/vulkan.bin.new").size()) << "renamed over the old file";
+    }
+}
+
+} // namespace
