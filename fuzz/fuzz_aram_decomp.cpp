@@ -47,7 +47,9 @@ void check(const std::vector<u8>& src, u32 address, u32 srcLength, u32 fileOffse
     if (count > room) __builtin_trap();
     if (n >= 0) {
         const u32 want = static_cast<u32>(n) > fileOffset ? static_cast<u32>(n) - fileOffset : 0;
-        if (count != want || std::memcmp(out.data(), full.data() + fileOffset, want) != 0) __builtin_trap();
+        // Nothing to compare when no byte is wanted (the buffers may be empty).
+        if (count != want || (want != 0 && std::memcmp(out.data(), full.data() + fileOffset, want) != 0))
+            __builtin_trap();
     }
 }
 

@@ -66,9 +66,14 @@ static long long read_number(const char* s) {
 // version name from the update server, say, could switch on the Korean disc).
 static int line_length(const char* text) { return static_cast<int>(strcspn(text, "\r\n")); }
 
+// A text value ends at a line break, as the file writes it; a carriage
+// return inside a line would otherwise be kept now and cut at the next save.
+// Blanks that a cut to the field's size leaves at the end go too, as the
+// next load would trim them.
 static void store_text(char* field, size_t size, const char* value) {
-    size_t n = strlen(value);
+    size_t n = strcspn(value, "\r\n");
     if (n > size - 1) n = size - 1;
+    while (n > 0 && (value[n - 1] == ' ' || value[n - 1] == '\t')) n--;
     memcpy(field, value, n);
     field[n] = '\0';
 }

@@ -16,6 +16,22 @@
 namespace {
 
 std::vector<std::string> g_log;
+bool g_log_music = false;
+
+void log_music(const char* what) {
+    if (g_log_music) g_log.push_back(std::string("music ") + what);
+}
+
+}  // namespace
+
+// The music controller as the loop drives it, logged beside the state's own
+// events when a test asks (these replace the sound side's weak stand-ins in
+// this program).
+void mBGM_init(void) { log_music("init"); }
+void mBGM_main(Game*) { log_music("step"); }
+void mBGM_cleanup(void) { log_music("cleanup"); }
+
+namespace {
 
 void log_event(const char* state, const char* what, Game* game) {
     std::string line = std::string(state) + " " + what;
@@ -102,6 +118,7 @@ protected:
         new_Debug_mode();
         game_GameFrame = 0;
         g_log.clear();
+        g_log_music = false;
     }
     void TearDown() override {
         game_dlftbls_p = game_dlftbls;
@@ -134,6 +151,43 @@ TEST_F(GameState, LoopRunsTheStatesOfTheTableInTurn) {
     EXPECT_EQ(game_class_p, nullptr);
     EXPECT_EQ(gamePT, nullptr);
     EXPECT_EQ(graph_class.doing_point, GRAPH_PROGRESS_DESTROYED);
+}
+
+void music_init(Game* game);
+void reload_init(Game* game);
+void music_exec(Game* game) {
+    log_event("M", "exec", game);
+    game->doing = 0;
+    game->next_game_init = reload_init;
+}
+void music_init(Game* game) {
+    log_event("M", "init", game);
+    game->exec = music_exec;
+}
+void reload_exec(Game* game) {
+    log_event("R", "exec", game);
+    game->doing = 0;
+    game->next_game_init = unknown_init;
+}
+void reload_init(Game* game) {
+    log_event("R", "init", game);
+    game->exec = reload_exec;
+}
+
+TEST_F(GameState, DataReloadStateRunsWithoutTheMusicController) {
+    // An ordinary state at entry 0, then the data-reload state at entry 10.
+    Game_dlftbl table[GAME_DLFTBL_NUM] = {};
+    table[0] = {{}, music_init, nullptr, {}, sizeof(Game)};
+    table[GAME_DLF_RELOAD_DATA] = {{}, reload_init, nullptr, {}, sizeof(Game)};
+    use_table(table, GAME_DLFTBL_NUM);
+    g_log_music = true;
+
+    graph_proc(nullptr);
+
+    const std::vector<std::string> expect = {
+        "M init", "music init", "M exec 1", "music step", "music cleanup", "R init", "R exec 1",
+    };
+    EXPECT_EQ(g_log, expect);
 }
 
 TEST_F(GameState, QuitStopsBetweenFramesWithoutDestroyingTheState) {
@@ -287,6 +341,8 @@ TEST_F(GameState, ResizedArenaKeepsTheReserveBack) {
         {"a small arena", mib, 4096, 4096},
         {"cut to what is left", mib, 8 * static_cast<s64>(mib), mib - 0x18000 - 80},
         {"reserve not kept below 96 KiB", 0x10000, 0, 0x10000 - 80},
+        {"reserve kept at exactly 96 KiB", 0x18000, 0, 0},
+        {"reserve kept just above 96 KiB", 0x18000 + 0x1000, 0, 0x1000 - 80},
         {"nothing left", 50, 0, 0},
         {"negative beyond what is left", 0x10000, -0x20000, 0},
     };

@@ -344,6 +344,17 @@ TEST(GXConfigNames, ShaderNamesMatchWordIndices) {
     };
     for (auto [word, name] : globals) EXPECT_STREQ(pc_gx_config_word_name(word), name);
 
+    // The shader cache file and the Vulkan back end read the words by
+    // position, so a few positions are fixed here as plain numbers.
+    const std::pair<s32, const char*> fixed[] = {
+        {0, "NUM_STAGES"}, {2, "NUM_CHANS"}, {10, "ACMP0"},   {12, "AOP"},       {20, "SWAP0_R"},   {35, "SWAP3_A"},
+        {36, "S0_CA"},     {45, "S0_AOP"},   {55, "S0_TSWAP"}, {86, "S1_RSWAP"}, {87, "S1_TSWAP"}, {163, "S3_PAD1"},
+    };
+    for (auto [word, name] : fixed) EXPECT_STREQ(pc_gx_config_word_name(word), name) << word;
+    EXPECT_EQ(PC_GX_CONFIG_WORDS, 164);
+    EXPECT_EQ(PC_GXC_AOP, 12);
+    EXPECT_EQ(sw(1, PC_GXS_TSWAP), 87);
+
     const std::pair<s32, const char*> stage_words[] = {
         {PC_GXS_CA, "CA"},       {PC_GXS_AD, "AD"},     {PC_GXS_COP, "COP"},   {PC_GXS_ASCALE, "ASCALE"},
         {PC_GXS_AOUT, "AOUT"},   {PC_GXS_TSWAP, "TSWAP"}, {PC_GXS_KASEL, "KASEL"}, {PC_GXS_TEX, "TEX"},

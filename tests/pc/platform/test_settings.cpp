@@ -304,6 +304,8 @@ TEST_F(SettingsTest, TextValues) {
         {"update_skip = v9.9.9-long-suffix-that-goes-on-and-on", g_pc_settings.update_skip,
          "v9.9.9-long-suffix-that-goes-on"},
         {"rom_dir =  /games/rom \r", g_pc_settings.rom_dir, "/games/rom"},
+        {"ko_image = ko.iso\rvsync = 1", g_pc_settings.ko_image, "ko.iso"},
+        {"mp_name = 012345678901234567890123456789 \tcut", g_pc_settings.mp_name, "012345678901234567890123456789"},
         {"rom_dir = " + std::string(1100, 'r'), g_pc_settings.rom_dir, std::string(1023, 'r')},
         {"ko_image = " + std::string(1100, 'k'), g_pc_settings.ko_image, std::string(1023, 'k')},
         {"touch_layout = " + std::string(800, 't'), g_pc_settings.touch_layout, std::string(767, 't')},

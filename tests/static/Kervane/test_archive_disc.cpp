@@ -176,6 +176,35 @@ TEST_F(ArchiveDisc, MountsAreCountedPerHeap) {
         EXPECT_EQ(ZKRGetResource("/disc/a.txt"), nullptr);
         expectAllReturned();
     }
+    // The same file from another heap is a second archive that keeps its
+    // object and its data in that heap.
+    for (Mode mode : kKinds) {
+        SCOPED_TRACE(name(mode));
+        ZKRExpHeap* other = ZKRExpHeap::create(0x40000, arena.root, false);
+        ASSERT_NE(other, nullptr);
+        arena.root->becomeSystemHeap();  // a new heap takes the role over
+        ZKRArchive* a = mount("/arc/plain.arc", mode);
+        ZKRArchive* b = ZKRArchive::mount("/arc/plain.arc", mode, other, ZKRArchive::MOUNT_DIRECTION_HEAD);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_NE(a, b);
+        EXPECT_EQ(a->getMountCount(), 1u);
+        EXPECT_EQ(b->getMountCount(), 1u);
+        void* da = a->getResource("/dir/b.bin");
+        void* db = b->getResource("/dir/b.bin");
+        ASSERT_NE(da, nullptr);
+        ASSERT_NE(db, nullptr);
+        EXPECT_NE(da, db);
+        EXPECT_EQ(at(db, 1000), seq(1000));
+        EXPECT_EQ(ZKRHeap::findFromRoot(a), arena.root);
+        EXPECT_EQ(ZKRHeap::findFromRoot(da), arena.root);
+        EXPECT_EQ(ZKRHeap::findFromRoot(b), other);
+        EXPECT_EQ(ZKRHeap::findFromRoot(db), other);
+        b->unmount();
+        a->unmount();
+        other->destroy();
+        expectAllReturned();
+    }
     EXPECT_EQ(mount("/arc/none.arc", ZKRArchive::MOUNT_MEM), nullptr);
     EXPECT_EQ(ZKRArchive::mount("/arc/plain.arc", static_cast<Mode>(9), arena.root, ZKRArchive::MOUNT_DIRECTION_HEAD),
               nullptr);

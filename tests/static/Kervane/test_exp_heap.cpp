@@ -65,14 +65,18 @@ TEST_F(ExpHeapTest, SmallRequestsRoundUpToWholeGranules) {
 }
 
 TEST_F(ExpHeapTest, HeadTakesTheSmallestFittingBlockAndWholeBlockWhenNoRoomForARemainder) {
-    // Free blocks of 104 and 64 bytes, kept apart by used separators.
+    // Free blocks of 104, 64 and 64 bytes, kept apart by used separators;
+    // between the two of 64 the first in list order wins.
     void* a = heap->alloc(104, 0);
     void* s1 = heap->alloc(8, 0);
     void* b = heap->alloc(64, 0);
     void* s2 = heap->alloc(8, 0);
+    void* c2 = heap->alloc(64, 0);
+    void* s3 = heap->alloc(8, 0);
     heap->free(a);
     heap->free(b);
-    ASSERT_EQ(freeCount(heap), 3u);
+    heap->free(c2);
+    ASSERT_EQ(freeCount(heap), 4u);
 
     struct Case {
         u32 request;
@@ -80,7 +84,7 @@ TEST_F(ExpHeapTest, HeadTakesTheSmallestFittingBlockAndWholeBlockWhenNoRoomForAR
         s32 size;
     } cases[] = {
         {64, b, 64},  // exact fit ends the search
-        {48, b, 64},  // smallest fit; 64 < 48 + header, so the block goes whole
+        {48, b, 64},  // smallest fit, the first of two; 64 < 48 + header, so the block goes whole
         {72, a, 72},  // only the larger one fits; the rest stays free
     };
     for (const Case& c : cases) {
@@ -92,6 +96,7 @@ TEST_F(ExpHeapTest, HeadTakesTheSmallestFittingBlockAndWholeBlockWhenNoRoomForAR
     }
     (void)s1;
     (void)s2;
+    (void)s3;
 }
 
 TEST_F(ExpHeapTest, TailTakesTheHighestBlockThatFitsAndMarksItTemporary) {
@@ -216,6 +221,10 @@ TEST_F(ExpHeapTest, Resize) {
     // Shrinking by no more than one header keeps the block as it is.
     EXPECT_EQ(heap->resize(p, 48), 64);
     EXPECT_EQ(heap->resize(p, 64), 64);
+    void* whole = heap->alloc(64 + H, 0);
+    EXPECT_EQ(heap->resize(whole, 64), static_cast<s32>(64 + H)) << "exactly one header less";
+    EXPECT_EQ(heap->getSize(whole), static_cast<s32>(64 + H));
+    heap->free(whole);
     // Shrinking further splits the tail off and merges it with the free
     // space behind.
     EXPECT_EQ(heap->resize(p, 32), 32);

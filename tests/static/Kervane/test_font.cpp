@@ -318,6 +318,12 @@ const char* const kSjisHalf = R"({"blocks": [
       {"kind": "MAP1", "method": 0, "first": "0x40", "last": "0x5A"}
     ]})";
 
+const char* const kSjisEdge = R"({"blocks": [
+      {"kind": "INF1", "type": 2, "ascent": 8, "width": 8, "default": 9},
+      {"kind": "MAP1", "method": 0, "first": "0x8260", "last": "0x8279"},
+      {"kind": "MAP1", "method": 0, "first": "0x8000", "last": "0x8001"}
+    ]})";
+
 // Kanji maps without a single leading entry, a map of a kind no font uses
 // and a later map over the same codes that must never be consulted.
 const char* const kMapOrder = R"({"blocks": [
@@ -348,6 +354,11 @@ TEST(FontCodes, ShiftJisHalfWidthToFullWidth) {
     FontFile half(kSjisHalf);
     ASSERT_TRUE(half.open());
     EXPECT_EQ(half.font.getFontCode('A'), 1);
+
+    // The lowest map code exactly 0x8000 still counts as all at or above it.
+    FontFile edge(kSjisEdge);
+    ASSERT_TRUE(edge.open());
+    EXPECT_EQ(edge.font.getFontCode('A'), 0);
 
     struct Pair {
         char c;

@@ -222,4 +222,22 @@ TEST(Pmx3, OddChrSizeStaysInsideImage) {
     }
 }
 
+// A PRG-ROM cut short by its image (less than one bank, or not a whole
+// number of banks): the fixed last banks are whole banks inside the padded
+// image, whatever the PRG mode and bank registers say.
+TEST(Pmx3, CutPrgStaysInsideImage) {
+    for (uint32_t size : {5451u, (20u << 10) + 123}) {
+        SCOPED_TRACE(size);
+        PmxCart cart;
+        ASSERT_TRUE(cart.load(4, size, 8 << 10));
+        for (uint8_t mode : {0x06, 0x46}) {
+            pmxWriteAll({{0x8000, mode}, {0x8001, 0xFF}});
+            uint32_t sum = 0;
+            for (uint32_t a = 0x8000; a <= 0xFFFF; a++) sum += memGet8(static_cast<uint16_t>(a));
+            EXPECT_EQ(memGet8(0xE000), size < 0x2000 ? 0 : 1) << "the last whole bank";
+            (void)sum;
+        }
+    }
+}
+
 }  // namespace

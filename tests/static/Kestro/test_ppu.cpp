@@ -340,6 +340,8 @@ struct OverflowCase {
     int sprites;
     int yStep;  // 0: all on one line
     bool overflow;
+    // Sprites 8 and 9 after the first ones (off the picture unless set).
+    uint8_t ninthY = 0xFF, tenthY = 0xFF, tenthTile = 1;
 };
 
 class PpuOverflow : public PpuScene, public ::testing::WithParamInterface<OverflowCase> {};
@@ -348,6 +350,10 @@ TEST_P(PpuOverflow, NinthSpriteOnALine) {
     const OverflowCase& c = GetParam();
     fillBackground(0);
     for (int i = 0; i < c.sprites; i++) setSprite(i, static_cast<uint8_t>(50 + i * c.yStep), 1, 0, 10);
+    if (c.sprites == 8) {
+        setSprite(8, c.ninthY, 1, 0, 10);
+        setSprite(9, c.tenthY, c.tenthTile, 0, 10);
+    }
     scrollHome();
     w(1, 0x18);
     ASSERT_TRUE(runFrame());
@@ -357,7 +363,11 @@ TEST_P(PpuOverflow, NinthSpriteOnALine) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PpuOverflow,
                          ::testing::Values(OverflowCase{"Eight", 8, 0, false}, OverflowCase{"Nine", 9, 0, true},
-                                           OverflowCase{"NineSpread", 9, 8, false}),
+                                           OverflowCase{"NineSpread", 9, 8, false},
+                                           // Past eight sprites the byte index steps on with the
+                                           // sprite index: sprite 9 is checked by its tile byte.
+                                           OverflowCase{"TileOfTheTenthReadAsItsY", 8, 0, true, 0xFF, 0xFF, 50},
+                                           OverflowCase{"NinthOnTheLineAfterAGapMissed", 8, 0, false, 0xFF, 50, 1}),
                          [](const ::testing::TestParamInfo<OverflowCase>& i) { return std::string(i.param.name); });
 
 struct SpritePixelCase {

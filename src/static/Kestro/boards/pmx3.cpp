@@ -193,8 +193,10 @@ void pmx3init(uint8_t* prgROM, uint32_t prgROMsize, uint8_t* prgRAM, uint32_t pr
     pmx3.hasPrgRAM = prgRAM != nullptr && prgRAMsize != 0;
     if (pmx3.hasPrgRAM) prgRAM8init(prgRAM);
     pmx3_prgROMand = mapperGetAndValue(prgROMsize);
-    pmx3.prgSecondLast = prgROMsize - 0x4000;
-    pmx3.prgLast = prgROMsize - 0x2000;
+    // Whole 8 KB banks, also for a PRG-ROM cut short by its image: an offset
+    // inside a bank would let the window read past the padded image.
+    pmx3.prgSecondLast = (prgROMsize - 0x4000) & ~0x1FFFu;
+    pmx3.prgLast = (prgROMsize - 0x2000) & ~0x1FFFu;
     pmx3.prgReg6 = 0;
     pmx3.prgReg7 = 0x2000;
     memset(pmx3.chrRAM, 0, sizeof pmx3.chrRAM);

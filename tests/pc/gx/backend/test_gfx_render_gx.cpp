@@ -381,6 +381,10 @@ TEST_F(GfxRenderGx, AlphaCompareDiscardsFailingPixels) {
         {GX_NEVER, 0, GX_AOP_OR, GX_NEVER, 0, false},
         {GX_GREATER, 0x20, GX_AOP_XOR, GX_LESS, 0x50, false},
         {GX_GREATER, 0x20, GX_AOP_XNOR, GX_LESS, 0x50, true},
+        // One compare "always" and the other not: the logic operation still applies.
+        {GX_ALWAYS, 0, GX_AOP_XOR, GX_LESS, 0x30, true},
+        {GX_ALWAYS, 0, GX_AOP_XOR, GX_LESS, 0x50, false},
+        {GX_LESS, 0x30, GX_AOP_OR, GX_ALWAYS, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.c0 << "/" << (int)c.ref0 << " op " << c.op << " " << c.c1 << "/"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -60,18 +61,24 @@ TEST_F(Aram, OutOfRangeRequests) {
         u32 type;
         u32 aram_addr;
         u32 length;
-        bool host_zeroed;
+        u32 zeroed;  // host bytes zeroed from the start; none past them change
     } cases[] = {
-        {"read past the end", ARAM_DIR_ARAM_TO_MRAM, PC_ARAM_SIZE, 64, true},
-        {"read straddling the end", ARAM_DIR_ARAM_TO_MRAM, PC_ARAM_SIZE - 32, 64, true},
-        {"read at a wrapping address", ARAM_DIR_ARAM_TO_MRAM, 0xFFFFFFF0u, 64, true},
-        {"write past the end", ARAM_DIR_MRAM_TO_ARAM, PC_ARAM_SIZE - 32, 64, false},
+        {"read past the end", ARAM_DIR_ARAM_TO_MRAM, PC_ARAM_SIZE, 64, 64},
+        {"read straddling the end", ARAM_DIR_ARAM_TO_MRAM, PC_ARAM_SIZE - 32, 64, 64},
+        {"read at a wrapping address", ARAM_DIR_ARAM_TO_MRAM, 0xFFFFFFF0u, 64, 64},
+        {"write past the end", ARAM_DIR_MRAM_TO_ARAM, PC_ARAM_SIZE - 32, 64, 0},
+        {"read of 1 MiB past the end", ARAM_DIR_ARAM_TO_MRAM, PC_ARAM_SIZE, 0x100000, 0x100000},
+        {"read above 1 MiB past the end", ARAM_DIR_ARAM_TO_MRAM, PC_ARAM_SIZE, 0x100001, 0},
     };
     for (const auto& c : cases) {
-        std::vector<u8> host(64, 0xAB);
+        SCOPED_TRACE(c.what);
+        // The request's own length plus a guard that must stay as it was.
+        std::vector<u8> host(c.length + 64, 0xAB);
         ARStartDMA(c.type, reinterpret_cast<uintptr_t>(host.data()), c.aram_addr, c.length);
-        EXPECT_EQ(host[0], c.host_zeroed ? 0 : 0xAB) << c.what;
-        EXPECT_EQ(host[63], c.host_zeroed ? 0 : 0xAB) << c.what;
+        const auto first_other = std::find_if(host.begin(), host.begin() + c.zeroed, [](u8 b) { return b != 0; });
+        EXPECT_EQ(static_cast<u32>(first_other - host.begin()), c.zeroed) << "zeroed part";
+        const auto first_changed = std::find_if(host.begin() + c.zeroed, host.end(), [](u8 b) { return b != 0xAB; });
+        EXPECT_EQ(first_changed, host.end()) << "changed at " << (first_changed - host.begin());
     }
     EXPECT_EQ(aram[PC_ARAM_SIZE - 1], before);
 }

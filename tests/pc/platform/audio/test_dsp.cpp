@@ -197,26 +197,42 @@ TEST_F(Mixer, NonLoopingAdpcmWaveEndsWhenItsTwentyFirstSampleIsNeeded) {
 }
 
 TEST_F(Mixer, LoopRestartsAtTheLoopStartWithTheLoopHistory) {
-    // Pair 1 adds the previous sample, so the history shows in the output:
-    // block 0 counts 1..16, block 1 adds 1 per sample to its history.
-    std::vector<u8> wave = {0x01, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
-                            0x01, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11};
-    DSPVoiceBlock& b = voice(0, put_wave(wave), PC_DSP_FMT_ADPCM4, 32);
-    b.loop = 1;
-    b.loop_start = 16;
-    b.loop_hist1 = 1000;
-    b.mixer[0].target_volume = b.mixer[0].current_volume = 0x4000;
-    const std::vector<s16> l = left(render(1, 32768 / 8));  // level: output = sample / 8
-    std::vector<s16> expect = {0};
-    for (int i = 1; i <= 32; i++) expect.push_back(static_cast<s16>(i));          // first pass
-    for (int i = 1; i <= 16; i++) expect.push_back(static_cast<s16>(1000 + i));   // loop 1
-    for (int i = 1; i <= 16; i++) expect.push_back(static_cast<s16>(1000 + i));   // loop 2
-    for (size_t i = 0; i < expect.size(); i++) {
-        // Sample / 2 (filter) * 0x4000 >> 16 * level >> 12.
-        const s32 mixed = ((expect[i] / 2) * 0x4000) >> 16;
-        ASSERT_EQ(l[i], static_cast<s16>((mixed * (32768 / 8)) >> 12)) << i;
+    // Block 0 counts 1..16 with pair 1 (it adds the previous sample); block 1
+    // then goes on from its history, so the history shows in the output.
+    struct Case {
+        const char* what;
+        u8 loop_header;
+        s16 hist1, hist2;
+        s16 first, step;  // the loop block's samples: first, first + step, ...
+    };
+    const Case cases[] = {
+        {"pair 1 (2048, 0) adds the previous sample", 0x01, 1000, 0, 1001, 1},
+        {"pair 4 (4096, -2048) extends the line of both histories", 0x04, 100, 90, 110, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const u8 code = c.loop_header == 0x01 ? 0x11 : 0x00;
+        std::vector<u8> wave = {0x01, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, c.loop_header};
+        for (int i = 0; i < 8; i++) wave.push_back(code);
+        DSPVoiceBlock& b = voice(0, put_wave(wave), PC_DSP_FMT_ADPCM4, 32);
+        b.loop = 1;
+        b.loop_start = 16;
+        b.loop_hist1 = c.hist1;
+        b.loop_hist2 = c.hist2;
+        b.mixer[0].target_volume = b.mixer[0].current_volume = 0x4000;
+        const std::vector<s16> l = left(render(1, 32768 / 8));  // level: output = sample / 8
+        std::vector<s16> expect = {0};
+        for (int i = 1; i <= 32; i++) expect.push_back(static_cast<s16>(i));  // first pass
+        for (int pass = 0; pass < 2; pass++)
+            for (int i = 0; i < 16; i++) expect.push_back(static_cast<s16>(c.first + i * c.step));
+        for (size_t i = 0; i < expect.size(); i++) {
+            // Sample / 2 (filter) * 0x4000 >> 16 * level >> 12.
+            const s32 mixed = ((expect[i] / 2) * 0x4000) >> 16;
+            ASSERT_EQ(l[i], static_cast<s16>((mixed * (32768 / 8)) >> 12)) << i;
+        }
+        EXPECT_EQ(b.ended, 0);
     }
-    EXPECT_EQ(b.ended, 0);
 }
 
 TEST_F(Mixer, LoopStartAtOrPastTheEndEndsTheVoice) {

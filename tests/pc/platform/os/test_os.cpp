@@ -331,19 +331,25 @@ TEST_F(OsClockTest, DeterministicClockCountsReadsAndFrames) {
 }
 
 TEST_F(OsClockTest, TimeOverridesMoveTheStart) {
-    // The deterministic start is 12:00:00 on the first of the month (UTC).
+    // The deterministic start is 12:00:00 UTC on the first of the month; the
+    // console clock shows local time, and the override sets the local hour.
     struct Case {
+        const char* tz;
         s32 hour, min, sec;
         s32 want_hour, want_min, want_sec;
     } cases[] = {
-        {5, 30, -1, 5, 30, 0},
-        {5, -1, -1, 5, 0, 0},
-        {-1, 30, -1, 12, 30, 0},  // "--time 25:30": the hour was refused, the minute still counts
-        {17, 45, 15, 17, 45, 15},
-        {-1, -1, -1, 12, 0, 0},
+        {"UTC0", 5, 30, -1, 5, 30, 0},
+        {"UTC0", 5, -1, -1, 5, 0, 0},
+        {"UTC0", -1, 30, -1, 12, 30, 0},  // "--time 25:30": the hour was refused, the minute still counts
+        {"UTC0", 17, 45, 15, 17, 45, 15},
+        {"UTC0", -1, -1, -1, 12, 0, 0},
+        {"EST5", 5, 30, -1, 5, 30, 0},  // local 07:00
+        {"EST5", -1, 30, -1, 7, 30, 0},
+        {"JST-9", 5, -1, -1, 5, 0, 0},  // local 21:00
     };
     for (const Case& c : cases) {
-        set_tz("UTC0");
+        SCOPED_TRACE(testing::Message() << c.tz << " " << c.hour << ":" << c.min << ":" << c.sec);
+        set_tz(c.tz);
         g_pc_deterministic = 1;
         g_pc_time_override = c.hour;
         g_pc_min_override = c.min;
@@ -352,10 +358,10 @@ TEST_F(OsClockTest, TimeOverridesMoveTheStart) {
         OSInit();
         OSCalendarTime td;
         OSTicksToCalendarTime(OSGetTime(), &td);
-        EXPECT_EQ(td.mday, 1) << c.hour << ":" << c.min << ":" << c.sec;
-        EXPECT_EQ(td.hour, c.want_hour) << c.hour << ":" << c.min << ":" << c.sec;
-        EXPECT_EQ(td.min, c.want_min) << c.hour << ":" << c.min << ":" << c.sec;
-        EXPECT_EQ(td.sec, c.want_sec) << c.hour << ":" << c.min << ":" << c.sec;
+        EXPECT_EQ(td.mday, 1);
+        EXPECT_EQ(td.hour, c.want_hour);
+        EXPECT_EQ(td.min, c.want_min);
+        EXPECT_EQ(td.sec, c.want_sec);
     }
 }
 
