@@ -16,11 +16,13 @@
 #include <cstring>
 #include <sys/stat.h>
 
+namespace pc_vk_entry {
 PFN_vkCreateInstance vkCreateInstance = nullptr;
 #define PC_VK_DEFINE(name) PFN_##name name = nullptr;
 PC_VK_INSTANCE_FUNCS(PC_VK_DEFINE)
 PC_VK_DEVICE_FUNCS(PC_VK_DEFINE)
 #undef PC_VK_DEFINE
+}  // namespace pc_vk_entry
 
 void (*pc_vk_loaded_hook)(s32 stage) = nullptr;
 

@@ -46,11 +46,18 @@
     X(vkCmdClearAttachments) X(vkCmdPipelineBarrier) X(vkCmdCopyBufferToImage) X(vkCmdCopyImageToBuffer)        \
     X(vkCmdBlitImage)
 
+// They live in a namespace of their own: the program exports its symbols,
+// and a global named like a Vulkan entry point would take the place of the
+// loader's own (the loader would then hand out this variable's address as
+// its vkCreateInstance).
+namespace pc_vk_entry {
 #define PC_VK_DECLARE(name) extern PFN_##name name;
 extern PFN_vkCreateInstance vkCreateInstance;
 PC_VK_INSTANCE_FUNCS(PC_VK_DECLARE)
 PC_VK_DEVICE_FUNCS(PC_VK_DECLARE)
 #undef PC_VK_DECLARE
+}  // namespace pc_vk_entry
+using namespace pc_vk_entry;
 
 // Called after each loading stage of the open (0 loader, 1 instance,
 // 2 device) when set; tests use it to substitute entry points.
