@@ -158,7 +158,7 @@ TEST_F(GameState, RealTableBootsThroughTheScenesToPlay) {
         const s32 no = game_class_p->dlftbl_no;
         if (seen.empty() || seen.back() != no) seen.push_back(no);
     };
-    FakeHub::quit_at_poll = 8;
+    FakeHub::quit_at_poll = 195;  // the trademark scene lasts 186 frames
     common_data.controller_connected = 1;
     common_data.last_scene_no = 7;
 
