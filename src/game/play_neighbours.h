@@ -165,3 +165,10 @@ void mPlib_SetData1_controller_data_for_title_demo(s32 a, s32 b, f32 stick_x, f3
 void mPlib_SetData2_controller_data_for_title_demo(u16 item);
 // Loads the town from the memory card for the title start; 0 when none.
 s32 mCD_LoadLand(void);
+void mCD_set_aram_save_data(void);
+s32 ruvex_mount_archive_end_check(void);
+void sAdo_SysTrgStart(u16 sound);
+void mAN_regist_add_npc_info(void);
+void mFont_SetMatrix(Graph* graph, s32 mode);
+void mFont_UnSetMatrix(Graph* graph, s32 mode);
+void mFont_SetMode(Graph* graph, s32 mode);

@@ -34,3 +34,7 @@ STANDIN void mMsg_Main(Game_play*) {}
 STANDIN void mMsg_Draw(Game_play*) {}
 STANDIN void mFont_ct(void) {}
 STANDIN void mMsg_aram_init(void) {}
+// Fonts draw nothing; the matrix set-up and its undoing keep the stack balanced.
+STANDIN void mFont_SetMatrix(Graph*, s32) {}
+STANDIN void mFont_UnSetMatrix(Graph*, s32) {}
+STANDIN void mFont_SetMode(Graph*, s32) {}

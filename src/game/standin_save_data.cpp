@@ -44,3 +44,4 @@ __attribute__((weak)) void mCD_InitAll(void) {}
 __attribute__((weak)) void mCD_SD_static_clear(void) {}
 __attribute__((weak)) void mCPk_InitPak(void) {}
 __attribute__((weak)) s32 mCD_LoadLand(void) { return 0; }
+__attribute__((weak)) void mCD_set_aram_save_data(void) {}

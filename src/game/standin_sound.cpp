@@ -34,3 +34,4 @@ STANDIN void mBGMPsComp_make_ps_lost_fanfare(u16, u16) {}
 STANDIN void Na_RestartPrepare(void) {}
 STANDIN s32 Na_CheckRestartReady(void) { return 1; }
 STANDIN void Na_Restart(void) {}
+STANDIN void sAdo_SysTrgStart(u16) {}

@@ -34,3 +34,4 @@ __attribute__((weak)) void mNpc_FirstClearGoodbyMail(void) {}
 __attribute__((weak)) void mNpc_ClearIslandNpcRoomData(void) {}
 __attribute__((weak)) void mNpc_SetTitleDemoVillagers(const s32 (*)[5], s32) {}
 __attribute__((weak)) void mQst_ClearGrabItemInfo(void) {}
+__attribute__((weak)) void mAN_regist_add_npc_info(void) {}
