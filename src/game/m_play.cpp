@@ -116,6 +116,21 @@ void Game_play_Reset_destiny(void) {
     if (year != now.year || month != now.month || day != now.day) mPr_destiny_clear();
 }
 
+void Game_play_Projection_Trans(Game_play* play, const xyz_t* world, xyz_t* screen) {
+    const MtxF* m = &play->projection_view_mtx;
+    Matrix_mult(m, 0);
+    Matrix_Position(world, screen);
+    const f32 w = world->x * m->mf[0][3] + world->y * m->mf[1][3] + world->z * m->mf[2][3] + m->mf[3][3];
+    if (!(w > 0.0f)) {
+        // Behind the eye (or degenerate): off screen, never a division by 0.
+        screen->x = -10000.0f;
+        screen->y = -10000.0f;
+        return;
+    }
+    screen->x = 160.0f + (screen->x / w) * 160.0f;
+    screen->y = 120.0f - (screen->y / w) * 120.0f;
+}
+
 // ---- scene start --------------------------------------------------------------
 
 void Gameplay_Scene_Init(Game_play* play) {

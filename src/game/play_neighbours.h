@@ -3,6 +3,7 @@
 #pragma once
 #include "pc_types.h"
 #include "m_lib.h"
+#include "sdk/mtx.h"
 
 struct Actor;
 struct Game_play;
@@ -172,3 +173,7 @@ void mAN_regist_add_npc_info(void);
 void mFont_SetMatrix(Graph* graph, s32 mode);
 void mFont_UnSetMatrix(Graph* graph, s32 mode);
 void mFont_SetMode(Graph* graph, s32 mode);
+s32 mDemo_CheckDemo(void);
+s32 mEv_CheckFirstIntro(void);
+s32 mPlib_Get_address_able_display(void);
+void mFont_CulcOrthoMatrix(TarnMtx* mtx);

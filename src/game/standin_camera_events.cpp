@@ -57,3 +57,5 @@ STANDIN void mEv_2nd_init(Game_play_event*) {}
 STANDIN void mEv_run(Game_play_event*) {}
 STANDIN void mEv_finish(Game_play_event*) {}
 STANDIN void mEv_ClearEventInfo(void) {}
+STANDIN s32 mDemo_CheckDemo(void) { return 0; }
+STANDIN s32 mEv_CheckFirstIntro(void) { return 0; }

@@ -101,10 +101,6 @@ STANDIN void dvderr_init(void) {}
 
 // ---- scene modules of the play scene not built yet --------------------------
 
-STANDIN void banti_ct(void) {}
-STANDIN void banti_move(Game_play*) {}
-STANDIN void banti_draw(Game_play*) {}
-STANDIN void banti_dt(void) {}
 STANDIN void Global_kankyo_ct(Game_play*, Global_kankyo*) {}
 STANDIN void Global_kankyo_set(Game_play*, Global_kankyo*, Global_light*) {}
 STANDIN void mEnv_ManagePointLight(Game_play*, Global_kankyo*, Global_light*) {}

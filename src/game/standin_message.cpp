@@ -38,3 +38,4 @@ STANDIN void mMsg_aram_init(void) {}
 STANDIN void mFont_SetMatrix(Graph*, s32) {}
 STANDIN void mFont_UnSetMatrix(Graph*, s32) {}
 STANDIN void mFont_SetMode(Graph*, s32) {}
+STANDIN void mFont_CulcOrthoMatrix(TarnMtx*) {}

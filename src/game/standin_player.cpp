@@ -20,3 +20,4 @@ __attribute__((weak)) void mPlib_Object_Exchange_keep_new_PlayerFaceTex(Game_pla
 __attribute__((weak)) void mPlib_Object_Exchange_keep_new_PlayerFacePallet(Game_play*, s32, s32) {}
 __attribute__((weak)) void mPlib_SetData1_controller_data_for_title_demo(s32, s32, f32, f32) {}
 __attribute__((weak)) void mPlib_SetData2_controller_data_for_title_demo(u16) {}
+__attribute__((weak)) s32 mPlib_Get_address_able_display(void) { return 0; }
