@@ -379,6 +379,7 @@ static void aAL_actor_draw(Actor* actor, Game_play* play) {
     Pellavine_Logo_actor* logo = reinterpret_cast<Pellavine_Logo_actor*>(actor);
     Graph* graph = play->game.graph;
     THA_GA* list = gfx_buf_font(graph);
+    if (!pc_matrix_ready()) return;  // no matrix stack: nothing can be placed
     mFont_SetMatrix(graph, 1);
     for (s32 i = 0; i < logo->letter_count && i < 6; i++) aAL_logo_draw(logo, graph, list, i);
     if (logo->action <= 3) aAL_ivra_draw(logo, graph, list);

@@ -223,6 +223,7 @@ static void segment(THA_GA* list, u32 seg, const void* p) {
 
 void banti_draw(Game_play* play) {
     if ((mFI_GetFieldId() & 0xF000) != 0 || mEv_CheckFirstIntro()) return;
+    if (!pc_matrix_ready()) return;  // no matrix stack: nothing can be placed
     Graph* graph = play->game.graph;
     THA_GA* list = banti_get_DL_pointer(play, graph);
     TarnMtx* ortho = static_cast<TarnMtx*>(static_cast<void*>(gfx_buf_tail(gfx_buf_opaque(graph), 4)));

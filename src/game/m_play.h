@@ -24,13 +24,39 @@ typedef struct Camera2 {
     u8 work[0x200];
 } Camera2;
 
-// The environment: the directional light's direction and the shadow alpha
-// are what the actor layer reads.
-typedef struct Global_kankyo {
-    s8 sun_direction[3];
-    u8 shadow_alpha;
+// The environment's blended light of a frame.
+typedef struct mEnv_base_light {
+    u8 ambient[3];
+    s8 diffuse1_dir[3];
+    u8 diffuse1_color[3];
+    s8 diffuse2_dir[3];
+    u8 diffuse2_color[3];
+    u8 fog_color[3];
+    s16 fog_near;
+    s16 fog_far;
+    u8 shadow_color[3];
+    u8 room_color[3];
+    u8 sunshine_color1[3];
+    u8 sunshine_color2[3];
     u8 clear_color[3];
-    u8 rest[0x100];
+} mEnv_base_light;
+
+// The environment: the time-of-day light, fog, shadows and clear colour.
+// sun_direction (the first directional light's direction) is what shadows
+// and highlights read.
+typedef struct Global_kankyo {
+    Light_data diffuse1;
+    Light_data diffuse2;
+    void* lamp_light_p;
+    Light_data room_light;
+    mEnv_base_light base_light;
+    f32 shadow_pos;
+    u8 shadow_alpha;
+    u8 countdown;
+    void (*nature_proc)(Actor* actor);
+    void* nature_arg;
+    s8 sun_direction[3];
+    u8 clear_color[3];
 } Global_kankyo;
 
 typedef struct Game_play_pause {

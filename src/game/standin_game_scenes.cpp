@@ -101,8 +101,6 @@ STANDIN void dvderr_init(void) {}
 
 // ---- scene modules of the play scene not built yet --------------------------
 
-STANDIN void Global_kankyo_ct(Game_play*, Global_kankyo*) {}
-STANDIN void Global_kankyo_set(Game_play*, Global_kankyo*, Global_light*) {}
 STANDIN void mEnv_ManagePointLight(Game_play*, Global_kankyo*, Global_light*) {}
 STANDIN void mEnv_WindMove(void) {}
 STANDIN void Debug_Display_output(Game_play*) {}

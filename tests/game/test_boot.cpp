@@ -345,7 +345,10 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
     // ARAM transfer buffer from the system heap, a fader on the display,
     // transparent black clearing and the full-picture pan.
     EXPECT_EQ(result("fader"), "1");
-    EXPECT_EQ(result("clear"), "00000000");
+    // Transparent clearing; the running play scene has since set the colour
+    // to its sky.
+    ASSERT_EQ(result("clear").size(), 8u);
+    EXPECT_EQ(result("clear").substr(6), "00");
     EXPECT_EQ(result("render_mode"), "1");
     EXPECT_EQ(result("params"), "1,10001,b09960");
     EXPECT_EQ(result("transfer"), "1000,1");

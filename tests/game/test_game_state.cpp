@@ -2,6 +2,7 @@
 // destruction, the next-state look-up, the frame rate and the state arena.
 #include "fake_hub.h"
 #include "game.h"
+#include "game_neighbours.h"
 #include "graph.h"
 #include "m_common_data.h"
 #include "m_debug.h"
@@ -170,6 +171,8 @@ TEST_F(GameState, RealTableBootsThroughTheScenesToPlay) {
     EXPECT_EQ(common_data.controller_connected, 1);
     ASSERT_NE(game_class_p, nullptr);
     EXPECT_EQ(game_class_p->dlftbl_no, GAME_DLF_PLAY);
+    EXPECT_EQ(Save_Get(scene_no), 33) << "the title-demo scene";
+    EXPECT_EQ(mEv_CheckTitleDemo(), 1) << "the first demo";
 }
 
 TEST_F(GameState, NextStateLookUp) {

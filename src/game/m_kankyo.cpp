@@ -1,0 +1,309 @@
+// The environment: the light of the time of day and the weather blended from
+// the colour tables, the fog, the directional lights and the shadows.
+#include "m_kankyo.h"
+#include "m_lib.h"
+
+#include "m_common_data.h"
+#include "m_lights.h"
+#include "m_play.h"
+#include "game_neighbours.h"
+
+#include <cmath>
+#include <cstring>
+
+mEnv_electric_light l_mEnv_electric_light;
+
+const s32 klight_chg_tim[9] = {0, 14400, 21600, 28800, 43200, 57600, 64800, 72000, 86400};
+
+#define BL(a0, a1, a2, d10, d11, d12, d20, d21, d22, f0, f1, f2, n, fr, s0, s1, s2, r0, r1, r2, u0, u1, u2, c0, c1, c2) \
+    {{a0, a1, a2}, {73, 73, 73}, {d10, d11, d12}, {73, 73, 73}, {d20, d21, d22}, {f0, f1, f2}, n, fr,              \
+     {s0, s1, s2}, {r0, r1, r2}, {u0, u1, u2}, {230, 230, 120}, {c0, c1, c2}}
+
+const mEnv_base_light l_mEnv_kcolor_fine_data[8] = {
+    BL(20, 10, 120, 0, 0, 0, 120, 180, 80, 20, 20, 80, 1799, 1000, 0, 0, 50, 120, 160, 150, 120, 160, 150, 28, 32, 92),
+    BL(0, 10, 120, 0, 20, 40, 150, 200, 100, 80, 100, 120, 1774, 1000, 0, 0, 60, 140, 190, 190, 150, 170, 170, 44, 52, 112),
+    BL(60, 60, 120, 255, 255, 200, 10, 40, 60, 120, 150, 150, 1749, 950, 0, 10, 70, 180, 210, 210, 160, 180, 180, 60, 76, 120),
+    BL(80, 80, 150, 180, 220, 220, 0, 10, 20, 80, 120, 150, 1749, 1000, 0, 20, 70, 210, 240, 240, 190, 220, 220, 56, 72, 140),
+    BL(80, 80, 150, 200, 240, 240, 0, 0, 0, 80, 120, 150, 1749, 1000, 0, 30, 70, 220, 250, 250, 210, 240, 240, 52, 78, 144),
+    BL(80, 80, 150, 200, 240, 240, 10, 0, 30, 80, 120, 150, 1749, 1000, 0, 30, 90, 220, 250, 250, 220, 240, 240, 48, 72, 140),
+    BL(60, 60, 150, 200, 120, 0, 20, 0, 80, 20, 20, 80, 1774, 1000, 0, 10, 70, 190, 120, 120, 180, 120, 120, 32, 32, 92),
+    BL(30, 30, 120, 60, 60, 0, 120, 180, 80, 20, 20, 80, 1774, 1000, 0, 0, 60, 130, 160, 160, 180, 120, 120, 28, 28, 92),
+};
+
+// The rain table and the insect tables derive from the fine table by
+// scaling four of its colours.
+static mEnv_base_light scaled(const mEnv_base_light& in, f32 factor) {
+    mEnv_base_light out = in;
+    for (s32 c = 0; c < 3; c++) {
+        out.ambient[c] = (u8)(s32)(in.ambient[c] * factor);
+        out.diffuse1_color[c] = (u8)(s32)(in.diffuse1_color[c] * factor);
+        out.diffuse2_color[c] = (u8)(s32)(in.diffuse2_color[c] * factor);
+        out.room_color[c] = (u8)(s32)(in.room_color[c] * factor);
+    }
+    return out;
+}
+
+mEnv_base_light l_mEnv_kcolor_rain_data[8];
+mEnv_base_light l_mEnv_kcolor_insect_fine_data[8];
+mEnv_base_light l_mEnv_kcolor_insect_rain_data[8];
+
+static void build_tables(void) {
+    static bool built = false;
+    if (built) return;
+    built = true;
+    for (s32 i = 0; i < 8; i++) {
+        l_mEnv_kcolor_rain_data[i] = scaled(l_mEnv_kcolor_fine_data[i], 0.9f);
+        const bool dark = i <= 2 || i >= 6;
+        l_mEnv_kcolor_insect_fine_data[i] = dark ? scaled(l_mEnv_kcolor_fine_data[i], 0.6f) : l_mEnv_kcolor_fine_data[i];
+        l_mEnv_kcolor_insect_rain_data[i] = dark ? scaled(l_mEnv_kcolor_rain_data[i], 0.6f) : l_mEnv_kcolor_rain_data[i];
+    }
+}
+
+static const mEnv_base_light* normal_table(s32 weather) {
+    return (weather == 1 || weather == 2) ? l_mEnv_kcolor_rain_data : l_mEnv_kcolor_fine_data;
+}
+static const mEnv_base_light* insect_table(s32 weather) {
+    return (weather == 1 || weather == 2) ? l_mEnv_kcolor_insect_rain_data : l_mEnv_kcolor_insect_fine_data;
+}
+
+#define SINGLE(a0, a1, a2, d10, d11, d12, d20, d21, d22, f, s0, s1, s2, r0, r1, r2, c)                               \
+    {{a0, a1, a2}, {73, 73, 73}, {d10, d11, d12}, {73, 73, 73}, {d20, d21, d22},                                   \
+     {(u8)(f ? 100 : 0), (u8)(f ? 100 : 0), (u8)(f ? 120 : 0)}, 2000, 1280, {s0, s1, s2}, {r0, r1, r2}, {0, 0, 0}, \
+     {0, 0, 0}, {(u8)(c ? 22 : 0), (u8)(c ? 27 : 0), (u8)(c ? 94 : 0)}}
+
+struct Single_light {
+    mEnv_base_light light;
+    s16 shadow_override;
+};
+static const Single_light l_player_select = {SINGLE(30, 30, 80, 255, 255, 200, 0, 0, 0, 1, 0, 30, 70, 255, 255, 255, 1), 200};
+static const Single_light l_shop = {SINGLE(20, 10, 100, 150, 160, 130, 50, 40, 20, 1, 0, 30, 70, 255, 255, 255, 1), 150};
+static const Single_light l_buggy = {SINGLE(30, 30, 30, 0, 0, 0, 0, 60, 90, 1, 0, 20, 30, 175, 175, 155, 1), 150};
+static const Single_light l_kamakura = {SINGLE(50, 25, 20, 50, 40, 5, 50, 80, 85, 1, 40, 50, 80, 250, 240, 160, 1), 150};
+static const Single_light l_broker = {SINGLE(20, 30, 40, 100, 80, 80, 20, 10, 0, 1, 0, 0, 20, 140, 120, 120, 1), 150};
+static const Single_light l_museum_fish = {SINGLE(40, 50, 60, 20, 30, 40, 0, 10, 20, 0, 0, 20, 30, 120, 90, 100, 1), 150};
+static const Single_light l_museum_fossil = {SINGLE(50, 50, 60, 60, 60, 80, 20, 10, 0, 0, 0, 10, 60, 255, 255, 255, 1), 150};
+static const Single_light l_museum_picture = {SINGLE(30, 30, 60, 120, 100, 80, 0, 10, 20, 0, 0, 10, 50, 255, 255, 255, 1), 150};
+static const Single_light l_basement = {SINGLE(35, 30, 25, 0, 0, 0, 0, 0, 0, 0, 0, 5, 10, 53, 53, 33, 1), 150};
+static const Single_light l_lighthouse = {SINGLE(35, 30, 25, 0, 0, 0, 0, 0, 0, 0, 0, 20, 30, 85, 85, 85, 0), 115};
+static const Single_light l_reset = {SINGLE(125, 125, 125, 0, 0, 0, 0, 0, 0, 0, 0, 20, 30, 185, 185, 205, 0), 115};
+
+static const Single_light* single_for_scene(s32 scene) {
+    switch (scene) {
+        case 23: case 24: case 25: case 29: return &l_shop;
+        case 18: return &l_buggy;
+        case 31: return &l_kamakura;
+        case 12: return &l_broker;
+        case 39: return &l_museum_fish;
+        case 37: return &l_museum_fossil;
+        case 36: return &l_museum_picture;
+        case 42: case 43: case 44: case 45: return &l_basement;
+        case 50: return &l_lighthouse;
+        case 52: return &l_reset;
+        default: return nullptr;
+    }
+}
+
+static s32 now_seconds(void) { return common_data.time.now_sec; }
+
+void mEnv_term_of(s32 now, s32* term, f32* t) {
+    s32 i = 0;
+    while (i < 7 && now > klight_chg_tim[i + 1]) i++;
+    *term = i;
+    f32 f = (f32)(now - klight_chg_tim[i]) / (f32)(klight_chg_tim[i + 1] - klight_chg_tim[i]);
+    if (f < 0.0f) f = 0.0f;
+    if (f > 1.0f) f = 1.0f;
+    *t = f;
+}
+
+static u8 blend(u8 n0, u8 n1, u8 w0, u8 w1, f32 t, f32 k, f32 w) {
+    const f32 v = (((f32)n1 - n0) * t + n0) * k * w + (((f32)w1 - w0) * t + w0) * k * (1.0f - w);
+    return (u8)(s32)v;
+}
+
+static void blend3(u8* out, const u8* n0, const u8* n1, const u8* w0, const u8* w1, f32 t, f32 k, f32 w) {
+    for (s32 c = 0; c < 3; c++) out[c] = blend(n0[c], n1[c], w0[c], w1[c], t, k, w);
+}
+
+static void mEnv_CalcSetLight(mEnv_base_light* out, const mEnv_base_light& N0, const mEnv_base_light& N1,
+                              const mEnv_base_light& W0, const mEnv_base_light& W1, f32 t) {
+    const mEnv_electric_light& e = l_mEnv_electric_light;
+    const f32 w = e.weather_rate;
+    const f32 k = e.staffroll_rate * e.train_rate;
+    blend3(out->ambient, N0.ambient, N1.ambient, W0.ambient, W1.ambient, t, k, w);
+    const s32 scene = Save_Get(scene_no);
+    if ((scene == 15 || scene == 49) && e.train_rate < 1.0f) {
+        const f32 d = 1.0f - e.train_rate;
+        out->ambient[0] = (u8)(out->ambient[0] + (s32)(35.0f * d));
+        out->ambient[1] = (u8)(out->ambient[1] + (s32)(30.0f * d));
+        out->ambient[2] = (u8)(out->ambient[2] + (s32)(40.0f * d));
+    }
+    const f32 kd = k * e.diffuse_rate;
+    blend3(out->diffuse1_color, N0.diffuse1_color, N1.diffuse1_color, W0.diffuse1_color, W1.diffuse1_color, t, kd, w);
+    blend3(out->diffuse2_color, N0.diffuse2_color, N1.diffuse2_color, W0.diffuse2_color, W1.diffuse2_color, t, kd, w);
+    blend3(out->fog_color, N0.fog_color, N1.fog_color, W0.fog_color, W1.fog_color, t, 1.0f, w);
+    const f32 near = (((f32)(N1.fog_near & 0x3FF) - (N0.fog_near & 0x3FF)) * t + (N0.fog_near & 0x3FF)) * w +
+                     (((f32)(W1.fog_near & 0x3FF) - (W0.fog_near & 0x3FF)) * t + (W0.fog_near & 0x3FF)) * (1.0f - w);
+    const f32 far = (((f32)N1.fog_far - N0.fog_far) * t + N0.fog_far) * w +
+                    (((f32)W1.fog_far - W0.fog_far) * t + W0.fog_far) * (1.0f - w);
+    out->fog_near = (s16)(s32)near;
+    out->fog_far = (s16)(s32)far;
+    blend3(out->shadow_color, N0.shadow_color, N1.shadow_color, W0.shadow_color, W1.shadow_color, t, k, w);
+    blend3(out->room_color, N0.room_color, N1.room_color, W0.room_color, W1.room_color, t, k, w);
+    blend3(out->sunshine_color1, N0.sunshine_color1, N1.sunshine_color1, W0.sunshine_color1, W1.sunshine_color1, t, k, w);
+    blend3(out->sunshine_color2, N0.sunshine_color2, N1.sunshine_color2, W0.sunshine_color2, W1.sunshine_color2, t, k, w);
+    blend3(out->clear_color, N0.clear_color, N1.clear_color, W0.clear_color, W1.clear_color, t, k, w);
+}
+
+static void diffuse_directions(mEnv_base_light* out, s32 now) {
+    static const s32 rooms[] = {12, 18, 23, 24, 25, 29, 31, 36, 37, 39, 42, 43, 44, 45, 50, 52};
+    const s32 scene = Save_Get(scene_no);
+    for (s32 r : rooms) {
+        if (r == scene) {
+            const s8 d1[3] = {0, 69, 97}, d2[3] = {0, -33, 115};
+            std::memcpy(out->diffuse1_dir, d1, 3);
+            std::memcpy(out->diffuse2_dir, d2, 3);
+            return;
+        }
+    }
+    f32 s = 0.0f, c = 60.0f;
+    const u8 kind = common_data.lighting_kind;
+    if (kind != 2 && kind != 3) {
+        const f32 a = (f32)(now - 43200) / 43200.0f * 32768.0f;
+        const f32 rad = a * (3.14159265358979f / 32768.0f);
+        s = 60.0f * std::sin(rad);
+        c = 60.0f * std::cos(rad);
+    }
+    out->diffuse1_dir[0] = (s8)(s32)(-s);
+    out->diffuse1_dir[1] = (s8)(s32)(30.0f + c);
+    out->diffuse1_dir[2] = (s8)(s32)(20.0f + c);
+    out->diffuse2_dir[0] = (s8)(s32)(s);
+    out->diffuse2_dir[1] = (s8)(s32)(30.0f - c);
+    out->diffuse2_dir[2] = (s8)(s32)(20.0f - c);
+}
+
+void mEnv_SetBaseLight(Global_kankyo* kankyo) {
+    build_tables();
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    const s32 now = now_seconds();
+    s32 term;
+    f32 t;
+    mEnv_term_of(now, &term, &t);
+    const s32 next = (term + 1) % 8;
+    const s32 scene = Save_Get(scene_no);
+    mEnv_base_light* out = &kankyo->base_light;
+    const u8 kind = common_data.lighting_kind;
+    e.shadow_alpha_override = 0;
+    if (kind == 2) {
+        const mEnv_base_light* table = normal_table(e.weather_now);
+        mEnv_CalcSetLight(out, table[term], table[next], table[term], table[next], t);
+    } else if (kind == 3) {
+        mEnv_CalcSetLight(out, l_player_select.light, l_player_select.light, l_player_select.light,
+                          l_player_select.light, 0.5f);
+        e.shadow_alpha_override = 200;
+    } else if (const Single_light* single = single_for_scene(scene)) {
+        mEnv_CalcSetLight(out, single->light, single->light, single->light, single->light, 0.5f);
+        e.shadow_alpha_override = single->shadow_override;
+    } else {
+        const mEnv_base_light* n = scene == 38 ? insect_table(e.weather_next) : normal_table(e.weather_next);
+        const mEnv_base_light* w = scene == 38 ? insect_table(e.weather_now) : normal_table(e.weather_now);
+        mEnv_CalcSetLight(out, n[term], n[next], w[term], w[next], t);
+    }
+    diffuse_directions(out, now);
+    if (common_data.field_type != 0 || kind == 2 || kind == 3) {
+        std::memset(out->fog_color, 0, 3);
+        out->fog_near = 2020;
+        out->fog_far = 1000;
+    }
+}
+
+void mEnv_MakeShadowInfo(Global_kankyo* kankyo) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    const s32 now = now_seconds();
+    f32 f;
+    bool night_window = false;
+    if (now >= 21601 && now <= 64799) {
+        f = 1.0f;
+    } else if (now < 14370 || now > 72003) {
+        f = 0.4f;
+    } else if (now >= 14403 && now <= 21600) {
+        f = 0.4f + 0.6f * (f32)(now - 14403) / 7197.0f;
+    } else if (now >= 64800 && now <= 71970) {
+        f = 0.4f + 0.6f * (1.0f - (f32)(now - 64800) / 7170.0f);
+    } else {
+        f = 0.4f;
+        night_window = true;
+    }
+    if (!night_window) {
+        add_calc(&e.shadow_rate, 1.0f, 0.051316738f, 0.0005f, 0.00005f);
+    } else if ((now >= 14396 && now <= 14402) || (now >= 71996 && now <= 72002)) {
+        add_calc(&e.shadow_rate, 0.0f, 0.29289323f, 0.005f, 0.005f);
+    } else {
+        add_calc(&e.shadow_rate, 0.0f, 0.051316738f, 0.0006f, 0.0004f);
+    }
+    const f32 g = (e.weather_now == 1 || e.weather_now == 2) ? 0.75f : 1.0f;
+    const f32 h = (e.weather_next == 1 || e.weather_next == 2) ? 0.75f : 1.0f;
+    const f32 w = e.weather_rate;
+    s32 alpha = (s32)(e.staffroll_rate * ((h - g) * w + g) * f * 255.0f * e.shadow_rate * 0.75f);
+    const s32 scene = Save_Get(scene_no);
+    if (e.shadow_alpha_override != 0) {
+        alpha = e.shadow_alpha_override;
+    } else if (scene != 7 && scene != 38) {
+        alpha = (s32)((e.room_shadow_alpha - alpha) * e.power + alpha);
+    }
+    kankyo->shadow_alpha = (u8)(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
+    f32 o;
+    if (now >= 14400 && now < 72000) {
+        o = (f32)(now - 14400) / 57600.0f;
+    } else {
+        o = (f32)((now > 71999 ? now : now + 86400) - 72000) / 28800.0f;
+    }
+    kankyo->shadow_pos = 200.0f * o - 100.0f;
+}
+
+static void set_diffuse(Light_data* light, const s8* dir, const u8* colour) {
+    Light_diffuse_ct(light, dir[0], dir[1], dir[2], colour[0], colour[1], colour[2]);
+    // A light without a direction would light nothing.
+    if (dir[0] == 0 && dir[1] == 0 && dir[2] == 0) light->lights.diffuse.x = 1;
+}
+
+void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
+    build_tables();
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    std::memset(&e, 0, sizeof(e));
+    const s32 scene = Save_Get(scene_no);
+    e.staffroll_rate = e.shadow_rate = e.train_rate = 1.0f;
+    e.room_light_factor = scene == 38 ? 0.5f : 0.4f;
+    e.room_shadow_alpha = scene == 38 ? 100 : 150;
+    e.weather_rate = 0.0f;
+    e.power_min = 0.14f;
+    e.diffuse_rate = 1.0f;
+    e.weather_now = e.weather_next = common_data.weather;
+    std::memset(kankyo, 0, sizeof(*kankyo));
+    // Both directional lights join the scene's light list.
+    Light_diffuse_ct(&kankyo->diffuse1, 1, 0, 0, 0, 0, 0);
+    Light_diffuse_ct(&kankyo->diffuse2, 1, 0, 0, 0, 0, 0);
+    Global_light_list_new(play, &play->global_light, &kankyo->diffuse1);
+    Global_light_list_new(play, &play->global_light, &kankyo->diffuse2);
+    e.switch_status = e.power > e.power_min ? 2 : 3;
+    mEnv_MakeShadowInfo(kankyo);
+    mEnv_SetBaseLight(kankyo);
+    std::memcpy(kankyo->clear_color, kankyo->base_light.clear_color, 3);
+}
+
+void Global_kankyo_set(Game_play* play, Global_kankyo* kankyo, Global_light* light) {
+    mEnv_MakeShadowInfo(kankyo);
+    mEnv_SetBaseLight(kankyo);
+    const mEnv_base_light& b = kankyo->base_light;
+    Global_light_ambient_set(light, b.ambient[0], b.ambient[1], b.ambient[2]);
+    set_diffuse(&kankyo->diffuse1, b.diffuse1_dir, b.diffuse1_color);
+    set_diffuse(&kankyo->diffuse2, b.diffuse2_dir, b.diffuse2_color);
+    kankyo->sun_direction[0] = kankyo->diffuse1.lights.diffuse.x;
+    kankyo->sun_direction[1] = kankyo->diffuse1.lights.diffuse.y;
+    kankyo->sun_direction[2] = kankyo->diffuse1.lights.diffuse.z;
+    s16 near = b.fog_near < 996 ? b.fog_near : 996;
+    s16 far = b.fog_far < 1600 ? b.fog_far : 1600;
+    if ((mFI_GetFieldId() & 0xF000) != 0) near = far = 1000;
+    Global_light_fog_set(light, b.fog_color[0], b.fog_color[1], b.fog_color[2], near, far);
+    std::memcpy(kankyo->clear_color, b.clear_color, 3);
+    (void)play;
+}
