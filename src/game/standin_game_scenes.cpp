@@ -103,4 +103,3 @@ STANDIN void dvderr_init(void) {}
 
 STANDIN void mEnv_ManagePointLight(Game_play*, Global_kankyo*, Global_light*) {}
 STANDIN void mEnv_WindMove(void) {}
-STANDIN void Debug_Display_output(Game_play*) {}
