@@ -7,6 +7,8 @@
 #include "m_lights.h"
 #include "m_play.h"
 #include "game_neighbours.h"
+#include "libcq/qrand.h"
+#include "play_neighbours.h"
 
 #include <cmath>
 #include <cstring>
@@ -266,6 +268,9 @@ static void set_diffuse(Light_data* light, const s8* dir, const u8* colour) {
     if (dir[0] == 0 && dir[1] == 0 && dir[2] == 0) light->lights.diffuse.x = 1;
 }
 
+void mEnv_MakeWindowLightAlpha(s32 smooth);
+void mEnv_InitWind(void);
+
 void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
     build_tables();
     mEnv_electric_light& e = l_mEnv_electric_light;
@@ -284,6 +289,9 @@ void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
     Light_diffuse_ct(&kankyo->diffuse2, 1, 0, 0, 0, 0, 0);
     Global_light_list_new(play, &play->global_light, &kankyo->diffuse1);
     Global_light_list_new(play, &play->global_light, &kankyo->diffuse2);
+    kankyo->nature_proc = nullptr;
+    mEnv_MakeWindowLightAlpha(0);
+    mEnv_InitWind();
     e.switch_status = e.power > e.power_min ? 2 : 3;
     mEnv_MakeShadowInfo(kankyo);
     mEnv_SetBaseLight(kankyo);
@@ -305,5 +313,258 @@ void Global_kankyo_set(Game_play* play, Global_kankyo* kankyo, Global_light* lig
     if ((mFI_GetFieldId() & 0xF000) != 0) near = far = 1000;
     Global_light_fog_set(light, b.fog_color[0], b.fog_color[1], b.fog_color[2], near, far);
     std::memcpy(kankyo->clear_color, b.clear_color, 3);
+    mEnv_MakeWindowLightAlpha(1);
     (void)play;
 }
+
+// ---- reserved point lights ----------------------------------------------------------
+
+s32 mEnv_ReservePointLight(Game_play* play, const xyz_t* position, u8 r, u8 g, u8 b, s16 radius) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    for (s32 slot = 0; slot < 4; slot++) {
+        if (e.reserved_nodes[slot] != nullptr) continue;
+        Light_point_ct(&e.reserved_lights[slot], (s16)(s32)position->x, (s16)(s32)position->y, (s16)(s32)position->z,
+                       r, g, b, radius);
+        e.reserved_nodes[slot] = Global_light_list_new(play, &play->global_light, &e.reserved_lights[slot]);
+        if (e.reserved_nodes[slot] != nullptr) return slot;
+    }
+    return -1;
+}
+
+void mEnv_OperateReservedPointLight_Position(s32 slot, const xyz_t* position) {
+    if (slot < 0 || slot > 3) return;
+    Light_point* p = &l_mEnv_electric_light.reserved_lights[slot].lights.point;
+    p->x = (s16)(s32)position->x;
+    p->y = (s16)(s32)position->y;
+    p->z = (s16)(s32)position->z;
+}
+
+void mEnv_OperateReservedPointLight_Color(s32 slot, u8 r, u8 g, u8 b) {
+    if (slot < 0 || slot > 3) return;
+    Light_point* p = &l_mEnv_electric_light.reserved_lights[slot].lights.point;
+    p->color[0] = r;
+    p->color[1] = g;
+    p->color[2] = b;
+}
+
+void mEnv_OperateReservedPointLight_Power(s32 slot, s16 radius) {
+    if (slot < 0 || slot > 3) return;
+    l_mEnv_electric_light.reserved_lights[slot].lights.point.radius = radius;
+}
+
+void mEnv_OperateReservedPointLight(s32 slot, const xyz_t* position, u8 r, u8 g, u8 b, s16 radius) {
+    mEnv_OperateReservedPointLight_Position(slot, position);
+    mEnv_OperateReservedPointLight_Color(slot, r, g, b);
+    mEnv_OperateReservedPointLight_Power(slot, radius);
+}
+
+s32 mEnv_CancelReservedPointLight(s32 slot, Game_play* play) {
+    if (slot < 0 || slot > 3) return slot;
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    Global_light_list_delete(&play->global_light, e.reserved_nodes[slot]);
+    e.reserved_nodes[slot] = nullptr;
+    return -1;
+}
+
+// ---- window light ----------------------------------------------------------------------
+
+static bool near_signed16(s32 now, s32 offset) {
+    const s16 v = (s16)(now - offset);
+    return (v < 0 ? -v : v) <= 119;
+}
+
+void mEnv_MakeWindowLightAlpha(s32 smooth) {
+    if (common_data.lighting_kind != 1) return;
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    f32 b = 0.01f;
+    if (smooth == 0) {
+        e.window_alpha = 0.0f;
+        b = 1.0f;
+    }
+    const s32 now = now_seconds();
+    f32 target;
+    if (near_signed16(now, 0) || near_signed16(now, 20864) || near_signed16(now, -22336)) {
+        target = 0.0f;
+    } else if (!mRmTp_SceneHasLightSwitch()) {
+        target = (now >= 18000 && now <= 64799) ? 1.0f : 0.0f;
+    } else {
+        target = 0.22f + 0.78f * (1.0f - e.power);
+    }
+    add_calc(&e.window_alpha, target, 0.10557282f, 0.5f * b, 0.5f * b);
+}
+
+f32 mKK_windowlight_alpha_get(void) { return l_mEnv_electric_light.window_alpha; }
+
+// ---- countdown -----------------------------------------------------------------------------
+
+u8 mEnv_countdown_value(s32 now, u8 month, s32 started) {
+    if (!started || month != 12) return 0;
+    return (u8)(-128 - now);
+}
+
+// ---- weather at game start -----------------------------------------------------------------
+
+static const u8 weather_step_end[20][2] = {
+    {1, 7},  {2, 24}, {3, 31},  {4, 4},   {4, 7},   {4, 8},   {4, 19},  {4, 20},  {6, 28},  {7, 15},
+    {8, 31}, {9, 30}, {10, 30}, {10, 31}, {11, 15}, {12, 9},  {12, 10}, {12, 23}, {12, 30}, {12, 31},
+};
+// Shares in tenths: fine, light rain, heavy rain, light snow, heavy snow,
+// light sakura, heavy sakura.
+static const u8 weather_shares[20][7] = {
+    {10, 0, 0, 0, 0, 0, 0}, {7, 0, 0, 2, 1, 0, 0}, {8, 2, 0, 0, 0, 0, 0}, {10, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 10, 0}, {0, 0, 0, 0, 0, 0, 10}, {8, 2, 0, 0, 0, 0, 0}, {10, 0, 0, 0, 0, 0, 0},
+    {7, 2, 1, 0, 0, 0, 0},  {2, 5, 3, 0, 0, 0, 0},  {9, 0, 1, 0, 0, 0, 0}, {6, 0, 4, 0, 0, 0, 0},
+    {8, 2, 0, 0, 0, 0, 0},  {10, 0, 0, 0, 0, 0, 0}, {8, 1, 0, 1, 0, 0, 0}, {7, 0, 0, 3, 0, 0, 0},
+    {0, 0, 0, 0, 10, 0, 0}, {4, 0, 0, 4, 2, 0, 0},  {0, 0, 0, 6, 4, 0, 0}, {10, 0, 0, 0, 0, 0, 0},
+};
+
+s32 mEnv_GetWeatherChangeStep(void) {
+    const lbRTC_time& now = common_data.time.now_time;
+    for (s32 i = 0; i < 20; i++) {
+        if (now.month < weather_step_end[i][0] ||
+            (now.month == weather_step_end[i][0] && now.day <= weather_step_end[i][1])) {
+            return i;
+        }
+    }
+    return 19;
+}
+
+void mEnv_weather_from_draw(s32 step, s32 f, s16* kind, s16* intensity) {
+    static const s16 result[6][2] = {{0, 1}, {1, 1}, {1, 3}, {2, 1}, {2, 3}, {3, 1}};
+    s32 sum = 0;
+    for (s32 i = 0; i < 6; i++) {
+        sum += weather_shares[step][i];
+        if (sum > f) {
+            *kind = result[i][0];
+            *intensity = result[i][1];
+            return;
+        }
+    }
+    *kind = 3;
+    *intensity = 3;
+}
+
+void mEnv_RandomWeather(s16* kind, s16* intensity) {
+    mEnv_weather_from_draw(mEnv_GetWeatherChangeStep(), (s32)(fqrand() * 10.0f), kind, intensity);
+}
+
+// ---- wind --------------------------------------------------------------------------------------
+
+mEnv_wind mEnv_wind_info = {0, 8192.0f, 8192.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0, 0, 0, 0.0f, 0.0f};
+
+void mEnv_DecideTodayWindPowerRange(void) {
+    static const u8 term_end[4][2] = {{1, 7}, {4, 5}, {8, 19}, {9, 30}};
+    static const u8 shares[5][2] = {{10, 80}, {0, 70}, {10, 80}, {0, 70}, {33, 33}};
+    const lbRTC_time& now = common_data.time.now_time;
+    s32 term = 4;
+    for (s32 i = 0; i < 4; i++) {
+        if (now.month < term_end[i][0] || (now.month == term_end[i][0] && now.day <= term_end[i][1])) {
+            term = i;
+            break;
+        }
+    }
+    const s32 d = (s32)(fqrand() * 100.0f);
+    mEnv_wind& w = mEnv_wind_info;
+    if (d < shares[term][0]) {
+        w.power_min = 0.0f;
+        w.power_max = 0.4f;
+    } else if (d < shares[term][0] + shares[term][1]) {
+        w.power_min = 0.4f;
+        w.power_max = 0.6f;
+    } else {
+        w.power_min = 0.6f;
+        w.power_max = 1.0f;
+    }
+}
+
+static void wind_targets(mEnv_wind& w, bool at_once) {
+    if (mEv_check_schedule(117)) {
+        w.target_angle = (f32)0x6000;
+        w.target_power = 1.0f;
+        if (at_once) {
+            w.angle = w.target_angle;
+            w.power = w.target_power;
+        }
+        return;
+    }
+    if (at_once) {
+        w.target_angle = fqrand() * 65536.0f;
+    } else {
+        w.target_angle = w.angle + (5461.0f * fqrand() - 2730.5f);
+        w.angle_step = (w.target_angle - w.angle) / 36000.0f;
+    }
+    w.target_power = w.power_min + (w.power_max - w.power_min) * fqrand();
+    if (!at_once) w.power_step = (w.target_power - w.power) / 36000.0f;
+}
+
+void mEnv_InitWind(void) {
+    mEnv_wind& w = mEnv_wind_info;
+    wind_targets(w, true);
+    w.gust_state = 0;
+    w.change_timer = 36000;
+    w.angle = w.target_angle;
+    w.power = w.target_power;
+    w.angle_step = 0.0f;
+    w.power_step = 0.0f;
+}
+
+void mEnv_ChangeWind(void) { wind_targets(mEnv_wind_info, false); }
+
+static void step_toward(f32* value, f32* step, f32 target) {
+    if ((*step > 0.0f && *value > target) || (*step < 0.0f && *value < target)) *step = -*step;
+    if (*step == 0.0f) return;
+    *value += *step;
+    if ((*step > 0.0f && *value >= target) || (*step < 0.0f && *value <= target)) {
+        *value = target;
+        *step = 0.0f;
+    }
+}
+
+void mEnv_WindMove(void) {
+    mEnv_wind& w = mEnv_wind_info;
+    switch (w.gust_state) {
+        case 0:
+            step_toward(&w.angle, &w.angle_step, w.target_angle);
+            step_toward(&w.power, &w.power_step, w.target_power);
+            if (w.steady_timer > 0) {
+                w.steady_timer--;
+                if (w.change_timer <= 0) {
+                    mEnv_ChangeWind();
+                    w.change_timer = 36000;
+                }
+            } else {
+                const bool gust = ((s32)(100.0f * fqrand()) & 1) || w.power_min == 0.0f;
+                w.gust_state = gust ? 1 : 2;
+                w.saved_power = w.power;
+                w.gust_timer = (s16)(s32)(200.0f + 100.0f * fqrand());
+                w.gust_power = gust ? w.power_max + 0.3f + 0.1f * fqrand() : w.power_min - 0.3f - 0.1f * fqrand();
+            }
+            break;
+        case 1:
+        case 2:
+            add_calc(&w.power, w.gust_power, 0.05f, 0.05f, 0.0001f);
+            if (w.gust_timer <= 0) {
+                w.gust_state = 3;
+            } else {
+                w.gust_timer--;
+            }
+            break;
+        case 3:
+            add_calc(&w.power, w.saved_power, 0.032f, 0.032f, 0.000005f);
+            if (w.power == w.saved_power) {
+                w.steady_timer = (s32)(150.0f + 450.0f * fqrand());
+                w.gust_state = 0;
+            }
+            break;
+        default:
+            break;
+    }
+    if (w.change_timer > 0) w.change_timer--;
+}
+
+s16 mEnv_GetWindAngleS(void) { return (s16)(s32)mEnv_wind_info.angle; }
+f32 mEnv_GetWindPowerF(void) {
+    const f32 p = mEnv_wind_info.power;
+    return p < 0.0f ? 0.0f : p > 1.0f ? 1.0f : p;
+}
+f32 mEnv_GetWindPowerF_Windmill(void) { return mEnv_wind_info.power; }

@@ -2,6 +2,7 @@
 #pragma once
 #include "pc_types.h"
 #include "m_lights.h"
+#include "m_lib.h"
 
 struct Game_play;
 struct Global_kankyo;
@@ -43,3 +44,44 @@ void mEnv_SetBaseLight(Global_kankyo* kankyo);
 void mEnv_MakeShadowInfo(Global_kankyo* kankyo);
 void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo);
 void Global_kankyo_set(Game_play* play, Global_kankyo* kankyo, Global_light* light);
+
+typedef struct mEnv_wind {
+    s32 change_timer;
+    f32 target_angle;
+    f32 angle;  // 65536 to the turn
+    f32 angle_step;
+    f32 power_max, power_min;
+    f32 target_power;
+    f32 power;
+    f32 power_step;
+    s32 gust_state;  // 0 steady, 1 gust, 2 lull, 3 returning
+    s32 steady_timer;
+    s16 gust_timer;
+    f32 gust_power;
+    f32 saved_power;
+} mEnv_wind;
+
+extern mEnv_wind mEnv_wind_info;
+
+s32 mEnv_ReservePointLight(Game_play* play, const xyz_t* position, u8 r, u8 g, u8 b, s16 radius);
+void mEnv_OperateReservedPointLight_Position(s32 slot, const xyz_t* position);
+void mEnv_OperateReservedPointLight_Color(s32 slot, u8 r, u8 g, u8 b);
+void mEnv_OperateReservedPointLight_Power(s32 slot, s16 radius);
+void mEnv_OperateReservedPointLight(s32 slot, const xyz_t* position, u8 r, u8 g, u8 b, s16 radius);
+// -1 once cancelled; a slot outside 0-3 is returned as it is.
+s32 mEnv_CancelReservedPointLight(s32 slot, Game_play* play);
+void mEnv_MakeWindowLightAlpha(s32 smooth);
+f32 mKK_windowlight_alpha_get(void);
+// The countdown value: the seconds to midnight of New Year's Eve as a byte.
+u8 mEnv_countdown_value(s32 now, u8 month, s32 started);
+s32 mEnv_GetWeatherChangeStep(void);
+// The weather of a step for a draw f of 0-9.
+void mEnv_weather_from_draw(s32 step, s32 f, s16* kind, s16* intensity);
+void mEnv_RandomWeather(s16* kind, s16* intensity);
+void mEnv_DecideTodayWindPowerRange(void);
+void mEnv_InitWind(void);
+void mEnv_ChangeWind(void);
+void mEnv_WindMove(void);
+s16 mEnv_GetWindAngleS(void);
+f32 mEnv_GetWindPowerF(void);
+f32 mEnv_GetWindPowerF_Windmill(void);

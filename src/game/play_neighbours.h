@@ -177,3 +177,6 @@ s32 mDemo_CheckDemo(void);
 s32 mEv_CheckFirstIntro(void);
 s32 mPlib_Get_address_able_display(void);
 void mFont_CulcOrthoMatrix(TarnMtx* mtx);
+// 1 when the scene has a room-light switch.
+s32 mRmTp_SceneHasLightSwitch(void);
+s32 mEv_check_schedule(s32 event);

@@ -59,3 +59,4 @@ STANDIN void mEv_finish(Game_play_event*) {}
 STANDIN void mEv_ClearEventInfo(void) {}
 STANDIN s32 mDemo_CheckDemo(void) { return 0; }
 STANDIN s32 mEv_CheckFirstIntro(void) { return 0; }
+STANDIN s32 mEv_check_schedule(s32) { return 0; }

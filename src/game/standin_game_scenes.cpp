@@ -102,4 +102,3 @@ STANDIN void dvderr_init(void) {}
 // ---- scene modules of the play scene not built yet --------------------------
 
 STANDIN void mEnv_ManagePointLight(Game_play*, Global_kankyo*, Global_light*) {}
-STANDIN void mEnv_WindMove(void) {}

@@ -37,3 +37,5 @@ __attribute__((weak)) void mPr_destiny_clear(void) {}
 __attribute__((weak)) void mPr_ClearPrivateInfo(s32) {}
 __attribute__((weak)) void mPr_RandomSetPlayerData_title_demo(void) {}
 __attribute__((weak)) void mHm_ResetHomeForTitle(s32) {}
+// Room types: no scene has a light switch until they are built.
+__attribute__((weak)) s32 mRmTp_SceneHasLightSwitch(void) { return 0; }

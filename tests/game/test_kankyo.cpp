@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,69 @@ TEST_F(KankyoLight, ShadowsOverTheDay) {
     EXPECT_EQ(play_->kankyo.shadow_alpha, 143) << "rain weakens shadows";
     light_at(3600, 0, 0, 33);
     EXPECT_EQ(play_->kankyo.shadow_alpha, 76) << "night: factor 0.4";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KankyoLight, ReservedPointLightsAndTheirSlots) {
+    light_at(43200, 0, 0, 33);
+    const xyz_t at = {10.7f, 20.2f, -30.9f};
+    std::vector<s32> slots;
+    for (int i = 0; i < 5; i++) slots.push_back(mEnv_ReservePointLight(play_, &at, 1, 2, 3, 100));
+    EXPECT_EQ(slots, (std::vector<s32>{0, 1, 2, 3, -1})) << "a fifth reservation finds no slot";
+    EXPECT_EQ(l_mEnv_electric_light.reserved_lights[0].lights.point.x, 10);
+    EXPECT_EQ(l_mEnv_electric_light.reserved_lights[0].lights.point.z, -30);
+    EXPECT_EQ(mEnv_CancelReservedPointLight(7, play_), 7) << "outside 0-3: unchanged";
+    EXPECT_EQ(mEnv_CancelReservedPointLight(1, play_), -1);
+    EXPECT_EQ(mEnv_ReservePointLight(play_, &at, 1, 2, 3, 100), 1) << "the freed slot";
+    for (s32 s = 0; s < 4; s++) mEnv_CancelReservedPointLight(s, play_);
+}
+
+TEST_F(KankyoLight, WindowLightDipsAroundFourTimesOfDay) {
+    common_data.lighting_kind = 1;
+    struct Case {
+        s32 now;
+        f32 alpha;
+    } cases[] = {{0, 0.0f},     {20864, 0.0f}, {20864 + 200, 0.5f}, {43200, 0.0f},
+                 {43200 + 120, 0.5f}, {65536, 0.0f}, {3600, 0.0f}};
+    for (const Case& c : cases) {
+        common_data.time.now_sec = c.now;
+        mEnv_MakeWindowLightAlpha(0);  // from 0, half the way to the target at most
+        EXPECT_FLOAT_EQ(mKK_windowlight_alpha_get(), c.alpha) << c.now;
+    }
+}
+
+TEST(KankyoMisc, CountdownWeatherAndWind) {
+    EXPECT_EQ(mEnv_countdown_value(86340, 12, 1), 60);
+    EXPECT_EQ(mEnv_countdown_value(86399, 12, 1), 1);
+    EXPECT_EQ(mEnv_countdown_value(86340, 11, 1), 0);
+    EXPECT_EQ(mEnv_countdown_value(86340, 12, 0), 0);
+
+    struct Case {
+        s32 step, f;
+        s16 kind, intensity;
+    } cases[] = {{0, 9, 0, 1}, {9, 1, 0, 1}, {9, 2, 1, 1}, {9, 7, 1, 3}, {4, 3, 3, 1},
+                 {5, 0, 3, 3}, {18, 5, 2, 1}, {18, 6, 2, 3}, {16, 0, 2, 3}};
+    for (const Case& c : cases) {
+        s16 kind, intensity;
+        mEnv_weather_from_draw(c.step, c.f, &kind, &intensity);
+        EXPECT_EQ(kind, c.kind) << c.step << "/" << c.f;
+        EXPECT_EQ(intensity, c.intensity) << c.step << "/" << c.f;
+    }
+
+    mEnv_wind_info.power = 1.4f;
+    EXPECT_EQ(mEnv_GetWindPowerF(), 1.0f);
+    EXPECT_FLOAT_EQ(mEnv_GetWindPowerF_Windmill(), 1.4f);
+    mEnv_wind_info.power = -0.2f;
+    EXPECT_EQ(mEnv_GetWindPowerF(), 0.0f);
+    mEnv_InitWind();
+    EXPECT_EQ(mEnv_wind_info.change_timer, 36000);
+    EXPECT_GE(mEnv_wind_info.power, mEnv_wind_info.power_min);
+    EXPECT_LE(mEnv_wind_info.power, mEnv_wind_info.power_max);
+    for (int i = 0; i < 2000; i++) mEnv_WindMove();  // gusts and lulls come and go
+    EXPECT_TRUE(std::isfinite(mEnv_wind_info.power));
 }
 
 }  // namespace
