@@ -97,6 +97,7 @@ struct Common_data {
     s32 start_kind;           // how the game was started; -1 none
     u8 submenu_first;         // one-shot flag for the next submenu construction
     lbRTC_time time_entered;  // the time the player last entered
+    s16 staffroll_light_radius;  // set by the staff-roll character
 };
 
 extern Common_data common_data;

@@ -8,6 +8,8 @@
 #include "m_play.h"
 #include "game_neighbours.h"
 #include "libcq/qrand.h"
+#include "m_debug.h"
+#include "actor_neighbours.h"
 #include "play_neighbours.h"
 
 #include <cmath>
@@ -270,6 +272,8 @@ static void set_diffuse(Light_data* light, const s8* dir, const u8* colour) {
 
 void mEnv_MakeWindowLightAlpha(s32 smooth);
 void mEnv_InitWind(void);
+void mEnv_RoomTypePointLightSet(Game_play* play, Global_kankyo* kankyo);
+void mEnv_TaimatuPointLightWaveMoveProc(Global_kankyo* kankyo);
 
 void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
     build_tables();
@@ -284,6 +288,7 @@ void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
     e.diffuse_rate = 1.0f;
     e.weather_now = e.weather_next = common_data.weather;
     std::memset(kankyo, 0, sizeof(*kankyo));
+    mEnv_RoomTypePointLightSet(play, kankyo);
     // Both directional lights join the scene's light list.
     Light_diffuse_ct(&kankyo->diffuse1, 1, 0, 0, 0, 0, 0);
     Light_diffuse_ct(&kankyo->diffuse2, 1, 0, 0, 0, 0, 0);
@@ -313,6 +318,7 @@ void Global_kankyo_set(Game_play* play, Global_kankyo* kankyo, Global_light* lig
     if ((mFI_GetFieldId() & 0xF000) != 0) near = far = 1000;
     Global_light_fog_set(light, b.fog_color[0], b.fog_color[1], b.fog_color[2], near, far);
     std::memcpy(kankyo->clear_color, b.clear_color, 3);
+    mEnv_TaimatuPointLightWaveMoveProc(kankyo);
     mEnv_MakeWindowLightAlpha(1);
     (void)play;
 }
@@ -568,3 +574,222 @@ f32 mEnv_GetWindPowerF(void) {
     return p < 0.0f ? 0.0f : p > 1.0f ? 1.0f : p;
 }
 f32 mEnv_GetWindPowerF_Windmill(void) { return mEnv_wind_info.power; }
+
+// ---- weather as the scene sees it -------------------------------------------------------
+
+s16 mEnv_NowWeather(void) {
+    static const s16 demo_weather[5] = {3, 1, 0, 0, 2};
+    const s32 demo = mEv_CheckTitleDemo();
+    if (demo >= 1 && demo <= 5) return demo_weather[demo - 1];
+    if ((mFI_GetFieldId() & 0xF000) != 0) return 0;
+    return common_data.weather;
+}
+
+// Fine and sakura share the fine tables, rain and snow the rain tables.
+static bool same_tables(s32 a, s32 b) { return normal_table(a) == normal_table(b); }
+
+s32 mEnv_ReqeustChangeWeatherEnviroment(s16 from, s16 to) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    if (e.weather_now != e.weather_next) return 0;
+    if (same_tables(from, to)) return 1;
+    e.weather_now = from;
+    e.weather_next = to;
+    e.weather_rate = 0.0f;
+    return 1;
+}
+
+void mEnv_regist_nature(Global_kankyo* kankyo, void (*proc)(Actor*), void* arg) {
+    kankyo->nature_proc = proc;
+    kankyo->nature_arg = arg;
+}
+
+s32 mEnv_unregist_nature(Global_kankyo* kankyo, void (*proc)(Actor*)) {
+    if (kankyo->nature_proc != proc) return 0;
+    kankyo->nature_proc = nullptr;
+    kankyo->nature_arg = nullptr;
+    return 1;
+}
+
+// ---- the room light -------------------------------------------------------------------------
+
+struct Room_light_row {
+    s16 x, y, z;
+    u8 r, g, b;
+    s16 radius;
+    u8 torch;
+};
+
+static const Room_light_row* room_light_row(s32 scene) {
+    static const Room_light_row house = {160, 180, 240, 220, 220, 200, 1000, 0};
+    static const Room_light_row big = {200, 220, 300, 220, 220, 200, 1000, 0};
+    static const Room_light_row small = {120, 180, 180, 220, 220, 200, 1000, 0};
+    static const Room_light_row museum = {240, 220, 280, 220, 220, 200, 1000, 0};
+    static const Room_light_row needle = {200, 160, 280, 220, 220, 200, 1000, 0};
+    static const Room_light_row buggy = {160, 80, 200, 205, 165, 110, 155, 1};
+    static const Room_light_row kamakura = {160, 80, 38, 250, 240, 120, 300, 1};
+    static const Room_light_row picture = {320, 220, 280, 180, 180, 150, 800, 0};
+    static const Room_light_row fossil = {320, 220, 280, 200, 200, 180, 800, 0};
+    static const Room_light_row insect = {280, 220, 320, 50, 50, 50, 1000, 0};
+    static const Room_light_row fish = {320, 220, 320, 100, 120, 130, 1000, 0};
+    static const Room_light_row basement = {200, 220, 300, 220, 190, 190, 1000, 0};
+    static const Room_light_row lighthouse = {120, 80, 160, 235, 190, 185, 6000, 0};
+    static const Room_light_row tent = {120, 80, 120, 235, 190, 185, 6000, 0};
+    static const Room_light_row reset = {120, 80, 160, 95, 95, 105, 6000, 0};
+    static const Room_light_row broker = {250, 1000, 378, 170, 170, 160, 8000, 0};
+    static const Room_light_row other = {250, 1000, 378, 160, 160, 160, 8000, 0};
+    switch (scene) {
+        case 6: case 48: case 9: case 14: case 21: case 41: return &house;
+        case 17: case 22: case 40: case 47: return &big;
+        case 20: return &small;
+        case 35: return &museum;
+        case 46: return &needle;
+        case 18: return &buggy;
+        case 31: return &kamakura;
+        case 36: return &picture;
+        case 37: return &fossil;
+        case 38: return &insect;
+        case 39: return &fish;
+        case 42: case 43: case 44: case 45: return &basement;
+        case 50: return &lighthouse;
+        case 51: return &tent;
+        case 52: return &reset;
+        case 12: return &broker;
+        default: return &other;
+    }
+}
+
+static void add_room_light(Game_play* play, Global_kankyo* kankyo, s16 x, s16 y, s16 z, u8 r, u8 g, u8 b,
+                           s16 radius) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    Light_point_ct(&kankyo->room_light, x, y, z, r, g, b, radius);
+    e.color[0] = r;
+    e.color[1] = g;
+    e.color[2] = b;
+    e.room_light_node = Global_light_list_new(play, &play->global_light, &kankyo->room_light);
+    e.power = (!mRmTp_SceneHasLightSwitch() || mRmTp_LightSwitchIsOn()) ? 1.0f : e.power_min;
+}
+
+void mEnv_RoomTypePointLightSet(Game_play* play, Global_kankyo* kankyo) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    const s32 scene = Save_Get(scene_no);
+    e.torch = 0;
+    e.power = 0.0f;
+    const u8 kind = common_data.lighting_kind;
+    if (kind == 2 && (scene == 15 || scene == 49)) {
+        common_data.room_light_on = 0;
+        e.train_rate = 0.0f;
+        add_room_light(play, kankyo, 80, 120, 510, 255, 255, 160, 1200);
+    } else if (kind == 1) {
+        const Room_light_row* row = room_light_row(scene);
+        e.torch = row->torch;
+        add_room_light(play, kankyo, row->x, row->y, row->z, row->r, row->g, row->b, row->radius);
+    }
+}
+
+void mEnv_ManagePointLight(Game_play* play, Global_kankyo* kankyo, Global_light*) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    static const f32 switch_on_anime_percent_table[20] = {0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f,
+                                                          0.25f, 0.2f, 0.15f, 0.1f, 0.3f, 0.35f, 0.4f,
+                                                          0.45f, 0.5f, 0.45f, 0.4f, 0.35f, 0.3f};
+    const bool has_switch = mRmTp_SceneHasLightSwitch() != 0;
+    if (!has_switch || mRmTp_LightSwitchIsOn()) {
+        if (e.switch_anim) {
+            if (e.switch_anim_frame < 20) {
+                e.power = switch_on_anime_percent_table[e.switch_anim_frame] * (1.0f - e.power_min) + e.power_min;
+                e.switch_anim_frame++;
+            } else {
+                e.switch_anim = 0;
+            }
+        } else if (e.on_request == 2) {
+            add_calc(&e.power, 1.0f, 0.02f, 0.02f, 0.00007f);
+        } else {
+            add_calc(&e.power, 1.0f, 0.01f, 0.01f, 0.01f);
+        }
+    } else if (e.off_request) {
+        e.power -= e.off_step;
+        if (e.power < e.power_min) e.power = e.power_min;
+        if (e.power > 1.0f) e.power = 1.0f;
+    } else {
+        add_calc(&e.power, e.power_min, 0.2f, 0.2f, 0.02f);
+    }
+    if (has_switch) {
+        for (s32 c = 0; c < 3; c++) kankyo->room_light.lights.point.color[c] = (u8)(s32)(e.power * e.color[c]);
+    }
+    (void)play;
+}
+
+// The torch's flicker: a wave over the room light's red and green.
+static u16 l_mEnv_wave_counter;
+void mEnv_TaimatuPointLightWaveMoveProc(Global_kankyo* kankyo) {
+    l_mEnv_wave_counter = (u16)(l_mEnv_wave_counter + 400);
+    if (!l_mEnv_electric_light.torch) return;
+    const f32 f = 40.0f + 40.0f * std::fabs(sin_s((s16)l_mEnv_wave_counter));
+    kankyo->room_light.lights.point.color[0] = (u8)(s32)(255.0f - f);
+    kankyo->room_light.lights.point.color[1] = (u8)(s32)(240.0f - f);
+}
+
+void mEnv_GetRoomPrimColor(u8* r, u8* g, u8* b, Game_play*) {
+    const mEnv_electric_light& e = l_mEnv_electric_light;
+    const u8* room = nullptr;
+    static mEnv_base_light none;
+    room = gamePT != nullptr && gamePT->exec == play_main
+               ? reinterpret_cast<Game_play*>(gamePT)->kankyo.base_light.room_color
+               : none.room_color;
+    const s32 scene = Save_Get(scene_no);
+    const bool dimmed = mRmTp_SceneHasLightSwitch() && !(scene >= 42 && scene <= 45) && !(scene >= 50 && scene <= 52);
+    const f32 rate = dimmed ? 0.7f : e.diffuse_rate;
+    u8* out[3] = {r, g, b};
+    for (s32 c = 0; c < 3; c++) {
+        f32 v;
+        if (e.torch) {
+            v = (f32)(room[c] / 2 + e.color[c] / 2);
+        } else {
+            v = room[c] * (1.0f - 0.3f * e.power) * rate + e.color[c] * 0.6f * e.power;
+        }
+        *out[c] = (u8)(s32)(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
+    }
+}
+
+// ---- the staff roll's spotlight ----------------------------------------------------------------
+
+static void mEnv_PointLightSet(Game_play* play, f32 t) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    Actor* player = get_player_actor_withoutCheck(play);
+    xyz_t pos = {0.0f, 0.0f, 0.0f};
+    if (player != nullptr) pos = player->world.position;
+    Light_point_ct(&play->kankyo.room_light, (s16)(s32)pos.x, (s16)(s32)pos.y, (s16)(s32)(pos.z - 25.0f), 255, 255,
+                   220, (s16)(s32)((1.0f - t) * common_data.staffroll_light_radius));
+    e.color[0] = 255;
+    e.color[1] = 255;
+    e.color[2] = 220;
+}
+
+void staffroll_light_init(Game_play* play) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    e.staffroll_rate = 1.0f;
+    mEnv_PointLightSet(play, 1.0f);
+    e.room_light_node = Global_light_list_new(play, &play->global_light, &play->kankyo.room_light);
+}
+
+static f32 staffroll_step(void) { return 1.0f / (((f32)CRV(91) * 0.01f + 2.8f) * 60.0f); }
+
+void staffroll_light_proc_start(Game_play* play) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    e.staffroll_rate -= staffroll_step();
+    if (e.staffroll_rate < 0.0f) e.staffroll_rate = 0.0f;
+    mEnv_PointLightSet(play, e.staffroll_rate);
+}
+
+s32 staffroll_light_proc_end(Game_play* play) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    e.staffroll_rate += staffroll_step();
+    if (e.staffroll_rate > 1.0f) e.staffroll_rate = 1.0f;
+    mEnv_PointLightSet(play, e.staffroll_rate);
+    return e.staffroll_rate >= 1.0f;
+}
+
+void staffroll_light_dt(Game_play* play) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    Global_light_list_delete(&play->global_light, e.room_light_node);
+    e.room_light_node = nullptr;
+}

@@ -5,6 +5,7 @@
 #include "m_lib.h"
 
 struct Game_play;
+struct Actor;
 struct Global_kankyo;
 struct mEnv_base_light;
 
@@ -85,3 +86,16 @@ void mEnv_WindMove(void);
 s16 mEnv_GetWindAngleS(void);
 f32 mEnv_GetWindPowerF(void);
 f32 mEnv_GetWindPowerF_Windmill(void);
+s16 mEnv_NowWeather(void);
+// Starts the ten-second change of the weather's light; 0 while one runs.
+s32 mEnv_ReqeustChangeWeatherEnviroment(s16 from, s16 to);
+void mEnv_regist_nature(Global_kankyo* kankyo, void (*proc)(Actor*), void* arg);
+s32 mEnv_unregist_nature(Global_kankyo* kankyo, void (*proc)(Actor*));
+void mEnv_RoomTypePointLightSet(Game_play* play, Global_kankyo* kankyo);
+void mEnv_ManagePointLight(Game_play* play, Global_kankyo* kankyo, Global_light* light);
+void mEnv_TaimatuPointLightWaveMoveProc(Global_kankyo* kankyo);
+void mEnv_GetRoomPrimColor(u8* r, u8* g, u8* b, Game_play* play);
+void staffroll_light_init(Game_play* play);
+void staffroll_light_proc_start(Game_play* play);
+s32 staffroll_light_proc_end(Game_play* play);
+void staffroll_light_dt(Game_play* play);

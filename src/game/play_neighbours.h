@@ -180,3 +180,5 @@ void mFont_CulcOrthoMatrix(TarnMtx* mtx);
 // 1 when the scene has a room-light switch.
 s32 mRmTp_SceneHasLightSwitch(void);
 s32 mEv_check_schedule(s32 event);
+// 1 while the scene's room-light switch is on.
+s32 mRmTp_LightSwitchIsOn(void);

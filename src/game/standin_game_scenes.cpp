@@ -98,7 +98,3 @@ STANDIN s32 fault_ReadPad(u32* trigger, u32* button) {
 }
 
 STANDIN void dvderr_init(void) {}
-
-// ---- scene modules of the play scene not built yet --------------------------
-
-STANDIN void mEnv_ManagePointLight(Game_play*, Global_kankyo*, Global_light*) {}

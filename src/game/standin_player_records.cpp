@@ -39,3 +39,4 @@ __attribute__((weak)) void mPr_RandomSetPlayerData_title_demo(void) {}
 __attribute__((weak)) void mHm_ResetHomeForTitle(s32) {}
 // Room types: no scene has a light switch until they are built.
 __attribute__((weak)) s32 mRmTp_SceneHasLightSwitch(void) { return 0; }
+__attribute__((weak)) s32 mRmTp_LightSwitchIsOn(void) { return 0; }

@@ -3,6 +3,7 @@
 #include "m_common_data.h"
 #include "m_kankyo.h"
 #include "m_play.h"
+#include "game_neighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,36 @@ TEST(KankyoMisc, CountdownWeatherAndWind) {
     EXPECT_LE(mEnv_wind_info.power, mEnv_wind_info.power_max);
     for (int i = 0; i < 2000; i++) mEnv_WindMove();  // gusts and lulls come and go
     EXPECT_TRUE(std::isfinite(mEnv_wind_info.power));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KankyoLight, RoomLightOfARoomWithoutSwitch) {
+    common_data.field_type = 2;
+    light_at(43200, 0, 1, 9);  // shop01: the outdoor tables with the indoor fog
+    const Light_point& p = play_->kankyo.room_light.lights.point;
+    EXPECT_EQ(p.x, 160);
+    EXPECT_EQ(p.radius, 1000);
+    EXPECT_EQ(l_mEnv_electric_light.power, 1.0f) << "no switch: the light is on";
+    EXPECT_EQ(play_->kankyo.base_light.ambient[0], 80) << "outdoor tables";
+    EXPECT_EQ(play_->kankyo.base_light.fog_near, 2020) << "indoor fog";
+    int lights = 0;
+    for (Light_list* n = play_->global_light.list; n != nullptr; n = n->next) lights++;
+    EXPECT_EQ(lights, 3) << "the room light and both directional lights";
+    common_data.field_type = 0;
+}
+
+TEST_F(KankyoLight, WeatherLightChangesAndNowWeather) {
+    light_at(43200, 0, 0, 33);
+    EXPECT_EQ(mEnv_ReqeustChangeWeatherEnviroment(0, 3), 1) << "fine to sakura: same tables";
+    EXPECT_EQ(l_mEnv_electric_light.weather_next, l_mEnv_electric_light.weather_now);
+    EXPECT_EQ(mEnv_ReqeustChangeWeatherEnviroment(0, 1), 1);
+    EXPECT_EQ(mEnv_ReqeustChangeWeatherEnviroment(1, 0), 0) << "one change at a time";
+    mEv_SetTitleDemo(2);
+    EXPECT_EQ(mEnv_NowWeather(), 1);
+    mEv_SetTitleDemo(-1);
 }
 
 }  // namespace
