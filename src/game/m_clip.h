@@ -8,6 +8,7 @@
 #define CLIP_BG_ITEM 29
 #define CLIP_STRUCTURE 35
 #define CLIP_EFFECT 36
+#define CLIP_TITLE_LOGO 55
 #define CLIP_BG_EFFECT 45
 
 #define CLIP(slot) (common_data.clip.slots[(slot)])

@@ -45,6 +45,17 @@ union Save_t {
     u8 image[COMMON_DATA_SAVE_IMAGE_SIZE];  // what is written to the card and cleared
 };
 
+// A door record: where a scene change leads and how the player appears.
+struct Door_data {
+    s32 next_scene;   // destination scene (stored plus one in Common_data)
+    u8 direction;     // 0-7: eighths of a turn
+    u8 exit_kind;
+    u16 arg;
+    s16 pos[3];
+    u16 door_actor;   // 0xFFFF none
+    u8 wipe_type;     // 0 means 3
+};
+
 // The clip area in which actor-hosted modules publish their function tables.
 struct Clip {
     void* slots[COMMON_DATA_CLIP_NUM];
@@ -65,6 +76,28 @@ struct Common_data {
     u8 wipe_rate;             // speed of wipe 1
     u8 fade_rate;             // fade length in steps
     s16 bg_item_profile;      // profile id of the season's bg-item actor; 0 none
+    // Scene changes and the scene being played.
+    Door_data door_data;      // the door the player came through; next_scene + 1, 0 none
+    Door_data emu_return;     // where the 8-bit game returns to
+    u8 emu_game_no;           // the 8-bit game started from a scene
+    u8 town_map_flag;         // 1 once the map select started a town
+    u8 player_no;             // the current player (0-3; 4 a visitor)
+    u8 furniture_saved_tempo; // the room-furniture manager's saved tempo
+    s32 furniture_count;      // the scene's furniture count
+    u8 item_info_kind;        // 0-3, from the scene's field command
+    s16 item_info_profile;    // the item-info actor's profile number
+    u8 lighting_kind;         // 0 outdoor field, 1 room, 2 train, 3 player select
+    u8 room_light_on;         // 1: the room light is on
+    u8 wading_enabled;        // read by the player's wading code
+    u8 event_demo_kind;       // kind of the event demo being played; 0 none
+    u32 field_renewal_hold;   // 1: the field is not renewed during the event title
+    s32 title_npc_pick;       // villager chosen for the second player-select scene
+    u8 mask_npc_cloth;        // the masked character's cloth (low byte), 0 none
+    s16 weather;              // the weather code
+    s32 start_kind;           // how the game was started; -1 none
+    u8 submenu_first;         // one-shot flag for the next submenu construction
+    lbRTC_time time_entered;  // the time the player last entered
+    s16 staffroll_light_radius;  // set by the staff-roll character
 };
 
 extern Common_data common_data;

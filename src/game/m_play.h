@@ -9,6 +9,9 @@
 #include "m_lights.h"
 #include "m_scene.h"
 #include "sdk/mtx.h"
+#include "m_fbdemo.h"
+#include "m_view.h"
+#include "m_prerender.h"
 
 // The block the player stands in (block x and z first).
 typedef struct mFI_block_tbl_c {
@@ -17,25 +20,43 @@ typedef struct mFI_block_tbl_c {
     u8 rest[6];
 } mFI_block_tbl_c;
 
-// The scene's camera view: the eye position is what the actor layer reads.
-typedef struct View {
-    Graph* graph;
-    xyz_t eye;
-    xyz_t center;
-    xyz_t up;
-    u8 rest[0x100];
-} View;
-
 typedef struct Camera2 {
     u8 work[0x200];
 } Camera2;
 
-// The environment: the directional light's direction and the shadow alpha
-// are what the actor layer reads.
+// The environment's blended light of a frame.
+typedef struct mEnv_base_light {
+    u8 ambient[3];
+    s8 diffuse1_dir[3];
+    u8 diffuse1_color[3];
+    s8 diffuse2_dir[3];
+    u8 diffuse2_color[3];
+    u8 fog_color[3];
+    s16 fog_near;
+    s16 fog_far;
+    u8 shadow_color[3];
+    u8 room_color[3];
+    u8 sunshine_color1[3];
+    u8 sunshine_color2[3];
+    u8 clear_color[3];
+} mEnv_base_light;
+
+// The environment: the time-of-day light, fog, shadows and clear colour.
+// sun_direction (the first directional light's direction) is what shadows
+// and highlights read.
 typedef struct Global_kankyo {
-    s8 sun_direction[3];
+    Light_data diffuse1;
+    Light_data diffuse2;
+    void* lamp_light_p;
+    Light_data room_light;
+    mEnv_base_light base_light;
+    f32 shadow_pos;
     u8 shadow_alpha;
-    u8 rest[0x100];
+    u8 countdown;
+    void (*nature_proc)(Actor* actor);
+    void* nature_arg;
+    s8 sun_direction[3];
+    u8 clear_color[3];
 } Global_kankyo;
 
 typedef struct Game_play_pause {
@@ -54,19 +75,17 @@ typedef struct Game_play_event {
     u8 work[0x40];
 } Game_play_event;
 
+// The running wipe: its private work area, its kind (-1 once destroyed)
+// and a copy of its operations.
 typedef struct Game_play_wipe {
-    u8 work[0x100];
+    union {
+        fbdemo_fade fade;
+        fbdemo_kelvash kelvash;
+        fbdemo_wipe1 wipe1;
+    } work;
     s32 type;
-    void* procs[9];
+    Wipe_ops procs;
 } Game_play_wipe;
-
-typedef struct Game_play_color_fade {
-    u8 work[0x20];
-} Game_play_color_fade;
-
-typedef struct Game_play_prerender {
-    u8 work[0x40];
-} Game_play_prerender;
 
 struct Game_play;
 typedef s32 (*Game_play_draw_chk_proc)(Actor* actor, struct Game_play* play);
@@ -89,9 +108,9 @@ typedef struct Game_play {
     s8 menu_cloth_bank;
     void* menu_cloth_tex[2];
     void* menu_cloth_pal[2];
-    Game_play_prerender prerender;
+    PreRender prerender;
     u8 door_info_count;
-    void* door_info;
+    Door_data* door_info;
     s32 next_scene_no;
     MtxF projection_view_mtx;
     MtxF billboard_mtxf;
@@ -109,7 +128,7 @@ typedef struct Game_play {
     u8 wipe_type;
     u8 wipe_state;
     Game_play_wipe wipe;
-    Game_play_color_fade color_fade;
+    fbdemo_fade color_fade;
     CollisionCheck collision_check;
     // Non-zero keeps the actor list from drawing that actor this frame.
     Game_play_draw_chk_proc draw_chk_proc;
@@ -120,3 +139,38 @@ typedef struct Game_play {
 
 // 1 while the play scene is paused.
 s32 _Game_play_isPause(Game_play* play);
+
+// Transition requests (change_request).
+#define PLAY_REQUEST_FADE_IN 1
+#define PLAY_REQUEST_DOOR 2
+#define PLAY_REQUEST_EMU 3
+#define PLAY_REQUEST_TITLE_MUSIC 4
+#define PLAY_REQUEST_GAME_END 5
+#define PLAY_REQUEST_TITLE_LOGO 8
+#define PLAY_REQUEST_HOUSE_DOOR 9
+#define PLAY_REQUEST_DEMO_END 10
+#define PLAY_REQUEST_EVENT_END 11
+#define PLAY_REQUEST_NEXT_GOTO 12
+
+#define PLAY_CAPTURE_BUFFER_SIZE 614400
+
+void play_init(Game* game);
+void play_main(Game* game);
+void play_cleanup(Game* game);
+void Game_play_move(Game_play* play);
+void Game_play_draw(Game_play* play);
+void Gameplay_Scene_Read(Game_play* play, s16 scene);
+void Gameplay_Scene_Init(Game_play* play);
+u8 mPl_SceneNo2SoundRoomType(u32 scene);
+void Pause_ct(Game_play_pause* pause);
+s32 Pause_proc(Game_play_pause* pause, Pad_input* pad);
+void Game_play_fbdemo_wipe_proc(Game_play* play);
+void* getP_prbuf(void);
+void event_title_flag_on(void);
+void event_title_flag_off(void);
+void Game_play_Reset_destiny(void);
+s32 none_proc1_draw_chk(Actor* actor, Game_play* play);
+// Where a world position lands on the screen: x and y in screen units, w.
+void Game_play_Projection_Trans(Game_play* play, const xyz_t* world, xyz_t* screen);
+extern u16 S_back_title_timer;
+extern u16 S_se_endcheck_timeout;

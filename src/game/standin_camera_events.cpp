@@ -4,6 +4,7 @@
 #include "m_debug.h"
 #include "game_neighbours.h"
 #include "actor_neighbours.h"
+#include "m_common_data.h"
 
 #define STANDIN __attribute__((weak))
 
@@ -22,3 +23,40 @@ STANDIN void mEv_sp_debug_print4f(gfxprint*) {}
 
 __attribute__((weak)) s32 mEv_standin_first_job = 0;
 __attribute__((weak)) s32 mEv_CheckFirstJob(void) { return mEv_standin_first_job; }
+
+// ---- the camera, the demo queue and the event scheduler of the play scene ----
+// The camera looks at the player from a fixed offset, or at the door
+// position when there is no player; no demo and no event ever runs.
+#include "m_play.h"
+#include "m_view.h"
+#include "play_neighbours.h"
+
+STANDIN void Init_Camera2(Game_play*) {}
+STANDIN void Camera2_ClearActorTalking_Cull(Game_play*) {}
+STANDIN void Camera2_process(Game_play* play) {
+    xyz_t center = {0.0f, 0.0f, 0.0f};
+    Actor* player = get_player_actor_withoutCheck(play);
+    if (player != nullptr) {
+        center = player->world.position;
+    } else {
+        center.x = common_data.door_data.pos[0];
+        center.y = common_data.door_data.pos[1];
+        center.z = common_data.door_data.pos[2];
+    }
+    xyz_t eye = {center.x, center.y + 180.0f, center.z + 260.0f};
+    const xyz_t up = {0.0f, 1.0f, 0.0f};
+    setLookAtView(&play->view, &eye, &center, &up);
+    setPerspectiveView(&play->view, 30.0f, 30.0f, 3200.0f);
+}
+STANDIN void Camera2_draw(Game_play*) {}
+STANDIN void mDemo_Init(Game_play*) {}
+STANDIN void mDemo_Main(Game_play*) {}
+STANDIN void mDemo_stock_clear(void) {}
+STANDIN void mEv_init(Game_play_event*) {}
+STANDIN void mEv_2nd_init(Game_play_event*) {}
+STANDIN void mEv_run(Game_play_event*) {}
+STANDIN void mEv_finish(Game_play_event*) {}
+STANDIN void mEv_ClearEventInfo(void) {}
+STANDIN s32 mDemo_CheckDemo(void) { return 0; }
+STANDIN s32 mEv_CheckFirstIntro(void) { return 0; }
+STANDIN s32 mEv_check_schedule(s32) { return 0; }

@@ -2,3 +2,6 @@
 #include "actor_neighbours.h"
 
 __attribute__((weak)) void mBI_move(Game_play*) {}
+
+#include "play_neighbours.h"
+__attribute__((weak)) void mBI_ct(void) {}

@@ -70,3 +70,14 @@ STANDIN s32 mFI_search_unit_around(xyz_t* position, u16 item) {
     }
     return 0;
 }
+
+// ---- what the play scene starts and ends of the field model ----
+#include "play_neighbours.h"
+__attribute__((weak)) void mFI_ChangeClimate_ForEventNotice(void) {}
+__attribute__((weak)) void mFM_FieldInit(Game_play*) {}
+__attribute__((weak)) void mFM_Field_dt(void) {}
+__attribute__((weak)) void mFM_SetFieldInitData(s32, u16) {}
+__attribute__((weak)) void mFI_SetClimate(s32) {}
+__attribute__((weak)) void mFI_InitClimate(void) {}
+__attribute__((weak)) void mFI_ClearFieldIdentifiers(void) {}
+__attribute__((weak)) void mISL_ClearKeepIsland(void) {}

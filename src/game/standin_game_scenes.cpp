@@ -9,6 +9,7 @@
 #include "m_debug.h"
 #include "boot_neighbours.h"
 #include "m_play.h"
+#include "play_neighbours.h"
 
 #include <cstring>
 
@@ -16,11 +17,9 @@
 
 // Record sizes: the common part alone until the scenes' own records exist.
 const u64 game_select_class_size = sizeof(Game);
-const u64 game_play_class_size = sizeof(Game);
-const u64 game_trademark_class_size = sizeof(Game);
+const u64 game_play_class_size = sizeof(Game_play);
 const u64 game_player_select_class_size = sizeof(Game);
 const u64 game_save_menu_class_size = sizeof(Game);
-const u64 game_prenmi_class_size = sizeof(Game);
 
 static void standin_end(Game* game, GameStateFunc next, u64 size) {
     game_draw_last(game->graph);
@@ -36,26 +35,8 @@ void select_init(Game* game) {
     game->cleanup = select_cleanup;
 }
 
-void play_main(Game* game) { game_draw_last(game->graph); }
-void play_cleanup(Game*) {}
-void play_init(Game* game) {
-    game->exec = play_main;
-    game->cleanup = play_cleanup;
-}
 
-static void second_game_main(Game* game) { standin_end(game, trademark_init, game_trademark_class_size); }
-void second_game_cleanup(Game*) {}
-void second_game_init(Game* game) {
-    game->exec = second_game_main;
-    game->cleanup = second_game_cleanup;
-}
 
-static void trademark_main(Game* game) { game_goto_next_game_reload_data(game); game_draw_last(game->graph); }
-void trademark_cleanup(Game*) {}
-void trademark_init(Game* game) {
-    game->exec = trademark_main;
-    game->cleanup = trademark_cleanup;
-}
 
 static void player_select_main(Game* game) { standin_end(game, select_init, game_select_class_size); }
 void player_select_cleanup(Game*) {}
@@ -78,15 +59,6 @@ void ruvex_emu_init(Game* game) {
     game->cleanup = ruvex_emu_cleanup;
 }
 
-static void prenmi_main(Game* game) {
-    game->reset_handled = 1;
-    standin_end(game, second_game_init, sizeof(Game));
-}
-void prenmi_cleanup(Game*) {}
-void prenmi_init(Game* game) {
-    game->exec = prenmi_main;
-    game->cleanup = prenmi_cleanup;
-}
 
 
 s32 dvderr_draw(void) { return 0; }
@@ -126,28 +98,3 @@ STANDIN s32 fault_ReadPad(u32* trigger, u32* button) {
 }
 
 STANDIN void dvderr_init(void) {}
-
-// ---- lights and object banks as the actor layer uses them -------------------
-
-// No light set is written until the lights are built.
-STANDIN LightsN* Global_light_read(Global_light*, Graph*) { return nullptr; }
-STANDIN void LightsN_list_check(LightsN*, void*, const xyz_t*) {}
-STANDIN void LightsN_disp(LightsN*, Graph*) {}
-STANDIN void LightsN_disp_BG(LightsN*, Graph*) {}
-STANDIN void Light_list_point_draw(Game_play*) {}
-
-STANDIN s32 mSc_bank_regist_check(Object_Bank* banks, s16 id) {
-    for (s32 i = 0; i < OBJECT_EXCHANGE_BANK_NUM; i++) {
-        s32 bank_id = banks[i].id < 0 ? -(s32)banks[i].id : banks[i].id;
-        if (bank_id == id) return i;
-    }
-    return -1;
-}
-
-// The banks registered so far become the fixed banks; the exchange halves
-// come with the bank loading of the scene.
-STANDIN void mSc_regist_initial_exchange_bank(Game_play* play) {
-    Object_Exchange* exchange = &play->object_exchange;
-    exchange->current_half = 0;
-    exchange->keep_start = exchange->num;
-}

@@ -25,3 +25,17 @@ __attribute__((weak)) void mFont_Main_start(Graph*) {}
 struct mMsg_Window_c;
 __attribute__((weak)) mMsg_Window_c* mMsg_Get_base_window_p(void) { return nullptr; }
 __attribute__((weak)) int mMsg_Check_main_hide(mMsg_Window_c*) { return 1; }
+
+// The message window's life and frame: nothing to show.
+#include "play_neighbours.h"
+STANDIN void mMsg_ct(Game_play*) {}
+STANDIN void mMsg_dt(Game_play*) {}
+STANDIN void mMsg_Main(Game_play*) {}
+STANDIN void mMsg_Draw(Game_play*) {}
+STANDIN void mFont_ct(void) {}
+STANDIN void mMsg_aram_init(void) {}
+// Fonts draw nothing; the matrix set-up and its undoing keep the stack balanced.
+STANDIN void mFont_SetMatrix(Graph*, s32) {}
+STANDIN void mFont_UnSetMatrix(Graph*, s32) {}
+STANDIN void mFont_SetMode(Graph*, s32) {}
+STANDIN void mFont_CulcOrthoMatrix(TarnMtx*) {}

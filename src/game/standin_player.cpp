@@ -6,3 +6,18 @@
 __attribute__((weak)) Actor* get_player_actor_withoutCheck(Game_play* play) {
     return play->actor_info.list[ACTOR_PART_PLAYER].head;
 }
+
+// The player library's scene hooks: the player's banks come with the player
+// core, so none are reserved here.
+#include "play_neighbours.h"
+__attribute__((weak)) void mPlib_Clear_controller_data_for_title_demo(void) {}
+__attribute__((weak)) void mPlib_Object_Exchange_keep_Player_dt(void) {}
+__attribute__((weak)) void mPlib_request_main_invade_type1(Game_play*) {}
+__attribute__((weak)) void mPlib_Object_Exchange_keep_new_PlayerMdl(Game_play*) {}
+__attribute__((weak)) void mPlib_Object_Exchange_keep_new_PlayerTex(Game_play*, s32, s32) {}
+__attribute__((weak)) void mPlib_Object_Exchange_keep_new_PlayerPallet(Game_play*, s32, s32) {}
+__attribute__((weak)) void mPlib_Object_Exchange_keep_new_PlayerFaceTex(Game_play*) {}
+__attribute__((weak)) void mPlib_Object_Exchange_keep_new_PlayerFacePallet(Game_play*, s32, s32) {}
+__attribute__((weak)) void mPlib_SetData1_controller_data_for_title_demo(s32, s32, f32, f32) {}
+__attribute__((weak)) void mPlib_SetData2_controller_data_for_title_demo(u16) {}
+__attribute__((weak)) s32 mPlib_Get_address_able_display(void) { return 0; }

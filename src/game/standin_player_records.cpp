@@ -15,3 +15,28 @@ STANDIN void mPr_PrintMapInfo_debug(gfxprint*) {}
 STANDIN void mSP_PrintNowShopSalesSum(gfxprint*) {}
 STANDIN void mRmTp_DrawRuvexInfo(gfxprint*) {}
 STANDIN void mRmTp_MakeRuvex_Fdebug(void) {}
+
+// ---- player, house and shop records as the scene reads and writes them ----
+#include "play_neighbours.h"
+__attribute__((weak)) void mSP_init_check_door(void) {}
+__attribute__((weak)) void mHm_SetNowHome(void) {}
+__attribute__((weak)) void Kabu_decide_price_schedule(void) {}
+__attribute__((weak)) s32 mLd_CheckCmpLand_trip(void) { return 0; }
+__attribute__((weak)) u32 mPr_visit_flag_get(void) { return 0; }
+__attribute__((weak)) void mPr_visit_flag_set(u32) {}
+__attribute__((weak)) s32 mSP_SelectRandomItem_New(u16* item) {
+    *item = 0;
+    return 0;
+}
+__attribute__((weak)) void mHsRm_GetHuusuiRoom(void*, s32) {}
+__attribute__((weak)) void mPr_calendar_date_byte_set(u8) {}
+__attribute__((weak)) s32 mPr_destiny_get(s32*, s32*, s32*) { return 0; }
+__attribute__((weak)) void mPr_destiny_clear(void) {}
+// Writes into the player and house records: the records come with their
+// owner, so these write nothing.
+__attribute__((weak)) void mPr_ClearPrivateInfo(s32) {}
+__attribute__((weak)) void mPr_RandomSetPlayerData_title_demo(void) {}
+__attribute__((weak)) void mHm_ResetHomeForTitle(s32) {}
+// Room types: no scene has a light switch until they are built.
+__attribute__((weak)) s32 mRmTp_SceneHasLightSwitch(void) { return 0; }
+__attribute__((weak)) s32 mRmTp_LightSwitchIsOn(void) { return 0; }

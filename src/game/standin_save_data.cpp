@@ -32,3 +32,16 @@ __attribute__((weak)) void mCD_init_card(void) { CARDInit(); }
 STANDIN void mFRm_PrintSavedDebug(gfxprint*) {}
 STANDIN void mCD_PrintErrInfo(gfxprint*) {}
 STANDIN void mFRm_display_errInfo(gfxprint*) {}
+
+// Moving to the next town at a scene's end: nothing to save.
+#include "play_neighbours.h"
+__attribute__((weak)) void mCD_toNextLand(void) {}
+
+// ---- the title sequence's save-data calls: no valid save, no town loaded ----
+__attribute__((weak)) s32 mFRm_CheckSaveData(void) { return 0; }
+__attribute__((weak)) void mFRm_clear_err_info(void) {}
+__attribute__((weak)) void mCD_InitAll(void) {}
+__attribute__((weak)) void mCD_SD_static_clear(void) {}
+__attribute__((weak)) void mCPk_InitPak(void) {}
+__attribute__((weak)) s32 mCD_LoadLand(void) { return 0; }
+__attribute__((weak)) void mCD_set_aram_save_data(void) {}

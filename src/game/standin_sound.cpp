@@ -20,3 +20,18 @@ STANDIN void mBGM_cleanup(void) {}
 STANDIN void mBGM_reset(void) {}
 STANDIN void sAdo_GameFrame(void) {}
 STANDIN void sAdo_SoftReset(void) {}
+
+// ---- game sound as the play scene asks it: fade-outs are done at once ----
+#include "play_neighbours.h"
+STANDIN void sAdo_Set_ongenpos_refuse_fg(s32) {}
+STANDIN void sAdo_RoomType(u8) {}
+STANDIN s32 sAdo_BgmFadeoutCheck(void) { return 1; }
+STANDIN s32 sAdo_SeFadeoutCheck(void) { return 1; }
+STANDIN void mBGMPsComp_make_ps_wipe(u16) {}
+// The sound restart of the second game is ready at once.
+STANDIN void mBGMPsComp_scene_mode(u8) {}
+STANDIN void mBGMPsComp_make_ps_lost_fanfare(u16, u16) {}
+STANDIN void Na_RestartPrepare(void) {}
+STANDIN s32 Na_CheckRestartReady(void) { return 1; }
+STANDIN void Na_Restart(void) {}
+STANDIN void sAdo_SysTrgStart(u16) {}

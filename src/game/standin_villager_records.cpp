@@ -14,3 +14,24 @@ STANDIN void mNpc_PrintFriendship_fdebug(gfxprint*) {}
 // Villager records, until they are built: no actor is linked to a record.
 
 __attribute__((weak)) void mNpc_SetNpcinfo(Actor*, s8) {}
+
+// ---- villager records as the scene start reads them: no villager lives in
+// the town, so no event villager is picked ----
+#include "play_neighbours.h"
+__attribute__((weak)) void mNpc_ClearEventNpc(void) {}
+__attribute__((weak)) void mNpc_ClearMaskNpc(void) {}
+__attribute__((weak)) void mNpc_RegistEventNpc(s16, s16, s16, u16) {}
+__attribute__((weak)) void mNpc_RegistMaskNpc(s16, s16, u16) {}
+__attribute__((weak)) s32 mNpc_standin_record_count(void) { return 15; }
+__attribute__((weak)) s16 mNpc_record_id(s32) { return 0; }
+__attribute__((weak)) u16 mNpc_record_cloth(s32) { return 0; }
+__attribute__((weak)) s32 mNpc_record_is_sick(s32) { return 0; }
+__attribute__((weak)) s32 mNpc_record_knows_town_player(s32) { return 0; }
+__attribute__((weak)) void mPO_business_proc(Game_play*) {}
+__attribute__((weak)) void mNpc_ClearCacheName(void) {}
+__attribute__((weak)) void mNpc_ClearInAnimal(void) {}
+__attribute__((weak)) void mNpc_FirstClearGoodbyMail(void) {}
+__attribute__((weak)) void mNpc_ClearIslandNpcRoomData(void) {}
+__attribute__((weak)) void mNpc_SetTitleDemoVillagers(const s32 (*)[5], s32) {}
+__attribute__((weak)) void mQst_ClearGrabItemInfo(void) {}
+__attribute__((weak)) void mAN_regist_add_npc_info(void) {}

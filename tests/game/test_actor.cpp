@@ -504,8 +504,22 @@ TEST_F(ActorDraw, AlphaEdgeWordsAroundTheDraw) {
     EXPECT_EQ(a->drawn, 1);
     std::vector<u32> want_opa = {0xD5020001, 0, 0xCE000000, 127, 0x12345678, 0, 0xD5020000, 0, 0xCE000000, 144};
     std::vector<u32> want_other = {0xD5020001, 0, 0xCE000000, 127, 0xD5020000, 0, 0xCE000000, 144};
-    EXPECT_EQ(words(opa, &graph_class.polygon_opaque_thaga), want_opa);
-    EXPECT_EQ(words(xlu, &graph_class.polygon_translucent_thaga), want_other);
+    // The actor's light set is loaded first (count and load-light commands);
+    // after the actors the glow sprites' set-up follows in the translucent list.
+    auto without_lights = [](std::vector<u32> w) {
+        std::vector<u32> out;
+        for (size_t i = 0; i + 1 < w.size(); i += 2) {
+            if (w[i] == 0xDB020000u || (w[i] & 0xFFFF00FFu) == 0xDC08000Au) continue;
+            out.push_back(w[i]);
+            out.push_back(w[i + 1]);
+        }
+        return out;
+    };
+    EXPECT_EQ(without_lights(words(opa, &graph_class.polygon_opaque_thaga)), want_opa);
+    std::vector<u32> xlu_words = without_lights(words(xlu, &graph_class.polygon_translucent_thaga));
+    ASSERT_GE(xlu_words.size(), want_other.size());
+    xlu_words.resize(want_other.size());
+    EXPECT_EQ(xlu_words, want_other);
     EXPECT_EQ(words(shadow, &graph_class.shadow_thaga), want_other);
     // The model matrix: rotation from shape_info, translation with the y offset, scale.
     MtxF m;

@@ -292,7 +292,8 @@ std::vector<long> positions_in_order(const std::string& out, const std::vector<s
 TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
     // 100 bytes of audio ROM: sized as 128.
     make_game_disc();
-    EXPECT_EXIT(run_boot(180), testing::ExitedWithCode(0), "");
+    // Long enough for the trademark scene (186 frames) to hand over to the play state.
+    EXPECT_EXIT(run_boot(420), testing::ExitedWithCode(0), "");
 
     const std::string out = pi_test::read_text("out.txt");
     const std::vector<std::string> steps = {
@@ -331,7 +332,7 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
     EXPECT_EQ(result("screen"), "320x240");
     // The window closed at the 181st hub call: the sound wait's 150 retraces,
     // the entry's two empty frames, then the game-state loop's frames.
-    EXPECT_EQ(result("hub_calls"), "180");
+    EXPECT_EQ(result("hub_calls"), "420");
     EXPECT_EQ(result("pad0_type"), "1");
     EXPECT_EQ(result("pad1_type"), "0");
     EXPECT_EQ(result("state"), std::to_string(GAME_DLF_PLAY)) << "the state table leads to the play state";
@@ -344,7 +345,10 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
     // ARAM transfer buffer from the system heap, a fader on the display,
     // transparent black clearing and the full-picture pan.
     EXPECT_EQ(result("fader"), "1");
-    EXPECT_EQ(result("clear"), "00000000");
+    // Transparent clearing; the running play scene has since set the colour
+    // to its sky.
+    ASSERT_EQ(result("clear").size(), 8u);
+    EXPECT_EQ(result("clear").substr(6), "00");
     EXPECT_EQ(result("render_mode"), "1");
     EXPECT_EQ(result("params"), "1,10001,b09960");
     EXPECT_EQ(result("transfer"), "1000,1");

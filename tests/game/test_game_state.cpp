@@ -2,6 +2,7 @@
 // destruction, the next-state look-up, the frame rate and the state arena.
 #include "fake_hub.h"
 #include "game.h"
+#include "game_neighbours.h"
 #include "graph.h"
 #include "m_common_data.h"
 #include "m_debug.h"
@@ -212,7 +213,7 @@ TEST_F(GameState, RealTableBootsThroughTheScenesToPlay) {
         const s32 no = game_class_p->dlftbl_no;
         if (seen.empty() || seen.back() != no) seen.push_back(no);
     };
-    FakeHub::quit_at_poll = 8;
+    FakeHub::quit_at_poll = 195;  // the trademark scene lasts 186 frames
     common_data.controller_connected = 1;
     common_data.last_scene_no = 7;
 
@@ -224,6 +225,8 @@ TEST_F(GameState, RealTableBootsThroughTheScenesToPlay) {
     EXPECT_EQ(common_data.controller_connected, 1);
     ASSERT_NE(game_class_p, nullptr);
     EXPECT_EQ(game_class_p->dlftbl_no, GAME_DLF_PLAY);
+    EXPECT_EQ(Save_Get(scene_no), 33) << "the title-demo scene";
+    EXPECT_EQ(mEv_CheckTitleDemo(), 1) << "the first demo";
 }
 
 TEST_F(GameState, NextStateLookUp) {

@@ -1,0 +1,457 @@
+// The play scene: the frame's call order with its crash-marker trail, the
+// pause and submenu freezes, the transition wipe, the debug frame step, the
+// scene command lists, doors and the object banks.
+#include "fake_hub.h"
+#include "game.h"
+#include "graph.h"
+#include "m_clip.h"
+#include "m_common_data.h"
+#include "m_debug.h"
+#include "m_play.h"
+#include "m_reload_data.h"
+#include "m_scene.h"
+#include "pc_port_menus.h"
+#include "play_neighbours.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+// ---- recorders of the neighbours a frame calls ----------------------------------
+
+namespace play_rec {
+bool on = false;
+std::vector<std::string> calls;
+s32 submenu_open = 0;
+s32 bgm_fadeout = 1;
+s32 music_wipes = 0;
+void note(const char* name) {
+    if (!on) return;
+    char buf[64];
+    std::snprintf(buf, sizeof(buf), "%s %d/%d", name, gamePT ? gamePT->doing_point : -1,
+                  gamePT ? gamePT->doing_point_specific : -1);
+    calls.push_back(buf);
+}
+}  // namespace play_rec
+
+void mSM_submenu_ctrl(Game_play* play) {
+    play_rec::note("submenu_ctrl");
+    play->submenu.open_flag = play_rec::submenu_open;
+}
+void mDemo_Main(Game_play*) { play_rec::note("demo"); }
+void mEv_run(Game_play_event*) { play_rec::note("event"); }
+void mMsg_Main(Game_play*) { play_rec::note("msg"); }
+void mPO_business_proc(Game_play*) { play_rec::note("post_office"); }
+void mTRC_move(Game_play*) { play_rec::note("train"); }
+void Balloon_move(Game_play*) { play_rec::note("balloon"); }
+void watch_my_step_move(Game_play*) { play_rec::note("watch_my_step"); }
+s32 sAdo_BgmFadeoutCheck(void) { return play_rec::bgm_fadeout; }
+void mBGMPsComp_make_ps_wipe(u16) { play_rec::music_wipes++; }
+
+namespace {
+
+// A play state run in the game-state loop for a number of frames.
+class PlayLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        new_Debug_mode();
+        game_GameFrame = 1;
+        common_data_init();
+        Save_Set(scene_no, 33);
+        game_dlftbls_p = table;
+        game_dlftbls_num = 1;
+        play_rec::calls.clear();
+        play_rec::on = false;
+        play_rec::submenu_open = 0;
+        g_pc_paused = 0;
+    }
+    void TearDown() override {
+        play_rec::on = false;
+        g_pc_paused = 0;
+        game_dlftbls_p = game_dlftbls;
+        game_dlftbls_num = GAME_DLFTBL_NUM;
+        if (game_class_p != nullptr) {
+            gamealloc_cleanup(&game_class_p->gamealloc);
+            std::free(game_class_p);
+            game_class_p = nullptr;
+        }
+        gamePT = nullptr;
+        FakeHub::on_poll = nullptr;
+        common_data_init();
+    }
+    static Game_play* play() { return reinterpret_cast<Game_play*>(game_class_p); }
+    Game_dlftbl table[1] = {{{}, play_init, play_cleanup, {}, sizeof(Game_play)}};
+    FakeHub hub_;
+};
+
+TEST_F(PlayLoop, OneFrameCallsItsStepsInOrderWithTheCrashTrail) {
+    int polls = 0;
+    FakeHub::on_poll = [&] {
+        polls++;
+        play_rec::on = polls == 1;  // record the second frame only
+    };
+    FakeHub::quit_at_poll = 3;
+    graph_proc(nullptr);
+
+    const std::vector<std::string> expected = {
+        "submenu_ctrl 1/143", "demo 2/143", "event 3/143", "msg 2/145",     "post_office 2/146",
+        "train 3/146",        "balloon 4/146", "watch_my_step 3/147",
+    };
+    EXPECT_EQ(play_rec::calls, expected);
+}
+
+TEST_F(PlayLoop, PortPauseFreezesTheMoveHalfWhileDrawingGoesOn) {
+    u32 frames_drawn_before = 0, counter_before = 0, counter_after = 0;
+    int polls = 0;
+    FakeHub::on_poll = [&] {
+        polls++;
+        if (polls == 2) {
+            counter_before = play()->frame_counter;
+            frames_drawn_before = graph_class.frame_counter;
+            g_pc_paused = 1;
+            play_rec::on = true;
+        }
+        if (polls == 4) counter_after = play()->frame_counter;
+    };
+    FakeHub::quit_at_poll = 5;
+    graph_proc(nullptr);
+    EXPECT_TRUE(play_rec::calls.empty());
+    EXPECT_EQ(counter_after, counter_before);
+    EXPECT_GT(graph_class.frame_counter, frames_drawn_before) << "drawing goes on";
+}
+
+TEST_F(PlayLoop, AnOpenSubmenuStopsTheFrameCounterAndTheSceneButNotTheHud) {
+    u32 counter_before = 0, counter_after = 0;
+    int polls = 0;
+    FakeHub::on_poll = [&] {
+        polls++;
+        if (polls == 2) {
+            play_rec::submenu_open = 1;
+            play_rec::on = true;
+            counter_before = play()->frame_counter;
+        }
+        if (polls == 4) counter_after = play()->frame_counter;
+    };
+    FakeHub::quit_at_poll = 5;
+    graph_proc(nullptr);
+    EXPECT_EQ(counter_after, counter_before) << "the menu opens in the submenu control, before the count";
+    const std::vector<std::string> frame = {"submenu_ctrl 1/143", "watch_my_step 3/147"};
+    ASSERT_GE(play_rec::calls.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(play_rec::calls.end() - 2, play_rec::calls.end()), frame);
+}
+
+TEST_F(PlayLoop, SceneStartFadesInWithTheStoredWipeAndReportsTheScene) {
+    common_data.fade_in_wipe_type = 3;
+    s32 type = -2, state = -1, request = -1;
+    u8 stored = 0;
+    int polls = 0;
+    FakeHub::on_poll = [&] {
+        if (++polls == 1) {
+            type = play()->wipe.type;
+            state = play()->wipe_state;
+            request = play()->change_request;
+            stored = common_data.fade_in_wipe_type;
+        }
+    };
+    FakeHub::quit_at_poll = 2;
+    testing::internal::CaptureStdout();
+    const s32 verbose = g_pc_verbose;
+    g_pc_verbose = 1;
+    graph_proc(nullptr);
+    g_pc_verbose = verbose;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(type, 3);
+    EXPECT_EQ(state, 3);
+    EXPECT_EQ(request, PLAY_REQUEST_FADE_IN);
+    EXPECT_EQ(stored, COMMON_DATA_WIPE_NONE);
+    EXPECT_NE(out.find("[PC] play_init: scene 33"), std::string::npos) << out;
+}
+
+// ---- the wipe machine on a bare record ---------------------------------------------
+
+class PlayWipe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        common_data_init();
+        Save_Set(scene_no, 33);
+        play_ = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
+        play_->game.doing = 1;
+        game_GameFrame = 1;
+        play_rec::bgm_fadeout = 1;
+        play_rec::music_wipes = 0;
+    }
+    void TearDown() override {
+        std::free(play_);
+        common_data_init();
+        play_rec::bgm_fadeout = 1;
+    }
+    // Runs the wipe until it has finished once, then one more frame.
+    void run_to_end(int limit = 400) {
+        for (int i = 0; i < limit && play_->change_request != 0 && play_->game.doing; i++) {
+            Game_play_fbdemo_wipe_proc(play_);
+        }
+    }
+    Game_play* play_ = nullptr;
+};
+
+TEST_F(PlayWipe, KindsAboveSixPlayTheKelvashWipe) {
+    play_->change_request = PLAY_REQUEST_FADE_IN;
+    play_->wipe_type = 9;
+    Game_play_fbdemo_wipe_proc(play_);
+    EXPECT_EQ(play_->wipe.type, 1);
+    EXPECT_EQ(play_->wipe.procs.is_finish, wipe_kelvash_proc.is_finish);
+    EXPECT_EQ(play_->wipe_state, 3);
+    EXPECT_EQ(common_data.wipe_rate, 28);
+    EXPECT_EQ(common_data.fade_rate, 30);
+    EXPECT_EQ(S_back_title_timer, 120);
+    run_to_end();
+    EXPECT_EQ(play_->wipe_state, 0) << "fade-in end destroys the wipe";
+    EXPECT_EQ(play_->wipe.type, -1);
+    EXPECT_EQ(play_->game.doing, 1);
+}
+
+TEST_F(PlayWipe, DoorRequestChangesSceneThroughTheDataReload) {
+    play_->change_request = PLAY_REQUEST_DOOR;
+    play_->wipe_type = 3;
+    play_->next_scene_no = 19;
+    run_to_end();
+    EXPECT_EQ(play_->game.doing, 0);
+    EXPECT_EQ(play_->game.next_game_init, reload_data_init);
+    EXPECT_EQ(common_data.last_scene_no, 33);
+    EXPECT_EQ(Save_Get(scene_no), 19);
+}
+
+TEST_F(PlayWipe, MusicWipeIsPushedOnlyOnTheFirstFinishedFrame) {
+    play_rec::bgm_fadeout = 0;  // the music never reports done: the timer ends the wait
+    play_->change_request = PLAY_REQUEST_TITLE_MUSIC;
+    play_->wipe_type = 3;
+    run_to_end();
+    EXPECT_EQ(play_rec::music_wipes, 1);
+    EXPECT_EQ(play_->game.doing, 0);
+    EXPECT_EQ(play_->game.next_game_init, trademark_init);
+    EXPECT_EQ(play_->game.next_game_class_size, game_trademark_class_size);
+}
+
+TEST_F(PlayWipe, TitleLogoRequestWithAnEmptySlotClearsWithoutAChange) {
+    play_->change_request = PLAY_REQUEST_TITLE_LOGO;
+    play_->wipe_type = 3;
+    run_to_end();
+    EXPECT_EQ(play_->change_request, 0);
+    EXPECT_EQ(play_->game.doing, 1);
+    EXPECT_EQ(Save_Get(scene_no), 33);
+}
+
+void choose_scene_19(Game_play* play) { play->next_scene_no = 19; }
+
+TEST_F(PlayWipe, TitleLogoRequestCallsTheLogoHookThenChangesScene) {
+    static void* hook[1] = {reinterpret_cast<void*>(choose_scene_19)};
+    common_data.clip.slots[CLIP_TITLE_LOGO] = hook;
+    play_->change_request = PLAY_REQUEST_TITLE_LOGO;
+    play_->wipe_type = 3;
+    run_to_end();
+    common_data.clip.slots[CLIP_TITLE_LOGO] = nullptr;
+    EXPECT_EQ(play_->game.doing, 0);
+    EXPECT_EQ(Save_Get(scene_no), 19);
+}
+
+TEST(PlayTables, SoundRoomTypesOfTheScenes) {
+    const std::vector<u32> two = {6, 9, 12, 14, 18, 21, 31, 41, 51};
+    const std::vector<u32> three = {17, 22, 23, 24, 25, 29, 40, 47};
+    for (u32 s = 0; s < 60; s++) {
+        u8 expect = 0;
+        for (u32 t : two) expect = s == t ? 2 : expect;
+        for (u32 t : three) expect = s == t ? 3 : expect;
+        if (s == 20) expect = 1;
+        EXPECT_EQ(mPl_SceneNo2SoundRoomType(s), expect) << "scene " << s;
+    }
+}
+
+TEST(PlayTables, DebugFrameStep) {
+    Game_play_pause pause;
+    Pause_ct(&pause);
+    Pad_input pad{};
+    EXPECT_EQ(Pause_proc(&pause, &pad), 1);
+    pad.now.button = BUTTON_R;
+    pad.pressed.button = BUTTON_DDOWN;
+    EXPECT_EQ(Pause_proc(&pause, &pad), 0) << "R + down pauses; Z not held";
+    pad.pressed.button = 0;
+    pad.now.button = BUTTON_Z;
+    EXPECT_EQ(Pause_proc(&pause, &pad), 0);
+    pad.now.button = BUTTON_Z | BUTTON_R;
+    pad.pressed.button = BUTTON_R;
+    EXPECT_EQ(Pause_proc(&pause, &pad), 1) << "a newly pressed R steps one frame";
+    pad.pressed.button = 0;
+    int ran = 0;
+    for (int i = 0; i < 18; i++) ran += Pause_proc(&pause, &pad);
+    EXPECT_EQ(ran, 2) << "one frame in nine while R is held";
+}
+
+// ---- scene lists, doors and banks ----------------------------------------------------
+
+class SceneData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        common_data_init();
+        play_ = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
+        arena_.reset(new u8[4 * OBJECT_EXCHANGE_AREA_SIZE]);
+        THA_ct(&play_->game.tha, arena_.get(), 4 * OBJECT_EXCHANGE_AREA_SIZE);
+    }
+    void TearDown() override {
+        THA_dt(&play_->game.tha);
+        std::free(play_);
+        common_data_init();
+    }
+    Game_play* play_ = nullptr;
+    std::unique_ptr<u8[]> arena_;
+};
+
+TEST_F(SceneData, CommandListFillsTheSceneAndPlacesThePlayerAtTheDoor) {
+    static Scene_player_list player = {1, {0, 10, 0, 20, 0, 0, 0, 0}};
+    static Scene_actor_list actors = {};
+    actors.count = 2;
+    static Scene_door_list doors = {};
+    doors.count = 1;
+    doors.records[0].next_scene = 6;
+    const Scene_command list[] = {
+        {SCENE_CMD_SOUND, 0, 0, 0, 0, nullptr},
+        {SCENE_CMD_PLAYER, 0, 0, 0, 0, &player},
+        {SCENE_CMD_ACTOR, 64, 0, 0, 0, &actors},
+        {SCENE_CMD_DOOR, 1, 0, 0, 0, &doors},
+        {SCENE_CMD_FIELD, 1, 2, 0, 0x12340502u, nullptr},
+        {SCENE_CMD_ARRANGE_FURNITURE, 7, 0, 0, 0, nullptr},
+        {SCENE_CMD_END, 0, 0, 0, 0, nullptr},
+        {SCENE_CMD_ACTOR, 9, 0, 0, 0, nullptr},  // after the end: never read
+    };
+    common_data.door_data.next_scene = 34;  // came through a door
+    common_data.door_data.direction = 5;
+    common_data.door_data.pos[0] = 100;
+    common_data.door_data.pos[2] = -50;
+    common_data.door_data.arg = 3;
+    Scene_ct(play_, list);
+    ASSERT_NE(play_->player_data, nullptr);
+    EXPECT_EQ(play_->player_data->position.x, 100);
+    EXPECT_EQ(play_->player_data->position.z, -50);
+    EXPECT_EQ(play_->player_data->angle.y, -24576);
+    EXPECT_EQ(play_->player_data->arg, 3);
+    EXPECT_EQ(play_->actor_data_count, 2);
+    EXPECT_EQ(play_->door_info_count, 1);
+    EXPECT_EQ(play_->door_info[0].next_scene, 6);
+    EXPECT_EQ(common_data.item_info_kind, 1);
+    EXPECT_EQ(common_data.item_info_profile, 180);
+    EXPECT_EQ(common_data.lighting_kind, 2);
+    EXPECT_EQ(common_data.room_light_on, 1);
+    EXPECT_EQ(common_data.furniture_count, 7);
+}
+
+TEST_F(SceneData, EveryCompiledSceneStartsWithSoundAndEndsAndHasItsDoors) {
+    for (s32 s = 0; s < SCENE_NUM; s++) {
+        const Scene_command* cmd = scene_data_status[s];
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_EQ(cmd->code, SCENE_CMD_SOUND);
+        s32 doors = 0;
+        for (; cmd->code != SCENE_CMD_END; cmd++) {
+            if (cmd->code == SCENE_CMD_DOOR) doors = cmd->data1;
+        }
+        const s32 expect = s == 35 ? 4 : s == 40 ? 2 : (s <= 5 || s == 7 || s == 8 || s == 10 || s == 11 || s == 19 ||
+                                                       (s >= 26 && s <= 28) || s == 30 || (s >= 32 && s <= 34))
+                                                          ? 0
+                                                          : 1;
+        EXPECT_EQ(doors, expect) << "scene " << s;
+    }
+    // Without data every list counts 0: the scene makes nothing.
+    Save_Set(scene_no, 33);
+    Scene_ct(play_, scene_data_status[33]);
+    EXPECT_EQ(play_->player_data, nullptr);
+    EXPECT_EQ(play_->actor_data_count, 0);
+}
+
+TEST_F(SceneData, DoorRequestsAndTheirRefusals) {
+    Door_data door{};
+    door.next_scene = 9;
+    door.wipe_type = 0;
+    EXPECT_EQ(goto_other_scene(play_, &door, 0), 0) << "no player";
+    Actor player{};
+    play_->actor_info.list[ACTOR_PART_PLAYER].head = &player;
+    EXPECT_EQ(goto_other_scene(play_, &door, 0), 1);
+    EXPECT_EQ(play_->wipe_type, 3);
+    EXPECT_EQ(common_data.fade_in_wipe_type, 3);
+    EXPECT_EQ(common_data.door_data.next_scene, 10);
+    EXPECT_EQ(play_->next_scene_no, 9);
+    play_->wipe_state = 3;
+    EXPECT_EQ(goto_other_scene(play_, &door, 0), 2);
+    play_->wipe_state = 0;
+    door.wipe_type = 1;
+    EXPECT_EQ(goto_other_scene(play_, &door, 0), 1);
+    EXPECT_EQ(common_data.fade_in_wipe_type, 3) << "the first request's type stays";
+    EXPECT_EQ(goto_next_scene(play_, 0, 0), 0) << "a scene without doors";
+}
+
+TEST_F(SceneData, NoVillagerInAnyRecordPicksNone) {
+    Save_Set(scene_no, 27);
+    common_data.title_npc_pick = -7;
+    Scene_player_select(27, (s16)0xD01F);  // returns: no record in use
+    EXPECT_EQ(common_data.title_npc_pick, -7);
+}
+
+TEST_F(SceneData, BanksStayInsideTheAreaAndTheTable) {
+    Object_Exchange* ex = &play_->object_exchange;
+    mSc_data_bank_ct(play_, ex);
+    ASSERT_NE(ex->next_free, nullptr);
+    EXPECT_EQ(((uintptr_t)ex->next_free) % 32, 0u);
+    EXPECT_EQ(ex->end - ex->next_free, OBJECT_EXCHANGE_AREA_SIZE);
+    EXPECT_EQ(ex->exchange_start, -1);
+    u8* const area_end = ex->end;
+
+    EXPECT_EQ(mPlib_Object_Exchange_keep_new(ex, 5, 0, OBJECT_EXCHANGE_AREA_SIZE + 1), 0) << "too big: refused";
+    EXPECT_EQ(ex->num, 0);
+    EXPECT_EQ(mScn_KeepMyRoomBankNew(ex, 6, 40000), 1);
+    EXPECT_EQ(mScn_KeepMyRoomBankNew(ex, 7, 1000), 0) << "past the area's end: refused";
+    EXPECT_LE(ex->next_free, area_end);
+
+    mSc_data_bank_ct(play_, ex);
+    for (int i = 0; i < 80; i++) mScn_KeepMyRoomBankNew(ex, (s16)(i + 1), 16);
+    EXPECT_EQ(ex->num, OBJECT_EXCHANGE_BANK_NUM - 1) << "the last slot is reused, never passed";
+    EXPECT_EQ(ex->banks[OBJECT_EXCHANGE_BANK_NUM - 1].id, 80);
+    EXPECT_NE(mSc_secure_exchange_keep_bank(ex, 99, 16), (void*)nullptr) << "the last slot, for good";
+    EXPECT_EQ(mSc_secure_exchange_keep_bank(ex, 98, 16), (void*)nullptr) << "table full";
+}
+
+TEST_F(SceneData, HalvesOutdoorsAndIndoorsAndTheReloadPass) {
+    Object_Exchange* ex = &play_->object_exchange;
+    mSc_data_bank_ct(play_, ex);
+    mSc_decide_exchange_bank(ex);
+    common_data.field_type = 0;
+    mSc_regist_initial_exchange_bank(play_);
+    EXPECT_EQ(ex->half_end[0], ex->half_start[1]);
+    EXPECT_EQ(ex->half_end[0] - ex->half_start[0], OBJECT_EXCHANGE_AREA_SIZE / 2);
+
+    // A kept bank in use is reloaded, an unused one above keep_start cleared.
+    ex->banks[0] = {};
+    ex->banks[0].id = -12;
+    ex->banks[0].size = 100;
+    ex->banks[1] = {};
+    ex->banks[1].id = 13;
+    ex->banks[1].size = 100;
+    ex->banks[2] = {};
+    ex->banks[2].id = -14;
+    ex->banks[2].size = OBJECT_EXCHANGE_AREA_SIZE / 2 + 64;  // larger than a half: refused
+    ex->num = 3;
+    mSc_dmacopy_all_exchange_bank(ex);
+    EXPECT_EQ(ex->banks[0].id, 12);
+    EXPECT_EQ(ex->banks[0].ram, ex->half_start[0]);
+    EXPECT_EQ(ex->banks[1].id, 0);
+    EXPECT_EQ(ex->banks[2].id, -14) << "never placed past a half";
+
+    mSc_data_bank_ct(play_, ex);
+    mSc_decide_exchange_bank(ex);
+    common_data.field_type = 1;
+    mSc_regist_initial_exchange_bank(play_);
+    EXPECT_EQ(ex->half_start[0], ex->half_start[1]);
+    EXPECT_EQ(ex->half_end[0], ex->half_end[1]);
+}
+
+}  // namespace
