@@ -56,13 +56,15 @@ fuzz: deps
 bench: deps
 	cmake -S . -B $(BBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DPI_TESTS=OFF -DPI_BENCH=ON
 	cmake --build $(BBUILD) -j $(JOBS)
-	@# Every program runs; the drawing ones need a display, so without one
-	@# they all run under xvfb-run (software OpenGL) as the tests do. A
+	@# Every program runs, in the build folder (what they write, such as the
+	@# shader cache, stays there); the drawing ones need a display, so without
+	@# one they all run under xvfb-run (software OpenGL) as the tests do. A
 	@# failing program fails the target.
 	@run=; if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  run="xvfb-run -a -s '-screen 0 1280x1024x24'"; export LIBGL_ALWAYS_SOFTWARE=1; fi; \
 	export SDL_AUDIODRIVER=dummy; status=0; \
-	for b in $(BBUILD)/bench/bench_*; do \
+	cd $(BBUILD); \
+	for b in $(CURDIR)/$(BBUILD)/bench/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
 	  echo "== $$(basename $$b)"; \
 	  eval $$run '"$$b"' || { echo "$$b failed"; status=1; }; \
