@@ -98,6 +98,19 @@ struct Common_data {
     u8 submenu_first;         // one-shot flag for the next submenu construction
     lbRTC_time time_entered;  // the time the player last entered
     s16 staffroll_light_radius;  // set by the staff-roll character
+    // The day's weather: kind (0 fine, 1 rain, 2 snow, 3 sakura) is `weather`;
+    // intensity 1 light, 3 heavy, 0 none; when it was decided; the island's.
+    s16 weather_intensity;
+    lbRTC_time weather_time;
+    s16 island_weather;
+    s16 island_weather_intensity;
+    f32 rainbow_power;           // 0-1, read by the rainbow's drawing
+    // Kept with the town's save data once its layout holds them: the saved
+    // weather byte (kind x 16 + intensity) and the rainbow reservation.
+    u8 saved_weather;
+    u8 rainbow_month;
+    u8 rainbow_day;
+    u8 rainbow_reserved;
 };
 
 extern Common_data common_data;

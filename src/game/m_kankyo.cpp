@@ -6,6 +6,9 @@
 #include "m_common_data.h"
 #include "m_lights.h"
 #include "m_play.h"
+#include "m_gfx_buf.h"
+#include "m_controller.h"
+#include "graph.h"
 #include "game_neighbours.h"
 #include "libcq/qrand.h"
 #include "m_debug.h"
@@ -274,11 +277,15 @@ void mEnv_MakeWindowLightAlpha(s32 smooth);
 void mEnv_InitWind(void);
 void mEnv_RoomTypePointLightSet(Game_play* play, Global_kankyo* kankyo);
 void mEnv_TaimatuPointLightWaveMoveProc(Global_kankyo* kankyo);
+static void mEnv_JudgeSwitchStatus(void);
+static void mEnv_ManageChangeWeatherEnvRate(void);
 
 void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
     build_tables();
     mEnv_electric_light& e = l_mEnv_electric_light;
     std::memset(&e, 0, sizeof(e));
+    // A villager's room starts dark; its set-up turns it on when the villager is home.
+    mRmTp_IndexLightSwitchOFF(13);
     const s32 scene = Save_Get(scene_no);
     e.staffroll_rate = e.shadow_rate = e.train_rate = 1.0f;
     e.room_light_factor = scene == 38 ? 0.5f : 0.4f;
@@ -288,6 +295,7 @@ void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
     e.diffuse_rate = 1.0f;
     e.weather_now = e.weather_next = common_data.weather;
     std::memset(kankyo, 0, sizeof(*kankyo));
+    mEnv_countdown_init(play);
     mEnv_RoomTypePointLightSet(play, kankyo);
     // Both directional lights join the scene's light list.
     Light_diffuse_ct(&kankyo->diffuse1, 1, 0, 0, 0, 0, 0);
@@ -298,12 +306,15 @@ void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
     mEnv_MakeWindowLightAlpha(0);
     mEnv_InitWind();
     e.switch_status = e.power > e.power_min ? 2 : 3;
+    mEnv_rainbow_check_set();
     mEnv_MakeShadowInfo(kankyo);
     mEnv_SetBaseLight(kankyo);
     std::memcpy(kankyo->clear_color, kankyo->base_light.clear_color, 3);
 }
 
 void Global_kankyo_set(Game_play* play, Global_kankyo* kankyo, Global_light* light) {
+    mEnv_JudgeSwitchStatus();
+    mEnv_ManageChangeWeatherEnvRate();
     mEnv_MakeShadowInfo(kankyo);
     mEnv_SetBaseLight(kankyo);
     const mEnv_base_light& b = kankyo->base_light;
@@ -319,8 +330,68 @@ void Global_kankyo_set(Game_play* play, Global_kankyo* kankyo, Global_light* lig
     Global_light_fog_set(light, b.fog_color[0], b.fog_color[1], b.fog_color[2], near, far);
     std::memcpy(kankyo->clear_color, b.clear_color, 3);
     mEnv_TaimatuPointLightWaveMoveProc(kankyo);
+    mEnv_countdown_proc(play);
     mEnv_MakeWindowLightAlpha(1);
-    (void)play;
+    mEnv_rainbow_power_calc();
+}
+
+// ---- the light switch ------------------------------------------------------------------------
+
+// 0 just switched on, 1 just switched off, 2 on, 3 off.
+static void mEnv_JudgeSwitchStatus(void) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    switch (e.switch_status) {
+    case 0: e.switch_status = 2; break;
+    case 1: e.switch_status = 3; break;
+    case 2: if (!mRmTp_LightSwitchIsOn()) e.switch_status = 1; break;
+    case 3: if (mRmTp_LightSwitchIsOn()) e.switch_status = 0; break;
+    default: break;
+    }
+}
+
+s32 mEnv_RequestChangeLightON(Game_play*, s32 at_once, s32 with_sound) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    if (!mRmTp_SceneHasLightSwitch()) return 0;
+    mRmTp_NowSceneLightSwitchON();
+    e.on_request = at_once;
+    if (!at_once) {
+        e.switch_anim = 1;
+        e.switch_anim_frame = 0;
+        if (with_sound == 1) sAdo_SysTrgStart(22);
+    }
+    return 1;
+}
+
+s32 mEnv_RequestChangeLightOFF(Game_play*, s32 stepped, f32 step) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    if (!mRmTp_SceneHasLightSwitch()) return 0;
+    mRmTp_NowSceneLightSwitchOFF();
+    e.off_request = stepped;
+    e.off_step = std::fabs(step);
+    if (!stepped) sAdo_SysTrgStart(23);
+    return 1;
+}
+
+s32 mEnv_PointLightMin(void) { return l_mEnv_electric_light.power <= l_mEnv_electric_light.power_min; }
+s32 mEnv_Pointlight_on_check(void) { return !mEnv_PointLightMin(); }
+
+// ---- the weather's lighting change -----------------------------------------------------------
+
+static void mEnv_ManageChangeWeatherEnvRate(void) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    if (e.weather_now == e.weather_next) {
+        e.weather_rate = 0.0f;
+        if (!aWeather_ChangingWeather()) e.weather_now = e.weather_next = common_data.weather;
+        return;
+    }
+    e.weather_rate += 1.0f / 600.0f;
+    if (e.weather_rate >= 1.0f) {
+        e.weather_rate = 1.0f;
+        if (!aWeather_ChangingWeather()) {
+            e.weather_now = e.weather_next;
+            e.weather_rate = 0.0f;
+        }
+    }
 }
 
 // ---- reserved point lights ----------------------------------------------------------
@@ -408,6 +479,78 @@ u8 mEnv_countdown_value(s32 now, u8 month, s32 started) {
     return (u8)(-128 - now);
 }
 
+// New Year's Eve: the countdown runs outside the train and the player select
+// while the event is on, and starts in the last minute unless the player
+// stands in the block of kind 0x8000.
+static constexpr s32 kNewYearEvent = 64;
+
+static u8 countdown_now(Game_play* play) {
+    const u8 kind = common_data.lighting_kind;
+    if (kind == 2 || kind == 3 || !mEv_check_status(kNewYearEvent, 1)) return 0;
+    const s32 now = now_seconds();
+    if (!mEv_check_status(kNewYearEvent, 8)) {
+        s32 bx = 0, bz = 0;
+        const bool in_block = mFI_BlockKind2BkNum(&bx, &bz, 0x8000) != 0 && play != nullptr &&
+                              play->block_table.block_x == bx && play->block_table.block_z == bz;
+        if (!in_block && now > 86339) mEv_set_status(kNewYearEvent, 8);
+    }
+    return mEnv_countdown_value(now, common_data.time.now_time.month, mEv_check_status(kNewYearEvent, 8));
+}
+
+void mEnv_countdown_init(Game_play* play) { play->kankyo.countdown = countdown_now(play); }
+
+void mEnv_countdown_proc(Game_play* play) {
+    const u8 value = countdown_now(play);
+    if (value != play->kankyo.countdown) {
+        sAdo_SysTrgStart(value == 0 ? 0x151 : value <= 10 ? 0x150 : 0x431);
+    }
+    play->kankyo.countdown = value;
+}
+
+// ---- the rainbow -----------------------------------------------------------------------------
+
+void mEnv_Rainbow_reserve(void) {
+    common_data.rainbow_reserved = 1;
+    common_data.rainbow_month = common_data.time.now_time.month;
+    common_data.rainbow_day = common_data.time.now_time.day;
+}
+
+static bool rainbow_day_today(void) {
+    return common_data.rainbow_month == common_data.time.now_time.month &&
+           common_data.rainbow_day == common_data.time.now_time.day;
+}
+static bool in_town_outside_demo(void) {
+    return (mFI_GetFieldId() & 0xF000) == 0 && mFI_CheckFieldData() && mEv_CheckTitleDemo() <= 0;
+}
+static bool summer(void) { return common_data.time.season == 1; }
+
+void mEnv_rainbow_check_set(void) {
+    if (!in_town_outside_demo()) return;
+    const s32 now = now_seconds();
+    if (common_data.rainbow_reserved) {
+        if (!rainbow_day_today()) {
+            common_data.rainbow_reserved = 0;
+        } else if (now >= 32400 && now <= 53999) {
+            common_data.rainbow_reserved = 0;
+            if (summer()) common_data.rainbow_power = 1.0f;
+        }
+    } else if (common_data.rainbow_power > 0.0f &&
+               !(rainbow_day_today() && now >= 32400 && now <= 55799 && summer())) {
+        common_data.rainbow_power = 0.0f;
+    }
+}
+
+void mEnv_rainbow_power_calc(void) {
+    const s32 now = now_seconds();
+    if (common_data.rainbow_reserved && in_town_outside_demo() && rainbow_day_today() && now >= 32400 &&
+        now <= 53999 && summer()) {
+        chase_f(&common_data.rainbow_power, 1.0f, 1.0f / 1800.0f);
+        if (common_data.rainbow_power >= 1.0f) common_data.rainbow_reserved = 0;
+    } else {
+        chase_f(&common_data.rainbow_power, 0.0f, 1.0f / 108000.0f);
+    }
+}
+
 // ---- weather at game start -----------------------------------------------------------------
 
 static const u8 weather_step_end[20][2] = {
@@ -452,6 +595,67 @@ void mEnv_weather_from_draw(s32 step, s32 f, s16* kind, s16* intensity) {
 
 void mEnv_RandomWeather(s16* kind, s16* intensity) {
     mEnv_weather_from_draw(mEnv_GetWeatherChangeStep(), (s32)(fqrand() * 10.0f), kind, intensity);
+}
+
+void mEnv_PreRainNowFine_Init(void) {
+    mAGrw_OrderSetHaniwa();
+    mEnv_Rainbow_reserve();
+}
+
+static u8 weather_byte(s16 kind, s16 intensity) { return (u8)((intensity & 0xF) | ((kind & 0xF) << 4)); }
+static bool wet(s32 kind) { return kind == 1 || kind == 2; }
+
+static void mEnv_DecideWeather_GameStart(void) {
+    s16 kind, intensity;
+    mEnv_RandomWeather(&kind, &intensity);
+    s16 event_kind, event_intensity;
+    mEv_GetEventWeather(&event_kind, &event_intensity);
+    if (event_kind != -1) {
+        kind = event_kind;
+        intensity = event_intensity;
+    }
+    if (mEv_CheckRealArbeit() == 1 && kind == 1) {
+        kind = 0;
+        intensity = 0;
+    }
+    common_data.weather = kind;
+    common_data.weather_intensity = intensity;
+    common_data.weather_time = common_data.time.now_time;
+}
+
+void mEnv_DecideWeather_FirstGameStart(void) {
+    mEnv_DecideWeather_GameStart();
+    common_data.saved_weather = weather_byte(common_data.weather, common_data.weather_intensity);
+    if (mTM_check_renew_time(0)) mTM_off_renew_time(0);
+}
+
+void mEnv_DecideWeather_NormalGameStart(void) {
+    if (mTM_check_renew_time(0)) {
+        const s32 saved_kind = common_data.saved_weather >> 4;
+        mEnv_DecideWeather_GameStart();
+        mTM_off_renew_time(0);
+        if ((common_data.weather == 0 || common_data.weather == 3) && wet(saved_kind)) mEnv_PreRainNowFine_Init();
+        common_data.saved_weather = weather_byte(common_data.weather, common_data.weather_intensity);
+    } else {
+        s16 kind = (s16)(common_data.saved_weather >> 4);
+        s16 intensity = (s16)(common_data.saved_weather & 0xF);
+        if (mEv_CheckRealArbeit() == 1 && kind == 1) {
+            kind = 0;
+            intensity = 0;
+            common_data.saved_weather = 0;
+        }
+        common_data.weather = kind;
+        common_data.weather_intensity = intensity;
+    }
+    static_assert(DEBUG_REG_NUM > 3516, "the island weather register");
+    const s16 reg = debug_mode != nullptr ? debug_mode->r[3516] : 0;
+    if (0.8f + 0.1f * (f32)reg > fqrand()) {
+        common_data.island_weather = 0;
+        common_data.island_weather_intensity = 0;
+    } else {
+        common_data.island_weather = 1;
+        common_data.island_weather_intensity = 3;
+    }
 }
 
 // ---- wind --------------------------------------------------------------------------------------
@@ -686,6 +890,9 @@ void mEnv_RoomTypePointLightSet(Game_play* play, Global_kankyo* kankyo) {
     }
 }
 
+// The buttons that turn a shown light switch: 0x0800, 0x0400, 0x0200, 0x0100.
+static constexpr u16 kSwitchButtons = 0x0F00;
+
 void mEnv_ManagePointLight(Game_play* play, Global_kankyo* kankyo, Global_light*) {
     mEnv_electric_light& e = l_mEnv_electric_light;
     static const f32 switch_on_anime_percent_table[20] = {0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f,
@@ -705,17 +912,24 @@ void mEnv_ManagePointLight(Game_play* play, Global_kankyo* kankyo, Global_light*
         } else {
             add_calc(&e.power, 1.0f, 0.01f, 0.01f, 0.01f);
         }
-    } else if (e.off_request) {
-        e.power -= e.off_step;
-        if (e.power < e.power_min) e.power = e.power_min;
-        if (e.power > 1.0f) e.power = 1.0f;
+        if ((getTrigger() & kSwitchButtons) != 0 && mRmTp_PleaseDrawLightSwitch()) {
+            mEnv_RequestChangeLightOFF(play, 0, 0.0f);
+        }
     } else {
-        add_calc(&e.power, e.power_min, 0.2f, 0.2f, 0.02f);
+        if (e.off_request) {
+            e.power -= e.off_step;
+            if (e.power < e.power_min) e.power = e.power_min;
+            if (e.power > 1.0f) e.power = 1.0f;
+        } else {
+            add_calc(&e.power, e.power_min, 0.2f, 0.2f, 0.02f);
+        }
+        if ((getTrigger() & kSwitchButtons) != 0 && mRmTp_PleaseDrawLightSwitch()) {
+            mEnv_RequestChangeLightON(play, 0, 1);
+        }
     }
     if (has_switch) {
         for (s32 c = 0; c < 3; c++) kankyo->room_light.lights.point.color[c] = (u8)(s32)(e.power * e.color[c]);
     }
-    (void)play;
 }
 
 // The torch's flicker: a wave over the room light's red and green.
@@ -747,6 +961,19 @@ void mEnv_GetRoomPrimColor(u8* r, u8* g, u8* b, Game_play*) {
             v = room[c] * (1.0f - 0.3f * e.power) * rate + e.color[c] * 0.6f * e.power;
         }
         *out[c] = (u8)(s32)(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
+    }
+}
+
+void Global_kankyo_set_room_prim(Game_play* play) {
+    u8 r, g, b;
+    mEnv_GetRoomPrimColor(&r, &g, &b, play);
+    const u64 colour = ((u64)r << 24) | ((u64)g << 16) | ((u64)b << 8) | 255u;
+    Graph* graph = play->game.graph;
+    if (graph == nullptr) return;
+    THA_GA* lists[3] = {gfx_buf_opaque(graph), gfx_buf_translucent(graph), gfx_buf_bg(graph)};
+    for (THA_GA* list : lists) {
+        gfx_buf_append(list, 0xE7000000u, 0);
+        gfx_buf_append(list, 0xFA000080u, colour);
     }
 }
 

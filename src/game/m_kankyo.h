@@ -99,3 +99,20 @@ void staffroll_light_init(Game_play* play);
 void staffroll_light_proc_start(Game_play* play);
 s32 staffroll_light_proc_end(Game_play* play);
 void staffroll_light_dt(Game_play* play);
+
+// The light switch: 1 when the scene has one (it is turned), else 0.
+s32 mEnv_RequestChangeLightON(Game_play* play, s32 at_once, s32 with_sound);
+s32 mEnv_RequestChangeLightOFF(Game_play* play, s32 stepped, f32 step);
+s32 mEnv_PointLightMin(void);
+s32 mEnv_Pointlight_on_check(void);
+// Writes the room's primitive colour into the opaque, translucent and
+// background lists.
+void Global_kankyo_set_room_prim(Game_play* play);
+void mEnv_countdown_init(Game_play* play);
+void mEnv_countdown_proc(Game_play* play);
+void mEnv_Rainbow_reserve(void);
+void mEnv_rainbow_check_set(void);
+void mEnv_rainbow_power_calc(void);
+void mEnv_PreRainNowFine_Init(void);
+void mEnv_DecideWeather_FirstGameStart(void);
+void mEnv_DecideWeather_NormalGameStart(void);

@@ -182,3 +182,23 @@ s32 mRmTp_SceneHasLightSwitch(void);
 s32 mEv_check_schedule(s32 event);
 // 1 while the scene's room-light switch is on.
 s32 mRmTp_LightSwitchIsOn(void);
+// Turn the scene's own switch; nothing happens in a scene without one.
+void mRmTp_NowSceneLightSwitchON(void);
+void mRmTp_NowSceneLightSwitchOFF(void);
+// The state of switch 0-15 (1 for any other index), and switching one off.
+s32 mRmTp_Index2LightSwitchStatus(s32 index);
+void mRmTp_IndexLightSwitchOFF(s32 index);
+// Non-zero while the scene's light switch is drawn.
+s32 mRmTp_PleaseDrawLightSwitch(void);
+// Event status bits (event 64 is New Year's Eve) and an event's forced weather
+// (kind -1 for none).
+s32 mEv_check_status(s32 event, s32 bits);
+void mEv_set_status(s32 event, s32 bits);
+void mEv_GetEventWeather(s16* kind, s16* intensity);
+s32 mEv_CheckRealArbeit(void);
+// The first town block whose kind has all the flags; 0 when none.
+s32 mFI_BlockKind2BkNum(s32* block_x, s32* block_z, u32 kind);
+// Clay figures appear on the fine day after rain.
+void mAGrw_OrderSetHaniwa(void);
+// Non-zero while the weather actor is in the middle of a weather change.
+s32 aWeather_ChangingWeather(void);

@@ -60,3 +60,24 @@ STANDIN void mEv_ClearEventInfo(void) {}
 STANDIN s32 mDemo_CheckDemo(void) { return 0; }
 STANDIN s32 mEv_CheckFirstIntro(void) { return 0; }
 STANDIN s32 mEv_check_schedule(s32) { return 0; }
+
+// Event status bits are kept per event so that a caller's own bits read back;
+// no event sets any by itself. No event forces a weather, and the part-time
+// job is the first job.
+static u32 standin_event_status[256];
+STANDIN s32 mEv_check_status(s32 event, s32 bits) {
+    if (event < 0 || event >= 256) return 0;
+    return (standin_event_status[event] & (u32)bits) != 0 ? 1 : 0;
+}
+STANDIN void mEv_set_status(s32 event, s32 bits) {
+    if (event >= 0 && event < 256) standin_event_status[event] |= (u32)bits;
+}
+// Clears every status bit (between tests).
+STANDIN void mEv_standin_clear_status(void) {
+    for (u32& s : standin_event_status) s = 0;
+}
+STANDIN void mEv_GetEventWeather(s16* kind, s16* intensity) {
+    *kind = -1;
+    *intensity = 0;
+}
+STANDIN s32 mEv_CheckRealArbeit(void) { return mEv_CheckFirstJob(); }

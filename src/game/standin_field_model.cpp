@@ -81,3 +81,9 @@ __attribute__((weak)) void mFI_SetClimate(s32) {}
 __attribute__((weak)) void mFI_InitClimate(void) {}
 __attribute__((weak)) void mFI_ClearFieldIdentifiers(void) {}
 __attribute__((weak)) void mISL_ClearKeepIsland(void) {}
+
+// ---- the environment's questions: no town block has any kind, and the clay
+// figures wait for the field's item layer ----
+#include "play_neighbours.h"
+STANDIN s32 mFI_BlockKind2BkNum(s32*, s32*, u32) { return 0; }
+STANDIN void mAGrw_OrderSetHaniwa(void) {}

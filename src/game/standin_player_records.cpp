@@ -37,6 +37,17 @@ __attribute__((weak)) void mPr_destiny_clear(void) {}
 __attribute__((weak)) void mPr_ClearPrivateInfo(s32) {}
 __attribute__((weak)) void mPr_RandomSetPlayerData_title_demo(void) {}
 __attribute__((weak)) void mHm_ResetHomeForTitle(s32) {}
-// Room types: no scene has a light switch until they are built.
-__attribute__((weak)) s32 mRmTp_SceneHasLightSwitch(void) { return 0; }
-__attribute__((weak)) s32 mRmTp_LightSwitchIsOn(void) { return 0; }
+// Room types: no scene has a light switch until they are built. The scene's
+// switch is -1 (none), 0 (off) or 1 (on); only a switch that exists turns.
+__attribute__((weak)) s32 mRmTp_standin_scene_switch = -1;
+__attribute__((weak)) s32 mRmTp_SceneHasLightSwitch(void) { return mRmTp_standin_scene_switch >= 0; }
+__attribute__((weak)) s32 mRmTp_LightSwitchIsOn(void) { return mRmTp_standin_scene_switch == 1; }
+__attribute__((weak)) void mRmTp_NowSceneLightSwitchON(void) {
+    if (mRmTp_standin_scene_switch >= 0) mRmTp_standin_scene_switch = 1;
+}
+__attribute__((weak)) void mRmTp_NowSceneLightSwitchOFF(void) {
+    if (mRmTp_standin_scene_switch >= 0) mRmTp_standin_scene_switch = 0;
+}
+__attribute__((weak)) s32 mRmTp_Index2LightSwitchStatus(s32) { return 1; }
+__attribute__((weak)) void mRmTp_IndexLightSwitchOFF(s32) {}
+__attribute__((weak)) s32 mRmTp_PleaseDrawLightSwitch(void) { return 0; }

@@ -1,0 +1,248 @@
+// The environment's switch, weather, countdown and rainbow: the light-switch
+// requests and their status, the room's primitive colour, the weather light's
+// ten-second change, the New Year's Eve countdown sounds, the rainbow and the
+// weather decided at game start.
+#include "graph.h"
+#include "m_common_data.h"
+#include "m_gfx_buf.h"
+#include "m_kankyo.h"
+#include "m_play.h"
+#include "m_time.h"
+#include "game_neighbours.h"
+#include "play_neighbours.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+extern s32 mRmTp_standin_scene_switch;
+extern s32 aWeather_standin_changing;
+extern s32 mEv_standin_first_job;
+void mEv_standin_clear_status(void);
+
+// System sounds as the environment plays them.
+static std::vector<u16> g_sounds;
+void sAdo_SysTrgStart(u16 sound) { g_sounds.push_back(sound); }
+
+namespace {
+
+class KankyoScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        common_data_init();
+        mEv_standin_clear_status();
+        g_sounds.clear();
+        play_ = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
+        Global_light_ct(&play_->global_light);
+    }
+    void TearDown() override {
+        std::free(play_);
+        mRmTp_standin_scene_switch = -1;
+        aWeather_standin_changing = 0;
+        mEv_standin_first_job = 0;
+        mEv_standin_clear_status();
+        mTM_clear_renew_is();
+        common_data_init();
+    }
+    void start(s32 now, u8 kind, s32 scene) {
+        common_data.time.now_sec = now;
+        common_data.lighting_kind = kind;
+        Save_Set(scene_no, scene);
+        Global_kankyo_ct(play_, &play_->kankyo);
+    }
+    void frame() {
+        mEnv_ManagePointLight(play_, &play_->kankyo, &play_->global_light);
+        Global_kankyo_set(play_, &play_->kankyo, &play_->global_light);
+    }
+    Game_play* play_ = nullptr;
+};
+
+TEST_F(KankyoScene, LightSwitchRequestsAndStatus) {
+    start(43200, 1, 33);
+    EXPECT_EQ(mEnv_RequestChangeLightON(play_, 0, 1), 0) << "no switch in the scene";
+    EXPECT_TRUE(g_sounds.empty());
+
+    mRmTp_standin_scene_switch = 0;
+    start(43200, 1, 33);
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    EXPECT_FLOAT_EQ(e.power, e.power_min) << "a switched-off room starts dim";
+    EXPECT_EQ(e.switch_status, 3);
+    EXPECT_TRUE(mEnv_PointLightMin());
+
+    EXPECT_EQ(mEnv_RequestChangeLightON(play_, 0, 1), 1);
+    EXPECT_EQ(mRmTp_standin_scene_switch, 1);
+    EXPECT_EQ(g_sounds, std::vector<u16>({22}));
+    EXPECT_EQ(e.switch_anim, 1);
+    frame();
+    EXPECT_EQ(e.switch_status, 0) << "just switched on";
+    EXPECT_FLOAT_EQ(e.power, e.power_min) << "the flicker's first level is 0";
+    frame();
+    EXPECT_EQ(e.switch_status, 2);
+    EXPECT_NEAR(e.power, 0.05f * (1.0f - e.power_min) + e.power_min, 1e-6);
+    for (int i = 0; i < 19; i++) frame();
+    EXPECT_EQ(e.switch_anim, 0) << "the flicker ends after 20 levels";
+    for (int i = 0; i < 400; i++) frame();
+    EXPECT_FLOAT_EQ(e.power, 1.0f);
+    EXPECT_TRUE(mEnv_Pointlight_on_check());
+
+    EXPECT_EQ(mEnv_RequestChangeLightOFF(play_, 0, 0.0f), 1);
+    EXPECT_EQ(g_sounds, std::vector<u16>({22, 23}));
+    frame();
+    EXPECT_EQ(e.switch_status, 1) << "just switched off";
+    frame();
+    EXPECT_EQ(e.switch_status, 3);
+    for (int i = 0; i < 200; i++) frame();
+    EXPECT_FLOAT_EQ(e.power, e.power_min);
+
+    // A stepped switch-off is silent and takes |step| each frame.
+    EXPECT_EQ(mEnv_RequestChangeLightON(play_, 1, 0), 1);
+    EXPECT_EQ(e.switch_anim, 0) << "at once: no flicker";
+    for (int i = 0; i < 400; i++) frame();
+    g_sounds.clear();
+    EXPECT_EQ(mEnv_RequestChangeLightOFF(play_, 1, -0.25f), 1);
+    EXPECT_TRUE(g_sounds.empty());
+    frame();
+    EXPECT_FLOAT_EQ(e.power, 0.75f);
+    for (int i = 0; i < 4; i++) frame();
+    EXPECT_FLOAT_EQ(e.power, e.power_min) << "never below the switched-off level";
+}
+
+TEST_F(KankyoScene, RoomPrimitiveColourGoesIntoThreeLists) {
+    Graph graph{};
+    Gfx opa[8], xlu[8], bg[8];
+    THA_GA_ct(&graph.polygon_opaque_thaga, opa, sizeof(opa));
+    THA_GA_ct(&graph.polygon_translucent_thaga, xlu, sizeof(xlu));
+    THA_GA_ct(&graph.bg_opaque_thaga, bg, sizeof(bg));
+    play_->game.graph = &graph;
+    start(43200, 1, 33);
+    u8 r, g, b;
+    mEnv_GetRoomPrimColor(&r, &g, &b, play_);
+    Global_kankyo_set_room_prim(play_);
+    const u64 colour = ((u64)r << 24) | ((u64)g << 16) | ((u64)b << 8) | 255u;
+    for (THA_GA* list : {&graph.polygon_opaque_thaga, &graph.polygon_translucent_thaga, &graph.bg_opaque_thaga}) {
+        const Gfx* start = THA_GA_getHeadPtr(list) - 2;
+        EXPECT_EQ(start[0].w0, 0xE7000000u);
+        EXPECT_EQ(start[0].w1, 0u);
+        EXPECT_EQ(start[1].w0, 0xFA000080u);
+        EXPECT_EQ(start[1].w1, colour);
+    }
+    // A full list takes nothing.
+    Gfx tiny[1];
+    THA_GA_ct(&graph.bg_opaque_thaga, tiny, sizeof(tiny));
+    Global_kankyo_set_room_prim(play_);
+    play_->game.graph = nullptr;
+}
+
+TEST_F(KankyoScene, WeatherLightChangesOverTenSeconds) {
+    common_data.weather = 0;
+    start(43200, 0, 33);
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    ASSERT_EQ(mEnv_ReqeustChangeWeatherEnviroment(0, 1), 1);
+    aWeather_standin_changing = 1;
+    for (int i = 0; i < 300; i++) frame();
+    EXPECT_NEAR(e.weather_rate, 0.5f, 1e-3);
+    for (int i = 0; i < 400; i++) frame();
+    EXPECT_EQ(e.weather_rate, 1.0f) << "held at 1 while the weather actor is busy";
+    EXPECT_EQ(e.weather_now, 0);
+    aWeather_standin_changing = 0;
+    common_data.weather = 1;
+    frame();
+    EXPECT_EQ(e.weather_now, 1);
+    EXPECT_EQ(e.weather_next, 1);
+    EXPECT_EQ(e.weather_rate, 0.0f);
+    // While steady the light follows the day's weather.
+    common_data.weather = 2;
+    frame();
+    EXPECT_EQ(e.weather_now, 2);
+    EXPECT_EQ(e.weather_next, 2);
+}
+
+TEST_F(KankyoScene, CountdownPlaysItsSounds) {
+    common_data.time.now_time.month = 12;
+    start(86339, 0, 33);
+    frame();
+    EXPECT_EQ(play_->kankyo.countdown, 0) << "the event is not on";
+    mEv_set_status(64, 1);
+    frame();
+    EXPECT_EQ(play_->kankyo.countdown, 0) << "not before the last minute";
+    EXPECT_FALSE(mEv_check_status(64, 8));
+    struct Step {
+        s32 now;
+        u8 month;
+        u8 value;
+        std::vector<u16> sounds;
+    } steps[] = {{86340, 12, 60, {0x431}}, {86340, 12, 60, {}},        {86389, 12, 11, {0x431}},
+                 {86390, 12, 10, {0x150}}, {86399, 12, 1, {0x150}},    {0, 1, 0, {0x151}}};
+    for (const Step& s : steps) {
+        g_sounds.clear();
+        common_data.time.now_sec = s.now;
+        common_data.time.now_time.month = s.month;
+        frame();
+        EXPECT_EQ(play_->kankyo.countdown, s.value) << s.now;
+        EXPECT_EQ(g_sounds, s.sounds) << s.now;
+    }
+    EXPECT_TRUE(mEv_check_status(64, 8)) << "the countdown has started";
+    // The train has no countdown.
+    common_data.time.now_sec = 86340;
+    common_data.time.now_time.month = 12;
+    start(86340, 2, 49);
+    EXPECT_EQ(play_->kankyo.countdown, 0);
+}
+
+TEST_F(KankyoScene, RainbowReservationAndPower) {
+    common_data.time.now_time.month = 7;
+    common_data.time.now_time.day = 20;
+    mEnv_PreRainNowFine_Init();
+    EXPECT_EQ(common_data.rainbow_reserved, 1);
+    EXPECT_EQ(common_data.rainbow_month, 7);
+    EXPECT_EQ(common_data.rainbow_day, 20);
+    // Without the town's field data nothing rises; a power fades slowly.
+    common_data.time.season = 1;
+    common_data.rainbow_power = 0.5f;
+    start(40000, 0, 33);
+    EXPECT_EQ(common_data.rainbow_reserved, 1);
+    frame();
+    EXPECT_NEAR(common_data.rainbow_power, 0.5f - 1.0f / 108000.0f, 1e-7);
+}
+
+TEST_F(KankyoScene, WeatherAtGameStart) {
+    common_data.time.now_time = {0, 0, 9, 3, 1, 1, 2002};  // 3 January: always fine
+    mTM_set_renew_is();
+    mEnv_DecideWeather_FirstGameStart();
+    EXPECT_EQ(common_data.weather, 0);
+    EXPECT_EQ(common_data.weather_intensity, 1);
+    EXPECT_EQ(common_data.saved_weather, 0x01);
+    EXPECT_EQ(common_data.weather_time.day, 3);
+    EXPECT_FALSE(mTM_check_renew_time(0));
+
+    // A new day after rain: fine, with clay figures and a rainbow reserved.
+    common_data.saved_weather = 0x13;
+    mTM_set_renew_is();
+    mEnv_DecideWeather_NormalGameStart();
+    EXPECT_EQ(common_data.weather, 0);
+    EXPECT_EQ(common_data.saved_weather, 0x01);
+    EXPECT_EQ(common_data.rainbow_reserved, 1);
+    EXPECT_FALSE(mTM_check_renew_time(0));
+
+    // The same day: the saved byte holds, except rain during the part-time job.
+    struct Case {
+        u8 saved;
+        s32 job;
+        s16 kind, intensity;
+        u8 saved_after;
+    } cases[] = {{0x23, 0, 2, 3, 0x23}, {0x13, 0, 1, 3, 0x13}, {0x13, 1, 0, 0, 0x00}, {0x31, 1, 3, 1, 0x31}};
+    for (const Case& c : cases) {
+        common_data.saved_weather = c.saved;
+        mEv_standin_first_job = c.job;
+        mEnv_DecideWeather_NormalGameStart();
+        EXPECT_EQ(common_data.weather, c.kind) << int(c.saved);
+        EXPECT_EQ(common_data.weather_intensity, c.intensity) << int(c.saved);
+        EXPECT_EQ(common_data.saved_weather, c.saved_after) << int(c.saved);
+        const bool island_fine = common_data.island_weather == 0 && common_data.island_weather_intensity == 0;
+        const bool island_rain = common_data.island_weather == 1 && common_data.island_weather_intensity == 3;
+        EXPECT_TRUE(island_fine || island_rain);
+    }
+}
+
+}  // namespace
