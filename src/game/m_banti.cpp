@@ -11,6 +11,7 @@
 #include "pc_port_menus.h"
 #include "play_neighbours.h"
 #include "sys_matrix.h"
+#include "evw_anime.h"
 
 #include <cmath>
 #include <cstring>
@@ -26,6 +27,36 @@ __attribute__((weak)) Gfx clk_sec_model[1] = {END_DL};
 __attribute__((weak)) Gfx clk_yobi_aT_model[1] = {END_DL};
 __attribute__((weak)) Gfx clk_ampm_aT_model[1] = {END_DL};
 __attribute__((weak)) Gfx clk_num_aT_model[6][1] = {{END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}};
+__attribute__((weak)) Gfx clk_yobi_b_model[1] = {END_DL};
+__attribute__((weak)) Gfx clk_ampm_b_model[1] = {END_DL};
+__attribute__((weak)) Gfx clk_num_b_model[6][1] = {{END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}};
+// The flip animations: an empty list (segment 0) writes nothing.
+__attribute__((weak)) Evw_Anime clk_yobi_a_evw_anime[1] = {};
+__attribute__((weak)) Evw_Anime clk_ampm_a_evw_anime[1] = {};
+__attribute__((weak)) Evw_Anime clk_num_evw_anime[6][1] = {};
+// The value textures (33 digits: 0-31 and a blank; weekdays Sunday first;
+// AM and PM), (a) as shown and (b) as flipped to; each one blank texture
+// until the data is loaded.
+static u64 banti_blank_texture[16];
+#define BLANK33                                                                                                  \
+    {banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
+     banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
+     banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
+     banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
+     banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
+     banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
+     banti_blank_texture, banti_blank_texture, banti_blank_texture}
+__attribute__((weak)) const void* num_a_tex_table[33] = BLANK33;
+__attribute__((weak)) const void* num_tex_b_table[33] = BLANK33;
+__attribute__((weak)) const void* week_tex_table[7] = {banti_blank_texture, banti_blank_texture, banti_blank_texture,
+                                                       banti_blank_texture, banti_blank_texture, banti_blank_texture,
+                                                       banti_blank_texture};
+__attribute__((weak)) const void* week_tex_b_table[7] = {banti_blank_texture, banti_blank_texture,
+                                                         banti_blank_texture, banti_blank_texture,
+                                                         banti_blank_texture, banti_blank_texture,
+                                                         banti_blank_texture};
+__attribute__((weak)) const void* tex_table[2] = {banti_blank_texture, banti_blank_texture};
+__attribute__((weak)) const void* tex_b_table[2] = {banti_blank_texture, banti_blank_texture};
 static const Gfx banti_dummy_displayList[1] = {END_DL};
 
 s32 banti_hour12(s32 hour) {
@@ -221,6 +252,43 @@ static void segment(THA_GA* list, u32 seg, const void* p) {
     gfx_buf_append(list, 0xDB060000u | (seg * 4), gfx_addr(p));
 }
 
+static u32 weekday_env(u8 weekday) { return weekday == 0 ? 0xC83C32FFu : 0x468C32FFu; }
+static u32 ampm_env(u8 hour) { return hour > 11 ? 0x8C46B4FFu : 0xE67800FFu; }
+
+// The value a row of digits shows (month, day, hour tens, hour ones, minute
+// tens, minute ones); 32 is the blank of a leading hour zero.
+s32 banti_row_value(s32 row, const lbRTC_time& time) {
+    const s32 h = banti_hour12(time.hour);
+    switch (row) {
+    case 0: return time.month % 32;
+    case 1: return time.day % 32;
+    case 2: return h / 10 == 0 ? 32 : h / 10;
+    case 3: return h % 10;
+    case 4: return (time.min / 10) % 32;
+    default: return (time.min % 10);
+    }
+}
+
+// A flip's texture animation at frame 30 - timer, written into the clock's
+// list. The animation writes at the opaque scene list's head, so the clock's
+// list stands in for it while it runs (its head and its tail, so that records
+// taken from the tail stay inside the buffer written to).
+static void banti_evw_anime(Game_play* play, Graph* graph, THA_GA* list, const Evw_Anime* anime, u8 timer) {
+    const u32 saved_counter = play->frame_counter;
+    play->frame_counter = 30u - timer;
+    THA_GA* opaque = gfx_buf_opaque(graph);
+    if (list == opaque) {
+        Evw_Anime_Set(play, anime);
+    } else {
+        const THA_GA saved = *opaque;
+        *opaque = *list;
+        Evw_Anime_Set(play, anime);
+        *list = *opaque;
+        *opaque = saved;
+    }
+    play->frame_counter = saved_counter;
+}
+
 void banti_draw(Game_play* play) {
     if ((mFI_GetFieldId() & 0xF000) != 0 || mEv_CheckFirstIntro()) return;
     if (!pc_matrix_ready()) return;  // no matrix stack: nothing can be placed
@@ -244,17 +312,48 @@ void banti_draw(Game_play* play) {
     gfx_buf_append(list, 0xDA380003u, gfx_addr(model));
 
     const lbRTC_time& shown = banti.shown_time;
+    const lbRTC_time& next = banti.new_time;
+    const u8* t = banti.flip_timer;
+    // Weekday.
     prim(list, 0xFFFFE1FFu);
-    segment(list, 9, banti_dummy_displayList);
-    env(list, shown.weekday == 0 ? 0xC83C32FFu : 0x468C32FFu);
+    if (t[BANTI_WEEKDAY] != 0) {
+        env(list, weekday_env(next.weekday));
+        segment(list, 9, week_tex_b_table[next.weekday % 7]);
+        call(list, clk_yobi_b_model);
+        banti_evw_anime(play, graph, list, clk_yobi_a_evw_anime, t[BANTI_WEEKDAY]);
+    } else {
+        segment(list, 9, banti_dummy_displayList);
+    }
+    segment(list, 8, week_tex_table[shown.weekday % 7]);
+    env(list, weekday_env(shown.weekday));
     call(list, clk_yobi_aT_model);
-    segment(list, 9, banti_dummy_displayList);
-    env(list, shown.hour > 11 ? 0x8C46B4FFu : 0xE67800FFu);
+    // AM or PM.
+    if (t[BANTI_AMPM] != 0) {
+        env(list, ampm_env(next.hour));
+        segment(list, 9, tex_b_table[next.hour > 11 ? 1 : 0]);
+        call(list, clk_ampm_b_model);
+        banti_evw_anime(play, graph, list, clk_ampm_a_evw_anime, t[BANTI_AMPM]);
+    } else {
+        segment(list, 9, banti_dummy_displayList);
+    }
+    segment(list, 8, tex_table[shown.hour > 11 ? 1 : 0]);
+    env(list, ampm_env(shown.hour));
     call(list, clk_ampm_aT_model);
+    // The digits.
     prim(list, 0xFFFFF0FFu);
     env(list, 0x6E4646FFu);
+    static const s32 row_timer[6] = {BANTI_MONTH, BANTI_DAY, BANTI_HOUR_TENS, BANTI_HOUR_ONES, BANTI_MIN_TENS,
+                                     BANTI_MIN_ONES};
     for (s32 row = 0; row < 6; row++) {
-        segment(list, 9, banti_dummy_displayList);
+        const u8 timer = t[row_timer[row]];
+        if (timer != 0) {
+            segment(list, 8, num_tex_b_table[banti_row_value(row, next)]);
+            call(list, clk_num_b_model[row]);
+            banti_evw_anime(play, graph, list, clk_num_evw_anime[row], timer);
+        } else {
+            segment(list, 9, banti_dummy_displayList);
+        }
+        segment(list, 8, num_a_tex_table[banti_row_value(row, shown)]);
         call(list, clk_num_aT_model[row]);
     }
     prim(list, 0xFFB450FFu);

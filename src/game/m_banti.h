@@ -42,3 +42,6 @@ void banti_draw(Game_play* play);
 void banti_dt(void);
 // The hour as the clock shows it: 0 and 12 as 12.
 s32 banti_hour12(s32 hour);
+// The value a row of digits shows: month, day, hour tens (32, the blank,
+// for a leading zero), hour ones, minute tens, minute ones.
+s32 banti_row_value(s32 row, const lbRTC_time& time);

@@ -137,3 +137,92 @@ TEST_F(Banti, ProjectionPutsPointsBehindTheEyeOffScreen) {
 }
 
 }  // namespace
+
+#include "evw_anime.h"
+#include "graph.h"
+#include "THA_GA.h"
+#include "m_gfx_buf.h"
+
+#include <vector>
+
+extern Gfx clk_num_b_model[6][1];
+extern Gfx clk_num_aT_model[6][1];
+extern Gfx clk_ampm_b_model[1];
+extern Evw_Anime clk_num_evw_anime[6][1];
+extern const void* num_a_tex_table[33];
+extern const void* num_tex_b_table[33];
+
+namespace {
+
+TEST_F(Banti, FlippingRowsDrawTheirNewValueAndAnimation) {
+    struct Case {
+        s32 row;
+        u8 hour, min;
+        s32 value;
+    } values[] = {{2, 9, 0, 32}, {2, 12, 0, 1}, {2, 0, 0, 1}, {3, 13, 0, 1}, {4, 12, 47, 4}, {5, 12, 47, 7}};
+    for (const Case& c : values) {
+        lbRTC_time t{};
+        t.hour = c.hour;
+        t.min = c.min;
+        EXPECT_EQ(banti_row_value(c.row, t), c.value) << c.row << " " << (int)c.hour << ":" << (int)c.min;
+    }
+
+    // 11:59 to 12:00, ten frames into the flips.
+    set_time(11, 59);
+    banti_ct();
+    set_time(12, 0);
+    for (int f = 0; f < 10; f++) banti_move(play_);
+    ASSERT_EQ(banti.flip_timer[BANTI_MIN_ONES], 20);
+
+    // A colour animation on the minute-ones row shows which frame was drawn.
+    static EVW_ANIME_COL_PRIM prim[30];
+    static EVW_ANIME_COL_ENV env[30];
+    for (int k = 0; k < 30; k++) prim[k] = {static_cast<u8>(k), 0, 0, 255, 0};
+    static EVW_ANIME_COLREG_MANUAL_DATA manual = {30, prim, env};
+    const Evw_Anime saved = clk_num_evw_anime[5][0];
+    clk_num_evw_anime[5][0] = {-1, 0, EVW_ANIME_TYPE_COLREG_MANUAL, {}, &manual};
+
+    static Gfx font[256], opa[256], xlu[64], bg[64];
+    Graph graph{};
+    THA_GA_ct(&graph.font_thaga, font, sizeof(font));
+    THA_GA_ct(&graph.polygon_opaque_thaga, opa, sizeof(opa));
+    THA_GA_ct(&graph.polygon_translucent_thaga, xlu, sizeof(xlu));
+    THA_GA_ct(&graph.bg_opaque_thaga, bg, sizeof(bg));
+    play_->game.graph = &graph;
+    play_->frame_counter = 777;
+    banti_draw(play_);
+    clk_num_evw_anime[5][0] = saved;
+
+    EXPECT_EQ(play_->frame_counter, 777u) << "the play counter is put back";
+    EXPECT_EQ(THA_GA_getHeadPtr(&graph.polygon_opaque_thaga), opa) << "the animation wrote into the clock's list";
+    const std::vector<Gfx> cmds(font, THA_GA_getHeadPtr(&graph.font_thaga));
+    auto called = [&](const void* model) {
+        for (const Gfx& g : cmds) {
+            if (g.w0 == 0xDE000000u && g.w1 == gfx_addr(model)) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(called(clk_num_b_model[0])) << "the month does not flip";
+    EXPECT_FALSE(called(clk_num_b_model[2])) << "the hour tens stay 1";
+    EXPECT_TRUE(called(clk_num_b_model[3]));
+    EXPECT_TRUE(called(clk_num_b_model[4]));
+    EXPECT_TRUE(called(clk_num_b_model[5]));
+    EXPECT_TRUE(called(clk_ampm_b_model));
+    for (int row = 0; row < 6; row++) EXPECT_TRUE(called(clk_num_aT_model[row])) << row;
+
+    // After the minute-ones (b) model: its (b) texture before it, the
+    // animation's list bound to segment 8 at frame 30 - 20 after it.
+    size_t i = 0;
+    while (i < cmds.size() && !(cmds[i].w0 == 0xDE000000u && cmds[i].w1 == gfx_addr(clk_num_b_model[5]))) i++;
+    ASSERT_LT(i + 1, cmds.size());
+    EXPECT_EQ(cmds[i - 1].w0, 0xDB060020u);
+    EXPECT_EQ(cmds[i - 1].w1, gfx_addr(num_tex_b_table[0]));
+    ASSERT_EQ(cmds[i + 1].w0, 0xDB060020u);
+    const Gfx* bound = reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(cmds[i + 1].w1));
+    EXPECT_EQ(bound[0].w1 >> 24, 10u) << "key 10 of the colour animation";
+    EXPECT_GE(bound, font);
+    EXPECT_LT(bound, font + 256) << "records taken from the clock's own buffer";
+    play_->game.graph = nullptr;
+}
+
+}  // namespace
