@@ -5,6 +5,7 @@
 #include "game_neighbours.h"
 #include "actor_neighbours.h"
 #include "m_common_data.h"
+#include <cstring>
 
 #define STANDIN __attribute__((weak))
 
@@ -49,7 +50,20 @@ STANDIN void Camera2_process(Game_play* play) {
     setPerspectiveView(&play->view, 30.0f, 30.0f, 3200.0f);
 }
 STANDIN void Camera2_draw(Game_play*) {}
-STANDIN void mDemo_Init(Game_play*) {}
+// The order table is kept; mDemo_Init clears it.
+#include "m_demo.h"
+static u16 standin_demo_order[mDemo_ORDER_ROWS][mDemo_ORDER_COLS];
+STANDIN void mDemo_Init(Game_play*) { std::memset(standin_demo_order, 0, sizeof(standin_demo_order)); }
+STANDIN s32 mDemo_Request(s32, Actor*, void (*)(Actor*)) { return 0; }
+STANDIN s32 mDemo_Check(s32, Actor*) { return 0; }
+STANDIN Actor* mDemo_Get_talk_actor(void) { return nullptr; }
+STANDIN void mDemo_Set_OrderValue(s32 row, s32 col, u16 value) {
+    if (row >= 0 && row < mDemo_ORDER_ROWS && col >= 0 && col < mDemo_ORDER_COLS) standin_demo_order[row][col] = value;
+}
+STANDIN u16 mDemo_Get_OrderValue(s32 row, s32 col) {
+    if (row < 0 || row >= mDemo_ORDER_ROWS || col < 0 || col >= mDemo_ORDER_COLS) return 0;
+    return standin_demo_order[row][col];
+}
 STANDIN void mDemo_Main(Game_play*) {}
 STANDIN void mDemo_stock_clear(void) {}
 STANDIN void mEv_init(Game_play_event*) {}

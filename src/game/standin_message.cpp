@@ -20,11 +20,43 @@ STANDIN void mFont_KanjiLevel_debug(gfxprint*) {}
 
 // No font drawing to start until fonts are built.
 __attribute__((weak)) void mFont_Main_start(Graph*) {}
-// The message window as the port's services read it, until messages are
-// built: no window record, so it reads as hidden.
-struct mMsg_Window_c;
-__attribute__((weak)) mMsg_Window_c* mMsg_Get_base_window_p(void) { return nullptr; }
-__attribute__((weak)) int mMsg_Check_main_hide(mMsg_Window_c*) { return 1; }
+// The message window until messages are built: one zeroed, hidden window
+// with no message and no choice taken. Every query answers "hidden, not
+// waiting"; the setters store, so callers read back what they set.
+#include "m_msg.h"
+#include <cstring>
+
+static Msg_window standin_window;
+static bool standin_window_ready;
+
+STANDIN Msg_window* mMsg_Get_base_window_p(void) {
+    if (!standin_window_ready) {
+        std::memset(&standin_window, 0, sizeof(standin_window));
+        standin_window.msg_num = -1;
+        standin_window.continue_msg_num = -1;
+        standin_window.choice.chose_num = -1;
+        standin_window.choice.scale = mChoice_CLOSED_SCALE;
+        standin_window_ready = true;
+    }
+    return &standin_window;
+}
+STANDIN s32 mMsg_Check_MainNormal(Msg_window*) { return 0; }
+STANDIN s32 mMsg_Check_MainNormalContinue(Msg_window*) { return 0; }
+STANDIN s32 mMsg_Check_main_wait(Msg_window*) { return 0; }
+STANDIN s32 mMsg_Check_not_series_main_wait(Msg_window*) { return 1; }
+STANDIN s32 mMsg_Check_MainDisappear(Msg_window*) { return 0; }
+STANDIN s32 mMsg_Check_MainHide(Msg_window*) { return 1; }
+STANDIN int mMsg_Check_main_hide(Msg_window*) { return 1; }
+STANDIN s32 mMsg_Check_main_index(Msg_window* w, s32 state) { return w != nullptr && w->main_index == state; }
+STANDIN s32 mMsg_Check_idling_now(Msg_window*) { return 0; }
+STANDIN s32 mMsg_Get_msg_num(Msg_window* w) { return w != nullptr ? w->msg_num : -1; }
+STANDIN s32 mMsg_ChangeMsgData(Msg_window*, s32) { return 0; }
+STANDIN void mMsg_Set_continue_msg_num(Msg_window* w, s32 n) { w->continue_msg_num = n; }
+STANDIN void mMsg_Set_ForceNext(Msg_window* w) { w->force_next = 1; }
+STANDIN void mMsg_Set_LockContinue(Msg_window* w) { w->lock_continue = 1; }
+STANDIN void mMsg_Unset_LockContinue(Msg_window* w) { w->lock_continue = 0; }
+STANDIN void mMsg_Set_CancelNormalContinue(Msg_window* w) { w->cancel_normal_continue = 1; }
+STANDIN void mMsg_Set_idling_req(Msg_window* w) { w->idling_req = 1; }
 
 // The message window's life and frame: nothing to show.
 #include "play_neighbours.h"

@@ -1,0 +1,48 @@
+// The message window and the demo queue before they are built: the one window
+// reads as hidden with no message, what callers set reads back, and the demo
+// order table keeps its values inside its bounds only.
+#include "m_demo.h"
+#include "m_msg.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StandinRecords, MessageWindowIsHiddenAndKeepsWhatIsSet) {
+    Msg_window* w = mMsg_Get_base_window_p();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w, mMsg_Get_base_window_p());
+    EXPECT_EQ(mMsg_Get_msg_num(w), -1);
+    EXPECT_EQ(w->choice.chose_num, -1);
+    EXPECT_TRUE(mMsg_Check_MainHide(w));
+    EXPECT_TRUE(mMsg_Check_main_hide(w));
+    EXPECT_TRUE(mMsg_Check_not_series_main_wait(w));
+    EXPECT_FALSE(mMsg_Check_MainNormalContinue(w));
+    EXPECT_FALSE(mMsg_Check_main_wait(w));
+    EXPECT_TRUE(mMsg_Check_main_index(w, 0));
+    EXPECT_EQ(mMsg_ChangeMsgData(w, 100), 0);
+    mMsg_Set_continue_msg_num(w, 42);
+    mMsg_Set_LockContinue(w);
+    EXPECT_EQ(w->continue_msg_num, 42);
+    EXPECT_EQ(w->lock_continue, 1);
+    mMsg_Unset_LockContinue(w);
+    EXPECT_EQ(w->lock_continue, 0);
+    mMsg_Set_continue_msg_num(w, -1);
+}
+
+TEST(StandinRecords, DemoQueueAndOrderTable) {
+    EXPECT_EQ(mDemo_Request(7, nullptr, nullptr), 0);
+    EXPECT_EQ(mDemo_Check(7, nullptr), 0);
+    EXPECT_EQ(mDemo_Get_talk_actor(), nullptr);
+    mDemo_Init(nullptr);
+    mDemo_Set_OrderValue(9, 9, 0xBEEF);
+    mDemo_Set_OrderValue(10, 0, 1);
+    mDemo_Set_OrderValue(-1, 3, 1);
+    EXPECT_EQ(mDemo_Get_OrderValue(9, 9), 0xBEEF);
+    EXPECT_EQ(mDemo_Get_OrderValue(10, 0), 0);
+    EXPECT_EQ(mDemo_Get_OrderValue(0, -1), 0);
+    mDemo_Init(nullptr);
+    EXPECT_EQ(mDemo_Get_OrderValue(9, 9), 0);
+}
+
+}  // namespace
