@@ -3,3 +3,7 @@
 #include "actor_neighbours.h"
 
 __attribute__((weak)) void aNPC_set_draw_bank(Actor*, s16) {}
+
+// No villager control actor exists, so clip slot 16 stays null and no NPC
+// row is filled; the record's shape is in m_npc.h for the callers.
+#include "m_npc.h"
