@@ -61,6 +61,50 @@ struct Clip {
     void* slots[COMMON_DATA_CLIP_NUM];
 };
 
+// The day's events as the scheduler keeps them.
+struct mEv_today_entry {
+    u8 type;
+    u8 status;       // bit 1 running, bit 32 over; others by event
+    u32 hour_mask;   // bit h: the event runs in hour h
+    s8 place;
+};
+struct mEv_place {
+    u8 type;
+    u8 id;
+    u8 pad[2];
+    s32 block_z;
+    s32 block_x;
+    s32 unit_x;
+    s32 unit_z;
+    u16 actor_name;
+    u8 pad2[6];
+};
+static_assert(sizeof(mEv_place) == 28, "event places are 28 bytes");
+struct mEv_area {
+    u8 type;
+    u8 id;
+    u8 pad[6];
+    u8 data[40];
+};
+static_assert(sizeof(mEv_area) == 48, "event areas are 48 bytes");
+enum { mEv_FLAG_WORDS = 7, mEv_TODAY_NUM = 16, mEv_PLACE_NUM = 10, mEv_AREA_NUM = 5, mEv_ALARM_NUM = 4 };
+struct mEv_runtime {
+    u32 flags[mEv_FLAG_WORDS];
+    mEv_today_entry today[mEv_TODAY_NUM];
+    s32 today_count;
+    u8 edges[mEv_TODAY_NUM];  // this frame's status changes of each entry
+    mEv_place places[mEv_PLACE_NUM];
+    u16 place_mask;
+    mEv_area areas[mEv_AREA_NUM];
+    u16 area_mask;
+    u8 alarm[mEv_ALARM_NUM];
+    u16 alarm_ban;
+    u8 once_flags;
+    u8 turkey_met;
+    s32 pending_demo_kind;
+    u8 kanji_override;  // while set, the player's kanji level is the start-up override
+};
+
 struct Common_data {
     Save_t save;
     // Run-time state from here on.
@@ -111,6 +155,9 @@ struct Common_data {
     u8 rainbow_month;
     u8 rainbow_day;
     u8 rainbow_reserved;
+    // The day's event bookkeeping; the title-demo number lives with the event
+    // scheduler itself, so that it reads -1 until the first title demo.
+    mEv_runtime event;
 };
 
 extern Common_data common_data;

@@ -70,25 +70,29 @@ STANDIN void mEv_init(Game_play_event*) {}
 STANDIN void mEv_2nd_init(Game_play_event*) {}
 STANDIN void mEv_run(Game_play_event*) {}
 STANDIN void mEv_finish(Game_play_event*) {}
-STANDIN void mEv_ClearEventInfo(void) {}
+STANDIN void mEv_ClearEventInfo(void) { std::memset(&common_data.event, 0, sizeof(common_data.event)); }
 STANDIN s32 mDemo_CheckDemo(void) { return 0; }
 STANDIN s32 mEv_CheckFirstIntro(void) { return 0; }
 STANDIN s32 mEv_check_schedule(s32) { return 0; }
 
-// Event status bits are kept per event so that a caller's own bits read back;
-// no event sets any by itself. No event forces a weather, and the part-time
+// Event status bits live in today's list of Common_data; an event that is
+// not on today's list has none. No event forces a weather, and the part-time
 // job is the first job.
-static u32 standin_event_status[256];
+static mEv_today_entry* today_entry(s32 event) {
+    mEv_runtime& ev = common_data.event;
+    const s32 count = ev.today_count < mEv_TODAY_NUM ? ev.today_count : mEv_TODAY_NUM;
+    for (s32 i = 0; i < count; i++) {
+        if (ev.today[i].type == event) return &ev.today[i];
+    }
+    return nullptr;
+}
 STANDIN s32 mEv_check_status(s32 event, s32 bits) {
-    if (event < 0 || event >= 256) return 0;
-    return (standin_event_status[event] & (u32)bits) != 0 ? 1 : 0;
+    const mEv_today_entry* e = today_entry(event);
+    return e != nullptr && (e->status & (u32)bits) != 0 ? 1 : 0;
 }
 STANDIN void mEv_set_status(s32 event, s32 bits) {
-    if (event >= 0 && event < 256) standin_event_status[event] |= (u32)bits;
-}
-// Clears every status bit (between tests).
-STANDIN void mEv_standin_clear_status(void) {
-    for (u32& s : standin_event_status) s = 0;
+    mEv_today_entry* e = today_entry(event);
+    if (e != nullptr) e->status = (u8)(e->status | bits);
 }
 STANDIN void mEv_GetEventWeather(s16* kind, s16* intensity) {
     *kind = -1;

@@ -19,7 +19,6 @@
 extern s32 mRmTp_standin_scene_switch;
 extern s32 aWeather_standin_changing;
 extern s32 mEv_standin_first_job;
-void mEv_standin_clear_status(void);
 
 // System sounds as the environment plays them.
 static std::vector<u16> g_sounds;
@@ -31,7 +30,6 @@ class KankyoScene : public ::testing::Test {
 protected:
     void SetUp() override {
         common_data_init();
-        mEv_standin_clear_status();
         g_sounds.clear();
         play_ = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
         Global_light_ct(&play_->global_light);
@@ -41,7 +39,6 @@ protected:
         mRmTp_standin_scene_switch = -1;
         aWeather_standin_changing = 0;
         mEv_standin_first_job = 0;
-        mEv_standin_clear_status();
         mTM_clear_renew_is();
         common_data_init();
     }
@@ -163,6 +160,10 @@ TEST_F(KankyoScene, CountdownPlaysItsSounds) {
     start(86339, 0, 33);
     frame();
     EXPECT_EQ(play_->kankyo.countdown, 0) << "the event is not on";
+    mEv_set_status(64, 1);
+    EXPECT_FALSE(mEv_check_status(64, 1)) << "not on today's list";
+    common_data.event.today[0].type = 64;
+    common_data.event.today_count = 1;
     mEv_set_status(64, 1);
     frame();
     EXPECT_EQ(play_->kankyo.countdown, 0) << "not before the last minute";

@@ -3,6 +3,8 @@
 // order table keeps its values inside its bounds only.
 #include "m_demo.h"
 #include "m_msg.h"
+#include "m_common_data.h"
+#include "play_neighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,23 @@ TEST(StandinRecords, DemoQueueAndOrderTable) {
     EXPECT_EQ(mDemo_Get_OrderValue(0, -1), 0);
     mDemo_Init(nullptr);
     EXPECT_EQ(mDemo_Get_OrderValue(9, 9), 0);
+}
+
+TEST(StandinRecords, EventStatusLivesInTodaysList) {
+    common_data_init();
+    mEv_set_status(64, 8);
+    EXPECT_FALSE(mEv_check_status(64, 8)) << "not an event of today";
+    common_data.event.today[2].type = 64;
+    common_data.event.today_count = 3;
+    mEv_set_status(64, 8);
+    EXPECT_TRUE(mEv_check_status(64, 8));
+    EXPECT_FALSE(mEv_check_status(64, 1));
+    common_data.event.today_count = 99;  // a count past the list reads only the list
+    EXPECT_TRUE(mEv_check_status(64, 8));
+    mEv_ClearEventInfo();
+    EXPECT_FALSE(mEv_check_status(64, 8));
+    EXPECT_EQ(common_data.event.today_count, 0);
+    common_data_init();
 }
 
 }  // namespace
