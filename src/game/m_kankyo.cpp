@@ -316,6 +316,7 @@ void Global_kankyo_set(Game_play* play, Global_kankyo* kankyo, Global_light* lig
     mEnv_JudgeSwitchStatus();
     mEnv_ManageChangeWeatherEnvRate();
     mEnv_MakeShadowInfo(kankyo);
+    mNPS_schedule_manager();
     mEnv_SetBaseLight(kankyo);
     const mEnv_base_light& b = kankyo->base_light;
     Global_light_ambient_set(light, b.ambient[0], b.ambient[1], b.ambient[2]);

@@ -200,5 +200,7 @@ s32 mEv_CheckRealArbeit(void);
 s32 mFI_BlockKind2BkNum(s32* block_x, s32* block_z, u32 kind);
 // Clay figures appear on the fine day after rain.
 void mAGrw_OrderSetHaniwa(void);
+// The periodic update of the villagers' schedules.
+void mNPS_schedule_manager(void);
 // Non-zero while the weather actor is in the middle of a weather change.
 s32 aWeather_ChangingWeather(void);

@@ -35,3 +35,8 @@ __attribute__((weak)) void mNpc_ClearIslandNpcRoomData(void) {}
 __attribute__((weak)) void mNpc_SetTitleDemoVillagers(const s32 (*)[5], s32) {}
 __attribute__((weak)) void mQst_ClearGrabItemInfo(void) {}
 __attribute__((weak)) void mAN_regist_add_npc_info(void) {}
+
+// The villagers' schedules as the environment's time step updates them:
+// without villagers there is nothing to update.
+#include "play_neighbours.h"
+STANDIN void mNPS_schedule_manager(void) {}
