@@ -86,13 +86,14 @@ struct Asm {
     }
 };
 
-// Cartridge image: 16-byte header, 32 KB PRG-ROM, 64 KB CHR-ROM, board 4.
-std::vector<uint8_t> busyCartridge() {
-    Asm a(0xE000);
+// The start every generated cartridge shares: interrupts off, the stack
+// set, no frame-counter IRQ (a board's IRQ is then the only one), the
+// picture off, then two vertical blanks waited out.
+void powerOnStart(Asm& a) {
     a.label("reset");
     a.b({0x78, 0xD8, 0xA2, 0xFF, 0x9A});  // SEI CLD LDX #$FF TXS
     a.lda(0x40);
-    a.sta(0x4017);  // no frame-counter IRQ: the board's IRQ is the only one
+    a.sta(0x4017);
     a.lda(0);
     a.sta(0x2000);
     a.sta(0x2001);
@@ -102,6 +103,34 @@ std::vector<uint8_t> busyCartridge() {
     a.label("vbl2");
     a.abs(0x2C, 0x2002);
     a.branch(0x10, "vbl2");
+}
+
+// A linked program as a cartridge image: the 16-byte header (32 KB PRG-ROM,
+// chrKB of CHR-ROM, header bytes 6 and 7 as given), the code at its origin
+// in the PRG-ROM's top 32 KB, the vectors at the labels "nmi", "reset" and
+// "irq", and CHR-ROM byte i from chr(i).
+std::vector<uint8_t> cartridgeImage(Asm& a, uint32_t chrKB, uint8_t flags6, uint8_t flags7, uint8_t (*chr)(uint32_t)) {
+    std::vector<uint8_t> image(16 + 0x8000 + chrKB * 1024, 0);
+    const uint8_t header[16] = {'N', 'E', 'S', 0x1A, 2, (uint8_t)(chrKB / 8), flags6, flags7};
+    std::copy(header, header + 16, image.begin());
+    uint8_t* prg = &image[16];
+    std::copy(a.code.begin(), a.code.end(), prg + (a.org - 0x8000));
+    auto vec = [&](uint16_t at, const char* name) {
+        uint16_t t = a.labels[name];
+        prg[at - 0x8000] = (uint8_t)(t & 0xFF);
+        prg[at - 0x8000 + 1] = (uint8_t)(t >> 8);
+    };
+    vec(0xFFFA, "nmi");
+    vec(0xFFFC, "reset");
+    vec(0xFFFE, "irq");
+    for (uint32_t i = 0; i < chrKB * 1024; i++) prg[0x8000 + i] = chr(i);
+    return image;
+}
+
+// Cartridge image: 16-byte header, 32 KB PRG-ROM, 64 KB CHR-ROM, board 4.
+std::vector<uint8_t> busyCartridge() {
+    Asm a(0xE000);
+    powerOnStart(a);
     // Palette: 32 entries.
     a.lda(0x3F);
     a.sta(0x2006);
@@ -185,41 +214,13 @@ std::vector<uint8_t> busyCartridge() {
     a.sta(0x8001);  // 2 KB CHR bank at $0000
     a.b({0x68, 0x40});
     if (!a.link()) return {};
-
-    std::vector<uint8_t> image(16 + 0x8000 + 0x10000, 0);
-    const uint8_t header[16] = {'N', 'E', 'S', 0x1A, 2, 8, 0x41, 0x00};
-    std::copy(header, header + 16, image.begin());
-    uint8_t* prg = &image[16];
-    std::copy(a.code.begin(), a.code.end(), prg + 0x6000);
-    auto vec = [&](uint16_t at, const char* name) {
-        uint16_t t = a.labels[name];
-        prg[at - 0x8000] = (uint8_t)(t & 0xFF);
-        prg[at - 0x8000 + 1] = (uint8_t)(t >> 8);
-    };
-    vec(0xFFFA, "nmi");
-    vec(0xFFFC, "reset");
-    vec(0xFFFE, "irq");
-    uint8_t* chr = prg + 0x8000;
-    for (uint32_t i = 0; i < 0x10000; i++) chr[i] = (uint8_t)(i * 37 ^ (i >> 4));
-    return image;
+    return cartridgeImage(a, 64, 0x41, 0x00, [](uint32_t i) { return (uint8_t)(i * 37 ^ (i >> 4)); });
 }
 
 // Cartridge image: 16-byte header, 32 KB PRG-ROM, 8 KB CHR-ROM, board 0.
 std::vector<uint8_t> gameLikeCartridge() {
     Asm a(0xC000);
-    a.label("reset");
-    a.b({0x78, 0xD8, 0xA2, 0xFF, 0x9A});  // SEI CLD LDX #$FF TXS
-    a.lda(0x40);
-    a.sta(0x4017);
-    a.lda(0);
-    a.sta(0x2000);
-    a.sta(0x2001);
-    a.label("vbl1");
-    a.abs(0x2C, 0x2002);
-    a.branch(0x10, "vbl1");
-    a.label("vbl2");
-    a.abs(0x2C, 0x2002);
-    a.branch(0x10, "vbl2");
+    powerOnStart(a);
     // Sprites at spread positions.
     a.b({0xA2, 0x00});
     a.label("init");
@@ -270,23 +271,7 @@ std::vector<uint8_t> gameLikeCartridge() {
     a.label("irq");
     a.b({0x40});
     if (!a.link()) return {};
-
-    std::vector<uint8_t> image(16 + 0x8000 + 0x2000, 0);
-    const uint8_t header[16] = {'N', 'E', 'S', 0x1A, 2, 1, 0x01, 0x00};
-    std::copy(header, header + 16, image.begin());
-    uint8_t* prg = &image[16];
-    std::copy(a.code.begin(), a.code.end(), prg + 0x4000);
-    auto vec = [&](uint16_t at, const char* name) {
-        uint16_t t = a.labels[name];
-        prg[at - 0x8000] = (uint8_t)(t & 0xFF);
-        prg[at - 0x8000 + 1] = (uint8_t)(t >> 8);
-    };
-    vec(0xFFFA, "nmi");
-    vec(0xFFFC, "reset");
-    vec(0xFFFE, "irq");
-    uint8_t* chr = prg + 0x8000;
-    for (uint32_t i = 0; i < 0x2000; i++) chr[i] = (uint8_t)(i * 91 ^ (i >> 3));
-    return image;
+    return cartridgeImage(a, 8, 0x01, 0x00, [](uint32_t i) { return (uint8_t)(i * 91 ^ (i >> 3)); });
 }
 
 // The folder of the public test ROMs, or "" when none is found.
@@ -416,19 +401,7 @@ BENCHMARK(BM_KestroFrameTestRomMedian)->Unit(benchmark::kMillisecond)->UseRealTi
 // counts in $10 and runs `loop` each time round; the NMI counts frames in $21.
 std::vector<uint8_t> soundCartridge(uint8_t mapper, void (*setup)(Asm&), void (*loop)(Asm&)) {
     Asm a(0xE000);
-    a.label("reset");
-    a.b({0x78, 0xD8, 0xA2, 0xFF, 0x9A});  // SEI CLD LDX #$FF TXS
-    a.lda(0x40);
-    a.sta(0x4017);
-    a.lda(0);
-    a.sta(0x2000);
-    a.sta(0x2001);
-    a.label("vbl1");
-    a.abs(0x2C, 0x2002);
-    a.branch(0x10, "vbl1");
-    a.label("vbl2");
-    a.abs(0x2C, 0x2002);
-    a.branch(0x10, "vbl2");
+    powerOnStart(a);
     setup(a);
     a.lda(0x80);
     a.sta(0x2000);
@@ -443,21 +416,8 @@ std::vector<uint8_t> soundCartridge(uint8_t mapper, void (*setup)(Asm&), void (*
     a.label("irq");
     a.b({0x40});
     if (!a.link()) return {};
-    std::vector<uint8_t> image(16 + 0x8000 + 0x2000, 0);
-    const uint8_t header[16] = {'N', 'E', 'S', 0x1A, 2, 1, (uint8_t)(mapper << 4), (uint8_t)(mapper & 0xF0)};
-    std::copy(header, header + 16, image.begin());
-    uint8_t* prg = &image[16];
-    std::copy(a.code.begin(), a.code.end(), prg + 0x6000);
-    auto vec = [&](uint16_t at, const char* name) {
-        uint16_t t = a.labels[name];
-        prg[at - 0x8000] = (uint8_t)(t & 0xFF);
-        prg[at - 0x8000 + 1] = (uint8_t)(t >> 8);
-    };
-    vec(0xFFFA, "nmi");
-    vec(0xFFFC, "reset");
-    vec(0xFFFE, "irq");
-    for (uint32_t i = 0; i < 0x2000; i++) prg[0x8000 + i] = (uint8_t)(i * 37 ^ (i >> 4));
-    return image;
+    return cartridgeImage(a, 8, (uint8_t)(mapper << 4), (uint8_t)(mapper & 0xF0),
+                          [](uint32_t i) { return (uint8_t)(i * 37 ^ (i >> 4)); });
 }
 
 void pmx5Setup(Asm& a) {

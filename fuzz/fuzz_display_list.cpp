@@ -19,6 +19,7 @@
 
 #include "libvinery/dlemu/dlemu.h"
 #include "pc_crash_guard.h"
+#include "fuzz_null_backend.h"
 #include "pc_gfx_backend.h"
 #include "pc_gx_screen.h"
 #include "pc_gx_state.h"
@@ -44,31 +45,6 @@ bool carries_address(u64 w0) {
     default:
         return false;
     }
-}
-
-s32 null_tex_image(PCGfxTexture* tex, s32 w, s32 h, s32 fmt, const void*, u64) {
-    tex->width = static_cast<u32>(w);
-    tex->height = static_cast<u32>(h);
-    tex->format = static_cast<u32>(fmt);
-    tex->backend = reinterpret_cast<void*>(uintptr_t{1});
-    return 1;
-}
-void null_tex_free(PCGfxTexture*) {}
-void null_clear(s32, s32, const f32*, f32) {}
-void null_draw(s32, const PCGXVertex*, s32, u32) {}
-void null_read(s32, s32, s32 w, s32 h, s32 rgba, u8* out) {
-    std::memset(out, 0, static_cast<size_t>(w) * h * (rgba ? 4 : 3));
-}
-
-PCGfxBackend make_null_table() {
-    PCGfxBackend t{};
-    t.tex_image = null_tex_image;
-    t.tex_free = null_tex_free;
-    t.clear = null_clear;
-    t.draw_gx = null_draw;
-    t.read_pixels = null_read;
-    std::strcpy(t.device_name, "null");
-    return t;
 }
 
 }  // namespace

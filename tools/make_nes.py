@@ -4,12 +4,14 @@
 PRG-ROM byte at offset o is (o >> 12) & 0xFF, the number of its 4 KB bank;
 CHR-ROM byte at offset o is (o >> 10) & 0xFF, the number of its 1 KB bank.
 So a read through any window tells which bank is mapped there. With
---chr-high-byte the byte at offset 1 of each 1 KB bank holds the bank number's
-high byte instead, so images above 256 KB name every bank.
+--chr-stamp-high the byte at offset 1 of each 1 KB bank holds the bank number's
+high byte instead, so images above 256 KB name every bank; --prg-stamp-high
+does the same for 4 KB PRG banks past 1 MB.
 
 usage: make_nes.py OUT [--mapper N] [--prg-kb K] [--chr-kb K] [--header-prg N]
                        [--header-chr N] [--vertical] [--four-screen] [--trainer]
-                       [--ram-units N] [--chr-high-byte] [--code ADDR:HEX ...] [--reset ADDR]
+                       [--ram-units N] [--prg-stamp-high] [--chr-stamp-high]
+                       [--code ADDR:HEX ...] [--reset ADDR]
                        [--nmi ADDR] [--irq ADDR]
 --code places bytes at a CPU address in the last 32 KB of PRG ($8000-$FFFF
 maps to the last 32 KB, or to the 16 KB image twice when it is 16 KB).
@@ -32,7 +34,6 @@ def main():
     ap.add_argument("--four-screen", action="store_true")
     ap.add_argument("--trainer", action="store_true")
     ap.add_argument("--ram-units", type=int, default=0)
-    ap.add_argument("--chr-high-byte", action="store_true")
     ap.add_argument("--code", action="append", default=[])
     ap.add_argument("--reset", type=lambda s: int(s, 16))
     ap.add_argument("--nmi", type=lambda s: int(s, 16))
@@ -50,7 +51,7 @@ def main():
             if o + 1 < len(prg):
                 prg[o + 1] = (o >> 20) & 0xFF
     chr_ = bytearray(b"".join(bytes([k & 0xFF]) * 1024 for k in range(a.chr_kb)))
-    if a.chr_stamp_high or a.chr_high_byte:
+    if a.chr_stamp_high:
         for k in range(a.chr_kb):
             chr_[k * 1024 + 1] = (k >> 8) & 0xFF
 

@@ -5,6 +5,7 @@
 // are exactly as large as asked, so a window past the end trips the address
 // sanitizer.
 #pragma once
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,23 @@ inline std::vector<int> chrBanks() {
 
 inline std::vector<uint16_t> nameTablePages() {
     return {ppu.ntOffset[0], ppu.ntOffset[1], ppu.ntOffset[2], ppu.ntOffset[3]};
+}
+
+// Loads a board (PRG and CHR sizes in KB), makes the writes and checks the
+// PRG banks, then the CHR banks and name-table pages where they are given
+// (empty: not checked). The bank tables of every board family share it.
+inline void expectWindowsAfterWrites(uint8_t board, uint32_t prgKB, uint32_t chrKB, uint8_t nameTables,
+                                     const std::vector<CartWrite>& writes, const std::vector<int>& prg,
+                                     const std::vector<int>& chr, const std::vector<uint16_t>& nt) {
+    LargeCart cart;
+    testing::internal::CaptureStdout();
+    bool ok = cart.load(board, prgKB << 10, chrKB << 10, nameTables);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ok);
+    writeAll(writes);
+    EXPECT_EQ(prgBanks(), prg);
+    if (!chr.empty()) EXPECT_EQ(chrBanks(), chr);
+    if (!nt.empty()) EXPECT_EQ(nameTablePages(), nt);
 }
 
 // CPU cycles of the board's cycle hook until the cartridge IRQ line rises;

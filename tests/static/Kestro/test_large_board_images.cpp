@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     Images, LargeBoardImage,
     testing::Values(
         ImageCase{"Board112Chr512K",
-                  {"--mapper", "112", "--prg-kb", "128", "--chr-kb", "512", "--chr-high-byte"},
+                  {"--mapper", "112", "--prg-kb", "128", "--chr-kb", "512", "--chr-stamp-high"},
                   "Mapper 206 (and Variants) inited",
                   {{0xC000, 0x10}, {0x8000, 4}, {0xA000, 3}},
                   {{true, 0x1002, 3}, {true, 0x1001, 1}, {true, 0x0002, 0}}},

@@ -19,7 +19,7 @@ struct BankCase {
     uint32_t chrKB;
     std::vector<CartWrite> writes;
     std::vector<int> prg;
-    std::vector<int> chr;
+    std::vector<int> chr;  // empty: not checked
     Pages nt;  // empty: not checked
 };
 
@@ -27,15 +27,7 @@ class SunsoftBanks : public testing::TestWithParam<BankCase> {};
 
 TEST_P(SunsoftBanks, WindowsAfterWrites) {
     const BankCase& c = GetParam();
-    LargeCart cart;
-    testing::internal::CaptureStdout();
-    bool ok = cart.load(c.board, 128 << 10, c.chrKB << 10, 1);
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(ok);
-    writeAll(c.writes);
-    EXPECT_EQ(prgBanks(), c.prg);
-    if (!c.chr.empty()) EXPECT_EQ(chrBanks(), c.chr);
-    if (!c.nt.empty()) EXPECT_EQ(nameTablePages(), c.nt);
+    expectWindowsAfterWrites(c.board, 128, c.chrKB, 1, c.writes, c.prg, c.chr, c.nt);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -33,15 +33,7 @@ class VrcBanks : public testing::TestWithParam<BankCase> {};
 
 TEST_P(VrcBanks, WindowsAfterWrites) {
     const BankCase& c = GetParam();
-    LargeCart cart;
-    testing::internal::CaptureStdout();
-    bool ok = cart.load(c.board, c.prgKB << 10, c.chrKB << 10, c.nameTables);
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(ok);
-    writeAll(c.writes);
-    EXPECT_EQ(prgBanks(), c.prg);
-    if (!c.chr.empty()) EXPECT_EQ(chrBanks(), c.chr);
-    if (!c.nt.empty()) EXPECT_EQ(nameTablePages(), c.nt);
+    expectWindowsAfterWrites(c.board, c.prgKB, c.chrKB, c.nameTables, c.writes, c.prg, c.chr, c.nt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
