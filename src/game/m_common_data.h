@@ -6,6 +6,7 @@
 #include "pc_types.h"
 #include "lb_rtc.h"
 #include "m_time.h"
+#include "m_npc_schedule.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -158,6 +159,11 @@ struct Common_data {
     // The day's event bookkeeping; the title-demo number lives with the event
     // scheduler itself, so that it reads -1 until the first title demo.
     mEv_runtime event;
+    // The owner of the room being played: a house number 0-3 in a player's
+    // room, a villager id 0xE000-0xEFFF in a villager's room; 0xFFFF none.
+    u16 room_owner;
+    // The villagers' schedule records (working state, not saved).
+    Npc_schedule npc_schedule[mNPS_RECORD_NUM];
 };
 
 extern Common_data common_data;

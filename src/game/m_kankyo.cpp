@@ -14,6 +14,9 @@
 #include "m_debug.h"
 #include "actor_neighbours.h"
 #include "play_neighbours.h"
+#include "m_clip.h"
+#include "m_npc_schedule.h"
+#include "effect/ef_effect_control.h"
 
 #include <cmath>
 #include <cstring>
@@ -111,6 +114,12 @@ static const Single_light* single_for_scene(s32 scene) {
 }
 
 static s32 now_seconds(void) { return common_data.time.now_sec; }
+
+// The scene's light switch (-1 none) and whether it is on; a scene without a
+// switch reads as lit.
+static s32 scene_switch(void) { return mRmTp_GetNowSceneLightSwitchIndex(); }
+static bool scene_has_switch(void) { return scene_switch() >= 0; }
+static bool scene_switch_on(void) { return mRmTp_Index2LightSwitchStatus(scene_switch()) != 0; }
 
 void mEnv_term_of(s32 now, s32* term, f32* t) {
     s32 i = 0;
@@ -280,6 +289,25 @@ void mEnv_TaimatuPointLightWaveMoveProc(Global_kankyo* kankyo);
 static void mEnv_JudgeSwitchStatus(void);
 static void mEnv_ManageChangeWeatherEnvRate(void);
 
+// The time step: the shadows, lightened while an effect (a firework, a
+// flash) lights the scene, then the villagers' schedules.
+void mEnv_set_time(Global_kankyo* kankyo) {
+    mEnv_MakeShadowInfo(kankyo);
+    const Effect_clip* effect = static_cast<const Effect_clip*>(CLIP(CLIP_EFFECT));
+    if (effect != nullptr && effect->effect_light_status != nullptr) {
+        u8 light[4] = {0, 0, 0, 0};
+        u32 tag = 0;
+        effect->effect_light_status(light, &tag);
+        if (tag == 1) {
+            const s32 sum = light[0] + light[1] + light[2];
+            f32 alpha = kankyo->shadow_alpha + (sum < 200 ? sum : 200) / 200.0f * 110.0f;
+            alpha = alpha < 0.0f ? 0.0f : alpha > 255.0f ? 255.0f : alpha;
+            kankyo->shadow_alpha = (u8)(s32)alpha;
+        }
+    }
+    mNPS_schedule_manager();
+}
+
 void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
     build_tables();
     mEnv_electric_light& e = l_mEnv_electric_light;
@@ -295,6 +323,7 @@ void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
     e.diffuse_rate = 1.0f;
     e.weather_now = e.weather_next = common_data.weather;
     std::memset(kankyo, 0, sizeof(*kankyo));
+    mEnv_set_time(kankyo);
     mEnv_countdown_init(play);
     mEnv_RoomTypePointLightSet(play, kankyo);
     // Both directional lights join the scene's light list.
@@ -307,7 +336,6 @@ void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
     mEnv_InitWind();
     e.switch_status = e.power > e.power_min ? 2 : 3;
     mEnv_rainbow_check_set();
-    mEnv_MakeShadowInfo(kankyo);
     mEnv_SetBaseLight(kankyo);
     std::memcpy(kankyo->clear_color, kankyo->base_light.clear_color, 3);
 }
@@ -315,8 +343,7 @@ void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo) {
 void Global_kankyo_set(Game_play* play, Global_kankyo* kankyo, Global_light* light) {
     mEnv_JudgeSwitchStatus();
     mEnv_ManageChangeWeatherEnvRate();
-    mEnv_MakeShadowInfo(kankyo);
-    mNPS_schedule_manager();
+    mEnv_set_time(kankyo);
     mEnv_SetBaseLight(kankyo);
     const mEnv_base_light& b = kankyo->base_light;
     Global_light_ambient_set(light, b.ambient[0], b.ambient[1], b.ambient[2]);
@@ -344,15 +371,15 @@ static void mEnv_JudgeSwitchStatus(void) {
     switch (e.switch_status) {
     case 0: e.switch_status = 2; break;
     case 1: e.switch_status = 3; break;
-    case 2: if (!mRmTp_LightSwitchIsOn()) e.switch_status = 1; break;
-    case 3: if (mRmTp_LightSwitchIsOn()) e.switch_status = 0; break;
+    case 2: if (!scene_switch_on()) e.switch_status = 1; break;
+    case 3: if (scene_switch_on()) e.switch_status = 0; break;
     default: break;
     }
 }
 
 s32 mEnv_RequestChangeLightON(Game_play*, s32 at_once, s32 with_sound) {
     mEnv_electric_light& e = l_mEnv_electric_light;
-    if (!mRmTp_SceneHasLightSwitch()) return 0;
+    if (!scene_has_switch()) return 0;
     mRmTp_NowSceneLightSwitchON();
     e.on_request = at_once;
     if (!at_once) {
@@ -365,7 +392,7 @@ s32 mEnv_RequestChangeLightON(Game_play*, s32 at_once, s32 with_sound) {
 
 s32 mEnv_RequestChangeLightOFF(Game_play*, s32 stepped, f32 step) {
     mEnv_electric_light& e = l_mEnv_electric_light;
-    if (!mRmTp_SceneHasLightSwitch()) return 0;
+    if (!scene_has_switch()) return 0;
     mRmTp_NowSceneLightSwitchOFF();
     e.off_request = stepped;
     e.off_step = std::fabs(step);
@@ -463,7 +490,7 @@ void mEnv_MakeWindowLightAlpha(s32 smooth) {
     f32 target;
     if (near_signed16(now, 0) || near_signed16(now, 20864) || near_signed16(now, -22336)) {
         target = 0.0f;
-    } else if (!mRmTp_SceneHasLightSwitch()) {
+    } else if (!scene_has_switch()) {
         target = (now >= 18000 && now <= 64799) ? 1.0f : 0.0f;
     } else {
         target = 0.22f + 0.78f * (1.0f - e.power);
@@ -871,12 +898,36 @@ static void add_room_light(Game_play* play, Global_kankyo* kankyo, s16 x, s16 y,
     e.color[1] = g;
     e.color[2] = b;
     e.room_light_node = Global_light_list_new(play, &play->global_light, &kankyo->room_light);
-    e.power = (!mRmTp_SceneHasLightSwitch() || mRmTp_LightSwitchIsOn()) ? 1.0f : e.power_min;
+    e.power = scene_switch_on() ? 1.0f : e.power_min;
+}
+
+s32 mEnv_CheckNpcRoomPointLightNiceStatus(void) {
+    const s32 now = now_seconds();
+    if (now >= 18000 && now <= 64799) return 0;
+    // The island villager's record is the one its schedule (the 16th) holds.
+    const Animal_info* villager = Save_Get(scene_no) == 48
+                                      ? common_data.npc_schedule[mNPS_ISLAND_RECORD].villager
+                                      : mNpc_GetAnimalInfoP(common_data.room_owner);
+    if (villager == nullptr) return 0;
+    const Npc_schedule* schedule = mNPS_get_schedule_area(villager);
+    return schedule != nullptr && schedule->current_kind == mNPS_KIND_IN_HOUSE;
 }
 
 void mEnv_RoomTypePointLightSet(Game_play* play, Global_kankyo* kankyo) {
     mEnv_electric_light& e = l_mEnv_electric_light;
     const s32 scene = Save_Get(scene_no);
+    if (scene == 33) {
+        // The title demo's town lights its houses by the time of day.
+        mRmTp_SetDefaultLightSwitchData(0);
+        mRmTp_IndexLightSwitchOFF(12);
+    } else if (scene == 6 || scene == 48) {
+        // A villager's room is lit while its villager is at home at night.
+        if (mEnv_CheckNpcRoomPointLightNiceStatus()) {
+            mRmTp_IndexLightSwitchON(13);
+        } else {
+            mRmTp_IndexLightSwitchOFF(13);
+        }
+    }
     e.torch = 0;
     e.power = 0.0f;
     const u8 kind = common_data.lighting_kind;
@@ -899,8 +950,8 @@ void mEnv_ManagePointLight(Game_play* play, Global_kankyo* kankyo, Global_light*
     static const f32 switch_on_anime_percent_table[20] = {0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f,
                                                           0.25f, 0.2f, 0.15f, 0.1f, 0.3f, 0.35f, 0.4f,
                                                           0.45f, 0.5f, 0.45f, 0.4f, 0.35f, 0.3f};
-    const bool has_switch = mRmTp_SceneHasLightSwitch() != 0;
-    if (!has_switch || mRmTp_LightSwitchIsOn()) {
+    const bool has_switch = scene_has_switch();
+    if (scene_switch_on()) {
         if (e.switch_anim) {
             if (e.switch_anim_frame < 20) {
                 e.power = switch_on_anime_percent_table[e.switch_anim_frame] * (1.0f - e.power_min) + e.power_min;
@@ -914,6 +965,9 @@ void mEnv_ManagePointLight(Game_play* play, Global_kankyo* kankyo, Global_light*
             add_calc(&e.power, 1.0f, 0.01f, 0.01f, 0.01f);
         }
         if ((getTrigger() & kSwitchButtons) != 0 && mRmTp_PleaseDrawLightSwitch()) {
+            mEnv_RequestChangeLightOFF(play, 0, 0.0f);
+        } else if (scene_switch() == 13 && !mEnv_CheckNpcRoomPointLightNiceStatus()) {
+            // The villager has gone out or to bed: its light goes off by itself.
             mEnv_RequestChangeLightOFF(play, 0, 0.0f);
         }
     } else {
@@ -951,7 +1005,7 @@ void mEnv_GetRoomPrimColor(u8* r, u8* g, u8* b, Game_play*) {
                ? reinterpret_cast<Game_play*>(gamePT)->kankyo.base_light.room_color
                : none.room_color;
     const s32 scene = Save_Get(scene_no);
-    const bool dimmed = mRmTp_SceneHasLightSwitch() && !(scene >= 42 && scene <= 45) && !(scene >= 50 && scene <= 52);
+    const bool dimmed = scene_has_switch() && !(scene >= 42 && scene <= 45) && !(scene >= 50 && scene <= 52);
     const f32 rate = dimmed ? 0.7f : e.diffuse_rate;
     u8* out[3] = {r, g, b};
     for (s32 c = 0; c < 3; c++) {

@@ -43,6 +43,11 @@ extern const s32 klight_chg_tim[9];
 void mEnv_term_of(s32 now, s32* term, f32* t);
 void mEnv_SetBaseLight(Global_kankyo* kankyo);
 void mEnv_MakeShadowInfo(Global_kankyo* kankyo);
+// The time step: shadows, the effect light's lightening of them, the
+// villagers' schedules.
+void mEnv_set_time(Global_kankyo* kankyo);
+// 1 at night while the villager of the room being played is at home.
+s32 mEnv_CheckNpcRoomPointLightNiceStatus(void);
 void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo);
 void Global_kankyo_set(Game_play* play, Global_kankyo* kankyo, Global_light* light);
 

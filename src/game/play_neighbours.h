@@ -177,19 +177,29 @@ s32 mDemo_CheckDemo(void);
 s32 mEv_CheckFirstIntro(void);
 s32 mPlib_Get_address_able_display(void);
 void mFont_CulcOrthoMatrix(TarnMtx* mtx);
-// 1 when the scene has a room-light switch.
-s32 mRmTp_SceneHasLightSwitch(void);
 s32 mEv_check_schedule(s32 event);
-// 1 while the scene's room-light switch is on.
-s32 mRmTp_LightSwitchIsOn(void);
-// Turn the scene's own switch; nothing happens in a scene without one.
-void mRmTp_NowSceneLightSwitchON(void);
-void mRmTp_NowSceneLightSwitchOFF(void);
-// The state of switch 0-15 (1 for any other index), and switching one off.
+// The light switch of the current scene (0-15), or -1 when it has none.
+s32 mRmTp_GetNowSceneLightSwitchIndex(void);
+// Turn switch 0-15 on or off (1), or nothing for any other number (0);
+// the NowScene forms turn the current scene's switch.
+s32 mRmTp_IndexLightSwitchON(s32 index);
+s32 mRmTp_IndexLightSwitchOFF(s32 index);
+s32 mRmTp_NowSceneLightSwitchON(void);
+s32 mRmTp_NowSceneLightSwitchOFF(void);
+// The state of switch 0-15 (1 for any other number).
 s32 mRmTp_Index2LightSwitchStatus(s32 index);
-void mRmTp_IndexLightSwitchOFF(s32 index);
 // Non-zero while the scene's light switch is drawn.
 s32 mRmTp_PleaseDrawLightSwitch(void);
+// The lights' defaults by mode: 0 the main floors of every house at night,
+// 1 and 2 those of houses with an owner at night, 3 as 1 but not the
+// resident player's own house. 0 for any other mode.
+s32 mRmTp_SetDefaultLightSwitchData(s32 mode);
+s32 mRmTp_CheckExistMyRoomOwner(s32 house);
+s32 mRmTp_CheckMyRoomLightON(s32 house, s32 mode);
+// The house a player number lives in.
+s32 mHS_get_arrange_idx(s32 player);
+// The floor of the player's house being played (2 the basement); -1 none.
+s32 mFI_GetNowPlayerHouseFloorNo(void);
 // Event status bits (event 64 is New Year's Eve) and an event's forced weather
 // (kind -1 for none).
 s32 mEv_check_status(s32 event, s32 bits);

@@ -11,6 +11,8 @@
 STANDIN s32 mFI_GetClimate(void) { return 0; }
 STANDIN s32 mFI_CheckFieldData(void) { return 0; }
 STANDIN s32 mFI_GetFieldId(void) { return 0; }
+// No player house is being played.
+STANDIN s32 mFI_GetNowPlayerHouseFloorNo(void) { return -1; }
 
 // Debug text: nothing to show without a field.
 STANDIN void mFI_PrintNowBGNum(gfxprint*) {}

@@ -37,17 +37,72 @@ __attribute__((weak)) void mPr_destiny_clear(void) {}
 __attribute__((weak)) void mPr_ClearPrivateInfo(s32) {}
 __attribute__((weak)) void mPr_RandomSetPlayerData_title_demo(void) {}
 __attribute__((weak)) void mHm_ResetHomeForTitle(s32) {}
-// Room types: no scene has a light switch until they are built. The scene's
-// switch is -1 (none), 0 (off) or 1 (on); only a switch that exists turns.
-__attribute__((weak)) s32 mRmTp_standin_scene_switch = -1;
-__attribute__((weak)) s32 mRmTp_SceneHasLightSwitch(void) { return mRmTp_standin_scene_switch >= 0; }
-__attribute__((weak)) s32 mRmTp_LightSwitchIsOn(void) { return mRmTp_standin_scene_switch == 1; }
-__attribute__((weak)) void mRmTp_NowSceneLightSwitchON(void) {
-    if (mRmTp_standin_scene_switch >= 0) mRmTp_standin_scene_switch = 1;
+// Room types: the light switches of the houses and rooms. Bit i of the
+// switch word is light i: 2h and 2h + 1 the main floors and the basement of
+// player house h, 8-11 the island cottage, 13 the villagers' houses, 14 and
+// 15 two other rooms. Only lights 0-11 have a switch drawn. Not saved.
+#include "m_common_data.h"
+static u32 l_mRmTp_switch_data;
+static const u8 z_bottun_data[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0};
+// The house records come with their owner: until then no house has one, and
+// player n lives in house n.
+__attribute__((weak)) s32 mRmTp_CheckExistMyRoomOwner(s32) { return 0; }
+__attribute__((weak)) s32 mHS_get_arrange_idx(s32 player) { return player & 3; }
+static bool mRmTp_is_night(void) {
+    const s32 now = common_data.time.now_sec;
+    return now > 64799 || now <= 17999;
 }
-__attribute__((weak)) void mRmTp_NowSceneLightSwitchOFF(void) {
-    if (mRmTp_standin_scene_switch >= 0) mRmTp_standin_scene_switch = 0;
+__attribute__((weak)) s32 mRmTp_GetNowSceneLightSwitchIndex(void) {
+    const s32 scene = Save_Get(scene_no);
+    switch (scene) {
+    case 6: case 48: return 13;
+    case 47: return 8;  // no island is visited until the house records exist
+    case 50: return 14;
+    case 51: return 15;
+    default: break;
+    }
+    const s32 field = mFI_GetFieldId();
+    if ((field >> 12) == 6) return 2 * (field & 3) + (mFI_GetNowPlayerHouseFloorNo() == 2 ? 1 : 0);
+    return -1;
 }
-__attribute__((weak)) s32 mRmTp_Index2LightSwitchStatus(s32) { return 1; }
-__attribute__((weak)) void mRmTp_IndexLightSwitchOFF(s32) {}
-__attribute__((weak)) s32 mRmTp_PleaseDrawLightSwitch(void) { return 0; }
+__attribute__((weak)) s32 mRmTp_IndexLightSwitchON(s32 index) {
+    if (index < 0 || index > 15) return 0;
+    l_mRmTp_switch_data |= 1u << index;
+    return 1;
+}
+__attribute__((weak)) s32 mRmTp_IndexLightSwitchOFF(s32 index) {
+    if (index < 0 || index > 15) return 0;
+    l_mRmTp_switch_data &= ~(1u << index);
+    return 1;
+}
+__attribute__((weak)) s32 mRmTp_NowSceneLightSwitchON(void) {
+    return mRmTp_IndexLightSwitchON(mRmTp_GetNowSceneLightSwitchIndex());
+}
+__attribute__((weak)) s32 mRmTp_NowSceneLightSwitchOFF(void) {
+    return mRmTp_IndexLightSwitchOFF(mRmTp_GetNowSceneLightSwitchIndex());
+}
+__attribute__((weak)) s32 mRmTp_Index2LightSwitchStatus(s32 index) {
+    if (index < 0 || index > 15) return 1;
+    return (l_mRmTp_switch_data >> index) & 1;
+}
+__attribute__((weak)) s32 mRmTp_PleaseDrawLightSwitch(void) {
+    const s32 index = mRmTp_GetNowSceneLightSwitchIndex();
+    return index >= 0 && index <= 15 ? z_bottun_data[index] : 0;
+}
+__attribute__((weak)) s32 mRmTp_CheckMyRoomLightON(s32 house, s32 mode) {
+    if (mode == 1) return mRmTp_CheckExistMyRoomOwner(house & 3) && mRmTp_is_night();
+    return mRmTp_is_night();
+}
+__attribute__((weak)) s32 mRmTp_SetDefaultLightSwitchData(s32 mode) {
+    if (mode < 0 || mode > 3) return 0;
+    const bool resident = common_data.player_no < 4;
+    // A visitor's arrival leaves the lights as they are.
+    if (mode == 3 && !resident) return 1;
+    l_mRmTp_switch_data = 0;
+    const s32 own = mode == 3 ? mHS_get_arrange_idx(common_data.player_no) : -1;
+    for (s32 house = 0; house < 4; house++) {
+        const bool on = mode == 0 ? mRmTp_is_night() : house != own && mRmTp_CheckMyRoomLightON(house, 1);
+        if (on) mRmTp_IndexLightSwitchON(2 * house);
+    }
+    return 1;
+}

@@ -40,3 +40,16 @@ __attribute__((weak)) void mAN_regist_add_npc_info(void) {}
 // without villagers there is nothing to update.
 #include "play_neighbours.h"
 STANDIN void mNPS_schedule_manager(void) {}
+
+// No villager lives in the town, so no id names a record. The schedule
+// records are searched as their owner will: by villager, or the first free
+// record for none. No villager is sick, so no record is kept at home.
+#include "m_common_data.h"
+#include "m_npc_schedule.h"
+STANDIN Animal_info* mNpc_GetAnimalInfoP(u16) { return nullptr; }
+STANDIN Npc_schedule* mNPS_get_schedule_area(const Animal_info* villager) {
+    for (Npc_schedule& record : common_data.npc_schedule) {
+        if (record.villager == villager) return &record;
+    }
+    return nullptr;
+}

@@ -10,13 +10,16 @@
 #include "m_time.h"
 #include "game_neighbours.h"
 #include "play_neighbours.h"
+#include "m_clip.h"
+#include "m_npc_schedule.h"
+#include "effect/ef_effect_control.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-extern s32 mRmTp_standin_scene_switch;
 extern s32 aWeather_standin_changing;
 extern s32 mEv_standin_first_job;
 
@@ -36,7 +39,7 @@ protected:
     }
     void TearDown() override {
         std::free(play_);
-        mRmTp_standin_scene_switch = -1;
+        for (s32 light = 0; light < 16; light++) mRmTp_IndexLightSwitchOFF(light);
         aWeather_standin_changing = 0;
         mEv_standin_first_job = 0;
         mTM_clear_renew_is();
@@ -60,15 +63,16 @@ TEST_F(KankyoScene, LightSwitchRequestsAndStatus) {
     EXPECT_EQ(mEnv_RequestChangeLightON(play_, 0, 1), 0) << "no switch in the scene";
     EXPECT_TRUE(g_sounds.empty());
 
-    mRmTp_standin_scene_switch = 0;
-    start(43200, 1, 33);
+    // The lighthouse has light 14, a switch that is not drawn.
+    mRmTp_IndexLightSwitchOFF(14);
+    start(43200, 1, 50);
     mEnv_electric_light& e = l_mEnv_electric_light;
     EXPECT_FLOAT_EQ(e.power, e.power_min) << "a switched-off room starts dim";
     EXPECT_EQ(e.switch_status, 3);
     EXPECT_TRUE(mEnv_PointLightMin());
 
     EXPECT_EQ(mEnv_RequestChangeLightON(play_, 0, 1), 1);
-    EXPECT_EQ(mRmTp_standin_scene_switch, 1);
+    EXPECT_EQ(mRmTp_Index2LightSwitchStatus(14), 1);
     EXPECT_EQ(g_sounds, std::vector<u16>({22}));
     EXPECT_EQ(e.switch_anim, 1);
     frame();
@@ -244,6 +248,141 @@ TEST_F(KankyoScene, WeatherAtGameStart) {
         const bool island_rain = common_data.island_weather == 1 && common_data.island_weather_intensity == 3;
         EXPECT_TRUE(island_fine || island_rain);
     }
+}
+
+// Which light each room has, and the switch word's bounds.
+TEST_F(KankyoScene, RoomLightSwitchesByScene) {
+    struct Case {
+        s32 scene;
+        s32 light;
+        s32 drawn;
+    } cases[] = {{6, 13, 0}, {48, 13, 0}, {47, 8, 1}, {50, 14, 0}, {51, 15, 0}, {7, -1, 0}, {33, -1, 0}};
+    for (const Case& c : cases) {
+        Save_Set(scene_no, c.scene);
+        EXPECT_EQ(mRmTp_GetNowSceneLightSwitchIndex(), c.light) << c.scene;
+        EXPECT_EQ(mRmTp_PleaseDrawLightSwitch(), c.drawn) << c.scene;
+    }
+    EXPECT_EQ(mRmTp_IndexLightSwitchON(15), 1);
+    EXPECT_EQ(mRmTp_Index2LightSwitchStatus(15), 1);
+    EXPECT_EQ(mRmTp_IndexLightSwitchOFF(15), 1);
+    EXPECT_EQ(mRmTp_Index2LightSwitchStatus(15), 0);
+    // Light 16 (or -1) reads as on and cannot be switched.
+    EXPECT_EQ(mRmTp_IndexLightSwitchOFF(16), 0);
+    EXPECT_EQ(mRmTp_Index2LightSwitchStatus(16), 1);
+    EXPECT_EQ(mRmTp_IndexLightSwitchON(-1), 0);
+    Save_Set(scene_no, 7);
+    EXPECT_EQ(mRmTp_NowSceneLightSwitchON(), 0) << "the town has no switch";
+    EXPECT_EQ(mRmTp_SetDefaultLightSwitchData(4), 0);
+}
+
+// The title demo's town lights the houses' main floors at night; 18:00:00 is
+// night and 05:00:00 day. Without owners the other modes light nothing.
+TEST_F(KankyoScene, TitleDemoTownSetsTheDefaultLights) {
+    struct Case {
+        s32 now;
+        bool night;
+    } cases[] = {{64800, true}, {64799, false}, {17999, true}, {18000, false}, {0, true}, {43200, false}};
+    for (const Case& c : cases) {
+        for (s32 light = 0; light < 16; light++) mRmTp_IndexLightSwitchON(light);
+        start(c.now, 0, 33);
+        for (s32 light = 0; light < 16; light++) {
+            const bool on = c.night && (light == 0 || light == 2 || light == 4 || light == 6);
+            EXPECT_EQ(mRmTp_Index2LightSwitchStatus(light), on ? 1 : 0) << c.now << " light " << light;
+        }
+    }
+    for (s32 mode = 1; mode <= 3; mode++) {
+        mRmTp_IndexLightSwitchON(0);
+        EXPECT_EQ(mRmTp_SetDefaultLightSwitchData(mode), 1);
+        EXPECT_EQ(mRmTp_Index2LightSwitchStatus(0), 0) << mode;
+    }
+    // A visitor's arrival leaves the lights alone.
+    common_data.player_no = 4;
+    mRmTp_IndexLightSwitchON(3);
+    EXPECT_EQ(mRmTp_SetDefaultLightSwitchData(3), 1);
+    EXPECT_EQ(mRmTp_Index2LightSwitchStatus(3), 1);
+}
+
+// A villager's room is lit while the villager is at home at night, and goes
+// dark by itself, with the switch-off sound, once it goes to bed.
+TEST_F(KankyoScene, VillagerRoomLightFollowsTheSchedule) {
+    static char island_villager;  // stands for the island villager's record
+    Npc_schedule& island = common_data.npc_schedule[mNPS_ISLAND_RECORD];
+    struct Case {
+        s32 now;
+        bool has_villager;
+        u8 kind;
+        bool lit;
+    } cases[] = {{72000, true, mNPS_KIND_IN_HOUSE, true}, {3600, true, mNPS_KIND_IN_HOUSE, true},
+                 {43200, true, mNPS_KIND_IN_HOUSE, false}, {72000, true, mNPS_KIND_SLEEP, false},
+                 {72000, true, mNPS_KIND_FIELD, false},    {72000, false, mNPS_KIND_IN_HOUSE, false}};
+    for (const Case& c : cases) {
+        island.villager = c.has_villager ? reinterpret_cast<Animal_info*>(&island_villager) : nullptr;
+        island.current_kind = c.kind;
+        start(c.now, 1, 48);
+        EXPECT_EQ(mEnv_CheckNpcRoomPointLightNiceStatus(), c.lit ? 1 : 0) << c.now << " " << int(c.kind);
+        EXPECT_EQ(mRmTp_Index2LightSwitchStatus(13), c.lit ? 1 : 0) << c.now << " " << int(c.kind);
+        EXPECT_FLOAT_EQ(l_mEnv_electric_light.power, c.lit ? 1.0f : l_mEnv_electric_light.power_min);
+    }
+    // A town villager's room: no record holds the owner's id, so it stays dark.
+    common_data.room_owner = 0xE001;
+    start(72000, 1, 6);
+    EXPECT_EQ(mRmTp_Index2LightSwitchStatus(13), 0);
+
+    island.villager = reinterpret_cast<Animal_info*>(&island_villager);
+    island.current_kind = mNPS_KIND_IN_HOUSE;
+    start(72000, 1, 48);
+    g_sounds.clear();
+    for (int i = 0; i < 5; i++) frame();
+    EXPECT_TRUE(g_sounds.empty()) << "stays on while the villager is up";
+    island.current_kind = mNPS_KIND_SLEEP;
+    frame();
+    EXPECT_EQ(g_sounds, std::vector<u16>({23}));
+    EXPECT_EQ(mRmTp_Index2LightSwitchStatus(13), 0);
+    for (int i = 0; i < 100; i++) frame();
+    EXPECT_FLOAT_EQ(l_mEnv_electric_light.power, l_mEnv_electric_light.power_min);
+    EXPECT_EQ(g_sounds.size(), 1u) << "switched off once";
+    island = Npc_schedule{};
+}
+
+// An effect's light (a firework, a flash) lightens the outdoor shadows while
+// its caller's tag is 1.
+static u8 g_effect_light[3];
+static u32 g_effect_tag;
+static s32 effect_light_status(u8* out, u32* tag) {
+    out[0] = g_effect_light[0];
+    out[1] = g_effect_light[1];
+    out[2] = g_effect_light[2];
+    out[3] = 0;
+    *tag = g_effect_tag;
+    return 2;
+}
+
+TEST_F(KankyoScene, EffectLightLightensTheShadows) {
+    start(43200, 0, 7);
+    frame();
+    const s32 base = play_->kankyo.shadow_alpha;
+    ASSERT_GT(base + 110, 255) << "the noon shadow is strong enough to show the clamp";
+    Effect_clip clip{};
+    clip.effect_light_status = effect_light_status;
+    CLIP(CLIP_EFFECT) = &clip;
+    struct Case {
+        u8 r, g, b;
+        u32 tag;
+        s32 expected;
+    } cases[] = {{0, 0, 0, 1, base},
+                 {20, 20, 20, 1, base + 33},                        // 60 / 200 x 110
+                 {100, 100, 100, 1, 255},     // the sum is held at 200, the alpha at 255
+                 {255, 255, 255, 0, base},                          // another caller's light
+                 {255, 255, 255, 2, base}};
+    for (const Case& c : cases) {
+        g_effect_light[0] = c.r;
+        g_effect_light[1] = c.g;
+        g_effect_light[2] = c.b;
+        g_effect_tag = c.tag;
+        frame();
+        EXPECT_EQ(play_->kankyo.shadow_alpha, c.expected) << int(c.r) << " tag " << c.tag;
+    }
+    CLIP(CLIP_EFFECT) = nullptr;
 }
 
 }  // namespace
