@@ -22,7 +22,9 @@ s32 pc_minimap_touch(f32, f32) { return 0; }
 void pc_pause_menu_draw(void*) {}
 void pc_pause_menu_toggle(void) {}
 void pc_portrait_apply(void) {}
-s32 pc_settings_menu_active(void) { return 0; }
+// A test opens the settings menu through the stand-in's own flag.
+__attribute__((weak)) s32 pc_settings_menu_standin_open = 0;
+s32 pc_settings_menu_active(void) { return pc_settings_menu_standin_open; }
 
 void pc_touch_handle_event(const SDL_Event*) {}
 __attribute__((weak)) void pc_touch_read(u16*, s8*, s8*, s8*, s8*) {}

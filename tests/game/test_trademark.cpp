@@ -20,6 +20,8 @@
 #include <cstring>
 #include <vector>
 
+extern s32 pc_settings_menu_standin_open;
+
 namespace title_rec {
 struct Input {
     s32 a, b;
@@ -210,6 +212,48 @@ TEST(TitleDemo, RecordedInputInterpolatesOddFramesAndEndsAt3600) {
     EXPECT_EQ(in[3598].x, (f32)(1799 % 50));
     EXPECT_EQ(in[3599].x, (f32)(1799 % 50)) << "frame 3,599: sample 1,799 alone";
 
+    mEv_SetTitleDemo(-1);
+    std::memcpy(pact0_key_data, keep, sizeof(keep));
+    std::free(play);
+}
+
+// While the settings menu is open the demo's player stands still and the
+// recording waits: after it closes the input goes on from where it stopped,
+// and the demo still ends after 3,600 played frames.
+TEST(TitleDemo, SettingsMenuFreezesTheRecordedInput) {
+    u8 keep[sizeof(pact0_key_data)];
+    std::memcpy(keep, pact0_key_data, sizeof(keep));
+    const s32 count = sizeof(pact0_key_data) / 2;
+    for (s32 i = 0; i < count; i++) {
+        const u16 word = (u16)((((i % 50) & 0x7F) << 9) | 1);  // stick X = i mod 50, A held
+        std::memcpy(pact0_key_data + 2 * i, &word, 2);
+    }
+    Game_play* play = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
+    mEv_SetTitleDemo(1);
+    mTD_player_keydata_init(play);
+    title_rec::on = true;
+    title_rec::inputs.clear();
+    for (int f = 0; f < 10; f++) title_demo_move(play);
+    pc_settings_menu_standin_open = 1;
+    for (int f = 0; f < 7000; f++) title_demo_move(play);
+    EXPECT_EQ(play->change_request, 0) << "no frame of the demo passes while the menu is open";
+    pc_settings_menu_standin_open = 0;
+    title_demo_move(play);
+    const auto& in = title_rec::inputs;
+    ASSERT_EQ(in.size(), 7011u);
+    for (size_t k = 10; k < 7010; k++) {
+        if (in[k].a != 0 || in[k].b != 0 || in[k].x != 0.0f || in[k].y != 0.0f) {
+            ADD_FAILURE() << "input given while the menu is open, call " << k;
+            break;
+        }
+    }
+    EXPECT_EQ(in[7010].x, 5.0f) << "frame 10 plays sample 5";
+    EXPECT_EQ(in[7010].a, 1);
+    for (int f = 11; f < 3599; f++) title_demo_move(play);
+    EXPECT_EQ(play->change_request, 0);
+    title_demo_move(play);
+    EXPECT_EQ(play->change_request, PLAY_REQUEST_DEMO_END) << "the 3,600th played frame ends the demo";
+    title_rec::on = false;
     mEv_SetTitleDemo(-1);
     std::memcpy(pact0_key_data, keep, sizeof(keep));
     std::free(play);
