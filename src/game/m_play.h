@@ -12,6 +12,7 @@
 #include "m_fbdemo.h"
 #include "m_view.h"
 #include "m_prerender.h"
+#include "m_camera2.h"
 
 // The block the player stands in (block x and z first).
 typedef struct mFI_block_tbl_c {
@@ -20,9 +21,6 @@ typedef struct mFI_block_tbl_c {
     u8 rest[6];
 } mFI_block_tbl_c;
 
-typedef struct Camera2 {
-    u8 work[0x200];
-} Camera2;
 
 // The environment's blended light of a frame.
 typedef struct mEnv_base_light {

@@ -31,8 +31,16 @@ __attribute__((weak)) s32 mEv_CheckFirstJob(void) { return mEv_standin_first_job
 #include "m_play.h"
 #include "m_view.h"
 #include "play_neighbours.h"
+#include "sys_math3d.h"
 
-STANDIN void Init_Camera2(Game_play*) {}
+STANDIN void Init_Camera2(Game_play* play) {
+    Camera2& camera = play->camera;
+    std::memset(&camera, 0, sizeof(camera));
+    camera.main_index = CAMERA2_MODE_NORMAL;
+    camera.requested_index = CAMERA2_MODE_NONE;
+    camera.normal_index[0] = camera.normal_index[1] = 1;
+    camera.normal_state = 4096;
+}
 STANDIN void Camera2_ClearActorTalking_Cull(Game_play*) {}
 STANDIN void Camera2_process(Game_play* play) {
     xyz_t center = {0.0f, 0.0f, 0.0f};
@@ -48,6 +56,14 @@ STANDIN void Camera2_process(Game_play* play) {
     const xyz_t up = {0.0f, 1.0f, 0.0f};
     setLookAtView(&play->view, &eye, &center, &up);
     setPerspectiveView(&play->view, 30.0f, 30.0f, 3200.0f);
+    // The record tells the camera's readers what the view was given.
+    Camera2& camera = play->camera;
+    camera.now = {eye, center, 30.0f, 30.0f, 3200.0f};
+    camera.target = camera.now;
+    camera.up = up;
+    camera.mic = center;
+    camera.angle_y = atans_table(center.z - eye.z, center.x - eye.x);
+    camera.frame_counter++;
 }
 STANDIN void Camera2_draw(Game_play*) {}
 // The order table is kept; mDemo_Init clears it.

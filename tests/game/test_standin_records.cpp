@@ -4,9 +4,12 @@
 #include "m_demo.h"
 #include "m_msg.h"
 #include "m_common_data.h"
+#include "m_play.h"
 #include "play_neighbours.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -30,6 +33,34 @@ TEST(StandinRecords, MessageWindowIsHiddenAndKeepsWhatIsSet) {
     mMsg_Unset_LockContinue(w);
     EXPECT_EQ(w->lock_continue, 0);
     mMsg_Set_continue_msg_num(w, -1);
+}
+
+// The fixed camera fills its record with the view it gives: without a player
+// it looks at the door's position from above and behind, the listener at
+// the centre.
+TEST(StandinRecords, CameraRecordHoldsTheViewItWrites) {
+    Game_play* play = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
+    common_data.door_data.pos[0] = 100;
+    common_data.door_data.pos[1] = 20;
+    common_data.door_data.pos[2] = -40;
+    Init_Camera2(play);
+    EXPECT_EQ(play->camera.main_index, 1);
+    EXPECT_EQ(play->camera.requested_index, 14);
+    EXPECT_EQ(play->camera.normal_state, 4096);
+    Camera2_process(play);
+    const Camera2& c = play->camera;
+    EXPECT_EQ(c.now.center.x, 100.0f);
+    EXPECT_EQ(c.now.center.z, -40.0f);
+    EXPECT_EQ(c.now.eye.y, 200.0f);
+    EXPECT_EQ(c.now.eye.z, 220.0f);
+    EXPECT_EQ(c.mic.x, c.now.center.x);
+    EXPECT_EQ(c.mic.y, c.now.center.y);
+    EXPECT_EQ(c.now.fovy, 30.0f);
+    EXPECT_EQ(c.now.far_clip, 3200.0f);
+    EXPECT_EQ((u16)c.angle_y, 0x8000) << "looking down -z";
+    EXPECT_EQ(play->view.eye.z, c.now.eye.z) << "the same view went to the scene";
+    common_data_init();
+    std::free(play);
 }
 
 TEST(StandinRecords, DemoQueueAndOrderTable) {
