@@ -4,11 +4,14 @@
 #include "m_kankyo.h"
 #include "m_play.h"
 #include "game_neighbours.h"
+#include "pi_test.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,6 +87,41 @@ TEST_F(KankyoLight, TableValuesAtTermStarts) {
         EXPECT_LE(play_->global_light.fog_far, 1600);
         common_data.field_type = 0;
     }
+}
+
+// Every term at its quarter points, for each weather kind, in the town's and
+// the insect room's tables, against a reference that derives the rain and
+// insect tables from the fine one and blends the terms on its own.
+TEST_F(KankyoLight, BlendedLightMatchesTheReference) {
+    const pi_test::CommandResult r =
+        pi_test::run_command("'" + pi_test::python() + "' '" + pi_test::tools_dir() + "/kankyo_light_oracle.py'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::istringstream lines(r.output);
+    std::string line;
+    int cases = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        s32 now = 0, weather = 0, insect = 0;
+        char colon = 0;
+        in >> now >> weather >> insect >> colon;
+        ASSERT_EQ(colon, ':') << line;
+        std::vector<int> want;
+        for (int v; in >> v;) want.push_back(v);
+        ASSERT_EQ(want.size(), 29u) << line;
+        const mEnv_base_light& b = light_at(now, (s16)weather, 0, insect ? 38 : 7);
+        std::vector<int> got;
+        for (const u8* colour : {b.ambient, b.diffuse1_color, b.diffuse2_color, b.fog_color}) {
+            got.insert(got.end(), colour, colour + 3);
+        }
+        got.push_back(b.fog_near);
+        got.push_back(b.fog_far);
+        for (const u8* colour : {b.shadow_color, b.room_color, b.sunshine_color1, b.sunshine_color2, b.clear_color}) {
+            got.insert(got.end(), colour, colour + 3);
+        }
+        EXPECT_EQ(got, want) << "now " << now << " weather " << weather << (insect ? " insect room" : " town");
+        cases++;
+    }
+    EXPECT_EQ(cases, 248) << "every term, weather and table";
 }
 
 TEST_F(KankyoLight, ShadowsOverTheDay) {
