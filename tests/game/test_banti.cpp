@@ -226,3 +226,38 @@ TEST_F(Banti, FlippingRowsDrawTheirNewValueAndAnimation) {
 }
 
 }  // namespace
+
+extern Gfx clk_sec_model[1];
+
+namespace {
+
+// The colon between hours and minutes blinks: drawn on odd seconds only.
+TEST_F(Banti, ColonIsDrawnOnOddSecondsOnly) {
+    set_time(10, 15);
+    banti_ct();
+    static Gfx font[256], opa[256], xlu[64], bg[64];
+    Graph graph{};
+    play_->game.graph = &graph;
+    struct Case {
+        u8 sec;
+        bool colon;
+    } cases[] = {{0, false}, {1, true}, {30, false}, {59, true}};
+    for (const Case& c : cases) {
+        THA_GA_ct(&graph.font_thaga, font, sizeof(font));
+        THA_GA_ct(&graph.polygon_opaque_thaga, opa, sizeof(opa));
+        THA_GA_ct(&graph.polygon_translucent_thaga, xlu, sizeof(xlu));
+        THA_GA_ct(&graph.bg_opaque_thaga, bg, sizeof(bg));
+        common_data.time.now_time.sec = c.sec;
+        banti_draw(play_);
+        const Gfx* end = THA_GA_getHeadPtr(&graph.font_thaga);
+        ASSERT_GT(end, font) << "the clock was drawn";
+        bool called = false;
+        for (const Gfx* g = font; g < end; g++) {
+            if (g->w0 == 0xDE000000u && g->w1 == gfx_addr(clk_sec_model)) called = true;
+        }
+        EXPECT_EQ(called, c.colon) << "second " << int(c.sec);
+    }
+    play_->game.graph = nullptr;
+}
+
+}  // namespace

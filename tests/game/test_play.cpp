@@ -7,6 +7,7 @@
 #include "m_clip.h"
 #include "m_common_data.h"
 #include "m_debug.h"
+#include "m_gfx_buf.h"
 #include "m_play.h"
 #include "m_reload_data.h"
 #include "m_scene.h"
@@ -142,6 +143,75 @@ TEST_F(PlayLoop, AnOpenSubmenuStopsTheFrameCounterAndTheSceneButNotTheHud) {
     const std::vector<std::string> frame = {"submenu_ctrl 1/143", "watch_my_step 3/147"};
     ASSERT_GE(play_rec::calls.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(play_rec::calls.end() - 2, play_rec::calls.end()), frame);
+}
+
+// The commands written so far into one of the frame's lists.
+static std::vector<Gfx> list_commands(THA_GA* list) {
+    const Gfx* start = reinterpret_cast<const Gfx*>(list->tha.start);
+    const Gfx* head = THA_GA_getHeadPtr(list);
+    return std::vector<Gfx>(start, head);
+}
+
+// A submenu's capture: the frame that is asked copies itself into the
+// capture buffer through the first capture list; the frame after shows the
+// buffer as a full-screen picture in place of the world.
+TEST_F(PlayLoop, CapturedFrameIsCopiedThenShownAsAFullScreenPicture) {
+    std::vector<Gfx> capture_call, opaque_after_request, opaque_after_show;
+    s32 state_after_request = -1, state_after_show = -1;
+    int polls = 0;
+    FakeHub::on_poll = [&] {
+        polls++;
+        if (polls == 2) {
+            play()->submenu.process_status = 1;
+            play()->submenu.capture_timing = 0;
+        } else if (polls == 3) {
+            state_after_request = play()->submenu.process_status;
+            // The lists are reused by the next frame: read the nested list now.
+            for (const Gfx& g : list_commands(gfx_buf_light(&graph_class))) {
+                const Gfx* called = reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(g.w1));
+                if (g.w0 == 0xDE000000u && (called[0].w0 & 0xFFFF0000u) == 0xDE020000u) {
+                    capture_call.assign(called, called + 2);
+                }
+            }
+            opaque_after_request = list_commands(gfx_buf_opaque(&graph_class));
+        } else if (polls == 4) {
+            state_after_show = play()->submenu.process_status;
+            opaque_after_show = list_commands(gfx_buf_opaque(&graph_class));
+        }
+    };
+    FakeHub::quit_at_poll = 5;
+    graph_proc(nullptr);
+
+    EXPECT_EQ(state_after_request, 2);
+    EXPECT_EQ(state_after_show, 3);
+    // The capture: a call in the first capture list of a nested list whose
+    // first command runs the recorded GX copy of the frame.
+    ASSERT_EQ(capture_call.size(), 2u) << "no call of the copy in the first capture list";
+    const Gfx* nested = capture_call.data();
+    EXPECT_EQ(nested[0].w0 & 0xFFFF0000u, 0xDE020000u);
+    EXPECT_GT(nested[0].w0 & 0xFFFFu, 0u) << "the GX copy list is not empty";
+    EXPECT_EQ(nested[1].w0, 0xDF000000u);
+    for (const Gfx& g : opaque_after_request) EXPECT_NE(g.w0, 0xFD95DE7Fu) << "not shown while being taken";
+
+    // The picture: tagged full-window, the rectangle set-up, the six
+    // commands with the buffer's address, tagged back.
+    size_t i = 0;
+    while (i < opaque_after_show.size() && opaque_after_show[i].w0 != 0xFD95DE7Fu) i++;
+    ASSERT_LT(i + 4, opaque_after_show.size()) << "the captured picture is not drawn";
+    ASSERT_GE(i, 2u);
+    EXPECT_EQ(opaque_after_show[i].w1, gfx_addr(getP_prbuf()));
+    EXPECT_EQ(opaque_after_show[i - 1].w0, 0xEF200000u);
+    const u32 rest[4][2] = {{0xD2F00000u, 0}, {0xE49FC77Cu, 0}, {0xE1000000u, 0}, {0xF1000000u, 0x04000400u}};
+    for (int k = 0; k < 4; k++) {
+        EXPECT_EQ(opaque_after_show[i + 1 + k].w0, rest[k][0]) << k;
+        EXPECT_EQ(opaque_after_show[i + 1 + k].w1, rest[k][1]) << k;
+    }
+    ASSERT_LT(i + 5, opaque_after_show.size());
+    EXPECT_EQ(opaque_after_show[i + 5].w0, 0u);
+    EXPECT_EQ(opaque_after_show[i + 5].w1, 0xAC5700u);
+    bool tagged_full = false;
+    for (size_t k = 0; k < i; k++) tagged_full |= opaque_after_show[k].w0 == 0 && opaque_after_show[k].w1 == 0xAC5701u;
+    EXPECT_TRUE(tagged_full);
 }
 
 TEST_F(PlayLoop, SceneStartFadesInWithTheStoredWipeAndReportsTheScene) {
