@@ -7,9 +7,11 @@ and checks what the runs printed and drew.
     run_e2e.py --program PATH [--stage NAME]... [--keep]
 
 A stage is one script with its expectations (STAGES below): the lines its log
-must show in order, the lines it must never show, and what its screenshots
-hold. Every stage runs twice normally and once with --script-fast; the runs
-must agree with one another (pictures, WAV dumps and logs).
+must show in order, what its screenshots hold, further options of the
+program and the files its runs must write alike; no run may print what
+FORBIDDEN lists. Every stage runs twice normally and once with
+--script-fast; the runs must agree with one another (pictures, the compared
+files such as the WAV dump, and logs).
 """
 import argparse
 import os
@@ -122,6 +124,8 @@ STAGES = {
             ending(": saved shots/select.ppm"),
         ],
         "shots": {"trademark": all_black, "title": one_sky_colour, "select": None},
+        "args": [],
+        "compare": ["run.wav"],
     },
 }
 
@@ -197,6 +201,7 @@ def run_once(program, stage, folder, fast):
     shutil.copy(stage["script"], os.path.join(folder, script))
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", script,
             "--audio-dump", "run.wav"]
+    args += stage["args"]
     if fast:
         args.append("--script-fast")
     name = "the fast run" if fast else "a run"
@@ -225,13 +230,15 @@ def check_log(stage, out_lines, err_lines, name):
     # Each expected line after the one before it: a step that came too late
     # or too early for the script's frames is named here.
     position = 0
+    previous = None
     for what, matches in stage["order"]:
         found = next((i for i in range(position, len(out_lines)) if matches(out_lines[i])), None)
         if found is None:
-            earlier = any(matches(line) for line in out_lines[:position])
-            raise Failure("%s: %r %s" % (name, what, "came before the line expected ahead of it"
-                                         if earlier else "never came"))
+            if any(matches(line) for line in out_lines[:position]):
+                raise Failure("%s: %r came before %r" % (name, what, previous))
+            raise Failure("%s: %r never came" % (name, what))
         position = found + 1
+        previous = what
 
 
 def check_shots(stage, folder, name):
@@ -262,18 +269,23 @@ def run_stage(program, name, keep):
             out_lines, err_lines = run_once(program, stage, folder, fast)
             check_log(stage, out_lines, err_lines, run_name)
             shots = check_shots(stage, folder, run_name)
-            with open(os.path.join(folder, "run.wav"), "rb") as f:
-                wav = f.read()
+            files = {}
+            for path in stage["compare"]:
+                if not os.path.exists(os.path.join(folder, path)):
+                    raise Failure("%s wrote no %s" % (run_name, path))
+                with open(os.path.join(folder, path), "rb") as f:
+                    files[path] = f.read()
             log = [line for line in out_lines + ["--- standard error\n"] + err_lines
                    if not differs_between_runs(line)]
-            results.append((run_name, shots, wav, log))
-        first_name, first_shots, first_wav, first_log = results[0]
-        for other_name, shots, wav, log in results[1:]:
+            results.append((run_name, shots, files, log))
+        first_name, first_shots, first_files, first_log = results[0]
+        for other_name, shots, files, log in results[1:]:
             for shot in first_shots:
                 if shots[shot] != first_shots[shot]:
                     raise Failure("%s and %s drew %s differently" % (first_name, other_name, shot))
-            if wav != first_wav:
-                raise Failure("%s and %s wrote different sound" % (first_name, other_name))
+            for path in first_files:
+                if files[path] != first_files[path]:
+                    raise Failure("%s and %s wrote different %s" % (first_name, other_name, path))
             if log != first_log:
                 i = next(i for i in range(min(len(log), len(first_log)) + 1)
                          if i >= len(log) or i >= len(first_log) or log[i] != first_log[i])
