@@ -23,6 +23,9 @@ is "DATA"; the root folder is named after the file without extensions):
 --hby-file NAME=SOURCE  replaces the handheld archive's files
 --picture SOURCE    the picture of the picture-copy archive
 
+As a module, build(..., sections=) also fills the main executable's sections
+(make_disc.py's NAME -> (address, bytes)).
+
 SOURCE is as for make_disc.py: hex:, text:, zero:N, seq:N (make_rarc.py) or a
 host file. The resource table's names by number follow the game's order.
 """
@@ -81,7 +84,7 @@ def parse_source(src):
         return make_disc.parse_source(src)
 
 
-def build(res, skip=(), extra=(), hby=None, picture=None):
+def build(res, skip=(), extra=(), hby=None, picture=None, sections=None):
     names = resource_names()
     index = {}
     for n, name in enumerate(names):
@@ -107,7 +110,7 @@ def build(res, skip=(), extra=(), hby=None, picture=None):
         if path not in given:
             files.append((path, data))
     files += list(extra)
-    return make_disc.build(files)
+    return make_disc.build(files, sections=sections)
 
 
 def main(argv):

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "Kervane/ZCWrap.h"
+#include "Kervane/ZKernel/ZFWDisplay.h"
 #include "Kervane/ZKernel/ZFWSystem.h"
 #include "Kervane/ZKernel/ZKRAramArchive.h"
 #include "Kervane/ZKernel/ZKRAramStream.h"
@@ -300,6 +301,14 @@ void ZW_Cleanup(void) {
 // ---- frames and video
 
 void ZW_BeginFrame(void) {
+    // The display's own frame cycle, which hands its clear colour to GX for
+    // the copy that clears the next frame, does not run in this system: the
+    // frame takes the colour here, so that what the game set (the sky of a
+    // play scene) is the frame's background.
+    if (const ZFWDisplay* display = ZFWDisplay::getManager()) {
+        const ZUtility::TColor c = display->getClearColor();
+        GXSetCopyClear(GXColor{c.r, c.g, c.b, c.a}, display->getClearZ());
+    }
     pc_gx_begin_frame();
     FrameDrawing = 1;
 }

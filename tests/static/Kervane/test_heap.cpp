@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 #include "Kervane/ZKernel/ZKRExpHeap.h"
 #include "heap_arena.h"
+#include "pc_main.h"
 #include "sdk/os.h"
 
 using heap_test::RootArena;
@@ -295,6 +297,42 @@ TEST(GlobalNew, WaitingFreesSettleBeforeTheirHeapIsReset) {
         EXPECT_TRUE(heap->check()) << c.what;
         heap->destroy();
     }
+}
+
+// The program exports its symbols, so the libraries it loads (a graphics
+// driver compiling shaders on the main thread, say) call its global new too.
+// Only new called from the program's own image takes heap memory; while the
+// image's extent is unknown (as in this test program) every caller does.
+TEST(GlobalNew, CallersOutsideTheProgramImageGetHostMemory) {
+    static u8 elsewhere[16];
+    const struct {
+        const char* what;
+        u8* base;
+        u8* end;
+        bool heap;
+    } cases[] = {
+        {"extent unknown", nullptr, nullptr, true},
+        {"caller inside the image", reinterpret_cast<u8*>(1), reinterpret_cast<u8*>(UINTPTR_MAX), true},
+        {"caller outside the image", elsewhere, elsewhere + sizeof elsewhere, false},
+    };
+    RootArena arena;
+    u8* const base = pc_image_base;
+    u8* const end = pc_image_end;
+    ZKRHeap::sCurrentHeap = arena.root;
+    for (const auto& c : cases) {
+        pc_image_base = c.base;
+        pc_image_end = c.end;
+        Thing* thing = new Thing();
+        int* array = new int[4];
+        pc_image_base = base;
+        pc_image_end = end;
+        EXPECT_EQ(ZKRIsHeapMemory(thing), c.heap) << c.what;
+        EXPECT_EQ(ZKRIsHeapMemory(array), c.heap) << c.what;
+        delete thing;
+        delete[] array;
+    }
+    ZKRHeap::sCurrentHeap = nullptr;
+    EXPECT_TRUE(arena.root->check());
 }
 
 TEST(GlobalNew, AFullHeapFallsBackToHostMemory) {

@@ -14,8 +14,10 @@
 #include "Kervane/ZUtility/ZUTConsole.h"
 #include "Kervane/ZUtility/ZUTFader.h"
 #include "Kervane/ZUtility/ZUTVideo.h"
+#include "Kervane/kervwrap.h"
 #include "heap_arena.h"
 #include "map_disc.h"
+#include "pc_gx_state.h"
 #include "pi_test.h"
 #include "sdk/gx_frame.h"
 
@@ -115,6 +117,33 @@ TEST_F(ZcWrap, DisplayTakesPackedColoursAndItsFader) {
     ZC_ZFWDisplay_destroyManager();
     EXPECT_EQ(ZC_ZFWDisplay_getManager(), nullptr);
     ZUTVideo::destroyManager();
+}
+
+// The display's frame cycle does not run here, so the colour the game sets
+// (the sky of a play scene) reaches GX when the next frame starts.
+TEST_F(ZcWrap, TheGameClearColourClearsTheNextFrame) {
+    ASSERT_NE(onHeap([] { return ZUTVideo::createManager(&GXNtsc480IntDf); }), nullptr);
+    ASSERT_NE(onHeap([this] { return ZC_ZFWDisplay_createManager_0(arena.root, 2, 1); }), nullptr);
+    const f32 before[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    std::memcpy(g_gx.clear_color, before, sizeof before);
+    clear_color[0] = clear_color[1] = clear_color[2] = clear_color[3] = 0;
+    ZW_setClearColor(51, 76, 143);
+    EXPECT_EQ(g_gx.clear_color[2], 0.75f) << "set for the next frame, not at once";
+    ZW_BeginFrame();
+    ZW_EndFrame();
+    EXPECT_FLOAT_EQ(g_gx.clear_color[0], 51 / 255.0f);
+    EXPECT_FLOAT_EQ(g_gx.clear_color[1], 76 / 255.0f);
+    EXPECT_FLOAT_EQ(g_gx.clear_color[2], 143 / 255.0f);
+    EXPECT_FLOAT_EQ(g_gx.clear_color[3], 0.0f);
+    EXPECT_FLOAT_EQ(g_gx.clear_depth, 1.0f);
+
+    // Without a display the frame keeps the colour it had.
+    ZC_ZFWDisplay_destroyManager();
+    ZUTVideo::destroyManager();
+    std::memcpy(g_gx.clear_color, before, sizeof before);
+    ZW_BeginFrame();
+    ZW_EndFrame();
+    EXPECT_EQ(g_gx.clear_color[1], 0.5f);
 }
 
 TEST_F(ZcWrap, AramBlocksAndDiscLoads) {

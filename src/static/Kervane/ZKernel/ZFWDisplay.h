@@ -64,6 +64,7 @@ public:
     ZUTFader* getFader() const { return mFader; }
     void setClearColor(ZUtility::TColor color) { mClearColor = color; }
     ZUtility::TColor getClearColor() const { return mClearColor; }
+    u32 getClearZ() const { return mClearZ; }
     void setGamma(GXGamma gamma) { mGamma = static_cast<u16>(gamma); }
     void setFrameRate(u16 rate) {
         mFrameRate = rate;

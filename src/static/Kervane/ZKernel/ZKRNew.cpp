@@ -1,7 +1,8 @@
 // Global new and delete. Plain `new` on the thread that built the root heap
 // allocates from the current heap; every other allocation of the process
 // (before the root exists, on the port's own threads, when no current heap
-// is set, or when the heap is full) is host memory. delete tells the two
+// is set, when the heap is full, or made by a library the program loaded) is
+// host memory. delete tells the two
 // apart by address: blocks inside the root heap's area go back to their
 // heap, anything else to the host allocator.
 #include <pthread.h>
@@ -12,6 +13,7 @@
 #include <new>
 
 #include "Kervane/ZKernel/ZKRHeap.h"
+#include "pc_main.h"
 
 namespace {
 
@@ -51,8 +53,20 @@ void* host_alloc(size_t size, size_t alignment, bool nothrow) {
     return p;
 }
 
-void* route_alloc(size_t size, size_t alignment, bool nothrow) {
-    if (on_heap_thread()) {
+// The program exports its symbols, so the libraries it loads call this new
+// too: the graphics driver's shader compiler, for one, on the main thread
+// while a frame draws. Their blocks must not come from the game's heaps: they
+// would fill them, and what the game can allocate would then depend on when
+// the driver happens to compile. Only calls from the program's own image
+// (when its extent is known) take heap memory.
+bool from_program(const void* caller) {
+    if (pc_image_base == nullptr || pc_image_end == nullptr) return true;
+    const u8* p = static_cast<const u8*>(caller);
+    return p >= pc_image_base && p < pc_image_end;
+}
+
+void* route_alloc(size_t size, size_t alignment, bool nothrow, const void* caller) {
+    if (on_heap_thread() && from_program(caller)) {
         ZKRDrainDeferredFrees();
         if (ZKRHeap::getCurrentHeap() != nullptr && size <= 0x7FFFFFFFu) {
             s32 align = alignment > static_cast<size_t>(kNewAlignment) ? static_cast<s32>(alignment) : kNewAlignment;
@@ -134,17 +148,20 @@ void* operator new[](size_t size, ZKRHeap* heap, int alignment) noexcept {
 void operator delete(void* ptr, ZKRHeap*, int) { ZKRHeap::free(ptr, nullptr); }
 void operator delete[](void* ptr, ZKRHeap*, int) { ZKRHeap::free(ptr, nullptr); }
 
-void* operator new(size_t size) { return route_alloc(size, kNewAlignment, false); }
-void* operator new[](size_t size) { return route_alloc(size, kNewAlignment, false); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return route_alloc(size, kNewAlignment, true); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return route_alloc(size, kNewAlignment, true); }
-void* operator new(size_t size, std::align_val_t al) { return route_alloc(size, static_cast<size_t>(al), false); }
-void* operator new[](size_t size, std::align_val_t al) { return route_alloc(size, static_cast<size_t>(al), false); }
+// The code that called the new below.
+#define NEW_CALLER __builtin_return_address(0)
+
+void* operator new(size_t size) { return route_alloc(size, kNewAlignment, false, NEW_CALLER); }
+void* operator new[](size_t size) { return route_alloc(size, kNewAlignment, false, NEW_CALLER); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return route_alloc(size, kNewAlignment, true, NEW_CALLER); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return route_alloc(size, kNewAlignment, true, NEW_CALLER); }
+void* operator new(size_t size, std::align_val_t al) { return route_alloc(size, static_cast<size_t>(al), false, NEW_CALLER); }
+void* operator new[](size_t size, std::align_val_t al) { return route_alloc(size, static_cast<size_t>(al), false, NEW_CALLER); }
 void* operator new(size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
-    return route_alloc(size, static_cast<size_t>(al), true);
+    return route_alloc(size, static_cast<size_t>(al), true, NEW_CALLER);
 }
 void* operator new[](size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
-    return route_alloc(size, static_cast<size_t>(al), true);
+    return route_alloc(size, static_cast<size_t>(al), true, NEW_CALLER);
 }
 
 void operator delete(void* ptr) noexcept { route_free(ptr); }

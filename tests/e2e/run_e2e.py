@@ -1,0 +1,320 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the program: builds the synthetic disc and relocation
+map for the program under test (tools/make_e2e_disc.py), then runs the
+program on them with an input script, each run in a fresh scratch folder,
+and checks what the runs printed and drew.
+
+    run_e2e.py --program PATH [--stage NAME]... [--keep]
+
+A stage is one script with its expectations (STAGES below): the lines its log
+must show in order, what its screenshots hold, further options of the
+program and the files its runs must write alike; no run may print what
+FORBIDDEN lists. Every stage runs twice normally and once with
+--script-fast; the runs must agree with one another (pictures, the compared
+files such as the WAV dump, and logs).
+"""
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
+import make_e2e_disc  # noqa: E402
+
+RUN_TIMEOUT = 300  # seconds for one run of the sanitized program
+
+SETTINGS = """[Graphics]
+window_width = 640
+window_height = 480
+fullscreen = 0
+vsync = 0
+msaa = 0
+renderer = 0
+specialized_shaders = 0
+"""
+
+# Output that no run may show.
+FORBIDDEN = ["[PC] CRASH", "HungUp", "gave up waiting", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+             "runtime error:", "SUMMARY: AddressSanitizer", "SUMMARY: UndefinedBehaviorSanitizer"]
+
+
+def differs_between_runs(line):
+    """Lines left out of the comparison of two runs' logs: those carrying
+    wall-clock figures, and the boot's report of a code address, which moves
+    with the address the program is loaded at."""
+    return (line.startswith("[VI]") or "FPS" in line or line.startswith("[STUTTER]")
+            or (line.startswith("[TexturePack]") and line.rstrip().endswith(" ms)"))
+            or line.startswith("ホットスタート("))
+
+
+# ---- the demo sky -----------------------------------------------------------
+
+TERM_STARTS = [0, 14400, 21600, 28800, 43200, 57600, 64800, 72000, 86400]
+# Clear colours of the fine weather table, by lighting term.
+FINE_CLEAR = [(28, 32, 92), (44, 52, 112), (60, 76, 120), (56, 72, 140), (52, 78, 144), (48, 72, 140),
+              (32, 32, 92), (28, 28, 92)]
+
+
+def f32(x):
+    return struct.unpack("<f", struct.pack("<f", x))[0]
+
+
+def sky_colour(now):
+    """The fine-weather clear colour at `now` seconds of the day, as the
+    environment blends it (term and next term, single-precision floats, no
+    weather blend, light rates 1)."""
+    term = next(i for i in range(8) if now <= TERM_STARTS[i + 1])
+    start, end = TERM_STARTS[term], TERM_STARTS[term + 1]
+    t = min(max(f32(f32(now - start) / f32(end - start)), 0.0), 1.0)
+    n0, n1 = FINE_CLEAR[term], FINE_CLEAR[(term + 1) % 8]
+    return tuple(int(f32(f32(f32(b - a) * t) + a)) for a, b in zip(n0, n1))
+
+
+def demo_sky_colours():
+    """Demo 1 sets 13:00 and keeps the live clock's seconds, which may have
+    run past a minute by then: 13:00:00 to 13:01:59."""
+    return {sky_colour(13 * 3600 + s) for s in range(120)}
+
+
+# ---- stages -----------------------------------------------------------------
+
+def loaded_all_assets(line):
+    prefix = "[PC] loaded "
+    if not line.startswith(prefix) or "data objects from the disc (" not in line:
+        return False
+    counts = line.rsplit("(", 1)[1].rstrip(")\n").split()
+    return len(counts) == 4 and counts[1] == "of" and counts[0] == counts[2] and counts[3] == "assets"
+
+
+def exact(text):
+    return (text, lambda line: line.rstrip("\n") == text)
+
+
+def ending(text):
+    return (text, lambda line: line.rstrip("\n").endswith(text))
+
+
+def all_black(pixels):
+    return None if set(pixels) == {(0, 0, 0)} else "not all black: %s" % summary(pixels)
+
+
+def one_sky_colour(pixels):
+    colours = set(pixels)
+    allowed = demo_sky_colours()
+    if len(colours) == 1 and colours <= allowed:
+        return None
+    return "not one sky colour of %s: %s" % (sorted(allowed), summary(pixels))
+
+
+STAGES = {
+    "title": {
+        "script": os.path.join(HERE, "title.txt"),
+        "order": [
+            ("[PC] loaded N data objects from the disc (n of n assets)", loaded_all_assets),
+            exact("[PC] trademark_init: enter"),
+            ending(": saved shots/trademark.ppm"),
+            exact("[PC] play_init: scene 33"),
+            ending(": saved shots/title.ppm"),
+            exact("[PC] play_init: scene 19"),
+            ending(": saved shots/select.ppm"),
+        ],
+        "shots": {"trademark": all_black, "title": one_sky_colour, "select": None},
+        "args": [],
+        "compare": ["run.wav"],
+    },
+}
+
+
+# ---- running ----------------------------------------------------------------
+
+class Failure(Exception):
+    pass
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    parts = data.split(b"\n", 3)
+    if len(parts) != 4 or parts[0] != b"P6" or parts[2] != b"255":
+        raise Failure("%s is not a binary PPM" % path)
+    w, h = (int(v) for v in parts[1].split())
+    body = parts[3]
+    if len(body) != w * h * 3:
+        raise Failure("%s holds %d bytes of pixels for %d x %d" % (path, len(body), w, h))
+    return w, h, [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+
+
+def summary(pixels):
+    counts = {}
+    for p in pixels:
+        counts[p] = counts.get(p, 0) + 1
+    top = sorted(counts.items(), key=lambda kv: -kv[1])[:4]
+    return ", ".join("%s x %d" % (c, n) for c, n in top)
+
+
+def quit_frame(script):
+    last = None
+    with open(script, encoding="utf-8") as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if len(words) >= 2 and words[0].isdigit() and words[1].upper() == "QUIT":
+                last = int(words[0])
+    if last is None:
+        raise Failure("%s has no QUIT" % script)
+    return last
+
+
+def program_env():
+    env = dict(os.environ)
+    env.update({"TZ": "UTC", "SDL_AUDIODRIVER": "dummy", "LIBGL_ALWAYS_SOFTWARE": "1",
+                # Graphics and sound drivers keep allocations at exit that
+                # name no owner; the modules' own tests keep the leak check.
+                "ASAN_OPTIONS": "detect_leaks=0"})
+    return env
+
+
+def display_prefix():
+    if os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"):
+        return []
+    if shutil.which("xvfb-run"):
+        return ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
+    raise Failure("no display and no xvfb-run")
+
+
+def run_once(program, stage, folder, fast):
+    """One run in its own folder; returns its log lines (standard output then
+    standard error)."""
+    os.makedirs(os.path.join(folder, "rom"))
+    iso, relmap = make_e2e_disc.build(program)
+    with open(os.path.join(folder, "rom", "e2e.iso"), "wb") as f:
+        f.write(iso)
+    with open(os.path.join(folder, "PellavineIvra.relmap"), "wb") as f:
+        f.write(relmap)
+    with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
+        f.write(SETTINGS)
+    script = os.path.basename(stage["script"])
+    shutil.copy(stage["script"], os.path.join(folder, script))
+    args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", script,
+            "--audio-dump", "run.wav"]
+    args += stage["args"]
+    if fast:
+        args.append("--script-fast")
+    name = "the fast run" if fast else "a run"
+    with open(os.path.join(folder, "out.txt"), "wb") as out, open(os.path.join(folder, "err.txt"), "wb") as err:
+        try:
+            status = subprocess.run(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err,
+                                    timeout=RUN_TIMEOUT).returncode
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not end within %d s (%s)" % (name, RUN_TIMEOUT, folder))
+    out_lines = open(os.path.join(folder, "out.txt"), encoding="utf-8", errors="replace").readlines()
+    err_lines = open(os.path.join(folder, "err.txt"), encoding="utf-8", errors="replace").readlines()
+    tail = "".join((out_lines + err_lines)[-20:])
+    if status != 0:
+        raise Failure("%s exited with %d (%s); its last lines:\n%s" % (name, status, folder, tail))
+    return out_lines, err_lines
+
+
+def check_log(stage, out_lines, err_lines, name):
+    for line in out_lines + err_lines:
+        for bad in FORBIDDEN:
+            if bad in line:
+                raise Failure("%s printed %r" % (name, line.rstrip()))
+    quit_line = "[INPUT] frame %d: quit" % quit_frame(stage["script"])
+    if not any(line.rstrip("\n") == quit_line for line in out_lines):
+        raise Failure("%s did not print %r" % (name, quit_line))
+    # Each expected line after the one before it: a step that came too late
+    # or too early for the script's frames is named here.
+    position = 0
+    previous = None
+    for what, matches in stage["order"]:
+        found = next((i for i in range(position, len(out_lines)) if matches(out_lines[i])), None)
+        if found is None:
+            if any(matches(line) for line in out_lines[:position]):
+                raise Failure("%s: %r came before %r" % (name, what, previous))
+            raise Failure("%s: %r never came" % (name, what))
+        position = found + 1
+        previous = what
+
+
+def check_shots(stage, folder, name):
+    shots = {}
+    for shot, check in stage["shots"].items():
+        path = os.path.join(folder, "shots", shot + ".ppm")
+        if not os.path.exists(path):
+            raise Failure("%s saved no %s" % (name, path))
+        w, h, pixels = read_ppm(path)
+        if (w, h) != (640, 480):
+            raise Failure("%s: %s is %d x %d" % (name, shot, w, h))
+        problem = check(pixels) if check else None
+        if problem:
+            raise Failure("%s: %s is %s" % (name, shot, problem))
+        with open(path, "rb") as f:
+            shots[shot] = f.read()
+    return shots
+
+
+def run_stage(program, name, keep):
+    stage = STAGES[name]
+    root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
+    results = []
+    try:
+        for label, fast in (("first", False), ("second", False), ("fast", True)):
+            folder = os.path.join(root, label)
+            run_name = "%s %s run" % (name, label)
+            out_lines, err_lines = run_once(program, stage, folder, fast)
+            check_log(stage, out_lines, err_lines, run_name)
+            shots = check_shots(stage, folder, run_name)
+            files = {}
+            for path in stage["compare"]:
+                if not os.path.exists(os.path.join(folder, path)):
+                    raise Failure("%s wrote no %s" % (run_name, path))
+                with open(os.path.join(folder, path), "rb") as f:
+                    files[path] = f.read()
+            log = [line for line in out_lines + ["--- standard error\n"] + err_lines
+                   if not differs_between_runs(line)]
+            results.append((run_name, shots, files, log))
+        first_name, first_shots, first_files, first_log = results[0]
+        for other_name, shots, files, log in results[1:]:
+            for shot in first_shots:
+                if shots[shot] != first_shots[shot]:
+                    raise Failure("%s and %s drew %s differently" % (first_name, other_name, shot))
+            for path in first_files:
+                if files[path] != first_files[path]:
+                    raise Failure("%s and %s wrote different %s" % (first_name, other_name, path))
+            if log != first_log:
+                i = next(i for i in range(min(len(log), len(first_log)) + 1)
+                         if i >= len(log) or i >= len(first_log) or log[i] != first_log[i])
+                a = first_log[i].rstrip() if i < len(first_log) else "(end)"
+                b = log[i].rstrip() if i < len(log) else "(end)"
+                raise Failure("the logs of %s and %s part at line %d:\n  %s\n  %s" % (first_name, other_name, i + 1,
+                                                                                     a, b))
+    except (Failure, make_e2e_disc.FixtureError) as e:
+        print("FAIL %s: %s\n(the runs are kept in %s)" % (name, e, root))
+        return False
+    if keep:
+        print("ok %s (kept in %s)" % (name, root))
+    else:
+        shutil.rmtree(root, ignore_errors=True)
+        print("ok %s" % name)
+    return True
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--stage", action="append", choices=sorted(STAGES))
+    ap.add_argument("--keep", action="store_true", help="keep the run folders of passing stages")
+    a = ap.parse_args(argv)
+    ok = True
+    for name in a.stage or sorted(STAGES):
+        ok = run_stage(os.path.abspath(a.program), name, a.keep) and ok
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

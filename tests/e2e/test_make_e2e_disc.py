@@ -1,0 +1,127 @@
+"""The end-to-end fixture builder: it refuses a program whose objects it does
+not match, naming the object, and its map writes only inside the objects."""
+import os
+import stat
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOOLS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools")
+sys.path.insert(0, TOOLS)
+import make_e2e_disc as fixture  # noqa: E402
+
+
+def fake_symbols():
+    """A symbol table that fits the fixture: each object at its own address
+    with exactly its data's size."""
+    symbols = {fixture.ANCHOR: (0x1000, 4)}
+    address = 0x20000
+    for name, data, _ in fixture.objects():
+        symbols[name] = (address, len(data))
+        address += (len(data) + 0xFFF) & ~0xFFF
+    return symbols
+
+
+def map_records(relmap):
+    magic, _, count, anchor = struct.unpack_from("<4sIII", relmap)
+    assert magic == b"RELO"
+    return anchor, [struct.unpack_from("<BBBBIII", relmap, 16 + 16 * i) for i in range(count)]
+
+
+class FixtureRefusals(unittest.TestCase):
+    def test_a_missing_or_resized_object_is_named(self):
+        cases = [
+            ("pact2_key_data", "renamed", None),
+            ("title_demo_actor", "drifted", 1027),
+            ("ZUTResFONT_Ascfont_fix12", "drifted", 16768),
+            (fixture.ANCHOR, "renamed", None),
+        ]
+        for name, change, size in cases:
+            with self.subTest(name=name, change=change):
+                symbols = fake_symbols()
+                if size is None:
+                    symbols["%s_old" % name] = symbols.pop(name)
+                else:
+                    symbols[name] = (symbols[name][0], size)
+                with self.assertRaises(fixture.FixtureError) as caught:
+                    fixture.layout(fixture.objects(), symbols)
+                self.assertIn(name, str(caught.exception))
+
+    def test_the_command_line_names_the_object_and_fails(self):
+        # A stand-in for nm that lists every object but one.
+        with tempfile.TemporaryDirectory() as tmp:
+            nm = os.path.join(tmp, "nm")
+            lines = ["%s D %x %x" % (n, a, s) for n, (a, s) in fake_symbols().items() if n != "pact4_head_table"]
+            with open(nm, "w") as f:
+                f.write("#!/bin/sh\ncat <<'EOF'\n%s\nEOF\n" % "\n".join(lines))
+            os.chmod(nm, os.stat(nm).st_mode | stat.S_IEXEC)
+            out = os.path.join(tmp, "out")
+            r = subprocess.run([sys.executable, os.path.join(TOOLS, "make_e2e_disc.py"), "prog",
+                                out + ".iso", out + ".relmap", "--nm", nm], capture_output=True, text=True)
+            self.assertEqual(r.returncode, 2)
+            self.assertIn("pact4_head_table", r.stderr)
+            self.assertFalse(os.path.exists(out + ".relmap"))
+
+
+class FixtureMap(unittest.TestCase):
+    def symbols(self):
+        program = os.environ.get("PI_E2E_PROGRAM")
+        return fixture.read_symbols(program) if program else fake_symbols()
+
+    def test_records_lie_inside_their_objects_and_carry_their_bytes(self):
+        symbols = self.symbols()
+        objs = fixture.objects()
+        section, records = fixture.layout(objs, symbols)
+        relmap = fixture.make_relmap.build(records, symbols[fixture.ANCHOR][0])
+        anchor, read = map_records(relmap)
+        self.assertEqual(anchor, symbols[fixture.ANCHOR][0] & 0xFFFFFFFF)
+        self.assertEqual(read, records)
+        by_dest = {}
+        for name, data, _ in objs:
+            by_dest[name] = (symbols[name][0] & 0xFFFFFFFF, len(data), data)
+        covered = {name: 0 for name in by_dest}
+        for module, _, kind, flags, source, size, dest in read:
+            self.assertEqual((module, flags), (0, 1))
+            owner = [n for n, (a, s, _) in by_dest.items() if a <= dest and dest + size <= a + s]
+            self.assertEqual(len(owner), 1, "record at %#x of %d bytes" % (dest, size))
+            address, length, data = by_dest[owner[0]]
+            offset = dest - address
+            # The source holds the object's own big-endian bytes at the same
+            # offset, inside the data section.
+            start = source - fixture.DATA_BASE
+            self.assertTrue(0 <= start and start + size <= len(section))
+            self.assertEqual(section[start:start + size], data[offset:offset + size], owner[0])
+            width = {1: 2, 2: 4}.get(kind, 1)
+            self.assertEqual(size % width, 0, owner[0])
+            covered[owner[0]] += size
+        # Every object is written whole, and those the boot swaps itself are
+        # copied raw.
+        for name, (_, length, _) in by_dest.items():
+            self.assertEqual(covered[name], length, name)
+        raw = {name for name, _, fields in objs if fields is None}
+        self.assertIn("ZUTResFONT_Ascfont_fix12", raw)
+        self.assertTrue({"pact%d_key_data" % n for n in range(5)} <= raw)
+
+    def test_the_disc_carries_the_data_section(self):
+        symbols = fake_symbols()
+        with tempfile.TemporaryDirectory() as tmp:
+            nm = os.path.join(tmp, "nm")
+            with open(nm, "w") as f:
+                f.write("#!/bin/sh\ncat <<'EOF'\n%s\nEOF\n" % "\n".join(
+                    "%s B %x %x" % (n, a, s) for n, (a, s) in symbols.items()))
+            os.chmod(nm, os.stat(nm).st_mode | stat.S_IEXEC)
+            iso, _ = fixture.build("prog", nm=nm)
+        section, _ = fixture.layout(fixture.objects(), symbols)
+        dol = struct.unpack_from(">I", iso, 0x420)[0]
+        offset = struct.unpack_from(">I", iso, dol + 7 * 4)[0]
+        address = struct.unpack_from(">I", iso, dol + 0x48 + 7 * 4)[0]
+        size = struct.unpack_from(">I", iso, dol + 0x90 + 7 * 4)[0]
+        self.assertEqual((address, size), (fixture.DATA_BASE, len(section)))
+        self.assertEqual(iso[dol + offset:dol + offset + size], section)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Builds the end-to-end run's fixture for one build of the program: a
+synthetic game disc whose main executable carries the data objects the boot,
+the trademark scene and the title demo read, and the relocation map that
+copies them into that build.
+
+    make_e2e_disc.py PROGRAM ISO MAP [--nm NM]
+
+PROGRAM  the program under test; `nm` of it gives the address of the map's
+         anchor (pc_rel_overlay_anchor) and of every object filled here
+ISO      the disc image to write (make_game_disc.py's boot files and
+         archives, a sized "audiorom.img", no "ruvex.arc")
+MAP      the relocation map to write (normally PellavineIvra.relmap)
+
+The objects lie in the main executable's first data section, each 32-byte
+aligned from DATA_BASE. Every map record is a module-0 asset whose source is
+the load address of its bytes there. An object that the boot converts itself
+(the fix-up lists' recorded input, the system font) is copied raw, or it
+would be swapped twice; the others are converted by their fields' widths, one
+record per run of fields of one width. Everything the program declares but
+this file does not name stays zero, so models and textures are the
+placeholders and the unbuilt subsystems' stand-ins answer "absent".
+
+A symbol the program lacks, or data whose size differs from the object's,
+stops the builder with the object's name (exit status 2).
+"""
+import argparse
+import json
+import os
+import struct
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_font  # noqa: E402
+import make_game_disc  # noqa: E402
+import make_relmap  # noqa: E402
+
+DATA_BASE = 0x80400000
+AUDIO_ROM_SIZE = 0x10000
+ANCHOR = "pc_rel_overlay_anchor"
+
+# Conversion kinds of the map.
+RAW, HALF, WORD = 0, 1, 2
+
+# The recorded input's sizes in bytes (two per sample) and its players'
+# facing angles; the held item is the same in every demo.
+DEMO_KEY_SIZES = [3662, 3664, 3698, 3694, 3680]
+DEMO_ANGLES = [0x0000, 0x4000, 0x8000, 0xC000, 0x2000]
+DEMO_HELD_ITEM = 0x2201
+
+TITLE_LOGO_PROFILE = 171
+PLAYER_PROFILE = 0
+ACTOR_LIST_RECORDS = 64
+
+
+class FixtureError(Exception):
+    """A fault in the fixture or in the program's symbols, naming the object."""
+
+
+def system_font():
+    """A fixed-width 12-pixel ASCII font: 96 glyphs in one 256 x 128 I4 page,
+    exactly the size of the program's system-font object."""
+    desc = {"blocks": [
+        {"kind": "INF1", "type": 0, "ascent": 10, "descent": 2, "width": 12, "leading": 14, "default": 0},
+        {"kind": "WID1", "first": 0, "last": 95, "widths": [[0, 12]] * 96},
+        {"kind": "GLY1", "first": 0, "last": 95, "cell_width": 12, "cell_height": 12, "format": 0,
+         "cells_per_row": 21, "rows_per_page": 10, "page_width": 256, "page_height": 128, "pages": 1},
+        {"kind": "MAP1", "method": 0, "first": 0x20, "last": 0x7F},
+    ]}
+    return make_font.build(json.loads(json.dumps(desc)))
+
+
+def key_word(stick_x, stick_y, a=False, b=False):
+    """One recorded controller sample: A in bit 0, stick Y in bits 1-7, B in
+    bit 8, stick X in bits 9-15 (both signed 7-bit)."""
+    return ((stick_x & 0x7F) << 9) | (int(b) << 8) | ((stick_y & 0x7F) << 1) | int(a)
+
+
+def demo_keys(size):
+    """A walk in a square (right, up, left, down, a quarter of the samples
+    each) with an A tap every 64 samples."""
+    count = size // 2
+    legs = [(48, 0), (0, 48), (-48, 0), (0, -48)]
+    words = []
+    for i in range(count):
+        x, y = legs[min(i * 4 // count, 3)]
+        words.append(key_word(x, y, a=(i % 64 == 63)))
+    return struct.pack(">%dH" % count, *words)
+
+
+def demo_head(n):
+    return struct.pack(">6H", 0, 0, 0, DEMO_ANGLES[n], DEMO_HELD_ITEM, 0)
+
+
+def actor_record(profile, pos=(0, 0, 0), angle=(0, 0, 0), arg=0):
+    return struct.pack(">8h", profile, *pos, *angle, arg)
+
+
+def player_list():
+    # The door record of the demo places the player; the record's own
+    # position is only a fallback.
+    return struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, (2180, 200, 824))
+
+
+def actor_list():
+    records = actor_record(TITLE_LOGO_PROFILE) + bytes(16 * (ACTOR_LIST_RECORDS - 1))
+    return struct.pack(">I", 1) + records
+
+
+def objects():
+    """(name, big-endian bytes, fields): fields are (offset, length, kind)
+    runs covering the object; None copies it raw as one run."""
+    out = [("ZUTResFONT_Ascfont_fix12", system_font(), None)]
+    for n in range(5):
+        out.append(("pact%d_head_table" % n, demo_head(n), None))
+        out.append(("pact%d_key_data" % n, demo_keys(DEMO_KEY_SIZES[n]), None))
+    player = player_list()
+    out.append(("title_demo_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]))
+    actors = actor_list()
+    out.append(("title_demo_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]))
+    return out
+
+
+def read_symbols(program, nm="nm"):
+    """Defined symbols of the program: name -> (address, size)."""
+    try:
+        text = subprocess.run([nm, "-P", "-S", "-t", "x", "--defined-only", program], check=True,
+                              capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as e:
+        raise FixtureError("cannot list the symbols of %s: %s" % (program, e))
+    symbols = {}
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) < 3:
+            continue
+        size = int(parts[3], 16) if len(parts) > 3 else 0
+        symbols.setdefault(parts[0], (int(parts[2], 16), size))
+    return symbols
+
+
+def layout(objs, symbols):
+    """The data section's bytes and the map's records for the objects."""
+    if ANCHOR not in symbols:
+        raise FixtureError("%s: no such symbol in the program" % ANCHOR)
+    section = bytearray()
+    records = []
+    for name, data, fields in objs:
+        if name not in symbols:
+            raise FixtureError("%s: no such symbol in the program" % name)
+        dest, size = symbols[name]
+        if size != len(data):
+            raise FixtureError("%s: the program's object holds %d bytes, the data %d" % (name, size, len(data)))
+        section += bytes(-len(section) % 32)
+        source = DATA_BASE + len(section)
+        section += data
+        for offset, length, kind in fields or [(0, len(data), RAW)]:
+            if offset < 0 or length <= 0 or offset + length > size:
+                raise FixtureError("%s: a record at +%d of %d bytes leaves the object" % (name, offset, length))
+            records.append((0, 0, kind, 1, source + offset, length, (dest + offset) & 0xFFFFFFFF))
+    return bytes(section), records
+
+
+def build(program, nm="nm", objs=None):
+    """(disc image, relocation map) for the program."""
+    symbols = read_symbols(program, nm)
+    section, records = layout(objects() if objs is None else objs, symbols)
+    anchor = symbols[ANCHOR][0]
+    extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]
+    res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
+    iso = make_game_disc.build(res, extra=extra, sections={"data0": (DATA_BASE, section)})
+    return iso, make_relmap.build(records, anchor)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("program")
+    ap.add_argument("iso")
+    ap.add_argument("map")
+    ap.add_argument("--nm", default="nm")
+    a = ap.parse_args(argv)
+    try:
+        iso, relmap = build(a.program, a.nm)
+    except FixtureError as e:
+        sys.stderr.write("make_e2e_disc.py: %s\n" % e)
+        return 2
+    for path, data in ((a.iso, iso), (a.map, relmap)):
+        folder = os.path.dirname(path)
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
