@@ -11,6 +11,10 @@ extern s32 g_pc_window_h;
 extern const u8 pc_window_icon_rgba[64 * 64 * 4];
 
 void pc_platform_init(void);
+// SDL_Init that does not settle for the invisible "offscreen" video driver
+// while a display is there: a busy X server can turn a connection away for
+// a moment, and SDL then falls back silently. Returns SDL_Init's result.
+s32 pc_sdl_init(u32 flags);
 void pc_platform_shutdown(void);
 s32 pc_platform_poll_events(void);
 void pc_platform_swap_buffers(void);

@@ -57,8 +57,22 @@ static void set_window_icon(void) {
     SDL_FreeSurface(icon);
 }
 
+s32 pc_sdl_init(u32 flags) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool display = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool check = (flags & SDL_INIT_VIDEO) != 0 && display && (asked == nullptr || asked[0] == '\0');
+    for (s32 attempt = 0;; attempt++) {
+        const s32 rc = SDL_Init(flags);
+        if (rc != 0 || !check || attempt == 10) return rc;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr || SDL_strcmp(driver, "offscreen") != 0) return rc;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Delay(20 * (attempt + 1));
+    }
+}
+
 void pc_platform_init(void) {
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+    if (pc_sdl_init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
         pc_fatal("SDL_Init failed: %s", SDL_GetError());
 
     u32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;

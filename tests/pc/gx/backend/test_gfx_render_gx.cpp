@@ -71,7 +71,7 @@ protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         scratch_ = new pi_test::ScratchDir();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_EQ(pc_sdl_init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         opened_ = pc_gfx_open_window(0, "gx render test", 160, 120, SDL_WINDOW_SHOWN, 0);
         ASSERT_EQ(opened_, 1);
         pc_gfx_drawable_size(&g_pc_window_w, &g_pc_window_h);

@@ -3,6 +3,7 @@
 // "binary" is a tag and the program name, and giving one back links a small
 // program. What is tested is the file: round trip, a key that differs, torn
 // and zero-length records, and a write that fails half way.
+#include "pc_platform.h"
 #include "pc_gx_config.h"
 #include "pc_gx_shader_internal.h"
 #include "pc_settings.h"
@@ -120,7 +121,7 @@ protected:
             s_why = "no display (run under xvfb-run)";
             return;
         }
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (pc_sdl_init(SDL_INIT_VIDEO) != 0) {
             s_why = SDL_GetError();
             return;
         }

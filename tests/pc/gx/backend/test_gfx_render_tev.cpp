@@ -2,6 +2,7 @@
 // with TEV configurations, read back and compared against a small CPU model
 // of the TEV equations, through the uber program and through the specialised
 // program of each configuration.
+#include "pc_platform.h"
 #include "pc_gx_config.h"
 #include "pc_gx_shader_internal.h"
 #include "pc_gx_state.h"
@@ -151,7 +152,7 @@ std::string s_why;
 pi_test::ScratchDir* s_dir = nullptr;
 
 bool open_gl() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (pc_sdl_init(SDL_INIT_VIDEO) != 0) {
         s_why = SDL_GetError();
         return false;
     }

@@ -47,7 +47,7 @@ class GfxRenderUi : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_EQ(pc_sdl_init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         // Verbose, so the device's capabilities are reported.
         g_pc_verbose = 1;
         testing::internal::CaptureStdout();
@@ -429,7 +429,7 @@ TEST_F(GfxRenderUi, ClearOfNothingChangesNothing) {
 // between machines, so the order of tries is checked, not where it stops.
 TEST(GfxRenderWindow, MultisamplingFallsBackInOrder) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(pc_sdl_init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     struct Case {
         s32 msaa;
         std::vector<s32> order;
@@ -475,7 +475,7 @@ TEST(GfxRenderWindow, MultisamplingFallsBackInOrder) {
 // one recorded from the old context (uniforms would go to no program).
 TEST(GfxRenderWindow, ReopenedContextSelectsTheGxProgramAgain) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(pc_sdl_init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     testing::internal::CaptureStdout();
     ASSERT_EQ(pc_gfx_open_window(0, "first", 64, 64, SDL_WINDOW_SHOWN, 0), 1);
     pin_gl_drivers();

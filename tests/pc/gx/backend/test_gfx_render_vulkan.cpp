@@ -581,7 +581,7 @@ protected:
                             "khronos_validation.log_filename = " + *log_path_ + "\n");
         setenv("VK_INSTANCE_LAYERS", "VK_LAYER_KHRONOS_validation", 1);
         setenv("VK_LAYER_SETTINGS_PATH", scratch_->file("vk_layer_settings.txt").c_str(), 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_EQ(pc_sdl_init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         // Every scene on both renderers; the specialised pipelines on the
         // scenes with many shader configurations; multisampling as a smoke
         // run. (Each new pipeline costs lavapipe a shader compile.)
@@ -728,7 +728,7 @@ class GfxVulkanScripted : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_EQ(pc_sdl_init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         g_pc_settings.specialized_shaders = 0;
         g_pc_settings.vsync = 0;
         g_pc_settings.renderer = 1;
