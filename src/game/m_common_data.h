@@ -6,6 +6,7 @@
 #include "pc_types.h"
 #include "lb_rtc.h"
 #include "m_time.h"
+#include "m_lib.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -158,6 +159,7 @@ struct Common_data {
     // The day's event bookkeeping; the title-demo number lives with the event
     // scheduler itself, so that it reads -1 until the first title demo.
     mEv_runtime event;
+    xyz_t snowball_pos;  // the remembered snowball position; (0, 0, 0) none
 };
 
 extern Common_data common_data;

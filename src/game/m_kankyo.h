@@ -43,6 +43,7 @@ extern const s32 klight_chg_tim[9];
 void mEnv_term_of(s32 now, s32* term, f32* t);
 void mEnv_SetBaseLight(Global_kankyo* kankyo);
 void mEnv_MakeShadowInfo(Global_kankyo* kankyo);
+void mEnv_GetShadowPrimColor_Light(u8* r, u8* g, u8* b, Game_play* play);
 void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo);
 void Global_kankyo_set(Game_play* play, Global_kankyo* kankyo, Global_light* light);
 

@@ -40,3 +40,11 @@ __attribute__((weak)) void mAN_regist_add_npc_info(void) {}
 // without villagers there is nothing to update.
 #include "play_neighbours.h"
 STANDIN void mNPS_schedule_manager(void) {}
+
+// ---- where villagers may stand: a test may answer through the hooks ----
+#include "collision_neighbours.h"
+__attribute__((weak)) s32 (*mNpc_standin_npc_set)(s32, s32, s32, s32) = nullptr;
+__attribute__((weak)) s32 mNpc_CheckNpcSet(s32 bx, s32 bz, s32 ux, s32 uz) {
+    return mNpc_standin_npc_set != nullptr ? mNpc_standin_npc_set(bx, bz, ux, uz) : 0;
+}
+__attribute__((weak)) s32 mNpc_GetMakeUtNuminBlock_hard_area(s32*, s32*, s32, s32, s32) { return 0; }
