@@ -21,7 +21,7 @@ struct BoatCollision {
     s32 slot;
     mCoBG_MoveBg record;
 };
-static BoatCollision l_mCoBG_boat_move_bg_data[2];
+static BoatCollision l_mCoBG_boat_move_bg_data[2] = {{nullptr, -1, {}}, {nullptr, -1, {}}};
 static const f32 l_mCoBG_boat_size[4] = {20.0f, 20.0f, 40.0f, 40.0f};
 
 void mCoBG_InitMoveBgData(void) {
