@@ -35,8 +35,11 @@ STANDIN void mFI_FieldMove(xyz_t) {}
 STANDIN s32 mFI_SeamlessNear(s32, s32) { return mFI_standin_field.seamless_near; }
 STANDIN void mFI_SetBearActor(Game_play*, s32, f32, f32) {}
 
+static u16* terrain_item(s32 ux, s32 uz);
+
 static u16* standin_unit(s32 ux, s32 uz) {
     const mFI_standin_field_c& f = mFI_standin_field;
+    if (f.items == nullptr) return terrain_item(ux, uz);  // the terrain's field, when one is laid out
     if (f.items == nullptr || ux < 0 || uz < 0 || ux >= f.blocks_x * 16 || uz >= f.blocks_z * 16) return nullptr;
     s32 block = (uz / 16) * f.blocks_x + ux / 16;
     return &f.items[block * 256 + (uz % 16) * 16 + ux % 16];
@@ -211,3 +214,5 @@ STANDIN const mRF_gate_c* mRF_BlockTypeDirect2GateData(s32* count, s32, s32 dire
 }
 
 STANDIN s32 mRF_CheckFieldStep3(void) { return mFI_standin_terrain.step3; }
+
+static u16* terrain_item(s32 ux, s32 uz) { return mFI_UtNum2UtFG(ux, uz); }
