@@ -91,7 +91,7 @@ void BM_LineCheck(benchmark::State& state) {
         benchmark::DoNotOptimize(mCoBG_LineCheck_RemoveFg(&rev, nullptr, 7, x, 60, 600, x + 50, -10, 680));
         i++;
     }
-    state.counters["per_ms"] = benchmark::Counter((double)state.iterations() / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["klines"] = benchmark::Counter((double)state.iterations() / 1000.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LineCheck)->Unit(benchmark::kMicrosecond);
 
