@@ -269,25 +269,26 @@ void mCoBG_MergeSortFloat(f32* v, s32 first, s32 last) {
 }
 
 void mCoBG_GetWallPriority(s32* order, const mCoBG_VecInf* list, const f32* tail) {
-    static f32 dist[mCoBG_WALL_MAX], sorted[mCoBG_WALL_MAX];
-    static u8 used[mCoBG_WALL_MAX];
+    static f32 dist[mCoBG_WALL_MAX];
+    static s32 work[mCoBG_WALL_MAX];
     s32 n = list->unit_count;
     for (s32 i = 0; i < n; i++) {
         const mCoBG_UnitVec& w = list->vec[i];
         f32 mx = (w.start[0] + w.end[0]) * 0.5f - tail[0];
         f32 mz = (w.start[1] + w.end[1]) * 0.5f - tail[1];
-        dist[i] = sorted[i] = mx * mx + mz * mz;
-        used[i] = 0;
+        dist[i] = mx * mx + mz * mz;
+        order[i] = i;
     }
-    mCoBG_MergeSortFloat(sorted, 0, n - 1);
-    for (s32 k = 0; k < n; k++) {
-        for (s32 i = 0; i < n; i++) {
-            if (!used[i] && dist[i] == sorted[k]) {
-                used[i] = 1;
-                order[k] = i;
-                break;
-            }
+    // A stable merge of the indices by key: equal keys keep list order.
+    for (s32 width = 1; width < n; width *= 2) {
+        for (s32 lo = 0; lo < n; lo += 2 * width) {
+            s32 mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            s32 i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) work[k++] = (dist[order[j]] < dist[order[i]]) ? order[j++] : order[i++];
+            while (i < mid) work[k++] = order[i++];
+            while (j < hi) work[k++] = order[j++];
         }
+        std::memcpy(order, work, sizeof(s32) * (size_t)n);
     }
 }
 
@@ -488,7 +489,7 @@ static void direction_bits(Actor* actor, mCoBG_Check* chk) {
     u32 count = (chk->result & mCoBG_RES_WALL_COUNT_MASK) >> mCoBG_RES_WALL_COUNT_SHIFT;
     if (count == 2) {
         f32 a1 = (f32)s[0].angleY * 9.58738e-5f, a2 = (f32)s[1].angleY * 9.58738e-5f;
-        s16 mean = atans_table((std::cos(a1) + std::cos(a2)) * 0.5f, (std::sin(a1) + std::sin(a2)) * 0.5f);
+        s16 mean = atans_table((cosf_table(a1) + cosf_table(a2)) * 0.5f, (sinf_table(a1) + sinf_table(a2)) * 0.5f);
         if (mCoBG_Check45Angle(facing, (s16)(mean + 0x7FFF))) chk->result |= mCoBG_RES_FRONT_45;
     }
     if (chk->result & (0x3FFu << 1)) {
