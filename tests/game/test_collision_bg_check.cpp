@@ -324,4 +324,91 @@ TEST_F(TerrainTest, ABoatLiftsAnActorAndCarriesItAtItsNextCheck) {
     EXPECT_EQ(mCoBG_Idx2RegistPointer(slot), nullptr);
 }
 
+TEST_F(TerrainTest, SideBitsCaughtBitAndWater) {
+    FieldBuilder field(1, 1);
+    // A corridor one unit wide at x = 200..240 between higher ground.
+    field.fill(0, 0, 4, 15, flat(7, 2)).fill(6, 0, 15, 15, flat(7, 2));
+    auto a = make_actor(kOther, {220, 0, 100}, {220, 0, 105}, 0, true);
+    player_check(a.get());
+    u32 r = a->bg_check.result;
+    EXPECT_EQ(wall_count(a.get()), 2u);
+    EXPECT_TRUE(r & (4u << 6)) << "one side";
+    EXPECT_TRUE(r & (8u << 6)) << "the other side";
+    EXPECT_FALSE(r & (2u << 6));
+    EXPECT_TRUE(r & mCoBG_RES_CAUGHT) << "walls facing each other";
+    EXPECT_FALSE(r & mCoBG_RES_FRONT_45);
+
+    // Backing into a step: the wall is behind.
+    FieldBuilder step(1, 1);
+    step.fill(5, 0, 15, 15, flat(7, 1));
+    auto back = make_actor(kOther, {170, 0, 100}, {195, 0, 100}, (s16)0xC000, true);
+    player_check(back.get());
+    EXPECT_TRUE(back->bg_check.result & (16u << 6));
+
+    // Water: the fishing float rests 20 below the river's surface (at the
+    // river bed here); other actors only get the in-water bit, also on dry
+    // land at or below height 0.
+    FieldBuilder river(1, 1, flat(12, 0));
+    river.fill(8, 0, 15, 15, flat(7, 0));
+    struct {
+        s16 id;
+        f32 x, y;
+        f32 want_y;
+        bool in_water, on_ground;
+    } cases[] = {
+        {111, 100, -5, 0, true, true}, {111, 100, 10, 10, true, false}, {111, 100, 25, 25, false, false},
+        {kOther, 100, 10, 10, true, false}, {kOther, 400, 0, 0, true, true}, {kOther, 400, 5, 5, false, false},
+    };
+    for (const auto& c : cases) {
+        auto w = make_actor(c.id, {c.x, c.y, 100}, {c.x, c.y, 100}, 0, false);
+        mCoBG_BgCheckControll(nullptr, w.get(), 0, 0, 0, 10.0f, 0.0f);
+        EXPECT_NEAR(w->world.position.y, c.want_y, 0.001f) << c.id << " " << c.x << " " << c.y;
+        EXPECT_EQ((w->bg_check.result & mCoBG_RES_IN_WATER) != 0, c.in_water) << c.id << " " << c.x << " " << c.y;
+        EXPECT_EQ((w->bg_check.result & mCoBG_RES_ON_GROUND) != 0, c.on_ground) << c.id << " " << c.x << " " << c.y;
+    }
+}
+
+TEST_F(TerrainTest, RectangleAndBlockChecksOnlyCorrectMovingActors) {
+    FieldBuilder field(2, 1);
+    // Inside a 160 square at (40, 40): pushed back by the radius.
+    auto a = make_actor(kOther, {60, 0, 100}, {50, 0, 100}, 0, true);
+    xyz_t p = mCoBG_ScopeWallCheck(a.get(), 40, 40, 160, 160, 18, 0);
+    EXPECT_NEAR(p.x, 8.0f, 0.001f);
+    EXPECT_NEAR(a->world.position.x, 58.0f, 0.001f);
+    // Standing still outside it: nothing.
+    auto still = make_actor(kOther, {10, 0, 10}, {10, 0, 10}, 0, true);
+    p = mCoBG_ScopeWallCheck(still.get(), 40, 40, 160, 160, 18, 0);
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(still->world.position.x, 10.0f);
+    // The block check keeps an actor in its block unless the side is open.
+    auto edge = make_actor(kOther, {620, 0, 300}, {630, 0, 300}, 0x4000, true);
+    mCoBG_UniqueWallCheck(edge.get(), 18, 0);
+    EXPECT_NEAR(edge->world.position.x, 622.0f, 0.001f);
+    mFI_standin_terrain.seamless_sides = 2;
+    auto open = make_actor(kOther, {620, 0, 300}, {630, 0, 300}, 0x4000, true);
+    mCoBG_UniqueWallCheckOpen(open.get(), 1, 18, 0);
+    EXPECT_NEAR(open->world.position.x, 630.0f, 0.001f);
+    // The scroll check refuses a destination closer than the radius less
+    // 0.1 to a wall's line, front or back.
+    FieldBuilder step(1, 1);
+    step.fill(5, 0, 15, 15, flat(7, 1));
+    EXPECT_EQ(mCoBG_ScrollCheck(150, 100, 182.15f, 100, 18), 0);
+    EXPECT_EQ(mCoBG_ScrollCheck(190, 100, 182.15f, 100, 18), 0) << "even moving away";
+    EXPECT_EQ(mCoBG_ScrollCheck(150, 100, 181.0f, 100, 18), 1);
+    EXPECT_EQ(mCoBG_ScrollCheck(150, 100, 230.0f, 100, 18), 0) << "crossing the wall";
+    EXPECT_EQ(mCoBG_ScrollCheck(150, 100, 150, 100, 18), 0) << "no move";
+}
+
+TEST_F(TerrainTest, APointCheckWithoutAnActor) {
+    FieldBuilder field(1, 1);
+    field.fill(5, 0, 15, 15, flat(7, 1));
+    xyz_t prev = {170, 0, 100}, pos = {195, 0, 100};
+    mCoBG_Check out;
+    xyz_t rev;
+    mCoBG_VirtualBGCheck(&rev, &out, &prev, &pos, 0x4000, 0, 10.0f, 0.0f, 1, 1, 0, 0);
+    EXPECT_NEAR(rev.x, -5.0f, 0.01f);
+    EXPECT_TRUE(out.result & (1u << 6));
+    EXPECT_EQ(Virtual_Actor.id, 2000);
+}
+
 }  // namespace
