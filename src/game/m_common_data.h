@@ -7,6 +7,7 @@
 #include "lb_rtc.h"
 #include "m_time.h"
 #include "m_npc_schedule.h"
+#include "m_lib.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -164,6 +165,7 @@ struct Common_data {
     u16 room_owner;
     // The villagers' schedule records (working state, not saved).
     Npc_schedule npc_schedule[mNPS_RECORD_NUM];
+    xyz_t snowball_pos;  // the remembered snowball position; (0, 0, 0) none
 };
 
 extern Common_data common_data;

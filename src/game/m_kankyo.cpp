@@ -1075,3 +1075,11 @@ void staffroll_light_dt(Game_play* play) {
     Global_light_list_delete(&play->global_light, e.room_light_node);
     e.room_light_node = nullptr;
 }
+
+// The colour shadows take under the current light.
+void mEnv_GetShadowPrimColor_Light(u8* r, u8* g, u8* b, Game_play* play) {
+    const u8* c = play->kankyo.base_light.shadow_color;
+    *r = c[0];
+    *g = c[1];
+    *b = c[2];
+}

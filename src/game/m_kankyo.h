@@ -48,6 +48,7 @@ void mEnv_MakeShadowInfo(Global_kankyo* kankyo);
 void mEnv_set_time(Global_kankyo* kankyo);
 // 1 at night while the villager of the room being played is at home.
 s32 mEnv_CheckNpcRoomPointLightNiceStatus(void);
+void mEnv_GetShadowPrimColor_Light(u8* r, u8* g, u8* b, Game_play* play);
 void Global_kankyo_ct(Game_play* play, Global_kankyo* kankyo);
 void Global_kankyo_set(Game_play* play, Global_kankyo* kankyo, Global_light* light);
 

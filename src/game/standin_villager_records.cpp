@@ -53,3 +53,10 @@ STANDIN Npc_schedule* mNPS_get_schedule_area(const Animal_info* villager) {
     }
     return nullptr;
 }
+// ---- where villagers may stand: a test may answer through the hooks ----
+#include "collision_neighbours.h"
+__attribute__((weak)) s32 (*mNpc_standin_npc_set)(s32, s32, s32, s32) = nullptr;
+__attribute__((weak)) s32 mNpc_CheckNpcSet(s32 bx, s32 bz, s32 ux, s32 uz) {
+    return mNpc_standin_npc_set != nullptr ? mNpc_standin_npc_set(bx, bz, ux, uz) : 0;
+}
+__attribute__((weak)) s32 mNpc_GetMakeUtNuminBlock_hard_area(s32*, s32*, s32, s32, s32) { return 0; }

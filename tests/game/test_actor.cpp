@@ -3,6 +3,7 @@
 #include "actor_fixture.h"
 
 #include "actor_neighbours.h"
+#include "field_builder.h"
 #include "../actor/ac_npc.h"
 #include "../actor/ac_structure.h"
 
@@ -285,6 +286,7 @@ TEST_F(ActorLists, SceneStartOrder) {
     play()->actor_data = placed;
     play()->actor_data_count = 2;
     Actor_data player = {FAKE_PLAYER, {100, 50, 200}, {0, 0x2000, 0}, 7};
+    terrain_test::FieldBuilder field(1, 1);  // flat ground at height 0
     mEv_standin_first_job = 1;
     Actor_info_ct(play(), info(), &player);
     mEv_standin_first_job = 0;
