@@ -87,3 +87,5 @@ __attribute__((weak)) void mISL_ClearKeepIsland(void) {}
 #include "play_neighbours.h"
 STANDIN s32 mFI_BlockKind2BkNum(s32*, s32*, u32) { return 0; }
 STANDIN void mAGrw_OrderSetHaniwa(void) {}
+// No field data is loaded, so there is nothing to forget.
+__attribute__((weak)) void mFI_ClearFieldData(void) {}

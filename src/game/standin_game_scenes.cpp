@@ -52,12 +52,6 @@ void save_menu_init(Game* game) {
     game->cleanup = save_menu_cleanup;
 }
 
-static void ruvex_emu_main(Game* game) { game_goto_next_game_reload_data(game); game_draw_last(game->graph); }
-void ruvex_emu_cleanup(Game*) {}
-void ruvex_emu_init(Game* game) {
-    game->exec = ruvex_emu_main;
-    game->cleanup = ruvex_emu_cleanup;
-}
 
 
 

@@ -51,3 +51,13 @@ __attribute__((weak)) void mRmTp_NowSceneLightSwitchOFF(void) {
 __attribute__((weak)) s32 mRmTp_Index2LightSwitchStatus(s32) { return 1; }
 __attribute__((weak)) void mRmTp_IndexLightSwitchOFF(s32) {}
 __attribute__((weak)) s32 mRmTp_PleaseDrawLightSwitch(void) { return 0; }
+
+// ---- the player records as the scenes read them ----
+#include "scene_neighbours.h"
+// A record is registered when its player id is set.
+__attribute__((weak)) s32 mPr_CheckPrivate(const Private_info* priv) {
+    return priv != nullptr && priv->player_id.player_id != 0;
+}
+__attribute__((weak)) void mPr_CopyPlayerName(u8* dst, const Private_info* priv) {
+    for (int i = 0; i < PLAYER_NAME_LEN; i++) dst[i] = priv->player_id.player_name[i];
+}

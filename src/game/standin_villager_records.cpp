@@ -40,3 +40,10 @@ __attribute__((weak)) void mAN_regist_add_npc_info(void) {}
 // without villagers there is nothing to update.
 #include "play_neighbours.h"
 STANDIN void mNPS_schedule_manager(void) {}
+
+// ---- villager ids a visitor brings: none ----
+#include "scene_neighbours.h"
+__attribute__((weak)) AnmPersonalID_c* mNpc_GetOtherAnimalPersonalID(AnmPersonalID_c*, s32) { return nullptr; }
+__attribute__((weak)) void mNpc_CopyAnimalPersonalID(AnmPersonalID_c* dst, const AnmPersonalID_c* src) {
+    if (dst != nullptr && src != nullptr) *dst = *src;
+}
