@@ -16,7 +16,6 @@
 #define STANDIN __attribute__((weak))
 
 // Record sizes: the common part alone until the scenes' own records exist.
-const u64 game_select_class_size = sizeof(Game);
 const u64 game_play_class_size = sizeof(Game_play);
 const u64 game_player_select_class_size = sizeof(Game);
 const u64 game_save_menu_class_size = sizeof(Game);
@@ -28,12 +27,6 @@ static void standin_end(Game* game, GameStateFunc next, u64 size) {
     game->next_game_class_size = size;
 }
 
-static void select_main(Game* game) { standin_end(game, play_init, game_play_class_size); }
-void select_cleanup(Game*) {}
-void select_init(Game* game) {
-    game->exec = select_main;
-    game->cleanup = select_cleanup;
-}
 
 
 
