@@ -45,3 +45,18 @@ void mNpc_ClearMaskNpc(void);
 // Field model.
 void mFI_ClearFieldData(void);
 void mFI_SetClimate(s32 climate);
+
+// Text: one line of game characters at (x, y) in the colour and scale.
+void mFont_SetLineStrings_AndSpace(Game* game, const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y,
+                                   f32 scale_x, f32 scale_y, s32 alpha);
+
+// What the text stand-in keeps of the lines asked for, for checking callers.
+struct mFont_standin_line {
+    u8 text[32];
+    s32 count;
+    s32 r, g, b;
+    f32 x, y, scale;
+};
+#define MFONT_STANDIN_LINES 16
+extern mFont_standin_line mFont_standin_lines[MFONT_STANDIN_LINES];
+extern s32 mFont_standin_line_count;
