@@ -156,9 +156,14 @@ static void player_select_draw_title(Game_player_select* ps) {
     const u8* title = _debug_player_select;
     s32 count = sizeof(_debug_player_select);
     if (g_pc_ko_mode == 1) {
-        title = reinterpret_cast<const u8*>(
-            pc_ko_patched_str(PLAYER_SELECT_KO_TITLE_ID, reinterpret_cast<const char*>(_debug_player_select)));
-        count = 13;
+        // Only a patched title has 13 characters; without one the default's
+        // 10 are drawn, never read past.
+        const char* patched =
+            pc_ko_patched_str(PLAYER_SELECT_KO_TITLE_ID, reinterpret_cast<const char*>(_debug_player_select));
+        if (patched != nullptr && patched != reinterpret_cast<const char*>(_debug_player_select)) {
+            title = reinterpret_cast<const u8*>(patched);
+            count = 13;
+        }
     }
     line(ps, title, count, grey, 85.0f, 15.0f, 1.2f);
 }

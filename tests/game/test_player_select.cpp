@@ -10,6 +10,7 @@
 #include "m_save_menu.h"
 #include "m_select.h"
 #include "scene_neighbours.h"
+#include "pc_port_services.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,13 @@ TEST_F(PlayerSelect, WithoutAValidSaveFourPlainEntries) {
     }
     EXPECT_EQ(mFont_standin_lines[5].count, 16);
     EXPECT_EQ(mFont_standin_lines[5].text[0], 0x60);
+
+    // Korean mode without a patched title draws the default's 10 characters.
+    g_pc_ko_mode = 1;
+    frame(0);
+    g_pc_ko_mode = 0;
+    EXPECT_EQ(mFont_standin_lines[0].count, 10);
+    EXPECT_EQ(mFont_standin_lines[0].text[9], 0x07);
 
     // A plain start that fails keeps the menu busy: the cursor no longer
     // moves, and the next A retries.

@@ -87,6 +87,14 @@ TEST_F(Select, StartKindStartsTheCourseAtOnceAndDrawsTheWaitScreen) {
     const std::vector<u32> c = colours();
     EXPECT_TRUE(has(c, 0xFFFFFFFFu)) << "the wait message in white";
     EXPECT_FALSE(has(c, 0xFF9B96FFu)) << "no title";
+    // A code past the table starts nothing and is reset.
+    if (constructed_) game_dt(&sel_->game);
+    std::memset(sel_, 0, sizeof(Game_select));
+    common_data.start_kind = 60;
+    construct();
+    frame(0);
+    EXPECT_EQ(sel_->game.doing, 1);
+    EXPECT_EQ(common_data.start_kind, -1);
     // The label of course 16.
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(nf_tbl[15].label)), std::string("16:\x8c" "start demo 1"));
 }
