@@ -198,6 +198,50 @@ void search2(const u8* src, u32 b, u32 length, u32* match_pos, u32* match_len, u
     *match_len = need - 1 >= 3 ? need - 1 : 0;
 }
 
+namespace {
+
+// Tells the encoder quickly that a position has no earlier occurrence of its
+// first three bytes in the window: the newest earlier position of each
+// three-byte hash. Only a position that may have one goes to search2, so the
+// result is search2's.
+struct AsrPrefilter {
+    static constexpr u32 kHashSize = 1u << 16;
+    const u8* src;
+    u32 length;
+    u32 inserted;  // positions below this are recorded
+    s32* newest;
+
+    static u32 hash(const u8* p) { return ((u32(p[0]) << 8) ^ (u32(p[1]) << 4) ^ (u32(p[2]) * 0x9E5u)) & (kHashSize - 1); }
+
+    bool init(const u8* s, u32 n) {
+        src = s;
+        length = n;
+        inserted = 0;
+        newest = static_cast<s32*>(std::malloc(kHashSize * sizeof(s32)));
+        if (newest == nullptr) return false;
+        for (u32 i = 0; i < kHashSize; i++) newest[i] = -1;
+        return true;
+    }
+    void release() { std::free(newest); }
+    void search(u32 b, u32* match_pos, u32* match_len, u32 window) {
+        for (; inserted < b; inserted++) {
+            if (inserted + 2 < length) newest[hash(src + inserted)] = static_cast<s32>(inserted);
+        }
+        if (b + 2 < length) {
+            const s32 last = newest[hash(src + b)];
+            const u32 start = b > window ? b - window : 0;
+            if (last < 0 || static_cast<u32>(last) < start) {
+                *match_pos = 0;
+                *match_len = 0;
+                return;
+            }
+        }
+        search2(src, b, length, match_pos, match_len, window);
+    }
+};
+
+}  // namespace
+
 s32 encode_asrsub(void* dstv, u32 capacity, const void* srcv, u32 length, u32 window) {
     // The header names only the two distance alphabets.
     if (length >= ASR_MAX_SOURCE || (window != 512 && window != kMaxAlphabet)) return -1;
@@ -207,20 +251,22 @@ s32 encode_asrsub(void* dstv, u32 capacity, const void* srcv, u32 length, u32 wi
     u16* symbols = static_cast<u16*>(std::malloc((length + 1) * sizeof(u16)));
     u16* distances = static_cast<u16*>(std::malloc((length / 3 + 1) * sizeof(u16)));
     AsrModel* model = static_cast<AsrModel*>(std::malloc(sizeof(AsrModel)));
+    AsrPrefilter prefilter;
+    const bool prefilter_ok = prefilter.init(src, length);
     s32 result = -1;
-    if (symbols != nullptr && distances != nullptr && model != nullptr) {
+    if (symbols != nullptr && distances != nullptr && model != nullptr && prefilter_ok) {
         u32 n_sym = 0, n_dist = 0;
         u32 i = 0;
         while (i < length) {
             u32 p, l;
-            search2(src, i, length, &p, &l, window);
+            prefilter.search(i, &p, &l, window);
             if (l < 3) {
                 symbols[n_sym++] = src[i];
                 i++;
                 continue;
             }
             u32 p2, l2;
-            search2(src, i + 1, length, &p2, &l2, window);
+            prefilter.search(i + 1, &p2, &l2, window);
             if (l + 1 < l2) {
                 symbols[n_sym++] = src[i];
                 i++;
@@ -253,6 +299,7 @@ s32 encode_asrsub(void* dstv, u32 capacity, const void* srcv, u32 length, u32 wi
             result = static_cast<s32>(out.pos);
         }
     }
+    if (prefilter_ok) prefilter.release();
     std::free(symbols);
     std::free(distances);
     std::free(model);

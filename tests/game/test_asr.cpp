@@ -103,6 +103,17 @@ TEST(AsrEncode, SameBytesAsTheReference) {
              return b;
          }(), 4096},
         {"alphabet 512", text_like(2000), 512},
+        // Runs, repeated records and noise: long candidate chains.
+        {"town-like", [] {
+             Bytes b = town_like(0x2E000);
+             return Bytes(b.begin() + 0xF00, b.begin() + 0xF00 + 6000);
+         }(), 4096},
+        {"runs of few values", [] {
+             Bytes b;
+             std::mt19937 rng(8);
+             while (b.size() < 5000) b.insert(b.end(), 1 + rng() % 40, static_cast<u8>(rng() % 3));
+             return b;
+         }(), 4096},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
