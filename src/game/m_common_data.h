@@ -8,6 +8,7 @@
 #include "m_time.h"
 #include "m_npc_schedule.h"
 #include "m_lib.h"
+#include "m_private.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -166,6 +167,21 @@ struct Common_data {
     // The villagers' schedule records (working state, not saved).
     Npc_schedule npc_schedule[mNPS_RECORD_NUM];
     xyz_t snowball_pos;  // the remembered snowball position; (0, 0, 0) none
+    // The 8-bit game state: a byte cleared when it starts, and the status
+    // word the room furniture reads (bit 0 not started or not loaded, bit 1
+    // its clean-up failed).
+    u8 emu_entry_byte;
+    s32 emu_status;
+    // The map select's remembered course and top line.
+    u16 select_last_course_no;
+    u16 select_last_top_no;
+    // Read by the player's face selection and the save code.
+    u8 player_bee_swell;      // 1 while the face shows a bee sting
+    u8 player_decoy_flag;     // the substitute-data flag
+    // The players' records and the current one (none for a visitor without
+    // a record). Kept here until the save layout holds them.
+    Private_info private_data[PLAYER_NUM];
+    Private_info* now_private;
 };
 
 extern Common_data common_data;

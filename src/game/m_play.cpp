@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <cstring>
 
+const u64 game_play_class_size = sizeof(Game_play);
+
 u16 S_back_title_timer;
 u16 S_se_endcheck_timeout;
 

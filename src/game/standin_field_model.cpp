@@ -218,3 +218,5 @@ STANDIN const mRF_gate_c* mRF_BlockTypeDirect2GateData(s32* count, s32, s32 dire
 STANDIN s32 mRF_CheckFieldStep3(void) { return mFI_standin_terrain.step3; }
 
 static u16* terrain_item(s32 ux, s32 uz) { return mFI_UtNum2UtFG(ux, uz); }
+// No field data is loaded, so there is nothing to forget.
+__attribute__((weak)) void mFI_ClearFieldData(void) {}

@@ -71,3 +71,23 @@ STANDIN void mFont_SetMatrix(Graph*, s32) {}
 STANDIN void mFont_UnSetMatrix(Graph*, s32) {}
 STANDIN void mFont_SetMode(Graph*, s32) {}
 STANDIN void mFont_CulcOrthoMatrix(TarnMtx*) {}
+
+// Lines of game characters draw nothing; the last ones asked for are kept so
+// that callers can be checked.
+#include "scene_neighbours.h"
+__attribute__((weak)) mFont_standin_line mFont_standin_lines[MFONT_STANDIN_LINES];
+__attribute__((weak)) s32 mFont_standin_line_count = 0;
+STANDIN void mFont_SetLineStrings_AndSpace(Game*, const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y,
+                                           f32 scale_x, f32, s32) {
+    mFont_standin_line& line = mFont_standin_lines[mFont_standin_line_count % MFONT_STANDIN_LINES];
+    mFont_standin_line_count++;
+    line = mFont_standin_line{};
+    for (s32 i = 0; i < count && i < static_cast<s32>(sizeof(line.text)); i++) line.text[i] = str[i];
+    line.count = count;
+    line.r = r;
+    line.g = g;
+    line.b = b;
+    line.x = x;
+    line.y = y;
+    line.scale = scale_x;
+}

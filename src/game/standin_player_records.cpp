@@ -106,3 +106,12 @@ __attribute__((weak)) s32 mRmTp_SetDefaultLightSwitchData(s32 mode) {
     }
     return 1;
 }
+// ---- the player records as the scenes read them ----
+#include "scene_neighbours.h"
+// A record is registered when its player id is set.
+__attribute__((weak)) s32 mPr_CheckPrivate(const Private_info* priv) {
+    return priv != nullptr && priv->player_id.player_id != 0;
+}
+__attribute__((weak)) void mPr_CopyPlayerName(u8* dst, const Private_info* priv) {
+    for (int i = 0; i < PLAYER_NAME_LEN; i++) dst[i] = priv->player_id.player_name[i];
+}

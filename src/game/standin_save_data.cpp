@@ -45,3 +45,33 @@ __attribute__((weak)) void mCD_SD_static_clear(void) {}
 __attribute__((weak)) void mCPk_InitPak(void) {}
 __attribute__((weak)) s32 mCD_LoadLand(void) { return 0; }
 __attribute__((weak)) void mCD_set_aram_save_data(void) {}
+
+// ---- the start routines of the game data and the controller pak ----
+#include "scene_neighbours.h"
+#include "m_common_data.h"
+// The start routines set the start-kind code the map select reads; the
+// preparation before a start succeeds unless a test says otherwise.
+__attribute__((weak)) s32 mSDI_standin_before_result = 1;
+__attribute__((weak)) s32 mSDI_standin_before_mode = -1;
+__attribute__((weak)) s32 mSDI_standin_after_count = 0;
+__attribute__((weak)) void mSDI_StartInitNew(Game*, s32, s32) { common_data.start_kind = 15; }
+__attribute__((weak)) void mSDI_StartInitFrom(Game*, s32, s32) {
+    common_data.start_kind = 7;
+    common_data.player_decoy_flag = 1;
+}
+__attribute__((weak)) void mSDI_StartInitNewPlayer(Game*, s32, s32) { common_data.start_kind = 16; }
+__attribute__((weak)) s32 mSDI_StartInitBefore(Game*, s32, s32 mode, s32) {
+    mSDI_standin_before_mode = mode;
+    return mSDI_standin_before_result;
+}
+__attribute__((weak)) void mSDI_StartInitAfter(Game*, s32, s32, s32) { mSDI_standin_after_count++; }
+// No controller pak in this system: opening and saving fail.
+__attribute__((weak)) mCPk_c* mCPk_get_pkinfo(void) { return nullptr; }
+__attribute__((weak)) s32 mCPk_PakOpen(mCPk_c*, s32) { return 0; }
+__attribute__((weak)) s32 mCPk_SavePak(Private_info*, void*, mCPk_c*) { return 0; }
+// The land: names copied as they are; the current player counts as a
+// resident.
+__attribute__((weak)) void mLd_CopyLandName(u8* dst, const u8* src) {
+    for (int i = 0; i < LAND_NAME_LEN; i++) dst[i] = src[i];
+}
+__attribute__((weak)) s32 mLd_PlayerManKindCheck(void) { return 1; }

@@ -34,4 +34,18 @@ STANDIN void mBGMPsComp_make_ps_lost_fanfare(u16, u16) {}
 STANDIN void Na_RestartPrepare(void) {}
 STANDIN s32 Na_CheckRestartReady(void) { return 1; }
 STANDIN void Na_Restart(void) {}
-STANDIN void sAdo_SysTrgStart(u16) {}
+
+// ---- the 8-bit game state and the map select ----
+#include "scene_neighbours.h"
+// The sound side is ready for an 8-bit game at once; the hand-back and the
+// system sounds are counted, so that callers can be checked.
+__attribute__((weak)) s32 sAdo_standin_subgame_end_count = 0;
+__attribute__((weak)) s32 sAdo_standin_systrg_count = 0;
+__attribute__((weak)) u16 sAdo_standin_systrg_last = 0;
+__attribute__((weak)) s32 sAdo_standin_subgame_ok = 1;
+STANDIN s32 sAdo_SubGameOK(void) { return sAdo_standin_subgame_ok; }
+STANDIN void sAdo_SubGameEnd(void) { sAdo_standin_subgame_end_count++; }
+STANDIN void sAdo_SysTrgStart(u16 sound) {
+    sAdo_standin_systrg_count++;
+    sAdo_standin_systrg_last = sound;
+}

@@ -60,3 +60,9 @@ __attribute__((weak)) s32 mNpc_CheckNpcSet(s32 bx, s32 bz, s32 ux, s32 uz) {
     return mNpc_standin_npc_set != nullptr ? mNpc_standin_npc_set(bx, bz, ux, uz) : 0;
 }
 __attribute__((weak)) s32 mNpc_GetMakeUtNuminBlock_hard_area(s32*, s32*, s32, s32, s32) { return 0; }
+// ---- villager ids a visitor brings: none ----
+#include "scene_neighbours.h"
+__attribute__((weak)) AnmPersonalID_c* mNpc_GetOtherAnimalPersonalID(AnmPersonalID_c*, s32) { return nullptr; }
+__attribute__((weak)) void mNpc_CopyAnimalPersonalID(AnmPersonalID_c* dst, const AnmPersonalID_c* src) {
+    if (dst != nullptr && src != nullptr) *dst = *src;
+}

@@ -1,0 +1,62 @@
+// What the map select, the player select, the save menu and the 8-bit game
+// state call of the layers around them: sound, save data, controller pak,
+// the land and the player and villager records.
+#pragma once
+#include "pc_types.h"
+#include "m_private.h"
+
+struct Game;
+
+// Sound: whether the sound side is ready for an 8-bit game; hand it back.
+s32 sAdo_SubGameOK(void);
+void sAdo_SubGameEnd(void);
+void sAdo_SysTrgStart(u16 sound);
+
+// Start routines of the game data: they set the start-kind code of the
+// common data (15, 7 and 16).
+void mSDI_StartInitNew(Game* game, s32 player_no, s32 malloc_flag);
+void mSDI_StartInitFrom(Game* game, s32 player_no, s32 malloc_flag);
+void mSDI_StartInitNewPlayer(Game* game, s32 player_no, s32 malloc_flag);
+// mode 0 new game, 1 new player, 2 from the town, 3 from the pak; 1 on success.
+s32 mSDI_StartInitBefore(Game* game, s32 player_no, s32 mode, s32 malloc_flag);
+void mSDI_StartInitAfter(Game* game, s32 a, s32 b, s32 c);
+
+// Controller pak: none in this system.
+struct mCPk_c;
+mCPk_c* mCPk_get_pkinfo(void);
+s32 mCPk_PakOpen(mCPk_c* pak, s32 mode);
+s32 mCPk_SavePak(Private_info* priv, void* animal, mCPk_c* pak);
+
+// Save image and land.
+s32 mFRm_CheckSaveData(void);
+void mLd_CopyLandName(u8* dst, const u8* src);
+s32 mLd_PlayerManKindCheck(void);
+
+// Player records.
+s32 mPr_CheckPrivate(const Private_info* priv);
+void mPr_CopyPlayerName(u8* dst, const Private_info* priv);
+
+// Villager records.
+AnmPersonalID_c* mNpc_GetOtherAnimalPersonalID(AnmPersonalID_c* ids, s32 count);
+void mNpc_CopyAnimalPersonalID(AnmPersonalID_c* dst, const AnmPersonalID_c* src);
+void mNpc_ClearEventNpc(void);
+void mNpc_ClearMaskNpc(void);
+
+// Field model.
+void mFI_ClearFieldData(void);
+void mFI_SetClimate(s32 climate);
+
+// Text: one line of game characters at (x, y) in the colour and scale.
+void mFont_SetLineStrings_AndSpace(Game* game, const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y,
+                                   f32 scale_x, f32 scale_y, s32 alpha);
+
+// What the text stand-in keeps of the lines asked for, for checking callers.
+struct mFont_standin_line {
+    u8 text[32];
+    s32 count;
+    s32 r, g, b;
+    f32 x, y, scale;
+};
+#define MFONT_STANDIN_LINES 16
+extern mFont_standin_line mFont_standin_lines[MFONT_STANDIN_LINES];
+extern s32 mFont_standin_line_count;

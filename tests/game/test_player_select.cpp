@@ -1,0 +1,250 @@
+// The player select and the save menu with stand-in player records: the
+// entries of a valid save, the cursor's wrap, the entry functions by kind
+// with their failures and retry, and the save menu's choices and blink.
+#include "fake_hub.h"
+#include "game.h"
+#include "graph.h"
+#include "m_common_data.h"
+#include "m_debug.h"
+#include "m_player_select.h"
+#include "m_save_menu.h"
+#include "m_select.h"
+#include "scene_neighbours.h"
+#include "pc_port_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern s32 mSDI_standin_before_result;
+extern s32 mSDI_standin_before_mode;
+extern s32 mSDI_standin_after_count;
+
+// A valid save for these tests: the stand-in reports none.
+static bool g_save_valid = false;
+s32 mFRm_CheckSaveData(void) { return g_save_valid ? 1 : 0; }
+
+namespace {
+
+template <class Record>
+class SceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        new_Debug_mode();
+        common_data_init();
+        g_save_valid = false;
+        mSDI_standin_before_result = 1;
+        mSDI_standin_before_mode = -1;
+        mSDI_standin_after_count = 0;
+        rec_ = static_cast<Record*>(std::calloc(1, sizeof(Record)));
+    }
+    void TearDown() override {
+        if (constructed_) game_dt(&rec_->game);
+        std::free(rec_);
+        g_save_valid = false;
+        mSDI_standin_before_result = 1;
+        common_data_init();
+    }
+    void construct(GameStateFunc init, s32 number) {
+        game_ct(&rec_->game, init, &graph_class, number);
+        constructed_ = true;
+    }
+    void frame(u16 pressed) {
+        graph_setup_double_buffer(&graph_class);
+        Pad_input& pad = rec_->game.pads[0];
+        pad.now.button = pressed;
+        pad.pressed.button = pressed;
+        mFont_standin_line_count = 0;
+        rec_->game.exec(&rec_->game);
+    }
+    FakeHub hub_;
+    Record* rec_ = nullptr;
+    bool constructed_ = false;
+};
+
+using PlayerSelect = SceneFixture<Game_player_select>;
+using SaveMenu = SceneFixture<Game_save_menu>;
+
+void register_player(s32 p, const char* name, u8 in_town) {
+    Private_info& priv = common_data.private_data[p];
+    priv.player_id.player_id = static_cast<u16>(0xF000 + p);
+    std::memcpy(priv.player_id.player_name, name, 6);
+    priv.exists = in_town;
+}
+
+}  // namespace
+
+TEST_F(PlayerSelect, WithoutAValidSaveFourPlainEntries) {
+    EXPECT_EQ(game_player_select_class_size, sizeof(Game_player_select));
+    common_data.player_no = 3;
+    construct(player_select_init, GAME_DLF_PLAYER_SELECT);
+    EXPECT_EQ(common_data.player_no, 0);
+    EXPECT_EQ(common_data.start_kind, -1);
+    EXPECT_EQ(rec_->save_valid, 0);
+    const u8 unregistered[16] = {0x20, 0x1F, 0x13, 0x02, 0xC0, 0x07, 0x20, 0x20,
+                                 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(rec_->entry_kind[i], 0);
+        EXPECT_EQ(std::memcmp(rec_->entry_text[i], unregistered, 16), 0);
+        EXPECT_EQ(rec_->entry_proc[i], player_select_game_data_init);
+    }
+    // Up from the first wraps over four.
+    frame(BUTTON_DUP);
+    EXPECT_EQ(rec_->cursor, 3);
+    frame(BUTTON_DDOWN);
+    EXPECT_EQ(rec_->cursor, 0);
+
+    // The lines drawn: title, four players (prefix with the digit), entry 4.
+    frame(0);
+    ASSERT_EQ(mFont_standin_line_count, 6);
+    EXPECT_EQ(mFont_standin_lines[0].count, 10);
+    EXPECT_EQ(mFont_standin_lines[0].text[0], 0xE4);
+    for (int p = 0; p < 4; p++) {
+        const mFont_standin_line& l = mFont_standin_lines[1 + p];
+        EXPECT_EQ(l.count, 24);
+        EXPECT_EQ(l.text[0], 0xED);
+        EXPECT_EQ(l.text[6], 0x30 + p);
+        EXPECT_EQ(l.text[8], 0x20);
+        EXPECT_FLOAT_EQ(l.y, 65.0f + 15.0f * p);
+        EXPECT_EQ(l.r, p == 0 ? 200 : 250);
+    }
+    EXPECT_EQ(mFont_standin_lines[5].count, 16);
+    EXPECT_EQ(mFont_standin_lines[5].text[0], 0x60);
+
+    // Korean mode without a patched title draws the default's 10 characters.
+    g_pc_ko_mode = 1;
+    frame(0);
+    g_pc_ko_mode = 0;
+    EXPECT_EQ(mFont_standin_lines[0].count, 10);
+    EXPECT_EQ(mFont_standin_lines[0].text[9], 0x07);
+
+    // A plain start that fails keeps the menu busy: the cursor no longer
+    // moves, and the next A retries.
+    mSDI_standin_before_result = 0;
+    frame(BUTTON_A);
+    EXPECT_EQ(mSDI_standin_before_mode, 0);
+    EXPECT_EQ(rec_->busy, 1);
+    EXPECT_EQ(rec_->result, 0);
+    frame(BUTTON_DDOWN);
+    EXPECT_EQ(rec_->cursor, 0);
+    mSDI_standin_before_result = 1;
+    frame(BUTTON_A);
+    EXPECT_EQ(rec_->result, 1);
+    frame(0);
+    EXPECT_EQ(mSDI_standin_after_count, 1);
+    EXPECT_EQ(rec_->game.doing, 0);
+    EXPECT_EQ(rec_->game.next_game_init, select_init);
+    EXPECT_EQ(rec_->game.next_game_class_size, game_select_class_size);
+}
+
+TEST_F(PlayerSelect, ValidSaveEntriesByKindAndFailures) {
+    g_save_valid = true;
+    register_player(0, "ALICE ", 1);
+    register_player(2, "BOB   ", 0);
+    std::memcpy(common_data.save.save.save_check.land_name, "TOWNXX", 6);
+    construct(player_select_init, GAME_DLF_PLAYER_SELECT);
+    EXPECT_EQ(rec_->save_valid, 1);
+    EXPECT_EQ(std::memcmp(rec_->town_name, "TOWNXX", 6), 0);
+    const u8 kinds[5] = {2, 1, 3, 1, 3};
+    EXPECT_EQ(std::memcmp(rec_->entry_kind, kinds, 5), 0);
+    const u8 alice[16] = {'A', 'L', 'I', 'C', 'E', ' ', 0x3C, 0xEC, 0x01, 0x0F, 0x07, 0x10, 0xCA, 0x02, 0x3E, 0x20};
+    EXPECT_EQ(std::memcmp(rec_->entry_text[0], alice, 16), 0);
+    EXPECT_EQ(rec_->entry_text[2][6], 0x3C);
+    EXPECT_EQ(rec_->entry_text[2][15], 0x3E);
+    EXPECT_EQ(rec_->entry_proc[1], player_select_game_data_init_new_player);
+    // Up from the first wraps over five: the visitor's entry.
+    frame(BUTTON_DUP);
+    EXPECT_EQ(rec_->cursor, 4);
+
+    struct Case {
+        s32 cursor;
+        s32 mode;
+        s32 failure;
+    };
+    const Case cases[] = {{0, 2, 4}, {1, 1, 4}, {2, 3, 6}, {4, 3, 6}};
+    mSDI_standin_before_result = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cursor);
+        rec_->cursor = c.cursor;
+        common_data.start_kind = 7;
+        frame(BUTTON_A);
+        EXPECT_EQ(mSDI_standin_before_mode, c.mode);
+        EXPECT_EQ(rec_->result, c.failure);
+        // The next frame re-enables the menu with the cursor in place.
+        frame(0);
+        EXPECT_EQ(rec_->result, 0);
+        EXPECT_EQ(rec_->busy, 0);
+        EXPECT_EQ(common_data.start_kind, -1);
+        EXPECT_EQ(rec_->cursor, c.cursor);
+        EXPECT_EQ(rec_->game.doing, 1);
+    }
+    // The error entry only clears busy.
+    rec_->busy = 1;
+    player_select_game_data_init_err(rec_);
+    EXPECT_EQ(rec_->busy, 0);
+
+    u8 joined[6];
+    const u8 a[] = {1, 2, 3}, b[] = {7, 8, 9};
+    str_add_word(joined, a, b, 2, 3);
+    EXPECT_EQ(std::vector<u8>(joined, joined + 5), (std::vector<u8>{1, 2, 7, 8, 9}));
+}
+
+TEST_F(SaveMenu, ChoicesBlinkAndLeaving) {
+    EXPECT_EQ(game_save_menu_class_size, sizeof(Game_save_menu));
+    common_data.now_private = &common_data.private_data[1];
+    common_data.player_no = 1;
+    construct(save_menu_init, GAME_DLF_SAVE_MENU);
+    EXPECT_EQ(rec_->colour[0][0], 40);
+    EXPECT_EQ(rec_->colour[1][0], 40);
+    // The blink steps every 4 frames through its table.
+    std::vector<s32> reds;
+    for (int f = 0; f < 44; f += 4) {
+        frame(0);
+        reds.push_back(rec_->colour[0][0]);
+        for (int k = 0; k < 3; k++) frame(0);
+    }
+    EXPECT_EQ(reds, (std::vector<s32>{192, 224, 240, 255, 240, 224, 192, 128, 64, 128, 192}));
+    EXPECT_EQ(rec_->colour[1][0], 40);
+    // R switches the choice and restarts the blink; the old one goes dark.
+    frame(BUTTON_R);
+    EXPECT_EQ(rec_->cursor, 1);
+    EXPECT_EQ(rec_->colour[0][0], 40);
+    EXPECT_EQ(rec_->colour[1][0], 192);
+    ASSERT_EQ(mFont_standin_line_count, 6);
+    EXPECT_EQ(mFont_standin_lines[5].r, 192);
+    EXPECT_EQ(mFont_standin_lines[4].count, 13);
+    frame(BUTTON_DDOWN);
+    EXPECT_EQ(rec_->cursor, 0);
+    frame(BUTTON_DUP);
+    EXPECT_EQ(rec_->cursor, 1);
+
+    // Choice 1 always fails (no pak), back to choosing the next frame.
+    frame(BUTTON_A);
+    EXPECT_EQ(rec_->state, SAVE_MENU_PAK_FAILED);
+    frame(0);
+    EXPECT_EQ(rec_->state, SAVE_MENU_CHOOSING);
+    // Choice 0 fails for a visitor and marks a resident as in town.
+    frame(BUTTON_R);
+    common_data.player_no = 4;
+    frame(BUTTON_A);
+    EXPECT_EQ(rec_->state, SAVE_MENU_FAILED);
+    frame(0);
+    common_data.player_no = 1;
+    frame(BUTTON_A);
+    EXPECT_EQ(rec_->state, SAVE_MENU_FINISHED);
+    EXPECT_EQ(common_data.private_data[1].exists, 1);
+    frame(0);
+    EXPECT_EQ(rec_->game.doing, 0);
+    EXPECT_EQ(rec_->game.next_game_init, trademark_init);
+}
+
+TEST_F(SaveMenu, BLeavesAtOnce) {
+    construct(save_menu_init, GAME_DLF_SAVE_MENU);
+    frame(BUTTON_B);
+    EXPECT_EQ(rec_->state, SAVE_MENU_FINISHED);
+    frame(0);
+    EXPECT_EQ(rec_->game.doing, 0);
+    EXPECT_EQ(rec_->game.next_game_init, trademark_init);
+}
