@@ -359,15 +359,22 @@ inline void grey16(u8* d0, u8* d1, u8* d2, u8* d3, __m128i v) {
 }
 
 // --- Rows of whole tiles -----------------------------------------------------
+// Tables made once per texture for the CI formats.
+struct Tables {
+    u32 palette[256];          // the 256 texels
+    u64 pairs[256];            // CI4, SSE2: both texels of every byte
+    alignas(64) u8 planes[4][256];  // CI8, AVX-512: red, green, blue, alpha of each entry
+};
+
 // n whole tiles of one tile row, consecutive in the source, into the output
-// rows from dst on. palette: the 256 texels of CI formats; pairs: both texels
-// of every CI4 byte (the SSE2 path's table).
-using RowFn = void (*)(const u8* s, s32 n, const u32* palette, const u64* pairs, u8* dst, size_t stride);
+// rows from dst on.
+using RowFn = void (*)(const u8* s, s32 n, const Tables& t, u8* dst, size_t stride);
 
 template <s32 F>
-void row_sse2(const u8* s, s32 n, const u32* palette, const u64* pairs, u8* dst, size_t stride) {
+void row_sse2(const u8* s, s32 n, const Tables& tables, u8* dst, size_t stride) {
     constexpr TileShape t = tile_shape(F);
-    for (s32 i = 0; i < n; i++, s += t.bytes, dst += t.w * 4) decode_tile_rows(F, s, palette, pairs, dst, stride);
+    for (s32 i = 0; i < n; i++, s += t.bytes, dst += t.w * 4)
+        decode_tile_rows(F, s, tables.palette, tables.pairs, dst, stride);
 }
 
 // --- AVX2 --------------------------------------------------------------------
@@ -445,17 +452,18 @@ PI_AVX2 inline void row16_avx2(s32 format, const u8* s, s32 n, u8* dst, size_t s
     if (i < n) decode_tile_rows(format, s, nullptr, nullptr, dst, stride);
 }
 
-PI_AVX2 void rgb5a3_row_avx2(const u8* s, s32 n, const u32*, const u64*, u8* dst, size_t stride) {
+PI_AVX2 void rgb5a3_row_avx2(const u8* s, s32 n, const Tables&, u8* dst, size_t stride) {
     row16_avx2<rgb5a3_16>(GX_TF_RGB5A3, s, n, dst, stride);
 }
-PI_AVX2 void rgb565_row_avx2(const u8* s, s32 n, const u32*, const u64*, u8* dst, size_t stride) {
+PI_AVX2 void rgb565_row_avx2(const u8* s, s32 n, const Tables&, u8* dst, size_t stride) {
     row16_avx2<rgb565_16>(GX_TF_RGB565, s, n, dst, stride);
 }
 
 // CI4: 8 x 8 tiles, a row of 4 bytes. The sixteen colours sit in two vectors
 // of eight; each texel's index picks one of each (its low three bits) and
 // its top bit picks between them.
-PI_AVX2 void c4_row_avx2(const u8* s, s32 n, const u32* palette, const u64*, u8* dst, size_t stride) {
+PI_AVX2 void c4_row_avx2(const u8* s, s32 n, const Tables& t, u8* dst, size_t stride) {
+    const u32* palette = t.palette;
     const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette));
     const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette + 8));
     // The row's four bytes in every lane; texel k's index is the high nibble
@@ -484,7 +492,8 @@ PI_AVX2 inline __m256i c8_one(const u32* palette, u32 index) {
     return _mm256_set1_epi32(static_cast<int>(palette[index]));
 }
 
-PI_AVX2 void c8_row_avx2(const u8* s, s32 n, const u32* palette, const u64*, u8* dst, size_t stride) {
+PI_AVX2 void c8_row_avx2(const u8* s, s32 n, const Tables& t, u8* dst, size_t stride) {
+    const u32* palette = t.palette;
     for (s32 i = 0; i < n; i++, dst += 32)
         for (s32 r = 0; r < 4; r++, s += 8) {
             u32 lo, hi;
@@ -533,7 +542,7 @@ PI_AVX2 inline __m256i cmpr_palettes(__m256i blocks, __m256i pick) {
     return _mm256_packus_epi16(e, mid);
 }
 
-PI_AVX2 void cmpr_row_avx2(const u8* s, s32 n, const u32*, const u64*, u8* dst, size_t stride) {
+PI_AVX2 void cmpr_row_avx2(const u8* s, s32 n, const Tables&, u8* dst, size_t stride) {
     constexpr s8 z = -128;  // a shuffle index that gives zero
     // Block bytes: c0 big-endian, c1 big-endian, four rows of indices.
     const __m256i pick_top = _mm256_setr_epi8(1, 0, 1, 0, z, 1, 1, 0, 3, 2, 3, 2, z, 3, 3, 2, 1, 0, 1, 0, z, 1, 1, 0,
@@ -567,8 +576,104 @@ PI_AVX2 void cmpr_row_avx2(const u8* s, s32 n, const u32*, const u64*, u8* dst, 
 
 #undef PI_AVX2
 
+// --- AVX-512 -----------------------------------------------------------------
+// Where 256-bit vectors still fall short: CI8 looks its 256 colours up in
+// registers with byte permutes instead of one load per texel, and RGB5A3
+// works four tiles side by side. Other formats use the AVX2 rows.
+#define PI_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
+
+// Byte order of two CI8 tiles side by side (64 indices) such that, once
+// looked up per channel and interleaved, each of the four 512-bit results is
+// one output row of 16 texels: result row m, 128-bit lane k, texel q holds
+// row m's texel 4k + q (the left tile's for k < 2).
+struct C8Order {
+    u8 v[64];
+    constexpr C8Order() : v() {
+        for (u32 k = 0; k < 4; k++)
+            for (u32 m = 0; m < 4; m++)
+                for (u32 q = 0; q < 4; q++)
+                    v[16 * k + 4 * m + q] = static_cast<u8>(k < 2 ? 8 * m + 4 * k + q : 32 + 8 * m + 4 * (k - 2) + q);
+    }
+};
+alignas(64) constexpr C8Order kC8Order;
+
+PI_AVX512 void c8_row_avx512(const u8* s, s32 n, const Tables& t, u8* dst, size_t stride) {
+    __m512i plane[4][4];  // channel, quarter of the 256 entries
+    for (s32 c = 0; c < 4; c++)
+        for (s32 q = 0; q < 4; q++) plane[c][q] = _mm512_load_si512(t.planes[c] + 64 * q);
+    const __m512i order = _mm512_load_si512(kC8Order.v);
+    s32 i = 0;
+    for (; i + 2 <= n; i += 2, s += 64, dst += 64) {
+        const __m512i index = _mm512_permutexvar_epi8(order, _mm512_loadu_si512(s));
+        const __mmask64 upper = _mm512_movepi8_mask(index);  // entries 128-255
+        __m512i ch[4];
+        for (s32 c = 0; c < 4; c++)
+            ch[c] = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(plane[c][0], index, plane[c][1]),
+                                           _mm512_permutex2var_epi8(plane[c][2], index, plane[c][3]));
+        const __m512i rg_lo = _mm512_unpacklo_epi8(ch[0], ch[1]), rg_hi = _mm512_unpackhi_epi8(ch[0], ch[1]);
+        const __m512i ba_lo = _mm512_unpacklo_epi8(ch[2], ch[3]), ba_hi = _mm512_unpackhi_epi8(ch[2], ch[3]);
+        _mm512_storeu_si512(dst, _mm512_unpacklo_epi16(rg_lo, ba_lo));
+        _mm512_storeu_si512(dst + stride, _mm512_unpackhi_epi16(rg_lo, ba_lo));
+        _mm512_storeu_si512(dst + 2 * stride, _mm512_unpacklo_epi16(rg_hi, ba_hi));
+        _mm512_storeu_si512(dst + 3 * stride, _mm512_unpackhi_epi16(rg_hi, ba_hi));
+    }
+    if (i < n) c8_row_avx2(s, n - i, t, dst, stride);
+}
+
+PI_AVX512 inline __m512i set16x(u16 v) { return _mm512_set1_epi16(static_cast<short>(v)); }
+
+// rgb5a3_16 on 32 texels.
+PI_AVX512 inline void rgb5a3_32(__m512i v, __m512i& rg, __m512i& ba) {
+    const __m512i orr = _mm512_mulhi_epu16(_mm512_and_si512(_mm512_srli_epi16(v, 1), set16x(0x3E00)), set16x(1053));
+    const __m512i og = _mm512_mulhi_epu16(_mm512_and_si512(v, set16x(0x03E0)), set16x(16847));
+    const __m512i ob = _mm512_mulhi_epu16(_mm512_and_si512(_mm512_slli_epi16(v, 5), set16x(0x03E0)), set16x(16847));
+    const __m512i org = _mm512_or_si512(orr, _mm512_slli_epi16(og, 8));
+    const __m512i rg4 = _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi16(v, 8), set16x(0x000F)),
+                                        _mm512_and_si512(_mm512_slli_epi16(v, 4), set16x(0x0F00)));
+    const __m512i trg = _mm512_mullo_epi16(rg4, set16x(17));
+    const __m512i tb = _mm512_mullo_epi16(_mm512_and_si512(v, set16x(0x000F)), set16x(17));
+    const __m512i a = _mm512_shuffle_epi8(_mm512_broadcast_i32x4(load16(kAlphaOfTop)),
+                                          _mm512_and_si512(_mm512_srli_epi16(v, 4), set16x(0x0F00)));
+    const __mmask32 opaque = _mm512_movepi16_mask(v);
+    rg = _mm512_mask_blend_epi16(opaque, trg, org);
+    ba = _mm512_or_si512(_mm512_mask_blend_epi16(opaque, tb, ob), a);
+}
+
+// Four 4 x 4 tiles side by side: rows 0-1 of each in one 128-bit lane, then
+// rows 2-3, so that interleaving the channel words gives rows of 16 texels.
+PI_AVX512 void rgb5a3_row_avx512(const u8* s, s32 n, const Tables& t, u8* dst, size_t stride) {
+    const __m512i swap = _mm512_broadcast_i32x4(_mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14));
+    const __m512i top = _mm512_setr_epi64(0, 1, 4, 5, 8, 9, 12, 13);
+    const __m512i bottom = _mm512_setr_epi64(2, 3, 6, 7, 10, 11, 14, 15);
+    s32 i = 0;
+    for (; i + 4 <= n; i += 4, s += 128, dst += 64) {
+        const __m512i a = _mm512_loadu_si512(s), b = _mm512_loadu_si512(s + 64);
+        for (s32 half = 0; half < 2; half++) {
+            const __m512i v = _mm512_shuffle_epi8(_mm512_permutex2var_epi64(a, half ? bottom : top, b), swap);
+            __m512i rg, ba;
+            rgb5a3_32(v, rg, ba);
+            u8* d = dst + static_cast<size_t>(2 * half) * stride;
+            _mm512_storeu_si512(d, _mm512_unpacklo_epi16(rg, ba));
+            _mm512_storeu_si512(d + stride, _mm512_unpackhi_epi16(rg, ba));
+        }
+    }
+    if (i < n) rgb5a3_row_avx2(s, n - i, t, dst, stride);
+}
+
+#undef PI_AVX512
+
 RowFn row_function(s32 path, s32 format) {
-    if (path == PC_GX_TEX_PATH_AVX2) {
+    if (path == PC_GX_TEX_PATH_AVX512) {
+        switch (format) {
+        case GX_TF_RGB5A3:
+            return rgb5a3_row_avx512;
+        case GX_TF_C8:
+            return c8_row_avx512;
+        default:
+            break;
+        }
+    }
+    if (path == PC_GX_TEX_PATH_AVX2 || path == PC_GX_TEX_PATH_AVX512) {
         switch (format) {
         case GX_TF_RGB565:
             return rgb565_row_avx2;
@@ -671,10 +776,18 @@ s32 pc_gx_tex_path_supported(s32 path) {
     switch (path) {
     case PC_GX_TEX_PATH_SSE2:
         return 1;
+    // These ask about the operating system's support for the wide registers too.
     case PC_GX_TEX_PATH_AVX2: {
-        // Asks about the operating system's support for the wide registers too.
         static const s32 s_avx2 = __builtin_cpu_supports("avx2") ? 1 : 0;
         return s_avx2;
+    }
+    case PC_GX_TEX_PATH_AVX512: {
+        static const s32 s_avx512 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+                                            __builtin_cpu_supports("avx512bw") &&
+                                            __builtin_cpu_supports("avx512vbmi")
+                                        ? 1
+                                        : 0;
+        return s_avx512;
     }
     default:
         return 0;
@@ -682,7 +795,9 @@ s32 pc_gx_tex_path_supported(s32 path) {
 }
 
 s32 pc_gx_tex_path_best(void) {
-    return pc_gx_tex_path_supported(PC_GX_TEX_PATH_AVX2) ? PC_GX_TEX_PATH_AVX2 : PC_GX_TEX_PATH_SSE2;
+    for (s32 path = PC_GX_TEX_PATHS - 1; path > PC_GX_TEX_PATH_SSE2; path--)
+        if (pc_gx_tex_path_supported(path)) return path;
+    return PC_GX_TEX_PATH_SSE2;
 }
 
 void pc_gx_tex_decode(const void* src, u64 src_size, s32 width, s32 height, s32 format,
@@ -707,11 +822,14 @@ void pc_gx_tex_decode_path(s32 path, const void* src, u64 src_size, s32 width, s
         grey_ramp(ramp);
         palette_rgba = ramp;
     }
-    u32 palette[256];
-    u64 pairs[256];
-    if (format == GX_TF_C4 || format == GX_TF_C8) std::memcpy(palette, palette_rgba, sizeof palette);
+    Tables tables;
+    if (format == GX_TF_C4 || format == GX_TF_C8) std::memcpy(tables.palette, palette_rgba, sizeof tables.palette);
     if (format == GX_TF_C4 && path == PC_GX_TEX_PATH_SSE2)
-        for (u32 b = 0; b < 256; b++) pairs[b] = palette[b >> 4] | static_cast<u64>(palette[b & 15]) << 32;
+        for (u32 b = 0; b < 256; b++)
+            tables.pairs[b] = tables.palette[b >> 4] | static_cast<u64>(tables.palette[b & 15]) << 32;
+    if (format == GX_TF_C8 && path == PC_GX_TEX_PATH_AVX512)
+        for (u32 i = 0; i < 256; i++)
+            for (u32 c = 0; c < 4; c++) tables.planes[c][i] = palette_rgba[4 * i + c];
 
     const u8* s = static_cast<const u8*>(src);
     const s32 tiles_x = (width + t.w - 1) / t.w;
@@ -733,7 +851,7 @@ void pc_gx_tex_decode_path(s32 path, const void* src, u64 src_size, s32 width, s
             // The tiles wholly inside the texture go straight into its rows.
             const u64 whole = static_cast<u64>(width / t.w);
             const s32 n = static_cast<s32>(whole < held - index ? whole : held - index);
-            if (n > 0) whole_tiles(s + index * static_cast<u64>(t.bytes), n, palette, pairs, row_out, row_bytes);
+            if (n > 0) whole_tiles(s + index * static_cast<u64>(t.bytes), n, tables, row_out, row_bytes);
             tx = n;
             index += static_cast<u64>(n);
         }

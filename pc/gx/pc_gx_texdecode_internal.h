@@ -6,8 +6,9 @@
 
 enum PCGXTexPath {
     PC_GX_TEX_PATH_SSE2 = 0,  // every x86-64 processor
-    PC_GX_TEX_PATH_AVX2 = 1,  // 256-bit integer vectors, byte shuffles, gathers
-    PC_GX_TEX_PATHS = 2,
+    PC_GX_TEX_PATH_AVX2 = 1,  // 256-bit integer vectors and byte shuffles
+    PC_GX_TEX_PATH_AVX512 = 2,  // 512-bit vectors with byte and word instructions and byte permutes (VBMI)
+    PC_GX_TEX_PATHS = 3,
 };
 
 // 1 when this processor (and the OS) can run the variant.

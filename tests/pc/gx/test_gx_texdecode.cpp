@@ -397,8 +397,9 @@ void expect_same_as_reference(const std::vector<u8>& src, int w, int h, s32 fmt,
 // tiles on either edge, short buffers and both palettes must give the same
 // bytes, and every texel must be written (the output starts as garbage).
 TEST(TexDecode, SameBytesAsTheReferenceDecoder) {
-    if (!pc_gx_tex_path_supported(PC_GX_TEX_PATH_AVX2))
-        std::printf("note: this processor lacks AVX2; only the SSE2 variant is compared\n");
+    for (s32 path = 0; path < PC_GX_TEX_PATHS; path++)
+        if (!pc_gx_tex_path_supported(path))
+            std::printf("note: this processor cannot run decoder variant %d; it is not compared\n", int(path));
     std::mt19937 rng(20261214);
     const s32 formats[] = {GX_TF_I4, GX_TF_I8, GX_TF_IA4, GX_TF_IA8, GX_TF_RGB565, GX_TF_RGB5A3,
                            GX_TF_RGBA8, GX_TF_C4, GX_TF_C8, GX_TF_CMPR, GX_TF_C14X2};
