@@ -574,6 +574,26 @@ PI_AVX2 void cmpr_row_avx2(const u8* s, s32 n, const Tables&, u8* dst, size_t st
     }
 }
 
+// IA4: 8 x 4 tiles, a row of 8 bytes (alpha nibble high, intensity low).
+// The rows' halves are first put into the two 128-bit lanes, left halves
+// low, so that interleaving gives whole output rows.
+PI_AVX2 void ia4_row_avx2(const u8* s, s32 n, const Tables&, u8* dst, size_t stride) {
+    const __m256i halves = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i m4 = _mm256_set1_epi8(15);
+    for (s32 i = 0; i < n; i++, s += 32, dst += 32) {
+        const __m256i v = _mm256_permutevar8x32_epi32(load32(s), halves);
+        __m256i in = _mm256_and_si256(v, m4), al = _mm256_and_si256(_mm256_srli_epi16(v, 4), m4);
+        in = _mm256_or_si256(_mm256_slli_epi16(in, 4), in);
+        al = _mm256_or_si256(_mm256_slli_epi16(al, 4), al);
+        const __m256i ii_lo = _mm256_unpacklo_epi8(in, in), ia_lo = _mm256_unpacklo_epi8(in, al);
+        const __m256i ii_hi = _mm256_unpackhi_epi8(in, in), ia_hi = _mm256_unpackhi_epi8(in, al);
+        store32(dst, _mm256_unpacklo_epi16(ii_lo, ia_lo));
+        store32(dst + stride, _mm256_unpackhi_epi16(ii_lo, ia_lo));
+        store32(dst + 2 * stride, _mm256_unpacklo_epi16(ii_hi, ia_hi));
+        store32(dst + 3 * stride, _mm256_unpackhi_epi16(ii_hi, ia_hi));
+    }
+}
+
 #undef PI_AVX2
 
 // --- AVX-512 -----------------------------------------------------------------
@@ -660,6 +680,56 @@ PI_AVX512 void rgb5a3_row_avx512(const u8* s, s32 n, const Tables& t, u8* dst, s
     if (i < n) rgb5a3_row_avx2(s, n - i, t, dst, stride);
 }
 
+// cmpr_palettes on four blocks, one per 128-bit lane.
+PI_AVX512 inline __m512i cmpr_palettes4(__m512i blocks, __m512i pick) {
+    const __m512i v = _mm512_shuffle_epi8(blocks, pick);
+    const __m512i fields = _mm512_and_si512(v, _mm512_set4_epi64(0x00001F0007E0F800, 0x00001F0007E0F800,
+                                                                 0x00001F0007E0F800, 0x00001F0007E0F800));
+    const __m512i mul = _mm512_set1_epi64(0x000020E88187041D);  // 1053, 33159, 8424, 0
+    const __m512i e = _mm512_or_si512(_mm512_mulhi_epu16(_mm512_srli_epi16(fields, 2), mul),
+                                      _mm512_set1_epi64(0x00FF000000000000));
+    const __m512i swapped = _mm512_shuffle_epi32(e, _MM_PERM_BADC);
+    const __m512i thirds = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_add_epi16(e, e), swapped), set16x(21846));
+    const __m512i half = _mm512_maskz_srli_epi16(0x0F0F0F0F, _mm512_add_epi16(e, swapped), 1);
+    const __m512i diff = _mm512_subs_epu16(v, _mm512_shuffle_epi32(v, _MM_PERM_BADC));
+    const __mmask32 three =
+        _mm512_cmpeq_epi16_mask(_mm512_shuffle_epi8(diff, set16x(0x0706)), _mm512_setzero_si512());
+    return _mm512_packus_epi16(e, _mm512_mask_blend_epi16(three, thirds, half));
+}
+
+// Two CMPR tiles side by side, each row of 16 texels one 512-bit store.
+PI_AVX512 void cmpr_row_avx512(const u8* s, s32 n, const Tables& t, u8* dst, size_t stride) {
+    constexpr s8 z = -128;
+    const __m512i pick_top = _mm512_broadcast_i32x4(_mm_setr_epi8(1, 0, 1, 0, z, 1, 1, 0, 3, 2, 3, 2, z, 3, 3, 2));
+    const __m512i pick_bottom = _mm512_add_epi8(pick_top, set16x(0x0808));
+    const __m512i rows = _mm512_broadcast_i32x4(_mm_setr_epi8(4, z, 5, z, 6, z, 7, z, 12, z, 13, z, 14, z, 15, z));
+    // The block's place in the row (lane 0-3) in bits 2-3 of every nibble.
+    const __m512i place = _mm512_setr_epi64(0, 0, 0x4444444444444444, 0x4444444444444444,
+                                            static_cast<s64>(0x8888888888888888), static_cast<s64>(0x8888888888888888),
+                                            static_cast<s64>(0xCCCCCCCCCCCCCCCC), static_cast<s64>(0xCCCCCCCCCCCCCCCC));
+    const __m512i to_index = _mm512_set4_epi32(0, 4, 8, 12);
+    // Left tile's top-left and bottom-left, its right ones, then the same of
+    // the right tile.
+    const __m512i lanes = _mm512_setr_epi64(0, 2, 1, 3, 4, 6, 5, 7);
+    s32 i = 0;
+    for (; i + 2 <= n; i += 2, s += 64, dst += 64) {
+        const __m512i blocks = _mm512_permutexvar_epi64(lanes, _mm512_loadu_si512(s));
+        const __m512i pal_top = cmpr_palettes4(blocks, pick_top);
+        const __m512i pal_bottom = cmpr_palettes4(blocks, pick_bottom);
+        const __m512i b = _mm512_shuffle_epi8(blocks, rows);
+        const __m512i u = _mm512_and_si512(_mm512_or_si512(b, _mm512_slli_epi16(b, 4)), set16x(0x0F0F));
+        const __m512i w =
+            _mm512_or_si512(_mm512_and_si512(_mm512_or_si512(u, _mm512_slli_epi16(u, 2)), set16x(0x3333)), place);
+        for (s32 r = 0; r < 8; r++) {
+            const __m512i word = _mm512_shuffle_epi8(w, _mm512_set1_epi32(0x80800100 + 0x0202 * r));
+            const __m512i index = _mm512_srlv_epi32(word, to_index);
+            _mm512_storeu_si512(dst + static_cast<size_t>(r) * stride,
+                                _mm512_permutexvar_epi32(index, r < 4 ? pal_top : pal_bottom));
+        }
+    }
+    if (i < n) cmpr_row_avx2(s, n - i, t, dst, stride);
+}
+
 #undef PI_AVX512
 
 RowFn row_function(s32 path, s32 format) {
@@ -669,12 +739,16 @@ RowFn row_function(s32 path, s32 format) {
             return rgb5a3_row_avx512;
         case GX_TF_C8:
             return c8_row_avx512;
+        case GX_TF_CMPR:
+            return cmpr_row_avx512;
         default:
             break;
         }
     }
     if (path == PC_GX_TEX_PATH_AVX2 || path == PC_GX_TEX_PATH_AVX512) {
         switch (format) {
+        case GX_TF_IA4:
+            return ia4_row_avx2;
         case GX_TF_RGB565:
             return rgb565_row_avx2;
         case GX_TF_RGB5A3:

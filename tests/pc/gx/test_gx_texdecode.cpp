@@ -403,7 +403,9 @@ TEST(TexDecode, SameBytesAsTheReferenceDecoder) {
     std::mt19937 rng(20261214);
     const s32 formats[] = {GX_TF_I4, GX_TF_I8, GX_TF_IA4, GX_TF_IA8, GX_TF_RGB565, GX_TF_RGB5A3,
                            GX_TF_RGBA8, GX_TF_C4, GX_TF_C8, GX_TF_CMPR, GX_TF_C14X2};
-    const std::pair<int, int> sizes[] = {{1, 1}, {4, 4}, {8, 8}, {7, 5}, {9, 3}, {16, 16}, {33, 17}, {64, 40}, {100, 61}};
+    // Widths of 30 and 41 leave whole tiles beyond the wider variants'
+    // groups of two or four tiles.
+    const std::pair<int, int> sizes[] = {{1, 1}, {4, 4}, {8, 8}, {7, 5}, {9, 3}, {16, 16}, {33, 17}, {30, 12}, {41, 9}, {64, 40}, {100, 61}};
     std::vector<u8> pal(256 * 4);
     for (u8& b : pal) b = u8(rng());
     for (s32 fmt : formats)
