@@ -601,6 +601,13 @@ PI_AVX2 void ia4_row_avx2(const u8* s, s32 n, const Tables&, u8* dst, size_t str
 // registers with byte permutes instead of one load per texel, and RGB5A3
 // works four tiles side by side. Other formats use the AVX2 rows.
 #define PI_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
+// GCC 12's AVX-512 headers start some intrinsics from a deliberately
+// undefined register, which its own uninitialized-use warning then reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Byte order of two CI8 tiles side by side (64 indices) such that, once
 // looked up per channel and interleaved, each of the four 512-bit results is
@@ -730,6 +737,7 @@ PI_AVX512 void cmpr_row_avx512(const u8* s, s32 n, const Tables& t, u8* dst, siz
     if (i < n) cmpr_row_avx2(s, n - i, t, dst, stride);
 }
 
+#pragma GCC diagnostic pop
 #undef PI_AVX512
 
 RowFn row_function(s32 path, s32 format) {
