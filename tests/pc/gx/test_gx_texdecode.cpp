@@ -5,15 +5,20 @@
 #include "pc_gx_texture.h"
 
 #include "pc_gx_state.h"
+#include "pc_gx_texdecode_internal.h"
 #include "texdecode_reference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -369,15 +374,38 @@ TEST(TexPalette, ForcedBigEndianIsReadFromTheEnvironmentOnce) {
 
 // --- Against the first decoder ---------------------------------------------
 
+// Decodes through the decoder as callers see it and through every
+// instruction-set variant this processor runs; each must give the
+// reference's bytes.
+void expect_same_as_reference(const std::vector<u8>& src, int w, int h, s32 fmt, const u8* pal,
+                              const std::string& what) {
+    std::vector<u8> want(size_t(w) * h * 4, 0xCD);
+    texdecode_reference::decode(src.data(), src.size(), w, h, fmt, pal, want.data());
+    std::vector<u8> got(want.size(), 0xCD);
+    pc_gx_tex_decode(src.data(), src.size(), w, h, fmt, pal, got.data());
+    ASSERT_EQ(want, got) << what;
+    for (s32 path = 0; path < PC_GX_TEX_PATHS; path++) {
+        if (!pc_gx_tex_path_supported(path)) continue;
+        std::fill(got.begin(), got.end(), 0xCD);
+        pc_gx_tex_decode_path(path, src.data(), src.size(), w, h, fmt, pal, got.data());
+        ASSERT_EQ(want, got) << what << ", variant " << path;
+    }
+}
+
 // The decoder writes whole tiles straight into the output rows; the first
 // one went through a tile buffer. Random data of every format, sizes cut by
 // tiles on either edge, short buffers and both palettes must give the same
 // bytes, and every texel must be written (the output starts as garbage).
 TEST(TexDecode, SameBytesAsTheReferenceDecoder) {
+    for (s32 path = 0; path < PC_GX_TEX_PATHS; path++)
+        if (!pc_gx_tex_path_supported(path))
+            std::printf("note: this processor cannot run decoder variant %d; it is not compared\n", int(path));
     std::mt19937 rng(20261214);
     const s32 formats[] = {GX_TF_I4, GX_TF_I8, GX_TF_IA4, GX_TF_IA8, GX_TF_RGB565, GX_TF_RGB5A3,
                            GX_TF_RGBA8, GX_TF_C4, GX_TF_C8, GX_TF_CMPR, GX_TF_C14X2};
-    const std::pair<int, int> sizes[] = {{1, 1}, {4, 4}, {8, 8}, {7, 5}, {9, 3}, {16, 16}, {33, 17}, {64, 40}, {100, 61}};
+    // Widths of 30 and 41 leave whole tiles beyond the wider variants'
+    // groups of two or four tiles.
+    const std::pair<int, int> sizes[] = {{1, 1}, {4, 4}, {8, 8}, {7, 5}, {9, 3}, {16, 16}, {33, 17}, {30, 12}, {41, 9}, {64, 40}, {100, 61}};
     std::vector<u8> pal(256 * 4);
     for (u8& b : pal) b = u8(rng());
     for (s32 fmt : formats)
@@ -389,11 +417,10 @@ TEST(TexDecode, SameBytesAsTheReferenceDecoder) {
                 std::vector<u8> src(size);
                 for (u8& b : src) b = u8(rng());
                 for (const u8* p : {static_cast<const u8*>(nullptr), static_cast<const u8*>(pal.data())}) {
-                    std::vector<u8> want(size_t(w) * h * 4, 0xCD), got(size_t(w) * h * 4, 0xCD);
-                    texdecode_reference::decode(src.data(), src.size(), w, h, fmt, p, want.data());
-                    pc_gx_tex_decode(src.data(), src.size(), w, h, fmt, p, got.data());
-                    ASSERT_EQ(want, got) << "format " << fmt << " " << w << "x" << h << " size " << size
-                                         << (p ? " with palette" : "");
+                    std::ostringstream what;
+                    what << "format " << fmt << " " << w << "x" << h << " size " << size << (p ? " with palette" : "");
+                    expect_same_as_reference(src, w, h, fmt, p, what.str());
+                    if (HasFatalFailure()) return;
                 }
             }
     // Every 16-bit value once, for the formats whose texels are computed
@@ -413,10 +440,8 @@ TEST(TexDecode, SameBytesAsTheReferenceDecoder) {
                 src[8 * blk + 3] = u8(c1);
             }
         const int w = 256, h = fmt == GX_TF_CMPR ? 512 : 256;
-        std::vector<u8> want(size_t(w) * h * 4, 0xCD), got(size_t(w) * h * 4, 0xCD);
-        texdecode_reference::decode(src.data(), src.size(), w, h, fmt, nullptr, want.data());
-        pc_gx_tex_decode(src.data(), src.size(), w, h, fmt, nullptr, got.data());
-        ASSERT_EQ(want, got) << "format " << fmt << ", every value";
+        expect_same_as_reference(src, w, h, fmt, nullptr, "format " + std::to_string(fmt) + ", every value");
+        if (HasFatalFailure()) return;
     }
 }
 
