@@ -124,6 +124,9 @@ protected:
     void TearDown() override {
         game_dlftbls_p = game_dlftbls;
         game_dlftbls_num = GAME_DLFTBL_NUM;
+        // A boot into the play scene starts the first title demo, whose
+        // number outlives the common data: later tests must see live pads.
+        mEv_SetTitleDemo(-1);
         // A state left running by a quit is the caller's to drop.
         if (game_class_p != nullptr) {
             gamealloc_cleanup(&game_class_p->gamealloc);
