@@ -158,6 +158,8 @@ struct Common_data {
     // The day's event bookkeeping; the title-demo number lives with the event
     // scheduler itself, so that it reads -1 until the first title demo.
     mEv_runtime event;
+    // The registered bridge's position for the footstep check; null when none.
+    struct xyz_t* pluss_bridge_pos;
 };
 
 extern Common_data common_data;
