@@ -143,3 +143,34 @@ TEST_F(Library, StreamMachineStaysIdle) {
     EXPECT_EQ(Z_STREAM.state, 0);
     EXPECT_EQ(Z_STREAM.current, -1);
 }
+
+TEST_F(Library, SoundAramIsTheFrameworksAudioArea) {
+    EXPECT_EQ(Na_GetAudioARAMSize(0, 0), 66560u);
+    const u32 size = Na_GetAudioARAMSize(4096, 0x66A0);
+    // The framework's ARAM manager takes its audio area first, from the base.
+    ARInit(nullptr, 0);
+    EXPECT_EQ(ARAlloc(size), ARGetBaseAddress());
+    Zac_SetAudioARAMSize(size);
+    Zac_InitARAM(0);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(aram_hp.base) + static_cast<uintptr_t>(aram_hp.size),
+              static_cast<uintptr_t>(ARGetBaseAddress() + size));
+}
+
+TEST_F(Library, BootOfTheSoundSystemEndsRunning) {
+    static u8 sample[26272];
+    Na_InitAudio(nullptr, sample, sizeof sample, Na_GetAudioARAMSize(0, sizeof sample));
+    EXPECT_EQ(sou_VesmoBootCheck_ok, 1);
+    EXPECT_EQ(Na_CheckVesmoBoot(), 0);
+    Na_GameFrame();
+    EXPECT_EQ(sou_VesmoBootCheck_ok, 3);
+    EXPECT_EQ(Na_CheckVesmoBoot(), 1);
+    // Its first commands go with the next frame's batch to the engine.
+    Na_GameFrame();
+    for (int i = 0; i < 4; i++) pc_audio_process_frame();
+    bool effects = false;
+    for (s32 i = 0; i < pc_engine_call_count(); i++) {
+        const PCEngineCall& c = pc_engine_calls()[i];
+        effects |= std::string(c.name) == "Nas_StartMySeq" && c.a == 0 && c.b == 346;
+    }
+    EXPECT_TRUE(effects);
+}
