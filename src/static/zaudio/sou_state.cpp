@@ -218,8 +218,6 @@ void Sou_TrgEndCheck(void) {
                 printf("[TRG_P5] slot %d id=0x%04X port5 OFF (frame %u) -> FREE\n", i, t.num, t.frame);
                 t.num = 0;
                 t.frame = 0;
-            } else if (p5 != 0 && t.port5 != 0) {
-                t.port5_seen = 1;
             }
             if (t.num != 0 && t.frame > 30 && !t.port5_seen) {
                 printf("[TRG_P5] slot %d id=0x%04X STUCK (port5 never set, %u frames) -> FORCE FREE\n", i, t.num,

@@ -333,3 +333,15 @@ TEST_F(Sound, RestartAndSubGame) {
     Na_SubGameEnd();
     EXPECT_EQ(sou_VesmoBootCheck_ok, 3);
 }
+
+TEST_F(Sound, SlotsOfASilentEffectSequenceEndAsStuck) {
+    // Without a playing effect sequence port 5 reads -1: that never counts
+    // as the sound starting, so the slot is freed after 30 frames.
+    AG.groups[0].flags = 0;
+    frame();
+    sys_trg(1);
+    for (int f = 0; f < 29; f++) frame();
+    EXPECT_EQ(trg()[0].num, 1);
+    frame();
+    EXPECT_EQ(trg()[0].num, 0);
+}
