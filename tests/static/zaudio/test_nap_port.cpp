@@ -177,3 +177,20 @@ TEST_F(Port, FrameCounterAndRandom) {
     const u32 b = Nap_GetRandom();
     EXPECT_NE(a, b);
 }
+
+TEST_F(Port, AFullPortQueueKeepsTheEntriesForTheNextSend) {
+    for (int i = 0; i < 64; i++) {
+        flush_bank(static_cast<u8>(i));
+        ASSERT_EQ(Nap_SendStart(), 0) << i;
+    }
+    flush_bank(64);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Nap_SendStart(), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("SendStart::Mesg Full Queue"), std::string::npos);
+    engine_frame();
+    EXPECT_EQ(Nap_SendStart(), 0);
+    engine_frame();
+    auto ran = calls("Nas_FlushBank");
+    ASSERT_EQ(ran.size(), 65u);
+    EXPECT_EQ(ran.back().a, 64);
+}

@@ -278,7 +278,9 @@ TEST_F(Sound, FadeEndReachesTheLevelSlots) {
     Sou_SeFadeout(70);
     for (int f = 1; f <= 70; f++) {
         Sou_SeFadeoutRoutine();
-        if (f < 70) ASSERT_GT(sou_pc_bss.fade[8].scale, 0.0f) << f;
+        if (f < 70) {
+            ASSERT_GT(sou_pc_bss.fade[8].scale, 0.0f) << f;
+        }
     }
     EXPECT_FLOAT_EQ(sou_pc_bss.fade[8].scale, 0.0f);
     for (int k = 0; k < 6; k++) EXPECT_FLOAT_EQ(sou_pc_bss.lev[k].vol, 0.0f) << k;
