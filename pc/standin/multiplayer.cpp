@@ -3,3 +3,7 @@
 #include "pc_types.h"
 
 __attribute__((weak)) s32 pc_mp_fg_quiet = 0;
+
+// No session to echo a positional sound to.
+struct xyz_t;
+__attribute__((weak)) void pc_mp_fx_sound(u16, const xyz_t*) {}

@@ -182,6 +182,8 @@ struct Common_data {
     // a record). Kept here until the save layout holds them.
     Private_info private_data[PLAYER_NUM];
     Private_info* now_private;
+    // The registered bridge's position for the footstep check; null when none.
+    struct xyz_t* pluss_bridge_pos;
 };
 
 extern Common_data common_data;

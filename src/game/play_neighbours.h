@@ -161,7 +161,7 @@ void mBGMPsComp_scene_mode(u8 mode);
 void mBGMPsComp_make_ps_lost_fanfare(u16 music, u16 fade);
 void Na_RestartPrepare(void);
 s32 Na_CheckRestartReady(void);
-void Na_Restart(void);
+s32 Na_Restart(void);
 void mPlib_SetData1_controller_data_for_title_demo(s32 a, s32 b, f32 stick_x, f32 stick_y);
 void mPlib_SetData2_controller_data_for_title_demo(u16 item);
 // Loads the town from the memory card for the title start; 0 when none.

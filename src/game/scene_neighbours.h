@@ -8,7 +8,7 @@
 struct Game;
 
 // Sound: whether the sound side is ready for an 8-bit game; hand it back.
-s32 sAdo_SubGameOK(void);
+u8 sAdo_SubGameOK(void);
 void sAdo_SubGameEnd(void);
 void sAdo_SysTrgStart(u16 sound);
 

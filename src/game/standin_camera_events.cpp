@@ -66,6 +66,11 @@ STANDIN void Camera2_process(Game_play* play) {
     camera.frame_counter++;
 }
 STANDIN void Camera2_draw(Game_play*) {}
+// The sound listener stays at the origin.
+STANDIN xyz_t* Camera2_getMicPos_p(Game*) {
+    static xyz_t mic = {0.0f, 0.0f, 0.0f};
+    return &mic;
+}
 // The order table is kept; mDemo_Init clears it.
 #include "m_demo.h"
 static u16 standin_demo_order[mDemo_ORDER_ROWS][mDemo_ORDER_COLS];

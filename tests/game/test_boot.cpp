@@ -12,11 +12,13 @@
 #include "libvinery/dlemu/dlemu.h"
 #include "padmgr.h"
 #include "pc_disc.h"
+#include "pc_audio_engine.h"
 #include "pc_main.h"
 #include "pc_settings.h"
 #include "pc_vi_internal.h"
 #include "pi_test.h"
 #include "sdk/dvd.h"
+#include "sdk/os.h"
 #include "sdk/vi.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +185,13 @@ void fake_nothing(void) {}
 s32 fake_script_frame(u32) { return 1; }
 s32 fake_script_draws_next(void) { return 0; }
 s32 fake_audio_fill(void) { return 0; }
+// Each retrace renders one audio frame at once, so the game's waits on the
+// sound engine end within a few hub calls however fast the hub runs.
+void fake_audio_frame(void) {
+    const BOOL level = OSDisableInterrupts();
+    pc_audio_process_frame();
+    OSRestoreInterrupts(level);
+}
 
 // What the boot left behind, written when the game entry exits the process.
 void write_results(void) {
@@ -239,7 +248,7 @@ void end_child(int status, void*) {
     g_pc_running = 1;
     if (!pc_disc_init()) _exit(92);
     s_frames_left = frames;
-    PCViHooks hooks = {fake_poll_events, fake_nothing, fake_nothing,      fake_nothing,
+    PCViHooks hooks = {fake_poll_events, fake_audio_frame, fake_nothing,      fake_nothing,
                        fake_nothing,     fake_nothing, fake_nothing,      fake_script_frame,
                        fake_script_draws_next, fake_nothing, fake_audio_fill};
     pc_vi_set_hooks(&hooks);

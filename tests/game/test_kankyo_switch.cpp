@@ -13,6 +13,7 @@
 #include "m_clip.h"
 #include "m_npc_schedule.h"
 #include "effect/ef_effect_control.h"
+#include "zaudio/sound.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,17 @@
 extern s32 aWeather_standin_changing;
 extern s32 mEv_standin_first_job;
 
-// System sounds as the environment plays them.
-static std::vector<u16> g_sounds;
-void sAdo_SysTrgStart(u16 sound) { g_sounds.push_back(sound); }
+// System sounds as the environment plays them: the one-shots that took the
+// sound state machine's slots, in slot order.
+static std::vector<u16> taken_sounds() {
+    std::vector<u16> v;
+    for (const Sou_trg_se_t& t : sou_pc_bss.trg)
+        if (t.num) v.push_back(t.num);
+    return v;
+}
+static void clear_sounds() {
+    for (Sou_trg_se_t& t : sou_pc_bss.trg) t = {};
+}
 
 namespace {
 
@@ -33,7 +42,7 @@ class KankyoScene : public ::testing::Test {
 protected:
     void SetUp() override {
         common_data_init();
-        g_sounds.clear();
+        clear_sounds();
         play_ = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
         Global_light_ct(&play_->global_light);
     }
@@ -61,7 +70,7 @@ protected:
 TEST_F(KankyoScene, LightSwitchRequestsAndStatus) {
     start(43200, 1, 33);
     EXPECT_EQ(mEnv_RequestChangeLightON(play_, 0, 1), 0) << "no switch in the scene";
-    EXPECT_TRUE(g_sounds.empty());
+    EXPECT_TRUE(taken_sounds().empty());
 
     // The lighthouse has light 14, a switch that is not drawn.
     mRmTp_IndexLightSwitchOFF(14);
@@ -73,7 +82,7 @@ TEST_F(KankyoScene, LightSwitchRequestsAndStatus) {
 
     EXPECT_EQ(mEnv_RequestChangeLightON(play_, 0, 1), 1);
     EXPECT_EQ(mRmTp_Index2LightSwitchStatus(14), 1);
-    EXPECT_EQ(g_sounds, std::vector<u16>({22}));
+    EXPECT_EQ(taken_sounds(), std::vector<u16>({22}));
     EXPECT_EQ(e.switch_anim, 1);
     frame();
     EXPECT_EQ(e.switch_status, 0) << "just switched on";
@@ -88,7 +97,7 @@ TEST_F(KankyoScene, LightSwitchRequestsAndStatus) {
     EXPECT_TRUE(mEnv_Pointlight_on_check());
 
     EXPECT_EQ(mEnv_RequestChangeLightOFF(play_, 0, 0.0f), 1);
-    EXPECT_EQ(g_sounds, std::vector<u16>({22, 23}));
+    EXPECT_EQ(taken_sounds(), std::vector<u16>({22, 23}));
     frame();
     EXPECT_EQ(e.switch_status, 1) << "just switched off";
     frame();
@@ -100,9 +109,9 @@ TEST_F(KankyoScene, LightSwitchRequestsAndStatus) {
     EXPECT_EQ(mEnv_RequestChangeLightON(play_, 1, 0), 1);
     EXPECT_EQ(e.switch_anim, 0) << "at once: no flicker";
     for (int i = 0; i < 400; i++) frame();
-    g_sounds.clear();
+    clear_sounds();
     EXPECT_EQ(mEnv_RequestChangeLightOFF(play_, 1, -0.25f), 1);
-    EXPECT_TRUE(g_sounds.empty());
+    EXPECT_TRUE(taken_sounds().empty());
     frame();
     EXPECT_FLOAT_EQ(e.power, 0.75f);
     for (int i = 0; i < 4; i++) frame();
@@ -180,12 +189,12 @@ TEST_F(KankyoScene, CountdownPlaysItsSounds) {
     } steps[] = {{86340, 12, 60, {0x431}}, {86340, 12, 60, {}},        {86389, 12, 11, {0x431}},
                  {86390, 12, 10, {0x150}}, {86399, 12, 1, {0x150}},    {0, 1, 0, {0x151}}};
     for (const Step& s : steps) {
-        g_sounds.clear();
+        clear_sounds();
         common_data.time.now_sec = s.now;
         common_data.time.now_time.month = s.month;
         frame();
         EXPECT_EQ(play_->kankyo.countdown, s.value) << s.now;
-        EXPECT_EQ(g_sounds, s.sounds) << s.now;
+        EXPECT_EQ(taken_sounds(), s.sounds) << s.now;
     }
     EXPECT_TRUE(mEv_check_status(64, 8)) << "the countdown has started";
     // The train has no countdown.
@@ -331,16 +340,16 @@ TEST_F(KankyoScene, VillagerRoomLightFollowsTheSchedule) {
     island.villager = reinterpret_cast<Animal_info*>(&island_villager);
     island.current_kind = mNPS_KIND_IN_HOUSE;
     start(72000, 1, 48);
-    g_sounds.clear();
+    clear_sounds();
     for (int i = 0; i < 5; i++) frame();
-    EXPECT_TRUE(g_sounds.empty()) << "stays on while the villager is up";
+    EXPECT_TRUE(taken_sounds().empty()) << "stays on while the villager is up";
     island.current_kind = mNPS_KIND_SLEEP;
     frame();
-    EXPECT_EQ(g_sounds, std::vector<u16>({23}));
+    EXPECT_EQ(taken_sounds(), std::vector<u16>({23}));
     EXPECT_EQ(mRmTp_Index2LightSwitchStatus(13), 0);
     for (int i = 0; i < 100; i++) frame();
     EXPECT_FLOAT_EQ(l_mEnv_electric_light.power, l_mEnv_electric_light.power_min);
-    EXPECT_EQ(g_sounds.size(), 1u) << "switched off once";
+    EXPECT_EQ(taken_sounds().size(), 1u) << "switched off once";
     island = Npc_schedule{};
 }
 

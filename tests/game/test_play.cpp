@@ -13,6 +13,7 @@
 #include "m_scene.h"
 #include "pc_port_menus.h"
 #include "play_neighbours.h"
+#include "zaudio/zaudio.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,11 @@ namespace play_rec {
 bool on = false;
 std::vector<std::string> calls;
 s32 submenu_open = 0;
-s32 bgm_fadeout = 1;
+// The music reports done (1) while neither music group plays.
+void set_bgm_fadeout(s32 done) {
+    AG.groups_p[1] = &AG.groups[1];
+    AG.groups[1].flags = done ? 0 : 1;
+}
 s32 music_wipes = 0;
 void note(const char* name) {
     if (!on) return;
@@ -50,7 +55,6 @@ void mPO_business_proc(Game_play*) { play_rec::note("post_office"); }
 void mTRC_move(Game_play*) { play_rec::note("train"); }
 void Balloon_move(Game_play*) { play_rec::note("balloon"); }
 void watch_my_step_move(Game_play*) { play_rec::note("watch_my_step"); }
-s32 sAdo_BgmFadeoutCheck(void) { return play_rec::bgm_fadeout; }
 void mBGMPsComp_make_ps_wipe(u16) { play_rec::music_wipes++; }
 
 namespace {
@@ -251,13 +255,13 @@ protected:
         play_ = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
         play_->game.doing = 1;
         game_GameFrame = 1;
-        play_rec::bgm_fadeout = 1;
+        play_rec::set_bgm_fadeout(1);
         play_rec::music_wipes = 0;
     }
     void TearDown() override {
         std::free(play_);
         common_data_init();
-        play_rec::bgm_fadeout = 1;
+        play_rec::set_bgm_fadeout(1);
     }
     // Runs the wipe until it has finished once, then one more frame.
     void run_to_end(int limit = 400) {
@@ -296,7 +300,7 @@ TEST_F(PlayWipe, DoorRequestChangesSceneThroughTheDataReload) {
 }
 
 TEST_F(PlayWipe, MusicWipeIsPushedOnlyOnTheFirstFinishedFrame) {
-    play_rec::bgm_fadeout = 0;  // the music never reports done: the timer ends the wait
+    play_rec::set_bgm_fadeout(0);  // the music never reports done: the timer ends the wait
     play_->change_request = PLAY_REQUEST_TITLE_MUSIC;
     play_->wipe_type = 3;
     run_to_end();

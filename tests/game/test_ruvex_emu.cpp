@@ -9,6 +9,8 @@
 #include "m_debug.h"
 #include "pc_port_menus.h"
 #include "ruvex_emu.h"
+#include "zaudio/sound.h"
+#include "zaudio/zaudio.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,22 @@ extern s32 ruvex_standin_load_result;
 extern s32 ruvex_standin_cleanup_result;
 extern s32 ruvex_standin_frames;
 extern s32 ruvex_standin_game_no;
-extern s32 sAdo_standin_subgame_ok;
-extern s32 sAdo_standin_subgame_end_count;
+// The sound side is not ready for an 8-bit game while a sequence group
+// plays: group 0 stands in as one whose enabled bit is set.
+static group_ g_playing_group;
+static group_* g_saved_group = nullptr;
+static bool g_busy = false;
+static void set_sound_busy(bool busy) {
+    if (busy == g_busy) return;
+    if (busy) {
+        g_saved_group = AG.groups_p[0];
+        g_playing_group.flags = 1;
+        AG.groups_p[0] = &g_playing_group;
+    } else {
+        AG.groups_p[0] = g_saved_group;
+    }
+    g_busy = busy;
+}
 
 namespace {
 
@@ -39,7 +55,7 @@ protected:
         ruvex_standin_cleanup_result = 0;
         ruvex_standin_frames = 0;
         ruvex_standin_game_no = -1;
-        sAdo_standin_subgame_ok = 1;
+        set_sound_busy(false);
         game_ = static_cast<Game*>(std::calloc(1, sizeof(Game)));
     }
     void TearDown() override {
@@ -49,7 +65,7 @@ protected:
         }
         HREG(3) = 0;
         HREG(4) = 0;
-        sAdo_standin_subgame_ok = 1;
+        set_sound_busy(false);
         ruvex_standin_init_result = 0;
         ruvex_standin_load_result = 0;
         ruvex_standin_cleanup_result = 0;
@@ -153,17 +169,17 @@ TEST_F(RuvexEmu, FailuresSetTheStatusBits) {
     common_data.emu_status = 0;
     ruvex_standin_init_result = 0;
     ruvex_standin_cleanup_result = 1;
-    const s32 ends = sAdo_standin_subgame_end_count;
+    sou_VesmoBootCheck_ok = 0;
     construct();
     run(0, 0x2030, 100);
     destroy();
     EXPECT_EQ(common_data.emu_status, RUVEX_STATUS_CLEANUP_FAILED);
-    EXPECT_EQ(sAdo_standin_subgame_end_count, ends + 1);
+    EXPECT_EQ(sou_VesmoBootCheck_ok, 3) << "the sound side was handed back";
 }
 
 TEST_F(RuvexEmu, SoundWaitGameNumberAndHeap) {
     // Not ready: the start waits 600 frames, pumping the hub, then starts.
-    sAdo_standin_subgame_ok = 0;
+    set_sound_busy(true);
     const int polls = FakeHub::polls;
     construct();
     EXPECT_EQ(FakeHub::polls - polls, 600);
@@ -190,7 +206,7 @@ TEST_F(RuvexEmu, SoundWaitGameNumberAndHeap) {
         u8 keep;
     };
     const Case cases[] = {{5, 0, 0, 5, 0}, {5, 9, 1, 9, 1}, {5, -2, 2, 0, 0}, {0, 9, 0, 0, 0}};
-    sAdo_standin_subgame_ok = 1;
+    set_sound_busy(false);
     for (const Case& c : cases) {
         std::memset(game_, 0, sizeof(Game));
         common_data.emu_game_no = c.number;

@@ -1,0 +1,196 @@
+#include "zaudio_fixture.h"
+
+using zaudio_test::Port;
+
+namespace {
+
+void flush_bank(u8 n) { Nap_SetS32(sou_cmd(0xF6, 0, n), 0); }
+
+}  // namespace
+
+TEST_F(Port, StartSequenceWordCarriesTheNumbersHighByteAsParameter) {
+    const u8 at = AG.write_index;
+    Na_StartSeq(2, 0x0123, 5);
+    const AudioPort_& e = AG.port[at];
+    EXPECT_EQ(e.type, 0x82);
+    EXPECT_EQ(e.group, 2);
+    EXPECT_EQ(e.parameter, 0x01);
+    EXPECT_EQ(e.sub, 0x23);
+    ASSERT_EQ(Nap_SendStart(), 0);
+    engine_frame();
+    auto started = calls("Nas_StartMySeq");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].a, 2);
+    EXPECT_EQ(started[0].b, 0x0123);
+    EXPECT_EQ(AG.groups[2].fade_state, 1) << "fade-in over 5 frames";
+    EXPECT_EQ(AG.groups[2].fadein_timer, 5);
+}
+
+TEST_F(Port, TheTwoHundredFiftySixthWriteIsDropped) {
+    for (int i = 0; i < 256; i++) flush_bank(static_cast<u8>(i));
+    ASSERT_EQ(Nap_SendStart(), 0);
+    engine_frame();
+    auto ran = calls("Nas_FlushBank");
+    ASSERT_EQ(ran.size(), 255u);
+    EXPECT_EQ(ran.back().a, 254);
+}
+
+TEST_F(Port, AWaitSplitsABatchAcrossFramesWithNothingNewSent) {
+    flush_bank(0);
+    flush_bank(1);
+    Nap_SetS32(sou_cmd(0xF8, 0, 0), 0);
+    flush_bank(2);
+    ASSERT_EQ(Nap_SendStart(), 0);
+    const u8 send = AG.send_index;
+    engine_frame();
+    EXPECT_EQ(calls("Nas_FlushBank").size(), 2u);
+    EXPECT_EQ(AG.suspended, 1);
+    engine_frame();
+    auto ran = calls("Nas_FlushBank");
+    ASSERT_EQ(ran.size(), 3u);
+    EXPECT_EQ(ran[2].a, 2);
+    EXPECT_EQ(AG.suspended, 0);
+    EXPECT_EQ(AG.send_index, send) << "the audio side leaves the game's indices alone";
+    EXPECT_EQ(AG.port_queue.count, 0);
+}
+
+TEST_F(Port, EntriesTheAudioSideHasNotRunAreNeverOverwritten) {
+    // 200 entries sent but not yet run (a late audio frame); the game goes
+    // on writing: the ring ends where the unrun stretch begins.
+    for (int i = 0; i < 200; i++) flush_bank(static_cast<u8>(i));
+    ASSERT_EQ(Nap_SendStart(), 0);
+    for (int i = 0; i < 100; i++) flush_bank(static_cast<u8>(200 + i));
+    EXPECT_EQ(AG.write_index, static_cast<u8>(255));
+    ASSERT_EQ(Nap_SendStart(), 0);
+    engine_frame();
+    auto ran = calls("Nas_FlushBank");
+    ASSERT_EQ(ran.size(), 255u);
+    for (int i = 0; i < 255; i++) ASSERT_EQ(ran[i].a, static_cast<u8>(i)) << i;
+}
+
+TEST_F(Port, SubTrackMaskAndRange) {
+    Nap_SetU16(sou_cmd(0x90, 1, 0), 0x8001);
+    Nap_SetS8(sou_cmd(0x06, 1, 0xFF, 3), 7);
+    Nap_SetS8(sou_cmd(0x06, 1, 16, 2), 9);
+    Nap_SetS8(sou_cmd(0x06, 1, 254, 2), 9);
+    ASSERT_EQ(Nap_SendStart(), 0);
+    engine_frame();
+    for (int s = 0; s < 16; s++) {
+        EXPECT_EQ(AG.groups[1].subs[s]->ports[3], (s == 0 || s == 15) ? 7 : 0) << s;
+        EXPECT_EQ(AG.groups[1].subs[s]->ports[2], 0) << s;
+    }
+}
+
+TEST_F(Port, SubTrackParametersAndChangeFlags) {
+    sub_* s = AG.groups[0].subs[4];
+    Nap_SetF32(sou_cmd(0x01, 0, 4), 1.0f);  // already 1.0
+    Nap_SetS8(sou_cmd(0x05, 0, 4), 40);
+    Nap_SetS8(sou_cmd(0x08, 0, 4), 1);
+    Nap_SetS8(sou_cmd(0x0A, 0, 4), 3);
+    Nap_SendStart();
+    engine_frame();
+    EXPECT_EQ(s->change_flags, 0) << "an unchanged volume sets no flag; echo has none";
+    EXPECT_EQ(s->reverb, 40);
+    EXPECT_EQ(s->flags & 0x08, 0x08);
+    EXPECT_EQ(s->vib_depth_target, 24);
+    EXPECT_EQ(s->vib_depth_time, 1);
+    Nap_SetF32(sou_cmd(0x01, 0, 4), 0.5f);
+    Nap_SetS8(sou_cmd(0x03, 0, 4), 20);
+    Nap_SetF32(sou_cmd(0x04, 0, 4), 2.0f);
+    Nap_SendStart();
+    engine_frame();
+    EXPECT_EQ(s->change_flags, 0x07);
+    EXPECT_FLOAT_EQ(s->volume, 0.5f);
+    EXPECT_EQ(s->pan, 20);
+}
+
+TEST_F(Port, GroupCommands) {
+    group_* g = &AG.groups[3];
+    g->fade_volume = 0.5f;
+    Nap_SetS32(sou_cmd(0x47, 3, 0), 120);
+    Nap_SetS8(sou_cmd(0x48, 3, 0), static_cast<u8>(-2));
+    Nap_SetS8(sou_cmd(0x46, 3, 0, 2), 77);
+    Nap_SetS8(sou_cmd(0x46, 3, 0, 8), 1);  // past the group ports
+    Nap_SetS32(sou_cmd(0x4A, 3, 127), 10);
+    Nap_SendStart();
+    engine_frame();
+    EXPECT_EQ(g->tempo, 120 * 48);
+    EXPECT_EQ(g->transposition, -2);
+    EXPECT_EQ(Nap_ReadGrpPort(3, 2), 77);
+    EXPECT_FLOAT_EQ(g->saved_fade_volume, 0.5f);
+    EXPECT_FLOAT_EQ(g->fade_step, 0.05f);
+    EXPECT_EQ(g->fade_timer, 10);
+}
+
+TEST_F(Port, FadeOutOverZeroFramesUsesOne) {
+    AG.groups[1].fade_volume = 0.8f;
+    __Nas_GroupFadeOut(1, 0);
+    EXPECT_EQ(AG.groups[1].fade_timer, 1);
+    EXPECT_FLOAT_EQ(AG.groups[1].fade_step, -0.8f);
+    EXPECT_EQ(AG.groups[1].fade_state, 2);
+}
+
+TEST_F(Port, StopAndPause) {
+    Na_StartSeq(1, 100, 0);
+    Nap_SendStart();
+    engine_frame();
+    ASSERT_EQ(AG.groups[1].flags & 1, 1);
+    Nap_SetS32(sou_cmd(0xF1, 255, 0), 0);
+    Nap_SetS32(sou_cmd(0x83, 1, 0), 0);
+    Nap_SendStart();
+    engine_frame();
+    EXPECT_EQ(AG.groups[0].flags & 0x24, 0x24);
+    EXPECT_EQ(calls("Nas_ReleaseGroup_Force").size(), 1u);
+    EXPECT_EQ(Nap_ReadSubPort(1, 0, 0), -1) << "a group not playing has no ports to read";
+}
+
+TEST_F(Port, SpecChange) {
+    EXPECT_EQ(Nap_StartSpecChange(1), 0);
+    engine_frame();
+    EXPECT_EQ(AG.spec_state, 5);
+    EXPECT_EQ(Nap_CheckSpecChange(), 0) << "changing";
+    flush_bank(1);
+    EXPECT_EQ(Nap_StartSpecChange(1), -2);
+    EXPECT_EQ(AG.write_index, AG.send_index) << "the port is flushed";
+    EXPECT_EQ(Nap_StartSpecChange(2), -3);
+    EXPECT_EQ(AG.requested_spec, 2);
+    EXPECT_EQ(engine_frame(), 0) << "no list while the spec changes";
+    EXPECT_EQ(AG.spec_state, 0);
+    EXPECT_EQ(Nap_CheckSpecChange(), 1);
+}
+
+TEST_F(Port, SendingNeedsAReadyEngine) {
+    AUDIO_SYSTEM_READY = 0;
+    flush_bank(0);
+    EXPECT_EQ(Nap_SendStart(), -1);
+    AUDIO_SYSTEM_READY = 1;
+    EXPECT_EQ(Nap_SendStart(), 0);
+    engine_frame();
+    EXPECT_EQ(calls("Nas_FlushBank").size(), 1u);
+}
+
+TEST_F(Port, FrameCounterAndRandom) {
+    engine_frame();
+    engine_frame();
+    EXPECT_EQ(Na_GetSoundFrameCounter(), 2u);
+    const u32 a = Nap_GetRandom();
+    const u32 b = Nap_GetRandom();
+    EXPECT_NE(a, b);
+}
+
+TEST_F(Port, AFullPortQueueKeepsTheEntriesForTheNextSend) {
+    for (int i = 0; i < 64; i++) {
+        flush_bank(static_cast<u8>(i));
+        ASSERT_EQ(Nap_SendStart(), 0) << i;
+    }
+    flush_bank(64);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Nap_SendStart(), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("SendStart::Mesg Full Queue"), std::string::npos);
+    engine_frame();
+    EXPECT_EQ(Nap_SendStart(), 0);
+    engine_frame();
+    auto ran = calls("Nas_FlushBank");
+    ASSERT_EQ(ran.size(), 65u);
+    EXPECT_EQ(ran.back().a, 64);
+}
