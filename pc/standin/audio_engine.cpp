@@ -1,8 +1,7 @@
 // The audio engine's parts that are not built yet: the sequence engine's
-// synthesis, heaps and loads, and the DSP-channel engine. The sequence
-// engine "starts" (its port opens and it reports ready) but builds no
-// command list; a started sequence marks its group as playing and nothing
-// else; every engine operation the port reaches is recorded for tests. Weak,
+// synthesis, voices and wave caches, and the DSP-channel engine. The sequence
+// engine builds no command list; a started sequence marks its group as
+// playing and nothing else; every engine operation the port reaches is recorded for tests. Weak,
 // so the engine's own definitions replace them.
 #include "audio_engine_standin.h"
 #include "pc_audio_engine.h"
@@ -47,41 +46,7 @@ s32 pc_engine_call_count(void) { return call_count; }
 const PCEngineCall* pc_engine_calls(void) { return calls; }
 void pc_engine_calls_clear(void) { call_count = 0; }
 
-// ---- linear heaps
-STANDIN void Nas_HeapInit(NasHeap* heap, u8* base, s32 size) {
-    heap->count = 0;
-    heap->last = nullptr;
-    if (!base) {
-        printf("Warning: 0 base heap.\n");
-        heap->base = heap->current = nullptr;
-        heap->size = 0;
-        return;
-    }
-    const uintptr_t misalign = reinterpret_cast<uintptr_t>(base) & 31u;
-    heap->base = heap->current = misalign ? base + (32 - misalign) : base;
-    heap->size = size - static_cast<s32>(misalign);
-    if (heap->size < 0) heap->size = 0;
-}
-STANDIN void* Nas_HeapAlloc(NasHeap* heap, s32 size) {
-    const s64 rounded = (static_cast<s64>(size) + 31) & ~static_cast<s64>(31);
-    if (!heap->base) {
-        printf("Warning: Not Allocated Heap\n");
-        return nullptr;
-    }
-    if (heap->base + heap->size < heap->current + rounded) return nullptr;
-    u8* block = heap->current;
-    heap->current += rounded;
-    heap->count++;
-    heap->last = block;
-    return block;
-}
-
 // ---- the sequence engine
-STANDIN s32 Nas_InitAudio(void*, u32) {
-    Nap_AudioPortInit();
-    AUDIO_SYSTEM_READY = 1;
-    return 0;
-}
 STANDIN NasCommand* Nas_smzAudioFrame(NasCommand* list, s32* count, s16*, s32) {
     *count = 0;
     return list;
@@ -96,9 +61,6 @@ STANDIN void Nas_WaveDmaFrameWork(void) {}
 STANDIN void Nas_BgDmaFrameWork(s32) {}
 STANDIN void MK_FrameWork(void) {}
 STANDIN void Nas_SetBPFilter(s16*, s32 high, s32 low) { record("Nas_SetBPFilter", high, low); }
-STANDIN void Nas_PreLoadSeq(s32 sub, s32 parameter, s32 value, ZOSMesgQueue*) {
-    record("Nas_PreLoadSeq", sub, parameter, value);
-}
 STANDIN void Nas_StartMySeq(s32 group, s32 seq, s32 value) {
     record("Nas_StartMySeq", group, seq, value);
     if (group < 0 || group >= NAS_GROUPS || !AG.groups_p[group]) return;
@@ -117,10 +79,6 @@ STANDIN void Nas_ReleaseGroup_Force(group_* g) {
 STANDIN void Nas_StartSeq_Skip(s32 group, s32 seq, s32 value) { record("Nas_StartSeq_Skip", group, seq, value); }
 STANDIN void Nas_SeqSkip(group_* g, s32 value) { record("Nas_SeqSkip", static_cast<s32>(g - AG.groups), value); }
 STANDIN void OverwriteBank(s32 kind, s32 sub, s32 parameter, s32) { record("OverwriteBank", kind, sub, parameter); }
-STANDIN void Nas_SzStayDelete(s32 kind) { record("Nas_SzStayDelete", kind); }
-STANDIN void Nas_SetExtPointer(s32 group, s32 sub, s32 parameter, s32) {
-    record("Nas_SetExtPointer", group, sub, parameter);
-}
 STANDIN void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32) {
     record("Nas_SetDelayLineParam", sub, group, value);
 }
@@ -131,12 +89,18 @@ STANDIN void Nas_PreLoadWave_BG(s32 group, s32 sub, s32 parameter, ZOSMesgQueue*
 STANDIN void Nas_PreLoadBank_BG(s32 group, s32 sub, s32 parameter, ZOSMesgQueue*) {
     record("Nas_PreLoadBank_BG", group, sub, parameter);
 }
-STANDIN void Nas_FlushBank(s32 bank) { record("Nas_FlushBank", bank); }
 STANDIN void Nas_PreLoadSeq_BG(s32 group, s32 sub, s32 parameter, ZOSMesgQueue*) {
     record("Nas_PreLoadSeq_BG", group, sub, parameter);
 }
 // Pitch ratios by cents step: empty until the voice engine brings its table.
 extern const f32 PCENTTABLE2[256] __attribute__((weak)) = {};
+
+// ---- voices and wave caches of the sequence engine: no voice plays, and no
+// wave bank's samples move between main memory and the ROM
+STANDIN s32 nas_bank_has_voices(s32) { return 0; }
+STANDIN void Nas_ForceStopChannel(s32) {}
+STANDIN void DirtyWave(s32) {}
+STANDIN void EntryWave(s32) {}
 
 // ---- the DSP-channel engine
 STANDIN void DSP_InitBuffer(void) {

@@ -4,6 +4,7 @@
 // sound side's own definitions replace them.
 #include "game_neighbours.h"
 #include "play_neighbours.h"
+#include "zaudio/zaudio.h"
 
 #define STANDIN __attribute__((weak))
 
@@ -41,3 +42,7 @@ STANDIN void Na_RhythmAllStop(void) {}
 STANDIN void Na_RhythmPos(s32, u8, u16, f32) {}
 STANDIN f32 Na_GetRhythmAnimCounter(s32) { return 0.0f; }
 STANDIN s32 Na_GetRhythmDelay(s32) { return -1; }
+
+// ---- the sequence player: starts and releases change nothing yet
+STANDIN void Nas_ReleaseGroup(group_*) {}
+STANDIN void Nas_InitMySeq(group_*) {}

@@ -246,6 +246,14 @@ struct group_ {
     f32 pitch;
     sub_* subs[16];
     u8 ports[8];
+    // Set when a sequence starts: its own bank (255 none), data and reader.
+    u8 bank;
+    u8 number;
+    u16 skip_ticks;
+    u8* seq_base;
+    u8* seq_cursor;
+    u8 reader_depth;
+    u16 wait;
 };
 
 constexpr s32 NAS_GROUPS = 5;
@@ -352,6 +360,8 @@ void MK_FrameWork(void);
 void Nas_PreLoadSeq(s32 sub, s32 parameter, s32 value, ZOSMesgQueue* queue);
 void Nas_StartMySeq(s32 group, s32 seq, s32 value);
 void Nas_ReleaseGroup_Force(group_* group);
+void Nas_ReleaseGroup(group_* group);
+void Nas_InitMySeq(group_* group);
 void Nas_StartSeq_Skip(s32 group, s32 seq, s32 value);
 void Nas_SeqSkip(group_* group, s32 value);
 void OverwriteBank(s32 kind, s32 sub, s32 parameter, s32 value);

@@ -4,7 +4,8 @@ using zaudio_test::Port;
 
 namespace {
 
-void flush_bank(u8 n) { Nap_SetS32(sou_cmd(0xF6, 0, n), 0); }
+// A numbered command whose engine call is recorded: the ring tests follow it.
+void probe(u8 n) { Nap_SetS32(sou_cmd(0xE6, 0, n), 0); }
 
 }  // namespace
 
@@ -27,26 +28,26 @@ TEST_F(Port, StartSequenceWordCarriesTheNumbersHighByteAsParameter) {
 }
 
 TEST_F(Port, TheTwoHundredFiftySixthWriteIsDropped) {
-    for (int i = 0; i < 256; i++) flush_bank(static_cast<u8>(i));
+    for (int i = 0; i < 256; i++) probe(static_cast<u8>(i));
     ASSERT_EQ(Nap_SendStart(), 0);
     engine_frame();
-    auto ran = calls("Nas_FlushBank");
+    auto ran = calls("Nas_SetDelayLineParam");
     ASSERT_EQ(ran.size(), 255u);
     EXPECT_EQ(ran.back().a, 254);
 }
 
 TEST_F(Port, AWaitSplitsABatchAcrossFramesWithNothingNewSent) {
-    flush_bank(0);
-    flush_bank(1);
+    probe(0);
+    probe(1);
     Nap_SetS32(sou_cmd(0xF8, 0, 0), 0);
-    flush_bank(2);
+    probe(2);
     ASSERT_EQ(Nap_SendStart(), 0);
     const u8 send = AG.send_index;
     engine_frame();
-    EXPECT_EQ(calls("Nas_FlushBank").size(), 2u);
+    EXPECT_EQ(calls("Nas_SetDelayLineParam").size(), 2u);
     EXPECT_EQ(AG.suspended, 1);
     engine_frame();
-    auto ran = calls("Nas_FlushBank");
+    auto ran = calls("Nas_SetDelayLineParam");
     ASSERT_EQ(ran.size(), 3u);
     EXPECT_EQ(ran[2].a, 2);
     EXPECT_EQ(AG.suspended, 0);
@@ -57,13 +58,13 @@ TEST_F(Port, AWaitSplitsABatchAcrossFramesWithNothingNewSent) {
 TEST_F(Port, EntriesTheAudioSideHasNotRunAreNeverOverwritten) {
     // 200 entries sent but not yet run (a late audio frame); the game goes
     // on writing: the ring ends where the unrun stretch begins.
-    for (int i = 0; i < 200; i++) flush_bank(static_cast<u8>(i));
+    for (int i = 0; i < 200; i++) probe(static_cast<u8>(i));
     ASSERT_EQ(Nap_SendStart(), 0);
-    for (int i = 0; i < 100; i++) flush_bank(static_cast<u8>(200 + i));
+    for (int i = 0; i < 100; i++) probe(static_cast<u8>(200 + i));
     EXPECT_EQ(AG.write_index, static_cast<u8>(255));
     ASSERT_EQ(Nap_SendStart(), 0);
     engine_frame();
-    auto ran = calls("Nas_FlushBank");
+    auto ran = calls("Nas_SetDelayLineParam");
     ASSERT_EQ(ran.size(), 255u);
     for (int i = 0; i < 255; i++) ASSERT_EQ(ran[i].a, static_cast<u8>(i)) << i;
 }
@@ -149,7 +150,7 @@ TEST_F(Port, SpecChange) {
     engine_frame();
     EXPECT_EQ(AG.spec_state, 5);
     EXPECT_EQ(Nap_CheckSpecChange(), 0) << "changing";
-    flush_bank(1);
+    probe(1);
     EXPECT_EQ(Nap_StartSpecChange(1), -2);
     EXPECT_EQ(AG.write_index, AG.send_index) << "the port is flushed";
     EXPECT_EQ(Nap_StartSpecChange(2), -3);
@@ -161,12 +162,12 @@ TEST_F(Port, SpecChange) {
 
 TEST_F(Port, SendingNeedsAReadyEngine) {
     AUDIO_SYSTEM_READY = 0;
-    flush_bank(0);
+    probe(0);
     EXPECT_EQ(Nap_SendStart(), -1);
     AUDIO_SYSTEM_READY = 1;
     EXPECT_EQ(Nap_SendStart(), 0);
     engine_frame();
-    EXPECT_EQ(calls("Nas_FlushBank").size(), 1u);
+    EXPECT_EQ(calls("Nas_SetDelayLineParam").size(), 1u);
 }
 
 TEST_F(Port, FrameCounterAndRandom) {
@@ -180,17 +181,17 @@ TEST_F(Port, FrameCounterAndRandom) {
 
 TEST_F(Port, AFullPortQueueKeepsTheEntriesForTheNextSend) {
     for (int i = 0; i < 64; i++) {
-        flush_bank(static_cast<u8>(i));
+        probe(static_cast<u8>(i));
         ASSERT_EQ(Nap_SendStart(), 0) << i;
     }
-    flush_bank(64);
+    probe(64);
     testing::internal::CaptureStdout();
     EXPECT_EQ(Nap_SendStart(), -1);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("SendStart::Mesg Full Queue"), std::string::npos);
     engine_frame();
     EXPECT_EQ(Nap_SendStart(), 0);
     engine_frame();
-    auto ran = calls("Nas_FlushBank");
+    auto ran = calls("Nas_SetDelayLineParam");
     ASSERT_EQ(ran.size(), 65u);
     EXPECT_EQ(ran.back().a, 64);
 }

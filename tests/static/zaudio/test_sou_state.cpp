@@ -1,3 +1,4 @@
+#include "zaudio/nas_engine.h"
 #include "zaudio_fixture.h"
 
 #include <cstring>
@@ -296,6 +297,14 @@ TEST_F(Sound, FadeEndReachesTheLevelSlots) {
 }
 
 TEST_F(Sound, SpecChangeStartsTheVoiceSet) {
+    // Engine memory with one kept sequence and one kept bank: the change
+    // deletes the top kept entry of both kinds.
+    std::vector<u8> memory(AGC.heap_size);
+    AM = NasMemory{};
+    AM.heap = memory.data();
+    AM.heap_size = AGC.heap_size;
+    Nas_SzHeapReset(AGC.fixed_size + 1024);
+    __Nas_MemoryReconfig();
     struct Case {
         s32 spec;
         s32 seq;
@@ -303,6 +312,8 @@ TEST_F(Sound, SpecChangeStartsTheVoiceSet) {
     } cases[] = {{2, 347, 1}, {3, 348, 2}, {4, 349, 3}, {7, 347, 1}, {9, 348, 2}, {1, -1, 2}};
     for (const Case& c : cases) {
         pc_engine_calls_clear();
+        ASSERT_NE(Nas_SzHeapAlloc(0, 64, 1, 7), nullptr);
+        ASSERT_NE(Nas_SzHeapAlloc(1, 64, 1, 8), nullptr);
         Na_SpecChange(c.spec);
         Nap_SendStart();
         engine_frame();
@@ -315,8 +326,10 @@ TEST_F(Sound, SpecChangeStartsTheVoiceSet) {
             EXPECT_EQ(started[0].b, c.seq);
         }
         EXPECT_EQ(sou_now_voice_seq, c.set) << c.spec;
-        EXPECT_EQ(calls("Nas_SzStayDelete").size(), 2u);
+        EXPECT_EQ(AM.cache[0].stay_count, 0u) << c.spec;
+        EXPECT_EQ(AM.cache[1].stay_count, 0u) << c.spec;
     }
+    AM = NasMemory{};
 }
 
 TEST_F(Sound, RestartAndSubGame) {
