@@ -1,0 +1,256 @@
+#include "zaudio/nas_engine.h"
+#include "zaudio_fixture.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The synthetic audio ROM of tools/make_audiorom.py in ARAM, and the engine
+// started over it with the ROM's table of contents.
+class SeqRom : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static pi_test::ScratchDir dir;
+        ASSERT_EQ(pi_test::run_tool("make_audiorom.py", {dir.path()}), 0);
+        rom = pi_test::read_file(dir.file("audiorom.img"));
+        toc = pi_test::read_file(dir.file("toc.bin"));
+    }
+    void SetUp() override {
+        ASSERT_FALSE(rom.empty());
+        pc_audio_mq_init();
+        ARInit(nullptr, 0);
+        Zac_InitARAM(0);
+        ARStartDMA(0, reinterpret_cast<uintptr_t>(rom.data()), GetVesmoRomTop(), static_cast<u32>(rom.size()));
+        AG = AG_{};
+        testing::internal::CaptureStdout();
+        Nas_InitAudio(heap.data(), static_cast<u32>(heap.size()));
+        install();
+        boot_text = testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override { AM = NasMemory{}; }
+
+    // Copies the stored tables into this test's own and installs them.
+    void install(u64 rom_size = 0) {
+        size_t at = 0;
+        auto take = [&](void* into, size_t n) {
+            std::memcpy(into, toc.data() + at, n);
+            at += n;
+        };
+        take(&seq, sizeof seq);
+        take(&bank, sizeof bank);
+        take(&wave, sizeof wave);
+        take(&data, sizeof data);
+        take(map, sizeof map);
+        nas_install_tables(&seq.head, &bank.head, &wave.head, &data.head, map, rom_size ? rom_size : rom.size());
+        for (int i = 0; i < NAS_BANK_ENTRIES; i++) __SetVlute(i);
+    }
+    const u8* rom_item(int type, int index) {
+        return rom.data() + nas_arc_entry(type, index)->address;
+    }
+
+    static inline std::vector<u8> rom, toc;
+    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
+    NasArcTable<NAS_SEQ_ENTRIES> seq;
+    NasArcTable<NAS_BANK_ENTRIES> bank;
+    NasArcTable<NAS_WAVE_ENTRIES> wave;
+    NasArcTable<NAS_DATA_ENTRIES> data;
+    u8 map[NAS_MAP_BYTES];
+    std::string boot_text;
+};
+
+}  // namespace
+
+TEST_F(SeqRom, BootReportsItsMemory) {
+    EXPECT_NE(boot_text.find("AUDIOHEAP SET ADDR"), std::string::npos);
+    EXPECT_NE(boot_text.find("FixSIZE is 38400"), std::string::npos);
+    EXPECT_NE(boot_text.find("SFS_NORMAL = 200"), std::string::npos);
+    EXPECT_EQ(AUDIO_SYSTEM_READY, 1);
+    EXPECT_EQ(AM.seq_count, 353);
+    EXPECT_EQ(AM.toc_valid, 1);
+    EXPECT_EQ(AM.bank_info[140].wave1, 1);
+    EXPECT_EQ(AM.bank_info[3].wave1, 3);
+    EXPECT_EQ(AM.bank_info[3].wave2, 255);
+    EXPECT_EQ(AM.bank_info[3].instruments, 2);
+    EXPECT_EQ(AM.bank_info[3].drums, 1);
+    // Entries became absolute ROM offsets; aliases kept their targets.
+    EXPECT_EQ(nas_arc_entry(1, 0)->address, data.entries[1].address);
+    EXPECT_EQ(__Link_BankNum(0, 78), 77);
+    EXPECT_EQ(__Link_BankNum(1, 156), 155);
+    EXPECT_EQ(__Link_BankNum(0, 77), 77);
+}
+
+TEST_F(SeqRom, AnAliasLoadsItsTargetsDataUnderTheTargetsState) {
+    u8* got = static_cast<u8*>(__Load_Seq(78));
+    ASSERT_NE(got, nullptr);
+    const NasArcEntry* e = nas_arc_entry(0, 77);
+    EXPECT_EQ(std::memcmp(got, rom_item(0, 77), e->size), 0);
+    EXPECT_EQ(AM.seq_state[77], 2);
+    EXPECT_EQ(AM.seq_state[78], 0);
+    EXPECT_TRUE(Nas_CheckIDseq(78)) << "the alias checks its target's state";
+    // Found in the cache the second time: no copy (the marker stays).
+    got[0] = 0xEE;
+    EXPECT_EQ(__Load_Seq(77), got);
+    EXPECT_EQ(got[0], 0xEE);
+    // A persistent sequence goes to the stay area, a permanent one to the
+    // permanent area with state 5.
+    EXPECT_EQ(__Load_Seq(347), AM.cache[0].stay[0].address);
+    EXPECT_EQ(AM.seq_state[347], 2);
+    EXPECT_EQ(__Load_Seq(346), AM.emem[0].buffer);
+    EXPECT_EQ(AM.seq_state[346], 5);
+}
+
+TEST_F(SeqRom, StartingASequenceLoadsItsBanksInListOrder) {
+    const struct {
+        int seq;
+        std::vector<int> banks;
+        int group_bank;
+    } cases[] = {{346, {141, 172, 171, 170}, 170}, {5, {}, 255}, {20, {20}, 20}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(__Nas_StartSeq(1, c.seq), 1) << c.seq;
+        const group_& g = AG.groups[1];
+        EXPECT_EQ(g.seq_no, c.seq);
+        EXPECT_EQ(g.bank, c.group_bank) << c.seq;
+        EXPECT_EQ(g.flags & 3, 1);
+        EXPECT_EQ(g.seq_cursor, g.seq_base);
+        EXPECT_EQ(g.seq_base[0], c.seq & 0xFF);
+        for (int b : c.banks) EXPECT_GE(AM.bank_state[b], 2) << b;
+    }
+    // The permanent banks entered the permanent area in list order.
+    const int order[] = {141, 172, 171, 170};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(AM.emem[i].type, 1);
+        EXPECT_EQ(AM.emem[i].index, order[i]);
+    }
+    EXPECT_EQ(AM.bank_state[141], 5);
+    // Flushing leaves permanent banks loaded and drops the others.
+    Nas_FlushBank(346);
+    EXPECT_EQ(AM.bank_state[170], 5);
+    Nas_FlushBank(20);
+    EXPECT_EQ(AM.bank_state[20], 0);
+    EXPECT_EQ(__Check_Cache(1, 20), nullptr);
+}
+
+TEST_F(SeqRom, LoadedBanksBecomeNativeRecords) {
+    ASSERT_NE(__Load_Ctrl(3), nullptr);
+    const NasInstrument* a = ProgToVp(3, 0);
+    const NasInstrument* b = ProgToVp(3, 1);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(ProgToVp(3, 2), nullptr);
+    EXPECT_EQ(a->release_rate, 200);
+    EXPECT_EQ(a->high_limit, 127);
+    EXPECT_EQ(a->normal.wave, b->normal.wave) << "one sample record, one native record";
+    EXPECT_FLOAT_EQ(a->normal.tuning, 1.0f);
+    const NasWaveInfo* w = a->normal.wave;
+    EXPECT_EQ(nas_wave_size(w->word), 288u);
+    EXPECT_TRUE(w->word & (1u << 24));
+    EXPECT_EQ(nas_wave_medium(w->word), 2u) << "wave bank 3 is read from the ROM";
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(w->data), nas_arc_entry(2, 3)->address);
+    // Loop and codebook in host order, swapped once although shared.
+    s32 loop[4];
+    std::memcpy(loop, w->loop, sizeof loop);
+    EXPECT_EQ(loop[1], 512);
+    EXPECT_EQ(loop[2], -1);
+    s16 state0;
+    std::memcpy(&state0, static_cast<u8*>(w->loop) + 16, 2);
+    EXPECT_EQ(state0, -800);
+    s32 book[2];
+    s16 coef[2];
+    std::memcpy(book, w->book, 8);
+    std::memcpy(coef, static_cast<u8*>(w->book) + 8, 4);
+    EXPECT_EQ(book[0], 2);
+    EXPECT_EQ(book[1], 2);
+    EXPECT_EQ(coef[0], 1000);
+    EXPECT_EQ(coef[1], 1001);
+    const NasDrum* d = PercToPp(3, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->pan, 64);
+    EXPECT_EQ(d->wave.wave->book, w->book);
+    EXPECT_EQ(nas_wave_codec(d->wave.wave->word), 3u);
+    // The shared envelope: swapped once.
+    ASSERT_EQ(a->envelope, d->envelope);
+    EXPECT_EQ(a->envelope[0].delay, 2);
+    EXPECT_EQ(a->envelope[0].level, 32700);
+    EXPECT_EQ(a->envelope[2].delay, -1);
+    // Bank 139 reads wave bank 0, too small for the drum's sample: absent.
+    ASSERT_NE(__Load_Ctrl(139), nullptr);
+    ASSERT_NE(PercToPp(139, 0), nullptr);
+    EXPECT_EQ(PercToPp(139, 0)->wave.wave, nullptr);
+    EXPECT_NE(ProgToVp(139, 0)->normal.wave, nullptr);
+}
+
+TEST_F(SeqRom, EntriesOutsideTheRomAreMissing) {
+    // The bank section ends before bank 175 and a sequence points past it.
+    std::vector<u8> saved = toc;
+    auto* t_seq = reinterpret_cast<NasArcEntry*>(toc.data()) + 1;
+    t_seq[10].address = rom.size();
+    t_seq[12].size = 0;
+    t_seq[12].address = 400;  // an alias to nothing
+    t_seq[13].size = 0;
+    t_seq[13].address = 12;  // an alias to an alias
+    testing::internal::CaptureStdout();
+    install();
+    const std::string out = testing::internal::GetCapturedStdout();
+    toc = saved;
+    EXPECT_NE(out.find("do not fit the audio ROM"), std::string::npos) << out;
+    for (int s : {10, 12, 13}) EXPECT_EQ(__Load_Seq(s), nullptr) << s;
+    EXPECT_NE(__Load_Seq(11), nullptr);
+    // A table of contents without sequences leaves the engine silent.
+    seq.head.count = 0;
+    testing::internal::CaptureStdout();
+    nas_install_tables(&seq.head, &bank.head, &wave.head, &data.head, map, rom.size());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("stays silent"), std::string::npos);
+    EXPECT_EQ(__Load_Seq(11), nullptr);
+}
+
+TEST_F(SeqRom, FailedAllocationLeavesTheStateAlone) {
+    // Fill the bank auto area with two items being loaded.
+    Nas_WriteIDbank(1, 1);
+    Nas_WriteIDbank(2, 1);
+    AM.cache[1].slot[0].id = 1;
+    AM.cache[1].slot[1].id = 2;
+    EXPECT_EQ(__Load_Ctrl(4), nullptr);
+    EXPECT_EQ(AM.bank_state[4], 0);
+    EXPECT_EQ(ProgToVp(4, 0), nullptr);
+    s32 last = 0;
+    Nas_PreLoadBank(4, &last);
+    EXPECT_EQ(last, 4);
+}
+
+TEST_F(SeqRom, CopiesNeverWritePastTheirDestination) {
+    const struct {
+        u32 size;
+        u64 offset;
+    } cases[] = {{40, 0}, {1, 3}, {1025, 64}, {2048, 5}};
+    for (const auto& c : cases) {
+        std::vector<u8> dest(c.size + 64, 0xCD);
+        Nas_FastCopy(c.offset, dest.data(), c.size, 2);
+        EXPECT_EQ(std::memcmp(dest.data(), rom.data() + c.offset, c.size), 0) << c.size;
+        for (size_t i = c.size; i < dest.size(); i++) ASSERT_EQ(dest[i], 0xCD) << c.size << " at " << i;
+    }
+    // Only the ROM media copy.
+    u8 one = 0xCD;
+    Nas_StartDma(0, 0, 0, 0, &one, 1, nullptr, 1);
+    EXPECT_EQ(one, 0xCD);
+}
+
+TEST_F(SeqRom, AFreshSequenceCopyHasItsEnvelopesSwappedAgain) {
+    u8* data = static_cast<u8*>(__Load_Seq(30));
+    ASSERT_NE(data, nullptr);
+    // An envelope inside the sequence: big-endian (2, 1000), (0, 0).
+    const u8 env[8] = {0, 2, 0x03, 0xE8, 0, 0, 0, 0};
+    std::memcpy(data + 32, env, 8);
+    auto* points = reinterpret_cast<NasEnvPoint*>(data + 32);
+    pc_swap_envdat_seq(points);
+    pc_swap_envdat_seq(points);  // the same address: not again
+    EXPECT_EQ(points[0].level, 1000);
+    // Evicted and loaded again at the same place: a fresh big-endian copy.
+    Nas_SzAutoClear(&AM.cache[0]);
+    Nas_WriteIDseq(30, 0);
+    ASSERT_EQ(__Load_Seq(30), data);
+    std::memcpy(data + 32, env, 8);
+    pc_swap_envdat_seq(points);
+    EXPECT_EQ(points[0].delay, 2);
+    EXPECT_EQ(points[0].level, 1000);
+}

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Builds a small synthetic audio ROM and its table of contents.
+
+The ROM has three sections (sequences, banks, wave banks) as the game's
+image does; the table of contents has the game's shape (353 sequences,
+176 banks, 4 wave banks, 3 sections, a 1,424-byte sequence-to-bank map)
+with its aliases, cache policies and multi-bank lists, but tiny items.
+
+Outputs, in the folder given:
+  audiorom.img  the ROM (big-endian banks, raw sequence bytes, wave banks)
+  toc.bin       the tables in the engine's host layout (little-endian):
+                sequences, banks, wave banks, sections (each a 24-byte head
+                {u16 count, u16 unit, u32 0, u64 base, u64 0} and 24-byte
+                entries {u64 address, u32 size, u8 medium, u8 policy,
+                u16 wave banks, u16 counts, u16 sound effects, 4 zero bytes}), then the map.
+
+Sequence n holds bytes (n & 0xFF) repeated; its size is 64 + n % 5 * 13
+(so most are not multiples of 32). Sequence 5 lists no bank. Every bank is
+the same image: one drum and two instruments sharing one sample record
+(loop with state values, an order-2 codebook with 2 predictors, a shared
+envelope), a PCM8 sample for the drum. Wave bank 3 holds the samples.
+"""
+import argparse
+import os
+import struct
+
+SEQS, BANKS, WAVES = 353, 176, 4
+SEQ_ALIASES = {78: 77, 79: 77, 80: 77, 128: 127, 133: 125}
+BANK_ALIASES = {78: 77, 79: 77, 80: 77, 87: 84, 156: 155}
+SEQ_POLICY = {346: 0, 350: 0, 347: 1, 348: 1, 349: 1, 352: 1}
+BANK_POLICY = {139: 0, 141: 0, 170: 0, 171: 0, 172: 0, 173: 1, 174: 1, 175: 1}
+BANK_WAVES = {139: 0, 140: 1, 141: 2}
+WAVE_SIZES = [512, 256, 768, 4096]
+SAMPLE_SIZE = 288  # ADPCM bytes of the instruments' sample in wave bank 3
+PCM8_OFFSET, PCM8_SIZE = 1024, 200
+
+
+def seq_size(n):
+    return 64 + n % 5 * 13
+
+
+def bank_image():
+    """One bank: drum table at 0x40, instruments at 0x60/0x80, drum at 0xA0,
+    samples at 0xC0/0xD0, loops at 0xE0/0x110, codebook at 0x130,
+    envelope at 0x1B0."""
+    img = bytearray(0x1D0)
+    struct.pack_into(">II", img, 0, 0x40, 0)           # drums, sound effects
+    struct.pack_into(">II", img, 8, 0x60, 0x80)        # instruments 0, 1
+    struct.pack_into(">I", img, 0x40, 0xA0)            # drum 0
+    for off in (0x60, 0x80):                           # instrument records
+        struct.pack_into(">BBBBI", img, off, 0, 0, 127, 200, 0x1B0)
+        struct.pack_into(">If", img, off + 16, 0xC0, 1.0)
+    struct.pack_into(">BBBB", img, 0xA0, 150, 64, 0, 0)
+    struct.pack_into(">If", img, 0xA4, 0xD0, 0.5)
+    struct.pack_into(">I", img, 0xAC, 0x1B0)
+    # ADPCM sample (codec 0, medium 0 = first wave bank) and the PCM8 one.
+    struct.pack_into(">IIII", img, 0xC0, SAMPLE_SIZE, 0, 0xE0, 0x130)
+    struct.pack_into(">IIII", img, 0xD0, 3 << 28 | PCM8_SIZE, PCM8_OFFSET, 0x110, 0x130)
+    struct.pack_into(">IIiI", img, 0xE0, 0, 512, -1, 0)
+    for i in range(16):
+        struct.pack_into(">h", img, 0xF0 + 2 * i, 100 * i - 800)
+    struct.pack_into(">IIiI", img, 0x110, 0, PCM8_SIZE, 0, 0)
+    struct.pack_into(">ii", img, 0x130, 2, 2)
+    for i in range(32):
+        struct.pack_into(">h", img, 0x138 + 2 * i, 1000 + i)
+    for i, (a, b) in enumerate([(2, 32700), (100, 16000), (-1, 0)]):
+        struct.pack_into(">hh", img, 0x1B0 + 4 * i, a, b)
+    return bytes(img)
+
+
+def entry(address, size, medium, policy, waves=0, counts=0, se=0):
+    return struct.pack("<QIBBHHH4x", address, size, medium, policy, waves, counts, se)
+
+
+def head(count, base=0):
+    return struct.pack("<HHIQQ", count, 0, 0, base, 0)
+
+
+def align(data, n=32):
+    return data + bytes(-len(data) % n)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("out")
+    a = ap.parse_args()
+
+    seq_sec, seq_tab = b"", []
+    for n in range(SEQS):
+        if n in SEQ_ALIASES:
+            seq_tab.append(entry(SEQ_ALIASES[n], 0, 2, SEQ_POLICY.get(n, 2)))
+            continue
+        seq_tab.append(entry(len(seq_sec), seq_size(n), 2, SEQ_POLICY.get(n, 2)))
+        seq_sec = align(seq_sec + bytes([n & 0xFF]) * seq_size(n))
+
+    image = bank_image()
+    bank_sec, bank_tab = b"", []
+    for n in range(BANKS):
+        waves = BANK_WAVES.get(n, 3) << 8 | 255
+        counts = 2 << 8 | 1
+        if n in BANK_ALIASES:
+            bank_tab.append(entry(BANK_ALIASES[n], 0, 2, BANK_POLICY.get(n, 2), waves, counts))
+            continue
+        bank_tab.append(entry(len(bank_sec), len(image), 2, BANK_POLICY.get(n, 2), waves, counts))
+        bank_sec = align(bank_sec + image)
+
+    wave_sec, wave_tab = b"", []
+    for n, size in enumerate(WAVE_SIZES):
+        data = bytearray(size)
+        for i in range(size):
+            data[i] = (n * 37 + i) & 0xFF
+        wave_tab.append(entry(len(wave_sec), size, 2, 4))
+        wave_sec = align(wave_sec + bytes(data))
+
+    sections = [seq_sec, bank_sec, wave_sec]
+    rom, sec_tab = b"", []
+    for s in sections:
+        sec_tab.append(entry(len(rom), len(s), 2, 0))
+        rom += s
+
+    lists = []
+    for n in range(SEQS):
+        if n == 346:
+            lists.append([141, 172, 171, 170])
+        elif n == 350:
+            lists.append([141, 139])
+        elif n == 5:
+            lists.append([])
+        else:
+            lists.append([n % BANKS])
+    index, body = b"", b""
+    for banks in lists:
+        index += struct.pack(">H", 2 * SEQS + len(body))
+        body += bytes([len(banks)] + banks)
+    amap = index + body
+    assert len(amap) <= 1424
+    amap += bytes(1424 - len(amap))
+
+    toc = head(SEQS) + b"".join(seq_tab)
+    toc += head(BANKS) + b"".join(bank_tab)
+    toc += head(WAVES) + b"".join(wave_tab)
+    toc += head(3) + b"".join(sec_tab)
+    toc += amap
+    os.makedirs(a.out, exist_ok=True)
+    with open(os.path.join(a.out, "audiorom.img"), "wb") as f:
+        f.write(rom)
+    with open(os.path.join(a.out, "toc.bin"), "wb") as f:
+        f.write(toc)
+
+
+if __name__ == "__main__":
+    main()
