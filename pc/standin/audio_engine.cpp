@@ -58,8 +58,6 @@ STANDIN s32 Nas_SpecChange(void) {
     return 0;
 }
 STANDIN void Nas_WaveDmaFrameWork(void) {}
-STANDIN void Nas_BgDmaFrameWork(s32) {}
-STANDIN void MK_FrameWork(void) {}
 STANDIN void Nas_SetBPFilter(s16*, s32 high, s32 low) { record("Nas_SetBPFilter", high, low); }
 STANDIN void Nas_StartMySeq(s32 group, s32 seq, s32 value) {
     record("Nas_StartMySeq", group, seq, value);
@@ -83,15 +81,6 @@ STANDIN void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32) {
     record("Nas_SetDelayLineParam", sub, group, value);
 }
 STANDIN void Nas_LoadVoice(s32 group, s32 sub, s32 parameter) { record("Nas_LoadVoice", group, sub, parameter); }
-STANDIN void Nas_PreLoadWave_BG(s32 group, s32 sub, s32 parameter, ZOSMesgQueue*) {
-    record("Nas_PreLoadWave_BG", group, sub, parameter);
-}
-STANDIN void Nas_PreLoadBank_BG(s32 group, s32 sub, s32 parameter, ZOSMesgQueue*) {
-    record("Nas_PreLoadBank_BG", group, sub, parameter);
-}
-STANDIN void Nas_PreLoadSeq_BG(s32 group, s32 sub, s32 parameter, ZOSMesgQueue*) {
-    record("Nas_PreLoadSeq_BG", group, sub, parameter);
-}
 // Pitch ratios by cents step: empty until the voice engine brings its table.
 extern const f32 PCENTTABLE2[256] __attribute__((weak)) = {};
 

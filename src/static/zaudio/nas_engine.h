@@ -285,6 +285,17 @@ void EntryWave(s32 wave_bank);
 s32 Nas_StartDma(s32, s32, s32, u64 rom_offset, void* destination, u32 size, ZOSMesgQueue* queue, s32 medium);
 void Nas_FastCopy(u64 source, u8* destination, u32 size, s32 medium);
 
+// ---------------------------------------------------------------- background loads
+
+void Nas_BgCopyInit(void);
+// A request, or null when all 16 are busy.
+void* Nas_BgCopyReq(u64 source, u8* dest, u32 size, s32 medium, s32 parts, ZOSMesgQueue* queue, u32 word);
+void Nas_BgCopyMain(s32 reconfiguring);
+void* __Load_Bank_BG(s32 type, s32 index, s32 parts, s32 reply, ZOSMesgQueue* queue);
+void Nas_PreLoad_BG(s32 type, s32 index, s32 parts, s32 reply, ZOSMesgQueue* queue);
+void MK_Init(void);
+void MK_load(s32 type, s32 index, u8* done);
+
 // ---------------------------------------------------------------- native banks
 
 void Nas_BankOfsToAddr(s32 bank, u8* image, NasWaveCtx* ctx, s32 mode);

@@ -254,3 +254,90 @@ TEST_F(SeqRom, AFreshSequenceCopyHasItsEnvelopesSwappedAgain) {
     EXPECT_EQ(points[0].delay, 2);
     EXPECT_EQ(points[0].level, 1000);
 }
+
+TEST_F(SeqRom, BackgroundCopiesGoOnePiecePerFrameAfterThreeFramesDelay) {
+    ZOSMesgQueue q;
+    u64 slots[4];
+    Z_osCreateMesgQueue(&q, slots, 4);
+    std::vector<u8> dest(10000 + 32, 0xCD);
+    ASSERT_NE(Nas_BgCopyReq(0, dest.data(), 10000, 2, 0, &q, 0x12345678u), nullptr);
+    auto copied = [&] {
+        size_t n = 0;
+        while (n < 10000 && dest[n] == rom[n]) n++;
+        return n;
+    };
+    // Frames 1-2 wait, frame 3 copies the first piece, then one a frame,
+    // and the reply comes the frame after the last.
+    const size_t expect[] = {0, 0, 4096, 8192, 10000, 10000};
+    for (int f = 0; f < 6; f++) {
+        Nas_BgCopyMain(0);
+        EXPECT_GE(copied(), expect[f]) << "frame " << f + 1;
+        if (expect[f] < 10000) EXPECT_LT(copied(), expect[f] + 4096) << "frame " << f + 1;
+        EXPECT_EQ(q.count, f == 5 ? 1 : 0) << "frame " << f + 1;
+    }
+    for (size_t i = 10000; i < dest.size(); i++) ASSERT_EQ(dest[i], 0xCD) << i;
+    u64 word = 0;
+    ASSERT_EQ(Z_osRecvMesg(&q, &word, Z_OS_MESG_NOBLOCK), 0);
+    EXPECT_EQ(word, 0x12345678u);
+}
+
+TEST_F(SeqRom, BackgroundBankLoadsConvertAndReply) {
+    ZOSMesgQueue q;
+    u64 slots[16];
+    Z_osCreateMesgQueue(&q, slots, 16);
+    Nas_PreLoadBank_BG(9, 0, 7, &q);
+    EXPECT_EQ(AM.bank_state[9], 1);
+    EXPECT_EQ(__Load_Ctrl(9), nullptr) << "being loaded: no foreground load";
+    for (int f = 0; f < 5 && q.count == 0; f++) Nas_BgCopyMain(0);
+    u64 word = 0;
+    ASSERT_EQ(Z_osRecvMesg(&q, &word, Z_OS_MESG_NOBLOCK), 0);
+    EXPECT_EQ(word, (7u << 24) | (1u << 16) | (9u << 8) | 2u);
+    EXPECT_EQ(AM.bank_state[9], 2);
+    ASSERT_NE(ProgToVp(9, 0), nullptr);
+    EXPECT_EQ(nas_wave_medium(ProgToVp(9, 0)->normal.wave->word), 2u);
+    // Cached already: the reply is posted at once.
+    Nas_PreLoadBank_BG(9, 0, 3, &q);
+    ASSERT_EQ(Z_osRecvMesg(&q, &word, Z_OS_MESG_NOBLOCK), 0);
+    EXPECT_EQ(word, 3u << 24);
+    // Parts: 3 parts of 1,000 bytes are pieces of 512.
+    std::vector<u8> dest(1024, 0);
+    ASSERT_NE(Nas_BgCopyReq(0, dest.data(), 1000, 2, 3, &q, 1), nullptr);
+    for (int f = 0; f < 3; f++) Nas_BgCopyMain(0);
+    EXPECT_EQ(std::memcmp(dest.data(), rom.data(), 512), 0);
+    EXPECT_NE(std::memcmp(dest.data() + 512, rom.data() + 512, 488), 0);
+}
+
+TEST_F(SeqRom, ABackgroundLoadWithEveryCopyBusyFailsAtOnce) {
+    ZOSMesgQueue q;
+    u64 slots[16];
+    Z_osCreateMesgQueue(&q, slots, 16);
+    std::vector<u8> dest(64);
+    for (int i = 0; i < 16; i++) ASSERT_NE(Nas_BgCopyReq(0, dest.data(), 32, 2, 0, nullptr, 0), nullptr);
+    testing::internal::CaptureStdout();
+    Nas_PreLoadSeq_BG(40, 0, 5, &q);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(AM.seq_state[40], 0) << "not left as being loaded";
+    u64 word = 0;
+    ASSERT_EQ(Z_osRecvMesg(&q, &word, Z_OS_MESG_NOBLOCK), 0);
+    EXPECT_EQ(word, 0xFFFFFFFFu);
+    // The preload ring: a reply clears its done byte, a failure reply
+    // (all bits set) clears none.
+    for (int f = 0; f < 5; f++) Nas_BgCopyMain(0);
+    u8 done[17];
+    std::memset(done, 255, sizeof done);
+    MK_load(0, 100, &done[0]);
+    MK_load(0, 101, &done[1]);
+    MK_load(0, 102, &done[2]);  // both sequence slots are being loaded: refused
+    for (int f = 0; f < 10; f++) {
+        Nas_BgCopyMain(0);
+        MK_FrameWork();
+    }
+    EXPECT_EQ(done[0], 0);
+    EXPECT_EQ(done[1], 0);
+    EXPECT_EQ(done[2], 255);
+    // Cached items reply at once; after 16 requests the numbers wrap to 0.
+    for (int i = 3; i < 17; i++) MK_load(0, 101, &done[i]);
+    for (int f = 0; f < 20; f++) MK_FrameWork();
+    EXPECT_EQ(done[15], 0);
+    EXPECT_EQ(done[16], 0) << "the 17th request took reply number 0 again";
+}
