@@ -16,7 +16,10 @@ struct MapPair {
     const u8* image_record;
     void* native;
     u32 pass;
+    s32 kind;  // one image address may be read as more than one kind of record
 };
+
+enum { KIND_WAVE, KIND_DRUM, KIND_INSTRUMENT };
 
 struct Arena {
     const u8* image;
@@ -101,14 +104,14 @@ void* arena_alloc(Arena* a, size_t size) {
     return block;
 }
 
-MapPair* arena_find(Arena* a, const u8* record) {
+MapPair* arena_find(Arena* a, const u8* record, s32 kind) {
     for (s32 i = 0; i < a->map_count; i++)
-        if (a->map[i].image_record == record) return &a->map[i];
+        if (a->map[i].image_record == record && a->map[i].kind == kind) return &a->map[i];
     return nullptr;
 }
 
-void arena_add(Arena* a, const u8* record, void* native) {
-    if (MapPair* p = arena_find(a, record)) {
+void arena_add(Arena* a, const u8* record, void* native, s32 kind) {
+    if (MapPair* p = arena_find(a, record, kind)) {
         p->native = native;
         p->pass = pass_number;
         return;
@@ -117,7 +120,7 @@ void arena_add(Arena* a, const u8* record, void* native) {
         out_of_memory = 1;
         return;
     }
-    a->map[a->map_count++] = {record, native, pass_number};
+    a->map[a->map_count++] = {record, native, pass_number, kind};
 }
 
 void arena_empty(Arena* a) {
@@ -148,15 +151,15 @@ NasWaveInfo* wave_at(Arena* a, u32 offset, NasWaveCtx* ctx) {
     if (offset == 0 || (offset & 3) || !fits(offset, 16)) return nullptr;
     u8* record = const_cast<u8*>(cur_image) + offset;
     const u32 word = rd32(record);
-    MapPair* known = arena_find(a, record);
+    MapPair* known = arena_find(a, record, KIND_WAVE);
     if (known && (known->pass == pass_number || (!cur_fresh && (word & (1u << 25)))))
         return static_cast<NasWaveInfo*>(known->native);
     const u32 data_offset = rd32(record + 4);
     const u32 loop_offset = rd32(record + 8);
     const u32 book_offset = rd32(record + 12);
-    NasWaveInfo info{word, reinterpret_cast<u8*>(static_cast<uintptr_t>(data_offset)),
-                     reinterpret_cast<void*>(static_cast<uintptr_t>(loop_offset)),
-                     reinterpret_cast<void*>(static_cast<uintptr_t>(book_offset))};
+    // A sample without data keeps its offsets but no loop or codebook: they
+    // would point nowhere.
+    NasWaveInfo info{word, reinterpret_cast<u8*>(static_cast<uintptr_t>(data_offset)), nullptr, nullptr};
     if (nas_wave_size(word) != 0) {
         // The loop record (with its state values when it counts) and the
         // codebook must lie in the image, aligned; the data in its wave bank.
@@ -195,7 +198,7 @@ NasWaveInfo* wave_at(Arena* a, u32 offset, NasWaveCtx* ctx) {
     if ((info.word & (3u << 24)) == (3u << 24) && nas_wave_medium(info.word) != 0 && AM.reload_count < 128)
         AM.reload[AM.reload_count++] = native;
     record[0] |= 0x02;  // bit 25 of the big-endian word: converted
-    arena_add(a, record, native);
+    arena_add(a, record, native, KIND_WAVE);
     return native;
 }
 
@@ -319,7 +322,7 @@ s32 nas_bank_convert(s32 bank, u8* image, u32 size, NasWaveCtx* ctx, s32 fresh) 
             const u32 off = rd32(image + drum_offset + 4 * i);
             if (off == 0 || !fits(off, 16)) continue;
             u8* rec = image + off;
-            MapPair* known = arena_find(a, rec);
+            MapPair* known = arena_find(a, rec, KIND_DRUM);
             NasDrum* d = known && rec[2] ? static_cast<NasDrum*>(known->native) : nullptr;
             if (!d) {
                 d = known ? static_cast<NasDrum*>(known->native)
@@ -331,7 +334,7 @@ s32 nas_bank_convert(s32 bank, u8* image, u32 size, NasWaveCtx* ctx, s32 fresh) 
                 wave_ref(a, &d->wave, rec + 4, ctx);
                 d->envelope = envelope_at(rd32(rec + 12));
                 rec[2] = 1;
-                arena_add(a, rec, d);
+                arena_add(a, rec, d, KIND_DRUM);
             }
             table[i] = d;
         }
@@ -348,7 +351,7 @@ s32 nas_bank_convert(s32 bank, u8* image, u32 size, NasWaveCtx* ctx, s32 fresh) 
         const u32 off = rd32(image + 8 + 4 * i);
         if (off == 0 || !fits(off, 32)) continue;
         u8* rec = image + off;
-        MapPair* known = arena_find(a, rec);
+        MapPair* known = arena_find(a, rec, KIND_INSTRUMENT);
         NasInstrument* ins = known && rec[0] ? static_cast<NasInstrument*>(known->native) : nullptr;
         if (!ins) {
             ins = known ? static_cast<NasInstrument*>(known->native)
@@ -365,7 +368,7 @@ s32 nas_bank_convert(s32 bank, u8* image, u32 size, NasWaveCtx* ctx, s32 fresh) 
             wave_ref(a, &ins->normal, rec + 16, ctx);
             if (ins->high_limit != 127) wave_ref(a, &ins->high, rec + 24, ctx);
             rec[0] = 1;
-            arena_add(a, rec, ins);
+            arena_add(a, rec, ins, KIND_INSTRUMENT);
         }
         table[i] = ins;
     }
