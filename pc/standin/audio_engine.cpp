@@ -52,13 +52,7 @@ STANDIN NasCommand* Nas_smzAudioFrame(NasCommand* list, s32* count, s16*, s32) {
     return list;
 }
 STANDIN s32 RspStart2(NasCommand*, s32, s32) { return 0; }
-// A spec change is done at once.
-STANDIN s32 Nas_SpecChange(void) {
-    AG.spec_state = 0;
-    return 0;
-}
 STANDIN void Nas_WaveDmaFrameWork(void) {}
-STANDIN void Nas_SetBPFilter(s16*, s32 high, s32 low) { record("Nas_SetBPFilter", high, low); }
 STANDIN void Nas_StartMySeq(s32 group, s32 seq, s32 value) {
     record("Nas_StartMySeq", group, seq, value);
     if (group < 0 || group >= NAS_GROUPS || !AG.groups_p[group]) return;
@@ -88,6 +82,7 @@ extern const f32 PCENTTABLE2[256] __attribute__((weak)) = {};
 // wave bank's samples move between main memory and the ROM
 STANDIN s32 nas_bank_has_voices(s32) { return 0; }
 STANDIN void Nas_ForceStopChannel(s32) {}
+STANDIN void nas_release_all_voices(f32) {}
 STANDIN void DirtyWave(s32) {}
 STANDIN void EntryWave(s32) {}
 

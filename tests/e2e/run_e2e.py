@@ -45,11 +45,12 @@ FORBIDDEN = ["[PC] CRASH", "HungUp", "gave up waiting", "ERROR: AddressSanitizer
 
 def differs_between_runs(line):
     """Lines left out of the comparison of two runs' logs: those carrying
-    wall-clock figures, and the boot's report of a code address, which moves
-    with the address the program is loaded at."""
+    wall-clock figures, and the boot's reports of a code address and of the
+    sound heap's address, which move with the addresses the program is
+    loaded at and allocates from."""
     return (line.startswith("[VI]") or "FPS" in line or line.startswith("[STUTTER]")
             or (line.startswith("[TexturePack]") and line.rstrip().endswith(" ms)"))
-            or line.startswith("ホットスタート("))
+            or line.startswith("ホットスタート(") or line.startswith("AUDIOHEAP SET ADDR"))
 
 
 # ---- the demo sky -----------------------------------------------------------

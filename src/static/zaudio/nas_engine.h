@@ -205,6 +205,7 @@ struct NasMemory {
     u16 wave_buffer2;
     u32 stored_word;
     u16 constant_1000;
+    s32 spec_counter;
     NasCommand* lists[3];
     f32* release_table;
     // Copies.
@@ -237,12 +238,25 @@ void Nas_ForceStopChannel(s32 bank);
 void Nas_ForceStopSeq(s32 seq);
 void __Nas_MemoryReconfig(void);
 void MakeReleaseTable(void);
+// Sends every enabled voice whose envelope runs into release at the rate.
+void nas_release_all_voices(f32 rate);
 void* EmemAlloc(s32 type, s32 index, u32 size);
 void* EmemOnCheck(s32 type, s32 index);
 void DirtyWave(s32 wave_bank);
 u8* nas_state_table(s32 type);
 // Whether an enabled voice plays from the bank.
 s32 nas_bank_has_voices(s32 bank);
+
+// ---------------------------------------------------------------- filters
+
+extern s16 LSF_TABLE[16][8];
+extern s16 HSF_TABLE[15][8];
+extern s16 EL_FILTER[105][8];
+extern s16 BP_FILTER[105][8];
+void Nas_SetLPFilter(s16* coefficients, s32 cutoff);
+void Nas_SetHPFilter(s16* coefficients, s32 cutoff);
+// Row of the band tables for cutoffs 1 <= a < b <= 15.
+s32 nas_filter_row(s32 a, s32 b);
 
 // ---------------------------------------------------------------- table of contents and loads
 

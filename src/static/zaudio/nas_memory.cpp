@@ -332,3 +332,51 @@ void __Nas_MemoryReconfig(void) {
     MK_Init();
     AM.constant_1000 = 0x1000;
 }
+
+// ---------------------------------------------------------------- spec change
+
+// Players are released, voices sent into a fast release, output cleared and
+// memory rebuilt, one stage per audio frame; true while frames are still
+// rendered.
+s32 Nas_SpecChange(void) {
+    const s32 k = NA_SPEC_CONFIG[0].multiplier == 2 ? 2 : 1;
+    switch (AG.spec_state) {
+    case 5:
+        if (AG.requested_spec != 0) printf("[AUDIO] spec %d asked for: the engine has spec 0 only\n", AG.requested_spec);
+        for (s32 i = 0; i < AM.players && i < NAS_GROUPS; i++)
+            if (AG.groups_p[i]) Nas_ReleaseGroup_Force(AG.groups_p[i]);
+        AM.spec_counter = 2 / k;
+        AG.spec_state = 4;
+        break;
+    case 4:
+        if (AM.spec_counter != 0) {
+            AM.spec_counter--;
+        } else {
+            nas_release_all_voices(0.25f);
+            AM.spec_counter = 8 / k;
+            AG.spec_state = 3;
+        }
+        break;
+    case 3:
+        if (AM.spec_counter != 0) {
+            AM.spec_counter--;
+        } else {
+            AM.spec_counter = 2 / k;
+            AG.spec_state = 2;
+        }
+        break;
+    case 2:
+        if (AM.spec_counter != 0) {
+            AM.spec_counter--;
+        } else {
+            AG.spec_state = 1;
+        }
+        break;
+    case 1:
+        if (AM.heap) __Nas_MemoryReconfig();
+        AG.spec_state = 0;
+        break;
+    default: AG.spec_state = 0; break;
+    }
+    return AG.spec_state > 2;
+}

@@ -373,5 +373,5 @@ void Nas_PreLoadWave_BG(s32 group, s32 sub, s32 parameter, ZOSMesgQueue* queue);
 void Nas_PreLoadBank_BG(s32 group, s32 sub, s32 parameter, ZOSMesgQueue* queue);
 void Nas_FlushBank(s32 bank);
 void Nas_PreLoadSeq_BG(s32 group, s32 sub, s32 parameter, ZOSMesgQueue* queue);
-void Nas_SetBPFilter(s16* table, s32 high, s32 low);
+void Nas_SetBPFilter(s16* table, s32 low, s32 high);
 extern const f32 PCENTTABLE2[256];

@@ -155,7 +155,10 @@ TEST_F(Port, SpecChange) {
     EXPECT_EQ(AG.write_index, AG.send_index) << "the port is flushed";
     EXPECT_EQ(Nap_StartSpecChange(2), -3);
     EXPECT_EQ(AG.requested_spec, 2);
-    EXPECT_EQ(engine_frame(), 0) << "no list while the spec changes";
+    // Players released, voices faded, memory rebuilt: 17 frames in all.
+    for (int f = 0; f < 16; f++) EXPECT_EQ(engine_frame(), 0) << "no list while the spec changes";
+    EXPECT_EQ(Nap_CheckSpecChange(), 0) << "still changing";
+    engine_frame();
     EXPECT_EQ(AG.spec_state, 0);
     EXPECT_EQ(Nap_CheckSpecChange(), 1);
 }

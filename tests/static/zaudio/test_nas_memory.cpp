@@ -153,3 +153,41 @@ TEST_F(EngineMemory, PermanentStatesSurviveResets) {
         EXPECT_EQ(AM.bank_state[7], 5) << s;
     }
 }
+
+TEST(NasFilter, CutoffsChooseTheirRows) {
+    const struct {
+        s32 low, high;
+        const s16* row;
+    } cases[] = {
+        {0, 0, LSF_TABLE[0]},  {1, 0, LSF_TABLE[1]},  {15, 0, LSF_TABLE[15]},
+        {0, 1, HSF_TABLE[0]},  {0, 15, HSF_TABLE[14]}, {3, 5, EL_FILTER[28]},
+        {5, 3, BP_FILTER[28]}, {1, 2, EL_FILTER[0]},  {14, 15, EL_FILTER[104]},
+        {2, 3, EL_FILTER[14]},
+    };
+    testing::internal::CaptureStdout();
+    for (const auto& c : cases) {
+        s16 got[8] = {};
+        Nas_SetBPFilter(got, c.low, c.high);
+        EXPECT_EQ(std::memcmp(got, c.row, sizeof got), 0) << c.low << "," << c.high;
+    }
+    // Equal non-zero cutoffs and cutoffs out of range leave it unchanged.
+    s16 kept[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Nas_SetBPFilter(kept, 4, 4);
+    Nas_SetBPFilter(kept, 16, 2);
+    Nas_SetBPFilter(kept, -1, 2);
+    EXPECT_EQ(kept[0], 1);
+    EXPECT_EQ(kept[7], 8);
+    testing::internal::GetCapturedStdout();
+    // The known rows, and the designed low-passes pass DC at full scale.
+    const s16 delay[8] = {0, 0, 0, 32767, 0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(LSF_TABLE[0], delay, sizeof delay), 0);
+    EXPECT_EQ(LSF_TABLE[1][3], 4469);
+    EXPECT_EQ(HSF_TABLE[0][3], 30736);
+    EXPECT_EQ(EL_FILTER[0][3], 28210);
+    EXPECT_EQ(BP_FILTER[0][7], -2532);
+    for (int n = 2; n < 16; n++) {
+        int sum = 0;
+        for (int k = 0; k < 8; k++) sum += LSF_TABLE[n][k];
+        EXPECT_NEAR(sum, 32767, 8) << n;
+    }
+}

@@ -341,3 +341,28 @@ TEST_F(SeqRom, ABackgroundLoadWithEveryCopyBusyFailsAtOnce) {
     EXPECT_EQ(done[15], 0);
     EXPECT_EQ(done[16], 0) << "the 17th request took reply number 0 again";
 }
+
+TEST_F(SeqRom, ASpecChangeRendersTwelveFramesThenFiveSilentOnesAndRebuilds) {
+    ASSERT_NE(__Load_Seq(347), nullptr);
+    Nas_WriteIDbank(141, 5);
+    ASSERT_EQ(AM.cache[0].stay_count, 1u);
+    pc_engine_calls_clear();
+    AG.requested_spec = 0;
+    AG.spec_state = 5;
+    std::vector<int> rendered;
+    for (int f = 0; f < 17; f++) rendered.push_back(Nas_SpecChange());
+    const std::vector<int> expect = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(rendered, expect);
+    EXPECT_EQ(AG.spec_state, 0);
+    EXPECT_EQ(pc_engine_call_count(), 5) << "every player released in the first frame";
+    EXPECT_EQ(AM.cache[0].stay_count, 0u) << "memory rebuilt";
+    EXPECT_EQ(AM.seq_state[347], 0);
+    EXPECT_EQ(AM.bank_state[141], 5);
+    // Another spec number is taken as 0.
+    AG.requested_spec = 3;
+    AG.spec_state = 5;
+    testing::internal::CaptureStdout();
+    while (AG.spec_state) Nas_SpecChange();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("spec 3 asked for"), std::string::npos);
+    EXPECT_EQ(AM.samples_per_update, 200);
+}

@@ -337,7 +337,9 @@ TEST_F(Sound, RestartAndSubGame) {
     Na_RestartPrepare();
     EXPECT_EQ(sou_VesmoBootCheck_ok, 0);
     EXPECT_EQ(Na_CheckRestartReady(), 0);
-    engine_frame();
+    // The request goes out with the first frame; the change takes 17 more.
+    for (int f = 0; f < 17; f++) engine_frame();
+    EXPECT_EQ(Na_CheckRestartReady(), 0);
     engine_frame();
     EXPECT_EQ(Na_CheckRestartReady(), 1);
     EXPECT_EQ(Na_Restart(), 3);

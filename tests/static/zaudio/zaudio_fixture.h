@@ -10,6 +10,7 @@
 #include "sdk/ar.h"
 #include "sdk/dsp.h"
 #include "sdk/dvd.h"
+#include "zaudio/nas_engine.h"
 #include "zaudio/sound.h"
 #include "zaudio/zaudio.h"
 
@@ -48,6 +49,7 @@ protected:
         ARInit(nullptr, 0);
         memset(pc_aram_get_base(), 0, 0x200000);
         AG = AG_{};
+        AM = NasMemory{};
         AUDIO_SYSTEM_READY = 0;
         put_file("assets/COPYDATE", {'c'});
     }
@@ -56,6 +58,7 @@ protected:
         pc_zaudio_reset();
         pc_dvd_reset();
         g_pc_deterministic = 0;
+        AM = NasMemory{};  // the engine's memory was this test's heap
     }
     // Starts the whole library over a heap of the game's size.
     void start() { Zac_Start(heap.data(), static_cast<u32>(heap.size()), 0); }
@@ -73,6 +76,7 @@ protected:
     void SetUp() override {
         pc_audio_mq_init();
         AG = AG_{};
+        AM = NasMemory{};
         Nap_AudioPortInit();
         AUDIO_SYSTEM_READY = 1;
         pc_engine_calls_clear();
