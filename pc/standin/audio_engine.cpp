@@ -74,7 +74,6 @@ STANDIN void OverwriteBank(s32 kind, s32 sub, s32 parameter, s32) { record("Over
 STANDIN void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32) {
     record("Nas_SetDelayLineParam", sub, group, value);
 }
-STANDIN void Nas_LoadVoice(s32 group, s32 sub, s32 parameter) { record("Nas_LoadVoice", group, sub, parameter); }
 // Pitch ratios by cents step: empty until the voice engine brings its table.
 extern const f32 PCENTTABLE2[256] __attribute__((weak)) = {};
 

@@ -130,7 +130,10 @@ void Nas_BgCopyMain(s32 reconfiguring) {
         if (r.in_use && r.medium != 1) step(&r, reconfiguring);
 }
 
-void Nas_BgDmaFrameWork(s32 reconfiguring) { Nas_BgCopyMain(reconfiguring); }
+void Nas_BgDmaFrameWork(s32 reconfiguring) {
+    LpsDma(reconfiguring);
+    Nas_BgCopyMain(reconfiguring);
+}
 
 void* __Load_Bank_BG(s32 type, s32 index, s32 parts, s32 reply, ZOSMesgQueue* queue) {
     const NasArcEntry* asked = nas_arc_entry(type, index);

@@ -310,6 +310,18 @@ void Nas_PreLoad_BG(s32 type, s32 index, s32 parts, s32 reply, ZOSMesgQueue* que
 void MK_Init(void);
 void MK_load(s32 type, s32 index, u8* done);
 
+// ---------------------------------------------------------------- single samples and voice loads
+
+void Nas_Init_Single(u32 stay_size, u32 auto_size);
+// A slot buffer of the stay (stay != 0) or auto area, or null.
+u8* Nas_Alloc_Single(u32 size, s32 wave_bank, u64 source, s32 medium, s32 stay);
+NasWaveInfo* __GetWaveTable(s32 bank, s32 instrument);
+void LpsInit(void);
+void LpsDma(s32 reconfiguring);
+// Results in *done: 1 loaded, 2 already in memory, 0 failed or busy, 3 no room.
+s32 VoiceLoad(s32 bank, u32 instrument, u8* done);
+s32 SeqLoad(s32 seq, u8* dest, u8* done);
+
 // ---------------------------------------------------------------- native banks
 
 void Nas_BankOfsToAddr(s32 bank, u8* image, NasWaveCtx* ctx, s32 mode);

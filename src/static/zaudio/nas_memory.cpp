@@ -328,6 +328,8 @@ void __Nas_MemoryReconfig(void) {
             Nas_NcHeapAlloc_CL(&AM.misc_heap, AM.list_capacity * static_cast<s32>(sizeof(NasCommand))));
     AM.release_table = static_cast<f32*>(Nas_HeapAlloc_CL(&AM.misc_heap, 256 * sizeof(f32)));
     MakeReleaseTable();
+    Nas_Init_Single(spec.single_params[0], spec.single_params[1]);
+    LpsInit();
     Nas_BgCopyInit();
     MK_Init();
     AM.constant_1000 = 0x1000;

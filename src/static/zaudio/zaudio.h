@@ -368,7 +368,7 @@ void OverwriteBank(s32 kind, s32 sub, s32 parameter, s32 value);
 void Nas_SzStayDelete(s32 kind);
 void Nas_SetExtPointer(s32 group, s32 sub, s32 parameter, s32 value);
 void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32 zero);
-void Nas_LoadVoice(s32 group, s32 sub, s32 parameter);
+s32 Nas_LoadVoice(s32 bank, s32 instrument, s32 drum);
 void Nas_PreLoadWave_BG(s32 group, s32 sub, s32 parameter, ZOSMesgQueue* queue);
 void Nas_PreLoadBank_BG(s32 group, s32 sub, s32 parameter, ZOSMesgQueue* queue);
 void Nas_FlushBank(s32 bank);

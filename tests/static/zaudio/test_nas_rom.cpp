@@ -366,3 +366,53 @@ TEST_F(SeqRom, ASpecChangeRendersTwelveFramesThenFiveSilentOnesAndRebuilds) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("spec 3 asked for"), std::string::npos);
     EXPECT_EQ(AM.samples_per_update, 200);
 }
+
+TEST_F(SeqRom, VoiceLoadsCopyOneSampleAndNeverTakeARunningSlot) {
+    ASSERT_NE(__Load_Ctrl(3), nullptr);
+    Nas_Init_Single(4096, 4096);
+    NasWaveInfo* adpcm = ProgToVp(3, 0)->normal.wave;
+    NasWaveInfo* pcm8 = PercToPp(3, 0)->wave.wave;
+    const u64 adpcm_rom = reinterpret_cast<uintptr_t>(adpcm->data);
+    u8 done[4];
+    std::memset(done, 255, sizeof done);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(VoiceLoad(3, 0, &done[0]), 0);
+    EXPECT_EQ(VoiceLoad(3, 128, &done[1]), 0);
+    EXPECT_EQ(VoiceLoad(3, 1, &done[2]), -1) << "both slots are copying";
+    EXPECT_EQ(done[2], 0);
+    EXPECT_EQ(done[0], 255) << "loading";
+    for (int f = 0; f < 3; f++) LpsDma(0);
+    EXPECT_EQ(done[0], 1);
+    EXPECT_EQ(done[1], 1);
+    EXPECT_EQ(nas_wave_medium(adpcm->word), 0u);
+    EXPECT_EQ(std::memcmp(adpcm->data, rom.data() + adpcm_rom, 288), 0);
+    EXPECT_EQ(nas_wave_medium(pcm8->word), 0u);
+    EXPECT_EQ(VoiceLoad(3, 1, &done[3]), 0);
+    EXPECT_EQ(done[3], 2) << "shared sample, in memory already";
+    EXPECT_EQ(VoiceLoad(3, 2, &done[3]), -1) << "no such instrument";
+    EXPECT_EQ(done[3], 0);
+    // With the spec's areas (none) there is no room.
+    ASSERT_NE(__Load_Ctrl(4), nullptr);
+    Nas_Init_Single(0, 0);
+    EXPECT_EQ(VoiceLoad(4, 0, &done[0]), -1);
+    EXPECT_EQ(done[0], 3);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("[VoiceLoad] ALLOC FAIL: bank=4 inst=0"), std::string::npos) << out;
+    // The port's immediate load copies into stay slots.
+    ASSERT_NE(__Load_Ctrl(5), nullptr);
+    Nas_Init_Single(4096, 0);
+    EXPECT_EQ(Nas_LoadVoice(5, 0, 0), 0);
+    EXPECT_EQ(nas_wave_medium(ProgToVp(5, 0)->normal.wave->word), 0u);
+    EXPECT_EQ(Nas_LoadVoice(5, 127, 0), 0);
+    EXPECT_EQ(nas_wave_medium(PercToPp(5, 0)->wave.wave->word), 0u);
+    EXPECT_EQ(Nas_LoadVoice(5, 50, 0), -1);
+    EXPECT_EQ(Nas_LoadVoice(5, 127, 3), -1);
+    // A sequence into a caller's buffer of its exact size.
+    std::vector<u8> seq_buf(nas_arc_entry(0, 77)->size + 16, 0xCD);
+    u8 seq_done = 255;
+    ASSERT_EQ(SeqLoad(78, seq_buf.data(), &seq_done), 0);
+    for (int f = 0; f < 3; f++) LpsDma(0);
+    EXPECT_EQ(seq_done, 1);
+    EXPECT_EQ(std::memcmp(seq_buf.data(), rom_item(0, 77), nas_arc_entry(0, 77)->size), 0);
+    EXPECT_EQ(seq_buf[nas_arc_entry(0, 77)->size], 0xCD);
+}
