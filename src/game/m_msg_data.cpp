@@ -40,7 +40,11 @@ u32 be32(const u8* p) { return static_cast<u32>(p[0]) << 24 | p[1] << 16 | p[2] 
 // ARAM moves whole 32-byte blocks between 32-byte aligned addresses: reads go
 // through an aligned bounce buffer, a block at a time.
 bool read_bytes(const mMsg_Resource& r, u32 offset, u8* buf, u32 length) {
-    if (r.address == 0 || offset > r.size || length > r.size - offset) return false;
+    if ((r.address == 0 && r.host == nullptr) || offset > r.size || length > r.size - offset) return false;
+    if (r.host != nullptr) {
+        if (length != 0) std::memcpy(buf, r.host + offset, length);
+        return true;
+    }
     alignas(32) static u8 bounce[512];
     u32 at = r.address + offset;
     while (length > 0) {
@@ -62,12 +66,19 @@ void mMsg_data_take(s32 res) {
     if (i < 0 || i >= mMsg_RES_NUM) return;
     mMsg_resource[i].address = ZW_GetAramAddress(res);
     mMsg_resource[i].size = mMsg_resource[i].address != 0 ? ZW_GetResSizeFileNo(res) : 0;
-    if (mMsg_resource[i].address & 31) mMsg_resource[i] = {0, 0};  // ARAM resources start on a block
+    mMsg_resource[i].host = nullptr;
+    if (mMsg_resource[i].address & 31) mMsg_resource[i] = {0, 0, nullptr};  // ARAM resources start on a block
     if (mMsg_resource[i].address == 0) mMsg_resource[i].size = 0;
     if (mMsg_resource[i].size == 0 && !reported[i]) {
         reported[i] = true;
         std::fprintf(stderr, "[PC] message data: %s is missing; its texts stay empty\n", res_names[i]);
     }
+}
+
+void mMsg_data_set_host(s32 res, const u8* data, u32 size) {
+    const s32 i = res - mMsg_RES_FIRST;
+    if (i < 0 || i >= mMsg_RES_NUM) return;
+    mMsg_resource[i] = {0, data != nullptr ? size : 0, data};
 }
 
 void mMsg_data_clear(void) {

@@ -52,6 +52,7 @@ enum {
 typedef struct mMsg_Resource {
     u32 address;  // 0: absent
     u32 size;
+    const u8* host;  // served from main memory instead (fuzzing, tools)
 } mMsg_Resource;
 extern mMsg_Resource mMsg_resource[mMsg_RES_NUM];
 extern u32 mMsg_colour_table[mMsg_COLOUR_MAX];  // RGBA
@@ -65,6 +66,8 @@ s32 mMsg_data_read(s32 res, s32 n, u8* buf, s32 capacity);
 s32 mMsg_data_read_raw(s32 res, u32 offset, u8* buf, u32 length);
 // Takes the address and size of a resource; reports a missing one once.
 void mMsg_data_take(s32 res);
+// Serves archive res from size bytes of main memory (null: absent).
+void mMsg_data_set_host(s32 res, const u8* data, u32 size);
 // Forgets every archive (tests; a disc change).
 void mMsg_data_clear(void);
 
