@@ -12,10 +12,14 @@
 #include "play_neighbours.h"
 #include "scene_neighbours.h"
 #include "sdk/mtx.h"
+#include "m_gfx_buf.h"
 
 u8 FONT_tex_font2[mFont_TEX2_BYTES];
 u8 FONT_tex_font1[mFont_TEX2_BYTES];
 u8 FONT_tex_marks[5][mFont_CELL_W * mFont_CELL_H / 2];
+// The image command word: the new console's layout (bit 18), I4, width - 1
+// and height / 4 - 1.
+constexpr u32 mFont_SETTIMG_WORD = 0xFD000000u | 4u << 21 | 0u << 19 | 1u << 18 | (512u / 4 - 1) << 10 | (384u - 1);
 // Until the disc's tables are in, every character is 8 pixels wide.
 u8 mFont_width_table[256] = {};
 s8 mFont_offset_table[256];
@@ -36,6 +40,50 @@ f32 code_width(const u8* text, s32 size) {
     if (text[0] == mFont_CONTROL || text[0] == mFont_TAG) return 0.0f;
     if (size == 2) return mFont_CELL_W;  // a Korean pair is a full cell
     return mFont_width_table[text[0]];
+}
+
+// Draws count codes as one texture rectangle each into the font list
+// (buffer 7): cell (code % 16, code / 16) of FONT_tex_font2 at (x, y) of the
+// 320 x 240 text space, scaled, in the colour; codes and tags draw nothing,
+// spaces only move on. Returns the width drawn.
+f32 draw_codes(Game* game, const u8* text, s32 count, u8 r, u8 g, u8 b, u8 a, f32 x, f32 y, f32 sx, f32 sy,
+               f32 spacing) {
+    if (text == nullptr || count <= 0) return 0.0f;
+    Graph* graph = game != nullptr ? game->graph : nullptr;
+    THA_GA* buf = graph != nullptr ? gfx_buf_font(graph) : nullptr;
+    const bool draw = buf != nullptr && buf->tha.start != nullptr && sx > 0.0f && sy > 0.0f;
+    if (draw) {
+        // Intensity texels tinted by the primitive colour, as the debug printer draws.
+        gfx_buf_append(buf, 0xE7000000u, 0);
+        gfx_buf_append(buf, 0xE3001001u, 0x0000C000u);
+        gfx_buf_append(buf, 0xE3000A01u, 0);
+        gfx_buf_append(buf, 0xE200001Cu, 0x00504240u);
+        gfx_buf_append(buf, 0xFC11FE23u, 0xFFFFF3F9u);
+        gfx_buf_append(buf, 0xFA000000u, static_cast<u32>(r) << 24 | g << 16 | b << 8 | a);
+        // The image in the new console's layout: I4, 384 x 512.
+        gfx_buf_append(buf, mFont_SETTIMG_WORD, gfx_addr(FONT_tex_font2));
+        gfx_buf_append(buf, 0xD2000000u | 1u << 10 | 1u << 8, 0);
+    }
+    f32 at = x;
+    for (s32 i = 0; i < count;) {
+        const s32 size = mFont_CodeSize_get_n(text + i, count - i);
+        const f32 w = code_width(text + i, size) * sx;
+        if (draw && w > 0.0f && text[i] != mFont_SPACE) {
+            s32 cell = text[i];
+            if (size == 2 && g_pc_ko_mode) cell = pc_ko_glyph_slot(text[i] << 8 | text[i + 1]);
+            const u32 ulx = static_cast<u32>(at * 4.0f), uly = static_cast<u32>(y * 4.0f);
+            const u32 lrx = static_cast<u32>((at + static_cast<f32>(mFont_CELL_W) * sx) * 4.0f);
+            const u32 lry = static_cast<u32>((y + static_cast<f32>(mFont_CELL_H) * sy) * 4.0f);
+            const u32 s0 = static_cast<u32>((cell % 16) * mFont_CELL_W * 32), t0 = static_cast<u32>((cell / 16) * mFont_CELL_H * 32);
+            const u32 dsdx = static_cast<u32>(1024.0f / sx), dtdy = static_cast<u32>(1024.0f / sy);
+            gfx_buf_append(buf, 0xE4000000u | (lrx & 0xFFF) << 12 | (lry & 0xFFF), (ulx & 0xFFF) << 12 | (uly & 0xFFF));
+            gfx_buf_append(buf, 0xE1000000u, s0 << 16 | (t0 & 0xFFFF));
+            gfx_buf_append(buf, 0xF1000000u, (dsdx & 0xFFFF) << 16 | (dtdy & 0xFFFF));
+        }
+        if (w > 0.0f) at += w + spacing;
+        i += size;
+    }
+    return at - x;
 }
 
 void record_line(const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y, f32 scale) {
@@ -93,15 +141,19 @@ s32 mFont_GetStringWidthW(const u16* text, s32 count, s32 flag) {
     return static_cast<s32>(w);
 }
 
-f32 mFont_SetLineStrings(Game*, const u8* text, s32 count, u8 r, u8 g, u8 b, f32 x, f32 y, f32 sx, f32, u8, s32,
-                         s32, s32) {
+f32 mFont_SetLineStrings(Game* game, const u8* text, s32 count, u8 r, u8 g, u8 b, f32 x, f32 y, f32 sx, f32 sy,
+                         u8 alpha, s32, s32, s32) {
     record_line(text, count, r, g, b, x, y, sx);
-    return string_width(text, count, 0) * sx;
+    return draw_codes(game, text, count, r, g, b, alpha, x, y, sx, sy, 0.0f);
 }
 
-void mFont_SetLineStrings_AndSpace(Game*, const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y, f32 scale_x,
-                                   f32, s32) {
+void mFont_SetLineStrings_AndSpace(Game* game, const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y,
+                                   f32 scale_x, f32 scale_y, s32 alpha) {
     record_line(str, count, r, g, b, x, y, scale_x);
+    const u8* shown = str;
+    if (g_pc_ko_mode) count = pc_ko_expand(str, count, 0, &shown);
+    draw_codes(game, shown, count, static_cast<u8>(r), static_cast<u8>(g), static_cast<u8>(b), static_cast<u8>(alpha),
+               x, y, scale_x, scale_y, 1.0f * scale_x);
 }
 
 f32 mFont_SetLineStringsW(Game*, const u16* text, s32 count, u8 r, u8 g, u8 b, f32 x, f32 y, f32 sx, f32, u8, s32,

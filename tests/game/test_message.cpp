@@ -24,6 +24,9 @@
 #include "m_common_data.h"
 #include "m_demo.h"
 #include "m_font.h"
+#include "graph.h"
+#include "THA_GA.h"
+#include "m_gfx_buf.h"
 #include "m_handbill.h"
 #include "m_msg.h"
 #include "m_msg_data.h"
@@ -628,6 +631,61 @@ TEST(MessageWindow, ExistsBeforeAnyTalk) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(&w->choice, mChoice_Get_base_window_p());
     EXPECT_EQ(mMsg_Check_give_item(w), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A line drawn into the font list: one texture rectangle per visible code,
+// from the code's cell of the font texture, at the line's positions.
+TEST(MessageFont, LineIsOneRectanglePerCode) {
+    static Graph graph;
+    static Gfx list[256];
+    graph = Graph{};
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    Game game{};
+    game.graph = &graph;
+    const u8 line[] = {'A', 'b', ' ', 0x7F, mMsg_CODE_END, 'c'};
+    const f32 width = mFont_SetLineStrings(&game, line, sizeof line, 10, 20, 30, 10.0f, 20.0f, 1.0f, 1.0f, 255, 0, 0, 0);
+    EXPECT_FLOAT_EQ(width, 32.0f) << "three 8-pixel codes and a space";
+    const Gfx* end = THA_GA_getHeadPtr(&graph.font_thaga);
+    std::vector<const Gfx*> rects;
+    u64 prim = 0;
+    for (const Gfx* g = list; g < end; g++) {
+        if ((g->w0 >> 24) == 0xE4) rects.push_back(g);
+        if ((g->w0 >> 24) == 0xFA) prim = g->w1;
+        if ((g->w0 >> 24) == 0xFD) {
+            EXPECT_EQ(g->w1, gfx_addr(FONT_tex_font2));
+        }
+    }
+    EXPECT_EQ(prim, 0x0A141EFFu);
+    const struct {
+        u8 code;
+        f32 x;
+    } want[] = {{'A', 10}, {'b', 18}, {'c', 34}};
+    ASSERT_EQ(rects.size(), 3u);
+    for (size_t i = 0; i < 3; i++) {
+        const Gfx* r = rects[i];
+        SCOPED_TRACE(want[i].code);
+        EXPECT_EQ((r->w1 >> 12) & 0xFFF, static_cast<u32>(want[i].x * 4)) << "left in quarter pixels";
+        EXPECT_EQ(r->w1 & 0xFFF, 80u);
+        EXPECT_EQ((r->w0 >> 12) & 0xFFF, static_cast<u32>((want[i].x + 24) * 4));
+        EXPECT_EQ(r->w0 & 0xFFF, 208u);
+        EXPECT_EQ(r[1].w1 >> 16, (want[i].code % 16) * 24u * 32u) << "cell column";
+        EXPECT_EQ(r[1].w1 & 0xFFFF, (want[i].code / 16) * 32u * 32u) << "cell row";
+        EXPECT_EQ(r[2].w1, 0x04000400u) << "one texel a pixel";
+    }
+    // At scale 2 the cells double and the steps halve.
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    EXPECT_FLOAT_EQ(mFont_SetLineStrings(&game, line, 1, 0, 0, 0, 0.0f, 0.0f, 2.0f, 2.0f, 255, 0, 0, 0), 16.0f);
+    for (const Gfx* g = list; g < THA_GA_getHeadPtr(&graph.font_thaga); g++)
+        if ((g->w0 >> 24) == 0xE4) {
+            EXPECT_EQ(g[2].w1, 0x02000200u);
+        }
+    // Without a graph nothing is drawn, but the width is still given.
+    Game bare{};
+    EXPECT_FLOAT_EQ(mFont_SetLineStrings(&bare, line, 2, 0, 0, 0, 0, 0, 1, 1, 255, 0, 0, 0), 16.0f);
 }
 
 }  // namespace
