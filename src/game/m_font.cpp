@@ -13,6 +13,9 @@
 #include "scene_neighbours.h"
 #include "sdk/mtx.h"
 #include "m_gfx_buf.h"
+#include "m_msg.h"
+#include "m_msg_data.h"
+#include "m_play.h"
 
 u8 FONT_tex_font2[mFont_TEX2_BYTES];
 u8 FONT_tex_font1[mFont_TEX2_BYTES];
@@ -177,7 +180,39 @@ void mFont_CulcOrthoMatrix(TarnMtx* mtx) {
     guOrtho(mtx, -2560.0f, 2560.0f, -1920.0f, 1920.0f, -800.0f, 800.0f, 1.0f);
 }
 
-void mMsg_Draw(Game_play*) {}
+// The window's page (lines broken at 0xCD) left-aligned in a 256-pixel box
+// under its centre, then the choices with a marker before the chosen row.
+void mMsg_Draw(Game_play* play) {
+    Msg_window* w = mMsg_Get_base_window_p();
+    if (play == nullptr || !w->show) return;
+    Game* game = &play->game;
+    const f32 left = w->centre_x - 128.0f, top = w->centre_y - 24.0f;
+    s32 row = 0, start = 0;
+    for (s32 i = 0; i <= w->typed; i++) {
+        if (i < w->typed && w->page[i] != 0xCD) continue;
+        if (i > start) {
+            const u32 c = w->page_colour[start] > 0 && w->page_colour[start] <= mMsg_colour_count
+                              ? mMsg_colour_table[w->page_colour[start] - 1]
+                              : 0x282828FFu;
+            mFont_SetLineStrings(game, w->page + start, i - start, static_cast<u8>(c >> 24), static_cast<u8>(c >> 16),
+                                 static_cast<u8>(c >> 8), left, top + 16.0f * static_cast<f32>(row), w->char_scale,
+                                 w->char_scale, 255, 0, 0, 0);
+        }
+        row++;
+        start = i + 1;
+    }
+    const mChoice& cw = w->choice;
+    if (!cw.shown) return;
+    const f32 cx = cw.centre_x + cw.offset_x - 160.0f + 12.0f, cy = cw.centre_y + cw.offset_y - 120.0f;
+    for (s32 k = 0; k < cw.count; k++) {
+        const f32 y = cy + 16.0f * static_cast<f32>(k);
+        if (k == cw.selected) {
+            const u8 marker = '>';
+            mFont_SetLineStrings(game, &marker, 1, 200, 40, 40, cx - 10.0f, y, 1.0f, 1.0f, 255, 0, 0, 0);
+        }
+        mFont_SetLineStrings(game, cw.text[k], cw.len[k], 40, 40, 40, cx, y, cw.scale, cw.scale, 255, 0, 0, 0);
+    }
+}
 
 void mFont_KanjiLevel_debug(gfxprint* printer) {
     if (printer == nullptr) return;

@@ -27,6 +27,7 @@
 #include "graph.h"
 #include "THA_GA.h"
 #include "m_gfx_buf.h"
+#include "m_play.h"
 #include "m_handbill.h"
 #include "m_msg.h"
 #include "m_msg_data.h"
@@ -686,6 +687,45 @@ TEST(MessageFont, LineIsOneRectanglePerCode) {
     // Without a graph nothing is drawn, but the width is still given.
     Game bare{};
     EXPECT_FLOAT_EQ(mFont_SetLineStrings(&bare, line, 2, 0, 0, 0, 0, 0, 1, 1, 255, 0, 0, 0), 16.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The window draws its page line by line and, while choosing, the choices
+// with a marker before the chosen row; hidden, it draws nothing.
+TEST_F(Talk, DrawShowsThePageAndTheChoices) {
+    static Graph graph;
+    static Gfx list[512];
+    static Game_play play;
+    graph = Graph{};
+    play.game.graph = &graph;
+    auto texts = [&] {
+        std::vector<std::pair<u32, u32>> out;  // (left, top) in quarter pixels
+        for (const Gfx* g = list; g < THA_GA_getHeadPtr(&graph.font_thaga); g++)
+            if ((g->w0 >> 24) == 0xE4) out.push_back({static_cast<u32>(g->w1 >> 12) & 0xFFF, static_cast<u32>(g->w1) & 0xFFF});
+        return out;
+    };
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    mMsg_Draw(&play);
+    EXPECT_TRUE(texts().empty()) << "hidden";
+    open(24);
+    run({A});
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    mMsg_Draw(&play);
+    const auto page = texts();
+    ASSERT_EQ(page.size(), 4u) << "a, b, c, then d on the next line";
+    EXPECT_EQ(page[0].first, page[3].first);
+    EXPECT_EQ(page[3].second, page[0].second + 16 * 4);
+
+    mMsg_request_main_forceoff();
+    open(12);
+    idle(7);
+    ASSERT_TRUE(mChoice_check_main_normal(&w->choice));
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    mMsg_Draw(&play);
+    EXPECT_EQ(texts().size(), 4u + 1 + 3 + 2 + 5) << "Pick, the marker, Yes, No, Maybe";
 }
 
 }  // namespace
