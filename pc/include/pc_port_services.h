@@ -16,3 +16,13 @@ void pc_autosave_quit(void);
 void pc_autosave_request_save(void);
 void pc_autosave_scene_end(void);
 
+
+// The Korean text layer as the message and font code call it; outside Korean
+// mode each answers the plain value.
+s32 pc_ko_is_pair(const u8* text);
+u8 pc_ko_font_offset(u16 code);
+s32 pc_ko_glyph_slot(s32 glyph);
+s32 pc_ko_expand(const u8* text, s32 length, s32 slot, const u8** out);
+void pc_ko_fix_josa(u8* text, s32 length);
+s32 pc_ko_voice(const u8* text, s32 previous);
+void pc_ko_voice_log(s32 msg, const u8* text, s32 voice);

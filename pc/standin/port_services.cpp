@@ -29,3 +29,15 @@ void pc_autosave_quit(void) {}
 void pc_autosave_request_save(void) {}
 void pc_autosave_scene_end(void) {}
 
+
+// The Korean text layer until it is built: plain text everywhere.
+__attribute__((weak)) s32 pc_ko_is_pair(const u8*) { return 0; }
+__attribute__((weak)) u8 pc_ko_font_offset(u16) { return 0; }
+__attribute__((weak)) s32 pc_ko_glyph_slot(s32) { return 0; }
+__attribute__((weak)) s32 pc_ko_expand(const u8* text, s32 length, s32, const u8** out) {
+    if (out != nullptr) *out = text;
+    return length;
+}
+__attribute__((weak)) void pc_ko_fix_josa(u8*, s32) {}
+__attribute__((weak)) s32 pc_ko_voice(const u8*, s32) { return -2; }
+__attribute__((weak)) void pc_ko_voice_log(s32, const u8*, s32) {}

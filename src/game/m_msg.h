@@ -63,11 +63,27 @@ typedef struct mMsg_Window_c {
     mMsg_FreeStr free_str[mMsg_FREE_STR_NUM];
     mMsg_ItemStr item_str[mMsg_ITEM_STR_NUM];
     mMsg_MailStr mail_str[mMsg_MAIL_STR_NUM];
-    u8 page[mMsg_PAGE_SIZE];  // the message being typed
-    s32 cursor, typed;
+    u8 page[mMsg_PAGE_SIZE];  // the text typed so far, insertions resolved
+    u8 page_colour[mMsg_PAGE_SIZE];  // colour index + 1 of each page byte, 0 the window's
+    s32 cursor, typed;               // position in text; bytes in page
     f32 char_scale;
     u32 colour_now;
     mChoice choice;
+    // Typing state.
+    u8 text[mMsg_PAGE_SIZE];  // the message as stored
+    s32 text_len;
+    s32 timer;         // frames in an appearing or disappearing state
+    s32 wait_frames;   // a pause code's frames left
+    u8 at_page;        // standing at a page code
+    u8 choice_row, choice_col;  // where the answer is written (row 255: nowhere)
+    u8 colour_index;   // colour index + 1 of the text being typed
+    s32 colour_left;   // characters left in that colour (-1 to the end)
+    s32 jumps;         // jumps since the last typed character
+    u8 appear_flag;    // what mMsg_request_main_appear_wait_type2 was given
+    u8 look_at_speaker;  // a look code asked the player to face the speaker
+    s32 kanji_level, kanji_mode;
+    s32 voice_spec;    // the voice the text is spoken with (the conductor's for the announcements)
+    u8 ended;          // the text reached its end code
 } mMsg_Window_c;
 typedef mMsg_Window_c Msg_window;
 
@@ -91,3 +107,64 @@ void mMsg_Set_LockContinue(Msg_window* w);
 void mMsg_Unset_LockContinue(Msg_window* w);
 void mMsg_Set_CancelNormalContinue(Msg_window* w);
 void mMsg_Set_idling_req(Msg_window* w);
+void mMsg_request_main_disappear(Msg_window* w);
+void mMsg_request_main_disappear_wait_type1(Msg_window* w);
+void mMsg_request_main_disappear_wait_type2(Msg_window* w);
+void mMsg_request_main_appear_wait_type1(Msg_window* w);
+void mMsg_request_main_appear_wait_type2(Msg_window* w, s32 flag);
+void mMsg_request_main_forceoff(void);
+// Opens the hidden (or idling) window on message msg_num spoken by speaker
+// (null: no speaker); 1 when the message loaded.
+s32 mMsg_request_main_appear(Msg_window* w, Actor* speaker, s32 msg_num);
+s32 mMsg_Check_give_item(Msg_window* w);
+s32 mMsg_check_sound_shasho(Msg_window* w);
+
+// Strings the messages insert; slots out of range are ignored, texts are cut
+// to their slot.
+void mMsg_Set_free_str(Msg_window* w, s32 slot, const u8* text, s32 length);
+void mMsg_Set_free_str_art(Msg_window* w, s32 slot, const u8* text, s32 length, s32 article);
+void mMsg_Set_free_str_cl(Msg_window* w, s32 slot, const u8* text, s32 length, u32 colour);
+void mMsg_Set_free_str_cl_art(Msg_window* w, s32 slot, const u8* text, s32 length, u32 colour, s32 article);
+void mMsg_Set_item_str(Msg_window* w, s32 slot, const u8* text, s32 length);
+void mMsg_Set_item_str_art(Msg_window* w, s32 slot, const u8* text, s32 length, s32 article);
+void mMsg_Set_mail_str(Msg_window* w, s32 slot, const u8* text, s32 length);
+
+// Voices.
+enum { mMsg_VOICE_CONDUCTOR_FIRST = 13743, mMsg_VOICE_CONDUCTOR_LAST = 13758 };
+enum { mMsg_VOICE_SPEC_SPEAKER = 0, mMsg_VOICE_SPEC_CONDUCTOR = 1 };
+enum { mMsg_VOICE_LETTER_CLICK = 79, mMsg_VOICE_LETTER_NONE = 78 };
+void mMsg_sound_set_voice_silent(Msg_window* w, s32 flag);
+void mMsg_sound_unset_voice_silent(Msg_window* w, s32 flag);
+void mMsg_sound_set_voice_click(Msg_window* w);
+void mMsg_sound_spec_change_voice(Msg_window* w);
+void mMsg_sound_spec_change_voice_force(Msg_window* w);
+s32 mMsg_sound_voice_mode(Msg_window* w);
+s32 mMsg_sound_voice_get(s32 code);
+// The voice letter of each character code; data the disc fills.
+extern s8 mMsg_voice_letter_table[256];
+// The voice letter a typed character of the window's text is spoken with
+// (previous: the byte before it, -1 at the start); -1 when it is not voiced.
+s32 mMsg_voice_letter(Msg_window* w, const u8* c, s32 previous);
+// sAdo_VoiceSe's size for a character scale.
+u8 mMsg_voice_size(f32 scale);
+
+// One frame of the window with these newly pressed buttons (mMsg_Main reads
+// the controller).
+void mMsg_window_frame(Msg_window* w, u16 trigger);
+
+// The choice window.
+mChoice* mChoice_Get_base_window_p(void);
+s32 mChoice_Get_ChoseNum(mChoice* cw);
+void mChoice_Clear_ChoseNum(mChoice* cw);
+void mChoice_Set_choice_data(mChoice* cw, const u8* t1, s32 l1, const u8* t2, s32 l2, const u8* t3, s32 l3,
+                             const u8* t4, s32 l4, const u8* t5, s32 l5, const u8* t6, s32 l6);
+void mChoice_Load_ChoseStringFromRom(mChoice* cw, u8* buffer, s32 n, Actor* actor);
+void mChoice_no_b_set(mChoice* cw);
+void mChoice_no_b_close_set(mChoice* cw);
+s32 mChoice_check_main_index(mChoice* cw);
+s32 mChoice_check_main_normal(mChoice* cw);
+// The row a touch at (x, y) of the 320 x 240 screen falls on; -1 outside.
+s32 mChoice_touch_row(const mChoice* cw, f32 x, f32 y);
+// One frame of the choice window; 1 when a choice was taken or the window
+// asked to close (B with no_b_close: *close set).
+s32 mChoice_frame(mChoice* cw, u16 trigger, s32* close);

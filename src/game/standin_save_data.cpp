@@ -75,3 +75,14 @@ __attribute__((weak)) void mLd_CopyLandName(u8* dst, const u8* src) {
     for (int i = 0; i < LAND_NAME_LEN; i++) dst[i] = src[i];
 }
 __attribute__((weak)) s32 mLd_PlayerManKindCheck(void) { return 1; }
+
+// The town's name for the message text: the save-check header's copy until
+// the land record is built; a cleared name (all ones) is no name.
+#include "m_common_data.h"
+#include <cstring>
+__attribute__((weak)) s32 mLd_GetLandName(u8* out) {
+    const u8* name = common_data.save.save.save_check.land_name;
+    if (name[0] == 0xFF) return 0;
+    std::memcpy(out, name, 6);
+    return 1;
+}

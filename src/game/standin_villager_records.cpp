@@ -66,3 +66,7 @@ __attribute__((weak)) AnmPersonalID_c* mNpc_GetOtherAnimalPersonalID(AnmPersonal
 __attribute__((weak)) void mNpc_CopyAnimalPersonalID(AnmPersonalID_c* dst, const AnmPersonalID_c* src) {
     if (dst != nullptr && src != nullptr) *dst = *src;
 }
+
+// What the message text asks of the villager records: no names, no friendship.
+__attribute__((weak)) s32 mNpc_GetActorWorldName(u8*, Actor*) { return 0; }
+__attribute__((weak)) s32 mNpc_GetActor2NowPlayerFriendship(Actor*) { return 0; }

@@ -1,0 +1,221 @@
+// Fonts: metrics, the text projection and the record of the lines asked for.
+#include "m_font.h"
+
+#include <cstring>
+
+#include "game.h"
+#include "graph.h"
+#include "gfxprint.h"
+#include "m_debug.h"
+#include "m_txt.h"
+#include "pc_port_services.h"
+#include "play_neighbours.h"
+#include "scene_neighbours.h"
+#include "sdk/mtx.h"
+#include "m_gfx_buf.h"
+#include "m_msg.h"
+#include "m_msg_data.h"
+#include "m_play.h"
+
+u8 FONT_tex_font2[mFont_TEX2_BYTES];
+u8 FONT_tex_font1[mFont_TEX2_BYTES];
+u8 FONT_tex_marks[5][mFont_CELL_W * mFont_CELL_H / 2];
+// The image command word: the new console's layout (bit 18), I4, width - 1
+// and height / 4 - 1.
+constexpr u32 mFont_SETTIMG_WORD = 0xFD000000u | 4u << 21 | 0u << 19 | 1u << 18 | (512u / 4 - 1) << 10 | (384u - 1);
+// Until the disc's tables are in, every character is 8 pixels wide.
+u8 mFont_width_table[256] = {};
+s8 mFont_offset_table[256];
+static const bool width_ready = [] {
+    std::memset(mFont_width_table, 8, sizeof(mFont_width_table));
+    return true;
+}();
+
+mFont_standin_line mFont_standin_lines[MFONT_STANDIN_LINES];
+s32 mFont_standin_line_count = 0;
+
+namespace {
+f32 text_scale = 1.0f;
+u8 text_colour[4] = {255, 255, 255, 255};
+
+// Width of the code at text (size bytes); codes and tags draw nothing.
+f32 code_width(const u8* text, s32 size) {
+    if (text[0] == mFont_CONTROL || text[0] == mFont_TAG) return 0.0f;
+    if (size == 2) return mFont_CELL_W;  // a Korean pair is a full cell
+    return mFont_width_table[text[0]];
+}
+
+// Draws count codes as one texture rectangle each into the font list
+// (buffer 7): cell (code % 16, code / 16) of FONT_tex_font2 at (x, y) of the
+// 320 x 240 text space, scaled, in the colour; codes and tags draw nothing,
+// spaces only move on. Returns the width drawn.
+f32 draw_codes(Game* game, const u8* text, s32 count, u8 r, u8 g, u8 b, u8 a, f32 x, f32 y, f32 sx, f32 sy,
+               f32 spacing) {
+    if (text == nullptr || count <= 0) return 0.0f;
+    Graph* graph = game != nullptr ? game->graph : nullptr;
+    THA_GA* buf = graph != nullptr ? gfx_buf_font(graph) : nullptr;
+    const bool draw = buf != nullptr && buf->tha.start != nullptr && sx > 0.0f && sy > 0.0f;
+    if (draw) {
+        // Intensity texels tinted by the primitive colour, as the debug printer draws.
+        gfx_buf_append(buf, 0xE7000000u, 0);
+        gfx_buf_append(buf, 0xE3001001u, 0x0000C000u);
+        gfx_buf_append(buf, 0xE3000A01u, 0);
+        gfx_buf_append(buf, 0xE200001Cu, 0x00504240u);
+        gfx_buf_append(buf, 0xFC11FE23u, 0xFFFFF3F9u);
+        gfx_buf_append(buf, 0xFA000000u, static_cast<u32>(r) << 24 | g << 16 | b << 8 | a);
+        // The image in the new console's layout: I4, 384 x 512.
+        gfx_buf_append(buf, mFont_SETTIMG_WORD, gfx_addr(FONT_tex_font2));
+        gfx_buf_append(buf, 0xD2000000u | 1u << 10 | 1u << 8, 0);
+    }
+    f32 at = x;
+    for (s32 i = 0; i < count;) {
+        const s32 size = mFont_CodeSize_get_n(text + i, count - i);
+        const f32 w = code_width(text + i, size) * sx;
+        if (draw && w > 0.0f && text[i] != mFont_SPACE) {
+            s32 cell = text[i];
+            if (size == 2 && g_pc_ko_mode) cell = pc_ko_glyph_slot(text[i] << 8 | text[i + 1]);
+            const u32 ulx = static_cast<u32>(at * 4.0f), uly = static_cast<u32>(y * 4.0f);
+            const u32 lrx = static_cast<u32>((at + static_cast<f32>(mFont_CELL_W) * sx) * 4.0f);
+            const u32 lry = static_cast<u32>((y + static_cast<f32>(mFont_CELL_H) * sy) * 4.0f);
+            const u32 s0 = static_cast<u32>((cell % 16) * mFont_CELL_W * 32), t0 = static_cast<u32>((cell / 16) * mFont_CELL_H * 32);
+            const u32 dsdx = static_cast<u32>(1024.0f / sx), dtdy = static_cast<u32>(1024.0f / sy);
+            gfx_buf_append(buf, 0xE4000000u | (lrx & 0xFFF) << 12 | (lry & 0xFFF), (ulx & 0xFFF) << 12 | (uly & 0xFFF));
+            gfx_buf_append(buf, 0xE1000000u, s0 << 16 | (t0 & 0xFFFF));
+            gfx_buf_append(buf, 0xF1000000u, (dsdx & 0xFFFF) << 16 | (dtdy & 0xFFFF));
+        }
+        if (w > 0.0f) at += w + spacing;
+        i += size;
+    }
+    return at - x;
+}
+
+void record_line(const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y, f32 scale) {
+    mFont_standin_line& line = mFont_standin_lines[mFont_standin_line_count % MFONT_STANDIN_LINES];
+    mFont_standin_line_count++;
+    line = mFont_standin_line{};
+    for (s32 i = 0; str != nullptr && i < count && i < static_cast<s32>(sizeof(line.text)); i++) line.text[i] = str[i];
+    line.count = count;
+    line.r = r;
+    line.g = g;
+    line.b = b;
+    line.x = x;
+    line.y = y;
+    line.scale = scale;
+}
+}  // namespace
+
+void mFont_ct(void) {
+    (void)width_ready;
+    text_scale = 1.0f;
+    std::memset(text_colour, 255, sizeof(text_colour));
+}
+
+f32 mFont_GetCodeWidthF(s32 code, s32) {
+    if (code < 0 || code > 255 || code == mFont_CONTROL || code == mFont_TAG) return 0.0f;
+    return mFont_width_table[code];
+}
+s32 mFont_GetCodeWidth(s32 code, s32 flag) { return static_cast<s32>(mFont_GetCodeWidthF(code, flag)); }
+
+static f32 string_width(const u8* text, s32 length, s32 ko_slot) {
+    if (text == nullptr || length <= 0) return 0.0f;
+    const u8* shown = text;
+    if (g_pc_ko_mode) length = pc_ko_expand(text, length, ko_slot, &shown);
+    f32 w = 0.0f;
+    for (s32 i = 0; i < length;) {
+        const s32 size = mFont_CodeSize_get_n(shown + i, length - i);
+        w += code_width(shown + i, size);
+        i += size;
+    }
+    return w;
+}
+
+s32 mFont_GetStringWidth(const u8* text, s32 length, s32) { return static_cast<s32>(string_width(text, length, 1)); }
+s32 mFont_GetStringWidth2(const u8* text, s32 length, s32) {
+    return static_cast<s32>(string_width(text, length, 2) + 0.75f);
+}
+
+f32 mFont_GetCodeWidthWF(u16 code, s32 flag) {
+    // Pictographs (256 and up) take a full cell.
+    return code >= 256 ? static_cast<f32>(mFont_CELL_W) : mFont_GetCodeWidthF(code, flag);
+}
+s32 mFont_GetStringWidthW(const u16* text, s32 count, s32 flag) {
+    f32 w = 0.0f;
+    for (s32 i = 0; text != nullptr && i < count; i++) w += mFont_GetCodeWidthWF(text[i], flag);
+    return static_cast<s32>(w);
+}
+
+f32 mFont_SetLineStrings(Game* game, const u8* text, s32 count, u8 r, u8 g, u8 b, f32 x, f32 y, f32 sx, f32 sy,
+                         u8 alpha, s32, s32, s32) {
+    record_line(text, count, r, g, b, x, y, sx);
+    return draw_codes(game, text, count, r, g, b, alpha, x, y, sx, sy, 0.0f);
+}
+
+void mFont_SetLineStrings_AndSpace(Game* game, const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y,
+                                   f32 scale_x, f32 scale_y, s32 alpha) {
+    record_line(str, count, r, g, b, x, y, scale_x);
+    const u8* shown = str;
+    if (g_pc_ko_mode) count = pc_ko_expand(str, count, 0, &shown);
+    draw_codes(game, shown, count, static_cast<u8>(r), static_cast<u8>(g), static_cast<u8>(b), static_cast<u8>(alpha),
+               x, y, scale_x, scale_y, 1.0f * scale_x);
+}
+
+f32 mFont_SetLineStringsW(Game*, const u16* text, s32 count, u8 r, u8 g, u8 b, f32 x, f32 y, f32 sx, f32, u8, s32,
+                          s32, s32) {
+    u8 bytes[32] = {};
+    for (s32 i = 0; text != nullptr && i < count && i < 32; i++) bytes[i] = static_cast<u8>(text[i]);
+    record_line(bytes, count, r, g, b, x, y, sx);
+    return mFont_GetStringWidthW(text, count, 0) * sx;
+}
+
+void mFont_SetMarkChar(Game*, s32, u8, u8, u8, u8, f32, f32, f32, f32, s32, s32) {}
+
+void mFont_Main_start(Graph*) {}
+void mFont_SetMode(Graph*, s32) {}
+void mFont_SetMatrix(Graph*, s32) {}
+void mFont_UnSetMatrix(Graph*, s32) {}
+
+void mFont_CulcOrthoMatrix(TarnMtx* mtx) {
+    // x -2560..2560, y -1920..1920, depth -800..800: the 320 x 240 text space
+    // at 16 units a pixel.
+    guOrtho(mtx, -2560.0f, 2560.0f, -1920.0f, 1920.0f, -800.0f, 800.0f, 1.0f);
+}
+
+// The window's page (lines broken at 0xCD) left-aligned in a 256-pixel box
+// under its centre, then the choices with a marker before the chosen row.
+void mMsg_Draw(Game_play* play) {
+    Msg_window* w = mMsg_Get_base_window_p();
+    if (play == nullptr || !w->show) return;
+    Game* game = &play->game;
+    const f32 left = w->centre_x - 128.0f, top = w->centre_y - 24.0f;
+    s32 row = 0, start = 0;
+    for (s32 i = 0; i <= w->typed; i++) {
+        if (i < w->typed && w->page[i] != 0xCD) continue;
+        if (i > start) {
+            const u32 c = w->page_colour[start] > 0 && w->page_colour[start] <= mMsg_colour_count
+                              ? mMsg_colour_table[w->page_colour[start] - 1]
+                              : 0x282828FFu;
+            mFont_SetLineStrings(game, w->page + start, i - start, static_cast<u8>(c >> 24), static_cast<u8>(c >> 16),
+                                 static_cast<u8>(c >> 8), left, top + 16.0f * static_cast<f32>(row), w->char_scale,
+                                 w->char_scale, 255, 0, 0, 0);
+        }
+        row++;
+        start = i + 1;
+    }
+    const mChoice& cw = w->choice;
+    if (!cw.shown) return;
+    const f32 cx = cw.centre_x + cw.offset_x - 160.0f + 12.0f, cy = cw.centre_y + cw.offset_y - 120.0f;
+    for (s32 k = 0; k < cw.count; k++) {
+        const f32 y = cy + 16.0f * static_cast<f32>(k);
+        if (k == cw.selected) {
+            const u8 marker = '>';
+            mFont_SetLineStrings(game, &marker, 1, 200, 40, 40, cx - 10.0f, y, 1.0f, 1.0f, 255, 0, 0, 0);
+        }
+        mFont_SetLineStrings(game, cw.text[k], cw.len[k], 40, 40, 40, cx, y, cw.scale, cw.scale, 255, 0, 0, 0);
+    }
+}
+
+void mFont_KanjiLevel_debug(gfxprint* printer) {
+    if (printer == nullptr) return;
+    gfxprint_locate8x8(printer, 3, 4);
+    gfxprint_printf(printer, "kanji : %d", mFont_kanji_level);
+}

@@ -1,0 +1,731 @@
+// Message text: the 8/9-bit text forms, numbers as text, code sizes and tags;
+// the string, choice and letter loaders on a synthetic disc against the
+// fixture builder's expected bytes; damaged and missing archives; and the
+// message window driven frame by frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../static/Kervane/heap_arena.h"
+#include "../static/Kervane/map_disc.h"
+#include "Kervane/ZKernel/ZKRAram.h"
+#include "Kervane/ZKernel/ZKRAramStream.h"
+#include "Kervane/ZKernel/ZKRDecomp.h"
+#include "Kervane/ZKernel/ZKRFileLoader.h"
+#include "Kervane/kervwrap.h"
+#include "game.h"
+#include "m_common_data.h"
+#include "m_demo.h"
+#include "m_font.h"
+#include "graph.h"
+#include "THA_GA.h"
+#include "m_gfx_buf.h"
+#include "m_play.h"
+#include "m_handbill.h"
+#include "m_msg.h"
+#include "m_msg_data.h"
+#include "m_string.h"
+#include "m_txt.h"
+#include "pc_main.h"
+#include "boot_neighbours.h"
+#include "play_neighbours.h"
+#include "pi_test.h"
+
+namespace {
+
+using Bytes = std::vector<u8>;
+
+Bytes from_hex(const std::string& h) {
+    Bytes b;
+    for (size_t i = 0; i + 1 < h.size(); i += 2) b.push_back(static_cast<u8>(std::stoi(h.substr(i, 2), nullptr, 16)));
+    return b;
+}
+
+Bytes bytes(const u8* p, size_t n) { return Bytes(p, p + n); }
+Bytes text(const char* s) { return Bytes(s, s + std::strlen(s)); }
+
+// ---- text helpers
+
+TEST(MessageText, NineBitFormRoundTripsForEveryLength) {
+    for (s32 n = 0; n <= 300; n++) {
+        std::vector<u16> codes(n);
+        for (s32 i = 0; i < n; i++) codes[i] = static_cast<u16>((i * 37 + n) % 512);
+        const bool wide = n > 0 && std::any_of(codes.begin(), codes.end(), [](u16 c) { return c > 255; });
+        const s32 size = wide ? mTxt_9bit_size(n) : n;
+        ASSERT_EQ(mTxt_9bit_size(n), 2 + 9 * (n / 8) + (n % 8 ? 1 + n % 8 : 0));
+        Bytes out(size + 4, 0xEE);
+        ASSERT_EQ(mTxt_conv_9or8bit(codes.data(), out.data(), n, size), wide ? 1 : 0) << n;
+        EXPECT_EQ(out[size], 0xEE) << "nothing written past the text, n=" << n;
+        if (size > 0) {
+            EXPECT_EQ(mTxt_conv_9or8bit(codes.data(), out.data(), n, size - 1), -1) << n;
+        }
+        std::vector<u16> back(n + 1, 0xBEEF);
+        mTxt_conv_16bit(out.data(), back.data(), n);
+        for (s32 i = 0; i < n; i++) ASSERT_EQ(back[i], codes[i]) << "n=" << n << " i=" << i;
+        EXPECT_EQ(back[n], 0xBEEF);
+    }
+    EXPECT_NE(mTxt_get_first_buff(), mTxt_get_second_buff());
+}
+
+TEST(MessageText, NumbersAsText) {
+    const struct {
+        s32 length;
+        u32 value;
+        s32 digits, cut_left, zero_fill, commas;
+        const char* want;
+        s32 ret;
+    } cases[] = {
+        {6, 42, 6, 0, 0, 0, "    42", 6},
+        {6, 42, 6, 0, 1, 0, "000042", 6},
+        {8, 1234567, 8, 0, 0, 1, "1,234,567", 8},  // only the last 8 characters fit
+        {9, 1234567, 9, 0, 0, 1, "1,234,567", 9},
+        {9, 1234567, 9, 1, 0, 1, "1,234,567", 9},
+        {8, 99, 8, 1, 0, 0, "99      ", 2},
+        {8, 1000, 8, 1, 0, 1, "1,000   ", 5},
+        {4, 0, 4, 1, 0, 0, "0   ", 1},
+        {4, 123456, 4, 0, 0, 0, "3456", 4},
+        {3, 7, 9, 0, 0, 0, "  7", 3},  // more digits than the buffer: the buffer is the field
+        {6, 5, 3, 0, 0, 0, "xxx  5", 6},
+    };
+    for (const auto& c : cases) {
+        u8 buf[16];
+        std::memset(buf, 'x', sizeof buf);
+        const s32 got = mFont_UnintToString(buf, c.length, c.value, c.digits, c.cut_left, c.zero_fill, c.commas);
+        const std::string want = c.want;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), c.length), want.substr(want.size() - c.length))
+            << c.value;
+        EXPECT_EQ(got, c.ret) << c.value;
+        EXPECT_EQ(buf[c.length], 'x') << "never past the buffer";
+    }
+    const u8 padded[] = {'a', 'b', ' ', ' '};
+    EXPECT_EQ(mMsg_Get_Length_String(padded, 4), 2);
+    EXPECT_EQ(mMsg_Get_Length_String(padded, 0), 0);
+}
+
+TEST(MessageText, CodeSizesTagsAndRuby) {
+    const struct {
+        Bytes code;
+        s32 size;
+    } cases[] = {
+        {{'a'}, 1},
+        {{0x7F, mMsg_CODE_END}, 2},
+        {{0x7F, mMsg_CODE_ORDER, 1, 2, 3, 4}, mMsg_CODE_SIZE_ORDER},
+        {{0x7F, mMsg_CODE_FRIENDSHIP}, mMsg_CODE_SIZE_FRIENDSHIP},
+        {{0x7F, 200}, 2},  // unknown codes count as their two bytes
+        {{0x80, 9, 1, 0, 5}, 9},
+        {{0x80, 0, 1}, 2},  // a tag claiming no size still moves on
+    };
+    for (const auto& c : cases) EXPECT_EQ(mFont_CodeSize_get(c.code.data()), c.size) << int(c.code[0]);
+    EXPECT_EQ(mFont_CodeSize_get_n(Bytes{0x80, 40, 1}.data(), 3), 3) << "bounded by what is left";
+    EXPECT_EQ(mFont_char_save_data_check_unshort(127) + mFont_char_save_data_check_unshort(128), 2);
+    EXPECT_EQ(mFont_char_save_data_check_unshort('a'), 0);
+
+    const u8 kanji[] = {0x80, 7, 1, 0, 5, 6, 10};
+    EXPECT_EQ(mFont_Get_TagGroup(kanji), 1);
+    EXPECT_EQ(mFont_Get_TagId(kanji), 5);
+    s32 level = -1, mode = -1;
+    mFontTag_get_KanjiCom(kanji, &level, &mode);
+    EXPECT_EQ(level, 6);
+    EXPECT_EQ(mode, 10);
+
+    u8 ruby_text[] = {'A', 0x80, 8, 255, 0, 2, 2, 'r', 'u', 'B', 'C', 'D'};
+    mFontTag_Ruby ruby;
+    mFontTag_Get_Ruby(ruby_text + 1, &ruby);
+    EXPECT_EQ(ruby.size, 8);
+    EXPECT_EQ(ruby.base_count, 2);
+    EXPECT_EQ(ruby.reading_ofs, 6);
+    EXPECT_EQ(ruby.reading_len, 2);
+    const s32 n = mFont_Change_RubyToKana(ruby_text, sizeof ruby_text);
+    EXPECT_EQ(bytes(ruby_text, n), text("AruD"));
+}
+
+TEST(MessageText, WidthsFollowTheWidthTable) {
+    u8 saved[256];
+    std::memcpy(saved, mFont_width_table, sizeof saved);
+    for (s32 c = 0; c < 256; c++) mFont_width_table[c] = static_cast<u8>(8 + c % 8);
+    const Bytes s = {'a', 'b', 0x7F, mMsg_CODE_END, 'c'};
+    const s32 want = (8 + 'a' % 8) + (8 + 'b' % 8) + (8 + 'c' % 8);
+    EXPECT_EQ(mFont_GetStringWidth(s.data(), s.size(), 0), want);
+    EXPECT_EQ(mFont_GetStringWidth2(s.data(), s.size(), 0), want) << "adds 0.75 then truncates";
+    const u16 w[] = {'a', 300};
+    EXPECT_EQ(mFont_GetStringWidthW(w, 2, 0), 8 + 'a' % 8 + mFont_CELL_W);
+    EXPECT_FLOAT_EQ(mFont_GetCodeWidthF(0x7F, 0), 0.0f);
+    std::memcpy(mFont_width_table, saved, sizeof saved);
+}
+
+// ---- the synthetic disc
+
+class MessageDisc : public testing::Test {
+protected:
+    void SetUp() override {
+        arena.root->becomeSystemHeap();
+        ASSERT_NE(ZKRAram::create(0x100000, 0x200000, 8, 8, 8), nullptr);
+        ZKRFileLoader::sCurrentVolume = nullptr;
+        mMsg_data_clear();
+    }
+    void TearDown() override {
+        onHeap([] { ZW_Cleanup(); });
+        delete ZKRAram::sAramObject;
+        delete ZKRAramStream::sAramStreamObject;
+        delete ZKRDecomp::sDecompObject;
+        ZKRDecomp::sDecompObject = nullptr;
+        map_disc::close_disc();
+        mMsg_data_clear();
+    }
+    void onHeap(const std::function<void()>& f) {
+        ZKRHeap::sCurrentHeap = arena.root;
+        f();
+        ZKRHeap::sCurrentHeap = nullptr;
+    }
+    // The synthetic disc (damaged as asked), mounted; mount_msg false leaves
+    // the message archive off.
+    void openDisc(const std::vector<std::string>& extra = {}, bool mount_msg = true) {
+        std::vector<std::string> args = {"arc", "--disc", "game.iso"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        map_disc::reset_disc();
+        ASSERT_EQ(pi_test::run_tool("make_msg_archive.py", args), 0);
+        ASSERT_EQ(pc_disc_init(), 1);
+        testing::internal::CaptureStdout();
+        onHeap([&] {
+            ZW_Init2();
+            ZW_Init3();
+            if (mount_msg) ZW_Init4();
+        });
+        testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStderr();
+        mMsg_aram_init2();
+        mMsg_aram_init();
+        report = testing::internal::GetCapturedStderr();
+    }
+    std::vector<std::vector<std::string>> expected() {
+        std::ifstream f("arc/expected.txt");
+        std::vector<std::vector<std::string>> rows;
+        std::string line;
+        while (std::getline(f, line)) {
+            std::istringstream is(line);
+            std::vector<std::string> row;
+            std::string w;
+            while (is >> w) row.push_back(w);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    pi_test::ScratchDir dir;
+    heap_test::RootArena arena{0x800000};
+    std::string report;
+};
+
+TEST_F(MessageDisc, LoadersGiveTheExpectedBytes) {
+    openDisc();
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(mMsg_colour_count, 3);
+    EXPECT_EQ(mMsg_colour_table[1], 0x00FF00FFu);
+    const u8 tom[] = {'T', 'o', 'm'};
+    const u8 apple[] = {'a', 'p', 'p', 'l', 'e'};
+    mHandbill_Set_free_str(0, tom, 3);
+    mHandbill_Set_free_str_art(1, apple, 5, 2);
+    mHandbill_Set_free_str(20, apple, 5);  // out of range: ignored
+    const auto rows = expected();
+    ASSERT_GE(rows.size(), 12u);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r[0] + " " + r[1]);
+        const s32 n = std::stoi(r[1]);
+        if (r[0] == "string") {
+            u8 buf[80];
+            std::memset(buf, 0xEE, sizeof buf);
+            mString_Load_StringFromRom(buf, 66, n);
+            EXPECT_EQ(bytes(buf, 66), from_hex(r[2]));
+            EXPECT_EQ(buf[66], 0xEE);
+        } else if (r[0] == "choice") {
+            u8 buf[66];
+            mChoice_Load_ChoseStringFromRom(mChoice_Get_base_window_p(), buf, n, nullptr);
+            EXPECT_EQ(bytes(buf, 66), from_hex(r[2]));
+        } else if (r[0] == "letter") {
+            u8 header[14 + 1], body[110 + 1], footer[20 + 1];
+            header[14] = body[110] = footer[20] = 0xEE;
+            s32 pos = -9;
+            mHandbill_Load_HandbillFromRom(header, &pos, footer, body, n);
+            EXPECT_EQ(bytes(header, 14), from_hex(r[2]));
+            EXPECT_EQ(pos, std::stoi(r[3]));
+            EXPECT_EQ(bytes(body, 110), from_hex(r[4]));
+            EXPECT_EQ(bytes(footer, 20), from_hex(r[5]));
+            EXPECT_EQ(header[14] & body[110] & footer[20], 0xEE) << "the fixed sizes hold";
+        } else if (r[0] == "letterz") {
+            u8 header[14], body[110], footer[20];
+            mHandbillz_Info info = {header, 14, body, 110, footer, 20, n, {0, 1, 2}, 0, -9};
+            EXPECT_EQ(mHandbillz_load(&info), 1);
+            EXPECT_EQ(bytes(header, 14), from_hex(r[2]));
+            EXPECT_EQ(info.name_pos, std::stoi(r[3]));
+            EXPECT_EQ(bytes(body, 110), from_hex(r[4]));
+            EXPECT_EQ(bytes(footer, 20), from_hex(r[5]));
+        }
+    }
+    u8 buf[66];
+    EXPECT_EQ(mString_Load_YearStringFromRom(buf, 2026), 7);
+    EXPECT_EQ(bytes(buf, 7), text("2026 yr"));
+    EXPECT_EQ(mString_Load_MonthStringFromRom(buf, 3), 3);
+    EXPECT_EQ(bytes(buf, 3), text("Mar"));
+    EXPECT_EQ(mString_Load_MonthStringFromRom(buf, 13), 0);
+    EXPECT_EQ(mString_Load_DayStringFromRom(buf, 21), 4);
+    EXPECT_EQ(bytes(buf, 4), text("21th"));
+    Msg_window* w = mMsg_Get_base_window_p();
+    EXPECT_EQ(mMsg_ChangeMsgData(w, 22327), 1);
+    EXPECT_EQ(mMsg_ChangeMsgData(w, 22328), 0);
+    EXPECT_EQ(mMsg_ChangeMsgData(w, -1), 0);
+    EXPECT_EQ(mMsg_Get_msg_num(w), 22327);
+    mMsg_request_main_forceoff();
+}
+
+TEST_F(MessageDisc, DamagedAndMissingArchivesAnswerNothing) {
+    for (const char* kind : {"cut", "past", "oversize"}) {
+        SCOPED_TRACE(kind);
+        openDisc({"--hostile", kind});
+        Msg_window* w = mMsg_Get_base_window_p();
+        mMsg_request_main_forceoff();
+        EXPECT_EQ(mMsg_ChangeMsgData(w, 10), 0);
+        EXPECT_EQ(mMsg_request_main_appear(w, nullptr, 10), 0);
+        EXPECT_TRUE(mMsg_Check_MainHide(w));
+        onHeap([] { ZW_Cleanup(); });
+        map_disc::close_disc();
+        mMsg_data_clear();
+    }
+    openDisc({}, false);
+    EXPECT_NE(report.find("msg.bin is missing"), std::string::npos) << report;
+    testing::internal::CaptureStderr();
+    mMsg_aram_init2();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "reported once";
+    Msg_window* w = mMsg_Get_base_window_p();
+    EXPECT_EQ(mMsg_ChangeMsgData(w, 10), 0);
+    u8 buf[66];
+    mString_Load_StringFromRom(buf, 66, 20);
+    EXPECT_EQ(bytes(buf, 12), text("plain string")) << "the script archive is still there";
+}
+
+// ---- the window, frame by frame
+
+constexpr u16 A = BUTTON_A, B = BUTTON_B, NONE = 0;
+
+class Talk : public MessageDisc {
+protected:
+    void SetUp() override {
+        MessageDisc::SetUp();
+        openDisc();
+        mMsg_ct(nullptr);
+        w = mMsg_Get_base_window_p();
+        for (s32 r = 0; r < 10; r++)
+            for (s32 c = 0; c < 10; c++) mDemo_Set_OrderValue(r, c, 0);
+    }
+    void TearDown() override {
+        mMsg_request_main_forceoff();
+        MessageDisc::TearDown();
+    }
+    // Runs frames with these presses; the main state after each.
+    std::vector<s32> run(const std::vector<u16>& presses) {
+        std::vector<s32> states;
+        for (u16 p : presses) {
+            mMsg_window_frame(w, p);
+            states.push_back(w->main_index);
+        }
+        return states;
+    }
+    std::vector<s32> idle(s32 n) { return run(std::vector<u16>(n, NONE)); }
+    std::string page() { return std::string(reinterpret_cast<char*>(w->page), w->typed); }
+    // Opens on msg and runs until it has appeared.
+    void open(s32 msg, Actor* speaker = nullptr) {
+        ASSERT_EQ(mMsg_request_main_appear(w, speaker, msg), 1);
+        EXPECT_TRUE(w->show);
+        idle(8);
+        ASSERT_EQ(w->main_index, 2);
+    }
+    Msg_window* w = nullptr;
+};
+
+TEST_F(Talk, PlainMessageTypesEndsAndCloses) {
+    ASSERT_EQ(mMsg_request_main_appear(w, nullptr, 10), 1);
+    EXPECT_EQ(mMsg_Get_msg_num(w), 10);
+    EXPECT_EQ(idle(9), (std::vector<s32>{1, 1, 1, 1, 1, 1, 1, 2, 2}));
+    EXPECT_EQ(page(), "He");
+    EXPECT_TRUE(mMsg_Check_MainNormal(w));
+    EXPECT_FALSE(mMsg_Check_MainNormalContinue(w));
+    EXPECT_EQ(idle(3), (std::vector<s32>{2, 3, 3}));
+    EXPECT_EQ(page(), "Hello");
+    EXPECT_EQ(idle(2), (std::vector<s32>{3, 3})) << "the end waits for a button";
+    EXPECT_EQ(run({B}), (std::vector<s32>{4}));
+    EXPECT_TRUE(mMsg_Check_MainDisappear(w));
+    idle(8);
+    EXPECT_TRUE(mMsg_Check_MainHide(w));
+    EXPECT_TRUE(mMsg_Check_main_hide(w));
+    EXPECT_FALSE(w->show);
+    EXPECT_EQ(mMsg_Get_msg_num(w), -1);
+}
+
+TEST_F(Talk, ContinueCodeFollowsTheRequests) {
+    const struct {
+        const char* name;
+        std::function<void(Msg_window*)> set;
+        std::vector<u16> presses;
+        std::vector<s32> states;
+        s32 msg_after;
+    } cases[] = {
+        {"button, continue message", [](Msg_window* w) { mMsg_Set_continue_msg_num(w, 10); }, {NONE, A, NONE},
+         {2, 2, 2}, 10},
+        {"no continue message closes", [](Msg_window* w) { mMsg_Set_continue_msg_num(w, -1); }, {A}, {4}, 11},
+        {"continue number out of range closes", [](Msg_window* w) { mMsg_Set_continue_msg_num(w, 40000); }, {A},
+         {4}, 11},
+        {"cancel closes", [](Msg_window* w) {
+             mMsg_Set_continue_msg_num(w, 10);
+             mMsg_Set_CancelNormalContinue(w);
+         }, {A}, {4}, 11},
+        {"locked stays", [](Msg_window* w) {
+             mMsg_Set_continue_msg_num(w, 10);
+             mMsg_Set_LockContinue(w);
+         }, {A, A, B}, {2, 2, 2}, 11},
+        {"force next needs no button", [](Msg_window* w) {
+             mMsg_Set_continue_msg_num(w, 10);
+             mMsg_Set_ForceNext(w);
+         }, {NONE}, {2}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mMsg_request_main_forceoff();
+        open(11);
+        idle(2);
+        ASSERT_TRUE(mMsg_Check_MainNormalContinue(w));
+        c.set(w);
+        EXPECT_EQ(run(c.presses), c.states);
+        EXPECT_EQ(mMsg_Get_msg_num(w), c.msg_after);
+    }
+    // Unlocking lets the next button through.
+    mMsg_request_main_forceoff();
+    open(11);
+    idle(2);
+    mMsg_Set_continue_msg_num(w, 10);
+    mMsg_Set_LockContinue(w);
+    run({A});
+    EXPECT_EQ(mMsg_Get_msg_num(w), 11);
+    mMsg_Unset_LockContinue(w);
+    run({A});
+    EXPECT_EQ(mMsg_Get_msg_num(w), 10);
+    // A continue message set by the text itself.
+    mMsg_request_main_forceoff();
+    open(21);
+    idle(1);
+    ASSERT_TRUE(mMsg_Check_MainNormalContinue(w));
+    run({A});
+    EXPECT_EQ(mMsg_Get_msg_num(w), 10);
+}
+
+TEST_F(Talk, ChoiceAnswersWithAAndB) {
+    const struct {
+        const char* name;
+        void (*flags)(mChoice*);
+        std::vector<u16> presses;
+        s32 chose;
+        s32 state_after;
+    } cases[] = {
+        {"A on the second row", nullptr, {BUTTON_DDOWN, A}, 1, 2},
+        {"B takes the last", nullptr, {B}, 2, 2},
+        {"B ignored with no_b", mChoice_no_b_set, {B, BUTTON_DUP, A}, 2, 2},
+        {"B closes with no_b_close", mChoice_no_b_close_set, {B}, -1, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mMsg_request_main_forceoff();
+        mChoice* cw = mChoice_Get_base_window_p();
+        mDemo_Set_OrderValue(4, 9, 0);
+        open(12);
+        idle(3);
+        ASSERT_EQ(mChoice_check_main_index(cw), 1);
+        if (c.flags) c.flags(cw);
+        idle(4);
+        ASSERT_TRUE(mChoice_check_main_normal(cw));
+        EXPECT_EQ(cw->count, 3);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(cw->text[2]), cw->len[2]), "Maybe");
+        EXPECT_FLOAT_EQ(cw->scale, 1.0f);
+        EXPECT_EQ(mChoice_Get_ChoseNum(cw), -1);
+        run(c.presses);
+        EXPECT_EQ(mChoice_Get_ChoseNum(cw), c.chose);
+        EXPECT_EQ(w->main_index, c.state_after);
+        EXPECT_EQ(cw->no_b | cw->no_b_close, 0) << "flags reset when the choice closes";
+        if (c.chose >= 0) {
+            EXPECT_EQ(mDemo_Get_OrderValue(4, 9), c.chose + 1);
+            EXPECT_TRUE(mMsg_Check_MainNormalContinue(w));
+        }
+        mChoice_Clear_ChoseNum(cw);
+        EXPECT_EQ(mChoice_Get_ChoseNum(cw), -1);
+    }
+}
+
+TEST_F(Talk, ChoiceDataAndTouchRows) {
+    mChoice* cw = mChoice_Get_base_window_p();
+    Bytes long_text(80, 'L');
+    mChoice_Set_choice_data(cw, text("one").data(), 3, long_text.data(), 80, text("x").data(), 0, text("y").data(), 1,
+                            nullptr, 0, nullptr, 0);
+    EXPECT_EQ(cw->count, 2) << "a length of 0 ends the list";
+    EXPECT_EQ(cw->len[1], 66);
+    cw->centre_x = 160;
+    cw->centre_y = 120;
+    cw->offset_x = 100;
+    cw->offset_y = 50;
+    cw->scale = 1.0f;
+    // left 100, top 50, width 120, rows of 16 from top - 2.
+    const struct {
+        f32 x, y;
+        s32 row;
+    } cases[] = {{100, 48, 0}, {219, 61, 0}, {150, 47, -1}, {150, 63, 0}, {150, 64, 1}, {150, 79, 1}, {150, 80, -1},
+                  {99, 55, -1}, {220, 55, -1}};
+    for (const auto& c : cases) EXPECT_EQ(mChoice_touch_row(cw, c.x, c.y), c.row) << c.x << "," << c.y;
+    cw->scale = mChoice_CLOSED_SCALE;
+    EXPECT_EQ(mChoice_touch_row(cw, 123, 55), 0) << "closed: 24 wide";
+    EXPECT_EQ(mChoice_touch_row(cw, 124, 55), -1);
+}
+
+TEST_F(Talk, InsertedStringsOrdersAndCodes) {
+    mMsg_Set_free_str_art(w, 1, text("apple").data(), 5, 2);
+    mMsg_Set_item_str_art(w, 0, text("a very long item").data(), 16, 3);
+    mMsg_Set_free_str_cl(w, 5, text("red").data(), 3, 0xFF0000FF);
+    mMsg_Set_free_str_cl(w, 3, text("z").data(), 1, 0x12345678);
+    mMsg_Set_free_str(w, 20, text("no").data(), 2);
+    mMsg_Set_free_str(w, -1, text("no").data(), 2);
+    mMsg_Set_mail_str(w, 0, Bytes(70, 'm').data(), 70);
+    EXPECT_EQ(w->item_str[0].len, 10);
+    EXPECT_EQ(w->mail_str[0].len, 64);
+    EXPECT_EQ(w->free_str[5].colour, 0xFF0000FFu);
+    EXPECT_EQ(w->free_str[3].colour, 0u) << "only slots 1, 2, 5 and 12 carry a colour";
+    open(13);
+    run({A});
+    EXPECT_EQ(page(), "I have an apple and the a very lon.red" + std::string(64, 'm'));
+    EXPECT_EQ(w->main_index, 3);
+
+    mMsg_request_main_forceoff();
+    open(14);
+    idle(3);
+    EXPECT_EQ(mDemo_Get_OrderValue(4, 1), 2);
+    EXPECT_EQ(mDemo_Get_OrderValue(9, 0), 7);
+    EXPECT_EQ(mDemo_Get_OrderValue(9, 9), 0) << "writes outside rows and columns 0-9 are dropped";
+    EXPECT_EQ(w->look_at_speaker, 1);
+
+    const struct {
+        s32 msg;
+        std::vector<u16> presses;
+        std::string page;
+        s32 state;
+    } cases[] = {
+        {17, {NONE, NONE, NONE, NONE}, "ab", 2},  // the pause holds the text
+        {17, {NONE, NONE, NONE, NONE, NONE, NONE}, "abcd", 2},
+        {20, {NONE, NONE, NONE}, "pg", 2},        // the page waits for a button
+        {20, {NONE, NONE, A, NONE}, "two", 3},
+        {22, {NONE, NONE, NONE}, "abc", 3},       // no end code: ends where it stops
+        {15, {NONE, NONE}, "", 3},                // a jump to itself gives up
+        {16, {A}, "Hello", 3},
+        {19, {A}, "Z!", 3},                       // the player reads the kanji level
+        {28, {A}, "q", 3},                        // no quest manager: nothing inserted
+        {29, {A}, "Hello", 3},
+        {30, {A}, "u", 3},
+        {27, {A}, "/Ivra", 3},                    // no player yet; the town
+    };
+    std::memcpy(common_data.save.save.save_check.land_name, "Ivra    ", 8);
+    mFont_kanji_level = 9;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.msg);
+        mMsg_request_main_forceoff();
+        open(c.msg);
+        run(c.presses);
+        EXPECT_EQ(page(), c.page);
+        EXPECT_EQ(w->main_index, c.state);
+    }
+    mFont_kanji_level = 0;
+    mMsg_request_main_forceoff();
+    open(19);
+    run({A});
+    EXPECT_EQ(page(), "xy!") << "a reader below the level sees the reading";
+}
+
+TEST_F(Talk, ColoursAndLines) {
+    open(24);
+    run({A});
+    EXPECT_EQ(page(), "abc\xCD" "d");
+    EXPECT_EQ(bytes(w->page_colour, 5), (Bytes{2, 2, 0, 0, 0}));
+}
+
+TEST_F(Talk, IdlingAndWaits) {
+    open(10);
+    mMsg_Set_idling_req(w);
+    run({A, A});
+    EXPECT_TRUE(mMsg_Check_idling_now(w));
+    EXPECT_EQ(mMsg_ChangeMsgData(w, 16), 1);
+    EXPECT_TRUE(mMsg_Check_MainNormal(w));
+    mMsg_request_main_forceoff();
+    EXPECT_TRUE(mMsg_Check_MainHide(w));
+
+    for (s32 type : {1, 2}) {
+        SCOPED_TRACE(type);
+        mMsg_request_main_forceoff();
+        open(10);
+        idle(1);
+        ASSERT_EQ(page(), "He");
+        if (type == 1) mMsg_request_main_disappear_wait_type1(w);
+        else mMsg_request_main_disappear_wait_type2(w);
+        EXPECT_FALSE(mMsg_Check_not_series_main_wait(w));
+        EXPECT_EQ(idle(8).back(), 6);
+        EXPECT_TRUE(mMsg_Check_main_wait(w));
+        EXPECT_FALSE(w->show);
+        if (type == 1) mMsg_request_main_appear_wait_type1(w);
+        else mMsg_request_main_appear_wait_type2(w, 7);
+        EXPECT_EQ(w->main_index, 7);
+        idle(8);
+        EXPECT_TRUE(mMsg_Check_MainNormal(w));
+        EXPECT_TRUE(mMsg_Check_not_series_main_wait(w));
+        EXPECT_EQ(page(), type == 1 ? "He" : "") << "type 2 starts the message again";
+    }
+    mMsg_request_main_appear_wait_type2(w, 3);
+    EXPECT_EQ(w->main_index, 2) << "ignored outside the wait";
+    mMsg_request_main_disappear(w);
+    EXPECT_TRUE(mMsg_Check_MainDisappear(w));
+}
+
+TEST_F(Talk, VoicesOfTypedText) {
+    Actor* speaker = reinterpret_cast<Actor*>(&arena);  // only its presence matters here
+    const u8 a = 'a', space = ' ', esc = 0x7F;
+    open(10, speaker);
+    EXPECT_EQ(mMsg_voice_letter(w, &a, -1), 0);
+    EXPECT_EQ(mMsg_voice_letter(w, &space, -1), mMsg_VOICE_LETTER_NONE);
+    EXPECT_EQ(mMsg_voice_letter(w, &esc, -1), -1);
+    EXPECT_EQ(mMsg_sound_voice_get(300), -1);
+    mMsg_sound_set_voice_click(w);
+    EXPECT_EQ(mMsg_voice_letter(w, &a, -1), mMsg_VOICE_LETTER_CLICK);
+    mMsg_sound_set_voice_silent(w, 1);
+    EXPECT_EQ(mMsg_sound_voice_mode(w), mMsg_VOICE_SILENT);
+    EXPECT_EQ(mMsg_voice_letter(w, &a, -1), -1);
+    mMsg_sound_unset_voice_silent(w, 1);
+    EXPECT_EQ(mMsg_voice_letter(w, &a, -1), 0);
+    w->speaker = nullptr;
+    EXPECT_EQ(mMsg_voice_letter(w, &a, -1), -1) << "no speaker, no voice";
+
+    const struct {
+        f32 scale;
+        u8 size;
+    } sizes[] = {{1.0f, 32}, {2.0f, 64}, {0.5f, 16}, {0.0f, 1}, {20.0f, 255}};
+    for (const auto& s : sizes) EXPECT_EQ(mMsg_voice_size(s.scale), s.size) << s.scale;
+
+    EXPECT_FALSE(mMsg_check_sound_shasho(w));
+    mMsg_request_main_forceoff();
+    open(13743, speaker);
+    EXPECT_TRUE(mMsg_check_sound_shasho(w));
+    EXPECT_EQ(w->voice_spec, mMsg_VOICE_SPEC_CONDUCTOR);
+    mMsg_request_main_forceoff();
+    open(23, speaker);
+    run({A});
+    EXPECT_EQ(mMsg_sound_voice_mode(w), mMsg_VOICE_CLICK) << "the text's own voice code";
+}
+
+TEST(MessageWindow, ExistsBeforeAnyTalk) {
+    Msg_window* w = mMsg_Get_base_window_p();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(&w->choice, mChoice_Get_base_window_p());
+    EXPECT_EQ(mMsg_Check_give_item(w), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A line drawn into the font list: one texture rectangle per visible code,
+// from the code's cell of the font texture, at the line's positions.
+TEST(MessageFont, LineIsOneRectanglePerCode) {
+    static Graph graph;
+    static Gfx list[256];
+    graph = Graph{};
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    Game game{};
+    game.graph = &graph;
+    const u8 line[] = {'A', 'b', ' ', 0x7F, mMsg_CODE_END, 'c'};
+    const f32 width = mFont_SetLineStrings(&game, line, sizeof line, 10, 20, 30, 10.0f, 20.0f, 1.0f, 1.0f, 255, 0, 0, 0);
+    EXPECT_FLOAT_EQ(width, 32.0f) << "three 8-pixel codes and a space";
+    const Gfx* end = THA_GA_getHeadPtr(&graph.font_thaga);
+    std::vector<const Gfx*> rects;
+    u64 prim = 0;
+    for (const Gfx* g = list; g < end; g++) {
+        if ((g->w0 >> 24) == 0xE4) rects.push_back(g);
+        if ((g->w0 >> 24) == 0xFA) prim = g->w1;
+        if ((g->w0 >> 24) == 0xFD) {
+            EXPECT_EQ(g->w1, gfx_addr(FONT_tex_font2));
+        }
+    }
+    EXPECT_EQ(prim, 0x0A141EFFu);
+    const struct {
+        u8 code;
+        f32 x;
+    } want[] = {{'A', 10}, {'b', 18}, {'c', 34}};
+    ASSERT_EQ(rects.size(), 3u);
+    for (size_t i = 0; i < 3; i++) {
+        const Gfx* r = rects[i];
+        SCOPED_TRACE(want[i].code);
+        EXPECT_EQ((r->w1 >> 12) & 0xFFF, static_cast<u32>(want[i].x * 4)) << "left in quarter pixels";
+        EXPECT_EQ(r->w1 & 0xFFF, 80u);
+        EXPECT_EQ((r->w0 >> 12) & 0xFFF, static_cast<u32>((want[i].x + 24) * 4));
+        EXPECT_EQ(r->w0 & 0xFFF, 208u);
+        EXPECT_EQ(r[1].w1 >> 16, (want[i].code % 16) * 24u * 32u) << "cell column";
+        EXPECT_EQ(r[1].w1 & 0xFFFF, (want[i].code / 16) * 32u * 32u) << "cell row";
+        EXPECT_EQ(r[2].w1, 0x04000400u) << "one texel a pixel";
+    }
+    // At scale 2 the cells double and the steps halve.
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    EXPECT_FLOAT_EQ(mFont_SetLineStrings(&game, line, 1, 0, 0, 0, 0.0f, 0.0f, 2.0f, 2.0f, 255, 0, 0, 0), 16.0f);
+    for (const Gfx* g = list; g < THA_GA_getHeadPtr(&graph.font_thaga); g++)
+        if ((g->w0 >> 24) == 0xE4) {
+            EXPECT_EQ(g[2].w1, 0x02000200u);
+        }
+    // Without a graph nothing is drawn, but the width is still given.
+    Game bare{};
+    EXPECT_FLOAT_EQ(mFont_SetLineStrings(&bare, line, 2, 0, 0, 0, 0, 0, 1, 1, 255, 0, 0, 0), 16.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The window draws its page line by line and, while choosing, the choices
+// with a marker before the chosen row; hidden, it draws nothing.
+TEST_F(Talk, DrawShowsThePageAndTheChoices) {
+    static Graph graph;
+    static Gfx list[512];
+    static Game_play play;
+    graph = Graph{};
+    play.game.graph = &graph;
+    auto texts = [&] {
+        std::vector<std::pair<u32, u32>> out;  // (left, top) in quarter pixels
+        for (const Gfx* g = list; g < THA_GA_getHeadPtr(&graph.font_thaga); g++)
+            if ((g->w0 >> 24) == 0xE4) out.push_back({static_cast<u32>(g->w1 >> 12) & 0xFFF, static_cast<u32>(g->w1) & 0xFFF});
+        return out;
+    };
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    mMsg_Draw(&play);
+    EXPECT_TRUE(texts().empty()) << "hidden";
+    open(24);
+    run({A});
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    mMsg_Draw(&play);
+    const auto page = texts();
+    ASSERT_EQ(page.size(), 4u) << "a, b, c, then d on the next line";
+    EXPECT_EQ(page[0].first, page[3].first);
+    EXPECT_EQ(page[3].second, page[0].second + 16 * 4);
+
+    mMsg_request_main_forceoff();
+    open(12);
+    idle(7);
+    ASSERT_TRUE(mChoice_check_main_normal(&w->choice));
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    mMsg_Draw(&play);
+    EXPECT_EQ(texts().size(), 4u + 1 + 3 + 2 + 5) << "Pick, the marker, Yes, No, Maybe";
+}
+
+}  // namespace
