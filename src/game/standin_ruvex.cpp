@@ -26,3 +26,8 @@ __attribute__((weak)) s32 ruvex_init(s32 game_no, MY_MALLOC_FUNCS*, s32, MY_MALL
 __attribute__((weak)) void ruvex_1frame(void) { ruvex_standin_frames++; }
 __attribute__((weak)) s32 ruvex_cleanup(void) { return ruvex_standin_cleanup_result; }
 __attribute__((weak)) s32 ruvex_rom_load_check(void) { return ruvex_standin_load_result; }
+
+// ---- the sound library's 8-bit sound emulation: generate requests and
+// its end do nothing until it is built.
+__attribute__((weak)) void Sound_Write(s32, s32, s32) {}
+__attribute__((weak)) void EmuSound_Exit(void) {}
