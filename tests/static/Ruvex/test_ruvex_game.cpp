@@ -1,0 +1,157 @@
+// A whole game run of the 8-bit front end over a disc archive "ruvex.arc":
+// the list from "GAME", the game number's entry loaded into the core, the
+// work-RAM mirror, the battery RAM, card games from the host ROM folder,
+// failed loads, and the end of the run with the player's record.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../Kervane/archive_image.h"
+#include "../Kervane/heap_arena.h"
+#include "../Kervane/map_disc.h"
+#include "Kervane/ZKernel/ZKRAram.h"
+#include "Kervane/ZKernel/ZKRArchive.h"
+#include "Ruvex/ruvex/ruvex_game.h"
+#include "Ruvex/ruvex/ruvex_save.h"
+#include "pc_tarvik.h"
+#include "pi_test.h"
+#include "ruvex_emu.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// A board-0 cartridge: stores the marker in work RAM $07F0 and battery RAM
+// $6000, then loops.
+Bytes cartridge(u8 marker, size_t cut = 0) {
+    Bytes img(16 + 16384 + 8192, 0);
+    const u8 header[16] = {'N', 'E', 'S', 0x1A, 1, 1, 0x02, 0};  // battery
+    memcpy(img.data(), header, 16);
+    const u8 code[] = {0xA9, marker, 0x8D, 0xF0, 0x07, 0x8D, 0x00, 0x60, 0x4C, 0x08, 0x80};
+    memcpy(img.data() + 16, code, sizeof(code));
+    u8* v = img.data() + 16 + 0x3FFA;
+    const u8 vectors[6] = {0x08, 0x80, 0x00, 0x80, 0x08, 0x80};
+    memcpy(v, vectors, 6);
+    if (cut) img.resize(cut);
+    return img;
+}
+
+void* t_malloc(u32 size, u32 align) {
+    void* p = std::aligned_alloc(align, (size + align - 1) / align * align);
+    if (p) memset(p, 0xFF, size);
+    return p;
+}
+void t_free(void* p) { std::free(p); }
+s32 t_size(void*) { return 0; }
+u32 t_total(void) { return 0; }
+MY_MALLOC_FUNCS g_alloc = {t_malloc, t_free, t_size, t_total};
+
+class RuvexRun : public testing::Test {
+protected:
+    void SetUp() override {
+        arena.root->becomeSystemHeap();
+        ASSERT_NE(ZKRAram::create(0x100000, 0x200000, 8, 8, 8), nullptr);
+        ZKRFileLoader::sCurrentVolume = nullptr;
+        ZKRArchive::sCurrentDirID = 0;
+        pi_test::write_file("a.bin", cartridge(0x11));
+        pi_test::write_file("b.bin", cartridge(0x22));
+        pi_test::write_file("c.bin", cartridge(0x33, 16 + 8000));  // cut short
+        Bytes arc = archive_test::build("ruvex.arc", {"--root", "RUVEX", "--file", "GAME/a=a.bin", "--file",
+                                                      "GAME/x/b=b.bin", "--file", "GAME/c=c.bin", "--file",
+                                                      "noise.bin.szs=rep:3000:szs"});
+        map_disc::open_files({{"ruvex.arc", arc}});
+        ruvex_arc = nullptr;
+        ruvex_mount_archive();
+        ASSERT_NE(ruvex_arc, nullptr);
+        save_game_image = 0;
+    }
+    void TearDown() override {
+        ruvexCommon.cleanup();
+        if (ruvex_arc) static_cast<ZKRArchive*>(ruvex_arc)->unmount();
+        ruvex_arc = nullptr;
+        map_disc::close_disc();
+    }
+    pi_test::ScratchDir dir;
+    heap_test::RootArena arena{0x800000};
+};
+
+TEST_F(RuvexRun, ListsTheArchiveAndLoadsTheGameNumbersEntry) {
+    ASSERT_EQ(ruvex_init(2, &g_alloc, 1, &g_alloc), 0);
+    std::vector<std::string> list(ruvexCommon.kestrorom_filename_ptrs,
+                                  ruvexCommon.kestrorom_filename_ptrs + ruvexCommon.kestrorom_count);
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0], ":GAME");
+    const s32 idx = ruvex_rom_load_check();
+    ASSERT_GE(idx, 0);
+    // Game 2 is the second file entry in list order.
+    int files = 0;
+    for (s32 i = 0; i <= idx; i++) files += list[i][0] != ':';
+    EXPECT_EQ(files, 2);
+    EXPECT_EQ(pc_tarvik_initialized(), 1);
+    for (int f = 0; f < 6; f++) ruvex_1frame();
+    const u8 marker = list[idx] == "GAME/x/b" ? 0x22 : list[idx] == "GAME/a" ? 0x11 : 0x33;
+    EXPECT_EQ(ruvexCommon.sp[0x7F0], marker);  // the mirror follows the core
+    // The end of the run: the player's record is set up again.
+    ruvexCommonSave[0] = 0;
+    ruvex_save_data_init(ruvexCommonSave, 1632, ruvex_town_save_id);
+    EXPECT_EQ(ruvex_cleanup(), 0);
+    EXPECT_EQ(pc_tarvik_initialized(), 0);
+    EXPECT_EQ(ruvexCommon.kestroromp, nullptr);
+    // A damaged record of another player: the image is left alone.
+    ASSERT_EQ(ruvex_init(1, &g_alloc, 0, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    ruvexCommonSave[64 + 3 * 1632 + 20] ^= 1;
+    EXPECT_EQ(ruvex_cleanup(), 1);
+}
+
+TEST_F(RuvexRun, ShortImagesAndMissingGamesFail) {
+    // The three file entries; the one cut short fails its load.
+    int failed = 0, loaded = 0;
+    for (s32 g = 1; g <= 3; g++) {
+        ASSERT_EQ(ruvex_init(g, &g_alloc, 0, &g_alloc), 0) << g;
+        if (ruvex_rom_load_check() < 0) {
+            failed++;
+            EXPECT_EQ(pc_tarvik_initialized(), 0);
+        } else {
+            loaded++;
+        }
+        ruvex_cleanup();
+    }
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(loaded, 2);
+    // No fourth file: the start fails instead of looping.
+    EXPECT_EQ(ruvex_init(4, &g_alloc, 0, &g_alloc), (s32)0xFFFFFFFF);
+    EXPECT_EQ(ruvexCommon.kestroromp, nullptr);
+}
+
+TEST_F(RuvexRun, CardGamesAndVisitors) {
+    ASSERT_EQ(mkdir("kestro_roms", 0755), 0);
+    pi_test::write_file("kestro_roms/one.kestro", cartridge(0x44));
+    pi_test::write_file("kestro_roms/two.kestro", Bytes(16, 1));
+    s32 count = 0;
+    EXPECT_EQ(ruvex_get_rvd_titles(&count, nullptr, 0), 1);
+    EXPECT_EQ(count, 2);
+    // A visitor plays on a scratch record; the town's image is not touched.
+    ruvex_save_data_init(ruvexCommonSave, 1632, ruvex_town_save_id);
+    std::vector<u8> before(ruvexCommonSave, ruvexCommonSave + sizeof(ruvexCommonSave));
+    ASSERT_EQ(ruvex_init(-1, &g_alloc, 5, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    for (int f = 0; f < 4; f++) ruvex_1frame();
+    EXPECT_EQ(ruvexCommon.sp[0x7F0], 0x44);
+    EXPECT_EQ(ruvex_cleanup(), 0);
+    EXPECT_EQ(std::vector<u8>(ruvexCommonSave, ruvexCommonSave + sizeof(ruvexCommonSave)), before);
+    ASSERT_EQ(ruvex_init(1, &g_alloc, 4, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    EXPECT_EQ(ruvexCommon.save_recordp, ruvexCommon.scratch_record);
+    ruvex_cleanup();
+    // A 16-byte card game fails its load.
+    ASSERT_EQ(ruvex_init(-2, &g_alloc, 0, &g_alloc), 0);
+    EXPECT_EQ(ruvex_rom_load_check(), -1);
+}
+
+}  // namespace
