@@ -42,7 +42,3 @@ STANDIN void Na_RhythmPos(s32, u8, u16, f32) {}
 STANDIN f32 Na_GetRhythmAnimCounter(s32) { return 0.0f; }
 STANDIN s32 Na_GetRhythmDelay(s32) { return -1; }
 
-// ---- the sound library's 8-bit sound emulation: generate requests and its
-// end do nothing until it is built.
-__attribute__((weak)) void Sound_Write(s32, s32, s32) {}
-__attribute__((weak)) void EmuSound_Exit(void) {}
