@@ -18,6 +18,9 @@ void pc_tarvik_write_wram(u32 offset, const void* source, u32 length);
 void pc_tarvik_sync_wram(void* destination);
 void pc_tarvik_cleanup(void);
 s32 pc_tarvik_initialized(void);
+// The cartridge's PRG-RAM (battery RAM included) while one is loaded.
+extern u8* emuPrgRAM;
+extern u32 emuPrgRAMsize;
 
 // The sound path, public for the sound library and for tests.
 constexpr u32 TARVIK_RING_FRAMES = 8192;

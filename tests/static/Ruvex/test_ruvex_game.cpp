@@ -155,3 +155,29 @@ TEST_F(RuvexRun, CardGamesAndVisitors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Public test ROMs as card games of the host ROM folder, run through the
+// whole front end: each reports success in its $6000 area.
+TEST_F(RuvexRun, PublicTestRomsPassAsCardGames) {
+    const std::string roms = pi_test::testroms_dir() + "/instr_test-v5/rom_singles/";
+    const Bytes first = pi_test::read_file(roms + "01-basics.nes");
+    if (first.empty()) GTEST_SKIP() << "no test ROMs";
+    ASSERT_EQ(mkdir("kestro_roms", 0755), 0);
+    pi_test::write_file("kestro_roms/a.kestro", first);
+    pi_test::write_file("kestro_roms/B.Kestro", pi_test::read_file(roms + "02-implied.nes"));
+    for (s32 game = 1; game <= 2; game++) {
+        ASSERT_EQ(ruvex_init(-game, &g_alloc, 0, &g_alloc), 0);
+        ASSERT_GE(ruvex_rom_load_check(), 0) << game;
+        int status = 0x80;
+        for (int f = 0; f < 900 && status >= 0x80; f++) {
+            ruvex_1frame();
+            if (emuPrgRAM[1] == 0xDE && emuPrgRAM[2] == 0xB0 && emuPrgRAM[3] == 0x61) status = emuPrgRAM[0];
+        }
+        EXPECT_EQ(status, 0) << "game " << game << ": " << reinterpret_cast<const char*>(emuPrgRAM + 4);
+        ruvex_cleanup();
+    }
+}
+
+}  // namespace

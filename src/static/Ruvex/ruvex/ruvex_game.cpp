@@ -24,9 +24,6 @@ void* ruvex_arc = nullptr;
 u8 ruvex_arc_mounting = 0;
 static s32 (*ruvex_get_save_chan_callback)(s32*, s32*) = nullptr;
 
-extern u8* emuPrgRAM;
-extern u32 emuPrgRAMsize;
-
 RuvexGame::RuvexGame()
     : my_malloc_current(nullptr), wp(nullptr), sp(nullptr), kestroromp(nullptr), chrramp(nullptr), bbramp(nullptr),
       noise_bufp(nullptr), chr_to_i8_bufp(nullptr), result_bufp(nullptr), player_no(0), save_recordp(nullptr),
