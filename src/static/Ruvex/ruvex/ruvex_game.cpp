@@ -11,6 +11,7 @@
 #include "Kervane/kervwrap.h"
 #include "boot.h"
 #include "game_neighbours.h"
+#include "kestroinfo.h"
 #include "pc_tarvik.h"
 #include "ruvex_emu.h"
 #include "ruvex_save.h"
@@ -26,7 +27,7 @@ static s32 (*ruvex_get_save_chan_callback)(s32*, s32*) = nullptr;
 
 RuvexGame::RuvexGame()
     : my_malloc_current(nullptr), wp(nullptr), sp(nullptr), kestroromp(nullptr), chrramp(nullptr), bbramp(nullptr),
-      noise_bufp(nullptr), chr_to_i8_bufp(nullptr), result_bufp(nullptr), player_no(0), save_recordp(nullptr),
+      noise_bufp(nullptr), chr_to_i8_bufp(nullptr), result_bufp(nullptr), highscore_flagsp(nullptr), player_no(0), save_recordp(nullptr),
       image_size(0) {
     memset(scratch_record, 0, sizeof(scratch_record));
 }
@@ -54,6 +55,8 @@ void RuvexGame::freeAll() {
     release(noise_bufp);
     release(chr_to_i8_bufp);
     release(result_bufp);
+    release(highscore_flagsp);
+    highscore_flags = nullptr;
     if (kestrorom_filename_ptrs && my_malloc_current && !owns_list) my_malloc_current->free(kestrorom_filename_ptrs);
     if (kestrorom_filename_strbuf && my_malloc_current) my_malloc_current->free(kestrorom_filename_strbuf);
     kestrorom_filename_ptrs = nullptr;
@@ -148,6 +151,7 @@ s32 RuvexGame::romLoadCheck() {
 s32 RuvexGame::romLoad() {
     if (!kestroromp) return -1;
     const u32 c = RUVEX_ROM_BUFFER_SIZE;
+    kestroinfo_init();
     OSReport("kestrorom_buffer_size=%d\n", (int)c);
     memset(kestroromp, 0, c);
     if (kestrorom_memcard) {
@@ -166,6 +170,28 @@ s32 RuvexGame::romLoad() {
         save_recordp = player_no >= 0 ? ruvexCommonSave + RUVEX_SAVE_HEADER + player_no * RUVEX_RECORD_SIZE
                                       : scratch_record;
     }
+    static const u8 end_only[4] = {'E', 'N', 'D', 0};
+    if (kestrorom_memcard)
+        kestroinfo_tags_use(end_only, sizeof(end_only));
+    else
+        kestroinfo_tags_set(game_no - 1);
+    kestroinfo_data_set(kestroromp, image_size);
+    kestroinfo_targets = {bbramp, sp, RUVEX_RECORD_SIZE - 8};
+    tcs_bad = ics_bad = 0;
+    u32 largest = 0;
+    kestroinfo_tag_process1(nullptr, 0, &largest);
+    if (tcs_bad || ics_bad) {
+        if (tcs_bad) OSReport("\x1b[43;30mタグチェックサムが違います\x1b[m\n");
+        if (ics_bad) OSReport("\x1b[43;30mイメージチェックサムが違います\x1b[m\n");
+        return -1;
+    }
+    if (save_recordp) kestroinfo_tag_process1(save_recordp, 1, nullptr);
+    release(highscore_flagsp);
+    const u32 slots = kestroinfo_get_highscore_num();
+    highscore_flagsp = static_cast<u8*>(alloc(slots ? slots : 1, "u8", "highscore_num"));
+    if (!highscore_flagsp) return -1;
+    highscore_setup_flags(highscore_flagsp);
+    kestroinfo_tag_process2();
     // The bridge gets the image's own size, and a cartridge the core refuses
     // fails the load rather than showing a blank picture.
     if (pc_tarvik_init(kestroromp, image_size) != 0) {
@@ -184,6 +210,7 @@ void RuvexGame::frame() {
     const bool developer = (osAppNMIBuffer[15] & 1) != 0;
     const u32 held = InputButton[0], trig = InputTrigger[0];
     if ((held & (RUVEX_PAD_L | RUVEX_PAD_R)) == (RUVEX_PAD_L | RUVEX_PAD_R) && !filer_mode && !filer_demo_mode) {
+        if ((trig & RUVEX_PAD_START) && save_recordp) kestroinfo_update_highscore(save_recordp, 1);
         if (developer) {
             if (trig & RUVEX_PAD_LEFT) {
                 obj_limit_off = !obj_limit_off;
@@ -203,6 +230,7 @@ void RuvexGame::frame() {
     }
     ZW_SetRuvexMode(1);
     pickerButtons();
+    if (save_recordp && kestrorom_idx_loaded != -1) kestroinfo_update_highscore(save_recordp, 0);
 }
 
 s32 RuvexGame::cleanup() {
@@ -211,6 +239,7 @@ s32 RuvexGame::cleanup() {
     pc_tarvik_cleanup();
     if (kestrorom_idx_loaded != -1 && !save_game_image && save_recordp && player_no >= 0 && !kestrorom_memcard) {
         OSReport("kestrorom_memcard = %d kestrorom_idx = %d\n", kestrorom_memcard, kestrorom_idx);
+        kestroinfo_tag_process3(save_recordp);
         if (ruvex_save_data_check(ruvexCommonSave, player_no, ruvex_town_save_id) != 0) {
             OSReport("\x1b[41;37m共通セーブ領域が壊れているのでセーブしません\x1b[m\n");
             result = 1;

@@ -27,6 +27,7 @@ public:
 
     MY_MALLOC_FUNCS* my_malloc_current;
     u8 *wp, *sp, *kestroromp, *chrramp, *bbramp, *noise_bufp, *chr_to_i8_bufp, *result_bufp;
+    u8* highscore_flagsp;
     s8 player_no;   // 0-3, or -1 for a visitor (a scratch record never stored)
     u8* save_recordp;
     u8 scratch_record[1632];
