@@ -345,6 +345,21 @@ void RuvexFront::pickerCursor() {
     }
 }
 
+void RuvexFront::pickerTexts() const {
+    ZW_ZUTReport(20, 60, 1, "Kestro front end");
+    if (filer_demo_mode)
+        ZW_ZUTReport(30, 80, 1, "[%d/%d]   -auto demo-  R: cancel", kestrorom_idx + 1, kestrorom_count);
+    else
+        ZW_ZUTReport(30, 80, 1, "[%d/%d]   R: back  B: demo", kestrorom_idx + 1, kestrorom_count);
+    if (kestrorom_memcard) return;
+    const s32 first = pickerFirstLine();
+    for (s32 i = 0; i < RUVEX_PICKER_LINES && first + i < kestrorom_count; i++) {
+        const s32 e = first + i;
+        const bool arrow = e == kestrorom_idx && !(filer_demo_mode && (filer_demo_count & 0x20));
+        ZW_ZUTReport(30, 100 + 20 * i, 1, "%s%s", arrow ? "->" : "  ", kestrorom_filename_ptrs[e]);
+    }
+}
+
 // ---------------------------------------------------------------- host ROM folder
 
 static bool has_rom_extension(const char* name) {

@@ -89,6 +89,8 @@ public:
     // First line of the picker's window.
     s32 pickerFirstLine() const;
     void pickerCursor();
+    // The picker's texts for this frame.
+    void pickerTexts() const;
     void freeList();
 
     // Controllers.

@@ -24,6 +24,7 @@ RuvexGame ruvexCommon;
 void* ruvex_arc = nullptr;
 u8 ruvex_arc_mounting = 0;
 static s32 (*ruvex_get_save_chan_callback)(s32*, s32*) = nullptr;
+static s32 proc_bar_shown = 0;
 
 RuvexGame::RuvexGame()
     : my_malloc_current(nullptr), wp(nullptr), sp(nullptr), kestroromp(nullptr), chrramp(nullptr), bbramp(nullptr),
@@ -114,6 +115,26 @@ s32 RuvexGame::init(s32 g, MY_MALLOC_FUNCS* allocator, s32 p) {
         }
     }
     wram_mirror = sp;
+    {
+        const struct {
+            const char* name;
+            u8* p;
+        } used[] = {{"wp", wp}, {"sp", sp}, {"kestroromp", kestroromp}, {"chrramp", chrramp}, {"bbramp", bbramp},
+                    {"noise_bufp", noise_bufp}, {"chr_to_i8_bufp", chr_to_i8_bufp}, {"result_bufp", result_bufp}};
+        OSReport("buffer used:\n");
+        f32 total = 0.0f;
+        for (const auto& u : used) {
+            const f32 kb = (f32)my_malloc_current->getmemblocksize(u.p) / 1024.0f;
+            total += kb;
+            OSReport("%-14s=%8.3fKB\n", u.name, kb);
+        }
+        const f32 minimum = ((f32)my_malloc_current->getmemblocksize(wp) + (f32)my_malloc_current->getmemblocksize(sp) +
+                             (f32)my_malloc_current->getmemblocksize(noise_bufp) +
+                             (f32)my_malloc_current->getmemblocksize(result_bufp)) / 1024.0f;
+        OSReport("total          %8.3fKB.\nif chrrom-type, and no bbram, minimum total size: %8.3fKB + kestrorom size "
+                 "max + (kestrorom chr size max * 4) bytes.\n",
+                 total, minimum);
+    }
     if (ZKRReadResource(noise_bufp, RUVEX_NOISE_SIZE, "noise.bin.szs", ZKRExpandSwitch_DECOMPRESS) == 0) {
         freeAll();
         return (s32)0xFFFFFFFF;
@@ -136,6 +157,7 @@ s32 RuvexGame::init(s32 g, MY_MALLOC_FUNCS* allocator, s32 p) {
         freeAll();
         return (s32)0xFFFFFFFF;
     }
+    ZC_ZUTProcBar_setVisible(ZC_ZUTProcBar_getManager(), 0);
     lowreso = 1;
     ZW_SetRuvexMode(1);
     ZW_SetLowResoMode(1);
@@ -224,11 +246,16 @@ void RuvexGame::frame() {
     runFrames(developer, ZUTGamePad::getPadSStick(ZUTGamePad::EPadPort(0)).mPosX);
     if (filer_mode || filer_demo_mode) {
         ZW_SetLowResoMode(0);
+        pickerTexts();
         if (filer_mode) pickerCursor();
     } else {
         ZW_SetLowResoMode(lowreso);
     }
     ZW_SetRuvexMode(1);
+    if (filer_mode_enable && (InputTrigger[3] & RUVEX_PAD_L)) {
+        proc_bar_shown = !proc_bar_shown;
+        ZC_ZUTProcBar_setVisible(ZC_ZUTProcBar_getManager(), proc_bar_shown);
+    }
     pickerButtons();
     if (save_recordp && kestrorom_idx_loaded != -1) kestroinfo_update_highscore(save_recordp, 0);
 }
