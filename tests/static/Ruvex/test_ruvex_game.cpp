@@ -53,17 +53,19 @@ MY_MALLOC_FUNCS g_alloc = {t_malloc, t_free, t_size, t_total};
 
 class RuvexRun : public testing::Test {
 protected:
+    virtual std::vector<std::string> archive() {
+        pi_test::write_file("a.bin", cartridge(0x11));
+        pi_test::write_file("b.bin", cartridge(0x22));
+        pi_test::write_file("c.bin", cartridge(0x33, 16 + 8000));  // cut short
+        return {"--root", "RUVEX", "--file", "GAME/a=a.bin", "--file", "GAME/x/b=b.bin", "--file", "GAME/c=c.bin",
+                "--file", "noise.bin.szs=rep:3000:szs"};
+    }
     void SetUp() override {
         arena.root->becomeSystemHeap();
         ASSERT_NE(ZKRAram::create(0x100000, 0x200000, 8, 8, 8), nullptr);
         ZKRFileLoader::sCurrentVolume = nullptr;
         ZKRArchive::sCurrentDirID = 0;
-        pi_test::write_file("a.bin", cartridge(0x11));
-        pi_test::write_file("b.bin", cartridge(0x22));
-        pi_test::write_file("c.bin", cartridge(0x33, 16 + 8000));  // cut short
-        Bytes arc = archive_test::build("ruvex.arc", {"--root", "RUVEX", "--file", "GAME/a=a.bin", "--file",
-                                                      "GAME/x/b=b.bin", "--file", "GAME/c=c.bin", "--file",
-                                                      "noise.bin.szs=rep:3000:szs"});
+        Bytes arc = archive_test::build("ruvex.arc", archive());
         map_disc::open_files({{"ruvex.arc", arc}});
         ruvex_arc = nullptr;
         ruvex_mount_archive();
@@ -178,6 +180,72 @@ TEST_F(RuvexRun, PublicTestRomsPassAsCardGames) {
         EXPECT_EQ(status, 0) << "game " << game << ": " << reinterpret_cast<const char*>(emuPrgRAM + 4);
         ruvex_cleanup();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A game that writes $FF over its score table at $0507-$050A, then its
+// default (zeros), waits, and raises the first score byte by one.
+Bytes score_cartridge() {
+    Bytes img(16 + 16384 + 8192, 0);
+    const u8 header[16] = {'N', 'E', 'S', 0x1A, 1, 1, 0, 0};
+    memcpy(img.data(), header, 16);
+    const u8 code[] = {0xA9, 0xFF, 0x8D, 0x07, 0x05, 0x8D, 0x08, 0x05, 0x8D, 0x09, 0x05, 0x8D, 0x0A, 0x05,
+                       0x20, 0x40, 0x80,                                   // JSR delay
+                       0xA9, 0x00, 0x8D, 0x07, 0x05, 0x8D, 0x08, 0x05, 0x8D, 0x09, 0x05, 0x8D, 0x0A, 0x05,
+                       0x20, 0x40, 0x80, 0x20, 0x40, 0x80,                 // two delays
+                       0xAD, 0x07, 0x05, 0x18, 0x69, 0x01, 0x8D, 0x07, 0x05,  // $0507 += 1
+                       0x4C, 0x2E, 0x80};
+    memcpy(img.data() + 16, code, sizeof(code));
+    const u8 delay[] = {0xA2, 0x00, 0xA0, 0x00, 0xCA, 0xD0, 0xFD, 0x88, 0xD0, 0xFA, 0x60};
+    memcpy(img.data() + 16 + 0x40, delay, sizeof(delay));
+    const u8 vectors[6] = {0x2E, 0x80, 0x00, 0x80, 0x2E, 0x80};
+    memcpy(img.data() + 16 + 0x3FFA, vectors, 6);
+    return img;
+}
+
+class RuvexScores : public RuvexRun {
+protected:
+    std::vector<std::string> archive() override {
+        pi_test::write_file("a.bin", cartridge(0x11));
+        pi_test::write_file("s.bin", score_cartridge());
+        return {"--root", "RUVEX", "--file", "GAME/1=a.bin", "--file", "GAME/2=a.bin", "--file", "GAME/3=s.bin",
+                "--file", "noise.bin.szs=rep:3000:szs"};
+    }
+};
+
+// Game 3's list follows two scores at $0507 and $0509 (data offset 0x13):
+// the saved ones appear once the game has written its defaults, and the
+// game's new score goes back into the player's record.
+TEST_F(RuvexScores, SavedScoresInjectedAndNewOnesKept) {
+    ruvex_save_data_init(ruvexCommonSave, 1632, ruvex_town_save_id);
+    u8* rec = ruvexCommonSave + 64 + 2 * 1632;
+    rec[4] = 0x04;  // game bit 2 played before
+    rec[7] = 0x40;
+    rec[8 + 0x13] = 0x40;
+    rec[8 + 0x16] = 0x07;
+    ruvex_save_data_setup(ruvexCommonSave, 1632, ruvex_town_save_id);
+    ASSERT_EQ(ruvex_init(3, &g_alloc, 2, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    ASSERT_STREQ(ruvexCommon.kestrorom_filename_ptrs[ruvexCommon.kestrorom_idx], "GAME/3");
+    for (int f = 0; f < 60; f++) ruvex_1frame();
+    EXPECT_EQ(ruvexCommon.sp[0x507], 0x41);  // injected 0x40, then raised by the game
+    EXPECT_EQ(ruvexCommon.sp[0x50A], 0x07);
+    EXPECT_EQ(rec[8 + 0x13], 0x41);
+    EXPECT_EQ(ruvexCommon.highscore_flagsp[0], 1);
+    EXPECT_EQ(ruvex_cleanup(), 0);
+    EXPECT_EQ(ruvex_save_data_check(ruvexCommonSave, -1, ruvex_town_save_id), 0);
+    // A first play writes the list's defaults into the record.
+    rec[4] = 0;
+    rec[7] = 0;
+    rec[8 + 0x13] = 0x55;
+    ruvex_save_data_setup(ruvexCommonSave, 1632, ruvex_town_save_id);
+    ASSERT_EQ(ruvex_init(3, &g_alloc, 2, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    EXPECT_EQ(rec[8 + 0x13], 0);
+    EXPECT_EQ(rec[4], 0x04);
 }
 
 }  // namespace
