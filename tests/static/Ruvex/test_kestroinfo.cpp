@@ -57,6 +57,8 @@ TEST_F(Tags, WalkConditionsAndTheFirstTag) {
         {"END ends", list({tag("GID", {}), tag("END", {}), hsc}), 0},
         {"no END: the list's end", list({tag("GID", {}), hsc, hsc}), 2},
         {"a tag running past the end", list({tag("GID", {}), hsc, Bytes{'H', 'S', 'C', 9, 0}}), 1},
+        {"shorter than one header", Bytes{'G', 'I'}, 0},
+        {"a first tag running past the end", Bytes{'G', 'I', 'D', 200, 'H', 'S', 'C', 2, 0, 0}, 0},
     };
     for (const Case& c : cases) {
         kestroinfo_tags_use(c.l.data(), (u32)c.l.size());

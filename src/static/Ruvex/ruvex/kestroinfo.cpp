@@ -124,8 +124,9 @@ void log_bytes(const u8* p, u32 n) {
 
 // A tag whose header or data would reach past the list is not handed out.
 bool tag_inside(const u8* t) {
-    if (!t || !kestroinfo_tags_start || t < kestroinfo_tags_start || t + 4 > kestroinfo_tags_end) return false;
-    return t + 4 + t[3] <= kestroinfo_tags_end;
+    if (!t || !kestroinfo_tags_start || t < kestroinfo_tags_start || t >= kestroinfo_tags_end) return false;
+    const size_t room = (size_t)(kestroinfo_tags_end - t);
+    return room >= 4 && room >= 4u + t[3];
 }
 
 }  // namespace
@@ -164,8 +165,10 @@ void kestroinfo_data_set(u8* image, u32 size) {
 const u8* kestroinfo_get_vineName(void) { return current_index >= 0 ? vineNameTable[current_index] : nullptr; }
 
 const u8* kestroinfo_next_tag_raw(const u8* t) {
-    if (!t || !kestroinfo_tags_start || t >= kestroinfo_tags_end || is_tag(t, "END")) return nullptr;
-    if (t + 4 > kestroinfo_tags_end) return nullptr;
+    if (!t || !kestroinfo_tags_start || t < kestroinfo_tags_start || t >= kestroinfo_tags_end) return nullptr;
+    // The header must be inside the list before its name or length is read.
+    if (kestroinfo_tags_end - t < 4 || is_tag(t, "END")) return nullptr;
+    if ((size_t)(kestroinfo_tags_end - t) < 4u + t[3]) return nullptr;
     const u8* next = t + 4 + t[3];
     return tag_inside(next) ? next : nullptr;
 }
