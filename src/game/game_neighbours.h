@@ -57,6 +57,7 @@ s32 mLd_CheckStartFlag(void);
 void mLd_StartFlagOn(void);
 // Slot (0 or 1) of this town's file for the current player, else -1.
 s32 mCD_GetThisLandSlotNo_code(s32* player_no, s32* card_results);
+s32 mCD_GetThisLandSlotNo(void);
 
 // Disc-error screen: 1 when it drew its own frame.
 s32 dvderr_draw(void);

@@ -17,6 +17,8 @@ STANDIN void mCD_save_data_aram_malloc(void) {}
 STANDIN s32 mLd_CheckStartFlag(void) { return standin_start_flag; }
 STANDIN void mLd_StartFlagOn(void) { standin_start_flag = 1; }
 STANDIN s32 mCD_GetThisLandSlotNo_code(s32*, s32*) { return -1; }
+// The town has no card file yet: the 8-bit save goes to card A.
+STANDIN s32 mCD_GetThisLandSlotNo(void) { return -1; }
 STANDIN s32 mCD_castingoff_mura_chk(void) { return 0; }
 
 STANDIN void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check) {

@@ -1,4 +1,4 @@
-// The 8-bit game state with the stand-in front end: quitting by button
+// The 8-bit game state with a fake front end of its own: quitting by button
 // combination on any controller, load and start failures, the sound wait,
 // the heap's fill byte and the handheld-transfer images.
 #include "fake_hub.h"
@@ -18,11 +18,24 @@
 #include <cstring>
 #include <vector>
 
-extern s32 ruvex_standin_init_result;
-extern s32 ruvex_standin_load_result;
-extern s32 ruvex_standin_cleanup_result;
-extern s32 ruvex_standin_frames;
-extern s32 ruvex_standin_game_no;
+// The front end's entry points as this state calls them, defined here so
+// that the state is tested alone: the game starts, runs and stores nothing,
+// with results the tests set.
+s32 ruvex_standin_init_result = 0;
+s32 ruvex_standin_load_result = 0;
+s32 ruvex_standin_cleanup_result = 0;
+s32 ruvex_standin_frames = 0;
+s32 ruvex_standin_game_no = -1;
+s32 ruvex_init(s32 game_no, MY_MALLOC_FUNCS*, s32, MY_MALLOC_FUNCS*) {
+    ruvex_standin_game_no = game_no;
+    return ruvex_standin_init_result;
+}
+void ruvex_1frame(void) { ruvex_standin_frames++; }
+s32 ruvex_cleanup(void) { return ruvex_standin_cleanup_result; }
+s32 ruvex_rom_load_check(void) { return ruvex_standin_load_result; }
+void ruvex_setCallback_getSaveChan(s32 (*)(s32*, s32*)) {}
+void ruvex_mount_archive(void) {}
+s32 ruvex_mount_archive_end_check(void) { return 1; }
 // The sound side is not ready for an 8-bit game while a sequence group
 // plays: group 0 stands in as one whose enabled bit is set.
 static group_ g_playing_group;

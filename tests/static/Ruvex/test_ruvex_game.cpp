@@ -1,0 +1,251 @@
+// A whole game run of the 8-bit front end over a disc archive "ruvex.arc":
+// the list from "GAME", the game number's entry loaded into the core, the
+// work-RAM mirror, the battery RAM, card games from the host ROM folder,
+// failed loads, and the end of the run with the player's record.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../Kervane/archive_image.h"
+#include "../Kervane/heap_arena.h"
+#include "../Kervane/map_disc.h"
+#include "Kervane/ZKernel/ZKRAram.h"
+#include "Kervane/ZKernel/ZKRArchive.h"
+#include "Ruvex/ruvex/ruvex_game.h"
+#include "Ruvex/ruvex/ruvex_save.h"
+#include "pc_tarvik.h"
+#include "pi_test.h"
+#include "ruvex_emu.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// A board-0 cartridge: stores the marker in work RAM $07F0 and battery RAM
+// $6000, then loops.
+Bytes cartridge(u8 marker, size_t cut = 0) {
+    Bytes img(16 + 16384 + 8192, 0);
+    const u8 header[16] = {'N', 'E', 'S', 0x1A, 1, 1, 0x02, 0};  // battery
+    memcpy(img.data(), header, 16);
+    const u8 code[] = {0xA9, marker, 0x8D, 0xF0, 0x07, 0x8D, 0x00, 0x60, 0x4C, 0x08, 0x80};
+    memcpy(img.data() + 16, code, sizeof(code));
+    u8* v = img.data() + 16 + 0x3FFA;
+    const u8 vectors[6] = {0x08, 0x80, 0x00, 0x80, 0x08, 0x80};
+    memcpy(v, vectors, 6);
+    if (cut) img.resize(cut);
+    return img;
+}
+
+void* t_malloc(u32 size, u32 align) {
+    void* p = std::aligned_alloc(align, (size + align - 1) / align * align);
+    if (p) memset(p, 0xFF, size);
+    return p;
+}
+void t_free(void* p) { std::free(p); }
+s32 t_size(void*) { return 0; }
+u32 t_total(void) { return 0; }
+MY_MALLOC_FUNCS g_alloc = {t_malloc, t_free, t_size, t_total};
+
+class RuvexRun : public testing::Test {
+protected:
+    virtual std::vector<std::string> archive() {
+        pi_test::write_file("a.bin", cartridge(0x11));
+        pi_test::write_file("b.bin", cartridge(0x22));
+        pi_test::write_file("c.bin", cartridge(0x33, 16 + 8000));  // cut short
+        return {"--root", "RUVEX", "--file", "GAME/a=a.bin", "--file", "GAME/x/b=b.bin", "--file", "GAME/c=c.bin",
+                "--file", "noise.bin.szs=rep:3000:szs"};
+    }
+    void SetUp() override {
+        arena.root->becomeSystemHeap();
+        ASSERT_NE(ZKRAram::create(0x100000, 0x200000, 8, 8, 8), nullptr);
+        ZKRFileLoader::sCurrentVolume = nullptr;
+        ZKRArchive::sCurrentDirID = 0;
+        Bytes arc = archive_test::build("ruvex.arc", archive());
+        map_disc::open_files({{"ruvex.arc", arc}});
+        ruvex_arc = nullptr;
+        ruvex_mount_archive();
+        ASSERT_NE(ruvex_arc, nullptr);
+        save_game_image = 0;
+    }
+    void TearDown() override {
+        ruvexCommon.cleanup();
+        if (ruvex_arc) static_cast<ZKRArchive*>(ruvex_arc)->unmount();
+        ruvex_arc = nullptr;
+        map_disc::close_disc();
+    }
+    pi_test::ScratchDir dir;
+    heap_test::RootArena arena{0x800000};
+};
+
+TEST_F(RuvexRun, ListsTheArchiveAndLoadsTheGameNumbersEntry) {
+    ASSERT_EQ(ruvex_init(2, &g_alloc, 1, &g_alloc), 0);
+    std::vector<std::string> list(ruvexCommon.kestrorom_filename_ptrs,
+                                  ruvexCommon.kestrorom_filename_ptrs + ruvexCommon.kestrorom_count);
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0], ":GAME");
+    const s32 idx = ruvex_rom_load_check();
+    ASSERT_GE(idx, 0);
+    // Game 2 is the second file entry in list order.
+    int files = 0;
+    for (s32 i = 0; i <= idx; i++) files += list[i][0] != ':';
+    EXPECT_EQ(files, 2);
+    EXPECT_EQ(pc_tarvik_initialized(), 1);
+    for (int f = 0; f < 6; f++) ruvex_1frame();
+    const u8 marker = list[idx] == "GAME/x/b" ? 0x22 : list[idx] == "GAME/a" ? 0x11 : 0x33;
+    EXPECT_EQ(ruvexCommon.sp[0x7F0], marker);  // the mirror follows the core
+    // The end of the run: the player's record is set up again.
+    ruvexCommonSave[0] = 0;
+    ruvex_save_data_init(ruvexCommonSave, 1632, ruvex_town_save_id);
+    EXPECT_EQ(ruvex_cleanup(), 0);
+    EXPECT_EQ(pc_tarvik_initialized(), 0);
+    EXPECT_EQ(ruvexCommon.kestroromp, nullptr);
+    // A damaged record of another player: the image is left alone.
+    ASSERT_EQ(ruvex_init(1, &g_alloc, 0, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    ruvexCommonSave[64 + 3 * 1632 + 20] ^= 1;
+    EXPECT_EQ(ruvex_cleanup(), 1);
+}
+
+TEST_F(RuvexRun, ShortImagesAndMissingGamesFail) {
+    // The three file entries; the one cut short fails its load.
+    int failed = 0, loaded = 0;
+    for (s32 g = 1; g <= 3; g++) {
+        ASSERT_EQ(ruvex_init(g, &g_alloc, 0, &g_alloc), 0) << g;
+        if (ruvex_rom_load_check() < 0) {
+            failed++;
+            EXPECT_EQ(pc_tarvik_initialized(), 0);
+        } else {
+            loaded++;
+        }
+        ruvex_cleanup();
+    }
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(loaded, 2);
+    // No fourth file: the start fails instead of looping.
+    EXPECT_EQ(ruvex_init(4, &g_alloc, 0, &g_alloc), (s32)0xFFFFFFFF);
+    EXPECT_EQ(ruvexCommon.kestroromp, nullptr);
+}
+
+TEST_F(RuvexRun, CardGamesAndVisitors) {
+    ASSERT_EQ(mkdir("kestro_roms", 0755), 0);
+    pi_test::write_file("kestro_roms/one.kestro", cartridge(0x44));
+    pi_test::write_file("kestro_roms/two.kestro", Bytes(16, 1));
+    s32 count = 0;
+    EXPECT_EQ(ruvex_get_rvd_titles(&count, nullptr, 0), 1);
+    EXPECT_EQ(count, 2);
+    // A visitor plays on a scratch record; the town's image is not touched.
+    ruvex_save_data_init(ruvexCommonSave, 1632, ruvex_town_save_id);
+    std::vector<u8> before(ruvexCommonSave, ruvexCommonSave + sizeof(ruvexCommonSave));
+    ASSERT_EQ(ruvex_init(-1, &g_alloc, 5, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    for (int f = 0; f < 4; f++) ruvex_1frame();
+    EXPECT_EQ(ruvexCommon.sp[0x7F0], 0x44);
+    EXPECT_EQ(ruvex_cleanup(), 0);
+    EXPECT_EQ(std::vector<u8>(ruvexCommonSave, ruvexCommonSave + sizeof(ruvexCommonSave)), before);
+    ASSERT_EQ(ruvex_init(1, &g_alloc, 4, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    EXPECT_EQ(ruvexCommon.save_recordp, ruvexCommon.scratch_record);
+    ruvex_cleanup();
+    // A 16-byte card game fails its load.
+    ASSERT_EQ(ruvex_init(-2, &g_alloc, 0, &g_alloc), 0);
+    EXPECT_EQ(ruvex_rom_load_check(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Public test ROMs as card games of the host ROM folder, run through the
+// whole front end: each reports success in its $6000 area.
+TEST_F(RuvexRun, PublicTestRomsPassAsCardGames) {
+    const std::string roms = pi_test::testroms_dir() + "/instr_test-v5/rom_singles/";
+    const Bytes first = pi_test::read_file(roms + "01-basics.nes");
+    if (first.empty()) GTEST_SKIP() << "no test ROMs";
+    ASSERT_EQ(mkdir("kestro_roms", 0755), 0);
+    pi_test::write_file("kestro_roms/a.kestro", first);
+    pi_test::write_file("kestro_roms/B.Kestro", pi_test::read_file(roms + "02-implied.nes"));
+    for (s32 game = 1; game <= 2; game++) {
+        ASSERT_EQ(ruvex_init(-game, &g_alloc, 0, &g_alloc), 0);
+        ASSERT_GE(ruvex_rom_load_check(), 0) << game;
+        int status = 0x80;
+        for (int f = 0; f < 900 && status >= 0x80; f++) {
+            ruvex_1frame();
+            if (emuPrgRAM[1] == 0xDE && emuPrgRAM[2] == 0xB0 && emuPrgRAM[3] == 0x61) status = emuPrgRAM[0];
+        }
+        EXPECT_EQ(status, 0) << "game " << game << ": " << reinterpret_cast<const char*>(emuPrgRAM + 4);
+        ruvex_cleanup();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A game that writes $FF over its score table at $0507-$050A, then its
+// default (zeros), waits, and raises the first score byte by one.
+Bytes score_cartridge() {
+    Bytes img(16 + 16384 + 8192, 0);
+    const u8 header[16] = {'N', 'E', 'S', 0x1A, 1, 1, 0, 0};
+    memcpy(img.data(), header, 16);
+    const u8 code[] = {0xA9, 0xFF, 0x8D, 0x07, 0x05, 0x8D, 0x08, 0x05, 0x8D, 0x09, 0x05, 0x8D, 0x0A, 0x05,
+                       0x20, 0x40, 0x80,                                   // JSR delay
+                       0xA9, 0x00, 0x8D, 0x07, 0x05, 0x8D, 0x08, 0x05, 0x8D, 0x09, 0x05, 0x8D, 0x0A, 0x05,
+                       0x20, 0x40, 0x80, 0x20, 0x40, 0x80,                 // two delays
+                       0xAD, 0x07, 0x05, 0x18, 0x69, 0x01, 0x8D, 0x07, 0x05,  // $0507 += 1
+                       0x4C, 0x2E, 0x80};
+    memcpy(img.data() + 16, code, sizeof(code));
+    const u8 delay[] = {0xA2, 0x00, 0xA0, 0x00, 0xCA, 0xD0, 0xFD, 0x88, 0xD0, 0xFA, 0x60};
+    memcpy(img.data() + 16 + 0x40, delay, sizeof(delay));
+    const u8 vectors[6] = {0x2E, 0x80, 0x00, 0x80, 0x2E, 0x80};
+    memcpy(img.data() + 16 + 0x3FFA, vectors, 6);
+    return img;
+}
+
+class RuvexScores : public RuvexRun {
+protected:
+    std::vector<std::string> archive() override {
+        pi_test::write_file("a.bin", cartridge(0x11));
+        pi_test::write_file("s.bin", score_cartridge());
+        return {"--root", "RUVEX", "--file", "GAME/1=a.bin", "--file", "GAME/2=a.bin", "--file", "GAME/3=s.bin",
+                "--file", "noise.bin.szs=rep:3000:szs"};
+    }
+};
+
+// Game 3's list follows two scores at $0507 and $0509 (data offset 0x13):
+// the saved ones appear once the game has written its defaults, and the
+// game's new score goes back into the player's record.
+TEST_F(RuvexScores, SavedScoresInjectedAndNewOnesKept) {
+    ruvex_save_data_init(ruvexCommonSave, 1632, ruvex_town_save_id);
+    u8* rec = ruvexCommonSave + 64 + 2 * 1632;
+    rec[4] = 0x04;  // game bit 2 played before
+    rec[7] = 0x40;
+    rec[8 + 0x13] = 0x40;
+    rec[8 + 0x16] = 0x07;
+    ruvex_save_data_setup(ruvexCommonSave, 1632, ruvex_town_save_id);
+    ASSERT_EQ(ruvex_init(3, &g_alloc, 2, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    ASSERT_STREQ(ruvexCommon.kestrorom_filename_ptrs[ruvexCommon.kestrorom_idx], "GAME/3");
+    for (int f = 0; f < 60; f++) ruvex_1frame();
+    EXPECT_EQ(ruvexCommon.sp[0x507], 0x41);  // injected 0x40, then raised by the game
+    EXPECT_EQ(ruvexCommon.sp[0x50A], 0x07);
+    EXPECT_EQ(rec[8 + 0x13], 0x41);
+    EXPECT_EQ(ruvexCommon.highscore_flagsp[0], 1);
+    EXPECT_EQ(ruvex_cleanup(), 0);
+    EXPECT_EQ(ruvex_save_data_check(ruvexCommonSave, -1, ruvex_town_save_id), 0);
+    // A first play writes the list's defaults into the record.
+    rec[4] = 0;
+    rec[7] = 0;
+    rec[8 + 0x13] = 0x55;
+    ruvex_save_data_setup(ruvexCommonSave, 1632, ruvex_town_save_id);
+    ASSERT_EQ(ruvex_init(3, &g_alloc, 2, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    EXPECT_EQ(rec[8 + 0x13], 0);
+    EXPECT_EQ(rec[4], 0x04);
+}
+
+}  // namespace
