@@ -3,3 +3,7 @@
 #include "pc_types.h"
 
 __attribute__((weak)) s32 pc_mp_fg_quiet = 0;
+
+// No peers: item and buried-bit writes go unreported.
+__attribute__((weak)) s32 pc_mp_fg_written(s32, s32, s32, s32, u16, u16) { return 0; }
+__attribute__((weak)) s32 pc_mp_deposit_written(s32, s32, s32, s32, s32) { return 0; }
