@@ -32,6 +32,8 @@ static_assert(sizeof(mFRm_chk_t) == 0x28, "scene number follows the save-check h
 #define SAVE_FG_OFFSET 0x184C0
 #define SAVE_COMBI_OFFSET 0x1C0C0
 #define SAVE_DEPOSIT_OFFSET 0x22B1C
+// Kept in the save data's last, otherwise unused bytes.
+#define SAVE_GROUND_TEX_OFFSET 0x2D7F0
 
 // One 16 x 16 layer of a room: its items, switch bits and step bytes.
 struct Player_room_layer {
@@ -97,7 +99,9 @@ struct Save {
     u16 combi_table[mFI_TOWN_BLOCKS];   // the town's block combination words
     u8 town_0x1C14C[SAVE_DEPOSIT_OFFSET - 0x1C14C];
     u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
-    u8 town_0x22EDC[COMMON_DATA_SAVE_DATA_SIZE - 0x22EDC];
+    u8 town_0x22EDC[SAVE_GROUND_TEX_OFFSET - 0x22EDC];
+    u8 ground_tex_set;  // the town's ground texture set, 0-2
+    u8 town_0x2D7F1[COMMON_DATA_SAVE_DATA_SIZE - SAVE_GROUND_TEX_OFFSET - 1];
 };
 static_assert(sizeof(Save) == COMMON_DATA_SAVE_DATA_SIZE, "save data size");
 static_assert(__builtin_offsetof(Save, land_hard_time) == 0x188, "saved clock offset");
@@ -234,6 +238,10 @@ struct Common_data {
     // room, a villager id 0xE000-0xEFFF in a villager's room; 0xFFFF none.
     u16 room_owner;
     u8 new_bg_bit;  // one bit per ground display-list slot loaded this frame
+    u16 room_music_item;  // the music item of the villager whose room is played
+    u16 last_field_id;    // the field id of the last scene played
+    u8 floor_se_idx;      // the floor's step-sound index of the room played
+    u8 field_ctor_flag;   // set by the villager and room constructors, cleared at field start
     // The villagers' schedule records (working state, not saved).
     Npc_schedule npc_schedule[mNPS_RECORD_NUM];
     xyz_t snowball_pos;  // the remembered snowball position; (0, 0, 0) none

@@ -83,6 +83,10 @@ struct mFM_field_info {
     u8 actor_born;
     u8 block_x_max;
     u8 block_z_max;
+    // What field make allocated, so the scene's end frees exactly that.
+    u8 fg_owned;      // the block records' grids
+    u8 layer1_owned;  // the second item layer
+    u8 arena;         // 1 when taken from the game heap
 };
 
 extern mFM_field_info* g_fdinfo;

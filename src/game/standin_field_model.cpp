@@ -24,9 +24,6 @@ STANDIN void mFI_SetBearActor(Game_play*, s32, f32, f32) {}
 
 // ---- what the play scene starts and ends of the field model ----
 STANDIN void mFI_ChangeClimate_ForEventNotice(void) {}
-STANDIN void mFM_FieldInit(Game_play*) {}
-STANDIN void mFM_Field_dt(void) {}
-STANDIN void mFM_SetFieldInitData(s32, u16) {}
 STANDIN void mFI_SetClimate(s32) {}
 STANDIN void mFI_InitClimate(void) {}
 STANDIN void mFI_ClearFieldIdentifiers(void) {}
@@ -40,3 +37,27 @@ STANDIN mFI_standin_terrain_c mFI_standin_terrain = {};
 
 STANDIN s32 mFI_GetPlayerWadeScroll(void) { return mFI_standin_terrain.wade_scroll; }
 STANDIN s32 mRF_CheckFieldStep3(void) { return mFI_standin_terrain.step3; }
+
+// ---- what field make and the scene start call of the later parts ----
+#include "m_field_make.h"
+#include "lb_rtc.h"
+// Town repair, roaming actors, palettes, ground textures and the BG slots.
+STANDIN void mFM_PC_RepairTown(void) {}
+STANDIN void mFM_SetMoveActorInfo(mFM_field_info*, const u8*, s32) {}
+STANDIN void mFM_set_pal_p(mFM_field_info*) {}
+STANDIN void mFM_SetFieldPal(void) {}
+STANDIN void mFM_LoadBGCommonTex(s32, s32) {}
+STANDIN void mFI_InitMoveActorBitData(void) {}
+STANDIN void mFI_ClearColKeep(void) {}
+STANDIN void mFI_InitAreaInfo(void) {}
+STANDIN void mFI_InitRegisterBgInfo(void) {}
+// The daily renewal, trees and buried-item repair.
+STANDIN void mAGrw_ChangeCedar2Tree(void) {}
+STANDIN void mAGrw_RenewalFgItem(lbRTC_time*) {}
+STANDIN void mAGrw_RepairErrorDeposit(void) {}
+STANDIN void mAGrw_SetXmasTree(void) {}
+STANDIN void mFM_SetFruit_title_demo(s32) {}
+// Clearing the player's start unit.
+STANDIN void mFM_god_hand(Game_play*) {}
+// The island room's layout number.
+STANDIN u16 mFM_island_room_layout(void) { return 743; }

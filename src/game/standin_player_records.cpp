@@ -122,3 +122,8 @@ __attribute__((weak)) void mPr_CopyPlayerName(u8* dst, const Private_info* priv)
 STANDIN const u8* mNT_design_record(s32, s32) { return nullptr; }
 // No furniture number stands for another item yet.
 STANDIN Item_no mRmTp_FtrItemNo2Item1ItemNo(Item_no item, s32) { return item; }
+// The shop keeps its stage's own layout and ground; house rooms keep theirs.
+STANDIN s32 mSP_GetNowShopFgNum(void) { return 0; }
+STANDIN s32 mSP_GetNowShopBgNum(void) { return 0; }
+STANDIN s32 mRmTp_GetPlayerRoomCollisionIdx(u16, u16 bg) { return bg; }
+STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return 0; }

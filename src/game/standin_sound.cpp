@@ -30,6 +30,7 @@ STANDIN s32 sAdo_SeFadeoutCheck(void) { return 1; }
 STANDIN void mBGMPsComp_make_ps_wipe(u16) {}
 // The sound restart of the second game is ready at once.
 STANDIN void mBGMPsComp_scene_mode(u8) {}
+STANDIN void mBGMPsComp_museum_status(u8) {}
 STANDIN void mBGMPsComp_make_ps_lost_fanfare(u16, u16) {}
 STANDIN void Na_RestartPrepare(void) {}
 STANDIN s32 Na_CheckRestartReady(void) { return 1; }

@@ -5,6 +5,7 @@
 #include "graph.h"
 #include "m_common_data.h"
 #include "m_gfx_buf.h"
+#include "m_field_info.h"
 #include "m_kankyo.h"
 #include "m_play.h"
 #include "m_time.h"
@@ -206,6 +207,7 @@ TEST_F(KankyoScene, RainbowReservationAndPower) {
     common_data.time.season = 1;
     common_data.rainbow_power = 0.5f;
     start(40000, 0, 33);
+    mFI_ClearFieldData();  // the scene's field is made now; forget it
     EXPECT_EQ(common_data.rainbow_reserved, 1);
     frame();
     EXPECT_NEAR(common_data.rainbow_power, 0.5f - 1.0f / 108000.0f, 1e-7);
