@@ -204,10 +204,15 @@ TEST_F(KankyoScene, RainbowReservationAndPower) {
     EXPECT_EQ(common_data.rainbow_month, 7);
     EXPECT_EQ(common_data.rainbow_day, 20);
     // Without the town's field data nothing rises; a power fades slowly.
+    // The scene makes its field now, so the title demo stands for the town
+    // being absent while the scene starts, and the field is then forgotten.
     common_data.time.season = 1;
     common_data.rainbow_power = 0.5f;
+    s32 demo = mEv_CheckTitleDemo();
+    mEv_SetTitleDemo(1);
     start(40000, 0, 33);
-    mFI_ClearFieldData();  // the scene's field is made now; forget it
+    mEv_SetTitleDemo(demo);
+    mFI_ClearFieldData();
     EXPECT_EQ(common_data.rainbow_reserved, 1);
     frame();
     EXPECT_NEAR(common_data.rainbow_power, 0.5f - 1.0f / 108000.0f, 1e-7);
