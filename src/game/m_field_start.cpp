@@ -8,6 +8,7 @@
 #include "play_neighbours.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 // Of the later parts of the field model and of its neighbours.
 void mFM_LoadBGCommonTex(s32 all, s32 set);
@@ -146,4 +147,122 @@ void mFM_Field_dt(void) {
     g_fdinfo = nullptr;
     mFM_FreeField(field);
     mFI_InitRegisterBgInfo();
+}
+
+// ---- clearing the player's start unit ----
+
+namespace {
+
+bool in_list(Item_no n, std::initializer_list<u16> list) {
+    for (u16 v : list)
+        if (v == n) return true;
+    return false;
+}
+bool sapling1(Item_no n) {
+    return in_list(n, {0x801, 0x806, 0x80E, 0x816, 0x81E, 0x826, 0x82E, 0x833, 0x838, 0x850, 0x855, 0x85E, 0x864});
+}
+bool sapling2(Item_no n) {
+    return in_list(n, {0x802, 0x807, 0x80F, 0x817, 0x81F, 0x827, 0x82F, 0x834, 0x839, 0x851, 0x856, 0x85F, 0x865});
+}
+bool sapling3(Item_no n) {
+    return in_list(n, {0x803, 0x808, 0x810, 0x818, 0x820, 0x828, 0x830, 0x835, 0x83A, 0x852, 0x857, 0x860, 0x866});
+}
+bool grown(Item_no n) {
+    return n == 0x804 || (n >= 0x809 && n <= 0x80C) || (n >= 0x811 && n <= 0x814) || (n >= 0x819 && n <= 0x81C) ||
+           (n >= 0x821 && n <= 0x824) || (n >= 0x829 && n <= 0x82C) || n == 0x831 || n == 0x836 || n == 0x83B ||
+           n == 0x853 || (n >= 0x858 && n <= 0x85B) || n == 0x861 || n == 0x867 || n == 0x868;
+}
+bool special_tree(Item_no n) { return in_list(n, {0x5E, 0x5F, 0x60, 0x61, 0x69, 0x78, 0x79, 0x7A, 0x7F, 0x80, 0x81, 0x82}); }
+bool stump(Item_no n) { return (n >= 0x01 && n <= 0x04) || (n >= 0x70 && n <= 0x77) || (n >= 0x7B && n <= 0x7E); }
+bool board(Item_no n) { return n >= 0x900 && n <= 0x920; }
+bool snowman(Item_no n) { return n >= 0xA008 && n <= 0xA010; }
+bool tree(Item_no n) { return sapling1(n) || sapling2(n) || sapling3(n) || grown(n) || special_tree(n); }
+
+}  // namespace
+
+// Of the neighbours: a tree's dead form (the item unchanged when it does not
+// die) and taking a snowman's record away.
+Item_no mAGrw_KillTree(Item_no item);
+void mSN_ClearSnowman(Item_no* item);
+
+s32 mFM_clear_plant_0(Item_no n) { return stump(n) || sapling1(n); }
+s32 mFM_clear_board(Item_no n) { return board(n); }
+s32 mFM_clear_snowman(Item_no n) { return snowman(n); }
+s32 mFM_clear_plant_1(Item_no n) { return sapling2(n) || sapling3(n) || grown(n) || special_tree(n); }
+
+s32 mFM_check_player_clear_item(Item_no item, s32 check) {
+    static s32 (*const checks[4])(Item_no) = {mFM_clear_plant_0, mFM_clear_board, mFM_clear_snowman,
+                                              mFM_clear_plant_1};
+    return (check < 0 || check > 3) ? 0 : checks[check](item);
+}
+
+s32 mFM_check_structure(Item_no n) {
+    return tree(n) || stump(n) || n == 0xFFFF || (n >= 0x63 && n <= 0x67) || (n >= 0x6A && n <= 0x6F) ||
+           (n >= 0x83 && n <= 0x8C) || board(n) || (n >= 0x5000 && n <= 0x5FFF) || (n >= 0x05 && n <= 0x10) ||
+           snowman(n);
+}
+
+s32 mFM_clear_under_item(Item_no item, s32 bx, s32 bz, s32 ux, s32 uz) {
+    if (tree(item)) {
+        Item_no dead = mAGrw_KillTree(item);
+        if (dead == item) return 0;
+        mFI_BlockUtNumtoFGSet(dead, bx, bz, ux, uz);
+        return 1;
+    }
+    if (board(item) || stump(item) || snowman(item)) {
+        if (snowman(item)) mSN_ClearSnowman(&item);
+        mFI_BlockUtNumtoFGSet(0, bx, bz, ux, uz);
+        return 1;
+    }
+    return 0;
+}
+
+void mFM_clear_around_structure(s32 bx, s32 bz, s32 ux, s32 uz) {
+    static const s8 around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    Item_no items[4];
+    bool readable[4];
+    s32 blocked = 0;
+    for (s32 i = 0; i < 4; i++) {
+        readable[i] = mFI_GetBlockUtNum2FG(&items[i], bx, bz, ux + around[i][0], uz + around[i][1]) != 0;
+        if (readable[i] && mFM_check_structure(items[i])) blocked++;
+    }
+    if (blocked < 4) return;
+    for (s32 check = 0; check < 4; check++) {
+        for (s32 i = 0; i < 4; i++) {
+            if (!readable[i] || !mFM_check_player_clear_item(items[i], check)) continue;
+            if (mFM_clear_under_item(items[i], bx, bz, ux + around[i][0], uz + around[i][1])) return;
+        }
+    }
+}
+
+void mFM_god_hand(Game_play* play) {
+    if (Save_Get(scene_no) != 7 || play == nullptr || play->player_data == nullptr) return;
+    const Actor_data* start = play->player_data;
+    xyz_t pos = {(f32)start->position.x, (f32)start->position.y, (f32)start->position.z};
+    s32 bx, bz, ux, uz;
+    if (!mFI_Wpos2BkandUtNuminBlock(&bx, &bz, &ux, &uz, pos)) return;
+    Item_no item;
+    if (mFI_GetBlockUtNum2FG(&item, bx, bz, ux, uz)) mFM_clear_under_item(item, bx, bz, ux, uz);
+    mFM_clear_around_structure(bx, bz, ux, uz);
+}
+
+void mFM_SetFruit_title_demo(s32 scene) {
+    if (scene == 32 || scene == 33) mFI_BlockUtNumtoFGSet(0x80C, 5, 5, 14, 8);
+}
+
+// ---- collision look-ups ----
+
+u32* mFM_GetBgName2Col_com(u16 bg) {
+    u32* found = nullptr;
+    for (s32 i = 0; i < data_bgd_number; i++) {
+        if (data_bgd[i].bg_num == bg) found = data_bgd[i].unit_col;
+    }
+    return found;
+}
+u32* mFM_GetBgName2Col(u16 bg) { return mFI_CheckFieldData() ? mFM_GetBgName2Col_com(bg) : nullptr; }
+u32* mFM_GetBkNum2Col(s32 bx, s32 bz) {
+    if (bx < 1 || bx > 5 || bz < 1 || bz > 6) return nullptr;
+    mFM_combi_c combi;
+    if (!mFM_GetCombi(&combi, Save_Get(combi_table)[bx + bz * mFI_TOWN_BLOCKS_X])) return nullptr;
+    return mFM_GetBgName2Col_com(combi.bg_num);
 }

@@ -56,8 +56,8 @@ STANDIN void mAGrw_ChangeCedar2Tree(void) {}
 STANDIN void mAGrw_RenewalFgItem(lbRTC_time*) {}
 STANDIN void mAGrw_RepairErrorDeposit(void) {}
 STANDIN void mAGrw_SetXmasTree(void) {}
-STANDIN void mFM_SetFruit_title_demo(s32) {}
-// Clearing the player's start unit.
-STANDIN void mFM_god_hand(Game_play*) {}
+// Trees do not die and snowmen keep no records yet.
+STANDIN Item_no mAGrw_KillTree(Item_no item) { return item; }
+STANDIN void mSN_ClearSnowman(Item_no*) {}
 // The island room's layout number.
 STANDIN u16 mFM_island_room_layout(void) { return 743; }

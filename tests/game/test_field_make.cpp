@@ -190,3 +190,66 @@ TEST_F(FieldMake, OverridesOfTheTitleDemoAndShops) {
 }
 
 }  // namespace
+
+s32 mFM_check_structure(Item_no n);
+void mFM_clear_around_structure(s32 bx, s32 bz, s32 ux, s32 uz);
+void mFM_SetFruit_title_demo(s32 scene);
+u32* mFM_GetBkNum2Col(s32 bx, s32 bz);
+
+namespace {
+
+TEST_F(FieldMake, StartUnitEnclosedOnAllSidesLosesOneNeighbour) {
+    Save_Set(scene_no, 4);
+    mFM_field_info* f = mFM_MakeField(4, 16, 1);
+    ASSERT_NE(f, nullptr);
+    g_fdinfo = f;
+    Item_no* g = f->block_info[0].fg_top;
+    auto at = [&](s32 x, s32 z) -> Item_no& { return g[x + 16 * z]; };
+    struct Case {
+        Item_no left, right, up, down;
+        s32 cleared;  // index of the neighbour cleared, -1 none
+    } cases[] = {
+        {0x0063, 0x0900, 0x0001, 0xA008, 2},   // a stump before a board before a snowman
+        {0x0063, 0x0900, 0x5001, 0xA008, 1},   // a board before a snowman
+        {0x0063, 0x0064, 0x5001, 0xA009, 3},   // a snowman
+        {0x0063, 0x0064, 0x5001, 0x0804, -1},  // a tree that does not die stays
+        {0x0063, 0x0064, 0x5001, 0x0000, -1},  // not enclosed
+    };
+    for (const Case& c : cases) {
+        at(4, 5) = c.left;
+        at(6, 5) = c.right;
+        at(5, 4) = c.up;
+        at(5, 6) = c.down;
+        mFM_clear_around_structure(0, 0, 5, 5);
+        const Item_no was[4] = {c.left, c.right, c.up, c.down};
+        const Item_no now[4] = {at(4, 5), at(6, 5), at(5, 4), at(5, 6)};
+        for (s32 i = 0; i < 4; i++) EXPECT_EQ(now[i], i == c.cleared ? 0 : was[i]) << c.cleared << " " << i;
+    }
+    EXPECT_EQ(mFM_check_structure(0x0800), 0) << "a stage-0 sapling never blocks";
+    EXPECT_EQ(mFM_check_structure(0xFFFF), 1);
+    g_fdinfo = nullptr;
+    mFM_FreeField(f);
+}
+
+TEST_F(FieldMake, TitleDemoFruitAndCollisionLookUps) {
+    Save_Set(scene_no, 32);
+    mFM_field_info* f = mFM_MakeField(32, 16, 1);
+    ASSERT_NE(f, nullptr);
+    g_fdinfo = f;
+    f->block_info[5 + 5 * 7].bg_num = 0;  // a block the check accepts
+    mFM_SetFruit_title_demo(32);
+    EXPECT_EQ(f->block_info[5 + 5 * 7].fg_top[14 + 16 * 8], 0x80C);
+    g_fdinfo = nullptr;
+    mFM_FreeField(f);
+    combi_table(10);
+    Save_Get(combi_table)[1 + 3 * 7] = 4;
+    data_bgd[7].bg_num = 4;
+    EXPECT_EQ(mFM_GetBkNum2Col(1, 3), data_bgd[7].unit_col);
+    EXPECT_EQ(mFM_GetBkNum2Col(0, 3), nullptr);
+    EXPECT_EQ(mFM_GetBkNum2Col(6, 1), nullptr);
+    Save_Get(combi_table)[1 + 3 * 7] = 10;  // past the table
+    EXPECT_EQ(mFM_GetBkNum2Col(1, 3), nullptr);
+    data_bgd[7].bg_num = 0;
+}
+
+}  // namespace
