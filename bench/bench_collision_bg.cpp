@@ -4,7 +4,7 @@
 // building the unit square alone; and line checks.
 #include "m_actor.h"
 #include "m_collision_bg.h"
-#include "standin_field_model.h"
+#include "m_field_info.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,8 @@ namespace {
 struct Field {
     std::vector<u32> cols = std::vector<u32>(4 * 256);
     std::vector<u16> items = std::vector<u16>(4 * 256, 0);
+    mFM_block_info blocks[4] = {};
+    mFM_field_info info = {};
     xyz_t boat_pos = {660, 0, 660};
     s16 boat_angle = 0x2000;
     mCoBG_MoveBg boat = {};
@@ -34,11 +36,17 @@ struct Field {
         }
         // Trees on 16 units around the centre of the 2 x 2 block field.
         for (s32 i = 0; i < 16; i++) items[(size_t)(index(13 + (i % 4) * 2, 13 + (i / 4) * 2))] = 0x0804;
-        mFI_standin_terrain = {};
-        mFI_standin_terrain.cols = cols.data();
-        mFI_standin_terrain.items = items.data();
-        mFI_standin_terrain.blocks_x = 2;
-        mFI_standin_terrain.blocks_z = 2;
+        // The field's records: each block's words and kept heights copied in,
+        // its item grid pointing into the items.
+        for (s32 b = 0; b < 4; b++) {
+            std::memcpy(blocks[b].unit_col, &cols[(size_t)b * 256], sizeof(blocks[b].unit_col));
+            for (s32 u = 0; u < 256; u++) blocks[b].keep_h[u] = (u8)((blocks[b].unit_col[u] >> 1) & 31);
+            blocks[b].fg_top = &items[(size_t)b * 256];
+        }
+        info.block_info = blocks;
+        info.block_x_max = 2;
+        info.block_z_max = 2;
+        g_fdinfo = &info;
         mCoBG_InitMoveBgData();
         static const f32 size[4] = {20, 20, 40, 40};
         mCoBG_RegistMoveBg(&boat, &boat_pos, &boat_pos, &boat_angle, 30, size, nullptr, 200, nullptr, nullptr, 6, 22);

@@ -22,7 +22,7 @@ void mFI_SetBearActor(Game_play* play, s32 flag, f32 x, f32 z);
 // position there; 1 when found.
 s32 mFI_search_unit_around(xyz_t* position, u16 item);
 // Writes an item number at the unit under a world position.
-void mFI_SetFG_common(u16 item, xyz_t position, s32 flag);
+s32 mFI_SetFG_common(u16 item, xyz_t position, s32 flag);
 // The item slot at the position; null outside the field.
 u16* mFI_GetUnitFG(xyz_t position);
 

@@ -21,7 +21,7 @@ s32 mFI_UtNum2UtKeepH(s32 ut_x, s32 ut_z);
 // Base height of the unit's block (its ground level times 120); 10000
 // outside the field.
 f32 mFI_UtNum2BaseHeight(s32 ut_x, s32 ut_z);
-void mFI_UtNum2CenterWpos(xyz_t* out, s32 ut_x, s32 ut_z);
+s32 mFI_UtNum2CenterWpos(xyz_t* out, s32 ut_x, s32 ut_z);
 s32 mFI_Wpos2UtCenterWpos(xyz_t* out, xyz_t wpos);
 // The item slot of a unit; null outside the field or without an item grid.
 u16* mFI_UtNum2UtFG(s32 ut_x, s32 ut_z);

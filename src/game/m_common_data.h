@@ -9,6 +9,7 @@
 #include "m_npc_schedule.h"
 #include "m_lib.h"
 #include "m_private.h"
+#include "m_field_info.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -27,6 +28,63 @@ struct mFRm_chk_t {
 };
 static_assert(sizeof(mFRm_chk_t) == 0x28, "scene number follows the save-check header");
 
+#define SAVE_HOMES_OFFSET 41792
+#define SAVE_FG_OFFSET 0x184C0
+#define SAVE_COMBI_OFFSET 0x1C0C0
+#define SAVE_DEPOSIT_OFFSET 0x22B1C
+// Kept in the save data's last, otherwise unused bytes.
+#define SAVE_GROUND_TEX_OFFSET 0x2D7F0
+
+// One 16 x 16 layer of a room: its items, switch bits and step bytes.
+struct Player_room_layer {
+    Item_no items[256];
+    u8 switch_bits[8];
+    u8 step[32];
+};
+static_assert(sizeof(Player_room_layer) == 552, "room layer size");
+struct Player_room {
+    Player_room_layer layer[4];
+    u8 rest[8];
+};
+static_assert(sizeof(Player_room) == 2216, "room size");
+
+// The island of a house record: its two item grids, the cottage, the island
+// villager, its buried-item rows and the house that hosts it.
+struct mISL_island {
+    u8 head[16];
+    mFM_fg_block fg[2];
+    struct {
+        u8 head[8];
+        Player_room room;
+        u8 rest[3872 - 1040 - 8 - 2216];
+    } cottage;
+    u8 animal[5536 - 3872];
+    u16 deposit[2][16];
+    u8 pad[5628 - 5600];
+    s32 host_house;  // -1 while the house has no island
+    u8 rest[5696 - 5632];
+};
+static_assert(sizeof(mISL_island) == 5696, "island record size");
+
+struct Home_info {
+    u8 head[38];
+    u8 size_info;  // low 3 bits the house size (above 3 reads as 3)
+    u8 head2[48 - 39];
+    Player_room room[3];  // main floor, upper floor, basement
+    u8 rest[8736 - 48 - 3 * 2216];
+    mISL_island island;
+};
+static_assert(sizeof(Home_info) == 14432, "house record size");
+static_assert(__builtin_offsetof(Home_info, size_info) == 38, "house size byte");
+static_assert(__builtin_offsetof(Home_info, room) == 48, "house rooms");
+static_assert(__builtin_offsetof(Home_info, island) == 8736, "island record");
+static_assert(__builtin_offsetof(mISL_island, fg) == 16, "island grids");
+static_assert(__builtin_offsetof(mISL_island, cottage) == 1040, "island cottage");
+static_assert(__builtin_offsetof(mISL_island, cottage.room) == 1048, "cottage room");
+static_assert(__builtin_offsetof(mISL_island, animal) == 3872, "island villager");
+static_assert(__builtin_offsetof(mISL_island, deposit) == 5536, "island buried rows");
+static_assert(__builtin_offsetof(mISL_island, host_house) == 5628, "island host");
+
 struct Save {
     mFRm_chk_t save_check;
     s32 scene_no;  // the current scene
@@ -35,13 +93,28 @@ struct Save {
     s64 time_delta;         // the player's clock offset from the console clock (ticks)
     lbRTC_ymd renew_time;   // date of the last day renewal
     u8 vibration_off;       // 1: the player turned rumble off
-    u8 town_0x19D[COMMON_DATA_SAVE_DATA_SIZE - 0x19D];
+    u8 town_0x19D[SAVE_HOMES_OFFSET - 0x19D];
+    Home_info homes[4];
+    mFM_fg_block fg[mFI_SAVED_BLOCKS];  // the saved town blocks x 1-5, z 1-6, row by row
+    u16 combi_table[mFI_TOWN_BLOCKS];   // the town's block combination words
+    u8 town_0x1C14C[SAVE_DEPOSIT_OFFSET - 0x1C14C];
+    u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
+    u8 town_0x22EDC[SAVE_GROUND_TEX_OFFSET - 0x22EDC];
+    u8 ground_tex_set;  // the town's ground texture set, 0-2
+    u8 town_0x2D7F1[COMMON_DATA_SAVE_DATA_SIZE - SAVE_GROUND_TEX_OFFSET - 1];
 };
 static_assert(sizeof(Save) == COMMON_DATA_SAVE_DATA_SIZE, "save data size");
 static_assert(__builtin_offsetof(Save, land_hard_time) == 0x188, "saved clock offset");
 static_assert(__builtin_offsetof(Save, time_delta) == 0x190, "clock offset");
 static_assert(__builtin_offsetof(Save, renew_time) == 0x198, "renewal date offset");
 static_assert(__builtin_offsetof(Save, vibration_off) == 0x19C, "rumble option offset");
+static_assert(__builtin_offsetof(Save, homes) == SAVE_HOMES_OFFSET, "house records");
+static_assert(SAVE_HOMES_OFFSET + 4 * 14432 == SAVE_FG_OFFSET, "the house records end at the item grids");
+static_assert(__builtin_offsetof(Save, fg) == SAVE_FG_OFFSET, "item grids");
+static_assert(SAVE_FG_OFFSET + 30 * 512 == SAVE_COMBI_OFFSET, "the grids end at the combination words");
+static_assert(__builtin_offsetof(Save, combi_table) == SAVE_COMBI_OFFSET, "combination words");
+static_assert(__builtin_offsetof(Save, deposit) == SAVE_DEPOSIT_OFFSET, "buried-item rows");
+static_assert(SAVE_DEPOSIT_OFFSET + 960 == 143068, "the buried rows end at the growth time");
 
 union Save_t {
     Save save;
@@ -164,6 +237,11 @@ struct Common_data {
     // The owner of the room being played: a house number 0-3 in a player's
     // room, a villager id 0xE000-0xEFFF in a villager's room; 0xFFFF none.
     u16 room_owner;
+    u8 new_bg_bit;  // one bit per ground display-list slot loaded this frame
+    u16 room_music_item;  // the music item of the villager whose room is played
+    u16 last_field_id;    // the field id of the last scene played
+    u8 floor_se_idx;      // the floor's step-sound index of the room played
+    u8 field_ctor_flag;   // set by the villager and room constructors, cleared at field start
     // The villagers' schedule records (working state, not saved).
     Npc_schedule npc_schedule[mNPS_RECORD_NUM];
     xyz_t snowball_pos;  // the remembered snowball position; (0, 0, 0) none

@@ -2,6 +2,7 @@
 // scene-change wipe and the hand-off to the next game state, the debug frame
 // step and the destruction.
 #include "m_play.h"
+#include "m_field_info.h"
 
 #include "brevik.h"
 #include "Kervane/kervwrap.h"
@@ -391,6 +392,7 @@ static void Game_play_move_fbdemo_not_move(Game_play* play) {
         mCoBG_CalcTimerDecalCircle();
         play->game.doing_point = 2;
         mMsg_Main(play);
+        mFI_CheckFgHoldAtFrameEnd();
     }
     fbdemo_fade_move(&play->color_fade, game_GameFrame);
 }

@@ -50,7 +50,10 @@ struct Private_info_head {
     u32 visit_flags;
 };
 
+#define PRIVATE_INFO_DESTINY_KIND 4116
 struct Private_info : Private_info_head {
-    u8 rest[PRIVATE_INFO_SIZE - sizeof(Private_info_head)];
+    u8 rest[PRIVATE_INFO_DESTINY_KIND - sizeof(Private_info_head)];
+    u8 destiny_kind;  // fortune of the day: 3 bad luck, 4 money luck, 5 goods luck
+    u8 rest2[PRIVATE_INFO_SIZE - PRIVATE_INFO_DESTINY_KIND - 1];
 };
 static_assert(sizeof(Private_info) == PRIVATE_INFO_SIZE, "Private_info keeps its save size");

@@ -94,6 +94,7 @@ STANDIN void mEv_finish(Game_play_event*) {}
 STANDIN void mEv_ClearEventInfo(void) { std::memset(&common_data.event, 0, sizeof(common_data.event)); }
 STANDIN s32 mDemo_CheckDemo(void) { return 0; }
 STANDIN s32 mEv_CheckFirstIntro(void) { return 0; }
+STANDIN s32 mEv_CheckGateway(void) { return 0; }
 STANDIN s32 mEv_check_schedule(s32) { return 0; }
 
 // Event status bits live in today's list of Common_data; an event that is

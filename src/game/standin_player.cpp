@@ -21,3 +21,6 @@ __attribute__((weak)) void mPlib_Object_Exchange_keep_new_PlayerFacePallet(Game_
 __attribute__((weak)) void mPlib_SetData1_controller_data_for_title_demo(s32, s32, f32, f32) {}
 __attribute__((weak)) void mPlib_SetData2_controller_data_for_title_demo(u16) {}
 __attribute__((weak)) s32 mPlib_Get_address_able_display(void) { return 0; }
+
+// Nobody is wading to another block.
+__attribute__((weak)) s32 mPlib_Get_end_player_pos(xyz_t*) { return 0; }

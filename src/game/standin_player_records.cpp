@@ -115,3 +115,15 @@ __attribute__((weak)) s32 mPr_CheckPrivate(const Private_info* priv) {
 __attribute__((weak)) void mPr_CopyPlayerName(u8* dst, const Private_info* priv) {
     for (int i = 0; i < PLAYER_NAME_LEN; i++) dst[i] = priv->player_id.player_name[i];
 }
+
+// ---- what the item numbers and names ask of the player and room records ----
+#include "m_field_conv.h"
+// No designs are kept yet.
+STANDIN const u8* mNT_design_record(s32, s32) { return nullptr; }
+// No furniture number stands for another item yet.
+STANDIN Item_no mRmTp_FtrItemNo2Item1ItemNo(Item_no item, s32) { return item; }
+// The shop keeps its stage's own layout and ground; house rooms keep theirs.
+STANDIN s32 mSP_GetNowShopFgNum(void) { return 0; }
+STANDIN s32 mSP_GetNowShopBgNum(void) { return 0; }
+STANDIN s32 mRmTp_GetPlayerRoomCollisionIdx(u16, u16 bg) { return bg; }
+STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return 0; }

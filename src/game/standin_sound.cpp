@@ -16,6 +16,7 @@ STANDIN void mBGM_reset(void) {}
 STANDIN void mBGMPsComp_make_ps_wipe(u16) {}
 // The sound restart of the second game is ready at once.
 STANDIN void mBGMPsComp_scene_mode(u8) {}
+STANDIN void mBGMPsComp_museum_status(u8) {}
 STANDIN void mBGMPsComp_make_ps_lost_fanfare(u16, u16) {}
 
 // ---- the channel engine's sequencer: the boot jingle never plays

@@ -70,3 +70,12 @@ __attribute__((weak)) void mNpc_CopyAnimalPersonalID(AnmPersonalID_c* dst, const
 // What the message text asks of the villager records: no names, no friendship.
 __attribute__((weak)) s32 mNpc_GetActorWorldName(u8*, Actor*) { return 0; }
 __attribute__((weak)) s32 mNpc_GetActor2NowPlayerFriendship(Actor*) { return 0; }
+// ---- what field make asks of the villager records: no villager has a
+// room layout, music or island furniture yet ----
+#include "m_field_make.h"
+__attribute__((weak)) s32 mNpc_GetRoomLayoutNo(u16, s32) { return -1; }
+__attribute__((weak)) u16 mNpc_GetMD(u16) { return 0; }
+__attribute__((weak)) s32 mNpc_GetIslandRoomFtrNum(void) { return 0; }
+__attribute__((weak)) void mNpc_SetNpcFurnitureRandom(mFM_fg_data_c**, s32) {}
+__attribute__((weak)) void mNpc_SetNpcHomeYpos(void) {}
+__attribute__((weak)) void mNpc_SendRegisteredGoodbyMail(void) {}

@@ -4,24 +4,19 @@
 
 #include "actor_neighbours.h"
 #include "field_builder.h"
+#include "field_hooks.h"
+#include "pc_settings.h"
 #include "../actor/ac_npc.h"
 #include "../actor/ac_structure.h"
 
 #include <algorithm>
+#include <memory>
 #include <deque>
 #include <map>
 #include <random>
 
 using namespace actor_test;
 
-struct mFI_standin_field_c {
-    u16* items;
-    s32 blocks_x;
-    s32 blocks_z;
-    s32 seamless_near;
-    s32 quiet_at_write;
-};
-extern mFI_standin_field_c mFI_standin_field;
 extern s32 mEv_standin_first_job;
 
 namespace {
@@ -471,14 +466,20 @@ TEST_F(ActorWalk, DeleteCheck) {
         {0x1000, 1, 3, 0, 0, true},  {0, 1, 3, 0, 0, false},     {0x1000, 2, 3, 0, 0, false},
         {0x1000, 1, 3, 0, 1, false}, {0x1000, -1, 3, 0, 0, false}, {0x1000, 1, 3, 0x10, 0, false},
     };
+    // An outdoor field of 4 x 4 blocks with the player in block (2, 3): with
+    // seamless crossing on, block (1, 3) is near enough to be kept.
+    terrain_test::FieldBuilder field(4, 4);
+    ASSERT_NE(make(FAKE_PLAYER, 0, -1, -1, 2 * 640 + 320, 3 * 640 + 320), nullptr);
+    s32 seamless = g_pc_settings.seamless_blocks;
     for (const Case& c : cases) {
         Actor* a = make(FAKE_BG, c.fg_name, c.bx, c.bz);
         a->flags |= c.flags;
-        mFI_standin_field.seamless_near = c.seamless;
+        g_pc_settings.seamless_blocks = c.seamless;
+        EXPECT_EQ(mFI_SeamlessNear(c.bx, c.bz), c.seamless);
         Actor_delete_check(a, play());
         EXPECT_EQ(a->move == nullptr, c.deleted) << c.fg_name << " " << (int)c.bx;
     }
-    mFI_standin_field.seamless_near = 0;
+    g_pc_settings.seamless_blocks = seamless;
 }
 
 class ActorDraw : public PlayFixture {};
@@ -609,14 +610,19 @@ class ActorFieldItems : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
-        items_ = reinterpret_cast<u16*>(&common_data.save.save.town_0x19D[0x103]);  // an even offset
+        // The block's grid is a saved town grid, inside Common_data as in the
+        // town, so the snapshot copy holds it.
+        field_ = std::make_unique<terrain_test::FieldBuilder>(1, 1);
+        items_ = Save_Get(fg)[0];
         std::memset(items_, 0, 256 * sizeof(u16));
-        mFI_standin_field = {items_, 1, 1, 0, 0};
+        field_->block_info(0, 0).fg_top = items_;
+        field_hooks = {};
     }
     void TearDown() override {
-        mFI_standin_field = {nullptr, 0, 0, 0, 0};
+        field_.reset();
         PlayFixture::TearDown();
     }
+    std::unique_ptr<terrain_test::FieldBuilder> field_;
     u16& unit(int ux, int uz) { return items_[uz * 16 + ux]; }
     u16* items_;
 };
@@ -647,7 +653,7 @@ TEST_F(ActorFieldItems, WriteBackOnDelete) {
     Actor_info_delete(info(), a, play());
     EXPECT_EQ(unit(2, 3), 0x8123);
     EXPECT_EQ(unit(1, 2), 0x1111);
-    EXPECT_EQ(mFI_standin_field.quiet_at_write, 1);  // not relayed to peers
+    EXPECT_EQ(field_hooks.quiet_at_write, 1);  // not relayed to peers
     EXPECT_EQ(pc_mp_fg_quiet, 0);
     // Names 0xA008-0xA010 are quiet too; others are relayed.
     struct Quiet {
@@ -657,7 +663,7 @@ TEST_F(ActorFieldItems, WriteBackOnDelete) {
     for (const Quiet& q : quiet_cases) {
         Actor* b = make(FAKE_ITEM, q.fg_name, 0, 0, 60, 100);
         Actor_info_delete(info(), b, play());
-        EXPECT_EQ(mFI_standin_field.quiet_at_write, q.quiet) << std::hex << q.fg_name;
+        EXPECT_EQ(field_hooks.quiet_at_write, q.quiet) << std::hex << q.fg_name;
     }
     EXPECT_EQ(pc_mp_fg_quiet, 0);
 }

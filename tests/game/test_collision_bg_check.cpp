@@ -2,6 +2,7 @@
 // slate units, bridges, holes, columns, trees, decal circles and moving
 // collisions.
 #include "terrain_fixture.h"
+#include "pc_settings.h"
 
 #include <cmath>
 #include <random>
@@ -384,9 +385,13 @@ TEST_F(TerrainTest, RectangleAndBlockChecksOnlyCorrectMovingActors) {
     auto edge = make_actor(kOther, {620, 0, 300}, {630, 0, 300}, 0x4000, true);
     mCoBG_UniqueWallCheck(edge.get(), 18, 0);
     EXPECT_NEAR(edge->world.position.x, 622.0f, 0.001f);
-    mFI_standin_terrain.seamless_sides = 2;
+    // With seamless crossing on, the east side is open into block (1, 0).
+    s32 seamless = g_pc_settings.seamless_blocks;
+    g_pc_settings.seamless_blocks = 1;
+    EXPECT_EQ(mFI_SeamlessSides(620, 300), 2);
     auto open = make_actor(kOther, {620, 0, 300}, {630, 0, 300}, 0x4000, true);
     mCoBG_UniqueWallCheckOpen(open.get(), 1, 18, 0);
+    g_pc_settings.seamless_blocks = seamless;
     EXPECT_NEAR(open->world.position.x, 630.0f, 0.001f);
     // The scroll check refuses a destination closer than the radius less
     // 0.1 to a wall's line, front or back.

@@ -178,9 +178,9 @@ TEST_F(TerrainQuery, PlacesPlantsLayersAndGaps) {
     EXPECT_EQ(mCoBG_CheckPlant({180, 0, 100}), 2) << "63 plants as the unit below";
     EXPECT_EQ(mCoBG_CheckPlace({140, 0, 100}), 0);
     EXPECT_EQ(mCoBG_Wpos2CheckNpc({100, 0, 100}), 1);
-    mFI_standin_terrain.field_id = 0x1000;
+    field.id(0x1000);
     EXPECT_EQ(mCoBG_CheckPlant({100, 0, 100}), -1) << "nothing is planted in a room";
-    mFI_standin_terrain.field_id = 0;
+    field.id(0);
 
     EXPECT_EQ(mCoBG_UtNum2UtCenterY(3, 112), 40.0f);
     EXPECT_EQ(mCoBG_Height2GetLayer(99.9f), 0);

@@ -5,6 +5,7 @@
 #include "graph.h"
 #include "m_common_data.h"
 #include "m_gfx_buf.h"
+#include "m_field_info.h"
 #include "m_kankyo.h"
 #include "m_play.h"
 #include "m_time.h"
@@ -212,9 +213,15 @@ TEST_F(KankyoScene, RainbowReservationAndPower) {
     EXPECT_EQ(common_data.rainbow_month, 7);
     EXPECT_EQ(common_data.rainbow_day, 20);
     // Without the town's field data nothing rises; a power fades slowly.
+    // The scene makes its field now, so the title demo stands for the town
+    // being absent while the scene starts, and the field is then forgotten.
     common_data.time.season = 1;
     common_data.rainbow_power = 0.5f;
+    s32 demo = mEv_CheckTitleDemo();
+    mEv_SetTitleDemo(1);
     start(40000, 0, 33);
+    mEv_SetTitleDemo(demo);
+    mFI_ClearFieldData();
     EXPECT_EQ(common_data.rainbow_reserved, 1);
     frame();
     EXPECT_NEAR(common_data.rainbow_power, 0.5f - 1.0f / 108000.0f, 1e-7);

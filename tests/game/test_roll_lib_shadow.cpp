@@ -210,7 +210,7 @@ TEST_F(Shadows, OutdoorAndIndoorListsInTheShadowBuffer) {
     EXPECT_TRUE(seg8);
     EXPECT_TRUE(outdoor);
 
-    mFI_standin_terrain.field_id = 0x1000;
+    field.id(0x1000);
     before = shadow_records().size();
     mAc_ActorShadowCircle(a, nullptr, play());
     out = shadow_records();

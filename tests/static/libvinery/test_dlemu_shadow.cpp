@@ -83,7 +83,7 @@ TEST_F(DlemuShadow, OutdoorShadowRunsTheScrolledModel) {
 
 TEST_F(DlemuShadow, IndoorShadowRunsThePlainModelAtSevenTenthsAlpha) {
     terrain_test::FieldBuilder field(1, 1);
-    mFI_standin_terrain.field_id = 0x1000;
+    field.id(0x1000);
     EXPECT_EQ(walk_shadow(), 0u);
     EXPECT_EQ(dlemu_class.prim_color & 0xFF, (u32)(s32)(200 * 0.75f * 0.7f));
     EXPECT_EQ(dlemu_class.env_color, 0x0000BB02u);

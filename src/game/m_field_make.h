@@ -1,0 +1,72 @@
+// Making the field of a play scene from its field record, the block
+// combination table, the ground records and the item layouts, and freeing
+// it again at the scene's end.
+#pragma once
+#include "m_field_info.h"
+
+#define mFM_BG_DATA_NUM 294
+#define mFM_LAYOUT_RECORD_SIZE 518
+
+// A scene's field record.
+struct mFM_fdd_c {
+    u16 field_id;
+    u8 blocks_x;
+    u8 blocks_z;
+    u16 combi[mFI_TOWN_BLOCKS];
+    const u8* actable;  // the scene's roaming-actor table, null for none
+    s32 pad[2];
+};
+extern const mFM_fdd_c data_fdd[53];
+
+// A ground record: the block's display lists, collision and sound sources.
+struct mFM_bg_data_c {
+    u16 bg_num;
+    void* dl;
+    void* dl_xlu;
+    void* tex_anim;
+    u8 tex_anim_num;
+    u32 rom_start;
+    u32 rom_end;
+    u32 unit_col[256];
+    struct {
+        u16 kind;
+        u8 ut_x, ut_z;
+    } sound_source[6];
+};
+extern mFM_bg_data_c data_bgd[mFM_BG_DATA_NUM];
+extern const s32 data_bgd_number;
+
+// An item layout as read (after the byte swap).
+struct mFM_fg_data_c {
+    u16 fg_num;
+    Item_no items[256];
+    u8 haniwa_step[4];
+};
+static_assert(sizeof(mFM_fg_data_c) == mFM_LAYOUT_RECORD_SIZE, "layout record size");
+
+// A combination table entry.
+struct mFM_combi_c {
+    u16 bg_num;
+    u16 fg_num;
+    s8 type;
+};
+// The combination entry of a word's low 14 bits; false past the table.
+bool mFM_GetCombi(mFM_combi_c* out, u16 word);
+s32 mFM_CombiTableNumber(void);
+
+mFM_field_info* mFM_MakeField(s32 scene, s32 bg_disp_size, s32 bg_disp_num);
+void mFM_SetBlockInfo(mFM_field_info* field, const u16* words);
+void mFM_BlockDataSet(u16 field_id, mFM_block_info* blocks, const u16* words, mFM_bg_data_c** bg_index,
+                      mFM_fg_data_c** fg_index, s32 blocks_x, s32 blocks_z, s32 base, s32 slots);
+void mFM_ByteSwapFGData(mFM_fg_data_c* records, s32 count);
+void mFM_SortBGData(mFM_bg_data_c** index, mFM_bg_data_c* records, s32 count);
+void mFM_SortFGData(mFM_fg_data_c** index, mFM_fg_data_c* records, s32 slots, s32 count, s32 base);
+void mFM_SetFgUtPtoSaveData(mFM_block_info* blocks, s32 blocks_x, s32 blocks_z, const s32* island_x);
+void mFM_SetFgDepositP(mFM_block_info* blocks, u16 field_id, s32 blocks_x, s32 blocks_z, const s32* island_x);
+s32 mFM_ChangeFGName(u16 layout, u16 field_id, s32 block);
+s32 mFM_ChangeBGName(u16 bg, u16 field_id);
+void mFM_SetCombiTable(u16* dst, const u16* src, s32 w, s32 h);
+void mFM_FreeField(mFM_field_info* field);
+
+// The shared grid of blocks without items of their own: every unit 0xFFFF.
+extern Item_no mFM_empty_fg[256];

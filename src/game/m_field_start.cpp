@@ -1,0 +1,268 @@
+// The field's part of a play scene's start and end: make the field, wear
+// the border grass, let the day's renewal run, clear the player's start
+// unit, pick the scene's music mode; at the end free what make allocated.
+#include "m_field_make.h"
+#include "m_common_data.h"
+#include "m_collision_bg.h"
+#include "m_play.h"
+#include "play_neighbours.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+// Of the later parts of the field model and of its neighbours.
+void mFM_LoadBGCommonTex(s32 all, s32 set);
+void mFI_InitMoveActorBitData(void);
+void mFI_ClearColKeep(void);
+void mFI_InitAreaInfo(void);
+void mFI_InitRegisterBgInfo(void);
+void mAGrw_ChangeCedar2Tree(void);
+void mAGrw_RenewalFgItem(lbRTC_time* now);
+void mFM_god_hand(Game_play* play);
+void mAGrw_RepairErrorDeposit(void);
+void mAGrw_SetXmasTree(void);
+void mFM_SetFruit_title_demo(s32 scene);
+void mNpc_SetNpcHomeYpos(void);
+void mNpc_SendRegisteredGoodbyMail(void);
+s32 mRmTp_GetCarpetSEIdx(void);
+void mBGMPsComp_museum_status(u8 status);
+s32 mEv_CheckGateway(void);
+
+// The field this scene made: freed at the scene's end even when the current
+// field pointer was cleared in between.
+static mFM_field_info* made_field = nullptr;
+static bool made_in_arena = false;
+static s32 init_disp_num = 0;
+static s32 init_disp_size = 0;
+
+void mFM_SetFieldInitData(s32 disp_num, u16 disp_size) {
+    init_disp_num = disp_num;
+    init_disp_size = disp_size;
+}
+
+// 0 outdoors, 1 the player's own house room or own island cottage, 2 a
+// villager's room, 3 any other indoor field.
+void set_field_type(void) {
+    u16 id = (u16)mFI_GetFieldId();
+    u8 type = 3;
+    if ((id & 0xF000) == 0) type = 0;
+    else if ((id & 0xF000) == 0x6000) type = 1;
+    else if (id == 0x4000) type = 2;
+    common_data.field_type = type;
+}
+
+// Worn grass down one column of a block's units.
+static void poor_column(mFM_block_info* block, s32 column) {
+    for (s32 u = column; u < 256; u += 16) mCoBG_Change2PoorAttr(&block->unit_col[u]);
+}
+
+void mFM_PoorTreeBlock(mFM_block_info* block, s32 column) { poor_column(block, column); }
+
+static bool town_outdoors(void) { return Save_Get(scene_no) == 7 && mFI_CheckFieldData() && (mFI_GetFieldId() & 0xF000) == 0; }
+
+void mFM_PoorTree(void) {
+    if (!town_outdoors()) return;
+    s32 w = mFI_GetBlockXMax(), h = mFI_GetBlockZMax();
+    mFM_block_info* blocks = mFI_GetBlockTopP();
+    for (s32 bz = 1; bz <= h - 4; bz++) {
+        poor_column(&blocks[1 + bz * w], 0);
+        poor_column(&blocks[(w - 2) + bz * w], 15);
+    }
+}
+
+void mFM_PoorTreeUnderPlayerBlock(void) {
+    if (!town_outdoors() || mFI_GetBlockXMax() <= 3 || mFI_GetBlockZMax() <= 3) return;
+    mFM_block_info* b = &mFI_GetBlockTopP()[3 + 3 * mFI_GetBlockXMax()];
+    for (s32 u : {7, 8, 16 + 7, 16 + 8}) mCoBG_Change2PoorAttr(&b->unit_col[u]);
+}
+
+static void set_music_mode(Game_play* play) {
+    static const u8 museum[5] = {1, 2, 5, 4, 3};
+    s32 scene = Save_Get(scene_no);
+    bool in_museum = scene >= 35 && scene <= 39;
+    u16 kind = (u16)(mFI_GetFieldId() & 0xF000);
+    if (play->wipe_type == 6) {
+        if (in_museum) mBGMPsComp_museum_status(museum[scene - 35]);
+        return;
+    }
+    if (kind == 0x6000 || kind == 0x3000 || kind == 0x4000) {
+        if (in_museum) {
+            mBGMPsComp_scene_mode(15);
+            mBGMPsComp_museum_status(museum[scene - 35]);
+        } else if (scene == 50) {
+            mBGMPsComp_scene_mode(16);
+        } else {
+            mBGMPsComp_scene_mode(mEv_CheckFirstIntro() ? 10 : 2);
+        }
+    } else if (kind == 0) {
+        if (scene == 33) return;
+        mBGMPsComp_scene_mode(mEv_CheckFirstIntro() ? 9 : (mEv_CheckGateway() ? 8 : 1));
+    } else if (scene == 19 || scene == 27 || scene == 28 || scene == 34) {
+        mBGMPsComp_scene_mode(3);
+    } else if (scene == 15 || scene == 16 || scene == 49) {
+        mBGMPsComp_scene_mode(4);
+    } else {
+        mBGMPsComp_scene_mode(0);
+    }
+}
+
+void mFM_FieldInit(Game_play* play) {
+    s32 scene = Save_Get(scene_no);
+    mFM_LoadBGCommonTex(1, Save_Get(ground_tex_set));
+    // A scene that was never ended: a field from the C heap is freed; one
+    // from the game heap went with that scene's arena.
+    if (made_field != nullptr && !made_in_arena) mFM_FreeField(made_field);
+    made_field = mFM_MakeField(scene, init_disp_size, std::min(init_disp_num, 4));
+    made_in_arena = made_field != nullptr && made_field->arena != 0;
+    g_fdinfo = made_field;
+    mFI_InitMoveActorBitData();
+    mFI_ClearColKeep();
+    mFI_InitAreaInfo();
+    mFI_InitRegisterBgInfo();
+    set_field_type();
+    mFM_PoorTree();
+    if (common_data.field_type == 0) mRF_CheckBeastRoad();
+    mFM_PoorTreeUnderPlayerBlock();
+    mAGrw_ChangeCedar2Tree();
+    mAGrw_RenewalFgItem(&common_data.time.now_time);
+    mFM_god_hand(play);
+    mAGrw_RepairErrorDeposit();
+    mAGrw_SetXmasTree();
+    mFM_SetFruit_title_demo(scene);
+    if (scene == 7) mNpc_SetNpcHomeYpos();
+    mNpc_SendRegisteredGoodbyMail();
+    common_data.floor_se_idx = (u8)mRmTp_GetCarpetSEIdx();
+    common_data.field_ctor_flag = 0;
+    set_music_mode(play);
+}
+
+void mFM_Field_dt(void) {
+    mFM_field_info* field = made_field;
+    made_field = nullptr;
+    u16 id = field == nullptr ? 0 : field->field_id;
+    common_data.last_field_id = id;
+    s32 prev = common_data.last_scene_no, scene = Save_Get(scene_no);
+    if ((id & 0xF000) == 0x3000 && prev >= 35 && prev <= 39 && !(scene >= 35 && scene <= 39))
+        mBGMPsComp_museum_status(0);
+    g_fdinfo = nullptr;
+    mFM_FreeField(field);
+    mFI_InitRegisterBgInfo();
+}
+
+// ---- clearing the player's start unit ----
+
+namespace {
+
+bool in_list(Item_no n, std::initializer_list<u16> list) {
+    for (u16 v : list)
+        if (v == n) return true;
+    return false;
+}
+bool sapling1(Item_no n) {
+    return in_list(n, {0x801, 0x806, 0x80E, 0x816, 0x81E, 0x826, 0x82E, 0x833, 0x838, 0x850, 0x855, 0x85E, 0x864});
+}
+bool sapling2(Item_no n) {
+    return in_list(n, {0x802, 0x807, 0x80F, 0x817, 0x81F, 0x827, 0x82F, 0x834, 0x839, 0x851, 0x856, 0x85F, 0x865});
+}
+bool sapling3(Item_no n) {
+    return in_list(n, {0x803, 0x808, 0x810, 0x818, 0x820, 0x828, 0x830, 0x835, 0x83A, 0x852, 0x857, 0x860, 0x866});
+}
+bool grown(Item_no n) {
+    return n == 0x804 || (n >= 0x809 && n <= 0x80C) || (n >= 0x811 && n <= 0x814) || (n >= 0x819 && n <= 0x81C) ||
+           (n >= 0x821 && n <= 0x824) || (n >= 0x829 && n <= 0x82C) || n == 0x831 || n == 0x836 || n == 0x83B ||
+           n == 0x853 || (n >= 0x858 && n <= 0x85B) || n == 0x861 || n == 0x867 || n == 0x868;
+}
+bool special_tree(Item_no n) { return in_list(n, {0x5E, 0x5F, 0x60, 0x61, 0x69, 0x78, 0x79, 0x7A, 0x7F, 0x80, 0x81, 0x82}); }
+bool stump(Item_no n) { return (n >= 0x01 && n <= 0x04) || (n >= 0x70 && n <= 0x77) || (n >= 0x7B && n <= 0x7E); }
+bool board(Item_no n) { return n >= 0x900 && n <= 0x920; }
+bool snowman(Item_no n) { return n >= 0xA008 && n <= 0xA010; }
+bool tree(Item_no n) { return sapling1(n) || sapling2(n) || sapling3(n) || grown(n) || special_tree(n); }
+
+}  // namespace
+
+// Of the neighbours: a tree's dead form (the item unchanged when it does not
+// die) and taking a snowman's record away.
+Item_no mAGrw_KillTree(Item_no item);
+void mSN_ClearSnowman(Item_no* item);
+
+s32 mFM_clear_plant_0(Item_no n) { return stump(n) || sapling1(n); }
+s32 mFM_clear_board(Item_no n) { return board(n); }
+s32 mFM_clear_snowman(Item_no n) { return snowman(n); }
+s32 mFM_clear_plant_1(Item_no n) { return sapling2(n) || sapling3(n) || grown(n) || special_tree(n); }
+
+s32 mFM_check_player_clear_item(Item_no item, s32 check) {
+    static s32 (*const checks[4])(Item_no) = {mFM_clear_plant_0, mFM_clear_board, mFM_clear_snowman,
+                                              mFM_clear_plant_1};
+    return (check < 0 || check > 3) ? 0 : checks[check](item);
+}
+
+s32 mFM_check_structure(Item_no n) {
+    return tree(n) || stump(n) || n == 0xFFFF || (n >= 0x63 && n <= 0x67) || (n >= 0x6A && n <= 0x6F) ||
+           (n >= 0x83 && n <= 0x8C) || board(n) || (n >= 0x5000 && n <= 0x5FFF) || (n >= 0x05 && n <= 0x10) ||
+           snowman(n);
+}
+
+s32 mFM_clear_under_item(Item_no item, s32 bx, s32 bz, s32 ux, s32 uz) {
+    if (tree(item)) {
+        Item_no dead = mAGrw_KillTree(item);
+        if (dead == item) return 0;
+        mFI_BlockUtNumtoFGSet(dead, bx, bz, ux, uz);
+        return 1;
+    }
+    if (board(item) || stump(item) || snowman(item)) {
+        if (snowman(item)) mSN_ClearSnowman(&item);
+        mFI_BlockUtNumtoFGSet(0, bx, bz, ux, uz);
+        return 1;
+    }
+    return 0;
+}
+
+void mFM_clear_around_structure(s32 bx, s32 bz, s32 ux, s32 uz) {
+    static const s8 around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    Item_no items[4];
+    bool readable[4];
+    s32 blocked = 0;
+    for (s32 i = 0; i < 4; i++) {
+        readable[i] = mFI_GetBlockUtNum2FG(&items[i], bx, bz, ux + around[i][0], uz + around[i][1]) != 0;
+        if (readable[i] && mFM_check_structure(items[i])) blocked++;
+    }
+    if (blocked < 4) return;
+    for (s32 check = 0; check < 4; check++) {
+        for (s32 i = 0; i < 4; i++) {
+            if (!readable[i] || !mFM_check_player_clear_item(items[i], check)) continue;
+            if (mFM_clear_under_item(items[i], bx, bz, ux + around[i][0], uz + around[i][1])) return;
+        }
+    }
+}
+
+void mFM_god_hand(Game_play* play) {
+    if (Save_Get(scene_no) != 7 || play == nullptr || play->player_data == nullptr) return;
+    const Actor_data* start = play->player_data;
+    xyz_t pos = {(f32)start->position.x, (f32)start->position.y, (f32)start->position.z};
+    s32 bx, bz, ux, uz;
+    if (!mFI_Wpos2BkandUtNuminBlock(&bx, &bz, &ux, &uz, pos)) return;
+    Item_no item;
+    if (mFI_GetBlockUtNum2FG(&item, bx, bz, ux, uz)) mFM_clear_under_item(item, bx, bz, ux, uz);
+    mFM_clear_around_structure(bx, bz, ux, uz);
+}
+
+void mFM_SetFruit_title_demo(s32 scene) {
+    if (scene == 32 || scene == 33) mFI_BlockUtNumtoFGSet(0x80C, 5, 5, 14, 8);
+}
+
+// ---- collision look-ups ----
+
+u32* mFM_GetBgName2Col_com(u16 bg) {
+    u32* found = nullptr;
+    for (s32 i = 0; i < data_bgd_number; i++) {
+        if (data_bgd[i].bg_num == bg) found = data_bgd[i].unit_col;
+    }
+    return found;
+}
+u32* mFM_GetBgName2Col(u16 bg) { return mFI_CheckFieldData() ? mFM_GetBgName2Col_com(bg) : nullptr; }
+u32* mFM_GetBkNum2Col(s32 bx, s32 bz) {
+    if (bx < 1 || bx > 5 || bz < 1 || bz > 6) return nullptr;
+    mFM_combi_c combi;
+    if (!mFM_GetCombi(&combi, Save_Get(combi_table)[bx + bz * mFI_TOWN_BLOCKS_X])) return nullptr;
+    return mFM_GetBgName2Col_com(combi.bg_num);
+}

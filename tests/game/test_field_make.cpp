@@ -1,0 +1,255 @@
+// Making the field of every scene, its grids and buried rows at their homes,
+// the layouts and ground records filled in, and freeing exactly what was
+// made.
+#include "field_hooks.h"
+#include "m_common_data.h"
+#include "m_field_make.h"
+#include "data_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class FieldMake : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+        for (Home_info& h : Save_Get(homes)) h.island.host_house = -1;
+        common_data.room_owner = 0xFFFF;
+        std::memcpy(saved_combi_, data_combi_table, sizeof(saved_combi_));
+        std::memcpy(saved_count_, data_combi_table_number, 4);
+    }
+    void TearDown() override {
+        std::memcpy(data_combi_table, saved_combi_, sizeof(saved_combi_));
+        std::memcpy(data_combi_table_number, saved_count_, 4);
+        std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+        common_data.room_owner = 0;
+        g_fdinfo = nullptr;
+    }
+    // A combination table of n entries: entry i uses ground i and layout i
+    // with block type i % 108 (big-endian, as the disc holds it).
+    void combi_table(s32 n) {
+        std::memset(data_combi_table, 0, sizeof(data_combi_table));
+        for (s32 i = 0; i < n; i++) {
+            u8* e = &data_combi_table[i * 6];
+            e[0] = (u8)(i >> 8);
+            e[1] = (u8)i;
+            e[2] = (u8)(i >> 8);
+            e[3] = (u8)i;
+            e[4] = (u8)(i % 108);
+        }
+        data_combi_table_number[0] = data_combi_table_number[1] = 0;
+        data_combi_table_number[2] = (u8)(n >> 8);
+        data_combi_table_number[3] = (u8)n;
+    }
+    u8 saved_combi_[sizeof(data_combi_table)];
+    u8 saved_count_[4];
+};
+
+TEST_F(FieldMake, EveryScenePointsItsGridsAndFreesWhatItMade) {
+    for (s32 scene = 0; scene < 53; scene++) {
+        Save_Set(scene_no, scene);
+        common_data.room_owner = 0xFFFF;
+        mFM_field_info* f = mFM_MakeField(scene, 64, 4);
+        ASSERT_NE(f, nullptr) << scene;
+        const mFM_fdd_c& fdd = data_fdd[scene];
+        EXPECT_EQ(f->block_x_max, fdd.blocks_x) << scene;
+        EXPECT_EQ(f->block_z_max, fdd.blocks_z) << scene;
+        for (s32 i = 0; i < 4; i++) {
+            EXPECT_EQ(f->bg_disp[i].block_x, 255);
+            EXPECT_EQ(f->old_item_table_idx[i], -1);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(f->bg_disp_buf[i]) % 16, 0u) << scene;
+            EXPECT_NE(f->bg_disp_buf[i], nullptr) << scene;
+        }
+        bool house = scene == 20 || scene == 21 || scene == 22 || (scene >= 40 && scene <= 45) || scene == 47;
+        if (house) {
+            EXPECT_EQ(f->field_id, 0x6000) << scene;
+            EXPECT_EQ(common_data.room_owner, 0) << "0xFFFF builds house 0 and is stored back";
+        } else {
+            EXPECT_EQ(f->field_id, fdd.field_id) << scene;
+        }
+        s32 n = f->block_x_max * f->block_z_max;
+        for (s32 i = 0; i < n; i++) {
+            if (scene == 47) continue;  // no island host: the cottage has no grid
+            EXPECT_NE(f->block_info[i].fg_top, nullptr) << scene << " block " << i;
+        }
+        if (scene == 6 || scene == 13) EXPECT_NE(f->layer[0], nullptr);
+        mFM_FreeField(f);  // the leak checker sees anything left behind
+    }
+}
+
+TEST_F(FieldMake, TownGridsAndBuriedRowsLiveInTheSaveData) {
+    Save_Set(scene_no, 7);
+    mFI_town_block_kind[8 * 7 + 2] = 0x80300800;
+    mFI_town_block_kind[8 * 7 + 3] = 0x300800;
+    mFM_field_info* f = mFM_MakeField(7, 64, 2);
+    ASSERT_NE(f, nullptr);
+    auto block = [&](s32 bx, s32 bz) -> mFM_block_info& { return f->block_info[bx + bz * 7]; };
+    EXPECT_EQ(block(1, 1).fg_top, Save_Get(fg)[0]);
+    EXPECT_EQ(block(5, 6).fg_top, Save_Get(fg)[29]);
+    EXPECT_EQ(block(3, 4).deposit_top, Save_Get(deposit)[(4 - 1) * 5 + 2]);
+    EXPECT_EQ(block(0, 3).fg_top, mFM_empty_fg) << "border";
+    EXPECT_EQ(block(3, 7).fg_top, mFM_empty_fg) << "sea";
+    EXPECT_EQ(block(0, 3).deposit_top, nullptr);
+    EXPECT_EQ(mFM_empty_fg[17], 0xFFFF);
+    EXPECT_EQ(block(2, 8).fg_top, nullptr) << "no island host";
+    EXPECT_EQ(block(2, 8).deposit_top, nullptr);
+    mFM_FreeField(f);
+    // With a host the island blocks take its grids and rows.
+    Save_Get(homes)[1].island.host_house = 1;
+    f = mFM_MakeField(7, 64, 2);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->block_info[2 + 8 * 7].fg_top, Save_Get(homes)[1].island.fg[0]);
+    EXPECT_EQ(f->block_info[3 + 8 * 7].fg_top, Save_Get(homes)[1].island.fg[1]);
+    EXPECT_EQ(f->block_info[3 + 8 * 7].deposit_top, Save_Get(homes)[1].island.deposit[1]);
+    mFM_FreeField(f);
+    std::memset(mFI_town_block_kind, 0, sizeof(mFI_town_block_kind));
+}
+
+TEST_F(FieldMake, HouseRoomsUseTheHouseRecords) {
+    Save_Set(scene_no, 41);  // upper floor
+    common_data.room_owner = 2;
+    mFM_field_info* f = mFM_MakeField(41, 64, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->field_id, 0x6002);
+    EXPECT_EQ(f->block_info[0].fg_top, Save_Get(homes)[2].room[1].layer[0].items);
+    EXPECT_EQ(f->layer[2], Save_Get(homes)[2].room[1].layer[3].items);
+    EXPECT_EQ(f->block_info[0].deposit_top, nullptr) << "indoors has no buried rows";
+    mFM_FreeField(f);
+}
+
+TEST_F(FieldMake, CombinationWordsSetGroundAndLayouts) {
+    combi_table(300);
+    // Ground records 0-293; record 5 carries a marked collision word and a
+    // pond sound source.
+    std::vector<mFM_bg_data_c> bgs(294);
+    for (s32 i = 0; i < 294; i++) bgs[(size_t)i].bg_num = (u16)i;
+    bgs[5].unit_col[17] = 0x0000003E;  // kept height 31
+    bgs[5].sound_source[0] = {3, 2, 4};
+    bgs[5].rom_start = 100;
+    bgs[5].rom_end = 164;
+    mFM_bg_data_c* bg_index[294];
+    mFM_SortBGData(bg_index, bgs.data(), 294);
+    // Layout records 5 and 7, as read from the file (big-endian).
+    std::vector<mFM_fg_data_c> fgs(2);
+    std::memset(fgs.data(), 0, fgs.size() * sizeof(mFM_fg_data_c));
+    fgs[0].fg_num = pc_bswap16(5);
+    fgs[0].items[3] = pc_bswap16(0x0804);
+    fgs[0].haniwa_step[2] = 9;
+    fgs[1].fg_num = pc_bswap16(7);
+    mFM_ByteSwapFGData(fgs.data(), 2);
+    EXPECT_EQ(fgs[0].fg_num, 5);
+    EXPECT_EQ(fgs[0].items[3], 0x0804);
+    mFM_fg_data_c* fg_index[416];
+    mFM_SortFGData(fg_index, fgs.data(), 416, 2, 0);
+    EXPECT_EQ(fg_index[5], &fgs[0]);
+
+    Save_Set(scene_no, 4);
+    Item_no grids[4][256] = {};
+    mFM_block_info blocks[4] = {};
+    for (s32 i = 0; i < 4; i++) blocks[i].fg_top = grids[i];
+    // Block 0: combination 5 at level 2; block 1: 6 (no layout 6); block 2:
+    // past the table; block 3: combination 7.
+    const u16 words[4] = {0x8005, 6, 300, 7};
+    mFM_BlockDataSet(0, blocks, words, bg_index, fg_index, 2, 2, 0, 416);
+    EXPECT_EQ(blocks[0].bg_num, 0x8005);
+    EXPECT_EQ(blocks[0].block_type, 5);
+    EXPECT_EQ(blocks[0].block_kind, mRF_Type2BlockInfo(5));
+    EXPECT_EQ(blocks[0].unit_col[17], 0x3Eu);
+    EXPECT_EQ(blocks[0].keep_h[17], 31);
+    EXPECT_EQ(blocks[0].bg_rom_size, 64u);
+    EXPECT_EQ(blocks[0].sound_source[0].kind, 3);
+    EXPECT_EQ(blocks[0].sound_source[0].x, 2 * 40 + 20.0f);
+    EXPECT_EQ(blocks[0].fg_num, 5);
+    EXPECT_EQ(grids[0][3], 0x0804);
+    EXPECT_EQ(blocks[0].haniwa_step[2], 9);
+    EXPECT_EQ(blocks[1].bg_num, 0) << "a missing layout leaves the block zeroed";
+    EXPECT_EQ(blocks[1].fg_num, 0);
+    EXPECT_EQ(blocks[2].bg_num, 0) << "a word past the table leaves the block zeroed";
+    EXPECT_EQ(blocks[3].bg_num, 7);
+    EXPECT_EQ(blocks[3].sound_source[0].x, 640.0f + 20.0f) << "block (1, 1)";
+    EXPECT_EQ(blocks[3].sound_source[0].z, 640.0f + 20.0f);
+    // A layout record outside its file's index is skipped, not written past it.
+    fgs[1].fg_num = 900;
+    mFM_SortFGData(fg_index, fgs.data(), 416, 2, 0);
+    EXPECT_EQ(fg_index[5], &fgs[0]);
+}
+
+TEST_F(FieldMake, OverridesOfTheTitleDemoAndShops) {
+    Save_Set(scene_no, 32);
+    EXPECT_EQ(mFM_ChangeFGName(12, 0, 0), 203) << "border ring";
+    EXPECT_EQ(mFM_ChangeFGName(12, 0, 7 * 7 + 3), 203);
+    EXPECT_EQ(mFM_ChangeFGName(12, 0, 1 * 7 + 1), 221);
+    EXPECT_EQ(mFM_ChangeFGName(12, 0, 6 * 7 + 5), 100);
+    Save_Set(scene_no, 4);
+    EXPECT_EQ(mFM_ChangeFGName(12, 0, 0), 12);
+    EXPECT_EQ(mFM_ChangeBGName(40, 0), 40);
+}
+
+}  // namespace
+
+s32 mFM_check_structure(Item_no n);
+void mFM_clear_around_structure(s32 bx, s32 bz, s32 ux, s32 uz);
+void mFM_SetFruit_title_demo(s32 scene);
+u32* mFM_GetBkNum2Col(s32 bx, s32 bz);
+
+namespace {
+
+TEST_F(FieldMake, StartUnitEnclosedOnAllSidesLosesOneNeighbour) {
+    Save_Set(scene_no, 4);
+    mFM_field_info* f = mFM_MakeField(4, 16, 1);
+    ASSERT_NE(f, nullptr);
+    g_fdinfo = f;
+    Item_no* g = f->block_info[0].fg_top;
+    auto at = [&](s32 x, s32 z) -> Item_no& { return g[x + 16 * z]; };
+    struct Case {
+        Item_no left, right, up, down;
+        s32 cleared;  // index of the neighbour cleared, -1 none
+    } cases[] = {
+        {0x0063, 0x0900, 0x0001, 0xA008, 2},   // a stump before a board before a snowman
+        {0x0063, 0x0900, 0x5001, 0xA008, 1},   // a board before a snowman
+        {0x0063, 0x0064, 0x5001, 0xA009, 3},   // a snowman
+        {0x0063, 0x0064, 0x5001, 0x0804, -1},  // a tree that does not die stays
+        {0x0063, 0x0064, 0x5001, 0x0000, -1},  // not enclosed
+    };
+    for (const Case& c : cases) {
+        at(4, 5) = c.left;
+        at(6, 5) = c.right;
+        at(5, 4) = c.up;
+        at(5, 6) = c.down;
+        mFM_clear_around_structure(0, 0, 5, 5);
+        const Item_no was[4] = {c.left, c.right, c.up, c.down};
+        const Item_no now[4] = {at(4, 5), at(6, 5), at(5, 4), at(5, 6)};
+        for (s32 i = 0; i < 4; i++) EXPECT_EQ(now[i], i == c.cleared ? 0 : was[i]) << c.cleared << " " << i;
+    }
+    EXPECT_EQ(mFM_check_structure(0x0800), 0) << "a stage-0 sapling never blocks";
+    EXPECT_EQ(mFM_check_structure(0xFFFF), 1);
+    g_fdinfo = nullptr;
+    mFM_FreeField(f);
+}
+
+TEST_F(FieldMake, TitleDemoFruitAndCollisionLookUps) {
+    Save_Set(scene_no, 32);
+    mFM_field_info* f = mFM_MakeField(32, 16, 1);
+    ASSERT_NE(f, nullptr);
+    g_fdinfo = f;
+    f->block_info[5 + 5 * 7].bg_num = 0;  // a block the check accepts
+    mFM_SetFruit_title_demo(32);
+    EXPECT_EQ(f->block_info[5 + 5 * 7].fg_top[14 + 16 * 8], 0x80C);
+    g_fdinfo = nullptr;
+    mFM_FreeField(f);
+    combi_table(10);
+    Save_Get(combi_table)[1 + 3 * 7] = 4;
+    data_bgd[7].bg_num = 4;
+    EXPECT_EQ(mFM_GetBkNum2Col(1, 3), data_bgd[7].unit_col);
+    EXPECT_EQ(mFM_GetBkNum2Col(0, 3), nullptr);
+    EXPECT_EQ(mFM_GetBkNum2Col(6, 1), nullptr);
+    Save_Get(combi_table)[1 + 3 * 7] = 10;  // past the table
+    EXPECT_EQ(mFM_GetBkNum2Col(1, 3), nullptr);
+    data_bgd[7].bg_num = 0;
+}
+
+}  // namespace
