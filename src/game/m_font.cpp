@@ -16,16 +16,27 @@
 #include "m_msg.h"
 #include "m_msg_data.h"
 #include "m_play.h"
+#include "pc_data_objects.h"
 
-u8 FONT_tex_font2[mFont_TEX2_BYTES];
-u8 FONT_tex_font1[mFont_TEX2_BYTES];
-u8 FONT_tex_marks[5][mFont_CELL_W * mFont_CELL_H / 2];
+// The textures and tables are program data the disc's relocation map fills,
+// so each is registered as a writable data object.
+alignas(32) u8 FONT_tex_font2[mFont_TEX2_BYTES];
+PC_DATA_OBJECT(FONT_tex_font2);
+alignas(32) u8 FONT_tex_font1[mFont_TEX2_BYTES];
+PC_DATA_OBJECT(FONT_tex_font1);
+alignas(32) u8 FONT_tex_marks[5][mFont_CELL_W * mFont_CELL_H / 2];
+PC_DATA_OBJECT(FONT_tex_marks);
 // The image command word: the new console's layout (bit 18), I4, width - 1
 // and height / 4 - 1.
-constexpr u32 mFont_SETTIMG_WORD = 0xFD000000u | 4u << 21 | 0u << 19 | 1u << 18 | (512u / 4 - 1) << 10 | (384u - 1);
+constexpr u32 settimg_word(u32 width, u32 height) {
+    return 0xFD000000u | 4u << 21 | 0u << 19 | 1u << 18 | (height / 4 - 1) << 10 | (width - 1);
+}
+constexpr u32 mFont_SETTIMG_WORD = settimg_word(384, 512);
 // Until the disc's tables are in, every character is 8 pixels wide.
 u8 mFont_width_table[256] = {};
+PC_DATA_OBJECT(mFont_width_table);
 s8 mFont_offset_table[256];
+PC_DATA_OBJECT(mFont_offset_table);
 static const bool width_ready = [] {
     std::memset(mFont_width_table, 8, sizeof(mFont_width_table));
     return true;
@@ -45,43 +56,65 @@ f32 code_width(const u8* text, s32 size) {
     return mFont_width_table[text[0]];
 }
 
+// The text render mode: intensity texels tinted by the primitive colour, as
+// the debug printer draws.
+void append_text_mode(THA_GA* buf) {
+    gfx_buf_append(buf, 0xE7000000u, 0);
+    gfx_buf_append(buf, 0xE3001001u, 0x0000C000u);
+    gfx_buf_append(buf, 0xE3000A01u, 0);
+    gfx_buf_append(buf, 0xE200001Cu, 0x00504240u);
+    gfx_buf_append(buf, 0xFC11FE23u, 0xFFFFF3F9u);
+}
+
+// The font list of the game's graph when it can take commands, else null.
+THA_GA* font_list(Game* game, f32 sx, f32 sy) {
+    Graph* graph = game != nullptr ? game->graph : nullptr;
+    THA_GA* buf = graph != nullptr ? gfx_buf_font(graph) : nullptr;
+    return buf != nullptr && buf->tha.start != nullptr && sx > 0.0f && sy > 0.0f ? buf : nullptr;
+}
+
+// Starts a run of rectangles: the mode, the colour and the image.
+void begin_rects(THA_GA* buf, u8 r, u8 g, u8 b, u8 a, u32 image_word, const void* image) {
+    append_text_mode(buf);
+    gfx_buf_append(buf, 0xFA000000u, static_cast<u32>(r) << 24 | g << 16 | b << 8 | a);
+    gfx_buf_append(buf, image_word, gfx_addr(image));
+    gfx_buf_append(buf, 0xD2000000u | 1u << 10 | 1u << 8, 0);
+}
+
+// One texture rectangle: the 24 x 32 cell whose top-left texel is (s, t),
+// at (x, y) of the 320 x 240 text space in quarter pixels, scaled.
+void cell_rect(THA_GA* buf, u32 s, u32 t, f32 x, f32 y, f32 sx, f32 sy) {
+    const u32 ulx = static_cast<u32>(x * 4.0f), uly = static_cast<u32>(y * 4.0f);
+    const u32 lrx = static_cast<u32>((x + static_cast<f32>(mFont_CELL_W) * sx) * 4.0f);
+    const u32 lry = static_cast<u32>((y + static_cast<f32>(mFont_CELL_H) * sy) * 4.0f);
+    const u32 dsdx = static_cast<u32>(1024.0f / sx), dtdy = static_cast<u32>(1024.0f / sy);
+    gfx_buf_append(buf, 0xE4000000u | (lrx & 0xFFF) << 12 | (lry & 0xFFF), (ulx & 0xFFF) << 12 | (uly & 0xFFF));
+    gfx_buf_append(buf, 0xE1000000u, (s * 32) << 16 | ((t * 32) & 0xFFFF));
+    gfx_buf_append(buf, 0xF1000000u, (dsdx & 0xFFFF) << 16 | (dtdy & 0xFFFF));
+}
+
+// The rectangle of font cell (cell % 16, cell / 16) of FONT_tex_font2.
+void font_cell_rect(THA_GA* buf, s32 cell, f32 x, f32 y, f32 sx, f32 sy) {
+    cell_rect(buf, static_cast<u32>((cell % 16) * mFont_CELL_W), static_cast<u32>((cell / 16) * mFont_CELL_H), x, y, sx,
+              sy);
+}
+
 // Draws count codes as one texture rectangle each into the font list
-// (buffer 7): cell (code % 16, code / 16) of FONT_tex_font2 at (x, y) of the
-// 320 x 240 text space, scaled, in the colour; codes and tags draw nothing,
-// spaces only move on. Returns the width drawn.
+// (buffer 7) at (x, y) of the 320 x 240 text space, scaled, in the colour;
+// codes and tags draw nothing, spaces only move on. Returns the width drawn.
 f32 draw_codes(Game* game, const u8* text, s32 count, u8 r, u8 g, u8 b, u8 a, f32 x, f32 y, f32 sx, f32 sy,
                f32 spacing) {
     if (text == nullptr || count <= 0) return 0.0f;
-    Graph* graph = game != nullptr ? game->graph : nullptr;
-    THA_GA* buf = graph != nullptr ? gfx_buf_font(graph) : nullptr;
-    const bool draw = buf != nullptr && buf->tha.start != nullptr && sx > 0.0f && sy > 0.0f;
-    if (draw) {
-        // Intensity texels tinted by the primitive colour, as the debug printer draws.
-        gfx_buf_append(buf, 0xE7000000u, 0);
-        gfx_buf_append(buf, 0xE3001001u, 0x0000C000u);
-        gfx_buf_append(buf, 0xE3000A01u, 0);
-        gfx_buf_append(buf, 0xE200001Cu, 0x00504240u);
-        gfx_buf_append(buf, 0xFC11FE23u, 0xFFFFF3F9u);
-        gfx_buf_append(buf, 0xFA000000u, static_cast<u32>(r) << 24 | g << 16 | b << 8 | a);
-        // The image in the new console's layout: I4, 384 x 512.
-        gfx_buf_append(buf, mFont_SETTIMG_WORD, gfx_addr(FONT_tex_font2));
-        gfx_buf_append(buf, 0xD2000000u | 1u << 10 | 1u << 8, 0);
-    }
+    THA_GA* buf = font_list(game, sx, sy);
+    if (buf != nullptr) begin_rects(buf, r, g, b, a, mFont_SETTIMG_WORD, FONT_tex_font2);
     f32 at = x;
     for (s32 i = 0; i < count;) {
         const s32 size = mFont_CodeSize_get_n(text + i, count - i);
         const f32 w = code_width(text + i, size) * sx;
-        if (draw && w > 0.0f && text[i] != mFont_SPACE) {
+        if (buf != nullptr && w > 0.0f && text[i] != mFont_SPACE) {
             s32 cell = text[i];
             if (size == 2 && g_pc_ko_mode) cell = pc_ko_glyph_slot(text[i] << 8 | text[i + 1]);
-            const u32 ulx = static_cast<u32>(at * 4.0f), uly = static_cast<u32>(y * 4.0f);
-            const u32 lrx = static_cast<u32>((at + static_cast<f32>(mFont_CELL_W) * sx) * 4.0f);
-            const u32 lry = static_cast<u32>((y + static_cast<f32>(mFont_CELL_H) * sy) * 4.0f);
-            const u32 s0 = static_cast<u32>((cell % 16) * mFont_CELL_W * 32), t0 = static_cast<u32>((cell / 16) * mFont_CELL_H * 32);
-            const u32 dsdx = static_cast<u32>(1024.0f / sx), dtdy = static_cast<u32>(1024.0f / sy);
-            gfx_buf_append(buf, 0xE4000000u | (lrx & 0xFFF) << 12 | (lry & 0xFFF), (ulx & 0xFFF) << 12 | (uly & 0xFFF));
-            gfx_buf_append(buf, 0xE1000000u, s0 << 16 | (t0 & 0xFFFF));
-            gfx_buf_append(buf, 0xF1000000u, (dsdx & 0xFFFF) << 16 | (dtdy & 0xFFFF));
+            font_cell_rect(buf, cell, at, y, sx, sy);
         }
         if (w > 0.0f) at += w + spacing;
         i += size;
@@ -159,20 +192,87 @@ void mFont_SetLineStrings_AndSpace(Game* game, const u8* str, s32 count, s32 r, 
                x, y, scale_x, scale_y, 1.0f * scale_x);
 }
 
-f32 mFont_SetLineStringsW(Game*, const u16* text, s32 count, u8 r, u8 g, u8 b, f32 x, f32 y, f32 sx, f32, u8, s32,
-                          s32, s32) {
+// 16-bit text: one unit a character. Codes below 256 draw their font cell;
+// pictographs (256 and up) take a full cell of room.
+f32 mFont_SetLineStringsW(Game* game, const u16* text, s32 count, u8 r, u8 g, u8 b, f32 x, f32 y, f32 sx, f32 sy,
+                          u8 alpha, s32, s32, s32) {
     u8 bytes[32] = {};
     for (s32 i = 0; text != nullptr && i < count && i < 32; i++) bytes[i] = static_cast<u8>(text[i]);
     record_line(bytes, count, r, g, b, x, y, sx);
-    return mFont_GetStringWidthW(text, count, 0) * sx;
+    if (text == nullptr || count <= 0) return 0.0f;
+    THA_GA* buf = font_list(game, sx, sy);
+    if (buf != nullptr) begin_rects(buf, r, g, b, alpha, mFont_SETTIMG_WORD, FONT_tex_font2);
+    f32 at = x;
+    for (s32 i = 0; i < count; i++) {
+        const u16 code = text[i];
+        const f32 w = mFont_GetCodeWidthWF(code, 0) * sx;
+        if (buf != nullptr && w > 0.0f && code < 256 && code != mFont_SPACE) font_cell_rect(buf, code, at, y, sx, sy);
+        at += w;
+    }
+    return at - x;
 }
 
-void mFont_SetMarkChar(Game*, s32, u8, u8, u8, u8, f32, f32, f32, f32, s32, s32) {}
+// One of the five marks (the text editor's cursor is mark 2), a 24 x 32 I4
+// image of its own, drawn as one character cell.
+void mFont_SetMarkChar(Game* game, s32 mark, u8 r, u8 g, u8 b, u8 alpha, f32 x, f32 y, f32 sx, f32 sy, s32, s32) {
+    if (mark < 0 || mark >= 5) return;
+    THA_GA* buf = font_list(game, sx, sy);
+    if (buf == nullptr) return;
+    begin_rects(buf, r, g, b, alpha, settimg_word(mFont_CELL_W, mFont_CELL_H), FONT_tex_marks[mark]);
+    cell_rect(buf, 0, 0, x, y, sx, sy);
+}
 
-void mFont_Main_start(Graph*) {}
-void mFont_SetMode(Graph*, s32) {}
-void mFont_SetMatrix(Graph*, s32) {}
-void mFont_UnSetMatrix(Graph*, s32) {}
+void mFont_Main_start(Graph* graph) {
+    THA_GA* buf = graph != nullptr ? gfx_buf_font(graph) : nullptr;
+    if (buf != nullptr && buf->tha.start != nullptr) append_text_mode(buf);
+}
+
+namespace {
+// List 1 is the 2-D overlay (font) list; any other the opaque scene list.
+THA_GA* matrix_list(Graph* graph, s32 mode) {
+    if (graph == nullptr) return nullptr;
+    THA_GA* buf = mode == 1 ? gfx_buf_font(graph) : gfx_buf_opaque(graph);
+    return buf != nullptr && buf->tha.start != nullptr ? buf : nullptr;
+}
+
+// Matrix commands in the earlier console's list format: a 64-byte matrix
+// (size field), the flags in the low byte (projection 4, load 2, the push
+// bit stored inverted).
+constexpr u32 MTX_SIZE_FIELD = (64u - 1u) / 8u << 19;
+constexpr u32 MTX_LOAD_PROJECTION = 0xDA000000u | MTX_SIZE_FIELD | 0x07u;
+constexpr u32 MTX_LOAD_PUSH_MODEL = 0xDA000000u | MTX_SIZE_FIELD | 0x02u;
+constexpr u32 MTX_POP_MODEL = 0xD8000000u | MTX_SIZE_FIELD | 0x02u;
+
+struct FontMatrices {
+    TarnMtx projection;
+    TarnMtx identity;
+};
+const FontMatrices& font_matrices() {
+    static const FontMatrices m = [] {
+        FontMatrices f{};
+        mFont_CulcOrthoMatrix(&f.projection);
+        guMtxIdent(&f.identity);
+        return f;
+    }();
+    return m;
+}
+}  // namespace
+
+void mFont_SetMode(Graph* graph, s32 mode) {
+    if (THA_GA* buf = matrix_list(graph, mode)) append_text_mode(buf);
+}
+
+void mFont_SetMatrix(Graph* graph, s32 mode) {
+    THA_GA* buf = matrix_list(graph, mode);
+    if (buf == nullptr) return;
+    const FontMatrices& m = font_matrices();
+    gfx_buf_append(buf, MTX_LOAD_PROJECTION, gfx_addr(&m.projection));
+    gfx_buf_append(buf, MTX_LOAD_PUSH_MODEL, gfx_addr(&m.identity));
+}
+
+void mFont_UnSetMatrix(Graph* graph, s32 mode) {
+    if (THA_GA* buf = matrix_list(graph, mode)) gfx_buf_append(buf, MTX_POP_MODEL, 64);
+}
 
 void mFont_CulcOrthoMatrix(TarnMtx* mtx) {
     // x -2560..2560, y -1920..1920, depth -800..800: the 320 x 240 text space

@@ -37,6 +37,8 @@
 #include "boot_neighbours.h"
 #include "play_neighbours.h"
 #include "pi_test.h"
+#include "pc_data_objects.h"
+#include "sdk/mtx.h"
 
 namespace {
 
@@ -687,6 +689,151 @@ TEST(MessageFont, LineIsOneRectanglePerCode) {
     // Without a graph nothing is drawn, but the width is still given.
     Game bare{};
     EXPECT_FLOAT_EQ(mFont_SetLineStrings(&bare, line, 2, 0, 0, 0, 0, 0, 1, 1, 255, 0, 0, 0), 16.0f);
+}
+
+// The font textures and tables are writable data objects the relocation map
+// may fill, each whole.
+TEST(MessageFont, FontDataIsRegisteredWritable) {
+    const struct {
+        const char* name;
+        const void* addr;
+        u32 size;
+    } objects[] = {
+        {"font2", FONT_tex_font2, sizeof FONT_tex_font2},       {"font1", FONT_tex_font1, sizeof FONT_tex_font1},
+        {"marks", FONT_tex_marks, sizeof FONT_tex_marks},       {"widths", mFont_width_table, sizeof mFont_width_table},
+        {"offsets", mFont_offset_table, sizeof mFont_offset_table},
+    };
+    for (const auto& o : objects) {
+        SCOPED_TRACE(o.name);
+        PCDataObject found{};
+        ASSERT_TRUE(pc_data_object_find(o.addr, o.size, &found));
+        EXPECT_EQ(found.addr, o.addr);
+        EXPECT_EQ(found.size, o.size);
+        EXPECT_EQ(found.flags & PC_DATA_OBJECT_READONLY, 0u);
+        EXPECT_FALSE(pc_data_object_find(o.addr, u64{o.size} + 1, nullptr)) << "one byte past the object";
+    }
+}
+
+// The font projection and the model stack: list 1 is the font list, any
+// other the opaque list; the projection is the text space's ortho matrix.
+TEST(MessageFont, MatrixAndModeCommands) {
+    static Graph graph;
+    static Gfx font[64], opaque[64];
+    for (s32 mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        graph = Graph{};
+        THA_GA_ct(&graph.font_thaga, font, sizeof font);
+        THA_GA_ct(&graph.polygon_opaque_thaga, opaque, sizeof opaque);
+        mFont_SetMatrix(&graph, mode);
+        mFont_SetMode(&graph, mode);
+        mFont_UnSetMatrix(&graph, mode);
+        THA_GA* used = mode == 1 ? &graph.font_thaga : &graph.polygon_opaque_thaga;
+        THA_GA* other = mode == 1 ? &graph.polygon_opaque_thaga : &graph.font_thaga;
+        const Gfx* list = mode == 1 ? font : opaque;
+        EXPECT_EQ(THA_GA_getHeadPtr(other), mode == 1 ? opaque : font) << "the other list untouched";
+        const s32 n = static_cast<s32>(THA_GA_getHeadPtr(used) - list);
+        ASSERT_GE(n, 4);
+        EXPECT_EQ(list[0].w0, 0xDA380007u) << "load projection";
+        EXPECT_EQ(list[1].w0, 0xDA380002u) << "load model, push";
+        EXPECT_EQ(list[n - 1].w0, 0xD8380002u) << "pop model";
+        EXPECT_EQ(list[n - 1].w1, 64u);
+        TarnMtx want, ident;
+        mFont_CulcOrthoMatrix(&want);
+        guMtxIdent(&ident);
+        EXPECT_EQ(std::memcmp(reinterpret_cast<const void*>(list[0].w1), &want, sizeof want), 0);
+        EXPECT_EQ(std::memcmp(reinterpret_cast<const void*>(list[1].w1), &ident, sizeof ident), 0);
+        bool other_modes = false, combine = false;
+        for (s32 i = 2; i < n - 1; i++) {
+            other_modes |= list[i].w0 == 0xE200001Cu && list[i].w1 == 0x00504240u;
+            combine |= (list[i].w0 >> 24) == 0xFC;
+        }
+        EXPECT_TRUE(other_modes && combine) << "the text render mode between";
+    }
+    mFont_SetMatrix(nullptr, 1);  // no graph: nothing, no crash
+}
+
+// Marks and 16-bit lines are rectangles like 8-bit lines: cell, place,
+// colour and scale checked case by case.
+TEST(MessageFont, MarksAndWideLinesAreRectangles) {
+    static Graph graph;
+    static Gfx list[256];
+    Game game{};
+    game.graph = &graph;
+    struct Rect {
+        u32 ulx, uly, lrx, lry, s, t, steps;
+    };
+    auto rects = [&](u64* image, u32* image_word, u64* prim) {
+        std::vector<Rect> out;
+        for (const Gfx* g = list; g < THA_GA_getHeadPtr(&graph.font_thaga); g++) {
+            const u32 op = g->w0 >> 24;
+            if (op == 0xFD) *image = g->w1, *image_word = static_cast<u32>(g->w0);
+            if (op == 0xFA) *prim = g->w1;
+            if (op == 0xE4)
+                out.push_back({static_cast<u32>(g->w1 >> 12) & 0xFFF, static_cast<u32>(g->w1) & 0xFFF,
+                               static_cast<u32>(g->w0 >> 12) & 0xFFF, static_cast<u32>(g->w0) & 0xFFF,
+                               static_cast<u32>(g[1].w1 >> 16),
+                               static_cast<u32>(g[1].w1) & 0xFFFF, static_cast<u32>(g[2].w1)});
+        }
+        return out;
+    };
+    const struct {
+        s32 mark;
+        f32 x, y, scale;
+        u32 ulx, uly, lrx, lry, steps;
+    } marks[] = {
+        {2, 10, 20, 1, 40, 80, 136, 208, 0x04000400u},
+        {0, 0, 0, 2, 0, 0, 192, 256, 0x02000200u},
+        {4, 100.5f, 7.25f, 0.5f, 402, 29, 450, 93, 0x08000800u},
+    };
+    for (const auto& c : marks) {
+        SCOPED_TRACE(c.mark);
+        graph = Graph{};
+        THA_GA_ct(&graph.font_thaga, list, sizeof list);
+        mFont_SetMarkChar(&game, c.mark, 1, 2, 3, 4, c.x, c.y, c.scale, c.scale, 0, 0);
+        u64 image = 0, prim = 0;
+        u32 word = 0;
+        const auto r = rects(&image, &word, &prim);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(image, gfx_addr(FONT_tex_marks[c.mark]));
+        EXPECT_EQ(word & 0x3FF, 23u) << "24 texels wide";
+        EXPECT_EQ((word >> 10) & 0xFF, 7u) << "32 texels high";
+        EXPECT_EQ(prim, 0x01020304u);
+        EXPECT_EQ(r[0].ulx, c.ulx);
+        EXPECT_EQ(r[0].uly, c.uly);
+        EXPECT_EQ(r[0].lrx, c.lrx);
+        EXPECT_EQ(r[0].lry, c.lry);
+        EXPECT_EQ(r[0].s, 0u);
+        EXPECT_EQ(r[0].t, 0u);
+        EXPECT_EQ(r[0].steps, c.steps);
+    }
+    for (s32 bad : {-1, 5}) {
+        THA_GA_ct(&graph.font_thaga, list, sizeof list);
+        mFont_SetMarkChar(&game, bad, 1, 2, 3, 4, 0, 0, 1, 1, 0, 0);
+        EXPECT_EQ(THA_GA_getHeadPtr(&graph.font_thaga), list) << bad;
+    }
+    // A 16-bit line: ordinary codes from their cells, a space and a
+    // pictograph (full cell, nothing drawn) only move on.
+    const u16 wide[] = {'A', ' ', 300, 0x41 + 16};
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    const f32 width = mFont_SetLineStringsW(&game, wide, 4, 90, 10, 130, 30, 108, 1, 1, 255, 0, 0, 0);
+    EXPECT_FLOAT_EQ(width, 8 + 8 + 24 + 8);
+    u64 image = 0, prim = 0;
+    u32 word = 0;
+    const auto r = rects(&image, &word, &prim);
+    EXPECT_EQ(image, gfx_addr(FONT_tex_font2));
+    EXPECT_EQ(prim, 0x5A0A82FFu);
+    ASSERT_EQ(r.size(), 2u);
+    const struct {
+        u32 code, x;
+    } want[] = {{'A', 30}, {0x51, 70}};
+    for (size_t i = 0; i < 2; i++) {
+        SCOPED_TRACE(want[i].code);
+        EXPECT_EQ(r[i].ulx, want[i].x * 4);
+        EXPECT_EQ(r[i].uly, 108u * 4);
+        EXPECT_EQ(r[i].s, (want[i].code % 16) * 24u * 32u);
+        EXPECT_EQ(r[i].t, (want[i].code / 16) * 32u * 32u);
+        EXPECT_EQ(r[i].steps, 0x04000400u);
+    }
 }
 
 }  // namespace
