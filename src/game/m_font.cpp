@@ -222,10 +222,9 @@ void mFont_SetMarkChar(Game* game, s32 mark, u8 r, u8 g, u8 b, u8 alpha, f32 x, 
     cell_rect(buf, 0, 0, x, y, sx, sy);
 }
 
-void mFont_Main_start(Graph* graph) {
-    THA_GA* buf = graph != nullptr ? gfx_buf_font(graph) : nullptr;
-    if (buf != nullptr && buf->tha.start != nullptr) append_text_mode(buf);
-}
+// Every line and mark sets the text render mode before its rectangles, so
+// the frame's start adds nothing to the font list.
+void mFont_Main_start(Graph*) {}
 
 namespace {
 // List 1 is the 2-D overlay (font) list; any other the opaque scene list.
