@@ -1,0 +1,235 @@
+// Voice pools, lists and the voice's driver register.
+#include "zaudio/nas_voice.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+NasVoices AV;
+
+const NasDrvReg NA_CHINIT_TABLE = {};
+const NasDrvReg NA_SVCINIT_TABLE = {NAS_DRV_ENABLED | NAS_DRV_RESTART, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    nullptr, nullptr, 0, 0};
+
+f32 StereoLeft[128];
+f32 PhoneLeft[128];
+f32 WideLeft[128];
+u8 CDELAYTABLE[64];
+
+namespace {
+
+// Linear through (x, y) points given in increasing x.
+f32 through(const f32 (*points)[2], s32 count, f32 x) {
+    for (s32 i = 1; i < count; i++)
+        if (x <= points[i][0] || i == count - 1) {
+            const f32 t = (x - points[i - 1][0]) / (points[i][0] - points[i - 1][0]);
+            return points[i - 1][1] + t * (points[i][1] - points[i - 1][1]);
+        }
+    return points[count - 1][1];
+}
+
+const bool kTablesMade = [] {
+    static const f32 phone[3][2] = {{0.0f, 1.0f}, {63.5f, 0.707f}, {127.0f, 0.5f}};
+    static const f32 wide[5][2] = {{0.0f, 0.707f}, {31.75f, 1.0f}, {63.5f, 0.707f}, {95.25f, 0.0f}, {127.0f, 0.3535f}};
+    for (s32 i = 0; i < 128; i++) {
+        StereoLeft[i] = static_cast<f32>(std::cos(i / 127.0 * M_PI / 2));
+        PhoneLeft[i] = through(phone, 3, static_cast<f32>(i));
+        WideLeft[i] = through(wide, 5, static_cast<f32>(i));
+    }
+    StereoLeft[127] = 0.0f;  // the far side is silent, not a rounding residue
+    for (s32 i = 0; i < 64; i++) CDELAYTABLE[i] = static_cast<u8>(i < 30 ? 60 - 2 * i : 0);
+    return true;
+}();
+
+NasList* lists_of(NasChNode* pool) { return &pool->free; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- lists
+
+void Nas_InitChNode(NasChNode* pool) {
+    for (NasList* head = lists_of(pool); head < lists_of(pool) + 4; head++) {
+        head->prev = head->next = head;
+        head->count = 0;
+        head->pool = pool;
+    }
+}
+
+void Nas_AddListHead(NasList* list, NasList* node) {
+    if (node->prev) return;
+    node->next = list->next;
+    node->prev = list;
+    list->next->prev = node;
+    list->next = node;
+    list->count++;
+    node->pool = list->pool;
+}
+
+void Nas_AddList(NasList* list, NasList* node) {
+    if (node->prev) return;
+    node->prev = list->prev;
+    node->next = list;
+    list->prev->next = node;
+    list->prev = node;
+    list->count++;
+    node->pool = list->pool;
+}
+
+void Nas_CutList(NasList* node) {
+    if (!node->prev) return;
+    node->prev->next = node->next;
+    node->next->prev = node->prev;
+    node->prev = nullptr;
+}
+
+void* Nas_GetList(NasList* list) {
+    NasList* node = list->next;
+    if (node == list) return nullptr;
+    Nas_CutList(node);
+    return node->value;
+}
+
+NasVoice* __Nas_GetLowerPrio(NasList* list, s32 limit) {
+    NasVoice* lowest = nullptr;
+    for (NasList* node = list->next; node != list; node = node->next) {
+        NasVoice* voice = static_cast<NasVoice*>(node->value);
+        if (!lowest || voice->priority <= lowest->priority) lowest = voice;
+    }
+    return lowest && lowest->priority < limit ? lowest : nullptr;
+}
+
+// ---------------------------------------------------------------- pools
+
+void Nas_InitChannelList(void) {
+    Nas_InitChNode(&AV.pool);
+    for (s32 i = 0; i < AV.count; i++) {
+        NasVoice* voice = &AV.voices[i];
+        voice->link.value = voice;
+        voice->link.prev = nullptr;
+        Nas_AddList(&AV.pool.free, &voice->link);
+    }
+}
+
+s32 Nas_ChannelInit(void) {
+    s32 ok = 1;
+    for (s32 i = 0; i < AV.count; i++) {
+        NasVoice* voice = &AV.voices[i];
+        voice->drv = NA_CHINIT_TABLE;
+        voice->priority = 0;
+        voice->release_state = 0;
+        voice->headset_effects = 0;
+        voice->snapshot.volume = 0.0f;
+        voice->envelope.state = 0;
+        voice->sweep_factor = voice->vibrato_factor = 1.0f;
+        voice->start_offset = 0;
+        voice->owner = voice->waiting = voice->prev_owner = NAS_NO_TRACK;
+        voice->state_block = static_cast<u8*>(Nas_NcHeapAlloc(&AM.misc_heap, NAS_VOICE_STATE_BYTES));
+        voice->filter_copy = static_cast<s16*>(Nas_NcHeapAlloc(&AM.misc_heap, 16));
+        if (voice->state_block) std::memset(voice->state_block, 0, NAS_VOICE_STATE_BYTES);
+        if (!voice->state_block || !voice->filter_copy) ok = 0;
+    }
+    if (!ok) {
+        // A voice without its blocks would write through null: keep none.
+        printf("[VOICE] no room for the voices' state: the sequence engine stays silent\n");
+        AV.count = 0;
+    }
+    return ok;
+}
+
+void Nas_DeAllocAllVoices(NasChNode* pool) {
+    for (s32 i = 0; i < 4; i++) {
+        NasList* from = lists_of(pool) + i;
+        NasList* to = lists_of(&AV.pool) + i;
+        while (void* voice = Nas_GetList(from)) Nas_AddList(to, &static_cast<NasVoice*>(voice)->link);
+    }
+}
+
+void Nas_AllocVoices(NasChNode* pool, s32 count) {
+    Nas_DeAllocAllVoices(pool);
+    s32 moved = 0;
+    for (s32 i = 0; i < 4 && moved < count; i++) {
+        NasList* from = lists_of(&AV.pool) + i;
+        NasList* to = lists_of(pool) + i;
+        while (moved < count) {
+            void* voice = Nas_GetList(from);
+            if (!voice) break;
+            Nas_AddList(to, &static_cast<NasVoice*>(voice)->link);
+            moved++;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the driver register
+
+void Nas_StopVoice(NasVoice* voice) {
+    voice->drv.flags = static_cast<u8>(voice->drv.flags & ~(NAS_DRV_RESTART | NAS_DRV_ENABLED | NAS_DRV_FINISHED));
+    voice->priority = 0;
+    voice->release_state = 0;
+    voice->owner = voice->prev_owner = NAS_NO_TRACK;
+    voice->envelope.state = 0;
+    voice->envelope.level = 0.0f;
+}
+
+void Nas_smzSetPitch(NasVoice* voice, f32 pitch) {
+    if (pitch < 2.0f) {
+        voice->drv.routing = static_cast<u8>(voice->drv.routing & ~NAS_ROUTE_TWO_PART);
+        if (pitch > 1.99998f) pitch = 1.99998f;
+    } else {
+        voice->drv.routing |= NAS_ROUTE_TWO_PART;
+        pitch = pitch > 3.99996f ? 1.99998f : pitch * 0.5f;
+    }
+    voice->drv.pitch = static_cast<u16>(static_cast<s32>(32768.0f * pitch));
+}
+
+void Nas_smzSetParam(NasVoice* voice, const NasVoiceParams* params) {
+    NasDrvReg& d = voice->drv;
+    const s32 pan = params->pan & 0x7F;
+    const u8 s = params->stereo;
+    Nas_smzSetPitch(voice, params->pitch);
+    d.flags = static_cast<u8>(d.flags & ~(NAS_DRV_INVERT_LEFT | NAS_DRV_INVERT_RIGHT | 0xC0));
+    d.flags |= static_cast<u8>((s & 2 ? 0x40 : 0) | (s & 1 ? 0x80 : 0));
+    const auto invert = [&](bool left, bool right) {
+        d.flags = static_cast<u8>((d.flags & ~(NAS_DRV_INVERT_LEFT | NAS_DRV_INVERT_RIGHT)) |
+                                  (left ? NAS_DRV_INVERT_LEFT : 0) | (right ? NAS_DRV_INVERT_RIGHT : 0));
+    };
+    f32 left, right;
+    if (voice->headset_effects && AG.out_mode == 1) {
+        d.haas_right = CDELAYTABLE[pan / 2 < 63 ? pan / 2 : 63];
+        d.haas_left = CDELAYTABLE[63 - pan / 2];
+        d.routing |= NAS_ROUTE_HAAS;
+        left = PhoneLeft[pan];
+        right = PhoneLeft[127 - pan];
+    } else if (voice->headset_effects && AG.out_mode == 0) {
+        d.haas_left = d.haas_right = 0;
+        d.routing = static_cast<u8>(d.routing & ~NAS_ROUTE_HAAS);
+        left = WideLeft[pan];
+        right = WideLeft[127 - pan];
+        bool il = pan > 96, ir = pan < 32;
+        const bool sl = s & 8, sr = s & 4;
+        switch ((s >> 4) & 3) {
+        case 1: il = sl, ir = sr; break;
+        case 2: il = il || sl, ir = ir || sr; break;
+        case 3: il = il != sl, ir = ir != sr; break;
+        default: break;
+        }
+        invert(il, ir);
+    } else if (AG.out_mode == 3) {
+        d.flags = static_cast<u8>(d.flags & ~0xC0);
+        left = right = 0.707f;
+    } else {
+        invert(s & 8, s & 4);
+        left = StereoLeft[pan];
+        right = StereoLeft[127 - pan];
+    }
+    f32 v = params->volume;
+    v = v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
+    d.target_left = static_cast<u16>(static_cast<s32>(v * left * 4095.999f));
+    d.target_right = static_cast<u16>(static_cast<s32>(v * right * 4095.999f));
+    d.distortion = params->distortion;
+    d.filter = params->filter;
+    d.comb_size = params->comb_size;
+    d.comb_gain = params->comb_gain;
+    d.reverb = params->reverb;
+    d.surround = params->surround;
+}

@@ -1,0 +1,140 @@
+// Voices of the sequence engine: the voice record, its pools and lists, and
+// the driver register the synthesis reads.
+#pragma once
+#include "zaudio/nas_engine.h"
+
+#include <cstdint>
+
+struct NasChNode;
+struct NasNoteTrack;
+
+// One layout for list heads and nodes. In a head, value counts inserts; in a
+// node it is the voice. prev is null while a node is in no list.
+struct NasList {
+    NasList* prev;
+    NasList* next;
+    union {
+        void* value;
+        s32 count;
+    };
+    NasChNode* pool;
+};
+
+// A voice pool: the voices that are free, released, waiting for a new owner
+// after a fast release, and in use.
+struct NasChNode {
+    NasList free;
+    NasList released;
+    NasList release_wait;
+    NasList in_use;
+};
+
+// Everything the synthesis needs of one voice for one update.
+struct NasDrvReg {
+    u8 flags;  // 0 enabled, 1 restart, 2 finished, 4 invert left, 5 invert right, 6-7 headset
+    u8 routing;  // 0-2 delay line, 6 two-part pitch, 7 Haas delay on
+    u8 distortion;
+    u8 haas_left;
+    u8 haas_right;
+    u8 reverb;
+    u8 comb_size;
+    u16 target_left;
+    u16 target_right;
+    u16 pitch;
+    u16 comb_gain;
+    NasWaveRef* sound;
+    s16* filter;
+    u8 surround;
+    u8 noise;
+};
+
+constexpr u8 NAS_DRV_ENABLED = 1 << 0;
+constexpr u8 NAS_DRV_RESTART = 1 << 1;
+constexpr u8 NAS_DRV_FINISHED = 1 << 2;
+constexpr u8 NAS_DRV_INVERT_LEFT = 1 << 4;
+constexpr u8 NAS_DRV_INVERT_RIGHT = 1 << 5;
+constexpr u8 NAS_ROUTE_TWO_PART = 1 << 6;
+constexpr u8 NAS_ROUTE_HAAS = 1 << 7;
+
+// The values a voice is set from for one tick.
+struct NasVoiceParams {
+    u8 reverb;
+    u8 distortion;
+    u8 pan;
+    u8 surround;
+    u8 stereo;  // 0 invert-left select bit 3, 2 right; bits 4-5 how headset mode combines them
+    u8 comb_size;
+    u16 comb_gain;
+    f32 pitch;
+    f32 volume;
+    s16* filter;
+};
+
+struct NasEnvelope {
+    u8 state;  // 0 disabled, 1 initial, 6 decay
+    u8 point;
+    s16 counter;
+    f32 sustain;
+    f32 step;
+    f32 release_rate;
+    f32 level;
+    f32 target;
+    NasEnvPoint* data;
+};
+
+struct NasVoice {
+    NasList link;
+    u8* state_block;  // the synthesis state kept between updates (736 bytes)
+    u8 priority;      // 0 idle, 1 released
+    u8 bank;
+    u8 release_state;  // 0 playing, 1 normal release, 2 forced release
+    u8 headset_effects;
+    f32 sweep_factor;
+    f32 vibrato_factor;
+    NasNoteTrack* prev_owner;
+    NasNoteTrack* owner;
+    NasNoteTrack* waiting;
+    NasVoiceParams snapshot;
+    s16* filter_copy;  // 8 coefficients
+    NasEnvelope envelope;
+    u8 velocity_row;
+    u32 start_offset;
+    NasDrvReg drv;
+};
+
+// A track or waiting slot that holds nobody.
+inline NasNoteTrack* const NAS_NO_TRACK = reinterpret_cast<NasNoteTrack*>(~static_cast<uintptr_t>(0));
+
+constexpr s32 NAS_VOICE_STATE_BYTES = 736;
+
+// The engine's voices and their global pool.
+struct NasVoices {
+    NasVoice* voices;
+    s32 count;
+    NasChNode pool;
+};
+extern NasVoices AV;
+
+extern const NasDrvReg NA_CHINIT_TABLE;
+extern const NasDrvReg NA_SVCINIT_TABLE;
+extern f32 StereoLeft[128];
+extern f32 PhoneLeft[128];
+extern f32 WideLeft[128];
+extern u8 CDELAYTABLE[64];
+
+void Nas_InitChNode(NasChNode* pool);
+void Nas_AddListHead(NasList* list, NasList* node);
+void Nas_AddList(NasList* list, NasList* node);
+void Nas_CutList(NasList* node);
+void* Nas_GetList(NasList* list);
+NasVoice* __Nas_GetLowerPrio(NasList* list, s32 limit);
+void Nas_InitChannelList(void);
+// Sets every voice of AV to its start values and gives it its state block and
+// filter copy from the misc heap. 0 when the heap ran out (the engine stays
+// silent then).
+s32 Nas_ChannelInit(void);
+void Nas_AllocVoices(NasChNode* pool, s32 count);
+void Nas_DeAllocAllVoices(NasChNode* pool);
+void Nas_StopVoice(NasVoice* voice);
+void Nas_smzSetPitch(NasVoice* voice, f32 pitch);
+void Nas_smzSetParam(NasVoice* voice, const NasVoiceParams* params);

@@ -1,0 +1,209 @@
+#include "zaudio/nas_voice.h"
+#include "zaudio_fixture.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A handful of voices in the global pool, with their blocks from a small heap.
+class Voices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AM = NasMemory{};
+        Nas_HeapInit(&AM.misc_heap, heap, sizeof heap);
+        AV.voices = voices;
+        AV.count = 6;
+        ASSERT_EQ(Nas_ChannelInit(), 1);
+        Nas_InitChannelList();
+        saved_mode = AG.out_mode;
+    }
+    void TearDown() override {
+        AV = NasVoices{};
+        AM = NasMemory{};
+        AG.out_mode = saved_mode;
+    }
+    static std::vector<NasVoice*> in(NasList* list) {
+        std::vector<NasVoice*> out;
+        for (NasList* n = list->next; n != list; n = n->next) out.push_back(static_cast<NasVoice*>(n->value));
+        return out;
+    }
+    alignas(32) u8 heap[8192];
+    NasVoice voices[6] = {};
+    u8 saved_mode = 0;
+};
+
+}  // namespace
+
+TEST_F(Voices, StartInIdleFreeListWithTheirOwnBlocks) {
+    EXPECT_EQ(in(&AV.pool.free).size(), 6u);
+    for (NasVoice& v : voices) {
+        EXPECT_EQ(v.owner, NAS_NO_TRACK);
+        EXPECT_EQ(v.waiting, NAS_NO_TRACK);
+        EXPECT_EQ(v.priority, 0);
+        EXPECT_NE(v.state_block, nullptr);
+        EXPECT_NE(v.filter_copy, nullptr);
+        EXPECT_EQ(v.link.pool, &AV.pool);
+    }
+}
+
+TEST_F(Voices, HeapWithoutRoomLeavesNoVoicesRatherThanNullBlocks) {
+    Nas_HeapInit(&AM.misc_heap, heap, 1024);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Nas_ChannelInit(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("stays silent"), std::string::npos);
+    EXPECT_EQ(AV.count, 0);
+}
+
+TEST_F(Voices, PoolsBorrowListByListAndGiveEveryVoiceBack) {
+    // Two released voices in the global pool, then a pool asking for four.
+    Nas_CutList(&voices[0].link);
+    Nas_AddList(&AV.pool.released, &voices[0].link);
+    Nas_CutList(&voices[1].link);
+    Nas_AddList(&AV.pool.released, &voices[1].link);
+    NasChNode mine;
+    Nas_InitChNode(&mine);
+    Nas_AllocVoices(&mine, 4);
+    EXPECT_EQ(in(&mine.free).size(), 4u) << "free voices are taken first";
+    EXPECT_TRUE(in(&mine.released).empty());
+    EXPECT_EQ(voices[2].link.pool, &mine);
+    Nas_AllocVoices(&mine, 5);
+    EXPECT_EQ(in(&mine.free).size(), 4u);
+    EXPECT_EQ(in(&mine.released).size(), 1u) << "a released voice stays released in the new pool";
+    Nas_DeAllocAllVoices(&mine);
+    EXPECT_EQ(in(&AV.pool.free).size(), 4u);
+    EXPECT_EQ(in(&AV.pool.released).size(), 2u);
+    EXPECT_TRUE(in(&mine.free).empty());
+}
+
+TEST_F(Voices, ListInsertsIgnoreLinkedNodesAndCutsLeaveThemUnlinked) {
+    NasList* head = &AV.pool.in_use;
+    Nas_CutList(&voices[0].link);
+    Nas_CutList(&voices[1].link);
+    Nas_AddList(head, &voices[0].link);
+    Nas_AddListHead(head, &voices[1].link);
+    Nas_AddList(head, &voices[1].link);  // already linked: nothing happens
+    EXPECT_EQ(in(head), (std::vector<NasVoice*>{&voices[1], &voices[0]}));
+    EXPECT_EQ(head->count, 2);
+    Nas_CutList(&voices[1].link);
+    Nas_CutList(&voices[1].link);
+    EXPECT_EQ(voices[1].link.prev, nullptr);
+    EXPECT_EQ(in(head), (std::vector<NasVoice*>{&voices[0]}));
+    EXPECT_EQ(head->count, 2) << "cuts never lower the insert count";
+    EXPECT_EQ(Nas_GetList(head), &voices[0]);
+    EXPECT_EQ(Nas_GetList(head), nullptr);
+}
+
+TEST_F(Voices, LowestPriorityIsTheLastOfEqualsAndMustBeBelowTheLimit) {
+    struct Case {
+        u8 priorities[4];
+        s32 limit;
+        s32 expected;  // index, -1 none
+    } cases[] = {
+        {{3, 3, 5, 3}, 5, 3},
+        {{2, 3, 2, 4}, 5, 2},
+        {{1, 6, 7, 8}, 5, 0},
+        {{5, 6, 7, 8}, 5, -1},
+    };
+    for (const Case& c : cases) {
+        Nas_InitChannelList();
+        NasList list;
+        list.prev = list.next = &list;
+        list.count = 0;
+        for (s32 i = 0; i < 4; i++) {
+            voices[i].priority = c.priorities[i];
+            Nas_CutList(&voices[i].link);
+            Nas_AddList(&list, &voices[i].link);
+        }
+        EXPECT_EQ(__Nas_GetLowerPrio(&list, c.limit), c.expected < 0 ? nullptr : &voices[c.expected])
+            << "limit " << c.limit << " first priority " + std::to_string(c.priorities[0]);
+    }
+    NasList empty;
+    empty.prev = empty.next = &empty;
+    EXPECT_EQ(__Nas_GetLowerPrio(&empty, 16), nullptr);
+}
+
+TEST_F(Voices, PitchUsesTwoPartModeFromTwoAndCapsBothRanges) {
+    struct Case {
+        f32 pitch;
+        u16 drv;
+        bool two_part;
+    } cases[] = {
+        {1.0f, 0x8000, false}, {0.5f, 0x4000, false},  {1.99999f, 0xFFFF, false},
+        {2.5f, 0xA000, true},  {2.0f, 0x8000, true},   {4.0f, 0xFFFF, true},
+    };
+    for (const Case& c : cases) {
+        voices[0].drv.routing = c.two_part ? 0 : NAS_ROUTE_TWO_PART;
+        Nas_smzSetPitch(&voices[0], c.pitch);
+        EXPECT_EQ(voices[0].drv.pitch, c.drv) << c.pitch;
+        EXPECT_EQ((voices[0].drv.routing & NAS_ROUTE_TWO_PART) != 0, c.two_part) << c.pitch;
+    }
+}
+
+TEST_F(Voices, PanAndVolumeBySoundMode) {
+    struct Case {
+        u8 mode;
+        u8 headset;
+        u8 pan;
+        u8 stereo;
+        f32 volume;
+        u16 left, right;
+        u8 inverts;  // flags bits 4-5
+        u8 haas_left, haas_right;
+    } cases[] = {
+        {0, 0, 0, 0, 1.0f, 4095, 0, 0, 0, 0},
+        {0, 0, 127, 0x0C, 1.0f, 0, 4095, 0x30, 0, 0},
+        {0, 0, 0, 0, 2.0f, 4095, 0, 0, 0, 0},   // volume clamps to 1
+        {0, 0, 0, 0, -1.0f, 0, 0, 0, 0, 0},
+        {3, 0, 0, 0x0C, 1.0f, 2895, 2895, 0, 0, 0},  // mono ignores pan and inverts
+        {3, 1, 100, 0, 1.0f, 2895, 2895, 0, 0, 0},
+        {1, 1, 0, 0, 1.0f, 4095, 2047, 0, 0, 60},    // headset: the far ear hears it later
+        {1, 1, 127, 0, 1.0f, 2047, 4095, 0, 60, 0},
+        {0, 1, 100, 0, 1.0f, 0, 0, 0x10, 0, 0},      // wide: far pans invert
+        {0, 1, 10, 0x18, 1.0f, 0, 0, 0x10, 0, 0},    // replace by the stereo byte
+        {0, 1, 10, 0x28, 1.0f, 0, 0, 0x30, 0, 0},    // or
+        {0, 1, 10, 0x34, 1.0f, 0, 0, 0x00, 0, 0},    // xor
+    };
+    for (const Case& c : cases) {
+        AG.out_mode = c.mode;
+        NasVoice& v = voices[0];
+        v.headset_effects = c.headset;
+        v.drv.flags = 0xFF;
+        s16 filter[8] = {};
+        NasVoiceParams p = {40, 2, c.pan, 20, c.stereo, 8, 0x4000, 1.0f, c.volume, filter};
+        Nas_smzSetParam(&v, &p);
+        const std::string what = "mode " + std::to_string(c.mode) + " headset " + std::to_string(c.headset) + " pan " +
+                                 std::to_string(c.pan) + " stereo " + std::to_string(c.stereo);
+        if (c.left || c.right || c.volume <= 0.0f) {
+            EXPECT_EQ(v.drv.target_left, c.left) << what;
+            EXPECT_EQ(v.drv.target_right, c.right) << what;
+        }
+        EXPECT_EQ(v.drv.flags & 0x30, c.inverts) << what;
+        if (c.mode == 1 && c.headset) {
+            EXPECT_EQ(v.drv.haas_left, c.haas_left) << what;
+            EXPECT_EQ(v.drv.haas_right, c.haas_right) << what;
+            EXPECT_TRUE(v.drv.routing & NAS_ROUTE_HAAS) << what;
+        }
+        EXPECT_EQ(v.drv.reverb, 40);
+        EXPECT_EQ(v.drv.surround, 20);
+        EXPECT_EQ(v.drv.comb_gain, 0x4000);
+        EXPECT_EQ(v.drv.filter, filter);
+        EXPECT_EQ(v.drv.flags & 0x07, 0x07) << "enabled, restart and finished are left alone";
+    }
+}
+
+TEST_F(Voices, StoppedVoiceIsIdleWithItsEnvelopeOff) {
+    NasVoice& v = voices[2];
+    v.drv.flags = 0xFF;
+    v.priority = 4;
+    v.release_state = 2;
+    v.envelope.state = 3;
+    v.envelope.level = 0.5f;
+    Nas_StopVoice(&v);
+    EXPECT_EQ(v.drv.flags, 0xF8);
+    EXPECT_EQ(v.priority, 0);
+    EXPECT_EQ(v.release_state, 0);
+    EXPECT_EQ(v.envelope.state, 0);
+    EXPECT_EQ(v.envelope.level, 0.0f);
+    EXPECT_EQ(v.owner, NAS_NO_TRACK);
+}
