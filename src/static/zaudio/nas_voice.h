@@ -70,8 +70,27 @@ struct NasVoiceParams {
     s16* filter;
 };
 
+// High nibble of the envelope's state byte.
+enum : u8 {
+    NAS_ENV_DISABLED = 0,
+    NAS_ENV_INITIAL = 1,
+    NAS_ENV_START = 2,
+    NAS_ENV_READ = 3,
+    NAS_ENV_RAMP = 4,
+    NAS_ENV_HANG = 5,
+    NAS_ENV_DECAY = 6,
+    NAS_ENV_RELEASE = 7,
+    NAS_ENV_SUSTAIN = 8,
+};
+// Low nibble: flags.
+constexpr u8 NAS_ENV_AT_LEVEL = 1 << 0;
+constexpr u8 NAS_ENV_HANG_AT_START = 1 << 1;
+constexpr u8 NAS_ENV_DECAY_TRIGGER = 1 << 2;
+constexpr u8 NAS_ENV_RELEASE_TRIGGER = 1 << 3;
+
+// A point-list envelope whose level scales the voice volume.
 struct NasEnvelope {
-    u8 state;  // 0 disabled, 1 initial, 6 decay
+    u8 state;
     u8 point;
     s16 counter;
     f32 sustain;
@@ -79,7 +98,39 @@ struct NasEnvelope {
     f32 release_rate;
     f32 level;
     f32 target;
-    NasEnvPoint* data;
+    f32 start_level;
+    NasEnvPoint* points;
+};
+
+// A one-shot pitch sweep.
+struct NasSweep {
+    u8 active;
+    u16 position;
+    u16 rate;
+    f32 extent;
+};
+
+// Vibrato settings of a note track or sub-track.
+struct NasVibratoSettings {
+    u16 rate_start;
+    u16 depth_start;
+    u16 rate_target;
+    u16 depth_target;
+    s16 rate_time;
+    s16 depth_time;
+    u16 delay;
+};
+
+struct NasVibrato {
+    const NasVibratoSettings* settings;
+    u32 phase;
+    const s16* wave;
+    f32 depth;
+    f32 rate;
+    u8 active;
+    s16 rate_counter;
+    s16 depth_counter;
+    s16 delay_counter;
 };
 
 struct NasVoice {
@@ -97,6 +148,8 @@ struct NasVoice {
     NasVoiceParams snapshot;
     s16* filter_copy;  // 8 coefficients
     NasEnvelope envelope;
+    NasSweep sweep;
+    NasVibrato vibrato;
     u8 velocity_row;
     u32 start_offset;
     NasDrvReg drv;
@@ -138,3 +191,20 @@ void Nas_DeAllocAllVoices(NasChNode* pool);
 void Nas_StopVoice(NasVoice* voice);
 void Nas_smzSetPitch(NasVoice* voice, f32 pitch);
 void Nas_smzSetParam(NasVoice* voice, const NasVoiceParams* params);
+
+// One octave in 127 steps from entry 128 on; the lower half is the octave below.
+extern f32 PCENTTABLE[256];
+// A sine of 64 entries, then one of twice the frequency.
+extern s16 wm_sin[128];
+
+void Nas_EnvInit(NasEnvelope* envelope, NasEnvPoint* points);
+f32 Nas_EnvProcess(NasEnvelope* envelope);
+// The sweep's factor for this tick.
+f32 Nas_SweepCalculator(NasSweep* sweep);
+// The voice's sweep from its note's: factor 1.0 until it moves.
+void Nas_SweepInit(NasVoice* voice, const NasSweep* from);
+// The voice's vibrato from the settings its note chose.
+void Nas_ChannelModInit(NasVoice* voice, const NasVibratoSettings* settings);
+s16 Nas_ModTableRead(NasVibrato* vibrato);
+f32 Nas_Modulator(NasVibrato* vibrato);
+void Nas_ChannelModulation(NasVoice* voice);
