@@ -233,3 +233,196 @@ void Nas_smzSetParam(NasVoice* voice, const NasVoiceParams* params) {
     d.reverb = params->reverb;
     d.surround = params->surround;
 }
+
+// ---------------------------------------------------------------- allocation
+
+namespace {
+
+f32 fast_release_rate() { return AM.updates_per_frame > 0 ? 1.0f / AM.updates_per_frame : 0.25f; }
+
+void release_fast(NasVoice* voice) {
+    voice->envelope.release_rate = fast_release_rate();
+    voice->envelope.state |= NAS_ENV_RELEASE_TRIGGER;
+}
+
+void move_to(NasList* list, NasVoice* voice, bool front) {
+    Nas_CutList(&voice->link);
+    if (front)
+        Nas_AddListHead(list, &voice->link);
+    else
+        Nas_AddList(list, &voice->link);
+}
+
+void inter_release_track(NasVoice* voice, NasNoteTrack* track) {
+    voice->waiting = track;
+    voice->priority = track->sub->voicing.priority;
+    release_fast(voice);
+}
+
+NasVoice* look_free(NasChNode* pool, NasNoteTrack* track) {
+    NasVoice* voice = static_cast<NasVoice*>(Nas_GetList(&pool->free));
+    if (!voice) return nullptr;
+    Nas_EntryTrack(voice, track);
+    Nas_AddListHead(&pool->in_use, &voice->link);
+    return voice;
+}
+
+NasVoice* look_released(NasChNode* pool, NasNoteTrack* track) {
+    NasVoice* voice = __Nas_GetLowerPrio(&pool->released, track->sub->voicing.priority);
+    if (!voice) return nullptr;
+    inter_release_track(voice, track);
+    move_to(&pool->release_wait, voice, false);
+    return voice;
+}
+
+NasVoice* look_release_wait(NasChNode* pool, NasNoteTrack* track) {
+    const u8 p = track->sub->voicing.priority;
+    NasVoice* a = __Nas_GetLowerPrio(&pool->release_wait, p);
+    NasVoice* b = __Nas_GetLowerPrio(&pool->in_use, p);
+    if (!a && !b) return nullptr;
+    const s32 pa = a ? a->priority : 16, pb = b ? b->priority : 16;
+    if (pb < pa) {
+        Nas_CutList(&b->link);
+        Nas_Release_Channel_Force(b->owner);
+        b->waiting = track;
+        Nas_AddList(&pool->release_wait, &b->link);
+        b->priority = p;
+        return b;
+    }
+    a->waiting = track;
+    a->priority = p;
+    return a;
+}
+
+using Look = NasVoice* (*)(NasChNode*, NasNoteTrack*);
+constexpr Look kLooks[3] = {look_free, look_released, look_release_wait};
+
+}  // namespace
+
+NasVoice* Nas_AllocationOnRequest(NasNoteTrack* track) {
+    sub_* s = track->sub;
+    const u8 flags = s->voicing.alloc_flags;
+    NasVoice* held = track->voice;
+    if ((flags & 1) && held && held->prev_owner == track && held->waiting == NAS_NO_TRACK) {
+        inter_release_track(held, track);
+        move_to(&held->link.pool->release_wait, held, false);
+        return held;
+    }
+    NasChNode* own = &s->voicing.voices;
+    NasChNode* player = s->group ? &s->group->voices : nullptr;
+    NasChNode* pools[3];
+    s32 count = 0;
+    if (flags & 2) {
+        pools[count++] = own;
+    } else if (flags & 4) {
+        pools[count++] = own;
+        if (player) pools[count++] = player;
+    } else if (flags & 8) {
+        pools[count++] = &AV.pool;
+    } else {
+        pools[count++] = own;
+        if (player) pools[count++] = player;
+        pools[count++] = &AV.pool;
+    }
+    // Each kind of search goes through every pool before the next kind.
+    for (Look look : kLooks)
+        for (s32 i = 0; i < count; i++)
+            if (NasVoice* voice = look(pools[i], track)) return voice;
+    track->flags |= 1 << 4;
+    return nullptr;
+}
+
+void Nas_StartVoice(NasVoice* voice) {
+    NasNoteTrack* t = voice->owner;
+    sub_* s = t->sub;
+    Nas_EnvInit(&voice->envelope, t->release ? t->envelope : s->voicing.envelope);
+    voice->release_state = 0;
+    voice->envelope.state = NAS_ENV_INITIAL << 4;
+    voice->drv = NA_SVCINIT_TABLE;
+}
+
+void Nas_EntryTrack(NasVoice* voice, NasNoteTrack* track) {
+    sub_* s = track->sub;
+    voice->prev_owner = NAS_NO_TRACK;
+    voice->owner = track;
+    voice->priority = s->voicing.priority;
+    track->flags |= 0x80 | 0x10;
+    track->voice = voice;
+    s->voicing.last_voice = voice;
+    s->voicing.last_track = track;
+    track->current_volume = 0.0f;
+    Nas_StartVoice(voice);
+    voice->drv.sound = track->wave;
+    const u8 program = track->program == 255 ? s->voicing.default_program : track->program;
+    if (program >= 128 && program < 192)
+        voice->drv.routing |= 1 << 5;
+    else
+        voice->drv.routing = static_cast<u8>(voice->drv.routing & ~(1 << 5));
+    const u32* loop = track->wave && track->wave->wave ? static_cast<const u32*>(track->wave->wave->loop) : nullptr;
+    if (s->voicing.start_mode == 1)
+        voice->start_offset = loop ? loop[0] : 0;
+    else
+        voice->start_offset = loop && s->voicing.start_value >= loop[1] ? 0 : s->voicing.start_value;
+    const s32 row = static_cast<s32>(track->velocity * 11.5f);
+    voice->velocity_row = static_cast<u8>(row > 15 ? 15 : row < 0 ? 0 : row);
+    voice->bank = s->voicing.bank;
+    voice->headset_effects = s->voicing.headset_effects;
+    voice->drv.routing = static_cast<u8>((voice->drv.routing & ~7) | (s->voicing.delay_line & 3));
+}
+
+namespace {
+
+void release_main(NasNoteTrack* t, s32 kind) {
+    if (!t || t == NAS_NO_TRACK || !t->voice) return;
+    t->flags = static_cast<u8>(t->flags & ~(1 << 4));
+    NasVoice* v = t->voice;
+    if (v->waiting == t) v->waiting = NAS_NO_TRACK;
+    if (v->owner == t) {
+        sub_* s = t->sub;
+        if ((v->envelope.state >> 4) != NAS_ENV_DECAY) {
+            NasVoiceParams& snap = v->snapshot;
+            snap.pitch = t->pitch;
+            snap.volume = t->volume;
+            snap.pan = t->pan;
+            if (!s) {
+                snap.stereo = t->stereo;
+                v->priority = 1;
+            } else {
+                snap.reverb = t->use_sub_reverb ? s->reverb : t->reverb;
+                snap.surround = t->surround == 128 ? s->surround : t->surround;
+                snap.distortion = t->use_sub_distortion ? s->distortion : 0;
+                if (s->filter && v->filter_copy) {
+                    std::memcpy(v->filter_copy, s->filter, 16);
+                    snap.filter = v->filter_copy;
+                } else {
+                    snap.filter = nullptr;
+                }
+                snap.comb_gain = s->comb_gain;
+                snap.comb_size = s->comb_size;
+                if (s->group && s->group->muted && (s->voicing.mute_behaviour & 8)) v->drv.flags |= NAS_DRV_FINISHED;
+                snap.stereo = t->stereo ? t->stereo : s->voicing.stereo;
+                v->priority = s->voicing.release_priority;
+            }
+            v->prev_owner = v->owner;
+            v->owner = NAS_NO_TRACK;
+            if (kind == 7) {
+                release_fast(v);
+                v->release_state = 2;
+            } else {
+                v->release_state = 1;
+                v->envelope.state |= NAS_ENV_DECAY_TRIGGER;
+                const u8 index = t->release ? t->release : (s ? s->voicing.release : 0);
+                v->envelope.release_rate = AM.release_table ? AM.release_table[index] : fast_release_rate();
+                v->envelope.sustain = v->envelope.level * (s ? s->voicing.sustain : 0) / 256.0f;
+            }
+        }
+        if (kind == 6) move_to(&v->link.pool->released, v, true);
+    } else if (v->owner == NAS_NO_TRACK && v->waiting == NAS_NO_TRACK && v->prev_owner == t && kind != 6) {
+        release_fast(v);
+    }
+}
+
+}  // namespace
+
+void Nas_Release_Channel(NasNoteTrack* track) { release_main(track, 6); }
+void Nas_Release_Channel_Force(NasNoteTrack* track) { release_main(track, 7); }

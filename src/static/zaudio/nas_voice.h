@@ -5,29 +5,6 @@
 
 #include <cstdint>
 
-struct NasChNode;
-struct NasNoteTrack;
-
-// One layout for list heads and nodes. In a head, value counts inserts; in a
-// node it is the voice. prev is null while a node is in no list.
-struct NasList {
-    NasList* prev;
-    NasList* next;
-    union {
-        void* value;
-        s32 count;
-    };
-    NasChNode* pool;
-};
-
-// A voice pool: the voices that are free, released, waiting for a new owner
-// after a fast release, and in use.
-struct NasChNode {
-    NasList free;
-    NasList released;
-    NasList release_wait;
-    NasList in_use;
-};
 
 // Everything the synthesis needs of one voice for one update.
 struct NasDrvReg {
@@ -155,6 +132,28 @@ struct NasVoice {
     NasDrvReg drv;
 };
 
+// The part of a note track its voice reads.
+struct NasNoteTrack {
+    u8 flags;    // 0 enabled, 1 stopped with its bank, 4 no voice, 6 ended, 7 new note
+    u8 program;  // 255: the sub-track's default
+    u8 release;  // own release value, 0 the sub-track's
+    u8 velocity_byte;
+    u8 reverb;
+    u8 pan;
+    u8 surround;  // 128: the sub-track's
+    u8 stereo;
+    u8 use_sub_reverb;
+    u8 use_sub_distortion;
+    f32 velocity;
+    f32 pitch;
+    f32 volume;
+    f32 current_volume;
+    NasEnvPoint* envelope;
+    NasWaveRef* wave;
+    NasVoice* voice;
+    sub_* sub;
+};
+
 // A track or waiting slot that holds nobody.
 inline NasNoteTrack* const NAS_NO_TRACK = reinterpret_cast<NasNoteTrack*>(~static_cast<uintptr_t>(0));
 
@@ -208,3 +207,9 @@ void Nas_ChannelModInit(NasVoice* voice, const NasVibratoSettings* settings);
 s16 Nas_ModTableRead(NasVibrato* vibrato);
 f32 Nas_Modulator(NasVibrato* vibrato);
 void Nas_ChannelModulation(NasVoice* voice);
+
+NasVoice* Nas_AllocationOnRequest(NasNoteTrack* track);
+void Nas_EntryTrack(NasVoice* voice, NasNoteTrack* track);
+void Nas_StartVoice(NasVoice* voice);
+void Nas_Release_Channel(NasNoteTrack* track);
+void Nas_Release_Channel_Force(NasNoteTrack* track);

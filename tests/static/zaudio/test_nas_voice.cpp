@@ -207,3 +207,193 @@ TEST_F(Voices, StoppedVoiceIsIdleWithItsEnvelopeOff) {
     EXPECT_EQ(v.envelope.level, 0.0f);
     EXPECT_EQ(v.owner, NAS_NO_TRACK);
 }
+
+namespace {
+
+// Note tracks on sub-tracks of one player, voices from the global pool.
+class Allocation : public Voices {
+protected:
+    void SetUp() override {
+        Voices::SetUp();
+        AM.updates_per_frame = 4;
+        player = group_{};
+        Nas_InitChNode(&player.voices);
+        for (s32 i = 0; i < 3; i++) {
+            subs[i] = sub_{};
+            subs[i].group = &player;
+            Nas_InitChNode(&subs[i].voicing.voices);
+        }
+        subs[0].voicing.priority = 3;
+        subs[1].voicing.priority = 5;
+        subs[2].voicing.priority = 7;
+        for (NasNoteTrack& t : tracks) t = NasNoteTrack{};
+    }
+    NasNoteTrack* track(s32 i, s32 sub) {
+        tracks[i].sub = &subs[sub];
+        tracks[i].program = 255;
+        tracks[i].envelope = env;
+        return &tracks[i];
+    }
+    group_ player;
+    sub_ subs[3];
+    NasNoteTrack tracks[10];
+    NasEnvPoint env[2] = {{1, 32767}, {-1, 0}};
+};
+
+}  // namespace
+
+TEST_F(Allocation, AHigherPriorityStealsTheLowestVoiceOnceAndTheNextNoteIsDropped) {
+    for (s32 i = 0; i < 5; i++) ASSERT_NE(Nas_AllocationOnRequest(track(i, 2)), nullptr);
+    NasNoteTrack* low = track(5, 0);
+    NasVoice* stolen = Nas_AllocationOnRequest(low);
+    ASSERT_NE(stolen, nullptr);
+    EXPECT_TRUE(in(&AV.pool.free).empty());
+    EXPECT_EQ(stolen->owner, low);
+    EXPECT_EQ(stolen->priority, 3);
+    EXPECT_TRUE(low->flags & 0x80);
+
+    NasNoteTrack* first = track(6, 1);
+    EXPECT_EQ(Nas_AllocationOnRequest(first), stolen);
+    EXPECT_EQ(stolen->waiting, first);
+    EXPECT_EQ(stolen->priority, 5);
+    EXPECT_EQ(stolen->release_state, 2) << "the old note is released by force";
+    EXPECT_EQ(stolen->prev_owner, low);
+    EXPECT_TRUE(stolen->envelope.state & NAS_ENV_RELEASE_TRIGGER);
+    EXPECT_FLOAT_EQ(stolen->envelope.release_rate, 0.25f);
+    EXPECT_EQ(in(&AV.pool.release_wait), std::vector<NasVoice*>{stolen});
+
+    NasNoteTrack* second = track(7, 1);
+    EXPECT_EQ(Nas_AllocationOnRequest(second), nullptr);
+    EXPECT_TRUE(second->flags & 0x10) << "no voice: the note is dropped";
+}
+
+TEST_F(Allocation, FlagsChooseThePoolsSearched) {
+    struct Case {
+        u8 flags;
+        s32 borrow_own, borrow_player;
+        const char* found;  // "own", "player", "global", "none"
+    } cases[] = {
+        {0x00, 0, 0, "global"}, {0x00, 0, 2, "player"}, {0x00, 2, 2, "own"},
+        {0x02, 0, 2, "none"},   {0x02, 1, 0, "own"},    {0x04, 0, 2, "player"},
+        {0x04, 0, 0, "none"},   {0x08, 2, 2, "global"}, {0x08, 3, 3, "none"},
+    };
+    for (const Case& c : cases) {
+        Nas_DeAllocAllVoices(&subs[1].voicing.voices);
+        Nas_DeAllocAllVoices(&player.voices);
+        Nas_InitChannelList();
+        for (NasVoice& v : voices) v.priority = 0, v.owner = v.waiting = v.prev_owner = NAS_NO_TRACK;
+        Nas_AllocVoices(&subs[1].voicing.voices, c.borrow_own);
+        Nas_AllocVoices(&player.voices, c.borrow_player);
+        subs[1].voicing.alloc_flags = c.flags;
+        tracks[0] = NasNoteTrack{};
+        NasVoice* v = Nas_AllocationOnRequest(track(0, 1));
+        const char* found = !v                                         ? "none"
+                            : v->link.pool == &subs[1].voicing.voices ? "own"
+                            : v->link.pool == &player.voices           ? "player"
+                                                                       : "global";
+        EXPECT_STREQ(found, c.found) << "flags " << int(c.flags) << " own " << c.borrow_own << " player "
+                                     << c.borrow_player;
+        if (v) EXPECT_EQ(in(&v->link.pool->in_use).front(), v) << "a free voice goes to the front of in use";
+    }
+}
+
+TEST_F(Allocation, EntryStartsTheNoteFromTheTrackAndItsSubTrack) {
+    u32 loop[4] = {100, 400, 0, 0};
+    NasWaveInfo info = {};
+    info.loop = loop;
+    NasWaveRef wave = {&info, 1.0f};
+    struct Case {
+        u8 start_mode;
+        u32 start_value;
+        u8 program, default_program;
+        f32 velocity;
+        u32 offset;
+        bool route5;
+        u8 row;
+    } cases[] = {
+        {1, 0, 255, 130, 1.0f, 100, true, 11},  {0, 50, 10, 130, 2.0f, 50, false, 15},
+        {0, 400, 191, 0, 0.5f, 0, true, 5},     {0, 399, 192, 0, 0.0f, 399, false, 0},
+    };
+    for (const Case& c : cases) {
+        Nas_InitChannelList();
+        subs[1].voicing.start_mode = c.start_mode;
+        subs[1].voicing.start_value = c.start_value;
+        subs[1].voicing.default_program = c.default_program;
+        subs[1].voicing.delay_line = 6;
+        subs[1].voicing.bank = 42;
+        subs[1].voicing.headset_effects = 1;
+        NasNoteTrack* t = track(0, 1);
+        *t = NasNoteTrack{};
+        t = track(0, 1);
+        t->program = c.program;
+        t->velocity = c.velocity;
+        t->wave = &wave;
+        NasVoice* v = Nas_AllocationOnRequest(t);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->start_offset, c.offset) << c.start_value;
+        EXPECT_EQ((v->drv.routing & 0x20) != 0, c.route5) << int(c.program);
+        EXPECT_EQ(v->velocity_row, c.row) << c.velocity;
+        EXPECT_EQ(v->drv.routing & 7, 2) << "the delay line is the low two bits";
+        EXPECT_EQ(v->drv.flags, NAS_DRV_ENABLED | NAS_DRV_RESTART);
+        EXPECT_EQ(v->drv.sound, &wave);
+        EXPECT_EQ(v->bank, 42);
+        EXPECT_EQ(v->envelope.state >> 4, NAS_ENV_INITIAL);
+        EXPECT_EQ(v->envelope.points, subs[1].voicing.envelope) << "no own release: the sub-track's envelope";
+        EXPECT_EQ(subs[1].voicing.last_voice, v);
+        EXPECT_EQ(t->voice, v);
+    }
+}
+
+TEST_F(Allocation, NormalReleaseDecaysToTheSustainAndFreezesTheParameters) {
+    f32 table[256] = {};
+    table[9] = 0.125f;
+    AM.release_table = table;
+    s16 filter[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    subs[1].filter = filter;
+    subs[1].reverb = 70;
+    subs[1].surround = 33;
+    subs[1].voicing.release = 9;
+    subs[1].voicing.sustain = 128;
+    subs[1].voicing.release_priority = 1;
+    subs[1].voicing.envelope = env;
+    NasNoteTrack* t = track(0, 1);
+    t->pitch = 1.5f;
+    t->volume = 0.5f;
+    t->pan = 20;
+    t->surround = 128;
+    t->use_sub_reverb = 1;
+    NasVoice* v = Nas_AllocationOnRequest(t);
+    ASSERT_NE(v, nullptr);
+    Nas_EnvProcess(&v->envelope);
+    Nas_Release_Channel(t);
+    EXPECT_EQ(v->owner, NAS_NO_TRACK);
+    EXPECT_EQ(v->prev_owner, t);
+    EXPECT_EQ(v->release_state, 1);
+    EXPECT_EQ(v->priority, 1);
+    EXPECT_FLOAT_EQ(v->envelope.release_rate, 0.125f);
+    EXPECT_FLOAT_EQ(v->envelope.sustain, 0.5f);
+    EXPECT_TRUE(v->envelope.state & NAS_ENV_DECAY_TRIGGER);
+    EXPECT_EQ(v->snapshot.reverb, 70);
+    EXPECT_EQ(v->snapshot.surround, 33);
+    EXPECT_FLOAT_EQ(v->snapshot.pitch, 1.5f);
+    ASSERT_EQ(v->snapshot.filter, v->filter_copy);
+    EXPECT_EQ(v->filter_copy[7], 8) << "the filter is copied, not shared";
+    EXPECT_EQ(in(&AV.pool.released).front(), v);
+
+    Nas_Release_Channel(nullptr);
+    NasNoteTrack idle = {};
+    Nas_Release_Channel_Force(&idle);  // no voice: nothing happens
+    EXPECT_EQ(in(&AV.pool.released).size(), 1u);
+}
+
+TEST_F(Allocation, AReusingTrackTakesBackItsReleasedVoice) {
+    subs[1].voicing.alloc_flags = 1;
+    NasNoteTrack* t = track(0, 1);
+    NasVoice* v = Nas_AllocationOnRequest(t);
+    ASSERT_NE(v, nullptr);
+    Nas_Release_Channel(t);
+    EXPECT_EQ(Nas_AllocationOnRequest(t), v);
+    EXPECT_EQ(v->waiting, t);
+    EXPECT_EQ(v->priority, 5);
+    EXPECT_EQ(in(&AV.pool.release_wait), std::vector<NasVoice*>{v});
+}
