@@ -103,8 +103,8 @@ NasVoice* __Nas_GetLowerPrio(NasList* list, s32 limit) {
 
 void Nas_InitChannelList(void) {
     Nas_InitChNode(&AV.pool);
-    for (s32 i = 0; i < AV.count; i++) {
-        NasVoice* voice = &AV.voices[i];
+    for (s32 i = 0; i < AM.voice_count; i++) {
+        NasVoice* voice = &AM.voice_array[i];
         voice->link.value = voice;
         voice->link.prev = nullptr;
         Nas_AddList(&AV.pool.free, &voice->link);
@@ -113,8 +113,8 @@ void Nas_InitChannelList(void) {
 
 s32 Nas_ChannelInit(void) {
     s32 ok = 1;
-    for (s32 i = 0; i < AV.count; i++) {
-        NasVoice* voice = &AV.voices[i];
+    for (s32 i = 0; i < AM.voice_count; i++) {
+        NasVoice* voice = &AM.voice_array[i];
         voice->drv = NA_CHINIT_TABLE;
         voice->priority = 0;
         voice->release_state = 0;
@@ -132,7 +132,7 @@ s32 Nas_ChannelInit(void) {
     if (!ok) {
         // A voice without its blocks would write through null: keep none.
         printf("[VOICE] no room for the voices' state: the sequence engine stays silent\n");
-        AV.count = 0;
+        AM.voice_count = 0;
     }
     return ok;
 }
@@ -426,3 +426,139 @@ void release_main(NasNoteTrack* t, s32 kind) {
 
 void Nas_Release_Channel(NasNoteTrack* track) { release_main(track, 6); }
 void Nas_Release_Channel_Force(NasNoteTrack* track) { release_main(track, 7); }
+
+// ---------------------------------------------------------------- engine-wide
+
+s32 nas_bank_has_voices(s32 bank) {
+    for (s32 i = 0; i < AM.voice_count; i++)
+        if (AM.voice_array[i].bank == bank && (AM.voice_array[i].drv.flags & NAS_DRV_ENABLED)) return 1;
+    return 0;
+}
+
+void Nas_ForceStopChannel(s32 bank) {
+    for (s32 i = 0; i < AM.voice_count; i++) {
+        NasVoice* v = &AM.voice_array[i];
+        if (v->bank != bank) continue;
+        if (v->release_state == 0 && v->priority != 0 && v->owner != NAS_NO_TRACK) {
+            v->owner->flags = static_cast<u8>((v->owner->flags & ~1) | 2);
+        }
+        Nas_StopVoice(v);
+        Nas_CutList(&v->link);
+        Nas_AddList(&AV.pool.free, &v->link);
+    }
+}
+
+void nas_release_all_voices(f32 rate) {
+    for (s32 i = 0; i < AM.voice_count; i++) {
+        NasVoice* v = &AM.voice_array[i];
+        if (!(v->drv.flags & NAS_DRV_ENABLED) || (v->envelope.state >> 4) == NAS_ENV_DISABLED) continue;
+        v->envelope.release_rate = rate;
+        v->envelope.state |= NAS_ENV_RELEASE_TRIGGER;
+    }
+}
+
+// ---------------------------------------------------------------- per tick
+
+namespace {
+
+void end_voice(NasVoice* v) {
+    if (v->owner != NAS_NO_TRACK) v->owner->flags |= 1 << 6;
+    Nas_StopVoice(v);
+    move_to(&v->link.pool->free, v, false);
+}
+
+void process(NasVoice* v) {
+    const f32 level = Nas_EnvProcess(&v->envelope);
+    Nas_ChannelModulation(v);
+    NasVoiceParams p;
+    if (v->release_state != 0 || v->owner == NAS_NO_TRACK) {
+        p = v->snapshot;
+    } else {
+        NasNoteTrack* t = v->owner;
+        sub_* s = t->sub;
+        p.reverb = t->use_sub_reverb ? s->reverb : t->reverb;
+        p.distortion = t->use_sub_distortion ? s->distortion : 0;
+        p.pan = t->pan;
+        p.surround = t->surround == 128 ? s->surround : t->surround;
+        p.stereo = (t->stereo & 0x30) ? t->stereo : s->voicing.stereo;
+        p.pitch = t->pitch;
+        p.volume = t->volume;
+        p.filter = s->filter;
+        p.comb_size = s->comb_size;
+        p.comb_gain = s->comb_gain;
+        if (s->group && s->group->muted && (s->voicing.mute_behaviour & 8)) p.pitch = p.volume = 0.0f;
+    }
+    p.pitch *= AM.resample_factor * v->sweep_factor * v->vibrato_factor;
+    p.volume *= level;
+    Nas_smzSetParam(v, &p);
+}
+
+}  // namespace
+
+void Nas_UpdateChannel(void) {
+    for (s32 i = 0; i < AM.voice_count; i++) {
+        NasVoice* v = &AM.voice_array[i];
+        if (v->owner != NAS_NO_TRACK) {
+            NasNoteTrack* t = v->owner;
+            sub_* s = t->sub;
+            const bool releasing = v->release_state != 0;
+            if (t->voice == v || releasing) {
+                const bool mute_stops = s && s->group && s->group->muted && (s->voicing.mute_behaviour & 0x40);
+                bool keep = false;
+                if ((t->flags & 1) || releasing || v->priority == 0) {
+                    if (!s || !s->group) {
+                        // The sub-track's player is gone: its notes end.
+                        Nas_Release_Channel_Force(t);
+                        v->priority = 1;
+                        v->release_state = 1;
+                        continue;
+                    }
+                    keep = !(s->flags & 8) && !mute_stops;
+                }
+                if (!keep) {
+                    Nas_Release_Channel_Force(t);
+                    move_to(&v->link.pool->released, v, true);
+                    v->priority = 1;
+                    v->release_state = 2;
+                }
+            } else {
+                release_fast(v);
+                v->priority = 1;
+                v->release_state = 2;
+            }
+        } else if (v->release_state == 0 && v->priority != 0) {
+            continue;
+        }
+        if (v->priority == 0) continue;
+        const bool finished = v->drv.flags & NAS_DRV_FINISHED;
+        const bool env_on = (v->envelope.state >> 4) != NAS_ENV_DISABLED;
+        if (v->release_state == 0 && !finished) {
+            if (!env_on) {
+                end_voice(v);
+                continue;
+            }
+            process(v);
+            continue;
+        }
+        if (env_on && !finished) {
+            process(v);
+            continue;
+        }
+        NasNoteTrack* w = v->waiting;
+        if (w == NAS_NO_TRACK) {
+            end_voice(v);
+            continue;
+        }
+        Nas_StopVoice(v);
+        v->waiting = NAS_NO_TRACK;
+        if (w->sub) {
+            Nas_EntryTrack(v, w);
+            Nas_ChannelModInit(v, nullptr);
+            Nas_SweepInit(v, nullptr);
+            move_to(&v->link.pool->in_use, v, false);
+            process(v);
+        } else {
+            move_to(&v->link.pool->free, v, false);
+        }
+    }
+}

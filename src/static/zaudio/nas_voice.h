@@ -159,10 +159,8 @@ inline NasNoteTrack* const NAS_NO_TRACK = reinterpret_cast<NasNoteTrack*>(~stati
 
 constexpr s32 NAS_VOICE_STATE_BYTES = 736;
 
-// The engine's voices and their global pool.
+// The global voice pool (the voices themselves live in the engine's memory).
 struct NasVoices {
-    NasVoice* voices;
-    s32 count;
     NasChNode pool;
 };
 extern NasVoices AV;
@@ -181,7 +179,7 @@ void Nas_CutList(NasList* node);
 void* Nas_GetList(NasList* list);
 NasVoice* __Nas_GetLowerPrio(NasList* list, s32 limit);
 void Nas_InitChannelList(void);
-// Sets every voice of AV to its start values and gives it its state block and
+// Sets every voice of the engine's memory to its start values and gives it its state block and
 // filter copy from the misc heap. 0 when the heap ran out (the engine stays
 // silent then).
 s32 Nas_ChannelInit(void);
@@ -213,3 +211,4 @@ void Nas_EntryTrack(NasVoice* voice, NasNoteTrack* track);
 void Nas_StartVoice(NasVoice* voice);
 void Nas_Release_Channel(NasNoteTrack* track);
 void Nas_Release_Channel_Force(NasNoteTrack* track);
+void Nas_UpdateChannel(void);

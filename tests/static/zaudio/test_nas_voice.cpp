@@ -12,8 +12,8 @@ protected:
     void SetUp() override {
         AM = NasMemory{};
         Nas_HeapInit(&AM.misc_heap, heap, sizeof heap);
-        AV.voices = voices;
-        AV.count = 6;
+        AM.voice_array = voices;
+        AM.voice_count = 6;
         ASSERT_EQ(Nas_ChannelInit(), 1);
         Nas_InitChannelList();
         saved_mode = AG.out_mode;
@@ -52,7 +52,7 @@ TEST_F(Voices, HeapWithoutRoomLeavesNoVoicesRatherThanNullBlocks) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Nas_ChannelInit(), 0);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("stays silent"), std::string::npos);
-    EXPECT_EQ(AV.count, 0);
+    EXPECT_EQ(AM.voice_count, 0);
 }
 
 TEST_F(Voices, PoolsBorrowListByListAndGiveEveryVoiceBack) {
@@ -222,6 +222,7 @@ protected:
             subs[i] = sub_{};
             subs[i].group = &player;
             Nas_InitChNode(&subs[i].voicing.voices);
+            subs[i].voicing.release_priority = 1;
         }
         subs[0].voicing.priority = 3;
         subs[1].voicing.priority = 5;
@@ -396,4 +397,49 @@ TEST_F(Allocation, AReusingTrackTakesBackItsReleasedVoice) {
     EXPECT_EQ(v->waiting, t);
     EXPECT_EQ(v->priority, 5);
     EXPECT_EQ(in(&AV.pool.release_wait), std::vector<NasVoice*>{v});
+}
+
+TEST_F(Allocation, TicksPlayReleaseFreeAndHandAStolenVoiceToItsWaitingNote) {
+    AM.resample_factor = 1.0f;
+    f32 table[256];
+    for (f32& r : table) r = 0.5f;
+    AM.release_table = table;
+    subs[0].voicing.envelope = env;
+    subs[1].voicing.envelope = env;
+    subs[1].voicing.sustain = 0;
+    NasNoteTrack* t = track(0, 1);
+    t->flags = 1;
+    t->pitch = 1.0f;
+    t->volume = 1.0f;
+    NasVoice* v = Nas_AllocationOnRequest(t);
+    ASSERT_NE(v, nullptr);
+    Nas_UpdateChannel();
+    EXPECT_EQ(v->drv.pitch, 0x8000);
+    EXPECT_EQ(v->drv.target_left, 4095) << "pan 0 at full level";
+    EXPECT_EQ(v->drv.target_right, 0);
+    Nas_Release_Channel(t);
+    for (s32 i = 0; i < 4; i++) Nas_UpdateChannel();
+    EXPECT_EQ(v->priority, 0) << "the release ended the voice";
+    EXPECT_EQ(in(&AV.pool.free).back(), v);
+
+    // Every voice busy at priority 3; a priority-5 note waits for one.
+    for (s32 i = 0; i < 6; i++) {
+        NasNoteTrack* low = track(i, 0);
+        low->flags = 1;
+        low->pitch = low->volume = 1.0f;
+        ASSERT_NE(Nas_AllocationOnRequest(low), nullptr);
+    }
+    Nas_UpdateChannel();
+    NasNoteTrack* high = track(6, 1);
+    high->flags = 1;
+    high->pitch = high->volume = 1.0f;
+    NasVoice* stolen = Nas_AllocationOnRequest(high);
+    ASSERT_NE(stolen, nullptr);
+    s32 ticks = 0;
+    while (stolen->owner != high && ticks < 10) Nas_UpdateChannel(), ticks++;
+    EXPECT_EQ(stolen->owner, high);
+    EXPECT_EQ(ticks, 6) << "the trigger tick, four ticks of a one-frame fall, then the hand-over";
+    EXPECT_EQ(stolen->waiting, NAS_NO_TRACK);
+    EXPECT_EQ(stolen->release_state, 0);
+    EXPECT_EQ(in(&AV.pool.in_use).back(), stolen);
 }
