@@ -77,11 +77,8 @@ STANDIN void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32) {
 // Pitch ratios by cents step: empty until the voice engine brings its table.
 extern const f32 PCENTTABLE2[256] __attribute__((weak)) = {};
 
-// ---- voices and wave caches of the sequence engine: no voice plays, and no
-// wave bank's samples move between main memory and the ROM
-STANDIN s32 nas_bank_has_voices(s32) { return 0; }
-STANDIN void Nas_ForceStopChannel(s32) {}
-STANDIN void nas_release_all_voices(f32) {}
+// ---- wave caches of the sequence engine: no wave bank's samples move
+// between main memory and the ROM
 STANDIN void DirtyWave(s32) {}
 STANDIN void EntryWave(s32) {}
 

@@ -208,6 +208,8 @@ struct NasMemory {
     s32 spec_counter;
     NasCommand* lists[3];
     f32* release_table;
+    struct NasVoice* voice_array;
+    s32 voice_count;
     // Copies.
     ZOSMesgQueue copy_queue;
     u64 copy_messages[1];

@@ -2,6 +2,7 @@
 // (stay stack and two alternating auto slots per type), the permanent area,
 // the load-state tables and the rebuild of memory from the spec.
 #include "zaudio/nas_engine.h"
+#include "zaudio/nas_voice.h"
 
 #include <cstdio>
 #include <cstring>
@@ -91,6 +92,7 @@ void* Nas_2ndHeapAlloc_CL(NasHeap* heap, s32 size) {
 
 void Nas_SzHeapReset(u32 fixed_size) {
     AM.second_heap = {};
+    AV = NasVoices{};  // the voices lived in the heap being carved again
     const u32 fixed = fixed_size < AM.heap_size ? fixed_size : AM.heap_size;
     Nas_HeapInit(&AM.fixed_heap, AM.heap, static_cast<s32>(fixed));
     printf("FixSIZE is %x\n", fixed);
@@ -328,6 +330,11 @@ void __Nas_MemoryReconfig(void) {
             Nas_NcHeapAlloc_CL(&AM.misc_heap, AM.list_capacity * static_cast<s32>(sizeof(NasCommand))));
     AM.release_table = static_cast<f32*>(Nas_HeapAlloc_CL(&AM.misc_heap, 256 * sizeof(f32)));
     MakeReleaseTable();
+    AM.voice_array = static_cast<NasVoice*>(
+        Nas_NcHeapAlloc_CL(&AM.misc_heap, AM.voices * static_cast<s32>(sizeof(NasVoice))));
+    AM.voice_count = AM.voice_array ? AM.voices : 0;
+    Nas_ChannelInit();
+    Nas_InitChannelList();
     Nas_Init_Single(spec.single_params[0], spec.single_params[1]);
     LpsInit();
     Nas_BgCopyInit();

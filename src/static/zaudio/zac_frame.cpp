@@ -3,6 +3,7 @@
 // buffer is the DSP frame with the sequence engine's (or the 8-bit
 // emulator's) sound mixed on top, handed to the platform's audio output.
 #include "zaudio.h"
+#include "zaudio/nas_voice.h"
 
 #include "pc_audio.h"
 #include "pc_audio_engine.h"
@@ -542,5 +543,6 @@ void pc_zaudio_reset(void) {
     Z_STREAM = {};
     Z_STREAM.request = -1;
     Z_STREAM.current = -1;
+    AV = NasVoices{};
     pc_zaudio_dvd_reset();
 }

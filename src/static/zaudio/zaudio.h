@@ -199,6 +199,52 @@ extern ZStream Z_STREAM;
 // ---------------------------------------------------------------- sequence players (the port's view)
 
 struct group_;
+struct NasChNode;
+struct NasVoice;
+struct NasNoteTrack;
+struct NasEnvPoint;
+
+// One layout for list heads and nodes. In a head, value counts inserts; in a
+// node it is the voice. prev is null while a node is in no list.
+struct NasList {
+    NasList* prev;
+    NasList* next;
+    union {
+        void* value;
+        s32 count;
+    };
+    NasChNode* pool;
+};
+
+// A voice pool: the voices that are free, released, waiting for a new owner
+// after a fast release, and in use.
+struct NasChNode {
+    NasList free;
+    NasList released;
+    NasList release_wait;
+    NasList in_use;
+};
+
+// What a sub-track gives the voices of its notes.
+struct NasSubVoicing {
+    u8 priority;
+    u8 release_priority;  // a released voice's priority
+    u8 alloc_flags;       // 0 reuse, 1 own pool only, 2 own then player's, 3 global only
+    u8 bank;
+    u8 default_program;
+    u8 delay_line;
+    u8 start_mode;        // 1: from the loop start
+    u8 sustain;           // of the level at release, in 256ths
+    u8 release;           // release-table index
+    u8 mute_behaviour;    // bit 3 silences, bit 6 keeps playing while muted
+    u8 headset_effects;
+    u8 stereo;
+    u32 start_value;
+    NasEnvPoint* envelope;
+    NasChNode voices;
+    NasVoice* last_voice;
+    NasNoteTrack* last_track;
+};
 
 struct sub_ {
     u8 flags;         // bit 0 enabled, bit 3 muted
@@ -227,6 +273,7 @@ struct sub_ {
     u8* ext_data;
     s16* filter;
     u32 bd_field;  // 0xBD
+    NasSubVoicing voicing;
 };
 
 struct group_ {
@@ -254,6 +301,8 @@ struct group_ {
     u8* seq_cursor;
     u8 reader_depth;
     u16 wait;
+    u8 muted;
+    NasChNode voices;
 };
 
 constexpr s32 NAS_GROUPS = 5;
