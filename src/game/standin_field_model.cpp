@@ -41,16 +41,12 @@ STANDIN s32 mRF_CheckFieldStep3(void) { return mFI_standin_terrain.step3; }
 // ---- what field make and the scene start call of the later parts ----
 #include "m_field_make.h"
 #include "lb_rtc.h"
-// Town repair, roaming actors, palettes, ground textures and the BG slots.
+// Town repair, palettes and ground textures.
 STANDIN void mFM_PC_RepairTown(void) {}
-STANDIN void mFM_SetMoveActorInfo(mFM_field_info*, const u8*, s32) {}
 STANDIN void mFM_set_pal_p(mFM_field_info*) {}
 STANDIN void mFM_SetFieldPal(void) {}
 STANDIN void mFM_LoadBGCommonTex(s32, s32) {}
-STANDIN void mFI_InitMoveActorBitData(void) {}
 STANDIN void mFI_ClearColKeep(void) {}
-STANDIN void mFI_InitAreaInfo(void) {}
-STANDIN void mFI_InitRegisterBgInfo(void) {}
 // The daily renewal, trees and buried-item repair.
 STANDIN void mAGrw_ChangeCedar2Tree(void) {}
 STANDIN void mAGrw_RenewalFgItem(lbRTC_time*) {}
@@ -59,5 +55,9 @@ STANDIN void mAGrw_SetXmasTree(void) {}
 // Trees do not die and snowmen keep no records yet.
 STANDIN Item_no mAGrw_KillTree(Item_no item) { return item; }
 STANDIN void mSN_ClearSnowman(Item_no*) {}
+// The working-player and lighthouse-trip checks of the scene actor
+// registration: neither holds until the schedules are built.
+STANDIN s32 mSC_check_ArbeitPlayer(void) { return 0; }
+STANDIN s32 mSC_LightHouse_travel_check(void) { return 0; }
 // The island room's layout number.
 STANDIN u16 mFM_island_room_layout(void) { return 743; }
