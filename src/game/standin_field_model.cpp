@@ -41,11 +41,8 @@ STANDIN s32 mRF_CheckFieldStep3(void) { return mFI_standin_terrain.step3; }
 // ---- what field make and the scene start call of the later parts ----
 #include "m_field_make.h"
 #include "lb_rtc.h"
-// Town repair, palettes and ground textures.
+// Town repair.
 STANDIN void mFM_PC_RepairTown(void) {}
-STANDIN void mFM_set_pal_p(mFM_field_info*) {}
-STANDIN void mFM_SetFieldPal(void) {}
-STANDIN void mFM_LoadBGCommonTex(s32, s32) {}
 STANDIN void mFI_ClearColKeep(void) {}
 // The daily renewal, trees and buried-item repair.
 STANDIN void mAGrw_ChangeCedar2Tree(void) {}
