@@ -97,7 +97,9 @@ struct Save {
     Home_info homes[4];
     mFM_fg_block fg[mFI_SAVED_BLOCKS];  // the saved town blocks x 1-5, z 1-6, row by row
     u16 combi_table[mFI_TOWN_BLOCKS];   // the town's block combination words
-    u8 town_0x1C14C[SAVE_DEPOSIT_OFFSET - 0x1C14C];
+    u8 town_0x1C14C[140700 - 0x1C14C];
+    u16 town_fruit;  // the town's own fruit, 0x2800-0x2804
+    u8 town_0x2259E[SAVE_DEPOSIT_OFFSET - 140702];
     u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
     u8 town_0x22EDC[SAVE_GROUND_TEX_OFFSET - 0x22EDC];
     u8 ground_tex_set;  // the town's ground texture set, 0-2
@@ -113,6 +115,7 @@ static_assert(SAVE_HOMES_OFFSET + 4 * 14432 == SAVE_FG_OFFSET, "the house record
 static_assert(__builtin_offsetof(Save, fg) == SAVE_FG_OFFSET, "item grids");
 static_assert(SAVE_FG_OFFSET + 30 * 512 == SAVE_COMBI_OFFSET, "the grids end at the combination words");
 static_assert(__builtin_offsetof(Save, combi_table) == SAVE_COMBI_OFFSET, "combination words");
+static_assert(__builtin_offsetof(Save, town_fruit) == 140700, "town fruit");
 static_assert(__builtin_offsetof(Save, deposit) == SAVE_DEPOSIT_OFFSET, "buried-item rows");
 static_assert(SAVE_DEPOSIT_OFFSET + 960 == 143068, "the buried rows end at the growth time");
 

@@ -16,9 +16,11 @@
 
 // The block the player stands in (block x and z first).
 typedef struct mFI_block_tbl_c {
-    u8 block_x;
+    u8 block_x;  // 255 when empty
     u8 block_z;
-    u8 rest[6];
+    f32 pos_x;  // the block's north-west corner
+    f32 pos_z;
+    u16* items;  // the block's item grid
 } mFI_block_tbl_c;
 
 

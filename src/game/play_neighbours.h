@@ -143,7 +143,7 @@ void mCPk_InitPak(void);
 void mPr_ClearPrivateInfo(s32 player);
 void mPr_RandomSetPlayerData_title_demo(void);
 void mHm_ResetHomeForTitle(s32 house);
-void mFI_SetClimate(s32 climate);
+s32 mFI_SetClimate(s32 climate);
 void mFI_InitClimate(void);
 void mFI_ClearFieldIdentifiers(void);
 void mISL_ClearKeepIsland(void);

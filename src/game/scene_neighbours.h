@@ -44,7 +44,7 @@ void mNpc_ClearMaskNpc(void);
 
 // Field model.
 void mFI_ClearFieldData(void);
-void mFI_SetClimate(s32 climate);
+s32 mFI_SetClimate(s32 climate);
 
 // Text: one line of game characters at (x, y) in the colour and scale.
 void mFont_SetLineStrings_AndSpace(Game* game, const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y,

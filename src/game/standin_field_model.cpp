@@ -1,6 +1,5 @@
-// The town field model's later services, until they are built: climate 0,
-// no field step, no scene start or end work, and the player's wading and the
-// town's third ground step absent. Weak, so their own definitions replace
+// The town field model's later services, until they are built: no scene
+// start or end work, and the town's third ground step absent. Weak, so their own definitions replace
 // them.
 #include "m_debug.h"
 #include "game_neighbours.h"
@@ -11,7 +10,6 @@
 
 #define STANDIN __attribute__((weak))
 
-STANDIN s32 mFI_GetClimate(void) { return 0; }
 
 // Debug text: nothing to show yet.
 STANDIN void mFI_PrintNowBGNum(gfxprint*) {}
@@ -19,38 +17,32 @@ STANDIN void mFI_PrintFgAttr(gfxprint*) {}
 STANDIN void mFAs_PrintFieldAssessment(gfxprint*) {}
 STANDIN void mAGrw_PrintFossilHaniwa_debug(gfxprint*) {}
 
-STANDIN void mFI_FieldMove(xyz_t) {}
-STANDIN void mFI_SetBearActor(Game_play*, s32, f32, f32) {}
 
 // ---- what the play scene starts and ends of the field model ----
-STANDIN void mFI_ChangeClimate_ForEventNotice(void) {}
-STANDIN void mFI_SetClimate(s32) {}
-STANDIN void mFI_InitClimate(void) {}
 STANDIN void mFI_ClearFieldIdentifiers(void) {}
 STANDIN void mISL_ClearKeepIsland(void) {}
+
+// What the field step calls of the shells, mushrooms, the island and the
+// save check: nothing to do until they are built.
+STANDIN void mFI_SetShell(xyz_t) {}
+STANDIN void mMsr_SetMushroom(xyz_t) {}
+STANDIN void mISL_MoveNowPlayerAction(void) {}
+STANDIN void mFRm_save_data_check(void) {}
 
 // The clay figures wait for the daily renewal.
 STANDIN void mAGrw_OrderSetHaniwa(void) {}
 
-// ---- the player's wading and the town's ground steps ----
+// ---- the town's ground steps ----
 STANDIN mFI_standin_terrain_c mFI_standin_terrain = {};
 
-STANDIN s32 mFI_GetPlayerWadeScroll(void) { return mFI_standin_terrain.wade_scroll; }
 STANDIN s32 mRF_CheckFieldStep3(void) { return mFI_standin_terrain.step3; }
 
 // ---- what field make and the scene start call of the later parts ----
 #include "m_field_make.h"
 #include "lb_rtc.h"
-// Town repair, roaming actors, palettes, ground textures and the BG slots.
+// Town repair.
 STANDIN void mFM_PC_RepairTown(void) {}
-STANDIN void mFM_SetMoveActorInfo(mFM_field_info*, const u8*, s32) {}
-STANDIN void mFM_set_pal_p(mFM_field_info*) {}
-STANDIN void mFM_SetFieldPal(void) {}
-STANDIN void mFM_LoadBGCommonTex(s32, s32) {}
-STANDIN void mFI_InitMoveActorBitData(void) {}
 STANDIN void mFI_ClearColKeep(void) {}
-STANDIN void mFI_InitAreaInfo(void) {}
-STANDIN void mFI_InitRegisterBgInfo(void) {}
 // The daily renewal, trees and buried-item repair.
 STANDIN void mAGrw_ChangeCedar2Tree(void) {}
 STANDIN void mAGrw_RenewalFgItem(lbRTC_time*) {}
@@ -59,5 +51,9 @@ STANDIN void mAGrw_SetXmasTree(void) {}
 // Trees do not die and snowmen keep no records yet.
 STANDIN Item_no mAGrw_KillTree(Item_no item) { return item; }
 STANDIN void mSN_ClearSnowman(Item_no*) {}
+// The working-player and lighthouse-trip checks of the scene actor
+// registration: neither holds until the schedules are built.
+STANDIN s32 mSC_check_ArbeitPlayer(void) { return 0; }
+STANDIN s32 mSC_LightHouse_travel_check(void) { return 0; }
 // The island room's layout number.
 STANDIN u16 mFM_island_room_layout(void) { return 743; }

@@ -24,3 +24,11 @@ __attribute__((weak)) s32 mPlib_Get_address_able_display(void) { return 0; }
 
 // Nobody is wading to another block.
 __attribute__((weak)) s32 mPlib_Get_end_player_pos(xyz_t*) { return 0; }
+
+// The running action and the seamless-crossing frame: no action runs and no
+// crossing is under way until the player's actions are built (tests may set
+// the answers).
+__attribute__((weak)) s32 mPlib_standin_main_index = 0;
+__attribute__((weak)) s32 mPlib_standin_seamless_wade_frame = -1;
+__attribute__((weak)) s32 mPlib_get_player_actor_main_index(Game_play*) { return mPlib_standin_main_index; }
+__attribute__((weak)) s32 mPlib_Get_seamless_wade_frame(void) { return mPlib_standin_seamless_wade_frame; }

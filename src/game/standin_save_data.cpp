@@ -19,7 +19,9 @@ STANDIN void mLd_StartFlagOn(void) { standin_start_flag = 1; }
 STANDIN s32 mCD_GetThisLandSlotNo_code(s32*, s32*) { return -1; }
 // The town has no card file yet: the 8-bit save goes to card A.
 STANDIN s32 mCD_GetThisLandSlotNo(void) { return -1; }
-STANDIN s32 mCD_castingoff_mura_chk(void) { return 0; }
+// Never cast off until the card files are built (tests may set the answer).
+__attribute__((weak)) s32 mCD_standin_castingoff = 0;
+STANDIN s32 mCD_castingoff_mura_chk(void) { return mCD_standin_castingoff; }
 
 STANDIN void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check) {
     save_check->time_stamp = 0xFFFFFFFFu;

@@ -8,19 +8,19 @@
 #include "m_common_data.h"
 #include "m_time.h"
 
+#include "m_field_move.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 int kabu_calls = 0;
-s32 climate = 0;
 }  // namespace
 
-// This program's field model and turnip manager: a settable climate and a
-// call counter.
+// This program's turnip manager: a call counter. The climate is the field
+// model's own, set through its climate state.
 void Kabu_manager(void) { kabu_calls++; }
-s32 mFI_GetClimate(void) { return climate; }
 
 namespace {
 
@@ -34,12 +34,12 @@ protected:
     void SetUp() override {
         common_data_init();
         kabu_calls = 0;
-        climate = 0;
+        mFI_InitClimate();
         mTM_clear_renew_is();
     }
     void TearDown() override {
         common_data_init();
-        climate = 0;
+        mFI_InitClimate();
     }
 };
 
@@ -96,7 +96,7 @@ TEST_F(GameTime, HandAnglesAndTerms) {
         EXPECT_EQ(t.bg_item_profile, c.profile);
         EXPECT_EQ(t.term_idx, c.idx);
     }
-    climate = 1;
+    mFI_SetClimate(1);
     for (const Term& c : terms) {
         t.now_time = T(2003, c.m, c.d);
         EXPECT_EQ(mTM_get_termIdx(), 7);
