@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +155,80 @@ TEST_F(RuvexRun, CardGamesAndVisitors) {
     // A 16-byte card game fails its load.
     ASSERT_EQ(ruvex_init(-2, &g_alloc, 0, &g_alloc), 0);
     EXPECT_EQ(ruvex_rom_load_check(), -1);
+}
+
+// Card games' save images in the card folders: found by the check file on
+// either slot, read from the save file or its "~" backup, never deleted for
+// lacking a status the folder layer cannot keep.
+TEST_F(RuvexRun, CardGameSaveImagesFromTheCardFolders) {
+    ASSERT_EQ(mkdir("kestro_roms", 0755), 0);
+    pi_test::write_file("kestro_roms/one.kestro", cartridge(0x44));
+    ASSERT_EQ(mkdir("save", 0755), 0);
+    ASSERT_EQ(mkdir("save/card_a", 0755), 0);
+    ASSERT_EQ(mkdir("save/card_b", 0755), 0);
+    // An END-only tag list: records of 11 bytes, an image of 108.
+    const u32 n = 11, size = (n + 16) * 4;
+    auto image = [&](u8 mark) {
+        Bytes b(size, 0);
+        ruvex_save_data_init(b.data(), n, ruvex_card_save_id);
+        b[64 + 2 * n + 8] = mark;  // player 2's data
+        ruvex_save_data_setup(b.data(), n, ruvex_card_save_id);
+        return b;
+    };
+    auto exists = [](const std::string& p) {
+        struct stat st;
+        return stat(p.c_str(), &st) == 0;
+    };
+    struct Case {
+        const char* what;
+        const char* folder;     // where the files lie, or null for none
+        int save;               // save file: 0 none, 1 good, 2 damaged, 3 short
+        bool backup;            // a good "~" backup with mark 0x66
+        s32 code;               // the load's card result
+        u8 mark;                // player 2's data byte after the load (0 = fresh)
+        bool save_left, backup_left;
+    } cases[] = {
+        {"no check file on either slot", nullptr, 0, false, -4, 0, false, false},
+        {"good save on slot B, stale backup dropped", "save/card_b", 1, true, 0, 0x55, true, false},
+        {"damaged save, backup takes its place", "save/card_a", 2, true, 0, 0x66, true, false},
+        {"image longer than its file", "save/card_a", 3, false, -4, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"save/card_a", "save/card_b"}) {
+            unlink((std::string(f) + "/one.kestro").c_str());
+            unlink((std::string(f) + "/one.kestro~").c_str());
+        }
+        std::string save, backup;
+        if (c.folder) {
+            save = std::string(c.folder) + "/one.kestro";
+            backup = save + "~";
+            Bytes b = image(0x55);
+            if (c.save == 2) b[64 + 2 * n + 8] ^= 0xFF;
+            if (c.save == 3) b.resize(size - 1);
+            pi_test::write_file(save, b);
+            if (c.backup) pi_test::write_file(backup, image(0x66));
+        }
+        ASSERT_EQ(ruvex_init(-1, &g_alloc, 2, &g_alloc), 0);
+        ASSERT_GE(ruvex_rom_load_check(), 0);
+        EXPECT_EQ(ruvexCommon.record_size, n);
+        EXPECT_EQ(ruvexCommon.save_recordp, ruvexCardSave + 64 + 2 * n);
+        EXPECT_STREQ(ruvexCommon.save_file_name, "one.kestro");
+        // The load itself read the image; what it left is checked first.
+        if (c.folder) {
+            EXPECT_EQ(ruvex_save_data_check(ruvexCardSave, -1, ruvex_card_save_id), 0);
+            EXPECT_EQ(ruvexCardSave[64 + 2 * n + 8], c.mark);
+            EXPECT_EQ(exists(save), c.save_left);
+            EXPECT_EQ(exists(backup), c.backup_left);
+            if (c.backup && c.save == 2) EXPECT_EQ(pi_test::read_file(save), image(0x66));
+        } else {
+            EXPECT_EQ(std::vector<u8>(ruvexCardSave, ruvexCardSave + size), std::vector<u8>(size, 0));
+        }
+        // Loading again (the files as the first load left them) answers
+        // with the card result.
+        EXPECT_EQ(ruvex_common_save_initial(), c.code);
+        ruvex_cleanup();
+    }
 }
 
 }  // namespace
