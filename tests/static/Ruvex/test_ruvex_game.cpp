@@ -61,12 +61,13 @@ protected:
         return {"--root", "RUVEX", "--file", "GAME/a=a.bin", "--file", "GAME/x/b=b.bin", "--file", "GAME/c=c.bin",
                 "--file", "noise.bin.szs=rep:3000:szs"};
     }
+    virtual Bytes arcImage() { return archive_test::build("ruvex.arc", archive()); }
     void SetUp() override {
         arena.root->becomeSystemHeap();
         ASSERT_NE(ZKRAram::create(0x100000, 0x200000, 8, 8, 8), nullptr);
         ZKRFileLoader::sCurrentVolume = nullptr;
         ZKRArchive::sCurrentDirID = 0;
-        Bytes arc = archive_test::build("ruvex.arc", archive());
+        Bytes arc = arcImage();
         map_disc::open_files({{"ruvex.arc", arc}});
         ruvex_arc = nullptr;
         ruvex_mount_archive();
@@ -229,6 +230,102 @@ TEST_F(RuvexRun, CardGameSaveImagesFromTheCardFolders) {
         EXPECT_EQ(ruvex_common_save_initial(), c.code);
         ruvex_cleanup();
     }
+}
+
+// The test disc's archive as the tools make it: cartridges in nested
+// folders, run through the whole front end by game number.
+class RuvexToolDisc : public RuvexRun {
+protected:
+    Bytes arcImage() override {
+        static Bytes built;
+        if (built.empty()) {
+            EXPECT_EQ(pi_test::run_tool("make_ruvex_arc.py", {"tool_ruvex.arc"}), 0);
+            built = pi_test::read_file("tool_ruvex.arc");
+        }
+        return built;
+    }
+    // The game number of a list entry: its place among the file entries.
+    s32 gameOf(const std::string& entry) {
+        EXPECT_EQ(ruvex_init(1, &g_alloc, 0, &g_alloc), 0);
+        s32 files = 0, game = -1;
+        for (s32 i = 0; i < ruvexCommon.kestrorom_count; i++) {
+            const std::string e = ruvexCommon.kestrorom_filename_ptrs[i];
+            if (e[0] != ':') files++;
+            if (e == entry) game = files;
+        }
+        ruvex_cleanup();
+        return game;
+    }
+};
+
+TEST_F(RuvexToolDisc, BatteryAndScoreCartridgesRun) {
+    const s32 battery = gameOf("GAME/sound/save/battery.kestro");
+    const s32 score = gameOf("GAME/score.kestro");
+    ASSERT_GT(battery, 0);
+    ASSERT_GT(score, 0);
+    ASSERT_EQ(ruvex_init(battery, &g_alloc, 0, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    for (int f = 0; f < 3; f++) ruvex_1frame();
+    ASSERT_NE(emuPrgRAM, nullptr);
+    EXPECT_EQ(emuPrgRAM[0], 0x5A);
+    EXPECT_EQ(emuPrgRAM[1], 0xA5);
+    ruvex_cleanup();
+    // The score program writes its defaults at frame 30, then a higher score.
+    ASSERT_EQ(ruvex_init(score, &g_alloc, 0, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    struct Step {
+        int until;
+        u8 at0507, at0509;
+    } steps[] = {{20, 0x00, 0x00}, {60, 0x01, 0x02}, {100, 0x01, 0x09}};
+    int frame = 0;
+    for (const Step& s : steps) {
+        for (; frame < s.until; frame++) ruvex_1frame();
+        SCOPED_TRACE(frame);
+        if (s.at0507) {
+            EXPECT_EQ(ruvexCommon.sp[0x507], s.at0507);
+            EXPECT_EQ(ruvexCommon.sp[0x509], s.at0509);
+        } else {  // nothing written yet
+            EXPECT_FALSE(ruvexCommon.sp[0x507] == 0x01 && ruvexCommon.sp[0x509] == 0x02);
+        }
+    }
+}
+
+// The pulse cartridge's tone at the mix callback: after the priming, no
+// silent gap, and its pitch that of timer 253 slowed by one emulated frame
+// per 60 Hz game frame.
+TEST_F(RuvexToolDisc, PulseSoundsAtItsPitch) {
+    const s32 pulse = gameOf("GAME/sound/pulse.kestro");
+    ASSERT_GT(pulse, 0);
+    ASSERT_EQ(ruvex_init(pulse, &g_alloc, 0, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    std::vector<double> left;
+    bool primed = false;
+    for (int f = 0; f < 40; f++) {
+        ruvex_1frame();
+        const s32 count = f % 3 == 1 ? 533 : 534;
+        const s16* out = tarvik_mix_callback(count);
+        ASSERT_NE(out, nullptr);
+        bool any = false;
+        for (s32 i = 0; i < count; i++) any = any || out[2 * i] != 0;
+        if (any) primed = true;
+        if (!primed) continue;
+        EXPECT_TRUE(any) << "a silent mix after the priming at frame " << f;
+        for (s32 i = 0; i < count; i++) left.push_back(out[2 * i]);
+    }
+    ASSERT_GT(left.size(), 8000u);
+    double mean = 0;
+    for (double v : left) mean += v;
+    mean /= left.size();
+    // Rising crossings through the mean, placed between samples.
+    std::vector<double> rises;
+    for (size_t i = 1; i < left.size(); i++) {
+        const double a = left[i - 1] - mean, b = left[i] - mean;
+        if (a < 0 && b >= 0) rises.push_back((i - 1) + a / (a - b));
+    }
+    ASSERT_GT(rises.size(), 100u);
+    const double hz = (rises.size() - 1) * 32000.0 / (rises.back() - rises.front());
+    const double want = 1789773.0 / (16 * 254) * 60.0 / 60.0988;
+    EXPECT_NEAR(hz, want, want * 0.005);
 }
 
 }  // namespace

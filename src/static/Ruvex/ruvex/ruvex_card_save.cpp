@@ -171,8 +171,10 @@ s32 memcard_data_load(s32 slot, const char* name, const char* check, u8* destina
         // A zeroed buffer at least as large as a card image, so the check
         // never reads past what the file gave.
         const u32 buffer_size = file_length > RUVEX_CARD_SAVE_SIZE ? file_length : RUVEX_CARD_SAVE_SIZE;
-        u8* buf = file_length < 64 ? nullptr : static_cast<u8*>(take(buffer_size));
-        if (file_length >= 64 && !buf) {
+        // No card file is longer than a card holds.
+        const bool plausible = file_length >= 64 && file_length <= (u32)CARD_USABLE_BLOCKS * CARD_SECTOR_SIZE;
+        u8* buf = plausible ? static_cast<u8*>(take(buffer_size)) : nullptr;
+        if (plausible && !buf) {
             OSReport("メモリが足りん！！\n");
             CARDClose(&file);
             result = -128;
