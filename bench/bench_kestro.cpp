@@ -529,7 +529,7 @@ void bridgeDrawUi(s32, const PCGfxUIVertex*, s32, const u16*, s32, f32, f32) {}
 
 void BM_BridgeFrameGameLoop(benchmark::State& state) {
     std::vector<uint8_t> image = gameLikeCartridge();
-    PCGfxBackend table{};
+    static PCGfxBackend table{};
     table.shutdown = bridgeNothing;
     table.drawable_size = bridgeSize;
     table.present = bridgeNothing;
@@ -537,14 +537,19 @@ void BM_BridgeFrameGameLoop(benchmark::State& state) {
     table.tex_free = bridgeTexFree;
     table.clear = bridgeClear;
     table.draw_ui = bridgeDrawUi;
-    pc_gfx_state_reset();
-    pc_gfx_set_backend(&table);
+    // Set up once: the bridge keeps its texture handle across loads, as in
+    // the program, so the graphics state must outlive each run.
+    static bool ready = false;
+    if (!ready) {
+        pc_gfx_state_reset();
+        pc_gfx_set_backend(&table);
+        ready = true;
+    }
     g_pc_window_w = 1280;
     g_pc_window_h = 720;
     g_pc_settings.kestro_aspect = 1;
     if (image.empty() || pc_tarvik_init(image.data(), (u32)image.size()) != 0) {
         state.SkipWithError("cartridge did not load through the bridge");
-        pc_gfx_state_reset();
         return;
     }
     int64_t frames = 0;
@@ -559,8 +564,6 @@ void BM_BridgeFrameGameLoop(benchmark::State& state) {
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     pc_tarvik_cleanup();
-    pc_gfx_close_window();
-    pc_gfx_state_reset();
     if (seconds > 0) {
         state.counters["fps"] = frames / seconds;
         state.counters["x_realtime"] = frames / seconds / kConsoleFps;
