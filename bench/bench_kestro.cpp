@@ -16,6 +16,12 @@
 //    channel sounding, and a board-85 cartridge with all six FM channels
 //    keyed, beside the board-4 figure of the same run; and the time one
 //    board-85 load spends building its synthesis tables.
+//  - the game-like cartridge through the port's bridge: the emulated frame,
+//    the sound resampled into the mix ring and drained as the audio thread
+//    would, and the picture uploaded (114,688 bytes) and drawn through a
+//    back end that only records; its frame time beside the core-alone
+//    figure above shows what the bridge adds. About 1.2 ms a frame at most
+//    lets 10x fast-forward fit in one game frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +41,11 @@
 #include "mapper.h"
 #include "mem.h"
 #include "ppu.h"
+#include "pc_gfx.h"
+#include "pc_gfx_backend.h"
+#include "pc_platform.h"
+#include "pc_settings.h"
+#include "pc_tarvik.h"
 
 namespace {
 
@@ -495,6 +506,71 @@ BENCHMARK(BM_KestroFramePmx5Sound)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_KestroFrameVrc7SixChannels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KestroVrc7LoadTables)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+namespace {
+
+// A back end that accepts the upload and the draw and keeps nothing, so the
+// figure is the bridge's own work.
+u64 g_uploaded_bytes = 0;
+s32 bridgeTexImage(PCGfxTexture* t, s32 w, s32 h, s32 f, const void*, u64 size) {
+    g_uploaded_bytes += size;
+    t->width = (u32)w;
+    t->height = (u32)h;
+    t->format = (u32)f;
+    t->backend = &g_uploaded_bytes;
+    return 1;
+}
+void bridgeTexFree(PCGfxTexture* t) { t->backend = nullptr; }
+void bridgeNothing() {}
+void bridgeSize(s32* w, s32* h) { *w = 1280, *h = 720; }
+void bridgeClear(s32, s32, const f32*, f32) {}
+void bridgeDrawUi(s32, const PCGfxUIVertex*, s32, const u16*, s32, f32, f32) {}
+
+void BM_BridgeFrameGameLoop(benchmark::State& state) {
+    std::vector<uint8_t> image = gameLikeCartridge();
+    static PCGfxBackend table{};
+    table.shutdown = bridgeNothing;
+    table.drawable_size = bridgeSize;
+    table.present = bridgeNothing;
+    table.tex_image = bridgeTexImage;
+    table.tex_free = bridgeTexFree;
+    table.clear = bridgeClear;
+    table.draw_ui = bridgeDrawUi;
+    // Set up once: the bridge keeps its texture handle across loads, as in
+    // the program, so the graphics state must outlive each run.
+    static bool ready = false;
+    if (!ready) {
+        pc_gfx_state_reset();
+        pc_gfx_set_backend(&table);
+        ready = true;
+    }
+    g_pc_window_w = 1280;
+    g_pc_window_h = 720;
+    g_pc_settings.kestro_aspect = 1;
+    if (image.empty() || pc_tarvik_init(image.data(), (u32)image.size()) != 0) {
+        state.SkipWithError("cartridge did not load through the bridge");
+        return;
+    }
+    int64_t frames = 0;
+    g_uploaded_bytes = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        u16* picture = pc_tarvik_frame();
+        pc_tarvik_render_frame(picture);
+        // The audio thread takes about 534 frames per game frame.
+        benchmark::DoNotOptimize(tarvik_mix_callback(534));
+        frames++;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    pc_tarvik_cleanup();
+    if (seconds > 0) {
+        state.counters["fps"] = frames / seconds;
+        state.counters["x_realtime"] = frames / seconds / kConsoleFps;
+        state.counters["upload_bytes_per_frame"] = frames ? (double)g_uploaded_bytes / frames : 0;
+    }
+}
+BENCHMARK(BM_BridgeFrameGameLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@ is "DATA"; the root folder is named after the file without extensions):
   vinery_1st_script.arc  numbers 70-79
   hby_special.arc.szs    Yaz0-packed; "editor_ldr_JPN.bin", "editor_prg_JPN.bin"
   picture_copy.arc.szs   Yaz0-packed; "picture_copy.bti"
+  ruvex.arc              the 8-bit games' archive of make_ruvex_arc.py
 
 --res NAME=SOURCE   a resource by its table name, placed in the archive its
                     number belongs to (default: a few names of each archive)
@@ -36,6 +37,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_disc  # noqa: E402
 import make_rarc  # noqa: E402
+import make_ruvex_arc  # noqa: E402
 
 ARCHIVES = [
     ("vinery_1st.arc", 0, 4),
@@ -105,6 +107,8 @@ def build(res, skip=(), extra=(), hby=None, picture=None, sections=None):
         pic = picture if picture is not None else bytes(64)
         arc = make_rarc.build([("picture_copy.bti", pic, [])], root="picture_copy", pack="yaz0")
         files.append(("picture_copy.arc.szs", arc))
+    if "ruvex.arc" not in skip:
+        files.append(("ruvex.arc", make_ruvex_arc.build()))
     given = {path for path, _ in extra}
     for path, data in (("COPYDATE", b"2026-12-14"), ("static.str", b"strings"), ("audiorom.img", bytes(100))):
         if path not in given:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -60,12 +61,13 @@ protected:
         return {"--root", "RUVEX", "--file", "GAME/a=a.bin", "--file", "GAME/x/b=b.bin", "--file", "GAME/c=c.bin",
                 "--file", "noise.bin.szs=rep:3000:szs"};
     }
+    virtual Bytes arcImage() { return archive_test::build("ruvex.arc", archive()); }
     void SetUp() override {
         arena.root->becomeSystemHeap();
         ASSERT_NE(ZKRAram::create(0x100000, 0x200000, 8, 8, 8), nullptr);
         ZKRFileLoader::sCurrentVolume = nullptr;
         ZKRArchive::sCurrentDirID = 0;
-        Bytes arc = archive_test::build("ruvex.arc", archive());
+        Bytes arc = arcImage();
         map_disc::open_files({{"ruvex.arc", arc}});
         ruvex_arc = nullptr;
         ruvex_mount_archive();
@@ -154,6 +156,176 @@ TEST_F(RuvexRun, CardGamesAndVisitors) {
     // A 16-byte card game fails its load.
     ASSERT_EQ(ruvex_init(-2, &g_alloc, 0, &g_alloc), 0);
     EXPECT_EQ(ruvex_rom_load_check(), -1);
+}
+
+// Card games' save images in the card folders: found by the check file on
+// either slot, read from the save file or its "~" backup, never deleted for
+// lacking a status the folder layer cannot keep.
+TEST_F(RuvexRun, CardGameSaveImagesFromTheCardFolders) {
+    ASSERT_EQ(mkdir("kestro_roms", 0755), 0);
+    pi_test::write_file("kestro_roms/one.kestro", cartridge(0x44));
+    ASSERT_EQ(mkdir("save", 0755), 0);
+    ASSERT_EQ(mkdir("save/card_a", 0755), 0);
+    ASSERT_EQ(mkdir("save/card_b", 0755), 0);
+    // An END-only tag list: records of 11 bytes, an image of 108.
+    const u32 n = 11, size = (n + 16) * 4;
+    auto image = [&](u8 mark) {
+        Bytes b(size, 0);
+        ruvex_save_data_init(b.data(), n, ruvex_card_save_id);
+        b[64 + 2 * n + 8] = mark;  // player 2's data
+        ruvex_save_data_setup(b.data(), n, ruvex_card_save_id);
+        return b;
+    };
+    auto exists = [](const std::string& p) {
+        struct stat st;
+        return stat(p.c_str(), &st) == 0;
+    };
+    struct Case {
+        const char* what;
+        const char* folder;     // where the files lie, or null for none
+        int save;               // save file: 0 none, 1 good, 2 damaged, 3 short
+        bool backup;            // a good "~" backup with mark 0x66
+        s32 code;               // the load's card result
+        u8 mark;                // player 2's data byte after the load (0 = fresh)
+        bool save_left, backup_left;
+    } cases[] = {
+        {"no check file on either slot", nullptr, 0, false, -4, 0, false, false},
+        {"good save on slot B, stale backup dropped", "save/card_b", 1, true, 0, 0x55, true, false},
+        {"damaged save, backup takes its place", "save/card_a", 2, true, 0, 0x66, true, false},
+        {"image longer than its file", "save/card_a", 3, false, -4, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"save/card_a", "save/card_b"}) {
+            unlink((std::string(f) + "/one.kestro").c_str());
+            unlink((std::string(f) + "/one.kestro~").c_str());
+        }
+        std::string save, backup;
+        if (c.folder) {
+            save = std::string(c.folder) + "/one.kestro";
+            backup = save + "~";
+            Bytes b = image(0x55);
+            if (c.save == 2) b[64 + 2 * n + 8] ^= 0xFF;
+            if (c.save == 3) b.resize(size - 1);
+            pi_test::write_file(save, b);
+            if (c.backup) pi_test::write_file(backup, image(0x66));
+        }
+        ASSERT_EQ(ruvex_init(-1, &g_alloc, 2, &g_alloc), 0);
+        ASSERT_GE(ruvex_rom_load_check(), 0);
+        EXPECT_EQ(ruvexCommon.record_size, n);
+        EXPECT_EQ(ruvexCommon.save_recordp, ruvexCardSave + 64 + 2 * n);
+        EXPECT_STREQ(ruvexCommon.save_file_name, "one.kestro");
+        // The load itself read the image; what it left is checked first.
+        if (c.folder) {
+            EXPECT_EQ(ruvex_save_data_check(ruvexCardSave, -1, ruvex_card_save_id), 0);
+            EXPECT_EQ(ruvexCardSave[64 + 2 * n + 8], c.mark);
+            EXPECT_EQ(exists(save), c.save_left);
+            EXPECT_EQ(exists(backup), c.backup_left);
+            if (c.backup && c.save == 2) EXPECT_EQ(pi_test::read_file(save), image(0x66));
+        } else {
+            EXPECT_EQ(std::vector<u8>(ruvexCardSave, ruvexCardSave + size), std::vector<u8>(size, 0));
+        }
+        // Loading again (the files as the first load left them) answers
+        // with the card result.
+        EXPECT_EQ(ruvex_common_save_initial(), c.code);
+        ruvex_cleanup();
+    }
+}
+
+// The test disc's archive as the tools make it: cartridges in nested
+// folders, run through the whole front end by game number.
+class RuvexToolDisc : public RuvexRun {
+protected:
+    Bytes arcImage() override {
+        static Bytes built;
+        if (built.empty()) {
+            EXPECT_EQ(pi_test::run_tool("make_ruvex_arc.py", {"tool_ruvex.arc"}), 0);
+            built = pi_test::read_file("tool_ruvex.arc");
+        }
+        return built;
+    }
+    // The game number of a list entry: its place among the file entries.
+    s32 gameOf(const std::string& entry) {
+        EXPECT_EQ(ruvex_init(1, &g_alloc, 0, &g_alloc), 0);
+        s32 files = 0, game = -1;
+        for (s32 i = 0; i < ruvexCommon.kestrorom_count; i++) {
+            const std::string e = ruvexCommon.kestrorom_filename_ptrs[i];
+            if (e[0] != ':') files++;
+            if (e == entry) game = files;
+        }
+        ruvex_cleanup();
+        return game;
+    }
+};
+
+TEST_F(RuvexToolDisc, BatteryAndScoreCartridgesRun) {
+    const s32 battery = gameOf("GAME/sound/save/battery.kestro");
+    const s32 score = gameOf("GAME/score.kestro");
+    ASSERT_GT(battery, 0);
+    ASSERT_GT(score, 0);
+    ASSERT_EQ(ruvex_init(battery, &g_alloc, 0, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    for (int f = 0; f < 3; f++) ruvex_1frame();
+    ASSERT_NE(emuPrgRAM, nullptr);
+    EXPECT_EQ(emuPrgRAM[0], 0x5A);
+    EXPECT_EQ(emuPrgRAM[1], 0xA5);
+    ruvex_cleanup();
+    // The score program writes its defaults at frame 30, then a higher score.
+    ASSERT_EQ(ruvex_init(score, &g_alloc, 0, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    struct Step {
+        int until;
+        u8 at0507, at0509;
+    } steps[] = {{20, 0x00, 0x00}, {60, 0x01, 0x02}, {100, 0x01, 0x09}};
+    int frame = 0;
+    for (const Step& s : steps) {
+        for (; frame < s.until; frame++) ruvex_1frame();
+        SCOPED_TRACE(frame);
+        if (s.at0507) {
+            EXPECT_EQ(ruvexCommon.sp[0x507], s.at0507);
+            EXPECT_EQ(ruvexCommon.sp[0x509], s.at0509);
+        } else {  // nothing written yet
+            EXPECT_FALSE(ruvexCommon.sp[0x507] == 0x01 && ruvexCommon.sp[0x509] == 0x02);
+        }
+    }
+}
+
+// The pulse cartridge's tone at the mix callback: after the priming, no
+// silent gap, and its pitch that of timer 253 slowed by one emulated frame
+// per 60 Hz game frame.
+TEST_F(RuvexToolDisc, PulseSoundsAtItsPitch) {
+    const s32 pulse = gameOf("GAME/sound/pulse.kestro");
+    ASSERT_GT(pulse, 0);
+    ASSERT_EQ(ruvex_init(pulse, &g_alloc, 0, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    std::vector<double> left;
+    bool primed = false;
+    for (int f = 0; f < 40; f++) {
+        ruvex_1frame();
+        const s32 count = f % 3 == 1 ? 533 : 534;
+        const s16* out = tarvik_mix_callback(count);
+        ASSERT_NE(out, nullptr);
+        bool any = false;
+        for (s32 i = 0; i < count; i++) any = any || out[2 * i] != 0;
+        if (any) primed = true;
+        if (!primed) continue;
+        EXPECT_TRUE(any) << "a silent mix after the priming at frame " << f;
+        for (s32 i = 0; i < count; i++) left.push_back(out[2 * i]);
+    }
+    ASSERT_GT(left.size(), 8000u);
+    double mean = 0;
+    for (double v : left) mean += v;
+    mean /= left.size();
+    // Rising crossings through the mean, placed between samples.
+    std::vector<double> rises;
+    for (size_t i = 1; i < left.size(); i++) {
+        const double a = left[i - 1] - mean, b = left[i] - mean;
+        if (a < 0 && b >= 0) rises.push_back((i - 1) + a / (a - b));
+    }
+    ASSERT_GT(rises.size(), 100u);
+    const double hz = (rises.size() - 1) * 32000.0 / (rises.back() - rises.front());
+    const double want = 1789773.0 / (16 * 254) * 60.0 / 60.0988;
+    EXPECT_NEAR(hz, want, want * 0.005);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ void EmuSound_Exit(void);
 RuvexGame ruvexCommon;
 void* ruvex_arc = nullptr;
 u8 ruvex_arc_mounting = 0;
-static s32 (*ruvex_get_save_chan_callback)(s32*, s32*) = nullptr;
+s32 (*ruvex_get_save_chan_callback)(s32*, s32*) = nullptr;
+u8 ruvexCardSave[RUVEX_CARD_SAVE_SIZE];
 static s32 proc_bar_shown = 0;
 
 RuvexGame::RuvexGame()
@@ -178,13 +179,18 @@ s32 RuvexGame::romLoad() {
     memset(kestroromp, 0, c);
     if (kestrorom_memcard) {
         OSReport("ゲームイメージをメモリーカードから読み込みます\n");
-        const s32 r = pc_kestro_rom_load(kestroromp, c, game_no - 1, &image_size, nullptr, 0);
+        char name[256];
+        const s32 r = pc_kestro_rom_load(kestroromp, c, game_no - 1, &image_size, name, sizeof(name));
         if (r != 0) {
             OSReport("ゲーム読み込みに失敗しました [%d]\n", r);
             return -1;
         }
         OSReport("ゲームイメージをメモリーカードから読み込みました\n");
-        save_recordp = nullptr;  // a card game keeps no record here
+        save_recordp = nullptr;
+        memset(check_file_name, 0, sizeof(check_file_name));
+        memset(save_file_name, 0, sizeof(save_file_name));
+        strncpy(check_file_name, name, 31);
+        strncpy(save_file_name, name, 31);
     } else {
         OSReport("%d:<%s>\n", kestrorom_idx, kestrorom_filename_ptrs[kestrorom_idx]);
         image_size = ZKRReadResource(kestroromp, c, kestrorom_filename_ptrs[kestrorom_idx], ZKRExpandSwitch_DECOMPRESS);
@@ -206,6 +212,17 @@ s32 RuvexGame::romLoad() {
         if (tcs_bad) OSReport("\x1b[43;30mタグチェックサムが違います\x1b[m\n");
         if (ics_bad) OSReport("\x1b[43;30mイメージチェックサムが違います\x1b[m\n");
         return -1;
+    }
+    if (kestrorom_memcard && player_no >= 0) {
+        save_idp = ruvex_card_save_id;
+        record_size = largest + 11;
+        save_size = (record_size + 16) * 4;
+        if (save_size > RUVEX_CARD_SAVE_SIZE) return -1;
+        save_headerp = ruvexCardSave;
+        save_recordp = ruvexCardSave + RUVEX_SAVE_HEADER + player_no * record_size;
+        memset(ruvexCardSave, 0, save_size);
+        kestroinfo_targets = {bbramp, sp, record_size - 8};
+        ruvex_common_save_initial();
     }
     if (save_recordp) kestroinfo_tag_process1(save_recordp, 1, nullptr);
     release(highscore_flagsp);

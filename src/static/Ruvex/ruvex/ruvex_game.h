@@ -15,6 +15,7 @@ constexpr u32 RUVEX_CHRRAM_SIZE = 8192;
 constexpr u32 RUVEX_BBRAM_SIZE = 32768;
 constexpr u32 RUVEX_NOISE_SIZE = 520192;
 constexpr u32 RUVEX_RESULT_SIZE = 116736;
+constexpr u32 RUVEX_CARD_SAVE_SIZE = 39168;
 
 class RuvexGame : public RuvexFront {
 public:
@@ -32,9 +33,18 @@ public:
     u8* save_recordp;
     u8 scratch_record[1632];
     u32 image_size;
+    // A card game's save image: its id, record and image sizes, where it
+    // lies, and the card file names made from the ROM file's name.
+    const u8* save_idp = nullptr;
+    u32 record_size = 0;
+    u32 save_size = 0;
+    u8* save_headerp = nullptr;
+    char check_file_name[32] = {};
+    char save_file_name[32] = {};
+
+    void* alloc(u32 size, const char* type, const char* label);
 
 private:
-    void* alloc(u32 size, const char* type, const char* label);
     void release(u8*& p);
     void freeAll();
 };
@@ -42,6 +52,14 @@ private:
 extern RuvexGame ruvexCommon;
 extern void* ruvex_arc;
 extern u8 ruvex_arc_mounting;
+extern u8 ruvexCardSave[RUVEX_CARD_SAVE_SIZE];
+extern s32 (*ruvex_get_save_chan_callback)(s32*, s32*);
+
+// Card games' save images on the memory card.
+s32 ruvex_common_save_initial(void);
+s32 ruvex_getSaveChan(s32 card_game, s32* result);
+s32 memcard_mount(s32 slot, void* work);
+s32 memcard_data_load(s32 slot, const char* name, const char* check, u8* destination, u32 length, const u8* id);
 
 void ruvex_mount_archive(void);
 s32 ruvex_mount_archive_end_check(void);

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Builds the test disc's 8-bit game archive "ruvex.arc".
+
+    make_ruvex_arc.py OUT
+
+Root folder RUVEX with "noise.bin.szs" (Yaz0-packed) and, under GAME in
+nested folders, three board-0 cartridges made by make_nes.py --code:
+
+  GAME/score.kestro             enables the frame interrupt; at frame 30 it
+                                writes a default score table ($0507 = 1,
+                                $0509 = 2), at frame 90 a higher score
+                                ($0509 = 9); the frame count is at $0010
+  GAME/sound/pulse.kestro       sounds pulse 1 at timer 253, full constant
+                                volume, half duty
+  GAME/sound/save/battery.kestro  writes $5A, $A5 to battery RAM $6000-$6001
+
+As a module, build() returns the archive's bytes and CARTRIDGES the programs.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import make_rarc  # noqa: E402
+
+# (archive path, --code specs, extra make_nes.py arguments)
+CARTRIDGES = [
+    ("GAME/score.kestro",
+     # reset: wait for two vertical blanks, enable the frame interrupt, loop
+     ["8000:2C0220 10FB 2C0220 10FB A980 8D0020 4C0F80",
+      # frame interrupt: count, defaults at 30, a higher score at 90
+      "8100:E610 A510 C91E D00A A901 8D0705 A902 8D0905 C95A D005 A909 8D0905 40"],
+     ["--nmi", "0x8100"]),
+    ("GAME/sound/pulse.kestro",
+     ["8000:A901 8D1540 A9BF 8D0040 A908 8D0140 A9FD 8D0240 A900 8D0340 4C1980"], []),
+    ("GAME/sound/save/battery.kestro",
+     ["8000:A95A 8D0060 A9A5 8D0160 4C0A80"], []),
+]
+
+
+def cartridge(codes, extra):
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "c.nes")
+        args = [sys.executable, os.path.join(HERE, "make_nes.py"), out, "--prg-kb", "16", "--chr-kb", "8",
+                "--reset", "0x8000"] + extra
+        for c in codes:
+            args += ["--code", c.replace(" ", "")]
+        subprocess.run(args, check=True)
+        with open(out, "rb") as f:
+            return f.read()
+
+
+def build():
+    files = [(path, cartridge(codes, extra), []) for path, codes, extra in CARTRIDGES]
+    files.append(("noise.bin.szs", make_rarc.rep(3000), ["szs"]))
+    return make_rarc.build(files, root="RUVEX")
+
+
+def main(argv):
+    if len(argv) != 1:
+        sys.exit(__doc__)
+    data = build()
+    with open(argv[0], "wb") as f:
+        f.write(data)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
