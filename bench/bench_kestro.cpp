@@ -297,15 +297,17 @@ const char* kNoRoms = "no test ROMs: set PI_TESTROMS_DIR to their folder";
 
 // busy: the cartridge must show that its interrupts run, so that a broken
 // core cannot pass for a fast one by idling.
-void runFrames(benchmark::State& state, std::vector<uint8_t> image, bool busy) {
+// After the power-on frames, `not_running` (when given) names what the
+// cartridge should be doing and is not; the run is then skipped with it.
+void runFrames(benchmark::State& state, std::vector<uint8_t> image, const char* (*not_running)() = nullptr) {
     kestro_test::Machine console;
     if (image.empty() || !console.load(image)) {
         state.SkipWithError("cartridge did not load");
         return;
     }
     for (int i = 0; i < 10; i++) console.frame();  // past power-on set-up
-    if (busy && (Main_Mem[0x21] < 5 || Main_Mem[0x20] < 14 * (Main_Mem[0x21] - 1) || !(ppu.PPUMASK & 0x18))) {
-        state.SkipWithError("the busy cartridge is not running its frame and line interrupts");
+    if (const char* why = not_running ? not_running() : nullptr) {
+        state.SkipWithError(why);
         return;
     }
     int64_t frames = 0;
@@ -325,35 +327,18 @@ void runFrames(benchmark::State& state, std::vector<uint8_t> image, bool busy) {
     }
 }
 
-void BM_KestroFrameBusyPmx3(benchmark::State& state) { runFrames(state, busyCartridge(), true); }
+void BM_KestroFrameBusyPmx3(benchmark::State& state) {
+    runFrames(state, busyCartridge(), [] {
+        const bool running = Main_Mem[0x21] >= 5 && Main_Mem[0x20] >= 14 * (Main_Mem[0x21] - 1) && (ppu.PPUMASK & 0x18);
+        return running ? nullptr : "the busy cartridge is not running its frame and line interrupts";
+    });
+}
 
 void BM_KestroFrameGameLoop(benchmark::State& state) {
-    std::vector<uint8_t> image = gameLikeCartridge();
-    kestro_test::Machine console;
-    if (image.empty() || !console.load(image)) {
-        state.SkipWithError("cartridge did not load");
-        return;
-    }
-    for (int i = 0; i < 10; i++) console.frame();
     // The loop must be waiting for and seeing its frame interrupts.
-    if (Main_Mem[0x21] < 5) {
-        state.SkipWithError("the game-like cartridge is not running its frame interrupt");
-        return;
-    }
-    int64_t frames = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        if (!console.frame()) {
-            state.SkipWithError("frame did not finish");
-            break;
-        }
-        frames++;
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (seconds > 0) {
-        state.counters["fps"] = frames / seconds;
-        state.counters["x_realtime"] = frames / seconds / kConsoleFps;
-    }
+    runFrames(state, gameLikeCartridge(), [] {
+        return Main_Mem[0x21] >= 5 ? nullptr : "the game-like cartridge is not running its frame interrupt";
+    });
 }
 
 void BM_KestroFrameInstrTest(benchmark::State& state) {
@@ -362,7 +347,7 @@ void BM_KestroFrameInstrTest(benchmark::State& state) {
         state.SkipWithError(kNoRoms);
         return;
     }
-    runFrames(state, kestro_test::readFile(dir + "/instr_test-v5/rom_singles/01-basics.nes"), false);
+    runFrames(state, kestro_test::readFile(dir + "/instr_test-v5/rom_singles/01-basics.nes"));
 }
 
 // Every test ROM runs 60 frames (after 10 to settle); the figure is the
