@@ -34,6 +34,10 @@ static_assert(sizeof(mFRm_chk_t) == 0x28, "scene number follows the save-check h
 #define SAVE_DEPOSIT_OFFSET 0x22B1C
 // Kept in the save data's last, otherwise unused bytes.
 #define SAVE_GROUND_TEX_OFFSET 0x2D7F0
+#define SAVE_MUSIC_OFFER_OFFSET 0x2D7F2
+// The town's eight shared designs, 544 bytes each.
+#define SAVE_TOWN_DESIGN_OFFSET 143392
+#define ORIGINAL_DATA_SIZE 544
 
 // One 16 x 16 layer of a room: its items, switch bits and step bytes.
 struct Player_room_layer {
@@ -60,7 +64,10 @@ struct mISL_island {
     } cottage;
     u8 animal[5536 - 3872];
     u16 deposit[2][16];
-    u8 pad[5628 - 5600];
+    u8 bg_variant[2];    // per island block, low two bits; 255 after clear
+    u8 ground_tex_set;   // the town's ground texture set when the island was set up
+    u8 spare[2];         // 255 after clear
+    u8 pad[5628 - 5605];
     s32 host_house;  // -1 while the house has no island
     u8 rest[5696 - 5632];
 };
@@ -84,6 +91,7 @@ static_assert(__builtin_offsetof(mISL_island, cottage.room) == 1048, "cottage ro
 static_assert(__builtin_offsetof(mISL_island, animal) == 3872, "island villager");
 static_assert(__builtin_offsetof(mISL_island, deposit) == 5536, "island buried rows");
 static_assert(__builtin_offsetof(mISL_island, host_house) == 5628, "island host");
+static_assert(__builtin_offsetof(mISL_island, ground_tex_set) == 5602, "island ground texture set");
 
 struct Save {
     mFRm_chk_t save_check;
@@ -103,7 +111,9 @@ struct Save {
     u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
     u8 town_0x22EDC[SAVE_GROUND_TEX_OFFSET - 0x22EDC];
     u8 ground_tex_set;  // the town's ground texture set, 0-2
-    u8 town_0x2D7F1[COMMON_DATA_SAVE_DATA_SIZE - SAVE_GROUND_TEX_OFFSET - 1];
+    u8 town_0x2D7F1;
+    u16 music_live_offer;  // bit v: the town offers live-music version v
+    u8 town_0x2D7F4[COMMON_DATA_SAVE_DATA_SIZE - SAVE_MUSIC_OFFER_OFFSET - 2];
 };
 static_assert(sizeof(Save) == COMMON_DATA_SAVE_DATA_SIZE, "save data size");
 static_assert(__builtin_offsetof(Save, land_hard_time) == 0x188, "saved clock offset");
@@ -118,6 +128,9 @@ static_assert(__builtin_offsetof(Save, combi_table) == SAVE_COMBI_OFFSET, "combi
 static_assert(__builtin_offsetof(Save, town_fruit) == 140700, "town fruit");
 static_assert(__builtin_offsetof(Save, deposit) == SAVE_DEPOSIT_OFFSET, "buried-item rows");
 static_assert(SAVE_DEPOSIT_OFFSET + 960 == 143068, "the buried rows end at the growth time");
+static_assert(__builtin_offsetof(Save, music_live_offer) == SAVE_MUSIC_OFFER_OFFSET, "offered live music");
+static_assert(SAVE_TOWN_DESIGN_OFFSET > SAVE_DEPOSIT_OFFSET + 960 && SAVE_TOWN_DESIGN_OFFSET + 8 * ORIGINAL_DATA_SIZE < SAVE_GROUND_TEX_OFFSET,
+              "the town's designs lie in the span after the buried rows");
 
 union Save_t {
     Save save;

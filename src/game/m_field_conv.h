@@ -39,6 +39,10 @@ s32 mIN_get_item_article(...);
 // player's or the town's), the room code's item of a furniture number and
 // the furniture manager's profile check.
 const u8* mNT_design_record(s32 town, s32 slot);
+// Live music: the version v's item when the current player may receive it
+// now (0 otherwise), and marking it received.
+Item_no mNT_get_new_music_live_version(s32 v);
+void mNT_present_new_music_live_version(s32 v);
 Item_no mRmTp_FtrItemNo2Item1ItemNo(Item_no item, s32 flag);
 s32 aMR_check_valid_furniture(Item_no item);
 s32 mPr_GetMoneyPower(void);

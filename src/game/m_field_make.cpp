@@ -108,6 +108,8 @@ bool is_house_scene(s32 scene) {
     return scene == 20 || scene == 21 || scene == 22 || (scene >= 40 && scene <= 45) || scene == 47;
 }
 
+}  // namespace
+
 // The house record that holds the island (its island record names its own
 // house), or null while no house has one.
 Home_info* island_host(void) {
@@ -119,8 +121,6 @@ Home_info* island_host(void) {
 }
 
 bool villager_owner(u16 owner) { return owner >= 0xE000 && owner <= 0xEFFF; }
-
-}  // namespace
 
 // Field memory comes from the game heap while a play scene has made it (so
 // it goes with the scene's arena), else from the C heap; the field record

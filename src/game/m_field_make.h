@@ -70,3 +70,11 @@ void mFM_FreeField(mFM_field_info* field);
 
 // The shared grid of blocks without items of their own: every unit 0xFFFF.
 extern Item_no mFM_empty_fg[256];
+
+struct Home_info;
+// The house record whose island the boat goes to, or null while none is set.
+Home_info* island_host(void);
+
+// The scene start and end of the field, and the boat trip's season switch.
+void mFM_toSummer(void);
+void mFM_returnSeason(void);

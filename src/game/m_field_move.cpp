@@ -5,6 +5,10 @@
 #include "m_common_data.h"
 #include "m_play.h"
 #include "actor_neighbours.h"
+#include "m_field_make.h"
+#include "play_neighbours.h"
+#include "gfxprint.h"
+#include "game.h"
 
 s32 mPlib_get_player_actor_main_index(Game_play* play);
 s32 mPlib_Get_seamless_wade_frame(void);
@@ -137,4 +141,33 @@ void mFI_ChangeClimate_ForEventNotice(void) {
     static const s32 next[6] = {0, 1, 4, 5, 0, 1};
     if (climate >= 0 && climate < 6) climate = next[climate];
     mCoBG_InitBoatCollision();
+}
+
+// ---- debug lines ----
+
+void mFI_PrintNowBGNum(gfxprint* printer) {
+    gfxprint_color(printer, 200, 200, 250, 255);
+    gfxprint_locate8x8(printer, 3, 7);
+    gfxprint_printf(printer, "%d", now_bg_num);
+}
+
+// The player's unit within its block, its item, ground attribute and plant
+// check; red while the island host is another player's house.
+void mFI_PrintFgAttr(gfxprint* printer) {
+    if (gamePT == nullptr || !mFI_CheckFieldData()) return;
+    Actor* player = get_player_actor_withoutCheck(reinterpret_cast<Game_play*>(gamePT));
+    if (player == nullptr) return;
+    const xyz_t pos = player->world.position;
+    s32 bx = 0, bz = 0, ux = 0, uz = 0;
+    mFI_Wpos2BkandUtNuminBlock(&bx, &bz, &ux, &uz, pos);
+    Item_no* unit = mFI_GetUnitFG(pos);
+    Home_info* host = island_host();
+    const s32 player_no = common_data.player_no;
+    const bool other_host = host != nullptr &&
+                            (player_no > 3 || host != &Save_Get(homes)[mHS_get_arrange_idx(player_no) & 3]);
+    if (other_host) gfxprint_color(printer, 225, 0, 0, 255);
+    else gfxprint_color(printer, 200, 200, 250, 255);
+    gfxprint_locate8x8(printer, 3, 8);
+    gfxprint_printf(printer, "%d,%d - %4x - %d - %d", ux, uz, unit == nullptr ? 0 : *unit,
+                    mCoBG_Wpos2BgAttribute_Original(pos), mCoBG_CheckPlant(pos));
 }

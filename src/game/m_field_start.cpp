@@ -6,6 +6,8 @@
 #include "m_collision_bg.h"
 #include "m_play.h"
 #include "play_neighbours.h"
+#include "m_field_pal.h"
+#include "m_time.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -248,6 +250,25 @@ void mFM_god_hand(Game_play* play) {
 
 void mFM_SetFruit_title_demo(s32 scene) {
     if (scene == 32 || scene == 33) mFI_BlockUtNumtoFGSet(0x80C, 5, 5, 14, 8);
+}
+
+// ---- the boat trip's season ----
+
+// On the way to the island the calendar reads the island's own term; the
+// ground textures that may change follow the island's texture set.
+void mFM_toSummer(void) {
+    mTM_set_season_com(7);  // the island's term of the calendar
+    Home_info* host = island_host();
+    if (!mFI_CheckFieldData() || host == nullptr) return;
+    mFM_LoadBGCommonTex(0, host->island.ground_tex_set);
+    mFM_SetFieldPal();
+}
+
+void mFM_returnSeason(void) {
+    mTM_set_season();
+    if (!mFI_CheckFieldData()) return;
+    mFM_LoadBGCommonTex(0, Save_Get(ground_tex_set));
+    mFM_SetFieldPal();
 }
 
 // ---- collision look-ups ----

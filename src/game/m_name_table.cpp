@@ -1,6 +1,10 @@
 // The layout of the item number space and the functions that classify a
 // number.
 #include "m_field_conv.h"
+#include "m_common_data.h"
+#include "scene_neighbours.h"
+
+#include <cstring>
 
 const u16 item1_kinds[16] = {256, 4, 104, 48, 255, 49, 69, 69, 8, 11, 140, 16, 96, 53, 2, 4};
 
@@ -147,3 +151,49 @@ s32 mNT_ItIsStump(Item_no item) {
 s32 mNT_ItIsStoneCoin10(Item_no item) { return item >= 106 && item <= 111; }
 s32 mNT_ItIsRstStone(Item_no item) { return item >= 131 && item <= 140; }
 s32 mNT_ItIsReserveDummy(Item_no item) { return item == 0xF115; }
+
+// ---- designs and live music of the player and town records ----
+
+namespace {
+
+// Places in the player record: pockets, their conditions, the designs and
+// the live-music versions still to receive.
+constexpr size_t kPocketsAt = 100, kPocketCondAt = 132, kDesignAt = 4544, kMusicLiveAt = 9864;
+constexpr s32 kPocketNum = 15;
+static_assert(kMusicLiveAt + 2 <= PRIVATE_INFO_SIZE && kDesignAt + 8 * ORIGINAL_DATA_SIZE <= kMusicLiveAt,
+              "the player record holds its designs and music bits");
+
+u8* private_bytes(void) { return reinterpret_cast<u8*>(common_data.now_private); }
+
+u16 get_u16(const u8* p) {
+    u16 v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+}  // namespace
+
+const u8* mNT_design_record(s32 town, s32 slot) {
+    slot &= 7;
+    if (town) return common_data.save.image + SAVE_TOWN_DESIGN_OFFSET + slot * ORIGINAL_DATA_SIZE;
+    u8* p = private_bytes();
+    return p == nullptr ? nullptr : p + kDesignAt + slot * ORIGINAL_DATA_SIZE;
+}
+
+Item_no mNT_get_new_music_live_version(s32 v) {
+    v &= 15;
+    u8* p = private_bytes();
+    if (mLd_PlayerManKindCheck() || p == nullptr) return 0;
+    if (!(Save_Get(music_live_offer) >> v & 1) || !(get_u16(p + kMusicLiveAt) >> v & 1)) return 0;
+    for (s32 i = 0; i < kPocketNum; i++) {
+        if (get_u16(p + kPocketsAt + 2 * i) == 0 && (p[kPocketCondAt + i] & 0xF) == 0) return (Item_no)(0x2A80 + v);
+    }
+    return 0;
+}
+
+void mNT_present_new_music_live_version(s32 v) {
+    u8* p = private_bytes();
+    if (mLd_PlayerManKindCheck() || p == nullptr) return;
+    u16 bits = (u16)(get_u16(p + kMusicLiveAt) & ~(1u << (v & 15)));
+    std::memcpy(p + kMusicLiveAt, &bits, 2);
+}

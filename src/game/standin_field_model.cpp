@@ -12,8 +12,6 @@
 
 
 // Debug text: nothing to show yet.
-STANDIN void mFI_PrintNowBGNum(gfxprint*) {}
-STANDIN void mFI_PrintFgAttr(gfxprint*) {}
 STANDIN void mFAs_PrintFieldAssessment(gfxprint*) {}
 STANDIN void mAGrw_PrintFossilHaniwa_debug(gfxprint*) {}
 

@@ -73,12 +73,12 @@ __attribute__((weak)) void mSDI_StartInitAfter(Game*, s32, s32, s32) { mSDI_stan
 __attribute__((weak)) mCPk_c* mCPk_get_pkinfo(void) { return nullptr; }
 __attribute__((weak)) s32 mCPk_PakOpen(mCPk_c*, s32) { return 0; }
 __attribute__((weak)) s32 mCPk_SavePak(Private_info*, void*, mCPk_c*) { return 0; }
-// The land: names copied as they are; the current player counts as a
-// resident.
+// The land: names copied as they are; the current player is a visitor when
+// the player number is above 3.
 __attribute__((weak)) void mLd_CopyLandName(u8* dst, const u8* src) {
     for (int i = 0; i < LAND_NAME_LEN; i++) dst[i] = src[i];
 }
-__attribute__((weak)) s32 mLd_PlayerManKindCheck(void) { return 1; }
+__attribute__((weak)) s32 mLd_PlayerManKindCheck(void) { return common_data.player_no > 3; }
 
 // The town's name for the message text: the save-check header's copy until
 // the land record is built; a cleared name (all ones) is no name.

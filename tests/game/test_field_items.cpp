@@ -261,4 +261,83 @@ TEST(ItemNames, CopiesTenBytesOrNothing) {
     EXPECT_EQ(mIN_get_item_article(0x2201, 1), 0);
 }
 
+// Designs: the player's eight in the current record, the town's eight in
+// the save image; the slot is taken modulo 8. Live music: given only to a
+// resident with a record, offered by the town, still to receive and with
+// a pocket that is empty in number and condition.
+class DesignsAndMusic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(&common_data.private_data[0], 0, sizeof(Private_info));
+        common_data.now_private = &common_data.private_data[0];
+        common_data.player_no = 0;
+        rec = reinterpret_cast<u8*>(common_data.now_private);
+        for (s32 i = 0; i < 15; i++) put16(100 + 2 * i, 0x2100);  // pockets full of money bags
+        put16(9864, 0x0021);                                    // versions 0 and 5 still to receive
+        Save_Set(music_live_offer, 0x8021);
+    }
+    void TearDown() override {
+        std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+        std::memset(&common_data.private_data[0], 0, sizeof(Private_info));
+        common_data.now_private = nullptr;
+        common_data.player_no = 0;
+    }
+    void put16(size_t at, u16 v) { std::memcpy(rec + at, &v, 2); }
+    u16 get16(size_t at) {
+        u16 v;
+        std::memcpy(&v, rec + at, 2);
+        return v;
+    }
+    u8* rec = nullptr;
+};
+
+TEST_F(DesignsAndMusic, DesignAttributesAndNames) {
+    for (s32 d = 0; d < 8; d++) {
+        rec[4544 + 544 * d + 12] = (u8)(d + 1);
+        common_data.save.image[143392 + 544 * d + 12] = (u8)(d + 11);
+    }
+    std::memcpy(rec + 4544 + 544 * 1, "MY SHIRT  ", 10);
+    std::memcpy(common_data.save.image + 143392 + 544 * 3, "TOWN FLAG ", 10);
+    EXPECT_EQ(mNT_get_cloth_type(0xFE23, 9), 2);
+    EXPECT_EQ(mNT_get_cloth_type(0xFE24, 7), 18);
+    EXPECT_EQ(mNT_get_org_umb_type(0x2224), 11);
+    EXPECT_EQ(mNT_get_org_umb_type(0x222B), 18);
+    EXPECT_EQ(mNT_get_org_umb_type(0x222C), 0xFF);
+    u8 name[10];
+    mIN_copy_cloth_name_str(name, 0xFE23, 1);
+    EXPECT_EQ(std::memcmp(name, "MY SHIRT  ", 10), 0);
+    mIN_copy_cloth_name_str(name, 0xFE24, 11);
+    EXPECT_EQ(std::memcmp(name, "TOWN FLAG ", 10), 0);
+    // No current record: the player's designs are absent, the town's stay.
+    common_data.now_private = nullptr;
+    EXPECT_EQ(mNT_get_cloth_type(0xFE23, 0), 0xFF);
+    EXPECT_EQ(mNT_get_cloth_type(0xFE24, 0), 11);
+}
+
+TEST_F(DesignsAndMusic, LiveMusicNeedsOfferWishAndAFreePocket) {
+    EXPECT_EQ(mNT_get_new_music_live_version(0), 0) << "no free pocket";
+    put16(100 + 2 * 7, 0);
+    rec[132 + 7] = 0x31;  // empty number, but the slot's condition is set
+    EXPECT_EQ(mNT_get_new_music_live_version(0), 0);
+    rec[132 + 7] = 0x30;  // high bits do not count
+    struct {
+        s32 v;
+        Item_no item;
+    } cases[] = {{0, 0x2A80}, {5, 0x2A85}, {21, 0x2A85}, {15, 0} /* not wanted */, {1, 0} /* not offered */};
+    for (const auto& c : cases) EXPECT_EQ(mNT_get_new_music_live_version(c.v), c.item) << c.v;
+
+    mNT_present_new_music_live_version(5);
+    EXPECT_EQ(get16(9864), 0x0001);
+    EXPECT_EQ(mNT_get_new_music_live_version(5), 0);
+
+    common_data.player_no = 4;  // a visitor gets nothing and keeps its bits
+    EXPECT_EQ(mNT_get_new_music_live_version(0), 0);
+    mNT_present_new_music_live_version(0);
+    EXPECT_EQ(get16(9864), 0x0001);
+    common_data.player_no = 0;
+    common_data.now_private = nullptr;
+    EXPECT_EQ(mNT_get_new_music_live_version(0), 0);
+    mNT_present_new_music_live_version(0);
+}
+
 }  // namespace

@@ -7,6 +7,9 @@
 #include "m_field_actor_bg.h"
 #include "m_field_move.h"
 #include "m_play.h"
+#include "game.h"
+#include "gfxprint.h"
+#include "m_debug.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,70 @@ TEST_F(FieldMove, ClimateStates) {
         EXPECT_EQ(mFI_CheckBeforeScenePerpetual(), s.perpetual) << n;
         n++;
     }
+}
+
+// The debug lines: where and in which colour they print (formatted text
+// itself draws nothing in this port); nothing without a game or a field.
+TEST_F(FieldMove, DebugLinesColourAndCell) {
+    static Gfx list[512];
+    gfxprint printer;
+    gfxprint_init(&printer);
+    gfxprint_open(&printer, list);
+    struct Printed {
+        bool drew;
+        u32 rgba;
+        s32 x, y;
+    };
+    auto line = [&](void (*print)(gfxprint*)) {
+        Gfx* before = printer.list;
+        printer.x = printer.y = 0;
+        print(&printer);
+        Printed out{printer.list != before, 0, printer.x, printer.y};
+        for (Gfx* g = before; g < printer.list; g++)
+            if (g->w0 == 0xFA000000u) out.rgba = g->w1;  // the primitive colour
+        return out;
+    };
+    gfxprint cell;  // where (3, 7) and (3, 8) put the cursor
+    gfxprint_init(&cell);
+    gfxprint_locate8x8(&cell, 3, 7);
+    const s32 row7 = cell.y;
+    gfxprint_locate8x8(&cell, 3, 8);
+    const s32 row8 = cell.y, col3 = cell.x;
+
+    Printed bg = line(mFI_PrintNowBGNum);
+    EXPECT_TRUE(bg.drew);
+    EXPECT_EQ(bg.rgba, 0xC8C8FAFFu);
+    EXPECT_EQ(bg.x, col3);
+    EXPECT_EQ(bg.y, row7);
+
+    Game* kept = gamePT;
+    EXPECT_FALSE(line(mFI_PrintFgAttr).drew) << "no game";
+    gamePT = reinterpret_cast<Game*>(play.get());
+    player.world.position = {640.0f + 4 * 40 + 20, 0, 9 * 40 + 20};
+    std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+    common_data.player_no = 1;
+    struct {
+        s32 host;  // house whose island the boat goes to, -1 none
+        s32 player;
+        u32 rgba;
+    } colours[] = {{-1, 1, 0xC8C8FAFF}, {1, 1, 0xC8C8FAFF}, {3, 1, 0xE10000FF}, {1, 4, 0xE10000FF}};
+    for (const auto& c : colours) {
+        for (Home_info& h : Save_Get(homes)) h.island.host_house = -1;
+        if (c.host >= 0) Save_Get(homes)[c.host].island.host_house = c.host;
+        common_data.player_no = (u8)c.player;
+        Printed fg = line(mFI_PrintFgAttr);
+        EXPECT_TRUE(fg.drew);
+        EXPECT_EQ(fg.rgba, c.rgba) << c.host << " " << c.player;
+        EXPECT_EQ(fg.x, col3);
+        EXPECT_EQ(fg.y, row8);
+    }
+    g_fdinfo = nullptr;
+    EXPECT_FALSE(line(mFI_PrintFgAttr).drew) << "no field";
+    gamePT = kept;
+    common_data.player_no = 0;
+    std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+    gfxprint_close(&printer);
+    gfxprint_cleanup(&printer);
 }
 
 }  // namespace

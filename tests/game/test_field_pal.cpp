@@ -2,6 +2,8 @@
 // common ground textures by variant and season.
 #include "m_common_data.h"
 #include "m_field_pal.h"
+#include "m_field_make.h"
+#include "m_time.h"
 #include "libcq/qrand.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +186,53 @@ TEST_F(GroundTex, MonthlyPalettesFollowTheTermOrTheCastOffForm) {
         EXPECT_EQ(mFM_GetBgPalIdx(), mFM_GetFieldPalIdx(c.term));
         for (s32 i = 0; i < mFM_BG_COMMON_PAL_NUM; i++) EXPECT_EQ(mFM_bg_common_pal[i].c[0], (20 + i) * 100 + c.form);
     }
+}
+
+// The boat trip: the island's term and the island's ground textures on the
+// way out, today's term and the town's textures on the way back; the water
+// textures stay, the palette slots follow the term; without a field or an
+// island host only the season changes.
+TEST_F(GroundTex, BoatTripSwitchesSeasonTexturesAndPalettes) {
+    Save_Set(scene_no, 7);
+    Save_Set(ground_tex_set, 0);
+    for (Home_info& h : Save_Get(homes)) h.island.host_house = -1;
+    Save_Get(homes)[2].island.host_house = 2;
+    Save_Get(homes)[2].island.ground_tex_set = 2;
+    const lbRTC_time kept_time = common_data.time.now_time;
+    common_data.time.now_time = {0, 0, 12, 15, 0, 1, 2026};  // mid-January: winter
+    mTM_set_season();
+    const s32 winter_term = common_data.time.term_idx;
+    ASSERT_EQ(common_data.time.season, 3);
+    mFM_LoadBGCommonTex(1, 0);
+    std::vector<u8> water_kept(mFM_BG_TEX_NUM, 0);
+
+    g_fdinfo = &field;
+    mFM_toSummer();
+    EXPECT_EQ(common_data.time.term_idx, 7);
+    EXPECT_NE(common_data.time.season, 3);
+    water_kept.assign(mFM_BG_TEX_NUM, 3);  // summer set, island variant 2
+    for (s32 water : {8, 9, 10, 22, 23, 24}) water_kept[water] = 4;
+    EXPECT_EQ(textures(), water_kept);
+    EXPECT_EQ(slots()[mFM_PAL_EARTH], 100 + mFM_GetFieldPalIdx(7));
+
+    mFM_returnSeason();
+    EXPECT_EQ(common_data.time.term_idx, winter_term);
+    water_kept.assign(mFM_BG_TEX_NUM, 4);  // winter set, town variant 0
+    EXPECT_EQ(textures(), water_kept);
+    EXPECT_EQ(slots()[mFM_PAL_EARTH], 100 + mFM_GetFieldPalIdx(winter_term));
+
+    // No island host: the season changes, nothing is reloaded.
+    Save_Get(homes)[2].island.host_house = -1;
+    mFM_toSummer();
+    EXPECT_EQ(common_data.time.term_idx, 7);
+    EXPECT_EQ(textures(), water_kept);
+    // No field: likewise on the way back.
+    g_fdinfo = nullptr;
+    mFM_returnSeason();
+    EXPECT_EQ(common_data.time.term_idx, winter_term);
+    EXPECT_EQ(textures(), water_kept);
+    std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+    common_data.time.now_time = kept_time;
 }
 
 }  // namespace
