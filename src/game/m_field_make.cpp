@@ -159,6 +159,21 @@ bool mFM_GetCombi(mFM_combi_c* out, u16 word) {
 
 void mFM_SetCombiTable(u16* dst, const u16* src, s32 w, s32 h) { std::memcpy(dst, src, sizeof(u16) * w * h); }
 
+// The block types and kind words of blocks from their combination words; a
+// word past the table gives type 0 and no kind.
+void mFM_SetBlockKind(u8* types, u32* kinds, const u16* words, s32 count) {
+    for (s32 i = 0; i < count; i++) {
+        mFM_combi_c combi;
+        const bool known = mFM_GetCombi(&combi, words[i]);
+        types[i] = known ? (u8)combi.type : 0;
+        kinds[i] = known ? mRF_Type2BlockInfo(combi.type) : 0;
+    }
+}
+
+void mFM_SetBlockKindLoadCombi(Game*) {
+    mFM_SetBlockKind(mFI_town_block_type, mFI_town_block_kind, Save_Get(combi_table), mFI_TOWN_BLOCKS);
+}
+
 // ---- data steps ----
 
 void mFM_ByteSwapFGData(mFM_fg_data_c* records, s32 count) {

@@ -66,6 +66,10 @@ void mFM_SetFgDepositP(mFM_block_info* blocks, u16 field_id, s32 blocks_x, s32 b
 s32 mFM_ChangeFGName(u16 layout, u16 field_id, s32 block);
 s32 mFM_ChangeBGName(u16 bg, u16 field_id);
 void mFM_SetCombiTable(u16* dst, const u16* src, s32 w, s32 h);
+// The town's type and kind grids from its saved combination words.
+void mFM_SetBlockKind(u8* types, u32* kinds, const u16* words, s32 count);
+struct Game;
+void mFM_SetBlockKindLoadCombi(Game* game);
 void mFM_FreeField(mFM_field_info* field);
 
 // The shared grid of blocks without items of their own: every unit 0xFFFF.

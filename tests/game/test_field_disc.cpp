@@ -1,0 +1,218 @@
+// Fields made from synthetic game data: the layout files read from the disc's
+// archives through ARAM and byte-swapped, the combination table, the ground
+// records, the town's save image and its scene actor table
+// (tools/make_field_data.py).
+#include "../static/Kervane/heap_arena.h"
+#include "../static/Kervane/map_disc.h"
+#include "Kervane/ZKernel/ZKRAram.h"
+#include "Kervane/ZKernel/ZKRAramStream.h"
+#include "Kervane/ZKernel/ZKRDecomp.h"
+#include "Kervane/ZKernel/ZKRFileLoader.h"
+#include "Kervane/kervwrap.h"
+#include "data_objects.h"
+#include "m_collision_bg.h"
+#include "m_common_data.h"
+#include "m_field_actor_bg.h"
+#include "m_field_make.h"
+#include "m_field_services.h"
+#include "m_play.h"
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+void mFM_SetFieldInitData(s32 disp_num, u16 disp_size);
+void mFM_FieldInit(Game_play* play);
+void mFM_Field_dt(void);
+u32* mFM_GetBkNum2Col(s32 bx, s32 bz);
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class FieldDisc : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new pi_test::ScratchDir();
+        arena = new heap_test::RootArena(0x800000);
+        arena->root->becomeSystemHeap();
+        ASSERT_NE(ZKRAram::create(0x100000, 0x200000, 8, 8, 8), nullptr);
+        ZKRFileLoader::sCurrentVolume = nullptr;
+        map_disc::reset_disc();
+        ASSERT_EQ(pi_test::run_tool("make_field_data.py", {"."}), 0);
+        ASSERT_EQ(pc_disc_init(), 1);
+        testing::internal::CaptureStdout();
+        ZKRHeap::sCurrentHeap = arena->root;
+        ZW_Init2();
+        ZW_Init3();
+        ZKRHeap::sCurrentHeap = nullptr;
+        testing::internal::GetCapturedStdout();
+    }
+    static void TearDownTestSuite() {
+        ZKRHeap::sCurrentHeap = arena->root;
+        ZW_Cleanup();
+        ZKRHeap::sCurrentHeap = nullptr;
+        delete ZKRAram::sAramObject;
+        delete ZKRAramStream::sAramStreamObject;
+        delete ZKRDecomp::sDecompObject;
+        ZKRDecomp::sDecompObject = nullptr;
+        map_disc::close_disc();
+        delete arena;
+        delete dir;
+    }
+    void SetUp() override {
+        std::memcpy(saved_combi, data_combi_table, sizeof(saved_combi));
+        std::memcpy(saved_count, data_combi_table_number, 4);
+        std::memcpy(saved_actable, fd_npc_land_actable, sizeof(saved_actable));
+        load(data_combi_table, "combi.bin", sizeof(data_combi_table));
+        const u8 count[4] = {0, 0, 1, 113};  // 369, big-endian
+        std::memcpy(data_combi_table_number, count, 4);
+        load(fd_npc_land_actable, "actable.bin", sizeof(fd_npc_land_actable));
+        load(common_data.save.image, "save.bin", COMMON_DATA_SAVE_IMAGE_SIZE);
+        const Bytes bgd = pi_test::read_file("bgd.bin");
+        ASSERT_EQ(bgd.size(), 294u * 1028);
+        for (s32 r = 0; r < 294; r++) {
+            std::memcpy(&data_bgd[r].bg_num, &bgd[r * 1028], 2);
+            std::memcpy(data_bgd[r].unit_col, &bgd[r * 1028 + 4], 1024);
+        }
+        play = std::make_unique<Game_play>();
+        std::memset(play.get(), 0, sizeof(Game_play));
+        mFM_SetFieldInitData(4, 64);
+    }
+    void TearDown() override {
+        if (g_fdinfo != nullptr) mFM_Field_dt();
+        std::memcpy(data_combi_table, saved_combi, sizeof(saved_combi));
+        std::memcpy(data_combi_table_number, saved_count, 4);
+        std::memcpy(fd_npc_land_actable, saved_actable, sizeof(saved_actable));
+        std::memset(data_bgd, 0, sizeof(mFM_bg_data_c) * 294);
+        std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+        std::memset(mFI_town_block_type, 0, sizeof(mFI_town_block_type));
+        std::memset(mFI_town_block_kind, 0, sizeof(mFI_town_block_kind));
+        common_data.room_owner = 0;
+    }
+    static void load(u8* dst, const char* name, size_t size) {
+        const Bytes b = pi_test::read_file(name);
+        ASSERT_EQ(b.size(), size) << name;
+        std::memcpy(dst, b.data(), size);
+    }
+    void start(s32 scene, u16 owner = 0xFFFF) {
+        Save_Set(scene_no, scene);
+        common_data.room_owner = owner;
+        mFM_FieldInit(play.get());
+        ASSERT_NE(g_fdinfo, nullptr);
+    }
+    static mFM_block_info& block(s32 bx, s32 bz) { return g_fdinfo->block_info[bx + bz * g_fdinfo->block_x_max]; }
+
+    static pi_test::ScratchDir* dir;
+    static heap_test::RootArena* arena;
+    std::unique_ptr<Game_play> play;
+    u8 saved_combi[sizeof(data_combi_table)];
+    u8 saved_count[4];
+    u8 saved_actable[sizeof(fd_npc_land_actable)];
+};
+pi_test::ScratchDir* FieldDisc::dir = nullptr;
+heap_test::RootArena* FieldDisc::arena = nullptr;
+
+TEST_F(FieldDisc, TownFromTheSaveImageWithDiscLayoutsAndGround) {
+    mFM_SetBlockKindLoadCombi(nullptr);
+    EXPECT_EQ(mFI_town_block_type[4 * 7 + 3], 11);
+    EXPECT_EQ(mFI_town_block_kind[4 * 7 + 3], 0x420u);
+    s32 island[2] = {};
+    mFI_GetIslandBlockNumX(island);
+    EXPECT_EQ(island[0], 2);
+    EXPECT_EQ(island[1], 3);
+
+    start(7);
+    // Combination word -> ground record, layout record and block type.
+    struct {
+        s32 bx, bz;
+        u16 bg_num;  // with the ground level
+        u8 type;
+        u32 kind;
+        u16 layout;
+    } blocks[] = {
+        {1, 1, 200, 92, 0x8002C0, 200}, {3, 4, 0x4000 | 11, 11, 0x420, 11}, {0, 0, 0, 0, 0x1000, 0},
+        {2, 2, 66, 66, 0x4, 66},        {3, 8, 99, 99, 0x300800, 99},
+    };
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(testing::Message() << "block " << b.bx << "," << b.bz);
+        const mFM_block_info& info = block(b.bx, b.bz);
+        EXPECT_EQ(info.bg_num, b.bg_num);
+        EXPECT_EQ(info.block_type, b.type);
+        EXPECT_EQ(info.block_kind, b.kind);
+        EXPECT_EQ(info.fg_num, b.layout);
+        const u8 steps[4] = {(u8)(b.layout & 255), (u8)(b.layout >> 8), 0xA5, 0x5A};
+        EXPECT_EQ(std::memcmp(info.haniwa_step, steps, 4), 0);
+        // Unit (5, 2): attribute of the ground record, kept height of its word.
+        EXPECT_EQ(mCoBG_ColAttr(info.unit_col[37]), (b.bg_num & 0x3FFFu) % 64);
+        EXPECT_EQ(info.keep_h[37], 37 % 32);
+        EXPECT_EQ(mFM_GetBkNum2Col(b.bx, b.bz),
+                  b.bx >= 1 && b.bx <= 5 && b.bz >= 1 && b.bz <= 6 ? data_bgd[b.bg_num & 0x3FFF].unit_col : nullptr);
+    }
+    // The town's items are the saved grids, not the layouts'; the island row
+    // takes the host's island grids.
+    EXPECT_EQ(block(1, 1).fg_top, Save_Get(fg)[0]);
+    EXPECT_EQ(block(1, 1).fg_top[255], 0x1000);
+    EXPECT_EQ(block(1, 1).fg_top[2 * 16 + 3], 0) << "no layout tree in a saved grid";
+    EXPECT_EQ(block(5, 6).fg_top[255], 0x1000 + 4 * 29);
+    EXPECT_EQ(block(2, 8).fg_top[0], 0x0804);
+    EXPECT_EQ(block(3, 8).fg_top[1], 0x0063);
+    // The police stand two units east of the police box; the other actor
+    // where its table entry puts it.
+    s32 bx, bz, ux, uz;
+    mFM_GetPolicePos(&bx, &bz, &ux, &uz);
+    EXPECT_EQ((std::vector<s32>{bx, bz, ux, uz}), (std::vector<s32>{3, 4, 8, 9}));
+    const mFI_move_actor* list = mFI_MoveActorListDma(3, 4);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ((u16)list[0].name, 0xD00D);
+    EXPECT_EQ(list[0].ut_x, 8);
+    list = mFI_MoveActorListDma(4, 5);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list[0].name, 0x0123);
+    EXPECT_EQ(list[0].ut_x, 3);
+    EXPECT_EQ(list[0].ut_z, 7);
+    EXPECT_EQ(list[0].arg, 9);
+    // The shrine found in the block of kind 0x4.
+    s16 pos[3] = {};
+    ASSERT_EQ(mFI_SetOyasiroPos(pos), 1);
+    EXPECT_EQ(pos[0], 2 * 640 + 5 * 40 + 20);
+    EXPECT_EQ(pos[1], 2 * 640 + 3 * 40 + 20);
+    mFM_Field_dt();
+    EXPECT_EQ(Save_Get(fg)[0][255], 0x1000) << "saved grids are never freed or cleared";
+}
+
+TEST_F(FieldDisc, OtherFieldsCopyTheirLayoutsFromFiles0And4) {
+    struct {
+        s32 scene;
+        u16 owner;
+        u16 layout;        // of the block
+        s32 layer1_layout;  // -1 none
+    } cases[] = {
+        {10, 0xFFFF, 29, -1},   // an outdoor stage, word 0x1D: file 0
+        {6, 0xE001, 416, 417},  // a villager's room: file 4, both layers
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        start(c.scene, c.owner);
+        const mFM_block_info& b = block(0, 0);
+        EXPECT_EQ(b.fg_num, c.layout);
+        ASSERT_NE(b.fg_top, nullptr);
+        EXPECT_EQ(b.fg_top[255], c.layout) << "the record's own number, swapped";
+        EXPECT_EQ(b.fg_top[2 * 16 + 3], 0x0804);
+        EXPECT_EQ(b.fg_top[4 * 16 + 5], 0x0063);
+        EXPECT_EQ(b.fg_top[6 * 16 + 6], 0x5800);
+        EXPECT_EQ(b.fg_top[9 * 16 + 6], 0x580C);
+        EXPECT_EQ(b.fg_top[3 * 16 + 10], 0x5825);
+        EXPECT_EQ(b.fg_top[12 * 16 + 12], 0x5810);
+        if (c.layer1_layout >= 0) {
+            ASSERT_NE(g_fdinfo->layer[0], nullptr);
+            EXPECT_EQ(g_fdinfo->layer[0][255], c.layer1_layout);
+        }
+        mFM_Field_dt();
+    }
+}
+
+}  // namespace

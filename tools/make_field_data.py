@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Builds synthetic town-field data: the two item-layout files on a game disc,
+the block combination table, the ground records, a scene actor table and a
+save image, for the field-make tests and the fuzz seeds.
+
+    make_field_data.py OUTDIR
+
+Writes into OUTDIR:
+  fgdata.bin     layouts 0-415, 518-byte big-endian records: u16 number,
+                 256 u16 items (row-major), 4 step bytes
+  fgnpcdata.bin  layouts 416-951, the same records
+  game.iso       a game disc (make_game_disc.py) holding the two layout files
+                 in its archives
+  combi.bin      369 combination entries of 6 bytes, big-endian: u16 ground
+                 number, u16 layout number, s8 block type, a pad byte;
+                 entry i: ground i % 294, layout i, type i % 108
+  bgd.bin        294 ground records, little-endian: u16 number, u16 pad, 256
+                 u32 unit collision words; record r, unit u: attribute r % 64
+                 (bits 26-31), centre height u % 32 (bits 1-5)
+  actable.bin    a 96-byte scene actor table of 24-byte big-endian entries:
+                 the police (0xD00D) placed by block kind 0x20; actor 0x0123
+                 at block (4, 5), unit (3, 7), kind 2, argument 9; end mark
+  save.bin       a 0x2E000-byte save image (below)
+
+Every layout record n: tree 0x0804 at unit (3, 2), rock 0x0063 at (5, 4),
+house 0x5800 at (6, 6), police box 0x580C at (6, 9), shrine 0x5825 at
+(10, 3), 0x5810 at (12, 12), the number n itself at unit (15, 15); step
+bytes n & 255, n >> 8, 0xA5, 0x5A.
+
+The save image's town: every combination word 0 except (1, 1) = 200,
+(2, 2) = 66 (the shrine's kind), (3, 4) = 0x400B (type 11, the police
+station's kind, ground level 1), (2, 8) = 98 and (3, 8) = 99 (the island);
+each saved grid g (blocks x 1-5, z 1-6, g = (z - 1) x 5 + x - 1) holds
+0x1000 + 4 g at unit (15, 15); block (3, 4) holds 0x580C at (6, 9), block
+(2, 2) 0x5825 at (5, 3). House 1 hosts its island, whose grids hold
+0x0804 at unit 0 (grid 0) and 0x0063 at unit 1 (grid 1).
+"""
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_game_disc  # noqa: E402
+
+SAVE_IMAGE_SIZE = 0x2E000
+HOMES = 41792
+HOME_SIZE = 14432
+ISLAND = 8736
+FG = 0x184C0
+COMBI = 0x1C0C0
+
+LAYOUT_ITEMS = {
+    2 * 16 + 3: 0x0804,
+    4 * 16 + 5: 0x0063,
+    6 * 16 + 6: 0x5800,
+    9 * 16 + 6: 0x580C,
+    3 * 16 + 10: 0x5825,
+    12 * 16 + 12: 0x5810,
+}
+
+
+def layout(n):
+    items = [0] * 256
+    for unit, item in LAYOUT_ITEMS.items():
+        items[unit] = item
+    items[255] = n
+    return struct.pack(">H256H", n, *items) + bytes([n & 255, n >> 8, 0xA5, 0x5A])
+
+
+def layouts(first, end):
+    return b"".join(layout(n) for n in range(first, end))
+
+
+def combi_table():
+    return b"".join(struct.pack(">HHbx", i % 294, i, i % 108) for i in range(369))
+
+
+def ground_records():
+    out = bytearray()
+    for r in range(294):
+        out += struct.pack("<HH", r, 0)
+        out += struct.pack("<256I", *[((r % 64) << 26) | ((u % 32) << 1) for u in range(256)])
+    return bytes(out)
+
+
+def actor_table():
+    def entry(name, bx, bz, ux, uz, kind, arg, flags):
+        return struct.pack(">H2xiiBBBxh2xI", name, bx, bz, ux, uz, kind, arg, flags)
+
+    t = entry(0xD00D, 0, 0, 0, 0, 1, 0, 0x20) + entry(0x0123, 4, 5, 3, 7, 2, 9, 0)
+    t += struct.pack(">H", 0xFFFF).ljust(24, b"\0")
+    return t.ljust(96, b"\0")
+
+
+def save_image():
+    img = bytearray(SAVE_IMAGE_SIZE)
+    words = [0] * 70
+    for (bx, bz), w in {(1, 1): 200, (2, 2): 66, (3, 4): 0x400B, (2, 8): 98, (3, 8): 99}.items():
+        words[bz * 7 + bx] = w
+    struct.pack_into("<70H", img, COMBI, *words)
+
+    def put(grid, ux, uz, item):
+        struct.pack_into("<H", img, FG + grid * 512 + (uz * 16 + ux) * 2, item)
+
+    for g in range(30):
+        put(g, 15, 15, 0x1000 + 4 * g)
+    put((4 - 1) * 5 + 3 - 1, 6, 9, 0x580C)
+    put((2 - 1) * 5 + 2 - 1, 5, 3, 0x5825)
+    for h in range(4):
+        struct.pack_into("<i", img, HOMES + h * HOME_SIZE + ISLAND + 5628, 1 if h == 1 else -1)
+    island = HOMES + HOME_SIZE + ISLAND
+    struct.pack_into("<H", img, island + 16, 0x0804)
+    struct.pack_into("<H", img, island + 16 + 512 + 2, 0x0063)
+    return bytes(img)
+
+
+def main(argv):
+    if len(argv) != 1:
+        sys.stderr.write(__doc__)
+        return 2
+    out = argv[0]
+    os.makedirs(out, exist_ok=True)
+    files = {
+        "fgdata.bin": layouts(0, 416),
+        "fgnpcdata.bin": layouts(416, 952),
+        "combi.bin": combi_table(),
+        "bgd.bin": ground_records(),
+        "actable.bin": actor_table(),
+        "save.bin": save_image(),
+    }
+    files["game.iso"] = make_game_disc.build(
+        [("fgdata.bin", files["fgdata.bin"]), ("fgnpcdata.bin", files["fgnpcdata.bin"])])
+    for name, data in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
