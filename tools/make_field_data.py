@@ -33,7 +33,8 @@ station's kind, ground level 1), (2, 8) = 98 and (3, 8) = 99 (the island);
 each saved grid g (blocks x 1-5, z 1-6, g = (z - 1) x 5 + x - 1) holds
 0x1000 + 4 g at unit (15, 15); block (3, 4) holds 0x580C at (6, 9), block
 (2, 2) 0x5825 at (5, 3). House 1 hosts its island, whose grids hold
-0x0804 at unit 0 (grid 0) and 0x0063 at unit 1 (grid 1).
+0x0804 at unit 0 (grid 0) and 0x0063 at unit 1 (grid 1). Markers at further
+offsets (MARKERS below) let a test read the image back through its records.
 """
 import os
 import struct
@@ -48,6 +49,21 @@ HOME_SIZE = 14432
 ISLAND = 8736
 FG = 0x184C0
 COMBI = 0x1C0C0
+
+# Markers at the save image's offsets, read back through the game's records.
+MARKERS = [
+    (0x22B1C + (7 * 16 + 3) * 2, "<H", 0xBEEF),  # buried rows of saved block 7, row 3
+    (140700, "<H", 0x2802),  # the town's fruit
+    (0x2D7F0, "<B", 2),  # the town's ground texture set
+    (0x2D7F2, "<H", 0x8421),  # live-music versions the town offers
+    (HOMES + 2 * HOME_SIZE + 38, "<B", 0x05),  # house 2's size byte
+    (HOMES + 3 * HOME_SIZE + 48 + 2 * 2216 + 3 * 552 + 5 * 2, "<H", 0x1234),  # house 3, basement, layer 3
+    (HOMES + 2 * HOME_SIZE + 48 + 552 + 512, "<B", 0x81),  # house 2, main floor, layer 1's first switch byte
+    (HOMES + ISLAND + 1048, "<H", 0x2A85),  # house 0's island cottage room, first item
+    (HOMES + ISLAND + 5536 + (16 + 15) * 2, "<H", 0x4321),  # house 0's island, buried rows of block 1, row 15
+    (HOMES + ISLAND + 5602, "<B", 1),  # house 0's island ground texture set
+    (143392 + 5 * 544 + 12, "<B", 7),  # the town's design 5, attribute byte
+]
 
 LAYOUT_ITEMS = {
     2 * 16 + 3: 0x0804,
@@ -111,6 +127,8 @@ def save_image():
     island = HOMES + HOME_SIZE + ISLAND
     struct.pack_into("<H", img, island + 16, 0x0804)
     struct.pack_into("<H", img, island + 16 + 512 + 2, 0x0063)
+    for offset, fmt, value in MARKERS:
+        struct.pack_into(fmt, img, offset, value)
     return bytes(img)
 
 

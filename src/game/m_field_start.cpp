@@ -29,6 +29,8 @@ void mNpc_SendRegisteredGoodbyMail(void);
 s32 mRmTp_GetCarpetSEIdx(void);
 void mBGMPsComp_museum_status(u8 status);
 s32 mEv_CheckGateway(void);
+s32 mLd_PlayerManKindCheck(void);
+void set_field_type(void);
 
 // The field this scene made: freed at the scene's end even when the current
 // field pointer was cleared in between.
@@ -45,11 +47,15 @@ void mFM_SetFieldInitData(s32 disp_num, u16 disp_size) {
 // 0 outdoors, 1 the player's own house room or own island cottage, 2 a
 // villager's room, 3 any other indoor field.
 void set_field_type(void) {
-    u16 id = (u16)mFI_GetFieldId();
-    u8 type = 3;
-    if ((id & 0xF000) == 0) type = 0;
-    else if ((id & 0xF000) == 0x6000) type = 1;
+    const u16 id = (u16)mFI_GetFieldId();
+    const bool resident = !mLd_PlayerManKindCheck();
+    Home_info* own = resident ? &Save_Get(homes)[mHS_get_arrange_idx(common_data.player_no) & 3] : nullptr;
+    u8 type;
+    if (id == 0) type = 0;
+    else if (Save_Get(scene_no) == 47) type = own != nullptr && island_host() == own ? 1 : 3;
+    else if (own != nullptr && id == 0x6000 + (own - Save_Get(homes)) && !mEv_CheckFirstIntro()) type = 1;
     else if (id == 0x4000) type = 2;
+    else type = 3;
     common_data.field_type = type;
 }
 

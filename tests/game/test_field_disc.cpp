@@ -13,6 +13,7 @@
 #include "m_collision_bg.h"
 #include "m_common_data.h"
 #include "m_field_actor_bg.h"
+#include "m_field_conv.h"
 #include "m_field_make.h"
 #include "m_field_services.h"
 #include "m_play.h"
@@ -213,6 +214,26 @@ TEST_F(FieldDisc, OtherFieldsCopyTheirLayoutsFromFiles0And4) {
         }
         mFM_Field_dt();
     }
+}
+
+// The image builder's markers at the save image's offsets, read back
+// through the records.
+TEST_F(FieldDisc, SaveImageOffsetsReadThroughTheRecords) {
+    EXPECT_EQ(Save_Get(deposit)[7][3], 0xBEEF);
+    EXPECT_EQ(Save_Get(town_fruit), 0x2802);
+    EXPECT_EQ(Save_Get(ground_tex_set), 2);
+    EXPECT_EQ(Save_Get(music_live_offer), 0x8421);
+    EXPECT_EQ(Save_Get(homes)[2].size_info, 0x05);
+    EXPECT_EQ(Save_Get(homes)[3].room[2].layer[3].items[5], 0x1234);
+    EXPECT_EQ(Save_Get(homes)[2].room[0].layer[1].switch_bits[0], 0x81);
+    EXPECT_EQ(Save_Get(homes)[0].island.cottage.room.layer[0].items[0], 0x2A85);
+    EXPECT_EQ(Save_Get(homes)[0].island.deposit[1][15], 0x4321);
+    EXPECT_EQ(Save_Get(homes)[0].island.ground_tex_set, 1);
+    EXPECT_EQ(Save_Get(homes)[1].island.host_house, 1);
+    EXPECT_EQ(Save_Get(homes)[0].island.host_house, -1);
+    EXPECT_EQ(Save_Get(combi_table)[4 * 7 + 3], 0x400B);
+    EXPECT_EQ(Save_Get(fg)[29][255], 0x1000 + 4 * 29);
+    EXPECT_EQ(mNT_get_org_umb_type(0x2229), 7) << "the town's design 5";
 }
 
 }  // namespace

@@ -230,4 +230,32 @@ TEST_F(FieldStart, LeavingTheMuseumResetsItsMusic) {
     }
 }
 
+TEST_F(FieldStart, FieldTypeOfTheRoomPlayed) {
+    struct {
+        s32 scene;
+        u16 owner;
+        u8 player;
+        s32 host;  // house hosting the island, -1 none
+        s32 intro;
+        u8 type;
+    } cases[] = {
+        {7, 0xFFFF, 1, -1, 0, 0},  {20, 1, 1, -1, 0, 1}, {20, 1, 1, -1, 1, 3}, {20, 2, 1, -1, 0, 3},
+        {20, 1, 4, -1, 0, 3},      {47, 1, 1, 1, 0, 1},  {47, 1, 1, 2, 0, 3},  {47, 1, 1, -1, 0, 3},
+        {6, 0xE001, 1, -1, 0, 2},  {9, 0xFFFF, 1, -1, 0, 3},
+    };
+    for (const auto& c : cases) {
+        for (Home_info& h : Save_Get(homes)) h.island.host_house = -1;
+        if (c.host >= 0) Save_Get(homes)[c.host].island.host_house = c.host;
+        common_data.player_no = c.player;
+        first_intro = c.intro;
+        Save_Set(scene_no, c.scene);
+        common_data.room_owner = c.owner;
+        mFM_FieldInit(play.get());
+        EXPECT_EQ(common_data.field_type, c.type)
+            << "scene " << c.scene << " owner " << c.owner << " player " << (int)c.player << " host " << c.host;
+        mFM_Field_dt();
+    }
+    common_data.player_no = 0;
+}
+
 }  // namespace
