@@ -16,6 +16,7 @@ void mFI_SetShell(xyz_t pos);
 void mMsr_SetMushroom(xyz_t pos);
 void mISL_MoveNowPlayerAction(void);
 void mFRm_save_data_check(void);
+s32 mLd_PlayerManKindCheck(void);
 
 namespace {
 
@@ -162,9 +163,9 @@ void mFI_PrintFgAttr(gfxprint* printer) {
     mFI_Wpos2BkandUtNuminBlock(&bx, &bz, &ux, &uz, pos);
     Item_no* unit = mFI_GetUnitFG(pos);
     Home_info* host = island_host();
-    const s32 player_no = common_data.player_no;
-    const bool other_host = host != nullptr &&
-                            (player_no > 3 || host != &Save_Get(homes)[mHS_get_arrange_idx(player_no) & 3]);
+    const bool other_host =
+        host != nullptr && (mLd_PlayerManKindCheck() ||
+                            host != &Save_Get(homes)[mHS_get_arrange_idx(common_data.player_no) & 3]);
     if (other_host) gfxprint_color(printer, 225, 0, 0, 255);
     else gfxprint_color(printer, 200, 200, 250, 255);
     gfxprint_locate8x8(printer, 3, 8);
