@@ -1,5 +1,6 @@
-// Making a field from a fuzzed save image, combination table, ground records,
-// item-layout records and scene actor table: every scene is made and freed
+// Making a field from a fuzzed save image (town words, island hosts),
+// combination table, ground records, item-layout records and scene actor
+// table: every scene is made and freed
 // without reading or writing outside its records, and the per-block step
 // takes any layout file's records.
 #include <cstdint>
@@ -38,23 +39,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in{data, size};
     const s32 scene = in.byte() % 53;
     const uint8_t owner_kind = in.byte();
+    const s32 slots_wanted = in.byte() % 6;
     std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
-    // The parts of the save image field make reads: house records (island
-    // hosts, rooms), town grids and combination words.
-    in.take(common_data.save.image + SAVE_HOMES_OFFSET, 4 * sizeof(Home_info));
-    in.take(common_data.save.image + SAVE_COMBI_OFFSET, 70 * sizeof(u16));
     common_data.room_owner = owner_kind < 8 ? owner_kind : (owner_kind < 128 ? 0xE000 | owner_kind : 0xFFFF);
+    // Small, telling parts first: the table count and the town's words, the
+    // island hosts, the actor table, the combination table, then the ground
+    // records; the rest is a layout file.
     in.take(data_combi_table_number, sizeof(data_combi_table_number));
+    in.take(common_data.save.image + SAVE_COMBI_OFFSET, 70 * sizeof(u16));
+    for (Home_info& h : Save_Get(homes)) in.take(&h.island.host_house, sizeof(h.island.host_house));
+    in.take(fd_npc_land_actable, sizeof(fd_npc_land_actable));
     in.take(data_combi_table, sizeof(data_combi_table));
     for (mFM_bg_data_c& bg : data_bgd) {
         in.take(&bg.bg_num, sizeof(bg.bg_num));
         in.take(bg.unit_col, 16 * sizeof(u32));
     }
-    in.take(fd_npc_land_actable, sizeof(fd_npc_land_actable));
     Save_Set(scene_no, scene);
     mFM_SetBlockKindLoadCombi(nullptr);
 
-    mFM_field_info* field = mFM_MakeField(scene, 64, in.byte() % 6);
+    mFM_field_info* field = mFM_MakeField(scene, 64, slots_wanted);
     if (field != nullptr) {
         g_fdinfo = field;
         mFM_FreeField(field);
