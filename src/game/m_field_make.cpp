@@ -236,7 +236,23 @@ s32 mFM_ChangeBGName(u16 bg, u16 field_id) {
     return bg;
 }
 
-static void set_bg(mFM_block_info* b, const mFM_bg_data_c* bg, s32 level, s32 type, s32 bg_num, s32 bx, s32 bz) {
+void mFM_BgUtDataSet(u32* col, u8* keep_h, const mFM_bg_data_c* src) {
+    for (s32 u = 0; u < 256; u++) {
+        col[u] = src->unit_col[u];
+        keep_h[u] = (u8)((src->unit_col[u] >> 1) & 31);
+    }
+}
+
+void mFM_SetSoundSource(mFM_sound_source* out, const mFM_bg_data_c* src, s32 n, s32 bx, s32 bz) {
+    for (s32 i = 0; i < n && i < 6; i++) {
+        out[i].kind = src->sound_source[i].kind;
+        out[i].x = 640.0f * (f32)bx + 40.0f * (f32)src->sound_source[i].ut_x + 20.0f;
+        out[i].y = 0.0f;
+        out[i].z = 640.0f * (f32)bz + 40.0f * (f32)src->sound_source[i].ut_z + 20.0f;
+    }
+}
+
+void mFM_SetBG(mFM_block_info* b, const mFM_bg_data_c* bg, s32 level, s32 type, s32 bg_num, s32 bx, s32 bz) {
     b->bg_num = (u16)((level << 14) | bg_num);
     b->bg_dl = bg->dl;
     b->bg_dl_xlu = bg->dl_xlu;
@@ -246,25 +262,19 @@ static void set_bg(mFM_block_info* b, const mFM_bg_data_c* bg, s32 level, s32 ty
     b->block_kind = mRF_Type2BlockInfo(type);
     b->bg_rom = bg->rom_start;
     b->bg_rom_size = bg->rom_end - bg->rom_start;
-    for (s32 i = 0; i < 6; i++) {
-        b->sound_source[i].kind = bg->sound_source[i].kind;
-        b->sound_source[i].x = 640.0f * (f32)bx + 40.0f * (f32)bg->sound_source[i].ut_x + 20.0f;
-        b->sound_source[i].y = 0.0f;
-        b->sound_source[i].z = 640.0f * (f32)bz + 40.0f * (f32)bg->sound_source[i].ut_z + 20.0f;
-    }
-    for (s32 u = 0; u < 256; u++) {
-        b->unit_col[u] = bg->unit_col[u];
-        b->keep_h[u] = (u8)((bg->unit_col[u] >> 1) & 31);
-    }
+    mFM_SetSoundSource(b->sound_source, bg, 6, bx, bz);
+    mFM_BgUtDataSet(b->unit_col, b->keep_h, bg);
 }
 
-static void set_fg(mFM_block_info* b, const mFM_fg_data_c* fg, s32 layout) {
+void mFM_FgUtDataSet(Item_no* grid, const mFM_fg_data_c* src) { std::memcpy(grid, src->items, sizeof(src->items)); }
+
+void mFM_SetFG(mFM_block_info* b, const mFM_fg_data_c* fg, s32 layout) {
     s32 scene = Save_Get(scene_no);
     b->fg_num = (u16)layout;
     b->move_actor_bit = 0;
     std::memcpy(b->haniwa_step, fg->haniwa_step, 4);
     if (scene == 7 || is_house_scene(scene) || b->fg_top == nullptr) return;
-    std::memcpy(b->fg_top, fg->items, sizeof(fg->items));
+    mFM_FgUtDataSet(b->fg_top, fg);
     if (scene == 48) {
         b->fg_top[131] = 0x4080;
         b->fg_top[132] = 0x4080;
@@ -289,8 +299,8 @@ void mFM_BlockDataSet(u16 field_id, mFM_block_info* blocks, const u16* words, mF
         mFM_bg_data_c* bgd = bg_index[bg];
         mFM_fg_data_c* fgd = slot < slots ? fg_index[slot] : nullptr;
         if (bgd == nullptr || fgd == nullptr) continue;
-        set_bg(&blocks[i], bgd, words[i] >> 14, combi.type, bg, i % blocks_x, i / blocks_x);
-        set_fg(&blocks[i], fgd, layout);
+        mFM_SetBG(&blocks[i], bgd, words[i] >> 14, combi.type, bg, i % blocks_x, i / blocks_x);
+        mFM_SetFG(&blocks[i], fgd, layout);
     }
     if (missing > 0) std::fprintf(stderr, "field: %d combination words past the table, blocks left empty\n", missing);
 }
@@ -312,6 +322,18 @@ static mFM_fg_data_c* read_layouts(s32 file, s32* count) {
     return records;
 }
 
+// The second layer of a villager's room: the second layout of the villager's
+// placement entry (417 when the villager is not found).
+void mFM_SetFG2(Item_no* layer1, mFM_fg_data_c** fg_index, u16 field_id, s32 base) {
+    if (layer1 == nullptr || fg_index == nullptr || field_id != 0x4000 || !villager_owner(common_data.room_owner))
+        return;
+    const s32 slots = base == 416 ? 536 : 416;
+    s32 n = mNpc_GetRoomLayoutNo(common_data.room_owner, 1);
+    if (n < 0) n = 417;
+    const s32 slot = n - base;
+    if (slot >= 0 && slot < slots && fg_index[slot] != nullptr) mFM_FgUtDataSet(layer1, fg_index[slot]);
+}
+
 void mFM_SetBlockInfo(mFM_field_info* field, const u16* words) {
     bool rooms = (field->field_id & 0xF000) == 0x4000;
     s32 file = rooms ? 4 : 0, base = rooms ? 416 : 0, slots = rooms ? 536 : 416;
@@ -327,21 +349,26 @@ void mFM_SetBlockInfo(mFM_field_info* field, const u16* words) {
     mFM_SortFGData(fg_index, records, slots, count, base);
     mFM_BlockDataSet(field->field_id, field->block_info, words, bg_index, fg_index, field->block_x_max,
                      field->block_z_max, base, slots);
-    // The second layer of a villager's room.
-    Item_no* layer1 = field->layer == nullptr ? nullptr : field->layer[0];
-    if (layer1 != nullptr && field->field_id == 0x4000 && villager_owner(common_data.room_owner)) {
-        s32 n = mNpc_GetRoomLayoutNo(common_data.room_owner, 1);
-        if (n < 0) n = 417;
-        s32 slot = n - base;
-        if (slot >= 0 && slot < slots && fg_index[slot] != nullptr)
-            std::memcpy(layer1, fg_index[slot]->items, sizeof(fg_index[slot]->items));
-    }
+    mFM_SetFG2(field->layer == nullptr ? nullptr : field->layer[0], fg_index, field->field_id, base);
     if (rooms) mNpc_SetNpcFurnitureRandom(fg_index, slots);
     delete[] fg_index;
     std::free(records);
 }
 
 // ---- grids and buried rows ----
+
+// A house room's block takes the main layer of that house's floor; the
+// island cottage's, the host's cottage room (nothing without a host).
+void mFM_SetFgUtPtoHomeInfo(mFM_block_info* blocks, s32 blocks_x, s32 blocks_z, s32 house, s32 floor) {
+    if (blocks == nullptr || blocks_x * blocks_z < 1 || house < 0 || house > 3 || floor < 0 || floor > 2) return;
+    blocks[0].fg_top = Save_Get(homes)[house].room[floor].layer[0].items;
+}
+
+void mFM_SetFgUtPtoCottageInfo(mFM_block_info* blocks, s32 blocks_x, s32 blocks_z) {
+    Home_info* host = island_host();
+    if (blocks == nullptr || blocks_x * blocks_z < 1 || host == nullptr) return;
+    blocks[0].fg_top = host->island.cottage.room.layer[0].items;
+}
 
 void mFM_SetFgUtPtoSaveData(mFM_block_info* blocks, s32 blocks_x, s32 blocks_z, const s32* island_x) {
     Home_info* host = island_host();
@@ -437,10 +464,10 @@ mFM_field_info* mFM_MakeField(s32 scene, s32 bg_disp_size, s32 bg_disp_num) {
         if (scene == 47) {
             Home_info* host = island_host();
             room = &(host != nullptr ? host : &Save_Get(homes)[house])->island.cottage.room;
-            if (host != nullptr) field->block_info[0].fg_top = room->layer[0].items;
+            mFM_SetFgUtPtoCottageInfo(field->block_info, fdd.blocks_x, fdd.blocks_z);
         } else {
             room = &Save_Get(homes)[house].room[floor];
-            field->block_info[0].fg_top = room->layer[0].items;
+            mFM_SetFgUtPtoHomeInfo(field->block_info, fdd.blocks_x, fdd.blocks_z, house, floor);
         }
         for (s32 k = 1; k <= 3; k++) field->layer[k - 1] = room->layer[k].items;
     } else {

@@ -62,6 +62,16 @@ void mFM_ByteSwapFGData(mFM_fg_data_c* records, s32 count);
 void mFM_SortBGData(mFM_bg_data_c** index, mFM_bg_data_c* records, s32 count);
 void mFM_SortFGData(mFM_fg_data_c** index, mFM_fg_data_c* records, s32 slots, s32 count, s32 base);
 void mFM_SetFgUtPtoSaveData(mFM_block_info* blocks, s32 blocks_x, s32 blocks_z, const s32* island_x);
+void mFM_SetFgUtPtoHomeInfo(mFM_block_info* blocks, s32 blocks_x, s32 blocks_z, s32 house, s32 floor);
+void mFM_SetFgUtPtoCottageInfo(mFM_block_info* blocks, s32 blocks_x, s32 blocks_z);
+// Filling one block from its ground record and its layout record, and the
+// data steps they take.
+void mFM_SetBG(mFM_block_info* block, const mFM_bg_data_c* bg, s32 level, s32 type, s32 bg_num, s32 bx, s32 bz);
+void mFM_SetFG(mFM_block_info* block, const mFM_fg_data_c* fg, s32 layout);
+void mFM_SetFG2(Item_no* layer1, mFM_fg_data_c** fg_index, u16 field_id, s32 base);
+void mFM_BgUtDataSet(u32* col, u8* keep_h, const mFM_bg_data_c* src);
+void mFM_FgUtDataSet(Item_no* grid, const mFM_fg_data_c* src);
+void mFM_SetSoundSource(mFM_sound_source* out, const mFM_bg_data_c* src, s32 n, s32 bx, s32 bz);
 void mFM_SetFgDepositP(mFM_block_info* blocks, u16 field_id, s32 blocks_x, s32 blocks_z, const s32* island_x);
 s32 mFM_ChangeFGName(u16 layout, u16 field_id, s32 block);
 s32 mFM_ChangeBGName(u16 bg, u16 field_id);

@@ -121,6 +121,26 @@ TEST_F(FieldMake, HouseRoomsUseTheHouseRecords) {
     mFM_FreeField(f);
 }
 
+// The island cottage is the host's cottage room, all four layers; without
+// a host its grid stays unset.
+TEST_F(FieldMake, IslandCottageUsesTheHostsCottage) {
+    Save_Set(scene_no, 47);
+    Save_Get(homes)[3].island.host_house = 3;
+    mFM_field_info* f = mFM_MakeField(47, 64, 1);
+    ASSERT_NE(f, nullptr);
+    const Player_room& room = Save_Get(homes)[3].island.cottage.room;
+    EXPECT_EQ(f->block_info[0].fg_top, room.layer[0].items);
+    EXPECT_EQ(f->layer[0], room.layer[1].items);
+    EXPECT_EQ(f->layer[2], room.layer[3].items);
+    mFM_FreeField(f);
+    Save_Get(homes)[3].island.host_house = -1;
+    mFM_block_info block{};
+    mFM_SetFgUtPtoCottageInfo(&block, 1, 1);
+    EXPECT_EQ(block.fg_top, nullptr);
+    mFM_SetFgUtPtoHomeInfo(&block, 1, 1, 4, 0);
+    EXPECT_EQ(block.fg_top, nullptr) << "no fifth house";
+}
+
 TEST_F(FieldMake, CombinationWordsSetGroundAndLayouts) {
     combi_table(300);
     // Ground records 0-293; record 5 carries a marked collision word and a
