@@ -1,8 +1,8 @@
-// The audio engine's parts that are not built yet: the sequence engine's
-// synthesis, voices and wave caches, and the DSP-channel engine. The sequence
-// engine builds no command list; a started sequence marks its group as
-// playing and nothing else; every engine operation the port reaches is recorded for tests. Weak,
-// so the engine's own definitions replace them.
+// The audio engine's parts that are not built yet: the sequence players, the
+// wave banks' address exchange and the DSP-channel engine. A started sequence
+// marks its group as playing and nothing else; a sequence tick only updates
+// the voices; every engine operation the port reaches is recorded for tests.
+// Weak, so the engine's own definitions replace them.
 #include "audio_engine_standin.h"
 #include "pc_audio_engine.h"
 #include "sdk/dsp.h"
@@ -47,12 +47,9 @@ const PCEngineCall* pc_engine_calls(void) { return calls; }
 void pc_engine_calls_clear(void) { call_count = 0; }
 
 // ---- the sequence engine
-STANDIN NasCommand* Nas_smzAudioFrame(NasCommand* list, s32* count, s16*, s32) {
-    *count = 0;
-    return list;
-}
-STANDIN s32 RspStart2(NasCommand*, s32, s32) { return 0; }
-STANDIN void Nas_WaveDmaFrameWork(void) {}
+void Nas_UpdateChannel(void);
+// Until the sequence players come, a tick only updates the voices.
+STANDIN void Nas_MySeqMain(s32) { Nas_UpdateChannel(); }
 STANDIN void Nas_StartMySeq(s32 group, s32 seq, s32 value) {
     record("Nas_StartMySeq", group, seq, value);
     if (group < 0 || group >= NAS_GROUPS || !AG.groups_p[group]) return;

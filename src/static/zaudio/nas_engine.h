@@ -210,6 +210,19 @@ struct NasMemory {
     f32* release_table;
     struct NasVoice* voice_array;
     s32 voice_count;
+    // Synthesis: the driver-register rows (updates x voices) and each voice's
+    // synthesis state.
+    struct NasDrvReg* drv_rows;
+    struct NasSynthState* synth_states;
+    // Wave DMA buffers: kind 1 first, then kind 2, each kind with its ring.
+    struct NasWaveDmaBuf* wave_dma;
+    s32 wave_dma_kind1;
+    s32 wave_dma_kind2;
+    u8 wave_dma_ring[2][256];
+    u8 wave_dma_read[2];
+    u8 wave_dma_write[2];
+    ZOSMesgQueue wave_dma_queue;
+    u64 wave_dma_messages[64];
     // Copies.
     ZOSMesgQueue copy_queue;
     u64 copy_messages[1];
