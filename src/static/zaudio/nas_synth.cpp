@@ -323,9 +323,10 @@ NasCommand* Nas_SynthMain(s32 vi, NasDrvReg* drv, NasSynthState* st, s16*, s32 n
     case 7: frame_bytes = 4; break;
     default: break;
     }
-    // A loop that ends past the sample's data (or a bad start) is cut to it.
+    // A loop that ends past the sample's data (or a bad start) is cut to it:
+    // the decoders never read past the last frame that begins inside it.
     if (frame_bytes > 0) {
-        const s32 max_samples = sample_bytes / frame_bytes * 16;
+        const s32 max_samples = codec == 1 ? sample_bytes : sample_bytes / frame_bytes * 16;
         if (loop_end > max_samples) loop_end = max_samples;
         if (loop_end < 0) loop_end = 0;
         if (loop_start < 0 || loop_start >= loop_end) loop_count = 0;
@@ -367,7 +368,8 @@ NasCommand* Nas_SynthMain(s32 vi, NasDrvReg* drv, NasSynthState* st, s16*, s32 n
                 decode = left - have;
                 if (decode <= 0) {
                     decode = 0;
-                    have = left;
+                    // A release end before the position leaves nothing to play.
+                    have = left > 0 ? left : 0;
                 }
                 frames = (decode + 15) / 16;
                 surplus = 0;
@@ -394,8 +396,8 @@ NasCommand* Nas_SynthMain(s32 vi, NasDrvReg* drv, NasSynthState* st, s16*, s32 n
                 const s64 offset = static_cast<s64>((st->position - N + 16) / 16) * frame_bytes;
                 u8* address = nullptr;
                 if (medium == 0) {
-                    // Data that would run past the sample's bytes is not read.
-                    if (offset < 0 || offset + static_cast<s64>(frames) * frame_bytes > sample_bytes) {
+                    // A frame that would begin past the sample's bytes is not read.
+                    if (offset < 0 || offset >= sample_bytes) {
                         ends = true;
                         loops = false;
                         decode = 0;
