@@ -67,7 +67,6 @@ STANDIN void Nas_ReleaseGroup_Force(group_* g) {
 }
 STANDIN void Nas_StartSeq_Skip(s32 group, s32 seq, s32 value) { record("Nas_StartSeq_Skip", group, seq, value); }
 STANDIN void Nas_SeqSkip(group_* g, s32 value) { record("Nas_SeqSkip", static_cast<s32>(g - AG.groups), value); }
-STANDIN void OverwriteBank(s32 kind, s32 sub, s32 parameter, s32) { record("OverwriteBank", kind, sub, parameter); }
 STANDIN void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32) {
     record("Nas_SetDelayLineParam", sub, group, value);
 }

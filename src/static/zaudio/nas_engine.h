@@ -210,6 +210,8 @@ struct NasMemory {
     f32* release_table;
     struct NasVoice* voice_array;
     s32 voice_count;
+    // The last bank-lookup failure.
+    u32 last_error;
     // Synthesis: the driver-register rows (updates x voices) and each voice's
     // synthesis state.
     struct NasDrvReg* drv_rows;
@@ -362,3 +364,6 @@ void pc_forget_envdat_seq_range(const u8* start, u64 size);
 // Loaded bank image lookups.
 NasInstrument* ProgToVp(s32 bank, s32 instrument);
 NasDrum* PercToPp(s32 bank, s32 drum);
+NasSound* VpercToVep(s32 bank, s32 index);
+// The instrument's wave for a key: its low or high range outside its limits.
+NasWaveRef* NoteToVoice(NasInstrument* instrument, s32 key);

@@ -63,14 +63,14 @@ void kill_member(const NasSingleSlot& slot) {
         const bool any = slot.wave_bank == 0 || slot.wave_bank == 254;
         if (!any && info.wave1 != slot.wave_bank && info.wave2 != slot.wave_bank) continue;
         if (AM.bank_state[b] < 2 || !Nas_SzCacheCheck(1, 2, b)) continue;
-        for (s32 i = 0; i < 126; i++)
-            if (NasInstrument* ins = ProgToVp(b, i)) {
+        for (s32 i = 0; info.instrument_table && i < info.instruments && i < 126; i++)
+            if (NasInstrument* ins = info.instrument_table[i]) {
                 if (ins->low_limit != 0) back(ins->low.wave);
                 if (ins->high_limit != 127) back(ins->high.wave);
                 back(ins->normal.wave);
             }
-        for (s32 d = 0; d < info.drums; d++)
-            if (NasDrum* dr = PercToPp(b, d)) back(dr->wave.wave);
+        for (s32 d = 0; info.drum_table && d < info.drums; d++)
+            if (NasDrum* dr = info.drum_table[d]) back(dr->wave.wave);
         for (s32 s = 0; info.se_table && s < info.se_count; s++) back(info.se_table[s].wave);
     }
 }

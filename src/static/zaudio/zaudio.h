@@ -416,7 +416,9 @@ void Nas_ReleaseGroup(group_* group);
 void Nas_InitMySeq(group_* group);
 void Nas_StartSeq_Skip(s32 group, s32 seq, s32 value);
 void Nas_SeqSkip(group_* group, s32 value);
-void OverwriteBank(s32 kind, s32 sub, s32 parameter, s32 value);
+// Replaces a drum (kind 0), sound (1, copied from value) or instrument (2)
+// entry of a loaded bank: 0, or -1 no bank, -2 not loaded, -3 bad index.
+s32 OverwriteBank(s32 kind, s32 bank, s32 index, void* value);
 void Nas_SzStayDelete(s32 kind);
 void Nas_SetExtPointer(s32 group, s32 sub, s32 parameter, s32 value);
 void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32 zero);
