@@ -1,5 +1,5 @@
-// The audio engine's parts that are not built yet: the sequence players, the
-// wave banks' address exchange and the DSP-channel engine. A started sequence
+// The audio engine's parts that are not built yet: the sequence players and
+// the DSP-channel engine. A started sequence
 // marks its group as playing and nothing else; a sequence tick only updates
 // the voices; every engine operation the port reaches is recorded for tests.
 // Weak, so the engine's own definitions replace them.
@@ -72,11 +72,6 @@ STANDIN void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32) {
 }
 // Pitch ratios by cents step: empty until the voice engine brings its table.
 extern const f32 PCENTTABLE2[256] __attribute__((weak)) = {};
-
-// ---- wave caches of the sequence engine: no wave bank's samples move
-// between main memory and the ROM
-STANDIN void DirtyWave(s32) {}
-STANDIN void EntryWave(s32) {}
 
 // ---- the DSP-channel engine
 STANDIN void DSP_InitBuffer(void) {

@@ -135,3 +135,8 @@ void Nas_WaveDmaNew(void);
 u8* Nas_WaveDmaCallBack(u64 address, s32 needed, s32 kind, u8* hint, s32 medium);
 // The buffers (kind 1 first) and how many of each kind there are.
 NasWaveDmaBuf* nas_wave_dma_buffers(s32* kind1, s32* kind2);
+
+// Samples of a wave bank follow it into main memory (EntryWave) or back to
+// the ROM (DirtyWave); EXGTYPE says which way the last exchange went.
+extern u8 EXGTYPE;
+void __ExchangeWave(s32 type, s32 wave_bank);

@@ -141,3 +141,68 @@ void Nas_WaveDmaFrameWork(void) {
         }
     }
 }
+
+// ---------------------------------------------------------------- wave banks entering and leaving memory
+
+u8 EXGTYPE = 0;
+
+namespace {
+
+struct ExchangeCtx {
+    u64 from;
+    u64 to;
+    u32 size;
+    u8 medium;
+};
+
+void restore_addr(const ExchangeCtx& c, NasWaveInfo* w) {
+    if (!w) return;
+    const u32 medium = nas_wave_medium(w->word);
+    if (EXGTYPE == 1 ? medium != c.medium : medium != 0) return;
+    const u64 at = reinterpret_cast<uintptr_t>(w->data);
+    if (at < c.from || at >= c.from + c.size) return;
+    w->data = reinterpret_cast<u8*>(static_cast<uintptr_t>(at + (c.to - c.from)));
+    const u32 now = EXGTYPE == 1 ? 0u : c.medium & 3u;
+    w->word = (w->word & ~(3u << 26)) | now << 26;
+}
+
+}  // namespace
+
+void __ExchangeWave(s32 type, s32 wave_bank) {
+    u8* copy = static_cast<u8*>(Nas_SzCacheCheck(2, 2, wave_bank));
+    if (!copy || !AM.bank_info || !AM.bank_table) return;
+    const NasArcEntry* e = nas_arc_entry(2, __Link_BankNum(2, wave_bank));
+    if (!e) return;
+    ExchangeCtx c;
+    c.size = e->size;
+    c.medium = e->medium;
+    const u64 rom = e->address;
+    const u64 ram = reinterpret_cast<uintptr_t>(copy);
+    c.from = type == 0 ? ram : rom;
+    c.to = type == 0 ? rom : ram;
+    const s32 banks = AM.bank_table->count < NAS_BANK_IDS ? AM.bank_table->count : NAS_BANK_IDS;
+    for (s32 b = 0; b < banks; b++) {
+        const NasBankInfo& info = AM.bank_info[b];
+        if (info.wave1 != wave_bank && info.wave2 != wave_bank) continue;
+        if (AM.bank_state[b] < 2 || !Nas_SzCacheCheck(1, 2, b)) continue;
+        for (s32 i = 0; info.instrument_table && i < info.instruments && i < 126; i++)
+            if (NasInstrument* ins = info.instrument_table[i]) {
+                if (ins->low_limit != 0) restore_addr(c, ins->low.wave);
+                if (ins->high_limit != 127) restore_addr(c, ins->high.wave);
+                restore_addr(c, ins->normal.wave);
+            }
+        for (s32 d = 0; info.drum_table && d < info.drums; d++)
+            if (NasDrum* dr = info.drum_table[d]) restore_addr(c, dr->wave.wave);
+        for (s32 s = 0; info.se_table && s < info.se_count; s++) restore_addr(c, info.se_table[s].wave);
+    }
+}
+
+void DirtyWave(s32 wave_bank) {
+    EXGTYPE = 0;
+    __ExchangeWave(0, wave_bank);
+}
+
+void EntryWave(s32 wave_bank) {
+    EXGTYPE = 1;
+    __ExchangeWave(1, wave_bank);
+}

@@ -252,3 +252,55 @@ TEST_F(Synth, AStreamedSampleIsPulledThroughTheDmaBuffers) {
     for (s16 v : heard[1]) peak = std::max(peak, std::abs(static_cast<s32>(v)));
     EXPECT_GT(peak, 5000);
 }
+
+TEST_F(Synth, SamplesFollowTheirWaveBankIntoMemoryAndBack) {
+    static NasArcTable<NAS_SEQ_ENTRIES> seq{};
+    static NasArcTable<NAS_BANK_ENTRIES> bank{};
+    static NasArcTable<NAS_WAVE_ENTRIES> wave{};
+    static NasArcTable<NAS_DATA_ENTRIES> data{};
+    static u8 map[NAS_MAP_BYTES] = {};
+    wave.head.count = 1;
+    wave.entries[0] = {0x1000, 0x800, 2, 4, 0, 0, 0};
+    bank.head.count = 1;
+    bank.entries[0] = {0x4000, 0x100, 2, 2, 0x00FF, 0x0100, 2};
+    testing::internal::CaptureStdout();
+    nas_install_tables(&seq.head, &bank.head, &wave.head, &data.head, map, 1 << 20);
+    testing::internal::GetCapturedStdout();
+    static NasBankInfo info[NAS_BANK_IDS];
+    info[0] = {};
+    AM.bank_info = info;
+    const u32 rom_medium = 2u << 26;
+    NasWaveInfo in_rom{0x40 | rom_medium, reinterpret_cast<u8*>(uintptr_t{0x1100}), nullptr, nullptr};
+    NasWaveInfo streamed{0x40 | rom_medium, reinterpret_cast<u8*>(uintptr_t{0x9000}), nullptr, nullptr};
+    alignas(16) static u8 elsewhere[64];
+    NasWaveInfo in_ram{0x40, elsewhere, nullptr, nullptr};
+    NasInstrument ins{};
+    ins.high_limit = 127;
+    ins.normal = {&in_rom, 1.0f};
+    NasInstrument* table[1] = {&ins};
+    NasSound sounds[2] = {{&streamed, 1.0f}, {&in_ram, 1.0f}};
+    info[0] = {1, 0, 0, 255, 2, table, nullptr, sounds};
+    AM.bank_state[0] = 2;
+    ASSERT_NE(Nas_SzHeapAlloc(1, 0x100, 1, 0), nullptr);  // the bank in its cache
+    // The wave bank is not in a size heap yet: nothing moves.
+    EntryWave(0);
+    EXPECT_EQ(in_rom.data, reinterpret_cast<u8*>(uintptr_t{0x1100}));
+    // Its copy arrives: the samples inside its ROM range move into the copy.
+    alignas(32) static u8 copy[0x800];
+    AM.cache[2].stay[0] = {copy, 0x800, 0};
+    AM.cache[2].stay_count = 1;
+    ASSERT_EQ(Nas_SzCacheCheck(2, 2, 0), copy);
+    EntryWave(0);
+    EXPECT_EQ(in_rom.data, copy + 0x100);
+    EXPECT_EQ(nas_wave_medium(in_rom.word), 0u);
+    EXPECT_EQ(streamed.data, reinterpret_cast<u8*>(uintptr_t{0x9000})) << "outside the wave bank";
+    EXPECT_EQ(in_ram.data, elsewhere) << "already in memory";
+    // It leaves: back to the ROM with the wave bank's medium; the streamed
+    // sample is not touched.
+    DirtyWave(0);
+    EXPECT_EQ(in_rom.data, reinterpret_cast<u8*>(uintptr_t{0x1100}));
+    EXPECT_EQ(nas_wave_medium(in_rom.word), 2u);
+    EXPECT_EQ(nas_wave_medium(streamed.word), 2u);
+    EXPECT_EQ(in_ram.data, elsewhere);
+    AM.cache[2].stay_count = 0;
+}
