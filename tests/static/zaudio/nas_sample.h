@@ -144,7 +144,8 @@ inline void make_pcm8(Sample& s, const std::vector<u8>& bytes) {
 }
 
 // Starts voice v of the engine on the sample, as the voice engine would.
-inline void start_voice(s32 v, Sample& s, u16 pitch, u16 target_left, u16 target_right, bool two_part = false) {
+inline void start_voice(s32 v, NasWaveRef* sound, u16 pitch, u16 target_left, u16 target_right,
+                        bool two_part = false) {
     NasVoice& voice = AM.voice_array[v];
     voice.drv = NasDrvReg{};
     voice.drv.flags = NAS_DRV_ENABLED | NAS_DRV_RESTART;
@@ -152,10 +153,14 @@ inline void start_voice(s32 v, Sample& s, u16 pitch, u16 target_left, u16 target
     voice.drv.pitch = pitch;
     voice.drv.target_left = target_left;
     voice.drv.target_right = target_right;
-    voice.drv.sound = &s.ref;
+    voice.drv.sound = sound;
     voice.drv.surround = 255;
     voice.envelope.state = NAS_ENV_AT_LEVEL;  // full level from the first sample
     voice.start_offset = 0;
+}
+
+inline void start_voice(s32 v, Sample& s, u16 pitch, u16 target_left, u16 target_right, bool two_part = false) {
+    start_voice(v, &s.ref, pitch, target_left, target_right, two_part);
 }
 
 // What the voice engine does with a finished voice: it stops.
