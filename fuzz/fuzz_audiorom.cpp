@@ -3,6 +3,7 @@
 #include "zaudio/nas_synth.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {

@@ -330,6 +330,10 @@ void MK_load(s32 type, s32 index, u8* done);
 // ---------------------------------------------------------------- single samples and voice loads
 
 void Nas_Init_Single(u32 stay_size, u32 auto_size);
+// Points every sample in a single-sample slot back to its source.
+void Emem_KillSwMember(void);
+// Points the samples of every cached wave bank back to the ROM.
+void Dirty_AllWave(void);
 // A slot buffer of the stay (stay != 0) or auto area, or null.
 u8* Nas_Alloc_Single(u32 size, s32 wave_bank, u64 source, s32 medium, s32 stay);
 NasWaveInfo* __GetWaveTable(s32 bank, s32 instrument);

@@ -298,6 +298,12 @@ void MakeReleaseTable(void) {
 // ---------------------------------------------------------------- reconfiguration
 
 void __Nas_MemoryReconfig(void) {
+    // Samples pointing into memory that is about to be rebuilt go back to
+    // their sources first.
+    if (AM.voice_array) {
+        Emem_KillSwMember();
+        Dirty_AllWave();
+    }
     const NasSpec& spec = NA_SPEC_CONFIG[0];
     const s32 mult = spec.multiplier ? spec.multiplier : 1;
     const s32 base_frame = static_cast<s32>(spec.sample_rate / 60);

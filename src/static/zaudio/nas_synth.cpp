@@ -320,8 +320,7 @@ NasCommand* Nas_SynthMain(s32 vi, NasDrvReg* drv, NasSynthState* st, s16*, s32 n
     case 0: frame_bytes = 9; break;
     case 1: frame_bytes = 16; break;
     case 3: frame_bytes = 5; break;
-    case 7: frame_bytes = 4; break;
-    default: break;
+    default: break;  // codec 7 has no decoder: like 2, 5 and 6 it is silence
     }
     // A loop that ends past the sample's data (or a bad start) is cut to it:
     // the decoders never read past the last frame that begins inside it.

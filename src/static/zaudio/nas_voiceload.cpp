@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -290,4 +291,12 @@ s32 Nas_LoadVoice(s32 bank, s32 instrument, s32 drum) {
         load_inner(d->wave.wave, bank);
     }
     return 0;
+}
+
+// Before memory is rebuilt: every sample that lives in a single-sample slot
+// goes back to where it came from, since the slots are about to vanish.
+void Emem_KillSwMember(void) {
+    for (NasSingleArea* area : {&single_stay, &single_auto})
+        for (s32 i = 0; i < area->count; i++)
+            if (area->slots[i].in_use) kill_member(area->slots[i]);
 }

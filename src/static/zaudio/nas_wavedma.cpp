@@ -206,3 +206,10 @@ void EntryWave(s32 wave_bank) {
     EXGTYPE = 1;
     __ExchangeWave(1, wave_bank);
 }
+
+void Dirty_AllWave(void) {
+    const NasSzCache& c = AM.cache[2];
+    for (const NasAutoSlot& slot : c.slot)
+        if (slot.id >= 0 && slot.address) DirtyWave(slot.id);
+    for (u32 i = 0; i < c.stay_count && i < 16; i++) DirtyWave(c.stay[i].id);
+}

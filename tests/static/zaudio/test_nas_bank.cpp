@@ -264,8 +264,11 @@ TEST_F(NativeBank, LookupsReportWhyTheyFoundNothing) {
         EXPECT_EQ(got != nullptr, c.found) << c.what;
         EXPECT_EQ(AM.last_error, c.code ? c.code : 0xABCDu) << c.what;
         // A message may already have used up its 20 lines in this program.
-        if (!c.line) EXPECT_EQ(out, "") << c.what;
-        if (c.line && !out.empty()) EXPECT_EQ(out, c.line) << c.what;
+        if (!c.line) {
+            EXPECT_EQ(out, "") << c.what;
+        } else if (!out.empty()) {
+            EXPECT_EQ(out, c.line) << c.what;
+        }
     }
     // Repeated every tick, a failure prints at most 20 lines in all.
     testing::internal::CaptureStdout();

@@ -304,3 +304,80 @@ TEST_F(Synth, SamplesFollowTheirWaveBankIntoMemoryAndBack) {
     EXPECT_EQ(in_ram.data, elsewhere);
     AM.cache[2].stay_count = 0;
 }
+
+TEST_F(Synth, RebuildingMemoryPointsSlotSamplesBackToTheirSource) {
+    static NasBankInfo info[NAS_BANK_IDS];
+    info[0] = {};
+    AM.bank_info = info;
+    Nas_Init_Single(4096, 4096);
+    u8* slot = Nas_Alloc_Single(64, 0, 0x1100, 2, 1);
+    ASSERT_NE(slot, nullptr);
+    NasWaveInfo w{0x40, slot, nullptr, nullptr};  // copied into the slot, medium 0
+    NasInstrument ins{};
+    ins.high_limit = 127;
+    ins.normal = {&w, 1.0f};
+    NasInstrument* table[1] = {&ins};
+    info[0] = {1, 0, 0, 255, 0, table, nullptr, nullptr};
+    AM.bank_state[0] = 2;
+    ASSERT_NE(Nas_SzHeapAlloc(1, 0x100, 1, 0), nullptr);
+    testing::internal::CaptureStdout();
+    __Nas_MemoryReconfig();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(w.data, reinterpret_cast<u8*>(uintptr_t{0x1100}));
+    EXPECT_EQ(nas_wave_medium(w.word), 2u);
+}
+
+TEST_F(Synth, AHeapWithoutRoomLeavesTheEngineSilent) {
+    // Memory too small for the voices' registers and buffers: frames still
+    // build and run, and hand over silence.
+    std::vector<u8> small(AGC.fixed_size + 0x30000);
+    AM = NasMemory{};
+    AM.heap = small.data();
+    AM.heap_size = static_cast<u32>(small.size());
+    testing::internal::CaptureStdout();
+    Nas_SzHeapReset(AGC.fixed_size + 1024);
+    __Nas_MemoryReconfig();
+    testing::internal::GetCapturedStdout();
+    Sample sine;
+    nas_test::make_adpcm_sine(sine, 40, 12000.0, 5, -1);
+    for (s32 v = 0; v < AM.voice_count; v++) nas_test::start_voice(v, sine, 0x8000, 4095, 4095);
+    std::fill(std::begin(out), std::end(out), 1);
+    frame();
+    Nas_WaveDmaFrameWork();
+    for (s16 v : out) ASSERT_EQ(v, 0);
+    AM = NasMemory{};
+}
+
+TEST_F(Synth, SampleRecordsThatDoNotFitTheirDataPlaySafely) {
+    struct Case {
+        const char* what;
+        u32 codec;
+        u32 loop_start, loop_end;
+        s32 loop_count;
+        bool finished;  // after three frames
+        bool heard;
+    } cases[] = {
+        {"loop end past the data: cut to the data, still looping", 0, 0, 100000, -1, false, true},
+        {"loop start past the loop end: plays once", 0, 5000, 80, -1, true, true},
+        {"codec without a decoder: silence", 7, 0, 80, -1, false, false},
+        {"callback codec, no callback: ends at once", 4, 0, 80, -1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nas_rsp_reset();
+        Sample s;
+        nas_test::make_adpcm_sine(s, 40, 12000.0, 5, c.loop_count);
+        s.info.word = (s.info.word & ~(7u << 28)) | c.codec << 28;
+        s.loop.start = c.loop_start;
+        s.loop.end = c.loop_end;
+        nas_test::start_voice(0, s, 0xC000, 4095, 4095);
+        s32 peak = 0;
+        for (s32 f = 0; f < 3; f++) {
+            frame();
+            for (s16 v : out) peak = std::max(peak, std::abs(static_cast<s32>(v)));
+        }
+        EXPECT_EQ((AM.voice_array[0].drv.flags & NAS_DRV_FINISHED) != 0, c.finished);
+        EXPECT_EQ(peak > 1000, c.heard) << peak;
+        AM.voice_array[0].drv.flags = 0;
+    }
+}
