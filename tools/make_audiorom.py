@@ -18,9 +18,13 @@ Sequence n holds bytes (n & 0xFF) repeated; its size is 64 + n % 5 * 13
 (so most are not multiples of 32). Sequence 5 lists no bank. Every bank is
 the same image: one drum and two instruments sharing one sample record
 (loop with state values, an order-2 codebook with 2 predictors, a shared
-envelope), a PCM8 sample for the drum. Wave bank 3 holds the samples.
+envelope), a PCM8 sample for the drum. Wave bank 3 holds the samples: a
+looping sine of period 32 as four-bit ADPCM frames (encoded against the
+codebook's second predictor, the loop's state values being its first
+decoded frame) and a PCM8 sine of period 25.
 """
 import argparse
+import math
 import os
 import struct
 
@@ -33,6 +37,69 @@ BANK_WAVES = {139: 0, 140: 1, 141: 2}
 WAVE_SIZES = [512, 256, 768, 4096]
 SAMPLE_SIZE = 288  # ADPCM bytes of the instruments' sample in wave bank 3
 PCM8_OFFSET, PCM8_SIZE = 1024, 200
+SINE_PERIOD, SINE_PEAK = 32, 12000.0
+
+
+def clamp16(v):
+    return max(-32768, min(32767, v))
+
+
+def predictor_row(a1, a2):
+    """Codebook row of s[j] = a1 s[j-1] + a2 s[j-2] (x 2048): prev2's share of
+    each of 8 samples, then prev1's."""
+    h = [1.0, a1]
+    for _ in range(8):
+        h.append(a1 * h[-1] + a2 * h[-2])
+    return [round(a2 * h[j] * 2048) for j in range(8)] + [round(h[j + 1] * 2048) for j in range(8)]
+
+
+BOOK = [predictor_row(1.5, -0.6), predictor_row(2 * math.cos(2 * math.pi / SINE_PERIOD), -1.0)]
+
+
+def decode_half(row, x, prev1, prev2):
+    out = []
+    for j in range(8):
+        acc = (x[j] << 11) + prev1 * row[8 + j] + prev2 * row[j]
+        for k in range(j):
+            acc += x[k] * row[8 + j - k - 1]
+        out.append(clamp16(acc >> 11))
+    return out, out[7], out[6]
+
+
+def adpcm_sine(frames):
+    """Closed-loop four-bit ADPCM of the sine: the frame bytes and what the
+    decoder makes of them."""
+    data, decoded = bytearray(), []
+    prev1 = prev2 = 0
+    for f in range(frames):
+        target = [SINE_PEAK * math.sin(2 * math.pi * (16 * f + i + 3) / SINE_PERIOD) for i in range(16)]
+        best = None
+        for pred in range(2):
+            row = BOOK[pred]
+            for scale in range(13):
+                p1, p2, codes, out = prev1, prev2, [], []
+                for half in range(2):
+                    x = []
+                    for j in range(8):
+                        guess = p1 * row[8 + j] + p2 * row[j] + sum(x[k] * row[8 + j - k - 1] for k in range(j))
+                        want = target[8 * half + j] * 2048 - guess
+                        code = max(-8, min(7, round(want / 2048 / (1 << scale))))
+                        codes.append(code)
+                        x.append(code << scale)
+                    o, p1, p2 = decode_half(row, x, p1, p2)
+                    out += o
+                err = sum((o - t) ** 2 for o, t in zip(out, target))
+                if best is None or err < best[0]:
+                    best = (err, scale << 4 | pred, codes, out, p1, p2)
+        _, head_byte, codes, out, prev1, prev2 = best
+        data.append(head_byte)
+        for b in range(8):
+            data.append((codes[2 * b] & 15) << 4 | (codes[2 * b + 1] & 15))
+        decoded += out
+    return bytes(data), decoded
+
+
+ADPCM_DATA, ADPCM_DECODED = adpcm_sine(SAMPLE_SIZE // 9)
 
 
 def seq_size(n):
@@ -55,14 +122,14 @@ def bank_image():
     struct.pack_into(">I", img, 0xAC, 0x1B0)
     # ADPCM sample (codec 0, medium 0 = first wave bank) and the PCM8 one.
     struct.pack_into(">IIII", img, 0xC0, SAMPLE_SIZE, 0, 0xE0, 0x130)
-    struct.pack_into(">IIII", img, 0xD0, 3 << 28 | PCM8_SIZE, PCM8_OFFSET, 0x110, 0x130)
+    struct.pack_into(">IIII", img, 0xD0, 1 << 28 | PCM8_SIZE, PCM8_OFFSET, 0x110, 0x130)
     struct.pack_into(">IIiI", img, 0xE0, 0, 512, -1, 0)
     for i in range(16):
-        struct.pack_into(">h", img, 0xF0 + 2 * i, 100 * i - 800)
+        struct.pack_into(">h", img, 0xF0 + 2 * i, ADPCM_DECODED[i])
     struct.pack_into(">IIiI", img, 0x110, 0, PCM8_SIZE, 0, 0)
     struct.pack_into(">ii", img, 0x130, 2, 2)
-    for i in range(32):
-        struct.pack_into(">h", img, 0x138 + 2 * i, 1000 + i)
+    for i, c in enumerate(BOOK[0] + BOOK[1]):
+        struct.pack_into(">h", img, 0x138 + 2 * i, c)
     for i, (a, b) in enumerate([(2, 32700), (100, 16000), (-1, 0)]):
         struct.pack_into(">hh", img, 0x1B0 + 4 * i, a, b)
     return bytes(img)
@@ -109,6 +176,10 @@ def main():
         data = bytearray(size)
         for i in range(size):
             data[i] = (n * 37 + i) & 0xFF
+        if n == 3:
+            data[0:SAMPLE_SIZE] = ADPCM_DATA
+            for i in range(PCM8_SIZE):
+                data[PCM8_OFFSET + i] = round(100 * math.sin(2 * math.pi * i / 25)) & 0xFF
         wave_tab.append(entry(len(wave_sec), size, 2, 4))
         wave_sec = align(wave_sec + bytes(data))
 

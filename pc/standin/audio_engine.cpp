@@ -1,8 +1,8 @@
-// The audio engine's parts that are not built yet: the sequence engine's
-// synthesis, voices and wave caches, and the DSP-channel engine. The sequence
-// engine builds no command list; a started sequence marks its group as
-// playing and nothing else; every engine operation the port reaches is recorded for tests. Weak,
-// so the engine's own definitions replace them.
+// The audio engine's parts that are not built yet: the sequence players and
+// the DSP-channel engine. A started sequence
+// marks its group as playing and nothing else; a sequence tick only updates
+// the voices; every engine operation the port reaches is recorded for tests.
+// Weak, so the engine's own definitions replace them.
 #include "audio_engine_standin.h"
 #include "pc_audio_engine.h"
 #include "sdk/dsp.h"
@@ -47,12 +47,9 @@ const PCEngineCall* pc_engine_calls(void) { return calls; }
 void pc_engine_calls_clear(void) { call_count = 0; }
 
 // ---- the sequence engine
-STANDIN NasCommand* Nas_smzAudioFrame(NasCommand* list, s32* count, s16*, s32) {
-    *count = 0;
-    return list;
-}
-STANDIN s32 RspStart2(NasCommand*, s32, s32) { return 0; }
-STANDIN void Nas_WaveDmaFrameWork(void) {}
+void Nas_UpdateChannel(void);
+// Until the sequence players come, a tick only updates the voices.
+STANDIN void Nas_MySeqMain(s32) { Nas_UpdateChannel(); }
 STANDIN void Nas_StartMySeq(s32 group, s32 seq, s32 value) {
     record("Nas_StartMySeq", group, seq, value);
     if (group < 0 || group >= NAS_GROUPS || !AG.groups_p[group]) return;
@@ -70,17 +67,11 @@ STANDIN void Nas_ReleaseGroup_Force(group_* g) {
 }
 STANDIN void Nas_StartSeq_Skip(s32 group, s32 seq, s32 value) { record("Nas_StartSeq_Skip", group, seq, value); }
 STANDIN void Nas_SeqSkip(group_* g, s32 value) { record("Nas_SeqSkip", static_cast<s32>(g - AG.groups), value); }
-STANDIN void OverwriteBank(s32 kind, s32 sub, s32 parameter, s32) { record("OverwriteBank", kind, sub, parameter); }
 STANDIN void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32) {
     record("Nas_SetDelayLineParam", sub, group, value);
 }
 // Pitch ratios by cents step: empty until the voice engine brings its table.
 extern const f32 PCENTTABLE2[256] __attribute__((weak)) = {};
-
-// ---- wave caches of the sequence engine: no wave bank's samples move
-// between main memory and the ROM
-STANDIN void DirtyWave(s32) {}
-STANDIN void EntryWave(s32) {}
 
 // ---- the DSP-channel engine
 STANDIN void DSP_InitBuffer(void) {

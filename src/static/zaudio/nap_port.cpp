@@ -374,7 +374,7 @@ void Nap_AudioSysProcess(AudioPort_* e) {
     case 0x90: AG.masks[G] = static_cast<u16>(V); break;
     case 0xE0:
     case 0xE1:
-    case 0xE2: OverwriteBank(e->type - 0xE0, S, P, static_cast<s32>(V)); break;
+    case 0xE2: OverwriteBank(e->type - 0xE0, S, P, e->value.ptr); break;
     case 0xE3: Nas_SzStayDelete(static_cast<s32>(V)); break;
     case 0xE4:
         if (P == 255)

@@ -402,17 +402,108 @@ void Nas_BankOfsToAddr(s32 bank, u8* image, NasWaveCtx* ctx, s32) {
     AM.reload_count = 0;
 }
 
+namespace {
+
+// Each failure message is printed at most 20 times in the program's life.
+enum { MSG_PROG_BANK, MSG_PROG_OOB, MSG_PROG_NULL, MSG_PERC_BANK, MSG_PERC_OOB, MSG_PERC_NULL, MSG_COUNT };
+s32 printed[MSG_COUNT];
+
+template <typename... Args>
+void fail_message(s32 which, const char* format, Args... args) {
+    if (printed[which] >= 20) return;
+    printed[which]++;
+    printf(format, args...);
+}
+
+const NasBankInfo* loaded_bank(s32 bank) {
+    if (!AM.bank_info || bank < 0 || bank >= NAS_BANK_IDS || !Nas_CheckIDbank(bank)) return nullptr;
+    return &AM.bank_info[bank];
+}
+
+}  // namespace
+
 NasInstrument* ProgToVp(s32 bank, s32 instrument) {
-    if (!AM.bank_info || bank < 0 || bank >= NAS_BANK_IDS || instrument < 0) return nullptr;
-    const NasBankInfo& info = AM.bank_info[bank];
-    const s32 count = info.instruments < 126 ? info.instruments : 126;
-    if (!info.instrument_table || instrument >= count) return nullptr;
-    return info.instrument_table[instrument];
+    if (bank == 255) return nullptr;
+    const NasBankInfo* info = loaded_bank(bank);
+    if (!info) {
+        AM.last_error = 0x10000000u + static_cast<u32>(bank);
+        fail_message(MSG_PROG_BANK, "[ProgToVp] FAIL bank_not_loaded prog=%d inst=%d\n", bank, instrument);
+        return nullptr;
+    }
+    const s32 count = info->instruments < 126 ? info->instruments : 126;
+    if (instrument < 0 || instrument >= count || !info->instrument_table) {
+        AM.last_error = 0x03000000u + static_cast<u32>(bank * 256 + instrument);
+        fail_message(MSG_PROG_OOB, "[ProgToVp] FAIL inst_oob prog=%d inst=%d num=%d\n", bank, instrument, count);
+        return nullptr;
+    }
+    NasInstrument* found = info->instrument_table[instrument];
+    if (!found) {
+        AM.last_error = 0x01000000u + static_cast<u32>(bank * 256 + instrument);
+        fail_message(MSG_PROG_NULL, "[ProgToVp] FAIL inst_null prog=%d inst=%d\n", bank, instrument);
+    }
+    return found;
 }
 
 NasDrum* PercToPp(s32 bank, s32 drum) {
-    if (!AM.bank_info || bank < 0 || bank >= NAS_BANK_IDS || drum < 0) return nullptr;
-    const NasBankInfo& info = AM.bank_info[bank];
-    if (!info.drum_table || drum >= info.drums) return nullptr;
-    return info.drum_table[drum];
+    if (bank == 255) return nullptr;
+    const NasBankInfo* info = loaded_bank(bank);
+    if (!info) {
+        AM.last_error = 0x10000000u + static_cast<u32>(bank);
+        fail_message(MSG_PERC_BANK, "[PercToPp] FAIL bank prog=%d drum=%d\n", bank, drum);
+        return nullptr;
+    }
+    if (drum < 0 || drum >= info->drums || !info->drum_table) {
+        AM.last_error = 0x04000000u + static_cast<u32>(bank * 256 + drum);
+        fail_message(MSG_PERC_OOB, "[PercToPp] FAIL drum_oob prog=%d drum=%d num=%d\n", bank, drum,
+                     static_cast<s32>(info->drums));
+        return nullptr;
+    }
+    NasDrum* found = info->drum_table[drum];
+    if (!found) {
+        AM.last_error = 0x05000000u + static_cast<u32>(bank * 256 + drum);
+        fail_message(MSG_PERC_NULL, "[PercToPp] FAIL perc_null prog=%d drum=%d\n", bank, drum);
+    }
+    return found;
+}
+
+NasSound* VpercToVep(s32 bank, s32 index) {
+    if (bank == 255) return nullptr;
+    const NasBankInfo* info = loaded_bank(bank);
+    if (!info) {
+        AM.last_error = 0x10000000u + static_cast<u32>(bank);
+        return nullptr;
+    }
+    if (index < 0 || index >= info->se_count || !info->se_table) {
+        AM.last_error = 0x04000000u + static_cast<u32>(bank * 256 + index);
+        return nullptr;
+    }
+    NasSound* found = &info->se_table[index];
+    return found->wave ? found : nullptr;
+}
+
+NasWaveRef* NoteToVoice(NasInstrument* instrument, s32 key) {
+    if (key < instrument->low_limit) return &instrument->low;
+    if (key > instrument->high_limit) return &instrument->high;
+    return &instrument->normal;
+}
+
+s32 OverwriteBank(s32 kind, s32 bank, s32 index, void* value) {
+    if (bank == 255) return -1;
+    const NasBankInfo* info = loaded_bank(bank);
+    if (!info) return -2;
+    switch (kind) {
+    case 0:
+        if (index < 0 || index >= info->drums || !info->drum_table) return -3;
+        info->drum_table[index] = static_cast<NasDrum*>(value);
+        return 0;
+    case 1:
+        if (index < 0 || index >= info->se_count || !info->se_table || !value) return -3;
+        info->se_table[index] = *static_cast<NasSound*>(value);
+        return 0;
+    case 2:
+        if (index < 0 || index >= info->instruments || !info->instrument_table) return -3;
+        info->instrument_table[index] = static_cast<NasInstrument*>(value);
+        return 0;
+    default: return -3;
+    }
 }

@@ -210,6 +210,21 @@ struct NasMemory {
     f32* release_table;
     struct NasVoice* voice_array;
     s32 voice_count;
+    // The last bank-lookup failure.
+    u32 last_error;
+    // Synthesis: the driver-register rows (updates x voices) and each voice's
+    // synthesis state.
+    struct NasDrvReg* drv_rows;
+    struct NasSynthState* synth_states;
+    // Wave DMA buffers: kind 1 first, then kind 2, each kind with its ring.
+    struct NasWaveDmaBuf* wave_dma;
+    s32 wave_dma_kind1;
+    s32 wave_dma_kind2;
+    u8 wave_dma_ring[2][256];
+    u8 wave_dma_read[2];
+    u8 wave_dma_write[2];
+    ZOSMesgQueue wave_dma_queue;
+    u64 wave_dma_messages[64];
     // Copies.
     ZOSMesgQueue copy_queue;
     u64 copy_messages[1];
@@ -315,6 +330,10 @@ void MK_load(s32 type, s32 index, u8* done);
 // ---------------------------------------------------------------- single samples and voice loads
 
 void Nas_Init_Single(u32 stay_size, u32 auto_size);
+// Points every sample in a single-sample slot back to its source.
+void Emem_KillSwMember(void);
+// Points the samples of every cached wave bank back to the ROM.
+void Dirty_AllWave(void);
 // A slot buffer of the stay (stay != 0) or auto area, or null.
 u8* Nas_Alloc_Single(u32 size, s32 wave_bank, u64 source, s32 medium, s32 stay);
 NasWaveInfo* __GetWaveTable(s32 bank, s32 instrument);
@@ -349,3 +368,6 @@ void pc_forget_envdat_seq_range(const u8* start, u64 size);
 // Loaded bank image lookups.
 NasInstrument* ProgToVp(s32 bank, s32 instrument);
 NasDrum* PercToPp(s32 bank, s32 drum);
+NasSound* VpercToVep(s32 bank, s32 index);
+// The instrument's wave for a key: its low or high range outside its limits.
+NasWaveRef* NoteToVoice(NasInstrument* instrument, s32 key);

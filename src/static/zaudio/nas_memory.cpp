@@ -1,7 +1,7 @@
 // The sequence engine's memory: linear heaps, the three size-class caches
 // (stay stack and two alternating auto slots per type), the permanent area,
 // the load-state tables and the rebuild of memory from the spec.
-#include "zaudio/nas_engine.h"
+#include "zaudio/nas_synth.h"
 #include "zaudio/nas_voice.h"
 
 #include <cstdio>
@@ -298,6 +298,12 @@ void MakeReleaseTable(void) {
 // ---------------------------------------------------------------- reconfiguration
 
 void __Nas_MemoryReconfig(void) {
+    // Samples pointing into memory that is about to be rebuilt go back to
+    // their sources first.
+    if (AM.voice_array) {
+        Emem_KillSwMember();
+        Dirty_AllWave();
+    }
     const NasSpec& spec = NA_SPEC_CONFIG[0];
     const s32 mult = spec.multiplier ? spec.multiplier : 1;
     const s32 base_frame = static_cast<s32>(spec.sample_rate / 60);
@@ -335,6 +341,8 @@ void __Nas_MemoryReconfig(void) {
     AM.voice_count = AM.voice_array ? AM.voices : 0;
     Nas_ChannelInit();
     Nas_InitChannelList();
+    nas_synth_init();
+    Nas_WaveDmaNew();
     Nas_Init_Single(spec.single_params[0], spec.single_params[1]);
     LpsInit();
     Nas_BgCopyInit();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -63,14 +64,14 @@ void kill_member(const NasSingleSlot& slot) {
         const bool any = slot.wave_bank == 0 || slot.wave_bank == 254;
         if (!any && info.wave1 != slot.wave_bank && info.wave2 != slot.wave_bank) continue;
         if (AM.bank_state[b] < 2 || !Nas_SzCacheCheck(1, 2, b)) continue;
-        for (s32 i = 0; i < 126; i++)
-            if (NasInstrument* ins = ProgToVp(b, i)) {
+        for (s32 i = 0; info.instrument_table && i < info.instruments && i < 126; i++)
+            if (NasInstrument* ins = info.instrument_table[i]) {
                 if (ins->low_limit != 0) back(ins->low.wave);
                 if (ins->high_limit != 127) back(ins->high.wave);
                 back(ins->normal.wave);
             }
-        for (s32 d = 0; d < info.drums; d++)
-            if (NasDrum* dr = PercToPp(b, d)) back(dr->wave.wave);
+        for (s32 d = 0; info.drum_table && d < info.drums; d++)
+            if (NasDrum* dr = info.drum_table[d]) back(dr->wave.wave);
         for (s32 s = 0; info.se_table && s < info.se_count; s++) back(info.se_table[s].wave);
     }
 }
@@ -290,4 +291,12 @@ s32 Nas_LoadVoice(s32 bank, s32 instrument, s32 drum) {
         load_inner(d->wave.wave, bank);
     }
     return 0;
+}
+
+// Before memory is rebuilt: every sample that lives in a single-sample slot
+// goes back to where it came from, since the slots are about to vanish.
+void Emem_KillSwMember(void) {
+    for (NasSingleArea* area : {&single_stay, &single_auto})
+        for (s32 i = 0; i < area->count; i++)
+            if (area->slots[i].in_use) kill_member(area->slots[i]);
 }

@@ -77,10 +77,11 @@ extern s16* tmp_buf;
 extern f32 SINTABLE[257];
 
 // One command of the sequence engine's list, as its interpreter reads it.
+// word0: opcode in bits 24-31, a byte operand in 16-23, a 16-bit operand in
+// 0-15; word1: a host address, two 16-bit operands or four bytes.
 struct NasCommand {
     u32 w0;
-    u32 w1;
-    u64 w2;
+    u64 w1;
 };
 constexpr s32 PC_TASK_BUF_COMMANDS = 2350;
 extern NasCommand pc_task_buf[2][PC_TASK_BUF_COMMANDS];
@@ -408,12 +409,16 @@ void Nas_BgDmaFrameWork(s32 spec_state);
 void MK_FrameWork(void);
 void Nas_PreLoadSeq(s32 sub, s32 parameter, s32 value, ZOSMesgQueue* queue);
 void Nas_StartMySeq(s32 group, s32 seq, s32 value);
+// One sequence tick; remaining counts the ticks still to come this frame.
+void Nas_MySeqMain(s32 remaining);
 void Nas_ReleaseGroup_Force(group_* group);
 void Nas_ReleaseGroup(group_* group);
 void Nas_InitMySeq(group_* group);
 void Nas_StartSeq_Skip(s32 group, s32 seq, s32 value);
 void Nas_SeqSkip(group_* group, s32 value);
-void OverwriteBank(s32 kind, s32 sub, s32 parameter, s32 value);
+// Replaces a drum (kind 0), sound (1, copied from value) or instrument (2)
+// entry of a loaded bank: 0, or -1 no bank, -2 not loaded, -3 bad index.
+s32 OverwriteBank(s32 kind, s32 bank, s32 index, void* value);
 void Nas_SzStayDelete(s32 kind);
 void Nas_SetExtPointer(s32 group, s32 sub, s32 parameter, s32 value);
 void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32 zero);

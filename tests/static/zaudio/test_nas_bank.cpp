@@ -1,7 +1,10 @@
 #include "zaudio/nas_engine.h"
 #include "zaudio_fixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -82,6 +85,7 @@ protected:
     void TearDown() override { AM = NasMemory{}; }
     s32 convert(BankImage& img, int instruments, int fresh = 1, u8* at = nullptr) {
         info[0].instruments = static_cast<u8>(instruments);
+        AM.bank_state[0] = 2;  // the lookups answer for loaded banks only
         NasWaveCtx ctx{0, 255, wave_data, nullptr, 2, 0};
         return nas_bank_convert(0, at ? at : img.b.data(), static_cast<u32>(img.b.size()), &ctx, fresh);
     }
@@ -209,4 +213,110 @@ TEST_F(NativeBank, OffsetsOutsideTheImageOrWaveBankAreAbsent) {
     ASSERT_NE(ProgToVp(0, 0), nullptr);
     ASSERT_NE(PercToPp(0, 0), nullptr);
     EXPECT_NE(static_cast<void*>(ProgToVp(0, 0)), static_cast<void*>(PercToPp(0, 0)));
+}
+
+TEST_F(NativeBank, LookupsReportWhyTheyFoundNothing) {
+    BankImage img;
+    const u32 env = img.envelope();
+    const u32 book = img.book();
+    img.instrument(0, img.sample(img.loop(0), book), env);
+    img.instrument(2, img.sample(img.loop(0), book), env);  // entry 1 stays empty
+    const u32 drums = img.take(8);
+    img.be32(0, drums);
+    const u32 rec = img.take(16);
+    img.be32(drums, rec);  // drum 1 stays empty
+    img.be32(rec + 4, img.sample(img.loop(0), book));
+    img.be32(rec + 12, env);
+    info[0].drums = 2;
+    ASSERT_EQ(convert(img, 3), 1);
+    struct Case {
+        const char* what;
+        std::function<const void*()> lookup;
+        bool found;
+        u32 code;         // 0: the last error is left alone
+        const char* line;  // printed, or null
+    } cases[] = {
+        {"instrument", [] { return static_cast<const void*>(ProgToVp(0, 2)); }, true, 0, nullptr},
+        {"empty instrument", [] { return static_cast<const void*>(ProgToVp(0, 1)); }, false, 0x01000001,
+         "[ProgToVp] FAIL inst_null prog=0 inst=1\n"},
+        {"instrument past the count", [] { return static_cast<const void*>(ProgToVp(0, 3)); }, false, 0x03000003,
+         "[ProgToVp] FAIL inst_oob prog=0 inst=3 num=3\n"},
+        {"bank not loaded", [] { return static_cast<const void*>(ProgToVp(7, 0)); }, false, 0x10000007,
+         "[ProgToVp] FAIL bank_not_loaded prog=7 inst=0\n"},
+        {"no bank", [] { return static_cast<const void*>(ProgToVp(255, 0)); }, false, 0, nullptr},
+        {"drum", [] { return static_cast<const void*>(PercToPp(0, 0)); }, true, 0, nullptr},
+        {"empty drum", [] { return static_cast<const void*>(PercToPp(0, 1)); }, false, 0x05000001,
+         "[PercToPp] FAIL perc_null prog=0 drum=1\n"},
+        {"drum past the count", [] { return static_cast<const void*>(PercToPp(0, 2)); }, false, 0x04000002,
+         "[PercToPp] FAIL drum_oob prog=0 drum=2 num=2\n"},
+        {"drum bank not loaded", [] { return static_cast<const void*>(PercToPp(9, 0)); }, false, 0x10000009,
+         "[PercToPp] FAIL bank prog=9 drum=0\n"},
+        {"sound past the count", [] { return static_cast<const void*>(VpercToVep(0, 0)); }, false, 0x04000000,
+         nullptr},
+        {"sound bank not loaded", [] { return static_cast<const void*>(VpercToVep(3, 0)); }, false, 0x10000003,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        AM.last_error = 0xABCD;
+        testing::internal::CaptureStdout();
+        const void* got = c.lookup();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(got != nullptr, c.found) << c.what;
+        EXPECT_EQ(AM.last_error, c.code ? c.code : 0xABCDu) << c.what;
+        // A message may already have used up its 20 lines in this program.
+        if (!c.line) {
+            EXPECT_EQ(out, "") << c.what;
+        } else if (!out.empty()) {
+            EXPECT_EQ(out, c.line) << c.what;
+        }
+    }
+    // Repeated every tick, a failure prints at most 20 lines in all.
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 25; i++) ProgToVp(0, 1);
+    const std::string many = testing::internal::GetCapturedStdout();
+    EXPECT_LE(std::count(many.begin(), many.end(), '\n'), 20);
+    testing::internal::CaptureStdout();
+    ProgToVp(0, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // The key chooses the instrument's range.
+    NasInstrument ins{};
+    ins.low_limit = 40;
+    ins.high_limit = 80;
+    EXPECT_EQ(NoteToVoice(&ins, 39), &ins.low);
+    EXPECT_EQ(NoteToVoice(&ins, 40), &ins.normal);
+    EXPECT_EQ(NoteToVoice(&ins, 80), &ins.normal);
+    EXPECT_EQ(NoteToVoice(&ins, 81), &ins.high);
+}
+
+TEST_F(NativeBank, OverwriteBankReplacesEntriesOfLoadedBanksOnly) {
+    BankImage img;
+    img.instrument(0, img.sample(img.loop(0), img.book()), img.envelope());
+    info[0].drums = 0;
+    ASSERT_EQ(convert(img, 2), 1);
+    NasSound sounds[2] = {};
+    info[0].se_table = sounds;
+    info[0].se_count = 2;
+    NasDrum drums_table[1] = {};
+    NasDrum* drum_ptrs[1] = {nullptr};
+    info[0].drum_table = drum_ptrs;
+    info[0].drums = 1;
+    NasInstrument other{};
+    NasWaveInfo wave{};
+    NasSound from{&wave, 2.0f};
+    struct Case {
+        s32 kind, bank, index;
+        void* value;
+        s32 result;
+    } cases[] = {
+        {2, 0, 1, &other, 0}, {0, 0, 0, &drums_table[0], 0}, {1, 0, 1, &from, 0},
+        {2, 0, 2, &other, -3}, {0, 0, 1, &other, -3},        {1, 0, 2, &from, -3},
+        {2, 255, 0, &other, -1}, {2, 6, 0, &other, -2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OverwriteBank(c.kind, c.bank, c.index, c.value), c.result) << c.kind << "/" << c.bank << "/" << c.index;
+    EXPECT_EQ(info[0].instrument_table[1], &other);
+    EXPECT_EQ(drum_ptrs[0], &drums_table[0]);
+    EXPECT_EQ(sounds[1].wave, &wave);
+    EXPECT_FLOAT_EQ(sounds[1].tuning, 2.0f);
+    EXPECT_EQ(sounds[0].wave, nullptr);
 }

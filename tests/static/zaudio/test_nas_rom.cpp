@@ -1,6 +1,8 @@
+#include "nas_sample.h"
 #include "zaudio/nas_engine.h"
 #include "zaudio_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -152,22 +154,27 @@ TEST_F(SeqRom, LoadedBanksBecomeNativeRecords) {
     std::memcpy(loop, w->loop, sizeof loop);
     EXPECT_EQ(loop[1], 512);
     EXPECT_EQ(loop[2], -1);
+    // The image's big-endian values, read as such, are the host values now.
+    const u8* image = rom_item(1, 3);
+    auto be16 = [&](u32 at) { return static_cast<s16>(image[at] << 8 | image[at + 1]); };
     s16 state0;
     std::memcpy(&state0, static_cast<u8*>(w->loop) + 16, 2);
-    EXPECT_EQ(state0, -800);
+    EXPECT_EQ(state0, be16(0xF0));
+    EXPECT_NE(state0, 0);
     s32 book[2];
     s16 coef[2];
     std::memcpy(book, w->book, 8);
     std::memcpy(coef, static_cast<u8*>(w->book) + 8, 4);
     EXPECT_EQ(book[0], 2);
     EXPECT_EQ(book[1], 2);
-    EXPECT_EQ(coef[0], 1000);
-    EXPECT_EQ(coef[1], 1001);
+    EXPECT_EQ(coef[0], be16(0x138));
+    EXPECT_EQ(coef[1], be16(0x13A));
+    EXPECT_EQ(coef[0], -1229) << "the first predictor's first coefficient, -0.6 x 2048";
     const NasDrum* d = PercToPp(3, 0);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->pan, 64);
     EXPECT_EQ(d->wave.wave->book, w->book);
-    EXPECT_EQ(nas_wave_codec(d->wave.wave->word), 3u);
+    EXPECT_EQ(nas_wave_codec(d->wave.wave->word), 1u) << "eight-bit PCM";
     // The shared envelope: swapped once.
     ASSERT_EQ(a->envelope, d->envelope);
     EXPECT_EQ(a->envelope[0].delay, 2);
@@ -415,4 +422,48 @@ TEST_F(SeqRom, VoiceLoadsCopyOneSampleAndNeverTakeARunningSlot) {
     EXPECT_EQ(seq_done, 1);
     EXPECT_EQ(std::memcmp(seq_buf.data(), rom_item(0, 77), nas_arc_entry(0, 77)->size), 0);
     EXPECT_EQ(seq_buf[nas_arc_entry(0, 77)->size], 0xCD);
+}
+
+TEST_F(SeqRom, BankSamplesStreamFromTheRomAndSoundAtTheirPitch) {
+    // The instruments' ADPCM sine (period 32) streams from the ROM through
+    // the wave DMA buffers; the drum's PCM8 sine (period 25) plays once.
+    // At pitch 1.0 a period of P samples lasts 0.7 P output frames.
+    ASSERT_NE(__Load_Ctrl(3), nullptr);
+    AG.out_mode = 0;
+    struct Case {
+        NasWaveRef* sound;
+        f64 period;
+        s32 frames;        // audio frames heard
+        s32 min_crossings;  // rising zero crossings at least
+    } cases[] = {
+        {&ProgToVp(3, 0)->normal, 32 * 0.7, 4, 60},
+        {&PercToPp(3, 0)->wave, 25 * 0.7, 2, 6},
+    };
+    std::vector<NasCommand> list(PC_TASK_BUF_COMMANDS);
+    for (const Case& c : cases) {
+        nas_rsp_reset();
+        nas_test::start_voice(0, c.sound, 0x8000, 4095, 4095);
+        std::vector<s16> heard;
+        for (s32 f = 0; f < c.frames; f++) {
+            s16 out[DAC_SIZE];
+            s32 count = 0;
+            Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
+            RspStart(list.data(), count);
+            Nas_WaveDmaFrameWork();
+            nas_test::free_finished_voices();
+            for (s32 i = 0; i < DAC_SIZE; i += 2) heard.push_back(out[i]);
+        }
+        AM.voice_array[0].drv.flags = 0;
+        std::vector<f64> rising;
+        s32 peak = 0;
+        for (size_t i = 1; i < heard.size(); i++) {
+            peak = std::max(peak, std::abs(static_cast<s32>(heard[i])));
+            if (heard[i - 1] < 0 && heard[i] >= 0)
+                rising.push_back(static_cast<f64>(i - 1) + heard[i - 1] / static_cast<f64>(heard[i - 1] - heard[i]));
+        }
+        ASSERT_GE(static_cast<s32>(rising.size()), c.min_crossings) << c.period;
+        const f64 measured = (rising.back() - rising.front()) / static_cast<f64>(rising.size() - 1);
+        EXPECT_NEAR(measured, c.period, c.period * 0.002);
+        EXPECT_GT(peak, 10000);
+    }
 }

@@ -91,7 +91,7 @@ protected:
             if (name == pc_engine_calls()[i].name) v.push_back(pc_engine_calls()[i]);
         return v;
     }
-    NasCommand list[4];
+    NasCommand list[PC_TASK_BUF_COMMANDS];
     s16 out[DAC_SIZE];
 };
 

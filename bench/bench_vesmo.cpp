@@ -1,0 +1,140 @@
+// The sequence engine's mixing cost: one audio frame of 24 looping ADPCM
+// voices at pitches 0.5-1.9 (every third filtered), its command list built
+// and interpreted, in milliseconds and as a share of the 17.5 ms of sound the
+// frame lasts (it should stay below 1 ms), with the nanoseconds per engine
+// sample per voice; beside it the DSP mixer rendering 64 voices.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "pc_audio.h"
+#include "pc_audio_engine.h"
+#include "pc_audio_internal.h"
+#include "pc_main.h"
+#include "sdk/ar.h"
+#include "sdk/dsp.h"
+#include "zaudio/nas_synth.h"
+#include "zaudio/zaudio.h"
+
+DSPVoiceBlock* GetDspHandle(s32 index);
+
+namespace {
+
+constexpr double kFrameSeconds = 560.0 / 32000.0;
+
+struct Voices {
+    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
+    std::vector<u8> data = std::vector<u8>(9 * 64);
+    alignas(16) s16 book[8 + 32] = {};
+    alignas(16) s16 loop[8 + 16] = {};
+    alignas(16) s16 filter[8] = {400, 1200, 2400, 3600, 3600, 2400, 1200, 400};
+    NasWaveInfo info = {};
+    NasWaveRef ref = {};
+    std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
+    s16 out[DAC_SIZE] = {};
+
+    Voices() {
+        AM = NasMemory{};
+        AM.heap = heap.data();
+        AM.heap_size = static_cast<u32>(heap.size());
+        Nas_SzHeapReset(AGC.fixed_size + 1024);
+        __Nas_MemoryReconfig();
+        nas_rsp_reset();
+        // 1,024 samples of noise-like ADPCM looping from the start; the cost
+        // of decoding does not depend on the codes.
+        std::mt19937 rng(3);
+        for (u8& b : data) b = static_cast<u8>(rng());
+        for (size_t f = 0; f < 64; f++) data[9 * f] = static_cast<u8>((rng() % 10) << 4 | (rng() & 1));
+        const s32 order_predictors[2] = {2, 2};
+        std::memcpy(book, order_predictors, 8);
+        for (s32 j = 0; j < 8; j++) book[4 + 16 + j] = static_cast<s16>(-1024 >> j), book[4 + 24 + j] = 1800;
+        const u32 loop_words[4] = {0, 1024, 0xFFFFFFFFu, 1024};
+        std::memcpy(loop, loop_words, 16);
+        info.word = static_cast<u32>(data.size()) | 1u << 24;
+        info.data = data.data();
+        info.loop = loop;
+        info.book = book;
+        ref = {&info, 1.0f};
+        for (s32 v = 0; v < AM.voice_count; v++) {
+            NasVoice& voice = AM.voice_array[v];
+            voice.drv = NasDrvReg{};
+            voice.drv.flags = NAS_DRV_ENABLED | NAS_DRV_RESTART;
+            voice.drv.pitch = static_cast<u16>(0x4000 + v * (0xF333 - 0x4000) / 23);  // 0.5 to 1.9
+            voice.drv.target_left = static_cast<u16>(1000 + 100 * v);
+            voice.drv.target_right = static_cast<u16>(3400 - 100 * v);
+            voice.drv.reverb = static_cast<u8>(v * 5);
+            voice.drv.sound = &ref;
+            voice.drv.surround = 255;
+            voice.drv.filter = v % 3 == 0 ? filter : nullptr;
+        }
+    }
+    ~Voices() { AM = NasMemory{}; }
+    void frame() {
+        s32 count = 0;
+        Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
+        RspStart(list.data(), count);
+    }
+};
+
+void BM_SequenceEngineFrame24Voices(benchmark::State& state) {
+    Voices voices;
+    voices.frame();  // past the restart
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        voices.frame();
+        benchmark::DoNotOptimize(voices.out);
+        benchmark::ClobberMemory();
+    }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double per_frame = elapsed / static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = per_frame * 1000.0;
+    state.counters["share_of_real_time"] = per_frame / kFrameSeconds;
+    state.counters["ns_per_sample_per_voice"] = per_frame * 1e9 / (800.0 * AM.voice_count);
+}
+BENCHMARK(BM_SequenceEngineFrame24Voices)->Unit(benchmark::kMicrosecond);
+
+void BM_DspMixer64Voices(benchmark::State& state) {
+    static std::vector<u8> heap(0xD0000);
+    g_pc_deterministic = 1;
+    pc_audio_shutdown();
+    pc_zaudio_reset();
+    ARInit(nullptr, 0);
+    Zac_Start(heap.data(), static_cast<u32>(heap.size()), 0);
+    std::mt19937 rng(7);
+    const u32 at = 0x100000;
+    for (u32 i = 0; i < 64 * 1024; i++) pc_aram_get_base()[at + i] = static_cast<u8>(rng());
+    for (int v = 0; v < PC_DSP_VOICES; v++) {
+        DSPVoiceBlock& b = *GetDspHandle(v);
+        std::memset(&b, 0, sizeof b);
+        b.restart = 1;
+        b.format = PC_DSP_FMT_ADPCM4;
+        b.pitch = static_cast<u16>(0x800 + (v * 97) % 0x1800);
+        b.aram_addr = at + static_cast<u32>(v) * 512;
+        b.loop = 1;
+        b.loop_start = 64;
+        b.loop_end = 8000;
+        b.end = 8000;
+        b.mixer[0] = {PC_DSP_BUS_LEFT_A, 0x3000, 0x1000, 0};
+        b.mixer[1] = {PC_DSP_BUS_RIGHT_A, 0x1000, 0x3000, 0};
+        b.playing = 1;
+    }
+    std::vector<s16> out(7 * 160);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        pc_dsp_sync_frame(7, out.data(), DSP_MIXERLEVEL);
+        for (int i = 0; i < 7; i++) pc_dsp_render_subframe();
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["share_of_real_time"] = elapsed / (static_cast<double>(state.iterations()) * kFrameSeconds);
+    pc_audio_shutdown();
+}
+BENCHMARK(BM_DspMixer64Voices)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
