@@ -124,6 +124,10 @@ void bg_item_common_set_draw_tbl(Game_play*, bIT_draw_tbl* tbl, const mFI_item_t
 static bool table_ok(s32 t) { return t >= 0 && t < 4; }
 
 void bg_item_common_chg_draw_tbl_perfect(Game_play* play, bIT_item_data* work, s32 flags) {
+    // A table never built yet (the first pass after construction) is built
+    // even when its block stays in the same entry.
+    bool built[4];
+    for (s32 t = 0; t < 4; t++) built[t] = work->draw_tbl[t].valid == 1;
     for (s32 i = 0; i < 4; i++)
         if (table_ok(work->tbl_idx[i])) work->draw_tbl[work->tbl_idx[i]].valid = 0;
     if (flags & 3) bIT_actor_shin_effect_check(&work->shine);
@@ -161,9 +165,11 @@ void bg_item_common_chg_draw_tbl_perfect(Game_play* play, bIT_item_data* work, s
             if (table_ok(map[i])) work->draw_tbl[map[i]].valid = 1;
         }
         u8 changed = common_data.new_bg_bit;
-        if (any_new || changed != 0) {
+        bool unbuilt = false;
+        for (s32 i = 0; i < count; i++) unbuilt |= !built[map[i]];
+        if (any_new || changed != 0 || unbuilt) {
             for (s32 i = 0; i < count; i++) {
-                if (old[i] < 0 || ((changed >> i) & 1))
+                if (old[i] < 0 || ((changed >> i) & 1) || !built[map[i]])
                     bg_item_common_set_draw_tbl(play, &work->draw_tbl[map[i]], &work->item_table.entry[i],
                                                 &work->draw_data);
             }
