@@ -288,7 +288,8 @@ void bit_cmn_single_draw_BT(Game_play* play, const bIT_draw_data* data, const bI
 }
 
 static bool unit_type(const bIT_draw_data* data, u16 item, const xyz_t* pos, bIT_type_data* out) {
-    if (data == nullptr || data->variant == nullptr || !bIT_individual_draw_check(item)) return false;
+    if (data == nullptr || data->variant == nullptr || data->type_data == nullptr) return false;
+    if (!bIT_individual_draw_check(item)) return false;
     s32 ux = 0, uz = 0;
     mFI_Wpos2UtNum(&ux, &uz, *pos);
     u32* col = mFI_UtNum2UtCol(ux, uz);
