@@ -165,7 +165,8 @@ s32 bIT_actor_player_drop_entry(Game_play* play, u16 item, s32 ux, s32 uz, s16 d
     xyz_t start = player != nullptr ? player->world.position : target;
     start.y += 50.0f;
     if (!bIT_actor_drop_entry(&work->drop_list[0], item, start, target, player_flags(item), delay)) return 0;
-    if (!is_hole(*fg)) mFI_UtNumtoFGSet_common(bIT_RESERVED, ux, uz, 0);
+    // A hive is never written, so its unit is not reserved either.
+    if (!is_hole(*fg) && item != bIT_HIVE) mFI_UtNumtoFGSet_common(bIT_RESERVED, ux, uz, 0);
     return 1;
 }
 
@@ -176,6 +177,12 @@ s32 bIT_drop_entry_v1(u16 item, xyz_t start, xyz_t target) {
     u16* fg = mFI_UtNum2UtFG(ux, uz);
     if (fg == nullptr || (*fg != 0 && !is_hole(*fg))) return -1;
     if (work == nullptr) return 0;
+    // The flight ends on the centre of the unit it reserves, so a display
+    // offset can never carry it into the neighbouring unit.
+    xyz_t centre;
+    mFI_UtNum2CenterWpos(&centre, ux, uz);
+    target.x = centre.x;
+    target.z = centre.z;
     u16 flags = 0;
     if ((item >> 12) == 0) {
         s32 cat = (item >> 8) & 15;
@@ -183,7 +190,8 @@ s32 bIT_drop_entry_v1(u16 item, xyz_t start, xyz_t target) {
         else if (cat == 0) flags = bIT_DROP_GROW;
     }
     if (!bIT_actor_drop_entry(&work->drop_list[0], item, start, target, flags, 0)) return 0;
-    if (!is_hole(*fg)) mFI_UtNumtoFGSet_common(bIT_RESERVED, ux, uz, 0);
+    // A hive is never written, so its unit is not reserved either.
+    if (!is_hole(*fg) && item != bIT_HIVE) mFI_UtNumtoFGSet_common(bIT_RESERVED, ux, uz, 0);
     return 1;
 }
 

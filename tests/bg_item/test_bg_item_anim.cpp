@@ -88,6 +88,22 @@ TEST_F(BgItemAnim, DropFliesHopsAndIsWritten) {
     item(21, 20) = 0x0804;
     EXPECT_EQ(clip_->drop_entry_v1(0x2800, start, centre(21, 20)), -1);
     EXPECT_EQ(clip_->player_drop_entry(play(), 0x2800, 200, 200, 0), -1);
+    // A weed aimed near its unit's edge still lands in the unit it
+    // reserved, display offset and all.
+    xyz_t edge = centre(26, 21);
+    edge.x += 18.0f;
+    ASSERT_EQ(clip_->drop_entry_v1(0x0008, start, edge), 1);
+    EXPECT_EQ(item(26, 21), 0xFFFF);
+    for (s32 f = 0; f < 60; f++) bIT_actor_drop_move(&work_->drop_list[0]);
+    EXPECT_EQ(item(26, 21), 0x0008);
+    EXPECT_EQ(item(27, 21), 0);
+    // A hive lands, waits and fades; it is never written, so its unit is
+    // never reserved either.
+    ASSERT_EQ(clip_->drop_entry_v1(0x0062, start, centre(22, 22)), 1);
+    EXPECT_EQ(item(22, 22), 0);
+    for (s32 f = 0; f < 260; f++) bIT_actor_drop_move(&work_->drop_list[0]);
+    EXPECT_EQ(item(22, 22), 0);
+    EXPECT_EQ(busy(0), 0);
 }
 
 TEST_F(BgItemAnim, SaplingWobblesInPlace) {
