@@ -3,6 +3,7 @@
 #include "bg_item_fixture.h"
 #include "m_common_data.h"
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace bg_item_test;
@@ -49,6 +50,23 @@ TEST_F(BgItemActor, ClipLivesWithTheFirstActor) {
     EXPECT_NE(actor_dlftbls[82].profile, nullptr);
     EXPECT_NE(actor_dlftbls[180].profile, nullptr);
     EXPECT_EQ(actor_dlftbls[81].profile->class_size, sizeof(bXI_actor));
+}
+
+TEST_F(BgItemActor, NoRoomForTheClipPublishesNone) {
+    load({{1, 1}});
+    player(700, 700);
+    std::vector<void*> taken;
+    for (void* p; (p = brevik_malloc(4096)) != nullptr;) taken.push_back(p);
+    for (void* p; (p = brevik_malloc(64)) != nullptr;) taken.push_back(p);
+    Actor* a = static_cast<Actor*>(std::calloc(1, sizeof(bIT_actor)));
+    a->id = 1;
+    bIT_actor_ct(a, play());
+    EXPECT_EQ(CLIP(CLIP_BG_ITEM), nullptr);
+    bIT_actor_move(a, play());  // the layer itself still works
+    EXPECT_EQ(bIT_actor_work(a)->draw_tbl[0].valid, 1);
+    bIT_actor_dt(a, play());
+    std::free(a);
+    for (void* p : taken) brevik_free(p);
 }
 
 TEST_F(BgItemActor, SeasonSwapWaitsForTheOldActorToLeave) {
