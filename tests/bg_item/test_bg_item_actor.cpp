@@ -142,7 +142,9 @@ TEST_F(BgItemActor, DestructionFinishesEveryRecord) {
     clip->pit_fall(0x002D, 22, 22, 0);
     item(24, 24) = 0x006A;
     ASSERT_EQ(clip->ten_coin_entry(centre(24, 24), 0), 1);
+    ASSERT_EQ(clip->drop_entry_v1(0x0062, centre(26, 26), centre(27, 27)), 1);  // a hive in the air
     Actor_info_delete(info(), a, play());
+    EXPECT_EQ(item(27, 27), 0);  // a hive is never written
     EXPECT_EQ(item(18, 18), 0x2800);  // the flight is written
     EXPECT_EQ(item(20, 20), 0x0011);  // the dig is finished
     EXPECT_EQ(item(22, 22), 0x0000);  // the pit's unit is emptied

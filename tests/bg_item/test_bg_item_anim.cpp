@@ -436,6 +436,20 @@ TEST_F(BgItemAnim, MoneyRockGivesBagsAndTurnsOrdinary) {
         bIT_actor_ten_coin_destruct(work_->ten_coin);
         EXPECT_EQ(item(22, 22), 0x0064);
     }
+    // With the drop list full the rock still counts, but no bag flies and
+    // no unit is reserved for one.
+    std::vector<s32> faked;
+    for (s32 i = 0; i < 19; i++) {
+        if (work_->drop_a[i].step != nullptr) continue;
+        work_->drop_a[i].step = +[](bIT_drop*) {};
+        faked.push_back(i);
+    }
+    item(26, 22) = 0x006B;
+    ASSERT_EQ(clip_->ten_coin_entry(centre(26, 22), 0), 1);
+    for (s32 z = 21; z <= 23; z++)
+        for (s32 x = 25; x <= 27; x++) EXPECT_NE(item(x, z), 0xFFFF);
+    for (s32 i : faked) work_->drop_a[i].step = nullptr;
+    bIT_actor_ten_coin_destruct(work_->ten_coin);
     // A sixth struck rock is refused before it is marked.
     for (s32 i = 0; i < 6; i++) item(17 + 2 * i, 28) = (u16)(0x006A + i % 5);
     for (s32 i = 0; i < 5; i++) EXPECT_EQ(clip_->ten_coin_entry(centre(17 + 2 * i, 28), 0), 1);
