@@ -2,6 +2,7 @@
 // variant's first build, and the two indoor actors (shelf and letters).
 #include "bg_item_fixture.h"
 #include "m_common_data.h"
+#include "m_scene.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,17 @@ TEST_F(BgItemActor, NoRoomForTheClipPublishesNone) {
     bIT_actor_dt(a, play());
     std::free(a);
     for (void* p : taken) brevik_free(p);
+}
+
+TEST_F(BgItemActor, SceneItemLayerKindChoosesTheActor) {
+    common_data.time.bg_item_profile = 81;
+    for (auto [kind, profile] : {std::pair{0, 81}, std::pair{1, 180}, std::pair{2, 78}, std::pair{3, 82}}) {
+        const Scene_command list[] = {{SCENE_CMD_FIELD, (u8)kind, 0, 0, 0, nullptr}, {SCENE_CMD_END, 0, 0, 0, 0, nullptr}};
+        Scene_ct(play(), list);
+        EXPECT_EQ(common_data.bg_item_profile, profile) << kind;
+    }
+    common_data.bg_item_profile = 0;
+    common_data.time.bg_item_profile = 0;
 }
 
 TEST_F(BgItemActor, SeasonSwapWaitsForTheOldActorToLeave) {
