@@ -59,3 +59,5 @@ s32 pc_typing_key(s32) { return 0; }
 void pc_typing_toggle_korean(void) {}
 void pc_typing_system_editing(const char*) {}
 void pc_typing_system_text(const char*) {}
+// The upright far view is not in use: no far blocks.
+__attribute__((weak)) s32 pc_portrait_view_blocks(struct Game_play*, s32*, s32*, s32) { return 0; }

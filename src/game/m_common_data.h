@@ -278,6 +278,8 @@ struct Common_data {
     Private_info* now_private;
     // The registered bridge's position for the footstep check; null when none.
     struct xyz_t* pluss_bridge_pos;
+    // 1 from 19:00 to 7:00 when the post office was entered (its music and staff).
+    u8 post_office_night;
 };
 
 extern Common_data common_data;

@@ -98,6 +98,9 @@ extern u32 mFI_town_block_kind[mFI_TOWN_BLOCKS];
 // Raised around work that only replays another player's change: item writes
 // then report success and change nothing.
 extern s32 mFI_pc_fg_hold;
+// Raised while another player's action is replayed: the item layer's
+// animations then use the records kept for replays.
+extern s32 mFI_pc_fx_visual;
 
 // ---- field record access ----
 void mFI_ClearFieldData(void);

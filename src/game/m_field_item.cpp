@@ -9,6 +9,7 @@
 #include <cstdio>
 
 s32 mFI_pc_fg_hold = 0;
+s32 mFI_pc_fx_visual = 0;
 
 static mFM_block_info* block_at(s32 bx, s32 bz) {
     return &g_fdinfo->block_info[bx + bz * g_fdinfo->block_x_max];

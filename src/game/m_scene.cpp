@@ -347,6 +347,10 @@ static void set_item_info(u8 kind) {
     static const s16 profiles[4] = {0, 180, 78, 82};
     common_data.item_info_kind = kind;
     if (kind >= 1 && kind <= 3) common_data.item_info_profile = profiles[kind];
+    // What the actor list makes at the scene's start: the season's bg-item
+    // actor for a scene with an item layer, else the scene's own kind.
+    if (kind == 0) common_data.bg_item_profile = (s16)common_data.time.bg_item_profile;
+    else if (kind <= 3) common_data.bg_item_profile = profiles[kind];
 }
 
 static void Scene_Proc_Field_ct(Game_play*, const Scene_command* cmd) {

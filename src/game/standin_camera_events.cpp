@@ -121,3 +121,10 @@ STANDIN void mEv_GetEventWeather(s16* kind, s16* intensity) {
     *intensity = 0;
 }
 STANDIN s32 mEv_CheckRealArbeit(void) { return mEv_CheckFirstJob(); }
+
+// The camera's talk culling: no camera mode hides anything yet.
+STANDIN s32 Camera2_CheckCullingMode(void) { return 0; }
+STANDIN s32 Camera2_CheckEnterCullingArea(f32, f32, f32) { return 0; }
+// No running event has a layout map.
+STANDIN s32 mEvMN_GetEventTypeMap(void) { return -1; }
+STANDIN s32 mEvMN_GetMapIdx(s32) { return -1; }

@@ -55,3 +55,6 @@ STANDIN s32 mSC_check_ArbeitPlayer(void) { return 0; }
 STANDIN s32 mSC_LightHouse_travel_check(void) { return 0; }
 // The island room's layout number.
 STANDIN u16 mFM_island_room_layout(void) { return 743; }
+
+// The three trash items.
+STANDIN s32 mFAs_CheckDust(u16 item) { return item >= 0x250E && item <= 0x2510; }

@@ -127,3 +127,7 @@ STANDIN s32 mSP_GetNowShopFgNum(void) { return 0; }
 STANDIN s32 mSP_GetNowShopBgNum(void) { return 0; }
 STANDIN s32 mRmTp_GetPlayerRoomCollisionIdx(u16, u16 bg) { return bg; }
 STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return 0; }
+
+// Island action bits of the current player: nothing is recorded yet.
+STANDIN void mISL_SetNowPlayerAction(u32) {}
+STANDIN void mISL_UnsetNowPlayerAction(u32) {}

@@ -79,3 +79,6 @@ __attribute__((weak)) s32 mNpc_GetIslandRoomFtrNum(void) { return 0; }
 __attribute__((weak)) void mNpc_SetNpcFurnitureRandom(mFM_fg_data_c**, s32) {}
 __attribute__((weak)) void mNpc_SetNpcHomeYpos(void) {}
 __attribute__((weak)) void mNpc_SendRegisteredGoodbyMail(void) {}
+
+// The post office keeps no letters yet.
+STANDIN s32 mPO_get_keep_mail_sum(void) { return 0; }

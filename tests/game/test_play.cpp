@@ -416,6 +416,7 @@ TEST_F(SceneData, CommandListFillsTheSceneAndPlacesThePlayerAtTheDoor) {
     EXPECT_EQ(play_->door_info[0].next_scene, 6);
     EXPECT_EQ(common_data.item_info_kind, 1);
     EXPECT_EQ(common_data.item_info_profile, 180);
+    EXPECT_EQ(common_data.bg_item_profile, 180);  // the dummy is what the actor list makes
     EXPECT_EQ(common_data.lighting_kind, 2);
     EXPECT_EQ(common_data.room_light_on, 1);
     EXPECT_EQ(common_data.furniture_count, 7);
