@@ -121,3 +121,6 @@ STANDIN void mEv_GetEventWeather(s16* kind, s16* intensity) {
     *intensity = 0;
 }
 STANDIN s32 mEv_CheckRealArbeit(void) { return mEv_CheckFirstJob(); }
+// The play camera's centre and heading as the effects read them.
+STANDIN xyz_t* Camera2_getCenterPos_p(Game* game) { return &reinterpret_cast<Game_play*>(game)->camera.now.center; }
+STANDIN s16 getCamera2AngleY(Game* game) { return reinterpret_cast<Game_play*>(game)->camera.angle_y; }

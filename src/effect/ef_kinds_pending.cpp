@@ -1,0 +1,67 @@
+// Kinds of the first effect set whose own functions are still to come: each
+// has its end-of-life values and an init that makes nothing.
+#include "ef_effect_control.h"
+
+static void eEC_pending_init(xyz_t, s32, s16, Game*, u16, s16, s16) {}
+static void eEC_pending_ct(eEC_Effect*, Game*, const void*) {}
+static void eEC_pending_proc(eEC_Effect*, Game*) {}
+
+#define PENDING_KIND(name, kill, chain, dist)                                                                  \
+    extern const Effect_profile iam_ef_##name = {eEC_pending_init, eEC_pending_ct, eEC_pending_proc,          \
+                                                 eEC_pending_proc, kill, chain, dist};
+
+PENDING_KIND(shock, 65534, 255, 800.0f)
+PENDING_KIND(dust, 65534, 255, eEC_NEVER_DIES)
+PENDING_KIND(muka, 65534, 255, 800.0f)
+PENDING_KIND(ha, 65534, 255, 800.0f)
+PENDING_KIND(sibuki, 65534, 255, 800.0f)
+PENDING_KIND(gimonhu, 65534, 255, 800.0f)
+PENDING_KIND(kantanhu, 65534, 255, 800.0f)
+PENDING_KIND(takurami, 65534, 17, 800.0f)
+PENDING_KIND(takurami_kira, 65535, 255, 800.0f)
+PENDING_KIND(hirameki_den, 65534, 255, 800.0f)
+PENDING_KIND(hirameki_hikari, 65534, 255, 800.0f)
+PENDING_KIND(dash_asimoto, 65534, 255, 800.0f)
+PENDING_KIND(footprint, 65534, 255, 800.0f)
+PENDING_KIND(turn_footprint, 65534, 255, 800.0f)
+PENDING_KIND(bubu, 65534, 255, 800.0f)
+PENDING_KIND(turn_asimoto, 65534, 255, 800.0f)
+PENDING_KIND(yukihane, 65534, 255, 800.0f)
+PENDING_KIND(anahikari, 60, 255, eEC_NEVER_DIES)
+PENDING_KIND(bush_happa, 65534, 255, 800.0f)
+PENDING_KIND(bush_yuki, 65534, 255, 800.0f)
+PENDING_KIND(tumble, 65534, 255, 800.0f)
+PENDING_KIND(tumble_bodyprint, 65534, 255, 800.0f)
+PENDING_KIND(slip, 65534, 255, 800.0f)
+PENDING_KIND(tumble_dust, 65534, 255, 800.0f)
+PENDING_KIND(swing_net, 65534, 255, 800.0f)
+PENDING_KIND(ami_mizu, 65534, 255, 800.0f)
+PENDING_KIND(mizutama, 65534, 255, 800.0f)
+PENDING_KIND(yukidama, 65534, 255, 800.0f)
+PENDING_KIND(kikuzu, 65534, 255, 800.0f)
+PENDING_KIND(swing_axe, 65534, 255, 800.0f)
+PENDING_KIND(slip_footprint, 65534, 255, 800.0f)
+PENDING_KIND(walk_asimoto, 65534, 255, 800.0f)
+PENDING_KIND(turi_hamon, 65534, 255, 800.0f)
+PENDING_KIND(turi_mizu, 65534, 255, 800.0f)
+PENDING_KIND(turi_hane0, 65534, 255, 800.0f)
+PENDING_KIND(turi_hane1, 65534, 255, 800.0f)
+PENDING_KIND(turi_suiteki, 65534, 255, 800.0f)
+PENDING_KIND(impact_star, 65534, 255, 800.0f)
+PENDING_KIND(sandsplash, 65534, 255, 800.0f)
+PENDING_KIND(young_tree, 65534, 255, 800.0f)
+PENDING_KIND(swing_rod, 65534, 255, 800.0f)
+PENDING_KIND(kagu_happa, 65534, 255, 800.0f)
+PENDING_KIND(dig_hole, 65534, 255, 800.0f)
+PENDING_KIND(dig_scoop, 65534, 255, 800.0f)
+PENDING_KIND(dig_mud, 65534, 255, 800.0f)
+PENDING_KIND(hanabira, 65534, 255, 800.0f)
+PENDING_KIND(wait_asimoto, 65534, 255, 800.0f)
+PENDING_KIND(otosiana, 65534, 255, 800.0f)
+PENDING_KIND(ikigire, 65534, 255, 800.0f)
+PENDING_KIND(yukidaruma, 65534, 255, 800.0f)
+PENDING_KIND(kasamizu, 65534, 255, 800.0f)
+PENDING_KIND(kasamizutama, 65534, 255, 800.0f)
+PENDING_KIND(hanatiri, 65534, 255, 800.0f)
+PENDING_KIND(suisou_awa, 65534, 255, 800.0f)
+PENDING_KIND(break_axe, 65534, 255, 800.0f)
