@@ -93,7 +93,8 @@ void eDT_init(xyz_t pos, s32 prio, s16 angle, Game* game, u16 item_name, s16 arg
 }
 
 void eDT_ct(eEC_Effect* e, Game*, const void* ct_arg) {
-    const eDT_block* block = static_cast<const eDT_block*>(ct_arg);
+    static const eDT_block none = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.01f};
+    const eDT_block* block = ct_arg != nullptr ? static_cast<const eDT_block*>(ct_arg) : &none;
     e->scale = {block->scale, block->scale, block->scale};
     e->timer = 18;
     e->acceleration = block->acceleration;
@@ -139,7 +140,8 @@ void eTDT_init(xyz_t pos, s32 prio, s16 angle, Game* game, u16 item_name, s16 ar
 }
 
 void eTDT_ct(eEC_Effect* e, Game*, const void* ct_arg) {
-    const eDT_block* block = static_cast<const eDT_block*>(ct_arg);
+    static const eDT_block none = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.01f};
+    const eDT_block* block = ct_arg != nullptr ? static_cast<const eDT_block*>(ct_arg) : &none;
     e->scale = {block->scale, block->scale, block->scale};
     const s16 v = e->arg_b;
     e->offset.x = (v == 1 || v == 5 || v == 6) ? 0.02f : 0.015f;
@@ -221,7 +223,7 @@ void eSS_init(xyz_t pos, s32 prio, s16 angle, Game* game, u16 item_name, s16 arg
 }
 
 void eSS_ct(eEC_Effect* e, Game*, const void* ct_arg) {
-    const s16 a = *static_cast<const s16*>(ct_arg);
+    const s16 a = ct_arg != nullptr ? *static_cast<const s16*>(ct_arg) : 0;
     e->velocity = {0.0f, 0.5f, 0.0f};
     e->acceleration = {0.0f, -0.01f, 0.0f};
     f32 first = 0.005f, last = 0.01f;

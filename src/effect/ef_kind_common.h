@@ -1,7 +1,8 @@
 // What the effect kinds share beyond the effect library: reaching the clip,
 // the ground under an effect, the season, and appending the usual commands
 // to the frame's translucent list. A kind whose matrix found no room in the
-// frame's buffer draws nothing that frame.
+// frame's buffer draws nothing that frame. A ct handed no construction
+// block (a make from outside the kind's own init) uses neutral values.
 #pragma once
 #include "ef_effect_lib.h"
 

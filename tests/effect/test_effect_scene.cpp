@@ -54,7 +54,7 @@ void EffectScene::SetUp() {
     scene(0);
     time_of_day(12 * 3600);
     sqrand(1);
-    sou_scene_mode = 1;
+    sou_scene_mode = 0;  // sounds reach the recorder, not the engine
     std::memset(&eEC_ctrl_work, 0, sizeof(eEC_ctrl_work));
 }
 
