@@ -11,6 +11,7 @@
 #include "libcq/qrand.h"
 #include "m_collision_bg.h"
 #include "m_common_data.h"
+#include "m_field_info.h"
 #include "m_gfx_buf.h"
 #include "m_play.h"
 #include "m_rcp.h"
@@ -102,3 +103,13 @@ inline f32 eEC_reg_scale(void) { return 1.0f + 0.01f * eEC_reg(3195); }
 // The usual kind record.
 #define EF_PROFILE(name, init, ct, mv, dw, kill, chain, dist) \
     extern const Effect_profile iam_ef_##name = {init, ct, mv, dw, kill, chain, dist}
+
+// The colour index of the flower on the unit under pos (0-8), or -1.
+inline s32 eEC_flower_index(const xyz_t& pos) {
+    const u16* item = mFI_GetUnitFG(pos);
+    if (item == nullptr) return -1;
+    if (*item >= 2117 && *item <= 2125) return *item - 2117;
+    if (*item == 146) return 7;
+    return -1;
+}
+inline bool eEC_hole_item(u16 item) { return (item >= 17 && item <= 41) || item == 93; }
