@@ -11,7 +11,6 @@ static void eEC_pending_proc(eEC_Effect*, Game*) {}
                                                  eEC_pending_proc, kill, chain, dist};
 
 PENDING_KIND(sibuki, 65534, 255, 800.0f)
-PENDING_KIND(anahikari, 60, 255, eEC_NEVER_DIES)
 PENDING_KIND(bush_happa, 65534, 255, 800.0f)
 PENDING_KIND(bush_yuki, 65534, 255, 800.0f)
 PENDING_KIND(swing_net, 65534, 255, 800.0f)
@@ -29,9 +28,6 @@ PENDING_KIND(impact_star, 65534, 255, 800.0f)
 PENDING_KIND(young_tree, 65534, 255, 800.0f)
 PENDING_KIND(swing_rod, 65534, 255, 800.0f)
 PENDING_KIND(kagu_happa, 65534, 255, 800.0f)
-PENDING_KIND(dig_hole, 65534, 255, 800.0f)
-PENDING_KIND(dig_scoop, 65534, 255, 800.0f)
-PENDING_KIND(dig_mud, 65534, 255, 800.0f)
 PENDING_KIND(hanabira, 65534, 255, 800.0f)
 PENDING_KIND(yukidaruma, 65534, 255, 800.0f)
 PENDING_KIND(kasamizu, 65534, 255, 800.0f)
