@@ -21,6 +21,7 @@
 #include "sys_math3d.h"
 #include "sys_matrix.h"
 
+#include <cmath>
 #include <cstring>
 
 // A model of the game data: a list that only ends until the data is loaded.
