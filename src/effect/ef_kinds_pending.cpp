@@ -10,19 +10,10 @@ static void eEC_pending_proc(eEC_Effect*, Game*) {}
     extern const Effect_profile iam_ef_##name = {eEC_pending_init, eEC_pending_ct, eEC_pending_proc,          \
                                                  eEC_pending_proc, kill, chain, dist};
 
-PENDING_KIND(sibuki, 65534, 255, 800.0f)
 PENDING_KIND(swing_net, 65534, 255, 800.0f)
 PENDING_KIND(ami_mizu, 65534, 255, 800.0f)
 PENDING_KIND(kikuzu, 65534, 255, 800.0f)
 PENDING_KIND(swing_axe, 65534, 255, 800.0f)
-PENDING_KIND(turi_hamon, 65534, 255, 800.0f)
-PENDING_KIND(turi_mizu, 65534, 255, 800.0f)
-PENDING_KIND(turi_hane0, 65534, 255, 800.0f)
-PENDING_KIND(turi_hane1, 65534, 255, 800.0f)
-PENDING_KIND(turi_suiteki, 65534, 255, 800.0f)
 PENDING_KIND(impact_star, 65534, 255, 800.0f)
 PENDING_KIND(swing_rod, 65534, 255, 800.0f)
-PENDING_KIND(kasamizu, 65534, 255, 800.0f)
-PENDING_KIND(kasamizutama, 65534, 255, 800.0f)
-PENDING_KIND(suisou_awa, 65534, 255, 800.0f)
 PENDING_KIND(break_axe, 65534, 255, 800.0f)
