@@ -233,12 +233,15 @@ TEST_F(Footsteps, FootprintsOnlyOnGroundThatTakesThem) {
         if (!c.visible) continue;
         // Flat ground: level, 2 above it.
         EXPECT_FLOAT_EQ(e->position.y, 2.0f);
+        // The print's colour, then white, then its model (a surf print's
+        // ripple draws after it).
         const auto xlu = translucent();
-        ASSERT_GE(xlu.size(), 4u);
-        const Cmd colour = xlu[xlu.size() - 3];
-        EXPECT_EQ(colour.w0, 0xFA0000FFu);
-        EXPECT_EQ(colour.w1, (c.colour << 8) | 150) << c.attr;
-        EXPECT_EQ(xlu.back(), (Cmd{0xDE000000u, gfx_addr(ef_footprint01_00_modelT)}));
+        size_t at = 0;
+        for (size_t i = 0; i < xlu.size(); i++)
+            if (xlu[i] == (Cmd{0xDE000000u, gfx_addr(ef_footprint01_00_modelT)})) at = i;
+        ASSERT_GE(at, 3u);
+        EXPECT_EQ(xlu[at - 2], (Cmd{0xFA0000FFu, (c.colour << 8) | 150})) << c.attr;
+        EXPECT_EQ(xlu[at - 1], (Cmd{0xFB000000u, 0xFFFFFFFFu}));
     }
     // On sand: alpha 150 for 118 frames, 0 by frame 159, gone at 160.
     season(mTM_SEASON_SUMMER);
