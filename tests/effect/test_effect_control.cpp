@@ -277,3 +277,49 @@ TEST_F(EffectScene, DrawSetsUpBothListsBeforeTheSlots) {
     EXPECT_EQ(opa[0].w0 >> 24, 0xDEu);
     EXPECT_EQ(xlu[0].w0 >> 24, 0xDEu);
 }
+
+// One seed and one script of requests, run twice from the same start: the
+// pool's bytes and every command of the frames come out the same.
+TEST_F(EffectScene, SameSeedSameScriptSameFrames) {
+    terrain_test::FieldBuilder field(7, 10);
+    auto run = [&](std::vector<u8>* pool, std::vector<Cmd>* cmds) {
+        std::memset(&eEC_ctrl_work, 0, sizeof(eEC_ctrl_work));
+        play()->frame_counter = 0;
+        place_player({1300, 0, 1300}, 0x2000);
+        weather(1);
+        season(mTM_SEASON_WINTER);
+        build();
+        sqrand(0x5EED);
+        struct Ask {
+            s32 kind;
+            s16 a, b;
+        } script[] = {{31, 2, 0}, {53, 1, 1}, {47, 11, 1}, {83, 22, 2}, {57, 12, 1}, {62, 9, 1},
+                      {99, 80, 0}, {70, 5, 0}, {0, 0, 0}, {16, 0, 0},  {1, 0, 4},  {106, 0, 0}};
+        for (s32 f = 0; f < 40; f++) {
+            const Ask& s = script[f % 12];
+            if (f < 24) eEC_request(s.kind, {1300.0f + f, 10, 1300.0f - f}, 2, static_cast<s16>(f * 3000), game(),
+                                    static_cast<u16>(f % 3), s.a, s.b);
+            frame();
+            for (const Cmd& c : translucent()) {
+                // Matrices come from the frame's buffer; their contents, not
+                // their addresses, are the frame's.
+                if (c.w0 == 0xDA380003u) {
+                    const u32* m = reinterpret_cast<const u32*>(c.w1);
+                    for (s32 i = 0; i < 16; i++) cmds->push_back({c.w0, m[i]});
+                } else {
+                    cmds->push_back(c);
+                }
+            }
+        }
+        const u8* bytes = reinterpret_cast<const u8*>(&eEC_ctrl_work);
+        pool->assign(bytes, bytes + offsetof(eEC_ctrl_work_t, light_node));
+        destroy();
+    };
+    std::vector<u8> pool1, pool2;
+    std::vector<Cmd> cmds1, cmds2;
+    run(&pool1, &cmds1);
+    run(&pool2, &cmds2);
+    EXPECT_GT(cmds1.size(), 500u);
+    EXPECT_TRUE(pool1 == pool2);
+    EXPECT_TRUE(cmds1 == cmds2);
+}
