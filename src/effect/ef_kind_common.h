@@ -59,12 +59,6 @@ inline u32 eEC_attr(const xyz_t& pos) { return mCoBG_Wpos2Attribute(pos); }
 inline bool eEC_water_attr(u32 attr) { return mCoBG_CheckWaterAttribute(attr) != 0; }
 inline bool eEC_winter(void) { return common_data.time.season == mTM_SEASON_WINTER; }
 
-// A held positional sound's identity: the effect subsystem's tag and the
-// slot's index, the same for the slot's whole life.
-inline u32 eEC_sound_id(const eEC_Effect* effect) {
-    return 0x45460000u | static_cast<u32>(effect - eEC_ctrl_work.effects);
-}
-
 // ---------------------------------------------------------------- drawing
 
 inline THA_GA* eEC_xlu(Game* game) { return gfx_buf_translucent(game->graph); }

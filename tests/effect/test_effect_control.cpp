@@ -1,6 +1,7 @@
 #include "effect_scene.h"
 
 #include "m_actor.h"
+#include "pc_main.h"
 
 #include <cstring>
 
@@ -322,4 +323,21 @@ TEST_F(EffectScene, SameSeedSameScriptSameFrames) {
     EXPECT_GT(cmds1.size(), 500u);
     EXPECT_TRUE(pool1 == pool2);
     EXPECT_TRUE(cmds1 == cmds2);
+}
+
+// Taking over a live slot is allowed by the rules; it leaves one line in a
+// verbose run.
+TEST_F(EffectScene, TakeoverOfALiveSlotIsReportedOnce) {
+    build();
+    for (s32 i = 0; i < eEC_EFFECT_NUM; i++) make(kPlain, {0, 0, 0}, 1);
+    const s32 saved = g_pc_verbose;
+    g_pc_verbose = 1;
+    testing::internal::CaptureStdout();
+    eEC_Effect* e = make(kNeverDies, {0, 0, 0}, 2);
+    make(kNeverDies, {0, 0, 0}, 1);  // refused: nothing to report
+    const std::string out = testing::internal::GetCapturedStdout();
+    g_pc_verbose = saved;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e, &eEC_ctrl_work.effects[0]);  // rule 3 from the cursor (100) finds nothing; rule 4 takes slot 0
+    EXPECT_EQ(out, "[EFFECT] slot 0 of kind 3 taken over by kind 113\n");
 }
