@@ -41,6 +41,9 @@ void ripple(eEC_Effect* e, Game* game) { eEC_request(69, e->position, e->prio, 0
 // samples, the life. False when the ground takes no print.
 bool print_ct(eEC_Effect* e, const eFP_block* block, bool shadow_height) {
     const s32 t = block->attr;
+    // A print the ground does not take may still be drawn once, invisibly,
+    // before its slot goes: its work starts from nothing either way.
+    std::memset(e->effect_specific, 0, sizeof(e->effect_specific));
     if (!takes_print(t)) {
         e->timer = 0;
         return false;
@@ -153,6 +156,7 @@ void eBP_ct(eEC_Effect* e, Game*, const void* ct_arg) {
     const s32 t = e->arg_a;
     const s16 a = ct_arg != nullptr ? *static_cast<const s16*>(ct_arg) : 0;
     const bool soft = t == 22 || t == 11;
+    std::memset(e->effect_specific, 0, sizeof(e->effect_specific));
     if (!((eEC_winter() && t >= 0 && t <= 3) || soft)) {
         e->timer = 0;
         return;

@@ -125,6 +125,11 @@ TEST_F(EffectScene, SchemingGlanceMakesItsSparkleOnce) {
     EXPECT_EQ(live_of(16), 2);
     eEC_Name2EffectKill(16, kVillager + 1);  // ignored
     EXPECT_EQ(live_of(16), 2);
+    // A slot in its ending still counts as the requester's one.
+    glance->state = eEC_STATE_FINISH;
+    eEC_request(16, {0, 0, 0}, 1, 0, game(), kVillager, 0, 0);
+    EXPECT_EQ(live_of(16), 2);
+    glance->state = eEC_STATE_RUN;
     requests().clear();
     for (s32 i = 0; i < 12; i++) frame();
     ASSERT_EQ(live_of(17), 2);
