@@ -307,3 +307,25 @@ TEST_F(Footsteps, BodyPrintSpreadsAndVanishesWhenDugThrough) {
     ask(54, 2, 0);
     EXPECT_EQ(first_of(54)->timer, 0);
 }
+
+// On a slope the body print's centre, 7 ahead of the faller, is lifted to the
+// slope by the tilt read where the faller lies.
+TEST_F(Footsteps, BodyPrintOnASlope) {
+    season(mTM_SEASON_WINTER);
+    const s32 ux = static_cast<s32>(P.x / 40), uz = static_cast<s32>(P.z / 40);
+    field_->fill(ux - 1, uz - 1, ux + 1, uz + 1, terrain_test::unit(1, 4, 2, 2, 6, 6));
+    s_xyz slope = {0, 0, 0};
+    const f32 ground = mCoBG_GetBgY_AngleS_FromWpos(&slope, P, 0.0f);
+    ASSERT_TRUE(slope.x != 0 || slope.z != 0);
+    const s16 a = 0x4000;
+    ask(54, 1, 0, a);
+    eEC_Effect* e = first_of(54);
+    ASSERT_NE(e, nullptr);
+    const f32 tan_x = sin_s(slope.x) / cos_s(slope.x), tan_z = sin_s(slope.z) / cos_s(slope.z);
+    EXPECT_NEAR(e->position.y, ground + 0.6f + 7.0f * (-tan_x * cos_s(a) + tan_z * sin_s(a)) + 1.4f, 1e-3);
+    EXPECT_NEAR(e->position.x, P.x + 7.0f, 1e-3);
+    const s16* w = reinterpret_cast<const s16*>(e->effect_specific);
+    EXPECT_EQ(w[0], slope.x);
+    EXPECT_EQ(w[1], a);
+    EXPECT_EQ(w[2], slope.z);
+}
