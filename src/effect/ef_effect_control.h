@@ -4,6 +4,8 @@
 #pragma once
 #include "pc_types.h"
 #include "m_lib.h"
+#include "m_actor.h"
+#include "m_lights.h"
 
 struct Game;
 struct eEC_Effect;
@@ -37,3 +39,109 @@ typedef struct Effect_clip {
     void (*effect_kill_all_proc)(u16 item_name);
 } Effect_clip;
 static_assert(sizeof(Effect_clip) == 18 * sizeof(void*), "the effect clip has 18 entries");
+
+// ---------------------------------------------------------------- the pool
+
+struct Actor;
+struct Game_play;
+struct Light_list;
+
+#define eEC_EFFECT_NUM 100
+#define eEC_KIND_NUM 133
+#define eEC_PRIO_NONE 0
+#define eEC_STATE_RUN 0
+#define eEC_STATE_CONTINIOUS 1
+#define eEC_STATE_FINISH 2
+#define eEC_NO_CHAIN 255
+#define eEC_KILL_NOW 65535
+#define eEC_KILL_IGNORE 65534
+#define eEC_REQUESTER_NONE 65535
+// The death distance of kinds that never die by distance, compared by its
+// bits.
+#define eEC_NEVER_DIES_BITS 0xC47A0CFFu
+#define eEC_NEVER_DIES __builtin_bit_cast(f32, eEC_NEVER_DIES_BITS)
+
+// One effect slot. The 12 bytes of effect_specific belong to the kind; make
+// does not clear them, so each kind's ct sets every field it later reads.
+typedef struct eEC_Effect {
+    s16 timer;
+    s16 name;
+    s16 guard;  // -1: kill, kill-all and distance death pass the slot by
+    s16 arg_a;
+    s16 arg_b;
+    s16 reserved;
+    u16 item_name;  // the requester's name, 65535 for the player or no actor
+    u8 prio;
+    u8 state;  // 0 running, 1 kept alive, 2 ending after a kill
+    xyz_t position;
+    xyz_t velocity;
+    xyz_t acceleration;
+    xyz_t scale;
+    xyz_t offset;
+    alignas(4) u8 effect_specific[12];
+} eEC_Effect;
+static_assert(sizeof(eEC_Effect) == 88, "effect slots are 88 bytes");
+
+typedef void (*eEC_init_proc)(xyz_t position, s32 prio, s16 angle, Game* game, u16 item_name, s16 arg_a, s16 arg_b);
+typedef void (*eEC_ct_proc)(eEC_Effect* effect, Game* game, const void* ct_arg);
+typedef void (*eEC_mv_proc)(eEC_Effect* effect, Game* game);
+
+// One effect kind: its four functions and what ends it.
+typedef struct Effect_profile {
+    eEC_init_proc init;
+    eEC_ct_proc ct;
+    eEC_mv_proc mv;
+    eEC_mv_proc dw;
+    u16 kill_frames;  // 65535 free at once, 65534 ignore a kill, else the ending's length
+    u16 chained;      // killed along with this kind for the same requester; 255 none
+    f32 death_distance;
+} Effect_profile;
+
+// The manager's global record; it outlives the actor.
+typedef struct eEC_ctrl_work_t {
+    s32 make_cursor;
+    eEC_Effect effects[eEC_EFFECT_NUM];
+    u8 status[eEC_EFFECT_NUM];  // 0 free, else the slot's priority
+    Light_data light;
+    Light_list* light_node;
+} eEC_ctrl_work_t;
+extern eEC_ctrl_work_t eEC_ctrl_work;
+
+typedef struct Effect_Control {
+    Actor actor;
+    Effect_clip clip;
+} Effect_Control;
+
+extern Actor_profile actor_profile_33;
+extern const Effect_profile* const profile_tbl[eEC_KIND_NUM];
+extern const u8 eEC_effect_feature[eEC_KIND_NUM];
+extern s32 eMH_special_point_light_num;
+
+void eEC_actor_ct(Actor* actor, Game_play* play);
+void eEC_actor_dt(Actor* actor, Game_play* play);
+void eEC_actor_move(Actor* actor, Game_play* play);
+void eEC_actor_draw(Actor* actor, Game_play* play);
+
+eEC_Effect* eEC_MakeEffect(s16 kind, xyz_t position, const xyz_t* offset, Game* game, const void* ct_arg,
+                           u16 item_name, s32 prio, s16 arg_a, s16 arg_b);
+s32 eEC_GetEffectBuff(s32 prio);
+void eEC_SetFirstOffset(eEC_Effect* effect, const xyz_t* offset);
+void eEC_InitEffectControlWork(void);
+void eEC_MakeEffectLight(Game* game);
+void eEC_DeleteEffectLight(Game* game);
+void eEC_AllEffectMove(Game* game);
+s32 eEC_DistDeath(eEC_Effect* effect, Game* game, s16 guard);
+void eEC_Name2EffectMake(s32 kind, xyz_t position, s32 prio, s16 angle, Game* game, u16 item_name, s16 arg_a,
+                         s16 arg_b);
+void eEC_Name2EffectKill(s32 kind, u16 item_name);
+void eEC_Name2EffectKillAll(u16 item_name);
+void eEC_EffectLib2Clip(Actor* actor);
+
+// The clip published in slot 36, or null while no effect control lives.
+Effect_clip* eEC_clip(void);
+// Makes an effect through entry 0 of the live clip (a replaced entry sees
+// the request); nothing while no clip is published.
+void eEC_request(s32 kind, xyz_t position, s32 prio, s16 angle, Game* game, u16 item_name, s16 arg_a, s16 arg_b);
+// Makes a slot of a kind through entry 10 of the live clip.
+eEC_Effect* eEC_make_slot(s16 kind, xyz_t position, const xyz_t* offset, Game* game, const void* ct_arg,
+                          u16 item_name, s32 prio, s16 arg_a, s16 arg_b);

@@ -128,3 +128,6 @@ STANDIN s32 Camera2_CheckEnterCullingArea(f32, f32, f32) { return 0; }
 // No running event has a layout map.
 STANDIN s32 mEvMN_GetEventTypeMap(void) { return -1; }
 STANDIN s32 mEvMN_GetMapIdx(s32) { return -1; }
+// The play camera's centre and heading as the effects read them.
+STANDIN xyz_t* Camera2_getCenterPos_p(Game* game) { return &reinterpret_cast<Game_play*>(game)->camera.now.center; }
+STANDIN s16 getCamera2AngleY(Game* game) { return reinterpret_cast<Game_play*>(game)->camera.angle_y; }

@@ -7,3 +7,10 @@ __attribute__((weak)) s32 aMR_check_valid_furniture(Item_no item) {
     s32 kind = item >> 12;
     return (kind == 1 || kind == 3) && !mNT_check_unknown(item);
 }
+
+// The two display lists of a room icon; until the furniture models are
+// loaded each only ends.
+#include "libvinery/dlemu/dlemu.h"
+static Gfx standin_room_icon_gfx[2][1] = {{{static_cast<u64>(0xDF000000u), 0}}, {{static_cast<u64>(0xDF000000u), 0}}};
+__attribute__((weak)) Gfx* aMR_IconNo2Gfx1(s32) { return standin_room_icon_gfx[0]; }
+__attribute__((weak)) Gfx* aMR_IconNo2Gfx2(s32) { return standin_room_icon_gfx[1]; }
