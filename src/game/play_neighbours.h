@@ -140,7 +140,6 @@ void mCD_InitAll(void);
 void mCD_SD_static_clear(void);
 void mSD_static_clear(void);
 void mCPk_InitPak(void);
-void mPr_ClearPrivateInfo(s32 player);
 void mPr_RandomSetPlayerData_title_demo(void);
 void mHm_ResetHomeForTitle(s32 house);
 s32 mFI_SetClimate(s32 climate);

@@ -46,7 +46,6 @@ STANDIN void mNPS_schedule_manager(void) {}
 // record for none. No villager is sick, so no record is kept at home.
 #include "m_common_data.h"
 #include "m_npc_schedule.h"
-STANDIN Animal_info* mNpc_GetAnimalInfoP(u16) { return nullptr; }
 STANDIN Npc_schedule* mNPS_get_schedule_area(const Animal_info* villager) {
     for (Npc_schedule& record : common_data.npc_schedule) {
         if (record.villager == villager) return &record;
@@ -60,12 +59,15 @@ __attribute__((weak)) s32 mNpc_CheckNpcSet(s32 bx, s32 bz, s32 ux, s32 uz) {
     return mNpc_standin_npc_set != nullptr ? mNpc_standin_npc_set(bx, bz, ux, uz) : 0;
 }
 __attribute__((weak)) s32 mNpc_GetMakeUtNuminBlock_hard_area(s32*, s32*, s32, s32, s32) { return 0; }
-// ---- villager ids a visitor brings: none ----
-#include "scene_neighbours.h"
-__attribute__((weak)) AnmPersonalID_c* mNpc_GetOtherAnimalPersonalID(AnmPersonalID_c*, s32) { return nullptr; }
-__attribute__((weak)) void mNpc_CopyAnimalPersonalID(AnmPersonalID_c* dst, const AnmPersonalID_c* src) {
-    if (dst != nullptr && src != nullptr) *dst = *src;
-}
+// ---- for later packages: the post office keeps no letters and takes none,
+// no schedule is bound to an identity, no added villager is decoded ----
+#include "m_mail.h"
+#include "m_npc_record.h"
+STANDIN s32 mPO_receipt_proc(Mail*, s32) { return 0; }
+STANDIN s32 mPO_get_keep_mail_sum(void) { return 0; }
+STANDIN void mNPS_reset_schedule_area(const Animal_personal_id*) {}
+// Looks of a villager id: from the villager tables, not built yet.
+STANDIN s32 mNpc_GetLooks(u16) { return 6; }
 
 // What the message text asks of the villager records: no names, no friendship.
 __attribute__((weak)) s32 mNpc_GetActorWorldName(u8*, Actor*) { return 0; }
