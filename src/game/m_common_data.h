@@ -10,6 +10,7 @@
 #include "m_lib.h"
 #include "m_private.h"
 #include "m_npc_record.h"
+#include "m_npc_default.h"
 #include "m_field_info.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
@@ -360,6 +361,8 @@ struct Common_data {
     Home_info* now_home;
     u8 quest_not_save[8];    // quest work cleared at every start of play
     u16 room_npc_song;       // song of the villager whose room is loaded
+    Event_npc event_npc[mNpc_EVENT_NPC_NUM];  // event NPCs showing a villager
+    Mask_npc mask_npc[mNpc_MASK_NPC_NUM];     // masked NPCs impersonating a villager
     // The registered bridge's position for the footstep check; null when none.
     struct xyz_t* pluss_bridge_pos;
 };

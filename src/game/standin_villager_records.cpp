@@ -18,10 +18,6 @@ __attribute__((weak)) void mNpc_SetNpcinfo(Actor*, s8) {}
 // ---- villager records as the scene start reads them: no villager lives in
 // the town, so no event villager is picked ----
 #include "play_neighbours.h"
-__attribute__((weak)) void mNpc_ClearEventNpc(void) {}
-__attribute__((weak)) void mNpc_ClearMaskNpc(void) {}
-__attribute__((weak)) void mNpc_RegistEventNpc(s16, s16, s16, u16) {}
-__attribute__((weak)) void mNpc_RegistMaskNpc(s16, s16, u16) {}
 __attribute__((weak)) s32 mNpc_standin_record_count(void) { return 15; }
 __attribute__((weak)) s16 mNpc_record_id(s32) { return 0; }
 __attribute__((weak)) u16 mNpc_record_cloth(s32) { return 0; }
@@ -66,8 +62,6 @@ __attribute__((weak)) s32 mNpc_GetMakeUtNuminBlock_hard_area(s32*, s32*, s32, s3
 STANDIN s32 mPO_receipt_proc(Mail*, s32) { return 0; }
 STANDIN s32 mPO_get_keep_mail_sum(void) { return 0; }
 STANDIN void mNPS_reset_schedule_area(const Animal_personal_id*) {}
-// Looks of a villager id: from the villager tables, not built yet.
-STANDIN s32 mNpc_GetLooks(u16) { return 6; }
 
 // What the message text asks of the villager records: no names, no friendship.
 __attribute__((weak)) s32 mNpc_GetActorWorldName(u8*, Actor*) { return 0; }

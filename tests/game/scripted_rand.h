@@ -19,8 +19,9 @@ inline bool overrun = false;
 // Arms a script for the scope of the object.
 class Script {
 public:
-    Script(std::initializer_list<f32> v) {
-        values.assign(v);
+    Script(std::initializer_list<f32> v) : Script(std::vector<f32>(v)) {}
+    explicit Script(const std::vector<f32>& v) {
+        values = v;
         next = 0;
         drawn = 0;
         overrun = false;
