@@ -75,3 +75,6 @@ __attribute__((weak)) s32 mNpc_GetIslandRoomFtrNum(void) { return 0; }
 __attribute__((weak)) void mNpc_SetNpcFurnitureRandom(mFM_fg_data_c**, s32) {}
 __attribute__((weak)) void mNpc_SetNpcHomeYpos(void) {}
 __attribute__((weak)) void mNpc_SendRegisteredGoodbyMail(void) {}
+// The island villager comes with the island records: no identity is the
+// current island's yet.
+STANDIN s32 mNpc_CheckIslandAnimalID(const Animal_personal_id*) { return 0; }
