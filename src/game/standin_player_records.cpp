@@ -105,10 +105,13 @@ __attribute__((weak)) s32 mRmTp_SetDefaultLightSwitchData(s32 mode) {
 #include "m_field_conv.h"
 // No designs are kept yet.
 STANDIN const u8* mNT_design_record(s32, s32) { return nullptr; }
-// No furniture number stands for another item yet.
-STANDIN Item_no mRmTp_FtrItemNo2Item1ItemNo(Item_no item, s32) { return item; }
 // The shop keeps its stage's own layout and ground; house rooms keep theirs.
 STANDIN s32 mSP_GetNowShopFgNum(void) { return 0; }
 STANDIN s32 mSP_GetNowShopBgNum(void) { return 0; }
 STANDIN s32 mRmTp_GetPlayerRoomCollisionIdx(u16, u16 bg) { return bg; }
 STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return 0; }
+// The shop's goods lists come with the shop: no goods are found.
+#include "m_pockets.h"
+STANDIN void mSP_SelectRandomItem_New(Game*, u16* out, s32 count, const u16*, s32, s32, s32, s32) {
+    for (s32 i = 0; i < count; i++) out[i] = 0;
+}
