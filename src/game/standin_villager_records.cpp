@@ -78,3 +78,5 @@ __attribute__((weak)) void mNpc_SendRegisteredGoodbyMail(void) {}
 // The island villager comes with the island records: no identity is the
 // current island's yet.
 STANDIN s32 mNpc_CheckIslandAnimalID(const Animal_personal_id*) { return 0; }
+// A villager's own furniture comes with the villager houses: none yet.
+STANDIN s32 mNpc_GetNpcFurniture(const Animal_info*) { return 0; }
