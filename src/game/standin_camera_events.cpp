@@ -121,3 +121,11 @@ STANDIN void mEv_GetEventWeather(s16* kind, s16* intensity) {
     *intensity = 0;
 }
 STANDIN s32 mEv_CheckRealArbeit(void) { return mEv_CheckFirstJob(); }
+
+// ---- event flags as the records turn them on: word flag / 2^29, bit
+// flag mod 32; flags above 0xDFFFFFFF change nothing ----
+#include "m_common_data.h"
+__attribute__((weak)) void mEv_EventON(u32 flag) {
+    if (flag > 0xDFFFFFFFu) return;
+    common_data.event.flags[flag >> 29] |= 1u << (flag & 31);
+}

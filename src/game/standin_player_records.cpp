@@ -115,3 +115,5 @@ STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return 0; }
 STANDIN void mSP_SelectRandomItem_New(Game*, u16* out, s32 count, const u16*, s32, s32, s32, s32) {
     for (s32 i = 0; i < count; i++) out[i] = 0;
 }
+// The shop's umbrella picker comes with the shop: none is found.
+STANDIN u16 mSP_RandomUmbSelect(void) { return 0; }
