@@ -24,12 +24,10 @@ __attribute__((weak)) u16 mNpc_record_cloth(s32) { return 0; }
 __attribute__((weak)) s32 mNpc_record_is_sick(s32) { return 0; }
 __attribute__((weak)) s32 mNpc_record_knows_town_player(s32) { return 0; }
 __attribute__((weak)) void mPO_business_proc(Game_play*) {}
-__attribute__((weak)) void mNpc_ClearCacheName(void) {}
 __attribute__((weak)) void mNpc_ClearInAnimal(void) {}
 __attribute__((weak)) void mNpc_FirstClearGoodbyMail(void) {}
 __attribute__((weak)) void mNpc_ClearIslandNpcRoomData(void) {}
 __attribute__((weak)) void mNpc_SetTitleDemoVillagers(const s32 (*)[5], s32) {}
-__attribute__((weak)) void mQst_ClearGrabItemInfo(void) {}
 __attribute__((weak)) void mAN_regist_add_npc_info(void) {}
 
 // The villagers' schedules as the environment's time step updates them:
@@ -70,7 +68,6 @@ __attribute__((weak)) s32 mNpc_GetActor2NowPlayerFriendship(Actor*) { return 0; 
 // room layout, music or island furniture yet ----
 #include "m_field_make.h"
 __attribute__((weak)) s32 mNpc_GetRoomLayoutNo(u16, s32) { return -1; }
-__attribute__((weak)) u16 mNpc_GetMD(u16) { return 0; }
 __attribute__((weak)) s32 mNpc_GetIslandRoomFtrNum(void) { return 0; }
 __attribute__((weak)) void mNpc_SetNpcFurnitureRandom(mFM_fg_data_c**, s32) {}
 __attribute__((weak)) void mNpc_SetNpcHomeYpos(void) {}
