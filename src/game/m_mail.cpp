@@ -7,6 +7,7 @@
 #include "m_home.h"
 #include "m_land.h"
 #include "m_npc_record.h"
+#include "m_npc_name.h"
 
 #include <cstring>
 
@@ -112,9 +113,7 @@ void mMl_init_mail(Mail* mail, const Personal_id* pid) {
 
 void mMl_set_mail_name_npcinfo(Mail_name* name, const Animal_personal_id* anm) {
     Personal_id& pid = name->personal_id;
-    // The name as shown: an added villager's name is its own, a default
-    // villager's comes with its record too.
-    std::memcpy(pid.player_name, anm->name, PLAYER_NAME_LEN);
+    mNpc_GetNpcWorldNameAnm(pid.player_name, anm);
     std::memcpy(pid.land_name, anm->land_name, LAND_NAME_LEN);
     pid.player_id = static_cast<u16>(((anm->npc_id & 0xFF) << 8) | anm->name_id);
     pid.land_id = anm->land_id;

@@ -4,6 +4,8 @@
 #include "m_npc_record.h"
 #include "m_land.h"
 
+#include "gfxprint.h"
+
 #include <cstring>
 
 static const u8 l_delivery_limit[mQst_DELIVERY_KINDS] = {2, 2, 2, 4, 1};
@@ -120,4 +122,31 @@ s32 mQst_GetFreeContestIdx(const Animal_info* animals, s32 count) {
         if (!mNpc_CheckFreeAnimalPersonalID(&animals[i].id) && mQst_CheckFreeQuest(&animals[i].contest.info)) return i;
     }
     return -1;
+}
+
+// One character per record: its kind in hexadecimal, "*" for another type
+// or a free record.
+static void mQst_print_kinds(gfxprint* p, const Quest_info* const* records, s32 count, u8 type) {
+    for (s32 i = 0; i < count; i++) {
+        if (mQst_type(records[i]) == type) {
+            gfxprint_printf(p, "%x", mQst_kind(records[i]));
+        } else {
+            gfxprint_printf(p, "*");
+        }
+    }
+}
+
+void mQst_PrintQuestInfo(gfxprint* p) {
+    const Private_info* priv = common_data.now_private != nullptr ? common_data.now_private : &Save_Get(private_info)[0];
+    const Quest_info* records[ANIMAL_NUM_MAX];
+    gfxprint_color(p, 200, 200, 250, 255);
+    gfxprint_locate8x8(p, 3, 20);
+    for (s32 i = 0; i < mPr_DELIVERY_NUM; i++) records[i] = &priv->delivery[i].info;
+    mQst_print_kinds(p, records, mPr_DELIVERY_NUM, mQst_TYPE_DELIVERY);
+    gfxprint_locate8x8(p, 3, 21);
+    for (s32 i = 0; i < mPr_ERRAND_NUM; i++) records[i] = &priv->errand[i].info;
+    mQst_print_kinds(p, records, mPr_ERRAND_NUM, mQst_TYPE_ERRAND);
+    gfxprint_locate8x8(p, 3, 22);
+    for (s32 i = 0; i < ANIMAL_NUM_MAX; i++) records[i] = &Save_Get(animals)[i].contest.info;
+    mQst_print_kinds(p, records, ANIMAL_NUM_MAX, mQst_TYPE_CONTEST);
 }

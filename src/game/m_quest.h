@@ -109,3 +109,5 @@ s32 mQst_GetContestAddDay(s32 kind);
 s32 mQst_GetOccuredDeliveryIdx(s32 kind);
 s32 mQst_GetOccuredContestIdx(s32 kind);
 s32 mQst_GetFreeContestIdx(const Animal_info* animals, s32 count);
+struct gfxprint;
+void mQst_PrintQuestInfo(gfxprint* p);

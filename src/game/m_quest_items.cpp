@@ -1,7 +1,9 @@
 // Quest records tied to pocket slots, and their moves with the inventory hand.
 #include "m_quest_items.h"
 #include "m_common_data.h"
+#include "m_field_conv.h"
 #include "m_field_info.h"
+#include "m_msg.h"
 #include "m_npc_name.h"
 #include "m_pockets.h"
 #include "libcq/qrand.h"
@@ -209,4 +211,18 @@ void mQst_GetGoods_common(u16* item, const Animal_info* villager, s32 goods_kind
         if (*item != 0) return;
     }
     mSP_SelectRandomItem_New(nullptr, item, 1, exclude, exclude_count, goods_kind, selector, 0);
+}
+
+void mQst_SetItemNameStr(u16 item, s32 n) {
+    if (item == 0) return;
+    u8 name[10] = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+    mIN_copy_name_str(name, item);
+    mMsg_Set_item_str_art(mMsg_Get_base_window_p(), n, name, sizeof(name), mIN_get_item_article(item));
+}
+
+void mQst_SetItemNameFreeStr(u16 item, s32 n) {
+    if (item == 0) return;
+    u8 name[10] = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+    mIN_copy_name_str(name, item);
+    mMsg_Set_free_str_art(mMsg_Get_base_window_p(), n, name, sizeof(name), mIN_get_item_article(item));
 }

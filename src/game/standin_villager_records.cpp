@@ -6,7 +6,6 @@
 #define STANDIN __attribute__((weak))
 
 // Debug text of the villagers and quests.
-STANDIN void mQst_PrintQuestInfo(gfxprint*) {}
 STANDIN void mNpc_PrintRemoveInfo(gfxprint*) {}
 STANDIN void mNpc_PrintRelation_fdebug(gfxprint*) {}
 STANDIN void mNpc_PrintFriendship_fdebug(gfxprint*) {}
