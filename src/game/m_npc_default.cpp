@@ -194,6 +194,19 @@ void mNpc_DecideLivingNpcMax(Animal_info* a, u8 count) {
     }
 }
 
+void mNpc_SetAnimalTitleDemo(const mNpc_title_demo_entry* list, Animal_info* a) {
+    for (s32 i = 0; i < ANIMAL_NUM_MAX; i++) {
+        mNpc_ClearAnimalInfo(&a[i]);
+        if (!mNpc_IsVillagerId(list[i].npc_id)) continue;
+        mNpc_SetDefAnimal_name(&a[i], list[i].npc_id);
+        a[i].home_unused = 0;
+        a[i].home_block_x = static_cast<u8>(list[i].block_x);
+        a[i].home_block_z = static_cast<u8>(list[i].block_z);
+        a[i].home_ut_x = static_cast<u8>(list[i].unit_x);
+        a[i].home_ut_z = static_cast<u8>(list[i].unit_z);
+    }
+}
+
 // ---- event and masked NPCs ----
 
 static u16 mNpc_valid_cloth(u16 cloth) {

@@ -60,6 +60,16 @@ void mNpc_ResetHaveAppeared_common(u8* bits, const Animal_info* a);
 void mNpc_ResetHaveAppeared(void);
 void mNpc_MakeRandTable(s32* values, s32 count, s32 swaps);
 void mNpc_DecideLivingNpcMax(Animal_info* a, u8 count);
+
+// A villager of the title scene and where its house stands.
+struct mNpc_title_demo_entry {
+    u16 npc_id;
+    s32 block_x;
+    s32 block_z;
+    s32 unit_x;
+    s32 unit_z;
+};
+void mNpc_SetAnimalTitleDemo(const mNpc_title_demo_entry* list, Animal_info* a);
 const u8* mNpc_GetDefaultWordEnding(void);
 
 s32 mNpc_GetFreeEventNpcIdx(void);

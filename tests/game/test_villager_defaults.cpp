@@ -168,3 +168,20 @@ TEST_F(VillagerDefaults, SpecialNamesSexVoicesAndSongs) {
     u8 params[12];
     EXPECT_EQ(mNpc_get_npc_param(params, 0xE001), 0) << "no parameter resource";
 }
+
+TEST_F(VillagerDefaults, TitleSceneVillagersWithTheirHouses) {
+    def(12, 0x2444, 1, 9);
+    mNpc_title_demo_entry list[ANIMAL_NUM_MAX] = {};
+    list[0] = {0xE00C, 2, 3, 7, 8};
+    list[4] = {0xD001, 1, 1, 1, 1};
+    Save_Get(animals)[4].id.npc_id = 0xE099;
+    mNpc_SetAnimalTitleDemo(list, Save_Get(animals));
+    const Animal_info& a = Save_Get(animals)[0];
+    EXPECT_EQ(a.id.npc_id, 0xE00C);
+    EXPECT_EQ(a.id.looks, npc_looks_table[12]);
+    EXPECT_EQ(a.cloth, 0x2444);
+    const u8 home[5] = {0, 2, 3, 7, 8};
+    EXPECT_EQ(std::memcmp(&a.home_unused, home, 5), 0);
+    EXPECT_EQ(mNpc_CheckFreeAnimalInfo(&Save_Get(animals)[4]), 1) << "cleared, not a villager id";
+    EXPECT_EQ(mNpc_GetAnimalNum(), 1);
+}
