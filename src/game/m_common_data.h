@@ -9,6 +9,8 @@
 #include "m_npc_schedule.h"
 #include "m_lib.h"
 #include "m_private.h"
+#include "m_npc_record.h"
+#include "m_npc_default.h"
 #include "m_field_info.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
@@ -17,18 +19,20 @@
 #define COMMON_DATA_PROFILE_NONE 260
 #define COMMON_DATA_WIPE_NONE 255
 
-// The save-check header at the start of the save data.
+// The save-check header at the start of the save data; the town's name and
+// id follow it.
 struct mFRm_chk_t {
     u32 head;
     u32 time_stamp;   // all ones when cleared
     u16 land_id;      // all ones when cleared
-    u8 land_name[8];  // all ones when cleared
+    u8 save_time[8];  // all ones when cleared
     u16 checksum;     // 0 when cleared
-    u8 rest[0x28 - 20];
 };
-static_assert(sizeof(mFRm_chk_t) == 0x28, "scene number follows the save-check header");
+static_assert(sizeof(mFRm_chk_t) == 20, "the town name follows the save-check header");
 
+#define SAVE_PRIVATE_OFFSET 448
 #define SAVE_HOMES_OFFSET 41792
+#define SAVE_ANIMALS_OFFSET 115024
 #define SAVE_FG_OFFSET 0x184C0
 #define SAVE_COMBI_OFFSET 0x1C0C0
 #define SAVE_DEPOSIT_OFFSET 0x22B1C
@@ -47,22 +51,33 @@ struct Player_room_layer {
 };
 static_assert(sizeof(Player_room_layer) == 552, "room layer size");
 struct Player_room {
-    Player_room_layer layer[4];
-    u8 rest[8];
+    Player_room_layer layer[4];  // 0 on the floor, 1 on furniture, 2-3 the furniture manager's
+    u8 carpet;
+    u8 wallpaper;
+    u16 tempo;
+    u8 design_bits;  // bit 0 the wallpaper, bit 1 the carpet is an own design
+    u8 pad[3];
 };
 static_assert(sizeof(Player_room) == 2216, "room size");
+static_assert(__builtin_offsetof(Player_room, carpet) == 2208, "room carpet");
+static_assert(__builtin_offsetof(Player_room, design_bits) == 2212, "room design bits");
 
 // The island of a house record: its two item grids, the cottage, the island
 // villager, its buried-item rows and the house that hosts it.
+// The island cottage (2,264 bytes).
+struct mISL_cottage {
+    u8 head[8];
+    Player_room room;
+    u8 state[40];
+};
+static_assert(sizeof(mISL_cottage) == 2264, "cottage size");
+
 struct mISL_island {
     u8 head[16];
     mFM_fg_block fg[2];
-    struct {
-        u8 head[8];
-        Player_room room;
-        u8 rest[3872 - 1040 - 8 - 2216];
-    } cottage;
-    u8 animal[5536 - 3872];
+    mISL_cottage cottage;
+    u8 rest_3304[3872 - 1040 - 2264];
+    Animal_info animal;  // the island villager
     u16 deposit[2][16];
     u8 bg_variant[2];    // per island block, low two bits; 255 after clear
     u8 ground_tex_set;   // the town's ground texture set when the island was set up
@@ -74,16 +89,50 @@ struct mISL_island {
 static_assert(sizeof(mISL_island) == 5696, "island record size");
 
 struct Home_info {
-    u8 head[38];
-    u8 size_info;  // low 3 bits the house size (above 3 reads as 3)
-    u8 head2[48 - 39];
+    Personal_id personal_id;  // the owner; empty: nobody lives here
+    u8 pad_16[8];
+    lbRTC_ymd mark_date;
+    u32 hint_bits;
+    u8 flags;  // bit 0 room changed, 1 saving permitted, 2 first rating letter, 3 basement built, 4-5 letters sent
+    u8 pad_33;
+    u8 order_day;
+    u8 order_month;
+    u16 order_year;
+    u8 size_info;    // bits 0-2 the house size (above 3 reads as 3), bits 3-5 the ordered size
+    u8 order_flags;  // bit 0 changed, bit 1 statue ordered, bit 2 basement ordered
+    u8 roof_color;
+    u8 order_roof_color;
+    u8 next_roof_color;
+    u8 flag_design;  // 0xFF the default mark, else bits 0-2 an owner's design
+    u8 pad_44[4];
     Player_room room[3];  // main floor, upper floor, basement
-    u8 rest[8736 - 48 - 3 * 2216];
+    Mail mailbox[MAIL_BOX_NUM];
+    u8 wobblet_keep[32];
+    u8 wobblet_text[64];
+    u8 pad_8652[12];
+    u32 wobblet_proceeds;
+    u8 alarm[4];
+    u8 goki[10];
+    u8 pad_8682[54];
     mISL_island island;
 };
 static_assert(sizeof(Home_info) == 14432, "house record size");
 static_assert(__builtin_offsetof(Home_info, size_info) == 38, "house size byte");
 static_assert(__builtin_offsetof(Home_info, room) == 48, "house rooms");
+static_assert(__builtin_offsetof(Home_info, mark_date) == 24, "house rating date");
+static_assert(__builtin_offsetof(Home_info, flags) == 32, "house flags");
+static_assert(__builtin_offsetof(Home_info, order_day) == 34, "house order date");
+static_assert(__builtin_offsetof(Home_info, order_year) == 36, "house order year");
+static_assert(__builtin_offsetof(Home_info, order_flags) == 39, "house order flags");
+static_assert(__builtin_offsetof(Home_info, roof_color) == 40, "roof colour");
+static_assert(__builtin_offsetof(Home_info, flag_design) == 43, "flag design");
+static_assert(__builtin_offsetof(Home_info, mailbox) == 6696, "house mailbox");
+static_assert(__builtin_offsetof(Home_info, wobblet_keep) == 8556, "wobblet goods");
+static_assert(__builtin_offsetof(Home_info, wobblet_text) == 8588, "wobblet text");
+static_assert(__builtin_offsetof(Home_info, wobblet_proceeds) == 8664, "wobblet proceeds");
+static_assert(__builtin_offsetof(Home_info, alarm) == 8668, "alarm");
+static_assert(__builtin_offsetof(Home_info, goki) == 8672, "cockroach state");
+static_assert(__builtin_offsetof(Home_info, island.cottage) == 8736 + 1040, "island cottage");
 static_assert(__builtin_offsetof(Home_info, island) == 8736, "island record");
 static_assert(__builtin_offsetof(mISL_island, fg) == 16, "island grids");
 static_assert(__builtin_offsetof(mISL_island, cottage) == 1040, "island cottage");
@@ -93,23 +142,53 @@ static_assert(__builtin_offsetof(mISL_island, deposit) == 5536, "island buried r
 static_assert(__builtin_offsetof(mISL_island, host_house) == 5628, "island host");
 static_assert(__builtin_offsetof(mISL_island, ground_tex_set) == 5602, "island ground texture set");
 
+// The monument ordered for the town.
+struct mMM_order_t {
+    u8 data[8];
+};
+
 struct Save {
     mFRm_chk_t save_check;
+    u8 land_name[LAND_NAME_LEN];  // the town's name
+    u8 pad_26[2];
+    u16 land_id;  // the town's id: 0x3000 | a byte
+    u8 town_0x1E[40 - 30];
     s32 scene_no;  // the current scene
-    u8 town_0x2C[0x188 - 0x2C];
+    u8 now_npc_max;       // villagers the town holds now (5-15)
+    u8 remove_animal_no;  // the villager chosen to move out; 255 none
+    u8 town_0x2E[0x188 - 0x2E];
     u64 land_hard_time;     // the town's saved clock (ticks)
     s64 time_delta;         // the player's clock offset from the console clock (ticks)
     lbRTC_ymd renew_time;   // date of the last day renewal
     u8 vibration_off;       // 1: the player turned rumble off
-    u8 town_0x19D[SAVE_HOMES_OFFSET - 0x19D];
+    u8 town_0x19D[SAVE_PRIVATE_OFFSET - 0x19D];
+    Private_info private_info[PLAYER_NUM];  // the four resident players
+    u8 town_40000[SAVE_HOMES_OFFSET - 40000];
     Home_info homes[4];
     mFM_fg_block fg[mFI_SAVED_BLOCKS];  // the saved town blocks x 1-5, z 1-6, row by row
     u16 combi_table[mFI_TOWN_BLOCKS];   // the town's block combination words
-    u8 town_0x1C14C[140700 - 0x1C14C];
+    u8 town_0x1C14C[SAVE_ANIMALS_OFFSET - 0x1C14C];
+    Animal_info animals[ANIMAL_NUM_MAX];  // the town's villagers
+    Animal_personal_id last_remove_animal;     // the villager who last moved to another town
+    u8 last_remove_land_name[LAND_NAME_LEN];   // the town it moved to
+    u8 town_140010[140700 - 140010];
     u16 town_fruit;  // the town's own fruit, 0x2800-0x2804
-    u8 town_0x2259E[SAVE_DEPOSIT_OFFSET - 140702];
+    u8 house_arrange;  // house index of each player number, two bits each
+    u8 town_140703[142088 - 140703];
+    u64 town_tune;  // 16 notes of 4 bits
+    u8 town_142096[SAVE_DEPOSIT_OFFSET - 142096];
     u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
-    u8 town_0x22EDC[SAVE_GROUND_TEX_OFFSET - 0x22EDC];
+    u8 town_143068[143190 - 143068];
+    u8 npc_have_appeared[32];  // one bit per default villager number
+    u8 town_143222[143272 - 143222];
+    u8 keep_house[4];        // house state kept when the owner leaves by train
+    lbRTC_ymd remove_history;  // the last villager move in or out
+    u8 town_143280[148620 - 143280];
+    u8 monument_set;  // row 0-4 of the monument names offered by the shop
+    u8 town_148621[185984 - 148621];
+    mMM_order_t monument_order;
+    s32 monument_num;  // monuments and monument orders standing (0-5)
+    u8 town_185996[SAVE_GROUND_TEX_OFFSET - 185996];
     u8 ground_tex_set;  // the town's ground texture set, 0-2
     u8 town_0x2D7F1;
     u16 music_live_offer;  // bit v: the town offers live-music version v
@@ -120,7 +199,25 @@ static_assert(__builtin_offsetof(Save, land_hard_time) == 0x188, "saved clock of
 static_assert(__builtin_offsetof(Save, time_delta) == 0x190, "clock offset");
 static_assert(__builtin_offsetof(Save, renew_time) == 0x198, "renewal date offset");
 static_assert(__builtin_offsetof(Save, vibration_off) == 0x19C, "rumble option offset");
+static_assert(__builtin_offsetof(Save, land_name) == 20, "town name");
+static_assert(__builtin_offsetof(Save, land_id) == 28, "town id");
+static_assert(__builtin_offsetof(Save, scene_no) == 40, "scene number");
+static_assert(__builtin_offsetof(Save, now_npc_max) == 44, "villager count");
+static_assert(__builtin_offsetof(Save, remove_animal_no) == 45, "villager moving out");
+static_assert(__builtin_offsetof(Save, private_info) == SAVE_PRIVATE_OFFSET, "player records");
+static_assert(SAVE_PRIVATE_OFFSET + 4 * PRIVATE_INFO_SIZE == 40000, "the player records end at 40,000");
 static_assert(__builtin_offsetof(Save, homes) == SAVE_HOMES_OFFSET, "house records");
+static_assert(__builtin_offsetof(Save, animals) == SAVE_ANIMALS_OFFSET, "villager records");
+static_assert(__builtin_offsetof(Save, last_remove_animal) == 139984, "villager who moved away");
+static_assert(__builtin_offsetof(Save, last_remove_land_name) == 140004, "town it moved to");
+static_assert(__builtin_offsetof(Save, house_arrange) == 140702, "house arrangement");
+static_assert(__builtin_offsetof(Save, town_tune) == 142088, "town tune");
+static_assert(__builtin_offsetof(Save, npc_have_appeared) == 143190, "villagers that appeared");
+static_assert(__builtin_offsetof(Save, keep_house) == 143272, "kept house states");
+static_assert(__builtin_offsetof(Save, remove_history) == 143276, "last move date");
+static_assert(__builtin_offsetof(Save, monument_set) == 148620, "monument names row");
+static_assert(__builtin_offsetof(Save, monument_order) == 185984, "monument order");
+static_assert(__builtin_offsetof(Save, monument_num) == 185992, "monument count");
 static_assert(SAVE_HOMES_OFFSET + 4 * 14432 == SAVE_FG_OFFSET, "the house records end at the item grids");
 static_assert(__builtin_offsetof(Save, fg) == SAVE_FG_OFFSET, "item grids");
 static_assert(SAVE_FG_OFFSET + 30 * 512 == SAVE_COMBI_OFFSET, "the grids end at the combination words");
@@ -272,10 +369,13 @@ struct Common_data {
     // Read by the player's face selection and the save code.
     u8 player_bee_swell;      // 1 while the face shows a bee sting
     u8 player_decoy_flag;     // the substitute-data flag
-    // The players' records and the current one (none for a visitor without
-    // a record). Kept here until the save layout holds them.
-    Private_info private_data[PLAYER_NUM];
+    // The current player's record and house (none for a visitor's house).
     Private_info* now_private;
+    Home_info* now_home;
+    u8 quest_not_save[8];    // quest work cleared at every start of play
+    u16 room_npc_song;       // song of the villager whose room is loaded
+    Event_npc event_npc[mNpc_EVENT_NPC_NUM];  // event NPCs showing a villager
+    Mask_npc mask_npc[mNpc_MASK_NPC_NUM];     // masked NPCs impersonating a villager
     // The registered bridge's position for the footstep check; null when none.
     struct xyz_t* pluss_bridge_pos;
     // 1 from 19:00 to 7:00 when the post office was entered (its music and staff).

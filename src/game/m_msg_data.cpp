@@ -116,7 +116,7 @@ const char* mMsg_article_text(s32 article) {
 s32 mMsg_player_name(u8* out) {
     const Private_info* p = common_data.now_private;
     if (p == nullptr) return 0;
-    std::memcpy(out, p->player_id.player_name, PLAYER_NAME_LEN);
+    std::memcpy(out, p->personal_id.player_name, PLAYER_NAME_LEN);
     return mMsg_Get_Length_String(out, PLAYER_NAME_LEN);
 }
 

@@ -65,12 +65,12 @@ void player_select_init(Game* game) {
     ps->save_valid = 0;
     if (mFRm_CheckSaveData()) {
         for (s32 p = 0; p < PLAYER_NUM; p++) {
-            const Private_info* priv = &common_data.private_data[p];
-            if (mPr_CheckPrivate(priv)) {
+            const Private_info* priv = &Save_Get(private_info)[p];
+            if (mPr_CheckPrivate(&priv->personal_id)) {
                 u8 name[PLAYER_NAME_LEN];
-                mPr_CopyPlayerName(name, priv);
+                mPr_CopyPlayerName(name, priv->personal_id.player_name);
                 set_padded(ps->entry_text[p], name, PLAYER_NAME_LEN);
-                if (priv->exists) {
+                if (priv->in_town) {
                     std::memcpy(ps->entry_text[p] + PLAYER_NAME_LEN, l_zaitaku_str, sizeof(l_zaitaku_str));
                     ps->entry_kind[p] = 2;
                 } else {
@@ -81,7 +81,7 @@ void player_select_init(Game* game) {
                 ps->entry_kind[p] = 1;
             }
         }
-        mLd_CopyLandName(ps->town_name, common_data.save.save.save_check.land_name);
+        mLd_CopyLandName(ps->town_name, Save_Get(land_name));
         ps->save_valid = 1;
     }
     set_padded(ps->entry_text[4], l_yosokara_str, sizeof(l_yosokara_str));

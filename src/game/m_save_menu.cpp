@@ -59,20 +59,20 @@ void save_menu_data_save_from(Game_save_menu* sm) {
         sm->state = SAVE_MENU_FAILED;
         return;
     }
-    if (common_data.now_private != nullptr) common_data.now_private->exists = 1;
+    if (common_data.now_private != nullptr) common_data.now_private->in_town = 1;
     sm->state = SAVE_MENU_FINISHED;
 }
 
 void save_menu_data_save_pak(Game_save_menu* sm) {
     Private_info* priv = common_data.now_private;
     if (common_data.player_no == PLAYER_NUM && priv != nullptr) {
-        AnmPersonalID_c* id = mNpc_GetOtherAnimalPersonalID(nullptr, 0);
-        if (id != nullptr) mNpc_CopyAnimalPersonalID(&priv->animal_memory, id);
+        Animal_info* villager = mNpc_GetOtherAnimalPersonalID(nullptr, 0);
+        if (villager != nullptr) mNpc_CopyAnimalPersonalID(&priv->remember_animal, &villager->id);
     }
     mCPk_c* pak = mCPk_get_pkinfo();
     mCPk_PakOpen(pak, 0);
     if (mCPk_SavePak(priv, nullptr, pak) == 1) {
-        if (!mLd_PlayerManKindCheck() && priv != nullptr) priv->exists = 0;
+        if (!mLd_PlayerManKindCheck() && priv != nullptr) priv->in_town = 0;
         sm->state = SAVE_MENU_FINISHED;
     } else {
         sm->state = SAVE_MENU_PAK_FAILED;

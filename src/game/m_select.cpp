@@ -80,7 +80,7 @@ void select_init(Game* game) {
     sel->view.flags = 10;
     Private_info* priv = current_player();
     for (int i = 0; i < PLAYER_NAME_LEN; i++) {
-        sel->name_buf[i] = fcode2data(priv != nullptr ? priv->player_id.player_name[i] : 32);
+        sel->name_buf[i] = fcode2data(priv != nullptr ? priv->personal_id.player_name[i] : 32);
     }
     sel->course_no = common_data.select_last_course_no % SELECT_COURSE_NUM;
     sel->top_no = common_data.select_last_top_no % SELECT_COURSE_NUM;
@@ -108,7 +108,7 @@ static void select_start_proc(Game_select* sel) {
     common_data.select_last_top_no = static_cast<u16>(sel->top_no);
     Private_info* priv = current_player();
     if (priv != nullptr) {
-        for (int i = 0; i < PLAYER_NAME_LEN; i++) priv->player_id.player_name[i] = data2fcode(sel->name_buf[i]);
+        for (int i = 0; i < PLAYER_NAME_LEN; i++) priv->personal_id.player_name[i] = data2fcode(sel->name_buf[i]);
     }
 }
 
@@ -200,7 +200,7 @@ static void select_check_A_button(Game_select* sel) {
         break;
     }
     case 4:
-        if (priv != nullptr) priv->gender = static_cast<s8>((priv->gender + 1) % 2);
+        if (priv != nullptr) priv->sex = static_cast<s8>((priv->sex + 1) % 2);
         break;
     case 5:
         if (priv != nullptr) priv->face = static_cast<s8>((priv->face + 1) % 8);
@@ -425,7 +425,7 @@ static void select_print_row(Game_select*, gfxprint* p, s32 row) {
     }
     case 4:
         gfxprint_locate8x8(p, 23, 11);
-        gfxprint_printf(p, text(sel_row_sex), text(priv != nullptr ? sex_names[priv->gender & 1] : null_label));
+        gfxprint_printf(p, text(sel_row_sex), text(priv != nullptr ? sex_names[priv->sex & 1] : null_label));
         break;
     case 5:
         gfxprint_locate8x8(p, 23, 12);

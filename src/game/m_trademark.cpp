@@ -195,7 +195,7 @@ static void trademark_goto_demo_scene(Game_trademark* tm) {
     if (!mFRm_CheckSaveData()) {
         std::memset(&common_data.save, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
         mFRm_ClearSaveCheckData(&common_data.save.save.save_check);
-        for (s32 i = 0; i < 4; i++) mPr_ClearPrivateInfo(i);
+        for (s32 i = 0; i < 4; i++) mPr_ClearPrivateInfo(&Save_Get(private_info)[i]);
         common_data.save.image[26] = 1;
         mFI_ClearFieldIdentifiers();
     }

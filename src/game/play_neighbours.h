@@ -52,8 +52,8 @@ void mEv_finish(Game_play_event* event);
 // ---- villager records, mail and the post office ----
 void mNpc_ClearEventNpc(void);
 void mNpc_ClearMaskNpc(void);
-void mNpc_RegistEventNpc(s16 npc, s16 id, s16 texture, u16 cloth);
-void mNpc_RegistMaskNpc(s16 npc, s16 id, u16 item);
+s32 mNpc_RegistEventNpc(u16 npc_id, u16 looks_id, u16 animal_id, u16 cloth);
+s32 mNpc_RegistMaskNpc(u16 npc_id, u16 animal_id, u16 cloth);
 // Villager records: 15 in the town; the id of record i, 0 when free.
 s32 mNpc_standin_record_count(void);
 s16 mNpc_record_id(s32 index);
@@ -140,7 +140,6 @@ void mCD_InitAll(void);
 void mCD_SD_static_clear(void);
 void mSD_static_clear(void);
 void mCPk_InitPak(void);
-void mPr_ClearPrivateInfo(s32 player);
 void mPr_RandomSetPlayerData_title_demo(void);
 void mHm_ResetHomeForTitle(s32 house);
 s32 mFI_SetClimate(s32 climate);

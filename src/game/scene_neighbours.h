@@ -4,6 +4,8 @@
 #pragma once
 #include "pc_types.h"
 #include "m_private.h"
+#include "m_npc_record.h"
+#include "m_land.h"
 
 struct Game;
 
@@ -29,16 +31,8 @@ s32 mCPk_SavePak(Private_info* priv, void* animal, mCPk_c* pak);
 
 // Save image and land.
 s32 mFRm_CheckSaveData(void);
-void mLd_CopyLandName(u8* dst, const u8* src);
-s32 mLd_PlayerManKindCheck(void);
-
-// Player records.
-s32 mPr_CheckPrivate(const Private_info* priv);
-void mPr_CopyPlayerName(u8* dst, const Private_info* priv);
 
 // Villager records.
-AnmPersonalID_c* mNpc_GetOtherAnimalPersonalID(AnmPersonalID_c* ids, s32 count);
-void mNpc_CopyAnimalPersonalID(AnmPersonalID_c* dst, const AnmPersonalID_c* src);
 void mNpc_ClearEventNpc(void);
 void mNpc_ClearMaskNpc(void);
 

@@ -131,3 +131,10 @@ STANDIN s32 mEvMN_GetMapIdx(s32) { return -1; }
 // The play camera's centre and heading as the effects read them.
 STANDIN xyz_t* Camera2_getCenterPos_p(Game* game) { return &reinterpret_cast<Game_play*>(game)->camera.now.center; }
 STANDIN s16 getCamera2AngleY(Game* game) { return reinterpret_cast<Game_play*>(game)->camera.angle_y; }
+// ---- event flags as the records turn them on: word flag / 2^29, bit
+// flag mod 32; flags above 0xDFFFFFFF change nothing ----
+#include "m_common_data.h"
+__attribute__((weak)) void mEv_EventON(u32 flag) {
+    if (flag > 0xDFFFFFFFu) return;
+    common_data.event.flags[flag >> 29] |= 1u << (flag & 31);
+}

@@ -27,7 +27,6 @@ STANDIN(int_rul_molcenter_weight, 32);
 STANDIN(int_vemo_sprinkler, 32);
 STANDIN(int_gur_kflag_pat, 32);
 STANDIN(lat_letter30_tex, 32);
-STANDIN(npc_md_list, 472);
 STANDIN(pact0_head_table, 12);
 STANDIN(pact0_key_data, 3662);
 STANDIN(pact1_head_table, 12);
@@ -61,7 +60,6 @@ STANDIN(tmpr2_grp_grd_s_r1_1_grass, 272);
 STANDIN(tmpr2_grp_grd_s_r1_1_river, 240);
 STANDIN(tmpr2_grp_grd_s_r1_1_waterT, 160);
 STANDIN(npc_house_list, 2056);
-STANDIN(npc_def_list, 2056);
 STANDIN(mMP_house_pos_list, 2424);
 
 namespace moving_chair {

@@ -58,3 +58,24 @@ STANDIN u16 mFM_island_room_layout(void) { return 743; }
 
 // The three trash items.
 STANDIN s32 mFAs_CheckDust(u16 item) { return item >= 0x250E && item <= 0x2510; }
+// ---- what the house records ask of the island and cockroach records: an
+// island starts without a host and with a fresh cottage; a house's
+// cockroach state starts empty, stamped with the current time ----
+#include "m_common_data.h"
+#include "m_home.h"
+#include <cstring>
+__attribute__((weak)) void mISL_init(mISL_island* island) {
+    std::memset(island, 0, sizeof(*island));
+    island->host_house = -1;
+    mHm_InitCottage(&island->cottage);
+}
+__attribute__((weak)) void mCkRh_InitGokiSaveData_1Room_ByHomeData(Home_info* home) {
+    std::memset(home->goki, 0, sizeof(home->goki));
+    std::memcpy(home->goki, &common_data.time.now_time, sizeof(lbRTC_time));
+}
+__attribute__((weak)) void mCkRh_InitGokiSaveData_IslandPlayerRoom(void* cottage) {
+    std::memset(static_cast<mISL_cottage*>(cottage)->state, 0, sizeof(mISL_cottage::state));
+}
+// Structures on the item layer are built with the field items: nothing is
+// built or removed yet.
+__attribute__((weak)) s32 mFI_SetFGStructure_common(u16, s32, s32, s32, s32, s32) { return 0; }

@@ -32,3 +32,10 @@ __attribute__((weak)) s32 mPlib_standin_main_index = 0;
 __attribute__((weak)) s32 mPlib_standin_seamless_wade_frame = -1;
 __attribute__((weak)) s32 mPlib_get_player_actor_main_index(Game_play*) { return mPlib_standin_main_index; }
 __attribute__((weak)) s32 mPlib_Get_seamless_wade_frame(void) { return mPlib_standin_seamless_wade_frame; }
+
+// ---- dressing a player record, as the player core does ----
+#include "m_private.h"
+__attribute__((weak)) void mPlib_change_player_cloth_info_lv2(Private_info* priv, u16 cloth) {
+    priv->cloth = cloth;
+    priv->cloth_idx = cloth >= 0x2400 && cloth <= 0x24FE ? static_cast<u16>(cloth - 0x2400) : 0;
+}

@@ -19,7 +19,6 @@ STANDIN void mRmTp_MakeRuvex_Fdebug(void) {}
 // ---- player, house and shop records as the scene reads and writes them ----
 #include "play_neighbours.h"
 __attribute__((weak)) void mSP_init_check_door(void) {}
-__attribute__((weak)) void mHm_SetNowHome(void) {}
 __attribute__((weak)) void Kabu_decide_price_schedule(void) {}
 __attribute__((weak)) s32 mLd_CheckCmpLand_trip(void) { return 0; }
 __attribute__((weak)) u32 mPr_visit_flag_get(void) { return 0; }
@@ -32,10 +31,7 @@ __attribute__((weak)) void mHsRm_GetHuusuiRoom(void*, s32) {}
 __attribute__((weak)) void mPr_calendar_date_byte_set(u8) {}
 __attribute__((weak)) s32 mPr_destiny_get(s32*, s32*, s32*) { return 0; }
 __attribute__((weak)) void mPr_destiny_clear(void) {}
-// Writes into the player and house records: the records come with their
-// owner, so these write nothing.
-__attribute__((weak)) void mPr_ClearPrivateInfo(s32) {}
-__attribute__((weak)) void mPr_RandomSetPlayerData_title_demo(void) {}
+// The title demo's houses: reset by the house rating, not built yet.
 __attribute__((weak)) void mHm_ResetHomeForTitle(s32) {}
 // Room types: the light switches of the houses and rooms. Bit i of the
 // switch word is light i: 2h and 2h + 1 the main floors and the basement of
@@ -44,10 +40,8 @@ __attribute__((weak)) void mHm_ResetHomeForTitle(s32) {}
 #include "m_common_data.h"
 static u32 l_mRmTp_switch_data;
 static const u8 z_bottun_data[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0};
-// The house records come with their owner: until then no house has one, and
-// player n lives in house n.
+// Room owners come with the room types: until then no room has one.
 __attribute__((weak)) s32 mRmTp_CheckExistMyRoomOwner(s32) { return 0; }
-__attribute__((weak)) s32 mHS_get_arrange_idx(s32 player) { return player & 3; }
 static bool mRmTp_is_night(void) {
     const s32 now = common_data.time.now_sec;
     return now > 64799 || now <= 17999;
@@ -106,22 +100,11 @@ __attribute__((weak)) s32 mRmTp_SetDefaultLightSwitchData(s32 mode) {
     }
     return 1;
 }
-// ---- the player records as the scenes read them ----
-#include "scene_neighbours.h"
-// A record is registered when its player id is set.
-__attribute__((weak)) s32 mPr_CheckPrivate(const Private_info* priv) {
-    return priv != nullptr && priv->player_id.player_id != 0;
-}
-__attribute__((weak)) void mPr_CopyPlayerName(u8* dst, const Private_info* priv) {
-    for (int i = 0; i < PLAYER_NAME_LEN; i++) dst[i] = priv->player_id.player_name[i];
-}
 
 // ---- what the item numbers and names ask of the player and room records ----
 #include "m_field_conv.h"
 // No designs are kept yet.
 STANDIN const u8* mNT_design_record(s32, s32) { return nullptr; }
-// No furniture number stands for another item yet.
-STANDIN Item_no mRmTp_FtrItemNo2Item1ItemNo(Item_no item, s32) { return item; }
 // The shop keeps its stage's own layout and ground; house rooms keep theirs.
 STANDIN s32 mSP_GetNowShopFgNum(void) { return 0; }
 STANDIN s32 mSP_GetNowShopBgNum(void) { return 0; }
@@ -131,3 +114,10 @@ STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return 0; }
 // Island action bits of the current player: nothing is recorded yet.
 STANDIN void mISL_SetNowPlayerAction(u32) {}
 STANDIN void mISL_UnsetNowPlayerAction(u32) {}
+// The shop's goods lists come with the shop: no goods are found.
+#include "m_pockets.h"
+STANDIN void mSP_SelectRandomItem_New(Game*, u16* out, s32 count, const u16*, s32, s32, s32, s32) {
+    for (s32 i = 0; i < count; i++) out[i] = 0;
+}
+// The shop's umbrella picker comes with the shop: none is found.
+STANDIN u16 mSP_RandomUmbSelect(void) { return 0; }

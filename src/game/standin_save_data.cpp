@@ -26,7 +26,7 @@ STANDIN s32 mCD_castingoff_mura_chk(void) { return mCD_standin_castingoff; }
 STANDIN void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check) {
     save_check->time_stamp = 0xFFFFFFFFu;
     save_check->land_id = 0xFFFF;
-    std::memset(save_check->land_name, 0xFF, sizeof(save_check->land_name));
+    std::memset(save_check->save_time, 0xFF, sizeof(save_check->save_time));
     save_check->checksum = 0;
 }
 
@@ -73,20 +73,48 @@ __attribute__((weak)) void mSDI_StartInitAfter(Game*, s32, s32, s32) { mSDI_stan
 __attribute__((weak)) mCPk_c* mCPk_get_pkinfo(void) { return nullptr; }
 __attribute__((weak)) s32 mCPk_PakOpen(mCPk_c*, s32) { return 0; }
 __attribute__((weak)) s32 mCPk_SavePak(Private_info*, void*, mCPk_c*) { return 0; }
-// The land: names copied as they are; the current player is a visitor when
-// the player number is above 3.
-__attribute__((weak)) void mLd_CopyLandName(u8* dst, const u8* src) {
-    for (int i = 0; i < LAND_NAME_LEN; i++) dst[i] = src[i];
-}
-__attribute__((weak)) s32 mLd_PlayerManKindCheck(void) { return common_data.player_no > 3; }
-
-// The town's name for the message text: the save-check header's copy until
-// the land record is built; a cleared name (all ones) is no name.
+// The land: the town's name and id as the save data holds them. An empty
+// name (six spaces) never compares equal, not even to another empty name.
+#include "m_land.h"
 #include "m_common_data.h"
+#include "m_handbill.h"
 #include <cstring>
+__attribute__((weak)) s32 mLd_NullCheckLandName(const u8* name) {
+    for (int i = 0; i < LAND_NAME_LEN; i++) {
+        if (name[i] != ' ') return 0;
+    }
+    return 1;
+}
+__attribute__((weak)) void mLd_ClearLandName(u8* name) { std::memset(name, ' ', LAND_NAME_LEN); }
+__attribute__((weak)) void mLd_CopyLandName(u8* dst, const u8* src) { std::memmove(dst, src, LAND_NAME_LEN); }
+__attribute__((weak)) s32 mLd_CheckCmpLandName(const u8* a, const u8* b) {
+    if (mLd_NullCheckLandName(a) || mLd_NullCheckLandName(b)) return 0;
+    return std::memcmp(a, b, LAND_NAME_LEN) == 0;
+}
+__attribute__((weak)) s32 mLd_CheckCmpLand(const u8* name_a, u16 id_a, const u8* name_b, u16 id_b) {
+    return id_a == id_b && mLd_CheckCmpLandName(name_a, name_b);
+}
+__attribute__((weak)) s32 mLd_CheckThisLand(const u8* name, u16 id) {
+    return id == Save_Get(land_id) && std::memcmp(name, Save_Get(land_name), LAND_NAME_LEN) == 0;
+}
+__attribute__((weak)) s32 mLd_CheckId(u16 id) { return (id & 0x3000) == 0x3000; }
+__attribute__((weak)) s32 mLd_PlayerManKindCheckNo(u8 player_no) { return player_no > 3; }
+__attribute__((weak)) s32 mLd_PlayerManKindCheck(void) { return mLd_PlayerManKindCheckNo(common_data.player_no); }
+// The town name with the town suffix, blank-filled to 72 bytes.
+__attribute__((weak)) s32 mLd_GetLandNameStringAddMura(u8* out) {
+    std::memset(out, ' ', 72);
+    std::memcpy(out, Save_Get(land_name), LAND_NAME_LEN);
+    return LAND_NAME_LEN;
+}
+__attribute__((weak)) void mLd_SetFreeStrLandMuraName(const u8*, s32) {}
+
+// The town's name for the message text; a never-set (zero or cleared) or
+// empty name is no name.
 __attribute__((weak)) s32 mLd_GetLandName(u8* out) {
-    const u8* name = common_data.save.save.save_check.land_name;
-    if (name[0] == 0xFF) return 0;
-    std::memcpy(out, name, 6);
+    const u8* name = Save_Get(land_name);
+    bool zero = true;
+    for (int i = 0; i < LAND_NAME_LEN; i++) zero = zero && name[i] == 0;
+    if (zero || name[0] == 0xFF || mLd_NullCheckLandName(name)) return 0;
+    std::memcpy(out, name, LAND_NAME_LEN);
     return 1;
 }

@@ -18,3 +18,17 @@ __attribute__((weak)) void mSM_submenu_draw(Submenu*, Game_play*) {}
 __attribute__((weak)) void mSM_submenu_dt(Submenu*) {}
 __attribute__((weak)) void mSM_submenu_ovlptr_cleanup(Submenu*) {}
 __attribute__((weak)) void mSM_Object_Exchange_keep_new_Menu(Game_play*) {}
+
+// ---- whether a collection is complete: all 48 kinds caught, by the
+// current record's catalogue bits ----
+#include "m_common_data.h"
+static s32 mSM_standin_all_bits(s32 first) {
+    const Private_info* priv = common_data.now_private;
+    if (priv == nullptr) return 0;
+    for (s32 i = first; i < first + 48; i++) {
+        if (((priv->ftr_collect[i >> 5] >> (i & 31)) & 1) == 0) return 0;
+    }
+    return 1;
+}
+__attribute__((weak)) s32 mSM_CHECK_ALL_FISH_GET(void) { return mSM_standin_all_bits(802); }
+__attribute__((weak)) s32 mSM_CHECK_ALL_INSECT_GET(void) { return mSM_standin_all_bits(754); }

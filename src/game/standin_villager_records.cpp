@@ -6,7 +6,6 @@
 #define STANDIN __attribute__((weak))
 
 // Debug text of the villagers and quests.
-STANDIN void mQst_PrintQuestInfo(gfxprint*) {}
 STANDIN void mNpc_PrintRemoveInfo(gfxprint*) {}
 STANDIN void mNpc_PrintRelation_fdebug(gfxprint*) {}
 STANDIN void mNpc_PrintFriendship_fdebug(gfxprint*) {}
@@ -18,22 +17,16 @@ __attribute__((weak)) void mNpc_SetNpcinfo(Actor*, s8) {}
 // ---- villager records as the scene start reads them: no villager lives in
 // the town, so no event villager is picked ----
 #include "play_neighbours.h"
-__attribute__((weak)) void mNpc_ClearEventNpc(void) {}
-__attribute__((weak)) void mNpc_ClearMaskNpc(void) {}
-__attribute__((weak)) void mNpc_RegistEventNpc(s16, s16, s16, u16) {}
-__attribute__((weak)) void mNpc_RegistMaskNpc(s16, s16, u16) {}
 __attribute__((weak)) s32 mNpc_standin_record_count(void) { return 15; }
 __attribute__((weak)) s16 mNpc_record_id(s32) { return 0; }
 __attribute__((weak)) u16 mNpc_record_cloth(s32) { return 0; }
 __attribute__((weak)) s32 mNpc_record_is_sick(s32) { return 0; }
 __attribute__((weak)) s32 mNpc_record_knows_town_player(s32) { return 0; }
 __attribute__((weak)) void mPO_business_proc(Game_play*) {}
-__attribute__((weak)) void mNpc_ClearCacheName(void) {}
 __attribute__((weak)) void mNpc_ClearInAnimal(void) {}
 __attribute__((weak)) void mNpc_FirstClearGoodbyMail(void) {}
 __attribute__((weak)) void mNpc_ClearIslandNpcRoomData(void) {}
 __attribute__((weak)) void mNpc_SetTitleDemoVillagers(const s32 (*)[5], s32) {}
-__attribute__((weak)) void mQst_ClearGrabItemInfo(void) {}
 __attribute__((weak)) void mAN_regist_add_npc_info(void) {}
 
 // The villagers' schedules as the environment's time step updates them:
@@ -46,7 +39,6 @@ STANDIN void mNPS_schedule_manager(void) {}
 // record for none. No villager is sick, so no record is kept at home.
 #include "m_common_data.h"
 #include "m_npc_schedule.h"
-STANDIN Animal_info* mNpc_GetAnimalInfoP(u16) { return nullptr; }
 STANDIN Npc_schedule* mNPS_get_schedule_area(const Animal_info* villager) {
     for (Npc_schedule& record : common_data.npc_schedule) {
         if (record.villager == villager) return &record;
@@ -60,12 +52,13 @@ __attribute__((weak)) s32 mNpc_CheckNpcSet(s32 bx, s32 bz, s32 ux, s32 uz) {
     return mNpc_standin_npc_set != nullptr ? mNpc_standin_npc_set(bx, bz, ux, uz) : 0;
 }
 __attribute__((weak)) s32 mNpc_GetMakeUtNuminBlock_hard_area(s32*, s32*, s32, s32, s32) { return 0; }
-// ---- villager ids a visitor brings: none ----
-#include "scene_neighbours.h"
-__attribute__((weak)) AnmPersonalID_c* mNpc_GetOtherAnimalPersonalID(AnmPersonalID_c*, s32) { return nullptr; }
-__attribute__((weak)) void mNpc_CopyAnimalPersonalID(AnmPersonalID_c* dst, const AnmPersonalID_c* src) {
-    if (dst != nullptr && src != nullptr) *dst = *src;
-}
+// ---- for later packages: the post office keeps no letters and takes none,
+// no schedule is bound to an identity, no added villager is decoded ----
+#include "m_mail.h"
+#include "m_npc_record.h"
+STANDIN s32 mPO_receipt_proc(Mail*, s32) { return 0; }
+STANDIN s32 mPO_get_keep_mail_sum(void) { return 0; }
+STANDIN void mNPS_reset_schedule_area(const Animal_personal_id*) {}
 
 // What the message text asks of the villager records: no names, no friendship.
 __attribute__((weak)) s32 mNpc_GetActorWorldName(u8*, Actor*) { return 0; }
@@ -74,7 +67,6 @@ __attribute__((weak)) s32 mNpc_GetActor2NowPlayerFriendship(Actor*) { return 0; 
 // room layout, music or island furniture yet ----
 #include "m_field_make.h"
 __attribute__((weak)) s32 mNpc_GetRoomLayoutNo(u16, s32) { return -1; }
-__attribute__((weak)) u16 mNpc_GetMD(u16) { return 0; }
 __attribute__((weak)) s32 mNpc_GetIslandRoomFtrNum(void) { return 0; }
 __attribute__((weak)) void mNpc_SetNpcFurnitureRandom(mFM_fg_data_c**, s32) {}
 __attribute__((weak)) void mNpc_SetNpcHomeYpos(void) {}
@@ -82,3 +74,8 @@ __attribute__((weak)) void mNpc_SendRegisteredGoodbyMail(void) {}
 
 // The post office keeps no letters yet.
 STANDIN s32 mPO_get_keep_mail_sum(void) { return 0; }
+// The island villager comes with the island records: no identity is the
+// current island's yet.
+STANDIN s32 mNpc_CheckIslandAnimalID(const Animal_personal_id*) { return 0; }
+// A villager's own furniture comes with the villager houses: none yet.
+STANDIN s32 mNpc_GetNpcFurniture(const Animal_info*) { return 0; }

@@ -33,7 +33,7 @@ TEST(CommonData, ReinitSetsItsValuesAndKeepsTheControllerByte) {
     EXPECT_EQ(chk.head, 0u);
     EXPECT_EQ(chk.time_stamp, 0xFFFFFFFFu);
     EXPECT_EQ(chk.land_id, 0xFFFF);
-    for (u8 b : chk.land_name) EXPECT_EQ(b, 0xFF);
+    for (u8 b : chk.save_time) EXPECT_EQ(b, 0xFF);
     EXPECT_EQ(chk.checksum, 0);
     EXPECT_EQ(common_data.save.save.scene_no, 0);
     // Everything behind the header is zero.

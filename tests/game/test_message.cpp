@@ -534,7 +534,7 @@ TEST_F(Talk, InsertedStringsOrdersAndCodes) {
         {30, {A}, "u", 3},
         {27, {A}, "/Ivra", 3},                    // no player yet; the town
     };
-    std::memcpy(common_data.save.save.save_check.land_name, "Ivra    ", 8);
+    std::memcpy(common_data.save.save.land_name, "Ivra  ", 6);
     mFont_kanji_level = 9;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.msg);

@@ -68,10 +68,11 @@ using PlayerSelect = SceneFixture<Game_player_select>;
 using SaveMenu = SceneFixture<Game_save_menu>;
 
 void register_player(s32 p, const char* name, u8 in_town) {
-    Private_info& priv = common_data.private_data[p];
-    priv.player_id.player_id = static_cast<u16>(0xF000 + p);
-    std::memcpy(priv.player_id.player_name, name, 6);
-    priv.exists = in_town;
+    Private_info& priv = Save_Get(private_info)[p];
+    priv.personal_id.player_id = static_cast<u16>(0xF000 + p);
+    priv.personal_id.land_id = 0x3012;
+    std::memcpy(priv.personal_id.player_name, name, 6);
+    priv.in_town = in_town;
 }
 
 }  // namespace
@@ -143,7 +144,7 @@ TEST_F(PlayerSelect, ValidSaveEntriesByKindAndFailures) {
     g_save_valid = true;
     register_player(0, "ALICE ", 1);
     register_player(2, "BOB   ", 0);
-    std::memcpy(common_data.save.save.save_check.land_name, "TOWNXX", 6);
+    std::memcpy(common_data.save.save.land_name, "TOWNXX", 6);
     construct(player_select_init, GAME_DLF_PLAYER_SELECT);
     EXPECT_EQ(rec_->save_valid, 1);
     EXPECT_EQ(std::memcmp(rec_->town_name, "TOWNXX", 6), 0);
@@ -193,7 +194,7 @@ TEST_F(PlayerSelect, ValidSaveEntriesByKindAndFailures) {
 
 TEST_F(SaveMenu, ChoicesBlinkAndLeaving) {
     EXPECT_EQ(game_save_menu_class_size, sizeof(Game_save_menu));
-    common_data.now_private = &common_data.private_data[1];
+    common_data.now_private = &Save_Get(private_info)[1];
     common_data.player_no = 1;
     construct(save_menu_init, GAME_DLF_SAVE_MENU);
     EXPECT_EQ(rec_->colour[0][0], 40);
@@ -234,7 +235,7 @@ TEST_F(SaveMenu, ChoicesBlinkAndLeaving) {
     common_data.player_no = 1;
     frame(BUTTON_A);
     EXPECT_EQ(rec_->state, SAVE_MENU_FINISHED);
-    EXPECT_EQ(common_data.private_data[1].exists, 1);
+    EXPECT_EQ(Save_Get(private_info)[1].in_town, 1);
     frame(0);
     EXPECT_EQ(rec_->game.doing, 0);
     EXPECT_EQ(rec_->game.next_game_init, trademark_init);

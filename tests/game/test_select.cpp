@@ -26,8 +26,8 @@ protected:
         new_Debug_mode();
         common_data_init();
         common_data.start_kind = -1;
-        common_data.now_private = &common_data.private_data[0];
-        std::memcpy(common_data.private_data[0].player_id.player_name, "Ab\x90 z!", 6);
+        common_data.now_private = &Save_Get(private_info)[0];
+        std::memcpy(Save_Get(private_info)[0].personal_id.player_name, "Ab\x90 z!", 6);
         common_data.time.now_time = {5, 30, 14, 20, 3, 5, 2004};
         sel_ = static_cast<Game_select*>(std::calloc(1, sizeof(Game_select)));
     }
@@ -77,7 +77,7 @@ TEST_F(Select, StartKindStartsTheCourseAtOnceAndDrawsTheWaitScreen) {
     construct();
     EXPECT_EQ(sel_->option_cursor, 10);
     EXPECT_EQ(sel_->view.flags, 10);
-    EXPECT_EQ(common_data.private_data[0].loan, 1000u);
+    EXPECT_EQ(Save_Get(private_info)[0].loan, 1000u);
     frame(0);
     EXPECT_EQ(sel_->game.doing, 0);
     EXPECT_EQ(sel_->game.next_game_init, reload_data_init);
@@ -157,7 +157,7 @@ TEST_F(Select, HeldDirectionRepeats) {
 }
 
 TEST_F(Select, PanelRowsAndTheirActions) {
-    Private_info& me = common_data.private_data[0];
+    Private_info& me = Save_Get(private_info)[0];
     me.sunburn.rank = 8;
     common_data.weather = 3;
     construct();
@@ -185,10 +185,10 @@ TEST_F(Select, PanelRowsAndTheirActions) {
     EXPECT_EQ(common_data.saved_weather, 3);
     to_row(4);
     frame(BUTTON_A);
-    EXPECT_EQ(me.gender, 1);
+    EXPECT_EQ(me.sex, 1);
     frame(0);
     frame(BUTTON_A);
-    EXPECT_EQ(me.gender, 0);
+    EXPECT_EQ(me.sex, 0);
     to_row(5);
     me.face = 7;
     frame(BUTTON_A);
@@ -233,7 +233,7 @@ TEST_F(Select, StartingACourseRemembersThePlaceAndRestoresTheName) {
     EXPECT_EQ(Save_Get(scene_no), 20);
     EXPECT_EQ(common_data.select_last_course_no, 20);
     EXPECT_EQ(common_data.select_last_top_no, 10);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(common_data.private_data[0].player_id.player_name), 6),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Save_Get(private_info)[0].personal_id.player_name), 6),
               std::string("Ab  z!", 6));
     EXPECT_TRUE(has(colours(), 0xFFFFFFFFu));
 
@@ -323,7 +323,7 @@ TEST_F(Select, DateEditorAndClothPicker) {
     EXPECT_EQ(sel_->mode, SELECT_MODE_SETUP);
 
     // Cloth: down moves on, up back, wrapping over 0x2401-0x24FF.
-    Private_info& me = common_data.private_data[0];
+    Private_info& me = Save_Get(private_info)[0];
     sel_->mode = SELECT_MODE_CLOTH;
     me.cloth = 0x24FF;
     frame(0);

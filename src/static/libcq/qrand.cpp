@@ -25,7 +25,8 @@ static f32 next_unit_float(void) {
     return value;
 }
 
-f32 fqrand(void) { return next_unit_float() - 1.0f; }
+// Weak, so that a test can replay chosen values and count the draws.
+__attribute__((weak)) f32 fqrand(void) { return next_unit_float() - 1.0f; }
 
 f32 fqrand2(void) { return next_unit_float() - 1.5f; }
 

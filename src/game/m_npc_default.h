@@ -1,0 +1,87 @@
+// The default villagers by number: their fixed data, the six villagers of a
+// new town, the have-appeared bits, word endings, and the event and masked
+// NPC registrations that borrow a villager's identity.
+#pragma once
+#include "pc_types.h"
+#include "m_npc_record.h"
+
+#define mNpc_DEFAULT_NUM 236
+
+struct Actor;
+
+// One default villager's fixed data, as the disc holds it (big-endian).
+struct Npc_def {
+    u8 cloth[2];
+    u8 ending_str[2];
+    u8 umbrella;
+    u8 race;
+    u8 cloth_taste_low;
+    u8 cloth_taste_high;
+};
+static_assert(sizeof(Npc_def) == 8, "default villager record");
+
+struct Event_npc {
+    u16 npc_id;
+    u16 looks_id;
+    u16 animal_id;
+    u16 cloth;
+    u8 kept;
+    u8 exist;
+};
+
+struct Mask_npc {
+    u16 npc_id;
+    u16 animal_id;
+    u16 cloth;
+    u8 kept;
+    u8 exist;
+    Animal_info animal;
+};
+
+enum { mNpc_EVENT_NPC_NUM = 5, mNpc_MASK_NPC_NUM = 2 };
+
+extern const u8 npc_looks_table[257];
+
+s32 mNpc_GetLooks(u16 npc_id);
+void mNpc_SetDefAnimalInfo(Animal_info* a, u16 npc_id, u8 looks, const Npc_def* def);
+void mNpc_SetDefAnimal(Animal_info* a, u16 npc_id, const Npc_def* table);
+void mNpc_SetDefAnimal_name(Animal_info* a, u16 npc_id);
+u8 mNpc_GetDefAnimalClothLAttr(const Animal_info* a);
+u8 mNpc_GetDefAnimalClothHAttr(const Animal_info* a);
+void mNpc_SetDefAnimalCloth(Animal_info* a);
+void mNpc_SetDefAnimalUmbrella(Animal_info* a);
+s32 mNpc_GetDefGrowPermission(s32 pos, const s8* list, s32 len);
+s32 mNpc_GetDefGrowPermissionIdx(s32 number);
+s32 mNpc_GetDefGrowPermissionName(u16 npc_id);
+void mNpc_SetHaveAppeared(u16 npc_id);
+s32 mNpc_GetHaveAppeared_idx(s32 number);
+s32 mNpc_GetLooks2NotHaveAppearedNum(u8 looks);
+void mNpc_ResetHaveAppeared_common(u8* bits, const Animal_info* a);
+void mNpc_ResetHaveAppeared(void);
+void mNpc_MakeRandTable(s32* values, s32 count, s32 swaps);
+void mNpc_DecideLivingNpcMax(Animal_info* a, u8 count);
+
+// A villager of the title scene and where its house stands.
+struct mNpc_title_demo_entry {
+    u16 npc_id;
+    s32 block_x;
+    s32 block_z;
+    s32 unit_x;
+    s32 unit_z;
+};
+void mNpc_SetAnimalTitleDemo(const mNpc_title_demo_entry* list, Animal_info* a);
+const u8* mNpc_GetDefaultWordEnding(void);
+
+s32 mNpc_GetFreeEventNpcIdx(void);
+s32 mNpc_RegistEventNpc(u16 npc_id, u16 looks_id, u16 animal_id, u16 cloth);
+void mNpc_UnRegistEventNpc(Event_npc* e);
+void mNpc_ClearEventNpc(void);
+Event_npc* mNpc_GetSameEventNpc(u16 npc_id);
+s32 mNpc_GetFreeMaskNpcIdx(void);
+s32 mNpc_RegistMaskNpc(u16 npc_id, u16 animal_id, u16 cloth);
+void mNpc_UnRegistMaskNpc(Mask_npc* m);
+void mNpc_ClearMaskNpc(void);
+Mask_npc* mNpc_GetSameMaskNpc(u16 npc_id);
+
+// Names (villager names from the game resource).
+void mNpc_LoadNpcNameString(void* dst, s32 number);
