@@ -103,8 +103,6 @@ __attribute__((weak)) s32 mRmTp_SetDefaultLightSwitchData(s32 mode) {
 
 // ---- what the item numbers and names ask of the player and room records ----
 #include "m_field_conv.h"
-// No designs are kept yet.
-STANDIN const u8* mNT_design_record(s32, s32) { return nullptr; }
 // The shop keeps its stage's own layout and ground; house rooms keep theirs.
 STANDIN s32 mSP_GetNowShopFgNum(void) { return 0; }
 STANDIN s32 mSP_GetNowShopBgNum(void) { return 0; }

@@ -72,8 +72,6 @@ __attribute__((weak)) void mNpc_SetNpcFurnitureRandom(mFM_fg_data_c**, s32) {}
 __attribute__((weak)) void mNpc_SetNpcHomeYpos(void) {}
 __attribute__((weak)) void mNpc_SendRegisteredGoodbyMail(void) {}
 
-// The post office keeps no letters yet.
-STANDIN s32 mPO_get_keep_mail_sum(void) { return 0; }
 // The island villager comes with the island records: no identity is the
 // current island's yet.
 STANDIN s32 mNpc_CheckIslandAnimalID(const Animal_personal_id*) { return 0; }

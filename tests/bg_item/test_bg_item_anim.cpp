@@ -36,8 +36,8 @@ protected:
         BgItemFixture::TearDown();
     }
     void luck(u8 fortune) {
-        common_data.private_data[0].destiny_kind = fortune;
-        common_data.now_private = &common_data.private_data[0];
+        common_data.save.save.private_info[0].destiny_kind = fortune;
+        common_data.now_private = &common_data.save.save.private_info[0];
     }
     void step() { bg_item_common_move(play(), actor_, work_); }
     s32 busy(s32 list) {

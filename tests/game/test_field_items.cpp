@@ -268,8 +268,8 @@ TEST(ItemNames, CopiesTenBytesOrNothing) {
 class DesignsAndMusic : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memset(&common_data.private_data[0], 0, sizeof(Private_info));
-        common_data.now_private = &common_data.private_data[0];
+        std::memset(&common_data.save.save.private_info[0], 0, sizeof(Private_info));
+        common_data.now_private = &common_data.save.save.private_info[0];
         common_data.player_no = 0;
         rec = reinterpret_cast<u8*>(common_data.now_private);
         for (s32 i = 0; i < 15; i++) put16(100 + 2 * i, 0x2100);  // pockets full of money bags
@@ -278,7 +278,7 @@ protected:
     }
     void TearDown() override {
         std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
-        std::memset(&common_data.private_data[0], 0, sizeof(Private_info));
+        std::memset(&common_data.save.save.private_info[0], 0, sizeof(Private_info));
         common_data.now_private = nullptr;
         common_data.player_no = 0;
     }

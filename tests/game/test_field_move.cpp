@@ -6,6 +6,7 @@
 #include "m_common_data.h"
 #include "m_field_actor_bg.h"
 #include "m_field_move.h"
+#include "m_home.h"
 #include "m_play.h"
 #include "game.h"
 #include "gfxprint.h"
@@ -202,6 +203,7 @@ TEST_F(FieldMove, DebugLinesColourAndCell) {
     gamePT = reinterpret_cast<Game*>(play.get());
     player.world.position = {640.0f + 4 * 40 + 20, 0, 9 * 40 + 20};
     std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+    mHS_house_init();  // each player in the house of the same number
     common_data.player_no = 1;
     struct {
         s32 host;  // house whose island the boat goes to, -1 none

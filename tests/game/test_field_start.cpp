@@ -5,6 +5,7 @@
 #include "m_collision_bg.h"
 #include "m_common_data.h"
 #include "m_field_make.h"
+#include "m_home.h"
 #include "m_play.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,7 @@ TEST_F(FieldStart, FieldTypeOfTheRoomPlayed) {
         {20, 1, 4, -1, 0, 3},      {47, 1, 1, 1, 0, 1},  {47, 1, 1, 2, 0, 3},  {47, 1, 1, -1, 0, 3},
         {6, 0xE001, 1, -1, 0, 2},  {9, 0xFFFF, 1, -1, 0, 3},
     };
+    mHS_house_init();  // each player in the house of the same number
     for (const auto& c : cases) {
         for (Home_info& h : Save_Get(homes)) h.island.host_house = -1;
         if (c.host >= 0) Save_Get(homes)[c.host].island.host_house = c.host;
