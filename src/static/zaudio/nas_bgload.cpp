@@ -132,6 +132,7 @@ void Nas_BgCopyMain(s32 reconfiguring) {
 
 void Nas_BgDmaFrameWork(s32 reconfiguring) {
     LpsDma(reconfiguring);
+    Nas_CheckBgWave(reconfiguring);
     Nas_BgCopyMain(reconfiguring);
 }
 
