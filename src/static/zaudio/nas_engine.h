@@ -338,6 +338,9 @@ void Nas_BgCopyInit(void);
 // A request, or null when all 16 are busy.
 void* Nas_BgCopyReq(u64 source, u8* dest, u32 size, s32 medium, s32 parts, ZOSMesgQueue* queue, u32 word);
 void Nas_BgCopyMain(s32 reconfiguring);
+// Stops the copy in use with this completion word and reply queue before its
+// next piece; 1 when there was one.
+s32 nas_bg_copy_cancel(u32 word, ZOSMesgQueue* queue);
 void* __Load_Bank_BG(s32 type, s32 index, s32 parts, s32 reply, ZOSMesgQueue* queue);
 void Nas_PreLoad_BG(s32 type, s32 index, s32 parts, s32 reply, ZOSMesgQueue* queue);
 void MK_Init(void);

@@ -90,10 +90,12 @@ NasSingleSlot* auto_slot(u32 size) {
     }
     u8* const end = a.heap.current;
     // Background copies still on their way into this range would overwrite
-    // the new owner: they are cancelled.
+    // the new owner: they are cancelled, and the one already copying stops.
     for (s32 i = 0; i < AM.bg_reload_count; i++) {
         NasReloadEntry& e = AM.bg_reload[i];
-        if (e.state == 0 && e.slot < end && e.slot + nas_wave_size(e.wave->word) > block) e.state = 1;
+        if (e.state != 0 || e.slot >= end || e.slot + nas_wave_size(e.wave->word) <= block) continue;
+        e.state = 1;
+        if (nas_bg_copy_cancel(e.word, &AM.bg_wave_queue)) AM.bg_reload_copying = 0;
     }
     NasSingleSlot* taken = nullptr;
     for (s32 i = 0; i < a.count; i++) {
