@@ -50,7 +50,8 @@ void area_init(NasSingleArea* area, u32 size) {
 }
 
 // Points every sample of the loaded banks that lives in the slot back to
-// where it came from.
+// where it came from. Voice loads tag their slots with the bank number
+// rather than a wave bank, so the bank of that number is searched too.
 void kill_member(const NasSingleSlot& slot) {
     if (!AM.bank_info) return;
     auto back = [&](NasWaveInfo* w) {
@@ -62,7 +63,7 @@ void kill_member(const NasSingleSlot& slot) {
     for (s32 b = 0; b < NAS_BANK_IDS; b++) {
         const NasBankInfo& info = AM.bank_info[b];
         const bool any = slot.wave_bank == 0 || slot.wave_bank == 254;
-        if (!any && info.wave1 != slot.wave_bank && info.wave2 != slot.wave_bank) continue;
+        if (!any && b != slot.wave_bank && info.wave1 != slot.wave_bank && info.wave2 != slot.wave_bank) continue;
         if (AM.bank_state[b] < 2 || !Nas_SzCacheCheck(1, 2, b)) continue;
         for (s32 i = 0; info.instrument_table && i < info.instruments && i < 126; i++)
             if (NasInstrument* ins = info.instrument_table[i]) {

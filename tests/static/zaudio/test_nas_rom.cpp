@@ -601,3 +601,31 @@ TEST_F(WithBankSamples, PermanentBanksGetTheirSamplesBackAfterTheSlotsAreRebuilt
     EmemReload();
     EXPECT_EQ(nas_wave_medium(ProgToVp(16, 0)->normal.wave->word), 2u);
 }
+
+TEST_F(SeqRom, ASampleLoadedByItselfGoesBackToTheRomWhenItsSlotIsTaken) {
+    // Banks 10 and 11 play from wave bank 3; a voice load tags its slot with
+    // the bank's number. The auto area holds one sample: the second load
+    // takes the first one's slot.
+    ASSERT_NE(__Load_Ctrl(10), nullptr);
+    ASSERT_NE(__Load_Ctrl(11), nullptr);
+    Nas_Init_Single(0, 320);
+    NasWaveInfo* first = ProgToVp(10, 0)->normal.wave;
+    NasWaveInfo* second = ProgToVp(11, 0)->normal.wave;
+    const u64 rom_at = reinterpret_cast<uintptr_t>(first->data);
+    u8 done[2] = {255, 255};
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(VoiceLoad(10, 0, &done[0]), 0);
+    for (int f = 0; f < 3; f++) LpsDma(0);
+    ASSERT_EQ(done[0], 1);
+    ASSERT_EQ(nas_wave_medium(first->word), 0u);
+    ASSERT_EQ(VoiceLoad(11, 0, &done[1]), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nas_wave_medium(first->word), 2u) << "its slot belongs to another sample now";
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(first->data), rom_at);
+    for (int f = 0; f < 3; f++) LpsDma(0);
+    EXPECT_EQ(done[1], 1);
+    EXPECT_EQ(nas_wave_medium(second->word), 0u);
+    // Before memory is rebuilt it goes back too.
+    Emem_KillSwMember();
+    EXPECT_EQ(nas_wave_medium(second->word), 2u);
+}
