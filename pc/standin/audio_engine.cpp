@@ -1,7 +1,6 @@
 // The audio engine's parts that are not built yet: the sequence players and
-// the DSP-channel engine. A started sequence
-// marks its group as playing and nothing else; a sequence tick only updates
-// the voices; every engine operation the port reaches is recorded for tests.
+// the DSP-channel engine. A sequence tick only updates the voices; every
+// engine operation the port reaches is recorded for tests.
 // Weak, so the engine's own definitions replace them.
 #include "audio_engine_standin.h"
 #include "pc_audio_engine.h"
@@ -50,22 +49,10 @@ void pc_engine_calls_clear(void) { call_count = 0; }
 void Nas_UpdateChannel(void);
 // Until the sequence players come, a tick only updates the voices.
 STANDIN void Nas_MySeqMain(s32) { Nas_UpdateChannel(); }
-STANDIN void Nas_StartMySeq(s32 group, s32 seq, s32 value) {
-    record("Nas_StartMySeq", group, seq, value);
-    if (group < 0 || group >= NAS_GROUPS || !AG.groups_p[group]) return;
-    group_* g = AG.groups_p[group];
-    g->seq_no = static_cast<u16>(seq);
-    g->flags = 1;
-    g->fade_state = 0;
-    g->fade_volume = 1.0f;
-    for (sub_* s : g->subs)
-        if (s) std::memset(s->ports, 0, sizeof s->ports);
-}
 STANDIN void Nas_ReleaseGroup_Force(group_* g) {
     record("Nas_ReleaseGroup_Force", static_cast<s32>(g - AG.groups));
     g->flags = static_cast<u8>(g->flags & ~1);
 }
-STANDIN void Nas_StartSeq_Skip(s32 group, s32 seq, s32 value) { record("Nas_StartSeq_Skip", group, seq, value); }
 STANDIN void Nas_SeqSkip(group_* g, s32 value) { record("Nas_SeqSkip", static_cast<s32>(g - AG.groups), value); }
 STANDIN void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32) {
     record("Nas_SetDelayLineParam", sub, group, value);

@@ -390,16 +390,18 @@ s32 Nas_BankOfsToAddr64(s32 bank, u8* image, NasWaveCtx* ctx) {
 
 void Nas_BankOfsToAddr_Inner(s32 bank, u8* image, NasWaveCtx* ctx) { Nas_BankOfsToAddr64(bank, image, ctx); }
 
-// The samples that load with their bank are read from the ROM as they play
-// until the wave caches bring them into main memory.
-void Nas_BankOfsToAddr(s32 bank, u8* image, NasWaveCtx* ctx, s32) {
+// After the conversion the samples that load with their bank are brought
+// into single-sample slots: at once (mode 0) or in the background (mode 1).
+void Nas_BankOfsToAddr(s32 bank, u8* image, NasWaveCtx* ctx, s32 mode) {
     pc_reset_envdat_bank_visited();
     AM.reload_count = 0;
     if (!Nas_BankOfsToAddr64(bank, image, ctx)) {
+        AM.reload_count = 0;
         Nas_WriteIDbank(bank, 0);
         __Kill_Bank(bank);
+        return;
     }
-    AM.reload_count = 0;
+    nas_place_listed_samples(ctx, mode, 1);
 }
 
 namespace {

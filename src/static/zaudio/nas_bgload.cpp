@@ -125,6 +125,15 @@ void* Nas_BgCopyReq(u64 source, u8* dest, u32 size, s32 medium, s32 parts, ZOSMe
     return nullptr;
 }
 
+s32 nas_bg_copy_cancel(u32 word, ZOSMesgQueue* queue) {
+    for (NasBgCopyReq& r : requests)
+        if (r.in_use && r.word == word && r.reply == queue) {
+            r.in_use = 0;
+            return 1;
+        }
+    return 0;
+}
+
 void Nas_BgCopyMain(s32 reconfiguring) {
     for (NasBgCopyReq& r : requests)
         if (r.in_use && r.medium != 1) step(&r, reconfiguring);
@@ -132,6 +141,7 @@ void Nas_BgCopyMain(s32 reconfiguring) {
 
 void Nas_BgDmaFrameWork(s32 reconfiguring) {
     LpsDma(reconfiguring);
+    Nas_CheckBgWave(reconfiguring);
     Nas_BgCopyMain(reconfiguring);
 }
 

@@ -88,6 +88,15 @@ struct NasBankInfo {
     NasSound* se_table;
 };
 
+// A sample waiting for its background copy into an auto slot.
+struct NasReloadEntry {
+    u32 key;  // source address + size + medium when listed (mod 2^32)
+    NasWaveInfo* wave;
+    u8* slot;
+    u32 word;   // index << 24 | 0xFFFFFF
+    u32 state;  // 0 pending, 1 done or cancelled
+};
+
 struct NasWaveCtx {
     s32 wave1;
     s32 wave2;
@@ -233,6 +242,13 @@ struct NasMemory {
     // Sample reload list made by a bank conversion.
     NasWaveInfo* reload[128];
     s32 reload_count;
+    // Samples copied into auto slots in the background, one at a time, last
+    // first; whether one of them is being copied now.
+    NasReloadEntry bg_reload[120];
+    s32 bg_reload_count;
+    s32 bg_reload_copying;
+    ZOSMesgQueue bg_wave_queue;
+    u64 bg_wave_messages[16];
 };
 extern NasMemory AM;
 
@@ -322,6 +338,9 @@ void Nas_BgCopyInit(void);
 // A request, or null when all 16 are busy.
 void* Nas_BgCopyReq(u64 source, u8* dest, u32 size, s32 medium, s32 parts, ZOSMesgQueue* queue, u32 word);
 void Nas_BgCopyMain(s32 reconfiguring);
+// Stops the copy in use with this completion word and reply queue before its
+// next piece; 1 when there was one.
+s32 nas_bg_copy_cancel(u32 word, ZOSMesgQueue* queue);
 void* __Load_Bank_BG(s32 type, s32 index, s32 parts, s32 reply, ZOSMesgQueue* queue);
 void Nas_PreLoad_BG(s32 type, s32 index, s32 parts, s32 reply, ZOSMesgQueue* queue);
 void MK_Init(void);
@@ -342,6 +361,20 @@ void LpsDma(s32 reconfiguring);
 // Results in *done: 1 loaded, 2 already in memory, 0 failed or busy, 3 no room.
 s32 VoiceLoad(s32 bank, u32 instrument, u8* done);
 s32 SeqLoad(s32 seq, u8* dest, u8* done);
+// Copies the bank's load-with-bank samples into slots again: mode 0 at once
+// into stay slots, mode 1 in the background into auto slots.
+void WaveReload(s32 bank, s32 mode, NasWaveCtx* ctx);
+// Lists the reference's sample for a reload when it loads with its bank and
+// is not in main memory.
+void __Reload(NasWaveRef* ref);
+// WaveReload (mode 0) for every bank in the permanent area.
+void EmemReload(void);
+// Places the listed samples (AM.reload) into slots; mode as WaveReload.
+// any_bank: a sample of medium 3 takes a slot that matches every bank.
+void nas_place_listed_samples(NasWaveCtx* ctx, s32 mode, s32 any_bank);
+// Advances the background reload list: 1 when there was nothing to do or a
+// copy finished, 0 otherwise.
+s32 Nas_CheckBgWave(s32 reconfiguring);
 
 // ---------------------------------------------------------------- native banks
 

@@ -15,6 +15,7 @@ s32 Nas_InitAudio(void* heap, u32 size) {
     AM = NasMemory{};
     Z_osCreateMesgQueue(&AM.copy_queue, AM.copy_messages, 1);
     Z_osCreateMesgQueue(&AM.load_queue, AM.load_messages, 16);
+    Z_osCreateMesgQueue(&AM.bg_wave_queue, AM.bg_wave_messages, 16);
     pc_reset_envdat_visited_all();
     AM.heap = static_cast<u8*>(heap);
     AM.heap_size = heap ? size : 0;

@@ -344,10 +344,14 @@ void __Nas_MemoryReconfig(void) {
     nas_synth_init();
     Nas_WaveDmaNew();
     Nas_Init_Single(spec.single_params[0], spec.single_params[1]);
+    AM.bg_reload_count = 0;
+    AM.bg_reload_copying = 0;
     LpsInit();
     Nas_BgCopyInit();
     MK_Init();
     AM.constant_1000 = 0x1000;
+    // The permanent banks' samples come back into the new slots.
+    EmemReload();
 }
 
 // ---------------------------------------------------------------- spec change

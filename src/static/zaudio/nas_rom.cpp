@@ -372,6 +372,16 @@ s32 __Nas_StartSeq(s32 group, s32 seq) {
     return 1;
 }
 
+void Nas_StartMySeq(s32 group, s32 seq, s32) {
+    if (group >= 0 && group < NAS_GROUPS && AG.groups_p[group]) AG.groups_p[group]->skip_ticks = 0;
+    __Nas_StartSeq(group, seq);
+}
+
+void Nas_StartSeq_Skip(s32 group, s32 seq, s32 ticks) {
+    if (group >= 0 && group < NAS_GROUPS && AG.groups_p[group]) AG.groups_p[group]->skip_ticks = static_cast<u16>(ticks);
+    __Nas_StartSeq(group, seq);
+}
+
 // ---------------------------------------------------------------- the table of contents at start
 
 void nas_install_tables(NasArcHeader* seq, NasArcHeader* bank, NasArcHeader* wave, NasArcHeader* data, u8* map,

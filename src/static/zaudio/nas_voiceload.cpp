@@ -50,7 +50,8 @@ void area_init(NasSingleArea* area, u32 size) {
 }
 
 // Points every sample of the loaded banks that lives in the slot back to
-// where it came from.
+// where it came from. Voice loads tag their slots with the bank number
+// rather than a wave bank, so the bank of that number is searched too.
 void kill_member(const NasSingleSlot& slot) {
     if (!AM.bank_info) return;
     auto back = [&](NasWaveInfo* w) {
@@ -62,7 +63,7 @@ void kill_member(const NasSingleSlot& slot) {
     for (s32 b = 0; b < NAS_BANK_IDS; b++) {
         const NasBankInfo& info = AM.bank_info[b];
         const bool any = slot.wave_bank == 0 || slot.wave_bank == 254;
-        if (!any && info.wave1 != slot.wave_bank && info.wave2 != slot.wave_bank) continue;
+        if (!any && b != slot.wave_bank && info.wave1 != slot.wave_bank && info.wave2 != slot.wave_bank) continue;
         if (AM.bank_state[b] < 2 || !Nas_SzCacheCheck(1, 2, b)) continue;
         for (s32 i = 0; info.instrument_table && i < info.instruments && i < 126; i++)
             if (NasInstrument* ins = info.instrument_table[i]) {
@@ -89,6 +90,14 @@ NasSingleSlot* auto_slot(u32 size) {
         }
     }
     u8* const end = a.heap.current;
+    // Background copies still on their way into this range would overwrite
+    // the new owner: they are cancelled, and the one already copying stops.
+    for (s32 i = 0; i < AM.bg_reload_count; i++) {
+        NasReloadEntry& e = AM.bg_reload[i];
+        if (e.state != 0 || e.slot >= end || e.slot + nas_wave_size(e.wave->word) <= block) continue;
+        e.state = 1;
+        if (nas_bg_copy_cancel(e.word, &AM.bg_wave_queue)) AM.bg_reload_copying = 0;
+    }
     NasSingleSlot* taken = nullptr;
     for (s32 i = 0; i < a.count; i++) {
         NasSingleSlot& s = a.slots[i];
@@ -299,4 +308,136 @@ void Emem_KillSwMember(void) {
     for (NasSingleArea* area : {&single_stay, &single_auto})
         for (s32 i = 0; i < area->count; i++)
             if (area->slots[i].in_use) kill_member(area->slots[i]);
+}
+
+// ---------------------------------------------------------------- samples that load with their bank
+
+namespace {
+
+u32 reload_key(const NasWaveInfo* w) {
+    return static_cast<u32>(reinterpret_cast<uintptr_t>(w->data) + nas_wave_size(w->word) + nas_wave_medium(w->word));
+}
+
+// Requests the background copy of the last pending entry whose sample is
+// still where it was listed; entries done, cancelled or whose sample moved
+// meanwhile are dropped on the way.
+void request_next_reload(void) {
+    while (AM.bg_reload_count > 0) {
+        NasReloadEntry& e = AM.bg_reload[AM.bg_reload_count - 1];
+        if (e.state == 0 && reload_key(e.wave) == e.key) {
+            const u32 size = nas_wave_size(e.wave->word);
+            AM.bg_reload_copying =
+                Nas_BgCopyReq(reinterpret_cast<uintptr_t>(e.wave->data), e.slot, size,
+                              static_cast<s32>(nas_wave_medium(e.wave->word)), static_cast<s32>(size / 4096 + 1),
+                              &AM.bg_wave_queue, e.word) != nullptr;
+            return;
+        }
+        e.state = 1;
+        AM.bg_reload_count--;
+    }
+}
+
+template <typename F>
+void each_bank_ref(s32 bank, F&& f) {
+    if (!AM.bank_info || bank < 0 || bank >= NAS_BANK_IDS) return;
+    const NasBankInfo& info = AM.bank_info[bank];
+    for (s32 i = 0; info.instrument_table && i < info.instruments && i < 126; i++)
+        if (NasInstrument* ins = info.instrument_table[i]) {
+            if (ins->low_limit != 0) f(&ins->low);
+            if (ins->high_limit != 127) f(&ins->high);
+            f(&ins->normal);
+        }
+    for (s32 d = 0; info.drum_table && d < info.drums; d++)
+        if (NasDrum* dr = info.drum_table[d]) f(&dr->wave);
+    for (s32 e = 0; info.se_table && e < info.se_count; e++) f(&info.se_table[e]);
+}
+
+}  // namespace
+
+void nas_place_listed_samples(NasWaveCtx* ctx, s32 mode, s32 any_bank) {
+    const bool was_empty = AM.bg_reload_count == 0;
+    for (s32 i = 0; i < AM.reload_count && AM.bg_reload_count < 120; i++) {
+        NasWaveInfo* w = AM.reload[i];
+        const s32 medium = static_cast<s32>(nas_wave_medium(w->word));
+        if (medium == 0) continue;
+        s32 wave_bank = -1;
+        if (medium == ctx->medium1) wave_bank = ctx->wave1;
+        else if (medium == ctx->medium2) wave_bank = ctx->wave2;
+        else if (any_bank && medium == 3) wave_bank = 254;
+        if (wave_bank < 0) continue;
+        const u32 size = nas_wave_size(w->word);
+        const u64 source = reinterpret_cast<uintptr_t>(w->data);
+        u8* slot = Nas_Alloc_Single(size, wave_bank, source, medium, mode == 0);
+        if (!slot) continue;
+        if (mode == 0) {
+            if (medium != 1) Nas_FastCopy(source, slot, size, medium);
+            w->data = slot;
+            w->word &= ~(3u << 26);
+        } else {
+            const s32 n = AM.bg_reload_count++;
+            AM.bg_reload[n] = {reload_key(w), w, slot, static_cast<u32>(n) << 24 | 0xFFFFFFu, 0};
+        }
+    }
+    AM.reload_count = 0;
+    if (mode == 1 && was_empty && AM.bg_reload_count > 0) request_next_reload();
+}
+
+s32 Nas_CheckBgWave(s32 reconfiguring) {
+    if (AM.bg_reload_count == 0) return 1;
+    u64 message = 0;
+    if (reconfiguring) {
+        Z_osRecvMesg(&AM.bg_wave_queue, &message, Z_OS_MESG_NOBLOCK);
+        AM.bg_reload_count = 0;
+        AM.bg_reload_copying = 0;
+        return 1;
+    }
+    if (Z_osRecvMesg(&AM.bg_wave_queue, &message, Z_OS_MESG_NOBLOCK) != 0) {
+        // A copy refused while every background copy was busy is asked for
+        // again, so that the list never waits for a reply that cannot come.
+        if (!AM.bg_reload_copying) request_next_reload();
+        return 0;
+    }
+    AM.bg_reload_copying = 0;
+    const u32 index = static_cast<u32>(message) >> 24;
+    if (index < static_cast<u32>(AM.bg_reload_count)) {
+        NasReloadEntry& e = AM.bg_reload[index];
+        if (e.state == 0 && reload_key(e.wave) == e.key) {
+            e.wave->data = e.slot;
+            e.wave->word &= ~(3u << 26);
+        }
+        e.state = 1;
+    }
+    request_next_reload();
+    return 1;
+}
+
+void __Reload(NasWaveRef* ref) {
+    NasWaveInfo* w = ref ? ref->wave : nullptr;
+    if (!w || nas_wave_size(w->word) == 0 || !(w->word & (1u << 25)) || nas_wave_medium(w->word) == 0) return;
+    for (s32 i = 0; i < AM.reload_count; i++)
+        if (AM.reload[i] == w) return;  // shared by several references
+    if (AM.reload_count < 128) AM.reload[AM.reload_count++] = w;
+}
+
+void WaveReload(s32 bank, s32 mode, NasWaveCtx* ctx) {
+    AM.reload_count = 0;
+    each_bank_ref(bank, [](NasWaveRef* ref) { __Reload(ref); });
+    nas_place_listed_samples(ctx, mode, 0);
+}
+
+void EmemReload(void) {
+    for (s32 i = 0; i < AM.emem_heap.count && i < 32; i++) {
+        if (AM.emem[i].type != 1 || !AM.bank_info) continue;
+        const s32 bank = AM.emem[i].index;
+        if (bank < 0 || bank >= NAS_BANK_IDS) continue;
+        // The samples carry the medium of the wave bank entry their bank asked for.
+        NasWaveCtx ctx{};
+        ctx.wave1 = AM.bank_info[bank].wave1;
+        ctx.wave2 = AM.bank_info[bank].wave2;
+        const NasArcEntry* e1 = ctx.wave1 != 255 ? nas_arc_entry(2, ctx.wave1) : nullptr;
+        const NasArcEntry* e2 = ctx.wave2 != 255 ? nas_arc_entry(2, ctx.wave2) : nullptr;
+        ctx.medium1 = e1 ? e1->medium : -1;
+        ctx.medium2 = e2 ? e2->medium : -1;
+        WaveReload(bank, 0, &ctx);
+    }
 }

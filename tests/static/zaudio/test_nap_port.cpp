@@ -19,12 +19,38 @@ TEST_F(Port, StartSequenceWordCarriesTheNumbersHighByteAsParameter) {
     EXPECT_EQ(e.sub, 0x23);
     ASSERT_EQ(Nap_SendStart(), 0);
     engine_frame();
-    auto started = calls("Nas_StartMySeq");
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].a, 2);
-    EXPECT_EQ(started[0].b, 0x0123);
+    EXPECT_EQ(playing(2), 0x0123);
+    ASSERT_NE(AG.groups[2].seq_base, nullptr);
+    EXPECT_EQ(AG.groups[2].seq_base[0], 0x23) << "the sequence's own bytes from the ROM";
     EXPECT_EQ(AG.groups[2].fade_state, 1) << "fade-in over 5 frames";
     EXPECT_EQ(AG.groups[2].fadein_timer, 5);
+}
+
+TEST_F(Port, StartsSetOrClearTheSkipCountAndMissingSequencesStartNothing) {
+    struct Case {
+        u8 type;
+        u16 seq;
+        u32 value;
+        int playing;
+        u16 skip;
+    } cases[] = {
+        {0x85, 40, 300, 40, 300},   // skip ahead 300 ticks, then run them
+        {0x82, 41, 0, 41, 0},       // a plain start clears the count
+        {0x82, 400, 0, -1, 0},      // past the table: nothing starts
+    };
+    for (const Case& c : cases) {
+        AG.groups[1].flags = 0;
+        AG.groups[1].skip_ticks = 7;
+        pc_engine_calls_clear();
+        Nap_SetS32(sou_cmd(c.type, 1, c.seq & 0xFF, c.seq >> 8), static_cast<s32>(c.value));
+        ASSERT_EQ(Nap_SendStart(), 0);
+        engine_frame();
+        EXPECT_EQ(playing(1), c.playing) << c.seq;
+        if (c.playing >= 0) {
+            EXPECT_EQ(AG.groups[1].skip_ticks, c.skip) << c.seq;
+        }
+        EXPECT_EQ(calls("Nas_SeqSkip").size(), c.type == 0x85 ? 1u : 0u) << c.seq;
+    }
 }
 
 TEST_F(Port, TheTwoHundredFiftySixthWriteIsDropped) {
@@ -155,8 +181,15 @@ TEST_F(Port, SpecChange) {
     EXPECT_EQ(AG.write_index, AG.send_index) << "the port is flushed";
     EXPECT_EQ(Nap_StartSpecChange(2), -3);
     EXPECT_EQ(AG.requested_spec, 2);
-    // Players released, voices faded, memory rebuilt: 17 frames in all.
-    for (int f = 0; f < 16; f++) EXPECT_EQ(engine_frame(), 0) << "no list while the spec changes";
+    // Players released and voices faded over 12 rendered frames, then 5
+    // silent ones, the last rebuilding memory: 17 frames in all.
+    for (int f = 0; f < 16; f++) {
+        if (f < 12) {
+            EXPECT_GT(engine_frame(), 0) << f;
+        } else {
+            EXPECT_EQ(engine_frame(), 0) << f << ": no list while memory is rebuilt";
+        }
+    }
     EXPECT_EQ(Nap_CheckSpecChange(), 0) << "still changing";
     engine_frame();
     EXPECT_EQ(AG.spec_state, 0);

@@ -467,3 +467,165 @@ TEST_F(SeqRom, BankSamplesStreamFromTheRomAndSoundAtTheirPitch) {
         EXPECT_GT(peak, 10000);
     }
 }
+
+namespace {
+
+// The synthetic ROM with the instruments' sample of one bank marked to load
+// with its bank (bit 25 of its record's first word), written into ARAM.
+class WithBankSamples : public SeqRom {
+protected:
+    void mark_loads_with_bank(int bank) {
+        const u64 at = nas_arc_entry(1, bank)->address + 0xC0;  // the ADPCM sample record
+        std::vector<u8> block(rom.begin() + static_cast<long>(at), rom.begin() + static_cast<long>(at) + 32);
+        block[0] |= 0x02;
+        ARStartDMA(0, reinterpret_cast<uintptr_t>(block.data()), GetVesmoRomTop() + static_cast<u32>(at), 32);
+    }
+    // Whether the sample is a main-memory copy of its ROM bytes.
+    ::testing::AssertionResult in_memory(const NasWaveInfo* w, u64 rom_at) {
+        if (nas_wave_medium(w->word) != 0) return ::testing::AssertionFailure() << "still medium " << nas_wave_medium(w->word);
+        if (std::memcmp(w->data, rom.data() + rom_at, nas_wave_size(w->word)) != 0)
+            return ::testing::AssertionFailure() << "bytes differ from the ROM";
+        return ::testing::AssertionSuccess();
+    }
+    // Runs background frames until the bank's reply; the frames it took.
+    int load_in_background(int bank) {
+        Z_osCreateMesgQueue(&q, q_slots, 16);
+        Nas_PreLoadBank_BG(bank, 0, 1, &q);
+        int f = 0;
+        while (q.count == 0 && f < 20) {
+            Nas_BgDmaFrameWork(0);
+            f++;
+        }
+        return f;
+    }
+    ZOSMesgQueue q;
+    u64 q_slots[16];
+};
+
+}  // namespace
+
+TEST_F(WithBankSamples, ALoadCopiesThemIntoStaySlotsAtOnce) {
+    mark_loads_with_bank(10);
+    Nas_Init_Single(4096, 4096);
+    ASSERT_NE(__Load_Ctrl(10), nullptr);
+    const NasWaveInfo* adpcm = ProgToVp(10, 0)->normal.wave;
+    EXPECT_TRUE(in_memory(adpcm, nas_arc_entry(2, 3)->address));
+    EXPECT_EQ(ProgToVp(10, 1)->normal.wave, adpcm) << "shared by both instruments, copied once";
+    EXPECT_EQ(nas_wave_medium(PercToPp(10, 0)->wave.wave->word), 2u) << "the drum's sample stays in the ROM";
+    // Without room the sample stays in the ROM and still plays from there.
+    mark_loads_with_bank(11);
+    Nas_Init_Single(0, 0);
+    ASSERT_NE(__Load_Ctrl(11), nullptr);
+    EXPECT_EQ(nas_wave_medium(ProgToVp(11, 0)->normal.wave->word), 2u);
+}
+
+TEST_F(WithBankSamples, ABackgroundLoadCopiesThemAfterTheBanksOwnCopy) {
+    // Table: free copies, or the fifteen others busy with disc requests (the
+    // sample's request, made while the bank's own is still in use, is
+    // refused and asked for again a frame later).
+    for (int busy : {0, 15}) {
+        SCOPED_TRACE(busy);
+        const int bank = busy ? 13 : 12;
+        mark_loads_with_bank(bank);
+        Nas_Init_Single(0, 4096);
+        Nas_BgCopyInit();
+        std::vector<u8> dummy(64);
+        for (int i = 0; i < busy; i++) ASSERT_NE(Nas_BgCopyReq(0, dummy.data(), 32, 1, 0, nullptr, 0), nullptr);
+        load_in_background(bank);
+        ASSERT_EQ(q.count, 1);
+        const NasWaveInfo* adpcm = ProgToVp(bank, 0)->normal.wave;
+        ASSERT_EQ(AM.bg_reload_count, 1);
+        EXPECT_EQ(nas_wave_medium(adpcm->word), 2u) << "plays from the ROM meanwhile";
+        int f = 0;
+        while (nas_wave_medium(adpcm->word) != 0 && f < 20) {
+            Nas_BgDmaFrameWork(0);
+            f++;
+        }
+        // Three frames' delay (the first counted in the frame of the bank's
+        // reply), the one piece, its reply, the switch.
+        EXPECT_EQ(f, busy ? 5 : 4);
+        EXPECT_TRUE(in_memory(adpcm, nas_arc_entry(2, 3)->address));
+        EXPECT_EQ(AM.bg_reload_count, 0);
+    }
+}
+
+TEST_F(WithBankSamples, AnAutoSlotTakingTheRangeCancelsTheCopyIntoIt) {
+    mark_loads_with_bank(14);
+    Nas_Init_Single(0, 320);  // room for the one sample
+    load_in_background(14);
+    const NasWaveInfo* adpcm = ProgToVp(14, 0)->normal.wave;
+    ASSERT_EQ(AM.bg_reload_count, 1);
+    Nas_BgDmaFrameWork(0);
+    // The copy is requested, its piece not yet moved; a new auto slot wraps
+    // to the start of the area.
+    u8* taken = Nas_Alloc_Single(64, 0, 0x40, 2, 0);
+    ASSERT_NE(taken, nullptr);
+    std::memset(taken, 0x5A, 64);
+    for (int f = 0; f < 8; f++) Nas_BgDmaFrameWork(0);
+    EXPECT_EQ(nas_wave_medium(adpcm->word), 2u);
+    EXPECT_EQ(AM.bg_reload_count, 0);
+    for (int i = 0; i < 64; i++) ASSERT_EQ(taken[i], 0x5A) << "the new owner's bytes are its own";
+    // A rebuild abandons a pending list.
+    mark_loads_with_bank(15);
+    Nas_Init_Single(0, 4096);
+    load_in_background(15);
+    ASSERT_EQ(AM.bg_reload_count, 1);
+    EXPECT_EQ(Nas_CheckBgWave(1), 1);
+    EXPECT_EQ(AM.bg_reload_count, 0);
+}
+
+TEST_F(WithBankSamples, PermanentBanksGetTheirSamplesBackAfterTheSlotsAreRebuilt) {
+    // Bank 170 is kept in the permanent area; its sample goes into a stay
+    // slot, back to the ROM before the slots are rebuilt, and into a new one.
+    mark_loads_with_bank(170);
+    Nas_Init_Single(4096, 0);
+    ASSERT_NE(__Load_Ctrl(170), nullptr);
+    ASSERT_NE(EmemOnCheck(1, 170), nullptr);
+    NasWaveInfo* adpcm = ProgToVp(170, 0)->normal.wave;
+    const u64 rom_at = nas_arc_entry(2, 3)->address;
+    ASSERT_TRUE(in_memory(adpcm, rom_at));
+    u8* first = adpcm->data;
+    Emem_KillSwMember();
+    EXPECT_EQ(nas_wave_medium(adpcm->word), 2u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(adpcm->data), rom_at);
+    Nas_Init_Single(4096, 0);  // a new area
+    EmemReload();
+    EXPECT_TRUE(in_memory(adpcm, rom_at));
+    EXPECT_NE(adpcm->data, first);
+    // A bank kept only in the cache is not brought back.
+    mark_loads_with_bank(16);
+    Nas_Init_Single(4096, 0);
+    ASSERT_NE(__Load_Ctrl(16), nullptr);
+    Emem_KillSwMember();
+    Nas_Init_Single(4096, 0);
+    EmemReload();
+    EXPECT_EQ(nas_wave_medium(ProgToVp(16, 0)->normal.wave->word), 2u);
+}
+
+TEST_F(SeqRom, ASampleLoadedByItselfGoesBackToTheRomWhenItsSlotIsTaken) {
+    // Banks 10 and 11 play from wave bank 3; a voice load tags its slot with
+    // the bank's number. The auto area holds one sample: the second load
+    // takes the first one's slot.
+    ASSERT_NE(__Load_Ctrl(10), nullptr);
+    ASSERT_NE(__Load_Ctrl(11), nullptr);
+    Nas_Init_Single(0, 320);
+    NasWaveInfo* first = ProgToVp(10, 0)->normal.wave;
+    NasWaveInfo* second = ProgToVp(11, 0)->normal.wave;
+    const u64 rom_at = reinterpret_cast<uintptr_t>(first->data);
+    u8 done[2] = {255, 255};
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(VoiceLoad(10, 0, &done[0]), 0);
+    for (int f = 0; f < 3; f++) LpsDma(0);
+    ASSERT_EQ(done[0], 1);
+    ASSERT_EQ(nas_wave_medium(first->word), 0u);
+    ASSERT_EQ(VoiceLoad(11, 0, &done[1]), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nas_wave_medium(first->word), 2u) << "its slot belongs to another sample now";
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(first->data), rom_at);
+    for (int f = 0; f < 3; f++) LpsDma(0);
+    EXPECT_EQ(done[1], 1);
+    EXPECT_EQ(nas_wave_medium(second->word), 0u);
+    // Before memory is rebuilt it goes back too.
+    Emem_KillSwMember();
+    EXPECT_EQ(nas_wave_medium(second->word), 2u);
+}

@@ -9,8 +9,7 @@ protected:
     // The started sequences (group, sequence, fade-in) of the last frame.
     std::vector<PCEngineCall> run_frame() {
         pc_engine_calls_clear();
-        frame();
-        return calls("Nas_StartMySeq");
+        return starts_during([&] { frame(); });
     }
 };
 

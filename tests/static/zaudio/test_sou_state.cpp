@@ -17,11 +17,11 @@ TEST_F(Sound, StartUpStartsTheEffectSequence) {
     Port::SetUp();
     Sou_InitAudio();
     Nap_SendStart();
-    engine_frame();
-    auto started = calls("Nas_StartMySeq");
-    ASSERT_FALSE(started.empty());
+    auto started = starts_during([&] { engine_frame(); });
+    ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].a, 0);
     EXPECT_EQ(started[0].b, 346);
+    EXPECT_EQ(AG.groups[0].bank, 170) << "the last of its four banks";
     EXPECT_FLOAT_EQ(AG.groups[0].volume, 1.15f);
 }
 
@@ -298,13 +298,8 @@ TEST_F(Sound, FadeEndReachesTheLevelSlots) {
 
 TEST_F(Sound, SpecChangeStartsTheVoiceSet) {
     // Engine memory with one kept sequence and one kept bank: the change
-    // deletes the top kept entry of both kinds.
-    std::vector<u8> memory(AGC.heap_size);
-    AM = NasMemory{};
-    AM.heap = memory.data();
-    AM.heap_size = AGC.heap_size;
-    Nas_SzHeapReset(AGC.fixed_size + 1024);
-    __Nas_MemoryReconfig();
+    // deletes the top kept entry of both kinds before the voice set's
+    // sequence (kept too) loads.
     struct Case {
         s32 spec;
         s32 seq;
@@ -314,22 +309,28 @@ TEST_F(Sound, SpecChangeStartsTheVoiceSet) {
         pc_engine_calls_clear();
         ASSERT_NE(Nas_SzHeapAlloc(0, 64, 1, 7), nullptr);
         ASSERT_NE(Nas_SzHeapAlloc(1, 64, 1, 8), nullptr);
+        AG.groups[4].flags = 0;
         Na_SpecChange(c.spec);
         Nap_SendStart();
-        engine_frame();
-        auto started = calls("Nas_StartMySeq");
+        auto started = starts_during([&] { engine_frame(); });
         if (c.seq < 0) {
             EXPECT_TRUE(started.empty()) << c.spec;
+            EXPECT_EQ(AM.cache[0].stay_count, 0u) << c.spec;
         } else {
             ASSERT_EQ(started.size(), 1u) << c.spec;
             EXPECT_EQ(started[0].a, 4);
             EXPECT_EQ(started[0].b, c.seq);
+            ASSERT_EQ(AM.cache[0].stay_count, 1u) << c.spec;
+            EXPECT_EQ(AM.cache[0].stay[0].id, c.seq) << c.spec;
+            // Its next start finds it kept.
+            Nas_ReleaseGroup_Force(&AG.groups[4]);
+            Nas_StartMySeq(4, c.seq, 0);
+            EXPECT_EQ(AM.cache[0].stay_count, 1u) << c.spec;
+            Nas_SzStayDelete(0);
         }
         EXPECT_EQ(sou_now_voice_seq, c.set) << c.spec;
-        EXPECT_EQ(AM.cache[0].stay_count, 0u) << c.spec;
-        EXPECT_EQ(AM.cache[1].stay_count, 0u) << c.spec;
+        for (u32 i = 0; i < AM.cache[1].stay_count; i++) EXPECT_NE(AM.cache[1].stay[i].id, 8) << c.spec;
     }
-    AM = NasMemory{};
 }
 
 TEST_F(Sound, RestartAndSubGame) {
@@ -343,9 +344,12 @@ TEST_F(Sound, RestartAndSubGame) {
     engine_frame();
     EXPECT_EQ(Na_CheckRestartReady(), 1);
     EXPECT_EQ(Na_Restart(), 3);
+    EXPECT_EQ(Na_SubGameOK(), 1) << "the change released every player";
     Na_SubGameStart();
     EXPECT_EQ(sou_VesmoBootCheck_ok, 4);
     EXPECT_EQ(sou_sub_game_flag, 1);
+    engine_frame();  // runs the restart's commands, sent with the sub-game's start
+    EXPECT_EQ(playing(0), 346);
     EXPECT_EQ(Na_SubGameOK(), 0) << "the effect sequence plays";
     Na_SubGameEnd();
     EXPECT_EQ(sou_VesmoBootCheck_ok, 3);

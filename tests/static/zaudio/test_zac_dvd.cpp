@@ -164,13 +164,12 @@ TEST_F(Library, BootOfTheSoundSystemEndsRunning) {
     Na_GameFrame();
     EXPECT_EQ(sou_VesmoBootCheck_ok, 3);
     EXPECT_EQ(Na_CheckVesmoBoot(), 1);
-    // Its first commands go with the next frame's batch to the engine.
+    // With a ROM and its tables in the started engine, its first commands
+    // go with the next frame's batch and start the effect sequence.
+    static zaudio_test::RomEngine rom;  // the engine reads its tables until the library stops
+    rom.install();
+    EXPECT_EQ(rom.playing(0), -1);
     Na_GameFrame();
     for (int i = 0; i < 4; i++) pc_audio_process_frame();
-    bool effects = false;
-    for (s32 i = 0; i < pc_engine_call_count(); i++) {
-        const PCEngineCall& c = pc_engine_calls()[i];
-        effects |= std::string(c.name) == "Nas_StartMySeq" && c.a == 0 && c.b == 346;
-    }
-    EXPECT_TRUE(effects);
+    EXPECT_EQ(rom.playing(0), 346);
 }

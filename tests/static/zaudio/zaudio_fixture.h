@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,19 +70,97 @@ protected:
     std::vector<u8> heap = std::vector<u8>(0xD0000);
 };
 
-// The port ready and the engine's groups linked, without the rest of the
-// library: the game side and the audio side are driven by hand.
+// The synthetic audio ROM of tools/make_audiorom.py and its table of
+// contents, made once per process.
+struct SyntheticRom {
+    std::vector<u8> rom, toc;
+    static const SyntheticRom& get() {
+        static const SyntheticRom made = [] {
+            SyntheticRom r;
+            pi_test::ScratchDir dir;
+            if (pi_test::run_tool("make_audiorom.py", {dir.path()}) == 0) {
+                r.rom = pi_test::read_file(dir.file("audiorom.img"));
+                r.toc = pi_test::read_file(dir.file("toc.bin"));
+            }
+            return r;
+        }();
+        return made;
+    }
+};
+
+// The sequence engine started over the synthetic ROM in ARAM, with the ROM's
+// table of contents installed: sequences and banks really load.
+struct RomEngine {
+    void boot() {
+        ARInit(nullptr, 0);
+        Zac_InitARAM(0);
+        testing::internal::CaptureStdout();
+        Nas_InitAudio(heap.data(), static_cast<u32>(heap.size()));
+        testing::internal::GetCapturedStdout();
+        install();
+    }
+    // Puts the ROM at the top of ARAM and the tables into a started engine.
+    void install() {
+        const SyntheticRom& r = SyntheticRom::get();
+        ASSERT_FALSE(r.rom.empty());
+        ARStartDMA(0, reinterpret_cast<uintptr_t>(r.rom.data()), GetVesmoRomTop(), static_cast<u32>(r.rom.size()));
+        testing::internal::CaptureStdout();
+        size_t at = 0;
+        auto take = [&](void* into, size_t n) {
+            std::memcpy(into, r.toc.data() + at, n);
+            at += n;
+        };
+        take(&seq, sizeof seq);
+        take(&bank, sizeof bank);
+        take(&wave, sizeof wave);
+        take(&data, sizeof data);
+        take(map, sizeof map);
+        nas_install_tables(&seq.head, &bank.head, &wave.head, &data.head, map, r.rom.size());
+        for (int i = 0; i < NAS_BANK_ENTRIES; i++) __SetVlute(i);
+        testing::internal::GetCapturedStdout();
+    }
+    // The sequence a group plays, or -1 when it is not enabled.
+    static int playing(int group) { return AG.groups[group].flags & 1 ? AG.groups[group].seq_no : -1; }
+
+    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
+    NasArcTable<NAS_SEQ_ENTRIES> seq;
+    NasArcTable<NAS_BANK_ENTRIES> bank;
+    NasArcTable<NAS_WAVE_ENTRIES> wave;
+    NasArcTable<NAS_DATA_ENTRIES> data;
+    u8 map[NAS_MAP_BYTES];
+};
+
+// The port ready and the engine started over the synthetic ROM, without the
+// rest of the library: the game side and the audio side are driven by hand.
 class Port : public ::testing::Test {
 protected:
     void SetUp() override {
         pc_audio_mq_init();
         AG = AG_{};
         AM = NasMemory{};
-        Nap_AudioPortInit();
+        engine.boot();
         AUDIO_SYSTEM_READY = 1;
         pc_engine_calls_clear();
     }
-    void TearDown() override { AUDIO_SYSTEM_READY = 0; }
+    void TearDown() override {
+        AUDIO_SYSTEM_READY = 0;
+        AM = NasMemory{};  // the engine's memory was this test's heap
+    }
+    static int playing(int group) { return RomEngine::playing(group); }
+    // The groups that began a sequence during fn, as (group, sequence,
+    // fade-in frames): enabled after it, and before it off or playing
+    // another sequence.
+    template <typename F>
+    std::vector<PCEngineCall> starts_during(F&& fn) {
+        int before[NAS_GROUPS];
+        for (int g = 0; g < NAS_GROUPS; g++) before[g] = playing(g);
+        fn();
+        std::vector<PCEngineCall> v;
+        for (int g = 0; g < NAS_GROUPS; g++)
+            if (playing(g) >= 0 && playing(g) != before[g]) v.push_back({"start", g, playing(g), AG.groups[g].fadein_timer});
+        return v;
+    }
+    RomEngine engine;
     // One sequence-engine frame on the audio side.
     s32 engine_frame() { return CreateAudioTask(list, out, ZAC_FRAMESAMPLES, 0); }
     // The recorded engine calls of one name, in order.
