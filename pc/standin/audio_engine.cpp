@@ -70,8 +70,6 @@ STANDIN void Nas_SeqSkip(group_* g, s32 value) { record("Nas_SeqSkip", static_ca
 STANDIN void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32) {
     record("Nas_SetDelayLineParam", sub, group, value);
 }
-// Pitch ratios by cents step: empty until the voice engine brings its table.
-extern const f32 PCENTTABLE2[256] __attribute__((weak)) = {};
 
 // ---- the DSP-channel engine
 STANDIN void DSP_InitBuffer(void) {

@@ -141,7 +141,7 @@ TEST_F(Port, StopAndPause) {
     Nap_SendStart();
     engine_frame();
     EXPECT_EQ(AG.groups[0].flags & 0x24, 0x24);
-    EXPECT_EQ(calls("Nas_ReleaseGroup_Force").size(), 1u);
+    EXPECT_EQ(AG.groups[1].flags & 3, 2) << "group 1 released";
     EXPECT_EQ(Nap_ReadSubPort(1, 0, 0), -1) << "a group not playing has no ports to read";
 }
 

@@ -1,0 +1,50 @@
+// The sequence players: groups, sub-tracks and note tracks running the
+// sequence byte code, and the control step that carries their volume, pan and
+// frequency down to the notes.
+#pragma once
+#include "zaudio/nas_voice.h"
+
+constexpr s32 NAS_NOTE_TRACKS = 128;
+
+extern const u8 SCOM_TABLE[96];
+extern const u8 DEFAULT_VTABLE[16];
+extern const u8 DEFAULT_GTABLE[16];
+extern NasEnvPoint DEFAULT_ENV[3];
+extern const u8 BDB_SEQDATA[176];
+// Equal-tempered pitch ratios by key, key 60 at 1.0.
+extern f32 PITCHTABLE[128];
+
+// The sub-track every unassigned slot points to; operations on it are skipped.
+extern sub_ NA_DUMMY_SUB;
+extern NasNoteTrack NA_NOTE_TRACKS[NAS_NOTE_TRACKS];
+extern NasList NA_NOTE_FREE;
+
+void Nas_InitPlayer(void);
+void Nas_InitNoteList(void);
+void Nas_AssignSubTrack(s32 group);
+void __InitGroup(group_* group);
+void Nas_InitSubTrack(sub_* sub);
+void Nas_GroupSeq(group_* group);
+void Nas_SubSeq(sub_* sub);
+void Nas_OpenSub(group_* group, s32 index, u8* start);
+void Nas_ReleaseSubTrack(sub_* sub);
+void Nas_AllocSub(group_* group, u16 mask);
+void Nas_DeAllocSub(group_* group);
+void Nas_PriorityChanger(sub_* sub, u8 value);
+s32 Nas_ProgramChanger(sub_* sub, s32 instrument, NasInstrument** out, u8* release, NasEnvPoint** envelope);
+void Nas_SubVoiceSet(sub_* sub, u8 value);
+void Nas_SubVolumeSet(sub_* sub, u8 value);
+u8 Nas_ReadByteData(NasSeqReader* reader);
+s16 Nas_ReadWordData(NasSeqReader* reader);
+u16 Nas_ReadLengthData(NasSeqReader* reader);
+
+s32 Nas_EntryNoteTrack(sub_* sub, s32 index);
+void Nas_CloseNoteTrack(sub_* sub, s32 index);
+void Nas_ReleaseNoteTrack(NasNoteTrack* track);
+void Nas_NoteSeq(NasNoteTrack* track);
+
+void Nas_MainCtrl(group_* group);
+void __Nas_CallWaveProcess_Sub(sub_* sub, s32 volume_changed, s32 transpose);
+
+// Whether the group's fifth bit (muted) is set; keeps the voices' copy in step.
+inline bool nas_group_muted(const group_* g) { return (g->flags & 4) != 0; }
