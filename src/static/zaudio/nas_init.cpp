@@ -1,7 +1,6 @@
 // The sequence engine's start: its memory split, the table of contents and
 // the first configuration.
 #include "zaudio/nas_engine.h"
-#include "zaudio/nas_player.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,7 +40,6 @@ s32 Nas_InitAudio(void* heap, u32 size) {
     }
     void* emem = Nas_HeapAlloc(&AM.fixed_heap, static_cast<s32>(AGC.emem_size));
     Nas_HeapInit(&AM.emem_heap, static_cast<u8*>(emem), emem ? static_cast<s32>(AGC.emem_size) : 0);
-    Nas_InitPlayer();
     AUDIO_SYSTEM_READY = 1;
     return 0;
 }

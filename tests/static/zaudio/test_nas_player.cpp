@@ -351,3 +351,29 @@ TEST_F(Player, BuiltInScriptAnswersItsPort) {
     EXPECT_NE(s->tracks[0], nullptr) << "a note track starts for the note";
     EXPECT_TRUE(d->flags & 1);
 }
+
+TEST_F(Player, RandomScriptsStayInsideTheirData) {
+    // Seeded noise, biased toward command bytes, through two groups for a
+    // few hundred ticks: every read and write stays inside the data.
+    u32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<u8>(seed >> 24);
+    };
+    for (s32 round = 0; round < 60; round++) {
+        std::vector<u8> s(64 + next());
+        for (u8& b : s) b = (next() & 1) ? static_cast<u8>(0x80 | next()) : next();
+        group_* g = play(s, static_cast<u16>(25 + next() % 100));
+        group_* h = &AG.groups[1];
+        Nas_InitMySeq(h);
+        h->seq_no = h->bank = 255;
+        h->seq_base = data.data();
+        h->seq_size = g->seq_size;
+        h->seq_cursor = data.data() + g->seq_size / 2;
+        h->flags |= 1;
+        h->tempo = 100;
+        ticks(300);
+        for (size_t i = g->seq_size; i < data.size(); i++) ASSERT_EQ(data[i], 0xEE) << "round " << round;
+        Nas_ReleaseGroup(h);
+    }
+}
