@@ -582,13 +582,17 @@ s32 sub_high(sub_* s, u8 c) {
     s8& v = r->value;
     switch (c) {
     case 0xA0:
-    case 0xA1:
-        if (s->ext_data) v = static_cast<s8>(s->ext_data[c == 0xA0 ? op[0] : s->word]);
+    case 0xA1: {
+        const u32 i = c == 0xA0 ? op[0] : s->word;
+        if (s->ext_data && i < NAS_EXT_BYTES) v = static_cast<s8>(s->ext_data[i]);
         break;
+    }
     case 0xA2:
-    case 0xA3:
-        if (s->ext_data) s->ext_data[c == 0xA2 ? op[0] : s->word] = static_cast<u8>(v);
+    case 0xA3: {
+        const u32 i = c == 0xA2 ? op[0] : s->word;
+        if (s->ext_data && i < NAS_EXT_BYTES) s->ext_data[i] = static_cast<u8>(v);
         break;
+    }
     case 0xA4: s->surround = static_cast<u8>(op[0]); break;
     case 0xA5: v = static_cast<s8>(v + s->index); break;
     case 0xA6: write_at(g, op[1] + s->index, static_cast<u8>(v + op[0])); break;

@@ -5,6 +5,9 @@
 #include "zaudio/nas_voice.h"
 
 constexpr s32 NAS_NOTE_TRACKS = 128;
+// The external buffers the game hands a sub-track (melodies of 16 note codes);
+// indices at or past this are not read or written.
+constexpr u32 NAS_EXT_BYTES = 16;
 
 extern const u8 SCOM_TABLE[96];
 extern const u8 DEFAULT_VTABLE[16];

@@ -377,3 +377,18 @@ TEST_F(Player, RandomScriptsStayInsideTheirData) {
         Nas_ReleaseGroup(h);
     }
 }
+
+TEST_F(Player, ExternalBufferIndicesStayInsideItsSixteenBytes) {
+    // B[3] = 5, B[16] = 5 is refused, v = B[3], then B[0x20] read is refused.
+    group_* g = play(song({0xCC, 5, 0xA2, 0x00, 0x03, 0xA2, 0x00, 0x10, 0xCC, 0, 0xA0, 0x00, 0x03, 0x71, 0xCC, 9,
+                           0xA0, 0x00, 0x20, 0x72, 0xFD, 0x7F, 0xFF},
+                          {}));
+    u8 buffer[32];
+    std::memset(buffer, 0xEE, sizeof buffer);
+    g->subs[0]->ext_data = buffer;
+    ticks(1);
+    EXPECT_EQ(buffer[3], 5);
+    for (s32 i = 16; i < 32; i++) EXPECT_EQ(buffer[i], 0xEE) << i;
+    EXPECT_EQ(g->subs[0]->ports[1], 5);
+    EXPECT_EQ(g->subs[0]->ports[2], 9) << "a read past the buffer leaves the value alone";
+}
