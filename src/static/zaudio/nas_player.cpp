@@ -3,6 +3,8 @@
 // against the loaded sequence; a track that steps outside ends.
 #include "zaudio/nas_player.h"
 
+#include "pc_data_objects.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +34,7 @@ const u8 BDB_SEQDATA[176] = {
 };
 
 f32 PITCHTABLE[128];
+PC_DATA_OBJECT(PITCHTABLE);
 sub_ NA_DUMMY_SUB;
 NasNoteTrack NA_NOTE_TRACKS[NAS_NOTE_TRACKS];
 NasList NA_NOTE_FREE;
@@ -322,7 +325,9 @@ void Nas_AssignSubTrack(s32 index) {
 }
 
 void Nas_InitPlayer(void) {
-    for (s32 i = 0; i < 128; i++) PITCHTABLE[i] = static_cast<f32>(std::exp2((i - 60) / 12.0));
+    // Game data that the relocation map may have filled; computed otherwise.
+    if (PITCHTABLE[60] == 0.0f)
+        for (s32 i = 0; i < 128; i++) PITCHTABLE[i] = static_cast<f32>(std::exp2((i - 60) / 12.0));
     static bool logged = false;
     if (!logged) {
         logged = true;

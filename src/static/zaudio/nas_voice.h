@@ -210,7 +210,7 @@ void Nas_StopVoice(NasVoice* voice);
 void Nas_smzSetPitch(NasVoice* voice, f32 pitch);
 void Nas_smzSetParam(NasVoice* voice, const NasVoiceParams* params);
 
-// One octave in 127 steps from entry 128 on; the lower half is the octave below.
+// 2^((i - 128) / 127): one octave in 127 steps from entry 128 on, continuing below.
 extern f32 PCENTTABLE[256];
 // A sine of 64 entries, then one of twice the frequency.
 extern s16 wm_sin[128];

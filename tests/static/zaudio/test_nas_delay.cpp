@@ -171,3 +171,42 @@ TEST_F(Delay, ReverbZeroLeavesTheRingSilentAndASendOutOfRangeWritesNothing) {
     for (s32 i = 0; i < d.ring_length; i++) ASSERT_EQ(d.left[i], 0) << i;
     for (s32 i = 0; i < ZAC_FRAMESAMPLES * 2; i++) ASSERT_EQ(out[i], 0) << i;
 }
+
+// The players inside whole audio frames of the engine's own configuration.
+using Playback = Delay;
+
+TEST_F(Playback, QuarterNotesAtTempoOneHundredTwentyLieHalfASecondApart) {
+    // Group: open sub-track 0, wait. Sub-track: no instrument, note track at
+    // 0x40. Note track: default length 48 (a quarter at time base 48), then
+    // note 60 for ever.
+    std::vector<u8> d(0x60, 0xFF);
+    const u8 grp[] = {0xD7, 0xFF, 0xFF, 0x90, 0x00, 0x10, 0xFD, 0x7F, 0xFB, 0x00, 0x06};
+    const u8 sub[] = {0xC1, 0x80, 0x88, 0x00, 0x40, 0xFD, 0x7F, 0xF4, 0xFC};
+    const u8 notes[] = {0xC3, 48, 0xF8, 0, 0x7C, 0xF7, 0xFF};
+    std::memcpy(d.data(), grp, sizeof grp);
+    std::memcpy(d.data() + 0x10, sub, sizeof sub);
+    std::memcpy(d.data() + 0x40, notes, sizeof notes);
+    group_* g = &AG.groups[0];
+    Nas_InitMySeq(g);
+    g->seq_no = g->bank = 255;
+    g->seq_base = d.data();
+    g->seq_size = static_cast<u32>(d.size());
+    g->seq_cursor = d.data();
+    g->flags |= 1;
+    ASSERT_EQ(g->tempo, 5760);
+    // A note starts in the frame where its ticks left jump back up.
+    std::vector<s32> starts;
+    s32 last = 0;
+    for (s32 f = 0; f < 600; f++) {
+        frame();
+        NasNoteTrack* t = g->subs[0]->tracks[0];
+        ASSERT_NE(t, nullptr) << "frame " << f;
+        if (t->ticks_left > last) starts.push_back(f);
+        last = t->ticks_left;
+    }
+    ASSERT_GE(starts.size(), 18u);
+    const double frames = static_cast<double>(starts.back() - starts.front()) / (starts.size() - 1);
+    const double seconds = frames * ZAC_FRAMESAMPLES / 32000.0;
+    EXPECT_NEAR(seconds, 0.5004, 0.5004 * 0.003);
+    Nas_ReleaseGroup(g);
+}

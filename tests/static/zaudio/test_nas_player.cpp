@@ -392,3 +392,14 @@ TEST_F(Player, ExternalBufferIndicesStayInsideItsSixteenBytes) {
     EXPECT_EQ(g->subs[0]->ports[1], 5);
     EXPECT_EQ(g->subs[0]->ports[2], 9) << "a read past the buffer leaves the value alone";
 }
+
+TEST_F(Player, PitchAndCentTablesHoldTheirIntervals) {
+    EXPECT_FLOAT_EQ(PITCHTABLE[60], 1.0f);
+    EXPECT_NEAR(PITCHTABLE[67] / PITCHTABLE[60], 1.4983f, 1.4983f * 0.001f) << "a fifth";
+    EXPECT_NEAR(PITCHTABLE[72] / PITCHTABLE[60], 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(PCENTTABLE2[128], 1.0f);
+    EXPECT_NEAR(PCENTTABLE2[0], 1.0f / 1.0594631f, 1e-5f) << "a semitone down";
+    EXPECT_NEAR(PCENTTABLE[0], std::exp2(-128.0f / 127.0f), 1e-6f) << "the lower half goes on below 1.0";
+    EXPECT_NEAR(PCENTTABLE[127], std::exp2(-1.0f / 127.0f), 1e-6f);
+    EXPECT_NEAR(PCENTTABLE[255], std::exp2(127.0f / 127.0f), 1e-5f);
+}
