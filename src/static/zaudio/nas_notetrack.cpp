@@ -182,7 +182,7 @@ s32 command_seq(NasNoteTrack* t) {
         case 0xCB: {
             const u16 off = rd16(t);
             const u8 rate = rd(t);
-            if (u8* p = data_at(g, off, 4)) {
+            if (u8* p = data_at(g, off, 4); p && nas_env_fits(g, off)) {
                 t->envelope = reinterpret_cast<NasEnvPoint*>(p);
                 pc_swap_envdat_seq(t->envelope);
             }

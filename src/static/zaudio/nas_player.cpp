@@ -690,7 +690,7 @@ s32 sub_high(sub_* s, u8 c) {
         break;
     case 0xD9: s->voicing.release = static_cast<u8>(op[0]); break;
     case 0xDA:
-        if (u8* p = at(g, op[0], 4)) {
+        if (u8* p = at(g, op[0], 4); p && nas_env_fits(g, op[0])) {
             s->voicing.envelope = reinterpret_cast<NasEnvPoint*>(p);
             pc_swap_envdat_seq(s->voicing.envelope);
         }

@@ -51,3 +51,17 @@ void __Nas_CallWaveProcess_Sub(sub_* sub, s32 volume_changed, s32 transpose);
 
 // Whether the group's fifth bit (muted) is set; keeps the voices' copy in step.
 inline bool nas_group_muted(const group_* g) { return (g->flags & 4) != 0; }
+
+// Whether an envelope at data offset off ends (a point whose first value is
+// 0, -1, -2 or -3, in either byte order) inside the group's sequence data:
+// its points are swapped and read up to that end.
+inline bool nas_env_fits(const group_* g, u32 off) {
+    if (!g->seq_base) return false;
+    for (u64 at = off; at + 4 <= g->seq_size; at += 4) {
+        const u8* p = g->seq_base + at;
+        const s16 be = static_cast<s16>(p[0] << 8 | p[1]);
+        const s16 le = static_cast<s16>(p[1] << 8 | p[0]);
+        if ((be <= 0 && be >= -3) || (le <= 0 && le >= -3)) return true;
+    }
+    return false;
+}

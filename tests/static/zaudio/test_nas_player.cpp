@@ -403,3 +403,16 @@ TEST_F(Player, PitchAndCentTablesHoldTheirIntervals) {
     EXPECT_NEAR(PCENTTABLE[127], std::exp2(-1.0f / 127.0f), 1e-6f);
     EXPECT_NEAR(PCENTTABLE[255], std::exp2(127.0f / 127.0f), 1e-5f);
 }
+
+TEST_F(Player, EnvelopesMustEndInsideTheData) {
+    // 0xDA at 0x70 (ends at 0x74 with -1) is taken; at 0x78 (no end before
+    // the data does) it is refused and the sub-track keeps the earlier one.
+    std::vector<u8> d = song({0xDA, 0x00, 0x70, 0xDA, 0x00, 0x78, 0xFD, 0x7F, 0xFF}, {});
+    const u8 tail[] = {0x00, 0x10, 0x7F, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x20, 0x40, 0x00, 0x00, 0x30, 0x40, 0x00};
+    std::memcpy(d.data() + 0x70, tail, sizeof tail);
+    group_* g = play(d);
+    ticks(1);
+    EXPECT_EQ(reinterpret_cast<u8*>(g->subs[0]->voicing.envelope), data.data() + 0x70);
+    EXPECT_EQ(g->subs[0]->voicing.envelope[0].delay, 0x10) << "swapped to host order";
+    for (size_t i = 0x80; i < data.size(); i++) ASSERT_EQ(data[i], 0xEE);
+}
