@@ -20,7 +20,8 @@ constexpr s32 TEMP = 0x6E0;
 constexpr s32 SIDE = 0x1A0;  // distance from a left area to its right one
 
 void* heap_block(u32 size) {
-    void* p = Nas_2ndHeapAlloc_CL(&AM.second_heap, static_cast<s32>(size));
+    // The second heap is used when it exists (it is not set up by default).
+    void* p = AM.second_heap.base ? Nas_2ndHeapAlloc_CL(&AM.second_heap, static_cast<s32>(size)) : nullptr;
     return p ? p : Nas_HeapAlloc_CL(&AM.misc_heap, static_cast<s32>(size));
 }
 
