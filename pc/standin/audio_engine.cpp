@@ -44,6 +44,7 @@ u32 pack(s16 hi, s16 lo) { return static_cast<u32>(static_cast<u16>(hi)) << 16 |
 s32 pc_engine_call_count(void) { return call_count; }
 const PCEngineCall* pc_engine_calls(void) { return calls; }
 void pc_engine_calls_clear(void) { call_count = 0; }
+void pc_engine_record(const char* name, s32 a, s32 b, s32 c) { record(name, a, b, c); }
 
 // ---- the sequence engine
 void Nas_UpdateChannel(void);
@@ -54,11 +55,6 @@ STANDIN void Nas_ReleaseGroup_Force(group_* g) {
     g->flags = static_cast<u8>(g->flags & ~1);
 }
 STANDIN void Nas_SeqSkip(group_* g, s32 value) { record("Nas_SeqSkip", static_cast<s32>(g - AG.groups), value); }
-STANDIN void Nas_SetDelayLineParam(s32 sub, s32 group, s32 value, s32) {
-    record("Nas_SetDelayLineParam", sub, group, value);
-}
-// Pitch ratios by cents step: empty until the voice engine brings its table.
-extern const f32 PCENTTABLE2[256] __attribute__((weak)) = {};
 
 // ---- the DSP-channel engine
 STANDIN void DSP_InitBuffer(void) {

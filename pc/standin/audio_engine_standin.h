@@ -14,3 +14,5 @@ struct PCEngineCall {
 s32 pc_engine_call_count(void);
 const PCEngineCall* pc_engine_calls(void);
 void pc_engine_calls_clear(void);
+// Adds a call to the record (for probes that watch a built operation).
+void pc_engine_record(const char* name, s32 a, s32 b, s32 c);

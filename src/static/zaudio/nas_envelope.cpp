@@ -10,7 +10,7 @@ namespace {
 const bool kTablesMade = [] {
     for (s32 i = 0; i < 128; i++) {
         PCENTTABLE[128 + i] = static_cast<f32>(std::exp2(i / 127.0));
-        PCENTTABLE[i] = static_cast<f32>(std::exp2(i / 127.0 - 1.0));
+        PCENTTABLE[i] = static_cast<f32>(std::exp2((i - 128) / 127.0));
         wm_sin[i] = static_cast<s16>(std::lround(32767.0 * std::sin(2 * M_PI * (i < 64 ? i : 2 * i) / 64.0)));
     }
     return true;

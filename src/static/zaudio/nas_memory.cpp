@@ -3,6 +3,8 @@
 // the load-state tables and the rebuild of memory from the spec.
 #include "zaudio/nas_synth.h"
 #include "zaudio/nas_voice.h"
+#include "zaudio/nas_delay.h"
+#include "zaudio/nas_player.h"
 
 #include <cstdio>
 #include <cstring>
@@ -342,6 +344,8 @@ void __Nas_MemoryReconfig(void) {
     Nas_ChannelInit();
     Nas_InitChannelList();
     nas_synth_init();
+    nas_delay_create_all();
+    Nas_InitPlayer();
     Nas_WaveDmaNew();
     Nas_Init_Single(spec.single_params[0], spec.single_params[1]);
     AM.bg_reload_count = 0;

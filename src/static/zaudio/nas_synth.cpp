@@ -3,6 +3,7 @@
 // command list is written that decodes, resamples, filters, pans and mixes
 // every enabled voice and hands 140 stereo frames to the output.
 #include "zaudio/nas_synth.h"
+#include "zaudio/nas_delay.h"
 
 #include <cassert>
 #include <cstdio>
@@ -536,15 +537,26 @@ NasCommand* Nas_SynthMain(s32 vi, NasDrvReg* drv, NasSynthState* st, s16*, s32 n
 NasCommand* Nas_DriveRsp(s16* output, s32 n, NasCommand* list, s32 update) {
     NasCommand* p = Nas_ClearBuffer(list, DMEM_LEFT, 0x340);
     NasDrvReg* row = nas_drv_row(update);
-    // No delay line is made yet: every enabled voice in voice order.
-    for (s32 v = 0; row && v < AM.voice_count; v++) {
-        if (!(row[v].flags & NAS_DRV_ENABLED)) continue;
-        if (!room(p, 48)) {
-            overflows++;
-            break;
+    // Voices of line k between the line's load and save, in voice order;
+    // voices routed past the last line after every line.
+    auto voices_of = [&](s32 first, s32 last) {
+        for (s32 v = 0; row && v < AM.voice_count; v++) {
+            if (!(row[v].flags & NAS_DRV_ENABLED)) continue;
+            const s32 line = row[v].routing & 7;
+            if (line < first || line > last) continue;
+            if (!room(p, 48)) {
+                overflows++;
+                break;
+            }
+            p = Nas_SynthMain(v, &row[v], &AM.synth_states[v], output, n, p, update);
         }
-        p = Nas_SynthMain(v, &row[v], &AM.synth_states[v], output, n, p, update);
+    };
+    for (s32 k = 0; k < NA_DELAY_COUNT; k++) {
+        if (room(p, 64)) p = nas_delay_head(p, k, n, update);
+        voices_of(k, k);
+        if (room(p, 32)) p = nas_delay_tail(p, k, n, update);
     }
+    voices_of(NA_DELAY_COUNT, 7);
     p = nas_cmd(p, NAS_OP_FINAL, static_cast<u32>(2 * n / 16), DMEM_WORK, nas_pair(DMEM_LEFT, DMEM_RIGHT));
     if (AG.output_callback) {
         auto callback = reinterpret_cast<NasCommand* (*)(NasCommand*, s32, s32)>(AG.output_callback);
@@ -569,8 +581,11 @@ NasCommand* Nas_smzAudioFrame(NasCommand* list, s32* count, s16* output, s32) {
     for (s32 u = 0; u < updates; u++) {
         // What the later updates need at least (clear, final, save) stays free.
         list_limit = list + capacity - 4 * (updates - u);
+        for (s32 k = 0; k < NA_DELAY_COUNT; k++)
+            if (NA_DELAY[k].enabled) Nas_CpuFX(n, u, k);
         p = Nas_DriveRsp(output + 2 * (ZAC_FRAMESAMPLES / 4) * u, n, p, u);
     }
+    nas_delay_frame_end();
     list_limit = nullptr;
     *count = static_cast<s32>(p - list);
     assert(*count <= capacity);

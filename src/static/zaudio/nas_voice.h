@@ -152,6 +152,27 @@ struct NasNoteTrack {
     NasWaveRef* wave;
     NasVoice* voice;
     sub_* sub;
+    // The player's part.
+    NasSeqReader reader;
+    NasList node;
+    u8 gate;
+    u8 last_key;
+    u8 porta_key;
+    u8 porta_mode;  // bit 7: time in ticks
+    u16 inherit;
+    s16 ticks_left;
+    s16 gate_time;
+    s16 started_length;
+    u16 porta_time;
+    s16 transposition;
+    u16 short_length;
+    u16 last_length;
+    f32 frequency;
+    f32 freq_scale;
+    f32 velocity_raw;
+    NasInstrument* override_instrument;
+    NasSweep sweep;
+    NasVibratoSettings vibrato;
 };
 
 // A track or waiting slot that holds nobody.
@@ -189,7 +210,7 @@ void Nas_StopVoice(NasVoice* voice);
 void Nas_smzSetPitch(NasVoice* voice, f32 pitch);
 void Nas_smzSetParam(NasVoice* voice, const NasVoiceParams* params);
 
-// One octave in 127 steps from entry 128 on; the lower half is the octave below.
+// 2^((i - 128) / 127): one octave in 127 steps from entry 128 on, continuing below.
 extern f32 PCENTTABLE[256];
 // A sine of 64 entries, then one of twice the frequency.
 extern s16 wm_sin[128];

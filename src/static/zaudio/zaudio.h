@@ -204,6 +204,7 @@ struct NasChNode;
 struct NasVoice;
 struct NasNoteTrack;
 struct NasEnvPoint;
+struct NasInstrument;
 
 // One layout for list heads and nodes. In a head, value counts inserts; in a
 // node it is the voice. prev is null while a node is in no list.
@@ -247,8 +248,17 @@ struct NasSubVoicing {
     NasNoteTrack* last_track;
 };
 
+// A byte-code reader: every group, sub-track and note track has one.
+struct NasSeqReader {
+    u8* cursor;
+    u8* stack[8];
+    u8 loops[8];
+    u8 depth;
+    s8 value;
+};
+
 struct sub_ {
-    u8 flags;         // bit 0 enabled, bit 3 muted
+    u8 flags;         // 0 enabled, 1 finished, 2 script stopped, 3 muted, 4 has instrument, 6 long notes
     u8 change_flags;  // bit 0 frequency, bit 1 volume, bit 2 pan
     u8 reverb;        // echo (effect send)
     u8 effect_byte;   // 0xE5
@@ -275,6 +285,24 @@ struct sub_ {
     s16* filter;
     u32 bd_field;  // 0xBD
     NasSubVoicing voicing;
+    // The player's part.
+    NasSeqReader reader;
+    u16 wait;
+    u16 word;
+    s16 kind;  // 0 drums, 1 sound effects, instrument + 2; 128 and above none
+    u8 noise;
+    u8 vel_random;
+    u8 gate_random;
+    u8 last_note;
+    u16 vib_rate_start;
+    u16 vib_depth_start;
+    u16 vib_delay;
+    u32 start_word2;
+    u8* table;
+    NasInstrument* instrument;
+    NasNoteTrack* tracks[4];
+    f32 applied_volume;
+    s32 pan_mix;
 };
 
 struct group_ {
@@ -304,6 +332,20 @@ struct group_ {
     u16 wait;
     u8 muted;
     NasChNode voices;
+    // The player's part. A start leaves its entry point in seq_cursor; the
+    // group's first tick takes it into the reader.
+    NasSeqReader reader;
+    u32 seq_size;
+    u8 alloc_mode;
+    u8 mute_behaviour;
+    u16 tempo_acc;
+    u16 tick_count;
+    f32 mute_scale;
+    f32 effective_volume;
+    const u8* vtable;
+    const u8* gtable;
+    s32 skip_count;
+    s32 call_counter;
 };
 
 constexpr s32 NAS_GROUPS = 5;

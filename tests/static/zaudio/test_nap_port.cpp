@@ -2,6 +2,14 @@
 
 using zaudio_test::Port;
 
+// Delay-line parameter calls are recorded, then run (the test program links
+// with the call wrapped): the ring tests number their entries with them.
+extern "C" void __real__Z21Nas_SetDelayLineParamiiii(s32 line, s32 parameter, s32 value, s32 create);
+extern "C" void __wrap__Z21Nas_SetDelayLineParamiiii(s32 line, s32 parameter, s32 value, s32 create) {
+    pc_engine_record("Nas_SetDelayLineParam", line, parameter, value);
+    __real__Z21Nas_SetDelayLineParamiiii(line, parameter, value, create);
+}
+
 namespace {
 
 // A numbered command whose engine call is recorded: the ring tests follow it.
@@ -167,7 +175,7 @@ TEST_F(Port, StopAndPause) {
     Nap_SendStart();
     engine_frame();
     EXPECT_EQ(AG.groups[0].flags & 0x24, 0x24);
-    EXPECT_EQ(calls("Nas_ReleaseGroup_Force").size(), 1u);
+    EXPECT_EQ(AG.groups[1].flags & 3, 2) << "group 1 released";
     EXPECT_EQ(Nap_ReadSubPort(1, 0, 0), -1) << "a group not playing has no ports to read";
 }
 

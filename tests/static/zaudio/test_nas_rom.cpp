@@ -353,7 +353,7 @@ TEST_F(SeqRom, ASpecChangeRendersTwelveFramesThenFiveSilentOnesAndRebuilds) {
     ASSERT_NE(__Load_Seq(347), nullptr);
     Nas_WriteIDbank(141, 5);
     ASSERT_EQ(AM.cache[0].stay_count, 1u);
-    pc_engine_calls_clear();
+    for (group_& g : AG.groups) g.flags = 0;
     AG.requested_spec = 0;
     AG.spec_state = 5;
     std::vector<int> rendered;
@@ -361,7 +361,7 @@ TEST_F(SeqRom, ASpecChangeRendersTwelveFramesThenFiveSilentOnesAndRebuilds) {
     const std::vector<int> expect = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
     EXPECT_EQ(rendered, expect);
     EXPECT_EQ(AG.spec_state, 0);
-    EXPECT_EQ(pc_engine_call_count(), 5) << "every player released in the first frame";
+    for (const group_& g : AG.groups) EXPECT_EQ(g.flags & 3, 2) << "every player released in the first frame";
     EXPECT_EQ(AM.cache[0].stay_count, 0u) << "memory rebuilt";
     EXPECT_EQ(AM.seq_state[347], 0);
     EXPECT_EQ(AM.bank_state[141], 5);

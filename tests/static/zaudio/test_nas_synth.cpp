@@ -3,6 +3,7 @@
 // zeros and silenced for the rest of the frame, the list stays inside its
 // buffer, and the wave DMA buffers' hits, loads and lifetimes.
 #include "nas_model.h"
+#include "zaudio/nas_delay.h"
 #include "nas_sample.h"
 #include "zaudio_fixture.h"
 
@@ -60,7 +61,9 @@ TEST_F(Synth, MemoryHoldsRegistersStatesAndDmaBuffersForEveryVoice) {
     nas_wave_dma_buffers(&k1, &k2);
     EXPECT_EQ(k1, 72);
     EXPECT_EQ(k2, 24);
-    // With no voice on, each update clears, resamples and saves.
+    // With no voice on and the delay line off, each update clears, resamples
+    // and saves.
+    NA_DELAY[0].enabled = 0;
     EXPECT_EQ(build(), 12);
 }
 
@@ -144,7 +147,8 @@ TEST_F(Synth, AOneShotEndingMidUpdateIsPaddedWithZerosAndSilencedForTheFrame) {
     for (s32 i = 2 * 140 * 3 + 20; i < DAC_SIZE; i++) EXPECT_EQ(out[i], 0) << i;
     // The voice engine frees it: the next frame writes nothing for it.
     nas_test::free_finished_voices();
-    EXPECT_EQ(build(), 12);
+    const s32 after = build();
+    for (s32 i = 0; i < after; i++) EXPECT_NE(list[i].w0 >> 24, NAS_OP_ENVMIXER) << i;
 }
 
 TEST_F(Synth, TheListNeverPassesItsBuffer) {

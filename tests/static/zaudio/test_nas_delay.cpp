@@ -1,0 +1,212 @@
+// Delay lines: windows and their limits, ring sections across the wrap, the
+// unaligned save, and an impulse circulating through the hall setting.
+#include "zaudio/nas_delay.h"
+#include "zaudio_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class Delay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AM = NasMemory{};
+        AM.heap = heap.data();
+        AM.heap_size = static_cast<u32>(heap.size());
+        testing::internal::CaptureStdout();
+        Nas_SzHeapReset(AGC.fixed_size + 1024);
+        __Nas_MemoryReconfig();
+        testing::internal::GetCapturedStdout();
+        nas_rsp_reset();
+        saved_mode = AG.out_mode;
+        AG.out_mode = 0;
+        AG.output_callback = nullptr;
+        AG.dedicated_group.flags = 0;
+    }
+    void TearDown() override {
+        AG.out_mode = saved_mode;
+        AM = NasMemory{};
+        nas_rsp_reset();
+    }
+    void frame() {
+        s32 count = 0;
+        Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
+        RspStart(list.data(), count);
+    }
+    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
+    std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
+    s16 out[DAC_SIZE] = {};
+    u8 saved_mode = 0;
+};
+
+}  // namespace
+
+TEST_F(Delay, TheHallLineIsMadeByTheReconfiguration) {
+    ASSERT_EQ(NA_DELAY_COUNT, 1);
+    const NasDelayLine& d = NA_DELAY[0];
+    EXPECT_EQ(d.ring_length, 2048);
+    EXPECT_EQ(d.enabled, 8);
+    EXPECT_EQ(d.decay, 17664);
+    EXPECT_EQ(d.tap_offset, 1280);
+    EXPECT_EQ(d.frame_counter, 2);
+    ASSERT_NE(d.left, nullptr);
+    ASSERT_NE(d.right, nullptr);
+    EXPECT_EQ(d.own_sound.wave, &d.own_info);
+    EXPECT_EQ(nas_wave_codec(d.own_info.word), 4u);
+    EXPECT_EQ(nas_wave_size(d.own_info.word), 4096u);
+}
+
+TEST_F(Delay, WindowsAreRaisedToTheirFloorAndNeverGrowTheRings) {
+    struct Case {
+        const char* what;
+        u8 downsample;
+        s32 value;
+        u16 ring;
+    };
+    const Case cases[] = {
+        {"value 2 is raised to 4: 256 samples", 1, 2, 256},
+        {"value 8: 512 samples", 1, 8, 512},
+        {"value 64 does not fit rings made for 32", 1, 64, 2048},
+        {"32 at rate 2: 1,024 samples", 2, 32, 1024},
+        {"4 at rate 2: the 256 floor, halved", 2, 4, 128},
+    };
+    for (const Case& c : cases) {
+        NasDelayLineSetting s = NA_HALL_DELAY;
+        s.downsample = c.downsample;
+        Nas_SetDelayLine(1, &s, 1);
+        Nas_SetDelayLineParam(1, 1, c.value, 0);
+        EXPECT_EQ(NA_DELAY[1].ring_length, c.ring) << c.what;
+    }
+}
+
+TEST_F(Delay, ShrinkingBelowThePositionRestartsIt) {
+    NasDelayLine& d = NA_DELAY[0];
+    d.position = 600;
+    Nas_SetDelayLineParam(0, 1, 16, 0);  // 1,024 samples: still beyond 600
+    EXPECT_EQ(d.position, 600);
+    Nas_SetDelayLineParam(0, 1, 8, 0);  // 512
+    EXPECT_EQ(d.position, 0);
+    EXPECT_EQ(d.ring_length, 512);
+}
+
+TEST_F(Delay, SectionsSplitAtTheRingsEndAndWrap) {
+    NasDelayLine& d = NA_DELAY[0];
+    Nas_SetDelayLineParam(0, 1, 4, 0);  // 256 samples
+    d.position = 0;
+    Nas_CpuFX(200, 0, 0);
+    const NasRingSection& a = d.sections[d.half][0];
+    EXPECT_EQ(a.start, 0);
+    EXPECT_EQ(a.before, 400);
+    EXPECT_EQ(a.after, 0);
+    EXPECT_EQ(d.position, 200);
+    Nas_CpuFX(200, 1, 0);
+    const NasRingSection& b = d.sections[d.half][1];
+    EXPECT_EQ(b.start, 200);
+    EXPECT_EQ(b.before, 112);
+    EXPECT_EQ(b.after, 288);
+    EXPECT_EQ(d.position, 144);
+    // The second tap sits 1,280 samples on, reduced into the ring.
+    const NasRingSection& t = d.tap_sections[d.half][1];
+    EXPECT_EQ(t.start, (200 + 1280) % 256);
+}
+
+TEST_F(Delay, UnalignedSavesLeaveTheBytesAroundThemAlone) {
+    // 20 bytes from work memory to a host address 6 bytes into a block.
+    alignas(16) u8 host[64];
+    std::memset(host, 0xAB, sizeof host);
+    u8 dmem_src[32];
+    for (s32 i = 0; i < 32; i++) dmem_src[i] = static_cast<u8>(i + 1);
+    NasCommand cmds[16];
+    NasCommand* p = Nas_LoadBuffer2(cmds, 0x100, 32, dmem_src);
+    p = Nas_SaveBufferAuto(p, 0x100, 20, host + 6);
+    RspStart(cmds, static_cast<s32>(p - cmds));
+    for (s32 i = 0; i < 64; i++) {
+        const u8 want = i >= 6 && i < 26 ? static_cast<u8>(i - 6 + 1) : 0xAB;
+        ASSERT_EQ(host[i], want) << i;
+    }
+}
+
+TEST_F(Delay, AnImpulseComesBackOnceARingLaterAtTheDecay) {
+    NasDelayLine& d = NA_DELAY[0];
+    ASSERT_EQ(d.ring_length, 2048);
+    // A smooth bump, so that the output resampler keeps its height.
+    for (s32 i = 0; i < 32; i++) {
+        const s16 v = static_cast<s16>(20000 * 0.5 * (1 - std::cos(2 * M_PI * i / 32)));
+        d.left[700 + i] = v;
+        d.right[700 + i] = v;
+    }
+    std::vector<s32> left;
+    for (s32 f = 0; f < 12; f++) {
+        frame();
+        for (s32 i = 0; i < ZAC_FRAMESAMPLES; i++) left.push_back(out[2 * i]);
+    }
+    // The two largest peaks, apart by more than the resampler's spread.
+    auto peak_after = [&](size_t from) {
+        size_t best = from;
+        for (size_t i = from; i < left.size(); i++)
+            if (std::abs(left[i]) > std::abs(left[best])) best = i;
+        return best;
+    };
+    const size_t first = peak_after(0);
+    ASSERT_GT(std::abs(left[first]), 5000);
+    const size_t second = peak_after(first + 1300);
+    const double gap = static_cast<double>(second) - static_cast<double>(first);
+    EXPECT_NEAR(gap, 2048.0 * 140.0 / 200.0, 1.5) << "one ring of 2,048 engine samples";
+    const double ratio = static_cast<double>(std::abs(left[second])) / std::abs(left[first]);
+    EXPECT_NEAR(ratio, 17664.0 / 32768.0, 0.02);
+    // Within a second (57 frames of 560 at 32 kHz) the tail is 60 dB down.
+    for (s32 f = 12; f < 57; f++) frame();
+    s32 tail = 0;
+    for (s32 i = 0; i < 2 * ZAC_FRAMESAMPLES; i++) tail = std::max(tail, std::abs(static_cast<s32>(out[i])));
+    EXPECT_LT(tail, std::abs(left[first]) / 1000);
+}
+
+TEST_F(Delay, ReverbZeroLeavesTheRingSilentAndASendOutOfRangeWritesNothing) {
+    NasDelayLine& d = NA_DELAY[0];
+    d.send_target = 3;  // past the line count
+    for (s32 f = 0; f < 4; f++) frame();
+    for (s32 i = 0; i < d.ring_length; i++) ASSERT_EQ(d.left[i], 0) << i;
+    for (s32 i = 0; i < ZAC_FRAMESAMPLES * 2; i++) ASSERT_EQ(out[i], 0) << i;
+}
+
+// The players inside whole audio frames of the engine's own configuration.
+using Playback = Delay;
+
+TEST_F(Playback, QuarterNotesAtTempoOneHundredTwentyLieHalfASecondApart) {
+    // Group: open sub-track 0, wait. Sub-track: no instrument, note track at
+    // 0x40. Note track: default length 48 (a quarter at time base 48), then
+    // note 60 for ever.
+    std::vector<u8> d(0x60, 0xFF);
+    const u8 grp[] = {0xD7, 0xFF, 0xFF, 0x90, 0x00, 0x10, 0xFD, 0x7F, 0xFB, 0x00, 0x06};
+    const u8 sub[] = {0xC1, 0x80, 0x88, 0x00, 0x40, 0xFD, 0x7F, 0xF4, 0xFC};
+    const u8 notes[] = {0xC3, 48, 0xF8, 0, 0x7C, 0xF7, 0xFF};
+    std::memcpy(d.data(), grp, sizeof grp);
+    std::memcpy(d.data() + 0x10, sub, sizeof sub);
+    std::memcpy(d.data() + 0x40, notes, sizeof notes);
+    group_* g = &AG.groups[0];
+    Nas_InitMySeq(g);
+    g->seq_no = g->bank = 255;
+    g->seq_base = d.data();
+    g->seq_size = static_cast<u32>(d.size());
+    g->seq_cursor = d.data();
+    g->flags |= 1;
+    ASSERT_EQ(g->tempo, 5760);
+    // A note starts in the frame where its ticks left jump back up.
+    std::vector<s32> starts;
+    s32 last = 0;
+    for (s32 f = 0; f < 600; f++) {
+        frame();
+        NasNoteTrack* t = g->subs[0]->tracks[0];
+        ASSERT_NE(t, nullptr) << "frame " << f;
+        if (t->ticks_left > last) starts.push_back(f);
+        last = t->ticks_left;
+    }
+    ASSERT_GE(starts.size(), 18u);
+    const double frames = static_cast<double>(starts.back() - starts.front()) / (starts.size() - 1);
+    const double seconds = frames * ZAC_FRAMESAMPLES / 32000.0;
+    EXPECT_NEAR(seconds, 0.5004, 0.5004 * 0.003);
+    Nas_ReleaseGroup(g);
+}
