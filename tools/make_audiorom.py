@@ -158,7 +158,10 @@ def main():
             seq_tab.append(entry(SEQ_ALIASES[n], 0, 2, SEQ_POLICY.get(n, 2)))
             continue
         seq_tab.append(entry(len(seq_sec), seq_size(n), 2, SEQ_POLICY.get(n, 2)))
-        seq_sec = align(seq_sec + bytes([n & 0xFF]) * seq_size(n))
+        # A script that waits a tick and jumps back to its start, so a
+        # started sequence keeps playing; the number's low byte fills the rest.
+        script = bytes([0xFE, 0xFB, 0x00, 0x00])
+        seq_sec = align(seq_sec + script + bytes([n & 0xFF]) * (seq_size(n) - len(script)))
 
     image = bank_image()
     bank_sec, bank_tab = b"", []

@@ -29,7 +29,7 @@ TEST_F(Port, StartSequenceWordCarriesTheNumbersHighByteAsParameter) {
     engine_frame();
     EXPECT_EQ(playing(2), 0x0123);
     ASSERT_NE(AG.groups[2].seq_base, nullptr);
-    EXPECT_EQ(AG.groups[2].seq_base[0], 0x23) << "the sequence's own bytes from the ROM";
+    EXPECT_EQ(AG.groups[2].seq_base[4], 0x23) << "the sequence's own bytes from the ROM";
     EXPECT_EQ(AG.groups[2].fade_state, 1) << "fade-in over 5 frames";
     EXPECT_EQ(AG.groups[2].fadein_timer, 5);
 }
@@ -57,7 +57,9 @@ TEST_F(Port, StartsSetOrClearTheSkipCountAndMissingSequencesStartNothing) {
         if (c.playing >= 0) {
             EXPECT_EQ(AG.groups[1].skip_ticks, c.skip) << c.seq;
         }
-        EXPECT_EQ(calls("Nas_SeqSkip").size(), c.type == 0x85 ? 1u : 0u) << c.seq;
+        if (c.playing >= 0) {
+            EXPECT_EQ(AG.groups[1].call_counter >= 300, c.type == 0x85) << "the skipped ticks run at once";
+        }
     }
 }
 
@@ -104,6 +106,11 @@ TEST_F(Port, EntriesTheAudioSideHasNotRunAreNeverOverwritten) {
 }
 
 TEST_F(Port, SubTrackMaskAndRange) {
+    u8 before[16][2];
+    for (int s = 0; s < 16; s++) {
+        before[s][0] = AG.groups[1].subs[s]->ports[2];
+        before[s][1] = AG.groups[1].subs[s]->ports[3];
+    }
     Nap_SetU16(sou_cmd(0x90, 1, 0), 0x8001);
     Nap_SetS8(sou_cmd(0x06, 1, 0xFF, 3), 7);
     Nap_SetS8(sou_cmd(0x06, 1, 16, 2), 9);
@@ -111,13 +118,14 @@ TEST_F(Port, SubTrackMaskAndRange) {
     ASSERT_EQ(Nap_SendStart(), 0);
     engine_frame();
     for (int s = 0; s < 16; s++) {
-        EXPECT_EQ(AG.groups[1].subs[s]->ports[3], (s == 0 || s == 15) ? 7 : 0) << s;
-        EXPECT_EQ(AG.groups[1].subs[s]->ports[2], 0) << s;
+        EXPECT_EQ(AG.groups[1].subs[s]->ports[3], (s == 0 || s == 15) ? 7 : before[s][1]) << s;
+        EXPECT_EQ(AG.groups[1].subs[s]->ports[2], before[s][0]) << s;
     }
 }
 
 TEST_F(Port, SubTrackParametersAndChangeFlags) {
     sub_* s = AG.groups[0].subs[4];
+    s->change_flags = 0;  // the group's script never runs this sub-track, so nothing else clears them
     Nap_SetF32(sou_cmd(0x01, 0, 4), 1.0f);  // already 1.0
     Nap_SetS8(sou_cmd(0x05, 0, 4), 40);
     Nap_SetS8(sou_cmd(0x08, 0, 4), 1);

@@ -115,7 +115,7 @@ TEST_F(SeqRom, StartingASequenceLoadsItsBanksInListOrder) {
         EXPECT_EQ(g.bank, c.group_bank) << c.seq;
         EXPECT_EQ(g.flags & 3, 1);
         EXPECT_EQ(g.seq_cursor, g.seq_base);
-        EXPECT_EQ(g.seq_base[0], c.seq & 0xFF);
+        EXPECT_EQ(g.seq_base[4], c.seq & 0xFF);
         for (int b : c.banks) EXPECT_GE(AM.bank_state[b], 2) << b;
     }
     // The permanent banks entered the permanent area in list order.

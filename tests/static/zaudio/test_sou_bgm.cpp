@@ -66,7 +66,7 @@ TEST_F(Music, StopFadesOverTheLowTwelveBits) {
     Na_BgmStop(0x1005);
     run_frame();
     EXPECT_EQ(AG.groups[3].fade_state, 2);
-    EXPECT_EQ(AG.groups[3].fade_timer, 5);
+    EXPECT_EQ(AG.groups[3].fade_timer, 1) << "a fade of 5 ticks, 4 of them run in the frame";
     EXPECT_EQ(sou_now_bgm_fadeout, 1);
     EXPECT_EQ(Na_BgmFadeoutCheck(), 0);
     AG.groups[3].flags = 0;  // the fade has ended
@@ -82,7 +82,7 @@ TEST_F(Music, CrossfadeOverSevenHundredFrames) {
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].a, 1);
     EXPECT_EQ(s[0].c, 700);
-    EXPECT_EQ(AG.groups[3].fade_timer, 700);
+    EXPECT_EQ(AG.groups[3].fade_timer, 696) << "a fade of 700 ticks, 4 of them run in the frame";
     EXPECT_EQ(sou_now_bgm_num, 40) << "the current number stays";
 }
 

@@ -81,6 +81,9 @@ TEST_F(Sound, UniqueAndDirectBits) {
 }
 
 TEST_F(Sound, SlotsEndWithPortFiveOrAsStuck) {
+    // A sound's own script raises port 5 while it plays; the test's ROM
+    // scripts never touch it, so it starts clear here.
+    for (int t = 0; t < 16; t++) sub(0, t)->ports[5] = 0;
     sys_trg(1);
     sys_trg(2);
     frame();
