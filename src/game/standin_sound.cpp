@@ -33,7 +33,11 @@ STANDIN void Na_StaffRollInit(void) {}
 STANDIN void Na_MelodyVoice(s16) {}
 STANDIN void Na_StaffRollStart(u16) {}
 STANDIN void Na_SetKappaSeqHandle(u8) {}
-STANDIN void Na_Inst(u16, u8*) {}
+// A test may watch the melodies handed over.
+__attribute__((weak)) void (*Na_standin_inst_hook)(u16, const u8*) = nullptr;
+STANDIN void Na_Inst(u16 melody, u8* data) {
+    if (Na_standin_inst_hook != nullptr) Na_standin_inst_hook(melody, data);
+}
 STANDIN u8 Na_InstCountGet(void) { return 254; }
 STANDIN void Na_FurnitureInst(s32, u8, u8*, u16, f32) {}
 STANDIN void Na_FurnitureInstPos(s32, u16, f32) {}
