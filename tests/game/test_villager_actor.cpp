@@ -7,16 +7,19 @@
 #include "field_builder.h"
 
 #include "data_objects.h"
+#include "game.h"
 #include "m_clip.h"
 #include "m_msg.h"
 #include "m_msg_data.h"
 #include "m_npc.h"
 #include "m_npc_default.h"
 #include "m_npc_name.h"
+#include "m_play.h"
 #include "m_quest_items.h"
 #include "m_quest_reserve.h"
 #include "m_town_tune.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -325,28 +328,30 @@ TEST_F(VillagerActor, TheBallReachingTheSoccerVillager) {
     common_data.now_private = &me;
     Npc_clip clip = {};
     clip.force_call_req_proc = ForceCall::proc;
+    Npc_clip no_entry = {};
 
     struct Case {
         const char* what;
         u8 progress;
-        bool clip;
+        Npc_clip* clip;
         s32 answer;
         bool has_player;
         s32 target;  // mQst_CheckSoccerTarget of the ball target
         u8 progress_after;
         bool called;
     } cases[] = {
-        {"the NPC engine is not running", 2, false, 1, true, 1, 2, false},
-        {"the contest is not waiting for the ball", 3, true, 1, true, 0, 3, false},
-        {"the villager does not come", 2, true, 0, true, 1, 2, true},
-        {"no current player", 2, true, 1, false, 1, 2, false},
-        {"the villager comes over", 2, true, 1, true, 1, 1, true},
+        {"the NPC engine is not running", 2, nullptr, 1, true, 1, 2, false},
+        {"a clip without the force-call entry", 2, &no_entry, 1, true, 1, 2, false},
+        {"the contest is not waiting for the ball", 3, &clip, 1, true, 0, 3, false},
+        {"the villager does not come", 2, &clip, 0, true, 1, 2, true},
+        {"no current player", 2, &clip, 1, false, 1, 2, false},
+        {"the villager comes over", 2, &clip, 1, true, 1, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mQst_set_progress(&kicker.contest.info, c.progress);
         kicker.contest.player = {};
-        CLIP(CLIP_NPC) = c.clip ? &clip : nullptr;
+        CLIP(CLIP_NPC) = c.clip;
         common_data.now_private = c.has_player ? &me : nullptr;
         ForceCall::calls.clear();
         ForceCall::answer = c.answer;
@@ -372,8 +377,36 @@ TEST_F(VillagerActor, TheBallReachingTheSoccerVillager) {
     EXPECT_EQ(mQst_CheckSoccerTarget(&ball_target.actor), 0) << "no soccer contest";
     mQst_NextSoccer(&ball_target.actor);
     EXPECT_TRUE(ForceCall::calls.empty());
-    s32 bx = 9, bz = 9;
-    EXPECT_EQ(mQst_GetPlayerBlockNum(&bx, &bz), 0) << "no play scene, no player";
+}
+
+TEST_F(VillagerActor, ThePlayersBlockIsReadOnlyInThePlayScene) {
+    terrain_test::FieldBuilder field(7, 8);
+    auto play = std::make_unique<Game_play>();
+    std::memset(static_cast<void*>(play.get()), 0, sizeof(Game_play));
+    Actor player = {};
+    player.world.position = {2 * mFI_BLOCK_SIZE + 100.0f, 0.0f, 3 * mFI_BLOCK_SIZE + 5.0f};
+    Game* saved = gamePT;
+    struct Case {
+        const char* what;
+        bool state, in_play, has_player;
+        s32 result, bx, bz;
+    } cases[] = {
+        {"no running state", false, false, true, 0, -7, -7},
+        {"another state", true, false, true, 0, -7, -7},
+        {"the play scene without a player", true, true, false, 0, -7, -7},
+        {"the play scene", true, true, true, 1, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play->game.exec = c.in_play ? play_main : nullptr;
+        play->actor_info.list[ACTOR_PART_PLAYER].head = c.has_player ? &player : nullptr;
+        gamePT = c.state ? &play->game : nullptr;
+        s32 bx = -7, bz = -7;
+        EXPECT_EQ(mQst_GetPlayerBlockNum(&bx, &bz), c.result);
+        EXPECT_EQ(bx, c.bx);
+        EXPECT_EQ(bz, c.bz);
+    }
+    gamePT = saved;
 }
 
 TEST_F(VillagerActor, MonumentNearAVillagersHouseAndMonumentNames) {
