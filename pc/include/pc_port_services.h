@@ -26,3 +26,5 @@ s32 pc_ko_expand(const u8* text, s32 length, s32 slot, const u8** out);
 void pc_ko_fix_josa(u8* text, s32 length);
 s32 pc_ko_voice(const u8* text, s32 previous);
 void pc_ko_voice_log(s32 msg, const u8* text, s32 voice);
+// A villager's four-character word ending as the text mode shows it.
+const u8* pc_ko_word_ending(const u8* ending);

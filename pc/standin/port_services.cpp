@@ -41,3 +41,4 @@ __attribute__((weak)) s32 pc_ko_expand(const u8* text, s32 length, s32, const u8
 __attribute__((weak)) void pc_ko_fix_josa(u8*, s32) {}
 __attribute__((weak)) s32 pc_ko_voice(const u8*, s32) { return -2; }
 __attribute__((weak)) void pc_ko_voice_log(s32, const u8*, s32) {}
+__attribute__((weak)) const u8* pc_ko_word_ending(const u8* ending) { return ending; }

@@ -380,6 +380,13 @@ struct Common_data {
     struct xyz_t* pluss_bridge_pos;
     // 1 from 19:00 to 7:00 when the post office was entered (its music and staff).
     u8 post_office_night;
+    // The villagers of the current field: one entry per record slot, then the
+    // island villager's; the villager house the player is in (0 or -1 none);
+    // the house whose island is visited (null none).
+    Npc_list npc_list[mNpc_NPC_LIST_NUM];
+    Npc_list island_npc_list;
+    s16 room_npc_id;
+    Home_info* island_home;
 };
 
 extern Common_data common_data;

@@ -3,8 +3,9 @@
 #pragma once
 #include "pc_types.h"
 #include "m_lib.h"
+#include "m_actor.h"
 
-struct Actor;
+struct Animal_info;
 struct Game_play;
 struct Actor_dlftbl;
 
@@ -57,8 +58,31 @@ typedef struct Npc_clip {
     s32 (*chk_group_talk)(Actor* villager);
     void (*group_talk_chg_actor)(void);
     s32 (*request_house)(Actor* villager, Game_play* play, s32 value);
+    // Asks the villager to call the player over and say the message; 1 taken.
+    s32 (*force_call_req_proc)(Actor* villager, s32 msg_no);
     // The attention the villagers turn to, copied from the request each frame.
     u8 attention_kind;
     Actor* attention_actor;
     xyz_t attention_point;
 } Npc_clip;
+
+// The part of an NPC actor that the villager records read. The engine's own
+// fields follow the actor and these; an NPC file's fields follow the record.
+typedef struct Npc_actor {
+    Actor actor;
+    Animal_info* animal_info;  // null for a special NPC without a borrowed record
+    Actor* insect;             // the flea riding on the villager; null when free
+    s16 melody_inst;           // instrument of the hummed melody; 0 none
+} Npc_actor;
+
+// The NPC record of an actor of the NPC part; null for any other actor.
+inline Npc_actor* mNpc_NpcActor(const Actor* actor) {
+    return actor != nullptr && actor->part == ACTOR_PART_NPC
+               ? reinterpret_cast<Npc_actor*>(const_cast<Actor*>(actor))
+               : nullptr;
+}
+// Its villager record, null without one.
+inline Animal_info* mNpc_NpcAnimalInfo(const Actor* actor) {
+    const Npc_actor* npc = mNpc_NpcActor(actor);
+    return npc != nullptr ? npc->animal_info : nullptr;
+}

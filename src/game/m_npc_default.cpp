@@ -6,6 +6,8 @@
 #include "m_land.h"
 #include "m_string.h"
 #include "pc_data_objects.h"
+#include "pc_port_services.h"
+#include "m_npc.h"
 #include "libcq/qrand.h"
 
 #include <cstring>
@@ -43,6 +45,45 @@ static const u8 l_no_ending_npc_ending[ANIMAL_WORD_ENDING_LEN] = {0xD3, 0xAF, 0x
 static const Npc_def* npc_def(s32 number) { return reinterpret_cast<const Npc_def*>(npc_def_list) + number; }
 
 const u8* mNpc_GetDefaultWordEnding(void) { return l_no_ending_npc_ending; }
+
+// A villager with a flea on it speaks one of these sixteen endings instead.
+static u8 l_nomi_npc_ending[ANIMAL_WORD_ENDING_LEN];
+enum { mNpc_FLEA_ENDING_STR = 1848, mNpc_FLEA_ENDING_NUM = 16 };
+
+s32 mNpc_GetRace(const Actor* npc) {
+    const Animal_info* a = mNpc_NpcAnimalInfo(npc);
+    if (a == nullptr || !mNpc_IsVillagerId(npc->fg_name)) return 32;
+    return a->race;
+}
+
+const u8* mNpc_GetWordEnding(const Actor* npc) {
+    const u8* ending = l_no_ending_npc_ending;
+    const Npc_actor* n = mNpc_NpcActor(npc);
+    if (n != nullptr && n->insect != nullptr) {
+        const s32 pick = static_cast<s32>(fqrand() * static_cast<f32>(mNpc_FLEA_ENDING_NUM));
+        mString_Load_StringFromRom(l_nomi_npc_ending, ANIMAL_WORD_ENDING_LEN, mNpc_FLEA_ENDING_STR + pick);
+        ending = l_nomi_npc_ending;
+    } else if (n != nullptr && n->animal_info != nullptr) {
+        ending = n->animal_info->word_ending;
+    }
+    return pc_ko_word_ending(ending);
+}
+
+const u8* mNpc_GetWordEnding_forTag(const Actor* npc) {
+    const Animal_info* a = mNpc_NpcAnimalInfo(npc);
+    return pc_ko_word_ending(a != nullptr ? a->word_ending : l_no_ending_npc_ending);
+}
+
+void mNpc_ResetWordEnding(Actor* npc) {
+    Animal_info* a = mNpc_NpcAnimalInfo(npc);
+    if (a == nullptr || !mNpc_IsVillagerId(a->id.npc_id)) return;
+    // An added villager's ending comes with its decoded record, which is not
+    // read yet; its ending stays as it is.
+    if (mNpc_IsAddedId(a->id.npc_id)) return;
+    const s32 number = a->id.npc_id & 0xFFF;
+    if (number > 256) return;
+    mString_Load_StringFromRom(a->word_ending, ANIMAL_WORD_ENDING_LEN, pc_be16(npc_def(number)->ending_str));
+}
 
 s32 mNpc_GetLooks(u16 npc_id) {
     if (!mNpc_IsVillagerId(npc_id)) return 0;

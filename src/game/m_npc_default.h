@@ -71,6 +71,10 @@ struct mNpc_title_demo_entry {
 };
 void mNpc_SetAnimalTitleDemo(const mNpc_title_demo_entry* list, Animal_info* a);
 const u8* mNpc_GetDefaultWordEnding(void);
+s32 mNpc_GetRace(const Actor* npc);
+const u8* mNpc_GetWordEnding(const Actor* npc);
+const u8* mNpc_GetWordEnding_forTag(const Actor* npc);
+void mNpc_ResetWordEnding(Actor* npc);
 
 s32 mNpc_GetFreeEventNpcIdx(void);
 s32 mNpc_RegistEventNpc(u16 npc_id, u16 looks_id, u16 animal_id, u16 cloth);

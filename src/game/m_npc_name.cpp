@@ -5,6 +5,10 @@
 #include "m_common_data.h"
 #include "m_npc_default.h"
 #include "m_string.h"
+#include "m_npc.h"
+#include "m_field_info.h"
+#include "m_txt.h"
+#include "collision_neighbours.h"
 #include "data_objects.h"
 #include "Kervane/kervwrap.h"
 #include "libcq/qrand.h"
@@ -320,4 +324,115 @@ s32 mNpc_get_npc_param(u8* out, u16 id) {
     _ZW_GetResourceAram(addr + first * 8, group, len);
     std::memcpy(out, group + (number - first) * 8, 8);
     return 1;
+}
+
+void mNpc_GetActorWorldName(void* dst, s16 id) {
+    const u8* name = mNpc_GetActorWorldNameP(id);
+    std::memcpy(dst, name != nullptr ? name : l_no_name_npc_name, 6);
+}
+
+// The special NPC whose name its parameter byte chooses.
+enum { mNpc_SWITCH_NAME_ID = 0xD06F, mNpc_SWITCH_NAME_TABLE_STR = 1256, mNpc_SWITCH_NAME_OTHER_STR = 1751 };
+
+void mNpc_GetNpcWorldName(void* dst, Actor* npc) {
+    if (dst == nullptr) return;
+    if (npc == nullptr) {
+        std::memcpy(dst, l_no_name_npc_name, 6);
+        return;
+    }
+    const Npc_actor* n = mNpc_NpcActor(npc);
+    if (n == nullptr) {
+        mNpc_GetActorWorldName(dst, static_cast<s16>(npc->fg_name));
+        return;
+    }
+    if (n->animal_info != nullptr) {
+        std::memcpy(dst, n->animal_info->id.name, 6);
+        return;
+    }
+    u16 id = npc->fg_name;
+    if (const Event_npc* e = mNpc_GetSameEventNpc(id)) {
+        id = e->animal_id;
+    } else if (const Mask_npc* m = mNpc_GetSameMaskNpc(id)) {
+        id = m->animal_id;
+    }
+    if (id != mNpc_SWITCH_NAME_ID) {
+        mNpc_GetActorWorldName(dst, static_cast<s16>(id));
+        return;
+    }
+    const u8 k = static_cast<u8>(npc->arg & 0xFF);
+    if (mNpc_GetCacheName(dst, static_cast<s16>(id), k)) return;
+    if (k == 1) {
+        mString_Load_StringFromRom(static_cast<u8*>(dst), 6, mNpc_SWITCH_NAME_TABLE_STR);
+    } else {
+        mString_Load_StringFromRom(static_cast<u8*>(dst), 6, mNpc_SWITCH_NAME_OTHER_STR);
+    }
+    mNpc_SetCacheName(dst, static_cast<s16>(id), k);
+}
+
+s32 mNpc_GetActorWorldName(u8* dst, Actor* actor) {
+    if (dst == nullptr || actor == nullptr) return 0;
+    mNpc_GetNpcWorldName(dst, actor);
+    return mMsg_Get_Length_String(dst, 6);
+}
+
+s32 mNpc_GetNpcLooks(const Actor* npc) {
+    const Animal_info* a = mNpc_NpcAnimalInfo(npc);
+    return a != nullptr ? a->id.looks : 2;
+}
+
+s32 mNpc_GetNpcSex(const Actor* npc) {
+    if (npc == nullptr) return 2;
+    if (mNpc_NpcActor(npc) != nullptr) return mNpc_GetAnimalSex(mNpc_NpcAnimalInfo(npc));
+    return mNpc_GetActorSex(static_cast<s16>(npc->fg_name));
+}
+
+s32 mNpc_GetNpcSoundSpec(const Actor* npc) {
+    if (npc == nullptr) return 2;
+    const Animal_info* a = mNpc_NpcAnimalInfo(npc);
+    if (a != nullptr) return mNpc_GetLooksSoundSpec(a->id.looks);
+    return mNpc_GetNpcSoundSpecNotAnimal(static_cast<s16>(npc->fg_name));
+}
+
+// The block kind of the island's blocks.
+enum { mNpc_BLOCK_KIND_ISLAND = 0x100000 };
+
+void mNpc_GetAnimalPlateName(void* dst, f32 x, f32 z) {
+    if (dst == nullptr) return;
+    s32 bx, bz, ux, uz;
+    xyz_t pos = {x, 0.0f, z};
+    if (!mFI_Wpos2BkandUtNuminBlock(&bx, &bz, &ux, &uz, pos)) return;
+    if (mFI_CheckBlockKind_OR(bx, bz, mNpc_BLOCK_KIND_ISLAND)) {
+        if (common_data.island_home != nullptr) std::memcpy(dst, common_data.island_home->island.animal.id.name, 6);
+        return;
+    }
+    // The plate stands one unit to the -x side of the villager's home unit.
+    for (const Animal_info& a : Save_Get(animals)) {
+        if (mNpc_CheckFreeAnimalPersonalID(&a.id)) continue;
+        if (a.home_block_x == bx && a.home_block_z == bz && a.home_ut_x == ux + 1 && a.home_ut_z == uz) {
+            std::memcpy(dst, a.id.name, 6);
+            return;
+        }
+    }
+}
+
+// The entry of the villager whose house the player is in; null elsewhere.
+static const Npc_list* mNpc_visited_house_entry(void) {
+    if (((mFI_GetFieldId() >> 12) & 0xF) != 4) return nullptr;
+    const s16 id = common_data.room_npc_id;
+    if (id == 0 || id == -1) return nullptr;
+    const s32 idx = mNpc_SearchAnimalinfo(Save_Get(animals), static_cast<u16>(id), ANIMAL_NUM_MAX);
+    if (idx >= 0) return &common_data.npc_list[idx];
+    const Home_info* island = common_data.island_home;
+    if (island != nullptr && mNpc_IsVillagerId(island->island.animal.id.npc_id)) return &common_data.island_npc_list;
+    return nullptr;
+}
+
+s32 mNpc_GetNpcFloorNo(void) {
+    const Npc_list* e = mNpc_visited_house_entry();
+    return e != nullptr ? e->floor : -1;
+}
+
+s32 mNpc_GetNpcWallNo(void) {
+    const Npc_list* e = mNpc_visited_house_entry();
+    return e != nullptr ? e->wall : -1;
 }

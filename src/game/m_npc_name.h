@@ -4,6 +4,8 @@
 #include "pc_types.h"
 #include "m_npc_record.h"
 
+struct Actor;
+
 void mNpc_LoadNpcNameString(void* dst, s32 number);
 void mNpc_SetNpcNameID(Animal_info* records, s32 count);
 u8* mNpc_GetNpcWorldNamePTableNo(u16 id);
@@ -28,4 +30,14 @@ u16 mNpc_GetMD(u16 id);
 s32 mNpc_GetMDIdx(u16 id);
 u16 mNpc_GetNowMD(void);
 s32 mNpc_get_npc_param(u8* out, u16 id);
+void mNpc_GetActorWorldName(void* dst, s16 id);
+void mNpc_GetNpcWorldName(void* dst, Actor* npc);
+// The shown name of an actor for the message text; answers its length.
+s32 mNpc_GetActorWorldName(u8* dst, Actor* actor);
+s32 mNpc_GetNpcLooks(const Actor* npc);
+s32 mNpc_GetNpcSex(const Actor* npc);
+s32 mNpc_GetNpcSoundSpec(const Actor* npc);
+void mNpc_GetAnimalPlateName(void* dst, f32 x, f32 z);
+s32 mNpc_GetNpcFloorNo(void);
+s32 mNpc_GetNpcWallNo(void);
 extern const u8 l_no_name_npc_name[6];

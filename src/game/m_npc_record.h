@@ -115,6 +115,25 @@ inline s32 mNpc_AddedSlot(u16 id) {
     return id >= mNpc_ADDED_FIRST && id < mNpc_ADDED_FIRST + mNpc_ADDED_SLOTS ? id - mNpc_ADDED_FIRST : -1;
 }
 
+// A villager's placement entry for the current field (run-time): its home,
+// last position, talk flags and the look of its house and room.
+struct Npc_list {
+    u16 npc_id;  // 0 empty
+    u16 unused;  // 0xFFFF when cleared
+    f32 home_pos[3];
+    f32 pos[3];
+    u8 exist;
+    u8 talk_flags;
+    u8 house_type;
+    u8 house_color;
+    u8 wall;
+    u8 floor;
+    u16 room_layout;
+    u16 room_layout2;
+    u16 ftr;
+};
+#define mNpc_NPC_LIST_NUM 16
+
 void mNpc_ClearAnimalPersonalID(Animal_personal_id* id);
 s32 mNpc_CheckFreeAnimalPersonalID(const Animal_personal_id* id);
 void mNpc_CopyAnimalPersonalID(Animal_personal_id* dst, const Animal_personal_id* src);

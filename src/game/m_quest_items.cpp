@@ -1,5 +1,10 @@
 // Quest records tied to pocket slots, and their moves with the inventory hand.
 #include "m_quest_items.h"
+#include "actor_neighbours.h"
+#include "collision_neighbours.h"
+#include "game.h"
+#include "m_actor.h"
+#include "m_play.h"
 #include "m_common_data.h"
 #include "m_field_conv.h"
 #include "m_field_info.h"
@@ -203,6 +208,13 @@ s32 mQst_GetGrassNum(s32 bx, s32 bz) { return mFI_GetItemNumOnBlockInField(bx, b
 s32 mQst_GetNullNoNum(s32 bx, s32 bz) { return mFI_GetItemNumOnBlockInField(bx, bz, 0, 0); }
 
 s32 mQst_GetRandom(s32 n) { return static_cast<s32>(fqrand() * static_cast<f32>(n)); }
+
+s32 mQst_GetPlayerBlockNum(s32* block_x, s32* block_z) {
+    if (gamePT == nullptr || gamePT->exec != play_main) return 0;
+    const Actor* player = get_player_actor_withoutCheck(reinterpret_cast<Game_play*>(gamePT));
+    if (player == nullptr) return 0;
+    return mFI_Wpos2BlockNum(block_x, block_z, player->world.position);
+}
 
 void mQst_GetGoods_common(u16* item, const Animal_info* villager, s32 goods_kind, const u16* exclude,
                           s32 exclude_count, s32 selector) {

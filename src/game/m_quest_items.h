@@ -32,6 +32,7 @@ s32 mQst_GetFlowerNum(s32 block_x, s32 block_z);
 s32 mQst_GetGrassNum(s32 block_x, s32 block_z);
 s32 mQst_GetNullNoNum(s32 block_x, s32 block_z);
 s32 mQst_GetRandom(s32 n);
+s32 mQst_GetPlayerBlockNum(s32* block_x, s32* block_z);
 void mQst_SetItemNameStr(u16 item, s32 n);
 void mQst_SetItemNameFreeStr(u16 item, s32 n);
 void mQst_GetGoods_common(u16* item, const Animal_info* villager, s32 goods_kind, const u16* exclude,

@@ -5,6 +5,9 @@
 #include "m_npc_friendship.h"
 #include "m_pockets.h"
 #include "m_quest_items.h"
+#include "m_clip.h"
+#include "m_npc.h"
+#include "m_npc_name.h"
 #include "libcq/qrand.h"
 
 #include <cstring>
@@ -327,6 +330,36 @@ void mQst_OpenQBox(s32 slot) {
     d.former_target = d.target;
     mNpc_ClearAnimalPersonalID(&d.target);
     lbRTC_Add_DD(&d.info.limit, 7);
+}
+
+enum { mQst_CONTEST_SOCCER = 0 };
+
+// The villager running the soccer contest while it waits for the ball.
+static Animal_info* mQst_soccer_villager(void) {
+    const s32 idx = mQst_GetOccuredContestIdx(mQst_CONTEST_SOCCER);
+    if (idx < 0) return nullptr;
+    Animal_info* a = &Save_Get(animals)[idx];
+    return mQst_progress(&a->contest.info) == 2 ? a : nullptr;
+}
+
+s32 mQst_CheckSoccerTarget(const Actor* actor) {
+    const Animal_info* record = mNpc_NpcAnimalInfo(actor);
+    const Animal_info* soccer = mQst_soccer_villager();
+    return record != nullptr && soccer != nullptr && record->id.npc_id == soccer->id.npc_id;
+}
+
+enum { mQst_SOCCER_MSG = 3467 };
+
+void mQst_NextSoccer(Actor* villager) {
+    Animal_info* soccer = mQst_soccer_villager();
+    if (soccer == nullptr || villager == nullptr) return;
+    const Npc_clip* clip = static_cast<const Npc_clip*>(CLIP(CLIP_NPC));
+    if (clip == nullptr || clip->force_call_req_proc == nullptr) return;
+    // The contest is handed to the current player, so it needs one.
+    if (common_data.now_private == nullptr) return;
+    if (clip->force_call_req_proc(villager, mQst_SOCCER_MSG + mNpc_GetNpcLooks(villager)) != 1) return;
+    mQst_set_progress(&soccer->contest.info, 1);
+    soccer->contest.player = common_data.now_private->personal_id;
 }
 
 void mQst_NextSnowman(void) {}

@@ -50,6 +50,9 @@ s32 mQst_GetRandom100(const u8* weights, s32 n);
 s32 mQst_GetQBoxItemIdx(void);
 u16 mQst_GetQBoxItem(void);
 void mQst_OpenQBox(s32 slot);
+struct Actor;
+s32 mQst_CheckSoccerTarget(const Actor* actor);
+void mQst_NextSoccer(Actor* villager);
 void mQst_NextSnowman(void);
 void mQst_BackSnowman(void);
 

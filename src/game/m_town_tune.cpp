@@ -4,6 +4,9 @@
 #include "m_common_data.h"
 #include "m_field_info.h"
 #include "s_audio.h"
+#include "m_msg.h"
+#include "m_npc.h"
+#include "m_string.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +100,20 @@ void mMld_SetSaveMelody(const u8* notes) {
 void mMld_MakeMelody(u16 instrument) {
     mMld_GetMelody(l_melody_buf);
     sAdo_Inst(instrument, l_melody_buf);
+}
+
+void mMld_ActorMakeThisMelody(const u8* notes, Actor* actor) {
+    const Npc_actor* npc = mNpc_NpcActor(actor);
+    if (npc == nullptr || npc->melody_inst == 0 || notes == nullptr) return;
+    // The sound side reads the notes later, so they are kept here.
+    std::memcpy(l_melody_buf, notes, sizeof(l_melody_buf));
+    sAdo_Inst(static_cast<u16>(npc->melody_inst), l_melody_buf);
+}
+
+void mMld_ActorMakeMelody(Actor* actor) {
+    const Npc_actor* npc = mNpc_NpcActor(actor);
+    if (npc == nullptr || npc->melody_inst == 0) return;
+    mMld_MakeMelody(static_cast<u16>(npc->melody_inst));
 }
 
 // ---- monuments ----
@@ -210,4 +227,22 @@ u16 mMM_check_monument_in_block(s32 block_x, s32 block_z) {
         if (units[u] >= 0xF13B && units[u] <= 0xF149) return static_cast<u16>(units[u] - 0xF13B + 0x5853);
     }
     return 0;
+}
+
+u16 mMM_check_monument_in_npc_house_block(Actor* actor) {
+    if (actor == nullptr || (actor->fg_name >> 12) != 0xE) return 0;
+    const Animal_info* a = mNpc_GetAnimalInfoP(actor->fg_name);
+    if (a == nullptr) return 0;
+    return mMM_check_monument_in_block(a->home_block_x, a->home_block_z);
+}
+
+// The monuments' names, in monument order, after the name of no monument.
+enum { mMM_NAME_STR = 1932, mMM_NAME_STR_LEN = 66 };
+
+void mMM_set_monument_name_str(u16 monument, s32 item_str) {
+    const s32 idx = mMM_get_monument_idx(monument);
+    u8 name[mMM_NAME_STR_LEN];
+    std::memset(name, ' ', sizeof(name));
+    mString_Load_StringFromRom(name, mMM_NAME_STR_LEN, mMM_NAME_STR + (idx >= 0 ? idx : 0));
+    mMsg_Set_item_str(mMsg_Get_base_window_p(), item_str, name, mMM_NAME_STR_LEN);
 }

@@ -45,3 +45,5 @@ s32 mMM_get_monument_price(u16 monument);
 u16 mMM_get_monument_name(s32 choice);
 s32 mMM_get_monument_idx(u16 monument);
 u16 mMM_check_monument_in_block(s32 block_x, s32 block_z);
+u16 mMM_check_monument_in_npc_house_block(Actor* actor);
+void mMM_set_monument_name_str(u16 monument, s32 item_str);

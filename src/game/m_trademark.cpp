@@ -8,6 +8,7 @@
 #include "libcq/qrand.h"
 #include "m_common_data.h"
 #include "m_gfx_buf.h"
+#include "m_npc_default.h"
 #include "m_play.h"
 #include "m_rcp.h"
 #include "m_reload_data.h"
@@ -58,6 +59,22 @@ const s32 demo_npc_list[15][5] = {
     {0xE0B6, 5, 4, 11, 4},  {0xE093, 5, 5, 5, 11}, {0, 0, 0, 0, 0},
 };
 const s32 demo_npc_num = 15;
+
+// The demo town's villagers: their records from the rows above, then their
+// placement entries.
+static void set_npc_4_title_demo(void) {
+    mNpc_title_demo_entry list[ANIMAL_NUM_MAX] = {};
+    for (s32 i = 0; i < demo_npc_num && i < ANIMAL_NUM_MAX; i++) {
+        list[i].npc_id = static_cast<u16>(demo_npc_list[i][0]);
+        list[i].block_x = demo_npc_list[i][1];
+        list[i].block_z = demo_npc_list[i][2];
+        list[i].unit_x = demo_npc_list[i][3];
+        list[i].unit_z = demo_npc_list[i][4];
+    }
+    mNpc_InitNpcList(common_data.npc_list, demo_npc_num);
+    mNpc_SetAnimalTitleDemo(list, Save_Get(animals));
+    mNpc_SetNpcList(common_data.npc_list, Save_Get(animals), demo_npc_num, 0);
+}
 
 static const u16 s_titlebgm[TITLE_DEMO_NUM] = {83, 84, 85, 86, 87};
 
@@ -206,7 +223,7 @@ static void trademark_goto_demo_scene(Game_trademark* tm) {
         common_data.door_data.next_scene = l_demo_door_data_table[n - 1].next_scene + 1;
         mTM_demotime_set(n);
         mPr_RandomSetPlayerData_title_demo();
-        mNpc_SetTitleDemoVillagers(demo_npc_list, demo_npc_num);
+        set_npc_4_title_demo();
         common_data.fade_in_wipe_type = 3;
     }
     Save_Set(scene_no, 33);

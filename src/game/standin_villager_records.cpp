@@ -26,7 +26,9 @@ __attribute__((weak)) void mPO_business_proc(Game_play*) {}
 __attribute__((weak)) void mNpc_ClearInAnimal(void) {}
 __attribute__((weak)) void mNpc_FirstClearGoodbyMail(void) {}
 __attribute__((weak)) void mNpc_ClearIslandNpcRoomData(void) {}
-__attribute__((weak)) void mNpc_SetTitleDemoVillagers(const s32 (*)[5], s32) {}
+// The placement entries come with the villager houses: none are filled yet.
+__attribute__((weak)) void mNpc_InitNpcList(Npc_list*, s32) {}
+__attribute__((weak)) void mNpc_SetNpcList(Npc_list*, const Animal_info*, s32, s32) {}
 __attribute__((weak)) void mAN_regist_add_npc_info(void) {}
 
 // The villagers' schedules as the environment's time step updates them:
@@ -60,8 +62,7 @@ STANDIN s32 mPO_receipt_proc(Mail*, s32) { return 0; }
 STANDIN s32 mPO_get_keep_mail_sum(void) { return 0; }
 STANDIN void mNPS_reset_schedule_area(const Animal_personal_id*) {}
 
-// What the message text asks of the villager records: no names, no friendship.
-__attribute__((weak)) s32 mNpc_GetActorWorldName(u8*, Actor*) { return 0; }
+// What the message text asks of the villager records: no friendship.
 __attribute__((weak)) s32 mNpc_GetActor2NowPlayerFriendship(Actor*) { return 0; }
 // ---- what field make asks of the villager records: no villager has a
 // room layout, music or island furniture yet ----

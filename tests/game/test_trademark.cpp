@@ -119,6 +119,14 @@ TEST_F(Trademark, LogoTimingWithoutASkipThenTheFirstDemo) {
     EXPECT_EQ(common_data.time.now_time.hour, 13);
     EXPECT_EQ(common_data.weather, 3);
     EXPECT_EQ(common_data.time.clock_live, 0);
+    // The demo town's fourteen villagers with their houses; the last row is empty.
+    const Animal_info& first = Save_Get(animals)[0];
+    EXPECT_EQ(first.id.npc_id, 0xE000);
+    const u8 home[5] = {0, 1, 2, 3, 7};
+    EXPECT_EQ(std::memcmp(&first.home_unused, home, 5), 0);
+    EXPECT_EQ(Save_Get(animals)[13].id.npc_id, 0xE093);
+    EXPECT_EQ(Save_Get(animals)[13].home_ut_z, 11);
+    EXPECT_EQ(mNpc_CheckFreeAnimalInfo(&Save_Get(animals)[14]), 1);
 }
 
 TEST_F(Trademark, StartSkipsOnlyDuringTheHoldWithAController) {
