@@ -6,6 +6,11 @@
 #include "m_kankyo.h"
 #include "m_play.h"
 #include "pi_test.h"
+#include "pc_main.h"
+#include "pc_os_internal.h"
+#include "sdk/vi.h"
+#include "m_time.h"
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +190,54 @@ TEST_F(Events, CountdownRunsPastMidnightWithItsBits) {
     EXPECT_FALSE(mEv_check_schedule(64));
     EXPECT_TRUE(mEv_check_status(64, mEv_STATUS_OVER));
     EXPECT_TRUE(mEv_check_status_edge(mEv_STATUS_OVER));
+}
+
+// The deterministic clock as "--deterministic --days 60 --time 23:59:00" sets
+// it (2026-12-31): the game time steps frame by frame, the environment counts
+// down from 60 to 1 and event 64 is still on after midnight.
+TEST_F(Events, DeterministicNewYearsEveCountdown) {
+    const s32 old[] = {g_pc_deterministic, g_pc_deterministic_days, g_pc_time_override, g_pc_min_override,
+                       g_pc_sec_override};
+    const u32 old_frame = pc_frame_counter;
+    g_pc_deterministic = 1;
+    g_pc_deterministic_days = 60;
+    g_pc_time_override = 23;
+    g_pc_min_override = 59;
+    g_pc_sec_override = 0;
+    pc_os_clock_start();
+    common_data.time.clock_live = 1;
+    mTM_time_init();
+    const lbRTC_time& t = common_data.time.now_time;
+    ASSERT_EQ(t.year * 10000 + t.month * 100 + t.day, 20261231);
+    ASSERT_EQ(common_data.time.now_sec, 86340);
+    Game_play* play = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
+    common_data.lighting_kind = 0;
+    mEv_init(&play->event);
+    std::vector<s32> counted;
+    bool after_midnight_on = false;
+    for (s32 i = 0; i < 60 * 90 && !(t.year == 2027 && t.sec >= 30); i++) {
+        pc_frame_counter++;
+        mTM_time();
+        mEv_run(&play->event);
+        mEnv_countdown_proc(play);
+        const s32 value = play->kankyo.countdown;
+        if (value != 0 && (counted.empty() || counted.back() != value)) counted.push_back(value);
+        if (t.year == 2027) after_midnight_on = mEv_check_schedule(64) && mEv_check_status(64, mEv_STATUS_COUNTDOWN);
+    }
+    std::vector<s32> want;
+    for (s32 v = 60; v >= 1; v--) want.push_back(v);
+    EXPECT_EQ(counted, want);
+    EXPECT_EQ(t.year * 10000 + t.month * 100 + t.day, 20270101);
+    EXPECT_TRUE(after_midnight_on);
+    EXPECT_EQ(play->kankyo.countdown, 0);
+    std::free(play);
+    g_pc_deterministic = old[0];
+    g_pc_deterministic_days = old[1];
+    g_pc_time_override = old[2];
+    g_pc_min_override = old[3];
+    g_pc_sec_override = old[4];
+    pc_frame_counter = old_frame;
+    pc_os_clock_start();
 }
 
 TEST_F(Events, CompiledInCalendarHoldsTheCountdownWindow) {
