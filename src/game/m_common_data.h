@@ -12,6 +12,7 @@
 #include "m_npc_record.h"
 #include "m_npc_default.h"
 #include "m_field_info.h"
+#include "m_event_records.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -171,7 +172,8 @@ struct Save {
     Animal_info animals[ANIMAL_NUM_MAX];  // the town's villagers
     Animal_personal_id last_remove_animal;     // the villager who last moved to another town
     u8 last_remove_land_name[LAND_NAME_LEN];   // the town it moved to
-    u8 town_140010[140700 - 140010];
+    u8 town_140010[140256 - 140010];
+    mEv_event_save event_save;  // special events, turnip seller, kept flag word, calendar block
     u16 town_fruit;  // the town's own fruit, 0x2800-0x2804
     u8 house_arrange;  // house index of each player number, two bits each
     u8 town_140703[142088 - 140703];
@@ -183,7 +185,10 @@ struct Save {
     u8 town_143222[143272 - 143222];
     u8 keep_house[4];        // house state kept when the owner leaves by train
     lbRTC_ymd remove_history;  // the last villager move in or out
-    u8 town_143280[148620 - 143280];
+    u8 town_143280[148000 - 143280];
+    Mask_cat_info mask_cat;      // the masked cat and the face a player drew
+    Return_animal return_animal; // the villager who may come back for a visit
+    u8 town_148588[148620 - 148588];
     u8 monument_set;  // row 0-4 of the monument names offered by the shop
     u8 town_148621[185984 - 148621];
     mMM_order_t monument_order;
@@ -216,6 +221,12 @@ static_assert(__builtin_offsetof(Save, npc_have_appeared) == 143190, "villagers 
 static_assert(__builtin_offsetof(Save, keep_house) == 143272, "kept house states");
 static_assert(__builtin_offsetof(Save, remove_history) == 143276, "last move date");
 static_assert(__builtin_offsetof(Save, monument_set) == 148620, "monument names row");
+static_assert(__builtin_offsetof(Save, event_save.special_event) == 0x223E0, "shop-side special event");
+static_assert(__builtin_offsetof(Save, event_save.kabu_peddler) == 0x22428, "turnip seller's customers");
+static_assert(__builtin_offsetof(Save, event_save.flags) == 0x22478, "saved event flags");
+static_assert(__builtin_offsetof(Save, event_save.calendar) == 0x2247C, "calendar block");
+static_assert(__builtin_offsetof(Save, mask_cat) == 148000, "masked cat");
+static_assert(__builtin_offsetof(Save, return_animal) == 148576, "returning villager");
 static_assert(__builtin_offsetof(Save, monument_order) == 185984, "monument order");
 static_assert(__builtin_offsetof(Save, monument_num) == 185992, "monument count");
 static_assert(SAVE_HOMES_OFFSET + 4 * 14432 == SAVE_FG_OFFSET, "the house records end at the item grids");
@@ -292,6 +303,9 @@ struct mEv_runtime {
     u8 turkey_met;
     s32 pending_demo_kind;
     u8 kanji_override;  // while set, the player's kanji level is the start-up override
+    lbRTC_ymd today_date;     // the day today's list was built for; year 0 none
+    u8 today_hour;            // the hour the scheduler last ran in
+    u16 tent_visitor[2];      // the tent visitor's npc id and the players it met
 };
 
 struct Common_data {

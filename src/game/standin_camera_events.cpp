@@ -1,6 +1,5 @@
-// The camera, demo and event services that the game framework uses, until
-// they are built: the title-demo number, -1 until one is set. Weak, so their
-// own definitions replace them.
+// The camera, demo and event-manager services that the game uses, until
+// they are built. Weak, so their own definitions replace them.
 #include "m_debug.h"
 #include "game_neighbours.h"
 #include "actor_neighbours.h"
@@ -9,25 +8,9 @@
 
 #define STANDIN __attribute__((weak))
 
-static s32 standin_title_demo = -1;
-
-STANDIN s32 mEv_CheckTitleDemo(void) { return standin_title_demo; }
-STANDIN void mEv_SetTitleDemo(s32 number) { standin_title_demo = number; }
-
-// Debug text of the running events.
-STANDIN void mEv_debug_print4f(gfxprint*) {}
-STANDIN void mEv_sp_debug_print4f(gfxprint*) {}
-
-// Events as the actor layer asks them, until the event calendar is built:
-// nobody does the first job (a test may say otherwise through
-// mEv_standin_first_job).
-
-__attribute__((weak)) s32 mEv_standin_first_job = 0;
-__attribute__((weak)) s32 mEv_CheckFirstJob(void) { return mEv_standin_first_job; }
-
 // ---- the camera, the demo queue and the event scheduler of the play scene ----
 // The camera looks at the player from a fixed offset, or at the door
-// position when there is no player; no demo and no event ever runs.
+// position when there is no player; no demo ever runs.
 #include "m_play.h"
 #include "m_view.h"
 #include "play_neighbours.h"
@@ -87,40 +70,8 @@ STANDIN u16 mDemo_Get_OrderValue(s32 row, s32 col) {
 }
 STANDIN void mDemo_Main(Game_play*) {}
 STANDIN void mDemo_stock_clear(void) {}
-STANDIN void mEv_init(Game_play_event*) {}
-STANDIN void mEv_2nd_init(Game_play_event*) {}
-STANDIN void mEv_run(Game_play_event*) {}
-STANDIN void mEv_finish(Game_play_event*) {}
-STANDIN void mEv_ClearEventInfo(void) { std::memset(&common_data.event, 0, sizeof(common_data.event)); }
 STANDIN s32 mDemo_CheckDemo(void) { return 0; }
-STANDIN s32 mEv_CheckFirstIntro(void) { return 0; }
-STANDIN s32 mEv_CheckGateway(void) { return 0; }
-STANDIN s32 mEv_check_schedule(s32) { return 0; }
 
-// Event status bits live in today's list of Common_data; an event that is
-// not on today's list has none. No event forces a weather, and the part-time
-// job is the first job.
-static mEv_today_entry* today_entry(s32 event) {
-    mEv_runtime& ev = common_data.event;
-    const s32 count = ev.today_count < mEv_TODAY_NUM ? ev.today_count : mEv_TODAY_NUM;
-    for (s32 i = 0; i < count; i++) {
-        if (ev.today[i].type == event) return &ev.today[i];
-    }
-    return nullptr;
-}
-STANDIN s32 mEv_check_status(s32 event, s32 bits) {
-    const mEv_today_entry* e = today_entry(event);
-    return e != nullptr && (e->status & (u32)bits) != 0 ? 1 : 0;
-}
-STANDIN void mEv_set_status(s32 event, s32 bits) {
-    mEv_today_entry* e = today_entry(event);
-    if (e != nullptr) e->status = (u8)(e->status | bits);
-}
-STANDIN void mEv_GetEventWeather(s16* kind, s16* intensity) {
-    *kind = -1;
-    *intensity = 0;
-}
-STANDIN s32 mEv_CheckRealArbeit(void) { return mEv_CheckFirstJob(); }
 
 // The camera's talk culling: no camera mode hides anything yet.
 STANDIN s32 Camera2_CheckCullingMode(void) { return 0; }
@@ -131,10 +82,8 @@ STANDIN s32 mEvMN_GetMapIdx(s32) { return -1; }
 // The play camera's centre and heading as the effects read them.
 STANDIN xyz_t* Camera2_getCenterPos_p(Game* game) { return &reinterpret_cast<Game_play*>(game)->camera.now.center; }
 STANDIN s16 getCamera2AngleY(Game* game) { return reinterpret_cast<Game_play*>(game)->camera.angle_y; }
-// ---- event flags as the records turn them on: word flag / 2^29, bit
-// flag mod 32; flags above 0xDFFFFFFF change nothing ----
-#include "m_common_data.h"
-__attribute__((weak)) void mEv_EventON(u32 flag) {
-    if (flag > 0xDFFFFFFFu) return;
-    common_data.event.flags[flag >> 29] |= 1u << (flag & 31);
-}
+// ---- the event manager: no structures or event NPCs are placed yet ----
+#include "sdk/os.h"
+STANDIN void mEvMN_run(Game_play_event*) {}
+STANDIN void mEvMN_finish(Game_play_event*) {}
+STANDIN void gohome_mask_start(void) { OSReport("event: the masked visitor would come today\n"); }

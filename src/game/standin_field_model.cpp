@@ -79,3 +79,5 @@ __attribute__((weak)) void mCkRh_InitGokiSaveData_IslandPlayerRoom(void* cottage
 // Structures on the item layer are built with the field items: nothing is
 // built or removed yet.
 __attribute__((weak)) s32 mFI_SetFGStructure_common(u16, s32, s32, s32, s32, s32) { return 0; }
+// The town's field rank is assessed with the daily renewal; nothing to do yet.
+STANDIN void mFAs_SetFieldRank(void) {}

@@ -17,7 +17,8 @@
 
 using namespace actor_test;
 
-extern s32 mEv_standin_first_job;
+void mEv_SetFirstJob(void);
+void mEv_UnSetFirstJob(void);
 
 namespace {
 
@@ -282,9 +283,9 @@ TEST_F(ActorLists, SceneStartOrder) {
     play()->actor_data_count = 2;
     Actor_data player = {FAKE_PLAYER, {100, 50, 200}, {0, 0x2000, 0}, 7};
     terrain_test::FieldBuilder field(1, 1);  // flat ground at height 0
-    mEv_standin_first_job = 1;
+    mEv_SetFirstJob();
     Actor_info_ct(play(), info(), &player);
-    mEv_standin_first_job = 0;
+    mEv_UnSetFirstJob();
 
     std::vector<std::pair<s16, s32>> want = {{91, -1},         {FAKE_ITEM, -1},    {FAKE_PLAYER, -1},
                                              {FAKE_BG, -1},    {FAKE_CONTROL, -1}, {FAKE_CONTROL, -1},

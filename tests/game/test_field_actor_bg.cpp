@@ -11,7 +11,8 @@
 #include <cstring>
 #include <vector>
 
-extern s32 mEv_standin_first_job;
+void mEv_SetFirstJob(void);
+void mEv_UnSetFirstJob(void);
 
 // A disc table of one entry whose end mark is missing.
 alignas(16) u8 unterminated_actable[24];
@@ -63,7 +64,7 @@ protected:
     }
     void TearDown() override {
         std::memset(mFI_town_block_kind, 0, sizeof(mFI_town_block_kind));
-        mEv_standin_first_job = 0;
+        mEv_UnSetFirstJob();
         common_data.new_bg_bit = 0;
         mFM_KeepPolicePos(0, 0, 0, 0);
     }
@@ -164,7 +165,7 @@ TEST_F(FieldActorBg, SceneTablePlacesActorsAndThePoliceBesideTheBox) {
     field.id(0x2000);
     EXPECT_EQ(mFI_CheckLapPolice(1, 2, 7, 7), 0);
 
-    mEv_standin_first_job = 1;
+    mEv_SetFirstJob();
     mFM_SetMoveActorInfo(&field.info(), table.data(), 7);
     EXPECT_EQ((u16)police.move_actor[2].name, 0xD07F);
 }

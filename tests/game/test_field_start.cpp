@@ -4,6 +4,7 @@
 #include "m_actor.h"
 #include "m_collision_bg.h"
 #include "m_common_data.h"
+#include "m_event.h"
 #include "m_field_make.h"
 #include "m_home.h"
 #include "m_play.h"
@@ -24,9 +25,8 @@ namespace {
 
 // What the start and end called of their neighbours, in order.
 std::vector<std::string> calls;
-// Answers of the neighbours: the first-intro and gateway checks, the floor
-// sound, and whether trees die.
-s32 first_intro = 0, gateway = 0, carpet_se = 0;
+// Answers of the neighbours: the floor sound and whether trees die.
+s32 carpet_se = 0;
 bool trees_die = false;
 
 // A snapshot a hook takes of what the earlier steps left.
@@ -75,8 +75,13 @@ s32 mRmTp_GetCarpetSEIdx(void) {
 }
 void mBGMPsComp_scene_mode(u8 mode) { calls.push_back("scene_mode " + std::to_string(mode)); }
 void mBGMPsComp_museum_status(u8 status) { calls.push_back("museum_status " + std::to_string(status)); }
-s32 mEv_CheckFirstIntro(void) { return first_intro; }
-s32 mEv_CheckGateway(void) { return gateway; }
+// The current player's first-intro and gateway flags.
+void set_arrival(s32 intro, s32 gate) {
+    if (intro) mEv_SetFirstIntro();
+    else mEv_UnSetFirstIntro();
+    if (gate) mEv_SetGateway();
+    else mEv_UnSetGateway();
+}
 
 namespace {
 
@@ -102,7 +107,8 @@ protected:
     void reset() {
         calls.clear();
         seen.clear();
-        first_intro = gateway = carpet_se = 0;
+        carpet_se = 0;
+        for (u32 p = 0; p < 4; p++) mEv_ClearPersonalEventFlag(p);
         trees_die = false;
         start_unit = nullptr;
     }
@@ -206,8 +212,7 @@ TEST_F(FieldStart, MusicModeByFieldKindSceneAndEvents) {
         {49, 0, 0, 0, {"scene_mode 4"}},
     };
     for (const Case& c : cases) {
-        first_intro = c.intro;
-        gateway = c.gate;
+        set_arrival(c.intro, c.gate);
         EXPECT_EQ(start(c.scene, c.wipe), c.music) << "scene " << c.scene << " wipe " << (int)c.wipe;
         mFM_Field_dt();
     }
@@ -249,7 +254,7 @@ TEST_F(FieldStart, FieldTypeOfTheRoomPlayed) {
         for (Home_info& h : Save_Get(homes)) h.island.host_house = -1;
         if (c.host >= 0) Save_Get(homes)[c.host].island.host_house = c.host;
         common_data.player_no = c.player;
-        first_intro = c.intro;
+        set_arrival(c.intro, 0);
         Save_Set(scene_no, c.scene);
         common_data.room_owner = c.owner;
         mFM_FieldInit(play.get());

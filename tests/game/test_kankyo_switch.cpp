@@ -23,7 +23,8 @@
 #include <vector>
 
 extern s32 aWeather_standin_changing;
-extern s32 mEv_standin_first_job;
+void mEv_SetFirstJob(void);
+void mEv_UnSetFirstJob(void);
 
 // System sounds as the environment plays them: the one-shots that took the
 // sound state machine's slots, in slot order.
@@ -51,7 +52,7 @@ protected:
         std::free(play_);
         for (s32 light = 0; light < 16; light++) mRmTp_IndexLightSwitchOFF(light);
         aWeather_standin_changing = 0;
-        mEv_standin_first_job = 0;
+        mEv_UnSetFirstJob();
         mTM_clear_renew_is();
         common_data_init();
     }
@@ -255,7 +256,8 @@ TEST_F(KankyoScene, WeatherAtGameStart) {
     } cases[] = {{0x23, 0, 2, 3, 0x23}, {0x13, 0, 1, 3, 0x13}, {0x13, 1, 0, 0, 0x00}, {0x31, 1, 3, 1, 0x31}};
     for (const Case& c : cases) {
         common_data.saved_weather = c.saved;
-        mEv_standin_first_job = c.job;
+        if (c.job) mEv_SetFirstJob();
+        else mEv_UnSetFirstJob();
         mEnv_DecideWeather_NormalGameStart();
         EXPECT_EQ(common_data.weather, c.kind) << int(c.saved);
         EXPECT_EQ(common_data.weather_intensity, c.intensity) << int(c.saved);

@@ -49,7 +49,7 @@ void mSM_submenu_ctrl(Game_play* play) {
     play->submenu.open_flag = play_rec::submenu_open;
 }
 void mDemo_Main(Game_play*) { play_rec::note("demo"); }
-void mEv_run(Game_play_event*) { play_rec::note("event"); }
+void mEvMN_run(Game_play_event*) { play_rec::note("event"); }
 void mMsg_Main(Game_play*) { play_rec::note("msg"); }
 void mPO_business_proc(Game_play*) { play_rec::note("post_office"); }
 void mTRC_move(Game_play*) { play_rec::note("train"); }
