@@ -30,11 +30,9 @@ STANDIN void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check) {
     save_check->checksum = 0;
 }
 
-__attribute__((weak)) void mCD_init_card(void) { CARDInit(); }
 
 // Debug text of the saved mark and the card errors.
 STANDIN void mFRm_PrintSavedDebug(gfxprint*) {}
-STANDIN void mCD_PrintErrInfo(gfxprint*) {}
 STANDIN void mFRm_display_errInfo(gfxprint*) {}
 
 // Moving to the next town at a scene's end: nothing to save.
@@ -45,7 +43,6 @@ __attribute__((weak)) void mCD_toNextLand(void) {}
 __attribute__((weak)) s32 mFRm_CheckSaveData(void) { return 0; }
 __attribute__((weak)) void mFRm_clear_err_info(void) {}
 __attribute__((weak)) void mCD_InitAll(void) {}
-__attribute__((weak)) void mCD_SD_static_clear(void) {}
 __attribute__((weak)) void mCPk_InitPak(void) {}
 __attribute__((weak)) s32 mCD_LoadLand(void) { return 0; }
 __attribute__((weak)) void mCD_set_aram_save_data(void) {}
