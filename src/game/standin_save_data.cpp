@@ -23,12 +23,6 @@ STANDIN s32 mCD_GetThisLandSlotNo(void) { return -1; }
 __attribute__((weak)) s32 mCD_standin_castingoff = 0;
 STANDIN s32 mCD_castingoff_mura_chk(void) { return mCD_standin_castingoff; }
 
-STANDIN void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check) {
-    save_check->time_stamp = 0xFFFFFFFFu;
-    save_check->land_id = 0xFFFF;
-    std::memset(save_check->save_time, 0xFF, sizeof(save_check->save_time));
-    save_check->checksum = 0;
-}
 
 
 // Debug text of the saved mark and the card errors.
@@ -40,7 +34,6 @@ STANDIN void mFRm_display_errInfo(gfxprint*) {}
 __attribute__((weak)) void mCD_toNextLand(void) {}
 
 // ---- the title sequence's save-data calls: no valid save, no town loaded ----
-__attribute__((weak)) s32 mFRm_CheckSaveData(void) { return 0; }
 __attribute__((weak)) void mFRm_clear_err_info(void) {}
 __attribute__((weak)) void mCD_InitAll(void) {}
 __attribute__((weak)) void mCPk_InitPak(void) {}
