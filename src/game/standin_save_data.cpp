@@ -13,7 +13,6 @@
 
 static s32 standin_start_flag = 0;
 
-STANDIN void mCD_save_data_aram_malloc(void) {}
 STANDIN s32 mLd_CheckStartFlag(void) { return standin_start_flag; }
 STANDIN void mLd_StartFlagOn(void) { standin_start_flag = 1; }
 STANDIN s32 mCD_GetThisLandSlotNo_code(s32*, s32*) { return -1; }
@@ -35,10 +34,8 @@ __attribute__((weak)) void mCD_toNextLand(void) {}
 
 // ---- the title sequence's save-data calls: no valid save, no town loaded ----
 __attribute__((weak)) void mFRm_clear_err_info(void) {}
-__attribute__((weak)) void mCD_InitAll(void) {}
 __attribute__((weak)) void mCPk_InitPak(void) {}
 __attribute__((weak)) s32 mCD_LoadLand(void) { return 0; }
-__attribute__((weak)) void mCD_set_aram_save_data(void) {}
 
 // ---- the start routines of the game data and the controller pak ----
 #include "scene_neighbours.h"
