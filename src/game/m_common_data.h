@@ -385,6 +385,8 @@ struct Common_data {
     // Read by the player's face selection and the save code.
     u8 player_bee_swell;      // 1 while the face shows a bee sting
     u8 player_decoy_flag;     // the substitute-data flag
+    u8 load_condition;        // what the title's town load found (0 a town or room for one; 9 nothing usable)
+    u8 land_slot;             // the card slot of the town, or of the slot the load condition is about
     // The current player's record and house (none for a visitor's house).
     Private_info* now_private;
     Home_info* now_home;

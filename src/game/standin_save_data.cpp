@@ -35,7 +35,6 @@ __attribute__((weak)) void mCD_toNextLand(void) {}
 // ---- the title sequence's save-data calls: no valid save, no town loaded ----
 __attribute__((weak)) void mFRm_clear_err_info(void) {}
 __attribute__((weak)) void mCPk_InitPak(void) {}
-__attribute__((weak)) s32 mCD_LoadLand(void) { return 0; }
 
 // ---- the start routines of the game data and the controller pak ----
 #include "scene_neighbours.h"

@@ -25,9 +25,11 @@ struct Calls {
 };
 Calls* g_calls = nullptr;
 s32 (*g_answer)(const std::string&, const char*) = nullptr;
+bool g_no_card_b = false;
 
-s32 record(const char* call, s32, const char* name, void*) {
+s32 record(const char* call, s32 chan, const char* name, void*) {
     if (g_calls) g_calls->log.push_back(std::string(call) + " " + (name ? name : ""));
+    if (g_no_card_b && chan == 1 && std::strcmp(call, "CARDProbeEx") == 0) return CARD_RESULT_NOCARD;
     return g_answer ? g_answer(call, name) : 1;
 }
 
@@ -61,6 +63,7 @@ protected:
         pc_card_set_faults(nullptr);
         g_calls = nullptr;
         g_answer = nullptr;
+        g_no_card_b = false;
         mCD_InitAll();
         mCD_ClearMemMgr_com2(&l_memMgr);
         brevik_CleanupArena();
@@ -253,6 +256,116 @@ TEST(CardWorkRecord, DriverAndAramRules) {
     EXPECT_EQ(mCD_save_data_main_to_aram(data, 16, 7), 0) << "indexes above 2 are refused";
     EXPECT_EQ(mCD_save_data_aram_to_main(data, 16, 3), 0);
     EXPECT_EQ(mCD_get_aram_save_data_max_size(), 53696u);
+}
+
+}  // namespace
+
+s32 mCD_LoadLand(void);
+s32 mCD_EraseLand_bg(s32* out_slot);
+s32 mCD_EraseBrokenLand_bg(s32* out_slot);
+s32 mCD_CheckBrokenPassportFile(s32 slot);
+
+namespace {
+
+class CardLoad : public CardSave {
+protected:
+    void saved_town(u16 id = 0x3021) {
+        Save_Get(land_id) = id;
+        ASSERT_EQ(save(1).answer, 0);
+        common_data_init();
+    }
+    template <typename Fn>
+    Run erase(Fn fn) {
+        Run r{25, -7, 0, true};
+        while (r.answer == 25 && r.calls < 400) {
+            r.answer = fn(&r.slot);
+            r.calls++;
+        }
+        return r;
+    }
+};
+
+TEST_F(CardLoad, LoadTakesAGoodCopyAndReportsConditions) {
+    saved_town();
+    EXPECT_EQ(mCD_LoadLand(), 0);
+    EXPECT_EQ(Save_Get(land_id), 0x3021);
+    EXPECT_EQ(common_data.land_slot, 0);
+    EXPECT_EQ(l_mcd_err_debug[5], 0);
+
+    // Broken main, good backup: the backup is taken, flag 5 ("O") raised.
+    std::vector<unsigned char> file = town();
+    file[0x10000 + 0x100] ^= 1;
+    pi_test::write_file("save/card_a/PellavineIvra_MURA", file);
+    common_data_init();
+    EXPECT_EQ(mCD_LoadLand(), 0);
+    EXPECT_EQ(Save_Get(land_id), 0x3021);
+    EXPECT_EQ(l_mcd_err_debug[5], 1);
+
+    // Both broken (and no card in slot B): condition 2, nothing copied.
+    g_no_card_b = true;
+    file[0x3E000 + 0x100] ^= 1;
+    pi_test::write_file("save/card_a/PellavineIvra_MURA", file);
+    common_data_init();
+    EXPECT_EQ(mCD_LoadLand(), 2);
+    EXPECT_EQ(Save_Get(land_id), 0);
+
+    // A town file of another length is broken too, and read no further.
+    file.resize(0x3F000);
+    pi_test::write_file("save/card_a/PellavineIvra_MURA", file);
+    EXPECT_EQ(mCD_LoadLand(), 2);
+    EXPECT_EQ(Save_Get(land_id), 0);
+    // The broken-town erase deletes it.
+    Run gone = erase(mCD_EraseBrokenLand_bg);
+    EXPECT_EQ(gone.answer, 0);
+    EXPECT_EQ(gone.calls, 170);
+    EXPECT_TRUE(folder("save/card_a").empty());
+    g_no_card_b = false;
+
+    // Empty cards: room for a town. A passport file only: 1.
+    EXPECT_EQ(mCD_LoadLand(), 0);
+    std::vector<unsigned char> passport(0x8000, 0);
+    passport[0x3040 + 5] = 1;  // its record's checksum fails
+    pi_test::write_file("save/card_a/PellavineIvra_PL_1", passport);
+    pi_test::write_file("save/card_b/PellavineIvra_PL_2", std::vector<unsigned char>(0x8000, 0));
+    EXPECT_EQ(mCD_LoadLand(), 1);
+    EXPECT_EQ(mCD_CheckBrokenPassportFile(0), 1) << "an empty identity";
+    EXPECT_EQ(mCD_CheckBrokenPassportFile(2), 0);
+}
+
+TEST_F(CardLoad, EraseLeavesAMarkThatTheNextLoadKeeps) {
+    saved_town();
+    ASSERT_EQ(mCD_LoadLand(), 0);
+    // The delete fails: the erased file stays with its mark.
+    g_answer = [](const std::string& call, const char*) -> s32 {
+        return call == "CARDDelete" ? CARD_RESULT_IOERROR : 1;
+    };
+    Run erased = erase(mCD_EraseLand_bg);
+    g_answer = nullptr;
+    EXPECT_EQ(erased.answer, 0);
+    EXPECT_EQ(erased.calls, 170);
+    std::vector<unsigned char> file = town();
+    u16 mark[4];
+    std::memcpy(mark, &file[mCD_MARK_OFFSET], sizeof mark);
+    EXPECT_TRUE(mCD_CheckProtectCode(mark));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&file[32])), std::string(mCD_COMMENT_ERASED));
+
+    common_data_init();
+    EXPECT_EQ(mCD_LoadLand(), 0);
+    EXPECT_EQ(std::memcmp(l_keep_noLandCode, mark, sizeof mark), 0);
+    // The next new town reuses the file by that mark.
+    Save_Get(land_id) = 0x3055;
+    calls_.log.clear();
+    EXPECT_EQ(save(1).answer, 0);
+    EXPECT_EQ(count("CARDCreate"), 0);
+    EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
+
+    // A plain erase without a town on the card: the slot's code, held.
+    common_data_init();
+    Save_Get(card_save_flag) = 1;
+    Save_Get(land_id) = 0x3099;
+    Run none = erase(mCD_EraseLand_bg);
+    EXPECT_EQ(none.calls, 170);
+    EXPECT_EQ(none.answer, 22) << "another town's file (14) is reported as 22";
 }
 
 }  // namespace
