@@ -213,3 +213,38 @@ TEST_F(LandImageTest, InstallingAVersionFiveImageMovesItsTime) {
 }
 
 }  // namespace
+
+#include "m_land.h"
+
+namespace {
+
+TEST(LandNameAndId, ComparesIdsAndVisitors) {
+    const u8* empty = reinterpret_cast<const u8*>("      ");
+    const u8* town = reinterpret_cast<const u8*>("ABCDEF");
+    EXPECT_FALSE(mLd_CheckCmpLandName(empty, empty));
+    EXPECT_FALSE(mLd_CheckCmpLandName(empty, town));
+    EXPECT_TRUE(mLd_CheckCmpLandName(town, town));
+    EXPECT_FALSE(mLd_CheckCmpLand(town, 0x3001, town, 0x3002));
+    for (u16 id : {0x3000, 0xF3FF, 0x30FF}) EXPECT_TRUE(mLd_CheckId(id)) << id;
+    for (u16 id : {0x1000, 0x2FFF, 0x0000}) EXPECT_FALSE(mLd_CheckId(id)) << id;
+    for (int i = 0; i < 64; i++) {
+        const u16 id = mLd_MakeLandId();
+        ASSERT_GE(id, 0x3000);
+        ASSERT_LE(id, 0x30FF);
+    }
+    EXPECT_TRUE(mLd_PlayerManKindCheckNo(4));
+    EXPECT_TRUE(mLd_PlayerManKindCheckNo(static_cast<u8>(0x104)));
+    EXPECT_FALSE(mLd_PlayerManKindCheckNo(3));
+
+    common_data_init();
+    mLd_LandInfoInit();
+    EXPECT_EQ(Save_Get(land_present), 1);
+    EXPECT_EQ(Save_Get(land_id) & 0xFF00, 0x3000);
+    std::memcpy(Save_Get(land_name), "ABCDEF", 6);
+    EXPECT_TRUE(mLd_CheckThisLand(town, Save_Get(land_id)));
+    mLd_ClearLandName(Save_Get(land_name));
+    EXPECT_FALSE(mLd_CheckThisLand(Save_Get(land_name), Save_Get(land_id))) << "an empty name is no town";
+    common_data_init();
+}
+
+}  // namespace
