@@ -23,13 +23,17 @@
 // The save-check header at the start of the save data; the town's name and
 // id follow it.
 struct mFRm_chk_t {
-    u32 head;
-    u32 time_stamp;   // all ones when cleared
+    s32 version;      // 6 when written; loads take 5 and 6
+    u32 code;         // the game code, 'VPLJ' with V in the top byte; all ones when cleared
     u16 land_id;      // all ones when cleared
-    u8 save_time[8];  // all ones when cleared
-    u16 checksum;     // 0 when cleared
+    u8 save_time[8];  // the game time of the save (an lbRTC_time); all ones when cleared
+    u16 checksum;     // makes the image's 16-bit words sum to 0; 0 when cleared
 };
 static_assert(sizeof(mFRm_chk_t) == 20, "the town name follows the save-check header");
+static_assert(__builtin_offsetof(mFRm_chk_t, code) == 4, "save-check game code");
+static_assert(__builtin_offsetof(mFRm_chk_t, land_id) == 8, "save-check land id");
+static_assert(__builtin_offsetof(mFRm_chk_t, save_time) == 10, "save-check time");
+static_assert(__builtin_offsetof(mFRm_chk_t, checksum) == 18, "save-check checksum word");
 
 #define SAVE_PRIVATE_OFFSET 448
 #define SAVE_HOMES_OFFSET 41792
@@ -151,7 +155,8 @@ struct mMM_order_t {
 struct Save {
     mFRm_chk_t save_check;
     u8 land_name[LAND_NAME_LEN];  // the town's name
-    u8 pad_26[2];
+    u8 land_present;  // 1 once the town's information is made
+    u8 pad_27;
     u16 land_id;  // the town's id: 0x3000 | a byte
     u8 town_0x1E[40 - 30];
     s32 scene_no;  // the current scene
@@ -178,7 +183,11 @@ struct Save {
     u8 house_arrange;  // house index of each player number, two bits each
     u8 town_140703[142088 - 140703];
     u64 town_tune;  // 16 notes of 4 bits
-    u8 town_142096[SAVE_DEPOSIT_OFFSET - 142096];
+    u8 town_142096[0x22B18 - 142096];
+    u8 station_kind;     // the town's station kind (0-14), fixed when the town is made
+    u8 town_0x22B19;
+    u8 card_save_flag;   // 1 once the town was saved to a card
+    u8 town_0x22B1B[SAVE_DEPOSIT_OFFSET - 0x22B1B];
     u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
     u8 town_143068[143190 - 143068];
     u8 npc_have_appeared[32];  // one bit per default villager number
@@ -190,7 +199,9 @@ struct Save {
     Return_animal return_animal; // the villager who may come back for a visit
     u8 town_148588[148620 - 148588];
     u8 monument_set;  // row 0-4 of the monument names offered by the shop
-    u8 town_148621[185984 - 148621];
+    u8 town_148621[0x2D670 - 148621];
+    u64 save_hard_time;  // the hardware clock at the last save (ticks)
+    u8 save_time_v6[8];  // the game time of the save; version-5 images carry it in the header
     mMM_order_t monument_order;
     s32 monument_num;  // monuments and monument orders standing (0-5)
     u8 town_185996[SAVE_GROUND_TEX_OFFSET - 185996];
@@ -206,6 +217,11 @@ static_assert(__builtin_offsetof(Save, renew_time) == 0x198, "renewal date offse
 static_assert(__builtin_offsetof(Save, vibration_off) == 0x19C, "rumble option offset");
 static_assert(__builtin_offsetof(Save, land_name) == 20, "town name");
 static_assert(__builtin_offsetof(Save, land_id) == 28, "town id");
+static_assert(__builtin_offsetof(Save, land_present) == 26, "town present byte");
+static_assert(__builtin_offsetof(Save, station_kind) == 0x22B18, "station kind");
+static_assert(__builtin_offsetof(Save, card_save_flag) == 0x22B1A, "card save flag");
+static_assert(__builtin_offsetof(Save, save_hard_time) == 0x2D670, "hardware time of the last save");
+static_assert(__builtin_offsetof(Save, save_time_v6) == 0x2D678, "save time of version-6 images");
 static_assert(__builtin_offsetof(Save, scene_no) == 40, "scene number");
 static_assert(__builtin_offsetof(Save, now_npc_max) == 44, "villager count");
 static_assert(__builtin_offsetof(Save, remove_animal_no) == 45, "villager moving out");
@@ -383,6 +399,8 @@ struct Common_data {
     // Read by the player's face selection and the save code.
     u8 player_bee_swell;      // 1 while the face shows a bee sting
     u8 player_decoy_flag;     // the substitute-data flag
+    u8 load_condition;        // what the title's town load found (0 a town or room for one; 9 nothing usable)
+    u8 land_slot;             // the card slot of the town, or of the slot the load condition is about
     // The current player's record and house (none for a visitor's house).
     Private_info* now_private;
     Home_info* now_home;

@@ -14,3 +14,8 @@ s32 mLd_PlayerManKindCheckNo(u8 player_no);
 s32 mLd_PlayerManKindCheck(void);
 s32 mLd_GetLandNameStringAddMura(u8* out);
 void mLd_SetFreeStrLandMuraName(const u8* name, s32 slot);
+u16 mLd_MakeLandId(void);
+void mLd_LandInfoInit(void);
+void mLd_LandDataInit(void);
+void mLd_StartFlagOn(void);
+s32 mLd_CheckStartFlag(void);

@@ -11,11 +11,6 @@
 
 #define STANDIN __attribute__((weak))
 
-static s32 standin_start_flag = 0;
-
-STANDIN void mCD_save_data_aram_malloc(void) {}
-STANDIN s32 mLd_CheckStartFlag(void) { return standin_start_flag; }
-STANDIN void mLd_StartFlagOn(void) { standin_start_flag = 1; }
 STANDIN s32 mCD_GetThisLandSlotNo_code(s32*, s32*) { return -1; }
 // The town has no card file yet: the 8-bit save goes to card A.
 STANDIN s32 mCD_GetThisLandSlotNo(void) { return -1; }
@@ -23,18 +18,10 @@ STANDIN s32 mCD_GetThisLandSlotNo(void) { return -1; }
 __attribute__((weak)) s32 mCD_standin_castingoff = 0;
 STANDIN s32 mCD_castingoff_mura_chk(void) { return mCD_standin_castingoff; }
 
-STANDIN void mFRm_ClearSaveCheckData(mFRm_chk_t* save_check) {
-    save_check->time_stamp = 0xFFFFFFFFu;
-    save_check->land_id = 0xFFFF;
-    std::memset(save_check->save_time, 0xFF, sizeof(save_check->save_time));
-    save_check->checksum = 0;
-}
 
-__attribute__((weak)) void mCD_init_card(void) { CARDInit(); }
 
 // Debug text of the saved mark and the card errors.
 STANDIN void mFRm_PrintSavedDebug(gfxprint*) {}
-STANDIN void mCD_PrintErrInfo(gfxprint*) {}
 STANDIN void mFRm_display_errInfo(gfxprint*) {}
 
 // Moving to the next town at a scene's end: nothing to save.
@@ -42,13 +29,8 @@ STANDIN void mFRm_display_errInfo(gfxprint*) {}
 __attribute__((weak)) void mCD_toNextLand(void) {}
 
 // ---- the title sequence's save-data calls: no valid save, no town loaded ----
-__attribute__((weak)) s32 mFRm_CheckSaveData(void) { return 0; }
 __attribute__((weak)) void mFRm_clear_err_info(void) {}
-__attribute__((weak)) void mCD_InitAll(void) {}
-__attribute__((weak)) void mCD_SD_static_clear(void) {}
 __attribute__((weak)) void mCPk_InitPak(void) {}
-__attribute__((weak)) s32 mCD_LoadLand(void) { return 0; }
-__attribute__((weak)) void mCD_set_aram_save_data(void) {}
 
 // ---- the start routines of the game data and the controller pak ----
 #include "scene_neighbours.h"
@@ -79,27 +61,6 @@ __attribute__((weak)) s32 mCPk_SavePak(Private_info*, void*, mCPk_c*) { return 0
 #include "m_common_data.h"
 #include "m_handbill.h"
 #include <cstring>
-__attribute__((weak)) s32 mLd_NullCheckLandName(const u8* name) {
-    for (int i = 0; i < LAND_NAME_LEN; i++) {
-        if (name[i] != ' ') return 0;
-    }
-    return 1;
-}
-__attribute__((weak)) void mLd_ClearLandName(u8* name) { std::memset(name, ' ', LAND_NAME_LEN); }
-__attribute__((weak)) void mLd_CopyLandName(u8* dst, const u8* src) { std::memmove(dst, src, LAND_NAME_LEN); }
-__attribute__((weak)) s32 mLd_CheckCmpLandName(const u8* a, const u8* b) {
-    if (mLd_NullCheckLandName(a) || mLd_NullCheckLandName(b)) return 0;
-    return std::memcmp(a, b, LAND_NAME_LEN) == 0;
-}
-__attribute__((weak)) s32 mLd_CheckCmpLand(const u8* name_a, u16 id_a, const u8* name_b, u16 id_b) {
-    return id_a == id_b && mLd_CheckCmpLandName(name_a, name_b);
-}
-__attribute__((weak)) s32 mLd_CheckThisLand(const u8* name, u16 id) {
-    return id == Save_Get(land_id) && std::memcmp(name, Save_Get(land_name), LAND_NAME_LEN) == 0;
-}
-__attribute__((weak)) s32 mLd_CheckId(u16 id) { return (id & 0x3000) == 0x3000; }
-__attribute__((weak)) s32 mLd_PlayerManKindCheckNo(u8 player_no) { return player_no > 3; }
-__attribute__((weak)) s32 mLd_PlayerManKindCheck(void) { return mLd_PlayerManKindCheckNo(common_data.player_no); }
 // The town name with the town suffix, blank-filled to 72 bytes.
 __attribute__((weak)) s32 mLd_GetLandNameStringAddMura(u8* out) {
     std::memset(out, ' ', 72);

@@ -30,8 +30,8 @@ TEST(CommonData, ReinitSetsItsValuesAndKeepsTheControllerByte) {
     EXPECT_EQ(common_data.controller_connected, 1);
 
     const mFRm_chk_t& chk = common_data.save.save.save_check;
-    EXPECT_EQ(chk.head, 0u);
-    EXPECT_EQ(chk.time_stamp, 0xFFFFFFFFu);
+    EXPECT_EQ(chk.version, 0);
+    EXPECT_EQ(chk.code, 0xFFFFFFFFu);
     EXPECT_EQ(chk.land_id, 0xFFFF);
     for (u8 b : chk.save_time) EXPECT_EQ(b, 0xFF);
     EXPECT_EQ(chk.checksum, 0);

@@ -22,9 +22,12 @@ extern s32 mSDI_standin_before_result;
 extern s32 mSDI_standin_before_mode;
 extern s32 mSDI_standin_after_count;
 
-// A valid save for these tests: the stand-in reports none.
-static bool g_save_valid = false;
-s32 mFRm_CheckSaveData(void) { return g_save_valid ? 1 : 0; }
+// A valid save: the header carries the game code and the town's own id.
+static void make_save_valid(void) {
+    common_data.save.save.save_check.code = 0x56504C4Au;
+    common_data.save.save.save_check.land_id = 0x3012;
+    common_data.save.save.land_id = 0x3012;
+}
 
 namespace {
 
@@ -34,7 +37,6 @@ protected:
     void SetUp() override {
         new_Debug_mode();
         common_data_init();
-        g_save_valid = false;
         mSDI_standin_before_result = 1;
         mSDI_standin_before_mode = -1;
         mSDI_standin_after_count = 0;
@@ -43,7 +45,6 @@ protected:
     void TearDown() override {
         if (constructed_) game_dt(&rec_->game);
         std::free(rec_);
-        g_save_valid = false;
         mSDI_standin_before_result = 1;
         common_data_init();
     }
@@ -141,7 +142,7 @@ TEST_F(PlayerSelect, WithoutAValidSaveFourPlainEntries) {
 }
 
 TEST_F(PlayerSelect, ValidSaveEntriesByKindAndFailures) {
-    g_save_valid = true;
+    make_save_valid();
     register_player(0, "ALICE ", 1);
     register_player(2, "BOB   ", 0);
     std::memcpy(common_data.save.save.land_name, "TOWNXX", 6);

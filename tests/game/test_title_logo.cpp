@@ -8,6 +8,7 @@
 #include "m_play.h"
 #include "m_trademark.h"
 #include "padmgr.h"
+#include "pi_test.h"
 #include "game_neighbours.h"
 #include "play_neighbours.h"
 #include "sdk/pad.h"
@@ -183,7 +184,12 @@ TEST_F(TitleLogo, BlinkPhasesOf50And22Frames) {
 }
 
 TEST_F(TitleLogo, StartHookChoosesThePlayerSelectScene) {
-    // No valid save and no memory-card trouble in this system: scene 19.
+    // Empty cards, no valid save: scene 19. The load needs room for its
+    // card buffers in the arena.
+    pi_test::ScratchDir cards;
+    alignas(32) static u8 big_arena[1 << 20];
+    brevik_CleanupArena();
+    brevik_InitArena(big_arena, sizeof big_arena);
     title_action_data_init_start_select(play_);
     EXPECT_EQ(play_->next_scene_no, 19);
     EXPECT_EQ(S_titledemo_to_play, 1);

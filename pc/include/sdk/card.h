@@ -112,3 +112,14 @@ void pc_card_set_slot_b(const char* path);
 s32 pc_card_slot_b_is_net(void);
 // The slot's folder; "" for other slot numbers.
 const char* pc_card_dir(s32 chan);
+
+// A fault backend for tests: `before` sees each card call first (its name,
+// slot and file name, or null) and answers 1 to let it run, or the result the
+// call gives instead; a `sector_size` other than 0 is what a probe reports.
+struct PcCardFaults {
+    s32 (*before)(const char* call, s32 chan, const char* name, void* user);
+    s32 sector_size;
+    void* user;
+};
+// Null removes the backend.
+void pc_card_set_faults(const PcCardFaults* faults);

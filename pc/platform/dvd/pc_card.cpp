@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <ctime>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -25,16 +27,53 @@ struct CardEntry {
     CARDDirEntry dir;
 };
 
+// The writes between a file's open and its last close form one transaction:
+// the first write copies the file to a hidden name in the slot's folder, the
+// later reads and writes of every record on that file go to the copy, and the
+// last close moves the copy over the file. A power cut or a kill leaves the
+// file as it was before the open or as the close left it, never torn.
+struct Transaction {
+    s32 used;
+    s32 chan;
+    FILE* file;
+    std::string path;
+    std::string target;
+};
+
 struct OpenFile {
     CARDFileInfo* key;
     FILE* file;
     s32 chan;
     s32 fileNo;
+    Transaction* tx;
+    std::string dir;   // the folder and name the record opened, kept across
+    std::string name;  // a slot change
 };
 
 const char* s_dir[kSlots] = {kSlotA, kSlotB};
 CardEntry s_entries[kSlots][CARD_MAX_FILE];
 OpenFile s_open[kOpenFiles];
+Transaction s_tx[kOpenFiles];
+s32 s_last_result[kSlots];
+PcCardFaults s_faults;
+
+const char* const kTxSuffix = ".pitx";
+
+// The hidden name of a file's copy; the directory never lists dot-names.
+std::string tx_path(const std::string& dir, const std::string& name) { return dir + "/." + name + kTxSuffix; }
+
+void sync_dir(const char* dir) {
+    int fd = open(dir, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// The fault backend's answer for a call: 1 to go on, else the result to give.
+s32 fault(const char* call, s32 chan, const char* name) {
+    if (!s_faults.before) return 1;
+    return s_faults.before(call, chan, name, s_faults.user);
+}
 
 bool bad_chan(s32 chan) { return chan < 0 || chan >= kSlots; }
 
@@ -135,14 +174,120 @@ OpenFile* open_slot_of(const CARDFileInfo* info) {
     return nullptr;
 }
 
-void release(OpenFile* o) {
-    if (o->file) fclose(o->file);
-    *o = OpenFile{};
+void tx_discard(Transaction* t) {
+    if (!t || !t->used) return;
+    if (t->file) fclose(t->file);
+    unlink(t->path.c_str());
+    for (OpenFile& o : s_open) {
+        if (o.tx == t) o.tx = nullptr;
+    }
+    *t = Transaction{};
 }
 
-void close_file_everywhere(s32 chan, s32 fileNo) {
+// Moves the copy over the file: the bytes reach the disk before the name
+// changes, and the folder is synced so the new name survives a power cut.
+bool tx_commit(Transaction* t) {
+    bool ok = fflush(t->file) == 0 && fsync(fileno(t->file)) == 0;
+    ok = fclose(t->file) == 0 && ok;
+    t->file = nullptr;
+    if (ok) ok = rename(t->path.c_str(), t->target.c_str()) == 0;
+    if (!ok) unlink(t->path.c_str());
+    sync_dir(t->target.substr(0, t->target.rfind('/')).c_str());
     for (OpenFile& o : s_open) {
-        if (o.key && o.chan == chan && o.fileNo == fileNo) release(&o);
+        if (o.tx == t) o.tx = nullptr;
+    }
+    *t = Transaction{};
+    return ok;
+}
+
+// Hidden copies that no open transaction owns (left by a kill or a power cut).
+void remove_stale_copies(s32 chan) {
+    DIR* d = opendir(s_dir[chan]);
+    if (!d) return;
+    const size_t suffix = strlen(kTxSuffix);
+    std::vector<std::string> stale;
+    while (struct dirent* de = readdir(d)) {
+        std::string name = de->d_name;
+        if (name.size() <= suffix + 1 || name[0] != '.' || name.compare(name.size() - suffix, suffix, kTxSuffix) != 0)
+            continue;
+        std::string path = std::string(s_dir[chan]) + "/" + name;
+        bool owned = false;
+        for (const Transaction& t : s_tx) owned = owned || (t.used && t.path == path);
+        if (!owned) stale.push_back(path);
+    }
+    closedir(d);
+    for (const std::string& p : stale) unlink(p.c_str());
+}
+
+// The file's transaction, started by copying the file when there is none.
+Transaction* tx_begin(OpenFile* o) {
+    const std::string target = o->dir + "/" + o->name;
+    for (Transaction& t : s_tx) {
+        if (t.used && t.target == target) return &t;
+    }
+    Transaction* t = nullptr;
+    for (Transaction& f : s_tx) {
+        if (!f.used) {
+            t = &f;
+            break;
+        }
+    }
+    if (!t || o->name.empty()) return nullptr;
+    t->target = target;
+    t->path = tx_path(o->dir, o->name);
+    FILE* copy = fopen(t->path.c_str(), "w+b");
+    if (!copy) return nullptr;
+    bool ok = fflush(o->file) == 0 && fseek(o->file, 0, SEEK_SET) == 0;
+    static u8 buf[CARD_SECTOR_SIZE];
+    while (ok) {
+        size_t n = fread(buf, 1, sizeof buf, o->file);
+        if (n == 0) {
+            ok = ferror(o->file) == 0;
+            break;
+        }
+        ok = fwrite(buf, 1, n, copy) == n;
+    }
+    if (!ok) {
+        fclose(copy);
+        unlink(t->path.c_str());
+        t->path.clear();
+        t->target.clear();
+        return nullptr;
+    }
+    t->used = 1;
+    t->chan = o->chan;
+    t->file = copy;
+    for (OpenFile& f : s_open) {
+        if (f.key && f.dir == o->dir && f.name == o->name) f.tx = t;
+    }
+    return t;
+}
+
+FILE* data_file(OpenFile* o) { return o->tx ? o->tx->file : o->file; }
+
+// Closes a record; the last record on a file commits (or, when the file is
+// gone, discards) its transaction.
+bool release(OpenFile* o, bool commit = false) {
+    bool ok = true;
+    Transaction* t = o->tx;
+    if (o->file) fclose(o->file);
+    *o = OpenFile{};
+    if (t) {
+        bool others = false;
+        for (const OpenFile& f : s_open) others = others || f.tx == t;
+        if (!others) {
+            if (commit) ok = tx_commit(t);
+            else tx_discard(t);
+        }
+    }
+    return ok;
+}
+
+// Deleting drops the file's unfinished writes; renaming closes it as a
+// close does.
+void close_file_everywhere(s32 chan, s32 fileNo, bool commit) {
+    for (OpenFile& o : s_open) {
+        if (o.key && o.chan == chan && o.fileNo == fileNo) release(&o, commit);
     }
 }
 
@@ -167,6 +312,8 @@ void bind_open(OpenFile* o, CARDFileInfo* info, FILE* f, s32 chan, s32 fileNo, s
     o->file = f;
     o->chan = chan;
     o->fileNo = fileNo;
+    o->dir = s_dir[chan];
+    o->name = entry_name(s_entries[chan][fileNo].dir);
     info->chan = chan;
     info->fileNo = fileNo;
     info->offset = 0;
@@ -210,15 +357,16 @@ FILE* check_transfer(CARDFileInfo* info, s32 length, s32 offset, s32* result) {
         *result = CARD_RESULT_LIMIT;
         return nullptr;
     }
-    if (fseek(o->file, offset, SEEK_SET) != 0) {
+    if (fseek(data_file(o), offset, SEEK_SET) != 0) {
         *result = CARD_RESULT_IOERROR;
         return nullptr;
     }
     *result = CARD_RESULT_READY;
-    return o->file;
+    return data_file(o);
 }
 
 s32 with_callback(s32 chan, s32 result, CARDCallback callback) {
+    if (!bad_chan(chan)) s_last_result[chan] = result;
     if (callback) callback(chan, result);
     return result;
 }
@@ -240,11 +388,30 @@ static s32 slot_state(s32 chan) {
     return CARD_RESULT_READY;
 }
 
-void CARDInit(void) { make_dirs(-1); }
+#define PC_CARD_FAULT(call, chan, name)                  \
+    do {                                                \
+        if (const s32 f_ = fault(call, chan, name); f_ != 1) { \
+            if (!bad_chan(chan)) s_last_result[chan] = f_;     \
+            return f_;                                  \
+        }                                               \
+    } while (0)
+
+static const char* open_name(const CARDFileInfo* info) {
+    OpenFile* o = open_slot_of(info);
+    if (!o || o->fileNo < 0 || !s_entries[o->chan][o->fileNo].used) return "";
+    return reinterpret_cast<const char*>(s_entries[o->chan][o->fileNo].dir.fileName);
+}
+
+void CARDInit(void) {
+    make_dirs(-1);
+    for (s32 chan = 0; chan < kSlots; chan++) remove_stale_copies(chan);
+}
 
 s32 CARDMount(s32 chan, void*, CARDCallback) {
+    PC_CARD_FAULT("CARDMount", chan, nullptr);
     const s32 state = slot_state(chan);
     if (state != CARD_RESULT_READY) return state;
+    remove_stale_copies(chan);
     sync_slot(chan);
     return CARD_RESULT_READY;
 }
@@ -253,23 +420,45 @@ s32 CARDMountAsync(s32 chan, void* workArea, CARDCallback detachCallback, CARDCa
     return with_callback(chan, CARDMount(chan, workArea, detachCallback), attachCallback);
 }
 
-s32 CARDUnmount(s32 chan) { return bad_chan(chan) ? CARD_RESULT_NOCARD : CARD_RESULT_READY; }
-s32 CARDCheck(s32 chan) { return slot_state(chan); }
-s32 CARDGetResultCode(s32 chan) { return slot_state(chan); }
+// Unmounting abandons the files still open on the card: their writes since
+// the open are dropped.
+s32 CARDUnmount(s32 chan) {
+    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    for (OpenFile& o : s_open) {
+        if (o.key && o.chan == chan) release(&o);
+    }
+    PC_CARD_FAULT("CARDUnmount", chan, nullptr);
+    return CARD_RESULT_READY;
+}
+s32 CARDCheck(s32 chan) {
+    PC_CARD_FAULT("CARDCheck", chan, nullptr);
+    return slot_state(chan);
+}
+// The result of the slot's last asynchronous call (they finish at once).
+s32 CARDGetResultCode(s32 chan) {
+    PC_CARD_FAULT("CARDGetResultCode", chan, nullptr);
+    const s32 state = slot_state(chan);
+    return state != CARD_RESULT_READY ? state : s_last_result[chan];
+}
 // Formatting deletes nothing: the host folder is the player's to manage.
-s32 CARDFormat(s32 chan) { return slot_state(chan); }
+s32 CARDFormat(s32 chan) {
+    PC_CARD_FAULT("CARDFormat", chan, nullptr);
+    return slot_state(chan);
+}
 
 s32 CARDCheckAsync(s32 chan, CARDCallback callback) { return with_callback(chan, CARDCheck(chan), callback); }
 s32 CARDFormatAsync(s32 chan, CARDCallback callback) { return with_callback(chan, CARDFormat(chan), callback); }
 
 s32 CARDProbeEx(s32 chan, s32* memSize, s32* sectorSize) {
+    PC_CARD_FAULT("CARDProbeEx", chan, nullptr);
     if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (memSize) *memSize = CARD_MEMORY_SIZE;
-    if (sectorSize) *sectorSize = CARD_SECTOR_SIZE;
+    if (sectorSize) *sectorSize = s_faults.sector_size ? s_faults.sector_size : CARD_SECTOR_SIZE;
     return CARD_RESULT_READY;
 }
 
 s32 CARDOpen(s32 chan, const char* fileName, CARDFileInfo* fileInfo) {
+    PC_CARD_FAULT("CARDOpen", chan, fileName);
     if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (!name_usable(fileName)) return CARD_RESULT_NOFILE;
     sync_slot(chan);
@@ -279,19 +468,23 @@ s32 CARDOpen(s32 chan, const char* fileName, CARDFileInfo* fileInfo) {
 }
 
 s32 CARDFastOpen(s32 chan, s32 fileNo, CARDFileInfo* fileInfo) {
+    PC_CARD_FAULT("CARDFastOpen", chan, nullptr);
     if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (fileNo < 0 || fileNo >= CARD_MAX_FILE) return CARD_RESULT_FATAL_ERROR;
     if (!s_entries[chan][fileNo].used) return CARD_RESULT_NOFILE;
     return open_entry(chan, fileNo, fileInfo);
 }
 
+// Closing commits the record's writes when no other record holds the file.
 s32 CARDClose(CARDFileInfo* fileInfo) {
+    PC_CARD_FAULT("CARDClose", fileInfo ? fileInfo->chan : -1, open_name(fileInfo));
     OpenFile* o = open_slot_of(fileInfo);
-    if (o) release(o);
+    if (o && !release(o, true)) return CARD_RESULT_IOERROR;
     return CARD_RESULT_READY;
 }
 
 s32 CARDCreate(s32 chan, const char* fileName, u32 size, CARDFileInfo* fileInfo) {
+    PC_CARD_FAULT("CARDCreate", chan, fileName);
     if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (!name_usable(fileName)) return CARD_RESULT_NAMETOOLONG;
     if (size == 0 || size % CARD_SECTOR_SIZE != 0) return CARD_RESULT_FATAL_ERROR;
@@ -318,7 +511,7 @@ s32 CARDCreate(s32 chan, const char* fileName, u32 size, CARDFileInfo* fileInfo)
         for (u32 done = 0; ok && done < size; done += CARD_SECTOR_SIZE) {
             ok = fwrite(kZeros, 1, CARD_SECTOR_SIZE, f) == CARD_SECTOR_SIZE;
         }
-        ok = ok && fflush(f) == 0;
+        ok = ok && fflush(f) == 0 && fsync(fileno(f)) == 0;
     }
     if (!ok) {
         if (f) fclose(f);
@@ -326,6 +519,7 @@ s32 CARDCreate(s32 chan, const char* fileName, u32 size, CARDFileInfo* fileInfo)
         free_entry(chan, fileNo);
         return CARD_RESULT_IOERROR;
     }
+    sync_dir(s_dir[chan]);
     bind_open(o, fileInfo, f, chan, fileNo, size);
     return CARD_RESULT_READY;
 }
@@ -335,6 +529,7 @@ s32 CARDCreateAsync(s32 chan, const char* fileName, u32 size, CARDFileInfo* file
 }
 
 s32 CARDRead(CARDFileInfo* fileInfo, void* buf, s32 length, s32 offset) {
+    PC_CARD_FAULT("CARDRead", fileInfo ? fileInfo->chan : -1, open_name(fileInfo));
     s32 result;
     FILE* f = check_transfer(fileInfo, length, offset, &result);
     if (!f) return result;
@@ -349,9 +544,15 @@ s32 CARDReadAsync(CARDFileInfo* fileInfo, void* buf, s32 length, s32 offset, CAR
 }
 
 s32 CARDWrite(CARDFileInfo* fileInfo, const void* buf, s32 length, s32 offset) {
+    PC_CARD_FAULT("CARDWrite", fileInfo ? fileInfo->chan : -1, open_name(fileInfo));
     s32 result;
     FILE* f = check_transfer(fileInfo, length, offset, &result);
     if (!f) return result;
+    if (length > 0 && !open_slot_of(fileInfo)->tx) {
+        if (!tx_begin(open_slot_of(fileInfo))) return CARD_RESULT_IOERROR;
+        f = check_transfer(fileInfo, length, offset, &result);
+        if (!f) return result;
+    }
     if (length > 0 && (!buf || fwrite(buf, 1, static_cast<size_t>(length), f) != static_cast<size_t>(length)))
         return CARD_RESULT_IOERROR;
     if (fflush(f) != 0) return CARD_RESULT_IOERROR;
@@ -366,13 +567,15 @@ s32 CARDWriteAsync(CARDFileInfo* fileInfo, const void* buf, s32 length, s32 offs
 }
 
 s32 CARDDelete(s32 chan, const char* fileName) {
+    PC_CARD_FAULT("CARDDelete", chan, fileName);
     if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (!name_usable(fileName)) return CARD_RESULT_NOFILE;
     sync_slot(chan);
     s32 fileNo = find_entry(chan, fileName);
     if (fileNo < 0) return CARD_RESULT_NOFILE;
-    close_file_everywhere(chan, fileNo);
+    close_file_everywhere(chan, fileNo, false);
     if (remove(host_path(chan, fileName).c_str()) != 0) return CARD_RESULT_IOERROR;
+    sync_dir(s_dir[chan]);
     free_entry(chan, fileNo);
     return CARD_RESULT_READY;
 }
@@ -382,6 +585,7 @@ s32 CARDDeleteAsync(s32 chan, const char* fileName, CARDCallback callback) {
 }
 
 s32 CARDRename(s32 chan, const char* oldName, const char* newName) {
+    PC_CARD_FAULT("CARDRename", chan, oldName);
     if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     if (!name_usable(oldName)) return CARD_RESULT_NOFILE;
     if (!name_usable(newName)) return CARD_RESULT_NAMETOOLONG;
@@ -392,8 +596,9 @@ s32 CARDRename(s32 chan, const char* oldName, const char* newName) {
     std::string to = host_path(chan, newName);
     // rename() would silently replace a host file the directory does not list.
     if (strncmp(oldName, newName, CARD_FILENAME_MAX) != 0 && host_exists(to)) return CARD_RESULT_EXIST;
-    close_file_everywhere(chan, fileNo);
+    close_file_everywhere(chan, fileNo, true);
     if (rename(host_path(chan, oldName).c_str(), to.c_str()) != 0) return CARD_RESULT_IOERROR;
+    sync_dir(s_dir[chan]);
     CARDDirEntry& d = s_entries[chan][fileNo].dir;
     set_name(d, newName);
     d.time = card_now();
@@ -401,6 +606,7 @@ s32 CARDRename(s32 chan, const char* oldName, const char* newName) {
 }
 
 s32 CARDFreeBlocks(s32 chan, s32* byteNotUsed, s32* filesNotUsed) {
+    PC_CARD_FAULT("CARDFreeBlocks", chan, nullptr);
     if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
     sync_slot(chan);
     s32 used = used_blocks(chan);
@@ -419,6 +625,7 @@ static s32 check_status_args(s32 chan, s32 fileNo) {
 }
 
 s32 CARDGetStatus(s32 chan, s32 fileNo, CARDStatus* stat) {
+    PC_CARD_FAULT("CARDGetStatus", chan, nullptr);
     s32 result = check_status_args(chan, fileNo);
     if (result != CARD_RESULT_READY) return result;
     if (!stat) return CARD_RESULT_FATAL_ERROR;
@@ -439,6 +646,7 @@ s32 CARDGetStatus(s32 chan, s32 fileNo, CARDStatus* stat) {
 }
 
 s32 CARDSetStatus(s32 chan, s32 fileNo, CARDStatus* stat) {
+    PC_CARD_FAULT("CARDSetStatus", chan, nullptr);
     s32 result = check_status_args(chan, fileNo);
     if (result != CARD_RESULT_READY) return result;
     if (!stat) return CARD_RESULT_FATAL_ERROR;
@@ -460,7 +668,10 @@ void pc_card_set_slot_b(const char* path) {
     // Files still open on the old folder stay tied to it, not to whatever
     // the new folder lists under the same numbers.
     for (OpenFile& o : s_open) {
-        if (o.key && o.chan == CARD_SLOT_B) o.fileNo = -1;
+        if (o.key && o.chan == CARD_SLOT_B) {
+            if (o.tx) tx_discard(o.tx);
+            o.fileNo = -1;
+        }
     }
     s_dir[CARD_SLOT_B] = path ? path : kSlotB;
     for (s32 i = 0; i < CARD_MAX_FILE; i++) free_entry(CARD_SLOT_B, i);
@@ -469,3 +680,5 @@ void pc_card_set_slot_b(const char* path) {
 s32 pc_card_slot_b_is_net(void) { return strcmp(s_dir[CARD_SLOT_B], kSlotB) != 0 ? 1 : 0; }
 
 const char* pc_card_dir(s32 chan) { return bad_chan(chan) ? "" : s_dir[chan]; }
+
+void pc_card_set_faults(const PcCardFaults* faults) { s_faults = faults ? *faults : PcCardFaults{}; }

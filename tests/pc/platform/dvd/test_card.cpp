@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <dirent.h>
 #include <unistd.h>
 #include <vector>
 
@@ -317,11 +318,13 @@ TEST_F(CardTest, WrittenBytesReadBackAndReachTheHostFile) {
     char back[7] = {};
     ASSERT_EQ(CARDRead(&r1_, back, 7, 8190), CARD_RESULT_READY);
     EXPECT_EQ(std::string(back, 7), "village");
+    // The host file changes when the record closes.
+    EXPECT_EQ(read_file("save/card_a/data"), std::vector<unsigned char>(2 * 8192, 0));
+    CARDClose(&r1_);
     std::vector<unsigned char> host = read_file("save/card_a/data");
     ASSERT_EQ(host.size(), 2u * 8192u);
     EXPECT_EQ(std::string(host.begin() + 8190, host.begin() + 8197), "village");
 
-    CARDClose(&r1_);
     EXPECT_EQ(CARDRead(&r1_, back, 7, 0), CARD_RESULT_NOFILE);
     ASSERT_EQ(CARDOpen(0, "data", &r1_), CARD_RESULT_READY);
     ASSERT_EQ(CARDRead(&r1_, back, 7, 8190), CARD_RESULT_READY);
@@ -454,6 +457,7 @@ TEST_F(CardTest, SlotBCanPointAtTheVisitFolder) {
     EXPECT_EQ(pc_card_slot_b_is_net(), 0);
     EXPECT_STREQ(pc_card_dir(1), "save/card_b");
     ASSERT_EQ(CARDWrite(&r1_, "w", 1, 0), CARD_RESULT_READY);
+    CARDClose(&r1_);
     EXPECT_EQ(pi_test::read_text("save/card_b_net/visit")[0], 'w');
     EXPECT_EQ(CARDOpen(1, "visit", &r2_), CARD_RESULT_NOFILE);
     EXPECT_EQ(CARDOpen(1, "home", &r2_), CARD_RESULT_READY);
@@ -515,3 +519,110 @@ TEST_F(CardTest, FailedHostCreateLeavesNoEntryBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> hidden_files(const char* dir) {
+    std::vector<std::string> out;
+    if (DIR* d = opendir(dir)) {
+        while (struct dirent* de = readdir(d)) {
+            if (de->d_name[0] == '.' && strcmp(de->d_name, ".") != 0 && strcmp(de->d_name, "..") != 0)
+                out.push_back(de->d_name);
+        }
+        closedir(d);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Writes stay in a hidden copy until the last record on the file closes; an
+// abandoned open (unmount, delete, slot change, kill) leaves the file as it
+// was, and leftover copies go at the next init or mount.
+TEST_F(CardTest, WritesBetweenOpenAndCloseAreOneTransaction) {
+    ASSERT_EQ(CARDCreate(0, "town", 8192, &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    const std::vector<unsigned char> zeros(8192, 0);
+    EXPECT_TRUE(hidden_files("save/card_a").empty()) << "no write, no copy";
+
+    struct Case {
+        const char* name;
+        std::function<void()> abandon;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"close", [&] { CARDClose(&r1_); }, true},
+        {"unmount", [&] { CARDUnmount(0); }, false},
+        {"reopen with the record", [&] { CARDOpen(0, "town", &r1_); }, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+        ASSERT_EQ(CARDOpen(0, "town", &r2_), CARD_RESULT_READY);
+        ASSERT_EQ(CARDWrite(&r1_, "one", 3, 0), CARD_RESULT_READY);
+        ASSERT_EQ(CARDWrite(&r2_, "two", 3, 8000), CARD_RESULT_READY);
+        char back[3];
+        ASSERT_EQ(CARDRead(&r1_, back, 3, 8000), CARD_RESULT_READY) << "records share one copy";
+        EXPECT_EQ(std::string(back, 3), "two");
+        EXPECT_EQ(hidden_files("save/card_a").size(), 1u);
+        EXPECT_EQ(read_file("save/card_a/town"), zeros) << c.name;
+        CARDClose(&r2_);
+        EXPECT_EQ(read_file("save/card_a/town"), zeros) << c.name << ": another record still holds it";
+        c.abandon();
+        std::vector<unsigned char> host = read_file("save/card_a/town");
+        ASSERT_EQ(host.size(), 8192u);
+        if (c.kept) {
+            EXPECT_EQ(std::string(host.begin(), host.begin() + 3), "one") << c.name;
+            EXPECT_EQ(std::string(host.begin() + 8000, host.begin() + 8003), "two") << c.name;
+        } else {
+            EXPECT_EQ(host, zeros) << c.name;
+        }
+        EXPECT_TRUE(hidden_files("save/card_a").empty()) << c.name;
+        CARDClose(&r1_);
+        CARDMount(0, nullptr, nullptr);
+        ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+        ASSERT_EQ(CARDWrite(&r1_, zeros.data(), 8192, 0), CARD_RESULT_READY);
+        CARDClose(&r1_);
+    }
+
+    // A copy left by a killed process is never listed and goes at the mount.
+    write_file("save/card_a/.town.pitx", std::vector<unsigned char>(8192, 7));
+    ASSERT_EQ(CARDMount(0, nullptr, nullptr), CARD_RESULT_READY);
+    EXPECT_TRUE(hidden_files("save/card_a").empty());
+    EXPECT_EQ(read_file("save/card_a/town"), zeros);
+    EXPECT_EQ(file_number(0, ".town.pitx"), -1);
+}
+
+// The fault backend answers for the calls it picks and lets the others run.
+TEST_F(CardTest, FaultBackendAnswersInsteadOfTheCard) {
+    struct State {
+        int busy = 2;
+        std::vector<std::string> calls;
+    } state;
+    PcCardFaults faults{};
+    faults.user = &state;
+    faults.sector_size = 512;
+    faults.before = [](const char* call, s32, const char* name, void* user) -> s32 {
+        State* st = static_cast<State*>(user);
+        st->calls.push_back(std::string(call) + ":" + (name ? name : ""));
+        if (strcmp(call, "CARDProbeEx") == 0 && st->busy > 0) {
+            st->busy--;
+            return -1;
+        }
+        if (name && strcmp(name, "locked") == 0) return CARD_RESULT_IOERROR;
+        return 1;
+    };
+    pc_card_set_faults(&faults);
+    s32 mem = 0, sector = 0;
+    EXPECT_EQ(CARDProbeEx(0, &mem, &sector), -1);
+    EXPECT_EQ(CARDProbeEx(0, &mem, &sector), -1);
+    EXPECT_EQ(CARDProbeEx(0, &mem, &sector), CARD_RESULT_READY);
+    EXPECT_EQ(sector, 512);
+    EXPECT_EQ(CARDCreate(0, "locked", 8192, &r1_), CARD_RESULT_IOERROR);
+    EXPECT_FALSE(exists("save/card_a/locked"));
+    EXPECT_EQ(CARDGetResultCode(0), CARD_RESULT_IOERROR) << "the last result is the forced one";
+    EXPECT_EQ(CARDCreate(0, "free", 8192, &r1_), CARD_RESULT_READY);
+    pc_card_set_faults(nullptr);
+    EXPECT_EQ(CARDProbeEx(0, &mem, &sector), CARD_RESULT_READY);
+    EXPECT_EQ(sector, 8192);
+    EXPECT_EQ(state.calls.back(), "CARDCreate:free");
+}

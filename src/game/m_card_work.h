@@ -1,0 +1,116 @@
+// The save work record every multi-frame card procedure shares, the
+// procedure driver, the ARAM save buffers, the card slot searches and the
+// town save.
+#pragma once
+#include "pc_types.h"
+#include "sdk/card.h"
+#include "m_personal_id.h"
+
+struct mCD_proc_ctrl {
+    s32 step;  // dispatched on its low 8 bits
+    s32 work[10];
+};
+
+struct mCD_memMgr_card {
+    CARDStatus status;
+    u32 file_no;
+    s32 free_bytes;
+    s32 result;  // last card result on the slot
+    s32 code;    // the slot's save error code; 22 before anything was tried
+    void* workArea;
+};
+
+struct mCD_memMgr {
+    s32 slot;  // -1 none
+    s32 drive;
+    s32 part_row;
+    u32 length;
+    u8* buf;
+    void* buf2;
+    u8 tried;  // bit 0 slot A tried, bit 1 slot B
+    mCD_proc_ctrl ctrl_a;
+    mCD_proc_ctrl ctrl_b;
+    mCD_memMgr_card cards[2];
+    s32 area_tries;
+    s32 saved_flag;  // the card-save flag before the procedure set it; -1 none
+    s32 calls;
+    s32 held;
+    s32 held_result;
+    s32 held_slot;
+    s32 dummy;        // 1 when this procedure created the temporary town file
+    s32 broken_part;  // 0 main, 1 backup; -1 none
+    char file_name[32];
+};
+
+extern mCD_memMgr l_memMgr;
+
+using mCD_proc_step = s32 (*)(mCD_memMgr* mgr, mCD_proc_ctrl* ctrl);
+
+// What a procedure is: its steps and how the driver answers for it.
+struct mCD_proc_desc {
+    const mCD_proc_step* steps;
+    s32 step_num;
+    s32 min_calls;
+    s32 sound;        // looping sound stopped at the end; 0 none
+    s32 busy;         // the answer while running
+    s32 (*change)(s32 code);
+    void (*end_hook)(s32 slot);
+    void (*undo)(mCD_memMgr* mgr);
+};
+
+s32 mCD_run_procedure(const mCD_proc_desc& desc, mCD_proc_ctrl* ctrl, s32* out_slot);
+
+s32 mCD_bg_get_area_common(mCD_memMgr* mgr, mCD_proc_ctrl* ctrl, s32 row, s32 sound);
+void mCD_ClearMemMgr_com(mCD_memMgr* mgr);
+void mCD_ClearMemMgr_com2(mCD_memMgr* mgr);
+void mCD_ClearMemMgr(void);
+s32 mCD_GetHighPriority_common(mCD_memMgr* mgr, s32 code_a, s32 code_b);
+
+constexpr s32 mCD_ARAM_NUM = 3;
+constexpr u32 mCD_DIARY_SIZE = 53696;
+extern const u32 l_aram_alloc_size_table[mCD_ARAM_NUM];
+void mCD_save_data_aram_malloc(void);
+u32 mCD_get_aram_save_data_max_size(void);
+s32 mCD_save_data_main_to_aram(const void* data, u32 size, s32 index);
+s32 mCD_save_data_aram_to_main(void* buf, u32 size, s32 index);
+void mCD_set_aram_save_data(void);
+
+struct mCD_card_private_t {
+    Personal_id pid;
+    char name[32];
+};
+constexpr s32 mCD_CARD_PRIVATE_NUM = 14;
+extern mCD_card_private_t l_mcd_card_private_table[mCD_CARD_PRIVATE_NUM];
+extern mCD_card_private_t l_mcd_card_private;
+extern u8 l_keepSave[];
+extern s32 l_keepSave_set;
+void mCD_ClearKeepLand(void);
+void mCD_ClearCardPrivateTable_com(mCD_card_private_t* rows, s32 count);
+void mCD_SetCardPrivateTable(mCD_card_private_t* row, const Personal_id* pid, const char* name);
+void mCD_InitAll(void);
+
+// Slot searches and the town-file repair.
+s32 mCD_check_Land_exist_com(s32 slot);
+s32 mCD_check_Land_exist(s32 slot, void* workArea);
+s32 mCD_CheckPassportFile_slot(s32 slot, void* workArea);
+s32 mCD_CheckThisLandSlot(s32* result, s32* code, s32 slot, u8* buf);
+s32 mCD_get_this_land_slot_no(mCD_memMgr* mgr);
+s32 mCD_get_this_land_slot_no_kestro(mCD_memMgr* mgr);
+s32 mCD_GetSpaceSlot_bg2(mCD_memMgr* mgr, s32 needed);
+s32 mCD_check_noLand_file(u16* mark, u8* buf, s32 slot);
+s32 mCD_GetNoLandSlot_bg(mCD_memMgr* mgr);
+s32 mCD_check_broken_land(mCD_memMgr* mgr);
+s32 mCD_repair_load_land(mCD_memMgr* mgr);
+s32 mCD_repair_land(mCD_memMgr* mgr);
+
+// The town save.
+s32 mCD_SaveHome_bg(s32 mode, s32* out_slot);
+s32 mCD_write_common(mCD_memMgr* mgr);
+void mCD_ClearResetCode(void);
+struct Private_info;
+s32 mCD_CheckResetCode(Private_info* priv);
+void mCD_SetResetCode(Private_info* priv);
+void mCD_create_ruvex_file(s32 slot);
+void mCD_load_ruvex_file(void);
+// Copies a texture resource's picture and palette (banner or icon).
+void mCD_set_bti_data(u8* picture, u8* palette, s32 resource, u32 picture_size, u32 palette_size);

@@ -1,0 +1,58 @@
+// The town's name and id: compares, copies, a new id, and whether the
+// current player is a visitor.
+#include "m_land.h"
+
+#include "libcq/qrand.h"
+#include "m_common_data.h"
+#include "m_home.h"
+
+#include <cstring>
+
+static s32 l_mld_start_flag = 0;
+
+s32 mLd_NullCheckLandName(const u8* name) {
+    for (int i = 0; i < LAND_NAME_LEN; i++) {
+        if (name[i] != ' ') return 0;
+    }
+    return 1;
+}
+
+// An empty name never compares equal, not even to another empty name.
+s32 mLd_CheckCmpLandName(const u8* a, const u8* b) {
+    if (mLd_NullCheckLandName(a) || mLd_NullCheckLandName(b)) return 0;
+    return std::memcmp(a, b, LAND_NAME_LEN) == 0;
+}
+
+s32 mLd_CheckCmpLand(const u8* name_a, u16 id_a, const u8* name_b, u16 id_b) {
+    return id_a == id_b && mLd_CheckCmpLandName(name_a, name_b);
+}
+
+s32 mLd_CheckThisLand(const u8* name, u16 id) {
+    return mLd_CheckCmpLand(name, id, Save_Get(land_name), Save_Get(land_id));
+}
+
+s32 mLd_CheckId(u16 id) { return (id & 0x3000) == 0x3000; }
+
+void mLd_ClearLandName(u8* name) { std::memset(name, ' ', LAND_NAME_LEN); }
+
+void mLd_CopyLandName(u8* dst, const u8* src) { std::memmove(dst, src, LAND_NAME_LEN); }
+
+u16 mLd_MakeLandId(void) { return static_cast<u16>(0x3000 | static_cast<s32>(fqrand() * 256.0f)); }
+
+void mLd_LandInfoInit(void) {
+    Save_Get(land_id) = mLd_MakeLandId();
+    Save_Get(land_present) = 1;
+}
+
+void mLd_LandDataInit(void) {
+    mLd_LandInfoInit();
+    mHm_ClearAllHomeInfo();
+}
+
+s32 mLd_PlayerManKindCheckNo(u8 player_no) { return player_no > 3; }
+
+s32 mLd_PlayerManKindCheck(void) { return mLd_PlayerManKindCheckNo(common_data.player_no); }
+
+void mLd_StartFlagOn(void) { l_mld_start_flag = 1; }
+
+s32 mLd_CheckStartFlag(void) { return l_mld_start_flag; }

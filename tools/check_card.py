@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Checks a town file written to a card folder: size, the two equal image
+copies, game code, version, checksums, the diary's checksum, the comment
+lines and the zero tail.  Usage: check_card.py FOLDER [TOWN_NAME_BYTES_HEX]
+Exit status 0 when every check passes; each failure is printed."""
+import struct
+import sys
+
+FILE = "PellavineIvra_MURA"
+SIZE = 0x72000
+MAIN, BACKUP, PART = 0x10000, 0x3E000, 0x2E000
+DIARY, DIARY_SIZE = 0x1460, 53696
+
+
+def word_sum(data):
+    total = sum(struct.unpack("<%dH" % (len(data) // 2), data[: len(data) // 2 * 2]))
+    if len(data) % 2:
+        total += data[-1]
+    return total & 0xFFFF
+
+
+def main():
+    folder = sys.argv[1]
+    errors = []
+    with open(folder + "/" + FILE, "rb") as f:
+        data = f.read()
+    if len(data) != SIZE:
+        print("size %#x, not %#x" % (len(data), SIZE))
+        return 1
+    main_img, backup_img = data[MAIN:MAIN + PART], data[BACKUP:BACKUP + PART]
+    if main_img != backup_img:
+        errors.append("main and backup images differ")
+    for name, img in (("main", main_img), ("backup", backup_img)):
+        version, = struct.unpack_from("<i", img, 0)
+        if version != 6:
+            errors.append("%s: version %d" % (name, version))
+        if img[4:8] != b"JLPV":
+            errors.append("%s: game code %r" % (name, img[4:8]))
+        land_id, = struct.unpack_from("<H", img, 8)
+        own_id, = struct.unpack_from("<H", img, 28)
+        if land_id >> 8 != 0x30 or land_id != own_id:
+            errors.append("%s: land id %#x (town %#x)" % (name, land_id, own_id))
+        if word_sum(img) != 0:
+            errors.append("%s: checksum %#x" % (name, word_sum(img)))
+        if any(img[0x2D800:]):
+            errors.append("%s: bytes after the save area are not zero" % name)
+    if any(data[0x6C000:]):
+        errors.append("the last 0x6000 bytes are not zero")
+    line1 = data[0:32]
+    if line1 != b"PellavineIvra".ljust(32, b"\0"):
+        errors.append("comment line 1 %r" % line1)
+    line2 = data[32:64]
+    text = line2.rstrip(b"\0")
+    try:
+        decoded = text.decode("shift_jis")
+    except UnicodeDecodeError as e:
+        decoded = None
+        errors.append("comment line 2 is not Shift-JIS: %s" % e)
+    if decoded is not None and not (decoded.startswith("\uff62") and decoded.endswith("\uff63村の記録")):
+        errors.append("comment line 2 %r" % decoded)
+    if len(sys.argv) > 2 and decoded is not None:
+        name = bytes.fromhex(sys.argv[2]).decode("shift_jis")
+        if decoded != "\uff62" + name + "\uff63村の記録":
+            errors.append("comment line 2 %r, town %r" % (decoded, name))
+    if word_sum(data[DIARY:DIARY + DIARY_SIZE]) != 0:
+        errors.append("diary checksum")
+    if any(data[DIARY + DIARY_SIZE:0x10000]):
+        errors.append("bytes after the diary are not zero")
+    for e in errors:
+        print(e)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
