@@ -33,7 +33,6 @@ STANDIN void mAGrw_OrderSetHaniwa(void) {}
 // ---- the town's ground steps ----
 STANDIN mFI_standin_terrain_c mFI_standin_terrain = {};
 
-STANDIN s32 mRF_CheckFieldStep3(void) { return mFI_standin_terrain.step3; }
 
 // ---- what field make and the scene start call of the later parts ----
 #include "m_field_make.h"
