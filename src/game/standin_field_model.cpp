@@ -75,6 +75,3 @@ __attribute__((weak)) void mCkRh_InitGokiSaveData_1Room_ByHomeData(Home_info* ho
 __attribute__((weak)) void mCkRh_InitGokiSaveData_IslandPlayerRoom(void* cottage) {
     std::memset(static_cast<mISL_cottage*>(cottage)->state, 0, sizeof(mISL_cottage::state));
 }
-// Structures on the item layer are built with the field items: nothing is
-// built or removed yet.
-__attribute__((weak)) s32 mFI_SetFGStructure_common(u16, s32, s32, s32, s32, s32) { return 0; }
