@@ -17,6 +17,7 @@
 #include "m_field_make.h"
 #include "m_field_services.h"
 #include "m_play.h"
+#include "libcq/qrand.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
@@ -237,3 +238,46 @@ TEST_F(FieldDisc, SaveImageOffsetsReadThroughTheRecords) {
 }
 
 }  // namespace
+
+// A new game's town: random words from the new-town table, each saved grid
+// filled from its combination's layout (layout n carries n at unit (15, 15)),
+// the unassigned island from ground 116/112 + its variant, the assigned one
+// left alone; a new player's islands refilled the same way.
+TEST_F(FieldDisc, NewTownFillsSavedGridsAndUnassignedIslands) {
+    const Bytes table = pi_test::read_file("town_combi.bin");
+    std::memset(data_combi_table, 0, sizeof(data_combi_table));
+    std::memcpy(data_combi_table, table.data(), table.size());
+    const u32 n = (u32)(table.size() / 6);
+    const u8 count[4] = {0, 0, u8(n >> 8), u8(n)};
+    std::memcpy(data_combi_table_number, count, 4);
+    Home_info* homes = Save_Get(homes);
+    homes[0].island.host_house = -1;
+    homes[0].island.bg_variant[0] = 2;
+    homes[0].island.bg_variant[1] = 1;
+    const Item_no hosted = homes[1].island.fg[0][0];
+    sqrand(77);
+    mFM_InitFgCombiSaveData(nullptr);
+
+    auto entry_of = [&](u16 word, s32 field) { return pc_be16(&table[(word & 0x3FFF) * 6 + field]); };
+    for (s32 z = 1; z <= 6; z++) {
+        for (s32 x = 1; x <= 5; x++) {
+            const u16 word = Save_Get(combi_table)[z * 7 + x];
+            EXPECT_EQ(Save_Get(fg)[(z - 1) * 5 + x - 1][255], entry_of(word, 2)) << x << "," << z;
+            EXPECT_EQ(mFI_town_block_type[z * 7 + x], (u8)table[(word & 0x3FFF) * 6 + 4]);
+        }
+    }
+    s32 west = -1, east = -1;
+    for (s32 i = 0; i < (s32)n; i++) {
+        if (pc_be16(&table[i * 6]) == 118 && west < 0) west = i;
+        if (pc_be16(&table[i * 6]) == 113 && east < 0) east = i;
+    }
+    EXPECT_EQ(homes[0].island.fg[0][255], west);
+    EXPECT_EQ(homes[0].island.fg[1][255], east);
+    EXPECT_EQ(homes[1].island.fg[0][0], hosted) << "an assigned island is not refilled";
+
+    std::memset(homes[0].island.fg, 0, sizeof(homes[0].island.fg));
+    homes[0].island.bg_variant[0] = 3;
+    mFM_RenewalIslandFg(nullptr);
+    EXPECT_EQ(homes[0].island.fg[0][255], west + 1) << "ground 119 follows 118 in the table";
+    EXPECT_EQ(homes[0].island.fg[1][255], east);
+}
