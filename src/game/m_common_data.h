@@ -73,7 +73,8 @@ struct mISL_cottage {
 static_assert(sizeof(mISL_cottage) == 2264, "cottage size");
 
 struct mISL_island {
-    u8 head[16];
+    u8 name[LAND_NAME_LEN];  // spaces after init
+    u8 land[10];             // the town's name record when the island was set up
     mFM_fg_block fg[2];
     mISL_cottage cottage;
     u8 rest_3304[3872 - 1040 - 2264];
@@ -84,7 +85,8 @@ struct mISL_island {
     u8 spare[2];         // 255 after clear
     u8 pad[5628 - 5605];
     s32 host_house;  // -1 while the house has no island
-    u8 rest[5696 - 5632];
+    lbRTC_ymd npc_day;  // kept for the island villager's schedule
+    u8 rest[5696 - 5636];
 };
 static_assert(sizeof(mISL_island) == 5696, "island record size");
 
@@ -140,6 +142,8 @@ static_assert(__builtin_offsetof(mISL_island, cottage.room) == 1048, "cottage ro
 static_assert(__builtin_offsetof(mISL_island, animal) == 3872, "island villager");
 static_assert(__builtin_offsetof(mISL_island, deposit) == 5536, "island buried rows");
 static_assert(__builtin_offsetof(mISL_island, host_house) == 5628, "island host");
+static_assert(__builtin_offsetof(mISL_island, npc_day) == 5632, "island villager day");
+static_assert(__builtin_offsetof(mISL_island, bg_variant) == 5600, "island ground bytes");
 static_assert(__builtin_offsetof(mISL_island, ground_tex_set) == 5602, "island ground texture set");
 
 // The monument ordered for the town.

@@ -18,13 +18,11 @@ STANDIN void mAGrw_PrintFossilHaniwa_debug(gfxprint*) {}
 
 // ---- what the play scene starts and ends of the field model ----
 STANDIN void mFI_ClearFieldIdentifiers(void) {}
-STANDIN void mISL_ClearKeepIsland(void) {}
 
 // What the field step calls of the shells, mushrooms, the island and the
 // save check: nothing to do until they are built.
 STANDIN void mFI_SetShell(xyz_t) {}
 STANDIN void mMsr_SetMushroom(xyz_t) {}
-STANDIN void mISL_MoveNowPlayerAction(void) {}
 STANDIN void mFRm_save_data_check(void) {}
 
 // The clay figures wait for the daily renewal.
@@ -63,11 +61,6 @@ STANDIN s32 mFAs_CheckDust(u16 item) { return item >= 0x250E && item <= 0x2510; 
 #include "m_common_data.h"
 #include "m_home.h"
 #include <cstring>
-__attribute__((weak)) void mISL_init(mISL_island* island) {
-    std::memset(island, 0, sizeof(*island));
-    island->host_house = -1;
-    mHm_InitCottage(&island->cottage);
-}
 __attribute__((weak)) void mCkRh_InitGokiSaveData_1Room_ByHomeData(Home_info* home) {
     std::memset(home->goki, 0, sizeof(home->goki));
     std::memcpy(home->goki, &common_data.time.now_time, sizeof(lbRTC_time));
