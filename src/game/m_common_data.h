@@ -39,6 +39,7 @@ static_assert(sizeof(mFRm_chk_t) == 20, "the town name follows the save-check he
 // Kept in the save data's last, otherwise unused bytes.
 #define SAVE_GROUND_TEX_OFFSET 0x2D7F0
 #define SAVE_MUSIC_OFFER_OFFSET 0x2D7F2
+#define SAVE_MUSHROOM_TIME_OFFSET 0x2D7F4
 // The town's eight shared designs, 544 bytes each.
 #define SAVE_TOWN_DESIGN_OFFSET 143392
 #define ORIGINAL_DATA_SIZE 544
@@ -196,7 +197,8 @@ struct Save {
     u8 ground_tex_set;  // the town's ground texture set, 0-2
     u8 town_0x2D7F1;
     u16 music_live_offer;  // bit v: the town offers live-music version v
-    u8 town_0x2D7F4[COMMON_DATA_SAVE_DATA_SIZE - SAVE_MUSIC_OFFER_OFFSET - 2];
+    u8 mushroom_time[5];   // packed date and quarter hour of the last mushroom step
+    u8 town_0x2D7F9[COMMON_DATA_SAVE_DATA_SIZE - SAVE_MUSHROOM_TIME_OFFSET - 5];
 };
 static_assert(sizeof(Save) == COMMON_DATA_SAVE_DATA_SIZE, "save data size");
 static_assert(__builtin_offsetof(Save, land_hard_time) == 0x188, "saved clock offset");
@@ -214,6 +216,7 @@ static_assert(__builtin_offsetof(Save, homes) == SAVE_HOMES_OFFSET, "house recor
 static_assert(__builtin_offsetof(Save, animals) == SAVE_ANIMALS_OFFSET, "villager records");
 static_assert(__builtin_offsetof(Save, last_remove_animal) == 139984, "villager who moved away");
 static_assert(__builtin_offsetof(Save, last_remove_land_name) == 140004, "town it moved to");
+static_assert(__builtin_offsetof(Save, mushroom_time) == SAVE_MUSHROOM_TIME_OFFSET, "mushroom time");
 static_assert(__builtin_offsetof(Save, house_arrange) == 140702, "house arrangement");
 static_assert(__builtin_offsetof(Save, town_tune) == 142088, "town tune");
 static_assert(__builtin_offsetof(Save, npc_have_appeared) == 143190, "villagers that appeared");

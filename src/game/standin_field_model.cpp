@@ -21,7 +21,6 @@ STANDIN void mFI_ClearFieldIdentifiers(void) {}
 
 // What the field step calls of the shells, mushrooms, the island and the
 // save check: nothing to do until they are built.
-STANDIN void mMsr_SetMushroom(xyz_t) {}
 STANDIN void mFRm_save_data_check(void) {}
 
 // The clay figures wait for the daily renewal.
