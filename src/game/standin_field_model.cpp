@@ -33,8 +33,6 @@ STANDIN mFI_standin_terrain_c mFI_standin_terrain = {};
 // ---- what field make and the scene start call of the later parts ----
 #include "m_field_make.h"
 #include "lb_rtc.h"
-// Town repair.
-STANDIN void mFM_PC_RepairTown(void) {}
 STANDIN void mFI_ClearColKeep(void) {}
 // The daily renewal, trees and buried-item repair.
 STANDIN void mAGrw_ChangeCedar2Tree(void) {}

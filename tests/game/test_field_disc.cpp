@@ -15,6 +15,8 @@
 #include "m_field_actor_bg.h"
 #include "m_field_conv.h"
 #include "m_field_make.h"
+#include "m_field_repair.h"
+#include "game_neighbours.h"
 #include "m_field_services.h"
 #include "m_play.h"
 #include "libcq/qrand.h"
@@ -280,4 +282,53 @@ TEST_F(FieldDisc, NewTownFillsSavedGridsAndUnassignedIslands) {
     mFM_RenewalIslandFg(nullptr);
     EXPECT_EQ(homes[0].island.fg[0][255], west + 1) << "ground 119 follows 118 in the table";
     EXPECT_EQ(homes[0].island.fg[1][255], east);
+}
+
+// A town saved with actors holding units: buildings, a villager's house and
+// its marker and a reserve sign come back, each logged; nothing in the title
+// demo.
+TEST_F(FieldDisc, RepairPutsBackWhatActorsHeld) {
+    Item_no* acre11 = Save_Get(fg)[0];
+    Item_no* acre23 = Save_Get(fg)[(3 - 1) * 5 + 1];
+    acre11[6 * 16 + 6] = 0xF0A0;     // the layout's 0x5800
+    acre11[12 * 16 + 12] = 0xFFFF;   // the layout's reserve place 0x5810
+    acre11[9 * 16 + 6] = 0x0063;     // the layout's 0x580C under a plain item: left alone
+    acre23[4 * 16 + 1] = 0xF001;     // villager 5's house unit
+    acre23[5 * 16 + 0] = 0xFFFF;     // its marker, one west and one south
+    Animal_info& a = Save_Get(animals)[0];
+    a.id.npc_id = 0xE005;
+    a.home_block_x = 2;
+    a.home_block_z = 3;
+    a.home_ut_x = 1;
+    a.home_ut_z = 5;
+
+    mEv_SetTitleDemo(1);
+    mFM_PC_RepairTown();
+    mEv_SetTitleDemo(0);
+    EXPECT_EQ(acre11[6 * 16 + 6], 0xF0A0) << "nothing in the title demo";
+
+    testing::internal::CaptureStdout();
+    mFM_PC_RepairTown();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(acre23[4 * 16 + 1], 0x5005);
+    EXPECT_EQ(acre23[5 * 16 + 0], 0xA012);
+    EXPECT_EQ(acre11[6 * 16 + 6], 0x5800);
+    EXPECT_EQ(acre11[9 * 16 + 6], 0x0063);
+    const Item_no sign = acre11[12 * 16 + 12];
+    EXPECT_TRUE(sign >= 0x5810 && sign <= 0x5824) << std::hex << sign;
+    for (const char* line : {"[PC] town repaired: 5005 back at acre 2,3 unit 1,4 (was F001)\n",
+                             "[PC] town repaired: A012 back at acre 2,3 unit 0,5 (was FFFF)\n",
+                             "[PC] town repaired: 5800 back at acre 1,1 unit 6,6 (was F0A0)\n",
+                             "back at acre 1,1 unit 12,12 (was FFFF)\n", "[PC] town repaired: 4 units\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_NE(log.find("[PC] town repaired: lot sign "), std::string::npos);
+
+    // 0x5804-0x5807 count as one: with 0x5806 in town no 0x5804 comes back.
+    EXPECT_EQ(mFM_PC_PutBack(&acre11[0], 0x5804, 0, 0, 0, 0), 0) << "unit holds no actor";
+    acre11[1] = 0x5806;
+    acre11[0] = 0xF000;
+    EXPECT_EQ(mFM_PC_PutBack(&acre11[0], 0x5804, 0, 0, 0, 0), 0);
+    EXPECT_EQ(acre11[0], 0xF000);
+    EXPECT_EQ(mFM_PC_IsBuilding(0x5812), 0);
+    EXPECT_EQ(mFM_PC_IsBuilding(0xA011), 1);
 }
