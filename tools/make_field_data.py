@@ -14,6 +14,8 @@ Writes into OUTDIR:
   combi.bin      369 combination entries of 6 bytes, big-endian: u16 ground
                  number, u16 layout number, s8 block type, a pad byte;
                  entry i: ground i % 294, layout i, type i % 108
+  town_combi.bin a combination table for making new towns (same entry
+                 format), TOWN_COMBI below
   bgd.bin        294 ground records, little-endian: u16 number, u16 pad, 256
                  u32 unit collision words; record r, unit u: attribute r % 64
                  (bits 26-31), centre height u % 32 (bits 1-5)
@@ -91,6 +93,44 @@ def combi_table():
     return b"".join(struct.pack(">HHbx", i % 294, i, i % 108) for i in range(369))
 
 
+# The new-town table: every block type a town can hold gets two or three
+# combinations of its own ground numbers (from 300 on, layout = entry number),
+# except the beach row and the sea below it, which pair through the sea
+# mapping, the railway facilities, whose second combination lacks their
+# unique ground (so some towns need the adjustment), and the island halves.
+SPECIAL_TYPES = {
+    63: [120, 121, 122], 64: [123], 82: [124], 80: [80], 81: [85], 85: [130], 100: [131],
+    65: [237, 200], 67: [231, 201], 68: [102, 202], 84: [108, 203],
+    98: [0x74, 0x75, 0x76, 0x77], 99: [0x70, 0x71, 0x72, 0x73],
+}
+# Sea grounds (type 101) and how many combinations each has.
+SEA_GROUNDS = [(81, 1), (86, 1), (144, 2), (145, 1), (146, 1), (147, 1), (148, 1), (156, 1), (157, 1)]
+# Entries chosen by nobody (type -1), one sharing a sea ground.
+NEVER = [(81, 0), (999, 0), (998, 0)]
+
+
+def town_combi_entries():
+    rows = [(0, -1)]
+    bg = 300
+    for t in range(108):
+        if t == 101:
+            continue
+        if t in SPECIAL_TYPES:
+            rows += [(g, t) for g in SPECIAL_TYPES[t]]
+            continue
+        for _ in range(2 + t % 2):
+            rows.append((bg, t))
+            bg += 1
+    for g, n in SEA_GROUNDS:
+        rows += [(g, 101)] * n
+    rows += [(g, -1) for g, _ in NEVER]
+    return rows
+
+
+def town_combi_table():
+    return b"".join(struct.pack(">HHbx", g, i, t) for i, (g, t) in enumerate(town_combi_entries()))
+
+
 def ground_records():
     out = bytearray()
     for r in range(294):
@@ -142,6 +182,7 @@ def main(argv):
         "fgdata.bin": layouts(0, 416),
         "fgnpcdata.bin": layouts(416, 952),
         "combi.bin": combi_table(),
+        "town_combi.bin": town_combi_table(),
         "bgd.bin": ground_records(),
         "actable.bin": actor_table(),
         "save.bin": save_image(),

@@ -44,6 +44,7 @@ static_assert(__builtin_offsetof(mFRm_chk_t, checksum) == 18, "save-check checks
 // Kept in the save data's last, otherwise unused bytes.
 #define SAVE_GROUND_TEX_OFFSET 0x2D7F0
 #define SAVE_MUSIC_OFFER_OFFSET 0x2D7F2
+#define SAVE_MUSHROOM_TIME_OFFSET 0x2D7F4
 // The town's eight shared designs, 544 bytes each.
 #define SAVE_TOWN_DESIGN_OFFSET 143392
 #define ORIGINAL_DATA_SIZE 544
@@ -78,7 +79,8 @@ struct mISL_cottage {
 static_assert(sizeof(mISL_cottage) == 2264, "cottage size");
 
 struct mISL_island {
-    u8 head[16];
+    u8 name[LAND_NAME_LEN];  // spaces after init
+    u8 land[10];             // the town's name record when the island was set up
     mFM_fg_block fg[2];
     mISL_cottage cottage;
     u8 rest_3304[3872 - 1040 - 2264];
@@ -89,7 +91,8 @@ struct mISL_island {
     u8 spare[2];         // 255 after clear
     u8 pad[5628 - 5605];
     s32 host_house;  // -1 while the house has no island
-    u8 rest[5696 - 5632];
+    lbRTC_ymd npc_day;  // kept for the island villager's schedule
+    u8 rest[5696 - 5636];
 };
 static_assert(sizeof(mISL_island) == 5696, "island record size");
 
@@ -145,6 +148,8 @@ static_assert(__builtin_offsetof(mISL_island, cottage.room) == 1048, "cottage ro
 static_assert(__builtin_offsetof(mISL_island, animal) == 3872, "island villager");
 static_assert(__builtin_offsetof(mISL_island, deposit) == 5536, "island buried rows");
 static_assert(__builtin_offsetof(mISL_island, host_house) == 5628, "island host");
+static_assert(__builtin_offsetof(mISL_island, npc_day) == 5632, "island villager day");
+static_assert(__builtin_offsetof(mISL_island, bg_variant) == 5600, "island ground bytes");
 static_assert(__builtin_offsetof(mISL_island, ground_tex_set) == 5602, "island ground texture set");
 
 // The monument ordered for the town.
@@ -208,7 +213,8 @@ struct Save {
     u8 ground_tex_set;  // the town's ground texture set, 0-2
     u8 town_0x2D7F1;
     u16 music_live_offer;  // bit v: the town offers live-music version v
-    u8 town_0x2D7F4[COMMON_DATA_SAVE_DATA_SIZE - SAVE_MUSIC_OFFER_OFFSET - 2];
+    u8 mushroom_time[5];   // packed date and quarter hour of the last mushroom step
+    u8 town_0x2D7F9[COMMON_DATA_SAVE_DATA_SIZE - SAVE_MUSHROOM_TIME_OFFSET - 5];
 };
 static_assert(sizeof(Save) == COMMON_DATA_SAVE_DATA_SIZE, "save data size");
 static_assert(__builtin_offsetof(Save, land_hard_time) == 0x188, "saved clock offset");
@@ -231,6 +237,7 @@ static_assert(__builtin_offsetof(Save, homes) == SAVE_HOMES_OFFSET, "house recor
 static_assert(__builtin_offsetof(Save, animals) == SAVE_ANIMALS_OFFSET, "villager records");
 static_assert(__builtin_offsetof(Save, last_remove_animal) == 139984, "villager who moved away");
 static_assert(__builtin_offsetof(Save, last_remove_land_name) == 140004, "town it moved to");
+static_assert(__builtin_offsetof(Save, mushroom_time) == SAVE_MUSHROOM_TIME_OFFSET, "mushroom time");
 static_assert(__builtin_offsetof(Save, house_arrange) == 140702, "house arrangement");
 static_assert(__builtin_offsetof(Save, town_tune) == 142088, "town tune");
 static_assert(__builtin_offsetof(Save, npc_have_appeared) == 143190, "villagers that appeared");

@@ -307,7 +307,7 @@ void mFM_BlockDataSet(u16 field_id, mFM_block_info* blocks, const u16* words, mF
 
 // The item layouts of resource file 0 (or 4 for villager rooms), byte-swapped;
 // null when the file is absent.
-static mFM_fg_data_c* read_layouts(s32 file, s32* count) {
+mFM_fg_data_c* mFM_ReadLayoutFile(s32 file, s32* count) {
     *count = 0;
     u32 size = ZW_GetResSizeFileNo(file);
     u32 addr = ZW_GetAramAddress(file);
@@ -338,7 +338,7 @@ void mFM_SetBlockInfo(mFM_field_info* field, const u16* words) {
     bool rooms = (field->field_id & 0xF000) == 0x4000;
     s32 file = rooms ? 4 : 0, base = rooms ? 416 : 0, slots = rooms ? 536 : 416;
     s32 count;
-    mFM_fg_data_c* records = read_layouts(file, &count);
+    mFM_fg_data_c* records = mFM_ReadLayoutFile(file, &count);
     mFM_bg_data_c* bg_index[mFM_BG_DATA_NUM];
     mFM_fg_data_c** fg_index = new (std::nothrow) mFM_fg_data_c*[slots];
     if (fg_index == nullptr) {

@@ -76,11 +76,21 @@ void mFM_SetFgDepositP(mFM_block_info* blocks, u16 field_id, s32 blocks_x, s32 b
 s32 mFM_ChangeFGName(u16 layout, u16 field_id, s32 block);
 s32 mFM_ChangeBGName(u16 bg, u16 field_id);
 void mFM_SetCombiTable(u16* dst, const u16* src, s32 w, s32 h);
+// The records of item-layout file 0 or 4, read and byte-swapped into a
+// 32-aligned buffer the caller frees with std::free; null when absent.
+mFM_fg_data_c* mFM_ReadLayoutFile(s32 file, s32* count);
 // The town's type and kind grids from its saved combination words.
 void mFM_SetBlockKind(u8* types, u32* kinds, const u16* words, s32 count);
 struct Game;
 void mFM_SetBlockKindLoadCombi(Game* game);
 void mFM_FreeField(mFM_field_info* field);
+
+// A new game's town and the islands of new players.
+s32 mFM_GetFgSearchBg(const u8* table, s32 bg);
+void mFM_SetIslandFg(const u8* table, mFM_fg_data_c** index);
+void mFM_InitFgCombiSaveData(Game* game);
+void mFM_RenewalIslandFg(Game* game);
+void mFM_SetIslandNpcRoomData(Game* game, s32 from_heap);
 
 // The shared grid of blocks without items of their own: every unit 0xFFFF.
 extern Item_no mFM_empty_fg[256];

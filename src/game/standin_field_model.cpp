@@ -18,13 +18,9 @@ STANDIN void mAGrw_PrintFossilHaniwa_debug(gfxprint*) {}
 
 // ---- what the play scene starts and ends of the field model ----
 STANDIN void mFI_ClearFieldIdentifiers(void) {}
-STANDIN void mISL_ClearKeepIsland(void) {}
 
 // What the field step calls of the shells, mushrooms, the island and the
 // save check: nothing to do until they are built.
-STANDIN void mFI_SetShell(xyz_t) {}
-STANDIN void mMsr_SetMushroom(xyz_t) {}
-STANDIN void mISL_MoveNowPlayerAction(void) {}
 STANDIN void mFRm_save_data_check(void) {}
 
 // The clay figures wait for the daily renewal.
@@ -33,13 +29,10 @@ STANDIN void mAGrw_OrderSetHaniwa(void) {}
 // ---- the town's ground steps ----
 STANDIN mFI_standin_terrain_c mFI_standin_terrain = {};
 
-STANDIN s32 mRF_CheckFieldStep3(void) { return mFI_standin_terrain.step3; }
 
 // ---- what field make and the scene start call of the later parts ----
 #include "m_field_make.h"
 #include "lb_rtc.h"
-// Town repair.
-STANDIN void mFM_PC_RepairTown(void) {}
 STANDIN void mFI_ClearColKeep(void) {}
 // The daily renewal, trees and buried-item repair.
 STANDIN void mAGrw_ChangeCedar2Tree(void) {}
@@ -64,11 +57,6 @@ STANDIN s32 mFAs_CheckDust(u16 item) { return item >= 0x250E && item <= 0x2510; 
 #include "m_common_data.h"
 #include "m_home.h"
 #include <cstring>
-__attribute__((weak)) void mISL_init(mISL_island* island) {
-    std::memset(island, 0, sizeof(*island));
-    island->host_house = -1;
-    mHm_InitCottage(&island->cottage);
-}
 __attribute__((weak)) void mCkRh_InitGokiSaveData_1Room_ByHomeData(Home_info* home) {
     std::memset(home->goki, 0, sizeof(home->goki));
     std::memcpy(home->goki, &common_data.time.now_time, sizeof(lbRTC_time));
@@ -76,8 +64,5 @@ __attribute__((weak)) void mCkRh_InitGokiSaveData_1Room_ByHomeData(Home_info* ho
 __attribute__((weak)) void mCkRh_InitGokiSaveData_IslandPlayerRoom(void* cottage) {
     std::memset(static_cast<mISL_cottage*>(cottage)->state, 0, sizeof(mISL_cottage::state));
 }
-// Structures on the item layer are built with the field items: nothing is
-// built or removed yet.
-__attribute__((weak)) s32 mFI_SetFGStructure_common(u16, s32, s32, s32, s32, s32) { return 0; }
 // The town's field rank is assessed with the daily renewal; nothing to do yet.
 STANDIN void mFAs_SetFieldRank(void) {}

@@ -110,8 +110,6 @@ STANDIN s32 mRmTp_GetPlayerRoomCollisionIdx(u16, u16 bg) { return bg; }
 STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return 0; }
 
 // Island action bits of the current player: nothing is recorded yet.
-STANDIN void mISL_SetNowPlayerAction(u32) {}
-STANDIN void mISL_UnsetNowPlayerAction(u32) {}
 // The shop's goods lists come with the shop: no goods are found.
 #include "m_pockets.h"
 STANDIN void mSP_SelectRandomItem_New(Game*, u16* out, s32 count, const u16*, s32, s32, s32, s32) {

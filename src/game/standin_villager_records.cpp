@@ -78,3 +78,7 @@ __attribute__((weak)) void mNpc_SendRegisteredGoodbyMail(void) {}
 STANDIN s32 mNpc_CheckIslandAnimalID(const Animal_personal_id*) { return 0; }
 // A villager's own furniture comes with the villager houses: none yet.
 STANDIN s32 mNpc_GetNpcFurniture(const Animal_info*) { return 0; }
+// The island villager's room items are not handed anywhere yet.
+__attribute__((weak)) void mNpc_IslandNpcRoomDataSet(mFM_fg_data_c**, s32) {}
+// The lost-and-found keeps nothing yet.
+__attribute__((weak)) void mPB_keep_item(Item_no) {}

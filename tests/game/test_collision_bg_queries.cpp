@@ -3,6 +3,7 @@
 // decal tables.
 #include "terrain_fixture.h"
 #include "m_roll_lib.h"
+#include "m_common_data.h"
 
 #include <cmath>
 
@@ -185,9 +186,10 @@ TEST_F(TerrainQuery, PlacesPlantsLayersAndGaps) {
     EXPECT_EQ(mCoBG_UtNum2UtCenterY(3, 112), 40.0f);
     EXPECT_EQ(mCoBG_Height2GetLayer(99.9f), 0);
     EXPECT_EQ(mCoBG_Height2GetLayer(230.0f), 1);
-    mFI_standin_terrain.step3 = 1;
+    const u16 corner = Save_Get(combi_table)[0];
+    Save_Get(combi_table)[0] = 0x8000;  // a two-cliff town: its corner lies two levels up
     EXPECT_EQ(mCoBG_Height2GetLayer(230.0f), 2);
-    mFI_standin_terrain.step3 = 0;
+    Save_Get(combi_table)[0] = corner;
 
     // A height gap of 0.9 (a column top) is no gap; 10 is.
     field.set(6, 6, flat(7, 1)).keep(6, 6, 1).set(7, 6, flat(7, 2)).keep(7, 6, 1);

@@ -15,8 +15,11 @@
 #include "m_field_actor_bg.h"
 #include "m_field_conv.h"
 #include "m_field_make.h"
+#include "m_field_repair.h"
+#include "game_neighbours.h"
 #include "m_field_services.h"
 #include "m_play.h"
+#include "libcq/qrand.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
@@ -237,3 +240,95 @@ TEST_F(FieldDisc, SaveImageOffsetsReadThroughTheRecords) {
 }
 
 }  // namespace
+
+// A new game's town: random words from the new-town table, each saved grid
+// filled from its combination's layout (layout n carries n at unit (15, 15)),
+// the unassigned island from ground 116/112 + its variant, the assigned one
+// left alone; a new player's islands refilled the same way.
+TEST_F(FieldDisc, NewTownFillsSavedGridsAndUnassignedIslands) {
+    const Bytes table = pi_test::read_file("town_combi.bin");
+    std::memset(data_combi_table, 0, sizeof(data_combi_table));
+    std::memcpy(data_combi_table, table.data(), table.size());
+    const u32 n = (u32)(table.size() / 6);
+    const u8 count[4] = {0, 0, u8(n >> 8), u8(n)};
+    std::memcpy(data_combi_table_number, count, 4);
+    Home_info* homes = Save_Get(homes);
+    homes[0].island.host_house = -1;
+    homes[0].island.bg_variant[0] = 2;
+    homes[0].island.bg_variant[1] = 1;
+    const Item_no hosted = homes[1].island.fg[0][0];
+    sqrand(77);
+    mFM_InitFgCombiSaveData(nullptr);
+
+    auto entry_of = [&](u16 word, s32 field) { return pc_be16(&table[(word & 0x3FFF) * 6 + field]); };
+    for (s32 z = 1; z <= 6; z++) {
+        for (s32 x = 1; x <= 5; x++) {
+            const u16 word = Save_Get(combi_table)[z * 7 + x];
+            EXPECT_EQ(Save_Get(fg)[(z - 1) * 5 + x - 1][255], entry_of(word, 2)) << x << "," << z;
+            EXPECT_EQ(mFI_town_block_type[z * 7 + x], (u8)table[(word & 0x3FFF) * 6 + 4]);
+        }
+    }
+    s32 west = -1, east = -1;
+    for (s32 i = 0; i < (s32)n; i++) {
+        if (pc_be16(&table[i * 6]) == 118 && west < 0) west = i;
+        if (pc_be16(&table[i * 6]) == 113 && east < 0) east = i;
+    }
+    EXPECT_EQ(homes[0].island.fg[0][255], west);
+    EXPECT_EQ(homes[0].island.fg[1][255], east);
+    EXPECT_EQ(homes[1].island.fg[0][0], hosted) << "an assigned island is not refilled";
+
+    std::memset(homes[0].island.fg, 0, sizeof(homes[0].island.fg));
+    homes[0].island.bg_variant[0] = 3;
+    mFM_RenewalIslandFg(nullptr);
+    EXPECT_EQ(homes[0].island.fg[0][255], west + 1) << "ground 119 follows 118 in the table";
+    EXPECT_EQ(homes[0].island.fg[1][255], east);
+}
+
+// A town saved with actors holding units: buildings, a villager's house and
+// its marker and a reserve sign come back, each logged; nothing in the title
+// demo.
+TEST_F(FieldDisc, RepairPutsBackWhatActorsHeld) {
+    Item_no* acre11 = Save_Get(fg)[0];
+    Item_no* acre23 = Save_Get(fg)[(3 - 1) * 5 + 1];
+    acre11[6 * 16 + 6] = 0xF0A0;     // the layout's 0x5800
+    acre11[12 * 16 + 12] = 0xFFFF;   // the layout's reserve place 0x5810
+    acre11[9 * 16 + 6] = 0x0063;     // the layout's 0x580C under a plain item: left alone
+    acre23[4 * 16 + 1] = 0xF001;     // villager 5's house unit
+    acre23[5 * 16 + 0] = 0xFFFF;     // its marker, one west and one south
+    Animal_info& a = Save_Get(animals)[0];
+    a.id.npc_id = 0xE005;
+    a.home_block_x = 2;
+    a.home_block_z = 3;
+    a.home_ut_x = 1;
+    a.home_ut_z = 5;
+
+    mEv_SetTitleDemo(1);
+    mFM_PC_RepairTown();
+    mEv_SetTitleDemo(0);
+    EXPECT_EQ(acre11[6 * 16 + 6], 0xF0A0) << "nothing in the title demo";
+
+    testing::internal::CaptureStdout();
+    mFM_PC_RepairTown();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(acre23[4 * 16 + 1], 0x5005);
+    EXPECT_EQ(acre23[5 * 16 + 0], 0xA012);
+    EXPECT_EQ(acre11[6 * 16 + 6], 0x5800);
+    EXPECT_EQ(acre11[9 * 16 + 6], 0x0063);
+    const Item_no sign = acre11[12 * 16 + 12];
+    EXPECT_TRUE(sign >= 0x5810 && sign <= 0x5824) << std::hex << sign;
+    for (const char* line : {"[PC] town repaired: 5005 back at acre 2,3 unit 1,4 (was F001)\n",
+                             "[PC] town repaired: A012 back at acre 2,3 unit 0,5 (was FFFF)\n",
+                             "[PC] town repaired: 5800 back at acre 1,1 unit 6,6 (was F0A0)\n",
+                             "back at acre 1,1 unit 12,12 (was FFFF)\n", "[PC] town repaired: 4 units\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_NE(log.find("[PC] town repaired: lot sign "), std::string::npos);
+
+    // 0x5804-0x5807 count as one: with 0x5806 in town no 0x5804 comes back.
+    EXPECT_EQ(mFM_PC_PutBack(&acre11[0], 0x5804, 0, 0, 0, 0), 0) << "unit holds no actor";
+    acre11[1] = 0x5806;
+    acre11[0] = 0xF000;
+    EXPECT_EQ(mFM_PC_PutBack(&acre11[0], 0x5804, 0, 0, 0, 0), 0);
+    EXPECT_EQ(acre11[0], 0xF000);
+    EXPECT_EQ(mFM_PC_IsBuilding(0x5812), 0);
+    EXPECT_EQ(mFM_PC_IsBuilding(0xA011), 1);
+}
