@@ -4,6 +4,7 @@
 // the game sound API. Main thread only.
 #pragma once
 #include "m_lib.h"
+#include "lb_rtc.h"
 #include "pc_types.h"
 
 struct Bgm_element {
@@ -81,10 +82,47 @@ struct Bgm_pscomp {
     u8 island_value;
 };
 
-// The music control record; the scene controllers keep their own state here
-// beside the stack.
+struct Bgm_control;
+typedef void (*mBGMTime_proc)(Bgm_control* ctrl);
+
+// The music control record: the scene controllers' state and the stack.
 struct Bgm_control {
+    struct {
+        u32 now, prev;  // packed times (second, minute, hour, day, month)
+    } clock;
+    struct {
+        Bgm_element element;
+        u8 make_req, delete_req;
+    } demo;
+    struct {
+        Bgm_element element;
+        u8 make_req, delete_req;
+        u8 close_quiet_flag;
+        u32 close_quiet_time;
+        u32 close_bgm_time;
+    } room;
+    struct {
+        mBGMTime_proc proc;
+        u8 new_year_flag;
+        u8 melody[16];  // the town tune for the time signal
+    } time;
+    struct {
+        s32 now_flags, prev_flags;
+    } sudden;
+    struct {
+        s32 flags[24];
+        s32 attr_now, attr_prev;
+    } sched;
+    struct {
+        Bgm_element element;
+        u8 make_req, delete_req;
+    } norm;
     ::Bgm_pscomp Bgm_pscomp;
+    struct {
+        s32 inform_state;
+        u8 inform_flag;
+        s32 room_nonstop_state;
+    } force;
 };
 extern Bgm_control M_bgm;
 
@@ -153,5 +191,24 @@ void mBGM_main_control(Bgm_control* ctrl);
 void mBGMPsComp_volume_change_fieldSchedEv(u16 bgm_num, int fade90, int half);
 void mBGMPsComp_search_cf_set_field(u16 bgm_num, s32 kategorie);
 
-// From the scene controllers: whether a wipe request may be made now.
+// The scene controllers.
 int mBGMForce_wipe_ps_make_permit(void);
+void mBGMForce_inform_start(void);
+void mBGMForce_inform_end(void);
+void mBGMForce_room_nonstop_start(void);
+u32 mBGMClock_pack(const lbRTC_time* t);
+void mBGMClock_ct(Bgm_control* ctrl);
+void mBGMClock_now_set(Bgm_control* ctrl);
+int mBGMClock_after_time_check(const Bgm_control* ctrl, u32 t, u32 mask);
+int mBGMClock_over_time_check(const Bgm_control* ctrl, u32 t, u32 mask);
+int mBGMClock_range_time_check(const Bgm_control* ctrl, u32 t0, u32 t1, u32 mask);
+void mBGMTime_new_year_ev_flag_set(void);
+void mBGMTime_new_year_ev_flag_clr(void);
+void mBGMDemo_scene_bgm_make_req(void);
+void mBGMDemo_scene_bgm_delete_req(void);
+void mBGMRoom_scene_bgm_make_req(void);
+void mBGMRoom_scene_bgm_delete_req(void);
+void mBGMFieldNorm_make_req(void);
+void mBGMFieldNorm_delete_req(void);
+// The scheduled-event field music.
+void mBGMFieldSchedEv_move(Bgm_control* ctrl);

@@ -11,10 +11,12 @@
 #include "m_bgm_pscomp.h"
 #include "m_common_data.h"
 
+// Shared with the controllers' test, which links into the same program.
+std::vector<std::string> g_calls_for_controllers;
+
 namespace {
 std::vector<std::string> g_calls;
 bool g_fadeout_done = false;
-bool g_wipe_permit = true;
 
 void rec(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void rec(const char* fmt, ...) {
@@ -24,6 +26,7 @@ void rec(const char* fmt, ...) {
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     g_calls.emplace_back(buf);
+    g_calls_for_controllers.emplace_back(buf);
 }
 }  // namespace
 
@@ -42,7 +45,6 @@ void __wrap__Z16sAdo_MDPlayerPosPK5xyz_ttti(const xyz_t* pos, u16 value, u16 kin
 }
 s32 __wrap__Z20sAdo_BgmFadeoutCheckv(void) { return g_fadeout_done; }
 s32 __wrap__Z25mISL_CheckAppearIslandNpcv(void) { return 1; }
-int __wrap__Z29mBGMForce_wipe_ps_make_permitv(void) { return g_wipe_permit; }
 }
 
 namespace {
@@ -53,7 +55,7 @@ class MusicStack : public ::testing::Test {
         mBGMPsComp_ct(&M_bgm.Bgm_pscomp);
         g_calls.clear();
         g_fadeout_done = false;
-        g_wipe_permit = true;
+        M_bgm.force.room_nonstop_state = 0;
         common_data.save.save.scene_no = 0;
     }
     Bgm_pscomp& ps() { return M_bgm.Bgm_pscomp; }
@@ -252,10 +254,10 @@ TEST_F(MusicStack, SearchAndDeleteFilters) {
 }
 
 TEST_F(MusicStack, OneWipeAtATimeAndOnlyWhenPermitted) {
-    g_wipe_permit = false;
+    mBGMForce_room_nonstop_start();  // a room change that keeps its music
     mBGMPsComp_make_ps_wipe(360);
     EXPECT_EQ(ps().ps_num, 0);
-    g_wipe_permit = true;
+    M_bgm.force.room_nonstop_state = 0;
     mBGMPsComp_make_ps_wipe(360);
     mBGMPsComp_make_ps_wipe(360);
     EXPECT_EQ(ps().ps_num, 1);
