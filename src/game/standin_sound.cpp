@@ -1,23 +1,21 @@
-// Sound sequencing until its remaining parts are built: the music request
-// stack and its controllers and the channel engine's sequencer. Requests are
-// taken and nothing plays. Weak, so the
-// sound side's own definitions replace them.
+// Sound sequencing until its remaining parts are built: the scheduled-event
+// field music, what the music controllers ask of the shop and player
+// subsystems, and the channel engine's sequencer. Weak, so the real
+// definitions replace them.
 #include "game_neighbours.h"
 #include "play_neighbours.h"
+#include "m_bgm_pscomp.h"
 #include "zaudio/zaudio.h"
 
 #define STANDIN __attribute__((weak))
 
-STANDIN void mBGM_ct(void) {}
-STANDIN void mBGM_init(void) {}
-STANDIN void mBGM_main(Game*) {}
-STANDIN void mBGM_cleanup(void) {}
-STANDIN void mBGM_reset(void) {}
-STANDIN void mBGMPsComp_make_ps_wipe(u16) {}
-// The sound restart of the second game is ready at once.
-STANDIN void mBGMPsComp_scene_mode(u8) {}
-STANDIN void mBGMPsComp_museum_status(u8) {}
-STANDIN void mBGMPsComp_make_ps_lost_fanfare(u16, u16) {}
+// The scheduled-event field music plays nothing yet.
+STANDIN void mBGMFieldSchedEv_move(Bgm_control*) {}
+// The shops never force their doors open and close at 22:00; the player's
+// action is none of the ones that silence the time signal.
+STANDIN s32 mSP_force_opend(void) { return 0; }
+STANDIN s32 mSP_GetShopCloseTime_Bgm(void) { return 22; }
+STANDIN s32 mPlib_get_player_actor_main_index(void) { return 0; }
 
 // ---- the channel engine's sequencer: the boot jingle never plays
 STANDIN void Zaq_Reset(void) {}

@@ -73,8 +73,11 @@ s32 mRmTp_GetCarpetSEIdx(void) {
     note("GetCarpetSEIdx");
     return carpet_se;
 }
-void mBGMPsComp_scene_mode(u8 mode) { calls.push_back("scene_mode " + std::to_string(mode)); }
-void mBGMPsComp_museum_status(u8 status) { calls.push_back("museum_status " + std::to_string(status)); }
+// The music requests are followed through linker wrappers.
+extern "C" void __wrap__Z21mBGMPsComp_scene_modeh(u8 mode) { calls.push_back("scene_mode " + std::to_string(mode)); }
+extern "C" void __wrap__Z24mBGMPsComp_museum_statush(u8 status) {
+    calls.push_back("museum_status " + std::to_string(status));
+}
 // The current player's first-intro and gateway flags.
 void set_arrival(s32 intro, s32 gate) {
     if (intro) mEv_SetFirstIntro();

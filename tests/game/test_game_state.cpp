@@ -26,11 +26,10 @@ void log_music(const char* what) {
 }  // namespace
 
 // The music controller as the loop drives it, logged beside the state's own
-// events when a test asks (these replace the sound side's weak stand-ins in
-// this program).
-void mBGM_init(void) { log_music("init"); }
-void mBGM_main(Game*) { log_music("step"); }
-void mBGM_cleanup(void) { log_music("cleanup"); }
+// events when a test asks (linker wrappers in this program).
+extern "C" void __wrap__Z9mBGM_initv(void) { log_music("init"); }
+extern "C" void __wrap__Z9mBGM_mainP4Game(Game*) { log_music("step"); }
+extern "C" void __wrap__Z12mBGM_cleanupv(void) { log_music("cleanup"); }
 
 namespace {
 

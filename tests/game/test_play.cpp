@@ -55,7 +55,7 @@ void mPO_business_proc(Game_play*) { play_rec::note("post_office"); }
 void mTRC_move(Game_play*) { play_rec::note("train"); }
 void Balloon_move(Game_play*) { play_rec::note("balloon"); }
 void watch_my_step_move(Game_play*) { play_rec::note("watch_my_step"); }
-void mBGMPsComp_make_ps_wipe(u16) { play_rec::music_wipes++; }
+extern "C" void __wrap__Z23mBGMPsComp_make_ps_wipet(u16) { play_rec::music_wipes++; }  // linker wrapper
 
 namespace {
 
