@@ -47,7 +47,11 @@ void mFM_RenewalReserve(void) {
 
 Item_no mFM_GetReseveName_com(s32 bx, s32 bz, mFM_fg_block* grids) {
     if (bx < 1 || bx > 5 || bz < 1 || bz > 6) return 0x5813;
-    const Item_no* grid = grids[(bz - 1) * mFI_SAVED_BLOCKS_X + (bx - 1)];
+    return mFM_GetReseveNameInBlock(grids[(bz - 1) * mFI_SAVED_BLOCKS_X + (bx - 1)], bx, bz);
+}
+
+Item_no mFM_GetReseveNameInBlock(const Item_no* grid, s32 bx, s32 bz) {
+    if (bx < 1 || bx > 5 || bz < 1 || bz > 6) return 0x5813;
     u32 present = 0;
     for (s32 u = 0; u < 256; u++) {
         if (grid[u] >= kReserve && grid[u] <= kReserve + 20) present |= 1u << (grid[u] - kReserve);

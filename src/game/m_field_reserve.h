@@ -7,6 +7,8 @@ void mFM_RenewalReserveBlock(Item_no* grid, s32* group, s32* variant, s32* group
 void mFM_RenewalReserve(void);
 Item_no mFM_GetReseveName_com(s32 bx, s32 bz, mFM_fg_block* grids);
 Item_no mFM_GetReseveName(s32 bx, s32 bz);
+// The same for one block's grid (the grid of saved block bx, bz).
+Item_no mFM_GetReseveNameInBlock(const Item_no* grid, s32 bx, s32 bz);
 
 // Structures (0x5800-0x5871) on the item layer.
 s32 mFI_SetFGStructure_common(u16 number, s32 bx, s32 bz, s32 ux, s32 uz, s32 mode);

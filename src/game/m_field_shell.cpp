@@ -160,3 +160,46 @@ s32 mFI_GetWaveUtinBlock(s32* ux, s32* uz, s32 bx, s32 bz) {
     }
     return 0;
 }
+
+namespace {
+constexpr s32 kTreasureExclusions = 4;
+}  // namespace
+
+s32 mFI_CheckBlockSetTreasure(const s32* table, s32 bx, s32 bz) {
+    for (s32 i = 0; i < kTreasureExclusions; i++) {
+        if (table[2 * i] == bx && table[2 * i + 1] == bz) return 0;
+    }
+    return 1;
+}
+
+s32 mFI_SetTreasure(s32* bx, s32* bz, Item_no item) {
+    if (Save_Get(scene_no) != 7) return 0;
+    // The station, its plaza, the shrine and the pond never hold treasure.
+    s32 table[2 * kTreasureExclusions] = {3, 1, 3, 2, 0, 0, 0, 0};
+    mFI_BlockKind2BkNum(&table[4], &table[5], 0x4);
+    mFI_BlockKind2BkNum(&table[6], &table[7], 0x8000);
+
+    s32 able[mFI_SAVED_BLOCKS] = {};
+    s32 blocks = 0;
+    for (s32 z = 1; z <= mFI_SAVED_BLOCKS_Z; z++) {
+        for (s32 x = 1; x <= mFI_SAVED_BLOCKS_X; x++) {
+            if (!mFI_CheckBlockSetTreasure(table, x, z)) continue;
+            const s32 i = (z - 1) * mFI_SAVED_BLOCKS_X + (x - 1);
+            const Beach b = beach_of(x, z);
+            if (b.col == nullptr) continue;
+            able[i] = mMsm_GetDepositAbleNum(Save_Get(fg)[i], b.col);
+            blocks += able[i] > 0;
+        }
+    }
+    if (blocks == 0) return 0;
+    s32 n = (s32)(fqrand() * (f32)blocks);
+    for (s32 i = 0; i < mFI_SAVED_BLOCKS; i++) {
+        if (able[i] > 0 && n-- == 0) {
+            *bx = i % mFI_SAVED_BLOCKS_X + 1;
+            *bz = i / mFI_SAVED_BLOCKS_X + 1;
+            mMsm_DepositItemBlock(Save_Get(fg)[i], item, *bx, *bz, Save_Get(deposit)[i], able[i]);
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -117,3 +117,34 @@ STANDIN void mSP_SelectRandomItem_New(Game*, u16* out, s32 count, const u16*, s3
 }
 // The shop's umbrella picker comes with the shop: none is found.
 STANDIN u16 mSP_RandomUmbSelect(void) { return 0; }
+
+// Burying in a block of the town (the museum records own it): a unit is free
+// when it is empty and its ground takes a hole.
+#include "m_collision_bg.h"
+#include "m_field_shell.h"
+#include "libcq/qrand.h"
+namespace {
+bool pc_deposit_free(Item_no item, u32 col) { return item == 0 && mCoBG_CheckHole_OrgAttr(mCoBG_ColAttr(col)); }
+}  // namespace
+__attribute__((weak)) s32 mMsm_GetDepositAbleNum(const Item_no* grid, const u32* col) {
+    s32 n = 0;
+    for (s32 u = 0; u < 256; u++) n += pc_deposit_free(grid[u], col[u]) ? 1 : 0;
+    return n;
+}
+__attribute__((weak)) void mMsm_DepositItemBlock(Item_no* grid, Item_no item, s32 bx, s32 bz, u16* buried_rows,
+                                                 s32 count) {
+    s32 r = (s32)(fqrand() * (f32)count);
+    for (s32 u = 0; u < 256; u++) {
+        const s32 ux = u & 15, uz = u >> 4;
+        if (!pc_deposit_free(grid[u], *mFI_UtNum2UtCol(bx * 16 + ux, bz * 16 + uz)) || r-- != 0) continue;
+        if (item == 0x2512) {
+            // A pitfall seed becomes an armed pitfall of the hole's shape.
+            const s32 hole = mCoBG_BnumUnum2HoleNumber(bx, bz, ux, uz);
+            if (hole != -1) grid[u] = (Item_no)(hole + 42);
+        } else {
+            grid[u] = item;
+            buried_rows[uz] |= (u16)(1u << ux);
+        }
+        return;
+    }
+}

@@ -35,6 +35,8 @@ protected:
         field.reset();
         Save_Get(scene_no) = 0;
         common_data.time.now_time = {};
+        std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+        std::memset(mFI_town_block_kind, 0, sizeof(mFI_town_block_kind));
     }
     Item_no* grid(s32 bx, s32 bz) { return field->block_info(bx, bz).fg_top; }
     s32 shells(s32 bx, s32 bz) {
@@ -127,6 +129,46 @@ TEST_F(Shells, RareShellsAndWaveUnits) {
     EXPECT_EQ(uz, 8);
     EXPECT_EQ(mFI_GetWaveUtinBlock(&ux, &uz, 0, 0), 0);
     EXPECT_EQ(ux, 0);
+}
+
+// Treasure goes only to saved blocks with a free hole-taking unit, never to
+// the station, its plaza, the shrine or the pond, and only in the town.
+TEST_F(Shells, TreasureSkipsExcludedBlocks) {
+    mFI_town_block_kind[3 * 7 + 2] = 0x4;     // shrine at (2, 3)
+    mFI_town_block_kind[4 * 7 + 4] = 0x8000;  // pond at (4, 4)
+    for (s32 i = 0; i < mFI_SAVED_BLOCKS; i++)
+        for (s32 u = 0; u < 256; u++) Save_Get(fg)[i][u] = 0x0804;
+    auto saved = [](s32 bx, s32 bz) { return Save_Get(fg)[(bz - 1) * 5 + (bx - 1)]; };
+    // One free unit in each excluded block and in two allowed ones.
+    for (auto [bx, bz] : {std::pair{3, 1}, {3, 2}, {2, 3}, {4, 4}, {1, 1}, {5, 6}}) {
+        saved(bx, bz)[0x37] = 0;
+        field->set(bx * 16 + 7, bz * 16 + 3, flat(0, 0));  // grass takes a hole
+    }
+    saved(2, 5)[0x37] = 0;  // empty, but its ground takes no hole
+
+    struct Case {
+        f32 draw;
+        s32 bx, bz;
+    } cases[] = {{0.0f, 1, 1}, {0.99f, 5, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bx);
+        s32 bx = -1, bz = -1;
+        scripted_rand::Script s({c.draw, 0.0f});
+        ASSERT_EQ(mFI_SetTreasure(&bx, &bz, 0x2511), 1);
+        EXPECT_EQ(s.draws(), 2);
+        EXPECT_EQ(bx, c.bx);
+        EXPECT_EQ(bz, c.bz);
+        EXPECT_EQ(saved(bx, bz)[0x37], 0x2511);
+        EXPECT_EQ(Save_Get(deposit)[(bz - 1) * 5 + (bx - 1)][3], 1 << 7) << "buried bit of unit (7, 3)";
+    }
+    s32 bx = -1, bz = -1;
+    EXPECT_EQ(mFI_SetTreasure(&bx, &bz, 0x2511), 0) << "no hole-taking free unit left outside the excluded blocks";
+    for (auto [x, z] : {std::pair{3, 1}, {3, 2}, {2, 3}, {4, 4}}) EXPECT_EQ(saved(x, z)[0x37], 0);
+
+    saved(1, 1)[0x37] = 0;
+    Save_Get(scene_no) = 0;
+    EXPECT_EQ(mFI_SetTreasure(&bx, &bz, 0x2511), 0) << "outside the town";
+    EXPECT_EQ(saved(1, 1)[0x37], 0);
 }
 
 }  // namespace
