@@ -5,12 +5,12 @@
 
 #include <chrono>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "pc_audio.h"
 #include "zaudio/nas_delay.h"
 #include "zaudio/nas_player.h"
+#include "nas_noise_sample.h"
 
 namespace {
 
@@ -18,11 +18,8 @@ constexpr double kFrameSeconds = 560.0 / 32000.0;
 
 struct Busy {
     std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
-    std::vector<u8> data = std::vector<u8>(9 * 64);
+    NasNoiseSample sample;
     std::vector<u8> seq = std::vector<u8>(0x200, 0xFF);
-    alignas(16) s16 book[8 + 32] = {};
-    alignas(16) s16 loop[8 + 16] = {};
-    NasWaveInfo info = {};
     NasInstrument inst = {};
     std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
     s16 out[DAC_SIZE] = {};
@@ -34,23 +31,11 @@ struct Busy {
         Nas_SzHeapReset(AGC.fixed_size + 1024);
         __Nas_MemoryReconfig();
         nas_rsp_reset();
-        std::mt19937 rng(3);
-        for (u8& b : data) b = static_cast<u8>(rng());
-        for (size_t f = 0; f < 64; f++) data[9 * f] = static_cast<u8>((rng() % 10) << 4 | (rng() & 1));
-        const s32 order_predictors[2] = {2, 2};
-        std::memcpy(book, order_predictors, 8);
-        for (s32 j = 0; j < 8; j++) book[4 + 16 + j] = static_cast<s16>(-1024 >> j), book[4 + 24 + j] = 1800;
-        const u32 loop_words[4] = {0, 1024, 0xFFFFFFFFu, 1024};
-        std::memcpy(loop, loop_words, 16);
-        info.word = static_cast<u32>(data.size()) | 1u << 24;
-        info.data = data.data();
-        info.loop = loop;
-        info.book = book;
         inst.loaded = 1;
         inst.low_limit = 0;
         inst.high_limit = 127;
         inst.envelope = DEFAULT_ENV;
-        inst.normal = {&info, 1.0f};
+        inst.normal = {&sample.info, 1.0f};
         inst.low = inst.high = inst.normal;
         // Group: open sub-tracks 0-15 at 0x100, then wait for ever. Each
         // sub-track: reverb 127, note tracks 0 and 1 at 0x140 and 0x150.

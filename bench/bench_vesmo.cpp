@@ -18,6 +18,7 @@
 #include "sdk/dsp.h"
 #include "zaudio/nas_synth.h"
 #include "zaudio/zaudio.h"
+#include "nas_noise_sample.h"
 
 DSPVoiceBlock* GetDspHandle(s32 index);
 
@@ -27,11 +28,8 @@ constexpr double kFrameSeconds = 560.0 / 32000.0;
 
 struct Voices {
     std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
-    std::vector<u8> data = std::vector<u8>(9 * 64);
-    alignas(16) s16 book[8 + 32] = {};
-    alignas(16) s16 loop[8 + 16] = {};
+    NasNoiseSample sample;
     alignas(16) s16 filter[8] = {400, 1200, 2400, 3600, 3600, 2400, 1200, 400};
-    NasWaveInfo info = {};
     NasWaveRef ref = {};
     std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
     s16 out[DAC_SIZE] = {};
@@ -43,21 +41,7 @@ struct Voices {
         Nas_SzHeapReset(AGC.fixed_size + 1024);
         __Nas_MemoryReconfig();
         nas_rsp_reset();
-        // 1,024 samples of noise-like ADPCM looping from the start; the cost
-        // of decoding does not depend on the codes.
-        std::mt19937 rng(3);
-        for (u8& b : data) b = static_cast<u8>(rng());
-        for (size_t f = 0; f < 64; f++) data[9 * f] = static_cast<u8>((rng() % 10) << 4 | (rng() & 1));
-        const s32 order_predictors[2] = {2, 2};
-        std::memcpy(book, order_predictors, 8);
-        for (s32 j = 0; j < 8; j++) book[4 + 16 + j] = static_cast<s16>(-1024 >> j), book[4 + 24 + j] = 1800;
-        const u32 loop_words[4] = {0, 1024, 0xFFFFFFFFu, 1024};
-        std::memcpy(loop, loop_words, 16);
-        info.word = static_cast<u32>(data.size()) | 1u << 24;
-        info.data = data.data();
-        info.loop = loop;
-        info.book = book;
-        ref = {&info, 1.0f};
+        ref = {&sample.info, 1.0f};
         for (s32 v = 0; v < AM.voice_count; v++) {
             NasVoice& voice = AM.voice_array[v];
             voice.drv = NasDrvReg{};

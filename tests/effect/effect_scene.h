@@ -125,4 +125,22 @@ protected:
     TarnMtx billboard_{};
 };
 
+// A plain 7 x 10-block field with the player standing at (1300, 0, 1300),
+// the effect actor built and entry 0 recording.
+class PlainFieldScene : public EffectScene {
+protected:
+    void SetUp() override {
+        EffectScene::SetUp();
+        field_ = std::make_unique<terrain_test::FieldBuilder>(7, 10);
+        place_player({1300, 0, 1300});
+        build();
+        record_requests();
+    }
+    void TearDown() override {
+        EffectScene::TearDown();
+        field_.reset();
+    }
+    std::unique_ptr<terrain_test::FieldBuilder> field_;
+};
+
 }  // namespace effect_test

@@ -6,21 +6,7 @@ extern Gfx ef_daruma01_00_model[], ef_daruma01_01_model[], ef_daruma01_02_model[
 
 namespace {
 
-class Drops : public EffectScene {
-protected:
-    void SetUp() override {
-        EffectScene::SetUp();
-        field_ = std::make_unique<terrain_test::FieldBuilder>(7, 10);
-        place_player({1300, 0, 1300});
-        build();
-        record_requests();
-    }
-    void TearDown() override {
-        EffectScene::TearDown();
-        field_.reset();
-    }
-    std::unique_ptr<terrain_test::FieldBuilder> field_;
-};
+class Drops : public PlainFieldScene {};
 
 }  // namespace
 

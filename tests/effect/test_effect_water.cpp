@@ -8,21 +8,7 @@ extern Gfx ef_turi_hamon01_00_modelT[];
 
 namespace {
 
-class Water : public EffectScene {
-protected:
-    void SetUp() override {
-        EffectScene::SetUp();
-        field_ = std::make_unique<terrain_test::FieldBuilder>(7, 10);
-        place_player({1300, 0, 1300});
-        build();
-        record_requests();
-    }
-    void TearDown() override {
-        EffectScene::TearDown();
-        field_.reset();
-    }
-    std::unique_ptr<terrain_test::FieldBuilder> field_;
-};
+class Water : public PlainFieldScene {};
 
 }  // namespace
 
