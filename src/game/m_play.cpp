@@ -650,6 +650,7 @@ void play_cleanup(Game* game) {
     mNpc_ClearEventNpc();
     mNpc_ClearMaskNpc();
     mSM_submenu_dt(&play->submenu);
+    Camera2_cleanup(play);
     play->menu_cloth_bank = (s8)255;
     mSM_submenu_ovlptr_cleanup(&play->submenu);
     mPlib_Object_Exchange_keep_Player_dt();

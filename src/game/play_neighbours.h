@@ -41,6 +41,7 @@ void Init_Camera2(Game_play* play);
 void Camera2_ClearActorTalking_Cull(Game_play* play);
 void Camera2_process(Game_play* play);
 void Camera2_draw(Game_play* play);
+void Camera2_cleanup(Game_play* play);
 void mDemo_Init(Game_play* play);
 void mDemo_Main(Game_play* play);
 void mDemo_stock_clear(void);

@@ -39,3 +39,32 @@ __attribute__((weak)) void mPlib_change_player_cloth_info_lv2(Private_info* priv
     priv->cloth = cloth;
     priv->cloth_idx = cloth >= 0x2400 && cloth <= 0x24FE ? static_cast<u16>(cloth - 0x2400) : 0;
 }
+
+// ---- what the demo system asks of the player ----
+// Recorded for the tests and answered as a player standing ready would: a
+// talk request puts the player in Talk (66), a talk end takes it to the demo
+// wait (75) or back to waiting. Nobody offers a forced talk until the player
+// core sets its label.
+#include "demo_neighbours.h"
+#include "standin_player.h"
+__attribute__((weak)) mPlib_standin_talk_log mPlib_standin_talk = {};
+__attribute__((weak)) s32 mPlib_standin_talk_able = 1;
+__attribute__((weak)) Actor* mPlib_standin_force_speak_actor = nullptr;
+__attribute__((weak)) s32 mPlib_request_main_talk_type1(Game*, Actor* partner, s32 turn) {
+    mPlib_standin_talk.talk_requests++;
+    mPlib_standin_talk.partner = partner;
+    mPlib_standin_talk.turn = turn;
+    mPlib_standin_main_index = mPlib_TALK;
+    return 1;
+}
+__attribute__((weak)) s32 mPlib_request_main_talk_end_type1(Game*, s32 return_demo_wait, s32 golden_axe) {
+    mPlib_standin_talk.talk_ends++;
+    mPlib_standin_talk.return_demo_wait = return_demo_wait;
+    mPlib_standin_talk.golden_axe = golden_axe;
+    mPlib_standin_main_index = return_demo_wait ? mPlib_DEMO_WAIT : 0;
+    return 1;
+}
+__attribute__((weak)) s32 mPlib_check_request_main_talk_type1_priority(Game*) { return mPlib_standin_talk_able; }
+__attribute__((weak)) s32 mPlib_Check_able_force_speak_label(Game*, Actor* actor) {
+    return actor != nullptr && actor == mPlib_standin_force_speak_actor ? 1 : 0;
+}
