@@ -401,7 +401,9 @@ void Camera2_process(Game_play* play) {
     c.reached = dist(c.now.eye, c.target.eye) <= camera2_data.reach_epsilon &&
                 dist(c.now.center, c.target.center) <= camera2_data.reach_epsilon;
 
-    setLookAtView(&play->view, &c.now.eye, &c.now.center, &c.up);
+    // The view nudges an eye straight above the centre; the camera keeps its own.
+    xyz_t eye = c.now.eye;
+    setLookAtView(&play->view, &eye, &c.now.center, &c.up);
     setPerspectiveView(&play->view, c.now.fovy, c.now.near_clip, c.now.far_clip);
     c.angle_y = atans_table(c.now.center.z - c.now.eye.z, c.now.center.x - c.now.eye.x);
     c.mic = c.now.center;

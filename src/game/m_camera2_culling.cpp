@@ -16,7 +16,7 @@ s32 Camera2_CheckEnterCullingArea(f32 x, f32 z, f32 margin) {
     const f32 dx = c->culling.area_end.x - ax, dz = c->culling.area_end.z - az;
     const f32 length = std::sqrt(dx * dx + dz * dz);
     // A strip of no length (the eye straight above the talkers) hides nothing.
-    if (!(length > 0.0f) || !std::isfinite(x) || !std::isfinite(z)) return 0;
+    if (!(length >= 1.0f) || !std::isfinite(x) || !std::isfinite(z)) return 0;
     const f32 ux = dx / length, uz = dz / length;
     const f32 px = x - ax, pz = z - az;
     const f32 along = px * ux + pz * uz;
