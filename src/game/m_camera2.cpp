@@ -121,6 +121,8 @@ static bool take(Game_play* play, s32 mode, s32 priority) {
     Camera2& c = play->camera;
     if (priority < c.required_priority) return false;
     c.required_priority = priority;
+    // A mode that frames actors sets them afresh; others must not keep them.
+    c.talk = {};
     c.main_index = mode;
     c.requested_index = mode;
     c.reached = 0;

@@ -13,9 +13,9 @@
 #include "m_event.h"
 #include "m_msg.h"
 #include "m_play.h"
-#include "sdk/os.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -201,7 +201,7 @@ static void run_talk(Game_play* play) {
     if (demo.state == mDemo_STATE_RUNNING) {
         if (!demo.listen_able || !demo.speaker_able || !mMsg_Check_MainHide(w)) return;
         if (!mMsg_request_main_appear(w, demo.owner, demo.msg_num)) {
-            OSReport("demo: message %d of the talk did not load; the talk ends\n", demo.msg_num);
+            std::fprintf(stderr, "[PC] demo: message %d of the talk did not load; the talk ends\n", (int)demo.msg_num);
             end_demo(play, false);
             return;
         }
@@ -232,7 +232,7 @@ void mDemo_frame(Game_play* play) {
         if (chosen < 0) return;
         start_demo(play, stock[chosen]);
     } else if (!actor_alive(play, demo.owner)) {
-        OSReport("demo: the owner of demo %d is gone; the demo ends\n", demo.kind);
+        std::fprintf(stderr, "[PC] demo: the owner of demo %d is gone; the demo ends\n", (int)demo.kind);
         end_demo(play, true);
         return;
     }
