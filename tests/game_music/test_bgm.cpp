@@ -10,9 +10,13 @@
 #include "m_bgm_pscomp.h"
 #include "m_common_data.h"
 
+// Shared with the scheduled-event test, which links into the same program.
+s32 g_test_field_id = 0;
+std::vector<std::string> g_test_music;
+
 namespace {
-std::vector<std::string> g_music;
-s32 g_field_id = 0;
+std::vector<std::string>& g_music = g_test_music;
+s32& g_field_id = g_test_field_id;
 bool g_arbeit = false;
 
 void note(const std::string& s) { g_music.push_back(s); }
@@ -72,10 +76,6 @@ TEST_F(MusicControllers, TheHourChangesOverInsideTheTimeSignalSilence) {
     EXPECT_EQ(frame(12, 0, 15), Calls{});
     EXPECT_EQ(frame(12, 0, 16), (Calls{"start 13", "volume 0 1.00"}));
     EXPECT_EQ(frame(12, 0, 17), Calls{});
-    // The new-year countdown keeps the next hour silent-free and tuneless.
-    mBGMTime_new_year_ev_flag_set();
-    EXPECT_EQ(frame(12, 59, 52), Calls{});
-    EXPECT_EQ(frame(13, 0, 0), (Calls{"stop 360", "start 14", "volume 0 1.00"}));
 }
 
 TEST_F(MusicControllers, AShopPlaysItsClosingMusicAfterFiveSecondsOfSilence) {
