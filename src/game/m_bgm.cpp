@@ -307,7 +307,7 @@ static void controllers_ct(Bgm_control* ctrl) {
     ctrl->time.proc = time_move_wait;
     ctrl->time.new_year_flag = 0;
     ctrl->sudden = {};
-    ctrl->sched = {};
+    mBGMFieldSchedEv_ct(ctrl);
     mBGMElem_default_set(&ctrl->norm.element);
     ctrl->norm.make_req = ctrl->norm.delete_req = 0;
     ctrl->force = {};
@@ -381,13 +381,13 @@ static void mBGM_weather_set(void) {
     sAdo_Tenki(static_cast<u8>(w >= 4 ? 3 : (w < 0 ? 0 : w)));
 }
 
-void mBGM_main(Game*) {
+void mBGM_main(Game* game) {
     Bgm_control* ctrl = &M_bgm;
     mBGMClock_now_set(ctrl);
     mBGMDemo_move(ctrl);
     mBGMRoom_move(ctrl);
     mBGMFieldSuddenEv_move(ctrl);
-    mBGMFieldSchedEv_move(ctrl);
+    mBGMFieldSchedEv_move(ctrl, game);
     mBGMFieldNorm_move(ctrl);
     if (ctrl->time.proc == nullptr) ctrl->time.proc = time_move_wait;
     ctrl->time.proc(ctrl);

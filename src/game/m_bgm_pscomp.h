@@ -82,6 +82,13 @@ struct Bgm_pscomp {
     u8 island_value;
 };
 
+// One scheduled-event entry: whether its condition holds (now and in the
+// last frame) and the player's block attribute for it.
+struct Bgm_sched_entry {
+    s32 flags;
+    s32 attr_now, attr_prev;
+};
+
 struct Bgm_control;
 typedef void (*mBGMTime_proc)(Bgm_control* ctrl);
 
@@ -109,10 +116,7 @@ struct Bgm_control {
     struct {
         s32 now_flags, prev_flags;
     } sudden;
-    struct {
-        s32 flags[24];
-        s32 attr_now, attr_prev;
-    } sched;
+    Bgm_sched_entry sched[24];
     struct {
         Bgm_element element;
         u8 make_req, delete_req;
@@ -211,4 +215,6 @@ void mBGMRoom_scene_bgm_delete_req(void);
 void mBGMFieldNorm_make_req(void);
 void mBGMFieldNorm_delete_req(void);
 // The scheduled-event field music.
-void mBGMFieldSchedEv_move(Bgm_control* ctrl);
+struct Game;
+void mBGMFieldSchedEv_ct(Bgm_control* ctrl);
+void mBGMFieldSchedEv_move(Bgm_control* ctrl, Game* game);

@@ -1,5 +1,5 @@
-// Sound sequencing until its remaining parts are built: the scheduled-event
-// field music, what the music controllers ask of the shop and player
+// Sound sequencing until its remaining parts are built: what the music
+// controllers ask of the shop and player
 // subsystems, and the channel engine's sequencer. Weak, so the real
 // definitions replace them.
 #include "game_neighbours.h"
@@ -9,8 +9,6 @@
 
 #define STANDIN __attribute__((weak))
 
-// The scheduled-event field music plays nothing yet.
-STANDIN void mBGMFieldSchedEv_move(Bgm_control*) {}
 // The shops never force their doors open and close at 22:00; the player's
 // action is none of the ones that silence the time signal.
 STANDIN s32 mSP_force_opend(void) { return 0; }

@@ -102,8 +102,11 @@ void Nas_SetDelayLine(s32 index, const NasDelayLineSetting* s, s32 create) {
     d->send_volume = s->send_volume;
     d->enabled = 8;
     if (create) {
-        d->left = static_cast<s16*>(heap_block(static_cast<u32>(d->ring_length) * 2));
-        d->right = static_cast<s16*>(heap_block(static_cast<u32>(d->ring_length) * 2));
+        // Whole 16-byte blocks, so that an unaligned save at the ring's end
+        // reads and rewrites only the ring's own bytes.
+        const u32 bytes = (static_cast<u32>(d->ring_length) * 2 + 15) & ~15u;
+        d->left = static_cast<s16*>(heap_block(bytes));
+        d->right = static_cast<s16*>(heap_block(bytes));
         if (!d->left || !d->right) {
             // Without its rings a line stays off.
             d->enabled = 0;
@@ -260,10 +263,10 @@ NasCommand* Nas_SaveBufferAuto(NasCommand* p, s32 dmem, s32 bytes, void* host) {
 
 namespace {
 
-// Lines at other rates or with the resample effect are not processed yet.
 bool plain(const NasDelayLine* d) { return d->downsample == 1 && !d->effect_on; }
+bool effect(const NasDelayLine* d) { return d->effect_on && d->downsample == 1 && d->states[0]; }
 
-bool on(const NasDelayLine* d) { return d->enabled && d->left && d->right && plain(d); }
+bool on(const NasDelayLine* d) { return d->enabled && d->left && d->right; }
 
 NasCommand* load_pair(NasCommand* p, s32 dmem, const NasRingSection* s, const NasDelayLine* d) {
     p = Nas_LoadBuffer2(p, dmem, s->before, d->left + s->start);
@@ -285,6 +288,44 @@ NasCommand* save_pair(NasCommand* p, s32 dmem, const NasRingSection* s, NasDelay
     return p;
 }
 
+// Reads up to 0x1A0 bytes of each ring from sample `from` on into the
+// loading areas, continuing at the ring's start when it ends there. The
+// pieces stay inside the rings (a short ring leaves the area's tail as it
+// was: the resampler reads only the section and a few samples past it).
+NasCommand* load_wide(NasCommand* p, const NasDelayLine* d, s32 from) {
+    const s32 ring = d->ring_length * 2;
+    s32 first = ring - from * 2;
+    if (first > SIDE) first = SIDE;
+    p = Nas_LoadBuffer2(p, AUX_LEFT, first, d->left + from);
+    p = Nas_LoadBuffer2(p, AUX_RIGHT, first, d->right + from);
+    s32 rest = SIDE - first;
+    if (rest > ring) rest = ring;
+    if (rest > 0) {
+        const s32 at = (first + 15) & ~15;
+        p = Nas_LoadBuffer2(p, AUX_LEFT + at, rest, d->left);
+        p = Nas_LoadBuffer2(p, AUX_RIGHT + at, rest, d->right);
+    }
+    return p;
+}
+
+// The main tap's section into the wet bus, by the line's mode.
+NasCommand* load_main(NasCommand* p, const NasDelayLine* d, const NasRingSection* s, s32 n) {
+    if (plain(d)) return load_pair(p, WET_LEFT, s, d);
+    const s32 e = s->start % 8;
+    p = load_wide(p, d, s->start - e);
+    const u16 pitch = effect(d) ? s->read_pitch : d->resample_pitch;
+    p = Nas_SetBuffer(p, 0, AUX_LEFT + 2 * e, WET_LEFT, 2 * n);
+    p = nas_cmd(p, NAS_OP_RESAMPLE, d->resample_init, pitch, reinterpret_cast<uintptr_t>(d->states[0]));
+    p = Nas_SetBuffer(p, 0, AUX_RIGHT + 2 * e, WET_RIGHT, 2 * n);
+    return nas_cmd(p, NAS_OP_RESAMPLE, d->resample_init, pitch, reinterpret_cast<uintptr_t>(d->states[1]));
+}
+
+NasCommand* save_auto_pair(NasCommand* p, s32 dmem, const NasRingSection* s, s16* ring) {
+    p = Nas_SaveBufferAuto(p, dmem, s->before, ring + s->start);
+    if (s->after) p = Nas_SaveBufferAuto(p, dmem + s->before, s->after, ring);
+    return p;
+}
+
 NasCommand* send_line(NasCommand* p, NasDelayLine* d, s32 update) {
     const s32 t = d->send_target;
     if (t < 0 || t >= NA_DELAY_COUNT) return p;
@@ -296,8 +337,29 @@ NasCommand* send_line(NasCommand* p, NasDelayLine* d, s32 update) {
     return save_pair(p, AUX_LEFT, s, target);
 }
 
-NasCommand* save_main(NasCommand* p, NasDelayLine* d, s32 update) {
-    p = save_pair(p, WET_LEFT, &d->sections[d->half][update], d);
+NasCommand* save_main(NasCommand* p, NasDelayLine* d, s32 update, s32 n) {
+    const NasRingSection* s = &d->sections[d->half][update];
+    if (plain(d)) {
+        p = save_pair(p, WET_LEFT, s, d);
+    } else if (effect(d)) {
+        // Back to the ring's rate: n bus samples become the adjusted count.
+        for (s32 side = 0; side < 2; side++) {
+            p = Nas_DMEMMove(p, side ? WET_RIGHT : WET_LEFT, AUX_LEFT, 2 * n);
+            p = Nas_SetBuffer(p, 0, AUX_LEFT, TEMP, 2 * s->adjusted);
+            p = nas_cmd(p, NAS_OP_RESAMPLE, d->resample_init, s->write_pitch,
+                        reinterpret_cast<uintptr_t>(d->states[2 + side]));
+            p = save_auto_pair(p, TEMP, s, side ? d->right : d->left);
+        }
+    } else {
+        // The rate is taken as a power of two: one halving per factor 2.
+        s32 samples = SIDE / 2;
+        for (s32 r = d->downsample; r > 1; r >>= 1, samples /= 2) {
+            p = Nas_HalfCut(p, WET_LEFT, WET_LEFT, samples);
+            p = Nas_HalfCut(p, WET_RIGHT, WET_RIGHT, samples);
+        }
+        p = save_auto_pair(p, WET_LEFT, s, d->left);
+        p = save_auto_pair(p, WET_RIGHT, s, d->right);
+    }
     d->resample_init = 0;
     return p;
 }
@@ -305,10 +367,9 @@ NasCommand* save_main(NasCommand* p, NasDelayLine* d, s32 update) {
 }  // namespace
 
 NasCommand* nas_delay_head(NasCommand* p, s32 k, s32 n, s32 update) {
-    (void)n;
     NasDelayLine* d = &NA_DELAY[k];
     if (!on(d)) return p;
-    p = load_pair(p, WET_LEFT, &d->sections[d->half][update], d);
+    p = load_main(p, d, &d->sections[d->half][update], n);
     p = Nas_Mix(p, 0x34, d->volume, WET_LEFT, MAIN_LEFT);
     if (d->tap_offset) p = Nas_DMEMMove(p, WET_LEFT, AUX_LEFT, 0x340);
     p = Nas_Mix(p, 0x34, (d->decay + 0x8000) & 0xFFFF, WET_LEFT, WET_LEFT);
@@ -319,11 +380,12 @@ NasCommand* nas_delay_head(NasCommand* p, s32 k, s32 n, s32 update) {
     }
     if (d->tap_offset) {
         if (d->send_target != -1) p = send_line(p, d, update);
-        p = save_main(p, d, update);
+        p = save_main(p, d, update, n);
         // The second tap's section replaces the bus, and the copy of the
-        // main tap goes on top of it at the tap's volume.
+        // main tap goes on top of it at the tap's volume. It is read only at
+        // rate 1 (no setting combines a second tap with a lower rate).
         const NasRingSection* t = &d->tap_sections[d->half][update];
-        p = load_pair(p, WET_LEFT, t, d);
+        if (d->downsample == 1) p = load_pair(p, WET_LEFT, t, d);
         p = Nas_Mix(p, 0x34, d->tap_volume, AUX_LEFT, WET_LEFT);
     }
     return p;
@@ -342,7 +404,7 @@ NasCommand* nas_delay_tail(NasCommand* p, s32 k, s32 n, s32 update) {
     }
     if (!d->tap_offset) {
         if (d->send_target != -1) p = send_line(p, d, update);
-        return save_main(p, d, update);
+        return save_main(p, d, update, n);
     }
     p = save_pair(p, WET_LEFT, &d->tap_sections[d->half][update], d);
     d->resample_init = 0;

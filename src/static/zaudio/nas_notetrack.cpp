@@ -39,6 +39,8 @@ const f32 PCENTTABLE2[256] = {
 namespace {
 
 bool fault = false;
+// Commands the running note track may still read in this tick.
+s32 budget = 0;
 
 u8 rd(NasNoteTrack* t) {
     const group_* g = t->sub ? t->sub->group : nullptr;
@@ -128,6 +130,10 @@ s32 command_seq(NasNoteTrack* t) {
     sub_* s = t->sub;
     group_* g = s->group;
     for (;;) {
+        if (--budget < 0) {
+            Nas_ReleaseNoteTrack(t);
+            return -1;
+        }
         fault = false;
         const u8 c = rd(t);
         if (fault) return -1;
@@ -461,6 +467,7 @@ void Nas_NoteSeq(NasNoteTrack* t) {
     }
     stop_note(t);
     s32 note;
+    budget = NAS_TICK_COMMAND_LIMIT;
     for (;;) {
         const s32 c = command_seq(t);
         if (c < 0) return;

@@ -794,7 +794,11 @@ void Nas_SubSeq(sub_* s) {
         if (s->wait >= 2) {
             s->wait--;
         } else {
-            for (;;) {
+            for (s32 n = 0;; n++) {
+                if (n >= NAS_TICK_COMMAND_LIMIT) {
+                    Nas_ReleaseSubTrack(s);
+                    return;
+                }
                 fault = false;
                 NasSeqReader* r = &s->reader;
                 const u8 c = Nas_ReadByteData(r);
@@ -1035,12 +1039,12 @@ void Nas_GroupSeq(group_* g) {
         g->wait--;
     } else {
         g->flags |= 0x20;
-        for (;;) {
+        for (s32 n = 0;; n++) {
             fault = false;
             const u8 c = Nas_ReadByteData(&g->reader);
             const s32 stop = fault ? 1 : group_com(g, c);
-            if (fault || !g->reader.cursor) {
-                // A script that leaves its data ends the group.
+            if (fault || !g->reader.cursor || n >= NAS_TICK_COMMAND_LIMIT) {
+                // A script that leaves its data, or never waits, ends the group.
                 Nas_ReleaseGroup(g);
                 running = saved;
                 return;

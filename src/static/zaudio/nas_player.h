@@ -49,6 +49,11 @@ void Nas_NoteSeq(NasNoteTrack* track);
 void Nas_MainCtrl(group_* group);
 void __Nas_CallWaveProcess_Sub(sub_* sub, s32 volume_changed, s32 transpose);
 
+// A track that runs this many commands in one tick without waiting is a
+// runaway script (a jump or call back to itself with no wait) and ends, so
+// that sequence data cannot stall the audio thread.
+constexpr s32 NAS_TICK_COMMAND_LIMIT = 8192;
+
 // Whether the group's fifth bit (muted) is set; keeps the voices' copy in step.
 inline bool nas_group_muted(const group_* g) { return (g->flags & 4) != 0; }
 

@@ -164,6 +164,73 @@ TEST_F(Delay, AnImpulseComesBackOnceARingLaterAtTheDecay) {
     EXPECT_LT(tail, std::abs(left[first]) / 1000);
 }
 
+namespace {
+
+// Puts a smooth bump into both rings, runs frames and returns the distance
+// (in output frames) between the output's two largest peaks and their ratio.
+struct Echo {
+    double gap, ratio;
+};
+template <typename Frame>
+Echo echo_of(NasDelayLine& d, s32 at, s32 width, s32 frames, size_t min_gap, Frame frame, const s16* out) {
+    for (s32 i = 0; i < width; i++) {
+        const s16 v = static_cast<s16>(20000 * 0.5 * (1 - std::cos(2 * M_PI * i / width)));
+        d.left[at + i] = v;
+        d.right[at + i] = v;
+    }
+    std::vector<s32> left;
+    for (s32 f = 0; f < frames; f++) {
+        frame();
+        for (s32 i = 0; i < ZAC_FRAMESAMPLES; i++) left.push_back(out[2 * i]);
+    }
+    auto peak_after = [&](size_t from) {
+        size_t best = from;
+        for (size_t i = from; i < left.size(); i++)
+            if (std::abs(left[i]) > std::abs(left[best])) best = i;
+        return best;
+    };
+    const size_t first = peak_after(0);
+    const size_t second = peak_after(first + min_gap);
+    EXPECT_GT(std::abs(left[first]), 5000);
+    return {static_cast<double>(second) - static_cast<double>(first),
+            static_cast<double>(std::abs(left[second])) / std::abs(left[first])};
+}
+
+}  // namespace
+
+// At rate 2 the ring holds half as many samples for the same time: 32 units
+// give 1,024 ring samples, which still last 2,048 engine samples.
+TEST_F(Delay, AHalfRateLineEchoesAfterTheSameTime) {
+    NasDelayLineSetting s = NA_HALL_DELAY;
+    s.downsample = 2;
+    s.tap_offset = 0;
+    Nas_SetDelayLine(0, &s, 1);
+    NasDelayLine& d = NA_DELAY[0];
+    ASSERT_EQ(d.ring_length, 1024);
+    ASSERT_NE(d.states[0], nullptr);
+    const Echo e = echo_of(d, 300, 32, 12, 1300, [&] { frame(); }, out);
+    // Each trip adds the resampler's few samples of latency.
+    EXPECT_GE(e.gap, 2048.0 * 140.0 / 200.0 - 1.0);
+    EXPECT_LE(e.gap, 2048.0 * 140.0 / 200.0 + 5.0);
+    EXPECT_NEAR(e.ratio, 17664.0 / 32768.0, 0.05);
+}
+
+// The resample effect reads (and writes back) 20 more ring samples each
+// update than the bus holds (200), so the ring goes round faster: 2,048 ring
+// samples last 2,048 x 200 / 220 engine samples.
+TEST_F(Delay, TheResampleEffectShortensTheRingsTime) {
+    NasDelayLine& d = NA_DELAY[0];
+    d.tap_offset = 0;
+    Nas_SetDelayLineParam(0, 9, 20, 0);
+    ASSERT_EQ(d.effect_on, 1);
+    const Echo e = echo_of(d, 700, 32, 12, 1100, [&] { frame(); }, out);
+    const double want = 2048.0 * 200.0 / 220.0 * 140.0 / 200.0;
+    EXPECT_GE(e.gap, want - 1.0);
+    EXPECT_LE(e.gap, want + 5.0);
+    EXPECT_NEAR(e.ratio, 17664.0 / 32768.0, 0.05);
+    EXPECT_EQ(d.sections[d.half ^ 1][0].adjusted, 220);
+}
+
 TEST_F(Delay, ReverbZeroLeavesTheRingSilentAndASendOutOfRangeWritesNothing) {
     NasDelayLine& d = NA_DELAY[0];
     d.send_target = 3;  // past the line count

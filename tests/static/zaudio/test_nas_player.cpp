@@ -202,6 +202,25 @@ TEST_F(Player, SubTrackCommandsStartNoteTracksByTheLowThreeBits) {
     EXPECT_EQ(g->subs[0]->tracks[0]->reader.cursor, data.data() + 0x18 + 2);
 }
 
+// A jump back to itself with no wait would stall the audio thread: the track
+// that does it ends within its tick, the others keep playing.
+TEST_F(Player, ScriptsThatNeverWaitEnd) {
+    group_* g = play({0xFB, 0x00, 0x00});
+    ticks(1);
+    EXPECT_FALSE(g->flags & 1) << "group";
+
+    g = play(song({0x88, 0x00, 0x40, 0xFB, 0x00, 0x15}, {0xC0, 0x7F, 0xFF}));
+    ticks(2);
+    EXPECT_TRUE(g->flags & 1) << "the group outlives its sub-track";
+    EXPECT_FALSE(g->subs[0]->flags & 1) << "sub-track";
+
+    g = play(song({0x88, 0x00, 0x40, 0xFD, 0x7F, 0xFF}, {0xFB, 0x00, 0x40}));
+    ticks(2);
+    EXPECT_TRUE(g->subs[0]->flags & 1) << "the sub-track outlives its note track";
+    NasNoteTrack* t = g->subs[0]->tracks[0];
+    EXPECT_TRUE(t == nullptr || !(t->flags & 1)) << "note track";
+}
+
 TEST_F(Player, NoteBytesGiveLengthVelocityGateAndPitch) {
     // Default short length 20, velocity byte 100, gate 64; 0x45 short format is
     // note 5 at the default length.
