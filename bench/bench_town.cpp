@@ -4,10 +4,14 @@
 // grids in the same run; one shell-spreading frame and the worst mushroom
 // frame on a town laid out by the terrain tests' field builder. The
 // combination table, the layouts (on a synthetic disc) and the ground records
-// come from the fixture builder the generator's tests use.
+// come from the fixture builder the generator's tests use. Then the daily
+// renewal of six passed days and the town assessment on such a town, beside
+// making its field in the same run.
 #include "data_objects.h"
 #include "field_builder.h"
 #include "m_common_data.h"
+#include "m_all_grow.h"
+#include "m_field_assessment.h"
 #include "m_field_make.h"
 #include "m_field_repair.h"
 #include "m_field_shell.h"
@@ -254,6 +258,88 @@ void BM_MushroomFrame(benchmark::State& state) {
     state.counters["worst_us"] = worst_us;
 }
 BENCHMARK(BM_MushroomFrame)->Iterations(200);
+
+// A fixture town made once: its words, its saved grids, its block kinds and
+// its field, six days after its last renewal.
+void BM_Renewal6Days(benchmark::State& state) {
+    const s32 count = install_table();
+    if (count == 0 || !open_disc()) {
+        state.SkipWithError("no fixture disc");
+        return;
+    }
+    std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+    for (Home_info& h : Save_Get(homes)) h.island.host_house = -1;
+    Save_Get(scene_no) = 7;
+    common_data.room_owner = 0xFFFF;
+    sqrand(2654435761u);
+    mRF_MakeRandomField(Save_Get(combi_table), data_combi_table, count, nullptr);
+    mFM_InitFgCombiSaveData(nullptr);
+    mFM_SetBlockKindLoadCombi(nullptr);
+    using clock = std::chrono::steady_clock;
+    using ms = std::chrono::duration<double, std::milli>;
+    const auto m0 = clock::now();
+    mFM_field_info* field = mFM_MakeField(7, 64, 4);
+    const double make_ms = ms(clock::now() - m0).count();
+    if (field == nullptr) {
+        state.SkipWithError("no field");
+        return;
+    }
+    g_fdinfo = field;
+    std::vector<u8> town(sizeof(Save_Get(fg)) + sizeof(Save_Get(deposit)));
+    std::memcpy(town.data(), Save_Get(fg), sizeof(Save_Get(fg)));
+    std::memcpy(town.data() + sizeof(Save_Get(fg)), Save_Get(deposit), sizeof(Save_Get(deposit)));
+    const lbRTC_time last = {0, 0, 9, 2, 1, 3, 2026};  // Monday March 2
+    lbRTC_time now = {0, 0, 9, 8, 0, 3, 2026};         // Sunday March 8
+    double total = 0.0, worst = 0.0;
+    u64 runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(Save_Get(fg), town.data(), sizeof(Save_Get(fg)));
+        std::memcpy(Save_Get(deposit), town.data() + sizeof(Save_Get(fg)), sizeof(Save_Get(deposit)));
+        Save_Get(last_renewal) = last;
+        common_data.time.now_time = now;
+        state.ResumeTiming();
+        const auto t0 = clock::now();
+        mAGrw_RenewalFgItem(&now);
+        const double t = ms(clock::now() - t0).count();
+        total += t;
+        if (t > worst) worst = t;
+        runs++;
+    }
+    state.counters["renewal_ms"] = total / (double)runs;
+    state.counters["renewal_worst_ms"] = worst;
+    state.counters["make_field_ms"] = make_ms;
+    g_fdinfo = nullptr;
+    mFM_FreeField(field);
+    Save_Get(scene_no) = 0;
+}
+BENCHMARK(BM_Renewal6Days)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// The assessment of the same kind of town, in microseconds.
+void BM_FieldRank(benchmark::State& state) {
+    const s32 count = install_table();
+    if (count == 0 || !open_disc()) {
+        state.SkipWithError("no fixture disc");
+        return;
+    }
+    std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+    for (Home_info& h : Save_Get(homes)) h.island.host_house = -1;
+    Save_Get(scene_no) = 7;
+    sqrand(2654435761u);
+    mRF_MakeRandomField(Save_Get(combi_table), data_combi_table, count, nullptr);
+    mFM_InitFgCombiSaveData(nullptr);
+    mFM_SetBlockKindLoadCombi(nullptr);
+    mFM_field_info* field = mFM_MakeField(7, 64, 4);
+    g_fdinfo = field;
+    for (auto _ : state) {
+        mFAs_SetFieldRank();
+        benchmark::DoNotOptimize(mFAs_GetFieldRank());
+    }
+    g_fdinfo = nullptr;
+    if (field != nullptr) mFM_FreeField(field);
+    Save_Get(scene_no) = 0;
+}
+BENCHMARK(BM_FieldRank)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
