@@ -4,6 +4,7 @@
 // blocks are grass.
 #include "field_builder.h"
 #include "lb_rtc.h"
+#include "libcq/qrand.h"
 #include "m_all_grow.h"
 #include "m_cockroach.h"
 #include "m_common_data.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -52,6 +55,7 @@ protected:
         Save_Get(scene_no) = 7;
         common_data.player_no = 0;
         common_data.field_renewal_hold = 0;
+        mFAs_SetFieldRank();  // an empty town: rank 0 whatever ran before
     }
     void TearDown() override {
         field.reset();
@@ -536,6 +540,7 @@ TEST_F(Renewal, DumpTurnipsAndSnowmen) {
     Save_Get(private_info)[1].pockets[3] = 0x2F01;
     Save_Get(homes)[2].room[1].layer[0].items[7] = 0x2F02;
     Save_Get(last_renewal) = at(2026, 3, 6, 9, 0);  // Friday
+    Save_Get(clear_grass) = 1;                      // no weeds on the units looked at
     renew_at(at(2026, 3, 8, 7, 0));                 // Sunday
     EXPECT_EQ(grid(1, 1)[0], 0x2F03);
     EXPECT_EQ(grid(1, 1)[1], 0);
@@ -554,8 +559,10 @@ TEST_F(Renewal, DumpTurnipsAndSnowmen) {
     common_data.time.season = 3;
     grid(4, 4)[3] = 0xA008;
     Save_Get(last_renewal) = at(2026, 12, 9, 9, 0);
+    Save_Get(clear_grass) = 1;
     renew_at(at(2026, 12, 10, 9, 0));
     EXPECT_EQ(grid(4, 4)[3], 0xA009);
+    Save_Get(clear_grass) = 1;
     renew_at(at(2027, 2, 25, 9, 0));
     EXPECT_EQ(grid(4, 4)[3], 0);
 }
@@ -616,6 +623,66 @@ TEST_F(Renewal, SpecialTreesAndDecorations) {
     mAGrw_ChangeCedar2Tree();
     EXPECT_EQ(grid(3, 2)[17], 0x861);
     EXPECT_EQ(grid(4, 2)[17], 0x804);
+}
+
+}  // namespace
+
+namespace {
+
+// Ten daily renewals of a mixed town from a fixed seed, compared with the
+// grids and buried rows they gave when last accepted
+// (tests/game/data/renewal_10_days.txt). Set PI_UPDATE_GOLDEN=1 to write the
+// file anew once a change to the renewal or to a neighbour it calls (the
+// museum, shop and snowman records) is meant.
+TEST_F(Renewal, TenDaysOfATownAsAccepted) {
+    sqrand(20260301);
+    u32 seed = 77;
+    auto rnd = [&](u32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    static const Item_no kinds[] = {0x800, 0x801, 0x803, 0x804, 0x805, 0x808, 0x809, 0x854, 0x85D, 0x861,
+                                    0x863, 0x84E, 0x001, 0x83C, 0x845, 0x008, 0x063, 0x064, 0x2F00, 0xA008,
+                                    0x5000, 0x5800, 0x250E, 0x2511};
+    for (s32 b = 0; b < 30; b++)
+        for (s32 k = 0; k < 40; k++) Save_Get(fg)[b][rnd(256)] = kinds[rnd(sizeof(kinds) / sizeof(kinds[0]))];
+    // Some ground where trees stop at stage 2, some where nothing grows, a
+    // raised row and the dump.
+    for (s32 u = 0; u < 40; u++) field->set(16 + (s32)rnd(80), 16 + (s32)rnd(96), flat(1, 0));
+    for (s32 u = 0; u < 40; u++) field->set(16 + (s32)rnd(80), 16 + (s32)rnd(96), flat(7, 0));
+    for (s32 x = 1; x <= 5; x++) field->level(x, 1, 1);
+    mFI_town_block_kind[4 * 7 + 3] = 0x10000;
+    grid(3, 4)[9 * 16 + 9] = 0x583B;
+    Save_Get(last_renewal) = at(2026, 2, 28, 10, 0);
+    common_data.time.season = 3;
+    for (u8 d = 1; d <= 10; d++) renew_at(at(2026, 3, d, 9, 0));
+
+    std::ostringstream out;
+    for (s32 b = 0; b < 30; b++) {
+        char buf[8];
+        for (Item_no i : Save_Get(fg)[b]) {
+            std::snprintf(buf, sizeof buf, "%04x", i);
+            out << buf;
+        }
+        out << " ";
+        for (u16 r : Save_Get(deposit)[b]) {
+            std::snprintf(buf, sizeof buf, "%04x", r);
+            out << buf;
+        }
+        out << "\n";
+    }
+    const std::string path = pi_test::source_dir() + "/tests/game/data/renewal_10_days.txt";
+    const char* update = std::getenv("PI_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") pi_test::write_text(path, out.str());
+    const std::string want = pi_test::read_text(path);
+    ASSERT_FALSE(want.empty()) << path;
+    std::istringstream a(out.str()), w(want);
+    std::string la, lw;
+    for (s32 b = 0; b < 30; b++) {
+        std::getline(a, la);
+        std::getline(w, lw);
+        EXPECT_EQ(la, lw) << "block " << b % 5 + 1 << "," << b / 5 + 1;
+    }
 }
 
 }  // namespace
