@@ -380,6 +380,49 @@ TEST_F(Renewal, WeedsShuffleAndSkipCancelledUnits) {
     EXPECT_EQ(count_town(0x08, 0x0A), 2);
 }
 
+TEST_F(Renewal, SpecialFlowerBesideACliffInATopTown) {
+    // Rank 6: every block holds twelve trees (on its last row).
+    for (auto& g : Save_Get(fg))
+        for (s32 i = 0; i < 12; i++) g[15 * 16 + i] = 0x804;
+    // Block (2, 2) is a cliff block: unit (5, 5) faces down onto (5, 6); a
+    // border unit's cliff (0, 7) is never examined.
+    field->kind(2, 2, 0x40);
+    field->set(2 * 16 + 5, 2 * 16 + 5, flat(47, 0));
+    field->set(2 * 16 + 0, 2 * 16 + 7, flat(49, 0));
+    static mAGrw_cancel_grid cancel;
+    std::memset(cancel, 0, sizeof(cancel));
+    mFAs_SetFieldRank();
+    ASSERT_EQ(mFAs_GetFieldRank(), 6);
+    struct Case {
+        s32 others;  // special flowers already in town
+        f32 draw;
+        bool placed;
+    } cases[] = {{0, 0.49f, true}, {0, 0.51f, false}, {3, 0.12f, true}, {3, 0.13f, false}};
+    for (const Case& c : cases) {
+        std::memset(grid(1, 1), 0, 16);
+        grid(2, 2)[6 * 16 + 5] = 0;
+        for (s32 i = 0; i < c.others; i++) grid(1, 1)[i] = 0x92;
+        scripted_rand::Script s({c.draw, 0.0f, 0.0f});
+        mAGrw_SetSpecialFlower(cancel);
+        EXPECT_EQ(grid(2, 2)[6 * 16 + 5] == 0x92, c.placed) << c.others << " others, draw " << c.draw;
+        EXPECT_EQ(s.draws(), c.placed ? 3 : 1);
+    }
+    // A cancelled neighbour is no candidate; rank 5 draws nothing.
+    grid(2, 2)[6 * 16 + 5] = 0;
+    cancel[6][6] = 1u << 5;
+    {
+        scripted_rand::Script s({0.0f, 0.0f, 0.0f});
+        mAGrw_SetSpecialFlower(cancel);
+        EXPECT_EQ(grid(2, 2)[6 * 16 + 5], 0);
+    }
+    for (s32 b = 0; b < 14; b++) std::memset(Save_Get(fg)[b], 0, 512);
+    mFAs_SetFieldRank();
+    ASSERT_EQ(mFAs_GetFieldRank(), 5);
+    scripted_rand::Script s({0.0f});
+    mAGrw_SetSpecialFlower(cancel);
+    EXPECT_EQ(s.draws(), 0);
+}
+
 TEST_F(Renewal, MoneyRocksShiningSpotsAndTheResetRock) {
     for (s32 b = 0; b < 30; b++) Save_Get(fg)[b][0] = 0x63 + b % 5;
     common_data.player_no = 2;
