@@ -152,6 +152,17 @@ TEST_F(Renewal, EdgeDaysOfTheCalendar) {
     EXPECT_EQ(mAGrw_GetGrassMax(&now, &next), 15);
     now = at(2026, 3, 5, 5, 0);
     EXPECT_EQ(mAGrw_GetGrassMax(&now, &next), 5);
+    // The turnip seller: Sundays once the town was renewed from 6:00 today,
+    // or never renewed.
+    common_data.time.now_time = at(2026, 3, 8, 9, 0);  // Sunday
+    Save_Get(last_renewal) = at(2026, 3, 8, 6, 0);
+    EXPECT_EQ(mAGrw_CheckKabuPeddler(), 1);
+    Save_Get(last_renewal) = at(2026, 3, 8, 5, 59);
+    EXPECT_EQ(mAGrw_CheckKabuPeddler(), 0);
+    std::memset(&Save_Get(last_renewal), 0xFF, sizeof(lbRTC_time));
+    EXPECT_EQ(mAGrw_CheckKabuPeddler(), 1);
+    common_data.time.now_time = at(2026, 3, 9, 9, 0);
+    EXPECT_EQ(mAGrw_CheckKabuPeddler(), 0);
     // Snow season.
     EXPECT_EQ(mAGrw_CheckFlowerTime(&(now = at(2026, 12, 10, 9))), 1);
     EXPECT_EQ(mAGrw_CheckFlowerTime(&(now = at(2026, 2, 24, 9))), 1);

@@ -1,5 +1,6 @@
 // Cockroaches that come with days of absence and the rooms that show them;
 // the present-balloon spawner's checks and chances.
+#include "actor_fixture.h"
 #include "field_builder.h"
 #include "m_balloon.h"
 #include "m_cockroach.h"
@@ -145,6 +146,28 @@ TEST_F(Balloons, ChecksEveryFifthMinuteAndTheChanceGrows) {
         minute(28);
         EXPECT_EQ(s.draws(), 0);
     }
+}
+
+// With a fake balloon profile in the balloon's row, a hit makes it: the
+// balloon is out and the chance drops to a tenth of what was missing.
+class BalloonActor : public actor_test::PlayFixture {};
+
+TEST_F(BalloonActor, AHitMakesTheBalloon) {
+    add_profile(Balloon_PROFILE, ACTOR_PART_BG, 0);
+    terrain_test::FieldBuilder field(1, 1);
+    Balloon_init(play());
+    common_data.balloon_chance = 0.3f;
+    common_data.time.now_time.min = 33;
+    {
+        scripted_rand::Script s({0.1f});
+        Balloon_move(play());
+        EXPECT_EQ(s.draws(), 1);
+    }
+    EXPECT_EQ(common_data.balloon_state, 2);
+    EXPECT_NEAR(common_data.balloon_chance, 0.07f, 1e-6f);
+    EXPECT_NE(Actor_info_name_search(info(), Balloon_PROFILE, ACTOR_PART_BG), nullptr);
+    common_data.time.now_time = {};
+    common_data.balloon_state = 0;
 }
 
 }  // namespace
