@@ -81,6 +81,10 @@ void mAGrw_ChangeTree2Cedar(void) {
 }
 
 void mAGrw_ChangeCedar2Tree(void) {
+    // The terrace layers can only be read on the town's own field: in any
+    // other scene every unit would read as layer 0 and every cedar of the
+    // two rows would be lost.
+    if (Save_Get(scene_no) != 7) return;
     for (s32 z = 2; z <= 3; z++) {
         for (s32 x = 1; x <= 5; x++) {
             Item_no* grid = saved_grid((z - 1) * 5 + x - 1);

@@ -674,6 +674,10 @@ TEST_F(Renewal, SpecialTreesAndDecorations) {
     field->level(3, 2, 1);
     grid(3, 2)[17] = 0x861;
     grid(4, 2)[17] = 0x861;
+    Save_Get(scene_no) = 20;
+    mAGrw_ChangeCedar2Tree();
+    EXPECT_EQ(grid(4, 2)[17], 0x861) << "started in a house: no layers to read, nothing changes";
+    Save_Get(scene_no) = 7;
     mAGrw_ChangeCedar2Tree();
     EXPECT_EQ(grid(3, 2)[17], 0x861);
     EXPECT_EQ(grid(4, 2)[17], 0x804);
