@@ -2,6 +2,7 @@
 """Checks new towns against the rules every generated town must keep.
 
     check_town.py TOWNS [--image SAVE]
+    check_town.py --rank [--dump X,Z] SAVE...
 
 TOWNS holds the combination table and the towns to check: u32 entry count,
 the entries (6 bytes each, big-endian u16 ground, u16 layout, s8 type, pad),
@@ -12,6 +13,14 @@ at 0x1C0C0) is checked against TOWNS's table instead of its towns.
 Prints one line per broken rule ("seed N: what broke") and a summary line;
 the exit status is 1 when any town broke a rule. Written from the rules
 alone, apart from the generator it checks.
+
+With --rank, each save image's 30 item grids (0x184C0, 512 bytes each,
+little-endian u16 items, blocks x 1-5 and z 1-6 row by row) are assessed
+afresh: per image one line "good G half H bad B trash T rank R" with the
+good blocks after the half-good ones are halved (0 when more than 4 pieces
+of trash lie outside the dump area) and the town rank 0-6. --dump names the
+saved block (x 1-5, z 1-6) that holds the dump; trash on the 5 x 5 units
+ending at the block's first dump structure (0x583B) counts for nothing.
 """
 import struct
 import sys
@@ -179,10 +188,76 @@ def check(words, table, problems):
     return len(lines) == 2
 
 
+FG_OFFSET = 0x184C0
+TREE_BOUNDS = [8, 11, 14, 17, 255]
+TREE_VALUE = [0, 1, 2, 1, 0]
+RANK_BOUNDS = [0, 2, 4, 7, 12, 16, 255]
+
+
+def is_tree(n):
+    return (0x800 <= n <= 0x83B or 0x84E <= n <= 0x869 or 0x5E <= n <= 0x61 or n == 0x69
+            or 0x78 <= n <= 0x7A or 0x7F <= n <= 0x82)
+
+
+def first_at_least(bounds, value):
+    for i, b in enumerate(bounds):
+        if b >= value:
+            return i
+    return -1
+
+
+def rank_image(img, dump):
+    grids = [struct.unpack_from("<256H", img, FG_OFFSET + 512 * b) for b in range(30)]
+    anchor = None
+    if dump is not None:
+        grid = grids[(dump[1] - 1) * 5 + dump[0] - 1]
+        for u in range(256):
+            if grid[u] == 0x583B:
+                anchor = (u % 16, u // 16)
+                break
+    good = half = trash_total = 0
+    for b, grid in enumerate(grids):
+        trees = flowers = weeds = trash = 0
+        for u, n in enumerate(grid):
+            if is_tree(n):
+                trees += 1
+            elif 0x83C <= n <= 0x84D:
+                flowers += 1
+            elif 0x08 <= n <= 0x0A:
+                weeds += 1
+            elif 0x250E <= n <= 0x2510:
+                x, z = u % 16, u // 16
+                if (anchor is not None and b == (dump[1] - 1) * 5 + dump[0] - 1
+                        and anchor[0] - 4 <= x <= anchor[0] and anchor[1] - 4 <= z <= anchor[1]):
+                    continue
+                trash += 1
+        trash_total += trash
+        if trash or weeds - flowers >= 3:
+            continue
+        value = TREE_VALUE[first_at_least(TREE_BOUNDS, trees % 256)]
+        good += value == 2
+        half += value == 1
+    bad = 30 - good - half
+    total = good + half // 2
+    if trash_total > 4:
+        total = 0
+    return "good %d half %d bad %d trash %d rank %d" % (total, half, bad, trash_total,
+                                                         first_at_least(RANK_BOUNDS, total))
+
+
 def main(argv):
     if not argv:
         sys.stderr.write(__doc__)
         return 2
+    if argv[0] == "--rank":
+        args = argv[1:]
+        dump = None
+        if len(args) >= 2 and args[0] == "--dump":
+            dump = tuple(int(v) for v in args[1].split(","))
+            args = args[2:]
+        for path in args:
+            print(rank_image(open(path, "rb").read(), dump))
+        return 0
     data = open(argv[0], "rb").read()
     (count,) = struct.unpack_from("<I", data, 0)
     table = [struct.unpack_from(">HHbx", data, 4 + 6 * i) for i in range(count)]

@@ -29,8 +29,8 @@ static void* l_aram_block_p_table[mCD_ARAM_NUM];
 
 // Systems not built yet in this program.
 __attribute__((weak)) s32 mCD_castingoff_mura_chk(void);
-__attribute__((weak)) void mCkRh_SavePlayTime(s32 player_no) { (void)player_no; }
-__attribute__((weak)) void mAGrw_ClearMoneyStoneShineGround(void) {}
+void mCkRh_SavePlayTime(s32 player_no);
+void mAGrw_ClearMoneyStoneShineGround(void);
 __attribute__((weak)) void mQst_ClearLostQuest(void* lost) { (void)lost; }
 __attribute__((weak)) void mCD_set_bti_data(u8*, u8*, s32, u32, u32) {}
 __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }

@@ -13,6 +13,7 @@
 #include "m_npc_default.h"
 #include "m_field_info.h"
 #include "m_event_records.h"
+#include "m_all_grow.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -45,6 +46,8 @@ static_assert(__builtin_offsetof(mFRm_chk_t, checksum) == 18, "save-check checks
 #define SAVE_GROUND_TEX_OFFSET 0x2D7F0
 #define SAVE_MUSIC_OFFER_OFFSET 0x2D7F2
 #define SAVE_MUSHROOM_TIME_OFFSET 0x2D7F4
+// The daily renewal's own fields, in the unclaimed span before those.
+#define SAVE_RENEWAL_OFFSET 0x2D7A0
 // The town's eight shared designs, 544 bytes each.
 #define SAVE_TOWN_DESIGN_OFFSET 143392
 #define ORIGINAL_DATA_SIZE 544
@@ -152,6 +155,14 @@ static_assert(__builtin_offsetof(mISL_island, npc_day) == 5632, "island villager
 static_assert(__builtin_offsetof(mISL_island, bg_variant) == 5600, "island ground bytes");
 static_assert(__builtin_offsetof(mISL_island, ground_tex_set) == 5602, "island ground texture set");
 
+// The date of the last count at the top rank (all 0xFF none) and the days
+// the town has held it (0-15).
+struct mFAs_good_field {
+    lbRTC_time date;
+    s32 days;
+};
+static_assert(sizeof(mFAs_good_field) == 12, "top-rank record");
+
 // The monument ordered for the town.
 struct mMM_order_t {
     u8 data[8];
@@ -196,20 +207,29 @@ struct Save {
     u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
     u8 town_143068[143190 - 143068];
     u8 npc_have_appeared[32];  // one bit per default villager number
-    u8 town_143222[143272 - 143222];
+    u8 town_143222[143260 - 143222];
+    u8 dust_flag;  // 1 while the town is in the trash state
+    u8 town_143261[143272 - 143261];
     u8 keep_house[4];        // house state kept when the owner leaves by train
     lbRTC_ymd remove_history;  // the last villager move in or out
     u8 town_143280[148000 - 143280];
     Mask_cat_info mask_cat;      // the masked cat and the face a player drew
     Return_animal return_animal; // the villager who may come back for a visit
-    u8 town_148588[148620 - 148588];
+    u8 town_148588[148600 - 148588];
+    mFAs_good_field good_field;  // days the town has held the top rank
+    u8 town_148612[148620 - 148612];
     u8 monument_set;  // row 0-4 of the monument names offered by the shop
     u8 town_148621[0x2D670 - 148621];
     u64 save_hard_time;  // the hardware clock at the last save (ticks)
     u8 save_time_v6[8];  // the game time of the save; version-5 images carry it in the header
     mMM_order_t monument_order;
     s32 monument_num;  // monuments and monument orders standing (0-5)
-    u8 town_185996[SAVE_GROUND_TEX_OFFSET - 185996];
+    u8 town_185996[SAVE_RENEWAL_OFFSET - 185996];
+    lbRTC_time last_renewal;  // all 0xFF: never renewed
+    mAGrw_SSInfo ss_info;     // shining spots, money rocks, the reset rock
+    u8 haniwa_order;          // 1: the next renewal buries Wobblets
+    u8 clear_grass;           // 1: the next renewal clears every weed
+    u8 town_0x2D7DE[SAVE_GROUND_TEX_OFFSET - SAVE_RENEWAL_OFFSET - 62];
     u8 ground_tex_set;  // the town's ground texture set, 0-2
     u8 town_0x2D7F1;
     u16 music_live_offer;  // bit v: the town offers live-music version v
@@ -238,6 +258,12 @@ static_assert(__builtin_offsetof(Save, animals) == SAVE_ANIMALS_OFFSET, "village
 static_assert(__builtin_offsetof(Save, last_remove_animal) == 139984, "villager who moved away");
 static_assert(__builtin_offsetof(Save, last_remove_land_name) == 140004, "town it moved to");
 static_assert(__builtin_offsetof(Save, mushroom_time) == SAVE_MUSHROOM_TIME_OFFSET, "mushroom time");
+static_assert(__builtin_offsetof(Save, last_renewal) == 0x2D7A0, "last renewal time");
+static_assert(__builtin_offsetof(Save, ss_info) == 0x2D7A8, "money rock and shining spot record");
+static_assert(__builtin_offsetof(Save, haniwa_order) == 0x2D7DC, "Wobblet order");
+static_assert(__builtin_offsetof(Save, clear_grass) == 0x2D7DD, "weed-clear flag");
+static_assert(__builtin_offsetof(Save, dust_flag) == 143260, "trash state");
+static_assert(__builtin_offsetof(Save, good_field) == 148600, "days at the top rank");
 static_assert(__builtin_offsetof(Save, house_arrange) == 140702, "house arrangement");
 static_assert(__builtin_offsetof(Save, town_tune) == 142088, "town tune");
 static_assert(__builtin_offsetof(Save, npc_have_appeared) == 143190, "villagers that appeared");
@@ -427,6 +453,12 @@ struct Common_data {
     Npc_list island_npc_list;
     s16 room_npc_id;
     Home_info* island_home;
+    // The present balloons: state (0 idle, 1 waiting, 2 out, 3 looked at, 4
+    // retry making), the minute of the last check and the chance.
+    s16 balloon_state;
+    s16 balloon_last_minute;
+    f32 balloon_chance;
+    s16 goki_visible;  // cockroaches the current room shows (0-3)
 };
 
 extern Common_data common_data;

@@ -384,3 +384,8 @@ s32 mRF_SearchPond(s32* ux, s32* uz, s32 bx, s32 bz) {
     }
     return 0;
 }
+
+// The field keeps no collision cache or identifiers between scenes that
+// these would have to clear.
+void mFI_ClearColKeep(void) {}
+void mFI_ClearFieldIdentifiers(void) {}

@@ -20,6 +20,7 @@ constexpr s32 kRiverTraceCap = 1000;
 constexpr s32 kRailCap = 100;
 
 u32 draw_count = 0;
+u32 last_attempts = 0;
 
 constexpr u8 kFrame[mRF_BLOCKS] = {
     5,   0,   0,   0,   0,   0,   8,    //
@@ -116,6 +117,7 @@ s32 mRF_GetRandom(s32 n) {
     return (s32)(fqrand() * (f32)n);
 }
 u32 mRF_GetRandomDrawCount(void) { return draw_count; }
+u32 mRF_GetLastAttemptCount(void) { return last_attempts; }
 
 s32 mRF_D2ToD1(s32 x, s32 z) { return x + mRF_BLOCKS_X * z; }
 
@@ -654,12 +656,14 @@ void mRF_MakeRandomField_ovl(u16* words, const u8* table, s32 count) {
     u8 grid[mRF_BLOCKS], river[mRF_BLOCKS], levels[mRF_BLOCKS];
     const s32 step_mode = mRF_GetRandomStepMode();
     u32 bits = 0;
+    last_attempts = 0;
     for (s32 attempt = 0; (bits & mRF_PERFECT_BIT) != mRF_PERFECT_BIT; attempt++) {
         if (attempt >= kGenerationCap) {
             std::fprintf(stderr, "[PC] town generation: town kept with features 0x%03X after %d attempts\n", bits,
                          attempt);
             break;
         }
+        last_attempts++;
         mRF_InitCombTable(words);
         mRF_MakeBaseLandform(grid, river, step_mode);
         mRF_MakeFlatPlaceInfomation(grid);

@@ -21,6 +21,8 @@ s32 mRF_GetRandom(s32 n);
 // How many draws mRF_GetRandom has made since start (a repeatable town
 // takes the same number).
 u32 mRF_GetRandomDrawCount(void);
+// How many whole attempts the last town took (1 when the first was kept).
+u32 mRF_GetLastAttemptCount(void);
 s32 mRF_D2ToD1(s32 x, s32 z);
 void mRF_Direct2BlockNo(s32* x2, s32* z2, s32 x, s32 z, s32 direction);
 s32 mRF_CheckCorrectBlockNo(s32 x, s32 z, s32 x_min, s32 x_max, s32 z_min, s32 z_max);

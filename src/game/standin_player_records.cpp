@@ -148,3 +148,83 @@ __attribute__((weak)) void mMsm_DepositItemBlock(Item_no* grid, Item_no item, s3
         return;
     }
 }
+
+// ---- what the daily renewal asks of the museum, shop and snowman records ----
+#include "m_all_grow.h"
+#include "m_common_data.h"
+namespace {
+bool pc_cancel_free(Item_no item, u32 col, const u16* cancel, s32 u) {
+    return !((cancel[u >> 4] >> (u & 15)) & 1) && pc_deposit_free(item, col);
+}
+}  // namespace
+// Burying at the n-th free unit (cancel bit clear, empty, hole-taking ground).
+__attribute__((weak)) void mMsm_DepositItemBlock_cancel(Item_no* grid, Item_no item, const u32* cols,
+                                                        u16* buried_rows, const u16* cancel, s32 count) {
+    s32 n = (s32)(fqrand() * (f32)count);
+    for (s32 u = 0; u < 256; u++) {
+        if (!pc_cancel_free(grid[u], cols[u], cancel, u) || n-- != 0) continue;
+        grid[u] = item;
+        buried_rows[u >> 4] |= (u16)(1u << (u & 15));
+        return;
+    }
+}
+__attribute__((weak)) void mMsm_RecordDepositFossil(u8* columns, s32 block_x, Item_no item) {
+    if (item == 0x2511) *columns |= (u8)(1u << block_x);
+}
+// Up to five buried fossils, one per block column, in blocks that take dig
+// items; the museum's mails come with the museum records.
+__attribute__((weak)) void mMsm_DepositFossil(u8 columns, s32 fossils, mAGrw_cancel_grid cancel, s32) {
+    if (fossils > 4) return;
+    for (s32 k = 0; k < 5 - fossils; k++) {
+        s32 open = 0;
+        for (s32 x = 1; x <= 5; x++) open += !((columns >> x) & 1);
+        if (open == 0) return;
+        s32 n = (s32)(fqrand() * (f32)open);
+        s32 col = 0;
+        for (s32 x = 1; x <= 5; x++)
+            if (!((columns >> x) & 1) && n-- == 0) col = x;
+        columns |= (u8)(1u << col);
+        s32 free[6] = {};
+        s32 blocks = 0;
+        for (s32 z = 1; z <= 6; z++) {
+            const u32* cols = mFI_GetBkNum2ColTop(col, z);
+            if (cols == nullptr || mFI_CheckBlockKind_OR(col, z, 0x18025)) continue;
+            const s32 b = (z - 1) * 5 + col - 1;
+            for (s32 u = 0; u < 256; u++) free[z - 1] += pc_cancel_free(Save_Get(fg)[b][u], cols[u], cancel[b], u);
+            blocks += free[z - 1] > 0;
+        }
+        if (blocks == 0) continue;
+        s32 m = (s32)(fqrand() * (f32)blocks);
+        for (s32 z = 1; z <= 6; z++) {
+            if (free[z - 1] == 0 || m-- != 0) continue;
+            const s32 b = (z - 1) * 5 + col - 1;
+            mMsm_DepositItemBlock_cancel(Save_Get(fg)[b], 0x2511, mFI_GetBkNum2ColTop(col, z), Save_Get(deposit)[b],
+                                         cancel[b], free[z - 1]);
+            break;
+        }
+    }
+}
+// A snowman's record comes with the snowman records: the unit is emptied.
+__attribute__((weak)) void mSN_ClearSnowman(Item_no* unit) {
+    if (*unit >= 0xA008 && *unit <= 0xA010) *unit = 0;
+}
+// One melt stage per day in winter while the snowman has stages left, else
+// it goes.
+__attribute__((weak)) void mSN_MeltSnowman(Item_no* unit, s32 days) {
+    if (*unit < 0xA008 || *unit > 0xA010) return;
+    if (days < 0) days = 1;
+    if (common_data.time.season == 3 && (*unit - 0xA008) % 3 + days < 3)
+        *unit = (Item_no)(*unit + days);
+    else
+        mSN_ClearSnowman(unit);
+}
+// The shop's Wobblet picker: fixed items, no draws.
+__attribute__((weak)) void mSP_RandomHaniwaSelect(Item_no* out, s32 count) {
+    for (s32 i = 0; i < count; i++) out[i] = (Item_no)(0x15B0 + i);
+}
+// The working-player and lighthouse-trip checks of the scene actor
+// registration: neither holds until the schedules are built.
+STANDIN s32 mSC_check_ArbeitPlayer(void) { return 0; }
+STANDIN s32 mSC_LightHouse_travel_check(void) { return 0; }
+// The island room's layout number.
+STANDIN u16 mFM_island_room_layout(void) { return 743; }

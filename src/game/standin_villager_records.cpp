@@ -82,3 +82,6 @@ STANDIN s32 mNpc_GetNpcFurniture(const Animal_info*) { return 0; }
 __attribute__((weak)) void mNpc_IslandNpcRoomDataSet(mFM_fg_data_c**, s32) {}
 // The lost-and-found keeps nothing yet.
 __attribute__((weak)) void mPB_keep_item(Item_no) {}
+
+// The police box's step of the daily renewal: nothing kept yet.
+__attribute__((weak)) void mPB_force_set_keep_item(void) {}

@@ -8,7 +8,6 @@
 #include "m_collision_bg.h"
 #include "m_common_data.h"
 #include "m_field_info.h"
-#include "standin_field_model.h"
 
 #include <cstring>
 #include <vector>
@@ -46,7 +45,6 @@ public:
         g_fdinfo = nullptr;
         mFI_edge_ut_col = mFI_EDGE_COL;
         std::memset(mFI_town_block_type, 0, sizeof(mFI_town_block_type));
-        mFI_standin_terrain = {};
         common_data.field_type = 0;
     }
     FieldBuilder(const FieldBuilder&) = delete;

@@ -232,7 +232,7 @@ TEST_F(FieldMake, StartUnitEnclosedOnAllSidesLosesOneNeighbour) {
         {0x0063, 0x0900, 0x0001, 0xA008, 2},   // a stump before a board before a snowman
         {0x0063, 0x0900, 0x5001, 0xA008, 1},   // a board before a snowman
         {0x0063, 0x0064, 0x5001, 0xA009, 3},   // a snowman
-        {0x0063, 0x0064, 0x5001, 0x0804, -1},  // a tree that does not die stays
+        {0x0063, 0x0064, 0x5001, 0x005E, -1},  // a special tree, which does not die, stays
         {0x0063, 0x0064, 0x5001, 0x0000, -1},  // not enclosed
     };
     for (const Case& c : cases) {

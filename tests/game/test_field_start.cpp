@@ -55,18 +55,40 @@ void note(const char* name) {
 
 }  // namespace
 
-// The neighbours the start and end call, recording; their answers are the
-// stand-ins' unless a test sets them.
-void mFI_ClearColKeep(void) { note("ClearColKeep"); }
-void mAGrw_ChangeCedar2Tree(void) { note("ChangeCedar2Tree"); }
-void mAGrw_RenewalFgItem(lbRTC_time*) { note("RenewalFgItem"); }
-void mAGrw_RepairErrorDeposit(void) { note("RepairErrorDeposit"); }
-void mAGrw_SetXmasTree(void) { note("SetXmasTree"); }
-Item_no mAGrw_KillTree(Item_no item) {
+// The neighbours the start and end call, recording while a field-start test
+// runs (through linker wrappers; the renewal's own tests reach the real
+// ones); their answers are the stand-ins' unless a test sets them.
+namespace {
+bool recording = false;
+}  // namespace
+extern "C" {
+void __real__Z16mFI_ClearColKeepv();
+void __real__Z22mAGrw_ChangeCedar2Treev();
+void __real__Z19mAGrw_RenewalFgItemP10lbRTC_time(lbRTC_time*);
+void __real__Z24mAGrw_RepairErrorDepositv();
+void __real__Z17mAGrw_SetXmasTreev();
+Item_no __real__Z14mAGrw_KillTreet(Item_no);
+void __wrap__Z16mFI_ClearColKeepv() { recording ? note("ClearColKeep") : __real__Z16mFI_ClearColKeepv(); }
+void __wrap__Z22mAGrw_ChangeCedar2Treev() {
+    recording ? note("ChangeCedar2Tree") : __real__Z22mAGrw_ChangeCedar2Treev();
+}
+void __wrap__Z19mAGrw_RenewalFgItemP10lbRTC_time(lbRTC_time* t) {
+    recording ? note("RenewalFgItem") : __real__Z19mAGrw_RenewalFgItemP10lbRTC_time(t);
+}
+void __wrap__Z24mAGrw_RepairErrorDepositv() {
+    recording ? note("RepairErrorDeposit") : __real__Z24mAGrw_RepairErrorDepositv();
+}
+void __wrap__Z17mAGrw_SetXmasTreev() { recording ? note("SetXmasTree") : __real__Z17mAGrw_SetXmasTreev(); }
+Item_no __wrap__Z14mAGrw_KillTreet(Item_no item) {
+    if (!recording) return __real__Z14mAGrw_KillTreet(item);
     note("KillTree");
     return trees_die ? (Item_no)0x0070 : item;
 }
-void mSN_ClearSnowman(Item_no*) { note("ClearSnowman"); }
+}
+void mSN_ClearSnowman(Item_no* item) {
+    note("ClearSnowman");
+    if (!recording && *item >= 0xA008 && *item <= 0xA010) *item = 0;
+}
 void mNpc_SetNpcHomeYpos(void) { note("SetNpcHomeYpos"); }
 void mNpc_SendRegisteredGoodbyMail(void) { note("SendRegisteredGoodbyMail"); }
 s32 mRmTp_GetCarpetSEIdx(void) {
@@ -106,8 +128,10 @@ protected:
         common_data.room_owner = 0;
         common_data.field_type = 0;
         common_data.last_scene_no = 0;
+        recording = false;
     }
     void reset() {
+        recording = true;
         calls.clear();
         seen.clear();
         carpet_se = 0;

@@ -53,7 +53,12 @@ void mEvMN_run(Game_play_event*) { play_rec::note("event"); }
 void mMsg_Main(Game_play*) { play_rec::note("msg"); }
 void mPO_business_proc(Game_play*) { play_rec::note("post_office"); }
 void mTRC_move(Game_play*) { play_rec::note("train"); }
-void Balloon_move(Game_play*) { play_rec::note("balloon"); }
+// The balloon spawner is reached through a linker wrapper, so that its own
+// tests still reach it while no play loop records.
+extern "C" void __real__Z12Balloon_moveP9Game_play(Game_play*);
+extern "C" void __wrap__Z12Balloon_moveP9Game_play(Game_play* play) {
+    play_rec::on ? play_rec::note("balloon") : __real__Z12Balloon_moveP9Game_play(play);
+}
 void watch_my_step_move(Game_play*) { play_rec::note("watch_my_step"); }
 extern "C" void __wrap__Z23mBGMPsComp_make_ps_wipet(u16) { play_rec::music_wipes++; }  // linker wrapper
 
