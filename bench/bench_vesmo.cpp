@@ -18,66 +18,13 @@
 #include "sdk/dsp.h"
 #include "zaudio/nas_synth.h"
 #include "zaudio/zaudio.h"
-#include "nas_noise_sample.h"
+#include "nas_voice_frame.h"
 
 DSPVoiceBlock* GetDspHandle(s32 index);
 
 namespace {
 
-constexpr double kFrameSeconds = 560.0 / 32000.0;
-
-struct Voices {
-    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
-    NasNoiseSample sample;
-    alignas(16) s16 filter[8] = {400, 1200, 2400, 3600, 3600, 2400, 1200, 400};
-    NasWaveRef ref = {};
-    std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
-    s16 out[DAC_SIZE] = {};
-
-    Voices() {
-        AM = NasMemory{};
-        AM.heap = heap.data();
-        AM.heap_size = static_cast<u32>(heap.size());
-        Nas_SzHeapReset(AGC.fixed_size + 1024);
-        __Nas_MemoryReconfig();
-        nas_rsp_reset();
-        ref = {&sample.info, 1.0f};
-        for (s32 v = 0; v < AM.voice_count; v++) {
-            NasVoice& voice = AM.voice_array[v];
-            voice.drv = NasDrvReg{};
-            voice.drv.flags = NAS_DRV_ENABLED | NAS_DRV_RESTART;
-            voice.drv.pitch = static_cast<u16>(0x4000 + v * (0xF333 - 0x4000) / 23);  // 0.5 to 1.9
-            voice.drv.target_left = static_cast<u16>(1000 + 100 * v);
-            voice.drv.target_right = static_cast<u16>(3400 - 100 * v);
-            voice.drv.reverb = static_cast<u8>(v * 5);
-            voice.drv.sound = &ref;
-            voice.drv.surround = 255;
-            voice.drv.filter = v % 3 == 0 ? filter : nullptr;
-        }
-    }
-    ~Voices() { AM = NasMemory{}; }
-    void frame() {
-        s32 count = 0;
-        Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
-        RspStart(list.data(), count);
-    }
-};
-
-void BM_SequenceEngineFrame24Voices(benchmark::State& state) {
-    Voices voices;
-    voices.frame();  // past the restart
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        voices.frame();
-        benchmark::DoNotOptimize(voices.out);
-        benchmark::ClobberMemory();
-    }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double per_frame = elapsed / static_cast<double>(state.iterations());
-    state.counters["ms_per_frame"] = per_frame * 1000.0;
-    state.counters["share_of_real_time"] = per_frame / kFrameSeconds;
-    state.counters["ns_per_sample_per_voice"] = per_frame * 1e9 / (800.0 * AM.voice_count);
-}
+void BM_SequenceEngineFrame24Voices(benchmark::State& state) { nas_measure_plain_24_voice_frame(state); }
 BENCHMARK(BM_SequenceEngineFrame24Voices)->Unit(benchmark::kMicrosecond);
 
 void BM_DspMixer64Voices(benchmark::State& state) {
@@ -114,7 +61,7 @@ void BM_DspMixer64Voices(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["share_of_real_time"] = elapsed / (static_cast<double>(state.iterations()) * kFrameSeconds);
+    state.counters["share_of_real_time"] = elapsed / (static_cast<double>(state.iterations()) * kNasFrameSeconds);
     pc_audio_shutdown();
 }
 BENCHMARK(BM_DspMixer64Voices)->Unit(benchmark::kMicrosecond);
