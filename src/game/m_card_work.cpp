@@ -28,7 +28,6 @@ const u32 l_aram_alloc_size_table[mCD_ARAM_NUM] = {52352, 29856, mCD_DIARY_SIZE}
 static void* l_aram_block_p_table[mCD_ARAM_NUM];
 
 // Systems not built yet in this program.
-__attribute__((weak)) s32 mCD_castingoff_mura_chk(void);
 __attribute__((weak)) void mCkRh_SavePlayTime(s32 player_no) { (void)player_no; }
 __attribute__((weak)) void mAGrw_ClearMoneyStoneShineGround(void) {}
 __attribute__((weak)) void mQst_ClearLostQuest(void* lost) { (void)lost; }
@@ -175,12 +174,12 @@ s32 mCD_save_data_aram_to_main(void* buf, u32 size, s32 index) {
     return 1;
 }
 
-static void init_original_data(u8* buf) {
+void mCD_set_init_original_data(u8* buf) {
     for (s32 f = 0; f < 8; f++) std::memset(buf + 4 + f * 10, ' ', 10);
     for (s32 i = 0; i < 8 * 12; i++) mNW_InitOriginalData(buf + 96 + i * 544);
 }
 
-static void init_mail_data(u8* buf) {
+void mCD_set_init_mail_data(u8* buf) {
     for (s32 f = 0; f < 8; f++) std::memset(buf + 4 + f * 10, ' ', 10);
     for (s32 i = 0; i < 160; i++) mMl_clear_mail(reinterpret_cast<Mail*>(buf + 84 + i * 186));
 }
@@ -194,7 +193,7 @@ static void init_diary_data(u8* buf) {
 void mCD_set_aram_save_data(void) {
     u8* buf = static_cast<u8*>(mCD_malloc_32(mCD_get_aram_save_data_max_size()));
     if (!buf) return;
-    void (*const fill[mCD_ARAM_NUM])(u8*) = {init_original_data, init_mail_data, init_diary_data};
+    void (*const fill[mCD_ARAM_NUM])(u8*) = {mCD_set_init_original_data, mCD_set_init_mail_data, init_diary_data};
     for (s32 i = 0; i < mCD_ARAM_NUM; i++) {
         if (!l_aram_block_p_table[i]) continue;
         std::memset(buf, 0, mCD_get_aram_save_data_max_size());
@@ -466,6 +465,8 @@ s32 mCD_repair_land(mCD_memMgr* m) {
 
 // ---- the town save ----
 
+s32 mCD_castingoff_mura_chk(void) { return Save_Get(castoff_flag) == 1 ? 1 : 0; }
+
 void mCD_ClearResetCode(void) {
     if (common_data.now_private) common_data.now_private->reset_code = 0;
 }
@@ -604,7 +605,7 @@ s32 save_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     }
     Save_Get(card_save_flag) = 1;
     Save_Get(save_hard_time) = lbRTC_HardTime();
-    if (!(mCD_castingoff_mura_chk && mCD_castingoff_mura_chk() == 1)) Save_Get(land_hard_time) = lbRTC_HardTime();
+    if (mCD_castingoff_mura_chk() != 1) Save_Get(land_hard_time) = lbRTC_HardTime();
     mFRm_MakeLandImage(m->buf);
     m->part_row = mCD_FILE_LAND;
     m->length = mCD_get_size(mCD_FILE_LAND);

@@ -11,12 +11,6 @@
 
 #define STANDIN __attribute__((weak))
 
-STANDIN s32 mCD_GetThisLandSlotNo_code(s32*, s32*) { return -1; }
-// The town has no card file yet: the 8-bit save goes to card A.
-STANDIN s32 mCD_GetThisLandSlotNo(void) { return -1; }
-// Never cast off until the card files are built (tests may set the answer).
-__attribute__((weak)) s32 mCD_standin_castingoff = 0;
-STANDIN s32 mCD_castingoff_mura_chk(void) { return mCD_standin_castingoff; }
 
 
 
