@@ -19,9 +19,8 @@ STANDIN void mAGrw_PrintFossilHaniwa_debug(gfxprint*) {}
 // ---- what the play scene starts and ends of the field model ----
 STANDIN void mFI_ClearFieldIdentifiers(void) {}
 
-// What the field step calls of the shells, mushrooms, the island and the
-// save check: nothing to do until they are built.
-STANDIN void mFRm_save_data_check(void) {}
+// What the field step calls of the shells, mushrooms and the island:
+// nothing to do until they are built.
 
 // The clay figures wait for the daily renewal.
 STANDIN void mAGrw_OrderSetHaniwa(void) {}

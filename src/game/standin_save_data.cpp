@@ -14,16 +14,12 @@
 
 
 
-// Debug text of the saved mark and the card errors.
-STANDIN void mFRm_PrintSavedDebug(gfxprint*) {}
-STANDIN void mFRm_display_errInfo(gfxprint*) {}
 
 // Moving to the next town at a scene's end: nothing to save.
 #include "play_neighbours.h"
 __attribute__((weak)) void mCD_toNextLand(void) {}
 
 // ---- the title sequence's save-data calls: no valid save, no town loaded ----
-__attribute__((weak)) void mFRm_clear_err_info(void) {}
 __attribute__((weak)) void mCPk_InitPak(void) {}
 
 // ---- the start routines of the game data and the controller pak ----
