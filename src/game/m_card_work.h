@@ -140,3 +140,16 @@ s32 mCD_GetSaveHomeSlotNo(void);
 s32 mCD_GetLandSlotNo_code_com(const u8* land_name, u16 land_id, const Personal_id* pid, s32* player_index,
                                s32* card_results);
 s32 mCD_GetThisLandSlotNo_code(s32* player_index, s32* card_results);
+
+// The town load at the title and its recheck after a clock change.
+s32 mCD_LoadLand(void);
+enum { mCD_RECHECK_NO_TOWN = 19, mCD_RECHECK_TOWN = 27, mCD_RECHECK_CARD_PROBLEM = 28 };
+// Loads again (keeping the scene number) and gives the title's next step:
+// 28 card problem, 27 a valid town, 19 no town; stored in `next_step` too.
+s32 mCD_ReCheckLoadLand(s32* next_step);
+// Deletes every broken passport file (bad checksum, no player, unreadable
+// or of another size) on the slot's card: 0 busy, 1 done, -1 error;
+// answers from the 170th call on.
+s32 mCD_ErasePassportFile_bg(s32 slot);
+s32 mCD_CheckPassportFile(void);
+s32 mCD_CheckBrokenPassportFile(s32 slot);

@@ -412,6 +412,7 @@ struct Common_data {
     u8 player_decoy_flag;     // the substitute-data flag
     u8 load_condition;        // what the title's town load found (0 a town or room for one; 9 nothing usable)
     u8 land_slot;             // the card slot of the town, or of the slot the load condition is about
+    s32 last_home_visit[2];   // the two words of the last house visited; -1 after a failed recheck
     // The current player's record and house (none for a visitor's house).
     Private_info* now_private;
     Home_info* now_home;

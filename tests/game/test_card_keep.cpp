@@ -336,3 +336,53 @@ TEST_F(CardKeep, LetterFilesKeepTheirOwnCompareCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardKeep, PassportEraseDeletesTheBrokenOnesOnly) {
+    Personal_id nobody;
+    mPr_ClearPersonalID(&nobody);
+    pi_test::write_file("save/card_b/PellavineIvra_PL_0", passport(player(1), false));
+    pi_test::write_file("save/card_b/PellavineIvra_PL_1", passport(player(2)));
+    pi_test::write_file("save/card_b/PellavineIvra_PL_2", passport(nobody));
+    pi_test::write_file("save/card_b/PellavineIvra_PL_3", Bytes(0x4000, 0));
+    EXPECT_EQ(mCD_CheckBrokenPassportFile(1), 1);
+    s32 answer = 0;
+    int calls = 0;
+    while (answer == 0 && calls < 400) {
+        answer = mCD_ErasePassportFile_bg(1);
+        calls++;
+    }
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(calls, 170);
+    EXPECT_EQ(file("PellavineIvra_PL_1", "b").size(), 0x8000u) << "the good one stays";
+    for (const char* gone : {"PellavineIvra_PL_0", "PellavineIvra_PL_2", "PellavineIvra_PL_3"}) {
+        EXPECT_FALSE(std::fopen((std::string("save/card_b/") + gone).c_str(), "rb")) << gone;
+    }
+    EXPECT_EQ(mCD_CheckBrokenPassportFile(1), 0);
+    faults_.sector_size = 512;
+    pc_card_set_faults(&faults_);
+    answer = 0;
+    while (answer == 0 && calls < 800) {
+        answer = mCD_ErasePassportFile_bg(1);
+        calls++;
+    }
+    EXPECT_EQ(answer, -1) << "a card of another sector size";
+}
+
+TEST_F(CardKeep, RecheckAfterAClockChangeGivesTheTitlesNextStep) {
+    s32 next = 0;
+    Save_Set(scene_no, 12);
+    EXPECT_EQ(mCD_ReCheckLoadLand(&next), mCD_RECHECK_NO_TOWN);
+    EXPECT_EQ(next, mCD_RECHECK_NO_TOWN);
+    EXPECT_EQ(common_data.last_home_visit[0], -1);
+    ASSERT_EQ(save_town(), 0);
+    Save_Set(scene_no, 12);
+    EXPECT_EQ(mCD_ReCheckLoadLand(&next), mCD_RECHECK_TOWN);
+    EXPECT_EQ(Save_Get(scene_no), 12) << "the scene number is kept across the load";
+    faults_.sector_size = 512;
+    pc_card_set_faults(&faults_);
+    EXPECT_EQ(mCD_ReCheckLoadLand(&next), mCD_RECHECK_CARD_PROBLEM);
+}
+
+}  // namespace
