@@ -35,6 +35,7 @@ __attribute__((weak)) void mCD_set_bti_data(u8*, u8*, s32, u32, u32) {}
 __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
 __attribute__((weak)) void mNW_InitOriginalData(void* design) { (void)design; }
 s32 ruvex_internal_data_save(void);
+s32 mCsd_sdcard_selectslot_sweet_chk(s32 slot);
 s32 ruvex_internal_data_load(void);
 void mMl_clear_mail(struct Mail* mail);
 
@@ -338,6 +339,31 @@ s32 mCD_get_this_land_slot_no(mCD_memMgr* m) {
             return 1;
         }
         if (c.code == mCD_RESULT_NO_CARD || r == -1) c.code = mCD_TransErrorCode(c.result);
+    }
+    return -1;
+}
+
+// The search for a new game: a slot without a readable town file reports
+// its card (41 for an SD-card adapter) and becomes the record's slot; a slot
+// holding no or another town's file reports 14 and points at the other slot.
+s32 mCD_get_this_land_slot_no_game_start(mCD_memMgr* m) {
+    reset_slot_records(m);
+    if (!m->buf) return -1;
+    for (s32 slot = 0; slot < 2; slot++) {
+        mCD_memMgr_card& c = m->cards[slot];
+        s32 r = mCD_CheckThisLandSlot(&c.result, &c.code, slot, m->buf);
+        if (r == 1) {
+            m->slot = slot;
+            c.code = 0;
+            return 1;
+        }
+        if (c.code == mCD_RESULT_NO_CARD || r == -1) {
+            c.code = mCsd_sdcard_selectslot_sweet_chk(slot) ? mCD_RESULT_SD_ADAPTER : mCD_TransErrorCode(c.result);
+            m->slot = slot;
+        } else {
+            c.code = mCD_RESULT_OTHER_LAND;
+            m->slot = slot == 0 ? 1 : 0;
+        }
     }
     return -1;
 }

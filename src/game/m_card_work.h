@@ -100,6 +100,7 @@ s32 mCD_CheckPassportFile_slot(s32 slot, void* workArea);
 s32 mCD_CheckThisLandSlot(s32* result, s32* code, s32 slot, u8* buf);
 s32 mCD_get_this_land_slot_no(mCD_memMgr* mgr);
 s32 mCD_get_this_land_slot_no_kestro(mCD_memMgr* mgr);
+s32 mCD_get_this_land_slot_no_game_start(mCD_memMgr* mgr);
 s32 mCD_GetSpaceSlot_bg2(mCD_memMgr* mgr, s32 needed);
 s32 mCD_check_noLand_file(u16* mark, u8* buf, s32 slot);
 s32 mCD_GetNoLandSlot_bg(mCD_memMgr* mgr);

@@ -51,14 +51,6 @@ __attribute__((weak)) s32 mCPk_SavePak(Private_info*, void*, mCPk_c*) { return 0
 #include "m_common_data.h"
 #include "m_handbill.h"
 #include <cstring>
-// The town name with the town suffix, blank-filled to 72 bytes.
-__attribute__((weak)) s32 mLd_GetLandNameStringAddMura(u8* out) {
-    std::memset(out, ' ', 72);
-    std::memcpy(out, Save_Get(land_name), LAND_NAME_LEN);
-    return LAND_NAME_LEN;
-}
-__attribute__((weak)) void mLd_SetFreeStrLandMuraName(const u8*, s32) {}
-
 // The town's name for the message text; a never-set (zero or cleared) or
 // empty name is no name.
 __attribute__((weak)) s32 mLd_GetLandName(u8* out) {

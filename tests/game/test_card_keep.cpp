@@ -10,6 +10,7 @@
 #include "brevik.h"
 #include "m_common_data.h"
 #include "m_private.h"
+#include "m_land.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
@@ -383,6 +384,34 @@ TEST_F(CardKeep, RecheckAfterAClockChangeGivesTheTitlesNextStep) {
     faults_.sector_size = 512;
     pc_card_set_faults(&faults_);
     EXPECT_EQ(mCD_ReCheckLoadLand(&next), mCD_RECHECK_CARD_PROBLEM);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CardKeep, NewGameSearchAndTheTownSuffix) {
+    mCD_ClearMemMgr_com2(&l_memMgr);
+    l_memMgr.buf = static_cast<u8*>(mCD_malloc_32(40960));
+    // No town file anywhere: slot B (the last tried) with its card's code.
+    EXPECT_EQ(mCD_get_this_land_slot_no_game_start(&l_memMgr), -1);
+    EXPECT_EQ(l_memMgr.slot, 1);
+    EXPECT_EQ(l_memMgr.cards[0].code, mCD_RESULT_NO_CARD);
+    mCD_ClearMemMgr_com2(&l_memMgr);
+    // Another town's file on card A: 14, pointing at card B.
+    Save_Get(land_id) = 0x3077;
+    ASSERT_EQ(save_town(), 0);
+    Save_Get(land_id) = 0x3021;
+    l_memMgr.buf = static_cast<u8*>(mCD_malloc_32(40960));
+    EXPECT_EQ(mCD_get_this_land_slot_no_game_start(&l_memMgr), -1);
+    EXPECT_EQ(l_memMgr.cards[0].code, mCD_RESULT_OTHER_LAND);
+    mCD_ClearMemMgr_com2(&l_memMgr);
+
+    // Without a message archive the suffix is empty: the trimmed name.
+    u8 text[72];
+    std::memcpy(Save_Get(land_name), "AB    ", 6);
+    EXPECT_EQ(mLd_GetLandNameStringAddMura(text), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 72), "AB" + std::string(70, ' '));
 }
 
 }  // namespace
