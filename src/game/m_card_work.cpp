@@ -79,6 +79,9 @@ s32 mCD_GetHighPriority_common(mCD_memMgr* mgr, s32 code_a, s32 code_b) {
 
 s32 mCD_bg_get_area_common(mCD_memMgr* mgr, mCD_proc_ctrl* ctrl, s32 row, s32 sound) {
     if (mgr->area_tries == 0) {
+        // A procedure starts here: any background operation still running
+        // was abandoned by an earlier one.
+        if (ctrl->step == 0) mCD_ResetCardBgInfo();
         if (sound == 0) sAdo_SysLevStart(71);
         if (sound == 1) sAdo_SysLevStart(83);
     }
