@@ -423,6 +423,14 @@ void mCD_StartSetCardBgInfo(void) {
     for (s32 i = 0; i < OP_NUM; i++) free_buffers(static_cast<Op>(i));
 }
 
+void mCD_ResetCardBgInfo(void) {
+    if (l_mcd_bg_info.step == 0 && l_owner == OP_NONE) return;
+    if (l_owner_slot >= 0) CARDUnmount(l_owner_slot);
+    CARDClose(&l_mcd_bg_info.file_info);
+    for (s32 i = 0; i < OP_NUM; i++) free_buffers(static_cast<Op>(i));
+    clear_record();
+}
+
 void mCD_init_card(void) { CARDInit(); }
 
 void* mCD_malloc_32(u32 size) { return brevik_malloc_align(size, 32); }

@@ -49,6 +49,9 @@ extern mCD_bg_info l_mcd_bg_info;
 
 void mCD_ClearCardBgInfo(mCD_bg_info* info);
 void mCD_StartSetCardBgInfo(void);
+// Drops an operation left half way: its card is unmounted first, so its
+// open file's unfinished writes are discarded; its buffers are freed.
+void mCD_ResetCardBgInfo(void);
 void mCD_init_card(void);
 void* mCD_malloc_32(u32 size);
 

@@ -6,6 +6,10 @@
 #include "m_common_data.h"
 #include "m_flashrom.h"
 #include "m_private.h"
+#include "m_event.h"
+#include "m_time.h"
+#include "play_neighbours.h"
+#include "s_audio.h"
 
 #include "brevik.h"
 
@@ -353,4 +357,130 @@ s32 mCD_CheckBrokenPassportFile(s32 slot) {
     if (work) brevik_free(work);
     if (buf) brevik_free(buf);
     return found;
+}
+
+// ---- the recheck after a clock change ----
+
+s32 mCD_ReCheckLoadLand(s32* next_step) {
+    const s32 scene = Save_Get(scene_no);
+    mCD_LoadLand();
+    Save_Set(scene_no, scene);
+    s32 step;
+    if (common_data.load_condition != 0) {
+        common_data.last_home_visit[0] = common_data.last_home_visit[1] = -1;
+        step = mCD_RECHECK_CARD_PROBLEM;
+    } else if (mFRm_CheckSaveData()) {
+        const s32 live = common_data.time.clock_live;
+        common_data.time.clock_live = 1;
+        mTM_rtcTime_limit_check();
+        common_data.time.clock_live = live;
+        mEv_ClearEventInfo();
+        mAN_regist_add_npc_info();
+        step = mCD_RECHECK_TOWN;
+    } else {
+        common_data.last_home_visit[0] = common_data.last_home_visit[1] = -1;
+        step = mCD_RECHECK_NO_TOWN;
+    }
+    if (next_step) *next_step = step;
+    return step;
+}
+
+// ---- the broken-passport erase ----
+
+namespace {
+
+constexpr s32 kPassportEraseCalls = 170;
+constexpr u8 kEraseSound = 83;
+enum { PE_AREA, PE_MOUNT, PE_FIND, PE_WAIT, PE_DONE };
+
+s32 pe_mount(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 slot = m->slot;
+    if (!slot_ok(slot) || !m->cards[slot].workArea) return -1;
+    s32 result = 0;
+    if (mCD_check_card(&result, CARD_SECTOR_SIZE, slot) != 1) return -1;
+    const s32 r = CARDMount(slot, m->cards[slot].workArea, nullptr);
+    if ((r != CARD_RESULT_READY && r != CARD_RESULT_BROKEN) || CARDCheck(slot) != CARD_RESULT_READY) {
+        CARDUnmount(slot);
+        return -1;
+    }
+    c->work[1] = 0;
+    c->step = PE_FIND;
+    return 1;
+}
+
+// Deletes the next broken passport file from the kept number on.
+s32 pe_find(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 slot = m->slot;
+    for (s32 no = c->work[1]; no < CARD_MAX_FILE; no++) {
+        CARDStatus st;
+        if (CARDGetStatus(slot, no, &st) != CARD_RESULT_READY || !mCD_CheckPassportFileStatus(&st)) continue;
+        std::memset(m->buf, 0, m->length);
+        if (!passport_broken(slot, no, m->buf)) continue;
+        char name[CARD_FILENAME_MAX + 1] = {};
+        std::memcpy(name, st.fileName, CARD_FILENAME_MAX);
+        c->work[1] = no;
+        if (CARDDeleteAsync(slot, name, nullptr) != CARD_RESULT_READY) {
+            CARDUnmount(slot);
+            return -1;
+        }
+        c->step = PE_WAIT;
+        return 0;
+    }
+    CARDUnmount(slot);
+    c->step = PE_DONE;
+    return 1;
+}
+
+s32 pe_wait(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 slot = m->slot;
+    if (c->work[1] < 0 || c->work[1] >= CARD_MAX_FILE) {
+        CARDUnmount(slot);
+        return -1;
+    }
+    const s32 r = CARDGetResultCode(slot);
+    if (r == -1) return 0;
+    if (r != CARD_RESULT_READY) {
+        CARDUnmount(slot);
+        return -1;
+    }
+    c->work[1]++;
+    c->step = PE_FIND;
+    return 0;
+}
+
+}  // namespace
+
+s32 mCD_ErasePassportFile_bg(s32 slot) {
+    mCD_memMgr* m = &l_memMgr;
+    mCD_proc_ctrl* c = &m->ctrl_a;
+    m->calls++;
+    if (m->held) {
+        if (m->calls < kPassportEraseCalls) return 0;
+        const s32 r = m->held_result;
+        sAdo_SysLevStop(kEraseSound);
+        mCD_ClearMemMgr_com2(m);
+        return r;
+    }
+    m->slot = slot;
+    s32 a;
+    switch (c->step) {
+        case PE_AREA: {
+            a = mCD_bg_get_area_common(m, c, mCD_FILE_PASSPORT, 1);
+            if (a == 1) a = 0;
+            break;
+        }
+        case PE_MOUNT: a = pe_mount(m, c); if (a == 1) a = 0; break;
+        case PE_FIND: a = pe_find(m, c); break;
+        case PE_WAIT: a = pe_wait(m, c); break;
+        default: a = 1; break;
+    }
+    if (a == 0) return 0;
+    if (m->calls < kPassportEraseCalls) {
+        m->held = 1;
+        m->held_result = a;
+        return 0;
+    }
+    sAdo_SysLevStop(kEraseSound);
+    mCD_ClearMemMgr_com2(m);
+    return a;
 }

@@ -28,7 +28,6 @@ const u32 l_aram_alloc_size_table[mCD_ARAM_NUM] = {52352, 29856, mCD_DIARY_SIZE}
 static void* l_aram_block_p_table[mCD_ARAM_NUM];
 
 // Systems not built yet in this program.
-__attribute__((weak)) s32 mCD_castingoff_mura_chk(void);
 void mCkRh_SavePlayTime(s32 player_no);
 void mAGrw_ClearMoneyStoneShineGround(void);
 __attribute__((weak)) void mQst_ClearLostQuest(void* lost) { (void)lost; }
@@ -36,6 +35,7 @@ __attribute__((weak)) void mCD_set_bti_data(u8*, u8*, s32, u32, u32) {}
 __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
 __attribute__((weak)) void mNW_InitOriginalData(void* design) { (void)design; }
 s32 ruvex_internal_data_save(void);
+s32 mCsd_sdcard_selectslot_sweet_chk(s32 slot);
 s32 ruvex_internal_data_load(void);
 void mMl_clear_mail(struct Mail* mail);
 
@@ -79,6 +79,9 @@ s32 mCD_GetHighPriority_common(mCD_memMgr* mgr, s32 code_a, s32 code_b) {
 
 s32 mCD_bg_get_area_common(mCD_memMgr* mgr, mCD_proc_ctrl* ctrl, s32 row, s32 sound) {
     if (mgr->area_tries == 0) {
+        // A procedure starts here: any background operation still running
+        // was abandoned by an earlier one.
+        if (ctrl->step == 0) mCD_ResetCardBgInfo();
         if (sound == 0) sAdo_SysLevStart(71);
         if (sound == 1) sAdo_SysLevStart(83);
     }
@@ -175,12 +178,12 @@ s32 mCD_save_data_aram_to_main(void* buf, u32 size, s32 index) {
     return 1;
 }
 
-static void init_original_data(u8* buf) {
+void mCD_set_init_original_data(u8* buf) {
     for (s32 f = 0; f < 8; f++) std::memset(buf + 4 + f * 10, ' ', 10);
     for (s32 i = 0; i < 8 * 12; i++) mNW_InitOriginalData(buf + 96 + i * 544);
 }
 
-static void init_mail_data(u8* buf) {
+void mCD_set_init_mail_data(u8* buf) {
     for (s32 f = 0; f < 8; f++) std::memset(buf + 4 + f * 10, ' ', 10);
     for (s32 i = 0; i < 160; i++) mMl_clear_mail(reinterpret_cast<Mail*>(buf + 84 + i * 186));
 }
@@ -194,7 +197,7 @@ static void init_diary_data(u8* buf) {
 void mCD_set_aram_save_data(void) {
     u8* buf = static_cast<u8*>(mCD_malloc_32(mCD_get_aram_save_data_max_size()));
     if (!buf) return;
-    void (*const fill[mCD_ARAM_NUM])(u8*) = {init_original_data, init_mail_data, init_diary_data};
+    void (*const fill[mCD_ARAM_NUM])(u8*) = {mCD_set_init_original_data, mCD_set_init_mail_data, init_diary_data};
     for (s32 i = 0; i < mCD_ARAM_NUM; i++) {
         if (!l_aram_block_p_table[i]) continue;
         std::memset(buf, 0, mCD_get_aram_save_data_max_size());
@@ -343,6 +346,31 @@ s32 mCD_get_this_land_slot_no(mCD_memMgr* m) {
     return -1;
 }
 
+// The search for a new game: a slot without a readable town file reports
+// its card (41 for an SD-card adapter) and becomes the record's slot; a slot
+// holding no or another town's file reports 14 and points at the other slot.
+s32 mCD_get_this_land_slot_no_game_start(mCD_memMgr* m) {
+    reset_slot_records(m);
+    if (!m->buf) return -1;
+    for (s32 slot = 0; slot < 2; slot++) {
+        mCD_memMgr_card& c = m->cards[slot];
+        s32 r = mCD_CheckThisLandSlot(&c.result, &c.code, slot, m->buf);
+        if (r == 1) {
+            m->slot = slot;
+            c.code = 0;
+            return 1;
+        }
+        if (c.code == mCD_RESULT_NO_CARD || r == -1) {
+            c.code = mCsd_sdcard_selectslot_sweet_chk(slot) ? mCD_RESULT_SD_ADAPTER : mCD_TransErrorCode(c.result);
+            m->slot = slot;
+        } else {
+            c.code = mCD_RESULT_OTHER_LAND;
+            m->slot = slot == 0 ? 1 : 0;
+        }
+    }
+    return -1;
+}
+
 s32 mCD_get_this_land_slot_no_kestro(mCD_memMgr* m) {
     reset_slot_records(m);
     if (!m->buf) return -1;
@@ -465,6 +493,8 @@ s32 mCD_repair_land(mCD_memMgr* m) {
 }
 
 // ---- the town save ----
+
+s32 mCD_castingoff_mura_chk(void) { return Save_Get(castoff_flag) == 1 ? 1 : 0; }
 
 void mCD_ClearResetCode(void) {
     if (common_data.now_private) common_data.now_private->reset_code = 0;
@@ -604,7 +634,7 @@ s32 save_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     }
     Save_Get(card_save_flag) = 1;
     Save_Get(save_hard_time) = lbRTC_HardTime();
-    if (!(mCD_castingoff_mura_chk && mCD_castingoff_mura_chk() == 1)) Save_Get(land_hard_time) = lbRTC_HardTime();
+    if (mCD_castingoff_mura_chk() != 1) Save_Get(land_hard_time) = lbRTC_HardTime();
     mFRm_MakeLandImage(m->buf);
     m->part_row = mCD_FILE_LAND;
     m->length = mCD_get_size(mCD_FILE_LAND);

@@ -74,6 +74,10 @@ u32 mCD_get_aram_save_data_max_size(void);
 s32 mCD_save_data_main_to_aram(const void* data, u32 size, s32 index);
 s32 mCD_save_data_aram_to_main(void* buf, u32 size, s32 index);
 void mCD_set_aram_save_data(void);
+// Empty design (52,352 bytes) and letter (29,856 bytes) records: blank
+// folder names, cleared designs and letters. The checksum word is not set.
+void mCD_set_init_original_data(u8* buf);
+void mCD_set_init_mail_data(u8* buf);
 
 struct mCD_card_private_t {
     Personal_id pid;
@@ -96,6 +100,7 @@ s32 mCD_CheckPassportFile_slot(s32 slot, void* workArea);
 s32 mCD_CheckThisLandSlot(s32* result, s32* code, s32 slot, u8* buf);
 s32 mCD_get_this_land_slot_no(mCD_memMgr* mgr);
 s32 mCD_get_this_land_slot_no_kestro(mCD_memMgr* mgr);
+s32 mCD_get_this_land_slot_no_game_start(mCD_memMgr* mgr);
 s32 mCD_GetSpaceSlot_bg2(mCD_memMgr* mgr, s32 needed);
 s32 mCD_check_noLand_file(u16* mark, u8* buf, s32 slot);
 s32 mCD_GetNoLandSlot_bg(mCD_memMgr* mgr);
@@ -104,6 +109,8 @@ s32 mCD_repair_load_land(mCD_memMgr* mgr);
 s32 mCD_repair_land(mCD_memMgr* mgr);
 
 // The town save.
+// 1 when the town's save moved to an SD card (cast-off town), else 0.
+s32 mCD_castingoff_mura_chk(void);
 s32 mCD_SaveHome_bg(s32 mode, s32* out_slot);
 s32 mCD_write_common(mCD_memMgr* mgr);
 void mCD_ClearResetCode(void);
@@ -114,3 +121,36 @@ void mCD_create_ruvex_file(s32 slot);
 void mCD_load_ruvex_file(void);
 // Copies a texture resource's picture and palette (banner or icon).
 void mCD_set_bti_data(u8* picture, u8* palette, s32 resource, u32 picture_size, u32 palette_size);
+
+// Card players and slots: foreground, each releases the work record.
+// Passport files valid on the card that does not hold this town (0-14,
+// entered in l_mcd_card_private_table); -1 without a buffer or a town file.
+s32 mCD_GetPlayerNum(void);
+// The player name (6 bytes) of a table row; 1, or 0 for a bad row or name.
+s32 mCD_GetCardPrivateNameCopy(u8* name, s32 row);
+// 0-3 resident of this town, 4 another town's player, -1 bad or empty row.
+s32 mCD_CheckCardPlayerNative(s32 row);
+// The slot (0, 1) of this town's file, else -1.
+s32 mCD_GetThisLandSlotNo(void);
+// The slot a town save goes to: this town's, the erased file with the kept
+// mark, or the first with room for a town file; -1 none.
+s32 mCD_GetSaveHomeSlotNo(void);
+// The slot whose town file holds the town; the player's record index in
+// it (-1 none) and each slot's card result (-2 wrong sector size, -3 not
+// tried). Both outs may be null.
+s32 mCD_GetLandSlotNo_code_com(const u8* land_name, u16 land_id, const Personal_id* pid, s32* player_index,
+                               s32* card_results);
+s32 mCD_GetThisLandSlotNo_code(s32* player_index, s32* card_results);
+
+// The town load at the title and its recheck after a clock change.
+s32 mCD_LoadLand(void);
+enum { mCD_RECHECK_NO_TOWN = 19, mCD_RECHECK_TOWN = 27, mCD_RECHECK_CARD_PROBLEM = 28 };
+// Loads again (keeping the scene number) and gives the title's next step:
+// 28 card problem, 27 a valid town, 19 no town; stored in `next_step` too.
+s32 mCD_ReCheckLoadLand(s32* next_step);
+// Deletes every broken passport file (bad checksum, no player, unreadable
+// or of another size) on the slot's card: 0 busy, 1 done, -1 error;
+// answers from the 170th call on.
+s32 mCD_ErasePassportFile_bg(s32 slot);
+s32 mCD_CheckPassportFile(void);
+s32 mCD_CheckBrokenPassportFile(s32 slot);

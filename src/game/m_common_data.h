@@ -180,10 +180,13 @@ struct Save {
     u8 remove_animal_no;  // the villager chosen to move out; 255 none
     u8 town_0x2E[0x188 - 0x2E];
     u64 land_hard_time;     // the town's saved clock (ticks)
-    s64 time_delta;         // the player's clock offset from the console clock (ticks)
+    u8 castoff_flag;        // 1: the town's save moved to an SD card (a cast-off town)
+    u8 town_0x191[0x198 - 0x191];
     lbRTC_ymd renew_time;   // date of the last day renewal
     u8 vibration_off;       // 1: the player turned rumble off
-    u8 town_0x19D[SAVE_PRIVATE_OFFSET - 0x19D];
+    u8 town_0x19D[0x1A0 - 0x19D];
+    s64 time_delta;         // the player's clock offset from the console clock (ticks)
+    u8 town_0x1A8[SAVE_PRIVATE_OFFSET - 0x1A8];
     Private_info private_info[PLAYER_NUM];  // the four resident players
     u8 town_40000[SAVE_HOMES_OFFSET - 40000];
     Home_info homes[4];
@@ -238,7 +241,8 @@ struct Save {
 };
 static_assert(sizeof(Save) == COMMON_DATA_SAVE_DATA_SIZE, "save data size");
 static_assert(__builtin_offsetof(Save, land_hard_time) == 0x188, "saved clock offset");
-static_assert(__builtin_offsetof(Save, time_delta) == 0x190, "clock offset");
+static_assert(__builtin_offsetof(Save, castoff_flag) == 400, "cast-off byte");
+static_assert(__builtin_offsetof(Save, time_delta) == 0x1A0, "clock offset");
 static_assert(__builtin_offsetof(Save, renew_time) == 0x198, "renewal date offset");
 static_assert(__builtin_offsetof(Save, vibration_off) == 0x19C, "rumble option offset");
 static_assert(__builtin_offsetof(Save, land_name) == 20, "town name");
@@ -435,6 +439,7 @@ struct Common_data {
     u8 player_decoy_flag;     // the substitute-data flag
     u8 load_condition;        // what the title's town load found (0 a town or room for one; 9 nothing usable)
     u8 land_slot;             // the card slot of the town, or of the slot the load condition is about
+    s32 last_home_visit[2];   // the two words of the last house visited; -1 after a failed recheck
     // The current player's record and house (none for a visitor's house).
     Private_info* now_private;
     Home_info* now_home;

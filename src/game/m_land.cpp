@@ -5,6 +5,9 @@
 #include "libcq/qrand.h"
 #include "m_common_data.h"
 #include "m_home.h"
+#include "m_msg.h"
+#include "m_string.h"
+#include "m_txt.h"
 
 #include <cstring>
 
@@ -56,3 +59,38 @@ s32 mLd_PlayerManKindCheck(void) { return mLd_PlayerManKindCheckNo(common_data.p
 void mLd_StartFlagOn(void) { l_mld_start_flag = 1; }
 
 s32 mLd_CheckStartFlag(void) { return l_mld_start_flag; }
+
+// ---- the town's name with its suffix ----
+
+namespace {
+
+constexpr s32 kMuraString = 484;
+constexpr s32 kStringLen = 66;
+constexpr s32 kNameTextLen = 72;
+
+s32 name_with_suffix(u8* out, const u8* name) {
+    std::memset(out, ' ', kNameTextLen);
+    const s32 len = mMsg_Get_Length_String(name, LAND_NAME_LEN);
+    std::memcpy(out, name, static_cast<size_t>(len));
+    return mLd_AddMuraString(out, len);
+}
+
+}  // namespace
+
+s32 mLd_AddMuraString(u8* text, s32 length) {
+    u8 suffix[kStringLen];
+    mString_Load_StringFromRom(suffix, kStringLen, kMuraString);
+    s32 n = mMsg_Get_Length_String(suffix, kStringLen);
+    if (length < 0) length = 0;
+    if (length + n > kNameTextLen) n = kNameTextLen - length;
+    if (n > 0) std::memcpy(text + length, suffix, static_cast<size_t>(n));
+    return length + (n > 0 ? n : 0);
+}
+
+s32 mLd_GetLandNameStringAddMura(u8* out) { return name_with_suffix(out, Save_Get(land_name)); }
+
+void mLd_SetFreeStrLandMuraName(const u8* name, s32 slot) {
+    u8 text[kNameTextLen];
+    const s32 len = name_with_suffix(text, name);
+    mMsg_Set_free_str(mMsg_Get_base_window_p(), slot, text, len);
+}

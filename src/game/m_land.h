@@ -12,6 +12,11 @@ s32 mLd_CheckCmpLand(const u8* name_a, u16 id_a, const u8* name_b, u16 id_b);
 s32 mLd_CheckId(u16 id);
 s32 mLd_PlayerManKindCheckNo(u8 player_no);
 s32 mLd_PlayerManKindCheck(void);
+// Appends the town suffix (string 484) at `length` of a 72-byte text; the
+// new length.
+s32 mLd_AddMuraString(u8* text, s32 length);
+// The town's name without its trailing spaces, the suffix, then spaces to
+// 72 bytes; the length without the spaces.
 s32 mLd_GetLandNameStringAddMura(u8* out);
 void mLd_SetFreeStrLandMuraName(const u8* name, s32 slot);
 u16 mLd_MakeLandId(void);

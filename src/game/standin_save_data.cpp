@@ -11,25 +11,15 @@
 
 #define STANDIN __attribute__((weak))
 
-STANDIN s32 mCD_GetThisLandSlotNo_code(s32*, s32*) { return -1; }
-// The town has no card file yet: the 8-bit save goes to card A.
-STANDIN s32 mCD_GetThisLandSlotNo(void) { return -1; }
-// Never cast off until the card files are built (tests may set the answer).
-__attribute__((weak)) s32 mCD_standin_castingoff = 0;
-STANDIN s32 mCD_castingoff_mura_chk(void) { return mCD_standin_castingoff; }
 
 
 
-// Debug text of the saved mark and the card errors.
-STANDIN void mFRm_PrintSavedDebug(gfxprint*) {}
-STANDIN void mFRm_display_errInfo(gfxprint*) {}
 
 // Moving to the next town at a scene's end: nothing to save.
 #include "play_neighbours.h"
 __attribute__((weak)) void mCD_toNextLand(void) {}
 
 // ---- the title sequence's save-data calls: no valid save, no town loaded ----
-__attribute__((weak)) void mFRm_clear_err_info(void) {}
 __attribute__((weak)) void mCPk_InitPak(void) {}
 
 // ---- the start routines of the game data and the controller pak ----
@@ -61,14 +51,6 @@ __attribute__((weak)) s32 mCPk_SavePak(Private_info*, void*, mCPk_c*) { return 0
 #include "m_common_data.h"
 #include "m_handbill.h"
 #include <cstring>
-// The town name with the town suffix, blank-filled to 72 bytes.
-__attribute__((weak)) s32 mLd_GetLandNameStringAddMura(u8* out) {
-    std::memset(out, ' ', 72);
-    std::memcpy(out, Save_Get(land_name), LAND_NAME_LEN);
-    return LAND_NAME_LEN;
-}
-__attribute__((weak)) void mLd_SetFreeStrLandMuraName(const u8*, s32) {}
-
 // The town's name for the message text; a never-set (zero or cleared) or
 // empty name is no name.
 __attribute__((weak)) s32 mLd_GetLandName(u8* out) {

@@ -1,6 +1,8 @@
 // The card layer over the host-folder cards with a fault backend: busy
 // polls, forced results per call and file, other sector sizes.
 #include "m_card.h"
+#include "m_card_file.h"
+#include "m_card_work.h"
 
 #include "brevik.h"
 #include "m_debug.h"
@@ -281,6 +283,22 @@ TEST_F(CardAccess, AnAbandonedOperationIsResetByTheNext) {
     EXPECT_EQ(run([&] { return mCD_get_file_status_bg(&st, "town", 0, &result); }).first, 1);
     EXPECT_TRUE(hidden("save/card_a").empty());
     EXPECT_EQ(pi_test::read_file("save/card_a/town"), std::vector<unsigned char>(0x4000, 0));
+}
+
+TEST_F(CardAccess, AnAbandonedOperationIsResetWhenAProcedureStarts) {
+    create("town", 0x4000);
+    std::vector<u8> data(0x4000, 0x33);
+    s32 result = 0;
+    for (int i = 0; i < 6; i++) ASSERT_EQ(mCD_write_comp_bg(data.data(), "town", 0x4000, 0x4000, 0, 0, &result), 0);
+    ASSERT_EQ(hidden("save/card_a").size(), 1u);
+    mCD_ClearMemMgr_com2(&l_memMgr);
+    EXPECT_EQ(mCD_bg_get_area_common(&l_memMgr, &l_memMgr.ctrl_a, mCD_FILE_LAND_HEADER, 2), 1);
+    EXPECT_TRUE(hidden("save/card_a").empty()) << "the copy is discarded";
+    EXPECT_EQ(l_mcd_bg_info.step, 0);
+    mCD_ClearMemMgr_com2(&l_memMgr);
+    // The card is usable again: the next write starts afresh and commits.
+    EXPECT_EQ(run([&] { return mCD_write_comp_bg(data.data(), "town", 0x4000, 0x4000, 0, 0, &result); }).first, 1);
+    EXPECT_EQ(pi_test::read_file("save/card_a/town"), data);
 }
 
 TEST(CardErrorRecord, FlagsAndResult) {

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <vector>
 
-extern s32 mCD_standin_castingoff;
 
 namespace {
 
@@ -57,7 +56,7 @@ protected:
         std::memcpy(mFM_obj_tree_01_pal_slr, tree_saved, sizeof(tree_saved));
         std::memcpy(mFM_obj_gold_01_pal_slr, gold_saved, sizeof(gold_saved));
         mFM_field_pal_src = {};
-        mCD_standin_castingoff = 0;
+        Save_Set(castoff_flag, 0);
         common_data.time.term_idx = 0;
         common_data.time.season = 0;
         Save_Set(scene_no, 0);
@@ -102,7 +101,7 @@ TEST_F(FieldPal, SlotsByTermSeasonSceneAndCastOff) {
         common_data.time.term_idx = c.term;
         common_data.time.season = c.season;
         Save_Set(scene_no, c.scene);
-        mCD_standin_castingoff = c.cast_off;
+        Save_Set(castoff_flag, static_cast<u8>(c.cast_off));
         mFM_SetFieldPal();
         EXPECT_EQ(slots(), c.want) << "term " << c.term << " scene " << c.scene << " cast " << c.cast_off;
     }
@@ -181,7 +180,7 @@ TEST_F(GroundTex, MonthlyPalettesFollowTheTermOrTheCastOffForm) {
     for (const auto& c : cases) {
         common_data.time.term_idx = c.term;
         common_data.time.season = c.season;
-        mCD_standin_castingoff = c.cast_off;
+        Save_Set(castoff_flag, static_cast<u8>(c.cast_off));
         mFM_LoadBGCommonMonthlyPal();
         EXPECT_EQ(mFM_GetBgPalIdx(), mFM_GetFieldPalIdx(c.term));
         for (s32 i = 0; i < mFM_BG_COMMON_PAL_NUM; i++) EXPECT_EQ(mFM_bg_common_pal[i].c[0], (20 + i) * 100 + c.form);
