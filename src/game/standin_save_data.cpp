@@ -62,5 +62,3 @@ __attribute__((weak)) s32 mLd_GetLandName(u8* out) {
     return 1;
 }
 
-// The per-frame save-data check of the town field: nothing to check yet.
-STANDIN void mFRm_save_data_check(void) {}
