@@ -184,11 +184,12 @@ bool __Oneshot_StartMonoPolyCheck(zc_* c, u32 word) {
     return same < limit;
 }
 
-void __Oneshot_StopMonoPolyCheck(zc_* c, u32 word) {
+// The ending note has already left its group; g is the group it played in.
+void __Oneshot_StopMonoPolyCheck(zc_* c, zcs_* g, u32 word) {
     const u32 limit = limit_of(word);
-    if (word == 0 || limit == 0 || !c->group) return;
+    if (word == 0 || limit == 0 || !g) return;
     const bool refuse = (word >> 24) & 0x20;
-    for (zc_* o = c->group->playing; o; o = o->next) {
+    for (zc_* o = g->playing; o; o = o->next) {
         if (o == c || o->monopoly != word || o->monopoly_count <= c->monopoly_count) continue;
         o->monopoly_count--;
         if ((refuse && o->monopoly_count == limit - 1) || (!refuse && o->monopoly_count < limit))
@@ -334,7 +335,7 @@ void Main1Shot_Update(zc_* c, u32 status) {
         List_AddChannel(&g->free_list, c);
     }
     c->monopoly = 0;
-    __Oneshot_StopMonoPolyCheck(c, word);
+    __Oneshot_StopMonoPolyCheck(c, g, word);
     if (status == 6)
         Del_WaitDSPChannel(c);
     else

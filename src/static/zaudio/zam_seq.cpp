@@ -114,8 +114,8 @@ bool printable(u8 c) { return c >= 0x20 && c < 0x7F; }
 // arguments substituted, and only printable bytes are shown.
 s32 Cmd_Printf(seqp_* t) {
     char text[128];
-    char kinds[4];
-    u32 nargs = 0;
+    char kinds[8];
+    u32 markers = 0;
     u32 len = 0;
     for (u32 i = 0; i < 128; i++) {
         u8 c = __ByteRead(t);
@@ -127,14 +127,19 @@ s32 Cmd_Printf(seqp_* t) {
             const u8 k = __ByteReadOfs(t, t->pos);
             if (k == 'd' || k == 'x' || k == 's' || k == 'r' || k == 'R') {
                 __ByteRead(t);
-                if (nargs < 4 && len < sizeof text - 1) {
-                    kinds[nargs++] = static_cast<char>(k);
-                    text[len++] = '\x01';
-                }
+                // Past four arguments a marker still takes its byte but shows nothing.
+                if (markers < 8) kinds[markers] = static_cast<char>(k);
+                if (markers < 4 && len < sizeof text - 1) text[len++] = '\x01';
+                markers++;
                 continue;
             }
         }
         if (len < sizeof text - 1) text[len++] = static_cast<char>(c);
+    }
+    u8 args[4] = {};
+    for (u32 i = 0; i < markers; i++) {
+        const u8 b = __ByteRead(t);
+        if (i < 4) args[i] = b;
     }
     char out[128];
     u32 o = 0;
@@ -148,7 +153,7 @@ s32 Cmd_Printf(seqp_* t) {
             out[o++] = printable(c) || c == '\r' || c == '\n' ? static_cast<char>(c) : '?';
             continue;
         }
-        const u8 b = __ByteRead(t);
+        const u8 b = args[arg];
         char num[32];
         switch (kinds[arg++]) {
         case 'd': snprintf(num, sizeof num, "%u", b); put(num); break;
@@ -436,7 +441,7 @@ s32 read_note(seqp_* t, u8 n) {
         slot = Zam_ReadRegDirect(t, static_cast<u32>(slot - 1));
         if (slot < 0 || slot > 7) return kEndTick;
     }
-    if (bad) return slot == 0 ? kEndTick : kReadOn;
+    if (bad) return kReadOn;
     const bool tied = kind & 1;
     const bool glide = kind & 2;
     s32 dsp = 0;

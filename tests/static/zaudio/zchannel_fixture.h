@@ -214,6 +214,14 @@ inline u32 test_loader(const char* name, u32 offset, u32 size, s32* status, zahe
     return heap->address;
 }
 
+// Converted records belong to the engine for the life of the program; this
+// list keeps them reachable (it is never destroyed).
+inline void* engine_owned(void* p) {
+    static std::vector<void*>* const owned = new std::vector<void*>;
+    owned->push_back(p);
+    return p;
+}
+
 class ChannelEngine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -239,13 +247,13 @@ protected:
         blobs.push_back(std::move(blob));
         std::vector<u8>& b = blobs.back();
         pc_zaudio_bswap_ibnk(b.data(), static_cast<u32>(b.size()));
-        ASSERT_EQ(Bank_Regist(pc_zaudio_host_ibnk(b.data(), static_cast<u32>(b.size())), n), 1);
+        ASSERT_EQ(Bank_Regist(engine_owned(pc_zaudio_host_ibnk(b.data(), static_cast<u32>(b.size()))), n), 1);
     }
     void register_wsys(std::vector<u8> blob, s32 n) {
         blobs.push_back(std::move(blob));
         std::vector<u8>& b = blobs.back();
         pc_zaudio_bswap_wsys(b.data(), static_cast<u32>(b.size()));
-        ASSERT_EQ(Wavegroup_Regist(pc_zaudio_host_wsys(b.data(), static_cast<u32>(b.size())), n), 1);
+        ASSERT_EQ(Wavegroup_Regist(engine_owned(pc_zaudio_host_wsys(b.data(), static_cast<u32>(b.size()))), n), 1);
     }
     // Runs the disc queue (the audio thread's part of a frame).
     static void run_disc() { pc_dvd_process_all_tasks(); }
