@@ -3,6 +3,7 @@
 // it and turns one-shot requests into trigger-slot requests.
 #include "sound.h"
 
+#include "pc_data_objects.h"
 #include "pc_sound_bank.h"
 #include "zaudio/zaudio.h"
 #include "zaudio/zchannel.h"
@@ -19,10 +20,16 @@ u32 bootsound_size = 0;
 // Audio memory of the sound library.
 alignas(32) u8 audio_memory[0xD0000];
 
-// The boot jingle's sequence, bank and wave system, compiled in.
-alignas(32) u8 HLV_SEQ[96];
-alignas(32) u8 HLV_BANK[2176];
-alignas(32) u8 HLV_WAVE[576];
+// The boot jingle's sequence, bank and wave system, compiled in. The data
+// of the disc's own program may replace them; by default they hold the
+// project's jingle.
+#include "bootsound_images.inc"
+alignas(32) u8 HLV_SEQ[96] = PC_HLV_SEQ_INIT;
+alignas(32) u8 HLV_BANK[2176] = PC_HLV_BANK_INIT;
+alignas(32) u8 HLV_WAVE[576] = PC_HLV_WAVE_INIT;
+PC_DATA_OBJECT(HLV_SEQ);
+PC_DATA_OBJECT(HLV_BANK);
+PC_DATA_OBJECT(HLV_WAVE);
 void* hosted_wave = nullptr;
 void* hosted_bank = nullptr;
 
