@@ -38,6 +38,9 @@ void Zaq_Reset(void) {
         seq[i].state = 0;
         seq[i].mute = 0;
         seq[i].child_mute = 0;
+        // The channels were all given back to the pool when the engine
+        // started: a record must not remember lists it no longer owns.
+        seq[i].group = zcs_{};
         FREE_SEQP_QUEUE[i] = &seq[i];
     }
     GET_P = BACK_P = 0;

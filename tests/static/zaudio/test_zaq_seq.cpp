@@ -298,3 +298,32 @@ TEST_F(Sequencer, BadDataIsReportedAndReadingGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts a list, stopping past every channel there is (a cycle).
+int bounded_count(zc_* c) {
+    int n = 0;
+    for (; c && n <= ZC_CHANNELS; c = c->next) n++;
+    return n;
+}
+
+TEST_F(Sequencer, ARestartedEngineForgetsTheChannelsOfOldTracks) {
+    seqp_* t = load({0xA4, 0x21, 0x00, 0x3C, 0x01, 0x64, 0x80, 0x50});
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(Zam_SeqmainNote(t, 0), 0);
+    ASSERT_NE(t->voices[1], nullptr);
+    // The library starts again while the note sounds.
+    DSP_InitBuffer();
+    Zaq_Reset();
+    EXPECT_EQ(bounded_count(GLOBAL_CHANNEL.free_list), ZC_CHANNELS);
+    for (int i = 0; i < 256; i++) {
+        seqp_* r = load({0xFF});
+        ASSERT_NE(r, nullptr);
+        Zaq_CloseTrack(r);
+        DeAllocRoot(r);
+    }
+    EXPECT_EQ(bounded_count(GLOBAL_CHANNEL.free_list), ZC_CHANNELS);
+}
+
+}  // namespace
