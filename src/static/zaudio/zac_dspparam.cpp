@@ -85,11 +85,16 @@ void DSP_SetBusConnect(s32 voice, s32 bus, u8 number) {
     CH_BUF[voice].mixer[bus].bus = number < 12 ? connect_table[number] : 0;
 }
 
+// The voice mixer has no oscillator waveforms: it would read waveforms 5, 8,
+// 9 and 16 as wave data from the start of ARAM. The number is kept with bit
+// 8 set, a code the mixer never decodes, so oscillator notes stay silent.
+constexpr u16 kOscillatorCode = 0x100;
+
 void DSP_SetOscInfo(s32 voice, u32 waveform) {
     if (!valid(voice)) return;
     CH_BUF[voice].aram_addr = 0;
     CH_BUF[voice].samples_per_block = 16;
-    CH_BUF[voice].format = static_cast<u16>(waveform);
+    CH_BUF[voice].format = static_cast<u16>(kOscillatorCode | (waveform & 0xFF));
 }
 
 void DSP_SetWaveInfo(s32 voice, const PCZWave* wave, u32 aram_address) {

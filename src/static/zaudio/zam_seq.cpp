@@ -29,11 +29,11 @@ constexpr s32 kReadOn = 0, kEndTick = 1, kRestart = 2, kFinished = 3, kError = 1
 constexpr s32 kElementsPerTick = 4096;
 
 // Operand lists of 0xC0-0xFF: b byte, w word, t three bytes, r register;
-// "*" has its own decoding, "-" is a missing command.
+// "*" has its own decoding, "-" none.
 const char* const Arglist[64] = {
     "-",     "bt",   "bt", "t",  "*",  "",   "b",   "t",     // C0-C7
     "*",     "w",    "",   "bb", "br", "b",  "b",   "r",     // C8-CF
-    "ww",    "br",   "br", "-",  "b",  "b",  "b",   "bt",    // D0-D7
+    "ww",    "br",   "br", "rr", "b",  "b",  "b",   "bt",    // D0-D7
     "wwwww", "b",    "b",  "b",  "w",  "bw", "b",   "bt",    // D8-DF
     "b",     "",     "",   "",   "bw", "",   "",    "w",     // E0-E7
     "",      "",     "t",  "bbbbb", "wwww", "t", "t", "bbb", // E8-EF
@@ -176,7 +176,7 @@ s32 Cmd_Printf(seqp_* t) {
 
 // Builds the track's ext buffer from a record in the data (big-endian
 // fields), instead of clearing and using a record inside the data.
-s32 Cmd_EXTSet(seqp_* t, u32 offset) {
+s32 ext_set(seqp_* t, u32 offset) {
     constexpr u32 kSize = 4 + 4 + 2 + 2 + 6 * 4 + 16;
     if (static_cast<u64>(offset) + kSize > t->size) return kError;
     extbuf_& e = t->data_ext;
@@ -232,187 +232,285 @@ u32 step_params(seqp_* t) {
     return bits;
 }
 
-s32 run_command(seqp_* t, u8 cmd) {
-    const u32* a = SEQ_ARG;
-    switch (cmd) {
-    case 0xC1:
-        if (!in_data(t, a[1])) return kError;
-        Zaq_OpenTrack(t, static_cast<u8>(a[0]), a[1]);
-        return kReadOn;
-    case 0xC2:
-        if (!t->parent) return 64;
-        if (!in_data(t, a[1])) return kError;
-        Zaq_OpenTrack(t->parent, static_cast<u8>(a[0]), a[1]);
-        return kReadOn;
-    case 0xC3: return push_and_jump(t, a[0]);
-    case 0xC5:
-    case 0xC6:
-        if (cmd == 0xC6 && !__ConditionCheck(t, static_cast<u8>(a[0]))) return kReadOn;
-        if (t->depth == 0) return kError;
-        t->pos = t->stack[--t->depth];
-        return kReadOn;
-    case 0xC7: return jump_to(t, a[0]);
-    case 0xC9:
-        if (t->depth >= 8) return kError;
-        t->stack[t->depth] = t->pos;
-        t->loops[t->depth] = static_cast<s16>(a[0]);
-        t->depth++;
-        return kReadOn;
-    case 0xCA: {
-        if (t->depth == 0) return kError;
-        s16& c = t->loops[t->depth - 1];
-        if (c == 0 || c == 1) {
-            t->depth--;
-        } else {
-            c--;
-            t->pos = t->stack[t->depth - 1];
-        }
-        return kReadOn;
-    }
-    case 0xCB:
-        Zam_WriteRegDirect(t, a[1], t->port[a[0] & 0xF].value);
-        t->port[a[0] & 0xF].import = 0;
-        return kReadOn;
-    case 0xCC:
-        t->port[a[0] & 0xF].value = static_cast<s16>(a[1]);
-        t->port[a[0] & 0xF].export_ = 1;
-        return kReadOn;
-    case 0xCD: t->reg[3] = t->port[a[0] & 0xF].import; return kReadOn;
-    case 0xCE: t->reg[3] = t->port[a[0] & 0xF].export_; return kReadOn;
-    case 0xCF:
-    case 0xEA:
-        t->wait = static_cast<s32>(cmd == 0xCF ? static_cast<u16>(a[0]) : a[0]);
-        return t->wait != 0 ? kEndTick : kReadOn;
-    case 0xD0: t->connect_name = a[0] << 16 | (a[1] & 0xFFFF); return kReadOn;
-    case 0xD1: Zam_WritePortAppDirect(t->parent, static_cast<u8>(a[0] & 0xF), static_cast<s16>(a[1])); return kReadOn;
-    case 0xD2:
-        Zam_WritePortAppDirect(t->child[(a[0] >> 4) & 0xF], static_cast<u8>(a[0] & 0xF), static_cast<s16>(a[1]));
-        return kReadOn;
-    case 0xD4: t->last_note = static_cast<u8>(a[0] + t->total_transpose); return kReadOn;
-    case 0xD5: t->time_mode = static_cast<u8>(a[0]); return kReadOn;
-    case 0xD6: Osc_Setup_Simple(t, static_cast<u8>(a[0])); return kReadOn;
-    case 0xD7: Osc_Setup_SimpleEnv(t, static_cast<u8>(a[0]), a[1]); return kReadOn;
-    case 0xD8: {
-        s16 v[5];
-        for (s32 i = 0; i < 5; i++) v[i] = static_cast<s16>(a[i]);
-        Osc_Setup_ADSR(t, v);
-        return kReadOn;
-    }
-    case 0xD9:
-        t->transpose = static_cast<s8>(a[0]);
-        t->total_transpose = static_cast<s8>(a[0] + (t->parent ? t->parent->transpose : 0));
-        return kReadOn;
-    case 0xDA:
-        if (a[0] > 15) return kError;
-        if (t->child[a[0]]) {
-            Zaq_CloseTrack(t->child[a[0]]);
-            t->child[a[0]] = nullptr;
-        }
-        return kReadOn;
-    case 0xDB:
-        if (t->ext) {
-            t->ext->flags = static_cast<u16>(a[0]);
-            t->ext->pending = 0xFFFF;
-        }
-        return kReadOn;
-    case 0xDC: Zam_UpdateTrack(t, a[0]); return kReadOn;
-    case 0xDD:
-        if (a[0] < 6) t->group.bus[a[0]] = static_cast<u16>(a[1]);
-        return kReadOn;
-    case 0xDE: t->pause_flags = static_cast<u8>(a[0]); return kReadOn;
-    case 0xDF:
-        if (a[0] > 7 || !in_data(t, a[1])) return kError;
-        t->int_enabled = static_cast<u8>(t->int_enabled | 1 << a[0]);
-        t->int_entry[a[0]] = a[1];
-        return kReadOn;
-    case 0xE0:
-        if (a[0] < 8) t->int_enabled = static_cast<u8>(t->int_enabled & ~(1 << a[0]));
-        return kReadOn;
-    case 0xE1: t->int_service = 0; return kReadOn;
-    case 0xE2: t->int_service = 1; return kReadOn;
-    case 0xE3:
-        t->wait = static_cast<s32>(t->saved_wait);
-        t->int_service = 0;
-        t->pos = t->saved_pos;
-        return kRestart;
-    case 0xE4:
-        t->timer_repeats = static_cast<u8>(a[0]);
-        t->timer_counter = static_cast<s32>(a[1]);
-        t->timer_reload = a[1];
-        return kReadOn;
-    case 0xE5: Zam_RegistTrack(t, t->connect_name); return kReadOn;
-    case 0xE6: Zam_UnRegistTrack(t); return kReadOn;
-    case 0xE7: t->reg[3] = static_cast<s16>(0xFFFF); return kReadOn;
-    case 0xE8:
-        AllStop_1Shot(&t->group);
-        FlushRelease_1Shot(&t->group);
-        return kReadOn;
-    case 0xE9: FlushRelease_1Shot(&t->group); return kReadOn;
-    case 0xEB:
-        for (s32 i = 0; i < 3; i++) t->reg[8 + i] = static_cast<s16>(a[i]);
-        t->reg[11] = static_cast<s16>(static_cast<s32>(a[3] * 327.67f));
-        t->reg[12] = static_cast<s16>(static_cast<s32>(a[4] * 327.67f));
-        return kReadOn;
-    case 0xEC:
-        for (s32 i = 0; i < 4; i++) set_at_once(t->param[12 + i], static_cast<s16>(a[i]) / 32768.0f);
-        return kReadOn;
-    case 0xED: {
-        if (static_cast<u64>(a[0]) + 16 > t->size) return kError;
-        s16 c[8];
-        for (u32 i = 0; i < 8; i++) c[i] = static_cast<s16>(__WordReadOfs(t, a[0] + 2 * i));
-        Zam_SetExtFirFilterD(t->ext, c);
-        return kReadOn;
-    }
-    case 0xEE: return Cmd_EXTSet(t, a[0]);
-    case 0xEF: {
-        static const u8 ext_modes[8] = {0, 0, 0, 1, 1, 2, 2, 0};
-        // k = 7 names no parent mode: the track keeps its own value.
-        static const u8 parent_modes[8] = {0, 1, 2, 0, 2, 0, 2, 0};
-        for (s32 i = 0; i < 3; i++) {
-            const u32 k = (a[i] >> 5) & 7;
-            t->ext_mode[i] = ext_modes[k];
-            t->parent_mode[i] = parent_modes[k];
-            t->group.pan_mode[i] = static_cast<u8>(a[i] & 0x1F);
-        }
-        t->update |= 0x8;
-        return kReadOn;
-    }
-    case 0xF0: {
-        const u32 which = (a[0] >> 4) & 0xF;
-        if (which < 2) {
-            t->osc_route[which] = static_cast<u8>(a[0] & 0xF);
-            if ((a[0] & 0xF) == 14) t->oscbuf[which].state = 1;
-        }
-        return kReadOn;
-    }
-    case 0xF1:
-        if (a[0] > 127) return kReadOn;
-        fill_cutoff_table();
-        for (s32 i = 0; i < 4; i++) set_at_once(t->param[12 + i], CUTOFF_TO_IIR_TABLE[a[0]][i] / 32767.0f);
-        return kReadOn;
-    case 0xF2: Osc_Setup_Full(t, static_cast<u8>(a[0]), a[1], a[2]); return kReadOn;
-    case 0xFA: {
-        const u32 v = (a[0] & 0xFFFF) | static_cast<u32>(static_cast<u16>(t->reg[6])) << 16;
-        t->reg[3] = static_cast<s16>(One_CheckInstWave(__builtin_bswap32(v)) & 0xFF);
-        return kReadOn;
-    }
-    case 0xFB: return Cmd_Printf(t);
-    case 0xFC: return kReadOn;
-    case 0xFD:
-        t->tempo = static_cast<u16>(a[0]);
-        if (t->parent)
-            t->own_tempo = 1;
-        else
-            Zam_UpdateTempo(t);
-        return kReadOn;
-    case 0xFE:
-        t->timebase = static_cast<u16>(a[0]);
-        if (!t->parent) Zam_UpdateTempo(t);
-        return kReadOn;
-    case 0xFF: SeqUpdate(t, step_params(t)); return kFinished;
-    default: return kReadOn;
-    }
+#define A SEQ_ARG
+s32 Cmd_OpenTrack(seqp_* t) {
+    if (!in_data(t, A[1])) return kError;
+    Zaq_OpenTrack(t, static_cast<u8>(A[0]), A[1]);
+    return kReadOn;
 }
+s32 Cmd_OpenTrackBros(seqp_* t) {
+    if (!t->parent) return 64;
+    if (!in_data(t, A[1])) return kError;
+    Zaq_OpenTrack(t->parent, static_cast<u8>(A[0]), A[1]);
+    return kReadOn;
+}
+s32 Cmd_Call(seqp_* t) { return push_and_jump(t, A[0]); }
+s32 Cmd_CallF(seqp_* t) { return conditional(t, true); }
+s32 Cmd_Ret(seqp_* t) {
+    if (t->depth == 0) return kError;
+    t->pos = t->stack[--t->depth];
+    return kReadOn;
+}
+s32 Cmd_RetF(seqp_* t) { return __ConditionCheck(t, static_cast<u8>(A[0])) ? Cmd_Ret(t) : kReadOn; }
+s32 Cmd_Jmp(seqp_* t) { return jump_to(t, A[0]); }
+s32 Cmd_JmpF(seqp_* t) { return conditional(t, false); }
+s32 Cmd_LoopS(seqp_* t) {
+    if (t->depth >= 8) return kError;
+    t->stack[t->depth] = t->pos;
+    t->loops[t->depth] = static_cast<s16>(A[0]);
+    t->depth++;
+    return kReadOn;
+}
+s32 Cmd_LoopE(seqp_* t) {
+    if (t->depth == 0) return kError;
+    s16& c = t->loops[t->depth - 1];
+    if (c == 0 || c == 1) {
+        t->depth--;
+    } else {
+        c--;
+        t->pos = t->stack[t->depth - 1];
+    }
+    return kReadOn;
+}
+s32 Cmd_ReadPort(seqp_* t) {
+    Zam_WriteRegDirect(t, A[1], t->port[A[0] & 0xF].value);
+    t->port[A[0] & 0xF].import = 0;
+    return kReadOn;
+}
+s32 Cmd_WritePort(seqp_* t) {
+    t->port[A[0] & 0xF].value = static_cast<s16>(A[1]);
+    t->port[A[0] & 0xF].export_ = 1;
+    return kReadOn;
+}
+s32 Cmd_CheckPortImport(seqp_* t) {
+    t->reg[3] = t->port[A[0] & 0xF].import;
+    return kReadOn;
+}
+s32 Cmd_CheckPortExport(seqp_* t) {
+    t->reg[3] = t->port[A[0] & 0xF].export_;
+    return kReadOn;
+}
+s32 Cmd_WaitReg(seqp_* t) {
+    t->wait = static_cast<u16>(A[0]);
+    return t->wait != 0 ? kEndTick : kReadOn;
+}
+s32 Cmd_ConnectName(seqp_* t) {
+    t->connect_name = A[0] << 16 | (A[1] & 0xFFFF);
+    return kReadOn;
+}
+s32 Cmd_ParentWritePort(seqp_* t) {
+    Zam_WritePortAppDirect(t->parent, static_cast<u8>(A[0] & 0xF), static_cast<s16>(A[1]));
+    return kReadOn;
+}
+s32 Cmd_ChildWritePort(seqp_* t) {
+    Zam_WritePortAppDirect(t->child[(A[0] >> 4) & 0xF], static_cast<u8>(A[0] & 0xF), static_cast<s16>(A[1]));
+    return kReadOn;
+}
+s32 Cmd_SetLastNote(seqp_* t) {
+    t->last_note = static_cast<u8>(A[0] + t->total_transpose);
+    return kReadOn;
+}
+s32 Cmd_TimeRelate(seqp_* t) {
+    t->time_mode = static_cast<u8>(A[0]);
+    return kReadOn;
+}
+s32 Cmd_SimpleOsc(seqp_* t) {
+    Osc_Setup_Simple(t, static_cast<u8>(A[0]));
+    return kReadOn;
+}
+s32 Cmd_SimpleEnv(seqp_* t) {
+    Osc_Setup_SimpleEnv(t, static_cast<u8>(A[0]), A[1]);
+    return kReadOn;
+}
+s32 Cmd_SimpleADSR(seqp_* t) {
+    s16 v[5];
+    for (s32 i = 0; i < 5; i++) v[i] = static_cast<s16>(A[i]);
+    Osc_Setup_ADSR(t, v);
+    return kReadOn;
+}
+s32 Cmd_Transpose(seqp_* t) {
+    t->transpose = static_cast<s8>(A[0]);
+    t->total_transpose = static_cast<s8>(A[0] + (t->parent ? t->parent->transpose : 0));
+    return kReadOn;
+}
+s32 Cmd_CloseTrack(seqp_* t) {
+    if (A[0] > 15) return kError;
+    if (t->child[A[0]]) {
+        Zaq_CloseTrack(t->child[A[0]]);
+        t->child[A[0]] = nullptr;
+    }
+    return kReadOn;
+}
+s32 Cmd_OutSwitch(seqp_* t) {
+    if (t->ext) {
+        t->ext->flags = static_cast<u16>(A[0]);
+        t->ext->pending = 0xFFFF;
+    }
+    return kReadOn;
+}
+s32 Cmd_UpdateSync(seqp_* t) {
+    Zam_UpdateTrack(t, A[0]);
+    return kReadOn;
+}
+s32 Cmd_BusConnect(seqp_* t) {
+    if (A[0] < 6) t->group.bus[A[0]] = static_cast<u16>(A[1]);
+    return kReadOn;
+}
+s32 Cmd_PauseStatus(seqp_* t) {
+    t->pause_flags = static_cast<u8>(A[0]);
+    return kReadOn;
+}
+s32 Cmd_SetInterrupt(seqp_* t) {
+    if (A[0] > 7 || !in_data(t, A[1])) return kError;
+    t->int_enabled = static_cast<u8>(t->int_enabled | 1 << A[0]);
+    t->int_entry[A[0]] = A[1];
+    return kReadOn;
+}
+s32 Cmd_DisInterrupt(seqp_* t) {
+    if (A[0] < 8) t->int_enabled = static_cast<u8>(t->int_enabled & ~(1 << A[0]));
+    return kReadOn;
+}
+s32 Cmd_ClrI(seqp_* t) {
+    t->int_service = 0;
+    return kReadOn;
+}
+s32 Cmd_SetI(seqp_* t) {
+    t->int_service = 1;
+    return kReadOn;
+}
+s32 Cmd_RetI(seqp_* t) {
+    t->wait = static_cast<s32>(t->saved_wait);
+    t->int_service = 0;
+    t->pos = t->saved_pos;
+    return kRestart;
+}
+s32 Cmd_IntTimer(seqp_* t) {
+    t->timer_repeats = static_cast<u8>(A[0]);
+    t->timer_counter = static_cast<s32>(A[1]);
+    t->timer_reload = A[1];
+    return kReadOn;
+}
+s32 Cmd_ConnectOpen(seqp_* t) {
+    Zam_RegistTrack(t, t->connect_name);
+    return kReadOn;
+}
+s32 Cmd_ConnectClose(seqp_* t) {
+    Zam_UnRegistTrack(t);
+    return kReadOn;
+}
+// No application sync callback can be registered in this system.
+s32 Cmd_SyncCPU(seqp_* t) {
+    t->reg[3] = static_cast<s16>(0xFFFF);
+    return kReadOn;
+}
+s32 Cmd_FlushAll(seqp_* t) {
+    AllStop_1Shot(&t->group);
+    FlushRelease_1Shot(&t->group);
+    return kReadOn;
+}
+s32 Cmd_FlushRelease(seqp_* t) {
+    FlushRelease_1Shot(&t->group);
+    return kReadOn;
+}
+s32 Cmd_Wait3(seqp_* t) {
+    t->wait = static_cast<s32>(A[0]);
+    return t->wait != 0 ? kEndTick : kReadOn;
+}
+s32 Cmd_PanPowSet(seqp_* t) {
+    for (s32 i = 0; i < 3; i++) t->reg[8 + i] = static_cast<s16>(A[i]);
+    t->reg[11] = static_cast<s16>(static_cast<s32>(A[3] * 327.67f));
+    t->reg[12] = static_cast<s16>(static_cast<s32>(A[4] * 327.67f));
+    return kReadOn;
+}
+s32 Cmd_IIRSet(seqp_* t) {
+    for (s32 i = 0; i < 4; i++) set_at_once(t->param[12 + i], static_cast<s16>(A[i]) / 32768.0f);
+    return kReadOn;
+}
+s32 Cmd_FIRSet(seqp_* t) {
+    if (static_cast<u64>(A[0]) + 16 > t->size) return kError;
+    s16 c[8];
+    for (u32 i = 0; i < 8; i++) c[i] = static_cast<s16>(__WordReadOfs(t, A[0] + 2 * i));
+    Zam_SetExtFirFilterD(t->ext, c);
+    return kReadOn;
+}
+s32 Cmd_EXTSet(seqp_* t) { return ext_set(t, A[0]); }
+s32 Cmd_PanSwSet(seqp_* t) {
+    static const u8 ext_modes[8] = {0, 0, 0, 1, 1, 2, 2, 0};
+    // k = 7 names no parent mode: the track keeps its own value.
+    static const u8 parent_modes[8] = {0, 1, 2, 0, 2, 0, 2, 0};
+    for (s32 i = 0; i < 3; i++) {
+        const u32 k = (A[i] >> 5) & 7;
+        t->ext_mode[i] = ext_modes[k];
+        t->parent_mode[i] = parent_modes[k];
+        t->group.pan_mode[i] = static_cast<u8>(A[i] & 0x1F);
+    }
+    t->update |= 0x8;
+    return kReadOn;
+}
+s32 Cmd_OscRoute(seqp_* t) {
+    const u32 which = (A[0] >> 4) & 0xF;
+    if (which < 2) {
+        t->osc_route[which] = static_cast<u8>(A[0] & 0xF);
+        if ((A[0] & 0xF) == 14) t->oscbuf[which].state = 1;
+    }
+    return kReadOn;
+}
+s32 Cmd_IIRCutOff(seqp_* t) {
+    if (A[0] > 127) return kReadOn;
+    fill_cutoff_table();
+    for (s32 i = 0; i < 4; i++) set_at_once(t->param[12 + i], CUTOFF_TO_IIR_TABLE[A[0]][i] / 32767.0f);
+    return kReadOn;
+}
+s32 Cmd_OscFull(seqp_* t) {
+    Osc_Setup_Full(t, static_cast<u8>(A[0]), A[1], A[2]);
+    return kReadOn;
+}
+s32 Cmd_CheckWave(seqp_* t) {
+    const u32 v = (A[0] & 0xFFFF) | static_cast<u32>(static_cast<u16>(t->reg[6])) << 16;
+    t->reg[3] = static_cast<s16>(One_CheckInstWave(__builtin_bswap32(v)) & 0xFF);
+    return kReadOn;
+}
+s32 Cmd_Nop(seqp_*) { return kReadOn; }
+s32 Cmd_Tempo(seqp_* t) {
+    t->tempo = static_cast<u16>(A[0]);
+    if (t->parent)
+        t->own_tempo = 1;
+    else
+        Zam_UpdateTempo(t);
+    return kReadOn;
+}
+s32 Cmd_TimeBase(seqp_* t) {
+    t->timebase = static_cast<u16>(A[0]);
+    if (!t->parent) Zam_UpdateTempo(t);
+    return kReadOn;
+}
+s32 Cmd_Finish(seqp_* t) {
+    SeqUpdate(t, step_params(t));
+    return kFinished;
+}
+#undef A
+
+typedef s32 (*SeqCommand)(seqp_* track);
+// Command routines of 0xC0-0xFF; null for the missing ones. 0xF9 (the
+// register note off) is read with the notes.
+const SeqCommand CMDP_LIST[64] = {
+    nullptr,           Cmd_OpenTrack,       Cmd_OpenTrackBros,  Cmd_Call,          // C0-C3
+    Cmd_CallF,         Cmd_Ret,             Cmd_RetF,           Cmd_Jmp,           // C4-C7
+    Cmd_JmpF,          Cmd_LoopS,           Cmd_LoopE,          Cmd_ReadPort,      // C8-CB
+    Cmd_WritePort,     Cmd_CheckPortImport, Cmd_CheckPortExport, Cmd_WaitReg,      // CC-CF
+    Cmd_ConnectName,   Cmd_ParentWritePort, Cmd_ChildWritePort, nullptr,           // D0-D3
+    Cmd_SetLastNote,   Cmd_TimeRelate,      Cmd_SimpleOsc,      Cmd_SimpleEnv,     // D4-D7
+    Cmd_SimpleADSR,    Cmd_Transpose,       Cmd_CloseTrack,     Cmd_OutSwitch,     // D8-DB
+    Cmd_UpdateSync,    Cmd_BusConnect,      Cmd_PauseStatus,    Cmd_SetInterrupt,  // DC-DF
+    Cmd_DisInterrupt,  Cmd_ClrI,            Cmd_SetI,           Cmd_RetI,          // E0-E3
+    Cmd_IntTimer,      Cmd_ConnectOpen,     Cmd_ConnectClose,   Cmd_SyncCPU,       // E4-E7
+    Cmd_FlushAll,      Cmd_FlushRelease,    Cmd_Wait3,          Cmd_PanPowSet,     // E8-EB
+    Cmd_IIRSet,        Cmd_FIRSet,          Cmd_EXTSet,         Cmd_PanSwSet,      // EC-EF
+    Cmd_OscRoute,      Cmd_IIRCutOff,       Cmd_OscFull,        nullptr,           // F0-F3
+    nullptr,           nullptr,             nullptr,            nullptr,           // F4-F7
+    nullptr,           nullptr,             Cmd_CheckWave,      Cmd_Printf,        // F8-FB
+    Cmd_Nop,           Cmd_Tempo,           Cmd_TimeBase,       Cmd_Finish,        // FC-FF
+};
 
 // One note element; returns kEndTick when the tick's reading ends.
 s32 read_note(seqp_* t, u8 n) {
@@ -511,26 +609,28 @@ s32 Cmd_Process(seqp_* t, u8 cmd, u16 mask) {
         return kReadOn;
     }
     const char* list = Arglist[cmd - 0xC0];
-    if (list[0] == '-') {
+    // Conditional calls and jumps and the debug text read their own operands.
+    if (list[0] != '*' && list[0] != '-') {
+        for (s32 i = 0; list[i] && i < 8; i++) {
+            const bool reg = ((mask >> (2 * i)) & 3) == 3;
+            if (reg || list[i] == 'r') {
+                SEQ_ARG[i] = __ExchangeRegisterValue(t, __ByteRead(t));
+                continue;
+            }
+            switch (list[i]) {
+            case 'b': SEQ_ARG[i] = __ByteRead(t); break;
+            case 'w': SEQ_ARG[i] = __WordRead(t); break;
+            default: SEQ_ARG[i] = __24Read(t); break;
+            }
+        }
+    }
+    const SeqCommand routine = CMDP_LIST[cmd - 0xC0];
+    if (!routine) {
         printf("Error: NULL Command Pointer (cmd. %x ) \n", cmd);
         printf("SEQP %p  Access Offset %u\n", static_cast<void*>(t), t->pos);
         return kReadOn;
     }
-    if (cmd == 0xC4 || cmd == 0xC8) return conditional(t, cmd == 0xC4);
-    if (cmd == 0xFB) return Cmd_Printf(t);
-    for (s32 i = 0; list[i] && i < 8; i++) {
-        const bool reg = ((mask >> (2 * i)) & 3) == 3;
-        if (reg || list[i] == 'r') {
-            SEQ_ARG[i] = __ExchangeRegisterValue(t, __ByteRead(t));
-            continue;
-        }
-        switch (list[i]) {
-        case 'b': SEQ_ARG[i] = __ByteRead(t); break;
-        case 'w': SEQ_ARG[i] = __WordRead(t); break;
-        default: SEQ_ARG[i] = __24Read(t); break;
-        }
-    }
-    return run_command(t, cmd);
+    return routine(t);
 }
 
 s32 RegCmd_Process(seqp_* t, s32 from_register, s32 count) {

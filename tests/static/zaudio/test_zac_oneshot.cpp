@@ -148,11 +148,12 @@ TEST_F(OneShots, DrumsAndOscillators) {
     EXPECT_FLOAT_EQ(d->pan[0][0], 1.0f);
     EXPECT_EQ(d->oscbuf[0].release_override, 300);
     EXPECT_EQ(Play_1shot_Perc(&group, note(228, 41, 127), 0), nullptr);  // key not mapped
-    zc_* o = Play_1shot_Osc(&group, note(243, 60, 127), 0);
+    zc_* o = Play_1shot_Osc(&group, note(249, 60, 127), 0);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->source_kind, 2);
-    EXPECT_EQ(o->wave_address, 3u);
-    EXPECT_EQ(GetDspHandle(o->dsp->index)->format, 3);
+    EXPECT_EQ(o->wave_address, 9u);
+    // Waveform 9 is not read as 4-bit ADPCM from ARAM: the note is silent.
+    EXPECT_EQ(GetDspHandle(o->dsp->index)->format, 0x109);
 }
 
 TEST_F(OneShots, VoiceLimits) {
