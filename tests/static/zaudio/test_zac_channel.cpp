@@ -290,6 +290,15 @@ TEST(ZacCurves, EnvelopeFallsOverItsTimeThenFinishes) {
         updates++;
     }
     EXPECT_EQ(updates, 11);  // 16 units are 10.7 updates
+
+    // An envelope from outside data that only jumps never takes time: it
+    // holds instead of spinning the audio thread.
+    s16 loop[3] = {13, 0, 0};
+    Osc_ j{0, {}, 1.0f, loop, nullptr, 1.0f, 0.0f};
+    Oscbuf_ js{};
+    js.state = 1;
+    Bank_OscToOfs(&j, &js);
+    EXPECT_EQ(js.state, 3);
 }
 
 TEST(ZacCurves, PitchAndSense) {

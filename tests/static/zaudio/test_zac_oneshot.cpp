@@ -100,6 +100,10 @@ TEST_F(ChannelEngine, SceneLoadsHandWavesOutOnlyOnceInAram) {
     EXPECT_EQ(Wave_CtrlInfo(w1), arc->waves[1]);
 
     EXPECT_EQ(__WaveScene_Set(0, 5, 1), 0);  // past the scene table
+
+    // A load that failed (-1) is as absent as one still running.
+    __atomic_store_n(Wave_ArcStatus(arc), -1, __ATOMIC_RELEASE);
+    EXPECT_EQ(GetSoundHandle(t, 1), nullptr);
 }
 
 TEST_F(ChannelEngine, RegistrationChecksItsImages) {
