@@ -6,7 +6,9 @@
 NOTES.json comes from tools/make_bootsound.py --bin. The jingle starts at the
 first sample that is not silent; each note must sound, in the middle of its
 gated time (placed by the ticks per second of its tempo and time base), at its
-designed frequency within the tolerance, equally loud in both channels.
+designed frequency within the tolerance, equally loud in both channels, and
+each note must start (after the silence the previous one leaves) within
+10 ms of its time.
 Prints what it measured; exit status 0 when every check holds, 1 otherwise.
 """
 import argparse
@@ -62,6 +64,20 @@ def main() -> int:
                 failures.append(f"note {n['key']} at {f_got:.2f} Hz, designed {n['freq']:.2f}")
         if pl < 100 or abs(pl - pr) > 0.01 * max(pl, pr):
             failures.append(f"note {n['key']} peaks {pl:.0f} left, {pr:.0f} right")
+    # Onsets: 80-frame blocks where the sound comes back after silence.
+    env = np.abs(data[: len(data) // 80 * 80, 0]).reshape(-1, 80).max(axis=1)
+    onsets = [i * 80 for i in range(1, len(env)) if env[i - 1] == 0 and env[i] > 0]
+    if env[0] > 0:
+        onsets.insert(0, 0)
+    want = [n["start_tick"] / tps * rate for n in spec["notes"]]
+    got = [o - onsets[0] for o in onsets] if onsets else []
+    print("onsets (frames from the first):", got, "designed:", [round(w) for w in want])
+    if len(got) != len(want):
+        failures.append(f"{len(got)} note onsets, designed {len(want)}")
+    else:
+        for g, w in zip(got, want):
+            if abs(g - w) > 0.010 * rate:
+                failures.append(f"a note starts at frame {g}, designed {w:.0f}")
     for f in failures:
         print("FAIL:", f)
     return 1 if failures else 0

@@ -45,6 +45,14 @@ TEST_F(BootJingle, SoundsItsNotesAtTheirPitchesAndTimes) {
     pc_audio_shutdown();
     EXPECT_EQ(rootseq[0], nullptr);  // the sequence ended its root
     EXPECT_EQ(pi_test::run_tool("check_bootsound.py", {"out.wav", dir.file("notes.json")}), 0);
+    // The check catches a jingle played at another tempo.
+    std::vector<unsigned char> notes = pi_test::read_file(dir.file("notes.json"));
+    std::string text(notes.begin(), notes.end());
+    const size_t at = text.find("95.9");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 4, "90.0");
+    pi_test::write_file(dir.file("slow.json"), std::vector<unsigned char>(text.begin(), text.end()));
+    EXPECT_NE(pi_test::run_tool("check_bootsound.py", {"out.wav", dir.file("slow.json")}), 0);
 }
 
 }  // namespace
