@@ -38,16 +38,16 @@ def main() -> int:
         rate = w.getframerate()
         data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").reshape(-1, 2).astype(np.float64)
     with open(a.notes) as f:
-        spec = json.load(f)
+        design = json.load(f)
     loud = np.nonzero(np.any(data != 0, axis=1))[0]
     if len(loud) == 0:
         print("the output is silent")
         return 1
     start = int(loud[0])
-    tps = spec["ticks_per_second"]
+    tps = design["ticks_per_second"]
     failures = []
     print(f"jingle starts at frame {start}")
-    for n in spec["notes"]:
+    for n in design["notes"]:
         t0 = start + n["start_tick"] / tps * rate
         gated = n["length_ticks"] * n["gate"] / 100 / tps * rate
         lo, hi = int(t0 + 0.2 * gated), int(t0 + 0.8 * gated)
@@ -69,7 +69,7 @@ def main() -> int:
     onsets = [i * 80 for i in range(1, len(env)) if env[i - 1] == 0 and env[i] > 0]
     if env[0] > 0:
         onsets.insert(0, 0)
-    want = [n["start_tick"] / tps * rate for n in spec["notes"]]
+    want = [n["start_tick"] / tps * rate for n in design["notes"]]
     got = [o - onsets[0] for o in onsets] if onsets else []
     print("onsets (frames from the first):", got, "designed:", [round(w) for w in want])
     if len(got) != len(want):
