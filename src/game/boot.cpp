@@ -6,6 +6,7 @@
 #include "boot_neighbours.h"
 #include "libvinery/dlemu/dlemu.h"
 #include "pc_boot_fixup.h"
+#include "pc_data_objects.h"
 #include "pc_main.h"
 #include "sdk/ai.h"
 #include "sdk/dvd.h"
@@ -40,8 +41,11 @@ static u8 s_module_present_marker;
 static uintptr_t s_reload_room_start = 0;
 static uintptr_t s_reload_room_end = 0;
 
-// Boot sound data handed to the sound system while it starts.
-static u8 s_boot_sound_buffer[BOOT_SOUND_BUFFER_SIZE] __attribute__((aligned(32)));
+// Boot sound data handed to the sound system while it starts: by default
+// the samples of the project's own jingle; the disc's may replace them.
+#include "bootsound_sample.inc"
+static u8 s_boot_sound_buffer[BOOT_SOUND_BUFFER_SIZE] __attribute__((aligned(32))) = PC_BOOTSOUND_SAMPLE_INIT;
+PC_DATA_OBJECT(s_boot_sound_buffer);
 
 // The boot menu thread's record, stack and queues.
 static void* s_initial_menu_stack = nullptr;

@@ -1,6 +1,5 @@
 // Sound sequencing until its remaining parts are built: what the music
-// controllers ask of the shop and player
-// subsystems, and the channel engine's sequencer. Weak, so the real
+// controllers ask of the shop and player subsystems. Weak, so the real
 // definitions replace them.
 #include "game_neighbours.h"
 #include "play_neighbours.h"
@@ -14,9 +13,3 @@
 STANDIN s32 mSP_force_opend(void) { return 0; }
 STANDIN s32 mSP_GetShopCloseTime_Bgm(void) { return 22; }
 STANDIN s32 mPlib_get_player_actor_main_index(void) { return 0; }
-
-// ---- the channel engine's sequencer: the boot jingle never plays
-STANDIN void Zaq_Reset(void) {}
-STANDIN void Zam_InitRegistTrack(void) {}
-STANDIN void Zaq_SetSeqData(u8*, s32) {}
-STANDIN void Zaq_StartSeq(void) {}

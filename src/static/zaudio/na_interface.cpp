@@ -3,22 +3,13 @@
 // it and turns one-shot requests into trigger-slot requests.
 #include "sound.h"
 
+#include "pc_data_objects.h"
 #include "pc_sound_bank.h"
 #include "zaudio/zaudio.h"
+#include "zaudio/zchannel.h"
 
 #include <cstdio>
 #include <cstring>
-
-// The channel engine's boot jingle and what it registers: built elsewhere.
-void Bank_Init(void);
-void Wavegroup_Init(void);
-void Wavegroup_Regist(void* wsys, s32 group);
-void Bank_Regist(void* bank, s32 number);
-typedef u32 (*ZacARAMCallback)(char* name, u32 source, u32 size, u32* out_size);
-void Zac_RegisterARAMCallback(ZacARAMCallback callback);
-void WaveScene_Set(s32 group, s32 scene);
-void Zaq_SetSeqData(u8* data, s32 size);
-void Zaq_StartSeq(void);
 
 namespace {
 
@@ -29,10 +20,16 @@ u32 bootsound_size = 0;
 // Audio memory of the sound library.
 alignas(32) u8 audio_memory[0xD0000];
 
-// The boot jingle's sequence, bank and wave system, compiled in.
-alignas(32) u8 HLV_SEQ[96];
-alignas(32) u8 HLV_BANK[2176];
-alignas(32) u8 HLV_WAVE[576];
+// The boot jingle's sequence, bank and wave system, compiled in. The data
+// of the disc's own program may replace them; by default they hold the
+// project's jingle.
+#include "bootsound_images.inc"
+alignas(32) u8 HLV_SEQ[96] = PC_HLV_SEQ_INIT;
+alignas(32) u8 HLV_BANK[2176] = PC_HLV_BANK_INIT;
+alignas(32) u8 HLV_WAVE[576] = PC_HLV_WAVE_INIT;
+PC_DATA_OBJECT(HLV_SEQ);
+PC_DATA_OBJECT(HLV_BANK);
+PC_DATA_OBJECT(HLV_WAVE);
 void* hosted_wave = nullptr;
 void* hosted_bank = nullptr;
 
@@ -52,24 +49,16 @@ void clear_levels(void) {
     Sou_SeVolumeReset();
 }
 
-u32 boot_aram_callback(char*, u32, u32, u32* out_size) {
-    u32 size = 0;
-    const u32 start = Zac_InitARAM(0);
-    (void)start;
-    const u32 address = ARAllocFull(&size);
-    if (!address || size < bootsound_size) {
-        if (out_size) *out_size = 0;
-        return 0;
-    }
-    DVDT_DRAMtoARAM(0, reinterpret_cast<uintptr_t>(bootsound_ptr), address, bootsound_size, nullptr, nullptr);
-    if (out_size) *out_size = bootsound_size;
-    return address;
+// Loads the boot jingle's samples: the caller's sample block goes to the
+// start of the ARAM mother heap.
+u32 boot_aram_callback(const char*, u32, u32, s32* status, zaheap_* heap) {
+    Init_AramMotherHeap();
+    if (!Zac_AllocHeap(heap, Get_AramMotherHeap(), bootsound_size)) return 0;
+    DVDT_DRAMtoARAM(0, reinterpret_cast<uintptr_t>(bootsound_ptr), heap->address, bootsound_size, status, nullptr);
+    return heap->address;
 }
 
-void boot_sequence_start(u64) {
-    Zaq_SetSeqData(HLV_SEQ, sizeof HLV_SEQ);
-    Zaq_StartSeq();
-}
+void boot_sequence_start(u64) { Zaq_StartSeq(Zaq_SetSeqData(nullptr, HLV_SEQ, sizeof HLV_SEQ, 0)); }
 
 void BootSound(void) {
     if (!hosted_wave) {

@@ -4,6 +4,7 @@
 // emulator's) sound mixed on top, handed to the platform's audio output.
 #include "zaudio.h"
 #include "zaudio/nas_voice.h"
+#include "zaudio/zchannel.h"
 
 #include "pc_audio.h"
 #include "pc_audio_engine.h"
@@ -536,6 +537,7 @@ void pc_zaudio_reset(void) {
     dacp = 0;
     last_rsp_madep = use_rsp_madep = nullptr;
     ResetPlayerCallback();
+    pc_zac_bank_reset();
     mq_init = 0;
     pc_task_write = pc_task_read = 0;
     SELECTED_ARAM_SIZE = 0;

@@ -441,7 +441,7 @@ s32 Nas_SpecChange(void);
 void DSP_InitBuffer(void);
 void DSP_InvalChannelAll(void);
 void UpdateDSPchannelAll(void);
-void DspExtraTaskCheck(void);
+s32 DspExtraTaskCheck(void);
 void Zac_WaveDirectorySet(const char* directory);
 void Zaq_Reset(void);
 void Zac_ConnectTableInit(void);
