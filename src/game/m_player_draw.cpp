@@ -5,8 +5,8 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
-#include "../bg_item/bg_item.h"
-#include "../effect/ef_effect_control.h"
+#include "bg_item/bg_item.h"
+#include "effect/ef_effect_control.h"
 #include "game_neighbours.h"
 #include "graph.h"
 #include "m_clip.h"
@@ -27,7 +27,7 @@ void segment(Graph* graph, s32 seg, const void* p) {
 }
 void fog(Graph* graph, u32 r, u32 g, u32 b, u32 a, s32 near, s32 far) {
     THA_GA* buf = gfx_buf_opaque(graph);
-    Gfx cmds[4];
+    Gfx cmds[8];
     Gfx* end = gfx_set_fog_nosync(cmds, r, g, b, a, near, far);
     for (Gfx* c = cmds; c < end; c++) gfx_buf_append(buf, static_cast<u32>(c->w0), c->w1);
 }

@@ -9,6 +9,8 @@
 #include "m_event.h"
 #include "m_field_conv.h"
 #include "m_lib.h"
+#include "bg_item/bg_item.h"
+#include "THA_GA.h"
 
 #include <cmath>
 #include <functional>
@@ -1169,6 +1171,66 @@ TEST_F(PlayerDraw, FlashFogTable) {
     Player_actor_Culc_flash_fog(p, play(), rgb, &near, &far);
     EXPECT_EQ(near, 1);
     EXPECT_EQ(far, 1);
+}
+
+namespace {
+// The commands written into the opaque list since its start.
+std::vector<Gfx> opaque_commands() {
+    Gfx* head = THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga);
+    return std::vector<Gfx>(graph_class.polygon_opaque_start, head);
+}
+std::vector<Gfx> carried_draws;
+}  // namespace
+
+TEST_F(PlayerDraw, SegmentsFlashFogAndTheCarriedItem) {
+    Player_actor* p = to_wait(this, play(), make_player(0));
+    graph_setup_double_buffer(&graph_class);
+    Player_actor_draw(p, play());
+    std::vector<u32> segments;
+    std::map<u32, u64> where;
+    for (const Gfx& g : opaque_commands()) {
+        const u32 seg = static_cast<u32>(g.w0 & 0xFFFF) / 4;
+        if ((g.w0 >> 16) == 0xDB06 && seg >= 8 && seg <= 12) {
+            segments.push_back(seg);
+            where[seg] = g.w1;
+        }
+    }
+    EXPECT_EQ(segments, (std::vector<u32>{8, 9, 10, 11, 12}));
+    EXPECT_EQ(where[8], reinterpret_cast<u64>(mPlib_Get_eye_tex_p(p->eye_pattern)));
+    EXPECT_EQ(where[10], reinterpret_cast<u64>(mPlib_get_player_tex_p(play())));
+    EXPECT_EQ(where[11], reinterpret_cast<u64>(mPlib_get_player_tex_p(play()) + 512));
+    EXPECT_EQ(where[12], reinterpret_cast<u64>(mPlib_get_player_face_pallet_p(play())));
+
+    // The flash sets its fog before the body and restores the scene's after it.
+    graph_setup_double_buffer(&graph_class);
+    p->change_color_flag = 1;
+    p->change_color_timer = 0.0f;
+    Player_actor_draw(p, play());
+    s32 fog_colours = 0;
+    for (const Gfx& g : opaque_commands()) fog_colours += (g.w0 >> 24) == 0xF8 ? 1 : 0;
+    EXPECT_EQ(fog_colours, 2);
+    p->change_color_flag = 0;
+
+    // A dug item carried to the pocket goes through the bg-item clip outdoors.
+    bIT_clip clip{};
+    clip.single_draw = [](Game_play*, u16 item, const xyz_t* pos, bIT_hook, bIT_hook, void*, f32 scale) {
+        carried_draws.push_back({item, static_cast<u64>(pos->x * 10.0f + scale)});
+    };
+    CLIP(CLIP_BG_ITEM) = &clip;
+    p->main_index = mPlayer_INDEX_PUTAWAY_SCOOP;
+    p->main_data.pass.item = 0x2100;
+    p->main_data.pass.item_scale = 1.0f;
+    carried_draws.clear();
+    graph_setup_double_buffer(&graph_class);
+    Player_actor_draw(p, play());
+    ASSERT_EQ(carried_draws.size(), 1u);
+    EXPECT_EQ(carried_draws[0].w0, 0x2100u);
+    EXPECT_EQ(carried_draws[0].w1, static_cast<u64>(p->left_hand_pos.x * 10.0f + 1.0f));
+    p->main_data.pass.item_scale = 0.0f;
+    Player_actor_draw(p, play());
+    EXPECT_EQ(carried_draws.size(), 1u) << "nothing at scale 0";
+    CLIP(CLIP_BG_ITEM) = nullptr;
+    p->main_index = 7;
 }
 
 TEST_F(PlayerDraw, DrawCapturesTheJointsAndPlacesTheToolLines) {
