@@ -274,6 +274,30 @@ TEST_F(PlayerLife, TraceFromConstructionToWait) {
     EXPECT_EQ(p->body_skeleton.skeleton, &cKF_bs_r_boy_1);
 }
 
+TEST_F(PlayerLife, TitleDemoRunsRepeatTheirDebugValues) {
+    auto run = [this] {
+        sqrand(1);
+        mEv_SetTitleDemo(1);
+        mPlib_Clear_controller_data_for_title_demo();
+        Player_actor* p = make_player(0, {120.0f, 0.0f, 80.0f});
+        std::vector<std::array<s16, 7>> values;
+        for (s32 f = 0; f < 40; f++) {
+            mPlib_SetData1_controller_data_for_title_demo(f % 7 < 3, f % 5 == 0, 30.0f * (f % 3), -20.0f);
+            frame(p);
+            std::array<s16, 7> v;
+            std::copy(common_data.player_debug, common_data.player_debug + 7, v.begin());
+            values.push_back(v);
+        }
+        Actor_info_delete(&play_->actor_info, &p->actor, play());
+        mEv_SetTitleDemo(0);
+        return values;
+    };
+    const auto first = run();
+    const auto second = run();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.back()[0], 7) << "the demo's player reaches Wait";
+}
+
 TEST_F(PlayerLife, DmaChoosesTheEntryActionFromTheCreationParameter) {
     const std::pair<s16, s32> cases[] = {{1, 17}, {2, 17}, {3, 17}, {4, 82}, {5, 83}, {6, 1}, {7, 1}, {8, 1}, {0, 1}};
     for (const auto& [arg, index] : cases) {
