@@ -9,6 +9,7 @@
 #include "m_event.h"
 #include "m_field_conv.h"
 #include "m_lib.h"
+#include "m_scene.h"
 #include "bg_item/bg_item.h"
 #include "THA_GA.h"
 
@@ -1081,6 +1082,38 @@ TEST(PlayerFaceRecords, IndexesAndTanAddresses) {
     EXPECT_EQ(mPlib_Get_TanPalletRom_p(0, 0, 1, 1), (3u << 24) + 63u * 3616 + 3584 + 129u * 32);
     EXPECT_EQ(mPlib_Get_PlayerTexRom_p(7), (2u << 24) + 7u * 512);
     EXPECT_EQ(mPlib_Get_PlayerPalletRom_p(7), (1u << 24) + 7u * 32);
+}
+
+TEST_F(PlayerData, SceneStartReservesTheSevenBanksInOrder) {
+    // A fresh exchange area after three banks of the scene's own.
+    Object_Exchange& ex = play_->object_exchange;
+    std::memset(&ex, 0, sizeof(ex));
+    std::vector<u8> area(16384);
+    for (s32 i = 0; i < 3; i++) ex.banks[i].id = static_cast<s16>(100 + i);
+    ex.num = 3;
+    ex.next_free = area.data();
+    ex.end = area.data() + area.size();
+    priv_->cloth_idx = 9;
+    priv_->sex = 1;
+    Object_Exchange_keep_new_Player(play());
+    EXPECT_EQ(Player_Profile.bank, 51) << "a girl's object bank";
+    const s16 ids[7] = {14, 15, 14, 15, 52, 52, 52};
+    for (s32 i = 0; i < 7; i++) EXPECT_EQ(ex.banks[3 + i].id, ids[i]) << i;
+    EXPECT_EQ(Player_Tex_bank_ID[0], 3);
+    EXPECT_EQ(Player_Tex_bank_ID[1], 5);
+    EXPECT_EQ(Player_Pallet_bank_ID[0], 4);
+    EXPECT_EQ(Player_Pallet_bank_ID[1], 6);
+    EXPECT_EQ(Player_face_tex_bank_ID, 7);
+    EXPECT_EQ(Player_face_pallet_bank_ID[0], 8);
+    EXPECT_EQ(Player_face_pallet_bank_ID[1], 9);
+    // The cloth came from ARAM, its palette byte-swapped; the palette sits
+    // right after its texture.
+    const u8* tex = mPlib_get_player_tex_p(play());
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex[0], aram_byte((2u << 24) + 9 * 512));
+    EXPECT_EQ(mPlib_get_player_pallet_p(play()), static_cast<u8*>(ex.banks[4].ram));
+    EXPECT_EQ(mPlib_get_player_pallet_p(play())[0], aram_byte((1u << 24) + 9 * 32 + 1));
+    Player_Profile.bank = 3;
 }
 
 TEST_F(PlayerData, FaceAndPaletteComeFromTheirRecordsByteSwapped) {
