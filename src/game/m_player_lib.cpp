@@ -84,6 +84,10 @@ s32 mPlib_get_player_actor_main_index(Game_play* play) {
     return player != nullptr ? player->main_index : 0;
 }
 
+// The running action of the live play scene's player (0 without one), for
+// callers that hold no play record (the music's time signal).
+s32 mPlib_get_player_actor_main_index(void) { return mPlib_get_player_actor_main_index(live_play()); }
+
 s32 mPlib_get_player_actor_request_main_index(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
     if (player == nullptr || !player->request_pending) return -1;

@@ -44,6 +44,7 @@ static_assert(sizeof(mPlib_controller_data) <= 64, "the title demo's controller 
 Actor* get_player_actor_withoutCheck(Game_play* play);
 s32 mPlib_check_DynamicLinkFile_m_player(void);
 s32 mPlib_get_player_actor_request_main_index(Game_play* play);
+s32 mPlib_get_player_actor_main_index(void);  // of the live play scene
 
 // Requests.
 void mPlib_request_main_invade_type1(Game_play* play);

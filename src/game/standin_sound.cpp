@@ -11,11 +11,9 @@
 
 // The scheduled-event field music plays nothing yet.
 STANDIN void mBGMFieldSchedEv_move(Bgm_control*) {}
-// The shops never force their doors open and close at 22:00; the player's
-// action is none of the ones that silence the time signal.
+// The shops never force their doors open and close at 22:00.
 STANDIN s32 mSP_force_opend(void) { return 0; }
 STANDIN s32 mSP_GetShopCloseTime_Bgm(void) { return 22; }
-STANDIN s32 mPlib_get_player_actor_main_index(void) { return 0; }
 
 // ---- the channel engine's sequencer: the boot jingle never plays
 STANDIN void Zaq_Reset(void) {}
