@@ -203,6 +203,8 @@ TEST_F(PlayerLife, ConstructionLeavesDmaSetUpWithEveryEntryFilled) {
     for (s32 k = 0; k < mPlayer_ENTRY_NUM; k++) EXPECT_NE(p->entry_table[k], nullptr) << "slot " << k;
     for (auto& t : p->shake_tree_table) EXPECT_EQ(t.unit_x, -1);
     EXPECT_EQ(p->radio_exercise_command[7], 255);
+    EXPECT_EQ(play_->camera.main_index, CAMERA2_MODE_NORMAL);
+    EXPECT_EQ(play_->camera.required_priority, 1) << "the normal camera at priority 1";
 }
 
 TEST_F(PlayerLife, TitleDemoMakesThePlayerImmovableAndDestructionKeepsTheMusic) {
