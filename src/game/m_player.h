@@ -570,7 +570,7 @@ void Player_actor_birth_umbrella(Player_actor* player, Game_play* play);
 Actor* Player_actor_Get_umbrella_p(Player_actor* player, Game_play* play);
 void Player_actor_CorrectSomething_net(Player_actor* player, const xyz_t* position);
 void Player_actor_Item_net_dummy_angle(Player_actor* player);
-// The per-frame step of the rod, balloon and windmill states (their own parts).
+// The per-frame step of the rod, balloon and windmill states (built with those items).
 s32 Player_actor_Item_main_other(Player_actor* player, Game_play* play, s32 index);
 void Player_actor_Item_draw_other(Player_actor* player, Game_play* play, s32 index);
 extern const f32 Player_net_bag_fraction;
@@ -636,7 +636,7 @@ void Player_actor_draw_After(Game* game, cKF_SkeletonInfo_R* info, int joint, Gf
                              s_xyz* rotation, xyz_t* translation);
 void Player_actor_draw_After_Culc_FootMarkPos(xyz_t* position, s_xyz* angle);
 
-// ---- the steps of later player parts, neutral until they are built ---------------
+// ---- the player steps built later, neutral until then ----------------------------
 s32 Player_actor_CheckAndRequest_ItemInOut(Player_actor* player, Game_play* play, s32 main_index);
 s32 Player_actor_CheckAndRequest_KnockDoor(Player_actor* player, Game_play* play, s32 main_index);
 void Player_actor_Set_bgm_volume(Player_actor* player, s32 main_index);

@@ -237,7 +237,7 @@ s32 slot_bee_status(Game_play* play) {
 }
 }  // namespace
 
-// Neutral answers of the later player parts' query slots.
+// Neutral answers of the query slots built later.
 s32 Player_actor_query_none(void);
 
 void Player_actor_fill_entry_table(Player_actor* player) {

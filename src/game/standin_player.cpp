@@ -1,4 +1,4 @@
-// The steps of the later player parts (block crossing, the ground ahead, axe
+// The player steps built later (block crossing, the ground ahead, axe
 // wear, state functions, the rod, balloon and windmill, pockets, tree
 // shaking, picking up, tool queries, hazards, footprints, action hooks,
 // sunburn, the radio exercise, sounds and the indoor camera), neutral until
@@ -34,7 +34,7 @@ STANDIN s32 Player_actor_check_cancel_event_without_priority(Game_play*) { retur
 STANDIN s32 Player_actor_CheckScene_AbleSubmenu_query(void) { return 1; }
 STANDIN s32 Player_actor_Item_main_other(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN void Player_actor_Item_draw_other(Player_actor*, Game_play*, s32) {}
-// The query slots of the later parts answer 0.
+// The query slots built later answer 0.
 STANDIN s32 Player_actor_query_none(void) { return 0; }
 // Nobody is wading to another block.
 STANDIN s32 mPlib_Get_end_player_pos(xyz_t*) { return 0; }
