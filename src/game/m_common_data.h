@@ -464,6 +464,20 @@ struct Common_data {
     s16 balloon_last_minute;
     f32 balloon_chance;
     s16 goki_visible;  // cockroaches the current room shows (0-3)
+    // The player library's shared state: the player record exists; an event
+    // asked to warp the player; wading is forbidden; the two message demos
+    // due; the unsaved-reset state; a bee is out; the scolding visitor's
+    // state byte; the seven debug values of the player's frame (action,
+    // priority, world and shape angle y, position x, y, z).
+    u8 player_present;
+    u8 player_warp_for_event;
+    u8 unable_wade;
+    u8 payment_demo_pending;
+    u8 fail_emu_demo_pending;
+    u8 unsaved_reset;
+    u8 bee_out;
+    u8 reset_visitor_state;
+    s16 player_debug[7];
 };
 
 extern Common_data common_data;

@@ -135,6 +135,8 @@ typedef struct Game_play {
     u32 fade_color;
     // Called by Actor_position_move before an actor's position changes; null: none.
     Game_play_position_hook actor_position_hook;
+    // 1 keeps the inventory shut (set by the player's running action).
+    u8 submenu_refuse;
 } Game_play;
 
 // 1 while the play scene is paused.

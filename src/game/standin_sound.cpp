@@ -8,8 +8,6 @@
 
 #define STANDIN __attribute__((weak))
 
-// The shops never force their doors open and close at 22:00; the player's
-// action is none of the ones that silence the time signal.
+// The shops never force their doors open and close at 22:00.
 STANDIN s32 mSP_force_opend(void) { return 0; }
 STANDIN s32 mSP_GetShopCloseTime_Bgm(void) { return 22; }
-STANDIN s32 mPlib_get_player_actor_main_index(void) { return 0; }

@@ -15,7 +15,8 @@
 namespace banti_rec {
 s32 able_display = 0;
 }
-s32 mPlib_Get_address_able_display(void) { return banti_rec::able_display; }
+// The player's clock-banner mode, through a link-time wrapper.
+extern "C" s32 __wrap__Z30mPlib_Get_address_able_displayv(void) { return banti_rec::able_display; }
 
 namespace {
 

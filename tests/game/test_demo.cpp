@@ -22,10 +22,59 @@
 #include "pc_main.h"
 #include "pi_test.h"
 #include "play_neighbours.h"
-#include "standin_player.h"
+#include "demo_neighbours.h"
+#include "pc_types.h"
 
 #include <functional>
 #include <string>
+
+// ---- a recording player ----
+// A recording player for the demo tests: the demo system's calls into the
+// player library are redirected here (link-time wrappers), so the demo flow
+// can be followed without a player record.
+#include "pc_types.h"
+
+struct Actor;
+
+struct mPlib_standin_talk_log {
+    s32 talk_requests;
+    Actor* partner;
+    s32 turn;
+    s32 talk_ends;
+    s32 return_demo_wait;
+    s32 golden_axe;
+};
+extern mPlib_standin_talk_log mPlib_standin_talk;
+extern s32 mPlib_standin_talk_able;        // what the Talk priority check answers
+extern Actor* mPlib_standin_force_speak_actor;  // the actor the forced-speak label names
+extern s32 mPlib_standin_main_index;       // the running action
+
+
+mPlib_standin_talk_log mPlib_standin_talk = {};
+s32 mPlib_standin_talk_able = 1;
+Actor* mPlib_standin_force_speak_actor = nullptr;
+s32 mPlib_standin_main_index = 0;
+
+extern "C" s32 __wrap__Z29mPlib_request_main_talk_type1P4GameP5Actori(Game*, Actor* partner, s32 turn) {
+    mPlib_standin_talk.talk_requests++;
+    mPlib_standin_talk.partner = partner;
+    mPlib_standin_talk.turn = turn;
+    mPlib_standin_main_index = mPlib_TALK;
+    return 1;
+}
+extern "C" s32 __wrap__Z33mPlib_request_main_talk_end_type1P4Gameii(Game*, s32 return_demo_wait, s32 golden_axe) {
+    mPlib_standin_talk.talk_ends++;
+    mPlib_standin_talk.return_demo_wait = return_demo_wait;
+    mPlib_standin_talk.golden_axe = golden_axe;
+    mPlib_standin_main_index = return_demo_wait ? mPlib_DEMO_WAIT : 0;
+    return 1;
+}
+extern "C" s32 __wrap__Z44mPlib_check_request_main_talk_type1_priorityP4Game(Game*) { return mPlib_standin_talk_able; }
+extern "C" s32 __wrap__Z34mPlib_Check_able_force_speak_labelP4GameP5Actor(Game*, Actor* actor) {
+    return actor != nullptr && actor == mPlib_standin_force_speak_actor ? 1 : 0;
+}
+extern "C" s32 __wrap__Z33mPlib_get_player_actor_main_indexP9Game_play(Game_play*) { return mPlib_standin_main_index; }
+
 
 using camera_test::Scene;
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 extern s32 mPlib_standin_main_index;
-extern s32 mPlib_standin_seamless_wade_frame;
+void mPlib_Set_seamless_wade_frame(s32 frame);
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         mPlib_standin_main_index = 0;
-        mPlib_standin_seamless_wade_frame = -1;
+        mPlib_Set_seamless_wade_frame(-1);
         reset_wade();
         mFI_InitClimate();
         Save_Set(scene_no, 0);
@@ -48,7 +48,7 @@ protected:
     // Wade state back to 0 with the seamless flag cleared.
     void reset_wade() {
         mPlib_standin_main_index = 0;
-        mPlib_standin_seamless_wade_frame = -1;
+        mPlib_Set_seamless_wade_frame(-1);
         mFI_SetPlayerWade(play.get());
         mFI_SetPlayerWade(play.get());
         mFI_SetPlayerWade(play.get());
@@ -108,7 +108,7 @@ TEST_F(FieldMove, WadeStateAcrossFrames) {
         s32 n = 0;
         for (const Frame& f : c.frames) {
             mPlib_standin_main_index = f.main_index;
-            mPlib_standin_seamless_wade_frame = f.seamless_frame;
+            mPlib_Set_seamless_wade_frame(f.seamless_frame);
             mFI_SetPlayerWade(play.get());
             EXPECT_EQ(mFI_GetPlayerWade(), f.state) << c.what << " frame " << n;
             EXPECT_EQ(mFI_GetPlayerWadeScroll(), f.scroll) << c.what << " frame " << n;

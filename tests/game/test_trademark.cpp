@@ -31,7 +31,8 @@ bool on = false;
 std::vector<Input> inputs;
 }  // namespace title_rec
 
-void mPlib_SetData1_controller_data_for_title_demo(s32 a, s32 b, f32 x, f32 y) {
+// The title demo's recorded controller, through a link-time wrapper.
+extern "C" void __wrap__Z45mPlib_SetData1_controller_data_for_title_demoiiff(s32 a, s32 b, f32 x, f32 y) {
     if (title_rec::on) title_rec::inputs.push_back({a, b, x, y});
 }
 

@@ -1,0 +1,130 @@
+// One frame of the player: its move (dispatch, Wait's stand, blink, the
+// skeletons' combine-play) and its draw, on a 26-joint skeleton with keyed
+// animations, beside the same skeleton's combine-play and draw alone.
+#include "brevik.h"
+#include "c_keyframe.h"
+#include "game.h"
+#include "graph.h"
+#include "m_actor.h"
+#include "m_clip.h"
+#include "m_common_data.h"
+#include "m_play.h"
+#include "m_player.h"
+#include "m_player_lib.h"
+#include "m_private.h"
+#include "sys_matrix.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kJoints = mPlayer_JOINT_NUM;
+
+// Every joint carries a list; the root translation and each joint's y
+// rotation are keyed with three keys, the rest constant.
+struct Rig {
+    Gfx list[1] = {{0xDF000000u, 0}};
+    cKF_Joint_R joints[kJoints];
+    u8 flags[kJoints + 1];
+    std::vector<s16> keys, counts, consts;
+
+    Rig() {
+        for (int i = 0; i < kJoints; i++) joints[i] = {list, static_cast<u8>(i + 1 < kJoints), 0, {0, 12, 0}};
+        for (int i = 0; i < kJoints; i++) flags[i] = 0x02;
+        flags[0] |= 0x38;
+        auto add_channel = [&](s16 a, s16 b) {
+            const s16 k[9] = {1, a, 0, 15, b, 30, 30, a, 0};
+            keys.insert(keys.end(), k, k + 9);
+            counts.push_back(3);
+        };
+        for (int c = 0; c < 3; c++) add_channel(0, 40);
+        for (int j = 0; j < kJoints; j++) {
+            consts.push_back(static_cast<s16>(j * 10));
+            add_channel(-300, 300);
+            consts.push_back(0);
+        }
+        cKF_bs_r_boy_1 = {kJoints, kJoints, joints};
+        for (int n = 0; n < mPlayer_ANIME_NUM; n++) {
+            *mPlib_anime_table[n] = {flags, keys.data(), counts.data(), consts.data(), -1, 30};
+        }
+    }
+};
+
+struct Scene {
+    std::unique_ptr<Game_play> play = std::make_unique<Game_play>();
+    std::vector<u8> arena = std::vector<u8>(8u << 20);
+    std::vector<u8> state_arena = std::vector<u8>(64u << 10);
+    std::vector<u8> banks = std::vector<u8>(4736);
+    Private_info priv{};
+    Player_actor* player = nullptr;
+
+    Scene() {
+        std::memset(play.get(), 0, sizeof(Game_play));
+        brevik_InitArena(arena.data(), static_cast<u32>(arena.size()));
+        THA_ct(&play->game.tha, state_arena.data(), state_arena.size());
+        play->game.graph = &graph_class;
+        graph_setup_double_buffer(&graph_class);
+        new_Matrix(&play->game);
+        gamePT = &play->game;
+        clip_clear();
+        common_data.now_private = &priv;
+        common_data.profile_no_a = common_data.profile_no_b = ACTOR_PROFILE_NONE;
+        play->object_exchange.keep_start = -1;
+        static const s16 ids[7] = {14, 15, 14, 15, 52, 52, 52};
+        static const u32 offsets[7] = {0, 512, 544, 1056, 1088, 4672, 4704};
+        for (int i = 0; i < 7; i++) {
+            play->object_exchange.banks[i].id = ids[i];
+            play->object_exchange.banks[i].ram = banks.data() + offsets[i];
+        }
+        play->object_exchange.num = 7;
+        actor_dlftbls_init();
+        player = reinterpret_cast<Player_actor*>(Actor_info_make_actor(
+            &play->actor_info, play.get(), 0, 0.0f, 0.0f, 0.0f, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1));
+        for (int f = 0; f < 8; f++) Player_actor_move(player, play.get());  // to Wait
+    }
+    ~Scene() {
+        Actor_info_dt(&play->actor_info, play.get());
+        brevik_CleanupArena();
+        common_data.now_private = nullptr;
+        gamePT = nullptr;
+    }
+    void begin_frame() {
+        graph_setup_double_buffer(&graph_class);
+        MtxF_clear(get_Matrix_now());
+        play->game.frame_counter++;
+    }
+};
+
+void BM_PlayerMoveAndDraw(benchmark::State& state) {
+    Rig rig;
+    Scene scene;
+    for (auto _ : state) {
+        scene.begin_frame();
+        Player_actor_move(scene.player, scene.play.get());
+        Player_actor_draw(scene.player, scene.play.get());
+    }
+    state.SetLabel("one player frame");
+}
+BENCHMARK(BM_PlayerMoveAndDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_SkeletonCombineAndDrawAlone(benchmark::State& state) {
+    Rig rig;
+    Scene scene;
+    Player_actor* p = scene.player;
+    for (auto _ : state) {
+        scene.begin_frame();
+        cKF_SkeletonInfo_R_combine_play(&p->body_skeleton, &p->part_skeleton, p->part_table);
+        cKF_Si3_draw_R_SV(&scene.play->game, &p->body_skeleton, p->body_mtx[scene.play->game.frame_counter & 1],
+                          nullptr, nullptr, nullptr);
+    }
+    state.SetLabel("the same skeleton alone");
+}
+BENCHMARK(BM_SkeletonCombineAndDrawAlone)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

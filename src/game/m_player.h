@@ -1,0 +1,667 @@
+// The player actor: its record, the table of its 127 actions, the request
+// gate and dispatch that run one action at a time, and the building blocks
+// every action is made of (movement, animation, face, held item, drawing).
+// Other game code reaches the player only through the player library
+// (m_player_lib.h).
+#pragma once
+#include "pc_types.h"
+#include "c_keyframe.h"
+#include "m_actor.h"
+#include "m_collision_obj.h"
+#include "sdk/mtx.h"
+
+struct Game;
+struct Game_play;
+struct Door_data;
+
+#define mPlayer_MAIN_INDEX_NUM 127
+#define mPlayer_JOINT_NUM 26
+#define mPlayer_WORK_JOINT_NUM 27  // the root translation and the 26 joints
+#define mPlayer_ANIME_NUM 161
+#define mPlayer_PART_TABLE_NUM 5
+#define mPlayer_ENTRY_NUM 72
+#define mPlayer_NET_CATCH_MAX 8
+#define mPlayer_ITEM_KIND_ROWS 91
+#define mPlayer_ITEM_DATA_ROWS 61
+#define mPlayer_ITEM_MAIN_NUM 26
+
+// Main indexes used by name in the core.
+enum {
+    mPlayer_INDEX_DMA = 0,
+    mPlayer_INDEX_INTRO = 1,
+    mPlayer_INDEX_REFUSE = 2,
+    mPlayer_INDEX_REFUSE_PICKUP = 3,
+    mPlayer_INDEX_RETURN_DEMO = 4,
+    mPlayer_INDEX_RETURN_OUTDOOR = 5,
+    mPlayer_INDEX_RETURN_OUTDOOR2 = 6,
+    mPlayer_INDEX_WAIT = 7,
+    mPlayer_INDEX_WALK = 8,
+    mPlayer_INDEX_RUN = 9,
+    mPlayer_INDEX_DASH = 10,
+    mPlayer_INDEX_WADE = 15,
+    mPlayer_INDEX_DOOR = 16,
+    mPlayer_INDEX_OUTDOOR = 17,
+    mPlayer_INDEX_INVADE = 18,
+    mPlayer_INDEX_HOLD = 19,
+    mPlayer_INDEX_WAIT_OPEN_FURNITURE = 25,
+    mPlayer_INDEX_CLOSE_FURNITURE = 26,
+    mPlayer_INDEX_LIE_BED = 27,
+    mPlayer_INDEX_PICKUP = 31,
+    mPlayer_INDEX_PICKUP_JUMP = 32,
+    mPlayer_INDEX_SITDOWN = 35,
+    mPlayer_INDEX_SWING_NET = 45,
+    mPlayer_INDEX_RELAX_ROD = 53,
+    mPlayer_INDEX_GET_SCOOP = 63,
+    mPlayer_INDEX_PUTAWAY_SCOOP = 64,
+    mPlayer_INDEX_PUTIN_SCOOP = 65,
+    mPlayer_INDEX_TALK = 66,
+    mPlayer_INDEX_RECIEVE_WAIT = 67,
+    mPlayer_INDEX_GIVE = 71,
+    mPlayer_INDEX_TAKEOUT_ITEM = 73,
+    mPlayer_INDEX_PUTIN_ITEM = 74,
+    mPlayer_INDEX_DEMO_WAIT = 75,
+    mPlayer_INDEX_DEMO_WALK = 76,
+    mPlayer_INDEX_DEMO_GETON_TRAIN = 77,
+    mPlayer_INDEX_DEMO_GETOFF_TRAIN = 79,
+    mPlayer_INDEX_DEMO_STANDING_TRAIN = 80,
+    mPlayer_INDEX_HIDE = 82,
+    mPlayer_INDEX_GROUNDHOG = 83,
+    mPlayer_INDEX_RELEASE_CREATURE = 84,
+    mPlayer_INDEX_WASH_CAR = 85,
+    mPlayer_INDEX_ROTATE_OCTAGON = 87,
+    mPlayer_INDEX_THROW_MONEY = 88,
+    mPlayer_INDEX_PRAY = 89,
+    mPlayer_INDEX_MAIL_JUMP = 91,
+    mPlayer_INDEX_MAIL_LAND = 92,
+    mPlayer_INDEX_STUNG_BEE = 97,
+    mPlayer_INDEX_SHOCK = 100,
+    mPlayer_INDEX_KNOCK_DOOR = 101,
+    mPlayer_INDEX_CHANGE_CLOTH = 102,
+    mPlayer_INDEX_PUSH_SNOWBALL = 103,
+    mPlayer_INDEX_WADE_SNOWBALL = 105,
+    mPlayer_INDEX_FAIL_EMU = 107,
+    mPlayer_INDEX_STUNG_MOSQUITO = 108,
+    mPlayer_INDEX_SWITCH_ON_LIGHTHOUSE = 111,
+    mPlayer_INDEX_PULL_CRACKER = 113,
+    mPlayer_INDEX_DEMO_GETON_BOAT = 114,
+    mPlayer_INDEX_DEMO_GETOFF_BOAT_STANDUP = 118,
+    mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM = 120,
+    mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2 = 121,
+    mPlayer_INDEX_DEMO_GET_GOLDEN_AXE_WAIT = 122,
+    mPlayer_INDEX_PICKUP_FLOWER = 123,
+};
+
+// ---- per-action data ---------------------------------------------------------------
+// What the request functions leave for the setup functions. The members of
+// the actions not built yet keep their parameters as they were passed.
+struct Player_request_timed {  // Return_demo, Return_outdoor, Return_outdoor2
+    s32 next_main_index;
+    f32 duration;
+    f32 morph;
+};
+struct Player_request_wait {  // Wait, Walk, Run, Dash
+    s32 flag;
+    f32 morph;
+    f32 value;
+    xyz_t start_pos;
+    s32 has_start_pos;
+};
+struct Player_request_talk {
+    Actor* partner;
+    s32 a;
+    s32 b;
+    f32 morph;
+};
+struct Player_request_pass {  // the actions that keep what their entry passed
+    s32 values[8];
+    f32 floats[4];
+    Actor* actor;
+    s32 prev_main_index;
+};
+union Player_request_data {
+    Player_request_timed timed;
+    Player_request_wait wait;
+    Player_request_talk talk;
+    Player_request_pass pass;
+    u8 bytes[80];
+};
+// The request data is copied whole where an action saves it, so it holds
+// any member; the door record pointer ends it.
+struct Player_request_record {
+    Player_request_data data;
+    Door_data* door_label;
+};
+
+struct Player_main_timed {
+    f32 timer;
+    f32 duration;
+    s32 next_main_index;
+};
+struct Player_main_pass {  // running data of the actions not built yet
+    f32 timer;
+    s32 done_flag;
+    s32 effect_flag;
+    s32 end_flag;
+    f32 eased_roll;
+    u16 item;
+    f32 item_scale;
+    xyz_t item_pos;
+    s32 item_pos_set;
+    s32 unit_x, unit_z;
+    s32 unit_set;
+    Actor* partner;
+    s32 talk_value;
+    Actor* label;
+    s32 started;
+};
+union Player_main_data {
+    Player_main_timed timed;
+    Player_main_pass pass;
+    u8 bytes[128];
+};
+
+struct Player_item_bank_slot {
+    s32 shape;
+    s32 anime;
+    u32 load[3];
+};
+
+struct Player_actor;
+typedef void (*Player_entry)(void);
+
+struct Player_actor {
+    Actor actor;
+    cKF_SkeletonInfo_R body_skeleton;
+    cKF_SkeletonInfo_R part_skeleton;
+    s_xyz joint_table[mPlayer_WORK_JOINT_NUM];
+    s_xyz morph_table[mPlayer_WORK_JOINT_NUM];
+    s_xyz part_joint_table[mPlayer_WORK_JOINT_NUM];
+    s_xyz part_morph_table[mPlayer_WORK_JOINT_NUM];
+    // The held item's skeleton and its bank.
+    cKF_SkeletonInfo_R item_skeleton;
+    s_xyz item_joint_table[mPlayer_WORK_JOINT_NUM];
+    s_xyz item_morph_table[mPlayer_WORK_JOINT_NUM];
+    TarnMtx item_mtx[2][mPlayer_WORK_JOINT_NUM];
+    Player_item_bank_slot item_bank[2];
+    s32 item_bank_idx;
+    f32 item_frame[3];  // speed, current frame, end of the item animation
+    s16 blink_frame;
+    s16 blink_timer;
+    s32 blink_repeat;
+    s32 eye_pattern;
+    s32 mouth_pattern;
+    s32 main_index;
+    s32 prev_main_index;
+    s32 main_index_changed;
+    s32 item_main_index;
+    s32 requested_main_index;
+    s32 request_priority;
+    s32 request_pending;
+    s32 priority_settled;
+    Player_main_data main_data;
+    Player_request_record request;
+    s32 body_anime_index;
+    s32 part_anime_index;
+    s32 part_table_index;
+    s32 item_load_index[4];  // kind, shape, animation, mode last loaded
+    s32 item_load_bank;
+    f32 item_scale;
+    f32 angle_step[6];
+    s_xyz old_angle[2];
+    xyz_t shadow_pos;
+    xyz_t axe_head_pos;
+    xyz_t net_head_pos[3];
+    s_xyz net_dummy_angle;
+    Actor* umbrella_actor;
+    s32 umbrella_request;
+    u8 unable_hand_item_in_demo;
+    u8 able_hand_all_item_in_demo;
+    Actor* net_catch_label;
+    u8 net_catch_flag;
+    u8 net_catch_lock;
+    Actor* net_catch_actor[mPlayer_NET_CATCH_MAX];
+    u8 net_catch_kind_byte[mPlayer_NET_CATCH_MAX];
+    xyz_t net_catch_pos[mPlayer_NET_CATCH_MAX];
+    f32 net_catch_radius[mPlayer_NET_CATCH_MAX];
+    s32 net_catch_count;
+    Actor* net_catch_force_actor;
+    u8 net_catch_force_kind;
+    s32 net_catch_kind;
+    xyz_t net_correct_pos;
+    s32 net_correct_set;
+    Actor* bobber;
+    xyz_t rod_top_init_pos;
+    xyz_t rod_top_virtual_pos;
+    s32 rod_top_valid;
+    ClObjTris item_tris[2];  // 0 the axe line, 1 the net line
+    ClObjTrisElem item_tris_elem[2];
+    xyz_t scoop_head_pos;
+    ClObjPipe stand_pipe;
+    xyz_t head_pos;
+    xyz_t feel_pos;
+    xyz_t right_hand_pos;
+    f32 right_hand_step[3];
+    xyz_t left_hand_pos;
+    MtxF right_hand_mtx;
+    MtxF left_hand_mtx;
+    xyz_t right_foot_pos;
+    xyz_t left_foot_pos;
+    s_xyz right_foot_angle;
+    s_xyz left_foot_angle;
+    s32 feel_effect;
+    s16 feel_effect_arg;
+    s8 part_table[mPlayer_WORK_JOINT_NUM];
+    s8 held_item_kind;
+    s32 item_matrix_set;
+    xyz_t net_ring_pos[2];
+    u32 windmill_pos_valid;
+    Actor* balloon_actor;
+    u8 address_display;
+    s16 head_turn_angle[3];
+    f32 force_pos[3];
+    s16 force_angle[3];
+    u8 force_flags;
+    struct {
+        s32 unit_x;
+        s32 unit_z;
+    } shake_tree_table[3];
+    u8 bgm_volume_mode;
+    s32 crash_snowball_for_wade;
+    s32 wade_direction;
+    u16 frame_counter;
+    u8 bee_chase;
+    u8 bee_status;
+    Actor* force_speak_label;
+    u8 radio_exercise_command[8];
+    u32 old_sound_frame_counter;
+    s16 boat_angle_z;
+    s32 change_color_request;
+    s32 change_color_flag;
+    f32 change_color_timer;
+    s32 change_color_fog[5];
+    // The matrix given to the insect held in the net, for that insect.
+    MtxF net_hold_mtx;
+    Actor* net_hold_actor;
+    u8 net_hold_set;
+    TarnMtx body_mtx[2][mPlayer_WORK_JOINT_NUM];
+    s32 refuse_pickup_kind;
+    Player_entry entry_table[mPlayer_ENTRY_NUM];
+    s32 a_pressed;
+    s32 a_consumed;
+    u16 forward_item;
+    xyz_t forward_pos;
+    u8 goto_music_pending;
+};
+
+// ---- the action table ------------------------------------------------------------
+typedef void (*Player_proc)(Player_actor* player, Game_play* play);
+
+// The byte columns of one action, in the order the table lists them.
+struct Player_action_row {
+    s8 setup_priority;
+    s8 settle_priority;
+    s8 speed;
+    s8 shadow;
+    s8 face;
+    s8 weight;  // 254 and 255 stored as -2 and -1
+    s8 banner;
+    s8 hand_out;
+    s8 hand_load;
+    s8 demo;
+    s8 draw;
+    s8 bee_status;
+    s8 footprint_at_settle;
+    s8 event_warp_cancel;
+    s8 reset_refusal;
+    s8 a_button_cancel;
+    s8 pitfall_able;
+    s8 music_volume;
+    s8 submenu_able;
+    s8 event_cancel_without_priority;
+    s8 camera_normal;
+    s8 menu_able;
+    s8 shutter_able;
+    s8 event_position_correction;
+};
+extern const Player_action_row Player_action_table[mPlayer_MAIN_INDEX_NUM];
+extern const Player_proc Player_setup_proc[mPlayer_MAIN_INDEX_NUM];
+extern const Player_proc Player_settle_proc[mPlayer_MAIN_INDEX_NUM];
+extern const Player_proc Player_main_proc[mPlayer_MAIN_INDEX_NUM];
+extern const Player_proc Player_order_proc[mPlayer_MAIN_INDEX_NUM];
+
+// Column readers: every one range-checks the index; outside 0-126 a column
+// reads 0 and a priority -1.
+const Player_action_row* Player_actor_Get_action_row(s32 main_index);
+s32 Player_actor_Get_SetupRequestMainIndexPriority(s32 main_index);
+s32 Player_actor_Get_SettleRequestMainIndexPriority(s32 main_index);
+s32 Player_actor_Check_is_demo_mode(s32 main_index);
+s32 Player_actor_CheckPlayer_AbleOutItem(s32 main_index);
+s32 Player_actor_CheckPlayer_AbleLoadItem(s32 main_index);
+s32 Player_actor_able_request_main_index_for_reset(s32 main_index);
+s32 Player_actor_check_cancel_request_change_proc_index(s32 main_index);
+s32 Player_actor_Get_draw_kind(s32 main_index);
+s32 Player_actor_Get_weight_byte(s32 main_index);
+s32 Player_actor_able_submenu_request_main_index(Game_play* play);
+s32 Player_actor_check_able_change_camera_normal_index(Game_play* play);
+s32 Player_actor_check_cancel_event_without_priority(Game_play* play);
+
+// ---- life cycle --------------------------------------------------------------------
+extern Actor_profile Player_Profile;
+void Player_actor_ct(Player_actor* player, Game_play* play);
+void Player_actor_dt(Player_actor* player, Game_play* play);
+void Player_actor_move(Player_actor* player, Game_play* play);
+void Player_actor_draw(Player_actor* player, Game_play* play);
+void Player_actor_init_value(Player_actor* player, Game_play* play);
+Player_actor* Player_actor_get(Game_play* play);  // the constructed player, or null
+// The 72 entry points the library calls, slot by slot.
+void Player_actor_fill_entry_table(Player_actor* player);
+// Requests of slots 0-34 share one form: the entry's values, then the priority.
+typedef s32 (*Player_request_slot)(Game_play* play, const Player_request_pass* pass, s32 priority);
+
+// ---- requests and dispatch -------------------------------------------------------
+s32 Player_actor_check_request_main_able(Game_play* play, s32 main_index, s32 priority);
+void Player_actor_request_main_index(Game_play* play, s32 main_index, s32 priority);
+s32 Player_actor_check_request_main_priority(Game_play* play, s32 priority);
+s32 Player_actor_cancel_request_change_proc_index(Player_actor* player);
+s32 Player_actor_cancel_request_change_proc_index_by_A_btn(Player_actor* player);
+s32 Player_actor_check_able_request_main_index_for_reset(s32 main_index);
+void Player_actor_SetupRequestMainIndexPriority(Player_actor* player);
+void Player_actor_SettleRequestMainIndexPriority(Player_actor* player);
+s32 Player_actor_change_main_index(Player_actor* player, Game_play* play);
+void Player_actor_change_proc_index(Player_actor* player, Game_play* play);
+void Player_actor_settle_main(Player_actor* player, Game_play* play);
+void Player_actor_request_main_change_from_submenu(Player_actor* player, Game_play* play);
+void Player_actor_request_change_item(Game_play* play);
+void Player_actor_move_other_func1(Player_actor* player, Game_play* play);
+void Player_actor_move_other_func2(Player_actor* player, Game_play* play);
+
+// ---- request functions of the start actions and of the library's slots ------------
+s32 Player_actor_request_main_dma(Game_play* play, s32 priority);
+s32 Player_actor_request_main_intro_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_refuse(Game_play* play, s32 priority);
+s32 Player_actor_request_main_refuse_pickup_all(Game_play* play, s32 priority);
+void Player_actor_Request_main_refuse_pickup_all(Game_play* play, s32 kind);
+void Player_actor_Refuse_pickup_demo_ct(Actor* actor);
+s32 Player_actor_request_main_return_demo_all(Game_play* play, s32 next_main_index, f32 duration, s32 priority);
+s32 Player_actor_request_main_return_outdoor_all(Game_play* play, s32 next_main_index, f32 duration, f32 morph,
+                                                 s32 priority);
+s32 Player_actor_request_main_return_outdoor2_all(Game_play* play, s32 next_main_index, f32 duration, f32 morph,
+                                                  s32 priority);
+s32 Player_actor_request_main_wait_all(Game_play* play, s32 flag, f32 morph, s32 priority);
+s32 Player_actor_request_main_walk_all(Game_play* play, const xyz_t* start_pos, f32 morph, s32 flag, s32 priority);
+s32 Player_actor_request_main_run_all(Game_play* play, f32 morph, s32 flag, s32 priority);
+s32 Player_actor_request_main_dash_all(Game_play* play, f32 morph, s32 flag, s32 priority);
+// Files an action of the placeholder family with what its entry passed.
+s32 Player_actor_request_main_pass(Game_play* play, s32 main_index, const Player_request_pass* pass, s32 priority);
+s32 Player_actor_request_main_demo_wait_all(Game_play* play, s32 value, Actor* label, s32 priority);
+s32 Player_actor_request_main_outdoor(Game_play* play, s32 a, s32 b, s32 priority);
+s32 Player_actor_request_main_hide(Game_play* play, s32 priority);
+s32 Player_actor_request_main_groundhog(Game_play* play, s32 priority);
+s32 Player_actor_request_main_fail_emu(Game_play* play, s32 priority);
+
+// The start actions.
+void Player_actor_setup_main_Dma(Player_actor* player, Game_play* play);
+void Player_actor_main_Dma(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Intro(Player_actor* player, Game_play* play);
+void Player_actor_main_Intro(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Refuse(Player_actor* player, Game_play* play);
+void Player_actor_main_Refuse(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Refuse_pickup(Player_actor* player, Game_play* play);
+void Player_actor_main_Refuse_pickup(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Return_demo(Player_actor* player, Game_play* play);
+void Player_actor_main_Return_demo(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Return_outdoor(Player_actor* player, Game_play* play);
+void Player_actor_main_Return_outdoor(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Return_outdoor2(Player_actor* player, Game_play* play);
+void Player_actor_main_Return_outdoor2(Player_actor* player, Game_play* play);
+// Placeholder of the actions not built yet, and Wait's own stand and blink.
+void Player_actor_setup_main_Placeholder(Player_actor* player, Game_play* play);
+void Player_actor_main_Placeholder(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Wait(Player_actor* player, Game_play* play);
+void Player_actor_main_Wait(Player_actor* player, Game_play* play);
+void Player_actor_request_main_wait_from_submenu(Player_actor* player, Game_play* play);
+void Player_actor_request_main_order_from_submenu(Player_actor* player, Game_play* play);
+
+// ---- movement and animation base -------------------------------------------------
+void Player_actor_setup_main_Base(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Base2(Player_actor* player, Game_play* play, s32 main_index);
+void Player_actor_Set_start_refuse(Player_actor* player, Game_play* play);
+void Player_actor_Set_address_able_display(Player_actor* player);
+void Player_actor_SetupShadow(Player_actor* player);
+void Player_actor_SetupSpeedF(Player_actor* player);
+void Player_actor_SetupWeight(Player_actor* player);
+void Player_actor_Setup_status_for_bee(Player_actor* player);
+void Player_actor_Movement_Base(Player_actor* player);
+s32 Player_actor_Movement_Base_Braking_common(Player_actor* player, f32 step);
+s32 Player_actor_Movement_Base_Braking(Player_actor* player);
+void Player_actor_Movement_Base_Stop(Player_actor* player, s32 keep_vertical);
+void Player_actor_SetPlayerAngle_forUki(Player_actor* player);
+s32 Player_actor_CheckContinueAnimation(Player_actor* player, s32 body_anime, s32 part_anime, f32* body_frame,
+                                        f32* part_frame, f32* morph, s32 part_table, s32 enabled);
+void Player_actor_DMA_PartTable(Player_actor* player, s32 part_table);
+void Player_actor_DMA_Animation(Player_actor* player, Game_play* play, s32 body_anime, s32 part_anime);
+void Player_actor_InitAnimation_Base1(Player_actor* player, Game_play* play, s32 body_anime, s32 part_anime,
+                                      f32 body_frame, f32 part_frame, f32 speed, f32 morph, s32 part_table);
+void Player_actor_InitAnimation_Base2(Player_actor* player, Game_play* play, s32 body_anime, s32 part_anime,
+                                      f32 body_frame, f32 part_frame, f32 speed, f32 morph, s32 mode,
+                                      s32 part_table);
+void Player_actor_InitAnimation_Base3(Player_actor* player, Game_play* play, s32 body_anime, s32 part_anime,
+                                      f32 speed, f32 morph, s32 mode, s32 part_table);
+s32 Player_actor_CulcAnimation_Base(Player_actor* player);
+s32 Player_actor_CulcAnimation_Base2(Player_actor* player, f32* frame_before);
+s32 Player_actor_CulcAnimation_Base3(Player_actor* player, f32* frame_before);
+s32 Player_actor_Check_AnimationFrame(const cKF_FrameControl* fc, f32 frame);
+s32 Player_actor_Check_AnimationFrame_Common(f32 current, f32 speed, f32 end, f32 frame);
+s32 Player_actor_Check_AnimationFrame_PerfectEquel(Player_actor* player, f32 frame);
+void Player_actor_ct_forCorect(Player_actor* player, Game_play* play);
+void Player_actor_dt_forCorect(Player_actor* player, Game_play* play);
+void Player_actor_Excute_Corect_forStand(Player_actor* player, Game_play* play);
+void Player_actor_Excute_Corect_forBrake(Player_actor* player, Game_play* play);
+void Player_actor_Excute_Corect_forOutdoor(Player_actor* player, Game_play* play);
+void Player_actor_SetPosition_OBJtoLine_forItem(Player_actor* player, Game_play* play);
+s32 Player_actor_Check_OBJtoLine_forItem_axe(Player_actor* player);
+s32 Player_actor_Check_OBJtoLine_forItem_net(Player_actor* player, Actor** hit);
+f32 Player_actor_Culc_over_speed_normalize_NoneZero(Player_actor* player, const xyz_t* position);
+void Player_actor_set_lean_angle(Player_actor* player);
+void Player_actor_recover_lean_angle(Player_actor* player);
+void Player_actor_DisappearShadow_fromAnimationFrame(Player_actor* player, f32 start, f32 end);
+void Player_actor_AppearShadow_fromAnimationFrame(Player_actor* player, f32 length, f32 margin);
+void Player_actor_BGcheck_common_type1(Player_actor* player);
+void Player_actor_BGcheck_common_type2(Player_actor* player);
+void Player_actor_BGcheck_common_type3(Player_actor* player);
+void Player_actor_Get_player_move_position(Player_actor* player, xyz_t* out);
+void Player_actor_set_eye_PositionAndAngle(Player_actor* player);
+
+// ---- face ----------------------------------------------------------------------------
+extern const u8 Player_blink_table[16];
+void Player_actor_set_eye_pattern(Player_actor* player, s32 pattern);
+void Player_actor_set_mouth_pattern(Player_actor* player, s32 pattern);
+void* Player_actor_Get_eye_tex_p(Player_actor* player);
+void* Player_actor_Get_mouth_tex_p(Player_actor* player);
+void Player_actor_set_eye_pattern_normal(Player_actor* player);
+void Player_actor_set_tex_anime_pattern(Player_actor* player);
+void Player_actor_SetupTextureAnimation(Player_actor* player);
+
+// ---- controller ----------------------------------------------------------------------
+s32 Player_actor_CheckController_forPickup(Game_play* play);
+s32 Player_actor_CheckController_forAxe(Game_play* play);
+s32 Player_actor_CheckController_forNet(Game_play* play);
+s32 Player_actor_CheckController_forRod(Game_play* play);
+s32 Player_actor_CheckController_forScoop(Game_play* play);
+s32 Player_actor_CheckController_forUmbrella(Game_play* play);
+s32 Player_actor_CheckController_forFan(Game_play* play, s32 trigger);
+s32 Player_actor_CheckController_forCracker(Game_play* play);
+s32 Player_actor_CheckController_forShake_tree(Game_play* play);
+s32 Player_actor_CheckController_forDush(void);
+f32 Player_actor_CheckController_forStruggle_pitfall(void);
+f32 Player_actor_GetController_move_percentX(void);
+f32 Player_actor_GetController_move_percentY(void);
+f32 Player_actor_GetController_move_percentR(void);
+s16 Player_actor_GetController_move_angle(void);
+s16 Player_actor_GetController_old_move_angle(void);
+f32 Player_actor_GetController_recognize_percentR(void);
+f32 Player_actor_GetController_old_recognize_percentR(void);
+s16 Player_actor_Get_ControllerAngle(Game* game);
+s32 Player_actor_Get_DiffWorldAngleToControllerAngle(Player_actor* player);
+s32 Player_actor_CheckController_forRadio_exercise(Game_play* play);
+void Player_actor_set_viblation_common1(s32 strength, s32 attack_pattern, s32 sustain_pattern, s32 release_pattern,
+                                        s32 attack_frames, s32 sustain_frames, s32 release_frames);
+void Player_actor_set_viblation_Dig_scoop(void);
+void Player_actor_set_viblation_Dig_scoop_stump(void);
+void Player_actor_set_viblation_Fill_scoop(void);
+void Player_actor_set_viblation_Reflect_scoop_hard(void);
+void Player_actor_set_viblation_Reflect_scoop_soft(void);
+void Player_actor_set_viblation_Swing_net(void);
+void Player_actor_set_viblation_Shake_tree(void);
+void Player_actor_set_viblation_Axe_hard(void);
+void Player_actor_set_viblation_Axe_soft(void);
+void Player_actor_set_viblation_Axe_cut(void);
+void Player_actor_set_viblation_Tumble(void);
+void Player_actor_set_viblation_Remove_grass(void);
+
+// ---- held items ----------------------------------------------------------------------
+s32 Player_actor_Get_ItemKind_fromScene(void);
+s32 Player_actor_Get_ItemKind_from_submenu(void);
+u16 Player_actor_Get_ItemNoSubmenu(void);
+void Player_actor_Set_ItemNoSubmenu(u16 item);
+s32 Player_actor_Get_ItemKind(Player_actor* player, s32 main_index);
+s32 Player_actor_CheckScene_AbleOutItem(s32 scene);
+s32 Player_actor_Get_BasicItemMainIndex_fromItemKind(s32 kind);
+void Player_actor_Set_now_item_main_index(Player_actor* player, s32 state);
+void Player_actor_SetupItem_common(Player_actor* player);
+void Player_actor_SetupItemScale(Player_actor* player, Game_play* play);
+void Player_actor_SetupItem_Base0(Player_actor* player, s32 body_anime, s32 item_anime, s32* part_anime,
+                                  s32* part_table, f32 speed, f32 morph, f32 frame);
+s32 Player_actor_SetupItem_Base_windmill(Player_actor* player, s32 kind, s32 prev_kind, s32 body_anime,
+                                         s32* part_anime, s32* part_table, f32 morph);
+void Player_actor_SetupItem_Base1(Player_actor* player, s32 body_anime, s32* part_anime, s32* part_table, f32 morph);
+void Player_actor_SetupItem_Base2(Player_actor* player, s32 kind, s32 item_anime, s32 item_state, s32 flag,
+                                  f32 speed, f32 morph);
+void Player_actor_SetupItem_Base3(Player_actor* player, s32 body_anime, s32* part_anime, s32* part_table, f32 morph);
+void Player_actor_ItemBank_ct(void);
+s32 Player_actor_Change_ItemBank(Player_actor* player, s32 shape, s32 anime);
+s32 Player_actor_CheckAbleSpeed_forItem(Game_play* play);
+void Player_actor_Set_item_matrix_set(Player_actor* player);
+void Player_actor_Unset_item_matrix_set(Player_actor* player);
+void Player_actor_Reset_Item_net_catch_request_table(Player_actor* player);
+s32 Player_actor_Set_Item_net_catch_request_table(Player_actor* player, Game_play* play, Actor* actor, s32 kind,
+                                                  const xyz_t* position, f32 radius);
+s32 Player_actor_Set_Item_net_catch_request_force(Player_actor* player, Game_play* play, Actor* actor, s32 kind);
+f32 Player_actor_Get_Item_net_catch_swing_timer(Player_actor* player, Game_play* play);
+void Player_actor_SetActorUki(Player_actor* player, Game_play* play);
+void Player_actor_Get_ItemRodTopInitPos(Player_actor* player, xyz_t* out);
+void Player_actor_Get_ItemRodVirtualTopPos(Player_actor* player, xyz_t* out);
+void Player_actor_putin(s32 slot, u16 item);
+void Player_actor_putin_item(s32 slot, u16 item, const xyz_t* position);
+void Player_actor_putin_item_layer2(s32 slot, u16 item, const xyz_t* position);
+void Player_actor_putin_furniture(Game_play* play, s32 slot, u16 item);
+void Player_actor_LoadOrDestruct_Item(Player_actor* player, s32 kind, s32 item_anime, f32 speed, f32 morph,
+                                      f32 frame, s32 mode);
+void Player_actor_Item_DMA_Data(Player_actor* player, s32 shape, s32 item_anime, s32 mode, f32 speed, f32 morph,
+                                f32 frame);
+void Player_actor_Item_Setup_main(Player_actor* player, s32 new_index, s32 old_index);
+s32 Player_actor_Item_main(Player_actor* player, Game_play* play);
+void Player_actor_Item_draw(Player_actor* player, Game_play* play);
+s32 Player_actor_Check_ItemAnimationToItemKind(s32 kind, s32 item_anime);
+void Player_actor_Item_CulcAnimation_Base(Player_actor* player);
+s32 Player_actor_Item_CulcAnimation_Base2(Player_actor* player);
+void Player_actor_Item_SetAnimation_Base(Player_actor* player, f32 frame);
+void Player_actor_birth_umbrella(Player_actor* player, Game_play* play);
+Actor* Player_actor_Get_umbrella_p(Player_actor* player, Game_play* play);
+void Player_actor_CorrectSomething_net(Player_actor* player, const xyz_t* position);
+void Player_actor_Item_net_dummy_angle(Player_actor* player);
+// The per-frame step of the rod, balloon and windmill states (built with those items).
+s32 Player_actor_Item_main_other(Player_actor* player, Game_play* play, s32 index);
+void Player_actor_Item_draw_other(Player_actor* player, Game_play* play, s32 index);
+extern const f32 Player_net_bag_fraction;
+s32 mPlib_Get_BasicPlayerAnimeIndex_fromItemKind(s32 kind);
+s32 mPlib_Get_BasicItemShapeIndex_fromItemKind(s32 kind);
+s32 mPlib_Get_BasicItemAnimeIndex_fromItemKind(s32 kind);
+void* mPlib_Get_Item_DataPointer(s32 row);
+s32 mPlib_Get_Item_DataPointerType(s32 row);
+
+// The tools manager's clip (umbrellas) and the shop goods' clip: present
+// while their owners run.
+struct Tools_clip {
+    Actor* (*birth)(s32 type, s32 request, Actor* parent, Game_play* play, s32 arg, s32 zero);
+    s32 (*change_request)(Actor* parent, Actor* tool, s32 mode);
+};
+struct Shop_Goods_clip {
+    void (*draw_single)(Game_play* play, u16 item, const xyz_t* pos, s16 angle, s32 layer, f32 scale);
+    s16 (*get_angle)(s32 unit_x, s32 unit_z);
+};
+struct HandOverItem_clip {
+    s32 (*birth)(u16 item, s32 kind, s32 value, Actor* holder);
+    s32 (*change_holder)(Actor* holder);
+    s32 (*change_mode)(Actor* actor, s32 mode);
+    u8 request_mode;
+    u8 present_kind;
+    Actor* holder;
+    Actor* item_actor;
+    MtxF* item_matrix;     // where the item takes the left arm's matrix
+    u8* item_matrix_set;
+};
+// The player's view of the umbrella actor and the fishing float.
+struct Player_umbrella_actor {
+    Actor actor;
+    s32 type;
+    u8 made_by_player;
+    u8 open;
+    u8 matrix_set;
+    MtxF matrix;
+};
+struct Player_uki_actor {
+    Actor actor;
+    s32 command;
+    s32 status;
+};
+#define CLIP_TOOLS 31
+#define CLIP_SHOP_GOODS 33
+#define CLIP_HAND_OVER_ITEM 34
+
+// ---- the hand-over item -------------------------------------------------------------
+void Player_actor_Birth_TradingItem(Player_actor* player, u16 item, s32 kind, s32 value);
+s32 Player_actor_Check_TradingItemMode(s32 mode);
+void Player_actor_CHange_TradingItemMode(Player_actor* player, s32 mode);
+void Player_actor_Change_ItemParent(Actor* actor, Game_play* play);
+s32 Player_actor_Check_ItemParent(Actor* actor);
+
+// ---- drawing -----------------------------------------------------------------------
+extern const s32 Player_color_data[12];
+void Player_actor_draw_Normal(Player_actor* player, Game_play* play);
+void Player_actor_Culc_flash_fog(Player_actor* player, Game_play* play, u8 rgb[3], s32* near, s32* far);
+int Player_actor_draw_Before(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx** model, u8* flags, void* arg,
+                             s_xyz* rotation, xyz_t* translation);
+void Player_actor_draw_After(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx** model, u8* flags, void* arg,
+                             s_xyz* rotation, xyz_t* translation);
+void Player_actor_draw_After_Culc_FootMarkPos(xyz_t* position, s_xyz* angle);
+
+// ---- the player steps built later, neutral until then ----------------------------
+s32 Player_actor_CheckAndRequest_ItemInOut(Player_actor* player, Game_play* play, s32 main_index);
+s32 Player_actor_CheckAndRequest_KnockDoor(Player_actor* player, Game_play* play, s32 main_index);
+void Player_actor_Set_bgm_volume(Player_actor* player, s32 main_index);
+void Player_actor_SetFootMark_for_settle_main(Player_actor* player, Game_play* play);
+s32 Player_actor_check_request_change_item(Game_play* play);
+void Player_actor_Reset_excute_cancel_wade(Player_actor* player, Game_play* play);
+void Player_actor_Set_OldAngle(Player_actor* player);
+void Player_actor_Culc_player_frame_counter(Player_actor* player);
+void Player_actor_Check_player_sunburn_for_ct(Player_actor* player, Game_play* play);
+void Player_actor_Check_player_sunburn_for_dt(Player_actor* player, Game_play* play);
+void Player_actor_Check_player_sunburn(Player_actor* player, Game_play* play);
+void Player_actor_Check_player_change_color_for_main(Player_actor* player, Game_play* play);
+void Player_actor_Reset_item_net_catch_correct_pos(Player_actor* player);
+void Player_actor_sound_SetStatus(Player_actor* player, Game_play* play);
+void Player_actor_Set_Indoor_Camera_Index(Player_actor* player, Game_play* play);
+void Player_actor_check_forward(Player_actor* player, Game_play* play);
+void Player_actor_SeamlessBlockChange(Player_actor* player, Game_play* play);
+void Player_actor_Check_tree_shake(Player_actor* player, Game_play* play);
+void Player_actor_Check_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_Set_ripple(Player_actor* player, Game_play* play);
+void Player_actor_Set_old_sound_frame_counter(Player_actor* player);
+void Player_actor_Reset_bee_chase(Player_actor* player);
+void Player_actor_Reinput_force_position_angle(Player_actor* player, Game_play* play);
+void Player_actor_CorrectWadeBlockBorder(Player_actor* player);
+void Player_actor_ResetCameraPos_Intro(Player_actor* player, Game_play* play);
+
+// Counts up while the player's move runs.
+extern s32 pc_mp_fx_player;

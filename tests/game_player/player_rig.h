@@ -1,0 +1,173 @@
+// A play scene with a real player in it: a zeroed play record with a game
+// arena, its matrix stack and display-list buffers, the player's seven object
+// banks loaded, 26-joint boy and girl skeletons, 161 animations of known
+// lengths, part and face tables, and a fake ARAM whose bytes say where they
+// were read (area, record, offset). The player is made through the actor list
+// from profile row 0, as a scene makes it.
+#pragma once
+#include "brevik.h"
+#include "c_keyframe.h"
+#include "game.h"
+#include "graph.h"
+#include "m_actor.h"
+#include "m_clip.h"
+#include "m_common_data.h"
+#include "m_demo.h"
+#include "m_play.h"
+#include "m_player.h"
+#include "m_player_lib.h"
+#include "m_private.h"
+#include "sys_matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace player_rig {
+
+// ---- fake ARAM -----------------------------------------------------------------------
+// Area n starts at n << 24; the byte at offset o of an area reads as
+// (n << 5) ^ (o & 0xFF) ^ (o >> 8 & 0xFF) ^ (o >> 16), so a copy tells which
+// area and offset it came from.
+inline u8 aram_byte(u32 addr) {
+    const u32 area = addr >> 24, o = addr & 0xFFFFFF;
+    return static_cast<u8>((area << 5) ^ (o & 0xFF) ^ ((o >> 8) & 0xFF) ^ (o >> 16));
+}
+inline bool aram_mounted = true;
+struct AramRead {
+    u32 addr;
+    u32 size;
+};
+inline std::vector<AramRead> aram_reads;
+
+// ---- recorded rumble and the second stick ------------------------------------------------
+struct Rumble {
+    s32 strength, attack, sustain, release, attack_frames, sustain_frames, release_frames;
+    f32 distance;
+};
+inline std::vector<Rumble> rumbles;
+inline f32 sub_stick_value = 0.0f;
+inline s16 sub_stick_angle = 0;
+
+// ---- model data --------------------------------------------------------------------------
+inline std::array<cKF_Joint_R, mPlayer_JOINT_NUM> joints{};
+inline std::array<u8, 32> flag_table{};
+inline std::array<s16, 6 * mPlayer_WORK_JOINT_NUM> const_values{};
+// Frame counts of the rig's animations: 30 + n % 41 (30-70 frames).
+inline s16 rig_frames(s32 n) { return static_cast<s16>(30 + n % 41); }
+
+inline void build_model_data() {
+    for (s32 i = 0; i < mPlayer_JOINT_NUM; i++) joints[i] = {nullptr, static_cast<u8>(i + 1 < mPlayer_JOINT_NUM), 0, {}};
+    cKF_bs_r_boy_1 = {mPlayer_JOINT_NUM, 0, joints.data()};
+    cKF_bs_r_grl_1 = {mPlayer_JOINT_NUM, 0, joints.data()};
+    for (s32 n = 0; n < mPlayer_ANIME_NUM; n++) {
+        cKF_Animation_R* a = mPlib_anime_table[n];
+        *a = {flag_table.data(), nullptr, nullptr, const_values.data(), 0, rig_frames(n)};
+    }
+    std::memset(BOY_part_data, 0, sizeof(BOY_part_data));
+    for (s32 t = 1; t < 5; t++) {
+        for (s32 j = 14; j <= 21; j++) BOY_part_data[t][j] = 1;
+    }
+}
+
+// ---- the scene ---------------------------------------------------------------------------
+class Rig : public ::testing::Test {
+protected:
+    static constexpr u32 kArenaSize = 8u << 20;
+    static constexpr u32 kStateArenaSize = 64u << 10;
+
+    void SetUp() override {
+        saved_rows_.assign(actor_dlftbls, actor_dlftbls + ACTOR_DLFTBLS_NUM);
+        play_ = std::make_unique<Game_play>();
+        std::memset(play_.get(), 0, sizeof(Game_play));
+        arena_.assign(kArenaSize, 0);
+        brevik_InitArena(arena_.data(), kArenaSize);
+        state_arena_.assign(kStateArenaSize, 0);
+        THA_ct(&play_->game.tha, state_arena_.data(), kStateArenaSize);
+        play_->game.graph = &graph_class;
+        graph_setup_double_buffer(&graph_class);
+        new_Matrix(&play_->game);
+        gamePT = &play_->game;
+        clip_clear();
+        common_data.profile_no_a = ACTOR_PROFILE_NONE;
+        common_data.profile_no_b = ACTOR_PROFILE_NONE;
+        common_data.bg_item_profile = 0;
+        common_data.player_present = 0;
+        common_data.player_warp_for_event = 0;
+        common_data.unsaved_reset = 0;
+        common_data.reset_visitor_state = 0;
+        common_data.fail_emu_demo_pending = 0;
+        common_data.player_bee_swell = 0;
+        common_data.player_decoy_flag = 0;
+        priv_ = std::make_unique<Private_info>();
+        std::memset(priv_.get(), 0, sizeof(Private_info));
+        common_data.now_private = priv_.get();
+        Save_Set(scene_no, 0);
+        play_->object_exchange.keep_start = -1;
+        MtxF_clear(&play_->projection_view_mtx);
+        mPlib_Clear_change_data_from_submenu();
+        mPlib_Clear_controller_data_for_title_demo();
+        mPlib_Object_Exchange_keep_Player_dt();
+        mDemo_Init(play_.get());
+        aram_reads.clear();
+        rumbles.clear();
+        build_model_data();
+        actor_dlftbls_init();
+        load_banks(true);
+    }
+
+    void TearDown() override {
+        if (actor_dlftbls_num != 0) Actor_info_dt(&play_->actor_info, play_.get());
+        std::copy(saved_rows_.begin(), saved_rows_.end(), actor_dlftbls);
+        clip_clear();
+        brevik_CleanupArena();
+        common_data.now_private = nullptr;
+        common_data.player_present = 0;
+        gamePT = nullptr;
+    }
+
+    // The seven banks the scene reserves for the player, loaded or still loading.
+    void load_banks(bool loaded) {
+        static const s16 ids[7] = {14, 15, 14, 15, 52, 52, 52};
+        for (s32 i = 0; i < 7; i++) {
+            Object_Bank& b = play_->object_exchange.banks[i];
+            b.id = loaded ? ids[i] : static_cast<s16>(-ids[i]);
+            b.ram = bank_mem_.data() + kBankOffset[i];
+            b.size = kBankSize[i];
+        }
+        play_->object_exchange.num = 7;
+        Player_Tex_bank_ID[0] = 0;
+        Player_Tex_bank_ID[1] = 2;
+        Player_Pallet_bank_ID[0] = 1;
+        Player_Pallet_bank_ID[1] = 3;
+        Player_face_tex_bank_ID = 4;
+        Player_face_pallet_bank_ID[0] = 5;
+        Player_face_pallet_bank_ID[1] = 6;
+    }
+
+    // Makes the player as the scene does (profile row 0) with a creation parameter.
+    Player_actor* make_player(s16 arg = 0, xyz_t pos = {100.0f, 0.0f, 100.0f}) {
+        Actor* a = Actor_info_make_actor(&play_->actor_info, play_.get(), 0, pos.x, pos.y, pos.z, 0, 0, 0, -1, -1, -1,
+                                         0, arg, -1, -1);
+        return reinterpret_cast<Player_actor*>(a);
+    }
+
+    void frame(Player_actor* p) { Player_actor_move(p, play_.get()); }
+
+    Game_play* play() { return play_.get(); }
+
+    std::unique_ptr<Game_play> play_;
+    std::unique_ptr<Private_info> priv_;
+    std::vector<u8> arena_;
+    std::vector<u8> state_arena_;
+    std::vector<Actor_dlftbl> saved_rows_;
+    // The banks lie one after the other, as the scene places them.
+    static constexpr u32 kBankSize[7] = {512, 32, 512, 32, 3584, 32, 32};
+    static constexpr u32 kBankOffset[7] = {0, 512, 544, 1056, 1088, 4672, 4704};
+    std::vector<u8> bank_mem_ = std::vector<u8>(4736);
+};
+
+}  // namespace player_rig
