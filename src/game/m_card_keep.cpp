@@ -5,6 +5,7 @@
 // written, and a foreground load reads one back.
 #include "m_card_keep.h"
 
+#include "graph.h"
 #include "libcq/qrand.h"
 #include "lb_rtc.h"
 #include "m_card.h"
@@ -179,6 +180,7 @@ s32 drive(const mCD_proc_step* steps, s32 step_num, bool error_default) {
 // ---- the space check ----
 
 s32 space_get_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    SoftResetEnable = 0;
     std::memset(S_slot_ok, 0, sizeof S_slot_ok);
     std::memset(S_slot_a_file_extence, 0, sizeof S_slot_a_file_extence);
     std::memset(S_slot_b_file_extence, 0, sizeof S_slot_b_file_extence);
@@ -271,6 +273,7 @@ const mCD_proc_step kSpaceSteps[] = {space_get_area, space_mura_check, space_che
 s32 space_check_main(const Kind& k, u8* usable, u8* table_a, u8* table_b) {
     l_kind = &k;
     const s32 r = drive(kSpaceSteps, 4, false);
+    if (r != mCD_RESULT_BUSY) SoftResetEnable = 1;
     if (usable) std::memcpy(usable, S_slot_ok, sizeof S_slot_ok);
     if (table_a) std::memcpy(table_a, S_slot_a_file_extence, sizeof S_slot_a_file_extence);
     if (table_b) std::memcpy(table_b, S_slot_b_file_extence, sizeof S_slot_b_file_extence);
@@ -279,7 +282,11 @@ s32 space_check_main(const Kind& k, u8* usable, u8* table_a, u8* table_b) {
 
 // ---- the save ----
 
-s32 save_get_area(mCD_memMgr* m, mCD_proc_ctrl* c) { return mCD_bg_get_area_common(m, c, mCD_FILE_LAND, 0); }
+// A reset between the first step and the answer could cut a write short.
+s32 save_get_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    SoftResetEnable = 0;
+    return mCD_bg_get_area_common(m, c, mCD_FILE_LAND, 0);
+}
 
 s32 save_mura_check_slot(mCD_memMgr* m, mCD_proc_ctrl* c) {
     S_mura_slot_no = -1;
@@ -573,7 +580,9 @@ s32 save_main(const Kind& k, const void* record, s32 slot, s32 file_no) {
         c->work[W_TARGET] = slot;
         c->work[W_FILE_NO] = file_no;
     }
-    return drive(kSaveSteps, ST_DONE, true);
+    const s32 r = drive(kSaveSteps, ST_DONE, true);
+    if (r != mCD_RESULT_BUSY) SoftResetEnable = 1;
+    return r;
 }
 
 // ---- the load ----

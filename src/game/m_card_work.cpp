@@ -4,6 +4,7 @@
 
 #include "brevik.h"
 #include "game.h"
+#include "graph.h"
 #include "lb_rtc.h"
 #include "libcq/qrand.h"
 #include "m_card.h"
@@ -533,7 +534,11 @@ s32 l_save_mode;
 
 const char* save_file_name(const mCD_memMgr* m) { return m->dummy ? mCD_LAND_TEMP_NAME : kLandName; }
 
-s32 save_get_area(mCD_memMgr* m, mCD_proc_ctrl* c) { return mCD_bg_get_area_common(m, c, mCD_FILE_LAND, 0); }
+// A reset between the first step and the answer could cut a write short.
+s32 save_get_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    SoftResetEnable = 0;
+    return mCD_bg_get_area_common(m, c, mCD_FILE_LAND, 0);
+}
 
 s32 save_erase_dummy(mCD_memMgr* m, mCD_proc_ctrl* c) {
     for (s32 slot = 0; slot < 2; slot++) {
@@ -748,5 +753,6 @@ s32 mCD_SaveHome_bg(s32 mode, s32* out_slot) {
     l_memMgr.ctrl_a.work[1] = mode;
     s32 r = mCD_run_procedure(kSaveHome, &l_memMgr.ctrl_a, out_slot);
     if (r == 0 && !l_memMgr.held) mCD_ClearNoLandProtectCode(l_keep_noLandCode);
+    if (r != mCD_RESULT_BUSY) SoftResetEnable = 1;
     return r;
 }

@@ -8,6 +8,7 @@
 #include "m_flashrom.h"
 
 #include "brevik.h"
+#include "graph.h"
 #include "m_common_data.h"
 #include "m_private.h"
 #include "m_land.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,42 @@ TEST_F(CardKeep, AFailedFileCreateRollsTheTownBack) {
         << "the main copy is the old town again";
     EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
     EXPECT_EQ(Save_Get(card_save_flag), 1);
+}
+
+// Every saving procedure keeps the soft reset off from its first call to its
+// answer, success or failure, and gives it back with the answer.
+TEST_F(CardKeep, SavesHoldOffTheSoftResetUntilTheyAnswer) {
+    struct Case {
+        const char* what;
+        std::function<s32()> call;
+    };
+    const Bytes rec = design_record(7);
+    u8 ok[2], a[6], b[6];
+    const std::vector<Case> cases = {
+        {"town save", [] { s32 slot; return mCD_SaveHome_bg(1, &slot); }},
+        {"space check", [&] { return mCD_GetSpaceSlot_check_light_main_bg(ok, a, b); }},
+        {"design save", [&] { return mCD_SaveMydesign_bg(rec.data(), 0, 5); }},
+        {"failing design save", [&] { return mCD_SaveMydesign_bg(rec.data(), 0, 5); }},
+    };
+    for (const Case& c : cases) {
+        if (std::strcmp(c.what, "failing design save") == 0) {
+            g_answer = [](const char* call, s32, const char* name) -> s32 {
+                return std::strcmp(call, "CARDCreate") == 0 && name && std::strncmp(name, "PellavineIvra_MD", 16) == 0
+                           ? -5
+                           : 1;
+            };
+        }
+        SoftResetEnable = 1;
+        s32 answer = 25;
+        int calls = 0;
+        while (answer == 25 && calls < 400) {
+            answer = c.call();
+            calls++;
+            if (answer == 25) ASSERT_EQ(SoftResetEnable, 0) << c.what << " at call " << calls;
+        }
+        EXPECT_NE(answer, 25) << c.what;
+        EXPECT_EQ(SoftResetEnable, 1) << c.what << " answered " << answer;
+    }
 }
 
 TEST_F(CardKeep, LetterFilesKeepTheirOwnCompareCode) {
