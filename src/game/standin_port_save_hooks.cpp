@@ -1,6 +1,7 @@
-// The save layer's services for the port's autosave, until they are built:
-// no snapshot, no first save, no traveller patch. The town file's name and
-// layout are the card layer's own.
+// The save layer's services for the port's autosave and the SD town's way
+// back, until they are built: no snapshot, no first save, no traveller
+// patch, no villager-memory merge. The town file's name and layout are the
+// card layer's own.
 #include "pc_types.h"
 
 #include <cstring>
@@ -18,3 +19,5 @@ __attribute__((weak)) s32 mCD_PC_LandFileInfo(char* name, u32* file_size, u32* p
     if (part2) *part2 = 0x3E000;
     return 0x2E000;
 }
+// The villagers' memories are not merged when an SD town comes back.
+__attribute__((weak)) void mFRm_mergeAnimal(u8*, const u8*, const u8*) {}
