@@ -13,6 +13,7 @@
 #include "m_common_data.h"
 #include "m_flashrom.h"
 #include "m_land.h"
+#include "libcq/qrand.h"
 #include "s_audio.h"
 
 #include <cstdio>
@@ -753,4 +754,257 @@ s32 mCD_SD_repayment_SDmura(s32* out_slot, s32* out_sd, s32) {
 
 s32 mCD_abandonment_SDmura(s32* out_slot, s32* out_sd) {
     return drive(kAband, 5, out_slot, out_sd, true);
+}
+
+// ---- the move to the SD card ----
+
+void mFRm_toEmptyLand(u8* image);
+
+namespace {
+
+constexpr u32 kAnimalsAt = 115024;
+constexpr u32 kAnimalSize = 1664;
+constexpr s32 kAnimalNum = 15;
+
+enum {
+    MV_AREA,
+    MV_SLOT,
+    MV_CHECK_REPAIR,
+    MV_REPAIR,
+    MV_LOAD,
+    MV_MARKS,
+    MV_SD_FILE,
+    MV_SD_WAIT,
+    MV_CASTOFF_MAIN,
+    MV_CASTOFF_BACKUP,
+    MV_DONE,
+};
+
+s32 s_move_overwrite = 0;
+s32 s_held_sd = 0;  // the SD flag kept with a held answer
+
+s32 urgent_code(mCD_memMgr* m) {
+    const s32 a = mCD_GetHighPriority_common(m, m->cards[0].code, m->cards[1].code);
+    return a == mCD_RESULT_SD_ADAPTER || a == mCD_RESULT_WRONG_DEVICE ? mCD_RESULT_NO_CARD : a;
+}
+
+s32 mv_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    s_wb.err = mCD_RESULT_NO_CARD;
+    const s32 r = area(m, c, mCD_FILE_SD_LAND, false);
+    return r;
+}
+
+s32 mv_slot(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (!m->cards[0].workArea || !m->cards[1].workArea || !m->buf) {
+        m->slot = 0;
+        s_wb.err = mCD_RESULT_NO_CARD;
+        return STEP_FAIL;
+    }
+    if (mCD_get_this_land_slot_no_game_start(m) == 1) {
+        c->step = MV_CHECK_REPAIR;
+        return STEP_NEXT;
+    }
+    s_wb.err = urgent_code(m);
+    return STEP_FAIL;
+}
+
+s32 mv_check_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    c->step = mCD_check_broken_land(m) && mCD_repair_load_land(m) ? MV_REPAIR : MV_LOAD;
+    return STEP_NEXT;
+}
+
+s32 mv_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (mCD_repair_land(m) == 0) return STEP_BUSY;
+    c->step = MV_LOAD;
+    return STEP_NEXT;
+}
+
+s32 mv_load(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    m->cards[0].result = m->cards[1].result = -3;
+    m->cards[1].code = mCD_RESULT_NO_CARD;
+    const u16 this_id = Save_Get(land_id);
+    for (s32 slot = 0; slot < 2; slot++) {
+        for (s32 part : {mCD_FILE_LAND, mCD_FILE_LAND_BACKUP}) {
+            mCD_memMgr_card& card = m->cards[slot];
+            if (mCD_load_file(m->buf, part, slot, &card.result) != 1) {
+                card.code = mCD_TransErrorCode(card.result);
+                continue;
+            }
+            mFRm_chk_t header;
+            std::memcpy(&header, m->buf, sizeof header);
+            if (!mFRm_CheckSaveData_common(&header, header.land_id)) continue;
+            if (mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) != 0 || header.land_id != this_id ||
+                !mLd_CheckThisLand(m->buf + 20, get16(m->buf + 28)) || (header.version != 5 && header.version != 6)) {
+                card.code = mCD_RESULT_IO;
+                continue;
+            }
+            m->slot = slot;
+            mCsd_nowdrive_set(slot ^ 1);
+            if (!mCsd_sdcard_selectslot_sweet_chk(slot ^ 1)) {
+                s_wb.err = mSD_RESULT_NO_CARD;
+                return STEP_FAIL_SD;
+            }
+            c->step = MV_MARKS;
+            return STEP_NEXT;
+        }
+    }
+    s_wb.err = urgent_code(m);
+    return STEP_FAIL;
+}
+
+// The cast-off town: the empty town that remembers its SD file.
+void make_castoff(u8* image) {
+    std::memcpy(image, l_keepSave, COMMON_DATA_SAVE_IMAGE_SIZE);
+    mFRm_toEmptyLand(image);
+    image[mCD_CASTOFF_AT] = 1;
+    set_image_sum(image);
+}
+
+s32 mv_marks(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    u16 link = static_cast<u16>(fqrand() * 65535.0f);
+    if (link == 0) link = 1;
+    put16(m->buf + mCD_LINK_ID_AT, link);
+    for (s32 i = 0; i < kAnimalNum; i++)
+        std::memcpy(m->buf + mCD_VILLAGER_IDS_AT + 20 * i, m->buf + kAnimalsAt + kAnimalSize * i, 20);
+    m->buf[mCD_CASTOFF_AT] = 0;
+    set_image_sum(m->buf);
+    std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
+    c->step = MV_SD_FILE;
+    return STEP_NEXT;
+}
+
+// The diary from part 0 of the town file: the first that loads with a good
+// checksum; none leaves the diary out.
+bool load_diary(mCD_memMgr* m, u8* diary) {
+    const u32 size = mCD_get_size(mCD_FILE_LAND_HEADER);
+    u8* part = static_cast<u8*>(mCD_malloc_32(size));
+    if (!part) return false;
+    bool ok = false;
+    for (s32 slot = 0; slot < 2 && !ok; slot++) {
+        s32 result = 0;
+        if (mCD_load_file(part, mCD_FILE_LAND_HEADER, slot, &result) != 1) {
+            m->cards[slot].code = mCD_TransErrorCode(result);
+            continue;
+        }
+        if (mFRm_ReturnCheckSum(part + mCD_DIARY_OFFSET, mCD_SD_DIARY_SIZE) != 0) {
+            m->cards[slot].code = 5;
+            continue;
+        }
+        std::memcpy(diary, part + mCD_DIARY_OFFSET, mCD_SD_DIARY_SIZE);
+        ok = true;
+    }
+    brevik_free(part);
+    return ok;
+}
+
+// The SD file is written before the memory card's town becomes the
+// cast-off town, so a failure or a kill in between leaves the town whole on
+// the memory card (at worst a second copy on the SD card).
+s32 mv_sd_file(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    u8* diary = static_cast<u8*>(mCD_malloc_32(mCD_SD_DIARY_SIZE));
+    if (!diary) {
+        s_wb.err = mCD_RESULT_IO;
+        return STEP_FAIL;
+    }
+    const bool have_diary = load_diary(m, diary);
+    mCD_SD_make_file(m->buf, l_keepSave, have_diary ? diary : nullptr);
+    brevik_free(diary);
+    mCsd_set_mura_filename(l_keepSave + mCD_SD_NAME_AT);
+    mCsd_set_mura_write_overwrite(s_move_overwrite);
+    mCsd_mura_write_start();
+    if (m->buf2) std::memcpy(m->buf2, m->buf, mCD_SD_FILE_SIZE);
+    c->step = MV_SD_WAIT;
+    return STEP_NEXT;
+}
+
+s32 mv_sd_wait(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (mCsd_thread_result_chk() == -1) return STEP_BUSY;
+    const s32 r = mSdcardprobe_fg_chk();
+    if (r == mSD_RESULT_BUSY) {
+        mCsd_mura_write_start();
+        return STEP_BUSY;
+    }
+    if (r != 0) {
+        s_wb.err = r;
+        return STEP_FAIL_SD;
+    }
+    make_castoff(m->buf);
+    m->part_row = mCD_FILE_LAND;
+    c->step = MV_CASTOFF_MAIN;
+    return STEP_NEXT;
+}
+
+s32 mv_castoff_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    m->part_row = mCD_FILE_LAND;
+    const s32 r = mCD_write_common(m);
+    if (r == 0) return STEP_BUSY;
+    if (r == -1) {
+        s_wb.err = m->cards[m->slot].code ? m->cards[m->slot].code : mCD_RESULT_IO;
+        return STEP_FAIL;
+    }
+    c->step = MV_CASTOFF_BACKUP;
+    return STEP_NEXT;
+}
+
+s32 mv_castoff_backup(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 r = write_backup(m, c);
+    if (r == STEP_NEXT) c->step = MV_DONE;
+    return r;
+}
+
+const Step kMove[] = {mv_area,  mv_slot,     mv_check_repair, mv_repair,       mv_load,
+                      mv_marks, mv_sd_file,  mv_sd_wait,      mv_castoff_main, mv_castoff_backup};
+
+// The move's answers are held until the 112th call.
+s32 drive_held(const Step* steps, s32 count, s32* out_slot, s32* out_sd) {
+    mCD_memMgr* m = &l_memMgr;
+    mCD_proc_ctrl* c = &m->ctrl_a;
+    m->calls++;
+    if (c->step == 0 && m->calls == 1) s_wb = WayBack{};
+    if (m->held) {
+        if (m->calls < kMinCalls) return mCD_RESULT_BUSY;
+        if (out_slot) *out_slot = m->held_slot;
+        if (out_sd) *out_sd = s_held_sd;
+        const s32 answer = m->held_result;
+        sAdo_SysLevStop(71);
+        mCD_ClearMemMgr_com2(m);
+        SoftResetEnable = 1;
+        return answer;
+    }
+    s32 r = STEP_DONE;
+    if (c->step < count) {
+        r = steps[c->step](m, c);
+        if (r == STEP_BUSY || (r == STEP_NEXT && c->step < count)) return mCD_RESULT_BUSY;
+    }
+    const bool failed = r == STEP_FAIL || r == STEP_FAIL_SD;
+    s32 answer = failed ? s_wb.err : 0;
+    if (failed && (answer == 0 || answer == mCD_RESULT_BUSY)) answer = mCD_RESULT_NO_CARD;
+    if (r == STEP_FAIL_SD && answer == 51 && !mCsd_sdcard_sweet_chk()) answer = mSD_RESULT_NO_CARD;
+    const s32 slot = r == STEP_FAIL_SD ? mCsd_nowdrive_get() : m->slot;
+    const s32 sd = r == STEP_FAIL_SD ? 1 : 0;
+    if (m->calls < kMinCalls) {
+        m->held = 1;
+        m->held_result = answer;
+        m->held_slot = slot;
+        s_held_sd = sd;
+        return mCD_RESULT_BUSY;
+    }
+    if (out_slot) *out_slot = slot;
+    if (out_sd) *out_sd = sd;
+    sAdo_SysLevStop(71);
+    mCD_ClearMemMgr_com2(m);
+    SoftResetEnable = 1;
+    return answer;
+}
+
+}  // namespace
+
+s32 mCD_SaveLand_sdcard_bg(s32* out_slot, s32* out_sd) {
+    s_move_overwrite = 0;
+    return drive_held(kMove, MV_DONE, out_slot, out_sd);
+}
+
+s32 mCD_SaveLand_sdcard_pileup_bg(s32* out_slot, s32* out_sd) {
+    s_move_overwrite = 1;
+    return drive_held(kMove, MV_DONE, out_slot, out_sd);
 }

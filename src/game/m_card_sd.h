@@ -113,6 +113,13 @@ s32 mCD_movingInfo_get(void);
 void mCD_movingInfo_set(void);
 extern u8 S_keep_landinfo[10];
 
+// ---- the move to the SD card ----
+// 25 while busy (at least 112 calls), 0 moved, else an error code; with
+// *out_sd 1 the error concerns the SD card in slot *out_slot.
+s32 mCD_SaveLand_sdcard_bg(s32* out_slot, s32* out_sd);
+// The same, overwriting an SD town file of the same name.
+s32 mCD_SaveLand_sdcard_pileup_bg(s32* out_slot, s32* out_sd);
+
 // ---- retention, repayment and abandonment ----
 s32 mCD_SD_CheckReten_SDmura(s32* out_slot, s32* out_sd);
 s32 mCD_SD_repayment_SDmura(s32* out_slot, s32* out_sd, s32 word);

@@ -21,3 +21,5 @@ __attribute__((weak)) s32 mCD_PC_LandFileInfo(char* name, u32* file_size, u32* p
 }
 // The villagers' memories are not merged when an SD town comes back.
 __attribute__((weak)) void mFRm_mergeAnimal(u8*, const u8*, const u8*) {}
+// A town moving to the SD card keeps its whole image on the memory card.
+__attribute__((weak)) void mFRm_toEmptyLand(u8*) {}

@@ -464,3 +464,77 @@ TEST_F(CardSd, RepaymentBringsTheSdTownBackAndRemovesItsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardSd, MovingATownWritesTheSdFileBeforeTheCastOffTown) {
+    const std::vector<u8> town = image(0, 0, 5);
+    write_town(0, town);
+    auto move = [](s32* s, s32* f) { return mCD_SaveLand_sdcard_bg(s, f); };
+
+    // No adapter: found and loaded, then 34 with the SD flag at call 112.
+    Run r = run(move);
+    EXPECT_EQ(r.answer, 34);
+    EXPECT_EQ(r.sd, 1);
+    EXPECT_EQ(r.calls, 112);
+    EXPECT_EQ(town_part(0, mCD_FILE_LAND), town);
+
+    // The SD write fails: the memory-card town is untouched.
+    mSD_set_stack(&kFakeStack);
+    sd_.write_codes = {41};
+    r = run(move);
+    EXPECT_EQ(r.answer, 41);
+    EXPECT_EQ(r.sd, 1);
+    EXPECT_EQ(r.slot, 1);
+    EXPECT_EQ(town_part(0, mCD_FILE_LAND), town);
+    EXPECT_EQ(town_part(0, mCD_FILE_LAND_BACKUP), town);
+    EXPECT_TRUE(sd_.files.empty());
+
+    // Busy once, then written.
+    sd_.write_codes = {46};
+    r = run(move);
+    EXPECT_EQ(r.answer, 0);
+    EXPECT_EQ(r.sd, 0);
+    EXPECT_EQ(r.slot, 0);
+    ASSERT_EQ(sd_.files.size(), 1u);
+    EXPECT_EQ(sd_.files[0].first, "MYTOWN.PLV");
+    std::vector<u8> file = sd_.files[0].second;
+    ASSERT_EQ(file.size(), mCD_SD_WRITE_SIZE);
+    file.resize(mCD_SD_FILE_SIZE, 0);
+    EXPECT_TRUE(mCD_SD_file_sum_ok(file.data()));
+    std::vector<u8> sd_town(COMMON_DATA_SAVE_IMAGE_SIZE);
+    ASSERT_TRUE(mCD_SD_get_image(file.data(), sd_town.data()));
+    const u16 link = static_cast<u16>(file[12] | (file[13] << 8));
+    EXPECT_NE(link, 0);
+    EXPECT_EQ(sd_town[mCD_LINK_ID_AT] | (sd_town[mCD_LINK_ID_AT + 1] << 8), link);
+    EXPECT_EQ(sd_town[mCD_CASTOFF_AT], 0);
+    EXPECT_EQ(sd_town[0x20000], 5);
+    EXPECT_EQ(memcmp(&sd_town[mCD_VILLAGER_IDS_AT], &town[115024], 20), 0);
+    EXPECT_EQ(mFRm_ReturnCheckSum(sd_town.data(), COMMON_DATA_SAVE_IMAGE_SIZE), 0);
+    for (s32 row : {mCD_FILE_LAND, mCD_FILE_LAND_BACKUP}) {
+        std::vector<u8> part = town_part(0, row);
+        EXPECT_EQ(part[mCD_CASTOFF_AT], 1);
+        EXPECT_EQ(part[mCD_LINK_ID_AT] | (part[mCD_LINK_ID_AT + 1] << 8), link);
+        EXPECT_EQ(mFRm_ReturnCheckSum(part.data(), COMMON_DATA_SAVE_IMAGE_SIZE), 0);
+    }
+
+    // A file of that name exists: 45 unless overwriting.
+    write_town(0, town);
+    r = run(move);
+    EXPECT_EQ(r.answer, 45);
+    EXPECT_EQ(town_part(0, mCD_FILE_LAND), town);
+    r = run([](s32* s, s32* f) { return mCD_SaveLand_sdcard_pileup_bg(s, f); });
+    EXPECT_EQ(r.answer, 0);
+    EXPECT_EQ(town_part(0, mCD_FILE_LAND)[mCD_CASTOFF_AT], 1);
+
+    // The way back: the retention check finds the file, the repayment
+    // brings the town back.
+    sd_.files[0].second.resize(mCD_SD_FILE_SIZE, 0);
+    EXPECT_EQ(run([](s32* s, s32* f) { return mCD_SD_CheckReten_SDmura(s, f); }).answer, 0);
+    EXPECT_EQ(run([](s32* s, s32* f) { return mCD_SD_repayment_SDmura(s, f, 0); }).answer, 0);
+    std::vector<u8> back = town_part(0, mCD_FILE_LAND);
+    EXPECT_EQ(back[mCD_CASTOFF_AT], 0);
+    EXPECT_EQ(back[0x20000], 5);
+}
+
+}  // namespace
