@@ -1008,3 +1008,168 @@ s32 mCD_SaveLand_sdcard_pileup_bg(s32* out_slot, s32* out_sd) {
     s_move_overwrite = 1;
     return drive_held(kMove, MV_DONE, out_slot, out_sd);
 }
+
+// ---- the SD station check ----
+
+namespace {
+
+// An image from outside: header for its own id, version, checksum.
+bool image_from_outside_ok(const u8* image) { return mFRm_CheckLandImage(image) == 1; }
+
+}  // namespace
+
+s32 mCD_SD_CheckThisLandSlot(s32* result, s32* code, s32 slot, u8* image) {
+    (void)slot;
+    if (!image) return 0;
+    const u8* file = static_cast<const u8*>(l_memMgr.buf2);
+    *result = 0;
+    if (!file || !mCD_SD_file_sum_ok(file) || !mCD_SD_get_image(file, image)) {
+        *code = mSD_RESULT_FAILURE;
+        return -1;
+    }
+    if (!image_from_outside_ok(image)) {
+        *code = mCD_RESULT_NO_SAVE;
+        return -1;
+    }
+    if (mLd_CheckThisLand(image + 20, get16(image + 28))) {
+        *code = 0;
+        return 1;
+    }
+    *code = mLd_CheckId(get16(image + 28)) ? mCD_RESULT_OTHER_LAND : mCD_RESULT_NO_SAVE;
+    return -1;
+}
+
+s32 mCD_SD_get_this_land_slot_no_game_start(mCD_memMgr* m) {
+    for (mCD_memMgr_card& c : m->cards) {
+        c.result = -3;
+        c.code = mCD_RESULT_NO_CARD;
+    }
+    if (!m->buf) return -1;
+    const s32 slot = mCsd_sdcard_slot_chk();
+    if (slot < 0) {
+        m->slot = mCsd_nowdrive_get();
+        return -1;
+    }
+    m->slot = slot;
+    return mCD_SD_CheckThisLandSlot(&m->cards[slot].result, &m->cards[slot].code, slot, m->buf);
+}
+
+namespace {
+
+enum { ST_AREA, ST_READ_WAIT, ST_THIS_LAND, ST_NEXT_LAND, ST_DONE };
+
+s32 st_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 r = area(m, c, mCD_FILE_SD_LAND, true);
+    if (r != STEP_NEXT) return r;
+    const s32 slot = mCsd_sdcard_slot_chk();
+    if (slot < 0) {
+        s_wb.err = mSD_RESULT_NO_CARD;
+        return STEP_FAIL_SD;
+    }
+    mCsd_nowdrive_set(slot);
+    m->drive = slot;
+    mCsd_mura_read_start();
+    c->step = ST_READ_WAIT;
+    return STEP_NEXT;
+}
+
+s32 st_read_wait(mCD_memMgr*, mCD_proc_ctrl* c) {
+    if (mCsd_thread_result_chk() == -1) return STEP_BUSY;
+    const s32 r = mSdcardprobe_fg_chk();
+    if (r != 0) {
+        s_wb.err = r == mSD_RESULT_FAILURE ? 17 : r;
+        return STEP_FAIL_SD;
+    }
+    c->step = ST_THIS_LAND;
+    return STEP_NEXT;
+}
+
+s32 st_this_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 sd = mCsd_nowdrive_get();
+    if (mCD_movingInfo_get() != 2) {
+        // This town must be the SD town.
+        if (mCD_SD_CheckThisLandSlot(&m->cards[sd].result, &m->cards[sd].code, sd, m->buf) != 1) {
+            s_wb.err = m->cards[sd].code ? m->cards[sd].code : mCD_RESULT_NO_CARD;
+            return STEP_FAIL_SD;
+        }
+        m->slot = sd ^ 1;
+    } else {
+        if (mCD_get_this_land_slot_no_kestro(m) != 1) {
+            s_wb.err = mCD_RESULT_NO_CARD;
+            return STEP_FAIL;
+        }
+        m->slot ^= 1;
+    }
+    c->step = ST_NEXT_LAND;
+    return STEP_NEXT;
+}
+
+// The next town on the other memory card: main part, then backup. It must
+// be the home town kept when the trip to the SD town began.
+s32 st_next_memory_card(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 slot = m->slot;
+    if (!m->buf || (slot != 0 && slot != 1)) {
+        s_wb.err = 30;
+        return STEP_FAIL;
+    }
+    mCD_memMgr_card& card = m->cards[slot];
+    s32 failed = 0;
+    for (s32 part : {mCD_FILE_LAND, mCD_FILE_LAND_BACKUP}) {
+        std::memset(m->buf, 0, m->length);
+        if (mCD_load_file(m->buf, part, slot, &card.result) != 1) {
+            failed++;
+            continue;
+        }
+        if (!image_from_outside_ok(m->buf)) {
+            s_wb.err = 17;
+            continue;
+        }
+        if (mLd_CheckThisLand(m->buf + 20, get16(m->buf + 28)) || std::memcmp(m->buf + 20, S_keep_landinfo, 10) != 0) {
+            s_wb.err = 30;
+            return STEP_FAIL;
+        }
+        s_wb.err = 1;
+        c->step = ST_DONE;
+        return STEP_NEXT;
+    }
+    if (failed == 2) {
+        const s32 r = card.result;
+        s_wb.err = r == -13 || r == -6 ? mCD_RESULT_BROKEN : r == -5 ? 3 : r == -2 ? mCD_RESULT_WRONG_DEVICE : 30;
+    }
+    return STEP_FAIL;
+}
+
+s32 st_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (mCD_movingInfo_get() != 2) return st_next_memory_card(m, c);
+    // The next town is the SD town.
+    if (!m->buf || (m->slot != 0 && m->slot != 1) || !mCsd_sdcard_sweet_chk()) {
+        s_wb.err = 23;
+        return STEP_FAIL_SD;
+    }
+    const u8* file = static_cast<const u8*>(m->buf2);
+    if (!file) {
+        s_wb.err = mSD_RESULT_FAILURE;
+        return STEP_FAIL_SD;
+    }
+    if (!mCD_SD_file_sum_ok(file) || !mCD_SD_get_image(file, m->buf) || !image_from_outside_ok(m->buf)) {
+        s_wb.err = 17;
+        return STEP_FAIL_SD;
+    }
+    if (mLd_CheckThisLand(m->buf + 20, get16(m->buf + 28))) {
+        s_wb.err = 26;
+        return STEP_FAIL_SD;
+    }
+    s_wb.err = 1;
+    c->step = ST_DONE;
+    return STEP_NEXT;
+}
+
+const Step kStation[] = {st_area, st_read_wait, st_this_land, st_next_land};
+
+}  // namespace
+
+s32 mCD_SD_CheckStation_bg(s32* out_slot, s32* out_sd) {
+    const s32 a = drive(kStation, ST_DONE, out_slot, out_sd, false);
+    // A trip is possible: the answer is 1, not the driver's 0 for "done".
+    return a == 0 ? 1 : a;
+}

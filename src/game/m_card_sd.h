@@ -120,6 +120,16 @@ s32 mCD_SaveLand_sdcard_bg(s32* out_slot, s32* out_sd);
 // The same, overwriting an SD town file of the same name.
 s32 mCD_SaveLand_sdcard_pileup_bg(s32* out_slot, s32* out_sd);
 
+// ---- the SD station check ----
+struct mCD_memMgr;
+// 1 when the SD file in the work record's second buffer holds this town
+// (its image expanded into `image`), -1 otherwise, 0 without a buffer.
+s32 mCD_SD_CheckThisLandSlot(s32* result, s32* code, s32 slot, u8* image);
+s32 mCD_SD_get_this_land_slot_no_game_start(mCD_memMgr* m);
+// 25 while busy; 1 a trip to the other town is possible; else a code
+// (17 broken file, 26 the SD card holds this town, 30 not the home town).
+s32 mCD_SD_CheckStation_bg(s32* out_slot, s32* out_sd);
+
 // ---- retention, repayment and abandonment ----
 s32 mCD_SD_CheckReten_SDmura(s32* out_slot, s32* out_sd);
 s32 mCD_SD_repayment_SDmura(s32* out_slot, s32* out_sd, s32 word);

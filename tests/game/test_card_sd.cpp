@@ -538,3 +538,72 @@ TEST_F(CardSd, MovingATownWritesTheSdFileBeforeTheCastOffTown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardSd, StationCheckAnswersByTheOtherTown) {
+    auto check = [](s32* s, s32* f) { return mCD_SD_CheckStation_bg(s, f); };
+    write_town(0, image(0, 0, 1));
+    Run r = run(check);
+    EXPECT_EQ(r.answer, 34) << "no adapter";
+    EXPECT_EQ(r.sd, 1);
+    EXPECT_EQ(r.calls, 1) << "answers at once";
+
+    mSD_set_stack(&kFakeStack);
+    Save_Get(land_id) = 0x3055;
+    memcpy(Save_Get(land_name), "Elm   ", 6);
+    const std::vector<u8> elm = image(0, 0, 2);
+    Save_Get(land_id) = kTownId;
+    memcpy(Save_Get(land_name), kTown, 6);
+    const std::vector<u8> oak = image(0, 0, 3);
+
+    // A resident of the memory-card town; the SD card holds the next town.
+    struct Case {
+        const char* what;
+        std::vector<u8> file;
+        s32 read_code;
+        s32 answer;
+    };
+    std::vector<u8> broken = sd_file(elm);
+    broken[100] ^= 1;
+    std::vector<u8> bad_stream = sd_file(elm);
+    memset(&bad_stream[mCD_SD_IMAGE_AT + 12], 0xFF, 64);
+    bad_stream[0] = bad_stream[1] = 0;
+    const u16 s = mFRm_GetFlatCheckSum(bad_stream.data(), mCD_SD_FILE_SIZE, 0);
+    bad_stream[0] = static_cast<u8>(s);
+    bad_stream[1] = static_cast<u8>(s >> 8);
+    const Case cases[] = {
+        {"another town", sd_file(elm), 0, 1},
+        {"this same town", sd_file(oak), 0, 26},
+        {"bad checksum", broken, 0, 17},
+        {"damaged stream", bad_stream, 0, 17},
+        {"unreadable", sd_file(elm), 41, 17},
+        {"card error", sd_file(elm), 50, 50},
+    };
+    for (const Case& c : cases) {
+        mCD_moving_info = 2;
+        mCsd_set_mura_filename(kSdName);
+        sd_.files = {{"MYTOWN.PLV", c.file}};
+        sd_.read_code = c.read_code;
+        r = run(check);
+        EXPECT_EQ(r.answer, c.answer) << c.what;
+    }
+    sd_.read_code = 0;
+
+    // A traveller in the SD town going home to the memory card.
+    Save_Get(land_id) = 0x3055;
+    memcpy(Save_Get(land_name), "Elm   ", 6);
+    mCD_moving_info = 3;
+    mCsd_set_mura_filename(kSdName);
+    sd_.files = {{"MYTOWN.PLV", sd_file(elm)}};
+    memcpy(S_keep_landinfo, &oak[20], 10);
+    EXPECT_EQ(run(check).answer, 1);
+    memcpy(S_keep_landinfo, &elm[20], 10);
+    EXPECT_EQ(run(check).answer, 30) << "not the home town kept for the trip";
+    sd_.files = {{"MYTOWN.PLV", sd_file(oak)}};
+    r = run(check);
+    EXPECT_EQ(r.answer, mCD_RESULT_OTHER_LAND) << "this town is not the SD town";
+    EXPECT_EQ(r.sd, 1);
+}
+
+}  // namespace
