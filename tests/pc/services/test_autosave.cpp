@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -497,6 +500,46 @@ TEST_F(Autosave, TownInfoNamesThePlayersWithoutCuttingACharacter) {
     EXPECT_STREQ(small, "\xC3\xA9\xC3\xA9");
     EXPECT_STREQ(few, "Ann, B\xC3\xA9") << "stops at the buffer's size";
     EXPECT_EQ(pc_autosave_town_info(-1, name, sizeof name, players, sizeof players), 0);
+}
+
+// A save killed before any of its card calls that change the card leaves
+// the town file whole: all old or all new.
+TEST_F(Autosave, AKilledSaveLeavesTheOldOrTheNewFile) {
+    make_file(0, fake_.town_id, fake_.town_name, 1);
+    const std::vector<u8> old_file = read_file(path(0));
+    static s32 kill_at, changes;
+    PcCardFaults faults{};
+    faults.before = [](const char* call, s32, const char*, void*) -> s32 {
+        for (const char* c : {"CARDWrite", "CARDClose", "CARDCreate", "CARDRename", "CARDDelete"}) {
+            if (strcmp(call, c) == 0 && ++changes == kill_at) raise(SIGKILL);
+        }
+        return 1;
+    };
+    bool finished = false;
+    for (kill_at = 1; kill_at < 20 && !finished; kill_at++) {
+        make_file(0, fake_.town_id, fake_.town_name, 1);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            changes = 0;
+            pc_card_set_faults(&faults);
+            fake_.marker = 2;
+            by_hand();
+            _exit(markers(0) == std::make_pair(2, 2) ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        finished = WIFEXITED(status);
+        if (finished) EXPECT_EQ(WEXITSTATUS(status), 0);
+        else EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        CARDInit();  // a restart: stale copies go
+        const std::vector<u8> now = read_file(path(0));
+        const auto m = markers(0);
+        EXPECT_TRUE(now == old_file || m == std::make_pair(2, 2)) << "killed at change " << kill_at;
+        EXPECT_EQ(now.size(), kFileSize);
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(kill_at, 3) << "the save took its writes and commit";
 }
 
 TEST(AutosaveSettings, GrumboltFollowsItsSetting) {
