@@ -607,3 +607,31 @@ TEST_F(CardSd, StationCheckAnswersByTheOtherTown) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a good main part a failing backup write still answers success; the
+// old backup stays whole.
+TEST_F(CardSd, AFailingBackupWriteKeepsTheOldBackup) {
+    const std::vector<u8> castoff = image(1, kLink, 3);
+    write_town(0, castoff);
+    // Writes after the first committed write (the main part's) fail.
+    static s32 phase;
+    phase = 0;
+    PcCardFaults f{};
+    f.before = [](const char* call, s32 chan, const char* name, void*) -> s32 {
+        if (strcmp(call, "CARDWrite") == 0) {
+            if (phase == 2) return CARD_RESULT_IOERROR;
+            phase = 1;
+        }
+        if (strcmp(call, "CARDClose") == 0 && phase == 1) phase = 2;
+        return sd_slot_probe(call, chan, name, nullptr);
+    };
+    pc_card_set_faults(&f);
+    Run r = run([](s32* s, s32* fl) { return mCD_abandonment_SDmura(s, fl); });
+    EXPECT_EQ(r.answer, 0);
+    EXPECT_EQ(town_part(0, mCD_FILE_LAND)[mCD_CASTOFF_AT], 0);
+    EXPECT_EQ(town_part(0, mCD_FILE_LAND_BACKUP), castoff);
+}
+
+}  // namespace
