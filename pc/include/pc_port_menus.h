@@ -15,6 +15,8 @@ extern s32 g_pc_kestro_active;
 // has been let go, so the press that closed the menu does not reach the game.
 extern s32 g_pc_pause_input_drain;
 
+// Shows a short message to the player.
+void pc_gui_notify(const char* text);
 // Menus, notifications and overlays of this frame.
 void pc_gui_frame(void);
 // 1 when the menus take the event (the platform then drops it).

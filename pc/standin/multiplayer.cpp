@@ -1,12 +1,28 @@
 // Multiplayer, until it is built: nobody to relay item-layer writes to; the
 // quiet counter still counts.
+#include "pc_autosave.h"
 #include "pc_types.h"
+
+#include <cstddef>
 
 __attribute__((weak)) s32 pc_mp_fg_quiet = 0;
 
 // No session to echo a positional sound to.
 struct xyz_t;
 __attribute__((weak)) void pc_mp_fx_sound(u16, const xyz_t*) {}
-// No peers: item and buried-bit writes go unreported.
-__attribute__((weak)) s32 pc_mp_fg_written(s32, s32, s32, s32, u16, u16) { return 0; }
+// No peers: item and buried-bit writes go unreported; the autosave still
+// hears of items going into or out of the ground.
+__attribute__((weak)) s32 pc_mp_fg_written(s32, s32, s32, s32, u16 old_item, u16 new_item) {
+    pc_autosave_unit_written(old_item, new_item);
+    return 0;
+}
+// A 6-byte name of the game's character set as UTF-8: the printable ASCII
+// range as it stands, other bytes as '?', trailing spaces cut.
+__attribute__((weak)) void pc_mp_game_name_utf8(const u8* name, char* out, size_t size) {
+    if (size == 0) return;
+    size_t n = 0;
+    for (int i = 0; i < 6 && n + 1 < size; i++) out[n++] = name[i] >= 0x20 && name[i] < 0x7F ? static_cast<char>(name[i]) : '?';
+    while (n > 0 && out[n - 1] == ' ') n--;
+    out[n] = 0;
+}
 __attribute__((weak)) s32 pc_mp_deposit_written(s32, s32, s32, s32, s32) { return 0; }

@@ -1,5 +1,5 @@
 // Stand-in for the port services not built yet (updater, Korean text,
-// autosave, the input script's game commands): every call answers "nothing
+// the input script's game commands): every call answers "nothing
 // to do".
 #include "pc_input_script.h"
 #include "pc_main.h"
@@ -25,9 +25,6 @@ const char* pc_update_restart_path(void) { return nullptr; }
 void pc_ko_init(void) {}
 const char* pc_ko_patched_str(s32, const char* def) { return def; }
 __attribute__((weak)) void pc_ko_osk_pad(u16*, s8*, s8*) {}
-void pc_autosave_quit(void) {}
-void pc_autosave_request_save(void) {}
-void pc_autosave_scene_end(void) {}
 
 
 // The Korean text layer until it is built: plain text everywhere.

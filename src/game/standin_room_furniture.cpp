@@ -14,3 +14,5 @@ __attribute__((weak)) s32 aMR_check_valid_furniture(Item_no item) {
 static Gfx standin_room_icon_gfx[2][1] = {{{static_cast<u64>(0xDF000000u), 0}}, {{static_cast<u64>(0xDF000000u), 0}}};
 __attribute__((weak)) Gfx* aMR_IconNo2Gfx1(s32) { return standin_room_icon_gfx[0]; }
 __attribute__((weak)) Gfx* aMR_IconNo2Gfx2(s32) { return standin_room_icon_gfx[1]; }
+// Items kept inside furniture are not written back into a save copy.
+__attribute__((weak)) void aMR_PC_StorageIntoCopy(u8*, u32) {}

@@ -113,6 +113,13 @@ s32 pc_card_slot_b_is_net(void);
 // The slot's folder; "" for other slot numbers.
 const char* pc_card_dir(s32 chan);
 
+// 1 while some record holds the slot's file open (a procedure between its
+// open and its close).
+s32 pc_card_file_in_use(s32 chan, const char* fileName);
+// Closes the record and drops its writes since the open, unless another
+// record still holds the file (its close then decides).
+s32 pc_card_discard(CARDFileInfo* fileInfo);
+
 // A fault backend for tests: `before` sees each card call first (its name,
 // slot and file name, or null) and answers 1 to let it run, or the result the
 // call gives instead; a `sector_size` other than 0 is what a probe reports.

@@ -682,3 +682,18 @@ s32 pc_card_slot_b_is_net(void) { return strcmp(s_dir[CARD_SLOT_B], kSlotB) != 0
 const char* pc_card_dir(s32 chan) { return bad_chan(chan) ? "" : s_dir[chan]; }
 
 void pc_card_set_faults(const PcCardFaults* faults) { s_faults = faults ? *faults : PcCardFaults{}; }
+
+s32 pc_card_file_in_use(s32 chan, const char* fileName) {
+    if (bad_chan(chan) || !fileName) return 0;
+    for (const OpenFile& o : s_open) {
+        if (o.key && o.chan == chan && o.dir == s_dir[chan] && o.name == fileName) return 1;
+    }
+    return 0;
+}
+
+s32 pc_card_discard(CARDFileInfo* fileInfo) {
+    OpenFile* o = open_slot_of(fileInfo);
+    if (!o) return CARD_RESULT_NOFILE;
+    release(o);
+    return CARD_RESULT_READY;
+}

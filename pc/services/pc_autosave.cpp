@@ -1,0 +1,333 @@
+// The autosave. A save is a snapshot of the town image written over both
+// copies of the town's file in its card folder. The write goes through the
+// card layer's transactions: both copies change together when the file is
+// closed, so a kill at any instant leaves the old or the new file, never a
+// torn one. The file is never created here; only the game's own first save
+// of a new town makes it.
+#include "pc_autosave.h"
+
+#include "pc_main.h"
+#include "pc_port_menus.h"
+#include "pc_settings.h"
+#include "pc_ko_codec.h"
+#include "sdk/card.h"
+#include "sdk/vi.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+s32 mCD_PC_LandFileInfo(char* name, u32* file_size, u32* part1, u32* part2);
+u16 mFRm_GetFlatCheckSum(const void* block, u32 size, u16 current);
+s32 mPr_NullCheckPersonalID(const struct Personal_id* pid);
+
+namespace {
+
+constexpr u32 kImage = 0x2E000;
+constexpr u32 kStorageSpan = 0x2D800;
+constexpr u32 kChecksumAt = 0x12;
+constexpr u32 kNameAt = 0x14;
+constexpr u32 kIdAt = 0x1C;
+constexpr u32 kPlayersAt = 0x1C0;
+constexpr u32 kPlayerSize = 0x26A0;
+constexpr u32 kRetryMs = 30000;
+constexpr u32 kSceneGapMs = 20000;
+
+const PCAutosaveWorld* s_world = nullptr;
+u8* s_buf = nullptr;
+u8* s_file = nullptr;
+bool s_by_hand = false;
+Game_play* s_play = nullptr;
+u32 s_last_ms = 0;
+u32 s_quiet_since = 0;
+s32 s_why = 0;
+u32 s_first_due_frame = 0;
+bool s_first_due = false;  // s_first_due_frame holds the frame it became due
+u32 s_first_try_ms = 0;
+bool s_town_made = false;
+bool s_stopped = false;
+
+const PCAutosaveWorld& world() { return s_world ? *s_world : *pc_autosave_game_world(); }
+u32 now() { return world().ticks(); }
+
+bool buffers() {
+    if (!s_buf) s_buf = static_cast<u8*>(calloc(1, kImage));
+    if (!s_file) s_file = static_cast<u8*>(calloc(1, kImage));
+    return s_buf && s_file;
+}
+
+void notify(const char* text) { world().notify(text); }
+
+bool quiet_place(Game_play* play, bool outdoors_only, bool by_hand) {
+    const PCAutosaveWorld& w = world();
+    s_why = 1;
+    if (!play || w.change_requested(play) || w.paused()) return false;
+    s_why = 2;
+    if (!w.message_hidden() || w.submenu_open(play)) return false;
+    s_why = 3;
+    const s32 kind = w.field_id() & 0xF000;
+    if (kind == 0x6000 && !by_hand) return false;
+    if (w.on_island()) return false;
+    if (outdoors_only && (w.scene_no() != 7 || kind != 0)) return false;
+    s_why = 4;
+    if (!w.has_player_actor(play)) return false;
+    const s32 action = w.player_action(play);
+    if (action < 7 || action > 10) {
+        s_quiet_since = now();
+        return false;
+    }
+    s_why = 5;
+    if (by_hand) return true;
+    return now() - s_quiet_since > 2999;
+}
+
+struct FileName {
+    char name[40];
+    u32 part1;
+    u32 part2;
+};
+
+FileName land_file() {
+    FileName f{};
+    u32 size = 0;
+    mCD_PC_LandFileInfo(f.name, &size, &f.part1, &f.part2);
+    return f;
+}
+
+// Reads part 1 into `into`, or writes `image` over both parts in one
+// transaction. A missing file is a failure; so is a file a card procedure
+// holds open (its own transaction would take our writes along).
+bool file_part(s32 slot, bool write, const u8* image, u8* into) {
+    const FileName f = land_file();
+    if (f.name[0] == 0) return false;
+    if (write && pc_card_file_in_use(slot, f.name)) return false;
+    CARDFileInfo info;
+    if (CARDOpen(slot, f.name, &info) != CARD_RESULT_READY) return false;
+    if (!write) {
+        const bool ok = CARDRead(&info, into, kImage, static_cast<s32>(f.part1)) == CARD_RESULT_READY;
+        return CARDClose(&info) == CARD_RESULT_READY && ok;
+    }
+    if (CARDWrite(&info, image, kImage, static_cast<s32>(f.part1)) != CARD_RESULT_READY ||
+        CARDWrite(&info, image, kImage, static_cast<s32>(f.part2)) != CARD_RESULT_READY) {
+        pc_card_discard(&info);
+        return false;
+    }
+    return CARDClose(&info) == CARD_RESULT_READY;
+}
+
+u16 rd16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
+
+s32 town_card(u16 id, const u8* name) {
+    for (s32 slot = 0; slot < 2; slot++) {
+        if (!file_part(slot, false, nullptr, s_file)) continue;
+        if (rd16(s_file + kIdAt) == id && memcmp(s_file + kNameAt, name, 6) == 0) return slot;
+    }
+    return -1;
+}
+
+bool refused_by_run(bool by_hand) {
+    if (!g_pc_settings.autosave && !by_hand) return true;
+    if (s_stopped) return true;
+    if (g_pc_deterministic && !g_pc_autosave_test) return true;
+    return false;
+}
+
+s32 save_now(Game_play* play, const char* label, bool by_hand, bool in_house) {
+    const PCAutosaveWorld& w = world();
+    if (refused_by_run(by_hand) || w.player_no() < 0 || !buffers()) return 0;
+    if (w.player_no() == 4) {
+        u16 id = 0;
+        u8 name[6] = {};
+        w.own_town(&id, name);
+        const s32 slot = town_card(id, name);
+        if (slot < 0 || !w.patch_traveller(s_file) || !file_part(slot, true, s_file, nullptr)) return 0;
+        printf("[AUTOSAVE] %s: the traveller's own town (card %c)\n", label, 'A' + slot);
+        s_last_ms = now();
+        return 1;
+    }
+    if (!w.snapshot(s_buf, play)) {
+        if (!w.first_save()) {
+            if (g_pc_verbose) printf("[AUTOSAVE] %s: not now (the Wobblet would not save either)\n", label);
+            return -1;
+        }
+        printf("[AUTOSAVE] %s: the town's first save (a new town file)\n", label);
+        s_town_made = true;
+        notify("Autosave: the town is saved for the first time; it now saves by itself.");
+        if (!w.snapshot(s_buf, play)) {
+            s_last_ms = now();
+            return 1;
+        }
+    }
+    if (in_house && by_hand) {
+        w.storage_into_copy(s_buf, kStorageSpan);
+        s_buf[kChecksumAt] = 0;
+        s_buf[kChecksumAt + 1] = 0;
+        const u16 sum = mFRm_GetFlatCheckSum(s_buf, kImage, 0);
+        s_buf[kChecksumAt] = static_cast<u8>(sum);
+        s_buf[kChecksumAt + 1] = static_cast<u8>(sum >> 8);
+    }
+    const s32 slot = town_card(rd16(s_buf + kIdAt), s_buf + kNameAt);
+    if (slot < 0) {
+        if (g_pc_verbose) printf("[AUTOSAVE] %s: no file of this town (card %d)\n", label, slot);
+        return 0;
+    }
+    if (!file_part(slot, true, s_buf, nullptr)) return 0;
+    printf("[AUTOSAVE] %s (card %c)\n", label, 'A' + slot);
+    s_last_ms = now();
+    return 1;
+}
+
+void save_by_hand(Game_play* play) {
+    if (quiet_place(play, false, true)) {
+        const bool in_house = (world().field_id() & 0xF000) == 0x6000;
+        const s32 r = save_now(play, "by hand", true, in_house);
+        notify(r == 1    ? "Saved."
+               : r == -1 ? "The game does not allow saving now. On the first day, saving starts once you have met a villager."
+                         : "Could not save.");
+        return;
+    }
+    switch (s_why) {
+    case 2: notify("Close the conversation or menu first, then save."); break;
+    case 3: notify("You cannot save on the island."); break;
+    case 4: notify("Finish what you are doing first, then save."); break;
+    default: notify("You cannot save right now."); break;
+    }
+    printf("[AUTOSAVE] by hand: not now (%d)\n", s_why);
+}
+
+bool first_save(Game_play* play) {
+    if (!world().first_save_due()) {
+        s_first_due_frame = 0;
+        s_first_due = false;
+        return false;
+    }
+    if (!s_first_due) {
+        s_first_due = true;
+        s_first_due_frame = pc_frame_counter;
+        printf("[AUTOSAVE] frame %u: a villager met, the first save can be made\n", pc_frame_counter);
+    }
+    if (s_first_try_ms != 0 && now() - s_first_try_ms <= kRetryMs - 1) return true;
+    if (!quiet_place(play, false, false)) return true;
+    s_town_made = false;
+    const s32 r = save_now(play, "after meeting the first villager", false, false);
+    s_first_try_ms = now();
+    if (r != 1) return true;
+    printf("[AUTOSAVE] frame %u: the first save, %u frames after the villager\n", pc_frame_counter,
+           pc_frame_counter - s_first_due_frame);
+    if (!s_town_made) notify("Autosave: saved for the first time; it now saves by itself.");
+    return true;
+}
+
+bool startup_scene(s32 scene) {
+    switch (scene) {
+    case 15: case 16: case 49:            // the intro
+    case 19: case 27: case 28: case 34:   // player select
+    case 33:                              // the title demo
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void pc_autosave_request_save(void) { s_by_hand = true; }
+
+void pc_autosave_frame(void* game) {
+    const PCAutosaveWorld& w = world();
+    Game_play* play = game ? w.play_of(game) : nullptr;
+    s_play = play;
+    if (s_by_hand) {
+        s_by_hand = false;
+        save_by_hand(play);
+    }
+    if (!play || !g_pc_settings.autosave) return;
+    if (s_last_ms == 0) s_last_ms = now();
+    if (first_save(play)) return;
+    const u32 interval = static_cast<u32>(g_pc_settings.autosave_every) * 60000u;
+    if (now() - s_last_ms < interval) return;
+    if (quiet_place(play, true, false)) {
+        if (save_now(play, "on the timer", false, false) != 1) s_last_ms = now() - interval + kRetryMs;
+    } else if (g_pc_verbose && now() % 5000 < 20) {
+        printf("[AUTOSAVE] waiting for a quiet moment outside (%d)\n", s_why);
+    }
+}
+
+void pc_autosave_scene_end(void) {
+    const PCAutosaveWorld& w = world();
+    const s32 left = w.last_scene();
+    s_play = nullptr;
+    if (w.title_demo() != 0 || startup_scene(left)) return;
+    if (s_last_ms != 0 && now() - s_last_ms < kSceneGapMs) return;
+    save_now(nullptr, "between scenes", false, false);
+}
+
+void pc_autosave_quit(void) {
+    if (s_play && quiet_place(s_play, false, false)) save_now(s_play, "on quitting", false, false);
+}
+
+void pc_autosave_unit_written(u16 old_item, u16 new_item) {
+    if (old_item == 0xFFFF || new_item == 0xFFFF) s_quiet_since = now();
+}
+
+s32 pc_autosave_town_info(s32 slot, char* name, s32 name_size, char* players, s32 players_size) {
+    if (name && name_size > 0) name[0] = 0;
+    if (players && players_size > 0) players[0] = 0;
+    if (slot < 0 || slot > 1 || !name || !players || name_size <= 0 || players_size <= 0) return 0;
+    if (!buffers() || !file_part(slot, false, nullptr, s_file)) return 0;
+    const PCAutosaveWorld& w = world();
+    char text[64];
+    w.name_utf8(s_file + kNameAt, text, sizeof text);
+    const size_t keep = pc_utf8_whole(text, std::min(strlen(text), static_cast<size_t>(name_size - 1)));
+    memcpy(name, text, keep);
+    name[keep] = 0;
+    size_t used = 0;
+    const size_t cap = static_cast<size_t>(players_size) - 1;
+    for (u32 i = 0; i < 4 && used < cap; i++) {
+        const u8* rec = s_file + kPlayersAt + kPlayerSize * i;
+        if (mPr_NullCheckPersonalID(reinterpret_cast<const Personal_id*>(rec))) continue;
+        char one[49];
+        w.name_utf8(rec, one, sizeof one);
+        if (one[0] == 0) continue;
+        char part[64];
+        snprintf(part, sizeof part, "%s%s", used ? ", " : "", one);
+        const size_t n = pc_utf8_whole(part, std::min(strlen(part), cap - used));
+        memcpy(players + used, part, n);
+        used += n;
+        players[used] = 0;
+        if (n < strlen(part)) break;
+    }
+    return 1;
+}
+
+s32 pc_autosave_delete_town(s32 slot) {
+    if (slot < 0 || slot > 1) return 0;
+    const FileName f = land_file();
+    char twin[48];
+    snprintf(twin, sizeof twin, "%s_d", f.name);
+    CARDDelete(slot, twin);
+    if (f.name[0] != 0 && CARDDelete(slot, f.name) == CARD_RESULT_READY) {
+        // Saving stops only once the file is really gone: a failed delete
+        // keeps the town saving into the file that is still there.
+        s_stopped = true;
+        printf("[AUTOSAVE] deleted the town file on card %c\n", 'A' + slot);
+        return 1;
+    }
+    printf("[AUTOSAVE] could not delete the town file on card %c\n", 'A' + slot);
+    return 0;
+}
+
+bool pc_grumbolt_enabled(void) { return !g_pc_settings.disable_grumbolt; }
+
+void pc_autosave_set_world(const PCAutosaveWorld* w) { s_world = w; }
+
+void pc_autosave_reset(void) {
+    s_by_hand = false;
+    s_play = nullptr;
+    s_last_ms = s_quiet_since = 0;
+    s_why = 0;
+    s_first_due_frame = s_first_try_ms = 0;
+    s_first_due = false;
+    s_town_made = false;
+    s_stopped = false;
+}

@@ -1,0 +1,66 @@
+// What the autosave reads of the running game.
+#include "pc_autosave.h"
+
+#include "game.h"
+#include "m_common_data.h"
+#include "m_event.h"
+#include "m_field_info.h"
+#include "m_msg.h"
+#include "m_play.h"
+#include "m_private.h"
+#include "pc_port_menus.h"
+
+#include <SDL2/SDL.h>
+#include <cstdio>
+#include <cstring>
+
+Actor* get_player_actor_withoutCheck(Game_play* play);
+s32 mPlib_get_player_actor_main_index(Game_play* play);
+s32 mFI_CheckInIsland(void);
+s32 mCD_PC_AutoSaveSnapshot(u8* image, Game_play* play);
+s32 mCD_PC_FirstSave(void);
+s32 mCD_PC_FirstSaveDue(void);
+s32 mCD_PC_PatchTraveller(u8* image);
+void aMR_PC_StorageIntoCopy(u8* image, u32 size);
+void pc_mp_game_name_utf8(const u8* name, char* out, size_t size);
+
+namespace {
+
+u32 ticks() { return SDL_GetTicks(); }
+Game_play* play_of(void* game) {
+    Game* g = static_cast<Game*>(game);
+    return g->exec == play_main ? reinterpret_cast<Game_play*>(g) : nullptr;
+}
+s32 change_requested(Game_play* play) { return play->change_request != 0; }
+s32 paused() { return g_pc_paused; }
+s32 message_hidden() {
+    Msg_window* w = mMsg_Get_base_window_p();
+    return w == nullptr || mMsg_Check_MainHide(w);
+}
+s32 submenu_open(Game_play* play) { return play->submenu.open_flag != 0; }
+s32 field_id() { return mFI_GetFieldId(); }
+s32 on_island() { return mFI_CheckInIsland(); }
+s32 scene_no() { return Save_Get(scene_no); }
+s32 has_player_actor(Game_play* play) { return get_player_actor_withoutCheck(play) != nullptr; }
+s32 player_action(Game_play* play) { return mPlib_get_player_actor_main_index(play); }
+s32 title_demo() { return mEv_CheckTitleDemo(); }
+s32 last_scene() { return common_data.last_scene_no; }
+s32 player_no() { return common_data.now_private ? common_data.player_no : -1; }
+void own_town(u16* id, u8* name) {
+    const Personal_id& pid = common_data.now_private->personal_id;
+    *id = pid.land_id;
+    memcpy(name, pid.land_name, LAND_NAME_LEN);
+}
+void notify(const char* text) { pc_gui_notify(text); }
+
+const PCAutosaveWorld kGame = {
+    ticks,        play_of,   change_requested, paused,           message_hidden,
+    submenu_open, field_id,  on_island,        scene_no,         has_player_actor,
+    player_action, title_demo, last_scene,     player_no,        own_town,
+    mCD_PC_AutoSaveSnapshot, mCD_PC_FirstSave, mCD_PC_FirstSaveDue, mCD_PC_PatchTraveller,
+    aMR_PC_StorageIntoCopy, pc_mp_game_name_utf8, notify,
+};
+
+}  // namespace
+
+const PCAutosaveWorld* pc_autosave_game_world(void) { return &kGame; }

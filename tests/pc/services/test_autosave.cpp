@@ -1,0 +1,554 @@
+#include "pc_autosave.h"
+
+#include "pc_main.h"
+#include "pc_settings.h"
+#include "sdk/card.h"
+
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+using pi_test::read_file;
+using pi_test::ScratchDir;
+using pi_test::write_file;
+
+namespace {
+
+constexpr u32 kImage = 0x2E000;
+constexpr u32 kPart1 = 0x10000;
+constexpr u32 kPart2 = 0x3E000;
+constexpr u32 kFileSize = 0x72000;
+const char* const kFile = "PellavineIvra_MURA";
+
+// A play scene the fake world answers for; its fields are what the tests
+// change between frames.
+struct FakeGame {
+    int tag;
+};
+
+struct Fake {
+    u32 now = 1000;
+    bool in_play = true;
+    bool change = false;
+    bool paused = false;
+    bool message_hidden = true;
+    bool submenu = false;
+    s32 field_id = 0;
+    bool island = false;
+    s32 scene = 7;
+    bool player_actor = true;
+    s32 action = 8;
+    s32 title_demo = 0;
+    s32 last_scene = 7;
+    s32 player_no = 0;
+    u16 own_id = 0x3001;
+    u8 own_name[6] = {'H', 'o', 'm', 'e', ' ', ' '};
+    bool snapshot_ok = true;
+    bool first_save_ok = false;
+    bool first_due = false;
+    u16 town_id = 0x3001;
+    u8 town_name[6] = {'O', 'a', 'k', ' ', ' ', ' '};
+    u8 marker = 1;
+    int storage_calls = 0;
+    int first_save_calls = 0;
+    std::vector<std::string> notes;
+};
+Fake* g = nullptr;
+FakeGame g_game;
+
+void put16(u8* p, u16 v) {
+    p[0] = static_cast<u8>(v);
+    p[1] = static_cast<u8>(v >> 8);
+}
+
+std::vector<u8> town_image(u16 id, const u8* name, u8 marker) {
+    std::vector<u8> img(kImage, 0);
+    put16(&img[0x1C], id);
+    memcpy(&img[0x14], name, 6);
+    img[0x1000] = marker;
+    return img;
+}
+
+const PCAutosaveWorld kFake = {
+    [] { return g->now; },
+    [](void*) { return g->in_play ? reinterpret_cast<Game_play*>(&g_game) : nullptr; },
+    [](Game_play*) -> s32 { return g->change; },
+    []() -> s32 { return g->paused; },
+    []() -> s32 { return g->message_hidden; },
+    [](Game_play*) -> s32 { return g->submenu; },
+    [] { return g->field_id; },
+    []() -> s32 { return g->island; },
+    [] { return g->scene; },
+    [](Game_play*) -> s32 { return g->player_actor; },
+    [](Game_play*) { return g->action; },
+    [] { return g->title_demo; },
+    [] { return g->last_scene; },
+    [] { return g->player_no; },
+    [](u16* id, u8* name) {
+        *id = g->own_id;
+        memcpy(name, g->own_name, 6);
+    },
+    [](u8* image, Game_play*) -> s32 {
+        if (!g->snapshot_ok) return 0;
+        std::vector<u8> img = town_image(g->town_id, g->town_name, g->marker);
+        memcpy(image, img.data(), kImage);
+        return 1;
+    },
+    []() -> s32 {
+        g->first_save_calls++;
+        return g->first_save_ok;
+    },
+    []() -> s32 { return g->first_due; },
+    [](u8* image) -> s32 {
+        image[0x2000] = 0x77;  // the traveller's record
+        return 1;
+    },
+    [](u8* image, u32) {
+        g->storage_calls++;
+        image[0x3000] = 0x55;
+    },
+    [](const u8* name, char* out, size_t size) {
+        // Each 'e' stands for a two-byte character (é), to test the cuts.
+        std::string s;
+        for (int i = 0; i < 6; i++) {
+            if (name[i] == 'e') s += "\xC3\xA9";
+            else if (name[i] != ' ') s += static_cast<char>(name[i]);
+        }
+        snprintf(out, size, "%s", s.c_str());
+    },
+    [](const char* text) { g->notes.push_back(text); },
+};
+
+class Autosave : public testing::Test {
+protected:
+    void SetUp() override {
+        g = &fake_;
+        saved_settings_ = g_pc_settings;
+        g_pc_settings.autosave = 1;
+        g_pc_settings.autosave_every = 1;
+        g_pc_deterministic = 0;
+        g_pc_autosave_test = 0;
+        pc_card_set_slot_b(nullptr);
+        CARDInit();
+        pc_autosave_set_world(&kFake);
+        pc_autosave_reset();
+    }
+    void TearDown() override {
+        pc_autosave_reset();
+        pc_autosave_set_world(nullptr);
+        pc_card_set_faults(nullptr);
+        g_pc_settings = saved_settings_;
+        g = nullptr;
+    }
+    // A town file in the slot whose both parts hold the given town.
+    void make_file(s32 slot, u16 id, const u8* name, u8 marker = 0) {
+        std::vector<u8> file(kFileSize, 0);
+        std::vector<u8> img = town_image(id, name, marker);
+        memcpy(&file[kPart1], img.data(), kImage);
+        memcpy(&file[kPart2], img.data(), kImage);
+        write_file(path(slot), file);
+    }
+    static std::string path(s32 slot) { return std::string(slot ? "save/card_b/" : "save/card_a/") + kFile; }
+    // Marker byte of part 1 and part 2 (-1 without a file).
+    static std::pair<int, int> markers(s32 slot, u32 at = 0x1000) {
+        std::vector<u8> f = read_file(path(slot));
+        if (f.size() != kFileSize) return {-1, -1};
+        return {f[kPart1 + at], f[kPart2 + at]};
+    }
+    void frame() { pc_autosave_frame(&g_game); }
+    void by_hand() {
+        pc_autosave_request_save();
+        frame();
+    }
+    std::string last_note() const { return fake_.notes.empty() ? "" : fake_.notes.back(); }
+
+    ScratchDir dir_;
+    Fake fake_;
+    PCSettings saved_settings_{};
+};
+
+TEST_F(Autosave, ByHandTellsWhyItCannotSave) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    struct Case {
+        const char* what;
+        void (*set)(Fake&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"title screen", [](Fake& f) { f.in_play = false; }, "You cannot save right now."},
+        {"scene change", [](Fake& f) { f.change = true; }, "You cannot save right now."},
+        {"pause menu", [](Fake& f) { f.paused = true; }, "You cannot save right now."},
+        {"conversation", [](Fake& f) { f.message_hidden = false; }, "Close the conversation or menu first, then save."},
+        {"submenu", [](Fake& f) { f.submenu = true; }, "Close the conversation or menu first, then save."},
+        {"island", [](Fake& f) { f.island = true; }, "You cannot save on the island."},
+        {"no player", [](Fake& f) { f.player_actor = false; }, "Finish what you are doing first, then save."},
+        {"busy player", [](Fake& f) { f.action = 30; }, "Finish what you are doing first, then save."},
+    };
+    for (const Case& c : cases) {
+        fake_ = Fake{};
+        fake_.marker = 9;
+        c.set(fake_);
+        by_hand();
+        EXPECT_EQ(last_note(), c.text) << c.what;
+        EXPECT_EQ(markers(0).first, 0) << c.what << ": nothing written";
+    }
+    // Closed again: the save falls, indoors too.
+    fake_ = Fake{};
+    fake_.scene = 20;
+    fake_.field_id = 0x4001;
+    fake_.marker = 4;
+    by_hand();
+    EXPECT_EQ(last_note(), "Saved.");
+    EXPECT_EQ(markers(0), std::make_pair(4, 4));
+    EXPECT_EQ(fake_.storage_calls, 0);
+}
+
+TEST_F(Autosave, ByHandInTheHouseWritesStorageBackWithAGoodChecksum) {
+    make_file(1, fake_.town_id, fake_.town_name);
+    fake_.field_id = 0x6003;
+    fake_.marker = 3;
+    by_hand();
+    EXPECT_EQ(last_note(), "Saved.");
+    EXPECT_EQ(fake_.storage_calls, 1);
+    std::vector<u8> f = read_file(path(1));
+    ASSERT_EQ(f.size(), kFileSize);
+    EXPECT_EQ(f[kPart1 + 0x3000], 0x55);
+    EXPECT_EQ(f[kPart2 + 0x3000], 0x55);
+    u32 sum = 0;
+    for (u32 i = 0; i < kImage; i += 2) sum += f[kPart1 + i] | (f[kPart1 + i + 1] << 8);
+    EXPECT_EQ(sum & 0xFFFF, 0u);
+    // The timer never saves in the house.
+    fake_.marker = 8;
+    fake_.now += 200000;
+    frame();
+    fake_.now += 4000;
+    frame();
+    EXPECT_EQ(markers(1).first, 3);
+}
+
+TEST_F(Autosave, TimerWaitsForThreeQuietSecondsOutdoors) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.marker = 2;
+    frame();  // the timer starts
+    fake_.now += 59999;
+    frame();
+    EXPECT_EQ(markers(0).first, 0) << "before the interval";
+    fake_.now += 1;
+    frame();
+    EXPECT_EQ(markers(0).first, 2) << "the quiet run began long ago";
+
+    // A busy action restarts the quiet run; an item into the ground too.
+    fake_.marker = 5;
+    fake_.now += 60000;
+    fake_.action = 40;
+    frame();
+    fake_.action = 9;
+    fake_.now += 2999;
+    frame();
+    EXPECT_EQ(markers(0).first, 2) << "2,999 ms quiet is not enough";
+    pc_autosave_unit_written(0x2100, 0xFFFF);
+    fake_.now += 2000;
+    frame();
+    EXPECT_EQ(markers(0).first, 2) << "an item just went into the ground";
+    fake_.now += 1001;
+    frame();
+    EXPECT_EQ(markers(0).first, 5);
+
+    // Indoors, in the house and on the island the timer waits.
+    for (auto set : {+[](Fake& f) { f.scene = 20; }, +[](Fake& f) { f.field_id = 0x6000; },
+                     +[](Fake& f) { f.island = true; }}) {
+        Fake keep = fake_;
+        set(fake_);
+        fake_.marker = 6;
+        fake_.now += 120000;
+        frame();
+        EXPECT_EQ(markers(0).first, 5);
+        const u32 t = fake_.now;
+        fake_ = keep;
+        fake_.now = t;
+        fake_.marker = 5;
+    }
+}
+
+TEST_F(Autosave, AFailedTimedSaveIsTriedAgainThirtySecondsLater) {
+    fake_.now = 5000;
+    frame();
+    fake_.now += 60000;
+    frame();  // no file of this town: not saved
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.marker = 7;
+    fake_.now += 29999;
+    frame();
+    EXPECT_EQ(markers(0).first, 0);
+    fake_.now += 1;
+    frame();
+    EXPECT_EQ(markers(0).first, 7);
+}
+
+TEST_F(Autosave, SwitchedOffOnlyByHandSaves) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    g_pc_settings.autosave = 0;
+    fake_.marker = 3;
+    frame();
+    fake_.now += 600000;
+    frame();
+    fake_.last_scene = 7;
+    pc_autosave_scene_end();
+    frame();
+    pc_autosave_quit();
+    EXPECT_EQ(markers(0).first, 0);
+    by_hand();
+    EXPECT_EQ(markers(0).first, 3);
+}
+
+TEST_F(Autosave, DeterministicRunsSaveOnlyWithTheTestFlag) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    g_pc_deterministic = 1;
+    fake_.marker = 3;
+    by_hand();
+    EXPECT_EQ(last_note(), "Could not save.");
+    EXPECT_EQ(markers(0).first, 0);
+    g_pc_autosave_test = 1;
+    by_hand();
+    EXPECT_EQ(markers(0).first, 3);
+    g_pc_deterministic = 0;
+    g_pc_autosave_test = 0;
+}
+
+TEST_F(Autosave, BetweenScenesOnceInTwentySecondsAndNeverFromStartUpScenes) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.marker = 1;
+    pc_autosave_scene_end();
+    EXPECT_EQ(markers(0).first, 1);
+    fake_.marker = 2;
+    fake_.now += 19999;
+    pc_autosave_scene_end();
+    EXPECT_EQ(markers(0).first, 1);
+    for (s32 scene : {15, 16, 49, 19, 27, 28, 34, 33}) {
+        fake_.now += 60000;
+        fake_.last_scene = scene;
+        pc_autosave_scene_end();
+        EXPECT_EQ(markers(0).first, 1) << scene;
+    }
+    fake_.last_scene = 7;
+    fake_.title_demo = 1;
+    pc_autosave_scene_end();
+    EXPECT_EQ(markers(0).first, 1);
+    fake_.title_demo = 0;
+    pc_autosave_scene_end();
+    EXPECT_EQ(markers(0).first, 2);
+}
+
+TEST_F(Autosave, QuitSavesOnlyFromAQuietPlayScene) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.now = 10000;
+    fake_.marker = 4;
+    pc_autosave_quit();
+    EXPECT_EQ(markers(0).first, 0) << "no play scene seen yet";
+    frame();
+    pc_autosave_scene_end();  // within 20 s of the timer's start: no save
+    pc_autosave_quit();
+    EXPECT_EQ(markers(0).first, 0) << "a scene change under way";
+    frame();
+    fake_.message_hidden = false;
+    pc_autosave_quit();
+    EXPECT_EQ(markers(0).first, 0);
+    fake_.message_hidden = true;
+    pc_autosave_quit();
+    EXPECT_EQ(markers(0).first, 4);
+}
+
+TEST_F(Autosave, BeforeTheFirstVillagerNothingIsWritten) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.snapshot_ok = false;
+    by_hand();
+    EXPECT_EQ(last_note(),
+              "The game does not allow saving now. On the first day, saving starts once you have met a villager.");
+    EXPECT_EQ(markers(0).first, 0);
+
+    // Due: tried at a quiet moment, again 30 s after a failed attempt.
+    fake_.now += 5000;
+    fake_.first_due = true;
+    frame();
+    EXPECT_EQ(fake_.first_save_calls, 2);
+    fake_.now += 29999;
+    frame();
+    EXPECT_EQ(fake_.first_save_calls, 2);
+    fake_.now += 1;
+    fake_.first_save_ok = true;  // the game's own save makes the file
+    fake_.marker = 9;
+    frame();
+    EXPECT_EQ(fake_.first_save_calls, 3);
+    EXPECT_EQ(last_note(), "Autosave: the town is saved for the first time; it now saves by itself.");
+    fake_.first_due = false;
+    fake_.snapshot_ok = true;
+    frame();
+    by_hand();
+    EXPECT_EQ(markers(0).first, 9);
+}
+
+TEST_F(Autosave, SavesGoToTheCardOfTheSameTownAndNeverCreateAFile) {
+    const u8 other[6] = {'E', 'l', 'm', ' ', ' ', ' '};
+    make_file(0, fake_.town_id, other);
+    make_file(1, fake_.town_id, fake_.town_name);
+    fake_.marker = 3;
+    by_hand();
+    EXPECT_EQ(markers(0).first, 0);
+    EXPECT_EQ(markers(1), std::make_pair(3, 3));
+    remove(path(1).c_str());
+    fake_.marker = 4;
+    by_hand();
+    EXPECT_EQ(last_note(), "Could not save.");
+    EXPECT_EQ(markers(1).first, -1) << "no file made";
+    EXPECT_EQ(markers(0).first, 0);
+}
+
+TEST_F(Autosave, ATravellerSavesIntoTheOwnTown) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    make_file(1, fake_.own_id, fake_.own_name, 2);
+    fake_.player_no = 4;
+    by_hand();
+    EXPECT_EQ(last_note(), "Saved.");
+    EXPECT_EQ(markers(1, 0x2000), std::make_pair(0x77, 0x77));
+    EXPECT_EQ(markers(1).first, 2) << "the rest of the home image stays";
+    EXPECT_EQ(markers(0, 0x2000).first, 0) << "the visited town is not touched";
+}
+
+// Both copies change in one transaction: a write failing half way, or a
+// card procedure holding the file, leaves the file as it was.
+TEST_F(Autosave, AFailingOrBlockedWriteLeavesTheFileWhole) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    const std::vector<u8> before = read_file(path(0));
+    static int writes;
+    writes = 0;
+    PcCardFaults faults{};
+    faults.before = [](const char* call, s32, const char*, void*) -> s32 {
+        if (strcmp(call, "CARDWrite") == 0 && ++writes == 2) return CARD_RESULT_IOERROR;
+        return 1;
+    };
+    pc_card_set_faults(&faults);
+    fake_.marker = 5;
+    by_hand();
+    EXPECT_EQ(last_note(), "Could not save.");
+    EXPECT_EQ(read_file(path(0)), before);
+    pc_card_set_faults(nullptr);
+
+    CARDFileInfo held{};
+    ASSERT_EQ(CARDOpen(0, kFile, &held), CARD_RESULT_READY);
+    by_hand();
+    EXPECT_EQ(last_note(), "Could not save.");
+    EXPECT_EQ(CARDClose(&held), CARD_RESULT_READY);
+    EXPECT_EQ(read_file(path(0)), before);
+    by_hand();
+    EXPECT_EQ(markers(0), std::make_pair(5, 5));
+}
+
+TEST_F(Autosave, DeletingStopsSavingOnlyOnceTheFileIsGone) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    EXPECT_EQ(pc_autosave_delete_town(2), 0);
+    EXPECT_EQ(pc_autosave_delete_town(1), 0) << "no file on card B";
+    fake_.marker = 3;
+    by_hand();
+    EXPECT_EQ(markers(0).first, 3) << "a failed delete keeps saving";
+    EXPECT_EQ(pc_autosave_delete_town(0), 1);
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.marker = 4;
+    by_hand();
+    fake_.now += 600000;
+    frame();
+    fake_.now += 4000;
+    frame();
+    EXPECT_EQ(markers(0).first, 0);
+}
+
+TEST_F(Autosave, TownInfoNamesThePlayersWithoutCuttingACharacter) {
+    char name[16], players[64];
+    EXPECT_EQ(pc_autosave_town_info(0, name, sizeof name, players, sizeof players), 0);
+    EXPECT_STREQ(name, "");
+    const u8 town[6] = {'e', 'e', 'e', 'x', ' ', ' '};
+    make_file(0, 0x3001, town);
+    std::vector<u8> f = read_file(path(0));
+    auto put_player = [&](int i, const char* n) {
+        u8* rec = &f[kPart1 + 0x1C0 + 0x26A0 * i];
+        memcpy(rec, n, 6);
+        memcpy(rec + 6, town, 6);
+        put16(rec + 12, static_cast<u16>(0xF000 + i));
+        put16(rec + 14, 0x3001);
+    };
+    for (int i = 0; i < 4; i++) {
+        u8* rec = &f[kPart1 + 0x1C0 + 0x26A0 * i];
+        memset(rec, ' ', 12);
+        put16(rec + 12, 0xFFFF);
+        put16(rec + 14, 0xFFFF);
+    }
+    put_player(0, "Ann   ");
+    put_player(2, "Bee   ");
+    write_file(path(0), f);
+    ASSERT_EQ(pc_autosave_town_info(0, name, sizeof name, players, sizeof players), 1);
+    EXPECT_STREQ(name, "\xC3\xA9\xC3\xA9\xC3\xA9x");
+    EXPECT_STREQ(players, "Ann, B\xC3\xA9\xC3\xA9");
+    // A name buffer of 6 bytes holds two whole characters, never half of one.
+    char small[6], few[9];
+    ASSERT_EQ(pc_autosave_town_info(0, small, sizeof small, few, sizeof few), 1);
+    EXPECT_STREQ(small, "\xC3\xA9\xC3\xA9");
+    EXPECT_STREQ(few, "Ann, B\xC3\xA9") << "stops at the buffer's size";
+    EXPECT_EQ(pc_autosave_town_info(-1, name, sizeof name, players, sizeof players), 0);
+}
+
+// A save killed before any of its card calls that change the card leaves
+// the town file whole: all old or all new.
+TEST_F(Autosave, AKilledSaveLeavesTheOldOrTheNewFile) {
+    make_file(0, fake_.town_id, fake_.town_name, 1);
+    const std::vector<u8> old_file = read_file(path(0));
+    static s32 kill_at, changes;
+    PcCardFaults faults{};
+    faults.before = [](const char* call, s32, const char*, void*) -> s32 {
+        for (const char* c : {"CARDWrite", "CARDClose", "CARDCreate", "CARDRename", "CARDDelete"}) {
+            if (strcmp(call, c) == 0 && ++changes == kill_at) raise(SIGKILL);
+        }
+        return 1;
+    };
+    bool finished = false;
+    for (kill_at = 1; kill_at < 20 && !finished; kill_at++) {
+        make_file(0, fake_.town_id, fake_.town_name, 1);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            changes = 0;
+            pc_card_set_faults(&faults);
+            fake_.marker = 2;
+            by_hand();
+            _exit(markers(0) == std::make_pair(2, 2) ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        finished = WIFEXITED(status);
+        if (finished) EXPECT_EQ(WEXITSTATUS(status), 0);
+        else EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        CARDInit();  // a restart: stale copies go
+        const std::vector<u8> now = read_file(path(0));
+        const auto m = markers(0);
+        EXPECT_TRUE(now == old_file || m == std::make_pair(2, 2)) << "killed at change " << kill_at;
+        EXPECT_EQ(now.size(), kFileSize);
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(kill_at, 3) << "the save took its writes and commit";
+}
+
+TEST(AutosaveSettings, GrumboltFollowsItsSetting) {
+    const s32 keep = g_pc_settings.disable_grumbolt;
+    g_pc_settings.disable_grumbolt = 1;
+    EXPECT_FALSE(pc_grumbolt_enabled());
+    g_pc_settings.disable_grumbolt = 0;
+    EXPECT_TRUE(pc_grumbolt_enabled());
+    g_pc_settings.disable_grumbolt = keep;
+}
+
+}  // namespace
