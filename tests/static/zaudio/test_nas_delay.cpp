@@ -10,36 +10,12 @@
 
 namespace {
 
-class Delay : public ::testing::Test {
+class Delay : public zaudio_test::SynthFrame {
 protected:
     void SetUp() override {
-        AM = NasMemory{};
-        AM.heap = heap.data();
-        AM.heap_size = static_cast<u32>(heap.size());
-        testing::internal::CaptureStdout();
-        Nas_SzHeapReset(AGC.fixed_size + 1024);
-        __Nas_MemoryReconfig();
-        testing::internal::GetCapturedStdout();
-        nas_rsp_reset();
-        saved_mode = AG.out_mode;
-        AG.out_mode = 0;
-        AG.output_callback = nullptr;
+        SynthFrame::SetUp();
         AG.dedicated_group.flags = 0;
     }
-    void TearDown() override {
-        AG.out_mode = saved_mode;
-        AM = NasMemory{};
-        nas_rsp_reset();
-    }
-    void frame() {
-        s32 count = 0;
-        Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
-        RspStart(list.data(), count);
-    }
-    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
-    std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
-    s16 out[DAC_SIZE] = {};
-    u8 saved_mode = 0;
 };
 
 }  // namespace
