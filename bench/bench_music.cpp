@@ -35,21 +35,12 @@
 
 namespace {
 
-struct Busy {
-    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
+struct Busy : NasEngineFrame {
     NasNoiseSample sample;
     std::vector<u8> seq = std::vector<u8>(0x200, 0xFF);
     NasInstrument inst = {};
-    std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
-    s16 out[DAC_SIZE] = {};
 
     Busy() {
-        AM = NasMemory{};
-        AM.heap = heap.data();
-        AM.heap_size = static_cast<u32>(heap.size());
-        Nas_SzHeapReset(AGC.fixed_size + 1024);
-        __Nas_MemoryReconfig();
-        nas_rsp_reset();
         inst.loaded = 1;
         inst.low_limit = 0;
         inst.high_limit = 127;
@@ -84,15 +75,7 @@ struct Busy {
             s->flags |= 0x10;
         }
     }
-    ~Busy() {
-        Nas_ReleaseGroup(&AG.groups[0]);
-        AM = NasMemory{};
-    }
-    void frame() {
-        s32 count = 0;
-        Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
-        RspStart(list.data(), count);
-    }
+    ~Busy() { Nas_ReleaseGroup(&AG.groups[0]); }
 };
 
 void BM_BusySequenceFrame(benchmark::State& state) {

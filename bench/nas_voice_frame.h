@@ -17,23 +17,38 @@
 // One audio frame lasts 560 samples at 32 kHz.
 constexpr double kNasFrameSeconds = 560.0 / 32000.0;
 
-// The engine's own memory over a heap of the game's size, every voice
-// playing the noise sample.
-struct NasVoices24 {
+// The engine's own memory over a heap of the game's size, carved as the
+// engine's start does, and one audio frame built and interpreted at a time.
+struct NasEngineFrame {
     std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
-    NasNoiseSample sample;
-    alignas(16) s16 filter[8] = {400, 1200, 2400, 3600, 3600, 2400, 1200, 400};
-    NasWaveRef ref = {};
     std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
     s16 out[DAC_SIZE] = {};
 
-    NasVoices24() {
+    NasEngineFrame() {
         AM = NasMemory{};
         AM.heap = heap.data();
         AM.heap_size = static_cast<u32>(heap.size());
         Nas_SzHeapReset(AGC.fixed_size + 1024);
         __Nas_MemoryReconfig();
         nas_rsp_reset();
+    }
+    ~NasEngineFrame() { AM = NasMemory{}; }
+    NasEngineFrame(const NasEngineFrame&) = delete;
+    NasEngineFrame& operator=(const NasEngineFrame&) = delete;
+    void frame() {
+        s32 count = 0;
+        Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
+        RspStart(list.data(), count);
+    }
+};
+
+// The engine's frame with every voice playing the noise sample.
+struct NasVoices24 : NasEngineFrame {
+    NasNoiseSample sample;
+    alignas(16) s16 filter[8] = {400, 1200, 2400, 3600, 3600, 2400, 1200, 400};
+    NasWaveRef ref = {};
+
+    NasVoices24() {
         ref = {&sample.info, 1.0f};
         for (s32 v = 0; v < AM.voice_count; v++) {
             NasVoice& voice = AM.voice_array[v];
@@ -47,14 +62,6 @@ struct NasVoices24 {
             voice.drv.surround = 255;
             voice.drv.filter = v % 3 == 0 ? filter : nullptr;
         }
-    }
-    ~NasVoices24() { AM = NasMemory{}; }
-    NasVoices24(const NasVoices24&) = delete;
-    NasVoices24& operator=(const NasVoices24&) = delete;
-    void frame() {
-        s32 count = 0;
-        Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
-        RspStart(list.data(), count);
     }
 };
 

@@ -8,66 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <vector>
 
+#include "fuzz_sound_records.h"
 #include "pc_sound_bank.h"
 #include "zaudio/zaudio.h"
 #include "zaudio/zchannel.h"
 
 namespace {
-
-// Collects every converted record reachable from a top record.
-struct Walk {
-    std::set<void*> records;
-    bool record(void* p) { return p && records.insert(p).second; }
-    void inst(PCZInst* in) {
-        if (!record(in)) return;
-        for (PCZOsc* o : in->osc) record(o);
-        for (PCZEffect* e : in->effect) record(e);
-        for (PCZSense* s : in->sense) record(s);
-        for (u32 i = 0; i < in->count; i++) {
-            PCZKeyRegion* k = in->keys[i];
-            if (!record(k)) continue;
-            for (u32 j = 0; j < k->count; j++) record(k->vel[j]);
-        }
-    }
-    void bank(PCZBank* b) {
-        for (int i = 0; i < PC_ZBANK_ENTRIES; i++) {
-            if (i < PC_ZBANK_INSTRUMENTS) {
-                inst(static_cast<PCZInst*>(b->entries[i]));
-            } else if (i < PC_ZBANK_INSTRUMENTS + PC_ZBANK_VOICE_LISTS) {
-                record(b->entries[i]);
-            } else {
-                auto* set = static_cast<PCZPercSet*>(b->entries[i]);
-                if (!record(set)) continue;
-                for (PCZPercKey* k : set->keys) {
-                    if (!record(k)) continue;
-                    record(k->effect);
-                    record(k->sense);
-                    for (u32 j = 0; j < k->count; j++) record(k->vel[j]);
-                }
-            }
-        }
-    }
-    void wsys(PCZWsys* w) {
-        if (record(w->waves))
-            for (u32 i = 0; i < w->waves->count; i++) {
-                PCZWaveArchive* a = w->waves->archives[i];
-                if (!record(a)) continue;
-                for (u32 j = 0; j < a->count; j++) record(a->waves[j]);
-            }
-        if (record(w->scenes))
-            for (u32 i = 0; i < w->scenes->count; i++) {
-                PCZScene* s = w->scenes->scenes[i];
-                if (!record(s)) continue;
-                for (PCZWaveIdList* l : s->lists) {
-                    if (!record(l)) continue;
-                    for (u32 j = 0; j < l->count; j++) record(l->ids[j]);
-                }
-            }
-    }
-};
 
 zaheap_ mother;
 
@@ -103,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Zac_InitMotherHeap(&mother, 0x10000, 0x100000, 0);
     Zac_RegisterARAMCallback(instant_loader);
 
-    Walk walk;
+    SoundRecordWalk walk;
     if (!bank_blob.empty()) {
         pc_zaudio_bswap_ibnk(bank_blob.data(), static_cast<u32>(bank_blob.size()));
         void* top = pc_zaudio_host_ibnk(bank_blob.data(), static_cast<u32>(bank_blob.size()));

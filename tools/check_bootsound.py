@@ -13,19 +13,13 @@ Prints what it measured; exit status 0 when every check holds, 1 otherwise.
 """
 import argparse
 import json
+import os
 import sys
-import wave
 
 import numpy as np
 
-
-def frequency(x, rate):
-    x = x - x.mean()
-    idx = np.nonzero((x[:-1] < 0) & (x[1:] >= 0))[0]
-    if len(idx) < 3:
-        return 0.0
-    t = idx + (-x[idx]) / (x[idx + 1] - x[idx])
-    return (len(t) - 1) / (t[-1] - t[0]) * rate
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wav_measure import frequency, read_stereo  # noqa: E402
 
 
 def main() -> int:
@@ -34,9 +28,7 @@ def main() -> int:
     p.add_argument("notes")
     p.add_argument("--tolerance", type=float, default=0.005)
     a = p.parse_args()
-    with wave.open(a.wav, "rb") as w:
-        rate = w.getframerate()
-        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").reshape(-1, 2).astype(np.float64)
+    rate, data = read_stereo(a.wav)
     with open(a.notes) as f:
         design = json.load(f)
     loud = np.nonzero(np.any(data != 0, axis=1))[0]

@@ -11,20 +11,13 @@
 Prints what it measured; exit status 0 when every check holds, 1 otherwise.
 """
 import argparse
+import os
 import sys
-import wave
 
 import numpy as np
 
-
-def frequency(x, rate):
-    """Mean frequency from the rising zero crossings, linearly interpolated."""
-    x = x - x.mean()
-    idx = np.nonzero((x[:-1] < 0) & (x[1:] >= 0))[0]
-    if len(idx) < 3:
-        return 0.0
-    t = idx + (-x[idx]) / (x[idx + 1] - x[idx])
-    return (len(t) - 1) / (t[-1] - t[0]) * rate
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wav_measure import frequency, read_stereo  # noqa: E402
 
 
 def main() -> int:
@@ -36,9 +29,7 @@ def main() -> int:
     p.add_argument("--peak-db", type=float, default=0.5)
     p.add_argument("--length-tol", type=int, default=140)
     a = p.parse_args()
-    with wave.open(a.wav, "rb") as w:
-        rate = w.getframerate()
-        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").reshape(-1, 2).astype(np.float64)
+    rate, data = read_stereo(a.wav)
     failures = []
     for spec in a.tone:
         start, end, freq, peak_l, peak_r = spec.split(",")

@@ -10,36 +10,12 @@
 
 namespace {
 
-class Delay : public ::testing::Test {
+class Delay : public zaudio_test::SynthFrame {
 protected:
     void SetUp() override {
-        AM = NasMemory{};
-        AM.heap = heap.data();
-        AM.heap_size = static_cast<u32>(heap.size());
-        testing::internal::CaptureStdout();
-        Nas_SzHeapReset(AGC.fixed_size + 1024);
-        __Nas_MemoryReconfig();
-        testing::internal::GetCapturedStdout();
-        nas_rsp_reset();
-        saved_mode = AG.out_mode;
-        AG.out_mode = 0;
-        AG.output_callback = nullptr;
+        SynthFrame::SetUp();
         AG.dedicated_group.flags = 0;
     }
-    void TearDown() override {
-        AG.out_mode = saved_mode;
-        AM = NasMemory{};
-        nas_rsp_reset();
-    }
-    void frame() {
-        s32 count = 0;
-        Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
-        RspStart(list.data(), count);
-    }
-    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
-    std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
-    s16 out[DAC_SIZE] = {};
-    u8 saved_mode = 0;
 };
 
 }  // namespace
@@ -129,47 +105,14 @@ TEST_F(Delay, UnalignedSavesLeaveTheBytesAroundThemAlone) {
     }
 }
 
-TEST_F(Delay, AnImpulseComesBackOnceARingLaterAtTheDecay) {
-    NasDelayLine& d = NA_DELAY[0];
-    ASSERT_EQ(d.ring_length, 2048);
-    // A smooth bump, so that the output resampler keeps its height.
-    for (s32 i = 0; i < 32; i++) {
-        const s16 v = static_cast<s16>(20000 * 0.5 * (1 - std::cos(2 * M_PI * i / 32)));
-        d.left[700 + i] = v;
-        d.right[700 + i] = v;
-    }
-    std::vector<s32> left;
-    for (s32 f = 0; f < 12; f++) {
-        frame();
-        for (s32 i = 0; i < ZAC_FRAMESAMPLES; i++) left.push_back(out[2 * i]);
-    }
-    // The two largest peaks, apart by more than the resampler's spread.
-    auto peak_after = [&](size_t from) {
-        size_t best = from;
-        for (size_t i = from; i < left.size(); i++)
-            if (std::abs(left[i]) > std::abs(left[best])) best = i;
-        return best;
-    };
-    const size_t first = peak_after(0);
-    ASSERT_GT(std::abs(left[first]), 5000);
-    const size_t second = peak_after(first + 1300);
-    const double gap = static_cast<double>(second) - static_cast<double>(first);
-    EXPECT_NEAR(gap, 2048.0 * 140.0 / 200.0, 1.5) << "one ring of 2,048 engine samples";
-    const double ratio = static_cast<double>(std::abs(left[second])) / std::abs(left[first]);
-    EXPECT_NEAR(ratio, 17664.0 / 32768.0, 0.02);
-    // Within a second (57 frames of 560 at 32 kHz) the tail is 60 dB down.
-    for (s32 f = 12; f < 57; f++) frame();
-    s32 tail = 0;
-    for (s32 i = 0; i < 2 * ZAC_FRAMESAMPLES; i++) tail = std::max(tail, std::abs(static_cast<s32>(out[i])));
-    EXPECT_LT(tail, std::abs(left[first]) / 1000);
-}
-
 namespace {
 
 // Puts a smooth bump into both rings, runs frames and returns the distance
-// (in output frames) between the output's two largest peaks and their ratio.
+// (in output frames) between the output's two largest peaks, their ratio and
+// the first one's height.
 struct Echo {
     double gap, ratio;
+    s32 peak;
 };
 template <typename Frame>
 Echo echo_of(NasDelayLine& d, s32 at, s32 width, s32 frames, size_t min_gap, Frame frame, const s16* out) {
@@ -193,10 +136,24 @@ Echo echo_of(NasDelayLine& d, s32 at, s32 width, s32 frames, size_t min_gap, Fra
     const size_t second = peak_after(first + min_gap);
     EXPECT_GT(std::abs(left[first]), 5000);
     return {static_cast<double>(second) - static_cast<double>(first),
-            static_cast<double>(std::abs(left[second])) / std::abs(left[first])};
+            static_cast<double>(std::abs(left[second])) / std::abs(left[first]), std::abs(left[first])};
 }
 
 }  // namespace
+
+TEST_F(Delay, AnImpulseComesBackOnceARingLaterAtTheDecay) {
+    NasDelayLine& d = NA_DELAY[0];
+    ASSERT_EQ(d.ring_length, 2048);
+    const Echo e = echo_of(d, 700, 32, 12, 1300, [&] { frame(); }, out);
+    ASSERT_GT(e.peak, 5000);
+    EXPECT_NEAR(e.gap, 2048.0 * 140.0 / 200.0, 1.5) << "one ring of 2,048 engine samples";
+    EXPECT_NEAR(e.ratio, 17664.0 / 32768.0, 0.02);
+    // Within a second (57 frames of 560 at 32 kHz) the tail is 60 dB down.
+    for (s32 f = 12; f < 57; f++) frame();
+    s32 tail = 0;
+    for (s32 i = 0; i < 2 * ZAC_FRAMESAMPLES; i++) tail = std::max(tail, std::abs(static_cast<s32>(out[i])));
+    EXPECT_LT(tail, e.peak / 1000);
+}
 
 // At rate 2 the ring holds half as many samples for the same time: 32 units
 // give 1,024 ring samples, which still last 2,048 engine samples.

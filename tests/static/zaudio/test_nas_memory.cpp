@@ -7,21 +7,7 @@
 namespace {
 
 // Engine memory of the game's size, carved as the engine's start does.
-class EngineMemory : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AM = NasMemory{};
-        AM.heap = heap.data();
-        AM.heap_size = static_cast<u32>(heap.size());
-        testing::internal::CaptureStdout();
-        Nas_SzHeapReset(AGC.fixed_size + 1024);
-        __Nas_MemoryReconfig();
-        printed = testing::internal::GetCapturedStdout();
-    }
-    void TearDown() override { AM = NasMemory{}; }
-    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
-    std::string printed;
-};
+class EngineMemory : public zaudio_test::EngineHeap {};
 
 }  // namespace
 
@@ -54,7 +40,7 @@ TEST(NasHeap, RoundingMisalignedBaseAndExhaustion) {
     EXPECT_NE(out.find("Warning: Not Allocated Heap"), std::string::npos);
 }
 
-TEST_F(EngineMemory, DerivedValuesOfTheSpec) {
+TEST_F(EngineMemory, DerivedValuesOfTheConfiguration) {
     EXPECT_NE(printed.find("FixSIZE is 38400"), std::string::npos) << printed;
     EXPECT_NE(printed.find("SFS_NORMAL = 200"), std::string::npos) << printed;
     EXPECT_EQ(AM.samples_per_frame, 800);

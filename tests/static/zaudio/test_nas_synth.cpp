@@ -15,40 +15,7 @@ using nas_test::Sample;
 
 namespace {
 
-class Synth : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AM = NasMemory{};
-        AM.heap = heap.data();
-        AM.heap_size = static_cast<u32>(heap.size());
-        testing::internal::CaptureStdout();
-        Nas_SzHeapReset(AGC.fixed_size + 1024);
-        __Nas_MemoryReconfig();
-        testing::internal::GetCapturedStdout();
-        nas_rsp_reset();
-        saved_mode = AG.out_mode;
-        AG.out_mode = 0;
-        AG.output_callback = nullptr;
-    }
-    void TearDown() override {
-        AG.out_mode = saved_mode;
-        AM = NasMemory{};
-        nas_rsp_reset();
-    }
-    // Builds one frame's list; its entry count.
-    s32 build() {
-        s32 count = 0;
-        Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
-        return count;
-    }
-    // Builds and runs one frame; out holds its 560 stereo frames.
-    void frame() { RspStart(list.data(), build()); }
-
-    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
-    std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
-    s16 out[DAC_SIZE] = {};
-    u8 saved_mode = 0;
-};
+class Synth : public zaudio_test::SynthFrame {};
 
 }  // namespace
 

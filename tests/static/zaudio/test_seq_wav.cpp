@@ -22,20 +22,10 @@ void put_u16(std::vector<u8>& b, u16 v) {
     b.push_back(static_cast<u8>(v >> 8));
 }
 
-class SeqWav : public ::testing::Test {
+class SeqWav : public zaudio_test::SynthFrame {
 protected:
     void SetUp() override {
-        AM = NasMemory{};
-        AM.heap = heap.data();
-        AM.heap_size = static_cast<u32>(heap.size());
-        testing::internal::CaptureStdout();
-        Nas_SzHeapReset(AGC.fixed_size + 1024);
-        __Nas_MemoryReconfig();
-        testing::internal::GetCapturedStdout();
-        nas_rsp_reset();
-        saved_mode = AG.out_mode;
-        AG.out_mode = 0;
-        AG.output_callback = nullptr;
+        SynthFrame::SetUp();
         AG.dedicated_group.flags = 0;
         nas_test::make_adpcm_sine(sample, 32, 12000.0, 4, -1);
         inst.loaded = 1;
@@ -47,9 +37,7 @@ protected:
     }
     void TearDown() override {
         Nas_ReleaseGroup(&AG.groups[0]);
-        AG.out_mode = saved_mode;
-        AM = NasMemory{};
-        nas_rsp_reset();
+        SynthFrame::TearDown();
     }
     // Assembles the source, plays it on group 0 for the given audio frames
     // and writes what is heard to name (in the scratch folder); its path.
@@ -80,9 +68,7 @@ protected:
         }
         std::vector<s16> pcm;
         for (s32 f = 0; f < frames; f++) {
-            s32 count = 0;
-            Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
-            RspStart(list.data(), count);
+            frame();
             pcm.insert(pcm.end(), out, out + 2 * ZAC_FRAMESAMPLES);
         }
         std::vector<u8> w;
@@ -107,10 +93,6 @@ protected:
     static int check(const std::vector<std::string>& args) { return pi_test::run_tool("check_seq_wav.py", args); }
 
     pi_test::ScratchDir dir;
-    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
-    std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
-    s16 out[DAC_SIZE] = {};
-    u8 saved_mode = 0;
     nas_test::Sample sample;
     NasInstrument inst = {};
     std::vector<u8> seq;

@@ -11,6 +11,7 @@
 #include "sdk/dsp.h"
 #include "sdk/dvd.h"
 #include "zaudio/nas_engine.h"
+#include "zaudio/nas_synth.h"
 #include "zaudio/sound.h"
 #include "zaudio/zaudio.h"
 
@@ -68,6 +69,55 @@ protected:
 
     pi_test::ScratchDir dir;
     std::vector<u8> heap = std::vector<u8>(0xD0000);
+};
+
+// Engine memory of the game's size, carved as the engine's start does; what
+// the carving printed.
+class EngineHeap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AM = NasMemory{};
+        AM.heap = heap.data();
+        AM.heap_size = static_cast<u32>(heap.size());
+        testing::internal::CaptureStdout();
+        Nas_SzHeapReset(AGC.fixed_size + 1024);
+        __Nas_MemoryReconfig();
+        printed = testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override { AM = NasMemory{}; }
+
+    std::vector<u8> heap = std::vector<u8>(AGC.heap_size);
+    std::string printed;
+};
+
+// Carved engine memory with the synthesis frame driven by hand: plain output
+// mode, no output callback, the command interpreter starting from silence.
+class SynthFrame : public EngineHeap {
+protected:
+    void SetUp() override {
+        EngineHeap::SetUp();
+        nas_rsp_reset();
+        saved_mode = AG.out_mode;
+        AG.out_mode = 0;
+        AG.output_callback = nullptr;
+    }
+    void TearDown() override {
+        AG.out_mode = saved_mode;
+        EngineHeap::TearDown();
+        nas_rsp_reset();
+    }
+    // Builds one frame's list; its entry count.
+    s32 build() {
+        s32 count = 0;
+        Nas_smzAudioFrame(list.data(), &count, out, ZAC_FRAMESAMPLES);
+        return count;
+    }
+    // Builds and runs one frame; out holds its 560 stereo frames.
+    void frame() { RspStart(list.data(), build()); }
+
+    std::vector<NasCommand> list = std::vector<NasCommand>(PC_TASK_BUF_COMMANDS);
+    s16 out[DAC_SIZE] = {};
+    u8 saved_mode = 0;
 };
 
 // The synthetic audio ROM of tools/make_audiorom.py and its table of

@@ -3,6 +3,7 @@
 // ready. Builders make big-endian instrument banks and wave systems in the
 // documented layouts, convert them as the boot does and register them.
 #pragma once
+#include "../../pc/platform/audio/sound_bank_blob.h"
 #include "pc_sound_bank.h"
 #include "sdk/ar.h"
 #include "zaudio/zaudio.h"
@@ -17,28 +18,7 @@
 
 namespace zchannel_test {
 
-struct Blob {
-    std::vector<u8> b;
-    explicit Blob(u32 header) : b(header, 0) {}
-    u32 add(u32 n) {
-        while (b.size() % 4) b.push_back(0);
-        const u32 off = static_cast<u32>(b.size());
-        b.resize(b.size() + n, 0);
-        return off;
-    }
-    void be32(u32 off, u32 v) {
-        for (int i = 0; i < 4; i++) b[off + i] = static_cast<u8>(v >> (24 - 8 * i));
-    }
-    void be16(u32 off, u16 v) {
-        b[off] = static_cast<u8>(v >> 8);
-        b[off + 1] = static_cast<u8>(v);
-    }
-    void bef(u32 off, f32 f) {
-        u32 v;
-        std::memcpy(&v, &f, 4);
-        be32(off, v);
-    }
-};
+using sound_bank_test::Blob;
 
 // An instrument for the bank builder.
 struct TestInst {

@@ -2,6 +2,7 @@
 // here at test time, swapped in place and rebuilt as native records, with
 // shared records converted once and offsets outside the blob left alone.
 #include "pc_sound_bank.h"
+#include "sound_bank_blob.h"
 
 #include <gtest/gtest.h>
 
@@ -11,44 +12,7 @@
 
 namespace {
 
-// A big-endian blob under construction.
-struct Blob {
-    std::vector<u8> b;
-    explicit Blob(u32 header) : b(header, 0) {}
-    u32 add(u32 n) {
-        while (b.size() % 4) b.push_back(0);
-        const u32 off = static_cast<u32>(b.size());
-        b.resize(b.size() + n, 0);
-        return off;
-    }
-    void be32(u32 off, u32 v) {
-        b[off] = static_cast<u8>(v >> 24);
-        b[off + 1] = static_cast<u8>(v >> 16);
-        b[off + 2] = static_cast<u8>(v >> 8);
-        b[off + 3] = static_cast<u8>(v);
-    }
-    void be16(u32 off, u16 v) {
-        b[off] = static_cast<u8>(v >> 8);
-        b[off + 1] = static_cast<u8>(v);
-    }
-    void bef(u32 off, f32 f) {
-        u32 v;
-        memcpy(&v, &f, 4);
-        be32(off, v);
-    }
-    u32 size() const { return static_cast<u32>(b.size()); }
-    // A field after the swap, in host order.
-    u32 host32(u32 off) const {
-        u32 v;
-        memcpy(&v, &b[off], 4);
-        return v;
-    }
-    u16 host16(u32 off) const {
-        u16 v;
-        memcpy(&v, &b[off], 2);
-        return v;
-    }
-};
+using sound_bank_test::Blob;
 
 // The engine keeps converted records for the life of the program; so does
 // this list, which also keeps them reachable for the leak checker.
