@@ -472,6 +472,7 @@ struct Common_data {
     u8 goki_room_pending;       // the room pests' pending byte, cleared at each start
     u8 island_npc_start_pos;    // 255: the island villager picks its start place
     u8 newcomer_regist;         // 255: no newcomer registration pending
+    u8 reset_scold_flag;        // 1: the scolding visit is due this game
 };
 
 extern Common_data common_data;
