@@ -10,6 +10,12 @@
 #include "m_land.h"
 #include "m_private.h"
 #include "play_neighbours.h"
+#include "m_quest_items.h"
+#include "m_npc_name.h"
+#include "m_island.h"
+#include "m_event.h"
+#include "m_time.h"
+#include "lb_rtc.h"
 
 #include <cstring>
 
@@ -217,4 +223,80 @@ s32 mCD_CheckStation_bg(s32* out_slot) {
     return mCD_RESULT_BUSY;
 }
 
-void mCD_toNextLand(void) {}
+namespace {
+
+// A kept town image is outside input (another console's card): it is taken
+// only with a valid id, a header of this game for that id, a known version
+// and a good checksum.
+bool kept_image_usable(const u8* image) {
+    const u16 id = image_land_id(image);
+    mFRm_chk_t header;
+    std::memcpy(&header, image, sizeof header);
+    return mLd_CheckId(id) && mFRm_CheckSaveData_common(&header, id) && (header.version == 5 || header.version == 6) &&
+           mFRm_ReturnCheckSum(image, COMMON_DATA_SAVE_IMAGE_SIZE) == 0;
+}
+
+}  // namespace
+
+s32 mCD_KeptLandUsable(void) { return l_keepSave_set == 1 && kept_image_usable(l_keepSave) ? 1 : 0; }
+
+void mCD_toNextLand(void) {
+    if (!mCD_KeptLandUsable()) return;
+
+    // What survives the clear: the field and scene left, the actors queued
+    // for the next scene, the clock and the scene change's bytes.
+    const u16 last_field_id = common_data.last_field_id;
+    const s32 last_scene_no = common_data.last_scene_no;
+    const s16 profile_a = common_data.profile_no_a;
+    const s16 profile_b = common_data.profile_no_b;
+    const Game_time time = common_data.time;
+    const u8 wipe_type = common_data.fade_in_wipe_type;
+    const u8 wipe_rate = common_data.wipe_rate;
+    const u8 fade_rate = common_data.fade_rate;
+    const u8 field_type = common_data.field_type;
+    const s32 scene_no = Save_Get(scene_no);
+
+    std::memset(&common_data, 0, sizeof common_data);
+    common_data.last_field_id = last_field_id;
+    common_data.last_scene_no = last_scene_no;
+    common_data.profile_no_a = profile_a;
+    common_data.profile_no_b = profile_b;
+    common_data.time = time;
+    common_data.fade_in_wipe_type = wipe_type;
+    common_data.wipe_rate = wipe_rate;
+    common_data.fade_rate = fade_rate;
+    common_data.field_type = field_type;
+    std::memcpy(common_data.save.image, l_keepSave, COMMON_DATA_SAVE_IMAGE_SIZE);
+    Save_Get(scene_no) = scene_no;
+
+    if (mCD_castingoff_mura_chk() != 1) mTM_rtcTime_limit_check();
+    lbRTC_GetTime(&common_data.time.now_time);
+
+    common_data.now_private = mCD_GetSaveFilePrivateP();
+    common_data.player_no = 4;
+
+    mTM_clear_renew_is();
+    mEv_ClearEventInfo();
+    mEv_toland_clear_common();
+    mNpc_ClearInAnimal();
+    mNpc_FirstClearGoodbyMail();
+    mCD_ClearCardPrivateTable_com(l_mcd_card_private_table, mCD_CARD_PRIVATE_NUM);
+    mQst_ClearGrabItemInfo();
+    std::memset(common_data.npc_schedule, 0, sizeof common_data.npc_schedule);
+    mISL_ClearKeepIsland();
+    common_data.letter_scan_no[0] = 0;
+    common_data.letter_scan_no[1] = 0;
+    mNpc_ClearCacheName();
+    mAN_regist_add_npc_info();
+
+    mCD_StartSetCardBgInfo();
+    mCD_ClearMemMgr();
+    mCD_ClearKeepLand();
+    mCD_ClearCardPrivateTable_com(&l_mcd_card_private, 1);
+    mCD_ClearNoLandProtectCode(l_keep_noLandCode);
+    mCD_ClearErrInfo();
+
+    common_data.submenu_first = 1;
+    std::memset(l_keepSave, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+    l_keepSave_set = 0;
+}

@@ -160,3 +160,51 @@ TEST_F(Station, PassportsAndRoom) {
     pi_test::write_file("save/card_b/PellavineIvra_PL_9", passport(guest));
     EXPECT_EQ(check(), 0);
 }
+
+TEST_F(Station, ArrivalTakesOnlyAUsableKeptTown) {
+    const Bytes other = other_town();
+    Save_Get(scene_no) = 11;
+    common_data.last_scene_no = 33;
+    common_data.profile_no_a = 260;
+
+    // Nothing kept: nothing changes.
+    l_keepSave_set = 0;
+    std::memcpy(l_keepSave, other.data(), other.size());
+    mCD_toNextLand();
+    EXPECT_EQ(Save_Get(land_id), 0x3021);
+
+    // A flipped byte, a header of another game or an unknown version: refused.
+    struct Damage {
+        u32 offset;
+        u8 value;
+    };
+    const Damage damages[] = {{5000, 0x5A}, {4, 0x00}, {0, 7}};
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.offset);
+        std::memcpy(l_keepSave, other.data(), other.size());
+        l_keepSave[d.offset] = d.value;
+        if (d.offset < 20) {
+            // Keep the checksum right so only the header is wrong.
+            l_keepSave[18] = l_keepSave[19] = 0;
+            const u16 fix = static_cast<u16>(0x10000 - mFRm_ReturnCheckSum(l_keepSave, 0x2E000));
+            std::memcpy(&l_keepSave[18], &fix, 2);
+        }
+        l_keepSave_set = 1;
+        mCD_toNextLand();
+        EXPECT_EQ(Save_Get(land_id), 0x3021);
+        EXPECT_EQ(common_data.player_no, 0);
+    }
+
+    // A good one: the destination town with the traveller as visitor 4.
+    std::memcpy(l_keepSave, other.data(), other.size());
+    l_keepSave_set = 1;
+    mCD_toNextLand();
+    EXPECT_EQ(Save_Get(land_id), 0x3055);
+    EXPECT_EQ(common_data.player_no, 4);
+    EXPECT_EQ(common_data.now_private, mCD_GetSaveFilePrivateP());
+    EXPECT_EQ(Save_Get(scene_no), 11) << "the running scene number replaces the image's";
+    EXPECT_EQ(common_data.last_scene_no, 33);
+    EXPECT_EQ(common_data.profile_no_a, 260);
+    EXPECT_EQ(l_keepSave_set, 0);
+    EXPECT_EQ(common_data.submenu_first, 1);
+}
