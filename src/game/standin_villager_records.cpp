@@ -106,3 +106,11 @@ STANDIN void mNpc_Remail(void) {}
 STANDIN void mAN_regist_add_npc(void) {}
 STANDIN void mNPS_set_all_schedule_area(void) {}
 STANDIN void mNpcW_InitNpcWalk(void) {}
+
+// ---- the villager steps of the town merge: no houses to pull down, no
+// added villagers recorded ----
+STANDIN void mNpc_DestroyHouse_block(Item_no*, const Animal_info*) {}
+STANDIN void mAN_clear_compress_info_table(u8*, const Animal_personal_id*) {}
+STANDIN void mNpc_SubNowNpcMax(u8* max) {
+    if (*max >= 6) (*max)--;
+}
