@@ -31,3 +31,12 @@ void mCD_set_passport_icon(u8* buf, s32 sex, s32 face);
 Private_info* mCD_GetSaveFilePrivateP(void);
 // Makes the passport record's 13,504 bytes sum to 0.
 void mCD_SetForeignerChecksum(void);
+
+// The earlier edition's town save: 1 when either card holds one with a good
+// copy; its head and four player records (30,752 bytes) go to `dest` when
+// given.
+constexpr u32 mCD_OLD_DATA_SIZE = 30752;
+s32 mCD_CheckLoadOldData(u8* dest);
+// The town saved (main and backup parts) after a player's record was
+// erased: 25 busy, 0 done, else a save error code.
+s32 mCD_SaveErasePlayer_bg(s32* out_slot);

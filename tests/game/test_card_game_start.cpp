@@ -226,3 +226,72 @@ TEST_F(GameStart, AVisitorsPassportIsRewrittenWithTheNewResetCode) {
     EXPECT_NE(start(4, 0, 3).answer, 0);
     EXPECT_EQ(g_writes, 0);
 }
+
+namespace {
+const char* old_edition(s32, const char* name, void*) {
+    return std::strncmp(name, "OLD", 3) == 0 ? "VPMJ77" : nullptr;
+}
+Bytes old_file(u8 fill, bool main_good, bool backup_good) {
+    Bytes f(0x72000, 0);
+    for (u32 off : {0x2000u, 0x20000u}) {
+        const bool good = off == 0x2000u ? main_good : backup_good;
+        std::fill(f.begin() + off + 32, f.begin() + off + 64, static_cast<u8>(fill + (off == 0x2000u ? 0 : 1)));
+        u16 sum = mFRm_GetFlatCheckSum(&f[off], 0x1E000, 0);
+        if (!good) sum ^= 0x10;
+        std::memcpy(&f[off], &sum, 2);
+    }
+    return f;
+}
+}  // namespace
+
+TEST_F(GameStart, EarlierEditionFilesAndTheEraseSave) {
+    faults_.game_code = old_edition;
+    pc_card_set_faults(&faults_);
+    std::vector<u8> dest(mCD_OLD_DATA_SIZE, 0);
+    // This edition's own files are never taken.
+    pi_test::write_file("save/card_a/THIS", old_file(0x10, true, true));
+    EXPECT_EQ(mCD_CheckLoadOldData(dest.data()), 0);
+    // Main copy damaged, backup good: the backup's start is handed over.
+    pi_test::write_file("save/card_b/OLD1", old_file(0x20, false, true));
+    CARDInit();
+    EXPECT_EQ(mCD_CheckLoadOldData(nullptr), 1);
+    EXPECT_EQ(mCD_CheckLoadOldData(dest.data()), 1);
+    EXPECT_EQ(dest[40], 0x21) << "the backup copy";
+    // A second earlier-edition file without a good copy is passed over.
+    pi_test::write_file("save/card_a/OLD2", old_file(0x40, false, false));
+    CARDInit();
+    std::fill(dest.begin(), dest.end(), 0);
+    EXPECT_EQ(mCD_CheckLoadOldData(dest.data()), 1);
+    EXPECT_EQ(dest[40], 0x21);
+
+    // The erase-player save: a failing backup write still answers 0.
+    faults_.game_code = nullptr;
+    pc_card_set_faults(&faults_);
+    save_town();
+    // Writes after the main part's transaction closed fail.
+    static bool wrote, closed;
+    wrote = closed = false;
+    g_answer = [](const char* call, s32, const char*) -> s32 {
+        if (std::strcmp(call, "CARDWrite") == 0) {
+            if (closed) return CARD_RESULT_BROKEN;
+            wrote = true;
+        }
+        if (std::strcmp(call, "CARDClose") == 0 && wrote) closed = true;
+        return 1;
+    };
+    const Bytes before_file = file("PellavineIvra_MURA");
+    Save_Get(private_info)[0].money = 4321;
+    s32 answer = 25, slot = -7, calls = 0;
+    while (answer == 25 && calls < 400) {
+        answer = mCD_SaveErasePlayer_bg(&slot);
+        calls++;
+    }
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(calls, 112);
+    const Bytes f = file("PellavineIvra_MURA");
+    Private_info saved;
+    std::memcpy(&saved, &f[kMain + SAVE_PRIVATE_OFFSET], sizeof saved);
+    EXPECT_EQ(saved.money, 4321u);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(part(f, kBackup), part(before_file, kBackup)) << "the old backup stays whole";
+}
