@@ -81,6 +81,9 @@ protected:
         // A finished start loads the 8-bit games' shared save; later saves
         // of other tests must not find it set up.
         std::memset(ruvexCommonSave, 0, sizeof ruvexCommonSave);
+        // Leave no visitor or half-made town behind for later tests.
+        common_data_init();
+        l_keepSave_set = 0;
     }
     void save_town() {
         s32 answer = 25, slot = -1;

@@ -67,6 +67,9 @@ protected:
         mCD_InitAll();
         mCD_ClearMemMgr_com2(&l_memMgr);
         brevik_CleanupArena();
+        // Leave no visitor or half-made town behind for later tests.
+        common_data_init();
+        l_keepSave_set = 0;
     }
     s32 check(s32* slot_out = nullptr, int* calls = nullptr) {
         s32 answer = 25, slot = -7;
