@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
-s32 mCD_PC_LandFileInfo(char* name, u32* file_size, u32* part1, u32* part2);
+u32 mCD_PC_LandFileInfo(const char** name, u32* file_size, u32* main_offset, u32* backup_offset);
 u16 mFRm_GetFlatCheckSum(const void* block, u32 size, u16 current);
 s32 mPr_NullCheckPersonalID(const struct Personal_id* pid);
 
@@ -91,7 +91,9 @@ struct FileName {
 FileName land_file() {
     FileName f{};
     u32 size = 0;
-    mCD_PC_LandFileInfo(f.name, &size, &f.part1, &f.part2);
+    const char* name = nullptr;
+    mCD_PC_LandFileInfo(&name, &size, &f.part1, &f.part2);
+    if (name != nullptr) std::snprintf(f.name, sizeof f.name, "%s", name);
     return f;
 }
 

@@ -463,8 +463,6 @@ void mCD_movingInfo_set(void) {
 
 // ---- retention, repayment and abandonment ----
 
-void mFRm_mergeAnimal(u8* image, const u8* castoff, const u8* ids);
-
 s32 S_CheckReten_next_cnt = 0;
 
 namespace {
@@ -709,7 +707,7 @@ s32 repay_data_set(mCD_memMgr* m, mCD_proc_ctrl* c) {
     std::memcpy(m->buf, image, COMMON_DATA_SAVE_IMAGE_SIZE);
     brevik_free(image);
     std::memcpy(m->buf + kPrivateAt, l_keepSave + kPrivateAt, 4 * kPrivateSize);
-    mFRm_mergeAnimal(m->buf, l_keepSave, m->buf + mCD_VILLAGER_IDS_AT);
+    mFRm_mergeAnimal(m->buf, l_keepSave, reinterpret_cast<const Animal_personal_id*>(m->buf + mCD_VILLAGER_IDS_AT));
     put16(m->buf + mCD_LINK_ID_AT, 0);
     m->buf[mCD_CASTOFF_AT] = 0;
     set_image_sum(m->buf);
@@ -757,8 +755,6 @@ s32 mCD_abandonment_SDmura(s32* out_slot, s32* out_sd) {
 }
 
 // ---- the move to the SD card ----
-
-void mFRm_toEmptyLand(u8* image);
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The save work record, the procedure driver, the ARAM save buffers, the
 // card slot searches with the town-file repair, and the town save.
 #include "m_card_work.h"
+#include "pc_settings.h"
 
 #include "brevik.h"
 #include "game.h"
@@ -11,6 +12,7 @@
 #include "m_card_file.h"
 #include "m_common_data.h"
 #include "m_flashrom.h"
+#include "m_debug.h"
 #include "m_land.h"
 #include "m_pockets.h"
 #include "m_private.h"
@@ -507,6 +509,13 @@ s32 mCD_CheckResetCode(Private_info* priv) {
         priv->state_flags &= ~0x400u;
     }
     return priv->reset_code == 0;
+}
+
+void mCD_SetResetInfo(Private_info* priv) {
+    common_data.reset_scold_flag = 0;
+    if (priv == nullptr || g_pc_settings.disable_grumbolt || priv->reset_code == 0) return;
+    if (zurumode_flag <= 1) common_data.reset_scold_flag = 1;
+    priv->reset_count++;
 }
 
 void mCD_SetResetCode(Private_info* priv) { priv->reset_code = static_cast<u32>(fqrand() * 65535.0f) + 1; }

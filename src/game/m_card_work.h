@@ -40,6 +40,7 @@ struct mCD_memMgr {
     s32 dummy;        // 1 when this procedure created the temporary town file
     s32 broken_part;  // 0 main, 1 backup; -1 none
     char file_name[32];
+    s32 passport_done;  // 1 once a passport file was erased or written
 };
 
 extern mCD_memMgr l_memMgr;
@@ -117,6 +118,9 @@ void mCD_ClearResetCode(void);
 struct Private_info;
 s32 mCD_CheckResetCode(Private_info* priv);
 void mCD_SetResetCode(Private_info* priv);
+// At a game start: the scolding visit is due when the player's last game
+// ended without a save (a reset code is left) and the setting allows it.
+void mCD_SetResetInfo(Private_info* priv);
 void mCD_create_ruvex_file(s32 slot);
 void mCD_load_ruvex_file(void);
 // Copies a texture resource's picture and palette (banner or icon).

@@ -478,6 +478,15 @@ struct Common_data {
     u8 bee_out;
     u8 reset_visitor_state;
     s16 player_debug[7];
+    // Set once per game start by the start data.
+    lbRTC_time start_time;      // the clock when the game started
+    u8 fish_location;           // 0-2: where today's special fish swims
+    u16 letter_scan_no[2];      // the letter scanner's two numbers; 0xFFFF none
+    u8 start_clear_byte;        // cleared by a new game
+    u8 goki_room_pending;       // the room pests' pending byte, cleared at each start
+    u8 island_npc_start_pos;    // 255: the island villager picks its start place
+    u8 newcomer_regist;         // 255: no newcomer registration pending
+    u8 reset_scold_flag;        // 1: the scolding visit is due this game
 };
 
 extern Common_data common_data;

@@ -29,3 +29,25 @@ s32 mFRm_CheckLandImage(const u8* image);
 // bytes behind the save area are zeroed); a version-5 image's save time
 // goes to the version-6 time field.
 void mFRm_InstallLandImage(const u8* image);
+
+// The empty land: what players placed or own taken out of a town image.
+// The merge: a town image coming back brought up to date with the one in
+// play. Images are laid out like the save area of the common data.
+struct Animal_info;
+struct Animal_personal_id;
+struct Private_info;
+s32 mFRm_check_clear_fg(u16 item);
+void mFRm_toEmptyLand_fg_common(u8* blocks, u8* deposits, s32 count);
+void mFRm_toEmptyLand_change_tree(u8* blocks, s32 count);
+void mFRm_toEmptyLand_fg(u8* blocks, u8* deposits);
+void mFRm_toEmptyLand_floor(u8* room);
+void mFRm_toEmptyLand_cottage(u8* cottage);
+void mFRm_toEmptyLand_island(u8* island);
+void mFRm_toEmptyLand_haniwa(u8* wobblets);
+void mFRm_toEmptyLand_home(u8* homes);
+void mFRm_toEmptyLand_policebox(u8* items);
+void mFRm_toEmptyLand(u8* image);
+s32 mFRm_search_id(const Animal_personal_id* id, const Animal_personal_id* list, s32 count);
+void mFRm_mergeAnimalMemory(Animal_info* dst, const Animal_info* src, const Private_info* players);
+void mFRm_insert_event_info(u8* dst, const u8* src);
+void mFRm_mergeAnimal(u8* dst, const u8* src, const Animal_personal_id* list);

@@ -94,3 +94,14 @@ void mLd_SetFreeStrLandMuraName(const u8* name, s32 slot) {
     const s32 len = name_with_suffix(text, name);
     mMsg_Set_free_str(mMsg_Get_base_window_p(), slot, text, len);
 }
+
+// The town's name for the message text; a never-set (zero or cleared) or
+// empty name is no name.
+s32 mLd_GetLandName(u8* out) {
+    const u8* name = Save_Get(land_name);
+    bool zero = true;
+    for (int i = 0; i < LAND_NAME_LEN; i++) zero = zero && name[i] == 0;
+    if (zero || name[0] == 0xFF || mLd_NullCheckLandName(name)) return 0;
+    std::memcpy(out, name, LAND_NAME_LEN);
+    return 1;
+}

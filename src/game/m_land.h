@@ -5,6 +5,7 @@
 
 s32 mLd_CheckThisLand(const u8* name, u16 id);
 s32 mLd_NullCheckLandName(const u8* name);
+s32 mLd_GetLandName(u8* out);
 void mLd_ClearLandName(u8* name);
 void mLd_CopyLandName(u8* dst, const u8* src);
 s32 mLd_CheckCmpLandName(const u8* a, const u8* b);

@@ -14,14 +14,7 @@ u8 sAdo_SubGameOK(void);
 void sAdo_SubGameEnd(void);
 void sAdo_SysTrgStart(u16 sound);
 
-// Start routines of the game data: they set the start-kind code of the
-// common data (15, 7 and 16).
-void mSDI_StartInitNew(Game* game, s32 player_no, s32 malloc_flag);
-void mSDI_StartInitFrom(Game* game, s32 player_no, s32 malloc_flag);
-void mSDI_StartInitNewPlayer(Game* game, s32 player_no, s32 malloc_flag);
-// mode 0 new game, 1 new player, 2 from the town, 3 from the pak; 1 on success.
-s32 mSDI_StartInitBefore(Game* game, s32 player_no, s32 mode, s32 malloc_flag);
-void mSDI_StartInitAfter(Game* game, s32 a, s32 b, s32 c);
+#include "m_start_data_init.h"
 
 // Controller pak: none in this system.
 struct mCPk_c;

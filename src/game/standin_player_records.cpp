@@ -228,3 +228,17 @@ STANDIN s32 mSC_check_ArbeitPlayer(void) { return 0; }
 STANDIN s32 mSC_LightHouse_travel_check(void) { return 0; }
 // The island room's layout number.
 STANDIN u16 mFM_island_room_layout(void) { return 743; }
+
+// ---- the player steps of a game start: no mail, quests or designs yet ----
+#include "start_neighbours.h"
+STANDIN void mPr_ClearMotherMailInfo(u8*) {}
+STANDIN void mPr_SendMailFromMother(void) {}
+STANDIN void mPr_SendForeingerAnimalMail(Private_info*) {}
+STANDIN void mPr_RenewalMapInfo(Private_map_info*, s32, const u8*) {}
+STANDIN void mQst_SetLostAfterRecovery(Private_info*) {}
+STANDIN void mQst_SendRemailAll(void) {}
+STANDIN void mQst_OccurSick(void) {}
+STANDIN void mQst_SetRewardSick(void) {}
+STANDIN void mNW_InitMyOriginal(void) {}
+STANDIN void mNW_InitNeedleworkData(void) {}
+STANDIN void mNW_InitOneMyOriginal(s32) {}

@@ -85,3 +85,32 @@ __attribute__((weak)) void mPB_keep_item(Item_no) {}
 
 // The police box's step of the daily renewal: nothing kept yet.
 __attribute__((weak)) void mPB_force_set_keep_item(void) {}
+
+// ---- the villager steps of a game start: no villager records to renew ----
+#include "start_neighbours.h"
+STANDIN void mNpc_InitNpcAllInfo(s32) {}
+STANDIN void mNpc_SetRemoveAnimalNo(u8*, Animal_info*, s32) {}
+STANDIN void mNpc_ClearSick(u8*) {}
+STANDIN void mNpc_HealSick(u8*) {}
+STANDIN void mNpc_HealingSick(u8*) {}
+STANDIN void mNpc_GetWorseSickAnimal(u8*) {}
+STANDIN void mNpc_SetReturnAnimal(Animal_info*) {}
+STANDIN Animal_info* mNpc_GetInAnimalP(void) { return nullptr; }
+STANDIN void mNpc_ForceRemove(void) {}
+STANDIN void mNpc_Grow(void) {}
+STANDIN void mNpc_BuildIslandAnimalHome(void) {}
+STANDIN void mNpc_InitNpcData(void) {}
+STANDIN void mNpc_ClearTalkInfo(void) {}
+STANDIN void mNpc_ChangePresentCloth(void) {}
+STANDIN void mNpc_Remail(void) {}
+STANDIN void mAN_regist_add_npc(void) {}
+STANDIN void mNPS_set_all_schedule_area(void) {}
+STANDIN void mNpcW_InitNpcWalk(void) {}
+
+// ---- the villager steps of the town merge: no houses to pull down, no
+// added villagers recorded ----
+STANDIN void mNpc_DestroyHouse_block(Item_no*, const Animal_info*) {}
+STANDIN void mAN_clear_compress_info_table(u8*, const Animal_personal_id*) {}
+STANDIN void mNpc_SubNowNpcMax(u8* max) {
+    if (*max >= 6) (*max)--;
+}

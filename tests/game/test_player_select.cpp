@@ -18,10 +18,6 @@
 #include <cstring>
 #include <vector>
 
-extern s32 mSDI_standin_before_result;
-extern s32 mSDI_standin_before_mode;
-extern s32 mSDI_standin_after_count;
-
 // A valid save: the header carries the game code and the town's own id.
 static void make_save_valid(void) {
     common_data.save.save.save_check.code = 0x56504C4Au;
@@ -37,15 +33,11 @@ protected:
     void SetUp() override {
         new_Debug_mode();
         common_data_init();
-        mSDI_standin_before_result = 1;
-        mSDI_standin_before_mode = -1;
-        mSDI_standin_after_count = 0;
         rec_ = static_cast<Record*>(std::calloc(1, sizeof(Record)));
     }
     void TearDown() override {
         if (constructed_) game_dt(&rec_->game);
         std::free(rec_);
-        mSDI_standin_before_result = 1;
         common_data_init();
     }
     void construct(GameStateFunc init, s32 number) {
@@ -122,20 +114,14 @@ TEST_F(PlayerSelect, WithoutAValidSaveFourPlainEntries) {
     EXPECT_EQ(mFont_standin_lines[0].count, 10);
     EXPECT_EQ(mFont_standin_lines[0].text[9], 0x07);
 
-    // A plain start that fails keeps the menu busy: the cursor no longer
-    // moves, and the next A retries.
-    mSDI_standin_before_result = 0;
+    // A plain start makes a new town: the first half picks the first start
+    // demo, and the next frame runs the daily renewal and leaves.
     frame(BUTTON_A);
-    EXPECT_EQ(mSDI_standin_before_mode, 0);
-    EXPECT_EQ(rec_->busy, 1);
-    EXPECT_EQ(rec_->result, 0);
-    frame(BUTTON_DDOWN);
-    EXPECT_EQ(rec_->cursor, 0);
-    mSDI_standin_before_result = 1;
-    frame(BUTTON_A);
+    EXPECT_EQ(common_data.start_kind, 15);
     EXPECT_EQ(rec_->result, 1);
+    common_data.letter_scan_no[0] = 0;
     frame(0);
-    EXPECT_EQ(mSDI_standin_after_count, 1);
+    EXPECT_EQ(common_data.letter_scan_no[0], 0xFFFF);
     EXPECT_EQ(rec_->game.doing, 0);
     EXPECT_EQ(rec_->game.next_game_init, select_init);
     EXPECT_EQ(rec_->game.next_game_class_size, game_select_class_size);
@@ -166,13 +152,15 @@ TEST_F(PlayerSelect, ValidSaveEntriesByKindAndFailures) {
         s32 failure;
     };
     const Case cases[] = {{0, 2, 4}, {1, 1, 4}, {2, 3, 6}, {4, 3, 6}};
-    mSDI_standin_before_result = 0;
+    // With the town's save gone bad every start but a new game fails; the
+    // first half still picks its destination (new player 16, else 7).
+    common_data.save.save.save_check.code = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cursor);
         rec_->cursor = c.cursor;
-        common_data.start_kind = 7;
+        common_data.start_kind = 0;
         frame(BUTTON_A);
-        EXPECT_EQ(mSDI_standin_before_mode, c.mode);
+        EXPECT_EQ(common_data.start_kind, c.mode == 1 ? 16 : 7);
         EXPECT_EQ(rec_->result, c.failure);
         // The next frame re-enables the menu with the cursor in place.
         frame(0);

@@ -127,6 +127,9 @@ struct PcCardFaults {
     s32 (*before)(const char* call, s32 chan, const char* name, void* user);
     s32 sector_size;
     void* user;
+    // When set and giving six characters for a file, its status reports
+    // them as game code (4) and maker code (2) instead of this game's.
+    const char* (*game_code)(s32 chan, const char* name, void* user);
 };
 // Null removes the backend.
 void pc_card_set_faults(const PcCardFaults* faults);

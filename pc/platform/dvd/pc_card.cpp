@@ -637,6 +637,14 @@ s32 CARDGetStatus(s32 chan, s32 fileNo, CARDStatus* stat) {
     stat->time = d.time;
     memcpy(stat->gameName, d.gameName, sizeof stat->gameName);
     memcpy(stat->company, d.company, sizeof stat->company);
+    if (s_faults.game_code) {
+        char name[CARD_FILENAME_MAX + 1] = {};
+        memcpy(name, d.fileName, CARD_FILENAME_MAX);
+        if (const char* code = s_faults.game_code(chan, name, s_faults.user); code && strlen(code) == 6) {
+            memcpy(stat->gameName, code, 4);
+            memcpy(stat->company, code + 4, 2);
+        }
+    }
     stat->bannerFormat = d.bannerFormat;
     stat->iconAddr = d.iconAddr;
     stat->iconFormat = d.iconFormat;

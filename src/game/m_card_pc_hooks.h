@@ -1,0 +1,19 @@
+// The port's hooks into the town save: images made from the common data,
+// where they lie in the town file, the first save of a new player and the
+// traveller's record written into the home town's image. The callers write
+// the images to the card folders themselves.
+#pragma once
+#include "pc_types.h"
+
+struct Game_play;
+
+s32 mCD_PC_TripPending(void);
+void mCD_PC_SnapshotSave(u8* image);
+u32 mCD_PC_LandFileInfo(const char** name, u32* file_size, u32* main_offset, u32* backup_offset);
+s32 mCD_PC_AutoSaveSnapshot(u8* image, Game_play* play);
+s32 mCD_PC_FirstSaveDue(void);
+s32 mCD_PC_FirstSave(void);
+s32 mCD_PC_PatchTraveller(u8* image);
+// Puts the field items that live actors hold back into a copy of the save
+// area, when the play scene runs.
+void mCD_PC_PutBackNames(u8* image);

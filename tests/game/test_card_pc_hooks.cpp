@@ -1,0 +1,160 @@
+// The port's save hooks: the file layout they report, the snapshot's
+// refusals in order, the first save through the card, the traveller patch.
+#include "m_card_pc_hooks.h"
+
+#include "m_card.h"
+#include "m_card_work.h"
+#include "m_flashrom.h"
+
+#include "Ruvex/ruvex/ruvex_save.h"
+#include "brevik.h"
+#include "m_common_data.h"
+#include "m_private.h"
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+Personal_id player(int n, u16 land_id, const char* town) {
+    Personal_id pid{};
+    std::memcpy(pid.player_name, "PLAYR ", 6);
+    pid.player_name[5] = static_cast<u8>('A' + n);
+    std::memcpy(pid.land_name, town, 6);
+    pid.player_id = static_cast<u16>(0xF000 | n);
+    pid.land_id = land_id;
+    return pid;
+}
+
+class PcHooks : public testing::Test {
+protected:
+    void SetUp() override {
+        brevik_InitArena(arena_, sizeof arena_);
+        CARDInit();
+        mCD_InitAll();
+        common_data_init();
+        Save_Get(land_id) = 0x3021;
+        std::memcpy(Save_Get(land_name), "AB    ", 6);
+        for (int i = 0; i < 4; i++) {
+            mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
+            mPr_ClearPersonalID(&Save_Get(homes)[i].personal_id);
+        }
+        Save_Get(private_info)[0].personal_id = player(0, 0x3021, "AB    ");
+        Save_Get(homes)[0].personal_id = Save_Get(private_info)[0].personal_id;
+        Save_Get(house_arrange) = 0xE4;  // player n lives in house n
+        common_data.now_private = &Save_Get(private_info)[0];
+        common_data.player_no = 0;
+        l_keepSave_set = 0;
+    }
+    void TearDown() override {
+        mCD_InitAll();
+        mCD_ClearMemMgr_com2(&l_memMgr);
+        brevik_CleanupArena();
+        std::memset(ruvexCommonSave, 0, sizeof ruvexCommonSave);
+        // Leave no visitor or half-made town behind for later tests.
+        common_data_init();
+        l_keepSave_set = 0;
+    }
+    pi_test::ScratchDir dir_;
+    alignas(32) static inline u8 arena_[2 * 1024 * 1024];
+};
+
+}  // namespace
+
+TEST_F(PcHooks, FileLayoutAndSnapshot) {
+    const char* name = nullptr;
+    u32 size = 0, main = 0, backup = 0;
+    EXPECT_EQ(mCD_PC_LandFileInfo(&name, &size, &main, &backup), 188416u);
+    EXPECT_STREQ(name, "PellavineIvra_MURA");
+    EXPECT_EQ(size, 0x72000u);
+    EXPECT_EQ(main, 65536u);
+    EXPECT_EQ(backup, 253952u);
+
+    std::vector<u8> img(0x2E000, 0xAB);
+    mCD_PC_SnapshotSave(img.data());
+    EXPECT_EQ(mFRm_ReturnCheckSum(img.data(), 0x2E000), 0);
+    EXPECT_EQ(img[0], 6);
+    EXPECT_EQ(img[0x2D800], 0xAB) << "the tail is the caller's";
+}
+
+TEST_F(PcHooks, AutoSaveSnapshotRefusalsInOrder) {
+    std::vector<u8> img(0x2E000, 0);
+    struct Case {
+        const char* why;
+        void (*spoil)();
+    };
+    const Case cases[] = {
+        {"no player", [] { common_data.now_private = nullptr; }},
+        {"never saved to a card", [] { Save_Get(card_save_flag) = 0; }},
+        {"a visitor", [] { common_data.player_no = 4; }},
+        {"the scolding visit", [] { common_data.reset_scold_flag = 1; }},
+        {"a trip pending", [] { l_keepSave_set = 1; }},
+        {"another town's player", [] { common_data.now_private->personal_id.land_id = 0x3055; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUp();
+        Save_Get(card_save_flag) = 1;
+        c.spoil();
+        EXPECT_EQ(mCD_PC_AutoSaveSnapshot(img.data(), nullptr), 0);
+        EXPECT_EQ(mCD_PC_FirstSaveDue(), 0);
+        l_keepSave_set = 0;
+        TearDown();
+    }
+    SetUp();
+    Save_Get(card_save_flag) = 1;
+    ASSERT_EQ(mCD_PC_AutoSaveSnapshot(img.data(), nullptr), 1);
+    EXPECT_EQ(mFRm_ReturnCheckSum(img.data(), 0x2E000), 0);
+    EXPECT_NE(Save_Get(homes)[0].flags & 2, 0) << "the owner's first-save bit is set";
+}
+
+TEST_F(PcHooks, FirstSaveThroughTheCard) {
+    EXPECT_EQ(mCD_PC_FirstSave(), 1);
+    EXPECT_EQ(Save_Get(card_save_flag), 1);
+    EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
+    EXPECT_EQ(mCD_PC_FirstSave(), 0) << "only once: the town is saved now";
+
+    // A visitor never gets one.
+    Save_Get(card_save_flag) = 0;
+    common_data.player_no = 4;
+    EXPECT_EQ(mCD_PC_FirstSave(), 0);
+}
+
+TEST_F(PcHooks, TravellerPatchKeepsTheHomeTownsSavings) {
+    // The home town's image holds the traveller as player 1 with savings.
+    std::vector<u8> home(0x2E000, 0);
+    Private_info rec{};
+    rec.personal_id = player(3, 0x3055, "HOME  ");
+    rec.bank = 777;
+    rec.money = 5;
+    std::memcpy(&home[SAVE_PRIVATE_OFFSET + PRIVATE_INFO_SIZE], &rec, sizeof rec);
+    u16 sum = mFRm_GetFlatCheckSum(home.data(), 0x2E000, 0);
+    std::memcpy(&home[18], &sum, 2);
+
+    Private_info* me = mPr_GetForeignerP();
+    *me = rec;
+    me->bank = 1;
+    me->money = 999;
+    me->in_town = 0;
+    common_data.now_private = me;
+    common_data.player_no = 4;
+
+    std::vector<u8> damaged = home;
+    damaged[1000] ^= 1;
+    EXPECT_EQ(mCD_PC_PatchTraveller(damaged.data()), 0);
+
+    ASSERT_EQ(mCD_PC_PatchTraveller(home.data()), 1);
+    Private_info out;
+    std::memcpy(&out, &home[SAVE_PRIVATE_OFFSET + PRIVATE_INFO_SIZE], sizeof out);
+    EXPECT_EQ(out.money, 999u);
+    EXPECT_EQ(out.bank, 777u);
+    EXPECT_EQ(out.in_town, 1);
+    EXPECT_EQ(mFRm_ReturnCheckSum(home.data(), 0x2E000), 0);
+
+    // Not the visitor record: refused.
+    common_data.now_private = &Save_Get(private_info)[0];
+    EXPECT_EQ(mCD_PC_PatchTraveller(home.data()), 0);
+}

@@ -1,0 +1,236 @@
+// The start data by mode: the order of the steps that reach stand-in owners
+// (recorded), the values the start writes itself with a pinned generator,
+// the new town's cleared tree columns, the decoy start and the failures.
+#include "m_start_data_init.h"
+
+#include "libcq/qrand.h"
+#include "m_common_data.h"
+#include "start_neighbours.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+std::vector<std::string>* g_log = nullptr;
+void note(const char* name) {
+    if (g_log) g_log->push_back(name);
+}
+}  // namespace
+
+// Recording versions of the stand-in owners the start data calls.
+void mNpc_InitNpcAllInfo(s32) { note("InitNpcAllInfo"); }
+void mPB_police_box_init(Game*) { note("police_box_init"); }
+void mNW_InitMyOriginal(void) { note("InitMyOriginal"); }
+void mNpc_ClearSick(u8*) { note("ClearSick"); }
+void mNW_InitOneMyOriginal(s32) { note("InitOneMyOriginal"); }
+void mNpc_HealSick(u8*) { note("HealSick"); }
+void mSP_ExchangeLineUp_InGame(Game*) { note("ExchangeLineUp"); }
+void mMkRm_MarkRoom(Game*) { note("MarkRoom"); }
+void mQst_SetLostAfterRecovery(Private_info*) { note("SetLostAfterRecovery"); }
+void mNpc_SetReturnAnimal(Animal_info*) { note("SetReturnAnimal"); }
+void mEA_InitLetterScanla(void) { note("InitLetterScanla"); }
+void mNpc_ForceRemove(void) { note("ForceRemove"); }
+void mPO_first_work(void) { note("PO_first_work"); }
+void mNpc_Grow(void) { note("Grow"); }
+void mTRC_init(void) { note("TRC_init"); }
+void mPr_SendMailFromMother(void) { note("SendMailFromMother"); }
+void mSN_decide_msg(void) { note("SN_decide_msg"); }
+void mPr_RenewalMapInfo(Private_map_info*, s32, const u8*) { note("RenewalMapInfo"); }
+void mMpswd_SendHPMail(void) { note("SendHPMail"); }
+void mQst_OccurSick(void) { note("OccurSick"); }
+void mQst_SetRewardSick(void) { note("SetRewardSick"); }
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+void make_town_valid(void) {
+    common_data.save.save.save_check.code = 0x56504C4Au;
+    common_data.save.save.save_check.land_id = 0x3012;
+    common_data.save.save.land_id = 0x3012;
+}
+
+void register_player(s32 p, u8 in_town) {
+    Private_info& priv = Save_Get(private_info)[p];
+    priv.personal_id.player_id = static_cast<u16>(0xF000 + p);
+    priv.personal_id.land_id = 0x3012;
+    priv.in_town = in_town;
+}
+
+class StartData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        common_data_init();
+        sqrand(1);
+        g_log = &log_;
+    }
+    void TearDown() override {
+        g_log = nullptr;
+        common_data_init();
+    }
+    Log log_;
+};
+
+const Log kAfter = {"InitLetterScanla", "ForceRemove", "PO_first_work", "Grow",         "TRC_init",
+                    "SendMailFromMother", "SN_decide_msg", "RenewalMapInfo", "SendHPMail"};
+
+Log after(bool sick) {
+    Log l = kAfter;
+    if (sick) l.push_back("OccurSick");
+    l.push_back("SetRewardSick");
+    return l;
+}
+
+Log join(Log a, const Log& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+TEST_F(StartData, EachModeRunsItsStepsInOrder) {
+    struct Case {
+        s32 mode;
+        s32 player;
+        u8 in_town;
+        s32 kind;  // destination written
+        Log first;
+        bool sick;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 15, {"InitNpcAllInfo", "police_box_init", "InitMyOriginal", "ClearSick"}, false},
+        {7, 0, 1, 15, {"InitNpcAllInfo", "police_box_init", "InitMyOriginal", "ClearSick"}, false},
+        {1, 1, 1, 16, {"InitOneMyOriginal", "HealSick", "ExchangeLineUp"}, false},
+        {2, 0, 1, 7, {"ExchangeLineUp", "MarkRoom", "SetLostAfterRecovery"}, true},
+        {2, 0, 0, 7, {"ExchangeLineUp", "MarkRoom"}, true},
+        {3, 0, 1, 7, {"ExchangeLineUp", "SetReturnAnimal", "SetLostAfterRecovery", "MarkRoom"}, true},
+        {3, 4, 1, 7, {"ExchangeLineUp", "SetReturnAnimal", "SetLostAfterRecovery", "MarkRoom"}, true},
+        {3, 5, 1, -1, {"ExchangeLineUp", "SetReturnAnimal", "SetLostAfterRecovery", "MarkRoom"}, true},
+        {4, 0, 1, -1, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " player " << c.player << " in town " << int(c.in_town));
+        common_data_init();
+        make_town_valid();
+        register_player(0, c.in_town);
+        common_data.now_private = &Save_Get(private_info)[0];
+        common_data.start_kind = -1;
+        common_data.player_decoy_flag = 0;
+        Save_Get(private_info)[0].money = 500;
+        log_.clear();
+        ASSERT_EQ(mSDI_StartDataInit(nullptr, c.player, c.mode), 1);
+        EXPECT_EQ(log_, join(c.first, after(c.sick)));
+        EXPECT_EQ(common_data.start_kind, c.kind);
+        EXPECT_EQ(common_data.letter_scan_no[0], 0xFFFF);
+        EXPECT_EQ(common_data.letter_scan_no[1], 0xFFFF);
+        EXPECT_LE(common_data.fish_location, 2);
+        EXPECT_EQ(common_data.island_npc_start_pos, 255);
+        if (c.mode == 2) {
+            // Belongings that left with a passport never came back: empty
+            // pockets and wallet, a decoy; otherwise nothing is emptied.
+            EXPECT_EQ(common_data.player_decoy_flag, c.in_town ? 0 : 1);
+            EXPECT_EQ(Save_Get(private_info)[0].money, c.in_town ? 500u : 0u);
+            EXPECT_EQ(Save_Get(private_info)[0].in_town, 1);
+            EXPECT_EQ(common_data.now_private, &Save_Get(private_info)[0]);
+        }
+    }
+}
+
+TEST_F(StartData, FailuresStopBeforeTheRenewal) {
+    struct Case {
+        s32 mode;
+        bool valid;
+        bool in_use;
+        s32 kind;
+    };
+    const Case cases[] = {
+        {1, false, false, 16}, {1, true, true, 16}, {2, false, true, 7}, {2, true, false, 7}, {3, false, true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " valid " << c.valid << " in use " << c.in_use);
+        common_data_init();
+        if (c.valid) make_town_valid();
+        if (c.in_use) register_player(2, 1);
+        common_data.start_kind = -1;
+        log_.clear();
+        EXPECT_EQ(mSDI_StartDataInit(nullptr, 2, c.mode), 0);
+        EXPECT_EQ(common_data.start_kind, c.kind);  // set even on failure
+        EXPECT_TRUE(log_.empty());
+        EXPECT_NE(common_data.letter_scan_no[0], 0xFFFF);
+    }
+}
+
+TEST_F(StartData, NewTownValuesAndClearedTrees) {
+    const u8* img = common_data.save.image;
+    for (u32 seed = 1; seed < 40; seed++) {
+        SCOPED_TRACE(seed);
+        common_data_init();
+        sqrand(seed * 2654435761u);
+        // Trees where the start must clear them, and one it keeps.
+        for (s32 bz = 0; bz < 6; bz++) {
+            Save_Get(fg)[5 * bz][16 * 3 + 0] = 0x0800;
+            Save_Get(fg)[5 * bz + 4][16 * 3 + 15] = 0x0868;
+        }
+        mSDI_PullTree();
+        mSDI_PullTreeUnderPlayerBlock();
+        for (s32 bz = 0; bz < 6; bz++) {
+            EXPECT_EQ(Save_Get(fg)[5 * bz][16 * 3 + 0], 0);
+            EXPECT_EQ(Save_Get(fg)[5 * bz + 4][16 * 3 + 15], 0);
+        }
+        ASSERT_EQ(mSDI_StartDataInit(nullptr, 1, 0), 1);
+        EXPECT_NE(img[148618], 4);
+        EXPECT_GE(img[148618], 1);
+        EXPECT_LE(img[148618], 31);
+        EXPECT_LE(img[148620], 3);
+        EXPECT_LE(img[142104], 14);
+        EXPECT_GE(Save_Get(town_fruit), 0x2800);
+        EXPECT_LE(Save_Get(town_fruit), 0x2804);
+        EXPECT_EQ(common_data.player_no, 1);
+        EXPECT_EQ(common_data.now_private, &Save_Get(private_info)[1]);
+        EXPECT_EQ(Save_Get(private_info)[1].pockets[0], 0x2100);
+        for (u32 off : {143068u, 143238u, 143246u, 185976u})
+            for (u32 b = 0; b < 8; b++) EXPECT_EQ(img[off + b], 0xFF);
+        // No tree on the town's west and east unit columns, nor under the
+        // player's start.
+        for (s32 bz = 0; bz < 6; bz++) {
+            for (s32 uz = 0; uz < 16; uz++) {
+                const u16 w = Save_Get(fg)[5 * bz][16 * uz + 0];
+                const u16 e = Save_Get(fg)[5 * bz + 4][16 * uz + 15];
+                EXPECT_FALSE(w >= 0x0800 && w <= 0x0868 && w != 0x085C && w != 0x0862 && !(w > 0x083B && w < 0x084F));
+                EXPECT_FALSE(e >= 0x0800 && e <= 0x0868 && e != 0x085C && e != 0x0862 && !(e > 0x083B && e < 0x084F));
+            }
+        }
+    }
+}
+
+TEST_F(StartData, SupportRoutinesOverItems) {
+    // Money bags near the player's house and the station go to the police
+    // box; Wobblet posts of the house block turn into their posted form.
+    u16* home_block = Save_Get(fg)[5 * 1 + 2];
+    u16* station_block = Save_Get(fg)[2];
+    home_block[5] = 0x2101;
+    station_block[17] = 0x2103;
+    station_block[18] = 0x2104;
+    Save_Get(deposit)[2][1] = 0xFFFF;
+    mSDI_ClearMoneyPlayerHomeStationBlock();
+    EXPECT_EQ(home_block[5], 0);
+    EXPECT_EQ(station_block[17], 0);
+    EXPECT_EQ(station_block[18], 0x2104);
+    EXPECT_NE(Save_Get(deposit)[2][1], 0xFFFF);
+
+    const u16 in[] = {0xF000, 0xF001, 0xF004, 0xF005, 0xF10D, 0xF10E, 0xF111, 0xF112};
+    const u16 out[] = {0xF000, 0xA000, 0xA003, 0xF005, 0xF10D, 0xA004, 0xA007, 0xF112};
+    for (s32 i = 0; i < 8; i++) home_block[100 + i] = in[i];
+    mSDI_set_haniwa_post();
+    for (s32 i = 0; i < 8; i++) EXPECT_EQ(home_block[100 + i], out[i]) << i;
+
+    u16 fruit = 0;
+    sqrand(7);
+    for (s32 i = 0; i < 50; i++) {
+        decide_fruit(&fruit);
+        EXPECT_TRUE(fruit >= 0x2800 && fruit <= 0x2804);
+    }
+}
