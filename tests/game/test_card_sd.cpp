@@ -137,6 +137,9 @@ protected:
     }
 
     // This town's image as it would be saved, with a marker byte.
+    // A byte of the town's own designs: moving a town and bringing it back
+    // rewrite the villagers and the ground, never the designs.
+    static constexpr u32 kMarkerAt = SAVE_TOWN_DESIGN_OFFSET + 100;
     std::vector<u8> image(u8 castoff, u16 link, u8 marker) {
         Save_Get(castoff_flag) = castoff;
         std::vector<u8> img(COMMON_DATA_SAVE_IMAGE_SIZE);
@@ -144,7 +147,7 @@ protected:
         img[mCD_LINK_ID_AT] = static_cast<u8>(link);
         img[mCD_LINK_ID_AT + 1] = static_cast<u8>(link >> 8);
         memcpy(&img[mCD_SD_NAME_AT], kSdName, 8);
-        img[0x20000] = marker;
+        img[kMarkerAt] = marker;
         fix_sum(img.data());
         Save_Get(castoff_flag) = 0;
         return img;
@@ -358,7 +361,7 @@ TEST_F(CardSd, AbandonmentMakesTheCastOffTownOrdinary) {
         ASSERT_FALSE(part.empty());
         EXPECT_EQ(part[mCD_CASTOFF_AT], 0);
         EXPECT_EQ(part[mCD_LINK_ID_AT] | part[mCD_LINK_ID_AT + 1], 0);
-        EXPECT_EQ(part[0x20000], 3);
+        EXPECT_EQ(part[kMarkerAt], 3);
         EXPECT_EQ(mFRm_ReturnCheckSum(part.data(), COMMON_DATA_SAVE_IMAGE_SIZE), 0);
     }
     EXPECT_EQ(SoftResetEnable, 1);
@@ -454,7 +457,7 @@ TEST_F(CardSd, RepaymentBringsTheSdTownBackAndRemovesItsFile) {
     for (s32 row : {mCD_FILE_LAND, mCD_FILE_LAND_BACKUP}) {
         std::vector<u8> part = town_part(0, row);
         ASSERT_FALSE(part.empty());
-        EXPECT_EQ(part[0x20000], 9) << "the SD town's data";
+        EXPECT_EQ(part[kMarkerAt], 9) << "the SD town's data";
         EXPECT_EQ(part[448 + 100], 0xAB) << "the cast-off town's players";
         EXPECT_EQ(part[mCD_CASTOFF_AT], 0);
         EXPECT_EQ(part[mCD_LINK_ID_AT] | part[mCD_LINK_ID_AT + 1], 0);
@@ -508,7 +511,7 @@ TEST_F(CardSd, MovingATownWritesTheSdFileBeforeTheCastOffTown) {
     EXPECT_NE(link, 0);
     EXPECT_EQ(sd_town[mCD_LINK_ID_AT] | (sd_town[mCD_LINK_ID_AT + 1] << 8), link);
     EXPECT_EQ(sd_town[mCD_CASTOFF_AT], 0);
-    EXPECT_EQ(sd_town[0x20000], 5);
+    EXPECT_EQ(sd_town[kMarkerAt], 5);
     EXPECT_EQ(memcmp(&sd_town[mCD_VILLAGER_IDS_AT], &town[115024], 20), 0);
     EXPECT_EQ(mFRm_ReturnCheckSum(sd_town.data(), COMMON_DATA_SAVE_IMAGE_SIZE), 0);
     for (s32 row : {mCD_FILE_LAND, mCD_FILE_LAND_BACKUP}) {
@@ -534,7 +537,7 @@ TEST_F(CardSd, MovingATownWritesTheSdFileBeforeTheCastOffTown) {
     EXPECT_EQ(run([](s32* s, s32* f) { return mCD_SD_repayment_SDmura(s, f, 0); }).answer, 0);
     std::vector<u8> back = town_part(0, mCD_FILE_LAND);
     EXPECT_EQ(back[mCD_CASTOFF_AT], 0);
-    EXPECT_EQ(back[0x20000], 5);
+    EXPECT_EQ(back[kMarkerAt], 5);
 }
 
 }  // namespace
