@@ -16,6 +16,14 @@
 #include "m_event.h"
 #include "m_time.h"
 #include "lb_rtc.h"
+#include "graph.h"
+#include "m_all_grow.h"
+#include "m_cockroach.h"
+#include "m_home.h"
+#include "m_pockets.h"
+#include "s_audio.h"
+#include "start_neighbours.h"
+#include "sdk/os.h"
 
 #include <cstring>
 
@@ -299,4 +307,405 @@ void mCD_toNextLand(void) {
     common_data.submenu_first = 1;
     std::memset(l_keepSave, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
     l_keepSave_set = 0;
+}
+
+// The passport trip: the traveller's passport file goes to the other card
+// and is committed before the town's main part drops the belongings, so a
+// power cut at any point leaves them in one file or the other.
+namespace {
+
+constexpr char kLandFileName[] = "PellavineIvra_MURA";
+constexpr char kPassportPrefix[] = "PellavineIvra_PL_";
+constexpr s32 kPassportNumbers = 127;
+constexpr s32 kPsDone = 15;
+constexpr s32 kHeldCalls = 112;
+
+struct PassportSave {
+    s32 town_slot;
+    s32 exists;   // the player's own passport is already on the other card
+    s32 created;  // this save created the passport file
+    s32 town_written;
+};
+PassportSave l_ps;
+
+mCD_private_keep l_private_keep;
+s32 l_keep_taken = 0;
+
+s32 other_slot(s32 slot) { return slot == 0 ? 1 : 0; }
+
+s32 card_code(s32 result) {
+    if (result == -13 || result == -6) return mCD_RESULT_BROKEN;
+    if (result == -3 || result == -2) return mCD_RESULT_NO_CARD;
+    return mCD_RESULT_IO;
+}
+
+s32 ps_get_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (m->area_tries == 0 && c->step == 0) SoftResetEnable = 0;
+    const s32 r = mCD_bg_get_area_common(m, c, mCD_FILE_LAND, 0);
+    if (r == -1) err(c) = mCD_RESULT_NO_CARD;
+    return r;
+}
+
+s32 ps_this_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    m->part_row = mCD_FILE_LAND;
+    m->length = mCD_get_size(mCD_FILE_LAND);
+    if (mCD_get_this_land_slot_no_kestro(m) == 1 && slot_ok(m->slot)) {
+        l_ps.town_slot = m->slot;
+        c->step++;
+        return 1;
+    }
+    err(c) = mCD_RESULT_NO_CARD;
+    if (slot_ok(m->slot)) {
+        const s32 code = m->cards[m->slot].code;
+        if (code == mCD_RESULT_WRONG_DEVICE || code == mCD_RESULT_NOT_USABLE) err(c) = code;
+    }
+    return -1;
+}
+
+s32 ps_check_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const bool repair = mCD_check_broken_land(m) == 1 && mCD_repair_load_land(m) == 1;
+    if (repair) {
+        c->step = 3;
+    } else {
+        m->slot = other_slot(l_ps.town_slot);
+        c->step = 4;
+    }
+    return 1;
+}
+
+s32 ps_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    // A failed repair is passed over: the good copy is still there.
+    if (mCD_repair_land(m) == 0) return 0;
+    m->slot = other_slot(l_ps.town_slot);
+    m->part_row = mCD_FILE_LAND;
+    c->step = 4;
+    return 1;
+}
+
+s32 ps_check_slot(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    s32 r;
+    if (visitor_needing_passport()) {
+        r = st_check_foreigner(m, c);
+        if (r == 1 && err(c) != 0) r = -1;
+        l_ps.exists = 1;
+    } else {
+        r = st_check_passport(m, c);
+        l_ps.exists = err(c) == 20 ? 1 : 0;
+    }
+    if (r != 1) return -1;
+    err(c) = mCD_RESULT_NO_CARD;
+    c->step = 5;
+    return 1;
+}
+
+s32 ps_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    Private_info* priv = common_data.now_private;
+    if (!m->buf || priv == nullptr) {
+        err(c) = mCD_RESULT_NO_CARD;
+        return -1;
+    }
+    const s32 player_no = common_data.player_no;
+    mCkRh_SavePlayTime(player_no);
+    for (s32 i = 0; i < mPr_POCKETS_NUM; i++) {
+        if (priv->pockets[i] >= 0x2D30 && priv->pockets[i] <= 0x2D34) mPr_SetPossessionItem(priv, i, 0, 0);
+    }
+    mCD_ClearResetCode();
+    if (player_no >= 0 && player_no < PLAYER_NUM) mHm_KeepHouseSize(player_no);
+    if (pc_card_slot_b_is_net()) mNpc_ClearInAnimal();
+
+    // The passport record carries the player whole, belongings included.
+    std::memset(l_mcd_foreigner_file, 0, sizeof l_mcd_foreigner_file);
+    std::memcpy(mCD_GetSaveFilePrivateP(), priv, sizeof(Private_info));
+    if (const Animal_info* in = mNpc_GetInAnimalP()) {
+        const u8* src = reinterpret_cast<const u8*>(in);
+        std::memcpy(l_mcd_foreigner_file + mCD_FOREIGNER_ANIMAL, src, mCD_FOREIGNER_ANIMAL_SIZE);
+        std::memcpy(l_mcd_foreigner_file + mCD_FOREIGNER_ANIMAL_DATA, src + mCD_FOREIGNER_ANIMAL_SIZE,
+                    mCD_FOREIGNER_ANIMAL_DATA_SIZE);
+    }
+    mCD_SetForeignerChecksum();
+
+    if (!mLd_PlayerManKindCheck()) {
+        priv->in_town = 0;
+        mCD_ClearPrivateItem(priv, &l_private_keep);
+        l_keep_taken = 1;
+    }
+    mAGrw_ClearMoneyStoneShineGround();
+    Save_Get(save_hard_time) = lbRTC_HardTime();
+    if (mCD_castingoff_mura_chk() != 1) Save_Get(land_hard_time) = lbRTC_HardTime();
+
+    std::memset(m->buf, 0, mCD_get_size(mCD_FILE_LAND));
+    mFRm_MakeLandImage(m->buf);
+    std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
+
+    m->slot = other_slot(l_ps.town_slot);
+    m->part_row = mCD_FILE_PASSPORT;
+    c->step = l_ps.exists ? 8 : 6;
+    return 1;
+}
+
+s32 ps_make_file_name(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 slot = m->slot;
+    mCD_memMgr_card& card = m->cards[slot];
+    bool used[kPassportNumbers] = {};
+    if (card.workArea && mCD_check_card(&card.result, CARD_SECTOR_SIZE, slot) == 1) {
+        const s32 mount = CARDMount(slot, card.workArea, nullptr);
+        if ((mount == CARD_RESULT_READY || mount == -6) && CARDCheck(slot) == CARD_RESULT_READY) {
+            for (s32 no = 0; no < CARD_MAX_FILE; no++) {
+                CARDStatus st;
+                if (CARDGetStatus(slot, no, &st) != CARD_RESULT_READY || !mCD_CheckPassportFileStatus(&st)) continue;
+                char name[CARD_FILENAME_MAX + 1] = {};
+                std::memcpy(name, st.fileName, CARD_FILENAME_MAX);
+                const s32 idx = mCD_GetPassportFileIdx(name);
+                if (idx >= 0 && idx < kPassportNumbers) used[idx] = true;
+            }
+        }
+        CARDUnmount(slot);
+    }
+    s32 number = 0;
+    while (number < kPassportNumbers && used[number]) number++;
+    if (number == kPassportNumbers) {
+        // Every number is taken: nothing is created and no town part changes.
+        err(c) = mCD_RESULT_NO_FILE_ENTRY;
+        return -1;
+    }
+    std::memset(m->file_name, 0, sizeof m->file_name);
+    std::memcpy(m->file_name, kPassportPrefix, sizeof kPassportPrefix - 1);
+    mCD_set_number_str(m->file_name + sizeof kPassportPrefix - 1, number);
+    c->step = 7;
+    return 1;
+}
+
+s32 ps_create_file(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (!slot_ok(m->slot)) {
+        err(c) = 23;
+        return -1;
+    }
+    mCD_memMgr_card& card = m->cards[m->slot];
+    s32 file_no = 0;
+    const s32 r = mCD_create_file_bg(m->file_name, mCD_get_size(mCD_FILE_PASSPORT), m->slot, &card.result, &file_no);
+    if (r == 0) return 0;
+    if (r != 1) {
+        err(c) = card_code(card.result);
+        return -1;
+    }
+    l_ps.created = 1;
+    c->step = 8;
+    return 1;
+}
+
+// Best effort: a passport this save created goes again when the save
+// cannot be finished.
+void drop_created_passport(mCD_memMgr* m) {
+    if (!l_ps.created) return;
+    const s32 slot = other_slot(l_ps.town_slot);
+    s32 result = 0, r = 0;
+    for (s32 i = 0; i < 8 && r == 0; i++) r = mCD_erase_file_bg(m->file_name, slot, &result);
+    if (r != 1) OSReport("station: the new passport file could not be removed (card result %d)\n", result);
+    l_ps.created = 0;
+}
+
+s32 passport_failed(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    err(c) = card_code(m->cards[m->slot].result);
+    drop_created_passport(m);
+    return -1;
+}
+
+s32 ps_set_icon_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (!m->buf) {
+        err(c) = mCD_RESULT_IO;
+        return -1;
+    }
+    m->part_row = mCD_FILE_PASSPORT;
+    std::memset(m->buf, 0, mCD_get_size(mCD_FILE_PASSPORT));
+    const Private_info* p = mCD_GetSaveFilePrivateP();
+    mCD_set_passport_icon(m->buf, p->sex, p->face);
+    std::memcpy(m->buf + mCD_PASSPORT_RECORD, l_mcd_foreigner_file, mCD_PASSPORT_RECORD_SIZE);
+    c->step = 9;
+    return 1;
+}
+
+s32 ps_write_passport(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    mCD_memMgr_card& card = m->cards[m->slot];
+    const s32 size = static_cast<s32>(mCD_get_size(mCD_FILE_PASSPORT));
+    const s32 r = mCD_write_comp_bg(m->buf, m->file_name, size, size, 0, m->slot, &card.result);
+    if (r == 0) return 0;
+    if (r != 1) return passport_failed(m, c);
+    c->step = 10;
+    return 1;
+}
+
+s32 ps_get_status(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    mCD_memMgr_card& card = m->cards[m->slot];
+    const s32 r = mCD_get_file_status_bg(&card.status, m->file_name, m->slot, &card.result);
+    if (r == 0) return 0;
+    if (r != 1) return passport_failed(m, c);
+    card.status.commentAddr = 0;
+    card.status.iconAddr = 64;
+    card.status.bannerFormat = static_cast<u8>((card.status.bannerFormat & ~3u) | 1);
+    u16 format = 0, speed = 0;
+    for (s32 f = 0; f < 8; f++) {
+        format = static_cast<u16>(format | (1u << (2 * f)));
+        speed = static_cast<u16>(speed | (2u << (2 * f)));
+    }
+    card.status.iconFormat = format;
+    card.status.iconSpeed = speed;
+    c->step = 11;
+    return 1;
+}
+
+s32 ps_set_status(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    mCD_memMgr_card& card = m->cards[m->slot];
+    const s32 r = mCD_set_file_status_bg(&card.status, m->file_name, m->slot, &card.result);
+    if (r == 0) return 0;
+    if (r != 1) return passport_failed(m, c);
+    m->passport_done = 1;
+    m->slot = l_ps.town_slot;
+    m->part_row = mCD_FILE_LAND;
+    std::memcpy(m->buf, l_keepSave, COMMON_DATA_SAVE_IMAGE_SIZE);
+    c->step = 12;
+    return 1;
+}
+
+s32 write_land_part(mCD_memMgr* m, s32 row) {
+    mCD_memMgr_card& card = m->cards[m->slot];
+    const s32 r = mCD_write_comp_bg(m->buf, kLandFileName, static_cast<s32>(mCD_get_size(row)),
+                                    static_cast<s32>(mCD_LAND_FILE_SIZE), static_cast<s32>(mCD_get_offset(row)),
+                                    m->slot, &card.result);
+    card.code = mCD_TransErrorCode(card.result);
+    return r;
+}
+
+s32 ps_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 r = write_land_part(m, mCD_FILE_LAND);
+    if (r == 0) return 0;
+    if (r != 1) {
+        // The town keeps its old save (belongings included); the passport
+        // this save made would be a second copy of them.
+        err(c) = card_code(m->cards[m->slot].result);
+        m->passport_done = 0;
+        drop_created_passport(m);
+        return -1;
+    }
+    l_ps.town_written = 1;
+    m->part_row = mCD_FILE_LAND_BACKUP;
+    c->step = 13;
+    return 1;
+}
+
+s32 ps_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 r = write_land_part(m, mCD_FILE_LAND_BACKUP);
+    if (r == 0) return 0;
+    if (r != 1) OSReport("station: the town's backup part was not written (card result %d)\n", m->cards[m->slot].result);
+    err(c) = 0;
+    c->step = kPsDone;
+    return 1;
+}
+
+const mCD_proc_step kPassportSteps[] = {ps_get_area,       ps_this_land,    ps_check_repair,   ps_repair,
+                                        ps_check_slot,     ps_set_data,     ps_make_file_name, ps_create_file,
+                                        ps_set_icon_data,  ps_write_passport, ps_get_status,   ps_set_status,
+                                        ps_write_main,     ps_write_bk};
+
+void ps_release(mCD_memMgr* m, s32 answer, s32 slot) {
+    sAdo_SysLevStop(71);
+    const bool visitor = mLd_PlayerManKindCheck();
+    mCD_ClearMemMgr_com2(m);
+    std::memset(&l_private_keep, 0, sizeof l_private_keep);
+    l_keep_taken = 0;
+    l_ps = PassportSave{};
+    if (answer == 0 && !visitor && slot_ok(slot)) mCD_create_ruvex_file(slot);
+}
+
+s32 ps_failure(mCD_memMgr* m, mCD_proc_ctrl* c, s32* out_slot) {
+    *out_slot = m->slot;
+    if (l_ps.town_written) return 0;
+    Private_info* priv = common_data.now_private;
+    if (l_keep_taken && priv != nullptr) {
+        priv->in_town = 1;
+        mCD_ReplaceKeep(priv, &l_private_keep);
+    }
+    return err(c) != 0 ? err(c) : mCD_RESULT_IO;
+}
+
+}  // namespace
+
+void mCD_CopyKeep(Private_info* priv, mCD_private_keep* keep, bool to_keep) {
+    auto move = [to_keep](void* record, void* kept, size_t size) {
+        if (to_keep) std::memcpy(kept, record, size);
+        else std::memcpy(record, kept, size);
+    };
+    move(priv->pockets, keep->pockets, sizeof keep->pockets);
+    move(&priv->ticket_month, &keep->ticket_month, 1);
+    move(&priv->ticket_count, &keep->ticket_count, 1);
+    move(priv->pocket_cond, keep->pocket_cond, sizeof keep->pocket_cond);
+    move(&priv->money, &keep->money, sizeof keep->money);
+    move(priv->delivery, keep->delivery, sizeof keep->delivery);
+    move(priv->errand, keep->errand, sizeof keep->errand);
+    move(priv->mailbox, keep->mailbox, sizeof keep->mailbox);
+    move(priv->ftr_order, keep->ftr_order, sizeof keep->ftr_order);
+    move(&priv->remail, &keep->remail, sizeof keep->remail);
+    move(&priv->foreigner_animal, &keep->animal_memory, sizeof keep->animal_memory);
+}
+
+void mCD_ClearPrivateItem(Private_info* priv, mCD_private_keep* keep) {
+    if (priv == nullptr) return;
+    if (keep != nullptr) {
+        std::memset(keep, 0, sizeof *keep);
+        mCD_CopyKeep(priv, keep, true);
+        keep->valid = 1;
+    }
+    std::memset(priv->pockets, 0, sizeof priv->pockets);
+    priv->ticket_month = 0;
+    priv->ticket_count = 0;
+    std::memset(priv->pocket_cond, 0, sizeof priv->pocket_cond);
+    priv->money = 0;
+    std::memset(priv->delivery, 0, sizeof priv->delivery);
+    std::memset(priv->errand, 0, sizeof priv->errand);
+    std::memset(priv->mailbox, 0, sizeof priv->mailbox);
+    std::memset(priv->ftr_order, 0, sizeof priv->ftr_order);
+    std::memset(&priv->foreigner_animal, 0, sizeof priv->foreigner_animal);
+    mNpc_ClearRemail(&priv->remail);
+}
+
+void mCD_ReplaceKeep(Private_info* priv, const mCD_private_keep* keep) {
+    if (priv == nullptr || keep == nullptr || keep->valid != 1) return;
+    mCD_CopyKeep(priv, const_cast<mCD_private_keep*>(keep), false);
+}
+
+s32 mCD_SaveStation_Passport_bg(s32* out_slot) {
+    mCD_memMgr* m = &l_memMgr;
+    mCD_proc_ctrl* c = &m->ctrl_a;
+    m->calls++;
+    if (m->held) {
+        if (m->calls < kHeldCalls) return mCD_RESULT_BUSY;
+        const s32 answer = m->held_result;
+        *out_slot = m->held_slot;
+        ps_release(m, answer, *out_slot);
+        SoftResetEnable = 1;
+        return answer;
+    }
+    if (c->step >= kPsDone) {
+        ps_release(m, 1, -1);
+        return 0;
+    }
+    const s32 r = kPassportSteps[c->step](m, c);
+    s32 answer;
+    if (r == 1 && c->step == kPsDone) {
+        *out_slot = l_ps.town_slot;
+        answer = 0;
+    } else if (r == -1) {
+        answer = ps_failure(m, c, out_slot);
+        if (answer == 0) *out_slot = l_ps.town_slot;
+    } else {
+        return mCD_RESULT_BUSY;
+    }
+    if (m->calls < kHeldCalls) {
+        m->held = 1;
+        m->held_result = answer;
+        m->held_slot = *out_slot;
+        return mCD_RESULT_BUSY;
+    }
+    ps_release(m, answer, *out_slot);
+    SoftResetEnable = 1;
+    return answer;
 }

@@ -1,0 +1,240 @@
+// The passport trip on host-folder cards: the file's number and layout, the
+// player's own passport rewritten in place, and what each failing write
+// leaves behind (the passport is committed before the town drops the
+// traveller's belongings).
+#include "m_card.h"
+#include "m_card_file.h"
+#include "m_card_game_start.h"
+#include "m_card_station.h"
+#include "m_card_work.h"
+#include "m_flashrom.h"
+
+#include "brevik.h"
+#include "m_common_data.h"
+#include "m_private.h"
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+s32 (*g_fail)(const char* call, s32 chan) = nullptr;
+int g_creates = 0;
+
+s32 before(const char* call, s32 chan, const char*, void*) {
+    if (std::strcmp(call, "CARDCreate") == 0) g_creates++;
+    return g_fail ? g_fail(call, chan) : 1;
+}
+
+Personal_id player(int n, u16 land_id) {
+    Personal_id pid{};
+    std::memcpy(pid.player_name, "PLAYR ", 6);
+    pid.player_name[5] = static_cast<u8>('A' + n);
+    std::memcpy(pid.land_name, "XY    ", 6);
+    pid.player_id = static_cast<u16>(0xF000 | n);
+    pid.land_id = land_id;
+    return pid;
+}
+
+Bytes passport(const Personal_id& pid) {
+    Bytes f(0x8000, 0);
+    std::memcpy(&f[0x3060], &pid, sizeof pid);
+    u16 sum = mFRm_GetFlatCheckSum(&f[0x3040], 13504, 0);
+    std::memcpy(&f[0x3040], &sum, 2);
+    return f;
+}
+
+constexpr u32 kMain = 0x10000;
+constexpr u32 kBackup = 0x3E000;
+constexpr u32 kMoney = 4321;
+
+class PassportSave : public testing::Test {
+protected:
+    void SetUp() override {
+        brevik_InitArena(arena_, sizeof arena_);
+        CARDInit();
+        mCD_InitAll();
+        common_data_init();
+        Save_Get(land_id) = 0x3021;
+        std::memcpy(Save_Get(land_name), "AB    ", 6);
+        for (int i = 0; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
+        Private_info& p = Save_Get(private_info)[0];
+        p.personal_id = player(0, 0x3021);
+        p.in_town = 1;
+        p.money = kMoney;
+        p.pockets[2] = 0x1234;
+        common_data.now_private = &p;
+        common_data.player_no = 0;
+        l_mcd_keep_startCond = 2;
+        s32 answer = 25, slot = -1;
+        for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
+        EXPECT_EQ(answer, 0);
+        home_ = file("PellavineIvra_MURA");
+        faults_.before = before;
+        pc_card_set_faults(&faults_);
+        g_creates = 0;
+    }
+    void TearDown() override {
+        pc_card_set_faults(nullptr);
+        g_fail = nullptr;
+        mCD_InitAll();
+        mCD_ClearMemMgr_com2(&l_memMgr);
+        brevik_CleanupArena();
+        common_data_init();
+        l_keepSave_set = 0;
+    }
+    struct Run {
+        s32 answer, slot, calls;
+    };
+    Run save() {
+        Run r{25, -7, 0};
+        while (r.answer == 25 && r.calls < 400) {
+            r.answer = mCD_SaveStation_Passport_bg(&r.slot);
+            r.calls++;
+        }
+        return r;
+    }
+    static Bytes file(const std::string& name, const char* slot = "a") {
+        return pi_test::read_file(std::string("save/card_") + slot + "/" + name);
+    }
+    static Bytes part(const Bytes& f, u32 off) { return Bytes(f.begin() + off, f.begin() + off + 0x2E000); }
+    // The first player's record in a town image.
+    static Private_info image_player(const Bytes& image) {
+        Private_info p;
+        const size_t off = reinterpret_cast<const u8*>(&Save_Get(private_info)[0]) -
+                           reinterpret_cast<const u8*>(&common_data.save);
+        std::memcpy(&p, image.data() + off, sizeof p);
+        return p;
+    }
+    void expect_belongings_home() {
+        const Private_info& p = Save_Get(private_info)[0];
+        EXPECT_EQ(p.in_town, 1);
+        EXPECT_EQ(p.money, kMoney);
+        EXPECT_EQ(p.pockets[2], 0x1234);
+    }
+
+    pi_test::ScratchDir dir_;
+    PcCardFaults faults_{};
+    Bytes home_;
+    alignas(32) static inline u8 arena_[2 * 1024 * 1024];
+};
+
+TEST_F(PassportSave, ANewPassportTakesTheLowestFreeNumberAndCarriesTheBelongings) {
+    struct Case {
+        std::vector<int> present;
+        int expected;
+    };
+    for (const Case& k : {Case{{}, 0}, Case{{0, 1, 3}, 2}}) {
+        SCOPED_TRACE(k.expected);
+        for (int n : k.present)
+            pi_test::write_file("save/card_b/PellavineIvra_PL_" + std::to_string(n), passport(player(5 + n, 0x4000)));
+        const Run r = save();
+        ASSERT_EQ(r.answer, 0);
+        EXPECT_EQ(r.slot, 0);
+        EXPECT_GE(r.calls, 112);
+        const Bytes pp = file("PellavineIvra_PL_" + std::to_string(k.expected), "b");
+        ASSERT_EQ(pp.size(), 0x8000u);
+        EXPECT_EQ(std::memcmp(pp.data(), mCD_COMMENT_TITLE, std::strlen(mCD_COMMENT_TITLE)), 0);
+        EXPECT_EQ(mFRm_ReturnCheckSum(pp.data() + 0x3040, 13504), 0);
+        Private_info traveller;
+        std::memcpy(&traveller, pp.data() + 0x3060, sizeof traveller);
+        EXPECT_TRUE(mPr_CheckCmpPersonalID(&traveller.personal_id, &Save_Get(private_info)[0].personal_id));
+        EXPECT_EQ(traveller.money, kMoney) << "the belongings travel in the passport";
+        EXPECT_EQ(traveller.pockets[2], 0x1234);
+        for (u32 i = 0x6500; i < 0x8000; i++) ASSERT_EQ(pp[i], 0) << i;
+
+        const Bytes f = file("PellavineIvra_MURA");
+        EXPECT_EQ(part(f, kMain), part(f, kBackup));
+        EXPECT_EQ(mFRm_CheckLandImage(f.data() + kMain), 1);
+        const Private_info home = image_player(part(f, kMain));
+        EXPECT_EQ(home.in_town, 0);
+        EXPECT_EQ(home.money, 0u) << "the town keeps no copy of what travels";
+        EXPECT_EQ(home.pockets[2], 0);
+
+        // The next case starts from a player at home again.
+        for (int n = 0; n < 4; n++) std::remove(("save/card_b/PellavineIvra_PL_" + std::to_string(n)).c_str());
+        Private_info& p = Save_Get(private_info)[0];
+        p.in_town = 1;
+        p.money = kMoney;
+        p.pockets[2] = 0x1234;
+    }
+}
+
+TEST_F(PassportSave, TheOwnPassportIsRewrittenInPlace) {
+    pi_test::write_file("save/card_b/PellavineIvra_PL_5", passport(player(0, 0x3021)));
+    const Run r = save();
+    ASSERT_EQ(r.answer, 0);
+    EXPECT_EQ(g_creates, 0);
+    EXPECT_TRUE(file("PellavineIvra_PL_0", "b").empty());
+    const Bytes pp = file("PellavineIvra_PL_5", "b");
+    ASSERT_EQ(pp.size(), 0x8000u);
+    Private_info traveller;
+    std::memcpy(&traveller, pp.data() + 0x3060, sizeof traveller);
+    EXPECT_EQ(traveller.money, kMoney);
+}
+
+// A failure before the town's main part is written leaves the town file
+// byte-equal, no passport made by this save, and the belongings at home.
+TEST_F(PassportSave, AFailingPassportOrMainPartLeavesTheTownAndNoNewPassport) {
+    struct Case {
+        const char* what;
+        s32 (*fail)(const char*, s32);
+        s32 answer, slot;
+    };
+    const Case cases[] = {
+        {"passport create", [](const char* c, s32 ch) -> s32 { return std::strcmp(c, "CARDCreate") == 0 && ch == 1 ? CARD_RESULT_BROKEN : 1; }, 4, 1},
+        {"passport write", [](const char* c, s32 ch) -> s32 { return std::strcmp(c, "CARDWrite") == 0 && ch == 1 ? CARD_RESULT_BROKEN : 1; }, 4, 1},
+        {"passport status", [](const char* c, s32 ch) -> s32 { return std::strcmp(c, "CARDSetStatus") == 0 && ch == 1 ? CARD_RESULT_BROKEN : 1; }, 4, 1},
+        {"town main part", [](const char* c, s32 ch) -> s32 { return std::strcmp(c, "CARDWrite") == 0 && ch == 0 ? CARD_RESULT_BROKEN : 1; }, 4, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        g_fail = k.fail;
+        const Run r = save();
+        g_fail = nullptr;
+        EXPECT_EQ(r.answer, k.answer);
+        EXPECT_EQ(r.slot, k.slot);
+        EXPECT_EQ(file("PellavineIvra_MURA"), home_);
+        EXPECT_TRUE(file("PellavineIvra_PL_0", "b").empty());
+        expect_belongings_home();
+    }
+}
+
+TEST_F(PassportSave, AFailingBackupPartStillEndsTheTrip) {
+    static bool wrote = false, main_done = false;
+    wrote = main_done = false;
+    // Once the main part is committed (its file closed on card A), every
+    // later write there fails: the backup part.
+    g_fail = [](const char* c, s32 ch) -> s32 {
+        if (ch != 0) return 1;
+        if (std::strcmp(c, "CARDClose") == 0 && wrote) main_done = true;
+        if (std::strcmp(c, "CARDWrite") != 0) return 1;
+        wrote = true;
+        return main_done ? CARD_RESULT_BROKEN : 1;
+    };
+    const Run r = save();
+    EXPECT_EQ(r.answer, 0);
+    const Bytes f = file("PellavineIvra_MURA");
+    EXPECT_EQ(part(f, kBackup), part(home_, kBackup)) << "the old backup stays whole";
+    EXPECT_EQ(image_player(part(f, kMain)).money, 0u);
+    EXPECT_FALSE(file("PellavineIvra_PL_0", "b").empty());
+}
+
+TEST_F(PassportSave, NoFreePassportNumberCreatesNothing) {
+    for (int n = 0; n < 127; n++)
+        pi_test::write_file("save/card_b/PellavineIvra_PL_" + std::to_string(n), passport(player(5, 0x4000)));
+    const Run r = save();
+    EXPECT_EQ(r.answer, 11);
+    EXPECT_EQ(g_creates, 0);
+    EXPECT_EQ(file("PellavineIvra_MURA"), home_);
+    expect_belongings_home();
+}
+
+}  // namespace
