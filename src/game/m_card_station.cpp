@@ -4,6 +4,7 @@
 #include "m_card_file.h"
 #include "m_card_game_start.h"
 #include "m_card_station.h"
+#include "m_card_pc_hooks.h"
 #include "m_card_work.h"
 #include "m_common_data.h"
 #include "m_flashrom.h"
@@ -696,6 +697,213 @@ s32 mCD_SaveStation_Passport_bg(s32* out_slot) {
     } else if (r == -1) {
         answer = ps_failure(m, c, out_slot);
         if (answer == 0) *out_slot = l_ps.town_slot;
+    } else {
+        return mCD_RESULT_BUSY;
+    }
+    if (m->calls < kHeldCalls) {
+        m->held = 1;
+        m->held_result = answer;
+        m->held_slot = *out_slot;
+        return mCD_RESULT_BUSY;
+    }
+    ps_release(m, answer, *out_slot);
+    SoftResetEnable = 1;
+    return answer;
+}
+
+// The trip to the town on the other card: that town is kept in memory for
+// the arrival and this town is saved. The saved image keeps the traveller
+// whole (belongings at home); in memory they travel in the keep record.
+namespace {
+
+constexpr s32 kNlDone = 9;
+
+s32 nl_check_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 r = ps_check_repair(m, c);
+    if (c->step == 4) m->part_row = mCD_FILE_LAND;
+    return r;
+}
+
+s32 nl_get_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (!m->buf || !slot_ok(m->slot)) {
+        err(c) = 23;
+        return -1;
+    }
+    mCD_memMgr_card& card = m->cards[m->slot];
+    s32 failed = 0;
+    for (s32 part = mCD_FILE_LAND; part <= mCD_FILE_LAND_BACKUP; part++) {
+        std::memset(m->buf, 0, mCD_get_size(mCD_FILE_LAND));
+        if (mCD_load_file(m->buf, part, m->slot, &card.result) != 1) {
+            failed++;
+            continue;
+        }
+        const u16 id = image_land_id(m->buf);
+        if (!kept_image_usable(m->buf)) {
+            err(c) = 17;
+            continue;
+        }
+        if (mLd_CheckThisLand(m->buf + 20, id)) {
+            err(c) = 23;
+            continue;
+        }
+        if (visitor_after_passport()) {
+            err(c) = 19;
+            return -1;
+        }
+        std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
+        l_keepSave_set = 1;
+        m->slot = l_ps.town_slot;
+        c->step = 5;
+        return 1;
+    }
+    if (failed == 2) {
+        switch (card.result) {
+        case -13:
+        case -6: err(c) = mCD_RESULT_BROKEN; break;
+        case -5: err(c) = 3; break;
+        case -3: err(c) = 23; break;
+        case -2: err(c) = mCD_RESULT_WRONG_DEVICE; break;
+        default: err(c) = l_mcd_keep_startCond == 3 ? 19 : 23; break;
+        }
+    }
+    return -1;
+}
+
+s32 nl_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    Private_info* priv = common_data.now_private;
+    if (!m->buf || !slot_ok(m->slot) || priv == nullptr) {
+        err(c) = mCD_RESULT_NO_CARD;
+        return -1;
+    }
+    const s32 player_no = common_data.player_no;
+    mCkRh_SavePlayTime(player_no);
+    for (s32 i = 0; i < mPr_POCKETS_NUM; i++) {
+        if (priv->pockets[i] >= 0x2D30 && priv->pockets[i] <= 0x2D34) mPr_SetPossessionItem(priv, i, 0, 0);
+    }
+    mCD_ClearResetCode();
+    if (player_no >= 0 && player_no < PLAYER_NUM) mHm_KeepHouseSize(player_no);
+    if (pc_card_slot_b_is_net()) mNpc_ClearInAnimal();
+
+    std::memset(l_mcd_foreigner_file, 0, sizeof l_mcd_foreigner_file);
+    std::memcpy(mCD_GetSaveFilePrivateP(), priv, sizeof(Private_info));
+    if (const Animal_info* in = mNpc_GetInAnimalP()) {
+        const u8* src = reinterpret_cast<const u8*>(in);
+        std::memcpy(l_mcd_foreigner_file + mCD_FOREIGNER_ANIMAL, src, mCD_FOREIGNER_ANIMAL_SIZE);
+        std::memcpy(l_mcd_foreigner_file + mCD_FOREIGNER_ANIMAL_DATA, src + mCD_FOREIGNER_ANIMAL_SIZE,
+                    mCD_FOREIGNER_ANIMAL_DATA_SIZE);
+    }
+    mCD_SetForeignerChecksum();
+
+    mAGrw_ClearMoneyStoneShineGround();
+    Save_Get(save_hard_time) = lbRTC_HardTime();
+    if (mCD_castingoff_mura_chk() != 1) Save_Get(land_hard_time) = lbRTC_HardTime();
+
+    // The town's image is made while the traveller is still whole: the
+    // belongings live only in memory for the trip, and a lost trip must not
+    // lose them.
+    std::memset(m->buf, 0, mCD_get_size(mCD_FILE_LAND));
+    mFRm_MakeLandImage(m->buf);
+
+    if (!mLd_PlayerManKindCheck()) {
+        priv->in_town = 0;
+        mCD_ClearPrivateItem(priv, &l_private_keep);
+        l_keep_taken = 1;
+    }
+    m->part_row = mCD_FILE_LAND;
+    c->step = 6;
+    return 1;
+}
+
+s32 nl_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 r = write_land_part(m, mCD_FILE_LAND);
+    if (r == 0) return 0;
+    if (r != 1) {
+        err(c) = card_code(m->cards[m->slot].result);
+        return -1;
+    }
+    m->part_row = mCD_FILE_LAND_BACKUP;
+    c->step = 7;
+    return 1;
+}
+
+s32 nl_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 r = write_land_part(m, mCD_FILE_LAND_BACKUP);
+    if (r == 0) return 0;
+    if (r != 1) {
+        err(c) = card_code(m->cards[m->slot].result);
+        return -1;
+    }
+    c->step = 8;
+    return 1;
+}
+
+// A visitor going home: the traveller as now is written into the home
+// town's file at once, so the belongings are on a card before the trip.
+s32 nl_patch_home(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (common_data.player_no == 4) {
+        std::memcpy(m->buf, l_keepSave, COMMON_DATA_SAVE_IMAGE_SIZE);
+        if (mCD_PC_PatchTraveller(m->buf) == 1) {
+            const s32 town = m->slot;
+            m->slot = other_slot(town);
+            bool ok = true;
+            for (s32 row = mCD_FILE_LAND; row <= mCD_FILE_LAND_BACKUP && ok; row++) {
+                s32 r = 0;
+                for (s32 i = 0; i < 8 && r == 0; i++) r = write_land_part(m, row);
+                ok = r == 1;
+            }
+            if (ok) {
+                std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
+            } else {
+                OSReport("station: the traveller could not be written into the home town (card result %d)\n",
+                         m->cards[m->slot].result);
+            }
+            m->slot = town;
+        }
+    }
+    err(c) = 0;
+    c->step = kNlDone;
+    return 1;
+}
+
+const mCD_proc_step kNextLandSteps[] = {ps_get_area, ps_this_land, nl_check_repair, ps_repair,  nl_get_next_land,
+                                        nl_set_data, nl_write_main, nl_write_bk,     nl_patch_home};
+
+s32 nl_failure(mCD_memMgr* m, mCD_proc_ctrl* c, s32* out_slot) {
+    *out_slot = m->slot;
+    Private_info* priv = common_data.now_private;
+    if (l_keep_taken && priv != nullptr) {
+        priv->in_town = 1;
+        mCD_ReplaceKeep(priv, &l_private_keep);
+    }
+    mCD_ClearKeepLand();
+    return err(c) != 0 ? err(c) : mCD_RESULT_IO;
+}
+
+}  // namespace
+
+s32 mCD_SaveStation_NextLand_bg(s32* out_slot) {
+    mCD_memMgr* m = &l_memMgr;
+    mCD_proc_ctrl* c = &m->ctrl_a;
+    m->calls++;
+    if (m->held) {
+        if (m->calls < kHeldCalls) return mCD_RESULT_BUSY;
+        const s32 answer = m->held_result;
+        *out_slot = m->held_slot;
+        ps_release(m, answer, *out_slot);
+        SoftResetEnable = 1;
+        return answer;
+    }
+    if (c->step >= kNlDone) {
+        ps_release(m, 1, -1);
+        return 0;
+    }
+    const s32 r = kNextLandSteps[c->step](m, c);
+    s32 answer;
+    if (r == 1 && c->step == kNlDone) {
+        *out_slot = l_ps.town_slot;
+        answer = 0;
+    } else if (r == -1) {
+        answer = nl_failure(m, c, out_slot);
     } else {
         return mCD_RESULT_BUSY;
     }

@@ -43,3 +43,8 @@ void mCD_ReplaceKeep(Private_info* priv, const mCD_private_keep* keep);
 // this town's slot); else a save error code (11 no free passport number).
 // The passport file is written before the town's main part.
 s32 mCD_SaveStation_Passport_bg(s32* out_slot);
+
+// The trip to the town on the other card, one step per call: 25 while busy;
+// 0 done (out slot: this town's slot) with that town kept for the arrival;
+// else a save error code (17, 19, 21, 22, 23, 2, 3, 4).
+s32 mCD_SaveStation_NextLand_bg(s32* out_slot);

@@ -1,10 +1,12 @@
-// The passport trip on host-folder cards: the file's number and layout, the
-// player's own passport rewritten in place, and what each failing write
-// leaves behind (the passport is committed before the town drops the
-// traveller's belongings).
+// The station trips on host-folder cards. Passport trip: the file's number
+// and layout, the player's own passport rewritten in place, and what each
+// failing write leaves (the passport is committed before the town drops the
+// traveller's belongings). Trip to the other card's town: the town kept for
+// the arrival, this town saved with the traveller whole, failures undone.
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_game_start.h"
+#include "m_card_pc_hooks.h"
 #include "m_card_station.h"
 #include "m_card_work.h"
 #include "m_flashrom.h"
@@ -55,7 +57,7 @@ constexpr u32 kMain = 0x10000;
 constexpr u32 kBackup = 0x3E000;
 constexpr u32 kMoney = 4321;
 
-class PassportSave : public testing::Test {
+class StationTrip : public testing::Test {
 protected:
     void SetUp() override {
         brevik_InitArena(arena_, sizeof arena_);
@@ -104,6 +106,28 @@ protected:
     static Bytes file(const std::string& name, const char* slot = "a") {
         return pi_test::read_file(std::string("save/card_") + slot + "/" + name);
     }
+    Run next_land() {
+        Run r{25, -7, 0};
+        while (r.answer == 25 && r.calls < 400) {
+            r.answer = mCD_SaveStation_NextLand_bg(&r.slot);
+            r.calls++;
+        }
+        return r;
+    }
+    // A town file of another town, made from memory and put back.
+    Bytes other_town_file() {
+        Bytes img(0x2E000);
+        Common_data* keep = new Common_data(common_data);
+        Save_Get(land_id) = 0x3055;
+        std::memcpy(Save_Get(land_name), "CD    ", 6);
+        mFRm_MakeLandImage(img.data());
+        common_data = *keep;
+        delete keep;
+        Bytes f = home_;
+        std::copy(img.begin(), img.end(), f.begin() + kMain);
+        std::copy(img.begin(), img.end(), f.begin() + kBackup);
+        return f;
+    }
     static Bytes part(const Bytes& f, u32 off) { return Bytes(f.begin() + off, f.begin() + off + 0x2E000); }
     // The first player's record in a town image.
     static Private_info image_player(const Bytes& image) {
@@ -126,7 +150,7 @@ protected:
     alignas(32) static inline u8 arena_[2 * 1024 * 1024];
 };
 
-TEST_F(PassportSave, ANewPassportTakesTheLowestFreeNumberAndCarriesTheBelongings) {
+TEST_F(StationTrip, ANewPassportTakesTheLowestFreeNumberAndCarriesTheBelongings) {
     struct Case {
         std::vector<int> present;
         int expected;
@@ -167,7 +191,7 @@ TEST_F(PassportSave, ANewPassportTakesTheLowestFreeNumberAndCarriesTheBelongings
     }
 }
 
-TEST_F(PassportSave, TheOwnPassportIsRewrittenInPlace) {
+TEST_F(StationTrip, TheOwnPassportIsRewrittenInPlace) {
     pi_test::write_file("save/card_b/PellavineIvra_PL_5", passport(player(0, 0x3021)));
     const Run r = save();
     ASSERT_EQ(r.answer, 0);
@@ -182,7 +206,7 @@ TEST_F(PassportSave, TheOwnPassportIsRewrittenInPlace) {
 
 // A failure before the town's main part is written leaves the town file
 // byte-equal, no passport made by this save, and the belongings at home.
-TEST_F(PassportSave, AFailingPassportOrMainPartLeavesTheTownAndNoNewPassport) {
+TEST_F(StationTrip, AFailingPassportOrMainPartLeavesTheTownAndNoNewPassport) {
     struct Case {
         const char* what;
         s32 (*fail)(const char*, s32);
@@ -207,7 +231,7 @@ TEST_F(PassportSave, AFailingPassportOrMainPartLeavesTheTownAndNoNewPassport) {
     }
 }
 
-TEST_F(PassportSave, AFailingBackupPartStillEndsTheTrip) {
+TEST_F(StationTrip, AFailingBackupPartStillEndsTheTrip) {
     static bool wrote = false, main_done = false;
     wrote = main_done = false;
     // Once the main part is committed (its file closed on card A), every
@@ -227,7 +251,7 @@ TEST_F(PassportSave, AFailingBackupPartStillEndsTheTrip) {
     EXPECT_FALSE(file("PellavineIvra_PL_0", "b").empty());
 }
 
-TEST_F(PassportSave, NoFreePassportNumberCreatesNothing) {
+TEST_F(StationTrip, NoFreePassportNumberCreatesNothing) {
     for (int n = 0; n < 127; n++)
         pi_test::write_file("save/card_b/PellavineIvra_PL_" + std::to_string(n), passport(player(5, 0x4000)));
     const Run r = save();
@@ -235,6 +259,57 @@ TEST_F(PassportSave, NoFreePassportNumberCreatesNothing) {
     EXPECT_EQ(g_creates, 0);
     EXPECT_EQ(file("PellavineIvra_MURA"), home_);
     expect_belongings_home();
+}
+
+TEST_F(StationTrip, TheNextTownIsKeptAndTheSavedTownKeepsTheTravellerWhole) {
+    Bytes other = other_town_file();
+    // Its main part broken: the backup is taken.
+    other[kMain + 0x100] ^= 0x5A;
+    pi_test::write_file("save/card_b/PellavineIvra_MURA", other);
+    const Run r = next_land();
+    ASSERT_EQ(r.answer, 0);
+    EXPECT_EQ(r.slot, 0);
+    EXPECT_GE(r.calls, 112);
+    EXPECT_EQ(l_keepSave_set, 1);
+    EXPECT_EQ(mCD_PC_TripPending(), 1);
+    EXPECT_EQ(Bytes(l_keepSave, l_keepSave + 0x2E000), part(other, kBackup));
+
+    const Bytes f = file("PellavineIvra_MURA");
+    EXPECT_EQ(part(f, kMain), part(f, kBackup));
+    EXPECT_EQ(mFRm_CheckLandImage(f.data() + kMain), 1);
+    const Private_info home = image_player(part(f, kMain));
+    EXPECT_EQ(home.in_town, 1);
+    EXPECT_EQ(home.money, kMoney) << "a lost trip loses nothing";
+    EXPECT_EQ(home.pockets[2], 0x1234);
+    // In memory the belongings went into the passport record.
+    EXPECT_EQ(Save_Get(private_info)[0].money, 0u);
+    EXPECT_EQ(Save_Get(private_info)[0].in_town, 0);
+    EXPECT_EQ(mCD_GetSaveFilePrivateP()->money, kMoney);
+}
+
+TEST_F(StationTrip, AFailedNextTownTripKeepsNothingAndPutsTheBelongingsBack) {
+    struct Case {
+        const char* what;
+        bool same_town;
+        s32 (*fail)(const char*, s32);
+        s32 answer;
+    };
+    const Case cases[] = {
+        {"same town on both cards", true, nullptr, 23},
+        {"town main part", false, [](const char* c, s32 ch) -> s32 { return std::strcmp(c, "CARDWrite") == 0 && ch == 0 ? CARD_RESULT_BROKEN : 1; }, 4},
+    };
+    const Bytes other = other_town_file();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        pi_test::write_file("save/card_b/PellavineIvra_MURA", k.same_town ? home_ : other);
+        g_fail = k.fail;
+        const Run r = next_land();
+        g_fail = nullptr;
+        EXPECT_EQ(r.answer, k.answer);
+        EXPECT_EQ(l_keepSave_set, 0);
+        EXPECT_EQ(file("PellavineIvra_MURA"), home_);
+        expect_belongings_home();
+    }
 }
 
 }  // namespace
