@@ -320,6 +320,8 @@ constexpr char kPassportPrefix[] = "PellavineIvra_PL_";
 constexpr s32 kPassportNumbers = 127;
 constexpr s32 kPsDone = 15;
 constexpr s32 kHeldCalls = 112;
+// A background card operation run to its end within one step.
+constexpr s32 kBgCallsMax = 100;
 
 struct PassportSave {
     s32 town_slot;
@@ -500,7 +502,7 @@ void drop_created_passport(mCD_memMgr* m) {
     if (!l_ps.created) return;
     const s32 slot = other_slot(l_ps.town_slot);
     s32 result = 0, r = 0;
-    for (s32 i = 0; i < 8 && r == 0; i++) r = mCD_erase_file_bg(m->file_name, slot, &result);
+    for (s32 i = 0; i < kBgCallsMax && r == 0; i++) r = mCD_erase_file_bg(m->file_name, slot, &result);
     if (r != 1) OSReport("station: the new passport file could not be removed (card result %d)\n", result);
     l_ps.created = 0;
 }
@@ -848,7 +850,7 @@ s32 nl_patch_home(mCD_memMgr* m, mCD_proc_ctrl* c) {
             bool ok = true;
             for (s32 row = mCD_FILE_LAND; row <= mCD_FILE_LAND_BACKUP && ok; row++) {
                 s32 r = 0;
-                for (s32 i = 0; i < 8 && r == 0; i++) r = write_land_part(m, row);
+                for (s32 i = 0; i < kBgCallsMax && r == 0; i++) r = write_land_part(m, row);
                 ok = r == 1;
             }
             if (ok) {

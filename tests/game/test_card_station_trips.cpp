@@ -130,9 +130,10 @@ protected:
     }
     static Bytes part(const Bytes& f, u32 off) { return Bytes(f.begin() + off, f.begin() + off + 0x2E000); }
     // The first player's record in a town image.
-    static Private_info image_player(const Bytes& image) {
+    static Private_info image_player(const Bytes& image) { return image_player_n(image, 0); }
+    static Private_info image_player_n(const Bytes& image, int n) {
         Private_info p;
-        const size_t off = reinterpret_cast<const u8*>(&Save_Get(private_info)[0]) -
+        const size_t off = reinterpret_cast<const u8*>(&Save_Get(private_info)[n]) -
                            reinterpret_cast<const u8*>(&common_data.save);
         std::memcpy(&p, image.data() + off, sizeof p);
         return p;
@@ -285,6 +286,47 @@ TEST_F(StationTrip, TheNextTownIsKeptAndTheSavedTownKeepsTheTravellerWhole) {
     EXPECT_EQ(Save_Get(private_info)[0].money, 0u);
     EXPECT_EQ(Save_Get(private_info)[0].in_town, 0);
     EXPECT_EQ(mCD_GetSaveFilePrivateP()->money, kMoney);
+}
+
+TEST_F(StationTrip, AVisitorGoingHomeIsWrittenIntoTheHomeTownAtOnce) {
+    // The town on card B is the traveller's home; its record there has
+    // savings and older belongings.
+    Common_data* keep = new Common_data(common_data);
+    Save_Get(land_id) = 0x3055;
+    std::memcpy(Save_Get(land_name), "CD    ", 6);
+    Private_info& at_home = Save_Get(private_info)[1];
+    at_home.personal_id = player(1, 0x3055);
+    at_home.bank = 5000;
+    at_home.money = 1;
+    Bytes img(0x2E000);
+    mFRm_MakeLandImage(img.data());
+    common_data = *keep;
+    delete keep;
+    Bytes home_town = home_;
+    std::copy(img.begin(), img.end(), home_town.begin() + kMain);
+    std::copy(img.begin(), img.end(), home_town.begin() + kBackup);
+    pi_test::write_file("save/card_b/PellavineIvra_MURA", home_town);
+
+    Private_info* traveller = mPr_GetForeignerP();
+    *traveller = Private_info{};
+    traveller->personal_id = player(1, 0x3055);
+    traveller->money = 777;
+    traveller->bank = 1;
+    common_data.now_private = traveller;
+    common_data.player_no = 4;
+
+    const Run r = next_land();
+    ASSERT_EQ(r.answer, 0);
+    const Bytes f = file("PellavineIvra_MURA", "b");
+    for (u32 off : {kMain, kBackup}) {
+        SCOPED_TRACE(off);
+        EXPECT_EQ(mFRm_CheckLandImage(f.data() + off), 1);
+        const Private_info p = image_player_n(part(f, off), 1);
+        EXPECT_EQ(p.money, 777u) << "the traveller as now";
+        EXPECT_EQ(p.bank, 5000u) << "the savings stay the home town's";
+        EXPECT_EQ(p.in_town, 1);
+    }
+    EXPECT_EQ(Bytes(l_keepSave, l_keepSave + 0x2E000), part(f, kMain)) << "the arrival takes the patched town";
 }
 
 TEST_F(StationTrip, AFailedNextTownTripKeepsNothingAndPutsTheBelongingsBack) {
