@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Checks a town file written to a card folder: size, the two equal image
 copies, game code, version, checksums, the diary's checksum, the comment
-lines and the zero tail.  Usage: check_card.py FOLDER [TOWN_NAME_BYTES_HEX]
-Exit status 0 when every check passes; each failure is printed."""
+lines and the zero tail.  Usage: check_card.py [--between-parts] FOLDER
+[TOWN_NAME_BYTES_HEX].  --between-parts accepts a file caught between the
+writes of its main and backup parts: the two copies may differ, each is still
+checked.  Exit status 0 when every check passes; each failure is printed."""
 import struct
 import sys
 
@@ -20,6 +22,9 @@ def word_sum(data):
 
 
 def main():
+    between_parts = len(sys.argv) > 1 and sys.argv[1] == "--between-parts"
+    if between_parts:
+        del sys.argv[1]
     folder = sys.argv[1]
     errors = []
     with open(folder + "/" + FILE, "rb") as f:
@@ -28,7 +33,7 @@ def main():
         print("size %#x, not %#x" % (len(data), SIZE))
         return 1
     main_img, backup_img = data[MAIN:MAIN + PART], data[BACKUP:BACKUP + PART]
-    if main_img != backup_img:
+    if main_img != backup_img and not between_parts:
         errors.append("main and backup images differ")
     for name, img in (("main", main_img), ("backup", backup_img)):
         version, = struct.unpack_from("<i", img, 0)

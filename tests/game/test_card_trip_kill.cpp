@@ -1,0 +1,225 @@
+// Station trips killed at any moment: a child process runs a passport trip or
+// a trip to the other card's town and is killed just before its N-th card
+// call that changes a card, for every N. Both cards must then hold good towns
+// (each part old or new), the home town must load, and the traveller's
+// belongings must be in some file: a duplicate is tolerable, a loss is not.
+#include "m_card.h"
+#include "m_card_file.h"
+#include "m_card_game_start.h"
+#include "m_card_station.h"
+#include "m_card_work.h"
+#include "m_flashrom.h"
+
+#include "brevik.h"
+#include "m_common_data.h"
+#include "m_private.h"
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr u32 kMain = 0x10000;
+constexpr u32 kBackup = 0x3E000;
+constexpr u32 kPart = 0x2E000;
+constexpr u32 kMoney = 4321;
+constexpr u16 kPocket = 0x1234;
+
+s32 g_kill_at = 0;
+s32 g_changes = 0;
+
+s32 count_changes(const char* call, s32, const char*, void*) {
+    static const char* const changing[] = {"CARDWrite",  "CARDClose",     "CARDCreate", "CARDRename",
+                                           "CARDDelete", "CARDSetStatus", "CARDFormat"};
+    for (const char* c : changing) {
+        if (std::strncmp(call, c, std::strlen(c)) == 0) {
+            if (++g_changes == g_kill_at) raise(SIGKILL);
+            break;
+        }
+    }
+    return 1;
+}
+
+Bytes read(const char* slot, const std::string& name) {
+    return pi_test::read_file(std::string("save/card_") + slot + "/" + name);
+}
+
+bool carries_belongings(const Private_info& p) { return p.money == kMoney && p.pockets[2] == kPocket; }
+
+size_t player_offset() {
+    return reinterpret_cast<const u8*>(&Save_Get(private_info)[0]) - reinterpret_cast<const u8*>(&common_data.save);
+}
+
+class CardTripKill : public testing::Test {
+protected:
+    void SetUp() override {
+        brevik_InitArena(arena_, sizeof arena_);
+        CARDInit();
+        mCD_InitAll();
+        reset_memory();
+        Save_Get(card_save_flag) = 0;
+        s32 answer = 25, slot = -1;
+        for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
+        ASSERT_EQ(answer, 0);
+        home_ = read("a", "PellavineIvra_MURA");
+        ASSERT_EQ(home_.size(), 0x72000u);
+    }
+    void TearDown() override {
+        pc_card_set_faults(nullptr);
+        mCD_InitAll();
+        mCD_ClearMemMgr_com2(&l_memMgr);
+        brevik_CleanupArena();
+        common_data_init();
+        l_keepSave_set = 0;
+    }
+    // The player at home in town 0x3021 with money and a pocket item.
+    static void reset_memory() {
+        mCD_InitAll();
+        mCD_ClearMemMgr_com2(&l_memMgr);
+        common_data_init();
+        l_keepSave_set = 0;
+        Save_Get(land_id) = 0x3021;
+        std::memcpy(Save_Get(land_name), "AB    ", 6);
+        for (int i = 0; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
+        Private_info& p = Save_Get(private_info)[0];
+        std::memcpy(p.personal_id.player_name, "PLAYRA", 6);
+        std::memcpy(p.personal_id.land_name, "AB    ", 6);
+        p.personal_id.player_id = 0xF000;
+        p.personal_id.land_id = 0x3021;
+        p.in_town = 1;
+        p.money = kMoney;
+        p.pockets[2] = kPocket;
+        common_data.now_private = &p;
+        common_data.player_no = 0;
+        l_mcd_keep_startCond = 2;
+        Save_Get(card_save_flag) = 1;
+    }
+    static s32 finish(s32 (*step)(s32*)) {
+        s32 answer = 25, slot = -1;
+        for (int i = 0; i < 400 && answer == 25; i++) answer = step(&slot);
+        return answer;
+    }
+    static bool killed_run(s32 n, s32 (*step)(s32*)) {
+        CARDInit();
+        fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            g_kill_at = n;
+            g_changes = 0;
+            PcCardFaults f{};
+            f.before = count_changes;
+            pc_card_set_faults(&f);
+            _exit(finish(step) == 0 ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFSIGNALED(status)) return true;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the trip fails without a kill";
+        return false;
+    }
+    // Each part of a town file is the old part or another good image.
+    static void expect_old_or_new(int n, const Bytes& now, const Bytes& old) {
+        ASSERT_EQ(now.size(), old.size()) << n;
+        for (u32 at : {kMain, kBackup}) {
+            const bool same = std::equal(now.begin() + at, now.begin() + at + kPart, old.begin() + at);
+            EXPECT_TRUE(same || mFRm_CheckLandImage(&now[at]) == 1) << "kill before change " << n << " part " << at;
+        }
+    }
+    // A kill between the main and the backup part leaves them different;
+    // each must still be a whole, good copy.
+    static void expect_card_checks(int n, const char* slot) {
+        if (read(slot, "PellavineIvra_MURA").empty()) return;
+        EXPECT_EQ(pi_test::run_tool("check_card.py", {"--between-parts", std::string("save/card_") + slot}), 0)
+            << "kill before change " << n << " card " << slot;
+    }
+    static bool town_has_belongings(const Bytes& town) {
+        for (u32 at : {kMain, kBackup}) {
+            Private_info p;
+            std::memcpy(&p, &town[at + player_offset()], sizeof p);
+            if (carries_belongings(p)) return true;
+        }
+        return false;
+    }
+    static bool a_passport_has_belongings() {
+        for (int i = 0; i < 127; i++) {
+            const Bytes pp = read("b", "PellavineIvra_PL_" + std::to_string(i));
+            if (pp.size() != 0x8000u || mFRm_ReturnCheckSum(&pp[0x3040], 13504) != 0) continue;
+            Private_info p;
+            std::memcpy(&p, &pp[0x3060], sizeof p);
+            if (carries_belongings(p)) return true;
+        }
+        return false;
+    }
+    static void expect_loads(int n) {
+        CARDInit();
+        mCD_InitAll();
+        EXPECT_EQ(mCD_LoadLand(), 0) << "kill before change " << n;
+    }
+    // A town file of another town on card B.
+    Bytes other_town_file() {
+        Bytes img(kPart);
+        Common_data* keep = new Common_data(common_data);
+        Save_Get(land_id) = 0x3055;
+        std::memcpy(Save_Get(land_name), "CD    ", 6);
+        mFRm_MakeLandImage(img.data());
+        common_data = *keep;
+        delete keep;
+        Bytes f = home_;
+        std::copy(img.begin(), img.end(), f.begin() + kMain);
+        std::copy(img.begin(), img.end(), f.begin() + kBackup);
+        return f;
+    }
+
+    pi_test::ScratchDir dir_;
+    Bytes home_;
+    alignas(32) static inline u8 arena_[2 * 1024 * 1024];
+};
+
+TEST_F(CardTripKill, PassportTrip) {
+    int n = 1;
+    for (; killed_run(n, mCD_SaveStation_Passport_bg); n++) {
+        const Bytes town = read("a", "PellavineIvra_MURA");
+        expect_old_or_new(n, town, home_);
+        expect_card_checks(n, "a");
+        const bool home = town.size() == home_.size() && town_has_belongings(town);
+        EXPECT_TRUE(home || a_passport_has_belongings()) << "belongings lost at kill before change " << n;
+        expect_loads(n);
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", home_);
+        for (int i = 0; i < 4; i++) std::remove(("save/card_b/PellavineIvra_PL_" + std::to_string(i)).c_str());
+        reset_memory();
+    }
+    EXPECT_GT(n, 5) << "the trip changes the cards many times";
+    // The unkilled run ended the trip: the belongings travel in the passport.
+    EXPECT_TRUE(a_passport_has_belongings());
+}
+
+TEST_F(CardTripKill, NextTownTrip) {
+    const Bytes other = other_town_file();
+    pi_test::write_file("save/card_b/PellavineIvra_MURA", other);
+    int n = 1;
+    for (; killed_run(n, mCD_SaveStation_NextLand_bg); n++) {
+        const Bytes town = read("a", "PellavineIvra_MURA");
+        expect_old_or_new(n, town, home_);
+        expect_card_checks(n, "a");
+        expect_card_checks(n, "b");
+        EXPECT_EQ(read("b", "PellavineIvra_MURA"), other) << "the other town is only read";
+        EXPECT_TRUE(town.size() == home_.size() && town_has_belongings(town))
+            << "belongings lost at kill before change " << n;
+        expect_loads(n);
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", home_);
+        reset_memory();
+    }
+    EXPECT_GT(n, 5);
+}
+
+}  // namespace
