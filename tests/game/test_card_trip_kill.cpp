@@ -142,13 +142,12 @@ protected:
         EXPECT_EQ(pi_test::run_tool("check_card.py", {"--between-parts", std::string("save/card_") + slot}), 0)
             << "kill before change " << n << " card " << slot;
     }
+    // The part a load takes: the main part when it is good, else the backup.
     static bool town_has_belongings(const Bytes& town) {
-        for (u32 at : {kMain, kBackup}) {
-            Private_info p;
-            std::memcpy(&p, &town[at + player_offset()], sizeof p);
-            if (carries_belongings(p)) return true;
-        }
-        return false;
+        const u32 at = mFRm_CheckLandImage(&town[kMain]) == 1 ? kMain : kBackup;
+        Private_info p;
+        std::memcpy(&p, &town[at + player_offset()], sizeof p);
+        return carries_belongings(p);
     }
     static bool a_passport_has_belongings() {
         for (int i = 0; i < 127; i++) {
