@@ -221,4 +221,66 @@ TEST_F(CardTripKill, NextTownTrip) {
     EXPECT_GT(n, 5);
 }
 
+// A visitor going home: the home town on card B is patched with the traveller
+// too. Both towns are old or new at every kill and check, the home town keeps
+// the traveller's savings, and once the trip ends it holds the belongings.
+TEST_F(CardTripKill, VisitorNextTownTrip) {
+    Common_data* keep = new Common_data(common_data);
+    Save_Get(land_id) = 0x3055;
+    std::memcpy(Save_Get(land_name), "CD    ", 6);
+    Private_info& at_home = Save_Get(private_info)[1];
+    std::memcpy(at_home.personal_id.player_name, "PLAYRB", 6);
+    std::memcpy(at_home.personal_id.land_name, "CD    ", 6);
+    at_home.personal_id.player_id = 0xF001;
+    at_home.personal_id.land_id = 0x3055;
+    at_home.bank = 5000;
+    Bytes img(kPart);
+    mFRm_MakeLandImage(img.data());
+    const Personal_id visitor = at_home.personal_id;
+    common_data = *keep;
+    delete keep;
+    Bytes home_town = home_;
+    std::copy(img.begin(), img.end(), home_town.begin() + kMain);
+    std::copy(img.begin(), img.end(), home_town.begin() + kBackup);
+    pi_test::write_file("save/card_b/PellavineIvra_MURA", home_town);
+    static Personal_id s_visitor;
+    s_visitor = visitor;
+    const auto as_visitor = [] {
+        Private_info* t = mPr_GetForeignerP();
+        *t = Private_info{};
+        t->personal_id = s_visitor;
+        t->money = kMoney;
+        t->pockets[2] = kPocket;
+        common_data.now_private = t;
+        common_data.player_no = 4;
+    };
+    as_visitor();
+    const size_t second = reinterpret_cast<const u8*>(&Save_Get(private_info)[1]) -
+                          reinterpret_cast<const u8*>(&common_data.save);
+    int n = 1;
+    for (; killed_run(n, mCD_SaveStation_NextLand_bg); n++) {
+        const Bytes b = read("b", "PellavineIvra_MURA");
+        expect_old_or_new(n, b, home_town);
+        expect_old_or_new(n, read("a", "PellavineIvra_MURA"), home_);
+        expect_card_checks(n, "a");
+        expect_card_checks(n, "b");
+        const u32 at = mFRm_CheckLandImage(&b[kMain]) == 1 ? kMain : kBackup;
+        Private_info p;
+        std::memcpy(&p, &b[at + second], sizeof p);
+        EXPECT_EQ(p.bank, 5000u) << n;
+        expect_loads(n);
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", home_);
+        pi_test::write_file("save/card_b/PellavineIvra_MURA", home_town);
+        reset_memory();
+        as_visitor();
+    }
+    EXPECT_GT(n, 5);
+    // The trip ended: the home town holds the traveller as now.
+    const Bytes b = read("b", "PellavineIvra_MURA");
+    Private_info p;
+    std::memcpy(&p, &b[kMain + second], sizeof p);
+    EXPECT_EQ(p.money, kMoney);
+    EXPECT_EQ(p.pockets[2], kPocket);
+}
+
 }  // namespace
