@@ -675,7 +675,13 @@ void mCD_ReplaceKeep(Private_info* priv, const mCD_private_keep* keep) {
     mCD_CopyKeep(priv, const_cast<mCD_private_keep*>(keep), false);
 }
 
-s32 mCD_SaveStation_Passport_bg(s32* out_slot) {
+namespace {
+
+using TripFailure = s32 (*)(mCD_memMgr*, mCD_proc_ctrl*, s32*);
+
+// One call of a station trip: runs the step, holds the answer to the 112th
+// call and gives the soft reset back with it.
+s32 drive_trip(const mCD_proc_step* steps, s32 done, TripFailure failure, s32* out_slot) {
     mCD_memMgr* m = &l_memMgr;
     mCD_proc_ctrl* c = &m->ctrl_a;
     m->calls++;
@@ -687,18 +693,17 @@ s32 mCD_SaveStation_Passport_bg(s32* out_slot) {
         SoftResetEnable = 1;
         return answer;
     }
-    if (c->step >= kPsDone) {
+    if (c->step >= done) {
         ps_release(m, 1, -1);
         return 0;
     }
-    const s32 r = kPassportSteps[c->step](m, c);
+    const s32 r = steps[c->step](m, c);
     s32 answer;
-    if (r == 1 && c->step == kPsDone) {
+    if (r == 1 && c->step == done) {
         *out_slot = l_ps.town_slot;
         answer = 0;
     } else if (r == -1) {
-        answer = ps_failure(m, c, out_slot);
-        if (answer == 0) *out_slot = l_ps.town_slot;
+        answer = failure(m, c, out_slot);
     } else {
         return mCD_RESULT_BUSY;
     }
@@ -711,6 +716,19 @@ s32 mCD_SaveStation_Passport_bg(s32* out_slot) {
     ps_release(m, answer, *out_slot);
     SoftResetEnable = 1;
     return answer;
+}
+
+// A passport trip whose failure still ended well names this town's slot.
+s32 ps_failure_slot(mCD_memMgr* m, mCD_proc_ctrl* c, s32* out_slot) {
+    const s32 answer = ps_failure(m, c, out_slot);
+    if (answer == 0) *out_slot = l_ps.town_slot;
+    return answer;
+}
+
+}  // namespace
+
+s32 mCD_SaveStation_Passport_bg(s32* out_slot) {
+    return drive_trip(kPassportSteps, kPsDone, ps_failure_slot, out_slot);
 }
 
 // The trip to the town on the other card: that town is kept in memory for
@@ -884,38 +902,5 @@ s32 nl_failure(mCD_memMgr* m, mCD_proc_ctrl* c, s32* out_slot) {
 }  // namespace
 
 s32 mCD_SaveStation_NextLand_bg(s32* out_slot) {
-    mCD_memMgr* m = &l_memMgr;
-    mCD_proc_ctrl* c = &m->ctrl_a;
-    m->calls++;
-    if (m->held) {
-        if (m->calls < kHeldCalls) return mCD_RESULT_BUSY;
-        const s32 answer = m->held_result;
-        *out_slot = m->held_slot;
-        ps_release(m, answer, *out_slot);
-        SoftResetEnable = 1;
-        return answer;
-    }
-    if (c->step >= kNlDone) {
-        ps_release(m, 1, -1);
-        return 0;
-    }
-    const s32 r = kNextLandSteps[c->step](m, c);
-    s32 answer;
-    if (r == 1 && c->step == kNlDone) {
-        *out_slot = l_ps.town_slot;
-        answer = 0;
-    } else if (r == -1) {
-        answer = nl_failure(m, c, out_slot);
-    } else {
-        return mCD_RESULT_BUSY;
-    }
-    if (m->calls < kHeldCalls) {
-        m->held = 1;
-        m->held_result = answer;
-        m->held_slot = *out_slot;
-        return mCD_RESULT_BUSY;
-    }
-    ps_release(m, answer, *out_slot);
-    SoftResetEnable = 1;
-    return answer;
+    return drive_trip(kNextLandSteps, kNlDone, nl_failure, out_slot);
 }

@@ -12,6 +12,7 @@
 #include "m_common_data.h"
 #include "m_private.h"
 #include "pi_test.h"
+#include "card_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,28 +22,8 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace card_fixture;
 
-Personal_id player(int n, u16 land_id) {
-    Personal_id pid{};
-    std::memcpy(pid.player_name, "PLAYR ", 6);
-    pid.player_name[5] = static_cast<u8>('A' + n);
-    std::memcpy(pid.land_name, "XY    ", 6);
-    pid.player_id = static_cast<u16>(0xF000 | n);
-    pid.land_id = land_id;
-    return pid;
-}
-
-Bytes passport(const Personal_id& pid) {
-    Bytes f(0x8000, 0);
-    std::memcpy(&f[0x3060], &pid, sizeof pid);
-    u16 sum = mFRm_GetFlatCheckSum(&f[0x3040], 13504, 0);
-    std::memcpy(&f[0x3040], &sum, 2);
-    return f;
-}
-
-constexpr u32 kMain = 0x10000;
-constexpr u32 kBackup = 0x3E000;
 
 class Station : public testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "m_common_data.h"
 #include "m_private.h"
 #include "pi_test.h"
+#include "card_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,8 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace card_fixture;
 
-constexpr u32 kMain = 0x10000;
-constexpr u32 kBackup = 0x3E000;
 constexpr u32 kPart = 0x2E000;
 constexpr u32 kMoney = 4321;
 constexpr u16 kPocket = 0x1234;
