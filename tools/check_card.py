@@ -8,17 +8,8 @@ checked.  Exit status 0 when every check passes; each failure is printed."""
 import struct
 import sys
 
-FILE = "PellavineIvra_MURA"
-SIZE = 0x72000
-MAIN, BACKUP, PART = 0x10000, 0x3E000, 0x2E000
-DIARY, DIARY_SIZE = 0x1460, 53696
-
-
-def word_sum(data):
-    total = sum(struct.unpack("<%dH" % (len(data) // 2), data[: len(data) // 2 * 2]))
-    if len(data) % 2:
-        total += data[-1]
-    return total & 0xFFFF
+from card_layout import (BACKUP, COMMENT_LEN, DIARY, DIARY_SIZE, FILE, GAME_CODE, HEADER_LAND_ID,
+                         LAND_ID, MAIN, PART, SAVE_AREA, SIZE, TITLE, VERSION, ZERO_TAIL, word_sum)
 
 
 def main():
@@ -37,24 +28,24 @@ def main():
         errors.append("main and backup images differ")
     for name, img in (("main", main_img), ("backup", backup_img)):
         version, = struct.unpack_from("<i", img, 0)
-        if version != 6:
+        if version != VERSION:
             errors.append("%s: version %d" % (name, version))
-        if img[4:8] != b"JLPV":
+        if img[4:8] != GAME_CODE:
             errors.append("%s: game code %r" % (name, img[4:8]))
-        land_id, = struct.unpack_from("<H", img, 8)
-        own_id, = struct.unpack_from("<H", img, 28)
+        land_id, = struct.unpack_from("<H", img, HEADER_LAND_ID)
+        own_id, = struct.unpack_from("<H", img, LAND_ID)
         if land_id >> 8 != 0x30 or land_id != own_id:
             errors.append("%s: land id %#x (town %#x)" % (name, land_id, own_id))
         if word_sum(img) != 0:
             errors.append("%s: checksum %#x" % (name, word_sum(img)))
-        if any(img[0x2D800:]):
+        if any(img[SAVE_AREA:]):
             errors.append("%s: bytes after the save area are not zero" % name)
-    if any(data[0x6C000:]):
+    if any(data[ZERO_TAIL:]):
         errors.append("the last 0x6000 bytes are not zero")
-    line1 = data[0:32]
-    if line1 != b"PellavineIvra".ljust(32, b"\0"):
+    line1 = data[0:COMMENT_LEN]
+    if line1 != TITLE.ljust(COMMENT_LEN, b"\0"):
         errors.append("comment line 1 %r" % line1)
-    line2 = data[32:64]
+    line2 = data[COMMENT_LEN:2 * COMMENT_LEN]
     text = line2.rstrip(b"\0")
     try:
         decoded = text.decode("shift_jis")
@@ -69,7 +60,7 @@ def main():
             errors.append("comment line 2 %r, town %r" % (decoded, name))
     if word_sum(data[DIARY:DIARY + DIARY_SIZE]) != 0:
         errors.append("diary checksum")
-    if any(data[DIARY + DIARY_SIZE:0x10000]):
+    if any(data[DIARY + DIARY_SIZE:MAIN]):
         errors.append("bytes after the diary are not zero")
     for e in errors:
         print(e)

@@ -1,0 +1,200 @@
+// The card files written by the tools/ builder, read through the card layer
+// and the game's loader, repair, station check and passport trip: an
+// independent writer of the town and passport layout against the game.
+#include "m_card.h"
+#include "m_card_file.h"
+#include "m_card_game_start.h"
+#include "m_card_station.h"
+#include "m_card_work.h"
+#include "m_flashrom.h"
+
+#include "brevik.h"
+#include "m_common_data.h"
+#include "m_private.h"
+#include "pi_test.h"
+#include "card_tool_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using card_tool_files::put;
+using Bytes = std::vector<unsigned char>;
+
+const char* const kTown = "PellavineIvra_MURA";
+
+class CardToolFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        brevik_InitArena(arena_, sizeof arena_);
+        CARDInit();
+        mCD_InitAll();
+        common_data_init();
+        ASSERT_FALSE(card_tool_files::dir().empty());
+    }
+    void TearDown() override {
+        pc_card_set_faults(nullptr);
+        mCD_InitAll();
+        mCD_ClearMemMgr_com2(&l_memMgr);
+        brevik_CleanupArena();
+        common_data_init();
+        l_keepSave_set = 0;
+    }
+    // Loads the town at the title, then plays as its first player.
+    s32 load_and_play() {
+        CARDInit();
+        const s32 cond = mCD_LoadLand();
+        common_data.now_private = &Save_Get(private_info)[0];
+        common_data.player_no = 0;
+        l_mcd_keep_startCond = 2;
+        return cond;
+    }
+    s32 station_check() {
+        s32 answer = mCD_RESULT_BUSY, slot = -1;
+        for (int n = 0; answer == mCD_RESULT_BUSY && n < 50; n++) answer = mCD_CheckStation_bg(&slot);
+        return answer;
+    }
+    static void clear_card(char slot) { std::filesystem::remove_all(card_tool_files::card_dir(slot)); }
+
+    pi_test::ScratchDir dir_;
+    alignas(32) static inline u8 arena_[2 * 1024 * 1024];
+};
+
+}  // namespace
+
+TEST_F(CardToolFiles, TownFilesLoadAsTheLoaderReadsThem) {
+    struct Case {
+        const char* file;
+        s32 condition;
+        bool from_backup;
+        u16 land_id;
+        const char* land_name;
+        const char* player;
+    };
+    const Case cases[] = {
+        {"this_town", 0, false, 0x3021, "PINE  ", "ANNA  "},
+        {"other_town", 0, false, 0x3055, "OAK   ", "BERT  "},
+        {"bad_main", 0, true, 0x3021, "PINE  ", "ANNA  "},
+        {"bad_backup", 0, false, 0x3021, "PINE  ", "ANNA  "},
+        {"bad_both", 2, false, 0, nullptr, nullptr},
+        {"short", 2, false, 0, nullptr, nullptr},
+    };
+    // Card B is out: a broken town on A is the loader's answer, not B's room.
+    PcCardFaults no_b{};
+    no_b.before = [](const char*, s32 chan, const char*, void*) { return chan == 1 ? CARD_RESULT_NOCARD : 1; };
+    pc_card_set_faults(&no_b);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        common_data_init();
+        clear_card('a');
+        put(c.file, 'a', kTown);
+        CARDInit();
+        EXPECT_EQ(mCD_LoadLand(), c.condition);
+        EXPECT_EQ(common_data.land_slot, 0);
+        if (c.condition != 0) continue;
+        EXPECT_EQ(l_mcd_err_debug[5], c.from_backup ? 1 : 0) << "which copy was taken";
+        EXPECT_EQ(Save_Get(land_id), c.land_id);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(Save_Get(land_name)), 6), c.land_name);
+        const Personal_id& pid = Save_Get(private_info)[0].personal_id;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(pid.player_name), 6), c.player);
+        EXPECT_EQ(pid.land_id, c.land_id);
+        EXPECT_EQ(pid.player_id, 0xF000);
+        EXPECT_EQ(mFRm_CheckSaveData(), 1);
+    }
+    pc_card_set_faults(nullptr);
+}
+
+TEST_F(CardToolFiles, ABrokenCopyIsRepairedFromTheGoodOne) {
+    struct Case {
+        const char* file;
+        s32 broken;      // the copy found broken; -1: nothing to repair
+    };
+    const Case cases[] = {{"bad_main", 0}, {"bad_backup", 1}, {"bad_both", -1}, {"this_town", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        clear_card('a');
+        put(c.file, 'a', kTown);
+        CARDInit();
+        mCD_memMgr* m = &l_memMgr;
+        mCD_ClearMemMgr_com2(m);
+        ASSERT_EQ(mCD_bg_get_area_common(m, &m->ctrl_a, mCD_FILE_LAND, 2), 1);
+        m->slot = 0;
+        m->broken_part = -1;
+        const s32 found = mCD_check_broken_land(m);
+        EXPECT_EQ(found, c.broken >= 0 ? 1 : 0);
+        if (c.broken >= 0) {
+            EXPECT_EQ(m->broken_part, c.broken);
+            ASSERT_EQ(mCD_repair_load_land(m), 1);
+            s32 r = 0;
+            for (int n = 0; r == 0 && n < 100; n++) r = mCD_repair_land(m);
+            EXPECT_EQ(r, 1);
+        }
+        mCD_ClearMemMgr_com2(m);
+        const int checked = pi_test::run_tool("check_card.py", {"save/card_a", "826f8268826d8264"});
+        EXPECT_EQ(checked == 0, c.broken >= 0 || std::string(c.file) == "this_town");
+    }
+}
+
+TEST_F(CardToolFiles, TheStationSeesTheOtherCardsTown) {
+    put("this_town", 'a', kTown);
+    ASSERT_EQ(load_and_play(), 0);
+    struct Case {
+        const char* file;  // on card B; null: an empty card
+        s32 answer;
+    };
+    const Case cases[] = {
+        {"other_town", 1},  // another town: the trip is on
+        {"this_town", 12},  // the same town twice
+        {"bad_both", 17},   // nothing good to go to
+        {nullptr, 0},       // room for a passport
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "empty");
+        clear_card('b');
+        if (c.file) put(c.file, 'b', kTown);
+        CARDInit();
+        EXPECT_EQ(station_check(), c.answer);
+    }
+}
+
+TEST_F(CardToolFiles, PassportsAreFoundOrRefused) {
+    put("this_town", 'a', kTown);
+    ASSERT_EQ(load_and_play(), 0);
+    struct Case {
+        const char* file;
+        s32 station;  // 20: the player's own passport is there; 0: not taken, room for one
+        s32 broken;
+    };
+    const Case cases[] = {{"passport", 20, 0}, {"passport_bad_sum", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        clear_card('b');
+        put(c.file, 'b', "PellavineIvra_PL_3");
+        CARDInit();
+        EXPECT_EQ(mCD_CheckPassportFile(), 1) << "a passport file is on card B";
+        EXPECT_EQ(mCD_CheckBrokenPassportFile(1), c.broken);
+        EXPECT_EQ(station_check(), c.station);
+    }
+}
+
+TEST_F(CardToolFiles, AFullCardGivesNoPassportNumberAndCreatesNothing) {
+    put("this_town", 'a', kTown);
+    card_tool_files::put_all("full", 'b');
+    ASSERT_EQ(load_and_play(), 0);
+    const Bytes town = pi_test::read_file("save/card_a/PellavineIvra_MURA");
+    s32 answer = mCD_RESULT_BUSY, slot = -1;
+    for (int n = 0; answer == mCD_RESULT_BUSY && n < 400; n++) answer = mCD_SaveStation_Passport_bg(&slot);
+    EXPECT_EQ(answer, 11);
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator("save/card_b")) {
+        (void)e;
+        files++;
+    }
+    EXPECT_EQ(files, 127u);
+    EXPECT_EQ(pi_test::read_file("save/card_a/PellavineIvra_MURA"), town);
+}

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Writes memory-card files for the card tests, made apart from the game's
+own save code so the two cross-check each other.
+
+    make_card_fixture.py OUT
+
+OUT/this_town        a town file: "PINE" (id 0x3021), player "ANNA" (0xF000)
+OUT/other_town       a town file: "OAK" (id 0x3055), player "BERT" (0xF000)
+OUT/bad_main         this_town with a byte of the main image changed
+OUT/bad_backup       this_town with a byte of the backup image changed
+OUT/bad_both         this_town with both images changed
+OUT/short            this_town cut off inside the backup image
+OUT/passport         ANNA's passport file, its record summing to 0
+OUT/passport_bad_sum the same with a byte of the record changed
+OUT/full/            127 passport files of BERT, numbers 0-126: a card
+                     whose directory is full
+
+Each town file has its comment lines, an empty diary (sums to 0), main and
+backup images equal, version, game code, both town ids and the checksum."""
+import os
+import struct
+import sys
+
+import card_layout as L
+
+THIS = (b"PINE  ", 0x3021, b"ANNA  ")
+OTHER = (b"OAK   ", 0x3055, b"BERT  ")
+# 2026-11-01 12:00:00, a Sunday: seconds, minutes, hour, day, weekday, month, year.
+SAVE_TIME = struct.pack("<BBBBBBH", 0, 0, 12, 1, 0, 11, 2026)
+
+
+def town_image(town):
+    land_name, land_id, player = town
+    img = bytearray(L.PART)
+    struct.pack_into("<i", img, 0, L.VERSION)
+    img[4:8] = L.GAME_CODE
+    struct.pack_into("<H", img, L.HEADER_LAND_ID, land_id)
+    img[L.HEADER_TIME:L.HEADER_TIME + 8] = SAVE_TIME
+    img[L.LAND_NAME:L.LAND_NAME + L.NAME_LEN] = land_name
+    img[L.LAND_PRESENT] = 1
+    struct.pack_into("<H", img, L.LAND_ID, land_id)
+    img[L.PLAYERS:L.PLAYERS + 16] = L.personal_id(player, land_name, 0xF000, land_id)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def town_file(town):
+    data = bytearray(L.SIZE)
+    data[0:len(L.TITLE)] = L.TITLE
+    comment = L.land_comment(town[0])
+    data[L.COMMENT_LEN:L.COMMENT_LEN + len(comment)] = comment
+    img = town_image(town)
+    data[L.MAIN:L.MAIN + L.PART] = img
+    data[L.BACKUP:L.BACKUP + L.PART] = img
+    return data
+
+
+def passport(town):
+    land_name, land_id, player = town
+    data = bytearray(L.PASSPORT_SIZE)
+    at = L.PASSPORT_RECORD + L.PASSPORT_PLAYER
+    data[at:at + 16] = L.personal_id(player, land_name, 0xF000, land_id)
+    L.fix_sum(data, L.PASSPORT_RECORD, L.PASSPORT_RECORD_SIZE, L.PASSPORT_RECORD)
+    return data
+
+
+def flipped(data, *offsets):
+    out = bytearray(data)
+    for at in offsets:
+        out[at] ^= 0x5A
+    return out
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    out = sys.argv[1]
+    this = town_file(THIS)
+    # A byte inside the town area, past the header: only the checksum sees it.
+    main_byte, backup_byte = L.MAIN + 0x1000, L.BACKUP + 0x1000
+    files = {
+        "this_town": this,
+        "other_town": town_file(OTHER),
+        "bad_main": flipped(this, main_byte),
+        "bad_backup": flipped(this, backup_byte),
+        "bad_both": flipped(this, main_byte, backup_byte),
+        "short": this[:L.BACKUP + L.PART // 2],
+        "passport": passport(THIS),
+        "passport_bad_sum": flipped(passport(THIS), L.PASSPORT_RECORD + 0x100),
+    }
+    for name, data in files.items():
+        write(os.path.join(out, name), data)
+    bert = passport(OTHER)
+    for n in range(L.MAX_FILES):
+        write(os.path.join(out, "full", "%s%d" % (L.PASSPORT_PREFIX, n)), bert)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
