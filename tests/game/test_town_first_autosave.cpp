@@ -1,0 +1,192 @@
+// A new town from start to its timed autosave, as the game runs it: the
+// start data for a new town with a pinned generator and clock, the town's
+// first save through the port's hook, then frames of the autosave until the
+// timer saves. The town file must pass the card checker, and two runs must
+// write the same bytes (each run starts from a differently filled heap, so
+// a byte the save never sets shows as a difference).
+#include "m_card.h"
+#include "m_card_pc_hooks.h"
+#include "m_card_work.h"
+#include "m_start_data_init.h"
+
+#include "brevik.h"
+#include "libcq/qrand.h"
+#include "m_common_data.h"
+#include "m_event.h"
+#include "m_home.h"
+#include "m_land.h"
+#include "m_private.h"
+#include "pc_autosave.h"
+#include "pc_main.h"
+#include "pc_os_internal.h"
+#include "pc_settings.h"
+#include "sdk/card.h"
+#include "sdk/vi.h"
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr u32 kArenaSize = 2 * 1024 * 1024;
+alignas(32) u8 g_arena[kArenaSize];
+
+// The autosave's view of a quiet moment outdoors in the play scene, on a
+// clock the test moves; what it reads of the town and the player and the
+// save hooks are the game's own.
+u32 g_ticks = 1000;
+int g_snapshots = 0;
+int g_fake_play;
+
+PCAutosaveWorld quiet_outdoors() {
+    PCAutosaveWorld w = *pc_autosave_game_world();
+    w.ticks = [] { return g_ticks; };
+    w.play_of = [](void*) { return reinterpret_cast<Game_play*>(&g_fake_play); };
+    w.change_requested = [](Game_play*) -> s32 { return 0; };
+    w.paused = []() -> s32 { return 0; };
+    w.message_hidden = []() -> s32 { return 1; };
+    w.submenu_open = [](Game_play*) -> s32 { return 0; };
+    w.field_id = []() -> s32 { return 0; };
+    w.on_island = []() -> s32 { return 0; };
+    w.scene_no = []() -> s32 { return 7; };
+    w.has_player_actor = [](Game_play*) -> s32 { return 1; };
+    w.player_action = [](Game_play*) -> s32 { return 8; };
+    w.title_demo = []() -> s32 { return 0; };
+    w.last_scene = []() -> s32 { return 7; };
+    // The play scene here is a stand-in: the snapshot takes the town as it
+    // is in memory.
+    w.snapshot = [](u8* image, Game_play*) -> s32 {
+        const s32 r = mCD_PC_AutoSaveSnapshot(image, nullptr);
+        g_snapshots += r;
+        return r;
+    };
+    w.notify = [](const char*) {};
+    return w;
+}
+
+// One run in a forked child, in the folder given; the exit status names the
+// step that went wrong (0: all went well).
+int run_town(const std::string& folder, u8 heap_fill) {
+    if (mkdir(folder.c_str(), 0755) != 0 || chdir(folder.c_str()) != 0) return 10;
+    // The new town's generation talks a lot without a disc: kept in the
+    // run's folder, shown when the run fails.
+    if (!freopen("run.log", "w", stdout)) return 10;
+    std::memset(g_arena, heap_fill, sizeof g_arena);
+    brevik_InitArena(g_arena, sizeof g_arena);
+    g_pc_deterministic = 1;
+    g_pc_autosave_test = 1;
+    g_pc_settings.autosave = 1;
+    g_pc_settings.autosave_every = 1;
+    pc_frame_counter = 0;
+    pc_os_clock_start();
+    sqrand(12345);
+    CARDInit();
+    mCD_InitAll();
+    common_data_init();
+    pc_autosave_reset();
+
+    // A new town, its first player; then what the intro settles: the names
+    // typed, the house taken, the intro over.
+    if (mSDI_StartDataInit(nullptr, 0, mSDI_MODE_NEW) != 1) return 11;
+    std::memcpy(Save_Get(land_name), "PINE  ", 6);
+    Private_info* priv = common_data.now_private;
+    if (priv == nullptr || common_data.player_no != 0) return 12;
+    std::memcpy(priv->personal_id.player_name, "ANNA  ", 6);
+    mLd_CopyLandName(priv->personal_id.land_name, Save_Get(land_name));
+    const s32 house = mHS_get_arrange_idx(0);
+    if (house < 0 || house > 3) return 13;
+    Save_Get(homes)[house].personal_id = priv->personal_id;
+    mEv_UnSetFirstIntro();
+
+    if (mCD_PC_FirstSave() != 1) return 14;
+    const std::vector<unsigned char> first = pi_test::read_file("save/card_a/PellavineIvra_MURA");
+
+    const PCAutosaveWorld world = quiet_outdoors();
+    pc_autosave_set_world(&world);
+    // A second a frame: the timer is due after a minute.
+    for (int frame = 0; frame < 120 && g_snapshots == 0; frame++) {
+        pc_frame_counter++;
+        g_ticks += 1000;
+        pc_autosave_frame(&g_fake_play);
+    }
+    pc_autosave_set_world(nullptr);
+    if (g_snapshots != 1) return 15;
+    if (pi_test::read_file("save/card_a/PellavineIvra_MURA") == first) return 16;
+    return 0;
+}
+
+using Bytes = std::vector<unsigned char>;
+
+std::map<std::string, Bytes> folder(const std::string& path) {
+    std::map<std::string, Bytes> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(path, ec))
+        files[e.path().filename().string()] = pi_test::read_file(e.path().string());
+    return files;
+}
+
+std::string names(const std::map<std::string, Bytes>& files) {
+    std::string all;
+    for (const auto& f : files) all += f.first + " ";
+    return all;
+}
+
+class TownFirstAutosave : public testing::Test {
+protected:
+    pi_test::ScratchDir dir_;
+};
+
+}  // namespace
+
+TEST_F(TownFirstAutosave, ANewTownSavesTheSameBytesEveryRun) {
+    const u8 fills[2] = {0x00, 0xA5};
+    for (int run = 0; run < 2; run++) {
+        fflush(nullptr);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int r = run_town("run" + std::to_string(run), fills[run]);
+            fflush(nullptr);
+            _exit(r);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const std::string log = pi_test::read_text("run" + std::to_string(run) + "/run.log");
+        ASSERT_TRUE(WIFEXITED(status)) << "run " << run << "\n" << log;
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "run " << run << " stopped at step " << WEXITSTATUS(status) << "\n" << log;
+        EXPECT_NE(log.find("[AUTOSAVE] on the timer (card A)"), std::string::npos) << log;
+    }
+    for (int run = 0; run < 2; run++) {
+        EXPECT_EQ(pi_test::run_tool("check_card.py", {"run" + std::to_string(run) + "/save/card_a",
+                                                      "826f8268826d8264"}), 0);
+    }
+    // Every file of both cards, byte for byte (no copy left half-written).
+    for (const char* card : {"card_a", "card_b"}) {
+        SCOPED_TRACE(card);
+        const std::map<std::string, Bytes> a = folder(std::string("run0/save/") + card);
+        const std::map<std::string, Bytes> b = folder(std::string("run1/save/") + card);
+        ASSERT_EQ(names(a), names(b));
+        if (std::string(card) == "card_a") EXPECT_EQ(a.count("PellavineIvra_MURA"), 1u);
+        for (const auto& [name, bytes] : a) {
+            const Bytes& other = b.at(name);
+            ASSERT_EQ(bytes.size(), other.size()) << name;
+            std::string diffs;
+            int n = 0;
+            for (size_t i = 0; i < bytes.size(); i++) {
+                if (bytes[i] == other[i]) continue;
+                if (n++ < 16) diffs += " " + std::to_string(i);
+            }
+            EXPECT_EQ(n, 0) << name << ": bytes that differ between runs, first at:" << diffs;
+        }
+    }
+}
