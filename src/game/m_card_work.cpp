@@ -191,7 +191,7 @@ void mCD_set_init_mail_data(u8* buf) {
     for (s32 i = 0; i < 160; i++) mMl_clear_mail(reinterpret_cast<Mail*>(buf + 84 + i * 186));
 }
 
-static void init_diary_data(u8* buf) {
+void mCD_set_init_diary_data(u8* buf) {
     for (s32 p = 0; p < 4; p++) {
         for (s32 i = 0; i < 12; i++) mDi_init_diary(buf + 2 + p * 13416 + i * (13416 / 12));
     }
@@ -200,7 +200,7 @@ static void init_diary_data(u8* buf) {
 void mCD_set_aram_save_data(void) {
     u8* buf = static_cast<u8*>(mCD_malloc_32(mCD_get_aram_save_data_max_size()));
     if (!buf) return;
-    void (*const fill[mCD_ARAM_NUM])(u8*) = {mCD_set_init_original_data, mCD_set_init_mail_data, init_diary_data};
+    void (*const fill[mCD_ARAM_NUM])(u8*) = {mCD_set_init_original_data, mCD_set_init_mail_data, mCD_set_init_diary_data};
     for (s32 i = 0; i < mCD_ARAM_NUM; i++) {
         if (!l_aram_block_p_table[i]) continue;
         std::memset(buf, 0, mCD_get_aram_save_data_max_size());
@@ -679,7 +679,11 @@ s32 save_write_backup(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return r;
 }
 
-s32 save_set_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
+}  // namespace
+
+// Part 0 of the town file in the buffer: comments, banner and icon, and the
+// diary record from its ARAM buffer with its checksum word.
+s32 mCD_SaveHome_bg_set_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
     std::memset(m->buf, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
     std::memcpy(m->buf, mCD_COMMENT_TITLE, std::strlen(mCD_COMMENT_TITLE));
     mCD_get_land_comment1(m->buf + mCD_COMMENT_LEN, Save_Get(land_name));
@@ -696,6 +700,8 @@ s32 save_set_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
     c->step++;
     return 1;
 }
+
+namespace {
 
 s32 save_write_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
     m->part_row = mCD_FILE_LAND_HEADER;
@@ -745,7 +751,7 @@ s32 save_rename(mCD_memMgr* m, mCD_proc_ctrl* c) {
 
 const mCD_proc_step kSaveSteps[] = {save_get_area,   save_erase_dummy,  save_check_slot,  save_present,
                                     save_get_slot,   save_create,       save_check_repair, save_repair,
-                                    save_set_data,   save_write_main,   save_write_backup, save_set_others,
+                                    save_set_data,   save_write_main,   save_write_backup, mCD_SaveHome_bg_set_others,
                                     save_write_others, save_get_status, save_set_status,  save_rename};
 
 void save_undo(mCD_memMgr* m) {
