@@ -55,15 +55,15 @@ s32 start_sd_read(mCD_memMgr* m) {
     return slot;
 }
 
-// Puts the town image into the SD file held in the second buffer and starts
-// writing it under the "TMP" name: false when the second buffer holds no
+// Puts the town image into the SD file read into the second buffer and
+// starts writing it under the "TMP" name: false when the second buffer holds no
 // good SD file.
 bool start_sd_write(mCD_memMgr* m, const u8* image) {
     const u8* file = static_cast<const u8*>(m->buf2);
     if (!file || !mCD_SD_file_sum_ok(file)) return false;
     std::memcpy(m->buf, file, mCD_SD_FILE_SIZE);
     mCD_SD_put_image(m->buf, image);
-    mCsd_set_mura_filename(image + mCD_SD_NAME_AT);
+    // The file goes back under the name it was read by.
     mCsd_set_mura_filename_tmp_set();
     mCsd_set_mura_write_overwrite(1);
     mCsd_mura_write_start();

@@ -38,12 +38,12 @@ inline const mSD_stack kFakeStack = {
     [](s32 slot) -> s32 { return slot == g_sd->sd_slot ? 1 : -1; },
     [](s32) -> s32 { return 0; },
     [](const void* data, u32 length, s32 overwrite, const char* name) -> s32 {
+        g_sd->writes.push_back(name);
         if (!g_sd->write_codes.empty()) {
             const s32 c = g_sd->write_codes.front();
             g_sd->write_codes.pop_front();
             if (c != 0) return c;
         }
-        g_sd->writes.push_back(name);
         // A "TMP" file, once whole, takes the place of the "PLV" file.
         std::string stored = name;
         if (stored.size() > 4 && stored.compare(stored.size() - 4, 4, ".TMP") == 0)
