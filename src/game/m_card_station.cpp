@@ -331,9 +331,6 @@ struct PassportSave {
 };
 PassportSave l_ps;
 
-mCD_private_keep l_private_keep;
-s32 l_keep_taken = 0;
-
 s32 other_slot(s32 slot) { return slot == 0 ? 1 : 0; }
 
 s32 card_code(s32 result) {
@@ -376,14 +373,18 @@ s32 ps_check_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-s32 ps_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
+}  // namespace
+
+s32 mCD_SaveStatoin_NextLand_repair_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
     // A failed repair is passed over: the good copy is still there.
     if (mCD_repair_land(m) == 0) return 0;
-    m->slot = other_slot(l_ps.town_slot);
+    m->slot = other_slot(m->slot);
     m->part_row = mCD_FILE_LAND;
-    c->step = 4;
+    c->step++;
     return 1;
 }
+
+namespace {
 
 s32 ps_check_slot(mCD_memMgr* m, mCD_proc_ctrl* c) {
     s32 r;
@@ -429,8 +430,8 @@ s32 ps_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
 
     if (!mLd_PlayerManKindCheck()) {
         priv->in_town = 0;
-        mCD_ClearPrivateItem(priv, &l_private_keep);
-        l_keep_taken = 1;
+        mCD_ClearPrivateItem(priv, &m->keep);
+        m->keep_taken = 1;
     }
     mAGrw_ClearMoneyStoneShineGround();
     Save_Get(save_hard_time) = lbRTC_HardTime();
@@ -604,7 +605,7 @@ s32 ps_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-const mCD_proc_step kPassportSteps[] = {ps_get_area,       ps_this_land,    ps_check_repair,   ps_repair,
+const mCD_proc_step kPassportSteps[] = {ps_get_area,       ps_this_land,    ps_check_repair,   mCD_SaveStatoin_NextLand_repair_land,
                                         ps_check_slot,     ps_set_data,     ps_make_file_name, ps_create_file,
                                         ps_set_icon_data,  ps_write_passport, ps_get_status,   ps_set_status,
                                         ps_write_main,     ps_write_bk};
@@ -613,8 +614,6 @@ void ps_release(mCD_memMgr* m, s32 answer, s32 slot) {
     sAdo_SysLevStop(71);
     const bool visitor = mLd_PlayerManKindCheck();
     mCD_ClearMemMgr_com2(m);
-    std::memset(&l_private_keep, 0, sizeof l_private_keep);
-    l_keep_taken = 0;
     l_ps = PassportSave{};
     if (answer == 0 && !visitor && slot_ok(slot)) mCD_create_ruvex_file(slot);
 }
@@ -623,9 +622,9 @@ s32 ps_failure(mCD_memMgr* m, mCD_proc_ctrl* c, s32* out_slot) {
     *out_slot = m->slot;
     if (l_ps.town_written) return 0;
     Private_info* priv = common_data.now_private;
-    if (l_keep_taken && priv != nullptr) {
+    if (m->keep_taken && priv != nullptr) {
         priv->in_town = 1;
-        mCD_ReplaceKeep(priv, &l_private_keep);
+        mCD_ReplaceKeep(priv, &m->keep);
     }
     return err(c) != 0 ? err(c) : mCD_RESULT_IO;
 }
@@ -789,7 +788,15 @@ s32 nl_get_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return -1;
 }
 
-s32 nl_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
+}  // namespace
+
+s32 mCD_SaveStation_NextLand_load_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    (void)m;
+    c->step++;
+    return 1;
+}
+
+s32 mCD_SaveStation_NextLand_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     Private_info* priv = common_data.now_private;
     if (!m->buf || !slot_ok(m->slot) || priv == nullptr) {
         err(c) = mCD_RESULT_NO_CARD;
@@ -826,15 +833,15 @@ s32 nl_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
 
     if (!mLd_PlayerManKindCheck()) {
         priv->in_town = 0;
-        mCD_ClearPrivateItem(priv, &l_private_keep);
-        l_keep_taken = 1;
+        mCD_ClearPrivateItem(priv, &m->keep);
+        m->keep_taken = 1;
     }
     m->part_row = mCD_FILE_LAND;
-    c->step = 6;
+    c->step++;
     return 1;
 }
 
-s32 nl_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
+s32 mCD_SaveStation_NextLand_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 r = write_land_part(m, mCD_FILE_LAND);
     if (r == 0) return 0;
     if (r != 1) {
@@ -842,20 +849,38 @@ s32 nl_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
         return -1;
     }
     m->part_row = mCD_FILE_LAND_BACKUP;
-    c->step = 7;
+    c->step++;
     return 1;
 }
 
-s32 nl_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
+s32 mCD_SaveStation_NextLand_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 r = write_land_part(m, mCD_FILE_LAND_BACKUP);
     if (r == 0) return 0;
     if (r != 1) {
         err(c) = card_code(m->cards[m->slot].result);
         return -1;
     }
-    c->step = 8;
+    c->step++;
     return 1;
 }
+
+s32 mCD_SaveStation_NextLand_write_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    (void)m;
+    c->step++;
+    return 1;
+}
+
+void mCD_SaveStation_NextLand_undo(void) {
+    mCD_memMgr* m = &l_memMgr;
+    Private_info* priv = common_data.now_private;
+    if (m->keep_taken && priv != nullptr) {
+        priv->in_town = 1;
+        mCD_ReplaceKeep(priv, &m->keep);
+    }
+    mCD_ClearKeepLand();
+}
+
+namespace {
 
 // A visitor going home: the traveller as now is written into the home
 // town's file at once, so the belongings are on a card before the trip.
@@ -885,17 +910,12 @@ s32 nl_patch_home(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-const mCD_proc_step kNextLandSteps[] = {ps_get_area, ps_this_land, nl_check_repair, ps_repair,  nl_get_next_land,
-                                        nl_set_data, nl_write_main, nl_write_bk,     nl_patch_home};
+const mCD_proc_step kNextLandSteps[] = {ps_get_area, ps_this_land, nl_check_repair, mCD_SaveStatoin_NextLand_repair_land,  nl_get_next_land,
+                                        mCD_SaveStation_NextLand_set_data, mCD_SaveStation_NextLand_write_main, mCD_SaveStation_NextLand_write_bk,     nl_patch_home};
 
 s32 nl_failure(mCD_memMgr* m, mCD_proc_ctrl* c, s32* out_slot) {
     *out_slot = m->slot;
-    Private_info* priv = common_data.now_private;
-    if (l_keep_taken && priv != nullptr) {
-        priv->in_town = 1;
-        mCD_ReplaceKeep(priv, &l_private_keep);
-    }
-    mCD_ClearKeepLand();
+    mCD_SaveStation_NextLand_undo();
     return err(c) != 0 ? err(c) : mCD_RESULT_IO;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include "pc_types.h"
 #include "m_private.h"
+#include "m_card_work.h"
 
 // One step per call: 25 while busy; 1 a town on the other card to travel
 // to, 0 a passport trip is possible, else a save error code (20 the
@@ -15,22 +16,6 @@ s32 mCD_KeptLandUsable(void);
 // data with the traveller as visitor 4. Does nothing without a usable town.
 void mCD_toNextLand(void);
 
-// The belongings a resident carries on a trip, kept while the town is saved
-// without them.
-struct mCD_private_keep {
-    u16 pockets[mPr_POCKETS_NUM];
-    u8 ticket_month;
-    u8 ticket_count;
-    u8 pocket_cond[mPr_POCKETS_NUM];
-    u32 money;
-    Quest_delivery delivery[mPr_DELIVERY_NUM];
-    Quest_errand errand[mPr_ERRAND_NUM];
-    Mail mailbox[MAIL_BOX_NUM];
-    mPr_ftr_order_t ftr_order[5];
-    u8 valid;
-    Remail_info remail;
-    mPr_animal_memory_t animal_memory;
-};
 // Copies the belongings between a player record and a keep record, one way.
 void mCD_CopyKeep(Private_info* priv, mCD_private_keep* keep, bool to_keep);
 // Moves the belongings into the keep record (when given) and clears them in
@@ -48,3 +33,25 @@ s32 mCD_SaveStation_Passport_bg(s32* out_slot);
 // 0 done (out slot: this town's slot) with that town kept for the arrival;
 // else a save error code (17, 19, 21, 22, 23, 2, 3, 4).
 s32 mCD_SaveStation_NextLand_bg(s32* out_slot);
+
+// Steps the station trips share, for other station procedures (one call,
+// the procedure's work record and control block; 1 done and on to the next
+// step, 0 busy, -1 failed with the save error code in the control block).
+// The repair write of a half-broken town file; a failed write is passed
+// over and the slot turns to the other card.
+s32 mCD_SaveStatoin_NextLand_repair_land(mCD_memMgr* m, mCD_proc_ctrl* c);
+// The kept destination's diary from part 0 of the other card's town file;
+// the slot turns back to this town's card. Never fails.
+s32 mCD_SaveStation_NextLand_load_others(mCD_memMgr* m, mCD_proc_ctrl* c);
+// This town's image in the buffer with the traveller whole; the passport
+// record in memory; a resident's belongings into the keep record.
+s32 mCD_SaveStation_NextLand_set_data(mCD_memMgr* m, mCD_proc_ctrl* c);
+// The buffer as the town file's main part, then as its backup part.
+s32 mCD_SaveStation_NextLand_write_main(mCD_memMgr* m, mCD_proc_ctrl* c);
+s32 mCD_SaveStation_NextLand_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c);
+// The buffer (part 0, see mCD_SaveHome_bg_set_others) at the start of the
+// town file.
+s32 mCD_SaveStation_NextLand_write_others(mCD_memMgr* m, mCD_proc_ctrl* c);
+// A failed trip: the traveller's belongings back from the keep record when
+// they were taken, the kept destination town dropped.
+void mCD_SaveStation_NextLand_undo(void);

@@ -679,7 +679,11 @@ s32 save_write_backup(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return r;
 }
 
-s32 save_set_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
+}  // namespace
+
+// Part 0 of the town file in the buffer: comments, banner and icon, and the
+// diary record from its ARAM buffer with its checksum word.
+s32 mCD_SaveHome_bg_set_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
     std::memset(m->buf, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
     std::memcpy(m->buf, mCD_COMMENT_TITLE, std::strlen(mCD_COMMENT_TITLE));
     mCD_get_land_comment1(m->buf + mCD_COMMENT_LEN, Save_Get(land_name));
@@ -696,6 +700,8 @@ s32 save_set_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
     c->step++;
     return 1;
 }
+
+namespace {
 
 s32 save_write_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
     m->part_row = mCD_FILE_LAND_HEADER;
@@ -745,7 +751,7 @@ s32 save_rename(mCD_memMgr* m, mCD_proc_ctrl* c) {
 
 const mCD_proc_step kSaveSteps[] = {save_get_area,   save_erase_dummy,  save_check_slot,  save_present,
                                     save_get_slot,   save_create,       save_check_repair, save_repair,
-                                    save_set_data,   save_write_main,   save_write_backup, save_set_others,
+                                    save_set_data,   save_write_main,   save_write_backup, mCD_SaveHome_bg_set_others,
                                     save_write_others, save_get_status, save_set_status,  save_rename};
 
 void save_undo(mCD_memMgr* m) {

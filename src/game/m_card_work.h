@@ -5,6 +5,7 @@
 #include "pc_types.h"
 #include "sdk/card.h"
 #include "m_personal_id.h"
+#include "m_private.h"
 
 struct mCD_proc_ctrl {
     s32 step;  // dispatched on its low 8 bits
@@ -20,6 +21,22 @@ struct mCD_memMgr_card {
     void* workArea;
 };
 
+// The belongings a resident carries on a trip, kept while the town is saved
+// without them.
+struct mCD_private_keep {
+    u16 pockets[mPr_POCKETS_NUM];
+    u8 ticket_month;
+    u8 ticket_count;
+    u8 pocket_cond[mPr_POCKETS_NUM];
+    u32 money;
+    Quest_delivery delivery[mPr_DELIVERY_NUM];
+    Quest_errand errand[mPr_ERRAND_NUM];
+    Mail mailbox[MAIL_BOX_NUM];
+    mPr_ftr_order_t ftr_order[5];
+    u8 valid;
+    Remail_info remail;
+    mPr_animal_memory_t animal_memory;
+};
 struct mCD_memMgr {
     s32 slot;  // -1 none
     s32 drive;
@@ -41,6 +58,8 @@ struct mCD_memMgr {
     s32 broken_part;  // 0 main, 1 backup; -1 none
     char file_name[32];
     s32 passport_done;  // 1 once a passport file was erased or written
+    mCD_private_keep keep;  // a travelling resident's belongings
+    s32 keep_taken;         // 1 once they were taken out of the player
 };
 
 extern mCD_memMgr l_memMgr;
@@ -114,6 +133,9 @@ s32 mCD_repair_land(mCD_memMgr* mgr);
 s32 mCD_castingoff_mura_chk(void);
 s32 mCD_SaveHome_bg(s32 mode, s32* out_slot);
 s32 mCD_write_common(mCD_memMgr* mgr);
+// A save step: part 0 of the town file (comments, pictures, the diary from
+// its ARAM buffer with a good checksum) in the buffer, its length set.
+s32 mCD_SaveHome_bg_set_others(mCD_memMgr* mgr, mCD_proc_ctrl* ctrl);
 void mCD_ClearResetCode(void);
 struct Private_info;
 s32 mCD_CheckResetCode(Private_info* priv);
