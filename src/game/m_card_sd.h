@@ -145,3 +145,7 @@ s32 mCD_abandonment_SDmura(s32* out_slot, s32* out_sd);
 // condition is 0), 0 done, else an error code; with *out_sd 1 the error
 // concerns the SD card in slot *out_slot.
 s32 mCD_SD_InitGameStart_bg(s32 player_no, s32 card_idx, s32 cond, s32* out_slot, s32* out_sd);
+// The station's save before a trip between the memory-card town and the SD
+// town: 25 while busy (at least 112 calls), 0 done with the next town kept
+// for the arrival, else an error code; *out_sd as above.
+s32 mCD_SD_SaveStation_NextLand_bg(s32* out_slot, s32* out_sd);

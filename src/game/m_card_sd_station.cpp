@@ -4,12 +4,15 @@
 // into the "PLV" file only once it is whole.
 #include "m_card_sd.h"
 
+#include "brevik.h"
 #include "game.h"
 #include "graph.h"
 #include "lb_rtc.h"
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_game_start.h"
+#include "m_card_pc_hooks.h"
+#include "m_card_station.h"
 #include "m_card_work.h"
 #include "m_common_data.h"
 #include "m_flashrom.h"
@@ -55,14 +58,24 @@ s32 start_sd_read(mCD_memMgr* m) {
     return slot;
 }
 
-// Puts the town image into the SD file read into the second buffer and
-// starts writing it under the "TMP" name: false when the second buffer holds no
-// good SD file.
+bool sd_file_ok(const mCD_memMgr* m) {
+    return m->buf2 && mCD_SD_file_sum_ok(static_cast<const u8*>(m->buf2));
+}
+
+// Puts the town image (which may lie in the work buffer) into the SD file
+// read into the second buffer, in the work buffer, and starts writing it
+// under the "TMP" name: false when no memory was left for the copy.
 bool start_sd_write(mCD_memMgr* m, const u8* image) {
-    const u8* file = static_cast<const u8*>(m->buf2);
-    if (!file || !mCD_SD_file_sum_ok(file)) return false;
-    std::memcpy(m->buf, file, mCD_SD_FILE_SIZE);
+    u8* copy = nullptr;
+    if (image == m->buf) {
+        copy = static_cast<u8*>(mCD_malloc_32(COMMON_DATA_SAVE_IMAGE_SIZE));
+        if (!copy) return false;
+        std::memcpy(copy, image, COMMON_DATA_SAVE_IMAGE_SIZE);
+        image = copy;
+    }
+    std::memcpy(m->buf, m->buf2, mCD_SD_FILE_SIZE);
     mCD_SD_put_image(m->buf, image);
+    if (copy) brevik_free(copy);
     // The file goes back under the name it was read by.
     mCsd_set_mura_filename_tmp_set();
     mCsd_set_mura_write_overwrite(1);
@@ -186,7 +199,8 @@ s32 sdgs_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
         }
         return r;
     }
-    if (!start_sd_write(m, l_keepSave)) return sd_fail(m, mSD_RESULT_FAILURE);
+    if (!sd_file_ok(m)) return sd_fail(m, mSD_RESULT_FAILURE);
+    if (!start_sd_write(m, l_keepSave)) return sd_fail(m, mCD_RESULT_IO);
     c->step = GS_SD_WAIT;
     return 1;
 }
@@ -301,3 +315,283 @@ s32 mCD_SD_InitGameStart_bg(s32 player_no, s32 card_idx, s32 cond, s32* out_slot
     SoftResetEnable = 1;
     return answer;
 }
+
+void mNpc_ClearJustRemoveAnimal(void);  // TEMPORARY-42F
+
+// ---- the station's save before a trip between the two towns ----
+
+namespace {
+
+enum {
+    SS_AREA,
+    SS_CHECK_REPAIR,
+    SS_REPAIR,
+    SS_NEXT_LAND,
+    SS_LOAD_OTHERS,
+    SS_SET_DATA,
+    SS_WRITE_MAIN,
+    SS_SD_WAIT,
+    SS_NEXT_MAIN,
+    SS_NEXT_BK,
+    SS_SD_END,
+    SS_WRITE_BK,
+    SS_SET_OTHERS,
+    SS_WRITE_OTHERS,
+    SS_DONE,
+};
+
+struct SdStationSave {
+    s32 sd_failed;
+    s32 held_sd;
+    s32 town_slot;  // this town's memory-card slot (moving info 2)
+};
+SdStationSave l_ss;
+
+s32& err(mCD_proc_ctrl* c) { return c->work[0]; }
+
+s32 ss_sd_fail(mCD_proc_ctrl* c, s32 code) {
+    err(c) = code;
+    l_ss.sd_failed = 1;
+    return -1;
+}
+
+u16 land_id_of(const u8* image) { return static_cast<u16>(image[28] | (image[29] << 8)); }
+
+s32 ss_get_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (m->area_tries == 0 && c->step == SS_AREA) SoftResetEnable = 0;
+    const s32 r = mCD_bg_get_area_common(m, c, mCD_FILE_SD_LAND, 0);
+    if (r == -1) err(c) = mCD_RESULT_NO_CARD;
+    if (r != 1) return r;
+    if (mCD_movingInfo_get() == 2) {
+        m->part_row = mCD_FILE_LAND;
+        if (mCD_get_this_land_slot_no_kestro(m) != 1 || !slot_ok(m->slot)) {
+            err(c) = mCD_RESULT_NO_CARD;
+            return -1;
+        }
+        l_ss.town_slot = m->slot;
+        // The home town's land record (image offset 20: name, flags, id),
+        // which the way back checks.
+        std::memcpy(S_keep_landinfo, reinterpret_cast<const u8*>(&common_data.save.save) + 20, sizeof S_keep_landinfo);
+    }
+    if (!second_buffer(m)) {
+        err(c) = mCD_RESULT_NO_CARD;
+        return -1;
+    }
+    if (start_sd_read(m) < 0) return ss_sd_fail(c, mCD_RESULT_NO_CARD);
+    c->step = mCD_movingInfo_get() == 2 ? SS_CHECK_REPAIR : SS_NEXT_LAND;
+    return 1;
+}
+
+s32 ss_check_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (mCsd_thread_result_chk() == -1) return 0;
+    if (const s32 r = mSdcardprobe_fg_chk(); r != 0) return ss_sd_fail(c, r);
+    const bool repair = mCD_check_broken_land(m) == 1 && mCD_repair_load_land(m) == 1;
+    if (repair) {
+        c->step = SS_REPAIR;
+    } else {
+        m->slot = l_ss.town_slot ^ 1;
+        m->part_row = mCD_FILE_LAND;
+        c->step = SS_NEXT_LAND;
+    }
+    return 1;
+}
+
+// The next town is the SD town: its image and diary are kept for the
+// arrival.
+s32 ss_next_land_sd(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (!m->buf || !slot_ok(m->slot) || !mCsd_sdcard_sweet_chk()) return ss_sd_fail(c, 23);
+    const u8* file = static_cast<const u8*>(m->buf2);
+    if (!file || !mCD_SD_file_sum_ok(file)) return ss_sd_fail(c, mSD_RESULT_FAILURE);
+    if (!mCD_SD_get_image(file, m->buf) || mFRm_CheckLandImage(m->buf) != 1) return ss_sd_fail(c, 17);
+    if (mLd_CheckThisLand(m->buf + 20, land_id_of(m->buf))) return ss_sd_fail(c, 23);
+    std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
+    l_keepSave_set = 1;
+    mCD_set_init_diary_data(l_keepDiary);
+    if (!mCD_SD_get_diary(file, l_keepDiary) || mFRm_ReturnCheckSum(l_keepDiary, mCD_DIARY_SIZE) != 0) {
+        mCD_ClearKeepLand();
+        return ss_sd_fail(c, 17);
+    }
+    c->step = SS_LOAD_OTHERS;
+    return 1;
+}
+
+// The next town is the home town on the other memory card: main part, then
+// backup. It must be the town the traveller left for the SD town.
+s32 ss_next_land_card(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (mCsd_thread_result_chk() == -1) return 0;
+    if (const s32 r = mSdcardprobe_fg_chk(); r != 0) return ss_sd_fail(c, r);
+    const s32 sd = mCsd_nowdrive_get();
+    if (!slot_ok(sd) || !m->buf) return ss_sd_fail(c, mCD_RESULT_NO_CARD);
+    // This town must be the SD town.
+    if (mCD_SD_CheckThisLandSlot(&m->cards[sd].result, &m->cards[sd].code, sd, m->buf) != 1)
+        return ss_sd_fail(c, m->cards[sd].code ? m->cards[sd].code : mCD_RESULT_NO_CARD);
+    m->slot = sd ^ 1;
+    mCD_memMgr_card& card = m->cards[m->slot];
+    s32 failed = 0;
+    err(c) = 0;
+    for (s32 part = mCD_FILE_LAND; part <= mCD_FILE_LAND_BACKUP; part++) {
+        std::memset(m->buf, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+        if (mCD_load_file(m->buf, part, m->slot, &card.result) != 1) {
+            failed++;
+            continue;
+        }
+        if (mFRm_CheckLandImage(m->buf) != 1) {
+            err(c) = 17;
+            continue;
+        }
+        if (mLd_CheckThisLand(m->buf + 20, land_id_of(m->buf))) {
+            err(c) = 23;
+            continue;
+        }
+        if (std::memcmp(m->buf + 20, S_keep_landinfo, sizeof S_keep_landinfo) != 0) {
+            err(c) = 30;
+            return -1;
+        }
+        std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
+        l_keepSave_set = 1;
+        c->step = SS_LOAD_OTHERS;
+        return 1;
+    }
+    if (failed == 2) {
+        switch (card.result) {
+        case -13:
+        case -6: err(c) = mCD_RESULT_BROKEN; break;
+        case -5: err(c) = 3; break;
+        case -2: err(c) = mCD_RESULT_WRONG_DEVICE; break;
+        case -3: err(c) = 23; break;
+        default: err(c) = l_mcd_keep_startCond == 3 ? 19 : 23; break;
+        }
+    }
+    return -1;
+}
+
+s32 ss_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    return mCD_movingInfo_get() == 2 ? ss_next_land_sd(m, c) : ss_next_land_card(m, c);
+}
+
+s32 ss_load_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (mCD_movingInfo_get() == 3) return mCD_SaveStation_NextLand_load_others(m, c);
+    m->slot ^= 1;
+    c->step = SS_SET_DATA;
+    return 1;
+}
+
+s32 ss_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    if (mCD_movingInfo_get() == 2) {
+        // This town stays on the memory card: the memory-card path.
+        const s32 r = mCD_SaveStation_NextLand_write_main(m, c);
+        if (r == 1) c->step = SS_WRITE_BK;
+        return r;
+    }
+    // This town goes back into its SD file.
+    if (!m->buf2) return ss_sd_fail(c, mSD_RESULT_FAILURE);
+    if (!sd_file_ok(m)) return ss_sd_fail(c, 17);
+    if (!start_sd_write(m, m->buf)) {
+        err(c) = mCD_RESULT_IO;
+        return -1;
+    }
+    c->step = SS_SD_WAIT;
+    return 1;
+}
+
+s32 ss_sd_wait(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    s32 code = 0;
+    const s32 r = sd_write_wait(m, &code);
+    if (r == SD_WRITING) return 0;
+    if (r == SD_FAILED) return ss_sd_fail(c, code);
+    // The home town on the memory card is written next; the traveller as
+    // now goes into it, so the belongings are on a card before the trip.
+    std::memcpy(m->buf, l_keepSave, COMMON_DATA_SAVE_IMAGE_SIZE);
+    if (mCD_PC_PatchTraveller(m->buf) == 1) {
+        std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
+    } else {
+        OSReport("station: the traveller could not be put into the home town\n");
+    }
+    m->part_row = mCD_FILE_LAND;
+    m->slot = mCsd_nowdrive_get() ^ 1;
+    c->step = SS_NEXT_MAIN;
+    return 1;
+}
+
+s32 ss_sd_write_end(mCD_memMgr*, mCD_proc_ctrl* c) {
+    err(c) = 0;
+    c->step = SS_DONE;
+    return 1;
+}
+
+const mCD_proc_step kSdStationSave[] = {
+    ss_get_area,
+    ss_check_repair,
+    mCD_SaveStatoin_NextLand_repair_land,
+    ss_next_land,
+    ss_load_others,
+    mCD_SaveStation_NextLand_set_data,
+    ss_write_main,
+    ss_sd_wait,
+    mCD_SaveStation_NextLand_write_main,
+    mCD_SaveStation_NextLand_write_bk,
+    ss_sd_write_end,
+    mCD_SaveStation_NextLand_write_bk,
+    mCD_SaveHome_bg_set_others,
+    mCD_SaveStation_NextLand_write_others,
+};
+
+void ss_release(mCD_memMgr* m, s32 answer) {
+    sAdo_SysLevStop(71);
+    const bool resident = mLd_PlayerManKindCheck() == 0;
+    const s32 town = l_ss.town_slot;
+    mCD_ClearMemMgr_com2(m);
+    if (answer == 0 && resident && slot_ok(town)) mCD_create_ruvex_file(town);
+}
+
+}  // namespace
+
+s32 mCD_SD_SaveStation_NextLand_bg(s32* out_slot, s32* out_sd) {
+    mCD_memMgr* m = &l_memMgr;
+    mCD_proc_ctrl* c = &m->ctrl_a;
+    m->calls++;
+    if (m->held) {
+        if (m->calls < kHeldCalls) return mCD_RESULT_BUSY;
+        const s32 answer = m->held_result;
+        *out_slot = m->held_slot;
+        *out_sd = l_ss.held_sd;
+        ss_release(m, answer);
+        SoftResetEnable = 1;
+        return answer;
+    }
+    if (c->step >= SS_DONE) {
+        ss_release(m, 1);
+        return 0;
+    }
+    if (c->step == SS_AREA && m->calls == 1) l_ss = SdStationSave{0, 0, -1};
+    const s32 step = c->step;
+    const s32 r = kSdStationSave[step](m, c);
+    s32 answer;
+    if (r == 1 && c->step == SS_DONE) {
+        *out_slot = slot_ok(l_ss.town_slot) ? l_ss.town_slot : m->slot;
+        *out_sd = 0;
+        answer = 0;
+    } else if (r == -1) {
+        *out_sd = l_ss.sd_failed == 1 ? 1 : 0;
+        *out_slot = *out_sd ? mCsd_nowdrive_get() : m->slot;
+        mCD_SaveStation_NextLand_undo();
+        answer = err(c) != 0 && err(c) != mCD_RESULT_BUSY ? err(c) : mCD_RESULT_IO;
+        if (step > SS_LOAD_OTHERS) mNpc_ClearJustRemoveAnimal();
+    } else {
+        return mCD_RESULT_BUSY;
+    }
+    if (m->calls < kHeldCalls) {
+        m->held = 1;
+        m->held_result = answer;
+        m->held_slot = *out_slot;
+        l_ss.held_sd = *out_sd;
+        return mCD_RESULT_BUSY;
+    }
+    ss_release(m, answer);
+    SoftResetEnable = 1;
+    return answer;
+}
+void mNpc_ClearJustRemoveAnimal(void);  // TEMPORARY-42F
+u8 l_keepDiary[mCD_DIARY_SIZE];
+void mCD_set_init_diary_data(u8* buf) { std::memset(buf, 0, mCD_DIARY_SIZE); }
+void mNpc_ClearJustRemoveAnimal(void) {}

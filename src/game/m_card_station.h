@@ -15,6 +15,9 @@ s32 mCD_KeptLandUsable(void);
 // At the end of a train trip: the kept destination town becomes the common
 // data with the traveller as visitor 4. Does nothing without a usable town.
 void mCD_toNextLand(void);
+// The destination town's diary record (the diary of its town file's part
+// 0) kept by the station for the arrival, else empty diaries.
+extern u8 l_keepDiary[mCD_DIARY_SIZE];
 
 // Copies the belongings between a player record and a keep record, one way.
 void mCD_CopyKeep(Private_info* priv, mCD_private_keep* keep, bool to_keep);

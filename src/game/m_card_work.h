@@ -98,6 +98,9 @@ void mCD_set_aram_save_data(void);
 // folder names, cleared designs and letters. The checksum word is not set.
 void mCD_set_init_original_data(u8* buf);
 void mCD_set_init_mail_data(u8* buf);
+// Empty diaries (53,696 bytes): 4 players x 12 diary records from offset 2,
+// each cleared. The checksum word is not set.
+void mCD_set_init_diary_data(u8* buf);
 
 struct mCD_card_private_t {
     Personal_id pid;

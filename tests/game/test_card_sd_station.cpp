@@ -9,6 +9,7 @@
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_game_start.h"
+#include "m_card_station.h"
 #include "m_card_work.h"
 #include "m_common_data.h"
 #include "m_flashrom.h"
@@ -116,6 +117,7 @@ protected:
         EXPECT_TRUE(mCD_SD_get_image(file.data(), img.data()));
         return img;
     }
+    static u16 land_id_of(const Bytes& img) { return static_cast<u16>(img[28] | (img[29] << 8)); }
     static const Private_info* player_in(const Bytes& img, s32 n) {
         return reinterpret_cast<const Private_info*>(img.data() + SAVE_PRIVATE_OFFSET) + n;
     }
@@ -325,6 +327,264 @@ TEST_F(CardSdStation, WithoutAnAdapterTheArrivalGivesItsNoCardAnswer) {
     EXPECT_EQ(r.sd, 1);
     EXPECT_EQ(r.calls, 112);
     EXPECT_EQ(SoftResetEnable, 1);
+}
+
+
+// ---- the station's save ----
+
+class CardSdStationSave : public CardSdStation {
+protected:
+    // A diary record whose words sum to 0.
+    static Bytes diary(u8 fill) {
+        Bytes d(mCD_SD_DIARY_SIZE, fill);
+        d[0] = d[1] = 0;
+        const u16 s = mFRm_GetFlatCheckSum(d.data(), mCD_SD_DIARY_SIZE, 0);
+        d[0] = static_cast<u8>(s);
+        d[1] = static_cast<u8>(s >> 8);
+        return d;
+    }
+    static Bytes sd_file_with_diary(const Bytes& img, const Bytes& d) {
+        Bytes file(mCD_SD_FILE_SIZE);
+        mCD_SD_make_file(file.data(), img.data(), d.data());
+        return file;
+    }
+    static u8& marker() { return reinterpret_cast<u8*>(&common_data.save.save)[SAVE_TOWN_DESIGN_OFFSET + 100]; }
+
+    // A resident of Oak (memory card A) leaving for the SD town Elm.
+    void resident_leaving() {
+        become(kElmId, "Elm   ", false);
+        elm_ = image();
+        sd_.files = {{"MYTOWN.PLV", sd_file_with_diary(elm_, diary(0x5A))}};
+        become(kOakId, "Oak   ", true);
+        Private_info& p = Save_Get(private_info)[0];
+        p.money = 777;
+        p.pockets[0] = 0x1234;
+        common_data.now_private = &p;
+        common_data.player_no = 0;
+        oak_ = image();
+        write_town(0, oak_);
+        mCD_moving_info = 2;
+    }
+    // The same traveller in Elm going home to Oak.
+    void visitor_going_home() {
+        resident_leaving();
+        std::memcpy(S_keep_landinfo, &oak_[20], 10);
+        become(kElmId, "Elm   ", false);
+        marker() = 0x77;
+        Private_info* v = mPr_GetForeignerP();
+        *v = *player_in(oak_, 0);
+        v->money = 555;
+        common_data.now_private = v;
+        common_data.player_no = 4;
+        mCD_moving_info = 3;
+    }
+    Run save() { return run([](s32* s, s32* f) { return mCD_SD_SaveStation_NextLand_bg(s, f); }); }
+
+    Bytes oak_, elm_;
+};
+
+TEST_F(CardSdStationSave, AResidentLeavingForTheSdTown) {
+    resident_leaving();
+    const Run r = save();
+    EXPECT_EQ(r.answer, 0);
+    EXPECT_EQ(r.slot, 0);
+    EXPECT_EQ(r.sd, 0);
+    EXPECT_EQ(r.calls, 112);
+    // The SD town is kept for the arrival with its diary; the SD card is
+    // only read.
+    EXPECT_EQ(l_keepSave_set, 1);
+    EXPECT_EQ(std::memcmp(l_keepSave, elm_.data(), COMMON_DATA_SAVE_IMAGE_SIZE), 0);
+    EXPECT_EQ(std::memcmp(l_keepDiary, diary(0x5A).data(), mCD_SD_DIARY_SIZE), 0);
+    EXPECT_TRUE(sd_.writes.empty());
+    // The home town is remembered for the way back.
+    EXPECT_EQ(std::memcmp(S_keep_landinfo, &oak_[20], 10), 0);
+    // This town is saved with the traveller whole; the belongings travel
+    // in memory.
+    const Bytes main = town_part(0, mCD_FILE_LAND);
+    EXPECT_EQ(main, town_part(0, mCD_FILE_LAND_BACKUP));
+    EXPECT_EQ(mFRm_CheckLandImage(main.data()), 1);
+    EXPECT_EQ(player_in(main, 0)->money, 777u);
+    EXPECT_EQ(player_in(main, 0)->pockets[0], 0x1234);
+    EXPECT_EQ(player_in(main, 0)->in_town, 1);
+    EXPECT_EQ(common_data.now_private->money, 0u);
+    EXPECT_EQ(SoftResetEnable, 1);
+}
+
+TEST_F(CardSdStationSave, AFailedDepartureKeepsNothingAndGivesTheBelongingsBack) {
+    struct Case {
+        const char* what;
+        s32 answer, sd;
+    };
+    const Case cases[] = {
+        {"the SD card holds this same town", 23, 1},
+        {"a damaged SD file", mSD_RESULT_FAILURE, 1},
+        {"a damaged town in the SD file", 17, 1},
+        {"an unreadable SD file", 50, 1},
+        {"no adapter", mCD_RESULT_NO_CARD, 1},
+        {"the town's main part cannot be written", mCD_RESULT_IO, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resident_leaving();
+        const std::string what = c.what;
+        if (what == "the SD card holds this same town") {
+            sd_.files[0].second = sd_file_with_diary(oak_, diary(1));
+        } else if (what == "a damaged SD file") {
+            sd_.files[0].second[7000] ^= 0x10;
+        } else if (what == "a damaged town in the SD file") {
+            Bytes bad = elm_;
+            bad[5000] ^= 0x10;  // its own checksum fails
+            sd_.files[0].second = sd_file_with_diary(bad, diary(1));
+        } else if (what == "an unreadable SD file") {
+            sd_.read_code = 50;
+        } else if (what == "no adapter") {
+            sd_.sd_slot = -1;
+        } else {
+            PcCardFaults f{};
+            f.before = [](const char* call, s32 chan, const char* name, void*) -> s32 {
+                if (std::strcmp(call, "CARDWrite") == 0) return CARD_RESULT_IOERROR;
+                return sd_slot_probe(call, chan, name, nullptr);
+            };
+            pc_card_set_faults(&f);
+        }
+        const Run r = save();
+        EXPECT_EQ(r.answer, c.answer);
+        EXPECT_EQ(r.sd, c.sd);
+        EXPECT_EQ(l_keepSave_set, 0);
+        EXPECT_EQ(town_part(0, mCD_FILE_LAND), oak_) << "this town is as it was";
+        EXPECT_EQ(common_data.now_private->money, 777u) << "the belongings are back";
+        EXPECT_EQ(common_data.now_private->pockets[0], 0x1234);
+        EXPECT_EQ(common_data.now_private->in_town, 1);
+        EXPECT_TRUE(sd_.writes.empty());
+        sd_.read_code = 0;
+        sd_.sd_slot = 1;
+        PcCardFaults f{};
+        f.before = sd_slot_probe;
+        pc_card_set_faults(&f);
+    }
+}
+
+TEST_F(CardSdStationSave, AVisitorGoingHomeWritesTheSdTownThenTheHomeTownWithTheTraveller) {
+    struct Case {
+        const char* what;
+        std::vector<s32> write_codes;
+        std::vector<std::string> writes;
+    };
+    const Case cases[] = {
+        {"at once", {}, {"MYTOWN.TMP"}},
+        {"busy: again under the same name", {46}, {"MYTOWN.TMP", "MYTOWN.TMP"}},
+        {"36: again under the PLV name", {36}, {"MYTOWN.TMP", "MYTOWN.PLV"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        visitor_going_home();
+        sd_.writes.clear();
+        sd_.write_codes.assign(c.write_codes.begin(), c.write_codes.end());
+        const Run r = save();
+        EXPECT_EQ(r.answer, 0);
+        EXPECT_EQ(r.sd, 0);
+        EXPECT_EQ(sd_.writes, c.writes);
+        EXPECT_EQ(std::string(mCsd_mura_filename()), "MYTOWN.PLV");
+        // This town is back in its SD file, as it is now.
+        const Bytes sd_img = sd_image(sd_.files[0].second);
+        EXPECT_EQ(mFRm_CheckLandImage(sd_img.data()), 1);
+        EXPECT_EQ(land_id_of(sd_img), kElmId);
+        EXPECT_EQ(sd_img[SAVE_TOWN_DESIGN_OFFSET + 100], 0x77);
+        // The home town on the memory card holds the traveller as now,
+        // with the home town's savings; it is the town kept for the arrival.
+        const Bytes main = town_part(0, mCD_FILE_LAND);
+        EXPECT_EQ(main, town_part(0, mCD_FILE_LAND_BACKUP));
+        EXPECT_EQ(mFRm_CheckLandImage(main.data()), 1);
+        EXPECT_EQ(player_in(main, 0)->money, 555u);
+        EXPECT_EQ(player_in(main, 0)->in_town, 1);
+        EXPECT_EQ(player_in(main, 0)->bank, player_in(oak_, 0)->bank);
+        EXPECT_EQ(l_keepSave_set, 1);
+        EXPECT_EQ(std::memcmp(l_keepSave, main.data(), COMMON_DATA_SAVE_IMAGE_SIZE), 0);
+    }
+}
+
+TEST_F(CardSdStationSave, AVisitorGoingHomeIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* what;
+        s32 answer, sd;
+    };
+    const Case cases[] = {
+        {"the memory card holds another town", 30, 0},
+        {"the SD file is not this town", mCD_RESULT_OTHER_LAND, 1},
+        {"the SD write fails", 50, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        visitor_going_home();
+        const Bytes old_sd = sd_.files[0].second;
+        const std::string what = c.what;
+        if (what == "the memory card holds another town") {
+            S_keep_landinfo[0] ^= 1;
+        } else if (what == "the SD file is not this town") {
+            sd_.files[0].second = sd_file_with_diary(oak_, diary(1));
+        } else {
+            sd_.write_codes = {50};
+        }
+        const Bytes sd_before = sd_.files[0].second;
+        const Run r = save();
+        EXPECT_EQ(r.answer, c.answer);
+        EXPECT_NE(r.answer, 0);
+        EXPECT_EQ(r.sd, c.sd);
+        EXPECT_EQ(town_part(0, mCD_FILE_LAND), oak_) << "the home town is as it was";
+        EXPECT_EQ(sd_.files[0].second, sd_before) << "the SD town is as it was";
+        EXPECT_EQ(l_keepSave_set, 0);
+        EXPECT_EQ(common_data.now_private->money, 555u);
+    }
+}
+
+TEST_F(CardSdStationSave, WithoutAnAdapterTheSaveGivesItsNoCardAnswer) {
+    resident_leaving();
+    mSD_set_stack(nullptr);
+    const Run r = save();
+    EXPECT_EQ(r.answer, mCD_RESULT_NO_CARD);
+    EXPECT_EQ(r.sd, 1);
+    EXPECT_EQ(r.calls, 112);
+    EXPECT_EQ(common_data.now_private->money, 777u);
+    EXPECT_EQ(town_part(0, mCD_FILE_LAND), oak_);
+}
+
+// ---- the station check ----
+
+TEST_F(CardSdStationSave, TheStationCheckRunsAsTheWorkersJob) {
+    struct Case {
+        const char* what;
+        s32 answer;
+    };
+    const Case cases[] = {
+        {"the SD card holds the next town", 1},
+        {"the SD card holds this town", 26},
+        {"no adapter", mSD_RESULT_NO_CARD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resident_leaving();
+        mCsd_set_mura_filename(kSdName);
+        const std::string what = c.what;
+        if (what == "the SD card holds this town") sd_.files[0].second = sd_file_with_diary(oak_, diary(1));
+        if (what == "no adapter") sd_.sd_slot = -1;
+        ASSERT_EQ(mSdcard_thread_init(6), 1);
+        EXPECT_EQ(mSdcard_thread_init(6), 0) << "one job at a time";
+        ASSERT_EQ(mSdcard_thread_endchk(), 1);
+        EXPECT_EQ(mSdcardprobe_fg_chk(), c.answer);
+        EXPECT_EQ(l_memMgr.buf, nullptr) << "the work record is released";
+        sd_.sd_slot = 1;
+    }
+}
+
+TEST_F(CardSdStationSave, AVisitorFromAPassportMayNotTravelOnFromTheSdTown) {
+    visitor_going_home();
+    mCsd_set_mura_filename(kSdName);
+    for (const s32 cond : {5, 3}) {
+        SCOPED_TRACE(cond);
+        l_mcd_keep_startCond = cond;
+        const Run r = run([](s32* s, s32* f) { return mCD_SD_CheckStation_bg(s, f); });
+        EXPECT_EQ(r.answer, cond == 3 ? 30 : 1);
+    }
 }
 
 }  // namespace
