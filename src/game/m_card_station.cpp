@@ -28,6 +28,10 @@
 
 #include <cstring>
 
+void mQst_ClearLostQuest(void* lost);
+
+u8 l_keepDiary[mCD_DIARY_SIZE];
+
 namespace {
 
 constexpr s32 kNoSound = 2;
@@ -264,6 +268,7 @@ void mCD_toNextLand(void) {
     const u8 fade_rate = common_data.fade_rate;
     const u8 field_type = common_data.field_type;
     const s32 scene_no = Save_Get(scene_no);
+    const auto land_left = common_data.land_left;
 
     std::memset(&common_data, 0, sizeof common_data);
     common_data.last_field_id = last_field_id;
@@ -275,6 +280,7 @@ void mCD_toNextLand(void) {
     common_data.wipe_rate = wipe_rate;
     common_data.fade_rate = fade_rate;
     common_data.field_type = field_type;
+    common_data.land_left = land_left;
     std::memcpy(common_data.save.image, l_keepSave, COMMON_DATA_SAVE_IMAGE_SIZE);
     Save_Get(scene_no) = scene_no;
 
@@ -308,6 +314,11 @@ void mCD_toNextLand(void) {
     common_data.submenu_first = 1;
     std::memset(l_keepSave, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
     l_keepSave_set = 0;
+
+    // The destination's own diary, when the station brought a whole one.
+    if (mFRm_ReturnCheckSum(l_keepDiary, mCD_DIARY_SIZE) == 0) mCD_save_data_main_to_aram(l_keepDiary, mCD_DIARY_SIZE, 2);
+    std::memset(l_keepDiary, 0, sizeof l_keepDiary);
+    mCD_set_init_diary_data(l_keepDiary);
 }
 
 // The passport trip: the traveller's passport file goes to the other card
@@ -318,7 +329,8 @@ namespace {
 constexpr char kLandFileName[] = "PellavineIvra_MURA";
 constexpr char kPassportPrefix[] = "PellavineIvra_PL_";
 constexpr s32 kPassportNumbers = 127;
-constexpr s32 kPsDone = 15;
+constexpr s32 kPsDone = 16;
+constexpr s32 kPsSetData = 5;
 constexpr s32 kHeldCalls = 112;
 // A background card operation run to its end within one step.
 constexpr s32 kBgCallsMax = 100;
@@ -402,12 +414,11 @@ s32 ps_check_slot(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-s32 ps_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    Private_info* priv = common_data.now_private;
-    if (!m->buf || priv == nullptr) {
-        err(c) = mCD_RESULT_NO_CARD;
-        return -1;
-    }
+// What both trips do to the traveller before this town is saved: the
+// house's last visit, the tickets out of the pockets, the reset code, the
+// house size, the villager who leaves with the train, the lost quest item,
+// and the passport record in memory made from the player whole.
+void prepare_traveller(Private_info* priv) {
     const s32 player_no = common_data.player_no;
     mCkRh_SavePlayTime(player_no);
     for (s32 i = 0; i < mPr_POCKETS_NUM; i++) {
@@ -415,18 +426,33 @@ s32 ps_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     }
     mCD_ClearResetCode();
     if (player_no >= 0 && player_no < PLAYER_NUM) mHm_KeepHouseSize(player_no);
-    if (pc_card_slot_b_is_net()) mNpc_ClearInAnimal();
+    // A visited host's folder in slot B hands no villager over.
+    Animal_info* in = mNpc_GetInAnimalP();
+    if (pc_card_slot_b_is_net()) {
+        mNpc_ClearInAnimal();
+    } else {
+        mNpc_GetRemoveAnimal(in, in ? reinterpret_cast<u8*>(in) + mCD_FOREIGNER_ANIMAL_SIZE : nullptr, 1);
+    }
+    mQst_ClearLostQuest(nullptr);
 
-    // The passport record carries the player whole, belongings included.
     std::memset(l_mcd_foreigner_file, 0, sizeof l_mcd_foreigner_file);
     std::memcpy(mCD_GetSaveFilePrivateP(), priv, sizeof(Private_info));
-    if (const Animal_info* in = mNpc_GetInAnimalP()) {
+    if (in != nullptr) {
         const u8* src = reinterpret_cast<const u8*>(in);
         std::memcpy(l_mcd_foreigner_file + mCD_FOREIGNER_ANIMAL, src, mCD_FOREIGNER_ANIMAL_SIZE);
         std::memcpy(l_mcd_foreigner_file + mCD_FOREIGNER_ANIMAL_DATA, src + mCD_FOREIGNER_ANIMAL_SIZE,
                     mCD_FOREIGNER_ANIMAL_DATA_SIZE);
     }
     mCD_SetForeignerChecksum();
+}
+
+s32 ps_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    Private_info* priv = common_data.now_private;
+    if (!m->buf || priv == nullptr) {
+        err(c) = mCD_RESULT_NO_CARD;
+        return -1;
+    }
+    prepare_traveller(priv);
 
     if (!mLd_PlayerManKindCheck()) {
         priv->in_town = 0;
@@ -599,16 +625,33 @@ s32 ps_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
 s32 ps_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 r = write_land_part(m, mCD_FILE_LAND_BACKUP);
     if (r == 0) return 0;
-    if (r != 1) OSReport("station: the town's backup part was not written (card result %d)\n", m->cards[m->slot].result);
     err(c) = 0;
-    c->step = kPsDone;
+    if (r != 1) {
+        // The main part and the passport are committed: the trip is made.
+        OSReport("station: the town's backup part was not written (card result %d)\n", m->cards[m->slot].result);
+        c->step = kPsDone;
+        return 1;
+    }
+    c->step++;
     return 1;
 }
 
-const mCD_proc_step kPassportSteps[] = {ps_get_area,       ps_this_land,    ps_check_repair,   mCD_SaveStatoin_NextLand_repair_land,
-                                        ps_check_slot,     ps_set_data,     ps_make_file_name, ps_create_file,
-                                        ps_set_icon_data,  ps_write_passport, ps_get_status,   ps_set_status,
-                                        ps_write_main,     ps_write_bk};
+const mCD_proc_step kPassportSteps[] = {ps_get_area,
+                                        ps_this_land,
+                                        ps_check_repair,
+                                        mCD_SaveStatoin_NextLand_repair_land,
+                                        ps_check_slot,
+                                        ps_set_data,
+                                        ps_make_file_name,
+                                        ps_create_file,
+                                        ps_set_icon_data,
+                                        ps_write_passport,
+                                        ps_get_status,
+                                        ps_set_status,
+                                        ps_write_main,
+                                        ps_write_bk,
+                                        mCD_SaveHome_bg_set_others,
+                                        mCD_SaveStation_NextLand_write_others};
 
 void ps_release(mCD_memMgr* m, s32 answer, s32 slot) {
     sAdo_SysLevStop(71);
@@ -679,8 +722,10 @@ namespace {
 using TripFailure = s32 (*)(mCD_memMgr*, mCD_proc_ctrl*, s32*);
 
 // One call of a station trip: runs the step, holds the answer to the 112th
-// call and gives the soft reset back with it.
-s32 drive_trip(const mCD_proc_step* steps, s32 done, TripFailure failure, s32* out_slot) {
+// call and gives the soft reset back with it. A failure from the set-data
+// step on frees the villager records that the trip's villager hand-over
+// left without a house.
+s32 drive_trip(const mCD_proc_step* steps, s32 done, s32 set_data_step, TripFailure failure, s32* out_slot) {
     mCD_memMgr* m = &l_memMgr;
     mCD_proc_ctrl* c = &m->ctrl_a;
     m->calls++;
@@ -696,6 +741,7 @@ s32 drive_trip(const mCD_proc_step* steps, s32 done, TripFailure failure, s32* o
         ps_release(m, 1, -1);
         return 0;
     }
+    const s32 start_step = c->step;
     const s32 r = steps[c->step](m, c);
     s32 answer;
     if (r == 1 && c->step == done) {
@@ -703,6 +749,7 @@ s32 drive_trip(const mCD_proc_step* steps, s32 done, TripFailure failure, s32* o
         answer = 0;
     } else if (r == -1) {
         answer = failure(m, c, out_slot);
+        if (answer != 0 && start_step >= set_data_step) mNpc_ClearJustRemoveAnimal();
     } else {
         return mCD_RESULT_BUSY;
     }
@@ -727,7 +774,7 @@ s32 ps_failure_slot(mCD_memMgr* m, mCD_proc_ctrl* c, s32* out_slot) {
 }  // namespace
 
 s32 mCD_SaveStation_Passport_bg(s32* out_slot) {
-    return drive_trip(kPassportSteps, kPsDone, ps_failure_slot, out_slot);
+    return drive_trip(kPassportSteps, kPsDone, kPsSetData, ps_failure_slot, out_slot);
 }
 
 // The trip to the town on the other card: that town is kept in memory for
@@ -735,7 +782,8 @@ s32 mCD_SaveStation_Passport_bg(s32* out_slot) {
 // whole (belongings at home); in memory they travel in the keep record.
 namespace {
 
-constexpr s32 kNlDone = 9;
+constexpr s32 kNlDone = 12;
+constexpr s32 kNlSetData = 6;
 
 s32 nl_check_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 r = ps_check_repair(m, c);
@@ -771,8 +819,7 @@ s32 nl_get_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
         }
         std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
         l_keepSave_set = 1;
-        m->slot = l_ps.town_slot;
-        c->step = 5;
+        c->step++;
         return 1;
     }
     if (failed == 2) {
@@ -791,7 +838,18 @@ s32 nl_get_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
 }  // namespace
 
 s32 mCD_SaveStation_NextLand_load_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    (void)m;
+    // The destination's diary when part 0 of its file holds a good one,
+    // else empty diaries: the trip goes on either way.
+    std::memset(l_keepDiary, 0, sizeof l_keepDiary);
+    mCD_set_init_diary_data(l_keepDiary);
+    if (m->buf && slot_ok(m->slot)) {
+        s32 result = 0;
+        if (mCD_load_file(m->buf, mCD_FILE_LAND_HEADER, m->slot, &result) == 1 &&
+            mFRm_ReturnCheckSum(m->buf + mCD_DIARY_OFFSET, mCD_DIARY_SIZE) == 0) {
+            std::memcpy(l_keepDiary, m->buf + mCD_DIARY_OFFSET, mCD_DIARY_SIZE);
+        }
+    }
+    m->slot = other_slot(m->slot);
     c->step++;
     return 1;
 }
@@ -802,24 +860,7 @@ s32 mCD_SaveStation_NextLand_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
         err(c) = mCD_RESULT_NO_CARD;
         return -1;
     }
-    const s32 player_no = common_data.player_no;
-    mCkRh_SavePlayTime(player_no);
-    for (s32 i = 0; i < mPr_POCKETS_NUM; i++) {
-        if (priv->pockets[i] >= 0x2D30 && priv->pockets[i] <= 0x2D34) mPr_SetPossessionItem(priv, i, 0, 0);
-    }
-    mCD_ClearResetCode();
-    if (player_no >= 0 && player_no < PLAYER_NUM) mHm_KeepHouseSize(player_no);
-    if (pc_card_slot_b_is_net()) mNpc_ClearInAnimal();
-
-    std::memset(l_mcd_foreigner_file, 0, sizeof l_mcd_foreigner_file);
-    std::memcpy(mCD_GetSaveFilePrivateP(), priv, sizeof(Private_info));
-    if (const Animal_info* in = mNpc_GetInAnimalP()) {
-        const u8* src = reinterpret_cast<const u8*>(in);
-        std::memcpy(l_mcd_foreigner_file + mCD_FOREIGNER_ANIMAL, src, mCD_FOREIGNER_ANIMAL_SIZE);
-        std::memcpy(l_mcd_foreigner_file + mCD_FOREIGNER_ANIMAL_DATA, src + mCD_FOREIGNER_ANIMAL_SIZE,
-                    mCD_FOREIGNER_ANIMAL_DATA_SIZE);
-    }
-    mCD_SetForeignerChecksum();
+    prepare_traveller(priv);
 
     mAGrw_ClearMoneyStoneShineGround();
     Save_Get(save_hard_time) = lbRTC_HardTime();
@@ -836,6 +877,11 @@ s32 mCD_SaveStation_NextLand_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
         mCD_ClearPrivateItem(priv, &m->keep);
         m->keep_taken = 1;
     }
+    // The town being left, for the next town to know where the traveller
+    // came from.
+    std::memcpy(common_data.land_left.land_name, Save_Get(land_name), LAND_NAME_LEN);
+    common_data.land_left.land_id = Save_Get(land_id);
+    for (s32 i = 0; i < PLAYER_NUM; i++) common_data.land_left.residents[i] = Save_Get(private_info)[i].personal_id;
     m->part_row = mCD_FILE_LAND;
     c->step++;
     return 1;
@@ -865,7 +911,20 @@ s32 mCD_SaveStation_NextLand_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
 }
 
 s32 mCD_SaveStation_NextLand_write_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    (void)m;
+    if (!m->buf || !slot_ok(m->slot)) {
+        err(c) = mCD_RESULT_IO;
+        return -1;
+    }
+    m->part_row = mCD_FILE_LAND_HEADER;
+    mCD_memMgr_card& card = m->cards[m->slot];
+    const s32 r = mCD_write_comp_bg(m->buf, m->dummy ? mCD_LAND_TEMP_NAME : kLandFileName, static_cast<s32>(m->length),
+                                    static_cast<s32>(mCD_LAND_FILE_SIZE), 0, m->slot, &card.result);
+    card.code = mCD_TransErrorCode(card.result);
+    if (r == 0) return 0;
+    if (r != 1) {
+        err(c) = card_code(card.result);
+        return -1;
+    }
     c->step++;
     return 1;
 }
@@ -878,6 +937,8 @@ void mCD_SaveStation_NextLand_undo(void) {
         mCD_ReplaceKeep(priv, &m->keep);
     }
     mCD_ClearKeepLand();
+    std::memset(l_keepDiary, 0, sizeof l_keepDiary);
+    mCD_set_init_diary_data(l_keepDiary);
 }
 
 namespace {
@@ -910,8 +971,18 @@ s32 nl_patch_home(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-const mCD_proc_step kNextLandSteps[] = {ps_get_area, ps_this_land, nl_check_repair, mCD_SaveStatoin_NextLand_repair_land,  nl_get_next_land,
-                                        mCD_SaveStation_NextLand_set_data, mCD_SaveStation_NextLand_write_main, mCD_SaveStation_NextLand_write_bk,     nl_patch_home};
+const mCD_proc_step kNextLandSteps[] = {ps_get_area,
+                                        ps_this_land,
+                                        nl_check_repair,
+                                        mCD_SaveStatoin_NextLand_repair_land,
+                                        nl_get_next_land,
+                                        mCD_SaveStation_NextLand_load_others,
+                                        mCD_SaveStation_NextLand_set_data,
+                                        mCD_SaveStation_NextLand_write_main,
+                                        mCD_SaveStation_NextLand_write_bk,
+                                        mCD_SaveHome_bg_set_others,
+                                        mCD_SaveStation_NextLand_write_others,
+                                        nl_patch_home};
 
 s32 nl_failure(mCD_memMgr* m, mCD_proc_ctrl* c, s32* out_slot) {
     *out_slot = m->slot;
@@ -922,5 +993,5 @@ s32 nl_failure(mCD_memMgr* m, mCD_proc_ctrl* c, s32* out_slot) {
 }  // namespace
 
 s32 mCD_SaveStation_NextLand_bg(s32* out_slot) {
-    return drive_trip(kNextLandSteps, kNlDone, nl_failure, out_slot);
+    return drive_trip(kNextLandSteps, kNlDone, kNlSetData, nl_failure, out_slot);
 }

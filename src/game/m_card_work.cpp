@@ -191,7 +191,7 @@ void mCD_set_init_mail_data(u8* buf) {
     for (s32 i = 0; i < 160; i++) mMl_clear_mail(reinterpret_cast<Mail*>(buf + 84 + i * 186));
 }
 
-static void init_diary_data(u8* buf) {
+void mCD_set_init_diary_data(u8* buf) {
     for (s32 p = 0; p < 4; p++) {
         for (s32 i = 0; i < 12; i++) mDi_init_diary(buf + 2 + p * 13416 + i * (13416 / 12));
     }
@@ -200,7 +200,7 @@ static void init_diary_data(u8* buf) {
 void mCD_set_aram_save_data(void) {
     u8* buf = static_cast<u8*>(mCD_malloc_32(mCD_get_aram_save_data_max_size()));
     if (!buf) return;
-    void (*const fill[mCD_ARAM_NUM])(u8*) = {mCD_set_init_original_data, mCD_set_init_mail_data, init_diary_data};
+    void (*const fill[mCD_ARAM_NUM])(u8*) = {mCD_set_init_original_data, mCD_set_init_mail_data, mCD_set_init_diary_data};
     for (s32 i = 0; i < mCD_ARAM_NUM; i++) {
         if (!l_aram_block_p_table[i]) continue;
         std::memset(buf, 0, mCD_get_aram_save_data_max_size());

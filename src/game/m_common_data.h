@@ -487,6 +487,13 @@ struct Common_data {
     u8 island_npc_start_pos;    // 255: the island villager picks its start place
     u8 newcomer_regist;         // 255: no newcomer registration pending
     u8 reset_scold_flag;        // 1: the scolding visit is due this game
+    // The town a traveller left by train (filled by the station's save,
+    // kept across the arrival): its name and id and its four residents.
+    struct {
+        u8 land_name[LAND_NAME_LEN];
+        u16 land_id;
+        Personal_id residents[4];
+    } land_left;
 };
 
 extern Common_data common_data;

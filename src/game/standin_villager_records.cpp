@@ -30,6 +30,11 @@ __attribute__((weak)) void mNpc_ClearIslandNpcRoomData(void) {}
 __attribute__((weak)) void mNpc_InitNpcList(Npc_list*, s32) {}
 __attribute__((weak)) void mNpc_SetNpcList(Npc_list*, const Animal_info*, s32, s32) {}
 __attribute__((weak)) void mAN_regist_add_npc_info(void) {}
+// No villager record lives in the town: no leaver is packed and no record
+// waits for a house.
+#include "start_neighbours.h"
+__attribute__((weak)) void mNpc_GetRemoveAnimal(Animal_info*, void*, s32) {}
+__attribute__((weak)) void mNpc_ClearJustRemoveAnimal(void) {}
 
 // The villagers' schedules as the environment's time step updates them:
 // without villagers there is nothing to update.

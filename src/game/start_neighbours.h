@@ -19,6 +19,13 @@ void mNpc_HealingSick(u8* sick);
 void mNpc_GetWorseSickAnimal(u8* sick);
 void mNpc_SetReturnAnimal(Animal_info* animal);
 Animal_info* mNpc_GetInAnimalP(void);
+// At the station's save: a resident (mode 1) packs the villager chosen to
+// leave into `in` and its compressed data into `in_data`; a visitor's
+// travelling villager is taken into the town.
+void mNpc_GetRemoveAnimal(Animal_info* in, void* in_data, s32 mode);
+// After a station save: frees the villager records that have an id but no
+// house yet.
+void mNpc_ClearJustRemoveAnimal(void);
 void mNpc_SendRegisteredGoodbyMail(void);
 void mNpc_ForceRemove(void);
 void mNpc_Grow(void);

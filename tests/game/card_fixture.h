@@ -34,4 +34,27 @@ inline Bytes passport(const Personal_id& pid) {
     return f;
 }
 
+constexpr u32 kDiary = 0x1460;
+constexpr u32 kDiarySize = 53696;
+
+// A diary record of a pattern: its 16-bit words sum to 0.
+inline Bytes diary(unsigned char seed) {
+    Bytes d(kDiarySize);
+    for (u32 i = 2; i < kDiarySize; i++) d[i] = static_cast<unsigned char>(seed + i * 7);
+    d[0] = d[1] = 0;
+    u16 sum = mFRm_GetFlatCheckSum(d.data(), kDiarySize, 0);
+    std::memcpy(d.data(), &sum, 2);
+    return d;
+}
+
+// While set, the save subsystem's ARAM buffers are host memory (the game's
+// ARAM is not made in these tests); when cleared they are read as empty.
+extern bool fake_aram;
+// The villager engine's calls at the station, counted while `record` is set.
+struct VillagerCalls {
+    bool record;
+    int leaver, leaver_mode, clear_in, clear_just;
+};
+extern VillagerCalls villager_calls;
+
 }  // namespace card_fixture

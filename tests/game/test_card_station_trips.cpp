@@ -21,8 +21,57 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace card_fixture {
+bool fake_aram = false;
+VillagerCalls villager_calls{};
+}  // namespace card_fixture
+
+namespace {
+alignas(32) u8 g_aram[3][card_fixture::kDiarySize];
+int g_aram_blocks = 0;
+bool is_fake(const void* block) {
+    const u8* b = static_cast<const u8*>(block);
+    return b >= &g_aram[0][0] && b < &g_aram[0][0] + sizeof g_aram;
+}
+}  // namespace
+
+extern "C" void* __real__Z20ZC__ZKRAllocFromAramj(u32 size);
+extern "C" void* __wrap__Z20ZC__ZKRAllocFromAramj(u32 size) {
+    if (!card_fixture::fake_aram) return __real__Z20ZC__ZKRAllocFromAramj(size);
+    if (g_aram_blocks == 3 || size > sizeof g_aram[0]) return nullptr;
+    return g_aram[g_aram_blocks++];
+}
+extern "C" void __real__Z26ZC__ZKRMainRamToAram_blockPKvPvj(const void* src, void* block, u32 size);
+extern "C" void __wrap__Z26ZC__ZKRMainRamToAram_blockPKvPvj(const void* src, void* block, u32 size) {
+    if (!is_fake(block)) return __real__Z26ZC__ZKRMainRamToAram_blockPKvPvj(src, block, size);
+    if (card_fixture::fake_aram) std::memcpy(block, src, size);
+}
+extern "C" void __real__Z26ZC__ZKRAramToMainRam_blockPvS_j(void* block, void* dst, u32 size);
+extern "C" void __wrap__Z26ZC__ZKRAramToMainRam_blockPvS_j(void* block, void* dst, u32 size) {
+    if (!is_fake(block)) return __real__Z26ZC__ZKRAramToMainRam_blockPvS_j(block, dst, size);
+    if (card_fixture::fake_aram) std::memcpy(dst, block, size);
+}
+extern "C" void __real__Z20mNpc_GetRemoveAnimalP11Animal_infoPvi(Animal_info* in, void* data, s32 mode);
+extern "C" void __wrap__Z20mNpc_GetRemoveAnimalP11Animal_infoPvi(Animal_info* in, void* data, s32 mode) {
+    card_fixture::VillagerCalls& v = card_fixture::villager_calls;
+    if (!v.record) return __real__Z20mNpc_GetRemoveAnimalP11Animal_infoPvi(in, data, mode);
+    v.leaver++;
+    v.leaver_mode = mode;
+}
+extern "C" void __real__Z26mNpc_ClearJustRemoveAnimalv(void);
+extern "C" void __wrap__Z26mNpc_ClearJustRemoveAnimalv(void) {
+    if (!card_fixture::villager_calls.record) return __real__Z26mNpc_ClearJustRemoveAnimalv();
+    card_fixture::villager_calls.clear_just++;
+}
+extern "C" void __real__Z18mNpc_ClearInAnimalv(void);
+extern "C" void __wrap__Z18mNpc_ClearInAnimalv(void) {
+    if (card_fixture::villager_calls.record) card_fixture::villager_calls.clear_in++;
+    __real__Z18mNpc_ClearInAnimalv();
+}
 
 namespace {
 
@@ -43,6 +92,21 @@ protected:
     void SetUp() override {
         brevik_InitArena(arena_, sizeof arena_);
         CARDInit();
+        fake_aram = true;
+        mCD_save_data_aram_malloc();
+        at_home();
+        // The town's own diary, saved into part 0 of its file.
+        EXPECT_EQ(mCD_save_data_main_to_aram(diary(1).data(), kDiarySize, 2), 1);
+        s32 answer = 25, slot = -1;
+        for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
+        EXPECT_EQ(answer, 0);
+        home_ = file("PellavineIvra_MURA");
+        faults_.before = before;
+        pc_card_set_faults(&faults_);
+        g_creates = 0;
+    }
+    // The first player at home in town "AB" with money and a pocket item.
+    static void at_home() {
         mCD_InitAll();
         common_data_init();
         Save_Get(land_id) = 0x3021;
@@ -56,17 +120,14 @@ protected:
         common_data.now_private = &p;
         common_data.player_no = 0;
         l_mcd_keep_startCond = 2;
-        s32 answer = 25, slot = -1;
-        for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
-        EXPECT_EQ(answer, 0);
-        home_ = file("PellavineIvra_MURA");
-        faults_.before = before;
-        pc_card_set_faults(&faults_);
-        g_creates = 0;
     }
     void TearDown() override {
         pc_card_set_faults(nullptr);
+        pc_card_set_slot_b(nullptr);
         g_fail = nullptr;
+        fake_aram = false;
+        villager_calls = {};
+        mCD_set_init_diary_data(l_keepDiary);
         mCD_InitAll();
         mCD_ClearMemMgr_com2(&l_memMgr);
         brevik_CleanupArena();
@@ -107,7 +168,20 @@ protected:
         Bytes f = home_;
         std::copy(img.begin(), img.end(), f.begin() + kMain);
         std::copy(img.begin(), img.end(), f.begin() + kBackup);
+        const Bytes d = diary(9);
+        std::copy(d.begin(), d.end(), f.begin() + kDiary);
         return f;
+    }
+    static Bytes keep_diary() { return Bytes(l_keepDiary, l_keepDiary + kDiarySize); }
+    static Bytes empty_diary() {
+        Bytes d(kDiarySize, 0);
+        mCD_set_init_diary_data(d.data());
+        return d;
+    }
+    static Bytes aram_diary() {
+        Bytes d(kDiarySize);
+        EXPECT_EQ(mCD_save_data_aram_to_main(d.data(), kDiarySize, 2), 1);
+        return d;
     }
     static Bytes part(const Bytes& f, u32 off) { return Bytes(f.begin() + off, f.begin() + off + 0x2E000); }
     // The first player's record in a town image.
@@ -316,22 +390,103 @@ TEST_F(StationTrip, AFailedNextTownTripKeepsNothingAndPutsTheBelongingsBack) {
         bool same_town;
         s32 (*fail)(const char*, s32);
         s32 answer;
+        int frees_new_villagers;  // the failure came after the villager hand-over
     };
     const Case cases[] = {
-        {"same town on both cards", true, nullptr, 23},
-        {"town main part", false, [](const char* c, s32 ch) -> s32 { return std::strcmp(c, "CARDWrite") == 0 && ch == 0 ? CARD_RESULT_BROKEN : 1; }, 4},
+        {"same town on both cards", true, nullptr, 23, 0},
+        {"town main part", false, [](const char* c, s32 ch) -> s32 { return std::strcmp(c, "CARDWrite") == 0 && ch == 0 ? CARD_RESULT_BROKEN : 1; }, 4, 1},
     };
     const Bytes other = other_town_file();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         pi_test::write_file("save/card_b/PellavineIvra_MURA", k.same_town ? home_ : other);
         g_fail = k.fail;
+        villager_calls = {true, 0, -1, 0, 0};
         const Run r = next_land();
         g_fail = nullptr;
         EXPECT_EQ(r.answer, k.answer);
         EXPECT_EQ(l_keepSave_set, 0);
+        EXPECT_EQ(keep_diary(), empty_diary()) << "the destination's diary goes with its town";
+        EXPECT_EQ(villager_calls.clear_just, k.frees_new_villagers);
         EXPECT_EQ(file("PellavineIvra_MURA"), home_);
         expect_belongings_home();
+    }
+}
+
+// Both trips end with part 0 of this town's file, after its main and backup
+// parts: the header and the town's diary from its ARAM buffer, summing to 0.
+TEST_F(StationTrip, BothTripsWritePartZeroWithTheTownsDiary) {
+    const Bytes now = diary(5);
+    for (bool passport : {true, false}) {
+        SCOPED_TRACE(passport ? "passport trip" : "next-town trip");
+        at_home();
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", home_);
+        if (!passport) pi_test::write_file("save/card_b/PellavineIvra_MURA", other_town_file());
+        ASSERT_EQ(mCD_save_data_main_to_aram(now.data(), kDiarySize, 2), 1);
+        const Run r = passport ? save() : next_land();
+        ASSERT_EQ(r.answer, 0);
+        const Bytes f = file("PellavineIvra_MURA");
+        EXPECT_EQ(Bytes(f.begin() + kDiary, f.begin() + kDiary + kDiarySize), now);
+        EXPECT_NE(Bytes(home_.begin() + kDiary, home_.begin() + kDiary + kDiarySize), now);
+        EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
+    }
+}
+
+// The station keeps the destination's diary when part 0 of its file holds a
+// whole one; the arrival puts a whole kept diary into the ARAM diary buffer,
+// leaves the buffer alone otherwise, and resets the kept diary either way.
+// The record of the town left survives the arrival's clear.
+TEST_F(StationTrip, TheDestinationsDiaryAndTheTownLeftReachTheArrival) {
+    const Bytes before = diary(5), there = diary(9);
+    Bytes damaged = there;
+    damaged[100] ^= 1;
+    for (bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole diary" : "damaged diary");
+        at_home();
+        const Personal_id second = player(1, 0x3021);
+        Save_Get(private_info)[1].personal_id = second;
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", home_);
+        Bytes dest = other_town_file();
+        if (!whole) std::copy(damaged.begin(), damaged.end(), dest.begin() + kDiary);
+        pi_test::write_file("save/card_b/PellavineIvra_MURA", dest);
+        ASSERT_EQ(mCD_save_data_main_to_aram(before.data(), kDiarySize, 2), 1);
+
+        ASSERT_EQ(next_land().answer, 0);
+        EXPECT_EQ(keep_diary(), whole ? there : empty_diary());
+        // A kept diary that is not whole is refused by the arrival too.
+        if (!whole) std::memcpy(l_keepDiary, damaged.data(), kDiarySize);
+        mCD_toNextLand();
+        ASSERT_EQ(common_data.player_no, 4);
+        EXPECT_EQ(Save_Get(land_id), 0x3055);
+        EXPECT_EQ(aram_diary(), whole ? there : before);
+        EXPECT_EQ(keep_diary(), empty_diary());
+
+        EXPECT_EQ(common_data.land_left.land_id, 0x3021);
+        EXPECT_EQ(std::memcmp(common_data.land_left.land_name, "AB    ", 6), 0);
+        const Personal_id first = player(0, 0x3021);
+        EXPECT_TRUE(mPr_CheckCmpPersonalID(&common_data.land_left.residents[0], &first));
+        EXPECT_TRUE(mPr_CheckCmpPersonalID(&common_data.land_left.residents[1], &second));
+        EXPECT_TRUE(mPr_NullCheckPersonalID(&common_data.land_left.residents[2]));
+    }
+}
+
+// The villager chosen to leave goes with the train (packed in mode 1); a
+// visited host's folder in slot B takes no villager: the record is cleared.
+TEST_F(StationTrip, TheLeavingVillagerTravelsUnlessSlotBIsAHostsFolder) {
+    for (bool net : {false, true}) {
+        SCOPED_TRACE(net ? "host's folder" : "card B");
+        at_home();
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", home_);
+        const std::string folder = net ? "save/card_b_net" : "save/card_b";
+        std::filesystem::create_directories(folder);
+        pi_test::write_file(folder + "/PellavineIvra_MURA", other_town_file());
+        pc_card_set_slot_b(net ? folder.c_str() : nullptr);
+        villager_calls = {true, 0, -1, 0, 0};
+        ASSERT_EQ(next_land().answer, 0);
+        EXPECT_EQ(villager_calls.leaver, net ? 0 : 1);
+        if (!net) EXPECT_EQ(villager_calls.leaver_mode, 1);
+        EXPECT_EQ(villager_calls.clear_in, net ? 1 : 0);
+        EXPECT_EQ(villager_calls.clear_just, 0) << "nothing failed";
     }
 }
 

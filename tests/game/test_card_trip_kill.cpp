@@ -65,15 +65,21 @@ protected:
         brevik_InitArena(arena_, sizeof arena_);
         CARDInit();
         mCD_InitAll();
+        fake_aram = true;
+        mCD_save_data_aram_malloc();
         reset_memory();
         Save_Get(card_save_flag) = 0;
+        // The saved town's part 0 holds the old diary; the trips save the new.
+        ASSERT_EQ(mCD_save_data_main_to_aram(old_diary().data(), kDiarySize, 2), 1);
         s32 answer = 25, slot = -1;
         for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
         ASSERT_EQ(answer, 0);
         home_ = read("a", "PellavineIvra_MURA");
         ASSERT_EQ(home_.size(), 0x72000u);
+        reset_memory();
     }
     void TearDown() override {
+        fake_aram = false;
         pc_card_set_faults(nullptr);
         mCD_InitAll();
         mCD_ClearMemMgr_com2(&l_memMgr);
@@ -102,6 +108,27 @@ protected:
         common_data.player_no = 0;
         l_mcd_keep_startCond = 2;
         Save_Get(card_save_flag) = 1;
+        mCD_save_data_main_to_aram(new_diary().data(), kDiarySize, 2);
+    }
+    static const Bytes& old_diary() {
+        static const Bytes d = diary(1);
+        return d;
+    }
+    static const Bytes& new_diary() {
+        static const Bytes d = diary(2);
+        return d;
+    }
+    // The unkilled run wrote part 0 last.
+    static void expect_new_diary() {
+        const Bytes town = read("a", "PellavineIvra_MURA");
+        ASSERT_EQ(town.size(), 0x72000u);
+        EXPECT_TRUE(std::equal(new_diary().begin(), new_diary().end(), town.begin() + kDiary));
+    }
+    // Part 0 holds the old diary or the new one, whole.
+    static void expect_diary_old_or_new(int n, const Bytes& town) {
+        if (town.size() != 0x72000u) return;
+        const Bytes d(town.begin() + kDiary, town.begin() + kDiary + kDiarySize);
+        EXPECT_TRUE(d == old_diary() || d == new_diary()) << "diary torn at kill before change " << n;
     }
     static s32 finish(s32 (*step)(s32*)) {
         s32 answer = 25, slot = -1;
@@ -136,10 +163,16 @@ protected:
     }
     // A kill between the main and the backup part leaves them different;
     // each must still be a whole, good copy.
-    static void expect_card_checks(int n, const char* slot) {
-        if (read(slot, "PellavineIvra_MURA").empty()) return;
+    // A file already checked in the same bytes is not checked again (most
+    // kills leave a card as an earlier kill did).
+    void expect_card_checks(int n, const char* slot) {
+        const Bytes town = read(slot, "PellavineIvra_MURA");
+        if (town.empty()) return;
+        for (const Bytes& seen : checked_)
+            if (seen == town) return;
         EXPECT_EQ(pi_test::run_tool("check_card.py", {"--between-parts", std::string("save/card_") + slot}), 0)
             << "kill before change " << n << " card " << slot;
+        checked_.push_back(town);
     }
     // The part a load takes: the main part when it is good, else the backup.
     static bool town_has_belongings(const Bytes& town) {
@@ -180,6 +213,7 @@ protected:
 
     pi_test::ScratchDir dir_;
     Bytes home_;
+    std::vector<Bytes> checked_;
     alignas(32) static inline u8 arena_[2 * 1024 * 1024];
 };
 
@@ -189,6 +223,7 @@ TEST_F(CardTripKill, PassportTrip) {
         const Bytes town = read("a", "PellavineIvra_MURA");
         expect_old_or_new(n, town, home_);
         expect_card_checks(n, "a");
+        expect_diary_old_or_new(n, town);
         const bool home = town.size() == home_.size() && town_has_belongings(town);
         EXPECT_TRUE(home || a_passport_has_belongings()) << "belongings lost at kill before change " << n;
         expect_loads(n);
@@ -199,6 +234,41 @@ TEST_F(CardTripKill, PassportTrip) {
     EXPECT_GT(n, 5) << "the trip changes the cards many times";
     // The unkilled run ended the trip: the belongings travel in the passport.
     EXPECT_TRUE(a_passport_has_belongings());
+    expect_new_diary();
+}
+
+// The traveller's own passport on card B is rewritten in place: at every kill
+// it is the old file or the new one, never a mix.
+TEST_F(CardTripKill, PassportTripOverTheOwnPassport) {
+    const std::string name = "PellavineIvra_PL_5";
+    const Bytes old_passport = passport(Save_Get(private_info)[0].personal_id);
+    pi_test::write_file("save/card_b/" + name, old_passport);
+    const auto passport_is_new = [&] {
+        const Bytes pp = read("b", name);
+        if (pp.size() != 0x8000u || mFRm_ReturnCheckSum(&pp[0x3040], 13504) != 0) return false;
+        Private_info p;
+        std::memcpy(&p, &pp[0x3060], sizeof p);
+        return carries_belongings(p) && mPr_CheckCmpPersonalID(&p.personal_id, &Save_Get(private_info)[0].personal_id);
+    };
+    int n = 1;
+    for (; killed_run(n, mCD_SaveStation_Passport_bg); n++) {
+        const Bytes town = read("a", "PellavineIvra_MURA");
+        expect_old_or_new(n, town, home_);
+        expect_card_checks(n, "a");
+        expect_diary_old_or_new(n, town);
+        const bool new_passport = passport_is_new();
+        EXPECT_TRUE(read("b", name) == old_passport || new_passport) << "passport torn at kill before change " << n;
+        const bool home = town.size() == home_.size() && town_has_belongings(town);
+        EXPECT_TRUE(home || new_passport) << "belongings lost at kill before change " << n;
+        expect_loads(n);
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", home_);
+        pi_test::write_file("save/card_b/" + name, old_passport);
+        reset_memory();
+    }
+    EXPECT_GT(n, 5);
+    EXPECT_TRUE(passport_is_new());
+    EXPECT_TRUE(read("b", "PellavineIvra_PL_0").empty()) << "no second passport";
+    expect_new_diary();
 }
 
 TEST_F(CardTripKill, NextTownTrip) {
@@ -209,6 +279,7 @@ TEST_F(CardTripKill, NextTownTrip) {
         const Bytes town = read("a", "PellavineIvra_MURA");
         expect_old_or_new(n, town, home_);
         expect_card_checks(n, "a");
+        expect_diary_old_or_new(n, town);
         expect_card_checks(n, "b");
         EXPECT_EQ(read("b", "PellavineIvra_MURA"), other) << "the other town is only read";
         EXPECT_TRUE(town.size() == home_.size() && town_has_belongings(town))
@@ -218,6 +289,7 @@ TEST_F(CardTripKill, NextTownTrip) {
         reset_memory();
     }
     EXPECT_GT(n, 5);
+    expect_new_diary();
 }
 
 // A visitor going home: the home town on card B is patched with the traveller
@@ -262,6 +334,7 @@ TEST_F(CardTripKill, VisitorNextTownTrip) {
         expect_old_or_new(n, b, home_town);
         expect_old_or_new(n, read("a", "PellavineIvra_MURA"), home_);
         expect_card_checks(n, "a");
+        expect_diary_old_or_new(n, read("a", "PellavineIvra_MURA"));
         expect_card_checks(n, "b");
         const u32 at = mFRm_CheckLandImage(&b[kMain]) == 1 ? kMain : kBackup;
         Private_info p;
