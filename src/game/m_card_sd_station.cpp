@@ -316,8 +316,6 @@ s32 mCD_SD_InitGameStart_bg(s32 player_no, s32 card_idx, s32 cond, s32* out_slot
     return answer;
 }
 
-void mNpc_ClearJustRemoveAnimal(void);  // TEMPORARY-42F
-
 // ---- the station's save before a trip between the two towns ----
 
 namespace {
@@ -591,7 +589,3 @@ s32 mCD_SD_SaveStation_NextLand_bg(s32* out_slot, s32* out_sd) {
     SoftResetEnable = 1;
     return answer;
 }
-void mNpc_ClearJustRemoveAnimal(void);  // TEMPORARY-42F
-u8 l_keepDiary[mCD_DIARY_SIZE];
-void mCD_set_init_diary_data(u8* buf) { std::memset(buf, 0, mCD_DIARY_SIZE); }
-void mNpc_ClearJustRemoveAnimal(void) {}
