@@ -24,6 +24,7 @@
 
 alignas(32) u8 l_mcd_foreigner_file[mCD_FOREIGNER_FILE_SIZE];
 s32 l_mcd_keep_startCond = 0;
+mCD_game_start_t l_mcd_game_start;
 
 Private_info* mCD_GetSaveFilePrivateP(void) {
     return reinterpret_cast<Private_info*>(l_mcd_foreigner_file + mCD_FOREIGNER_PRIVATE);
@@ -37,18 +38,7 @@ constexpr s32 kDone = 10;
 constexpr s32 kModes[6] = {mSDI_MODE_NEW, mSDI_MODE_FROM, mSDI_MODE_NEW_PLAYER,
                            mSDI_MODE_PAK, mSDI_MODE_PAK,  mSDI_MODE_PAK};
 enum { ACTION_NONE = 0, ACTION_ERASE = 1, ACTION_REWRITE = 2 };
-
-struct GameStart {
-    s32 player_no;
-    s32 card_idx;
-    s32 cond;
-    s32 sound;
-    s32 action;
-    s32 passport_err;
-    s32 passport_slot;
-    s32 town_slot;
-};
-GameStart l_gs;
+mCD_game_start_t& l_gs = l_mcd_game_start;
 
 bool slot_ok(s32 slot) { return slot == 0 || slot == 1; }
 s32 other(s32 slot) { return slot == 0 ? 1 : 0; }
@@ -85,12 +75,25 @@ void copy_villager_out(Animal_info* animal) {
                 l_mcd_foreigner_file + mCD_FOREIGNER_ANIMAL_DATA, mCD_FOREIGNER_ANIMAL_DATA_SIZE);
 }
 
+}  // namespace
+
+s32 mCD_InitGameStart_take_traveller(s32 player_no) {
+    std::memcpy(mPr_GetForeignerP(), mCD_GetSaveFilePrivateP(), sizeof(Private_info));
+    copy_villager_out(mNpc_GetInAnimalP());
+    l_gs.player_no = player_no;
+    return take_traveller() ? 1 : 0;
+}
+
+namespace {
+
 s32 gs_get_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
     if (m->area_tries == 0 && c->step == 0) SoftResetEnable = 0;
     return mCD_bg_get_area_common(m, c, mCD_FILE_LAND, l_gs.sound);
 }
 
-s32 gs_get_slot(mCD_memMgr* m, mCD_proc_ctrl* c) {
+}  // namespace
+
+s32 mCD_InitGameStart_bg_get_slot(mCD_memMgr* m, mCD_proc_ctrl* c) {
     if (!m->cards[0].workArea || !m->cards[1].workArea || !m->buf) return -1;
     if (l_gs.cond == 0 || l_gs.cond == 2) {
         c->step = 4;
@@ -105,17 +108,19 @@ s32 gs_get_slot(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return -1;
 }
 
-s32 gs_check_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
+s32 mCD_InitGameStart_bg_check_repair_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const bool repair = mCD_check_broken_land(m) == 1 && mCD_repair_load_land(m) == 1;
     c->step = repair ? 3 : 4;
     return 1;
 }
 
-s32 gs_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
+s32 mCD_InitGameStart_bg_repair_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
     if (mCD_repair_land(m) == 0) return 0;
     c->step = 4;
     return 1;
 }
+
+namespace {
 
 s32 gs_make_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 cond = l_gs.cond;
@@ -125,9 +130,7 @@ s32 gs_make_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
         const mCD_card_private_t& row = l_mcd_card_private_table[l_gs.card_idx];
         mCD_SetCardPrivateTable(&l_mcd_card_private, &row.pid, row.name);
     } else if (cond == 4) {
-        std::memcpy(mPr_GetForeignerP(), mCD_GetSaveFilePrivateP(), sizeof(Private_info));
-        copy_villager_out(mNpc_GetInAnimalP());
-        if (!take_traveller()) return -1;
+        if (!mCD_InitGameStart_take_traveller(l_gs.player_no)) return -1;
     }
     mSDI_StartDataInit(gamePT, l_gs.player_no, kModes[cond]);
     l_mcd_keep_startCond = cond;
@@ -170,7 +173,9 @@ s32 gs_make_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-s32 gs_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
+}  // namespace
+
+s32 mCD_InitGameStart_bg_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     m->part_row = mCD_FILE_LAND;
     m->length = mCD_get_size(mCD_FILE_LAND);
     std::memset(m->buf, 0, m->length);
@@ -179,6 +184,8 @@ s32 gs_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     c->step++;
     return 1;
 }
+
+namespace {
 
 s32 write_town_part(mCD_memMgr* m, s32 row) {
     mCD_memMgr_card& card = m->cards[m->slot];
@@ -189,7 +196,9 @@ s32 write_town_part(mCD_memMgr* m, s32 row) {
     return r;
 }
 
-s32 gs_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
+}  // namespace
+
+s32 mCD_InitGameStart_bg_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 r = write_town_part(m, mCD_FILE_LAND);
     if (r != 1) return r;
     if (l_gs.action == ACTION_ERASE) {
@@ -211,6 +220,8 @@ s32 gs_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
     }
     return 1;
 }
+
+namespace {
 
 // The passport step failed: the old backup goes back over the new main part
 // when it is a good copy of this town.
@@ -268,7 +279,9 @@ s32 gs_write_passport(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return roll_back(m, c);
 }
 
-s32 gs_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
+}  // namespace
+
+s32 mCD_InitGameStart_bg_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 row = m->part_row;
     const s32 r = write_town_part(m, row);
     if (r == 0) return 0;
@@ -292,8 +305,10 @@ s32 gs_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-const mCD_proc_step kSteps[] = {gs_get_area,  gs_get_slot,  gs_check_repair,   gs_repair,         gs_make_data,
-                                gs_set_data,  gs_write_main, gs_erase_passport, gs_write_passport, gs_write_bk};
+namespace {
+
+const mCD_proc_step kSteps[] = {gs_get_area,  mCD_InitGameStart_bg_get_slot,  mCD_InitGameStart_bg_check_repair_land,   mCD_InitGameStart_bg_repair_land,         gs_make_data,
+                                mCD_InitGameStart_bg_set_data,  mCD_InitGameStart_bg_write_main, gs_erase_passport, gs_write_passport, mCD_InitGameStart_bg_write_bk};
 
 void release(mCD_memMgr* m, bool load_ruvex) {
     sAdo_SysLevStop(71);

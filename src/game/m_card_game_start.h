@@ -4,6 +4,7 @@
 #include "pc_types.h"
 
 struct mCD_memMgr;
+struct mCD_proc_ctrl;
 struct Private_info;
 struct Animal_info;
 
@@ -22,6 +23,35 @@ constexpr u32 mCD_PASSPORT_RECORD_SIZE = 13504;
 extern u8 l_mcd_foreigner_file[mCD_FOREIGNER_FILE_SIZE];
 // The start condition of the last game start (0-5).
 extern s32 l_mcd_keep_startCond;
+
+// The game start's control record: its arguments (stored at every call),
+// the card-access sound choice (2 none), the passport action (0 none,
+// 1 erase, 2 rewrite) and where a failed passport step left its code.
+struct mCD_game_start_t {
+    s32 player_no;
+    s32 card_idx;
+    s32 cond;
+    s32 sound;
+    s32 action;
+    s32 passport_err;
+    s32 passport_slot;
+    s32 town_slot;
+};
+extern mCD_game_start_t l_mcd_game_start;
+
+// The game start's own steps, which the SD-card start runs too: 1 next
+// (the step number moved on), 0 busy, -1 failed. They read the control
+// record above.
+s32 mCD_InitGameStart_bg_get_slot(mCD_memMgr* m, mCD_proc_ctrl* c);
+s32 mCD_InitGameStart_bg_check_repair_land(mCD_memMgr* m, mCD_proc_ctrl* c);
+s32 mCD_InitGameStart_bg_repair_land(mCD_memMgr* m, mCD_proc_ctrl* c);
+s32 mCD_InitGameStart_bg_set_data(mCD_memMgr* m, mCD_proc_ctrl* c);
+s32 mCD_InitGameStart_bg_write_main(mCD_memMgr* m, mCD_proc_ctrl* c);
+s32 mCD_InitGameStart_bg_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c);
+// The traveller whose passport record is in memory becomes the current
+// player (sanitised), with the villager that travels along: 1, or 0 when
+// the player is not usable here.
+s32 mCD_InitGameStart_take_traveller(s32 player_no);
 
 // One step per call: 25 while busy, 0 done (out slot: the town's slot, 0
 // for conditions 0 and 2), else a save error code.

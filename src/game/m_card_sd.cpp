@@ -9,6 +9,7 @@
 #include "m_asr.h"
 #include "m_card.h"
 #include "m_card_file.h"
+#include "m_card_game_start.h"
 #include "m_card_work.h"
 #include "m_common_data.h"
 #include "m_flashrom.h"
@@ -178,8 +179,9 @@ s32 run_job(s32 job) {
         if (r == 0) s_req.count = count < 2 ? count : 2;
         return r;
     }
+    case 6: return mSdtr_sd_CheckStation();
     case 8: return s_stack->nextname(s_req.name, &s_req.name_index);
-    default: return mCD_RESULT_NO_CARD;  // the station's own job has no request
+    default: return mCD_RESULT_NO_CARD;
     }
 }
 
@@ -1120,7 +1122,12 @@ s32 st_next_memory_card(mCD_memMgr* m, mCD_proc_ctrl* c) {
             s_wb.err = 17;
             continue;
         }
-        if (mLd_CheckThisLand(m->buf + 20, get16(m->buf + 28)) || std::memcmp(m->buf + 20, S_keep_landinfo, 10) != 0) {
+        // This same town, a visitor who came from a passport file (who may
+        // not travel on), or a town other than the home town kept for the
+        // trip: no trip.
+        if (mLd_CheckThisLand(m->buf + 20, get16(m->buf + 28)) ||
+            (l_mcd_keep_startCond == 3 && mLd_PlayerManKindCheck()) ||
+            std::memcmp(m->buf + 20, S_keep_landinfo, 10) != 0) {
             s_wb.err = 30;
             return STEP_FAIL;
         }
@@ -1162,10 +1169,48 @@ s32 st_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
 
 const Step kStation[] = {st_area, st_read_wait, st_this_land, st_next_land};
 
+// The worker's variant: the SD town file is read in place (the worker is
+// the one that would run the read job), so there is no read wait.
+s32 st_area_in_worker(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 r = area(m, c, mCD_FILE_SD_LAND, true);
+    if (r != STEP_NEXT) return r;
+    const s32 slot = mCsd_sdcard_slot_chk();
+    if (slot < 0) {
+        s_wb.err = mSD_RESULT_NO_CARD;
+        return STEP_FAIL_SD;
+    }
+    mCsd_nowdrive_set(slot);
+    m->drive = slot;
+    const s32 read = s_stack->mura_read(m->buf2, mCD_SD_FILE_SIZE, s_name);
+    if (read != 0) {
+        s_wb.err = read == mSD_RESULT_FAILURE ? 17 : read;
+        return STEP_FAIL_SD;
+    }
+    c->step = ST_THIS_LAND;
+    return STEP_NEXT;
+}
+
+const Step kStationInWorker[] = {st_area_in_worker, st_read_wait, st_this_land, st_next_land};
+
+s32 station_answer(s32 a) {
+    // A trip is possible: the answer is 1, not the driver's 0 for "done".
+    return a == 0 ? 1 : a;
+}
+
 }  // namespace
 
 s32 mCD_SD_CheckStation_bg(s32* out_slot, s32* out_sd) {
-    const s32 a = drive(kStation, ST_DONE, out_slot, out_sd, false);
-    // A trip is possible: the answer is 1, not the driver's 0 for "done".
-    return a == 0 ? 1 : a;
+    return station_answer(drive(kStation, ST_DONE, out_slot, out_sd, false));
+}
+
+s32 mCD_SD_CheckStation_bg_thread(s32* out_slot, s32* out_sd) {
+    return station_answer(drive(kStationInWorker, ST_DONE, out_slot, out_sd, false));
+}
+
+s32 mSdtr_sd_CheckStation(void) {
+    s32 slot = 0, sd = 0;
+    s32 answer = mCD_RESULT_BUSY;
+    // The area step may wait for memory; bounded all the same.
+    for (s32 i = 0; i < 1000 && answer == mCD_RESULT_BUSY; i++) answer = mCD_SD_CheckStation_bg_thread(&slot, &sd);
+    return answer;
 }

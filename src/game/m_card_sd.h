@@ -129,8 +129,23 @@ s32 mCD_SD_get_this_land_slot_no_game_start(mCD_memMgr* m);
 // 25 while busy; 1 a trip to the other town is possible; else a code
 // (17 broken file, 26 the SD card holds this town, 30 not the home town).
 s32 mCD_SD_CheckStation_bg(s32* out_slot, s32* out_sd);
+// The same check as the worker's job 6 runs it: the SD town file is read in
+// place; 25 while the work areas are not there yet.
+s32 mCD_SD_CheckStation_bg_thread(s32* out_slot, s32* out_sd);
+// Job 6: the check run to its answer.
+s32 mSdtr_sd_CheckStation(void);
 
 // ---- retention, repayment and abandonment ----
 s32 mCD_SD_CheckReten_SDmura(s32* out_slot, s32* out_sd);
 s32 mCD_SD_repayment_SDmura(s32* out_slot, s32* out_sd, s32 word);
 s32 mCD_abandonment_SDmura(s32* out_slot, s32* out_sd);
+
+// ---- the train trips between the memory-card town and the SD town ----
+// The game start on arrival: 25 while busy (at least 112 calls unless the
+// condition is 0), 0 done, else an error code; with *out_sd 1 the error
+// concerns the SD card in slot *out_slot.
+s32 mCD_SD_InitGameStart_bg(s32 player_no, s32 card_idx, s32 cond, s32* out_slot, s32* out_sd);
+// The station's save before a trip between the memory-card town and the SD
+// town: 25 while busy (at least 112 calls), 0 done with the next town kept
+// for the arrival, else an error code; *out_sd as above.
+s32 mCD_SD_SaveStation_NextLand_bg(s32* out_slot, s32* out_sd);

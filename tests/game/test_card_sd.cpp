@@ -13,6 +13,7 @@
 #include "m_common_data.h"
 #include "m_flashrom.h"
 #include "pi_test.h"
+#include "sd_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,83 +26,7 @@
 
 namespace {
 
-// ---- the in-memory SD stack ----
-
-struct FakeSd {
-    s32 sd_slot = 1;  // the slot holding the adapter; -1 none
-    std::vector<std::pair<std::string, std::vector<u8>>> files;  // listing order
-    std::deque<s32> write_codes;  // injected answers of the next town writes
-    s32 read_code = 0;
-    s32 write_protect = 0;
-    s32 format_code = 0;
-    std::vector<std::string> removed;
-    s32 tiff_code = 0;
-    u32 tiff_written = 0;
-};
-FakeSd* g_sd = nullptr;
-
-std::vector<u8>* find(const char* name) {
-    for (auto& f : g_sd->files)
-        if (f.first == name) return &f.second;
-    return nullptr;
-}
-
-const mSD_stack kFakeStack = {
-    [](s32 slot) -> s32 { return slot == g_sd->sd_slot ? 1 : -1; },
-    [](s32) -> s32 { return 0; },
-    [](const void* data, u32 length, s32 overwrite, const char* name) -> s32 {
-        if (!g_sd->write_codes.empty()) {
-            const s32 c = g_sd->write_codes.front();
-            g_sd->write_codes.pop_front();
-            if (c != 0) return c;
-        }
-        if (find(name) && !overwrite) return mSD_RESULT_FILE_EXISTS;
-        std::vector<u8> bytes(static_cast<const u8*>(data), static_cast<const u8*>(data) + length);
-        if (auto* f = find(name)) *f = bytes;
-        else g_sd->files.push_back({name, bytes});
-        return 0;
-    },
-    [](void* buffer, u32 length, const char* name) -> s32 {
-        if (g_sd->read_code) return g_sd->read_code;
-        const std::vector<u8>* f = find(name);
-        if (!f) return 42;
-        memcpy(buffer, f->data(), std::min<size_t>(length, f->size()));
-        return 0;
-    },
-    [](const void*, u32 length) -> s32 {
-        g_sd->tiff_written = length;
-        return g_sd->tiff_code;
-    },
-    [](void*, u32, s32) -> s32 { return 41; },
-    []() -> s32 { return g_sd->format_code; },
-    [](s32* count) -> s32 {
-        *count = static_cast<s32>(g_sd->files.size());
-        return 0;
-    },
-    [](u8* name, s32* index) -> s32 {
-        if (*index < 0 || *index >= static_cast<s32>(g_sd->files.size())) return mSD_RESULT_NO_MORE_FILE;
-        const std::string& n = g_sd->files[*index].first;
-        memset(name, ' ', 8);
-        memcpy(name, n.data(), n.find('.'));
-        (*index)++;
-        return 0;
-    },
-    [](const char* name) -> s32 {
-        g_sd->removed.push_back(name);
-        return 0;
-    },
-    []() -> s32 { return g_sd->write_protect; },
-    [](void*, void* out, u32 capacity) -> u32 {
-        memset(out, 0x49, 100);
-        return 100;
-    },
-};
-
-// The SD slot's CARDProbeEx fails: no memory card there.
-s32 sd_slot_probe(const char* call, s32 chan, const char*, void*) {
-    if (g_sd && chan == g_sd->sd_slot && strcmp(call, "CARDProbeEx") == 0) return CARD_RESULT_NOCARD;
-    return 1;
-}
+using namespace sd_fixture;
 
 const u8 kTown[6] = {'O', 'a', 'k', ' ', ' ', ' '};
 const u8 kSdName[8] = {'M', 'Y', 'T', 'O', 'W', 'N', ' ', ' '};
