@@ -78,9 +78,13 @@ bool open_disc() {
     if (state >= 0) return state == 1;
     state = 0;
     if (fixture_dir().empty() || chdir(fixture_dir().c_str()) != 0) return false;
-    static std::vector<u8> block(0x800000);
+    // Never freed: the root heap must outlive every exit handler, as any
+    // delete at exit asks it whether a block is its own.
+    constexpr u32 kBlock = 0x800000;
+    u8* block = static_cast<u8*>(std::malloc(kBlock));
+    if (block == nullptr) return false;
     const u32 obj = (sizeof(ZKRExpHeap) + 31) & ~31u;
-    ZKRExpHeap* root = new (block.data()) ZKRExpHeap(block.data() + obj, (u32)block.size() - obj, nullptr, false);
+    ZKRExpHeap* root = new (block) ZKRExpHeap(block + obj, kBlock - obj, nullptr, false);
     root->mIsRoot = true;
     root->becomeSystemHeap();
     ZKRHeap::sCurrentHeap = nullptr;
