@@ -123,5 +123,3 @@ void fbdemo_draw(fbdemo_t* grid, Gfx** list);
 void fbdemo_move(fbdemo_t* grid);
 void fbdemo_cleanup(fbdemo_t* grid);
 
-// Display-list helpers of the animation layer used here.
-Gfx* gfx_tex_scroll2(Gfx** list, u32 x, u32 y, s32 width, s32 height);

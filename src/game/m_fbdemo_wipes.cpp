@@ -3,6 +3,7 @@
 
 #include "m_common_data.h"
 #include "m_lib.h"
+#include "m_rcp.h"
 
 #include <cstring>
 
@@ -157,7 +158,7 @@ void fbdemo_kelvash_draw(void* record, Gfx** list) {
     static Gfx* const models[3] = {ef_wipe1_modelT, ef_wipe2_modelT, ef_wipe3_modelT};
     Gfx* g = *list;
     g = put(g, G_PIPESYNC, 0);
-    Gfx* scroll = gfx_tex_scroll2(&g, static_cast<u32>(k->progress), 0, 16, 4);
+    Gfx* scroll = gfx_tex_scroll2(&g, static_cast<s32>(k->progress), 0, 16, 4);
     g = put(g, G_SEGMENT(9), reinterpret_cast<uintptr_t>(scroll));
     g = put(g, G_PROJ_LOAD, reinterpret_cast<uintptr_t>(&k->projection));
     g = put(g, G_PERSPNORM, k->persp_norm);
@@ -228,7 +229,7 @@ void fbdemo_wipe1_draw(void* record, Gfx** list) {
     guTranslate(&set[2], 0.0f, 0.0f, 0.0f);
     Gfx* g = *list;
     g = put(g, G_PIPESYNC, 0);
-    Gfx* scroll = gfx_tex_scroll2(&g, static_cast<u32>(static_cast<u16>(w->scroll_x)), w->position, 64, 64);
+    Gfx* scroll = gfx_tex_scroll2(&g, static_cast<u16>(w->scroll_x), w->position, 64, 64);
     g = put(g, G_SEGMENT(8), reinterpret_cast<uintptr_t>(scroll));
     g = put(g, 0xFA000080u, (static_cast<u32>(w->red) << 24) | (static_cast<u32>(w->green) << 16) |
                                 (static_cast<u32>(w->blue) << 8) | 0xFFu);

@@ -165,8 +165,9 @@ TEST_F(Wipes, ProjectionAndLookAtOfTheWipes) {
     wipe_normal_proc.draw(&w, &g);
     std::vector<u32> ops;
     for (Gfx* c = list; c < g; c++) ops.push_back(static_cast<u32>(c->w0 >> 24));
-    // The texture-scroll list lies inline, branched over.
-    EXPECT_EQ(ops, (std::vector<u32>{0xE7, 0xDE, 0xF2, 0xDF, 0xDB, 0xFA, 0xDA, 0xDB, 0xDA, 0xDA, 0xDA, 0xDA, 0xDE, 0xE7}));
+    // The texture-scroll list (tile sync, tile size, end) lies inline,
+    // branched over.
+    EXPECT_EQ(ops, (std::vector<u32>{0xE7, 0xDE, 0xE8, 0xF2, 0xDF, 0xDB, 0xFA, 0xDA, 0xDB, 0xDA, 0xDA, 0xDA, 0xDA, 0xDE, 0xE7}));
     EXPECT_EQ(wipe1_modelT[0].w0, 0xDF000000u);
     EXPECT_EQ(ef_wipe1_modelT[0].w0, 0xDF000000u);
 }
