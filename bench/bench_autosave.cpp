@@ -4,6 +4,7 @@
 // run to its end inside one frame, as the first save does. Beside them a
 // plain write and fsync of the same bytes. Each runs in a folder on tmpfs
 // (/dev/shm) and on disk (/var/tmp).
+#include "autosave_quiet_world.h"
 #include "brevik.h"
 #include "m_card.h"
 #include "m_card_work.h"
@@ -31,21 +32,10 @@ alignas(32) u8 g_arena[2 * 1024 * 1024];
 u32 g_now = 100000;
 int g_game_tag;
 
-const PCAutosaveWorld* game() { return pc_autosave_game_world(); }
-
 PCAutosaveWorld make_world() {
-    PCAutosaveWorld w = *game();
+    PCAutosaveWorld w = autosave_quiet_world();
     w.ticks = [] { return g_now; };
     w.play_of = [](void*) { return reinterpret_cast<Game_play*>(&g_game_tag); };
-    w.change_requested = [](Game_play*) -> s32 { return 0; };
-    w.paused = []() -> s32 { return 0; };
-    w.message_hidden = []() -> s32 { return 1; };
-    w.submenu_open = [](Game_play*) -> s32 { return 0; };
-    w.field_id = []() -> s32 { return 0; };
-    w.on_island = []() -> s32 { return 0; };
-    w.scene_no = []() -> s32 { return 7; };
-    w.has_player_actor = [](Game_play*) -> s32 { return 1; };
-    w.player_action = [](Game_play*) -> s32 { return 8; };
     w.player_no = []() -> s32 { return 0; };
     w.first_save_due = []() -> s32 { return 0; };
     w.snapshot = [](u8* image, Game_play*) -> s32 {

@@ -310,16 +310,8 @@ namespace {
 const mCD_proc_step kSteps[] = {gs_get_area,  mCD_InitGameStart_bg_get_slot,  mCD_InitGameStart_bg_check_repair_land,   mCD_InitGameStart_bg_repair_land,         gs_make_data,
                                 mCD_InitGameStart_bg_set_data,  mCD_InitGameStart_bg_write_main, gs_erase_passport, gs_write_passport, mCD_InitGameStart_bg_write_bk};
 
-void release(mCD_memMgr* m, bool load_ruvex) {
-    sAdo_SysLevStop(71);
-    mCD_ClearMemMgr_com2(m);
-    if (load_ruvex) mCD_load_ruvex_file();
-}
-
 void on_failure(mCD_memMgr* m, s32* out_slot, s32* answer) {
-    if (common_data.now_private) common_data.now_private->reset_code = 0;
-    mCD_GetSaveFilePrivateP()->reset_code = 0;
-    common_data.reset_scold_flag = 0;
+    mCD_InitGameStart_clear_reset();
     if (m->passport_done) {
         *out_slot = m->slot;
         *answer = 0;
@@ -328,9 +320,7 @@ void on_failure(mCD_memMgr* m, s32* out_slot, s32* answer) {
     *answer = mCD_RESULT_IO;
     if (slot_ok(m->slot)) {
         *out_slot = m->slot;
-        std::memset(common_data.npc_list, 0, sizeof(common_data.npc_list));
-        std::memset(&common_data.island_npc_list, 0, sizeof(common_data.island_npc_list));
-        std::memset(common_data.npc_schedule, 0, sizeof(common_data.npc_schedule));
+        mCD_InitGameStart_clear_villager_lists();
         const s32 code = m->cards[m->slot].code;
         *answer = code != 0 ? code : mCD_RESULT_IO;
     }
@@ -338,27 +328,49 @@ void on_failure(mCD_memMgr* m, s32* out_slot, s32* answer) {
 
 }  // namespace
 
-s32 mCD_InitGameStart_bg(s32 player_no, s32 card_idx, s32 cond, s32* out_slot) {
-    mCD_memMgr* m = &l_memMgr;
-    mCD_proc_ctrl* c = &m->ctrl_a;
-    m->calls++;
-    if (m->held) {
-        if (m->calls <= 111) return mCD_RESULT_BUSY;
-        const s32 answer = m->held_result;
-        *out_slot = m->held_slot;
-        release(m, answer == 0);
-        SoftResetEnable = 1;
-        return answer;
-    }
-    if (c->step > 9) {
-        mCD_ClearMemMgr_com2(m);
-        return 0;
-    }
+void mCD_InitGameStart_release(mCD_memMgr* m, bool load_ruvex) {
+    sAdo_SysLevStop(71);
+    mCD_ClearMemMgr_com2(m);
+    if (load_ruvex) mCD_load_ruvex_file();
+}
+
+void mCD_InitGameStart_set_args(s32 player_no, s32 card_idx, s32 cond) {
     if (cond < 0 || cond > 5) cond = 0;
     l_gs.player_no = player_no;
     l_gs.card_idx = card_idx;
     l_gs.cond = cond;
     l_gs.sound = cond == 0 ? kNoSound : 0;
+}
+
+void mCD_InitGameStart_clear_reset(void) {
+    if (common_data.now_private) common_data.now_private->reset_code = 0;
+    mCD_GetSaveFilePrivateP()->reset_code = 0;
+    common_data.reset_scold_flag = 0;
+}
+
+void mCD_InitGameStart_clear_villager_lists(void) {
+    std::memset(common_data.npc_list, 0, sizeof(common_data.npc_list));
+    std::memset(&common_data.island_npc_list, 0, sizeof(common_data.island_npc_list));
+    std::memset(common_data.npc_schedule, 0, sizeof(common_data.npc_schedule));
+}
+
+s32 mCD_InitGameStart_bg(s32 player_no, s32 card_idx, s32 cond, s32* out_slot) {
+    mCD_memMgr* m = &l_memMgr;
+    mCD_proc_ctrl* c = &m->ctrl_a;
+    m->calls++;
+    s32 held = 0;
+    switch (mCD_HeldAnswer(m, &held, out_slot)) {
+    case 1: return mCD_RESULT_BUSY;
+    case 2:
+        mCD_InitGameStart_release(m, held == 0);
+        SoftResetEnable = 1;
+        return held;
+    }
+    if (c->step > 9) {
+        mCD_ClearMemMgr_com2(m);
+        return 0;
+    }
+    mCD_InitGameStart_set_args(player_no, card_idx, cond);
     const s32 a = kSteps[c->step](m, c);
     s32 answer;
     if (a == 1 && c->step == kDone) {
@@ -370,17 +382,12 @@ s32 mCD_InitGameStart_bg(s32 player_no, s32 card_idx, s32 cond, s32* out_slot) {
         return mCD_RESULT_BUSY;
     }
     if (l_gs.sound == kNoSound) {
-        release(m, true);
+        mCD_InitGameStart_release(m, true);
         SoftResetEnable = 1;
         return answer;
     }
-    if (m->calls < 112) {
-        m->held = 1;
-        m->held_result = answer == mCD_RESULT_BUSY ? mCD_RESULT_NO_CARD : answer;
-        m->held_slot = *out_slot;
-        return mCD_RESULT_BUSY;
-    }
-    release(m, answer == 0);
+    if (mCD_HoldAnswer(m, answer == mCD_RESULT_BUSY ? mCD_RESULT_NO_CARD : answer, *out_slot)) return mCD_RESULT_BUSY;
+    mCD_InitGameStart_release(m, answer == 0);
     SoftResetEnable = 1;
     return answer;
 }

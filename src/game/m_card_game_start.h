@@ -52,6 +52,16 @@ s32 mCD_InitGameStart_bg_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c);
 // player (sanitised), with the villager that travels along: 1, or 0 when
 // the player is not usable here.
 s32 mCD_InitGameStart_take_traveller(s32 player_no);
+// A call's arguments into the control record; a condition outside 0-5 is 0,
+// and condition 0 starts no looping sound.
+void mCD_InitGameStart_set_args(s32 player_no, s32 card_idx, s32 cond);
+// The end of a game start: the looping sound stops, the work record goes,
+// and after a success the 8-bit games' save is loaded.
+void mCD_InitGameStart_release(mCD_memMgr* m, bool load_ruvex);
+// A failed game start forgets the reset marks it set and the villagers it
+// placed.
+void mCD_InitGameStart_clear_reset(void);
+void mCD_InitGameStart_clear_villager_lists(void);
 
 // One step per call: 25 while busy, 0 done (out slot: the town's slot, 0
 // for conditions 0 and 2), else a save error code.

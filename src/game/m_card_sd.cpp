@@ -1056,7 +1056,8 @@ namespace {
 
 enum { ST_AREA, ST_READ_WAIT, ST_THIS_LAND, ST_NEXT_LAND, ST_DONE };
 
-s32 st_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
+// The work area, and the SD adapter's slot as the drive.
+s32 st_area_and_drive(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 r = area(m, c, mCD_FILE_SD_LAND, true);
     if (r != STEP_NEXT) return r;
     const s32 slot = mCsd_sdcard_slot_chk();
@@ -1066,6 +1067,12 @@ s32 st_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
     }
     mCsd_nowdrive_set(slot);
     m->drive = slot;
+    return STEP_NEXT;
+}
+
+s32 st_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 r = st_area_and_drive(m, c);
+    if (r != STEP_NEXT) return r;
     mCsd_mura_read_start();
     c->step = ST_READ_WAIT;
     return STEP_NEXT;
@@ -1172,15 +1179,8 @@ const Step kStation[] = {st_area, st_read_wait, st_this_land, st_next_land};
 // The worker's variant: the SD town file is read in place (the worker is
 // the one that would run the read job), so there is no read wait.
 s32 st_area_in_worker(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = area(m, c, mCD_FILE_SD_LAND, true);
+    const s32 r = st_area_and_drive(m, c);
     if (r != STEP_NEXT) return r;
-    const s32 slot = mCsd_sdcard_slot_chk();
-    if (slot < 0) {
-        s_wb.err = mSD_RESULT_NO_CARD;
-        return STEP_FAIL_SD;
-    }
-    mCsd_nowdrive_set(slot);
-    m->drive = slot;
     const s32 read = s_stack->mura_read(m->buf2, mCD_SD_FILE_SIZE, s_name);
     if (read != 0) {
         s_wb.err = read == mSD_RESULT_FAILURE ? 17 : read;

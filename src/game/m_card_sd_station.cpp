@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr s32 kHeldCalls = 112;
 constexpr s32 kNoSound = 2;
 constexpr s32 kModes[6] = {mSDI_MODE_NEW, mSDI_MODE_FROM, mSDI_MODE_NEW_PLAYER,
                            mSDI_MODE_PAK, mSDI_MODE_PAK,  mSDI_MODE_PAK};
@@ -234,16 +233,8 @@ const mCD_proc_step kSdGameStart[] = {sdgs_get_area,  sdgs_get_slot,   mCD_InitG
                                       mCD_InitGameStart_bg_set_data,    sdgs_write_main,
                                       sdgs_sd_wait,   sdgs_write_bk};
 
-void sdgs_release(mCD_memMgr* m, bool load_ruvex) {
-    sAdo_SysLevStop(71);
-    mCD_ClearMemMgr_com2(m);
-    if (load_ruvex) mCD_load_ruvex_file();
-}
-
 s32 sdgs_failure(mCD_memMgr* m, s32* out_slot, s32* out_sd) {
-    if (common_data.now_private) common_data.now_private->reset_code = 0;
-    mCD_GetSaveFilePrivateP()->reset_code = 0;
-    common_data.reset_scold_flag = 0;
+    mCD_InitGameStart_clear_reset();
     *out_sd = l_sdgs.sd_failed;
     if (m->passport_done) {
         *out_slot = m->slot;
@@ -255,9 +246,7 @@ s32 sdgs_failure(mCD_memMgr* m, s32* out_slot, s32* out_sd) {
         return mCD_RESULT_IO;
     }
     *out_slot = slot;
-    std::memset(common_data.npc_list, 0, sizeof(common_data.npc_list));
-    std::memset(&common_data.island_npc_list, 0, sizeof(common_data.island_npc_list));
-    std::memset(common_data.npc_schedule, 0, sizeof(common_data.npc_schedule));
+    mCD_InitGameStart_clear_villager_lists();
     const s32 code = m->cards[slot].code;
     return code != 0 ? code : mCD_RESULT_IO;
 }
@@ -268,25 +257,21 @@ s32 mCD_SD_InitGameStart_bg(s32 player_no, s32 card_idx, s32 cond, s32* out_slot
     mCD_memMgr* m = &l_memMgr;
     mCD_proc_ctrl* c = &m->ctrl_a;
     m->calls++;
-    if (m->held) {
-        if (m->calls < kHeldCalls) return mCD_RESULT_BUSY;
-        const s32 answer = m->held_result;
-        *out_slot = m->held_slot;
+    s32 held = 0;
+    switch (mCD_HeldAnswer(m, &held, out_slot)) {
+    case 1: return mCD_RESULT_BUSY;
+    case 2:
         *out_sd = l_sdgs.held_sd;
-        sdgs_release(m, answer == 0);
+        mCD_InitGameStart_release(m, held == 0);
         SoftResetEnable = 1;
-        return answer;
+        return held;
     }
     if (c->step >= GS_DONE) {
-        sdgs_release(m, false);
+        mCD_InitGameStart_release(m, false);
         return 0;
     }
     if (c->step == GS_AREA && m->calls == 1) l_sdgs = SdGameStart{};
-    if (cond < 0 || cond > 5) cond = 0;
-    l_gs.player_no = player_no;
-    l_gs.card_idx = card_idx;
-    l_gs.cond = cond;
-    l_gs.sound = cond == 0 ? kNoSound : 0;
+    mCD_InitGameStart_set_args(player_no, card_idx, cond);
     const s32 r = kSdGameStart[c->step](m, c);
     s32 answer;
     if (r == 1 && c->step == GS_DONE) {
@@ -299,19 +284,16 @@ s32 mCD_SD_InitGameStart_bg(s32 player_no, s32 card_idx, s32 cond, s32* out_slot
         return mCD_RESULT_BUSY;
     }
     if (l_gs.sound == kNoSound) {
-        sdgs_release(m, true);
+        mCD_InitGameStart_release(m, true);
         SoftResetEnable = 1;
         return answer;
     }
     if (answer == mSD_RESULT_FAILURE) answer = mCD_RESULT_IO;
-    if (m->calls < kHeldCalls) {
-        m->held = 1;
-        m->held_result = answer == mCD_RESULT_BUSY ? mCD_RESULT_NO_CARD : answer;
-        m->held_slot = *out_slot;
+    if (mCD_HoldAnswer(m, answer == mCD_RESULT_BUSY ? mCD_RESULT_NO_CARD : answer, *out_slot)) {
         l_sdgs.held_sd = *out_sd;
         return mCD_RESULT_BUSY;
     }
-    sdgs_release(m, answer == 0);
+    mCD_InitGameStart_release(m, answer == 0);
     SoftResetEnable = 1;
     return answer;
 }
@@ -450,16 +432,7 @@ s32 ss_next_land_card(mCD_memMgr* m, mCD_proc_ctrl* c) {
         c->step = SS_LOAD_OTHERS;
         return 1;
     }
-    if (failed == 2) {
-        switch (card.result) {
-        case -13:
-        case -6: err(c) = mCD_RESULT_BROKEN; break;
-        case -5: err(c) = 3; break;
-        case -2: err(c) = mCD_RESULT_WRONG_DEVICE; break;
-        case -3: err(c) = 23; break;
-        default: err(c) = l_mcd_keep_startCond == 3 ? 19 : 23; break;
-        }
-    }
+    if (failed == 2) err(c) = mCD_NextLand_LoadFailedCode(card.result);
     return -1;
 }
 
@@ -548,14 +521,14 @@ s32 mCD_SD_SaveStation_NextLand_bg(s32* out_slot, s32* out_sd) {
     mCD_memMgr* m = &l_memMgr;
     mCD_proc_ctrl* c = &m->ctrl_a;
     m->calls++;
-    if (m->held) {
-        if (m->calls < kHeldCalls) return mCD_RESULT_BUSY;
-        const s32 answer = m->held_result;
-        *out_slot = m->held_slot;
+    s32 held = 0;
+    switch (mCD_HeldAnswer(m, &held, out_slot)) {
+    case 1: return mCD_RESULT_BUSY;
+    case 2:
         *out_sd = l_ss.held_sd;
-        ss_release(m, answer);
+        ss_release(m, held);
         SoftResetEnable = 1;
-        return answer;
+        return held;
     }
     if (c->step >= SS_DONE) {
         ss_release(m, 1);
@@ -578,10 +551,7 @@ s32 mCD_SD_SaveStation_NextLand_bg(s32* out_slot, s32* out_sd) {
     } else {
         return mCD_RESULT_BUSY;
     }
-    if (m->calls < kHeldCalls) {
-        m->held = 1;
-        m->held_result = answer;
-        m->held_slot = *out_slot;
+    if (mCD_HoldAnswer(m, answer, *out_slot)) {
         l_ss.held_sd = *out_sd;
         return mCD_RESULT_BUSY;
     }

@@ -331,7 +331,6 @@ constexpr char kPassportPrefix[] = "PellavineIvra_PL_";
 constexpr s32 kPassportNumbers = 127;
 constexpr s32 kPsDone = 16;
 constexpr s32 kPsSetData = 5;
-constexpr s32 kHeldCalls = 112;
 // A background card operation run to its end within one step.
 constexpr s32 kBgCallsMax = 100;
 
@@ -729,13 +728,13 @@ s32 drive_trip(const mCD_proc_step* steps, s32 done, s32 set_data_step, TripFail
     mCD_memMgr* m = &l_memMgr;
     mCD_proc_ctrl* c = &m->ctrl_a;
     m->calls++;
-    if (m->held) {
-        if (m->calls < kHeldCalls) return mCD_RESULT_BUSY;
-        const s32 answer = m->held_result;
-        *out_slot = m->held_slot;
-        ps_release(m, answer, *out_slot);
+    s32 held = 0;
+    switch (mCD_HeldAnswer(m, &held, out_slot)) {
+    case 1: return mCD_RESULT_BUSY;
+    case 2:
+        ps_release(m, held, *out_slot);
         SoftResetEnable = 1;
-        return answer;
+        return held;
     }
     if (c->step >= done) {
         ps_release(m, 1, -1);
@@ -753,12 +752,7 @@ s32 drive_trip(const mCD_proc_step* steps, s32 done, s32 set_data_step, TripFail
     } else {
         return mCD_RESULT_BUSY;
     }
-    if (m->calls < kHeldCalls) {
-        m->held = 1;
-        m->held_result = answer;
-        m->held_slot = *out_slot;
-        return mCD_RESULT_BUSY;
-    }
+    if (mCD_HoldAnswer(m, answer, *out_slot)) return mCD_RESULT_BUSY;
     ps_release(m, answer, *out_slot);
     SoftResetEnable = 1;
     return answer;
@@ -791,6 +785,21 @@ s32 nl_check_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return r;
 }
 
+}  // namespace
+
+s32 mCD_NextLand_LoadFailedCode(s32 card_result) {
+    switch (card_result) {
+    case -13:
+    case -6: return mCD_RESULT_BROKEN;
+    case -5: return 3;
+    case -3: return 23;
+    case -2: return mCD_RESULT_WRONG_DEVICE;
+    default: return l_mcd_keep_startCond == 3 ? 19 : 23;
+    }
+}
+
+namespace {
+
 s32 nl_get_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
     if (!m->buf || !slot_ok(m->slot)) {
         err(c) = 23;
@@ -822,16 +831,7 @@ s32 nl_get_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
         c->step++;
         return 1;
     }
-    if (failed == 2) {
-        switch (card.result) {
-        case -13:
-        case -6: err(c) = mCD_RESULT_BROKEN; break;
-        case -5: err(c) = 3; break;
-        case -3: err(c) = 23; break;
-        case -2: err(c) = mCD_RESULT_WRONG_DEVICE; break;
-        default: err(c) = l_mcd_keep_startCond == 3 ? 19 : 23; break;
-        }
-    }
+    if (failed == 2) err(c) = mCD_NextLand_LoadFailedCode(card.result);
     return -1;
 }
 

@@ -58,3 +58,6 @@ s32 mCD_SaveStation_NextLand_write_others(mCD_memMgr* m, mCD_proc_ctrl* c);
 // A failed trip: the traveller's belongings back from the keep record when
 // they were taken, the kept destination town dropped.
 void mCD_SaveStation_NextLand_undo(void);
+// The answer when neither part of the next town's file could be read, by
+// the card result of the last read.
+s32 mCD_NextLand_LoadFailedCode(s32 card_result);

@@ -152,6 +152,22 @@ s32 mCD_run_procedure(const mCD_proc_desc& d, mCD_proc_ctrl* ctrl, s32* out_slot
     return finish(d, answer, *out_slot);
 }
 
+s32 mCD_HeldAnswer(mCD_memMgr* m, s32* answer, s32* out_slot) {
+    if (!m->held) return 0;
+    if (m->calls < mCD_HELD_CALLS) return 1;
+    *answer = m->held_result;
+    *out_slot = m->held_slot;
+    return 2;
+}
+
+bool mCD_HoldAnswer(mCD_memMgr* m, s32 answer, s32 slot) {
+    if (m->calls >= mCD_HELD_CALLS) return false;
+    m->held = 1;
+    m->held_result = answer;
+    m->held_slot = slot;
+    return true;
+}
+
 // ---- ARAM save buffers and the other stores ----
 
 void mCD_save_data_aram_malloc(void) {

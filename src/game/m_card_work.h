@@ -80,6 +80,15 @@ struct mCD_proc_desc {
 
 s32 mCD_run_procedure(const mCD_proc_desc& desc, mCD_proc_ctrl* ctrl, s32* out_slot);
 
+// A procedure's answer is held back until its 112th call. mCD_HeldAnswer,
+// at the start of a call: 0 when nothing is held, 1 while the held answer
+// waits (the call answers 25), 2 when it is due now (*answer and *out_slot
+// set; the caller releases). mCD_HoldAnswer, once a step decided: true when
+// the answer is held (the call answers 25).
+constexpr s32 mCD_HELD_CALLS = 112;
+s32 mCD_HeldAnswer(mCD_memMgr* m, s32* answer, s32* out_slot);
+bool mCD_HoldAnswer(mCD_memMgr* m, s32 answer, s32 slot);
+
 s32 mCD_bg_get_area_common(mCD_memMgr* mgr, mCD_proc_ctrl* ctrl, s32 row, s32 sound);
 void mCD_ClearMemMgr_com(mCD_memMgr* mgr);
 void mCD_ClearMemMgr_com2(mCD_memMgr* mgr);

@@ -14,22 +14,7 @@
 namespace card_tool_files {
 
 inline const std::string& dir() {
-    static const std::string path = [] {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/pi_cards_XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        std::string made = mkdtemp(buf.data()) ? buf.data() : "";
-        static std::string to_remove;
-        to_remove = made;
-        atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(to_remove, ec);
-        });
-        if (made.empty() || pi_test::run_tool("make_card_fixture.py", {made}) != 0) {
-            ADD_FAILURE() << "the card fixtures could not be built";
-        }
-        return made;
-    }();
+    static const std::string path = pi_test::tool_fixture_dir("make_card_fixture.py", "pi_cards");
     return path;
 }
 

@@ -22,6 +22,7 @@
 #include "pc_settings.h"
 #include "sdk/card.h"
 #include "sdk/vi.h"
+#include "autosave_quiet_world.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
@@ -49,20 +50,9 @@ int g_snapshots = 0;
 int g_fake_play;
 
 PCAutosaveWorld quiet_outdoors() {
-    PCAutosaveWorld w = *pc_autosave_game_world();
+    PCAutosaveWorld w = autosave_quiet_world();
     w.ticks = [] { return g_ticks; };
     w.play_of = [](void*) { return reinterpret_cast<Game_play*>(&g_fake_play); };
-    w.change_requested = [](Game_play*) -> s32 { return 0; };
-    w.paused = []() -> s32 { return 0; };
-    w.message_hidden = []() -> s32 { return 1; };
-    w.submenu_open = [](Game_play*) -> s32 { return 0; };
-    w.field_id = []() -> s32 { return 0; };
-    w.on_island = []() -> s32 { return 0; };
-    w.scene_no = []() -> s32 { return 7; };
-    w.has_player_actor = [](Game_play*) -> s32 { return 1; };
-    w.player_action = [](Game_play*) -> s32 { return 8; };
-    w.title_demo = []() -> s32 { return 0; };
-    w.last_scene = []() -> s32 { return 7; };
     // The play scene here is a stand-in: the snapshot takes the town as it
     // is in memory.
     w.snapshot = [](u8* image, Game_play*) -> s32 {

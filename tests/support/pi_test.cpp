@@ -31,6 +31,23 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::string tool_fixture_dir(const std::string& script, const std::string& prefix) {
+    std::string tmpl = std::filesystem::temp_directory_path().string() + "/" + prefix + "_XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    const std::string made = mkdtemp(buf.data()) ? buf.data() : "";
+    static std::vector<std::string> to_remove;
+    if (to_remove.empty()) {
+        atexit([] {
+            std::error_code ec;
+            for (const std::string& dir : to_remove) std::filesystem::remove_all(dir, ec);
+        });
+    }
+    if (!made.empty()) to_remove.push_back(made);
+    if (made.empty() || run_tool(script, {made}) != 0) ADD_FAILURE() << "the fixtures of " << script << " could not be built";
+    return made;
+}
+
 const std::string& source_dir() {
     static const std::string dir = PI_SOURCE_DIR;
     return dir;

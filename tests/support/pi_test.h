@@ -34,6 +34,11 @@ const std::string& python();
 // Runs tools/<script> with Python and the arguments; returns its exit status.
 int run_tool(const std::string& script, const std::vector<std::string>& args);
 
+// A temporary folder named after prefix that tools/<script> fills (its one
+// argument being the folder), removed at exit; empty (and a failure added)
+// when it could not be made. Call once per fixture set, from a static.
+std::string tool_fixture_dir(const std::string& script, const std::string& prefix);
+
 std::vector<unsigned char> read_file(const std::string& path);
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes);
 void write_text(const std::string& path, const std::string& text);

@@ -14,22 +14,7 @@
 namespace service_fixtures {
 
 inline const std::string& dir() {
-    static const std::string path = [] {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/pi_services_XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        std::string made = mkdtemp(buf.data()) ? buf.data() : "";
-        static std::string to_remove;
-        to_remove = made;
-        atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(to_remove, ec);
-        });
-        if (made.empty() || pi_test::run_tool("make_service_fixtures.py", {made}) != 0) {
-            ADD_FAILURE() << "the service fixtures could not be built";
-        }
-        return made;
-    }();
+    static const std::string path = pi_test::tool_fixture_dir("make_service_fixtures.py", "pi_services");
     return path;
 }
 
