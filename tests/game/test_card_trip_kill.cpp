@@ -1,8 +1,10 @@
-// Station trips killed at any moment: a child process runs a passport trip or
-// a trip to the other card's town and is killed just before its N-th card
-// call that changes a card, for every N. Both cards must then hold good towns
-// (each part old or new), the home town must load, and the traveller's
-// belongings must be in some file: a duplicate is tolerable, a loss is not.
+// Station trips and the game starts after them killed at any moment: a child
+// process runs a passport trip, a trip to the other card's town, a start
+// from a passport or the arrival in the other town, and is killed just
+// before its N-th card call that changes a card, for every N. Both cards
+// must then hold good towns (each part old or new), the town must load, and
+// the traveller's belongings must be in some file: a duplicate is
+// tolerable, a loss is not.
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_game_start.h"
@@ -58,6 +60,11 @@ bool carries_belongings(const Private_info& p) { return p.money == kMoney && p.p
 size_t player_offset() {
     return reinterpret_cast<const u8*>(&Save_Get(private_info)[0]) - reinterpret_cast<const u8*>(&common_data.save);
 }
+
+// The game start the child runs.
+s32 g_start_player = 0;
+s32 g_start_cond = 3;
+s32 game_start(s32* slot) { return mCD_InitGameStart_bg(g_start_player, 0, g_start_cond, slot); }
 
 class CardTripKill : public testing::Test {
 protected:
@@ -181,14 +188,16 @@ protected:
         std::memcpy(&p, &town[at + player_offset()], sizeof p);
         return carries_belongings(p);
     }
+    // A whole passport file (its record sums to 0) whose player carries the belongings.
+    static bool passport_has_belongings(const Bytes& pp) {
+        if (pp.size() != 0x8000u || mFRm_ReturnCheckSum(&pp[0x3040], 13504) != 0) return false;
+        Private_info p;
+        std::memcpy(&p, &pp[0x3060], sizeof p);
+        return carries_belongings(p);
+    }
     static bool a_passport_has_belongings() {
-        for (int i = 0; i < 127; i++) {
-            const Bytes pp = read("b", "PellavineIvra_PL_" + std::to_string(i));
-            if (pp.size() != 0x8000u || mFRm_ReturnCheckSum(&pp[0x3040], 13504) != 0) continue;
-            Private_info p;
-            std::memcpy(&p, &pp[0x3060], sizeof p);
-            if (carries_belongings(p)) return true;
-        }
+        for (int i = 0; i < 127; i++)
+            if (passport_has_belongings(read("b", "PellavineIvra_PL_" + std::to_string(i)))) return true;
         return false;
     }
     static void expect_loads(int n) {
@@ -209,6 +218,28 @@ protected:
         std::copy(img.begin(), img.end(), f.begin() + kMain);
         std::copy(img.begin(), img.end(), f.begin() + kBackup);
         return f;
+    }
+
+    // The start as the game runs it after the title: the town loaded from
+    // the cards and card B's passports listed.
+    static void boot() {
+        CARDInit();
+        mCD_InitAll();
+        mCD_ClearMemMgr_com2(&l_memMgr);
+        common_data_init();
+        l_keepSave_set = 0;
+        ASSERT_EQ(mCD_LoadLand(), 0);
+        ASSERT_EQ(mCD_GetPlayerNum(), 1);
+    }
+    // The other card's town loads once this card's town is out of the way.
+    static void expect_destination_loads(int n) {
+        const Bytes home = read("a", "PellavineIvra_MURA");
+        std::remove("save/card_a/PellavineIvra_MURA");
+        CARDInit();
+        mCD_InitAll();
+        EXPECT_EQ(mCD_LoadLand(), 0) << "kill before change " << n;
+        EXPECT_EQ(Save_Get(land_id), 0x3055) << "kill before change " << n;
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", home);
     }
 
     pi_test::ScratchDir dir_;
@@ -353,6 +384,108 @@ TEST_F(CardTripKill, VisitorNextTownTrip) {
     std::memcpy(&p, &b[kMain + second], sizeof p);
     EXPECT_EQ(p.money, kMoney);
     EXPECT_EQ(p.pockets[2], kPocket);
+}
+
+// A player comes back from a passport trip and is started from the
+// passport: the town is written with the player, then a resident's passport
+// is erased, a visitor's rewritten. At every kill the town's parts are old
+// or good, the passport old, gone (a resident's) or rewritten whole (a
+// visitor's), and the belongings in the town or a good passport.
+TEST_F(CardTripKill, StartFromThePassport) {
+    // The resident left: the town keeps them without their belongings.
+    ASSERT_EQ(finish(mCD_SaveStation_Passport_bg), 0);
+    const Bytes resident_town = read("a", "PellavineIvra_MURA");
+    const Bytes resident_passport = read("b", "PellavineIvra_PL_0");
+    ASSERT_FALSE(town_has_belongings(resident_town));
+    ASSERT_TRUE(passport_has_belongings(resident_passport));
+    // A visitor from another town with a passport of their own.
+    Bytes visitor_passport = passport(player(5, 0x3055));
+    Private_info guest;
+    std::memcpy(&guest, &visitor_passport[0x3060], sizeof guest);
+    guest.money = kMoney;
+    guest.pockets[2] = kPocket;
+    std::memcpy(&visitor_passport[0x3060], &guest, sizeof guest);
+    visitor_passport[0x3040] = visitor_passport[0x3041] = 0;
+    const u16 sum = mFRm_GetFlatCheckSum(&visitor_passport[0x3040], 13504, 0);
+    std::memcpy(&visitor_passport[0x3040], &sum, 2);
+
+    struct Case {
+        const char* who;
+        s32 player;
+        const Bytes& town;
+        const Bytes& passport;
+    };
+    const Case cases[] = {
+        {"resident", 0, resident_town, resident_passport},
+        {"visitor", 4, home_, visitor_passport},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        const bool resident = c.player < 4;
+        g_start_player = c.player;
+        g_start_cond = 3;
+        int n = 1;
+        for (;; n++) {
+            pi_test::write_file("save/card_a/PellavineIvra_MURA", c.town);
+            pi_test::write_file("save/card_b/PellavineIvra_PL_0", c.passport);
+            boot();
+            if (HasFatalFailure()) return;
+            if (!killed_run(n, game_start)) break;
+            const Bytes town = read("a", "PellavineIvra_MURA");
+            expect_old_or_new(n, town, c.town);
+            expect_card_checks(n, "a");
+            const Bytes pp = read("b", "PellavineIvra_PL_0");
+            const bool whole = resident ? pp.empty() || pp == c.passport : passport_has_belongings(pp);
+            EXPECT_TRUE(whole) << "passport torn at kill before change " << n;
+            EXPECT_TRUE((resident && town_has_belongings(town)) || passport_has_belongings(pp))
+                << "belongings lost at kill before change " << n;
+            expect_loads(n);
+        }
+        EXPECT_GT(n, 3) << "the start changes the cards";
+        // The unkilled start ended.
+        const Bytes town = read("a", "PellavineIvra_MURA");
+        const Bytes pp = read("b", "PellavineIvra_PL_0");
+        if (resident) {
+            EXPECT_TRUE(town_has_belongings(town));
+            EXPECT_TRUE(pp.empty()) << "the passport is erased";
+        } else {
+            EXPECT_NE(pp, c.passport) << "the passport is rewritten";
+            EXPECT_TRUE(passport_has_belongings(pp));
+        }
+    }
+}
+
+// A traveller arrives in the other card's town after the trip: the arrival
+// writes the destination town; the home town, only read, holds the traveller
+// whole. At every kill the destination's parts are old or good and it loads.
+TEST_F(CardTripKill, ArrivalInTheNextTown) {
+    const Bytes other = other_town_file();
+    g_start_player = 4;
+    g_start_cond = 4;
+    Bytes home_after;
+    int n = 1;
+    for (;; n++) {
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", home_);
+        pi_test::write_file("save/card_b/PellavineIvra_MURA", other);
+        reset_memory();
+        ASSERT_EQ(finish(mCD_SaveStation_NextLand_bg), 0);
+        home_after = read("a", "PellavineIvra_MURA");
+        ASSERT_TRUE(town_has_belongings(home_after));
+        mCD_toNextLand();
+        ASSERT_EQ(Save_Get(land_id), 0x3055);
+        if (!killed_run(n, game_start)) break;
+        const Bytes b = read("b", "PellavineIvra_MURA");
+        expect_old_or_new(n, b, other);
+        expect_card_checks(n, "b");
+        EXPECT_EQ(read("a", "PellavineIvra_MURA"), home_after) << "the home town is only read at " << n;
+        expect_destination_loads(n);
+    }
+    EXPECT_GT(n, 3) << "the arrival changes the cards";
+    const Bytes b = read("b", "PellavineIvra_MURA");
+    EXPECT_EQ(mFRm_CheckLandImage(&b[kMain]), 1);
+    EXPECT_NE(b, other) << "the destination is written";
+    EXPECT_EQ(read("a", "PellavineIvra_MURA"), home_after);
+    expect_destination_loads(n);
 }
 
 }  // namespace
