@@ -182,10 +182,11 @@ protected:
         checked_.push_back(town);
     }
     // The part a load takes: the main part when it is good, else the backup.
-    static bool town_has_belongings(const Bytes& town) {
+    static bool town_has_belongings(const Bytes& town, size_t player_at = player_offset()) {
+        if (town.size() != 0x72000u) return false;
         const u32 at = mFRm_CheckLandImage(&town[kMain]) == 1 ? kMain : kBackup;
         Private_info p;
-        std::memcpy(&p, &town[at + player_offset()], sizeof p);
+        std::memcpy(&p, &town[at + player_at], sizeof p);
         return carries_belongings(p);
     }
     // A whole passport file (its record sums to 0) whose player carries the belongings.
@@ -220,6 +221,41 @@ protected:
         return f;
     }
 
+    // Card B's town 0x3055, where a second player lives with savings of 5000.
+    Bytes visitors_home_town() {
+        Common_data* keep = new Common_data(common_data);
+        Save_Get(land_id) = 0x3055;
+        std::memcpy(Save_Get(land_name), "CD    ", 6);
+        Private_info& at_home = Save_Get(private_info)[1];
+        std::memcpy(at_home.personal_id.player_name, "PLAYRB", 6);
+        std::memcpy(at_home.personal_id.land_name, "CD    ", 6);
+        at_home.personal_id.player_id = 0xF001;
+        at_home.personal_id.land_id = 0x3055;
+        at_home.bank = 5000;
+        Bytes img(kPart);
+        mFRm_MakeLandImage(img.data());
+        visitor_ = at_home.personal_id;
+        common_data = *keep;
+        delete keep;
+        Bytes home_town = home_;
+        std::copy(img.begin(), img.end(), home_town.begin() + kMain);
+        std::copy(img.begin(), img.end(), home_town.begin() + kBackup);
+        return home_town;
+    }
+    // That player visiting this town, carrying the belongings.
+    static void as_visitor() {
+        Private_info* t = mPr_GetForeignerP();
+        *t = Private_info{};
+        t->personal_id = visitor_;
+        t->money = kMoney;
+        t->pockets[2] = kPocket;
+        common_data.now_private = t;
+        common_data.player_no = 4;
+    }
+    static size_t second_player_offset() {
+        return reinterpret_cast<const u8*>(&Save_Get(private_info)[1]) -
+               reinterpret_cast<const u8*>(&common_data.save);
+    }
     // The start as the game runs it after the title: the town loaded from
     // the cards and card B's passports listed.
     static void boot() {
@@ -245,6 +281,7 @@ protected:
     pi_test::ScratchDir dir_;
     Bytes home_;
     std::vector<Bytes> checked_;
+    static inline Personal_id visitor_{};
     alignas(32) static inline u8 arena_[2 * 1024 * 1024];
 };
 
@@ -327,38 +364,10 @@ TEST_F(CardTripKill, NextTownTrip) {
 // too. Both towns are old or new at every kill and check, the home town keeps
 // the traveller's savings, and once the trip ends it holds the belongings.
 TEST_F(CardTripKill, VisitorNextTownTrip) {
-    Common_data* keep = new Common_data(common_data);
-    Save_Get(land_id) = 0x3055;
-    std::memcpy(Save_Get(land_name), "CD    ", 6);
-    Private_info& at_home = Save_Get(private_info)[1];
-    std::memcpy(at_home.personal_id.player_name, "PLAYRB", 6);
-    std::memcpy(at_home.personal_id.land_name, "CD    ", 6);
-    at_home.personal_id.player_id = 0xF001;
-    at_home.personal_id.land_id = 0x3055;
-    at_home.bank = 5000;
-    Bytes img(kPart);
-    mFRm_MakeLandImage(img.data());
-    const Personal_id visitor = at_home.personal_id;
-    common_data = *keep;
-    delete keep;
-    Bytes home_town = home_;
-    std::copy(img.begin(), img.end(), home_town.begin() + kMain);
-    std::copy(img.begin(), img.end(), home_town.begin() + kBackup);
+    const Bytes home_town = visitors_home_town();
     pi_test::write_file("save/card_b/PellavineIvra_MURA", home_town);
-    static Personal_id s_visitor;
-    s_visitor = visitor;
-    const auto as_visitor = [] {
-        Private_info* t = mPr_GetForeignerP();
-        *t = Private_info{};
-        t->personal_id = s_visitor;
-        t->money = kMoney;
-        t->pockets[2] = kPocket;
-        common_data.now_private = t;
-        common_data.player_no = 4;
-    };
     as_visitor();
-    const size_t second = reinterpret_cast<const u8*>(&Save_Get(private_info)[1]) -
-                          reinterpret_cast<const u8*>(&common_data.save);
+    const size_t second = second_player_offset();
     int n = 1;
     for (; killed_run(n, mCD_SaveStation_NextLand_bg); n++) {
         const Bytes b = read("b", "PellavineIvra_MURA");
@@ -456,36 +465,66 @@ TEST_F(CardTripKill, StartFromThePassport) {
 }
 
 // A traveller arrives in the other card's town after the trip: the arrival
-// writes the destination town; the home town, only read, holds the traveller
-// whole. At every kill the destination's parts are old or good and it loads.
+// writes the destination town. A visitor's belongings stay whole in the town
+// left, only read now; a player going home carries them into the home town,
+// which held them already. At every kill the destination's parts are old or
+// good, the belongings in their town, and the destination loads.
 TEST_F(CardTripKill, ArrivalInTheNextTown) {
-    const Bytes other = other_town_file();
+    struct Case {
+        const char* who;
+        Bytes destination;
+        bool going_home;
+    };
+    const Case cases[] = {
+        {"visitor", other_town_file(), false},
+        {"going home", visitors_home_town(), true},
+    };
     g_start_player = 4;
     g_start_cond = 4;
-    Bytes home_after;
-    int n = 1;
-    for (;; n++) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        const char* holder = c.going_home ? "b" : "a";
+        const size_t player_at = c.going_home ? second_player_offset() : player_offset();
         pi_test::write_file("save/card_a/PellavineIvra_MURA", home_);
-        pi_test::write_file("save/card_b/PellavineIvra_MURA", other);
+        pi_test::write_file("save/card_b/PellavineIvra_MURA", c.destination);
         reset_memory();
+        if (c.going_home) as_visitor();
         ASSERT_EQ(finish(mCD_SaveStation_NextLand_bg), 0);
-        home_after = read("a", "PellavineIvra_MURA");
-        ASSERT_TRUE(town_has_belongings(home_after));
+        const Bytes left = read("a", "PellavineIvra_MURA");
+        const Bytes before_arrival = read("b", "PellavineIvra_MURA");
+        ASSERT_TRUE(town_has_belongings(read(holder, "PellavineIvra_MURA"), player_at));
         mCD_toNextLand();
         ASSERT_EQ(Save_Get(land_id), 0x3055);
-        if (!killed_run(n, game_start)) break;
+        // The memory the arrival starts from, taken again before every run
+        // (the checks between runs load towns over it).
+        Common_data* const after_trip = new Common_data(common_data);
+        const Bytes traveller(l_mcd_foreigner_file, l_mcd_foreigner_file + sizeof l_mcd_foreigner_file);
+        int n = 1;
+        for (;; n++) {
+            pi_test::write_file("save/card_a/PellavineIvra_MURA", left);
+            pi_test::write_file("save/card_b/PellavineIvra_MURA", before_arrival);
+            mCD_InitAll();
+            mCD_ClearMemMgr_com2(&l_memMgr);
+            common_data = *after_trip;
+            std::copy(traveller.begin(), traveller.end(), l_mcd_foreigner_file);
+            if (!killed_run(n, game_start)) break;
+            const Bytes b = read("b", "PellavineIvra_MURA");
+            expect_old_or_new(n, b, before_arrival);
+            expect_card_checks(n, "b");
+            EXPECT_EQ(read("a", "PellavineIvra_MURA"), left) << "the town left is only read at " << n;
+            EXPECT_TRUE(town_has_belongings(read(holder, "PellavineIvra_MURA"), player_at))
+                << "belongings lost at kill before change " << n;
+            expect_destination_loads(n);
+        }
+        delete after_trip;
+        EXPECT_GT(n, 3) << "the arrival changes the cards";
         const Bytes b = read("b", "PellavineIvra_MURA");
-        expect_old_or_new(n, b, other);
-        expect_card_checks(n, "b");
-        EXPECT_EQ(read("a", "PellavineIvra_MURA"), home_after) << "the home town is only read at " << n;
+        EXPECT_EQ(mFRm_CheckLandImage(&b[kMain]), 1);
+        EXPECT_NE(b, before_arrival) << "the destination is written";
+        EXPECT_EQ(read("a", "PellavineIvra_MURA"), left);
+        EXPECT_TRUE(town_has_belongings(read(holder, "PellavineIvra_MURA"), player_at));
         expect_destination_loads(n);
     }
-    EXPECT_GT(n, 3) << "the arrival changes the cards";
-    const Bytes b = read("b", "PellavineIvra_MURA");
-    EXPECT_EQ(mFRm_CheckLandImage(&b[kMain]), 1);
-    EXPECT_NE(b, other) << "the destination is written";
-    EXPECT_EQ(read("a", "PellavineIvra_MURA"), home_after);
-    expect_destination_loads(n);
 }
 
 }  // namespace
