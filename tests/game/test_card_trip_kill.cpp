@@ -1,8 +1,10 @@
-// Station trips killed at any moment: a child process runs a passport trip or
-// a trip to the other card's town and is killed just before its N-th card
-// call that changes a card, for every N. Both cards must then hold good towns
-// (each part old or new), the home town must load, and the traveller's
-// belongings must be in some file: a duplicate is tolerable, a loss is not.
+// Station trips and the game starts after them killed at any moment: a child
+// process runs a passport trip, a trip to the other card's town, a start
+// from a passport or the arrival in the other town, and is killed just
+// before its N-th card call that changes a card, for every N. Both cards
+// must then hold good towns (each part old or new), the town must load, and
+// the traveller's belongings must be in some file: a duplicate is
+// tolerable, a loss is not.
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_game_start.h"
@@ -58,6 +60,11 @@ bool carries_belongings(const Private_info& p) { return p.money == kMoney && p.p
 size_t player_offset() {
     return reinterpret_cast<const u8*>(&Save_Get(private_info)[0]) - reinterpret_cast<const u8*>(&common_data.save);
 }
+
+// The game start the child runs.
+s32 g_start_player = 0;
+s32 g_start_cond = 3;
+s32 game_start(s32* slot) { return mCD_InitGameStart_bg(g_start_player, 0, g_start_cond, slot); }
 
 class CardTripKill : public testing::Test {
 protected:
@@ -175,20 +182,23 @@ protected:
         checked_.push_back(town);
     }
     // The part a load takes: the main part when it is good, else the backup.
-    static bool town_has_belongings(const Bytes& town) {
+    static bool town_has_belongings(const Bytes& town, size_t player_at = player_offset()) {
+        if (town.size() != 0x72000u) return false;
         const u32 at = mFRm_CheckLandImage(&town[kMain]) == 1 ? kMain : kBackup;
         Private_info p;
-        std::memcpy(&p, &town[at + player_offset()], sizeof p);
+        std::memcpy(&p, &town[at + player_at], sizeof p);
+        return carries_belongings(p);
+    }
+    // A whole passport file (its record sums to 0) whose player carries the belongings.
+    static bool passport_has_belongings(const Bytes& pp) {
+        if (pp.size() != 0x8000u || mFRm_ReturnCheckSum(&pp[0x3040], 13504) != 0) return false;
+        Private_info p;
+        std::memcpy(&p, &pp[0x3060], sizeof p);
         return carries_belongings(p);
     }
     static bool a_passport_has_belongings() {
-        for (int i = 0; i < 127; i++) {
-            const Bytes pp = read("b", "PellavineIvra_PL_" + std::to_string(i));
-            if (pp.size() != 0x8000u || mFRm_ReturnCheckSum(&pp[0x3040], 13504) != 0) continue;
-            Private_info p;
-            std::memcpy(&p, &pp[0x3060], sizeof p);
-            if (carries_belongings(p)) return true;
-        }
+        for (int i = 0; i < 127; i++)
+            if (passport_has_belongings(read("b", "PellavineIvra_PL_" + std::to_string(i)))) return true;
         return false;
     }
     static void expect_loads(int n) {
@@ -211,9 +221,67 @@ protected:
         return f;
     }
 
+    // Card B's town 0x3055, where a second player lives with savings of 5000.
+    Bytes visitors_home_town() {
+        Common_data* keep = new Common_data(common_data);
+        Save_Get(land_id) = 0x3055;
+        std::memcpy(Save_Get(land_name), "CD    ", 6);
+        Private_info& at_home = Save_Get(private_info)[1];
+        std::memcpy(at_home.personal_id.player_name, "PLAYRB", 6);
+        std::memcpy(at_home.personal_id.land_name, "CD    ", 6);
+        at_home.personal_id.player_id = 0xF001;
+        at_home.personal_id.land_id = 0x3055;
+        at_home.bank = 5000;
+        Bytes img(kPart);
+        mFRm_MakeLandImage(img.data());
+        visitor_ = at_home.personal_id;
+        common_data = *keep;
+        delete keep;
+        Bytes home_town = home_;
+        std::copy(img.begin(), img.end(), home_town.begin() + kMain);
+        std::copy(img.begin(), img.end(), home_town.begin() + kBackup);
+        return home_town;
+    }
+    // That player visiting this town, carrying the belongings.
+    static void as_visitor() {
+        Private_info* t = mPr_GetForeignerP();
+        *t = Private_info{};
+        t->personal_id = visitor_;
+        t->money = kMoney;
+        t->pockets[2] = kPocket;
+        common_data.now_private = t;
+        common_data.player_no = 4;
+    }
+    static size_t second_player_offset() {
+        return reinterpret_cast<const u8*>(&Save_Get(private_info)[1]) -
+               reinterpret_cast<const u8*>(&common_data.save);
+    }
+    // The start as the game runs it after the title: the town loaded from
+    // the cards and card B's passports listed.
+    static void boot() {
+        CARDInit();
+        mCD_InitAll();
+        mCD_ClearMemMgr_com2(&l_memMgr);
+        common_data_init();
+        l_keepSave_set = 0;
+        ASSERT_EQ(mCD_LoadLand(), 0);
+        ASSERT_EQ(mCD_GetPlayerNum(), 1);
+    }
+    // The other card's town loads once this card's town is out of the way.
+    static void expect_destination_loads(int n) {
+        const Bytes home = read("a", "PellavineIvra_MURA");
+        std::remove("save/card_a/PellavineIvra_MURA");
+        CARDInit();
+        mCD_InitAll();
+        EXPECT_EQ(mCD_LoadLand(), 0) << "kill before change " << n;
+        EXPECT_EQ(Save_Get(land_id), 0x3055) << "kill before change " << n;
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", home);
+    }
+
     pi_test::ScratchDir dir_;
     Bytes home_;
     std::vector<Bytes> checked_;
+    static inline Personal_id visitor_{};
     alignas(32) static inline u8 arena_[2 * 1024 * 1024];
 };
 
@@ -296,38 +364,10 @@ TEST_F(CardTripKill, NextTownTrip) {
 // too. Both towns are old or new at every kill and check, the home town keeps
 // the traveller's savings, and once the trip ends it holds the belongings.
 TEST_F(CardTripKill, VisitorNextTownTrip) {
-    Common_data* keep = new Common_data(common_data);
-    Save_Get(land_id) = 0x3055;
-    std::memcpy(Save_Get(land_name), "CD    ", 6);
-    Private_info& at_home = Save_Get(private_info)[1];
-    std::memcpy(at_home.personal_id.player_name, "PLAYRB", 6);
-    std::memcpy(at_home.personal_id.land_name, "CD    ", 6);
-    at_home.personal_id.player_id = 0xF001;
-    at_home.personal_id.land_id = 0x3055;
-    at_home.bank = 5000;
-    Bytes img(kPart);
-    mFRm_MakeLandImage(img.data());
-    const Personal_id visitor = at_home.personal_id;
-    common_data = *keep;
-    delete keep;
-    Bytes home_town = home_;
-    std::copy(img.begin(), img.end(), home_town.begin() + kMain);
-    std::copy(img.begin(), img.end(), home_town.begin() + kBackup);
+    const Bytes home_town = visitors_home_town();
     pi_test::write_file("save/card_b/PellavineIvra_MURA", home_town);
-    static Personal_id s_visitor;
-    s_visitor = visitor;
-    const auto as_visitor = [] {
-        Private_info* t = mPr_GetForeignerP();
-        *t = Private_info{};
-        t->personal_id = s_visitor;
-        t->money = kMoney;
-        t->pockets[2] = kPocket;
-        common_data.now_private = t;
-        common_data.player_no = 4;
-    };
     as_visitor();
-    const size_t second = reinterpret_cast<const u8*>(&Save_Get(private_info)[1]) -
-                          reinterpret_cast<const u8*>(&common_data.save);
+    const size_t second = second_player_offset();
     int n = 1;
     for (; killed_run(n, mCD_SaveStation_NextLand_bg); n++) {
         const Bytes b = read("b", "PellavineIvra_MURA");
@@ -353,6 +393,138 @@ TEST_F(CardTripKill, VisitorNextTownTrip) {
     std::memcpy(&p, &b[kMain + second], sizeof p);
     EXPECT_EQ(p.money, kMoney);
     EXPECT_EQ(p.pockets[2], kPocket);
+}
+
+// A player comes back from a passport trip and is started from the
+// passport: the town is written with the player, then a resident's passport
+// is erased, a visitor's rewritten. At every kill the town's parts are old
+// or good, the passport old, gone (a resident's) or rewritten whole (a
+// visitor's), and the belongings in the town or a good passport.
+TEST_F(CardTripKill, StartFromThePassport) {
+    // The resident left: the town keeps them without their belongings.
+    ASSERT_EQ(finish(mCD_SaveStation_Passport_bg), 0);
+    const Bytes resident_town = read("a", "PellavineIvra_MURA");
+    const Bytes resident_passport = read("b", "PellavineIvra_PL_0");
+    ASSERT_FALSE(town_has_belongings(resident_town));
+    ASSERT_TRUE(passport_has_belongings(resident_passport));
+    // A visitor from another town with a passport of their own.
+    Bytes visitor_passport = passport(player(5, 0x3055));
+    Private_info guest;
+    std::memcpy(&guest, &visitor_passport[0x3060], sizeof guest);
+    guest.money = kMoney;
+    guest.pockets[2] = kPocket;
+    std::memcpy(&visitor_passport[0x3060], &guest, sizeof guest);
+    visitor_passport[0x3040] = visitor_passport[0x3041] = 0;
+    const u16 sum = mFRm_GetFlatCheckSum(&visitor_passport[0x3040], 13504, 0);
+    std::memcpy(&visitor_passport[0x3040], &sum, 2);
+
+    struct Case {
+        const char* who;
+        s32 player;
+        const Bytes& town;
+        const Bytes& passport;
+    };
+    const Case cases[] = {
+        {"resident", 0, resident_town, resident_passport},
+        {"visitor", 4, home_, visitor_passport},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        const bool resident = c.player < 4;
+        g_start_player = c.player;
+        g_start_cond = 3;
+        int n = 1;
+        for (;; n++) {
+            pi_test::write_file("save/card_a/PellavineIvra_MURA", c.town);
+            pi_test::write_file("save/card_b/PellavineIvra_PL_0", c.passport);
+            boot();
+            if (HasFatalFailure()) return;
+            if (!killed_run(n, game_start)) break;
+            const Bytes town = read("a", "PellavineIvra_MURA");
+            expect_old_or_new(n, town, c.town);
+            expect_card_checks(n, "a");
+            const Bytes pp = read("b", "PellavineIvra_PL_0");
+            const bool whole = resident ? pp.empty() || pp == c.passport : passport_has_belongings(pp);
+            EXPECT_TRUE(whole) << "passport torn at kill before change " << n;
+            EXPECT_TRUE((resident && town_has_belongings(town)) || passport_has_belongings(pp))
+                << "belongings lost at kill before change " << n;
+            expect_loads(n);
+        }
+        EXPECT_GT(n, 3) << "the start changes the cards";
+        // The unkilled start ended.
+        const Bytes town = read("a", "PellavineIvra_MURA");
+        const Bytes pp = read("b", "PellavineIvra_PL_0");
+        if (resident) {
+            EXPECT_TRUE(town_has_belongings(town));
+            EXPECT_TRUE(pp.empty()) << "the passport is erased";
+        } else {
+            EXPECT_NE(pp, c.passport) << "the passport is rewritten";
+            EXPECT_TRUE(passport_has_belongings(pp));
+        }
+    }
+}
+
+// A traveller arrives in the other card's town after the trip: the arrival
+// writes the destination town. A visitor's belongings stay whole in the town
+// left, only read now; a player going home carries them into the home town,
+// which held them already. At every kill the destination's parts are old or
+// good, the belongings in their town, and the destination loads.
+TEST_F(CardTripKill, ArrivalInTheNextTown) {
+    struct Case {
+        const char* who;
+        Bytes destination;
+        bool going_home;
+    };
+    const Case cases[] = {
+        {"visitor", other_town_file(), false},
+        {"going home", visitors_home_town(), true},
+    };
+    g_start_player = 4;
+    g_start_cond = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        const char* holder = c.going_home ? "b" : "a";
+        const size_t player_at = c.going_home ? second_player_offset() : player_offset();
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", home_);
+        pi_test::write_file("save/card_b/PellavineIvra_MURA", c.destination);
+        reset_memory();
+        if (c.going_home) as_visitor();
+        ASSERT_EQ(finish(mCD_SaveStation_NextLand_bg), 0);
+        const Bytes left = read("a", "PellavineIvra_MURA");
+        const Bytes before_arrival = read("b", "PellavineIvra_MURA");
+        ASSERT_TRUE(town_has_belongings(read(holder, "PellavineIvra_MURA"), player_at));
+        mCD_toNextLand();
+        ASSERT_EQ(Save_Get(land_id), 0x3055);
+        // The memory the arrival starts from, taken again before every run
+        // (the checks between runs load towns over it).
+        Common_data* const after_trip = new Common_data(common_data);
+        const Bytes traveller(l_mcd_foreigner_file, l_mcd_foreigner_file + sizeof l_mcd_foreigner_file);
+        int n = 1;
+        for (;; n++) {
+            pi_test::write_file("save/card_a/PellavineIvra_MURA", left);
+            pi_test::write_file("save/card_b/PellavineIvra_MURA", before_arrival);
+            mCD_InitAll();
+            mCD_ClearMemMgr_com2(&l_memMgr);
+            common_data = *after_trip;
+            std::copy(traveller.begin(), traveller.end(), l_mcd_foreigner_file);
+            if (!killed_run(n, game_start)) break;
+            const Bytes b = read("b", "PellavineIvra_MURA");
+            expect_old_or_new(n, b, before_arrival);
+            expect_card_checks(n, "b");
+            EXPECT_EQ(read("a", "PellavineIvra_MURA"), left) << "the town left is only read at " << n;
+            EXPECT_TRUE(town_has_belongings(read(holder, "PellavineIvra_MURA"), player_at))
+                << "belongings lost at kill before change " << n;
+            expect_destination_loads(n);
+        }
+        delete after_trip;
+        EXPECT_GT(n, 3) << "the arrival changes the cards";
+        const Bytes b = read("b", "PellavineIvra_MURA");
+        EXPECT_EQ(mFRm_CheckLandImage(&b[kMain]), 1);
+        EXPECT_NE(b, before_arrival) << "the destination is written";
+        EXPECT_EQ(read("a", "PellavineIvra_MURA"), left);
+        EXPECT_TRUE(town_has_belongings(read(holder, "PellavineIvra_MURA"), player_at));
+        expect_destination_loads(n);
+    }
 }
 
 }  // namespace
