@@ -1,8 +1,13 @@
 // Players and passport files the card tests put on their host-folder cards,
 // and where the two town images lie in the town file.
 #pragma once
+#include "brevik.h"
+#include "m_card.h"
+#include "m_card_work.h"
+#include "m_common_data.h"
 #include "m_flashrom.h"
 #include "m_personal_id.h"
+#include "sdk/card.h"
 
 #include <cstring>
 #include <vector>
@@ -10,6 +15,22 @@
 namespace card_fixture {
 
 using Bytes = std::vector<unsigned char>;
+
+// A fresh game on the host-folder cards, its heap in the test's arena.
+inline void fresh_cards(void* arena, size_t size) {
+    brevik_InitArena(arena, size);
+    CARDInit();
+    mCD_InitAll();
+    common_data_init();
+}
+
+// Back to no faults, no procedure, no heap.
+inline void end_cards(void) {
+    pc_card_set_faults(nullptr);
+    mCD_InitAll();
+    mCD_ClearMemMgr_com2(&l_memMgr);
+    brevik_CleanupArena();
+}
 
 constexpr u32 kMain = 0x10000;
 constexpr u32 kBackup = 0x3E000;

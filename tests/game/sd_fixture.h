@@ -14,6 +14,21 @@
 
 namespace sd_fixture {
 
+// An SD procedure called until it answers (or max_calls calls): its
+// answer, out slot, out SD flag and how many calls it took.
+struct Run {
+    s32 answer, slot, sd, calls;
+};
+template <typename F>
+Run run(F proc, s32 max_calls) {
+    Run r{25, -9, -9, 0};
+    while (r.answer == 25 && r.calls < max_calls) {
+        r.answer = proc(&r.slot, &r.sd);
+        r.calls++;
+    }
+    return r;
+}
+
 struct FakeSd {
     s32 sd_slot = 1;  // the slot holding the adapter; -1 none
     std::vector<std::pair<std::string, std::vector<u8>>> files;  // listing order

@@ -1,6 +1,7 @@
 // What the card slots hold (travelling players, this town's slot, where a
 // town save goes) and the design and letter files kept beside the town
 // file, on host-folder cards.
+#include "card_fixture.h"
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_keep.h"
@@ -54,10 +55,7 @@ Bytes passport(const Personal_id& pid, bool good_sum = true) {
 class CardKeep : public testing::Test {
 protected:
     void SetUp() override {
-        brevik_InitArena(arena_, sizeof arena_);
-        CARDInit();
-        mCD_InitAll();
-        common_data_init();
+        card_fixture::fresh_cards(arena_, sizeof arena_);
         Save_Get(land_id) = 0x3021;
         std::memcpy(Save_Get(land_name), "AB    ", 6);
         for (int i = 0; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);

@@ -2,6 +2,7 @@
 // just before its N-th card call that changes the card, for every N. The
 // card must then hold a good town (old or new), the design file old or new,
 // and no stray hidden copy once the card is mounted again.
+#include "card_fixture.h"
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_keep.h"
@@ -59,19 +60,13 @@ bool image_ok(const unsigned char* image) { return mFRm_CheckLandImage(image) !=
 class CardKill : public testing::Test {
 protected:
     void SetUp() override {
-        brevik_InitArena(arena_, sizeof arena_);
-        CARDInit();
-        mCD_InitAll();
-        common_data_init();
+        card_fixture::fresh_cards(arena_, sizeof arena_);
         Save_Get(land_id) = 0x3021;
         std::memcpy(Save_Get(land_name), "AB    ", 6);
         common_data.now_private = &Save_Get(private_info)[0];
     }
     void TearDown() override {
-        pc_card_set_faults(nullptr);
-        mCD_InitAll();
-        mCD_ClearMemMgr_com2(&l_memMgr);
-        brevik_CleanupArena();
+        card_fixture::end_cards();
     }
     static s32 finish(s32 (*step)()) {
         s32 answer = 25;

@@ -1,5 +1,6 @@
 // The port's save hooks: the file layout they report, the snapshot's
 // refusals in order, the first save through the card, the traveller patch.
+#include "card_fixture.h"
 #include "m_card_pc_hooks.h"
 
 #include "m_card.h"
@@ -32,10 +33,7 @@ Personal_id player(int n, u16 land_id, const char* town) {
 class PcHooks : public testing::Test {
 protected:
     void SetUp() override {
-        brevik_InitArena(arena_, sizeof arena_);
-        CARDInit();
-        mCD_InitAll();
-        common_data_init();
+        card_fixture::fresh_cards(arena_, sizeof arena_);
         Save_Get(land_id) = 0x3021;
         std::memcpy(Save_Get(land_name), "AB    ", 6);
         for (int i = 0; i < 4; i++) {

@@ -1,6 +1,7 @@
 // The town save through the card layer onto host-folder cards: the first
 // save, an unchanged save, a repairing save, the reuse of an erased town's
 // file and the slot searches' codes.
+#include "card_fixture.h"
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_work.h"
@@ -47,10 +48,7 @@ std::vector<std::string> folder(const char* path) {
 class CardSave : public testing::Test {
 protected:
     void SetUp() override {
-        brevik_InitArena(arena_, sizeof arena_);
-        CARDInit();
-        mCD_InitAll();
-        common_data_init();
+        card_fixture::fresh_cards(arena_, sizeof arena_);
         Save_Get(land_id) = 0x3021;
         std::memcpy(Save_Get(land_name), "AB    ", 6);
         common_data.now_private = &Save_Get(private_info)[0];

@@ -100,17 +100,10 @@ protected:
         mCD_SD_make_file(file.data(), img.data(), nullptr);
         return file;
     }
-    struct Run {
-        s32 answer, slot, sd, calls;
-    };
+    using Run = sd_fixture::Run;
     template <typename F>
     Run run(F proc) {
-        Run r{25, -9, -9, 0};
-        while (r.answer == 25 && r.calls < 300) {
-            r.answer = proc(&r.slot, &r.sd);
-            r.calls++;
-        }
-        return r;
+        return sd_fixture::run(proc, 300);
     }
 
     pi_test::ScratchDir dir_;

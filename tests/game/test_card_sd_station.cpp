@@ -132,17 +132,10 @@ protected:
         mCD_SetForeignerChecksum();
     }
 
-    struct Run {
-        s32 answer, slot, sd, calls;
-    };
+    using Run = sd_fixture::Run;
     template <typename F>
     Run run(F proc) {
-        Run r{25, -9, -9, 0};
-        while (r.answer == 25 && r.calls < 400) {
-            r.answer = proc(&r.slot, &r.sd);
-            r.calls++;
-        }
-        return r;
+        return sd_fixture::run(proc, 400);
     }
     Run start(s32 player_no, s32 cond) {
         return run([&](s32* s, s32* f) { return mCD_SD_InitGameStart_bg(player_no, 0, cond, s, f); });

@@ -28,10 +28,7 @@ using namespace card_fixture;
 class Station : public testing::Test {
 protected:
     void SetUp() override {
-        brevik_InitArena(arena_, sizeof arena_);
-        CARDInit();
-        mCD_InitAll();
-        common_data_init();
+        card_fixture::fresh_cards(arena_, sizeof arena_);
         Save_Get(land_id) = 0x3021;
         std::memcpy(Save_Get(land_name), "AB    ", 6);
         for (int i = 0; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);

@@ -1,6 +1,7 @@
 // The card files written by the tools/ builder, read through the card layer
 // and the game's loader, repair, station check and passport trip: an
 // independent writer of the town and passport layout against the game.
+#include "card_fixture.h"
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_game_start.h"
@@ -31,17 +32,11 @@ const char* const kTown = "PellavineIvra_MURA";
 class CardToolFiles : public testing::Test {
 protected:
     void SetUp() override {
-        brevik_InitArena(arena_, sizeof arena_);
-        CARDInit();
-        mCD_InitAll();
-        common_data_init();
+        card_fixture::fresh_cards(arena_, sizeof arena_);
         ASSERT_FALSE(card_tool_files::dir().empty());
     }
     void TearDown() override {
-        pc_card_set_faults(nullptr);
-        mCD_InitAll();
-        mCD_ClearMemMgr_com2(&l_memMgr);
-        brevik_CleanupArena();
+        card_fixture::end_cards();
         common_data_init();
         l_keepSave_set = 0;
     }

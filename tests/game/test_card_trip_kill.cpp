@@ -87,10 +87,7 @@ protected:
     }
     void TearDown() override {
         fake_aram = false;
-        pc_card_set_faults(nullptr);
-        mCD_InitAll();
-        mCD_ClearMemMgr_com2(&l_memMgr);
-        brevik_CleanupArena();
+        card_fixture::end_cards();
         common_data_init();
         l_keepSave_set = 0;
     }
