@@ -75,7 +75,8 @@ bool start_sd_write(mCD_memMgr* m, const u8* image) {
     std::memcpy(m->buf, m->buf2, mCD_SD_FILE_SIZE);
     mCD_SD_put_image(m->buf, image);
     if (copy) brevik_free(copy);
-    // The file goes back under the name it was read by.
+    // Written under the town's name with the "TMP" extension: the stack
+    // makes it the "PLV" file once it is whole.
     mCsd_set_mura_filename_tmp_set();
     mCsd_set_mura_write_overwrite(1);
     mCsd_mura_write_start();
