@@ -10,6 +10,7 @@
 #include "lb_rtc.h"
 #include "m_card.h"
 #include "m_card_file.h"
+#include "m_card_pc_hooks.h"
 #include "m_card_work.h"
 #include "m_common_data.h"
 #include "m_flashrom.h"
@@ -390,7 +391,7 @@ s32 save_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     if (mCD_castingoff_mura_chk() != 1) Save_Get(land_hard_time) = lbRTC_HardTime();
     m->length = mCD_get_size(mCD_FILE_LAND);
     std::memset(m->buf, 0, m->length);
-    mFRm_MakeLandImage(m->buf);
+    mCD_MakeLandImage(m->buf);
     m->part_row = mCD_FILE_LAND;
     c->step++;
     return 1;

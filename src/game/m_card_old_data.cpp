@@ -2,6 +2,7 @@
 // guide characters) and the town save after a player was erased.
 #include "m_card.h"
 #include "m_card_file.h"
+#include "m_card_pc_hooks.h"
 #include "m_card_game_start.h"
 #include "m_card_work.h"
 #include "m_common_data.h"
@@ -73,7 +74,7 @@ s32 ep_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     m->part_row = mCD_FILE_LAND;
     m->length = mCD_get_size(mCD_FILE_LAND);
     std::memset(m->buf, 0, m->length);
-    mFRm_MakeLandImage(m->buf);
+    mCD_MakeLandImage(m->buf);
     std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
     c->step++;
     return 1;

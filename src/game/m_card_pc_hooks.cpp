@@ -71,6 +71,11 @@ void mCD_PC_PutBackNames(u8* image) {
     }
 }
 
+void mCD_MakeLandImage(u8* image) {
+    std::memset(image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+    mCD_PC_SnapshotSave(image);
+}
+
 s32 mCD_PC_TripPending(void) { return l_keepSave_set; }
 
 void mCD_PC_SnapshotSave(u8* image) {

@@ -17,3 +17,7 @@ s32 mCD_PC_PatchTraveller(u8* image);
 // Puts the field items that live actors hold back into a copy of the save
 // area, when the play scene runs.
 void mCD_PC_PutBackNames(u8* image);
+// The town image the card procedures save: the save area of the common
+// data with the field items that live actors hold put back, version,
+// header and checksum; the rest of the image's 0x2E000 bytes zero.
+void mCD_MakeLandImage(u8* image);

@@ -463,7 +463,7 @@ s32 ps_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     if (mCD_castingoff_mura_chk() != 1) Save_Get(land_hard_time) = lbRTC_HardTime();
 
     std::memset(m->buf, 0, mCD_get_size(mCD_FILE_LAND));
-    mFRm_MakeLandImage(m->buf);
+    mCD_MakeLandImage(m->buf);
     std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
 
     m->slot = other_slot(l_ps.town_slot);
@@ -870,7 +870,7 @@ s32 mCD_SaveStation_NextLand_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     // belongings live only in memory for the trip, and a lost trip must not
     // lose them.
     std::memset(m->buf, 0, mCD_get_size(mCD_FILE_LAND));
-    mFRm_MakeLandImage(m->buf);
+    mCD_MakeLandImage(m->buf);
 
     if (!mLd_PlayerManKindCheck()) {
         priv->in_town = 0;

@@ -10,6 +10,7 @@
 #include "libcq/qrand.h"
 #include "m_card.h"
 #include "m_card_file.h"
+#include "m_card_pc_hooks.h"
 #include "m_common_data.h"
 #include "m_flashrom.h"
 #include "m_debug.h"
@@ -665,7 +666,7 @@ s32 save_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     Save_Get(card_save_flag) = 1;
     Save_Get(save_hard_time) = lbRTC_HardTime();
     if (mCD_castingoff_mura_chk() != 1) Save_Get(land_hard_time) = lbRTC_HardTime();
-    mFRm_MakeLandImage(m->buf);
+    mCD_MakeLandImage(m->buf);
     m->part_row = mCD_FILE_LAND;
     m->length = mCD_get_size(mCD_FILE_LAND);
     c->step++;

@@ -9,6 +9,7 @@
 
 #include "Ruvex/ruvex/ruvex_save.h"
 #include "brevik.h"
+#include "game.h"
 #include "m_common_data.h"
 #include "m_private.h"
 #include "pi_test.h"
@@ -17,6 +18,19 @@
 
 #include <cstring>
 #include <vector>
+
+// The actor layer's put-back, seen through a wrapper: while a test asks, it
+// marks the copy it is given (as an actor holding a field item would change
+// it) and counts; otherwise the real one runs.
+constexpr u32 kHeldItemAt = 0x1000;  // a byte of the save area past the header
+static bool g_mark_put_back = false;
+static int g_put_backs = 0;
+extern "C" void __real__Z33Actor_info_PC_restore_fgdata_copyP9Game_playPh(Game_play* play, u8* copy);
+extern "C" void __wrap__Z33Actor_info_PC_restore_fgdata_copyP9Game_playPh(Game_play* play, u8* copy) {
+    if (!g_mark_put_back) return __real__Z33Actor_info_PC_restore_fgdata_copyP9Game_playPh(play, copy);
+    g_put_backs++;
+    copy[kHeldItemAt] ^= 0x5A;
+}
 
 namespace {
 
@@ -119,6 +133,37 @@ TEST_F(PcHooks, FirstSaveThroughTheCard) {
     Save_Get(card_save_flag) = 0;
     common_data.player_no = 4;
     EXPECT_EQ(mCD_PC_FirstSave(), 0);
+}
+
+// A save made while the play scene runs holds the field items that actors
+// carry, put back before the checksum is taken; outside the play scene
+// nothing is put back.
+TEST_F(PcHooks, CardSavesPutBackTheItemsActorsHold) {
+    static Game playing{};
+    playing.exec = play_main;
+    static Game elsewhere{};
+    Game* const old = gamePT;
+    g_mark_put_back = true;
+    const u8 in_memory = common_data.save.image[kHeldItemAt];
+    for (Game* game : {&playing, &elsewhere}) {
+        SCOPED_TRACE(game == &playing ? "playing" : "elsewhere");
+        gamePT = game;
+        g_put_backs = 0;
+        s32 answer = 25, slot = -1;
+        for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
+        ASSERT_EQ(answer, 0);
+        const std::vector<u8> file = pi_test::read_file("save/card_a/PellavineIvra_MURA");
+        ASSERT_EQ(file.size(), 0x72000u);
+        for (u32 part : {card_fixture::kMain, card_fixture::kBackup}) {
+            const u8* image = file.data() + part;
+            EXPECT_EQ(mFRm_CheckLandImage(image), 1) << "the checksum covers what was put back";
+            EXPECT_EQ(image[kHeldItemAt], game == &playing ? static_cast<u8>(in_memory ^ 0x5A) : in_memory);
+        }
+        EXPECT_EQ(g_put_backs, game == &playing ? 1 : 0);
+        EXPECT_EQ(common_data.save.image[kHeldItemAt], in_memory) << "only the copy changes";
+    }
+    g_mark_put_back = false;
+    gamePT = old;
 }
 
 TEST_F(PcHooks, TravellerPatchKeepsTheHomeTownsSavings) {
