@@ -4,6 +4,7 @@
 // run to its end inside one frame, as the first save does. Beside them a
 // plain write and fsync of the same bytes. Each runs in a folder on tmpfs
 // (/dev/shm) and on disk (/var/tmp).
+#include "card_fixture.h"
 #include "autosave_quiet_world.h"
 #include "brevik.h"
 #include "m_card.h"
@@ -50,13 +51,7 @@ PCAutosaveWorld make_world() {
 bool enter(const char* root) {
     std::string dir = std::string(root) + "/bench_autosave_XXXXXX";
     if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) return false;
-    brevik_InitArena(g_arena, sizeof g_arena);
-    CARDInit();
-    mCD_InitAll();
-    common_data_init();
-    Save_Get(land_id) = 0x3021;
-    std::memcpy(Save_Get(land_name), "AB    ", 6);
-    common_data.now_private = &Save_Get(private_info)[0];
+    card_fixture::fresh_town(g_arena, sizeof g_arena);
     return true;
 }
 

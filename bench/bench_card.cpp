@@ -2,6 +2,7 @@
 // the background save: a chunk compared or written, or the commit at a
 // file's close) of a first save and of an unchanged save, against a 60 Hz
 // frame of 16.7 ms; and the bytes an unchanged save writes.
+#include "card_fixture.h"
 #include "brevik.h"
 #include "m_card.h"
 #include "m_card_work.h"
@@ -32,13 +33,7 @@ void setup_once() {
     done = true;
     char dir[] = "/tmp/bench_card_XXXXXX";
     if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
-    brevik_InitArena(g_arena, sizeof g_arena);
-    CARDInit();
-    mCD_InitAll();
-    common_data_init();
-    Save_Get(land_id) = 0x3021;
-    std::memcpy(Save_Get(land_name), "AB    ", 6);
-    common_data.now_private = &Save_Get(private_info)[0];
+    card_fixture::fresh_town(g_arena, sizeof g_arena);
     PcCardFaults f{};
     f.before = count_writes;
     pc_card_set_faults(&f);

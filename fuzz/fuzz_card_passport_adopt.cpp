@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "card_fixture.h"
 #include "brevik.h"
 #include "m_card.h"
 #include "m_card_file.h"
@@ -63,10 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unlink("save/card_b/PellavineIvra_PL_3");
     put(other, f);
 
-    brevik_InitArena(g_arena, sizeof g_arena);
-    CARDInit();
-    mCD_InitAll();
-    common_data_init();
+    card_fixture::fresh_cards(g_arena, sizeof g_arena);
     Save_Get(land_id) = 0x3021;
     // A resident the passport may match.
     if (n >= 0x20 + sizeof(Personal_id)) memcpy(&Save_Get(private_info)[1].personal_id, body + 0x20, sizeof(Personal_id));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "card_fixture.h"
 #include "brevik.h"
 #include "m_card.h"
 #include "m_card_sd.h"
@@ -75,13 +76,7 @@ void put_town() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char tmpl[] = "/tmp/fuzz_sd_land_file.XXXXXX";
     if (!mkdtemp(tmpl) || chdir(tmpl) != 0) abort();
-    brevik_InitArena(g_arena, sizeof g_arena);
-    CARDInit();
-    mCD_InitAll();
-    common_data_init();
-    Save_Get(land_id) = 0x3021;
-    std::memcpy(Save_Get(land_name), "AB    ", 6);
-    common_data.now_private = &Save_Get(private_info)[0];
+    card_fixture::fresh_town(g_arena, sizeof g_arena);
     put_town();
     static PcCardFaults faults{probe_sd_slot, 0, nullptr};
     pc_card_set_faults(&faults);

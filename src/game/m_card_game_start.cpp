@@ -33,7 +33,6 @@ Private_info* mCD_GetSaveFilePrivateP(void) {
 
 namespace {
 
-constexpr char kLandName[] = "PellavineIvra_MURA";
 constexpr s32 kNoSound = 2;
 constexpr s32 kDone = 10;
 constexpr s32 kModes[6] = {mSDI_MODE_NEW, mSDI_MODE_FROM, mSDI_MODE_NEW_PLAYER,
@@ -188,14 +187,7 @@ s32 mCD_InitGameStart_bg_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
 
 namespace {
 
-s32 write_town_part(mCD_memMgr* m, s32 row) {
-    mCD_memMgr_card& card = m->cards[m->slot];
-    const s32 r = mCD_write_comp_bg(m->buf, kLandName, static_cast<s32>(mCD_get_size(row)),
-                                    static_cast<s32>(mCD_LAND_FILE_SIZE), static_cast<s32>(mCD_get_offset(row)),
-                                    m->slot, &card.result);
-    card.code = mCD_TransErrorCode(card.result);
-    return r;
-}
+s32 write_town_part(mCD_memMgr* m, s32 row) { return mCD_write_land_part(m, row, mCD_get_size(row)); }
 
 }  // namespace
 

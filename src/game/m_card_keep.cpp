@@ -519,11 +519,7 @@ s32 save_get_status(mCD_memMgr* m, mCD_proc_ctrl* c) {
         m->length = mCD_get_size(mCD_FILE_LAND);
         return set_rewrite_main(m, c, slot);
     }
-    card.status.commentAddr = 0;
-    card.status.iconAddr = 64;
-    card.status.iconFormat = static_cast<u16>((card.status.iconFormat & ~3u) | 1);
-    card.status.iconSpeed = static_cast<u16>((card.status.iconSpeed & ~3u) | 3);
-    card.status.bannerFormat = static_cast<u8>((card.status.bannerFormat & ~3u) | 1);
+    mCD_SetFileStatusOneIcon(&card.status);
     c->step++;
     return 1;
 }

@@ -2,7 +2,6 @@
 // guide characters) and the town save after a player was erased.
 #include "m_card.h"
 #include "m_card_file.h"
-#include "m_card_pc_hooks.h"
 #include "m_card_game_start.h"
 #include "m_card_work.h"
 #include "m_common_data.h"
@@ -11,8 +10,6 @@
 
 #include "brevik.h"
 #include <cstring>
-
-static s32 write_town_part_main(mCD_memMgr* m);
 
 namespace {
 
@@ -70,27 +67,10 @@ s32 ep_get_slot(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-s32 ep_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    m->part_row = mCD_FILE_LAND;
-    m->length = mCD_get_size(mCD_FILE_LAND);
-    std::memset(m->buf, 0, m->length);
-    mCD_MakeLandImage(m->buf);
-    std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
-    c->step++;
-    return 1;
-}
-
-s32 write_part(mCD_memMgr* m, s32 row) {
-    mCD_memMgr_card& card = m->cards[m->slot];
-    const s32 r = mCD_write_comp_bg(m->buf, "PellavineIvra_MURA", static_cast<s32>(mCD_get_size(row)),
-                                    static_cast<s32>(mCD_LAND_FILE_SIZE), static_cast<s32>(mCD_get_offset(row)),
-                                    m->slot, &card.result);
-    card.code = mCD_TransErrorCode(card.result);
-    return r;
-}
+s32 write_part(mCD_memMgr* m, s32 row) { return mCD_write_land_part(m, row, mCD_get_size(row)); }
 
 s32 ep_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_town_part_main(m);
+    const s32 r = write_part(m, mCD_FILE_LAND);
     if (r == 1) {
         m->part_row = mCD_FILE_LAND_BACKUP;
         c->step++;
@@ -106,7 +86,8 @@ s32 ep_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-const mCD_proc_step kSteps[] = {ep_get_area, ep_get_slot, ep_set_data, ep_write_main, ep_write_bk};
+// The image is made as the game start makes it.
+const mCD_proc_step kSteps[] = {ep_get_area, ep_get_slot, mCD_InitGameStart_bg_set_data, ep_write_main, ep_write_bk};
 
 void release(mCD_memMgr* m) {
     sAdo_SysLevStop(kSound);
@@ -114,8 +95,6 @@ void release(mCD_memMgr* m) {
 }
 
 }  // namespace
-
-static s32 write_town_part_main(mCD_memMgr* m) { return write_part(m, mCD_FILE_LAND); }
 
 s32 mCD_CheckLoadOldData(u8* dest) {
     for (s32 slot = 0; slot < 2; slot++) {

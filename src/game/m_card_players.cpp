@@ -33,19 +33,11 @@ bool passport_valid(const u8* buf, Personal_id* pid) {
 // Fills the card player table from the mounted card in `slot`.
 s32 scan_passports(s32 slot, u8* buf) {
     s32 rows = 0;
-    const u32 size = mCD_get_size(mCD_FILE_PASSPORT);
     for (s32 no = 0; no < CARD_MAX_FILE && rows < mCD_CARD_PRIVATE_NUM; no++) {
         std::memset(buf, 0, kImageBufSize);
         CARDStatus st;
-        if (CARDGetStatus(slot, no, &st) != CARD_RESULT_READY || !mCD_CheckPassportFileStatus(&st)) continue;
-        char name[CARD_FILENAME_MAX + 1] = {};
-        std::memcpy(name, st.fileName, CARD_FILENAME_MAX);
-        CARDFileInfo fi;
-        if (CARDOpen(slot, name, &fi) != CARD_RESULT_READY) continue;
-        const bool read = CARDRead(&fi, buf, static_cast<s32>(size), 0) == CARD_RESULT_READY;
-        CARDClose(&fi);
         Personal_id pid;
-        if (!read || !passport_valid(buf, &pid)) continue;
+        if (!mCD_ReadPassportNo(slot, no, buf, &st) || !passport_valid(buf, &pid)) continue;
         mCD_SetCardPrivateTable(&l_mcd_card_private_table[rows], &pid, st.fileName);
         rows++;
     }
@@ -65,6 +57,19 @@ bool image_header_valid(const u8* image) {
 }
 
 }  // namespace
+
+bool mCD_ReadPassportNo(s32 slot, s32 no, u8* buf, CARDStatus* st) {
+    const u32 size = mCD_get_size(mCD_FILE_PASSPORT);
+    std::memset(buf, 0, size);
+    if (CARDGetStatus(slot, no, st) != CARD_RESULT_READY || !mCD_CheckPassportFileStatus(st)) return false;
+    char name[CARD_FILENAME_MAX + 1] = {};
+    std::memcpy(name, st->fileName, CARD_FILENAME_MAX);
+    CARDFileInfo fi;
+    if (CARDOpen(slot, name, &fi) != CARD_RESULT_READY) return false;
+    const bool read = CARDRead(&fi, buf, static_cast<s32>(size), 0) == CARD_RESULT_READY;
+    CARDClose(&fi);
+    return read;
+}
 
 s32 mCD_GetPlayerNum(void) {
     mCD_memMgr* m = &l_memMgr;

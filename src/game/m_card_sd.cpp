@@ -10,6 +10,7 @@
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_game_start.h"
+#include "m_card_station.h"
 #include "m_card_work.h"
 #include "m_common_data.h"
 #include "m_flashrom.h"
@@ -1143,8 +1144,9 @@ s32 st_next_memory_card(mCD_memMgr* m, mCD_proc_ctrl* c) {
         return STEP_NEXT;
     }
     if (failed == 2) {
-        const s32 r = card.result;
-        s_wb.err = r == -13 || r == -6 ? mCD_RESULT_BROKEN : r == -5 ? 3 : r == -2 ? mCD_RESULT_WRONG_DEVICE : 30;
+        // The memory-card station's answers, with "no trip" (19, 23) as 30.
+        const s32 code = mCD_NextLand_LoadFailedCode(card.result);
+        s_wb.err = code == 19 || code == 23 ? 30 : code;
     }
     return STEP_FAIL;
 }

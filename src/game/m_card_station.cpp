@@ -174,16 +174,10 @@ s32 st_check_passport(mCD_memMgr* m, mCD_proc_ctrl* c) {
     } else {
         const u32 size = mCD_get_size(mCD_FILE_PASSPORT);
         for (s32 no = 0; no < CARD_MAX_FILE && answer < 0; no++) {
-            std::memset(m->buf, 0, size);
             CARDStatus st;
-            if (CARDGetStatus(slot, no, &st) != CARD_RESULT_READY || !mCD_CheckPassportFileStatus(&st)) continue;
-            char name[CARD_FILENAME_MAX + 1] = {};
-            std::memcpy(name, st.fileName, CARD_FILENAME_MAX);
-            CARDFileInfo fi;
-            if (CARDOpen(slot, name, &fi) != CARD_RESULT_READY) continue;
-            const bool read = CARDRead(&fi, m->buf, static_cast<s32>(size), 0) == CARD_RESULT_READY;
-            CARDClose(&fi);
-            if (!read || mFRm_ReturnCheckSum(m->buf + mCD_PASSPORT_RECORD, mCD_PASSPORT_RECORD_SIZE) != 0) continue;
+            if (!mCD_ReadPassportNo(slot, no, m->buf, &st) ||
+                mFRm_ReturnCheckSum(m->buf + mCD_PASSPORT_RECORD, mCD_PASSPORT_RECORD_SIZE) != 0)
+                continue;
             Personal_id pid;
             std::memcpy(&pid, m->buf + mCD_PASSPORT_RECORD + mCD_FOREIGNER_PRIVATE, sizeof pid);
             if (!mPr_CheckCmpPersonalID(&pid, &priv->personal_id)) continue;
@@ -326,7 +320,6 @@ void mCD_toNextLand(void) {
 // power cut at any point leaves them in one file or the other.
 namespace {
 
-constexpr char kLandFileName[] = "PellavineIvra_MURA";
 constexpr char kPassportPrefix[] = "PellavineIvra_PL_";
 constexpr s32 kPassportNumbers = 127;
 constexpr s32 kPsDone = 16;
@@ -595,14 +588,7 @@ s32 ps_set_status(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-s32 write_land_part(mCD_memMgr* m, s32 row) {
-    mCD_memMgr_card& card = m->cards[m->slot];
-    const s32 r = mCD_write_comp_bg(m->buf, kLandFileName, static_cast<s32>(mCD_get_size(row)),
-                                    static_cast<s32>(mCD_LAND_FILE_SIZE), static_cast<s32>(mCD_get_offset(row)),
-                                    m->slot, &card.result);
-    card.code = mCD_TransErrorCode(card.result);
-    return r;
-}
+s32 write_land_part(mCD_memMgr* m, s32 row) { return mCD_write_land_part(m, row, mCD_get_size(row)); }
 
 s32 ps_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 r = write_land_part(m, mCD_FILE_LAND);
@@ -916,13 +902,10 @@ s32 mCD_SaveStation_NextLand_write_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
         return -1;
     }
     m->part_row = mCD_FILE_LAND_HEADER;
-    mCD_memMgr_card& card = m->cards[m->slot];
-    const s32 r = mCD_write_comp_bg(m->buf, m->dummy ? mCD_LAND_TEMP_NAME : kLandFileName, static_cast<s32>(m->length),
-                                    static_cast<s32>(mCD_LAND_FILE_SIZE), 0, m->slot, &card.result);
-    card.code = mCD_TransErrorCode(card.result);
+    const s32 r = mCD_write_land_part(m, mCD_FILE_LAND_HEADER, m->length);
     if (r == 0) return 0;
     if (r != 1) {
-        err(c) = card_code(card.result);
+        err(c) = card_code(m->cards[m->slot].result);
         return -1;
     }
     c->step++;

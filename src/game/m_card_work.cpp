@@ -675,11 +675,7 @@ s32 save_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
 
 s32 write_part(mCD_memMgr* m, mCD_proc_ctrl* c, s32 row) {
     m->part_row = row;
-    mCD_memMgr_card& card = m->cards[m->slot];
-    s32 r = mCD_write_comp_bg(m->buf, save_file_name(m), static_cast<s32>(m->length),
-                              static_cast<s32>(mCD_LAND_FILE_SIZE), static_cast<s32>(mCD_get_offset(row)), m->slot,
-                              &card.result);
-    card.code = mCD_TransErrorCode(card.result);
+    const s32 r = mCD_write_land_part(m, row, m->length);
     if (r == 1) c->step++;
     return r;
 }
@@ -697,6 +693,23 @@ s32 save_write_backup(mCD_memMgr* m, mCD_proc_ctrl* c) {
 }
 
 }  // namespace
+
+void mCD_SetFileStatusOneIcon(CARDStatus* st) {
+    st->commentAddr = 0;
+    st->iconAddr = 64;
+    st->iconFormat = static_cast<u16>((st->iconFormat & ~3u) | 1);
+    st->iconSpeed = static_cast<u16>((st->iconSpeed & ~3u) | 3);
+    st->bannerFormat = static_cast<u8>((st->bannerFormat & ~3u) | 1);
+}
+
+s32 mCD_write_land_part(mCD_memMgr* m, s32 row, u32 length) {
+    mCD_memMgr_card& card = m->cards[m->slot];
+    const s32 r = mCD_write_comp_bg(m->buf, save_file_name(m), static_cast<s32>(length),
+                                    static_cast<s32>(mCD_LAND_FILE_SIZE), static_cast<s32>(mCD_get_offset(row)), m->slot,
+                                    &card.result);
+    card.code = mCD_TransErrorCode(card.result);
+    return r;
+}
 
 // Part 0 of the town file in the buffer: comments, banner and icon, and the
 // diary record from its ARAM buffer with its checksum word.
@@ -720,26 +733,14 @@ s32 mCD_SaveHome_bg_set_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
 
 namespace {
 
-s32 save_write_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    m->part_row = mCD_FILE_LAND_HEADER;
-    mCD_memMgr_card& card = m->cards[m->slot];
-    s32 r = mCD_write_comp_bg(m->buf, save_file_name(m), static_cast<s32>(m->length),
-                              static_cast<s32>(mCD_LAND_FILE_SIZE), 0, m->slot, &card.result);
-    card.code = mCD_TransErrorCode(card.result);
-    if (r == 1) c->step++;
-    return r;
-}
+s32 save_write_others(mCD_memMgr* m, mCD_proc_ctrl* c) { return write_part(m, c, mCD_FILE_LAND_HEADER); }
 
 s32 save_get_status(mCD_memMgr* m, mCD_proc_ctrl* c) {
     mCD_memMgr_card& card = m->cards[m->slot];
     s32 r = mCD_get_file_status_bg(&card.status, save_file_name(m), m->slot, &card.result);
     card.code = mCD_TransErrorCode(card.result);
     if (r == 1) {
-        card.status.commentAddr = 0;
-        card.status.iconAddr = 64;
-        card.status.iconFormat = static_cast<u16>((card.status.iconFormat & ~3u) | 1);
-        card.status.iconSpeed = static_cast<u16>((card.status.iconSpeed & ~3u) | 3);
-        card.status.bannerFormat = static_cast<u8>((card.status.bannerFormat & ~3u) | 1);
+        mCD_SetFileStatusOneIcon(&card.status);
         c->step++;
     }
     return r;

@@ -148,6 +148,14 @@ s32 mCD_write_common(mCD_memMgr* mgr);
 // A save step: part 0 of the town file (comments, pictures, the diary from
 // its ARAM buffer with a good checksum) in the buffer, its length set.
 s32 mCD_SaveHome_bg_set_others(mCD_memMgr* mgr, mCD_proc_ctrl* ctrl);
+// Writes length bytes of the buffer at part row's place in the town file on
+// the record's slot (under the temporary name while the file this procedure
+// created is not renamed yet): 1 done, 0 busy, -1 failed. The slot record
+// gets the card result and its code.
+s32 mCD_write_land_part(mCD_memMgr* mgr, s32 row, u32 length);
+// The status of a file with the comments at 0 and one banner and one icon
+// picture after them (64): the town, design and letter files.
+void mCD_SetFileStatusOneIcon(CARDStatus* st);
 void mCD_ClearResetCode(void);
 struct Private_info;
 s32 mCD_CheckResetCode(Private_info* priv);
@@ -164,6 +172,10 @@ void mCD_set_bti_data(u8* picture, u8* palette, s32 resource, u32 picture_size, 
 // Passport files valid on the card that does not hold this town (0-14,
 // entered in l_mcd_card_private_table); -1 without a buffer or a town file.
 s32 mCD_GetPlayerNum(void);
+// Directory entry `no` of the mounted card in `slot`, when it is a passport
+// file, read whole into buf (zeroed first over the passport's size) with
+// its status in *st: true when read.
+bool mCD_ReadPassportNo(s32 slot, s32 no, u8* buf, CARDStatus* st);
 // The player name (6 bytes) of a table row; 1, or 0 for a bad row or name.
 s32 mCD_GetCardPrivateNameCopy(u8* name, s32 row);
 // 0-3 resident of this town, 4 another town's player, -1 bad or empty row.

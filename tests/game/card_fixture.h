@@ -24,6 +24,14 @@ inline void fresh_cards(void* arena, size_t size) {
     common_data_init();
 }
 
+// The same with the town "AB" (id 0x3021) and its first player current.
+inline void fresh_town(void* arena, size_t size) {
+    fresh_cards(arena, size);
+    Save_Get(land_id) = 0x3021;
+    std::memcpy(Save_Get(land_name), "AB    ", 6);
+    common_data.now_private = &Save_Get(private_info)[0];
+}
+
 // Back to no faults, no procedure, no heap.
 inline void end_cards(void) {
     pc_card_set_faults(nullptr);

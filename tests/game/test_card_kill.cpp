@@ -3,6 +3,7 @@
 // card must then hold a good town (old or new), the design file old or new,
 // and no stray hidden copy once the card is mounted again.
 #include "card_fixture.h"
+#include "card_kill.h"
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_keep.h"
@@ -27,23 +28,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-s32 g_kill_at = 0;
-s32 g_changes = 0;
-
-// Reads change nothing: the states a kill can leave are those before each
-// changing call and after the last.
-s32 count_changes(const char* call, s32, const char*, void*) {
-    static const char* const changing[] = {"CARDWrite",  "CARDClose",     "CARDCreate", "CARDRename",
-                                           "CARDDelete", "CARDSetStatus", "CARDFormat"};
-    for (const char* c : changing) {
-        if (std::strncmp(call, c, std::strlen(c)) == 0) {
-            if (++g_changes == g_kill_at) raise(SIGKILL);
-            break;
-        }
-    }
-    return 1;
-}
-
 std::vector<std::string> hidden_files(const char* path) {
     std::vector<std::string> out;
     if (DIR* d = opendir(path)) {
@@ -60,10 +44,7 @@ bool image_ok(const unsigned char* image) { return mFRm_CheckLandImage(image) !=
 class CardKill : public testing::Test {
 protected:
     void SetUp() override {
-        card_fixture::fresh_cards(arena_, sizeof arena_);
-        Save_Get(land_id) = 0x3021;
-        std::memcpy(Save_Get(land_name), "AB    ", 6);
-        common_data.now_private = &Save_Get(private_info)[0];
+        card_fixture::fresh_town(arena_, sizeof arena_);
     }
     void TearDown() override {
         card_fixture::end_cards();
@@ -80,22 +61,7 @@ protected:
     // Runs `step` to its end in a child killed before changing call `n`;
     // true when the child was killed (false: the save ended first).
     static bool killed_run(s32 n, s32 (*step)()) {
-        CARDInit();  // the parent's view of the folders is fresh for the child
-        fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            g_kill_at = n;
-            g_changes = 0;
-            PcCardFaults f{};
-            f.before = count_changes;
-            pc_card_set_faults(&f);
-            _exit(finish(step) == 0 ? 0 : 3);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFSIGNALED(status)) return true;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save fails without a kill";
-        return false;
+        return card_kill::killed_run(n, [step] { return finish(step) == 0; }, "the save");
     }
     // The town file, when there is one, holds two good images whose
     // villager count is one of the two given.

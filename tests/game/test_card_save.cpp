@@ -48,10 +48,7 @@ std::vector<std::string> folder(const char* path) {
 class CardSave : public testing::Test {
 protected:
     void SetUp() override {
-        card_fixture::fresh_cards(arena_, sizeof arena_);
-        Save_Get(land_id) = 0x3021;
-        std::memcpy(Save_Get(land_name), "AB    ", 6);
-        common_data.now_private = &Save_Get(private_info)[0];
+        card_fixture::fresh_town(arena_, sizeof arena_);
         PcCardFaults f{};
         f.before = record;
         pc_card_set_faults(&f);

@@ -17,6 +17,7 @@
 #include "m_private.h"
 #include "pi_test.h"
 #include "card_fixture.h"
+#include "card_kill.h"
 
 #include <gtest/gtest.h>
 
@@ -35,21 +36,6 @@ using namespace card_fixture;
 constexpr u32 kPart = 0x2E000;
 constexpr u32 kMoney = 4321;
 constexpr u16 kPocket = 0x1234;
-
-s32 g_kill_at = 0;
-s32 g_changes = 0;
-
-s32 count_changes(const char* call, s32, const char*, void*) {
-    static const char* const changing[] = {"CARDWrite",  "CARDClose",     "CARDCreate", "CARDRename",
-                                           "CARDDelete", "CARDSetStatus", "CARDFormat"};
-    for (const char* c : changing) {
-        if (std::strncmp(call, c, std::strlen(c)) == 0) {
-            if (++g_changes == g_kill_at) raise(SIGKILL);
-            break;
-        }
-    }
-    return 1;
-}
 
 Bytes read(const char* slot, const std::string& name) {
     return pi_test::read_file(std::string("save/card_") + slot + "/" + name);
@@ -140,22 +126,7 @@ protected:
         return answer;
     }
     static bool killed_run(s32 n, s32 (*step)(s32*)) {
-        CARDInit();
-        fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            g_kill_at = n;
-            g_changes = 0;
-            PcCardFaults f{};
-            f.before = count_changes;
-            pc_card_set_faults(&f);
-            _exit(finish(step) == 0 ? 0 : 3);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFSIGNALED(status)) return true;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the trip fails without a kill";
-        return false;
+        return card_kill::killed_run(n, [step] { return finish(step) == 0; }, "the trip");
     }
     // Each part of a town file is the old part or another good image.
     static void expect_old_or_new(int n, const Bytes& now, const Bytes& old) {
