@@ -32,6 +32,19 @@ inline void fresh_town(void* arena, size_t size) {
     common_data.now_private = &Save_Get(private_info)[0];
 }
 
+// The image of another town ("CD", id 0x3055), made from the common data,
+// which is left as it was.
+inline Bytes other_town_image(void) {
+    Bytes img(0x2E000);
+    Common_data* keep = new Common_data(common_data);
+    Save_Get(land_id) = 0x3055;
+    std::memcpy(Save_Get(land_name), "CD    ", 6);
+    mFRm_MakeLandImage(img.data());
+    common_data = *keep;
+    delete keep;
+    return img;
+}
+
 // Back to no faults, no procedure, no heap.
 inline void end_cards(void) {
     pc_card_set_faults(nullptr);
@@ -43,12 +56,13 @@ inline void end_cards(void) {
 constexpr u32 kMain = 0x10000;
 constexpr u32 kBackup = 0x3E000;
 
-// Player n of a town: "PLAYR" and a letter, from the town "XY".
-inline Personal_id player(int n, u16 land_id) {
+// Player n of a town: "PLAYR" and a letter, from the town "XY" (or the
+// 6-byte name given).
+inline Personal_id player(int n, u16 land_id = 0x3021, const char* town = "XY    ") {
     Personal_id pid{};
     std::memcpy(pid.player_name, "PLAYR ", 6);
     pid.player_name[5] = static_cast<u8>('A' + n);
-    std::memcpy(pid.land_name, "XY    ", 6);
+    std::memcpy(pid.land_name, town, 6);
     pid.player_id = static_cast<u16>(0xF000 | n);
     pid.land_id = land_id;
     return pid;

@@ -31,15 +31,7 @@ s32 (*g_answer)(const char* call, s32 chan, const char* name) = nullptr;
 
 s32 before(const char* call, s32 chan, const char* name, void*) { return g_answer ? g_answer(call, chan, name) : 1; }
 
-Personal_id player(int n, u16 land_id = 0x3021) {
-    Personal_id pid{};
-    std::memcpy(pid.player_name, "PLAYR ", 6);
-    pid.player_name[5] = static_cast<u8>('A' + n);
-    std::memcpy(pid.land_name, "XY    ", 6);
-    pid.player_id = static_cast<u16>(0xF000 | n);
-    pid.land_id = land_id;
-    return pid;
-}
+using card_fixture::player;
 
 // A passport file whose record names the player and sums to 0 (or not).
 Bytes passport(const Personal_id& pid, bool good_sum = true) {

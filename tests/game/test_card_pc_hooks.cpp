@@ -34,15 +34,7 @@ extern "C" void __wrap__Z33Actor_info_PC_restore_fgdata_copyP9Game_playPh(Game_p
 
 namespace {
 
-Personal_id player(int n, u16 land_id, const char* town) {
-    Personal_id pid{};
-    std::memcpy(pid.player_name, "PLAYR ", 6);
-    pid.player_name[5] = static_cast<u8>('A' + n);
-    std::memcpy(pid.land_name, town, 6);
-    pid.player_id = static_cast<u16>(0xF000 | n);
-    pid.land_id = land_id;
-    return pid;
-}
+using card_fixture::player;
 
 class PcHooks : public testing::Test {
 protected:

@@ -62,13 +62,7 @@ protected:
     }
     // An image of another town, made from memory and put back.
     Bytes other_town() {
-        Bytes img(0x2E000);
-        Common_data* keep = new Common_data(common_data);
-        Save_Get(land_id) = 0x3055;
-        std::memcpy(Save_Get(land_name), "CD    ", 6);
-        mFRm_MakeLandImage(img.data());
-        common_data = *keep;
-        delete keep;
+        const Bytes img = card_fixture::other_town_image();
         return img;
     }
     static void put(Bytes& f, u32 off, const Bytes& img) { std::copy(img.begin(), img.end(), f.begin() + off); }

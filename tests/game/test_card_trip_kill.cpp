@@ -176,13 +176,7 @@ protected:
     }
     // A town file of another town on card B.
     Bytes other_town_file() {
-        Bytes img(kPart);
-        Common_data* keep = new Common_data(common_data);
-        Save_Get(land_id) = 0x3055;
-        std::memcpy(Save_Get(land_name), "CD    ", 6);
-        mFRm_MakeLandImage(img.data());
-        common_data = *keep;
-        delete keep;
+        const Bytes img = card_fixture::other_town_image();
         Bytes f = home_;
         std::copy(img.begin(), img.end(), f.begin() + kMain);
         std::copy(img.begin(), img.end(), f.begin() + kBackup);

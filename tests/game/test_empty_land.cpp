@@ -1,6 +1,7 @@
 // The empty land and the town merge over whole images: what the empty land
 // loses, trees it changes, owned houses only, islands only when there; the
 // villagers who left, the memories merged, the event word carried over.
+#include "card_fixture.h"
 #include "m_flashrom.h"
 
 #include "m_common_data.h"
@@ -31,15 +32,7 @@ void put(Image& img, u32 off, T v) {
 
 u32 unit(s32 block, s32 ux, s32 uz) { return SAVE_FG_OFFSET + 512 * block + 2 * (16 * uz + ux); }
 
-Personal_id player(int n) {
-    Personal_id pid{};
-    std::memcpy(pid.player_name, "PLAYR ", 6);
-    pid.player_name[5] = static_cast<u8>('A' + n);
-    std::memcpy(pid.land_name, "XY    ", 6);
-    pid.player_id = static_cast<u16>(0xF000 | n);
-    pid.land_id = 0x3021;
-    return pid;
-}
+using card_fixture::player;
 
 }  // namespace
 
