@@ -1,13 +1,13 @@
 // One play frame's animation and collision work: 30 synthetic 20-joint
 // skeletons played and drawn, beside the same joints' matrix work alone,
 // and the object-collision pair pass over 50 pipes (1,225 pairs).
-#include "c_keyframe.h"
-#include "game.h"
-#include "graph.h"
-#include "m_actor.h"
-#include "m_collision_obj.h"
-#include "m_play.h"
-#include "sys_matrix.h"
+#include "graphics/c_keyframe.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "actors/m_actor.h"
+#include "collision/m_collision_obj.h"
+#include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "m_asr.h"
+#include "services/m_asr.h"
 
 namespace {
 

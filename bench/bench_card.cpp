@@ -3,10 +3,10 @@
 // file's close) of a first save and of an unchanged save, against a 60 Hz
 // frame of 16.7 ms; and the bytes an unchanged save writes.
 #include "card_fixture.h"
-#include "brevik.h"
-#include "m_card.h"
-#include "m_card_work.h"
-#include "m_common_data.h"
+#include "frame/brevik.h"
+#include "save/m_card.h"
+#include "save/m_card_work.h"
+#include "frame/m_common_data.h"
 #include "sdk/card.h"
 
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // slate units, 16 columns around the actor, a moving collision) at radius
 // 18, 60 and 100 (squares of 3 x 3, 5 x 5 and 7 x 7 units), beside
 // building the unit square alone; and line checks.
-#include "m_actor.h"
-#include "m_collision_bg.h"
-#include "m_field_info.h"
+#include "actors/m_actor.h"
+#include "collision/m_collision_bg.h"
+#include "field/m_field_info.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,11 +3,11 @@
 // a copy of the town's 30 item grids; the town's field start and end, and the
 // layout stage that the layout file feeds (swap, indexes, 70 blocks set),
 // beside a copy of the layout file's bytes.
-#include "data_objects.h"
-#include "m_common_data.h"
-#include "m_field_make.h"
-#include "m_field_move.h"
-#include "m_play.h"
+#include "frame/data_objects.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_make.h"
+#include "field/m_field_move.h"
+#include "frame/m_play.h"
 
 #include <benchmark/benchmark.h>
 

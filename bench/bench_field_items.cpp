@@ -3,15 +3,15 @@
 // of matrix conversions alone in the same run, with the display-list bytes
 // written; and the rebuild of one block's table after a crossing.
 #include "bg_item/bg_item.h"
-#include "brevik.h"
+#include "frame/brevik.h"
 #include "field_builder.h"
-#include "game.h"
-#include "graph.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_play.h"
-#include "sys_matrix.h"
-#include "TwoHeadArena.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
+#include "frame/TwoHeadArena.h"
 
 #include <benchmark/benchmark.h>
 

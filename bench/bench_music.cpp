@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "game_neighbours.h"
-#include "m_common_data.h"
-#include "m_field_info.h"
+#include "frame/game_neighbours.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_info.h"
 #include "pc_audio.h"
 #include "pc_audio_engine.h"
 #include "pc_audio_internal.h"

@@ -1,18 +1,18 @@
 // One frame of the player: its move (dispatch, Wait's stand, blink, the
 // skeletons' combine-play) and its draw, on a 26-joint skeleton with keyed
 // animations, beside the same skeleton's combine-play and draw alone.
-#include "brevik.h"
-#include "c_keyframe.h"
-#include "game.h"
-#include "graph.h"
-#include "m_actor.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_play.h"
-#include "m_player.h"
-#include "m_player_lib.h"
-#include "m_private.h"
-#include "sys_matrix.h"
+#include "frame/brevik.h"
+#include "graphics/c_keyframe.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "actors/m_actor.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "player/m_player.h"
+#include "player/m_player_lib.h"
+#include "player_records/m_private.h"
+#include "graphics/sys_matrix.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,14 +3,14 @@
 // on a 3 x 3-block town, with the item layer moved and drawn between them.
 // When the actor is destroyed no unit may be left reserved.
 #include "bg_item/bg_item.h"
-#include "brevik.h"
+#include "frame/brevik.h"
 #include "field_builder.h"
-#include "game.h"
-#include "graph.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_play.h"
-#include "sys_matrix.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -10,13 +10,13 @@
 #include <cstring>
 #include <vector>
 
-#include "brevik.h"
-#include "m_card.h"
-#include "m_card_file.h"
-#include "m_card_keep.h"
-#include "m_card_work.h"
-#include "m_common_data.h"
-#include "m_flashrom.h"
+#include "frame/brevik.h"
+#include "save/m_card.h"
+#include "save/m_card_file.h"
+#include "save/m_card_keep.h"
+#include "save/m_card_work.h"
+#include "frame/m_common_data.h"
+#include "save/m_flashrom.h"
 #include "sdk/card.h"
 
 namespace {

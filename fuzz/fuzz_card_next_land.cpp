@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "brevik.h"
-#include "m_card.h"
-#include "m_card_station.h"
-#include "m_card_work.h"
-#include "m_common_data.h"
-#include "m_flashrom.h"
+#include "frame/brevik.h"
+#include "save/m_card.h"
+#include "save/m_card_station.h"
+#include "save/m_card_work.h"
+#include "frame/m_common_data.h"
+#include "save/m_flashrom.h"
 #include "sdk/card.h"
 
 namespace {

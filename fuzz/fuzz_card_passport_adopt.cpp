@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "card_fixture.h"
-#include "brevik.h"
-#include "m_card.h"
-#include "m_card_file.h"
-#include "m_card_work.h"
-#include "m_common_data.h"
-#include "m_flashrom.h"
-#include "m_private.h"
+#include "frame/brevik.h"
+#include "save/m_card.h"
+#include "save/m_card_file.h"
+#include "save/m_card_work.h"
+#include "frame/m_common_data.h"
+#include "save/m_flashrom.h"
+#include "player_records/m_private.h"
 #include "sdk/card.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <new>
 #include <vector>
 
-#include "data_objects.h"
-#include "m_common_data.h"
-#include "m_field_actor_bg.h"
-#include "m_field_make.h"
+#include "frame/data_objects.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_actor_bg.h"
+#include "field/m_field_make.h"
 
 namespace {
 

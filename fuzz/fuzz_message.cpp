@@ -8,12 +8,12 @@
 #include <cstring>
 #include <vector>
 
-#include "game.h"
-#include "m_handbill.h"
-#include "m_msg.h"
-#include "m_msg_data.h"
-#include "m_string.h"
-#include "m_txt.h"
+#include "frame/game.h"
+#include "message/m_handbill.h"
+#include "message/m_msg.h"
+#include "message/m_msg_data.h"
+#include "message/m_string.h"
+#include "message/m_txt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<u8> arc(data, data + size);

@@ -12,7 +12,7 @@
 
 #include "Ruvex/ruvex/ruvex_game.h"
 #include "Ruvex/ruvex/ruvex_save.h"
-#include "ruvex_emu.h"
+#include "scenes/ruvex_emu.h"
 #include "sdk/card.h"
 
 namespace {

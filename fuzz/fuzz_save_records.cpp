@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "m_common_data.h"
-#include "m_field_conv.h"
-#include "m_home.h"
-#include "m_mail.h"
-#include "m_private.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_conv.h"
+#include "player_records/m_home.h"
+#include "villagers/m_mail.h"
+#include "player_records/m_private.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     u16 text[96];

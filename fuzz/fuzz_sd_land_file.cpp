@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "card_fixture.h"
-#include "brevik.h"
-#include "m_card.h"
-#include "m_card_sd.h"
-#include "m_card_work.h"
-#include "m_common_data.h"
-#include "m_flashrom.h"
+#include "frame/brevik.h"
+#include "save/m_card.h"
+#include "save/m_card_sd.h"
+#include "save/m_card_work.h"
+#include "frame/m_common_data.h"
+#include "save/m_flashrom.h"
 #include "sdk/card.h"
 
 namespace {

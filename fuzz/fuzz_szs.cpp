@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "m_asr.h"
+#include "services/m_asr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

@@ -203,7 +203,7 @@ def main():
         with open(os.path.join(a.inc, "src/static/zaudio/bootsound_images.inc"), "w") as f:
             f.write(head + c_bytes("PC_HLV_SEQ_INIT", sequence()) + c_bytes("PC_HLV_BANK_INIT", bank()) +
                     c_bytes("PC_HLV_WAVE_INIT", wave_system()))
-        with open(os.path.join(a.inc, "src/game/bootsound_sample.inc"), "w") as f:
+        with open(os.path.join(a.inc, "src/game/frame/bootsound_sample.inc"), "w") as f:
             f.write(head + c_bytes("PC_BOOTSOUND_SAMPLE_INIT", sample()))
     return 0
 

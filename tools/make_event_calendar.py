@@ -10,7 +10,7 @@ forced weather and rumours.
 
 The oracle has one line per date: "YYYY-MM-DD type:mask ..." with the list
 in the order the game builds it. Lunisolar dates come from the committed
-conversion table (src/game/lb_reki_table.inc).
+conversion table (src/game/services/lb_reki_table.inc).
 
 usage: make_event_calendar.py CALENDAR ORACLE [FIRST_YEAR LAST_YEAR]
 """
@@ -49,7 +49,7 @@ RUMORS = {1: [100, 101, 102], 50: [7]}
 
 
 def read_tables(source_dir):
-    text = open(os.path.join(source_dir, "src", "game", "lb_reki_table.inc")).read()
+    text = open(os.path.join(source_dir, "src", "game", "services", "lb_reki_table.inc")).read()
     convert_part = text[text.index("l_lbRk_ConvertTable"):text.index("};", text.index("l_lbRk_ConvertTable"))]
     convert = {}
     for line in convert_part.splitlines():

@@ -14,7 +14,7 @@ there as well.
 Every archive is a u32 count, count entries (u32 offset from the archive's
 start, u32 length), then the texts; numbers big-endian. The colour table is a
 u32 count and RGBA colours. The control codes and tags are read from
-src/game/m_msg_codes.def, the one table the game reads too.
+src/game/message/m_msg_codes.def, the one table the game reads too.
 
 --hostile KIND  a damaged "msg.bin": cut (the index cut short), past (an
                 entry pointing past the end), oversize (a message longer than
@@ -31,7 +31,7 @@ sys.path.insert(0, HERE)
 import make_game_disc  # noqa: E402
 import make_rarc  # noqa: E402
 
-DEF = os.path.join(HERE, "..", "src", "game", "m_msg_codes.def")
+DEF = os.path.join(HERE, "..", "src", "game", "message", "m_msg_codes.def")
 MSG_COUNT = 22328
 STR_LEN = 66
 

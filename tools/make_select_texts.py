@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/game/m_select_texts.inc: the map select's texts as bytes of the
+"""Writes src/game/scenes/m_select_texts.inc: the map select's texts as bytes of the
 game's character set (half-width kana as single bytes 0xA1-0xDF, through
 Python's shift_jis codec; 0x8C and 0x8D are stored bytes that the debug
 printer passes over).

@@ -2,7 +2,7 @@
 // lists, and the 32-bit handle table.
 #include "pc_boot_fixup.h"
 
-#include "data_objects.h"
+#include "frame/data_objects.h"
 
 #include <cstdio>
 #include <cstdlib>

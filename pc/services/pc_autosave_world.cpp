@@ -1,13 +1,13 @@
 // What the autosave reads of the running game.
 #include "pc_autosave.h"
 
-#include "game.h"
-#include "m_common_data.h"
-#include "m_event.h"
-#include "m_field_info.h"
-#include "m_msg.h"
-#include "m_play.h"
-#include "m_private.h"
+#include "frame/game.h"
+#include "frame/m_common_data.h"
+#include "camera_events/m_event.h"
+#include "field/m_field_info.h"
+#include "message/m_msg.h"
+#include "frame/m_play.h"
+#include "player_records/m_private.h"
 #include "pc_port_menus.h"
 
 #include <SDL2/SDL.h>

@@ -2,8 +2,8 @@
 // The actor lists, the villager records, the ground and the choice window's
 // record are not built yet: until they are, no player, NPC, villager or
 // choice is found and the ground is off the field.
-#include "game.h"
-#include "m_lib.h"
+#include "frame/game.h"
+#include "services/m_lib.h"
 #include "pc_gfx_backend.h"
 #include "pc_input_script_internal.h"
 #include "pc_port_menus.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include "pc_gx_screen.h"
-#include "m_lib.h"
+#include "services/m_lib.h"
 
 s32 g_pc_paused = 0;
 s32 g_pc_kestro_active = 0;

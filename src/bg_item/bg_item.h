@@ -6,11 +6,11 @@
 // the shine spot and fading items.
 #pragma once
 #include "pc_types.h"
-#include "m_actor.h"
-#include "m_field_info.h"
-#include "m_lib.h"
-#include "sys_matrix.h"
-#include "THA_GA.h"
+#include "actors/m_actor.h"
+#include "field/m_field_info.h"
+#include "services/m_lib.h"
+#include "graphics/sys_matrix.h"
+#include "frame/THA_GA.h"
 #include "libvinery/dlemu/dlemu.h"
 
 struct Game_play;

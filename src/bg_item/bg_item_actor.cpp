@@ -3,12 +3,12 @@
 // and the swap of the variant while the play scene runs.
 #include "bg_item.h"
 #include "bg_item_neighbours.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_field_pal.h"
-#include "m_play.h"
-#include "m_time.h"
-#include "actor_neighbours.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_pal.h"
+#include "frame/m_play.h"
+#include "services/m_time.h"
+#include "actors/actor_neighbours.h"
 #include "pc_data_objects.h"
 #include "pc_main.h"
 

@@ -5,16 +5,16 @@
 // drawn the same way at any position.
 #include "bg_item.h"
 #include "bg_item_neighbours.h"
-#include "graph.h"
-#include "m_clip.h"
-#include "s_audio.h"
-#include "m_collision_bg.h"
-#include "m_gfx_buf.h"
-#include "m_kankyo.h"
-#include "m_play.h"
-#include "m_rcp.h"
-#include "TwoHeadArena.h"
-#include "collision_neighbours.h"
+#include "frame/graph.h"
+#include "actors/m_clip.h"
+#include "sound/s_audio.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_kankyo.h"
+#include "frame/m_play.h"
+#include "graphics/m_rcp.h"
+#include "frame/TwoHeadArena.h"
+#include "collision/collision_neighbours.h"
 
 #include <cstring>
 

@@ -4,12 +4,12 @@
 // unit holds the reserved marker.
 #include "bg_item.h"
 #include "bg_item_neighbours.h"
-#include "m_collision_bg.h"
-#include "m_play.h"
-#include "actor_neighbours.h"
-#include "collision_neighbours.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_play.h"
+#include "actors/actor_neighbours.h"
+#include "collision/collision_neighbours.h"
 #include "effect/ef_effect_control.h"
-#include "m_clip.h"
+#include "actors/m_clip.h"
 #include "pc_main.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // until the owner is built.
 #pragma once
 #include "pc_types.h"
-#include "m_lib.h"
-#include "m_field_info.h"
+#include "services/m_lib.h"
+#include "field/m_field_info.h"
 
 struct Game_play;
 struct gfxprint;

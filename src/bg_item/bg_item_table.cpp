@@ -5,12 +5,12 @@
 // the one-time raising of the ground under fixed objects.
 #include "bg_item.h"
 #include "bg_item_neighbours.h"
-#include "m_collision_bg.h"
-#include "m_common_data.h"
-#include "m_field_conv.h"
-#include "m_play.h"
-#include "actor_neighbours.h"
-#include "collision_neighbours.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_conv.h"
+#include "frame/m_play.h"
+#include "actors/actor_neighbours.h"
+#include "collision/collision_neighbours.h"
 
 #include <cstring>
 

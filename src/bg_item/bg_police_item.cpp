@@ -2,14 +2,14 @@
 // box's shelf of lost-and-found items and the post office's letters.
 #include "bg_item.h"
 #include "bg_item_neighbours.h"
-#include "graph.h"
-#include "m_collision_bg.h"
-#include "m_common_data.h"
-#include "m_field_conv.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
-#include "m_rcp.h"
-#include "actor_neighbours.h"
+#include "frame/graph.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_conv.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "graphics/m_rcp.h"
+#include "actors/actor_neighbours.h"
 #include "pc_data_objects.h"
 
 // Registers a data object from inside a macro that makes several per line.

@@ -4,7 +4,7 @@
 // is gone after one move step (the pitfall's throws two bursts first).
 #include "ef_kind_common.h"
 
-#include "m_kankyo.h"
+#include "frame/m_kankyo.h"
 
 namespace {
 

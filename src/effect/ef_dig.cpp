@@ -2,9 +2,9 @@
 // of a hole or pushed into one, the flying clods, and the glow over a spot.
 #include "ef_kind_common.h"
 
-#include "evw_anime.h"
-#include "game_neighbours.h"
-#include "m_kankyo.h"
+#include "graphics/evw_anime.h"
+#include "frame/game_neighbours.h"
+#include "frame/m_kankyo.h"
 
 EF_MODEL(ef_anahori01_00_model);
 EF_MODEL(ef_anahori01_01_model);

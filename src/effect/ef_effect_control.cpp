@@ -4,13 +4,13 @@
 #include "ef_effect_control.h"
 
 #include "ef_effect_lib.h"
-#include "actor_neighbours.h"
-#include "graph.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_lights.h"
-#include "m_play.h"
-#include "m_rcp.h"
+#include "actors/actor_neighbours.h"
+#include "frame/graph.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "frame/m_lights.h"
+#include "frame/m_play.h"
+#include "graphics/m_rcp.h"
 
 #include "sdk/os.h"
 

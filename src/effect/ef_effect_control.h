@@ -3,9 +3,9 @@
 // it lives. Callers test the slot for null before calling through it.
 #pragma once
 #include "pc_types.h"
-#include "m_lib.h"
-#include "m_actor.h"
-#include "m_lights.h"
+#include "services/m_lib.h"
+#include "actors/m_actor.h"
+#include "frame/m_lights.h"
 
 struct Game;
 struct eEC_Effect;

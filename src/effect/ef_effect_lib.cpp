@@ -1,17 +1,17 @@
 // The effect kinds' shared helpers and the effect light.
 #include "ef_effect_lib.h"
 
-#include "actor_neighbours.h"
-#include "collision_neighbours.h"
-#include "graph.h"
+#include "actors/actor_neighbours.h"
+#include "collision/collision_neighbours.h"
+#include "frame/graph.h"
 #include "libcq/qrand.h"
-#include "m_debug.h"
-#include "m_field_info.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
-#include "m_rcp.h"
-#include "sys_math3d.h"
-#include "sys_matrix.h"
+#include "services/m_debug.h"
+#include "field/m_field_info.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "graphics/m_rcp.h"
+#include "graphics/sys_math3d.h"
+#include "graphics/sys_matrix.h"
 
 #include <cstring>
 

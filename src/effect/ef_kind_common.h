@@ -6,20 +6,20 @@
 #pragma once
 #include "ef_effect_lib.h"
 
-#include "THA_GA.h"
-#include "graph.h"
+#include "frame/THA_GA.h"
+#include "frame/graph.h"
 #include "libcq/qrand.h"
-#include "m_collision_bg.h"
-#include "m_common_data.h"
-#include "m_field_info.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
-#include "m_rcp.h"
-#include "m_time.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_info.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "graphics/m_rcp.h"
+#include "services/m_time.h"
 #include "pc_data_objects.h"
-#include "s_audio.h"
-#include "sys_math3d.h"
-#include "sys_matrix.h"
+#include "sound/s_audio.h"
+#include "graphics/sys_math3d.h"
+#include "graphics/sys_matrix.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "ef_splash.h"
 
 #include "ef_kind_common.h"
-#include "m_kankyo.h"
+#include "frame/m_kankyo.h"
 
 extern u8 ef_koke_suiteki01_0_int_i4[];
 extern Gfx ef_koke_suiteki01_00_modelT[];

@@ -3,7 +3,7 @@
 // wood chips, hit stars and the water a net scoops up).
 #include "ef_kind_common.h"
 
-#include "m_kankyo.h"
+#include "frame/m_kankyo.h"
 
 EF_MODEL(ef_axe1_model);
 EF_MODEL(ef_axe2_model);

@@ -2,13 +2,13 @@
 // the real bg-item kinds in their rows and recorders for the sounds and
 // effects the item layer asks for.
 #pragma once
-#include "../game/actor_fixture.h"
-#include "../game/field_builder.h"
+#include "actor_fixture.h"
+#include "field_builder.h"
 #include "bg_item/bg_item.h"
 #include "effect/ef_effect_control.h"
-#include "m_gfx_buf.h"
+#include "frame/m_gfx_buf.h"
 
-#include "s_audio.h"
+#include "sound/s_audio.h"
 
 #include <array>
 #include <memory>

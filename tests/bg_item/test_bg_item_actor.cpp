@@ -1,8 +1,8 @@
 // The bg-item actor's life: its clip, the season swap, the winter
 // variant's first build, and the two indoor actors (shelf and letters).
 #include "bg_item_fixture.h"
-#include "m_common_data.h"
-#include "m_scene.h"
+#include "frame/m_common_data.h"
+#include "frame/m_scene.h"
 
 #include <cstdlib>
 #include <cstring>

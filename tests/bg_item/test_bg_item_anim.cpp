@@ -1,8 +1,8 @@
 // The clip's animations frame by frame: drops, plants and flung items,
 // replayed halves, holes, pitfalls, fruit, the money rock and the shine.
 #include "bg_item_fixture.h"
-#include "m_collision_bg.h"
-#include "m_private.h"
+#include "collision/m_collision_bg.h"
+#include "player_records/m_private.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // material call per type and a model per unculled unit, the shadows' nested
 // list, talk culling, single and far draws, structure shadows and fades.
 #include "bg_item_fixture.h"
-#include "TwoHeadArena.h"
+#include "frame/TwoHeadArena.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 // how tables and cut counts follow their blocks, the seasonal choice and the
 // Christmas lights.
 #include "bg_item_fixture.h"
-#include "m_collision_bg.h"
-#include "m_field_conv.h"
-#include "m_field_move.h"
-#include "m_time.h"
+#include "collision/m_collision_bg.h"
+#include "field/m_field_conv.h"
+#include "field/m_field_move.h"
+#include "services/m_time.h"
 
 #include <map>
 

@@ -6,17 +6,17 @@
 #pragma once
 #include "effect/ef_effect_control.h"
 #include "effect/ef_effect_lib.h"
-#include "game.h"
-#include "graph.h"
+#include "frame/game.h"
+#include "frame/graph.h"
 #include "libcq/qrand.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
-#include "sys_matrix.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
 #include "zaudio/sound.h"
 
-#include "../game/field_builder.h"
+#include "field_builder.h"
 
 #include <gtest/gtest.h>
 

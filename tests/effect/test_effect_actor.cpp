@@ -1,6 +1,6 @@
 // The effect control actor as the actor layer makes it from a scene's
 // controller list.
-#include "../game/actor_fixture.h"
+#include "actor_fixture.h"
 #include "effect/ef_effect_control.h"
 
 using EffectActor = actor_test::PlayFixture;

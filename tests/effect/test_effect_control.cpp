@@ -1,6 +1,6 @@
 #include "effect_scene.h"
 
-#include "m_actor.h"
+#include "actors/m_actor.h"
 #include "pc_main.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "effect_scene.h"
 
-#include "sys_math3d.h"
+#include "graphics/sys_math3d.h"
 
 #include <cstring>
 

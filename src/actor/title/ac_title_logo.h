@@ -1,7 +1,7 @@
 // The title-logo actor (profile 171) of the title-demo scene.
 #pragma once
 #include "pc_types.h"
-#include "m_actor.h"
+#include "actors/m_actor.h"
 
 struct Game_play;
 

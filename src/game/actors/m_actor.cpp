@@ -3,14 +3,14 @@
 #include "m_actor.h"
 
 #include "actor_neighbours.h"
-#include "graph.h"
+#include "frame/graph.h"
 #include "m_clip.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
 #include "pc_gx_screen.h"
 #include "pc_port_menus.h"
-#include "sys_matrix.h"
-#include "../actor/ac_npc.h"
+#include "graphics/sys_matrix.h"
+#include "actor/villagers/ac_npc.h"
 
 #include <cmath>
 #include <cstdlib>

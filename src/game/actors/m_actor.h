@@ -3,9 +3,9 @@
 // life cycle of one actor (made, constructed, moved, drawn, destroyed, freed).
 #pragma once
 #include "pc_types.h"
-#include "m_lib.h"
-#include "m_collision_bg.h"
-#include "m_collision_obj.h"
+#include "services/m_lib.h"
+#include "collision/m_collision_bg.h"
+#include "collision/m_collision_obj.h"
 #include "sdk/mtx.h"
 #include "libvinery/dlemu/dlemu.h"
 

@@ -4,14 +4,14 @@
 #include "m_actor.h"
 
 #include "actor_neighbours.h"
-#include "brevik.h"
+#include "frame/brevik.h"
 #include "m_clip.h"
-#include "m_common_data.h"
-#include "m_lights.h"
-#include "m_play.h"
-#include "sys_matrix.h"
-#include "../actor/ac_npc.h"
-#include "../actor/ac_structure.h"
+#include "frame/m_common_data.h"
+#include "frame/m_lights.h"
+#include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
+#include "actor/villagers/ac_npc.h"
+#include "actor/structures/ac_structure.h"
 
 #include <cstring>
 

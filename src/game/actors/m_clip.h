@@ -1,7 +1,7 @@
 // The clip area: 64 slots in Common_data in which modules living inside
 // actors publish their tables; a null slot means the owner is absent.
 #pragma once
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 
 #define CLIP_ARRANGE_MODE 8  // holds a number, not a pointer
 #define CLIP_NPC 16

@@ -3,14 +3,14 @@
 // every frame.
 #include "m_camera2.h"
 
-#include "actor_neighbours.h"
-#include "game.h"
-#include "m_actor.h"
-#include "m_common_data.h"
-#include "m_play.h"
-#include "m_view.h"
+#include "actors/actor_neighbours.h"
+#include "frame/game.h"
+#include "actors/m_actor.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "services/m_view.h"
 #include "pc_data_objects.h"
-#include "sys_math3d.h"
+#include "graphics/sys_math3d.h"
 
 #include <cmath>
 #include <cstring>

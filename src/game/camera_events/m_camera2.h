@@ -11,7 +11,7 @@
 // the talk culling.
 #pragma once
 #include "pc_types.h"
-#include "m_lib.h"
+#include "services/m_lib.h"
 
 struct Actor;
 struct Game;

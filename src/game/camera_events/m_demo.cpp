@@ -4,15 +4,15 @@
 #include "m_demo.h"
 
 #include "demo_neighbours.h"
-#include "game.h"
-#include "m_actor.h"
+#include "frame/game.h"
+#include "actors/m_actor.h"
 #include "m_camera2.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_controller.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "services/m_controller.h"
 #include "m_event.h"
-#include "m_msg.h"
-#include "m_play.h"
+#include "message/m_msg.h"
+#include "frame/m_play.h"
 
 #include <cmath>
 #include <cstdio>

@@ -7,12 +7,12 @@
 // clearing the run-time event state reloads word 1 from it, so neither a
 // game start nor a loaded town loses a player's first-job progress.
 #include "m_event.h"
-#include "gfxprint.h"
-#include "lb_rtc.h"
-#include "m_actor.h"
-#include "m_common_data.h"
-#include "m_field_info.h"
-#include "m_play.h"
+#include "services/gfxprint.h"
+#include "services/lb_rtc.h"
+#include "actors/m_actor.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_info.h"
+#include "frame/m_play.h"
 #include "pc_data_objects.h"
 #include <cstring>
 #include <initializer_list>

@@ -3,7 +3,7 @@
 // the special events, and calendar queries.
 #pragma once
 #include "pc_types.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 
 struct Game_play_event;
 struct Actor;

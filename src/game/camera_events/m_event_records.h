@@ -2,8 +2,8 @@
 // villager, as they lie in the town's save data.
 #pragma once
 #include "pc_types.h"
-#include "lb_rtc.h"
-#include "m_personal_id.h"
+#include "services/lb_rtc.h"
+#include "player_records/m_personal_id.h"
 
 // The shop-side special event (a visiting seller's or the bargain sale's
 // record): when it starts, its kind (-1 none, 0 the bargain sale), then the

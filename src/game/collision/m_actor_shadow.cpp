@@ -1,16 +1,16 @@
 // Actor shadows.
 #include "m_actor_shadow.h"
 #include "collision_neighbours.h"
-#include "m_actor.h"
+#include "actors/m_actor.h"
 #include "m_collision_bg.h"
-#include "m_common_data.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
-#include "m_rcp.h"
-#include "graph.h"
+#include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "graphics/m_rcp.h"
+#include "frame/graph.h"
 #include "pc_data_objects.h"
-#include "sys_math3d.h"
-#include "sys_matrix.h"
+#include "graphics/sys_math3d.h"
+#include "graphics/sys_matrix.h"
 
 #include <cmath>
 

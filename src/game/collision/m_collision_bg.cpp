@@ -3,8 +3,8 @@
 // and columns, put on the ground, and kept inside its block or room.
 #include "m_collision_bg.h"
 #include "collision_neighbours.h"
-#include "m_actor.h"
-#include "m_common_data.h"
+#include "actors/m_actor.h"
+#include "frame/m_common_data.h"
 
 #include <cmath>
 #include <cstring>

@@ -8,7 +8,7 @@
 // thread only and are not re-entrant.
 #pragma once
 #include "pc_types.h"
-#include "m_lib.h"
+#include "services/m_lib.h"
 
 struct Actor;
 struct Game_play;

@@ -3,7 +3,7 @@
 // raise, lower, flatten or re-attribute a unit.
 #include "m_collision_bg.h"
 #include "collision_neighbours.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 
 #include <cmath>
 #include <initializer_list>

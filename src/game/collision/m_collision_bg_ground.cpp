@@ -3,7 +3,7 @@
 // world position, and the scroll check of a straight move.
 #include "m_collision_bg.h"
 #include "collision_neighbours.h"
-#include "m_actor.h"
+#include "actors/m_actor.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 // from above and at the tops of moving collisions.
 #include "m_collision_bg.h"
 #include "collision_neighbours.h"
-#include "sys_math3d.h"
+#include "graphics/sys_math3d.h"
 
 #include <cmath>
 #include <cstring>

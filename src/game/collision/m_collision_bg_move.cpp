@@ -2,7 +2,7 @@
 // furniture, interiors), the item kinds that stand as columns, and the
 // short-lived decal circles.
 #include "m_collision_bg.h"
-#include "m_actor.h"
+#include "actors/m_actor.h"
 
 #include <cmath>
 #include <cstring>

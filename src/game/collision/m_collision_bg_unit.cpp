@@ -3,8 +3,8 @@
 // slate units, and the resolution of a unit's attribute at a position.
 #include "m_collision_bg.h"
 #include "collision_neighbours.h"
-#include "m_common_data.h"
-#include "sys_math3d.h"
+#include "frame/m_common_data.h"
+#include "graphics/sys_math3d.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // pushes it out of them.
 #include "m_collision_bg.h"
 #include "collision_neighbours.h"
-#include "m_actor.h"
+#include "actors/m_actor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // where a triangle set meets the registered shapes.
 #include "m_collision_obj.h"
 
-#include "m_actor.h"
-#include "m_play.h"
+#include "actors/m_actor.h"
+#include "frame/m_play.h"
 
 #include <cmath>
 #include <cstring>

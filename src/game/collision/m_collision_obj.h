@@ -4,8 +4,8 @@
 // owners apart.
 #pragma once
 #include "pc_types.h"
-#include "m_lib.h"
-#include "sys_math3d.h"
+#include "services/m_lib.h"
+#include "graphics/sys_math3d.h"
 
 struct Actor;
 struct Game_play;

@@ -1,14 +1,14 @@
 // Movement operations shared by actor kinds.
 #include "m_roll_lib.h"
-#include "actor_neighbours.h"
+#include "actors/actor_neighbours.h"
 #include "collision_neighbours.h"
-#include "m_actor.h"
+#include "actors/m_actor.h"
 #include "m_collision_bg.h"
-#include "m_common_data.h"
-#include "m_demo.h"
-#include "m_play.h"
-#include "sys_math3d.h"
-#include "sys_matrix.h"
+#include "frame/m_common_data.h"
+#include "camera_events/m_demo.h"
+#include "frame/m_play.h"
+#include "graphics/sys_math3d.h"
+#include "graphics/sys_matrix.h"
 
 #include <cmath>
 

@@ -3,15 +3,15 @@
 // tree growth, spacing and thinning, and the island tree lines.
 #include "m_all_grow.h"
 #include "m_all_grow_carp.h"
-#include "m_collision_bg.h"
-#include "m_common_data.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_common_data.h"
 #include "m_field_assessment.h"
 #include "m_field_conv.h"
 #include "m_field_info.h"
-#include "m_debug.h"
-#include "m_town_tune.h"
+#include "services/m_debug.h"
+#include "villagers/m_town_tune.h"
 #include "libcq/qrand.h"
-#include "gfxprint.h"
+#include "services/gfxprint.h"
 
 #include <cstring>
 #include <initializer_list>

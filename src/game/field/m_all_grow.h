@@ -7,7 +7,7 @@
 // away from trees and buildings.
 #pragma once
 #include "m_field_info.h"
-#include "lb_rtc.h"
+#include "services/lb_rtc.h"
 
 struct gfxprint;
 

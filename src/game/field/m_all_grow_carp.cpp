@@ -2,9 +2,9 @@
 // house plots, villagers' blocks first, while keeping enough plots free for
 // newcomers; the first renewal after the fifth takes them all down.
 #include "m_all_grow_carp.h"
-#include "lb_rtc.h"
+#include "services/lb_rtc.h"
 #include "libcq/qrand.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_field_reserve.h"
 
 #include <initializer_list>

@@ -3,10 +3,10 @@
 // the special flower; and its chores: the dump, spoiled turnips and melting
 // snowmen.
 #include "m_all_grow.h"
-#include "m_collision_bg.h"
-#include "m_common_data.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_common_data.h"
 #include "m_field_assessment.h"
-#include "m_pockets.h"
+#include "player_records/m_pockets.h"
 #include "libcq/qrand.h"
 
 #include <cstring>

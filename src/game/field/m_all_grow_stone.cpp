@@ -1,8 +1,8 @@
 // Money rocks, the weekly reset rock and shining spots: one position of each
 // per player slot, only the current player's in the item layer.
 #include "m_all_grow.h"
-#include "m_collision_bg.h"
-#include "m_common_data.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_common_data.h"
 #include "libcq/qrand.h"
 
 #include <cstring>

@@ -3,8 +3,8 @@
 // December and the special trees each renewal keeps in supply; and the
 // cancel grid that keeps buried things clear of trees and buildings.
 #include "m_all_grow.h"
-#include "m_collision_bg.h"
-#include "m_common_data.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_common_data.h"
 #include "libcq/qrand.h"
 
 #include <cstring>

@@ -1,11 +1,11 @@
 // The present-balloon spawner of the play scene.
 #include "m_balloon.h"
-#include "m_actor.h"
-#include "m_common_data.h"
-#include "m_event.h"
+#include "actors/m_actor.h"
+#include "frame/m_common_data.h"
+#include "camera_events/m_event.h"
 #include "m_field_assessment.h"
-#include "m_debug.h"
-#include "m_play.h"
+#include "services/m_debug.h"
+#include "frame/m_play.h"
 #include "libcq/qrand.h"
 
 enum : s16 { kIdle = 0, kWaiting = 1, kOut = 2, kLookedAt = 3, kRetry = 4 };

@@ -3,8 +3,8 @@
 // count and a second byte. Counts grow at game start with the days of
 // absence beyond six.
 #include "m_cockroach.h"
-#include "m_common_data.h"
-#include "m_home.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_home.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // Roaming-actor lists of the blocks and the four ground display-list slots.
 #include "m_field_actor_bg.h"
 #include "m_field_make.h"
-#include "m_common_data.h"
-#include "m_actor.h"
+#include "frame/m_common_data.h"
+#include "actors/m_actor.h"
 #include "pc_data_objects.h"
 #include <cstdio>
 #include <cstring>

@@ -2,8 +2,8 @@
 // state and the top-rank day count are saved with the town.
 #include "m_field_assessment.h"
 #include "m_all_grow.h"
-#include "m_common_data.h"
-#include "gfxprint.h"
+#include "frame/m_common_data.h"
+#include "services/gfxprint.h"
 #include "libcq/qrand.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // What the ground objects of the item layer turn into: a tree's type and
 // stump, its next growth stage, and what digging an object yields.
 #include "m_field_conv.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "libcq/qrand.h"
 
 #include <initializer_list>

@@ -2,7 +2,7 @@
 // table and its count, the scenes' roaming-actor tables and the field
 // palettes, registered as places the disc's data is written to.
 #include "m_field_make.h"
-#include "data_objects.h"
+#include "frame/data_objects.h"
 #include "pc_data_objects.h"
 
 #define FIELD_DATA(name, size) \

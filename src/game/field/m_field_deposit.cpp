@@ -3,8 +3,8 @@
 // unit.
 #include "m_field_info.h"
 #include "m_field_conv.h"
-#include "m_common_data.h"
-#include "m_collision_bg.h"
+#include "frame/m_common_data.h"
+#include "collision/m_collision_bg.h"
 #include "libcq/qrand.h"
 
 static xyz_t last_find_pos = {0.0f, 0.0f, 0.0f};

@@ -1,12 +1,12 @@
 // The current field's records and the arithmetic between world positions,
 // blocks and units; the block-kind queries and the units' collision words.
 #include "m_field_info.h"
-#include "m_common_data.h"
-#include "m_collision_bg.h"
-#include "m_actor.h"
-#include "game.h"
-#include "game_neighbours.h"
-#include "actor_neighbours.h"
+#include "frame/m_common_data.h"
+#include "collision/m_collision_bg.h"
+#include "actors/m_actor.h"
+#include "frame/game.h"
+#include "frame/game_neighbours.h"
+#include "actors/actor_neighbours.h"
 #include "pc_settings.h"
 
 mFM_field_info* g_fdinfo = nullptr;

@@ -4,8 +4,8 @@
 // field record; it is null between scenes.
 #pragma once
 #include "pc_types.h"
-#include "m_lib.h"
-#include "collision_neighbours.h"
+#include "services/m_lib.h"
+#include "collision/collision_neighbours.h"
 
 struct Game_play;
 struct gfxprint;

@@ -2,8 +2,8 @@
 // reading and writing them, the table of blocks whose items are shown, and
 // counting and searching.
 #include "m_field_info.h"
-#include "m_common_data.h"
-#include "m_debug.h"
+#include "frame/m_common_data.h"
+#include "services/m_debug.h"
 #include "libcq/qrand.h"
 
 #include <cstdio>

@@ -2,10 +2,10 @@
 // grids and buried rows pointed at their homes, the ground and item layouts
 // filled in, the display-list buffers allocated; and freeing exactly that.
 #include "m_field_make.h"
-#include "m_common_data.h"
-#include "data_objects.h"
+#include "frame/m_common_data.h"
+#include "frame/data_objects.h"
 #include "Kervane/kervwrap.h"
-#include "brevik.h"
+#include "frame/brevik.h"
 
 #include <cstdio>
 #include <cstdlib>

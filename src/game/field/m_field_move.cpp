@@ -1,14 +1,14 @@
 // The field's per-frame step, the player's wade state and the climate state.
 #include "m_field_move.h"
 #include "m_field_actor_bg.h"
-#include "m_collision_bg.h"
-#include "m_common_data.h"
-#include "m_play.h"
-#include "actor_neighbours.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "actors/actor_neighbours.h"
 #include "m_field_make.h"
-#include "play_neighbours.h"
-#include "gfxprint.h"
-#include "game.h"
+#include "frame/play_neighbours.h"
+#include "services/gfxprint.h"
+#include "frame/game.h"
 
 s32 mPlib_get_player_actor_main_index(Game_play* play);
 s32 mPlib_Get_seamless_wade_frame(void);

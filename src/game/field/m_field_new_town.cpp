@@ -2,9 +2,9 @@
 // kinds, and the item grids of its 30 saved blocks and of the islands not
 // yet given to a house, from the item layouts of the disc.
 #include "m_field_make.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_random_field.h"
-#include "data_objects.h"
+#include "frame/data_objects.h"
 #include <cstdlib>
 #include <new>
 

@@ -1,6 +1,6 @@
 // Field palettes by calendar term and the common ground textures.
 #include "m_field_pal.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "libcq/qrand.h"
 #include <cstring>
 

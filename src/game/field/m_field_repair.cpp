@@ -3,11 +3,11 @@
 // reserve signs replaced by an actor's reservation marker. Each time the town
 // field is made, those units get their item back; every repair is logged.
 #include "m_field_repair.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_field_info.h"
 #include "m_field_make.h"
 #include "m_field_reserve.h"
-#include "game_neighbours.h"
+#include "frame/game_neighbours.h"
 #include <cstdio>
 #include <cstdlib>
 #include <new>

@@ -2,7 +2,7 @@
 // names (0x5810 + 3 x group + variant) at game start and whenever a plot is
 // freed.
 #include "m_field_reserve.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_field_info.h"
 #include "libcq/qrand.h"
 

@@ -1,7 +1,7 @@
 // Small field services: fruits other than the town's, the shrine's position
 // and the clearing of the path south of the station for a new player.
 #include "m_field_services.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "libcq/qrand.h"
 
 #include <initializer_list>

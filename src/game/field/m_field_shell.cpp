@@ -2,8 +2,8 @@
 // tenth minute and is spread, while the player is in the town outdoors, over
 // the beach blocks the player is not in, at most four lying per block.
 #include "m_field_shell.h"
-#include "m_collision_bg.h"
-#include "m_common_data.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_common_data.h"
 #include "m_field_info.h"
 #include "libcq/qrand.h"
 #include <cstring>

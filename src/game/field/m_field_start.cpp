@@ -2,12 +2,12 @@
 // the border grass, let the day's renewal run, clear the player's start
 // unit, pick the scene's music mode; at the end free what make allocated.
 #include "m_field_make.h"
-#include "m_common_data.h"
-#include "m_collision_bg.h"
-#include "m_play.h"
-#include "play_neighbours.h"
+#include "frame/m_common_data.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_play.h"
+#include "frame/play_neighbours.h"
 #include "m_field_pal.h"
-#include "m_time.h"
+#include "services/m_time.h"
 
 #include <algorithm>
 #include <initializer_list>

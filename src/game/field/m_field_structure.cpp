@@ -1,8 +1,8 @@
 // Structures on the item layer: a structure's number on one unit and a
 // footprint of blocker units around it, placed or taken away in one call.
 #include "m_field_reserve.h"
-#include "m_collision_bg.h"
-#include "m_common_data.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_common_data.h"
 #include "m_field_info.h"
 
 void mPB_keep_item(Item_no item);

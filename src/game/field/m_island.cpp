@@ -3,13 +3,13 @@
 // villager's day type and appearance, and the record of the player's actions
 // that the island villager (or, on the mainland, the module) keeps.
 #include "m_island.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_field_info.h"
 #include "m_field_make.h"
 #include "m_field_move.h"
-#include "m_home.h"
-#include "m_land.h"
-#include "m_npc_friendship.h"
+#include "player_records/m_home.h"
+#include "save/m_land.h"
+#include "villagers/m_npc_friendship.h"
 #include "m_random_field.h"
 #include <cstring>
 

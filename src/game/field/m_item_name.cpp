@@ -1,7 +1,7 @@
 // Item names: ten characters of the game's character set, space-padded, no
 // terminator, copied from the name tables of the game's data.
 #include "m_field_conv.h"
-#include "data_objects.h"
+#include "frame/data_objects.h"
 #include "pc_data_objects.h"
 
 #include <cstring>

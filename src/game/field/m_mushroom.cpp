@@ -2,9 +2,9 @@
 // morning between 8:00 and 9:14, one taken away for every quarter hour that
 // passes, never in the block column or row the player stands in.
 #include "m_mushroom.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_field_info.h"
-#include "lb_rtc.h"
+#include "services/lb_rtc.h"
 #include "libcq/qrand.h"
 #include <cstring>
 

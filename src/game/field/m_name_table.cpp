@@ -1,8 +1,8 @@
 // The layout of the item number space and the functions that classify a
 // number.
 #include "m_field_conv.h"
-#include "m_common_data.h"
-#include "scene_neighbours.h"
+#include "frame/m_common_data.h"
+#include "scenes/scene_neighbours.h"
 
 #include <cstring>
 

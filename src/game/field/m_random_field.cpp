@@ -2,7 +2,7 @@
 // finished grid becomes the town's 70 combination words, each with its
 // ground level in bits 14-15.
 #include "m_random_field.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_field_info.h"
 #include "m_field_make.h"
 #include "libcq/qrand.h"

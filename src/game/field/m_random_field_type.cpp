@@ -1,8 +1,8 @@
 // The block types of a town: each type's kind word, cliff shape and gates,
 // the river shapes' exits, and the beast roads at the town's gates.
 #include "m_field_info.h"
-#include "m_common_data.h"
-#include "m_collision_bg.h"
+#include "frame/m_common_data.h"
+#include "collision/m_collision_bg.h"
 
 #include <initializer_list>
 

@@ -7,7 +7,7 @@
 #include "game_neighbours.h"
 #include "graph.h"
 #include "m_common_data.h"
-#include "m_debug.h"
+#include "services/m_debug.h"
 #include "padmgr.h"
 #include "pc_crash_guard.h"
 #include "sdk/os.h"

@@ -8,7 +8,7 @@
 #include "graph.h"
 #include "irqmgr.h"
 #include "Kervane/kervwrap.h"
-#include "m_debug.h"
+#include "services/m_debug.h"
 #include "padmgr.h"
 #include "pc_platform.h"
 #include "sdk/os.h"

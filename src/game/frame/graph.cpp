@@ -6,7 +6,7 @@
 #include "Kervane/kervwrap.h"
 #include "game.h"
 #include "game_neighbours.h"
-#include "m_debug.h"
+#include "services/m_debug.h"
 #include "pc_main.h"
 #include "pc_port_menus.h"
 #include "sdk/os.h"

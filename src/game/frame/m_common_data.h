@@ -4,16 +4,16 @@
 // fixed-size prefix so saving never captures run-time state.
 #pragma once
 #include "pc_types.h"
-#include "lb_rtc.h"
-#include "m_time.h"
-#include "m_npc_schedule.h"
-#include "m_lib.h"
-#include "m_private.h"
-#include "m_npc_record.h"
-#include "m_npc_default.h"
-#include "m_field_info.h"
-#include "m_event_records.h"
-#include "m_all_grow.h"
+#include "services/lb_rtc.h"
+#include "services/m_time.h"
+#include "villagers/m_npc_schedule.h"
+#include "services/m_lib.h"
+#include "player_records/m_private.h"
+#include "villagers/m_npc_record.h"
+#include "villagers/m_npc_default.h"
+#include "field/m_field_info.h"
+#include "camera_events/m_event_records.h"
+#include "field/m_all_grow.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000

@@ -1,21 +1,21 @@
 // The environment: the light of the time of day and the weather blended from
 // the colour tables, the fog, the directional lights and the shadows.
 #include "m_kankyo.h"
-#include "m_lib.h"
+#include "services/m_lib.h"
 
 #include "m_common_data.h"
 #include "m_lights.h"
 #include "m_play.h"
 #include "m_gfx_buf.h"
-#include "m_controller.h"
+#include "services/m_controller.h"
 #include "graph.h"
 #include "game_neighbours.h"
 #include "libcq/qrand.h"
-#include "m_debug.h"
-#include "actor_neighbours.h"
+#include "services/m_debug.h"
+#include "actors/actor_neighbours.h"
 #include "play_neighbours.h"
-#include "m_clip.h"
-#include "m_npc_schedule.h"
+#include "actors/m_clip.h"
+#include "villagers/m_npc_schedule.h"
 #include "effect/ef_effect_control.h"
 
 #include <cmath>

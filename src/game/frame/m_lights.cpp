@@ -4,8 +4,8 @@
 #include "graph.h"
 #include "m_gfx_buf.h"
 #include "m_play.h"
-#include "m_rcp.h"
-#include "sys_matrix.h"
+#include "graphics/m_rcp.h"
+#include "graphics/sys_matrix.h"
 
 #include <cmath>
 #include <cstring>

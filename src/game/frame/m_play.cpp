@@ -2,22 +2,22 @@
 // scene-change wipe and the hand-off to the next game state, the debug frame
 // step and the destruction.
 #include "m_play.h"
-#include "m_field_info.h"
+#include "field/m_field_info.h"
 
 #include "brevik.h"
 #include "Kervane/kervwrap.h"
-#include "m_clip.h"
+#include "actors/m_clip.h"
 #include "graph.h"
 #include "libcq/qrand.h"
 #include "m_common_data.h"
-#include "m_controller.h"
-#include "m_debug.h"
+#include "services/m_controller.h"
+#include "services/m_debug.h"
 #include "m_gfx_buf.h"
-#include "m_rcp.h"
-#include "m_reload_data.h"
-#include "m_time.h"
-#include "m_vibctl.h"
-#include "actor_neighbours.h"
+#include "graphics/m_rcp.h"
+#include "scenes/m_reload_data.h"
+#include "services/m_time.h"
+#include "services/m_vibctl.h"
+#include "actors/actor_neighbours.h"
 #include "game_neighbours.h"
 #include "boot.h"
 #include "pc_main.h"
@@ -26,7 +26,7 @@
 #include "play_neighbours.h"
 #include "sdk/card.h"
 #include "sdk/gx_frame.h"
-#include "sys_matrix.h"
+#include "graphics/sys_matrix.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,15 +4,15 @@
 #pragma once
 #include "pc_types.h"
 #include "game.h"
-#include "m_actor.h"
-#include "m_collision_obj.h"
+#include "actors/m_actor.h"
+#include "collision/m_collision_obj.h"
 #include "m_lights.h"
 #include "m_scene.h"
 #include "sdk/mtx.h"
-#include "m_fbdemo.h"
-#include "m_view.h"
-#include "m_prerender.h"
-#include "m_camera2.h"
+#include "services/m_fbdemo.h"
+#include "services/m_view.h"
+#include "services/m_prerender.h"
+#include "camera_events/m_camera2.h"
 
 // The block the player stands in (block x and z first).
 typedef struct mFI_block_tbl_c {

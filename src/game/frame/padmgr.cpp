@@ -4,7 +4,7 @@
 #include "padmgr.h"
 
 #include "boot_neighbours.h"
-#include "m_debug.h"
+#include "services/m_debug.h"
 #include "pc_main.h"
 #include "pc_port_menus.h"
 #include "sdk/pad.h"

@@ -6,9 +6,9 @@
 // data says, and a keyed channel without keys reads 0.
 #include "c_keyframe.h"
 
-#include "game.h"
-#include "graph.h"
-#include "m_gfx_buf.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "frame/m_gfx_buf.h"
 #include "sys_matrix.h"
 
 #include <cmath>

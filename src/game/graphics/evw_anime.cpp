@@ -4,9 +4,9 @@
 // tables.
 #include "evw_anime.h"
 
-#include "graph.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
+#include "frame/graph.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
 #include "m_rcp.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 #include "m_rcp.h"
 
 #include "Kervane/kervwrap.h"
-#include "actor_neighbours.h"
-#include "graph.h"
-#include "m_gfx_buf.h"
+#include "actors/actor_neighbours.h"
+#include "frame/graph.h"
+#include "frame/m_gfx_buf.h"
 
 #define PIPESYNC {0xE7000000u, 0}
 #define TILESYNC {0xE8000000u, 0}

@@ -2,8 +2,8 @@
 // matrix helpers.
 #include "sys_matrix.h"
 
-#include "game.h"
-#include "graph.h"
+#include "frame/game.h"
+#include "frame/graph.h"
 
 #include <cmath>
 #include <cstring>

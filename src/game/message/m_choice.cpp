@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game.h"
+#include "frame/game.h"
 #include "m_msg.h"
 #include "m_msg_data.h"
 #include "m_txt.h"

@@ -3,19 +3,19 @@
 
 #include <cstring>
 
-#include "game.h"
-#include "graph.h"
-#include "gfxprint.h"
-#include "m_debug.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "services/gfxprint.h"
+#include "services/m_debug.h"
 #include "m_txt.h"
 #include "pc_port_services.h"
-#include "play_neighbours.h"
-#include "scene_neighbours.h"
+#include "frame/play_neighbours.h"
+#include "scenes/scene_neighbours.h"
 #include "sdk/mtx.h"
-#include "m_gfx_buf.h"
+#include "frame/m_gfx_buf.h"
 #include "m_msg.h"
 #include "m_msg_data.h"
-#include "m_play.h"
+#include "frame/m_play.h"
 #include "pc_data_objects.h"
 
 // The textures and tables are program data the disc's relocation map fills,

@@ -6,21 +6,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game.h"
+#include "frame/game.h"
 #include "libvinery/dlemu/dlemu.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_controller.h"
-#include "gfxprint.h"
-#include "m_debug.h"
-#include "m_demo.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "services/m_controller.h"
+#include "services/gfxprint.h"
+#include "services/m_debug.h"
+#include "camera_events/m_demo.h"
 #include "m_msg_data.h"
 #include "m_txt.h"
 #include "pc_port_services.h"
-#include "play_neighbours.h"
+#include "frame/play_neighbours.h"
 #include "libcq/qrand.h"
 #include "Kervane/kervwrap.h"
-#include "s_audio.h"
+#include "sound/s_audio.h"
 
 // The boot logo's text set-up: the font's render mode is set by the font
 // code each frame, so this list only ends.

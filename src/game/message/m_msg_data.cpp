@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "Kervane/kervwrap.h"
-#include "m_common_data.h"
-#include "m_private.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_private.h"
 #include "m_txt.h"
 #include "pc_port_services.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "pc_port_services.h"
 
 namespace {

@@ -5,9 +5,9 @@
 // (m_player_lib.h).
 #pragma once
 #include "pc_types.h"
-#include "c_keyframe.h"
-#include "m_actor.h"
-#include "m_collision_obj.h"
+#include "graphics/c_keyframe.h"
+#include "actors/m_actor.h"
+#include "collision/m_collision_obj.h"
 #include "sdk/mtx.h"
 
 struct Game;

@@ -6,11 +6,11 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
-#include "m_actor_shadow.h"
-#include "m_collision_bg.h"
-#include "m_event.h"
-#include "m_lib.h"
-#include "m_play.h"
+#include "collision/m_actor_shadow.h"
+#include "collision/m_collision_bg.h"
+#include "camera_events/m_event.h"
+#include "services/m_lib.h"
+#include "frame/m_play.h"
 
 #include <cmath>
 #include <cstring>

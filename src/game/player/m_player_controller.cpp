@@ -6,11 +6,11 @@
 #include "m_player_lib.h"
 
 #include "Kervane/kervwrap.h"
-#include "m_camera2.h"
-#include "m_controller.h"
-#include "m_event.h"
-#include "m_play.h"
-#include "m_vibctl.h"
+#include "camera_events/m_camera2.h"
+#include "services/m_controller.h"
+#include "camera_events/m_event.h"
+#include "frame/m_play.h"
+#include "services/m_vibctl.h"
 
 #include <cstdlib>
 

@@ -7,14 +7,14 @@
 
 #include "bg_item/bg_item.h"
 #include "effect/ef_effect_control.h"
-#include "game_neighbours.h"
-#include "graph.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
-#include "m_rcp.h"
-#include "sys_matrix.h"
+#include "frame/game_neighbours.h"
+#include "frame/graph.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "graphics/m_rcp.h"
+#include "graphics/sys_matrix.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "m_player_lib.h"
 
 #include "libcq/qrand.h"
-#include "m_lib.h"
+#include "services/m_lib.h"
 
 const u8 Player_blink_table[16] = {0, 0, 0, 0, 1, 1, 2, 2, 2, 2, 2, 2, 1, 1, 0, 0};
 

@@ -7,16 +7,16 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
-#include "actor_neighbours.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_event.h"
-#include "m_field_conv.h"
-#include "m_field_info.h"
-#include "m_lib.h"
-#include "m_play.h"
-#include "m_pockets.h"
-#include "m_private.h"
+#include "actors/actor_neighbours.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "camera_events/m_event.h"
+#include "field/m_field_conv.h"
+#include "field/m_field_info.h"
+#include "services/m_lib.h"
+#include "frame/m_play.h"
+#include "player_records/m_pockets.h"
+#include "player_records/m_private.h"
 
 #include <cmath>
 #include <cstring>
@@ -542,10 +542,10 @@ s32 Player_actor_Item_main(Player_actor* player, Game_play* play) {
 }
 
 // ---- drawing the held item ------------------------------------------------------------
-#include "graph.h"
-#include "m_gfx_buf.h"
-#include "m_rcp.h"
-#include "sys_matrix.h"
+#include "frame/graph.h"
+#include "frame/m_gfx_buf.h"
+#include "graphics/m_rcp.h"
+#include "graphics/sys_matrix.h"
 
 namespace {
 void call_model(Graph* graph, const void* model) {

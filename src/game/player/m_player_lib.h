@@ -4,8 +4,8 @@
 // Every entry answers 0 (and does nothing) while no player record exists.
 #pragma once
 #include "pc_types.h"
-#include "m_lib.h"
-#include "demo_neighbours.h"
+#include "services/m_lib.h"
+#include "camera_events/demo_neighbours.h"
 
 struct Actor;
 struct Game;

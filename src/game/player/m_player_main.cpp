@@ -4,16 +4,16 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
-#include "m_actor_shadow.h"
-#include "m_bgm_pscomp.h"
-#include "m_camera2.h"
-#include "m_common_data.h"
-#include "m_demo.h"
-#include "m_event.h"
-#include "m_field_move.h"
-#include "m_play.h"
-#include "m_private.h"
-#include "m_scene.h"
+#include "collision/m_actor_shadow.h"
+#include "sound/m_bgm_pscomp.h"
+#include "camera_events/m_camera2.h"
+#include "frame/m_common_data.h"
+#include "camera_events/m_demo.h"
+#include "camera_events/m_event.h"
+#include "field/m_field_move.h"
+#include "frame/m_play.h"
+#include "player_records/m_private.h"
+#include "frame/m_scene.h"
 #include "pc_main.h"
 
 #include <cstring>
@@ -564,7 +564,7 @@ void Player_actor_main_Return_outdoor2(Player_actor* player, Game_play* play) {
 }
 
 // ---- small per-frame state ----------------------------------------------------------
-#include "s_audio.h"
+#include "sound/s_audio.h"
 
 s32 Player_actor_check_request_change_item(Game_play* play) {
     Player_actor* player = Player_actor_get(play);

@@ -2,10 +2,10 @@
 // rooms, giving houses to players, applying extension, basement and statue
 // orders on a later day, and the state kept when an owner leaves by train.
 #include "m_home.h"
-#include "m_common_data.h"
-#include "m_land.h"
-#include "m_mail.h"
-#include "m_string.h"
+#include "frame/m_common_data.h"
+#include "save/m_land.h"
+#include "villagers/m_mail.h"
+#include "message/m_string.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // Pocket and room forms of items, catalogue index conversions, and the
 // renumbering of the earlier edition's catalogue.
 #include "m_item_conv.h"
-#include "m_common_data.h"
-#include "m_field_conv.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_conv.h"
 #include "libcq/qrand.h"
 
 #include <cstring>

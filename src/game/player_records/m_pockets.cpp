@@ -1,9 +1,9 @@
 // Pocket searches, counts and stores, special presents, and the catalogue
 // bits set when a plain item reaches the pockets.
 #include "m_pockets.h"
-#include "m_common_data.h"
-#include "m_field_conv.h"
-#include "m_field_services.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_conv.h"
+#include "field/m_field_services.h"
 #include "m_item_conv.h"
 #include "libcq/qrand.h"
 

@@ -2,11 +2,11 @@
 // the random face and cloth of a new player, the take-over of a record read
 // from a memory card, the first-job hints and the complete-talk bits.
 #include "m_private.h"
-#include "m_common_data.h"
-#include "m_npc_record.h"
+#include "frame/m_common_data.h"
+#include "villagers/m_npc_record.h"
 #include "m_home.h"
-#include "m_land.h"
-#include "m_field_conv.h"
+#include "save/m_land.h"
+#include "field/m_field_conv.h"
 #include "sdk/os.h"
 #include "libcq/qrand.h"
 

@@ -2,10 +2,10 @@
 // the operations on player identities and records.
 #pragma once
 #include "pc_types.h"
-#include "lb_rtc.h"
+#include "services/lb_rtc.h"
 #include "m_personal_id.h"
-#include "m_quest.h"
-#include "m_mail.h"
+#include "villagers/m_quest.h"
+#include "villagers/m_mail.h"
 
 #define PRIVATE_INFO_SIZE 9888
 #define mPr_POCKETS_NUM 15

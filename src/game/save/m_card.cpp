@@ -3,9 +3,9 @@
 // call; foreground ones finish before they return.
 #include "m_card.h"
 
-#include "brevik.h"
-#include "gfxprint.h"
-#include "m_debug.h"
+#include "frame/brevik.h"
+#include "services/gfxprint.h"
+#include "services/m_debug.h"
 
 #include <cstring>
 #include <unistd.h>

@@ -5,17 +5,17 @@
 // written, and a foreground load reads one back.
 #include "m_card_keep.h"
 
-#include "graph.h"
+#include "frame/graph.h"
 #include "libcq/qrand.h"
-#include "lb_rtc.h"
+#include "services/lb_rtc.h"
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_pc_hooks.h"
 #include "m_card_work.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_flashrom.h"
 #include "m_land.h"
-#include "s_audio.h"
+#include "sound/s_audio.h"
 
 #include <cstring>
 

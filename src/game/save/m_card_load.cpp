@@ -3,15 +3,15 @@
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_work.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_flashrom.h"
-#include "m_private.h"
-#include "m_event.h"
-#include "m_time.h"
-#include "play_neighbours.h"
-#include "s_audio.h"
+#include "player_records/m_private.h"
+#include "camera_events/m_event.h"
+#include "services/m_time.h"
+#include "frame/play_neighbours.h"
+#include "sound/s_audio.h"
 
-#include "brevik.h"
+#include "frame/brevik.h"
 
 #include <cstring>
 

@@ -4,11 +4,11 @@
 #include "m_card_file.h"
 #include "m_card_game_start.h"
 #include "m_card_work.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_flashrom.h"
-#include "s_audio.h"
+#include "sound/s_audio.h"
 
-#include "brevik.h"
+#include "frame/brevik.h"
 #include <cstring>
 
 namespace {

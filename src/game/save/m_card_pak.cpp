@@ -1,9 +1,9 @@
 // The controller-pak calls, kept for their callers (the title demo and the
 // save menu): this system has no pak, so opening gives nothing and saving
 // does not happen.
-#include "m_prerender.h"
-#include "play_neighbours.h"
-#include "scene_neighbours.h"
+#include "services/m_prerender.h"
+#include "frame/play_neighbours.h"
+#include "scenes/scene_neighbours.h"
 
 struct mCPk_c {
     u8 work[0x40];

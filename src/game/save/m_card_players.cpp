@@ -5,10 +5,10 @@
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_work.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_flashrom.h"
 #include "m_land.h"
-#include "m_private.h"
+#include "player_records/m_private.h"
 
 #include <cstring>
 

@@ -4,19 +4,19 @@
 // call here, so every job has ended by the first check after its start.
 #include "m_card_sd.h"
 
-#include "brevik.h"
-#include "graph.h"
-#include "m_asr.h"
+#include "frame/brevik.h"
+#include "frame/graph.h"
+#include "services/m_asr.h"
 #include "m_card.h"
 #include "m_card_file.h"
 #include "m_card_game_start.h"
 #include "m_card_station.h"
 #include "m_card_work.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_flashrom.h"
 #include "m_land.h"
 #include "libcq/qrand.h"
-#include "s_audio.h"
+#include "sound/s_audio.h"
 
 #include <cstdio>
 #include <initializer_list>

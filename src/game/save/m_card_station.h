@@ -1,7 +1,7 @@
 // The station's check of the other card before a train trip.
 #pragma once
 #include "pc_types.h"
-#include "m_private.h"
+#include "player_records/m_private.h"
 #include "m_card_work.h"
 
 // One step per call: 25 while busy; 1 a town on the other card to travel

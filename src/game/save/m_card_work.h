@@ -4,8 +4,8 @@
 #pragma once
 #include "pc_types.h"
 #include "sdk/card.h"
-#include "m_personal_id.h"
-#include "m_private.h"
+#include "player_records/m_personal_id.h"
+#include "player_records/m_private.h"
 
 struct mCD_proc_ctrl {
     s32 step;  // dispatched on its low 8 bits

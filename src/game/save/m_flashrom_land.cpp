@@ -4,12 +4,12 @@
 // players, one event word).
 #include "m_flashrom.h"
 
-#include "m_common_data.h"
-#include "m_field_make.h"
-#include "m_mail.h"
-#include "m_npc_friendship.h"
-#include "m_npc_record.h"
-#include "m_private.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_make.h"
+#include "villagers/m_mail.h"
+#include "villagers/m_npc_friendship.h"
+#include "villagers/m_npc_record.h"
+#include "player_records/m_private.h"
 
 #include <cstring>
 

@@ -3,11 +3,11 @@
 #include "m_land.h"
 
 #include "libcq/qrand.h"
-#include "m_common_data.h"
-#include "m_home.h"
-#include "m_msg.h"
-#include "m_string.h"
-#include "m_txt.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_home.h"
+#include "message/m_msg.h"
+#include "message/m_string.h"
+#include "message/m_txt.h"
 
 #include <cstring>
 

@@ -4,12 +4,12 @@
 // The checks only read the save data.
 #include "m_save_check.h"
 
-#include "gfxprint.h"
-#include "m_common_data.h"
-#include "m_debug.h"
-#include "m_field_info.h"
-#include "m_field_make.h"
-#include "m_private.h"
+#include "services/gfxprint.h"
+#include "frame/m_common_data.h"
+#include "services/m_debug.h"
+#include "field/m_field_info.h"
+#include "field/m_field_make.h"
+#include "player_records/m_private.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include "dvderr.h"
 
 #include "Kervane/kervwrap.h"
-#include "m_view.h"
+#include "services/m_view.h"
 #include "sdk/dvd.h"
 #include "sdk/vi.h"
 

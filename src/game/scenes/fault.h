@@ -2,7 +2,7 @@
 // before and after it shows a crash report, highest priority first, and the
 // report of a broken invariant of the frame loop.
 #pragma once
-#include "boot_neighbours.h"
+#include "frame/boot_neighbours.h"
 
 // Flag bits of a client.
 #define FAULT_FLAG_AFTER 0x01      // run after the crash report

@@ -1,15 +1,15 @@
 // The player select scene.
 #include "m_player_select.h"
 
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_controller.h"
-#include "m_gfx_buf.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "services/m_controller.h"
+#include "frame/m_gfx_buf.h"
 #include "m_select.h"
-#include "game_neighbours.h"
+#include "frame/game_neighbours.h"
 #include "pc_port_services.h"
 #include "scene_neighbours.h"
-#include "sys_matrix.h"
+#include "graphics/sys_matrix.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // entry for a player from elsewhere; choosing one prepares the game data
 // for it and goes on to the map select.
 #pragma once
-#include "game.h"
-#include "m_view.h"
+#include "frame/game.h"
+#include "services/m_view.h"
 
 #define PLAYER_SELECT_ENTRIES 5
 #define PLAYER_SELECT_TEXT_LEN 16

@@ -1,10 +1,10 @@
 // The data-reload scene.
 #include "m_reload_data.h"
 
-#include "boot.h"
-#include "game_neighbours.h"
-#include "graph.h"
-#include "m_common_data.h"
+#include "frame/boot.h"
+#include "frame/game_neighbours.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
 
 const u64 game_reload_data_class_size = sizeof(Game_reload_data);
 

@@ -2,7 +2,7 @@
 // while a worker loads the module the coming scene needs, with a black
 // screen; ends on the frame the worker has finished.
 #pragma once
-#include "game.h"
+#include "frame/game.h"
 #include "sdk/os.h"
 
 #define RELOAD_DATA_STACK_SIZE 0xC800

@@ -1,13 +1,13 @@
 // The save menu scene.
 #include "m_save_menu.h"
 
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_controller.h"
-#include "m_gfx_buf.h"
-#include "game_neighbours.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "services/m_controller.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/game_neighbours.h"
 #include "scene_neighbours.h"
-#include "sys_matrix.h"
+#include "graphics/sys_matrix.h"
 
 const u64 game_save_menu_class_size = sizeof(Game_save_menu);
 

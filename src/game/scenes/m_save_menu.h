@@ -1,8 +1,8 @@
 // The save menu (game state 7): two ways to save the current player, then
 // back to the trademark scene.
 #pragma once
-#include "game.h"
-#include "m_view.h"
+#include "frame/game.h"
+#include "services/m_view.h"
 
 enum {
     SAVE_MENU_CHOOSING = 0,

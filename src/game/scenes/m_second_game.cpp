@@ -2,15 +2,15 @@
 // game) and the pre-reset scene (a fading line while a soft reset is due).
 #include "m_second_game.h"
 
-#include "boot.h"
-#include "graph.h"
+#include "frame/boot.h"
+#include "frame/graph.h"
 #include "libcq/qrand.h"
-#include "m_common_data.h"
-#include "m_gfx_buf.h"
-#include "m_rcp.h"
-#include "padmgr.h"
-#include "game_neighbours.h"
-#include "play_neighbours.h"
+#include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
+#include "graphics/m_rcp.h"
+#include "frame/padmgr.h"
+#include "frame/game_neighbours.h"
+#include "frame/play_neighbours.h"
 
 static u8 sound_ok;
 static u8 contpad_ok;

@@ -1,7 +1,7 @@
 // The second-game and pre-reset scenes.
 #pragma once
 #include "pc_types.h"
-#include "game.h"
+#include "frame/game.h"
 
 typedef struct Game_prenmi {
     Game game;

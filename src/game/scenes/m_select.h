@@ -2,8 +2,8 @@
 // that course at once; otherwise a text screen of the 53 courses and a
 // set-up panel, START starting play in the chosen scene.
 #pragma once
-#include "game.h"
-#include "m_view.h"
+#include "frame/game.h"
+#include "services/m_view.h"
 
 #define SELECT_COURSE_NUM 53
 #define SELECT_LIST_LINES 15

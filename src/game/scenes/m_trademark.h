@@ -1,9 +1,9 @@
 // The trademark scene and the title demo.
 #pragma once
 #include "pc_types.h"
-#include "game.h"
-#include "m_common_data.h"
-#include "m_view.h"
+#include "frame/game.h"
+#include "frame/m_common_data.h"
+#include "services/m_view.h"
 
 struct Game_play;
 

@@ -1,12 +1,12 @@
 // The 8-bit game state.
 #include "ruvex_emu.h"
 
-#include "brevik.h"
-#include "game.h"
-#include "game_neighbours.h"
-#include "m_common_data.h"
-#include "m_debug.h"
-#include "m_scene.h"
+#include "frame/brevik.h"
+#include "frame/game.h"
+#include "frame/game_neighbours.h"
+#include "frame/m_common_data.h"
+#include "services/m_debug.h"
+#include "frame/m_scene.h"
 #include "scene_neighbours.h"
 #include "pc_data_objects.h"
 #include "pc_port_menus.h"

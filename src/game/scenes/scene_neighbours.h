@@ -3,9 +3,9 @@
 // the land and the player and villager records.
 #pragma once
 #include "pc_types.h"
-#include "m_private.h"
-#include "m_npc_record.h"
-#include "m_land.h"
+#include "player_records/m_private.h"
+#include "villagers/m_npc_record.h"
+#include "save/m_land.h"
 
 struct Game;
 
@@ -14,7 +14,7 @@ u8 sAdo_SubGameOK(void);
 void sAdo_SubGameEnd(void);
 void sAdo_SysTrgStart(u16 sound);
 
-#include "m_start_data_init.h"
+#include "save/m_start_data_init.h"
 
 // Controller pak: none in this system.
 struct mCPk_c;

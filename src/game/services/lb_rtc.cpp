@@ -1,8 +1,8 @@
 // The game's clock: reading and setting it, date arithmetic and comparisons.
 #include "lb_rtc.h"
 
-#include "game_neighbours.h"
-#include "m_common_data.h"
+#include "frame/game_neighbours.h"
+#include "frame/m_common_data.h"
 
 #include <cstring>
 

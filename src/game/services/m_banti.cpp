@@ -1,17 +1,17 @@
 // The on-screen clock.
 #include "m_banti.h"
 
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
-#include "actor_neighbours.h"
-#include "game_neighbours.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "actors/actor_neighbours.h"
+#include "frame/game_neighbours.h"
 #include "pc_gfx.h"
 #include "pc_port_menus.h"
-#include "play_neighbours.h"
-#include "sys_matrix.h"
-#include "evw_anime.h"
+#include "frame/play_neighbours.h"
+#include "graphics/sys_matrix.h"
+#include "graphics/evw_anime.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,9 +1,9 @@
 // Controller input of the first controller.
 #include "m_controller.h"
 
-#include "game_neighbours.h"
+#include "frame/game_neighbours.h"
 #include "m_lib.h"
-#include "sys_math3d.h"
+#include "graphics/sys_math3d.h"
 
 #include <cmath>
 

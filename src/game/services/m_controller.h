@@ -2,7 +2,7 @@
 // buttons, the stick, and the stick turned into a dead-zoned angle and two
 // sets of normalised values. Nothing is reported while a title demo plays.
 #pragma once
-#include "game.h"
+#include "frame/game.h"
 #include "pc_types.h"
 
 s32 chkButton(u16 mask);

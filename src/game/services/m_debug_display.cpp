@@ -1,12 +1,12 @@
 // Drawing the debug markers: sprites facing the camera and lit models at
 // the world positions actors registered this frame.
-#include "graph.h"
+#include "frame/graph.h"
 #include "m_debug.h"
-#include "m_gfx_buf.h"
-#include "m_lights.h"
-#include "m_play.h"
-#include "m_rcp.h"
-#include "sys_matrix.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_lights.h"
+#include "frame/m_play.h"
+#include "graphics/m_rcp.h"
+#include "graphics/sys_matrix.h"
 
 #define END_DL {static_cast<u64>(0xDF000000u), 0}
 // The markers' textures and models are game data; placeholders until loaded.

@@ -1,9 +1,9 @@
 // The three wipe kinds: fade, kelvash and wipe 1.
 #include "m_fbdemo.h"
 
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_lib.h"
-#include "m_rcp.h"
+#include "graphics/m_rcp.h"
 
 #include <cstring>
 

@@ -6,10 +6,10 @@
 #include <math.h>
 #include <stdlib.h>
 
-#include "game.h"
+#include "frame/game.h"
 #include "sdk/os.h"
 #include "libcq/qrand.h"
-#include "sys_math3d.h"
+#include "graphics/sys_math3d.h"
 
 // ---------------------------------------------------------------- memory
 

@@ -32,8 +32,8 @@ void PreRender_cleanup(PreRender*) {}
 
 // ---- wallpaper and frame copies ---------------------------------------------------
 
-#include "boot.h"
-#include "graph.h"
+#include "frame/boot.h"
+#include "frame/graph.h"
 #include "libvinery/dlemu/dlemu.h"
 
 static Gfx* put(Gfx* g, u32 w0, u64 w1) {

@@ -2,11 +2,11 @@
 // angles, the turnip manager's day change and the day-renewal flags.
 #include "m_time.h"
 
-#include "game.h"
-#include "game_neighbours.h"
+#include "frame/game.h"
+#include "frame/game_neighbours.h"
 #include "gfxprint.h"
-#include "graph.h"
-#include "m_common_data.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
 #include "m_debug.h"
 
 // {last month, last day, season, bg-item profile, value}

@@ -1,9 +1,9 @@
 // The rumble manager.
 #include "m_vibctl.h"
 
-#include "game_neighbours.h"
-#include "m_common_data.h"
-#include "padmgr.h"
+#include "frame/game_neighbours.h"
+#include "frame/m_common_data.h"
+#include "frame/padmgr.h"
 
 #include <cstring>
 

@@ -2,10 +2,10 @@
 // display lists.
 #include "m_view.h"
 
-#include "game_entry.h"
-#include "graph.h"
-#include "m_common_data.h"
-#include "sys_matrix.h"
+#include "frame/game_entry.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "graphics/sys_matrix.h"
 
 #include <cstring>
 #include <initializer_list>

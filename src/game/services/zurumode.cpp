@@ -16,8 +16,8 @@
 
 #include "Kervane/ZCWrap.h"
 #include "Kervane/kervwrap.h"
-#include "boot.h"
-#include "padmgr.h"
+#include "frame/boot.h"
+#include "frame/padmgr.h"
 #include "sdk/os.h"
 
 s32 zurumode_flag = 0;

@@ -2,13 +2,13 @@
 // scene needs (hourly field music, rooms and shops, demo scenes, the island
 // and first-job music, the silence around the time signal) and push them into
 // the music request stack.
-#include "game_neighbours.h"
+#include "frame/game_neighbours.h"
 #include "m_bgm_pscomp.h"
-#include "m_common_data.h"
-#include "m_event.h"
-#include "m_field_info.h"
-#include "m_field_move.h"
-#include "m_town_tune.h"
+#include "frame/m_common_data.h"
+#include "camera_events/m_event.h"
+#include "field/m_field_info.h"
+#include "field/m_field_move.h"
+#include "villagers/m_town_tune.h"
 #include "s_audio.h"
 
 // From the shop and player subsystems.

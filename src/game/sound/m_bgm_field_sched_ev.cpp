@@ -4,15 +4,15 @@
 // table entries keeps whether its condition holds and how close the player is
 // to the event's block; the changes become fieldSchedEv requests on the music
 // request stack. Main thread only.
-#include "actor_neighbours.h"
-#include "game.h"
-#include "m_actor.h"
+#include "actors/actor_neighbours.h"
+#include "frame/game.h"
+#include "actors/m_actor.h"
 #include "m_bgm_pscomp.h"
-#include "m_common_data.h"
-#include "m_event.h"
-#include "m_field_info.h"
-#include "m_field_move.h"
-#include "m_play.h"
+#include "frame/m_common_data.h"
+#include "camera_events/m_event.h"
+#include "field/m_field_info.h"
+#include "field/m_field_move.h"
+#include "frame/m_play.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "m_common_data.h"
-#include "m_island.h"
+#include "frame/m_common_data.h"
+#include "field/m_island.h"
 #include "s_audio.h"
 
 Bgm_control M_bgm;

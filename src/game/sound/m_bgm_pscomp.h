@@ -3,8 +3,8 @@
 // mBGM_main_control evaluates the stack and turns what changed into calls on
 // the game sound API. Main thread only.
 #pragma once
-#include "m_lib.h"
-#include "lb_rtc.h"
+#include "services/m_lib.h"
+#include "services/lb_rtc.h"
 #include "pc_types.h"
 
 struct Bgm_element {

@@ -3,9 +3,9 @@
 // sound interface, with a few small decisions of this layer's own.
 #include "s_audio.h"
 
-#include "game.h"
-#include "m_common_data.h"
-#include "sys_math3d.h"
+#include "frame/game.h"
+#include "frame/m_common_data.h"
+#include "graphics/sys_math3d.h"
 #include "zaudio/sound.h"
 
 #include "sdk/os.h"

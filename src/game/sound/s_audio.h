@@ -2,7 +2,7 @@
 // functions, which turn world positions into a direction and distance from
 // the camera's microphone and forward to the sound interface.
 #pragma once
-#include "m_lib.h"
+#include "services/m_lib.h"
 #include "pc_types.h"
 
 extern u8 S_ongenpos_refuse_fg;

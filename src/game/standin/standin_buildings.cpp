@@ -1,12 +1,12 @@
 // The train and the museum's display data as the play scene calls them,
 // until buildings and the museum are built: no train, nothing on display.
-#include "play_neighbours.h"
+#include "frame/play_neighbours.h"
 __attribute__((weak)) void mTRC_move(Game_play*) {}
 __attribute__((weak)) void mMmd_MakeMuseumDisplayData(void) {}
 
 // ---- the buildings' steps of a game start: no shop stock, police box,
 // train or snowmen to set up ----
-#include "start_neighbours.h"
+#include "save/start_neighbours.h"
 __attribute__((weak)) void mPB_police_box_init(Game*) {}
 __attribute__((weak)) void mSP_ExchangeLineUp_InGame(Game*) {}
 __attribute__((weak)) void mSP_SetTanukiShopStatus(void) {}

@@ -1,10 +1,10 @@
 // The event-manager services that the game uses, until they are built.
 // Weak, so their own definitions replace them.
-#include "m_debug.h"
-#include "game_neighbours.h"
-#include "actor_neighbours.h"
-#include "m_common_data.h"
-#include "m_play.h"
+#include "services/m_debug.h"
+#include "frame/game_neighbours.h"
+#include "actors/actor_neighbours.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
 
 #define STANDIN __attribute__((weak))
 

@@ -1,7 +1,7 @@
 // The creatures and world managers as the environment asks them, until they
 // are built: no weather change is under way (a test may say otherwise through
 // aWeather_standin_changing). Weak, so their own definitions replace them.
-#include "play_neighbours.h"
+#include "frame/play_neighbours.h"
 
 __attribute__((weak)) s32 aWeather_standin_changing = 0;
 __attribute__((weak)) s32 aWeather_ChangingWeather(void) { return aWeather_standin_changing; }

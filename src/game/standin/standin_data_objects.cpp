@@ -2,7 +2,7 @@
 // built yet: zeroed arrays of the objects' sizes, registered as places that
 // the disc's data may be written to. Each moves to its module when that
 // module is built.
-#include "data_objects.h"
+#include "frame/data_objects.h"
 #include "pc_data_objects.h"
 
 #define STANDIN(name, size) \

@@ -1,8 +1,8 @@
 // The display-list helpers of the animation layer that the game framework
 // uses, until that layer is built. Weak, so its own definitions replace them.
 #include "Kervane/kervwrap.h"
-#include "graph.h"
-#include "m_fbdemo.h"
+#include "frame/graph.h"
+#include "services/m_fbdemo.h"
 
 #include <initializer_list>
 

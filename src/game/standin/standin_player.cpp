@@ -4,8 +4,8 @@
 // sunburn, the radio exercise, sounds and the indoor camera), neutral until
 // they are built: the core calls them in its frame order and they change
 // nothing. Weak, so their own definitions replace them.
-#include "m_player.h"
-#include "m_player_lib.h"
+#include "player/m_player.h"
+#include "player/m_player_lib.h"
 
 #define STANDIN __attribute__((weak))
 

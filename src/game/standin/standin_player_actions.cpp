@@ -2,8 +2,8 @@
 // standing animation, and after a frame gives up its priority and hands the
 // player to Wait. Wait itself only stands and blinks until its own action is
 // built. Later work replaces rows of the action table one by one.
-#include "m_player.h"
-#include "m_player_lib.h"
+#include "player/m_player.h"
+#include "player/m_player_lib.h"
 
 #include <cstring>
 

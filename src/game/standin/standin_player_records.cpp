@@ -1,8 +1,8 @@
 // The player, house and shop records' services that the game framework
 // uses, until those records are built. Weak, so their own definitions
 // replace them.
-#include "m_debug.h"
-#include "game_neighbours.h"
+#include "services/m_debug.h"
+#include "frame/game_neighbours.h"
 
 #define STANDIN __attribute__((weak))
 
@@ -17,7 +17,7 @@ STANDIN void mRmTp_DrawRuvexInfo(gfxprint*) {}
 STANDIN void mRmTp_MakeRuvex_Fdebug(void) {}
 
 // ---- player, house and shop records as the scene reads and writes them ----
-#include "play_neighbours.h"
+#include "frame/play_neighbours.h"
 __attribute__((weak)) void mSP_init_check_door(void) {}
 __attribute__((weak)) void Kabu_decide_price_schedule(void) {}
 __attribute__((weak)) s32 mLd_CheckCmpLand_trip(void) { return 0; }
@@ -37,7 +37,7 @@ __attribute__((weak)) void mHm_ResetHomeForTitle(s32) {}
 // switch word is light i: 2h and 2h + 1 the main floors and the basement of
 // player house h, 8-11 the island cottage, 13 the villagers' houses, 14 and
 // 15 two other rooms. Only lights 0-11 have a switch drawn. Not saved.
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 static u32 l_mRmTp_switch_data;
 static const u8 z_bottun_data[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0};
 // Room owners come with the room types: until then no room has one.
@@ -102,7 +102,7 @@ __attribute__((weak)) s32 mRmTp_SetDefaultLightSwitchData(s32 mode) {
 }
 
 // ---- what the item numbers and names ask of the player and room records ----
-#include "m_field_conv.h"
+#include "field/m_field_conv.h"
 // The shop keeps its stage's own layout and ground; house rooms keep theirs.
 STANDIN s32 mSP_GetNowShopFgNum(void) { return 0; }
 STANDIN s32 mSP_GetNowShopBgNum(void) { return 0; }
@@ -111,7 +111,7 @@ STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return 0; }
 
 // Island action bits of the current player: nothing is recorded yet.
 // The shop's goods lists come with the shop: no goods are found.
-#include "m_pockets.h"
+#include "player_records/m_pockets.h"
 STANDIN void mSP_SelectRandomItem_New(Game*, u16* out, s32 count, const u16*, s32, s32, s32, s32) {
     for (s32 i = 0; i < count; i++) out[i] = 0;
 }
@@ -120,8 +120,8 @@ STANDIN u16 mSP_RandomUmbSelect(void) { return 0; }
 
 // Burying in a block of the town (the museum records own it): a unit is free
 // when it is empty and its ground takes a hole.
-#include "m_collision_bg.h"
-#include "m_field_shell.h"
+#include "collision/m_collision_bg.h"
+#include "field/m_field_shell.h"
 #include "libcq/qrand.h"
 namespace {
 bool pc_deposit_free(Item_no item, u32 col) { return item == 0 && mCoBG_CheckHole_OrgAttr(mCoBG_ColAttr(col)); }
@@ -150,8 +150,8 @@ __attribute__((weak)) void mMsm_DepositItemBlock(Item_no* grid, Item_no item, s3
 }
 
 // ---- what the daily renewal asks of the museum, shop and snowman records ----
-#include "m_all_grow.h"
-#include "m_common_data.h"
+#include "field/m_all_grow.h"
+#include "frame/m_common_data.h"
 namespace {
 bool pc_cancel_free(Item_no item, u32 col, const u16* cancel, s32 u) {
     return !((cancel[u >> 4] >> (u & 15)) & 1) && pc_deposit_free(item, col);
@@ -230,7 +230,7 @@ STANDIN s32 mSC_LightHouse_travel_check(void) { return 0; }
 STANDIN u16 mFM_island_room_layout(void) { return 743; }
 
 // ---- the player steps of a game start: no mail, quests or designs yet ----
-#include "start_neighbours.h"
+#include "save/start_neighbours.h"
 STANDIN void mPr_ClearMotherMailInfo(u8*) {}
 STANDIN void mPr_SendMailFromMother(void) {}
 STANDIN void mPr_SendForeingerAnimalMail(Private_info*) {}

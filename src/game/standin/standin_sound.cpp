@@ -1,9 +1,9 @@
 // Sound sequencing until its remaining parts are built: what the music
 // controllers ask of the shop and player subsystems. Weak, so the real
 // definitions replace them.
-#include "game_neighbours.h"
-#include "play_neighbours.h"
-#include "m_bgm_pscomp.h"
+#include "frame/game_neighbours.h"
+#include "frame/play_neighbours.h"
+#include "sound/m_bgm_pscomp.h"
 #include "zaudio/zaudio.h"
 
 #define STANDIN __attribute__((weak))

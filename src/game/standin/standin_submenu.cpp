@@ -1,6 +1,6 @@
 // The submenu manager's services that the game framework uses, until it is
 // built. Weak, so its own definitions replace them.
-#include "m_debug.h"
+#include "services/m_debug.h"
 
 #define STANDIN __attribute__((weak))
 
@@ -9,7 +9,7 @@ STANDIN void mItemDebug_ItemDebugMain(void) {}
 STANDIN void mItemDebug_ItemDebugDraw(gfxprint*) {}
 
 // ---- the submenu manager of the play scene: no menu ever opens ----
-#include "play_neighbours.h"
+#include "frame/play_neighbours.h"
 __attribute__((weak)) void mSM_submenu_ovlptr_init(Game_play*) {}
 __attribute__((weak)) void mSM_submenu_ct(Submenu*) {}
 __attribute__((weak)) void mSM_submenu_ctrl(Game_play*) {}
@@ -21,7 +21,7 @@ __attribute__((weak)) void mSM_Object_Exchange_keep_new_Menu(Game_play*) {}
 
 // ---- whether a collection is complete: all 48 kinds caught, by the
 // current record's catalogue bits ----
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 static s32 mSM_standin_all_bits(s32 first) {
     const Private_info* priv = common_data.now_private;
     if (priv == nullptr) return 0;

@@ -1,12 +1,12 @@
 // The notice board's automatic notices, until the submenu overlays are
 // built: none written.
-#include "play_neighbours.h"
+#include "frame/play_neighbours.h"
 __attribute__((weak)) void mNtc_set_auto_nwrite_data(void) {}
 // The notice board keeps no written notices until it is built.
 __attribute__((weak)) s32 mNtc_notice_write_num(void) { return 0; }
 
 // ---- the calendar, notice, letter and mail steps of a game start: none ----
-#include "start_neighbours.h"
+#include "save/start_neighbours.h"
 __attribute__((weak)) void mCD_calendar_wellcome_on(void) {}
 __attribute__((weak)) void mBm_check_birthday_msg(void) {}
 __attribute__((weak)) void mAP_decide_today_hby_game(void) {}

@@ -1,7 +1,7 @@
 // The villager records' services that the game framework uses, until they
 // are built. Weak, so their own definitions replace them.
-#include "m_debug.h"
-#include "actor_neighbours.h"
+#include "services/m_debug.h"
+#include "actors/actor_neighbours.h"
 
 #define STANDIN __attribute__((weak))
 
@@ -16,7 +16,7 @@ __attribute__((weak)) void mNpc_SetNpcinfo(Actor*, s8) {}
 
 // ---- villager records as the scene start reads them: no villager lives in
 // the town, so no event villager is picked ----
-#include "play_neighbours.h"
+#include "frame/play_neighbours.h"
 __attribute__((weak)) s32 mNpc_standin_record_count(void) { return 15; }
 __attribute__((weak)) s16 mNpc_record_id(s32) { return 0; }
 __attribute__((weak)) u16 mNpc_record_cloth(s32) { return 0; }
@@ -32,20 +32,20 @@ __attribute__((weak)) void mNpc_SetNpcList(Npc_list*, const Animal_info*, s32, s
 __attribute__((weak)) void mAN_regist_add_npc_info(void) {}
 // No villager record lives in the town: no leaver is packed and no record
 // waits for a house.
-#include "start_neighbours.h"
+#include "save/start_neighbours.h"
 __attribute__((weak)) void mNpc_GetRemoveAnimal(Animal_info*, void*, s32) {}
 __attribute__((weak)) void mNpc_ClearJustRemoveAnimal(void) {}
 
 // The villagers' schedules as the environment's time step updates them:
 // without villagers there is nothing to update.
-#include "play_neighbours.h"
+#include "frame/play_neighbours.h"
 STANDIN void mNPS_schedule_manager(void) {}
 
 // No villager lives in the town, so no id names a record. The schedule
 // records are searched as their owner will: by villager, or the first free
 // record for none. No villager is sick, so no record is kept at home.
-#include "m_common_data.h"
-#include "m_npc_schedule.h"
+#include "frame/m_common_data.h"
+#include "villagers/m_npc_schedule.h"
 STANDIN Npc_schedule* mNPS_get_schedule_area(const Animal_info* villager) {
     for (Npc_schedule& record : common_data.npc_schedule) {
         if (record.villager == villager) return &record;
@@ -53,7 +53,7 @@ STANDIN Npc_schedule* mNPS_get_schedule_area(const Animal_info* villager) {
     return nullptr;
 }
 // ---- where villagers may stand: a test may answer through the hooks ----
-#include "collision_neighbours.h"
+#include "collision/collision_neighbours.h"
 __attribute__((weak)) s32 (*mNpc_standin_npc_set)(s32, s32, s32, s32) = nullptr;
 __attribute__((weak)) s32 mNpc_CheckNpcSet(s32 bx, s32 bz, s32 ux, s32 uz) {
     return mNpc_standin_npc_set != nullptr ? mNpc_standin_npc_set(bx, bz, ux, uz) : 0;
@@ -61,8 +61,8 @@ __attribute__((weak)) s32 mNpc_CheckNpcSet(s32 bx, s32 bz, s32 ux, s32 uz) {
 __attribute__((weak)) s32 mNpc_GetMakeUtNuminBlock_hard_area(s32*, s32*, s32, s32, s32) { return 0; }
 // ---- for later packages: the post office keeps no letters and takes none,
 // no schedule is bound to an identity, no added villager is decoded ----
-#include "m_mail.h"
-#include "m_npc_record.h"
+#include "villagers/m_mail.h"
+#include "villagers/m_npc_record.h"
 STANDIN s32 mPO_receipt_proc(Mail*, s32) { return 0; }
 STANDIN s32 mPO_get_keep_mail_sum(void) { return 0; }
 STANDIN void mNPS_reset_schedule_area(const Animal_personal_id*) {}
@@ -71,7 +71,7 @@ STANDIN void mNPS_reset_schedule_area(const Animal_personal_id*) {}
 __attribute__((weak)) s32 mNpc_GetActor2NowPlayerFriendship(Actor*) { return 0; }
 // ---- what field make asks of the villager records: no villager has a
 // room layout, music or island furniture yet ----
-#include "m_field_make.h"
+#include "field/m_field_make.h"
 __attribute__((weak)) s32 mNpc_GetRoomLayoutNo(u16, s32) { return -1; }
 __attribute__((weak)) s32 mNpc_GetIslandRoomFtrNum(void) { return 0; }
 __attribute__((weak)) void mNpc_SetNpcFurnitureRandom(mFM_fg_data_c**, s32) {}
@@ -92,7 +92,7 @@ __attribute__((weak)) void mPB_keep_item(Item_no) {}
 __attribute__((weak)) void mPB_force_set_keep_item(void) {}
 
 // ---- the villager steps of a game start: no villager records to renew ----
-#include "start_neighbours.h"
+#include "save/start_neighbours.h"
 STANDIN void mNpc_InitNpcAllInfo(s32) {}
 STANDIN void mNpc_SetRemoveAnimalNo(u8*, Animal_info*, s32) {}
 STANDIN void mNpc_ClearSick(u8*) {}

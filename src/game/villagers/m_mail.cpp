@@ -2,10 +2,10 @@
 // built from the letter archive into a house mailbox or the post office, the
 // savings letters, and the key-word check of a letter's words.
 #include "m_mail.h"
-#include "m_common_data.h"
-#include "m_handbill.h"
-#include "m_home.h"
-#include "m_land.h"
+#include "frame/m_common_data.h"
+#include "message/m_handbill.h"
+#include "player_records/m_home.h"
+#include "save/m_land.h"
 #include "m_npc_record.h"
 #include "m_npc_name.h"
 

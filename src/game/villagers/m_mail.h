@@ -2,7 +2,7 @@
 // system letters put into them, and the key-word check of letter texts.
 #pragma once
 #include "pc_types.h"
-#include "m_personal_id.h"
+#include "player_records/m_personal_id.h"
 
 #define MAIL_HEADER_LEN 14
 #define MAIL_BODY_LEN 110

@@ -2,8 +2,8 @@
 // and the function table published in clip slot 16.
 #pragma once
 #include "pc_types.h"
-#include "m_lib.h"
-#include "m_actor.h"
+#include "services/m_lib.h"
+#include "actors/m_actor.h"
 
 struct Animal_info;
 struct Game_play;

@@ -1,10 +1,10 @@
 // Default villagers: fixed data by number, the villagers of a new town, the
 // have-appeared bits, word endings, and the event and masked registrations.
 #include "m_npc_default.h"
-#include "m_common_data.h"
-#include "data_objects.h"
-#include "m_land.h"
-#include "m_string.h"
+#include "frame/m_common_data.h"
+#include "frame/data_objects.h"
+#include "save/m_land.h"
+#include "message/m_string.h"
 #include "pc_data_objects.h"
 #include "pc_port_services.h"
 #include "m_npc.h"

@@ -1,7 +1,7 @@
 // Memory slots, friendship and best friends; relation points and levels.
 #include "m_npc_friendship.h"
-#include "m_common_data.h"
-#include "m_land.h"
+#include "frame/m_common_data.h"
+#include "save/m_land.h"
 #include "m_npc_name.h"
 #include "m_town_tune.h"
 #include "libcq/qrand.h"

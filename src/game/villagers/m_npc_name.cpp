@@ -2,14 +2,14 @@
 // string archive), with a one-entry cache; looks, sex, voices, favourite
 // songs and the parameter records the compatibility reads.
 #include "m_npc_name.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_npc_default.h"
-#include "m_string.h"
+#include "message/m_string.h"
 #include "m_npc.h"
-#include "m_field_info.h"
-#include "m_txt.h"
-#include "collision_neighbours.h"
-#include "data_objects.h"
+#include "field/m_field_info.h"
+#include "message/m_txt.h"
+#include "collision/collision_neighbours.h"
+#include "frame/data_objects.h"
 #include "Kervane/kervwrap.h"
 #include "libcq/qrand.h"
 

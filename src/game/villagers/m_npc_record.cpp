@@ -1,8 +1,8 @@
 // The villager records: identity, memory records, kept letters, whole-record
 // clear and copy, and the searches and counts over the town's records.
 #include "m_npc_record.h"
-#include "m_common_data.h"
-#include "m_land.h"
+#include "frame/m_common_data.h"
+#include "save/m_land.h"
 #include "libcq/qrand.h"
 
 #include <cstring>

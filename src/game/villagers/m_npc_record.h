@@ -3,11 +3,11 @@
 // ending, contest, relations and race; and the operations on it.
 #pragma once
 #include "pc_types.h"
-#include "lb_rtc.h"
-#include "m_personal_id.h"
+#include "services/lb_rtc.h"
+#include "player_records/m_personal_id.h"
 #include "m_quest.h"
 #include "m_mail.h"
-#include "m_private.h"
+#include "player_records/m_private.h"
 
 #define ANIMAL_NUM_MAX 15
 #define ANIMAL_MEMORY_NUM 7

@@ -1,10 +1,10 @@
 // Quest records: clear and copy, searches by kind, and the time-limit rule.
 #include "m_quest.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_npc_record.h"
-#include "m_land.h"
+#include "save/m_land.h"
 
-#include "gfxprint.h"
+#include "services/gfxprint.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // reached through byte accessors so the layout never depends on the compiler.
 #pragma once
 #include "pc_types.h"
-#include "lb_rtc.h"
-#include "m_personal_id.h"
+#include "services/lb_rtc.h"
+#include "player_records/m_personal_id.h"
 
 enum { mQst_TYPE_DELIVERY = 0, mQst_TYPE_ERRAND = 1, mQst_TYPE_CONTEST = 2, mQst_TYPE_NONE = 3 };
 enum { mQst_DELIVERY_KINDS = 5, mQst_ERRAND_KINDS = 12, mQst_CONTEST_KINDS = 9 };

@@ -1,11 +1,11 @@
 // Reserved quests of the day, first-job tasks, q-boxes, the weighted draw and
 // the talk bits.
 #include "m_quest_reserve.h"
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 #include "m_npc_friendship.h"
-#include "m_pockets.h"
+#include "player_records/m_pockets.h"
 #include "m_quest_items.h"
-#include "m_clip.h"
+#include "actors/m_clip.h"
 #include "m_npc.h"
 #include "m_npc_name.h"
 #include "libcq/qrand.h"

@@ -1,12 +1,12 @@
 // Villager compatibility by five character parameters, the town tune of 16
 // notes, and the monument orders, places, prices and names.
 #include "m_town_tune.h"
-#include "m_common_data.h"
-#include "m_field_info.h"
-#include "s_audio.h"
-#include "m_msg.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_info.h"
+#include "sound/s_audio.h"
+#include "message/m_msg.h"
 #include "m_npc.h"
-#include "m_string.h"
+#include "message/m_string.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -18,7 +18,7 @@
 #include "Kervane/ZKernel/ZKRMemArchive.h"
 #include "Kervane/ZUtility/ZUTDbPrint.h"
 #include "Kervane/ZUtility/ZUTGamePad.h"
-#include "boot.h"  // ZW_soundAramSize, computed by the boot loader
+#include "frame/boot.h"  // ZW_soundAramSize, computed by the boot loader
 #include "pc_gfx.h"
 #include "sdk/dvd.h"
 #include "sdk/gx_frame.h"

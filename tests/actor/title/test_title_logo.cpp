@@ -1,16 +1,16 @@
 // The title-logo actor: its states' lengths, the letter spins, the skip to
 // the finished logo, the start refused near the demo's end, the blink and
 // the start hook's scene choice.
-#include "../../src/actor/ac_title_logo.h"
-#include "brevik.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_play.h"
-#include "m_trademark.h"
-#include "padmgr.h"
+#include "actor/title/ac_title_logo.h"
+#include "frame/brevik.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "scenes/m_trademark.h"
+#include "frame/padmgr.h"
 #include "pi_test.h"
-#include "game_neighbours.h"
-#include "play_neighbours.h"
+#include "frame/game_neighbours.h"
+#include "frame/play_neighbours.h"
 #include "sdk/pad.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // profile table whose functions record their calls.
 #include "actor_fixture.h"
 
-#include "actor_neighbours.h"
+#include "actors/actor_neighbours.h"
 #include "field_builder.h"
 #include "field_hooks.h"
 #include "pc_settings.h"
-#include "../actor/ac_npc.h"
-#include "../actor/ac_structure.h"
+#include "actor/villagers/ac_npc.h"
+#include "actor/structures/ac_structure.h"
 
 #include <algorithm>
 #include <memory>

@@ -5,7 +5,7 @@
 // camera's life.
 #include "camera_scene.h"
 
-#include "m_camera2.h"
+#include "camera_events/m_camera2.h"
 #include "pc_data_objects.h"
 #include "pi_test.h"
 #include "sdk/mtx.h"

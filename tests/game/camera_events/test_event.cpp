@@ -1,15 +1,15 @@
 // The event calendar: today's list against a Python oracle, the scheduler on
 // a stepped clock, status bits and edges, flags, areas, places, special
 // events, calendar queries and the saved event records.
-#include "m_event.h"
-#include "m_common_data.h"
-#include "m_kankyo.h"
-#include "m_play.h"
+#include "camera_events/m_event.h"
+#include "frame/m_common_data.h"
+#include "frame/m_kankyo.h"
+#include "frame/m_play.h"
 #include "pi_test.h"
 #include "pc_main.h"
 #include "pc_os_internal.h"
 #include "sdk/vi.h"
-#include "m_time.h"
+#include "services/m_time.h"
 #include <cstdlib>
 
 #include <gtest/gtest.h>

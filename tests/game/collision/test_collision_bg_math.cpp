@@ -1,7 +1,7 @@
 // Plane geometry of the terrain collision: the edge cases of the products,
 // crossings and circles, and the predicates on random inputs against exact
 // rational answers.
-#include "m_collision_bg.h"
+#include "collision/m_collision_bg.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>

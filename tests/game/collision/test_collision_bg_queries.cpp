@@ -2,8 +2,8 @@
 // hole shapes, water, layers, offsets, and the moving-collision, item and
 // decal tables.
 #include "terrain_fixture.h"
-#include "m_roll_lib.h"
-#include "m_common_data.h"
+#include "collision/m_roll_lib.h"
+#include "frame/m_common_data.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // Movement helpers and actor shadows.
 #include "actor_fixture.h"
 #include "field_builder.h"
-#include "m_actor_shadow.h"
-#include "m_gfx_buf.h"
-#include "m_roll_lib.h"
-#include "sys_matrix.h"
+#include "collision/m_actor_shadow.h"
+#include "frame/m_gfx_buf.h"
+#include "collision/m_roll_lib.h"
+#include "graphics/sys_matrix.h"
 
 #include <cmath>
 

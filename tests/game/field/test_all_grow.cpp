@@ -3,12 +3,12 @@
 // modes and what each buries, spreads and clears, on a town whose saved
 // blocks are grass.
 #include "field_builder.h"
-#include "lb_rtc.h"
+#include "services/lb_rtc.h"
 #include "libcq/qrand.h"
-#include "m_all_grow.h"
-#include "m_cockroach.h"
-#include "m_common_data.h"
-#include "m_field_assessment.h"
+#include "field/m_all_grow.h"
+#include "field/m_cockroach.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_assessment.h"
 #include "pi_test.h"
 #include "scripted_rand.h"
 
@@ -689,7 +689,7 @@ namespace {
 
 // Ten daily renewals of a mixed town from a fixed seed, compared with the
 // grids and buried rows they gave when last accepted
-// (tests/game/data/renewal_10_days.txt). Set PI_UPDATE_GOLDEN=1 to write the
+// (tests/game/field/data/renewal_10_days.txt). Set PI_UPDATE_GOLDEN=1 to write the
 // file anew once a change to the renewal or to a neighbour it calls (the
 // museum, shop and snowman records) is meant.
 TEST_F(Renewal, TenDaysOfATownAsAccepted) {
@@ -729,7 +729,7 @@ TEST_F(Renewal, TenDaysOfATownAsAccepted) {
         }
         out << "\n";
     }
-    const std::string path = pi_test::source_dir() + "/tests/game/data/renewal_10_days.txt";
+    const std::string path = pi_test::source_dir() + "/tests/game/field/data/renewal_10_days.txt";
     const char* update = std::getenv("PI_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") pi_test::write_text(path, out.str());
     const std::string want = pi_test::read_text(path);

@@ -1,9 +1,9 @@
 // Carp on free house plots in early May: how many go up, where, what is kept
 // free, and their removal after the fifth.
-#include "lb_rtc.h"
-#include "m_all_grow_carp.h"
-#include "m_common_data.h"
-#include "m_field_reserve.h"
+#include "services/lb_rtc.h"
+#include "field/m_all_grow_carp.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_reserve.h"
 #include "scripted_rand.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // the present-balloon spawner's checks and chances.
 #include "actor_fixture.h"
 #include "field_builder.h"
-#include "m_balloon.h"
-#include "m_cockroach.h"
-#include "m_field_assessment.h"
-#include "m_common_data.h"
-#include "m_play.h"
+#include "field/m_balloon.h"
+#include "field/m_cockroach.h"
+#include "field/m_field_assessment.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
 #include "scripted_rand.h"
 
 #include <gtest/gtest.h>

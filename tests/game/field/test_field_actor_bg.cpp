@@ -1,8 +1,8 @@
 // Roaming-actor lists of the blocks, the scene actor tables and the four
 // ground display-list slots chosen around the player.
 #include "field_builder.h"
-#include "m_common_data.h"
-#include "m_field_actor_bg.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_actor_bg.h"
 #include "pc_data_objects.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // checker's own count on random towns, the trash state, the shrine's
 // condition, and the top-rank day count.
 #include "field_builder.h"
-#include "lb_rtc.h"
-#include "m_common_data.h"
-#include "m_field_assessment.h"
+#include "services/lb_rtc.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_assessment.h"
 #include "pi_test.h"
 #include "scripted_rand.h"
 

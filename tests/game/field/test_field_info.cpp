@@ -2,10 +2,10 @@
 // the item layer's rules, the block-type table and the unit collision words.
 #include "field_builder.h"
 #include "field_hooks.h"
-#include "m_actor.h"
-#include "m_common_data.h"
-#include "m_field_info.h"
-#include "actor_neighbours.h"
+#include "actors/m_actor.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_info.h"
+#include "actors/actor_neighbours.h"
 #include <array>
 #include "libcq/qrand.h"
 #include "pc_settings.h"

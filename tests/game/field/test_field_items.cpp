@@ -2,9 +2,9 @@
 // item names.
 #include "field_builder.h"
 #include "field_hooks.h"
-#include "m_common_data.h"
-#include "m_field_conv.h"
-#include "m_field_info.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_conv.h"
+#include "field/m_field_info.h"
 #include "libcq/qrand.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // the layouts and ground records filled in, and freeing exactly what was
 // made.
 #include "field_hooks.h"
-#include "m_common_data.h"
-#include "m_field_make.h"
-#include "data_objects.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_make.h"
+#include "frame/data_objects.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // player, the wade state across frames, the block pair actors are born in
 // and the climate state.
 #include "field_builder.h"
-#include "m_actor.h"
-#include "m_common_data.h"
-#include "m_field_actor_bg.h"
-#include "m_field_move.h"
-#include "m_home.h"
-#include "m_play.h"
-#include "game.h"
-#include "gfxprint.h"
-#include "m_debug.h"
+#include "actors/m_actor.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_actor_bg.h"
+#include "field/m_field_move.h"
+#include "player_records/m_home.h"
+#include "frame/m_play.h"
+#include "frame/game.h"
+#include "services/gfxprint.h"
+#include "services/m_debug.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Field palettes by calendar term, season and the cast-off look, and the
 // common ground textures by variant and season.
-#include "m_common_data.h"
-#include "m_field_pal.h"
-#include "m_field_make.h"
-#include "m_time.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_pal.h"
+#include "field/m_field_make.h"
+#include "services/m_time.h"
 #include "libcq/qrand.h"
 
 #include <gtest/gtest.h>

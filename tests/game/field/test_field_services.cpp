@@ -1,7 +1,7 @@
 // Fruits other than the town's, the shrine's position and the station path.
 #include "field_builder.h"
-#include "m_common_data.h"
-#include "m_field_services.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_services.h"
 #include "libcq/qrand.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Shells: the reserve the clock fills, its share over the beach blocks and
 // the shells chosen.
 #include "field_builder.h"
-#include "m_common_data.h"
-#include "m_field_shell.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_shell.h"
 #include "scripted_rand.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // A play scene's field start and end: the steps in their order (each step
 // sees what the earlier ones left), the music mode chosen for each kind of
 // field, and the end's bookkeeping.
-#include "m_actor.h"
-#include "m_collision_bg.h"
-#include "m_common_data.h"
-#include "m_event.h"
-#include "m_field_make.h"
-#include "m_home.h"
-#include "m_play.h"
+#include "actors/m_actor.h"
+#include "collision/m_collision_bg.h"
+#include "frame/m_common_data.h"
+#include "camera_events/m_event.h"
+#include "field/m_field_make.h"
+#include "player_records/m_home.h"
+#include "frame/m_play.h"
 
 #include <gtest/gtest.h>
 

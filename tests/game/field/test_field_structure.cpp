@@ -1,8 +1,8 @@
 // Structures on the item layer (footprints placed and removed) and the
 // names of reserve plots.
 #include "field_builder.h"
-#include "m_common_data.h"
-#include "m_field_reserve.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_reserve.h"
 #include "scripted_rand.h"
 
 #include <gtest/gtest.h>

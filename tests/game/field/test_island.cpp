@@ -1,7 +1,7 @@
 // The island record: set-up, assignment, the villager's day type and the
 // player-action counters on the island and on the mainland.
-#include "m_common_data.h"
-#include "m_island.h"
+#include "frame/m_common_data.h"
+#include "field/m_island.h"
 
 #include <gtest/gtest.h>
 

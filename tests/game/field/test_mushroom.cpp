@@ -2,8 +2,8 @@
 // quarter hour, the player's block column and row spared, and the packed
 // time in the save.
 #include "field_builder.h"
-#include "m_common_data.h"
-#include "m_mushroom.h"
+#include "frame/m_common_data.h"
+#include "field/m_mushroom.h"
 
 #include <gtest/gtest.h>
 

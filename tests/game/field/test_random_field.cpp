@@ -1,12 +1,12 @@
 // New towns: the generator's steps on hand-made grids and scripted draws,
 // and two thousand generated towns checked by tools/check_town.py against
 // the rules every town keeps.
-#include "data_objects.h"
+#include "frame/data_objects.h"
 #include "libcq/qrand.h"
-#include "m_common_data.h"
-#include "m_field_info.h"
-#include "m_field_make.h"
-#include "m_random_field.h"
+#include "frame/m_common_data.h"
+#include "field/m_field_info.h"
+#include "field/m_field_make.h"
+#include "field/m_random_field.h"
 #include "pi_test.h"
 #include "scripted_rand.h"
 

@@ -1,16 +1,16 @@
 // The boot loader and the game entry: module look-ups, the disc-version
 // flags, and whole boots on synthetic disc images in a child process, with
 // the frame hub's events and presentation replaced so that no window opens.
-#include "boot.h"
-#include "boot_neighbours.h"
+#include "frame/boot.h"
+#include "frame/boot_neighbours.h"
 #include "Kervane/ZKernel/ZFWDisplay.h"
 #include "Kervane/ZKernel/ZFWSystem.h"
 #include "Kervane/ZKernel/ZKRAramStream.h"
 #include "Kervane/ZKernel/ZKRExpHeap.h"
-#include "game.h"
-#include "game_entry.h"
+#include "frame/game.h"
+#include "frame/game_entry.h"
 #include "libvinery/dlemu/dlemu.h"
-#include "padmgr.h"
+#include "frame/padmgr.h"
 #include "pc_disc.h"
 #include "pc_audio_engine.h"
 #include "pc_main.h"

@@ -1,6 +1,6 @@
 // The common data record: the save image is a fixed prefix, and the
 // initialisation routines set and keep what they should.
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The crash guard around a state's exec: faults are caught, logged with the
 // state's markers, the interrupt lock is given back and the next frame runs;
 // faults outside the guard end the program.
-#include "game.h"
-#include "graph.h"
-#include "m_debug.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "services/m_debug.h"
 #include "pc_crash_guard.h"
 #include "pc_os_internal.h"
 #include "sdk/os.h"

@@ -1,11 +1,11 @@
 // The game-state machine: the loop over a state table, construction and
 // destruction, the next-state look-up, the frame rate and the state arena.
 #include "fake_hub.h"
-#include "game.h"
-#include "game_neighbours.h"
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_debug.h"
+#include "frame/game.h"
+#include "frame/game_neighbours.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "services/m_debug.h"
 #include "sdk/os.h"
 
 #include <gtest/gtest.h>

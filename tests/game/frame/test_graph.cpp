@@ -3,9 +3,9 @@
 // the nested-list helpers.
 #include "Kervane/kervwrap.h"
 #include "fake_hub.h"
-#include "game.h"
-#include "graph.h"
-#include "m_debug.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "services/m_debug.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The IRQ manager's handlers: what each client queue receives. Its thread
 // never runs in this program, so these are the only way its work happens.
-#include "irqmgr.h"
+#include "frame/irqmgr.h"
 
-#include "graph.h"
+#include "frame/graph.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The environment: lighting terms at their boundaries and the blended light
 // of the tables for fine and rainy weather, rooms and the player select.
-#include "m_common_data.h"
-#include "m_kankyo.h"
-#include "m_play.h"
-#include "game_neighbours.h"
+#include "frame/m_common_data.h"
+#include "frame/m_kankyo.h"
+#include "frame/m_play.h"
+#include "frame/game_neighbours.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>

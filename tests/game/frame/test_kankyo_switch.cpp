@@ -2,17 +2,17 @@
 // requests and their status, the room's primitive colour, the weather light's
 // ten-second change, the New Year's Eve countdown sounds, the rainbow and the
 // weather decided at game start.
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_gfx_buf.h"
-#include "m_field_info.h"
-#include "m_kankyo.h"
-#include "m_play.h"
-#include "m_time.h"
-#include "game_neighbours.h"
-#include "play_neighbours.h"
-#include "m_clip.h"
-#include "m_npc_schedule.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
+#include "field/m_field_info.h"
+#include "frame/m_kankyo.h"
+#include "frame/m_play.h"
+#include "services/m_time.h"
+#include "frame/game_neighbours.h"
+#include "frame/play_neighbours.h"
+#include "actors/m_clip.h"
+#include "villagers/m_npc_schedule.h"
 #include "effect/ef_effect_control.h"
 #include "zaudio/sound.h"
 

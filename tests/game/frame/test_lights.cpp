@@ -1,8 +1,8 @@
 // Lights: the node pool, the per-draw light set's bytes for tables of
 // lights, and the commands that load a set.
-#include "graph.h"
-#include "m_gfx_buf.h"
-#include "m_lights.h"
+#include "frame/graph.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_lights.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The pad manager: the console-to-game button layout, the per-port read
 // handling, and the hand-over to a state's records once per frame-hub call.
-#include "padmgr.h"
+#include "frame/padmgr.h"
 
-#include "m_debug.h"
+#include "services/m_debug.h"
 #include "pc_port_menus.h"
 #include "sdk/pad.h"
 #include "sdk/vi.h"

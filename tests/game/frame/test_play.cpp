@@ -2,17 +2,17 @@
 // pause and submenu freezes, the transition wipe, the debug frame step, the
 // scene command lists, doors and the object banks.
 #include "fake_hub.h"
-#include "game.h"
-#include "graph.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_debug.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
-#include "m_reload_data.h"
-#include "m_scene.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "services/m_debug.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "scenes/m_reload_data.h"
+#include "frame/m_scene.h"
 #include "pc_port_menus.h"
-#include "play_neighbours.h"
+#include "frame/play_neighbours.h"
 #include "zaudio/zaudio.h"
 
 #include <gtest/gtest.h>

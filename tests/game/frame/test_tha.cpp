@@ -1,7 +1,7 @@
 // The two-headed arena, the state block list and the game arena heap.
-#include "TwoHeadArena.h"
-#include "brevik.h"
-#include "game_alloc.h"
+#include "frame/TwoHeadArena.h"
+#include "frame/brevik.h"
+#include "frame/game_alloc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Material animation: the segments bound, the lists built from the frame
 // counter, and disc data that breaks the rules.
 #include "actor_fixture.h"
-#include "evw_anime.h"
-#include "m_gfx_buf.h"
+#include "graphics/evw_anime.h"
+#include "frame/m_gfx_buf.h"
 
 using namespace actor_test;
 

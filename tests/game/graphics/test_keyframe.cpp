@@ -2,8 +2,8 @@
 // values, morphs, combines, the drawn command words and matrices with their
 // callbacks, and root motion.
 #include "actor_fixture.h"
-#include "c_keyframe.h"
-#include "m_gfx_buf.h"
+#include "graphics/c_keyframe.h"
+#include "frame/m_gfx_buf.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // tangent, the numbers the library's users depend on, and the intersection
 // tests on random inputs against a double-precision reference kept away
 // from the 0.008 tolerance band.
-#include "sys_math3d.h"
+#include "graphics/sys_math3d.h"
 
 #include "pi_test.h"
 

@@ -1,9 +1,9 @@
 // The display-list builders: the preset table's words, the records each
 // builder writes and where, and what happens when a buffer is full.
 #include "actor_fixture.h"
-#include "evw_anime.h"
-#include "m_gfx_buf.h"
-#include "m_rcp.h"
+#include "graphics/evw_anime.h"
+#include "frame/m_gfx_buf.h"
+#include "graphics/m_rcp.h"
 
 using namespace actor_test;
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <random>
 
-#include "game.h"
-#include "graph.h"
-#include "sys_matrix.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "graphics/sys_matrix.h"
 
 namespace {
 

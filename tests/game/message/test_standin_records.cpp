@@ -1,10 +1,10 @@
 // The message window before it is built: the one window reads as hidden
 // with no message and what callers set reads back.
-#include "m_demo.h"
-#include "m_msg.h"
-#include "m_common_data.h"
-#include "m_play.h"
-#include "play_neighbours.h"
+#include "camera_events/m_demo.h"
+#include "message/m_msg.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "frame/play_neighbours.h"
 
 #include <gtest/gtest.h>
 

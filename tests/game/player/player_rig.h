@@ -5,19 +5,19 @@
 // were read (area, record, offset). The player is made through the actor list
 // from profile row 0, as a scene makes it.
 #pragma once
-#include "brevik.h"
-#include "c_keyframe.h"
-#include "game.h"
-#include "graph.h"
-#include "m_actor.h"
-#include "m_clip.h"
-#include "m_common_data.h"
-#include "m_demo.h"
-#include "m_play.h"
-#include "m_player.h"
-#include "m_player_lib.h"
-#include "m_private.h"
-#include "sys_matrix.h"
+#include "frame/brevik.h"
+#include "graphics/c_keyframe.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "actors/m_actor.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "camera_events/m_demo.h"
+#include "frame/m_play.h"
+#include "player/m_player.h"
+#include "player/m_player_lib.h"
+#include "player_records/m_private.h"
+#include "graphics/sys_matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include "player_rig.h"
 
 #include "libcq/qrand.h"
-#include "m_camera2.h"
-#include "m_event.h"
-#include "m_field_conv.h"
-#include "m_lib.h"
-#include "m_scene.h"
+#include "camera_events/m_camera2.h"
+#include "camera_events/m_event.h"
+#include "field/m_field_conv.h"
+#include "services/m_lib.h"
+#include "frame/m_scene.h"
 #include "bg_item/bg_item.h"
-#include "THA_GA.h"
+#include "frame/THA_GA.h"
 
 #include <cmath>
 #include <functional>

@@ -2,10 +2,10 @@
 // the live camera, and the uphill slowing on ground laid out unit by unit.
 #include "player_rig.h"
 
-#include "../game/field_builder.h"
-#include "m_camera2.h"
-#include "m_collision_bg.h"
-#include "m_lib.h"
+#include "field_builder.h"
+#include "camera_events/m_camera2.h"
+#include "collision/m_collision_bg.h"
+#include "services/m_lib.h"
 
 #include <cmath>
 

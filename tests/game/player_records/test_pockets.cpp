@@ -2,9 +2,9 @@
 // of items.
 #include "records_fixture.h"
 
-#include "m_field_conv.h"
-#include "m_item_conv.h"
-#include "m_pockets.h"
+#include "field/m_field_conv.h"
+#include "player_records/m_item_conv.h"
+#include "player_records/m_pockets.h"
 
 namespace {
 bool bit(const void* words, s32 index) { return mPr_get_collect_bit(static_cast<const u8*>(words), index); }

@@ -1,11 +1,11 @@
 // The card layer over the host-folder cards with a fault backend: busy
 // polls, forced results per call and file, other sector sizes.
-#include "m_card.h"
-#include "m_card_file.h"
-#include "m_card_work.h"
+#include "save/m_card.h"
+#include "save/m_card_file.h"
+#include "save/m_card_work.h"
 
-#include "brevik.h"
-#include "m_debug.h"
+#include "frame/brevik.h"
+#include "services/m_debug.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The card file table, names, comment lines, erased-land marks and the town
 // image's header and checksums.
-#include "m_card_file.h"
-#include "m_flashrom.h"
+#include "save/m_card_file.h"
+#include "save/m_flashrom.h"
 
-#include "m_common_data.h"
+#include "frame/m_common_data.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +214,7 @@ TEST_F(LandImageTest, InstallingAVersionFiveImageMovesItsTime) {
 
 }  // namespace
 
-#include "m_land.h"
+#include "save/m_land.h"
 
 namespace {
 

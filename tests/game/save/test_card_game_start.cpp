@@ -1,15 +1,15 @@
 // The game start on host-folder cards: the start conditions' answers and
 // timing, the town written back, and the passport erased or rewritten
 // beside it with the roll-back of a failed passport step.
-#include "m_card.h"
-#include "m_card_file.h"
-#include "m_card_game_start.h"
-#include "m_card_work.h"
-#include "m_flashrom.h"
+#include "save/m_card.h"
+#include "save/m_card_file.h"
+#include "save/m_card_game_start.h"
+#include "save/m_card_work.h"
+#include "save/m_flashrom.h"
 
-#include "brevik.h"
-#include "m_common_data.h"
-#include "m_private.h"
+#include "frame/brevik.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_private.h"
 #include "pi_test.h"
 #include "card_fixture.h"
 #include "Ruvex/ruvex/ruvex_save.h"

@@ -2,17 +2,17 @@
 // town save goes) and the design and letter files kept beside the town
 // file, on host-folder cards.
 #include "card_fixture.h"
-#include "m_card.h"
-#include "m_card_file.h"
-#include "m_card_keep.h"
-#include "m_card_work.h"
-#include "m_flashrom.h"
+#include "save/m_card.h"
+#include "save/m_card_file.h"
+#include "save/m_card_keep.h"
+#include "save/m_card_work.h"
+#include "save/m_flashrom.h"
 
-#include "brevik.h"
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_private.h"
-#include "m_land.h"
+#include "frame/brevik.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_private.h"
+#include "save/m_land.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>

@@ -4,14 +4,14 @@
 // and no stray hidden copy once the card is mounted again.
 #include "card_fixture.h"
 #include "card_kill.h"
-#include "m_card.h"
-#include "m_card_file.h"
-#include "m_card_keep.h"
-#include "m_card_work.h"
-#include "m_flashrom.h"
+#include "save/m_card.h"
+#include "save/m_card_file.h"
+#include "save/m_card_keep.h"
+#include "save/m_card_work.h"
+#include "save/m_flashrom.h"
 
-#include "brevik.h"
-#include "m_common_data.h"
+#include "frame/brevik.h"
+#include "frame/m_common_data.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>

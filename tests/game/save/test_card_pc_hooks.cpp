@@ -1,17 +1,17 @@
 // The port's save hooks: the file layout they report, the snapshot's
 // refusals in order, the first save through the card, the traveller patch.
 #include "card_fixture.h"
-#include "m_card_pc_hooks.h"
+#include "save/m_card_pc_hooks.h"
 
-#include "m_card.h"
-#include "m_card_work.h"
-#include "m_flashrom.h"
+#include "save/m_card.h"
+#include "save/m_card_work.h"
+#include "save/m_flashrom.h"
 
 #include "Ruvex/ruvex/ruvex_save.h"
-#include "brevik.h"
-#include "game.h"
-#include "m_common_data.h"
-#include "m_private.h"
+#include "frame/brevik.h"
+#include "frame/game.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_private.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // save, an unchanged save, a repairing save, the reuse of an erased town's
 // file and the slot searches' codes.
 #include "card_fixture.h"
-#include "m_card.h"
-#include "m_card_file.h"
-#include "m_card_work.h"
-#include "m_flashrom.h"
+#include "save/m_card.h"
+#include "save/m_card_file.h"
+#include "save/m_card_work.h"
+#include "save/m_flashrom.h"
 
-#include "brevik.h"
-#include "m_common_data.h"
+#include "frame/brevik.h"
+#include "frame/m_common_data.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>

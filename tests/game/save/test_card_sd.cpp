@@ -2,16 +2,16 @@
 // injected codes: the worker and its requests, the picture save, the SD land
 // file, moving info, and the cast-off town's retention check, repayment and
 // abandonment over host-folder memory cards.
-#include "m_card_sd.h"
+#include "save/m_card_sd.h"
 
-#include "brevik.h"
-#include "graph.h"
-#include "m_asr.h"
-#include "m_card.h"
-#include "m_card_file.h"
-#include "m_card_work.h"
-#include "m_common_data.h"
-#include "m_flashrom.h"
+#include "frame/brevik.h"
+#include "frame/graph.h"
+#include "services/m_asr.h"
+#include "save/m_card.h"
+#include "save/m_card_file.h"
+#include "save/m_card_work.h"
+#include "frame/m_common_data.h"
+#include "save/m_flashrom.h"
 #include "pi_test.h"
 #include "sd_fixture.h"
 

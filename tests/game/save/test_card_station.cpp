@@ -1,16 +1,16 @@
 // The station's check of the other card on host-folder cards: the other
 // card's town (same, another, broken), the visitor who came by passport,
 // the player's own passport there, and the room a new passport needs.
-#include "m_card.h"
-#include "m_card_file.h"
-#include "m_card_game_start.h"
-#include "m_card_station.h"
-#include "m_card_work.h"
-#include "m_flashrom.h"
+#include "save/m_card.h"
+#include "save/m_card_file.h"
+#include "save/m_card_game_start.h"
+#include "save/m_card_station.h"
+#include "save/m_card_work.h"
+#include "save/m_flashrom.h"
 
-#include "brevik.h"
-#include "m_common_data.h"
-#include "m_private.h"
+#include "frame/brevik.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_private.h"
 #include "pi_test.h"
 #include "card_fixture.h"
 

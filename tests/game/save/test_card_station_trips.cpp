@@ -3,17 +3,17 @@
 // failing write leaves (the passport is committed before the town drops the
 // traveller's belongings). Trip to the other card's town: the town kept for
 // the arrival, this town saved with the traveller whole, failures undone.
-#include "m_card.h"
-#include "m_card_file.h"
-#include "m_card_game_start.h"
-#include "m_card_pc_hooks.h"
-#include "m_card_station.h"
-#include "m_card_work.h"
-#include "m_flashrom.h"
+#include "save/m_card.h"
+#include "save/m_card_file.h"
+#include "save/m_card_game_start.h"
+#include "save/m_card_pc_hooks.h"
+#include "save/m_card_station.h"
+#include "save/m_card_work.h"
+#include "save/m_flashrom.h"
 
-#include "brevik.h"
-#include "m_common_data.h"
-#include "m_private.h"
+#include "frame/brevik.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_private.h"
 #include "pi_test.h"
 #include "card_fixture.h"
 

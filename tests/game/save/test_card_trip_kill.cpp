@@ -5,16 +5,16 @@
 // must then hold good towns (each part old or new), the town must load, and
 // the traveller's belongings must be in some file: a duplicate is
 // tolerable, a loss is not.
-#include "m_card.h"
-#include "m_card_file.h"
-#include "m_card_game_start.h"
-#include "m_card_station.h"
-#include "m_card_work.h"
-#include "m_flashrom.h"
+#include "save/m_card.h"
+#include "save/m_card_file.h"
+#include "save/m_card_game_start.h"
+#include "save/m_card_station.h"
+#include "save/m_card_work.h"
+#include "save/m_flashrom.h"
 
-#include "brevik.h"
-#include "m_common_data.h"
-#include "m_private.h"
+#include "frame/brevik.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_private.h"
 #include "pi_test.h"
 #include "card_fixture.h"
 #include "card_kill.h"

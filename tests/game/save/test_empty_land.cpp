@@ -2,12 +2,12 @@
 // loses, trees it changes, owned houses only, islands only when there; the
 // villagers who left, the memories merged, the event word carried over.
 #include "card_fixture.h"
-#include "m_flashrom.h"
+#include "save/m_flashrom.h"
 
-#include "m_common_data.h"
-#include "m_mail.h"
-#include "m_npc_record.h"
-#include "m_private.h"
+#include "frame/m_common_data.h"
+#include "villagers/m_mail.h"
+#include "villagers/m_npc_record.h"
+#include "player_records/m_private.h"
 
 #include <gtest/gtest.h>
 

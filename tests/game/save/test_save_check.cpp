@@ -1,11 +1,11 @@
 // The debug checks over the town save data and their error list.
-#include "m_save_check.h"
+#include "save/m_save_check.h"
 
-#include "m_common_data.h"
-#include "m_debug.h"
-#include "m_field_info.h"
-#include "m_field_make.h"
-#include "data_objects.h"
+#include "frame/m_common_data.h"
+#include "services/m_debug.h"
+#include "field/m_field_info.h"
+#include "field/m_field_make.h"
+#include "frame/data_objects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The start data by mode: the order of the steps that reach stand-in owners
 // (recorded), the values the start writes itself with a pinned generator,
 // the new town's cleared tree columns, the decoy start and the failures.
-#include "m_start_data_init.h"
+#include "save/m_start_data_init.h"
 
 #include "libcq/qrand.h"
-#include "m_common_data.h"
-#include "start_neighbours.h"
+#include "frame/m_common_data.h"
+#include "save/start_neighbours.h"
 
 #include <gtest/gtest.h>
 

@@ -4,18 +4,18 @@
 // timer saves. The town file must pass the card checker, and two runs must
 // write the same bytes (each run starts from a differently filled heap, so
 // a byte the save never sets shows as a difference).
-#include "m_card.h"
-#include "m_card_pc_hooks.h"
-#include "m_card_work.h"
-#include "m_start_data_init.h"
+#include "save/m_card.h"
+#include "save/m_card_pc_hooks.h"
+#include "save/m_card_work.h"
+#include "save/m_start_data_init.h"
 
-#include "brevik.h"
+#include "frame/brevik.h"
 #include "libcq/qrand.h"
-#include "m_common_data.h"
-#include "m_event.h"
-#include "m_home.h"
-#include "m_land.h"
-#include "m_private.h"
+#include "frame/m_common_data.h"
+#include "camera_events/m_event.h"
+#include "player_records/m_home.h"
+#include "save/m_land.h"
+#include "player_records/m_private.h"
 #include "pc_autosave.h"
 #include "pc_main.h"
 #include "pc_os_internal.h"

@@ -1,7 +1,7 @@
 // The fault clients' list and what runs them, the broken-invariant report,
 // and the disc-error screen driven by a made-up drive state.
-#include "fault.h"
-#include "dvderr.h"
+#include "scenes/fault.h"
+#include "scenes/dvderr.h"
 
 #include "pc_main.h"
 #include "sdk/dvd.h"

@@ -1,12 +1,12 @@
 // The fault clients run by the exception screen: the separator and header
 // lines on its console, the flag bits, and the order.
-#include "fault.h"
+#include "scenes/fault.h"
 
 #include "Kervane/ZKernel/ZKRExpHeap.h"
 #include "Kervane/ZUtility/ZUTConsole.h"
 #include "Kervane/ZUtility/ZUTDirectPrint.h"
 #include "Kervane/ZUtility/ZUTException.h"
-#include "../static/Kervane/heap_arena.h"
+#include "../../static/Kervane/heap_arena.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // entries of a valid save, the cursor's wrap, the entry functions by kind
 // with their failures and retry, and the save menu's choices and blink.
 #include "fake_hub.h"
-#include "game.h"
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_debug.h"
-#include "m_player_select.h"
-#include "m_save_menu.h"
-#include "m_select.h"
-#include "scene_neighbours.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "services/m_debug.h"
+#include "scenes/m_player_select.h"
+#include "scenes/m_save_menu.h"
+#include "scenes/m_select.h"
+#include "scenes/scene_neighbours.h"
 #include "pc_port_services.h"
 
 #include <gtest/gtest.h>

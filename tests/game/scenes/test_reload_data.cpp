@@ -3,11 +3,11 @@
 // and the module kind of each scene.
 #include "fake_hub.h"
 #include "Kervane/kervwrap.h"
-#include "game.h"
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_debug.h"
-#include "m_reload_data.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "services/m_debug.h"
+#include "scenes/m_reload_data.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // combination on any controller, load and start failures, the sound wait,
 // the heap's fill byte and the handheld-transfer images.
 #include "fake_hub.h"
-#include "brevik.h"
-#include "game.h"
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_debug.h"
+#include "frame/brevik.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "services/m_debug.h"
 #include "pc_port_menus.h"
-#include "ruvex_emu.h"
+#include "scenes/ruvex_emu.h"
 #include "zaudio/sound.h"
 #include "zaudio/zaudio.h"
 

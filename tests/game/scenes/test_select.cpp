@@ -3,11 +3,11 @@
 // the command stream, the two editors no row enters, and the stored texts
 // against Python's shift_jis codec.
 #include "fake_hub.h"
-#include "game.h"
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_debug.h"
-#include "m_select.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "services/m_debug.h"
+#include "scenes/m_select.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
@@ -343,7 +343,7 @@ TEST(SelectTexts, StoredBytesAreTheShiftJisOfTheTexts) {
     pi_test::ScratchDir dir;
     ASSERT_EQ(pi_test::run_tool("make_select_texts.py", {dir.file("texts.inc")}), 0);
     EXPECT_EQ(pi_test::read_text(dir.file("texts.inc")),
-              pi_test::read_text(pi_test::source_dir() + "/src/game/m_select_texts.inc"));
+              pi_test::read_text(pi_test::source_dir() + "/src/game/scenes/m_select_texts.inc"));
     const u8 first[] = {0x20, 0x31, 0x3A, 0x8C, 0xCC, 0xA8, 0xB0, 0xD9, 0xC4, 0xDE, 0x20, 0xBA, 0xB0, 0xBD, 0x31, 0};
     EXPECT_EQ(std::memcmp(nf_tbl[0].label, first, sizeof first), 0);
     for (int i = 0; i < SELECT_COURSE_NUM; i++) {

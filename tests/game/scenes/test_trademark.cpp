@@ -1,18 +1,18 @@
 // The trademark scene's timing with and without a skip, the demo it starts,
 // the title demo's recorded input, and the second-game and pre-reset scenes.
 #include "fake_hub.h"
-#include "data_objects.h"
-#include "game.h"
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_debug.h"
-#include "m_play.h"
-#include "m_second_game.h"
-#include "m_trademark.h"
-#include "padmgr.h"
+#include "frame/data_objects.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "services/m_debug.h"
+#include "frame/m_play.h"
+#include "scenes/m_second_game.h"
+#include "scenes/m_trademark.h"
+#include "frame/padmgr.h"
 #include "sdk/pad.h"
-#include "game_neighbours.h"
-#include "play_neighbours.h"
+#include "frame/game_neighbours.h"
+#include "frame/play_neighbours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // ASR compression against the Python reference in tools/asr_oracle.py, round
 // trips by size, and damaged ASR and SZS streams.
-#include "m_asr.h"
+#include "services/m_asr.h"
 
 #include "pi_test.h"
 

@@ -1,10 +1,10 @@
 // The on-screen clock: digit flips, the permission latch, the corner test
 // with its slide, and the projection the corner test uses.
-#include "m_banti.h"
-#include "m_common_data.h"
-#include "m_play.h"
-#include "play_neighbours.h"
-#include "sys_matrix.h"
+#include "services/m_banti.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "frame/play_neighbours.h"
+#include "graphics/sys_matrix.h"
 
 #include <gtest/gtest.h>
 
@@ -139,10 +139,10 @@ TEST_F(Banti, ProjectionPutsPointsBehindTheEyeOffScreen) {
 
 }  // namespace
 
-#include "evw_anime.h"
-#include "graph.h"
-#include "THA_GA.h"
-#include "m_gfx_buf.h"
+#include "graphics/evw_anime.h"
+#include "frame/graph.h"
+#include "frame/THA_GA.h"
+#include "frame/m_gfx_buf.h"
 
 #include <vector>
 

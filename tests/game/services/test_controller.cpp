@@ -1,12 +1,12 @@
 // Controller input and rumble: the first controller's buttons and stick,
 // the dead-zoned stick record, the stick correction, and rumble elements
 // stepped through the pad manager's per-read work.
-#include "game.h"
-#include "game_neighbours.h"
-#include "m_common_data.h"
-#include "m_controller.h"
-#include "m_vibctl.h"
-#include "padmgr.h"
+#include "frame/game.h"
+#include "frame/game_neighbours.h"
+#include "frame/m_common_data.h"
+#include "services/m_controller.h"
+#include "services/m_vibctl.h"
+#include "frame/padmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Debug mode: the register editor scripted through controller 2, the debug
 // functions of HREG 80, the status switches, the debug drawing, the marker
 // list and the zuru-mode key check.
-#include "game.h"
-#include "graph.h"
-#include "boot.h"
-#include "m_debug.h"
-#include "padmgr.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "frame/boot.h"
+#include "services/m_debug.h"
+#include "frame/padmgr.h"
 #include "sdk/os.h"
 #include "sdk/pad.h"
 

@@ -1,7 +1,7 @@
 // Screen wipes stepped frame by frame: durations, steps and what they draw;
 // the frame-buffer grid builds and frees.
-#include "m_common_data.h"
-#include "m_fbdemo.h"
+#include "frame/m_common_data.h"
+#include "services/m_fbdemo.h"
 
 #include <gtest/gtest.h>
 

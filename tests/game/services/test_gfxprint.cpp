@@ -1,7 +1,7 @@
 // The debug text printer: the command streams it writes for set-up, colour,
 // glyphs (with shadow, in both resolutions), the control characters and the
 // kana swap; formatted text adds nothing while the formatter formats nothing.
-#include "gfxprint.h"
+#include "services/gfxprint.h"
 
 #include <gtest/gtest.h>
 

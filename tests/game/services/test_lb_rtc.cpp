@@ -1,8 +1,8 @@
 // The clock library: calendar arithmetic against the standard library's
 // civil calendar, the add/subtract carries, the live and frozen clock, and
 // the lunisolar table against its generator and against itself.
-#include "lb_rtc.h"
-#include "m_common_data.h"
+#include "services/lb_rtc.h"
+#include "frame/m_common_data.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
@@ -191,7 +191,7 @@ TEST(LbRkTable, CommittedTableIsTheGeneratorsOutput) {
     pi_test::ScratchDir dir;
     ASSERT_EQ(pi_test::run_tool("make_lunisolar_table.py", {dir.file("table.inc")}), 0);
     EXPECT_EQ(pi_test::read_text(dir.file("table.inc")),
-              pi_test::read_text(pi_test::source_dir() + "/src/game/lb_reki_table.inc"));
+              pi_test::read_text(pi_test::source_dir() + "/src/game/services/lb_reki_table.inc"));
 }
 
 TEST(LbRkTable, KnownRowsAndLeapYears) {

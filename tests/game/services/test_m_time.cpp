@@ -1,14 +1,14 @@
 // Game time: frame runs of the frozen and live clock, hand angles, terms,
 // the turnip manager's day change and the renewal flags.
-#include "game.h"
-#include "game_neighbours.h"
-#include "graph.h"
-#include "m_debug.h"
-#include "lb_rtc.h"
-#include "m_common_data.h"
-#include "m_time.h"
+#include "frame/game.h"
+#include "frame/game_neighbours.h"
+#include "frame/graph.h"
+#include "services/m_debug.h"
+#include "services/lb_rtc.h"
+#include "frame/m_common_data.h"
+#include "services/m_time.h"
 
-#include "m_field_move.h"
+#include "field/m_field_move.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "game.h"
+#include "frame/game.h"
 #include "libcq/qrand.h"
-#include "m_lib.h"
+#include "services/m_lib.h"
 #include "sdk/os.h"
 
 namespace {

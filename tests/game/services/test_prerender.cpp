@@ -1,7 +1,7 @@
 // Frame copies: the background draw of a wallpaper and the strips of the
 // coverage copy.
-#include "graph.h"
-#include "m_prerender.h"
+#include "frame/graph.h"
+#include "services/m_prerender.h"
 #include "libvinery/dlemu/dlemu.h"
 
 #include <gtest/gtest.h>

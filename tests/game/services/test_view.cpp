@@ -1,9 +1,9 @@
 // Views: the commands written into the graph's buffers, decoded back, and
 // the matrices they point at against the projection formulas.
-#include "graph.h"
-#include "m_common_data.h"
-#include "m_view.h"
-#include "sys_matrix.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "services/m_view.h"
+#include "graphics/sys_matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game_neighbours.h"
-#include "m_bgm_pscomp.h"
-#include "m_common_data.h"
+#include "frame/game_neighbours.h"
+#include "sound/m_bgm_pscomp.h"
+#include "frame/m_common_data.h"
 
 // Shared with the scheduled-event test, which links into the same program.
 s32 g_test_field_id = 0;

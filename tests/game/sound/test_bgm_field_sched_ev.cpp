@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game.h"
-#include "game_neighbours.h"
-#include "m_actor.h"
-#include "m_bgm_pscomp.h"
-#include "m_common_data.h"
+#include "frame/game.h"
+#include "frame/game_neighbours.h"
+#include "actors/m_actor.h"
+#include "sound/m_bgm_pscomp.h"
+#include "frame/m_common_data.h"
 
 struct Game_play;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "m_bgm_pscomp.h"
-#include "m_common_data.h"
+#include "sound/m_bgm_pscomp.h"
+#include "frame/m_common_data.h"
 
 // Shared with the controllers' test, which links into the same program.
 std::vector<std::string> g_calls_for_controllers;

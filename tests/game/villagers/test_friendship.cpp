@@ -2,7 +2,7 @@
 // levels between villagers.
 #include "records_fixture.h"
 
-#include "m_npc_friendship.h"
+#include "villagers/m_npc_friendship.h"
 
 namespace {
 

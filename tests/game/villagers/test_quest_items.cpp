@@ -2,7 +2,7 @@
 // inventory hand.
 #include "records_fixture.h"
 
-#include "m_quest_items.h"
+#include "villagers/m_quest_items.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // check, and the house records with their orders.
 #include "records_fixture.h"
 
-#include "m_mail.h"
-#include "m_quest.h"
+#include "villagers/m_mail.h"
+#include "villagers/m_quest.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // bits, with every draw scripted.
 #include "records_fixture.h"
 
-#include "m_npc_friendship.h"
-#include "m_quest_items.h"
-#include "m_quest_reserve.h"
+#include "villagers/m_npc_friendship.h"
+#include "villagers/m_quest_items.h"
+#include "villagers/m_quest_reserve.h"
 
 namespace {
 f32 pick(s32 k, s32 n) { return (static_cast<f32>(k) + 0.5f) / static_cast<f32>(n); }

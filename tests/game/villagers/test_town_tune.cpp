@@ -1,7 +1,7 @@
 // Villager compatibility, the town tune and the monument list and orders.
 #include "records_fixture.h"
 
-#include "m_town_tune.h"
+#include "villagers/m_town_tune.h"
 
 using TownServices = RecordsTest;
 

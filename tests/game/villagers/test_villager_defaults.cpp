@@ -2,9 +2,9 @@
 // masked registrations, and the name, sex, voice and song lookups.
 #include "records_fixture.h"
 
-#include "data_objects.h"
-#include "m_npc_default.h"
-#include "m_npc_name.h"
+#include "frame/data_objects.h"
+#include "villagers/m_npc_default.h"
+#include "villagers/m_npc_name.h"
 
 extern s8 npc_grow_list[257];
 

@@ -1,4 +1,4 @@
-#include "data_objects.h"
+#include "frame/data_objects.h"
 #include "pc_boot_fixup.h"
 #include "pi_test.h"
 

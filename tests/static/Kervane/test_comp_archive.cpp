@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../game/fake_hub.h"
+#include "fake_hub.h"
 #include "Kervane/ZKernel/ZKRAram.h"
 #include "Kervane/ZKernel/ZKRCompArchive.h"
 #include "Kervane/ZKernel/ZKRDecomp.h"

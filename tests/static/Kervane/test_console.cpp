@@ -10,7 +10,7 @@
 #include "Kervane/ZUtility/ZUTConsole.h"
 #include "Kervane/ZUtility/ZUTDirectPrint.h"
 #include "Kervane/ZUtility/ZUTFont.h"
-#include "../../game/fake_hub.h"
+#include "fake_hub.h"
 #include "gx_recording_backend.h"
 #include "heap_arena.h"
 #include "stub_font.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "../../game/fake_hub.h"
+#include "fake_hub.h"
 #include "Kervane/ZKernel/ZFWDisplay.h"
 #include "Kervane/ZKernel/ZKRExpHeap.h"
 #include "Kervane/ZUtility/ZUTVideo.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../game/fake_hub.h"
+#include "fake_hub.h"
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRDvdFile.h"
 #include "Kervane/ZKernel/ZKRDvdRipper.h"

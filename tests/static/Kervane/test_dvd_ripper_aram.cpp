@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../game/fake_hub.h"
+#include "fake_hub.h"
 #include "Kervane/ZKernel/ZKRAram.h"
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRDvdAramRipper.h"

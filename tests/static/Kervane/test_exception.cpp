@@ -12,7 +12,7 @@
 #include "Kervane/ZUtility/ZUTConsole.h"
 #include "Kervane/ZUtility/ZUTDirectPrint.h"
 #include "Kervane/ZUtility/ZUTException.h"
-#include "../../game/fake_hub.h"
+#include "fake_hub.h"
 #include "heap_arena.h"
 #include "map_disc.h"
 #include "pi_test.h"

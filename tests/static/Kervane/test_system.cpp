@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../game/fake_hub.h"
+#include "fake_hub.h"
 #include "Kervane/ZKernel/ZFWSystem.h"
 #include "Kervane/ZKernel/ZKRAram.h"
 #include "Kervane/ZKernel/ZKRExpHeap.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <ios>
 
-#include "../../game/fake_hub.h"
+#include "fake_hub.h"
 #include "Kervane/ZKernel/ZFWSystem.h"
 #include "Kervane/ZKernel/ZKRExpHeap.h"
 #include "Kervane/ZUtility/ZUTConsole.h"

@@ -6,7 +6,7 @@
 #include "Kervane/ZUtility/ZUTVideo.h"
 #include "Kervane/ZUtility/ZUTXfb.h"
 
-#include "../../game/fake_hub.h"
+#include "fake_hub.h"
 #include "heap_arena.h"
 
 #include <gtest/gtest.h>

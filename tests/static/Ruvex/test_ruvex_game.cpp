@@ -21,7 +21,7 @@
 #include "Ruvex/ruvex/ruvex_save.h"
 #include "pc_tarvik.h"
 #include "pi_test.h"
-#include "ruvex_emu.h"
+#include "scenes/ruvex_emu.h"
 
 namespace {
 

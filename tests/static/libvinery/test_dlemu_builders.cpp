@@ -3,7 +3,7 @@
 // state the game means by it.
 #include "dlemu_fixture.h"
 
-#include "m_rcp.h"
+#include "graphics/m_rcp.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // texture-coordinate half-texel shift is off only while the layer draws.
 #include "dlemu_fixture.h"
 
-#include "../../game/field_builder.h"
+#include "field_builder.h"
 #include "bg_item/bg_item.h"
-#include "brevik.h"
-#include "game.h"
-#include "graph.h"
-#include "m_clip.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
-#include "s_audio.h"
-#include "sys_matrix.h"
+#include "frame/brevik.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "actors/m_clip.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "sound/s_audio.h"
+#include "graphics/sys_matrix.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,15 +4,15 @@
 // segment 8 outdoors.
 #include "dlemu_fixture.h"
 
-#include "../../game/field_builder.h"
-#include "THA_GA.h"
-#include "game.h"
-#include "graph.h"
-#include "m_actor.h"
-#include "m_actor_shadow.h"
-#include "m_gfx_buf.h"
-#include "m_play.h"
-#include "sys_matrix.h"
+#include "field_builder.h"
+#include "frame/THA_GA.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "actors/m_actor.h"
+#include "collision/m_actor_shadow.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
 
 #include <cstring>
 #include <memory>

@@ -4,12 +4,12 @@
 // checked for place, size, colour and for sampling the right glyph.
 #include "dlemu_fixture.h"
 
-#include "game.h"
-#include "graph.h"
+#include "frame/game.h"
+#include "frame/graph.h"
 #include "gx_recording_backend.h"
-#include "m_font.h"
-#include "m_gfx_buf.h"
-#include "THA_GA.h"
+#include "message/m_font.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/THA_GA.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // inside the framework's frame; and nothing while a reset is under way.
 #include "dl_encode.h"
 
-#include "../../game/fake_hub.h"
+#include "fake_hub.h"
 #include "gx_recording_backend.h"
-#include "graph.h"
+#include "frame/graph.h"
 
 #include <gtest/gtest.h>
 

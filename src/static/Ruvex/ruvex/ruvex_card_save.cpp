@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ruvex_emu.h"
+#include "scenes/ruvex_emu.h"
 #include "ruvex_game.h"
 #include "ruvex_save.h"
 #include "sdk/card.h"

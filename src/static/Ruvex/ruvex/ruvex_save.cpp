@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "game_neighbours.h"
+#include "frame/game_neighbours.h"
 #include "sdk/os.h"
 
 const u8 ruvex_town_save_id[8] = {'V', 'P', 'L', 'J', 'F', 'S', 'C', 0x1A};

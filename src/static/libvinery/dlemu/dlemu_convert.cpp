@@ -4,7 +4,7 @@
 // number conversions.
 #include "dlemu.h"
 
-#include "graph.h"
+#include "frame/graph.h"
 #include "pc_boot_fixup.h"
 #include "pc_main.h"
 #include "sdk/mtx.h"

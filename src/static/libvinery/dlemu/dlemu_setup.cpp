@@ -2,7 +2,7 @@
 // message printing and its debugging prints.
 #include "dlemu.h"
 
-#include "boot.h"
+#include "frame/boot.h"
 #include "pc_main.h"
 
 #include <cstdio>
