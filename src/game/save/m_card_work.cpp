@@ -31,13 +31,13 @@ s32 l_keepSave_set;
 const u32 l_aram_alloc_size_table[mCD_ARAM_NUM] = {52352, 29856, mCD_DIARY_SIZE};
 static void* l_aram_block_p_table[mCD_ARAM_NUM];
 
-// Systems not built yet in this program.
+// What the save work calls of its neighbours (the ones not built yet stand in
+// src/game/standin).
 void mCkRh_SavePlayTime(s32 player_no);
 void mAGrw_ClearMoneyStoneShineGround(void);
-__attribute__((weak)) void mQst_ClearLostQuest(void* lost) { (void)lost; }
-__attribute__((weak)) void mCD_set_bti_data(u8*, u8*, s32, u32, u32) {}
-__attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
-__attribute__((weak)) void mNW_InitOriginalData(void* design) { (void)design; }
+void mQst_ClearLostQuest(void* lost);
+void mDi_init_diary(void* diary);
+void mNW_InitOriginalData(void* design);
 s32 ruvex_internal_data_save(void);
 s32 mCsd_sdcard_selectslot_sweet_chk(s32 slot);
 s32 ruvex_internal_data_load(void);

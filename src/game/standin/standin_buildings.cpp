@@ -1,3 +1,9 @@
+// standin/: one file per subsystem that is not built yet, each holding
+// definitions (weak where a real one replaces them) under the real names
+// that answer "absent"; the work that builds a subsystem deletes its file.
+// A test (tools/check_standins.py) fails when a stand-in's name also has a
+// real definition.
+//
 // The train and the museum's display data as the play scene calls them,
 // until buildings and the museum are built: no train, nothing on display.
 #include "frame/play_neighbours.h"

@@ -4,3 +4,10 @@
 __attribute__((weak)) void mVnthbx_Finish(void) {}
 __attribute__((weak)) void mEA_GetCardDLProgram(void) {}
 __attribute__((weak)) void mEA_CleanCardDLProgram(void) {}
+
+// The SD-card stack's setting that the frame passes on in debug mode, until
+// the stack is built.
+#include "frame/game_neighbours.h"
+
+__attribute__((weak)) void S_CRV32SET(s32) {}
+

@@ -15,3 +15,9 @@ __attribute__((weak)) void mNtc_auto_nwrite_time_ct(void) {}
 __attribute__((weak)) void mMsm_SendInformationMail(void) {}
 __attribute__((weak)) void mMsm_SendCompMail(void) {}
 __attribute__((weak)) void mMpswd_SendHPMail(void) {}
+
+// ---- the needlework and diary records: designs and diaries start blank, no
+// design palette ----
+__attribute__((weak)) const u16* mNW_PaletteIdx2Palette(s32) { return nullptr; }
+__attribute__((weak)) void mNW_InitOriginalData(void* design) { (void)design; }
+__attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }

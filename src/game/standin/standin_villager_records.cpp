@@ -119,3 +119,6 @@ STANDIN void mAN_clear_compress_info_table(u8*, const Animal_personal_id*) {}
 STANDIN void mNpc_SubNowNpcMax(u8* max) {
     if (*max >= 6) (*max)--;
 }
+
+// ---- the lost-item quest: nothing lost to clear ----
+__attribute__((weak)) void mQst_ClearLostQuest(void* lost) { (void)lost; }

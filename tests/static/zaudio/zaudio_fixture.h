@@ -1,7 +1,7 @@
 // A sound library started afresh for each test: frame-driven output (no
 // producer thread), an empty ARAM, the disc side reset, in a scratch folder.
 #pragma once
-#include "audio_engine_standin.h"
+#include "engine_calls.h"
 #include "pc_audio.h"
 #include "pc_audio_engine.h"
 #include "pc_audio_internal.h"
