@@ -1,3 +1,6 @@
+// actor/structures/: the structure actors (buildings, shop interiors,
+// station, train); for now the structure actor's record as the game sees it.
+//
 // The structure manager's clip as the actor list calls it (clip slot 35).
 #pragma once
 #include "pc_types.h"

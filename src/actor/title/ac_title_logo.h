@@ -1,3 +1,5 @@
+// actor/title/: the title sequence's actors (the title logo).
+//
 // The title-logo actor (profile 171) of the title-demo scene.
 #pragma once
 #include "pc_types.h"

@@ -1,3 +1,6 @@
+// actor/villagers/: the villagers, special characters and shop clerks built
+// on the NPC engine; for now the NPC engine's clip record.
+//
 // The villager engine's clip as the actor list calls it (clip slot 16).
 #pragma once
 #include "pc_types.h"

@@ -1,3 +1,8 @@
+// actors/: the actor record and its life cycle, the play scene's actor lists,
+// the table of actor kinds and the clip area. It calls frame, services,
+// graphics and collision, the display-list emulator and the SDK; what it
+// needs of the modules around it is named in actor_neighbours.h.
+//
 // Actors: the record every actor kind extends, the profiles that describe
 // the kinds, the table of profiles, the play scene's eight part lists and the
 // life cycle of one actor (made, constructed, moved, drawn, destroyed, freed).

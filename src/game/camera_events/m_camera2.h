@@ -1,3 +1,7 @@
+// camera_events/: the play camera, the demo queue and the event calendar. It
+// calls frame, services, graphics, actors, the field and the player records;
+// what the demos need of the player library is named in demo_neighbours.h.
+//
 // The play scene's camera record and the camera's operations. Modes:
 // 1 normal, 2 wade, 3 talk, 4 simple, 5 item, 6 lock, 7 door, 8 custom talk,
 // 9 demo, 10 staff roll, 11 interpolation, 12 simple fishing, 13 its return;

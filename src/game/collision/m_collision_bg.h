@@ -1,3 +1,8 @@
+// collision/: terrain collision on the unit grid, object collision, the
+// actors' movement helpers and their shadows. It calls frame, services,
+// graphics, actors and the camera; what it needs of the town is named in
+// collision_neighbours.h.
+//
 // Terrain collision: the unit grid's collision words, the wall, column and
 // ground checks that keep actors on the terrain, moving collisions, item
 // columns, decal circles, line checks and the small terrain queries and

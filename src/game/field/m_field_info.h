@@ -1,3 +1,10 @@
+// field/: the town field model: the grid of blocks and units, the item layer
+// and buried items, field make and the new town's layout, the daily renewal,
+// the island, mushrooms, cockroaches, present balloons, item numbers and
+// names, and the town's assessment. It calls the game's lower folders
+// (frame, services, actors, collision, camera_events) and the records
+// (villagers, player_records, save).
+//
 // The current field: a rectangle of blocks of 16 x 16 units, its block
 // records, the item layer on them and the arithmetic between world
 // positions, block numbers and unit numbers. One global pointer names the

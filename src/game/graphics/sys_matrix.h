@@ -1,3 +1,7 @@
+// graphics/: the game's side of drawing: the display-list builders, material
+// and keyframe animation, the matrix stack and 3-D math. It calls frame,
+// actors and services, the display-list emulator and the SDK.
+//
 // The game's float matrix stack and the matrix helpers around it.
 //
 // Matrices are MtxF in row-vector form: a point maps to x * row 0 + y * row 1

@@ -1,3 +1,8 @@
+// message/: messages and text: the message data in ARAM and the message
+// window, its control codes, the choice window, fonts, strings, text helpers
+// and the letters of the letter archives. It calls frame, services, actors,
+// the camera and the records, sound, the framework and the SDK.
+//
 // The message window: the one window record with its strings and the
 // choice window, and what its callers ask and set.
 #pragma once

@@ -1,3 +1,9 @@
+// player/: the player actor: its life cycle, the action table and dispatch,
+// held items and drawing, and the player library through which the rest of
+// the game drives it. It calls the lower folders, the field, the records,
+// sound, effects and field items; the actions not built yet stand in
+// standin/standin_player_actions.cpp.
+//
 // The player actor: its record, the table of its 127 actions, the request
 // gate and dispatch that run one action at a time, and the building blocks
 // every action is made of (movement, animation, face, held item, drawing).

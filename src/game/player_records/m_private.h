@@ -1,3 +1,7 @@
+// player_records/: the player's record and identities, pockets, house
+// records and item-number conversions. It calls frame, services, the field,
+// the villagers, messages and the save layer's town identity.
+//
 // The player record (`Private_info`, 9,888 bytes of the town save image) and
 // the operations on player identities and records.
 #pragma once

@@ -1,3 +1,9 @@
+// scenes/: the game states other than play: trademark and title demo, map
+// select, player select, save menu, second game and pre-reset, data reload,
+// the disc-error screen, the fault clients and the 8-bit game state. They
+// call frame, services, graphics, actors, the records and the save layer;
+// what they call beyond that is named here.
+//
 // What the map select, the player select, the save menu and the 8-bit game
 // state call of the layers around them: sound, save data, controller pak,
 // the land and the player and villager records.

@@ -1,3 +1,9 @@
+// services/: the game's services below the scenes: clock and calendar, game
+// time, views, controller and rumble, the debug printer and debug mode, screen
+// wipes, the on-screen clock, pre-render copies, the numeric toolkit and ASR
+// compression. It calls frame, actors and graphics, the framework, the
+// display-list emulator and the SDK.
+//
 // Game time: the game's notion of now, brought up to date once per frame
 // from the clock (or, while the clock is frozen, by counting frames), with
 // the season and term of the year, the clock-hand angles and the day-renewal

@@ -1,3 +1,7 @@
+// sound/: the game's sound: the sound API over the audio engine, the music
+// request stack and the music controllers. It calls the audio engine, frame,
+// services, actors, the field, the camera and events, and the villagers.
+//
 // The game's sound API: every sound request of the game goes through these
 // functions, which turn world positions into a direction and distance from
 // the camera's microphone and forward to the sound interface.

@@ -1,3 +1,9 @@
+// villagers/: the villager records of the save data and what is kept with
+// them: friendship and memories, names and defaults, schedules, quests,
+// letters and mailboxes, the town tune. It calls the lower folders, the
+// field, the player records, the save layer's town identity, messages and
+// sound.
+//
 // The villager record (`Animal_info`, 1,664 bytes of the town save image):
 // identity, memories of players with their kept letters, house place, word
 // ending, contest, relations and race; and the operations on it.
