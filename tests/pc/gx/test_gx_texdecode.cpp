@@ -1,12 +1,14 @@
 // Console texture decoding, checked against small encoders written here: each
 // test image is made of raw texel values, packed into the console's tiled,
 // big-endian layout and decoded; every texel must come back as the value's
-// expansion.
+// expansion. Random data of every format, cut sizes and short buffers are
+// checked against a decoder written apart, in Python, from the formats'
+// descriptions.
 #include "pc_gx_texture.h"
 
 #include "pc_gx_state.h"
 #include "pc_gx_texdecode_internal.h"
-#include "texdecode_reference.h"
+#include "pi_test.h"
 
 #include <gtest/gtest.h>
 
@@ -372,31 +374,113 @@ TEST(TexPalette, ForcedBigEndianIsReadFromTheEnvironmentOnce) {
 }
 
 
-// --- Against the first decoder ---------------------------------------------
+// --- Against an independent decoder -----------------------------------------
+
+// tools/texdecode_oracle.py decodes texel by texel from the formats' own
+// descriptions, sharing nothing with the decoder but the promises of its
+// interface (whole tiles only, the grey ramp without a palette).
+//
+// Where the formats leave a choice, the oracle is told the one this decoder
+// makes. Bit replication, the usual reading, gives one more than the
+// decoder for some values (see ConventionsAgainstThePublicReading).
+const std::vector<std::string> kDecoderRules = {
+    "--expand", "scale",      // n-bit channels as v * 255 / (2^n - 1), rounded down
+    "--blend", "floor",       // CMPR's thirds and half rounded down
+    "--ia8-palette", "bytes",  // IA8 palette entries: intensity, then alpha, in memory
+};
+
+const char* oracle_format(s32 fmt) {
+    switch (fmt) {
+    case GX_TF_I4: return "I4";
+    case GX_TF_I8: return "I8";
+    case GX_TF_IA4: return "IA4";
+    case GX_TF_IA8: return "IA8";
+    case GX_TF_RGB565: return "RGB565";
+    case GX_TF_RGB5A3: return "RGB5A3";
+    case GX_TF_RGBA8: return "RGBA8";
+    case GX_TF_C4: return "C4";
+    case GX_TF_C8: return "C8";
+    case GX_TF_CMPR: return "CMPR";
+    }
+    return nullptr;  // not decoded: transparent black
+}
+
+struct OracleJob {
+    s32 fmt;
+    int w, h;
+    std::vector<u8> src;
+    std::string palette_kind;  // "" for none, else as the oracle names it
+    std::vector<u8> palette;
+};
+
+// Every job's expected texels from one run of the oracle (starting Python
+// costs more than decoding a test's textures). Formats the decoder does not
+// decode expect transparent black without asking.
+std::vector<std::vector<u8>> oracle_decode(const std::vector<OracleJob>& jobs,
+                                           const std::vector<std::string>& rules = kDecoderRules) {
+    std::vector<std::vector<u8>> want(jobs.size());
+    pi_test::ScratchDir dir;
+    std::string list;
+    for (size_t i = 0; i < jobs.size(); i++) {
+        const OracleJob& j = jobs[i];
+        const char* name = oracle_format(j.fmt);
+        if (!name) {
+            want[i].assign(size_t(j.w) * j.h * 4, 0);
+            continue;
+        }
+        const std::string n = std::to_string(i);
+        pi_test::write_file("src" + n, j.src);
+        list += std::string(name) + " " + std::to_string(j.w) + " " + std::to_string(j.h) + " src" + n + " out" + n;
+        if (!j.palette_kind.empty()) {
+            pi_test::write_file("pal" + n, j.palette);
+            list += " " + j.palette_kind + ":pal" + n;
+        }
+        list += "\n";
+    }
+    pi_test::write_text("jobs.txt", list);
+    std::vector<std::string> args = rules;
+    args.push_back("jobs.txt");
+    EXPECT_EQ(pi_test::run_tool("texdecode_oracle.py", args), 0);
+    for (size_t i = 0; i < jobs.size(); i++)
+        if (oracle_format(jobs[i].fmt)) want[i] = pi_test::read_file("out" + std::to_string(i));
+    return want;
+}
+
+// The first texel where two decodings differ, for a readable failure.
+std::string first_difference(const std::vector<u8>& want, const std::vector<u8>& got, int w) {
+    if (want.size() != got.size()) return "sizes " + std::to_string(want.size()) + " and " + std::to_string(got.size());
+    for (size_t i = 0; i < want.size(); i += 4)
+        if (std::memcmp(&want[i], &got[i], 4) != 0) {
+            std::ostringstream os;
+            const size_t t = i / 4;
+            os << "first at texel " << t % size_t(w) << "," << t / size_t(w) << ": want "
+               << RGBA{want[i], want[i + 1], want[i + 2], want[i + 3]} << ", got "
+               << RGBA{got[i], got[i + 1], got[i + 2], got[i + 3]};
+            return os.str();
+        }
+    return "none";
+}
 
 // Decodes through the decoder as callers see it and through every
-// instruction-set variant this processor runs; each must give the
-// reference's bytes.
-void expect_same_as_reference(const std::vector<u8>& src, int w, int h, s32 fmt, const u8* pal,
-                              const std::string& what) {
-    std::vector<u8> want(size_t(w) * h * 4, 0xCD);
-    texdecode_reference::decode(src.data(), src.size(), w, h, fmt, pal, want.data());
+// instruction-set variant this processor runs; each must give want's bytes
+// and write every texel (the output starts as garbage).
+void expect_decodes_to(const std::vector<u8>& want, const std::vector<u8>& src, int w, int h, s32 fmt, const u8* pal,
+                       const std::string& what) {
+    ASSERT_EQ(want.size(), size_t(w) * h * 4) << what << ": the oracle gave no texels";
     std::vector<u8> got(want.size(), 0xCD);
     pc_gx_tex_decode(src.data(), src.size(), w, h, fmt, pal, got.data());
-    ASSERT_EQ(want, got) << what;
+    ASSERT_TRUE(want == got) << what << ": " << first_difference(want, got, w);
     for (s32 path = 0; path < PC_GX_TEX_PATHS; path++) {
         if (!pc_gx_tex_path_supported(path)) continue;
         std::fill(got.begin(), got.end(), 0xCD);
         pc_gx_tex_decode_path(path, src.data(), src.size(), w, h, fmt, pal, got.data());
-        ASSERT_EQ(want, got) << what << ", variant " << path;
+        ASSERT_TRUE(want == got) << what << ", variant " << path << ": " << first_difference(want, got, w);
     }
 }
 
-// The decoder writes whole tiles straight into the output rows; the first
-// one went through a tile buffer. Random data of every format, sizes cut by
-// tiles on either edge, short buffers and both palettes must give the same
-// bytes, and every texel must be written (the output starts as garbage).
-TEST(TexDecode, SameBytesAsTheReferenceDecoder) {
+// Random data of every format, sizes cut by tiles on either edge, short
+// buffers, and for the indexed formats no palette or a random one.
+TEST(TexDecode, SameBytesAsTheOracle) {
     for (s32 path = 0; path < PC_GX_TEX_PATHS; path++)
         if (!pc_gx_tex_path_supported(path))
             std::printf("note: this processor cannot run decoder variant %d; it is not compared\n", int(path));
@@ -408,6 +492,7 @@ TEST(TexDecode, SameBytesAsTheReferenceDecoder) {
     const std::pair<int, int> sizes[] = {{1, 1}, {4, 4}, {8, 8}, {7, 5}, {9, 3}, {16, 16}, {33, 17}, {30, 12}, {41, 9}, {64, 40}, {100, 61}};
     std::vector<u8> pal(256 * 4);
     for (u8& b : pal) b = u8(rng());
+    std::vector<OracleJob> jobs;
     for (s32 fmt : formats)
         for (auto [w, h] : sizes)
             for (int cut = 0; cut < 3; cut++) {
@@ -416,16 +501,14 @@ TEST(TexDecode, SameBytesAsTheReferenceDecoder) {
                 const u64 size = cut == 0 ? full : cut == 1 ? (full ? full - 1 : 0) : full / 2 + 3;
                 std::vector<u8> src(size);
                 for (u8& b : src) b = u8(rng());
-                for (const u8* p : {static_cast<const u8*>(nullptr), static_cast<const u8*>(pal.data())}) {
-                    std::ostringstream what;
-                    what << "format " << fmt << " " << w << "x" << h << " size " << size << (p ? " with palette" : "");
-                    expect_same_as_reference(src, w, h, fmt, p, what.str());
-                    if (HasFatalFailure()) return;
-                }
+                jobs.push_back({fmt, w, h, src, "", {}});
+                jobs.push_back({fmt, w, h, src, "rgba", pal});
             }
     // Every 16-bit value once, for the formats whose texels are computed
-    // from 16-bit words (and every CMPR end-point pair with c1 = ~c0 and
-    // c1 = c0 + 1, both modes).
+    // from 16-bit words. CMPR blocks take c1 = ~c0 (either mode), c0 + 1 and
+    // c0 (the three-colour mode, at its edge for equal end points). Each is
+    // decoded whole and cut by one texel on the right and at the bottom, so
+    // that the tiles on those edges go through the buffered path.
     std::vector<u8> all(65536 * 2);
     for (u32 v = 0; v < 65536; v++) {
         all[2 * v] = u8(v >> 8);
@@ -435,13 +518,113 @@ TEST(TexDecode, SameBytesAsTheReferenceDecoder) {
         std::vector<u8> src = all;
         if (fmt == GX_TF_CMPR)
             for (u32 blk = 0; blk < src.size() / 8; blk++) {
-                const u32 c0 = blk * 7 & 0xFFFF, c1 = blk & 1 ? ~c0 & 0xFFFF : (c0 + 1) & 0xFFFF;
+                const u32 c0 = blk * 7 & 0xFFFF;
+                const u32 c1 = blk & 1 ? ~c0 & 0xFFFF : blk & 2 ? c0 : (c0 + 1) & 0xFFFF;
                 src[8 * blk] = u8(c0 >> 8), src[8 * blk + 1] = u8(c0), src[8 * blk + 2] = u8(c1 >> 8),
                 src[8 * blk + 3] = u8(c1);
             }
-        const int w = 256, h = fmt == GX_TF_CMPR ? 512 : 256;
-        expect_same_as_reference(src, w, h, fmt, nullptr, "format " + std::to_string(fmt) + ", every value");
+        const int h = fmt == GX_TF_CMPR ? 1024 : 256;
+        jobs.push_back({fmt, 256, h, src, "", {}});
+        jobs.push_back({fmt, 255, h - 1, src, "", {}});
+    }
+    const std::vector<std::vector<u8>> want = oracle_decode(jobs);
+    for (size_t i = 0; i < jobs.size(); i++) {
+        const OracleJob& j = jobs[i];
+        std::ostringstream what;
+        what << "format " << j.fmt << " " << j.w << "x" << j.h << " size " << j.src.size()
+             << (j.palette.empty() ? "" : " with palette");
+        expect_decodes_to(want[i], j.src, j.w, j.h, j.fmt, j.palette.empty() ? nullptr : j.palette.data(), what.str());
         if (HasFatalFailure()) return;
+    }
+}
+
+// Indexed textures with palettes of each palette format in either byte
+// order, built as the texture cache builds them; some entries past the
+// palette's end, so the grey ramp shows too.
+TEST(TexPalette, IndexedFormatsMatchTheOracleForEveryPaletteFormat) {
+    struct P { s32 tlut; const char* kind; };
+    const P kinds[] = {{GX_TL_IA8, "ia8"}, {GX_TL_RGB565, "rgb565"}, {GX_TL_RGB5A3, "rgb5a3"}};
+    std::mt19937 rng(7151);
+    std::vector<OracleJob> jobs;
+    std::vector<std::vector<u8>> built;
+    for (const P& k : kinds)
+        for (s32 be : {1, 0})
+            for (s32 fmt : {s32(GX_TF_C4), s32(GX_TF_C8)}) {
+                const int entries = fmt == GX_TF_C4 ? 12 : 240;
+                std::vector<u8> tlut(size_t(entries) * 2);
+                for (u8& b : tlut) b = u8(rng());
+                std::vector<u8> rgba(256 * 4);
+                pc_gx_tex_build_palette(tlut.data(), tlut.size(), k.tlut, entries, be, rgba.data());
+                built.push_back(rgba);
+                std::vector<u8> src(pc_gx_tex_tiled_size(fmt, 19, 13));
+                for (u8& b : src) b = u8(rng());
+                jobs.push_back({fmt, 19, 13, src, std::string(k.kind) + (be ? "" : "-le"), tlut});
+            }
+    const std::vector<std::vector<u8>> want = oracle_decode(jobs);
+    for (size_t i = 0; i < jobs.size(); i++) {
+        const OracleJob& j = jobs[i];
+        expect_decodes_to(want[i], j.src, j.w, j.h, j.fmt, built[i].data(),
+                          "format " + std::to_string(j.fmt) + ", " + j.palette_kind + " palette");
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Worked by hand: where the decoder's rounding or byte order differs from
+// the usual reading of the formats, the oracle gives either on request and
+// the decoder gives its own.
+TEST(TexDecode, ConventionsAgainstThePublicReading) {
+    struct C {
+        const char* what;
+        s32 fmt;
+        std::vector<u8> src;  // one tile
+        const char* palette_kind;  // the oracle's name for the palette's format
+        s32 tlut;
+        std::vector<u8> palette;   // entries as stored
+        RGBA usual, decoder;       // the top-left texel
+    };
+    const std::vector<u8> no_palette;
+    // A CMPR tile whose top-left block has the given end points and uses
+    // index i for its top-left texel.
+    const auto cmpr = [](u16 c0, u16 c1, u8 i) {
+        std::vector<u8> t(32);
+        t[0] = u8(c0 >> 8), t[1] = u8(c0), t[2] = u8(c1 >> 8), t[3] = u8(c1), t[4] = u8(i << 6);
+        return t;
+    };
+    const auto padded = [](std::vector<u8> head) {
+        head.resize(32);
+        return head;
+    };
+    const C cases[] = {
+        // 5-bit 16 replicated is 10000100 = 132, 6-bit 32 is 10000010 = 130;
+        // 16 * 255 / 31 = 131.6, 32 * 255 / 63 = 129.5.
+        {"RGB565 0x8410", GX_TF_RGB565, padded({0x84, 0x10}), "", 0, no_palette,
+         {132, 130, 132, 255}, {131, 129, 131, 255}},
+        // 3-bit alpha 2 replicated is 01001001 = 73; 2 * 255 / 7 = 72.9.
+        {"RGB5A3 0x2F00", GX_TF_RGB5A3, padded({0x2F, 0x00}), "", 0, no_palette, {255, 0, 0, 73}, {255, 0, 0, 72}},
+        // Four colours: red 255 and 8 (5-bit 1); a third of the way from
+        // 255 to 8 is (2 * 255 + 8) / 3 = 172.7.
+        {"CMPR thirds", GX_TF_CMPR, cmpr(0xF800, 0x0800, 2), "", 0, no_palette, {173, 0, 0, 255}, {172, 0, 0, 255}},
+        // Three colours: half way between red 0 and 255 is 127.5.
+        {"CMPR half", GX_TF_CMPR, cmpr(0x0000, 0xF800, 2), "", 0, no_palette, {128, 0, 0, 255}, {127, 0, 0, 255}},
+        // An IA8 palette entry stored as 40 80: as a 16-bit IA8 value,
+        // alpha 0x40 and intensity 0x80.
+        {"IA8 palette 40 80", GX_TF_C8, padded({0}), "ia8", GX_TL_IA8, {0x40, 0x80},
+         {0x80, 0x80, 0x80, 0x40}, {0x40, 0x40, 0x40, 0x80}},
+    };
+    std::vector<OracleJob> jobs;
+    for (const C& c : cases) jobs.push_back({c.fmt, 1, 1, c.src, c.palette_kind, c.palette});
+    const auto usual = oracle_decode(jobs, {});
+    const auto decoder = oracle_decode(jobs);
+    for (size_t i = 0; i < jobs.size(); i++) {
+        const C& c = cases[i];
+        ASSERT_EQ(usual[i].size(), 4u) << c.what;
+        ASSERT_EQ(decoder[i].size(), 4u) << c.what;
+        EXPECT_EQ((RGBA{usual[i][0], usual[i][1], usual[i][2], usual[i][3]}), c.usual) << c.what;
+        EXPECT_EQ((RGBA{decoder[i][0], decoder[i][1], decoder[i][2], decoder[i][3]}), c.decoder) << c.what;
+        std::vector<u8> pal(256 * 4);
+        if (!c.palette.empty()) pc_gx_tex_build_palette(c.palette.data(), c.palette.size(), c.tlut, 1, 1, pal.data());
+        const std::vector<RGBA> got = decode(c.src, 1, 1, c.fmt, c.palette.empty() ? nullptr : pal.data());
+        EXPECT_EQ(got[0], c.decoder) << c.what;
     }
 }
 
