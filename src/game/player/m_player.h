@@ -324,10 +324,12 @@ struct Player_action_row {
     s8 event_position_correction;
 };
 extern const Player_action_row Player_action_table[mPlayer_MAIN_INDEX_NUM];
-extern const Player_proc Player_setup_proc[mPlayer_MAIN_INDEX_NUM];
-extern const Player_proc Player_settle_proc[mPlayer_MAIN_INDEX_NUM];
-extern const Player_proc Player_main_proc[mPlayer_MAIN_INDEX_NUM];
-extern const Player_proc Player_order_proc[mPlayer_MAIN_INDEX_NUM];
+// The function columns are built at compile time from the few actions that
+// differ (m_player_table.cpp); each name is the whole column of 127 entries.
+extern const Player_proc (&Player_setup_proc)[mPlayer_MAIN_INDEX_NUM];
+extern const Player_proc (&Player_settle_proc)[mPlayer_MAIN_INDEX_NUM];
+extern const Player_proc (&Player_main_proc)[mPlayer_MAIN_INDEX_NUM];
+extern const Player_proc (&Player_order_proc)[mPlayer_MAIN_INDEX_NUM];
 
 // Column readers: every one range-checks the index; outside 0-126 a column
 // reads 0 and a priority -1.
