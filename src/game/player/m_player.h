@@ -416,6 +416,14 @@ void Player_actor_setup_main_Return_outdoor(Player_actor* player, Game_play* pla
 void Player_actor_main_Return_outdoor(Player_actor* player, Game_play* play);
 void Player_actor_setup_main_Return_outdoor2(Player_actor* player, Game_play* play);
 void Player_actor_main_Return_outdoor2(Player_actor* player, Game_play* play);
+// What the standing actions share. The setup stands still with the standing
+// animation. Each frame a standing action first brakes by the step given,
+// keeps a forced position, animates, straightens up and looks ahead (begin);
+// the common frame then also keeps its footing on the ground of the given
+// check (1 or 2) and runs the item in hand.
+void Player_actor_setup_stand(Player_actor* player, Game_play* play, f32 morph);
+void Player_actor_main_stand_begin(Player_actor* player, Game_play* play, f32 braking);
+void Player_actor_main_stand_common(Player_actor* player, Game_play* play, f32 braking, s32 bg_type);
 // Placeholder of the actions not built yet, and Wait's own stand and blink.
 void Player_actor_setup_main_Placeholder(Player_actor* player, Game_play* play);
 void Player_actor_main_Placeholder(Player_actor* player, Game_play* play);
