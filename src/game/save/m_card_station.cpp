@@ -40,12 +40,6 @@ constexpr s32 kDone = 5;
 bool slot_ok(s32 slot) { return slot == 0 || slot == 1; }
 s32& err(mCD_proc_ctrl* c) { return c->work[0]; }
 
-u16 image_land_id(const u8* image) {
-    u16 id;
-    std::memcpy(&id, image + 28, sizeof id);
-    return id;
-}
-
 s32 st_get_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 r = mCD_bg_get_area_common(m, c, mCD_FILE_LAND, kNoSound);
     if (r != 0) err(c) = mCD_RESULT_NO_CARD;
@@ -87,7 +81,7 @@ s32 st_check_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
             failed++;
             continue;
         }
-        const u16 id = image_land_id(m->buf);
+        const u16 id = mCD_GetImageLandId(m->buf);
         mFRm_chk_t header;
         std::memcpy(&header, m->buf, sizeof header);
         if (mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) != 0 || !mLd_CheckId(id) ||
@@ -236,7 +230,7 @@ namespace {
 // only with a valid id, a header of this game for that id, a known version
 // and a good checksum.
 bool kept_image_usable(const u8* image) {
-    const u16 id = image_land_id(image);
+    const u16 id = mCD_GetImageLandId(image);
     mFRm_chk_t header;
     std::memcpy(&header, image, sizeof header);
     return mLd_CheckId(id) && mFRm_CheckSaveData_common(&header, id) && (header.version == 5 || header.version == 6) &&
@@ -799,7 +793,7 @@ s32 nl_get_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
             failed++;
             continue;
         }
-        const u16 id = image_land_id(m->buf);
+        const u16 id = mCD_GetImageLandId(m->buf);
         if (!kept_image_usable(m->buf)) {
             err(c) = 17;
             continue;

@@ -272,23 +272,23 @@ bool mount_checked(s32 slot, void* work, s32* result) {
     return false;
 }
 
-u16 image_land_id(const u8* image) {
-    u16 id;
-    std::memcpy(&id, image + 28, sizeof id);
-    return id;
-}
-
-bool image_valid(const u8* image) {
-    mFRm_chk_t header;
-    std::memcpy(&header, image, sizeof header);
-    return mFRm_CheckSaveData_common(&header, image_land_id(image));
-}
-
 void mark_tried(mCD_memMgr* m, s32 slot) { m->tried |= static_cast<u8>(1 << slot); }
 
 s32 next_untried(const mCD_memMgr* m) { return (m->tried & 1) ? 1 : 0; }
 
 }  // namespace
+
+u16 mCD_GetImageLandId(const u8* image) {
+    u16 id;
+    std::memcpy(&id, image + 28, sizeof id);
+    return id;
+}
+
+bool mCD_CheckImageHeader(const u8* image) {
+    mFRm_chk_t header;
+    std::memcpy(&header, image, sizeof header);
+    return mFRm_CheckSaveData_common(&header, mCD_GetImageLandId(image));
+}
 
 s32 mCD_check_Land_exist_com(s32 slot) {
     if (!slot_ok(slot)) return 0;
@@ -329,8 +329,8 @@ s32 mCD_CheckThisLandSlot(s32* result, s32* code, s32 slot, u8* buf) {
             1)
             continue;
         read_any = true;
-        const u16 id = image_land_id(buf);
-        if (image_valid(buf)) {
+        const u16 id = mCD_GetImageLandId(buf);
+        if (mCD_CheckImageHeader(buf)) {
             if (mLd_CheckThisLand(buf + 20, id)) {
                 *code = mCD_RESULT_SUCCESS;
                 return 1;
@@ -490,7 +490,7 @@ s32 mCD_check_broken_land(mCD_memMgr* m) {
     for (s32 part = 1; part <= 2; part++) {
         s32 result = 0;
         if (mCD_load_file(m->buf, part, m->slot, &result) != 1) break;
-        const bool ok = mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) == 0 && image_valid(m->buf);
+        const bool ok = mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) == 0 && mCD_CheckImageHeader(m->buf);
         if (ok) {
             good = part - 1;
         } else {
@@ -506,7 +506,7 @@ s32 mCD_repair_load_land(mCD_memMgr* m) {
     const s32 part = m->broken_part == 0 ? 2 : 1;
     s32 result = 0;
     if (mCD_load_file(m->buf, part, m->slot, &result) != 1) return 0;
-    return mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) == 0 && image_valid(m->buf);
+    return mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) == 0 && mCD_CheckImageHeader(m->buf);
 }
 
 s32 mCD_repair_land(mCD_memMgr* m) {

@@ -125,6 +125,11 @@ void mCD_ClearCardPrivateTable_com(mCD_card_private_t* rows, s32 count);
 void mCD_SetCardPrivateTable(mCD_card_private_t* row, const Personal_id* pid, const char* name);
 void mCD_InitAll(void);
 
+// A town image's land id (bytes 28-29), and whether the image's save header
+// is this game's for that id.
+u16 mCD_GetImageLandId(const u8* image);
+bool mCD_CheckImageHeader(const u8* image);
+
 // Slot searches and the town-file repair.
 s32 mCD_check_Land_exist_com(s32 slot);
 s32 mCD_check_Land_exist(s32 slot, void* workArea);
