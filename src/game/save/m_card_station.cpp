@@ -582,10 +582,8 @@ s32 ps_set_status(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-s32 write_land_part(mCD_memMgr* m, s32 row) { return mCD_write_land_part(m, row, mCD_get_size(row)); }
-
 s32 ps_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_land_part(m, mCD_FILE_LAND);
+    const s32 r = mCD_write_whole_land_part(m, mCD_FILE_LAND);
     if (r == 0) return 0;
     if (r != 1) {
         // The town keeps its old save (belongings included); the passport
@@ -602,7 +600,7 @@ s32 ps_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
 }
 
 s32 ps_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_land_part(m, mCD_FILE_LAND_BACKUP);
+    const s32 r = mCD_write_whole_land_part(m, mCD_FILE_LAND_BACKUP);
     if (r == 0) return 0;
     err(c) = 0;
     if (r != 1) {
@@ -868,7 +866,7 @@ s32 mCD_SaveStation_NextLand_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
 }
 
 s32 mCD_SaveStation_NextLand_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_land_part(m, mCD_FILE_LAND);
+    const s32 r = mCD_write_whole_land_part(m, mCD_FILE_LAND);
     if (r == 0) return 0;
     if (r != 1) {
         err(c) = card_code(m->cards[m->slot].result);
@@ -880,7 +878,7 @@ s32 mCD_SaveStation_NextLand_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
 }
 
 s32 mCD_SaveStation_NextLand_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_land_part(m, mCD_FILE_LAND_BACKUP);
+    const s32 r = mCD_write_whole_land_part(m, mCD_FILE_LAND_BACKUP);
     if (r == 0) return 0;
     if (r != 1) {
         err(c) = card_code(m->cards[m->slot].result);
@@ -931,7 +929,7 @@ s32 nl_patch_home(mCD_memMgr* m, mCD_proc_ctrl* c) {
             bool ok = true;
             for (s32 row = mCD_FILE_LAND; row <= mCD_FILE_LAND_BACKUP && ok; row++) {
                 s32 r = 0;
-                for (s32 i = 0; i < kBgCallsMax && r == 0; i++) r = write_land_part(m, row);
+                for (s32 i = 0; i < kBgCallsMax && r == 0; i++) r = mCD_write_whole_land_part(m, row);
                 ok = r == 1;
             }
             if (ok) {

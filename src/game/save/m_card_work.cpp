@@ -713,6 +713,8 @@ s32 mCD_write_land_part(mCD_memMgr* m, s32 row, u32 length) {
     return r;
 }
 
+s32 mCD_write_whole_land_part(mCD_memMgr* m, s32 row) { return mCD_write_land_part(m, row, mCD_get_size(row)); }
+
 // Part 0 of the town file in the buffer: comments, banner and icon, and the
 // diary record from its ARAM buffer with its checksum word.
 s32 mCD_SaveHome_bg_set_others(mCD_memMgr* m, mCD_proc_ctrl* c) {

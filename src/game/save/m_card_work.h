@@ -158,6 +158,8 @@ s32 mCD_SaveHome_bg_set_others(mCD_memMgr* mgr, mCD_proc_ctrl* ctrl);
 // created is not renamed yet): 1 done, 0 busy, -1 failed. The slot record
 // gets the card result and its code.
 s32 mCD_write_land_part(mCD_memMgr* mgr, s32 row, u32 length);
+// The same for the row's whole part.
+s32 mCD_write_whole_land_part(mCD_memMgr* mgr, s32 row);
 // The status of a file with the comments at 0 and one banner and one icon
 // picture after them (64): the town, design and letter files.
 void mCD_SetFileStatusOneIcon(CARDStatus* st);
