@@ -865,27 +865,30 @@ s32 mCD_SaveStation_NextLand_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-s32 mCD_SaveStation_NextLand_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = mCD_write_whole_land_part(m, mCD_FILE_LAND);
-    if (r == 0) return 0;
-    if (r != 1) {
+namespace {
+
+// A town write step's answer from its write's (1 done, 0 busy, -1 failed):
+// a failure records the card's code, a finished write moves the step on.
+s32 next_land_written(mCD_memMgr* m, mCD_proc_ctrl* c, s32 written) {
+    if (written == 0) return 0;
+    if (written != 1) {
         err(c) = card_code(m->cards[m->slot].result);
         return -1;
     }
-    m->part_row = mCD_FILE_LAND_BACKUP;
     c->step++;
     return 1;
 }
 
+}  // namespace
+
+s32 mCD_SaveStation_NextLand_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 r = next_land_written(m, c, mCD_write_whole_land_part(m, mCD_FILE_LAND));
+    if (r == 1) m->part_row = mCD_FILE_LAND_BACKUP;
+    return r;
+}
+
 s32 mCD_SaveStation_NextLand_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = mCD_write_whole_land_part(m, mCD_FILE_LAND_BACKUP);
-    if (r == 0) return 0;
-    if (r != 1) {
-        err(c) = card_code(m->cards[m->slot].result);
-        return -1;
-    }
-    c->step++;
-    return 1;
+    return next_land_written(m, c, mCD_write_whole_land_part(m, mCD_FILE_LAND_BACKUP));
 }
 
 s32 mCD_SaveStation_NextLand_write_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
@@ -894,14 +897,7 @@ s32 mCD_SaveStation_NextLand_write_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
         return -1;
     }
     m->part_row = mCD_FILE_LAND_HEADER;
-    const s32 r = mCD_write_land_part(m, mCD_FILE_LAND_HEADER, m->length);
-    if (r == 0) return 0;
-    if (r != 1) {
-        err(c) = card_code(m->cards[m->slot].result);
-        return -1;
-    }
-    c->step++;
-    return 1;
+    return next_land_written(m, c, mCD_write_land_part(m, mCD_FILE_LAND_HEADER, m->length));
 }
 
 void mCD_SaveStation_NextLand_undo(void) {
