@@ -292,40 +292,47 @@ void Matrix_Position_VecZ(xyz_t* dst, f32 z) {
     dst->z = m[3][2] + m[2][2] * z;
 }
 
-void Matrix_to_rotate_new(const MtxF* m, s_xyz* out, int scaled) {
+namespace {
+
+// Where the three Euler angles of a rotation matrix are read, as indexes into
+// its 16 elements. The first angle's sine is -e[sin_first] and its cosine the
+// length of (e[cos_a], e[cos_b]). The second is read from e[cos_b] against
+// e[cos_a]; at the first angle's quarter turns it is read from -e[lock_sin]
+// against e[lock_cos] instead and the third is 0. The third is read from
+// e[third_sin] against e[third_cos], each divided first by the length of its
+// row when the matrix is scaled.
+struct Euler_elements {
+    int sin_first, cos_a, cos_b;
+    int lock_sin, lock_cos;
+    int third_sin, third_cos;
+};
+
+void matrix_to_euler(const MtxF* m, const Euler_elements& at, int scaled, s16* first, s16* second, s16* third) {
     const f32* e = m->m;
-    out->x = rad_to_angle(fatan2(-e[9], sqrtf(e[10] * e[10] + e[8] * e[8])));
-    const u16 ux = (u16)out->x;
-    if (ux == 0x4000 || ux == 0xC000) {
-        out->z = 0;
-        out->y = rad_to_angle(fatan2(-e[2], e[0]));
+    *first = rad_to_angle(fatan2(-e[at.sin_first], sqrtf(e[at.cos_a] * e[at.cos_a] + e[at.cos_b] * e[at.cos_b])));
+    const u16 u = (u16)*first;
+    if (u == 0x4000 || u == 0xC000) {
+        *third = 0;
+        *second = rad_to_angle(fatan2(-e[at.lock_sin], e[at.lock_cos]));
         return;
     }
-    out->y = rad_to_angle(fatan2(e[8], e[10]));
-    f32 m1 = e[1], m5 = e[5];
+    *second = rad_to_angle(fatan2(e[at.cos_b], e[at.cos_a]));
+    f32 sin_third = e[at.third_sin], cos_third = e[at.third_cos];
     if (scaled) {
-        m1 = unscale(m1, row_length(m, 0));
-        m5 = unscale(m5, row_length(m, 1));
+        sin_third = unscale(sin_third, row_length(m, at.third_sin / 4));
+        cos_third = unscale(cos_third, row_length(m, at.third_cos / 4));
     }
-    out->z = rad_to_angle(fatan2(m1, m5));
+    *third = rad_to_angle(fatan2(sin_third, cos_third));
+}
+
+} // namespace
+
+void Matrix_to_rotate_new(const MtxF* m, s_xyz* out, int scaled) {
+    matrix_to_euler(m, {9, 10, 8, 2, 0, 1, 5}, scaled, &out->x, &out->y, &out->z);
 }
 
 void Matrix_to_rotate2_new(const MtxF* m, s_xyz* out, int scaled) {
-    const f32* e = m->m;
-    out->y = rad_to_angle(fatan2(-e[2], sqrtf(e[0] * e[0] + e[1] * e[1])));
-    const u16 uy = (u16)out->y;
-    if (uy == 0x4000 || uy == 0xC000) {
-        out->x = 0;
-        out->z = rad_to_angle(fatan2(-e[4], e[5]));
-        return;
-    }
-    out->z = rad_to_angle(fatan2(e[1], e[0]));
-    f32 m6 = e[6], m10 = e[10];
-    if (scaled) {
-        m6 = unscale(m6, row_length(m, 1));
-        m10 = unscale(m10, row_length(m, 2));
-    }
-    out->x = rad_to_angle(fatan2(m6, m10));
+    matrix_to_euler(m, {2, 0, 1, 4, 5, 6, 10}, scaled, &out->y, &out->z, &out->x);
 }
 
 void Matrix_reverse(MtxF* m) {
