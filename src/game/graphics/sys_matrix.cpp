@@ -29,33 +29,21 @@ void identity(MtxF* m) {
 }
 
 // In-place "apply" rotations: N = R x N, written as row mixes. All four
-// columns are mixed so the fourth column stays consistent.
-void rot_x_apply(MtxF* n, f32 s, f32 c) {
+// columns are mixed so the fourth column stays consistent. A rotation mixes
+// two rows a and b: a' = c a + s b, b' = c b - s a. About x they are rows 1
+// and 2, about y rows 2 and 0, about z rows 0 and 1.
+void rows_rotate(MtxF* n, int a, int b, f32 s, f32 c) {
     for (int j = 0; j < 4; j++) {
-        const f32 r1 = n->mf[1][j];
-        const f32 r2 = n->mf[2][j];
-        n->mf[1][j] = c * r1 + s * r2;
-        n->mf[2][j] = c * r2 - s * r1;
+        const f32 ra = n->mf[a][j];
+        const f32 rb = n->mf[b][j];
+        n->mf[a][j] = c * ra + s * rb;
+        n->mf[b][j] = c * rb - s * ra;
     }
 }
 
-void rot_y_apply(MtxF* n, f32 s, f32 c) {
-    for (int j = 0; j < 4; j++) {
-        const f32 r0 = n->mf[0][j];
-        const f32 r2 = n->mf[2][j];
-        n->mf[0][j] = c * r0 - s * r2;
-        n->mf[2][j] = c * r2 + s * r0;
-    }
-}
-
-void rot_z_apply(MtxF* n, f32 s, f32 c) {
-    for (int j = 0; j < 4; j++) {
-        const f32 r0 = n->mf[0][j];
-        const f32 r1 = n->mf[1][j];
-        n->mf[0][j] = c * r0 + s * r1;
-        n->mf[1][j] = c * r1 - s * r0;
-    }
-}
+void rot_x_apply(MtxF* n, f32 s, f32 c) { rows_rotate(n, 1, 2, s, c); }
+void rot_y_apply(MtxF* n, f32 s, f32 c) { rows_rotate(n, 2, 0, s, c); }
+void rot_z_apply(MtxF* n, f32 s, f32 c) { rows_rotate(n, 0, 1, s, c); }
 
 void translate_apply(MtxF* n, f32 x, f32 y, f32 z) {
     for (int j = 0; j < 4; j++) n->mf[3][j] += x * n->mf[0][j] + y * n->mf[1][j] + z * n->mf[2][j];
@@ -180,47 +168,29 @@ void Matrix_scale(f32 x, f32 y, f32 z, u8 mode) {
     }
 }
 
-void Matrix_RotateX(s16 angle, u8 mode) {
+namespace {
+
+// The current matrix turned by angle in the plane of rows a and b (see
+// rows_rotate), or set to that turn alone.
+void rotate_current(s16 angle, u8 mode, int a, int b) {
     if (mode == 1) {
-        if (angle != 0) rot_x_apply(Matrix_now, sin_s(angle), cos_s(angle));
+        if (angle != 0) rows_rotate(Matrix_now, a, b, sin_s(angle), cos_s(angle));
         return;
     }
     identity(Matrix_now);
     if (angle == 0) return;
     const f32 s = sin_s(angle), c = cos_s(angle);
-    Matrix_now->mf[1][1] = c;
-    Matrix_now->mf[1][2] = s;
-    Matrix_now->mf[2][1] = -s;
-    Matrix_now->mf[2][2] = c;
+    Matrix_now->mf[a][a] = c;
+    Matrix_now->mf[a][b] = s;
+    Matrix_now->mf[b][a] = -s;
+    Matrix_now->mf[b][b] = c;
 }
 
-void Matrix_RotateY(s16 angle, u8 mode) {
-    if (mode == 1) {
-        if (angle != 0) rot_y_apply(Matrix_now, sin_s(angle), cos_s(angle));
-        return;
-    }
-    identity(Matrix_now);
-    if (angle == 0) return;
-    const f32 s = sin_s(angle), c = cos_s(angle);
-    Matrix_now->mf[0][0] = c;
-    Matrix_now->mf[0][2] = -s;
-    Matrix_now->mf[2][0] = s;
-    Matrix_now->mf[2][2] = c;
-}
+} // namespace
 
-void Matrix_RotateZ(s16 angle, u8 mode) {
-    if (mode == 1) {
-        if (angle != 0) rot_z_apply(Matrix_now, sin_s(angle), cos_s(angle));
-        return;
-    }
-    identity(Matrix_now);
-    if (angle == 0) return;
-    const f32 s = sin_s(angle), c = cos_s(angle);
-    Matrix_now->mf[0][0] = c;
-    Matrix_now->mf[0][1] = s;
-    Matrix_now->mf[1][0] = -s;
-    Matrix_now->mf[1][1] = c;
-}
+void Matrix_RotateX(s16 angle, u8 mode) { rotate_current(angle, mode, 1, 2); }
+void Matrix_RotateY(s16 angle, u8 mode) { rotate_current(angle, mode, 2, 0); }
+void Matrix_RotateZ(s16 angle, u8 mode) { rotate_current(angle, mode, 0, 1); }
 
 void Matrix_rotateXYZ(s16 x, s16 y, s16 z, u8 mode) {
     if (mode != 1) {
