@@ -87,6 +87,13 @@ f32 row_length(const MtxF* m, int row) {
 // v / len, or v itself when the row has no length to divide by.
 f32 unscale(f32 v, f32 len) { return len != 0.0f ? v / len : v; }
 
+// N = Rx x Ry x Rz x N; zero angles about x and y skip their mixes.
+void rotate_xyz_apply(MtxF* n, s16 x, s16 y, s16 z) {
+    rot_z_apply(n, sin_s(z), cos_s(z));
+    if (y != 0) rot_y_apply(n, sin_s(y), cos_s(y));
+    if (x != 0) rot_x_apply(n, sin_s(x), cos_s(x));
+}
+
 // Rz x Rx x Ry (the Z-X-Y order) with zero translation.
 void rotate_zxy(MtxF* m, s16 ax, s16 ay, s16 az) {
     identity(m);
@@ -197,9 +204,7 @@ void Matrix_rotateXYZ(s16 x, s16 y, s16 z, u8 mode) {
         Skin_Matrix_SetRotateXyz_s(Matrix_now, x, y, z);
         return;
     }
-    rot_z_apply(Matrix_now, sin_s(z), cos_s(z));
-    if (y != 0) rot_y_apply(Matrix_now, sin_s(y), cos_s(y));
-    if (x != 0) rot_x_apply(Matrix_now, sin_s(x), cos_s(x));
+    rotate_xyz_apply(Matrix_now, x, y, z);
 }
 
 void Matrix_RotateVector(s16 angle, const xyz_t* axis, u8 mode) {
@@ -219,9 +224,7 @@ void Matrix_RotateVector(s16 angle, const xyz_t* axis, u8 mode) {
 
 void Matrix_softcv3_mult(const xyz_t* translation, const s_xyz* angles) {
     translate_apply(Matrix_now, translation->x, translation->y, translation->z);
-    rot_z_apply(Matrix_now, sin_s(angles->z), cos_s(angles->z));
-    if (angles->y != 0) rot_y_apply(Matrix_now, sin_s(angles->y), cos_s(angles->y));
-    if (angles->x != 0) rot_x_apply(Matrix_now, sin_s(angles->x), cos_s(angles->x));
+    rotate_xyz_apply(Matrix_now, angles->x, angles->y, angles->z);
 }
 
 void Matrix_softcv3_load(const s_xyz* angles, f32 x, f32 y, f32 z) {
@@ -412,7 +415,5 @@ void Skin_Matrix_SetTranslate(MtxF* m, f32 x, f32 y, f32 z) {
 void Skin_Matrix_SetRotateXyz_s(MtxF* m, s16 x, s16 y, s16 z) {
     // Rz first, then Ry and Rx mixed in front of it: Rx x Ry x Rz.
     identity(m);
-    rot_z_apply(m, sin_s(z), cos_s(z));
-    if (y != 0) rot_y_apply(m, sin_s(y), cos_s(y));
-    if (x != 0) rot_x_apply(m, sin_s(x), cos_s(x));
+    rotate_xyz_apply(m, x, y, z);
 }
