@@ -110,6 +110,22 @@ void scale_rows(MtxF* m, f32 sx, f32 sy, f32 sz) {
     }
 }
 
+// Row 3 = (x, y, z, 1).
+void set_translation_row(MtxF* m, f32 x, f32 y, f32 z) {
+    m->mf[3][0] = x;
+    m->mf[3][1] = y;
+    m->mf[3][2] = z;
+    m->mf[3][3] = 1.0f;
+}
+
+// A rotation matrix scaled row by row, given its translation row and
+// converted to fixed point.
+void scaled_placed_to_mtx(MtxF* m, f32 sx, f32 sy, f32 sz, f32 tx, f32 ty, f32 tz, TarnMtx* dst) {
+    scale_rows(m, sx, sy, sz);
+    set_translation_row(m, tx, ty, tz);
+    guMtxF2L(m, dst);
+}
+
 } // namespace
 
 // ---- stack management ----------------------------------------------------------
@@ -229,10 +245,7 @@ void Matrix_softcv3_mult(const xyz_t* translation, const s_xyz* angles) {
 
 void Matrix_softcv3_load(const s_xyz* angles, f32 x, f32 y, f32 z) {
     rotate_zxy(Matrix_now, angles->x, angles->y, angles->z);
-    Matrix_now->mf[3][0] = x;
-    Matrix_now->mf[3][1] = y;
-    Matrix_now->mf[3][2] = z;
-    Matrix_now->mf[3][3] = 1.0f;
+    set_translation_row(Matrix_now, x, y, z);
 }
 
 // ---- reading -------------------------------------------------------------------------
@@ -360,23 +373,13 @@ void suMtxMakeTS(TarnMtx* dst, f32 sx, f32 sy, f32 sz, f32 tx, f32 ty, f32 tz) {
 void suMtxMakeSRT(TarnMtx* dst, f32 sx, f32 sy, f32 sz, s16 ax, s16 ay, s16 az, f32 tx, f32 ty, f32 tz) {
     MtxF m;
     Skin_Matrix_SetRotateXyz_s(&m, ax, ay, az);
-    scale_rows(&m, sx, sy, sz);
-    m.mf[3][0] = tx;
-    m.mf[3][1] = ty;
-    m.mf[3][2] = tz;
-    m.mf[3][3] = 1.0f;
-    guMtxF2L(&m, dst);
+    scaled_placed_to_mtx(&m, sx, sy, sz, tx, ty, tz, dst);
 }
 
 void suMtxMakeSRT_ZXY(TarnMtx* dst, f32 sx, f32 sy, f32 sz, s16 ax, s16 ay, s16 az, f32 tx, f32 ty, f32 tz) {
     MtxF m;
     rotate_zxy(&m, ax, ay, az);
-    scale_rows(&m, sx, sy, sz);
-    m.mf[3][0] = tx;
-    m.mf[3][1] = ty;
-    m.mf[3][2] = tz;
-    m.mf[3][3] = 1.0f;
-    guMtxF2L(&m, dst);
+    scaled_placed_to_mtx(&m, sx, sy, sz, tx, ty, tz, dst);
 }
 
 // ---- free matrix functions ---------------------------------------------------------
