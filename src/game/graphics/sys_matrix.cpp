@@ -264,19 +264,21 @@ void Matrix_Position_Zero(xyz_t* dst) {
     dst->z = Matrix_now->mf[3][2];
 }
 
-void Matrix_Position_VecX(xyz_t* dst, f32 x) {
+namespace {
+
+// The point at distance d along one axis row of the current matrix.
+void position_along_row(xyz_t* dst, int row, f32 d) {
     const f32(*m)[4] = Matrix_now->mf;
-    dst->x = m[3][0] + m[0][0] * x;
-    dst->y = m[3][1] + m[0][1] * x;
-    dst->z = m[3][2] + m[0][2] * x;
+    dst->x = m[3][0] + m[row][0] * d;
+    dst->y = m[3][1] + m[row][1] * d;
+    dst->z = m[3][2] + m[row][2] * d;
 }
 
-void Matrix_Position_VecZ(xyz_t* dst, f32 z) {
-    const f32(*m)[4] = Matrix_now->mf;
-    dst->x = m[3][0] + m[2][0] * z;
-    dst->y = m[3][1] + m[2][1] * z;
-    dst->z = m[3][2] + m[2][2] * z;
-}
+} // namespace
+
+void Matrix_Position_VecX(xyz_t* dst, f32 x) { position_along_row(dst, 0, x); }
+
+void Matrix_Position_VecZ(xyz_t* dst, f32 z) { position_along_row(dst, 2, z); }
 
 namespace {
 
