@@ -2,6 +2,7 @@
 // the border grass, let the day's renewal run, clear the player's start
 // unit, pick the scene's music mode; at the end free what make allocated.
 #include "m_field_make.h"
+#include "m_all_grow.h"
 #include "frame/m_common_data.h"
 #include "collision/m_collision_bg.h"
 #include "frame/m_play.h"
@@ -10,7 +11,6 @@
 #include "services/m_time.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 // Of the later parts of the field model and of its neighbours.
 void mFM_LoadBGCommonTex(s32 all, s32 set);
@@ -161,42 +161,23 @@ void mFM_Field_dt(void) {
 
 namespace {
 
-bool in_list(Item_no n, std::initializer_list<u16> list) {
-    for (u16 v : list)
-        if (v == n) return true;
-    return false;
+// The saplings of the three sizes and the grown trees (special ones too), as
+// the growth code tells them.
+bool tree(Item_no n) {
+    return mAGrw_CheckTree001(n) || mAGrw_CheckTree002(n) || mAGrw_CheckTree003(n) || mAGrw_CheckTree004(n);
 }
-bool sapling1(Item_no n) {
-    return in_list(n, {0x801, 0x806, 0x80E, 0x816, 0x81E, 0x826, 0x82E, 0x833, 0x838, 0x850, 0x855, 0x85E, 0x864});
-}
-bool sapling2(Item_no n) {
-    return in_list(n, {0x802, 0x807, 0x80F, 0x817, 0x81F, 0x827, 0x82F, 0x834, 0x839, 0x851, 0x856, 0x85F, 0x865});
-}
-bool sapling3(Item_no n) {
-    return in_list(n, {0x803, 0x808, 0x810, 0x818, 0x820, 0x828, 0x830, 0x835, 0x83A, 0x852, 0x857, 0x860, 0x866});
-}
-bool grown(Item_no n) {
-    return n == 0x804 || (n >= 0x809 && n <= 0x80C) || (n >= 0x811 && n <= 0x814) || (n >= 0x819 && n <= 0x81C) ||
-           (n >= 0x821 && n <= 0x824) || (n >= 0x829 && n <= 0x82C) || n == 0x831 || n == 0x836 || n == 0x83B ||
-           n == 0x853 || (n >= 0x858 && n <= 0x85B) || n == 0x861 || n == 0x867 || n == 0x868;
-}
-bool special_tree(Item_no n) { return in_list(n, {0x5E, 0x5F, 0x60, 0x61, 0x69, 0x78, 0x79, 0x7A, 0x7F, 0x80, 0x81, 0x82}); }
-bool stump(Item_no n) { return (n >= 0x01 && n <= 0x04) || (n >= 0x70 && n <= 0x77) || (n >= 0x7B && n <= 0x7E); }
 bool board(Item_no n) { return n >= 0x900 && n <= 0x920; }
 bool snowman(Item_no n) { return n >= 0xA008 && n <= 0xA010; }
-bool tree(Item_no n) { return sapling1(n) || sapling2(n) || sapling3(n) || grown(n) || special_tree(n); }
 
 }  // namespace
 
-// Of the neighbours: a tree's dead form (the item unchanged when it does not
-// die) and taking a snowman's record away.
-Item_no mAGrw_KillTree(Item_no item);
+// Of the neighbours: taking a snowman's record away.
 void mSN_ClearSnowman(Item_no* item);
 
-s32 mFM_clear_plant_0(Item_no n) { return stump(n) || sapling1(n); }
+s32 mFM_clear_plant_0(Item_no n) { return mAGrw_CheckStump(n) || mAGrw_CheckTree001(n); }
 s32 mFM_clear_board(Item_no n) { return board(n); }
 s32 mFM_clear_snowman(Item_no n) { return snowman(n); }
-s32 mFM_clear_plant_1(Item_no n) { return sapling2(n) || sapling3(n) || grown(n) || special_tree(n); }
+s32 mFM_clear_plant_1(Item_no n) { return mAGrw_CheckTree002(n) || mAGrw_CheckTree003(n) || mAGrw_CheckTree004(n); }
 
 s32 mFM_check_player_clear_item(Item_no item, s32 check) {
     static s32 (*const checks[4])(Item_no) = {mFM_clear_plant_0, mFM_clear_board, mFM_clear_snowman,
@@ -205,7 +186,7 @@ s32 mFM_check_player_clear_item(Item_no item, s32 check) {
 }
 
 s32 mFM_check_structure(Item_no n) {
-    return tree(n) || stump(n) || n == 0xFFFF || (n >= 0x63 && n <= 0x67) || (n >= 0x6A && n <= 0x6F) ||
+    return tree(n) || mAGrw_CheckStump(n) || n == 0xFFFF || (n >= 0x63 && n <= 0x67) || (n >= 0x6A && n <= 0x6F) ||
            (n >= 0x83 && n <= 0x8C) || board(n) || (n >= 0x5000 && n <= 0x5FFF) || (n >= 0x05 && n <= 0x10) ||
            snowman(n);
 }
@@ -217,7 +198,7 @@ s32 mFM_clear_under_item(Item_no item, s32 bx, s32 bz, s32 ux, s32 uz) {
         mFI_BlockUtNumtoFGSet(dead, bx, bz, ux, uz);
         return 1;
     }
-    if (board(item) || stump(item) || snowman(item)) {
+    if (board(item) || mAGrw_CheckStump(item) || snowman(item)) {
         if (snowman(item)) mSN_ClearSnowman(&item);
         mFI_BlockUtNumtoFGSet(0, bx, bz, ux, uz);
         return 1;

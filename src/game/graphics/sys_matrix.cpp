@@ -29,33 +29,21 @@ void identity(MtxF* m) {
 }
 
 // In-place "apply" rotations: N = R x N, written as row mixes. All four
-// columns are mixed so the fourth column stays consistent.
-void rot_x_apply(MtxF* n, f32 s, f32 c) {
+// columns are mixed so the fourth column stays consistent. A rotation mixes
+// two rows a and b: a' = c a + s b, b' = c b - s a. About x they are rows 1
+// and 2, about y rows 2 and 0, about z rows 0 and 1.
+void rows_rotate(MtxF* n, int a, int b, f32 s, f32 c) {
     for (int j = 0; j < 4; j++) {
-        const f32 r1 = n->mf[1][j];
-        const f32 r2 = n->mf[2][j];
-        n->mf[1][j] = c * r1 + s * r2;
-        n->mf[2][j] = c * r2 - s * r1;
+        const f32 ra = n->mf[a][j];
+        const f32 rb = n->mf[b][j];
+        n->mf[a][j] = c * ra + s * rb;
+        n->mf[b][j] = c * rb - s * ra;
     }
 }
 
-void rot_y_apply(MtxF* n, f32 s, f32 c) {
-    for (int j = 0; j < 4; j++) {
-        const f32 r0 = n->mf[0][j];
-        const f32 r2 = n->mf[2][j];
-        n->mf[0][j] = c * r0 - s * r2;
-        n->mf[2][j] = c * r2 + s * r0;
-    }
-}
-
-void rot_z_apply(MtxF* n, f32 s, f32 c) {
-    for (int j = 0; j < 4; j++) {
-        const f32 r0 = n->mf[0][j];
-        const f32 r1 = n->mf[1][j];
-        n->mf[0][j] = c * r0 + s * r1;
-        n->mf[1][j] = c * r1 - s * r0;
-    }
-}
+void rot_x_apply(MtxF* n, f32 s, f32 c) { rows_rotate(n, 1, 2, s, c); }
+void rot_y_apply(MtxF* n, f32 s, f32 c) { rows_rotate(n, 2, 0, s, c); }
+void rot_z_apply(MtxF* n, f32 s, f32 c) { rows_rotate(n, 0, 1, s, c); }
 
 void translate_apply(MtxF* n, f32 x, f32 y, f32 z) {
     for (int j = 0; j < 4; j++) n->mf[3][j] += x * n->mf[0][j] + y * n->mf[1][j] + z * n->mf[2][j];
@@ -99,6 +87,13 @@ f32 row_length(const MtxF* m, int row) {
 // v / len, or v itself when the row has no length to divide by.
 f32 unscale(f32 v, f32 len) { return len != 0.0f ? v / len : v; }
 
+// N = Rx x Ry x Rz x N; zero angles about x and y skip their mixes.
+void rotate_xyz_apply(MtxF* n, s16 x, s16 y, s16 z) {
+    rot_z_apply(n, sin_s(z), cos_s(z));
+    if (y != 0) rot_y_apply(n, sin_s(y), cos_s(y));
+    if (x != 0) rot_x_apply(n, sin_s(x), cos_s(x));
+}
+
 // Rz x Rx x Ry (the Z-X-Y order) with zero translation.
 void rotate_zxy(MtxF* m, s16 ax, s16 ay, s16 az) {
     identity(m);
@@ -113,6 +108,22 @@ void scale_rows(MtxF* m, f32 sx, f32 sy, f32 sz) {
         m->mf[1][j] *= sy;
         m->mf[2][j] *= sz;
     }
+}
+
+// Row 3 = (x, y, z, 1).
+void set_translation_row(MtxF* m, f32 x, f32 y, f32 z) {
+    m->mf[3][0] = x;
+    m->mf[3][1] = y;
+    m->mf[3][2] = z;
+    m->mf[3][3] = 1.0f;
+}
+
+// A rotation matrix scaled row by row, given its translation row and
+// converted to fixed point.
+void scaled_placed_to_mtx(MtxF* m, f32 sx, f32 sy, f32 sz, f32 tx, f32 ty, f32 tz, TarnMtx* dst) {
+    scale_rows(m, sx, sy, sz);
+    set_translation_row(m, tx, ty, tz);
+    guMtxF2L(m, dst);
 }
 
 } // namespace
@@ -180,56 +191,36 @@ void Matrix_scale(f32 x, f32 y, f32 z, u8 mode) {
     }
 }
 
-void Matrix_RotateX(s16 angle, u8 mode) {
+namespace {
+
+// The current matrix turned by angle in the plane of rows a and b (see
+// rows_rotate), or set to that turn alone.
+void rotate_current(s16 angle, u8 mode, int a, int b) {
     if (mode == 1) {
-        if (angle != 0) rot_x_apply(Matrix_now, sin_s(angle), cos_s(angle));
+        if (angle != 0) rows_rotate(Matrix_now, a, b, sin_s(angle), cos_s(angle));
         return;
     }
     identity(Matrix_now);
     if (angle == 0) return;
     const f32 s = sin_s(angle), c = cos_s(angle);
-    Matrix_now->mf[1][1] = c;
-    Matrix_now->mf[1][2] = s;
-    Matrix_now->mf[2][1] = -s;
-    Matrix_now->mf[2][2] = c;
+    Matrix_now->mf[a][a] = c;
+    Matrix_now->mf[a][b] = s;
+    Matrix_now->mf[b][a] = -s;
+    Matrix_now->mf[b][b] = c;
 }
 
-void Matrix_RotateY(s16 angle, u8 mode) {
-    if (mode == 1) {
-        if (angle != 0) rot_y_apply(Matrix_now, sin_s(angle), cos_s(angle));
-        return;
-    }
-    identity(Matrix_now);
-    if (angle == 0) return;
-    const f32 s = sin_s(angle), c = cos_s(angle);
-    Matrix_now->mf[0][0] = c;
-    Matrix_now->mf[0][2] = -s;
-    Matrix_now->mf[2][0] = s;
-    Matrix_now->mf[2][2] = c;
-}
+} // namespace
 
-void Matrix_RotateZ(s16 angle, u8 mode) {
-    if (mode == 1) {
-        if (angle != 0) rot_z_apply(Matrix_now, sin_s(angle), cos_s(angle));
-        return;
-    }
-    identity(Matrix_now);
-    if (angle == 0) return;
-    const f32 s = sin_s(angle), c = cos_s(angle);
-    Matrix_now->mf[0][0] = c;
-    Matrix_now->mf[0][1] = s;
-    Matrix_now->mf[1][0] = -s;
-    Matrix_now->mf[1][1] = c;
-}
+void Matrix_RotateX(s16 angle, u8 mode) { rotate_current(angle, mode, 1, 2); }
+void Matrix_RotateY(s16 angle, u8 mode) { rotate_current(angle, mode, 2, 0); }
+void Matrix_RotateZ(s16 angle, u8 mode) { rotate_current(angle, mode, 0, 1); }
 
 void Matrix_rotateXYZ(s16 x, s16 y, s16 z, u8 mode) {
     if (mode != 1) {
         Skin_Matrix_SetRotateXyz_s(Matrix_now, x, y, z);
         return;
     }
-    rot_z_apply(Matrix_now, sin_s(z), cos_s(z));
-    if (y != 0) rot_y_apply(Matrix_now, sin_s(y), cos_s(y));
-    if (x != 0) rot_x_apply(Matrix_now, sin_s(x), cos_s(x));
+    rotate_xyz_apply(Matrix_now, x, y, z);
 }
 
 void Matrix_RotateVector(s16 angle, const xyz_t* axis, u8 mode) {
@@ -249,17 +240,12 @@ void Matrix_RotateVector(s16 angle, const xyz_t* axis, u8 mode) {
 
 void Matrix_softcv3_mult(const xyz_t* translation, const s_xyz* angles) {
     translate_apply(Matrix_now, translation->x, translation->y, translation->z);
-    rot_z_apply(Matrix_now, sin_s(angles->z), cos_s(angles->z));
-    if (angles->y != 0) rot_y_apply(Matrix_now, sin_s(angles->y), cos_s(angles->y));
-    if (angles->x != 0) rot_x_apply(Matrix_now, sin_s(angles->x), cos_s(angles->x));
+    rotate_xyz_apply(Matrix_now, angles->x, angles->y, angles->z);
 }
 
 void Matrix_softcv3_load(const s_xyz* angles, f32 x, f32 y, f32 z) {
     rotate_zxy(Matrix_now, angles->x, angles->y, angles->z);
-    Matrix_now->mf[3][0] = x;
-    Matrix_now->mf[3][1] = y;
-    Matrix_now->mf[3][2] = z;
-    Matrix_now->mf[3][3] = 1.0f;
+    set_translation_row(Matrix_now, x, y, z);
 }
 
 // ---- reading -------------------------------------------------------------------------
@@ -278,54 +264,63 @@ void Matrix_Position_Zero(xyz_t* dst) {
     dst->z = Matrix_now->mf[3][2];
 }
 
-void Matrix_Position_VecX(xyz_t* dst, f32 x) {
+namespace {
+
+// The point at distance d along one axis row of the current matrix.
+void position_along_row(xyz_t* dst, int row, f32 d) {
     const f32(*m)[4] = Matrix_now->mf;
-    dst->x = m[3][0] + m[0][0] * x;
-    dst->y = m[3][1] + m[0][1] * x;
-    dst->z = m[3][2] + m[0][2] * x;
+    dst->x = m[3][0] + m[row][0] * d;
+    dst->y = m[3][1] + m[row][1] * d;
+    dst->z = m[3][2] + m[row][2] * d;
 }
 
-void Matrix_Position_VecZ(xyz_t* dst, f32 z) {
-    const f32(*m)[4] = Matrix_now->mf;
-    dst->x = m[3][0] + m[2][0] * z;
-    dst->y = m[3][1] + m[2][1] * z;
-    dst->z = m[3][2] + m[2][2] * z;
-}
+} // namespace
 
-void Matrix_to_rotate_new(const MtxF* m, s_xyz* out, int scaled) {
+void Matrix_Position_VecX(xyz_t* dst, f32 x) { position_along_row(dst, 0, x); }
+
+void Matrix_Position_VecZ(xyz_t* dst, f32 z) { position_along_row(dst, 2, z); }
+
+namespace {
+
+// Where the three Euler angles of a rotation matrix are read, as indexes into
+// its 16 elements. The first angle's sine is -e[sin_first] and its cosine the
+// length of (e[cos_a], e[cos_b]). The second is read from e[cos_b] against
+// e[cos_a]; at the first angle's quarter turns it is read from -e[lock_sin]
+// against e[lock_cos] instead and the third is 0. The third is read from
+// e[third_sin] against e[third_cos], each divided first by the length of its
+// row when the matrix is scaled.
+struct Euler_elements {
+    int sin_first, cos_a, cos_b;
+    int lock_sin, lock_cos;
+    int third_sin, third_cos;
+};
+
+void matrix_to_euler(const MtxF* m, const Euler_elements& at, int scaled, s16* first, s16* second, s16* third) {
     const f32* e = m->m;
-    out->x = rad_to_angle(fatan2(-e[9], sqrtf(e[10] * e[10] + e[8] * e[8])));
-    const u16 ux = (u16)out->x;
-    if (ux == 0x4000 || ux == 0xC000) {
-        out->z = 0;
-        out->y = rad_to_angle(fatan2(-e[2], e[0]));
+    *first = rad_to_angle(fatan2(-e[at.sin_first], sqrtf(e[at.cos_a] * e[at.cos_a] + e[at.cos_b] * e[at.cos_b])));
+    const u16 u = (u16)*first;
+    if (u == 0x4000 || u == 0xC000) {
+        *third = 0;
+        *second = rad_to_angle(fatan2(-e[at.lock_sin], e[at.lock_cos]));
         return;
     }
-    out->y = rad_to_angle(fatan2(e[8], e[10]));
-    f32 m1 = e[1], m5 = e[5];
+    *second = rad_to_angle(fatan2(e[at.cos_b], e[at.cos_a]));
+    f32 sin_third = e[at.third_sin], cos_third = e[at.third_cos];
     if (scaled) {
-        m1 = unscale(m1, row_length(m, 0));
-        m5 = unscale(m5, row_length(m, 1));
+        sin_third = unscale(sin_third, row_length(m, at.third_sin / 4));
+        cos_third = unscale(cos_third, row_length(m, at.third_cos / 4));
     }
-    out->z = rad_to_angle(fatan2(m1, m5));
+    *third = rad_to_angle(fatan2(sin_third, cos_third));
+}
+
+} // namespace
+
+void Matrix_to_rotate_new(const MtxF* m, s_xyz* out, int scaled) {
+    matrix_to_euler(m, {9, 10, 8, 2, 0, 1, 5}, scaled, &out->x, &out->y, &out->z);
 }
 
 void Matrix_to_rotate2_new(const MtxF* m, s_xyz* out, int scaled) {
-    const f32* e = m->m;
-    out->y = rad_to_angle(fatan2(-e[2], sqrtf(e[0] * e[0] + e[1] * e[1])));
-    const u16 uy = (u16)out->y;
-    if (uy == 0x4000 || uy == 0xC000) {
-        out->x = 0;
-        out->z = rad_to_angle(fatan2(-e[4], e[5]));
-        return;
-    }
-    out->z = rad_to_angle(fatan2(e[1], e[0]));
-    f32 m6 = e[6], m10 = e[10];
-    if (scaled) {
-        m6 = unscale(m6, row_length(m, 1));
-        m10 = unscale(m10, row_length(m, 2));
-    }
-    out->x = rad_to_angle(fatan2(m6, m10));
+    matrix_to_euler(m, {2, 0, 1, 4, 5, 6, 10}, scaled, &out->y, &out->z, &out->x);
 }
 
 void Matrix_reverse(MtxF* m) {
@@ -380,23 +375,13 @@ void suMtxMakeTS(TarnMtx* dst, f32 sx, f32 sy, f32 sz, f32 tx, f32 ty, f32 tz) {
 void suMtxMakeSRT(TarnMtx* dst, f32 sx, f32 sy, f32 sz, s16 ax, s16 ay, s16 az, f32 tx, f32 ty, f32 tz) {
     MtxF m;
     Skin_Matrix_SetRotateXyz_s(&m, ax, ay, az);
-    scale_rows(&m, sx, sy, sz);
-    m.mf[3][0] = tx;
-    m.mf[3][1] = ty;
-    m.mf[3][2] = tz;
-    m.mf[3][3] = 1.0f;
-    guMtxF2L(&m, dst);
+    scaled_placed_to_mtx(&m, sx, sy, sz, tx, ty, tz, dst);
 }
 
 void suMtxMakeSRT_ZXY(TarnMtx* dst, f32 sx, f32 sy, f32 sz, s16 ax, s16 ay, s16 az, f32 tx, f32 ty, f32 tz) {
     MtxF m;
     rotate_zxy(&m, ax, ay, az);
-    scale_rows(&m, sx, sy, sz);
-    m.mf[3][0] = tx;
-    m.mf[3][1] = ty;
-    m.mf[3][2] = tz;
-    m.mf[3][3] = 1.0f;
-    guMtxF2L(&m, dst);
+    scaled_placed_to_mtx(&m, sx, sy, sz, tx, ty, tz, dst);
 }
 
 // ---- free matrix functions ---------------------------------------------------------
@@ -435,7 +420,5 @@ void Skin_Matrix_SetTranslate(MtxF* m, f32 x, f32 y, f32 z) {
 void Skin_Matrix_SetRotateXyz_s(MtxF* m, s16 x, s16 y, s16 z) {
     // Rz first, then Ry and Rx mixed in front of it: Rx x Ry x Rz.
     identity(m);
-    rot_z_apply(m, sin_s(z), cos_s(z));
-    if (y != 0) rot_y_apply(m, sin_s(y), cos_s(y));
-    if (x != 0) rot_x_apply(m, sin_s(x), cos_s(x));
+    rotate_xyz_apply(m, x, y, z);
 }

@@ -330,10 +330,12 @@ struct Player_action_row {
     s8 event_position_correction;
 };
 extern const Player_action_row Player_action_table[mPlayer_MAIN_INDEX_NUM];
-extern const Player_proc Player_setup_proc[mPlayer_MAIN_INDEX_NUM];
-extern const Player_proc Player_settle_proc[mPlayer_MAIN_INDEX_NUM];
-extern const Player_proc Player_main_proc[mPlayer_MAIN_INDEX_NUM];
-extern const Player_proc Player_order_proc[mPlayer_MAIN_INDEX_NUM];
+// The function columns are built at compile time from the few actions that
+// differ (m_player_table.cpp); each name is the whole column of 127 entries.
+extern const Player_proc (&Player_setup_proc)[mPlayer_MAIN_INDEX_NUM];
+extern const Player_proc (&Player_settle_proc)[mPlayer_MAIN_INDEX_NUM];
+extern const Player_proc (&Player_main_proc)[mPlayer_MAIN_INDEX_NUM];
+extern const Player_proc (&Player_order_proc)[mPlayer_MAIN_INDEX_NUM];
 
 // Column readers: every one range-checks the index; outside 0-126 a column
 // reads 0 and a priority -1.
@@ -420,6 +422,14 @@ void Player_actor_setup_main_Return_outdoor(Player_actor* player, Game_play* pla
 void Player_actor_main_Return_outdoor(Player_actor* player, Game_play* play);
 void Player_actor_setup_main_Return_outdoor2(Player_actor* player, Game_play* play);
 void Player_actor_main_Return_outdoor2(Player_actor* player, Game_play* play);
+// What the standing actions share. The setup stands still with the standing
+// animation. Each frame a standing action first brakes by the step given,
+// keeps a forced position, animates, straightens up and looks ahead (begin);
+// the common frame then also keeps its footing on the ground of the given
+// check (1 or 2) and runs the item in hand.
+void Player_actor_setup_stand(Player_actor* player, Game_play* play, f32 morph);
+void Player_actor_main_stand_begin(Player_actor* player, Game_play* play, f32 braking);
+void Player_actor_main_stand_common(Player_actor* player, Game_play* play, f32 braking, s32 bg_type);
 // Placeholder of the actions not built yet, and Wait's own stand and blink.
 void Player_actor_setup_main_Placeholder(Player_actor* player, Game_play* play);
 void Player_actor_main_Placeholder(Player_actor* player, Game_play* play);

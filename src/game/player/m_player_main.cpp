@@ -380,7 +380,7 @@ void Player_actor_main_Dma(Player_actor* player, Game_play* play) {
 }
 
 // Standing still with the standing animation, from frame 1 at speed 0.5.
-static void Player_actor_setup_stand(Player_actor* player, Game_play* play, f32 morph) {
+void Player_actor_setup_stand(Player_actor* player, Game_play* play, f32 morph) {
     s32 part_anime = 0;
     s32 part_table = 0;
     Player_actor_SetupItem_Base1(player, 0, &part_anime, &part_table, morph);
@@ -403,12 +403,7 @@ void Player_actor_setup_main_Intro(Player_actor* player, Game_play* play) {
 }
 
 void Player_actor_main_Intro(Player_actor* player, Game_play* play) {
-    f32 before = 0.0f;
-    Player_actor_Movement_Base_Braking(player);
-    Player_actor_Reinput_force_position_angle(player, play);
-    Player_actor_CulcAnimation_Base2(player, &before);
-    Player_actor_recover_lean_angle(player);
-    Player_actor_set_eye_pattern_normal(player);
+    Player_actor_main_stand_begin(player, play, 0.32625f);
     Player_actor_Excute_Corect_forStand(player, play);
     Player_actor_BGcheck_common_type1(player);
     Player_actor_ResetCameraPos_Intro(player, play);
@@ -428,14 +423,17 @@ void Player_actor_setup_main_Refuse(Player_actor* player, Game_play* play) {
     Player_actor_setup_main_Base(player, play);
 }
 
-// The steps shared by the standing start actions; braking per frame given.
-static void Player_actor_main_stand_common(Player_actor* player, Game_play* play, f32 braking, s32 bg_type) {
+void Player_actor_main_stand_begin(Player_actor* player, Game_play* play, f32 braking) {
     f32 before = 0.0f;
     Player_actor_Movement_Base_Braking_common(player, braking);
     Player_actor_Reinput_force_position_angle(player, play);
     Player_actor_CulcAnimation_Base2(player, &before);
     Player_actor_recover_lean_angle(player);
     Player_actor_set_eye_pattern_normal(player);
+}
+
+void Player_actor_main_stand_common(Player_actor* player, Game_play* play, f32 braking, s32 bg_type) {
+    Player_actor_main_stand_begin(player, play, braking);
     Player_actor_Excute_Corect_forStand(player, play);
     if (bg_type == 1) Player_actor_BGcheck_common_type1(player);
     else Player_actor_BGcheck_common_type2(player);

@@ -185,14 +185,8 @@ s32 mCD_InitGameStart_bg_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-namespace {
-
-s32 write_town_part(mCD_memMgr* m, s32 row) { return mCD_write_land_part(m, row, mCD_get_size(row)); }
-
-}  // namespace
-
 s32 mCD_InitGameStart_bg_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_town_part(m, mCD_FILE_LAND);
+    const s32 r = mCD_write_whole_land_part(m, mCD_FILE_LAND);
     if (r != 1) return r;
     if (l_gs.action == ACTION_ERASE) {
         m->part_row = mCD_FILE_PASSPORT;
@@ -276,7 +270,7 @@ s32 gs_write_passport(mCD_memMgr* m, mCD_proc_ctrl* c) {
 
 s32 mCD_InitGameStart_bg_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 row = m->part_row;
-    const s32 r = write_town_part(m, row);
+    const s32 r = mCD_write_whole_land_part(m, row);
     if (r == 0) return 0;
     if (row == mCD_FILE_LAND) {
         // The roll-back ended: report the passport's failure.

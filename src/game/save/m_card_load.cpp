@@ -34,14 +34,6 @@ bool image_good(const u8* image) {
     return mFRm_CheckLandImage(image) != 0;
 }
 
-bool header_valid(const u8* image) {
-    mFRm_chk_t header;
-    u16 id;
-    std::memcpy(&header, image, sizeof header);
-    std::memcpy(&id, image + 28, sizeof id);
-    return mFRm_CheckSaveData_common(&header, id);
-}
-
 // The length of the slot's town file; -1 when it cannot be had.
 s64 land_file_length(s32 slot, void* work) {
     s32 result = 0;
@@ -146,7 +138,7 @@ s32 mCD_LoadLand(void) {
                 }
                 break;
             }
-            if (header_valid(m->buf)) {
+            if (mCD_CheckImageHeader(m->buf)) {
                 if (image_good(m->buf)) {
                     mFRm_InstallLandImage(m->buf);
                     cond[slot] = 0;

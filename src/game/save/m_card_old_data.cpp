@@ -67,10 +67,8 @@ s32 ep_get_slot(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-s32 write_part(mCD_memMgr* m, s32 row) { return mCD_write_land_part(m, row, mCD_get_size(row)); }
-
 s32 ep_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_part(m, mCD_FILE_LAND);
+    const s32 r = mCD_write_whole_land_part(m, mCD_FILE_LAND);
     if (r == 1) {
         m->part_row = mCD_FILE_LAND_BACKUP;
         c->step++;
@@ -79,7 +77,7 @@ s32 ep_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
 }
 
 s32 ep_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_part(m, mCD_FILE_LAND_BACKUP);
+    const s32 r = mCD_write_whole_land_part(m, mCD_FILE_LAND_BACKUP);
     if (r == 0) return 0;
     // The main part is good; a failed backup write leaves the old backup.
     c->step = kDone;

@@ -44,18 +44,6 @@ s32 scan_passports(s32 slot, u8* buf) {
     return rows;
 }
 
-u16 image_land_id(const u8* image) {
-    u16 id;
-    std::memcpy(&id, image + 28, sizeof id);
-    return id;
-}
-
-bool image_header_valid(const u8* image) {
-    mFRm_chk_t header;
-    std::memcpy(&header, image, sizeof header);
-    return mFRm_CheckSaveData_common(&header, image_land_id(image));
-}
-
 }  // namespace
 
 bool mCD_ReadPassportNo(s32 slot, s32 no, u8* buf, CARDStatus* st) {
@@ -166,8 +154,8 @@ s32 mCD_GetLandSlotNo_code_com(const u8* land_name, u16 land_id, const Personal_
             for (s32 part = mCD_FILE_LAND; part <= mCD_FILE_LAND_BACKUP && found < 0; part++) {
                 std::memset(m->buf, 0, m->length);
                 const s32 r = mCD_load_file(m->buf, part, slot, &card_results[slot]);
-                if (r != 1 || !image_header_valid(m->buf)) continue;
-                if (!mLd_CheckCmpLand(m->buf + 20, image_land_id(m->buf), land_name, land_id)) continue;
+                if (r != 1 || !mCD_CheckImageHeader(m->buf)) continue;
+                if (!mLd_CheckCmpLand(m->buf + 20, mCD_GetImageLandId(m->buf), land_name, land_id)) continue;
                 found = slot;
                 for (s32 i = 0; i < PLAYER_NUM && pid; i++) {
                     Personal_id rec;

@@ -485,6 +485,38 @@ WayBack s_wb;
 bool kept_code() { return s_wb.err == 47 || s_wb.err == 49 || s_wb.err == 28; }
 bool castoff_image_ok(const u8* image) { return image[mCD_CASTOFF_AT] == 1; }
 
+// The first whole town image on the cards (slot A's main part and backup,
+// then slot B's): read into the buffer, with a right sum and version 5 or 6.
+// A part that cannot be read records its card's code by `card_code`, a
+// damaged one code IO. The way back takes a header valid for this town's id;
+// the move to the SD card takes one valid for its own id, and then wants this
+// town's id and name too (`named`). The image's slot, or -1.
+s32 find_town_image(mCD_memMgr* m, s32 (*card_code)(s32), bool named) {
+    m->cards[0].result = m->cards[1].result = -3;
+    m->cards[1].code = mCD_RESULT_NO_CARD;
+    const u16 this_id = Save_Get(land_id);
+    for (s32 slot = 0; slot < 2; slot++) {
+        for (s32 part : {mCD_FILE_LAND, mCD_FILE_LAND_BACKUP}) {
+            mCD_memMgr_card& card = m->cards[slot];
+            if (mCD_load_file(m->buf, part, slot, &card.result) != 1) {
+                card.code = card_code(card.result);
+                continue;
+            }
+            mFRm_chk_t header;
+            std::memcpy(&header, m->buf, sizeof header);
+            if (!mFRm_CheckSaveData_common(&header, named ? header.land_id : this_id)) continue;
+            if (mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) != 0 ||
+                (named && (header.land_id != this_id || !mLd_CheckThisLand(m->buf + 20, get16(m->buf + 28)))) ||
+                (header.version != 5 && header.version != 6)) {
+                card.code = mCD_RESULT_IO;
+                continue;
+            }
+            return slot;
+        }
+    }
+    return -1;
+}
+
 s32 area(mCD_memMgr* m, mCD_proc_ctrl* c, s32 row, bool second_buffer) {
     SoftResetEnable = 0;
     const s32 r = mCD_bg_get_area_common(m, c, row, 2);
@@ -505,35 +537,16 @@ s32 area(mCD_memMgr* m, mCD_proc_ctrl* c, s32 row, bool second_buffer) {
 }
 
 s32 castoff_search(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    m->cards[0].result = m->cards[1].result = -3;
-    m->cards[1].code = mCD_RESULT_NO_CARD;
-    const u16 this_id = Save_Get(land_id);
-    for (s32 slot = 0; slot < 2; slot++) {
-        for (s32 part : {mCD_FILE_LAND, mCD_FILE_LAND_BACKUP}) {
-            mCD_memMgr_card& card = m->cards[slot];
-            if (mCD_load_file(m->buf, part, slot, &card.result) != 1) {
-                card.code = mCD_TransErrorCode_kestro(card.result);
-                continue;
-            }
-            mFRm_chk_t header;
-            std::memcpy(&header, m->buf, sizeof header);
-            if (!mFRm_CheckSaveData_common(&header, this_id)) continue;
-            if (mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) != 0 ||
-                (header.version != 5 && header.version != 6)) {
-                card.code = mCD_RESULT_IO;
-                continue;
-            }
-            if (castoff_image_ok(m->buf)) {
-                std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
-                m->slot = slot;
-                S_CheckReten_next_cnt = 0;
-                c->step++;
-                return STEP_NEXT;
-            }
-            m->cards[1].code = mCD_RESULT_NO_CARD;  // an ordinary town
-            slot = 2;
-            break;
+    const s32 slot = find_town_image(m, mCD_TransErrorCode_kestro, false);
+    if (slot >= 0) {
+        if (castoff_image_ok(m->buf)) {
+            std::memcpy(l_keepSave, m->buf, COMMON_DATA_SAVE_IMAGE_SIZE);
+            m->slot = slot;
+            S_CheckReten_next_cnt = 0;
+            c->step++;
+            return STEP_NEXT;
         }
+        m->cards[1].code = mCD_RESULT_NO_CARD;  // an ordinary town
     }
     s32 answer = mCD_RESULT_NO_CARD;
     if (m->cards[0].code != 0 && m->cards[1].code != 0) {
@@ -819,36 +832,19 @@ s32 mv_repair(mCD_memMgr* m, mCD_proc_ctrl* c) {
 }
 
 s32 mv_load(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    m->cards[0].result = m->cards[1].result = -3;
-    m->cards[1].code = mCD_RESULT_NO_CARD;
-    const u16 this_id = Save_Get(land_id);
-    for (s32 slot = 0; slot < 2; slot++) {
-        for (s32 part : {mCD_FILE_LAND, mCD_FILE_LAND_BACKUP}) {
-            mCD_memMgr_card& card = m->cards[slot];
-            if (mCD_load_file(m->buf, part, slot, &card.result) != 1) {
-                card.code = mCD_TransErrorCode(card.result);
-                continue;
-            }
-            mFRm_chk_t header;
-            std::memcpy(&header, m->buf, sizeof header);
-            if (!mFRm_CheckSaveData_common(&header, header.land_id)) continue;
-            if (mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) != 0 || header.land_id != this_id ||
-                !mLd_CheckThisLand(m->buf + 20, get16(m->buf + 28)) || (header.version != 5 && header.version != 6)) {
-                card.code = mCD_RESULT_IO;
-                continue;
-            }
-            m->slot = slot;
-            mCsd_nowdrive_set(slot ^ 1);
-            if (!mCsd_sdcard_selectslot_sweet_chk(slot ^ 1)) {
-                s_wb.err = mSD_RESULT_NO_CARD;
-                return STEP_FAIL_SD;
-            }
-            c->step = MV_MARKS;
-            return STEP_NEXT;
-        }
+    const s32 slot = find_town_image(m, mCD_TransErrorCode, true);
+    if (slot < 0) {
+        s_wb.err = urgent_code(m);
+        return STEP_FAIL;
     }
-    s_wb.err = urgent_code(m);
-    return STEP_FAIL;
+    m->slot = slot;
+    mCsd_nowdrive_set(slot ^ 1);
+    if (!mCsd_sdcard_selectslot_sweet_chk(slot ^ 1)) {
+        s_wb.err = mSD_RESULT_NO_CARD;
+        return STEP_FAIL_SD;
+    }
+    c->step = MV_MARKS;
+    return STEP_NEXT;
 }
 
 // The cast-off town: the empty town that remembers its SD file.

@@ -40,12 +40,6 @@ constexpr s32 kDone = 5;
 bool slot_ok(s32 slot) { return slot == 0 || slot == 1; }
 s32& err(mCD_proc_ctrl* c) { return c->work[0]; }
 
-u16 image_land_id(const u8* image) {
-    u16 id;
-    std::memcpy(&id, image + 28, sizeof id);
-    return id;
-}
-
 s32 st_get_area(mCD_memMgr* m, mCD_proc_ctrl* c) {
     const s32 r = mCD_bg_get_area_common(m, c, mCD_FILE_LAND, kNoSound);
     if (r != 0) err(c) = mCD_RESULT_NO_CARD;
@@ -87,7 +81,7 @@ s32 st_check_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
             failed++;
             continue;
         }
-        const u16 id = image_land_id(m->buf);
+        const u16 id = mCD_GetImageLandId(m->buf);
         mFRm_chk_t header;
         std::memcpy(&header, m->buf, sizeof header);
         if (mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) != 0 || !mLd_CheckId(id) ||
@@ -236,7 +230,7 @@ namespace {
 // only with a valid id, a header of this game for that id, a known version
 // and a good checksum.
 bool kept_image_usable(const u8* image) {
-    const u16 id = image_land_id(image);
+    const u16 id = mCD_GetImageLandId(image);
     mFRm_chk_t header;
     std::memcpy(&header, image, sizeof header);
     return mLd_CheckId(id) && mFRm_CheckSaveData_common(&header, id) && (header.version == 5 || header.version == 6) &&
@@ -588,10 +582,8 @@ s32 ps_set_status(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-s32 write_land_part(mCD_memMgr* m, s32 row) { return mCD_write_land_part(m, row, mCD_get_size(row)); }
-
 s32 ps_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_land_part(m, mCD_FILE_LAND);
+    const s32 r = mCD_write_whole_land_part(m, mCD_FILE_LAND);
     if (r == 0) return 0;
     if (r != 1) {
         // The town keeps its old save (belongings included); the passport
@@ -608,7 +600,7 @@ s32 ps_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
 }
 
 s32 ps_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_land_part(m, mCD_FILE_LAND_BACKUP);
+    const s32 r = mCD_write_whole_land_part(m, mCD_FILE_LAND_BACKUP);
     if (r == 0) return 0;
     err(c) = 0;
     if (r != 1) {
@@ -799,7 +791,7 @@ s32 nl_get_next_land(mCD_memMgr* m, mCD_proc_ctrl* c) {
             failed++;
             continue;
         }
-        const u16 id = image_land_id(m->buf);
+        const u16 id = mCD_GetImageLandId(m->buf);
         if (!kept_image_usable(m->buf)) {
             err(c) = 17;
             continue;
@@ -873,27 +865,30 @@ s32 mCD_SaveStation_NextLand_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
     return 1;
 }
 
-s32 mCD_SaveStation_NextLand_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_land_part(m, mCD_FILE_LAND);
-    if (r == 0) return 0;
-    if (r != 1) {
+namespace {
+
+// A town write step's answer from its write's (1 done, 0 busy, -1 failed):
+// a failure records the card's code, a finished write moves the step on.
+s32 next_land_written(mCD_memMgr* m, mCD_proc_ctrl* c, s32 written) {
+    if (written == 0) return 0;
+    if (written != 1) {
         err(c) = card_code(m->cards[m->slot].result);
         return -1;
     }
-    m->part_row = mCD_FILE_LAND_BACKUP;
     c->step++;
     return 1;
 }
 
+}  // namespace
+
+s32 mCD_SaveStation_NextLand_write_main(mCD_memMgr* m, mCD_proc_ctrl* c) {
+    const s32 r = next_land_written(m, c, mCD_write_whole_land_part(m, mCD_FILE_LAND));
+    if (r == 1) m->part_row = mCD_FILE_LAND_BACKUP;
+    return r;
+}
+
 s32 mCD_SaveStation_NextLand_write_bk(mCD_memMgr* m, mCD_proc_ctrl* c) {
-    const s32 r = write_land_part(m, mCD_FILE_LAND_BACKUP);
-    if (r == 0) return 0;
-    if (r != 1) {
-        err(c) = card_code(m->cards[m->slot].result);
-        return -1;
-    }
-    c->step++;
-    return 1;
+    return next_land_written(m, c, mCD_write_whole_land_part(m, mCD_FILE_LAND_BACKUP));
 }
 
 s32 mCD_SaveStation_NextLand_write_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
@@ -902,14 +897,7 @@ s32 mCD_SaveStation_NextLand_write_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
         return -1;
     }
     m->part_row = mCD_FILE_LAND_HEADER;
-    const s32 r = mCD_write_land_part(m, mCD_FILE_LAND_HEADER, m->length);
-    if (r == 0) return 0;
-    if (r != 1) {
-        err(c) = card_code(m->cards[m->slot].result);
-        return -1;
-    }
-    c->step++;
-    return 1;
+    return next_land_written(m, c, mCD_write_land_part(m, mCD_FILE_LAND_HEADER, m->length));
 }
 
 void mCD_SaveStation_NextLand_undo(void) {
@@ -937,7 +925,7 @@ s32 nl_patch_home(mCD_memMgr* m, mCD_proc_ctrl* c) {
             bool ok = true;
             for (s32 row = mCD_FILE_LAND; row <= mCD_FILE_LAND_BACKUP && ok; row++) {
                 s32 r = 0;
-                for (s32 i = 0; i < kBgCallsMax && r == 0; i++) r = write_land_part(m, row);
+                for (s32 i = 0; i < kBgCallsMax && r == 0; i++) r = mCD_write_whole_land_part(m, row);
                 ok = r == 1;
             }
             if (ok) {

@@ -272,23 +272,23 @@ bool mount_checked(s32 slot, void* work, s32* result) {
     return false;
 }
 
-u16 image_land_id(const u8* image) {
-    u16 id;
-    std::memcpy(&id, image + 28, sizeof id);
-    return id;
-}
-
-bool image_valid(const u8* image) {
-    mFRm_chk_t header;
-    std::memcpy(&header, image, sizeof header);
-    return mFRm_CheckSaveData_common(&header, image_land_id(image));
-}
-
 void mark_tried(mCD_memMgr* m, s32 slot) { m->tried |= static_cast<u8>(1 << slot); }
 
 s32 next_untried(const mCD_memMgr* m) { return (m->tried & 1) ? 1 : 0; }
 
 }  // namespace
+
+u16 mCD_GetImageLandId(const u8* image) {
+    u16 id;
+    std::memcpy(&id, image + 28, sizeof id);
+    return id;
+}
+
+bool mCD_CheckImageHeader(const u8* image) {
+    mFRm_chk_t header;
+    std::memcpy(&header, image, sizeof header);
+    return mFRm_CheckSaveData_common(&header, mCD_GetImageLandId(image));
+}
 
 s32 mCD_check_Land_exist_com(s32 slot) {
     if (!slot_ok(slot)) return 0;
@@ -329,8 +329,8 @@ s32 mCD_CheckThisLandSlot(s32* result, s32* code, s32 slot, u8* buf) {
             1)
             continue;
         read_any = true;
-        const u16 id = image_land_id(buf);
-        if (image_valid(buf)) {
+        const u16 id = mCD_GetImageLandId(buf);
+        if (mCD_CheckImageHeader(buf)) {
             if (mLd_CheckThisLand(buf + 20, id)) {
                 *code = mCD_RESULT_SUCCESS;
                 return 1;
@@ -350,7 +350,13 @@ static void reset_slot_records(mCD_memMgr* m) {
     }
 }
 
-s32 mCD_get_this_land_slot_no(mCD_memMgr* m) {
+// What a search records for a slot that does not hold this town, given the
+// slot and what mCD_CheckThisLandSlot answered for it.
+typedef void (*Missed_slot)(mCD_memMgr* m, s32 slot, s32 checked);
+
+// Looks for this town's file on both cards. 1: found, m->slot is its card;
+// 0: neither card holds it; -1: there is no work buffer to read into.
+static s32 search_this_land(mCD_memMgr* m, Missed_slot missed) {
     reset_slot_records(m);
     if (!m->buf) return -1;
     for (s32 slot = 0; slot < 2; slot++) {
@@ -361,56 +367,52 @@ s32 mCD_get_this_land_slot_no(mCD_memMgr* m) {
             c.code = 0;
             return 1;
         }
-        if (c.code == mCD_RESULT_NO_CARD || r == -1) c.code = mCD_TransErrorCode(c.result);
+        missed(m, slot, r);
     }
-    return -1;
+    return 0;
 }
+
+static void missed_card_code(mCD_memMgr* m, s32 slot, s32 checked) {
+    mCD_memMgr_card& c = m->cards[slot];
+    if (c.code == mCD_RESULT_NO_CARD || checked == -1) c.code = mCD_TransErrorCode(c.result);
+}
+
+s32 mCD_get_this_land_slot_no(mCD_memMgr* m) { return search_this_land(m, missed_card_code) == 1 ? 1 : -1; }
 
 // The search for a new game: a slot without a readable town file reports
 // its card (41 for an SD-card adapter) and becomes the record's slot; a slot
 // holding no or another town's file reports 14 and points at the other slot.
-s32 mCD_get_this_land_slot_no_game_start(mCD_memMgr* m) {
-    reset_slot_records(m);
-    if (!m->buf) return -1;
-    for (s32 slot = 0; slot < 2; slot++) {
-        mCD_memMgr_card& c = m->cards[slot];
-        s32 r = mCD_CheckThisLandSlot(&c.result, &c.code, slot, m->buf);
-        if (r == 1) {
-            m->slot = slot;
-            c.code = 0;
-            return 1;
-        }
-        if (c.code == mCD_RESULT_NO_CARD || r == -1) {
-            c.code = mCsd_sdcard_selectslot_sweet_chk(slot) ? mCD_RESULT_SD_ADAPTER : mCD_TransErrorCode(c.result);
-            m->slot = slot;
-        } else {
-            c.code = mCD_RESULT_OTHER_LAND;
-            m->slot = slot == 0 ? 1 : 0;
-        }
+static void missed_for_game_start(mCD_memMgr* m, s32 slot, s32 checked) {
+    mCD_memMgr_card& c = m->cards[slot];
+    if (c.code == mCD_RESULT_NO_CARD || checked == -1) {
+        c.code = mCsd_sdcard_selectslot_sweet_chk(slot) ? mCD_RESULT_SD_ADAPTER : mCD_TransErrorCode(c.result);
+        m->slot = slot;
+    } else {
+        c.code = mCD_RESULT_OTHER_LAND;
+        m->slot = slot == 0 ? 1 : 0;
     }
-    return -1;
+}
+
+s32 mCD_get_this_land_slot_no_game_start(mCD_memMgr* m) {
+    return search_this_land(m, missed_for_game_start) == 1 ? 1 : -1;
+}
+
+// The Kestro search: a card of the wrong sector size is not usable and becomes
+// the record's slot; after a vain search the more urgent code's card does.
+static void missed_for_kestro(mCD_memMgr* m, s32 slot, s32 checked) {
+    mCD_memMgr_card& c = m->cards[slot];
+    if (mCD_check_sector_size(CARD_SECTOR_SIZE, slot) == 0) {
+        c.code = mCD_RESULT_NOT_USABLE;
+        m->slot = slot;
+    } else if (c.code == mCD_RESULT_NO_CARD || checked == -1) {
+        c.code = mCD_TransErrorCode_kestro(c.result);
+    }
 }
 
 s32 mCD_get_this_land_slot_no_kestro(mCD_memMgr* m) {
-    reset_slot_records(m);
-    if (!m->buf) return -1;
-    for (s32 slot = 0; slot < 2; slot++) {
-        mCD_memMgr_card& c = m->cards[slot];
-        s32 r = mCD_CheckThisLandSlot(&c.result, &c.code, slot, m->buf);
-        if (r == 1) {
-            m->slot = slot;
-            c.code = 0;
-            return 1;
-        }
-        if (mCD_check_sector_size(CARD_SECTOR_SIZE, slot) == 0) {
-            c.code = mCD_RESULT_NOT_USABLE;
-            m->slot = slot;
-        } else if (c.code == mCD_RESULT_NO_CARD || r == -1) {
-            c.code = mCD_TransErrorCode_kestro(c.result);
-        }
-    }
-    mCD_GetHighPriority_common(m, m->cards[0].code, m->cards[1].code);
-    return -1;
+    const s32 found = search_this_land(m, missed_for_kestro);
+    if (found == 0) mCD_GetHighPriority_common(m, m->cards[0].code, m->cards[1].code);
+    return found == 1 ? 1 : -1;
 }
 
 s32 mCD_GetSpaceSlot_bg2(mCD_memMgr* m, s32 needed) {
@@ -488,7 +490,7 @@ s32 mCD_check_broken_land(mCD_memMgr* m) {
     for (s32 part = 1; part <= 2; part++) {
         s32 result = 0;
         if (mCD_load_file(m->buf, part, m->slot, &result) != 1) break;
-        const bool ok = mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) == 0 && image_valid(m->buf);
+        const bool ok = mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) == 0 && mCD_CheckImageHeader(m->buf);
         if (ok) {
             good = part - 1;
         } else {
@@ -504,7 +506,7 @@ s32 mCD_repair_load_land(mCD_memMgr* m) {
     const s32 part = m->broken_part == 0 ? 2 : 1;
     s32 result = 0;
     if (mCD_load_file(m->buf, part, m->slot, &result) != 1) return 0;
-    return mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) == 0 && image_valid(m->buf);
+    return mFRm_ReturnCheckSum(m->buf, COMMON_DATA_SAVE_IMAGE_SIZE) == 0 && mCD_CheckImageHeader(m->buf);
 }
 
 s32 mCD_repair_land(mCD_memMgr* m) {
@@ -710,6 +712,8 @@ s32 mCD_write_land_part(mCD_memMgr* m, s32 row, u32 length) {
     card.code = mCD_TransErrorCode(card.result);
     return r;
 }
+
+s32 mCD_write_whole_land_part(mCD_memMgr* m, s32 row) { return mCD_write_land_part(m, row, mCD_get_size(row)); }
 
 // Part 0 of the town file in the buffer: comments, banner and icon, and the
 // diary record from its ARAM buffer with its checksum word.

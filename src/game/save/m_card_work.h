@@ -125,6 +125,11 @@ void mCD_ClearCardPrivateTable_com(mCD_card_private_t* rows, s32 count);
 void mCD_SetCardPrivateTable(mCD_card_private_t* row, const Personal_id* pid, const char* name);
 void mCD_InitAll(void);
 
+// A town image's land id (bytes 28-29), and whether the image's save header
+// is this game's for that id.
+u16 mCD_GetImageLandId(const u8* image);
+bool mCD_CheckImageHeader(const u8* image);
+
 // Slot searches and the town-file repair.
 s32 mCD_check_Land_exist_com(s32 slot);
 s32 mCD_check_Land_exist(s32 slot, void* workArea);
@@ -153,6 +158,8 @@ s32 mCD_SaveHome_bg_set_others(mCD_memMgr* mgr, mCD_proc_ctrl* ctrl);
 // created is not renamed yet): 1 done, 0 busy, -1 failed. The slot record
 // gets the card result and its code.
 s32 mCD_write_land_part(mCD_memMgr* mgr, s32 row, u32 length);
+// The same for the row's whole part.
+s32 mCD_write_whole_land_part(mCD_memMgr* mgr, s32 row);
 // The status of a file with the comments at 0 and one banner and one icon
 // picture after them (64): the town, design and letter files.
 void mCD_SetFileStatusOneIcon(CARDStatus* st);

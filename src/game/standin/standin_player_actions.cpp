@@ -10,10 +10,7 @@
 void Player_actor_settle_main_Placeholder(Player_actor*, Game_play*) {}
 
 void Player_actor_setup_main_Placeholder(Player_actor* player, Game_play* play) {
-    s32 part_anime = 0;
-    s32 part_table = 0;
-    Player_actor_SetupItem_Base1(player, 0, &part_anime, &part_table, -5.0f);
-    Player_actor_InitAnimation_Base1(player, play, 0, part_anime, 1.0f, 1.0f, 0.5f, -5.0f, part_table);
+    Player_actor_setup_stand(player, play, -5.0f);
     std::memset(&player->main_data, 0, sizeof(player->main_data));
     // Keep what the request named, for the queries that read the running action.
     const Player_request_pass& req = player->request.data.pass;
@@ -24,12 +21,7 @@ void Player_actor_setup_main_Placeholder(Player_actor* player, Game_play* play) 
 }
 
 void Player_actor_main_Placeholder(Player_actor* player, Game_play* play) {
-    f32 before = 0.0f;
-    Player_actor_Movement_Base_Braking(player);
-    Player_actor_Reinput_force_position_angle(player, play);
-    Player_actor_CulcAnimation_Base2(player, &before);
-    Player_actor_recover_lean_angle(player);
-    Player_actor_set_eye_pattern_normal(player);
+    Player_actor_main_stand_begin(player, play, 0.32625f);
     Player_actor_Item_main(player, play);
     player->main_data.pass.timer += 1.0f;
     if (player->main_data.pass.timer < 2.0f || player->request_pending) return;
@@ -72,25 +64,13 @@ s32 Player_actor_request_main_dash_all(Game_play* play, f32 morph, s32 flag, s32
 }
 
 void Player_actor_setup_main_Wait(Player_actor* player, Game_play* play) {
-    s32 part_anime = 0;
-    s32 part_table = 0;
-    const f32 morph = player->request.data.wait.morph;
-    Player_actor_SetupItem_Base1(player, 0, &part_anime, &part_table, morph);
-    Player_actor_InitAnimation_Base1(player, play, 0, part_anime, 1.0f, 1.0f, 0.5f, morph, part_table);
+    Player_actor_setup_stand(player, play, player->request.data.wait.morph);
     std::memset(&player->main_data, 0, sizeof(player->main_data));
     Player_actor_setup_main_Base(player, play);
 }
 
 void Player_actor_main_Wait(Player_actor* player, Game_play* play) {
-    f32 before = 0.0f;
-    Player_actor_Movement_Base_Braking(player);
-    Player_actor_Reinput_force_position_angle(player, play);
-    Player_actor_CulcAnimation_Base2(player, &before);
-    Player_actor_recover_lean_angle(player);
-    Player_actor_set_eye_pattern_normal(player);
-    Player_actor_Excute_Corect_forStand(player, play);
-    Player_actor_BGcheck_common_type1(player);
-    Player_actor_Item_main(player, play);
+    Player_actor_main_stand_common(player, play, 0.32625f, 1);
 }
 
 // ---- the player steps built later (block crossing, the ground ahead, axe

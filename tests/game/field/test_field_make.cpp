@@ -212,6 +212,7 @@ TEST_F(FieldMake, OverridesOfTheTitleDemoAndShops) {
 }  // namespace
 
 s32 mFM_check_structure(Item_no n);
+s32 mFM_check_player_clear_item(Item_no item, s32 check);
 void mFM_clear_around_structure(s32 bx, s32 bz, s32 ux, s32 uz);
 void mFM_SetFruit_title_demo(s32 scene);
 u32* mFM_GetBkNum2Col(s32 bx, s32 bz);
@@ -249,6 +250,68 @@ TEST_F(FieldMake, StartUnitEnclosedOnAllSidesLosesOneNeighbour) {
     EXPECT_EQ(mFM_check_structure(0xFFFF), 1);
     g_fdinfo = nullptr;
     mFM_FreeField(f);
+}
+
+// What the start unit's clearing takes for a plant (a stump or a smallest
+// sapling; the larger saplings and grown or special trees), a board, a
+// snowman, and what counts as a structure around it.
+TEST_F(FieldMake, StartUnitClearingTellsItemKindsApart) {
+    struct Case {
+        Item_no item;
+        s32 small_plant, board, snowman, large_plant, structure;
+        const char* what;
+    } cases[] = {
+        {0x0001, 1, 0, 0, 0, 1, "first stump"},
+        {0x0004, 1, 0, 0, 0, 1, "last stump of the first run"},
+        {0x0070, 1, 0, 0, 0, 1, "stump"},
+        {0x007E, 1, 0, 0, 0, 1, "last stump"},
+        {0x0801, 1, 0, 0, 0, 1, "smallest sapling"},
+        {0x0864, 1, 0, 0, 0, 1, "last smallest sapling"},
+        {0x0802, 0, 0, 0, 1, 1, "middle sapling"},
+        {0x0865, 0, 0, 0, 1, 1, "last middle sapling"},
+        {0x0803, 0, 0, 0, 1, 1, "large sapling"},
+        {0x0866, 0, 0, 0, 1, 1, "last large sapling"},
+        {0x0804, 0, 0, 0, 1, 1, "grown tree"},
+        {0x0868, 0, 0, 0, 1, 1, "last grown tree"},
+        {0x005E, 0, 0, 0, 1, 1, "special tree"},
+        {0x0069, 0, 0, 0, 1, 1, "special tree inside the fence run"},
+        {0x0800, 0, 0, 0, 0, 0, "stage-0 sapling"},
+        {0x085C, 0, 0, 0, 0, 0, "item between the tree runs"},
+        {0x0900, 0, 1, 0, 0, 1, "first board"},
+        {0x0920, 0, 1, 0, 0, 1, "last board"},
+        {0x0921, 0, 0, 0, 0, 0, "past the boards"},
+        {0xA008, 0, 0, 1, 0, 1, "first snowman"},
+        {0xA010, 0, 0, 1, 0, 1, "last snowman"},
+        {0xA011, 0, 0, 0, 0, 0, "past the snowmen"},
+        {0x0005, 0, 0, 0, 0, 1, "first of the low structures"},
+        {0x0010, 0, 0, 0, 0, 1, "last of the low structures"},
+        {0x0011, 0, 0, 0, 0, 0, "past the low structures"},
+        {0x0062, 0, 0, 0, 0, 0, "before the fences"},
+        {0x0063, 0, 0, 0, 0, 1, "first fence"},
+        {0x0067, 0, 0, 0, 0, 1, "last fence of the first run"},
+        {0x0068, 0, 0, 0, 0, 0, "between the fence runs"},
+        {0x006A, 0, 0, 0, 0, 1, "first of the second run"},
+        {0x006F, 0, 0, 0, 0, 1, "last of the second run"},
+        {0x0082, 0, 0, 0, 1, 1, "last special tree"},
+        {0x0083, 0, 0, 0, 0, 1, "first of the third run"},
+        {0x008C, 0, 0, 0, 0, 1, "last of the third run"},
+        {0x008D, 0, 0, 0, 0, 0, "past the third run"},
+        {0x4FFF, 0, 0, 0, 0, 0, "before the buildings"},
+        {0x5000, 0, 0, 0, 0, 1, "first building"},
+        {0x5FFF, 0, 0, 0, 0, 1, "last building"},
+        {0x6000, 0, 0, 0, 0, 0, "past the buildings"},
+        {0xFFFF, 0, 0, 0, 0, 1, "the reserved item"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(mFM_check_player_clear_item(c.item, 0) != 0, c.small_plant != 0);
+        EXPECT_EQ(mFM_check_player_clear_item(c.item, 1) != 0, c.board != 0);
+        EXPECT_EQ(mFM_check_player_clear_item(c.item, 2) != 0, c.snowman != 0);
+        EXPECT_EQ(mFM_check_player_clear_item(c.item, 3) != 0, c.large_plant != 0);
+        EXPECT_EQ(mFM_check_structure(c.item) != 0, c.structure != 0);
+    }
+    EXPECT_EQ(mFM_check_player_clear_item(0x0001, -1), 0);
+    EXPECT_EQ(mFM_check_player_clear_item(0x0001, 4), 0);
 }
 
 TEST_F(FieldMake, TitleDemoFruitAndCollisionLookUps) {

@@ -127,6 +127,19 @@ TEST_F(MatrixStack, ZeroAngleApplyKeepsBitsAndZeroAngleSetIsExactIdentity) {
         c.op(0, 0, &axis);
         EXPECT_TRUE(same_bits(ident, *Matrix_now)) << c.name;
     }
+    // Only zero skips: the smallest turn about each axis is applied.
+    const Case smallest[] = {
+        {"RotateX", [](s16 a, u8 mode, const xyz_t*) { Matrix_RotateX(a, mode); }},
+        {"RotateY", [](s16 a, u8 mode, const xyz_t*) { Matrix_RotateY(a, mode); }},
+        {"RotateZ", [](s16 a, u8 mode, const xyz_t*) { Matrix_RotateZ(a, mode); }},
+        {"rotateXYZ about x", [](s16 a, u8 mode, const xyz_t*) { Matrix_rotateXYZ(a, 0, 0, mode); }},
+        {"rotateXYZ about y", [](s16 a, u8 mode, const xyz_t*) { Matrix_rotateXYZ(0, a, 0, mode); }},
+    };
+    for (const Case& c : smallest) {
+        Matrix_put(&start);
+        c.op(1, 1, &axis);
+        EXPECT_FALSE(same_bits(start, *Matrix_now)) << c.name;
+    }
 }
 
 TEST_F(MatrixStack, QuarterTurnsFollowTheAxisConventions) {
@@ -194,6 +207,25 @@ TEST_F(MatrixStack, ApplyActsFirstInTheCurrentMatricesLocalSpace) {
     expect_near(*Matrix_now, want, 1e-5f);
     Matrix_mult(&m, 0);
     EXPECT_TRUE(same_bits(m, *Matrix_now));
+}
+
+TEST_F(MatrixStack, PointsAlongTheLocalAxesAreWhereTheWholeTransformPutsThem) {
+    const MtxF n = busy_matrix();
+    Matrix_put(&n);
+    for (f32 d : {1.0f, -2.5f}) {
+        const xyz_t along_x = {d, 0, 0}, along_z = {0, 0, d};
+        xyz_t want, got;
+        Matrix_Position(&along_x, &want);
+        Matrix_Position_VecX(&got, d);
+        EXPECT_FLOAT_EQ(want.x, got.x) << d;
+        EXPECT_FLOAT_EQ(want.y, got.y) << d;
+        EXPECT_FLOAT_EQ(want.z, got.z) << d;
+        Matrix_Position(&along_z, &want);
+        Matrix_Position_VecZ(&got, d);
+        EXPECT_FLOAT_EQ(want.x, got.x) << d;
+        EXPECT_FLOAT_EQ(want.y, got.y) << d;
+        EXPECT_FLOAT_EQ(want.z, got.z) << d;
+    }
 }
 
 TEST_F(MatrixStack, RotateXYZMatchesTheFreeBuilderAndTheProductOrder) {

@@ -5,19 +5,12 @@
 // were read (area, record, offset). The player is made through the actor list
 // from profile row 0, as a scene makes it.
 #pragma once
-#include "frame/brevik.h"
 #include "graphics/c_keyframe.h"
-#include "frame/game.h"
-#include "frame/graph.h"
-#include "actors/m_actor.h"
-#include "actors/m_clip.h"
-#include "frame/m_common_data.h"
 #include "camera_events/m_demo.h"
-#include "frame/m_play.h"
+#include "play_scene.h"
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_private.h"
-#include "graphics/sys_matrix.h"
 
 #include <gtest/gtest.h>
 
@@ -74,27 +67,13 @@ inline void build_model_data() {
 }
 
 // ---- the scene ---------------------------------------------------------------------------
-class Rig : public ::testing::Test {
+class Rig : public play_scene::PlaySceneTest {
 protected:
     static constexpr u32 kArenaSize = 8u << 20;
     static constexpr u32 kStateArenaSize = 64u << 10;
 
     void SetUp() override {
-        saved_rows_.assign(actor_dlftbls, actor_dlftbls + ACTOR_DLFTBLS_NUM);
-        play_ = std::make_unique<Game_play>();
-        std::memset(play_.get(), 0, sizeof(Game_play));
-        arena_.assign(kArenaSize, 0);
-        brevik_InitArena(arena_.data(), kArenaSize);
-        state_arena_.assign(kStateArenaSize, 0);
-        THA_ct(&play_->game.tha, state_arena_.data(), kStateArenaSize);
-        play_->game.graph = &graph_class;
-        graph_setup_double_buffer(&graph_class);
-        new_Matrix(&play_->game);
-        gamePT = &play_->game;
-        clip_clear();
-        common_data.profile_no_a = ACTOR_PROFILE_NONE;
-        common_data.profile_no_b = ACTOR_PROFILE_NONE;
-        common_data.bg_item_profile = 0;
+        open_scene(kArenaSize, kStateArenaSize);
         common_data.player_present = 0;
         common_data.player_warp_for_event = 0;
         common_data.unsaved_reset = 0;
@@ -106,8 +85,6 @@ protected:
         std::memset(priv_.get(), 0, sizeof(Private_info));
         common_data.now_private = priv_.get();
         Save_Set(scene_no, 0);
-        play_->object_exchange.keep_start = -1;
-        MtxF_clear(&play_->projection_view_mtx);
         mPlib_Clear_change_data_from_submenu();
         mPlib_Clear_controller_data_for_title_demo();
         mPlib_Object_Exchange_keep_Player_dt();
@@ -120,13 +97,9 @@ protected:
     }
 
     void TearDown() override {
-        if (actor_dlftbls_num != 0) Actor_info_dt(&play_->actor_info, play_.get());
-        std::copy(saved_rows_.begin(), saved_rows_.end(), actor_dlftbls);
-        clip_clear();
-        brevik_CleanupArena();
+        close_scene();
         common_data.now_private = nullptr;
         common_data.player_present = 0;
-        gamePT = nullptr;
     }
 
     // The seven banks the scene reserves for the player, loaded or still loading.
@@ -157,13 +130,7 @@ protected:
 
     void frame(Player_actor* p) { Player_actor_move(p, play_.get()); }
 
-    Game_play* play() { return play_.get(); }
-
-    std::unique_ptr<Game_play> play_;
     std::unique_ptr<Private_info> priv_;
-    std::vector<u8> arena_;
-    std::vector<u8> state_arena_;
-    std::vector<Actor_dlftbl> saved_rows_;
     // The banks lie one after the other, as the scene places them.
     static constexpr u32 kBankSize[7] = {512, 32, 512, 32, 3584, 32, 32};
     static constexpr u32 kBankOffset[7] = {0, 512, 544, 1056, 1088, 4672, 4704};

@@ -393,6 +393,38 @@ TEST_F(PlayerLife, RefuseNeverEndsAndRefusePickupRunsUnderItsDemo) {
     common_data.field_type = 0;
 }
 
+TEST_F(PlayerLife, StandingActionsBrakeAndAnimateEveryFrame) {
+    struct Case {
+        const char* name;
+        s32 index;
+        s32 (*request)(Game_play* play);  // from Wait; none for Intro and Wait
+    };
+    const Case cases[] = {
+        {"Intro", mPlayer_INDEX_INTRO, nullptr},
+        {"Wait", mPlayer_INDEX_WAIT, nullptr},
+        {"Refuse", mPlayer_INDEX_REFUSE, [](Game_play* play) { return Player_actor_request_main_refuse(play, 34); }},
+        {"Return_demo", mPlayer_INDEX_RETURN_DEMO,
+         [](Game_play* play) { return Player_actor_request_main_return_demo_all(play, 7, 30.0f, 19); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player_actor* p = make_player(0);
+        ASSERT_NE(p, nullptr);
+        for (s32 f = 0; f < 10 && p->main_index != c.index; f++) {
+            if (c.request != nullptr && p->main_index == mPlayer_INDEX_WAIT) ASSERT_TRUE(c.request(play()));
+            frame(p);
+        }
+        ASSERT_EQ(p->main_index, c.index);
+        p->actor.speed = 1.0f;
+        const f32 before = p->body_skeleton.frame_ctrl.current;
+        frame(p);
+        ASSERT_EQ(p->main_index, c.index) << "the frame ran the action itself";
+        EXPECT_FLOAT_EQ(p->actor.speed, 1.0f - 0.32625f);
+        EXPECT_NE(p->body_skeleton.frame_ctrl.current, before);
+        Actor_info_delete(&play_->actor_info, &p->actor, play());
+    }
+}
+
 // ---- the request gate and dispatch -----------------------------------------------------------
 using PlayerGate = Rig;
 

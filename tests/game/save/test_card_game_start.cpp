@@ -39,33 +39,21 @@ class GameStart : public testing::Test {
 protected:
     void SetUp() override {
         card_fixture::fresh_cards(arena_, sizeof arena_);
-        Save_Get(land_id) = 0x3021;
-        std::memcpy(Save_Get(land_name), "AB    ", 6);
-        for (int i = 0; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
-        Save_Get(private_info)[0].personal_id = player(0, 0x3021);
+        town_with_player(player(0, 0x3021));
         Save_Get(private_info)[0].in_town = 1;
-        common_data.now_private = &Save_Get(private_info)[0];
         faults_.before = before;
         pc_card_set_faults(&faults_);
         g_writes = 0;
     }
     void TearDown() override {
-        pc_card_set_faults(nullptr);
         g_answer = nullptr;
-        mCD_InitAll();
-        mCD_ClearMemMgr_com2(&l_memMgr);
-        brevik_CleanupArena();
+        end_town();
         // A finished start loads the 8-bit games' shared save; later saves
         // of other tests must not find it set up.
         std::memset(ruvexCommonSave, 0, sizeof ruvexCommonSave);
-        // Leave no visitor or half-made town behind for later tests.
-        common_data_init();
-        l_keepSave_set = 0;
     }
     void save_town() {
-        s32 answer = 25, slot = -1;
-        for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
-        ASSERT_EQ(answer, 0);
+        ASSERT_EQ(save_home(), 0);
         g_writes = 0;
     }
     struct Run {

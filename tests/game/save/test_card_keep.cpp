@@ -48,26 +48,15 @@ class CardKeep : public testing::Test {
 protected:
     void SetUp() override {
         card_fixture::fresh_cards(arena_, sizeof arena_);
-        Save_Get(land_id) = 0x3021;
-        std::memcpy(Save_Get(land_name), "AB    ", 6);
-        for (int i = 0; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
-        Save_Get(private_info)[0].personal_id = player(0);
-        common_data.now_private = &Save_Get(private_info)[0];
+        card_fixture::town_with_player(player(0));
         faults_.before = before;
         pc_card_set_faults(&faults_);
     }
     void TearDown() override {
-        pc_card_set_faults(nullptr);
         g_answer = nullptr;
-        mCD_InitAll();
-        mCD_ClearMemMgr_com2(&l_memMgr);
-        brevik_CleanupArena();
+        card_fixture::end_cards();
     }
-    s32 save_town() {
-        s32 answer = 25, slot = -1;
-        for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
-        return answer;
-    }
+    s32 save_town() { return card_fixture::save_home(); }
     template <typename Fn>
     s32 run(Fn fn, int* calls = nullptr) {
         s32 answer = 25;

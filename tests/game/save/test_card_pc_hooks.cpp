@@ -40,27 +40,16 @@ class PcHooks : public testing::Test {
 protected:
     void SetUp() override {
         card_fixture::fresh_cards(arena_, sizeof arena_);
-        Save_Get(land_id) = 0x3021;
-        std::memcpy(Save_Get(land_name), "AB    ", 6);
-        for (int i = 0; i < 4; i++) {
-            mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
-            mPr_ClearPersonalID(&Save_Get(homes)[i].personal_id);
-        }
-        Save_Get(private_info)[0].personal_id = player(0, 0x3021, "AB    ");
+        card_fixture::town_with_player(card_fixture::player(0, 0x3021, "AB    "));
+        for (int i = 0; i < 4; i++) mPr_ClearPersonalID(&Save_Get(homes)[i].personal_id);
         Save_Get(homes)[0].personal_id = Save_Get(private_info)[0].personal_id;
         Save_Get(house_arrange) = 0xE4;  // player n lives in house n
-        common_data.now_private = &Save_Get(private_info)[0];
         common_data.player_no = 0;
         l_keepSave_set = 0;
     }
     void TearDown() override {
-        mCD_InitAll();
-        mCD_ClearMemMgr_com2(&l_memMgr);
-        brevik_CleanupArena();
+        card_fixture::end_town();
         std::memset(ruvexCommonSave, 0, sizeof ruvexCommonSave);
-        // Leave no visitor or half-made town behind for later tests.
-        common_data_init();
-        l_keepSave_set = 0;
     }
     pi_test::ScratchDir dir_;
     alignas(32) static inline u8 arena_[2 * 1024 * 1024];
@@ -141,9 +130,7 @@ TEST_F(PcHooks, CardSavesPutBackTheItemsActorsHold) {
         SCOPED_TRACE(game == &playing ? "playing" : "elsewhere");
         gamePT = game;
         g_put_backs = 0;
-        s32 answer = 25, slot = -1;
-        for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
-        ASSERT_EQ(answer, 0);
+        ASSERT_EQ(card_fixture::save_home(), 0);
         const std::vector<u8> file = pi_test::read_file("save/card_a/PellavineIvra_MURA");
         ASSERT_EQ(file.size(), 0x72000u);
         for (u32 part : {card_fixture::kMain, card_fixture::kBackup}) {

@@ -29,25 +29,14 @@ class Station : public testing::Test {
 protected:
     void SetUp() override {
         card_fixture::fresh_cards(arena_, sizeof arena_);
-        Save_Get(land_id) = 0x3021;
-        std::memcpy(Save_Get(land_name), "AB    ", 6);
-        for (int i = 0; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
-        Save_Get(private_info)[0].personal_id = player(0, 0x3021);
-        common_data.now_private = &Save_Get(private_info)[0];
+        town_with_player(player(0, 0x3021));
         common_data.player_no = 0;
         l_mcd_keep_startCond = 2;
-        s32 answer = 25, slot = -1;
-        for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
-        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(save_home(), 0);
         home_ = pi_test::read_file("save/card_a/PellavineIvra_MURA");
     }
     void TearDown() override {
-        mCD_InitAll();
-        mCD_ClearMemMgr_com2(&l_memMgr);
-        brevik_CleanupArena();
-        // Leave no visitor or half-made town behind for later tests.
-        common_data_init();
-        l_keepSave_set = 0;
+        end_town();
     }
     s32 check(s32* slot_out = nullptr, int* calls = nullptr) {
         s32 answer = 25, slot = -7;

@@ -97,9 +97,7 @@ protected:
         at_home();
         // The town's own diary, saved into part 0 of its file.
         EXPECT_EQ(mCD_save_data_main_to_aram(diary(1).data(), kDiarySize, 2), 1);
-        s32 answer = 25, slot = -1;
-        for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
-        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(save_home(), 0);
         home_ = file("PellavineIvra_MURA");
         faults_.before = before;
         pc_card_set_faults(&faults_);
@@ -109,15 +107,11 @@ protected:
     static void at_home() {
         mCD_InitAll();
         common_data_init();
-        Save_Get(land_id) = 0x3021;
-        std::memcpy(Save_Get(land_name), "AB    ", 6);
-        for (int i = 0; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
+        town_with_player(player(0, 0x3021));
         Private_info& p = Save_Get(private_info)[0];
-        p.personal_id = player(0, 0x3021);
         p.in_town = 1;
         p.money = kMoney;
         p.pockets[2] = 0x1234;
-        common_data.now_private = &p;
         common_data.player_no = 0;
         l_mcd_keep_startCond = 2;
     }
@@ -128,11 +122,7 @@ protected:
         fake_aram = false;
         villager_calls = {};
         mCD_set_init_diary_data(l_keepDiary);
-        mCD_InitAll();
-        mCD_ClearMemMgr_com2(&l_memMgr);
-        brevik_CleanupArena();
-        common_data_init();
-        l_keepSave_set = 0;
+        end_town();
     }
     struct Run {
         s32 answer, slot, calls;

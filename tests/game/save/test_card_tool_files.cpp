@@ -36,9 +36,7 @@ protected:
         ASSERT_FALSE(card_tool_files::dir().empty());
     }
     void TearDown() override {
-        card_fixture::end_cards();
-        common_data_init();
-        l_keepSave_set = 0;
+        card_fixture::end_town();
     }
     // Loads the town at the title, then plays as its first player.
     s32 load_and_play() {

@@ -64,18 +64,14 @@ protected:
         Save_Get(card_save_flag) = 0;
         // The saved town's part 0 holds the old diary; the trips save the new.
         ASSERT_EQ(mCD_save_data_main_to_aram(old_diary().data(), kDiarySize, 2), 1);
-        s32 answer = 25, slot = -1;
-        for (int i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
-        ASSERT_EQ(answer, 0);
+        ASSERT_EQ(card_fixture::save_home(), 0);
         home_ = read("a", "PellavineIvra_MURA");
         ASSERT_EQ(home_.size(), 0x72000u);
         reset_memory();
     }
     void TearDown() override {
         fake_aram = false;
-        card_fixture::end_cards();
-        common_data_init();
-        l_keepSave_set = 0;
+        card_fixture::end_town();
     }
     // The player at home in town 0x3021 with money and a pocket item.
     static void reset_memory() {
