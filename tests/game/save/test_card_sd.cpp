@@ -36,26 +36,14 @@ constexpr u16 kLink = 0x1234;
 class CardSd : public testing::Test {
 protected:
     void SetUp() override {
-        brevik_InitArena(arena_, sizeof arena_);
-        CARDInit();
-        mCD_InitAll();
-        mCD_SD_static_clear();
-        mSD_static_clear();
-        common_data_init();
+        sd_fixture::open_world(arena_, sizeof arena_, &sd_);
         Save_Get(land_id) = kTownId;
         memcpy(Save_Get(land_name), kTown, 6);
         common_data.now_private = &Save_Get(private_info)[0];
         common_data.player_no = 0;
-        g_sd = &sd_;
-        PcCardFaults f{};
-        f.before = sd_slot_probe;
-        pc_card_set_faults(&f);
     }
     void TearDown() override {
-        pc_card_set_faults(nullptr);
-        mSD_set_stack(nullptr);
-        g_sd = nullptr;
-        mCD_ClearMemMgr_com2(&l_memMgr);
+        sd_fixture::close_world();
         mCD_SD_static_clear();
         mSD_static_clear();
         brevik_CleanupArena();

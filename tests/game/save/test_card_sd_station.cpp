@@ -45,23 +45,11 @@ Personal_id traveller_id() {
 class CardSdStation : public testing::Test {
 protected:
     void SetUp() override {
-        brevik_InitArena(arena_, sizeof arena_);
-        CARDInit();
-        mCD_InitAll();
-        mCD_SD_static_clear();
-        mSD_static_clear();
-        common_data_init();
-        g_sd = &sd_;
-        PcCardFaults f{};
-        f.before = sd_slot_probe;
-        pc_card_set_faults(&f);
+        sd_fixture::open_world(arena_, sizeof arena_, &sd_);
         mSD_set_stack(&kFakeStack);
     }
     void TearDown() override {
-        pc_card_set_faults(nullptr);
-        mSD_set_stack(nullptr);
-        g_sd = nullptr;
-        mCD_ClearMemMgr_com2(&l_memMgr);
+        sd_fixture::close_world();
         mCD_InitAll();
         mCD_SD_static_clear();
         mSD_static_clear();
