@@ -10,7 +10,7 @@
 #include "pc_gx_screen.h"
 #include "pc_port_menus.h"
 #include "graphics/sys_matrix.h"
-#include "actor/villagers/ac_npc.h"
+#include "villagers/m_npc.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -49,7 +49,7 @@ void Actor_ct(Actor* actor, Game_play* play) {
     if (actor->part == ACTOR_PART_NPC) {
         Npc_clip* clip = (Npc_clip*)CLIP(CLIP_NPC);
         if (clip != nullptr && clip->dma_draw_data_proc != nullptr) {
-            aNPC_draw_data_c data = {};
+            Npc_draw_data data = {};
             clip->dma_draw_data_proc(&data, actor->fg_name);
             s32 bank = mSc_bank_regist_check(exchange->banks, data.model_bank);
             aNPC_set_draw_bank(actor, (s16)bank);

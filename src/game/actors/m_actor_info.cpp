@@ -10,7 +10,7 @@
 #include "frame/m_lights.h"
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
-#include "actor/villagers/ac_npc.h"
+#include "villagers/m_npc.h"
 #include "actor/structures/ac_structure.h"
 
 #include <cstring>
@@ -138,7 +138,7 @@ Actor* Actor_malloc_actor_class(Actor_dlftbl*, u64 class_size, u16 fg_name) {
             pending_allocator = ALLOC_NPC;
             Actor* actor = (Actor*)clip->get_actor_area_proc(class_size, "", 1);
             if (clip->dma_draw_data_proc != nullptr) {
-                aNPC_draw_data_c data = {};
+                Npc_draw_data data = {};
                 clip->dma_draw_data_proc(&data, fg_name);
             }
             return actor;

@@ -494,6 +494,11 @@ struct Common_data {
         u16 land_id;
         Personal_id residents[4];
     } land_left;
+    // The shop's status of the day (0 normal, 1 sale, 2 Halloween, 3 lottery,
+    // 4 lucky bags, 5 crackers) and whether the night clerk keeps the post
+    // office; both set by their buildings.
+    s32 shop_status;
+    u8 post_night_clerk;
 };
 
 extern Common_data common_data;

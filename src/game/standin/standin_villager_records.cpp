@@ -122,3 +122,7 @@ STANDIN void mNpc_SubNowNpcMax(u8* max) {
 
 // ---- the lost-item quest: nothing lost to clear ----
 __attribute__((weak)) void mQst_ClearLostQuest(void* lost) { (void)lost; }
+
+// A villager actor leaving keeps its place in its list entry once the
+// villager population is built; until then nothing is kept.
+__attribute__((weak)) void mNpc_RenewalSetNpc(Actor*) {}

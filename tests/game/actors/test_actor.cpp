@@ -6,7 +6,7 @@
 #include "field_builder.h"
 #include "field_hooks.h"
 #include "pc_settings.h"
-#include "actor/villagers/ac_npc.h"
+#include "villagers/m_npc.h"
 #include "actor/structures/ac_structure.h"
 
 #include <algorithm>
@@ -110,7 +110,7 @@ struct FakeAreas {
     static inline std::string npc_name;
     static inline s32 npc_flag;
     static inline bool str_empty;
-    static void* npc_get(u64 size, const char* name, s32 flag) {
+    static void* npc_get(size_t size, const char* name, s32 flag) {
         npc_allocs++;
         npc_size = size;
         npc_name = name;
@@ -119,7 +119,7 @@ struct FakeAreas {
         return blocks.back().data();
     }
     static void npc_free(Actor*) { npc_frees++; }
-    static void draw_data(aNPC_draw_data_c* out, u16) {
+    static void draw_data(Npc_draw_data* out, u16) {
         draw_lookups++;
         out->model_bank = 77;
     }
@@ -137,9 +137,17 @@ struct FakeAreas {
     }
 };
 
+static Npc_clip fake_npc_clip() {
+    Npc_clip clip = {};
+    clip.get_actor_area_proc = FakeAreas::npc_get;
+    clip.free_actor_area_proc = FakeAreas::npc_free;
+    clip.dma_draw_data_proc = FakeAreas::draw_data;
+    return clip;
+}
+
 TEST_F(ActorLists, MemoryComesFromAndGoesBackToItsAllocator) {
     FakeAreas::reset();
-    Npc_clip npc = {nullptr, FakeAreas::npc_get, FakeAreas::npc_free, FakeAreas::draw_data};
+    Npc_clip npc = fake_npc_clip();
     Structure_clip str = {nullptr, FakeAreas::str_get, FakeAreas::str_free};
     u32 arena_before = brevik_GetTotalFreeSize();
 
@@ -187,7 +195,7 @@ TEST_F(ActorLists, MemoryComesFromAndGoesBackToItsAllocator) {
 
 TEST_F(ActorLists, RandomSequencesAgainstAListModel) {
     FakeAreas::reset();
-    Npc_clip npc = {nullptr, FakeAreas::npc_get, FakeAreas::npc_free, FakeAreas::draw_data};
+    Npc_clip npc = fake_npc_clip();
     Structure_clip str = {nullptr, FakeAreas::str_get, FakeAreas::str_free};
     CLIP(CLIP_NPC) = &npc;
     CLIP(CLIP_STRUCTURE) = &str;

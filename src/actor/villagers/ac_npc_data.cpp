@@ -1,0 +1,26 @@
+// The NPC engine's tables. The animations and draw records are game data
+// that the disc's models provide (tests fill them from a synthetic set); the
+// id and looks tables hold the rows the game is known to have.
+#include "ac_npc.h"
+
+#include "pc_data_objects.h"
+
+aNPC_anime_entry aNPC_anime_table[aNPC_ANIME_NUM];
+
+// Special NPC id -> profile. Characters with a profile of their own that
+// names their id need no row.
+aNPC_id_row aNPC_id_table[64] = {
+    {0xD01E, 116}, {0xD03A, 116}, {0xD03B, 116}, {0xD03C, 116},  // the lottery-day shopkeeper
+    {0xD066, 174},                                               // the clock setter
+    {0xD06A, 176},                                               // the restart visitor
+    {0xD090, 257}, {0xD091, 257},                                // the reset visitor
+};
+PC_DATA_OBJECT(aNPC_id_table);
+
+aNPC_looks_row l_sp_actor_looks[16] = {
+    {0xD07E, 1752}, {0xD091, 1752},
+    {0xD03E, 1248}, {0xD07C, 1248}, {0xD07D, 1248}, {0xD080, 1248}, {0xD065, 1248},
+    {0xD068, 1248}, {0xD069, 1248}, {0xD06B, 1248}, {0xD090, 1248},
+    {0xD018, 532},  {0xD05D, 532},  {0xD066, 532},  {0xD098, 532},
+};
+PC_DATA_OBJECT(l_sp_actor_looks);
