@@ -50,6 +50,8 @@ DEMO_ANGLES = [0x0000, 0x4000, 0x8000, 0xC000, 0x2000]
 DEMO_HELD_ITEM = 0x2201
 
 TITLE_LOGO_PROFILE = 171
+VILLAGER_CONTROL_PROFILE = 32
+CONTROL_LIST_NAMES = 32
 PLAYER_PROFILE = 0
 ACTOR_LIST_RECORDS = 64
 
@@ -108,6 +110,12 @@ def actor_list():
     return struct.pack(">I", 1) + records
 
 
+def control_list():
+    """The title demo's controllers: the villager control actor."""
+    names = [VILLAGER_CONTROL_PROFILE] + [0] * (CONTROL_LIST_NAMES - 1)
+    return struct.pack(">I", 1) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
+
+
 def objects():
     """(name, big-endian bytes, fields): fields are (offset, length, kind)
     runs covering the object; None copies it raw as one run."""
@@ -119,6 +127,8 @@ def objects():
     out.append(("title_demo_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]))
     actors = actor_list()
     out.append(("title_demo_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]))
+    controls = control_list()
+    out.append(("title_demo_ctrl_actor", controls, [(0, 4, WORD), (4, len(controls) - 4, HALF)]))
     return out
 
 
