@@ -702,8 +702,17 @@ s32 aNPC_check_mask_cat_type(Actor* actor) {
 
 // ---- the frame ----------------------------------------------------------------------
 
+namespace {
+// The hide request takes effect at the start of a move; the shadow follows.
+void apply_hide(Npc_actor* npc) {
+    npc->hide_now = npc->hide_request;
+    npc->actor.shape_info.shadow_on = npc->hide_now ? 0 : 1;
+}
+}  // namespace
+
 void aNPC_actor_move_show_before(Actor* actor, Game_play* play) {
     Npc_actor* npc = npc_of(actor);
+    apply_hide(npc);
     aNPC_anime_step(npc);
     aNPC_speed_step(npc);
     aNPC_bg_check_step(npc);
@@ -736,8 +745,7 @@ void aNPC_actor_move_show_after(Actor* actor, Game_play* play) {
 void aNPC_actor_move(Actor* actor, Game_play* play) {
     Npc_actor* npc = npc_of(actor);
     drop_gone_actors(npc, play);
-    npc->hide_now = npc->hide_request;
-    actor->shape_info.shadow_on = npc->hide_now ? 0 : 1;
+    apply_hide(npc);
     if (npc->hide_now) {
         run_schedule(npc, play, 1);
         action_step(npc, play);

@@ -1,0 +1,732 @@
+// The NPC engine on a synthetic model set: the control actor and its clip,
+// the class areas, making NPCs by id, the birth check, the life cycle of a
+// small NPC file, animation states, the speed and turn numbers, head
+// requests, range keeping and drawing.
+#include "actor_fixture.h"
+#include "field_builder.h"
+#include "actor/villagers/ac_npc.h"
+#include "actors/m_clip.h"
+#include "camera_events/m_event.h"
+#include "field/m_field_info.h"
+#include "frame/brevik.h"
+#include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
+#include "player/m_player.h"
+#include "villagers/m_npc_default.h"
+
+#include <string>
+#include <vector>
+
+using namespace actor_test;
+
+namespace {
+
+// ---- the synthetic model set ----------------------------------------------------
+struct ModelSet {
+    Gfx list[1] = {{0xDF000000, 0}};
+    cKF_Joint_R joints[2] = {{list, 1, 0, {0, 0, 0}}, {list, 0, 0, {0, 10, 0}}};
+    cKF_Skeleton_R skeleton = {2, 2, joints};
+    cKF_Joint_R big_joints[aNPC_JOINT_MAX + 1] = {};
+    cKF_Skeleton_R big_skeleton = {aNPC_JOINT_MAX + 1, 0, big_joints};
+    u8 flags[2] = {0, 0};
+    s16 consts[9] = {};
+    s16 keys[1] = {};
+    s16 counts[1] = {};
+    cKF_Animation_R animations[aNPC_ANIME_NUM];
+    std::vector<aNPC_draw_row> rows;
+
+    ModelSet() {
+        for (s32 n = 0; n < aNPC_ANIME_NUM; n++) {
+            animations[n] = {flags, keys, counts, consts, -1, (s16)(2 + n % 29)};
+            aNPC_anime_table[n] = {&animations[n], (u8)(n & 1)};  // even plays once, odd loops
+        }
+        auto add = [&](u16 id, cKF_Skeleton_R* skel, u16 accessory) {
+            aNPC_draw_row r = {};
+            r.npc_id = id;
+            r.data.model_kind = 1;
+            r.data.model_bank = (s16)(0x100 + (id & 0xFF));
+            r.data.skeleton = skel;
+            r.data.accessory_kind = accessory;
+            r.data.accessory_value = accessory == 0xFFFF ? 0xFFFF : 25;
+            rows.push_back(r);
+        };
+        for (u16 id = 0xE000; id < 0xE010; id++) add(id, &skeleton, 0xFFFF);
+        for (u16 id : {0xD001, 0xD003, 0xD008, 0xD012, 0xD019, 0xD01E, 0xD03A, 0xD075, 0xD076, 0xD090})
+            add(id, &skeleton, 0xFFFF);
+        add(0xD0A0, &skeleton, 12);       // wears a hat of its own
+        add(0xD0A1, &big_skeleton, 0xFFFF);  // too many joints
+        aNPC_draw_rows = rows.data();
+        aNPC_draw_row_count = (s32)rows.size();
+    }
+    ~ModelSet() {
+        for (aNPC_anime_entry& e : aNPC_anime_table) e = {};
+        aNPC_draw_rows = nullptr;
+        aNPC_draw_row_count = 0;
+    }
+};
+
+// ---- a recording tools manager ----------------------------------------------------
+struct ToolsLog {
+    struct Birth {
+        s32 kind, mode;
+        Actor* parent;
+    };
+    static inline std::vector<Birth> births;
+    static inline std::vector<Actor*> made;
+    static inline Game_play* play;
+    static Actor* birth(s32 kind, s32 mode, Actor* parent, Game_play* p, s32, s32) {
+        births.push_back({kind, mode, parent});
+        Actor* a = make_tool(p);
+        made.push_back(a);
+        return a;
+    }
+    static Actor* make_tool(Game_play* p) {
+        return Actor_info_make_actor(&p->actor_info, p, FAKE_BG, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1);
+    }
+};
+
+// ---- a small NPC file built only on the clip ----------------------------------------
+enum : s16 { TEST_NPC_ROW = 200 };
+struct Test_npc {
+    Npc_actor npc;
+    s32 own_steps;
+};
+std::vector<std::string>& trace() {
+    static std::vector<std::string> t;
+    return t;
+}
+const Npc_clip* nclip() { return static_cast<const Npc_clip*>(CLIP(CLIP_NPC)); }
+
+void tn_schedule(Actor* a, Game_play*, s32 phase) {
+    trace().push_back("schedule " + std::to_string(phase));
+    if (phase == 0) reinterpret_cast<Npc_actor*>(a)->hide_request = 0;
+}
+void tn_move(Actor* a, Game_play* p) {
+    trace().push_back("move");
+    nclip()->actor_move_show_before(a, p);
+    reinterpret_cast<Test_npc*>(a)->own_steps++;
+    nclip()->actor_move_show_after(a, p);
+}
+void tn_draw(Actor* a, Game_play* p) {
+    trace().push_back("draw");
+    nclip()->actor_draw(a, p);
+}
+const Npc_ct_data tn_ct_data = {tn_move, tn_draw, 5, nullptr, nullptr, nullptr, 0};
+void tn_ct(Actor* a, Game_play* p) {
+    if (nclip()->actor_birth_check(a, p) != 1) return;
+    reinterpret_cast<Npc_actor*>(a)->special_schedule_proc = tn_schedule;
+    nclip()->actor_ct(a, p, &tn_ct_data);
+    trace().push_back("ct");
+}
+void tn_dt(Actor* a, Game_play* p) {
+    trace().push_back("dt");
+    nclip()->actor_dt(a, p);
+}
+void tn_init(Actor* a, Game_play* p) {
+    trace().push_back("init");
+    nclip()->actor_init(a, p);
+}
+void tn_save(Actor* a, Game_play* p) { nclip()->actor_save(a, p); }
+void tn_none(Actor*, Game_play*) {}
+
+class NpcEngine : public PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        trace().clear();
+        ToolsLog::births.clear();
+        ToolsLog::made.clear();
+        tools_.birth = ToolsLog::birth;
+        common_data.post_night_clerk = 0;
+        common_data.shop_status = 0;
+        common_data.player_no = 0;
+        mEv_UnSetFirstJob();
+        std::memset(common_data.event_npc, 0, sizeof(common_data.event_npc));
+        std::memset(common_data.mask_npc, 0, sizeof(common_data.mask_npc));
+        Actor_profile* p = add_profile(TEST_NPC_ROW, ACTOR_PART_NPC, 0, sizeof(Test_npc));
+        *p = Actor_profile{TEST_NPC_ROW, ACTOR_PART_NPC, 0, 0, 0xD0A0, 3, {}, sizeof(Test_npc),
+                           tn_ct, tn_dt, tn_init, tn_none, tn_save};
+        for (s16 row : {116, 174, 176, 257}) add_profile(row, ACTOR_PART_NPC, 0, sizeof(Npc_actor));
+        control_ = make(aNPC_CTRL_PROFILE);
+    }
+    void TearDown() override {
+        CLIP(aNPC_TOOLS_CLIP_SLOT) = nullptr;
+        common_data.post_night_clerk = 0;
+        common_data.shop_status = 0;
+        mEv_UnSetFirstJob();
+        PlayFixture::TearDown();
+        EXPECT_EQ(aNPC_areas_used(), 0);
+    }
+    // An NPC made unplaced by id through the clip; the newest NPC.
+    Npc_actor* spawn(u16 id) {
+        if (nclip()->setupActor_proc(play(), id, -1, -1, 0, -1, -1, 0, 0) != 1) return nullptr;
+        return reinterpret_cast<Npc_actor*>(info()->list[ACTOR_PART_NPC].head);
+    }
+    void frame() { Actor_info_call_actor(play(), info()); }
+    // Another special NPC kind of the test file, known by its id.
+    void add_test_kind(s16 row, u16 npc_id) {
+        Actor_profile* p = add_profile(row, ACTOR_PART_NPC, 0, sizeof(Test_npc));
+        *p = *actor_dlftbls[TEST_NPC_ROW].profile;
+        p->id = row;
+        p->name = npc_id;
+    }
+
+    ModelSet models_;
+    Tools_clip tools_ = {};
+    Actor* control_ = nullptr;
+};
+
+TEST_F(NpcEngine, TheControlActorsPublishAndClearTheirOwnClip) {
+    ASSERT_NE(control_, nullptr);
+    const Npc_clip* field = nclip();
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(field->setupActor_proc, nullptr);
+    EXPECT_NE(field->force_call_req_proc, nullptr);
+    EXPECT_EQ(field->force_call_req_proc(control_, 1), 0);
+    // Row 34 is the house variant under the same id; the slot is taken, so
+    // its clip stays its own and its end leaves the published one alone.
+    Actor* house = make(aNPC_CTRL_HOUSE_ROW);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->id, aNPC_CTRL_PROFILE);
+    EXPECT_EQ(nclip(), field);
+    EXPECT_EQ(reinterpret_cast<NPC_Control_actor*>(house)->clip.setupActor_proc, nullptr);
+    EXPECT_NE(reinterpret_cast<NPC_Control_actor*>(house)->clip.actor_move, nullptr);
+    Actor_info_delete(info(), house, play());
+    EXPECT_EQ(nclip(), field);
+    Actor_info_delete(info(), control_, play());
+    EXPECT_EQ(CLIP(CLIP_NPC), nullptr);
+
+    // Alone, the house variant publishes its clip without the maker.
+    house = make(aNPC_CTRL_HOUSE_ROW);
+    ASSERT_NE(nclip(), nullptr);
+    EXPECT_EQ(nclip()->setupActor_proc, nullptr);
+    EXPECT_EQ(nclip()->talk_demo_proc, aNPC_talk_demo_proc);
+}
+
+TEST_F(NpcEngine, TheAttentionRequestReachesTheClipForOneFrame) {
+    const xyz_t point = {100, 0, 200};
+    nclip()->set_attention_request_proc(2, nullptr, &point);
+    EXPECT_EQ(nclip()->attention_kind, 0);
+    frame();
+    EXPECT_EQ(nclip()->attention_kind, 2);
+    EXPECT_EQ(nclip()->attention_point.z, 200.0f);
+    frame();
+    EXPECT_EQ(nclip()->attention_kind, 0);
+}
+
+TEST_F(NpcEngine, ClassAreasThenTheArenaTaggedByOrigin) {
+    const Npc_clip* c = nclip();
+    const u32 free_before = brevik_GetTotalFreeSize();
+    std::vector<void*> areas;
+    for (int i = 0; i < aNPC_CLASS_AREA_NUM; i++) {
+        areas.push_back(c->get_actor_area_proc(3440, "", 1));
+        ASSERT_NE(areas.back(), nullptr) << i;
+    }
+    EXPECT_EQ(aNPC_areas_used(), 9);
+    EXPECT_EQ(brevik_GetTotalFreeSize(), free_before);
+    // A tenth, a clerk's and a train guide's class come from the arena.
+    void* tenth = c->get_actor_area_proc(3440, "", 1);
+    void* clerk = c->get_actor_area_proc(4384, "", 1);
+    void* guide = c->get_actor_area_proc(34304, "", 1);
+    for (void* p : {tenth, clerk, guide}) ASSERT_NE(p, nullptr);
+    EXPECT_LT(brevik_GetTotalFreeSize(), free_before - 34304 - 4384 - 3440);
+    std::memset(guide, 0xA5, 34304);  // all of it is usable
+    std::memset(areas[8], 0x5A, aNPC_CLASS_AREA_SIZE);
+    for (void* p : {tenth, clerk, guide}) c->free_actor_area_proc(static_cast<Actor*>(p));
+    EXPECT_EQ(brevik_GetTotalFreeSize(), free_before);
+    EXPECT_EQ(aNPC_areas_used(), 9);
+    // A freed area is used again.
+    c->free_actor_area_proc(static_cast<Actor*>(areas[4]));
+    EXPECT_EQ(aNPC_areas_used(), 8);
+    EXPECT_EQ(c->get_actor_area_proc(3584, "", 1), areas[4]);
+    EXPECT_EQ(brevik_GetTotalFreeSize(), free_before);
+    for (void* p : areas) c->free_actor_area_proc(static_cast<Actor*>(p));
+    EXPECT_EQ(aNPC_areas_used(), 0);
+    // An area just above the size comes from the arena.
+    void* above = c->get_actor_area_proc(3585, "", 1);
+    EXPECT_EQ(aNPC_areas_used(), 0);
+    c->free_actor_area_proc(static_cast<Actor*>(above));
+    EXPECT_EQ(brevik_GetTotalFreeSize(), free_before);
+}
+
+TEST_F(NpcEngine, IdSubstitutionsAloneAndCombined) {
+    struct Case {
+        const char* what;
+        u16 id;
+        bool night, first_job;
+        s32 shop;
+        u16 want;
+    } cases[] = {
+        {"plain post clerk", 0xD003, false, false, 0, 0xD003},
+        {"night post clerk", 0xD003, true, false, 0, 0xD012},
+        {"night flag leaves others", 0xD008, true, false, 0, 0xD008},
+        {"first job", 0xD008, false, true, 0, 0xD019},
+        {"first job, last clerk", 0xD00B, false, true, 0, 0xD01C},
+        {"lottery day", 0xD008, false, false, 3, 0xD01E},
+        {"lottery day, clerk 2", 0xD009, false, false, 3, 0xD03A},
+        {"lottery day, clerk 4", 0xD00B, false, false, 3, 0xD03C},
+        {"first job before lottery", 0xD009, false, true, 3, 0xD01A},
+        {"another shop status", 0xD008, false, false, 4, 0xD008},
+        {"outside the clerks", 0xD007, false, true, 3, 0xD007},
+        {"after the clerks", 0xD00C, false, true, 3, 0xD00C},
+        {"all at once", 0xD003, true, true, 3, 0xD012},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        common_data.post_night_clerk = c.night ? 1 : 0;
+        common_data.shop_status = c.shop;
+        if (c.first_job) mEv_SetFirstJob();
+        else mEv_UnSetFirstJob();
+        EXPECT_EQ(aNPC_substitute_id(c.id), c.want);
+    }
+}
+
+TEST_F(NpcEngine, IdsMapToProfiles) {
+    struct Case {
+        u16 id;
+        s16 profile;
+    } cases[] = {{0xE000, 113}, {0xEFFF, 113}, {0xD01E, 116}, {0xD03C, 116}, {0xD066, 174}, {0xD06A, 176},
+                 {0xD091, 257}, {0xD0A0, TEST_NPC_ROW}, {0xD0FF, -1}, {0x1234, -1}, {0xC000, -1}};
+    for (const Case& c : cases) EXPECT_EQ(aNPC_profile_of(c.id), c.profile) << std::hex << c.id;
+    EXPECT_EQ(aNPC_looks_bank(0xD07E), 1752);
+    EXPECT_EQ(aNPC_looks_bank(0xD090), 1248);
+    EXPECT_EQ(aNPC_looks_bank(0xD098), 532);
+    EXPECT_EQ(aNPC_looks_bank(0xD001), -1);
+}
+
+TEST_F(NpcEngine, MakingNpcsByIdAndPlace) {
+    terrain_test::FieldBuilder town(6, 5);  // a small field of flat ground
+    const Npc_clip* c = nclip();
+    // Placed at the centre of unit (3, 5) of block (1, 2).
+    ASSERT_EQ(c->setupActor_proc(play(), 0xE001, 2, 2, -1, 1, 2, 3, 5), 1);
+    Actor* v = info()->list[ACTOR_PART_NPC].head;
+    EXPECT_EQ(v->id, aNPC_NORMAL_PROFILE);
+    EXPECT_EQ(v->fg_name, 0xE001);
+    EXPECT_EQ(v->world.position.x, 640.0f + 40 * 3 + 20);
+    EXPECT_EQ(v->world.position.z, 1280.0f + 40 * 5 + 20);
+    EXPECT_EQ(v->block_x, 1);
+    EXPECT_EQ(v->block_z, 2);
+    // The substituted id is the one made.
+    common_data.shop_status = 3;
+    ASSERT_NE(spawn(0xD008), nullptr);
+    EXPECT_EQ(info()->list[ACTOR_PART_NPC].head->id, 116);
+    EXPECT_EQ(info()->list[ACTOR_PART_NPC].head->fg_name, 0xD01E);
+    EXPECT_EQ(info()->list[ACTOR_PART_NPC].head->block_x, -1);
+    struct Refusal {
+        const char* what;
+        u16 id;
+        s32 bx, bz, ux, uz;
+    } refusals[] = {
+        {"no profile", 0xD0FF, -1, -1, 0, 0}, {"no draw data", 0xE0F0, -1, -1, 0, 0},
+        {"block outside", 0xE002, 9, 2, 0, 0}, {"negative block", 0xE002, -3, 0, 0, 0},
+        {"unit outside", 0xE002, 1, 1, 16, 0},   {"negative unit", 0xE002, 1, 1, 0, -1},
+        {"not an NPC id", 0x2001, -1, -1, 0, 0},
+    };
+    const s32 total = info()->total;
+    for (const Refusal& r : refusals) {
+        EXPECT_EQ(c->setupActor_proc(play(), r.id, -1, -1, -1, r.bx, r.bz, r.ux, r.uz), 0) << r.what;
+    }
+    EXPECT_EQ(info()->total, total);
+}
+
+TEST_F(NpcEngine, TheBirthCheckRefusesDuplicates) {
+    Npc_actor* first = spawn(0xE003);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->actor.move, nullptr);
+    Npc_actor* second = spawn(0xE003);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->actor.move, nullptr);  // deleted at once
+    EXPECT_EQ(second->actor.save, nullptr);
+    EXPECT_EQ(second->actor.dt, nullptr);
+    EXPECT_NE(first->actor.move, nullptr);
+    // Another id is fine; a villager whose id an event NPC shows is refused.
+    Npc_actor* other = spawn(0xE004);
+    ASSERT_NE(other, nullptr) << info()->total;
+    EXPECT_NE(other->actor.move, nullptr);
+    ASSERT_EQ(mNpc_RegistEventNpc(0xD0A0, 0xE005, 0xE005, 0), 1);
+    EXPECT_EQ(spawn(0xE005)->actor.move, nullptr);
+    // The event NPC itself borrows the looks and the name.
+    Npc_actor* event = spawn(0xD0A0);
+    ASSERT_NE(event, nullptr);
+    ASSERT_NE(event->actor.move, nullptr);
+    EXPECT_EQ(event->event_npc, &common_data.event_npc[0]);
+    EXPECT_EQ(common_data.event_npc[0].kept, 1);
+    EXPECT_EQ(event->name_id, 0xE005);
+    EXPECT_EQ(event->draw_data.model_bank, 0x105);
+    Actor_info_delete(info(), &event->actor, play());
+    EXPECT_EQ(common_data.event_npc[0].exist, 0);
+}
+
+TEST_F(NpcEngine, ConstructionDefaults) {
+    Npc_actor* n = spawn(0xE006);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->head_step_x, 0x200);
+    EXPECT_EQ(n->head_step_y, 0x400);
+    EXPECT_EQ(n->look_range, 0x3000);
+    EXPECT_EQ(n->talk_anime, -1);
+    EXPECT_EQ(n->wait_anime, -1);
+    EXPECT_EQ(n->range_kind, 3);
+    EXPECT_EQ(n->range_radius, 280.0f);
+    EXPECT_EQ(n->bg_check_mode, 3);
+    EXPECT_EQ(n->time_scale, 1.0f);
+    EXPECT_EQ(n->anime_speed, 0.5f);
+    EXPECT_EQ(n->talk_act, 8);
+    EXPECT_EQ(n->hide_now, 1);
+    EXPECT_EQ(n->action, 255);
+    EXPECT_EQ(n->schedule_index, 0);  // a villager follows its time table
+    EXPECT_EQ(n->no_umbrella, 0);
+    EXPECT_EQ(n->draw_data.model_bank, 0x106);
+    EXPECT_EQ(n->anime_no, 22 % 256);
+    // A special NPC keeps its umbrella shut; an id neither special nor a villager is deleted.
+    // A skeleton larger than the record holds gives no model, and nothing breaks.
+    add_test_kind(201, 0xD0A1);
+    Npc_actor* big = spawn(0xD0A1);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->has_model, 0);
+    for (int i = 0; i < 3; i++) frame();
+    Actor_info_draw_actor(play(), info());
+}
+
+TEST_F(NpcEngine, LifeCycleOfASplitMoveNpc) {
+    common_data.player_no = 0;
+    CLIP(aNPC_TOOLS_CLIP_SLOT) = &tools_;
+    Npc_actor* n = spawn(0xD0A0);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"ct"}));
+    EXPECT_EQ(n->no_umbrella, 1);  // a special NPC keeps its umbrella shut
+    // Its draw data names a hat: made through the tools manager in mode 4.
+    ASSERT_EQ(ToolsLog::births.size(), 1u);
+    EXPECT_EQ(ToolsLog::births[0].kind, 12);
+    EXPECT_EQ(ToolsLog::births[0].mode, aNPC_TOOL_MODE_ACCESSORY);
+    EXPECT_EQ(ToolsLog::births[0].parent, &n->actor);
+    EXPECT_EQ(n->accessory, ToolsLog::made[0]);
+    EXPECT_EQ(n->accessory_value, 25);
+    EXPECT_EQ(n->schedule_index, 6);
+    EXPECT_EQ(n->hide_now, 1);
+
+    frame();  // constructed in the frame it was made; the first walk runs its init
+    EXPECT_EQ(trace(), (std::vector<std::string>{"ct", "init", "schedule 0"}));
+    EXPECT_EQ(n->actor.move, tn_move);
+    EXPECT_EQ(n->actor.draw, tn_draw);
+    EXPECT_EQ(n->hide_now, 1);
+    EXPECT_EQ(n->action, 0);  // the wait action it asked for
+    EXPECT_EQ(n->action_priority, 1);
+
+    frame();
+    EXPECT_EQ(n->hide_now, 0);
+    EXPECT_EQ(n->actor.shape_info.shadow_on, 1);
+    EXPECT_EQ(trace().back(), "move");
+    EXPECT_EQ(reinterpret_cast<Test_npc*>(n)->own_steps, 1);
+
+    // Hidden again: only the schedule, action and timers run.
+    n->hide_request = 1;
+    trace().clear();
+    frame();
+    EXPECT_EQ(n->hide_now, 1);
+    EXPECT_EQ(n->actor.shape_info.shadow_on, 0);
+    EXPECT_EQ(reinterpret_cast<Test_npc*>(n)->own_steps, 2);  // its own move still runs both halves
+
+    // The end deletes the accessory and the right-hand prop but not the left-hand one.
+    Actor* right = ToolsLog::make_tool(play());
+    Actor* left = ToolsLog::make_tool(play());
+    n->right_hand_item = right;
+    n->left_hand_item = left;
+    Actor* hat = n->accessory;
+    Actor_info_delete(info(), &n->actor, play());
+    EXPECT_EQ(trace().back(), "dt");
+    EXPECT_EQ(hat->move, nullptr);
+    EXPECT_EQ(right->move, nullptr);
+    EXPECT_NE(left->move, nullptr);
+}
+
+TEST_F(NpcEngine, TheTownVillagerRunsTheFrameAlone) {
+    Npc_actor* v = spawn(0xE007);
+    ASSERT_NE(v, nullptr);
+    frame();
+    EXPECT_NE(v->actor.move, nullptr);
+    EXPECT_EQ(v->actor.draw != nullptr, true);
+    EXPECT_EQ(v->talk_end_check_proc != nullptr, true);  // the engine's own for villagers
+    frame();
+    EXPECT_EQ(v->hide_now, 1);  // its schedule has not shown it
+    v->hide_request = 0;
+    frame();
+    EXPECT_EQ(v->hide_now, 0);
+    EXPECT_EQ(v->actor.shape_info.shadow_on, 1);
+}
+
+TEST_F(NpcEngine, AnimationStatesAndNumbers) {
+    Npc_actor* n = spawn(0xE008);
+    ASSERT_NE(n, nullptr);
+    // 4 plays once over 6 frames at half speed; 3 loops over 5.
+    aNPC_Animation_init(&n->actor, 4, 0);
+    EXPECT_EQ(n->anime_no, 4);
+    EXPECT_EQ(n->anime_state, 0);
+    std::vector<s32> states;
+    for (int i = 0; i < 12; i++) {
+        aNPC_anime_step(n);
+        states.push_back(n->anime_state);
+    }
+    EXPECT_EQ(states, (std::vector<s32>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
+    aNPC_Animation_init(&n->actor, 3, 0);
+    states.clear();
+    for (int i = 0; i < 10; i++) {
+        aNPC_anime_step(n);
+        states.push_back(n->anime_state);
+    }
+    EXPECT_EQ(states, (std::vector<s32>{0, 0, 0, 0, 0, 0, 0, 2, 0, 0}));
+    // The number already playing keeps its frame; the state starts again.
+    const f32 frame_now = n->body_skeleton.frame_ctrl.current;
+    aNPC_Animation_init(&n->actor, 3, 0);
+    EXPECT_EQ(n->body_skeleton.frame_ctrl.current, frame_now);
+    // The generic wait and talk become the NPC's own.
+    n->wait_anime = 121;
+    n->talk_anime = 122;
+    aNPC_Animation_init(&n->actor, 22, 0);
+    EXPECT_EQ(n->anime_no, 121);
+    aNPC_Animation_init(&n->actor, 23, 0);
+    EXPECT_EQ(n->anime_no, 122);
+    // Numbers outside the table or without data are refused.
+    aNPC_anime_table[40].animation = nullptr;
+    for (s32 bad : {-1, 252, 1000, 40}) {
+        aNPC_Animation_init(&n->actor, bad, 0);
+        EXPECT_EQ(n->anime_no, 122) << bad;
+    }
+    // The secondary kinds play 246-248.
+    n->second_anime_kind = 2;
+    aNPC_Animation_init(&n->actor, 1, 0);
+    EXPECT_EQ(n->second_skeleton.animation, aNPC_anime_table[247].animation);
+    // The speed returns to 0.5 each frame unless kept.
+    n->anime_speed = 1.5f;
+    aNPC_actor_move_show_after(&n->actor, play());
+    EXPECT_EQ(n->anime_speed, 0.5f);
+    EXPECT_EQ(n->body_skeleton.frame_ctrl.speed, 0.5f);
+    n->keep_anime_speed = 1;
+    n->anime_speed = 1.5f;
+    n->time_scale = 0.4f;
+    aNPC_actor_move_show_after(&n->actor, play());
+    EXPECT_EQ(n->anime_speed, 1.5f);
+    EXPECT_EQ(n->body_skeleton.frame_ctrl.speed, 1.5f * 0.4f);
+}
+
+TEST_F(NpcEngine, SpeedChasesItsTargetAsTheFloatTranscriptionSays) {
+    // Accel 0.3, decel 0.2; worked out in single precision by a transcription.
+    struct Case {
+        f32 target, scale, start;
+        f32 want[8];
+    } cases[] = {
+        {0.5f, 1.0f, 0.0f, {0.150000006f, 0.300000012f, 0.450000018f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+        {1.0f, 1.0f, 0.0f, {0.150000006f, 0.300000012f, 0.450000018f, 0.600000024f, 0.75f, 0.899999976f, 1.0f, 1.0f}},
+        {0.5f, 0.4f, 0.0f,
+         {0.0600000024f, 0.120000005f, 0.180000007f, 0.200000003f, 0.200000003f, 0.200000003f, 0.200000003f,
+          0.200000003f}},
+        {1.0f, 0.4f, 0.0f,
+         {0.0600000024f, 0.120000005f, 0.180000007f, 0.24000001f, 0.300000012f, 0.360000014f, 0.400000006f,
+          0.400000006f}},
+        {0.5f, 0.4f, 1.0f,
+         {0.959999979f, 0.919999957f, 0.879999936f, 0.839999914f, 0.799999893f, 0.759999871f, 0.71999985f,
+          0.679999828f}},
+    };
+    Npc_actor* n = spawn(0xE009);
+    ASSERT_NE(n, nullptr);
+    for (const Case& c : cases) {
+        n->speed_target = c.target;
+        n->time_scale = c.scale;
+        n->speed_accel = 0.3f;
+        n->speed_decel = 0.2f;
+        n->actor.speed = c.start;
+        for (int i = 0; i < 8; i++) {
+            aNPC_speed_step(n);
+            EXPECT_EQ(n->actor.speed, c.want[i]) << c.target << " x " << c.scale << " frame " << i;
+        }
+    }
+    // It moves along its world angle.
+    n->actor.world.position = {0, 0, 0};
+    n->actor.world.angle.y = 0x4000;
+    n->time_scale = 1.0f;
+    n->speed_target = 1.0f;
+    n->actor.speed = 1.0f;
+    aNPC_speed_step(n);
+    EXPECT_NEAR(n->actor.world.position.x, 0.5f, 1e-6);
+    EXPECT_NEAR(n->actor.world.position.z, 0.0f, 1e-6);
+}
+
+TEST_F(NpcEngine, TurningByTheScaledStep) {
+    Npc_actor* n = spawn(0xE00A);
+    ASSERT_NE(n, nullptr);
+    n->actor.world.angle.y = 0;
+    n->target_angle = 0x1000;
+    n->turn_step = 0x800;
+    n->time_scale = 0.4f;  // 819 in steps of the 30-a-second frame: 409 a frame
+    std::vector<s16> angles;
+    for (int i = 0; i < 11; i++) {
+        aNPC_turn_step(n);
+        angles.push_back(n->actor.world.angle.y);
+    }
+    EXPECT_EQ(angles, (std::vector<s16>{409, 818, 1227, 1636, 2045, 2454, 2863, 3272, 3681, 4090, 4096}));
+    EXPECT_EQ(n->actor.shape_info.rot.y, 0x1000);
+    n->target_angle = -0x400;
+    n->time_scale = 1.0f;
+    aNPC_turn_step(n);
+    EXPECT_EQ(n->actor.world.angle.y, 0x1000 - 0x400);
+}
+
+TEST_F(NpcEngine, HeadRequestsByPriorityThenSubPriority) {
+    Npc_actor* n = spawn(0xE00B);
+    ASSERT_NE(n, nullptr);
+    const xyz_t a = {1, 0, 0}, b = {2, 0, 0};
+    struct Step {
+        u8 priority, sub;
+        u32 flags;
+        s32 taken;
+        f32 x;  // the point after the step
+    } steps[] = {
+        {2, 5, 0, 1, 1},      // the first request
+        {2, 5, 0, 0, 1},      // the same pair does not replace
+        {2, 4, 0, 0, 1},      // a lower sub-priority neither
+        {1, 9, 0, 0, 1},      // nor a lower priority with any sub-priority
+        {2, 6, 0, 1, 1},      // a higher sub-priority does
+        {3, 0, 0, 1, 2},      // a higher priority does
+        {4, 0, 0x100, 1, 1},  // with 0x100 only priority 4 is taken
+    };
+    for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); i++) {
+        const Step& s = steps[i];
+        n->condition_flags = s.flags;
+        const xyz_t* at = (i % 2 == 0) ? &a : &b;
+        EXPECT_EQ(aNPC_set_head_request(&n->actor, s.priority, s.sub, nullptr, at), s.taken) << i;
+        EXPECT_EQ(n->head_request_pos.x, s.x) << i;
+    }
+    aNPC_head_step(n, play());  // applied and cleared
+    EXPECT_EQ(n->head_request_priority, 0);
+    n->condition_flags = 0x100;
+    EXPECT_EQ(aNPC_set_head_request(&n->actor, 3, 9, nullptr, &a), 0);
+    EXPECT_EQ(aNPC_set_head_request(&n->actor, 4, 0, nullptr, &a), 1);
+}
+
+TEST_F(NpcEngine, TheHeadTurnsTowardsItsTargetWithinRange) {
+    Npc_actor* n = spawn(0xE00C);
+    ASSERT_NE(n, nullptr);
+    n->actor.world.position = {0, 0, 0};
+    n->actor.shape_info.rot.y = 0;
+    const xyz_t side = {100, 40, 100};  // 0x2000 to the side: within 0x3000
+    const xyz_t behind = {0, 40, -100};
+    aNPC_set_head_request(&n->actor, 1, 0, nullptr, &side);
+    aNPC_head_step(n, play());
+    EXPECT_EQ(n->head_angle_y, 0x200);  // 0x400 in steps of the 30-a-second frame
+    for (int i = 0; i < 20; i++) {
+        aNPC_set_head_request(&n->actor, 1, 0, nullptr, &side);
+        aNPC_head_step(n, play());
+    }
+    EXPECT_EQ(n->head_angle_y, 0x2000);
+    // Out of range it looks ahead again; a fixed y stays.
+    n->head_fix = 2;
+    aNPC_set_head_request(&n->actor, 1, 0, nullptr, &behind);
+    aNPC_head_step(n, play());
+    EXPECT_EQ(n->head_angle_y, 0x2000);
+    n->head_fix = 0;
+    aNPC_set_head_request(&n->actor, 1, 0, nullptr, &behind);
+    aNPC_head_step(n, play());
+    EXPECT_EQ(n->head_angle_y, 0x2000 - 0x200);
+    // Villagers look at the attention point of the town.
+    n->head_angle_y = 0;
+    const xyz_t point = {100, 40, 100};
+    nclip()->set_attention_request_proc(2, nullptr, &point);
+    frame();
+    aNPC_head_step(n, play());
+    EXPECT_EQ(n->head_angle_y, 0x200);
+}
+
+TEST_F(NpcEngine, RangeKeepingByMode) {
+    Npc_actor* n = spawn(0xE00D);
+    ASSERT_NE(n, nullptr);
+    n->actor.block_x = 1;
+    n->actor.block_z = 1;
+    n->range_centre_x = 960;
+    n->range_centre_z = 960;
+    struct Case {
+        const char* what;
+        u8 kind, mode;
+        u32 flags;
+        xyz_t from;
+        f32 x, z;
+        u8 mode_after;
+    } cases[] = {
+        {"home block keeps inside", 3, 0, 0, {600, 0, 1400}, 640, 1279, 0},
+        {"inside the circle turns to the circle", 3, 0, 0, {1000, 0, 960}, 1000, 960, 1},
+        {"circle puts it back on the rim", 3, 1, 0, {960 + 560, 0, 960}, 960 + 280, 960, 1},
+        {"border units stay free", 3, 2, 0, {650, 0, 1270}, 680, 1239, 2},
+        {"other kinds do not keep", 2, 0, 0, {600, 0, 1400}, 600, 1400, 0},
+        {"range check off", 3, 1, 0x1, {960 + 560, 0, 960}, 960 + 560, 960, 1},
+        {"correction off", 3, 1, 0x2, {960 + 560, 0, 960}, 960 + 560, 960, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        n->range_kind = c.kind;
+        n->range_mode = c.mode;
+        n->condition_flags = c.flags;
+        n->actor.world.position = c.from;
+        aNPC_range_step(n);
+        EXPECT_FLOAT_EQ(n->actor.world.position.x, c.x);
+        EXPECT_FLOAT_EQ(n->actor.world.position.z, c.z);
+        EXPECT_EQ(n->range_mode, c.mode_after);
+    }
+}
+
+TEST_F(NpcEngine, PointersToGoneActorsAreDropped) {
+    Npc_actor* a = spawn(0xE00E);
+    Npc_actor* b = spawn(0xE00F);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    Actor* flea = ToolsLog::make_tool(play());
+    Actor* target = ToolsLog::make_tool(play());
+    nclip()->set_insect_actor(&a->actor, flea);
+    a->act_obj = target;
+    a->partner = &b->actor;
+    b->partner = &a->actor;
+    b->talk_partner = &a->actor;
+    const xyz_t p = {0, 0, 0};
+    nclip()->set_attention_request_proc(1, target, &p);
+    frame();
+    EXPECT_EQ(nclip()->attention_actor, target);
+    EXPECT_EQ(a->insect, flea);
+    Actor_delete(flea);
+    Actor_delete(target);
+    frame();
+    frame();
+    EXPECT_EQ(a->insect, nullptr);
+    EXPECT_EQ(a->act_obj, nullptr);
+    Actor_info_delete(info(), &a->actor, play());
+    EXPECT_EQ(b->partner, nullptr);
+    EXPECT_EQ(b->talk_partner, nullptr);
+}
+
+size_t opaque_words(Game_play* p) {
+    THA_GA* buf = gfx_buf_opaque(p->game.graph);
+    return (size_t)(reinterpret_cast<u8*>(buf->tha.head) - reinterpret_cast<u8*>(buf->tha.start));
+}
+
+TEST_F(NpcEngine, DrawingHiddenShownAndTheMaskedCat) {
+    Npc_actor* n = spawn(0xE001);
+    ASSERT_NE(n, nullptr);
+    size_t before = opaque_words(play());
+    aNPC_actor_draw(&n->actor, play());
+    EXPECT_EQ(opaque_words(play()), before);  // hidden: nothing
+    n->hide_now = 0;
+    aNPC_actor_draw(&n->actor, play());
+    EXPECT_GT(opaque_words(play()), before);
+
+    // The masked cat: without a palette its plain face, so no face segments.
+    add_test_kind(202, 0xD075);
+    Npc_actor* cat = spawn(0xD075);
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(aNPC_check_mask_cat_type(&cat->actor), 1);
+    EXPECT_EQ(aNPC_check_mask_cat_type(&n->actor), 0);
+    cat->hide_now = 0;
+    Gfx* start = reinterpret_cast<Gfx*>(gfx_buf_opaque(play()->game.graph)->tha.head);
+    aNPC_actor_draw(&cat->actor, play());
+    Gfx* end = reinterpret_cast<Gfx*>(gfx_buf_opaque(play()->game.graph)->tha.head);
+    for (Gfx* g = start; g < end; g++) {
+        EXPECT_NE((u32)g->w0, 0xDB060000u | 8u * 4u);
+    }
+}
+
+}  // namespace
