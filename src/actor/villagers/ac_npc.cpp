@@ -423,9 +423,10 @@ void aNPC_actor_dt(Actor* actor, Game_play* play) {
         }
     }
     aNPC_forget_actor(actor);
-    Actor_delete(npc->right_hand_item);
+    // Props that already went their own way are left alone.
+    if (actor_alive(play, npc->right_hand_item)) Actor_delete(npc->right_hand_item);
     npc->right_hand_item = nullptr;
-    Actor_delete(npc->accessory);
+    if (actor_alive(play, npc->accessory)) Actor_delete(npc->accessory);
     npc->accessory = nullptr;
     npc->left_hand_item = nullptr;
     npc->insect = nullptr;
@@ -712,6 +713,7 @@ void apply_hide(Npc_actor* npc) {
 
 void aNPC_actor_move_show_before(Actor* actor, Game_play* play) {
     Npc_actor* npc = npc_of(actor);
+    drop_gone_actors(npc, play);
     apply_hide(npc);
     aNPC_anime_step(npc);
     aNPC_speed_step(npc);

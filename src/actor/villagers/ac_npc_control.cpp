@@ -159,9 +159,20 @@ void aNPC_ctrl_dt(Actor* actor, Game_play*) {
     ctrl->published = 0;
 }
 
-void aNPC_ctrl_move(Actor* actor, Game_play*) {
+// Whether an actor is still alive in the scene's lists.
+bool alive(Game_play* play, const Actor* target) {
+    for (const Actor_list& list : play->actor_info.list) {
+        for (const Actor* a = list.head; a != nullptr; a = a->next) {
+            if (a == target) return a->move != nullptr || a->ct != nullptr;
+        }
+    }
+    return false;
+}
+
+void aNPC_ctrl_move(Actor* actor, Game_play* play) {
     NPC_Control_actor* ctrl = reinterpret_cast<NPC_Control_actor*>(actor);
     if (!ctrl->published) return;
+    if (l_attention_request.actor != nullptr && !alive(play, l_attention_request.actor)) l_attention_request.actor = nullptr;
     ctrl->clip.attention_kind = (u8)l_attention_request.kind;
     ctrl->clip.attention_actor = l_attention_request.actor;
     l_attention_request = {};

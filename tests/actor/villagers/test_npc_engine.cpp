@@ -690,13 +690,130 @@ TEST_F(NpcEngine, PointersToGoneActorsAreDropped) {
     EXPECT_EQ(a->insect, flea);
     Actor_delete(flea);
     Actor_delete(target);
+    nclip()->set_attention_request_proc(1, target, &p);
     frame();
+    EXPECT_EQ(nclip()->attention_kind, 1);
+    EXPECT_EQ(nclip()->attention_actor, nullptr);
     frame();
     EXPECT_EQ(a->insect, nullptr);
     EXPECT_EQ(a->act_obj, nullptr);
     Actor_info_delete(info(), &a->actor, play());
     EXPECT_EQ(b->partner, nullptr);
     EXPECT_EQ(b->talk_partner, nullptr);
+}
+
+TEST_F(NpcEngine, WhatAVillagerFindsWhereItIsMade) {
+    terrain_test::FieldBuilder town(4, 4);
+    town.level(2, 1, 1);
+    // Unit (5, 6) of block (2, 1) is unit (37, 22) of the field.
+    struct Case {
+        u16 item;
+        u16 after;
+    } cases[] = {{17, 0}, {41, 0}, {93, 0}, {16, 16}, {42, 42}, {92, 92}};
+    CLIP(aNPC_TOOLS_CLIP_SLOT) = &tools_;
+    common_data.event.today[0] = {};
+    common_data.event.today[0].type = 61;
+    common_data.event.today[0].status = 1;
+    common_data.event.today_count = 1;
+    u16 id = 0xE001;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        town.item(37, 22, c.item);
+        ASSERT_EQ(nclip()->setupActor_proc(play(), id, -1, -1, -1, 2, 1, 5, 6), 1);
+        Actor* v = info()->list[ACTOR_PART_NPC].head;
+        EXPECT_EQ(*mFI_GetUnitFG(v->world.position), c.after);
+        EXPECT_EQ(v->world.position.y, 120.0f);  // on the block's raised ground
+        Actor_info_delete(info(), v, play());
+        id++;
+    }
+    // While the event runs a villager without an accessory of its own wears the event's.
+    ASSERT_EQ(ToolsLog::births.size(), std::size(cases));
+    EXPECT_EQ(ToolsLog::births[0].kind, 70);
+    EXPECT_EQ(ToolsLog::births[0].mode, aNPC_TOOL_MODE_ACCESSORY);
+    Npc_actor* hatted = spawn(0xE00E);
+    EXPECT_EQ(hatted->accessory_kind, 70);
+    EXPECT_EQ(hatted->accessory_value, 25);
+    // Special NPCs do not, nor does anyone once the event's bit is off.
+    add_test_kind(203, 0xD001);
+    const size_t births = ToolsLog::births.size();
+    ASSERT_NE(spawn(0xD001), nullptr);
+    common_data.event.today[0].status = 2;
+    ASSERT_NE(spawn(0xE00F), nullptr);
+    EXPECT_EQ(ToolsLog::births.size(), births);
+    // Without the tools manager nobody wears anything.
+    common_data.event.today[0].status = 1;
+    CLIP(aNPC_TOOLS_CLIP_SLOT) = nullptr;
+    Npc_actor* bare = spawn(0xE00D);
+    EXPECT_EQ(bare->accessory, nullptr);
+    EXPECT_EQ(bare->accessory_kind, -1);
+    common_data.event.today_count = 0;
+}
+
+TEST_F(NpcEngine, DrawDataAreFetchedAgainAfterABankExchange) {
+    Npc_actor* n = spawn(0xE002);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->draw_data.model_bank, 0x102);
+    models_.rows[2].data.model_bank = 0x222;
+    EXPECT_EQ(n->draw_data.model_bank, 0x102);
+    nclip()->rebuild_dma();
+    EXPECT_EQ(n->draw_data.model_bank, 0x222);
+    // An id without a row gets an empty record whose accessory is none.
+    Npc_draw_data out;
+    std::memset(&out, 0x77, sizeof(out));
+    nclip()->dma_draw_data_proc(&out, 0xE0F0);
+    EXPECT_EQ(out.model_bank, 0);
+    EXPECT_EQ(out.skeleton, nullptr);
+    EXPECT_EQ(out.accessory_kind, 0xFFFF);
+    // A special NPC's looks give its bank.
+    nclip()->dma_draw_data_proc(&out, 0xD090);
+    EXPECT_EQ(out.model_bank, 1248);
+}
+
+TEST_F(NpcEngine, GroundChecksByMode) {
+    terrain_test::FieldBuilder town(4, 4);
+    town.level(1, 1, 1);
+    Npc_actor* n = spawn(0xE003);
+    ASSERT_NE(n, nullptr);
+    struct Case {
+        const char* what;
+        u8 mode;
+        u32 flags;
+        xyz_t at;
+        f32 y;
+        bool blocked;
+    } cases[] = {
+        {"no check", 0, 0, {900, 110, 900}, 110, false},
+        {"ground only", 1, 0, {900, 110, 900}, 120, false},
+        {"ground and walls", 2, 0, {900, 110, 900}, 120, false},
+        {"with the boundary", 3, 0, {900, 110, 900}, 120, false},
+        {"ground check off", 3, 0x10, {900, 110, 900}, 110, false},
+        {"off the field", 3, 0, {-50, 120, 900}, 120, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        n->bg_check_mode = c.mode;
+        n->condition_flags = c.flags;
+        n->actor.last_world_pos = {900, 120, 900};
+        n->actor.world.position = c.at;
+        n->actor.velocity = {};
+        aNPC_bg_check_step(n);
+        EXPECT_FLOAT_EQ(n->actor.world.position.y, c.y);
+        EXPECT_EQ(n->bg_check_result != 0, c.blocked);
+        if (c.blocked) EXPECT_TRUE(mFI_WposCheck(n->actor.world.position));
+    }
+}
+
+TEST(NpcRecord, CallerFieldsInTheirOrderWithinTheRecord) {
+    EXPECT_EQ(sizeof(Npc_actor), 3440u);
+    EXPECT_EQ(offsetof(Npc_actor, actor), 0u);
+    size_t last = sizeof(Actor) - 1;
+    for (const Npc_actor_field& f : aNPC_caller_fields) {
+        EXPECT_GT(f.offset, last) << f.name;
+        last = f.offset;
+    }
+    EXPECT_LT(last, offsetof(Npc_actor, reserve));
+    EXPECT_GE(offsetof(Npc_actor, joint_work) + sizeof(((Npc_actor*)nullptr)->joint_work[0]),
+              offsetof(Npc_actor, joint_work) + (size_t)(26 + 1) * 3 * sizeof(s16));
 }
 
 size_t opaque_words(Game_play* p) {
