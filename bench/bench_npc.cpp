@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -80,8 +82,15 @@ struct Scene {
         Actor_info_make_actor(&play->actor_info, play.get(), aNPC_CTRL_PROFILE, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, -1,
                               -1, -1);
         const Npc_clip* clip = static_cast<const Npc_clip*>(CLIP(CLIP_NPC));
+        if (clip == nullptr) {
+            std::fprintf(stderr, "bench_npc: the villager control actor did not publish its clip\n");
+            std::exit(1);
+        }
         for (int i = 0; i < count; i++) {
-            clip->setupActor_proc(play.get(), (u16)(0xE000 + i), -1, -1, 0, -1, -1, 0, 0);
+            if (clip->setupActor_proc(play.get(), (u16)(0xE000 + i), -1, -1, 0, -1, -1, 0, 0) != 1) {
+                std::fprintf(stderr, "bench_npc: villager %d was not made\n", i);
+                std::exit(1);
+            }
             Npc_actor* npc = reinterpret_cast<Npc_actor*>(play->actor_info.list[ACTOR_PART_NPC].head);
             npc->hide_request = 0;
             npc->range_kind = 0;

@@ -253,8 +253,11 @@ u16 aNPC_substitute_id(u16 id) {
     return id;
 }
 
+// The plain town villager's kind, which every villager id is made as.
+extern Actor_profile actor_profile_113;
+
 s16 aNPC_profile_of(u16 npc_id) {
-    if (is_villager(npc_id)) return aNPC_NORMAL_PROFILE;
+    if (is_villager(npc_id)) return actor_profile_113.id;
     if (!is_special(npc_id)) return -1;
     for (const aNPC_id_row& row : aNPC_id_table) {
         if (row.npc_id != 0 && row.npc_id == npc_id) return row.profile;

@@ -24,7 +24,3 @@ aNPC_looks_row l_sp_actor_looks[16] = {
     {0xD018, 532},  {0xD05D, 532},  {0xD066, 532},  {0xD098, 532},
 };
 PC_DATA_OBJECT(l_sp_actor_looks);
-
-// The plain town villager's kind, which every villager id is made as.
-extern Actor_profile actor_profile_113;
-Actor_profile* const aNPC_normal_villager_profile = &actor_profile_113;
