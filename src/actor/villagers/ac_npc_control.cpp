@@ -31,10 +31,7 @@ struct alignas(16) AreaSlot {
 AreaSlot l_areas[aNPC_CLASS_AREA_NUM];
 u8 l_area_used[aNPC_CLASS_AREA_NUM];
 
-void write_tag(u8* header, u32 tag, u32 index) {
-    std::memcpy(header, &tag, 4);
-    std::memcpy(header + 4, &index, 4);
-}
+void write_tag(u8* header, u32 tag) { std::memcpy(header, &tag, 4); }
 
 }  // namespace
 
@@ -46,14 +43,14 @@ void* aNPC_get_actor_area(size_t size, const char* name, s32 flag) {
         for (s32 i = 0; i < aNPC_CLASS_AREA_NUM; i++) {
             if (l_area_used[i]) continue;
             l_area_used[i] = 1;
-            write_tag(l_areas[i].header, AREA_TAG_AREA, (u32)i);
+            write_tag(l_areas[i].header, AREA_TAG_AREA);
             return l_areas[i].body;
         }
     }
     if (size > 0xFFFFFFFFu - kHeader) return nullptr;
     u8* block = static_cast<u8*>(brevik_malloc_align((u32)(size + kHeader), 16));
     if (block == nullptr) return nullptr;
-    write_tag(block, AREA_TAG_ARENA, 0);
+    write_tag(block, AREA_TAG_ARENA);
     return block + kHeader;
 }
 
@@ -70,7 +67,7 @@ void aNPC_free_actor_area(Actor* actor) {
     u32 tag;
     std::memcpy(&tag, header, 4);
     if (tag != AREA_TAG_ARENA) return;  // not one of ours: leave it alone
-    write_tag(header, 0, 0);
+    write_tag(header, 0);
     brevik_free(header);
 }
 

@@ -124,5 +124,9 @@ STANDIN void mNpc_SubNowNpcMax(u8* max) {
 __attribute__((weak)) void mQst_ClearLostQuest(void* lost) { (void)lost; }
 
 // A villager actor leaving keeps its place in its list entry once the
-// villager population is built; until then nothing is kept.
-__attribute__((weak)) void mNpc_RenewalSetNpc(Actor*) {}
+// villager population is built; until then nothing is kept (a test may
+// watch through the hook).
+__attribute__((weak)) void (*mNpc_standin_renewal)(Actor*) = nullptr;
+__attribute__((weak)) void mNpc_RenewalSetNpc(Actor* actor) {
+    if (mNpc_standin_renewal != nullptr) mNpc_standin_renewal(actor);
+}

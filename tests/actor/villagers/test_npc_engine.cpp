@@ -19,6 +19,9 @@
 
 using namespace actor_test;
 
+// Watches the villager records' place keeping while it is a stand-in.
+extern void (*mNpc_standin_renewal)(Actor*);
+
 namespace {
 
 // ---- the synthetic model set ----------------------------------------------------
@@ -91,6 +94,12 @@ struct Test_npc {
     Npc_actor npc;
     s32 own_steps;
 };
+std::vector<Actor*>& renewed() {
+    static std::vector<Actor*> r;
+    return r;
+}
+void note_renewal(Actor* a) { renewed().push_back(a); }
+
 std::vector<std::string>& trace() {
     static std::vector<std::string> t;
     return t;
@@ -134,6 +143,8 @@ protected:
     void SetUp() override {
         PlayFixture::SetUp();
         trace().clear();
+        renewed().clear();
+        mNpc_standin_renewal = note_renewal;
         ToolsLog::births.clear();
         ToolsLog::made.clear();
         tools_.birth = ToolsLog::birth;
@@ -150,6 +161,7 @@ protected:
         control_ = make(aNPC_CTRL_PROFILE);
     }
     void TearDown() override {
+        mNpc_standin_renewal = nullptr;
         CLIP(aNPC_TOOLS_CLIP_SLOT) = nullptr;
         common_data.post_night_clerk = 0;
         common_data.shop_status = 0;
@@ -285,13 +297,18 @@ TEST_F(NpcEngine, IdsMapToProfiles) {
     struct Case {
         u16 id;
         s16 profile;
-    } cases[] = {{0xE000, 113}, {0xEFFF, 113}, {0xD01E, 116}, {0xD03C, 116}, {0xD066, 174}, {0xD06A, 176},
-                 {0xD091, 257}, {0xD0A0, TEST_NPC_ROW}, {0xD0FF, -1}, {0x1234, -1}, {0xC000, -1}};
+    } cases[] = {{0xE000, 113}, {0xEFFF, 113}, {0xD01E, 116}, {0xD03A, 116}, {0xD03B, 116}, {0xD03C, 116},
+                 {0xD066, 174}, {0xD06A, 176}, {0xD090, 257}, {0xD091, 257}, {0xD0A0, TEST_NPC_ROW},
+                 {0xD0FF, -1}, {0x1234, -1}, {0xC000, -1}};
     for (const Case& c : cases) EXPECT_EQ(aNPC_profile_of(c.id), c.profile) << std::hex << c.id;
-    EXPECT_EQ(aNPC_looks_bank(0xD07E), 1752);
-    EXPECT_EQ(aNPC_looks_bank(0xD090), 1248);
-    EXPECT_EQ(aNPC_looks_bank(0xD098), 532);
-    EXPECT_EQ(aNPC_looks_bank(0xD001), -1);
+    struct Looks {
+        u16 id;
+        s16 bank;
+    } looks[] = {{0xD07E, 1752}, {0xD091, 1752}, {0xD03E, 1248}, {0xD07C, 1248}, {0xD07D, 1248},
+                 {0xD080, 1248}, {0xD065, 1248}, {0xD068, 1248}, {0xD069, 1248}, {0xD06B, 1248},
+                 {0xD090, 1248}, {0xD018, 532},  {0xD05D, 532},  {0xD066, 532},  {0xD098, 532},
+                 {0xD001, -1},   {0xE000, -1}};
+    for (const Looks& l : looks) EXPECT_EQ(aNPC_looks_bank(l.id), l.bank) << std::hex << l.id;
 }
 
 TEST_F(NpcEngine, MakingNpcsByIdAndPlace) {
@@ -320,13 +337,19 @@ TEST_F(NpcEngine, MakingNpcsByIdAndPlace) {
         {"no profile", 0xD0FF, -1, -1, 0, 0}, {"no draw data", 0xE0F0, -1, -1, 0, 0},
         {"block outside", 0xE002, 9, 2, 0, 0}, {"negative block", 0xE002, -3, 0, 0, 0},
         {"unit outside", 0xE002, 1, 1, 16, 0},   {"negative unit", 0xE002, 1, 1, 0, -1},
-        {"not an NPC id", 0x2001, -1, -1, 0, 0},
+        {"unit outside in z", 0xE002, 1, 1, 0, 16}, {"not an NPC id", 0x2001, -1, -1, 0, 0},
+        {"a kind the actor list refuses", 0xD001, -1, -1, 0, 0},
     };
+    add_test_kind(203, 0xD001);
+    actor_dlftbls[203].profile->class_size = 0;
     const s32 total = info()->total;
     for (const Refusal& r : refusals) {
         EXPECT_EQ(c->setupActor_proc(play(), r.id, -1, -1, -1, r.bx, r.bz, r.ux, r.uz), 0) << r.what;
     }
     EXPECT_EQ(info()->total, total);
+    // The last unit of a block is in it.
+    EXPECT_EQ(c->setupActor_proc(play(), 0xE00A, -1, -1, -1, 5, 4, 15, 15), 1);
+    EXPECT_EQ(info()->list[ACTOR_PART_NPC].head->world.position.x, 640.0f * 5 + 40 * 15 + 20);
 }
 
 TEST_F(NpcEngine, TheBirthCheckRefusesDuplicates) {
@@ -338,6 +361,7 @@ TEST_F(NpcEngine, TheBirthCheckRefusesDuplicates) {
     EXPECT_EQ(second->actor.move, nullptr);  // deleted at once
     EXPECT_EQ(second->actor.save, nullptr);
     EXPECT_EQ(second->actor.dt, nullptr);
+    EXPECT_EQ(renewed(), (std::vector<Actor*>{&second->actor}));  // its place written back
     EXPECT_NE(first->actor.move, nullptr);
     // Another id is fine; a villager whose id an event NPC shows is refused.
     Npc_actor* other = spawn(0xE004);
@@ -425,6 +449,16 @@ TEST_F(NpcEngine, LifeCycleOfASplitMoveNpc) {
     EXPECT_EQ(n->hide_now, 1);
     EXPECT_EQ(n->actor.shape_info.shadow_on, 0);
     EXPECT_EQ(reinterpret_cast<Test_npc*>(n)->own_steps, 2);  // its own move still runs both halves
+
+    // A save writes its place back, except in the title demo.
+    renewed().clear();
+    tn_save(&n->actor, play());
+    EXPECT_EQ(renewed(), (std::vector<Actor*>{&n->actor}));
+    const s32 demo = mEv_CheckTitleDemo();
+    mEv_SetTitleDemo(1);
+    tn_save(&n->actor, play());
+    mEv_SetTitleDemo(demo);
+    EXPECT_EQ(renewed().size(), 1u);
 
     // The end deletes the accessory and the right-hand prop but not the left-hand one.
     Actor* right = ToolsLog::make_tool(play());
@@ -597,6 +631,9 @@ TEST_F(NpcEngine, HeadRequestsByPriorityThenSubPriority) {
     }
     aNPC_head_step(n, play());  // applied and cleared
     EXPECT_EQ(n->head_request_priority, 0);
+    n->condition_flags = 0;
+    EXPECT_EQ(aNPC_set_head_request(&n->actor, 1, 0, nullptr, &a), 1);  // the next frame starts afresh
+    aNPC_head_step(n, play());
     n->condition_flags = 0x100;
     EXPECT_EQ(aNPC_set_head_request(&n->actor, 3, 9, nullptr, &a), 0);
     EXPECT_EQ(aNPC_set_head_request(&n->actor, 4, 0, nullptr, &a), 1);
@@ -680,7 +717,6 @@ TEST_F(NpcEngine, PointersToGoneActorsAreDropped) {
     Actor* target = ToolsLog::make_tool(play());
     nclip()->set_insect_actor(&a->actor, flea);
     a->act_obj = target;
-    a->partner = &b->actor;
     b->partner = &a->actor;
     b->talk_partner = &a->actor;
     const xyz_t p = {0, 0, 0};
@@ -696,6 +732,10 @@ TEST_F(NpcEngine, PointersToGoneActorsAreDropped) {
     EXPECT_EQ(nclip()->attention_actor, nullptr);
     frame();
     EXPECT_EQ(a->insect, nullptr);
+    a->partner = flea;  // whatever it was engaged with is gone
+    frame();
+    EXPECT_EQ(a->partner, nullptr);
+    a->partner = &b->actor;
     EXPECT_EQ(a->act_obj, nullptr);
     Actor_info_delete(info(), &a->actor, play());
     EXPECT_EQ(b->partner, nullptr);
