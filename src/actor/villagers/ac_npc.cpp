@@ -701,7 +701,8 @@ void aNPC_set_insect_actor(Actor* villager, Actor* insect) {
 s32 aNPC_check_mask_cat_type(Actor* actor) {
     const Npc_actor* npc = npc_of(actor);
     if (actor->fg_name == 0xD075) return 1;
-    return actor->fg_name == 0xD076 && npc->mask_npc != nullptr && npc->mask_npc->npc_id == 0xD076 ? 1 : 0;
+    // The carriage passenger is the cat only while registered as itself.
+    return actor->fg_name == 0xD076 && npc->mask_npc != nullptr && npc->mask_npc->animal_id == 0xD076 ? 1 : 0;
 }
 
 // ---- the frame ----------------------------------------------------------------------

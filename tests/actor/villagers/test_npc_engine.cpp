@@ -21,6 +21,8 @@ using namespace actor_test;
 
 // Watches the villager records' place keeping while it is a stand-in.
 extern void (*mNpc_standin_renewal)(Actor*);
+// Answers the design palettes while they are a stand-in.
+extern const u16* (*mNW_standin_palette)(s32);
 
 namespace {
 
@@ -884,6 +886,44 @@ TEST_F(NpcEngine, DrawingHiddenShownAndTheMaskedCat) {
     for (Gfx* g = start; g < end; g++) {
         EXPECT_NE((u32)g->w0, 0xDB060000u | 8u * 4u);
     }
+    // With the palette of its index, the face and palette segments come first.
+    static const u16 palette[16] = {};
+    static s32 asked = -1;
+    mNW_standin_palette = [](s32 index) -> const u16* {
+        asked = index;
+        return palette;
+    };
+    Save_Get(mask_cat).mask_palette = 7;
+    start = reinterpret_cast<Gfx*>(gfx_buf_opaque(play()->game.graph)->tha.head);
+    aNPC_actor_draw(&cat->actor, play());
+    mNW_standin_palette = nullptr;
+    EXPECT_EQ(asked, 7);
+    EXPECT_EQ((u32)start[0].w0, 0xDB060000u | 8u * 4u);
+    EXPECT_EQ(start[0].w1, gfx_addr(Save_Get(mask_cat).mask_texture));
+    EXPECT_EQ((u32)start[1].w0, 0xDB060000u | 9u * 4u);
+    EXPECT_EQ(start[1].w1, gfx_addr(palette));
+    // The ordinary villager never takes the face, hidden cats draw nothing.
+    start = reinterpret_cast<Gfx*>(gfx_buf_opaque(play()->game.graph)->tha.head);
+    aNPC_actor_draw(&n->actor, play());
+    EXPECT_NE((u32)start[0].w0, 0xDB060000u | 8u * 4u);
+    cat->hide_now = 1;
+    before = opaque_words(play());
+    aNPC_actor_draw(&cat->actor, play());
+    EXPECT_EQ(opaque_words(play()), before);
+}
+
+TEST_F(NpcEngine, TheCarriagePassengerIsTheCatOnlyAsItself) {
+    add_test_kind(204, 0xD076);
+    ASSERT_EQ(mNpc_RegistMaskNpc(0xD076, 0xD004, 0), 1);
+    Npc_actor* guide_look = spawn(0xD076);
+    ASSERT_NE(guide_look, nullptr);
+    EXPECT_EQ(guide_look->mask_npc, &common_data.mask_npc[0]);
+    EXPECT_EQ(aNPC_check_mask_cat_type(&guide_look->actor), 0);
+    Actor_info_delete(info(), &guide_look->actor, play());
+    EXPECT_EQ(common_data.mask_npc[0].exist, 0);  // the end gives the registration back
+    ASSERT_EQ(mNpc_RegistMaskNpc(0xD076, 0xD076, 0), 1);
+    Npc_actor* cat = spawn(0xD076);
+    EXPECT_EQ(aNPC_check_mask_cat_type(&cat->actor), 1);
 }
 
 }  // namespace
