@@ -843,6 +843,24 @@ TEST_F(NpcEngine, GroundChecksByMode) {
         EXPECT_EQ(n->bg_check_result != 0, c.blocked);
         if (c.blocked) EXPECT_TRUE(mFI_WposCheck(n->actor.world.position));
     }
+    // Walking from the low block into the raised one: held in front of the
+    // wall and blocked, unless only the ground is checked.
+    for (u8 mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        n->bg_check_mode = mode;
+        n->condition_flags = 0;
+        n->actor.world.angle.y = n->actor.shape_info.rot.y = 0x4000;
+        n->actor.last_world_pos = {610, 0, 900};
+        n->actor.world.position = {636, 0, 900};
+        n->actor.bg_check.result = mCoBG_RES_ON_GROUND;
+        aNPC_bg_check_step(n);
+        if (mode == 1) {
+            EXPECT_EQ(n->bg_check_result, 0);
+        } else {
+            EXPECT_LE(n->actor.world.position.x, 640.0f - 20.0f + 0.01f);
+            EXPECT_NE(n->bg_check_result, 0);
+        }
+    }
 }
 
 TEST(NpcRecord, CallerFieldsInTheirOrderWithinTheRecord) {
