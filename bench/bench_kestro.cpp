@@ -22,6 +22,8 @@
 //    back end that only records; its frame time beside the core-alone
 //    figure above shows what the bridge adds. About 1.2 ms a frame at most
 //    lets 10x fast-forward fit in one game frame.
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -344,7 +346,7 @@ void BM_KestroFrameGameLoop(benchmark::State& state) {
 void BM_KestroFrameInstrTest(benchmark::State& state) {
     const std::string dir = testRomsDir();
     if (dir.empty()) {
-        state.SkipWithError(kNoRoms);
+        pi_bench::skip(state, kNoRoms);
         return;
     }
     runFrames(state, kestro_test::readFile(dir + "/instr_test-v5/rom_singles/01-basics.nes"));
@@ -355,7 +357,7 @@ void BM_KestroFrameInstrTest(benchmark::State& state) {
 void BM_KestroFrameTestRomMedian(benchmark::State& state) {
     const std::string dir = testRomsDir();
     if (dir.empty()) {
-        state.SkipWithError(kNoRoms);
+        pi_bench::skip(state, kNoRoms);
         return;
     }
     std::vector<std::string> roms;
@@ -558,4 +560,4 @@ void BM_BridgeFrameGameLoop(benchmark::State& state) {
 BENCHMARK(BM_BridgeFrameGameLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();
