@@ -135,7 +135,10 @@ s32 mCD_run_procedure(const mCD_proc_desc& d, mCD_proc_ctrl* ctrl, s32* out_slot
         l_committing = false;
         *out_slot = l_commit_slot;
         s32 answer = l_commit_answer;
-        if (r != CARD_RESULT_READY && answer == 0) answer = mCD_TransErrorCode(r);
+        if (r != CARD_RESULT_READY && answer == 0) {
+            answer = mCD_TransErrorCode(r);
+            if (d.undo) d.undo(m);
+        }
         return conclude(d, m, answer, out_slot);
     }
     if (m->held) {
@@ -173,7 +176,11 @@ s32 mCD_run_procedure(const mCD_proc_desc& d, mCD_proc_ctrl* ctrl, s32* out_slot
         l_commit_slot = *out_slot;
         return d.busy;
     }
-    if (c != CARD_RESULT_READY && answer == 0) answer = mCD_TransErrorCode(c);
+    // A failed commit leaves the card as it was: the save did not happen.
+    if (c != CARD_RESULT_READY && answer == 0) {
+        answer = mCD_TransErrorCode(c);
+        if (d.undo) d.undo(m);
+    }
     return conclude(d, m, answer, out_slot);
 }
 

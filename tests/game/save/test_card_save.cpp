@@ -17,6 +17,8 @@
 #include <dirent.h>
 #include <map>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -256,6 +258,30 @@ TEST_F(CardSave, FailuresAreHeldAndReported) {
     EXPECT_EQ(folder("save/card_a"), std::vector<std::string>{"PellavineIvra_MURA_d"});
     EXPECT_EQ(save(1).answer, 0);
     EXPECT_EQ(folder("save/card_a"), std::vector<std::string>{"PellavineIvra_MURA"});
+
+    // The commit at the save's end fails (its file's name is taken by a
+    // folder once the rename was asked for): no town, the flag set back, no
+    // copy left behind, as with a failure before it.
+    std::remove("save/card_a/PellavineIvra_MURA");
+    Save_Get(card_save_flag) = 0;
+    static bool renamed;
+    renamed = false;
+    g_answer = [](const std::string& call, const char*) -> s32 {
+        if (call == "CARDRename") renamed = true;
+        if (renamed && call == "CARDUnmount" && mkdir("save/card_a/PellavineIvra_MURA", 0755) == 0)
+            pi_test::write_text("save/card_a/PellavineIvra_MURA/in_the_way", "x");
+        return 1;
+    };
+    Run uncommitted = save(1);
+    g_answer = nullptr;
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(uncommitted.answer, 2);
+    EXPECT_EQ(Save_Get(card_save_flag), 0) << "set back";
+    EXPECT_EQ(folder("save/card_a"), std::vector<std::string>{"PellavineIvra_MURA"});
+    EXPECT_EQ(folder("save/card_a/PellavineIvra_MURA"), std::vector<std::string>{"in_the_way"});
+    std::remove("save/card_a/PellavineIvra_MURA/in_the_way");
+    rmdir("save/card_a/PellavineIvra_MURA");
+    EXPECT_EQ(save(1).answer, 0);
 
     // No arena: the area step gives up after 100 attempts with 22.
     brevik_CleanupArena();

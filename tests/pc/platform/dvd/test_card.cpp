@@ -681,6 +681,18 @@ TEST_F(CardTest, BatchKeepsWhatEachCloseCommitted) {
     EXPECT_FALSE(exists("save/card_a/passing"));
     EXPECT_TRUE(hidden_files("save/card_a").empty());
 
+    // A commit that cannot take its name fails the batch's end and leaves
+    // neither the file nor its copy.
+    pc_card_batch_begin();
+    ASSERT_EQ(CARDCreate(0, "blocked", 8192, &r3_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r3_), CARD_RESULT_READY);
+    ASSERT_EQ(mkdir("save/card_a/blocked", 0755), 0);
+    pi_test::write_text("save/card_a/blocked/in_the_way", "x");
+    EXPECT_EQ(pc_card_batch_end(), CARD_RESULT_IOERROR);
+    EXPECT_TRUE(hidden_files("save/card_a").empty());
+    std::remove("save/card_a/blocked/in_the_way");
+    rmdir("save/card_a/blocked");
+
     // Outside a batch a close commits at once again.
     ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
     ASSERT_EQ(CARDWrite(&r1_, "next", 4, 0), CARD_RESULT_READY);
