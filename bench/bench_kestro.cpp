@@ -49,6 +49,8 @@
 #include "pc_settings.h"
 #include "pc_tarvik.h"
 
+#include "kestro_log.h"
+
 namespace {
 
 constexpr double kConsoleFps = 60.0988;
@@ -294,6 +296,9 @@ std::string testRomsDir() {
     }
     return "";
 }
+
+// The core's set-up lines would fill the figures' output.
+const bool kQuiet = (kestro_verbose = false, true);
 
 const char* kNoRoms = "no test ROMs: set PI_TESTROMS_DIR to their folder";
 
