@@ -9,6 +9,8 @@
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -169,4 +171,4 @@ BENCHMARK(BM_PipePairPass);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

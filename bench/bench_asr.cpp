@@ -1,6 +1,8 @@
 // ASR encode and decode of a 0x2E000-byte town-like image (runs of zero,
 // repeated records, some noise), next to zlib's deflate and inflate of the
 // same bytes in the same run. Bytes per second count the uncompressed image.
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -80,4 +82,4 @@ BENCHMARK(BM_AsrEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AsrDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -3,6 +3,8 @@
 // lasts, beside the DSP mixer alone over the same voices; and the game
 // side's Na_GameFrame with every slot busy, in microseconds against the
 // 16.7 ms game frame (it should stay far below 0.1 ms).
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -130,4 +132,4 @@ BENCHMARK(BM_GameFrameAllSlotsBusy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -15,6 +15,8 @@
 #include "pc_settings.h"
 #include "sdk/card.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -49,8 +51,8 @@ PCAutosaveWorld make_world() {
 
 // A scratch folder under `root` as the working folder, with this town set up.
 bool enter(const char* root) {
-    std::string dir = std::string(root) + "/bench_autosave_XXXXXX";
-    if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) return false;
+    const std::string dir = pi_bench::scratch_dir(root, "bench_autosave");
+    if (dir.empty() || chdir(dir.c_str()) != 0) return false;
     card_fixture::fresh_town(g_arena, sizeof g_arena);
     return true;
 }
@@ -132,4 +134,4 @@ BENCHMARK_CAPTURE(BM_TimedSave, tmpfs, "/dev/shm")->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_TimedSave, disk, "/var/tmp")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_PlainWriteFsync, tmpfs, "/dev/shm")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_PlainWriteFsync, disk, "/var/tmp")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

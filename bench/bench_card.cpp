@@ -1,7 +1,9 @@
-// The town save on a host-folder card: the worst single frame (one call of
-// the background save: a chunk compared or written, or the commit at a
-// file's close) of a first save and of an unchanged save, against a 60 Hz
-// frame of 16.7 ms; and the bytes an unchanged save writes.
+// The town save on a host-folder card, each save driven one call per game
+// frame as the game drives it, with the commit in the background as in the
+// program: the worst game-thread frame (one call of the save) against a
+// 60 Hz frame of 16.7 ms; the bytes written, fsyncs and renames of one save;
+// and the whole save's time against a plain write and fsync of the same
+// file's bytes, timed beside it in the same iteration.
 #include "card_fixture.h"
 #include "frame/brevik.h"
 #include "save/m_card.h"
@@ -9,97 +11,198 @@
 #include "frame/m_common_data.h"
 #include "sdk/card.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
+
+// Counted through the linker's --wrap (see bench/CMakeLists.txt).
+extern "C" int __real_fsync(int fd);
+extern "C" int __real_rename(const char* from, const char* to);
+namespace {
+long g_fsyncs = 0;
+long g_renames = 0;
+long long g_fsync_ns = 0;
+}  // namespace
+extern "C" int __wrap_fsync(int fd) {
+    __atomic_add_fetch(&g_fsyncs, 1, __ATOMIC_RELAXED);
+    const auto t0 = std::chrono::steady_clock::now();
+    const int r = __real_fsync(fd);
+    const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+    __atomic_add_fetch(&g_fsync_ns, ns, __ATOMIC_RELAXED);
+    return r;
+}
+extern "C" int __wrap_rename(const char* from, const char* to) {
+    __atomic_add_fetch(&g_renames, 1, __ATOMIC_RELAXED);
+    return __real_rename(from, to);
+}
 
 namespace {
 
-alignas(32) u8 g_arena[2 * 1024 * 1024];
-s64 g_writes = 0;
+using clock_type = std::chrono::steady_clock;
 
-s32 count_writes(const char* call, s32, const char*, void*) {
-    if (std::strncmp(call, "CARDWrite", 9) == 0) g_writes++;
-    return 1;
-}
+alignas(32) u8 g_arena[2 * 1024 * 1024];
+constexpr size_t kTownFile = 0x72000;  // 466,944 bytes
 
 void setup_once() {
     static bool done = false;
     if (done) return;
     done = true;
-    char dir[] = "/tmp/bench_card_XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+    const std::string dir = pi_bench::scratch_dir("/tmp", "bench_card");
+    if (dir.empty() || chdir(dir.c_str()) != 0) std::abort();
     card_fixture::fresh_town(g_arena, sizeof g_arena);
-    PcCardFaults f{};
-    f.before = count_writes;
-    pc_card_set_faults(&f);
+    pc_card_set_background_commit(1);
 }
 
-// Runs one save to its answer; the longest call in milliseconds.
-double save_worst_ms() {
-    double worst = 0;
-    s32 answer = 25, slot = 0;
-    for (int i = 0; i < 400 && answer == 25; i++) {
-        const auto t0 = std::chrono::steady_clock::now();
-        answer = mCD_SaveHome_bg(1, &slot);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (ms > worst) worst = ms;
+// Bytes this process handed to write calls so far.
+long long written_bytes() {
+    FILE* f = std::fopen("/proc/self/io", "r");
+    if (!f) return 0;
+    char key[64];
+    long long value = 0, out = 0;
+    while (std::fscanf(f, "%63s %lld", key, &value) == 2) {
+        if (std::strcmp(key, "wchar:") == 0) out = value;
     }
-    return answer == 0 ? worst : -1;
+    std::fclose(f);
+    return out;
+}
+
+struct SaveRun {
+    double worst_ms = 0;  // the longest single call
+    double whole_ms = 0;  // the first call to the answer
+    bool ok = false;
+};
+
+// One save, one call per frame; between calls the game would draw, so the
+// calls are spaced by a millisecond (the disk is left to the commit thread).
+SaveRun run_save() {
+    SaveRun r;
+    s32 answer = 25, slot = 0;
+    const auto start = clock_type::now();
+    for (int i = 0; i < 2000 && answer == 25; i++) {
+        const auto t0 = clock_type::now();
+        answer = mCD_SaveHome_bg(1, &slot);
+        const double ms = std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
+        if (ms > r.worst_ms) r.worst_ms = ms;
+        if (answer == 25) usleep(1000);
+    }
+    r.whole_ms = std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+    r.ok = answer == 0;
+    return r;
+}
+
+// A plain write and fsync of the town file's bytes, for the ratio (its
+// fsync is not counted among the save's).
+double plain_write_ms() {
+    static std::vector<u8> bytes(kTownFile, 0x5A);
+    const auto t0 = clock_type::now();
+    const int fd = open("plain_copy", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return -1;
+    const bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && fsync(fd) == 0;
+    close(fd);
+    unlink("plain_copy");
+    return ok ? std::chrono::duration<double, std::milli>(clock_type::now() - t0).count() : -1;
+}
+
+void report(benchmark::State& state, const SaveRun& worst, double save_ms, double plain_ms, long long bytes,
+            long fsyncs, long renames, s64 runs) {
+    const double n = static_cast<double>(runs);
+    state.counters["worst_frame_ms"] = worst.worst_ms;
+    state.counters["frame_budget_ms"] = 16.7;
+    state.counters["bytes_written"] = static_cast<double>(bytes) / n;
+    state.counters["file_bytes"] = static_cast<double>(kTownFile);
+    state.counters["fsyncs"] = static_cast<double>(fsyncs) / n;
+    state.counters["renames"] = static_cast<double>(renames) / n;
+    state.counters["save_ms"] = save_ms / n;
+    state.counters["write_fsync_ms"] = plain_ms / n;
+    state.counters["save_vs_write_fsync"] = plain_ms > 0 ? save_ms / plain_ms : 0;
+}
+
+template <typename Prepare>
+void measure(benchmark::State& state, Prepare prepare) {
+    setup_once();
+    SaveRun worst;
+    double save_ms = 0, plain_ms = 0, save_fsync_ms = 0;
+    long long bytes = 0;
+    long fsyncs = 0, renames = 0;
+    s64 runs = 0;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        prepare();
+        // The frame figure: the save as the game runs it.
+        const SaveRun r = run_save();
+        if (!r.ok) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+        if (r.worst_ms > worst.worst_ms) worst = r;
+        // The cost figures: the same save again with every call back to
+        // back and the commit waited for, so that frame spacing is not
+        // counted; then the plain write.
+        prepare();
+        pc_card_set_background_commit(0);
+        const long long b0 = written_bytes();
+        const long f0 = g_fsyncs, n0 = g_renames;
+        const long long s0 = g_fsync_ns;
+        const auto t0 = clock_type::now();
+        s32 answer = 25, slot = 0;
+        for (int i = 0; i < 2000 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
+        const double one_save_ms = std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
+        save_ms += one_save_ms;
+        bytes += written_bytes() - b0;
+        fsyncs += g_fsyncs - f0;
+        renames += g_renames - n0;
+        save_fsync_ms += static_cast<double>(g_fsync_ns - s0) * 1e-6;
+        pc_card_set_background_commit(1);
+        if (answer != 0) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+        const double p = plain_write_ms();
+        if (p < 0) {
+            state.SkipWithError("the plain write failed");
+            return;
+        }
+        plain_ms += p;
+        ratios.push_back(one_save_ms / p);
+        runs++;
+    }
+    report(state, worst, save_ms, plain_ms, bytes, fsyncs, renames, runs);
+    // The disk is shared and its fsyncs vary from one moment to the next:
+    // the median of each save's ratio to the write beside it.
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.empty()) state.counters["save_vs_write_fsync_median"] = ratios[ratios.size() / 2];
+    // Of the save's time, what its fsyncs (the file's and the folder's) took.
+    state.counters["save_fsync_ms"] = runs ? save_fsync_ms / static_cast<double>(runs) : 0;
 }
 
 void BM_FirstSave(benchmark::State& state) {
-    setup_once();
-    double worst = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    measure(state, [] {
         std::remove("save/card_a/PellavineIvra_MURA");
         Save_Get(card_save_flag) = 0;
         CARDInit();
-        state.ResumeTiming();
-        const double w = save_worst_ms();
-        if (w < 0) {
-            state.SkipWithError("the save failed");
-            return;
-        }
-        if (w > worst) worst = w;
-    }
-    state.counters["worst_frame_ms"] = worst;
-    state.counters["frame_budget_ms"] = 16.7;
+    });
 }
 
-void BM_UnchangedSave(benchmark::State& state) {
-    setup_once();
-    if (save_worst_ms() < 0) {
-        state.SkipWithError("the first save failed");
-        return;
-    }
-    double worst = 0;
-    s64 writes = 0;
-    s64 runs = 0;
-    for (auto _ : state) {
-        g_writes = 0;
-        const double w = save_worst_ms();
-        if (w < 0) {
-            state.SkipWithError("the save failed");
-            return;
-        }
-        if (w > worst) worst = w;
-        writes += g_writes;
-        runs++;
-    }
-    state.counters["worst_frame_ms"] = worst;
-    state.counters["frame_budget_ms"] = 16.7;
-    // Each save stamps the clocks into the header: those sectors only.
-    state.counters["bytes_written"] = runs ? static_cast<double>(writes) * 8192.0 / static_cast<double>(runs) : 0;
+// A save over the town this program saved before, with one record changed.
+void BM_SaveOverTown(benchmark::State& state) {
+    measure(state, [] {
+        if (!Save_Get(card_save_flag)) run_save();
+        Save_Get(now_npc_max) = Save_Get(now_npc_max) == 5 ? 6 : 5;
+    });
 }
 
 }  // namespace
 
 BENCHMARK(BM_FirstSave)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_UnchangedSave)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+BENCHMARK(BM_SaveOverTown)->Unit(benchmark::kMillisecond)->Iterations(5);
+PI_BENCH_MAIN();

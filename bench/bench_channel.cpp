@@ -3,6 +3,8 @@
 // sounding channels and a busy track tree, as a share of the 17.5 ms of
 // sound one frame lasts, beside the DSP mixer rendering the same 64 voices
 // (the upkeep should cost less than the mixing).
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -98,4 +100,4 @@ BENCHMARK(BM_DspMixerSameVoices);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

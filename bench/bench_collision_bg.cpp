@@ -6,6 +6,8 @@
 #include "collision/m_collision_bg.h"
 #include "field/m_field_info.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -105,4 +107,4 @@ BENCHMARK(BM_LineCheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

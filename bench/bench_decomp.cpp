@@ -4,6 +4,8 @@
 //
 // The data is 1 MiB of game-like bytes (repeated records, runs, some noise),
 // compressed here by a small greedy encoder (one candidate per position).
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -190,4 +192,4 @@ BENCHMARK(BM_ZlibInflate);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -10,6 +10,8 @@
 #include "pc_platform.h"
 #include "sdk/gx.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -201,4 +203,4 @@ BENCHMARK(BM_WalkListControl)->Arg(4000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -5,6 +5,8 @@
 //
 // Voices are spread over the four wave formats with pitches from 0.5 to 2.0,
 // looping, each connected to both heard buses with a volume ramp running.
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -93,4 +95,4 @@ BENCHMARK(BM_MixAudioFrame)->Arg(64)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -14,6 +14,8 @@
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -109,4 +111,4 @@ BENCHMARK(BM_AutoMatrixXlu100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

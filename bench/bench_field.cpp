@@ -9,6 +9,8 @@
 #include "field/m_field_move.h"
 #include "frame/m_play.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -153,4 +155,4 @@ BENCHMARK(BM_CopyLayoutFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

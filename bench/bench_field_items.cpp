@@ -13,6 +13,8 @@
 #include "graphics/sys_matrix.h"
 #include "frame/TwoHeadArena.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -134,4 +136,4 @@ BENCHMARK(BM_CrossingRebuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -14,6 +14,8 @@
 #include "sdk/vi.h"
 
 #include <SDL.h>
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -62,13 +64,16 @@ void frame(std::vector<std::vector<u8>>& textures, GXTexObj* objs) {
 void run(benchmark::State& state, s32 api) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video");
+        pi_bench::skip(state, "no video");
         return;
     }
     g_pc_settings.specialized_shaders = 0;
     if (!pc_gfx_open_window(api, "bench", 640, 480, SDL_WINDOW_HIDDEN, 0)) {
         SDL_Quit();
-        state.SkipWithError("renderer not available");
+        // No Vulkan device is a machine without one; OpenGL opens wherever
+        // there is a display, so its failure is an error.
+        if (api == PC_GFX_API_VULKAN) pi_bench::skip(state, "no Vulkan device");
+        else state.SkipWithError("renderer not available");
         return;
     }
     pc_gfx_drawable_size(&g_pc_window_w, &g_pc_window_h);
@@ -108,9 +113,11 @@ void run(benchmark::State& state, s32 api) {
 
 void BM_GxDrawsOpenGL(benchmark::State& state) { run(state, PC_GFX_API_OPENGL); }
 void BM_GxDrawsVulkan(benchmark::State& state) { run(state, PC_GFX_API_VULKAN); }
-BENCHMARK(BM_GxDrawsOpenGL)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GxDrawsVulkan)->Unit(benchmark::kMillisecond);
+// Bounded by iterations: each also presents its frame outside the timing,
+// which on a software renderer costs far more than the draws measured.
+BENCHMARK(BM_GxDrawsOpenGL)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GxDrawsVulkan)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

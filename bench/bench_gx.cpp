@@ -11,6 +11,8 @@
 #include "sdk/vi.h"
 
 #include <SDL.h>
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 #include <glad/gl.h>
 
@@ -155,11 +157,11 @@ BENCHMARK(BM_GXConfigHash);
 // ready, and the fragment block changes at every draw.
 void BM_GXTevUseAlternating(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display");
+        pi_bench::skip(state, "no display");
         return;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video");
+        pi_bench::skip(state, "no video");
         return;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -168,7 +170,7 @@ void BM_GXTevUseAlternating(benchmark::State& state) {
     SDL_Window* win = SDL_CreateWindow("bench gx", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
     if (!ctx || !gladLoadGL((GLADloadfunc)SDL_GL_GetProcAddress)) {
-        state.SkipWithError("no OpenGL 3.3 context");
+        pi_bench::skip(state, "no OpenGL 3.3 context");
         if (win) SDL_DestroyWindow(win);
         SDL_Quit();
         return;
@@ -208,4 +210,4 @@ BENCHMARK(BM_GXTevUseAlternating);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -22,6 +22,8 @@
 //    back end that only records; its frame time beside the core-alone
 //    figure above shows what the bridge adds. About 1.2 ms a frame at most
 //    lets 10x fast-forward fit in one game frame.
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,6 +48,8 @@
 #include "pc_platform.h"
 #include "pc_settings.h"
 #include "pc_tarvik.h"
+
+#include "kestro_log.h"
 
 namespace {
 
@@ -293,6 +297,9 @@ std::string testRomsDir() {
     return "";
 }
 
+// The core's set-up lines would fill the figures' output.
+const bool kQuiet = (kestro_verbose = false, true);
+
 const char* kNoRoms = "no test ROMs: set PI_TESTROMS_DIR to their folder";
 
 // busy: the cartridge must show that its interrupts run, so that a broken
@@ -344,7 +351,7 @@ void BM_KestroFrameGameLoop(benchmark::State& state) {
 void BM_KestroFrameInstrTest(benchmark::State& state) {
     const std::string dir = testRomsDir();
     if (dir.empty()) {
-        state.SkipWithError(kNoRoms);
+        pi_bench::skip(state, kNoRoms);
         return;
     }
     runFrames(state, kestro_test::readFile(dir + "/instr_test-v5/rom_singles/01-basics.nes"));
@@ -355,7 +362,7 @@ void BM_KestroFrameInstrTest(benchmark::State& state) {
 void BM_KestroFrameTestRomMedian(benchmark::State& state) {
     const std::string dir = testRomsDir();
     if (dir.empty()) {
-        state.SkipWithError(kNoRoms);
+        pi_bench::skip(state, kNoRoms);
         return;
     }
     std::vector<std::string> roms;
@@ -558,4 +565,4 @@ void BM_BridgeFrameGameLoop(benchmark::State& state) {
 BENCHMARK(BM_BridgeFrameGameLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -4,6 +4,8 @@
 // share of its 17.5 ms, beside the engine's plain 24-voice frame. And the game
 // side: the music controllers and the sound interface's frame, in
 // microseconds per game frame, while the clock crosses an hour.
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -266,4 +268,4 @@ BENCHMARK(BM_MusicGameFrame)->Iterations(3600)->UseManualTime()->Unit(benchmark:
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

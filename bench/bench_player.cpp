@@ -14,6 +14,8 @@
 #include "player_records/m_private.h"
 #include "graphics/sys_matrix.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -127,4 +129,4 @@ BENCHMARK(BM_SkeletonCombineAndDrawAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -2,6 +2,8 @@
 // on the same data in the same run (the zlib figures are the yardstick, so
 // the ratio is what matters across machines), SHA-256, and VCDIFF decoding.
 // Bytes per second count the output (the input for the checksums).
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -183,4 +185,4 @@ BENCHMARK(BM_KoVcdiffApply);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -7,6 +7,8 @@
 // bytes written, so formats of every texel size compare; "of_memcpy" is the
 // decoder's rate as a share of memcpy's over the same output size, measured
 // just before it.
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -96,4 +98,4 @@ BENCHMARK(BM_BuildPalette);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -2,6 +2,8 @@
 // beside the console's CMPR decoder and memcpy of the same output bytes;
 // the index build over 4,096 entries in one zip and as loose files, beside
 // walking the zip's central directory alone; XXH64 beside memcpy.
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include "pc_gfx.h"
@@ -203,4 +205,4 @@ BENCHMARK(BM_CentralDirectoryOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

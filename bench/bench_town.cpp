@@ -25,6 +25,8 @@
 #include "Kervane/ZKernel/ZKRExpHeap.h"
 #include "Kervane/kervwrap.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -347,4 +349,4 @@ BENCHMARK(BM_FieldRank)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -3,6 +3,8 @@
 // and interpreted, in milliseconds and as a share of the 17.5 ms of sound the
 // frame lasts (it should stay below 1 ms), with the nanoseconds per engine
 // sample per voice; beside it the DSP mixer rendering 64 voices.
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -68,4 +70,4 @@ BENCHMARK(BM_DspMixer64Voices)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

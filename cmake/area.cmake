@@ -43,6 +43,10 @@ function(pi_test_program name)
   endif()
   set(target test_${name})
   add_executable(${target} ${srcs})
+  # Line tables are enough for the sanitizers' reports and the debugger's
+  # stepping through a test; full debug information of the test sources
+  # (GoogleTest's templates, mostly) made most of the test build's size.
+  target_compile_options(${target} PRIVATE -g1)
   target_link_libraries(${target} PRIVATE ${T_LIB} pi_testlib GTest::gtest_main GTest::gmock)
   if(NOT T_SHARDS)
     set(T_SHARDS 1)

@@ -3,6 +3,8 @@
 // whose two counters are the only shared words.
 #include "pc_tarvik.h"
 
+#include "pc_main.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "apu.h"
 #include "cpu.h"
 #include "input.h"
+#include "kestro_log.h"
 #include "mapper.h"
 #include "mem.h"
 #include "ppu.h"
@@ -58,6 +61,8 @@ static void free_buffers(void) {
 }
 
 s32 pc_tarvik_init(const u8* image, u32 size) {
+    // The core's set-up lines belong to verbose runs only.
+    kestro_verbose = g_pc_verbose != 0;
     cpuPauseFlag = 0;
     ppuMapper5 = 0;
     emuInitialNT = 0;

@@ -1,6 +1,7 @@
 // Program entry: command line, diagnostic output, start-up order, the fatal
 // path and restarts by re-executing the program.
 #include "pc_main.h"
+#include "sdk/card.h"
 #include "Kervane/kervwrap.h"
 #include "pc_audio.h"
 #include "pc_disc.h"
@@ -305,7 +306,10 @@ int pc_main(int argc, char** argv) {
     pc_rel_overlay_apply();
     pc_zfw_prepare_system_font();
     ac_entry();
+    // The game's frames never wait for a save's disk writes.
+    pc_card_set_background_commit(1);
     boot_main(argc, argv);
+    pc_card_set_background_commit(0);
 
     pc_disc_shutdown();
     pc_platform_shutdown();

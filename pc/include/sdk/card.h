@@ -4,6 +4,7 @@
 #include "pc_types.h"
 
 #define CARD_RESULT_READY 0
+#define CARD_RESULT_BUSY (-1)
 #define CARD_RESULT_NOCARD (-3)
 #define CARD_RESULT_NOFILE (-4)
 #define CARD_RESULT_IOERROR (-5)
@@ -119,6 +120,24 @@ s32 pc_card_file_in_use(s32 chan, const char* fileName);
 // Closes the record and drops its writes since the open, unless another
 // record still holds the file (its close then decides).
 s32 pc_card_discard(CARDFileInfo* fileInfo);
+
+// A batch holds the commits of the files closed inside it: each file's writes
+// of the whole batch (created files included) reach the card as one hidden
+// copy, one fsync and one rename, and each folder is synced once, when the
+// batch ends. Until then the card's calls see the batch's files as closed
+// and committed. Batches do not nest.
+void pc_card_batch_begin(void);
+// Ends the batch: commits what it holds. CARD_RESULT_READY, or
+// CARD_RESULT_IOERROR when a commit failed; CARD_RESULT_BUSY while the
+// commit runs in the background (see pc_card_set_background_commit).
+s32 pc_card_batch_end(void);
+// The result of a batch's background commit: CARD_RESULT_BUSY while it runs.
+s32 pc_card_batch_poll(void);
+// 1: batches commit on a thread of their own, so the game's frames do not
+// wait for the disk (the card's next call waits for it instead). 0 (the
+// default): the batch's end commits before it returns. Either way a commit
+// still running is waited for first.
+void pc_card_set_background_commit(s32 on);
 
 // A fault backend for tests: `before` sees each card call first (its name,
 // slot and file name, or null) and answers 1 to let it run, or the result the

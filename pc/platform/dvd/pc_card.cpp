@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
@@ -32,9 +33,30 @@ struct CardEntry {
 // later reads and writes of every record on that file go to the copy, and the
 // last close moves the copy over the file. A power cut or a kill leaves the
 // file as it was before the open or as the close left it, never torn.
+//
+// Inside a batch the last close does not move the copy: the transaction is
+// kept pending (what it holds counts as committed) and the batch's end moves
+// it. Writes after such a close keep the bytes they replace, so that dropping
+// them (an unmount, a discard) restores the committed state. A file created
+// in a batch exists only as its copy until the batch's end.
+struct Undo {
+    s32 offset;
+    std::vector<u8> bytes;
+};
+
 struct Transaction {
     s32 used;
     s32 chan;
+    FILE* file;
+    std::string path;
+    std::string target;
+    s32 pending;
+    s32 created;
+    std::vector<Undo> undo;
+};
+
+// A pending copy handed to the commit at a batch's end.
+struct CommitJob {
     FILE* file;
     std::string path;
     std::string target;
@@ -56,6 +78,12 @@ OpenFile s_open[kOpenFiles];
 Transaction s_tx[kOpenFiles];
 s32 s_last_result[kSlots];
 PcCardFaults s_faults;
+s32 s_batch;
+s32 s_background;
+// Never destroyed, so that an exit during a commit does not abort the
+// program: the copy it leaves is hidden and removed at the next start.
+std::thread* s_commit_thread;
+s32 s_commit_result;  // written by the commit thread, read after its join
 
 const char* const kTxSuffix = ".pitx";
 
@@ -150,10 +178,14 @@ s32 add_entry(s32 chan, const char* name) {
 
 void free_entry(s32 chan, s32 fileNo) { memset(&s_entries[chan][fileNo], 0, sizeof s_entries[chan][fileNo]); }
 
+// The card file's size: its host file's, or its copy's while a batch holds
+// a file it created; -1 when there is neither.
+s64 file_size(s32 chan, const std::string& name);
+
 void sync_slot(s32 chan) {
     for (s32 i = 0; i < CARD_MAX_FILE; i++) {
         CardEntry& e = s_entries[chan][i];
-        if (e.used && host_size(host_path(chan, entry_name(e.dir))) < 0) free_entry(chan, i);
+        if (e.used && file_size(chan, entry_name(e.dir)) < 0) free_entry(chan, i);
     }
     DIR* d = opendir(s_dir[chan]);
     if (!d) return;
@@ -184,20 +216,69 @@ void tx_discard(Transaction* t) {
     *t = Transaction{};
 }
 
-// Moves the copy over the file: the bytes reach the disk before the name
-// changes, and the folder is synced so the new name survives a power cut.
+// Moves a copy over its file: the bytes reach the disk before the name
+// changes. False (and the copy removed) on failure.
+bool move_copy(FILE* file, const std::string& path, const std::string& target) {
+    bool ok = fflush(file) == 0 && fsync(fileno(file)) == 0;
+    ok = fclose(file) == 0 && ok;
+    if (ok) ok = rename(path.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(path.c_str());
+    return ok;
+}
+
+std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// The folder is synced so that the new name survives a power cut.
 bool tx_commit(Transaction* t) {
-    bool ok = fflush(t->file) == 0 && fsync(fileno(t->file)) == 0;
-    ok = fclose(t->file) == 0 && ok;
-    t->file = nullptr;
-    if (ok) ok = rename(t->path.c_str(), t->target.c_str()) == 0;
-    if (!ok) unlink(t->path.c_str());
-    sync_dir(t->target.substr(0, t->target.rfind('/')).c_str());
+    const bool ok = move_copy(t->file, t->path, t->target);
+    sync_dir(folder_of(t->target).c_str());
     for (OpenFile& o : s_open) {
         if (o.tx == t) o.tx = nullptr;
     }
     *t = Transaction{};
     return ok;
+}
+
+// Every copy moved, then each folder synced once: CARD_RESULT_READY or
+// CARD_RESULT_IOERROR when one of them failed.
+s32 commit_jobs(const std::vector<CommitJob>& jobs) {
+    bool ok = true;
+    std::vector<std::string> folders;
+    for (const CommitJob& j : jobs) {
+        ok = move_copy(j.file, j.path, j.target) && ok;
+        const std::string folder = folder_of(j.target);
+        bool known = false;
+        for (const std::string& f : folders) known = known || f == folder;
+        if (!known) folders.push_back(folder);
+    }
+    for (const std::string& f : folders) sync_dir(f.c_str());
+    return ok ? CARD_RESULT_READY : CARD_RESULT_IOERROR;
+}
+
+// The card's calls change its files only after a background commit ended.
+void join_commit() {
+    if (!s_commit_thread) return;
+    s_commit_thread->join();
+    delete s_commit_thread;
+    s_commit_thread = nullptr;
+}
+
+Transaction* tx_of(const std::string& target) {
+    for (Transaction& t : s_tx) {
+        if (t.used && t.target == target) return &t;
+    }
+    return nullptr;
+}
+
+// Writes back the bytes replaced since the transaction's last close.
+bool tx_undo(Transaction* t) {
+    bool ok = true;
+    for (size_t i = t->undo.size(); i-- > 0;) {
+        const Undo& u = t->undo[i];
+        ok = fseek(t->file, u.offset, SEEK_SET) == 0 && fwrite(u.bytes.data(), 1, u.bytes.size(), t->file) == u.bytes.size() && ok;
+    }
+    t->undo.clear();
+    return fflush(t->file) == 0 && ok;
 }
 
 // Hidden copies that no open transaction owns (left by a kill or a power cut).
@@ -222,8 +303,9 @@ void remove_stale_copies(s32 chan) {
 // The file's transaction, started by copying the file when there is none.
 Transaction* tx_begin(OpenFile* o) {
     const std::string target = o->dir + "/" + o->name;
-    for (Transaction& t : s_tx) {
-        if (t.used && t.target == target) return &t;
+    if (Transaction* t = tx_of(target)) {
+        o->tx = t;
+        return t;
     }
     Transaction* t = nullptr;
     for (Transaction& f : s_tx) {
@@ -265,6 +347,15 @@ Transaction* tx_begin(OpenFile* o) {
 
 FILE* data_file(OpenFile* o) { return o->tx ? o->tx->file : o->file; }
 
+s64 file_size(s32 chan, const std::string& name) {
+    const std::string path = host_path(chan, name);
+    if (const Transaction* t = tx_of(path); t && t->created) {
+        struct stat st;
+        return fstat(fileno(t->file), &st) == 0 ? static_cast<s64>(st.st_size) : -1;
+    }
+    return host_size(path);
+}
+
 // Closes a record; the last record on a file commits (or, when the file is
 // gone, discards) its transaction.
 bool release(OpenFile* o, bool commit = false) {
@@ -276,8 +367,20 @@ bool release(OpenFile* o, bool commit = false) {
         bool others = false;
         for (const OpenFile& f : s_open) others = others || f.tx == t;
         if (!others) {
-            if (commit) ok = tx_commit(t);
-            else tx_discard(t);
+            if (!commit && t->pending) {
+                // Back to the state of the last close, which counts as
+                // committed.
+                ok = tx_undo(t);
+                if (!s_batch) ok = tx_commit(t) && ok;
+            } else if (!commit) {
+                tx_discard(t);
+            } else if (s_batch) {
+                t->pending = 1;
+                t->undo.clear();
+                ok = fflush(t->file) == 0;
+            } else {
+                ok = tx_commit(t);
+            }
         }
     }
     return ok;
@@ -324,13 +427,16 @@ void bind_open(OpenFile* o, CARDFileInfo* info, FILE* f, s32 chan, s32 fileNo, s
 s32 open_entry(s32 chan, s32 fileNo, CARDFileInfo* info) {
     if (!info) return CARD_RESULT_FATAL_ERROR;
     std::string path = host_path(chan, entry_name(s_entries[chan][fileNo].dir));
-    s64 size = host_size(path);
+    s64 size = file_size(chan, entry_name(s_entries[chan][fileNo].dir));
     if (size < 0) return CARD_RESULT_NOFILE;
     OpenFile* o = take_slot(info);
     if (!o) return CARD_RESULT_LIMIT;
-    FILE* f = fopen(path.c_str(), "r+b");
+    // A file of an unfinished transaction is read through its copy.
+    Transaction* t = tx_of(path);
+    FILE* f = fopen(t && t->created ? t->path.c_str() : path.c_str(), "r+b");
     if (!f) return CARD_RESULT_IOERROR;
     bind_open(o, info, f, chan, fileNo, size);
+    o->tx = t;
     return CARD_RESULT_READY;
 }
 
@@ -339,7 +445,7 @@ s32 used_blocks(s32 chan) {
     for (s32 i = 0; i < CARD_MAX_FILE; i++) {
         const CardEntry& e = s_entries[chan][i];
         if (!e.used) continue;
-        s64 size = host_size(host_path(chan, entry_name(e.dir)));
+        s64 size = file_size(chan, entry_name(e.dir));
         if (size > 0) blocks += (size + CARD_SECTOR_SIZE - 1) / CARD_SECTOR_SIZE;
     }
     return blocks > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<s32>(blocks);
@@ -390,6 +496,7 @@ static s32 slot_state(s32 chan) {
 
 #define PC_CARD_FAULT(call, chan, name)                  \
     do {                                                \
+        join_commit();                                  \
         if (const s32 f_ = fault(call, chan, name); f_ != 1) { \
             if (!bad_chan(chan)) s_last_result[chan] = f_;     \
             return f_;                                  \
@@ -403,6 +510,7 @@ static const char* open_name(const CARDFileInfo* info) {
 }
 
 void CARDInit(void) {
+    join_commit();
     make_dirs(-1);
     for (s32 chan = 0; chan < kSlots; chan++) remove_stale_copies(chan);
 }
@@ -423,6 +531,7 @@ s32 CARDMountAsync(s32 chan, void* workArea, CARDCallback detachCallback, CARDCa
 // Unmounting abandons the files still open on the card: their writes since
 // the open are dropped.
 s32 CARDUnmount(s32 chan) {
+    join_commit();
     if (bad_chan(chan)) return CARD_RESULT_NOCARD;
     for (OpenFile& o : s_open) {
         if (o.key && o.chan == chan) release(&o);
@@ -483,6 +592,39 @@ s32 CARDClose(CARDFileInfo* fileInfo) {
     return CARD_RESULT_READY;
 }
 
+// In a batch a new file is only its hidden copy, sized without writing a
+// byte (it reads as zeros); the batch's end gives it its name.
+static s32 create_in_batch(s32 chan, s32 fileNo, const std::string& path, u32 size, OpenFile* o,
+                           CARDFileInfo* fileInfo) {
+    Transaction* t = nullptr;
+    for (Transaction& f : s_tx) {
+        if (!f.used) {
+            t = &f;
+            break;
+        }
+    }
+    const std::string name = entry_name(s_entries[chan][fileNo].dir);
+    const std::string copy = tx_path(s_dir[chan], name);
+    FILE* cf = t ? fopen(copy.c_str(), "w+b") : nullptr;
+    FILE* f = cf && ftruncate(fileno(cf), size) == 0 ? fopen(copy.c_str(), "r+b") : nullptr;
+    if (!f) {
+        if (cf) fclose(cf);
+        if (cf) unlink(copy.c_str());
+        free_entry(chan, fileNo);
+        return t ? CARD_RESULT_IOERROR : CARD_RESULT_LIMIT;
+    }
+    t->used = 1;
+    t->chan = chan;
+    t->file = cf;
+    t->path = copy;
+    t->target = path;
+    t->pending = 1;
+    t->created = 1;
+    bind_open(o, fileInfo, f, chan, fileNo, size);
+    o->tx = t;
+    return CARD_RESULT_READY;
+}
+
 s32 CARDCreate(s32 chan, const char* fileName, u32 size, CARDFileInfo* fileInfo) {
     PC_CARD_FAULT("CARDCreate", chan, fileName);
     if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
@@ -504,6 +646,7 @@ s32 CARDCreate(s32 chan, const char* fileName, u32 size, CARDFileInfo* fileInfo)
         free_entry(chan, fileNo);
         return CARD_RESULT_LIMIT;
     }
+    if (s_batch) return create_in_batch(chan, fileNo, path, size, o, fileInfo);
     FILE* f = fopen(path.c_str(), "w+b");
     bool ok = f != nullptr;
     if (ok) {
@@ -553,6 +696,13 @@ s32 CARDWrite(CARDFileInfo* fileInfo, const void* buf, s32 length, s32 offset) {
         f = check_transfer(fileInfo, length, offset, &result);
         if (!f) return result;
     }
+    if (Transaction* t = open_slot_of(fileInfo)->tx; t && t->pending && length > 0) {
+        // Kept so that dropping this write restores the last close's state.
+        Undo u{offset, std::vector<u8>(static_cast<size_t>(length))};
+        if (fread(u.bytes.data(), 1, u.bytes.size(), f) != u.bytes.size() || fseek(f, offset, SEEK_SET) != 0)
+            return CARD_RESULT_IOERROR;
+        t->undo.push_back(std::move(u));
+    }
     if (length > 0 && (!buf || fwrite(buf, 1, static_cast<size_t>(length), f) != static_cast<size_t>(length)))
         return CARD_RESULT_IOERROR;
     if (fflush(f) != 0) return CARD_RESULT_IOERROR;
@@ -574,8 +724,16 @@ s32 CARDDelete(s32 chan, const char* fileName) {
     s32 fileNo = find_entry(chan, fileName);
     if (fileNo < 0) return CARD_RESULT_NOFILE;
     close_file_everywhere(chan, fileNo, false);
-    if (remove(host_path(chan, fileName).c_str()) != 0) return CARD_RESULT_IOERROR;
-    sync_dir(s_dir[chan]);
+    const std::string path = host_path(chan, fileName);
+    bool created = false;
+    if (Transaction* t = tx_of(path)) {
+        created = t->created;
+        tx_discard(t);
+    }
+    if (!created) {
+        if (remove(path.c_str()) != 0) return CARD_RESULT_IOERROR;
+        sync_dir(s_dir[chan]);
+    }
     free_entry(chan, fileNo);
     return CARD_RESULT_READY;
 }
@@ -597,8 +755,14 @@ s32 CARDRename(s32 chan, const char* oldName, const char* newName) {
     // rename() would silently replace a host file the directory does not list.
     if (strncmp(oldName, newName, CARD_FILENAME_MAX) != 0 && host_exists(to)) return CARD_RESULT_EXIST;
     close_file_everywhere(chan, fileNo, true);
-    if (rename(host_path(chan, oldName).c_str(), to.c_str()) != 0) return CARD_RESULT_IOERROR;
-    sync_dir(s_dir[chan]);
+    // A batch's unfinished file follows its new name; one it created has no
+    // host file yet to rename.
+    Transaction* t = tx_of(host_path(chan, oldName));
+    if (!(t && t->created)) {
+        if (rename(host_path(chan, oldName).c_str(), to.c_str()) != 0) return CARD_RESULT_IOERROR;
+        if (!t) sync_dir(s_dir[chan]);
+    }
+    if (t) t->target = to;
     CARDDirEntry& d = s_entries[chan][fileNo].dir;
     set_name(d, newName);
     d.time = card_now();
@@ -632,7 +796,7 @@ s32 CARDGetStatus(s32 chan, s32 fileNo, CARDStatus* stat) {
     const CARDDirEntry& d = s_entries[chan][fileNo].dir;
     memset(stat, 0, sizeof *stat);
     memcpy(stat->fileName, d.fileName, CARD_FILENAME_MAX);
-    s64 size = host_size(host_path(chan, entry_name(d)));
+    s64 size = file_size(chan, entry_name(d));
     stat->length = size < 0 ? 0 : static_cast<u32>(size);
     stat->time = d.time;
     memcpy(stat->gameName, d.gameName, sizeof stat->gameName);
@@ -673,11 +837,22 @@ s32 CARDSetStatusAsync(s32 chan, s32 fileNo, CARDStatus* stat, CARDCallback call
 }
 
 void pc_card_set_slot_b(const char* path) {
+    join_commit();
     // Files still open on the old folder stay tied to it, not to whatever
     // the new folder lists under the same numbers.
     for (OpenFile& o : s_open) {
         if (o.key && o.chan == CARD_SLOT_B) {
-            if (o.tx) tx_discard(o.tx);
+            if (o.tx && o.tx->pending) {
+                // What the batch holds of it is committed; this record's
+                // later writes are dropped.
+                Transaction* t = o.tx;
+                tx_undo(t);
+                for (OpenFile& f : s_open) {
+                    if (f.tx == t) f.tx = nullptr;
+                }
+            } else if (o.tx) {
+                tx_discard(o.tx);
+            }
             o.fileNo = -1;
         }
     }
@@ -700,8 +875,48 @@ s32 pc_card_file_in_use(s32 chan, const char* fileName) {
 }
 
 s32 pc_card_discard(CARDFileInfo* fileInfo) {
+    join_commit();
     OpenFile* o = open_slot_of(fileInfo);
     if (!o) return CARD_RESULT_NOFILE;
     release(o);
     return CARD_RESULT_READY;
+}
+
+void pc_card_batch_begin(void) {
+    join_commit();
+    s_batch = 1;
+}
+
+s32 pc_card_batch_end(void) {
+    join_commit();
+    s_batch = 0;
+    std::vector<CommitJob> jobs;
+    for (Transaction& t : s_tx) {
+        if (!t.used || !t.pending) continue;
+        bool open = false;
+        for (const OpenFile& o : s_open) open = open || o.tx == &t;
+        // A file still open commits at its own last close.
+        if (open) continue;
+        jobs.push_back(CommitJob{t.file, t.path, t.target});
+        t = Transaction{};
+    }
+    if (jobs.empty()) return s_commit_result = CARD_RESULT_READY;
+    if (!s_background) return s_commit_result = commit_jobs(jobs);
+    __atomic_store_n(&s_commit_result, CARD_RESULT_BUSY, __ATOMIC_RELEASE);
+    s_commit_thread = new std::thread([jobs] { __atomic_store_n(&s_commit_result, commit_jobs(jobs), __ATOMIC_RELEASE); });
+    return CARD_RESULT_BUSY;
+}
+
+s32 pc_card_batch_poll(void) {
+    if (s_commit_thread) {
+        // The thread stores its result as its last act; joining then is quick.
+        if (__atomic_load_n(&s_commit_result, __ATOMIC_ACQUIRE) == CARD_RESULT_BUSY) return CARD_RESULT_BUSY;
+        join_commit();
+    }
+    return s_commit_result;
+}
+
+void pc_card_set_background_commit(s32 on) {
+    join_commit();
+    s_background = on ? 1 : 0;
 }

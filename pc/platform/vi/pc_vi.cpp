@@ -73,10 +73,10 @@ void vi_wait_until(u64 target) {
     for (;;) {
         const u64 now = vi_now();
         if (now >= target) return;
-        // Sleep in 1 ms steps while there is time to spare, then spin so the
-        // deadline is hit closely without burning a core the whole frame.
+        // Sleep in 1 ms steps until the deadline is within a millisecond,
+        // then spin only that last stretch to hit it closely.
         const u64 remaining_us = static_cast<u64>((static_cast<unsigned __int128>(target - now) * 1000000u) / freq);
-        if (remaining_us > 2000) vi_clock.sleep_ms(1);
+        if (remaining_us > 1000) vi_clock.sleep_ms(1);
     }
 }
 
@@ -203,8 +203,6 @@ static void vi_fps_title(u64 now, s32 shown) {
 void VIWaitForRetrace(void) {
     const s32 show = g_pc_vi_skip ? 0 : 1;
     vi_freq();
-    const u64 start = vi_now();
-    const f64 total = vi.frame_start_time ? ticks_ms(start - vi.frame_start_time) : 0.0;
 
     if (!vi_hooks.poll_events()) {
         g_pc_running = 0;
@@ -233,6 +231,9 @@ void VIWaitForRetrace(void) {
 
     g_pc_frame_copies = 0;
 
+    // The whole frame, from the end of the previous call: its work, this
+    // call's services, the present and the pacing.
+    const f64 total = vi.frame_start_time ? ticks_ms(pace_end - vi.frame_start_time) : 0.0;
     if (total > 20.0 && g_pc_verbose) {
         const f64 swap_ms = ticks_ms(pace_start - swap_start);
         const f64 pace_ms = ticks_ms(pace_end - pace_start);

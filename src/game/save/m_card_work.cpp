@@ -115,9 +115,32 @@ static s32 finish(const mCD_proc_desc& d, s32 answer, s32 slot) {
     return answer;
 }
 
+// A procedure's card changes form one batch: each file it writes is copied,
+// synced and renamed once, when the procedure has its answer. With
+// background commits the procedure answers busy until the disk is done.
+namespace {
+bool l_committing;
+s32 l_commit_answer;
+s32 l_commit_slot;
+}  // namespace
+
+static s32 conclude(const mCD_proc_desc& d, mCD_memMgr* m, s32 answer, s32* out_slot);
+
 s32 mCD_run_procedure(const mCD_proc_desc& d, mCD_proc_ctrl* ctrl, s32* out_slot) {
     mCD_memMgr* m = &l_memMgr;
     m->calls++;
+    if (l_committing) {
+        const s32 r = pc_card_batch_poll();
+        if (r == CARD_RESULT_BUSY) return d.busy;
+        l_committing = false;
+        *out_slot = l_commit_slot;
+        s32 answer = l_commit_answer;
+        if (r != CARD_RESULT_READY && answer == 0) {
+            answer = mCD_TransErrorCode(r);
+            if (d.undo) d.undo(m);
+        }
+        return conclude(d, m, answer, out_slot);
+    }
     if (m->held) {
         if (m->calls < d.min_calls) return d.busy;
         *out_slot = m->held_slot;
@@ -127,6 +150,7 @@ s32 mCD_run_procedure(const mCD_proc_desc& d, mCD_proc_ctrl* ctrl, s32* out_slot
         mCD_ClearMemMgr_com2(m);
         return 0;
     }
+    pc_card_batch_begin();
     const s32 a = d.steps[ctrl->step & 0xFF](m, ctrl);
     s32 answer;
     if (a == 1 && (ctrl->step & 0xFF) >= d.step_num) {
@@ -143,6 +167,24 @@ s32 mCD_run_procedure(const mCD_proc_desc& d, mCD_proc_ctrl* ctrl, s32* out_slot
     } else {
         return d.busy;
     }
+    // What a failed procedure finished before its failure stays committed,
+    // as each close committed it.
+    const s32 c = pc_card_batch_end();
+    if (c == CARD_RESULT_BUSY) {
+        l_committing = true;
+        l_commit_answer = answer;
+        l_commit_slot = *out_slot;
+        return d.busy;
+    }
+    // A failed commit leaves the card as it was: the save did not happen.
+    if (c != CARD_RESULT_READY && answer == 0) {
+        answer = mCD_TransErrorCode(c);
+        if (d.undo) d.undo(m);
+    }
+    return conclude(d, m, answer, out_slot);
+}
+
+static s32 conclude(const mCD_proc_desc& d, mCD_memMgr* m, s32 answer, s32* out_slot) {
     if (d.change) answer = d.change(answer);
     if (m->calls < d.min_calls) {
         m->held = 1;

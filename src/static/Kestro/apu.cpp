@@ -1,5 +1,6 @@
 // Sound unit: the console's five channels, frame counter and mixer.
 #include "apu.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,7 @@ void apuInitBufs() {
     apu.bufSizeBytes = APU_BUF_BYTES;
     apu.bufPos = 0;
     apu.outRate = APU_RATE;
-    printf("Audio: 16-bit Short Output at %iHz\n", static_cast<int>(APU_RATE));
+    kestro_log("Audio: 16-bit Short Output at %iHz\n", static_cast<int>(APU_RATE));
     apu.pulseLookupTbl[0] = 0;
     for (int n = 1; n < 32; n++)
         apu.pulseLookupTbl[n] = static_cast<uint32_t>(95.52 / (8128.0 / n + 100.0) * 32768.0);

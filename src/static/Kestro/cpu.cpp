@@ -4,6 +4,7 @@
 // picture unit, sound unit and boards see accesses when the real chip makes
 // them. Sprite and sample DMA steal cycles from it.
 #include "cpu.h"
+#include "kestro_log.h"
 
 #include <array>
 #include <cstdio>
@@ -330,7 +331,7 @@ static void cpuDoOp() {
         // halt opcodes: report and carry on with the next byte
         case 0x02: case 0x12: case 0x22: case 0x32: case 0x42: case 0x52:
         case 0x62: case 0x72: case 0x92: case 0xB2: case 0xD2: case 0xF2:
-            printf("Processor Requested Lock-Up at %04x\n", (uint16_t)(cpu.PC - 1));
+            kestro_log("Processor Requested Lock-Up at %04x\n", (uint16_t)(cpu.PC - 1));
             cpuPauseFlag = 1;
             break;
         default:  // NOPs of every addressing form
@@ -692,7 +693,7 @@ bool cpuCycle() {
             cpu.irqLatched = 0;
             break;
         default:
-            printf("Unknown action %i\n", action);
+            kestro_log("Unknown action %i\n", action);
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // The board table and the per-cartridge hook-up of a board's handlers.
 #include "mapper.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 
@@ -182,7 +183,7 @@ bool mapperInit(uint8_t number, uint8_t* prg, uint32_t prgSize, uint8_t* prgRAM,
                 uint32_t chrSize) {
     const mapperEntry& m = mapperList[number];
     if (!m.init) {
-        printf("Unsupported Mapper %i!\n", number);
+        kestro_log("Unsupported Mapper %i!\n", number);
         return false;
     }
     memInitGetSetPointers();

@@ -1,6 +1,7 @@
 // The console's memory map: handler tables for the CPU and picture-unit
 // address spaces, work RAM and the open-bus byte.
 #include "mem.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,7 +63,7 @@ static const memSet8Func apuRegWriters[0x18] = {
 };
 
 void memInitGetSetPointers() {
-    printf("Setting Mem Pointers\n");
+    kestro_log("Setting Mem Pointers\n");
     for (uint32_t a = 0; a < 0x10000; a++) {
         memGet8ptr[a] = memGet8OpenBus;
         memSet8ptr[a] = memSet8OpenBus;
@@ -103,7 +104,7 @@ void memInitGetSetPointers() {
 
 void memInitMapperGetPointer(uint16_t address, memGet8Func handler) {
     if (address < 0x4020) {
-        printf("Ignored mapper get for address %04x\n", address);
+        kestro_log("Ignored mapper get for address %04x\n", address);
         return;
     }
     memGet8ptr[address] = handler;
@@ -111,7 +112,7 @@ void memInitMapperGetPointer(uint16_t address, memGet8Func handler) {
 
 void memInitMapperSetPointer(uint16_t address, memSet8Func handler) {
     if (address < 0x4000) {
-        printf("Ignored mapper set for address %04x\n", address);
+        kestro_log("Ignored mapper set for address %04x\n", address);
         return;
     }
     if (address < 0x4020 && memSet8ptr[address] != memSet8OpenBus) {
@@ -121,7 +122,7 @@ void memInitMapperSetPointer(uint16_t address, memSet8Func handler) {
         if (memSet8ptr[address] != memSet8_4000) memSet8_4000_2[i] = memSet8ptr[address];
         memSet8_4000_1[i] = handler;
         memSet8ptr[address] = memSet8_4000;
-        printf("Set mapper wrapper set for address %04x\n", address);
+        kestro_log("Set mapper wrapper set for address %04x\n", address);
         return;
     }
     memSet8ptr[address] = handler;
@@ -129,7 +130,7 @@ void memInitMapperSetPointer(uint16_t address, memSet8Func handler) {
 
 void memInitMapperPPUGetPointer(uint16_t address, memGet8Func handler) {
     if (address > 0x3FFF) {
-        printf("Ignored mapper ppu get for address %04x\n", address);
+        kestro_log("Ignored mapper ppu get for address %04x\n", address);
         return;
     }
     memPPUGet8ptr[address] = handler;
@@ -137,7 +138,7 @@ void memInitMapperPPUGetPointer(uint16_t address, memGet8Func handler) {
 
 void memInitMapperPPUSetPointer(uint16_t address, memSet8Func handler) {
     if (address > 0x3FFF) {
-        printf("Ignored mapper ppu set for address %04x\n", address);
+        kestro_log("Ignored mapper ppu set for address %04x\n", address);
         return;
     }
     memPPUSet8ptr[address] = handler;

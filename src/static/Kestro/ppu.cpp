@@ -4,6 +4,7 @@
 // kind of line (visible or pre-render, rendering on or off, vertical-blank
 // start, idle), so each dot is one jump to the work of that kind of line.
 #include "ppu.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -609,7 +610,7 @@ void ppuCycle() {
     ppu.dotPattern = static_cast<uint16_t>(((ppu.dotPattern >> 3) | ((ppu.dotPattern & 7) << 12)) & 0x7FFF);
     for (unsigned i = 0; i < n; i++) {
         if (ppu.dotIdx > DOT_LAST) {
-            for (; i < n; i++) printf("PPU: Unhandled dot %i!\n", ppu.dotIdx);
+            for (; i < n; i++) kestro_log("PPU: Unhandled dot %i!\n", ppu.dotIdx);
             return;
         }
         ppuDot();

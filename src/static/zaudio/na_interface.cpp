@@ -2,6 +2,7 @@
 // machine once per game frame, carries the game's scene-level switches into
 // it and turns one-shot requests into trigger-slot requests.
 #include "sound.h"
+#include "sdk/os.h"
 
 #include "pc_data_objects.h"
 #include "pc_sound_bank.h"
@@ -207,7 +208,7 @@ u8 Na_SubGameOK(void) { return !playing(0) && !playing(1) && !playing(3) ? 1 : 0
 void Na_SceneMode(u8 mode) {
     const u8 old = sou_scene_mode;
     if (mode == old) return;
-    printf("[SCENE_MODE] %d -> %d\n", old, mode);
+    OSReport("[SCENE_MODE] %d -> %d\n", old, mode);
     sou_ongenpos_kill_countdown = 0;
     sou_se_fadeout_flag = 0;
     switch (mode) {

@@ -63,7 +63,7 @@ bool logged = false;
 void log_once() {
     if (logged) return;
     logged = true;
-    std::printf("[SEQ] melody script tables are computed, not bit-exact\n");
+    OSReport("[SEQ] melody script tables are computed, not bit-exact\n");
 }
 
 group_* grp(s32 n) { return n >= 0 && n < NAS_GROUPS ? AG.groups_p[n] : nullptr; }

@@ -106,7 +106,7 @@ s32 Nap_SendStart(void) {
     if (load(AUDIO_SYSTEM_READY) != 1) return -1;
     const u64 message = static_cast<u64>(AG.send_index) << 8 | AG.write_index;
     if (Z_osSendMesg(&AG.port_queue, message, Z_OS_MESG_NOBLOCK) != 0) {
-        printf("SendStart::Mesg Full Queue\n");
+        OSReport("SendStart::Mesg Full Queue\n");
         return -1;
     }
     AG.send_index = AG.write_index;

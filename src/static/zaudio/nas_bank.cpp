@@ -4,6 +4,7 @@
 // tracked by address. Every offset is checked against the bank image and
 // every sample against its wave bank: a record that does not fit is absent.
 #include "zaudio/nas_engine.h"
+#include "sdk/os.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -374,7 +375,7 @@ s32 nas_bank_convert(s32 bank, u8* image, u32 size, NasWaveCtx* ctx, s32 fresh) 
     }
     info.instrument_table = table;
     if (out_of_memory) {
-        printf("[AUDIO] bank %d: no memory for its records\n", bank);
+        OSReport("[AUDIO] bank %d: no memory for its records\n", bank);
         info.drum_table = nullptr;
         info.se_table = nullptr;
         info.instrument_table = nullptr;
@@ -414,7 +415,7 @@ template <typename... Args>
 void fail_message(s32 which, const char* format, Args... args) {
     if (printed[which] >= 20) return;
     printed[which]++;
-    printf(format, args...);
+    OSReport(format, args...);
 }
 
 const NasBankInfo* loaded_bank(s32 bank) {

@@ -2,6 +2,7 @@
 // audio frame, their completion (load state, bank conversion, reply), and the
 // player's preload ring.
 #include "zaudio/nas_engine.h"
+#include "sdk/os.h"
 
 #include <cstdio>
 #include <cstring>
@@ -192,7 +193,7 @@ void* __Load_Bank_BG(s32 type, s32 index, s32 parts, s32 reply, ZOSMesgQueue* qu
     // With every request busy the load is refused: the item keeps its state
     // and the caller posts the failure reply.
     if (!Nas_BgCopyReq(source, static_cast<u8*>(dest), copy, asked->medium, parts, queue, word)) {
-        printf("[AUDIO] background load %d/%d refused: all copies busy\n", type, r);
+        OSReport("[AUDIO] background load %d/%d refused: all copies busy\n", type, r);
         return nullptr;
     }
     if (type == 0) {

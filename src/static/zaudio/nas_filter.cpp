@@ -2,6 +2,7 @@
 // data (the relocation map fills them); until then they hold designed
 // windowed-sinc filters that keep the game's known rows.
 #include "pc_data_objects.h"
+#include "sdk/os.h"
 #include "zaudio/nas_engine.h"
 
 #include <cmath>
@@ -86,7 +87,7 @@ void copy_row(s16* c, const s16 row[8]) {
     static bool told = false;
     if (!told) {
         told = true;
-        printf("[AUDIO] filter tables: designed values, not bit-exact to the game's\n");
+        OSReport("[AUDIO] filter tables: designed values, not bit-exact to the game's\n");
     }
     std::memcpy(c, row, 8 * sizeof(s16));
 }

@@ -1,6 +1,7 @@
 // The sequence engine's start: its memory split, the table of contents and
 // the first configuration.
 #include "zaudio/nas_engine.h"
+#include "sdk/os.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,13 +20,13 @@ s32 Nas_InitAudio(void* heap, u32 size) {
     pc_reset_envdat_visited_all();
     AM.heap = static_cast<u8*>(heap);
     AM.heap_size = heap ? size : 0;
-    printf("AUDIOHEAP SET ADDR %xh (SIZE %xh) \n", static_cast<u32>(reinterpret_cast<uintptr_t>(heap)), size);
-    printf(" FIXSIZE  %x \n", AGC.fixed_size);
-    printf(" EMEMSIZE %x \n", AGC.emem_size);
-    printf(" MAXCHAN  %d \n", AGC.voices);
-    printf(" TIMEBASE %d \n", AGC.time_base);
+    OSReport("AUDIOHEAP SET ADDR %xh (SIZE %xh) \n", static_cast<u32>(reinterpret_cast<uintptr_t>(heap)), size);
+    OSReport(" FIXSIZE  %x \n", AGC.fixed_size);
+    OSReport(" EMEMSIZE %x \n", AGC.emem_size);
+    OSReport(" MAXCHAN  %d \n", AGC.voices);
+    OSReport(" TIMEBASE %d \n", AGC.time_base);
     if (heap) std::memset(heap, 0, size & ~7u);
-    printf(" Cleaedr Memory \n");
+    OSReport(" Cleaedr Memory \n");
     Nas_SzHeapReset(AGC.fixed_size + 1024);
     nas_install_toc(DVDT_CheckFile("/audiorom.img"));
     __Nas_MemoryReconfig();

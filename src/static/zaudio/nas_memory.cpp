@@ -2,6 +2,7 @@
 // (stay stack and two alternating auto slots per type), the permanent area,
 // the load-state tables and the rebuild of memory from the spec.
 #include "zaudio/nas_synth.h"
+#include "sdk/os.h"
 #include "zaudio/nas_voice.h"
 #include "zaudio/nas_delay.h"
 #include "zaudio/nas_player.h"
@@ -47,7 +48,7 @@ void Nas_HeapInit(NasHeap* heap, u8* base, s32 size) {
     heap->count = 0;
     heap->last = nullptr;
     if (!base) {
-        printf("Warning: 0 base heap.\n");
+        OSReport("Warning: 0 base heap.\n");
         heap->base = heap->current = nullptr;
         heap->size = 0;
         return;
@@ -60,7 +61,7 @@ void Nas_HeapInit(NasHeap* heap, u8* base, s32 size) {
 
 void* Nas_HeapAlloc(NasHeap* heap, s32 size) {
     if (!heap->base) {
-        printf("Warning: Not Allocated Heap\n");
+        OSReport("Warning: Not Allocated Heap\n");
         return nullptr;
     }
     if (size < 0) return nullptr;
@@ -97,7 +98,7 @@ void Nas_SzHeapReset(u32 fixed_size) {
     AV = NasVoices{};  // the voices lived in the heap being carved again
     const u32 fixed = fixed_size < AM.heap_size ? fixed_size : AM.heap_size;
     Nas_HeapInit(&AM.fixed_heap, AM.heap, static_cast<s32>(fixed));
-    printf("FixSIZE is %x\n", fixed);
+    OSReport("FixSIZE is %x\n", fixed);
     Nas_HeapInit(&AM.reconfig_heap, AM.heap ? AM.heap + fixed : nullptr, static_cast<s32>(AM.heap_size - fixed));
 }
 
@@ -314,7 +315,7 @@ void __Nas_MemoryReconfig(void) {
     AM.max_samples_per_frame = AM.samples_per_frame + 16 * mult - (mult > 1 ? 16 : 0);
     AM.updates_per_frame = 4 * mult;
     AM.samples_per_update = (base_frame / 4) & ~7;
-    printf("----------------------------- SFS_NORMAL = %d\n", AM.samples_per_update);
+    OSReport("----------------------------- SFS_NORMAL = %d\n", AM.samples_per_update);
     AM.min_samples_per_update = AM.samples_per_update - 8;
     AM.max_samples_per_update = AM.samples_per_update + 8;
     AM.resample_factor = 33476.156f / static_cast<f32>(spec.sample_rate);
@@ -367,7 +368,7 @@ s32 Nas_SpecChange(void) {
     const s32 k = NA_SPEC_CONFIG[0].multiplier == 2 ? 2 : 1;
     switch (AG.spec_state) {
     case 5:
-        if (AG.requested_spec != 0) printf("[AUDIO] spec %d asked for: the engine has spec 0 only\n", AG.requested_spec);
+        if (AG.requested_spec != 0) OSReport("[AUDIO] spec %d asked for: the engine has spec 0 only\n", AG.requested_spec);
         for (s32 i = 0; i < AM.players && i < NAS_GROUPS; i++)
             if (AG.groups_p[i]) Nas_ReleaseGroup_Force(AG.groups_p[i]);
         AM.spec_counter = 2 / k;

@@ -2,6 +2,7 @@
 // ROM, so every read through the script and every write into it is checked
 // against the loaded sequence; a track that steps outside ends.
 #include "zaudio/nas_player.h"
+#include "sdk/os.h"
 
 #include "pc_data_objects.h"
 
@@ -331,7 +332,7 @@ void Nas_InitPlayer(void) {
     static bool logged = false;
     if (!logged) {
         logged = true;
-        std::printf("[SEQ] pitch and cents tables are computed, not bit-exact\n");
+        OSReport("[SEQ] pitch and cents tables are computed, not bit-exact\n");
     }
     Nas_InitNoteList();
     NA_DUMMY_SUB = sub_{};

@@ -1,6 +1,7 @@
 // The audio ROM's table of contents, the load states, the foreground loads
 // of sequences, banks and wave banks, and the copies out of the ROM in ARAM.
 #include "pc_data_objects.h"
+#include "sdk/os.h"
 #include "sdk/ar.h"
 #include "zaudio/nas_engine.h"
 
@@ -107,7 +108,7 @@ s32 nas_toc_check(u64 rom_size) {
             const NasArcEntry* e = nas_arc_entry(type, i);
             if (e->size == 0 && !missing[type][i] && missing[type][e->address]) missing[type][i] = 1;
         }
-    if (bad) printf("[AUDIOROM] %d table entries do not fit the audio ROM and stay missing\n", bad);
+    if (bad) OSReport("[AUDIOROM] %d table entries do not fit the audio ROM and stay missing\n", bad);
     return AM.seq_table && AM.seq_table->count > 0;
 }
 
@@ -185,9 +186,9 @@ s32 Nas_StartDma(s32, s32, s32, u64 rom_offset, void* destination, u32 size, ZOS
 
 void Nas_FastCopy(u64 source, u8* destination, u32 size, s32 medium) {
     if (medium == 1 || !destination) return;
-    if (source & 31) printf("DMA Warning: SrcAddr %d is not align32\n", static_cast<s32>(source));
+    if (source & 31) OSReport("DMA Warning: SrcAddr %d is not align32\n", static_cast<s32>(source));
     if (reinterpret_cast<uintptr_t>(destination) & 31)
-        printf("DMA Warning: DestAdd %d is not align32\n", static_cast<s32>(reinterpret_cast<uintptr_t>(destination)));
+        OSReport("DMA Warning: DestAdd %d is not align32\n", static_cast<s32>(reinterpret_cast<uintptr_t>(destination)));
     u64 message = 0;
     while (size > 0) {
         const u32 piece = size < 1024 ? size : 1024;
@@ -395,7 +396,7 @@ void nas_install_tables(NasArcHeader* seq, NasArcHeader* bank, NasArcHeader* wav
     NasArcHeader* heads[4] = {seq, bank, wave, data};
     for (s32 i = 0; i < 4; i++)
         if (heads[i]->count > caps[i]) {
-            printf("[AUDIOROM] table %d holds %d entries, more than %d: cut\n", i, heads[i]->count, caps[i]);
+            OSReport("[AUDIOROM] table %d holds %d entries, more than %d: cut\n", i, heads[i]->count, caps[i]);
             heads[i]->count = caps[i];
         }
     AM.seq_count = seq->count;
@@ -408,7 +409,7 @@ void nas_install_tables(NasArcHeader* seq, NasArcHeader* bank, NasArcHeader* wav
     AM.toc_valid = nas_toc_check(rom_size);
     if (!AM.toc_valid) {
         AM.seq_count = 0;
-        printf("[AUDIOROM] no table of contents: the sequence engine stays silent\n");
+        OSReport("[AUDIOROM] no table of contents: the sequence engine stays silent\n");
     }
 }
 

@@ -3,6 +3,7 @@
 // command list is written that decodes, resamples, filters, pans and mixes
 // every enabled voice and hands 140 stereo frames to the output.
 #include "zaudio/nas_synth.h"
+#include "sdk/os.h"
 #include "zaudio/nas_delay.h"
 
 #include <cassert>
@@ -244,7 +245,7 @@ s32 nas_synth_init(void) {
     auto* states = static_cast<NasSynthState*>(
         Nas_HeapAlloc_CL(&AM.misc_heap, AM.voice_count * static_cast<s32>(sizeof(NasSynthState))));
     if (!rows || !states) {
-        printf("[VOICE] no room for the synthesis registers: the sequence engine stays silent\n");
+        OSReport("[VOICE] no room for the synthesis registers: the sequence engine stays silent\n");
         return 0;
     }
     for (s32 v = 0; v < AM.voice_count; v++) {

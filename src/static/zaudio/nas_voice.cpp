@@ -1,5 +1,6 @@
 // Voice pools, lists and the voice's driver register.
 #include "zaudio/nas_voice.h"
+#include "sdk/os.h"
 
 #include <cmath>
 #include <cstdint>
@@ -131,7 +132,7 @@ s32 Nas_ChannelInit(void) {
     }
     if (!ok) {
         // A voice without its blocks would write through null: keep none.
-        printf("[VOICE] no room for the voices' state: the sequence engine stays silent\n");
+        OSReport("[VOICE] no room for the voices' state: the sequence engine stays silent\n");
         AM.voice_count = 0;
     }
     return ok;

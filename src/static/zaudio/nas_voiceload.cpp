@@ -2,6 +2,7 @@
 // voice-load slots that copy one sample (or a sequence) piece by piece, and
 // the immediate instrument load of the port.
 #include "zaudio/nas_engine.h"
+#include "sdk/os.h"
 
 #include <cstdio>
 #include <cstring>
@@ -180,7 +181,7 @@ static NasLpsSlot* take_lps(void) {
 s32 VoiceLoad(s32 bank, u32 instrument, u8* done) {
     NasWaveInfo* w = __GetWaveTable(bank, static_cast<s32>(instrument));
     if (!w) {
-        printf("[VoiceLoad] FAIL: wavetable NULL bank=%d inst=%u\n", bank, instrument);
+        OSReport("[VoiceLoad] FAIL: wavetable NULL bank=%d inst=%u\n", bank, instrument);
         *done = 0;
         return -1;
     }
@@ -189,11 +190,11 @@ s32 VoiceLoad(s32 bank, u32 instrument, u8* done) {
         *done = 2;
         return 0;
     }
-    printf("[VoiceLoad] NEED DMA: bank=%d inst=%u medium=%u size=%u\n", bank, instrument, medium, size);
+    OSReport("[VoiceLoad] NEED DMA: bank=%d inst=%u medium=%u size=%u\n", bank, instrument, medium, size);
     // A slot still copying is never taken over: its caller waits on it.
     NasLpsSlot* slot = take_lps();
     if (!slot) {
-        printf("[VoiceLoad] BUSY: bank=%d inst=%u\n", bank, instrument);
+        OSReport("[VoiceLoad] BUSY: bank=%d inst=%u\n", bank, instrument);
         *done = 0;
         return -1;
     }
@@ -202,7 +203,7 @@ s32 VoiceLoad(s32 bank, u32 instrument, u8* done) {
     const u64 source = reinterpret_cast<uintptr_t>(w->data);
     u8* buffer = Nas_Alloc_Single(size, bank, source, static_cast<s32>(medium), 0);
     if (!buffer) {
-        printf("[VoiceLoad] ALLOC FAIL: bank=%d inst=%u size=%u medium=%u\n", bank, instrument, size, medium);
+        OSReport("[VoiceLoad] ALLOC FAIL: bank=%d inst=%u size=%u medium=%u\n", bank, instrument, size, medium);
         *done = medium == 1 || nas_wave_codec(w->word) == 2 ? 0 : 3;
         return -1;
     }

@@ -4,6 +4,7 @@
 // this state. Each frame it re-sends every slot's parameters to the effect
 // sequence (group 0), whose sub-tracks are the slots.
 #include "sound.h"
+#include "sdk/os.h"
 
 #include "zaudio/zaudio.h"
 
@@ -183,12 +184,12 @@ void Sou_TrgStart(u16 num, u8 pan, u8 echo, f32 vol, f32 factor, f32 pitch, f32)
     for (s32 i = 0; i < 6; i++) {
         if (trg[i].num == 0) {
             take_slot(i, num, pan, echo, vol, factor, pitch, false);
-            printf("[TRG_ALLOC] id=0x%04X slot=%d lo=%d hi=%d\n", num, i, num & 0xFF, (num >> 8) & 0x0F);
+            OSReport("[TRG_ALLOC] id=0x%04X slot=%d lo=%d hi=%d\n", num, i, num & 0xFF, (num >> 8) & 0x0F);
             return;
         }
     }
     const u8 prio = TRGPRIO[num & 0xFF];
-    printf("[TRG_SE] NO FREE for 0x%04X prio=%d | slots: [0x%04X f=%u p=%d] [0x%04X f=%u p=%d] [0x%04X f=%u p=%d] "
+    OSReport("[TRG_SE] NO FREE for 0x%04X prio=%d | slots: [0x%04X f=%u p=%d] [0x%04X f=%u p=%d] [0x%04X f=%u p=%d] "
            "[0x%04X f=%u p=%d] [0x%04X f=%u p=%d] [0x%04X f=%u p=%d]\n",
            num, prio, trg[0].num, trg[0].frame, trg[0].prio, trg[1].num, trg[1].frame, trg[1].prio, trg[2].num,
            trg[2].frame, trg[2].prio, trg[3].num, trg[3].frame, trg[3].prio, trg[4].num, trg[4].frame, trg[4].prio,
@@ -197,11 +198,11 @@ void Sou_TrgStart(u16 num, u8 pan, u8 echo, f32 vol, f32 factor, f32 pitch, f32)
     for (s32 i = 1; i < 6; i++)
         if (trg[i].frame > trg[cand].frame) cand = i;
     if (prio < trg[cand].prio) {
-        printf("[TRG_SE] DROPPED 0x%04X prio=%d < slot %d prio=%d (0x%04X)\n", num, prio, cand, trg[cand].prio,
+        OSReport("[TRG_SE] DROPPED 0x%04X prio=%d < slot %d prio=%d (0x%04X)\n", num, prio, cand, trg[cand].prio,
                trg[cand].num);
         return;
     }
-    printf("[TRG_SE] EVICT slot %d (old=0x%04X) for 0x%04X\n", cand, trg[cand].num, num);
+    OSReport("[TRG_SE] EVICT slot %d (old=0x%04X) for 0x%04X\n", cand, trg[cand].num, num);
     take_slot(cand, num, pan, echo, vol, factor, pitch, true);
 }
 
@@ -213,14 +214,14 @@ void Sou_TrgEndCheck(void) {
             const u8 p5 = read_port5(i);
             if (t.port5 == 0 && p5 != 0) {
                 t.port5_seen = 1;
-                printf("[TRG_P5] slot %d id=0x%04X port5 ON=%d (frame %u)\n", i, t.num, p5, t.frame);
+                OSReport("[TRG_P5] slot %d id=0x%04X port5 ON=%d (frame %u)\n", i, t.num, p5, t.frame);
             } else if (t.port5 != 0 && p5 == 0) {
-                printf("[TRG_P5] slot %d id=0x%04X port5 OFF (frame %u) -> FREE\n", i, t.num, t.frame);
+                OSReport("[TRG_P5] slot %d id=0x%04X port5 OFF (frame %u) -> FREE\n", i, t.num, t.frame);
                 t.num = 0;
                 t.frame = 0;
             }
             if (t.num != 0 && t.frame > 30 && !t.port5_seen) {
-                printf("[TRG_P5] slot %d id=0x%04X STUCK (port5 never set, %u frames) -> FORCE FREE\n", i, t.num,
+                OSReport("[TRG_P5] slot %d id=0x%04X STUCK (port5 never set, %u frames) -> FORCE FREE\n", i, t.num,
                        t.frame);
                 t.num = 0;
                 t.frame = 0;
@@ -241,7 +242,7 @@ void Sou_TrgMake(s32 slot) {
     Nap_SetS8(sou_cmd(0x03, 0, sub), t.pan);
     Nap_SetS8(sou_cmd(0x05, 0, sub), t.echo);
     if (t.num != 0 && ++t.make_calls % 15 == 0) {
-        printf("[TRG_VOL] slot=%d id=0x%04X vol=%.3f opt=%.3f fade_flag=%d fade_scale=%.3f final=%.3f\n", slot, t.num,
+        OSReport("[TRG_VOL] slot=%d id=0x%04X vol=%.3f opt=%.3f fade_flag=%d fade_scale=%.3f final=%.3f\n", slot, t.num,
                t.vol, t.factor, sou_se_fadeout_flag, fade_scale, sent);
     }
 }

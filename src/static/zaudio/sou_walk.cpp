@@ -2,6 +2,7 @@
 // and right foot alternate, a variant step comes now and then (never twice
 // running), runners use their own steps, and who walks sets the loudness.
 #include "sound.h"
+#include "sdk/os.h"
 
 #include "zaudio/zaudio.h"
 
@@ -34,11 +35,11 @@ void Na_PlayerStatusLevel(u8 dash, f32 speed) {
 
 void Na_PlyWalkSe(u16 label, u16 angle, f32 distance) {
     if (sou_scene_mode == 0) {
-        printf("[WALK] BLOCKED: sou_scene_mode=0 id=0x%04X\n", label);
+        OSReport("[WALK] BLOCKED: sou_scene_mode=0 id=0x%04X\n", label);
         return;
     }
     const f32 factor = sou_player_dash == 1 ? 0.6f : sou_player_dash == 2 ? 0.8f : 1.0f;
-    printf("[WALK] id=0x%04X dash=%d\n", label, sou_player_dash);
+    OSReport("[WALK] id=0x%04X dash=%d\n", label, sou_player_dash);
     Sou_WalkSe(label, angle, 0, distance, factor);
 }
 
@@ -93,6 +94,6 @@ void Sou_WalkSe(u16 label, u16 angle, u8 echo, f32 distance, f32 factor) {
         }
     }
     sou_walk_flag++;
-    printf("[WALK_SE] final_id=0x%04X vol=%.2f optVol=%.2f\n", label, vol, factor);
+    OSReport("[WALK_SE] final_id=0x%04X vol=%.2f optVol=%.2f\n", label, vol, factor);
     Sou_TrgStart(label, pan, echo, vol, factor, 1.0f, distance);
 }

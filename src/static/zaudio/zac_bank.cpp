@@ -83,7 +83,7 @@ void fill_key_table(void) {
         }
         KEY_TABLE[i] = static_cast<f32>(sum);
     }
-    printf("[ZAC] fine pitch table: designed values, not bit-exact\n");
+    OSReport("[ZAC] fine pitch table: designed values, not bit-exact\n");
 }
 
 void fill_pitch_tables(void) {

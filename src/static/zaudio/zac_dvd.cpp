@@ -268,7 +268,7 @@ u32 Zac_InitARAM(u32 size_rom) {
     const u64 end = static_cast<u64>(base) + size;
     // ARAM addresses are heap "pointers" of the ARAM heap.
     if (start >= end) {
-        printf("[AUDIO] ARAM heap empty: ROM 0x%X + DMA area pass the selected size 0x%X\n", rom, size);
+        OSReport("[AUDIO] ARAM heap empty: ROM 0x%X + DMA area pass the selected size 0x%X\n", rom, size);
         Nas_HeapInit(&aram_hp, reinterpret_cast<u8*>(static_cast<uintptr_t>(start)), 0);
     } else {
         Nas_HeapInit(&aram_hp, reinterpret_cast<u8*>(static_cast<uintptr_t>(start)), static_cast<s32>(end - start));

@@ -167,7 +167,7 @@ s16* ring_consume(ZacBufRing* ring, bool dsp) {
         if (!dsp) {
             ring->underruns++;
             if ((ring->underruns - 1) % 60 == 0)
-                printf("[CPUBUF] underrun #%u (read==write==%d, readbuf=%d)\n", ring->underruns, next,
+                OSReport("[CPUBUF] underrun #%u (read==write==%d, readbuf=%d)\n", ring->underruns, next,
                        ring->read_buffer);
         }
     } else {
@@ -193,7 +193,7 @@ void mix_by_mode(s16* out, const s16* in, u8 mode) {
 
 // Start-up failed: sound stays off, the game runs on.
 void start_failed(const char* what) {
-    printf("[AUDIO] sound off: %s\n", what);
+    OSReport("[AUDIO] sound off: %s\n", what);
     pc_audio_initialized = 0;
 }
 
@@ -347,7 +347,7 @@ s32 Vesmo_Update(s16* destination) {
             const s32 a = destination[i] < 0 ? -destination[i] : destination[i];
             if (a > peak) peak = a;
         }
-        printf("[VESMO_OUT] frame=%u tasks=%u peak=%d\n", vesmo_calls, static_cast<u32>(pc_tasks[cur]), peak);
+        OSReport("[VESMO_OUT] frame=%u tasks=%u peak=%d\n", vesmo_calls, static_cast<u32>(pc_tasks[cur]), peak);
     }
     pc_vesmo_cur = other;
     return 1;

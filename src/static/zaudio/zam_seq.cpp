@@ -42,9 +42,9 @@ const char* const Arglist[64] = {
 };
 
 void report_error(void) {
-    printf("\x1b[4%dm", 1);
-    printf("\xe2\x99\xaaZam/seq :: Sequence Error occerd... I try to continue\n");
-    printf("\x1b[m");
+    OSReport("\x1b[4%dm", 1);
+    OSReport("\xe2\x99\xaaZam/seq :: Sequence Error occerd... I try to continue\n");
+    OSReport("\x1b[m");
 }
 
 // The cut-off rows: smooth through the three known rows (0, 64 and 127).
@@ -72,7 +72,7 @@ void fill_cutoff_table(void) {
             CUTOFF_TO_IIR_TABLE[i][k] = static_cast<s16>(v);
         }
     }
-    printf("[ZAQ] cut-off filter table: designed values, not bit-exact\n");
+    OSReport("[ZAQ] cut-off filter table: designed values, not bit-exact\n");
 }
 
 bool in_data(const seqp_* t, u32 offset) { return offset < t->size; }
@@ -518,7 +518,7 @@ s32 read_note(seqp_* t, u8 n) {
     s32 note = n + t->total_transpose;
     if (f & 0x80) note = static_cast<s32>(__ExchangeRegisterValue(t, static_cast<u8>(note))) + t->total_transpose;
     const bool bad = note >= 128 || note < 0;
-    if (bad) printf("\xe2\x99\xaaZam/Seq :: Error Note %d\n", note);
+    if (bad) OSReport("\xe2\x99\xaaZam/Seq :: Error Note %d\n", note);
     const u8 kind = (f >> 5) & 3;
     u32 velocity = __ByteRead(t);
     if (velocity >= 128) velocity = static_cast<u8>(Zam_ReadRegDirect(t, velocity - 128));
@@ -605,7 +605,7 @@ s32 Cmd_Process(seqp_* t, u8 cmd, u16 mask) {
     SEQ_P = t;
     SEQ_CMD = cmd;
     if (cmd < 0xC0) {
-        printf("Error: NULL Command Pointer (cmd. %x ) \n", cmd);
+        OSReport("Error: NULL Command Pointer (cmd. %x ) \n", cmd);
         return kReadOn;
     }
     const char* list = Arglist[cmd - 0xC0];
@@ -626,8 +626,8 @@ s32 Cmd_Process(seqp_* t, u8 cmd, u16 mask) {
     }
     const SeqCommand routine = CMDP_LIST[cmd - 0xC0];
     if (!routine) {
-        printf("Error: NULL Command Pointer (cmd. %x ) \n", cmd);
-        printf("SEQP %p  Access Offset %u\n", static_cast<void*>(t), t->pos);
+        OSReport("Error: NULL Command Pointer (cmd. %x ) \n", cmd);
+        OSReport("SEQP %p  Access Offset %u\n", static_cast<void*>(t), t->pos);
         return kReadOn;
     }
     return routine(t);
@@ -644,7 +644,7 @@ s32 RegCmd_Process(seqp_* t, s32 from_register, s32 count) {
         }
     }
     if (cmd < 0xC0 || cmd > 0xFF) {
-        printf("Error: NULL Command Pointer (cmd. %x ) \n", cmd);
+        OSReport("Error: NULL Command Pointer (cmd. %x ) \n", cmd);
         return kReadOn;
     }
     return Cmd_Process(t, static_cast<u8>(cmd), mask);
@@ -742,7 +742,7 @@ s32 Zam_SeqmainNote(seqp_* t, u8 mute) {
                 const u8 x = __ByteRead(t);
                 const s32 slot = Zam_ReadRegDirect(t, x & 7);
                 if (slot == 0 || slot > 7 || slot < 0) {
-                    printf("\xe2\x99\xaaZam/main :: r-noteoff error\n");
+                    OSReport("\xe2\x99\xaaZam/main :: r-noteoff error\n");
                     if (x & 0x80) __ByteRead(t);
                     r = kReadOn;
                 } else {
@@ -769,7 +769,7 @@ s32 Zam_SeqmainNote(seqp_* t, u8 mute) {
     for (s32 i = 0; i < 16; i++) {
         seqp_* c = t->child[i];
         if (!c || c->state == 0) continue;
-        if (c->parent != t) printf("##########Error:: Track %d \xe3\x81\xae\xe5\x85\xb1\xe6\x9c\x89\xe9\x81\x95\xe5\x8f\x8d\xe3\x81\xa7\xe3\x81\x99\n", i);
+        if (c->parent != t) OSReport("##########Error:: Track %d \xe3\x81\xae\xe5\x85\xb1\xe6\x9c\x89\xe9\x81\x95\xe5\x8f\x8d\xe3\x81\xa7\xe3\x81\x99\n", i);
         const u8 m = static_cast<u8>(((t->child_mute >> i) & 1) | t->mute);
         if (Zam_SeqmainNote(c, m) == -1) {
             Zaq_CloseTrack(c);

@@ -17,6 +17,8 @@
 #include <dirent.h>
 #include <map>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -127,6 +129,36 @@ TEST_F(CardSave, FirstSaveCreatesWritesAndRenamesTheTownFile) {
     EXPECT_EQ(st.iconSpeed & 3, 3);
 }
 
+// The save's card changes are one batch: the town file appears only whole,
+// under its own name, with no temporary file on the way. With the commit in
+// the background the save answers only once it has ended.
+TEST_F(CardSave, ASavesChangesReachTheCardAtItsAnswer) {
+    for (s32 background : {0, 1}) {
+        SCOPED_TRACE(background);
+        pc_card_set_background_commit(background);
+        std::remove("save/card_a/PellavineIvra_MURA");
+        Save_Get(card_save_flag) = 0;
+        Save_Get(now_npc_max) = static_cast<u8>(5 + background);
+        s32 answer = 25, slot = -7;
+        for (int call = 1; call <= 400 && answer == 25; call++) {
+            answer = mCD_SaveHome_bg(1, &slot);
+            const std::vector<std::string> names = folder("save/card_a");
+            EXPECT_TRUE(names.empty() || names == std::vector<std::string>{"PellavineIvra_MURA"} ||
+                        (names.size() == 1 && names[0][0] == '.'))
+                << call << ": only a hidden copy or the whole file";
+        }
+        ASSERT_EQ(answer, 0);
+        EXPECT_EQ(folder("save/card_a"), std::vector<std::string>{"PellavineIvra_MURA"});
+        const std::vector<unsigned char> file = town();
+        ASSERT_EQ(file.size(), 0x72000u);
+        for (u32 at : {0x10000u, 0x3E000u}) {
+            EXPECT_NE(mFRm_CheckLandImage(&file[at]), 0) << at;
+            EXPECT_EQ(file[at + 44], 5 + background) << at;
+        }
+    }
+    pc_card_set_background_commit(0);
+}
+
 TEST_F(CardSave, LaterSavesWriteTheTownsOwnFileAndRepairABrokenCopy) {
     ASSERT_EQ(save(1).answer, 0);
     calls_.log.clear();
@@ -226,6 +258,30 @@ TEST_F(CardSave, FailuresAreHeldAndReported) {
     EXPECT_EQ(folder("save/card_a"), std::vector<std::string>{"PellavineIvra_MURA_d"});
     EXPECT_EQ(save(1).answer, 0);
     EXPECT_EQ(folder("save/card_a"), std::vector<std::string>{"PellavineIvra_MURA"});
+
+    // The commit at the save's end fails (its file's name is taken by a
+    // folder once the rename was asked for): no town, the flag set back, no
+    // copy left behind, as with a failure before it.
+    std::remove("save/card_a/PellavineIvra_MURA");
+    Save_Get(card_save_flag) = 0;
+    static bool renamed;
+    renamed = false;
+    g_answer = [](const std::string& call, const char*) -> s32 {
+        if (call == "CARDRename") renamed = true;
+        if (renamed && call == "CARDUnmount" && mkdir("save/card_a/PellavineIvra_MURA", 0755) == 0)
+            pi_test::write_text("save/card_a/PellavineIvra_MURA/in_the_way", "x");
+        return 1;
+    };
+    Run uncommitted = save(1);
+    g_answer = nullptr;
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(uncommitted.answer, 2);
+    EXPECT_EQ(Save_Get(card_save_flag), 0) << "set back";
+    EXPECT_EQ(folder("save/card_a"), std::vector<std::string>{"PellavineIvra_MURA"});
+    EXPECT_EQ(folder("save/card_a/PellavineIvra_MURA"), std::vector<std::string>{"in_the_way"});
+    std::remove("save/card_a/PellavineIvra_MURA/in_the_way");
+    rmdir("save/card_a/PellavineIvra_MURA");
+    EXPECT_EQ(save(1).answer, 0);
 
     // No arena: the area step gives up after 100 attempts with 22.
     brevik_CleanupArena();

@@ -26,6 +26,10 @@ DSPVoiceBlock* GetDspHandle(s32 index);
 
 namespace zaudio_test {
 
+// The sound library's diagnostic lines reach standard output only with
+// --verbose; its tests read them, so the whole program runs verbose.
+inline const bool kVerbose = (g_pc_verbose = 1, true);
+
 inline void put_file(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());

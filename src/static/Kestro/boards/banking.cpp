@@ -1,5 +1,6 @@
 // Shared bank windows for cartridge boards.
 #include "banking.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -60,14 +61,14 @@ void prg4init(uint8_t* rom, uint32_t size) {
     prg4.base = paddedImage(padPrg4, rom, size, 0x1000);
     prg4.mask = mapperGetAndValue(size);
     setAll(prg4);
-    printf("Using Common PRG ROM (%iKB Total) 4KB Banks\n", (int)(size >> 10));
+    kestro_log("Using Common PRG ROM (%iKB Total) 4KB Banks\n", (int)(size >> 10));
 }
 
 void prg8init(uint8_t* rom, uint32_t size) {
     prg8.base = paddedImage(padPrg8, rom, size, 0x2000);
     prg8.mask = mapperGetAndValue(size);
     setAll(prg8);
-    printf("Using Common PRG ROM (%iKB Total) 8KB Banks\n", (int)(size >> 10));
+    kestro_log("Using Common PRG ROM (%iKB Total) 8KB Banks\n", (int)(size >> 10));
 }
 
 void prg16init(uint8_t* rom, uint32_t size) {
@@ -75,9 +76,9 @@ void prg16init(uint8_t* rom, uint32_t size) {
     prg16.mask = mapperGetAndValue(size);
     setAll(prg16);
     if (prg16.mask == 0x3FFF)
-        printf("Using Common PRG ROM Fixed 16KB Bank\n");
+        kestro_log("Using Common PRG ROM Fixed 16KB Bank\n");
     else
-        printf("Using Common PRG ROM (%iKB Total) 16KB Banks\n", (int)(size >> 10));
+        kestro_log("Using Common PRG ROM (%iKB Total) 16KB Banks\n", (int)(size >> 10));
 }
 
 void prg32init(uint8_t* rom, uint32_t size) {
@@ -85,11 +86,11 @@ void prg32init(uint8_t* rom, uint32_t size) {
     prg32.mask = mapperGetAndValue(size);
     setAll(prg32);
     if (prg32.mask == 0x3FFF)
-        printf("Using Common PRG ROM Fixed 16KB Bank\n");
+        kestro_log("Using Common PRG ROM Fixed 16KB Bank\n");
     else if (prg32.mask == 0x7FFF)
-        printf("Using Common PRG ROM Fixed 32KB Bank\n");
+        kestro_log("Using Common PRG ROM Fixed 32KB Bank\n");
     else
-        printf("Using Common PRG ROM (%iKB Total) 32KB Bank\n", (int)(size >> 10));
+        kestro_log("Using Common PRG ROM (%iKB Total) 32KB Bank\n", (int)(size >> 10));
 }
 
 #define PRG_GET(set, n, idx) \
@@ -169,7 +170,7 @@ void prg32initGet8(uint16_t address) {
 
 void prgRAM8init(uint8_t* ram) {
     prgRAM8 = ram;
-    printf("Using Common PRG RAM Fixed 8KB Bank\n");
+    kestro_log("Using Common PRG RAM Fixed 8KB Bank\n");
 }
 
 uint8_t prgRAM8get8(uint16_t a) { return prgRAM8[a & 0x1FFF]; }
@@ -202,29 +203,29 @@ bool chrInit(bankWindows<N>& w, std::vector<uint8_t>& pad, uint8_t* rom, uint32_
 
 void chr1init(uint8_t* rom, uint32_t size) {
     if (chrInit(chr1, padChr1, rom, size))
-        printf("Using Common CHR ROM (%iKB Total) 1KB Banks\n", (int)(size >> 10));
+        kestro_log("Using Common CHR ROM (%iKB Total) 1KB Banks\n", (int)(size >> 10));
     else
-        printf("Using Common CHR RAM (8KB Total) 1KB Banks\n");
+        kestro_log("Using Common CHR RAM (8KB Total) 1KB Banks\n");
 }
 void chr2init(uint8_t* rom, uint32_t size) {
     if (chrInit(chr2, padChr2, rom, size))
-        printf("Using Common CHR ROM (%iKB Total) 2KB Banks\n", (int)(size >> 10));
+        kestro_log("Using Common CHR ROM (%iKB Total) 2KB Banks\n", (int)(size >> 10));
     else
-        printf("Using Common CHR RAM (8KB Total) 2KB Banks\n");
+        kestro_log("Using Common CHR RAM (8KB Total) 2KB Banks\n");
 }
 void chr4init(uint8_t* rom, uint32_t size) {
     if (chrInit(chr4, padChr4, rom, size))
-        printf("Using Common CHR ROM (%iKB Total) 4KB Banks\n", (int)(size >> 10));
+        kestro_log("Using Common CHR ROM (%iKB Total) 4KB Banks\n", (int)(size >> 10));
     else
-        printf("Using Common CHR RAM (8KB Total) 4KB Banks\n");
+        kestro_log("Using Common CHR RAM (8KB Total) 4KB Banks\n");
 }
 void chr8init(uint8_t* rom, uint32_t size) {
     if (!chrInit(chr8, padChr8, rom, size))
-        printf("Using Common CHR RAM Fixed 8KB Bank\n");
+        kestro_log("Using Common CHR RAM Fixed 8KB Bank\n");
     else if (chr8.mask == 0x1FFF)
-        printf("Using Common CHR ROM Fixed 8KB Bank\n");
+        kestro_log("Using Common CHR ROM Fixed 8KB Bank\n");
     else
-        printf("Using Common CHR ROM (%iKB Total) 8KB Bank\n", (int)(size >> 10));
+        kestro_log("Using Common CHR ROM (%iKB Total) 8KB Bank\n", (int)(size >> 10));
 }
 
 #define CHR_RW(set, n, idx)                                                            \

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "banking.h"
+#include "kestro_log.h"
 #include "discrete.h"
 #include "mem.h"
 #include "ppu.h"
@@ -49,7 +50,7 @@ void p16c8init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr,
     prg16setBank1(p16_lastBank);
     chr8init(chr, chrSize);
     chr8setBank0(0);
-    printf("16k PRG 8k CHR Mapper inited\n");
+    kestro_log("16k PRG 8k CHR Mapper inited\n");
 }
 
 void p1632c8SetPrgROMBank() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "banking.h"
+#include "kestro_log.h"
 #include "discrete.h"
 #include "mem.h"
 #include "ppu.h"
@@ -38,7 +39,7 @@ void p32c8init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr,
     prg32setBank0(0);
     chr8init(chr, chrSize);
     chr8setBank0(0);
-    printf("32k PRG 8k CHR Mapper inited\n");
+    kestro_log("32k PRG 8k CHR Mapper inited\n");
 }
 
 void p32c8RAMinit(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uint8_t* chr, uint32_t chrSize) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boards/banking.h"
+#include "kestro_log.h"
 #include "boards/small_boards.h"
 #include "cpu.h"
 #include "mapper.h"
@@ -110,7 +111,7 @@ void m48init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, u
     m48.irqLatch = 0xFF;
     m48.lastPpuAddr = 0;
     for (int k = 0; k < 6; k++) m48.chrSlot[k] = m48.chrBase;
-    printf("Mapper 48 inited\n");
+    kestro_log("Mapper 48 inited\n");
 }
 
 void m48initSet8(uint16_t a) {
@@ -192,7 +193,7 @@ void m65init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, u
     prg8setBank3(prgSize - 0x2000);
     m65.irqEnable = false;
     m65.irqCounter = m65.irqLatch = 0;
-    printf("Mapper 65 inited\n");
+    kestro_log("Mapper 65 inited\n");
 }
 
 void m65initSet8(uint16_t a) {
@@ -384,7 +385,7 @@ void rambo1init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr
     rambo1.irqMode = 0;
     rambo1.irqLatch = 0xFF;
     rambo1.lastPpuAddr = 0;
-    printf("RAMBO-1 inited\n");
+    kestro_log("RAMBO-1 inited\n");
 }
 
 static const memSet8Func rambo1regs[8] = {rambo1setParams8000, rambo1setParams8001, rambo1setParamsA000, nullptr,
@@ -441,7 +442,7 @@ void m158init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, ui
     rambo1init(prg, prgSize, ram, ramSize, chr, chrSize);
     memset(m158nt, 0, sizeof m158nt);
     m158refreshNT();
-    printf("Mapper 158 (Mapper 64 Variant) inited\n");
+    kestro_log("Mapper 158 (Mapper 64 Variant) inited\n");
 }
 
 void m158initSet8(uint16_t a) {
@@ -504,7 +505,7 @@ void m40init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, u
     static const uint8_t banks[4] = {4, 5, 0, 7};
     diskconvInit(prg, prgSize, 0, 0xC000, banks);
     chr8init(chr, chrSize);
-    printf("Mapper 40 inited\n");
+    kestro_log("Mapper 40 inited\n");
 }
 void m40initGet8(uint16_t a) {
     if (a >= 0x6000 && a < 0x8000) memInitMapperGetPointer(a, diskconv_getROM6000);
@@ -541,7 +542,7 @@ void m43init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, u
     m43_isTolbin2 = chrSize == 0;
     diskconvInit(prg, prgSize, 0x10000, 0x4000, banks);
     chr8init(chr, chrSize);
-    printf("Mapper 43 inited (Mr Tolbin 2=%d)\n", m43_isTolbin2);
+    kestro_log("Mapper 43 inited (Mr Tolbin 2=%d)\n", m43_isTolbin2);
 }
 void m43initGet8(uint16_t a) {
     if (a >= 0x5000 && a < 0x6000) memInitMapperGetPointer(a, diskconv_getROM5000);
@@ -564,7 +565,7 @@ void m50init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, u
     static const uint8_t banks[4] = {8, 9, 0, 11};
     diskconvInit(prg, prgSize, 0, 0x1E000, banks);
     chr8init(chr, chrSize);
-    printf("Mapper 50 inited\n");
+    kestro_log("Mapper 50 inited\n");
 }
 void m50initGet8(uint16_t a) { m40initGet8(a); }
 void m50initSet8(uint16_t a) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boards/banking.h"
+#include "kestro_log.h"
 #include "boards/small_boards.h"
 #include "mapper.h"
 #include "mem.h"
@@ -50,7 +51,7 @@ void m13init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t*, uint3
     m13.pageOffset = 0;
     m13.upper = m13.chrRAM;
     memset(m13.chrRAM, 0, sizeof m13.chrRAM);
-    printf("Mapper 13 inited\n");
+    kestro_log("Mapper 13 inited\n");
 }
 void m13initGet8(uint16_t a) {
     if (a & 0x8000) memInitMapperGetPointer(a, m13getROM);
@@ -85,9 +86,9 @@ static void m30ChrSetRAM(uint16_t a, uint8_t v) { m30.chr[a & 0x1FFF] = v; }
 void m30init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t*, uint32_t) {
     prg16init(prg, prgSize);
     prg16setBank1(prgSize - 0x4000);
-    printf("Mapper 30 not flashable\n");
+    kestro_log("Mapper 30 not flashable\n");
     m30.chr = m30.chrRAM;
-    printf("Mapper 30 inited\n");
+    kestro_log("Mapper 30 inited\n");
 }
 void m30initSet8(uint16_t a) {
     if (a & 0x8000) memInitMapperSetPointer(a, m30setParamsNoFlash);
@@ -192,7 +193,7 @@ void m28init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uin
     m28.chr = m28.chrRAM;
     m28.reg = 0;
     m28.mirror = 0;
-    printf("Mapper 28 inited\n");
+    kestro_log("Mapper 28 inited\n");
 }
 void m28initGet8(uint16_t a) {
     if (m28.hasPrgRAM) prgRAM8initGet8(a);
@@ -275,7 +276,7 @@ void m15init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uin
     m15.half = 0;
     m15SetPrgROMBankPtr();
     chr8init(nullptr, 0);
-    printf("Mapper 15 inited\n");
+    kestro_log("Mapper 15 inited\n");
 }
 void m15initGet8(uint16_t a) {
     if (m15.hasPrgRAM) prgRAM8initGet8(a);
@@ -328,7 +329,7 @@ void m225init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, 
     chr8init(chr, chrSize);
     chr8setBank0(0);
     memset(m225_regRAM, 0, sizeof m225_regRAM);
-    printf("Mapper 225 inited\n");
+    kestro_log("Mapper 225 inited\n");
 }
 void m225initGet8(uint16_t a) {
     if (a >= 0x5800 && a < 0x6000) memInitMapperGetPointer(a, m225getRAM);
@@ -364,7 +365,7 @@ void m228init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, 
     m228_prgROMand = prgSize < 0x80000 ? mapperGetAndValue(prgSize) : 0x7FFFF;
     chr8init(chr, chrSize);
     memset(m228_regRAM, 0, sizeof m228_regRAM);
-    printf("Mapper 228 inited\n");
+    kestro_log("Mapper 228 inited\n");
 }
 void m228initGet8(uint16_t a) {
     if (a >= 0x4020 && a < 0x6000) memInitMapperGetPointer(a, m228getRAM);
@@ -428,7 +429,7 @@ void m237init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, 
     m237.mask = mapperGetAndValue(prgSize);
     m237reset();
     chr8init(chr, chrSize);
-    printf("Mapper 237 inited\n");
+    kestro_log("Mapper 237 inited\n");
 }
 void m237initGet8(uint16_t a) {
     if (a >= 0xC000) memInitMapperGetPointer(a, m237GetROM1);
@@ -449,7 +450,7 @@ void m77init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, u
     prg32init(prg, prgSize);
     chr2init(chr, chrSize);
     chr8init(nullptr, 0);
-    printf("Mapper 77 inited\n");
+    kestro_log("Mapper 77 inited\n");
 }
 void m77initSet8(uint16_t a) {
     if (a & 0x8000) memInitMapperSetPointer(a, m77setParams8000);

@@ -1,4 +1,5 @@
 #include "boards/namco.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -65,7 +66,7 @@ static void namco_SetInitialNT() {
     if (emuInitialNT == 2) {
         namcoSetNTPages(0, 1, 0, 1);
     } else {
-        if (emuInitialNT != 1) printf("Unknown Initial Nametable, guessing horizontal\n");
+        if (emuInitialNT != 1) kestro_log("Unknown Initial Nametable, guessing horizontal\n");
         namcoSetNTPages(0, 0, 1, 1);
     }
 }
@@ -78,7 +79,7 @@ static void namcoReinstallCPU() {
 }
 
 static void namcoSetN163(uint16_t address, bool write) {
-    if (write) printf("Should be Namco N129/N163, wrote to %04x\n", address);
+    if (write) kestro_log("Should be Namco N129/N163, wrote to %04x\n", address);
     namco.chipType = 0;
     // The sound port's address register answers on every chip, so an address
     // the game set before the switch still holds for the data that follows.
@@ -96,7 +97,7 @@ static void namcoSetN163(uint16_t address, bool write) {
 }
 
 static void namcoGuessN175(uint16_t address, bool write) {
-    if (write) printf("Guessing Namco N175, wrote to %04x\n", address);
+    if (write) kestro_log("Guessing Namco N175, wrote to %04x\n", address);
     namco.chipType = 1;
     namco_SetInitialNT();
     namcoReinstallCPU();
@@ -199,7 +200,7 @@ static void namco_setParamsE0XX_GuessN340(uint16_t a, uint8_t v) {
         namco_setParamsE0XX(a, v);
         return;
     }
-    printf("Guessing Namco N340, wrote to %04x\n", a);
+    kestro_log("Guessing Namco N340, wrote to %04x\n", a);
     namco.chipType = 2;
     namcoReinstallCPU();
     namco_setParamsE0XX_N340(a, v);
@@ -334,5 +335,5 @@ void namco_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, 
     n163_addrInc = 0;
     namco_SetInitialNT();
     namco_setChrROMBankAll();
-    printf("Namco Mapper inited\n");
+    kestro_log("Namco Mapper inited\n");
 }

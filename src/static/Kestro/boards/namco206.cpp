@@ -1,4 +1,5 @@
 #include "boards/namco206.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 #include <vector>
@@ -35,11 +36,11 @@ void m206init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, 
     prg8setBank1(0);
     prg8setBank2(prgSize - 0x4000);
     prg8setBank3(prgSize - 0x2000);
-    if (!chr || !chrSize) printf("Warning: cartridge has no CHR-ROM, serving zeros\n");
+    if (!chr || !chrSize) kestro_log("Warning: cartridge has no CHR-ROM, serving zeros\n");
     m206chrROM = bankPadded(m206chrPad, chrSize ? chr : nullptr, chrSize, 0x2000, &m206chrROMand);
     for (uint8_t** p : m206ptr) *p = m206chrROM;
     m206Register = 0;
-    printf("Mapper 206 (and Variants) inited\n");
+    kestro_log("Mapper 206 (and Variants) inited\n");
 }
 
 void m95init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uint8_t* chr, uint32_t chrSize) {

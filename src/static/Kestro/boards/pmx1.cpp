@@ -1,4 +1,5 @@
 #include "boards/pmx1.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 
@@ -126,5 +127,5 @@ void pmx1init(uint8_t* prgROM, uint32_t prgROMsize, uint8_t* prgRAM, uint32_t pr
     pmx1.chr8Mode = false;
     pmx1SetPrgROMBankPtr();
     pmx1SetChrBankPtr();
-    printf("PMX1 inited\n");
+    kestro_log("PMX1 inited\n");
 }

@@ -1,4 +1,5 @@
 #include "boards/pmx2_4.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -198,5 +199,5 @@ void pmx2_4init(uint8_t* prgROM, uint32_t prgROMsize, uint8_t* prgRAM, uint32_t 
     pmx2_4.chrRegFD0 = pmx2_4.chrRegFE0 = pmx2_4.chrRegFD1 = pmx2_4.chrRegFE1 = 0;
     pmx2_4.latch0 = pmx2_4.latch1 = false;
     pmx2_4.chrLow = pmx2_4.chrHigh = chrROM;
-    printf("PMX2/4 inited\n");
+    kestro_log("PMX2/4 inited\n");
 }

@@ -1,4 +1,5 @@
 #include "boards/pmx3.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -236,5 +237,5 @@ void pmx3init(uint8_t* prgROM, uint32_t prgROMsize, uint8_t* prgRAM, uint32_t pr
     pmx3SetPrgROMBankPtr();
     pmx3SetChrROMadd(0);
     pmx3SetChrROMBankPtr();
-    printf("PMX3 inited\n");
+    kestro_log("PMX3 inited\n");
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "boards/banking.h"
+#include "kestro_log.h"
 #include "boards/pmx3.h"
 #include "boards/pmx3_family.h"
 #include "mem.h"
@@ -61,7 +62,7 @@ void m37_reset() {
 void m37_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uint8_t* chr, uint32_t chrSize) {
     pmx3init(prg, prgSize, ram, ramSize, chr, chrSize);
     m37_reset();
-    printf("Mapper 37 (Mapper 4 Game Select) inited\n");
+    kestro_log("Mapper 37 (Mapper 4 Game Select) inited\n");
 }
 
 void m37_initSet8(uint16_t address) {
@@ -90,7 +91,7 @@ void m44_reset() {
 void m44_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uint8_t* chr, uint32_t chrSize) {
     pmx3init(prg, prgSize, ram, ramSize, chr, chrSize);
     m44_reset();
-    printf("Mapper 44 (Mapper 4 Game Select) inited\n");
+    kestro_log("Mapper 44 (Mapper 4 Game Select) inited\n");
 }
 
 void m44_initSet8(uint16_t address) {
@@ -143,7 +144,7 @@ void m45_reset() {
 void m45_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uint8_t* chr, uint32_t chrSize) {
     pmx3init(prg, prgSize, ram, ramSize, chr, chrSize);
     m45_reset();
-    printf("Mapper 45 (Mapper 4 Game Select) inited\n");
+    kestro_log("Mapper 45 (Mapper 4 Game Select) inited\n");
 }
 
 void m45_initSet8(uint16_t address) {
@@ -169,7 +170,7 @@ void m47_reset() {
 void m47_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uint8_t* chr, uint32_t chrSize) {
     pmx3init(prg, prgSize, ram, ramSize, chr, chrSize);
     m47_reset();
-    printf("Mapper 47 (Mapper 4 Game Select) inited\n");
+    kestro_log("Mapper 47 (Mapper 4 Game Select) inited\n");
 }
 
 void m47_initSet8(uint16_t address) {
@@ -218,7 +219,7 @@ void m49_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, ui
     pmx3init(prg, prgSize, ram, ramSize, chr, chrSize);
     prg32init(prg, prgSize);
     m49_reset();
-    printf("Mapper 49 (Mapper 4 Game Select) inited\n");
+    kestro_log("Mapper 49 (Mapper 4 Game Select) inited\n");
 }
 
 void m49_initSet8(uint16_t address) {
@@ -263,7 +264,7 @@ void m52_reset() {
 void m52_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uint8_t* chr, uint32_t chrSize) {
     pmx3init(prg, prgSize, ram, ramSize, chr, chrSize);
     m52_reset();
-    printf("Mapper 52 (Mapper 4 Game Select) inited\n");
+    kestro_log("Mapper 52 (Mapper 4 Game Select) inited\n");
 }
 
 void m52_initSet8(uint16_t address) {
@@ -290,7 +291,7 @@ void m205_reset() {
 void m205_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uint8_t* chr, uint32_t chrSize) {
     pmx3init(prg, prgSize, ram, ramSize, chr, chrSize);
     m205_reset();
-    printf("Mapper 205 (Mapper 4 Game Select) inited\n");
+    kestro_log("Mapper 205 (Mapper 4 Game Select) inited\n");
 }
 
 void m205_initSet8(uint16_t address) {

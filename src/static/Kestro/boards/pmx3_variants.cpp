@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "boards/banking.h"
+#include "kestro_log.h"
 #include "boards/pmx3.h"
 #include "boards/pmx3_family.h"
 #include "mem.h"
@@ -27,7 +28,7 @@ void m12init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uin
     pmx3_chrROMand = 0x3FFFF;
     pmx3.chrAddLow = pmx3.chrAddHigh = 0;
     pmx3SetChrROMBankPtr();
-    printf("Mapper 12 (Pirate Mapper 4) inited\n");
+    kestro_log("Mapper 12 (Pirate Mapper 4) inited\n");
 }
 
 void m12initSet8(uint16_t address) {
@@ -64,7 +65,7 @@ void m118init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, ui
     pmx3init(prg, prgSize, ram, ramSize, chr, chrSize);
     memset(m118nt, 0, sizeof m118nt);
     m118refreshNT();
-    printf("Mapper 118 (Mapper 4 Variant) inited\n");
+    kestro_log("Mapper 118 (Mapper 4 Variant) inited\n");
 }
 
 void m118initSet8(uint16_t address) {
@@ -120,7 +121,7 @@ void m119init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, ui
     pmx3init(prg, prgSize, ram, ramSize, chr, chrSize);
     memset(m119_chrRAM, 0, sizeof m119_chrRAM);
     m119SetChrRAMBankPtr();
-    printf("Mapper 119 (Mapper 4 Variant) inited\n");
+    kestro_log("Mapper 119 (Mapper 4 Variant) inited\n");
 }
 
 void m119initSet8(uint16_t address) {

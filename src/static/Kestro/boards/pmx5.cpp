@@ -1,4 +1,5 @@
 #include "boards/pmx5.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -424,5 +425,5 @@ void pmx5init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, ui
     pmx5.prgRAMwindow = pmx5.prgRAM;
     pmx5SetPrgBankPtr();
     pmx5AudioInit();
-    printf("PMX5 inited\n");
+    kestro_log("PMX5 inited\n");
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "boards/banking.h"
+#include "kestro_log.h"
 #include "boards/small_boards.h"
 #include "mapper.h"
 #include "mem.h"
@@ -37,7 +38,7 @@ void m31init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, u
     prg4init(prg, prgSize);
     prg4setBank7(prgSize - 0x1000);
     chr8init(chr, chrSize);
-    printf("Mapper 31 inited\n");
+    kestro_log("Mapper 31 inited\n");
 }
 void m31initSet8(uint16_t a) {
     if (a >= 0x5000 && a < 0x6000) memInitMapperSetPointer(a, m31set[a & 7]);
@@ -104,7 +105,7 @@ void m32init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uin
     m32.swap = 0;
     m32.reg8000 = m32.regA000 = 0;
     m32SetPrgROMBankPtr();
-    printf("Mapper 32 inited\n");
+    kestro_log("Mapper 32 inited\n");
 }
 void m32initGet8(uint16_t a) {
     if (m32.hasPrgRAM) prgRAM8initGet8(a);
@@ -146,7 +147,7 @@ void m33init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, u
     prg8setBank2(prgSize - 0x4000);
     prg8setBank3(prgSize - 0x2000);
     chr1init(chr, chrSize);
-    printf("Mapper 33 inited\n");
+    kestro_log("Mapper 33 inited\n");
 }
 void m33initSet8(uint16_t a) {
     if (!(a & 0x8000)) return;
@@ -190,7 +191,7 @@ void m34init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uin
     chr4init(chr, chrSize);
     chr4setBank0(0);
     chr4setBank1(0x1000);
-    printf("Mapper 34 inited\n");
+    kestro_log("Mapper 34 inited\n");
 }
 void m34initGet8(uint16_t a) {
     if (m34.hasPrgRAM && a >= 0x6000 && a < 0x8000) memInitMapperGetPointer(a, m34getRAM);
@@ -260,7 +261,7 @@ void m156init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, ui
     memset(m156_CHRBank, 0, sizeof m156_CHRBank);
     chr1init(chr, chrSize);
     ppuSetNameTblSingleLower();
-    printf("Mapper 156 inited\n");
+    kestro_log("Mapper 156 inited\n");
 }
 void m156initGet8(uint16_t a) {
     if (m156_usesPrgRAM) prgRAM8initGet8(a);
@@ -296,7 +297,7 @@ void m193init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, 
     prg8setBank0(0);
     chr2init(chr, chrSize);
     ppuSetNameTblVertical();
-    printf("Mapper 193 inited\n");
+    kestro_log("Mapper 193 inited\n");
 }
 void m193initSet8(uint16_t a) {
     static const memSet8Func regs[4] = {m193setParams6000, m193setParams6001, m193setParams6002, m193setParams6003};
@@ -415,25 +416,25 @@ void m137init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, 
     chr1setBank5(chrSize - 0xC00);
     chr1setBank6(chrSize - 0x800);
     chr1setBank7(chrSize - 0x400);
-    printf("Mapper 137 inited\n");
+    kestro_log("Mapper 137 inited\n");
 }
 void m138init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, uint32_t chrSize) {
     m137initCommon(prg, prgSize, 0);
     chr2init(chr, chrSize);
     m138setChrBankPtr();
-    printf("Mapper 138 inited\n");
+    kestro_log("Mapper 138 inited\n");
 }
 void m139init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, uint32_t chrSize) {
     m137initCommon(prg, prgSize, 0);
     chr2init(chr, chrSize);
     m139setChrBankPtr();
-    printf("Mapper 139 inited\n");
+    kestro_log("Mapper 139 inited\n");
 }
 void m141init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, uint32_t chrSize) {
     m137initCommon(prg, prgSize, 0);
     chr2init(chr, chrSize);
     m141setChrBankPtr();
-    printf("Mapper 141 inited\n");
+    kestro_log("Mapper 141 inited\n");
 }
 void m137initSet8(uint16_t a) { m137installPorts(a, m137setParams4101); }
 void m138initSet8(uint16_t a) { m137installPorts(a, m138setParams4101); }
@@ -518,7 +519,7 @@ void m162_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, u
     if (emuInitialNT == 2)
         pages = vertical;
     else if (emuInitialNT != 1)
-        printf("Unknown Initial Nametable, guessing horizontal\n");
+        kestro_log("Unknown Initial Nametable, guessing horizontal\n");
     for (int k = 0; k < 4; k++) m162.nt[k] = m162.ntRAM[pages[k]];
     m162.half = 0;
     m162.autoSwitch = 0;
@@ -526,13 +527,13 @@ void m162_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, u
     m162.chrHalf[0] = m162.chrRAM;
     m162.chrHalf[1] = m162.chrRAM + 0x1000;
     m162_reset();
-    printf("Mapper 162 inited\n");
+    kestro_log("Mapper 162 inited\n");
 }
 
 void m163_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uint8_t* chr, uint32_t chrSize) {
     m162_init(prg, prgSize, ram, ramSize, chr, chrSize);
     m163_reset();
-    printf("Mapper 163 protection regs inited\n");
+    kestro_log("Mapper 163 protection regs inited\n");
 }
 
 void m162_initGet8(uint16_t a) {

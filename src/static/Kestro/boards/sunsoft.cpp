@@ -1,4 +1,5 @@
 #include "boards/sunsoft.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 #include <vector>
@@ -41,7 +42,7 @@ void s1init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, ui
         chr4setBank0(0);
         chr4setBank1(0x1000);
     }
-    printf("Sunsoft-1 inited\n");
+    kestro_log("Sunsoft-1 inited\n");
 }
 
 void s1initSet8(uint16_t a) {
@@ -83,7 +84,7 @@ void s3init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, ui
     s3.counter = 0;
     s3.toggle = 0;
     s3.enabled = 0;
-    printf("Sunsoft-3 inited\n");
+    kestro_log("Sunsoft-3 inited\n");
 }
 
 void s3initSet8(uint16_t a) {
@@ -161,7 +162,7 @@ void s4init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t, uint8_t* chr
     prg16setBank1(prgSize - 0x4000);
     s4.prgRAM = ram;
     bool hasChr = chr && chrSize;
-    if (!hasChr) printf("Warning: Sunsoft-4 cartridge has no CHR-ROM, name-table ROM pages read zeros\n");
+    if (!hasChr) kestro_log("Warning: Sunsoft-4 cartridge has no CHR-ROM, name-table ROM pages read zeros\n");
     s4.chrBase = bankPadded(s4chrPad, hasChr ? chr : nullptr, chrSize, 0x2000, &s4.chrMask);
     chr2init(hasChr ? chr : nullptr, chrSize);
     for (uint8_t& s : s4.sel) s = 0;
@@ -171,7 +172,7 @@ void s4init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t, uint8_t* chr
     s4.ramPage[0] = s4.ntRAM[0];
     s4.ramPage[1] = s4.ntRAM[1];
     s4updateVRAMBankPtr();
-    printf("Sunsoft-4 inited\n");
+    kestro_log("Sunsoft-4 inited\n");
 }
 
 void s4initGet8(uint16_t a) {
@@ -273,7 +274,7 @@ void s5Binit(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uin
     s5B.counter = 0;
     s5B.ramSelect = s5B.ramEnable = s5B.irqEnable = s5B.counterEnable = 0;
     s5BAudioInit();
-    printf("Sunsoft-5B inited\n");
+    kestro_log("Sunsoft-5B inited\n");
 }
 
 void s5BinitGet8(uint16_t a) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "boards/banking.h"
+#include "kestro_log.h"
 #include "boards/small_boards.h"
 #include "mem.h"
 #include "ppu.h"
@@ -66,7 +67,7 @@ void m80init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uin
     m80.ram = ram && ramSize ? ram : nullptr;
     m80.ramEnable = false;
     chr1init(chr, chrSize);
-    printf("Taito X1-005 inited\n");
+    kestro_log("Taito X1-005 inited\n");
 }
 
 void m80initGet8(uint16_t a) {
@@ -173,7 +174,7 @@ void m82init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, uin
     m82.chrInvert = 0;
     memset(m82.chrReg, 0, sizeof m82.chrReg);
     m82SetChrROMBanks();
-    printf("Taito X1-017 inited\n");
+    kestro_log("Taito X1-017 inited\n");
 }
 
 void m82initGet8(uint16_t a) {

@@ -1,4 +1,5 @@
 #include "boards/vrc.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 #include <vector>
@@ -67,7 +68,7 @@ void vrc1init(uint8_t* prg, uint32_t prgSize, uint8_t*, uint32_t, uint8_t* chr, 
     prg8setBank3(prgSize - 0x2000);
     chr4init(chrSize ? chr : nullptr, chrSize);
     vrc1_curCHRBank0 = vrc1_curCHRBank1 = 0;
-    printf("VRC1 inited\n");
+    kestro_log("VRC1 inited\n");
 }
 
 void vrc1initSet8(uint16_t address) {
@@ -192,7 +193,7 @@ void vrc2_4_init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize,
     prg8setBank2(vrc2_4.secondLast);
     prg8setBank3(vrc2_4.last);
     vrc_irq_init();
-    printf("VRC2/4 inited\n");
+    kestro_log("VRC2/4 inited\n");
 }
 
 void vrc2_4_initGet8(uint16_t address) {
@@ -268,7 +269,7 @@ void vrc3init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, ui
     chr8init(chrSize ? chr : nullptr, chrSize);
     vrc3.counter = vrc3.reload = 0;
     vrc3.enabled = vrc3.enableAfterAck = vrc3.mode8 = 0;
-    printf("VRC3 inited\n");
+    kestro_log("VRC3 inited\n");
 }
 
 void vrc3initGet8(uint16_t address) {
@@ -424,7 +425,7 @@ void vrc6init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, ui
     chr1init(chrSize ? chr : nullptr, chrSize);
     vrc_irq_init();
     vrc6AudioInit();
-    printf("VRC6 inited\n");
+    kestro_log("VRC6 inited\n");
 }
 
 void vrc6initGet8(uint16_t address) {
@@ -473,7 +474,7 @@ void vrc7init(uint8_t* prg, uint32_t prgSize, uint8_t* ram, uint32_t ramSize, ui
     chr1init(chrSize ? chr : nullptr, chrSize);
     vrc7AudioInit();
     vrc_irq_init();
-    printf("VRC7 inited\n");
+    kestro_log("VRC7 inited\n");
 }
 
 void vrc7initGet8(uint16_t address) {

@@ -1,4 +1,5 @@
 #include "boards/vrc_irq.h"
+#include "kestro_log.h"
 
 #include <cstdio>
 
@@ -18,7 +19,7 @@ const uint8_t vrc_irq_scanTbl[3] = {113, 113, 112};
 void vrc_irq_init() {
     vrc_irqCtr = vrc_irqCurCtr = vrc_irqPrescaler = vrc_irq_scanTblPos = 0;
     vrc_irqEnabled = vrc_irqEnable_after_ack = vrc_irqCyclemode = 0;
-    printf("Using Common VRC Mapper IRQ\n");
+    kestro_log("Using Common VRC Mapper IRQ\n");
 }
 
 void vrc_irq_setlatch(uint16_t, uint8_t value) { vrc_irqCtr = value; }

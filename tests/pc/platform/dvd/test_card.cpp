@@ -592,6 +592,115 @@ TEST_F(CardTest, WritesBetweenOpenAndCloseAreOneTransaction) {
     EXPECT_EQ(file_number(0, ".town.pitx"), -1);
 }
 
+// In a batch a file is created, written over several opens, renamed and
+// read back, all in one hidden copy; only the batch's end gives the card the
+// file, under its last name.
+TEST_F(CardTest, BatchHoldsAFilesWholeLifeInOneCopy) {
+    for (s32 background : {0, 1}) {
+        SCOPED_TRACE(background);
+        pc_card_set_background_commit(background);
+        pc_card_batch_begin();
+        ASSERT_EQ(CARDCreate(0, "temp", 16384, &r1_), CARD_RESULT_READY);
+        EXPECT_EQ(r1_.length, 16384);
+        ASSERT_EQ(CARDWrite(&r1_, "head", 4, 0), CARD_RESULT_READY);
+        ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+        ASSERT_EQ(CARDOpen(0, "temp", &r1_), CARD_RESULT_READY) << "a created file opens by name";
+        ASSERT_EQ(CARDWrite(&r1_, "tail", 4, 16380), CARD_RESULT_READY);
+        ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+        CARDStatus st{};
+        ASSERT_EQ(CARDGetStatus(0, r1_.fileNo, &st), CARD_RESULT_READY);
+        EXPECT_EQ(st.length, 16384u);
+        s32 free_bytes = 0;
+        ASSERT_EQ(CARDFreeBlocks(0, &free_bytes, nullptr), CARD_RESULT_READY);
+        EXPECT_EQ(free_bytes, (CARD_USABLE_BLOCKS - 2) * CARD_SECTOR_SIZE) << "its blocks are in use";
+        ASSERT_EQ(CARDRename(0, "temp", "town"), CARD_RESULT_READY);
+        ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+        char back[4];
+        ASSERT_EQ(CARDRead(&r1_, back, 4, 0), CARD_RESULT_READY);
+        EXPECT_EQ(std::string(back, 4), "head");
+        ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+        EXPECT_FALSE(exists("save/card_a/temp"));
+        EXPECT_FALSE(exists("save/card_a/town")) << "nothing reaches the card before the batch's end";
+        EXPECT_EQ(hidden_files("save/card_a").size(), 1u);
+
+        s32 r = pc_card_batch_end();
+        if (background) {
+            EXPECT_EQ(r, CARD_RESULT_BUSY);
+            for (int i = 0; i < 10000 && r == CARD_RESULT_BUSY; i++) {
+                usleep(1000);
+                r = pc_card_batch_poll();
+            }
+        }
+        EXPECT_EQ(r, CARD_RESULT_READY);
+        const std::vector<unsigned char> town = read_file("save/card_a/town");
+        ASSERT_EQ(town.size(), 16384u);
+        EXPECT_EQ(std::string(town.begin(), town.begin() + 4), "head");
+        EXPECT_EQ(std::string(town.end() - 4, town.end()), "tail");
+        EXPECT_EQ(std::count(town.begin() + 4, town.end() - 4, 0), 16384 - 8);
+        EXPECT_TRUE(hidden_files("save/card_a").empty());
+        EXPECT_FALSE(exists("save/card_a/temp"));
+        ASSERT_EQ(CARDDelete(0, "town"), CARD_RESULT_READY);
+    }
+    pc_card_set_background_commit(0);
+}
+
+// A close inside a batch counts as a commit: writes dropped after it (an
+// unmount, a discard) go back to what that close left, and the batch's end
+// writes that. A file created and deleted in one batch leaves nothing.
+TEST_F(CardTest, BatchKeepsWhatEachCloseCommitted) {
+    ASSERT_EQ(CARDCreate(0, "town", 8192, &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    pc_card_batch_begin();
+    ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDWrite(&r1_, "kept", 4, 100), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDWrite(&r1_, "lost", 4, 100), CARD_RESULT_READY);
+    ASSERT_EQ(CARDWrite(&r1_, "gone", 4, 8188), CARD_RESULT_READY);
+    ASSERT_EQ(CARDUnmount(0), CARD_RESULT_READY);
+    CARDClose(&r1_);
+    ASSERT_EQ(CARDMount(0, nullptr, nullptr), CARD_RESULT_READY);
+    ASSERT_EQ(CARDOpen(0, "town", &r2_), CARD_RESULT_READY);
+    char back[4];
+    ASSERT_EQ(CARDRead(&r2_, back, 4, 100), CARD_RESULT_READY);
+    EXPECT_EQ(std::string(back, 4), "kept") << "reads inside the batch see its committed state";
+    ASSERT_EQ(CARDWrite(&r2_, "drop", 4, 0), CARD_RESULT_READY);
+    ASSERT_EQ(pc_card_discard(&r2_), CARD_RESULT_READY);
+
+    ASSERT_EQ(CARDCreate(0, "passing", 8192, &r3_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDWrite(&r3_, "x", 1, 0), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r3_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDDelete(0, "passing"), CARD_RESULT_READY);
+    EXPECT_EQ(CARDOpen(0, "passing", &r3_), CARD_RESULT_NOFILE);
+
+    EXPECT_EQ(read_file("save/card_a/town"), std::vector<unsigned char>(8192, 0)) << "untouched until the end";
+    ASSERT_EQ(pc_card_batch_end(), CARD_RESULT_READY);
+    std::vector<unsigned char> want(8192, 0);
+    std::memcpy(&want[100], "kept", 4);
+    EXPECT_EQ(read_file("save/card_a/town"), want);
+    EXPECT_FALSE(exists("save/card_a/passing"));
+    EXPECT_TRUE(hidden_files("save/card_a").empty());
+
+    // A commit that cannot take its name fails the batch's end and leaves
+    // neither the file nor its copy.
+    pc_card_batch_begin();
+    ASSERT_EQ(CARDCreate(0, "blocked", 8192, &r3_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r3_), CARD_RESULT_READY);
+    ASSERT_EQ(mkdir("save/card_a/blocked", 0755), 0);
+    pi_test::write_text("save/card_a/blocked/in_the_way", "x");
+    EXPECT_EQ(pc_card_batch_end(), CARD_RESULT_IOERROR);
+    EXPECT_TRUE(hidden_files("save/card_a").empty());
+    std::remove("save/card_a/blocked/in_the_way");
+    rmdir("save/card_a/blocked");
+
+    // Outside a batch a close commits at once again.
+    ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDWrite(&r1_, "next", 4, 0), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    const std::vector<unsigned char> after = read_file("save/card_a/town");
+    EXPECT_EQ(std::string(after.begin(), after.begin() + 4), "next");
+}
+
 // The fault backend answers for the calls it picks and lets the others run.
 TEST_F(CardTest, FaultBackendAnswersInsteadOfTheCard) {
     struct State {

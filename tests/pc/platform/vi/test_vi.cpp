@@ -322,6 +322,42 @@ TEST_F(ViTest, SlowFramesAreReportedInVerboseRuns) {
     }
 }
 
+TEST_F(ViTest, SlowPresentCountsInTheFramesTime) {
+    // 12 ms of work and a 10 ms present: late, though the work alone is not.
+    frame(0);
+    PCViHooks hooks = {fake_poll,   fake_audio,  fake_update,     fake_texpack,
+                       fake_minimap, fake_touch, fake_gui,        fake_script,
+                       fake_draws_next, [] { g_now += 10 * kFreq / 1000; }, [] { return 3; }};
+    pc_vi_set_hooks(&hooks);
+    g_pc_verbose = 1;
+    ::testing::internal::CaptureStdout();
+    frame(12 * kFreq / 1000);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "[STUTTER] frame 1: total=22.0ms work=12.0ms swap=10.0ms pace=0.0ms audio_fill=3\n");
+}
+
+// Sleeps stop once the deadline is within a millisecond; only that is spun.
+TEST_F(ViTest, WaitSpinsOnlyItsLastMillisecond) {
+    static u64 last_sleep_end;
+    static int sleeps;
+    static const PCViClock clock = {fake_now, fake_freq, [](u32 ms) {
+                                        g_now += static_cast<u64>(ms) * (kFreq / 1000);
+                                        last_sleep_end = g_now;
+                                        sleeps++;
+                                    }};
+    pc_vi_set_clock(&clock);
+    for (u64 work : {u64{0}, 3 * kFreq / 1000, 15 * kFreq / 1000 + kFreq / 2000}) {
+        SCOPED_TRACE(work);
+        frame(0);
+        sleeps = 0;
+        last_sleep_end = g_now;
+        frame(work);
+        const u64 end = g_now;
+        EXPECT_LE(end - last_sleep_end, kFreq / 1000 + 4 * kReadStep) << "spun past the last millisecond";
+        EXPECT_GT(sleeps, 0) << "a wait longer than a millisecond sleeps";
+    }
+}
+
 TEST_F(ViTest, StatisticsLineCoversItsPeriod) {
     struct Case {
         const char* what;
