@@ -44,9 +44,16 @@ void note(const char* name) {
 }
 }  // namespace play_rec
 
-void mSM_submenu_ctrl(Game_play* play) {
+// The submenu control is reached through a linker wrapper: while the loop
+// records, a menu counts as running (in its first step) when asked.
+extern "C" void __real__Z16mSM_submenu_ctrlP9Game_play(Game_play*);
+extern "C" void __wrap__Z16mSM_submenu_ctrlP9Game_play(Game_play* play) {
+    if (!play_rec::on) {
+        __real__Z16mSM_submenu_ctrlP9Game_play(play);
+        return;
+    }
     play_rec::note("submenu_ctrl");
-    play->submenu.open_flag = play_rec::submenu_open;
+    play->submenu.move_step = play_rec::submenu_open;
 }
 void mDemo_Main(Game_play*) { play_rec::note("demo"); }
 void mEvMN_run(Game_play_event*) { play_rec::note("event"); }
@@ -172,7 +179,7 @@ TEST_F(PlayLoop, CapturedFrameIsCopiedThenShownAsAFullScreenPicture) {
         polls++;
         if (polls == 2) {
             play()->submenu.process_status = 1;
-            play()->submenu.capture_timing = 0;
+            play()->submenu.capture_last = 0;
         } else if (polls == 3) {
             state_after_request = play()->submenu.process_status;
             // The lists are reused by the next frame: read the nested list now.
