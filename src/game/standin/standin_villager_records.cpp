@@ -122,3 +122,8 @@ STANDIN void mNpc_SubNowNpcMax(u8* max) {
 
 // ---- the lost-item quest: nothing lost to clear ----
 __attribute__((weak)) void mQst_ClearLostQuest(void* lost) { (void)lost; }
+
+// The quest bookkeeping when an inventory closes, and the villagers' bee-sting
+// talk marks: nothing to do until the quests are built.
+STANDIN void mQst_SetLostCondition_menu(void) {}
+STANDIN void mNpc_ClearTalkBee(void) {}
