@@ -130,11 +130,12 @@ static void mWR_move_Play(Submenu* submenu, Menu_info* info) {
         return;
     }
     if (info->param1 != 0) return;
-    if ((trigger & mSM_TRIG_LEFT) && wr->answer == 1) {
-        wr->answer = 0;
+    // The cursor clicks at every push, also against the end of the row.
+    if (trigger & mSM_TRIG_LEFT) {
+        if (wr->answer == 1) wr->answer = 0;
         sAdo_SysTrgStart(mSM_SE_CURSOR);
-    } else if ((trigger & mSM_TRIG_RIGHT) && wr->answer == 0) {
-        wr->answer = 1;
+    } else if (trigger & mSM_TRIG_RIGHT) {
+        if (wr->answer == 0) wr->answer = 1;
         sAdo_SysTrgStart(mSM_SE_CURSOR);
     }
 }
