@@ -107,6 +107,10 @@ TEST_F(SubmenuItems, CollectionsCountTheLastKindAndTheWhole) {
     EXPECT_TRUE(mSM_COLLECT_FISH_GET(47));
     EXPECT_FALSE(mSM_COLLECT_FISH_GET(46));
     EXPECT_FALSE(mSM_COLLECT_INSECT_GET(48)) << "kinds past 47 are none";
+    mSM_COLLECT_INSECT_SET(48);
+    mSM_COLLECT_INSECT_SET(-1);
+    EXPECT_FALSE(mSM_COLLECT_FISH_GET(0)) << "an insect past 47 would be the first fish";
+    EXPECT_EQ((priv()->ftr_collect[753 / 32] >> (753 % 32)) & 1, 0u);
 }
 
 TEST_F(SubmenuItems, TheShutterLockBelongsToOneOwner) {
