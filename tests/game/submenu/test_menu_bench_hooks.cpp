@@ -65,3 +65,6 @@ extern "C" void __wrap__Z16mBGMPsComp_pausei(s32 state) {
     if (active != nullptr) active->music_pauses.push_back(state);
     __real__Z16mBGMPsComp_pausei(state);
 }
+
+// Multiplayer's room state, as the bench sets it (no room outside a bench).
+s32 pc_mp_room_open(void) { return active != nullptr ? active->room_open : 0; }

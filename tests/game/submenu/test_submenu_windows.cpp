@@ -525,11 +525,12 @@ TEST_F(SubmenuWindows, APageTurnTakesFortyFramesAndSwapsAtTwenty) {
 
 TEST_F(SubmenuWindows, DebugKeysOnlyInTheNormalModeWithTheDebugLevel) {
     struct Debug {
-        s32 mode, level;
+        s32 mode, level, room;
         bool acts;
     };
-    for (const Debug& d : {Debug{0, 2, true}, Debug{0, 1, false}, Debug{6, 2, false}}) {
-        SCOPED_TRACE(d.mode * 10 + d.level);
+    for (const Debug& d : {Debug{0, 2, 0, true}, Debug{0, 1, 0, false}, Debug{6, 2, 0, false}, Debug{0, 2, 1, false}}) {
+        SCOPED_TRACE(d.mode * 10 + d.level + 100 * d.room);
+        recorder_.room_open = d.room;
         close_all();
         mSM_submenu_ct(submenu());
         std::fill(std::begin(priv()->pockets), std::end(priv()->pockets), 0);
