@@ -15,6 +15,8 @@
 #include "frame/play_neighbours.h"
 #include "zaudio/zaudio.h"
 
+#include "field/m_field_info.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,11 +46,12 @@ void note(const char* name) {
 }
 }  // namespace play_rec
 
-// The submenu control is reached through a linker wrapper: while the loop
-// records, a menu counts as running (in its first step) when asked.
+// The submenu control is reached through a linker wrapper: in the play loop
+// a menu counts as running (in its first step) when asked, and no button
+// opens one; other tests reach the real control.
 extern "C" void __real__Z16mSM_submenu_ctrlP9Game_play(Game_play*);
 extern "C" void __wrap__Z16mSM_submenu_ctrlP9Game_play(Game_play* play) {
-    if (!play_rec::on) {
+    if (game_class_p == nullptr || play != reinterpret_cast<Game_play*>(game_class_p)) {
         __real__Z16mSM_submenu_ctrlP9Game_play(play);
         return;
     }
@@ -97,6 +100,9 @@ protected:
             game_class_p = nullptr;
         }
         gamePT = nullptr;
+        // A loop quit by the hub frees the scene without its clean-up: its
+        // field must not be left to the next test.
+        mFI_ClearFieldData();
         FakeHub::on_poll = nullptr;
         common_data_init();
     }
