@@ -3,6 +3,7 @@
 // record are not built yet: until they are, no player, NPC, villager or
 // choice is found and the ground is off the field.
 #include "frame/game.h"
+#include "frame/m_play.h"
 #include "services/m_lib.h"
 #include "pc_gfx_backend.h"
 #include "pc_input_script_internal.h"
@@ -33,7 +34,7 @@ s32 message_hidden() {
     mMsg_Window_c* w = mMsg_Get_base_window_p();
     return !w || mMsg_Check_main_hide(w);
 }
-s32 submenu_open() { return 0; }
+s32 submenu_open() { return in_play() && reinterpret_cast<Game_play*>(gamePT)->submenu.open_flag != 0; }
 void read_pixels(s32 w, s32 h, u8* rgb) { pc_gfx_read_pixels(0, 0, w, h, 0, rgb); }
 
 const PCScriptWorld kReal = {

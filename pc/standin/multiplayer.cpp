@@ -26,3 +26,5 @@ __attribute__((weak)) void pc_mp_game_name_utf8(const u8* name, char* out, size_
     out[n] = 0;
 }
 __attribute__((weak)) s32 pc_mp_deposit_written(s32, s32, s32, s32, s32) { return 0; }
+// No room is ever open.
+__attribute__((weak)) s32 pc_mp_room_open(void) { return 0; }

@@ -130,6 +130,23 @@ STAGES = {
         "args": [],
         "compare": ["run.wav"],
     },
+    "menu": {
+        "script": os.path.join(HERE, "menu.txt"),
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            ending(": submenu 16 (0, 0)"),
+            exact("[PC] submenu: open kind 16 (0, 0)"),
+            ending(": menu open"),
+            exact("[PC] submenu: end"),
+            ending(": submenu 1 (0, 0)"),
+            exact("[PC] submenu: kind 1 refused (no player record)"),
+            ending(": submenu 40 (0, 0)"),
+            exact("[PC] submenu: kind 40 refused (no such menu)"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": ["run.wav"],
+    },
 }
 
 

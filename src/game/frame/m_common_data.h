@@ -397,6 +397,7 @@ struct Common_data {
     s16 weather;              // the weather code
     s32 start_kind;           // how the game was started; -1 none
     u8 submenu_first;         // one-shot flag for the next submenu construction
+    u8 map_owned;             // 1: the current player owns the town map (the X button opens it)
     lbRTC_time time_entered;  // the time the player last entered
     s16 staffroll_light_radius;  // set by the staff-roll character
     // The day's weather: kind (0 fine, 1 rain, 2 snow, 3 sakura) is `weather`;

@@ -365,7 +365,7 @@ void Game_play_fbdemo_wipe_proc(Game_play* play) {
 static void Game_play_move_fbdemo_not_move(Game_play* play) {
     set_doing(play, 1, 143);
     mSM_submenu_ctrl(play);
-    if (play->submenu.open_flag == 0) {
+    if (play->submenu.move_step == 0) {
         play->game.doing_point = 2;
         mDemo_Main(play);
         play->game.doing_point = 3;
@@ -377,7 +377,7 @@ static void Game_play_move_fbdemo_not_move(Game_play* play) {
     mSc_dmacopy_data_bank(&play->object_exchange);
     play->game.doing_point = 6;
     mSM_submenu_move(&play->submenu);
-    if (play->submenu.open_flag != 0) {
+    if (play->submenu.move_step != 0) {
         mVibctl_set_force_stop(2);
     } else {
         play->frame_counter++;
@@ -412,7 +412,7 @@ void Game_play_move(Game_play* play) {
         play->game.doing_point = 3;
         Game_play_move_fbdemo_not_move(play);
     }
-    if (play->submenu.open_flag == 0) {
+    if (play->submenu.move_step == 0) {
         set_doing(play, 1, 146);
         Camera2_ClearActorTalking_Cull(play);
         Camera2_process(play);
@@ -554,7 +554,7 @@ static s32 makeBumpTexture(Game_play* play, Graph* graph) {
         }
         if (hreg_switch(93)) Debug_Display_output(play);
         if (submenu->process_status == 1) {
-            capture_display_data(graph, submenu->capture_timing);
+            capture_display_data(graph, submenu->capture_last);
             submenu->process_status = 2;
             SREG(3) = -SREG(3);
         }

@@ -13,6 +13,7 @@
 #include "services/m_view.h"
 #include "services/m_prerender.h"
 #include "camera_events/m_camera2.h"
+#include "submenu/m_submenu.h"
 
 // The block the player stands in (block x and z first).
 typedef struct mFI_block_tbl_c {
@@ -64,12 +65,6 @@ typedef struct Game_play_pause {
     u32 step_counter;
 } Game_play_pause;
 
-typedef struct Submenu {
-    s32 process_status;  // capture state
-    s32 open_flag;       // 0 when no menu is open
-    u8 capture_timing;
-    u8 rest[0x40];
-} Submenu;
 
 typedef struct Game_play_event {
     u8 work[0x40];

@@ -73,7 +73,7 @@ static bool banti_check_disp_condition(Game_play* play, s32 second_call) {
     }
     if (banti.hide_reason != 0) return false;
     if (submenu_active(play)) {
-        const u8 capture = play->submenu.capture_timing;
+        const u8 capture = play->submenu.capture_last;
         if (capture == 0) return false;
         if (capture == 1) return second_call == 0;
         return true;
@@ -82,7 +82,7 @@ static bool banti_check_disp_condition(Game_play* play, s32 second_call) {
 }
 
 static bool banti_check_capture_submenu(Game_play* play) {
-    return !submenu_active(play) || play->submenu.capture_timing != 1;
+    return !submenu_active(play) || play->submenu.capture_last != 1;
 }
 
 void banti_ct(void) {

@@ -110,3 +110,10 @@ STANDIN void Player_actor_Item_draw_other(Player_actor*, Game_play*, s32) {}
 STANDIN s32 Player_actor_query_none(void) { return 0; }
 // Nobody is wading to another block.
 STANDIN s32 mPlib_Get_end_player_pos(xyz_t*) { return 0; }
+
+// What the shovel would do at the unit ahead, until the ground actions are
+// built: nothing can be dug (60 would say a hole can be dug there).
+__attribute__((weak)) s32 mPlib_Check_scoop_after(Game_play*, xyz_t* point, xyz_t*, void*, s32) {
+    if (point != nullptr) *point = {0.0f, 0.0f, 0.0f};
+    return 0;
+}

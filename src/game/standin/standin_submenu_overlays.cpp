@@ -1,6 +1,8 @@
 // The notice board's automatic notices, until the submenu overlays are
 // built: none written.
 #include "frame/play_neighbours.h"
+#include "submenu/m_submenu_programs.h"
+#include "submenu/submenu_neighbours.h"
 __attribute__((weak)) void mNtc_set_auto_nwrite_data(void) {}
 // The notice board keeps no written notices until it is built.
 __attribute__((weak)) s32 mNtc_notice_write_num(void) { return 0; }
@@ -24,3 +26,50 @@ __attribute__((weak)) const u16* mNW_PaletteIdx2Palette(s32 index) {
 }
 __attribute__((weak)) void mNW_InitOriginalData(void* design) { (void)design; }
 __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
+
+// ---- the menu programs of this subsystem: each opens as the placeholder
+// program (slides in, closes on B or START with nothing chosen) ----
+#define STANDIN __attribute__((weak))
+#define STANDIN_PROGRAM(prefix, kind)                                                     \
+    STANDIN void prefix##construct(Submenu* submenu) { mSM_placeholder_construct(submenu, kind); } \
+    STANDIN void prefix##destruct(Submenu*) {}                                            \
+    STANDIN void prefix##set_proc(Submenu* submenu) { mSM_placeholder_set_proc(submenu); }
+
+STANDIN_PROGRAM(mLE_ledit_ovl_, mSM_OVL_LEDIT)
+STANDIN_PROGRAM(mMP_map_ovl_, mSM_OVL_MAP)
+STANDIN_PROGRAM(mNT_notice_ovl_, mSM_OVL_NOTICE)
+STANDIN_PROGRAM(mMS_mscore_ovl_, mSM_OVL_MSCORE)
+STANDIN_PROGRAM(mBR_birthday_ovl_, mSM_OVL_BIRTHDAY)
+STANDIN_PROGRAM(mED_editor_ovl_, mSM_OVL_EDITOR)
+STANDIN_PROGRAM(mMB_mailbox_ovl_, mSM_OVL_MAILBOX)
+STANDIN_PROGRAM(mBD_board_ovl_, mSM_OVL_BOARD)
+STANDIN_PROGRAM(mAD_address_ovl_, mSM_OVL_ADDRESS)
+STANDIN_PROGRAM(mEE_editEndChk_ovl_, mSM_OVL_EDITENDCHK)
+STANDIN_PROGRAM(mCM_cpmail_ovl_, mSM_OVL_CPMAIL)
+STANDIN_PROGRAM(mCW_cpwarning_ovl_, mSM_OVL_CPWARNING)
+STANDIN_PROGRAM(mCE_cpedit_ovl_, mSM_OVL_CPEDIT)
+STANDIN_PROGRAM(mCL_catalog_ovl_, mSM_OVL_CATALOG)
+STANDIN_PROGRAM(mMU_music_ovl_, mSM_OVL_MUSIC)
+STANDIN_PROGRAM(mBN_bank_ovl_, mSM_OVL_BANK)
+STANDIN_PROGRAM(mNW_needlework_ovl_, mSM_OVL_NEEDLEWORK)
+STANDIN_PROGRAM(mCO_cporiginal_ovl_, mSM_OVL_CPORIGINAL)
+STANDIN_PROGRAM(mDE_design_ovl_, mSM_OVL_DESIGN)
+STANDIN_PROGRAM(mDI_diary_ovl_, mSM_OVL_DIARY)
+STANDIN_PROGRAM(mCD_calendar_ovl_, mSM_OVL_CALENDAR)
+STANDIN_PROGRAM(mPM_passwordMake_ovl_, mSM_OVL_PASSWORDMAKE)
+STANDIN_PROGRAM(mPC_passwordChk_ovl_, mSM_OVL_PASSWORDCHK)
+STANDIN_PROGRAM(mAL_alarmIn_ovl_, mSM_OVL_ALARMIN)
+STANDIN_PROGRAM(mFL_film_ovl_, mSM_OVL_FILM)
+
+// The needlework and card-original services the hand cursor calls: nothing
+// hidden, nothing to swap or copy.
+__attribute__((weak)) s32 mNW_check_hide_flg(Submenu*, s32) { return 0; }
+__attribute__((weak)) void mNW_clear_hide_flg(Submenu*) {}
+__attribute__((weak)) s32 mCO_check_hide_flg(Submenu*, s32) { return 0; }
+__attribute__((weak)) void mCO_clear_hide_flg(Submenu*) {}
+__attribute__((weak)) void mCO_swap_image(u16, u16) {}
+__attribute__((weak)) void mGB_copy_image(Submenu*, u16, s32) {}
+__attribute__((weak)) void mNW_draw_original(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
+__attribute__((weak)) void mCO_draw_cporiginal(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
+__attribute__((weak)) void mGB_draw_hbx(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
+__attribute__((weak)) u8 mNW_get_image_no(Submenu*, s32 place) { return (u8)place; }

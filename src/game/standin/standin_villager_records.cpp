@@ -130,3 +130,7 @@ __attribute__((weak)) void (*mNpc_standin_renewal)(Actor*) = nullptr;
 __attribute__((weak)) void mNpc_RenewalSetNpc(Actor* actor) {
     if (mNpc_standin_renewal != nullptr) mNpc_standin_renewal(actor);
 }
+// The quest bookkeeping when an inventory closes, and the villagers' bee-sting
+// talk marks: nothing to do until the quests are built.
+STANDIN void mQst_SetLostCondition_menu(void) {}
+STANDIN void mNpc_ClearTalkBee(void) {}

@@ -15,6 +15,8 @@
 #include "frame/play_neighbours.h"
 #include "zaudio/zaudio.h"
 
+#include "field/m_field_info.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,9 +46,17 @@ void note(const char* name) {
 }
 }  // namespace play_rec
 
-void mSM_submenu_ctrl(Game_play* play) {
+// The submenu control is reached through a linker wrapper: in the play loop
+// a menu counts as running (in its first step) when asked, and no button
+// opens one; other tests reach the real control.
+extern "C" void __real__Z16mSM_submenu_ctrlP9Game_play(Game_play*);
+extern "C" void __wrap__Z16mSM_submenu_ctrlP9Game_play(Game_play* play) {
+    if (game_class_p == nullptr || play != reinterpret_cast<Game_play*>(game_class_p)) {
+        __real__Z16mSM_submenu_ctrlP9Game_play(play);
+        return;
+    }
     play_rec::note("submenu_ctrl");
-    play->submenu.open_flag = play_rec::submenu_open;
+    play->submenu.move_step = play_rec::submenu_open;
 }
 void mDemo_Main(Game_play*) { play_rec::note("demo"); }
 void mEvMN_run(Game_play_event*) { play_rec::note("event"); }
@@ -90,6 +100,9 @@ protected:
             game_class_p = nullptr;
         }
         gamePT = nullptr;
+        // A loop quit by the hub frees the scene without its clean-up: its
+        // field must not be left to the next test.
+        mFI_ClearFieldData();
         FakeHub::on_poll = nullptr;
         common_data_init();
     }
@@ -172,7 +185,7 @@ TEST_F(PlayLoop, CapturedFrameIsCopiedThenShownAsAFullScreenPicture) {
         polls++;
         if (polls == 2) {
             play()->submenu.process_status = 1;
-            play()->submenu.capture_timing = 0;
+            play()->submenu.capture_last = 0;
         } else if (polls == 3) {
             state_after_request = play()->submenu.process_status;
             // The lists are reused by the next frame: read the nested list now.

@@ -1,0 +1,103 @@
+// One frame of the open inventory (15 pocket icons, 10 letters, the wallet,
+// the names, the hand) as the submenu's move and draw build it, beside a
+// frame with no menu open, in the same run. Counters: the menu list's
+// commands and the texture loads among them per frame.
+#include "frame/brevik.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
+#include "player/m_player.h"
+#include "player_records/m_private.h"
+#include "submenu/m_submenu.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Scene {
+    std::unique_ptr<Game_play> play = std::make_unique<Game_play>();
+    std::vector<u8> arena = std::vector<u8>(8u << 20);
+    std::vector<u8> state_arena = std::vector<u8>(1u << 20);
+    Player_actor* player = static_cast<Player_actor*>(std::calloc(1, sizeof(Player_actor)));
+
+    Scene() {
+        std::memset(play.get(), 0, sizeof(Game_play));
+        brevik_InitArena(arena.data(), static_cast<u32>(arena.size()));
+        THA_ct(&play->game.tha, state_arena.data(), state_arena.size());
+        play->game.graph = &graph_class;
+        graph_setup_double_buffer(&graph_class);
+        new_Matrix(&play->game);
+        gamePT = &play->game;
+        common_data_init();
+        common_data.now_private = &common_data.save.save.private_info[0];
+        Private_info* priv = common_data.now_private;
+        for (int i = 0; i < 15; i++) priv->pockets[i] = static_cast<u16>(0x2200 + i);
+        for (Mail& m : priv->mailbox) {
+            std::memset(&m, 0, sizeof(m));
+            m.type = 2;
+        }
+        priv->money = 12345;
+        play->menu_cloth_bank = -1;
+        mSM_submenu_ovlptr_init(play.get());
+        mSM_submenu_ct(&play->submenu);
+    }
+    ~Scene() {
+        mSM_submenu_ovlptr_cleanup(&play->submenu);
+        brevik_CleanupArena();
+        gamePT = nullptr;
+        std::free(player);
+    }
+
+    void frame() {
+        graph_setup_double_buffer(&graph_class);
+        Submenu* submenu = &play->submenu;
+        mSM_submenu_ctrl(play.get());
+        mSM_submenu_move(submenu);
+        if (submenu->process_status == 2) {
+            submenu->process_status = 3;
+        } else if (submenu->process_status == 1) {
+            submenu->process_status = 2;
+        }
+        mSM_submenu_draw(submenu, play.get());
+    }
+
+    void counters(benchmark::State& state) {
+        const Gfx* start = graph_class.overlay_start;
+        const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+        s64 loads = 0;
+        for (const Gfx* g = start; g < head; g++) {
+            const u32 op = static_cast<u32>(g->w0 >> 24);
+            if (op == 0xF3 || op == 0xF0) loads++;
+        }
+        state.counters["commands"] = static_cast<double>(head - start);
+        state.counters["texture_loads"] = static_cast<double>(loads);
+    }
+};
+
+void BM_InventoryFrame(benchmark::State& state) {
+    Scene scene;
+    mSM_open_submenu(&scene.play->submenu, mSM_OVL_INVENTORY, 0, 0);
+    for (int i = 0; i < 30; i++) scene.frame();  // opened, slid in, resting
+    for (auto _ : state) scene.frame();
+    scene.counters(state);
+}
+BENCHMARK(BM_InventoryFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_NoMenuFrame(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) scene.frame();
+    scene.counters(state);
+}
+BENCHMARK(BM_NoMenuFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,235 @@
+// The drawing procs every menu program shares: the orthographic menu view,
+// the 3-D model view inside a menu, the text matrix, item icons with their
+// present and quest-box frames and marks, letter icons and design images.
+#include "m_submenu.h"
+#include "m_submenu_draw.h"
+#include "m_submenu_items.h"
+#include "submenu_neighbours.h"
+
+#include "frame/graph.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "frame/play_neighbours.h"
+#include "graphics/m_rcp.h"
+#include "graphics/sys_matrix.h"
+#include "message/m_font.h"
+#include "sdk/mtx.h"
+#include "services/m_view.h"
+
+#include <cmath>
+
+#define G_PIPESYNC 0xE7000000u
+#define G_PRIMCOLOR 0xFA000000u
+#define G_ENVCOLOR 0xFB000000u
+#define G_MTX_MODEL_LOAD 0xDA380003u
+#define G_MTX_PROJ_LOAD 0xDA380007u
+#define G_MTX_PROJ_MUL 0xDA380005u
+#define G_VIEWPORT 0xDC080008u
+
+static u32 rgba(u32 r, u32 g, u32 b, u32 a) { return (r << 24) | (g << 16) | (b << 8) | a; }
+
+static THA_GA* menu_list(Graph* graph) { return gfx_buf_overlay(graph); }
+
+// Appends commands written by a builder into a scratch block.
+static void append_built(THA_GA* list, const Gfx* first, const Gfx* end) {
+    for (const Gfx* g = first; g < end; g++) gfx_buf_append(list, (u32)g->w0, g->w1);
+}
+
+// ---- views ----
+void mSM_setup_view(Submenu* submenu, Graph* graph, s32 new_matrix) {
+    Submenu_Overlay* ovl = submenu->overlay;
+    THA_GA* list = menu_list(graph);
+    if (new_matrix) {
+        TarnMtx* mtx = static_cast<TarnMtx*>(THA_allocAlign(&graph->polygon_opaque_thaga.tha, sizeof(TarnMtx), -16));
+        if (mtx == nullptr) return;
+        mFont_CulcOrthoMatrix(mtx);
+        ovl->ortho_mtx = mtx;
+    } else {
+        if (ovl->ortho_mtx == nullptr) return;
+        gfx_buf_append(list, G_PIPESYNC, 0);
+        Game_play* play = mSM_play();
+        if (play != nullptr) {
+            const View_rect& s = play->view.screen;
+            gfx_buf_append(list, 0xED000000u | ((u32)(s.l * 4) << 12) | (u32)(s.top * 4),
+                           ((u64)(s.r * 4) << 12) | (u64)(s.bottom * 4));
+            gfx_buf_append(list, G_VIEWPORT, gfx_addr(&play->view.viewport));
+        }
+    }
+    gfx_buf_append(list, G_MTX_PROJ_LOAD, gfx_addr(ovl->ortho_mtx));
+}
+
+mSM_view_eye mSM_change_view_eye(s16 angle, f32 distance, f32 height_ofs) {
+    if (angle == 0x4000) angle = 0x4100;
+    if (angle == -0x4000) angle = (s16)0xC100;
+    const f32 rad = angle * (3.14159265f / 32768.0f);
+    mSM_view_eye eye;
+    eye.eye = {0.0f, std::sin(rad) * distance + height_ofs, std::cos(rad) * distance};
+    eye.target = {0.0f, height_ofs, 0.0f};
+    const bool flipped = angle < -0x4000 || angle > 0x3FFF;
+    eye.up = {0.0f, flipped ? -1.0f : 1.0f, 0.0f};
+    return eye;
+}
+
+void mSM_change_view(Graph* graph, s16 angle, s32 width, s32 height, f32 distance, f32 height_ofs, f32 x, f32 y) {
+    THA* tail = &graph->polygon_opaque_thaga.tha;
+    Vp* vp = static_cast<Vp*>(THA_allocAlign(tail, sizeof(Vp), -16));
+    TarnMtx* persp = static_cast<TarnMtx*>(THA_allocAlign(tail, sizeof(TarnMtx), -16));
+    TarnMtx* look = static_cast<TarnMtx*>(THA_allocAlign(tail, sizeof(TarnMtx), -16));
+    if (vp == nullptr || persp == nullptr || look == nullptr) return;
+    View_rect rect;
+    rect.l = (s32)x / 4;
+    rect.top = (s32)y / 4;
+    rect.r = rect.l + width;
+    rect.bottom = rect.top + height;
+    set_viewport(vp, &rect);
+    u16 norm = 0;
+    const f32 aspect = height != 0 ? (f32)width / (f32)height : 1.0f;
+    if (width == 256) {
+        guPerspective(persp, &norm, 20.0f, aspect, 100.0f, 800.0f, 1.0f);
+    } else {
+        guPerspective(persp, &norm, 35.0f, aspect, 1.0f, 2000.0f, 1.0f);
+    }
+    const mSM_view_eye e = mSM_change_view_eye(angle, distance, height_ofs);
+    guLookAt(look, e.eye.x, e.eye.y, e.eye.z, e.target.x, e.target.y, e.target.z, e.up.x, e.up.y, e.up.z);
+    THA_GA* list = menu_list(graph);
+    gfx_buf_append(list, G_VIEWPORT, gfx_addr(vp));
+    gfx_buf_append(list, 0xDB0E0000u, norm);  // perspective normalisation
+    gfx_buf_append(list, G_MTX_PROJ_LOAD, gfx_addr(persp));
+    gfx_buf_append(list, G_MTX_PROJ_MUL, gfx_addr(look));
+    Gfx fog[4];
+    append_built(list, fog, gfx_set_fog_nosync(fog, 255, 255, 255, 255, 1000, 1000));
+}
+
+void mSM_set_char_matrix(Graph* graph) {
+    Matrix_push();
+    MtxF_clear(get_Matrix_now());
+    TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+    Matrix_pull();
+    if (mtx != nullptr) gfx_buf_append(menu_list(graph), G_MTX_MODEL_LOAD, gfx_addr(mtx));
+}
+
+void mSM_cbuf_copy(Graph*) {}
+void mSM_set_drawMode(Graph*) {}
+
+// ---- item icons ----
+mSM_icon_geometry mSM_item_icon_geometry(s32 wrap, s32 selectable, s32 stage, f32 x, f32 y, f32 scale) {
+    mSM_icon_geometry g{};
+    g.drawn = scale >= 0.05f;
+    g.faded = (wrap == 1 || wrap == 2) && stage > 22;
+    if (selectable) {
+        g.r = g.g = g.b = 255;
+        g.alpha = g.faded ? (12240 - 255 * stage) / 26 : 255;
+        if (g.alpha < 0) g.alpha = 0;
+        g.lod = 255;
+    } else {
+        g.r = 100;
+        g.g = 115;
+        g.b = 160;
+        g.alpha = 255;
+        g.lod = 100;
+    }
+    const f32 half = 12.0f * scale;
+    g.left = 160.0f + (f32)(s32)(0.975f * x) - half;
+    g.top = 120.0f - y - half;
+    g.size = 24.0f * scale;
+    g.tex_step = scale > 0.0f ? 1365.3334f / scale : 0.0f;
+    if (g.left >= 320.0f) g.drawn = false;
+    return g;
+}
+
+s32 mSM_item_icon_frame(u16 item, s32 wrap, s32 stage) {
+    if (wrap == 1 || wrap == 2) return stage > 11 ? 11 : stage;
+    if (mSM_item_kind(item) != 2) return 0;
+    switch (mSM_item_category(item)) {
+        case mSM_CAT_PAPER: return (item - 0x2000) / 64;
+        case mSM_CAT_MUSIC: return item >= 0x2A46 && item <= 0x2A8B ? 1 : 0;
+        case mSM_CAT_CLOTH: case mSM_CAT_CARPET: case mSM_CAT_WALL: case mSM_CAT_ETC2: return 0;
+        case mSM_CAT_BAG: return stage;
+        default: return item & 0xFF;
+    }
+}
+
+f32 mSM_mark_blink(u32 frame) {
+    f32 r = (f32)(frame % 40) * 0.05f;
+    if (r > 1.0f) r = 2.0f - r;
+    return r;
+}
+
+static u32 menu_frame_counter(void) {
+    Game_play* play = mSM_play();
+    return play != nullptr ? play->game.frame_counter : 0;
+}
+
+static void draw_mark_colours(THA_GA* list) {
+    const f32 r = mSM_mark_blink(menu_frame_counter());
+    gfx_buf_append(list, G_PRIMCOLOR | 255, rgba(0, (u32)(95 + 90 * r), 0, 255));
+    gfx_buf_append(list, G_ENVCOLOR, rgba((u32)(60 * r), (u32)(210 + 45 * r), (u32)(60 * r), 255));
+}
+
+void mSM_draw_item(Graph* graph, u16 item, s32 wrap, s32 selectable, s32 stage, s32, f32 x, f32 y, f32 scale,
+                   s32 marked) {
+    const mSM_icon_geometry g = mSM_item_icon_geometry(wrap, selectable, stage, x, y, scale);
+    if (scale < 0.05f) return;
+    (void)mSM_item_icon_frame(item, wrap, stage);
+    THA_GA* list = menu_list(graph);
+    gfx_buf_append(list, G_PIPESYNC, 0);
+    gfx_buf_append(list, G_PRIMCOLOR | (u32)g.lod, rgba(g.r, g.g, g.b, (u32)g.alpha));
+    if (!g.drawn) return;
+    const s32 l = (s32)(g.left * 4.0f), t = (s32)(g.top * 4.0f);
+    const s32 r = (s32)((g.left + g.size) * 4.0f), b = (s32)((g.top + g.size) * 4.0f);
+    const s32 step = (s32)g.tex_step;
+    Gfx rect[4];
+    Gfx* rect_end = gfx_gSPScisTextureRectangle1(rect, l, t, r, b, 0, 0, 0, step, step);
+    append_built(list, rect, rect_end);
+    if (marked) {
+        draw_mark_colours(list);
+        append_built(list, rect, rect_end);
+    }
+    gfx_buf_append(list, G_PIPESYNC, 0);
+}
+
+// ---- letter icons ----
+s32 mSM_mail_icon(const Mail* mail) {
+    s32 pair = 0;
+    if (mMl_check_send_mail(mail)) {
+        pair = 1;
+    } else if (mail->type == 2 || mail->type == 4) {
+        pair = 2;
+    }
+    return pair * 2 + (mail->present != 0 ? 1 : 0);
+}
+
+void mSM_draw_mail(Graph* graph, Mail* mail, s32 selectable, s32, s32 marked, f32 x, f32 y, f32 scale) {
+    if (mail == nullptr) return;
+    (void)mSM_mail_icon(mail);
+    Matrix_push();
+    Matrix_scale(16.0f, 16.0f, 1.0f, 0);
+    Matrix_translate(x, y, 140.0f, 1);
+    Matrix_scale(scale, scale, 1.0f, 1);
+    TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+    Matrix_pull();
+    if (mtx == nullptr) return;
+    THA_GA* list = menu_list(graph);
+    gfx_buf_append(list, G_PIPESYNC, 0);
+    if (selectable) {
+        gfx_buf_append(list, G_PRIMCOLOR | 255, rgba(255, 255, 255, 255));
+    } else {
+        gfx_buf_append(list, G_PRIMCOLOR | 130, rgba(255, 110, 105, 255));
+    }
+    gfx_buf_append(list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
+    if (marked) draw_mark_colours(list);
+    gfx_buf_append(list, G_PIPESYNC, 0);
+}
+
+// ---- design images ----
+void mSM_draw_original(Submenu* submenu, Graph* graph, u16 item, s32 mode, f32 x, f32 y, f32 scale) {
+    if (item >= 65062 && item <= 65069) {
+        mNW_draw_original(submenu, graph, item - 65062, mode, x, y, scale);
+    } else if (item >= 65070 && item <= 65165) {
+        mCO_draw_cporiginal(submenu, graph, item - 65062, mode, x, y, scale);
+    } else if (item >= 65166 && item <= 65173) {
+        mGB_draw_hbx(submenu, graph, item - 65166, mode, x, y, scale);
+    }
+}
+
+s32 mSM_get_groupNo(u16 item) { return item & 0xFF; }
