@@ -160,8 +160,12 @@ struct Player_main_pass {  // running data of the actions not built yet
     Actor* label;
     s32 started;
 };
+struct Player_main_wait {
+    s32 radio_reset;  // 1 in Wait's first frame when the radio exercise was reset
+};
 union Player_main_data {
     Player_main_timed timed;
+    Player_main_wait wait;
     Player_main_pass pass;
     u8 bytes[128];
 };
@@ -297,6 +301,10 @@ struct Player_actor {
     u16 forward_item;
     xyz_t forward_pos;
     u8 goto_music_pending;
+    s32 radio_exercise_next_index;
+    f32 radio_exercise_wait_timer;
+    f32 ripple_timer;
+    u8 ripple_left;
 };
 
 // ---- the action table ------------------------------------------------------------
@@ -437,6 +445,96 @@ void Player_actor_setup_main_Wait(Player_actor* player, Game_play* play);
 void Player_actor_main_Wait(Player_actor* player, Game_play* play);
 void Player_actor_request_main_wait_from_submenu(Player_actor* player, Game_play* play);
 void Player_actor_request_main_order_from_submenu(Player_actor* player, Game_play* play);
+
+// ---- the ground actions: Wait, Walk, Run, Dash ---------------------------------------
+void Player_actor_setup_main_Walk(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Walk_common(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Walk(Player_actor* player, Game_play* play);
+void Player_actor_main_Walk(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Run(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Run_common(Player_actor* player, Game_play* play);
+void Player_actor_main_Run(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Dash(Player_actor* player, Game_play* play);
+void Player_actor_main_Dash(Player_actor* player, Game_play* play);
+// Turns toward the stick and eases the speed; returns the slope factor the
+// stride is measured against.
+f32 Player_actor_Movement_Walk(Player_actor* player, Game_play* play);
+// Sets the stride from the speed and the walls, advances both skeletons and
+// reports the frame before the step.
+s32 Player_actor_CulcAnimation_Walk(Player_actor* player, f32 slope, f32* frame_before);
+void Player_actor_SearchAnimation_Walk(Player_actor* player, Game_play* play, f32 frame_before);
+void Player_actor_SearchAnimation_Run(Player_actor* player, Game_play* play, f32 frame_before);
+// Returns 1 when a flower was trampled in this step.
+s32 Player_actor_SearchAnimation_Dash(Player_actor* player, Game_play* play, f32 frame_before);
+void Player_actor_SetEffect_Walk(Player_actor* player, Game_play* play, f32 left_frame, f32 right_frame);
+void Player_actor_SetEffect_Run(Player_actor* player, Game_play* play, f32 left_frame, f32 right_frame);
+s32 Player_actor_SetEffect_Dash(Player_actor* player, Game_play* play, f32 left_frame, f32 right_frame);
+s32 Player_actor_SetEffectRemoveFlower_Dash(Player_actor* player, Game_play* play, const xyz_t* foot, s16 angle);
+s32 Player_actor_Check_FlatPlace(Player_actor* player);
+// The stride's squared length over 0.048: speed times slope, as the
+// transitions compare it.
+f32 Player_actor_Get_stride_measure(Player_actor* player);
+void Player_actor_request_proc_index_fromWait(Player_actor* player, Game_play* play);
+void Player_actor_request_proc_index_fromWalk(Player_actor* player, Game_play* play);
+void Player_actor_request_proc_index_fromRun(Player_actor* player, Game_play* play);
+void Player_actor_request_proc_index_fromRun_common(Player_actor* player, Game_play* play);
+void Player_actor_request_proc_index_fromDash(Player_actor* player, Game_play* play, s32 trampled);
+void Player_actor_request_proc_index_fromDash_common(Player_actor* player, Game_play* play, s32 trampled);
+void Player_actor_Set_RadioExerciseCommand_Wait(Player_actor* player, Game_play* play);
+// Effects the player makes: priority 2, requester 0xFFFF; nothing while the
+// effect manager is absent.
+void Player_actor_make_effect(Game_play* play, s32 kind, const xyz_t& pos, s16 angle, s16 arg0, s16 arg1);
+// The six-bit ground attribute of the last terrain check.
+s32 Player_actor_Get_ground_attribute(const Player_actor* player);
+
+// ---- state functions ---------------------------------------------------------------
+s32 Player_actor_RecieveDemoOrder_EffectOrder(void);
+s32 Player_actor_Get_DemoOrder(void);
+void Player_actor_Set_DemoOrder(u16 order);
+void Player_actor_Get_DemoPosition(xyz_t* out);
+s16 Player_actor_Get_DemoChangeAngleY(void);
+void Player_actor_Set_DemoChangeAngleY(s16 angle);
+s16 Player_actor_Get_DemoAngleY(void);
+f32 Player_actor_Get_DemoMoveSpeedF(void);
+void Player_actor_Set_force_position_angle(Player_actor* player, const xyz_t* pos, const s_xyz* angle, u8 flags);
+u8 Player_actor_Get_force_position_angle(Player_actor* player, xyz_t* pos, s_xyz* angle);
+void Player_actor_Reset_force_position_angle(Player_actor* player);
+void Player_actor_Set_force_shadow_position(Player_actor* player, const xyz_t* pos);
+void Player_actor_Set_force_shadow_position_fromWorldPosition(Player_actor* player);
+void Player_actor_Set_force_shadow_position_fromAnimePosition(Player_actor* player);
+s16 Player_actor_Get_Angle_fromIndex(s32 index);
+s32 Player_actor_Get_Index_fromAngle(s16 angle);
+s16 Player_actor_Get_Angle_fromDirection(s32 direction);
+s32 Player_actor_Get_Direction_fromAngle(s16 angle);
+u8 Player_actor_Get_status_for_bee(Player_actor* player);
+void Player_actor_Set_status_for_bee(Player_actor* player, u8 status);
+
+// ---- footprints and ripples ----------------------------------------------------------
+s32 Player_actor_Check_CommonFootMark_AnimeFrame_fromAnimeIndex(const s16* const* table, const u8* lengths,
+                                                                s32 anime, f32 current, f32 speed, f32 end);
+s32 Player_actor_Check_RightFootMark_AnimeFrame_fromAnimeIndex(s32 anime, f32 current, f32 speed, f32 end);
+s32 Player_actor_Check_LeftFootMark_AnimeFrame_fromAnimeIndex(s32 anime, f32 current, f32 speed, f32 end);
+s32 Player_actor_Set_FootMark_MarkOnly(Player_actor* player, Game_play* play, s32 no_print);
+u8 Player_actor_CheckAble_FootMark_Sound(Player_actor* player);
+void Player_actor_Set_FootMark_Base1(Player_actor* player, Game_play* play, s32 no_print, s32 mute);
+void Player_actor_Set_FootMark_Base2(Player_actor* player, Game_play* play, s32 no_print, u16 sound);
+
+// ---- steps of other actions the ground actions call ---------------------------------
+// Each decider files its action when its button and target allow and
+// returns 1 when it did.
+s32 Player_actor_CheckAndRequest_main_axe_all(Player_actor* player, Game_play* play, s32 priority);
+s32 Player_actor_CheckAndRequest_main_scoop_all(Player_actor* player, Game_play* play, s32 priority);
+s32 Player_actor_CheckAndRequest_main_umbrella_all(Player_actor* player, Game_play* play, s32 priority);
+s32 Player_actor_CheckAndRequest_main_fan_all(Player_actor* player, Game_play* play, s32 trigger, s32 priority);
+s32 Player_actor_CheckAndRequest_main_cracker_all(Player_actor* player, Game_play* play, s32 priority);
+s32 Player_actor_CheckAndRequest_main_shake_tree_all(Player_actor* player, Game_play* play);
+s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor* player, Game_play* play, s32 trampled);
+s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor* player, Game_play* play);
+void Player_actor_Set_RadioExerciseCommand(Player_actor* player, Game_play* play, s32 force_none);
+s32 Player_actor_Set_ScrollDemo_forWade(Player_actor* player, Game_play* play, s32 villager_check);
+void Player_actor_SetEffect_forTakeout_item(Player_actor* player, Game_play* play);
+void Player_actor_sound_FootStep1(Player_actor* player, u16 sound);
+void Player_actor_sound_FootStep2(Player_actor* player);
 
 // ---- movement and animation base -------------------------------------------------
 void Player_actor_setup_main_Base(Player_actor* player, Game_play* play);

@@ -198,26 +198,12 @@ s32 slot_net_force(Game_play* play, Actor* actor, s32 kind) {
 s32 slot_set_force(Game_play* play, const xyz_t* pos, const s_xyz* angle, u8 flags) {
     Player_actor* player = Player_actor_get(play);
     if (player == nullptr) return 0;
-    if (pos != nullptr) {
-        player->force_pos[0] = pos->x;
-        player->force_pos[1] = pos->y;
-        player->force_pos[2] = pos->z;
-    }
-    if (angle != nullptr) {
-        player->force_angle[0] = angle->x;
-        player->force_angle[1] = angle->y;
-        player->force_angle[2] = angle->z;
-    }
-    player->force_flags = flags;
+    Player_actor_Set_force_position_angle(player, pos, angle, flags);
     return 1;
 }
-s32 slot_get_force(Game_play* play, xyz_t* pos, s_xyz* angle, u8* flags) {
+u8 slot_get_force(Game_play* play, xyz_t* pos, s_xyz* angle) {
     Player_actor* player = Player_actor_get(play);
-    if (player == nullptr) return 0;
-    if (pos != nullptr) *pos = {player->force_pos[0], player->force_pos[1], player->force_pos[2]};
-    if (angle != nullptr) *angle = {player->force_angle[0], player->force_angle[1], player->force_angle[2]};
-    if (flags != nullptr) *flags = player->force_flags;
-    return 1;
+    return player != nullptr ? Player_actor_Get_force_position_angle(player, pos, angle) : 0;
 }
 s32 slot_cancel_for_warp(s32 main_index) { return Player_actor_check_cancel_request_change_proc_index(main_index); }
 Actor* slot_get_net_label(Game_play* play) {

@@ -4,9 +4,13 @@
 #include "services/m_debug.h"
 #include "frame/game_neighbours.h"
 
+#include "services/m_lib.h"
+
 #define STANDIN __attribute__((weak))
 
 STANDIN void Kabu_manager(void) {}
+// No room scene lays a step line until the room types are built.
+STANDIN bool mRmTp_SoundStepWalkSE(const xyz_t*) { return false; }
 
 // Debug text and the town's money and goods factors.
 STANDIN s32 mPr_GetMoneyPower(void) { return 0; }
