@@ -111,7 +111,8 @@ __attribute__((weak)) s32 mRmTp_SetDefaultLightSwitchData(s32 mode) {
 STANDIN s32 mSP_GetNowShopFgNum(void) { return 0; }
 STANDIN s32 mSP_GetNowShopBgNum(void) { return 0; }
 STANDIN s32 mRmTp_GetPlayerRoomCollisionIdx(u16, u16 bg) { return bg; }
-STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return 0; }
+// No room floor: outdoors, footsteps follow the ground.
+STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return -1; }
 
 // Island action bits of the current player: nothing is recorded yet.
 // The shop's goods lists come with the shop: no goods are found.
