@@ -112,6 +112,9 @@ struct Player_request_wait {  // Wait, Walk, Run, Dash
     xyz_t start_pos;
     s32 has_start_pos;
 };
+struct Player_request_wade {  // Wade
+    s32 direction;  // the block side crossed, 1-4
+};
 struct Player_request_talk {
     Actor* partner;
     s32 a;
@@ -127,6 +130,7 @@ struct Player_request_pass {  // the actions that keep what their entry passed
 union Player_request_data {
     Player_request_timed timed;
     Player_request_wait wait;
+    Player_request_wade wade;
     Player_request_talk talk;
     Player_request_pass pass;
     u8 bytes[80];
@@ -163,9 +167,16 @@ struct Player_main_pass {  // running data of the actions not built yet
 struct Player_main_wait {
     s32 radio_reset;  // 1 in Wait's first frame when the radio exercise was reset
 };
+struct Player_main_wade {
+    s32 direction;
+    xyz_t start_pos;
+    xyz_t end_pos;
+    f32 timer;
+};
 union Player_main_data {
     Player_main_timed timed;
     Player_main_wait wait;
+    Player_main_wade wade;
     Player_main_pass pass;
     u8 bytes[128];
 };
@@ -301,6 +312,8 @@ struct Player_actor {
     u16 forward_item;
     xyz_t forward_pos;
     u8 goto_music_pending;
+    s32 cancel_wade;  // 1 while a refused crossing shows
+    u16 cancel_wade_time;
     s32 radio_exercise_next_index;
     f32 radio_exercise_wait_timer;
     f32 ripple_timer;
@@ -486,6 +499,36 @@ void Player_actor_Set_RadioExerciseCommand_Wait(Player_actor* player, Game_play*
 void Player_actor_make_effect(Game_play* play, s32 kind, const xyz_t& pos, s16 angle, s16 arg0, s16 arg1);
 // The six-bit ground attribute of the last terrain check.
 s32 Player_actor_Get_ground_attribute(const Player_actor* player);
+
+// ---- block crossing ------------------------------------------------------------------
+// The side of the block a crossing leaves by.
+enum Player_cross_direction : s32 {
+    mPlayer_CROSS_NONE = 0,
+    mPlayer_CROSS_EAST = 1,   // +x
+    mPlayer_CROSS_WEST = 2,   // -x
+    mPlayer_CROSS_NORTH = 3,  // -z
+    mPlayer_CROSS_SOUTH = 4,  // +z
+};
+// The direction the end of a crossing is computed in: a different numbering.
+enum class Player_wade_end_direction : s32 { South = 0, East = 1, West = 2, North = 3 };
+Player_wade_end_direction Player_actor_WadeEndDirection_fromCross(s32 cross);
+s32 Player_actor_CheckAbleMoveWadeBlock(Game_play* play, const xyz_t* pos, s16 facing, s32 tolerance,
+                                        s32 check_villagers, f32 threshold);
+s32 Player_actor_CheckAbleMoveWadeBG(Game_play* play, const xyz_t* pos, s32 direction, s32 check_villagers);
+s32 Player_actor_Search_exist_npc_inCircle_forWade(Game_play* play, const xyz_t* point, f32 squared_radius);
+void Player_actor_Init_ScrollDemo_forWade(Actor* actor);
+s32 Player_actor_Get_WadeEndPos(Game_play* play, xyz_t* out);
+s32 Player_actor_SeamlessCrossing(void);
+void Player_actor_ChangeFace_for_Wade(Player_actor* player, Game_play* play, f32 frame);
+void Player_actor_Culc_wade_end_pos(const xyz_t* start, xyz_t* end, Player_wade_end_direction direction, f32 margin);
+s32 Player_actor_request_main_wade(Game_play* play, s32 direction, s32 priority);
+s32 Player_actor_request_main_wade_all(Game_play* play, s32 direction, s32 priority);
+void Player_actor_setup_main_Wade(Player_actor* player, Game_play* play);
+void Player_actor_main_Wade(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Wade(Player_actor* player, Game_play* play);
+// The sunburn steps the crossing's face step re-evaluates; 1 when the rank changed.
+s32 Player_actor_Set_player_sunburn_rankup(Player_actor* player, Game_play* play);
+s32 Player_actor_Set_player_sunburn_rankdown(Player_actor* player, Game_play* play);
 
 // ---- state functions ---------------------------------------------------------------
 s32 Player_actor_RecieveDemoOrder_EffectOrder(void);

@@ -272,6 +272,7 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(40, slot_set_force);
     put(41, slot_get_force);
     for (s32 k = 42; k < mPlayer_ENTRY_NUM; k++) put(k, Player_actor_query_none);
+    put(42, Player_actor_Get_WadeEndPos);
     put(45, Player_actor_able_submenu_request_main_index);
     put(46, Player_actor_check_able_change_camera_normal_index);
     put(47, mPlib_Check_able_force_speak_label);
@@ -834,6 +835,10 @@ R forward(Game_play* play, s32 k, R none, A... args) {
 }
 }  // namespace
 s32 mPlib_Check_HitAxe(Actor* actor) { return forward<s32>(live_play(), 52, 0, actor); }
+s32 mPlib_Get_end_player_pos(xyz_t* pos) {
+    *pos = {0.0f, 0.0f, 0.0f};
+    return forward<s32>(live_play(), 42, 0, pos);
+}
 s32 mPlib_Check_VibUnit_OneFrame(Actor* actor) { return forward<s32>(live_play(), 53, 0, actor); }
 s32 mPlib_Check_StopNet(Actor* actor) { return forward<s32>(live_play(), 51, 0, actor); }
 Actor* mPlib_Get_item_net_catch_label(void) { return forward<Actor*>(live_play(), 49, nullptr); }

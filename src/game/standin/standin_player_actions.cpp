@@ -39,7 +39,6 @@ void Player_actor_main_Placeholder(Player_actor* player, Game_play* play) {
 STANDIN s32 Player_actor_CheckAndRequest_ItemInOut(Player_actor*, Game_play*, s32 main_index) { return main_index; }
 STANDIN s32 Player_actor_CheckAndRequest_KnockDoor(Player_actor*, Game_play*, s32 main_index) { return main_index; }
 STANDIN void Player_actor_Set_bgm_volume(Player_actor*, s32) {}
-STANDIN void Player_actor_Reset_excute_cancel_wade(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_sunburn_for_ct(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_sunburn_for_dt(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_sunburn(Player_actor*, Game_play*) {}
@@ -47,11 +46,9 @@ STANDIN void Player_actor_Check_player_change_color_for_main(Player_actor*, Game
 STANDIN void Player_actor_Reset_item_net_catch_correct_pos(Player_actor*) {}
 STANDIN void Player_actor_Set_Indoor_Camera_Index(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_check_forward(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_SeamlessBlockChange(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_tree_shake(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_pitfall(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Reset_bee_chase(Player_actor* player) { player->bee_chase = 0; }
-STANDIN void Player_actor_CorrectWadeBlockBorder(Player_actor*) {}
 STANDIN s32 Player_actor_check_cancel_event_without_priority(Game_play*) { return 0; }
 // The scene allows the submenu until the scene rule is built.
 STANDIN s32 Player_actor_CheckScene_AbleSubmenu_query(void) { return 1; }
@@ -59,8 +56,6 @@ STANDIN s32 Player_actor_Item_main_other(Player_actor*, Game_play*, s32) { retur
 STANDIN void Player_actor_Item_draw_other(Player_actor*, Game_play*, s32) {}
 // The query slots built later answer 0.
 STANDIN s32 Player_actor_query_none(void) { return 0; }
-// Nobody is wading to another block.
-STANDIN s32 mPlib_Get_end_player_pos(xyz_t*) { return 0; }
 // The deciders of the tools, the tree shake and picking up, the crossing and
 // the radio exercise file nothing until they are built.
 STANDIN s32 Player_actor_CheckAndRequest_main_axe_all(Player_actor*, Game_play*, s32) { return 0; }
@@ -72,5 +67,7 @@ STANDIN s32 Player_actor_CheckAndRequest_main_shake_tree_all(Player_actor*, Game
 STANDIN s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor*, Game_play*) { return 0; }
 STANDIN void Player_actor_Set_RadioExerciseCommand(Player_actor*, Game_play*, s32) {}
-STANDIN s32 Player_actor_Set_ScrollDemo_forWade(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN void Player_actor_SetEffect_forTakeout_item(Player_actor*, Game_play*) {}
+// The tan does not change until sunburn is built.
+STANDIN s32 Player_actor_Set_player_sunburn_rankup(Player_actor*, Game_play*) { return 0; }
+STANDIN s32 Player_actor_Set_player_sunburn_rankdown(Player_actor*, Game_play*) { return 0; }
