@@ -173,7 +173,14 @@ struct Player_main_wade {
     xyz_t end_pos;
     f32 timer;
 };
+// Takeout_item, Putin_item: the request they stepped in front of, whole.
+struct Player_main_item_inout {
+    Player_request_record saved;
+    s32 next_main_index;
+    f32 timer;
+};
 union Player_main_data {
+    Player_main_item_inout item_inout;
     Player_main_timed timed;
     Player_main_wait wait;
     Player_main_wade wade;
@@ -312,6 +319,7 @@ struct Player_actor {
     u16 forward_item;
     xyz_t forward_pos;
     u8 goto_music_pending;
+    s32 item_inout_next_index;  // what Takeout_item or Putin_item was filed in front of
     s32 cancel_wade;  // 1 while a refused crossing shows
     u16 cancel_wade_time;
     s32 radio_exercise_next_index;
@@ -529,6 +537,19 @@ void Player_actor_settle_main_Wade(Player_actor* player, Game_play* play);
 // The sunburn steps the crossing's face step re-evaluates; 1 when the rank changed.
 s32 Player_actor_Set_player_sunburn_rankup(Player_actor* player, Game_play* play);
 s32 Player_actor_Set_player_sunburn_rankdown(Player_actor* player, Game_play* play);
+
+// ---- action-change hooks, taking out and putting in items -----------------------------
+s32 Player_actor_Check_NecessaryDoorKnock(const Door_data* door);
+s32 Player_actor_request_main_takeout_item(Game_play* play, s32 priority);
+s32 Player_actor_request_main_putin_item(Game_play* play, s32 priority);
+void Player_actor_setup_main_Takeout_item(Player_actor* player, Game_play* play);
+void Player_actor_main_Takeout_item(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Takeout_item(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Putin_item(Player_actor* player, Game_play* play);
+void Player_actor_main_Putin_item(Player_actor* player, Game_play* play);
+s32 Player_actor_check_item_is_fish(u16 item);
+s32 Player_actor_SearchPosition_npc_forStand(Game_play* play, const xyz_t* pos);
+s32 Player_actor_CheckScene_AbleSubmenu(void);
 
 // ---- state functions ---------------------------------------------------------------
 s32 Player_actor_RecieveDemoOrder_EffectOrder(void);
@@ -772,8 +793,8 @@ struct Player_uki_actor {
     s32 command;
     s32 status;
 };
-#define CLIP_TOOLS 31
-#define CLIP_SHOP_GOODS 33
+#define CLIP_TOOLS 37
+#define CLIP_SHOP_GOODS 44
 #define CLIP_HAND_OVER_ITEM 34
 
 // ---- the hand-over item -------------------------------------------------------------

@@ -217,6 +217,7 @@ s32 slot_change_net_label(Game_play* play, Actor* actor, s32 kind) {
     player->net_catch_flag = static_cast<u8>(kind);
     return 1;
 }
+s32 slot_scene_able_submenu(Game_play*) { return Player_actor_CheckScene_AbleSubmenu(); }
 s32 slot_bee_status(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
     return player != nullptr ? player->bee_status : 0;
@@ -282,6 +283,7 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(56, Player_actor_check_request_change_item);
     put(59, slot_bee_status);
     put(68, Player_actor_check_cancel_event_without_priority);
+    put(69, slot_scene_able_submenu);
 }
 
 // ---- request entry points ------------------------------------------------------------
@@ -700,10 +702,9 @@ s32 mPlib_check_request_change_item(void) {
     return index >= 0 && index < mPlayer_MAIN_INDEX_NUM ? 1 : 0;
 }
 
-s32 Player_actor_CheckScene_AbleSubmenu_query(void);
 s32 mPlib_CheckScene_AbleSubmenu(void) {
     if (live_player() == nullptr) return 0;
-    return Player_actor_CheckScene_AbleSubmenu_query();
+    return Player_actor_CheckScene_AbleSubmenu();
 }
 
 s32 mPlib_able_submenu_type1(Game_play* play) {

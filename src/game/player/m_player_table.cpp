@@ -224,6 +224,8 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {mPlayer_INDEX_RUN, Player_actor_setup_main_Run},
     {mPlayer_INDEX_DASH, Player_actor_setup_main_Dash},
     {mPlayer_INDEX_WADE, Player_actor_setup_main_Wade},
+    {mPlayer_INDEX_TAKEOUT_ITEM, Player_actor_setup_main_Takeout_item},
+    {mPlayer_INDEX_PUTIN_ITEM, Player_actor_setup_main_Putin_item},
 });
 
 constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
@@ -239,10 +241,11 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {mPlayer_INDEX_RUN, Player_actor_main_Run},
     {mPlayer_INDEX_DASH, Player_actor_main_Dash},
     {mPlayer_INDEX_WADE, Player_actor_main_Wade},
+    {mPlayer_INDEX_TAKEOUT_ITEM, Player_actor_main_Takeout_item},
+    {mPlayer_INDEX_PUTIN_ITEM, Player_actor_main_Putin_item},
 });
 
-// The actions that have a settle step; Walk's and Wade's are built, the
-// others wait.
+// The actions that have a settle step; some are built, the others wait.
 constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_main_Placeholder, {
     13, 15, 17, 21, 22, 24, 25, 26, 27, 29, 30, 32, 33, 34, 35, 37, 40, 41, 42, 45, 48, 54, 56, 57,
     61, 63, 66, 70, 72, 73, 75, 77, 79, 81, 84, 85, 87, 88, 89, 91, 93, 94, 95, 96, 98, 100, 101, 105,
@@ -250,6 +253,7 @@ constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_ma
 }), {
     {mPlayer_INDEX_WALK, Player_actor_settle_main_Walk},
     {mPlayer_INDEX_WADE, Player_actor_settle_main_Wade},
+    {mPlayer_INDEX_TAKEOUT_ITEM, Player_actor_settle_main_Takeout_item},
 });
 
 // The actions the submenu may change the player to: Wait by its own request,

@@ -36,9 +36,6 @@ void Player_actor_main_Placeholder(Player_actor* player, Game_play* play) {
 // nothing. Weak, so their own definitions replace them.
 #define STANDIN __attribute__((weak))
 
-STANDIN s32 Player_actor_CheckAndRequest_ItemInOut(Player_actor*, Game_play*, s32 main_index) { return main_index; }
-STANDIN s32 Player_actor_CheckAndRequest_KnockDoor(Player_actor*, Game_play*, s32 main_index) { return main_index; }
-STANDIN void Player_actor_Set_bgm_volume(Player_actor*, s32) {}
 STANDIN void Player_actor_Check_player_sunburn_for_ct(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_sunburn_for_dt(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_sunburn(Player_actor*, Game_play*) {}
@@ -50,8 +47,6 @@ STANDIN void Player_actor_Check_tree_shake(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_pitfall(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Reset_bee_chase(Player_actor* player) { player->bee_chase = 0; }
 STANDIN s32 Player_actor_check_cancel_event_without_priority(Game_play*) { return 0; }
-// The scene allows the submenu until the scene rule is built.
-STANDIN s32 Player_actor_CheckScene_AbleSubmenu_query(void) { return 1; }
 STANDIN s32 Player_actor_Item_main_other(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN void Player_actor_Item_draw_other(Player_actor*, Game_play*, s32) {}
 // The query slots built later answer 0.
@@ -67,7 +62,6 @@ STANDIN s32 Player_actor_CheckAndRequest_main_shake_tree_all(Player_actor*, Game
 STANDIN s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor*, Game_play*) { return 0; }
 STANDIN void Player_actor_Set_RadioExerciseCommand(Player_actor*, Game_play*, s32) {}
-STANDIN void Player_actor_SetEffect_forTakeout_item(Player_actor*, Game_play*) {}
 // The tan does not change until sunburn is built.
 STANDIN s32 Player_actor_Set_player_sunburn_rankup(Player_actor*, Game_play*) { return 0; }
 STANDIN s32 Player_actor_Set_player_sunburn_rankdown(Player_actor*, Game_play*) { return 0; }
