@@ -547,6 +547,7 @@ void Player_actor_main_Takeout_item(Player_actor* player, Game_play* play);
 void Player_actor_settle_main_Takeout_item(Player_actor* player, Game_play* play);
 void Player_actor_setup_main_Putin_item(Player_actor* player, Game_play* play);
 void Player_actor_main_Putin_item(Player_actor* player, Game_play* play);
+void Player_actor_Refile_interrupted_request(Player_actor* player, Game_play* play);
 s32 Player_actor_check_item_is_fish(u16 item);
 s32 Player_actor_SearchPosition_npc_forStand(Game_play* play, const xyz_t* pos);
 s32 Player_actor_CheckScene_AbleSubmenu(void);

@@ -23,14 +23,18 @@ bool is_umbrella(s32 k) { return k >= 11 && k <= 50; }
 
 constexpr s32 kDetourPriority = 37;
 
+}  // namespace
+
 // Gives the interrupted request back as it was first filed, unless a
 // stronger request came in meanwhile.
-void refile_interrupted(Player_actor* player, Game_play* play) {
+void Player_actor_Refile_interrupted_request(Player_actor* player, Game_play* play) {
     Player_actor_SettleRequestMainIndexPriority(player);
     if (player->request_pending && player->request_priority >= kDetourPriority) return;
     player->request = player->main_data.item_inout.saved;
     Player_actor_request_main_index(play, player->main_data.item_inout.next_main_index, kDetourPriority);
 }
+
+namespace {
 
 void setup_detour(Player_actor* player) {
     Player_main_item_inout& d = player->main_data.item_inout;
@@ -170,7 +174,7 @@ void Player_actor_main_Takeout_item(Player_actor* player, Game_play* play) {
         }
     }
     hand_frame_common(player, play, before);
-    if (is_umbrella(chosen) ? end != 0 : d.timer >= 54.0f) refile_interrupted(player, play);
+    if (is_umbrella(chosen) ? end != 0 : d.timer >= 54.0f) Player_actor_Refile_interrupted_request(player, play);
 }
 
 void Player_actor_settle_main_Takeout_item(Player_actor* player, Game_play* play) {
@@ -215,7 +219,7 @@ void Player_actor_main_Putin_item(Player_actor* player, Game_play* play) {
         player->item_scale = 1.0f - get_percent_forAccelBrake(d.timer, 0.0f, 18.0f, 0.0f, 0.0f);
     }
     hand_frame_common(player, play, before);
-    if (end) refile_interrupted(player, play);
+    if (end) Player_actor_Refile_interrupted_request(player, play);
 }
 
 // ---- small answers -----------------------------------------------------------------------
