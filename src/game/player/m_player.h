@@ -552,6 +552,15 @@ s32 Player_actor_check_item_is_fish(u16 item);
 s32 Player_actor_SearchPosition_npc_forStand(Game_play* play, const xyz_t* pos);
 s32 Player_actor_CheckScene_AbleSubmenu(void);
 
+// ---- the ground ahead and scene exits -----------------------------------------------
+void Player_actor_check_nextgoto(Player_actor* player, Game_play* play);
+s32 Player_actor_check_bg_for_next_goto(Player_actor* player, u16 item);
+void Player_actor_set_nextgoto_info_type0(Actor* actor);
+void Player_actor_set_nextgoto_info_type1(Actor* actor);
+void Player_actor_set_nextgoto_info_type2(Player_actor* player, s32 end_on_failure, s32* done);
+void Player_actor_set_nextgoto_info_type3(Actor* actor);
+extern const Door_data Player_secretbase_door;
+
 // ---- state functions ---------------------------------------------------------------
 s32 Player_actor_RecieveDemoOrder_EffectOrder(void);
 s32 Player_actor_Get_DemoOrder(void);

@@ -42,7 +42,6 @@ STANDIN void Player_actor_Check_player_sunburn(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_change_color_for_main(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Reset_item_net_catch_correct_pos(Player_actor*) {}
 STANDIN void Player_actor_Set_Indoor_Camera_Index(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_check_forward(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_tree_shake(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_pitfall(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Reset_bee_chase(Player_actor* player) { player->bee_chase = 0; }
