@@ -561,6 +561,16 @@ void Player_actor_set_nextgoto_info_type2(Player_actor* player, s32 end_on_failu
 void Player_actor_set_nextgoto_info_type3(Actor* actor);
 extern const Door_data Player_secretbase_door;
 
+// ---- axe target, wear and the tool deciders -----------------------------------------
+// 2 a tree, 1 something hard, 0 nothing.
+s32 Player_actor_Check_axe_after(Player_actor* player, xyz_t* target, u16* item, Actor** hit);
+// The axe after a stroke on the wear counter given (0 when it breaks).
+u16 Player_actor_Culc_damage_axe(u16 axe, s32 bounce, u8* wear);
+u16 Player_actor_GetitemNo_forDamageAxe(u16 axe, s32 bounce);
+s32 Player_actor_is_cuttable_tree(u16 item);
+s32 Player_actor_is_hard_object(u16 item);
+void Player_actor_SetEffectStart_axe_common(Player_actor* player, Game_play* play);
+
 // ---- state functions ---------------------------------------------------------------
 s32 Player_actor_RecieveDemoOrder_EffectOrder(void);
 s32 Player_actor_Get_DemoOrder(void);

@@ -52,11 +52,7 @@ STANDIN void Player_actor_Item_draw_other(Player_actor*, Game_play*, s32) {}
 STANDIN s32 Player_actor_query_none(void) { return 0; }
 // The deciders of the tools, the tree shake and picking up, the crossing and
 // the radio exercise file nothing until they are built.
-STANDIN s32 Player_actor_CheckAndRequest_main_axe_all(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN s32 Player_actor_CheckAndRequest_main_scoop_all(Player_actor*, Game_play*, s32) { return 0; }
-STANDIN s32 Player_actor_CheckAndRequest_main_umbrella_all(Player_actor*, Game_play*, s32) { return 0; }
-STANDIN s32 Player_actor_CheckAndRequest_main_fan_all(Player_actor*, Game_play*, s32, s32) { return 0; }
-STANDIN s32 Player_actor_CheckAndRequest_main_cracker_all(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN s32 Player_actor_CheckAndRequest_main_shake_tree_all(Player_actor*, Game_play*) { return 0; }
 STANDIN s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor*, Game_play*) { return 0; }
