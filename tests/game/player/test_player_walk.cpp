@@ -400,6 +400,12 @@ TEST_F(PlayerGround, ForcedPlacementLastsOneFrame) {
     EXPECT_EQ(p->actor.world.position.z, 600.0f);
     frame(p);
     EXPECT_NE(p->actor.world.position.z, 600.0f) << "the next frame moves on";
+    // Only y: x and z stay the frame's own.
+    const f32 x_before = p->actor.world.position.x;
+    Player_actor_Set_force_position_angle(p, &pos, nullptr, 4);
+    Player_actor_Reinput_force_position_angle(p, play());
+    EXPECT_EQ(p->actor.world.position.y, 7.0f);
+    EXPECT_EQ(p->actor.world.position.x, x_before);
 }
 
 TEST(PlayerDirections, WallIndexesAndBlockDirections) {
@@ -421,4 +427,46 @@ TEST(PlayerDirections, WallIndexesAndBlockDirections) {
     EXPECT_EQ(Player_actor_Get_Direction_fromAngle(0x4001), 0);
 }
 
+}  // namespace
+
+namespace {
+// The frames at which each foot of an animation touches down in one loop.
+std::vector<s32> touch_frames(bool right, s32 anime) {
+    std::vector<s32> out;
+    for (s32 f = 1; f <= 130; f++) {
+        const f32 now = static_cast<f32>(f) + 0.5f;
+        const bool hit = right ? Player_actor_Check_RightFootMark_AnimeFrame_fromAnimeIndex(anime, now, 1.0f, 200.0f)
+                               : Player_actor_Check_LeftFootMark_AnimeFrame_fromAnimeIndex(anime, now, 1.0f, 200.0f);
+        if (hit) out.push_back(f);
+    }
+    return out;
+}
+
+TEST(PlayerFootMarks, TouchDownFramesByAnimation) {
+    struct Row {
+        s32 anime;
+        std::vector<s32> right, left;
+        u8 sound;
+    };
+    const Row rows[] = {
+        {1, {9}, {1}, 1},           {3, {9}, {1}, 1},          {19, {9}, {1}, 1},
+        {5, {11, 24}, {6, 17}, 1},  {7, {}, {9, 20}, 0},       {30, {10}, {7}, 0},
+        {42, {8, 28, 50, 71, 88, 111}, {19, 40, 61, 82, 101}, 1},
+        {51, {16}, {}, 1},          {87, {12}, {16}, 0},       {134, {9}, {}, 1},
+        {141, {5, 24, 37}, {12, 33}, 0}, {0, {}, {}, 0},       {2, {}, {}, 0},
+    };
+    Player_actor p{};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.anime);
+        EXPECT_EQ(touch_frames(true, r.anime), r.right);
+        EXPECT_EQ(touch_frames(false, r.anime), r.left);
+        p.body_anime_index = r.anime;
+        EXPECT_EQ(Player_actor_CheckAble_FootMark_Sound(&p), r.sound);
+    }
+    for (s32 bad : {-1, 161}) {
+        EXPECT_TRUE(touch_frames(true, bad).empty());
+        p.body_anime_index = bad;
+        EXPECT_EQ(Player_actor_CheckAble_FootMark_Sound(&p), 0);
+    }
+}
 }  // namespace
