@@ -105,6 +105,11 @@ def player_list():
     return struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, (2180, 200, 824))
 
 
+def select_player_list():
+    """Scene 19 (after the title) places the player on its empty field."""
+    return struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, (240, 0, 400))
+
+
 def actor_list():
     records = actor_record(TITLE_LOGO_PROFILE) + bytes(16 * (ACTOR_LIST_RECORDS - 1))
     return struct.pack(">I", 1) + records
@@ -125,6 +130,8 @@ def objects():
         out.append(("pact%d_key_data" % n, demo_keys(DEMO_KEY_SIZES[n]), None))
     player = player_list()
     out.append(("title_demo_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]))
+    select = select_player_list()
+    out.append(("player_select_player", select, [(0, 4, WORD), (4, len(select) - 4, HALF)]))
     actors = actor_list()
     out.append(("title_demo_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]))
     controls = control_list()

@@ -1,7 +1,8 @@
 // What the input script reads of the game and calls of the port's layers.
-// The actor lists, the villager records, the ground and the choice window's
-// record are not built yet: until they are, no player, NPC, villager or
-// choice is found and the ground is off the field.
+// The villager records, the ground and the choice window's record are not
+// built yet: until they are, no NPC, villager or choice is found and the
+// ground is off the field; the player is found in the play scene's list.
+#include "actors/m_actor.h"
 #include "frame/game.h"
 #include "frame/m_play.h"
 #include "services/m_lib.h"
@@ -19,7 +20,14 @@ int mMsg_Check_main_hide(mMsg_Window_c* window);
 namespace {
 
 s32 in_play() { return gamePT && gamePT->exec == play_main; }
-s32 player_xz(f32*, f32*) { return 0; }
+s32 player_xz(f32* x, f32* z) {
+    if (!in_play()) return 0;
+    Actor* player = reinterpret_cast<Game_play*>(gamePT)->actor_info.list[ACTOR_PART_PLAYER].head;
+    if (player == nullptr) return 0;
+    *x = player->world.position.x;
+    *z = player->world.position.z;
+    return 1;
+}
 s32 npc_pos(u16, f32*) { return 0; }
 s32 villager_home(u16, f32*, f32*) { return 0; }
 f32 ground_y(f32, f32) { return NAN; }

@@ -19,8 +19,6 @@ void pc_script_debug_command(const PCScriptEvent* event, u32 frame) {
     printf("[INPUT] frame %u: not playing\n", frame);
 }
 void pc_script_mp_command(const char*, u32 frame) { printf("[INPUT] frame %u: not playing\n", frame); }
-void pc_script_log_positions(u32 frame) { printf("[INPUT] frame %u: not playing\n", frame); }
-void pc_script_log_block(u32 frame) { printf("[INPUT] frame %u: not playing\n", frame); }
 void pc_script_fg_dump(const PCScriptEvent*, u32 frame) { printf("[INPUT] frame %u: not playing\n", frame); }
 void pc_script_sound_sweep_frame(void) {}
 

@@ -112,6 +112,39 @@ def one_sky_colour(pixels):
     return "not one sky colour of %s: %s" % (sorted(allowed), summary(pixels))
 
 
+def player_positions(lines):
+    """frame -> (x, z, facing) of the [POS] player lines."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) >= 11 and p[0] == "[POS]" and p[3] == "player":
+            out[int(p[2])] = (float(p[6]), float(p[8]), int(p[10], 16))
+    return out
+
+
+def check_walk(lines, name):
+    """Up the stick walks away from the camera (z falls, facing 0x8000);
+    right with B dashes along +x (facing 0x4000); SEEK ends near its point;
+    at rest the camera's centre sits on the player."""
+    pos = player_positions(lines)
+    need = [700, 750, 800, 840, 850, 900, 1150]
+    if any(f not in pos for f in need):
+        raise Failure("%s logged no player at frames %s" % (name, [f for f in need if f not in pos]))
+    if not (pos[750][1] < pos[700][1] - 40 and pos[750][2] == 0x8000):
+        raise Failure("%s: the stick up did not walk north: %s" % (name, pos[750]))
+    if not (pos[850][0] > pos[840][0] + 30 and pos[850][2] == 0x4000):
+        raise Failure("%s: right with B did not dash east: %s -> %s" % (name, pos[840], pos[850]))
+    x, z, _ = pos[1150]
+    if (x - 300) ** 2 + (z - 380) ** 2 > 40 ** 2:
+        raise Failure("%s: SEEK ended at %.0f,%.0f, not near 300,380" % (name, x, z))
+    for line in lines:
+        p = line.split()
+        if len(p) >= 7 and p[0] == "[POS]" and p[2] == "800" and p[3] == "camera":
+            cx, _, cz = (float(v) for v in p[6].split(","))
+            if abs(cx - pos[800][0]) > 1 or abs(cz - pos[800][1]) > 1:
+                raise Failure("%s: at rest the camera centre %s is not on the player %s" % (name, p[6], pos[800]))
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -146,6 +179,21 @@ STAGES = {
         "shots": {},
         "args": [],
         "compare": ["run.wav"],
+    },
+    "walk": {
+        "script": os.path.join(HERE, "walk.txt"),
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            ending("action 7 -> 8"),
+            ending("action 8 -> 9"),
+            ending("-> 7"),
+            ending("action 9 -> 10"),
+            ending("-> 7"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        "check": check_walk,
     },
 }
 
@@ -288,6 +336,8 @@ def run_stage(program, name, keep):
             run_name = "%s %s run" % (name, label)
             out_lines, err_lines = run_once(program, stage, folder, fast)
             check_log(stage, out_lines, err_lines, run_name)
+            if "check" in stage:
+                stage["check"](out_lines, run_name)
             shots = check_shots(stage, folder, run_name)
             files = {}
             for path in stage["compare"]:

@@ -165,7 +165,9 @@ xyz_t mCoBG_UniqueWallCheckOpen(Actor* actor, s32 open, f32 range, f32 ground_di
         z0 += 40.0f;
         w = d = 560.0f;
     } else if (open) {
-        s32 sides = mFI_SeamlessSides(actor->world.position.x, actor->world.position.z);
+        // The open sides of the block whose corner bounds the check: the
+        // block the actor stood in, also in the frame it steps over.
+        s32 sides = mFI_SeamlessSides(actor->last_world_pos.x, actor->last_world_pos.z);
         if (sides & 4) x0 -= 640.0f, w += 640.0f;
         if (sides & 2) w += 640.0f;
         if (sides & 8) z0 -= 640.0f, d += 640.0f;

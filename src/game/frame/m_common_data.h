@@ -379,6 +379,8 @@ struct Common_data {
     // Scene changes and the scene being played.
     Door_data door_data;      // the door the player came through; next_scene + 1, 0 none
     Door_data emu_return;     // where the 8-bit game returns to
+    Door_data return_door;    // the way back out of a special scene (the exit marker 0x4080)
+    u8 axe_damage;            // the axe's wear: +1 a cut, +3 a bounce; past 8 the axe wears a stage
     s16 event_start_pos[3];   // where the next scene puts a player an event moves
     u8 emu_game_no;           // the 8-bit game started from a scene
     u8 town_map_flag;         // 1 once the map select started a town

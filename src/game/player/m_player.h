@@ -112,6 +112,9 @@ struct Player_request_wait {  // Wait, Walk, Run, Dash
     xyz_t start_pos;
     s32 has_start_pos;
 };
+struct Player_request_wade {  // Wade
+    s32 direction;  // the block side crossed, 1-4
+};
 struct Player_request_talk {
     Actor* partner;
     s32 a;
@@ -127,6 +130,7 @@ struct Player_request_pass {  // the actions that keep what their entry passed
 union Player_request_data {
     Player_request_timed timed;
     Player_request_wait wait;
+    Player_request_wade wade;
     Player_request_talk talk;
     Player_request_pass pass;
     u8 bytes[80];
@@ -160,8 +164,26 @@ struct Player_main_pass {  // running data of the actions not built yet
     Actor* label;
     s32 started;
 };
+struct Player_main_wait {
+    s32 radio_reset;  // 1 in Wait's first frame when the radio exercise was reset
+};
+struct Player_main_wade {
+    s32 direction;
+    xyz_t start_pos;
+    xyz_t end_pos;
+    f32 timer;
+};
+// Takeout_item, Putin_item: the request they stepped in front of, whole.
+struct Player_main_item_inout {
+    Player_request_record saved;
+    s32 next_main_index;
+    f32 timer;
+};
 union Player_main_data {
+    Player_main_item_inout item_inout;
     Player_main_timed timed;
+    Player_main_wait wait;
+    Player_main_wade wade;
     Player_main_pass pass;
     u8 bytes[128];
 };
@@ -298,6 +320,13 @@ struct Player_actor {
     u16 forward_item;
     xyz_t forward_pos;
     u8 goto_music_pending;
+    s32 item_inout_next_index;  // what Takeout_item or Putin_item was filed in front of
+    s32 cancel_wade;  // 1 while a refused crossing shows
+    u16 cancel_wade_time;
+    s32 radio_exercise_next_index;
+    f32 radio_exercise_wait_timer;
+    f32 ripple_timer;
+    u8 ripple_left;
 };
 
 // ---- the action table ------------------------------------------------------------
@@ -438,6 +467,159 @@ void Player_actor_setup_main_Wait(Player_actor* player, Game_play* play);
 void Player_actor_main_Wait(Player_actor* player, Game_play* play);
 void Player_actor_request_main_wait_from_submenu(Player_actor* player, Game_play* play);
 void Player_actor_request_main_order_from_submenu(Player_actor* player, Game_play* play);
+
+// ---- the ground actions: Wait, Walk, Run, Dash ---------------------------------------
+void Player_actor_setup_main_Walk(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Walk_common(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Walk(Player_actor* player, Game_play* play);
+void Player_actor_main_Walk(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Run(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Run_common(Player_actor* player, Game_play* play);
+void Player_actor_main_Run(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Dash(Player_actor* player, Game_play* play);
+void Player_actor_main_Dash(Player_actor* player, Game_play* play);
+// Turns toward the stick and eases the speed; returns the slope factor the
+// stride is measured against.
+f32 Player_actor_Movement_Walk(Player_actor* player, Game_play* play);
+// Sets the stride from the speed and the walls, advances both skeletons and
+// reports the frame before the step.
+s32 Player_actor_CulcAnimation_Walk(Player_actor* player, f32 slope, f32* frame_before);
+void Player_actor_SearchAnimation_Walk(Player_actor* player, Game_play* play, f32 frame_before);
+void Player_actor_SearchAnimation_Run(Player_actor* player, Game_play* play, f32 frame_before);
+// Returns 1 when a flower was trampled in this step.
+s32 Player_actor_SearchAnimation_Dash(Player_actor* player, Game_play* play, f32 frame_before);
+void Player_actor_SetEffect_Walk(Player_actor* player, Game_play* play, f32 left_frame, f32 right_frame);
+void Player_actor_SetEffect_Run(Player_actor* player, Game_play* play, f32 left_frame, f32 right_frame);
+s32 Player_actor_SetEffect_Dash(Player_actor* player, Game_play* play, f32 left_frame, f32 right_frame);
+s32 Player_actor_SetEffectRemoveFlower_Dash(Player_actor* player, Game_play* play, const xyz_t* foot, s16 angle);
+s32 Player_actor_Check_FlatPlace(Player_actor* player);
+// The stride's squared length over 0.048: speed times slope, as the
+// transitions compare it.
+f32 Player_actor_Get_stride_measure(Player_actor* player);
+void Player_actor_request_proc_index_fromWait(Player_actor* player, Game_play* play);
+void Player_actor_request_proc_index_fromWalk(Player_actor* player, Game_play* play);
+void Player_actor_request_proc_index_fromRun(Player_actor* player, Game_play* play);
+void Player_actor_request_proc_index_fromRun_common(Player_actor* player, Game_play* play);
+void Player_actor_request_proc_index_fromDash(Player_actor* player, Game_play* play, s32 trampled);
+void Player_actor_request_proc_index_fromDash_common(Player_actor* player, Game_play* play, s32 trampled);
+void Player_actor_Set_RadioExerciseCommand_Wait(Player_actor* player, Game_play* play);
+// Effects the player makes: priority 2, requester 0xFFFF; nothing while the
+// effect manager is absent.
+void Player_actor_make_effect(Game_play* play, s32 kind, const xyz_t& pos, s16 angle, s16 arg0, s16 arg1);
+// The six-bit ground attribute of the last terrain check.
+s32 Player_actor_Get_ground_attribute(const Player_actor* player);
+
+// ---- block crossing ------------------------------------------------------------------
+// The side of the block a crossing leaves by.
+enum Player_cross_direction : s32 {
+    mPlayer_CROSS_NONE = 0,
+    mPlayer_CROSS_EAST = 1,   // +x
+    mPlayer_CROSS_WEST = 2,   // -x
+    mPlayer_CROSS_NORTH = 3,  // -z
+    mPlayer_CROSS_SOUTH = 4,  // +z
+};
+// The direction the end of a crossing is computed in: a different numbering.
+enum class Player_wade_end_direction : s32 { South = 0, East = 1, West = 2, North = 3 };
+Player_wade_end_direction Player_actor_WadeEndDirection_fromCross(s32 cross);
+s32 Player_actor_CheckAbleMoveWadeBlock(Game_play* play, const xyz_t* pos, s16 facing, s32 tolerance,
+                                        s32 check_villagers, f32 threshold);
+s32 Player_actor_CheckAbleMoveWadeBG(Game_play* play, const xyz_t* pos, s32 direction, s32 check_villagers);
+s32 Player_actor_Search_exist_npc_inCircle_forWade(Game_play* play, const xyz_t* point, f32 squared_radius);
+void Player_actor_Init_ScrollDemo_forWade(Actor* actor);
+s32 Player_actor_Get_WadeEndPos(Game_play* play, xyz_t* out);
+s32 Player_actor_SeamlessCrossing(void);
+void Player_actor_ChangeFace_for_Wade(Player_actor* player, Game_play* play, f32 frame);
+void Player_actor_Culc_wade_end_pos(const xyz_t* start, xyz_t* end, Player_wade_end_direction direction, f32 margin);
+s32 Player_actor_request_main_wade(Game_play* play, s32 direction, s32 priority);
+s32 Player_actor_request_main_wade_all(Game_play* play, s32 direction, s32 priority);
+void Player_actor_setup_main_Wade(Player_actor* player, Game_play* play);
+void Player_actor_main_Wade(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Wade(Player_actor* player, Game_play* play);
+// The sunburn steps the crossing's face step re-evaluates; 1 when the rank changed.
+s32 Player_actor_Set_player_sunburn_rankup(Player_actor* player, Game_play* play);
+s32 Player_actor_Set_player_sunburn_rankdown(Player_actor* player, Game_play* play);
+
+// ---- action-change hooks, taking out and putting in items -----------------------------
+s32 Player_actor_Check_NecessaryDoorKnock(const Door_data* door);
+s32 Player_actor_request_main_takeout_item(Game_play* play, s32 priority);
+s32 Player_actor_request_main_putin_item(Game_play* play, s32 priority);
+void Player_actor_setup_main_Takeout_item(Player_actor* player, Game_play* play);
+void Player_actor_main_Takeout_item(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Takeout_item(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Putin_item(Player_actor* player, Game_play* play);
+void Player_actor_main_Putin_item(Player_actor* player, Game_play* play);
+void Player_actor_Refile_interrupted_request(Player_actor* player, Game_play* play);
+s32 Player_actor_check_item_is_fish(u16 item);
+s32 Player_actor_SearchPosition_npc_forStand(Game_play* play, const xyz_t* pos);
+s32 Player_actor_CheckScene_AbleSubmenu(void);
+
+// ---- the ground ahead and scene exits -----------------------------------------------
+void Player_actor_check_nextgoto(Player_actor* player, Game_play* play);
+s32 Player_actor_check_bg_for_next_goto(Player_actor* player, u16 item);
+void Player_actor_set_nextgoto_info_type0(Actor* actor);
+void Player_actor_set_nextgoto_info_type1(Actor* actor);
+void Player_actor_set_nextgoto_info_type2(Player_actor* player, s32 end_on_failure, s32* done);
+void Player_actor_set_nextgoto_info_type3(Actor* actor);
+extern const Door_data Player_secretbase_door;
+
+// ---- axe target, wear and the tool deciders -----------------------------------------
+// 2 a tree, 1 something hard, 0 nothing.
+s32 Player_actor_Check_axe_after(Player_actor* player, xyz_t* target, u16* item, Actor** hit);
+// The axe after a stroke on the wear counter given (0 when it breaks).
+u16 Player_actor_Culc_damage_axe(u16 axe, s32 bounce, u8* wear);
+u16 Player_actor_GetitemNo_forDamageAxe(u16 axe, s32 bounce);
+s32 Player_actor_is_cuttable_tree(u16 item);
+s32 Player_actor_is_hard_object(u16 item);
+void Player_actor_SetEffectStart_axe_common(Player_actor* player, Game_play* play);
+
+// ---- state functions ---------------------------------------------------------------
+s32 Player_actor_RecieveDemoOrder_EffectOrder(void);
+s32 Player_actor_Get_DemoOrder(void);
+void Player_actor_Set_DemoOrder(u16 order);
+void Player_actor_Get_DemoPosition(xyz_t* out);
+s16 Player_actor_Get_DemoChangeAngleY(void);
+void Player_actor_Set_DemoChangeAngleY(s16 angle);
+s16 Player_actor_Get_DemoAngleY(void);
+f32 Player_actor_Get_DemoMoveSpeedF(void);
+void Player_actor_Set_force_position_angle(Player_actor* player, const xyz_t* pos, const s_xyz* angle, u8 flags);
+u8 Player_actor_Get_force_position_angle(Player_actor* player, xyz_t* pos, s_xyz* angle);
+void Player_actor_Reset_force_position_angle(Player_actor* player);
+void Player_actor_Set_force_shadow_position(Player_actor* player, const xyz_t* pos);
+void Player_actor_Set_force_shadow_position_fromWorldPosition(Player_actor* player);
+void Player_actor_Set_force_shadow_position_fromAnimePosition(Player_actor* player);
+s16 Player_actor_Get_Angle_fromIndex(s32 index);
+s32 Player_actor_Get_Index_fromAngle(s16 angle);
+s16 Player_actor_Get_Angle_fromDirection(s32 direction);
+s32 Player_actor_Get_Direction_fromAngle(s16 angle);
+u8 Player_actor_Get_status_for_bee(Player_actor* player);
+void Player_actor_Set_status_for_bee(Player_actor* player, u8 status);
+
+// ---- footprints and ripples ----------------------------------------------------------
+s32 Player_actor_Check_CommonFootMark_AnimeFrame_fromAnimeIndex(const s16* const* table, const u8* lengths,
+                                                                s32 anime, f32 current, f32 speed, f32 end);
+s32 Player_actor_Check_RightFootMark_AnimeFrame_fromAnimeIndex(s32 anime, f32 current, f32 speed, f32 end);
+s32 Player_actor_Check_LeftFootMark_AnimeFrame_fromAnimeIndex(s32 anime, f32 current, f32 speed, f32 end);
+s32 Player_actor_Set_FootMark_MarkOnly(Player_actor* player, Game_play* play, s32 no_print);
+u8 Player_actor_CheckAble_FootMark_Sound(Player_actor* player);
+void Player_actor_Set_FootMark_Base1(Player_actor* player, Game_play* play, s32 no_print, s32 mute);
+void Player_actor_Set_FootMark_Base2(Player_actor* player, Game_play* play, s32 no_print, u16 sound);
+
+// ---- steps of other actions the ground actions call ---------------------------------
+// Each decider files its action when its button and target allow and
+// returns 1 when it did.
+s32 Player_actor_CheckAndRequest_main_axe_all(Player_actor* player, Game_play* play, s32 priority);
+s32 Player_actor_CheckAndRequest_main_scoop_all(Player_actor* player, Game_play* play, s32 priority);
+s32 Player_actor_CheckAndRequest_main_umbrella_all(Player_actor* player, Game_play* play, s32 priority);
+s32 Player_actor_CheckAndRequest_main_fan_all(Player_actor* player, Game_play* play, s32 trigger, s32 priority);
+s32 Player_actor_CheckAndRequest_main_cracker_all(Player_actor* player, Game_play* play, s32 priority);
+s32 Player_actor_CheckAndRequest_main_shake_tree_all(Player_actor* player, Game_play* play);
+s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor* player, Game_play* play, s32 trampled);
+s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor* player, Game_play* play);
+void Player_actor_Set_RadioExerciseCommand(Player_actor* player, Game_play* play, s32 force_none);
+s32 Player_actor_Set_ScrollDemo_forWade(Player_actor* player, Game_play* play, s32 villager_check);
+void Player_actor_SetEffect_forTakeout_item(Player_actor* player, Game_play* play);
+void Player_actor_sound_FootStep1(Player_actor* player, u16 sound);
+void Player_actor_sound_FootStep2(Player_actor* player);
 
 // ---- movement and animation base -------------------------------------------------
 void Player_actor_setup_main_Base(Player_actor* player, Game_play* play);
@@ -632,8 +814,8 @@ struct Player_uki_actor {
     s32 command;
     s32 status;
 };
-#define CLIP_TOOLS 31
-#define CLIP_SHOP_GOODS 33
+#define CLIP_TOOLS 37
+#define CLIP_SHOP_GOODS 44
 #define CLIP_HAND_OVER_ITEM 34
 
 // ---- the hand-over item -------------------------------------------------------------

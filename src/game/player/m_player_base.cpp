@@ -206,7 +206,9 @@ s32 Player_actor_CulcAnimation_Base(Player_actor* player) {
 
 s32 Player_actor_CulcAnimation_Base2(Player_actor* player, f32* frame_before) {
     *frame_before = player->body_skeleton.frame_ctrl.current;
-    if (!Player_actor_CulcAnimation_Base(player)) return 0;
+    // Only a played-out animation ends; a repeating one that starts its next
+    // loop goes on at its speed.
+    if (Player_actor_CulcAnimation_Base(player) != cKF_STATE_STOPPED) return 0;
     if (player->body_skeleton.frame_ctrl.speed != 0.0f) {
         // Hold the last pose one frame before reporting the end.
         player->body_skeleton.frame_ctrl.speed = 0.0f;

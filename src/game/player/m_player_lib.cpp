@@ -198,26 +198,12 @@ s32 slot_net_force(Game_play* play, Actor* actor, s32 kind) {
 s32 slot_set_force(Game_play* play, const xyz_t* pos, const s_xyz* angle, u8 flags) {
     Player_actor* player = Player_actor_get(play);
     if (player == nullptr) return 0;
-    if (pos != nullptr) {
-        player->force_pos[0] = pos->x;
-        player->force_pos[1] = pos->y;
-        player->force_pos[2] = pos->z;
-    }
-    if (angle != nullptr) {
-        player->force_angle[0] = angle->x;
-        player->force_angle[1] = angle->y;
-        player->force_angle[2] = angle->z;
-    }
-    player->force_flags = flags;
+    Player_actor_Set_force_position_angle(player, pos, angle, flags);
     return 1;
 }
-s32 slot_get_force(Game_play* play, xyz_t* pos, s_xyz* angle, u8* flags) {
+u8 slot_get_force(Game_play* play, xyz_t* pos, s_xyz* angle) {
     Player_actor* player = Player_actor_get(play);
-    if (player == nullptr) return 0;
-    if (pos != nullptr) *pos = {player->force_pos[0], player->force_pos[1], player->force_pos[2]};
-    if (angle != nullptr) *angle = {player->force_angle[0], player->force_angle[1], player->force_angle[2]};
-    if (flags != nullptr) *flags = player->force_flags;
-    return 1;
+    return player != nullptr ? Player_actor_Get_force_position_angle(player, pos, angle) : 0;
 }
 s32 slot_cancel_for_warp(s32 main_index) { return Player_actor_check_cancel_request_change_proc_index(main_index); }
 Actor* slot_get_net_label(Game_play* play) {
@@ -231,6 +217,7 @@ s32 slot_change_net_label(Game_play* play, Actor* actor, s32 kind) {
     player->net_catch_flag = static_cast<u8>(kind);
     return 1;
 }
+s32 slot_scene_able_submenu(Game_play*) { return Player_actor_CheckScene_AbleSubmenu(); }
 s32 slot_bee_status(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
     return player != nullptr ? player->bee_status : 0;
@@ -286,6 +273,7 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(40, slot_set_force);
     put(41, slot_get_force);
     for (s32 k = 42; k < mPlayer_ENTRY_NUM; k++) put(k, Player_actor_query_none);
+    put(42, Player_actor_Get_WadeEndPos);
     put(45, Player_actor_able_submenu_request_main_index);
     put(46, Player_actor_check_able_change_camera_normal_index);
     put(47, mPlib_Check_able_force_speak_label);
@@ -295,6 +283,7 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(56, Player_actor_check_request_change_item);
     put(59, slot_bee_status);
     put(68, Player_actor_check_cancel_event_without_priority);
+    put(69, slot_scene_able_submenu);
 }
 
 // ---- request entry points ------------------------------------------------------------
@@ -713,10 +702,9 @@ s32 mPlib_check_request_change_item(void) {
     return index >= 0 && index < mPlayer_MAIN_INDEX_NUM ? 1 : 0;
 }
 
-s32 Player_actor_CheckScene_AbleSubmenu_query(void);
 s32 mPlib_CheckScene_AbleSubmenu(void) {
     if (live_player() == nullptr) return 0;
-    return Player_actor_CheckScene_AbleSubmenu_query();
+    return Player_actor_CheckScene_AbleSubmenu();
 }
 
 s32 mPlib_able_submenu_type1(Game_play* play) {
@@ -848,6 +836,10 @@ R forward(Game_play* play, s32 k, R none, A... args) {
 }
 }  // namespace
 s32 mPlib_Check_HitAxe(Actor* actor) { return forward<s32>(live_play(), 52, 0, actor); }
+s32 mPlib_Get_end_player_pos(xyz_t* pos) {
+    *pos = {0.0f, 0.0f, 0.0f};
+    return forward<s32>(live_play(), 42, 0, pos);
+}
 s32 mPlib_Check_VibUnit_OneFrame(Actor* actor) { return forward<s32>(live_play(), 53, 0, actor); }
 s32 mPlib_Check_StopNet(Actor* actor) { return forward<s32>(live_play(), 51, 0, actor); }
 Actor* mPlib_Get_item_net_catch_label(void) { return forward<Actor*>(live_play(), 49, nullptr); }

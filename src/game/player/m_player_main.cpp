@@ -244,8 +244,10 @@ s32 Player_actor_change_main_index(Player_actor* player, Game_play* play) {
         player->force_speak_label = nullptr;
     }
     Player_actor_change_main_index_other_func1(player, play);
+    const s32 from = player->main_index;
     Player_setup_proc[x](player, play);
     Player_actor_change_main_index_other_func2(player, play);
+    pc_log("[PC] player: action %d -> %d\n", from, player->main_index);
     return 1;
 }
 

@@ -203,7 +203,14 @@ constexpr Proc_column proc_column_at(Player_proc proc, std::initializer_list<s32
     return column;
 }
 
-// The start actions and Wait are built; every other action runs the placeholder.
+// A column with the listed actions' own functions put in.
+constexpr Proc_column with(Proc_column column, std::initializer_list<Own_proc> own) {
+    for (const Own_proc& o : own) column.at[o.index] = o.proc;
+    return column;
+}
+
+// The start actions and the ground actions are built; every other action runs
+// the placeholder.
 constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeholder, {
     {mPlayer_INDEX_DMA, Player_actor_setup_main_Dma},
     {mPlayer_INDEX_INTRO, Player_actor_setup_main_Intro},
@@ -213,6 +220,12 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {mPlayer_INDEX_RETURN_OUTDOOR, Player_actor_setup_main_Return_outdoor},
     {mPlayer_INDEX_RETURN_OUTDOOR2, Player_actor_setup_main_Return_outdoor2},
     {mPlayer_INDEX_WAIT, Player_actor_setup_main_Wait},
+    {mPlayer_INDEX_WALK, Player_actor_setup_main_Walk},
+    {mPlayer_INDEX_RUN, Player_actor_setup_main_Run},
+    {mPlayer_INDEX_DASH, Player_actor_setup_main_Dash},
+    {mPlayer_INDEX_WADE, Player_actor_setup_main_Wade},
+    {mPlayer_INDEX_TAKEOUT_ITEM, Player_actor_setup_main_Takeout_item},
+    {mPlayer_INDEX_PUTIN_ITEM, Player_actor_setup_main_Putin_item},
 });
 
 constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
@@ -224,13 +237,23 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {mPlayer_INDEX_RETURN_OUTDOOR, Player_actor_main_Return_outdoor},
     {mPlayer_INDEX_RETURN_OUTDOOR2, Player_actor_main_Return_outdoor2},
     {mPlayer_INDEX_WAIT, Player_actor_main_Wait},
+    {mPlayer_INDEX_WALK, Player_actor_main_Walk},
+    {mPlayer_INDEX_RUN, Player_actor_main_Run},
+    {mPlayer_INDEX_DASH, Player_actor_main_Dash},
+    {mPlayer_INDEX_WADE, Player_actor_main_Wade},
+    {mPlayer_INDEX_TAKEOUT_ITEM, Player_actor_main_Takeout_item},
+    {mPlayer_INDEX_PUTIN_ITEM, Player_actor_main_Putin_item},
 });
 
-// The actions that have a settle step; none of them is built yet.
-constexpr Proc_column kSettleColumn = proc_column_at(Player_actor_settle_main_Placeholder, {
-    8, 13, 15, 17, 21, 22, 24, 25, 26, 27, 29, 30, 32, 33, 34, 35, 37, 40, 41, 42, 45, 48, 54, 56, 57,
+// The actions that have a settle step; some are built, the others wait.
+constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_main_Placeholder, {
+    13, 15, 17, 21, 22, 24, 25, 26, 27, 29, 30, 32, 33, 34, 35, 37, 40, 41, 42, 45, 48, 54, 56, 57,
     61, 63, 66, 70, 72, 73, 75, 77, 79, 81, 84, 85, 87, 88, 89, 91, 93, 94, 95, 96, 98, 100, 101, 105,
     106, 107, 109, 111, 112, 114, 117, 118, 119, 120, 121, 124, 125, 126,
+}), {
+    {mPlayer_INDEX_WALK, Player_actor_settle_main_Walk},
+    {mPlayer_INDEX_WADE, Player_actor_settle_main_Wade},
+    {mPlayer_INDEX_TAKEOUT_ITEM, Player_actor_settle_main_Takeout_item},
 });
 
 // The actions the submenu may change the player to: Wait by its own request,

@@ -1,7 +1,6 @@
 // The player actions not built yet share one placeholder: it stands with the
 // standing animation, and after a frame gives up its priority and hands the
-// player to Wait. Wait itself only stands and blinks until its own action is
-// built. Later work replaces rows of the action table one by one.
+// player to Wait. Later work replaces rows of the action table one by one.
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 
@@ -29,50 +28,6 @@ void Player_actor_main_Placeholder(Player_actor* player, Game_play* play) {
     Player_actor_request_main_wait_all(play, 0, -5.0f, 1);
 }
 
-s32 Player_actor_request_main_wait_all(Game_play* play, s32 flag, f32 morph, s32 priority) {
-    if (!Player_actor_check_request_main_able(play, mPlayer_INDEX_WAIT, priority)) return 0;
-    Player_actor* player = Player_actor_get(play);
-    std::memset(&player->request.data, 0, sizeof(player->request.data));
-    player->request.data.wait.flag = flag;
-    player->request.data.wait.morph = morph;
-    Player_actor_request_main_index(play, mPlayer_INDEX_WAIT, priority);
-    return 1;
-}
-
-static s32 request_moving(Game_play* play, s32 index, const xyz_t* start, f32 morph, s32 flag, s32 priority) {
-    if (!Player_actor_check_request_main_able(play, index, priority)) return 0;
-    Player_actor* player = Player_actor_get(play);
-    std::memset(&player->request.data, 0, sizeof(player->request.data));
-    player->request.data.wait.flag = flag;
-    player->request.data.wait.morph = morph;
-    if (start != nullptr) {
-        player->request.data.wait.start_pos = *start;
-        player->request.data.wait.has_start_pos = 1;
-    }
-    Player_actor_request_main_index(play, index, priority);
-    return 1;
-}
-
-s32 Player_actor_request_main_walk_all(Game_play* play, const xyz_t* start_pos, f32 morph, s32 flag, s32 priority) {
-    return request_moving(play, mPlayer_INDEX_WALK, start_pos, morph, flag, priority);
-}
-s32 Player_actor_request_main_run_all(Game_play* play, f32 morph, s32 flag, s32 priority) {
-    return request_moving(play, mPlayer_INDEX_RUN, nullptr, morph, flag, priority);
-}
-s32 Player_actor_request_main_dash_all(Game_play* play, f32 morph, s32 flag, s32 priority) {
-    return request_moving(play, mPlayer_INDEX_DASH, nullptr, morph, flag, priority);
-}
-
-void Player_actor_setup_main_Wait(Player_actor* player, Game_play* play) {
-    Player_actor_setup_stand(player, play, player->request.data.wait.morph);
-    std::memset(&player->main_data, 0, sizeof(player->main_data));
-    Player_actor_setup_main_Base(player, play);
-}
-
-void Player_actor_main_Wait(Player_actor* player, Game_play* play) {
-    Player_actor_main_stand_common(player, play, 0.32625f, 1);
-}
-
 // ---- the player steps built later (block crossing, the ground ahead, axe
 // wear, state functions, the rod, balloon and windmill, pockets, tree
 // shaking, picking up, tool queries, hazards, footprints, action hooks,
@@ -81,35 +36,30 @@ void Player_actor_main_Wait(Player_actor* player, Game_play* play) {
 // nothing. Weak, so their own definitions replace them.
 #define STANDIN __attribute__((weak))
 
-STANDIN s32 Player_actor_CheckAndRequest_ItemInOut(Player_actor*, Game_play*, s32 main_index) { return main_index; }
-STANDIN s32 Player_actor_CheckAndRequest_KnockDoor(Player_actor*, Game_play*, s32 main_index) { return main_index; }
-STANDIN void Player_actor_Set_bgm_volume(Player_actor*, s32) {}
-STANDIN void Player_actor_SetFootMark_for_settle_main(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_Reset_excute_cancel_wade(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_sunburn_for_ct(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_sunburn_for_dt(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_sunburn(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_change_color_for_main(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Reset_item_net_catch_correct_pos(Player_actor*) {}
-STANDIN void Player_actor_sound_SetStatus(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Set_Indoor_Camera_Index(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_check_forward(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_SeamlessBlockChange(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_tree_shake(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_pitfall(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_Set_ripple(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Reset_bee_chase(Player_actor* player) { player->bee_chase = 0; }
-STANDIN void Player_actor_Reinput_force_position_angle(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_CorrectWadeBlockBorder(Player_actor*) {}
 STANDIN s32 Player_actor_check_cancel_event_without_priority(Game_play*) { return 0; }
-// The scene allows the submenu until the scene rule is built.
-STANDIN s32 Player_actor_CheckScene_AbleSubmenu_query(void) { return 1; }
 STANDIN s32 Player_actor_Item_main_other(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN void Player_actor_Item_draw_other(Player_actor*, Game_play*, s32) {}
 // The query slots built later answer 0.
 STANDIN s32 Player_actor_query_none(void) { return 0; }
-// Nobody is wading to another block.
-STANDIN s32 mPlib_Get_end_player_pos(xyz_t*) { return 0; }
+// The deciders of the tools, the tree shake and picking up, the crossing and
+// the radio exercise file nothing until they are built.
+STANDIN s32 Player_actor_CheckAndRequest_main_scoop_all(Player_actor*, Game_play*, s32) { return 0; }
+STANDIN s32 Player_actor_CheckAndRequest_main_shake_tree_all(Player_actor*, Game_play*) { return 0; }
+STANDIN s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor*, Game_play*, s32) { return 0; }
+STANDIN s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor*, Game_play*) { return 0; }
+STANDIN void Player_actor_Set_RadioExerciseCommand(Player_actor*, Game_play*, s32) {}
+// The tan does not change until sunburn is built.
+STANDIN s32 Player_actor_Set_player_sunburn_rankup(Player_actor*, Game_play*) { return 0; }
+STANDIN s32 Player_actor_Set_player_sunburn_rankdown(Player_actor*, Game_play*) { return 0; }
 
 // What the shovel would do at the unit ahead, until the ground actions are
 // built: nothing can be dug (60 would say a hole can be dug there).

@@ -4,9 +4,13 @@
 #include "services/m_debug.h"
 #include "frame/game_neighbours.h"
 
+#include "services/m_lib.h"
+
 #define STANDIN __attribute__((weak))
 
 STANDIN void Kabu_manager(void) {}
+// No room scene lays a step line until the room types are built.
+STANDIN bool mRmTp_SoundStepWalkSE(const xyz_t*) { return false; }
 
 // Debug text and the town's money and goods factors.
 STANDIN s32 mPr_GetMoneyPower(void) { return 0; }
@@ -107,7 +111,8 @@ __attribute__((weak)) s32 mRmTp_SetDefaultLightSwitchData(s32 mode) {
 STANDIN s32 mSP_GetNowShopFgNum(void) { return 0; }
 STANDIN s32 mSP_GetNowShopBgNum(void) { return 0; }
 STANDIN s32 mRmTp_GetPlayerRoomCollisionIdx(u16, u16 bg) { return bg; }
-STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return 0; }
+// No room floor: outdoors, footsteps follow the ground.
+STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return -1; }
 
 // Island action bits of the current player: nothing is recorded yet.
 // The shop's goods lists come with the shop: no goods are found.

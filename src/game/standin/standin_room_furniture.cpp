@@ -16,3 +16,6 @@ __attribute__((weak)) Gfx* aMR_IconNo2Gfx1(s32) { return standin_room_icon_gfx[0
 __attribute__((weak)) Gfx* aMR_IconNo2Gfx2(s32) { return standin_room_icon_gfx[1]; }
 // Items kept inside furniture are not written back into a save copy.
 __attribute__((weak)) void aMR_PC_StorageIntoCopy(u8*, u32) {}
+
+// No room music plays a waltz to keep until the room manager is built.
+__attribute__((weak)) void aMR_SaveWaltzTempo2(void) {}

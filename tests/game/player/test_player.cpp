@@ -298,7 +298,9 @@ TEST_F(PlayerLife, TitleDemoRunsRepeatTheirDebugValues) {
     const auto first = run();
     const auto second = run();
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first.back()[0], 7) << "the demo's player reaches Wait";
+    // The recorded stick is never at rest, so the demo's player walks on.
+    EXPECT_GE(first.back()[0], mPlayer_INDEX_WALK) << "the demo's player reaches the ground actions";
+    EXPECT_LE(first.back()[0], mPlayer_INDEX_DASH);
 }
 
 TEST_F(PlayerLife, DmaChoosesTheEntryActionFromTheCreationParameter) {
@@ -398,13 +400,15 @@ TEST_F(PlayerLife, StandingActionsBrakeAndAnimateEveryFrame) {
         const char* name;
         s32 index;
         s32 (*request)(Game_play* play);  // from Wait; none for Intro and Wait
+        f32 braking;
     };
     const Case cases[] = {
-        {"Intro", mPlayer_INDEX_INTRO, nullptr},
-        {"Wait", mPlayer_INDEX_WAIT, nullptr},
-        {"Refuse", mPlayer_INDEX_REFUSE, [](Game_play* play) { return Player_actor_request_main_refuse(play, 34); }},
+        {"Intro", mPlayer_INDEX_INTRO, nullptr, 0.32625f},
+        {"Wait", mPlayer_INDEX_WAIT, nullptr, 0.23925f},
+        {"Refuse", mPlayer_INDEX_REFUSE, [](Game_play* play) { return Player_actor_request_main_refuse(play, 34); },
+         0.32625f},
         {"Return_demo", mPlayer_INDEX_RETURN_DEMO,
-         [](Game_play* play) { return Player_actor_request_main_return_demo_all(play, 7, 30.0f, 19); }},
+         [](Game_play* play) { return Player_actor_request_main_return_demo_all(play, 7, 30.0f, 19); }, 0.32625f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -419,7 +423,7 @@ TEST_F(PlayerLife, StandingActionsBrakeAndAnimateEveryFrame) {
         const f32 before = p->body_skeleton.frame_ctrl.current;
         frame(p);
         ASSERT_EQ(p->main_index, c.index) << "the frame ran the action itself";
-        EXPECT_FLOAT_EQ(p->actor.speed, 1.0f - 0.32625f);
+        EXPECT_EQ(p->actor.speed, 1.0f - c.braking);
         EXPECT_NE(p->body_skeleton.frame_ctrl.current, before);
         Actor_info_delete(&play_->actor_info, &p->actor, play());
     }
@@ -448,7 +452,7 @@ TEST_F(PlayerGate, EdgeCases) {
         return [=](Game_play* play) { return Player_actor_request_main_pass(play, index, nullptr, prio); };
     };
     const Case cases[] = {
-        {"a request beats Wait's 0", nullptr, pass(8, 5), 1, {8, 0, 0}},
+        {"a request beats Wait's 0", nullptr, pass(14, 5), 1, {14, 0, 0}},
         {"equal priority is refused", [](Player_actor* p, Game_play*) { p->request_priority = 20; }, pass(8, 20), 0,
          {7, 20, 0}},
         // (the placeholder of an unbuilt action hands over to Wait at 1 after a frame)

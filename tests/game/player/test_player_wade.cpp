@@ -1,0 +1,290 @@
+// Crossing a block border on a 3 x 3 field: when a walking player may start
+// the crossing demo (bands, stick, facing, neighbours, villagers at the
+// landing, the refusal that shows for a frame), where a crossing ends, and
+// Wade's glide from the demo's start to Walk in the new block.
+#include "player_rig.h"
+
+#include "camera_events/m_demo.h"
+#include "collision/m_collision_bg.h"
+#include "field/m_field_move.h"
+#include "field_builder.h"
+#include "frame/game.h"
+#include "frame/m_common_data.h"
+#include "pc_settings.h"
+#include "services/m_lib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace player_rig;
+using terrain_test::FieldBuilder;
+
+namespace {
+
+class PlayerCrossing : public Rig {
+protected:
+    void SetUp() override {
+        Rig::SetUp();
+        field_ = std::make_unique<FieldBuilder>(3, 3);
+        mCoBG_InitBlockBgCheckMode();
+        common_data.unable_wade = 0;
+        play()->camera.angle_y = static_cast<s16>(0x8000);
+        seamless_ = g_pc_settings.seamless_blocks;
+        g_pc_settings.seamless_blocks = 0;
+        mPlib_Set_seamless_wade_frame(-1);
+    }
+    void TearDown() override {
+        mCoBG_InitBlockBgCheckMode();
+        common_data.unable_wade = 0;
+        stick(0.0f, 0.0f);
+        field_.reset();
+        g_pc_settings.seamless_blocks = seamless_;
+        mPlib_Set_seamless_wade_frame(-1);
+        Rig::TearDown();
+    }
+    static void stick(f32 x, f32 y) {
+        mCon& c = gamePT->mcon;
+        c.x = x;
+        c.y = y;
+        c.magnitude = std::sqrt(x * x + y * y);
+    }
+    // One frame as the actor list runs it: the previous position is kept first.
+    void step(Player_actor* p) {
+        p->actor.last_world_pos = p->actor.world.position;
+        frame(p);
+    }
+    Player_actor* standing(xyz_t pos) {
+        Player_actor* p = make_player(0, pos);
+        for (s32 f = 0; f < 8 && p->main_index != mPlayer_INDEX_WAIT; f++) frame(p);
+        return p;
+    }
+    // Places the player, faces it and asks whether a walking crossing starts.
+    s32 try_cross(Player_actor* p, xyz_t pos, s16 facing, s32 villagers = 1) {
+        p->actor.world.position = pos;
+        p->actor.shape_info.rot.y = p->actor.world.angle.y = facing;
+        mDemo_Init(play());
+        return Player_actor_Set_ScrollDemo_forWade(p, play(), villagers);
+    }
+    std::unique_ptr<FieldBuilder> field_;
+    s32 seamless_ = 0;
+};
+
+TEST_F(PlayerCrossing, BandsFacingAndStickDecide) {
+    Player_actor* p = standing({960.0f, 0.0f, 960.0f});
+    ASSERT_NE(p, nullptr);
+    struct Case {
+        const char* name;
+        f32 sx, sy;
+        f32 lx, lz;  // inside block (1, 1)
+        s16 facing;
+        s32 mode;
+        s32 want;  // direction stored, 0 none
+    };
+    const Case cases[] = {
+        {"east at 621.9", 1.0f, 0.0f, 621.9f, 320.0f, 0x4000, 0, 0},
+        {"east at 622.0", 1.0f, 0.0f, 622.0f, 320.0f, 0x4000, 0, 1},
+        {"east, facing 7280 off", 1.0f, 0.0f, 630.0f, 320.0f, 0x4000 + 7280, 0, 1},
+        {"east, facing 7281 off", 1.0f, 0.0f, 630.0f, 320.0f, 0x4000 + 7281, 0, 0},
+        {"east, facing 8192 off", 1.0f, 0.0f, 630.0f, 320.0f, 0x4000 - 8192, 0, 0},
+        {"east, stick 0.65", 0.65f, 0.0f, 630.0f, 320.0f, 0x4000, 0, 0},
+        {"east, stick 0.66", 0.66f, 0.0f, 630.0f, 320.0f, 0x4000, 0, 1},
+        {"west at 18.00001", -1.0f, 0.0f, 18.00001f, 320.0f, -0x4000, 0, 2},
+        {"west at 18.1", -1.0f, 0.0f, 18.1f, 320.0f, -0x4000, 0, 0},
+        {"north", 0.0f, 1.0f, 320.0f, 10.0f, static_cast<s16>(0x8000), 0, 3},
+        {"north, facing -0x7FFF", 0.0f, 1.0f, 320.0f, 10.0f, -0x7FFF, 0, 3},
+        {"south", 0.0f, -1.0f, 320.0f, 630.0f, 0, 0, 4},
+        {"mode 1: east at 582", 1.0f, 0.0f, 582.0f, 320.0f, 0x4000, 1, 1},
+        {"mode 1: east at 581.9", 1.0f, 0.0f, 581.9f, 320.0f, 0x4000, 1, 0},
+        {"mode 1: west at 58.00001", -1.0f, 0.0f, 58.00001f, 320.0f, -0x4000, 1, 2},
+        {"mode 1: west at 58.1", -1.0f, 0.0f, 58.1f, 320.0f, -0x4000, 1, 0},
+        // East holds its stick, facing and neighbour: its band failing ends
+        // the test although south would hold.
+        {"first case decides", 1.0f, -1.0f, 600.0f, 630.0f, 0x4000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mCoBG_ChangeBlockBgCheckMode(c.mode);
+        stick(c.sx, c.sy);
+        p->wade_direction = 0;
+        const s32 got = try_cross(p, {640.0f + c.lx, 0.0f, 640.0f + c.lz}, c.facing);
+        EXPECT_EQ(got, c.want != 0 ? 1 : 0);
+        if (c.want != 0) {
+            EXPECT_EQ(p->wade_direction, c.want);
+        }
+    }
+    // No neighbour beyond the field's edge: block (2, 1) has none to the east.
+    mCoBG_ChangeBlockBgCheckMode(0);
+    stick(1.0f, 0.0f);
+    EXPECT_EQ(try_cross(p, {1280.0f + 630.0f, 0.0f, 960.0f}, 0x4000), 0);
+}
+
+TEST_F(PlayerCrossing, AVillagerAtTheLandingBlocksOnlyWalkingCrossings) {
+    Player_actor* p = standing({960.0f, 0.0f, 960.0f});
+    ASSERT_NE(p, nullptr);
+    // A villager stands at the landing point (east: corner + 640 + 18.00001),
+    // linked into the villagers' list by hand.
+    Actor villager{};
+    Actor* npc = &villager;
+    Actor_list& list = play_->actor_info.list[ACTOR_PART_NPC];
+    const Actor_list saved = list;
+    list.head = npc;
+    stick(1.0f, 0.0f);
+    const xyz_t land = {1280.0f + 18.00001f, 0.0f, 960.0f};
+    for (const auto& [dx, blocks] : {std::pair{0.0f, true}, std::pair{5.9f, true}, std::pair{6.1f, false}}) {
+        SCOPED_TRACE(dx);
+        npc->world.position = {land.x + dx, 0.0f, land.z};
+        EXPECT_EQ(try_cross(p, {1262.0f, 0.0f, 960.0f}, 0x4000), blocks ? 0 : 1);
+        EXPECT_EQ(try_cross(p, {1262.0f, 0.0f, 960.0f}, 0x4000, 0), 1) << "the title demo ignores villagers";
+    }
+    list = saved;
+}
+
+TEST_F(PlayerCrossing, ARefusalShowsUntilAFrameAfterThePush) {
+    Player_actor* p = standing({960.0f, 0.0f, 960.0f});
+    ASSERT_NE(p, nullptr);
+    common_data.unable_wade = 1;
+    stick(1.0f, 0.0f);
+    p->actor.world.position = {1275.0f, 0.0f, 960.0f};
+    p->actor.world.angle.y = p->actor.shape_info.rot.y = 0x4000;
+    // Pushing against the locked border: refused, shown, no demo.
+    std::vector<s32> shown;
+    for (s32 f = 0; f < 4; f++) {
+        step(p);
+        shown.push_back(p->cancel_wade);
+        EXPECT_FALSE(mDemo_CheckDemo());
+    }
+    EXPECT_EQ(shown, (std::vector<s32>{0, 1, 1, 1})) << "Walk is set up in the second frame";
+    EXPECT_LT(p->actor.world.position.x, 1280.0f) << "the border holds the player";
+    stick(0.0f, 0.0f);
+    step(p);
+    EXPECT_EQ(p->cancel_wade, 1) << "stamped in the last pushing frame, kept for it";
+    step(p);
+    EXPECT_EQ(p->cancel_wade, 0);
+}
+
+TEST_F(PlayerCrossing, SeamlessCrossingWalksOverAndCountsItsFrames) {
+    g_pc_settings.seamless_blocks = 1;
+    Player_actor* p = standing({960.0f, 0.0f, 960.0f});
+    ASSERT_NE(p, nullptr);
+    mFI_SetBearActor(play(), 0, 960.0f, 960.0f);
+    stick(1.0f, 0.0f);
+    p->actor.world.position = {1250.0f, 0.0f, 960.0f};
+    p->actor.world.angle.y = p->actor.shape_info.rot.y = 0x4000;
+    std::vector<s32> seen;
+    for (s32 f = 0; f < 80; f++) {
+        step(p);
+        EXPECT_FALSE(mDemo_CheckDemo()) << "no scroll demo";
+        EXPECT_NE(p->main_index, mPlayer_INDEX_WADE);
+        seen.push_back(mPlib_Get_seamless_wade_frame());
+    }
+    EXPECT_GT(p->actor.world.position.x, 1280.0f) << "walked over the border";
+    EXPECT_EQ(play()->block_table.block_x, 2);
+    // After the block change the frame runs 0..37, then rests at -1.
+    const auto first = std::find(seen.begin(), seen.end(), 1);
+    ASSERT_NE(first, seen.end());
+    for (s32 i = 0; i < 37 && first + i != seen.end(); i++) EXPECT_EQ(*(first + i), 1 + i);
+    EXPECT_EQ(seen.back(), -1);
+    xyz_t end;
+    EXPECT_EQ(mPlib_Get_end_player_pos(&end), 0);
+}
+
+TEST(PlayerWadeEnd, EndsJustPastTheBorderInsideTheBlockAlongIt) {
+    FieldBuilder field(3, 3);
+    struct Case {
+        const char* name;
+        xyz_t start;
+        s32 cross;
+        xyz_t want;
+    };
+    const Case cases[] = {
+        {"west from 700", {700.0f, 0.0f, 900.0f}, 2, {640.0f - 18.00001f, 0.0f, 900.0f}},
+        {"east", {1270.0f, 5.0f, 900.0f}, 1, {1280.0f + 18.00001f, 5.0f, 900.0f}},
+        {"north", {900.0f, 0.0f, 650.0f}, 3, {900.0f, 0.0f, 640.0f - 18.00001f}},
+        {"south", {900.0f, 0.0f, 1270.0f}, 4, {900.0f, 0.0f, 1280.0f + 18.00001f}},
+        {"east near the corner", {1270.0f, 0.0f, 645.0f}, 1, {1280.0f + 18.00001f, 0.0f, 640.0f + 18.00001f}},
+        {"south near the corner", {1275.0f, 0.0f, 1270.0f}, 4, {1280.0f - 18.00001f, 0.0f, 1280.0f + 18.00001f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xyz_t end;
+        Player_actor_Culc_wade_end_pos(&c.start, &end, Player_actor_WadeEndDirection_fromCross(c.cross), 18.00001f);
+        EXPECT_EQ(end.x, c.want.x);
+        EXPECT_EQ(end.y, c.want.y);
+        EXPECT_EQ(end.z, c.want.z);
+    }
+    xyz_t end;
+    const xyz_t start = {700.0f, 0.0f, 900.0f};
+    Player_actor_Culc_wade_end_pos(&start, &end, Player_wade_end_direction::West, 18.0f);
+    EXPECT_EQ(end.x, 622.0f);
+    const xyz_t off = {700.0f, 0.0f, 5000.0f};
+    Player_actor_Culc_wade_end_pos(&off, &end, Player_wade_end_direction::West, 18.0f);
+    EXPECT_EQ(end.x, 700.0f) << "off the field the end is the start";
+    EXPECT_EQ(end.z, 5000.0f);
+}
+
+TEST_F(PlayerCrossing, WadeGlidesToTheEndAndHandsBackToWalk) {
+    Player_actor* p = standing({960.0f, 0.0f, 960.0f});
+    ASSERT_NE(p, nullptr);
+    stick(1.0f, 0.0f);
+    p->actor.world.position = {1263.0f, 0.0f, 1000.0f};
+    p->actor.world.angle.y = p->actor.shape_info.rot.y = 0x4000;
+    // Walk the last steps to the border; the demo starts Wade.
+    s32 frames = 0;
+    while (p->main_index != mPlayer_INDEX_WADE && frames < 30) {
+        mDemo_Main(play());
+        step(p);
+        frames++;
+    }
+    ASSERT_EQ(p->main_index, mPlayer_INDEX_WADE);
+    EXPECT_EQ(p->request_priority, 20);
+    EXPECT_TRUE(mDemo_Check(mDemo_TYPE_SCROLL, &p->actor));
+    const xyz_t start = p->main_data.wade.start_pos;
+    const xyz_t end = p->main_data.wade.end_pos;
+    EXPECT_EQ(end.x, 1280.0f + 18.00001f);
+    xyz_t asked;
+    EXPECT_EQ(mPlib_Get_end_player_pos(&asked), 1);
+    EXPECT_EQ(asked.x, end.x);
+    // Wade ran its first frame with timer 0 (no way covered yet); in the
+    // frame with timer t the position is start + (end - start) x the eased share.
+    EXPECT_EQ(p->main_data.wade.timer, 1.0f);
+    EXPECT_EQ(p->actor.world.position.x, start.x);
+    for (s32 t = 1; t <= 37; t++) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(p->main_index, mPlayer_INDEX_WADE);
+        EXPECT_EQ(p->main_data.wade.timer, static_cast<f32>(t));
+        step(p);
+        const f32 share = get_percent_forAccelBrake(static_cast<f32>(t), 0.0f, 36.0f, 1.2f, 34.8f);
+        EXPECT_EQ(p->actor.world.position.x, start.x + (end.x - start.x) * share);
+        if (t >= 36) {
+            EXPECT_EQ(p->actor.world.position.x, end.x);
+            EXPECT_EQ(p->actor.world.position.y, end.y);
+            EXPECT_EQ(p->actor.world.position.z, end.z);
+        }
+        EXPECT_EQ(p->request_pending != 0, t == 37) << "Walk is filed with timer 37";
+    }
+    EXPECT_EQ(p->requested_main_index, mPlayer_INDEX_WALK);
+    EXPECT_EQ(p->request.data.wait.flag, 6);
+    step(p);
+    EXPECT_EQ(p->main_index, mPlayer_INDEX_WALK);
+    EXPECT_FALSE(mDemo_Check(mDemo_TYPE_SCROLL, &p->actor)) << "Wade's settle ends the demo";
+    EXPECT_EQ(p->actor.world.position.x > end.x - 1.0f, true);
+}
+
+TEST_F(PlayerCrossing, AnInterruptedWadeStillEndsItsDemo) {
+    Player_actor* p = standing({960.0f, 0.0f, 960.0f});
+    ASSERT_NE(p, nullptr);
+    mDemo_Request(mDemo_TYPE_SCROLL, &p->actor, Player_actor_Init_ScrollDemo_forWade);
+    p->wade_direction = 1;
+    p->actor.world.position = {1270.0f, 0.0f, 960.0f};
+    mDemo_Main(play());
+    step(p);
+    ASSERT_EQ(p->main_index, mPlayer_INDEX_WADE);
+    ASSERT_TRUE(mDemo_Check(mDemo_TYPE_SCROLL, &p->actor));
+    ASSERT_TRUE(Player_actor_request_main_pass(play(), 100, nullptr, 30));  // Shock breaks in
+    step(p);
+    EXPECT_EQ(p->main_index, 100);
+    EXPECT_FALSE(mDemo_Check(mDemo_TYPE_SCROLL, &p->actor));
+}
+
+}  // namespace
