@@ -27,7 +27,7 @@ extern u8* pc_image_end;
 
 // Parses the command line into the run flags. Returns -1 to go on starting,
 // otherwise the status main returns at once (0 after --help, 1 when an
-// option's file cannot be opened).
+// option's file cannot be opened, 2 for an unknown option or a bad value).
 int pc_parse_args(int argc, char** argv);
 
 // The whole program: command line, start-up, boot. main() only calls this.
@@ -43,3 +43,5 @@ void pc_restart_process(void);
 
 // Port log lines ("[PC] ..."): printed to standard output only when verbose.
 void pc_log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Warnings and errors the user should see: always on standard error.
+void pc_warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

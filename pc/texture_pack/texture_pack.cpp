@@ -268,7 +268,20 @@ struct ZipScan {
     s32 textures;
     bool has_readme;
     u32 readme_local, readme_comp, readme_uncomp, readme_method;
+    u64 file_size;
+    s32 skipped;                  // textures that cannot load
+    char first_skipped[96];       // the first of them, for the warning
+    const char* skipped_reason;
 };
+
+// Why a zip entry cannot be read back (see pc_tp_zip_read); null when it can.
+const char* zip_entry_unloadable(u32 local, u32 comp, u32 uncomp, u32 method, u64 file_size) {
+    if (uncomp == 0) return "it is empty";
+    if (uncomp > (u32)PC_TP_MAX_FILE) return "it is larger than 64 MB (zip64 is not read)";
+    if (method == 0 && comp != uncomp) return "its two sizes differ";
+    if ((u64)local + comp > file_size) return "it runs past the end of the zip";
+    return nullptr;
+}
 
 void zip_entry(void* ctx, const char* name, u32 local, u32 comp, u32 uncomp, u32 method) {
     ZipScan* z = static_cast<ZipScan*>(ctx);
@@ -280,6 +293,16 @@ void zip_entry(void* ctx, const char* name, u32 local, u32 comp, u32 uncomp, u32
             z->readme_comp = comp;
             z->readme_uncomp = uncomp;
             z->readme_method = method;
+        }
+        return;
+    }
+    PCTexturePackName parsed;
+    if (!pc_tp_parse_name(name, &parsed)) return;
+    // Only what can load is counted; the rest is named once per zip.
+    if (const char* why = zip_entry_unloadable(local, comp, uncomp, method, z->file_size)) {
+        if (z->skipped++ == 0) {
+            copy_text(z->first_skipped, sizeof z->first_skipped, name);
+            z->skipped_reason = why;
         }
         return;
     }
@@ -343,8 +366,13 @@ void scan_zips() {
         src.size = size;
         ZipScan z{};
         z.source = s.source_count;
+        z.file_size = (u64)size;
         const s32 before = s.count;
-        if (pc_tp_zip_walk(f, zip_entry, &z) && z.textures > 0) {
+        const s32 walked = pc_tp_zip_walk(f, zip_entry, &z);
+        if (z.skipped > 0)
+            fprintf(stderr, "[TexturePack] %s: %d texture(s) skipped, such as %s: %s\n", src.path, z.skipped,
+                    z.first_skipped, z.skipped_reason);
+        if (walked && z.textures > 0) {
             read_readme(f, z, &src);
             src.texture_count = z.textures;
             s.source_count++;

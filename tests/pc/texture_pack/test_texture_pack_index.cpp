@@ -99,9 +99,12 @@ protected:
         table_.has_bc7 = (u32)bc7;
         pc_texture_pack_init();
         ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         pc_texture_pack_reload();
+        warnings_ = ::testing::internal::GetCapturedStderr();
         return ::testing::internal::GetCapturedStdout();
     }
+    std::string warnings_;  // what the last index build reported as skipped
 
     static s32 lookup(const GxTexture& t, s32* w = nullptr, s32* h = nullptr, s32* index = nullptr,
                       u64* pending = nullptr, const Bytes* pal = nullptr) {
@@ -155,6 +158,10 @@ TEST_F(TexturePack, IndexLineAndSources) {
     ASSERT_EQ(stat("texture_pack/a_pack.zip", &st), 0);
     EXPECT_EQ(a->size, (s64)st.st_size);
     EXPECT_EQ(source(i, "c_empty.zip"), nullptr) << "a zip without textures is no source";
+    EXPECT_EQ(source(i, "d_huge.zip"), nullptr) << "a texture that cannot load is not counted";
+    EXPECT_EQ(warnings_,
+              "[TexturePack] texture_pack/d_huge.zip: 1 texture(s) skipped, such as tex1_8x4_0123456789abcdef_1.png: "
+              "it is larger than 64 MB (zip64 is not read)\n");
     EXPECT_EQ(i.budget, 1073741824);
 }
 
