@@ -43,5 +43,13 @@ void pc_restart_process(void);
 
 // Port log lines ("[PC] ..."): printed to standard output only when verbose.
 void pc_log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Set at start when the folder the program runs in cannot be written; the
+// files that would go there then do not warn one by one.
+extern s32 g_pc_folder_read_only;
+// Tries to create a file in dir; when that fails, says once on standard
+// error that settings, saves and screenshots cannot be kept there, sets
+// g_pc_folder_read_only and returns 0. Returns 1 when dir can be written.
+s32 pc_check_folder_writable(const char* dir);
+
 // Warnings and errors the user should see: always on standard error.
 void pc_warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -357,7 +358,8 @@ void pc_keybindings_load(void) {
     if (!f) {
         if (missing) {
             pc_keybindings_save();
-            printf("[Keybindings] Created default %s\n", kFileName);
+            // Said only when it was: a folder that cannot be written keeps nothing.
+            if (access(kFileName, F_OK) == 0) printf("[Keybindings] Created default %s\n", kFileName);
         }
         return;
     }
@@ -400,7 +402,7 @@ void pc_keybindings_save(void) {
     char tmp[64];
     FILE* f = pc_ini_begin_write(kFileName, tmp, sizeof tmp);
     if (!f) {
-        pc_warn("[Keybindings] Failed to write %s\n", kFileName);
+        if (!g_pc_folder_read_only) pc_warn("[Keybindings] Failed to write %s\n", kFileName);
         return;
     }
     fputs("# Pause menu > Settings > Controls changes these too.\n"
@@ -446,7 +448,7 @@ void pc_keybindings_save(void) {
         }
     }
     if (!pc_ini_end_write(f, tmp, kFileName)) {
-        pc_warn("[Keybindings] Failed to write %s\n", kFileName);
+        if (!g_pc_folder_read_only) pc_warn("[Keybindings] Failed to write %s\n", kFileName);
         return;
     }
     printf("[Keybindings] Saved %s\n", kFileName);

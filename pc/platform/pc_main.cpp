@@ -87,6 +87,27 @@ void pc_warn(const char* fmt, ...) {
     fflush(stderr);
 }
 
+s32 g_pc_folder_read_only = 0;
+
+s32 pc_check_folder_writable(const char* dir) {
+    char probe[4200];
+    if (snprintf(probe, sizeof probe, "%s/.pellavine_write_test_%d", dir, static_cast<int>(getpid())) >=
+        static_cast<int>(sizeof probe))
+        return 1;  // not a folder name this check can use
+    const int fd = open(probe, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        close(fd);
+        unlink(probe);
+        g_pc_folder_read_only = 0;
+        return 1;
+    }
+    const int error = errno;
+    pc_warn("[PC] The folder %s cannot be written (%s): settings, saves and screenshots will not be kept\n", dir,
+            strerror(error));
+    g_pc_folder_read_only = 1;
+    return 0;
+}
+
 void pc_exit(int status) {
     fflush(stdout);
     fflush(stderr);
@@ -351,6 +372,8 @@ int pc_main(int argc, char** argv) {
     atexit(pc_restart_process);
     SDL_SetMainReady();
 
+    char cwd[4096];
+    pc_check_folder_writable(getcwd(cwd, sizeof cwd) ? cwd : ".");
     pc_settings_load();
     pc_keybindings_load();
     pc_platform_init();

@@ -248,7 +248,8 @@ void pc_settings_load(void) {
     if (!f) {
         if (missing) {
             pc_settings_save();
-            printf("[Settings] Created default %s\n", kFileName);
+            // Said only when it was: a folder that cannot be written keeps nothing.
+            if (access(kFileName, F_OK) == 0) printf("[Settings] Created default %s\n", kFileName);
         }
         return;
     }
@@ -272,7 +273,7 @@ void pc_settings_save(void) {
     char tmp[64];
     FILE* f = pc_ini_begin_write(kFileName, tmp, sizeof tmp);
     if (!f) {
-        pc_warn("[Settings] Failed to write %s\n", kFileName);
+        if (!g_pc_folder_read_only) pc_warn("[Settings] Failed to write %s\n", kFileName);
         return;
     }
     const PCSettings& s = g_pc_settings;
@@ -390,7 +391,7 @@ void pc_settings_save(void) {
             "update_skip = %.*s\n",
             s.auto_update, line_length(s.update_skip), s.update_skip);
     if (!pc_ini_end_write(f, tmp, kFileName)) {
-        pc_warn("[Settings] Failed to write %s\n", kFileName);
+        if (!g_pc_folder_read_only) pc_warn("[Settings] Failed to write %s\n", kFileName);
         return;
     }
     printf("[Settings] Saved %s\n", kFileName);

@@ -1,3 +1,4 @@
+#include "pc_main.h"
 #include "pc_settings.h"
 
 #include "pi_test.h"
@@ -432,6 +433,47 @@ TEST_F(SettingsTest, UnwritableFileIsReportedAndTheRecordKept) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Settings] Failed to write settings.ini\n")
         << "a warning reaches standard error also without --verbose";
     EXPECT_EQ(g_pc_settings.msaa, 2);
+}
+
+// A run folder that cannot be written is said once, with the folder; the
+// files that would go there then neither warn one by one nor claim to be made.
+TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsSaidOnce) {
+    write_text("plain", "a file, not a folder");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pc_check_folder_writable("plain"), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("[PC] The folder plain cannot be written (Not a directory): settings, saves and screenshots "
+                         "will not be kept\n",
+                         0),
+              0u)
+        << said;
+    EXPECT_EQ(g_pc_folder_read_only, 1);
+    // The save fails (its temporary file cannot be made): no warning of its
+    // own, and no "Created default".
+    ASSERT_EQ(mkdir("settings.ini.tmp", 0755), 0);
+    const std::string out = load_text("");
+    remove("settings.ini");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    pc_settings_load();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(log.find("Created default"), std::string::npos) << log;
+    // A folder that can be written clears the mark and is not mentioned.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pc_check_folder_writable("."), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(g_pc_folder_read_only, 0);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    pc_settings_load();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Settings] Failed to write settings.ini\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("Created default"), std::string::npos);
+    rmdir("settings.ini.tmp");
+    testing::internal::CaptureStdout();
+    pc_settings_load();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("[Settings] Created default settings.ini\n"), std::string::npos);
 }
 
 TEST_F(SettingsTest, WindowSizePresets) {
