@@ -51,5 +51,10 @@ extern s32 g_pc_folder_read_only;
 // g_pc_folder_read_only and returns 0. Returns 1 when dir can be written.
 s32 pc_check_folder_writable(const char* dir);
 
+// Shows an error message box (titled "Pellavine") that Ctrl+C and SIGTERM
+// close by ending the program.
+struct SDL_Window;
+void pc_show_error_box(const char* message, SDL_Window* parent);
+
 // Warnings and errors the user should see: always on standard error.
 void pc_warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

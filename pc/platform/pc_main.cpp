@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <strings.h>
 #include <cstdarg>
@@ -87,6 +88,14 @@ void pc_warn(const char* fmt, ...) {
     fflush(stderr);
 }
 
+void pc_show_error_box(const char* message, SDL_Window* parent) {
+    // SDL turns Ctrl+C and SIGTERM into a quit event that a message box
+    // never reads: while one is shown they end the program as usual.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pellavine", message, parent);
+}
+
 s32 g_pc_folder_read_only = 0;
 
 s32 pc_check_folder_writable(const char* dir) {
@@ -122,7 +131,7 @@ void pc_fatal(const char* fmt, ...) {
     va_end(ap);
     fprintf(pc_user_stderr(), "FATAL: %s\n", msg);
     fflush(pc_user_stderr());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pellavine", msg, nullptr);
+    pc_show_error_box(msg, nullptr);
     pc_exit(1);
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -179,6 +181,27 @@ TEST_F(Startup, RunsFramesFromTheDiscImageUntilTheWindowCloses) {
     EXPECT_EQ(pi_test::read_text("image.txt"), "code const data bss -heap\n");
 }
 
+// The message box that says no disc image was found waits for a click; Ctrl+C
+// and SIGTERM end the program as they would without it.
+TEST_F(Startup, SignalsCloseTheMessageBox) {
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "a message box needs a display";
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        EXPECT_EXIT(
+            {
+                std::thread([sig] {
+                    std::this_thread::sleep_for(std::chrono::seconds(3));
+                    kill(getpid(), sig);
+                    // Still here: the box ignored it.
+                    std::this_thread::sleep_for(std::chrono::seconds(10));
+                    kill(getpid(), SIGKILL);
+                }).detach();
+                run_program({}, false);
+            },
+            testing::KilledBySignal(sig), "No Pellavine Ivra disc image");
+    }
+}
+
 TEST_F(Startup, WithoutADiscImageNamesTheFolderAndFails) {
     // Message boxes cannot be answered here: without a display connection
     // for them they fail at once, and the window itself opens off screen.
@@ -200,8 +223,8 @@ TEST_F(Startup, WithoutADiscImageNamesTheFolderAndFails) {
     ASSERT_EQ(remove("PellavineIvra.relmap"), 0);
     ASSERT_EQ(mkdir("PellavineIvra.relmap", 0755), 0);
     EXPECT_EXIT(run_program({}, false), testing::ExitedWithCode(1),
-                "FATAL: The game's pictures and models could not be read from the disc image "
-                "\\(PellavineIvra.relmap is damaged\\)");
+                "FATAL: 재배치 맵 .*/PellavineIvra.relmap: 일반 파일이 아닙니다.*The relocation map .*/PellavineIvra.relmap is not "
+                "a regular file");
     unsetenv("SDL_VIDEODRIVER");
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
 }
