@@ -56,5 +56,10 @@ s32 pc_check_folder_writable(const char* dir);
 struct SDL_Window;
 void pc_show_error_box(const char* message, SDL_Window* parent);
 
+// fopen for the program's own files (modes "rb", "wb", "ab"): only a regular
+// file is opened, and a FIFO or device with the file's name never blocks
+// the open; null (errno set) otherwise.
+FILE* pc_fopen_regular(const char* path, const char* mode);
+
 // Warnings and errors the user should see: always on standard error.
 void pc_warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -96,6 +96,34 @@ void pc_show_error_box(const char* message, SDL_Window* parent) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pellavine", message, parent);
 }
 
+FILE* pc_fopen_regular(const char* path, const char* mode) {
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    if (mode[0] == 'r') flags |= O_RDONLY;
+    else if (mode[0] == 'w') flags |= O_WRONLY | O_CREAT;
+    else if (mode[0] == 'a') flags |= O_WRONLY | O_CREAT | O_APPEND;
+    else {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fd = open(path, flags, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Regular: blocking reads and writes from here, and "w" empties it.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (mode[0] == 'w' && ftruncate(fd, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, mode);
+    if (!f) close(fd);
+    return f;
+}
+
 s32 g_pc_folder_read_only = 0;
 
 s32 pc_check_folder_writable(const char* dir) {

@@ -12,6 +12,7 @@
 #include "sdk/pad.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -33,15 +34,17 @@ static s32 choose_renderer(bool* wrote_guard) {
     s32 api = g_pc_settings.renderer;
     if (api == 0) return 0;
     const char* name = pc_gfx_api_name(api);
-    if (FILE* f = fopen(kStartGuard, "rb")) {
-        fclose(f);
-        remove(kStartGuard);
+    struct stat st;
+    if (stat(kStartGuard, &st) == 0 && S_ISREG(st.st_mode)) {
         pc_warn("[PC] %s stopped the last start: using OpenGL\n", name);
         g_pc_settings.renderer = 0;
+        // Saved before the guard goes: a start stopped in between still
+        // finds the guard next time.
         pc_settings_save();
+        remove(kStartGuard);
         return 0;
     }
-    if (FILE* f = fopen(kStartGuard, "wb")) {
+    if (FILE* f = pc_fopen_regular(kStartGuard, "wb")) {
         fprintf(f, "%s\n", name);
         fclose(f);
         *wrote_guard = true;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -143,4 +145,40 @@ TEST(CommandLine, UnopenableOptionFilesFail) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("[INPUT] cannot open script missing/script.txt"), std::string::npos);
     EXPECT_NE(err.find("[AUDIO] cannot write no/such/dir/out.wav"), std::string::npos);
+}
+
+// The program's own files (shader caches, the renderer's start guard) open
+// only as regular files: a FIFO with their name is refused at once, where a
+// plain open would wait for a writer or reader for ever.
+TEST(ProgramFiles, OnlyRegularFilesOpenAndNothingBlocks) {
+    pi_test::ScratchDir dir;
+    ASSERT_EQ(mkfifo("cache.bin", 0600), 0);
+    ASSERT_EQ(mkdir("folder.bin", 0755), 0);
+    for (const char* path : {"cache.bin", "folder.bin"}) {
+        for (const char* mode : {"rb", "wb", "ab"}) {
+            FILE* f = pc_fopen_regular(path, mode);
+            EXPECT_EQ(f, nullptr) << path << " " << mode;
+            if (f) fclose(f);
+        }
+    }
+    EXPECT_EQ(pc_fopen_regular("missing.bin", "rb"), nullptr);
+    FILE* w = pc_fopen_regular("plain.bin", "wb");
+    ASSERT_NE(w, nullptr) << "a missing file is made for writing";
+    fputs("old text", w);
+    fclose(w);
+    FILE* a = pc_fopen_regular("plain.bin", "ab");
+    ASSERT_NE(a, nullptr);
+    fputs("+", a);
+    fclose(a);
+    EXPECT_EQ(pi_test::read_text("plain.bin"), "old text+");
+    w = pc_fopen_regular("plain.bin", "wb");
+    ASSERT_NE(w, nullptr);
+    fputs("new", w);
+    fclose(w);
+    EXPECT_EQ(pi_test::read_text("plain.bin"), "new") << "writing starts the file afresh";
+    FILE* r = pc_fopen_regular("plain.bin", "rb");
+    ASSERT_NE(r, nullptr);
+    char buf[8] = {};
+    EXPECT_EQ(fread(buf, 1, sizeof buf, r), 3u);
+    fclose(r);
 }

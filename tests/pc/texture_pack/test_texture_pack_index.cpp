@@ -311,6 +311,19 @@ TEST_F(TexturePack, PreloadLoadsEverythingAtTheStart) {
     EXPECT_EQ(i.budget, 0);
 }
 
+TEST_F(TexturePack, PreloadStopsAtTheBudgetAndSaysWhatWasLeft) {
+    g_pc_settings.preload_textures = 1;
+    pc_tp_set_next_budget(1);  // one byte: the first texture fills it
+    start();
+    const PCTexturePackInfo i = info();
+    EXPECT_EQ(i.loaded, 1);
+    EXPECT_EQ(i.budget, 1) << "the budget still holds for what loads later";
+    EXPECT_NE(warnings_.find("[TexturePack] Preloading stopped at the texture budget (0 MB): 7 textures load when first "
+                             "used\n"),
+              std::string::npos)
+        << warnings_;
+}
+
 // --- Loader thread, hand-off and eviction ------------------------------------
 
 class TexturePackLoader : public TexturePack {
