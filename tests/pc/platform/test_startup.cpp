@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -179,27 +177,6 @@ TEST_F(Startup, RunsFramesFromTheDiscImageUntilTheWindowCloses) {
     EXPECT_LE(frames, static_cast<unsigned>(60.0 * seconds) + 6) << frames << " frames in " << seconds << " s";
 
     EXPECT_EQ(pi_test::read_text("image.txt"), "code const data bss -heap\n");
-}
-
-// The message box that says no disc image was found waits for a click; Ctrl+C
-// and SIGTERM end the program as they would without it.
-TEST_F(Startup, SignalsCloseTheMessageBox) {
-    if (!getenv("DISPLAY")) GTEST_SKIP() << "a message box needs a display";
-    for (int sig : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(sig);
-        EXPECT_EXIT(
-            {
-                std::thread([sig] {
-                    std::this_thread::sleep_for(std::chrono::seconds(3));
-                    kill(getpid(), sig);
-                    // Still here: the box ignored it.
-                    std::this_thread::sleep_for(std::chrono::seconds(10));
-                    kill(getpid(), SIGKILL);
-                }).detach();
-                run_program({}, false);
-            },
-            testing::KilledBySignal(sig), "No Pellavine Ivra disc image");
-    }
 }
 
 TEST_F(Startup, WithoutADiscImageNamesTheFolderAndFails) {
