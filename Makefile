@@ -26,6 +26,15 @@ deps:
 	  fi; \
 	fi
 	@command -v ccache >/dev/null || { [ "$$(id -u)" = 0 ] && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ccache >/dev/null 2>&1 || true; }
+	@# The SDL back end of Dear ImGui is built from the source its package
+	@# ships; where /usr/share/doc is left out, it is taken from the package
+	@# file here, once, so that configuring works offline afterwards.
+	@if [ ! -f /usr/share/doc/libimgui-dev/examples/backends/imgui_impl_sdl.cpp ] && \
+	    [ ! -f /usr/share/imgui/backends/imgui_impl_sdl.cpp ] && \
+	    [ ! -f .deps/imgui/root/usr/share/doc/libimgui-dev/examples/backends/imgui_impl_sdl.cpp ]; then \
+	  mkdir -p .deps/imgui && (cd .deps/imgui && apt-get download libimgui-dev && \
+	    dpkg-deb -x libimgui-dev_*.deb root) || { echo "Could not unpack libimgui-dev into .deps/imgui"; exit 1; }; \
+	fi
 
 build: deps
 	cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPI_TESTS=OFF

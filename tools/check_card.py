@@ -25,7 +25,11 @@ def main():
         return 1
     main_img, backup_img = data[MAIN:MAIN + PART], data[BACKUP:BACKUP + PART]
     if main_img != backup_img and not between_parts:
-        errors.append("main and backup images differ")
+        # Not damage: a save writes the main copy, then the backup, so a kill
+        # between the two leaves the backup one save older; the copies are
+        # still checked one by one below.
+        errors.append("main and backup copies differ: the backup is older, as a save stopped between its two "
+                      "writes leaves it (not damage; the next save makes them equal; --between-parts accepts it)")
     for name, img in (("main", main_img), ("backup", backup_img)):
         version, = struct.unpack_from("<i", img, 0)
         if version != VERSION:

@@ -208,6 +208,11 @@ def cmd_pack(out):
     # A zip with no textures is no source.
     with zipfile.ZipFile(os.path.join(tp, "c_empty.zip"), "w") as z:
         z.writestr("readme.txt", "nothing here\n")
+    # A zip whose only texture claims 4 GiB cannot load: no source either.
+    huge = one_entry_zip("tex1_8x4_0123456789abcdef_1.png", png(8, 4, (1, 1, 1, 255)))
+    patch_central(huge, 24, "<I", 0xFFFFFFFF)
+    with open(os.path.join(tp, "d_huge.zip"), "wb") as f:
+        f.write(huge)
 
 
 def patch_central(blob, offset, fmt, value):

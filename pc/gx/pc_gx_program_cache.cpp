@@ -6,6 +6,7 @@
 // records of format, length, the configuration words and length binary
 // bytes. The key ties the file to one driver and one version of the shader
 // sources; any change starts a new file.
+#include "pc_main.h"
 #include "pc_gx_shader_internal.h"
 #include "pc_shader_sources.h"
 
@@ -103,7 +104,7 @@ s32 pc_gx_cache_load(void) {
     bool valid = false;
     bool cut = false;  // a short or damaged record ends the readable part
     long end = kHeaderBytes;
-    if (FILE* f = std::fopen(kPath, "rb")) {
+    if (FILE* f = pc_fopen_regular(kPath, "rb")) {
         u8 head[kHeaderBytes];
         valid = std::fread(head, 1, sizeof head, f) == sizeof head && get_u32(head) == kMagic &&
                 get_u32(head + 4) == key;
@@ -145,10 +146,10 @@ s32 pc_gx_cache_load(void) {
         }
     }
     if (valid) {
-        s_file = std::fopen(kPath, "ab");
+        s_file = pc_fopen_regular(kPath, "ab");
         s_end = end;
     } else {
-        s_file = std::fopen(kPath, "wb");
+        s_file = pc_fopen_regular(kPath, "wb");
         if (s_file) {
             u8 head[kHeaderBytes];
             put_u32(head, kMagic);

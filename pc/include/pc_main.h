@@ -27,7 +27,7 @@ extern u8* pc_image_end;
 
 // Parses the command line into the run flags. Returns -1 to go on starting,
 // otherwise the status main returns at once (0 after --help, 1 when an
-// option's file cannot be opened).
+// option's file cannot be opened, 2 for an unknown option or a bad value).
 int pc_parse_args(int argc, char** argv);
 
 // The whole program: command line, start-up, boot. main() only calls this.
@@ -43,3 +43,23 @@ void pc_restart_process(void);
 
 // Port log lines ("[PC] ..."): printed to standard output only when verbose.
 void pc_log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Set at start when the folder the program runs in cannot be written; the
+// files that would go there then do not warn one by one.
+extern s32 g_pc_folder_read_only;
+// Tries to create a file in dir; when that fails, says once on standard
+// error that settings, saves and screenshots cannot be kept there, sets
+// g_pc_folder_read_only and returns 0. Returns 1 when dir can be written.
+s32 pc_check_folder_writable(const char* dir);
+
+// Shows an error message box (titled "Pellavine") that Ctrl+C and SIGTERM
+// close by ending the program.
+struct SDL_Window;
+void pc_show_error_box(const char* message, SDL_Window* parent);
+
+// fopen for the program's own files (modes "rb", "wb", "ab"): only a regular
+// file is opened, and a FIFO or device with the file's name never blocks
+// the open; null (errno set) otherwise.
+FILE* pc_fopen_regular(const char* path, const char* mode);
+
+// Warnings and errors the user should see: always on standard error.
+void pc_warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

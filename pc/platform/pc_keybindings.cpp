@@ -1,5 +1,6 @@
 // Keyboard, mouse and game-controller bindings of the pad actions, kept in
 // "keybindings.ini" next to "settings.ini".
+#include "pc_main.h"
 #include "pc_keybindings.h"
 #include "pc_settings.h"
 
@@ -7,6 +8,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -304,7 +306,7 @@ static void read_gamepad_line(s32 action, const char* key, char* value) {
         if (t[0] && strcasecmp(t, "none") != 0) {
             s32 input;
             if (!parse_pad_input(t, &input)) {
-                printf("[Keybindings] WARNING: unknown gamepad input '%s' for '%s'\n", t, key);
+                pc_warn("[Keybindings] WARNING: unknown gamepad input '%s' for '%s'\n", t, key);
                 return;
             }
             if (count < 2) found[count++] = input;
@@ -328,7 +330,7 @@ static void free_late_actions(void) {
                 if (i != late && g_pc_keybindings.keys[i] == key) {
                     char name[64];
                     pc_keybindings_key_name(key, name, sizeof name);
-                    printf("[Keybindings] %s: %s is taken, left unbound\n", kActions[late].file_key, name);
+                    pc_warn("[Keybindings] %s: %s is taken, left unbound\n", kActions[late].file_key, name);
                     g_pc_keybindings.keys[late] = PC_KEY_NONE;
                     break;
                 }
@@ -356,7 +358,8 @@ void pc_keybindings_load(void) {
     if (!f) {
         if (missing) {
             pc_keybindings_save();
-            printf("[Keybindings] Created default %s\n", kFileName);
+            // Said only when it was: a folder that cannot be written keeps nothing.
+            if (access(kFileName, F_OK) == 0) printf("[Keybindings] Created default %s\n", kFileName);
         }
         return;
     }
@@ -375,7 +378,7 @@ void pc_keybindings_load(void) {
         if (!pc_ini_split(p, &key, &value)) continue;
         s32 action = find_action(key);
         if (action < 0) {
-            printf("[Keybindings] WARNING: unknown binding '%s'\n", key);
+            pc_warn("[Keybindings] WARNING: unknown binding '%s'\n", key);
             continue;
         }
         if (gamepad) {
@@ -385,7 +388,7 @@ void pc_keybindings_load(void) {
             if (pc_keybindings_parse_key(value, &code)) {
                 g_pc_keybindings.keys[action] = code;
             } else {
-                printf("[Keybindings] WARNING: unknown key name '%s' for '%s'\n", value, key);
+                pc_warn("[Keybindings] WARNING: unknown key name '%s' for '%s'\n", value, key);
             }
         }
     }
@@ -399,7 +402,7 @@ void pc_keybindings_save(void) {
     char tmp[64];
     FILE* f = pc_ini_begin_write(kFileName, tmp, sizeof tmp);
     if (!f) {
-        printf("[Keybindings] Failed to write %s\n", kFileName);
+        if (!g_pc_folder_read_only) pc_warn("[Keybindings] Failed to write %s\n", kFileName);
         return;
     }
     fputs("# Pause menu > Settings > Controls changes these too.\n"
@@ -445,7 +448,7 @@ void pc_keybindings_save(void) {
         }
     }
     if (!pc_ini_end_write(f, tmp, kFileName)) {
-        printf("[Keybindings] Failed to write %s\n", kFileName);
+        if (!g_pc_folder_read_only) pc_warn("[Keybindings] Failed to write %s\n", kFileName);
         return;
     }
     printf("[Keybindings] Saved %s\n", kFileName);

@@ -16,7 +16,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <csignal>
 #include <climits>
+#include <strings.h>
 #include <cstdarg>
 #include <cstdint>
 #include <fcntl.h>
@@ -58,15 +61,14 @@ static const char* const s_help[] = {
     "  --verbose, -v       Enable diagnostic output",
     "  --no-framelimit     Disable frame limiter",
     "  --sim-refresh HZ    Show frames as a VSync display of HZ Hz would (frame pacing tests)",
-    "  --renderer API      opengl, vulkan or d3d12 for this run (settings.ini: renderer)",
-    "  --input-script F    Replay frame-indexed input from F (see pc_input_script)",
+    "  --renderer API      opengl, vulkan or d3d12 (or 0, 1, 2 as settings.ini stores) for this run",
+    "  --input-script F    Replay frame-indexed input from F (format: README.md, \"Input scripts\")",
     "  --script-fast       With --input-script: draw only the frames it screenshots",
     "  --deterministic     Start the clock at a fixed date and advance it by frames,",
     "                      so a new game's town is the same every run",
     "  --days N            With --deterministic: start N days later (6 is a Saturday)",
     "  --autosave          With --deterministic: autosave as without it (tests)",
     "  --audio-dump F      Also write the sound to the WAV file F (32 kHz stereo)",
-    "  --model-viewer [N]  Launch model viewer (optional start index)",
     "  --time H[:M[:S]]    Override in-game time (e.g. 5, 17:30, 5:55:00)",
     "  --help, -h          Show this help message",
 };
@@ -77,6 +79,71 @@ void pc_log(const char* fmt, ...) {
     va_start(ap, fmt);
     vfprintf(stdout, fmt, ap);
     va_end(ap);
+}
+
+void pc_warn(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    vfprintf(stderr, fmt, ap);
+    va_end(ap);
+    fflush(stderr);
+}
+
+void pc_show_error_box(const char* message, SDL_Window* parent) {
+    // SDL turns Ctrl+C and SIGTERM into a quit event that a message box
+    // never reads: while one is shown they end the program as usual.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pellavine", message, parent);
+}
+
+FILE* pc_fopen_regular(const char* path, const char* mode) {
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    if (mode[0] == 'r') flags |= O_RDONLY;
+    else if (mode[0] == 'w') flags |= O_WRONLY | O_CREAT;
+    else if (mode[0] == 'a') flags |= O_WRONLY | O_CREAT | O_APPEND;
+    else {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fd = open(path, flags, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Regular: blocking reads and writes from here, and "w" empties it.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (mode[0] == 'w' && ftruncate(fd, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, mode);
+    if (!f) close(fd);
+    return f;
+}
+
+s32 g_pc_folder_read_only = 0;
+
+s32 pc_check_folder_writable(const char* dir) {
+    char probe[4200];
+    if (snprintf(probe, sizeof probe, "%s/.pellavine_write_test_%d", dir, static_cast<int>(getpid())) >=
+        static_cast<int>(sizeof probe))
+        return 1;  // not a folder name this check can use
+    const int fd = open(probe, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        close(fd);
+        unlink(probe);
+        g_pc_folder_read_only = 0;
+        return 1;
+    }
+    const int error = errno;
+    pc_warn("[PC] The folder %s cannot be written (%s): settings, saves and screenshots will not be kept\n", dir,
+            strerror(error));
+    g_pc_folder_read_only = 1;
+    return 0;
 }
 
 void pc_exit(int status) {
@@ -93,57 +160,124 @@ void pc_fatal(const char* fmt, ...) {
     va_end(ap);
     fprintf(pc_user_stderr(), "FATAL: %s\n", msg);
     fflush(pc_user_stderr());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pellavine", msg, nullptr);
+    pc_show_error_box(msg, nullptr);
     pc_exit(1);
 }
 
-static int parse_decimal(const char* s) { return static_cast<int>(strtol(s, nullptr, 10)); }
+// A whole decimal number in [lo, hi]; false for anything else.
+static bool parse_int(const char* text, long lo, long hi, int* out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+// The renderer by the names the help gives or by the number settings.ini
+// stores; -1 when it is neither.
+static int parse_renderer(const char* api) {
+    if (strcasecmp(api, "opengl") == 0 || strcasecmp(api, "gl") == 0 || strcmp(api, "0") == 0) return 0;
+    if (strcasecmp(api, "vulkan") == 0 || strcasecmp(api, "vk") == 0 || strcmp(api, "1") == 0) return 1;
+    if (strcasecmp(api, "d3d12") == 0 || strcasecmp(api, "dx12") == 0 || strcmp(api, "2") == 0) return 2;
+    return -1;
+}
+
+// H, H:M or H:M:S with every field a number in range; -1 for a field not given.
+static bool parse_time(const char* text, int* h, int* m, int* s) {
+    *h = *m = *s = -1;
+    int* fields[3] = {h, m, s};
+    const int limits[3] = {23, 59, 59};
+    const char* p = text;
+    for (int f = 0; f < 3; f++) {
+        char part[8];
+        size_t n = 0;
+        while (p[n] && p[n] != ':') n++;
+        if (n == 0 || n >= sizeof part) return false;
+        memcpy(part, p, n);
+        part[n] = '\0';
+        if (!parse_int(part, 0, limits[f], fields[f])) return false;
+        p += n;
+        if (*p == '\0') return true;
+        p++;  // the colon
+    }
+    return false;  // a fourth field
+}
+
+static int refuse(const char* fmt, const char* a, const char* b = "") {
+    fputs("PellavineIvra: ", stderr);
+    fprintf(stderr, fmt, a, b);
+    fputs(" (see --help)\n", stderr);
+    return 2;
+}
 
 int pc_parse_args(int argc, char** argv) {
+    // --help wins over everything, wherever it stands.
     for (int i = 1; i < argc; i++) {
-        const char* a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0) {
+        if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
             for (const char* line : s_help) puts(line);
             return 0;
-        } else if (strcmp(a, "--no-framelimit") == 0) {
+        }
+    }
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        // Options that take a value get it here; a missing one is refused.
+        auto value = [&](const char** out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (strcmp(a, "--no-framelimit") == 0) {
             g_pc_no_framelimit = 1;
         } else if (strcmp(a, "--renderer") == 0) {
-            if (!has_value) continue;
-            const char* api = argv[++i];
-            if (strcmp(api, "vulkan") == 0 || strcmp(api, "vk") == 0) g_pc_renderer_override = 1;
-            else if (strcmp(api, "d3d12") == 0 || strcmp(api, "dx12") == 0) g_pc_renderer_override = 2;
-            else g_pc_renderer_override = 0;
+            if (!value(&v)) return refuse("option %s needs a value%s", a);
+            const int r = parse_renderer(v);
+            if (r < 0) return refuse("bad value '%s' for --renderer: opengl, vulkan or d3d12 (or 0, 1, 2)%s", v);
+            g_pc_renderer_override = r;
         } else if (strcmp(a, "--sim-refresh") == 0) {
-            if (!has_value) continue;
-            g_pc_sim_refresh = parse_decimal(argv[++i]);
+            if (!value(&v)) return refuse("option %s needs a value%s", a);
+            if (!parse_int(v, 0, 1000, &g_pc_sim_refresh))
+                return refuse("bad value '%s' for --sim-refresh: a rate in Hz from 0 to 1000%s", v);
         } else if (strcmp(a, "--input-script") == 0) {
-            if (!has_value) continue;
-            if (!pc_input_script_load(argv[++i])) return 1;
+            if (!value(&v)) return refuse("option %s needs a value%s", a);
+            if (!pc_input_script_load(v)) return 1;
         } else if (strcmp(a, "--deterministic") == 0) {
             g_pc_deterministic = 1;
         } else if (strcmp(a, "--autosave") == 0) {
             g_pc_autosave_test = 1;
         } else if (strcmp(a, "--days") == 0) {
-            if (!has_value) continue;
-            g_pc_deterministic_days = parse_decimal(argv[++i]);
+            if (!value(&v)) return refuse("option %s needs a value%s", a);
+            if (!parse_int(v, 0, 36500, &g_pc_deterministic_days))
+                return refuse("bad value '%s' for --days: a number of days from 0 to 36500%s", v);
         } else if (strcmp(a, "--audio-dump") == 0) {
-            if (!has_value) continue;
-            if (!pc_audio_dump_open(argv[++i])) return 1;
+            if (!value(&v)) return refuse("option %s needs a value%s", a);
+            if (!pc_audio_dump_open(v)) return 1;
         } else if (strcmp(a, "--script-fast") == 0) {
             pc_input_script_set_fast(1);
         } else if (strcmp(a, "--verbose") == 0 || strcmp(a, "-v") == 0) {
             g_pc_verbose = 1;
         } else if (strcmp(a, "--model-viewer") == 0) {
+            // Kept so that existing launch lines still start; there is no
+            // model viewer to launch.
             g_pc_model_viewer = 1;
-            if (has_value && argv[i + 1][0] != '-') g_pc_model_viewer_start = parse_decimal(argv[++i]);
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                if (!parse_int(argv[i + 1], 0, INT_MAX, &g_pc_model_viewer_start))
+                    return refuse("bad value '%s' for --model-viewer%s", argv[i + 1]);
+                i++;
+            }
+            fputs("PellavineIvra: there is no model viewer; --model-viewer is ignored\n", stderr);
         } else if (strcmp(a, "--time") == 0) {
-            if (!has_value) continue;
-            int h = -1, m = -1, s = -1;
-            int n = sscanf(argv[++i], "%d:%d:%d", &h, &m, &s);
-            if (n >= 1 && h >= 0 && h <= 23) g_pc_time_override = h;
-            if (n >= 2 && m >= 0 && m <= 59) g_pc_min_override = m;
-            if (n >= 3 && s >= 0 && s <= 59) g_pc_sec_override = s;
+            if (!value(&v)) return refuse("option %s needs a value%s", a);
+            int h, m, sec;
+            if (!parse_time(v, &h, &m, &sec))
+                return refuse("bad value '%s' for --time: H, H:M or H:M:S (hour 0-23, minute and second 0-59)%s", v);
+            g_pc_time_override = h;
+            g_pc_min_override = m;
+            g_pc_sec_override = sec;
+        } else {
+            return refuse("unknown option '%s'%s", a);
         }
     }
     return -1;
@@ -249,11 +383,8 @@ static void find_image_extent(void) {
     pc_image_end = reinterpret_cast<u8*>(search.end);
 }
 
-// The standard error the program was started with, kept for messages the
-// user must see when the rest of the output goes nowhere.
-static FILE* s_user_stderr = nullptr;
-
-FILE* pc_user_stderr(void) { return s_user_stderr ? s_user_stderr : stderr; }
+// Messages the user must see go to standard error, which is never silenced.
+FILE* pc_user_stderr(void) { return stderr; }
 
 static void set_up_output(void) {
     if (g_pc_verbose) {
@@ -261,19 +392,11 @@ static void set_up_output(void) {
         setvbuf(stderr, nullptr, _IONBF, 0);
         return;
     }
-    // Nothing the port prints is seen; fatal errors still reach the original
-    // standard error (and a message box where there is a display).
-    const int keep = dup(STDERR_FILENO);
-    if (keep >= 0) {
-        fcntl(keep, F_SETFD, FD_CLOEXEC);
-        s_user_stderr = fdopen(keep, "w");
-        if (!s_user_stderr) close(keep);
-        else setvbuf(s_user_stderr, nullptr, _IONBF, 0);
-    }
+    // Without --verbose the chatter on standard output is not seen; warnings
+    // and errors still reach standard error.
     FILE* out = freopen("/dev/null", "w", stdout);
-    FILE* err = freopen("/dev/null", "w", stderr);
     (void)out;
-    (void)err;
+    setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
 int pc_main(int argc, char** argv) {
@@ -287,6 +410,8 @@ int pc_main(int argc, char** argv) {
     atexit(pc_restart_process);
     SDL_SetMainReady();
 
+    char cwd[4096];
+    pc_check_folder_writable(getcwd(cwd, sizeof cwd) ? cwd : ".");
     pc_settings_load();
     pc_keybindings_load();
     pc_platform_init();

@@ -12,6 +12,7 @@
 #include "sdk/pad.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -33,15 +34,17 @@ static s32 choose_renderer(bool* wrote_guard) {
     s32 api = g_pc_settings.renderer;
     if (api == 0) return 0;
     const char* name = pc_gfx_api_name(api);
-    if (FILE* f = fopen(kStartGuard, "rb")) {
-        fclose(f);
-        remove(kStartGuard);
-        printf("[PC] %s stopped the last start: using OpenGL\n", name);
+    struct stat st;
+    if (stat(kStartGuard, &st) == 0 && S_ISREG(st.st_mode)) {
+        pc_warn("[PC] %s stopped the last start: using OpenGL\n", name);
         g_pc_settings.renderer = 0;
+        // Saved before the guard goes: a start stopped in between still
+        // finds the guard next time.
         pc_settings_save();
+        remove(kStartGuard);
         return 0;
     }
-    if (FILE* f = fopen(kStartGuard, "wb")) {
+    if (FILE* f = pc_fopen_regular(kStartGuard, "wb")) {
         fprintf(f, "%s\n", name);
         fclose(f);
         *wrote_guard = true;
@@ -63,6 +66,17 @@ s32 pc_sdl_init(u32 flags) {
     const bool check = (flags & SDL_INIT_VIDEO) != 0 && display && (asked == nullptr || asked[0] == '\0');
     for (s32 attempt = 0;; attempt++) {
         const s32 rc = SDL_Init(flags);
+        if (rc == 0 && (flags & SDL_INIT_VIDEO) != 0 && (asked == nullptr || asked[0] == '\0')) {
+            // A window nobody can see, which the user did not ask for: say so
+            // (SDL_VIDEODRIVER=offscreen asks for it and stays quiet).
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const bool invisible =
+                driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+            if (invisible && (!check || attempt == 10))
+                pc_warn("[PC] No display could be opened: the game runs in an invisible window (video driver "
+                        "\"%s\")\n",
+                        driver);
+        }
         if (rc != 0 || !check || attempt == 10) return rc;
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver == nullptr || SDL_strcmp(driver, "offscreen") != 0) return rc;
@@ -86,7 +100,7 @@ void pc_platform_init(void) {
     s32 api = choose_renderer(&wrote_guard);
     if (api != 0) {
         if (!pc_gfx_api_built(api) || !pc_gfx_open_window(api, "Pellavine", width, height, flags, samples)) {
-            printf("[PC] %s is not available here, using OpenGL\n", pc_gfx_api_name(api));
+            pc_warn("[PC] %s is not available here, using OpenGL\n", pc_gfx_api_name(api));
             // This start no longer tries that renderer, so it cannot hang in
             // it: a guard left behind would wrongly reset the setting next
             // time.

@@ -31,7 +31,7 @@ const PCRelModuleInfo rel_modules[4] = {
 namespace {
 
 const char kMapName[] = "PellavineIvra.relmap";
-const char kFatalFormat[] = "The game's pictures and models could not be read from the disc image (%s).";
+
 
 enum { kHeaderSize = 16, kRecordSize = 16, kMinModuleSize = 64 };
 enum { kFlagAsset = 1 };
@@ -329,14 +329,28 @@ s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s
     return st.assets_applied < st.assets_total ? PC_REL_ASSETS_MISSING : PC_REL_OK;
 }
 
+// Stops the start naming the map where it was looked for, what is wrong with
+// it and how to get one, in both languages as the disc messages.
+[[noreturn]] static void relmap_fatal(const char* what_en, const char* what_ko) {
+    char cwd[2048];
+    char path[2200];
+    if (getcwd(cwd, sizeof cwd)) snprintf(path, sizeof path, "%s/%s", cwd, kMapName);
+    else snprintf(path, sizeof path, "%s", kMapName);
+    pc_fatal("재배치 맵 %s: %s.\n"
+             "빈 맵은 'make run'이 만들어 줍니다 (또는 python3 tools/make_relmap.py %s).\n\n"
+             "The relocation map %s %s.\n"
+             "'make run' writes an empty one (or: python3 tools/make_relmap.py %s).",
+             path, what_ko, path, path, what_en, path);
+}
+
 void pc_rel_overlay_apply_from(const PCRelSource* src) {
     // Only a regular file is opened, checked first: a folder reads as
     // nothing (or fails only in some builds) and a FIFO would hang the start.
     struct stat st;
-    if (stat(kMapName, &st) != 0) pc_fatal(kFatalFormat, "PellavineIvra.relmap is missing");
-    if (!S_ISREG(st.st_mode)) pc_fatal(kFatalFormat, "PellavineIvra.relmap is damaged");
+    if (stat(kMapName, &st) != 0) relmap_fatal("is missing", "파일이 없습니다");
+    if (!S_ISREG(st.st_mode)) relmap_fatal("is not a regular file", "일반 파일이 아닙니다");
     FILE* f = fopen(kMapName, "rb");
-    if (!f) pc_fatal(kFatalFormat, "PellavineIvra.relmap is missing");
+    if (!f) relmap_fatal("cannot be read", "파일을 읽을 수 없습니다");
     u8* map = nullptr;
     long length = -1;
     if (fseek(f, 0, SEEK_END) == 0) length = ftell(f);
@@ -347,7 +361,7 @@ void pc_rel_overlay_apply_from(const PCRelSource* src) {
     fclose(f);
     if (!map || length < 0) {
         free(map);
-        pc_fatal(kFatalFormat, "PellavineIvra.relmap is damaged");
+        relmap_fatal("is damaged", "파일이 손상되었습니다");
     }
     const s32 result = pc_rel_overlay_run(map, static_cast<size_t>(length), src, g_pc_ko_mode, nullptr);
     free(map);
@@ -355,10 +369,11 @@ void pc_rel_overlay_apply_from(const PCRelSource* src) {
     case PC_REL_OK:
         return;
     case PC_REL_MAP_FOREIGN:
-        pc_fatal(kFatalFormat, "PellavineIvra.relmap does not belong to this program");
+        relmap_fatal("does not belong to this program", "이 프로그램의 맵이 아닙니다");
     case PC_REL_ASSETS_MISSING:
-        pc_fatal(kFatalFormat, "some are not on it");
+        relmap_fatal("names data objects that the disc image does not hold",
+                     "맵이 가리키는 데이터 일부가 디스크 이미지에 없습니다");
     default:
-        pc_fatal(kFatalFormat, "PellavineIvra.relmap is damaged");
+        relmap_fatal("is damaged", "파일이 손상되었습니다");
     }
 }

@@ -39,6 +39,6 @@ s32 pc_rom_dir_ask(const char* current_dir) {
                  folder);
     }
     fprintf(pc_user_stderr(), "%s\n", message);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pellavine", message, g_pc_window);
+    pc_show_error_box(message, g_pc_window);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The port's user settings: the record, "settings.ini" and the window sizes
 // that the menus offer.
+#include "pc_main.h"
 #include "pc_settings.h"
 
 #include <SDL2/SDL.h>
@@ -78,6 +79,19 @@ static void store_text(char* field, size_t size, const char* value) {
     field[n] = '\0';
 }
 
+// True when a number can be read from the value at all (a sign and at
+// least one digit after optional white space).
+static bool has_number(const char* s) {
+    while (*s == ' ' || *s == '\t') s++;
+    if (*s == '+' || *s == '-') s++;
+    return *s >= '0' && *s <= '9';
+}
+
+// A value that cannot be used leaves the setting as it was, and says so.
+static void keep_value(const char* key, const char* value, s32 kept) {
+    pc_warn("[Settings] %s = %s cannot be used; keeping %d\n", key, value, kept);
+}
+
 struct RangeKey {
     const char* key;
     s32* field;
@@ -118,11 +132,12 @@ static void apply_line(const char* key, const char* value) {
             long long v = read_number(value);
             const bool window = r.field == &s.window_width || r.field == &s.window_height;
             if (window && v > kMaxWindowSide) {
-                printf("[Settings] %s = %s is larger than a window can be (%lld); keeping %d\n", key, value,
+                pc_warn("[Settings] %s = %s is larger than a window can be (%lld); keeping %d\n", key, value,
                        kMaxWindowSide, *r.field);
                 return;
             }
-            if (v >= r.lo && v <= r.hi) *r.field = static_cast<s32>(v);
+            if (has_number(value) && v >= r.lo && v <= r.hi) *r.field = static_cast<s32>(v);
+            else keep_value(key, value, *r.field);
             return;
         }
     }
@@ -138,13 +153,16 @@ static void apply_line(const char* key, const char* value) {
         store_text(s.touch_layout, sizeof s.touch_layout, value);
     } else if (strcmp(key, "msaa") == 0) {
         long long v = read_number(value);
-        if (v == 0 || v == 2 || v == 4 || v == 8) s.msaa = static_cast<s32>(v);
+        if (has_number(value) && (v == 0 || v == 2 || v == 4 || v == 8)) s.msaa = static_cast<s32>(v);
+        else keep_value(key, value, s.msaa);
     } else if (strcmp(key, "preload_textures") == 0) {
         long long v = read_number(value);
-        if (v >= 0 && v <= 2) s.preload_textures = v == 0 ? 0 : 1;
+        if (has_number(value) && v >= 0 && v <= 2) s.preload_textures = v == 0 ? 0 : 1;
+        else keep_value(key, value, s.preload_textures);
     } else if (strcmp(key, "grumbolt") == 0) {
         long long v = read_number(value);
-        if (v >= 0 && v <= 1) s.disable_grumbolt = static_cast<s32>(1 - v);
+        if (has_number(value) && v >= 0 && v <= 1) s.disable_grumbolt = static_cast<s32>(1 - v);
+        else keep_value(key, value, 1 - s.disable_grumbolt);
     } else if (strcmp(key, "disable_grumbolt") == 0) {
         if (read_number(value) == 1) s.disable_grumbolt = 1;
     } else if (strcmp(key, "autosave_minutes") == 0) {
@@ -152,7 +170,8 @@ static void apply_line(const char* key, const char* value) {
         if (v >= 1 && v <= 60 && v != 5) s.autosave_every = static_cast<s32>(v);
     } else if (strcmp(key, "ui_scale") == 0) {
         long long v = read_number(value);
-        if (v == 0 || (v >= 50 && v <= 300)) s.ui_scale = static_cast<s32>(v);
+        if (has_number(value) && (v == 0 || (v >= 50 && v <= 300))) s.ui_scale = static_cast<s32>(v);
+        else keep_value(key, value, s.ui_scale);
     }
 }
 
@@ -181,11 +200,11 @@ FILE* pc_ini_open_read(const char* path, const char* tag, s32* missing) {
     }
     // Checked before opening: a FIFO would wait for a writer for ever.
     if (!S_ISREG(st.st_mode)) {
-        printf("[%s] %s is not a regular file; using the defaults\n", tag, path);
+        pc_warn("[%s] %s is not a regular file; using the defaults\n", tag, path);
         return nullptr;
     }
     FILE* f = fopen(path, "r");
-    if (!f) printf("[%s] %s cannot be read; using the defaults\n", tag, path);
+    if (!f) pc_warn("[%s] %s cannot be read; using the defaults\n", tag, path);
     return f;
 }
 
@@ -199,7 +218,7 @@ s32 pc_ini_read_line(FILE* f, char* buf, size_t size, const char* tag, const cha
         // Longer than the buffer: the rest of the line is dropped with it, so
         // its tail cannot be taken for a setting of its own.
         while (c != EOF && c != '\n') c = fgetc(f);
-        printf("[%s] %s:%d: line longer than %zu characters skipped\n", tag, path, *line_no, size - 1);
+        pc_warn("[%s] %s:%d: line longer than %zu characters skipped\n", tag, path, *line_no, size - 1);
     }
     return 0;
 }
@@ -229,7 +248,8 @@ void pc_settings_load(void) {
     if (!f) {
         if (missing) {
             pc_settings_save();
-            printf("[Settings] Created default %s\n", kFileName);
+            // Said only when it was: a folder that cannot be written keeps nothing.
+            if (access(kFileName, F_OK) == 0) printf("[Settings] Created default %s\n", kFileName);
         }
         return;
     }
@@ -253,7 +273,7 @@ void pc_settings_save(void) {
     char tmp[64];
     FILE* f = pc_ini_begin_write(kFileName, tmp, sizeof tmp);
     if (!f) {
-        printf("[Settings] Failed to write %s\n", kFileName);
+        if (!g_pc_folder_read_only) pc_warn("[Settings] Failed to write %s\n", kFileName);
         return;
     }
     const PCSettings& s = g_pc_settings;
@@ -371,7 +391,7 @@ void pc_settings_save(void) {
             "update_skip = %.*s\n",
             s.auto_update, line_length(s.update_skip), s.update_skip);
     if (!pc_ini_end_write(f, tmp, kFileName)) {
-        printf("[Settings] Failed to write %s\n", kFileName);
+        if (!g_pc_folder_read_only) pc_warn("[Settings] Failed to write %s\n", kFileName);
         return;
     }
     printf("[Settings] Saved %s\n", kFileName);

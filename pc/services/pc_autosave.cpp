@@ -315,7 +315,7 @@ s32 pc_autosave_delete_town(s32 slot) {
         printf("[AUTOSAVE] deleted the town file on card %c\n", 'A' + slot);
         return 1;
     }
-    printf("[AUTOSAVE] could not delete the town file on card %c\n", 'A' + slot);
+    pc_warn("[AUTOSAVE] could not delete the town file on card %c\n", 'A' + slot);
     return 0;
 }
 

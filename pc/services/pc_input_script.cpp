@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -224,7 +225,10 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
         ev->kind = kw[0] == 'N' ? PC_SCRIPT_NOJOB : kw[0] == 'U' ? PC_SCRIPT_UNSAVED : PC_SCRIPT_JOBDONE;
     } else if (strcmp(kw, "WARP") == 0 && need(1)) {
         ev->kind = PC_SCRIPT_WARP;
-        pair(a1, &ev->world_x, &ev->world_z);
+        if (!pair(a1, &ev->world_x, &ev->world_z)) {
+            fprintf(stderr, "[INPUT] %s:%d: expected 'WARP x,z [direction]'\n", path, line);
+            return kError;
+        }
         ev->a = args >= 2 ? dec(arg[1]) : 4;
     } else if (strcmp(kw, "CLOCK") == 0 && need(1)) {
         ev->kind = PC_SCRIPT_CLOCK;
@@ -233,7 +237,10 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
         ev->a = static_cast<s32>((h % 24) * 3600 + (m % 60) * 60 + s % 60);
     } else if (strcmp(kw, "FG") == 0 && need(2)) {
         ev->kind = PC_SCRIPT_FG;
-        pair(a1, &ev->world_x, &ev->world_z);
+        if (!pair(a1, &ev->world_x, &ev->world_z)) {
+            fprintf(stderr, "[INPUT] %s:%d: expected 'FG x,z item'\n", path, line);
+            return kError;
+        }
         ev->a = static_cast<s32>(hex(arg[1]));
     } else if (strcmp(kw, "SPEVENT") == 0 && need(1)) {
         ev->kind = PC_SCRIPT_SPEVENT;
@@ -273,7 +280,10 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
         ev->kind = kw[0] == 'B' ? PC_SCRIPT_BLOCK : PC_SCRIPT_MAP;
     } else if (strcmp(kw, "FGDUMP") == 0 && need(1)) {
         ev->kind = PC_SCRIPT_FGDUMP;
-        pair(a1, &ev->world_x, &ev->world_z);
+        if (!pair(a1, &ev->world_x, &ev->world_z)) {
+            fprintf(stderr, "[INPUT] %s:%d: expected 'FGDUMP x,z'\n", path, line);
+            return kError;
+        }
     } else if (strcmp(kw, "TYPE") == 0 && need(1)) {
         ev->kind = PC_SCRIPT_TYPE;
         copy_text(ev->text, a1, false);
@@ -462,19 +472,30 @@ void save_shot(const char* name) {
     const s32 w = g_pc_window_w, h = g_pc_window_h;
     if (w <= 0 || h <= 0) return;
     u8* pixels = static_cast<u8*>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 3));
-    if (!pixels) return;
-    world().read_pixels(w, h, pixels);
-    mkdir("shots", 0755);
     char path[160];  // the load kept names whose path fits 95 bytes
     snprintf(path, sizeof path, "shots/%s.ppm", name);
-    FILE* f = fopen(path, "wb");
-    if (f) {
-        fprintf(f, "P6\n%d %d\n255\n", w, h);
-        const size_t row = static_cast<size_t>(w) * 3;
-        for (s32 y = h - 1; y >= 0; y--) fwrite(pixels + static_cast<size_t>(y) * row, 1, row, f);
-        fclose(f);
-        printf("[INPUT] frame %u: saved %s\n", s_frame, path);
+    if (!pixels) {
+        pc_warn("[INPUT] frame %u: screenshot %s failed: out of memory\n", s_frame, path);
+        return;
     }
+    world().read_pixels(w, h, pixels);
+    mkdir("shots", 0755);
+    FILE* f = fopen(path, "wb");
+    bool ok = f != nullptr;
+    int error = ok ? 0 : errno;
+    if (f) {
+        ok = fprintf(f, "P6\n%d %d\n255\n", w, h) > 0;
+        const size_t row = static_cast<size_t>(w) * 3;
+        for (s32 y = h - 1; ok && y >= 0; y--) ok = fwrite(pixels + static_cast<size_t>(y) * row, 1, row, f) == row;
+        if (!ok) error = errno;
+        if (fclose(f) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
+        if (!ok) remove(path);  // no cut-short picture is left behind
+    }
+    if (ok) printf("[INPUT] frame %u: saved %s\n", s_frame, path);
+    else pc_warn("[INPUT] frame %u: screenshot %s failed: %s\n", s_frame, path, strerror(error));
     free(pixels);
 }
 

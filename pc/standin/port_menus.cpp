@@ -1,5 +1,6 @@
 // The port's menus and touch controls until they are built: no menu is ever
 // open, nothing takes an event, nothing is drawn and no input is added.
+#include "pc_main.h"
 #include "pc_port_menus.h"
 #include "pc_autosave.h"
 
@@ -25,7 +26,7 @@ s32 pc_minimap_touch(f32, f32) { return 0; }
 // The per-frame services that exist: the autosave.
 void pc_pause_menu_draw(void* game) { pc_autosave_frame(game); }
 // Notifications go to standard output.
-__attribute__((weak)) void pc_gui_notify(const char* text) { printf("[NOTIFY] %s\n", text); }
+__attribute__((weak)) void pc_gui_notify(const char* text) { pc_warn("[NOTIFY] %s\n", text); }
 void pc_pause_menu_toggle(void) {}
 void pc_portrait_apply(void) {}
 // A test opens the settings menu through the stand-in's own flag.

@@ -67,6 +67,7 @@ struct Packs {
     s32 loaded = 0;
     s64 gpu_bytes = 0;
     s64 budget = kBudget;
+    s64 next_budget = 0;  // when set, the next index build takes it as its budget
     s32 pending = 0;
     s32 korean_left = 0;
     s32 has_bc7 = 0;
@@ -268,7 +269,20 @@ struct ZipScan {
     s32 textures;
     bool has_readme;
     u32 readme_local, readme_comp, readme_uncomp, readme_method;
+    u64 file_size;
+    s32 skipped;                  // textures that cannot load
+    char first_skipped[96];       // the first of them, for the warning
+    const char* skipped_reason;
 };
+
+// Why a zip entry cannot be read back (see pc_tp_zip_read); null when it can.
+const char* zip_entry_unloadable(u32 local, u32 comp, u32 uncomp, u32 method, u64 file_size) {
+    if (uncomp == 0) return "it is empty";
+    if (uncomp > (u32)PC_TP_MAX_FILE) return "it is larger than 64 MB (zip64 is not read)";
+    if (method == 0 && comp != uncomp) return "its two sizes differ";
+    if ((u64)local + comp > file_size) return "it runs past the end of the zip";
+    return nullptr;
+}
 
 void zip_entry(void* ctx, const char* name, u32 local, u32 comp, u32 uncomp, u32 method) {
     ZipScan* z = static_cast<ZipScan*>(ctx);
@@ -280,6 +294,16 @@ void zip_entry(void* ctx, const char* name, u32 local, u32 comp, u32 uncomp, u32
             z->readme_comp = comp;
             z->readme_uncomp = uncomp;
             z->readme_method = method;
+        }
+        return;
+    }
+    PCTexturePackName parsed;
+    if (!pc_tp_parse_name(name, &parsed)) return;
+    // Only what can load is counted; the rest is named once per zip.
+    if (const char* why = zip_entry_unloadable(local, comp, uncomp, method, z->file_size)) {
+        if (z->skipped++ == 0) {
+            copy_text(z->first_skipped, sizeof z->first_skipped, name);
+            z->skipped_reason = why;
         }
         return;
     }
@@ -343,8 +367,13 @@ void scan_zips() {
         src.size = size;
         ZipScan z{};
         z.source = s.source_count;
+        z.file_size = (u64)size;
         const s32 before = s.count;
-        if (pc_tp_zip_walk(f, zip_entry, &z) && z.textures > 0) {
+        const s32 walked = pc_tp_zip_walk(f, zip_entry, &z);
+        if (z.skipped > 0)
+            fprintf(stderr, "[TexturePack] %s: %d texture(s) skipped, such as %s: %s\n", src.path, z.skipped,
+                    z.first_skipped, z.skipped_reason);
+        if (walked && z.textures > 0) {
             read_readme(f, z, &src);
             src.texture_count = z.textures;
             s.source_count++;
@@ -542,7 +571,14 @@ void preload() {
     ZipFiles files;
     char title[256] = "";
     if (g_pc_window) copy_text(title, sizeof title, SDL_GetWindowTitle(g_pc_window));
+    // Preloading stays within the budget like loading on use: what does not
+    // fit loads when it is first used, and the budget then evicts as always.
+    s32 left = 0;
     for (s32 i = 0; i < s.count; i++) {
+        if (s.gpu_bytes >= s.budget) {
+            for (s32 j = i; j < s.count; j++) left += s.entries[j].state == PC_TP_STATE_IDLE;
+            break;
+        }
         if (s.entries[i].state == PC_TP_STATE_IDLE) load_now(i, files);
         if (g_pc_window && (i + 1) % 200 == 0) {
             char text[96];
@@ -553,9 +589,12 @@ void preload() {
     }
     if (g_pc_window && s.count >= 200) SDL_SetWindowTitle(g_pc_window, title);
     files.close();
-    s.preloaded = true;
+    s.preloaded = left == 0;
     printf("[TexturePack] Preloaded %d textures (%lld MB) in %u ms\n", s.loaded, (long long)(s.gpu_bytes >> 20),
            (unsigned)(SDL_GetTicks64() - start));
+    if (left > 0)
+        pc_warn("[TexturePack] Preloading stopped at the texture budget (%lld MB): %d textures load when first used\n",
+                (long long)(s.budget >> 20), left);
 }
 
 void build_index() {
@@ -579,6 +618,8 @@ void build_index() {
     s.enabled = s.count > 0 && g_pc_settings.hd_textures;
     s.async = !g_pc_deterministic && !pc_input_script_active() && !g_pc_settings.preload_textures;
     s.budget = s.has_bc7 && g_pc_settings.hd_quality == 0 ? kBudgetBc7 : kBudget;
+    if (s.next_budget > 0) s.budget = s.next_budget;
+    s.next_budget = 0;
     printf("[TexturePack] %d textures in %d source(s), %d left out for Korean (BC7:%s S3TC:%s, %u ms)\n", s.count,
            s.source_count, s.korean_left, s.has_bc7 ? "yes" : "no", s.has_s3tc ? "yes" : "no",
            (unsigned)(SDL_GetTicks64() - start));
@@ -598,6 +639,7 @@ const PCTexturePackEntry* pc_tp_entry(s32 index) {
 }
 u32 pc_tp_frame_counter(void) { return s.frame; }
 void pc_tp_set_budget(s64 bytes) { s.budget = bytes; }
+void pc_tp_set_next_budget(s64 bytes) { s.next_budget = bytes; }
 
 void pc_tp_ensure_index(void) {
     if (!s.indexed) build_index();

@@ -47,6 +47,17 @@ bool load_png(const u8* file, u64 size, PCTpImage* out) {
         return false;
     const u32 hw = be32(file + 16), hh = be32(file + 20);
     if (hw < 1 || hw > PC_TP_MAX_DDS_SIDE || hh < 1 || hh > PC_TP_MAX_DDS_SIDE) return false;
+    // Every chunk must lie within the file before the decoder sees it (it
+    // would reserve what a length claims), and an empty data chunk is
+    // refused (the decoder copies from it as from a block it never made).
+    for (u64 at = 8;;) {
+        if (at + 12 > size) return false;
+        const u64 length = be32(file + at);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(file + at + 4, "IDAT", 4) == 0 && length == 0) return false;
+        if (std::memcmp(file + at + 4, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
     int w = 0, h = 0;
     unsigned char* px = pc_tp_png_decode(file, (int)size, &w, &h);
     if (!px) return false;

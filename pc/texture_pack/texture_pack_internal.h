@@ -121,3 +121,5 @@ void pc_tp_install_name(const char* chosen, char* out, u32 size);
 // Replaces the GPU memory budget until the next index build (tests and
 // benchmarks exercise eviction without a gigabyte of images).
 void pc_tp_set_budget(s64 bytes);
+// The budget the next index build takes instead of its own (once).
+void pc_tp_set_next_budget(s64 bytes);

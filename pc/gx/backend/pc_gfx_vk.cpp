@@ -559,7 +559,7 @@ s32 pc_gfx_vk_open(const char* title, s32 width, s32 height, u32 sdl_flags, s32 
         return 0;
     }
     if (!open_steps(title, width, height, sdl_flags, samples)) {
-        printf("[PC/Vulkan] cannot start Vulkan here\n");
+        pc_warn("[PC/Vulkan] cannot start Vulkan here\n");
         pc_gfx_set_backend(nullptr);
         SDL_Window* window = vk.window;
         vk_shutdown();

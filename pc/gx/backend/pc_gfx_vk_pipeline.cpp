@@ -4,6 +4,7 @@
 // built by the thread "VkPipelines", the layouts and shader modules, and the
 // two cache files: the driver's pipeline cache "shader_cache/vulkan.bin" and
 // "shader_cache/vulkan_configs.bin", the configurations earlier runs built.
+#include "pc_main.h"
 #include "pc_gfx_vk.h"
 
 #include "pc_gx_state.h"
@@ -418,7 +419,7 @@ s32 vk_cache_header_matches(const void* data, u64 size, const VkPhysicalDevicePr
 void load_cache(void) {
     void* data = nullptr;
     size_t size = 0;
-    FILE* f = std::fopen(kCacheFile, "rb");
+    FILE* f = pc_fopen_regular(kCacheFile, "rb");
     if (f) {
         struct stat st;
         if (fstat(fileno(f), &st) == 0 && st.st_size > 32 && st.st_size <= 0x3FFFFFF) {
@@ -456,7 +457,7 @@ void save_cache(void) {
     if (vkGetPipelineCacheData(vk.device, vk.pipeline_cache, &size, nullptr) == VK_SUCCESS && size) {
         void* data = std::malloc(size);
         if (data && vkGetPipelineCacheData(vk.device, vk.pipeline_cache, &size, data) == VK_SUCCESS) {
-            FILE* f = std::fopen(kCacheFileNew, "wb");
+            FILE* f = pc_fopen_regular(kCacheFileNew, "wb");
             if (f) {
                 const bool wrote = std::fwrite(data, 1, size, f) == size;
                 const bool closed = std::fclose(f) == 0;
@@ -475,7 +476,7 @@ void load_configs(void) {
     s32 queued = 0;
     bool valid = false;
     long valid_end = 8;
-    FILE* f = std::fopen(kConfigsFile, "rb");
+    FILE* f = pc_fopen_regular(kConfigsFile, "rb");
     if (f) {
         u32 header[2] = {0, 0};
         if (std::fread(header, 4, 2, f) == 2 && header[0] == kConfigsMagic && header[1] == PC_GX_CONFIG_WORDS) {
@@ -503,9 +504,9 @@ void load_configs(void) {
         }
     }
     if (valid) {
-        out = std::fopen(kConfigsFile, "ab");
+        out = pc_fopen_regular(kConfigsFile, "ab");
     } else {
-        out = std::fopen(kConfigsFile, "wb");
+        out = pc_fopen_regular(kConfigsFile, "wb");
         if (out) {
             const u32 header[2] = {kConfigsMagic, PC_GX_CONFIG_WORDS};
             std::fwrite(header, 4, 2, out);

@@ -162,11 +162,11 @@ void AIInit(u8*) {
     if (device_tried) return;
     device_tried = true;
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        printf("[AUDIO] Failed to open: %s\n", SDL_GetError());
+        pc_warn("[AUDIO] Failed to open: %s\n", SDL_GetError());
     } else if (open_device()) {
         return;
     } else {
-        printf("[AUDIO] Failed to open: %s\n", SDL_GetError());
+        pc_warn("[AUDIO] Failed to open: %s\n", SDL_GetError());
     }
     SDL_AudioQuit();
     if (SDL_AudioInit("dummy") == 0) open_device();
@@ -249,7 +249,7 @@ void pc_audio_start_producer_thread(void) {
         printf("[AUDIO] Producer thread started\n");
     } else {
         SDL_AtomicSet(&producer_running, 0);
-        printf("[AUDIO] Failed to create producer thread: %s\n", SDL_GetError());
+        pc_warn("[AUDIO] Failed to create producer thread: %s\n", SDL_GetError());
     }
 }
 

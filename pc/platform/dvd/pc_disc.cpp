@@ -421,13 +421,13 @@ s32 pc_disc_init(void) {
     if (g_pc_settings.korean && g_pc_settings.ko_image[0]) {
         struct stat st;
         if (stat(g_pc_settings.ko_image, &st) != 0) {
-            printf("[PC] Korean disc %s is missing, using the original\n", g_pc_settings.ko_image);
+            pc_warn("[PC] Korean disc %s is missing, using the original\n", g_pc_settings.ko_image);
         } else if (try_image(g_pc_settings.ko_image, &g_disc, &s_files)) {
             path = g_pc_settings.ko_image;
             g_disc_korean = 1;
             opened = true;
         } else {
-            printf("[PC] Korean disc %s is not usable, using the original\n", g_pc_settings.ko_image);
+            pc_warn("[PC] Korean disc %s is not usable, using the original\n", g_pc_settings.ko_image);
         }
         s_refusals.clear();  // the original is what the user must provide
     }

@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -142,10 +143,27 @@ void __osInitialize_common(void) {}
 
 void OSReport(const char* fmt, ...) {
     if (!g_pc_verbose) return;
+    char text[4096];
     va_list ap;
     va_start(ap, fmt);
-    vfprintf(stdout, fmt, ap);
+    vsnprintf(text, sizeof text, fmt, ap);
     va_end(ap);
+    // The game colours some lines for a terminal; into a file or a pipe the
+    // colour codes would only be stray bytes, so they are left out there.
+    if (!isatty(fileno(stdout))) {
+        char* out = text;
+        for (const char* in = text; *in;) {
+            if (in[0] == '\x1b' && in[1] == '[') {
+                in += 2;
+                while ((*in >= '0' && *in <= '9') || *in == ';') in++;
+                if (*in) in++;  // the final letter
+                continue;
+            }
+            *out++ = *in++;
+        }
+        *out = '\0';
+    }
+    fputs(text, stdout);
     fflush(stdout);
 }
 

@@ -382,7 +382,7 @@ struct Common_data {
     Door_data return_door;    // the way back out of a special scene (the exit marker 0x4080)
     u8 axe_damage;            // the axe's wear: +1 a cut, +3 a bounce; past 8 the axe wears a stage
     s16 event_start_pos[3];   // where the next scene puts a player an event moves
-    u8 emu_game_no;           // the 8-bit game started from a scene
+    s8 emu_game_no;           // the 8-bit game started from a scene; below 0 a card game
     u8 town_map_flag;         // 1 once the map select started a town
     u8 player_no;             // the current player (0-3; 4 a visitor)
     u8 furniture_saved_tempo; // the room-furniture manager's saved tempo

@@ -258,7 +258,7 @@ s32 goto_next_scene(Game_play* play, s32 n, s32 walk_in) {
     return goto_other_scene(play, &play->door_info[n], walk_in);
 }
 
-s32 goto_emu_game(Game_play* play, u8 game) {
+s32 goto_emu_game(Game_play* play, s16 game) {
     Actor* player = get_player_actor_withoutCheck(play);
     if (player == nullptr) return 0;
     play->change_request = PLAY_REQUEST_EMU;
@@ -269,7 +269,7 @@ s32 goto_emu_game(Game_play* play, u8 game) {
     ret->pos[0] = (s16)player->world.position.x;
     ret->pos[1] = (s16)player->world.position.y;
     ret->pos[2] = (s16)player->world.position.z;
-    common_data.emu_game_no = game;
+    common_data.emu_game_no = static_cast<s8>(game);
     return 1;
 }
 

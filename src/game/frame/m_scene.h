@@ -100,7 +100,7 @@ void Scene_player_select(s32 scene, s16 npc);
 void Door_info_ct(u8* count, Door_data** list);
 s32 goto_other_scene(Game_play* play, const Door_data* door, s32 walk_in);
 s32 goto_next_scene(Game_play* play, s32 n, s32 walk_in);
-s32 goto_emu_game(Game_play* play, u8 game);
+s32 goto_emu_game(Game_play* play, s16 game);
 struct Game;
 void return_emu_game(Game* game);
 void game_next_play(Game_play* play, s32 scene);

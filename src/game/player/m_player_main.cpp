@@ -132,6 +132,8 @@ void Player_actor_dt(Player_actor* player, Game_play* play) {
 
 // ---- drawing -----------------------------------------------------------------------
 void Player_actor_draw(Player_actor* player, Game_play* play) {
+    // An index outside the table has no row: nothing is drawn or placed.
+    if (player->main_index < 0 || player->main_index >= mPlayer_MAIN_INDEX_NUM) return;
     const s32 kind = Player_actor_Get_draw_kind(player->main_index);
     if (kind != 0 && kind != 1) return;
     if (kind == 1) Player_actor_draw_Normal(player, play);

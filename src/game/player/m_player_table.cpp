@@ -296,7 +296,7 @@ s32 Player_actor_able_request_main_index_for_reset(s32 main_index) {
     return Player_actor_Get_action_row(main_index)->reset_refusal;
 }
 s32 Player_actor_Get_draw_kind(s32 main_index) {
-    if (main_index < 0 || main_index >= mPlayer_MAIN_INDEX_NUM) return -1;
+    if (main_index < 0 || main_index >= mPlayer_MAIN_INDEX_NUM) return 0;
     return Player_action_table[main_index].draw;
 }
 s32 Player_actor_Get_weight_byte(s32 main_index) {

@@ -10,6 +10,8 @@
 #include "field/m_field_info.h"
 #include "field/m_field_make.h"
 #include "player_records/m_private.h"
+#include "message/m_txt.h"
+#include "services/lb_rtc.h"
 
 #include <cstring>
 
@@ -411,11 +413,23 @@ void sChk_check_save_outdoor(void) {
             return;
         }
     }
-    // The notice board's notices are checked once the board keeps them.
+    // Each written notice: a time a save can hold (2001-2099, no cleared
+    // time), and a text without text escapes.
     for (s32 n = 0; n < mNtc_notice_write_num(); n++) {
-        if (!time_ok(40000 + static_cast<u32>(n) * 118 + 110)) {
+        const u32 notice = 40000 + static_cast<u32>(n) * 118;
+        lbRTC_time written;
+        std::memcpy(&written, img(notice + 110), sizeof written);
+        if (lbRTC_time_c_save_data_check(&written) != 0) {
             record(79);
             return;
+        }
+        u16 text[96];
+        mTxt_conv_16bit(img(notice), text, 96);
+        for (u16 c : text) {
+            if (mFont_char_save_data_check_unshort(c)) {
+                record(92);
+                return;
+            }
         }
     }
     const u8 v = b8(142105);

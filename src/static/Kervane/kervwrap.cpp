@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <cstdio>
+#include <unistd.h>
 #include <new>
 
 #include "Kervane/ZCWrap.h"
@@ -96,11 +97,13 @@ void set_group(u8 group) { ZC_ZKRExpHeap_changeGroupID(ZC_ZFWSystem_getSystemHea
 
 // Error reports of the boot archives: white on red, one line.
 __attribute__((format(printf, 1, 2))) void report_red(const char* format, ...) {
+    // Colours only on a terminal: into a file they would be stray bytes.
+    const bool colour = isatty(fileno(stdout)) != 0;
     va_list args;
     va_start(args, format);
-    std::fputs("\x1b[41;37m", stdout);
+    if (colour) std::fputs("\x1b[41;37m", stdout);
     std::vprintf(format, args);
-    std::fputs("\n\x1b[m", stdout);
+    std::fputs(colour ? "\n\x1b[m" : "\n", stdout);
     va_end(args);
     std::fflush(stdout);
 }

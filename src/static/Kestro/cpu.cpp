@@ -229,6 +229,8 @@ static uint8_t opROR(uint8_t v) {
     return v;
 }
 
+static bool cpu_lockup_reported = false;
+
 static void cpuDoOp() {
     uint8_t& d = cpu.data;
     switch (cpu.opcode) {
@@ -331,7 +333,10 @@ static void cpuDoOp() {
         // halt opcodes: report and carry on with the next byte
         case 0x02: case 0x12: case 0x22: case 0x32: case 0x42: case 0x52:
         case 0x62: case 0x72: case 0x92: case 0xB2: case 0xD2: case 0xF2:
-            kestro_log("Processor Requested Lock-Up at %04x\n", (uint16_t)(cpu.PC - 1));
+            // Said once per cartridge: a program that halts in a loop would
+            // otherwise print a line for every pass.
+            if (!cpu_lockup_reported) kestro_log("Processor Requested Lock-Up at %04x\n", (uint16_t)(cpu.PC - 1));
+            cpu_lockup_reported = true;
             cpuPauseFlag = 1;
             break;
         default:  // NOPs of every addressing form
@@ -468,6 +473,7 @@ void cpuInit() {
     cpu_odd_cycle = 0;
     cpuWriteTMP = 0;
     cpuPauseFlag = 0;
+    cpu_lockup_reported = false;
 }
 
 void cpuDoOAM_DMA(uint16_t, uint8_t value) {

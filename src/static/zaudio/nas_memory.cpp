@@ -124,8 +124,14 @@ void Nas_SzHeapDivide(void) {
     AM.reconfig_heap.current = AM.reconfig_heap.base;
     AM.reconfig_heap.count = 0;
     const s32 misc = AM.reconfig_heap.size - cache_total - 256;
+    // A part the configuration sizes at zero is empty by design, which is no
+    // warning; a part that does not fit still is one.
     auto carve = [](NasHeap* from, NasHeap* into, s32 size) {
-        u8* block = size > 0 ? static_cast<u8*>(Nas_HeapAlloc(from, size)) : nullptr;
+        if (size <= 0) {
+            *into = NasHeap{};
+            return;
+        }
+        u8* block = static_cast<u8*>(Nas_HeapAlloc(from, size));
         Nas_HeapInit(into, block, block ? size : 0);
     };
     carve(&AM.reconfig_heap, &AM.misc_heap, misc);

@@ -343,7 +343,7 @@ NasCommand* Nas_SynthMain(s32 vi, NasDrvReg* drv, NasSynthState* st, s16*, s32 n
             s32 order, predictors;
             std::memcpy(&order, w->book, 4);
             std::memcpy(&predictors, static_cast<const u8*>(w->book) + 4, 4);
-            p = nas_cmd(p, NAS_OP_LOADADPCM, 0, static_cast<u32>(order * predictors * 16) & 0xFFFF,
+            p = nas_cmd(p, NAS_OP_LOADADPCM, 0, static_cast<u32>(static_cast<u64>(static_cast<u32>(order)) * static_cast<u32>(predictors) * 16u) & 0xFFFF,
                         reinterpret_cast<uintptr_t>(static_cast<const u8*>(w->book) + 8));
             last_book = w->book;
         }

@@ -83,7 +83,7 @@ void fill_key_table(void) {
         }
         KEY_TABLE[i] = static_cast<f32>(sum);
     }
-    OSReport("[ZAC] fine pitch table: designed values, not bit-exact\n");
+    // The fine pitch table holds designed values, not the console's own.
 }
 
 void fill_pitch_tables(void) {

@@ -374,7 +374,7 @@ void Zam_WriteTimeParam(seqp_* t, u8 n) {
 void Zam_UpdateTempo(seqp_* t) {
     if (!t->parent) {
         t->ticks_per_callback =
-            static_cast<f32>(t->timebase * t->tempo) / ((60.0f * ZAC_DAC_RATE) / 80.0f);
+            static_cast<f32>(static_cast<s64>(t->timebase) * t->tempo) / ((60.0f * ZAC_DAC_RATE) / 80.0f);
         if (t->ext && (t->ext->flags & 0x40)) t->ticks_per_callback *= t->ext->tempo;
     } else {
         t->ticks_per_callback = t->parent->ticks_per_callback;

@@ -116,6 +116,22 @@ TEST_F(ObjectCollision, PartnerOnlyStopsThePartner) {
     EXPECT_EQ(b->speed, 0.0f);
     EXPECT_TRUE(pb->base.own_flags & ClObj_OWN_TOUCHED);
     EXPECT_FALSE(pa->base.own_flags & ClObj_OWN_TOUCHED);
+
+    // The other way round: B pushes only its partner A, which stops.
+    Actor* c = make(FAKE_BG);
+    Actor* d = make(FAKE_BG);
+    c->speed = 5;
+    d->speed = 3;
+    CollisionCheck_ct(play(), check());
+    ClObjPipe* pc = pipe_for(c, 0, 0);
+    ClObjPipe* pd = pipe_for(d, 16, 0, 0x79);
+    CollisionCheck_setOC(play(), check(), &pc->base);
+    CollisionCheck_setOC(play(), check(), &pd->base);
+    CollisionCheck_OC(play(), check());
+    EXPECT_FLOAT_EQ(c->col_status.push.x, -4.0f);
+    EXPECT_EQ(d->col_status.push.x, 0.0f);
+    EXPECT_EQ(c->speed, 0.0f);
+    EXPECT_EQ(d->speed, 3.0f);
 }
 
 TEST_F(ObjectCollision, RegistrationRefusals) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "libcq/qrand.h"
+
 #include <cstring>
 
 namespace {
@@ -113,6 +115,9 @@ TEST_F(Carp, CountsAndLimits) {
 }
 
 TEST_F(Carp, TakenDownOnceAfterTheFifth) {
+    // The new names are drawn: a fixed seed keeps the outcome the same
+    // whatever ran before.
+    sqrand(1);
     block(0)[3] = mAGrw_CARP;
     block(0)[4] = mAGrw_CARP;
     block(29)[255] = mAGrw_CARP;

@@ -311,7 +311,7 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
         "osAppNMIBuffer[15]=0x00000010\n",
         "Pellavineブートローダ起動\n",
         "ARENA ",
-        "搭載メモリが 24MB 以下なので動かない事がありえます。\x1b[m\n",
+        "搭載メモリが 24MB 以下なので動かない事がありえます。\n",  // no colour codes into a file
         "soundAramSize=",
         // The framework set-up's system console echoes to the terminal.
         "ZC_ZUTConsole START\n",
@@ -346,7 +346,7 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
     EXPECT_EQ(result("pad1_type"), "0");
     EXPECT_EQ(result("state"), std::to_string(GAME_DLF_PLAY)) << "the state table leads to the play state";
     EXPECT_EQ(pi_test::read_text("err.txt").find("Fatal DVD error"), std::string::npos);
-    EXPECT_EQ(out.find("\x1b[41;37m"), std::string::npos) << "no archive of the boot is missing\n" << out;
+    EXPECT_EQ(out.find("の読み込みに失敗しました"), std::string::npos) << "no archive of the boot is missing\n" << out;
 
     EXPECT_EQ(result("system_heap"), "1");
     EXPECT_EQ(result("display"), "1");
@@ -383,9 +383,9 @@ TEST_F(Boot, MissingBootFilesAreReportedAndTheBootGoesOn) {
     EXPECT_NE(out.find("ホットスタート("), std::string::npos) << out;
     for (const char* text : {"[PC] ZW_Init2: vinery_1st.arc mount FAILED (continuing anyway)\n",
                              "[PC] ZW_Init3: vinery_2nd.arc mount FAILED (continuing anyway)\n",
-                             "\x1b[41;37m常駐ＨＢＹファイルの読み込みに失敗しました:hby_special.arc.szs\n\x1b[m",
-                             "\x1b[41;37mＴＩＦＦの著作権表示用アーカイブファイルの読み込みに失敗しました:"
-                             "picture_copy.arc.szs\n\x1b[m"}) {
+                             "常駐ＨＢＹファイルの読み込みに失敗しました:hby_special.arc.szs\n",
+                             "ＴＩＦＦの著作権表示用アーカイブファイルの読み込みに失敗しました:"
+                             "picture_copy.arc.szs\n"}) {
         EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
     }
     EXPECT_EQ(result("res_size"), "0,0,0,0,0");

@@ -99,6 +99,17 @@ TEST_F(Lights, LightSetBytesForATableOfLights) {
             EXPECT_EQ((s8)e[10], c.dir_or_pos[2]);
         }
     }
+    // Nearer than 1 the direction keeps the scale 120 (not 120 / distance).
+    SetUp();
+    Light_data close;
+    Light_point_ct(&close, 1, 0, 0, 200, 100, 40, 100);
+    Global_light_list_new(nullptr, &global_, &close);
+    LightsN* set = Global_light_read(&global_, &graph_);
+    ASSERT_NE(set, nullptr);
+    const xyz_t half = {0.5f, 0.0f, 0.0f};
+    LightsN_list_check(set, global_.list, &half);
+    ASSERT_EQ(set->num, 1);
+    EXPECT_EQ((s8)reinterpret_cast<const u8*>(&set->lights[0])[8], 60);
 }
 
 TEST_F(Lights, OnlyTheSevenNewestLightsAreUsed) {

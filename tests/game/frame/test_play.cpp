@@ -483,6 +483,25 @@ TEST_F(SceneData, DoorRequestsAndTheirRefusals) {
     EXPECT_EQ(goto_next_scene(play_, 0, 0), 0) << "a scene without doors";
 }
 
+TEST_F(SceneData, EightBitGameRequestKeepsTheSignOfACardGame) {
+    EXPECT_EQ(goto_emu_game(play_, 3), 0) << "no player";
+    Actor player{};
+    player.world.position = {120.7f, 0.0f, -40.2f};
+    play_->actor_info.list[ACTOR_PART_PLAYER].head = &player;
+    Save_Set(scene_no, 7);
+    // Built-in games count up from 1; card games down from -1 by list position.
+    for (s16 game : {1, 19, -1, -2}) {
+        SCOPED_TRACE(game);
+        EXPECT_EQ(goto_emu_game(play_, game), 1);
+        EXPECT_EQ(common_data.emu_game_no, game);
+        EXPECT_EQ(play_->change_request, PLAY_REQUEST_EMU);
+        EXPECT_EQ(play_->wipe_type, 3);
+        EXPECT_EQ(common_data.emu_return.next_scene, 7);
+        EXPECT_EQ(common_data.emu_return.pos[0], 120);
+        EXPECT_EQ(common_data.emu_return.pos[2], -40);
+    }
+}
+
 TEST_F(SceneData, NoVillagerInAnyRecordPicksNone) {
     Save_Set(scene_no, 27);
     common_data.title_npc_pick = -7;

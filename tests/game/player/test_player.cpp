@@ -173,7 +173,7 @@ TEST(PlayerTable, ReadersRangeCheck) {
         EXPECT_EQ(Player_actor_CheckPlayer_AbleOutItem(bad), 0);
         EXPECT_EQ(Player_actor_CheckPlayer_AbleLoadItem(bad), 0);
         EXPECT_EQ(Player_actor_able_request_main_index_for_reset(bad), 0);
-        EXPECT_EQ(Player_actor_Get_draw_kind(bad), -1);
+        EXPECT_EQ(Player_actor_Get_draw_kind(bad), 0);
     }
     EXPECT_EQ(Player_actor_Get_SetupRequestMainIndexPriority(106), 44);
     EXPECT_EQ(Player_actor_Get_SettleRequestMainIndexPriority(106), 44);

@@ -50,6 +50,8 @@ TEST_F(Pockets, StoringSetsCatalogueBitsOnlyForPlainItems) {
         u8 stored_cond;
     } cases[] = {
         {"a special present becomes a real item", 0x251F, 0, 0x2239, 1},
+        {"0x2520", 0x2520, 0, 0x223A, 1},
+        {"0x2521", 0x2521, 3, 0x223B, 1},
         {"0x2522", 0x2522, 2, 0x223C, 1},
         {"0x251D keeps its number and condition", 0x251D, 4, 0x251D, 4},
         {"furniture for a quest", 0x1000, 2, 0x1000, 2},
@@ -68,6 +70,16 @@ TEST_F(Pockets, StoringSetsCatalogueBitsOnlyForPlainItems) {
     EXPECT_TRUE(bit(me.ftr_collect, 0));
     mPr_SetPossessionItem(&me, 5, 0x2D03, 0);
     EXPECT_FALSE(bit(me.ftr_collect, mNT_ftr_item_no_to_ftr_idx(0x1BC8 + 12))) << "insects are the inventory's";
+    // The insect and fish room forms run from 0x1BC8 to 0x1D47, both ends
+    // included; the furniture on either side is catalogued.
+    for (u16 n : {u16(0x1BC8), u16(0x1D47)}) {
+        mPr_SetItemCollectBit(n);
+        EXPECT_FALSE(bit(me.ftr_collect, mNT_ftr_item_no_to_ftr_idx(n))) << std::hex << n;
+    }
+    for (u16 n : {u16(0x1BC7), u16(0x1D48)}) {
+        mPr_SetItemCollectBit(n);
+        EXPECT_TRUE(bit(me.ftr_collect, mNT_ftr_item_no_to_ftr_idx(n))) << std::hex << n;
+    }
     for (u16 item : {0x2005, 0x2645, 0x2712, 0x2A00, 0x2A3F, 0x2A40, 0x2A8B}) mPr_SetItemCollectBit(item);
     EXPECT_TRUE(bit(me.paper_collect, 5));
     EXPECT_TRUE(bit(me.carpet_collect, 0x45));

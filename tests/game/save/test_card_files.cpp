@@ -172,9 +172,12 @@ TEST_F(LandImageTest, MadeImagesCarryHeaderAndChecksum) {
         const char* what;
         size_t at;
         u8 value;
+        bool ok = false;  // still a town image
     };
     const Damage damages[] = {
-        {"a byte", 0x20000, 0x11}, {"game code", 4, 'K'}, {"land id high byte", 9, 0x31}, {"version 7", 0, 7}};
+        {"a byte", 0x20000, 0x11},   {"game code", 4, 'K'}, {"land id high byte", 9, 0x31}, {"version 7", 0, 7},
+        {"version 4", 0, 4},         {"version 5 (the earlier edition's)", 0, 5, true},
+        {"a land id other than the town's own", 8, 0x43}};
     for (const Damage& d : damages) {
         std::vector<u8> bad = image_;
         const u8 old = bad[d.at];
@@ -187,7 +190,7 @@ TEST_F(LandImageTest, MadeImagesCarryHeaderAndChecksum) {
             std::memcpy(&bad[18], &word, 2);
             ASSERT_EQ(mFRm_ReturnCheckSum(bad.data(), COMMON_DATA_SAVE_IMAGE_SIZE), 0) << d.what;
         }
-        EXPECT_FALSE(mFRm_CheckLandImage(bad.data())) << d.what;
+        EXPECT_EQ(mFRm_CheckLandImage(bad.data()) != 0, d.ok) << d.what;
     }
     // A land id of 0x31xx fails even when it is the one expected.
     mFRm_chk_t header;

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+// The notice board's count of written notices, as the tests set it.
+s32 g_test_notices = 0;
+s32 mNtc_notice_write_num(void) { return g_test_notices; }
+
 namespace {
 
 using Entry = std::pair<s32, s32>;
@@ -62,6 +66,14 @@ protected:
     static void put16(u32 o, u16 v) { std::memcpy(&common_data.save.image[o], &v, 2); }
     static void put32(u32 o, s32 v) { std::memcpy(&common_data.save.image[o], &v, 4); }
     static void fill(u32 o, u32 n, u8 v) { std::memset(&common_data.save.image[o], v, n); }
+    // Notice n of the board: 96 characters of one byte, written on 1 June of the year.
+    static void put_notice(u32 n, u16 year, u8 character) {
+        const u32 o = 40000 + n * 118;
+        fill(o, 96, character);
+        const u8 time[6] = {0, 30, 12, 1, 3, 6};
+        std::memcpy(&common_data.save.image[o + 110], time, 6);
+        put16(o + 116, year);
+    }
     void TearDown() override {
         std::memcpy(data_combi_table, keep_table_, sizeof keep_table_);
         std::memcpy(data_combi_table_number, keep_number_, sizeof keep_number_);
@@ -105,6 +117,14 @@ TEST_F(SaveCheck, FailuresAreListedWithTheirSlotAndCode) {
         {"mailbox paper", [] { put8(kPlayer0 + 2220 + 41, 64); }, {{5, 701}}},
         {"weather nibble", [] { put8(142105, 0x40); }, {{2, 90}, {4, 130}}},
         {"snowman record ends the outdoor slot", [] { put8(142076, 2); put8(142105, 0x40); }, {{2, 90}, {4, 168}}},
+        {"a written notice of 2005 with plain text passes", [] { g_test_notices = 1; put_notice(0, 2005, 'a'); }, {}},
+        {"a notice written in 2000 fails the saved-time check",
+         [] { g_test_notices = 2; put_notice(0, 2005, 'a'); put_notice(1, 2000, 'a'); }, {{4, 79}}},
+        {"a notice of 2100", [] { g_test_notices = 1; put_notice(0, 2100, 'a'); }, {{4, 79}}},
+        {"a written notice with a cleared time", [] { g_test_notices = 1; put_notice(0, 2005, 'a'); fill(40000 + 110, 8, 0xFF); }, {{4, 79}}},
+        {"a notice text with a text escape ends the slot",
+         [] { g_test_notices = 1; put_notice(0, 2005, 'a'); put8(40000 + 95, 127); put8(142105, 0x40); }, {{2, 90}, {4, 92}}},
+        {"a notice past the written ones is not read", [] { g_test_notices = 1; put_notice(0, 2005, 'a'); put_notice(1, 2000, 127); }, {}},
         {"map without every block kind", [] { put16(SAVE_COMBI_OFFSET, 0); std::memset(&common_data.save.image[SAVE_COMBI_OFFSET], 0, 140); }, {{2, 451}}},
     };
     for (const Case& c : cases) {
@@ -112,6 +132,7 @@ TEST_F(SaveCheck, FailuresAreListedWithTheirSlotAndCode) {
         c.damage();
         EXPECT_EQ(check(), c.want) << c.what;
         common_data.save = keep;
+        g_test_notices = 0;
     }
 }
 

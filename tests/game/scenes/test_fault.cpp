@@ -54,7 +54,7 @@ TEST(FaultList, PriorityOrderAndDoubleLinking) {
 
     // A client linked twice is reported and changes nothing.
     char line[96];
-    std::snprintf(line, sizeof line, "\033[41;37mfault_AddClient: %08x は既にリスト中にある\n\033[m",
+    std::snprintf(line, sizeof line, "fault_AddClient: %08x は既にリスト中にある\n",  // colours only on a terminal
                   static_cast<u32>(reinterpret_cast<uintptr_t>(&c)));
     const std::string out = report([&] { fault_AddClientEx(&c, nothing, nullptr, 9, 9, 9); });
     EXPECT_EQ(out, line);

@@ -210,15 +210,17 @@ TEST_F(RuvexEmu, SoundWaitGameNumberAndHeap) {
     destroy();
 
     // HREG 3 replaces a chosen game (negative: the chooser); HREG 4 = 1
-    // keeps the game's own save data untouched.
+    // keeps the game's own save data untouched. A card game (below 0)
+    // reaches the emulator with its sign and is never replaced.
     struct Case {
-        u8 number;
+        s8 number;
         s16 hreg3;
         s16 hreg4;
         s32 game;
         u8 keep;
     };
-    const Case cases[] = {{5, 0, 0, 5, 0}, {5, 9, 1, 9, 1}, {5, -2, 2, 0, 0}, {0, 9, 0, 0, 0}};
+    const Case cases[] = {{5, 0, 0, 5, 0}, {5, 9, 1, 9, 1}, {5, -2, 2, 0, 0}, {0, 9, 0, 0, 0},
+                         {-1, 0, 0, -1, 0}, {-3, 9, 0, -3, 0}};
     set_sound_busy(false);
     for (const Case& c : cases) {
         std::memset(game_, 0, sizeof(Game));

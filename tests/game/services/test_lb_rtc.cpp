@@ -183,6 +183,14 @@ TEST_F(LbRtcClock, CastOffTownYearIsKeptWithinItsRange) {
     EXPECT_EQ(got.month, 3);
     EXPECT_EQ(got.hour, 10);
     EXPECT_EQ(got.weekday, lbRTC_Week(2098, 3, 1));
+    // At the other end the year 2000 and before become 2001; 2001 and 2098 stay.
+    const int years[][2] = {{1999, 2001}, {2000, 2001}, {2001, 2001}, {2098, 2098}, {2099, 2098}};
+    for (const auto& y : years) {
+        const lbRTC_time at = T(y[0], 6, 1, 10);
+        common_data.save.save.land_hard_time = static_cast<u64>(lbRTC_RTCTimeToTicks(&at));
+        lbRTC_GetNukegaraTime(&got);
+        EXPECT_EQ(got.year, y[1]) << y[0];
+    }
 }
 
 // ---------------------------------------------------------------- lunisolar

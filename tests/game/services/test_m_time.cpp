@@ -145,9 +145,14 @@ TEST_F(GameTime, LimitCheckAndDateRecords) {
     EXPECT_EQ(t.now_time.month, 12);
     EXPECT_EQ(t.now_time.day, 31);
     EXPECT_EQ(t.now_time.hour, 7);
-    t.now_time = T(2050, 1, 1);
-    mTM_rtcTime_limit_check();
-    EXPECT_EQ(t.now_time.year, 2050);
+    // The years 2001-2100 stay; below, 2001; above, 2100.
+    const int years[][2] = {{2050, 2050}, {1999, 2001}, {2000, 2001}, {2001, 2001},
+                            {2100, 2100}, {2101, 2100}, {2200, 2100}};
+    for (const auto& y : years) {
+        t.now_time = T(y[0], 1, 1);
+        mTM_rtcTime_limit_check();
+        EXPECT_EQ(t.now_time.year, y[1]) << y[0];
+    }
 
     lbRTC_time out;
     const lbRTC_ymd ymd{2003, 6, 13};

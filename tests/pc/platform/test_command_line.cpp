@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -31,20 +34,27 @@ int parse(std::vector<std::string> args) {
 
 }  // namespace
 
-TEST(CommandLine, RendererNames) {
+// Runs the parser with standard error captured; returns what it printed.
+std::string parse_err(std::vector<std::string> args, int* rc) {
+    testing::internal::CaptureStderr();
+    *rc = parse(std::move(args));
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST(CommandLine, RendererNamesAndTheNumbersSettingsStore) {
     struct Case { const char* name; int want; } cases[] = {
-        {"vulkan", 1}, {"vk", 1}, {"d3d12", 2}, {"dx12", 2}, {"OpenGL", 0}, {"metal", 0}, {"Vulkan", 0},
+        {"vulkan", 1}, {"vk", 1}, {"d3d12", 2}, {"dx12", 2}, {"OpenGL", 0}, {"opengl", 0}, {"Vulkan", 1},
+        {"0", 0}, {"1", 1}, {"2", 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(parse({"--renderer", c.name}), -1);
+        EXPECT_EQ(parse({"--renderer", c.name}), -1) << c.name;
         EXPECT_EQ(g_pc_renderer_override, c.want) << c.name;
     }
 }
 
-TEST(CommandLine, TimeOverrideTakesEachFieldInRange) {
+TEST(CommandLine, TimeOverrideTakesHourMinuteAndSecond) {
     struct Case { const char* arg; int h, m, s; } cases[] = {
-        {"5", 5, -1, -1}, {"17:30", 17, 30, -1}, {"5:55:00", 5, 55, 0},
-        {"25:30", -1, 30, -1}, {"x", -1, -1, -1}, {"12:60:59", 12, -1, 59},
+        {"5", 5, -1, -1}, {"17:30", 17, 30, -1}, {"5:55:00", 5, 55, 0}, {"0:0:0", 0, 0, 0}, {"23:59:59", 23, 59, 59},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse({"--time", c.arg, "--verbose"}), -1);
@@ -55,29 +65,76 @@ TEST(CommandLine, TimeOverrideTakesEachFieldInRange) {
     }
 }
 
-TEST(CommandLine, HelpStopsAfterEarlierOptionsTookEffect) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(parse({"--deterministic", "-h", "--verbose"}), 0);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(g_pc_deterministic, 1);
-    EXPECT_EQ(g_pc_verbose, 0);
-    EXPECT_EQ(out.rfind("Usage: PellavineIvra [options]\n", 0), 0u);
-    EXPECT_NE(out.find("  --help, -h          Show this help message\n"), std::string::npos);
+TEST(CommandLine, HelpWinsOverEverything) {
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"--deterministic", "-h", "--verbose"}, {"--bogus", "--help"}, {"--renderer", "metal", "-h"}, {"--time", "-h"}}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(parse(args), 0);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(g_pc_deterministic, 0) << "nothing is taken before the help";
+        EXPECT_EQ(out.rfind("Usage: PellavineIvra [options]\n", 0), 0u);
+        EXPECT_NE(out.find("  --help, -h          Show this help message\n"), std::string::npos);
+        EXPECT_EQ(out.find("--model-viewer"), std::string::npos) << "there is no model viewer to offer";
+        EXPECT_NE(out.find("README.md"), std::string::npos) << "the help names where the script format is";
+    }
 }
 
-TEST(CommandLine, ModelViewerDoesNotSwallowAnOption) {
-    EXPECT_EQ(parse({"--model-viewer", "-v"}), -1);
-    EXPECT_EQ(g_pc_model_viewer, 1);
-    EXPECT_EQ(g_pc_verbose, 1);
-    EXPECT_EQ(parse({"--model-viewer", "7"}), -1);
+TEST(CommandLine, ModelViewerIsAcceptedIgnoredAndSaysSo) {
+    int rc = 0;
+    std::string err = parse_err({"--model-viewer", "-v"}, &rc);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(g_pc_verbose, 1) << "the next option is not taken as the index";
+    EXPECT_NE(err.find("no model viewer"), std::string::npos);
+    parse_err({"--model-viewer", "7", "--no-framelimit"}, &rc);
+    EXPECT_EQ(rc, -1);
     EXPECT_EQ(g_pc_model_viewer_start, 7);
+    EXPECT_EQ(g_pc_no_framelimit, 1);
 }
 
-TEST(CommandLine, UnknownAndTrailingOptionsAreIgnored) {
-    EXPECT_EQ(parse({"--bogus", "--no-framelimit", "--sim-refresh", "50", "--days", "6", "--sim-refresh"}), -1);
+TEST(CommandLine, ValuesAreRead) {
+    EXPECT_EQ(parse({"--no-framelimit", "--sim-refresh", "50", "--days", "6", "--deterministic", "--autosave"}), -1);
     EXPECT_EQ(g_pc_no_framelimit, 1);
     EXPECT_EQ(g_pc_sim_refresh, 50);
     EXPECT_EQ(g_pc_deterministic_days, 6);
+    EXPECT_EQ(g_pc_deterministic, 1);
+    EXPECT_EQ(g_pc_autosave_test, 1);
+    EXPECT_EQ(parse({"--sim-refresh", "0", "--days", "0"}), -1);
+    EXPECT_EQ(g_pc_sim_refresh, 0);
+}
+
+TEST(CommandLine, UnknownOptionsMissingAndBadValuesAreRefusedByName) {
+    struct Case { std::vector<std::string> args; const char* named; } cases[] = {
+        {{"--bogus"}, "'--bogus'"},
+        {{"--verbose", "extra"}, "'extra'"},
+        {{"-V"}, "'-V'"},
+        {{"--renderer", "foo"}, "'foo' for --renderer"},
+        {{"--renderer", "3"}, "'3' for --renderer"},
+        {{"--renderer", "metal"}, "'metal' for --renderer"},
+        {{"--time", "abc"}, "'abc' for --time"},
+        {{"--time", "25:30"}, "'25:30' for --time"},
+        {{"--time", "12:60"}, "'12:60' for --time"},
+        {{"--time", "5:"}, "'5:' for --time"},
+        {{"--time", "1:2:3:4"}, "'1:2:3:4' for --time"},
+        {{"--time", "-1"}, "'-1' for --time"},
+        {{"--days", "x"}, "'x' for --days"},
+        {{"--days", "-1"}, "'-1' for --days"},
+        {{"--sim-refresh", "60Hz"}, "'60Hz' for --sim-refresh"},
+        {{"--sim-refresh", "-5"}, "'-5' for --sim-refresh"},
+        {{"--model-viewer", "x"}, "'x' for --model-viewer"},
+        {{"--sim-refresh"}, "--sim-refresh needs a value"},
+        {{"--no-framelimit", "--renderer"}, "--renderer needs a value"},
+        {{"--time"}, "--time needs a value"},
+        {{"--days"}, "--days needs a value"},
+        {{"--input-script"}, "--input-script needs a value"},
+        {{"--audio-dump"}, "--audio-dump needs a value"},
+    };
+    for (const auto& c : cases) {
+        int rc = 0;
+        const std::string err = parse_err(c.args, &rc);
+        EXPECT_EQ(rc, 2) << c.named;
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    }
 }
 
 TEST(CommandLine, UnopenableOptionFilesFail) {
@@ -88,4 +145,40 @@ TEST(CommandLine, UnopenableOptionFilesFail) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("[INPUT] cannot open script missing/script.txt"), std::string::npos);
     EXPECT_NE(err.find("[AUDIO] cannot write no/such/dir/out.wav"), std::string::npos);
+}
+
+// The program's own files (shader caches, the renderer's start guard) open
+// only as regular files: a FIFO with their name is refused at once, where a
+// plain open would wait for a writer or reader for ever.
+TEST(ProgramFiles, OnlyRegularFilesOpenAndNothingBlocks) {
+    pi_test::ScratchDir dir;
+    ASSERT_EQ(mkfifo("cache.bin", 0600), 0);
+    ASSERT_EQ(mkdir("folder.bin", 0755), 0);
+    for (const char* path : {"cache.bin", "folder.bin"}) {
+        for (const char* mode : {"rb", "wb", "ab"}) {
+            FILE* f = pc_fopen_regular(path, mode);
+            EXPECT_EQ(f, nullptr) << path << " " << mode;
+            if (f) fclose(f);
+        }
+    }
+    EXPECT_EQ(pc_fopen_regular("missing.bin", "rb"), nullptr);
+    FILE* w = pc_fopen_regular("plain.bin", "wb");
+    ASSERT_NE(w, nullptr) << "a missing file is made for writing";
+    fputs("old text", w);
+    fclose(w);
+    FILE* a = pc_fopen_regular("plain.bin", "ab");
+    ASSERT_NE(a, nullptr);
+    fputs("+", a);
+    fclose(a);
+    EXPECT_EQ(pi_test::read_text("plain.bin"), "old text+");
+    w = pc_fopen_regular("plain.bin", "wb");
+    ASSERT_NE(w, nullptr);
+    fputs("new", w);
+    fclose(w);
+    EXPECT_EQ(pi_test::read_text("plain.bin"), "new") << "writing starts the file afresh";
+    FILE* r = pc_fopen_regular("plain.bin", "rb");
+    ASSERT_NE(r, nullptr);
+    char buf[8] = {};
+    EXPECT_EQ(fread(buf, 1, sizeof buf, r), 3u);
+    fclose(r);
 }

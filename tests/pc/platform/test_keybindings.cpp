@@ -97,12 +97,15 @@ const s32 kGuide = SDL_CONTROLLER_BUTTON_GUIDE;
 const s32 kStart = SDL_CONTROLLER_BUTTON_START;
 const s32 kNone = PC_PAD_NONE;
 
-// Loads a keybindings.ini with the given text and returns what was printed.
+// Loads a keybindings.ini with the given text and returns what was printed:
+// the warnings (standard error) before the log lines (standard output).
 std::string load_text(const std::string& text) {
     write_text("keybindings.ini", text);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     pc_keybindings_load();
-    return testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    return err + testing::internal::GetCapturedStdout();
 }
 
 class KeybindingsTest : public testing::Test {
@@ -410,9 +413,10 @@ TEST_F(KeybindingsTest, UsesKey) {
 
 TEST_F(KeybindingsTest, UnwritableFileIsReported) {
     ASSERT_EQ(mkdir("keybindings.ini", 0755), 0);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     pc_keybindings_save();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Keybindings] Failed to write keybindings.ini\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Keybindings] Failed to write keybindings.ini\n")
+        << "a warning reaches standard error also without --verbose";
 }
 
 TEST_F(KeybindingsTest, LongLinesAreSkippedWhole) {

@@ -52,12 +52,15 @@ protected:
         pc_keybindings_reset();
     }
 
-    // Opens the platform and returns what it printed.
+    // Opens the platform and returns what it printed: the warnings
+    // (standard error) before the log lines (standard output).
     std::string init() {
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         pc_platform_init();
         open_ = true;
-        return testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        return err + testing::internal::GetCapturedStdout();
     }
 
     // Drains the SDL queue of whatever the window system sent so far, so that
@@ -186,6 +189,37 @@ TEST_F(Platform, MultisampleFallsBackToACountThatOpens) {
     std::string out = pi_test::read_text("out.txt");
     EXPECT_NE(out.find("[PC] MSAA 64x is not available, using "), std::string::npos) << out;
     EXPECT_NE(out.find("[PC] Graphics: OpenGL ("), std::string::npos) << out;
+}
+
+// Without a display SDL falls back to a window nobody sees: the user hears of
+// it unless they asked for that driver.
+TEST(SdlStart, AnInvisibleWindowIsReportedUnlessAskedFor) {
+    const char* display = getenv("DISPLAY");
+    const std::string saved_display = display ? display : "";
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    const std::string saved_wayland = wayland ? wayland : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    for (const char* asked : {"", "offscreen"}) {
+        SCOPED_TRACE(asked);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, asked);
+        testing::internal::CaptureStderr();
+        const s32 rc = pc_sdl_init(SDL_INIT_VIDEO);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const char* driver = rc == 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+        const std::string name = driver ? driver : "";
+        SDL_Quit();
+        if (asked[0] == '\0' && (name == "offscreen" || name == "dummy"))
+            EXPECT_NE(err.find("[PC] No display could be opened: the game runs in an invisible window (video driver \"" +
+                               name + "\")\n"),
+                      std::string::npos)
+                << err;
+        else EXPECT_EQ(err.find("invisible"), std::string::npos) << err;
+        if (asked[0] != '\0') EXPECT_EQ(name, "offscreen") << "the driver asked for starts";
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+    if (display) setenv("DISPLAY", saved_display.c_str(), 1);
+    if (wayland) setenv("WAYLAND_DISPLAY", saved_wayland.c_str(), 1);
 }
 
 TEST(WindowIcon, IsAPictureWithAClearBackground) {

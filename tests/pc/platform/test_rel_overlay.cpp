@@ -451,11 +451,17 @@ TEST_F(RelOverlay, EmptyMapReportsThreeZeros) {
 }
 
 TEST_F(RelOverlay, FatalWhenTheMapOrItsAssetsFail) {
-    const std::string prefix = "The game's pictures and models could not be read from the disc image \\(";
+    // The message names the map with its folder, says what is wrong and how
+    // to get one, in Korean and in English.
+    char cwd[2048];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::string path = std::string(cwd) + "/PellavineIvra\\.relmap";
+    const std::string how = "\\.\n'make run' writes an empty one \\(or: python3 tools/make_relmap\\.py " + path + "\\)";
+    const std::string prefix = "The relocation map " + path + " ";
     MemSource src;
     PCRelSource s = src.source();
     EXPECT_EXIT(pc_rel_overlay_apply_from(&s), testing::ExitedWithCode(1),
-                prefix + "PellavineIvra\\.relmap is missing\\)\\.");
+                "재배치 맵 " + path + ": 파일이 없습니다\\.\n빈 맵은 'make run'이 만들어 줍니다 .*" + prefix + "is missing" + how);
 
     const Bytes good = make_map({{2, 0, 0, 1, 0, 4, t_small}});
     struct Case {
@@ -470,18 +476,18 @@ TEST_F(RelOverlay, FatalWhenTheMapOrItsAssetsFail) {
     Bytes huge_count = good;
     huge_count[8] = huge_count[9] = huge_count[10] = huge_count[11] = 0xFF;
     const Case cases[] = {
-        {"wrong magic", bad_magic, "PellavineIvra\\.relmap is damaged"},
-        {"short header", Bytes(good.begin(), good.begin() + 12), "PellavineIvra\\.relmap is damaged"},
-        {"fewer records than counted", short_records, "PellavineIvra\\.relmap is damaged"},
-        {"absurd count", huge_count, "PellavineIvra\\.relmap is damaged"},
-        {"asset's module missing", good, "some are not on it"},
+        {"wrong magic", bad_magic, "is damaged"},
+        {"short header", Bytes(good.begin(), good.begin() + 12), "is damaged"},
+        {"fewer records than counted", short_records, "is damaged"},
+        {"absurd count", huge_count, "is damaged"},
+        {"asset's module missing", good, "names data objects that the disc image does not hold"},
         {"asset outside the program", make_map({{2, 0, 0, 1, 0, 4, t_unregistered}}),
-         "PellavineIvra\\.relmap does not belong to this program"},
+         "does not belong to this program"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pi_test::write_file("PellavineIvra.relmap", c.map);
-        EXPECT_EXIT(pc_rel_overlay_apply_from(&s), testing::ExitedWithCode(1), prefix + c.reason + "\\)\\.");
+        EXPECT_EXIT(pc_rel_overlay_apply_from(&s), testing::ExitedWithCode(1), prefix + c.reason + how);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "pc_main.h"
 #include "pc_settings.h"
 
 #include "pi_test.h"
@@ -123,11 +124,15 @@ std::string replace_line(std::string text, const std::string& from, const std::s
     return text;
 }
 
+// Loads a settings.ini with the given text and returns what was printed:
+// the warnings (standard error) before the log lines (standard output).
 std::string load_text(const std::string& text) {
     write_text("settings.ini", text);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     pc_settings_load();
-    return testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    return err + testing::internal::GetCapturedStdout();
 }
 
 class SettingsTest : public testing::Test {
@@ -197,15 +202,16 @@ struct NumberCase {
     const char* line;
     s32 PCSettings::*field;
     s32 expected;
+    const char* warning = nullptr;  // what a value that cannot be used says
 };
 
 TEST_F(SettingsTest, NumbersAreTakenOnlyInsideTheirRange) {
     const NumberCase cases[] = {
-        {"msaa = 3", &PCSettings::msaa, 4},
+        {"msaa = 3", &PCSettings::msaa, 4, "[Settings] msaa = 3 cannot be used; keeping 4\n"},
         {"msaa = 0", &PCSettings::msaa, 0},
         {"msaa = 8", &PCSettings::msaa, 8},
-        {"msaa = 16", &PCSettings::msaa, 4},
-        {"window_width = 320", &PCSettings::window_width, 640},
+        {"msaa = 16", &PCSettings::msaa, 4, "[Settings] msaa = 16 cannot be used; keeping 4\n"},
+        {"window_width = 320", &PCSettings::window_width, 640, "[Settings] window_width = 320 cannot be used; keeping 640\n"},
         {"window_width = 5000", &PCSettings::window_width, 5000},
         {"window_width = 99999999999999999999", &PCSettings::window_width, 640},
         {"window_width = 16384", &PCSettings::window_width, 16384},
@@ -216,7 +222,7 @@ TEST_F(SettingsTest, NumbersAreTakenOnlyInsideTheirRange) {
         {"vsync=1", &PCSettings::vsync, 1},
         {"   vsync=1   ", &PCSettings::vsync, 1},
         {"\tvsync = 1abc", &PCSettings::vsync, 1},
-        {"vsync = 2", &PCSettings::vsync, 0},
+        {"vsync = 2", &PCSettings::vsync, 0, "[Settings] vsync = 2 cannot be used; keeping 0\n"},
         {"vsync = -1", &PCSettings::vsync, 0},
         {"fullscreen = +2", &PCSettings::fullscreen, 2},
         {"fullscreen = 3", &PCSettings::fullscreen, 0},
@@ -226,7 +232,11 @@ TEST_F(SettingsTest, NumbersAreTakenOnlyInsideTheirRange) {
         {"ui_language = 2", &PCSettings::ui_language, 2},
         {"master_volume = 101", &PCSettings::master_volume, 100},
         {"master_volume = 0", &PCSettings::master_volume, 0},
-        {"master_volume = abc", &PCSettings::master_volume, 0},  // no digits reads as 0
+        {"master_volume = abc", &PCSettings::master_volume, 100,
+         "[Settings] master_volume = abc cannot be used; keeping 100\n"},
+        {"vsync = on", &PCSettings::vsync, 0, "[Settings] vsync = on cannot be used; keeping 0\n"},
+        {"renderer = vulkan", &PCSettings::renderer, 0, "[Settings] renderer = vulkan cannot be used; keeping 0\n"},
+        {"msaa = x", &PCSettings::msaa, 4, "[Settings] msaa = x cannot be used; keeping 4\n"},
         {"mp_port = 1023", &PCSettings::mp_port, 47070},
         {"mp_port = 65535", &PCSettings::mp_port, 65535},
         {"mp_port = 65536", &PCSettings::mp_port, 47070},
@@ -237,14 +247,15 @@ TEST_F(SettingsTest, NumbersAreTakenOnlyInsideTheirRange) {
         {"autosave_minutes = 7", &PCSettings::autosave_every, 7},
         {"autosave_minutes = 61", &PCSettings::autosave_every, 1},
         {"preload_textures = 2", &PCSettings::preload_textures, 1},
-        {"preload_textures = 3", &PCSettings::preload_textures, 0},
+        {"preload_textures = 3", &PCSettings::preload_textures, 0,
+         "[Settings] preload_textures = 3 cannot be used; keeping 0\n"},
         {"grumbolt = 1", &PCSettings::disable_grumbolt, 0},
         {"grumbolt = 0", &PCSettings::disable_grumbolt, 1},
-        {"grumbolt = 2", &PCSettings::disable_grumbolt, 1},
+        {"grumbolt = 2", &PCSettings::disable_grumbolt, 1, "[Settings] grumbolt = 2 cannot be used; keeping 0\n"},
         {"ui_scale = 49", &PCSettings::ui_scale, 0},
         {"ui_scale = 50", &PCSettings::ui_scale, 50},
         {"ui_scale = 300", &PCSettings::ui_scale, 300},
-        {"ui_scale = 301", &PCSettings::ui_scale, 0},
+        {"ui_scale = 301", &PCSettings::ui_scale, 0, "[Settings] ui_scale = 301 cannot be used; keeping 0\n"},
         {"korean = 1", &PCSettings::korean, 1},
         {"hd_quality = 1", &PCSettings::hd_quality, 1},
         {"specialized_shaders = 0", &PCSettings::specialized_shaders, 0},
@@ -260,8 +271,11 @@ TEST_F(SettingsTest, NumbersAreTakenOnlyInsideTheirRange) {
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.line);
         g_pc_settings = kDefaults;
-        load_text(std::string("[Graphics]\n") + c.line + "\n");
+        const std::string out = load_text(std::string("[Graphics]\n") + c.line + "\n");
         EXPECT_EQ(g_pc_settings.*c.field, c.expected);
+        if (c.warning) EXPECT_EQ(out.substr(0, out.find('\n') + 1), c.warning) << out;
+        else if (c.expected != kDefaults.*c.field)
+            EXPECT_EQ(out.find("cannot be used"), std::string::npos) << "a value taken is no warning: " << out;
     }
 }
 
@@ -372,9 +386,9 @@ TEST_F(SettingsTest, OverlongLinesAreSkippedWhole) {
 
 TEST_F(SettingsTest, ASettingsFileThatIsNotARegularFileIsNotOpened) {
     ASSERT_EQ(mkfifo("settings.ini", 0600), 0);  // opening it for reading would wait for ever
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     pc_settings_load();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[Settings] settings.ini is not a regular file; using the defaults\n");
     EXPECT_EQ(g_pc_settings.msaa, kDefaults.msaa);
 }
@@ -414,10 +428,52 @@ TEST_F(SettingsTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
 TEST_F(SettingsTest, UnwritableFileIsReportedAndTheRecordKept) {
     ASSERT_EQ(mkdir("settings.ini", 0755), 0);
     g_pc_settings.msaa = 2;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     pc_settings_save();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Settings] Failed to write settings.ini\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Settings] Failed to write settings.ini\n")
+        << "a warning reaches standard error also without --verbose";
     EXPECT_EQ(g_pc_settings.msaa, 2);
+}
+
+// A run folder that cannot be written is said once, with the folder; the
+// files that would go there then neither warn one by one nor claim to be made.
+TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsSaidOnce) {
+    write_text("plain", "a file, not a folder");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pc_check_folder_writable("plain"), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("[PC] The folder plain cannot be written (Not a directory): settings, saves and screenshots "
+                         "will not be kept\n",
+                         0),
+              0u)
+        << said;
+    EXPECT_EQ(g_pc_folder_read_only, 1);
+    // The save fails (its temporary file cannot be made): no warning of its
+    // own, and no "Created default".
+    ASSERT_EQ(mkdir("settings.ini.tmp", 0755), 0);
+    const std::string out = load_text("");
+    remove("settings.ini");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    pc_settings_load();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(log.find("Created default"), std::string::npos) << log;
+    // A folder that can be written clears the mark and is not mentioned.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pc_check_folder_writable("."), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(g_pc_folder_read_only, 0);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    pc_settings_load();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Settings] Failed to write settings.ini\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("Created default"), std::string::npos);
+    rmdir("settings.ini.tmp");
+    testing::internal::CaptureStdout();
+    pc_settings_load();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("[Settings] Created default settings.ini\n"), std::string::npos);
 }
 
 TEST_F(SettingsTest, WindowSizePresets) {

@@ -200,8 +200,8 @@ TEST_F(Startup, WithoutADiscImageNamesTheFolderAndFails) {
     ASSERT_EQ(remove("PellavineIvra.relmap"), 0);
     ASSERT_EQ(mkdir("PellavineIvra.relmap", 0755), 0);
     EXPECT_EXIT(run_program({}, false), testing::ExitedWithCode(1),
-                "FATAL: The game's pictures and models could not be read from the disc image "
-                "\\(PellavineIvra.relmap is damaged\\)");
+                "FATAL: 재배치 맵 .*/PellavineIvra.relmap: 일반 파일이 아닙니다.*The relocation map .*/PellavineIvra.relmap is not "
+                "a regular file");
     unsetenv("SDL_VIDEODRIVER");
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
 }

@@ -198,6 +198,16 @@ TEST_F(ScriptPlay, ATalkHoldsTheClockWhileTheShotOfItsFrameIsTaken) {
     EXPECT_NE(log.find("[INPUT] frame 101: saved shots/second.ppm\n"), std::string::npos) << log;
 }
 
+TEST_F(ScriptPlay, AShotThatCannotBeWrittenIsReportedAsFailed) {
+    pi_test::write_text("shots", "a file where the folder should be");
+    load("3 SHOT blocked\n");
+    testing::internal::CaptureStderr();
+    run(5);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("saved"), std::string::npos) << log;
+    EXPECT_EQ(err, "[INPUT] frame 3: screenshot shots/blocked.ppm failed: Not a directory\n");
+}
+
 TEST_F(ScriptPlay, AWaitPressesAFourFramesInTwentyAndGivesUpAfterItsTimeout) {
     load("5 TALK\n");
     run(5);

@@ -220,6 +220,24 @@ TEST(TexturePackImages, Png) {
     cut.resize(cut.size() / 2);
     EXPECT_EQ(load(cut, 1)->ok, 0);
     EXPECT_EQ(load(Bytes(30, 0), 1)->ok, 0);
+    // Chunks are checked before decoding: an empty data chunk first, a data
+    // chunk claiming about 2 GB, and a chunk that runs past the end.
+    const Bytes png = fixture("blocks/small.png");
+    Bytes empty_first = png;
+    const u8 empty_idat[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    empty_first.insert(empty_first.begin() + 33, empty_idat, empty_idat + 12);
+    EXPECT_EQ(load(empty_first, 1)->ok, 0) << "an empty data chunk";
+    Bytes huge = png;
+    const u8 huge_idat[12] = {0x7F, 0xFF, 0xFF, 0x00, 'I', 'D', 'A', 'T', 0, 0, 0, 0};
+    huge.insert(huge.begin() + 33, huge_idat, huge_idat + 12);
+    EXPECT_EQ(load(huge, 1)->ok, 0) << "a data chunk longer than the file";
+    Bytes no_end = png;
+    no_end.resize(png.size() - 12);  // without its end chunk
+    EXPECT_EQ(load(no_end, 1)->ok, 0);
+    Bytes harmless = png;
+    const u8 text[16] = {0, 0, 0, 4, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 0, 0, 0, 0};
+    harmless.insert(harmless.begin() + 33, text, text + 16);
+    EXPECT_EQ(load(harmless, 1)->ok, 1) << "a chunk that fits is passed over";
 }
 
 // --- Names ------------------------------------------------------------------------

@@ -99,9 +99,12 @@ protected:
         table_.has_bc7 = (u32)bc7;
         pc_texture_pack_init();
         ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         pc_texture_pack_reload();
+        warnings_ = ::testing::internal::GetCapturedStderr();
         return ::testing::internal::GetCapturedStdout();
     }
+    std::string warnings_;  // what the last index build reported as skipped
 
     static s32 lookup(const GxTexture& t, s32* w = nullptr, s32* h = nullptr, s32* index = nullptr,
                       u64* pending = nullptr, const Bytes* pal = nullptr) {
@@ -155,6 +158,10 @@ TEST_F(TexturePack, IndexLineAndSources) {
     ASSERT_EQ(stat("texture_pack/a_pack.zip", &st), 0);
     EXPECT_EQ(a->size, (s64)st.st_size);
     EXPECT_EQ(source(i, "c_empty.zip"), nullptr) << "a zip without textures is no source";
+    EXPECT_EQ(source(i, "d_huge.zip"), nullptr) << "a texture that cannot load is not counted";
+    EXPECT_EQ(warnings_,
+              "[TexturePack] texture_pack/d_huge.zip: 1 texture(s) skipped, such as tex1_8x4_0123456789abcdef_1.png: "
+              "it is larger than 64 MB (zip64 is not read)\n");
     EXPECT_EQ(i.budget, 1073741824);
 }
 
@@ -302,6 +309,19 @@ TEST_F(TexturePack, PreloadLoadsEverythingAtTheStart) {
     const PCTexturePackInfo i = info();
     EXPECT_EQ(i.loaded, 8);
     EXPECT_EQ(i.budget, 0);
+}
+
+TEST_F(TexturePack, PreloadStopsAtTheBudgetAndSaysWhatWasLeft) {
+    g_pc_settings.preload_textures = 1;
+    pc_tp_set_next_budget(1);  // one byte: the first texture fills it
+    start();
+    const PCTexturePackInfo i = info();
+    EXPECT_EQ(i.loaded, 1);
+    EXPECT_EQ(i.budget, 1) << "the budget still holds for what loads later";
+    EXPECT_NE(warnings_.find("[TexturePack] Preloading stopped at the texture budget (0 MB): 7 textures load when first "
+                             "used\n"),
+              std::string::npos)
+        << warnings_;
 }
 
 // --- Loader thread, hand-off and eviction ------------------------------------

@@ -228,8 +228,10 @@ TEST_F(Wrappers, SecondSetUpGivesTheRestOfTheSystemHeapToTheGameMalloc) {
     onHeap([&] { system->destroy(); });
 }
 
-const char kRed[] = "\x1b[41;37m";
-const char kReset[] = "\n\x1b[m";
+// The reports are white on red on a terminal; what the tests capture is a
+// file, which gets the plain line.
+const char kRed[] = "";
+const char kReset[] = "\n";
 
 TEST_F(Wrappers, HandheldArchiveGivesItsTwoPrograms) {
     const Bytes garbage = text("not an archive at all");

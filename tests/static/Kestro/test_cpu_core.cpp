@@ -87,6 +87,12 @@ TEST(CpuCore, HaltOpcodeReportsAndContinues) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Processor Requested Lock-Up at 8000\n");
     EXPECT_EQ(cpu.A, 0x7E);
     EXPECT_EQ(cpuPauseFlag, 1);
+    // A program that halts in a loop is reported once per cartridge.
+    kestro_test::Machine again;
+    ASSERT_TRUE(kestro_test::loadBuilt(again, {"--code", "8000:024C0080", "--reset", "8000"}));
+    testing::internal::CaptureStdout();
+    run(200);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Processor Requested Lock-Up at 8000\n");
 }
 
 TEST(CpuCore, OneInstructionRunsAfterCliBeforeIrq) {

@@ -168,6 +168,13 @@ TEST(CartIrqRules, AcknowledgeAndCounterRest) {
     memSet8(0xF002, 0);
     EXPECT_EQ(vrc_irqEnabled, 1);
     EXPECT_EQ(vrc_irqCurCtr, counter);
+    // Without enable-after-acknowledge (bit 0 clear) the acknowledge leaves
+    // the counter off.
+    writeAll({{0xF001, 0x06}});
+    EXPECT_EQ(vrc_irqEnabled, 1);
+    memSet8(0xF002, 0);
+    EXPECT_EQ(vrc_irqEnabled, 0);
+    EXPECT_EQ(interrupt & 1, 0);
 
     // VRC3: $D000 clears the line, counting goes on only with bit 0 of the
     // last control write, and the counter is not reloaded.

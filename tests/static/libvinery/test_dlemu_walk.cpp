@@ -141,8 +141,8 @@ TEST_F(DlemuWalk, MessagesAreSilentUnlessVerboseButTheCountingGoesOn) {
 }
 
 // A chain of nested calls: list i calls list i + 1, then leaves its mark.
-// The stack holds 18 return points; the 19th call still jumps but saves
-// none, so the deepest list's end returns past the list that called it.
+// The stack holds 18 return points; the 19th call is refused and the list
+// that made it ends there, back into its caller.
 TEST_F(DlemuWalk, NestedCallsUpToTheStackLimit) {
     struct Case {
         int calls;
@@ -166,13 +166,40 @@ TEST_F(DlemuWalk, NestedCallsUpToTheStackLimit) {
         const std::string out = walk(lists[0], &errors);
         EXPECT_EQ(errors, c.errors);
         EXPECT_EQ(count_of(out, "*** DL stack overflow ***\n"), c.overflow_messages);
-        EXPECT_TRUE(marked(15));  // the deepest list ran
-        EXPECT_EQ(marked(14), c.errors == 0);  // skipped after an overflow
+        EXPECT_EQ(marked(15), c.errors == 0);  // the refused call's list never runs
+        EXPECT_EQ(marked(14), c.errors == 0);  // the list that made it ended
         EXPECT_TRUE(marked(13));
         EXPECT_TRUE(marked(12));
         EXPECT_EQ(dlemu_class.dl_stack_depth, 0);
         EXPECT_EQ(dlemu_class.end_dl, 1u);
     }
+}
+
+// A list that calls itself fills the stack and ends; one that branches to
+// itself is stopped by the bound of one walk.
+TEST_F(DlemuWalk, ListsThatNeverEndAreEnded) {
+    List l;
+    Gfx* self = l.at(l.size());
+    l.add({mark(4), call(self), mark(5), end()});
+    Gfx* root = l.add({call(self), mark(6), end()});
+    u32 errors = 0;
+    const std::string out = walk(root, &errors);
+    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(count_of(out, "*** DL stack overflow ***\n"), 1u);
+    EXPECT_TRUE(marked(4));
+    EXPECT_TRUE(marked(5)) << "the calls that were kept return";
+    EXPECT_TRUE(marked(6));
+    EXPECT_EQ(dlemu_class.dl_stack_depth, 0);
+
+    dlemu_init();
+    List loop;
+    Gfx* circle = loop.at(loop.size());
+    loop.add({mark(7), branch(circle)});
+    errors = 0;
+    const std::string looped = walk(circle, &errors);
+    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(count_of(looped, "[PC] display list walk stopped after 4194304 commands\n"), 1u);
+    EXPECT_TRUE(marked(7));
 }
 
 TEST_F(DlemuWalk, BranchedListEndsIntoTheCallerOfTheBranchingList) {

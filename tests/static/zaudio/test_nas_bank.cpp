@@ -311,6 +311,7 @@ TEST_F(NativeBank, OverwriteBankReplacesEntriesOfLoadedBanksOnly) {
         {2, 0, 1, &other, 0}, {0, 0, 0, &drums_table[0], 0}, {1, 0, 1, &from, 0},
         {2, 0, 2, &other, -3}, {0, 0, 1, &other, -3},        {1, 0, 2, &from, -3},
         {2, 255, 0, &other, -1}, {2, 6, 0, &other, -2},
+        {1, 0, 0, nullptr, -3},  // a sound is copied: a null one is refused, nothing read
     };
     for (const Case& c : cases)
         EXPECT_EQ(OverwriteBank(c.kind, c.bank, c.index, c.value), c.result) << c.kind << "/" << c.bank << "/" << c.index;

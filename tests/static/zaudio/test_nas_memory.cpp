@@ -43,6 +43,7 @@ TEST(NasHeap, RoundingMisalignedBaseAndExhaustion) {
 TEST_F(EngineMemory, DerivedValuesOfTheConfiguration) {
     EXPECT_NE(printed.find("FixSIZE is 38400"), std::string::npos) << printed;
     EXPECT_NE(printed.find("SFS_NORMAL = 200"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("0 base heap"), std::string::npos) << "a part sized zero is empty, not a warning";
     EXPECT_EQ(AM.samples_per_frame, 800);
     EXPECT_EQ(AM.min_samples_per_frame, 784);
     EXPECT_EQ(AM.max_samples_per_frame, 816);

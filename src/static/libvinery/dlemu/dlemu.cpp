@@ -96,6 +96,8 @@ inline u32 cmd_operand(u64 w0) { return static_cast<u32>(w0 & 0xFFFF); }
 // every handler, so a handler that continues at p leaves the record before p.
 inline Gfx* before(void* p) { return static_cast<Gfx*>(p) - 1; }
 
+constexpr u32 kMaxWalkCommands = 1u << 22;
+
 }  // namespace
 
 // ---- The walk ---------------------------------------------------------------
@@ -118,6 +120,10 @@ u32 dlemu::dlemu_taskstart_r(Gfx* list) {
     // unreadable, not one of its commands.
     static volatile sig_atomic_t fetching;
     fetching = 0;
+    // Lists that branch in a circle never end: one walk runs at most this
+    // many commands, far more than any frame's lists hold.
+    static volatile u32 walked;
+    walked = 0;
 
     if (sigsetjmp(pc_dl_crash_jmpbuf, 1) != 0) {
         if (dl_stack_depth > 0) {
@@ -137,6 +143,12 @@ u32 dlemu::dlemu_taskstart_r(Gfx* list) {
     pc_crash_set_jmpbuf(&pc_dl_crash_jmpbuf);
 
     while (end_dl == 0) {
+        if (walked >= kMaxWalkCommands) {
+            error_count++;
+            Printf0("[PC] display list walk stopped after %u commands\n", static_cast<unsigned>(kMaxWalkCommands));
+            break;
+        }
+        walked = walked + 1;
         // Lists are outside data: a record need not be aligned.
         fetching = 1;
         std::memcpy(gfx_cmd, gfx_p, sizeof(gfx_cmd));
@@ -196,8 +208,12 @@ void dlemu::dl_G_DL() {
             dl_stack[dl_stack_depth] = gfx_p + 1;
             dl_stack_depth++;
         } else {
+            // No return point can be kept: the call is refused and the
+            // calling list ends there (a list that calls itself ends here).
             error_count++;
             Printf0("*** DL stack overflow ***\n");
+            end_list();
+            break;
         }
         gfx_p = before(next_dl);
         break;

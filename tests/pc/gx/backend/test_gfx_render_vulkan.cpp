@@ -695,11 +695,15 @@ protected:
         pc_vk_loaded_hook = nullptr;
         SDL_Quit();
     }
+    // Opens the window; output_ holds the warnings (standard error) and then
+    // the log lines (standard output).
     bool open(s32 msaa = 0) {
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         open_ = pc_gfx_open_window(PC_GFX_API_VULKAN, "vulkan scripted", 64, 64, SDL_WINDOW_SHOWN, msaa) == 1;
         pin_drivers();
-        output_ = testing::internal::GetCapturedStdout();
+        output_ = testing::internal::GetCapturedStderr();
+        output_ += testing::internal::GetCapturedStdout();
         if (open_) pc_gfx_drawable_size(&g_pc_window_w, &g_pc_window_h);
         return open_;
     }

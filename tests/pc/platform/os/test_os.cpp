@@ -532,6 +532,10 @@ TEST(OsMisc, ResetEndsTheRunAndReportsAreQuiet) {
     ::testing::internal::CaptureStdout();
     OSReport("shown %d\n", 2);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "shown 2\n");
+    // Colour codes are for terminals: into a file they are left out.
+    ::testing::internal::CaptureStdout();
+    OSReport("\x1b[41;37mARENA %d\x1b[m\n\x1b[m", 3);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ARENA 3\n");
     g_pc_verbose = 0;
 
     ::testing::internal::CaptureStderr();
