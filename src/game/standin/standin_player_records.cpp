@@ -242,3 +242,30 @@ STANDIN void mQst_SetRewardSick(void) {}
 STANDIN void mNW_InitMyOriginal(void) {}
 STANDIN void mNW_InitNeedleworkData(void) {}
 STANDIN void mNW_InitOneMyOriginal(s32) {}
+
+// ---- the room furniture's services of the house records ----
+#include "frame/m_common_data.h"
+#include "player_records/m_home.h"
+#include "services/lb_rtc.h"
+static u8 l_mRmTp_melody[16];
+// The town tune's sixteen 4-bit notes, high nibble first.
+STANDIN void mRmTp_MakeMelodyData(void) {
+    const u64 tune = common_data.save.save.town_tune;
+    for (s32 i = 0; i < 16; i++) l_mRmTp_melody[i] = (u8)((tune >> (60 - 4 * i)) & 15);
+}
+STANDIN u8* mRmTp_GetMelodyData(void) { return l_mRmTp_melody; }
+STANDIN s32 mRmTp_GetNowSceneOriginalFloorStatus(void) { return 0; }
+STANDIN s32 mRmTp_GetNowSceneOriginalWallStatus(void) { return 0; }
+// The player's own house is marked changed, with today's date.
+STANDIN void mMkRm_ReportChangePlayerRoom(void) {
+    const s32 scene = common_data.save.save.scene_no;
+    if (common_data.field_type != 1 || common_data.player_no > 3 || scene == 47 || (scene >= 42 && scene <= 45))
+        return;
+    const s32 house = mHS_get_arrange_idx(common_data.player_no);
+    if (house < 0 || house > 3) return;
+    Home_info& home = common_data.save.save.homes[house];
+    home.flags |= 1;
+    home.mark_date.year = common_data.time.now_time.year;
+    home.mark_date.month = common_data.time.now_time.month;
+    home.mark_date.day = common_data.time.now_time.day;
+}

@@ -32,3 +32,12 @@ static s32 mSM_standin_all_bits(s32 first) {
 }
 __attribute__((weak)) s32 mSM_CHECK_ALL_FISH_GET(void) { return mSM_standin_all_bits(802); }
 __attribute__((weak)) s32 mSM_CHECK_ALL_INSECT_GET(void) { return mSM_standin_all_bits(754); }
+
+// The photo shutter's lock label of the play scene.
+struct Game_play;
+static s32 l_mSM_shutter_label;
+STANDIN s32 mSM_CheckAbleChange_unable_shutter_label(Game_play*, s32 label) {
+    return l_mSM_shutter_label == label || l_mSM_shutter_label == 0;
+}
+STANDIN s32 mSM_CheckOwner_unable_shutter_label(Game_play*, s32 label) { return l_mSM_shutter_label == label; }
+STANDIN void mSM_Set_unable_shutter_label(Game_play*, s32 label) { l_mSM_shutter_label = label; }

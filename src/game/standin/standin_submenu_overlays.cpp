@@ -21,3 +21,7 @@ __attribute__((weak)) void mMpswd_SendHPMail(void) {}
 __attribute__((weak)) const u16* mNW_PaletteIdx2Palette(s32) { return nullptr; }
 __attribute__((weak)) void mNW_InitOriginalData(void* design) { (void)design; }
 __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
+
+// Every song is in the music box until the music box exists, so that no
+// music player loses its song.
+__attribute__((weak)) s32 mMU_md_rack_get(s32 song) { return song >= 0 && song < 140; }
