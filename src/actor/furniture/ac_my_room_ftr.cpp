@@ -451,6 +451,10 @@ static bool fits_in_room(u16 item, s32 ux, s32 uz, s32 layer) {
         const s32 x = units[i] & 15, z = units[i] >> 4;
         if (x < 1 || x > 14 || z < 1 || z > 14) return false;
         if (t[units[i]] != aMR_PLACE_FREE) return false;
+        // Its other units may hold only its fillers: writing the piece back
+        // must not cover another item.
+        const Item_no* fg = aMR_GetLayerTopFg(layer);
+        if (i > 0 && fg != nullptr && fg[units[i]] != 0 && fg[units[i]] != aMR_FILLER) return false;
     }
     return true;
 }

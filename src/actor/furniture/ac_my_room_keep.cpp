@@ -185,7 +185,9 @@ void aMR_SaveSwitchData(My_Room_actor* room) {
                 if (!aMR_IsFurnitureItem(fg[x + 16 * z])) continue;
                 u16 item;
                 s32 slot;
-                if (!aMR_UnitNum2FtrItemNoFtrID(&item, &slot, x, z, L) || !l_aMR_work.used[slot]) continue;
+                // The place tables still name the pieces after their slots
+                // are given up at tear-down.
+                if (!aMR_UnitNum2FtrItemNoFtrID(&item, &slot, x, z, L)) continue;
                 if (l_aMR_work.records[slot].switch_on) bits |= (u64)1 << (x + 8 * z - 9);
             }
         put_le64(word, bits);

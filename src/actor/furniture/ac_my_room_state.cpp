@@ -115,7 +115,9 @@ void ftr_birth(Ftr_record* r, Game_play* play, My_Room_actor*) {
     grow_collision(r);
     const s16 old = r->bounce_phase;
     r->bounce_phase = (s16)(r->bounce_phase + r->bounce_speed);
-    const f32 d = sinf((f32)r->bounce_phase * (6.2831855f / 65536.0f)) * r->bounce_amplitude;
+    // The sine of the single-precision angle, taken in double and rounded once.
+    const f32 radians = (f32)r->bounce_phase * (6.2831855f / 65536.0f);
+    const f32 d = (f32)std::sin((double)radians) * r->bounce_amplitude;
     r->scale = {1.0f - d, 1.0f + d, 1.0f - d};
     if (r->birth_frame == 2 || r->birth_frame == 6) {
         xyz_t dust[4], centre;
