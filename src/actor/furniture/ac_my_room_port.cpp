@@ -3,6 +3,7 @@
 // rebuilds its pieces when the room is quiet; the saved switches and steps
 // are kept fresh; and save copies get the items kept inside pieces.
 #include "actor/furniture/ac_my_room.h"
+#include "actor/furniture/ac_my_indoor.h"
 #include "actors/m_clip.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
@@ -20,15 +21,6 @@ bool pc_touch_room_edits_pending(s32 house, s32 floor);
 void pc_touch_room_apply_edits(u16* layers[4]);
 s32 mRmTp_GetNowSceneOriginalWallStatus(void);
 s32 mRmTp_GetNowSceneOriginalFloorStatus(void);
-
-// What the room manager needs of the floor-and-wallpaper actor's clip.
-struct aMR_indoor_clip_view {
-    void* actor;
-    void* change_carpet;
-    void* change_wall;
-    void (*dma_again)(void);
-};
-#define aMR_INDOOR_CLIP 39
 
 s32 aMR_PC_FurnitureMax(void) { return aMR_GetSceneFurnitureMax(); }
 
@@ -93,9 +85,14 @@ void aMR_PC_SyncRoom(My_Room_actor* room, Game_play* play) {
         u16* layers[4] = {pr.layer[0].items, pr.layer[1].items, pr.layer[2].items, pr.layer[3].items};
         pc_touch_room_apply_edits(layers);
     }
-    if (m && pc_mp_room_apply_changes(house, floor)) {
-        aMR_indoor_clip_view* indoor = static_cast<aMR_indoor_clip_view*>(CLIP(aMR_INDOOR_CLIP));
-        if (indoor != nullptr && indoor->dma_again != nullptr) indoor->dma_again();
+    My_Indoor_clip* indoor = static_cast<My_Indoor_clip*>(CLIP(aMI_CLIP_SLOT));
+    if (m && pc_mp_room_apply_changes(house, floor) && indoor != nullptr && indoor->actor != nullptr) {
+        My_Indoor_actor* a = indoor->actor;
+        a->floor_idx = pr.carpet;
+        a->wall_idx = pr.wallpaper;
+        a->wall_own = mRmTp_GetNowSceneOriginalWallStatus();
+        a->floor_own = mRmTp_GetNowSceneOriginalFloorStatus();
+        indoor->indoor_dma_again();
     }
     aMR_RebuildPieces(room, play);
 }

@@ -189,6 +189,9 @@ TEST_F(RoomBuild, FootprintsNeverLeaveTheGrid) {
     EXPECT_EQ(units[1], 4 + 16 * 3);
     const xyz_t off = {-30.0f, 0.0f, 100.0f};
     EXPECT_EQ(aMR_PosType2FurniturePoccessUnitNo(units, &off, 4), 0);
+    const xyz_t edge = {0.0f, 0.0f, 100.0f};
+    ASSERT_EQ(aMR_PosType2FurniturePoccessUnitNo(units, &edge, 4), 1);
+    EXPECT_EQ(units[0], 16 * 2);
 }
 
 TEST_F(RoomBuild, TeardownWritesBackAndKeepsBitThreeOfTheEmuFlags) {

@@ -102,3 +102,15 @@ TEST_F(RoomGoki, APushedPieceCrushesCockroachesUnderIt) {
     EXPECT_EQ(aMR_CheckDannaKill(&under), 1);
     EXPECT_EQ(aMR_CheckDannaKill(&beside), 0);
 }
+
+TEST_F(RoomGoki, AVanishedPieceMayLeaveACockroach) {
+    add_profile(135, ACTOR_PART_BG, 0);
+    make_room();
+    common_data.goki_visible = 2;
+    const xyz_t at = {220.0f, 0.0f, 220.0f};
+    EXPECT_EQ(aMR_MakeGokiburi(&at, play(), 0), 1);
+    EXPECT_EQ(mCkRh_GetCanLookGokiCount(), 3);
+    EXPECT_EQ(mCkRh_NowSceneGokiFamilyCount(), 4);
+    EXPECT_EQ(aMR_MakeGokiburi(&at, play(), 0), 0) << "three are out";
+    EXPECT_EQ(cockroaches(), 1);
+}

@@ -155,6 +155,12 @@ TEST_F(RoomKeep, StorageIntoCopyFillsTheCopyOnly) {
     std::vector<u8> small(at + 1, 0xEE);
     aMR_PC_StorageIntoCopy(small.data(), (u32)small.size());
     EXPECT_EQ(small[at], 0xEE);
+    // An empty entry leaves the copy's cell as it is.
+    const size_t empty_at = (const u8*)&cell(2, 4, 4) - common_data.save.image;
+    image[empty_at] = 0xEE;
+    image[empty_at + 1] = 0xEE;
+    aMR_PC_StorageIntoCopy(image.data(), (u32)image.size());
+    EXPECT_EQ(image[empty_at], 0xEE);
     std::vector<u8> exact(at + 2, 0);
     aMR_PC_StorageIntoCopy(exact.data(), (u32)exact.size());
     std::memcpy(&v, exact.data() + at, 2);

@@ -2,6 +2,7 @@
 // a piece to its layer, the pick-up search and judge and the take-out.
 #include "room_fixture.h"
 #include "player_records/m_private.h"
+#include "message/m_msg.h"
 
 #include <cstring>
 
@@ -257,4 +258,34 @@ TEST(RoomIcons, IconRanges) {
     for (const Case& c : cases) EXPECT_EQ(aMR_ItemNo2IconNo(c.item), c.icon) << std::hex << c.item;
     EXPECT_NE(aMR_IconNo2Gfx1(-3), nullptr);
     EXPECT_EQ(aMR_IconNo2Gfx1(9), aMR_IconNo2Gfx1(5));
+}
+
+extern s32 mPlib_standin_main_index;
+
+TEST_F(RoomPlace, TheRoomIsQuietOnlyWhenNothingRuns) {
+    player(220.0f, 220.0f, 0);
+    make_room();
+    Msg_window* w = mMsg_Get_base_window_p();
+    const s32 kept_window = w->main_index;
+    const s32 kept_action = mPlib_standin_main_index;
+    w->main_index = 0;
+    for (s32 action : {7, 8, 9, 10}) {
+        mPlib_standin_main_index = action;
+        EXPECT_EQ(aMR_PC_RoomQuiet(room_actor_, play()), 1) << action;
+    }
+    mPlib_standin_main_index = 11;
+    EXPECT_EQ(aMR_PC_RoomQuiet(room_actor_, play()), 0);
+    mPlib_standin_main_index = 6;
+    EXPECT_EQ(aMR_PC_RoomQuiet(room_actor_, play()), 0);
+    mPlib_standin_main_index = 7;
+    w->main_index = 6;
+    EXPECT_EQ(aMR_PC_RoomQuiet(room_actor_, play()), 0) << "a window is shown";
+    w->main_index = 0;
+    room_actor_->player_action = 6;
+    EXPECT_EQ(aMR_PC_RoomQuiet(room_actor_, play()), 0);
+    room_actor_->player_action = 0;
+    aMR_ReserveFurniture(play(), ONE, 0, 9, 9, 0, 0, 0);
+    EXPECT_EQ(aMR_PC_RoomQuiet(room_actor_, play()), 0);
+    w->main_index = kept_window;
+    mPlib_standin_main_index = kept_action;
 }

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string>
 
+void sAdo_SetRhythmInfo(const u16* info);
+void sAdo_GetRhythmInfo(u16* info);
+
 using namespace room_test;
 
 namespace {
@@ -212,4 +215,34 @@ TEST(RoomEllipse, Speeds) {
     EXPECT_EQ(aMR_GetEllipseSpeed(0.0f, 90.0f, 5.6f, 0.0f), 0.0f);
     EXPECT_FLOAT_EQ(aMR_GetEllipseSpeed(0.0f, 90.0f, 5.6f, 90.0f), 5.6f);
     EXPECT_EQ(aMR_GetEllipseSpeed(90.0f, 90.0f, 5.6f, 90.0f), 0.0f);
+}
+
+TEST_F(RoomState, TheStickBackAtNeutralArmsTheTurn) {
+    make_room();
+    room_actor_->turn_armed = 0;
+    play()->game.mcon.x = 0.087f;
+    play()->game.mcon.y = 0.0f;
+    frame();
+    EXPECT_EQ(room_actor_->turn_armed, 0);
+    play()->game.mcon.x = -0.086f;
+    play()->game.mcon.y = 0.086f;
+    frame();
+    EXPECT_EQ(room_actor_->turn_armed, 1);
+}
+
+TEST_F(RoomState, TheWaltzTempoIsSavedOncePerScene) {
+    room_->tempo = 0x1234;
+    make_room();
+    u16 now = 0;
+    sAdo_GetRhythmInfo(&now);
+    EXPECT_EQ(now, 0x1234) << "handed to the sound at construction";
+    u16 v = 0x5678;
+    sAdo_SetRhythmInfo(&v);
+    aMR_SaveWaltzTempo2();
+    EXPECT_EQ(room_->tempo, 0x5678);
+    EXPECT_EQ(common_data.furniture_saved_tempo, 1);
+    v = 0x9999;
+    sAdo_SetRhythmInfo(&v);
+    aMR_SaveWaltzTempo2();
+    EXPECT_EQ(room_->tempo, 0x5678);
 }
