@@ -169,3 +169,27 @@ TEST_F(RoomIndoor, StairsByScene) {
         Actor_info_delete(info(), &a->actor, play());
     }
 }
+
+TEST_F(RoomIndoor, ChangesFollowOneAnotherAndDrawFromTheNewSet) {
+    room_->carpet = 5;
+    room_->wallpaper = 2;
+    My_Indoor_actor* a = make_indoor();
+    EXPECT_EQ(aMI_FloorIdx2ChangeFloor(92, 1), 0x2605);
+    EXPECT_EQ(aMI_ChangeWall(0x2704), 0x2702);
+    My_Indoor_Actor_move(&a->actor, play());
+    EXPECT_EQ(aMI_ChangeWall(0x2705), 0x2704) << "the next change is taken once one is applied";
+    EXPECT_EQ(common_data.floor_se_idx, 85);
+    EXPECT_EQ(room_->design_bits & 2, 2);
+    const Gfx* start = THA_GA_getHeadPtr(gfx_buf_bg(play()->game.graph));
+    My_Indoor_Actor_draw(&a->actor, play());
+    s32 own = 0, ordinary = 0, wall = 0;
+    for (const Gfx& g : bg_since(start)) {
+        if ((u32)g.w0 != 0xDE000000u) continue;
+        own += g.w1 == gfx_addr(own_floor_model[1]);
+        ordinary += g.w1 == gfx_addr(floor_model);
+        wall += g.w1 == gfx_addr(wall_model);
+    }
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(ordinary, 0);
+    EXPECT_EQ(wall, 1);
+}
