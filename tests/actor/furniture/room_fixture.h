@@ -10,6 +10,7 @@
 #include "frame/m_common_data.h"
 #include "sound/s_audio.h"
 #include "player/m_player_lib.h"
+#include "zaudio/sound.h"
 
 #include <cstring>
 #include <vector>
@@ -76,6 +77,10 @@ class RoomFixture : public actor_test::PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
+        // Leaving a room that starts an 8-bit game switches the sound's
+        // sub-game mode on; the process's other tests get it back.
+        kept_sub_game_ = sou_sub_game_flag;
+        kept_boot_check_ = sou_VesmoBootCheck_ok;
         actor_dlftbls[aMR_PROFILE_ID].profile = &My_Room_Profile;
         field_ = std::make_unique<terrain_test::FieldBuilder>(1, 1);
         field_->id(0x6000);
@@ -124,6 +129,8 @@ protected:
         std::memset(aMR_profile_rows, 0, sizeof(aMR_profile_rows));
         aMR_RefreshProfiles(-1);
         mCoBG_InitMoveBgData();
+        sou_sub_game_flag = kept_sub_game_;
+        sou_VesmoBootCheck_ok = kept_boot_check_;
     }
 
     u16& cell(s32 layer, s32 x, s32 z) { return room_->layer[layer].items[x + 16 * z]; }
@@ -157,6 +164,8 @@ protected:
     Item_no* upper_[3] = {};
     My_Room_actor* room_actor_ = nullptr;
     Effect_clip effect_clip_{};
+    u8 kept_sub_game_ = 0;
+    u8 kept_boot_check_ = 0;
 };
 
 }  // namespace room_test
