@@ -1,6 +1,9 @@
 // What the saved room keeps of its pieces: switches, Wobblet steps and the
 // items inside storage pieces, and the music the pieces put into the room.
 #include "room_fixture.h"
+#include "save/m_card_pc_hooks.h"
+#include "save/m_flashrom.h"
+#include "frame/m_play.h"
 
 #include <cstring>
 
@@ -165,6 +168,39 @@ TEST_F(RoomKeep, StorageIntoCopyFillsTheCopyOnly) {
     aMR_PC_StorageIntoCopy(exact.data(), (u32)exact.size());
     std::memcpy(&v, exact.data() + at, 2);
     EXPECT_EQ(v, 0x2100);
+}
+
+TEST_F(RoomKeep, SaveImageMadeInABuiltRoomHoldsTheKeptItems) {
+    put(DRAWER, 4, 4);
+    cell(1, 4, 4) = 0x2100;
+    cell(2, 4, 4) = 0x2101;
+    put(TABLE, 8, 8);
+    set_row(STACKED, 4, aMR_FLAG_CABINET, 2);
+    aMR_RefreshProfiles(-1);
+    put(STACKED, 8, 8, 0, 1);
+    cell(2, 8, 8) = 0x2104;
+    make_room();
+    ASSERT_EQ(cell(1, 4, 4), 0) << "the built room holds the items off the layers";
+    ASSERT_EQ(cell(2, 8, 8), 0);
+    auto at = [](const u16& c) { return (size_t)((const u8*)&c - common_data.save.image); };
+    auto read = [](const std::vector<u8>& img, size_t off) {
+        u16 v;
+        std::memcpy(&v, img.data() + off, 2);
+        return v;
+    };
+    play()->game.exec = play_main;
+    std::vector<u8> image(0x2E000, 0);
+    mCD_PC_SnapshotSave(image.data());
+    EXPECT_EQ(read(image, at(cell(1, 4, 4))), 0x2100);
+    EXPECT_EQ(read(image, at(cell(2, 4, 4))), 0x2101);
+    EXPECT_EQ(read(image, at(cell(2, 8, 8))), 0x2104) << "a second-layer piece's item one layer up";
+    EXPECT_EQ(mFRm_ReturnCheckSum(image.data(), 0x2E000), 0) << "the items are in before the checksum";
+    EXPECT_EQ(cell(1, 4, 4), 0) << "the live data is untouched";
+    EXPECT_EQ(cell(2, 8, 8), 0);
+    // Once the room is torn down the layers hold the items themselves.
+    destroy_room();
+    play()->game.exec = nullptr;
+    EXPECT_EQ(cell(1, 4, 4), 0x2100);
 }
 
 TEST_F(RoomKeep, MusicNumbersAndTheRadio) {
