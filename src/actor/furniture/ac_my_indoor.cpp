@@ -24,7 +24,7 @@ void mRmTp_SetNowSceneOriginalFloorStatus(s32 flag);
 void mRmTp_SetNowSceneOriginalWallStatus(s32 flag);
 void mMkRm_ReportChangePlayerRoom(void);
 
-Actor_profile My_Indoor_Profile = {aMI_PROFILE_ID,
+Actor_profile actor_profile_89 = {aMI_PROFILE_ID,
                                    ACTOR_PART_FG,
                                    0,
                                    0x30,
@@ -37,7 +37,7 @@ Actor_profile My_Indoor_Profile = {aMI_PROFILE_ID,
                                    My_Indoor_Actor_move,
                                    My_Indoor_Actor_draw,
                                    nullptr};
-extern Actor_profile actor_profile_89 __attribute__((alias("My_Indoor_Profile")));
+extern Actor_profile My_Indoor_Profile __attribute__((alias("actor_profile_89")));
 
 aMI_room_models aMI_size_dsp_table[6] = {{nullptr, nullptr, {}, {}, 0}, {nullptr, nullptr, {}, {}, 1},
                                          {nullptr, nullptr, {}, {}, 2}, {nullptr, nullptr, {}, {}, 2},

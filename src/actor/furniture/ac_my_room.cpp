@@ -30,7 +30,7 @@ void mVnthbx_EndComm(void);
 void pc_touch_room_draw(Game_play* play);
 s32 mPlib_get_player_actor_main_index(Game_play* play);
 
-Actor_profile My_Room_Profile = {aMR_PROFILE_ID,
+Actor_profile actor_profile_11 = {aMR_PROFILE_ID,
                                  ACTOR_PART_BG,
                                  0,
                                  0x20000030,
@@ -43,7 +43,7 @@ Actor_profile My_Room_Profile = {aMR_PROFILE_ID,
                                  My_Room_Actor_move,
                                  My_Room_Actor_draw,
                                  nullptr};
-extern Actor_profile actor_profile_11 __attribute__((alias("My_Room_Profile")));
+extern Actor_profile My_Room_Profile __attribute__((alias("actor_profile_11")));
 
 void (*aMR_sound_trg)(u16 num, const xyz_t* pos) = sAdo_OngenTrgStart;
 
