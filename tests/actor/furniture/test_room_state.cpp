@@ -211,6 +211,58 @@ TEST_F(RoomState, PushAndPullWaitsLastOneFrameEach) {
     EXPECT_EQ(rec(0)->state, 7);
 }
 
+TEST_F(RoomState, PushAndPullFollowTheRootMotionAndEndOnTheTarget) {
+    std::vector<s16> push_keys;
+    for (const auto& key : model().at("movekey"))
+        for (const std::string& w : key) push_keys.push_back((s16)std::stoi(w));
+    ASSERT_EQ(push_keys.size(), 22u * 3);
+    for (const bool push : {true, false}) {
+        SCOPED_TRACE(push ? "push" : "pull");
+        std::vector<s16> keys = push_keys;
+        if (!push)
+            for (size_t i = 0; i < keys.size(); i += 3) {
+                keys[i + 1] = (s16)-keys[i + 1];
+                keys[i + 2] = (s16)-keys[i + 2];
+            }
+        // One joint; only the root's z translation is keyed.
+        u8 flags[1] = {0x08};
+        s16 counts[1] = {22};
+        s16 consts[5] = {};
+        cKF_Animation_R anim = {flags, keys.data(), counts, consts, 0, 25};
+        cKF_Skeleton_R skel = {1, 0, nullptr};
+        put(ONE, 5, 5);
+        make_room();
+        Ftr_record* r = rec(0);
+        ASSERT_EQ(r->position.z, 220.0f);
+        My_Room_actor* room = room_actor_;
+        cKF_SkeletonInfo_R& k = room->move_keyframe;
+        room->move_angle = 0;
+        cKF_SkeletonInfo_R_ct(&k, &skel, &anim, &room->move_joint[0].x, &room->move_morph[0].x);
+        cKF_SkeletonInfo_R_init(&k, &skel, &anim, 1.0f, 25.0f, 1.0f, 0.5f, 0.0f, cKF_FRAMECONTROL_STOP, nullptr);
+        cKF_SkeletonInfo_R_AnimationMove_ct_base(&r->position, nullptr, 0, 0, &k, cKF_ANIMATION_TRANS_XZ, 0.0f);
+        r->target_position = r->position;
+        r->target_position.z += push ? 40.0f : -40.0f;
+        r->state = push ? 4 : 7;
+        const f32 x = r->position.x;
+        const auto& want = model().at(push ? "push" : "pull");
+        ASSERT_EQ(want.size(), 49u) << "the animation's 48 frames and one more";
+        for (size_t n = 0; n < want.size(); n++) {
+            frame();
+            EXPECT_EQ(std::to_string(room->move_joint[0].z), want[n][1]) << "frame " << n + 1;
+            EXPECT_EQ(bits(r->position.z), want[n][2]) << "frame " << n + 1;
+            EXPECT_EQ(std::to_string(r->state), want[n][3]) << "frame " << n + 1;
+            EXPECT_EQ(r->position.x, x) << "frame " << n + 1;
+        }
+        EXPECT_EQ(r->position.z, push ? 260.0f : 180.0f);
+        EXPECT_EQ(room->player_action, 6);
+        EXPECT_EQ(k.frame_ctrl.speed, 0.5f);
+        EXPECT_EQ(k.move_flags, 0) << "the root motion is ended";
+        frame();
+        EXPECT_EQ(r->position.z, push ? 260.0f : 180.0f) << "idle after the end";
+        destroy_room();
+    }
+}
+
 TEST(RoomEllipse, Speeds) {
     EXPECT_EQ(aMR_GetEllipseSpeed(0.0f, 90.0f, 5.6f, 0.0f), 0.0f);
     EXPECT_FLOAT_EQ(aMR_GetEllipseSpeed(0.0f, 90.0f, 5.6f, 90.0f), 5.6f);
