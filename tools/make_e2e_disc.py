@@ -119,6 +119,68 @@ def control_list():
     """The title demo's controllers: the villager control actor."""
     names = [VILLAGER_CONTROL_PROFILE] + [0] * (CONTROL_LIST_NAMES - 1)
     return struct.pack(">I", 1) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
+# The room stage: the player-select scene (19) makes the room manager and
+# the floor and wallpaper actor; its one block's layout (through the block
+# combination its field names) holds four one-unit pieces of one furniture
+# index, whose profile row the map fills. The scene keeps three pieces, so
+# the fourth stays on the layer.
+ROOM_PROFILES = [11, 89]
+ROOM_COMBI = 0xC1  # the combination word of the player-select field
+ROOM_LAYOUT = 193
+ROOM_PIECE = 4  # furniture index of the pieces
+ROOM_PIECE_UNITS = [(5, 8), (7, 8), (9, 8), (11, 8)]
+COMBI_TABLE_SIZE = 2214
+FTR_INDEX_NUM = 1304
+LAYOUT_RECORD_SIZE = 518
+
+
+def room_ctrl_actors():
+    return struct.pack(">I32h", len(ROOM_PROFILES), *(ROOM_PROFILES + [0] * (32 - len(ROOM_PROFILES))))
+
+
+# The boot swaps the combination table's 16-bit fields and its count as it
+# fixes up the loaded data, and the field then reads both in the disc's byte
+# order; the copy holds the bytes so that what the field reads is ground 0
+# and layout ROOM_LAYOUT for the player-select word, and a count that covers
+# that word.
+def room_combi_table():
+    table = bytearray(COMBI_TABLE_SIZE)
+    struct.pack_into("<HHbx", table, 6 * ROOM_COMBI, 0, ROOM_LAYOUT, 0)
+    return bytes(table)
+
+
+def room_combi_count():
+    return struct.pack("<I", ROOM_COMBI + 1)
+
+
+def room_profile_rows():
+    """All furniture profile rows, zero but the pieces' one: height, scale,
+    shape 4 (one unit), collision shape 0, no kinds, flags or layer set."""
+    rows = bytearray(16 * FTR_INDEX_NUM)
+    struct.pack_into(">ff6BH", rows, 16 * ROOM_PIECE, 40.0, 0.01, 4, 0, 0, 0, 0, 0, 0)
+    at = 16 * ROOM_PIECE
+    fields = [(0, at, RAW), (at, 8, WORD), (at + 8, 6, RAW), (at + 14, 2, HALF), (at + 16, len(rows) - at - 16, RAW)]
+    return bytes(rows), fields
+
+
+def room_layout_file():
+    """The field layout file: one record, the player-select block's."""
+    items = [0] * 256
+    for x, z in ROOM_PIECE_UNITS:
+        items[x + 16 * z] = 0x1000 + 4 * ROOM_PIECE
+    record = struct.pack(">H256H4x", ROOM_LAYOUT, *items)
+    assert len(record) == LAYOUT_RECORD_SIZE
+    return record
+
+
+def room_objects():
+    rows, row_fields = room_profile_rows()
+    return [
+        ("player_select_ctrl_actor", room_ctrl_actors(), [(0, 4, WORD), (4, 64, HALF)]),
+        ("data_combi_table_number", room_combi_count(), None),
+        ("data_combi_table", room_combi_table(), None),
+        ("aMR_profile_rows", rows, row_fields),
+    ]
 
 
 def objects():
@@ -136,6 +198,7 @@ def objects():
     out.append(("title_demo_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]))
     controls = control_list()
     out.append(("title_demo_ctrl_actor", controls, [(0, 4, WORD), (4, len(controls) - 4, HALF)]))
+    out += room_objects()
     return out
 
 
@@ -185,6 +248,7 @@ def build(program, nm="nm", objs=None):
     anchor = symbols[ANCHOR][0]
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
+    res = [(name, room_layout_file() if name == "fgdata.bin" else data) for name, data in res]
     iso = make_game_disc.build(res, extra=extra, sections={"data0": (DATA_BASE, section)})
     return iso, make_relmap.build(records, anchor)
 

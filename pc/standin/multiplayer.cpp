@@ -28,3 +28,7 @@ __attribute__((weak)) void pc_mp_game_name_utf8(const u8* name, char* out, size_
 __attribute__((weak)) s32 pc_mp_deposit_written(s32, s32, s32, s32, s32) { return 0; }
 // No room is ever open.
 __attribute__((weak)) s32 pc_mp_room_open(void) { return 0; }
+
+// No host's rooms to receive.
+__attribute__((weak)) bool pc_mp_room_changes_pending(s32, s32) { return false; }
+__attribute__((weak)) s32 pc_mp_room_apply_changes(s32, s32) { return 0; }

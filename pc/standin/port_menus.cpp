@@ -68,3 +68,9 @@ void pc_typing_system_editing(const char*) {}
 void pc_typing_system_text(const char*) {}
 // The upright far view is not in use: no far blocks.
 __attribute__((weak)) s32 pc_portrait_view_blocks(struct Game_play*, s32*, s32*, s32) { return 0; }
+
+// The touch editor of the house rooms: nothing pending, nothing drawn.
+struct Game_play;
+__attribute__((weak)) void pc_touch_room_draw(Game_play*) {}
+__attribute__((weak)) bool pc_touch_room_edits_pending(s32, s32) { return false; }
+__attribute__((weak)) void pc_touch_room_apply_edits(u16**) {}

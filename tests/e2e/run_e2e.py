@@ -195,6 +195,18 @@ STAGES = {
         "compare": [],
         "check": check_walk,
     },
+    "room": {
+        "script": os.path.join(HERE, "room.txt"),
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            exact("[PC] room: clip published"),
+            exact("[PC] room: scene 19, limit 3: 3 built, 1 left on the layer"),
+            exact("[PC] indoor: carpet 0, wallpaper 0, kind 0"),
+        ],
+        "shots": {"room": None},
+        "args": [],
+        "compare": ["run.wav"],
+    },
 }
 
 

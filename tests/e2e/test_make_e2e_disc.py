@@ -123,5 +123,42 @@ class FixtureMap(unittest.TestCase):
         self.assertEqual(iso[dol + offset:dol + offset + size], section)
 
 
+class RoomStageData(unittest.TestCase):
+    def test_the_player_select_block_holds_four_pieces_of_a_one_unit_row(self):
+        record = fixture.room_layout_file()
+        self.assertEqual(len(record), fixture.LAYOUT_RECORD_SIZE)
+        layout, *items = struct.unpack_from(">H256H", record)
+        self.assertEqual(layout, fixture.ROOM_LAYOUT)
+        pieces = {(u % 16, u // 16): it for u, it in enumerate(items) if it}
+        self.assertEqual(sorted(pieces), sorted(fixture.ROOM_PIECE_UNITS))
+        self.assertEqual(set(pieces.values()), {0x1000 + 4 * fixture.ROOM_PIECE})
+        self.assertTrue(all(1 <= x <= 14 and 1 <= z <= 14 for x, z in pieces))
+        rows, fields = fixture.room_profile_rows()
+        height, scale, shape = struct.unpack_from(">ffB", rows, 16 * fixture.ROOM_PIECE)
+        self.assertEqual((height, shape), (40.0, 4))
+        self.assertAlmostEqual(scale, 0.01)
+        converted = {(o, n): kind for o, n, kind in fields if kind != fixture.RAW}
+        at = 16 * fixture.ROOM_PIECE
+        self.assertEqual(converted, {(at, 8): fixture.WORD, (at + 14, 2): fixture.HALF})
+        self.assertEqual(sum(n for _, n, _ in fields), len(rows))
+
+    def test_the_field_reads_the_player_select_combination_after_the_boot_swap(self):
+        # The boot swaps each entry's two 16-bit fields and the count's word;
+        # the field then reads them big-endian.
+        table = bytearray(fixture.room_combi_table())
+        for o in range(0, len(table) - 5, 6):
+            table[o:o + 2] = table[o:o + 2][::-1]
+            table[o + 2:o + 4] = table[o + 2:o + 4][::-1]
+        count = struct.unpack(">I", fixture.room_combi_count()[::-1])[0]
+        self.assertGreater(count, fixture.ROOM_COMBI)
+        self.assertLessEqual(count, len(table) // 6)
+        bg, layout = struct.unpack_from(">HH", table, 6 * fixture.ROOM_COMBI)
+        self.assertEqual((bg, layout), (0, fixture.ROOM_LAYOUT))
+        ctrl = fixture.room_ctrl_actors()
+        n, *names = struct.unpack(">I32h", ctrl)
+        self.assertEqual(names[:n], [11, 89])
+
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -12,6 +12,7 @@
 #include "graphics/sys_matrix.h"
 #include "villagers/m_npc.h"
 #include "actor/structures/ac_structure.h"
+#include "actor/furniture/ac_my_room.h"
 
 #include <cstring>
 
@@ -497,6 +498,9 @@ void Actor_info_PC_restore_fgdata_copy(Game_play* play, u8* copy) {
             }
         }
     }
+    // A built house room holds the items kept in its furniture off the
+    // layers; the copy gets them back so a save made now keeps them.
+    aMR_PC_StorageIntoCopy(copy, COMMON_DATA_SAVE_DATA_SIZE);
 }
 
 // ---------------------------------------------------------------- searches

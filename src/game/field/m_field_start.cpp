@@ -141,6 +141,7 @@ void mFM_FieldInit(Game_play* play) {
     mNpc_SendRegisteredGoodbyMail();
     common_data.floor_se_idx = (u8)mRmTp_GetCarpetSEIdx();
     common_data.field_ctor_flag = 0;
+    common_data.room_built = 0;
     set_music_mode(play);
 }
 

@@ -426,6 +426,7 @@ struct Common_data {
     u16 last_field_id;    // the field id of the last scene played
     u8 floor_se_idx;      // the floor's step-sound index of the room played
     u8 field_ctor_flag;   // set by the villager and room constructors, cleared at field start
+    u8 room_built;        // 1 once the room manager built the room's furniture; cleared at field start
     // The villagers' schedule records (working state, not saved).
     Npc_schedule npc_schedule[mNPS_RECORD_NUM];
     xyz_t snowball_pos;  // the remembered snowball position; (0, 0, 0) none

@@ -11,3 +11,7 @@ __attribute__((weak)) void mEA_CleanCardDLProgram(void) {}
 
 __attribute__((weak)) void S_CRV32SET(s32) {}
 
+
+// The handheld link's set-up and end: nothing linked.
+__attribute__((weak)) void mVnthbx_InitVar(void) {}
+__attribute__((weak)) void mVnthbx_EndComm(void) {}

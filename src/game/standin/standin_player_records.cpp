@@ -247,3 +247,62 @@ STANDIN void mQst_SetRewardSick(void) {}
 STANDIN void mNW_InitMyOriginal(void) {}
 STANDIN void mNW_InitNeedleworkData(void) {}
 STANDIN void mNW_InitOneMyOriginal(s32) {}
+
+// ---- the room furniture's services of the house records ----
+#include "frame/m_common_data.h"
+#include "player_records/m_home.h"
+#include "services/lb_rtc.h"
+#include "field/m_field_info.h"
+#include <cstring>
+static u8 l_mRmTp_melody[16];
+// The town tune's sixteen 4-bit notes, high nibble first.
+STANDIN void mRmTp_MakeMelodyData(void) {
+    const u64 tune = common_data.save.save.town_tune;
+    for (s32 i = 0; i < 16; i++) l_mRmTp_melody[i] = (u8)((tune >> (60 - 4 * i)) & 15);
+}
+STANDIN u8* mRmTp_GetMelodyData(void) { return l_mRmTp_melody; }
+// The own-design bits of the current room (bit 0 the wallpaper, bit 1 the
+// carpet); no room outside the player houses and the island cottage.
+static Player_room* mRmTp_now_room(void) {
+    const s32 scene = common_data.save.save.scene_no;
+    if (scene == 47) return common_data.island_home != nullptr ? &common_data.island_home->island.cottage.room : nullptr;
+    const s32 id = mFI_GetFieldId();
+    const s32 floor = mFI_GetPlayerHouseFloorNo(scene);
+    if (id < 0x6000 || id > 0x6003 || floor < 0 || floor > 2) return nullptr;
+    return &common_data.save.save.homes[id & 3].room[floor];
+}
+static void mRmTp_set_design_bit(u8 bit, s32 flag) {
+    if (Player_room* r = mRmTp_now_room()) r->design_bits = (u8)(flag ? (r->design_bits | bit) : (r->design_bits & ~bit));
+}
+STANDIN s32 mRmTp_GetNowSceneOriginalFloorStatus(void) {
+    const Player_room* r = mRmTp_now_room();
+    return r != nullptr && (r->design_bits & 2) != 0;
+}
+STANDIN s32 mRmTp_GetNowSceneOriginalWallStatus(void) {
+    const Player_room* r = mRmTp_now_room();
+    return r != nullptr && (r->design_bits & 1) != 0;
+}
+STANDIN void mRmTp_SetNowSceneOriginalFloorStatus(s32 flag) { mRmTp_set_design_bit(2, flag); }
+STANDIN void mRmTp_SetNowSceneOriginalWallStatus(s32 flag) { mRmTp_set_design_bit(1, flag); }
+// The player's own house is marked changed, with today's date.
+STANDIN void mMkRm_ReportChangePlayerRoom(void) {
+    const s32 scene = common_data.save.save.scene_no;
+    if (common_data.field_type != 1 || common_data.player_no > 3 || scene == 47 || (scene >= 42 && scene <= 45))
+        return;
+    const s32 house = mHS_get_arrange_idx(common_data.player_no);
+    if (house < 0 || house > 3) return;
+    Home_info& home = common_data.save.save.homes[house];
+    home.flags |= 1;
+    home.mark_date.year = common_data.time.now_time.year;
+    home.mark_date.month = common_data.time.now_time.month;
+    home.mark_date.day = common_data.time.now_time.day;
+}
+
+// The room's carpet and wallpaper textures are not read from the disc yet:
+// a bank is cleared (a missing bank is skipped).
+STANDIN void mRmTp_CopyFloorData(u8* bank, s32) {
+    if (bank != nullptr) std::memset(bank, 0, 8224);
+}
+STANDIN void mRmTp_CopyWallData(u8* bank, s32) {
+    if (bank != nullptr) std::memset(bank, 0, 4128);
+}

@@ -1,11 +1,12 @@
-// The room furniture manager's services that the field model uses, until
-// the manager is built: every known furniture number has a valid profile.
-// Weak, so its own definitions replace them.
-#include "field/m_field_conv.h"
+// The parts of the room furniture that are not built yet, in the weak forms
+// the room manager runs with: its action input runs only the contact
+// search, its message machine ends any state at once, and nothing rides on
+// moving pieces. Weak, so their own definitions replace them.
+#include "actor/furniture/ac_my_room.h"
+#include "player/m_player_lib.h"
 
-__attribute__((weak)) s32 aMR_check_valid_furniture(Item_no item) {
-    s32 kind = item >> 12;
-    return (kind == 1 || kind == 3) && !mNT_check_unknown(item);
+__attribute__((weak)) void aMR_MngFtrContactAction(My_Room_actor* room, Game_play* play) {
+    aMR_AllContactCheck(room, &room->contact[0], &room->contact[1], get_player_actor_withoutCheck(play));
 }
 
 // The two display lists of a room icon; until the furniture models are
@@ -19,3 +20,10 @@ __attribute__((weak)) void aMR_PC_StorageIntoCopy(u8*, u32) {}
 
 // No room music plays a waltz to keep until the room manager is built.
 __attribute__((weak)) void aMR_SaveWaltzTempo2(void) {}
+__attribute__((weak)) void aMR_SetFtrDemoMsg(My_Room_actor*, Game_play*) {}
+__attribute__((weak)) void aMR_MessageControl(My_Room_actor* room, Game_play*) {
+    room->msg_now = 0;
+    room->msg_next = 0;
+}
+__attribute__((weak)) void aMR_GetItemPosOnMovingFurniture(My_Room_actor*, Ftr_record*) {}
+__attribute__((weak)) void aMR_RequestItemToUnFitFurniture(My_Room_actor*) {}

@@ -11,3 +11,10 @@
 // The shops never force their doors open and close at 22:00.
 STANDIN s32 mSP_force_opend(void) { return 0; }
 STANDIN s32 mSP_GetShopCloseTime_Bgm(void) { return 22; }
+
+// The rhythm state (the waltz tempo) that the room saves and restores.
+static u16 l_sAdo_rhythm_info;
+__attribute__((weak)) void sAdo_SetRhythmInfo(const u16* info) { l_sAdo_rhythm_info = info != nullptr ? *info : 0; }
+__attribute__((weak)) void sAdo_GetRhythmInfo(u16* info) {
+    if (info != nullptr) *info = l_sAdo_rhythm_info;
+}

@@ -73,3 +73,6 @@ __attribute__((weak)) void mNW_draw_original(Submenu*, Graph*, s32, s32, f32, f3
 __attribute__((weak)) void mCO_draw_cporiginal(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
 __attribute__((weak)) void mGB_draw_hbx(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
 __attribute__((weak)) u8 mNW_get_image_no(Submenu*, s32 place) { return (u8)place; }
+// Every song is in the music box until the music box exists, so that no
+// music player loses its song.
+__attribute__((weak)) s32 mMU_md_rack_get(s32 song) { return song >= 0 && song < 140; }

@@ -1,5 +1,6 @@
 // Buried-item bits and digging, item numbers, ground-object conversions and
 // item names.
+#include "actor/furniture/ac_my_room.h"
 #include "field_builder.h"
 #include "field_hooks.h"
 #include "frame/m_common_data.h"
@@ -242,6 +243,15 @@ TEST(GroundObjects, TreesStumpsGrowthAndDigging) {
 }
 
 TEST(ItemNames, CopiesTenBytesOrNothing) {
+    // Furniture index 5 is a known piece: its profile row has a footprint.
+    aMR_profile_rows[5].shape = 4;
+    aMR_RefreshProfiles(5);
+    struct Unset {
+        ~Unset() {
+            aMR_profile_rows[5].shape = 0;
+            aMR_RefreshProfiles(5);
+        }
+    } unset;
     std::memcpy(ftrName_table[5], "CHAIR     ", 10);
     std::memcpy(itemName_etc[30], "SIGN      ", 10);
     std::memcpy(itemName_tool[1], "AXE       ", 10);

@@ -1,0 +1,138 @@
+// The room manager's per-frame cost in the largest room: 64 pieces moved
+// (faces, distances, contact search, state pass) and drawn, with the
+// display-list bytes written, beside as many matrix conversions alone; and
+// the game arena's free bytes across frames (nothing is allocated per frame).
+#include "actor/furniture/ac_my_room.h"
+#include "actors/m_clip.h"
+#include "field_builder.h"
+#include "frame/brevik.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "frame/TwoHeadArena.h"
+#include "graphics/sys_matrix.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void quiet_sound(u16, const xyz_t*) {}
+
+Gfx model[1] = {{static_cast<u64>(0xDF000000u), 0}};
+
+constexpr u16 kIndex = 100;
+
+struct Room {
+    std::vector<u8> arena = std::vector<u8>(8u << 20);
+    std::vector<u8> state_arena = std::vector<u8>(1u << 16);
+    Game_play* play = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
+    std::unique_ptr<terrain_test::FieldBuilder> field = std::make_unique<terrain_test::FieldBuilder>(1, 1);
+    Actor player{};
+    My_Room_actor* room = static_cast<My_Room_actor*>(std::calloc(1, sizeof(My_Room_actor)));
+    Item_no* upper[3] = {};
+
+    Room() {
+        brevik_InitArena(arena.data(), (u32)arena.size());
+        THA_ct(&play->game.tha, state_arena.data(), state_arena.size());
+        play->game.graph = &graph_class;
+        graph_setup_double_buffer(&graph_class);
+        new_Matrix(&play->game);
+        gamePT = &play->game;
+        clip_clear();
+        aMR_sound_trg = quiet_sound;
+        field->id(0x6000);
+        std::memset(&common_data.save.save.homes[0], 0, sizeof(Home_info));
+        Player_room& r = common_data.save.save.homes[0].room[0];
+        field->block_info(0, 0).fg_top = r.layer[0].items;
+        for (s32 k = 0; k < 3; k++) upper[k] = r.layer[k + 1].items;
+        field->info().layer = upper;
+        common_data.save.save.scene_no = 22;
+        common_data.field_type = 1;
+        aMR_profile_row& row = aMR_profile_rows[kIndex];
+        row = {};
+        row.collision_height = 40.0f;
+        row.scale = 0.01f;
+        row.shape = 4;
+        aMR_profile_part_table[kIndex].model_opa = model;
+        aMR_profile_part_table[kIndex].model_xlu = model;
+        aMR_RefreshProfiles(-1);
+        mCoBG_InitMoveBgData();
+        // 64 one-unit pieces, every other unit of the inner rows.
+        s32 n = 0;
+        for (s32 z = 1; z <= 14 && n < 64; z++)
+            for (s32 x = 1 + (z & 1); x <= 14 && n < 64; x += 2, n++) r.layer[0].items[x + 16 * z] = 0x1000 + 4 * kIndex;
+        player.part = ACTOR_PART_PLAYER;
+        player.world.position = {300.0f, 0.0f, 300.0f};
+        play->actor_info.list[ACTOR_PART_PLAYER] = {1, &player};
+        room->actor.id = aMR_PROFILE_ID;
+        My_Room_Actor_ct(&room->actor, play);
+        My_Room_Actor_move(&room->actor, play);
+    }
+    ~Room() {
+        My_Room_Actor_dt(&room->actor, play);
+        std::free(room);
+        field.reset();
+        std::free(play);
+        brevik_CleanupArena();
+    }
+    void reset_buffers() {
+        THA_init(&graph_class.polygon_opaque_thaga.tha);
+        THA_init(&graph_class.polygon_translucent_thaga.tha);
+    }
+};
+
+void BM_RoomMove(benchmark::State& state) {
+    Room r;
+    const u32 free_before = brevik_GetTotalFreeSize();
+    for (auto _ : state) {
+        My_Room_Actor_move(&r.room->actor, r.play);
+        r.play->frame_counter++;
+    }
+    state.counters["pieces"] = aMR_CountFurniture();
+    state.counters["arena_bytes_taken"] = (double)(free_before - brevik_GetTotalFreeSize());
+}
+BENCHMARK(BM_RoomMove)->Unit(benchmark::kMicrosecond);
+
+void BM_RoomDraw(benchmark::State& state) {
+    Room r;
+    u64 bytes = 0;
+    const u32 free_before = brevik_GetTotalFreeSize();
+    for (auto _ : state) {
+        r.reset_buffers();
+        Gfx* o0 = THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga);
+        Gfx* x0 = THA_GA_getHeadPtr(&graph_class.polygon_translucent_thaga);
+        My_Room_Actor_draw(&r.room->actor, r.play);
+        bytes = (u64)((THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga) - o0) +
+                      (THA_GA_getHeadPtr(&graph_class.polygon_translucent_thaga) - x0)) *
+                sizeof(Gfx);
+    }
+    state.counters["pieces"] = aMR_CountFurniture();
+    state.counters["gfx_bytes"] = (double)bytes;
+    state.counters["arena_bytes_taken"] = (double)(free_before - brevik_GetTotalFreeSize());
+}
+BENCHMARK(BM_RoomDraw)->Unit(benchmark::kMicrosecond);
+
+// As many matrix conversions alone as the draw makes (two per piece).
+void BM_MatrixConversionsAlone(benchmark::State& state) {
+    Room r;
+    const s32 n = 2 * aMR_CountFurniture();
+    for (auto _ : state) {
+        r.reset_buffers();
+        for (s32 i = 0; i < n; i++) {
+            Matrix_translate(100.0f, 0.0f, 100.0f, 0);
+            benchmark::DoNotOptimize(_Matrix_to_Mtx_new(&graph_class));
+        }
+    }
+    state.counters["conversions"] = n;
+}
+BENCHMARK(BM_MatrixConversionsAlone)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,300 @@
+// The furniture pass: birth through a reservation, the bounce, vanishing,
+// turning, and the per-frame routines, against tools/room_timelines.py for
+// the single-precision values.
+#include "room_fixture.h"
+#include "pi_test.h"
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+void sAdo_SetRhythmInfo(const u16* info);
+void sAdo_GetRhythmInfo(u16* info);
+
+using namespace room_test;
+
+namespace {
+
+using Lines = std::map<std::string, std::vector<std::vector<std::string>>>;
+
+const Lines& model() {
+    static Lines out = [] {
+        Lines l;
+        pi_test::ScratchDir dir;
+        EXPECT_EQ(pi_test::run_tool("room_timelines.py", {dir.file("t.txt")}), 0);
+        std::ifstream in(dir.file("t.txt"));
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string name, w;
+            words >> name;
+            std::vector<std::string> v;
+            while (words >> w) v.push_back(w);
+            l[name].push_back(v);
+        }
+        return l;
+    }();
+    return out;
+}
+
+std::string bits(f32 x) {
+    u32 b;
+    std::memcpy(&b, &x, sizeof(b));
+    return std::to_string(b);
+}
+
+class RoomState : public RoomFixture {};
+
+}  // namespace
+
+TEST_F(RoomState, BounceMatchesTheModelAndEndsAtExactlyOne) {
+    put(ONE, 5, 5);
+    make_room();
+    Ftr_record* r = rec(0);
+    r->state = 13;
+    const auto& want = model().at("bounce");
+    ASSERT_EQ(want.size(), 34u);
+    for (size_t n = 0; n < want.size(); n++) {
+        effects().clear();
+        frame();
+        EXPECT_EQ(bits(r->scale.x), want[n][1]) << "frame " << n + 1;
+        EXPECT_EQ(bits(r->scale.y), want[n][2]) << "frame " << n + 1;
+        EXPECT_EQ(bits(r->scale.z), want[n][1]) << "frame " << n + 1;
+        EXPECT_EQ(std::to_string(r->state), want[n][3]) << "frame " << n + 1;
+        const bool dust = want[n][4] == "dust";
+        EXPECT_EQ(effects().size(), dust ? 2u : 0u) << "frame " << n + 1;
+        for (const Effect& e : effects()) EXPECT_EQ(e.kind, 1);
+    }
+    EXPECT_EQ(r->scale.x, 1.0f);
+    EXPECT_EQ(r->scale.y, 1.0f);
+    EXPECT_EQ(r->collision_scale, 1.0f);
+}
+
+TEST_F(RoomState, VanishMatchesTheModelDustOnTheThirdFrame) {
+    put(ONE, 5, 5);
+    make_room();
+    Ftr_record* r = rec(0);
+    r->state = 14;
+    room_actor_->bye_dust_timer = 2;
+    const auto& want = model().at("vanish");
+    ASSERT_EQ(want.size(), 10u);
+    for (size_t n = 0; n < want.size(); n++) {
+        effects().clear();
+        frame();
+        EXPECT_EQ(effects().size(), n == 2 ? 1u : 0u) << "frame " << n + 1;
+        if (want[n][2] == "-1") {
+            EXPECT_FALSE(used(0)) << "removed on frame " << n + 1;
+        } else {
+            EXPECT_TRUE(used(0)) << "frame " << n + 1;
+            EXPECT_EQ(bits(r->scale.x), want[n][1]) << "frame " << n + 1;
+            EXPECT_EQ(r->scale.y, r->scale.x);
+        }
+    }
+    EXPECT_EQ(room_actor_->weight, 0);
+    EXPECT_EQ(aMR_GetFtrBankID(ONE), -1);
+}
+
+TEST_F(RoomState, TurnsEndOnExactQuarterTurns) {
+    put(ONE, 5, 5);
+    put(ONE, 8, 5);
+    make_room();
+    room_actor_->player_action = 4;
+    Ftr_record* l = rec(0);
+    Ftr_record* r = rec(1);
+    l->state = 8;
+    l->target_angle_y = 90.0f;
+    l->rotate_wait = 3;
+    r->state = 10;
+    r->target_angle_y = -90.0f;
+    r->rotate_wait = 3;
+    for (s32 i = 0; i < 4; i++) {
+        frame();
+        EXPECT_EQ(l->angle_y, 0.0f) << "waiting, frame " << i + 1;
+    }
+    EXPECT_EQ(l->state, 9);
+    EXPECT_EQ(r->state, 11);
+    const auto& wl = model().at("turnl");
+    const auto& wr = model().at("turnr");
+    ASSERT_EQ(wl.size(), 22u);
+    for (size_t n = 0; n < wl.size(); n++) {
+        frame();
+        EXPECT_EQ(bits(l->angle_y), wl[n][1]) << "frame " << n + 1;
+        EXPECT_EQ(bits(r->angle_y), wr[n][1]) << "frame " << n + 1;
+        EXPECT_EQ(std::to_string(l->state), wl[n][2]) << "frame " << n + 1;
+    }
+    EXPECT_EQ(l->angle_y, 90.0f);
+    EXPECT_EQ(r->angle_y, -90.0f);
+    EXPECT_EQ((u16)l->angle_s, 0x4000);
+    EXPECT_EQ((u16)r->angle_s, 0xC000);
+    EXPECT_EQ(room_actor_->player_action, 6);
+}
+
+TEST_F(RoomState, AReservationBuildsLeafsBouncesAndEnds) {
+    Actor* p = player(100.0f, 100.0f, 0);
+    (void)p;
+    make_room();
+    ASSERT_EQ(aMR_ReserveFurniture(play(), ONE, 0, 5, 5, 1, 0, 0), 1);
+    const auto& grow = model().at("grow");
+    for (s32 n = 1; n <= 48; n++) {
+        sounds().clear();
+        effects().clear();
+        frame();
+        if (n == 1) {
+            ASSERT_TRUE(used(0));
+            EXPECT_EQ(rec(0)->state, 12);
+            EXPECT_EQ(rec(0)->placed_now, 1);
+            EXPECT_EQ(rec(0)->scale.x, 0.0f);
+            EXPECT_EQ(cell(0, 5, 5), item_of(ONE, 1));
+            EXPECT_EQ(room_actor_->weight, 1);
+        }
+        if (n <= 19) EXPECT_EQ(bits(rec(0)->collision_scale), grow[n - 1][1]) << n;
+        EXPECT_EQ(effects().size(), n == 2 ? 1u : 0u) << "frame " << n;
+        if (n == 2) {
+            EXPECT_EQ(effects()[0].kind, 80);
+            EXPECT_EQ(effects()[0].pos.x, 220.0f);
+        }
+        const bool bounce_starts = n == 46;
+        EXPECT_EQ(sounds().size(), bounce_starts ? 1u : 0u) << "frame " << n;
+        if (bounce_starts) EXPECT_EQ(sounds()[0].num, 87);
+        EXPECT_EQ(rec(0)->state, n < 46 ? 12 : 13) << "frame " << n;
+        EXPECT_EQ(room_actor_->reserve[0].active, n < 47 ? 1 : 0) << "frame " << n;
+    }
+}
+
+TEST_F(RoomState, ReservationWaitsWhileASubmenuIsOpen) {
+    make_room();
+    aMR_ReserveFurniture(play(), ONE, 0, 5, 5, 0, 0, 0);
+    play()->submenu.process_status = 1;
+    frame();
+    frame();
+    EXPECT_FALSE(used(0));
+    EXPECT_EQ(room_actor_->reserve[0].countdown, 46);
+    play()->submenu.process_status = 0;
+    frame();
+    EXPECT_TRUE(used(0));
+}
+
+TEST_F(RoomState, ClockPhases) {
+    make_room();
+    struct Case {
+        u32 counter, on0, on30, on90;
+    };
+    const Case cases[] = {{0, 1, 0, 0}, {30, 0, 1, 0}, {90, 0, 0, 1}, {120, 1, 0, 0}, {150, 0, 1, 0}, {31, 0, 0, 0}};
+    for (const Case& c : cases) {
+        play()->frame_counter = c.counter;
+        aMR_MakeClockInfo(room_actor_, play());
+        EXPECT_EQ(room_actor_->clock_on_0, c.on0) << c.counter;
+        EXPECT_EQ(room_actor_->clock_on_30, c.on30) << c.counter;
+        EXPECT_EQ(room_actor_->clock_on_90, c.on90) << c.counter;
+        EXPECT_EQ(room_actor_->clock_phase, c.counter % 120);
+    }
+    EXPECT_EQ(aMR_Fname2ConpoIndex(917), 5);
+    EXPECT_EQ(aMR_Fname2ConpoIndex(964), 16);
+    EXPECT_EQ(aMR_Fname2ConpoIndex(918), 1);
+}
+
+TEST_F(RoomState, PushAndPullWaitsLastOneFrameEach) {
+    put(ONE, 5, 5);
+    make_room();
+    rec(0)->state = 1;
+    frame();
+    EXPECT_EQ(rec(0)->state, 2);
+    frame();
+    EXPECT_EQ(rec(0)->state, 3);
+    frame();
+    EXPECT_EQ(rec(0)->state, 4);
+    rec(0)->state = 5;
+    frame();
+    EXPECT_EQ(rec(0)->state, 6);
+    frame();
+    EXPECT_EQ(rec(0)->state, 7);
+}
+
+TEST_F(RoomState, PushAndPullFollowTheRootMotionAndEndOnTheTarget) {
+    std::vector<s16> push_keys;
+    for (const auto& key : model().at("movekey"))
+        for (const std::string& w : key) push_keys.push_back((s16)std::stoi(w));
+    ASSERT_EQ(push_keys.size(), 22u * 3);
+    for (const bool push : {true, false}) {
+        SCOPED_TRACE(push ? "push" : "pull");
+        std::vector<s16> keys = push_keys;
+        if (!push)
+            for (size_t i = 0; i < keys.size(); i += 3) {
+                keys[i + 1] = (s16)-keys[i + 1];
+                keys[i + 2] = (s16)-keys[i + 2];
+            }
+        // One joint; only the root's z translation is keyed.
+        u8 flags[1] = {0x08};
+        s16 counts[1] = {22};
+        s16 consts[5] = {};
+        cKF_Animation_R anim = {flags, keys.data(), counts, consts, 0, 25};
+        cKF_Skeleton_R skel = {1, 0, nullptr};
+        put(ONE, 5, 5);
+        make_room();
+        Ftr_record* r = rec(0);
+        ASSERT_EQ(r->position.z, 220.0f);
+        My_Room_actor* room = room_actor_;
+        cKF_SkeletonInfo_R& k = room->move_keyframe;
+        room->move_angle = 0;
+        cKF_SkeletonInfo_R_ct(&k, &skel, &anim, &room->move_joint[0].x, &room->move_morph[0].x);
+        cKF_SkeletonInfo_R_init(&k, &skel, &anim, 1.0f, 25.0f, 1.0f, 0.5f, 0.0f, cKF_FRAMECONTROL_STOP, nullptr);
+        cKF_SkeletonInfo_R_AnimationMove_ct_base(&r->position, nullptr, 0, 0, &k, cKF_ANIMATION_TRANS_XZ, 0.0f);
+        r->target_position = r->position;
+        r->target_position.z += push ? 40.0f : -40.0f;
+        r->state = push ? 4 : 7;
+        const f32 x = r->position.x;
+        const auto& want = model().at(push ? "push" : "pull");
+        ASSERT_EQ(want.size(), 49u) << "the animation's 48 frames and one more";
+        for (size_t n = 0; n < want.size(); n++) {
+            frame();
+            EXPECT_EQ(std::to_string(room->move_joint[0].z), want[n][1]) << "frame " << n + 1;
+            EXPECT_EQ(bits(r->position.z), want[n][2]) << "frame " << n + 1;
+            EXPECT_EQ(std::to_string(r->state), want[n][3]) << "frame " << n + 1;
+            EXPECT_EQ(r->position.x, x) << "frame " << n + 1;
+        }
+        EXPECT_EQ(r->position.z, push ? 260.0f : 180.0f);
+        EXPECT_EQ(room->player_action, 6);
+        EXPECT_EQ(k.frame_ctrl.speed, 0.5f);
+        EXPECT_EQ(k.move_flags, 0) << "the root motion is ended";
+        frame();
+        EXPECT_EQ(r->position.z, push ? 260.0f : 180.0f) << "idle after the end";
+        destroy_room();
+    }
+}
+
+TEST(RoomEllipse, Speeds) {
+    EXPECT_EQ(aMR_GetEllipseSpeed(0.0f, 90.0f, 5.6f, 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(aMR_GetEllipseSpeed(0.0f, 90.0f, 5.6f, 90.0f), 5.6f);
+    EXPECT_EQ(aMR_GetEllipseSpeed(90.0f, 90.0f, 5.6f, 90.0f), 0.0f);
+}
+
+TEST_F(RoomState, TheStickBackAtNeutralArmsTheTurn) {
+    make_room();
+    room_actor_->turn_armed = 0;
+    play()->game.mcon.x = 0.087f;
+    play()->game.mcon.y = 0.0f;
+    frame();
+    EXPECT_EQ(room_actor_->turn_armed, 0);
+    play()->game.mcon.x = -0.086f;
+    play()->game.mcon.y = 0.086f;
+    frame();
+    EXPECT_EQ(room_actor_->turn_armed, 1);
+}
+
+TEST_F(RoomState, TheWaltzTempoIsSavedOncePerScene) {
+    room_->tempo = 0x1234;
+    make_room();
+    u16 now = 0;
+    sAdo_GetRhythmInfo(&now);
+    EXPECT_EQ(now, 0x1234) << "handed to the sound at construction";
+    u16 v = 0x5678;
+    sAdo_SetRhythmInfo(&v);
+    aMR_SaveWaltzTempo2();
+    EXPECT_EQ(room_->tempo, 0x5678);
+    EXPECT_EQ(common_data.furniture_saved_tempo, 1);
+    v = 0x9999;
+    sAdo_SetRhythmInfo(&v);
+    aMR_SaveWaltzTempo2();
+    EXPECT_EQ(room_->tempo, 0x5678);
+}
