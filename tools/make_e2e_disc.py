@@ -128,7 +128,9 @@ ROOM_PROFILES = [11, 89]
 ROOM_COMBI = 0xC1  # the combination word of the player-select field
 ROOM_LAYOUT = 193
 ROOM_PIECE = 4  # furniture index of the pieces
-ROOM_PIECE_UNITS = [(5, 8), (7, 8), (9, 8), (11, 8)]
+# Row 13 lies south of where the player starts (unit 6, 10), off the paths
+# the walk stage takes.
+ROOM_PIECE_UNITS = [(3, 13), (5, 13), (7, 13), (9, 13)]
 COMBI_TABLE_SIZE = 2214
 FTR_INDEX_NUM = 1304
 LAYOUT_RECORD_SIZE = 518
