@@ -2,6 +2,8 @@
 #include "zaudio/nas_voice.h"
 #include "sdk/os.h"
 
+#include "zaudio/nas_player.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -472,6 +474,8 @@ void process(NasVoice* v) {
     const f32 level = Nas_EnvProcess(&v->envelope);
     Nas_ChannelModulation(v);
     NasVoiceParams p;
+    // A released voice keeps the noise it had when its note ended.
+    u8 noise = v->drv.noise;
     if (v->release_state != 0 || v->owner == NAS_NO_TRACK) {
         p = v->snapshot;
     } else {
@@ -488,10 +492,12 @@ void process(NasVoice* v) {
         p.comb_size = s->comb_size;
         p.comb_gain = s->comb_gain;
         if (s->group && s->group->muted && (s->voicing.mute_behaviour & 8)) p.pitch = p.volume = 0.0f;
+        noise = s->noise;
     }
     p.pitch *= AM.resample_factor * v->sweep_factor * v->vibrato_factor;
     p.volume *= level;
     Nas_smzSetParam(v, &p);
+    v->drv.noise = noise;
 }
 
 }  // namespace
@@ -508,8 +514,10 @@ void Nas_UpdateChannel(void) {
                 bool keep = false;
                 if ((t->flags & 1) || releasing || v->priority == 0) {
                     if (!s || !s->group) {
-                        // The sub-track's player is gone: its notes end.
-                        Nas_Release_Channel_Force(t);
+                        // The sub-track's player is gone: the sub-track ends with all its notes and
+                        // gives its voices back.
+                        if (s) Nas_ReleaseSubTrack(s);
+                        if (v->owner == t) Nas_Release_Channel_Force(t);
                         v->priority = 1;
                         v->release_state = 1;
                         continue;

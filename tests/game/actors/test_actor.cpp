@@ -464,7 +464,7 @@ TEST_F(ActorWalk, LookDirection) {
 
 TEST_F(ActorWalk, DeleteCheck) {
     play()->block_table.block_x = 2;
-    play()->block_table.block_z = 3;
+    play()->block_table.block_z = 2;
     struct Case {
         u16 fg_name;
         s8 bx, bz;
@@ -472,19 +472,22 @@ TEST_F(ActorWalk, DeleteCheck) {
         s32 seamless;
         bool deleted;
     } cases[] = {
-        {0x1000, 1, 3, 0, 0, true},  {0, 1, 3, 0, 0, false},     {0x1000, 2, 3, 0, 0, false},
+        {0x1000, 1, 3, 0, 0, true},  {0, 1, 3, 0, 0, false},      {0x1000, 2, 2, 0, 0, false},
         {0x1000, 1, 3, 0, 1, false}, {0x1000, -1, 3, 0, 0, false}, {0x1000, 1, 3, 0x10, 0, false},
+        {0x1000, 3, 1, 0, 1, false}, {0x1000, 0, 2, 0, 1, true},   {0x1000, 4, 2, 0, 1, true},
+        {0x1000, 2, 0, 0, 1, true},  {0x1000, 2, 4, 0, 1, true},
     };
-    // An outdoor field of 4 x 4 blocks with the player in block (2, 3): with
-    // seamless crossing on, block (1, 3) is near enough to be kept.
-    terrain_test::FieldBuilder field(4, 4);
-    ASSERT_NE(make(FAKE_PLAYER, 0, -1, -1, 2 * 640 + 320, 3 * 640 + 320), nullptr);
+    // An outdoor field of 5 x 5 blocks with the player in block (2, 2): with
+    // seamless crossing on, blocks one away on each axis, such as (1, 3) and
+    // (3, 1), are near enough to be kept; two away on either axis are not.
+    terrain_test::FieldBuilder field(5, 5);
+    ASSERT_NE(make(FAKE_PLAYER, 0, -1, -1, 2 * 640 + 320, 2 * 640 + 320), nullptr);
     s32 seamless = g_pc_settings.seamless_blocks;
     for (const Case& c : cases) {
         Actor* a = make(FAKE_BG, c.fg_name, c.bx, c.bz);
         a->flags |= c.flags;
         g_pc_settings.seamless_blocks = c.seamless;
-        EXPECT_EQ(mFI_SeamlessNear(c.bx, c.bz), c.seamless);
+        EXPECT_EQ(mFI_SeamlessNear(c.bx, c.bz), c.seamless && !c.deleted) << (int)c.bx << "," << (int)c.bz;
         Actor_delete_check(a, play());
         EXPECT_EQ(a->move == nullptr, c.deleted) << c.fg_name << " " << (int)c.bx;
     }

@@ -135,6 +135,22 @@ TEST_F(TerrainTest, SlopesLiftAndSnapWalkersAndLetRisingActorsGo) {
     EXPECT_FALSE(rising->bg_check.result & mCoBG_RES_ON_GROUND);
     EXPECT_TRUE(rising->bg_check.result & mCoBG_RES_JUMP);
 
+    // Neither moving down nor on the ground before: no snap either.
+    struct {
+        const char* what;
+        xyz_t from, to;
+        bool on_ground;
+    } unsnapped[] = {
+        {"walking level", {235, 15.5f, 100}, {230, 15.5f, 100}, true},
+        {"falling from the air", {235, 18, 100}, {230, 15.5f, 100}, false},
+    };
+    for (const auto& c : unsnapped) {
+        auto a = make_actor(kOther, c.from, c.to, (s16)0xC000, c.on_ground);
+        player_check(a.get());
+        EXPECT_NEAR(a->world.position.y, 15.5f, 0.001f) << c.what;
+        EXPECT_FALSE(a->bg_check.result & mCoBG_RES_ON_GROUND) << c.what;
+    }
+
     // A drop longer than the horizontal step is a fall, not a snap.
     auto fall = make_actor(kOther, {235, 20, 100}, {231, 21, 100}, (s16)0xC000, true);
     fall->last_world_pos.y = 25;

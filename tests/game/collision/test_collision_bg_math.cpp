@@ -52,6 +52,13 @@ TEST(TerrainPlane, AnglesFeetSidesAndCircles) {
     EXPECT_EQ(mCoBG_GetCrossCircleAndLine2Dvector(u1, u2, far, dir, a, 10.0f), 0);
     EXPECT_EQ(u1[0], 9.0f);
     EXPECT_EQ(u2[1], 8.0f);
+
+    // Point in circle, the boundary included: (6, 8) lies exactly 10 from the origin.
+    const f32 rim[2] = {6, 8}, past[2] = {6, 8.01f};
+    EXPECT_EQ(mCoBG_JudgePointInCircle(a, rim, 10.0f), 1) << "on the circle is inside";
+    EXPECT_EQ(mCoBG_JudgePointInCircle(a, past, 10.0f), 0);
+    const xyz_t centre = {0, 5, 0}, rim3 = {6, -40, 8};
+    EXPECT_EQ(mCoBG_JudgePointInCircle_Xyz(&centre, &rim3, 10.0f), 1) << "y plays no part";
 }
 
 TEST(TerrainPlane, TrianglesAndLinesInSpace) {

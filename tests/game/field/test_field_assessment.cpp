@@ -185,6 +185,9 @@ TEST_F(Assessment, FifteenDaysAtTheTopRank) {
     mFAs_SetFieldRank();
     EXPECT_EQ(Save_Get(good_field).days, 15);
     EXPECT_TRUE(mFAs_CheckGoodField());
+    common_data.time.now_time = day(17, 9);
+    mFAs_SetFieldRank();
+    EXPECT_EQ(Save_Get(good_field).days, 15) << "the count stops at 15";
     common_data.time.now_time = day(2, 9);
     mFAs_SetFieldRank();
     EXPECT_EQ(Save_Get(good_field).days, 0) << "the clock set back restarts the count";

@@ -3,6 +3,8 @@
 #include "frame/graph.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_lights.h"
+#include "graphics/sys_matrix.h"
+#include "play_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,57 @@ TEST_F(Lights, PoolSearchesOnFromTheLastFreedNode) {
         count++;
     }
     EXPECT_EQ(count, LIGHT_LIST_BUF_NUM - 1);
+}
+
+class GlowLights : public play_scene::PlaySceneTest {
+protected:
+    void SetUp() override {
+        open_scene(1 << 20, 1 << 16);
+        Global_light_ct(&play()->global_light);
+    }
+    void TearDown() override { close_scene(); }
+};
+
+TEST_F(GlowLights, OnlyGlowingPointLightsOfTheGlowKindAreDrawnAsSprites) {
+    Light_data glowing, dull, plain;
+    Light_point_ct(&glowing, 100, 200, -300, 10, 20, 30, 100);
+    glowing.type = LIGHT_TYPE_POINT_GLOW;
+    glowing.lights.point.glow = 1;
+    Light_point_ct(&dull, 0, 0, 0, 1, 1, 1, 50);
+    dull.type = LIGHT_TYPE_POINT_GLOW;
+    dull.lights.point.glow = 0;
+    Light_point_ct(&plain, 0, 0, 0, 1, 1, 1, 50);
+    plain.lights.point.glow = 1;  // a plain point light never glows
+    for (Light_data* l : {&plain, &glowing, &dull}) Global_light_list_new(play(), &play()->global_light, l);
+    MtxF identity;
+    MtxF_clear(&identity);
+    Matrix_put(&identity);
+
+    THA_GA* xlu = gfx_buf_translucent(play()->game.graph);
+    Gfx* start = THA_GA_getHeadPtr(xlu);
+    Light_list_point_draw(play());
+    const std::vector<Gfx> cmds(start, THA_GA_getHeadPtr(xlu));
+    ASSERT_GE(cmds.size(), 6u);
+    // The set-up ends with the two mode commands and the glow set-up model,
+    // then exactly one sprite: its colour at alpha 50, its matrix, its model.
+    const Gfx* tail = &cmds[cmds.size() - 6];
+    EXPECT_EQ(tail[0].w0, 0xE3001A01u);
+    EXPECT_EQ(tail[0].w1, 32u);
+    EXPECT_EQ(tail[1].w0, 0xE3001801u);
+    EXPECT_EQ(tail[1].w1, 0u);
+    EXPECT_EQ(tail[2].w0, 0xDE000000u);
+    EXPECT_EQ(tail[2].w1, gfx_addr(point_light_init_model));
+    EXPECT_EQ(tail[3].w0, 0xFA000000u);
+    EXPECT_EQ(tail[3].w1, 0x0A141E32u);
+    ASSERT_EQ(tail[4].w0, 0xDA380003u);
+    MtxF m;
+    Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>((uintptr_t)tail[4].w1), &m);
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(m.mf[i][i], 100.0f * 100.0f * 0.0000026f, 1e-4f) << "radius squared scale";
+    EXPECT_NEAR(m.mf[3][0], 100.0f, 0.01f);
+    EXPECT_NEAR(m.mf[3][1], 200.0f, 0.01f);
+    EXPECT_NEAR(m.mf[3][2], -300.0f, 0.01f);
+    EXPECT_EQ(tail[5].w0, 0xDE000000u);
+    EXPECT_EQ(tail[5].w1, gfx_addr(point_light_model));
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ int parse(std::vector<std::string> args) {
     args.insert(args.begin(), "PellavineIvra");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    return pc_parse_args(static_cast<int>(argv.size()), argv.data());
+    argv.push_back(nullptr);  // as the system ends the list
+    return pc_parse_args(static_cast<int>(argv.size()) - 1, argv.data());
 }
 
 }  // namespace
@@ -89,6 +90,8 @@ TEST(CommandLine, ModelViewerIsAcceptedIgnoredAndSaysSo) {
     EXPECT_EQ(rc, -1);
     EXPECT_EQ(g_pc_model_viewer_start, 7);
     EXPECT_EQ(g_pc_no_framelimit, 1);
+    parse_err({"--model-viewer"}, &rc);
+    EXPECT_EQ(rc, -1) << "last on the line, without its index";
 }
 
 TEST(CommandLine, ValuesAreRead) {

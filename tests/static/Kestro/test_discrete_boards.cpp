@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "boards/discrete.h"
 #include "kestro_build.h"
@@ -147,6 +148,31 @@ TEST(DiscreteBoardRegisters, Board235BankShiftFollowsRomSize) {
         ASSERT_TRUE(kestro_test::loadBuilt(m, {"--mapper", "235", "--prg-kb", kb, "--chr-kb", "0"}));
         EXPECT_EQ(m235_bankshift, shift) << kb << " KB";
     }
+}
+
+// A PRG shorter than the board's window, or not a whole number of windows:
+// the fixed last window shows whole banks of the repeated image and never
+// reaches past it.
+TEST(ShortPrg, FixedWindowShowsWholeBanksOfTheImage) {
+    const struct {
+        uint8_t board;
+        uint32_t prg, window, first;
+    } cases[] = {{2, 0x1800, 0x4000, 0xC000}, {2, 0x3000, 0x4000, 0xC000},
+                 {64, 0x1800, 0x2000, 0xE000}, {64, 0x3000, 0x2000, 0xE000}};
+    testing::internal::CaptureStdout();
+    for (const auto& c : cases) {
+        std::vector<uint8_t> prg(c.prg), ram(0x2000, 0);
+        for (uint32_t i = 0; i < c.prg; i++) prg[i] = uint8_t(i * 7 + (i >> 8));
+        ppuInit();
+        memInit();
+        ASSERT_TRUE(mapperInit(c.board, prg.data(), c.prg, ram.data(), 0x2000, nullptr, 0));
+        for (uint32_t a = c.first; a <= 0xFFFF; a++) {
+            const uint32_t at = (a & (c.window - 1)) % c.prg;
+            ASSERT_EQ(cpuPeek(uint16_t(a)), prg[at]) << "board " << int(c.board) << " PRG " << c.prg << " at " << a;
+        }
+    }
+    testing::internal::GetCapturedStdout();
+    interrupt = 0;
 }
 
 TEST(DiscreteBoardRegisters, ChrRamBoardAcceptsPatternWrites) {

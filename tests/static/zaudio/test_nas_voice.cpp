@@ -1,4 +1,6 @@
 #include "zaudio/nas_voice.h"
+
+#include "zaudio/nas_player.h"
 #include "zaudio_fixture.h"
 
 #include <cmath>
@@ -442,4 +444,104 @@ TEST_F(Allocation, TicksPlayReleaseFreeAndHandAStolenVoiceToItsWaitingNote) {
     EXPECT_EQ(stolen->waiting, NAS_NO_TRACK);
     EXPECT_EQ(stolen->release_state, 0);
     EXPECT_EQ(in(&AV.pool.in_use).back(), stolen);
+}
+
+TEST_F(Allocation, AWaitingVoiceIsTakenOverUnlessAPlayingOneIsStrictlyLower) {
+    struct Case {
+        u8 waiting_priority;
+        bool steals_playing;
+    } cases[] = {{3, false}, {4, true}, {2, false}};
+    for (const Case& c : cases) {
+        Nas_InitChannelList();
+        for (NasVoice& v : voices) v.priority = 0, v.owner = v.waiting = v.prev_owner = NAS_NO_TRACK;
+        for (s32 i = 0; i < 6; i++) {
+            tracks[i] = NasNoteTrack{};
+            ASSERT_NE(Nas_AllocationOnRequest(track(i, 0)), nullptr);
+        }
+        tracks[6] = NasNoteTrack{};
+        NasVoice* waiting = Nas_AllocationOnRequest(track(6, 1));
+        ASSERT_NE(waiting, nullptr);
+        ASSERT_EQ(in(&AV.pool.release_wait), std::vector<NasVoice*>{waiting});
+        waiting->priority = c.waiting_priority;
+        tracks[7] = NasNoteTrack{};
+        NasNoteTrack* next = track(7, 2);
+        NasVoice* got = Nas_AllocationOnRequest(next);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got != waiting, c.steals_playing) << "waiting voice at " << int(c.waiting_priority);
+        EXPECT_EQ(got->waiting, next);
+        EXPECT_EQ(got->priority, 7);
+        EXPECT_EQ(in(&AV.pool.release_wait).size(), c.steals_playing ? 2u : 1u);
+    }
+}
+
+TEST_F(Allocation, TheReleaseKeepsTheTracksStereoByteAndTheSubTracksOnlyWhenItHasNone) {
+    struct Case {
+        u8 track_stereo, sub_stereo, kept;
+    } cases[] = {{0, 0x0C, 0x0C}, {0x10, 0x0C, 0x10}, {0x04, 0, 0x04}};
+    for (const Case& c : cases) {
+        Nas_InitChannelList();
+        for (NasVoice& v : voices) v.priority = 0, v.owner = v.waiting = v.prev_owner = NAS_NO_TRACK;
+        subs[1].voicing.stereo = c.sub_stereo;
+        tracks[0] = NasNoteTrack{};
+        NasNoteTrack* t = track(0, 1);
+        t->stereo = c.track_stereo;
+        NasVoice* v = Nas_AllocationOnRequest(t);
+        ASSERT_NE(v, nullptr);
+        Nas_Release_Channel(t);
+        EXPECT_EQ(v->snapshot.stereo, c.kept) << int(c.track_stereo) << " over " << int(c.sub_stereo);
+    }
+}
+
+TEST_F(Allocation, TheSubTracksNoiseReachesItsPlayingVoiceAndStaysThroughTheRelease) {
+    AM.resample_factor = 1.0f;
+    f32 table[256];
+    for (f32& r : table) r = 0.01f;
+    AM.release_table = table;
+    subs[1].voicing.envelope = env;
+    NasNoteTrack* t = track(0, 1);
+    t->flags = 1;
+    t->pitch = t->volume = 1.0f;
+    subs[1].noise = 9;
+    NasVoice* v = Nas_AllocationOnRequest(t);
+    ASSERT_NE(v, nullptr);
+    Nas_UpdateChannel();
+    EXPECT_EQ(v->drv.noise, 9);
+    subs[1].noise = 3;
+    Nas_UpdateChannel();
+    EXPECT_EQ(v->drv.noise, 3) << "a change reaches the playing voice at the next tick";
+    Nas_Release_Channel(t);
+    subs[1].noise = 12;
+    Nas_UpdateChannel();
+    ASSERT_EQ(v->release_state, 1);
+    ASSERT_NE(v->priority, 0) << "still releasing";
+    EXPECT_EQ(v->drv.noise, 3) << "a released voice keeps its noise";
+}
+
+TEST_F(Allocation, WhenItsPlayerIsGoneTheWholeSubTrackEnds) {
+    NasList saved_free = NA_NOTE_FREE;
+    NA_NOTE_FREE = NasList{};
+    NA_NOTE_FREE.prev = NA_NOTE_FREE.next = &NA_NOTE_FREE;
+    subs[1].voicing.envelope = env;
+    subs[1].flags = 1;
+    NasVoice* played[2];
+    for (s32 i = 0; i < 2; i++) {
+        NasNoteTrack* t = track(i, 1);
+        t->flags = 1;
+        t->pitch = t->volume = 1.0f;
+        subs[1].tracks[i] = t;
+        played[i] = Nas_AllocationOnRequest(t);
+        ASSERT_NE(played[i], nullptr);
+    }
+    subs[1].group = nullptr;
+    Nas_UpdateChannel();
+    EXPECT_TRUE(subs[1].flags & 2) << "the sub-track is released, not only its note";
+    EXPECT_FALSE(subs[1].flags & 1);
+    EXPECT_EQ(subs[1].tracks[0], nullptr);
+    EXPECT_EQ(subs[1].tracks[1], nullptr);
+    for (NasVoice* v : played) {
+        EXPECT_EQ(v->owner, NAS_NO_TRACK);
+        EXPECT_EQ(v->priority, 1);
+        EXPECT_EQ(v->release_state, 1);
+    }
+    NA_NOTE_FREE = saved_free;
 }
