@@ -569,6 +569,27 @@ u16 Player_actor_Culc_damage_axe(u16 axe, s32 bounce, u8* wear);
 u16 Player_actor_GetitemNo_forDamageAxe(u16 axe, s32 bounce);
 s32 Player_actor_is_cuttable_tree(u16 item);
 s32 Player_actor_is_hard_object(u16 item);
+// What the shovel does at the unit faced: 59 dig, 60 fill, 61 bounce, 62
+// air, 63 dig up an item, -1 nothing here.
+s32 Player_actor_Check_scoop_after(Game_play* play, xyz_t* pos, u16* item, Actor** actor, s32 value);
+
+// ---- tool hit queries and tool buttons ---------------------------------------------
+// Where the running axe or shovel action strikes.
+xyz_t Player_actor_Get_tool_target(const Player_actor* player);
+s32 Player_actor_Check_HitAxe(Player_actor* player, xyz_t* pos);
+s32 Player_actor_Check_VibUnit_OneFrame(Player_actor* player, const xyz_t* pos);
+s32 Player_actor_Check_HitScoop(Player_actor* player, xyz_t* pos);
+s32 Player_actor_Check_DigScoop(Player_actor* player, xyz_t* pos);
+s32 Player_actor_Check_reflect(Game_play* play, xyz_t* pos);
+s32 Player_actor_Check_RotateOctagon(Game_play* play);
+s32 Player_actor_Check_StopNet(Player_actor* player, xyz_t* pos);
+Actor* Player_actor_Get_item_net_catch_label(Player_actor* player);
+s32 Player_actor_Change_item_net_catch_label(Player_actor* player, Actor* label, s32 flag);
+s32 Player_actor_Search_STONE_TC(Player_actor* player, const xyz_t* pos);
+void Player_actor_request_camera2_main_simple_fishing(Player_actor* player, Game_play* play);
+void Player_actor_request_camera2_main_simple_return(Player_actor* player, Game_play* play);
+void Player_actor_request_camera2_main_normal(Game_play* play);
+void Player_actor_request_camera2_change_priority(Game_play* play);
 void Player_actor_SetEffectStart_axe_common(Player_actor* player, Game_play* play);
 
 // ---- state functions ---------------------------------------------------------------

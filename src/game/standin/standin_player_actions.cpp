@@ -16,6 +16,8 @@ void Player_actor_setup_main_Placeholder(Player_actor* player, Game_play* play) 
     player->main_data.pass.partner = req.actor;
     player->main_data.pass.label = req.actor;
     player->main_data.pass.talk_value = req.values[7];
+    // The tool actions strike where their request aimed.
+    player->main_data.pass.item_pos = {req.floats[0], req.floats[1], req.floats[2]};
     Player_actor_setup_main_Base(player, play);
 }
 
@@ -52,7 +54,6 @@ STANDIN void Player_actor_Item_draw_other(Player_actor*, Game_play*, s32) {}
 STANDIN s32 Player_actor_query_none(void) { return 0; }
 // The deciders of the tools, the tree shake and picking up, the crossing and
 // the radio exercise file nothing until they are built.
-STANDIN s32 Player_actor_CheckAndRequest_main_scoop_all(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN s32 Player_actor_CheckAndRequest_main_shake_tree_all(Player_actor*, Game_play*) { return 0; }
 STANDIN s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor*, Game_play*) { return 0; }
