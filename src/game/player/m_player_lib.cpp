@@ -220,6 +220,11 @@ s32 slot_tool_out(Game_play* play, xyz_t* pos) {
     Player_actor* player = Player_actor_get(play);
     return player != nullptr ? Query(player, pos) : 0;
 }
+template <s32 (*Query)(Player_actor*, const xyz_t*)>
+s32 slot_tree(Game_play* play, const xyz_t* pos) {
+    Player_actor* player = Player_actor_get(play);
+    return player != nullptr && pos != nullptr ? Query(player, pos) : 0;
+}
 s32 slot_vib_unit(Game_play* play, const xyz_t* pos) {
     Player_actor* player = Player_actor_get(play);
     return player != nullptr ? Player_actor_Check_VibUnit_OneFrame(player, pos) : 0;
@@ -296,6 +301,9 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(59, slot_bee_status);
     put(68, Player_actor_check_cancel_event_without_priority);
     put(57, Player_actor_Check_RotateOctagon);
+    put(61, slot_tree<Player_actor_Check_tree_shaken>);
+    put(62, slot_tree<Player_actor_Check_tree_shaken_little>);
+    put(63, slot_tree<Player_actor_Check_tree_shaken_big>);
     put(69, slot_scene_able_submenu);
     put(71, Player_actor_Check_reflect);
 }
