@@ -133,6 +133,8 @@ TEST_F(PlayerScoop, ChoosesTheUnitFacedAndItsAction) {
         {"behind", 220, 220, -0x8000, 0, 5, 4, 59},
         {"a tree: bounce", 220, 220, -0x4000, 2052, 4, 5, 61},
         {"the reserve dummy: bounce", 220, 220, 0, 0xF115, 5, 6, 61},
+        {"a stump is dug out", 220, 220, 0, 1, 5, 6, 59},
+        {"a stone bounces", 220, 220, 0, 106, 5, 6, 61},
         {"a near diagonal is kept", 220, 220, 0x2000, 0, 6, 6, 59},
         // From the unit's corner the diagonal centre is 77.8 away; the two
         // straight units then lie at equal angles and the lower index (+x) wins.
@@ -157,6 +159,17 @@ TEST_F(PlayerScoop, HeightsEdgesIndoorsAndVillagers) {
     EXPECT_EQ(decide(220, 220, 0, &pos, &item, 70.0f), 62);
     EXPECT_EQ(decide(220, 220, 0, &pos, &item, -70.0f), 61);
     EXPECT_EQ(decide(220, 220, 0, &pos, &item, 60.0f), 59);
+    // A diagonal between two raised sides (trees stand on columns) gives way
+    // to the first straight unit; one raised side does not.
+    field_->item(6, 5, 2052);
+    EXPECT_EQ(decide(220, 220, 0x2000, &pos, &item), 59);
+    EXPECT_EQ(pos.z, 260.0f);
+    field_->item(5, 6, 2052);
+    EXPECT_EQ(decide(220, 220, 0x2000, &pos, &item), 61);
+    EXPECT_EQ(pos.x, 260.0f);
+    EXPECT_EQ(pos.z, 220.0f);
+    field_->item(6, 5, 0);
+    field_->item(5, 6, 0);
     // Facing off the field's edge: air at the would-be centre.
     EXPECT_EQ(decide(20, 220, -0x4000, &pos, &item), 62);
     EXPECT_EQ(pos.x, -20.0f);
