@@ -261,13 +261,13 @@ s32 mPlib_Check_scoop_after(Game_play* play, xyz_t* pos, Item_no* item, Actor** 
     if (cls != kTree) {
         g_line_class = cls;
         xyz_t rev;
-        const s32 up_fwd = mCoBG_LineCheck_RemoveFg(&rev, line_ignores, 0, ppos.x, ppos.y + 1.0f, ppos.z, pos->x,
+        const s32 up_fwd = mCoBG_LineCheck_RemoveFg(&rev, line_ignores, 3, ppos.x, ppos.y + 1.0f, ppos.z, pos->x,
                                                     pos->y + 1.0f, pos->z);
-        const s32 lo_fwd = mCoBG_LineCheck_RemoveFg(&rev, line_ignores, 0, ppos.x, ppos.y - 1.0f, ppos.z, pos->x,
+        const s32 lo_fwd = mCoBG_LineCheck_RemoveFg(&rev, line_ignores, 3, ppos.x, ppos.y - 1.0f, ppos.z, pos->x,
                                                     pos->y - 1.0f, pos->z);
-        const s32 up_back = mCoBG_LineCheck_RemoveFg(&rev, line_ignores, 0, pos->x, pos->y + 1.0f, pos->z, ppos.x,
+        const s32 up_back = mCoBG_LineCheck_RemoveFg(&rev, line_ignores, 3, pos->x, pos->y + 1.0f, pos->z, ppos.x,
                                                      ppos.y + 1.0f, ppos.z);
-        const s32 lo_back = mCoBG_LineCheck_RemoveFg(&rev, line_ignores, 0, pos->x, pos->y - 1.0f, pos->z, ppos.x,
+        const s32 lo_back = mCoBG_LineCheck_RemoveFg(&rev, line_ignores, 3, pos->x, pos->y - 1.0f, pos->z, ppos.x,
                                                      ppos.y - 1.0f, ppos.z);
         g_line_class = kNone;
         if ((up_fwd && lo_fwd) || (up_back && lo_back)) return dy >= 0.0f ? 61 : 62;

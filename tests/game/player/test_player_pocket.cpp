@@ -170,6 +170,10 @@ TEST_F(PlayerScoop, HeightsEdgesIndoorsAndVillagers) {
     EXPECT_EQ(pos.z, 220.0f);
     field_->item(6, 5, 0);
     field_->item(5, 6, 0);
+    // A ledge 30 up: the cliff face stops the blade.
+    field_->set(5, 6, terrain_test::flat(0, 3));
+    EXPECT_EQ(decide(220, 220, 0, &pos, &item), 61);
+    field_->set(5, 6, terrain_test::flat(0, 0));
     // Facing off the field's edge: air at the would-be centre.
     EXPECT_EQ(decide(20, 220, -0x4000, &pos, &item), 62);
     EXPECT_EQ(pos.x, -20.0f);

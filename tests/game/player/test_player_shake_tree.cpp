@@ -59,6 +59,13 @@ TEST_F(PlayerShakeTree, TheTreeAhead) {
     EXPECT_EQ(ahead(235, 235, 0x4000, &pos), 0) << "tree at 45 degrees from +x";
     EXPECT_EQ(ahead(235, 235, 0x2001, &pos), 2052);
     EXPECT_EQ(ahead(235, 235, 0x2001, &pos), 2052);
+    // Behind on the left diagonal.
+    field_->item(5, 6, 0);
+    field_->item(4, 4, 2052);
+    EXPECT_EQ(ahead(205, 205, -0x6000, &pos), 2052);
+    EXPECT_EQ(pos.x, 180.0f);
+    EXPECT_EQ(pos.z, 180.0f);
+    field_->item(4, 4, 0);
     // Two trees at equal angles from the facing: the earlier unit in the order wins.
     field_->item(5, 6, 2052);
     field_->item(6, 6, 2060);
