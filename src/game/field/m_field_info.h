@@ -215,6 +215,8 @@ s32 mFI_SearchFGInBlock(s32* lx, s32* lz, Item_no item, s32 bx, s32 bz);
 s32 mFI_CheckFGExist(const Item_no* items, s32 count);
 s32 mFI_ClearBlockItemRandom_common(Item_no item, s32 count, Item_no* grid, u16* deposit_rows, s32 with_buried);
 s32 mFI_CheckFGNpcOn(Item_no item);
+// The digging status 0-5 of the unit under pos and what is found there.
+s32 mFI_GetDigStatus(Item_no* item, s32 allow_find, xyz_t pos);
 
 // Scoped raise of the hold counter: lowered by the same amount on leaving.
 struct mFI_FgHold {

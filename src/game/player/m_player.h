@@ -290,8 +290,10 @@ struct Player_actor {
     s16 force_angle[3];
     u8 force_flags;
     struct {
-        s32 unit_x;
+        f32 shake_timer;  // frames left, 0 idle
+        s32 unit_x;       // -1 when the slot is free
         s32 unit_z;
+        s32 little;       // 1 a little shake, 0 a big one
     } shake_tree_table[3];
     u8 bgm_volume_mode;
     s32 crash_snowball_for_wade;
@@ -570,6 +572,27 @@ u16 Player_actor_Culc_damage_axe(u16 axe, s32 bounce, u8* wear);
 u16 Player_actor_GetitemNo_forDamageAxe(u16 axe, s32 bounce);
 s32 Player_actor_is_cuttable_tree(u16 item);
 s32 Player_actor_is_hard_object(u16 item);
+// What the shovel does at the unit faced: 59 dig, 60 fill, 61 bounce, 62
+// air, 63 dig up an item, -1 nothing here.
+s32 Player_actor_Check_scoop_after(Game_play* play, xyz_t* pos, u16* item, Actor** actor, s32 value);
+
+// ---- tool hit queries and tool buttons ---------------------------------------------
+// Where the running axe or shovel action strikes.
+xyz_t Player_actor_Get_tool_target(const Player_actor* player);
+s32 Player_actor_Check_HitAxe(Player_actor* player, xyz_t* pos);
+s32 Player_actor_Check_VibUnit_OneFrame(Player_actor* player, const xyz_t* pos);
+s32 Player_actor_Check_HitScoop(Player_actor* player, xyz_t* pos);
+s32 Player_actor_Check_DigScoop(Player_actor* player, xyz_t* pos);
+s32 Player_actor_Check_reflect(Game_play* play, xyz_t* pos);
+s32 Player_actor_Check_RotateOctagon(Game_play* play);
+s32 Player_actor_Check_StopNet(Player_actor* player, xyz_t* pos);
+Actor* Player_actor_Get_item_net_catch_label(Player_actor* player);
+s32 Player_actor_Change_item_net_catch_label(Player_actor* player, Actor* label, s32 flag);
+s32 Player_actor_Search_STONE_TC(Player_actor* player, const xyz_t* pos);
+void Player_actor_request_camera2_main_simple_fishing(Player_actor* player, Game_play* play);
+void Player_actor_request_camera2_main_simple_return(Player_actor* player, Game_play* play);
+void Player_actor_request_camera2_main_normal(Game_play* play);
+void Player_actor_request_camera2_change_priority(Game_play* play);
 void Player_actor_SetEffectStart_axe_common(Player_actor* player, Game_play* play);
 
 // ---- state functions ---------------------------------------------------------------
@@ -613,6 +636,22 @@ s32 Player_actor_CheckAndRequest_main_umbrella_all(Player_actor* player, Game_pl
 s32 Player_actor_CheckAndRequest_main_fan_all(Player_actor* player, Game_play* play, s32 trigger, s32 priority);
 s32 Player_actor_CheckAndRequest_main_cracker_all(Player_actor* player, Game_play* play, s32 priority);
 s32 Player_actor_CheckAndRequest_main_shake_tree_all(Player_actor* player, Game_play* play);
+// ---- tree shaking ---------------------------------------------------------------------
+u16 Player_actor_Get_shake_tree_position_and_itemNo(Player_actor* player, xyz_t* pos);
+u16 Player_actor_check_fg_little_shake_tree(Player_actor* player, s32* ux, s32* uz, xyz_t* pos);
+s32 Player_actor_Check_able_shake_tree_table(Player_actor* player, s32 ux, s32 uz, s32 little, f32 threshold);
+s32 Player_actor_Set_shake_tree_table(Player_actor* player, Game_play* play, u16 item, s32 ux, s32 uz, s32 little);
+void Player_actor_check_little_shake_tree(Player_actor* player, Game_play* play);
+void Player_actor_check_shake_tree_timer(Player_actor* player);
+s32 Player_actor_Get_tree_shaken_table_index(Player_actor* player, const xyz_t* pos);
+s32 Player_actor_Check_tree_shaken_little(Player_actor* player, const xyz_t* pos);
+s32 Player_actor_Check_tree_shaken_big(Player_actor* player, const xyz_t* pos);
+s32 Player_actor_Check_tree_shaken(Player_actor* player, const xyz_t* pos);
+void Player_actor_Set_EffectBgTree(Game_play* play, u16 item, s32 mode, s32 ux, s32 uz);
+s32 Player_actor_Check_BirthBee_common(Player_actor* player, u16 item, s32 ux, s32 uz, s16* yaw);
+void Player_actor_sound_tree_touch(const xyz_t* position);
+// The background-effect maker the background-effect actor publishes in its clip slot.
+typedef void (*Make_EffectBG_proc)(Game_play* play, s32 mode, s32 variant, const xyz_t* pos);
 s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor* player, Game_play* play, s32 trampled);
 s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor* player, Game_play* play);
 void Player_actor_Set_RadioExerciseCommand(Player_actor* player, Game_play* play, s32 force_none);

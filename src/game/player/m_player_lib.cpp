@@ -208,14 +208,26 @@ u8 slot_get_force(Game_play* play, xyz_t* pos, s_xyz* angle) {
 s32 slot_cancel_for_warp(s32 main_index) { return Player_actor_check_cancel_request_change_proc_index(main_index); }
 Actor* slot_get_net_label(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
-    return player != nullptr ? player->net_catch_label : nullptr;
+    return player != nullptr ? Player_actor_Get_item_net_catch_label(player) : nullptr;
 }
-s32 slot_change_net_label(Game_play* play, Actor* actor, s32 kind) {
+s32 slot_change_net_label(Game_play* play, Actor* actor, s32 flag) {
     Player_actor* player = Player_actor_get(play);
-    if (player == nullptr) return 0;
-    player->net_catch_label = actor;
-    player->net_catch_flag = static_cast<u8>(kind);
-    return 1;
+    return player != nullptr ? Player_actor_Change_item_net_catch_label(player, actor, flag) : 0;
+}
+// The tool queries that answer for the player with a position out (or in).
+template <s32 (*Query)(Player_actor*, xyz_t*)>
+s32 slot_tool_out(Game_play* play, xyz_t* pos) {
+    Player_actor* player = Player_actor_get(play);
+    return player != nullptr ? Query(player, pos) : 0;
+}
+template <s32 (*Query)(Player_actor*, const xyz_t*)>
+s32 slot_tree(Game_play* play, const xyz_t* pos) {
+    Player_actor* player = Player_actor_get(play);
+    return player != nullptr && pos != nullptr ? Query(player, pos) : 0;
+}
+s32 slot_vib_unit(Game_play* play, const xyz_t* pos) {
+    Player_actor* player = Player_actor_get(play);
+    return player != nullptr ? Player_actor_Check_VibUnit_OneFrame(player, pos) : 0;
 }
 s32 slot_scene_able_submenu(Game_play*) { return Player_actor_CheckScene_AbleSubmenu(); }
 s32 slot_bee_status(Game_play* play) {
@@ -280,10 +292,20 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(48, slot_cancel_for_warp);
     put(49, slot_get_net_label);
     put(50, slot_change_net_label);
+    put(51, slot_tool_out<Player_actor_Check_StopNet>);
+    put(52, slot_tool_out<Player_actor_Check_HitAxe>);
+    put(53, slot_vib_unit);
+    put(54, slot_tool_out<Player_actor_Check_HitScoop>);
+    put(55, slot_tool_out<Player_actor_Check_DigScoop>);
     put(56, Player_actor_check_request_change_item);
     put(59, slot_bee_status);
     put(68, Player_actor_check_cancel_event_without_priority);
+    put(57, Player_actor_Check_RotateOctagon);
+    put(61, slot_tree<Player_actor_Check_tree_shaken>);
+    put(62, slot_tree<Player_actor_Check_tree_shaken_little>);
+    put(63, slot_tree<Player_actor_Check_tree_shaken_big>);
     put(69, slot_scene_able_submenu);
+    put(71, Player_actor_Check_reflect);
 }
 
 // ---- request entry points ------------------------------------------------------------
@@ -835,25 +857,25 @@ R forward(Game_play* play, s32 k, R none, A... args) {
     return slot<R (*)(Game_play*, A...)>(player, k)(play, args...);
 }
 }  // namespace
-s32 mPlib_Check_HitAxe(Actor* actor) { return forward<s32>(live_play(), 52, 0, actor); }
+s32 mPlib_Check_HitAxe(xyz_t* pos) { return forward<s32>(live_play(), 52, 0, pos); }
 s32 mPlib_Get_end_player_pos(xyz_t* pos) {
     *pos = {0.0f, 0.0f, 0.0f};
     return forward<s32>(live_play(), 42, 0, pos);
 }
-s32 mPlib_Check_VibUnit_OneFrame(Actor* actor) { return forward<s32>(live_play(), 53, 0, actor); }
-s32 mPlib_Check_StopNet(Actor* actor) { return forward<s32>(live_play(), 51, 0, actor); }
+s32 mPlib_Check_VibUnit_OneFrame(const xyz_t* pos) { return forward<s32>(live_play(), 53, 0, pos); }
+s32 mPlib_Check_StopNet(xyz_t* pos) { return forward<s32>(live_play(), 51, 0, pos); }
 Actor* mPlib_Get_item_net_catch_label(void) { return forward<Actor*>(live_play(), 49, nullptr); }
 s32 mPlib_Change_item_net_catch_label(Actor* actor, s32 kind) { return forward<s32>(live_play(), 50, 0, actor, kind); }
-s32 mPlib_Check_HitScoop(Actor* actor) { return forward<s32>(live_play(), 54, 0, actor); }
-s32 mPlib_Check_DigScoop(Actor* actor) { return forward<s32>(live_play(), 55, 0, actor); }
-s32 mPlib_Check_reflect(Game_play* play, Actor* actor) { return forward<s32>(play, 71, 0, actor); }
+s32 mPlib_Check_HitScoop(xyz_t* pos) { return forward<s32>(live_play(), 54, 0, pos); }
+s32 mPlib_Check_DigScoop(xyz_t* pos) { return forward<s32>(live_play(), 55, 0, pos); }
+s32 mPlib_Check_reflect(Game_play* play, xyz_t* pos) { return forward<s32>(play, 71, 0, pos); }
 s32 mPlib_Check_tree_shaken(const xyz_t* tree) { return forward<s32>(live_play(), 61, 0, tree); }
 s32 mPlib_Check_tree_shaken_little(const xyz_t* tree) { return forward<s32>(live_play(), 62, 0, tree); }
 s32 mPlib_Check_tree_shaken_big(const xyz_t* tree) { return forward<s32>(live_play(), 63, 0, tree); }
 s32 mPlib_Get_status_for_bee(void) { return forward<s32>(live_play(), 59, 0); }
 s32 mPlib_Check_end_stung_bee(void) { return forward<s32>(live_play(), 58, 0); }
 s32 mPlib_Check_stung_mosquito(Actor* actor) { return forward<s32>(live_play(), 70, 0, actor); }
-s32 mPlib_Check_RotateOctagon(Game_play* play, Actor* actor) { return forward<s32>(play, 57, 0, actor); }
+s32 mPlib_Check_RotateOctagon(Game_play* play) { return forward<s32>(play, 57, 0); }
 u16 mPlib_Get_itemNo_forWindow(void) { return static_cast<u16>(forward<s32>(live_play(), 67, 0)); }
 
 s32 mPlib_Check_able_force_speak_label(Game* game, Actor* actor) {

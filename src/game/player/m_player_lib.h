@@ -145,21 +145,21 @@ s32 mPlib_Check_CorrectPlayerPos_forEvent(void);
 s32 mPlib_Check_UKI_COMEBACK_STATUS(void);
 
 // Forwarders to the player's query entries.
-s32 mPlib_Check_HitAxe(Actor* actor);
-s32 mPlib_Check_VibUnit_OneFrame(Actor* actor);
-s32 mPlib_Check_StopNet(Actor* actor);
+s32 mPlib_Check_HitAxe(xyz_t* pos);
+s32 mPlib_Check_VibUnit_OneFrame(const xyz_t* pos);
+s32 mPlib_Check_StopNet(xyz_t* pos);
 Actor* mPlib_Get_item_net_catch_label(void);
 s32 mPlib_Change_item_net_catch_label(Actor* actor, s32 kind);
-s32 mPlib_Check_HitScoop(Actor* actor);
-s32 mPlib_Check_DigScoop(Actor* actor);
-s32 mPlib_Check_reflect(Game_play* play, Actor* actor);
+s32 mPlib_Check_HitScoop(xyz_t* pos);
+s32 mPlib_Check_DigScoop(xyz_t* pos);
+s32 mPlib_Check_reflect(Game_play* play, xyz_t* pos);
 s32 mPlib_Check_tree_shaken(const xyz_t* tree);
 s32 mPlib_Check_tree_shaken_little(const xyz_t* tree);
 s32 mPlib_Check_tree_shaken_big(const xyz_t* tree);
 s32 mPlib_Get_status_for_bee(void);
 s32 mPlib_Check_end_stung_bee(void);
 s32 mPlib_Check_stung_mosquito(Actor* actor);
-s32 mPlib_Check_RotateOctagon(Game_play* play, Actor* actor);
+s32 mPlib_Check_RotateOctagon(Game_play* play);
 u16 mPlib_Get_itemNo_forWindow(void);
 
 // Setters and small state.
@@ -256,3 +256,16 @@ extern const u8* mPlib_mouth_anime_table[161];
 
 // The design palettes (16 colours each) by palette number; null when unknown.
 const u16* mNW_PaletteIdx2Palette(s32 index);
+
+// Pocket space for an item about to be received: the first free slot, or
+// for paper, tickets and spirit lights a stack with room (the item number is
+// then rewritten to the merged stack); -1 when none.
+s32 mPlib_Get_space_putin_item(void);
+s32 mPlib_Get_space_putin_item_forTICKET(u16* item);
+s32 mPlib_Get_space_putin_item_forHITODAMA(u16* item);
+// Actors near the shovel's target, the first that matches or null.
+Actor* mPlib_Search_exist_npc_inCircle_forScoop(Game_play* play, const xyz_t* pos, f32 r2);
+Actor* mPlib_Search_exist_psnowman_inCircle_forScoop(Game_play* play, const xyz_t* pos, f32 r2);
+Actor* mPlib_Search_exist_snowball_forScoop(Game_play* play, const xyz_t* pos);
+Actor* mPlib_Search_exist_ball_forScoop(Game_play* play, const xyz_t* pos);
+s32 mPlib_Check_scoop_after(Game_play* play, xyz_t* pos, u16* item, Actor** actor, s32 value);

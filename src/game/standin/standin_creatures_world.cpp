@@ -5,3 +5,7 @@
 
 __attribute__((weak)) s32 aWeather_standin_changing = 0;
 __attribute__((weak)) s32 aWeather_ChangingWeather(void) { return aWeather_standin_changing; }
+
+// No insect actor yet: a netted creature without one reads as kind 0.
+struct Actor;
+__attribute__((weak)) s32 aINS_GetInsectKind(Actor*) { return 0; }

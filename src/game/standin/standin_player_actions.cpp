@@ -16,6 +16,8 @@ void Player_actor_setup_main_Placeholder(Player_actor* player, Game_play* play) 
     player->main_data.pass.partner = req.actor;
     player->main_data.pass.label = req.actor;
     player->main_data.pass.talk_value = req.values[7];
+    // The tool actions strike where their request aimed.
+    player->main_data.pass.item_pos = {req.floats[0], req.floats[1], req.floats[2]};
     Player_actor_setup_main_Base(player, play);
 }
 
@@ -42,7 +44,6 @@ STANDIN void Player_actor_Check_player_sunburn(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_change_color_for_main(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Reset_item_net_catch_correct_pos(Player_actor*) {}
 STANDIN void Player_actor_Set_Indoor_Camera_Index(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_Check_tree_shake(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_pitfall(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Reset_bee_chase(Player_actor* player) { player->bee_chase = 0; }
 STANDIN s32 Player_actor_check_cancel_event_without_priority(Game_play*) { return 0; }
@@ -52,8 +53,6 @@ STANDIN void Player_actor_Item_draw_other(Player_actor*, Game_play*, s32) {}
 STANDIN s32 Player_actor_query_none(void) { return 0; }
 // The deciders of the tools, the tree shake and picking up, the crossing and
 // the radio exercise file nothing until they are built.
-STANDIN s32 Player_actor_CheckAndRequest_main_scoop_all(Player_actor*, Game_play*, s32) { return 0; }
-STANDIN s32 Player_actor_CheckAndRequest_main_shake_tree_all(Player_actor*, Game_play*) { return 0; }
 STANDIN s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor*, Game_play*) { return 0; }
 STANDIN void Player_actor_Set_RadioExerciseCommand(Player_actor*, Game_play*, s32) {}
