@@ -59,10 +59,3 @@ STANDIN void Player_actor_Set_RadioExerciseCommand(Player_actor*, Game_play*, s3
 // The tan does not change until sunburn is built.
 STANDIN s32 Player_actor_Set_player_sunburn_rankup(Player_actor*, Game_play*) { return 0; }
 STANDIN s32 Player_actor_Set_player_sunburn_rankdown(Player_actor*, Game_play*) { return 0; }
-
-// What the shovel would do at the unit ahead, until the ground actions are
-// built: nothing can be dug (60 would say a hole can be dug there).
-__attribute__((weak)) s32 mPlib_Check_scoop_after(Game_play*, xyz_t* point, xyz_t*, void*, s32) {
-    if (point != nullptr) *point = {0.0f, 0.0f, 0.0f};
-    return 0;
-}

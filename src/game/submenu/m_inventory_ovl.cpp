@@ -293,7 +293,8 @@ void mIV_inventory_ovl_init(Submenu* submenu, Menu_info* info, Game_play* play) 
     } else {
         water_search(inv, &inv->water_pos);
     }
-    inv->scoop_ok = play != nullptr && mPlib_Check_scoop_after(play, &inv->scoop_pos, nullptr, nullptr, 0) == 60;
+    u16 scoop_item = 0;  // what lies at the unit; the inventory asks only whether it can be dug
+    inv->scoop_ok = play != nullptr && mPlib_Check_scoop_after(play, &inv->scoop_pos, &scoop_item, nullptr, 0) == 60;
     inv->page[0] = 1;
     inv->page[1] = 0;
     inv->page[2] = 2;

@@ -25,7 +25,8 @@ void mTG_move_func(Submenu* submenu);
 
 // Of the player, quests and villagers.
 struct Game_play;
-s32 mPlib_Check_scoop_after(Game_play* play, xyz_t* point, xyz_t* out, void* unused, s32 flag);
+struct Actor;
+s32 mPlib_Check_scoop_after(Game_play* play, xyz_t* pos, u16* item, Actor** actor, s32 value);
 void mQst_SetLostCondition_menu(void);
 void mNpc_ClearTalkBee(void);
 
