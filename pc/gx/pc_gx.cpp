@@ -318,6 +318,7 @@ void pc_gx_flush_vertices(void) {
 
     u32 dirty = g_gx.dirty;
     u32 changed = pc_gx_shader_update(dirty);
+    pc_gx_scene_note(&g_gx.config, changed);
     bind_draw_textures(dirty);
     apply_fixed_function(dirty);
 

@@ -3,9 +3,11 @@
 // start hands them all back, so a returning player meets no compile.
 //
 // Layout (little-endian u32 throughout, no padding): "GXC1", the key, then
-// records of format, length, the configuration words and length binary
-// bytes. The key ties the file to one driver and one version of the shader
-// sources; any change starts a new file.
+// records of format, length, the configuration words, length binary bytes
+// and a checksum of all of them. The key ties the file to one driver, one
+// version of the shader sources and one record layout; any change starts a
+// new file. A record whose checksum fails ends the readable part: a flipped
+// configuration byte must not hand a program to another configuration.
 #include "pc_main.h"
 #include "pc_gx_shader_internal.h"
 #include "pc_shader_sources.h"
@@ -21,11 +23,12 @@
 namespace {
 
 constexpr u32 kMagic = 0x31435847;  // "GXC1"
-constexpr u32 kLayoutVersion = 1;
+constexpr u32 kLayoutVersion = 2;
 constexpr u32 kMaxBinary = 16u * 1024u * 1024u;
 constexpr long kHeaderBytes = 8;
 constexpr size_t kConfigBytes = sizeof(PCGXConfig);
 constexpr size_t kRecordHead = 8;
+constexpr size_t kRecordTail = 4;  // the checksum
 constexpr const char* kDir = "shader_cache";
 constexpr const char* kPath = "shader_cache/opengl.bin";
 
@@ -62,6 +65,12 @@ u32 cache_key() {
     h = fnv_string(h, pc_shader_gx_vert);
     h = fnv_string(h, pc_shader_gx_frag);
     return h;
+}
+
+u32 record_sum(const u8* head, const PCGXConfig& cfg, const u8* binary, u32 length) {
+    u32 h = fnv_bytes(0x811C9DC5u, head, kRecordHead);
+    h = fnv_bytes(h, &cfg, kConfigBytes);
+    return fnv_bytes(h, binary, length);
 }
 
 // Gives one record's binary to the driver; fills the slot when it links.
@@ -125,12 +134,14 @@ s32 pc_gx_cache_load(void) {
             }
             u8* binary = static_cast<u8*>(std::malloc(length));
             if (!binary) break;  // the record itself is whole: keep it
-            if (std::fread(binary, 1, length, f) != length) {
+            u8 tail[kRecordTail];
+            if (std::fread(binary, 1, length, f) != length || std::fread(tail, 1, sizeof tail, f) != sizeof tail ||
+                get_u32(tail) != record_sum(rec, cfg, binary, length)) {
                 std::free(binary);
                 cut = true;
                 break;
             }
-            end += (long)(kRecordHead + kConfigBytes + length);
+            end += (long)(kRecordHead + kConfigBytes + length + kRecordTail);
             if (adopt(cfg, format, binary, length)) ++loaded;
             std::free(binary);
         }
@@ -179,11 +190,14 @@ void pc_gx_cache_store(const PCGXProgramSlot* slot) {
         u8 rec[kRecordHead];
         put_u32(rec, format);
         put_u32(rec + 4, (u32)got);
+        u8 tail[kRecordTail];
+        put_u32(tail, record_sum(rec, slot->cfg, binary, (u32)got));
         const bool ok = std::fwrite(rec, 1, sizeof rec, s_file) == sizeof rec &&
                         std::fwrite(&slot->cfg, 1, kConfigBytes, s_file) == kConfigBytes &&
-                        std::fwrite(binary, 1, (size_t)got, s_file) == (size_t)got && std::fflush(s_file) == 0;
+                        std::fwrite(binary, 1, (size_t)got, s_file) == (size_t)got &&
+                        std::fwrite(tail, 1, sizeof tail, s_file) == sizeof tail && std::fflush(s_file) == 0;
         if (ok) {
-            s_end += (long)(kRecordHead + kConfigBytes + (size_t)got);
+            s_end += (long)(kRecordHead + kConfigBytes + (size_t)got + kRecordTail);
         } else {
             // A torn record would hide every later one: take it off again
             // and store nothing more this run.

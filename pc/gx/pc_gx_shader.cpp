@@ -238,6 +238,31 @@ static void finish_slot(PCGXProgramSlot* slot) {
     }
 }
 
+// Starts the compile of an empty slot's program (and finishes it at once
+// where the driver compiles in the caller's thread); false when the table
+// is full.
+static bool start_slot(PCGXProgramSlot* slot, const PCGXConfig* cfg, u32 hash) {
+    if (s_filled >= PC_GX_PROGRAM_MAX_FILLED) return false;
+    u64 start = SDL_GetPerformanceCounter();
+    slot->cfg = *cfg;
+    slot->hash = hash;
+    std::memset(&slot->prog, 0, sizeof slot->prog);
+    slot->prog.program = build_program(0, cfg);
+    slot->state = PC_GX_SLOT_COMPILING;
+    ++s_filled;
+    if (!s_parallel) finish_slot(slot);
+    s_compile_ticks += SDL_GetPerformanceCounter() - start;
+    return true;
+}
+
+void pc_gx_tev_prepare(const PCGXConfig* cfg) {
+    if (!cfg || !g_pc_settings.specialized_shaders || !s_table || !s_uber.program) return;
+    const u32 hash = pc_gx_config_hash(cfg);
+    const s32 index = pc_gx_program_probe(cfg, hash);
+    if (index < 0 || s_table[index].state != PC_GX_SLOT_EMPTY) return;
+    start_slot(&s_table[index], cfg, hash);
+}
+
 // The program that draws the current configuration.
 static PCGXProgram* choose_program(void) {
     if (!g_pc_settings.specialized_shaders || !s_table) return &s_uber;
@@ -251,16 +276,7 @@ static PCGXProgram* choose_program(void) {
     PCGXProgramSlot* slot = &s_table[index];
 
     if (slot->state == PC_GX_SLOT_EMPTY) {
-        if (s_filled >= PC_GX_PROGRAM_MAX_FILLED) return &s_uber;
-        u64 start = SDL_GetPerformanceCounter();
-        slot->cfg = *cfg;
-        slot->hash = hash;
-        std::memset(&slot->prog, 0, sizeof slot->prog);
-        slot->prog.program = build_program(0, cfg);
-        slot->state = PC_GX_SLOT_COMPILING;
-        ++s_filled;
-        if (!s_parallel) finish_slot(slot);
-        s_compile_ticks += SDL_GetPerformanceCounter() - start;
+        if (!start_slot(slot, cfg, hash)) return &s_uber;
     } else if (slot->state == PC_GX_SLOT_COMPILING) {
         GLint done = GL_FALSE;
         glGetProgramiv(slot->prog.program, GL_COMPLETION_STATUS_KHR, &done);
@@ -303,7 +319,9 @@ void pc_gx_tev_init(void) {
     const bool specialized = g_pc_settings.specialized_shaders != 0;
     if (s_binaries && specialized && s_table) s_loaded = pc_gx_cache_load();
 
-    s_parallel = has_extension("GL_KHR_parallel_shader_compile");
+    // A deterministic run draws the same pictures every time, so a draw
+    // never depends on when a background compile finished.
+    s_parallel = has_extension("GL_KHR_parallel_shader_compile") && !g_pc_deterministic;
     if (s_parallel) {
         auto max_threads = reinterpret_cast<MaxCompilerThreadsFn>(SDL_GL_GetProcAddress("glMaxShaderCompilerThreadsKHR"));
         if (max_threads) max_threads(0xFFFFFFFFu);

@@ -6,6 +6,8 @@
 #include "pc_gx_vertex.h"
 #include "pc_types.h"
 
+struct PCGXConfig;
+
 // Renderer ids (the renderer setting, the --renderer override, g_pc_gfx_api).
 enum {
     PC_GFX_API_OPENGL = 0,
@@ -132,6 +134,9 @@ struct PCGfxBackend {
     char device_name[160];
     u32 has_bc7;
     u32 has_s3tc;
+    // A configuration the coming frames will draw with: build its
+    // specialised program ahead, in the background. May be null.
+    void (*prepare_gx)(const PCGXConfig* cfg);
 };
 
 // The render state as last set through the interface. OpenGL applies each
@@ -175,6 +180,10 @@ s32 pc_gfx_has_s3tc(void);
 // GX buffers and the GX shader side (OpenGL); nothing with a table.
 void pc_gfx_gx_init(void);
 void pc_gfx_gx_shutdown(void);
+// Builds ahead the specialised program of a configuration (a scene start).
+// Returns 1 when the back end builds programs ahead (null asks only that):
+// specialised programs on and OpenGL open or a table with prepare_gx.
+s32 pc_gfx_gx_prepare(const PCGXConfig* cfg);
 
 // Textures. Handles are s32, 0 meaning none.
 s32 pc_gfx_tex_new(void);

@@ -121,6 +121,17 @@ u32 pc_gx_shader_update(u32 dirty);
 // its texture map is not 0-7.
 void pc_gx_shader_textures(s32 handles[PC_GX_TEX_UNITS]);
 
+// Scenes and the configurations they draw with ("shader_cache/scenes.bin").
+enum { PC_GX_SCENE_CONFIGS_MAX = 4096 };
+// A scene starts: the back end is asked to build the specialised programs of
+// the configurations this scene met before; returns how many were asked.
+s32 pc_gx_scene_begin(s32 scene);
+// Every draw: records the configuration for the current scene when it
+// changed (flags as from pc_gx_shader_update) or is the scene's first.
+void pc_gx_scene_note(const PCGXConfig* cfg, u32 changed);
+// Forgets the record and closes the file (the next scene start reads it).
+void pc_gx_scene_reset(void);
+
 // OpenGL shader programs. Main thread, with the context current.
 // Builds the uber program and the program table; a GX shader that cannot be
 // built for this GPU ends the program.
@@ -132,6 +143,10 @@ void pc_gx_tev_use(u32 flags);
 // finished compiling.
 void pc_gx_tev_frame(void);
 void pc_gx_tev_shutdown(void);
+// Starts building the specialised program of a configuration a draw is
+// about to need (in parallel where the driver compiles so); no-op when it
+// exists, specialised programs are off or the table is full.
+void pc_gx_tev_prepare(const PCGXConfig* cfg);
 
 // State of the specialised program for a configuration: 0 none (or no
 // table), 1 compiling, 2 ready, 3 failed.

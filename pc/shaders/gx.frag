@@ -97,18 +97,22 @@ ivec4 swap_table(int t) {
 }
 #endif
 
+// Channel i of c. Selects rather than an indexed read: a renderer that
+// shades many pixels at once pays for an indexed read per pixel.
+float channel(vec4 c, int i) { return i == 0 ? c.x : (i == 1 ? c.y : (i == 2 ? c.z : c.w)); }
+
 vec4 swizzle(vec4 c, int table) {
     ivec4 t = swap_table(table) & 3;
-    return vec4(c[t.x], c[t.y], c[t.z], c[t.w]);
+    return vec4(channel(c, t.x), channel(c, t.y), channel(c, t.z), channel(c, t.w));
 }
 
 // Texture coordinate of a stage, moved by the indirect step when the stage
 // has an indirect matrix; prev_off carries the last move to later stages.
-vec2 stage_coord(Stage st, inout vec2 prev_off) {
+vec2 stage_coord(Stage st, inout vec2 prev_off, vec3 ind[2]) {
     vec2 uv = (st.sel.z == 1) ? v_texcoord1 : v_texcoord0;
     int imtx = st.ind.y;
     if (C_NUM_IND > 0 && imtx != 0) {
-        vec3 v = (st.ind.x == 0) ? texture(u_ind_tex0, v_texcoord0).rgb : texture(u_ind_tex1, v_texcoord1).rgb;
+        vec3 v = (st.ind.x == 0) ? ind[0] : ind[1];
         int bias = st.ind.z;
         if ((bias & 1) != 0) v.x -= 0.5;
         if ((bias & 2) != 0) v.y -= 0.5;
@@ -160,34 +164,52 @@ float konst_alpha(int sel) {
 float tev_bias(int b) { return b == 1 ? 0.5 : (b == 2 ? -0.5 : 0.0); }
 float tev_scale(int s) { return s == 1 ? 2.0 : (s == 2 ? 4.0 : (s == 3 ? 0.5 : 1.0)); }
 
+// Colour input i (0-15) and alpha input i (0-7) of a stage, by GX argument.
+vec3 color_in(int i, vec4 regs[4], vec4 tex, vec4 ras, vec3 kc) {
+    vec4 src = i < 8 ? (i < 4 ? (i < 2 ? regs[0] : regs[1]) : (i < 6 ? regs[2] : regs[3]))
+                     : (i < 10 ? tex : (i < 12 ? ras : vec4(0.0)));
+    vec3 other = i == 12 ? vec3(1.0) : (i == 13 ? vec3(0.5) : (i == 14 ? kc : vec3(0.0)));
+    return i >= 12 ? other : ((i & 1) != 0 ? vec3(src.a) : src.rgb);
+}
+
+float alpha_in(int i, vec4 regs[4], vec4 tex, vec4 ras, float ka) {
+    float lo = i < 2 ? (i == 0 ? regs[0].a : regs[1].a) : (i == 2 ? regs[2].a : regs[3].a);
+    float hi = i < 6 ? (i == 4 ? tex.a : ras.a) : (i == 6 ? ka : 0.0);
+    return i < 4 ? lo : hi;
+}
+
 void run_stage(Stage st, vec4 tex_raw, vec4 ras_raw, inout vec4 regs[4]) {
     vec4 tex = swizzle(tex_raw, st.outs.w);
     vec4 ras = swizzle(ras_raw, st.outs.z);
     vec3 kc = konst_color(st.sel.x);
     float ka = konst_alpha(st.sel.y);
 
-    // Inputs by GX argument: colour 0-15 and alpha 0-7, picked by index so
-    // the stage is straight-line code.
-    vec3 cin[16] = vec3[16](regs[0].rgb, vec3(regs[0].a), regs[1].rgb, vec3(regs[1].a),
-                            regs[2].rgb, vec3(regs[2].a), regs[3].rgb, vec3(regs[3].a),
-                            tex.rgb, vec3(tex.a), ras.rgb, vec3(ras.a),
-                            vec3(1.0), vec3(0.5), kc, vec3(0.0));
-    float ain[8] = float[8](regs[0].a, regs[1].a, regs[2].a, regs[3].a, tex.a, ras.a, ka, 0.0);
-
     ivec4 ci = st.cin & 15;
     ivec4 ai = st.ain & 7;
-    vec3 m = mix(cin[ci.x], cin[ci.y], cin[ci.z]);
-    vec3 rgb = (st.op.x == 1) ? cin[ci.w] - m : cin[ci.w] + m;
+    vec3 ca = color_in(ci.x, regs, tex, ras, kc);
+    vec3 cb = color_in(ci.y, regs, tex, ras, kc);
+    vec3 cc = color_in(ci.z, regs, tex, ras, kc);
+    vec3 cd = color_in(ci.w, regs, tex, ras, kc);
+    vec3 m = mix(ca, cb, cc);
+    vec3 rgb = (st.op.x == 1) ? cd - m : cd + m;
     rgb = (rgb + tev_bias(st.op.z)) * tev_scale(st.op.w);
     if (st.op2.z != 0) rgb = clamp(rgb, 0.0, 1.0);
 
-    float am = mix(ain[ai.x], ain[ai.y], ain[ai.z]);
-    float alpha = (st.op.y == 1) ? ain[ai.w] - am : ain[ai.w] + am;
+    float aa = alpha_in(ai.x, regs, tex, ras, ka);
+    float ab = alpha_in(ai.y, regs, tex, ras, ka);
+    float ac = alpha_in(ai.z, regs, tex, ras, ka);
+    float ad = alpha_in(ai.w, regs, tex, ras, ka);
+    float am = mix(aa, ab, ac);
+    float alpha = (st.op.y == 1) ? ad - am : ad + am;
     alpha = (alpha + tev_bias(st.op2.x)) * tev_scale(st.op2.y);
     if (st.op2.w != 0) alpha = clamp(alpha, 0.0, 1.0);
 
-    regs[clamp(st.outs.x, 0, 3)].rgb = rgb;
-    regs[clamp(st.outs.y, 0, 3)].a = alpha;
+    int co = clamp(st.outs.x, 0, 3);
+    int ao = clamp(st.outs.y, 0, 3);
+    regs[0] = vec4(co == 0 ? rgb : regs[0].rgb, ao == 0 ? alpha : regs[0].a);
+    regs[1] = vec4(co == 1 ? rgb : regs[1].rgb, ao == 1 ? alpha : regs[1].a);
+    regs[2] = vec4(co == 2 ? rgb : regs[2].rgb, ao == 2 ? alpha : regs[2].a);
+    regs[3] = vec4(co == 3 ? rgb : regs[3].rgb, ao == 3 ? alpha : regs[3].a);
 }
 
 vec4 rasterised_color() {
@@ -228,13 +250,18 @@ void main() {
     vec4 regs[4] = vec4[4](gx_frag[0], gx_frag[1], gx_frag[2], gx_frag[3]);
     vec4 ras = rasterised_color();
     vec2 prev_off = vec2(0.0);
+    vec3 ind[2] = vec3[2](vec3(0.0), vec3(0.0));
+    if (C_NUM_IND > 0) {
+        ind[0] = texture(u_ind_tex0, v_texcoord0).rgb;
+        ind[1] = texture(u_ind_tex1, v_texcoord1).rgb;
+    }
 
 #if GX_UBER
     // One stage body in a loop keeps the uber program small; only the
     // sampler choice depends on the stage index.
     for (int s = 0; s < 4 && s < C_NUM_STAGES; ++s) {
         Stage st = stage_words(s);
-        vec2 uv = stage_coord(st, prev_off);
+        vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = vec4(1.0);
         if (st.sel.w == 1) {
             if (s == 0) tex = texture(u_texture0, uv);
@@ -247,25 +274,25 @@ void main() {
 #else
     if (C_NUM_STAGES > 0) {
         Stage st = stage0();
-        vec2 uv = stage_coord(st, prev_off);
+        vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture0, uv) : vec4(1.0);
         run_stage(st, tex, ras, regs);
     }
     if (C_NUM_STAGES > 1) {
         Stage st = stage1();
-        vec2 uv = stage_coord(st, prev_off);
+        vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture1, uv) : vec4(1.0);
         run_stage(st, tex, ras, regs);
     }
     if (C_NUM_STAGES > 2) {
         Stage st = stage2();
-        vec2 uv = stage_coord(st, prev_off);
+        vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture2, uv) : vec4(1.0);
         run_stage(st, tex, ras, regs);
     }
     if (C_NUM_STAGES > 3) {
         Stage st = stage3();
-        vec2 uv = stage_coord(st, prev_off);
+        vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0);
         run_stage(st, tex, ras, regs);
     }

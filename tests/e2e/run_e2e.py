@@ -8,8 +8,8 @@ and checks what the runs printed and drew.
 
 A stage is one script with its expectations (STAGES below): the lines its log
 must show in order, what its screenshots hold, further options of the
-program and the files its runs must write alike; no run may print what
-FORBIDDEN lists. Every stage runs twice normally and once with
+program and the files its runs must write alike, and whether it draws with
+the uber program only; no run may print what FORBIDDEN lists. Every stage runs twice normally and once with
 --script-fast; the runs must agree with one another (pictures, the compared
 files such as the WAV dump, and logs).
 """
@@ -35,7 +35,7 @@ fullscreen = 0
 vsync = 0
 msaa = 0
 renderer = 0
-specialized_shaders = 0
+specialized_shaders = %d
 """
 
 # Output that no run may show.
@@ -50,6 +50,7 @@ def differs_between_runs(line):
     loaded at and allocates from."""
     return (line.startswith("[VI]") or "FPS" in line or line.startswith("[STUTTER]")
             or (line.startswith("[TexturePack]") and line.rstrip().endswith(" ms)"))
+            or (line.startswith("[PC/TEV]") and line.rstrip().endswith(" ms compiling"))
             or line.startswith("ホットスタート(") or line.startswith("AUDIOHEAP SET ADDR"))
 
 
@@ -179,6 +180,9 @@ STAGES = {
         "shots": {},
         "args": [],
         "compare": ["run.wav"],
+        # The one stage drawn with the uber program only, so that path
+        # stays tried; the others draw with specialised programs.
+        "uber": True,
     },
     "walk": {
         "script": os.path.join(HERE, "walk.txt"),
@@ -276,7 +280,7 @@ def run_once(program, stage, folder, fast):
     with open(os.path.join(folder, "PellavineIvra.relmap"), "wb") as f:
         f.write(relmap)
     with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
-        f.write(SETTINGS)
+        f.write(SETTINGS % (0 if stage.get("uber") else 1))
     script = os.path.basename(stage["script"])
     shutil.copy(stage["script"], os.path.join(folder, script))
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", script,

@@ -7,6 +7,7 @@
 #include "pc_gx_state.h"
 #include "pc_main.h"
 #include "pc_platform.h"
+#include "pc_settings.h"
 
 #include <SDL.h>
 #include <glad/gl.h>
@@ -560,6 +561,18 @@ void pc_gfx_clear(s32 color, s32 depth, const f32 rgba[4], f32 depth_value) {
     } else if (s_context) {
         pc_gfx_gl_clear(color, depth, rgba, depth_value);
     }
+}
+
+s32 pc_gfx_gx_prepare(const PCGXConfig* cfg) {
+    if (!g_pc_settings.specialized_shaders) return 0;
+    if (g_gfx_backend) {
+        if (!g_gfx_backend->prepare_gx) return 0;
+        if (cfg) g_gfx_backend->prepare_gx(cfg);
+        return 1;
+    }
+    if (!s_context) return 0;
+    if (cfg) pc_gx_tev_prepare(cfg);
+    return 1;
 }
 
 void pc_gfx_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_mask) {

@@ -361,6 +361,9 @@ VkPipeline build_pipeline(s32 kind, u32 key, const u32* config);
 VkPipeline gx_pipeline(u32 key);
 VkPipeline ui_pipeline(u32 key);
 void queue_spec(PCVkPipeEntry* slot);
+// Moves the queued pipelines of a configuration (any raster key) to the
+// front of the worker's queue: a scene start wants them first.
+void prepare_spec(const PCGXConfig* cfg);
 s32 pipelines_start(void);  // pipeline table, cache file
 void worker_start(void);    // thread and configuration file (specialized_shaders on)
 void worker_stop_join(void);

@@ -22,7 +22,22 @@ static_assert(static_cast<int>(PC_SPIRV_CONFIG_WORDS) == static_cast<int>(PC_GX_
 static const char kCacheFile[] = "shader_cache/vulkan.bin";
 static const char kCacheFileNew[] = "shader_cache/vulkan.bin.new";
 static const char kConfigsFile[] = "shader_cache/vulkan_configs.bin";
-static const u32 kConfigsMagic = 0x31435856u; // "VXC1"
+static const u32 kConfigsMagic = 0x32435856u; // "VXC2"
+static const u32 kConfigsMagicOld = 0x31435856u; // "VXC1": records without a checksum
+// Pipelines of earlier runs queued at the start, the newest first: a file
+// of many configurations must not have thousands built (and kept) at once.
+static const s32 kConfigsQueuedMax = 512;
+
+// A configuration record: raster key, configuration words, checksum.
+enum { kConfigRecordWords = 1 + PC_GX_CONFIG_WORDS + 1 };
+
+static u32 record_sum(const u32* words, u32 count) {
+    u32 h = 0x811C9DC5u;
+    for (u32 i = 0; i < count; i++) {
+        for (u32 b = 0; b < 4; b++) h = (h ^ ((words[i] >> (8 * b)) & 0xFFu)) * 16777619u;
+    }
+    return h;
+}
 
 // ---------------------------------------------------------------------------
 // Layouts and modules
@@ -342,6 +357,28 @@ void queue_spec(PCVkPipeEntry* slot) {
     SDL_UnlockMutex(vk.queue_mutex);
 }
 
+void prepare_spec(const PCGXConfig* cfg) {
+    if (!cfg || !vk.worker || !vk.pipe_table) return;
+    SDL_LockMutex(vk.queue_mutex);
+    // The queue is a stack: the worker takes from the end. Matching entries
+    // move there in their order, the others keep theirs below.
+    s32 moved = 0;
+    s32* q = vk.spec_queue;
+    s32 keep = 0;
+    s32* matched = static_cast<s32*>(std::malloc(sizeof(s32) * static_cast<size_t>(vk.queue_count ? vk.queue_count : 1)));
+    if (matched) {
+        for (s32 i = 0; i < vk.queue_count; i++) {
+            const PCVkPipeEntry* e = &vk.pipe_table[q[i]];
+            if (std::memcmp(e->config, cfg->w, PC_VK_CFG_BYTES) == 0) matched[moved++] = q[i];
+            else q[keep++] = q[i];
+        }
+        for (s32 i = 0; i < moved; i++) q[keep + i] = matched[i];
+        std::free(matched);
+    }
+    if (moved) SDL_CondSignal(vk.queue_cond);
+    SDL_UnlockMutex(vk.queue_mutex);
+}
+
 static int worker_main(void*) {
     for (;;) {
         const u32 t0 = SDL_GetTicks();
@@ -373,8 +410,11 @@ static int worker_main(void*) {
             vk.built_count++;
             n++;
             if (vk.configs_file && e->pipeline && e->in_file != 1) {
-                fwrite(&e->key, 4, 1, vk.configs_file);
-                fwrite(e->config, PC_VK_CFG_BYTES, 1, vk.configs_file);
+                u32 record[kConfigRecordWords];
+                record[0] = e->key;
+                std::memcpy(&record[1], e->config, PC_VK_CFG_BYTES);
+                record[kConfigRecordWords - 1] = record_sum(record, kConfigRecordWords - 1);
+                fwrite(record, sizeof(record), 1, vk.configs_file);
                 fflush(vk.configs_file);
                 e->in_file = 1;
             }
@@ -479,25 +519,41 @@ void load_configs(void) {
     FILE* f = pc_fopen_regular(kConfigsFile, "rb");
     if (f) {
         u32 header[2] = {0, 0};
-        if (std::fread(header, 4, 2, f) == 2 && header[0] == kConfigsMagic && header[1] == PC_GX_CONFIG_WORDS) {
+        const bool whole = std::fread(header, 4, 2, f) == 2;
+        if (whole && header[0] == kConfigsMagic && header[1] == PC_GX_CONFIG_WORDS) {
             valid = true;
-            u32 record[1 + PC_GX_CONFIG_WORDS];
+            // Every whole record with a good checksum is known to be in the
+            // file; the first bad one ends it. Only the newest
+            // kConfigsQueuedMax are queued.
+            s32 ring[kConfigsQueuedMax];
+            s32 seen = 0;
+            u32 record[kConfigRecordWords];
             while (std::fread(record, sizeof(record), 1, f) == 1) {
+                if (record[kConfigRecordWords - 1] != record_sum(record, kConfigRecordWords - 1)) break;
                 valid_end += static_cast<long>(sizeof(record));
                 PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, record[0], &record[1], 1);
-                if (!e) continue;
+                if (!e || e->in_file) continue;
                 e->in_file = 1;
+                ring[seen++ % kConfigsQueuedMax] = static_cast<s32>(e - vk.pipe_table);
+            }
+            const s32 kept = seen < kConfigsQueuedMax ? seen : kConfigsQueuedMax;
+            // Oldest first onto the stack, so the worker takes the newest first.
+            for (s32 i = seen - kept; i < seen; i++) {
+                PCVkPipeEntry* e = &vk.pipe_table[ring[i % kConfigsQueuedMax]];
                 if (SDL_AtomicGet(&e->state) == PC_VK_PIPE_EMPTY) {
                     queue_spec(e);
                     queued++;
                 }
             }
+        } else if (whole && header[0] == kConfigsMagicOld) {
+            printf("[PC/Vulkan] %s is of an older layout: it starts anew\n", kConfigsFile);
         }
         std::fclose(f);
     }
     FILE* out = nullptr;
     if (valid) {
-        // A record cut short by an earlier crash goes, so appends line up.
+        // A record cut short by an earlier crash or damaged goes with all
+        // after it, so appends line up.
         struct stat st;
         if (stat(kConfigsFile, &st) == 0 && st.st_size > valid_end) {
             if (truncate(kConfigsFile, valid_end) != 0) valid = false;

@@ -20,6 +20,7 @@
 #include "actors/actor_neighbours.h"
 #include "game_neighbours.h"
 #include "boot.h"
+#include "pc_gx_config.h"
 #include "pc_main.h"
 #include "pc_port_menus.h"
 #include "pc_port_services.h"
@@ -194,6 +195,9 @@ void play_init(Game* game) {
 
     const s16 scene = (s16)Save_Get(scene_no);
     pc_log("[PC] play_init: scene %d\n", scene);
+    // The scene's materials met on earlier visits get their programs now,
+    // while it loads, rather than at their first draws.
+    pc_gx_scene_begin(scene);
     Gameplay_Scene_Read(play, scene);
 
     mSM_submenu_ct(&play->submenu);

@@ -25,7 +25,7 @@ namespace {
 
 constexpr GLenum kFormat = 0xBEEF;
 constexpr u32 kBinaryBytes = 100;
-constexpr size_t kRecord = 8 + sizeof(PCGXConfig) + kBinaryBytes;
+constexpr size_t kRecord = 8 + sizeof(PCGXConfig) + kBinaryBytes + 4;
 const char* const kFile = "shader_cache/opengl.bin";
 
 SDL_Window* s_window = nullptr;
@@ -88,12 +88,17 @@ PCGXConfig config(s32 n) {
     return c;
 }
 
+// A record as the program writes it, its checksum (FNV-1a over everything
+// before it) included.
 std::vector<u8> record(const PCGXConfig& cfg, u32 length, const char* tag = "FAKE") {
-    std::vector<u8> r(8 + sizeof cfg + length, 0);
+    std::vector<u8> r(8 + sizeof cfg + length + 4, 0);
     std::memcpy(r.data(), &kFormat, 4);
     std::memcpy(r.data() + 4, &length, 4);
     std::memcpy(r.data() + 8, &cfg, sizeof cfg);
     if (length >= 4) std::memcpy(r.data() + 8 + sizeof cfg, tag, 4);
+    u32 h = 0x811C9DC5u;
+    for (size_t i = 0; i + 4 < r.size(); ++i) h = (h ^ r[i]) * 16777619u;
+    std::memcpy(r.data() + r.size() - 4, &h, 4);
     return r;
 }
 
@@ -240,8 +245,10 @@ TEST_F(GXProgramCache, AnotherKeyOrMagicStartsANewFile) {
     }
 }
 
-// A torn record at the end (a crash while writing) and a record with length
-// 0 both end the loading there; the file is cut at the last whole record, so
+// A torn record at the end (a crash while writing), a record with length 0
+// and one whose checksum fails (a configuration byte flipped on the disk,
+// which would hand its program to another configuration) all end the
+// loading there; the file is cut at the last whole record, so
 // what is stored next can be read back at the next start.
 TEST_F(GXProgramCache, DamagedRecordIsCutOffBeforeAppending) {
     pc_gx_cache_load();
@@ -256,13 +263,19 @@ TEST_F(GXProgramCache, DamagedRecordIsCutOffBeforeAppending) {
         {"torn header", std::vector<u8>(whole.begin(), whole.begin() + 5)},
         {"zero length", record(config(5), 0)},
         {"too long", claim(16 * 1024 * 1024 + 1)},
+        {"flipped configuration byte", record(config(7), kBinaryBytes)},
+        {"flipped binary byte", record(config(8), kBinaryBytes)},
+        {"torn checksum", std::vector<u8>(whole.begin(), whole.end() - 2)},
     };
+    cases[4].tail[8 + 3] ^= 0x01;
+    cases[5].tail[8 + sizeof(PCGXConfig) + 50] ^= 0x80;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<u8> file = head;
         file.insert(file.end(), whole.begin(), whole.end());
         file.insert(file.end(), c.tail.begin(), c.tail.end());
-        if (std::string(c.what) == "zero length") {
+        if (std::string(c.what) != "torn binary" && std::string(c.what) != "torn header" &&
+            std::string(c.what) != "torn checksum") {
             std::vector<u8> after = record(config(6), kBinaryBytes);
             file.insert(file.end(), after.begin(), after.end());
         }

@@ -17,6 +17,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <imgui.h>
 #include <link.h>
 #include <unistd.h>
@@ -950,7 +951,7 @@ TEST_F(GfxVulkanScripted, ReplacedImageIsFreedTwoFramesLater) {
 
 TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
     g_pc_settings.specialized_shaders = 1;
-    const size_t record = 4u + PC_GX_CONFIG_WORDS * 4u;
+    const size_t record = 4u + PC_GX_CONFIG_WORDS * 4u + 4u;
     size_t records = 0;
     for (int run = 0; run < 2; run++) {
         SCOPED_TRACE(run);
@@ -983,7 +984,7 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
         ASSERT_GE(configs.size(), 8u);
         u32 head[2];
         std::memcpy(head, configs.data(), 8);
-        EXPECT_EQ(head[0], 0x31435856u);
+        EXPECT_EQ(head[0], 0x32435856u);
         EXPECT_EQ(head[1], (u32)PC_GX_CONFIG_WORDS);
         EXPECT_EQ((configs.size() - 8) % record, 0u);
         if (run == 0) {
@@ -997,6 +998,83 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
         ASSERT_GE(cache.size(), 32u);
         EXPECT_EQ(cache[0], 32);
         EXPECT_FALSE(pi_test::read_file("shader_cache/vulkan.bin.new").size()) << "renamed over the old file";
+    }
+}
+
+// The configuration file as a later run finds it. Each record carries a
+// checksum; the first bad or torn record ends what is read and the file is
+// cut there; an older layout starts anew with one line; and of many good
+// records only the newest few hundred are queued for building.
+TEST_F(GfxVulkanScripted, DamagedConfigurationFileIsCutAtTheFirstBadRecord) {
+    g_pc_settings.specialized_shaders = 1;
+    const size_t words = 1 + PC_GX_CONFIG_WORDS + 1;
+    const size_t bytes = words * 4;
+    auto good = [&](u32 n) {
+        std::vector<u32> r(words, 0);
+        r[0] = 1u << 26;                      // triangles, colour written
+        r[PC_GX_CONFIG_WORDS] = 1000 + n;     // the last configuration word
+        u32 h = 0x811C9DC5u;
+        for (size_t i = 0; i + 1 < words; i++)
+            for (u32 b = 0; b < 4; b++) h = (h ^ ((r[i] >> (8 * b)) & 0xFFu)) * 16777619u;
+        r[words - 1] = h;
+        std::vector<u8> out(bytes);
+        std::memcpy(out.data(), r.data(), bytes);
+        return out;
+    };
+    auto file = [&](u32 magic, const std::vector<std::vector<u8>>& records) {
+        std::vector<u8> f(8);
+        const u32 head[2] = {magic, (u32)PC_GX_CONFIG_WORDS};
+        std::memcpy(f.data(), head, 8);
+        for (const auto& r : records) f.insert(f.end(), r.begin(), r.end());
+        return f;
+    };
+    std::vector<std::vector<u8>> three = {good(1), good(2), good(3)};
+    std::vector<std::vector<u8>> flipped = three;
+    flipped[1][4 + 7] ^= 0x10;  // a configuration byte of the second record
+    std::vector<std::vector<u8>> torn = {good(1), good(2), good(3)};
+    torn[2].resize(bytes / 2);
+    std::vector<std::vector<u8>> junk(2000, std::vector<u8>(bytes));
+    u32 seed = 12345;
+    for (auto& r : junk)
+        for (u8& b : r) b = (u8)((seed = seed * 1103515245u + 12345u) >> 16);
+    std::vector<std::vector<u8>> many;
+    for (u32 n = 0; n < 600; n++) many.push_back(good(n));
+    std::vector<std::vector<u8>> old_layout = {std::vector<u8>(bytes - 4, 0), std::vector<u8>(bytes - 4, 0)};
+
+    struct Case {
+        const char* what;
+        std::vector<u8> data;
+        int queued;          // the line's count; 0 for no line
+        size_t size_after;   // the file after the start
+        const char* line;    // another line the start prints, or null
+    } cases[] = {
+        {"whole", file(0x32435856u, three), 3, 8 + 3 * bytes, nullptr},
+        {"flipped byte", file(0x32435856u, flipped), 1, 8 + bytes, nullptr},
+        {"torn", file(0x32435856u, torn), 2, 8 + 2 * bytes, nullptr},
+        {"junk", file(0x32435856u, junk), 0, 8, nullptr},
+        {"older layout", file(0x31435856u, old_layout), 0, 8, "older layout: it starts anew"},
+        {"many", file(0x32435856u, many), 512, 8 + 600 * bytes, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mkdir("shader_cache", 0755);
+        pi_test::write_file("shader_cache/vulkan_configs.bin", c.data);
+        ASSERT_TRUE(open()) << output_;
+        const std::string queued = "pipelines of earlier runs queued";
+        if (c.queued) {
+            EXPECT_NE(output_.find("[PC/Vulkan] " + std::to_string(c.queued) + " " + queued), std::string::npos)
+                << output_;
+        } else {
+            EXPECT_EQ(output_.find(queued), std::string::npos) << output_;
+        }
+        if (c.line) EXPECT_NE(output_.find(c.line), std::string::npos) << output_;
+        close();
+        const std::vector<u8> after = pi_test::read_file("shader_cache/vulkan_configs.bin");
+        EXPECT_EQ(after.size(), c.size_after);
+        ASSERT_GE(after.size(), 4u);
+        u32 magic = 0;
+        std::memcpy(&magic, after.data(), 4);
+        EXPECT_EQ(magic, 0x32435856u);
     }
 }
 

@@ -1,0 +1,239 @@
+// What a pixel costs on OpenGL with the uber program beside a specialised
+// one, and what a scene's first frames cost: the same full-screen quads of
+// a few material configurations, drawn with the uber program only, with
+// specialised programs the first time the configurations are met (nothing
+// built yet), and with the scene's programs built at scene start from the
+// configurations it met before. On a software renderer (llvmpipe) this is
+// where the uber program's cost shows. Needs a display (Xvfb will do).
+#include "pc_gfx.h"
+#include "pc_gfx_backend.h"
+#include "pc_gx_config.h"
+#include "pc_gx_state.h"
+#include "pc_platform.h"
+#include "pc_settings.h"
+#include "sdk/gx.h"
+#include "sdk/vi.h"
+
+#include <SDL.h>
+#include <unistd.h>
+#include "bench_support.h"
+
+#include <benchmark/benchmark.h>
+#include <glad/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kScene = 4321;      // the scene number of the first-frame cases
+constexpr int kMaterials = 6;     // configurations the scene draws
+constexpr int kFirstFrames = 10;
+
+u8 s_texels[2][32 * 32 * 4];
+GXTexObj s_tex[2];
+
+// Opens OpenGL in a scratch folder of its own, where the program cache and
+// the scenes' record are written.
+bool open_gl(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string dir = pi_bench::scratch_dir("/tmp", "bench_gx_fill");
+    if (dir.empty() || chdir(dir.c_str()) != 0) {
+        state.SkipWithError("no scratch folder");
+        return false;
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        pi_bench::skip(state, "no display");
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        pi_bench::skip(state, "no video");
+        return false;
+    }
+    if (!pc_gfx_open_window(PC_GFX_API_OPENGL, "bench fill", kWidth, kHeight, SDL_WINDOW_HIDDEN, 0)) {
+        SDL_Quit();
+        state.SkipWithError("renderer not available");
+        return false;
+    }
+    pc_gfx_drawable_size(&g_pc_window_w, &g_pc_window_h);
+    pc_gfx_set_vsync(0);
+    pc_gx_init();
+    g_pc_vi_skip = 0;
+    for (int t = 0; t < 2; t++) {
+        for (int i = 0; i < 32 * 32 * 4; i++) s_texels[t][i] = (u8)(i * (7 + 5 * t));
+        GXInitTexObj(&s_tex[t], s_texels[t], 32, 32, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, GX_FALSE);
+    }
+    return true;
+}
+
+void close_gl() {
+    pc_gx_shutdown();
+    pc_gfx_close_window();
+    SDL_Quit();
+}
+
+void base_state() {
+    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
+    pc_gx_begin_frame();
+    const Mtx44 ortho = {{1 / 320.0f, 0, 0, -1}, {0, -1 / 240.0f, 0, 1}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    GXSetProjection(ortho, GX_ORTHOGRAPHIC);
+    GXSetViewport(0, 0, kWidth, kHeight, 0, 1);
+    static const Mtx ident = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    GXLoadPosMtxImm(ident, GX_PNMTX0);
+    GXSetCurrentMtx(GX_PNMTX0);
+    GXSetNumChans(1);
+    GXSetNumTexGens(1);
+    GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+    GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
+    GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+    GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+    GXLoadTexObj(&s_tex[0], GX_TEXMAP0);
+    GXLoadTexObj(&s_tex[1], GX_TEXMAP1);
+}
+
+// Material m: one to three stages of textures, vertex colour and a constant,
+// the kind of combiner the display lists set.
+void material(int m) {
+    const int stages = 1 + m % 3;
+    GXSetNumTevStages((u8)stages);
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+    GXSetTevOp(GX_TEVSTAGE0, (m & 1) ? GX_MODULATE : GX_DECAL);
+    if (stages > 1) {
+        GXSetTevOrder(GX_TEVSTAGE1, GX_TEXCOORD0, GX_TEXMAP1, GX_COLOR0A0);
+        GXSetTevColorIn(GX_TEVSTAGE1, GX_CC_ZERO, GX_CC_TEXC, GX_CC_CPREV, GX_CC_ZERO);
+        GXSetTevAlphaIn(GX_TEVSTAGE1, GX_CA_ZERO, GX_CA_TEXA, GX_CA_APREV, GX_CA_ZERO);
+        GXSetTevColorOp(GX_TEVSTAGE1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+        GXSetTevAlphaOp(GX_TEVSTAGE1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    }
+    if (stages > 2) {
+        GXSetTevOrder(GX_TEVSTAGE2, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+        GXSetTevKColorSel(GX_TEVSTAGE2, (m & 1) ? GX_TEV_KCSEL_3_4 : GX_TEV_KCSEL_1_2);
+        GXSetTevColorIn(GX_TEVSTAGE2, GX_CC_CPREV, GX_CC_KONST, GX_CC_RASC, GX_CC_ZERO);
+        GXSetTevColorOp(GX_TEVSTAGE2, (m & 2) ? GX_TEV_SUB : GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE,
+                        GX_TEVPREV);
+        GXSetTevAlphaIn(GX_TEVSTAGE2, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+        GXSetTevAlphaOp(GX_TEVSTAGE2, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    }
+}
+
+void full_quad(u8 shade) {
+    GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+    const f32 p[4][2] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
+    for (auto& v : p) {
+        GXPosition3f32(v[0], v[1], 0.0f);
+        GXColor4u8(shade, 128, 64, 255);
+        GXTexCoord2f32(v[0] / 64, v[1] / 64);
+    }
+    GXEnd();
+}
+
+// One frame of the scene: each material covers the screen once.
+void scene_frame(int frame) {
+    base_state();
+    for (int m = 0; m < kMaterials; m++) {
+        material(m);
+        full_quad((u8)(frame * 16 + m));
+    }
+    glFinish();
+}
+
+bool ready(int m) {
+    base_state();
+    material(m);
+    full_quad(0);
+    glFinish();
+    return pc_gx_tev_program_state(&g_gx.config) == 2;
+}
+
+// Per-pixel cost of one three-stage material; range 0: uber, 1: specialised.
+void BM_FillPerPixel(benchmark::State& state) {
+    const bool specialised = state.range(0) != 0;
+    g_pc_settings.specialized_shaders = specialised ? 1 : 0;
+    if (!open_gl(state)) return;
+    const int m = 2;
+    for (int i = 0; i < 20000 && specialised && !ready(m); i++) SDL_Delay(1);
+    if (specialised && !ready(m)) {
+        state.SkipWithError("the specialised program never became ready");
+        close_gl();
+        return;
+    }
+    u8 shade = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        // Wall time: the renderer's own threads do the work.
+        const auto t0 = std::chrono::steady_clock::now();
+        base_state();
+        material(m);
+        for (int q = 0; q < 4; q++) full_quad(shade++);
+        glFinish();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    const double pixels = 4.0 * kWidth * kHeight * (double)state.iterations();
+    state.counters["ns/pixel"] = seconds * 1e9 / pixels;
+    close_gl();
+}
+BENCHMARK(BM_FillPerPixel)
+    ->ArgName("specialised")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// A scene's first frames. range 0: 0 uber only, 1 specialised programs met
+// cold (nothing built before the scene), 2 warmed: the scene met its
+// configurations in an earlier visit, so its start builds them.
+void BM_SceneFirstFrames(benchmark::State& state) {
+    const int mode = (int)state.range(0);
+    g_pc_settings.specialized_shaders = mode == 0 ? 0 : 1;
+    if (!open_gl(state)) return;
+    if (mode == 2) {
+        // The earlier visit: the scene meets its materials and their
+        // programs are built.
+        pc_gx_scene_begin(kScene);
+        scene_frame(0);
+        for (int m = 0; m < kMaterials; m++)
+            for (int i = 0; i < 20000 && !ready(m); i++) SDL_Delay(1);
+    }
+    double worst = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A fresh program table each time: what the scene start builds is
+        // all there is.
+        pc_gx_shutdown();
+        pc_gx_scene_reset();
+        // Cold: no cache of an earlier run either.
+        if (mode == 1) std::filesystem::remove_all("shader_cache");
+        pc_gx_init();
+        state.ResumeTiming();
+        pc_gx_scene_begin(kScene);
+        for (int f = 0; f < kFirstFrames; f++) {
+            const auto t0 = std::chrono::steady_clock::now();
+            scene_frame(f);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (ms > worst) worst = ms;
+        }
+    }
+    state.counters["worst_frame_ms"] = worst;
+    close_gl();
+}
+BENCHMARK(BM_SceneFirstFrames)
+    ->ArgName("mode")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+
+PI_BENCH_MAIN();
