@@ -364,6 +364,10 @@ void queue_spec(PCVkPipeEntry* slot);
 // Moves the queued pipelines of a configuration (any raster key) to the
 // front of the worker's queue: a scene start wants them first.
 void prepare_spec(const PCGXConfig* cfg);
+// The reordering itself on a stack of table indices (the end is taken
+// first): entries of the configuration go to the end in their order, the
+// others keep theirs. Returns how many match (0 when it could not move them).
+s32 queue_to_front(s32* queue, s32 count, const PCVkPipeEntry* table, const u32* config);
 s32 pipelines_start(void);  // pipeline table, cache file
 void worker_start(void);    // thread and configuration file (specialized_shaders on)
 void worker_stop_join(void);

@@ -357,25 +357,32 @@ void queue_spec(PCVkPipeEntry* slot) {
     SDL_UnlockMutex(vk.queue_mutex);
 }
 
+s32 queue_to_front(s32* queue, s32 count, const PCVkPipeEntry* table, const u32* config) {
+    // The queue is a stack: the worker takes from the end. Matching entries
+    // move there in their order, the others keep theirs below. In place:
+    // one stable pass moves the others down, the matches are then laid
+    // after them (counted again from the original order).
+    s32 moved = 0;
+    for (s32 i = 0; i < count; i++)
+        if (std::memcmp(table[queue[i]].config, config, PC_VK_CFG_BYTES) == 0) moved++;
+    if (moved == 0 || moved == count) return moved;
+    s32* matched = static_cast<s32*>(std::malloc(sizeof(s32) * static_cast<size_t>(moved)));
+    if (!matched) return 0;
+    s32 keep = 0, m = 0;
+    for (s32 i = 0; i < count; i++) {
+        if (std::memcmp(table[queue[i]].config, config, PC_VK_CFG_BYTES) == 0) matched[m++] = queue[i];
+        else queue[keep++] = queue[i];
+    }
+    for (s32 i = 0; i < moved; i++) queue[keep + i] = matched[i];
+    std::free(matched);
+    return moved;
+}
+
 void prepare_spec(const PCGXConfig* cfg) {
     if (!cfg || !vk.worker || !vk.pipe_table) return;
     SDL_LockMutex(vk.queue_mutex);
-    // The queue is a stack: the worker takes from the end. Matching entries
-    // move there in their order, the others keep theirs below.
-    s32 moved = 0;
-    s32* q = vk.spec_queue;
-    s32 keep = 0;
-    s32* matched = static_cast<s32*>(std::malloc(sizeof(s32) * static_cast<size_t>(vk.queue_count ? vk.queue_count : 1)));
-    if (matched) {
-        for (s32 i = 0; i < vk.queue_count; i++) {
-            const PCVkPipeEntry* e = &vk.pipe_table[q[i]];
-            if (std::memcmp(e->config, cfg->w, PC_VK_CFG_BYTES) == 0) matched[moved++] = q[i];
-            else q[keep++] = q[i];
-        }
-        for (s32 i = 0; i < moved; i++) q[keep + i] = matched[i];
-        std::free(matched);
-    }
-    if (moved) SDL_CondSignal(vk.queue_cond);
+    if (queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, reinterpret_cast<const u32*>(cfg->w)))
+        SDL_CondSignal(vk.queue_cond);
     SDL_UnlockMutex(vk.queue_mutex);
 }
 

@@ -692,6 +692,33 @@ TEST_F(GXRenderTev, SpecialisedOffDrawsWithTheUberProgramOnly) {
     g_pc_settings.specialized_shaders = 1;
 }
 
+// A configuration prepared ahead (a scene start) has its program built
+// before any draw asks for it, and only once; with specialised programs off
+// nothing is built.
+TEST_F(GXRenderTev, PreparedConfigurationIsBuiltBeforeItsFirstDraw) {
+    unique_stages(20);
+    pc_gx_shader_update(0xFFFF);
+    const PCGXConfig cfg = g_gx.config;
+    ASSERT_EQ(pc_gx_tev_program_state(&cfg), 0);
+    g_pc_settings.specialized_shaders = 0;
+    pc_gx_tev_prepare(&cfg);
+    EXPECT_EQ(pc_gx_tev_program_state(&cfg), 0);
+    g_pc_settings.specialized_shaders = 1;
+    const s32 filled = pc_gx_program_filled();
+    pc_gx_tev_prepare(&cfg);
+    EXPECT_GE(pc_gx_tev_program_state(&cfg), 1);
+    EXPECT_EQ(pc_gx_program_filled(), filled + 1);
+    pc_gx_tev_prepare(&cfg);
+    EXPECT_EQ(pc_gx_program_filled(), filled + 1) << "a second request builds nothing more";
+    s32 state = 0;
+    for (int tries = 0; tries < 5000 && state < 2; ++tries) {
+        pc_gx_tev_use(0);
+        state = pc_gx_tev_program_state(&cfg);
+        if (state < 2) SDL_Delay(1);
+    }
+    EXPECT_EQ(state, 2);
+}
+
 // Finishing a program: a failed link is reported with the program's and the
 // shaders' logs on standard error; a linked one gets its block locations
 // (-1 for a block the linker removed) and its samplers on their units, and

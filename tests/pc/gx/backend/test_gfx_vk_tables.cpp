@@ -99,6 +99,45 @@ struct Ranges {
     }
 };
 
+// A scene start moves its configurations' queued pipelines (whatever their
+// raster key) to the end of the worker's stack, which it takes first; the
+// rest keep their order.
+TEST(VkPipeQueue, SceneConfigurationsGoToTheFrontInTheirOrder) {
+    std::vector<PCVkPipeEntry> table(8);
+    const u32 cfg_of[8] = {1, 2, 1, 3, 2, 1, 3, 4};
+    for (size_t i = 0; i < table.size(); i++) {
+        std::memset(&table[i], 0, sizeof table[i]);
+        table[i].config[0] = cfg_of[i];
+        table[i].config[PC_GX_CONFIG_WORDS - 1] = 77;
+    }
+    u32 want_cfg[PC_GX_CONFIG_WORDS] = {};
+    want_cfg[PC_GX_CONFIG_WORDS - 1] = 77;
+    struct Case {
+        u32 config;
+        std::vector<s32> queue;
+        s32 moved;
+        std::vector<s32> after;
+    } cases[] = {
+        {1, {0, 1, 2, 3, 4, 5, 6}, 3, {1, 3, 4, 6, 0, 2, 5}},
+        {3, {6, 0, 3, 1}, 2, {0, 1, 6, 3}},
+        {2, {1, 4}, 2, {1, 4}},          // all of them: unchanged
+        {4, {0, 1, 2}, 0, {0, 1, 2}},    // none queued
+        {1, {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        std::vector<s32> q = c.queue;
+        want_cfg[0] = c.config;
+        EXPECT_EQ(queue_to_front(q.data(), (s32)q.size(), table.data(), want_cfg), c.moved);
+        EXPECT_EQ(q, c.after);
+    }
+    // Only a configuration equal in every word matches.
+    std::vector<s32> q = {0, 1};
+    want_cfg[0] = 1;
+    want_cfg[PC_GX_CONFIG_WORDS - 1] = 78;
+    EXPECT_EQ(queue_to_front(q.data(), 2, table.data(), want_cfg), 0);
+}
+
 TEST(VkBlockAlloc, FirstFitSplitsAndMergesBack) {
     using V = std::vector<std::pair<u64, u64>>;
     Ranges r(100, 300);
