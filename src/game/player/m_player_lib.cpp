@@ -230,6 +230,14 @@ s32 slot_vib_unit(Game_play* play, const xyz_t* pos) {
     return player != nullptr ? Player_actor_Check_VibUnit_OneFrame(player, pos) : 0;
 }
 s32 slot_scene_able_submenu(Game_play*) { return Player_actor_CheckScene_AbleSubmenu(); }
+s32 slot_end_stung_bee(Game_play* play) {
+    Player_actor* player = Player_actor_get(play);
+    return player != nullptr ? Player_actor_Check_end_stung_bee(player) : 0;
+}
+s32 slot_item_for_window(Game_play* play) {
+    Player_actor* player = Player_actor_get(play);
+    return player != nullptr ? Player_actor_Get_itemNo_forWindow(player) : 0;
+}
 s32 slot_bee_status(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
     return player != nullptr ? player->bee_status : 0;
@@ -298,7 +306,10 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(54, slot_tool_out<Player_actor_Check_HitScoop>);
     put(55, slot_tool_out<Player_actor_Check_DigScoop>);
     put(56, Player_actor_check_request_change_item);
+    put(58, slot_end_stung_bee);
     put(59, slot_bee_status);
+    put(67, slot_item_for_window);
+    put(70, Player_actor_Check_stung_mosquito);
     put(68, Player_actor_check_cancel_event_without_priority);
     put(57, Player_actor_Check_RotateOctagon);
     put(61, slot_tree<Player_actor_Check_tree_shaken>);
