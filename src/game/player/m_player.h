@@ -345,6 +345,7 @@ struct Player_actor {
     f32 radio_exercise_wait_timer;
     f32 ripple_timer;
     u8 ripple_left;
+    xyz_t wade_snowball_pos;  // where a crossing with a snowball starts it
     xyz_t pitfall_pos;    // the pit opened under the player
     s32 pitfall_pending;  // 1 until Ready_pitfall takes the opened pit
 };
@@ -599,6 +600,17 @@ s32 Player_actor_request_main_ready_pitfall_all(Game_play* play, const xyz_t* po
 s32 Player_actor_Check_end_stung_bee(Player_actor* player);
 s32 Player_actor_Check_stung_mosquito(Game_play* play, Actor* actor);
 s32 Player_actor_CheckAndSet_UZAI_forNpc(Actor* actor, s32 uzai);
+
+// ---- the snowball's questions and the crossing with it -------------------------------
+s32 Player_actor_Check_Label_main_push_snowball(Game_play* play, Actor* actor);
+s32 Player_actor_Check_Label_main_wade_snowball(Game_play* play, Actor* actor);
+s32 Player_actor_SetParam_for_push_snowball(Game_play* play, const xyz_t* pos, s16 angle, f32 speed);
+s32 Player_actor_GetSnowballPos_forWadeSnowball(Player_actor* player, xyz_t* out);
+s32 Player_actor_CheckCondition_forWadeSnowball(Game_play* play, const xyz_t* pos, s16 angle);
+s32 Player_actor_request_main_wade_snowball_all(Game_play* play, s32 direction, const xyz_t* snowball_pos,
+                                                s32 priority);
+void Player_actor_Init_ScrollDemo_forWade_snowball(Actor* actor);
+s32 Player_actor_Set_ScrollDemo_forWade_snowball(Player_actor* player, s32 direction, const xyz_t* snowball_pos);
 
 // ---- the ground ahead and scene exits -----------------------------------------------
 void Player_actor_check_nextgoto(Player_actor* player, Game_play* play);

@@ -48,8 +48,6 @@ STANDIN void Player_actor_Set_Indoor_Camera_Index(Player_actor*, Game_play*) {}
 STANDIN s32 Player_actor_check_cancel_event_without_priority(Game_play*) { return 0; }
 STANDIN s32 Player_actor_Item_main_other(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN void Player_actor_Item_draw_other(Player_actor*, Game_play*, s32) {}
-// The query slots built later answer 0.
-STANDIN s32 Player_actor_query_none(void) { return 0; }
 // The radio exercise files nothing until it is built.
 STANDIN s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor*, Game_play*) { return 0; }
 STANDIN void Player_actor_Set_RadioExerciseCommand(Player_actor*, Game_play*, s32) {}

@@ -153,12 +153,19 @@ TEST_F(PlayerHazard, APitNobodyFellIntoIsSetAgain) {
     EXPECT_EQ(*mFI_GetUnitFG({220.0f, 0.0f, 220.0f}), 50);
     EXPECT_EQ(player_->pitfall_pending, 0);
     // Only an open pit is set again.
-    player_->pitfall_pending = 1;
-    player_->pitfall_pos = {220.0f, 0.0f, 220.0f};
-    pit_calls.clear();
-    Player_actor_reset_pitfall(player_);
-    EXPECT_TRUE(pit_calls.empty());
-    EXPECT_EQ(player_->pitfall_pending, 0);
+    struct Left {
+        u16 item;
+        bool stopped;
+    } lefts[] = {{50, false}, {66, false}, {67, true}, {91, true}, {92, false}};
+    for (const Left& l : lefts) {
+        field_->item(5, 5, l.item);
+        player_->pitfall_pending = 1;
+        player_->pitfall_pos = {220.0f, 0.0f, 220.0f};
+        pit_calls.clear();
+        Player_actor_reset_pitfall(player_);
+        EXPECT_EQ(pit_calls.size(), l.stopped ? 1u : 0u) << l.item;
+        EXPECT_EQ(player_->pitfall_pending, 0);
+    }
 }
 
 TEST_F(PlayerHazard, BeesAndMosquitoes) {
