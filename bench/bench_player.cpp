@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -179,6 +180,7 @@ void BM_PlayerRunningWithFrameServices(benchmark::State& state) {
     scene.player->actor.world.position = {320.0f, 0.0f, 320.0f};
     mCon& pad = gamePT->mcon;
     s32 frames = 0;
+    f64 travelled = 0.0;
     for (auto _ : state) {
         scene.begin_frame();
         const s16 angle = static_cast<s16>(frames++ * 400);
@@ -186,15 +188,18 @@ void BM_PlayerRunningWithFrameServices(benchmark::State& state) {
         pad.angle = angle;
         pad.x = cos_s(angle);
         pad.y = sin_s(angle);
+        const xyz_t before = scene.player->actor.world.position;
         Player_actor_move(scene.player, scene.play.get());
         Player_actor_draw(scene.player, scene.play.get());
-        // Keep to the block's middle: a crossing would start a scroll demo.
         xyz_t& p = scene.player->actor.world.position;
+        const f32 dx = p.x - before.x, dz = p.z - before.z;
+        travelled += std::sqrt(dx * dx + dz * dz);
+        // Keep to the block's middle: a crossing would start a scroll demo.
         if (p.x < 120.0f || p.x > 520.0f || p.z < 120.0f || p.z > 520.0f) p = {320.0f, p.y, 320.0f};
     }
     pad = {};
-    state.SetLabel(scene.player->main_index == mPlayer_INDEX_RUN ? "running, all frame services"
-                                                                  : "moving, all frame services");
+    state.counters["units_per_frame"] = frames > 0 ? travelled / static_cast<f64>(frames) : 0.0;
+    state.SetLabel("full stick in circles, all frame services");
 }
 BENCHMARK(BM_PlayerRunningWithFrameServices)->Unit(benchmark::kMicrosecond);
 

@@ -296,6 +296,27 @@ TEST_F(PlayerPickup, TheRoomAndTheTable) {
     EXPECT_EQ(player_->requested_main_index, mPlayer_INDEX_PICKUP) << "falls through to the ground item";
 }
 
+// A furniture piece taken into the pockets: the room manager is told
+// through its own entry, with the room actor in the clip's first field.
+s32 emptied = 0;
+void furniture_to_bag(Game_play*) { emptied++; }
+
+TEST_F(PlayerPickup, APickedPieceIsHandedToTheRoomManager) {
+    My_Room_clip room{};
+    My_Room_actor* actor = reinterpret_cast<My_Room_actor*>(&room);  // any non-null record
+    room.room = actor;
+    room.furniture2itembag = furniture_to_bag;
+    CLIP(aMR_CLIP_SLOT) = &room;
+    emptied = 0;
+    for (auto& p : priv_->pockets) p = 0;
+    Player_actor_putin_furniture(play_.get(), 2, 0x1000);
+    EXPECT_EQ(emptied, 1);
+    EXPECT_EQ(priv_->pockets[2], 0x1000);
+    Player_actor_putin_furniture(play_.get(), 4, 7080);
+    EXPECT_EQ(emptied, 2);
+    EXPECT_EQ(priv_->pockets[4], 0) << "this piece never goes into the pockets";
+}
+
 TEST_F(PlayerPickup, TheItemForTheNameWindow) {
     place(220.0f, 205.0f);
     struct Case {
