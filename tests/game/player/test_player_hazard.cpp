@@ -216,26 +216,29 @@ TEST_F(PlayerHazard, PesteredVillagers) {
     priv_->personal_id.player_id = 0xF001;
     priv_->personal_id.land_id = 0x3001;
     Actor partner{};
+    // knows: the memory slot that holds the player, -1 none.
     struct Case {
-        bool knows;
+        s32 knows;
         u16 npc_id;
         u32 flags;
         s32 uzai;
         Actor* talking_to;
         bool marked;
     } cases[] = {
-        {true, 0xE005, 0, 0, nullptr, true},
-        {false, 0xE005, 0, 0, nullptr, false},
-        {true, 0xD005, 0, 0, nullptr, false},
-        {true, 0xE005, 0x8000, 0, nullptr, false},
-        {true, 0xE005, 0x7FFF, 0, nullptr, true},
-        {true, 0xE005, 0, 1, &partner, false},
-        {true, 0xE005, 0, 0, &partner, true},
-        {true, 0xE005, 0, 1, nullptr, true},
+        {6, 0xE005, 0, 0, nullptr, true},
+        {0, 0xEFFF, 0, 0, nullptr, true},
+        {-1, 0xE005, 0, 0, nullptr, false},
+        {6, 0xD005, 0, 0, nullptr, false},
+        {6, 0xF005, 0, 0, nullptr, false},
+        {6, 0xE005, 0x8000, 0, nullptr, false},
+        {6, 0xE005, 0x7FFF, 0, nullptr, true},
+        {6, 0xE005, 0, 1, &partner, false},
+        {6, 0xE005, 0, 0, &partner, true},
+        {6, 0xE005, 0, 1, nullptr, true},
     };
     for (const Case& c : cases) {
         std::memset(animal->memory, 0, sizeof(animal->memory));
-        if (c.knows) animal->memory[6].player = priv_->personal_id;
+        if (c.knows >= 0) animal->memory[c.knows].player = priv_->personal_id;
         animal->id.npc_id = c.npc_id;
         npc->condition_flags = c.flags;
         npc->talk_partner = c.talking_to;

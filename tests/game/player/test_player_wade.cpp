@@ -321,6 +321,17 @@ TEST_F(PlayerCrossing, TheSnowballsQuestionsAndItsCrossing) {
         const xyz_t at = {640.0f + c.lx, 0.0f, 960.0f};
         EXPECT_EQ(mPlib_CheckCondition_forWadeSnowball(&at, c.facing), c.want) << c.lx << " " << c.facing;
     }
+    // A villager at the landing blocks it.
+    Actor villager{};
+    villager.world.position = {1280.0f + 18.00001f, 0.0f, 960.0f};
+    Actor_list& npcs = play_->actor_info.list[ACTOR_PART_NPC];
+    const Actor_list saved = npcs;
+    npcs.head = &villager;
+    const xyz_t at_border = {1270.0f, 0.0f, 960.0f};
+    EXPECT_EQ(mPlib_CheckCondition_forWadeSnowball(&at_border, 0x4000), 0);
+    villager.world.position.x += 6.1f;
+    EXPECT_EQ(mPlib_CheckCondition_forWadeSnowball(&at_border, 0x4000), 1);
+    npcs = saved;
     stick(0.0f, 0.0f);
 
     // A locked border refuses the crossing and shows the refusal.
@@ -338,6 +349,8 @@ TEST_F(PlayerCrossing, TheSnowballsQuestionsAndItsCrossing) {
     ASSERT_TRUE(p->request_pending);
     EXPECT_EQ(p->requested_main_index, mPlayer_INDEX_WADE_SNOWBALL);
     EXPECT_EQ(p->request_priority, 19);
+    EXPECT_EQ(p->request.data.pass.values[0], 1) << "the side crossed";
+    EXPECT_EQ(p->request.data.pass.actor, &ball);
     step(p);
     ASSERT_EQ(p->main_index, mPlayer_INDEX_WADE_SNOWBALL);
     EXPECT_EQ(mPlib_Check_Label_main_wade_snowball(&ball), 1);
