@@ -1,6 +1,9 @@
 // One frame of the player: its move (dispatch, Wait's stand, blink, the
 // skeletons' combine-play) and its draw, on a 26-joint skeleton with keyed
-// animations, beside the same skeleton's combine-play and draw alone.
+// animations, beside the same skeleton's combine-play and draw alone; and a
+// running player on a bumpy block with every frame service at work (the
+// ground ahead, footprints, ripples, sounds, trees, pitfalls, picking up)
+// beside the standing frame in the same run.
 #include "frame/brevik.h"
 #include "graphics/c_keyframe.h"
 #include "frame/game.h"
@@ -12,12 +15,18 @@
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_private.h"
+#include "bg_item/bg_item.h"
+#include "effect/ef_effect_control.h"
+#include "services/m_controller.h"
+#include "services/m_lib.h"
+#include "field_builder.h"
 #include "graphics/sys_matrix.h"
 
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -126,6 +135,73 @@ void BM_SkeletonCombineAndDrawAlone(benchmark::State& state) {
     state.SetLabel("the same skeleton alone");
 }
 BENCHMARK(BM_SkeletonCombineAndDrawAlone)->Unit(benchmark::kMicrosecond);
+
+// A block of hills and dips with trees, weeds and pitfalls about; the
+// effect manager and the bg item answer without doing anything.
+void no_effect(s32, xyz_t, s32, s16, Game*, u16, s16, s16) {}
+s32 no_pit(u16, s32, s32, s16) { return 0; }
+s32 no_display(xyz_t* out, xyz_t pos) {
+    *out = pos;
+    return 1;
+}
+
+struct BumpyTown {
+    terrain_test::FieldBuilder field{1, 1};
+    Effect_clip effects{};
+    bIT_clip items{};
+    BumpyTown() {
+        for (s32 z = 0; z < 16; z++) {
+            for (s32 x = 0; x < 16; x++) {
+                const u32 h = static_cast<u32>((x * 7 + z * 3) % 5);
+                field.set(x, z, terrain_test::unit(7, h, h, (h + 1) % 5, h, (h + 2) % 5));
+                if ((x + z) % 5 == 0) field.item(x, z, 2052);       // a tree
+                else if ((x * 3 + z) % 7 == 0) field.item(x, z, 9);  // a weed
+                else if ((x + 2 * z) % 11 == 0) field.item(x, z, 42);  // a pitfall
+            }
+        }
+        effects.effect_make_proc = no_effect;
+        CLIP(CLIP_EFFECT) = &effects;
+        items.pit_fall = no_pit;
+        items.pit_fall_stop = no_pit;
+        items.rand_pos_get = no_display;
+        CLIP(CLIP_BG_ITEM) = &items;
+    }
+    ~BumpyTown() {
+        CLIP(CLIP_EFFECT) = nullptr;
+        CLIP(CLIP_BG_ITEM) = nullptr;
+    }
+};
+
+// Full stick turning slowly, so the player runs in circles inside the block.
+void BM_PlayerRunningWithFrameServices(benchmark::State& state) {
+    Rig rig;
+    BumpyTown town;
+    Scene scene;
+    scene.player->actor.world.position = {320.0f, 0.0f, 320.0f};
+    mCon& pad = gamePT->mcon;
+    s32 frames = 0;
+    f64 travelled = 0.0;
+    for (auto _ : state) {
+        scene.begin_frame();
+        const s16 angle = static_cast<s16>(frames++ * 400);
+        pad.magnitude = 1.0f;
+        pad.angle = angle;
+        pad.x = cos_s(angle);
+        pad.y = sin_s(angle);
+        const xyz_t before = scene.player->actor.world.position;
+        Player_actor_move(scene.player, scene.play.get());
+        Player_actor_draw(scene.player, scene.play.get());
+        xyz_t& p = scene.player->actor.world.position;
+        const f32 dx = p.x - before.x, dz = p.z - before.z;
+        travelled += std::sqrt(dx * dx + dz * dz);
+        // Keep to the block's middle: a crossing would start a scroll demo.
+        if (p.x < 120.0f || p.x > 520.0f || p.z < 120.0f || p.z > 520.0f) p = {320.0f, p.y, 320.0f};
+    }
+    pad = {};
+    state.counters["units_per_frame"] = frames > 0 ? travelled / static_cast<f64>(frames) : 0.0;
+    state.SetLabel("full stick in circles, all frame services");
+}
+BENCHMARK(BM_PlayerRunningWithFrameServices)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -123,18 +123,44 @@ def player_positions(lines):
     return out
 
 
+def scenes_at(lines):
+    """frame -> scene number of the [POS] scene lines."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) == 5 and p[0] == "[POS]" and p[3] == "scene":
+            out[int(p[2])] = int(p[4])
+    return out
+
+
+def check_title(lines, name):
+    """The title demo's player walks its recorded square: two of its
+    positions in the demo scene differ."""
+    pos = player_positions(lines)
+    scenes = scenes_at(lines)
+    seen = sorted({pos[f][:2] for f in pos if scenes.get(f) == 33})
+    if len(seen) < 2:
+        raise Failure("%s: the demo player did not move in scene 33: %s" % (name, seen))
+
+
 def check_walk(lines, name):
     """Up the stick walks away from the camera (z falls, facing 0x8000);
     right with B dashes along +x (facing 0x4000); SEEK ends near its point;
     at rest the camera's centre sits on the player."""
     pos = player_positions(lines)
-    need = [700, 750, 800, 840, 850, 900, 1150]
+    need = [700, 740, 750, 800, 840, 850, 900, 1150]
     if any(f not in pos for f in need):
         raise Failure("%s logged no player at frames %s" % (name, [f for f in need if f not in pos]))
-    if not (pos[750][1] < pos[700][1] - 40 and pos[750][2] == 0x8000):
-        raise Failure("%s: the stick up did not walk north: %s" % (name, pos[750]))
-    if not (pos[850][0] > pos[840][0] + 30 and pos[850][2] == 0x4000):
-        raise Failure("%s: right with B did not dash east: %s -> %s" % (name, pos[840], pos[850]))
+    # A move adds half the frame's velocity: full stick runs at 4.875, so
+    # 24.375 units in 10 frames; with B 7.5, so 37.5 (the log rounds to 1).
+    north = pos[740][1] - pos[750][1]
+    if not (pos[740][0] == pos[750][0] and 23.5 <= north <= 25.5 and pos[750][2] == 0x8000):
+        raise Failure("%s: full stick up did not run north at 24.4 a 10 frames: %s -> %s" % (name, pos[740],
+                                                                                             pos[750]))
+    east = pos[850][0] - pos[840][0]
+    if not (pos[840][1] == pos[850][1] and 36.5 <= east <= 38.5 and pos[850][2] == 0x4000):
+        raise Failure("%s: right with B did not dash east at 37.5 a 10 frames: %s -> %s" % (name, pos[840],
+                                                                                             pos[850]))
     x, z, _ = pos[1150]
     if (x - 300) ** 2 + (z - 380) ** 2 > 40 ** 2:
         raise Failure("%s: SEEK ended at %.0f,%.0f, not near 300,380" % (name, x, z))
@@ -155,6 +181,7 @@ STAGES = {
             ending(": saved shots/trademark.ppm"),
             exact("[PC] play_init: scene 33"),
             exact("[PC] npc: clip published (field)"),
+            ending("action 7 -> 8"),
             ending(": saved shots/title.ppm"),
             exact("[PC] npc: clip cleared"),
             exact("[PC] play_init: scene 19"),
@@ -163,6 +190,7 @@ STAGES = {
         "shots": {"trademark": all_black, "title": one_sky_colour, "select": None},
         "args": [],
         "compare": ["run.wav"],
+        "check": check_title,
     },
     "menu": {
         "script": os.path.join(HERE, "menu.txt"),

@@ -189,6 +189,8 @@ Item_no* mFI_BkNum2UtFGTop_field(s32 bx, s32 bz);
 Item_no* mFI_BkNumtoUtFGTop(s32 bx, s32 bz);
 Item_no* mFI_BkNum2UtFGTop_layer(s32 bx, s32 bz, s32 layer);
 u16* mFI_GetUnitFG(xyz_t pos);
+// 1 when something is buried under the unit at the position.
+s32 mFI_Wpos2DepositGet(xyz_t pos);
 u16* mFI_UtNum2UtFG2(s32 ux, s32 uz);
 u16* mFI_GetUnitFG2(xyz_t pos);
 s32 mFI_GetBlockUtNum2FG(Item_no* item, s32 bx, s32 bz, s32 lx, s32 lz);

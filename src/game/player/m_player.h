@@ -54,6 +54,7 @@ enum {
     mPlayer_INDEX_LIE_BED = 27,
     mPlayer_INDEX_PICKUP = 31,
     mPlayer_INDEX_PICKUP_JUMP = 32,
+    mPlayer_INDEX_PICKUP_FURNITURE = 33,
     mPlayer_INDEX_SITDOWN = 35,
     mPlayer_INDEX_SWING_NET = 45,
     mPlayer_INDEX_RELAX_ROD = 53,
@@ -79,7 +80,9 @@ enum {
     mPlayer_INDEX_PRAY = 89,
     mPlayer_INDEX_MAIL_JUMP = 91,
     mPlayer_INDEX_MAIL_LAND = 92,
+    mPlayer_INDEX_READY_PITFALL = 93,
     mPlayer_INDEX_STUNG_BEE = 97,
+    mPlayer_INDEX_REMOVE_GRASS = 99,
     mPlayer_INDEX_SHOCK = 100,
     mPlayer_INDEX_KNOCK_DOOR = 101,
     mPlayer_INDEX_CHANGE_CLOTH = 102,
@@ -87,6 +90,7 @@ enum {
     mPlayer_INDEX_WADE_SNOWBALL = 105,
     mPlayer_INDEX_FAIL_EMU = 107,
     mPlayer_INDEX_STUNG_MOSQUITO = 108,
+    mPlayer_INDEX_NOTICE_MOSQUITO = 109,
     mPlayer_INDEX_SWITCH_ON_LIGHTHOUSE = 111,
     mPlayer_INDEX_PULL_CRACKER = 113,
     mPlayer_INDEX_DEMO_GETON_BOAT = 114,
@@ -127,8 +131,20 @@ struct Player_request_pass {  // the actions that keep what their entry passed
     Actor* actor;
     s32 prev_main_index;
 };
+// Pickup, Pickup_jump, Pickup_furniture, Remove_grass, Pickup_flower: what
+// to pick, where it lies and where it is drawn, and the pocket it goes to.
+struct Player_request_pickup {
+    s32 pocket;  // -1 when the pockets are full (Pickup then offers an exchange)
+    u16 item;
+    xyz_t unit_pos;
+    xyz_t display_pos;
+    s32 sign_flag;       // the ground sign is pocketed as the sign item
+    s32 furniture_flag;  // Pickup_jump reaches for a furniture piece
+    s32 table_flag;      // Pickup_jump takes the table top's item
+};
 union Player_request_data {
     Player_request_timed timed;
+    Player_request_pickup pickup;
     Player_request_wait wait;
     Player_request_wade wade;
     Player_request_talk talk;
@@ -329,6 +345,9 @@ struct Player_actor {
     f32 radio_exercise_wait_timer;
     f32 ripple_timer;
     u8 ripple_left;
+    xyz_t wade_snowball_pos;  // where a crossing with a snowball starts it
+    xyz_t pitfall_pos;    // the pit opened under the player
+    s32 pitfall_pending;  // 1 until Ready_pitfall takes the opened pit
 };
 
 // ---- the action table ------------------------------------------------------------
@@ -554,6 +573,44 @@ void Player_actor_Refile_interrupted_request(Player_actor* player, Game_play* pl
 s32 Player_actor_check_item_is_fish(u16 item);
 s32 Player_actor_SearchPosition_npc_forStand(Game_play* play, const xyz_t* pos);
 s32 Player_actor_CheckScene_AbleSubmenu(void);
+
+// ---- picking up ---------------------------------------------------------------------
+void Player_actor_Get_PickupHandPosition(Player_actor* player, xyz_t* out, f32 distance);
+void Player_actor_Get_ItemDisplayPos(xyz_t* out, const xyz_t* centre, f32 height);
+s32 Player_actor_CheckItemPosition_forPickup(const xyz_t* probe, xyz_t* centre, xyz_t* display, f32 max_dist2,
+                                             f32 max_dy);
+u16* Player_actor_CheckItem_fromPosition(const xyz_t* probe, xyz_t* centre, xyz_t* display);
+u16* Player_actor_Search_putin_item(Player_actor* player, xyz_t* centre, xyz_t* display);
+s32 Player_actor_check_putin_item(Player_actor* player, u16* item, xyz_t* centre, xyz_t* display);
+u16 Player_actor_Get_itemNo_forWindow(Player_actor* player);
+s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor* player, Game_play* play, s32 no_flowers);
+s32 Player_actor_request_main_pickup(Game_play* play, u16 item, const xyz_t* unit_pos, const xyz_t* display_pos,
+                                     s32 pocket, s32 sign_flag);
+s32 Player_actor_request_main_pickup_jump(Game_play* play, s32 pocket, u16 item, const xyz_t* pos,
+                                          s32 furniture_flag, s32 table_flag);
+s32 Player_actor_request_main_pickup_furniture(Game_play* play, s32 pocket, u16 item, const xyz_t* pos);
+s32 Player_actor_request_main_remove_grass(Game_play* play, const xyz_t* centre, const xyz_t* display_pos);
+s32 Player_actor_request_main_pickup_flower(Game_play* play, u16 item, const xyz_t* centre, const xyz_t* display_pos);
+
+// ---- hazards: pitfalls, bees, mosquitoes, pestered villagers -------------------------
+void Player_actor_check_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_reset_pitfall(Player_actor* player);
+u8 Player_actor_Check_main_index_able_pitfall_secretbase(Player_actor* player);
+s32 Player_actor_request_main_ready_pitfall_all(Game_play* play, const xyz_t* pos, s32 priority);
+s32 Player_actor_Check_end_stung_bee(Player_actor* player);
+s32 Player_actor_Check_stung_mosquito(Game_play* play, Actor* actor);
+s32 Player_actor_CheckAndSet_UZAI_forNpc(Actor* actor, s32 uzai);
+
+// ---- the snowball's questions and the crossing with it -------------------------------
+s32 Player_actor_Check_Label_main_push_snowball(Game_play* play, Actor* actor);
+s32 Player_actor_Check_Label_main_wade_snowball(Game_play* play, Actor* actor);
+s32 Player_actor_SetParam_for_push_snowball(Game_play* play, const xyz_t* pos, s16 angle, f32 speed);
+s32 Player_actor_GetSnowballPos_forWadeSnowball(Player_actor* player, xyz_t* out);
+s32 Player_actor_CheckCondition_forWadeSnowball(Game_play* play, const xyz_t* pos, s16 angle);
+s32 Player_actor_request_main_wade_snowball_all(Game_play* play, s32 direction, const xyz_t* snowball_pos,
+                                                s32 priority);
+void Player_actor_Init_ScrollDemo_forWade_snowball(Actor* actor);
+s32 Player_actor_Set_ScrollDemo_forWade_snowball(Player_actor* player, s32 direction, const xyz_t* snowball_pos);
 
 // ---- the ground ahead and scene exits -----------------------------------------------
 void Player_actor_check_nextgoto(Player_actor* player, Game_play* play);
@@ -853,6 +910,14 @@ struct Player_uki_actor {
     s32 command;
     s32 status;
 };
+// The table structure's clip: its search answers the table item when the
+// player looks at the table top within reach, and where that top is.
+struct Htable_clip {
+    u16 (*search_pickup_item)(Game_play* play);
+    xyz_t top_pos;
+    u16 countdown;  // set to 2 by a picking-up player; the table clears its top at 1
+};
+#define CLIP_HTABLE 11
 #define CLIP_TOOLS 37
 #define CLIP_SHOP_GOODS 44
 #define CLIP_HAND_OVER_ITEM 34
@@ -893,7 +958,6 @@ void Player_actor_Set_Indoor_Camera_Index(Player_actor* player, Game_play* play)
 void Player_actor_check_forward(Player_actor* player, Game_play* play);
 void Player_actor_SeamlessBlockChange(Player_actor* player, Game_play* play);
 void Player_actor_Check_tree_shake(Player_actor* player, Game_play* play);
-void Player_actor_Check_pitfall(Player_actor* player, Game_play* play);
 void Player_actor_Set_ripple(Player_actor* player, Game_play* play);
 void Player_actor_Set_old_sound_frame_counter(Player_actor* player);
 void Player_actor_Reset_bee_chase(Player_actor* player);

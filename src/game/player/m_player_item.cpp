@@ -7,6 +7,8 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
+#include "actor/furniture/ac_my_room.h"
+
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
 #include "frame/m_common_data.h"
@@ -414,17 +416,15 @@ void Player_actor_putin_item_layer2(s32 slot, u16 item, const xyz_t* position) {
     Player_actor_putin(slot, item);
     if (position != nullptr) mFI_SetFG2(0, *position);
 }
-struct Player_room_furniture_clip {
-    void (*pickup)(Game_play* play, u16 item);
-};
 void Player_actor_putin_furniture(Game_play* play, s32 slot, u16 item) {
     if ((item >= 7080 && item <= 7111) || (item >= 7624 && item <= 7655)) {
         // These pieces never go into the pockets.
     } else {
         Player_actor_putin(slot, item);
     }
-    auto* clip = static_cast<Player_room_furniture_clip*>(CLIP(32));
-    if (clip != nullptr && clip->pickup != nullptr) clip->pickup(play, item);
+    // The room manager empties the piece it gave into the pockets.
+    auto* clip = static_cast<My_Room_clip*>(CLIP(aMR_CLIP_SLOT));
+    if (clip != nullptr && clip->furniture2itembag != nullptr) clip->furniture2itembag(play);
 }
 
 // ---- the per-frame item step -------------------------------------------------------------------

@@ -230,14 +230,28 @@ s32 slot_vib_unit(Game_play* play, const xyz_t* pos) {
     return player != nullptr ? Player_actor_Check_VibUnit_OneFrame(player, pos) : 0;
 }
 s32 slot_scene_able_submenu(Game_play*) { return Player_actor_CheckScene_AbleSubmenu(); }
+s32 slot_end_stung_bee(Game_play* play) {
+    Player_actor* player = Player_actor_get(play);
+    return player != nullptr ? Player_actor_Check_end_stung_bee(player) : 0;
+}
+s32 slot_item_for_window(Game_play* play) {
+    Player_actor* player = Player_actor_get(play);
+    return player != nullptr ? Player_actor_Get_itemNo_forWindow(player) : 0;
+}
+s32 slot_wade_snowball(Game_play* play, s32 direction, const xyz_t* pos) {
+    Player_actor* player = Player_actor_get(play);
+    return player != nullptr && pos != nullptr ? Player_actor_Set_ScrollDemo_forWade_snowball(player, direction, pos)
+                                               : 0;
+}
+s32 slot_snowball_pos(Game_play* play, xyz_t* out) {
+    Player_actor* player = Player_actor_get(play);
+    return player != nullptr ? Player_actor_GetSnowballPos_forWadeSnowball(player, out) : 0;
+}
 s32 slot_bee_status(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
     return player != nullptr ? player->bee_status : 0;
 }
 }  // namespace
-
-// Neutral answers of the query slots built later.
-s32 Player_actor_query_none(void);
 
 void Player_actor_fill_entry_table(Player_actor* player) {
     Player_entry* t = player->entry_table;
@@ -284,7 +298,6 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(39, slot_net_force);
     put(40, slot_set_force);
     put(41, slot_get_force);
-    for (s32 k = 42; k < mPlayer_ENTRY_NUM; k++) put(k, Player_actor_query_none);
     put(42, Player_actor_Get_WadeEndPos);
     put(45, Player_actor_able_submenu_request_main_index);
     put(46, Player_actor_check_able_change_camera_normal_index);
@@ -298,7 +311,16 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(54, slot_tool_out<Player_actor_Check_HitScoop>);
     put(55, slot_tool_out<Player_actor_Check_DigScoop>);
     put(56, Player_actor_check_request_change_item);
+    put(43, Player_actor_Check_Label_main_push_snowball);
+    put(44, Player_actor_SetParam_for_push_snowball);
+    put(60, slot_wade_snowball);
+    put(64, Player_actor_Check_Label_main_wade_snowball);
+    put(65, slot_snowball_pos);
+    put(66, Player_actor_CheckCondition_forWadeSnowball);
+    put(58, slot_end_stung_bee);
     put(59, slot_bee_status);
+    put(67, slot_item_for_window);
+    put(70, Player_actor_Check_stung_mosquito);
     put(68, Player_actor_check_cancel_event_without_priority);
     put(57, Player_actor_Check_RotateOctagon);
     put(61, slot_tree<Player_actor_Check_tree_shaken>);
@@ -876,6 +898,18 @@ s32 mPlib_Get_status_for_bee(void) { return forward<s32>(live_play(), 59, 0); }
 s32 mPlib_Check_end_stung_bee(void) { return forward<s32>(live_play(), 58, 0); }
 s32 mPlib_Check_stung_mosquito(Actor* actor) { return forward<s32>(live_play(), 70, 0, actor); }
 s32 mPlib_Check_RotateOctagon(Game_play* play) { return forward<s32>(play, 57, 0); }
+s32 mPlib_Check_Label_main_push_snowball(Actor* actor) { return forward<s32>(live_play(), 43, 0, actor); }
+s32 mPlib_SetParam_for_push_snowball(const xyz_t* pos, s16 angle, f32 speed) {
+    return forward<s32>(live_play(), 44, 0, pos, angle, speed);
+}
+s32 mPlib_Set_ScrollDemo_forWade_snowball(s32 direction, const xyz_t* pos) {
+    return forward<s32>(live_play(), 60, 0, direction, pos);
+}
+s32 mPlib_Check_Label_main_wade_snowball(Actor* actor) { return forward<s32>(live_play(), 64, 0, actor); }
+s32 mPlib_GetSnowballPos_forWadeSnowball(xyz_t* pos) { return forward<s32>(live_play(), 65, 0, pos); }
+s32 mPlib_CheckCondition_forWadeSnowball(const xyz_t* pos, s16 angle) {
+    return forward<s32>(live_play(), 66, 0, pos, angle);
+}
 u16 mPlib_Get_itemNo_forWindow(void) { return static_cast<u16>(forward<s32>(live_play(), 67, 0)); }
 
 s32 mPlib_Check_able_force_speak_label(Game* game, Actor* actor) {

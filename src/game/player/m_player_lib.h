@@ -159,6 +159,14 @@ s32 mPlib_Check_tree_shaken_big(const xyz_t* tree);
 s32 mPlib_Get_status_for_bee(void);
 s32 mPlib_Check_end_stung_bee(void);
 s32 mPlib_Check_stung_mosquito(Actor* actor);
+// The snowball's questions: whether it is the pushed or the carried one,
+// its say over the pushing player, the crossing with it and its place there.
+s32 mPlib_Check_Label_main_push_snowball(Actor* actor);
+s32 mPlib_SetParam_for_push_snowball(const xyz_t* pos, s16 angle, f32 speed);
+s32 mPlib_Set_ScrollDemo_forWade_snowball(s32 direction, const xyz_t* pos);
+s32 mPlib_Check_Label_main_wade_snowball(Actor* actor);
+s32 mPlib_GetSnowballPos_forWadeSnowball(xyz_t* pos);
+s32 mPlib_CheckCondition_forWadeSnowball(const xyz_t* pos, s16 angle);
 s32 mPlib_Check_RotateOctagon(Game_play* play);
 u16 mPlib_Get_itemNo_forWindow(void);
 

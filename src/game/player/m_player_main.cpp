@@ -299,7 +299,7 @@ void Player_actor_move_other_func2(Player_actor* player, Game_play* play) {
     Player_actor_SeamlessBlockChange(player, play);
     mFI_SetPlayerWade(play);
     Player_actor_Check_tree_shake(player, play);
-    Player_actor_Check_pitfall(player, play);
+    Player_actor_check_pitfall(player, play);
     Player_actor_Set_ripple(player, play);
     s16* dbg = common_data.player_debug;
     dbg[0] = static_cast<s16>(player->main_index);

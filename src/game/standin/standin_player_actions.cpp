@@ -19,6 +19,8 @@ void Player_actor_setup_main_Placeholder(Player_actor* player, Game_play* play) 
     // The tool actions strike where their request aimed.
     player->main_data.pass.item_pos = {req.floats[0], req.floats[1], req.floats[2]};
     Player_actor_setup_main_Base(player, play);
+    // The pitfall's first action takes over the pit the hazard check opened.
+    if (player->main_index == mPlayer_INDEX_READY_PITFALL) player->pitfall_pending = 0;
 }
 
 void Player_actor_main_Placeholder(Player_actor* player, Game_play* play) {
@@ -30,10 +32,9 @@ void Player_actor_main_Placeholder(Player_actor* player, Game_play* play) {
     Player_actor_request_main_wait_all(play, 0, -5.0f, 1);
 }
 
-// ---- the player steps built later (block crossing, the ground ahead, axe
-// wear, state functions, the rod, balloon and windmill, pockets, tree
-// shaking, picking up, tool queries, hazards, footprints, action hooks,
-// sunburn, the radio exercise, sounds and the indoor camera), neutral until
+// ---- the player steps built later (sunburn, the colour flash, the net's
+// correction, the rod, balloon and windmill, the radio exercise and the
+// indoor camera), neutral until
 // they are built: the core calls them in its frame order and they change
 // nothing. Weak, so their own definitions replace them.
 #define STANDIN __attribute__((weak))
@@ -44,16 +45,10 @@ STANDIN void Player_actor_Check_player_sunburn(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_change_color_for_main(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Reset_item_net_catch_correct_pos(Player_actor*) {}
 STANDIN void Player_actor_Set_Indoor_Camera_Index(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_Check_pitfall(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_Reset_bee_chase(Player_actor* player) { player->bee_chase = 0; }
 STANDIN s32 Player_actor_check_cancel_event_without_priority(Game_play*) { return 0; }
 STANDIN s32 Player_actor_Item_main_other(Player_actor*, Game_play*, s32) { return 0; }
 STANDIN void Player_actor_Item_draw_other(Player_actor*, Game_play*, s32) {}
-// The query slots built later answer 0.
-STANDIN s32 Player_actor_query_none(void) { return 0; }
-// The deciders of the tools, the tree shake and picking up, the crossing and
-// the radio exercise file nothing until they are built.
-STANDIN s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor*, Game_play*, s32) { return 0; }
+// The radio exercise files nothing until it is built.
 STANDIN s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor*, Game_play*) { return 0; }
 STANDIN void Player_actor_Set_RadioExerciseCommand(Player_actor*, Game_play*, s32) {}
 // The tan does not change until sunburn is built.

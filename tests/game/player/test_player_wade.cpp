@@ -287,4 +287,81 @@ TEST_F(PlayerCrossing, AnInterruptedWadeStillEndsItsDemo) {
     EXPECT_FALSE(mDemo_Check(mDemo_TYPE_SCROLL, &p->actor));
 }
 
+// A snowball being pushed asks the player whether it is the pushed one,
+// moves the player with it, and starts a crossing that carries it along.
+TEST_F(PlayerCrossing, TheSnowballsQuestionsAndItsCrossing) {
+    Player_actor* p = standing({1250.0f, 0.0f, 960.0f});
+    ASSERT_NE(p, nullptr);
+    Actor ball{}, other{};
+    EXPECT_EQ(mPlib_Check_Label_main_push_snowball(&ball), 0) << "not pushing yet";
+    const xyz_t moved = {1260.0f, 0.0f, 961.0f};
+    EXPECT_EQ(mPlib_SetParam_for_push_snowball(&moved, 0x4000, 0.75f), 0);
+    EXPECT_EQ(p->actor.world.position.x, 1250.0f);
+    mPlib_request_main_push_snowball_type1(play(), &ball);
+    step(p);
+    ASSERT_EQ(p->main_index, mPlayer_INDEX_PUSH_SNOWBALL);
+    EXPECT_EQ(mPlib_Check_Label_main_push_snowball(&ball), 1);
+    EXPECT_EQ(mPlib_Check_Label_main_push_snowball(&other), 0);
+    EXPECT_EQ(mPlib_Check_Label_main_wade_snowball(&ball), 0);
+    EXPECT_EQ(mPlib_SetParam_for_push_snowball(&moved, 0x4000, 0.75f), 1);
+    EXPECT_EQ(p->actor.world.position.x, 1260.0f);
+    EXPECT_EQ(p->actor.shape_info.rot.y, 0x4000);
+    EXPECT_EQ(p->actor.world.angle.y, 0x4000);
+    EXPECT_EQ(p->body_skeleton.frame_ctrl.speed, 0.75f);
+    EXPECT_EQ(p->part_skeleton.frame_ctrl.speed, 0.75f);
+
+    // Whether a crossing may start: the walking test with a narrower facing.
+    stick(1.0f, 0.0f);
+    struct Case {
+        f32 lx;
+        s16 facing;
+        s32 want;
+    } cases[] = {{622.0f, 0x4000, 1}, {621.9f, 0x4000, 0}, {630.0f, 0x4000 + 909, 1}, {630.0f, 0x4000 + 910, 0}};
+    for (const Case& c : cases) {
+        const xyz_t at = {640.0f + c.lx, 0.0f, 960.0f};
+        EXPECT_EQ(mPlib_CheckCondition_forWadeSnowball(&at, c.facing), c.want) << c.lx << " " << c.facing;
+    }
+    // A villager at the landing blocks it.
+    Actor villager{};
+    villager.world.position = {1280.0f + 18.00001f, 0.0f, 960.0f};
+    Actor_list& npcs = play_->actor_info.list[ACTOR_PART_NPC];
+    const Actor_list saved = npcs;
+    npcs.head = &villager;
+    const xyz_t at_border = {1270.0f, 0.0f, 960.0f};
+    EXPECT_EQ(mPlib_CheckCondition_forWadeSnowball(&at_border, 0x4000), 0);
+    villager.world.position.x += 6.1f;
+    EXPECT_EQ(mPlib_CheckCondition_forWadeSnowball(&at_border, 0x4000), 1);
+    npcs = saved;
+    stick(0.0f, 0.0f);
+
+    // A locked border refuses the crossing and shows the refusal.
+    const xyz_t ball_at = {1275.0f, 0.0f, 960.0f};
+    mDemo_Init(play());
+    common_data.unable_wade = 1;
+    EXPECT_EQ(mPlib_Set_ScrollDemo_forWade_snowball(1, &ball_at), 0);
+    EXPECT_EQ(p->cancel_wade, 1);
+    EXPECT_FALSE(mDemo_CheckDemo());
+    common_data.unable_wade = 0;
+    // Open: the demo's start files the crossing with the pushed snowball.
+    EXPECT_EQ(mPlib_Set_ScrollDemo_forWade_snowball(1, &ball_at), 1);
+    EXPECT_EQ(p->wade_direction, 1);
+    mDemo_Main(play());
+    ASSERT_TRUE(p->request_pending);
+    EXPECT_EQ(p->requested_main_index, mPlayer_INDEX_WADE_SNOWBALL);
+    EXPECT_EQ(p->request_priority, 19);
+    EXPECT_EQ(p->request.data.pass.values[0], 1) << "the side crossed";
+    EXPECT_EQ(p->request.data.pass.actor, &ball);
+    step(p);
+    ASSERT_EQ(p->main_index, mPlayer_INDEX_WADE_SNOWBALL);
+    EXPECT_EQ(mPlib_Check_Label_main_wade_snowball(&ball), 1);
+    EXPECT_EQ(mPlib_Check_Label_main_wade_snowball(&other), 0);
+    EXPECT_EQ(mPlib_Check_Label_main_push_snowball(&ball), 0);
+    xyz_t carried = {};
+    EXPECT_EQ(mPlib_GetSnowballPos_forWadeSnowball(&carried), 0);
+    EXPECT_EQ(carried.x, 1275.0f);
+    EXPECT_EQ(carried.z, 960.0f);
+    // Only from the push.
+    EXPECT_EQ(Player_actor_request_main_wade_snowball_all(play(), 1, &ball_at, 30), 0);
+}
+
 }  // namespace
