@@ -338,3 +338,42 @@ TEST_F(CardToolFiles, AReadOnlyCardStillLoadsItsTown) {
     EXPECT_EQ(Save_Get(land_id), 0x3021);
     EXPECT_EQ(said.find("[CARD]"), std::string::npos) << said;
 }
+
+// With damage on both cards the lower condition is reported, card A on a
+// tie: a damaged town file (2) before a card that cannot be read (5).
+TEST_F(CardToolFiles, DamageOnBothCardsReportsTheLowerCondition) {
+    struct Case {
+        const char* a;  // a built file, or "fifo"
+        const char* b;
+        s32 condition, slot;
+    } cases[] = {
+        {"bad_both", "fifo", 2, 0},
+        {"fifo", "bad_both", 2, 1},
+        {"short", "bad_both", 2, 0},
+        {"fifo", "fifo", 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        common_data_init();
+        for (char slot : {'a', 'b'}) {
+            clear_card(slot);
+            std::filesystem::create_directories(card_tool_files::card_dir(slot));
+            const std::string what = slot == 'a' ? c.a : c.b;
+            if (what == "fifo") {
+                ASSERT_EQ(mkfifo((card_tool_files::card_dir(slot) + "/" + kTown).c_str(), 0644), 0);
+            } else {
+                put(what, slot, kTown);
+            }
+        }
+        CARDInit();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mCD_LoadLand(), c.condition);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(common_data.land_slot, c.slot);
+        EXPECT_NE(said.find("card_a"), std::string::npos) << "both cards are named: " << said;
+        EXPECT_NE(said.find("card_b"), std::string::npos) << said;
+    }
+    clear_card('a');
+    clear_card('b');
+}
+
