@@ -8,6 +8,7 @@
 #include "field/m_field_make.h"
 #include "field/m_field_move.h"
 #include "frame/m_play.h"
+#include "pc_boot_fixup.h"
 
 #include "bench_support.h"
 
@@ -45,6 +46,11 @@ struct TownData {
         }
         const u8 count[4] = {0, 0, 1, 113};
         std::memcpy(data_combi_table_number, count, 4);
+        // Both converted to host order as the boot converts them.
+        const PCDataFixup table = {data_combi_table, sizeof(data_combi_table), PC_FIXUP_REC6};
+        const PCDataFixup number = {data_combi_table_number, sizeof(data_combi_table_number), PC_FIXUP_U32};
+        pc_fixup_apply(&table);
+        pc_fixup_apply(&number);
         for (s32 r = 0; r < mFM_BG_DATA_NUM; r++) {
             data_bgd[r].bg_num = (u16)r;
             data_bgd[r].rom_start = (u32)r * 0x1000;

@@ -18,6 +18,7 @@
 #include "field/m_mushroom.h"
 #include "field/m_random_field.h"
 #include "libcq/qrand.h"
+#include "pc_boot_fixup.h"
 #include "pc_disc.h"
 #include "pc_settings.h"
 #include "sdk/dvd.h"
@@ -70,6 +71,11 @@ s32 install_table() {
     count = static_cast<s32>(bytes.size() / 6);
     const u8 be[4] = {u8(count >> 24), u8(count >> 16), u8(count >> 8), u8(count)};
     std::memcpy(data_combi_table_number, be, 4);
+    // Both converted to host order as the boot converts them.
+    const PCDataFixup table = {data_combi_table, sizeof(data_combi_table), PC_FIXUP_REC6};
+    const PCDataFixup number = {data_combi_table_number, sizeof(data_combi_table_number), PC_FIXUP_U32};
+    pc_fixup_apply(&table);
+    pc_fixup_apply(&number);
     return count;
 }
 

@@ -12,6 +12,7 @@
 #include "frame/m_common_data.h"
 #include "field/m_field_actor_bg.h"
 #include "field/m_field_make.h"
+#include "pc_boot_fixup.h"
 
 namespace {
 
@@ -54,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         in.take(&bg.bg_num, sizeof(bg.bg_num));
         in.take(bg.unit_col, 16 * sizeof(u32));
     }
+    // The tables arrive as the disc holds them; the boot converts them.
+    const PCDataFixup fixups[] = {{data_combi_table_number, sizeof(data_combi_table_number), PC_FIXUP_U32},
+                                  {fd_npc_land_actable, sizeof(fd_npc_land_actable), PC_FIXUP_REC24},
+                                  {data_combi_table, sizeof(data_combi_table), PC_FIXUP_REC6}};
+    for (const PCDataFixup& f : fixups) pc_fixup_apply(&f);
     Save_Set(scene_no, scene);
     mFM_SetBlockKindLoadCombi(nullptr);
 

@@ -10,6 +10,8 @@ OUT/bad_main         this_town with a byte of the main image changed
 OUT/bad_backup       this_town with a byte of the backup image changed
 OUT/bad_both         this_town with both images changed
 OUT/short            this_town cut off inside the backup image
+OUT/bad_version      this_town whose two images claim version 0x7FFFFFFF,
+                     their checksums made to hold
 OUT/passport         ANNA's passport file, its record summing to 0
 OUT/passport_bad_sum the same with a byte of the record changed
 OUT/full/            127 passport files of BERT, numbers 0-126: a card
@@ -29,10 +31,10 @@ OTHER = (b"OAK   ", 0x3055, b"BERT  ")
 SAVE_TIME = struct.pack("<BBBBBBH", 0, 0, 12, 1, 0, 11, 2026)
 
 
-def town_image(town):
+def town_image(town, version=L.VERSION):
     land_name, land_id, player = town
     img = bytearray(L.PART)
-    struct.pack_into("<i", img, 0, L.VERSION)
+    struct.pack_into("<i", img, 0, version)
     img[4:8] = L.GAME_CODE
     struct.pack_into("<H", img, L.HEADER_LAND_ID, land_id)
     img[L.HEADER_TIME:L.HEADER_TIME + 8] = SAVE_TIME
@@ -44,12 +46,12 @@ def town_image(town):
     return img
 
 
-def town_file(town):
+def town_file(town, version=L.VERSION):
     data = bytearray(L.SIZE)
     data[0:len(L.TITLE)] = L.TITLE
     comment = L.land_comment(town[0])
     data[L.COMMENT_LEN:L.COMMENT_LEN + len(comment)] = comment
-    img = town_image(town)
+    img = town_image(town, version)
     data[L.MAIN:L.MAIN + L.PART] = img
     data[L.BACKUP:L.BACKUP + L.PART] = img
     return data
@@ -89,6 +91,7 @@ def main():
         "bad_backup": flipped(this, backup_byte),
         "bad_both": flipped(this, main_byte, backup_byte),
         "short": this[:L.BACKUP + L.PART // 2],
+        "bad_version": town_file(THIS, 0x7FFFFFFF),
         "passport": passport(THIS),
         "passport_bad_sum": flipped(passport(THIS), L.PASSPORT_RECORD + 0x100),
     }

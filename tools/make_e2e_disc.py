@@ -140,19 +140,17 @@ def room_ctrl_actors():
     return struct.pack(">I32h", len(ROOM_PROFILES), *(ROOM_PROFILES + [0] * (32 - len(ROOM_PROFILES))))
 
 
-# The boot swaps the combination table's 16-bit fields and its count as it
-# fixes up the loaded data, and the field then reads both in the disc's byte
-# order; the copy holds the bytes so that what the field reads is ground 0
-# and layout ROOM_LAYOUT for the player-select word, and a count that covers
-# that word.
+# The combination table and its count in the disc's order; the boot converts
+# both itself. The player-select word names ground 0 and layout ROOM_LAYOUT,
+# and the count covers that word.
 def room_combi_table():
     table = bytearray(COMBI_TABLE_SIZE)
-    struct.pack_into("<HHbx", table, 6 * ROOM_COMBI, 0, ROOM_LAYOUT, 0)
+    struct.pack_into(">HHbx", table, 6 * ROOM_COMBI, 0, ROOM_LAYOUT, 0)
     return bytes(table)
 
 
 def room_combi_count():
-    return struct.pack("<I", ROOM_COMBI + 1)
+    return struct.pack(">I", ROOM_COMBI + 1)
 
 
 def room_profile_rows():

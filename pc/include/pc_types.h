@@ -35,6 +35,18 @@ static inline u32 pc_be32(const void* p) {
     const u8* b = static_cast<const u8*>(p);
     return static_cast<u32>(b[0]) << 24 | static_cast<u32>(b[1]) << 16 | static_cast<u32>(b[2]) << 8 | b[3];
 }
+// Reads of data already in host order that need not be aligned (game data
+// the boot has converted from the disc's order).
+static inline u16 pc_host16(const void* p) {
+    u16 v;
+    __builtin_memcpy(&v, p, 2);
+    return v;
+}
+static inline u32 pc_host32(const void* p) {
+    u32 v;
+    __builtin_memcpy(&v, p, 4);
+    return v;
+}
 static inline u16 pc_bswap16(u16 v) { return static_cast<u16>(v << 8 | v >> 8); }
 static inline u32 pc_bswap32(u32 v) { return __builtin_bswap32(v); }
 

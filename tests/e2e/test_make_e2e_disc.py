@@ -142,14 +142,11 @@ class RoomStageData(unittest.TestCase):
         self.assertEqual(converted, {(at, 8): fixture.WORD, (at + 14, 2): fixture.HALF})
         self.assertEqual(sum(n for _, n, _ in fields), len(rows))
 
-    def test_the_field_reads_the_player_select_combination_after_the_boot_swap(self):
-        # The boot swaps each entry's two 16-bit fields and the count's word;
-        # the field then reads them big-endian.
-        table = bytearray(fixture.room_combi_table())
-        for o in range(0, len(table) - 5, 6):
-            table[o:o + 2] = table[o:o + 2][::-1]
-            table[o + 2:o + 4] = table[o + 2:o + 4][::-1]
-        count = struct.unpack(">I", fixture.room_combi_count()[::-1])[0]
+    def test_the_player_select_combination_is_in_the_discs_order(self):
+        # The boot converts the table's 16-bit fields and the count from the
+        # disc's big-endian order, so both are written big-endian.
+        table = fixture.room_combi_table()
+        (count,) = struct.unpack(">I", fixture.room_combi_count())
         self.assertGreater(count, fixture.ROOM_COMBI)
         self.assertLessEqual(count, len(table) // 6)
         bg, layout = struct.unpack_from(">HH", table, 6 * fixture.ROOM_COMBI)

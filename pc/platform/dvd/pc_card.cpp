@@ -3,6 +3,7 @@
 // nothing else is stored.
 #include "sdk/card.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -134,6 +135,10 @@ bool host_exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
 }
+
+// Something is under the name, but no regular file: a folder, a FIFO, a
+// device or a link that leads nowhere.
+bool host_not_file(const std::string& path) { return host_exists(path) && host_size(path) < 0; }
 
 void make_dirs(s32 chan) {
     mkdir("save", 0755);
@@ -431,9 +436,13 @@ s32 open_entry(s32 chan, s32 fileNo, CARDFileInfo* info) {
     if (size < 0) return CARD_RESULT_NOFILE;
     OpenFile* o = take_slot(info);
     if (!o) return CARD_RESULT_LIMIT;
-    // A file of an unfinished transaction is read through its copy.
+    // A file of an unfinished transaction is read through its copy. A file
+    // that cannot be written is still read; its writes go to a copy, which
+    // then fails where the folder cannot be written.
     Transaction* t = tx_of(path);
-    FILE* f = fopen(t && t->created ? t->path.c_str() : path.c_str(), "r+b");
+    const char* open_path = t && t->created ? t->path.c_str() : path.c_str();
+    FILE* f = fopen(open_path, "r+b");
+    if (!f && (errno == EACCES || errno == EROFS || errno == EPERM)) f = fopen(open_path, "rb");
     if (!f) return CARD_RESULT_IOERROR;
     bind_open(o, info, f, chan, fileNo, size);
     o->tx = t;
@@ -480,8 +489,9 @@ s32 with_callback(s32 chan, s32 result, CARDCallback callback) {
 }  // namespace
 
 // The state of a slot's folder as a card: a missing folder is made (no card
-// when that fails); a folder that is a file, or one that cannot be read and
-// written, is a broken card, never an empty healthy one.
+// when that fails); a folder that is a file, or one that cannot be read, is
+// a broken card, never an empty healthy one. A folder that can be read but
+// not written is a card whose files still load: only its writes fail.
 static s32 slot_state(s32 chan) {
     if (bad_chan(chan)) return CARD_RESULT_NOCARD;
     struct stat st;
@@ -490,7 +500,7 @@ static s32 slot_state(s32 chan) {
         if (stat(s_dir[chan], &st) != 0) return CARD_RESULT_NOCARD;
     }
     if (!S_ISDIR(st.st_mode)) return CARD_RESULT_BROKEN;
-    if (access(s_dir[chan], R_OK | W_OK | X_OK) != 0) return CARD_RESULT_BROKEN;
+    if (access(s_dir[chan], R_OK | X_OK) != 0) return CARD_RESULT_BROKEN;
     return CARD_RESULT_READY;
 }
 
@@ -572,7 +582,9 @@ s32 CARDOpen(s32 chan, const char* fileName, CARDFileInfo* fileInfo) {
     if (!name_usable(fileName)) return CARD_RESULT_NOFILE;
     sync_slot(chan);
     s32 fileNo = find_entry(chan, fileName);
-    if (fileNo < 0) return CARD_RESULT_NOFILE;
+    // Something other than a file under the name (a folder, a FIFO) is a
+    // damaged file, not a missing one: a new file must not take its place.
+    if (fileNo < 0) return host_not_file(host_path(chan, fileName)) ? CARD_RESULT_BROKEN : CARD_RESULT_NOFILE;
     return open_entry(chan, fileNo, fileInfo);
 }
 

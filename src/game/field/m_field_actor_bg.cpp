@@ -140,7 +140,8 @@ void mFI_InitMoveActorBitData(void) {
     }
 }
 
-// The table is game data: 24-byte big-endian entries up to name 0xFFFF.
+// The table is game data that the boot converted to host order: 24-byte
+// entries up to name 0xFFFF.
 void mFM_SetMoveActorInfo(mFM_field_info* field, const u8* actable, s32) {
     if (field == nullptr || field->block_info == nullptr || actable == nullptr) return;
     const s32 across = field->block_x_max, down = field->block_z_max;
@@ -150,16 +151,16 @@ void mFM_SetMoveActorInfo(mFM_field_info* field, const u8* actable, s32) {
     PCDataObject obj;
     if (pc_data_object_find(actable, 0, &obj)) end = obj.addr + obj.size;
     for (; end == nullptr || actable + 2 <= end; actable += mFM_ACTABLE_ENTRY) {
-        u16 name = pc_be16(actable);
+        u16 name = pc_host16(actable);
         if (name == 0xFFFF) break;
         if (end != nullptr && actable + mFM_ACTABLE_ENTRY > end) break;
         if (name == 0) continue;  // names a free entry: nothing to place
-        s32 bx = (s32)pc_be32(actable + 4);
-        s32 bz = (s32)pc_be32(actable + 8);
+        s32 bx = (s32)pc_host32(actable + 4);
+        s32 bz = (s32)pc_host32(actable + 8);
         s32 ux = actable[12], uz = actable[13];
         u8 kind = actable[14];
-        s16 arg = (s16)pc_be16(actable + 16);
-        u32 flags = pc_be32(actable + 20);
+        s16 arg = (s16)pc_host16(actable + 16);
+        u32 flags = pc_host32(actable + 20);
         if (flags != 0) {
             if (!mFI_BlockKind2BkNum(&bx, &bz, flags)) continue;
             if (name == mFM_LIGHTHOUSE_NAME &&

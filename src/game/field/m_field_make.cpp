@@ -142,7 +142,7 @@ static void field_free(bool arena, void* p) {
 // ---- combination table ----
 
 s32 mFM_CombiTableNumber(void) {
-    s32 n = (s32)pc_be32(data_combi_table_number);
+    s32 n = (s32)pc_host32(data_combi_table_number);
     s32 cap = (s32)(sizeof(data_combi_table) / 6);
     return n < 0 ? 0 : (n > cap ? cap : n);
 }
@@ -151,8 +151,8 @@ bool mFM_GetCombi(mFM_combi_c* out, u16 word) {
     s32 i = word & 0x3FFF;
     if (i >= mFM_CombiTableNumber()) return false;
     const u8* e = &data_combi_table[i * 6];
-    out->bg_num = pc_be16(e);
-    out->fg_num = pc_be16(e + 2);
+    out->bg_num = pc_host16(e);
+    out->fg_num = pc_host16(e + 2);
     out->type = (s8)e[4];
     return true;
 }

@@ -42,7 +42,7 @@ s32 mFM_GetFgSearchBg(const u8* table, s32 bg) {
     const s32 count = mFM_CombiTableNumber();
     for (s32 i = 0; i < count; i++) {
         const u8* e = table + i * 6;
-        if (pc_be16(e) == bg) return pc_be16(e + 2);
+        if (pc_host16(e) == bg) return pc_host16(e + 2);
     }
     return 0;
 }

@@ -107,7 +107,7 @@ struct Entry {
 };
 Entry entry(const u8* table, s32 i) {
     const u8* e = table + i * 6;
-    return {pc_be16(e), pc_be16(e + 2), (s8)e[4]};
+    return {pc_host16(e), pc_host16(e + 2), (s8)e[4]};
 }
 
 }  // namespace

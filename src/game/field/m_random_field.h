@@ -29,7 +29,8 @@ s32 mRF_CheckCorrectBlockNo(s32 x, s32 z, s32 x_min, s32 x_max, s32 z_min, s32 z
 s32 mRF_CheckBlockGroup(s32 type, s32 group);
 s32 mRF_RiverAlbuminCliff(s32 cliff, s32 river);
 
-// The town's 70 words from the combination table (big-endian 6-byte entries).
+// The town's 70 words from the combination table (6-byte entries the boot
+// converted to host order).
 void mRF_MakeRandomField(u16* words, const u8* table, s32 count, Game* game);
 void mRF_MakeRandomField_ovl(u16* words, const u8* table, s32 count);
 // The generation steps, on grids of 70 block types.

@@ -12,6 +12,7 @@
 #include "sound/s_audio.h"
 
 #include "frame/brevik.h"
+#include "pc_main.h"
 
 #include <cstring>
 
@@ -70,6 +71,41 @@ bool passport_broken(s32 slot, s32 no, u8* buf) {
     return mPr_NullCheckPersonalID(&pid) != 0;
 }
 
+// A slot whose card may hold a town that could not be used: a town file that
+// is damaged (2), or a file or card that could not be read (4, 5).
+bool unusable(s32 cond) { return cond == 2 || cond == 4 || cond == 5; }
+
+// Of the slots above, the lower condition, slot A on a tie; -1 when none.
+s32 unusable_slot(const s32* cond) {
+    s32 found = -1;
+    for (s32 slot = 0; slot < 2; slot++) {
+        if (unusable(cond[slot]) && (found < 0 || cond[slot] < cond[found])) found = slot;
+    }
+    return found;
+}
+
+// Names the file or card and why it could not be used; the file is never
+// touched by the load.
+void report_unusable(s32 slot, s32 condition, s64 length) {
+    const char card = slot == 0 ? 'A' : 'B';
+    const char* dir = pc_card_dir(slot);
+    if (condition == 2 && length >= 0 && length != mCD_LAND_FILE_SIZE) {
+        pc_warn("[CARD] The town file %s/%s on card %c cannot be used: it holds %lld bytes where a town file holds "
+                "%u. It is kept as it is.\n",
+                dir, kLandName, card, static_cast<long long>(length), static_cast<unsigned>(mCD_LAND_FILE_SIZE));
+    } else if (condition == 2) {
+        pc_warn("[CARD] The town file %s/%s on card %c cannot be used: neither of its two copies passes its checks. "
+                "It is kept as it is.\n",
+                dir, kLandName, card);
+    } else if (condition == 4) {
+        pc_warn("[CARD] Card %c (%s) cannot be read: a town on it cannot be loaded.\n", card, dir);
+    } else {
+        pc_warn("[CARD] Card %c (%s) is damaged: it is not a folder that can be read, or %s in it is not a regular "
+                "file. It is kept as it is.\n",
+                card, dir, kLandName);
+    }
+}
+
 }  // namespace
 
 s32 mCD_load_set_others_common(mCD_memMgr* m, s32* result, s32 slot, s32 refresh_diary) {
@@ -93,6 +129,7 @@ s32 mCD_LoadLand(void) {
         return common_data.load_condition;
     }
     s32 cond[2] = {9, 9};
+    s64 lengths[2] = {-1, -1};
     s32 taken = -1;
     s32 noted = -1;
     u16 mark[4] = {};
@@ -102,6 +139,7 @@ s32 mCD_LoadLand(void) {
         mCD_memMgr_card& c = m->cards[slot];
         // A town file of another length is damaged: broken, nothing read.
         const s64 length = land_file_length(slot, c.workArea);
+        lengths[slot] = length;
         if (length >= 0 && length != mCD_LAND_FILE_SIZE) {
             cond[slot] = 2;
             continue;
@@ -163,7 +201,18 @@ s32 mCD_LoadLand(void) {
     }
     s32 condition;
     s32 land_slot;
-    if (taken >= 0) {
+    for (s32 slot = 0; slot < 2; slot++) {
+        if (slot != taken && unusable(cond[slot])) report_unusable(slot, cond[slot], lengths[slot]);
+    }
+    const s32 damaged = taken >= 0 ? -1 : unusable_slot(cond);
+    if (damaged >= 0) {
+        // The user's town may be in that file: a new town is never started
+        // beside it, whatever the other slot holds. The card-problem scene
+        // follows, which leaves the file as it is unless the player chooses
+        // to erase it.
+        condition = cond[damaged];
+        land_slot = damaged;
+    } else if (taken >= 0) {
         condition = 0;
         land_slot = taken;
         s32 r;
@@ -178,8 +227,10 @@ s32 mCD_LoadLand(void) {
         s32 r;
         mCD_load_set_others_common(m, &r, noted, 0);
     } else {
+        // Neither copy has a header and no erase left its mark.
         condition = 2;
         land_slot = noted;
+        report_unusable(noted, condition, lengths[noted]);
     }
     mCD_ClearMemMgr_com2(m);
     common_data.load_condition = static_cast<u8>(condition);

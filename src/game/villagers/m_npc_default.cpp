@@ -82,7 +82,7 @@ void mNpc_ResetWordEnding(Actor* npc) {
     if (mNpc_IsAddedId(a->id.npc_id)) return;
     const s32 number = a->id.npc_id & 0xFFF;
     if (number > 256) return;
-    mString_Load_StringFromRom(a->word_ending, ANIMAL_WORD_ENDING_LEN, pc_be16(npc_def(number)->ending_str));
+    mString_Load_StringFromRom(a->word_ending, ANIMAL_WORD_ENDING_LEN, pc_host16(npc_def(number)->ending_str));
 }
 
 s32 mNpc_GetLooks(u16 npc_id) {
@@ -98,10 +98,10 @@ void mNpc_SetDefAnimalInfo(Animal_info* a, u16 npc_id, u8 looks, const Npc_def* 
     if (!mNpc_IsAddedId(npc_id)) {
         a->id.npc_id = npc_id;
         a->id.looks = looks;
-        a->cloth = pc_be16(def->cloth);
+        a->cloth = pc_host16(def->cloth);
         a->umbrella = def->umbrella;
         a->race = def->race;
-        mString_Load_StringFromRom(a->word_ending, ANIMAL_WORD_ENDING_LEN, pc_be16(def->ending_str));
+        mString_Load_StringFromRom(a->word_ending, ANIMAL_WORD_ENDING_LEN, pc_host16(def->ending_str));
     }
     a->id.land_id = Save_Get(land_id);
     mLd_CopyLandName(a->id.land_name, Save_Get(land_name));
@@ -136,7 +136,7 @@ u8 mNpc_GetDefAnimalClothHAttr(const Animal_info* a) {
 void mNpc_SetDefAnimalCloth(Animal_info* a) {
     s32 n;
     if (!mNpc_default_number(a, &n)) return;
-    a->cloth = pc_be16(npc_def(n)->cloth);
+    a->cloth = pc_host16(npc_def(n)->cloth);
     a->cloth_design = 0xFF;
 }
 

@@ -300,7 +300,7 @@ u16 mNpc_GetMD(u16 id) {
     // An added villager's song comes with its decoded data; none is decoded yet.
     if (mNpc_IsAddedId(id)) return 0;
     const s32 n = id & 0xFFF;
-    return n < mNpc_DEFAULT_NUM ? pc_be16(npc_md_list + n * 2) : 0;
+    return n < mNpc_DEFAULT_NUM ? pc_host16(npc_md_list + n * 2) : 0;
 }
 
 s32 mNpc_GetMDIdx(u16 id) {

@@ -8,11 +8,11 @@ namespace {
 
 class ObjectCollision : public PlayFixture {
 protected:
-    ClObjPipe* pipe_for(Actor* owner, s16 x, s16 z, u8 oc = 0x39, u8 own = 0x20) {
+    ClObjPipe* pipe_for(Actor* owner, s16 x, s16 z, u8 oc = 0x39, u8 own = 0x20, s16 radius = 10) {
         pipes_.push_back(std::make_unique<ClObjPipe>());
         ClObjPipe* p = pipes_.back().get();
         ClObjPipe_ct(play(), p);
-        ClObjPipeData data = {{oc, own, ClObj_TYPE_PIPE}, 1, {10, 30, 0, {x, 0, z}}};
+        ClObjPipeData data = {{oc, own, ClObj_TYPE_PIPE}, 1, {radius, 30, 0, {x, 0, z}}};
         ClObjPipe_set5(play(), p, owner, &data);
         return p;
     }
@@ -68,6 +68,44 @@ TEST_F(ObjectCollision, CoincidentCentresPushAlongX) {
     a->velocity = {0, 0, 0};
     Actor_position_move(a);
     EXPECT_FLOAT_EQ(a->world.position.x, -10.0f);
+}
+
+// Two pipes of no radius on one spot touch with no overlap: each owner still
+// moves one unit's share apart along x, A towards -x and B towards +x.
+TEST_F(ObjectCollision, CoincidentCentresWithoutOverlapPushOneUnitApart) {
+    struct Case {
+        const char* what;
+        u8 wa, wb;
+        u8 oc_a, oc_b;
+        f32 push_a, push_b;
+    } cases[] = {
+        {"equal weights", 50, 50, 0x39, 0x39, -0.5f, 0.5f},
+        {"A twice as heavy", 100, 50, 0x39, 0x39, -1.0f / 3.0f, 2.0f / 3.0f},
+        {"A immovable", 255, 50, 0x39, 0x39, 0.0f, 1.0f},
+        {"B immovable", 50, 255, 0x39, 0x39, -1.0f, 0.0f},
+        {"A pushes only its partner", 50, 50, 0x79, 0x39, 0.0f, 1.0f},
+        {"B pushes only its partner", 50, 50, 0x39, 0x79, -1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Actor* a = make(FAKE_BG);
+        Actor* b = make(FAKE_BG);
+        a->col_status.weight = c.wa;
+        b->col_status.weight = c.wb;
+        CollisionCheck_ct(play(), check());
+        ClObjPipe* pa = pipe_for(a, 7, -3, c.oc_a, 0x20, 0);
+        ClObjPipe* pb = pipe_for(b, 7, -3, c.oc_b, 0x20, 0);
+        CollisionCheck_setOC(play(), check(), &pa->base);
+        CollisionCheck_setOC(play(), check(), &pb->base);
+        CollisionCheck_OC(play(), check());
+        ASSERT_TRUE(pa->base.oc_flags & ClObj_OC_HIT) << "touching pipes hit";
+        EXPECT_NEAR(a->col_status.push.x, c.push_a, 1e-6);
+        EXPECT_NEAR(b->col_status.push.x, c.push_b, 1e-6);
+        EXPECT_EQ(a->col_status.push.z, 0.0f);
+        EXPECT_EQ(b->col_status.push.z, 0.0f);
+        Actor_info_delete(info(), a, play());
+        Actor_info_delete(info(), b, play());
+    }
 }
 
 TEST_F(ObjectCollision, KindsOwnersAndFlags) {

@@ -1,8 +1,10 @@
 // Roaming-actor lists of the blocks, the scene actor tables and the four
 // ground display-list slots chosen around the player.
+#include "disc_data.h"
 #include "field_builder.h"
 #include "frame/m_common_data.h"
 #include "field/m_field_actor_bg.h"
+#include "frame/data_objects.h"
 #include "pc_data_objects.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,8 @@ namespace {
 
 using terrain_test::FieldBuilder;
 
-// A scene actor table entry as the disc holds it (big-endian).
+// A scene actor table entry; the table is written as the disc holds it
+// (big-endian) and converted as the boot converts the scene tables.
 struct TableEntry {
     u16 name;
     s32 bx, bz;
@@ -31,7 +34,7 @@ struct TableEntry {
     u32 flags;
 };
 
-std::vector<u8> actor_table(const std::vector<TableEntry>& entries) {
+std::vector<u8> disc_actor_table(const std::vector<TableEntry>& entries) {
     std::vector<u8> out;
     auto be = [&](u32 v, int n) {
         for (int i = n - 1; i >= 0; i--) out.push_back((u8)(v >> (8 * i)));
@@ -51,6 +54,11 @@ std::vector<u8> actor_table(const std::vector<TableEntry>& entries) {
     }
     be(0xFFFF, 2);
     out.resize(out.size() + 22, 0);
+    return out;
+}
+std::vector<u8> actor_table(const std::vector<TableEntry>& entries) {
+    std::vector<u8> out = disc_actor_table(entries);
+    pi_test::convert_disc_records(out.data(), out.size(), PC_FIXUP_REC24);
     return out;
 }
 
@@ -178,6 +186,27 @@ TEST_F(FieldActorBg, DiscTableIsReadNoFurtherThanItsEnd) {
     std::memset(unterminated_actable, 0, sizeof(unterminated_actable));
     mFM_SetMoveActorInfo(&field.info(), unterminated_actable, 0);
     EXPECT_EQ(field.block_info(0, 0).move_actor[0].name, 0);
+}
+
+// A scene table the relocation map loaded in the disc's order reaches the
+// field through the boot's conversion: every field wider than a byte keeps
+// its value (bytes that differ, so either order mistake shows).
+TEST_F(FieldActorBg, SceneTableFromTheDiscIsReadAsTheBootConvertedIt) {
+    std::vector<u8> saved(fd_npc_land_actable, fd_npc_land_actable + sizeof(fd_npc_land_actable));
+    field.id(0);
+    mFI_town_block_kind[1 + 2 * mFI_TOWN_BLOCKS_X] = 0x40;  // block (1, 2)
+    pi_test::put_disc_object(fd_npc_land_actable, disc_actor_table({{0x1234, 2, 1, 3, 4, 241, 0x0177, 0},
+                                                                    {0x5678, 0, 0, 5, 6, 255, -2, 0x40}}));
+    mFM_SetMoveActorInfo(&field.info(), fd_npc_land_actable, 7);
+    const mFI_move_actor& a = field.block_info(2, 1).move_actor[0];
+    EXPECT_EQ((u16)a.name, 0x1234);
+    EXPECT_EQ(a.ut_x * 10 + a.ut_z, 34);
+    EXPECT_EQ(a.kind, 241);
+    EXPECT_EQ(a.arg, 0x0177);
+    const mFI_move_actor& b = field.block_info(1, 2).move_actor[0];
+    EXPECT_EQ((u16)b.name, 0x5678) << "placed by its block-kind flags";
+    EXPECT_EQ(b.arg, -2);
+    std::memcpy(fd_npc_land_actable, saved.data(), saved.size());
 }
 
 TEST_F(FieldActorBg, AreasFollowTheAsymmetricBands) {

@@ -9,6 +9,7 @@
 #include "Kervane/ZKernel/ZKRDecomp.h"
 #include "Kervane/ZKernel/ZKRFileLoader.h"
 #include "Kervane/kervwrap.h"
+#include "disc_data.h"
 #include "frame/data_objects.h"
 #include "collision/m_collision_bg.h"
 #include "frame/m_common_data.h"
@@ -71,10 +72,10 @@ protected:
         std::memcpy(saved_combi, data_combi_table, sizeof(saved_combi));
         std::memcpy(saved_count, data_combi_table_number, 4);
         std::memcpy(saved_actable, fd_npc_land_actable, sizeof(saved_actable));
-        load(data_combi_table, "combi.bin", sizeof(data_combi_table));
+        load_disc(data_combi_table, "combi.bin", sizeof(data_combi_table));
         const u8 count[4] = {0, 0, 1, 113};  // 369, big-endian
-        std::memcpy(data_combi_table_number, count, 4);
-        load(fd_npc_land_actable, "actable.bin", sizeof(fd_npc_land_actable));
+        pi_test::put_disc_object(data_combi_table_number, count, 4);
+        load_disc(fd_npc_land_actable, "actable.bin", sizeof(fd_npc_land_actable));
         load(common_data.save.image, "save.bin", COMMON_DATA_SAVE_IMAGE_SIZE);
         const Bytes bgd = pi_test::read_file("bgd.bin");
         ASSERT_EQ(bgd.size(), 294u * 1028);
@@ -101,6 +102,12 @@ protected:
         const Bytes b = pi_test::read_file(name);
         ASSERT_EQ(b.size(), size) << name;
         std::memcpy(dst, b.data(), size);
+    }
+    // A game data object as the disc holds it, converted as the boot does.
+    static void load_disc(u8* dst, const char* name, size_t size) {
+        const Bytes b = pi_test::read_file(name);
+        ASSERT_EQ(b.size(), size) << name;
+        pi_test::put_disc_object(dst, b);
     }
     void start(s32 scene, u16 owner = 0xFFFF) {
         Save_Set(scene_no, scene);
@@ -247,11 +254,10 @@ TEST_F(FieldDisc, SaveImageOffsetsReadThroughTheRecords) {
 // left alone; a new player's islands refilled the same way.
 TEST_F(FieldDisc, NewTownFillsSavedGridsAndUnassignedIslands) {
     const Bytes table = pi_test::read_file("town_combi.bin");
-    std::memset(data_combi_table, 0, sizeof(data_combi_table));
-    std::memcpy(data_combi_table, table.data(), table.size());
+    pi_test::put_disc_object(data_combi_table, table);
     const u32 n = (u32)(table.size() / 6);
     const u8 count[4] = {0, 0, u8(n >> 8), u8(n)};
-    std::memcpy(data_combi_table_number, count, 4);
+    pi_test::put_disc_object(data_combi_table_number, count, 4);
     Home_info* homes = Save_Get(homes);
     homes[0].island.host_house = -1;
     homes[0].island.bg_variant[0] = 2;

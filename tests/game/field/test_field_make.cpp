@@ -1,6 +1,7 @@
 // Making the field of every scene, its grids and buried rows at their homes,
 // the layouts and ground records filled in, and freeing exactly what was
 // made.
+#include "disc_data.h"
 #include "field_hooks.h"
 #include "frame/m_common_data.h"
 #include "field/m_field_make.h"
@@ -30,20 +31,21 @@ protected:
         g_fdinfo = nullptr;
     }
     // A combination table of n entries: entry i uses ground i and layout i
-    // with block type i % 108 (big-endian, as the disc holds it).
+    // with block type i % 108 (big-endian, as the disc holds it, then
+    // converted as the boot converts it).
     void combi_table(s32 n) {
-        std::memset(data_combi_table, 0, sizeof(data_combi_table));
+        std::vector<u8> table(6 * n);
         for (s32 i = 0; i < n; i++) {
-            u8* e = &data_combi_table[i * 6];
+            u8* e = &table[i * 6];
             e[0] = (u8)(i >> 8);
             e[1] = (u8)i;
             e[2] = (u8)(i >> 8);
             e[3] = (u8)i;
             e[4] = (u8)(i % 108);
         }
-        data_combi_table_number[0] = data_combi_table_number[1] = 0;
-        data_combi_table_number[2] = (u8)(n >> 8);
-        data_combi_table_number[3] = (u8)n;
+        pi_test::put_disc_object(data_combi_table, table);
+        const u8 count[4] = {0, 0, (u8)(n >> 8), (u8)n};
+        pi_test::put_disc_object(data_combi_table_number, count, 4);
     }
     u8 saved_combi_[sizeof(data_combi_table)];
     u8 saved_count_[4];
@@ -196,6 +198,40 @@ TEST_F(FieldMake, CombinationWordsSetGroundAndLayouts) {
     fgs[1].fg_num = 900;
     mFM_SortFGData(fg_index, fgs.data(), 416, 2, 0);
     EXPECT_EQ(fg_index[5], &fgs[0]);
+}
+
+// The table and its count reach the field as the disc holds them and as the
+// boot converts them: every 16- and 32-bit field keeps its value (bytes that
+// differ, so either order mistake shows), and the count bounds the lookups.
+TEST_F(FieldMake, CombinationTableFromTheDiscIsReadAsTheBootConvertedIt) {
+    const u8 disc[3 * 6] = {0x00, 0x00, 0x00, 0x00, 0, 0,          // entry 0
+                            0x01, 0x23, 0x01, 0x45, 0xFF, 0,       // ground 0x123, layout 0x145, type -1
+                            0x00, 0x7A, 0x01, 0x9F, 0x42, 0};      // ground 122, layout 415, type 66
+    pi_test::put_disc_object(data_combi_table, disc, sizeof disc);
+    const u8 count[4] = {0x00, 0x00, 0x00, 0x03};
+    pi_test::put_disc_object(data_combi_table_number, count, 4);
+    EXPECT_EQ(mFM_CombiTableNumber(), 3);
+    struct Case {
+        u16 word;
+        s32 bg, fg, type;
+    } cases[] = {{0x0001, 0x123, 0x145, -1}, {0xC002, 122, 415, 66}, {0x4002, 122, 415, 66}};
+    for (const Case& c : cases) {
+        mFM_combi_c combi;
+        ASSERT_TRUE(mFM_GetCombi(&combi, c.word)) << std::hex << c.word;
+        EXPECT_EQ(combi.bg_num, c.bg) << std::hex << c.word;
+        EXPECT_EQ(combi.fg_num, c.fg) << std::hex << c.word;
+        EXPECT_EQ(combi.type, c.type) << std::hex << c.word;
+    }
+    mFM_combi_c combi;
+    EXPECT_FALSE(mFM_GetCombi(&combi, 3)) << "one past the count";
+    EXPECT_EQ(mFM_GetFgSearchBg(data_combi_table, 122), 415);
+
+    const u8 big[4] = {0x00, 0x00, 0x01, 0x02};  // 258
+    pi_test::put_disc_object(data_combi_table_number, big, 4);
+    EXPECT_EQ(mFM_CombiTableNumber(), 258);
+    const u8 huge[4] = {0x01, 0x00, 0x00, 0x00};
+    pi_test::put_disc_object(data_combi_table_number, huge, 4);
+    EXPECT_EQ(mFM_CombiTableNumber(), 369) << "no further than the table holds";
 }
 
 TEST_F(FieldMake, OverridesOfTheTitleDemoAndShops) {

@@ -1,6 +1,7 @@
 // New towns: the generator's steps on hand-made grids and scripted draws,
 // and two thousand generated towns checked by tools/check_town.py against
 // the rules every town keeps.
+#include "disc_data.h"
 #include "frame/data_objects.h"
 #include "libcq/qrand.h"
 #include "frame/m_common_data.h"
@@ -23,7 +24,8 @@ using Bytes = std::vector<unsigned char>;
 
 f32 pick(s32 k, s32 n) { return (static_cast<f32>(k) + 0.5f) / static_cast<f32>(n); }
 
-// A combination table of (ground, type) rows, big-endian as the game holds it.
+// A combination table of (ground, type) rows, big-endian as the disc holds
+// it, converted as the boot converts the game's table.
 Bytes table_of(std::initializer_list<std::pair<int, int>> rows) {
     Bytes b;
     int n = 0;
@@ -31,6 +33,7 @@ Bytes table_of(std::initializer_list<std::pair<int, int>> rows) {
         b.insert(b.end(), {u8(bg >> 8), u8(bg), u8(n >> 8), u8(n), u8(s8(type)), 0});
         n++;
     }
+    pi_test::convert_disc_records(b.data(), b.size(), PC_FIXUP_REC6);
     return b;
 }
 
@@ -50,11 +53,10 @@ protected:
     void SetUp() override {
         std::memcpy(saved_combi, data_combi_table, sizeof(saved_combi));
         std::memcpy(saved_count, data_combi_table_number, 4);
-        std::memset(data_combi_table, 0, sizeof(data_combi_table));
-        std::memcpy(data_combi_table, town_table->data(), town_table->size());
+        pi_test::put_disc_object(data_combi_table, *town_table);
         const u32 n = count();
         const u8 be[4] = {u8(n >> 24), u8(n >> 16), u8(n >> 8), u8(n)};
-        std::memcpy(data_combi_table_number, be, 4);
+        pi_test::put_disc_object(data_combi_table_number, be, 4);
     }
     void TearDown() override {
         std::memcpy(data_combi_table, saved_combi, sizeof(saved_combi));
@@ -206,7 +208,7 @@ TEST_F(RandomField, CombinationsUsedOnceThenReusedAndMissingOnesEmpty) {
     // never the type -1 entry; under the beach (120 -> 144) there is none.
     const u16 sea = words[49] & 0x3FFF;
     EXPECT_TRUE(sea <= 1);
-    EXPECT_EQ(table[sea * 6 + 1], table[(words[42] & 0x3FFF) * 6 + 1]);
+    EXPECT_EQ(pc_host16(&table[sea * 6]), pc_host16(&table[(words[42] & 0x3FFF) * 6]));
     EXPECT_EQ(words[50], 0x4000 | 0xA1);
     EXPECT_NE(log.find("[PC]"), std::string::npos);
     EXPECT_EQ(mRF_BgName2RandomConbiNo(144, table.data(), 5), 5) << "one past the table when none";

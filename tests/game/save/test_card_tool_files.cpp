@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -191,3 +194,186 @@ TEST_F(CardToolFiles, AFullCardGivesNoPassportNumberAndCreatesNothing) {
     EXPECT_EQ(files, 127u);
     EXPECT_EQ(pi_test::read_file("save/card_a/PellavineIvra_MURA"), town);
 }
+
+namespace {
+
+// What a card's folder holds, without opening anything that is not a
+// regular file: each entry's name, kind and, for a file, its bytes.
+std::string card_state(char slot) {
+    namespace fs = std::filesystem;
+    const fs::path root = card_tool_files::card_dir(slot);
+    std::error_code ec;
+    const fs::file_status top = fs::symlink_status(root, ec);
+    if (fs::is_regular_file(top)) {
+        const Bytes b = pi_test::read_file(root.string());
+        return "a file of " + std::to_string(b.size()) + " bytes";
+    }
+    if (!fs::is_directory(top)) return "nothing";
+    std::vector<std::string> lines;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        std::string line = fs::relative(e.path(), root).string();
+        if (e.is_regular_file()) {
+            const Bytes b = pi_test::read_file(e.path().string());
+            unsigned sum = 0;
+            for (unsigned char c : b) sum = sum * 31 + c;
+            line += " file " + std::to_string(b.size()) + " " + std::to_string(sum);
+        } else {
+            line += e.is_directory() ? " folder" : " other";
+        }
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+}  // namespace
+
+// A town file on card A that is there but cannot be used is named on
+// standard error and left as it is, whatever card B holds: the load reports
+// the card problem instead of offering card B's room for a new town, and a
+// good town on card B still loads.
+TEST_F(CardToolFiles, AnUnusableTownOnCardAIsReportedAndKept) {
+    const std::string town_path = card_tool_files::card_dir('a') + "/" + kTown;
+    const Bytes good = card_tool_files::bytes("this_town");
+    struct Damage {
+        const char* what;
+        void (*make)(const std::string& path, const Bytes& good);
+        s32 condition;
+        const char* said;
+    };
+    const Damage damages[] = {
+        {"both copies fail their sums", [](const std::string&, const Bytes&) { put("bad_both", 'a', kTown); }, 2,
+         "neither of its two copies"},
+        {"version 0x7FFFFFFF", [](const std::string&, const Bytes&) { put("bad_version", 'a', kTown); }, 2,
+         "neither of its two copies"},
+        {"cut short", [](const std::string&, const Bytes&) { put("short", 'a', kTown); }, 2, "where a town file holds"},
+        {"no bytes", [](const std::string& p, const Bytes&) { pi_test::write_file(p, {}); }, 2, "holds 0 bytes"},
+        {"one sector too long",
+         [](const std::string& p, const Bytes& g) {
+             Bytes longer = g;
+             longer.resize(g.size() + 0x2000);
+             pi_test::write_file(p, longer);
+         },
+         2, "where a town file holds"},
+        {"a folder with the town's name",
+         [](const std::string& p, const Bytes& g) {
+             std::filesystem::create_directories(p);
+             pi_test::write_file(p + "/kept", g);
+         },
+         5, "is not a regular file"},
+        {"a FIFO with the town's name", [](const std::string& p, const Bytes&) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         5, "is not a regular file"},
+        {"card A a plain file",
+         [](const std::string&, const Bytes& g) {
+             std::filesystem::remove_all(card_tool_files::card_dir('a'));
+             pi_test::write_file(card_tool_files::card_dir('a'), g);
+         },
+         5, "is damaged"},
+    };
+    struct CardB {
+        const char* what;
+        const char* file;  // null: an empty card with room for a town
+        const char* name;
+    };
+    const CardB card_bs[] = {
+        {"card B empty", nullptr, nullptr},
+        {"card B with a passport", "passport", "PellavineIvra_PL_3"},
+        {"card B with a good town", "other_town", kTown},
+    };
+    for (const Damage& d : damages) {
+        for (const CardB& b : card_bs) {
+            SCOPED_TRACE(std::string(d.what) + ", " + b.what);
+            common_data_init();
+            clear_card('a');
+            clear_card('b');
+            std::filesystem::create_directories(card_tool_files::card_dir('a'));
+            std::filesystem::create_directories(card_tool_files::card_dir('b'));
+            if (b.file) put(b.file, 'b', b.name);
+            d.make(town_path, good);
+            const std::string a_before = card_state('a'), b_before = card_state('b');
+            CARDInit();
+            testing::internal::CaptureStderr();
+            const s32 condition = mCD_LoadLand();
+            const std::string said = testing::internal::GetCapturedStderr();
+            const bool b_town = b.file && std::string(b.file) == "other_town";
+            if (b_town) {
+                EXPECT_EQ(condition, 0);
+                EXPECT_EQ(common_data.land_slot, 1);
+                EXPECT_EQ(Save_Get(land_id), 0x3055) << "card B's own town";
+            } else {
+                EXPECT_EQ(condition, d.condition) << "the card-problem scene, not a new town";
+                EXPECT_EQ(common_data.land_slot, 0);
+                EXPECT_EQ(Save_Get(land_id), 0);
+            }
+            EXPECT_NE(said.find("save/card_a"), std::string::npos) << said;
+            EXPECT_NE(said.find(d.said), std::string::npos) << said;
+            EXPECT_EQ(card_state('a'), a_before) << "card A is left as it was";
+            EXPECT_EQ(card_state('b'), b_before);
+        }
+    }
+    clear_card('a');
+    std::filesystem::create_directories(card_tool_files::card_dir('a'));
+}
+
+// A card whose folder can be read but not written still gives its town;
+// only its writes fail. (Run as the superuser the folder stays writable, so
+// this then shows only that the town loads.)
+TEST_F(CardToolFiles, AReadOnlyCardStillLoadsItsTown) {
+    clear_card('b');
+    std::filesystem::create_directories(card_tool_files::card_dir('b'));
+    put("this_town", 'a', kTown);
+    const std::string a = card_tool_files::card_dir('a');
+    ASSERT_EQ(chmod((a + "/" + kTown).c_str(), 0444), 0);
+    ASSERT_EQ(chmod(a.c_str(), 0555), 0);
+    CARDInit();
+    testing::internal::CaptureStderr();
+    const s32 condition = mCD_LoadLand();
+    const std::string said = testing::internal::GetCapturedStderr();
+    chmod(a.c_str(), 0755);
+    chmod((a + "/" + kTown).c_str(), 0644);
+    EXPECT_EQ(condition, 0) << said;
+    EXPECT_EQ(common_data.land_slot, 0);
+    EXPECT_EQ(Save_Get(land_id), 0x3021);
+    EXPECT_EQ(said.find("[CARD]"), std::string::npos) << said;
+}
+
+// With damage on both cards the lower condition is reported, card A on a
+// tie: a damaged town file (2) before a card that cannot be read (5).
+TEST_F(CardToolFiles, DamageOnBothCardsReportsTheLowerCondition) {
+    struct Case {
+        const char* a;  // a built file, or "fifo"
+        const char* b;
+        s32 condition, slot;
+    } cases[] = {
+        {"bad_both", "fifo", 2, 0},
+        {"fifo", "bad_both", 2, 1},
+        {"short", "bad_both", 2, 0},
+        {"fifo", "fifo", 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        common_data_init();
+        for (char slot : {'a', 'b'}) {
+            clear_card(slot);
+            std::filesystem::create_directories(card_tool_files::card_dir(slot));
+            const std::string what = slot == 'a' ? c.a : c.b;
+            if (what == "fifo") {
+                ASSERT_EQ(mkfifo((card_tool_files::card_dir(slot) + "/" + kTown).c_str(), 0644), 0);
+            } else {
+                put(what, slot, kTown);
+            }
+        }
+        CARDInit();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mCD_LoadLand(), c.condition);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(common_data.land_slot, c.slot);
+        EXPECT_NE(said.find("card_a"), std::string::npos) << "both cards are named: " << said;
+        EXPECT_NE(said.find("card_b"), std::string::npos) << said;
+    }
+    clear_card('a');
+    clear_card('b');
+}
+

@@ -1,6 +1,8 @@
 // The debug checks over the town save data and their error list.
 #include "save/m_save_check.h"
 
+#include "disc_data.h"
+
 #include "frame/m_common_data.h"
 #include "services/m_debug.h"
 #include "field/m_field_info.h"
@@ -47,10 +49,11 @@ protected:
         // words naming one type for each kind.
         std::memcpy(keep_table_, data_combi_table, sizeof keep_table_);
         std::memcpy(keep_number_, data_combi_table_number, sizeof keep_number_);
-        std::memset(data_combi_table, 0, sizeof data_combi_table);
-        for (u8 type = 0; type < 108; type++) data_combi_table[type * 6 + 4] = type;
+        u8 table[108 * 6] = {};
+        for (u8 type = 0; type < 108; type++) table[type * 6 + 4] = type;
+        pi_test::put_disc_object(data_combi_table, table, sizeof table);
         const u8 number[4] = {0, 0, 0, 108};
-        std::memcpy(data_combi_table_number, number, 4);
+        pi_test::put_disc_object(data_combi_table_number, number, 4);
         u32 slot = 0;
         for (u32 bit : perfect) {
             for (u16 type = 0; type < 108; type++) {

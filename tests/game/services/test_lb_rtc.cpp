@@ -95,6 +95,15 @@ TEST(LbRtcCalendar, ComparisonsAndWeeklyDays) {
     EXPECT_EQ(lbRTC_IntervalTime(&y, &x), -59);
     lbRTC_time bad = T(2000, 1, 1);
     EXPECT_EQ(lbRTC_time_c_save_data_check(&bad), 1);
+    // A time a save can hold: years 2001-2099, days up to 31, hours up to 23,
+    // minutes and seconds up to 59, all inclusive.
+    const struct {
+        lbRTC_time t;
+        s32 bad;
+    } limits[] = {{T(2099, 12, 31, 23, 59, 59), 0}, {T(2100, 1, 1), 1},        {T(2001, 1, 1), 0},
+                  {T(2003, 1, 32), 1},                 {T(2003, 1, 1, 0, 0, 60), 1}, {T(2003, 1, 1, 0, 60), 1},
+                  {T(2003, 1, 1, 24), 1}};
+    for (const auto& l : limits) EXPECT_EQ(lbRTC_time_c_save_data_check(&l.t), l.bad) << l.t.year << "-" << (int)l.t.day;
     bad = T(2001, 1, 1, 0, 0, 0, 7);
     EXPECT_EQ(lbRTC_time_c_save_data_check(&bad), 1);
     bad.weekday = 6;

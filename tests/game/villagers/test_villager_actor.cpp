@@ -3,6 +3,7 @@
 // and wall, the hummed melody, the soccer contest and the monument near a
 // villager's house. Strings come from a small in-memory string archive whose
 // text n is the four digits of n followed by "nm".
+#include "disc_data.h"
 #include "records_fixture.h"
 #include "field_builder.h"
 
@@ -115,6 +116,7 @@ TEST_F(VillagerActor, ResetWordEndingTakesTheDefaultVillagersOwn) {
     u8* def = npc_def_list + 12 * 8;
     def[2] = 1300 >> 8;
     def[3] = 1300 & 0xFF;
+    pi_test::convert_disc_records(def, 8, PC_FIXUP_REC8_LO);
     Animal_info& plain = villager(0, 0xE00C, "Mabel ");
     Animal_info& added = villager(1, 0xE0F0, "Added ");
     std::memcpy(plain.word_ending, "zip!", 4);

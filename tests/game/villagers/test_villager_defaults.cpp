@@ -1,5 +1,6 @@
 // Default villagers: the six of a new town, have-appeared bits, the event and
 // masked registrations, and the name, sex, voice and song lookups.
+#include "disc_data.h"
 #include "records_fixture.h"
 
 #include "frame/data_objects.h"
@@ -24,6 +25,7 @@ protected:
         d[1] = static_cast<u8>(cloth);
         d[4] = umbrella;
         d[5] = race;
+        pi_test::convert_disc_records(d, 8, PC_FIXUP_REC8_LO);
     }
 };
 
@@ -153,6 +155,7 @@ TEST_F(VillagerDefaults, SpecialNamesSexVoicesAndSongs) {
 
     npc_md_list[2 * 7] = 0x2A;
     npc_md_list[2 * 7 + 1] = 0x11;
+    pi_test::convert_disc_records(npc_md_list + 2 * 7, 2, PC_FIXUP_U16);
     EXPECT_EQ(mNpc_GetMD(0xE007), 0x2A11);
     EXPECT_EQ(mNpc_GetMDIdx(0xE007), 0x11);
     EXPECT_EQ(mNpc_GetMDIdx(0xE008), -1);

@@ -76,6 +76,7 @@ TEST_F(ScriptLoad, EveryKeywordReadsItsArgumentsAndDefaults) {
         {"6 UNSAVED", PC_SCRIPT_UNSAVED, 6, 0, 0, 0, 0, 0, 0, 0, ""},
         {"6 JOBDONE", PC_SCRIPT_JOBDONE, 6, 0, 0, 0, 0, 0, 0, 0, ""},
         {"6 WARP 100,200", PC_SCRIPT_WARP, 6, 0, 0, 0, 0, 4, 0, 0, ""},
+        {"6 WARP 100,200 2", PC_SCRIPT_WARP, 6, 0, 0, 0, 0, 2, 0, 0, ""},
         {"6 CLOCK 7", PC_SCRIPT_CLOCK, 6, 0, 0, 0, 0, 25200, 0, 0, ""},
         {"6 CLOCK 25:61:61", PC_SCRIPT_CLOCK, 6, 0, 0, 0, 0, 3661, 0, 0, ""},
         {"6 FG 100,200 2201", PC_SCRIPT_FG, 6, 0, 0, 0, 0, 0x2201, 0, 0, ""},

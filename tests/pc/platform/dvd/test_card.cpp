@@ -172,6 +172,54 @@ TEST_F(CardTest, ASlotFolderThatIsAFileIsABrokenCard) {
     }
 }
 
+// Something under a file's name that is not a regular file is a damaged
+// file: opening it says so instead of "no file", so nothing is started in
+// its place, and a create under the name is refused without touching it.
+TEST_F(CardTest, ANameThatIsNoRegularFileIsADamagedFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"a folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a link that leads nowhere", [](const std::string& p) { ASSERT_EQ(symlink("gone", p.c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make("save/card_a/town");
+        EXPECT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_BROKEN);
+        EXPECT_EQ(CARDOpen(0, "other", &r1_), CARD_RESULT_NOFILE) << "a missing name is still no file";
+        EXPECT_EQ(CARDCreate(0, "town", 8192, &r1_), CARD_RESULT_EXIST);
+        struct stat st;
+        EXPECT_EQ(lstat("save/card_a/town", &st), 0) << "left where it was";
+        ASSERT_EQ(remove("save/card_a/town"), 0);
+    }
+}
+
+// A card folder that can be read but not written still opens and reads its
+// files; only its writes fail. (The superuser may write any folder.)
+TEST_F(CardTest, AFolderThatCannotBeWrittenStillReads) {
+    ASSERT_EQ(CARDCreate(0, "town", 8192, &r1_), CARD_RESULT_READY);
+    const u8 text[4] = {'P', 'I', 'N', 'E'};
+    ASSERT_EQ(CARDWrite(&r1_, text, 4, 0), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    ASSERT_EQ(chmod("save/card_a/town", 0444), 0);
+    ASSERT_EQ(chmod("save/card_a", 0555), 0);
+    EXPECT_EQ(CARDMount(0, nullptr, nullptr), CARD_RESULT_READY);
+    EXPECT_EQ(CARDCheck(0), CARD_RESULT_READY);
+    ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+    u8 back[4] = {};
+    EXPECT_EQ(CARDRead(&r1_, back, 4, 0), CARD_RESULT_READY);
+    EXPECT_EQ(std::memcmp(back, text, 4), 0);
+    if (geteuid() != 0) {
+        EXPECT_EQ(CARDWrite(&r1_, text, 4, 0), CARD_RESULT_IOERROR);
+        EXPECT_EQ(CARDCreate(0, "more", 8192, &r2_), CARD_RESULT_IOERROR);
+    }
+    CARDClose(&r1_);
+    chmod("save/card_a", 0755);
+    chmod("save/card_a/town", 0644);
+}
+
 TEST_F(CardTest, NamesUpToThirtyTwoCharactersWork) {
     ASSERT_EQ(CARDCreate(0, kName32, 8192, &r1_), CARD_RESULT_READY);
     EXPECT_TRUE(exists(std::string("save/card_a/") + kName32));
