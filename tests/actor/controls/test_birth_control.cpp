@@ -10,6 +10,7 @@
 #include "field/m_field_actor_bg.h"
 #include "field/m_field_info.h"
 #include "villagers/m_npc.h"
+#include "pc_settings.h"
 
 #include <vector>
 
@@ -258,6 +259,29 @@ TEST_F(BirthControlTest, LeavingABlockAndComingBackScansItAgain) {
     aBC_setupActor(&control_, play());
     ASSERT_EQ(3u, StructureLog::calls.size());
     EXPECT_EQ(0x5804, StructureLog::calls[2].item);
+}
+
+TEST_F(BirthControlTest, SeamlessModeSetsUpTheNeighboursTheFieldShows) {
+    terrain_test::FieldBuilder f(4, 4);
+    f.item(2, 3, 0x5804);            // block (0, 0), a neighbour
+    f.item(16 + 5, 32 + 6, 0x5805);  // block (1, 2), a neighbour
+    f.item(48 + 1, 48 + 1, 0x5806);  // block (3, 3), two blocks away
+    f.kind(2, 1, 0x400000);          // a block the seamless field does not join...
+    f.item(32 + 7, 16 + 7, 0x5807);  // ... so its building waits for the player
+    const s32 seamless = g_pc_settings.seamless_blocks;
+    g_pc_settings.seamless_blocks = 1;
+    Actor* player = make(FAKE_PLAYER);
+    player->world.position = {640.0f + 300.0f, 0.0f, 640.0f + 300.0f};
+    enter(f, 1, 1);
+    aBC_setupActor(&control_, play());
+    g_pc_settings.seamless_blocks = seamless;
+    ASSERT_EQ(2u, StructureLog::calls.size());
+    EXPECT_EQ(0x5804, StructureLog::calls[0].item);
+    EXPECT_FLOAT_EQ(20.0f + 40.0f * 2, StructureLog::calls[0].x);
+    EXPECT_FLOAT_EQ(20.0f + 40.0f * 3, StructureLog::calls[0].z);
+    EXPECT_EQ(0x5805, StructureLog::calls[1].item);
+    EXPECT_FLOAT_EQ(640.0f + 20.0f + 40.0f * 5, StructureLog::calls[1].x);
+    EXPECT_FLOAT_EQ(1280.0f + 20.0f + 40.0f * 6, StructureLog::calls[1].z);
 }
 
 }  // namespace
