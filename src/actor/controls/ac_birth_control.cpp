@@ -158,7 +158,7 @@ bool make_roaming(Game_play* play, const mFI_move_actor& entry, s32 index, s32 b
     }
     const xyz_t c = unit_centre(bx, bz, entry.ut_x, entry.ut_z);
     return Actor_info_make_actor(&play->actor_info, play, profile, c.x, c.y, c.z, 0, 0, 0, (s8)bx, (s8)bz,
-                                 static_cast<s16>(index), name, entry.arg, +1, -1) != nullptr;
+                                 static_cast<s16>(index), name, entry.arg, -1, -1) != nullptr;
 }
 
 s32 spawn_roaming(Game_play* play, s32 bx, s32 bz) {

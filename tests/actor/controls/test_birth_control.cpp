@@ -100,9 +100,9 @@ protected:
 TEST_F(BirthControlTest, RoamingEntriesAreMadeOncePerEntryAndAgainAfterReturn) {
     terrain_test::FieldBuilder f(3, 3);
     mFM_block_info& b = f.block_info(1, 1);
-    b.move_actor[0] = {(s16)0xD020, 3, 4, 255, 7};
+    b.move_actor[0] = {(s16)0xD000, 3, 4, 255, 7};   // the first NPC id
     b.move_actor[1] = {(s16)0xE002, 5, 6, 2, 0};     // a villager with its record index
-    b.move_actor[2] = {(s16)0xE003, 1, 1, 241, 0};   // the list's villager mark is no index
+    b.move_actor[2] = {(s16)0xEFFF, 1, 1, 241, 0};   // the last; the list's villager mark is no index
     b.move_actor[3] = {(s16)0x8001, 8, 9, 255, 5};   // the ball
     b.move_actor[4] = {(s16)0x8002, 2, 2, 255, 0};   // no such actor: keeps its bit
     b.move_actor_bit = 0x1F;
@@ -112,7 +112,7 @@ TEST_F(BirthControlTest, RoamingEntriesAreMadeOncePerEntryAndAgainAfterReturn) {
     EXPECT_EQ(0, f.info().actor_born);
     ASSERT_EQ(3u, NpcLog::calls.size());
     const NpcLog::Call& first = NpcLog::calls[0];
-    EXPECT_EQ(0xD020, first.id);
+    EXPECT_EQ(0xD000, first.id);
     EXPECT_EQ(-1, first.villager);
     EXPECT_EQ(0, first.list_idx);
     EXPECT_EQ(7, first.arg);
@@ -122,6 +122,7 @@ TEST_F(BirthControlTest, RoamingEntriesAreMadeOncePerEntryAndAgainAfterReturn) {
     EXPECT_EQ(4, first.uz);
     EXPECT_EQ(2, NpcLog::calls[1].villager);
     EXPECT_EQ(1, NpcLog::calls[1].list_idx);
+    EXPECT_EQ(0xEFFF, NpcLog::calls[2].id);
     EXPECT_EQ(-1, NpcLog::calls[2].villager);
     std::vector<Actor*> balls = actors_named(0x8001);
     ASSERT_EQ(1u, balls.size());
@@ -167,10 +168,17 @@ TEST_F(BirthControlTest, KindAItemsMakeTheirTableActorOncePerUnit) {
         u16 item;
         s16 profile;  // -1 nothing
     };
-    const Case cases[] = {{0xA000, 39}, {0xA003, 39}, {0xA004, 10}, {0xA007, 10}, {0xA008, 88},
-                          {0xA010, 88}, {0xA011, -1}, {0xA012, 165}, {0xA013, -1}, {0xAFFF, -1}};
-    s32 col = 0;
-    for (const Case& c : cases) f.item(16 + col++, 16 + 3, c.item);
+    std::vector<Case> cases;
+    for (u16 i = 0; i <= 0x13; i++) {
+        const s16 p = i <= 3 ? 39 : i <= 7 ? 10 : i <= 0x10 ? 88 : i == 0x12 ? 165 : -1;
+        cases.push_back({(u16)(0xA000 + i), p});
+    }
+    cases.push_back({0xAFFF, -1});
+    s32 n = 0;
+    for (const Case& c : cases) {
+        f.item(16 + n % 16, 16 + 3 + n / 16, c.item);
+        n++;
+    }
     enter(f, 1, 1);
     aBC_setupActor(&control_, play());
     // A second pass (the block is kept pending by a refused building) makes no second actor.
@@ -189,7 +197,7 @@ TEST_F(BirthControlTest, KindAItemsMakeTheirTableActorOncePerUnit) {
         EXPECT_EQ(c.profile, made[0]->id) << std::hex << c.item;
     }
     std::vector<Actor*> figure = actors_named(0xA004);
-    EXPECT_FLOAT_EQ(640.0f + 20.0f + 40.0f * 2, figure[0]->world.position.x);
+    EXPECT_FLOAT_EQ(640.0f + 20.0f + 40.0f * 4, figure[0]->world.position.x);
     EXPECT_FLOAT_EQ(640.0f + 20.0f + 40.0f * 3, figure[0]->world.position.z);
 }
 

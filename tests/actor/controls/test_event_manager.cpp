@@ -220,7 +220,9 @@ TEST_F(EventManagerTest, AlarmRingsOnceWhenDueAndAllowed) {
         {"banned by the countdown", {1, 1, 7, 30}, 7, 30, 2, 0, 0, 0, false},
         {"other ban bits", {1, 1, 7, 30}, 7, 30, 4, 0, 0, 0, true},
         {"an 8-bit game", {1, 1, 7, 30}, 7, 30, 0, 4, 0, 0, false},
-        {"title demo", {1, 1, 7, 30}, 7, 30, 0, 0, 2, 0, false},
+        {"last minute of the day", {1, 1, 23, 59}, 23, 59, 0, 0, 0, 0, true},
+        {"first title demo", {1, 1, 7, 30}, 7, 30, 0, 0, 1, 0, false},
+        {"last title demo", {1, 1, 7, 30}, 7, 30, 0, 0, 5, 0, false},
         {"musician's show", {1, 1, 7, 30}, 7, 30, 0, 0, -9, 0, false},
         {"a visitor", {1, 1, 7, 30}, 7, 30, 0, 0, 0, 4, false},
         {"hour out of range", {1, 1, 24, 0}, 0, 0, 0, 0, 0, 0, false},
@@ -298,6 +300,25 @@ TEST_F(EventManagerTest, QueriesOfLayoutMapsAndJointEvents) {
     id = 0xE006;
     mEvMN_GetEventNpcName(&id, kEvent, 0, 0);
     EXPECT_EQ(0xE006, id);
+}
+
+TEST_F(EventManagerTest, PlacesFromCardsOutsideTheBlockMakeNoCharacter) {
+    make_manager();
+    mEv_init(&play_->event);
+    set_now(at(2026, 1, 12, 10));
+    frame();
+    // A place record as a card or a peer may hold it.
+    struct Bad {
+        s32 ux, uz;
+    };
+    for (const Bad b : {Bad{16, 8}, Bad{-1, 8}, Bad{8, 16}, Bad{8, -1}}) {
+        mEv_place* p = mEv_reserve_common_place(kEvent, 40);
+        ASSERT_NE(nullptr, p);
+        *p = {kEvent, 40, {0, 0}, 2, 2, b.ux, b.uz, 0xD021, {}};
+        frame();
+        EXPECT_TRUE(NpcLog::ids.empty()) << b.ux << "," << b.uz;
+        mEv_clear_common_place(kEvent, 40);
+    }
 }
 
 }  // namespace
