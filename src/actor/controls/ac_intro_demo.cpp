@@ -155,14 +155,15 @@ void aID_actor_ct(Actor* actor, Game_play*) {
     if (!mEv_CheckFirstIntro() || !in_town_field()) {
         d->step = aID_STEP_JOB;
     } else if (l_left_house.free == aID_ARG_HOUSE_FREE || l_left_house.free == aID_ARG_HOUSE_OWNED) {
+        // The house's own rooms are scenes too: the memory waits for the town.
         d->guide_arg = l_left_house.free;
         d->house_no = l_left_house.no & 3;
         d->step = aID_STEP_MAKE_GUIDE;
+        l_left_house = {0, 0};
     } else {
         d->step = aID_STEP_ARRIVAL;
         aROD_arrival_start(&d->arrival);
     }
-    l_left_house = {0, 0};
 }
 
 void aID_actor_dt(Actor* actor, Game_play*) {

@@ -221,6 +221,17 @@ TEST_F(IntroDemoTest, LeavingAHouseBringsTheGuideThereWithItsAnswer) {
         EXPECT_EQ(nullptr, slot40());
         GuideLog::calls.clear();
 
+        // Inside the house the demo only waits for the job's end.
+        field_->info().field_id = 0x4000;
+        common_data.field_type = 2;
+        Intro_Demo_actor* inside = make_intro();
+        frames(2);
+        EXPECT_EQ(aID_STEP_JOB, inside->step);
+        Actor_delete(&inside->actor);
+        frames(1);
+        common_data.field_type = 0;
+        field_->info().field_id = 0;
+
         // Back in town: the guide waits until the house is there.
         Intro_Demo_actor* again = make_intro();
         frames(2);
