@@ -30,11 +30,13 @@ struct GuideLog {
         u16 id;
         s16 arg;
         s32 bx, bz, ux, uz;
+        s32 villager;
+        s16 list_idx;
     };
     static inline std::vector<Call> calls;
     static inline s32 refuse = 0;
-    static s32 setup(Game_play* p, u16 id, s32, s16 list_idx, s16 arg, s32 bx, s32 bz, s32 ux, s32 uz) {
-        calls.push_back({id, arg, bx, bz, ux, uz});
+    static s32 setup(Game_play* p, u16 id, s32 villager, s16 list_idx, s16 arg, s32 bx, s32 bz, s32 ux, s32 uz) {
+        calls.push_back({id, arg, bx, bz, ux, uz, villager, list_idx});
         if (refuse > 0) {
             refuse--;
             return 0;
@@ -134,6 +136,8 @@ TEST_F(IntroDemoTest, ArrivalThenGuideThenHouseLoanAndFirstJob) {
     EXPECT_EQ(2, GuideLog::calls[0].bz);
     EXPECT_EQ(8, GuideLog::calls[0].ux);
     EXPECT_EQ(0, GuideLog::calls[0].uz);
+    EXPECT_EQ(-1, GuideLog::calls[0].villager);  // no villager record and no roaming entry
+    EXPECT_EQ(-1, GuideLog::calls[0].list_idx);
     ASSERT_NE(nullptr, d->guide);
     EXPECT_EQ(aID_STEP_CHOOSE, d->step);
     EXPECT_EQ(1, mPlib_Get_unable_wade());  // no leaving the block while choosing
