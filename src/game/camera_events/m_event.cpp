@@ -511,7 +511,7 @@ s32 mEv_ArbeitPlayer(s32 player) {
 void mEv_ClearPersonalEventFlag(s32 player) {
     if (player < 0 || player >= PLAYER_NUM) return;
     for (u32 base : {mEv_FLAG_FIRST_JOB, mEv_FLAG_INTRO, mEv_FLAG_JOB_STAGE2, mEv_FLAG_JOB_STAGE3,
-                     mEv_FLAG_ERRANDS_OVER, mEv_FLAG_GATEWAY}) {
+                     mEv_FLAG_ERRANDS_OVER, mEv_FLAG_GATEWAY, mEv_FLAG_FIRST_JOB_DONE}) {
         mEv_EventOFF(base + player);
     }
 }

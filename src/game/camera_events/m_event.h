@@ -89,6 +89,8 @@ enum : u32 {
     mEv_FLAG_JOB_STAGE3 = 0x2000000Eu,
     mEv_FLAG_ERRANDS_OVER = 0x20000012u,
     mEv_FLAG_GATEWAY = 0x20000016u,
+    // + player: the first job was completed (bit 26 of the word stays each machine's own).
+    mEv_FLAG_FIRST_JOB_DONE = 0x2000001Bu,
 };
 
 // Title demo.

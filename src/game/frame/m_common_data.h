@@ -503,6 +503,7 @@ struct Common_data {
     // office; both set by their buildings.
     s32 shop_status;
     u8 post_night_clerk;
+    u8 payment_kind;  // 1 once the first job ended: the first payment is asked next
 };
 
 extern Common_data common_data;

@@ -22,3 +22,14 @@ __attribute__((weak)) void mTRC_init(void) {}
 __attribute__((weak)) void mSN_snowman_init(void) {}
 __attribute__((weak)) void mSN_decide_msg(void) {}
 __attribute__((weak)) void mDE_maskcat_init(Mask_cat_info*) {}
+
+// ---- the train as an arrival asks it, until the train is built: requests
+// go nowhere and a passenger car (never found without it) reports no step;
+// tests answer for a car through the hook ----
+#include "actor/controls/ac_arrival.h"
+__attribute__((weak)) s32 (*aTRC_standin_car_action)(Actor*) = nullptr;
+__attribute__((weak)) void mTRC_set_request(s32) {}
+__attribute__((weak)) s32 aTRC_car_action(Actor* car) {
+    return aTRC_standin_car_action != nullptr ? aTRC_standin_car_action(car) : -1;
+}
+__attribute__((weak)) void aTRC_car_set_ride_in(Actor*, s32) {}

@@ -306,3 +306,8 @@ STANDIN void mRmTp_CopyFloorData(u8* bank, s32) {
 STANDIN void mRmTp_CopyWallData(u8* bank, s32) {
     if (bank != nullptr) std::memset(bank, 0, 4128);
 }
+
+// ---- the shop's level, until the shop records are built: the first shop;
+// tests answer for it through the hook ----
+__attribute__((weak)) s32 (*mSP_standin_shop_level)(void) = nullptr;
+__attribute__((weak)) s32 mSP_GetShopLevel(void) { return mSP_standin_shop_level != nullptr ? mSP_standin_shop_level() : 0; }

@@ -59,7 +59,11 @@ extern "C" void __wrap__Z16mSM_submenu_ctrlP9Game_play(Game_play* play) {
     play->submenu.move_step = play_rec::submenu_open;
 }
 void mDemo_Main(Game_play*) { play_rec::note("demo"); }
-void mEvMN_run(Game_play_event*) { play_rec::note("event"); }
+// The event manager's step through a linker wrapper, so that its own tests reach it.
+extern "C" void __real__Z9mEvMN_runP15Game_play_event(Game_play_event*);
+extern "C" void __wrap__Z9mEvMN_runP15Game_play_event(Game_play_event* event) {
+    play_rec::on ? play_rec::note("event") : __real__Z9mEvMN_runP15Game_play_event(event);
+}
 void mMsg_Main(Game_play*) { play_rec::note("msg"); }
 void mPO_business_proc(Game_play*) { play_rec::note("post_office"); }
 void mTRC_move(Game_play*) { play_rec::note("train"); }

@@ -1,0 +1,462 @@
+// The event manager (see ac_event_manager.h).
+//
+// Whether an event's layout stands is kept in its status bit 4 of today's
+// list, which outlives scenes; the structures themselves are taken off the
+// item layer at every scene end (mEv_finish), so a saved town never keeps an
+// event's tent, and the next scene's manager puts them back while the event
+// runs. Event characters live in event places: the manager makes one when
+// its place's block is shown and it has no actor, so a character that left
+// (and moved its place) comes back where it went.
+//
+// The alarm's ring state is the run-time alarm record: a clock-time alarm
+// (kind 1) is due at its hour and minute every day; a span alarm (kind 0)
+// is due its hours and minutes after the manager first saw it on, once.
+// Alarm bytes out of range never ring.
+#include "ac_event_manager.h"
+
+#include "actors/m_clip.h"
+#include "camera_events/m_demo.h"
+#include "camera_events/m_event.h"
+#include "field/m_field_info.h"
+#include "field/m_field_reserve.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "player_records/m_home.h"
+#include "pc_data_objects.h"
+#include "villagers/m_npc.h"
+#include "villagers/m_npc_default.h"
+#include "pc_main.h"
+
+#include <cstring>
+
+namespace {
+constexpr u16 kEventBlockKind = 0x8000;
+constexpr u32 kShrineBlockKind = 0x4;
+}  // namespace
+
+mEvMN_layout_row mEvMN_layout[mEvMN_LAYOUT_NUM] = {
+    // event, kind, site, block x, z, unit x, z, pad, name, angle
+    {24, mEvMN_ROW_STRUCTURE, mEvMN_SITE_FREE, 0, 0, 0, 0, 0, 0x5849, 0},        // summer camp: tent
+    {77, mEvMN_ROW_STRUCTURE, mEvMN_SITE_FREE, 0, 0, 0, 0, 0, 0x5827, 0},        // fortune-teller: wagon
+    {76, mEvMN_ROW_STRUCTURE, mEvMN_SITE_FREE, 0, 0, 0, 0, 0, 0x5828, 0},        // designer: car
+    {32, mEvMN_ROW_STRUCTURE, mEvMN_SITE_EVENT_BLOCK, 0, 0, 5, 6, 0, 0x582D, 0},  // fireworks: stall
+    {32, mEvMN_ROW_STRUCTURE, mEvMN_SITE_EVENT_BLOCK, 0, 0, 10, 6, 0, 0x582E, 0},
+    {7, mEvMN_ROW_STRUCTURE, mEvMN_SITE_EVENT_BLOCK, 0, 0, 7, 5, 0, 0x5845, 0},   // groundhog: stage
+    {7, mEvMN_ROW_NPC, mEvMN_SITE_EVENT_BLOCK, 0, 0, 8, 8, 0, 0xD087, 0},          // the chief
+    {7, mEvMN_ROW_NPC, mEvMN_SITE_EVENT_BLOCK, 0, 0, 5, 11, 0, 0xD088, (s16)0x8000},  // listeners
+    {7, mEvMN_ROW_NPC, mEvMN_SITE_EVENT_BLOCK, 0, 0, 7, 11, 0, 0xD089, (s16)0x8000},
+    {7, mEvMN_ROW_NPC, mEvMN_SITE_EVENT_BLOCK, 0, 0, 9, 11, 0, 0xD08A, (s16)0x8000},
+    {7, mEvMN_ROW_NPC, mEvMN_SITE_EVENT_BLOCK, 0, 0, 11, 11, 0, 0xD08B, (s16)0x8000},
+    {7, mEvMN_ROW_CONTROL, mEvMN_SITE_EVENT_BLOCK, 0, 0, 0, 0, 0, 236, 0},         // the ceremony's control
+    {1, mEvMN_ROW_NPC, mEvMN_SITE_FIXED, 0, 0, 6, 10, 0, 0xD058, 0},               // shrine visitors
+    {1, mEvMN_ROW_NPC, mEvMN_SITE_FIXED, 0, 0, 8, 10, 0, 0xD059, 0},
+    {1, mEvMN_ROW_NPC, mEvMN_SITE_FIXED, 0, 0, 6, 12, 0, 0xD05A, 0},
+    {1, mEvMN_ROW_NPC, mEvMN_SITE_FIXED, 0, 0, 8, 12, 0, 0xD05B, 0},
+};
+PC_DATA_OBJECT(mEvMN_layout);
+
+namespace {
+
+Event_Manager_clip* the_clip() { return static_cast<Event_Manager_clip*>(CLIP(CLIP_EVENT_MANAGER)); }
+
+s32 today_index(s32 type) {
+    const mEv_runtime& ev = common_data.event;
+    const s32 n = ev.today_count < 0 ? 0 : (ev.today_count > mEv_TODAY_NUM ? mEv_TODAY_NUM : ev.today_count);
+    for (s32 i = 0; i < n; i++) {
+        if (ev.today[i].type == type) return i;
+    }
+    return -1;
+}
+u8 raw_status(s32 type) {
+    const s32 i = today_index(type);
+    return i < 0 ? 0 : common_data.event.today[i].status;
+}
+void clear_status(s32 type, u8 bits) {
+    const s32 i = today_index(type);
+    if (i >= 0) common_data.event.today[i].status &= static_cast<u8>(~bits);
+}
+
+bool layout_has(s32 type) {
+    for (const mEvMN_layout_row& r : mEvMN_layout) {
+        if (r.event == type && r.event != 0) return true;
+    }
+    return false;
+}
+
+// The first free reserve plot of the town (its top-left unit).
+bool free_plot(s32* bx, s32* bz, s32* ux, s32* uz) {
+    for (s32 z = 1; z <= 6; z++) {
+        for (s32 x = 1; x <= 5; x++) {
+            const Item_no* grid = mFI_BkNumtoUtFGTop(x, z);
+            if (grid == nullptr) continue;
+            for (s32 u = 0; u < 256; u++) {
+                if (grid[u] >= 0x5810 && grid[u] <= 0x5824) {
+                    *bx = x;
+                    *bz = z;
+                    *ux = u % 16;
+                    *uz = u / 16;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// The block and unit of a row, or false when its site does not exist.
+bool row_site(const mEvMN_layout_row& r, s32* bx, s32* bz, s32* ux, s32* uz) {
+    *ux = r.unit_x & 15;
+    *uz = r.unit_z & 15;
+    switch (r.site) {
+        case mEvMN_SITE_EVENT_BLOCK:
+            return mFI_BlockKind2BkNum(bx, bz, kEventBlockKind) != 0;
+        case mEvMN_SITE_FIXED:
+            if (r.event == 1) return mFI_BlockKind2BkNum(bx, bz, kShrineBlockKind) != 0;
+            *bx = r.block_x;
+            *bz = r.block_z;
+            return mFI_BlockCheck(*bx, *bz) != 0;
+        case mEvMN_SITE_FREE: {
+            if (mEv_place* p = mEv_get_common_place(r.event, mEvMN_FREE_SITE_ID)) {
+                *bx = p->block_x;
+                *bz = p->block_z;
+                *ux = p->unit_x;
+                *uz = p->unit_z;
+                return mFI_BlockCheck(*bx, *bz) && *ux >= 0 && *ux < 16 && *uz >= 0 && *uz < 16;
+            }
+            if (!free_plot(bx, bz, ux, uz)) return false;
+            if (mEv_place* p = mEv_reserve_common_place(r.event, mEvMN_FREE_SITE_ID)) {
+                p->block_x = *bx;
+                p->block_z = *bz;
+                p->unit_x = *ux;
+                p->unit_z = *uz;
+                p->actor_name = r.name;
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// Event places of characters are kept under the row's index.
+s32 place_id(const mEvMN_layout_row& r) { return static_cast<s32>(&r - mEvMN_layout); }
+
+void place_event(Game_play* play, s32 type) {
+    for (const mEvMN_layout_row& r : mEvMN_layout) {
+        if (r.event != type || r.event == 0) continue;
+        s32 bx, bz, ux, uz;
+        if (!row_site(r, &bx, &bz, &ux, &uz)) continue;
+        switch (r.kind) {
+            case mEvMN_ROW_STRUCTURE:
+                mFI_SetFGStructure_common(r.name, bx, bz, ux, uz, 0);
+                break;
+            case mEvMN_ROW_NPC:
+                if (mEv_get_common_place(type, place_id(r)) == nullptr) {
+                    if (mEv_place* p = mEv_reserve_common_place(type, place_id(r))) {
+                        p->block_x = bx;
+                        p->block_z = bz;
+                        p->unit_x = ux;
+                        p->unit_z = uz;
+                        p->actor_name = r.name;
+                    }
+                }
+                if (mNpc_GetSameEventNpc(r.name) == nullptr) mNpc_RegistEventNpc(r.name, r.name, 0, 0);
+                break;
+            case mEvMN_ROW_CONTROL:
+                if (play != nullptr && Actor_info_name_search(&play->actor_info, static_cast<s16>(r.name),
+                                                              ACTOR_PART_CONTROL) == nullptr) {
+                    Actor_info_make_actor(&play->actor_info, play, static_cast<s16>(r.name), 0, 0, 0, 0, 0, 0, -1, -1,
+                                          -1, 0, 0, -1, -1);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    mEv_set_status(type, mEv_STATUS_PLACED | mEv_STATUS_PLACE);
+}
+
+void take_structures(s32 type) {
+    for (const mEvMN_layout_row& r : mEvMN_layout) {
+        if (r.event != type || r.event == 0 || r.kind != mEvMN_ROW_STRUCTURE) continue;
+        s32 bx, bz, ux, uz;
+        if (r.site == mEvMN_SITE_FREE) {
+            mEv_place* p = mEv_get_common_place(type, mEvMN_FREE_SITE_ID);
+            if (p == nullptr) continue;
+            bx = p->block_x;
+            bz = p->block_z;
+            ux = p->unit_x;
+            uz = p->unit_z;
+        } else if (!row_site(r, &bx, &bz, &ux, &uz)) {
+            continue;
+        }
+        mFI_SetFGStructure_common(r.name, bx, bz, ux, uz, 1);
+    }
+}
+
+void remove_event(Game_play* play, s32 type) {
+    take_structures(type);
+    for (const mEvMN_layout_row& r : mEvMN_layout) {
+        if (r.event != type || r.event == 0) continue;
+        if (r.kind == mEvMN_ROW_NPC) {
+            if (play != nullptr) {
+                if (Actor* a = Actor_info_fgName_search(&play->actor_info, r.name, ACTOR_PART_NPC)) Actor_delete(a);
+            }
+            mNpc_UnRegistEventNpc(mNpc_GetSameEventNpc(r.name));
+            mEv_clear_common_place(type, place_id(r));
+        } else if (r.kind == mEvMN_ROW_CONTROL && play != nullptr) {
+            if (Actor* a = Actor_info_name_search(&play->actor_info, static_cast<s16>(r.name), ACTOR_PART_CONTROL)) {
+                Actor_delete(a);
+            }
+        }
+    }
+    mEv_clear_common_place(type, mEvMN_FREE_SITE_ID);
+    clear_status(type, mEv_STATUS_PLACED | mEv_STATUS_PLACE);
+}
+
+// Types that have rows, each once.
+template <class F>
+void each_layout_type(F f) {
+    u8 seen[mEvMN_LAYOUT_NUM];
+    s32 n = 0;
+    for (const mEvMN_layout_row& r : mEvMN_layout) {
+        if (r.event == 0) continue;
+        bool dup = false;
+        for (s32 i = 0; i < n; i++) dup = dup || seen[i] == r.event;
+        if (dup) continue;
+        seen[n++] = r.event;
+        f(r.event);
+    }
+}
+
+bool block_shown(Game_play* play, s32 bx, s32 bz) {
+    if (play->block_table.block_x == bx && play->block_table.block_z == bz) return true;
+    return mFI_SeamlessNear(bx, bz) != 0;
+}
+
+void spawn_characters(Game_play* play) {
+    Npc_clip* clip = static_cast<Npc_clip*>(CLIP(CLIP_NPC));
+    if (clip == nullptr || clip->setupActor_proc == nullptr) return;
+    const mEv_runtime& ev = common_data.event;
+    for (s32 i = 0; i < mEv_PLACE_NUM; i++) {
+        if (!(ev.place_mask & (1u << i))) continue;
+        const mEv_place& p = ev.places[i];
+        if (p.actor_name < 0xD000 || p.actor_name > 0xEFFF) continue;
+        if (!(raw_status(p.type) & mEv_STATUS_RUN) || (raw_status(p.type) & mEv_STATUS_OVER)) continue;
+        if (!block_shown(play, p.block_x, p.block_z)) continue;
+        if (p.unit_x < 0 || p.unit_x > 15 || p.unit_z < 0 || p.unit_z > 15) continue;
+        if (Actor_info_fgName_search(&play->actor_info, p.actor_name, ACTOR_PART_NPC) != nullptr) continue;
+        if (p.actor_name == 0xD075) regist_mask_maskcat();
+        clip->setupActor_proc(play, p.actor_name, -1, -1, 0, p.block_x, p.block_z, p.unit_x, p.unit_z);
+    }
+}
+
+// ---- the pending demo and the alarm ----
+
+void event_demo_setup(Actor*) {}
+void alarm_setup(Actor*) { mDemo_Alarm_Set_Msg(mHS_get_arrange_idx(common_data.player_no)); }
+
+bool alarm_allowed() {
+    if (common_data.event.alarm_ban & 3) return false;
+    if (common_data.emu_status & 4) return false;
+    const s32 title = mEv_CheckTitleDemo();
+    if (title > 0 || title == -9) return false;
+    return common_data.player_no < PLAYER_NUM;
+}
+
+void run_alarm(Event_Manager_actor* m) {
+    u8* run = common_data.event.alarm;
+    const s32 house = mHS_get_arrange_idx(common_data.player_no);
+    if (house < 0) return;
+    const u8* set = common_data.save.save.homes[house].alarm;  // on, kind, hour, minute
+    const bool valid = set[0] == 1 && set[1] <= 1 && set[2] <= 23 && set[3] <= 59;
+    if (!valid) {
+        run[mEvMN_ALARM_STATE] = mEvMN_ALARM_UNARMED;
+        return;
+    }
+    const lbRTC_time& now = common_data.time.now_time;
+    if (run[mEvMN_ALARM_STATE] == mEvMN_ALARM_UNARMED || run[mEvMN_ALARM_KIND] != set[1]) {
+        s32 due = set[2] * 60 + set[3];
+        if (set[1] == 0) due = (now.hour * 60 + now.min + due) % (24 * 60);
+        run[mEvMN_ALARM_HOUR] = static_cast<u8>(due / 60);
+        run[mEvMN_ALARM_MINUTE] = static_cast<u8>(due % 60);
+        run[mEvMN_ALARM_KIND] = set[1];
+        run[mEvMN_ALARM_STATE] = mEvMN_ALARM_ARMED;
+    } else if (set[1] == 1 && (run[mEvMN_ALARM_HOUR] != set[2] || run[mEvMN_ALARM_MINUTE] != set[3])) {
+        run[mEvMN_ALARM_HOUR] = set[2];
+        run[mEvMN_ALARM_MINUTE] = set[3];
+        run[mEvMN_ALARM_STATE] = mEvMN_ALARM_ARMED;
+    }
+    const bool due_now = now.hour == run[mEvMN_ALARM_HOUR] && now.min == run[mEvMN_ALARM_MINUTE];
+    if (run[mEvMN_ALARM_STATE] == mEvMN_ALARM_RUNG) {
+        // A clock alarm is due again the next day once its minute has passed.
+        if (!due_now && set[1] == 1) run[mEvMN_ALARM_STATE] = mEvMN_ALARM_ARMED;
+        return;
+    }
+    if (!due_now || !alarm_allowed()) return;
+    if (mDemo_Request(mDemo_TYPE_ALARM, &m->actor, alarm_setup)) run[mEvMN_ALARM_STATE] = mEvMN_ALARM_RUNG;
+}
+
+void pending_demo(Event_Manager_actor* m) {
+    s32& kind = common_data.event.pending_demo_kind;
+    if (kind < mDemo_TYPE_EVENTMSG || kind > mDemo_TYPE_ALARM) {
+        m->started = 1;
+        return;
+    }
+    void (*setup)(Actor*) = kind == mDemo_TYPE_ALARM ? alarm_setup : event_demo_setup;
+    if (mDemo_Request(kind, &m->actor, setup)) {
+        kind = 0;
+        m->started = 1;
+    }
+}
+
+void aEvMN_actor_ct(Actor* actor, Game_play* play) {
+    Event_Manager_actor* m = reinterpret_cast<Event_Manager_actor*>(actor);
+    m->clip = {m, play};
+    m->started = 0;
+    if (CLIP(CLIP_EVENT_MANAGER) == nullptr) CLIP(CLIP_EVENT_MANAGER) = &m->clip;
+}
+
+void aEvMN_actor_dt(Actor* actor, Game_play*) {
+    Event_Manager_actor* m = reinterpret_cast<Event_Manager_actor*>(actor);
+    if (CLIP(CLIP_EVENT_MANAGER) == &m->clip) CLIP(CLIP_EVENT_MANAGER) = nullptr;
+}
+
+void aEvMN_actor_move(Actor* actor, Game_play*) {
+    Event_Manager_actor* m = reinterpret_cast<Event_Manager_actor*>(actor);
+    if (!m->started) pending_demo(m);
+    run_alarm(m);
+}
+
+}  // namespace
+
+void mEvMN_run(Game_play_event*) {
+    Event_Manager_clip* clip = the_clip();
+    if (clip == nullptr || clip->play == nullptr) return;
+    Game_play* play = clip->play;
+    each_layout_type([play](s32 type) {
+        const u8 st = raw_status(type);
+        if ((st & mEv_STATUS_OVER) && (st & mEv_STATUS_PLACED)) {
+            remove_event(play, type);
+        } else if ((st & mEv_STATUS_RUN) && !(st & mEv_STATUS_OVER) && !(st & mEv_STATUS_PLACED)) {
+            place_event(play, type);
+        }
+    });
+    spawn_characters(play);
+}
+
+void mEvMN_finish(Game_play_event*) {
+    each_layout_type([](s32 type) {
+        if (!(raw_status(type) & mEv_STATUS_PLACED)) return;
+        take_structures(type);
+        clear_status(type, mEv_STATUS_PLACED);
+    });
+}
+
+// ---- the masked visitors ----
+
+void gohome_mask_start(void) {
+    if (common_data.player_no >= PLAYER_NUM) return;
+    u16 who = 0;
+    if (mMC_check_birth_day()) {
+        who = 0xD075;
+    } else if (mGH_check_birth()) {
+        who = 0xD077;
+    } else if (mMC_check_birth()) {
+        who = 0xD075;
+    }
+    if (who == 0) return;
+    // A free block: the first town block that no event place uses and that
+    // is not the one the player stands in.
+    Event_Manager_clip* clip = the_clip();
+    for (s32 z = 1; z <= 6; z++) {
+        for (s32 x = 1; x <= 5; x++) {
+            if (!mFI_BlockCheck(x, z)) continue;
+            if (clip != nullptr && clip->play != nullptr && clip->play->block_table.block_x == x &&
+                clip->play->block_table.block_z == z) {
+                continue;
+            }
+            bool used = false;
+            for (s32 i = 0; i < mEv_PLACE_NUM; i++) {
+                const mEv_place& p = common_data.event.places[i];
+                used = used || ((common_data.event.place_mask & (1u << i)) && p.block_x == x && p.block_z == z);
+            }
+            if (used) continue;
+            if (mEv_place* p = mEv_reserve_common_place(115, 0)) {
+                *p = {115, 0, {0, 0}, z, x, 8, 8, who, {}};
+            }
+            return;
+        }
+    }
+}
+
+void regist_mask_maskcat(void) {
+    if (mNpc_GetSameMaskNpc(0xD075) != nullptr) return;
+    mNpc_RegistMaskNpc(0xD075, 0xD075, static_cast<u16>(0x2400 + common_data.save.save.mask_cat.cloth_index));
+}
+
+// ---- queries ----
+
+void mEvMN_GetEventNpcName(u16* id, s32, s32, s32) {
+    if (id == nullptr) return;
+    for (const Event_npc& e : common_data.event_npc) {
+        if (e.exist && e.animal_id != 0 && e.animal_id == *id) {
+            *id = e.npc_id;
+            return;
+        }
+    }
+}
+
+namespace {
+bool joint_event_running() {
+    const mEv_runtime& ev = common_data.event;
+    for (s32 i = 0; i < ev.today_count && i < mEv_TODAY_NUM; i++) {
+        const mEv_today_entry& e = ev.today[i];
+        if (e.type < mEv_TYPE_NUM && mEv_calendar[e.type].joint && (e.status & mEv_STATUS_RUN) &&
+            !(e.status & mEv_STATUS_OVER)) {
+            return true;
+        }
+    }
+    return false;
+}
+bool villager_id(u16 id) { return id >= 0xE000 && id <= 0xEFFF; }
+}  // namespace
+
+s32 mEvMN_GetJointEventRandomNpc(u16* npc) {
+    if (npc == nullptr || !joint_event_running()) return 0;
+    u16 ids[mNpc_EVENT_NPC_NUM];
+    s32 n = 0;
+    for (const Event_npc& e : common_data.event_npc) {
+        if (e.exist && villager_id(e.animal_id)) ids[n++] = e.animal_id;
+    }
+    if (n == 0) return 0;
+    *npc = ids[static_cast<u32>(common_data.time.now_sec) % static_cast<u32>(n)];
+    return 1;
+}
+
+s32 mEvNM_CheckJointEvent(u16 npc_id) {
+    if (!villager_id(npc_id) || !joint_event_running()) return 0;
+    for (const Event_npc& e : common_data.event_npc) {
+        if (e.exist && e.animal_id == npc_id) return 1;
+    }
+    return 0;
+}
+
+s32 mEvMN_GetMapIdx(s32 type) {
+    if (type < 0 || type >= mEv_TYPE_NUM) return -1;
+    return mEv_calendar[type].map_idx < 0 ? -1 : mEv_calendar[type].map_idx;
+}
+
+s32 mEvMN_GetEventTypeMap(void) {
+    const mEv_runtime& ev = common_data.event;
+    for (s32 i = 0; i < ev.today_count && i < mEv_TODAY_NUM; i++) {
+        const mEv_today_entry& e = ev.today[i];
+        if ((e.status & mEv_STATUS_RUN) && !(e.status & mEv_STATUS_OVER) && mEvMN_GetMapIdx(e.type) >= 0) return e.type;
+    }
+    return -1;
+}
+
+Actor_profile actor_profile_15 = {
+    aEvMN_PROFILE_ID, ACTOR_PART_CONTROL, 0, ACTOR_STATE_NO_MOVE_WHILE_CULLED | ACTOR_STATE_NO_DRAW_WHILE_CULLED, 0, 3,
+    {}, sizeof(Event_Manager_actor), aEvMN_actor_ct, aEvMN_actor_dt, aEvMN_actor_move, nullptr, nullptr,
+};

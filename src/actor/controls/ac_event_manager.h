@@ -1,0 +1,70 @@
+// The event manager: while it lives (clip slot 60) it places the day's event
+// structures, event characters and event control actors from its layout
+// table when an event starts and takes them away when it is over, makes the
+// event characters whose place is shown, requests the event demo a scene
+// was started for, and rings the house alarm.
+#pragma once
+#include "actors/m_actor.h"
+
+#define aEvMN_PROFILE_ID 15
+#define CLIP_EVENT_MANAGER 60
+
+enum {
+    mEvMN_ROW_STRUCTURE = 0,
+    mEvMN_ROW_NPC = 1,
+    mEvMN_ROW_CONTROL = 2,
+};
+enum {
+    mEvMN_SITE_EVENT_BLOCK = 0,  // the town block with kind flag 0x8000
+    mEvMN_SITE_FREE = 1,         // the event's place of id 81, else the first reserve plot
+    mEvMN_SITE_FIXED = 2,        // the row's block
+};
+
+// One row of the layout table (the disc's table replaces these rows).
+struct mEvMN_layout_row {
+    u8 event;     // calendar type; 0 ends the table
+    u8 kind;      // mEvMN_ROW_*
+    u8 site;      // mEvMN_SITE_*
+    u8 block_x;   // fixed site
+    u8 block_z;
+    u8 unit_x;    // unit in the block (of the free site: offset from the plot)
+    u8 unit_z;
+    u8 pad;
+    u16 name;     // structure item, NPC id, or control actor profile
+    s16 angle;
+};
+static_assert(sizeof(mEvMN_layout_row) == 12, "layout rows are 12 bytes");
+enum { mEvMN_LAYOUT_NUM = 32 };
+extern mEvMN_layout_row mEvMN_layout[mEvMN_LAYOUT_NUM];
+
+// The place id an event's free site is kept under (the visitors' id).
+#define mEvMN_FREE_SITE_ID 81
+
+struct Event_Manager_actor;
+
+// Clip slot 60: the manager and its scene.
+struct Event_Manager_clip {
+    Event_Manager_actor* manager;
+    Game_play* play;
+};
+
+struct Event_Manager_actor {
+    Actor actor;
+    Event_Manager_clip clip;
+    u8 started;  // the scene's pending demo was looked at
+};
+
+// Alarm bytes of Common_data's event record: the ring state the manager keeps.
+enum { mEvMN_ALARM_STATE, mEvMN_ALARM_HOUR, mEvMN_ALARM_MINUTE, mEvMN_ALARM_KIND };
+enum { mEvMN_ALARM_UNARMED = 0, mEvMN_ALARM_ARMED = 1, mEvMN_ALARM_RUNG = 2 };
+
+// Registers the masked cat as a masked NPC wearing its drawn face, once.
+void regist_mask_maskcat(void);
+
+void mEvMN_GetEventNpcName(u16* id, s32 event, s32 slot, s32 unused);
+s32 mEvMN_GetJointEventRandomNpc(u16* npc);
+s32 mEvNM_CheckJointEvent(u16 npc_id);
+s32 mEvMN_GetEventTypeMap(void);
+s32 mEvMN_GetMapIdx(s32 type);
+
+extern Actor_profile actor_profile_15;

@@ -1,0 +1,324 @@
+// The event manager on the synthetic calendar with a fixed clock: a layout
+// placed at its start hour and taken away after its end, the scene end
+// leaving the item layer as it was, event characters made where they are
+// shown, the scene's pending demo, the alarm's rules and the queries.
+#include "actor_fixture.h"
+#include "field_builder.h"
+#include "pi_test.h"
+#include "actor/controls/ac_event_manager.h"
+#include "actors/m_clip.h"
+#include "camera_events/m_demo.h"
+#include "camera_events/m_event.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_home.h"
+#include "villagers/m_npc.h"
+#include "villagers/m_npc_default.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace actor_test;
+
+namespace {
+
+const std::vector<unsigned char>& synthetic_calendar() {
+    static std::vector<unsigned char> bytes = [] {
+        pi_test::ScratchDir dir;
+        EXPECT_EQ(pi_test::run_tool("make_event_calendar.py", {dir.file("cal.bin"), dir.file("oracle.txt")}), 0);
+        return pi_test::read_file(dir.file("cal.bin"));
+    }();
+    return bytes;
+}
+
+lbRTC_time at(u16 year, u8 month, u8 day, u8 hour, u8 min = 0) {
+    return lbRTC_time{0, min, hour, day, static_cast<u8>(lbRTC_Week(year, month, day)), month, year};
+}
+
+struct NpcLog {
+    static inline std::vector<u16> ids;
+    static inline std::vector<s32> blocks;
+    static s32 setup(Game_play* p, u16 id, s32, s16, s16, s32 bx, s32 bz, s32 ux, s32 uz) {
+        ids.push_back(id);
+        blocks.push_back(bx * 1000 + bz * 100 + ux * 10 + uz);
+        return Actor_info_make_actor(&p->actor_info, p, FAKE_NPC, 0, 0, 0, 0, 0, 0, (s8)bx, (s8)bz, -1, id, 0, -1,
+                                     -1) != nullptr;
+    }
+};
+
+// The synthetic calendar's type 5 runs 9:00-17:59 on the second Monday of
+// January (12 January 2026).
+constexpr u8 kEvent = 5;
+
+class EventManagerTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        std::memcpy(saved_calendar_, mEv_calendar, sizeof(mEv_calendar));
+        std::memcpy(saved_layout_, mEvMN_layout, sizeof(mEvMN_layout));
+        const auto& bytes = synthetic_calendar();
+        ASSERT_GE(bytes.size(), sizeof(mEv_calendar));
+        std::memcpy(mEv_calendar, bytes.data(), sizeof(mEv_calendar));
+        std::memset(mEvMN_layout, 0, sizeof(mEvMN_layout));
+        mEvMN_layout[0] = {kEvent, mEvMN_ROW_STRUCTURE, mEvMN_SITE_FIXED, 2, 3, 4, 5, 0, 0x582D, 0};
+        mEvMN_layout[1] = {kEvent, mEvMN_ROW_NPC, mEvMN_SITE_FIXED, 2, 3, 8, 8, 0, 0xD020, 0};
+        mEvMN_layout[2] = {kEvent, mEvMN_ROW_CONTROL, mEvMN_SITE_FIXED, 2, 3, 0, 0, 0, FAKE_CONTROL, 0};
+        field_ = std::make_unique<terrain_test::FieldBuilder>(7, 10);
+        mEv_ClearEventInfo();
+        std::memset(&common_data.event, 0, sizeof(common_data.event));
+        std::memset(common_data.event_npc, 0, sizeof(common_data.event_npc));
+        common_data.player_no = 0;
+        common_data.emu_status = 0;
+        mEv_SetTitleDemo(0);
+        NpcLog::ids.clear();
+        NpcLog::blocks.clear();
+        npc_clip_ = {};
+        npc_clip_.setupActor_proc = NpcLog::setup;
+        CLIP(CLIP_NPC) = &npc_clip_;
+        mDemo_Init(play());
+        play_->block_table.block_x = 2;
+        play_->block_table.block_z = 2;
+        set_now(at(2026, 1, 12, 8));
+    }
+    void TearDown() override {
+        std::memcpy(mEv_calendar, saved_calendar_, sizeof(mEv_calendar));
+        std::memcpy(mEvMN_layout, saved_layout_, sizeof(mEvMN_layout));
+        std::memset(&common_data.event, 0, sizeof(common_data.event));
+        std::memset(common_data.event_npc, 0, sizeof(common_data.event_npc));
+        mEv_SetTitleDemo(-1);
+        PlayFixture::TearDown();
+        field_.reset();
+    }
+    static void set_now(const lbRTC_time& t) { common_data.time.now_time = t; }
+    Event_Manager_actor* make_manager() {
+        return reinterpret_cast<Event_Manager_actor*>(
+            Actor_info_make_actor(info(), play(), aEvMN_PROFILE_ID, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1));
+    }
+    void frame() {
+        mEv_run(&play_->event);
+        Actor_info_call_actor(play(), info());
+    }
+    std::vector<u16> layer() {
+        std::vector<u16> out;
+        for (s32 bz = 0; bz < 10; bz++)
+            for (s32 bx = 0; bx < 7; bx++) {
+                const u16* g = field_->block_info(bx, bz).fg_top;
+                out.insert(out.end(), g, g + 256);
+            }
+        return out;
+    }
+    // Whether block (2, 3) holds the stall anywhere in its footprint.
+    bool stall_stands() {
+        const u16* g = field_->block_info(2, 3).fg_top;
+        for (s32 u = 0; u < 256; u++)
+            if (g[u] == 0x582D) return true;
+        return false;
+    }
+    u8 status() {
+        for (s32 i = 0; i < common_data.event.today_count; i++)
+            if (common_data.event.today[i].type == kEvent) return common_data.event.today[i].status;
+        return 0;
+    }
+    Actor* find(u16 name, s32 part) { return Actor_info_fgName_search(info(), name, part); }
+
+    Npc_clip npc_clip_;
+    std::unique_ptr<terrain_test::FieldBuilder> field_;
+    mEv_calendar_row saved_calendar_[mEv_TYPE_NUM];
+    mEvMN_layout_row saved_layout_[mEvMN_LAYOUT_NUM];
+};
+
+TEST_F(EventManagerTest, LayoutStandsFromTheStartHourAndGoesAfterTheEnd) {
+    Event_Manager_actor* m = make_manager();
+    ASSERT_NE(nullptr, m);
+    EXPECT_EQ(&m->clip, CLIP(CLIP_EVENT_MANAGER));
+    mEv_init(&play_->event);
+    const std::vector<u16> before = layer();
+    frame();
+    EXPECT_EQ(before, layer());  // 8:00: not yet
+
+    set_now(at(2026, 1, 12, 9));
+    frame();
+    EXPECT_TRUE(stall_stands());
+    EXPECT_EQ(mEv_STATUS_PLACED | mEv_STATUS_PLACE, status() & (mEv_STATUS_PLACED | mEv_STATUS_PLACE));
+    EXPECT_NE(nullptr, Actor_info_name_search(info(), FAKE_CONTROL, ACTOR_PART_CONTROL));
+    ASSERT_NE(nullptr, mNpc_GetSameEventNpc(0xD020));
+    // The character's block (2, 3) is not shown yet.
+    EXPECT_TRUE(NpcLog::ids.empty());
+    play_->block_table.block_z = 3;
+    frame();
+    frame();
+    ASSERT_EQ(1u, NpcLog::ids.size());
+    EXPECT_EQ(0xD020, NpcLog::ids[0]);
+    EXPECT_EQ(2388, NpcLog::blocks[0]);
+
+    // The scene ends: the layer is as it was, and the next scene puts it back once.
+    mEv_finish(&play_->event);
+    EXPECT_EQ(before, layer());
+    EXPECT_EQ(0, status() & mEv_STATUS_PLACED);
+    frame();
+    EXPECT_TRUE(stall_stands());
+    EXPECT_EQ(1, Actor_info_name_search(info(), FAKE_CONTROL, ACTOR_PART_CONTROL) != nullptr ? 1 : 0);
+
+    // After the end: everything goes.
+    set_now(at(2026, 1, 12, 18));
+    frame();
+    frame();
+    EXPECT_EQ(before, layer());
+    EXPECT_EQ(nullptr, find(0xD020, ACTOR_PART_NPC));
+    EXPECT_EQ(nullptr, Actor_info_name_search(info(), FAKE_CONTROL, ACTOR_PART_CONTROL));
+    EXPECT_EQ(nullptr, mNpc_GetSameEventNpc(0xD020));
+    EXPECT_EQ(0, status() & (mEv_STATUS_PLACED | mEv_STATUS_PLACE));
+    EXPECT_EQ(0, common_data.event.place_mask);
+    EXPECT_EQ(1u, NpcLog::ids.size());
+}
+
+TEST_F(EventManagerTest, WithoutTheManagerNothingIsPlaced) {
+    mEv_init(&play_->event);
+    const std::vector<u16> before = layer();
+    set_now(at(2026, 1, 12, 10));
+    frame();
+    EXPECT_EQ(before, layer());
+    EXPECT_EQ(0, status() & mEv_STATUS_PLACED);
+}
+
+TEST_F(EventManagerTest, PendingEventDemoIsAskedOnceAtSceneStart) {
+    for (s32 kind : {13, 14, 15}) {
+        common_data.event.pending_demo_kind = kind;
+        Event_Manager_actor* m = make_manager();
+        Actor_info_call_actor(play(), info());
+        EXPECT_EQ(0, common_data.event.pending_demo_kind) << kind;
+        mDemo_frame(play());
+        EXPECT_EQ(1, mDemo_Check(kind, &m->actor)) << kind;
+        mDemo_End(&m->actor);
+        mDemo_frame(play());
+        mDemo_stock_clear();
+        Actor_delete(&m->actor);
+        Actor_info_call_actor(play(), info());
+        mDemo_Init(play());
+    }
+    // Other values are no event demo: left for their owners.
+    common_data.event.pending_demo_kind = 16;
+    make_manager();
+    Actor_info_call_actor(play(), info());
+    EXPECT_EQ(16, common_data.event.pending_demo_kind);
+}
+
+TEST_F(EventManagerTest, AlarmRingsOnceWhenDueAndAllowed) {
+    struct Case {
+        const char* what;
+        u8 set[4];  // on, kind, hour, minute
+        u8 hour, minute;
+        u16 ban;
+        s32 emu, title;
+        u8 player;
+        bool rings;
+    };
+    const Case cases[] = {
+        {"clock alarm at its minute", {1, 1, 7, 30}, 7, 30, 0, 0, 0, 0, true},
+        {"a minute early", {1, 1, 7, 30}, 7, 29, 0, 0, 0, 0, false},
+        {"off", {0, 1, 7, 30}, 7, 30, 0, 0, 0, 0, false},
+        {"banned by the player", {1, 1, 7, 30}, 7, 30, 1, 0, 0, 0, false},
+        {"banned by the countdown", {1, 1, 7, 30}, 7, 30, 2, 0, 0, 0, false},
+        {"other ban bits", {1, 1, 7, 30}, 7, 30, 4, 0, 0, 0, true},
+        {"an 8-bit game", {1, 1, 7, 30}, 7, 30, 0, 4, 0, 0, false},
+        {"last minute of the day", {1, 1, 23, 59}, 23, 59, 0, 0, 0, 0, true},
+        {"first title demo", {1, 1, 7, 30}, 7, 30, 0, 0, 1, 0, false},
+        {"last title demo", {1, 1, 7, 30}, 7, 30, 0, 0, 5, 0, false},
+        {"musician's show", {1, 1, 7, 30}, 7, 30, 0, 0, -9, 0, false},
+        {"a visitor", {1, 1, 7, 30}, 7, 30, 0, 0, 0, 4, false},
+        {"hour out of range", {1, 1, 24, 0}, 0, 0, 0, 0, 0, 0, false},
+        {"minute out of range", {1, 1, 7, 60}, 8, 0, 0, 0, 0, 0, false},
+        {"kind out of range", {1, 2, 7, 30}, 7, 30, 0, 0, 0, 0, false},
+        {"on byte out of range", {2, 1, 7, 30}, 7, 30, 0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::memset(&common_data.event, 0, sizeof(common_data.event));
+        common_data.save.save.house_arrange = 0xE4;  // player n in house n
+        std::memcpy(common_data.save.save.homes[0].alarm, c.set, 4);
+        common_data.event.alarm_ban = c.ban;
+        common_data.emu_status = c.emu;
+        mEv_SetTitleDemo(c.title);
+        common_data.player_no = c.player;
+        set_now(at(2026, 1, 12, c.hour, c.minute));
+        Event_Manager_actor* m = make_manager();
+        Actor_info_call_actor(play(), info());
+        mDemo_frame(play());
+        EXPECT_EQ(c.rings ? 1 : 0, mDemo_Check(mDemo_TYPE_ALARM, &m->actor)) << c.what;
+        mDemo_stock_clear();
+        mDemo_End(&m->actor);
+        mDemo_frame(play());
+        // Within the same minute it does not ring again.
+        Actor_info_call_actor(play(), info());
+        mDemo_frame(play());
+        EXPECT_EQ(0, mDemo_Check(mDemo_TYPE_ALARM, &m->actor)) << c.what;
+        Actor_delete(&m->actor);
+        Actor_info_call_actor(play(), info());
+        mDemo_Init(play());
+    }
+    common_data.emu_status = 0;
+    common_data.player_no = 0;
+}
+
+TEST_F(EventManagerTest, SpanAlarmCountsFromWhenItWasSeenOn) {
+    common_data.save.save.house_arrange = 0xE4;
+    const u8 set[4] = {1, 0, 1, 15};  // in 1 h 15 min
+    std::memcpy(common_data.save.save.homes[0].alarm, set, 4);
+    set_now(at(2026, 1, 12, 23, 0));
+    Event_Manager_actor* m = make_manager();
+    Actor_info_call_actor(play(), info());
+    mDemo_frame(play());
+    EXPECT_EQ(0, mDemo_Check(mDemo_TYPE_ALARM, &m->actor));
+    set_now(at(2026, 1, 13, 0, 15));
+    Actor_info_call_actor(play(), info());
+    mDemo_frame(play());
+    EXPECT_EQ(1, mDemo_Check(mDemo_TYPE_ALARM, &m->actor));
+}
+
+TEST_F(EventManagerTest, QueriesOfLayoutMapsAndJointEvents) {
+    mEv_calendar[kEvent].map_idx = 3;
+    mEv_calendar[kEvent].joint = 1;
+    EXPECT_EQ(3, mEvMN_GetMapIdx(kEvent));
+    EXPECT_EQ(-1, mEvMN_GetMapIdx(1));
+    EXPECT_EQ(-1, mEvMN_GetMapIdx(-1));
+    EXPECT_EQ(-1, mEvMN_GetMapIdx(mEv_TYPE_NUM));
+    mEv_init(&play_->event);
+    mEv_run(&play_->event);
+    EXPECT_EQ(-1, mEvMN_GetEventTypeMap());  // 8:00, not running
+    mNpc_RegistEventNpc(0xD030, 0xE005, 0xE005, 0);
+    u16 npc = 0;
+    EXPECT_EQ(0, mEvNM_CheckJointEvent(0xE005));
+    EXPECT_EQ(0, mEvMN_GetJointEventRandomNpc(&npc));
+    set_now(at(2026, 1, 12, 9));
+    mEv_run(&play_->event);
+    EXPECT_EQ(kEvent, mEvMN_GetEventTypeMap());
+    EXPECT_EQ(1, mEvNM_CheckJointEvent(0xE005));
+    EXPECT_EQ(0, mEvNM_CheckJointEvent(0xE006));
+    EXPECT_EQ(1, mEvMN_GetJointEventRandomNpc(&npc));
+    EXPECT_EQ(0xE005, npc);
+    u16 id = 0xE005;
+    mEvMN_GetEventNpcName(&id, kEvent, 0, 0);
+    EXPECT_EQ(0xD030, id);
+    id = 0xE006;
+    mEvMN_GetEventNpcName(&id, kEvent, 0, 0);
+    EXPECT_EQ(0xE006, id);
+}
+
+TEST_F(EventManagerTest, PlacesFromCardsOutsideTheBlockMakeNoCharacter) {
+    make_manager();
+    mEv_init(&play_->event);
+    set_now(at(2026, 1, 12, 10));
+    frame();
+    // A place record as a card or a peer may hold it.
+    struct Bad {
+        s32 ux, uz;
+    };
+    for (const Bad b : {Bad{16, 8}, Bad{-1, 8}, Bad{8, 16}, Bad{8, -1}}) {
+        mEv_place* p = mEv_reserve_common_place(kEvent, 40);
+        ASSERT_NE(nullptr, p);
+        *p = {kEvent, 40, {0, 0}, 2, 2, b.ux, b.uz, 0xD021, {}};
+        frame();
+        EXPECT_TRUE(NpcLog::ids.empty()) << b.ux << "," << b.uz;
+        mEv_clear_common_place(kEvent, 40);
+    }
+}
+
+}  // namespace
