@@ -22,3 +22,11 @@ __attribute__((weak)) void mTRC_init(void) {}
 __attribute__((weak)) void mSN_snowman_init(void) {}
 __attribute__((weak)) void mSN_decide_msg(void) {}
 __attribute__((weak)) void mDE_maskcat_init(Mask_cat_info*) {}
+
+// ---- the villagers' houses take door requests once they are built; until
+// then no house takes one ----
+struct Actor;
+__attribute__((weak)) s32 (*aNPC_standin_door_request)(Actor*, s32) = nullptr;  // tests answer through it
+__attribute__((weak)) s32 aNPC_house_door_request(Actor* house, s32 value) {
+    return aNPC_standin_door_request != nullptr ? aNPC_standin_door_request(house, value) : 0;
+}
