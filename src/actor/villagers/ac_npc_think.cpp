@@ -289,7 +289,7 @@ void aNPC_think_sleep_set_force_schedule(Npc_actor* npc) {
 
 s32 aNPC_interrupt_check(Npc_actor* npc, Game_play*) {
     // A talk that began takes the NPC over; so does every frame of a running one.
-    if (npc->talk_state == 1 && npc->action != npc->talk_act) {
+    if (npc->talk_state == 1 && (npc->action != npc->talk_act || npc->action_step == 255)) {
         aNPC_set_request_act(npc, 4, npc->talk_act, 0, nullptr);
         return 1;
     }

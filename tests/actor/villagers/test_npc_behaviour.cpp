@@ -117,6 +117,70 @@ void sp_dt(Actor* a, Game_play* p) { nclip()->actor_dt(a, p); }
 void sp_init(Actor* a, Game_play* p) { nclip()->actor_init(a, p); }
 void sp_save(Actor*, Game_play*) {}
 
+// ---- a special NPC file in the think-table style --------------------------------
+// Steps: think main, talk request, resume step. Step 0 waits to be spoken
+// to (speak demo); after its talk it resumes at step 1, which asks for none.
+struct Tt_npc {
+    Npc_actor npc;
+    u8 step;
+    u8 resume;
+    u8 suppress;
+    s32 mains;
+};
+Tt_npc* tt(Actor* a) { return reinterpret_cast<Tt_npc*>(a); }
+void tt_set_talk_info(Actor*) { mDemo_Set_msg_num(10); }
+void tt_request_speak(Actor* a, Game_play*) {
+    if (tt(a)->suppress) {
+        tt(a)->suppress = 0;
+        return;
+    }
+    note("tt request");
+    mDemo_Request(mDemo_TYPE_SPEAK, a, tt_set_talk_info);
+}
+void tt_request_none(Actor*, Game_play*) {}
+void tt_setup_think(Actor* a, u8 step) {
+    static const aNPC_actor_proc requests[2] = {tt_request_speak, tt_request_none};
+    static const u8 resume[2] = {1, 1};
+    tt(a)->step = step;
+    tt(a)->resume = resume[step];
+    npc_of(a)->talk_request_proc = requests[step];
+    tt(a)->suppress = 1;
+    note("tt step " + std::to_string(step));
+}
+void tt_think(Actor* a, Game_play*, s32 phase) {
+    if (phase == 0) tt_setup_think(a, 0);
+    else tt(a)->mains++;
+}
+void tt_schedule(Actor* a, Game_play* p, s32 phase) {
+    if (phase == 0) {
+        npc_of(a)->special_think_proc = tt_think;
+        npc_of(a)->hide_request = 0;
+        nclip()->think_proc(a, p, aNPC_THINK_SPECIAL, 0);
+    } else if (nclip()->think_proc(a, p, -1, 1) == 0) {
+        nclip()->think_proc(a, p, -1, 2);
+    }
+}
+s32 tt_talk_init(Actor*, Game_play*) {
+    mDemo_Set_ListenAble();
+    return 1;
+}
+s32 tt_talk_end(Actor* a, Game_play*) {
+    if (mDemo_Check(mDemo_TYPE_TALK, a) || mDemo_Check(mDemo_TYPE_SPEAK, a)) return 0;
+    tt_setup_think(a, tt(a)->resume);
+    return 1;
+}
+void tt_move(Actor* a, Game_play* p) { nclip()->actor_move(a, p); }
+void tt_draw(Actor*, Game_play*) {}
+const Npc_ct_data tt_ct_data = {tt_move, tt_draw, 5, tt_request_speak, tt_talk_init, tt_talk_end, 0};
+void tt_ct(Actor* a, Game_play* p) {
+    if (nclip()->actor_birth_check(a, p) != 1) return;
+    npc_of(a)->special_schedule_proc = tt_schedule;
+    nclip()->actor_ct(a, p, &tt_ct_data);
+    npc_of(a)->greeting_timer = -1;
+}
+void tt_dt(Actor* a, Game_play* p) { nclip()->actor_dt(a, p); }
+void tt_init(Actor* a, Game_play* p) { nclip()->actor_init(a, p); }
+
 // ---- the quest manager, as its clip answers a villager ---------------------------
 struct QuestStub {
     static inline Actor* client;
@@ -197,8 +261,8 @@ s32 record_door(Actor* house, s32 value) {
     return door_answer;
 }
 
-enum : s16 { SP_ROW = 210, SP_ROW2 = 211 };
-enum : u16 { SP_ID = 0xD0B0, SP_ID2 = 0xD0B1 };
+enum : s16 { SP_ROW = 210, SP_ROW2 = 211, TT_ROW = 212 };
+enum : u16 { SP_ID = 0xD0B0, SP_ID2 = 0xD0B1, TT_ID = 0xD0B2 };
 
 class NpcBehaviour : public PlayFixture {
 protected:
@@ -220,6 +284,7 @@ protected:
         for (u16 id = 0xE000; id < 0xE004; id++) add_row(id);
         add_row(SP_ID);
         add_row(SP_ID2);
+        add_row(TT_ID);
         aNPC_draw_rows = rows_.data();
         aNPC_draw_row_count = (s32)rows_.size();
         for (auto [row, id] : {std::pair{SP_ROW, SP_ID}, std::pair{SP_ROW2, SP_ID2}}) {
@@ -227,6 +292,9 @@ protected:
             *p = Actor_profile{row, ACTOR_PART_NPC, 0, 0, id, 3, {}, sizeof(Sp_npc), sp_ct, sp_dt, sp_init, sp_draw,
                                sp_save};
         }
+        Actor_profile* tp = add_profile(TT_ROW, ACTOR_PART_NPC, 0, sizeof(Tt_npc));
+        *tp = Actor_profile{TT_ROW, ACTOR_PART_NPC, 0, 0, TT_ID, 3, {}, sizeof(Tt_npc), tt_ct, tt_dt, tt_init, tt_draw,
+                            sp_save};
         player_ = make(FAKE_PLAYER, 0, -1, -1, 0, 0);  // facing +z
         mDemo_Init(play());
         Init_Camera2(play());
@@ -256,7 +324,7 @@ protected:
     // An NPC made by id in front of the player (z 30), facing it.
     Npc_actor* spawn(u16 id, f32 z = 30.0f) {
         if (nclip()->setupActor_proc == nullptr) {
-            const s16 row = id == SP_ID ? SP_ROW : id == SP_ID2 ? SP_ROW2 : aNPC_NORMAL_PROFILE;
+            const s16 row = id == SP_ID ? SP_ROW : id == SP_ID2 ? SP_ROW2 : id == TT_ID ? TT_ROW : aNPC_NORMAL_PROFILE;
             Actor* a = make(row, id, -1, -1, 0, z);
             return a != nullptr ? npc_of(a) : nullptr;
         }
@@ -712,6 +780,31 @@ TEST_F(NpcTalk, SpecialNpcTalksOfKindsSevenAndEight) {
         Actor_info_delete(info(), &n->actor, play());
         frame();
     }
+}
+
+TEST_F(NpcTalk, AThinkTableNpcResumesAfterItsTalkAndThinksNotDuringIt) {
+    Npc_actor* n = spawn(TT_ID);
+    ASSERT_NE(n, nullptr);
+    mPlib_standin_force_speak_actor = &n->actor;
+    frame();
+    EXPECT_EQ(trace(), acts({"tt step 0"}));
+    frame();  // shown: the request is held back for one frame
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "tt request"), 0);
+    ASSERT_TRUE(until([&] { return n->talk_state == 2; }, 6));
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "tt request"), 1);
+    const s32 mains = tt(&n->actor)->mains;
+    mDemo_Set_SpeakerAble();
+    ASSERT_TRUE(until([&] { return n->action_step == 2; }, 80));
+    ASSERT_TRUE(talk_through());
+    ASSERT_TRUE(until([&] { return n->talk_state == 0; }, 4));
+    EXPECT_EQ(tt(&n->actor)->mains, mains) << "the think's main does not run during the talk";
+    EXPECT_EQ(tt(&n->actor)->step, 1);
+    EXPECT_EQ(trace().back(), "tt step 1");
+    EXPECT_EQ(n->greeting_timer, -1);
+    frame();
+    frame();
+    EXPECT_GT(tt(&n->actor)->mains, mains);
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "tt request"), 1) << "step 1 asks for no talk";
 }
 
 TEST_F(NpcTalk, NoTalkRequestWhileForbidden) {
