@@ -487,7 +487,7 @@ TEST_F(NpcBehaviour, TheActionsObjectFollowsItsKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        n->act_obj = c.preset;
+        if (c.preset != nullptr) n->act_obj = c.preset;
         Npc_request_data d = {};
         d.kind = c.kind;
         d.id = c.id;
@@ -618,14 +618,20 @@ TEST_F(NpcBehaviour, TheSpecialNpcsFirstFrames) {
 TEST_F(NpcBehaviour, ScheduleKindsOfTheConstructionRecord) {
     struct Case {
         s32 kind;
-        bool house;
         u8 want;
-    } cases[] = {{2, false, 3}, {3, false, 4}, {4, false, 5}, {5, false, 6}, {0, false, 255}};
+        s32 think;  // the think its schedule starts
+    } cases[] = {{2, 3, aNPC_THINK_WAIT}, {3, 4, aNPC_THINK_WANDER}, {4, 5, aNPC_THINK_WANDER2},
+                 {5, 6, aNPC_THINK_SPECIAL}, {0, 255, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
         sp_ct_data.schedule_kind = c.kind;
         Npc_actor* n = spawn(SP_ID);
         ASSERT_NE(n, nullptr);
-        EXPECT_EQ(n->schedule_index, c.want) << c.kind;
+        EXPECT_EQ(n->schedule_index, c.want);
+        frame();
+        frame();
+        EXPECT_EQ(n->think_idx, c.think);
+        EXPECT_EQ(n->hide_now, c.kind == 0 ? 1 : 0) << "shown by its schedule";
         Actor_info_delete(info(), &n->actor, play());
     }
 }
@@ -766,6 +772,17 @@ TEST_F(NpcTalk, SpecialNpcTalksOfKindsSevenAndEight) {
         frame();
         EXPECT_FALSE(mMsg_Check_MainHide(w_));
         EXPECT_EQ(trace().back(), "end check");
+        // It keeps facing the player and looking at it while the player moves.
+        EXPECT_EQ(n->head_target, player_);
+        player_->world.position.x = 25.0f;
+        frame();
+        const s16 toward = search_position_angleY(&n->actor.world.position, &player_->world.position);
+        EXPECT_EQ(n->target_angle, toward);
+        n->talk_direction = 0x30;  // the body keeps its facing
+        player_->world.position.x = -25.0f;
+        frame();
+        EXPECT_EQ(n->target_angle, toward);
+        player_->world.position.x = 0.0f;
         ASSERT_TRUE(talk_through());
         ASSERT_TRUE(until([&] { return n->talk_state == 0; }, 4));
         EXPECT_EQ(n->talk_partner, nullptr);
