@@ -496,6 +496,13 @@ TEST_F(NpcBehaviour, TheActionsObjectFollowsItsKind) {
         aNPC_action_step(n, play());
         EXPECT_EQ(n->act_obj, c.want);
     }
+    // The same kind and id find the object again once its pointer was dropped.
+    n->act_obj = nullptr;
+    Npc_request_data d = {};
+    d.kind = 1;
+    ASSERT_EQ(aNPC_set_request_act(n, 4, aNPC_ACT_SEARCH_TURN, 0, &d), 1);
+    aNPC_action_step(n, play());
+    EXPECT_EQ(n->act_obj, player_);
 }
 
 TEST_F(NpcBehaviour, WalkStopsAtItsDistanceAndTurnsEnd) {
