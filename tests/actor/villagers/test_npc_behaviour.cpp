@@ -902,6 +902,7 @@ TEST_F(NpcTalk, AVillagerTalksThroughTheQuestManager) {
     frame();
     EXPECT_EQ(mDemo_CheckDemo(), 0);
     CLIP(CLIP_QUEST_MANAGER) = &QuestStub::clip;
+    v->condition_flags = 0x100;  // head requests below priority 4 off
     trace().clear();
     frame(BUTTON_A);
     frame();
@@ -910,7 +911,7 @@ TEST_F(NpcTalk, AVillagerTalksThroughTheQuestManager) {
     frame();
     EXPECT_EQ(v->action, aNPC_ACT_TALK);
     EXPECT_EQ(v->talk_state, 2);
-    EXPECT_EQ(v->condition_flags, 0u);
+    EXPECT_EQ(v->condition_flags, 0x100u) << "a villager's flags are kept as they are";
     ASSERT_TRUE(until([&] { return v->action_step == 1; }, 80));
     frame();
     EXPECT_EQ(trace(), acts({"quest set-up"})) << "the start waits for the speaker";
@@ -920,8 +921,10 @@ TEST_F(NpcTalk, AVillagerTalksThroughTheQuestManager) {
     EXPECT_EQ(v->action_step, 2);
     frame();
     EXPECT_FALSE(mMsg_Check_MainHide(w_));
+    EXPECT_EQ(v->head_target, player_) << "the talk's look passes the head-request switch";
     ASSERT_TRUE(talk_through());
     ASSERT_TRUE(until([&] { return v->talk_state == 0; }, 4));
+    EXPECT_EQ(v->condition_flags, 0x100u);
     EXPECT_EQ(trace(), acts({"quest set-up", "quest start", "quest check"}));
     EXPECT_EQ(v->greeting_timer, 599) << "600 at the end, counted once in that frame";
     EXPECT_EQ(QuestStub::mode, 0);
