@@ -1,8 +1,10 @@
 // The NPC engine's frame: 16 shown villagers moved and drawn through the
 // engine, beside one villager and the bare skeleton play and draw of the
-// same 26-joint model.
+// same 26-joint model; and a town's frame of 16 villagers wandering by their
+// own thinks while one special character talks.
 #include "actor/villagers/ac_npc.h"
 #include "actors/m_clip.h"
+#include "camera_events/m_demo.h"
 #include "frame/brevik.h"
 #include "frame/game.h"
 #include "frame/graph.h"
@@ -20,6 +22,19 @@
 namespace {
 
 constexpr int kJoints = 26;
+constexpr u16 kSpecialId = 0xD0F0;
+
+// The special character of the talking scene: it runs the engine's frame
+// and its talk never ends on its own.
+void sp_move(Actor* a, Game_play* p) { aNPC_actor_move(a, p); }
+s32 sp_talk_init(Actor*, Game_play*) { return 1; }
+s32 sp_talk_end(Actor*, Game_play*) { return 0; }
+const Npc_ct_data sp_ct_data = {sp_move, aNPC_actor_draw, 0, nullptr, sp_talk_init, sp_talk_end, 0};
+void sp_ct(Actor* a, Game_play* p) { aNPC_actor_ct(a, p, &sp_ct_data); }
+void sp_dt(Actor* a, Game_play* p) { aNPC_actor_dt(a, p); }
+void sp_none(Actor*, Game_play*) {}
+Actor_profile sp_profile = {0, ACTOR_PART_NPC, 0, 0, kSpecialId, 3, {}, sizeof(Npc_actor), sp_ct, sp_dt, sp_move,
+                            aNPC_actor_draw, sp_none};
 
 // A 26-joint model: a spine with every joint's y rotation keyed over 30 frames.
 struct Model {
@@ -29,7 +44,7 @@ struct Model {
     u8 flags[kJoints];
     std::vector<s16> keys, counts, consts;
     cKF_Animation_R animation;
-    aNPC_draw_row rows[16];
+    aNPC_draw_row rows[17];
 
     Model() {
         for (int i = 0; i < kJoints; i++) {
@@ -57,8 +72,10 @@ struct Model {
             rows[i].data.skeleton = &skeleton;
             rows[i].data.accessory_kind = 0xFFFF;
         }
+        rows[16] = rows[0];
+        rows[16].npc_id = kSpecialId;
         aNPC_draw_rows = rows;
-        aNPC_draw_row_count = 16;
+        aNPC_draw_row_count = 17;
     }
 };
 
@@ -124,6 +141,63 @@ void run_frames(benchmark::State& state, int count) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+// 16 villagers wandering by their own thinks (half wander, half walk-wander)
+// and one special character in a talk, in the scene's actor order.
+void BM_NpcTown16Talk1(benchmark::State& state) {
+    Scene scene(16);
+    for (size_t i = 0; i < scene.npcs.size(); i++) {
+        Npc_actor* npc = reinterpret_cast<Npc_actor*>(scene.npcs[i]);
+        npc->range_kind = 3;
+        npc->range_mode = 1;
+        npc->range_centre_x = npc->range_centre_z = 0.0f;
+        aNPC_chg_schedule(&npc->actor, scene.play.get(), i % 2 == 0 ? 4 : 5);  // thinks 1 and 2
+    }
+    // One free row of the actor table, kept for every run of this benchmark.
+    static s16 row = [] {
+        for (s32 i = 1; i < actor_dlftbls_num; i++) {
+            if (actor_dlftbls[i].profile == nullptr) return (s16)i;
+        }
+        return (s16)-1;
+    }();
+    if (row < 0) {
+        std::fprintf(stderr, "bench_npc: no free actor row for the talking character\n");
+        std::exit(1);
+    }
+    sp_profile.id = row;
+    actor_dlftbls[row].profile = &sp_profile;
+    Actor* sp = Actor_info_make_actor(&scene.play->actor_info, scene.play.get(), row, 0, 0, 30, 0, 0, 0, -1, -1, -1,
+                                      kSpecialId, 0, -1, -1);
+    if (sp == nullptr) {
+        std::fprintf(stderr, "bench_npc: the talking character was not made\n");
+        std::exit(1);
+    }
+    Npc_actor* talker = reinterpret_cast<Npc_actor*>(sp);
+    aNPC_actor_init(sp, scene.play.get());
+    talker->hide_request = 0;
+    talker->talk_state = 1;
+    talker->talk_partner = scene.npcs[0];
+    aNPC_set_request_act(talker, 4, talker->talk_act, 0, nullptr);
+    mDemo_Set_SpeakerAble();
+    std::vector<Actor*> all = scene.npcs;
+    all.push_back(sp);
+    for (auto _ : state) {
+        scene.reset_buffers();
+        for (Actor* a : all) {
+            a->move(a, scene.play.get());
+            MtxF_clear(get_Matrix_now());
+            aNPC_actor_draw(a, scene.play.get());
+        }
+        benchmark::DoNotOptimize(scene.npcs[0]->world.position);
+    }
+    if (talker->talk_state != 2 || talker->action != talker->talk_act) {
+        std::fprintf(stderr, "bench_npc: the character was not talking (state %d, action %d)\n",
+                     (int)talker->talk_state, (int)talker->action);
+        std::exit(1);
+    }
+    state.SetItemsProcessed(state.iterations() * (s64)all.size());
+}
+BENCHMARK(BM_NpcTown16Talk1)->Unit(benchmark::kMicrosecond);
 
 void BM_NpcFrame16(benchmark::State& state) { run_frames(state, 16); }
 BENCHMARK(BM_NpcFrame16)->Unit(benchmark::kMicrosecond);

@@ -28,20 +28,12 @@ void mNpc_RenewalSetNpc(Actor* actor);
 Game_play* aNPC_current_play(void);
 void aNPC_forget_actor(Actor* actor);
 
-aNPC_table_proc aNPC_schedule_table[7];
-aNPC_table_proc aNPC_action_table[25];
-aNPC_table_proc aNPC_think_table[10];
-
 namespace {
 
 bool is_villager(u16 id) { return (id >> 12) == 0xE; }
 bool is_special(u16 id) { return (id >> 12) == 0xD; }
 
-// The indoor variant is running when the published clip makes no NPCs.
-bool house_variant(void) {
-    const Npc_clip* clip = static_cast<const Npc_clip*>(CLIP(CLIP_NPC));
-    return clip != nullptr && clip->setupActor_proc == nullptr;
-}
+bool house_variant(void) { return aNPC_house_variant(); }
 
 // Disc data the engine cannot use is refused and reported once.
 bool l_logged_anime_range;
@@ -104,63 +96,6 @@ void drop_gone_actors(Npc_actor* npc, Game_play* play) {
     drop_if_gone(play, &npc->partner);
 }
 
-Actor* resolve_act_obj(Npc_actor* npc, Game_play* play) {
-    switch (npc->act_obj_kind) {
-    case 1:
-        return get_player_actor_withoutCheck(play);
-    case 3:
-        for (Actor* a = play->actor_info.list[ACTOR_PART_NPC].head; a != nullptr; a = a->next) {
-            if (a->fg_name == npc->act_obj_id && a->move != nullptr) return a;
-        }
-        return nullptr;
-    default:
-        return npc->act_obj;
-    }
-}
-
-void run_schedule(Npc_actor* npc, Game_play* play, s32 phase) {
-    if (npc->schedule_index >= 7) return;
-    if (npc->schedule_index == 6) {
-        if (npc->special_schedule_proc != nullptr) npc->special_schedule_proc(&npc->actor, play, phase);
-        return;
-    }
-    aNPC_table_proc proc = aNPC_schedule_table[npc->schedule_index];
-    if (proc != nullptr) proc(npc, play, phase);
-}
-
-void run_action(Npc_actor* npc, Game_play* play, s32 phase) {
-    const u8 special = house_variant() ? 16 : 24;
-    if (npc->action == special) {
-        if (npc->special_act_proc != nullptr) npc->special_act_proc(&npc->actor, play, phase);
-        return;
-    }
-    if (npc->action < 25 && aNPC_action_table[npc->action] != nullptr) aNPC_action_table[npc->action](npc, play, phase);
-}
-
-// Takes the frame's request when its priority allows, then runs the action.
-void action_step(Npc_actor* npc, Game_play* play) {
-    if (npc->request_priority != 0 && npc->request_priority >= npc->action_priority) {
-        const u8 kind = npc->act_obj_kind;
-        const u16 id = npc->act_obj_id;
-        npc->prev_action = npc->action;
-        npc->prev_action_step = npc->action_step;
-        npc->action_priority = npc->request_priority;
-        npc->action = npc->request_act;
-        npc->action_type = npc->request_type;
-        npc->action_changed = 1;
-        run_action(npc, play, 1);
-        if (npc->act_obj_kind != kind || npc->act_obj_id != id || npc->act_obj == nullptr)
-            npc->act_obj = resolve_act_obj(npc, play);
-        if (npc->action != npc->prev_action) {
-            npc->action_step = 0;
-            run_action(npc, play, 0);
-        }
-    }
-    npc->request_priority = 0;
-    if (npc->action != 255 && npc->action_step != 255) run_action(npc, play, 2);
-    if (npc->action_step == 255) npc->action_priority = 0;
-}
-
 void feel_timer_step(Npc_actor* npc) {
     if (npc->feel_timer > 0 && !(npc->condition_flags & aNPC_COND_NO_FEEL)) npc->feel_timer--;
 }
@@ -181,8 +116,6 @@ void start_second_anime(Npc_actor* npc, s32 flag) {
     if (flag == 1 && npc->second_skeleton.animation == aNPC_anime_table[n].animation) return;
     start_skeleton(&npc->second_skeleton, n, npc->anime_speed * npc->time_scale);
 }
-
-s32 aNPC_villager_talk_end(Actor*, Game_play*) { return 1; }
 
 }  // namespace
 
@@ -387,7 +320,13 @@ void aNPC_actor_ct(Actor* actor, Game_play* play, const Npc_ct_data* ct) {
     npc->ct_data = ct;
     npc->talk_request_proc = ct->talk_request;
     npc->talk_init_proc = ct->talk_init;
-    npc->talk_end_check_proc = is_villager(id) ? aNPC_villager_talk_end : ct->talk_end_chk;
+    npc->talk_end_check_proc = ct->talk_end_chk;
+    if (is_villager(id)) {
+        // Villagers talk through the quest manager unless their file says otherwise.
+        if (npc->talk_request_proc == nullptr) npc->talk_request_proc = aNPC_normal_talk_request;
+        if (npc->talk_init_proc == nullptr) npc->talk_init_proc = aNPC_act_talk_wait_normal;
+        npc->talk_end_check_proc = aNPC_talk_end_check;
+    }
     if (is_special(id)) npc->no_umbrella = 1;
 
     // Nothing that grows or lies around stays under a standing NPC.
@@ -403,10 +342,13 @@ void aNPC_actor_ct(Actor* actor, Game_play* play, const Npc_ct_data* ct) {
 
     if (npc->has_model && anime_usable(22)) aNPC_Animation_init(actor, 22, 0);
 
-    static const u8 schedule_of_kind[6] = {255, 0, 3, 4, 5, 6};
+    static const u8 schedule_of_kind[6] = {255, aNPC_SCHED_FIELD, aNPC_SCHED_STAND, aNPC_SCHED_WANDER,
+                                           aNPC_SCHED_WALK_WANDER, aNPC_SCHED_SPECIAL};
     if (ct->schedule_kind > 0 && ct->schedule_kind <= 5) {
         u8 index = schedule_of_kind[ct->schedule_kind];
-        if (ct->schedule_kind == 1 && house) index = 1;
+        if (ct->schedule_kind == 1) index = (u8)aNPC_villager_schedule(npc);
+        // Indoors there is no walk between blocks: walk-wander is wander.
+        if (ct->schedule_kind == 4 && house) index = aNPC_SCHED_WANDER;
         npc->schedule_index = index;
     }
 }
@@ -465,8 +407,8 @@ void aNPC_actor_init(Actor* actor, Game_play* play) {
     actor->move = npc->ct_data->move;
     actor->draw = npc->ct_data->draw;
     if (npc->schedule_index != 255) {
-        run_schedule(npc, play, 0);
-        action_step(npc, play);
+        aNPC_run_schedule(npc, play, 0);
+        aNPC_action_step(npc, play);
     }
     aNPC_anime_step(npc);
     npc->inited = 1;
@@ -474,33 +416,44 @@ void aNPC_actor_init(Actor* actor, Game_play* play) {
 
 void aNPC_chg_schedule(Actor* actor, Game_play* play, s32 schedule) {
     Npc_actor* npc = npc_of(actor);
+    if (schedule < 0 || schedule >= aNPC_SCHEDULE_NUM) {
+        aNPC_log_bad_index("schedule", schedule);
+        return;
+    }
     npc->schedule_index = (u8)schedule;
-    run_schedule(npc, play, 0);
+    aNPC_run_schedule(npc, play, 0);
 }
 
 s32 aNPC_think_proc(Actor* actor, Game_play* play, s32 think, s32 phase) {
     Npc_actor* npc = npc_of(actor);
-    const s32 special = house_variant() ? 6 : 9;
+    const bool house = house_variant();
+    const s32 count = house ? aNPC_HOUSE_THINK_NUM : aNPC_FIELD_THINK_NUM;
+    const s32 special = house ? aNPC_HTHINK_SPECIAL : aNPC_THINK_SPECIAL;
+    aNPC_table_proc* table = house ? aNPC_house_think_table : aNPC_think_table;
+    auto run = [&](s32 think_phase) {
+        if (npc->think_idx == special) {
+            if (npc->special_think_proc != nullptr) npc->special_think_proc(actor, play, think_phase);
+        } else if (npc->think_idx >= 0 && npc->think_idx < count && table[npc->think_idx] != nullptr) {
+            table[npc->think_idx](npc, play, think_phase);
+        }
+    };
     switch (phase) {
     case 0:
+        if (think < -1 || think >= count) {
+            aNPC_log_bad_index("think", think);
+            return 0;
+        }
         npc->think_interrupts = 15;
         if (think >= 0) npc->think_idx = think;
-        if (npc->think_idx == special) {
-            if (npc->special_think_proc != nullptr) npc->special_think_proc(actor, play, 0);
-        } else if (npc->think_idx >= 0 && npc->think_idx < 10 && aNPC_think_table[npc->think_idx] != nullptr) {
-            aNPC_think_table[npc->think_idx](npc, play, 0);
-        }
+        npc->think_step = 0;
+        npc->think_timer = 0;
+        run(0);
         npc->think_done = 0;
         return 0;
     case 1:
-        // The interrupts (talks, pitfalls, reactions) come with the villagers' behaviour.
-        return 0;
+        return aNPC_interrupt_check(npc, play);
     case 2:
-        if (npc->think_idx == special) {
-            if (npc->special_think_proc != nullptr) npc->special_think_proc(actor, play, 1);
-        } else if (npc->think_idx >= 0 && npc->think_idx < 10 && aNPC_think_table[npc->think_idx] != nullptr) {
-            aNPC_think_table[npc->think_idx](npc, play, 1);
-        }
+        run(1);
         return 0;
     default:
         return 0;
@@ -517,7 +470,6 @@ void aNPC_set_dst_pos(Actor* actor, f32 x, f32 z) {
 }
 
 void aNPC_set_start_pos(Actor*) {}
-void aNPC_talk_demo_proc(Actor*) {}
 
 // ---- animation ---------------------------------------------------------------------
 
@@ -753,14 +705,15 @@ void aNPC_actor_move(Actor* actor, Game_play* play) {
     drop_gone_actors(npc, play);
     apply_hide(npc);
     if (npc->hide_now) {
-        run_schedule(npc, play, 1);
-        action_step(npc, play);
+        aNPC_run_schedule(npc, play, 1);
+        aNPC_action_step(npc, play);
         feel_timer_step(npc);
         return;
     }
     aNPC_actor_move_show_before(actor, play);
-    run_schedule(npc, play, 1);
-    action_step(npc, play);
+    aNPC_run_schedule(npc, play, 1);
+    aNPC_action_step(npc, play);
+    aNPC_talk_request_check(npc, play);
     aNPC_turn_step(npc);
     aNPC_actor_move_show_after(actor, play);
 }

@@ -101,12 +101,130 @@ void aNPC_head_step(Npc_actor* npc, Game_play* play);
 void aNPC_range_step(Npc_actor* npc);
 void aNPC_bg_check_step(Npc_actor* npc);
 
-// The steps another package supplies: schedules (index 0-6), actions and
-// thinks by table index; an empty row does nothing.
+// The schedules (index 0-6), the actions and the thinks of each variant, by
+// table index; an empty row does nothing. Indexes past a table are refused.
 typedef void (*aNPC_table_proc)(Npc_actor* npc, Game_play* play, s32 phase);
-extern aNPC_table_proc aNPC_schedule_table[7];
-extern aNPC_table_proc aNPC_action_table[25];
-extern aNPC_table_proc aNPC_think_table[10];
+enum {
+    aNPC_SCHEDULE_NUM = 7,
+    aNPC_FIELD_ACT_NUM = 25,
+    aNPC_HOUSE_ACT_NUM = 17,
+    aNPC_FIELD_THINK_NUM = 10,
+    aNPC_HOUSE_THINK_NUM = 7,
+};
+extern aNPC_table_proc aNPC_schedule_table[aNPC_SCHEDULE_NUM];
+extern aNPC_table_proc aNPC_action_table[aNPC_FIELD_ACT_NUM];
+extern aNPC_table_proc aNPC_house_action_table[aNPC_HOUSE_ACT_NUM];
+extern aNPC_table_proc aNPC_think_table[aNPC_FIELD_THINK_NUM];
+extern aNPC_table_proc aNPC_house_think_table[aNPC_HOUSE_THINK_NUM];
+
+// Field actions by number (the house variant's differ from 5 on).
+enum {
+    aNPC_ACT_WAIT = 0,
+    aNPC_ACT_WALK = 1,
+    aNPC_ACT_RUN = 2,
+    aNPC_ACT_TURN = 3,
+    aNPC_ACT_SEARCH_TURN = 4,
+    aNPC_ACT_GREETING = 7,
+    aNPC_ACT_TALK = 8,
+    aNPC_ACT_INTO_HOUSE = 9,
+    aNPC_ACT_LEAVE_HOUSE = 10,
+    aNPC_ACT_TALK2 = 14,
+    aNPC_ACT_SAY_HELLO = 17,
+    aNPC_ACT_HAND_OVER = 19,
+    aNPC_ACT_GET = 20,
+    aNPC_ACT_GET2 = 21,
+    aNPC_ACT_PITFALL = 22,
+    aNPC_ACT_REVIVE = 23,
+    aNPC_ACT_SPECIAL = 24,
+    aNPC_HACT_TALK = 5,
+    aNPC_HACT_TAKE_OUT = 6,
+    aNPC_HACT_PUT_AWAY = 7,
+    aNPC_HACT_MUSIC = 8,
+    aNPC_HACT_TALK2 = 9,
+    aNPC_HACT_HAND_OVER = 10,
+    aNPC_HACT_GET = 11,
+    aNPC_HACT_CONTRACT = 12,
+    aNPC_HACT_CONTRACT_KEEP = 13,
+    aNPC_HACT_NOT_CONTRACT = 14,
+    aNPC_HACT_GET2 = 15,
+    aNPC_HACT_SPECIAL = 16,
+};
+// Thinks of the field variant and of the house variant.
+enum {
+    aNPC_THINK_WAIT = 0,
+    aNPC_THINK_WANDER = 1,
+    aNPC_THINK_WANDER2 = 2,
+    aNPC_THINK_GO_HOME = 3,
+    aNPC_THINK_INTO_HOUSE = 4,
+    aNPC_THINK_LEAVE_HOUSE = 5,
+    aNPC_THINK_IN_BLOCK = 6,
+    aNPC_THINK_PITFALL = 7,
+    aNPC_THINK_SLEEP = 8,
+    aNPC_THINK_SPECIAL = 9,
+    aNPC_HTHINK_WAIT = 0,
+    aNPC_HTHINK_HIDE = 1,
+    aNPC_HTHINK_WANDER = 2,
+    aNPC_HTHINK_OUT_OF_ROOM = 3,
+    aNPC_HTHINK_EXIT_WAIT = 4,
+    aNPC_HTHINK_INTO_ROOM = 5,
+    aNPC_HTHINK_SPECIAL = 6,
+};
+enum {
+    aNPC_SCHED_FIELD = 0,
+    aNPC_SCHED_IN_HOUSE = 1,
+    aNPC_SCHED_SLEEP = 2,
+    aNPC_SCHED_STAND = 3,
+    aNPC_SCHED_WANDER = 4,
+    aNPC_SCHED_WALK_WANDER = 5,
+    aNPC_SCHED_SPECIAL = 6,
+};
+// The frames a door request may go untaken before the NPC goes on; the
+// frames a hand-over may be refused before the action gives up.
+enum { aNPC_DOOR_WAIT_MAX = 90, aNPC_HANDOVER_RETRY_MAX = 60, aNPC_FORCE_CALL_PAUSE = 300 };
+enum { aNPC_GREETING_PAUSE = 600, aNPC_FORCE_SLEEP_FRAMES = 7200 };
+
+// 1 in the indoor variant.
+bool aNPC_house_variant(void);
+// The engine's own request: refused (0) below the frame's stored request.
+s32 aNPC_set_request_act(Npc_actor* npc, u8 priority, u8 act, u8 type, const Npc_request_data* data);
+// One action step: takes the frame's request, runs the action.
+void aNPC_action_step(Npc_actor* npc, Game_play* play);
+// Runs a schedule phase (0 start, 1 each frame).
+void aNPC_run_schedule(Npc_actor* npc, Game_play* play, s32 phase);
+// The interrupt check of a think's phase 1: 1 when something took over.
+s32 aNPC_interrupt_check(Npc_actor* npc, Game_play* play);
+// The talk request check of a shown NPC's frame.
+void aNPC_talk_request_check(Npc_actor* npc, Game_play* play);
+// A talk of the NPC begins: partner the player, talk_state 1.
+void aNPC_talk_begin(Npc_actor* npc, Game_play* play);
+// Ends the running talk with the usual end fields.
+void aNPC_talk_end(Npc_actor* npc);
+// Back to the talk action after an exchange inside a talk.
+void aNPC_back_to_talk(Npc_actor* npc);
+// The schedule index a villager's record gives now (no record: the field).
+s32 aNPC_villager_schedule(Npc_actor* npc);
+// A woken sleeper stays up: forced kind 1 in its home block, else 0.
+void aNPC_think_sleep_set_force_schedule(Npc_actor* npc);
+
+// The villagers' own talk procedures, through the quest manager's clip.
+void aNPC_normal_talk_request(Actor* actor, Game_play* play);
+s32 aNPC_act_talk_wait_normal(Actor* actor, Game_play* play);
+s32 aNPC_talk_end_check(Actor* actor, Game_play* play);
+
+// The talk actor list and group talks.
+void aNPC_regist_talk_actor_list(Actor* villager, Actor* partner);
+Actor* aNPC_get_talk_actor_list(s32 index);
+s32 aNPC_get_demo_kind(Actor* villager);
+s32 aNPC_chk_group_talk(Actor* villager);
+void aNPC_group_talk_chg_actor(void);
+s32 aNPC_request_house(Actor* villager, Game_play* play, s32 value);
+s32 aNPC_force_call_req_proc(Actor* villager, s32 msg_no);
+// The house a door request goes to writes it; 1 when written (its own
+// request was 0).
+s32 aNPC_house_door_request(Actor* house, s32 value);
+
+// Logs a refused index once per kind of table.
+void aNPC_log_bad_index(const char* what, s32 index);
 
 // The play scene of the control actor that published the clip; null none.
 Game_play* aNPC_current_play(void);

@@ -117,15 +117,13 @@ void fill_clip(Npc_clip* clip, bool house) {
     clip->make_accessory = aNPC_make_accessory;
     clip->set_insect_actor = aNPC_set_insect_actor;
     clip->set_attention_request_proc = aNPC_set_attention_request;
-    // The talk list, group talk, house doors and forced calls come with the
-    // villagers' talk; they answer "nothing" until then.
-    clip->regist_talk_actor_list = [](Actor*, Actor*) {};
-    clip->get_talk_actor_list = [](s32) -> Actor* { return nullptr; };
-    clip->get_demo_kind = [](Actor*) -> s32 { return 4; };
-    clip->chk_group_talk = [](Actor*) -> s32 { return 0; };
-    clip->group_talk_chg_actor = []() {};
-    clip->request_house = [](Actor*, Game_play*, s32) -> s32 { return 0; };
-    clip->force_call_req_proc = [](Actor*, s32) -> s32 { return 0; };
+    clip->regist_talk_actor_list = aNPC_regist_talk_actor_list;
+    clip->get_talk_actor_list = aNPC_get_talk_actor_list;
+    clip->get_demo_kind = aNPC_get_demo_kind;
+    clip->chk_group_talk = aNPC_chk_group_talk;
+    clip->group_talk_chg_actor = aNPC_group_talk_chg_actor;
+    clip->request_house = aNPC_request_house;
+    clip->force_call_req_proc = aNPC_force_call_req_proc;
 }
 
 Game_play* l_play;  // the play scene of the publishing control actor

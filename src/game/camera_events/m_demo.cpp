@@ -267,6 +267,9 @@ s32 mDemo_Get_Talk_Actors(Actor** speaker, Actor** listener) {
     if (listener != nullptr) *listener = on ? demo.listener : nullptr;
     return on ? 1 : 0;
 }
+void mDemo_Set_talk_speaker(Actor* speaker) {
+    if (demo.state != mDemo_STATE_NONE && talk_kind(demo.kind) && speaker != nullptr) demo.speaker = speaker;
+}
 const mDemo_Info* mDemo_Get_info(void) { return &demo; }
 
 // ---- settings ------------------------------------------------------------------

@@ -84,6 +84,8 @@ void mDemo_End(Actor* actor);
 s32 mDemo_Start(Actor* actor);
 Actor* mDemo_Get_talk_actor(void);
 s32 mDemo_Get_Talk_Actors(Actor** speaker, Actor** listener);
+// A group talk hands the word to another actor: it becomes the speaker.
+void mDemo_Set_talk_speaker(Actor* speaker);
 // The record of the running demo (state 0: none).
 const mDemo_Info* mDemo_Get_info(void);
 

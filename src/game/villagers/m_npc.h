@@ -267,7 +267,22 @@ typedef struct Npc_actor {
     u16 force_call_timer;
     const Npc_ct_data* ct_data;
     u8 inited;
-    u8 reserve[447];  // room for fields the engine adds later
+    // ---- the engine's behaviour ----
+    Npc_request_data action_data;  // what the running action was requested with
+    s16 action_timer;
+    u8 action_sub;
+    u8 think_step;
+    s16 think_timer;
+    u8 talk_group;    // 1 while this NPC talks in a group
+    u8 talk_flags_saved;
+    s32 force_call_msg;  // the message of the forced call asked for
+    u16 handover_item_no;  // row 5 of the order table when the hand-over was asked for
+    u16 handover_kind;
+    u16 handover_arg;
+    u16 emotion;      // the emotion mark the talk asked for last; 0 none
+    u16 feel;         // the feeling the talk asked for and its parameter
+    u16 feel_param;
+    u8 reserve[403];  // room for fields the engine adds later
 } Npc_actor;
 static_assert(sizeof(Npc_actor) == 3440, "NPC classes begin with 3,440 bytes of engine record");
 

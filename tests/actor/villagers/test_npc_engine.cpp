@@ -482,12 +482,14 @@ TEST_F(NpcEngine, TheTownVillagerRunsTheFrameAlone) {
     EXPECT_NE(v->actor.move, nullptr);
     EXPECT_EQ(v->actor.draw != nullptr, true);
     EXPECT_EQ(v->talk_end_check_proc != nullptr, true);  // the engine's own for villagers
+    EXPECT_EQ(v->hide_now, 1);  // hidden until its schedule shows it
     frame();
-    EXPECT_EQ(v->hide_now, 1);  // its schedule has not shown it
-    v->hide_request = 0;
-    frame();
-    EXPECT_EQ(v->hide_now, 0);
+    EXPECT_EQ(v->hide_now, 0);  // without a schedule record: out in the town
     EXPECT_EQ(v->actor.shape_info.shadow_on, 1);
+    v->hide_request = 1;
+    frame();
+    EXPECT_EQ(v->hide_now, 1);
+    EXPECT_EQ(v->actor.shape_info.shadow_on, 0);
 }
 
 TEST_F(NpcEngine, AnimationStatesAndNumbers) {
