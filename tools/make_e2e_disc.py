@@ -51,6 +51,7 @@ DEMO_HELD_ITEM = 0x2201
 
 TITLE_LOGO_PROFILE = 171
 VILLAGER_CONTROL_PROFILE = 32
+QUEST_MANAGER_PROFILE = 38
 CONTROL_LIST_NAMES = 32
 PLAYER_PROFILE = 0
 ACTOR_LIST_RECORDS = 64
@@ -116,9 +117,9 @@ def actor_list():
 
 
 def control_list():
-    """The title demo's controllers: the villager control actor."""
-    names = [VILLAGER_CONTROL_PROFILE] + [0] * (CONTROL_LIST_NAMES - 1)
-    return struct.pack(">I", 1) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
+    """The title demo's controllers: the villager control actor and the quest manager."""
+    names = [VILLAGER_CONTROL_PROFILE, QUEST_MANAGER_PROFILE] + [0] * (CONTROL_LIST_NAMES - 2)
+    return struct.pack(">I", 2) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
 # The room stage: the player-select scene (19) makes the room manager and
 # the floor and wallpaper actor; its one block's layout (through the block
 # combination its field names) holds four one-unit pieces of one furniture

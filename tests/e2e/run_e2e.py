@@ -154,6 +154,7 @@ STAGES = {
             ending(": saved shots/trademark.ppm"),
             exact("[PC] play_init: scene 33"),
             exact("[PC] npc: clip published (field)"),
+            exact("[PC] quest: clip published"),
             ending(": saved shots/title.ppm"),
             exact("[PC] npc: clip cleared"),
             exact("[PC] play_init: scene 19"),
