@@ -646,3 +646,66 @@ u16 mSP_get_directed_type_cloth_no(s32 type) {
     }
     return 0x2400;
 }
+
+// ---- pickers of furniture by birth, fishing presents and the shop floor ----
+
+s32 mRmTp_birth_type(s32 ftr_idx);
+
+u16 mSP_RandomOneFossilSelect(s32 flag) {
+    const s32 type = flag ? 13 : 12;
+    s32 count = 0;
+    for (s32 i = 0; i < 1304; i++) count += mRmTp_birth_type(i) == type ? 1 : 0;
+    if (count == 0) return 0x1F38;
+    s32 n = draw(count);
+    for (s32 i = 0; i < 1304; i++) {
+        if (mRmTp_birth_type(i) != type) continue;
+        if (n-- == 0) return mNT_ftr_idx_to_ftr_item_no(i, 0);
+    }
+    return 0x1F38;
+}
+
+namespace {
+
+// An uncollected furniture piece of a selector's list in a player's record.
+u16 none_possession_item(const Private_info* p, s32 selector) {
+    const u16* list = mSP_SelectListFromPriority(mSP_goods_list_table[mSP_KIND_FTR], kind_priority(mSP_KIND_FTR), selector);
+    const s32 n = mSP_CountElementInCommonList(list);
+    auto collected = [&](u16 item) {
+        const s32 idx = mNT_ftr_item_no_to_ftr_idx(item);
+        return idx < 0 || idx >= 1304 || mPr_get_collect_bit(reinterpret_cast<const u8*>(p->ftr_collect), idx);
+    };
+    s32 free = 0;
+    for (s32 i = 0; i < n; i++) free += collected(list[i]) ? 0 : 1;
+    if (free == 0) return 0;
+    s32 k = draw(free);
+    for (s32 i = 0; i < n; i++) {
+        if (collected(list[i])) continue;
+        if (k-- == 0) return list[i];
+    }
+    return 0;
+}
+
+}  // namespace
+
+u16 mSP_SelectFishingPresent(s32 player) {
+    const Private_info* p = player >= 0 && player < 4 ? &common_data.save.save.private_info[player] : common_data.now_private;
+    if (p == nullptr) return 0;
+    const bool lottery_first = draw(100) % 2 == 1;
+    u16 item = none_possession_item(p, lottery_first ? 5 : 3);
+    if (item == 0) item = none_possession_item(p, lottery_first ? 3 : 5);
+    if (item != 0) return item;
+    const s32 selector = draw(100) % 2 == 1 ? 5 : 3;
+    mSP_SelectRandomItem_New(nullptr, &item, 1, nullptr, 0, mSP_KIND_FTR, selector, 0);
+    return item;
+}
+
+s32 mSP_SetGoods2ReservedPoint(u16 reserved, u16 item) {
+    const Item_no* floor = mFI_BkNumtoUtFGTop(0, 0);
+    if (floor == nullptr) return 0;
+    for (s32 i = 0; i < 256; i++) {
+        if (floor[i] != item) continue;
+        mFI_UtNumtoFGSet_common(reserved, i % 16, i / 16, 0);
+        return 1;
+    }
+    return 0;
+}

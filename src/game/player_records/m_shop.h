@@ -97,6 +97,9 @@ void mSP_RandomHaniwaSelect(u16* out, s32 count);
 u16 mSP_GetRandomStationToyItemNo(void);
 u16 mSP_get_old_password_furniture(void);
 u16 mSP_get_directed_type_cloth_no(s32 type);
+u16 mSP_RandomOneFossilSelect(s32 flag);
+u16 mSP_SelectFishingPresent(s32 player);
+s32 mSP_SetGoods2ReservedPoint(u16 reserved, u16 item);
 
 // Lottery and lucky-bag days of the shop calendar.
 s32 mSP_CheckFukubikiDay(void);

@@ -115,6 +115,9 @@ STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return -1; }
 // test asks for another state.
 __attribute__((weak)) s32 mSP_standin_shop_state = 2;
 STANDIN s32 mSP_ShopOpen(void) { return mSP_standin_shop_state; }
+// How furniture comes into the game comes with the room types: no piece has
+// a birth type yet.
+STANDIN s32 mRmTp_birth_type(s32) { return 0; }
 
 // Burying in a block of the town (the museum records own it): a unit is free
 // when it is empty and its ground takes a hole.

@@ -5,6 +5,7 @@
 
 #include "player_records/m_shop.h"
 #include "player_records/m_pockets.h"
+#include "player_records/m_item_conv.h"
 #include "scripted_rand.h"
 #include "pc_main.h"
 
@@ -356,6 +357,32 @@ TEST_F(Shop, StockByLevelAndDate) {
     mSP_set_tool_series(&s, 4);
     mSP_ExchangeLineUp_BrevikMalloc();
     EXPECT_EQ(mSP_tool_series(&s), 4) << "level 1 has no series";
+}
+
+TEST_F(Shop, FishingPresentPrefersUncollectedFurniture) {
+    extern u16 mSP_ftr_list_lottery[40];
+    extern u16 mSP_ftr_list_event[76];
+    fill(mSP_ftr_list_lottery, 0x1100, 3, 4);  // indexes 64, 65, 66
+    fill(mSP_ftr_list_event, 0x1200, 2, 4);    // indexes 128, 129
+    mPr_set_collect_bit(reinterpret_cast<u8*>(me->ftr_collect), 64);
+    mPr_set_collect_bit(reinterpret_cast<u8*>(me->ftr_collect), 66);
+    const struct {
+        std::vector<f32> draws;
+        u16 item;
+    } cases[] = {
+        {{0.01f, 0.0f}, 0x1104},  // odd: the one uncollected lottery piece
+        {{0.02f, 0.6f}, 0x1204},  // even: the second uncollected event piece
+    };
+    for (const auto& c : cases) {
+        scripted_rand::Script rand(c.draws);
+        EXPECT_EQ(mSP_SelectFishingPresent(0), c.item);
+    }
+    for (s32 i : {65, 128, 129}) mPr_set_collect_bit(reinterpret_cast<u8*>(me->ftr_collect), i);
+    {
+        scripted_rand::Script rand{0.02f, 0.03f, 0.5f};  // all collected: odd second draw, lottery list
+        EXPECT_EQ(mSP_SelectFishingPresent(0), 0x1104);
+    }
+    EXPECT_EQ(mSP_RandomOneFossilSelect(1), 0x1F38) << "no piece of that birth";
 }
 
 TEST_F(Shop, LotteryAndBargainGoods) {
