@@ -414,6 +414,21 @@ TEST_F(QuestTalk, GreetingsOfKnownAndUnknownVillagers) {
     EXPECT_EQ(aQMgr_get_hello(), 0);
     EXPECT_GE(msg, 3099 + 24 + 3);
     EXPECT_LT(msg, 3099 + 24 + 6);
+    // Met days ago, by weather: rows of the outdoor tables (3 numbers each).
+    const struct {
+        s32 days, weather, base;
+    } rows[] = {{5, 0, 1285}, {5, 1, 3027}, {5, 2, 3171}, {5, 3, 1285}, {20, 1, 1501}, {70, 2, 1645}};
+    const s32 m = mNpc_GetAnimalMemoryIdx(&me->personal_id, ann.memory, 7);
+    for (const auto& r : rows) {
+        ann.memory[m].last_talk = common_data.time.now_time;
+        std::memcpy(ann.memory[m].talk_land_name, "Ivra  ", 6);
+        ann.memory[m].talk_land_id = 0x3042;
+        for (s32 d = 0; d < r.days; d++) lbRTC_Sub_DD(&ann.memory[m].last_talk, 1);
+        common_data.weather = static_cast<s16>(r.weather);
+        msg = aQMgr_take_hello_msg_no(mgr);
+        EXPECT_GE(msg, r.base + 24 + 3) << r.days << " days, weather " << r.weather;
+        EXPECT_LT(msg, r.base + 24 + 6) << r.days << " days, weather " << r.weather;
+    }
     // An angry villager: the mood table.
     ann.feel = 2;
     msg = aQMgr_take_hello_msg_no(mgr);
