@@ -53,6 +53,7 @@ TITLE_LOGO_PROFILE = 171
 VILLAGER_CONTROL_PROFILE = 32
 BIRTH_CONTROL_PROFILE = 14
 EVENT_MANAGER_PROFILE = 15
+QUEST_MANAGER_PROFILE = 38
 CONTROL_LIST_NAMES = 32
 PLAYER_PROFILE = 0
 ACTOR_LIST_RECORDS = 64
@@ -119,8 +120,9 @@ def actor_list():
 
 def control_list():
     """The title demo's controllers: the villager control actor, the birth
-    control and the event manager."""
-    used = [VILLAGER_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, EVENT_MANAGER_PROFILE]
+    control, the event manager and the quest manager."""
+    used = [VILLAGER_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, EVENT_MANAGER_PROFILE,
+            QUEST_MANAGER_PROFILE]
     names = used + [0] * (CONTROL_LIST_NAMES - len(used))
     return struct.pack(">I", len(used)) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
 # The room stage: the player-select scene (19) makes the room manager and

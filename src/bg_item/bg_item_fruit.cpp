@@ -155,7 +155,7 @@ static void drop_fruit(u16 tree, s32 ux, s32 uz, xyz_t* out, Actor* bee) {
     u16 fruit = row->fruit;
     if (fruit == 0x1088) {
         u16 pick = 0;
-        mSP_SelectRandomItem_New(&pick);
+        mSP_SelectRandomItem_New(nullptr, &pick, 1, nullptr, 0, 0, 8, 0);
         if (pick != 0) fruit = pick;
     }
     if (fortune() == 4 && (tree == 0x0069 || tree == 0x0078 || tree == 0x007F)) fruit = 0x2100;

@@ -181,6 +181,7 @@ STAGES = {
             ending(": saved shots/trademark.ppm"),
             exact("[PC] play_init: scene 33"),
             exact("[PC] npc: clip published (field)"),
+            exact("[PC] quest: clip published"),
             exact("[PC] birth: block 3,1: 0 structures waiting, 0 actors made"),
             ending("action 7 -> 8"),
             ending(": saved shots/title.ppm"),

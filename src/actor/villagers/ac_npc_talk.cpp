@@ -14,7 +14,7 @@
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "villagers/m_npc_friendship.h"
-#include "villagers/m_quest_clip.h"
+#include "actor/quest/ac_quest_manager.h"
 #include "villagers/m_town_tune.h"
 #include "pc_main.h"
 
@@ -373,8 +373,8 @@ void aNPC_normal_talk_request(Actor* actor, Game_play* play) {
         return;
     }
     const Quest_manager_clip* clip = quest_clip();
-    if (clip == nullptr || clip->talk_request == nullptr) return;
-    if (clip->talk_request(actor) == 1) aNPC_talk_begin(npc, play);
+    if (clip == nullptr || clip->talk_request_proc == nullptr) return;
+    if (clip->talk_request_proc(actor) == 1) aNPC_talk_begin(npc, play);
 }
 
 s32 aNPC_act_talk_wait_normal(Actor* actor, Game_play*) {
@@ -385,16 +385,16 @@ s32 aNPC_act_talk_wait_normal(Actor* actor, Game_play*) {
         return 1;
     }
     const Quest_manager_clip* clip = quest_clip();
-    if (clip == nullptr || clip->talk_start == nullptr) return 1;
-    return clip->talk_start(actor);
+    if (clip == nullptr || clip->talk_start_proc == nullptr) return 1;
+    return clip->talk_start_proc(actor);
 }
 
 s32 aNPC_talk_end_check(Actor* actor, Game_play*) {
     Npc_actor* npc = npc_of(actor);
     if (npc->force_call_state != 0) return mDemo_Check(mDemo_TYPE_SPEAK, actor) ? 0 : 1;
     const Quest_manager_clip* clip = quest_clip();
-    if (clip == nullptr || clip->talk_check == nullptr) return 1;
-    return clip->talk_check(actor);
+    if (clip == nullptr || clip->talk_check_proc == nullptr) return 1;
+    return clip->talk_check_proc(actor);
 }
 
 s32 aNPC_force_call_req_proc(Actor* villager, s32 msg_no) {

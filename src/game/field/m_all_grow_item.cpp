@@ -13,7 +13,7 @@
 
 s32 mFI_BkUtNum2DepositOFF(s32 bx, s32 bz, s32 lx, s32 lz);
 u32* mFM_GetBgName2Col(u16 bg);
-u16 mSP_RandomUmbSelect(void);
+void mSP_RandomUmbSelect(u16* out, s32 count);
 
 namespace {
 
@@ -291,7 +291,11 @@ void mAGrw_ClearDump(mAGrw_dump_info* dump, const lbRTC_time* next, const lbRTC_
 Item_no mAGrw_GetSetItemDump(void) {
     static const s32 categories[10] = {0, 0, 2, 2, 2, 2, 1, 1, 1, 6};
     const s32 cat = categories[pick(10)];
-    if (cat == 6) return mSP_RandomUmbSelect();
+    if (cat == 6) {
+        u16 umbrella;
+        mSP_RandomUmbSelect(&umbrella, 1);
+        return umbrella;
+    }
     u16 item = 0;
     mSP_SelectRandomItem_New(nullptr, &item, 1, nullptr, 0, cat, 8, 0);
     return item;

@@ -14,6 +14,7 @@
 #include "field/m_field_info.h"
 #include "camera_events/m_event_records.h"
 #include "field/m_all_grow.h"
+#include "player_records/m_shop.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -196,7 +197,9 @@ struct Save {
     Animal_info animals[ANIMAL_NUM_MAX];  // the town's villagers
     Animal_personal_id last_remove_animal;     // the villager who last moved to another town
     u8 last_remove_land_name[LAND_NAME_LEN];   // the town it moved to
-    u8 town_140010[140256 - 140010];
+    u8 town_140010[140012 - 140010];
+    Shop_info shop;  // the shop record
+    u8 town_140232[140256 - 140232];
     mEv_event_save event_save;  // special events, turnip seller, kept flag word, calendar block
     u16 town_fruit;  // the town's own fruit, 0x2800-0x2804
     u8 house_arrange;  // house index of each player number, two bits each
@@ -261,6 +264,7 @@ static_assert(__builtin_offsetof(Save, homes) == SAVE_HOMES_OFFSET, "house recor
 static_assert(__builtin_offsetof(Save, animals) == SAVE_ANIMALS_OFFSET, "villager records");
 static_assert(__builtin_offsetof(Save, last_remove_animal) == 139984, "villager who moved away");
 static_assert(__builtin_offsetof(Save, last_remove_land_name) == 140004, "town it moved to");
+static_assert(__builtin_offsetof(Save, shop) == 140012, "shop record");
 static_assert(__builtin_offsetof(Save, mushroom_time) == SAVE_MUSHROOM_TIME_OFFSET, "mushroom time");
 static_assert(__builtin_offsetof(Save, last_renewal) == 0x2D7A0, "last renewal time");
 static_assert(__builtin_offsetof(Save, ss_info) == 0x2D7A8, "money rock and shining spot record");
@@ -504,6 +508,11 @@ struct Common_data {
     s32 shop_status;
     u8 post_night_clerk;
     u8 payment_kind;  // 1 once the first job ended: the first payment is asked next
+    // 1 once the summer-camp visitor has had its first talk with the player.
+    u8 summercamp_met;
+    // Feng-shui powers of the current player's house, computed at play start.
+    s16 money_power;
+    s16 goods_power;
 };
 
 extern Common_data common_data;

@@ -70,7 +70,6 @@ void Kabu_decide_price_schedule(void);
 s32 mLd_CheckCmpLand_trip(void);
 u32 mPr_visit_flag_get(void);
 void mPr_visit_flag_set(u32 flags);
-s32 mSP_SelectRandomItem_New(u16* item);
 void mHsRm_GetHuusuiRoom(void* room, s32 player);
 void mPr_calendar_date_byte_set(u8 value);
 // The current player's fortune record: set flag and date.

@@ -9,6 +9,8 @@
 #include "frame/game.h"
 #include "libvinery/dlemu/dlemu.h"
 #include "actors/m_clip.h"
+#include "actor/quest/ac_quest_manager.h"
+#include "message/m_txt.h"
 #include "frame/m_common_data.h"
 #include "services/m_controller.h"
 #include "services/gfxprint.h"
@@ -28,7 +30,7 @@ Gfx mMsg_moji_setup_dl[] = {{static_cast<u64>(G_ENDDL) << 24, 0}};
 
 // The current player's friendship with an actor, as the villager records
 // give it.
-s32 mNpc_GetActor2NowPlayerFriendship(Actor* actor);
+s32 mNpc_GetActor2NowPlayerFriendship(const Actor* actor);
 
 // Letters a-z (either case) speak as letters 0-25, digits as 26-35, the
 // rest as the quiet letter; the disc's own table replaces it.
@@ -52,7 +54,7 @@ constexpr s32 kAppearFrames = 8;
 constexpr s32 kCharsPerFrame = 2;
 constexpr s32 kCodesPerFrame = 256;  // a frame never runs more codes than this
 constexpr s32 kJumpLimit = 16;       // jumps without a typed character before the text is given up
-constexpr s32 kQuestClipSlot = 27;
+constexpr s32 kQuestClipSlot = CLIP_QUEST_MANAGER;
 constexpr s32 kHandOverClipSlot = 34;
 
 enum { S_HIDDEN, S_APPEAR, S_NORMAL, S_END, S_DISAPPEAR, S_WAIT_OUT, S_WAIT, S_WAIT_IN, S_IDLE };
@@ -277,8 +279,18 @@ void run_tag(Msg_window* w, s32 size) {
                 w->cursor += mFont_CodeSize_get_n(w->text + w->cursor, w->text_len - w->cursor);
         }
     } else if ((key == mMsg_TAG_NPC_PERSONAL || key == mMsg_TAG_NPC_TRIBE || key == mMsg_TAG_QUEST_NNKC) &&
-               CLIP(kQuestClipSlot) == nullptr) {
-        // The quest manager answers these; without it there is nothing to insert.
+               size >= 6 && CLIP(kQuestClipSlot) != nullptr) {
+        // The quest manager names a villager of the looks or race in byte 5,
+        // or changes the speaker's relation with it by byte 5; without the
+        // manager there is nothing to insert.
+        auto* clip = static_cast<Quest_manager_clip*>(CLIP(kQuestClipSlot));
+        u8 name[6];
+        if (key == mMsg_TAG_QUEST_NNKC) {
+            if (clip->add_relation_proc != nullptr) clip->add_relation_proc(w->speaker, static_cast<s8>(t[5]));
+        } else {
+            auto proc = key == mMsg_TAG_NPC_PERSONAL ? clip->looks2name_proc : clip->race2name_proc;
+            if (proc != nullptr && proc(name, t[5])) put_page(w, name, mMsg_Get_Length_String(name, 6), false);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // uses, until those records are built. Weak, so their own definitions
 // replace them.
 #include "services/m_debug.h"
+#include "frame/m_common_data.h"
 #include "frame/game_neighbours.h"
 
 #include "services/m_lib.h"
@@ -13,10 +14,9 @@ STANDIN void Kabu_manager(void) {}
 STANDIN bool mRmTp_SoundStepWalkSE(const xyz_t*) { return false; }
 
 // Debug text and the town's money and goods factors.
-STANDIN s32 mPr_GetMoneyPower(void) { return 0; }
-STANDIN s32 mPr_GetGoodsPower(void) { return 0; }
+STANDIN s32 mPr_GetMoneyPower(void) { return common_data.money_power; }
+STANDIN s32 mPr_GetGoodsPower(void) { return common_data.goods_power; }
 STANDIN void mPr_PrintMapInfo_debug(gfxprint*) {}
-STANDIN void mSP_PrintNowShopSalesSum(gfxprint*) {}
 STANDIN void mRmTp_DrawRuvexInfo(gfxprint*) {}
 STANDIN void mRmTp_MakeRuvex_Fdebug(void) {}
 
@@ -27,10 +27,6 @@ __attribute__((weak)) void Kabu_decide_price_schedule(void) {}
 __attribute__((weak)) s32 mLd_CheckCmpLand_trip(void) { return 0; }
 __attribute__((weak)) u32 mPr_visit_flag_get(void) { return 0; }
 __attribute__((weak)) void mPr_visit_flag_set(u32) {}
-__attribute__((weak)) s32 mSP_SelectRandomItem_New(u16* item) {
-    *item = 0;
-    return 0;
-}
 __attribute__((weak)) void mHsRm_GetHuusuiRoom(void*, s32) {}
 __attribute__((weak)) void mPr_calendar_date_byte_set(u8) {}
 __attribute__((weak)) s32 mPr_destiny_get(s32*, s32*, s32*) { return 0; }
@@ -115,13 +111,13 @@ STANDIN s32 mRmTp_GetPlayerRoomCollisionIdx(u16, u16 bg) { return bg; }
 STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return -1; }
 
 // Island action bits of the current player: nothing is recorded yet.
-// The shop's goods lists come with the shop: no goods are found.
-#include "player_records/m_pockets.h"
-STANDIN void mSP_SelectRandomItem_New(Game*, u16* out, s32 count, const u16*, s32, s32, s32, s32) {
-    for (s32 i = 0; i < count; i++) out[i] = 0;
-}
-// The shop's umbrella picker comes with the shop: none is found.
-STANDIN u16 mSP_RandomUmbSelect(void) { return 0; }
+// The shop calendar comes later: the shop reads as open (state 2) unless a
+// test asks for another state.
+__attribute__((weak)) s32 mSP_standin_shop_state = 2;
+STANDIN s32 mSP_ShopOpen(void) { return mSP_standin_shop_state; }
+// How furniture comes into the game comes with the room types: no piece has
+// a birth type yet.
+STANDIN s32 mRmTp_birth_type(s32) { return 0; }
 
 // Burying in a block of the town (the museum records own it): a unit is free
 // when it is empty and its ground takes a hole.
@@ -222,10 +218,6 @@ __attribute__((weak)) void mSN_MeltSnowman(Item_no* unit, s32 days) {
         *unit = (Item_no)(*unit + days);
     else
         mSN_ClearSnowman(unit);
-}
-// The shop's Wobblet picker: fixed items, no draws.
-__attribute__((weak)) void mSP_RandomHaniwaSelect(Item_no* out, s32 count) {
-    for (s32 i = 0; i < count; i++) out[i] = (Item_no)(0x15B0 + i);
 }
 // The working-player and lighthouse-trip checks of the scene actor
 // registration: neither holds until the schedules are built.

@@ -7,8 +7,6 @@
 
 // Debug text of the villagers and quests.
 STANDIN void mNpc_PrintRemoveInfo(gfxprint*) {}
-STANDIN void mNpc_PrintRelation_fdebug(gfxprint*) {}
-STANDIN void mNpc_PrintFriendship_fdebug(gfxprint*) {}
 
 // Villager records, until they are built: no actor is linked to a record.
 
@@ -67,8 +65,6 @@ STANDIN s32 mPO_receipt_proc(Mail*, s32) { return 0; }
 STANDIN s32 mPO_get_keep_mail_sum(void) { return 0; }
 STANDIN void mNPS_reset_schedule_area(const Animal_personal_id*) {}
 
-// What the message text asks of the villager records: no friendship.
-__attribute__((weak)) s32 mNpc_GetActor2NowPlayerFriendship(Actor*) { return 0; }
 // ---- what field make asks of the villager records: no villager has a
 // room layout, music or island furniture yet ----
 #include "field/m_field_make.h"
@@ -105,7 +101,6 @@ STANDIN void mNpc_ForceRemove(void) {}
 STANDIN void mNpc_Grow(void) {}
 STANDIN void mNpc_BuildIslandAnimalHome(void) {}
 STANDIN void mNpc_InitNpcData(void) {}
-STANDIN void mNpc_ClearTalkInfo(void) {}
 STANDIN void mNpc_ChangePresentCloth(void) {}
 STANDIN void mNpc_Remail(void) {}
 STANDIN void mAN_regist_add_npc(void) {}
@@ -133,4 +128,24 @@ __attribute__((weak)) void mNpc_RenewalSetNpc(Actor* actor) {
 // The quest bookkeeping when an inventory closes, and the villagers' bee-sting
 // talk marks: nothing to do until the quests are built.
 STANDIN void mQst_SetLostCondition_menu(void) {}
-STANDIN void mNpc_ClearTalkBee(void) {}
+
+// The lost-item quest's place and clearing time come with the lost-item
+// records: no lost item lies in the town yet.
+STANDIN s32 mQst_GetLostBkNum(s32* block_x, s32* block_z) {
+    if (block_x != nullptr) *block_x = 0;
+    if (block_z != nullptr) *block_z = 0;
+    return 0;
+}
+STANDIN s32 mQst_CheckLostClearTime(const lbRTC_time*, const lbRTC_time*) { return 0; }
+// Letters kept by villagers come with the villager letters: nothing is kept.
+struct Animal_mail;
+struct Mail;
+STANDIN void mNpc_Mail2AnimalMail(Animal_mail*, const Mail*) {}
+// Sickness and shirts sent to villagers come with their records: nobody is
+// sick and no villager wears a sent shirt.
+STANDIN s32 mNpc_GetSickAnimalIdx(void) { return -1; }
+STANDIN s32 mNpc_GetPresentClothMemoryIdx(const Animal_memory*) { return -1; }
+STANDIN s32 mNpc_GetPresentClothMemoryIdx_rnd(const Animal_memory*) { return -1; }
+// Added villagers' passwords come with the added villagers: none is held.
+STANDIN s32 mAN_check_pwdInfoTable(const Private_info*, const Animal_personal_id*) { return -1; }
+STANDIN void mAN_unregist_pwdInfoTable(Private_info*, s32) {}

@@ -13,7 +13,7 @@
 #include <cstring>
 
 void mEv_EventON(u32 flag);
-u16 mSP_RandomUmbSelect(void);
+void mSP_RandomUmbSelect(u16* out, s32 count);
 
 enum { mQst_RESERVABLE = 13, mQst_TALK_TABLES = 6, mQst_TALK_WORDS = 10 };
 
@@ -312,7 +312,7 @@ u16 mQst_GetQBoxItem(void) {
     const s32 idx = mQst_GetQBoxItemIdx();
     u16 item = 0;
     if (idx == 4) {
-        item = mSP_RandomUmbSelect();
+        mSP_RandomUmbSelect(&item, 1);
     } else {
         mSP_SelectRandomItem_New(nullptr, &item, 1, nullptr, 0, category_table[idx], 8, 0);
     }

@@ -26,7 +26,7 @@
 #include "pi_test.h"
 #include "player/m_player.h"
 #include "villagers/m_npc_schedule.h"
-#include "villagers/m_quest_clip.h"
+#include "actor/quest/ac_quest_manager.h"
 
 #include <functional>
 #include <string>

@@ -565,15 +565,16 @@ TEST_F(Renewal, DumpTurnipsAndSnowmen) {
     mAGrw_SearchDump(&dump);
     ASSERT_EQ(dump.unit_x, 8);
     ASSERT_EQ(dump.unit_z, 8);
-    // Eight items left: not refilled; seven: two draws (unit, kind of goods)
-    // for each of two items; a full area: nothing to draw.
+    // Eight items left: not refilled; seven: three draws (unit, kind of
+    // goods, the shop's rank of its list) for each of two items; a full
+    // area: nothing to draw.
     struct Case {
         s32 items;
         s32 draws;
-    } cases[] = {{8, 0}, {7, 4}, {16, 0}};
+    } cases[] = {{8, 0}, {7, 6}, {16, 0}};
     for (const Case& c : cases) {
         for (s32 i = 0; i < 16; i++) grid(2, 3)[(4 + i / 4) * 16 + 4 + i % 4] = i < c.items ? 0x2001 : 0;
-        scripted_rand::Script s({0.0f, 0.0f, 0.0f, 0.0f});
+        scripted_rand::Script s({0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
         mAGrw_SetItemDump(&dump);
         EXPECT_EQ(s.draws(), c.draws) << c.items << " items";
     }

@@ -79,8 +79,10 @@ TEST_F(QuestReserve, WeightedDrawFillsTheTableInOrder) {
     }
     std::vector<f32> draws(80, 0.0f);
     draws.push_back(pick(85, 100));
+    draws.push_back(3.5f / 32);  // the umbrella picker's draw
     scripted_rand::Script script(draws);
-    EXPECT_EQ(mQst_GetQBoxItem(), 0x2000) << "an umbrella draw that finds none";
+    EXPECT_EQ(mQst_GetQBoxItem(), 0x2207) << "the fourth umbrella";
+    EXPECT_EQ(script.draws(), 82);
 }
 
 TEST_F(QuestReserve, OpeningAQBox) {

@@ -1,0 +1,217 @@
+// quest/: the quest manager, the control actor that runs every conversation
+// between the player and a villager (its greeting, the kind of talk and that
+// talk's steps) and, between conversations, keeps the player's quests moving.
+// Villagers reach it through the clip it publishes in slot 27.
+#pragma once
+#include "pc_types.h"
+#include "actors/m_actor.h"
+#include "villagers/m_quest.h"
+#include "villagers/m_npc_record.h"
+#include "villagers/m_mail.h"
+
+struct Game_play;
+struct Submenu;
+struct Personal_id;
+
+#define CLIP_QUEST_MANAGER 27
+
+// The table villagers and message tags call, in this order.
+struct Quest_manager_clip {
+    s32 (*talk_request_proc)(Actor* villager);
+    s32 (*talk_start_proc)(Actor* villager);
+    s32 (*talk_check_proc)(Actor* villager);
+    s32 (*looks2name_proc)(u8* name, u8 looks);
+    s32 (*race2name_proc)(u8* name, u8 race);
+    s32 (*add_relation_proc)(Actor* speaker, s32 amount);
+};
+
+enum {
+    aQMgr_MODE_WAIT = 0,
+    aQMgr_MODE_SELECT_TALK = 1,
+    aQMgr_MODE_TALK = 2,
+    aQMgr_MODE_TALK_FIN = 3,
+    aQMgr_MODE_KAMAKURA_HELLO = 4,
+    aQMgr_MODE_KAMAKURA = 5,
+    aQMgr_MODE_GROUP_HELLO = 6,
+    aQMgr_MODE_GROUP = 7,
+    aQMgr_MODE_SUMMERCAMP_HELLO = 8,
+    aQMgr_MODE_SUMMERCAMP = 9,
+    aQMgr_MODE_AITEKARA = 10,
+    aQMgr_MODE_NUM = 11,
+};
+
+enum {
+    aQMgr_TALK_KIND_QUEST = 0,
+    aQMgr_TALK_KIND_FIRST_JOB = 1,
+    aQMgr_TALK_KIND_NORMAL = 2,
+    aQMgr_TALK_KIND_ISLAND = 3,
+    aQMgr_TALK_KIND_NONE = 4,
+};
+
+enum {
+    aQMgr_WAIT_MSG = 0,
+    aQMgr_WAIT_MSG_DISAPPEAR = 1,
+    aQMgr_WAIT_MSG_APPEAR = 2,
+    aQMgr_WAIT_BUTTON = 3,
+    aQMgr_WAIT_HAND_ITEM = 4,
+    aQMgr_WAIT_NPC_HAND_ITEM = 5,
+    aQMgr_WAIT_ITEM = 6,
+    aQMgr_WAIT_DEMO_ORDER = 7,
+    aQMgr_WAIT_NONE = 8,
+    aQMgr_WAIT_NPC_HAND_ITEM_MSG = 9,
+    aQMgr_WAIT_ITEM_END = 10,
+    aQMgr_WAIT_ITEM_PLAYER = 11,
+    aQMgr_WAIT_OPEN_QBOX = 12,
+    aQMgr_WAIT_CHOICE = 13,
+    aQMgr_WAIT_NUM = 14,
+};
+
+enum { aQMgr_MSG_ROW_NONE = 13, aQMgr_REGIST_NUM = 35, aQMgr_CHOICE_NUM = 6 };
+
+struct Quest_manager_actor;
+struct Quest_regist;
+
+// A quest kind's set-up and its 13 message rows, each six numbers by
+// personality or none.
+struct Quest_set_data {
+    const s32* msg[13];
+};
+
+struct Quest_regist {
+    void (*move_proc)(Quest_manager_actor* manager, Quest_regist* entry);
+    s32 (*finish_check)(Quest_info* quest, const Animal_info* villager);
+    Quest_info* quest;  // none: a free entry
+    const Personal_id* player;
+    Animal_personal_id client;
+    Animal_personal_id target;
+    u16 item;
+    s32 index;
+};
+
+struct Quest_work {
+    Quest_info info;
+    Animal_personal_id* from;
+    Animal_personal_id* to;
+    s32 item_idx;
+    u16 item;
+    u8 hand_kind;
+    s32 reward_kind;
+    u16 reward_item;
+    s32 reward_money;
+    lbRTC_time limit;
+    const Quest_set_data* set_data;
+    s32 free_idx;
+    Quest_info* free_quest;
+    u8 chain;
+    s32 contest_work[3];
+};
+
+struct Quest_talk_order {
+    u16 index;
+    u16 value;
+};
+
+struct Quest_talk_wait {
+    s32 first;
+    s32 second;
+    s32 edge;
+};
+
+typedef s32 (*aQMgr_talk_init_proc)(Quest_manager_actor* manager);
+
+struct Quest_manager_actor {
+    Actor actor;
+    Submenu* submenu;
+    Actor** client;
+    Animal_memory** memory;
+    u8* mode;
+    u8 wait_kind;
+    u8 talk_step;
+    s32 choice_msg[aQMgr_CHOICE_NUM];
+    s32 choice_num;
+    s32 chosen;
+    s32 msg_no;
+    s32 base_msg;
+    s32 msg_row;
+    Quest_talk_order order;
+    Quest_talk_wait wait;
+    u16 handed_item;
+    Quest_work work;
+    Quest_regist regist[aQMgr_REGIST_NUM];
+    s32 regist_idx;
+    s32 regist_num;
+    aQMgr_talk_init_proc talk_init;
+    // The table talk code calls through the actor.
+    s32 (*common_proc)(Quest_manager_actor* manager, s32 n);
+    void (*clear_regist)(Quest_regist* first, s32 count);
+    void (*regist_quest)(Quest_manager_actor* manager, s32* start, Quest_info* quest, s32 index);
+    s32 (*get_time_kind)(s32 hour);
+    s32 (*get_common_msg)(Quest_manager_actor* manager, s32 row);
+    s32 (*check_select_msg)(Quest_manager_actor* manager);
+    u16 client_cloth;
+    u8 talk_kind;
+    u8 next_talk_kind;
+    s32 errand_order;
+    u8 errand_order_byte;
+    Mail mail;
+    Animal_memory* mail_memory;
+    u8 random_str[13];
+    u16 trade_item;
+    s32 relation_partner;
+    s32 cancel_here;
+    u8 aitekara;
+};
+
+// Clip operations.
+s32 aQMgr_actor_talk_request(Actor* villager);
+s32 aQMgr_actor_talk_start(Actor* villager);
+s32 aQMgr_actor_talk_check(Actor* villager);
+s32 aQMgr_actor_looks2name(u8* name, u8 looks);
+s32 aQMgr_actor_race2name(u8* name, u8 race);
+s32 aQMgr_actor_add_relation(Actor* speaker, s32 amount);
+
+// Actor functions and the talk set-up handed to the demo manager.
+void aQMgr_actor_ct(Actor* actor, Game_play* play);
+void aQMgr_actor_dt(Actor* actor, Game_play* play);
+void aQMgr_actor_move_main(Actor* actor, Game_play* play);
+void aQMgr_actor_save(Actor* actor, Game_play* play);
+void aQMgr_set_talk_info(Actor* villager);
+void aQMgr_actor_set_memory(Actor* villager);
+void aQMgr_actor_force_set_memory(Animal_info* villager);
+void aQMgr_relation_add_random(void);
+
+// The module state the clip functions share with the actor.
+Actor* aQMgr_get_client(void);
+u8 aQMgr_get_mode(void);
+s32 aQMgr_get_hello(void);
+Quest_manager_actor* aQMgr_get_actor(void);
+
+// The talk engine.
+s32 aQMgr_talk_init(Quest_manager_actor* manager);
+s32 aQMgr_talk_sub(Quest_manager_actor* manager);
+s32 aQMgr_talk_common_proc(Quest_manager_actor* manager, s32 n);
+s32 aQMgr_talk_common_get_common_msg(Quest_manager_actor* manager, s32 row);
+s32 aQMgr_actor_common_check_select_msg(Quest_manager_actor* manager);
+s32 aQMgr_actor_get_my_msg(s32 base);
+s32 aQMgr_actor_decide_quest_message_no(const Quest_work* work, s32 row, s32 looks);
+s32 aQMgr_set_npc_putaway(Quest_manager_actor* manager);
+s32 aQMgr_talk_common_set_npc_takeout(Quest_manager_actor* manager, u16 item);
+s32 aQMgr_check_npc_hand_item(void);
+void aQMgr_actor_change_talk_init_ovl(Quest_manager_actor* manager);
+void aQMgr_clear_talk_init_ovl(Quest_manager_actor* manager);
+void aQMgr_talk_clear_talk_order(Quest_talk_order* order);
+void aQMgr_clear_talk_wait_info(Quest_talk_wait* wait);
+void aQMgr_reset_hand_latch(void);
+
+// The greeting.
+s32 aQMgr_get_time_kind(s32 hour);
+s32 aQMgr_take_hello_msg_no(Quest_manager_actor* manager);
+void aQMgr_actor_set_hello_free_str(const Animal_info* villager);
+
+// The registry.
+void aQMgr_actor_clear_regist(Quest_regist* first, s32 count);
+s32 aQMgr_actor_free_regist(Quest_manager_actor* manager, s32 start);
+void aQMgr_actor_regist_quest(Quest_manager_actor* manager, s32* start, Quest_info* quest, s32 index);
+void aQMgr_actor_init_quest(Quest_manager_actor* manager);
+void aQMgr_actor_regist_quest_move(Quest_manager_actor* manager);
+void aQMgr_actor_contest_sick_clear(void);
