@@ -22,3 +22,7 @@ __attribute__((weak)) void mTRC_init(void) {}
 __attribute__((weak)) void mSN_snowman_init(void) {}
 __attribute__((weak)) void mSN_decide_msg(void) {}
 __attribute__((weak)) void mDE_maskcat_init(Mask_cat_info*) {}
+
+// The shop goods' drop onto a room unit, until the shop goods actor is built:
+// the drop fails.
+__attribute__((weak)) s32 Shop_Goods_Actor_player_drop_entry(Game_play*, u16, s32, s32, s32, s32) { return 0; }

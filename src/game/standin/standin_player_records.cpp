@@ -306,3 +306,8 @@ STANDIN void mRmTp_CopyFloorData(u8* bank, s32) {
 STANDIN void mRmTp_CopyWallData(u8* bank, s32) {
     if (bank != nullptr) std::memset(bank, 0, 4128);
 }
+
+// Whether the room's wallpaper or carpet is the owner's own design, until
+// the room types are built: never.
+__attribute__((weak)) s32 mRmTp_CheckWallIsMyOriginalInThisScene(void) { return 0; }
+__attribute__((weak)) s32 mRmTp_CheckFloorIsMyOriginalInThisScene(void) { return 0; }

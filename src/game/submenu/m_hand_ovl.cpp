@@ -290,7 +290,9 @@ static void mHD_sasu2_move(Submenu* submenu, Hand_Overlay* hand) {
 }
 
 // ---- drops ----
-static void clear_mark(Submenu* submenu, s32 table, s32 slot) { mTG_mark_mainX(submenu, table, slot, 2); }
+static void clear_mark(Submenu* submenu, s32 table, s32 slot) {
+    mTG_mark_mainX(submenu, mTG_menu_info(submenu), table, slot, 2, nullptr);
+}
 
 static void mark_slot(Submenu* submenu, Hand_Overlay* hand, s32 table, s32* mark_table, s32* mark_slot_out) {
     if (hand->returning) {
