@@ -80,7 +80,14 @@ void mTG_move_func(Submenu* submenu) {
     Menu_info* info = owner_info(submenu);
     if (tag == nullptr || info == nullptr) return;
     const s32 n = tag->sel_tag;
-    if (n < 0 || n > 3) return;
+    if (n < 0 || n > 3) {
+        // Modes whose neighbouring menu would set the tags up: while that
+        // menu is missing, cancel still closes the window.
+        if (n < 0 && (ovl->trigger & TRIG_CANCEL) && info->proc_status == mSM_OVL_PROC_PLAY) {
+            mTG_close_window(submenu, info, 1);
+        }
+        return;
+    }
     Tag_Window* top = &tag->tags[n];
     Hand_Overlay* hand = hand_of(submenu);
     Inventory_Overlay* inv = inv_of(submenu);
