@@ -311,3 +311,5 @@ STANDIN void mRmTp_CopyWallData(u8* bank, s32) {
 // the room types are built: never.
 __attribute__((weak)) s32 mRmTp_CheckWallIsMyOriginalInThisScene(void) { return 0; }
 __attribute__((weak)) s32 mRmTp_CheckFloorIsMyOriginalInThisScene(void) { return 0; }
+// The furniture birth-type table, until the room types are built: none.
+__attribute__((weak)) u8* mRmTp_CheckFtrBirthInfoTop(void) { return nullptr; }

@@ -1,8 +1,7 @@
-// The submenu's parts not built yet: the item debug screen, the menu kinds
-// of its own subsystem still missing (Wobblet board and storage, time input,
-// loan repayment, handheld design images, shutter) and the Wobblet portrait.
-// Weak, so their own definitions replace
-// them. A missing kind opens as the placeholder program: it slides in and
+// The submenu's parts not built yet: the menu kinds of its own subsystem
+// still missing (Wobblet board and storage, time input, loan repayment,
+// handheld design images) and the Wobblet portrait. Weak, so their own
+// definitions replace them. A missing kind opens as the placeholder program: it slides in and
 // closes on B or START with nothing chosen.
 #include "services/m_debug.h"
 #include "submenu/m_submenu_programs.h"
@@ -11,10 +10,6 @@
 #include "sound/s_audio.h"
 
 #define STANDIN __attribute__((weak))
-
-// The item debug screen.
-STANDIN void mItemDebug_ItemDebugMain(void) {}
-STANDIN void mItemDebug_ItemDebugDraw(gfxprint*) {}
 
 #define STANDIN_PROGRAM(prefix, kind)                                                     \
     STANDIN void prefix##construct(Submenu* submenu) { mSM_placeholder_construct(submenu, kind); } \
@@ -26,7 +21,6 @@ STANDIN_PROGRAM(mTI_timeIn_ovl_, mSM_OVL_TIMEIN)
 STANDIN_PROGRAM(mRP_repay_ovl_, mSM_OVL_REPAY)
 STANDIN_PROGRAM(mHW_haniwa_ovl_, mSM_OVL_HANIWA)
 STANDIN_PROGRAM(mGB_hbx_ovl_, mSM_OVL_HBX)
-STANDIN_PROGRAM(mST_shutter_ovl_, mSM_OVL_SHUTTER)
 
 // The Wobblet portrait beside its menus: none drawn.
 STANDIN void mHP_haniwaPortrait_ovl_construct(Submenu*) {}
