@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -800,6 +801,101 @@ TEST_F(PutSearch, PuttingDownEmptiesThePocketWhereTheItemLands) {
     // Without the field items' actor the drop fails and the pocket stays.
     EXPECT_EQ(priv()->pockets[3], 0x2201);
     EXPECT_EQ(submenu()->param1, 7);
+}
+
+}  // namespace
+
+// ---- the shutter and the item debug screen ----
+#include "frame/game.h"
+#include "services/m_debug.h"
+#include "submenu/m_shutter_ovl.h"
+
+bool mItemDebug_FurnitureCanUse(s32 index);
+
+namespace {
+
+TEST_F(TagWindows, ShutterClosesHoldsOpensThenOpensTheFilm) {
+    submenu()->capture_last = 0;
+    mSM_open_submenu(submenu(), mSM_OVL_SHUTTER, 0, 0);
+    std::vector<u16> angles;
+    for (s32 i = 0; i < 60 && (ovl() == nullptr || ovl()->shutter_ovl == nullptr); i++) frame();
+    ASSERT_NE(ovl()->shutter_ovl, nullptr);
+    angles.push_back(ovl()->shutter_ovl->blade_angle);
+    submenu()->capture_last = 1;
+    Menu_info* st = &ovl()->menu_info[mSM_OVL_SHUTTER];
+    while (st->proc_status == mSM_OVL_PROC_MOVE && angles.size() < 40) {
+        frame();
+        angles.push_back(ovl()->shutter_ovl->blade_angle);
+    }
+    // From the first step to fully open: 8 closing, 8 held, 8 opening.
+    const size_t first = std::find(angles.begin(), angles.end(), (u16)2096) - angles.begin();
+    const size_t closed = std::find(angles.begin(), angles.end(), (u16)0x4000) - angles.begin();
+    ASSERT_LT(closed, angles.size());
+    EXPECT_EQ(closed - first, 7u) << "closed on the eighth frame";
+    EXPECT_EQ(angles[closed - 1], 7 * 2096);
+    EXPECT_EQ(std::count(angles.begin(), angles.end(), (u16)0x4000), 9) << "held for eight more";
+    EXPECT_EQ(angles.back(), 0x8000);
+    EXPECT_EQ(angles.size() - first, 24u);
+    s32 waited = 0;
+    while (submenu()->menu_kind != mSM_OVL_FILM && waited < 60) {
+        frame();
+        waited++;
+    }
+    EXPECT_EQ(waited, 40);
+    EXPECT_EQ(submenu()->param2, -1);
+    EXPECT_EQ(submenu()->capture_last, 1) << "the film keeps the shutter's capture";
+    EXPECT_LT(run_until_closed(200, BUTTON_B), 200) << "B ends both";
+    EXPECT_EQ(submenu()->move_step, 0);
+}
+
+TEST_F(TagWindows, ItemDebugOnlyAtTheDeveloperLevelAndAlone) {
+    Game* saved = gamePT;
+    gamePT = &play()->game;
+    auto press = [&](u16 b, u16 held = 0) {
+        play()->game.pads[1].pressed.button = b;
+        play()->game.pads[1].now.button = (u16)(b | held);
+        mItemDebug_ItemDebugMain();
+        play()->game.pads[1].pressed.button = 0;
+    };
+    struct Case {
+        s32 level, room, filled;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 0}, Case{2, 1, 0}, Case{2, 0, 1}}) {
+        SCOPED_TRACE(c.level * 10 + c.room);
+        zurumode_flag = c.level;
+        std::memset(priv()->pockets, 0, sizeof(priv()->pockets));
+        recorder_.room_open = c.room;
+        std::memset(priv()->pockets, 0, sizeof(priv()->pockets));
+        press(BUTTON_START);
+        press(BUTTON_DUP);
+        press(BUTTON_DUP);  // paper
+        press(BUTTON_DRIGHT);
+        press(BUTTON_DDOWN);
+        EXPECT_EQ(priv()->pockets[0], c.filled ? 0x2001 : 0);
+        if (c.filled) press(BUTTON_START);
+    }
+    zurumode_flag = 2;
+    recorder_.room_open = 0;
+    press(BUTTON_START);
+    press(BUTTON_DUP);  // furniture
+    std::memset(priv()->pockets, 0, sizeof(priv()->pockets));
+    for (s32 i = 0; i < 12; i++) press(BUTTON_DRIGHT, BUTTON_A);
+    for (s32 i = 0; i < 5; i++) press(BUTTON_DRIGHT, BUTTON_B);
+    press(BUTTON_DRIGHT, BUTTON_A);  // 1250 + 100 passes the last furniture
+    press(BUTTON_DDOWN);
+    EXPECT_EQ(priv()->pockets[0], mItemDebug_FurnitureCanUse(0) ? 0x1000 : 0) << "wrapped to furniture 0";
+    press(BUTTON_DUP);  // paper, number 0
+    for (s32 i = 0; i < 25; i++) press(BUTTON_DRIGHT, BUTTON_B);
+    press(BUTTON_DRIGHT, BUTTON_B);  // 250 + 10 passes 255
+    press(BUTTON_DLEFT);             // stops at 0
+    std::memset(priv()->pockets, 0, sizeof(priv()->pockets));
+    press(BUTTON_DDOWN);
+    EXPECT_EQ(priv()->pockets[0], 0x2000);
+    press(BUTTON_START);
+    EXPECT_FALSE(mItemDebug_FurnitureCanUse(1304));
+    EXPECT_FALSE(mItemDebug_FurnitureCanUse(-1));
+    zurumode_flag = 0;
+    gamePT = saved;
 }
 
 }  // namespace
