@@ -899,3 +899,72 @@ TEST_F(TagWindows, ItemDebugOnlyAtTheDeveloperLevelAndAlone) {
 }
 
 }  // namespace
+
+// ---- the inventory driven by the pad over a small field ----
+#include "actors/m_clip.h"
+#include "bg_item/bg_item.h"
+
+namespace {
+
+struct Dropped {
+    u16 item;
+    s32 ux, uz;
+};
+std::vector<Dropped> g_dropped;
+terrain_test::FieldBuilder* g_field = nullptr;
+s32 fake_drop(Game_play*, u16 item, s32 ux, s32 uz, s16) {
+    g_dropped.push_back({item, ux, uz});
+    if (g_field != nullptr) g_field->item(ux, uz, item);
+    return 1;
+}
+
+TEST_F(PutSearch, PadScriptPutsAPocketItemOnTheGround) {
+    bIT_clip clip{};
+    clip.player_drop_entry = fake_drop;
+    CLIP(CLIP_BG_ITEM) = &clip;
+    g_field = field_;
+    g_dropped.clear();
+    priv()->pockets[3] = 0x2201;
+    player()->actor.shape_info.rot.y = 0;
+    auto idle = [&](s32 n) {
+        for (s32 i = 0; i < n; i++) frame();
+    };
+    auto tap = [&](u16 pressed, u16 held = 0) {
+        frame(pressed, held);
+        idle(16);
+    };
+    tap(BUTTON_START);
+    idle(30);
+    ASSERT_NE(ovl(), nullptr);
+    ASSERT_EQ(submenu()->current_menu_kind, mSM_OVL_INVENTORY);
+    for (s32 i = 0; i < 3; i++) tap(0, mSM_TRIG_RIGHT);
+    EXPECT_EQ(mTG_get_table_idx(&tag()->tags[0]), 3);
+    tap(BUTTON_A);
+    ASSERT_EQ(tag()->sel_tag, 1);
+    EXPECT_EQ(tag()->tags[1].kind, mTG_KIND_FIELD_DEFAULT);
+    tap(0, mSM_TRIG_DOWN);
+    EXPECT_EQ(tag()->tags[1].row, 1);
+    frame(BUTTON_A);
+    EXPECT_LT(run_until_closed(120), 120);
+    ASSERT_EQ(g_dropped.size(), 1u);
+    EXPECT_EQ(g_dropped[0].item, 0x2201);
+    EXPECT_EQ(g_dropped[0].ux, 24) << "the player's own unit on a free field";
+    EXPECT_EQ(g_dropped[0].uz, 24);
+    EXPECT_EQ(priv()->pockets[3], 0);
+    // Again: L on an empty pocket grabs nothing, A opens nothing, B closes.
+    idle(5);
+    tap(BUTTON_START);
+    idle(30);
+    ASSERT_EQ(submenu()->current_menu_kind, mSM_OVL_INVENTORY);
+    for (s32 i = 0; i < 4; i++) tap(0, mSM_TRIG_RIGHT);
+    tap(BUTTON_L);
+    EXPECT_EQ(hand()->item, 0);
+    tap(BUTTON_A);
+    EXPECT_EQ(tag()->sel_tag, 0);
+    frame(BUTTON_B);
+    EXPECT_LT(run_until_closed(120), 120);
+    CLIP(CLIP_BG_ITEM) = nullptr;
+    g_field = nullptr;
+}
+
+}  // namespace
