@@ -227,9 +227,12 @@ void mTG_1catch_proc(Submenu* submenu, Menu_info* info) {
     } else if (mSM_item_is_paper(d)) {
         one = (u16)(0x2000 + (d % 0x40));
         rest = (u16)(d - 0x40);
-    } else {
+    } else if (mSM_item_is_ticket(d) && mSM_ticket_count(d) > 1) {
         one = (u16)(0x2C00 + (d & 0x78));
         rest = (u16)(d - 1);
+    } else {
+        // Only stacks split.
+        return;
     }
     priv->pockets[slot] = rest;
     hand->next_act = mHD_ACT_CATCH;

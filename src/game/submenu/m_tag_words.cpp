@@ -265,7 +265,9 @@ s32 mTG_select_tag_decide_item_normal(Submenu* submenu, u16 item, s32 slot) {
     } else if (item >= 0x2244 && item <= 0x224B) {
         kind = ft == 0 ? 73 : ft == 1 ? 12 : 8;
     } else {
-        if (cat == mSM_CAT_TICKET && (item & 7) == 0) cat = 5;
+        // One ticket is a plain item; category-12 numbers past the last
+        // ticket stack are no tickets at all and never split.
+        if (cat == mSM_CAT_TICKET && ((item & 7) == 0 || !mSM_item_is_ticket(item))) cat = 5;
         kind = tag_type[ft][cat];
         if (ft == 1 && in_basement() && (cat == mSM_CAT_CARPET || cat == mSM_CAT_WALL)) kind = 12;
     }

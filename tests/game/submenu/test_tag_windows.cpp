@@ -105,6 +105,9 @@ TEST_F(TagWindows, PocketDecideFollowsConditionsThenItemThenOverrides) {
         {"two tickets with a shovel over soil", 0x2C09, 0, 0, 0, 0, 0x2202, 0, 1, 32},
         {"carpet in own room", 0x2601, 0, 1, 0, 0, 0, 0, 0, 14},
         {"wallpaper in the basement", 0x2701, 0, 1, 43, 0, 0, 0, 0, 12},
+        {"carpet in the basement", 0x2601, 0, 1, 42, 0, 0, 0, 0, 12},
+        {"wallpaper upstairs", 0x2701, 0, 1, 46, 0, 0, 0, 0, 13},
+        {"past the last ticket stack", 0x2C61, 0, 0, 0, 0, 0, 0, 0, 1},
         {"fish on land", 0x2301, 0, 0, 0, 0, 0, 0, 0, 8},
         {"fish at the water", 0x2301, 0, 0, 0, 0, 0, 1, 0, 7},
         {"insect never buried", 0x2D01, 0, 0, 0, 0, 0x2202, 0, 1, 7},
@@ -488,7 +491,8 @@ TEST_F(TagWindows, TakingOnePieceSplitsTheStack) {
     struct Case {
         u16 pocket, left, held;
     };
-    const Case cases[] = {{0x2C0B, 0x2C0A, 0x2C08}, {0x20C5, 0x2085, 0x2005}, {0x2D33, 0x2D32, 0x2D30}};
+    const Case cases[] = {{0x2C0B, 0x2C0A, 0x2C08}, {0x20C5, 0x2085, 0x2005}, {0x2D33, 0x2D32, 0x2D30},
+                          {0x2C61, 0x2C61, 0}, {0x2C08, 0x2C08, 0}};
     open_inventory();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pocket);
@@ -963,6 +967,109 @@ TEST_F(PutSearch, PadScriptPutsAPocketItemOnTheGround) {
     EXPECT_EQ(tag()->sel_tag, 0);
     frame(BUTTON_B);
     EXPECT_LT(run_until_closed(120), 120);
+    CLIP(CLIP_BG_ITEM) = nullptr;
+    g_field = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TagWindows, DroppingOnAnUnusedLetterDoesNothing) {
+    open_inventory();
+    mMl_clear_mail(&priv()->mailbox[4]);
+    hand()->item = 0x2201;
+    hand()->act = mHD_ACT_HOLD;
+    hand()->next_act = mHD_ACT_HOLD;
+    recorder_.sounds.clear();
+    cursor(mTG_TABLE_MAIL, 4);
+    mTG_drop_item(submenu(), info(), &tag()->tags[0]);
+    EXPECT_EQ(hand()->next_act, mHD_ACT_HOLD);
+    EXPECT_TRUE(recorder_.sounds.empty());
+    priv()->mailbox[4].type = 2;
+    mTG_drop_item(submenu(), info(), &tag()->tags[0]);
+    EXPECT_EQ(hand()->next_act, mHD_ACT_OPEN) << "a letter in use takes the present";
+}
+
+TEST_F(TagWindows, PuttingIntoStorageEmptiesThePocketAndCloses) {
+    open_inventory(9);
+    priv()->pockets[5] = 0x2201;
+    cursor(mTG_TABLE_ITEM, 5);
+    recorder_.sounds.clear();
+    mTG_putin_proc(submenu(), info());
+    EXPECT_EQ(priv()->pockets[5], 0);
+    EXPECT_EQ(submenu()->selected_list[0].item, 0x2201);
+    EXPECT_EQ(submenu()->selected_list[0].slot, 5);
+    EXPECT_EQ(info()->next_proc_status, mSM_OVL_PROC_END);
+    EXPECT_EQ(sounds(49), 1);
+}
+
+// Letters from card files or other players may carry any bytes: the name tag
+// and the decide never read past their tables.
+TEST_F(TagWindows, LettersWithRandomBytesOpenSafely) {
+    open_inventory();
+    u32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (u8)(seed >> 16);
+    };
+    for (s32 i = 0; i < 3000; i++) {
+        Mail& m = priv()->mailbox[i % 10];
+        u8* raw = reinterpret_cast<u8*>(&m);
+        for (size_t b = 0; b < sizeof(Mail); b++) raw[b] = next();
+        if (m.type == 255) m.type = 2;
+        priv()->pocket_cond[i % 15] = next();
+        priv()->pockets[i % 15] = (u16)(next() << 8 | next());
+        common_data.field_type = next() & 3;
+        cursor(i & 1 ? mTG_TABLE_MAIL : mTG_TABLE_ITEM, i % 10);
+        mTG_init_tag_data_item_win(submenu());
+        const Tag_Window& t = tag()->tags[0];
+        ASSERT_LE(t.arrow, 2);
+        ASSERT_LE(t.name_style, 12);
+        Tag_Window w = t;
+        const s32 kind = (i & 1) ? mTG_select_tag_decide_mail(submenu(), info(), &w)
+                                 : mTG_select_tag_decide_item(submenu(), info(), &w);
+        ASSERT_GE(kind, 0);
+        ASSERT_LT(kind, mTG_LABEL_NUM);
+    }
+    common_data.field_type = 0;
+}
+
+TEST_F(PutSearch, TheExchangeLeavesTheGivenUpItem) {
+    open_inventory(13, 0x2202);
+    // Every unit around taken: no place, no shovel, the window stays.
+    for (s32 z = 23; z <= 25; z++)
+        for (s32 x = 23; x <= 25; x++) field_->item(x, z, 0x2900);
+    hand()->item = 0x2201;
+    hand()->item_cond = 0;
+    recorder_.sounds.clear();
+    mTG_exchange_proc(submenu());
+    EXPECT_EQ(submenu()->menu_kind, mSM_OVL_WARNING);
+    EXPECT_EQ(submenu()->param1, 7);
+    EXPECT_NE(info()->next_proc_status, mSM_OVL_PROC_END);
+}
+
+TEST_F(PutSearch, TheExchangePutsTheGivenUpItemDown) {
+    bIT_clip clip{};
+    clip.player_drop_entry = fake_drop;
+    CLIP(CLIP_BG_ITEM) = &clip;
+    g_field = field_;
+    g_dropped.clear();
+    open_inventory(13, 0x2202);
+    hand()->item = 0x2201;
+    hand()->item_cond = 0;
+    recorder_.sounds.clear();
+    mTG_exchange_proc(submenu());
+    ASSERT_EQ(g_dropped.size(), 1u);
+    EXPECT_EQ(g_dropped[0].item, 0x2201);
+    EXPECT_EQ(info()->next_proc_status, mSM_OVL_PROC_END);
+    EXPECT_EQ(sounds(49), 0) << "a plain put down closes without the sound";
+    g_dropped.clear();
+    hand()->item = 0x2239;
+    hand()->item_cond = 1;
+    mTG_exchange_proc(submenu());
+    ASSERT_EQ(g_dropped.size(), 1u);
+    EXPECT_EQ(g_dropped[0].item, 0x251F) << "a wrapped golden tool goes down wrapped";
     CLIP(CLIP_BG_ITEM) = nullptr;
     g_field = nullptr;
 }
