@@ -1075,3 +1075,47 @@ TEST_F(PutSearch, TheExchangePutsTheGivenUpItemDown) {
 }
 
 }  // namespace
+
+namespace {
+
+// Command tags after a plain name tag of width 120 (rates 1, scales 1,
+// window offset (62, -16)), worked by hand from the anchor and window rows;
+// the command tag's own rates come from its list.
+TEST_F(TagWindows, CommandTagGoldenPlacements) {
+    static const mTG_tag_word* const two[] = {&mTG_tag_word_tukamu, &mTG_tag_word_yameru};
+    const mTG_label_row row2 = {two, 2};
+    struct Golden {
+        const char* what;
+        f32 tx, ty;
+        s32 trow;
+        f32 base_x, base_y;
+        // window offset = a * scale + b * rate + c, per axis (scale and rate
+        // of the command tag)
+        f32 ox[3], oy[3];
+    };
+    const Golden cases[] = {
+        {"down, to the right", -77, -10, 0, 4, -38, {70, -33, -34}, {-74, 10, 7}},
+        {"turned left at the right edge", 100, -10, 0, 143, -38, {-70, 33, 34}, {-74, 10, 7}},
+        {"middle row, upward", -29, -34, 1, 52, -38, {70, -33, -34}, {74, -10, -7}},
+    };
+    for (const Golden& g : cases) {
+        SCOPED_TRACE(g.what);
+        Tag_Window T{};
+        T.table = mTG_TABLE_ITEM;
+        T.row = g.trow;
+        T.base_pos[0] = g.tx;
+        T.base_pos[1] = g.ty;
+        mTG_set_tag_win_scale_p(&T, 0, 120, 0);
+        T.arrow = 1;
+        Tag_Window S{};
+        S.base_pos[0] = g.tx;
+        S.base_pos[1] = g.ty;
+        mTG_init_tag_data_select_win_after_item(&S, &T, &row2);
+        EXPECT_NEAR(S.base_pos[0], g.base_x, 1e-3f);
+        EXPECT_NEAR(S.base_pos[1], g.base_y, 1e-3f);
+        EXPECT_NEAR(S.win_ofs[0], g.ox[0] * S.win_scale[0] + g.ox[1] * S.size_rate[0] + g.ox[2], 1e-3f);
+        EXPECT_NEAR(S.win_ofs[1], g.oy[0] * S.win_scale[1] + g.oy[1] * S.size_rate[1] + g.oy[2], 1e-3f);
+    }
+}
+
+}  // namespace
