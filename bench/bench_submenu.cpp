@@ -1,7 +1,9 @@
 // One frame of the open inventory (15 pocket icons, 10 letters, the wallet,
 // the names, the hand) as the submenu's move and draw build it, beside a
-// frame with no menu open, in the same run. Counters: the menu list's
-// commands and the texture loads among them per frame.
+// frame with no menu open, in the same run; the worst inventory frame (four
+// tags open, the hand carrying an item); one put search beside the player on
+// a busy field. Counters: the menu list's commands and the texture loads
+// among them per frame.
 #include "frame/brevik.h"
 #include "frame/game.h"
 #include "frame/graph.h"
@@ -11,7 +13,10 @@
 #include "graphics/sys_matrix.h"
 #include "player/m_player.h"
 #include "player_records/m_private.h"
+#include "submenu/m_hand_ovl.h"
 #include "submenu/m_submenu.h"
+#include "submenu/m_tag_ovl.h"
+#include "../tests/game/fixtures/field_builder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +95,37 @@ void BM_InventoryFrame(benchmark::State& state) {
     scene.counters(state);
 }
 BENCHMARK(BM_InventoryFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_InventoryFrameFourTags(benchmark::State& state) {
+    Scene scene;
+    Submenu* submenu = &scene.play->submenu;
+    mSM_open_submenu(submenu, mSM_OVL_INVENTORY, 0, 0);
+    for (int i = 0; i < 30; i++) scene.frame();
+    Tag_Overlay* tag = submenu->overlay->tag_ovl;
+    Hand_Overlay* hand = submenu->overlay->hand_ovl;
+    for (s32 kind : {4, 8, 34}) tag->chg_tag_proc(submenu, mTG_TABLE_ITEM, kind, 0, 0.0f, 0.0f);
+    for (Tag_Window& w : tag->tags) w.open_rate = 1.0f;
+    hand->item = 0x2201;
+    hand->act = mHD_ACT_HOLD;
+    hand->next_act = mHD_ACT_HOLD;
+    for (auto _ : state) scene.frame();
+    scene.counters(state);
+}
+BENCHMARK(BM_InventoryFrameFourTags)->Unit(benchmark::kMicrosecond);
+
+void BM_PutSearchBusyField(benchmark::State& state) {
+    Scene scene;
+    terrain_test::FieldBuilder field(3, 3);
+    // Items on every unit around the player but the one behind to the left.
+    for (s32 z = 23; z <= 25; z++)
+        for (s32 x = 23; x <= 25; x++) field.item(x, z, 0x2201);
+    field.item(23, 23, 0);
+    Actor actor{};
+    actor.world.position = {20.0f + 40.0f * 24, 0.0f, 20.0f + 40.0f * 24};
+    xyz_t out[9];
+    for (auto _ : state) benchmark::DoNotOptimize(mTG_search_put_pos2(&actor, out, 0, 0, 9, 0, 1, 0));
+}
+BENCHMARK(BM_PutSearchBusyField)->Unit(benchmark::kMicrosecond);
 
 void BM_NoMenuFrame(benchmark::State& state) {
     Scene scene;

@@ -299,7 +299,9 @@ STANDIN void mRmTp_CopyWallData(u8* bank, s32) {
     if (bank != nullptr) std::memset(bank, 0, 4128);
 }
 
-// ---- the shop's level, until the shop records are built: the first shop;
-// tests answer for it through the hook ----
-__attribute__((weak)) s32 (*mSP_standin_shop_level)(void) = nullptr;
-__attribute__((weak)) s32 mSP_GetShopLevel(void) { return mSP_standin_shop_level != nullptr ? mSP_standin_shop_level() : 0; }
+// Whether the room's wallpaper or carpet is the owner's own design, until
+// the room types are built: never.
+__attribute__((weak)) s32 mRmTp_CheckWallIsMyOriginalInThisScene(void) { return 0; }
+__attribute__((weak)) s32 mRmTp_CheckFloorIsMyOriginalInThisScene(void) { return 0; }
+// The furniture birth-type table, until the room types are built: none.
+__attribute__((weak)) u8* mRmTp_CheckFtrBirthInfoTop(void) { return nullptr; }

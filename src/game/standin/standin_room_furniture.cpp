@@ -16,3 +16,7 @@ __attribute__((weak)) void aMR_MessageControl(My_Room_actor* room, Game_play*) {
 }
 __attribute__((weak)) void aMR_GetItemPosOnMovingFurniture(My_Room_actor*, Ftr_record*) {}
 __attribute__((weak)) void aMR_RequestItemToUnFitFurniture(My_Room_actor*) {}
+
+// The debug removal of a furniture through the room, until it is built:
+// nothing removed.
+__attribute__((weak)) void aMR_DeleteFurniture_Pemrick(Game_play*) {}

@@ -1,8 +1,7 @@
-// The submenu's parts not built yet: the item debug screen, the menu kinds
-// of its own subsystem still missing (Wobblet board and storage, time input,
-// loan repayment, handheld design images, shutter), the Wobblet portrait and
-// the tag windows' per-frame control. Weak, so their own definitions replace
-// them. A missing kind opens as the placeholder program: it slides in and
+// The submenu's parts not built yet: the menu kinds of its own subsystem
+// still missing (Wobblet board and storage, time input, loan repayment,
+// handheld design images) and the Wobblet portrait. Weak, so their own
+// definitions replace them. A missing kind opens as the placeholder program: it slides in and
 // closes on B or START with nothing chosen.
 #include "services/m_debug.h"
 #include "submenu/m_submenu_programs.h"
@@ -11,10 +10,6 @@
 #include "sound/s_audio.h"
 
 #define STANDIN __attribute__((weak))
-
-// The item debug screen.
-STANDIN void mItemDebug_ItemDebugMain(void) {}
-STANDIN void mItemDebug_ItemDebugDraw(gfxprint*) {}
 
 #define STANDIN_PROGRAM(prefix, kind)                                                     \
     STANDIN void prefix##construct(Submenu* submenu) { mSM_placeholder_construct(submenu, kind); } \
@@ -26,27 +21,7 @@ STANDIN_PROGRAM(mTI_timeIn_ovl_, mSM_OVL_TIMEIN)
 STANDIN_PROGRAM(mRP_repay_ovl_, mSM_OVL_REPAY)
 STANDIN_PROGRAM(mHW_haniwa_ovl_, mSM_OVL_HANIWA)
 STANDIN_PROGRAM(mGB_hbx_ovl_, mSM_OVL_HBX)
-STANDIN_PROGRAM(mST_shutter_ovl_, mSM_OVL_SHUTTER)
 
 // The Wobblet portrait beside its menus: none drawn.
 STANDIN void mHP_haniwaPortrait_ovl_construct(Submenu*) {}
 STANDIN void mHP_haniwaPortrait_ovl_destruct(Submenu*) {}
-
-// The tag windows' per-frame control: B or START closes the menu beneath
-// with nothing chosen; nothing is drawn, no item name is filled.
-STANDIN void mTG_move_func(Submenu* submenu) {
-    Submenu_Overlay* ovl = submenu->overlay;
-    ovl->hand_move_proc(submenu);
-    if ((ovl->trigger & (mSM_TRIG_B | mSM_TRIG_START)) == 0) return;
-    Menu_info* info = &ovl->menu_info[submenu->current_menu_kind];
-    if (info->proc_status != mSM_OVL_PROC_PLAY) return;
-    ovl->chg_base_proc(info, 0);
-    sAdo_SysTrgStart(mSM_SE_MENU_CLOSE);
-}
-STANDIN void mTG_draw_func(Submenu* submenu, Game_play* play) { submenu->overlay->hand_draw_proc(submenu, play); }
-STANDIN void mTG_init_tag_data_item_win(Submenu* submenu) {
-    Tag_Overlay* tag = submenu->overlay != nullptr ? submenu->overlay->tag_ovl : nullptr;
-    if (tag != nullptr) tag->sel_tag = 0;
-}
-STANDIN void mTG_exchange_proc(Submenu*) {}
-STANDIN void mTG_mark_mainX(Submenu*, s32, s32, s32) {}

@@ -76,3 +76,6 @@ __attribute__((weak)) u8 mNW_get_image_no(Submenu*, s32 place) { return (u8)plac
 // Every song is in the music box until the music box exists, so that no
 // music player loses its song.
 __attribute__((weak)) s32 mMU_md_rack_get(s32 song) { return song >= 0 && song < 140; }
+// The needlework screen's marks, until it is built: none to clear.
+__attribute__((weak)) void mNW_clear_mark_flg(Submenu*) {}
+__attribute__((weak)) void mMU_md_rack_set_on(s32) {}

@@ -290,7 +290,9 @@ static void mHD_sasu2_move(Submenu* submenu, Hand_Overlay* hand) {
 }
 
 // ---- drops ----
-static void clear_mark(Submenu* submenu, s32 table, s32 slot) { mTG_mark_mainX(submenu, table, slot, 2); }
+static void clear_mark(Submenu* submenu, s32 table, s32 slot) {
+    mTG_mark_mainX(submenu, mTG_menu_info(submenu), table, slot, 2, nullptr);
+}
 
 static void mark_slot(Submenu* submenu, Hand_Overlay* hand, s32 table, s32* mark_table, s32* mark_slot_out) {
     if (hand->returning) {
@@ -491,6 +493,13 @@ void mHD_drop_mail(Submenu* submenu, Mail* target) {
 static void mHD_open_sack(Submenu* submenu, Hand_Overlay* hand) {
     Private_info* priv = common_data.now_private;
     const u32 amount = mSM_money_bag_amount(hand->item);
+    // The wallet never holds more than its limit: a bag that would overfill
+    // it stays closed in the hand instead of losing bells.
+    if (priv != nullptr && (u64)priv->money + amount > mTG_WALLET_MAX) {
+        hand->next_act = mHD_ACT_HOLD;
+        sAdo_SysTrgStart(mSM_SE_REFUSE);
+        return;
+    }
     hand->item = 0;
     if (priv != nullptr) priv->money += amount;
     hand->move_state = mHD_MOVE_RUN;

@@ -143,6 +143,15 @@ void mTG_init_tag_data(Submenu* submenu, s32 table, s32 kind, s32 col, s32 row, 
     } else {
         w->base_pos[0] = x;
         w->base_pos[1] = y;
+        w->row = 0;
+        const mTG_label_row* list = &mTG_label_table[kind >= 0 && kind < mTG_LABEL_NUM ? kind : 0];
+        if (n > 1) {
+            mTG_init_tag_data_select_win_after_select(w, list);
+        } else if (tag->tags[0].arrow != 0) {
+            mTG_init_tag_data_select_win_after_item(w, &tag->tags[0], list);
+        } else {
+            mTG_init_tag_data_select_win_only(w, list);
+        }
     }
 }
 

@@ -117,3 +117,144 @@ void mTG_move_func(Submenu* submenu);
 void mTG_draw_func(Submenu* submenu, Game_play* play);
 void mTG_init_tag_data_item_win(Submenu* submenu);
 void mTG_exchange_proc(Submenu* submenu);
+
+// ---- command words and tag kinds ----
+typedef void (*mTG_TAG_PROC)(Submenu* submenu, Menu_info* info);
+#define mTG_LABEL_LEN 8
+// One command word: its label in the game's text code (space padded) and the
+// proc deciding it runs. The labels are game data read from the disc.
+struct mTG_tag_word {
+    u8 label[mTG_LABEL_LEN];
+    mTG_TAG_PROC proc;
+};
+struct mTG_label_row {
+    const mTG_tag_word* const* words;
+    s32 count;
+};
+#define mTG_LABEL_NUM 79
+extern mTG_label_row mTG_label_table[mTG_LABEL_NUM];
+
+enum {
+    mTG_KIND_FIELD_DEFAULT = 1, mTG_KIND_FIELD_LETTER = 3, mTG_KIND_FIELD_HUKUBUKURO = 5, mTG_KIND_FIELD_RELEASE = 7,
+    mTG_KIND_CATCH = 8, mTG_KIND_FIELD_PLANT = 9, mTG_KIND_FIELD_PLANT_JOB = 10, mTG_KIND_PRESENT = 11,
+    mTG_KIND_ROOM_DEFAULT = 12, mTG_KIND_DUMP_MAIL = 25, mTG_KIND_MONEY = 26, mTG_KIND_FIELD_TICKET = 31,
+    mTG_KIND_CP_DELETE2 = 43, mTG_KIND_DUMP_MAIL_MARK_CONF = 45, mTG_KIND_HANIWA_PRICE = 39,
+    mTG_KIND_PUT_ALL = 63, mTG_KIND_PUT_CHK = 64, mTG_KIND_FIELD_LETTERS = 65, mTG_KIND_DUMP_ITEM = 71,
+};
+
+// Decide handlers by table id: the tag kind to open, 0 none.
+typedef s32 (*mTG_DECIDE_PROC)(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+mTG_DECIDE_PROC mTG_get_decide_proc(s32 table);
+s32 mTG_select_tag_decide_item(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_item_normal(Submenu* submenu, u16 item, s32 slot);
+s32 mTG_select_tag_decide_mail(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_money(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_player(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_bg(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_wchange(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_collect(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+
+// ---- placement ----
+void mTG_set_tag_win_scale_p(Tag_Window* tag, s32 win_kind, f32 width, f32 height);
+s32 mTG_check_edge_right_item(Tag_Window* tag);
+f32 mTG_calc_right_edge_select(Tag_Window* tag);
+s32 mTG_check_edge_right_select(Tag_Window* tag, f32* overrun);
+s32 mTG_check_edge_foot_select(Tag_Window* tag);
+s32 mTG_get_max_col_width_data(const mTG_label_row* row);
+void mTG_get_col_width_and_line_select(Tag_Window* tag, const mTG_label_row* row, f32* width, f32* height);
+void mTG_init_tag_data_select_win_only(Tag_Window* tag, const mTG_label_row* row);
+void mTG_init_tag_data_select_win_after_item(Tag_Window* tag, Tag_Window* item_tag, const mTG_label_row* row);
+void mTG_init_tag_data_select_win_after_select(Tag_Window* tag, const mTG_label_row* row);
+void mTG_init_tag_data_set_base_pos(Tag_Window* tag);
+// Game texts of the name tags (read from the disc).
+extern u8 mTG_present_str[5];
+
+// ---- per-frame control ----
+s32 mTG_normal_move(Submenu* submenu, Menu_info* info, Tag_Overlay* tag, Tag_Window* top, Inventory_Overlay* inv);
+void mTG_move_base(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_check_move_proc(Submenu* submenu, Tag_Window* tag);
+void mTG_move_decide(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+void mTG_move_cancel(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+void mTG_select_tag_base(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+void mTG_move_delete(Submenu* submenu, Tag_Window* tag);
+void mTG_close_window(Submenu* submenu, Menu_info* info, s32 with_sound);
+// The menu's own Menu_info (the kind the tags serve).
+Menu_info* mTG_menu_info(Submenu* submenu);
+
+// ---- cursor ----
+s32 mTG_move_cursol_base(Submenu* submenu, Tag_Window* tag, Menu_info* info);
+s32 mTG_move_check_hand_item(Submenu* submenu, s32 table);
+s32 mTG_move_check_hand_item_on_player(u16 item);
+
+// ---- touch requests ----
+extern s32 mTG_pc_touch_table;
+extern s32 mTG_pc_touch_col;
+extern s32 mTG_pc_touch_row;
+extern s32 mTG_pc_touch_sel_row;
+void mTG_PC_touch_cursor(s32 table, s32 col, s32 row);
+s32 mTG_PC_touch_select_row(s32 row);
+s32 mTG_PC_select_geometry(Submenu* submenu, Menu_info* info, f32* x, f32* y, f32* line_height, s32* rows);
+s32 mTG_pc_touch_move(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+
+// ---- grabbing and marks ----
+s32 mTG_itemNo_to_amount(u16 item);
+void mTG_catch_proc(Submenu* submenu, Menu_info* info);
+void mTG_1catch_proc(Submenu* submenu, Menu_info* info);
+void mTG_tag_remove_proc(Submenu* submenu, Menu_info* info);
+s32 mTG_make_money_sack(Submenu* submenu, Menu_info* info, u16 bag);
+s32 mTG_mark_mainX(Submenu* submenu, Menu_info* info, s32 table, s32 slot, s32 op, s32* result);
+s32 mTG_mark_main(Submenu* submenu, Menu_info* info, s32 op, s32* result);
+void mTG_mark_main_CLR(Submenu* submenu, Menu_info* info);
+s32 mTG_mail_check(const Mail* mail);
+
+// ---- dropping and returning ----
+// The most the wallet holds.
+#define mTG_WALLET_MAX 99999u
+s32 mTG_check_item_on_mail(u16 item, u32 cond);
+void mTG_drop_item(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+void mTG_hand_drop_item(Submenu* submenu, Tag_Window* tag);
+void mTG_hand_return_item(Submenu* submenu, Tag_Window* tag);
+void mTG_drop_proc(Submenu* submenu, Menu_info* info);
+void mTG_open_warning_window(Submenu* submenu, Menu_info* info, s32 kind);
+
+// ---- put search ----
+struct Actor;
+s32 mTG_search_put_pos(Actor* player, xyz_t* out, s32 plant, s32 skip_a, s32 skip_b, s32 strict, s32 front);
+s32 mTG_search_put_pos2(Actor* player, xyz_t* out, s32 plant, s32 skip_a, s32 most, s32 skip_b, s32 strict,
+                        s32 front);
+s32 mTG_put_place_check(xyz_t pos, s32 plant, s32 strict);
+s32 mTG_check_put_unit(xyz_t pos);
+s32 mTG_check_pos_slope(xyz_t pos);
+s32 mTG_check_wall_put_pos(xyz_t from, xyz_t to);
+s32 mTG_first_put_direction(s16 angle);
+s32 mTG_common_throw_put_field(Game_play* play, u16 item, xyz_t pos, s16 extra);
+s32 mTG_common_throw_put_room(Game_play* play, u16 item, xyz_t pos, s32 extra, s32 layer);
+void mTG_get_unit_front_player(xyz_t* out, xyz_t pos, s16 angle);
+
+// ---- commands ----
+void mTG_cancel_proc(Submenu* submenu, Menu_info* info);
+void mTG_field_put_proc(Submenu* submenu, Menu_info* info);
+void mTG_room_put_proc(Submenu* submenu, Menu_info* info);
+void mTG_put_all_proc(Submenu* submenu, Menu_info* info);
+void mTG_plant_proc(Submenu* submenu, Menu_info* info);
+void mTG_bury_proc(Submenu* submenu, Menu_info* info);
+void mTG_cover_proc(Submenu* submenu, Menu_info* info);
+void mTG_carpet_proc(Submenu* submenu, Menu_info* info);
+void mTG_release_proc(Submenu* submenu, Menu_info* info);
+void mTG_fly_proc(Submenu* submenu, Menu_info* info);
+void mTG_give_proc(Submenu* submenu, Menu_info* info);
+void mTG_sell_proc(Submenu* submenu, Menu_info* info);
+void mTG_sell_all_proc(Submenu* submenu, Menu_info* info);
+void mTG_take_proc(Submenu* submenu, Menu_info* info);
+void mTG_putin_proc(Submenu* submenu, Menu_info* info);
+void mTG_password_item_proc(Submenu* submenu, Menu_info* info);
+void mTG_present_open_proc(Submenu* submenu, Menu_info* info);
+void mTG_hukubukuro_open_proc(Submenu* submenu, Menu_info* info);
+void mTG_get_proc(Submenu* submenu, Menu_info* info);
+void mTG_free_proc(Submenu* submenu, Menu_info* info);
+void mTG_show_proc(Submenu* submenu, Menu_info* info);
+void mTG_set_trade_cond(Submenu* submenu, Menu_info* info, s16 state, s32 price);
+void mTG_island_check_plant_plant(u16 item);
+void mTG_island_check_fruit_plant(u16 item);
+void mTG_island_check_fruit_eat(u16 item);
+s32 mTG_get_special_color(const Menu_info* info);

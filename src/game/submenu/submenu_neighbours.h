@@ -19,8 +19,10 @@ u8 mNW_get_image_no(Submenu* submenu, s32 place);
 void mCO_swap_image(u16 a, u16 b);
 // Copies a handheld or card image onto own design slot `slot`.
 void mGB_copy_image(Submenu* submenu, u16 image, s32 slot);
-// Marks of the tag windows: operation 2 clears the mark of a slot.
-void mTG_mark_mainX(Submenu* submenu, s32 table, s32 slot, s32 operation);
+void mNW_clear_mark_flg(Submenu* submenu);
+// The music rack: whether a song is in it, and putting one in.
+s32 mMU_md_rack_get(s32 song);
+void mMU_md_rack_set_on(s32 song);
 void mTG_move_func(Submenu* submenu);
 
 // Of the player, quests and villagers.
@@ -29,6 +31,21 @@ struct Actor;
 s32 mPlib_Check_scoop_after(Game_play* play, xyz_t* pos, u16* item, Actor** actor, s32 value);
 void mQst_SetLostCondition_menu(void);
 void mNpc_ClearTalkBee(void);
+
+// Of the sign actor and the shop goods: the white sign board, the drop onto
+// a room unit (layer 1 the second layer).
+s32 aSIGN_set_white_sign(Game_play* play, xyz_t* pos);
+s32 Shop_Goods_Actor_player_drop_entry(Game_play* play, u16 item, s32 ux, s32 uz, s32 extra, s32 layer);
+
+// Of the room records: the owner's design on the wall or floor, and the
+// house's note that a room changed.
+s32 mRmTp_CheckWallIsMyOriginalInThisScene(void);
+s32 mRmTp_CheckFloorIsMyOriginalInThisScene(void);
+void mMkRm_ReportChangePlayerRoom(void);
+
+// Of the room furniture: the debug removal and the birth-type table.
+void aMR_DeleteFurniture_Pemrick(Game_play* play);
+u8* mRmTp_CheckFtrBirthInfoTop(void);
 
 // Of multiplayer: 1 while a room is open (players visit or are visited).
 s32 pc_mp_room_open(void);

@@ -11,6 +11,7 @@
 #include "player/m_player_lib.h"
 #include "player_records/m_home.h"
 #include "player_records/m_private.h"
+#include "player_records/m_shop.h"
 #include "villagers/m_npc.h"
 #include "villagers/m_quest.h"
 #include "villagers/m_quest_reserve.h"
@@ -21,7 +22,6 @@
 using namespace actor_test;
 
 extern s32 (*aTRC_standin_car_action)(Actor*);
-extern s32 (*mSP_standin_shop_level)(void);
 
 namespace {
 
@@ -48,8 +48,6 @@ struct GuideLog {
 
 s32 car_action = 0;
 s32 answer_car(Actor*) { return car_action; }
-s32 shop_level = 0;
-s32 answer_shop_level() { return shop_level; }
 
 class IntroDemoTest : public PlayFixture {
 protected:
@@ -62,8 +60,7 @@ protected:
         CLIP(CLIP_NPC) = &npc_clip_;
         car_action = 0;
         aTRC_standin_car_action = answer_car;
-        shop_level = 0;
-        mSP_standin_shop_level = answer_shop_level;
+        mSP_set_level(&common_data.save.save.shop, 0);
         field_ = std::make_unique<terrain_test::FieldBuilder>(7, 10);
         std::memset(&common_data.event, 0, sizeof(common_data.event));
         std::memset(common_data.save.save.private_info, 0, sizeof(common_data.save.save.private_info));
@@ -79,7 +76,7 @@ protected:
     }
     void TearDown() override {
         aTRC_standin_car_action = nullptr;
-        mSP_standin_shop_level = nullptr;
+        mSP_set_level(&common_data.save.save.shop, 0);
         common_data.now_private = nullptr;
         common_data.player_no = 0;
         common_data.unable_wade = 0;
@@ -203,9 +200,9 @@ TEST_F(IntroDemoTest, LeavingAHouseBringsTheGuideThereWithItsAnswer) {
         s32 shop_level;
         s32 guide_id;
     };
-    // The guide's looks follow the shop; a level the records cannot hold is the first shop's.
-    for (const Case c : {Case{1, 0, 0, 0xD014}, Case{2, 3, 3, 0xD017}, Case{1, 1, 2, 0xD016}, Case{2, 2, 4, 0xD014}}) {
-        shop_level = c.shop_level;
+    // The guide's looks follow the shop's level in the town's records.
+    for (const Case c : {Case{1, 0, 0, 0xD014}, Case{2, 3, 3, 0xD017}, Case{1, 1, 2, 0xD016}, Case{2, 2, 1, 0xD015}}) {
+        mSP_set_level(&common_data.save.save.shop, static_cast<u8>(c.shop_level));
         GuideLog::calls.clear();
         Intro_Demo_actor* d = make_intro();
         arrive();

@@ -139,7 +139,8 @@ TEST_F(SubmenuWindows, TheChainHoldsFourTagsAtMostAndClosesBack) {
     tag->chg_tag_proc(submenu(), mTG_TABLE_ITEM, 6, 0, 30.0f, 40.0f);
     tag->chg_tag_proc(submenu(), mTG_TABLE_ITEM, 7, 0, 50.0f, 60.0f);
     EXPECT_EQ(tag->sel_tag, 3);
-    EXPECT_FLOAT_EQ(tag->tags[2].base_pos[0], 30.0f);
+    EXPECT_FLOAT_EQ(tag->tags[2].base_pos[0], 30.0f - 1.0f - tag->tags[2].size_rate[0])
+        << "a tag over a tag stands left of its opener's row by its width rate";
     tag->chg_tag_proc(submenu(), mTG_TABLE_ITEM, 8, 0, 0.0f, 0.0f);
     EXPECT_EQ(tag->sel_tag, 3) << "no fifth tag";
     EXPECT_EQ(tag->tags[3].kind, 7);
@@ -147,9 +148,10 @@ TEST_F(SubmenuWindows, TheChainHoldsFourTagsAtMostAndClosesBack) {
     EXPECT_EQ(tag->ret_tag, 3);
     for (Tag_Window& w : tag->tags) w.open_rate = 1.0f;
     tag->tags[3].win_ofs[0] = 4.0f;
+    const f32 anchor = tag->tags[3].base_pos[0];
     EXPECT_EQ(mTG_return_tag_init(submenu(), 5, 0), 1);
     EXPECT_EQ(tag->ret_tag, 1);
-    EXPECT_FLOAT_EQ(tag->tags[3].base_pos[0], 54.0f) << "the anchor moves to the window";
+    EXPECT_FLOAT_EQ(tag->tags[3].base_pos[0], anchor + 4.0f) << "the anchor moves to the window";
     EXPECT_FLOAT_EQ(tag->tags[3].win_ofs[0], 0.0f);
     s32 frames = 0;
     while (tag->sel_tag != tag->ret_tag && frames < 20) {

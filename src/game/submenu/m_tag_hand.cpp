@@ -1,0 +1,453 @@
+// What the tag windows do with the hand cursor: grabbing a slot's content,
+// taking one piece off a stack, making money bags, the mark sets, and the
+// checks before the hand puts its item down or carries it back.
+#include "m_tag_ovl.h"
+#include "m_hand_ovl.h"
+#include "m_inventory_ovl.h"
+#include "m_submenu_items.h"
+#include "submenu_neighbours.h"
+
+#include "camera_events/m_event.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_pockets.h"
+#include "player_records/m_private.h"
+#include "sound/s_audio.h"
+#include "villagers/m_quest_items.h"
+
+#include <cstring>
+
+static Hand_Overlay* hand_of(Submenu* submenu) { return submenu->overlay->hand_ovl; }
+static Inventory_Overlay* inv_of(Submenu* submenu) { return submenu->overlay->inventory_ovl; }
+static Tag_Overlay* tag_of(Submenu* submenu) { return submenu->overlay->tag_ovl; }
+
+s32 mTG_itemNo_to_amount(u16 item) { return (s32)mSM_money_bag_amount(item); }
+
+// ---- marks ----
+enum { SET_NONE, SET_POCKET_FIELD, SET_POCKET_ROOM, SET_POCKET_SELL, SET_MAIL_DUMP, SET_MAIL_SEND, SET_MAIL_MAILBOX,
+       SET_MAIL_CPMAIL };
+
+static s32 mark_set(Menu_info* info, s32 table) {
+    const s32 ft = common_data.field_type;
+    switch (info->menu_kind) {
+        case mSM_OVL_INVENTORY:
+            if (info->param1 == 0 && table == mTG_TABLE_ITEM) return ft == 0 ? SET_POCKET_FIELD : ft == 1 ? SET_POCKET_ROOM : SET_NONE;
+            if (info->param1 == 0 && table == mTG_TABLE_MAIL) return ft == 0 ? SET_MAIL_DUMP : ft == 3 ? SET_MAIL_SEND : SET_NONE;
+            if (info->param1 == 1 && table == mTG_TABLE_MAIL) return SET_MAIL_DUMP;
+            if (info->param1 == 5 && table == mTG_TABLE_ITEM) return SET_POCKET_SELL;
+            if (info->param1 == 7 && table == mTG_TABLE_MAIL) return SET_MAIL_SEND;
+            return SET_NONE;
+        case mSM_OVL_MAILBOX: return table == mTG_TABLE_MAIL ? SET_MAIL_MAILBOX : SET_NONE;
+        case mSM_OVL_CPMAIL: return table == mTG_TABLE_MAIL ? SET_MAIL_CPMAIL : SET_NONE;
+        // The mailbox's, the card mail's and the music list's own sets live
+        // in those menus' records.
+        default: return SET_NONE;
+    }
+}
+
+static bool pocket_markable(s32 set, u16 item, u8 cond) {
+    if (item == 0) return false;
+    if (set == SET_POCKET_SELL) {
+        if (item >= 0x2523 && item <= 0x2530) return false;
+        if (mSM_item_is_cat(item, mSM_CAT_MONEY)) return false;
+        if (common_data.time.now_time.weekday == 0 && mSM_item_is_cat(item, mSM_CAT_TURNIP)) return false;
+        return true;
+    }
+    if ((cond & mSM_COND_MASK) != 0) return false;
+    if (item >= 0x2523 && item <= 0x2530) return false;
+    if (item >= 0x2244 && item <= 0x224B) return false;
+    if (mSM_item_is_cat(item, mSM_CAT_FISH) || mSM_item_is_cat(item, mSM_CAT_INSECT)) return false;
+    if (set == SET_POCKET_FIELD) {
+        if (item == 0x251E) return false;
+        if (mEv_CheckFirstJob() && mSM_item_is_cat(item, mSM_CAT_PLANT)) return false;
+    } else {
+        if (mSM_item_kind(item) == 1 || mSM_item_kind(item) == 3) return false;
+        if (item >= 0x2204 && item <= 0x222B) return false;
+        if (item >= 0x2400 && item <= 0x24FE) return false;
+    }
+    return true;
+}
+
+static bool mail_markable(s32 set, const Mail* m, Menu_info* info) {
+    if (m->type == mMl_TYPE_FREE) return false;
+    switch (set) {
+        case SET_MAIL_DUMP: case SET_MAIL_MAILBOX:
+            return (m->type == 2 || m->type == 4) && m->present == 0;
+        case SET_MAIL_CPMAIL: return m->type != 1;
+        case SET_MAIL_SEND: return info->param1 == 7 && m->type == 1;
+        default: return false;
+    }
+}
+
+s32 mTG_mark_mainX(Submenu* submenu, Menu_info* info, s32 table, s32 slot, s32 op, s32* result) {
+    Inventory_Overlay* inv = inv_of(submenu);
+    Private_info* priv = common_data.now_private;
+    if (info == nullptr || inv == nullptr || priv == nullptr) return 0;
+    const s32 set = mark_set(info, table);
+    if (set == SET_NONE) return 0;
+    const bool pockets = set == SET_POCKET_FIELD || set == SET_POCKET_ROOM || set == SET_POCKET_SELL;
+    const s32 limit = pockets ? mPr_POCKETS_NUM : MAIL_BOX_NUM;
+    if (slot < 0 || slot >= limit) return 0;
+    u16 bits = pockets ? inv->mark_bits : (u16)inv->mark_mail_bits;
+    const u16 bit = (u16)(1u << slot);
+    if (op == 1 || op == 3) {
+        const bool ok = pockets ? pocket_markable(set, priv->pockets[slot], priv->pocket_cond[slot])
+                                : mail_markable(set, &priv->mailbox[slot], info);
+        if (!ok) return 0;
+    }
+    switch (op) {
+        case 0: break;
+        case 1: bits |= bit; break;
+        case 2: bits &= (u16)~bit; break;
+        case 3: bits ^= bit; break;
+        case 4: bits = 0; break;
+        default: return 0;
+    }
+    if (pockets) {
+        inv->mark_bits = bits;
+    } else {
+        inv->mark_mail_bits = (s16)bits;
+    }
+    if (result != nullptr) *result = (bits & bit) != 0;
+    return 1;
+}
+
+s32 mTG_mark_main(Submenu* submenu, Menu_info* info, s32 op, s32* result) {
+    Tag_Overlay* tag = tag_of(submenu);
+    if (tag == nullptr) return 0;
+    return mTG_mark_mainX(submenu, info, tag->tags[0].table, mTG_get_table_idx(&tag->tags[0]), op, result);
+}
+
+void mTG_mark_main_CLR(Submenu* submenu, Menu_info* info) {
+    Inventory_Overlay* inv = inv_of(submenu);
+    if (inv == nullptr || info == nullptr) return;
+    if (info->menu_kind == mSM_OVL_INVENTORY) inv->mark_bits = 0;
+    if (info->menu_kind == mSM_OVL_INVENTORY || info->menu_kind == mSM_OVL_MAILBOX ||
+        info->menu_kind == mSM_OVL_CPMAIL) {
+        inv->mark_mail_bits = 0;
+    }
+}
+
+// ---- grabbing ----
+static void close_to_name_tag(Submenu* submenu) { mTG_return_tag_init(submenu, 0, 0); }
+
+static void catch_item_from_table(Submenu* submenu, Mail* mail, u16* src, s32 cond, s32 table, s32 slot) {
+    Hand_Overlay* hand = hand_of(submenu);
+    Private_info* priv = common_data.now_private;
+    if (hand == nullptr) return;
+    if (table == mTG_TABLE_PLAYER) {
+        hand->wait_timer = 16;
+        submenu->overlay->pl_change_req = 1;
+    } else {
+        hand->next_act = mHD_ACT_CATCH;
+        hand->src_table = (u8)table;
+        hand->src_idx = (u8)slot;
+        hand->src_page = 0;
+        if (mail != nullptr) {
+            mMl_copy_mail(&hand->mail, mail);
+            mMl_clear_mail(mail);
+        } else if (src != nullptr) {
+            hand->item = *src;
+            hand->item_cond = cond;
+            if (table == mTG_TABLE_ITEM && priv != nullptr) {
+                mPr_SetPossessionItem(priv, slot, 0, 0);
+            } else {
+                *src = 0;
+            }
+        }
+    }
+    close_to_name_tag(submenu);
+    sAdo_SysTrgStart(51);
+}
+
+void mTG_catch_proc(Submenu* submenu, Menu_info* info) {
+    Tag_Overlay* tag = tag_of(submenu);
+    Private_info* priv = common_data.now_private;
+    if (tag == nullptr || priv == nullptr) return;
+    const s32 table = tag->tags[tag->sel_tag].table;
+    const s32 slot = mTG_get_table_idx(&tag->tags[0]);
+    Mail* mail = nullptr;
+    u16* src = nullptr;
+    u16 present_item = 0;
+    s32 cond = 0;
+    switch (table) {
+        case mTG_TABLE_ITEM:
+            if (slot >= mPr_POCKETS_NUM) return;
+            src = &priv->pockets[slot];
+            cond = priv->pocket_cond[slot] & mSM_COND_MASK;
+            if (*src != 0) mQst_CheckGrabItem(*src, slot);
+            break;
+        case mTG_TABLE_MAIL: case mTG_TABLE_MBOX: case mTG_TABLE_CPMAIL: {
+            Mail* m = tag->get_mail_pointer_proc(submenu, nullptr);
+            if (m == nullptr || m->type == mMl_TYPE_FREE) return;
+            mail = m;
+            if (tag->sel_tag == 0 && info->menu_kind != mSM_OVL_MAILBOX && info->menu_kind != mSM_OVL_CPMAIL &&
+                m->present != 0) {
+                if (mMl_check_set_present_myself(m)) {
+                    src = &m->present;
+                    mail = nullptr;
+                } else if (mPr_GetPossessionItemIdx(priv, 0) != -1) {
+                    src = &m->present;
+                    cond = mSM_COND_PRESENT;
+                    mail = nullptr;
+                }
+            }
+            break;
+        }
+        case mTG_TABLE_MONEY: mTG_make_money_sack(submenu, info, 0x2103); return;
+        case mTG_TABLE_PLAYER: src = &priv->equip; break;
+        // Stored items and design images are grabbed by the menus built
+        // with them.
+        default: return;
+    }
+    (void)present_item;
+    if (mail == nullptr && (src == nullptr || *src == 0)) return;
+    mTG_mark_main_CLR(submenu, info);
+    Hand_Overlay* hand = hand_of(submenu);
+    if (hand != nullptr) {
+        hand->haniwa_state = 1;
+        hand->haniwa_price = 0;
+    }
+    catch_item_from_table(submenu, mail, src, cond, table, slot);
+    close_to_name_tag(submenu);
+}
+
+void mTG_1catch_proc(Submenu* submenu, Menu_info* info) {
+    Tag_Overlay* tag = tag_of(submenu);
+    Private_info* priv = common_data.now_private;
+    Hand_Overlay* hand = hand_of(submenu);
+    if (tag == nullptr || priv == nullptr || hand == nullptr) return;
+    const s32 slot = mTG_get_table_idx(&tag->tags[0]);
+    if (slot >= mPr_POCKETS_NUM) return;
+    mTG_mark_main_CLR(submenu, info);
+    const u16 d = priv->pockets[slot];
+    u16 one, rest;
+    if (mSM_item_is_glimmet(d)) {
+        one = 0x2D30;
+        rest = (u16)(d - 1);
+    } else if (mSM_item_is_paper(d)) {
+        one = (u16)(0x2000 + (d % 0x40));
+        rest = (u16)(d - 0x40);
+    } else if (mSM_item_is_ticket(d) && mSM_ticket_count(d) > 1) {
+        one = (u16)(0x2C00 + (d & 0x78));
+        rest = (u16)(d - 1);
+    } else {
+        // Only stacks split.
+        return;
+    }
+    priv->pockets[slot] = rest;
+    hand->next_act = mHD_ACT_CATCH;
+    hand->item = one;
+    hand->item_cond = priv->pocket_cond[slot] & mSM_COND_MASK;
+    hand->src_table = mTG_TABLE_ITEM;
+    hand->src_idx = (u8)slot;
+    hand->src_page = 0;
+    close_to_name_tag(submenu);
+    tag->init_item_win_proc(submenu);
+    sAdo_SysTrgStart(51);
+}
+
+void mTG_tag_remove_proc(Submenu* submenu, Menu_info* info) {
+    Tag_Overlay* tag = tag_of(submenu);
+    if (tag != nullptr && tag->tags[0].table == mTG_TABLE_PLAYER) mTG_catch_proc(submenu, info);
+}
+
+s32 mTG_make_money_sack(Submenu* submenu, Menu_info* info, u16 bag) {
+    Private_info* priv = common_data.now_private;
+    Hand_Overlay* hand = hand_of(submenu);
+    const s32 a = mTG_itemNo_to_amount(bag);
+    if (priv == nullptr || hand == nullptr || (s32)priv->money < a) return 0;
+    priv->money -= (u32)a;
+    hand->next_act = mHD_ACT_CATCH;
+    hand->item = bag;
+    hand->item_cond = 0;
+    hand->wait_timer = 42;
+    hand->src_table = mTG_TABLE_MONEY;
+    hand->src_idx = 0;
+    hand->src_page = 0;
+    mTG_mark_main_CLR(submenu, info);
+    close_to_name_tag(submenu);
+    Inventory_Overlay* inv = inv_of(submenu);
+    if (inv != nullptr) inv->money_step = -(a / 42);
+    sAdo_SysTrgStart(4178);
+    return 1;
+}
+
+// ---- dropping and returning ----
+void mTG_open_warning_window(Submenu* submenu, Menu_info* info, s32 kind) {
+    mSM_open_submenu(submenu, mSM_OVL_WARNING, kind, 0);
+    info->proc_status = mSM_OVL_PROC_WAIT;
+    info->next_proc_status = mSM_OVL_PROC_WAIT;
+    mTG_return_tag_init(submenu, 0, 0);
+    sAdo_SysTrgStart(4099);
+}
+
+s32 mTG_check_item_on_mail(u16 item, u32 cond) {
+    if (cond != 0) return 0;
+    if ((item >= 0x2523 && item <= 0x2530) || item == mSM_ITEM_STING_CURE) return 0;
+    if (mSM_item_is_cat(item, mSM_CAT_FISH) || mSM_item_is_cat(item, mSM_CAT_INSECT) ||
+        mSM_item_is_cat(item, mSM_CAT_TURNIP)) {
+        return 0;
+    }
+    return 1;
+}
+
+static bool wallet_takes(u16 item) {
+    Private_info* priv = common_data.now_private;
+    const u64 sum = (u64)(priv != nullptr ? priv->money : 0) + (u64)mTG_itemNo_to_amount(item);
+    return sum <= mTG_WALLET_MAX;
+}
+
+void mTG_drop_item(Submenu* submenu, Menu_info* info, Tag_Window* tag) {
+    Hand_Overlay* hand = hand_of(submenu);
+    Private_info* priv = common_data.now_private;
+    if (hand == nullptr) return;
+    switch (tag->table) {
+        case mTG_TABLE_MAIL: case mTG_TABLE_MBOX: case mTG_TABLE_CPMAIL: {
+            if (hand->mail.type != mMl_TYPE_FREE) {
+                mTG_hand_drop_item(submenu, tag);
+                return;
+            }
+            Mail* m = mTG_get_mail_pointer(submenu, nullptr);
+            if (m == nullptr || m->type == mMl_TYPE_FREE || hand->item == 0) return;
+            const u32 cond = (u32)hand->item_cond;
+            if (!mTG_check_item_on_mail(hand->item, cond)) {
+                s32 warning = 3;
+                if (cond & 0xE) {
+                    warning = 4;
+                } else if (cond & 1) {
+                    warning = 10;
+                } else if (hand->item >= 0x2523 && hand->item <= 0x252F) {
+                    warning = 18;
+                } else if (hand->item == 0x2530 || hand->item == mSM_ITEM_STING_CURE) {
+                    warning = 23;
+                }
+                mTG_open_warning_window(submenu, info, warning);
+                tag_of(submenu)->init_item_win_proc(submenu);
+                return;
+            }
+            if (!mMl_check_set_present_myself(m) && m->present != 0 && priv != nullptr &&
+                mPr_GetPossessionItemIdx(priv, 0) == -1) {
+                mTG_open_warning_window(submenu, info, 1);
+                tag_of(submenu)->init_item_win_proc(submenu);
+                return;
+            }
+            if (info->menu_kind == mSM_OVL_INVENTORY && info->param1 == 13 &&
+                ((hand->item == 0x251E && m->present != 0) || m->present == 0x251E)) {
+                sAdo_SysTrgStart(4106);
+                return;
+            }
+            mTG_hand_drop_item(submenu, tag);
+            return;
+        }
+        case mTG_TABLE_MONEY:
+            if (wallet_takes(hand->item)) {
+                hand->next_act = mHD_ACT_OPEN;
+            } else {
+                mTG_open_warning_window(submenu, info, 2);
+            }
+            return;
+        case mTG_TABLE_HBX: case mTG_TABLE_CARD:
+            if (mTG_get_table_idx(tag) != hand->src_idx) {
+                sAdo_SysTrgStart(4106);
+            } else {
+                mTG_hand_drop_item(submenu, tag);
+            }
+            return;
+        default: mTG_hand_drop_item(submenu, tag); return;
+    }
+}
+
+void mTG_hand_drop_item(Submenu* submenu, Tag_Window* tag) {
+    Hand_Overlay* hand = hand_of(submenu);
+    if (hand == nullptr) return;
+    if (hand->act == mHD_ACT_SASU) {
+        hand->act = mHD_ACT_OPEN;
+        hand->next_act = mHD_ACT_OPEN;
+        return;
+    }
+    if (hand->act != mHD_ACT_HOLD) return;
+    hand->next_act = mHD_ACT_OPEN;
+    tag_of(submenu)->init_item_win_proc(submenu);
+    const s32 table = hand->returning == 1 ? hand->src_table : tag->table;
+    if (table == mTG_TABLE_NEEDLEWORK) {
+        mNW_clear_mark_flg(submenu);
+        return;
+    }
+    if (table != mTG_TABLE_PLAYER) return;
+    const u16 item = hand->item;
+    Submenu_Overlay* ovl = submenu->overlay;
+    const s32 cat = mSM_item_category(item);
+    if (item == mSM_ITEM_STING_CURE || cat == mSM_CAT_CLOTH) {
+        ovl->pl_change_req = 2;
+        sAdo_SysTrgStart(284);
+    } else if (cat == mSM_CAT_TOOL) {
+        ovl->pl_change_req = 1;
+        sAdo_SysTrgStart(94);
+    } else if (cat == mSM_CAT_FOOD || cat == mSM_CAT_TURNIP) {
+        mTG_island_check_fruit_eat(item);
+        ovl->pl_change_req = 3;
+    }
+}
+
+void mTG_drop_proc(Submenu* submenu, Menu_info* info) {
+    Tag_Overlay* tag = tag_of(submenu);
+    Tag_Window* top = &tag->tags[tag->sel_tag];
+    mTG_return_tag_init(submenu, 0, 0);
+    mTG_drop_item(submenu, info, top);
+}
+
+// Whether two stacks join into one pocket.
+static bool stacks_join(u16 a, u16 b) {
+    if (mSM_item_is_ticket(a) && mSM_item_is_ticket(b)) {
+        return mSM_ticket_month(a) == mSM_ticket_month(b) && mSM_ticket_count(a) + mSM_ticket_count(b) <= 5;
+    }
+    if (mSM_item_is_glimmet(a) && mSM_item_is_glimmet(b)) return mSM_glimmet_count(a) + mSM_glimmet_count(b) <= 5;
+    if (mSM_item_is_paper(a) && mSM_item_is_paper(b)) {
+        return mSM_paper_design(a) == mSM_paper_design(b) && mSM_paper_sheets(a) + mSM_paper_sheets(b) <= 4;
+    }
+    return false;
+}
+
+void mTG_hand_return_item(Submenu* submenu, Tag_Window* tag) {
+    Hand_Overlay* hand = hand_of(submenu);
+    Private_info* priv = common_data.now_private;
+    if (hand == nullptr || priv == nullptr) return;
+    const u16 h = hand->item;
+    const s32 s = hand->src_table;
+    bool r = false;
+    switch (s) {
+        case mTG_TABLE_ITEM: {
+            if (hand->src_idx >= mPr_POCKETS_NUM) break;
+            const u16 now = priv->pockets[hand->src_idx];
+            r = now == 0 || (hand->item_cond == 0 && (priv->pocket_cond[hand->src_idx] & mSM_COND_MASK) == 0 &&
+                             stacks_join(h, now));
+            break;
+        }
+        case mTG_TABLE_MAIL: case mTG_TABLE_MBOX: case mTG_TABLE_CPMAIL: {
+            Mail* src = mTG_get_mail_pointer(submenu, hand);
+            if (src != nullptr && src->type == mMl_TYPE_FREE) {
+                r = hand->mail.type != mMl_TYPE_FREE;
+            } else {
+                r = h != 0 && mTG_check_item_on_mail(h, (u32)hand->item_cond);
+            }
+            break;
+        }
+        case mTG_TABLE_MONEY: r = mSM_item_is_cat(h, mSM_CAT_MONEY) && hand->item_cond == 0 && wallet_takes(h); break;
+        case mTG_TABLE_PLAYER: r = mSM_item_is_cat(h, mSM_CAT_TOOL) && hand->item_cond == 0; break;
+        case mTG_TABLE_HANIWA: case mTG_TABLE_NEEDLEWORK: case mTG_TABLE_CPORIGINAL: case mTG_TABLE_CPORIGINAL_NW:
+        case mTG_TABLE_HBX: case mTG_TABLE_HBX_NW: case mTG_TABLE_CARD: case mTG_TABLE_CARD_NW:
+            r = true;
+            break;
+        default: break;
+    }
+    if (!r) {
+        if (h == 0) return;
+        const s32 empty = mPr_GetPossessionItemIdx(priv, 0);
+        if (empty < 0) return;
+        hand->src_table = mTG_TABLE_ITEM;
+        hand->src_idx = (u8)empty;
+        hand->src_page = 0;
+    }
+    hand->returning = 1;
+    mTG_hand_drop_item(submenu, tag);
+}
