@@ -29,7 +29,7 @@ void pc_gui_chat_request(void);
 // Drawn over the frame unless it is skipped, paused or hidden.
 void pc_minimap_draw(void);
 void pc_touch_draw(void);
-// 1 while the minimap is shown.
+// The minimap setting (1 on).
 s32 pc_minimap_on(void);
 // Map action's held state and the pad's buttons: a new press toggles the
 // map; for a while after it closes the B bit (0x0200) is set.

@@ -3,6 +3,7 @@
 #include "pc_main.h"
 #include "pc_port_menus.h"
 #include "pc_autosave.h"
+#include "pc_minimap.h"
 
 #include <cstdio>
 #include "pc_gx_screen.h"
@@ -17,14 +18,13 @@ s32 pc_gui_handle_event(const SDL_Event*) { return 0; }
 __attribute__((weak)) s32 pc_gui_chat_active(void) { return 0; }
 __attribute__((weak)) void pc_gui_chat_request(void) {}
 
-void pc_minimap_draw(void) {}
 void pc_touch_draw(void) {}
-s32 pc_minimap_on(void) { return 0; }
-__attribute__((weak)) void pc_minimap_pad(s32, u16*) {}
-s32 pc_minimap_touch(f32, f32) { return 0; }
 
-// The per-frame services that exist: the autosave.
-void pc_pause_menu_draw(void* game) { pc_autosave_frame(game); }
+// The per-frame services that exist: the minimap and the autosave.
+void pc_pause_menu_draw(void* game) {
+    pc_minimap_game_frame(static_cast<Game*>(game));
+    pc_autosave_frame(game);
+}
 // Notifications go to standard output.
 __attribute__((weak)) void pc_gui_notify(const char* text) { pc_warn("[NOTIFY] %s\n", text); }
 void pc_pause_menu_toggle(void) {}
@@ -57,7 +57,6 @@ f32 pc_portrait_cull_scale(void) { return 1.0f; }
 // no menu takes the keyboard, no finger reaches anything, no editor takes
 // text.
 s32 pc_gui_wants_keyboard(void) { return 0; }
-void pc_minimap_request_toggle(void) {}
 void pc_touch_finger_down(s64, f32, f32) {}
 void pc_touch_finger_move(s64, f32, f32) {}
 void pc_touch_finger_up(s64) {}
