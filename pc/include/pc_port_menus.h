@@ -41,6 +41,18 @@ s32 pc_minimap_touch(f32 x, f32 y);
 // full-touch input) for the running game state.
 void pc_pause_menu_draw(void* game);
 void pc_pause_menu_toggle(void);
+// Opens the pause menu with the updater's popup over it.
+void pc_pause_menu_open_update(void);
+void pc_gui_menu_opened(void);
+void pc_gui_menu_closed(void);
+void pc_gui_menu_open_update(void);
+// 1 when the menus speak Korean.
+s32 pc_gui_korean(void);
+// A finger for the menus (kind 0 down, 1 moved, else up; x and y window
+// fractions); 1 when the menus take it.
+s32 pc_gui_touch(s32 kind, s64 finger, f32 x, f32 y);
+// The routing of pc_gui_handle_event once the menus have started.
+s32 pc_gui_route_event(const SDL_Event* event);
 void pc_portrait_apply(void);
 // 1 while the pause or settings menu is open.
 s32 pc_settings_menu_active(void);
