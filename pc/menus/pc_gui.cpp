@@ -211,8 +211,51 @@ static void back_or_close(void) {
     if (!gui::MenuBack()) pc_pause_menu_toggle();
 }
 
+// ImGui 1.86 reads a key as held or not at each new frame, so a press and
+// a release within one frame (as the input script sends them) would be
+// lost: a key's second change in a frame waits for the next frame.
+namespace {
+bool s_key_changed[SDL_NUM_SCANCODES];
+SDL_Event s_key_later[16];
+s32 s_key_later_count = 0;
+// The pointer as the last real mouse event put it; used when the back end
+// cannot read the system's pointer (no focus, pushed events).
+bool s_mouse_seen = false;
+float s_mouse_x = 0.0f, s_mouse_y = 0.0f;
+}  // namespace
+
 static void to_imgui(const SDL_Event* e) {
-    if (s_backend) ImGui_ImplSDL2_ProcessEvent(e);
+    if (!s_backend) return;
+    if (e->type == SDL_KEYDOWN || e->type == SDL_KEYUP) {
+        const s32 sc = e->key.keysym.scancode;
+        if (sc > 0 && sc < SDL_NUM_SCANCODES) {
+            if (s_key_changed[sc]) {
+                if (s_key_later_count < 16) s_key_later[s_key_later_count++] = *e;
+                return;
+            }
+            s_key_changed[sc] = true;
+        }
+    }
+    if (e->type == SDL_MOUSEMOTION) {
+        s_mouse_seen = true;
+        s_mouse_x = static_cast<float>(e->motion.x);
+        s_mouse_y = static_cast<float>(e->motion.y);
+    } else if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) {
+        s_mouse_seen = true;
+        s_mouse_x = static_cast<float>(e->button.x);
+        s_mouse_y = static_cast<float>(e->button.y);
+    }
+    ImGui_ImplSDL2_ProcessEvent(e);
+}
+
+// After a frame: the deferred key changes become this frame's first ones.
+static void keys_next_frame(void) {
+    memset(s_key_changed, 0, sizeof(s_key_changed));
+    SDL_Event later[16];
+    const s32 n = s_key_later_count;
+    memcpy(later, s_key_later, sizeof(SDL_Event) * static_cast<size_t>(n));
+    s_key_later_count = 0;
+    for (s32 i = 0; i < n; i++) to_imgui(&later[i]);
 }
 
 static bool pointer_event(const SDL_Event* e, bool* touch_emulated) {
@@ -226,11 +269,28 @@ static bool pointer_event(const SDL_Event* e, bool* touch_emulated) {
 }
 
 // Feeds a controller button of a pad SDL does not have open (the input
-// script's) to ImGui's navigation as a press and a release.
-static void nav_press(s32 nav) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.NavInputs[nav] = 1.0f;
+// script's) to ImGui's navigation as a press and a release: held for the
+// next frame, as the back end clears the pad's part of ImGui's input when a
+// frame starts.
+namespace {
+u32 s_nav_pending = 0;
 }
+static void nav_press(s32 nav) { s_nav_pending |= 1u << nav; }
+
+namespace gui {
+void nav_inputs(void) {
+    ImGuiIO& io = ImGui::GetIO();
+    for (s32 i = 0; i < ImGuiNavInput_COUNT && i < 32; i++)
+        if (s_nav_pending & (1u << i)) io.NavInputs[i] = 1.0f;
+    if (s_nav_pending) io.BackendFlags |= ImGuiBackendFlags_HasGamepad;
+    s_nav_pending = 0;
+    // Enter chooses, as the main page's help says; ImGui 1.86 keeps Enter
+    // for text fields, which still get it while one is active.
+    if (!io.WantTextInput && (ImGui::IsKeyDown(io.KeyMap[ImGuiKey_Enter]) ||
+                              ImGui::IsKeyDown(io.KeyMap[ImGuiKey_KeyPadEnter])))
+        io.NavInputs[ImGuiNavInput_Activate] = 1.0f;
+}
+}  // namespace gui
 
 s32 pc_gui_route_event(const SDL_Event* e) {
     using namespace gui;
@@ -407,7 +467,10 @@ void pc_gui_frame(void) {
     const bool t = !m && gui::TouchHudWanted();
     if (gui::ChatIsOpen() && (m || !o)) gui::ChatClose();
     const bool any = m || n || o || t;
-    if (!any && !s_drew_last_frame) return;  // nothing wanted: no ImGui frame at all
+    if (!any && !s_drew_last_frame) {  // nothing wanted: no ImGui frame at all
+        keys_next_frame();
+        return;
+    }
     s_drew_last_frame = any;
     gui::apply_scale();
     ImGuiIO& io = ImGui::GetIO();
@@ -415,6 +478,8 @@ void pc_gui_frame(void) {
     if (g_pc_deterministic) io.DeltaTime = 1.0f / 60.0f;
     ImGui_ImplSDL2_NewFrame();
     if (g_pc_deterministic) io.DeltaTime = 1.0f / 60.0f;
+    if (io.MousePos.x == -FLT_MAX && s_mouse_seen && !gui::g_touch) io.MousePos = ImVec2(s_mouse_x, s_mouse_y);
+    gui::nav_inputs();
     // The tracked finger is the mouse; the back end's read of the system
     // mouse does not overrule it.
     if (s_finger_down || s_finger_press_pending) {
@@ -431,4 +496,5 @@ void pc_gui_frame(void) {
     gui::pc_gui_render_draw(ImGui::GetDrawData(), g_pc_window_w, g_pc_window_h, draw);
     if (draw) pc_gx_restore_after_kestro();
     s_chat_drop_text = false;
+    keys_next_frame();
 }

@@ -147,6 +147,8 @@ bool TouchHudWanted(void);
 void TouchHud(void);
 
 // ---- the routing's pieces
+// Before ImGui's new frame: the navigation presses of the frame's events.
+void nav_inputs(void);
 // The event is the chat binding's key or mouse button.
 bool IsChatKey(const SDL_Event* event, s32 binding);
 

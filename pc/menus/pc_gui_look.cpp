@@ -180,6 +180,8 @@ bool init(void) {
     cfg.OversampleH = 2;
     cfg.OversampleV = 1;
     io.Fonts->AddFontDefault(&cfg);
+    // The atlas and its texture before the first frame, which needs them.
+    update_texture(io.Fonts);
     build_base_style(&s_base_style);
     s_style_scale = 0.0f;
     apply_scale();

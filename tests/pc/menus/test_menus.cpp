@@ -573,6 +573,7 @@ protected:
     void frame(int nav = -1) {
         ImGuiIO& io = ImGui::GetIO();
         if (nav >= 0) io.NavInputs[nav] = 1.0f;
+        gui::nav_inputs();
         ImGui::NewFrame();
         if (g_pc_paused) gui::MenuDraw();
         ImGui::Render();
@@ -607,6 +608,21 @@ TEST_F(MenuPages, DownThenActivateOpensTheSettingsOnTheLastTab) {
     frame();
     EXPECT_EQ(gui::MenuPage(), 1);
     EXPECT_EQ(gui::SettingsTab(), 6);
+}
+
+TEST_F(MenuPages, ArrowAndEnterChooseFromTheKeyboard) {
+    pc_pause_menu_toggle();
+    frame();
+    frame();
+    ImGuiIO& io = ImGui::GetIO();
+    for (int key : {ImGuiKey_DownArrow, ImGuiKey_Enter}) {
+        io.KeysDown[io.KeyMap[key]] = true;
+        frame();
+        io.KeysDown[io.KeyMap[key]] = false;
+        frame();
+    }
+    frame();
+    EXPECT_EQ(gui::MenuPage(), 1);
 }
 
 TEST_F(MenuPages, EveryTabAndPopupDrawsInBothLanguages) {
