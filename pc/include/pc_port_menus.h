@@ -51,6 +51,10 @@ s32 pc_gui_korean(void);
 // A finger for the menus (kind 0 down, 1 moved, else up; x and y window
 // fractions); 1 when the menus take it.
 s32 pc_gui_touch(s32 kind, s64 finger, f32 x, f32 y);
+// Closing the window: when quitting would lose progress (loses), the first
+// close opens the pause menu's quit popup instead and returns 1; a second
+// close, or one that loses nothing, returns 0 and the program ends.
+s32 pc_gui_quit_request(s32 loses);
 // The routing of pc_gui_handle_event once the menus have started.
 s32 pc_gui_route_event(const SDL_Event* event);
 void pc_portrait_apply(void);

@@ -193,6 +193,19 @@ void pc_gui_notify(const char* text) {
 
 s32 pc_gui_korean(void);
 
+namespace {
+bool s_close_asked = false;
+}
+
+s32 pc_gui_quit_request(s32 loses) {
+    if (!loses || s_close_asked || !ImGui::GetCurrentContext()) return 0;
+    s_close_asked = true;
+    if (!g_pc_paused) pc_pause_menu_toggle();
+    if (!g_pc_paused) return 0;  // no game frame yet: nothing to lose
+    gui::OpenQuit();
+    return 1;
+}
+
 s32 pc_gui_wants_keyboard(void) {
     if (!is_layer_ready()) return 0;
     if (g_pc_paused) return gui::MenuWantsKeyboard() ? 1 : 0;

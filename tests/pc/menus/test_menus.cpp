@@ -531,6 +531,17 @@ TEST_F(Menus, QuitLogsAndEndsTheLoop) {
     EXPECT_NE(out.find("[PAUSE] Quit confirmed"), std::string::npos);
 }
 
+TEST_F(Menus, ClosingTheWindowAsksOnceWhenProgressWouldBeLost) {
+    ImGui::CreateContext();
+    EXPECT_EQ(pc_gui_quit_request(0), 0) << "nothing to lose: ends at once";
+    EXPECT_EQ(g_pc_paused, 0);
+    EXPECT_EQ(pc_gui_quit_request(1), 1);
+    EXPECT_EQ(g_pc_paused, 1);
+    EXPECT_TRUE(gui::PopupOpen(gui::POPUP_QUIT));
+    EXPECT_EQ(pc_gui_quit_request(1), 0) << "the second close ends";
+    ImGui::DestroyContext();
+}
+
 TEST_F(Menus, TownDeletionFailureNotifiesAndCloses) {
     pc_pause_menu_toggle();
     gui::OpenTownDelete();
