@@ -540,16 +540,46 @@ static void gameplay_tab(void) {
     const char* kestro[2] = {T("Stretch", "늘이기"), "4:3"};
     row(T("Kestro games", "케스트로 게임"), nullptr);
     if (combo("##kestro", &g_pc_settings.kestro_aspect, kestro, 2)) save();
-    // Touch controls, the pad layout and typing are not built.
-    disabled_row(T("Touch controls", "터치 조작"));
-    disabled_row(T("Typing", "입력 방식"));
-    ImGui::BeginDisabled(true);
-    Switch(T("Check for updates at start", "시작할 때 업데이트 확인"), &g_pc_settings.auto_update, not_built());
+    // Rows of settings whose part is not built are drawn disabled; the
+    // settings' own table says which.
+    const char* touch[3] = {T("Off", "끔"), T("On-screen pad", "화면 패드"), T("Full touch", "전체 터치")};
+    if (pc_settings_not_built("touch_controls")) {
+        disabled_row(T("Touch controls", "터치 조작"));
+    } else {
+        row(T("Touch controls", "터치 조작"),
+            T("On-screen pad: a Vantor pad drawn over the game. Full touch: tap where to walk (hold or drag to run), tap villagers and things to use them, icons for the pockets and the map, tools at the top.",
+              "화면 패드: 게임 위에 반토르 패드를 그립니다. 전체 터치: 걸어갈 곳을 누르고(길게 누르거나 끌면 달리기), 주민과 물건을 눌러 쓰고, 주머니와 지도 아이콘, 위쪽의 도구."));
+        if (combo("##touch", &g_pc_settings.touch_controls, touch, 3)) {
+            save();
+            pc_portrait_apply();
+        }
+    }
+    if (g_pc_settings.touch_controls == 1) {
+        if (pc_settings_not_built("touch_layout")) {
+            disabled_row(T("Pad layout", "패드 배치"));
+        } else {
+            row(T("Pad layout", "패드 배치"), T("Move the pad's buttons, the D-pad and the stick, and make them bigger or smaller",
+                                            "패드의 버튼, 십자키, 스틱을 옮기고 크기를 바꿉니다"));
+            if (SmallButton(T("Edit pad layout...", "패드 배치 편집..."))) s_page = 3;
+        }
+    }
+    const char* ime[2] = {T("Built-in Hangul (dubeolsik)", "내장 한글 (두벌식)"), T("System input method", "시스템 입력기")};
+    if (pc_settings_not_built("text_input")) {
+        disabled_row(T("Typing", "입력 방식"));
+    } else {
+        row(T("Typing", "입력 방식"), nullptr);
+        if (combo("##ime", &g_pc_settings.text_input, ime, 2)) save();
+    }
+    const bool updater = !pc_settings_not_built("auto_update");
+    ImGui::BeginDisabled(!updater);
+    if (Switch(T("Check for updates at start", "시작할 때 업데이트 확인"), &g_pc_settings.auto_update,
+               updater ? nullptr : not_built()))
+        save();
     ImGui::EndDisabled();
     row(T("Version", "버전"), nullptr);
     char label[96];
     snprintf(label, sizeof(label), "%s (v%s)", T("Check now", "지금 확인"), pc_update_version());
-    ImGui::BeginDisabled(true);
+    ImGui::BeginDisabled(!updater);
     if (SmallButton(label)) {
         pc_update_check_now();
         s_update_open = true;

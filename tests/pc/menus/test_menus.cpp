@@ -542,6 +542,34 @@ TEST_F(Menus, ClosingTheWindowAsksOnceWhenProgressWouldBeLost) {
     ImGui::DestroyContext();
 }
 
+TEST_F(Menus, EverySettingsPlaceTheFilesNameIsATabOrSaysItIsNotBuilt) {
+    pc_settings_save();
+    pc_keybindings_save();
+    const char* tabs[] = {"Video", "Audio", "Gameplay", "Controls", "Disc", "HD textures", "Interface", "About"};
+    int seen = 0;
+    for (const char* file : {"settings.ini", "keybindings.ini"}) {
+        const std::string text = pi_test::read_text(file);
+        for (size_t at = text.find("Settings > "); at != std::string::npos; at = text.find("Settings > ", at + 1)) {
+            const std::string rest = text.substr(at + 11, text.find('\n', at) - at - 11);
+            bool ok = rest.find("(not built yet)") != std::string::npos;
+            for (const char* tab : tabs) ok = ok || rest.rfind(tab, 0) == 0;
+            EXPECT_TRUE(ok) << file << ": Settings > " << rest;
+            seen++;
+        }
+    }
+    EXPECT_GE(seen, 3);
+    // Keys nothing reads say so, right above them.
+    const std::string text = pi_test::read_text("settings.ini");
+    for (const char* key : {"text_input", "touch_controls", "touch_orientation", "touch_layout", "auto_update",
+                            "update_skip", "mp_port", "mp_name"}) {
+        EXPECT_TRUE(pc_settings_not_built(key)) << key;
+        const std::string line = std::string("# (not built yet: nothing reads this setting)\n") + key + " = ";
+        EXPECT_NE(text.find(line), std::string::npos) << key;
+    }
+    EXPECT_FALSE(pc_settings_not_built("minimap"));
+    EXPECT_EQ(text.find("# (not built yet: nothing reads this setting)\nminimap"), std::string::npos);
+}
+
 TEST_F(Menus, TownDeletionFailureNotifiesAndCloses) {
     pc_pause_menu_toggle();
     gui::OpenTownDelete();
