@@ -234,6 +234,7 @@ s32 s_key_later_count = 0;
 // The pointer as the last real mouse event put it; used when the back end
 // cannot read the system's pointer (no focus, pushed events).
 bool s_mouse_seen = false;
+bool s_mouse_fresh = false;  // a mouse event came since the last frame
 float s_mouse_x = 0.0f, s_mouse_y = 0.0f;
 }  // namespace
 
@@ -250,11 +251,11 @@ static void to_imgui(const SDL_Event* e) {
         }
     }
     if (e->type == SDL_MOUSEMOTION) {
-        s_mouse_seen = true;
+        s_mouse_seen = s_mouse_fresh = true;
         s_mouse_x = static_cast<float>(e->motion.x);
         s_mouse_y = static_cast<float>(e->motion.y);
     } else if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) {
-        s_mouse_seen = true;
+        s_mouse_seen = s_mouse_fresh = true;
         s_mouse_x = static_cast<float>(e->button.x);
         s_mouse_y = static_cast<float>(e->button.y);
     }
@@ -491,7 +492,11 @@ void pc_gui_frame(void) {
     if (g_pc_deterministic) io.DeltaTime = 1.0f / 60.0f;
     ImGui_ImplSDL2_NewFrame();
     if (g_pc_deterministic) io.DeltaTime = 1.0f / 60.0f;
-    if (io.MousePos.x == -FLT_MAX && s_mouse_seen && !gui::g_touch) io.MousePos = ImVec2(s_mouse_x, s_mouse_y);
+    // The pointer's events are its truth: the system's pointer position
+    // that the back end reads may lag a warp, or be unknown without focus.
+    if (s_mouse_seen && !gui::g_touch && (s_mouse_fresh || io.MousePos.x == -FLT_MAX))
+        io.MousePos = ImVec2(s_mouse_x, s_mouse_y);
+    s_mouse_fresh = false;
     gui::nav_inputs();
     // The tracked finger is the mouse; the back end's read of the system
     // mouse does not overrule it.
