@@ -257,6 +257,13 @@ TEST(Minimap, BuildDrawsFrameMapGridHousesAndPlayerWithinTheCap) {
     EXPECT_FLOAT_EQ(tip.position[0], 27 + 38);
     EXPECT_NEAR(tip.position[1], 825 + 38 + 1.9f * 0.16f * 38, 1e-3);
     EXPECT_EQ(tip.color[1], 255);
+    // A count beyond the 15 villagers' houses is held to 15.
+    town.house_count = 99;
+    pc_minimap_store_town(&town);
+    EXPECT_EQ(pc_minimap_build(&l, 1.0f, v.data()), n);
+    town.house_count = -3;
+    pc_minimap_store_town(&town);
+    EXPECT_EQ(pc_minimap_build(&l, 1.0f, v.data()), n - 30 * 6);
     pc_minimap_reset();
 }
 
