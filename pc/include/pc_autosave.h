@@ -13,6 +13,9 @@ void pc_autosave_request_save(void);
 void pc_autosave_frame(void* game);
 void pc_autosave_scene_end(void);
 void pc_autosave_quit(void);
+// 1 when a town is being played with autosave on but quitting now could not
+// save it (a talk, a menu, a demo or the pause menu runs).
+s32 pc_autosave_quit_loses(void);
 // A write to the town's item layer (old and new item numbers).
 void pc_autosave_unit_written(u16 old_item, u16 new_item);
 // 1 when the slot's town file was read: its town name and its players'

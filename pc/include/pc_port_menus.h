@@ -29,7 +29,7 @@ void pc_gui_chat_request(void);
 // Drawn over the frame unless it is skipped, paused or hidden.
 void pc_minimap_draw(void);
 void pc_touch_draw(void);
-// 1 while the minimap is shown.
+// The minimap setting (1 on).
 s32 pc_minimap_on(void);
 // Map action's held state and the pad's buttons: a new press toggles the
 // map; for a while after it closes the B bit (0x0200) is set.
@@ -41,6 +41,22 @@ s32 pc_minimap_touch(f32 x, f32 y);
 // full-touch input) for the running game state.
 void pc_pause_menu_draw(void* game);
 void pc_pause_menu_toggle(void);
+// Opens the pause menu with the updater's popup over it.
+void pc_pause_menu_open_update(void);
+void pc_gui_menu_opened(void);
+void pc_gui_menu_closed(void);
+void pc_gui_menu_open_update(void);
+// 1 when the menus speak Korean.
+s32 pc_gui_korean(void);
+// A finger for the menus (kind 0 down, 1 moved, else up; x and y window
+// fractions); 1 when the menus take it.
+s32 pc_gui_touch(s32 kind, s64 finger, f32 x, f32 y);
+// Closing the window: when quitting would lose progress (loses), the first
+// close opens the pause menu's quit popup instead and returns 1; a second
+// close, or one that loses nothing, returns 0 and the program ends.
+s32 pc_gui_quit_request(s32 loses);
+// The routing of pc_gui_handle_event once the menus have started.
+s32 pc_gui_route_event(const SDL_Event* event);
 void pc_portrait_apply(void);
 // 1 while the pause or settings menu is open.
 s32 pc_settings_menu_active(void);

@@ -9,6 +9,29 @@ extern s32 g_pc_ko_mode;
 void pc_update_init(void);
 void pc_update_frame(void);
 const char* pc_update_restart_path(void);
+// The updater as the menus show it: this program's version, the state (0
+// idle, 1 checking, 2 up to date, 3 available, 4 downloading, 5 installed,
+// 6 failed), progress per mille, message and the version on offer.
+const char* pc_update_version(void);
+s32 pc_update_state(void);
+s32 pc_update_progress(void);
+const char* pc_update_message(void);
+const char* pc_update_new_version(void);
+void pc_update_check_now(void);
+void pc_update_start_download(void);
+void pc_update_cancel(void);
+void pc_update_skip(void);
+// The Korean patch installer: a Korean disc made; start (1 when it started);
+// state 0 idle, 1 working, 2 installed, 3 failed; progress per mille.
+s32 pc_ko_patch_installed(void);
+s32 pc_ko_patch_start(void);
+void pc_ko_patch_poll(void);
+s32 pc_ko_patch_state(void);
+s32 pc_ko_patch_progress(void);
+const char* pc_ko_patch_message(void);
+const char* pc_ko_patch_detail(void);
+void pc_ko_patch_cancel(void);
+void pc_ko_patch_reset(void);
 void pc_ko_init(void);
 const char* pc_ko_patched_str(s32 id, const char* def);
 void pc_ko_osk_pad(u16* buttons, s8* stick_x, s8* stick_y);

@@ -3,6 +3,7 @@
 #include "pc_platform.h"
 #include "pc_audio.h"
 #include "pc_audio_engine.h"
+#include "pc_autosave.h"
 #include "pc_gfx.h"
 #include "pc_keybindings.h"
 #include "pc_main.h"
@@ -186,6 +187,9 @@ s32 pc_platform_poll_events(void) {
         if (ev.type != SDL_QUIT && pc_gui_handle_event(&ev)) continue;
         switch (ev.type) {
         case SDL_QUIT:
+            // Closing the window while the quit step could not save asks
+            // first; a second close ends the run.
+            if (pc_gui_quit_request(pc_autosave_quit_loses())) break;
             pc_autosave_quit();
             g_pc_running = 0;
             return 0;

@@ -269,11 +269,56 @@ void pc_settings_load(void) {
            s.window_width, s.window_height, s.fullscreen, s.vsync, s.msaa, s.preload_textures);
 }
 
+// Settings the file keeps whose part of the port is not built: nothing reads
+// them yet. The file's comments and the menus' disabled rows both come from
+// this one table, so building a part means removing its entry here.
+static const char* const kNotBuilt[] = {
+    "text_input", "touch_controls", "touch_orientation", "touch_layout", "auto_update", "update_skip",
+    "mp_port",    "mp_name",
+};
+
+s32 pc_settings_not_built(const char* key) {
+    if (!key) return 0;
+    for (const char* k : kNotBuilt)
+        if (strcmp(k, key) == 0) return 1;
+    return 0;
+}
+
+// Copies the file's text, putting the not-built note above each such key.
+static void write_with_notes(FILE* out, const char* text) {
+    while (*text) {
+        const char* end = strchr(text, '\n');
+        const size_t len = end ? static_cast<size_t>(end - text + 1) : strlen(text);
+        const char* eq = static_cast<const char*>(memchr(text, '=', len));
+        if (eq && text[0] != '#') {
+            char key[64];
+            size_t k = static_cast<size_t>(eq - text);
+            while (k > 0 && text[k - 1] == ' ') k--;
+            if (k < sizeof(key)) {
+                memcpy(key, text, k);
+                key[k] = 0;
+                if (pc_settings_not_built(key)) fputs("# (not built yet: nothing reads this setting)\n", out);
+            }
+        }
+        fwrite(text, 1, len, out);
+        text += len;
+    }
+}
+
 void pc_settings_save(void) {
     char tmp[64];
-    FILE* f = pc_ini_begin_write(kFileName, tmp, sizeof tmp);
-    if (!f) {
+    FILE* file = pc_ini_begin_write(kFileName, tmp, sizeof tmp);
+    if (!file) {
         if (!g_pc_folder_read_only) pc_warn("[Settings] Failed to write %s\n", kFileName);
+        return;
+    }
+    char* text = nullptr;
+    size_t text_size = 0;
+    FILE* f = open_memstream(&text, &text_size);
+    if (!f) {
+        fclose(file);
+        remove(tmp);
+        pc_warn("[Settings] Failed to write %s\n", kFileName);
         return;
     }
     const PCSettings& s = g_pc_settings;
@@ -363,7 +408,7 @@ void pc_settings_save(void) {
             "# Android, full touch: 0 = turn with the phone (held upright: the portrait layout),\n"
             "# 1 = always landscape, 2 = always upright. On a PC a window taller than wide is upright\n"
             "touch_orientation = %d\n"
-            "# The pad's pieces moved or resized in Settings > Edit pad layout (name=x,y,size; x and y as\n"
+            "# The pad's pieces moved or resized in Settings > Edit pad layout (not built yet) (name=x,y,size; x and y as\n"
             "# fractions of the window); empty = where the game puts them\n"
             "touch_layout = %.*s\n"
             "\n",
@@ -371,13 +416,14 @@ void pc_settings_save(void) {
     fprintf(f,
             "[Paths]\n"
             "# Folder with the disc image (.iso/.ciso/.vntm), or the image file itself.\n"
-            "# Empty = the rom folder next to the game. Pause menu > Settings > Disc changes it.\n"
+            "# Empty = the rom folder next to the game. The pause menu's Disc tab only shows it.\n"
             "rom_dir = %.*s\n"
             "\n",
             line_length(s.rom_dir), s.rom_dir);
     fprintf(f,
             "[Korean]\n"
-            "# Run the Korean disc made with Settings > Disc > Korean patch: 0 = no (the disc above), 1 = yes\n"
+            "# Run the Korean disc made with Settings > Disc > Korean patch (its installer is not built\n"
+            "# yet): 0 = no (the disc above), 1 = yes\n"
             "korean = %d\n"
             "# Where that disc is (written by the game)\n"
             "ko_image = %.*s\n"
@@ -390,7 +436,10 @@ void pc_settings_save(void) {
             "# A version not to ask about again (\"Skip this version\")\n"
             "update_skip = %.*s\n",
             s.auto_update, line_length(s.update_skip), s.update_skip);
-    if (!pc_ini_end_write(f, tmp, kFileName)) {
+    fclose(f);
+    write_with_notes(file, text ? text : "");
+    free(text);
+    if (!pc_ini_end_write(file, tmp, kFileName)) {
         if (!g_pc_folder_read_only) pc_warn("[Settings] Failed to write %s\n", kFileName);
         return;
     }

@@ -264,6 +264,10 @@ void pc_autosave_scene_end(void) {
     save_now(nullptr, "between scenes", false, false);
 }
 
+s32 pc_autosave_quit_loses(void) {
+    return s_play && !refused_by_run(false) && !quiet_place(s_play, false, false) ? 1 : 0;
+}
+
 void pc_autosave_quit(void) {
     if (s_play && quiet_place(s_play, false, false)) save_now(s_play, "on quitting", false, false);
 }

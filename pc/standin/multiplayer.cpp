@@ -32,3 +32,24 @@ __attribute__((weak)) s32 pc_mp_room_open(void) { return 0; }
 // No host's rooms to receive.
 __attribute__((weak)) bool pc_mp_room_changes_pending(s32, s32) { return false; }
 __attribute__((weak)) s32 pc_mp_room_apply_changes(s32, s32) { return 0; }
+
+// The menus' multiplayer pieces: no room, no overlay, no page, no popups.
+// The chat box is an empty box that only remembers being open.
+void pc_multiplayer_frame(void*) {}
+namespace gui {
+static bool s_chat_box_open = false;
+__attribute__((weak)) bool MultiplayerOverlayWanted(void) { return false; }
+__attribute__((weak)) void MultiplayerOverlay(void) {}
+__attribute__((weak)) const char* MultiplayerStatus(void) { return nullptr; }
+__attribute__((weak)) bool DrawMultiplayerPage(void) { return true; }
+__attribute__((weak)) bool MultiplayerBack(void) { return false; }
+__attribute__((weak)) void MultiplayerPopups(void) {}
+__attribute__((weak)) bool ChatAllowed(void) { return false; }
+__attribute__((weak)) bool ChatIsOpen(void) { return s_chat_box_open; }
+__attribute__((weak)) void ChatOpen(void) { s_chat_box_open = true; }
+__attribute__((weak)) void ChatClose(void) { s_chat_box_open = false; }
+__attribute__((weak)) bool ChatButtonHit(float, float) { return false; }
+__attribute__((weak)) bool ChatWindowContains(float, float) { return false; }
+__attribute__((weak)) bool TouchHudWanted(void) { return false; }
+__attribute__((weak)) void TouchHud(void) {}
+}  // namespace gui

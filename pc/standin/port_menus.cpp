@@ -1,37 +1,19 @@
-// The port's menus and touch controls until they are built: no menu is ever
-// open, nothing takes an event, nothing is drawn and no input is added.
+// The touch controls, the on-screen pad, typing and the upright layout until
+// they are built: nothing takes an event, nothing is drawn and no input is
+// added.
 #include "pc_main.h"
 #include "pc_port_menus.h"
-#include "pc_autosave.h"
 
 #include <cstdio>
 #include "pc_gx_screen.h"
 #include "services/m_lib.h"
 
-s32 g_pc_paused = 0;
 s32 g_pc_kestro_active = 0;
-s32 g_pc_pause_input_drain = 0;
 
-void pc_gui_frame(void) {}
-s32 pc_gui_handle_event(const SDL_Event*) { return 0; }
-__attribute__((weak)) s32 pc_gui_chat_active(void) { return 0; }
-__attribute__((weak)) void pc_gui_chat_request(void) {}
 
-void pc_minimap_draw(void) {}
 void pc_touch_draw(void) {}
-s32 pc_minimap_on(void) { return 0; }
-__attribute__((weak)) void pc_minimap_pad(s32, u16*) {}
-s32 pc_minimap_touch(f32, f32) { return 0; }
 
-// The per-frame services that exist: the autosave.
-void pc_pause_menu_draw(void* game) { pc_autosave_frame(game); }
-// Notifications go to standard output.
-__attribute__((weak)) void pc_gui_notify(const char* text) { pc_warn("[NOTIFY] %s\n", text); }
-void pc_pause_menu_toggle(void) {}
 void pc_portrait_apply(void) {}
-// A test opens the settings menu through the stand-in's own flag.
-__attribute__((weak)) s32 pc_settings_menu_standin_open = 0;
-s32 pc_settings_menu_active(void) { return pc_settings_menu_standin_open; }
 
 void pc_touch_handle_event(const SDL_Event*) {}
 __attribute__((weak)) void pc_touch_read(u16*, s8*, s8*, s8*, s8*) {}
@@ -56,8 +38,6 @@ f32 pc_portrait_cull_scale(void) { return 1.0f; }
 // The menus, minimap, touch layer and typing as the input script calls them:
 // no menu takes the keyboard, no finger reaches anything, no editor takes
 // text.
-s32 pc_gui_wants_keyboard(void) { return 0; }
-void pc_minimap_request_toggle(void) {}
 void pc_touch_finger_down(s64, f32, f32) {}
 void pc_touch_finger_move(s64, f32, f32) {}
 void pc_touch_finger_up(s64) {}
@@ -74,3 +54,7 @@ struct Game_play;
 __attribute__((weak)) void pc_touch_room_draw(Game_play*) {}
 __attribute__((weak)) bool pc_touch_room_edits_pending(s32, s32) { return false; }
 __attribute__((weak)) void pc_touch_room_apply_edits(u16**) {}
+
+// No pad preview, no full-touch game step.
+void pc_touch_preview(s32) {}
+void pc_touch_game_frame(void*) {}

@@ -42,3 +42,26 @@ __attribute__((weak)) void pc_ko_fix_josa(u8*, s32) {}
 __attribute__((weak)) s32 pc_ko_voice(const u8*, s32) { return -2; }
 __attribute__((weak)) void pc_ko_voice_log(s32, const u8*, s32) {}
 __attribute__((weak)) const u8* pc_ko_word_ending(const u8* ending) { return ending; }
+
+// The updater until it is built: idle, never anything to offer.
+const char* pc_update_version(void) { return "0.1.0"; }
+s32 pc_update_state(void) { return 0; }
+s32 pc_update_progress(void) { return 0; }
+const char* pc_update_message(void) { return ""; }
+const char* pc_update_new_version(void) { return ""; }
+void pc_update_check_now(void) {}
+void pc_update_start_download(void) {}
+void pc_update_cancel(void) {}
+void pc_update_skip(void) {}
+
+// The Korean patch installer until it is built: idle, nothing installed,
+// nothing starts.
+s32 pc_ko_patch_installed(void) { return 0; }
+s32 pc_ko_patch_start(void) { return 0; }
+void pc_ko_patch_poll(void) {}
+s32 pc_ko_patch_state(void) { return 0; }
+s32 pc_ko_patch_progress(void) { return 0; }
+const char* pc_ko_patch_message(void) { return ""; }
+const char* pc_ko_patch_detail(void) { return ""; }
+void pc_ko_patch_cancel(void) {}
+void pc_ko_patch_reset(void) {}

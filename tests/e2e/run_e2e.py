@@ -113,6 +113,54 @@ def one_sky_colour(pixels):
     return "not one sky colour of %s: %s" % (sorted(allowed), summary(pixels))
 
 
+# The pause menu's backdrop: red 16, green 12, blue 6 at alpha 144 over the
+# picture; the main page's background (255, 248, 231) at alpha 0.97 over that.
+BACKDROP = (16, 12, 6)
+PAGE_BG = (255, 248, 231)
+
+
+def blend(under, over, alpha):
+    return tuple(round(u * (1 - alpha) + o * alpha) for u, o in zip(under, over))
+
+
+def near(a, b, slack=2):
+    return all(abs(x - y) <= slack for x, y in zip(a, b))
+
+
+def paused_over_sky(pixels):
+    """Corners: a demo sky colour under the backdrop; a point inside the
+    main page, left of its buttons: the page's background over that."""
+    skies = [blend(sky, BACKDROP, 144 / 255) for sky in demo_sky_colours()]
+    corners = [pixels[0], pixels[639], pixels[479 * 640], pixels[479 * 640 + 639]]
+    for c in corners:
+        if not any(near(c, s) for s in skies):
+            return "corner %s is not a darkened sky of %s" % (c, sorted(skies))
+    inside = pixels[240 * 640 + 178]
+    if not any(near(inside, blend(s, PAGE_BG, 0.97)) for s in skies):
+        return "the page at (178, 240) is %s, not its background" % (inside,)
+    return None
+
+
+def sky_corners(pixels):
+    allowed = demo_sky_colours()
+    corners = [pixels[0], pixels[639], pixels[479 * 640], pixels[479 * 640 + 639]]
+    if all(c in allowed for c in corners):
+        return None
+    return "corners %s are not the plain sky %s" % (corners, sorted(allowed))
+
+
+def check_pause(lines, name):
+    opened = [line for line in lines if line.rstrip("\n") == "[PAUSE] opened"]
+    if len(opened) != 1:
+        raise Failure("%s: the menu opened %d times, not once" % (name, len(opened)))
+
+
+def minimap_off(text):
+    lines = [line.split("=", 1)[1].strip() for line in text.splitlines()
+             if line.split("=", 1)[0].strip() == "minimap"]
+    return None if lines == ["0"] else "minimap is %s, not 0" % lines
+
+
 def player_positions(lines):
     """frame -> (x, z, facing) of the [POS] player lines."""
     out = {}
@@ -218,6 +266,39 @@ STAGES = {
         # The one stage drawn with the uber program only, so that path
         # stays tried; the others draw with specialised programs.
         "uber": True,
+    },
+    "pause": {
+        "script": os.path.join(HERE, "pause.txt"),
+        "order": [
+            exact("[PC] trademark_init: enter"),
+            exact("[PC] play_init: scene 33"),
+            exact("[PAUSE] opened"),
+            ending(": saved shots/paused.ppm"),
+            ending(": saved shots/paused_later.ppm"),
+            ending(": saved shots/gameplay.ppm"),
+            exact("[PAUSE] closed"),
+            ending(": saved shots/resumed.ppm"),
+        ],
+        "shots": {"paused": None, "paused_later": None, "gameplay": None, "resumed": None},
+        "args": [],
+        "compare": ["settings.ini"],
+    },
+    "pause": {
+        "script": os.path.join(HERE, "pause.txt"),
+        "order": [
+            exact("[PC] play_init: scene 33"),
+            exact("[PAUSE] opened"),
+            ending(": saved shots/paused.ppm"),
+            ending(": saved shots/paused_later.ppm"),
+            exact("[PAUSE] closed"),
+            ending(": saved shots/resumed.ppm"),
+        ],
+        "shots": {"paused": paused_over_sky, "paused_later": paused_over_sky, "resumed": sky_corners},
+        "same_shots": [("paused", "paused_later")],
+        "file_checks": {"settings.ini": minimap_off},
+        "args": [],
+        "compare": ["settings.ini"],
+        "check": check_pause,
     },
     "walk": {
         "script": os.path.join(HERE, "walk.txt"),
@@ -390,6 +471,14 @@ def run_stage(program, name, keep):
             if "check" in stage:
                 stage["check"](out_lines, run_name)
             shots = check_shots(stage, folder, run_name)
+            for a, b in stage.get("same_shots", []):
+                if shots[a] != shots[b]:
+                    raise Failure("%s drew %s and %s differently" % (run_name, a, b))
+            for path, check in stage.get("file_checks", {}).items():
+                full = os.path.join(folder, path)
+                problem = check(open(full, encoding="utf-8").read()) if os.path.exists(full) else "missing"
+                if problem:
+                    raise Failure("%s: %s: %s" % (run_name, path, problem))
             files = {}
             for path in stage["compare"]:
                 if not os.path.exists(os.path.join(folder, path)):

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <vector>
 
-extern s32 pc_settings_menu_standin_open;
+extern s32 g_pc_paused;
 
 namespace title_rec {
 struct Input {
@@ -243,10 +243,10 @@ TEST(TitleDemo, SettingsMenuFreezesTheRecordedInput) {
     title_rec::on = true;
     title_rec::inputs.clear();
     for (int f = 0; f < 10; f++) title_demo_move(play);
-    pc_settings_menu_standin_open = 1;
+    g_pc_paused = 1;
     for (int f = 0; f < 7000; f++) title_demo_move(play);
     EXPECT_EQ(play->change_request, 0) << "no frame of the demo passes while the menu is open";
-    pc_settings_menu_standin_open = 0;
+    g_pc_paused = 0;
     title_demo_move(play);
     const auto& in = title_rec::inputs;
     ASSERT_EQ(in.size(), 7011u);

@@ -6,6 +6,8 @@
 #include "frame/play_neighbours.h"
 #include "graphics/sys_matrix.h"
 
+#include "pc_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +98,9 @@ TEST_F(Banti, PermissionLatchTimes) {
 }
 
 TEST_F(Banti, StandingBehindTheClockMovesItToTheLeft) {
+    // The lower left is free: no minimap there.
+    const s32 minimap = g_pc_settings.minimap;
+    g_pc_settings.minimap = 0;
     Actor player{};
     player.world.position = {0.5f, -0.5f, 0.0f};  // screen (240, 180)
     play_->actor_info.list[ACTOR_PART_PLAYER].head = &player;
@@ -119,6 +124,20 @@ TEST_F(Banti, StandingBehindTheClockMovesItToTheLeft) {
     for (int i = 0; i < 40 && banti.slide_state != 0; i++) banti_move(play_);
     EXPECT_EQ(banti.slide_state, 0) << "back in the lower left";
     EXPECT_EQ(banti.offset, 0.0f);
+    g_pc_settings.minimap = minimap;
+}
+
+TEST_F(Banti, StandingBehindTheClockHidesItWhereTheMinimapSits) {
+    const s32 minimap = g_pc_settings.minimap;
+    g_pc_settings.minimap = 1;
+    Actor player{};
+    player.world.position = {0.5f, -0.5f, 0.0f};  // screen (240, 180)
+    play_->actor_info.list[ACTOR_PART_PLAYER].head = &player;
+    banti_ct();
+    for (int n = 0; n < 60; n++) banti_move(play_);
+    EXPECT_EQ(banti.position_hide, 1);
+    EXPECT_EQ(banti.on_left, 0) << "the lower left holds the minimap";
+    g_pc_settings.minimap = minimap;
 }
 
 TEST_F(Banti, ProjectionPutsPointsBehindTheEyeOffScreen) {

@@ -280,13 +280,14 @@ TEST_F(Platform, EscapeBackAndCtrlSAreTakenByThePlatform) {
         SDL_Scancode sc;
         Uint16 mod;
         bool paused;
+        bool paused_after;  // Escape in the open pause menu closes it
     } cases[] = {
-        {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, false},
-        {"Escape while paused", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, true},
-        {"application Back key", SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, KMOD_NONE, false},
-        {"left Ctrl+S", SDLK_s, SDL_SCANCODE_S, KMOD_LCTRL, false},
-        {"right Ctrl+S", SDLK_s, SDL_SCANCODE_S, KMOD_RCTRL, false},
-        {"plain key while paused", SDLK_q, SDL_SCANCODE_Q, KMOD_NONE, true},
+        {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, false, false},
+        {"Escape while paused", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, true, false},
+        {"application Back key", SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, KMOD_NONE, false, false},
+        {"left Ctrl+S", SDLK_s, SDL_SCANCODE_S, KMOD_LCTRL, false, false},
+        {"right Ctrl+S", SDLK_s, SDL_SCANCODE_S, KMOD_RCTRL, false, false},
+        {"plain key while paused", SDLK_q, SDL_SCANCODE_Q, KMOD_NONE, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -300,7 +301,8 @@ TEST_F(Platform, EscapeBackAndCtrlSAreTakenByThePlatform) {
         poll(&r);
         EXPECT_EQ(r, 1);
         EXPECT_EQ(g_pc_running, 1);
-        EXPECT_EQ(g_pc_no_framelimit, c.paused ? 0 : 1) << "F3 is dropped only while paused";
+        EXPECT_EQ(g_pc_paused, c.paused_after ? 1 : 0);
+        EXPECT_EQ(g_pc_no_framelimit, c.paused_after ? 0 : 1) << "F3 is dropped only while paused";
         EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 0);
     }
 }
