@@ -6,8 +6,10 @@
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
+#include "bg_item/bg_item.h"
 #include "collision/collision_neighbours.h"
 #include "frame/m_common_data.h"
+#include "frame/m_kankyo.h"
 #include "libcq/qrand.h"
 #include "villagers/m_npc_record.h"
 #include "villagers/m_npc_schedule.h"
@@ -287,16 +289,73 @@ void aNPC_think_sleep_set_force_schedule(Npc_actor* npc) {
     record->current_kind = record->forced_kind;
 }
 
-s32 aNPC_interrupt_check(Npc_actor* npc, Game_play*) {
+namespace {
+
+constexpr s16 kWeatherRain = 1;
+constexpr u32 kNoUmbrellaControl = 0x40;
+constexpr u8 kInterruptPriority = 3;
+// Armed pitfalls on the item layer; one is sprung by standing within 19 of
+// its unit's centre, as the player is.
+constexpr u16 kPitfallFirst = 42, kPitfallLast = 66;
+constexpr f32 kPitReach2 = 361.0f;
+
+// Rain opens the umbrella of an NPC out in the town; the end of the rain
+// closes it again.
+bool umbrella_check(Npc_actor* npc) {
+    if (aNPC_house_variant() || npc->hide_now || npc->no_umbrella) return false;
+    if ((npc->condition_flags & kNoUmbrellaControl) != 0) return false;
+    const bool rain = mEnv_NowWeather() == kWeatherRain;
+    const bool open = npc->umbrella != 0;
+    if (rain == open) return false;
+    const u8 act = rain ? aNPC_ACT_UMBRELLA_OPEN : aNPC_ACT_UMBRELLA_CLOSE;
+    if (aNPC_set_request_act(npc, kInterruptPriority, act, 0, nullptr) == 0) return false;
+    npc->umbrella = rain ? 1 : 0;
+    npc->second_anime_kind = rain ? 1 : 0;
+    return true;
+}
+
+// Stepping onto an armed pitfall springs it and drops the NPC in. The
+// engine's own schedules go on with the pitfall think; an NPC with its own
+// schedule or think gets the fall and sees its think ended.
+bool pitfall_check(Npc_actor* npc, Game_play* play) {
+    if (aNPC_house_variant() || npc->hide_now) return false;
+    if (npc->think_idx == aNPC_THINK_PITFALL || npc->action == aNPC_ACT_PITFALL || npc->action == aNPC_ACT_REVIVE)
+        return false;
+    bIT_clip* clip = bIT_get_clip();
+    if (clip == nullptr || clip->pit_fall == nullptr) return false;
+    const xyz_t me = npc->actor.world.position;
+    xyz_t centre;
+    if (!mFI_Wpos2UtCenterWpos(&centre, me)) return false;
+    const f32 dx = centre.x - me.x, dz = centre.z - me.z;
+    if (dx * dx + dz * dz >= kPitReach2) return false;
+    const u16* cell = mFI_GetUnitFG(centre);
+    if (cell == nullptr || *cell < kPitfallFirst || *cell > kPitfallLast) return false;
+    s32 ux, uz;
+    if (!mFI_Wpos2UtNum(&ux, &uz, centre)) return false;
+    if (clip->pit_fall(*cell, ux, uz, (s16)npc->actor.fg_name) == 0) return false;
+    if (npc->schedule_index == aNPC_SCHED_SPECIAL || npc->think_idx == aNPC_THINK_SPECIAL) {
+        aNPC_set_request_act(npc, kInterruptPriority, aNPC_ACT_PITFALL, 0, nullptr);
+        npc->think_done = 1;
+    } else {
+        think(npc, play, aNPC_THINK_PITFALL, 0);
+    }
+    return true;
+}
+
+}  // namespace
+
+s32 aNPC_interrupt_check(Npc_actor* npc, Game_play* play) {
     // A talk that began takes the NPC over; so does every frame of a running one.
     if (npc->talk_state == 1 && (npc->action != npc->talk_act || npc->action_step == 255)) {
         aNPC_set_request_act(npc, 4, npc->talk_act, 0, nullptr);
         return 1;
     }
     if (npc->talk_state != 0) return 1;
-    // The umbrella, pitfall and held-item checks, and the villagers' own
-    // reactions (annoyance, the player, fatigue, obstacles, balls, insects,
-    // friendship), find nothing to react to.
+    if (umbrella_check(npc)) return 1;
+    if (pitfall_check(npc, play)) return 1;
+    // The held-item check and the villagers' own reactions (annoyance, the
+    // player, fatigue, obstacles, balls, insects, friendship) find nothing
+    // to react to: no record yet says what an NPC's hands or moods answer.
     (void)is_villager;
     return 0;
 }

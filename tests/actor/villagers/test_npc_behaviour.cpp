@@ -27,6 +27,10 @@
 #include "player/m_player.h"
 #include "villagers/m_npc_schedule.h"
 #include "actor/quest/ac_quest_manager.h"
+#include "bg_item/bg_item.h"
+#include "field_builder.h"
+#include "frame/m_common_data.h"
+#include "frame/m_kankyo.h"
 
 #include <functional>
 #include <string>
@@ -1220,4 +1224,131 @@ TEST_F(NpcBehaviour, DoorRequestsGoToTheVillagersHouse) {
     EXPECT_EQ(door_log, (std::vector<std::pair<u16, s32>>{{0x5004, 1}, {0x5004, 2}, {0x5851, 2}}));
     (void)house;
     (void)cottage;
+}
+
+// ---- the interrupt check's weather and ground ------------------------------------
+
+namespace {
+struct PitCall {
+    u16 item;
+    s32 ux, uz;
+    s16 faller;
+};
+std::vector<PitCall> pit_calls;
+terrain_test::FieldBuilder* pit_field = nullptr;
+// The bg item turns the pitfall into an open pit.
+s32 record_pit_fall(u16 item, s32 ux, s32 uz, s16 faller) {
+    pit_calls.push_back({item, ux, uz, faller});
+    pit_field->item(ux, uz, static_cast<u16>(item + 25));
+    return 1;
+}
+}  // namespace
+
+TEST_F(NpcBehaviour, TheInterruptCheckInItsOrder) {
+    terrain_test::FieldBuilder town(1, 1);
+    pit_field = &town;
+    bIT_clip bg_clip{};
+    bg_clip.pit_fall = record_pit_fall;
+    CLIP(CLIP_BG_ITEM) = &bg_clip;
+    Npc_actor* v = spawn(0xE001);
+    Npc_actor* s = spawn(SP_ID, 60.0f);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(s, nullptr);
+    frame();
+    enum Who { VILLAGER, SPECIAL };
+    struct Case {
+        const char* what;
+        Who who;
+        s16 weather;
+        u16 umbrella;        // open before the check
+        u8 no_umbrella;
+        u32 condition_flags;
+        u8 hidden;
+        u8 talk_state;
+        u16 item;            // on unit (5, 5), centre (220, 220)
+        f32 x;               // the NPC's place, z 220
+        s32 want;
+        s32 want_act;        // the request filed; -1 none
+        u16 want_umbrella;
+        bool sprung;
+    } cases[] = {
+        {"a talk comes first", VILLAGER, 1, 0, 0, 0, 0, 1, 42, 220.0f, 1, aNPC_ACT_TALK, 0, false},
+        {"rain opens the umbrella before the pit", VILLAGER, 1, 0, 0, 0, 0, 0, 42, 220.0f, 1,
+         aNPC_ACT_UMBRELLA_OPEN, 1, false},
+        {"an open umbrella in rain", VILLAGER, 1, 1, 0, 0, 0, 0, 0, 220.0f, 0, -1, 1, false},
+        {"fine weather closes it", VILLAGER, 0, 1, 0, 0, 0, 0, 0, 220.0f, 1, aNPC_ACT_UMBRELLA_CLOSE, 0, false},
+        {"snow is no rain", VILLAGER, 2, 0, 0, 0, 0, 0, 0, 220.0f, 0, -1, 0, false},
+        {"no umbrella for it", VILLAGER, 1, 0, 1, 0, 0, 0, 0, 220.0f, 0, -1, 0, false},
+        {"umbrella control off", VILLAGER, 1, 0, 0, 0x40, 0, 0, 0, 220.0f, 0, -1, 0, false},
+        {"hidden: no umbrella", VILLAGER, 1, 0, 0, 0, 1, 0, 0, 220.0f, 0, -1, 0, false},
+        {"an armed pitfall", VILLAGER, 0, 0, 0, 0, 0, 0, 42, 220.0f, 1, aNPC_ACT_PITFALL, 0, true},
+        {"the last armed pitfall at the reach's edge", VILLAGER, 0, 0, 0, 0, 0, 0, 66, 238.9f, 1,
+         aNPC_ACT_PITFALL, 0, true},
+        {"19 from the centre", VILLAGER, 0, 0, 0, 0, 0, 0, 42, 239.0f, 0, -1, 0, false},
+        {"not a pitfall", VILLAGER, 0, 0, 0, 0, 0, 0, 41, 220.0f, 0, -1, 0, false},
+        {"an open pit", VILLAGER, 0, 0, 0, 0, 0, 0, 67, 220.0f, 0, -1, 0, false},
+        {"hidden: no pitfall", VILLAGER, 0, 0, 0, 0, 1, 0, 42, 220.0f, 0, -1, 0, false},
+        {"a special NPC keeps dry and falls too", SPECIAL, 1, 0, 1, 0, 0, 0, 42, 220.0f, 1, aNPC_ACT_PITFALL, 0,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Npc_actor* n = c.who == VILLAGER ? v : s;
+        common_data.weather = c.weather;
+        ASSERT_EQ(mEnv_NowWeather(), c.weather);
+        aNPC_think_proc(&n->actor, play(), n == v ? aNPC_THINK_WANDER : aNPC_THINK_SPECIAL, 0);
+        n->request_priority = 0;
+        n->action = aNPC_ACT_WAIT;
+        n->action_step = 0;
+        n->action_priority = 0;
+        n->umbrella = c.umbrella;
+        n->no_umbrella = c.no_umbrella;
+        n->condition_flags = c.condition_flags;
+        n->hide_now = c.hidden;
+        n->talk_state = c.talk_state;
+        n->actor.world.position = {c.x, 0.0f, 220.0f};
+        town.item(5, 5, c.item);
+        pit_calls.clear();
+        EXPECT_EQ(aNPC_think_proc(&n->actor, play(), -1, 1), c.want);
+        if (c.want_act < 0) {
+            EXPECT_EQ(n->request_priority, 0);
+        } else {
+            EXPECT_GE(n->request_priority, 3);
+            EXPECT_EQ(n->request_act, c.want_act);
+        }
+        EXPECT_EQ(n->umbrella, c.want_umbrella);
+        EXPECT_EQ(n->second_anime_kind, c.want_umbrella ? 1 : 0);
+        ASSERT_EQ(pit_calls.size(), c.sprung ? 1u : 0u);
+        if (!c.sprung) continue;
+        EXPECT_EQ(pit_calls[0].item, c.item);
+        EXPECT_EQ(pit_calls[0].ux, 5);
+        EXPECT_EQ(pit_calls[0].uz, 5);
+        EXPECT_EQ((u16)pit_calls[0].faller, n->actor.fg_name);
+        if (n == v) {
+            EXPECT_EQ(n->think_idx, aNPC_THINK_PITFALL) << "the engine's own think takes over";
+        } else {
+            EXPECT_EQ(n->think_idx, aNPC_THINK_SPECIAL) << "its own think stays, ended";
+            EXPECT_EQ(n->think_done, 1);
+        }
+        // Fallen in, it is not caught again.
+        town.item(5, 5, c.item);
+        n->request_priority = 0;
+        n->action = aNPC_ACT_PITFALL;
+        EXPECT_EQ(aNPC_think_proc(&n->actor, play(), -1, 1), 0);
+    }
+    // Without the bg item's entry nothing falls.
+    CLIP(CLIP_BG_ITEM) = nullptr;
+    common_data.weather = 0;
+    aNPC_think_proc(&v->actor, play(), aNPC_THINK_WANDER, 0);
+    v->action = aNPC_ACT_WAIT;
+    v->hide_now = 0;
+    v->talk_state = 0;
+    v->request_priority = 0;
+    v->actor.world.position = {220.0f, 0.0f, 220.0f};
+    town.item(5, 5, 42);
+    EXPECT_EQ(aNPC_think_proc(&v->actor, play(), -1, 1), 0);
+    EXPECT_EQ(v->think_idx, aNPC_THINK_WANDER);
+    v->talk_state = 0;
+    s->talk_state = 0;
+    pit_field = nullptr;
 }
