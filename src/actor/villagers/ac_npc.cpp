@@ -303,6 +303,9 @@ void aNPC_actor_ct(Actor* actor, Game_play* play, const Npc_ct_data* ct) {
     npc->time_scale = 1.0f;
     npc->anime_speed = 0.5f;
     npc->talk_act = house ? 5 : 8;
+    // A talk goes into the villager record behind the NPC unless the NPC
+    // opts out.
+    npc->record_last_talk = 1;
     npc->eye_height = 40.0f;
     npc->greeting_timer = 0;
     npc->target_angle = actor->world.angle.y;

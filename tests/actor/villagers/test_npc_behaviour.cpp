@@ -1266,11 +1266,12 @@ TEST_F(NpcBehaviour, TheInterruptCheckInItsOrder) {
         u8 hidden;
         u8 talk_state;
         u16 item;            // on unit (5, 5), centre (220, 220)
-        f32 x;               // the NPC's place, z 220
+        f32 x;               // the NPC's place (z below)
         s32 want;
         s32 want_act;        // the request filed; -1 none
         u16 want_umbrella;
         bool sprung;
+        f32 z = 220.0f;
     } cases[] = {
         {"a talk comes first", VILLAGER, 1, 0, 0, 0, 0, 1, 42, 220.0f, 1, aNPC_ACT_TALK, 0, false},
         {"rain opens the umbrella before the pit", VILLAGER, 1, 0, 0, 0, 0, 0, 42, 220.0f, 1,
@@ -1285,6 +1286,9 @@ TEST_F(NpcBehaviour, TheInterruptCheckInItsOrder) {
         {"the last armed pitfall at the reach's edge", VILLAGER, 0, 0, 0, 0, 0, 0, 66, 238.9f, 1,
          aNPC_ACT_PITFALL, 0, true},
         {"19 from the centre", VILLAGER, 0, 0, 0, 0, 0, 0, 42, 239.0f, 0, -1, 0, false},
+        {"19 from the centre along z", VILLAGER, 0, 0, 0, 0, 0, 0, 42, 220.0f, 0, -1, 0, false, 239.0f},
+        {"inside the reach on a slant", VILLAGER, 0, 0, 0, 0, 0, 0, 42, 233.0f, 1, aNPC_ACT_PITFALL, 0, true,
+         207.0f},
         {"not a pitfall", VILLAGER, 0, 0, 0, 0, 0, 0, 41, 220.0f, 0, -1, 0, false},
         {"an open pit", VILLAGER, 0, 0, 0, 0, 0, 0, 67, 220.0f, 0, -1, 0, false},
         {"hidden: no pitfall", VILLAGER, 0, 0, 0, 0, 1, 0, 42, 220.0f, 0, -1, 0, false},
@@ -1306,7 +1310,7 @@ TEST_F(NpcBehaviour, TheInterruptCheckInItsOrder) {
         n->condition_flags = c.condition_flags;
         n->hide_now = c.hidden;
         n->talk_state = c.talk_state;
-        n->actor.world.position = {c.x, 0.0f, 220.0f};
+        n->actor.world.position = {c.x, 0.0f, c.z};
         town.item(5, 5, c.item);
         pit_calls.clear();
         EXPECT_EQ(aNPC_think_proc(&n->actor, play(), -1, 1), c.want);
@@ -1351,4 +1355,57 @@ TEST_F(NpcBehaviour, TheInterruptCheckInItsOrder) {
     v->talk_state = 0;
     s->talk_state = 0;
     pit_field = nullptr;
+}
+
+// ---- speeches and the villager record's last talk -----------------------------------
+
+TEST_F(NpcTalk, ASpeechTalksAndTheLastTalkIsRecorded) {
+    Animal_info* record = &Save_Get(animals)[4];
+    Private_info* const kept_private = common_data.now_private;
+    common_data.now_private = &Save_Get(private_info)[0];
+    struct Case {
+        const char* what;
+        s32 kind;
+        bool opt_out;  // the file clears record_last_talk
+        bool record;   // a villager record stands behind the NPC
+        bool recorded;
+    } cases[] = {
+        {"a speech", mDemo_TYPE_SPEECH, false, true, true},
+        {"a talk", mDemo_TYPE_TALK, false, true, true},
+        {"a speech the file keeps out of the record", mDemo_TYPE_SPEECH, true, true, false},
+        {"no record to write", mDemo_TYPE_SPEECH, false, false, false},
+    };
+    u16 year = 2031;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(record->memory, 0, sizeof(record->memory));
+        common_data.time.now_time.year = ++year;
+        Npc_actor* n = spawn(SP_ID);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->record_last_talk, 1) << "recorded unless the file opts out";
+        if (c.opt_out) n->record_last_talk = 0;
+        n->animal_info = c.record ? record : nullptr;
+        sp(&n->actor)->talk_kind = c.kind;
+        mPlib_standin_force_speak_actor = &n->actor;
+        ASSERT_TRUE(until([&] { return n->talk_state == 1; }, 6, BUTTON_A));
+        frame();
+        EXPECT_EQ(n->action, n->talk_act);
+        EXPECT_EQ(n->talk_state, 2);
+        ASSERT_TRUE(until([&] { return n->action_step == 1; }, 80));
+        frame();
+        EXPECT_EQ(record->memory[0].last_talk.year, 0) << "not before the NPC may speak";
+        mDemo_Set_SpeakerAble();
+        frame();
+        EXPECT_EQ(n->action_step, 2);
+        s32 found = 0;
+        for (const Animal_memory& m : record->memory) found += m.last_talk.year == year;
+        EXPECT_EQ(found, c.recorded ? 1 : 0);
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return n->talk_state == 0; }, 4));
+        EXPECT_EQ(n->talk_partner, nullptr);
+        n->animal_info = nullptr;
+        Actor_info_delete(info(), &n->actor, play());
+        frame();
+    }
+    common_data.now_private = kept_private;
 }
