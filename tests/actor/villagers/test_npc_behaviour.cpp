@@ -1385,6 +1385,10 @@ TEST_F(NpcTalk, ASpeechTalksAndTheLastTalkIsRecorded) {
         EXPECT_EQ(n->record_last_talk, 1) << "recorded unless the file opts out";
         if (c.opt_out) n->record_last_talk = 0;
         n->animal_info = c.record ? record : nullptr;
+        mPlib_standin_force_speak_actor = &n->actor;
+        frame(BUTTON_A);
+        frame();
+        EXPECT_EQ(n->talk_state, 0) << "no talk begins without its demo";
         sp(&n->actor)->talk_kind = c.kind;
         mPlib_standin_force_speak_actor = &n->actor;
         ASSERT_TRUE(until([&] { return n->talk_state == 1; }, 6, BUTTON_A));
