@@ -2,6 +2,7 @@
 // and how M opens the game's map through the submenu record.
 #include "pc_minimap.h"
 #include "camera_events/m_demo.h"
+#include "camera_events/m_event.h"
 #include "field/m_field_info.h"
 #include "frame/game.h"
 #include "frame/m_common_data.h"
@@ -77,6 +78,7 @@ TEST_F(MinimapScene, ShowsOutsideInTownOnlyAndFadesInOverEightFrames) {
         {"outside in the town", [](MinimapScene*) {}, true},
         {"switched off", [](MinimapScene*) { g_pc_settings.minimap = 0; }, false},
         {"a talk", [](MinimapScene*) { mMsg_Get_base_window_p()->main_index = kTalkState; }, false},
+        {"the first day's intro", [](MinimapScene*) { mEv_SetFirstIntro(); }, false},
         {"indoors", [](MinimapScene*) { common_data.field_type = 1; }, false},
         {"another scene", [](MinimapScene*) { Save_Set(scene_no, 8); }, false},
         {"on the island", [](MinimapScene*) { Save_Set(scene_no, 47); }, false},
@@ -116,6 +118,9 @@ TEST_F(MinimapScene, MOpensTheMapThroughTheSubmenuAndRefusesWhenBusy) {
     const Case cases[] = {
         {"standing in the town", [](MinimapScene*) {}, true},
         {"the player cannot", [](MinimapScene*) { g_submenu_able = 0; }, false},
+        {"the first day's intro", [](MinimapScene*) { mEv_SetFirstIntro(); }, false},
+        {"a scold pending", [](MinimapScene*) { common_data.reset_scold_flag = 1; }, false},
+        {"a menu kind left", [](MinimapScene* s) { s->play->submenu.menu_kind = mSM_OVL_INVENTORY; }, false},
         {"a menu moving", [](MinimapScene* s) { s->play->submenu.move_step = 1; }, false},
         {"a scene change", [](MinimapScene* s) { s->play->change_request = 1; }, false},
         {"the pause menu", [](MinimapScene*) { g_pc_paused = 1; }, false},
