@@ -124,7 +124,10 @@ TEST_F(MinimapScene, MOpensTheMapThroughTheSubmenuAndRefusesWhenBusy) {
         {"a menu moving", [](MinimapScene* s) { s->play->submenu.move_step = 1; }, false},
         {"a scene change", [](MinimapScene* s) { s->play->change_request = 1; }, false},
         {"the pause menu", [](MinimapScene*) { g_pc_paused = 1; }, false},
-        {"on the island", [](MinimapScene*) { Save_Set(scene_no, 48); }, false},
+        {"on the island", [](MinimapScene*) { Save_Set(scene_no, 47); }, false},
+        {"on the island's other scene", [](MinimapScene*) { Save_Set(scene_no, 48); }, false},
+        {"menus locked", [](MinimapScene* s) { s->play->submenu.open_lock = 1; }, false},
+        {"a menu just closed", [](MinimapScene* s) { s->play->submenu.reopen_wait = 1; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
