@@ -1,4 +1,5 @@
 #include "pc_autosave.h"
+#include "pc_gui.h"
 
 #include "pc_main.h"
 #include "pc_settings.h"
@@ -363,6 +364,21 @@ TEST_F(Autosave, QuitSavesOnlyFromAQuietPlayScene) {
     fake_.message_hidden = true;
     pc_autosave_quit();
     EXPECT_EQ(markers(0).first, 4);
+}
+
+// Quitting from the pause menu saves a quiet town before the loop ends.
+TEST_F(Autosave, TheQuitPopupSavesBeforeTheLoopEnds) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.now = 10000;
+    fake_.marker = 6;
+    frame();
+    const s32 running = g_pc_running;
+    g_pc_running = 1;
+    gui::OpenQuit();
+    gui::QuitConfirm();
+    EXPECT_EQ(g_pc_running, 0);
+    g_pc_running = running;
+    EXPECT_EQ(markers(0).first, 6);
 }
 
 TEST_F(Autosave, BeforeTheFirstVillagerNothingIsWritten) {
