@@ -213,6 +213,19 @@ def cmd_pack(out):
     patch_central(huge, 24, "<I", 0xFFFFFFFF)
     with open(os.path.join(tp, "d_huge.zip"), "wb") as f:
         f.write(huge)
+    # Other textures that cannot load: stored with two sizes, bytes past the
+    # end of the zip, and an empty file.
+    content = png(8, 4, (2, 2, 2, 255))
+    unloadable = {
+        "e_sizes.zip": one_entry_zip("tex1_8x4_1111111111111111_1.png", content, zipfile.ZIP_STORED),
+        "f_short.zip": one_entry_zip("tex1_8x4_2222222222222222_1.png", content),
+        "g_empty.zip": one_entry_zip("tex1_8x4_3333333333333333_1.png", b""),
+    }
+    patch_central(unloadable["e_sizes.zip"], 24, "<I", len(content) + 1)
+    patch_central(unloadable["f_short.zip"], 20, "<I", 0x100000)
+    for key, blob in unloadable.items():
+        with open(os.path.join(tp, key), "wb") as f:
+            f.write(blob)
 
 
 def patch_central(blob, offset, fmt, value):

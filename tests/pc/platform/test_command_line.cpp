@@ -103,6 +103,9 @@ TEST(CommandLine, ValuesAreRead) {
     EXPECT_EQ(g_pc_autosave_test, 1);
     EXPECT_EQ(parse({"--sim-refresh", "0", "--days", "0"}), -1);
     EXPECT_EQ(g_pc_sim_refresh, 0);
+    EXPECT_EQ(parse({"--sim-refresh", "1000", "--days", "36500"}), -1) << "the top of each range is taken";
+    EXPECT_EQ(g_pc_sim_refresh, 1000);
+    EXPECT_EQ(g_pc_deterministic_days, 36500);
 }
 
 TEST(CommandLine, UnknownOptionsMissingAndBadValuesAreRefusedByName) {
@@ -116,11 +119,15 @@ TEST(CommandLine, UnknownOptionsMissingAndBadValuesAreRefusedByName) {
         {{"--time", "abc"}, "'abc' for --time"},
         {{"--time", "25:30"}, "'25:30' for --time"},
         {{"--time", "12:60"}, "'12:60' for --time"},
+        {{"--time", "24"}, "'24' for --time"},
+        {{"--time", "0:0:60"}, "'0:0:60' for --time"},
         {{"--time", "5:"}, "'5:' for --time"},
         {{"--time", "1:2:3:4"}, "'1:2:3:4' for --time"},
         {{"--time", "-1"}, "'-1' for --time"},
         {{"--days", "x"}, "'x' for --days"},
         {{"--days", "-1"}, "'-1' for --days"},
+        {{"--days", "36501"}, "'36501' for --days"},
+        {{"--sim-refresh", "1001"}, "'1001' for --sim-refresh"},
         {{"--sim-refresh", "60Hz"}, "'60Hz' for --sim-refresh"},
         {{"--sim-refresh", "-5"}, "'-5' for --sim-refresh"},
         {{"--model-viewer", "x"}, "'x' for --model-viewer"},

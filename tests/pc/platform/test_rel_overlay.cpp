@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using pi_test::read_file;
 using pi_test::run_tool;
@@ -489,6 +493,13 @@ TEST_F(RelOverlay, FatalWhenTheMapOrItsAssetsFail) {
         pi_test::write_file("PellavineIvra.relmap", c.map);
         EXPECT_EXIT(pc_rel_overlay_apply_from(&s), testing::ExitedWithCode(1), prefix + c.reason + how);
     }
+
+    // A folder with the map's name is no map: said as such, not as damage.
+    ASSERT_EQ(std::remove("PellavineIvra.relmap"), 0);
+    ASSERT_EQ(mkdir("PellavineIvra.relmap", 0755), 0);
+    EXPECT_EXIT(pc_rel_overlay_apply_from(&s), testing::ExitedWithCode(1),
+                "재배치 맵 " + path + ": 일반 파일이 아닙니다\\.\n.*" + prefix + "is not a regular file" + how);
+    rmdir("PellavineIvra.relmap");
 }
 
 // From a disc image: the main executable and a Yaz0-compressed module.

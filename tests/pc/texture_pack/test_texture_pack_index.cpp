@@ -158,10 +158,25 @@ TEST_F(TexturePack, IndexLineAndSources) {
     ASSERT_EQ(stat("texture_pack/a_pack.zip", &st), 0);
     EXPECT_EQ(a->size, (s64)st.st_size);
     EXPECT_EQ(source(i, "c_empty.zip"), nullptr) << "a zip without textures is no source";
-    EXPECT_EQ(source(i, "d_huge.zip"), nullptr) << "a texture that cannot load is not counted";
-    EXPECT_EQ(warnings_,
-              "[TexturePack] texture_pack/d_huge.zip: 1 texture(s) skipped, such as tex1_8x4_0123456789abcdef_1.png: "
-              "it is larger than 64 MB (zip64 is not read)\n");
+    for (const char* zip : {"d_huge.zip", "e_sizes.zip", "f_short.zip", "g_empty.zip"})
+        EXPECT_EQ(source(i, zip), nullptr) << zip << ": a texture that cannot load is not counted";
+    // Each zip says what it skipped and why (the folder is read in no set order).
+    const char* const skipped[] = {
+        "[TexturePack] texture_pack/d_huge.zip: 1 texture(s) skipped, such as tex1_8x4_0123456789abcdef_1.png: "
+        "it is larger than 64 MB (zip64 is not read)\n",
+        "[TexturePack] texture_pack/e_sizes.zip: 1 texture(s) skipped, such as tex1_8x4_1111111111111111_1.png: "
+        "its two sizes differ\n",
+        "[TexturePack] texture_pack/f_short.zip: 1 texture(s) skipped, such as tex1_8x4_2222222222222222_1.png: "
+        "it runs past the end of the zip\n",
+        "[TexturePack] texture_pack/g_empty.zip: 1 texture(s) skipped, such as tex1_8x4_3333333333333333_1.png: "
+        "it is empty\n",
+    };
+    size_t length = 0;
+    for (const char* line : skipped) {
+        EXPECT_NE(warnings_.find(line), std::string::npos) << line << warnings_;
+        length += std::string(line).size();
+    }
+    EXPECT_EQ(warnings_.size(), length) << "nothing else: " << warnings_;
     EXPECT_EQ(i.budget, 1073741824);
 }
 

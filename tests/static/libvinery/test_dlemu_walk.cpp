@@ -200,6 +200,17 @@ TEST_F(DlemuWalk, ListsThatNeverEndAreEnded) {
     EXPECT_EQ(errors, 1u);
     EXPECT_EQ(count_of(looped, "[PC] display list walk stopped after 4194304 commands\n"), 1u);
     EXPECT_TRUE(marked(7));
+
+    // The bound is exact: a circle of three commands, of which 2^22 run,
+    // last runs its first command (2^22 = 3k + 1).
+    dlemu_init();
+    List three;
+    Gfx* first = three.at(three.size());
+    three.add({segment_raw(9 * 4, 0xB000), segment_raw(9 * 4, 0xC000), branch(first)});
+    errors = 0;
+    walk(first, &errors);
+    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(dlemu_class.segment_table[9], 0xB000u) << "one command too many or too few";
 }
 
 TEST_F(DlemuWalk, BranchedListEndsIntoTheCallerOfTheBranchingList) {
