@@ -220,9 +220,12 @@ def cmd_pack(out):
         "e_sizes.zip": one_entry_zip("tex1_8x4_1111111111111111_1.png", content, zipfile.ZIP_STORED),
         "f_short.zip": one_entry_zip("tex1_8x4_2222222222222222_1.png", content),
         "g_empty.zip": one_entry_zip("tex1_8x4_3333333333333333_1.png", b""),
+        "h_header.zip": one_entry_zip("tex1_8x4_4444444444444444_1.png", content),
     }
     patch_central(unloadable["e_sizes.zip"], 24, "<I", len(content) + 1)
     patch_central(unloadable["f_short.zip"], 20, "<I", 0x100000)
+    # Fits from the start of its local header, but not from its data.
+    patch_central(unloadable["h_header.zip"], 20, "<I", len(unloadable["h_header.zip"]) - 10)
     for key, blob in unloadable.items():
         with open(os.path.join(tp, key), "wb") as f:
             f.write(blob)

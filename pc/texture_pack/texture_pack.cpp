@@ -13,6 +13,7 @@
 #include "texture_pack_internal.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -276,11 +277,14 @@ struct ZipScan {
 };
 
 // Why a zip entry cannot be read back (see pc_tp_zip_read); null when it can.
-const char* zip_entry_unloadable(u32 local, u32 comp, u32 uncomp, u32 method, u64 file_size) {
+// The entry's data starts after its local header (30 bytes) and its name;
+// counting from the header alone would take an entry that overruns the end by
+// less than that, which the reader then refuses.
+const char* zip_entry_unloadable(const char* name, u32 local, u32 comp, u32 uncomp, u32 method, u64 file_size) {
     if (uncomp == 0) return "it is empty";
     if (uncomp > (u32)PC_TP_MAX_FILE) return "it is larger than 64 MB (zip64 is not read)";
     if (method == 0 && comp != uncomp) return "its two sizes differ";
-    if ((u64)local + comp > file_size) return "it runs past the end of the zip";
+    if ((u64)local + 30 + std::strlen(name) + comp > file_size) return "it runs past the end of the zip";
     return nullptr;
 }
 
@@ -300,7 +304,7 @@ void zip_entry(void* ctx, const char* name, u32 local, u32 comp, u32 uncomp, u32
     PCTexturePackName parsed;
     if (!pc_tp_parse_name(name, &parsed)) return;
     // Only what can load is counted; the rest is named once per zip.
-    if (const char* why = zip_entry_unloadable(local, comp, uncomp, method, z->file_size)) {
+    if (const char* why = zip_entry_unloadable(name, local, comp, uncomp, method, z->file_size)) {
         if (z->skipped++ == 0) {
             copy_text(z->first_skipped, sizeof z->first_skipped, name);
             z->skipped_reason = why;

@@ -158,7 +158,7 @@ TEST_F(TexturePack, IndexLineAndSources) {
     ASSERT_EQ(stat("texture_pack/a_pack.zip", &st), 0);
     EXPECT_EQ(a->size, (s64)st.st_size);
     EXPECT_EQ(source(i, "c_empty.zip"), nullptr) << "a zip without textures is no source";
-    for (const char* zip : {"d_huge.zip", "e_sizes.zip", "f_short.zip", "g_empty.zip"})
+    for (const char* zip : {"d_huge.zip", "e_sizes.zip", "f_short.zip", "g_empty.zip", "h_header.zip"})
         EXPECT_EQ(source(i, zip), nullptr) << zip << ": a texture that cannot load is not counted";
     // Each zip says what it skipped and why (the folder is read in no set order).
     const char* const skipped[] = {
@@ -170,6 +170,8 @@ TEST_F(TexturePack, IndexLineAndSources) {
         "it runs past the end of the zip\n",
         "[TexturePack] texture_pack/g_empty.zip: 1 texture(s) skipped, such as tex1_8x4_3333333333333333_1.png: "
         "it is empty\n",
+        "[TexturePack] texture_pack/h_header.zip: 1 texture(s) skipped, such as tex1_8x4_4444444444444444_1.png: "
+        "it runs past the end of the zip\n",
     };
     size_t length = 0;
     for (const char* line : skipped) {
