@@ -370,12 +370,27 @@ TEST_F(EventManagerTest, ReturningVillagerComesAsItsVillagerWhileAllowed) {
             EXPECT_EQ(std::vector<u16>({0xD077, 0xD077}), AskLog::ids);
             ASSERT_NE(nullptr, m);
             EXPECT_EQ(c.npc_id, m->animal_id);
+            EXPECT_EQ(m->animal.cloth, m->cloth) << "in the villager's own clothes";
             EXPECT_EQ(nullptr, mNpc_GetSameMaskNpc(0xD075));
         } else {
             EXPECT_TRUE(AskLog::ids.empty());
             EXPECT_EQ(nullptr, m);
         }
     }
+
+    // The visit starts in a block other than the player's.
+    mMC_mask_cat_init();
+    std::memset(&common_data.event, 0, sizeof(common_data.event));
+    common_data.save.save.return_animal = {0xE010, 0, 0, recent};
+    play_->block_table.block_x = 1;
+    play_->block_table.block_z = 1;
+    gohome_mask_start();
+    const mEv_place* start = mEv_get_common_place(115, 0);
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ(0xD077, start->actor_name);
+    EXPECT_FALSE(start->block_x == 1 && start->block_z == 1);
+    EXPECT_EQ(1, mFI_BlockCheck(start->block_x, start->block_z));
+
     std::memset(&common_data.save.save.return_animal, 0, sizeof(common_data.save.save.return_animal));
     mNpc_ClearMaskNpc();
 }
