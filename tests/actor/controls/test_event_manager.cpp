@@ -439,6 +439,7 @@ TEST_F(EventManagerTest, TurkeyHidesOutOfSightAndMovesOnAfterAMeeting) {
     EXPECT_FALSE(turkey()->block_x == bx && turkey()->block_z == bz);
     EXPECT_EQ(0, mFI_SeamlessNear(turkey()->block_x, turkey()->block_z));
     EXPECT_EQ(6, turkey()->unit_x);
+    EXPECT_EQ(9, turkey()->unit_z);
     EXPECT_EQ(0, common_data.event.turkey_met);
     EXPECT_FALSE(st() & mEv_STATUS_TALKED);
     EXPECT_TRUE(st() & mEv_STATUS_PLACED);
