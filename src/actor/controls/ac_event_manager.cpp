@@ -52,6 +52,7 @@ mEvMN_layout_row mEvMN_layout[mEvMN_LAYOUT_NUM] = {
     {1, mEvMN_ROW_NPC, mEvMN_SITE_FIXED, 0, 0, 8, 10, 0, 0xD059, 0},
     {1, mEvMN_ROW_NPC, mEvMN_SITE_FIXED, 0, 0, 6, 12, 0, 0xD05A, 0},
     {1, mEvMN_ROW_NPC, mEvMN_SITE_FIXED, 0, 0, 8, 12, 0, 0xD05B, 0},
+    {108, mEvMN_ROW_NPC, mEvMN_SITE_HIDE, 0, 0, 8, 8, 0, 0xD08D, 0},            // the hiding turkey
 };
 PC_DATA_OBJECT(mEvMN_layout);
 
@@ -83,6 +84,9 @@ bool layout_has(s32 type) {
     return false;
 }
 
+// Event places of characters are kept under the row's index.
+s32 place_id(const mEvMN_layout_row& r) { return static_cast<s32>(&r - mEvMN_layout); }
+
 // The first free reserve plot of the town (its top-left unit).
 bool free_plot(s32* bx, s32* bz, s32* ux, s32* uz) {
     for (s32 z = 1; z <= 6; z++) {
@@ -98,6 +102,32 @@ bool free_plot(s32* bx, s32* bz, s32* ux, s32* uz) {
                     return true;
                 }
             }
+        }
+    }
+    return false;
+}
+
+bool block_shown(Game_play* play, s32 bx, s32 bz);
+
+// A town block that no event place uses and that the player does not stand
+// in (nor, with out_of_sight, sees as a neighbour).
+bool free_block(bool out_of_sight, s32* bx, s32* bz) {
+    Event_Manager_clip* clip = the_clip();
+    Game_play* play = clip != nullptr ? clip->play : nullptr;
+    for (s32 z = 1; z <= 6; z++) {
+        for (s32 x = 1; x <= 5; x++) {
+            if (!mFI_BlockCheck(x, z)) continue;
+            if (play != nullptr && play->block_table.block_x == x && play->block_table.block_z == z) continue;
+            if (out_of_sight && play != nullptr && block_shown(play, x, z)) continue;
+            bool used = false;
+            for (s32 i = 0; i < mEv_PLACE_NUM; i++) {
+                const mEv_place& p = common_data.event.places[i];
+                used = used || ((common_data.event.place_mask & (1u << i)) && p.block_x == x && p.block_z == z);
+            }
+            if (used) continue;
+            *bx = x;
+            *bz = z;
+            return true;
         }
     }
     return false;
@@ -133,13 +163,20 @@ bool row_site(const mEvMN_layout_row& r, s32* bx, s32* bz, s32* ux, s32* uz) {
             }
             return true;
         }
+        case mEvMN_SITE_HIDE:
+            // A character already hiding keeps its place (it is found there).
+            if (mEv_place* p = mEv_get_common_place(r.event, place_id(r))) {
+                *bx = p->block_x;
+                *bz = p->block_z;
+                *ux = p->unit_x;
+                *uz = p->unit_z;
+                return true;
+            }
+            return free_block(true, bx, bz);
         default:
             return false;
     }
 }
-
-// Event places of characters are kept under the row's index.
-s32 place_id(const mEvMN_layout_row& r) { return static_cast<s32>(&r - mEvMN_layout); }
 
 void place_event(Game_play* play, s32 type) {
     for (const mEvMN_layout_row& r : mEvMN_layout) {
@@ -173,7 +210,31 @@ void place_event(Game_play* play, s32 type) {
                 break;
         }
     }
+    // The turkey has met nobody yet where it hides now.
+    if (type == mEvMN_TURKEY_EVENT) common_data.event.turkey_met = 0;
     mEv_set_status(type, mEv_STATUS_PLACED | mEv_STATUS_PLACE);
+}
+
+// After a meeting (status 64) the turkey hides elsewhere, once it is out of
+// the scene: moving it while it stands in view would make it vanish.
+void move_turkey(Game_play* play) {
+    const u8 st = raw_status(mEvMN_TURKEY_EVENT);
+    if (!(st & mEv_STATUS_TALKED) || !(st & mEv_STATUS_PLACED) || (st & mEv_STATUS_OVER)) return;
+    if (Actor_info_fgName_search(&play->actor_info, mEvMN_TURKEY_NPC, ACTOR_PART_NPC) != nullptr) return;
+    for (const mEvMN_layout_row& r : mEvMN_layout) {
+        if (r.event != mEvMN_TURKEY_EVENT || r.kind != mEvMN_ROW_NPC || r.name != mEvMN_TURKEY_NPC) continue;
+        mEv_place* p = mEv_get_common_place(mEvMN_TURKEY_EVENT, place_id(r));
+        s32 bx, bz;
+        // With no other block to hide in it stays where it is.
+        if (p != nullptr && free_block(true, &bx, &bz)) {
+            p->block_x = bx;
+            p->block_z = bz;
+            p->unit_x = r.unit_x & 15;
+            p->unit_z = r.unit_z & 15;
+        }
+    }
+    clear_status(mEvMN_TURKEY_EVENT, mEv_STATUS_TALKED);
+    common_data.event.turkey_met = 0;
 }
 
 void take_structures(s32 type) {
@@ -234,6 +295,18 @@ bool block_shown(Game_play* play, s32 bx, s32 bz) {
     return mFI_SeamlessNear(bx, bz) != 0;
 }
 
+// The returning villager comes while its record's dates allow and the
+// current player has not talked to it; it wears that villager's looks. A
+// record naming no villager (a card's bytes) makes nothing.
+bool regist_returning_villager() {
+    mGH_check_delete();
+    if (!mGH_check_birth()) return false;
+    const u16 who = common_data.save.save.return_animal.npc_id;
+    if (who < 0xE000 || who > 0xEFFF) return false;
+    if (mNpc_GetSameMaskNpc(mEvMN_RETURN_NPC) != nullptr) return true;
+    return mNpc_RegistMaskNpc(mEvMN_RETURN_NPC, who, 0) != 0;
+}
+
 void spawn_characters(Game_play* play) {
     Npc_clip* clip = static_cast<Npc_clip*>(CLIP(CLIP_NPC));
     if (clip == nullptr || clip->setupActor_proc == nullptr) return;
@@ -247,6 +320,7 @@ void spawn_characters(Game_play* play) {
         if (p.unit_x < 0 || p.unit_x > 15 || p.unit_z < 0 || p.unit_z > 15) continue;
         if (Actor_info_fgName_search(&play->actor_info, p.actor_name, ACTOR_PART_NPC) != nullptr) continue;
         if (p.actor_name == 0xD075) regist_mask_maskcat();
+        if (p.actor_name == mEvMN_RETURN_NPC && !regist_returning_villager()) continue;
         clip->setupActor_proc(play, p.actor_name, -1, -1, 0, p.block_x, p.block_z, p.unit_x, p.unit_z);
     }
 }
@@ -342,6 +416,7 @@ void mEvMN_run(Game_play_event*) {
             place_event(play, type);
         }
     });
+    move_turkey(play);
     spawn_characters(play);
 }
 
@@ -361,32 +436,17 @@ void gohome_mask_start(void) {
     if (mMC_check_birth_day()) {
         who = 0xD075;
     } else if (mGH_check_birth()) {
-        who = 0xD077;
+        who = mEvMN_RETURN_NPC;
     } else if (mMC_check_birth()) {
         who = 0xD075;
     }
     if (who == 0) return;
     // A free block: the first town block that no event place uses and that
     // is not the one the player stands in.
-    Event_Manager_clip* clip = the_clip();
-    for (s32 z = 1; z <= 6; z++) {
-        for (s32 x = 1; x <= 5; x++) {
-            if (!mFI_BlockCheck(x, z)) continue;
-            if (clip != nullptr && clip->play != nullptr && clip->play->block_table.block_x == x &&
-                clip->play->block_table.block_z == z) {
-                continue;
-            }
-            bool used = false;
-            for (s32 i = 0; i < mEv_PLACE_NUM; i++) {
-                const mEv_place& p = common_data.event.places[i];
-                used = used || ((common_data.event.place_mask & (1u << i)) && p.block_x == x && p.block_z == z);
-            }
-            if (used) continue;
-            if (mEv_place* p = mEv_reserve_common_place(115, 0)) {
-                *p = {115, 0, {0, 0}, z, x, 8, 8, who, {}};
-            }
-            return;
-        }
+    s32 x, z;
+    if (!free_block(false, &x, &z)) return;
+    if (mEv_place* p = mEv_reserve_common_place(115, 0)) {
+        *p = {115, 0, {0, 0}, z, x, 8, 8, who, {}};
     }
 }
 

@@ -18,6 +18,7 @@ enum {
     mEvMN_SITE_EVENT_BLOCK = 0,  // the town block with kind flag 0x8000
     mEvMN_SITE_FREE = 1,         // the event's place of id 81, else the first reserve plot
     mEvMN_SITE_FIXED = 2,        // the row's block
+    mEvMN_SITE_HIDE = 3,         // a town block no event place uses, out of the player's sight
 };
 
 // One row of the layout table (the disc's table replaces these rows).
@@ -36,6 +37,12 @@ struct mEvMN_layout_row {
 static_assert(sizeof(mEvMN_layout_row) == 12, "layout rows are 12 bytes");
 enum { mEvMN_LAYOUT_NUM = 32 };
 extern mEvMN_layout_row mEvMN_layout[mEvMN_LAYOUT_NUM];
+
+// The hiding turkey: its event and NPC id.
+#define mEvMN_TURKEY_EVENT 108
+#define mEvMN_TURKEY_NPC 0xD08D
+// The returning villager's NPC id; it wears the looks of the villager who moved away.
+#define mEvMN_RETURN_NPC 0xD077
 
 // The place id an event's free site is kept under (the visitors' id).
 #define mEvMN_FREE_SITE_ID 81

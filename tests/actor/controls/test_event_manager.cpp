@@ -9,6 +9,7 @@
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
+#include "field/m_field_info.h"
 #include "frame/m_common_data.h"
 #include "player_records/m_home.h"
 #include "villagers/m_npc.h"
@@ -319,6 +320,136 @@ TEST_F(EventManagerTest, PlacesFromCardsOutsideTheBlockMakeNoCharacter) {
         EXPECT_TRUE(NpcLog::ids.empty()) << b.ux << "," << b.uz;
         mEv_clear_common_place(kEvent, 40);
     }
+}
+
+// Records the characters asked for without making them, so every case of a
+// table starts with none standing.
+struct AskLog {
+    static inline std::vector<u16> ids;
+    static s32 setup(Game_play*, u16 id, s32, s16, s16, s32, s32, s32, s32) {
+        ids.push_back(id);
+        return 1;
+    }
+};
+
+TEST_F(EventManagerTest, ReturningVillagerComesAsItsVillagerWhileAllowed) {
+    npc_clip_.setupActor_proc = AskLog::setup;
+    make_manager();
+    struct Case {
+        const char* what;
+        u16 npc_id;
+        u8 talk_bits;
+        lbRTC_time moved;
+        bool comes;
+    };
+    const lbRTC_time recent = at(2026, 1, 9, 10);
+    const Case cases[] = {
+        {"nobody talked yet", 0xE010, 0, recent, true},
+        {"another player talked", 0xE010, 2, recent, true},
+        {"this player talked", 0xE010, 1, recent, false},
+        {"moved out too long ago", 0xE010, 0, at(2025, 11, 1, 10), false},
+        {"moved out after today", 0xE010, 0, at(2026, 2, 1, 10), false},
+        {"no villager", 0, 0, recent, false},
+        {"a card naming no villager", 0x8001, 0, recent, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AskLog::ids.clear();
+        mNpc_ClearMaskNpc();
+        std::memset(&common_data.event, 0, sizeof(common_data.event));
+        common_data.event.today[0] = {115, mEv_STATUS_RUN, 0xFFFFFFu, 0};
+        common_data.event.today_count = 1;
+        mEv_place* p = mEv_reserve_common_place(115, 0);
+        ASSERT_NE(nullptr, p);
+        *p = {115, 0, {0, 0}, 2, 2, 8, 8, 0xD077, {}};
+        common_data.save.save.return_animal = {c.npc_id, c.talk_bits, 0, c.moved};
+        mEvMN_run(&play_->event);
+        mEvMN_run(&play_->event);
+        Mask_npc* m = mNpc_GetSameMaskNpc(0xD077);
+        if (c.comes) {
+            EXPECT_EQ(std::vector<u16>({0xD077, 0xD077}), AskLog::ids);
+            ASSERT_NE(nullptr, m);
+            EXPECT_EQ(c.npc_id, m->animal_id);
+            EXPECT_EQ(m->animal.cloth, m->cloth) << "in the villager's own clothes";
+            EXPECT_EQ(nullptr, mNpc_GetSameMaskNpc(0xD075));
+        } else {
+            EXPECT_TRUE(AskLog::ids.empty());
+            EXPECT_EQ(nullptr, m);
+        }
+    }
+
+    // The visit starts in a block other than the player's.
+    mMC_mask_cat_init();
+    std::memset(&common_data.event, 0, sizeof(common_data.event));
+    common_data.save.save.return_animal = {0xE010, 0, 0, recent};
+    play_->block_table.block_x = 1;
+    play_->block_table.block_z = 1;
+    gohome_mask_start();
+    const mEv_place* start = mEv_get_common_place(115, 0);
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ(0xD077, start->actor_name);
+    EXPECT_FALSE(start->block_x == 1 && start->block_z == 1);
+    EXPECT_EQ(1, mFI_BlockCheck(start->block_x, start->block_z));
+
+    std::memset(&common_data.save.save.return_animal, 0, sizeof(common_data.save.save.return_animal));
+    mNpc_ClearMaskNpc();
+}
+
+TEST_F(EventManagerTest, TurkeyHidesOutOfSightAndMovesOnAfterAMeeting) {
+    mEvMN_layout[3] = {mEvMN_TURKEY_EVENT, mEvMN_ROW_NPC, mEvMN_SITE_HIDE, 0, 0, 6, 9, 0, mEvMN_TURKEY_NPC, 0};
+    make_manager();
+    common_data.event.today[0] = {mEvMN_TURKEY_EVENT, mEv_STATUS_RUN, 0xFFFFFFu, 0};
+    common_data.event.today_count = 1;
+    common_data.event.turkey_met = 1;  // left from an earlier day
+    auto turkey = [] { return mEv_get_common_place(mEvMN_TURKEY_EVENT, 3); };
+    auto st = [] { return common_data.event.today[0].status; };
+
+    mEvMN_run(&play_->event);
+    ASSERT_NE(nullptr, turkey());
+    EXPECT_EQ(0, common_data.event.turkey_met);
+    s32 bx = turkey()->block_x, bz = turkey()->block_z;
+    EXPECT_FALSE(bx == 2 && bz == 2) << "not where the player stands";
+    EXPECT_EQ(0, mFI_SeamlessNear(bx, bz)) << "nor in sight";
+    EXPECT_EQ(6, turkey()->unit_x);
+    EXPECT_EQ(9, turkey()->unit_z);
+    EXPECT_EQ(mEvMN_TURKEY_NPC, turkey()->actor_name);
+    EXPECT_TRUE(NpcLog::ids.empty());
+
+    // The player finds it: it is made, meets the player, and while it stands
+    // in view it stays where it is.
+    play_->block_table.block_x = bx;
+    play_->block_table.block_z = bz;
+    mEvMN_run(&play_->event);
+    EXPECT_EQ(std::vector<u16>({mEvMN_TURKEY_NPC}), NpcLog::ids);
+    Actor* a = find(mEvMN_TURKEY_NPC, ACTOR_PART_NPC);
+    ASSERT_NE(nullptr, a);
+    common_data.event.today[0].status |= mEv_STATUS_TALKED;
+    common_data.event.turkey_met = 1;
+    mEvMN_run(&play_->event);
+    EXPECT_EQ(bx, turkey()->block_x);
+    EXPECT_EQ(bz, turkey()->block_z);
+    EXPECT_EQ(1, common_data.event.turkey_met);
+    EXPECT_TRUE(st() & mEv_STATUS_TALKED);
+
+    // Once it has left the scene it hides in another block out of sight.
+    Actor_delete(a);
+    Actor_info_call_actor(play(), info());
+    ASSERT_EQ(nullptr, find(mEvMN_TURKEY_NPC, ACTOR_PART_NPC));
+    mEvMN_run(&play_->event);
+    EXPECT_FALSE(turkey()->block_x == bx && turkey()->block_z == bz);
+    EXPECT_EQ(0, mFI_SeamlessNear(turkey()->block_x, turkey()->block_z));
+    EXPECT_EQ(6, turkey()->unit_x);
+    EXPECT_EQ(9, turkey()->unit_z);
+    EXPECT_EQ(0, common_data.event.turkey_met);
+    EXPECT_FALSE(st() & mEv_STATUS_TALKED);
+    EXPECT_TRUE(st() & mEv_STATUS_PLACED);
+
+    // A meeting on a finished event moves nothing: the event is taken away.
+    common_data.event.today[0].status |= mEv_STATUS_TALKED | mEv_STATUS_OVER;
+    common_data.event.turkey_met = 1;
+    mEvMN_run(&play_->event);
+    EXPECT_EQ(1, common_data.event.turkey_met);
+    EXPECT_EQ(nullptr, turkey()) << "the finished event takes its place away";
 }
 
 }  // namespace
