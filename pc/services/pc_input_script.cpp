@@ -31,6 +31,9 @@ u32 s_frame = 0;
 s32 s_last = -1;
 s32 s_fast = 0;
 s32 s_click_pending = 0;
+// Where the pending click lands: the window system's own pointer position
+// follows the warp only when its motion arrives, which a busy machine delays.
+s32 s_click_x = 0, s_click_y = 0;
 s32 s_axis_rest = -1;  // a PAD axis pushed at the last step, returned to rest at this one
 
 // Walking state shared by every SEEK.
@@ -618,19 +621,19 @@ void push_click(f32 x, f32 y) {
     e.motion.x = px;
     e.motion.y = py;
     SDL_PushEvent(&e);
+    s_click_x = px;
+    s_click_y = py;
     s_click_pending = 1;
 }
 
 void push_click_button() {
     s_click_pending = 0;
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
     SDL_Event e{};
     e.button.windowID = window_id();
     e.button.button = SDL_BUTTON_LEFT;
     e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
+    e.button.x = s_click_x;
+    e.button.y = s_click_y;
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.state = SDL_PRESSED;
     SDL_PushEvent(&e);
