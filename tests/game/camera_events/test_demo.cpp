@@ -6,7 +6,7 @@
 // strings and the demo clip.
 #include "camera_scene.h"
 
-#include "../../static/Kervane/heap_arena.h"
+#include "msg_rig.h"
 #include "../../static/Kervane/map_disc.h"
 #include "Kervane/ZKernel/ZKRAram.h"
 #include "Kervane/ZKernel/ZKRAramStream.h"
@@ -373,43 +373,14 @@ class DemoTalk : public DemoTest {
 protected:
     void SetUp() override {
         DemoTest::SetUp();
-        arena.root->becomeSystemHeap();
-        ASSERT_NE(ZKRAram::create(0x100000, 0x200000, 8, 8, 8), nullptr);
-        ZKRFileLoader::sCurrentVolume = nullptr;
-        mMsg_data_clear();
-        map_disc::reset_disc();
-        ASSERT_EQ(pi_test::run_tool("make_msg_archive.py", {"arc", "--disc", "game.iso"}), 0);
-        ASSERT_EQ(pc_disc_init(), 1);
-        testing::internal::CaptureStdout();
-        onHeap([] {
-            ZW_Init2();
-            ZW_Init3();
-            ZW_Init4();
-        });
-        testing::internal::GetCapturedStdout();
-        mMsg_aram_init2();
-        mMsg_aram_init();
-        mMsg_ct(nullptr);
-        w = mMsg_Get_base_window_p();
+        w = rig.open();
+        ASSERT_FALSE(HasFailure());
     }
     void TearDown() override {
-        mMsg_request_main_forceoff();
-        onHeap([] { ZW_Cleanup(); });
-        delete ZKRAram::sAramObject;
-        delete ZKRAramStream::sAramStreamObject;
-        delete ZKRDecomp::sDecompObject;
-        ZKRDecomp::sDecompObject = nullptr;
-        map_disc::close_disc();
-        mMsg_data_clear();
+        rig.close();
         DemoTest::TearDown();
     }
-    void onHeap(const std::function<void()>& f) {
-        ZKRHeap::sCurrentHeap = arena.root;
-        f();
-        ZKRHeap::sCurrentHeap = nullptr;
-    }
-    pi_test::ScratchDir dir;
-    heap_test::RootArena arena{0x800000};
+    MsgRig rig;
 };
 
 TEST_F(DemoTalk, EveryTalkKindFromRequestToEnd) {
