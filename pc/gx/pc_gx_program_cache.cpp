@@ -9,6 +9,7 @@
 // new file. A record whose checksum fails ends the readable part: a flipped
 // configuration byte must not hand a program to another configuration.
 #include "pc_main.h"
+#include "pc_gx_cache_bytes.h"
 #include "pc_gx_shader_internal.h"
 #include "pc_shader_sources.h"
 
@@ -21,6 +22,10 @@
 #include <cstring>
 
 namespace {
+
+using pc_gx_cache::fnv_bytes;
+using pc_gx_cache::get_u32;
+using pc_gx_cache::put_u32;
 
 constexpr u32 kMagic = 0x31435847;  // "GXC1"
 constexpr u32 kLayoutVersion = 2;
@@ -35,24 +40,9 @@ constexpr const char* kPath = "shader_cache/opengl.bin";
 FILE* s_file = nullptr;
 long s_end = 0;  // where the next record goes: the end of the last whole record
 
-u32 fnv_bytes(u32 h, const void* data, size_t n) {
-    const u8* p = static_cast<const u8*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
-    return h;
-}
-
 // A string with its terminating zero; a string the driver does not give is
 // left out.
 u32 fnv_string(u32 h, const char* s) { return s ? fnv_bytes(h, s, std::strlen(s) + 1) : h; }
-
-void put_u32(u8* p, u32 v) {
-    p[0] = (u8)v;
-    p[1] = (u8)(v >> 8);
-    p[2] = (u8)(v >> 16);
-    p[3] = (u8)(v >> 24);
-}
-
-u32 get_u32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
 
 u32 cache_key() {
     u8 head[8];

@@ -8,6 +8,7 @@
 // count, then records of the scene number, the configuration words and a
 // checksum of both. Loading stops at the first record whose checksum fails
 // and cuts the file there, so appends line up again.
+#include "pc_gx_cache_bytes.h"
 #include "pc_gx_config.h"
 #include "pc_gx_state.h"
 #include "pc_gfx_backend.h"
@@ -21,6 +22,9 @@
 #include <cstring>
 
 namespace {
+
+using pc_gx_cache::get_u32;
+using pc_gx_cache::put_u32;
 
 constexpr u32 kMagic = 0x31535847;  // "GXS1"
 constexpr const char* kDir = "shader_cache";
@@ -44,11 +48,7 @@ bool s_loaded = false;
 s32 s_scene = -1;
 bool s_fresh = false;  // the scene has drawn nothing yet
 
-u32 checksum(const u8* p, size_t n) {
-    u32 h = 0x811C9DC5u;
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
-    return h;
-}
+u32 checksum(const u8* p, size_t n) { return pc_gx_cache::fnv_bytes(pc_gx_cache::kFnvStart, p, n); }
 
 u32 slot_hash(s32 scene, u32 hash) { return (hash ^ ((u32)scene * 0x9E3779B1u)) & (u32)(kIndexSlots - 1); }
 
@@ -80,15 +80,6 @@ s32 add(s32 scene, const PCGXConfig* cfg) {
     s_index[free_slot] = (s16)s_count++;
     return 1;
 }
-
-void put_u32(u8* p, u32 v) {
-    p[0] = (u8)v;
-    p[1] = (u8)(v >> 8);
-    p[2] = (u8)(v >> 16);
-    p[3] = (u8)(v >> 24);
-}
-
-u32 get_u32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
 
 void encode(u8* rec, s32 scene, const PCGXConfig* cfg) {
     put_u32(rec, (u32)scene);
