@@ -211,14 +211,15 @@ void walk_common(Npc_actor* npc, s32 phase, bool run) {
         }
         const f32 dx = x - npc->actor.world.position.x;
         const f32 dz = z - npc->actor.world.position.z;
-        if (std::sqrt(dx * dx + dz * dz) <= stop_distance(npc) || ++npc->action_timer > WALK_GIVE_UP) {
+        const f32 dist = std::sqrt(dx * dx + dz * dz);
+        if (dist <= stop_distance(npc) || ++npc->action_timer > WALK_GIVE_UP) {
             stand(npc);
             npc->action_step = 255;
             return;
         }
         face_point(npc, x, z);
         // Close by, a walker heads straight in rather than circling the point.
-        if (std::sqrt(dx * dx + dz * dz) < 40.0f) npc->actor.world.angle.y = npc->target_angle;
+        if (dist < 40.0f) npc->actor.world.angle.y = npc->target_angle;
         return;
     }
     }
