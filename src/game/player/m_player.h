@@ -189,6 +189,13 @@ struct Player_main_wade {
     xyz_t end_pos;
     f32 timer;
 };
+// Relax_rod: a bee or mosquito reaching a player who waits for a bite sets
+// these instead of starting its own action; the rod reacts to them. They lead
+// the record because the sting requests write them without knowing the rest.
+struct Player_main_relax_rod {
+    s32 stung_bee;
+    s32 stung_mosquito;
+};
 // Takeout_item, Putin_item: the request they stepped in front of, whole.
 struct Player_main_item_inout {
     Player_request_record saved;
@@ -201,6 +208,7 @@ union Player_main_data {
     Player_main_wait wait;
     Player_main_wade wade;
     Player_main_pass pass;
+    Player_main_relax_rod relax_rod;
     u8 bytes[128];
 };
 
