@@ -1,0 +1,148 @@
+// Frames and sound pinned to the values the core produced when it stepped
+// every unit dot by dot and cycle by cycle: the faster drawing, memory and
+// sound paths must not change a single pixel or sample. Each cartridge runs
+// a fixed number of frames; the figure is one FNV-1a hash over every
+// frame's picture, its samples and its CPU cycle count.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <string>
+
+#include "apu.h"
+#include "asm_cart.h"
+#include "kestro_test_util.h"
+#include "pi_test.h"
+
+namespace {
+
+using kestro_test::Asm;
+
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void add(const void* data, size_t n) {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < n; i++) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    }
+};
+
+// Every channel of the sound unit sounding, its registers rewritten while it
+// plays: an enveloped pulse sweeping down, a looping pulse sweeping up, the
+// triangle, the noise in both modes, a looping sample read from the code
+// itself, the frame counter switched between its modes, and the status read
+// back every time round the main loop.
+std::vector<uint8_t> allChannelsCartridge() {
+    Asm a(0xE000);
+    kestro_test::powerOnStart(a);
+    const uint8_t regs[][2] = {{0x15, 0x1F}, {0x00, 0x84}, {0x01, 0x9A}, {0x02, 0x80}, {0x03, 0x11},
+                               {0x04, 0x7F}, {0x05, 0xA1}, {0x06, 0x40}, {0x07, 0x02}, {0x08, 0xC0},
+                               {0x0A, 0x60}, {0x0B, 0x01}, {0x0C, 0x1A}, {0x0E, 0x05}, {0x0F, 0x08},
+                               {0x10, 0x4F}, {0x11, 0x40}, {0x12, 0x80}, {0x13, 0x10}, {0x15, 0x1F}};
+    for (const auto& r : regs) {
+        a.lda(r[1]);
+        a.sta(static_cast<uint16_t>(0x4000 + r[0]));
+    }
+    a.lda(0x80);
+    a.sta(0x2000);
+    a.lda(0x1E);
+    a.sta(0x2001);
+    a.label("main");
+    a.b({0xE6, 0x10, 0xA5, 0x10});  // INC $10 LDA $10
+    a.sta(0x4006);
+    a.b({0x29, 0x8F});  // AND #$8F
+    a.sta(0x400E);
+    a.abs(0xAD, 0x4015);  // LDA $4015
+    a.b({0x85, 0x11});    // STA $11
+    a.jmp("main");
+
+    a.label("nmi");
+    a.b({0x48, 0xE6, 0x21, 0xA5, 0x21});  // PHA INC $21 LDA $21
+    a.sta(0x4002);
+    a.b({0x29, 0x80, 0x09, 0x40});  // AND #$80 ORA #$40
+    a.sta(0x4017);
+    a.b({0xA5, 0x21, 0x29, 0x0F});  // LDA $21 AND #$0F
+    a.branch(0xD0, "quiet");
+    a.lda(0x11);
+    a.sta(0x4003);
+    a.sta(0x400F);
+    a.sta(0x400B);
+    a.label("quiet");
+    a.b({0x68, 0x40});  // PLA RTI
+    a.label("irq");
+    a.b({0x40});
+    if (!a.link()) return {};
+    return kestro_test::cartridgeImage(a, 8, 0x01, 0x00, [](uint32_t i) { return static_cast<uint8_t>(i * 53 ^ (i >> 2)); });
+}
+
+// Runs `frames` frames the way the headless machine does, folding each
+// frame's picture, samples and cycle count into one hash.
+uint64_t runHash(const std::vector<uint8_t>& image, int frames) {
+    kestro_test::Machine m;
+    if (!m.load(image)) return 0;
+    Fnv f;
+    for (int n = 0; n < frames; n++) {
+        uint64_t cycles = 0;
+        for (;;) {
+            if (!cpuCycle()) return 0;
+            ppuCycle();
+            apuCycle();
+            mapperCycle();
+            cycles++;
+            if (ppuDrawDone()) break;
+            if (cycles > 60000) return 0;
+        }
+        const uint32_t bytes = apuGetBufSize();
+        f.add(&bytes, sizeof(bytes));
+        f.add(apuGetBuf(), bytes);
+        apuUpdate();
+        f.add(&cycles, sizeof(cycles));
+        f.add(textureImage, sizeof(textureImage));
+    }
+    return f.h;
+}
+
+struct Pin {
+    const char* name;
+    const char* rom;  // under the test ROM folder; null for a generated cartridge
+    std::vector<uint8_t> (*make)();
+    int frames;
+    uint64_t hash;
+};
+
+void PrintTo(const Pin& p, std::ostream* os) { *os << p.name; }
+
+class FramePinTest : public ::testing::TestWithParam<Pin> {};
+
+TEST_P(FramePinTest, PictureAndSoundUnchanged) {
+    const Pin& p = GetParam();
+    std::vector<uint8_t> image = p.rom ? kestro_test::readFile(pi_test::testroms_dir() + "/" + p.rom) : p.make();
+    ASSERT_FALSE(image.empty()) << p.name;
+    const uint64_t h = runHash(image, p.frames);
+    EXPECT_EQ(h, p.hash) << p.name << " now hashes to 0x" << std::hex << h;
+}
+
+// The pinned sound run is only worth its hash while every channel is
+// sounding at its end (the main loop keeps the last status read in $11).
+TEST(FramePin, AllChannelsCartridgeKeepsEveryChannelSounding) {
+    ASSERT_NE(runHash(allChannelsCartridge(), 150), 0u);
+    EXPECT_EQ(Main_Mem[0x11] & 0x1F, 0x1F);
+    EXPECT_GT(Main_Mem[0x21], 140);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carts, FramePinTest,
+    ::testing::Values(Pin{"busy_board4", nullptr, kestro_test::busyCartridge, 90, 0xecc4008fff4fce79ull},
+                      Pin{"all_channels", nullptr, allChannelsCartridge, 150, 0x2b793980d9b62308ull},
+                      Pin{"sprite_hit_basics", "sprite_hit_tests_2005.10.05/01.basics.nes", nullptr, 60, 0x19779a1f49de862bull},
+                      Pin{"sprite_hit_double_height", "sprite_hit_tests_2005.10.05/08.double_height.nes", nullptr, 60, 0x8e382c866b04df54ull},
+                      Pin{"sprite_hit_timing_order", "sprite_hit_tests_2005.10.05/10.timing_order.nes", nullptr, 90, 0x1f91b7e263a717d1ull},
+                      Pin{"palette_ram", "blargg_ppu_tests_2005.09.15b/palette_ram.nes", nullptr, 40, 0xcc5992b807aaae7bull},
+                      Pin{"nmi_timing", "ppu_vbl_nmi/rom_singles/05-nmi_timing.nes", nullptr, 90, 0x48732a3877f2c41cull},
+                      Pin{"apu_jitter", "apu_test/rom_singles/4-jitter.nes", nullptr, 60, 0xef7cea8cd624ed65ull},
+                      Pin{"apu_dmc_basics", "apu_test/rom_singles/7-dmc_basics.nes", nullptr, 60, 0x5ae731d891e98ebaull},
+                      Pin{"apu_len_timing", "apu_test/rom_singles/5-len_timing.nes", nullptr, 90, 0x4dbb665965dc700dull}),
+    [](const testing::TestParamInfo<Pin>& i) { return std::string(i.param.name); });
+
+}  // namespace
