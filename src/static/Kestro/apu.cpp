@@ -245,6 +245,43 @@ static void apuFrameStep() {
 }
 
 // ---------------------------------------------------------------------------
+// Channel timers, stepped lazily
+//
+// A timer counts down once a cycle and, on passing zero, reloads and moves
+// its channel one step on. Nothing but the sample maker, the sweeps and the
+// registers see the timers, so they run `timerLag` cycles behind and are
+// brought up to date in one go before any of those looks at them. Each
+// catch-up does exactly what that many single steps would have done.
+
+// Steps one timer `n` cycles: returns how many times it passed zero.
+static inline uint32_t apuTimerAdvance(uint16_t* timer, uint32_t reload, uint32_t n) {
+    uint32_t t = *timer;
+    if (n <= t) {
+        *timer = static_cast<uint16_t>(t - n);
+        return 0;
+    }
+    n -= t + 1;  // the first pass through zero
+    const uint32_t period = reload + 1;
+    const uint32_t more = n / period;
+    *timer = static_cast<uint16_t>(reload - n % period);
+    return 1 + more;
+}
+
+void apuCatchUpTimers() {
+    const uint32_t n = apu.timerLag;
+    if (!n) return;
+    apu.timerLag = 0;
+    apu.p1Pos = static_cast<uint8_t>((apu.p1Pos + apuTimerAdvance(&apu.p1Timer, apu.p1Period * 2u + 1, n)) & 7);
+    apu.p2Pos = static_cast<uint8_t>((apu.p2Pos + apuTimerAdvance(&apu.p2Timer, apu.p2Period * 2u + 1, n)) & 7);
+    apu.triPos = static_cast<uint8_t>((apu.triPos + apuTimerAdvance(&apu.triTimer, apu.triPeriod, n)) & 31);
+    for (uint32_t k = apuTimerAdvance(&apu.noiseTimer, apu.noisePeriod, n); k; k--) {
+        unsigned s = apu.noiseShift;
+        unsigned fb = (s ^ (s >> (apu.noiseMode ? 6 : 1))) & 1;
+        apu.noiseShift = static_cast<uint16_t>((s >> 1) | (fb << 14));
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The cycle
 
 static inline uint8_t apuEnvVol(const apuEnvelope& e) { return e.constVol ? e.vol : e.decay; }
@@ -307,36 +344,15 @@ static void apuMakeSample() {
 }
 
 void apuCycle() {
-    if ((apu.sampleCtr & 7) == 0) apuMakeSample();
+    if ((apu.sampleCtr & 7) == 0) {
+        apuCatchUpTimers();
+        apuMakeSample();
+    }
     apu.sampleCtr++;
 
-    // Channel timers.
-    if (apu.p1Timer == 0) {
-        apu.p1Timer = static_cast<uint16_t>(apu.p1Period * 2 + 1);
-        apu.p1Pos = (apu.p1Pos + 1) & 7;
-    } else {
-        apu.p1Timer--;
-    }
-    if (apu.p2Timer == 0) {
-        apu.p2Timer = static_cast<uint16_t>(apu.p2Period * 2 + 1);
-        apu.p2Pos = (apu.p2Pos + 1) & 7;
-    } else {
-        apu.p2Timer--;
-    }
-    if (apu.triTimer == 0) {
-        apu.triPos = (apu.triPos + 1) & 31;
-        apu.triTimer = apu.triPeriod;
-    } else {
-        apu.triTimer--;
-    }
-    if (apu.noiseTimer == 0) {
-        apu.noiseTimer = apu.noisePeriod;
-        unsigned s = apu.noiseShift;
-        unsigned fb = (s ^ (s >> (apu.noiseMode ? 6 : 1))) & 1;
-        apu.noiseShift = static_cast<uint16_t>((s >> 1) | (fb << 14));
-    } else {
-        apu.noiseTimer--;
-    }
+    // The channel timers are owed this cycle; they are paid when something
+    // looks at them.
+    apu.timerLag++;
 
     // Sample channel output unit.
     if (apu.dmcTimer == 0) {
@@ -393,6 +409,8 @@ void apuCycle() {
         apu.modePos = apu.modePos >= 5 ? 0 : apu.modePos + 1;
         const uint16_t* tbl = apu.modeCurCtr ? apu.mode5Ctr : apu.mode4Ctr;
         apu.modeCtr = static_cast<uint16_t>(tbl[apu.modePos] - 1);
+        // A sweep may change a period the owed timer steps reload with.
+        apuCatchUpTimers();
         apuFrameStep();
     }
 }
@@ -440,11 +458,13 @@ void apuSetReg01(uint16_t, uint8_t v) {
     apuSweepCtrl(&apu.p1Sweep, apu.p1Period, v);
 }
 void apuSetReg02(uint16_t, uint8_t v) {
+    apuCatchUpTimers();
     apu.reg[0x02] = v;
     apu.p1Period = static_cast<uint16_t>((apu.p1Period & 0x700) | v);
     apuSweepTarget(&apu.p1Sweep, apu.p1Period);
 }
 void apuSetReg03(uint16_t, uint8_t v) {
+    apuCatchUpTimers();
     apu.reg[0x03] = v;
     apu.p1Pos = 0;
     if (apu.reg[0x15] & 1) apu.p1Len = lengthLookupTbl[v >> 3];
@@ -461,11 +481,13 @@ void apuSetReg05(uint16_t, uint8_t v) {
     apuSweepCtrl(&apu.p2Sweep, apu.p2Period, v);
 }
 void apuSetReg06(uint16_t, uint8_t v) {
+    apuCatchUpTimers();
     apu.reg[0x06] = v;
     apu.p2Period = static_cast<uint16_t>((apu.p2Period & 0x700) | v);
     apuSweepTarget(&apu.p2Sweep, apu.p2Period);
 }
 void apuSetReg07(uint16_t, uint8_t v) {
+    apuCatchUpTimers();
     apu.reg[0x07] = v;
     apu.p2Pos = 0;
     if (apu.reg[0x15] & 2) apu.p2Len = lengthLookupTbl[v >> 3];
@@ -479,10 +501,12 @@ void apuSetReg08(uint16_t, uint8_t v) {
     apu.triLinReload = v & 0x7F;
 }
 void apuSetReg0A(uint16_t, uint8_t v) {
+    apuCatchUpTimers();
     apu.reg[0x0A] = v;
     apu.triPeriod = static_cast<uint16_t>((apu.triPeriod & 0x700) | v);
 }
 void apuSetReg0B(uint16_t, uint8_t v) {
+    apuCatchUpTimers();
     apu.reg[0x0B] = v;
     if (apu.reg[0x15] & 4) apu.triLen = lengthLookupTbl[v >> 3];
     apu.triLinReloadFlag = 1;
@@ -496,6 +520,7 @@ void apuSetReg0C(uint16_t, uint8_t v) {
     apu.noiseEnv.vol = v & 15;
 }
 void apuSetReg0E(uint16_t, uint8_t v) {
+    apuCatchUpTimers();
     apu.reg[0x0E] = v;
     apu.noiseMode = v >> 7;
     apu.noisePeriod = static_cast<uint16_t>(apu.noisePeriodTbl[v & 15] - 1);

@@ -78,6 +78,7 @@ struct APU {
     const uint8_t* p2Seq;
     const uint8_t* lengthTbl;
     const uint8_t* triSeqTbl;
+    uint32_t timerLag;            // cycles the channel timers are behind
 };
 
 extern APU apu;
@@ -103,6 +104,9 @@ void apuWriteDMCBuf(uint8_t value);
 uint8_t* apuGetBuf();
 uint32_t apuGetBufSize();
 bool apuUpdate();
+
+// Brings the channel timers up to the current cycle (they are stepped lazily).
+void apuCatchUpTimers();
 
 // One envelope clock (also used by the PMX5 chip's pulses).
 void doEnvelopeLogic(apuEnvelope* env);
