@@ -84,6 +84,7 @@ static void ppuBuildTileTbl() {
 static inline void ppuRefreshPalIdx(int j) {
     uint8_t mask = (ppu.PPUMASK & 1) ? 0x30 : 0x3F;
     ppu.palIdx[j] = static_cast<uint16_t>(((ppu.PPUMASK << 1) & 0x1C0) | (ppu.PALRAM[j] & mask));
+    ppu.palColour[j] = ppu.colourTbl[ppu.palIdx[j]];
 }
 
 static void ppuRefreshAllPalIdx() {
@@ -434,20 +435,41 @@ static inline void ppuRenderFetch(uint16_t dot, uint16_t line) {
 // ---------------------------------------------------------------------------
 // Pixel output
 
-static inline void ppuOutputPixel(uint16_t x) {
-    uint8_t bg = ppu.bgEnabled ? ppu.ring[(ppu.fineX + x) & 15] : 0;
-    uint8_t spr = ppu.spriteLine[x];
-    uint8_t pixel = bg;
-    if (ppu.sprEnabled && (spr & 0x80)) {
-        if (bg) {
-            if ((spr & 0x20) && x < 255) ppu.PPUSTATUS |= 0x40;
-            if (!(spr & 0x40)) pixel = spr & 0x1F;
-        } else {
-            pixel = spr & 0x1F;
+// Pixels of a line with rendering on are drawn in spans, not one per dot:
+// what decides a pixel (the background ring, fine X, the enables, the sprite
+// line, the palette) only changes at a tile load, at dots 0 and 8 and through
+// a register, so the pixels owed since the last such change are drawn just
+// before it, all with the state they would have seen dot by dot.
+static void ppuDrawSpan(unsigned from, unsigned to) {
+    uint16_t* out = textureImage + ppu.line * 256;
+    const unsigned fx = ppu.fineX;
+    const bool bgOn = ppu.bgEnabled, sprOn = ppu.sprEnabled;
+    for (unsigned x = from; x < to; x++) {
+        uint8_t bg = bgOn ? ppu.ring[(fx + x) & 15] : 0;
+        uint8_t spr = ppu.spriteLine[x];
+        uint8_t pixel = bg;
+        if (sprOn && (spr & 0x80)) {
+            if (bg) {
+                if ((spr & 0x20) && x < 255) ppu.PPUSTATUS |= 0x40;
+                if (!(spr & 0x40)) pixel = spr & 0x1F;
+            } else {
+                pixel = spr & 0x1F;
+            }
         }
+        ppu.spriteLine[x] = 0;
+        out[x] = ppu.palColour[pixel & 0x1F];
     }
-    ppu.spriteLine[x] = 0;
-    textureImage[ppu.line * 256 + x] = ppu.colourTbl[ppu.palIdx[pixel & 0x1F]];
+}
+
+// Draws the pixels owed on a visible line with rendering on: those of the
+// dots run so far (the dot index there is the next dot).
+static inline void ppuFlushPixels() {
+    if (ppu.dotIdx >= DOT_VIS_IDLE) return;
+    const unsigned end = ppu.dotIdx < 256 ? ppu.dotIdx : 256;
+    if (ppu.drawnX < end) {
+        ppuDrawSpan(ppu.drawnX, end);
+        ppu.drawnX = static_cast<uint16_t>(end);
+    }
 }
 
 static inline void ppuSetEnables(bool clip) {
@@ -486,6 +508,7 @@ static void ppuEndLine() {
     if (ppu.ntsc && next == ppu.preRenderLine && ppu.OAMADDR >= 8 && (ppu.PPUMASK & 0x18))
         memcpy(ppu.OAM, ppu.OAM + (ppu.OAMADDR & 0xF8), 8);
     ppu.line = next;
+    ppu.drawnX = 0;
     ppu.sprite0Next = 0;
     ppu.OAMADDRstart = 0;
     ppu.OAM2idx = 0;
@@ -516,6 +539,7 @@ static inline void ppuDot() {
     uint16_t idx = ppu.dotIdx;
     if (idx < DOT_VIS_IDLE) {
         uint16_t dot = idx;
+        if ((dot & 7) == 0 && dot <= 256) ppuFlushPixels();
         if (dot == 0) ppuSetEnables(true);
         else if (dot == 8) ppuSetEnables(false);
         ppuRenderFetch(dot, ppu.line);
@@ -526,7 +550,6 @@ static inline void ppuDot() {
             else if (dot & 1) ppu.spriteEval(ppu.line);
             else ppu.oamLatch = ppu.OAM[(ppu.OAMADDR + ppu.spriteM) & 0xFF];
         }
-        if (dot < 256) ppuOutputPixel(dot);
         if (dot == 340) ppuEndLine();
         else ppu.dotIdx++;
         return;
@@ -650,6 +673,8 @@ static inline void ppuStepV() {
 }
 
 void ppuSet8(uint16_t address, uint8_t value) {
+    // Every register can change what the owed pixels look like.
+    ppuFlushPixels();
     ppu.ioLatch = value;
     switch (address & 7) {
     case 0:
@@ -671,7 +696,11 @@ void ppuSet8(uint16_t address, uint8_t value) {
         if (changed & 0xE1) ppuRefreshAllPalIdx();
         if (!(value & 0x18)) ppuInFrame = 0;
         ppu.dotIdx = ppuSetDotType(ppu.dotIdx, ppu.line);
-        if (ppu.dotIdx < DOT_VIS_IDLE) ppuSetEnables(ppu.dotIdx < 8);
+        if (ppu.dotIdx < DOT_VIS_IDLE) {
+            ppuSetEnables(ppu.dotIdx < 8);
+            // Turned on mid-line: the dots before were drawn as they ran.
+            ppu.drawnX = ppu.dotIdx < 256 ? ppu.dotIdx : 256;
+        }
         break;
     }
     case 2:
@@ -713,6 +742,8 @@ void ppuSet8(uint16_t address, uint8_t value) {
 }
 
 uint8_t ppuGet8(uint16_t address) {
+    // The sprite-0 hit of an owed pixel must be in the status it reads.
+    ppuFlushPixels();
     uint8_t r;
     switch (address & 7) {
     case 2: {

@@ -15,6 +15,7 @@ struct PPU {
     uint16_t colourTbl[512];      // (emphasis * 64 + colour) -> 16-bit pixel
     uint8_t tileTbl[1024][4];     // (attribute * 256 + pattern byte) -> 4 pixels
     uint16_t palIdx[32];          // palette RAM slot -> colour table index
+    uint16_t palColour[32];       // palette RAM slot -> 16-bit pixel
     uint16_t ntOffset[4];         // offsets of the four logical name tables
     uint8_t* ntPtr[4];
     uint8_t VRAM[4096];           // name-table RAM
@@ -62,6 +63,7 @@ struct PPU {
     uint8_t bgEnabled;            // background shown at the current dot
     uint8_t sprEnabled;           // sprites shown at the current dot
     uint8_t ntsc;                 // copy OAM row at the pre-render line
+    uint16_t drawnX;              // pixels of the line before this one are in the picture
 };
 
 extern PPU ppu;
