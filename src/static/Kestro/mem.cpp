@@ -27,15 +27,23 @@ void memInit() {
     memset(Main_Mem, 0, sizeof(Main_Mem));
 }
 
-uint8_t memGet8(uint16_t address) {
-    uint8_t v = memGet8ptr[address](address);
-    memLastVal = v;
-    return v;
+const uint8_t* memReadPage[256];
+memGet8Func memReadPageFn[256];
+uint8_t* memWritePage[256];
+memSet8Func memWritePageFn[256];
+
+void memMapReadPages(uint8_t firstPage, unsigned count, memGet8Func handler, const uint8_t* base) {
+    for (unsigned i = 0; i < count && firstPage + i < 256; i++) {
+        memReadPage[firstPage + i] = base + i * 256;
+        memReadPageFn[firstPage + i] = handler;
+    }
 }
 
-void memSet8(uint16_t address, uint8_t value) {
-    memSet8ptr[address](address, value);
-    memLastVal = value;
+void memMapWritePages(uint8_t firstPage, unsigned count, memSet8Func handler, uint8_t* base) {
+    for (unsigned i = 0; i < count && firstPage + i < 256; i++) {
+        memWritePage[firstPage + i] = base + i * 256;
+        memWritePageFn[firstPage + i] = handler;
+    }
 }
 
 uint8_t memPPUGet8(uint16_t address) { return memPPUGet8ptr[address & 0x3FFF](address & 0x3FFF); }
@@ -71,6 +79,16 @@ void memInitGetSetPointers() {
     for (uint32_t a = 0; a < 0x2000; a++) {
         memGet8ptr[a] = memGet8MainMem;
         memSet8ptr[a] = memSet8MainMem;
+    }
+    // No page is plain until its owner says so; work RAM is, mirrored four
+    // times.
+    for (unsigned p = 0; p < 256; p++) {
+        memReadPageFn[p] = nullptr;
+        memWritePageFn[p] = nullptr;
+    }
+    for (unsigned m = 0; m < 4; m++) {
+        memMapReadPages(static_cast<uint8_t>(m * 8), 8, memGet8MainMem, Main_Mem);
+        memMapWritePages(static_cast<uint8_t>(m * 8), 8, memSet8MainMem, Main_Mem);
     }
     for (uint32_t a = 0x2000; a < 0x4000; a++) {
         memGet8ptr[a] = ppuGet8;

@@ -23,9 +23,39 @@ extern uint8_t memLastVal;
 extern memSet8Func memSet8_4000_1[32];
 extern memSet8Func memSet8_4000_2[32];
 
+// Page table of plain memory: a 256-byte CPU page whose handler only reads
+// or writes one array (work RAM, a PRG-ROM window, PRG-RAM) is reached
+// straight through a pointer. Each entry names the handler it stands for
+// and is used only while the address's handler still is that one, so a
+// board or test that installs another handler is never bypassed; the owner
+// of the array moves the pointer whenever it remaps the window.
+extern const uint8_t* memReadPage[256];
+extern memGet8Func memReadPageFn[256];
+extern uint8_t* memWritePage[256];
+extern memSet8Func memWritePageFn[256];
+// Points `count` pages from `firstPage` at base, base + 256, ... for handler.
+void memMapReadPages(uint8_t firstPage, unsigned count, memGet8Func handler, const uint8_t* base);
+void memMapWritePages(uint8_t firstPage, unsigned count, memSet8Func handler, uint8_t* base);
+
 void memInit();
-uint8_t memGet8(uint16_t address);
-void memSet8(uint16_t address, uint8_t value);
+
+inline uint8_t memGet8(uint16_t address) {
+    const unsigned page = address >> 8;
+    const memGet8Func h = memGet8ptr[address];
+    const uint8_t v = h == memReadPageFn[page] ? memReadPage[page][address & 0xFF] : h(address);
+    memLastVal = v;
+    return v;
+}
+
+inline void memSet8(uint16_t address, uint8_t value) {
+    const unsigned page = address >> 8;
+    const memSet8Func h = memSet8ptr[address];
+    if (h == memWritePageFn[page])
+        memWritePage[page][address & 0xFF] = value;
+    else
+        h(address, value);
+    memLastVal = value;
+}
 uint8_t memPPUGet8(uint16_t address);
 void memPPUSet8(uint16_t address, uint8_t value);
 uint8_t* memGetMainMem();

@@ -57,10 +57,25 @@ void setAll(bankWindows<N>& w) {
 
 // ---- PRG-ROM -------------------------------------------------------------
 
+static void prg32MapPages();
+extern const memGet8Func prg4Get[8];
+extern const memGet8Func prg8Get[4];
+extern const memGet8Func prg16Get[2];
+static void prg4MapPages() {
+    for (int n = 0; n < 8; n++) memMapReadPages(0x80 + n * 0x10, 0x10, prg4Get[n], prg4.slot[n]);
+}
+static void prg8MapPages() {
+    for (int n = 0; n < 4; n++) memMapReadPages(0x80 + n * 0x20, 0x20, prg8Get[n], prg8.slot[n]);
+}
+static void prg16MapPages() {
+    for (int n = 0; n < 2; n++) memMapReadPages(0x80 + n * 0x40, 0x40, prg16Get[n], prg16.slot[n]);
+}
+
 void prg4init(uint8_t* rom, uint32_t size) {
     prg4.base = paddedImage(padPrg4, rom, size, 0x1000);
     prg4.mask = mapperGetAndValue(size);
     setAll(prg4);
+    prg4MapPages();
     kestro_log("Using Common PRG ROM (%iKB Total) 4KB Banks\n", (int)(size >> 10));
 }
 
@@ -68,6 +83,7 @@ void prg8init(uint8_t* rom, uint32_t size) {
     prg8.base = paddedImage(padPrg8, rom, size, 0x2000);
     prg8.mask = mapperGetAndValue(size);
     setAll(prg8);
+    prg8MapPages();
     kestro_log("Using Common PRG ROM (%iKB Total) 8KB Banks\n", (int)(size >> 10));
 }
 
@@ -75,6 +91,7 @@ void prg16init(uint8_t* rom, uint32_t size) {
     prg16.base = paddedImage(padPrg16, rom, size, 0x4000);
     prg16.mask = mapperGetAndValue(size);
     setAll(prg16);
+    prg16MapPages();
     if (prg16.mask == 0x3FFF)
         kestro_log("Using Common PRG ROM Fixed 16KB Bank\n");
     else
@@ -85,6 +102,7 @@ void prg32init(uint8_t* rom, uint32_t size) {
     prg32.base = paddedImage(padPrg32, rom, size, 0x8000);
     prg32.mask = mapperGetAndValue(size);
     setAll(prg32);
+    prg32MapPages();
     if (prg32.mask == 0x3FFF)
         kestro_log("Using Common PRG ROM Fixed 16KB Bank\n");
     else if (prg32.mask == 0x7FFF)
@@ -117,23 +135,45 @@ uint8_t prg32_16GetROM0(uint16_t a) { return prg32.base[a & 0x3FFF]; }
 // Banks are whole windows: an offset inside a bank (a board's "last bank" of
 // a PRG shorter than its window, or not a whole number of windows) is taken
 // down to the start of its window, so a window never reaches past the image.
+// A PRG window's pages in the memory map's page table follow its bank.
+#define SET_PRG_BANK(set, n, window)                                                      \
+    void set##setBank##n(uint32_t offset) {                                               \
+        set.slot[n] = set.base + (offset & set.mask & ~(window##u - 1));                  \
+        memMapReadPages(0x80 + n * (window >> 8), window >> 8, set##GetROM##n, set.slot[n]); \
+    }
+SET_PRG_BANK(prg4, 0, 0x1000)
+SET_PRG_BANK(prg4, 1, 0x1000)
+SET_PRG_BANK(prg4, 2, 0x1000)
+SET_PRG_BANK(prg4, 3, 0x1000)
+SET_PRG_BANK(prg4, 4, 0x1000)
+SET_PRG_BANK(prg4, 5, 0x1000)
+SET_PRG_BANK(prg4, 6, 0x1000)
+SET_PRG_BANK(prg4, 7, 0x1000)
+SET_PRG_BANK(prg8, 0, 0x2000)
+SET_PRG_BANK(prg8, 1, 0x2000)
+SET_PRG_BANK(prg8, 2, 0x2000)
+SET_PRG_BANK(prg8, 3, 0x2000)
+SET_PRG_BANK(prg16, 0, 0x4000)
+SET_PRG_BANK(prg16, 1, 0x4000)
+#undef SET_PRG_BANK
+
+// A 16 KB image in the 32 KB window shows twice.
+static void prg32MapPages() {
+    if (prg32.mask == 0x3FFF) {
+        memMapReadPages(0x80, 0x40, prg32_16GetROM0, prg32.base);
+        memMapReadPages(0xC0, 0x40, prg32_16GetROM0, prg32.base);
+    } else {
+        memMapReadPages(0x80, 0x80, prg32GetROM0, prg32.slot[0]);
+    }
+}
+
+void prg32setBank0(uint32_t offset) {
+    prg32.slot[0] = prg32.base + (offset & prg32.mask & ~(0x8000u - 1));
+    prg32MapPages();
+}
+
 #define SET_BANK(set, n, window) \
     void set##setBank##n(uint32_t offset) { set.slot[n] = set.base + (offset & set.mask & ~(window##u - 1)); }
-SET_BANK(prg4, 0, 0x1000)
-SET_BANK(prg4, 1, 0x1000)
-SET_BANK(prg4, 2, 0x1000)
-SET_BANK(prg4, 3, 0x1000)
-SET_BANK(prg4, 4, 0x1000)
-SET_BANK(prg4, 5, 0x1000)
-SET_BANK(prg4, 6, 0x1000)
-SET_BANK(prg4, 7, 0x1000)
-SET_BANK(prg8, 0, 0x2000)
-SET_BANK(prg8, 1, 0x2000)
-SET_BANK(prg8, 2, 0x2000)
-SET_BANK(prg8, 3, 0x2000)
-SET_BANK(prg16, 0, 0x4000)
-SET_BANK(prg16, 1, 0x4000)
-SET_BANK(prg32, 0, 0x8000)
 SET_BANK(chr1, 0, 0x400)
 SET_BANK(chr1, 1, 0x400)
 SET_BANK(chr1, 2, 0x400)
@@ -151,10 +191,10 @@ SET_BANK(chr4, 1, 0x1000)
 SET_BANK(chr8, 0, 0x2000)
 #undef SET_BANK
 
-static const memGet8Func prg4Get[8] = {prg4GetROM0, prg4GetROM1, prg4GetROM2, prg4GetROM3,
+const memGet8Func prg4Get[8] = {prg4GetROM0, prg4GetROM1, prg4GetROM2, prg4GetROM3,
                                        prg4GetROM4, prg4GetROM5, prg4GetROM6, prg4GetROM7};
-static const memGet8Func prg8Get[4] = {prg8GetROM0, prg8GetROM1, prg8GetROM2, prg8GetROM3};
-static const memGet8Func prg16Get[2] = {prg16GetROM0, prg16GetROM1};
+const memGet8Func prg8Get[4] = {prg8GetROM0, prg8GetROM1, prg8GetROM2, prg8GetROM3};
+const memGet8Func prg16Get[2] = {prg16GetROM0, prg16GetROM1};
 
 void prg4initGet8(uint16_t address) {
     if (address & 0x8000) memInitMapperGetPointer(address, prg4Get[(address >> 12) & 7]);
@@ -173,6 +213,8 @@ void prg32initGet8(uint16_t address) {
 
 void prgRAM8init(uint8_t* ram) {
     prgRAM8 = ram;
+    memMapReadPages(0x60, 0x20, prgRAM8get8, ram);
+    memMapWritePages(0x60, 0x20, prgRAM8set8, ram);
     kestro_log("Using Common PRG RAM Fixed 8KB Bank\n");
 }
 
