@@ -463,13 +463,16 @@ static void ppuDrawSpan(unsigned from, unsigned to) {
 
 // Draws the pixels owed on a visible line with rendering on: those of the
 // dots run so far (the dot index there is the next dot).
-static inline void ppuFlushPixels() {
-    if (ppu.dotIdx >= DOT_VIS_IDLE) return;
-    const unsigned end = ppu.dotIdx < 256 ? ppu.dotIdx : 256;
+static inline void ppuFlushPixelsTo(uint16_t nextDot) {
+    const unsigned end = nextDot < 256 ? nextDot : 256;
     if (ppu.drawnX < end) {
         ppuDrawSpan(ppu.drawnX, end);
         ppu.drawnX = static_cast<uint16_t>(end);
     }
+}
+
+static inline void ppuFlushPixels() {
+    if (ppu.dotIdx < DOT_VIS_IDLE) ppuFlushPixelsTo(ppu.dotIdx);
 }
 
 static inline void ppuSetEnables(bool clip) {
@@ -496,7 +499,8 @@ uint16_t ppuSetDotType(uint16_t dotIdx, uint16_t line) {
     return static_cast<uint16_t>(base + dot);
 }
 
-static void ppuEndLine() {
+// Moves to the next line; returns its first dot index.
+static uint16_t ppuEndLine() {
     if (ppu.line == 240) {
         ppu.frameDone = 1;
         ppuInFrame = 0;
@@ -514,6 +518,7 @@ static void ppuEndLine() {
     ppu.OAM2idx = 0;
     ppu.oamLatch = 0xFF;
     ppu.dotIdx = ppuSetDotType(0, next);
+    return ppu.dotIdx;
 }
 
 static inline void ppuClearOAM2Dot(uint16_t dot) {
@@ -534,12 +539,13 @@ static inline void ppuPreRenderFlags(uint16_t dot) {
     else if (dot == 7) ppu.nmiFlag = 0;
 }
 
-// One dot of the line kind the dot index names.
-static inline void ppuDot() {
-    uint16_t idx = ppu.dotIdx;
+// One dot of the line kind the dot index names; returns the next index.
+// The index lives in a register for the whole call of ppuCycle: nothing the
+// dot calls (board fetch handlers included) looks at it.
+static inline uint16_t ppuDot(uint16_t idx) {
     if (idx < DOT_VIS_IDLE) {
         uint16_t dot = idx;
-        if ((dot & 7) == 0 && dot <= 256) ppuFlushPixels();
+        if ((dot & 7) == 0 && dot <= 256) ppuFlushPixelsTo(dot);
         if (dot == 0) ppuSetEnables(true);
         else if (dot == 8) ppuSetEnables(false);
         ppuRenderFetch(dot, ppu.line);
@@ -550,9 +556,8 @@ static inline void ppuDot() {
             else if (dot & 1) ppu.spriteEval(ppu.line);
             else ppu.oamLatch = ppu.OAM[(ppu.OAMADDR + ppu.spriteM) & 0xFF];
         }
-        if (dot == 340) ppuEndLine();
-        else ppu.dotIdx++;
-        return;
+        if (dot == 340) return ppuEndLine();
+        return static_cast<uint16_t>(idx + 1);
     }
     if (idx < DOT_PRE_RENDER) {
         uint16_t dot = idx - DOT_VIS_IDLE;
@@ -565,9 +570,8 @@ static inline void ppuDot() {
         } else if (dot == 256) {
             ppu.spriteFetch = ppu.OAM2;
         }
-        if (dot == 340) ppuEndLine();
-        else ppu.dotIdx++;
-        return;
+        if (dot == 340) return ppuEndLine();
+        return static_cast<uint16_t>(idx + 1);
     }
     if (idx < DOT_PRE_IDLE) {
         uint16_t dot = idx - DOT_PRE_RENDER;
@@ -579,22 +583,17 @@ static inline void ppuDot() {
         if (dot >= 279 && dot <= 303) ppu.v = static_cast<uint16_t>((ppu.v & 0x041F) | (ppu.t & 0xFBE0));
         if (dot == 339) {
             ppu.oddFrame ^= 1;
-            if (ppu.ppuOddArr[ppu.oddFrame] == 1 && (ppu.PPUMASK & 0x08)) {
-                ppuEndLine();
-                return;
-            }
+            if (ppu.ppuOddArr[ppu.oddFrame] == 1 && (ppu.PPUMASK & 0x08)) return ppuEndLine();
         }
-        if (dot == 340) ppuEndLine();
-        else ppu.dotIdx++;
-        return;
+        if (dot == 340) return ppuEndLine();
+        return static_cast<uint16_t>(idx + 1);
     }
     if (idx < DOT_VBL_START) {
         uint16_t dot = idx - DOT_PRE_IDLE;
         ppuPreRenderFlags(dot);
         if (dot == 339) ppu.oddFrame ^= 1;
-        if (dot == 340) ppuEndLine();
-        else ppu.dotIdx++;
-        return;
+        if (dot == 340) return ppuEndLine();
+        return static_cast<uint16_t>(idx + 1);
     }
     if (idx < DOT_OTHER) {
         uint16_t dot = idx - DOT_VBL_START;
@@ -616,12 +615,11 @@ static inline void ppuDot() {
         default:
             break;
         }
-        if (dot == 340) ppuEndLine();
-        else ppu.dotIdx++;
-        return;
+        if (dot == 340) return ppuEndLine();
+        return static_cast<uint16_t>(idx + 1);
     }
-    if (idx == DOT_OTHER + 340) ppuEndLine();
-    else ppu.dotIdx++;
+    if (idx == DOT_OTHER + 340) return ppuEndLine();
+    return static_cast<uint16_t>(idx + 1);
 }
 
 void ppuCycle() {
@@ -631,13 +629,15 @@ void ppuCycle() {
     // The pattern is five 3-bit groups; rotating by one group keeps the
     // count per call at 3 for $36DB.
     ppu.dotPattern = static_cast<uint16_t>(((ppu.dotPattern >> 3) | ((ppu.dotPattern & 7) << 12)) & 0x7FFF);
+    uint16_t idx = ppu.dotIdx;
     for (unsigned i = 0; i < n; i++) {
-        if (ppu.dotIdx > DOT_LAST) {
-            for (; i < n; i++) kestro_log("PPU: Unhandled dot %i!\n", ppu.dotIdx);
-            return;
+        if (idx > DOT_LAST) {
+            for (; i < n; i++) kestro_log("PPU: Unhandled dot %i!\n", idx);
+            break;
         }
-        ppuDot();
+        idx = ppuDot(idx);
     }
+    ppu.dotIdx = idx;
 }
 
 bool ppuDrawDone() {
