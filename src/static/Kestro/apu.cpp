@@ -203,7 +203,7 @@ static void apuClockEnvelopes() {
     if (!apu.triHalt) apu.triLinReloadFlag = 0;
 }
 
-static void apuFrameStep() {
+[[gnu::noinline]] static void apuFrameStep() {
     if (apu.modeCurCtr == 0) {
         switch (apu.modePos) {
         case 0:
@@ -343,11 +343,15 @@ static void apuMakeSample() {
     }
 }
 
+// Kept out of line: it runs one cycle in eight, and inlined it would make
+// every cycle pay for its registers.
+[[gnu::noinline]] static void apuSampleDue() {
+    apuCatchUpTimers();
+    apuMakeSample();
+}
+
 void apuCycle() {
-    if ((apu.sampleCtr & 7) == 0) {
-        apuCatchUpTimers();
-        apuMakeSample();
-    }
+    if ((apu.sampleCtr & 7) == 0) apuSampleDue();
     apu.sampleCtr++;
 
     // The channel timers are owed this cycle; they are paid when something

@@ -46,9 +46,6 @@ void memMapWritePages(uint8_t firstPage, unsigned count, memSet8Func handler, ui
     }
 }
 
-uint8_t memPPUGet8(uint16_t address) { return memPPUGet8ptr[address & 0x3FFF](address & 0x3FFF); }
-
-void memPPUSet8(uint16_t address, uint8_t value) { memPPUSet8ptr[address & 0x3FFF](address & 0x3FFF, value); }
 
 uint8_t* memGetMainMem() { return Main_Mem; }
 

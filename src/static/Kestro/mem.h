@@ -56,8 +56,8 @@ inline void memSet8(uint16_t address, uint8_t value) {
         h(address, value);
     memLastVal = value;
 }
-uint8_t memPPUGet8(uint16_t address);
-void memPPUSet8(uint16_t address, uint8_t value);
+inline uint8_t memPPUGet8(uint16_t address) { return memPPUGet8ptr[address & 0x3FFF](address & 0x3FFF); }
+inline void memPPUSet8(uint16_t address, uint8_t value) { memPPUSet8ptr[address & 0x3FFF](address & 0x3FFF, value); }
 uint8_t* memGetMainMem();
 
 // Fills all four tables with the console's own devices (no board yet).

@@ -445,6 +445,16 @@ static void ppuDrawSpan(unsigned from, unsigned to) {
     const unsigned fx = ppu.fineX;
     const bool bgOn = ppu.bgEnabled, sprOn = ppu.sprEnabled;
     for (unsigned x = from; x < to; x++) {
+        // A whole tile with no sprite pixel is background only.
+        if ((x & 7) == 0 && x + 8 <= to) {
+            uint64_t sprites;
+            memcpy(&sprites, ppu.spriteLine + x, sizeof(sprites));
+            if (!sprites) {
+                for (unsigned k = 0; k < 8; k++) out[x + k] = ppu.palColour[bgOn ? ppu.ring[(fx + x + k) & 15] : 0];
+                x += 7;
+                continue;
+            }
+        }
         uint8_t bg = bgOn ? ppu.ring[(fx + x) & 15] : 0;
         uint8_t spr = ppu.spriteLine[x];
         uint8_t pixel = bg;
