@@ -31,8 +31,9 @@ struct Fnv {
 // Every channel of the sound unit sounding, its registers rewritten while it
 // plays: an enveloped pulse sweeping down, a looping pulse sweeping up, the
 // triangle, the noise in both modes, a looping sample read from the code
-// itself, the frame counter switched between its modes, and the status read
-// back every time round the main loop.
+// itself, the frame counter switched between its modes; every time round the
+// main loop the periods of pulse 2, the triangle and the noise are rewritten
+// (restarting pulse 2) and the status is read back.
 std::vector<uint8_t> allChannelsCartridge() {
     Asm a(0xE000);
     kestro_test::powerOnStart(a);
@@ -53,6 +54,8 @@ std::vector<uint8_t> allChannelsCartridge() {
     a.sta(0x4006);
     a.b({0x29, 0x8F});  // AND #$8F
     a.sta(0x400E);
+    a.sta(0x400B);
+    a.sta(0x4007);
     a.abs(0xAD, 0x4015);  // LDA $4015
     a.b({0x85, 0x11});    // STA $11
     a.jmp("main");
@@ -134,7 +137,7 @@ TEST(FramePin, AllChannelsCartridgeKeepsEveryChannelSounding) {
 INSTANTIATE_TEST_SUITE_P(
     Carts, FramePinTest,
     ::testing::Values(Pin{"busy_board4", nullptr, kestro_test::busyCartridge, 90, 0xecc4008fff4fce79ull},
-                      Pin{"all_channels", nullptr, allChannelsCartridge, 150, 0x2b793980d9b62308ull},
+                      Pin{"all_channels", nullptr, allChannelsCartridge, 150, 0xbd6d01e205a4d720ull},
                       Pin{"sprite_hit_basics", "sprite_hit_tests_2005.10.05/01.basics.nes", nullptr, 60, 0x19779a1f49de862bull},
                       Pin{"sprite_hit_double_height", "sprite_hit_tests_2005.10.05/08.double_height.nes", nullptr, 60, 0x8e382c866b04df54ull},
                       Pin{"sprite_hit_timing_order", "sprite_hit_tests_2005.10.05/10.timing_order.nes", nullptr, 90, 0x1f91b7e263a717d1ull},
