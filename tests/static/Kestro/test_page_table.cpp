@@ -34,6 +34,9 @@ TEST_P(PageTable, PrgPagesFollowBanksAndMatchTheirHandlers) {
     memInitGetSetPointers();
     c.init(rom.data(), c.romSize);
     for (uint32_t a = 0x8000; a < 0x10000; a++) c.install(static_cast<uint16_t>(a));
+    // Fast from the start, before any bank is chosen.
+    for (unsigned p = 0x80; p < 0x100; p++)
+        ASSERT_EQ(memReadPageFn[p], memGet8ptr[p << 8]) << c.name << " page " << std::hex << p;
     // Two rounds of bank changes: the pages must follow each one.
     for (uint32_t round = 0; round < 2; round++) {
         for (size_t n = 0; n < c.banks.size(); n++)
