@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,13 +93,16 @@ TEST(MenuFontScale, EighthsRoundedUpToTheCap) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(gui::font_scale_for(c.scale), c.font) << c.scale;
 }
 
-// Every character beyond ASCII in a string of the menus' sources: the Korean
-// twins and marks the menus draw.
+// Every character beyond ASCII in a string of the menus' sources and the
+// autosave's notes: the Korean twins and marks the menus draw.
 std::set<unsigned> menu_text_characters() {
     std::set<unsigned> out;
-    for (const auto& entry : std::filesystem::directory_iterator(pi_test::source_dir() + "/pc/menus")) {
-        if (entry.path().extension() != ".cpp") continue;
-        std::ifstream in(entry.path());
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(pi_test::source_dir() + "/pc/menus"))
+        if (entry.path().extension() == ".cpp") files.push_back(entry.path());
+    files.push_back(pi_test::source_dir() + "/pc/services/pc_autosave.cpp");  // its notes
+    for (const auto& file : files) {
+        std::ifstream in(file);
         std::string line;
         while (std::getline(in, line)) {
             bool inside = false;
