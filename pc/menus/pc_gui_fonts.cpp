@@ -89,7 +89,6 @@ void read_font(FontFile* f, int probe, const char* without) {
     if (f->read) return;
     f->read = true;
     const std::string path = font_dir() + f->name;
-    f->data.clear();
     if (FILE* in = pc_fopen_regular(path.c_str(), "rb")) {
         unsigned char buf[65536];
         size_t n;
