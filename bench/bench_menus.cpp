@@ -1,8 +1,8 @@
 // The menu layer's cost, without a window: a video frame with nothing shown
 // (no ImGui frame is made), one frame of the settings page (counters: its
-// vertices and draw calls), building the font atlas at start and restyling on
-// a scale change, and the minimap: building its vertices and decoding its
-// tile atlas after the town's tiles changed. Beside them, in the same run, one
+// vertices and draw calls), baking the menu fonts' atlas at start and on a
+// scale change, restyling on a scale change, and the minimap: building its
+// vertices and decoding its tile atlas after the town's tiles changed. Beside them, in the same run, one
 // game frame to weigh them against: the submenu layer's frame with the
 // inventory open, resting, on a small play scene.
 #include "frame/brevik.h"
@@ -74,21 +74,25 @@ void settings_page(benchmark::State& state) {
 }
 BENCHMARK(settings_page)->Arg(0)->Arg(2)->Arg(3);
 
+// The menu fonts the build made, baked at a font scale (per cent): 100 at
+// start in a 1280 x 720 window, 150 after a change to the cap. Counters: the
+// atlas's size.
 void font_atlas_build(benchmark::State& state) {
+    gui::set_font_dir(PI_MENU_FONT_DIR);
+    const float pixels = gui::kFontPixels * static_cast<float>(state.range(0)) / 100.0f;
+    int w = 0, h = 0;
     for (auto _ : state) {
         ImFontAtlas atlas;
-        ImFontConfig cfg;
-        cfg.SizePixels = 20.0f;
-        cfg.OversampleH = 2;
-        cfg.OversampleV = 1;
-        atlas.AddFontDefault(&cfg);
+        if (!gui::load_fonts(&atlas, pixels)) state.SkipWithError("the menu fonts were not found");
         unsigned char* px;
-        int w, h;
         atlas.GetTexDataAsRGBA32(&px, &w, &h);
         benchmark::DoNotOptimize(px);
     }
+    state.counters["atlas_width"] = w;
+    state.counters["atlas_height"] = h;
+    gui::set_font_dir(nullptr);
 }
-BENCHMARK(font_atlas_build);
+BENCHMARK(font_atlas_build)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 
 void restyle_on_scale_change(benchmark::State& state) {
     Context ctx;

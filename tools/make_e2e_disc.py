@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds the end-to-end run's fixture for one build of the program: a
 synthetic game disc whose main executable carries the data objects the boot,
-the trademark scene and the title demo read, and the relocation map that
-copies them into that build.
+the trademark scene and the title demo read (and distinct acre tiles for the
+town map), and the relocation map that copies them into that build.
 
     make_e2e_disc.py PROGRAM ISO MAP [--nm NM]
 
@@ -208,6 +208,29 @@ def objects():
     return out
 
 
+def minimap_tile(k):
+    """The k-th acre tile of the town map: 32 x 32 pixels of 4-bit indexes in
+    8 x 8 blocks (32 bytes each, rows of four bytes, the left pixel in the
+    high nibble). A ground of index 1 + k % 15 with a four-row band of
+    another index at rows 4 * (k // 15): no two of the first 75 are alike."""
+    ground = 1 + k % 15
+    band = 15 - k % 15 if 15 - k % 15 != ground else 0
+    band_top = 4 * (k // 15)
+    out = bytearray(512)
+    for y in range(32):
+        index = band if band_top <= y < band_top + 4 else ground
+        for x in range(0, 32, 2):
+            out[((y // 8 * 4 + x // 8) * 8 + y % 8) * 4 + x % 8 // 2] = index << 4 | index
+    return bytes(out)
+
+
+def minimap_tiles(symbols):
+    """The town map's acre tiles the program declares (kan_tizu_*_TA_tex_txt),
+    each a distinct tile, by name order; copied raw (bytes of 4-bit pixels)."""
+    names = sorted(n for n in symbols if n.startswith("kan_tizu_") and n.endswith("_TA_tex_txt"))
+    return [(name, minimap_tile(k), None) for k, name in enumerate(names)]
+
+
 def read_symbols(program, nm="nm"):
     """Defined symbols of the program: name -> (address, size)."""
     try:
@@ -250,7 +273,7 @@ def layout(objs, symbols):
 def build(program, nm="nm", objs=None):
     """(disc image, relocation map) for the program."""
     symbols = read_symbols(program, nm)
-    section, records = layout(objects() if objs is None else objs, symbols)
+    section, records = layout(objects() + minimap_tiles(symbols) if objs is None else objs, symbols)
     anchor = symbols[ANCHOR][0]
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]

@@ -33,6 +33,26 @@ void apply_scale(void);
 void build_base_style(ImGuiStyle* style);
 ImVec4 Vec(u32 packed);
 
+// ---- fonts
+// The atlas is baked at 20 pixels times the font scale: the menu scale
+// rounded up to eighths (a window being resized rebakes now and then, not
+// every frame), at most 1.5, where the atlas of both fonts reaches
+// 2048 x 4096; FontGlobalScale makes up the rest.
+constexpr float kFontPixels = 20.0f;
+constexpr float kFontScaleCap = 1.5f;
+float font_scale_for(float scale);
+// Where the fonts are read from (null: fonts/ beside the program); the next
+// load reads them again.
+void set_font_dir(const char* dir);
+// Adds the menu font at that size with the Japanese font merged into it, or
+// ImGui's own font when the menu font cannot be read (said once on standard
+// error); true when the menu font is in.
+bool load_fonts(ImFontAtlas* atlas, float pixels);
+// The layer's own atlas: baked at start, rebaked when the font scale moves,
+// its texture renewed; FontGlobalScale set for the menu scale.
+void start_fonts(float scale);
+void fonts_for_scale(float scale);
+
 constexpr u32 ColAccent = 0xFF5CA84C;
 constexpr u32 ColText = 0xFF2A3B4A;
 constexpr u32 ColMuted = 0xFF667B8A;

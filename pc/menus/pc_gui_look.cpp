@@ -131,8 +131,7 @@ void apply_scale(void) {
     ImGuiStyle st = s_base_style;
     st.ScaleAllSizes(want);
     ImGui::GetStyle() = st;
-    // One atlas at the base size; the font grows with the scale.
-    ImGui::GetIO().FontGlobalScale = want;
+    fonts_for_scale(want);
     s_style_scale = want;
     g_scale = want;
 }
@@ -174,14 +173,8 @@ bool init(void) {
     }
     io.ImeSetInputScreenPosFn = set_ime_pos;
     pc_gui_render_init();
-    // ImGui's own font: the menus' texts are drawn in it at 20 pixels.
-    ImFontConfig cfg;
-    cfg.SizePixels = 20.0f;
-    cfg.OversampleH = 2;
-    cfg.OversampleV = 1;
-    io.Fonts->AddFontDefault(&cfg);
     // The atlas and its texture before the first frame, which needs them.
-    update_texture(io.Fonts);
+    start_fonts(wanted_scale(g_pc_window_w, g_pc_window_h, g_pc_settings.ui_scale));
     build_base_style(&s_base_style);
     s_style_scale = 0.0f;
     apply_scale();

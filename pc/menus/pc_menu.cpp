@@ -710,7 +710,11 @@ static void about_tab(void) {
     Heading(T("Credits", "만든 사람들"));
     Help(T("Game code, platform layer and 8-bit emulator: the Pellavine Ivra developers.",
            "게임 코드, 플랫폼 계층, 8비트 에뮬레이터: Pellavine Ivra 개발자들."));
-    Help(T("Menus: Dear ImGui (MIT licence) with its built-in font.", "메뉴: Dear ImGui (MIT 라이선스)와 그 내장 글꼴."));
+    Help(T("Menus: Dear ImGui (MIT licence).", "메뉴: Dear ImGui (MIT 라이선스)."));
+    Help(T("Menu fonts: subsets of the system's Korean and Japanese Gothic fonts (SIL Open Font License 1.1, "
+           "IPA Font License 1.0); their licences are in fonts/FONT-LICENCES.txt beside the program.",
+           "메뉴 글꼴: 시스템의 한국어·일본어 고딕 글꼴의 일부 (SIL Open Font License 1.1, IPA Font License 1.0). "
+           "라이선스는 프로그램 옆 fonts/FONT-LICENCES.txt에 있습니다."));
     Help(T("HD texture decoders: the stb libraries (public domain).", "HD 텍스처 디코더: stb 라이브러리 (퍼블릭 도메인)."));
     Help(T("The game's name is a trademark of its maker; this program is an unofficial fan project.",
            "게임 이름은 그 제작사의 상표이며, 이 프로그램은 비공식 팬 프로젝트입니다."));

@@ -299,6 +299,7 @@ s32 s_map_open = 0;
 s32 s_toggle_request = 0;
 s32 s_map_held = 0;
 u32 s_close_until = 0;
+bool s_closing = false;  // s_close_until is a window still to come
 PCMinimapTown s_town = {};
 u32 s_tiles_hash = 0;
 s32 s_tiles_dirty = 0;
@@ -314,6 +315,7 @@ PCGfxUIVertex s_vertices[PC_MINIMAP_MAX_VERTICES];
 void pc_minimap_reset(void) {
     s_visible = s_map_open = s_toggle_request = s_map_held = 0;
     s_close_until = 0;
+    s_closing = false;
     s_town = PCMinimapTown{};
     s_tiles_hash = 0;
     s_tiles_dirty = 0;
@@ -363,13 +365,18 @@ s32 pc_minimap_touch(f32 x, f32 y) {
     return 0;
 }
 
-// Weak: the pad reader's tests put a recording one in its place.
-__attribute__((weak)) void pc_minimap_pad(s32 held, u16* buttons) {
+void pc_minimap_pad_read(s32 held, u16* buttons) {
     if (held && !s_map_held) s_toggle_request = 1;
     s_map_held = held != 0;
-    // Signed difference: the frame counter may wrap during a long run.
-    if (buttons && static_cast<s32>(s_close_until - pc_frame_counter) > 0) *buttons |= 0x0200;
+    // Signed difference: the frame counter may wrap during a long run. Once
+    // the window has passed it is closed for good, so neither the reset
+    // value nor an old one reads as a future frame near the wrap.
+    if (s_closing && static_cast<s32>(s_close_until - pc_frame_counter) <= 0) s_closing = false;
+    if (buttons && s_closing) *buttons |= 0x0200;
 }
+
+// Weak: the pad reader's tests put a recording one in its place.
+__attribute__((weak)) void pc_minimap_pad(s32 held, u16* buttons) { pc_minimap_pad_read(held, buttons); }
 
 // ---------------------------------------------------------------- the game
 
@@ -432,10 +439,12 @@ void pc_minimap_game_frame(Game* game) {
     s_toggle_request = 0;
     s_map_open = play && play->submenu.menu_kind == mSM_OVL_MAP && play->submenu.move_step == mSM_MOVE_PLAY;
     if (toggle && play && !g_pc_paused) {
-        if (s_map_open)
+        if (s_map_open) {
             s_close_until = pc_frame_counter + 3;
-        else
+            s_closing = true;
+        } else {
             open_map(play, player);
+        }
     }
     s_visible = g_pc_settings.minimap && play && shows_minimap(play, player);
     if (s_visible) read_town(play, player);

@@ -67,4 +67,7 @@ void pc_minimap_reset(void);
 
 void pc_minimap_game_frame(Game* game);
 s32 pc_minimap_map_open(void);
+// What the pad reader's pc_minimap_pad does: the map binding's press edge
+// asks for a toggle, and B is held while the map is being closed.
+void pc_minimap_pad_read(s32 held, u16* buttons);
 bool pc_minimap_at(f32 x, f32 y);

@@ -57,7 +57,8 @@ bool buffers() {
     return s_buf && s_file;
 }
 
-void notify(const char* text) { world().notify(text); }
+// Notes in the menus' language.
+void notify(const char* english, const char* korean) { world().notify(pc_gui_korean() ? korean : english); }
 
 bool quiet_place(Game_play* play, bool outdoors_only, bool by_hand) {
     const PCAutosaveWorld& w = world();
@@ -155,7 +156,8 @@ s32 save_now(Game_play* play, const char* label, bool by_hand, bool in_house) {
         }
         printf("[AUTOSAVE] %s: the town's first save (a new town file)\n", label);
         s_town_made = true;
-        notify("Autosave: the town is saved for the first time; it now saves by itself.");
+        notify("Autosave: the town is saved for the first time; it now saves by itself.",
+               "자동 저장: 마을을 처음으로 저장했습니다. 이제부터 자동으로 저장됩니다.");
         if (!w.snapshot(s_buf, play)) {
             s_last_ms = now();
             return 1;
@@ -184,16 +186,20 @@ void save_by_hand(Game_play* play) {
     if (quiet_place(play, false, true)) {
         const bool in_house = (world().field_id() & 0xF000) == 0x6000;
         const s32 r = save_now(play, "by hand", true, in_house);
-        notify(r == 1    ? "Saved."
-               : r == -1 ? "The game does not allow saving now. On the first day, saving starts once you have met a villager."
-                         : "Could not save.");
+        if (r == 1)
+            notify("Saved.", "저장했습니다.");
+        else if (r == -1)
+            notify("The game does not allow saving now. On the first day, saving starts once you have met a villager.",
+                   "지금은 게임이 저장을 허락하지 않습니다. 첫날에는 주민을 만난 뒤부터 저장할 수 있습니다.");
+        else
+            notify("Could not save.", "저장하지 못했습니다.");
         return;
     }
     switch (s_why) {
-    case 2: notify("Close the conversation or menu first, then save."); break;
-    case 3: notify("You cannot save on the island."); break;
-    case 4: notify("Finish what you are doing first, then save."); break;
-    default: notify("You cannot save right now."); break;
+    case 2: notify("Close the conversation or menu first, then save.", "대화나 메뉴를 먼저 닫은 뒤 저장하세요."); break;
+    case 3: notify("You cannot save on the island.", "섬에서는 저장할 수 없습니다."); break;
+    case 4: notify("Finish what you are doing first, then save.", "하던 일을 먼저 마친 뒤 저장하세요."); break;
+    default: notify("You cannot save right now.", "지금은 저장할 수 없습니다."); break;
     }
     printf("[AUTOSAVE] by hand: not now (%d)\n", s_why);
 }
@@ -217,7 +223,9 @@ bool first_save(Game_play* play) {
     if (r != 1) return true;
     printf("[AUTOSAVE] frame %u: the first save, %u frames after the villager\n", pc_frame_counter,
            pc_frame_counter - s_first_due_frame);
-    if (!s_town_made) notify("Autosave: saved for the first time; it now saves by itself.");
+    if (!s_town_made)
+        notify("Autosave: saved for the first time; it now saves by itself.",
+               "자동 저장: 처음으로 저장했습니다. 이제부터 자동으로 저장됩니다.");
     return true;
 }
 

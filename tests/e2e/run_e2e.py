@@ -40,7 +40,8 @@ specialized_shaders = %d
 
 # Output that no run may show.
 FORBIDDEN = ["[PC] CRASH", "HungUp", "gave up waiting", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
-             "runtime error:", "SUMMARY: AddressSanitizer", "SUMMARY: UndefinedBehaviorSanitizer"]
+             "runtime error:", "SUMMARY: AddressSanitizer", "SUMMARY: UndefinedBehaviorSanitizer",
+             "[GUI] The font "]
 
 
 def differs_between_runs(line):

@@ -123,6 +123,33 @@ class FixtureMap(unittest.TestCase):
         self.assertEqual(iso[dol + offset:dol + offset + size], section)
 
 
+class MinimapTiles(unittest.TestCase):
+    def pixel(self, tile, x, y):
+        byte = tile[((y // 8 * 4 + x // 8) * 8 + y % 8) * 4 + x % 8 // 2]
+        return byte & 15 if x % 2 else byte >> 4
+
+    def test_every_declared_tile_is_filled_raw_and_no_two_are_alike(self):
+        symbols = fake_symbols()
+        names = ["kan_tizu_t%d_TA_tex_txt" % i for i in range(69)]
+        for i, name in enumerate(names):
+            symbols[name] = (0x900000 + 0x1000 * i, 512)
+        symbols["kan_tizu_t1_TA_pal"] = (0x800000, 32)  # not a tile
+        tiles = fixture.minimap_tiles(symbols)
+        self.assertEqual([name for name, _, _ in tiles], sorted(names))
+        self.assertTrue(all(len(data) == 512 and fields is None for _, data, fields in tiles))
+        pictures = {tuple(self.pixel(data, x, y) for y in range(32) for x in range(32)) for _, data, _ in tiles}
+        self.assertEqual(len(pictures), 69)
+        # The first: ground 1 with a band of 15 over rows 0-3; the 17th: ground 2,
+        # band 14 over rows 4-7.
+        first, seventeenth = tiles[0][1], tiles[16][1]
+        self.assertEqual([self.pixel(first, x, y) for x, y in ((9, 3), (31, 4), (0, 31))], [15, 1, 1])
+        self.assertEqual([self.pixel(seventeenth, x, y) for x, y in ((0, 3), (17, 4), (30, 7), (31, 8))],
+                         [2, 14, 14, 2])
+        # They lie in the section with the other objects.
+        section, records = fixture.layout(fixture.objects() + tiles, symbols)
+        self.assertIn(tiles[5][1], section)
+
+
 class RoomStageData(unittest.TestCase):
     def test_the_player_select_block_holds_four_pieces_of_a_one_unit_row(self):
         record = fixture.room_layout_file()

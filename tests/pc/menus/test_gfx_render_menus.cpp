@@ -1,6 +1,6 @@
 // The menus and the minimap drawn in a real window: the pause menu's
-// backdrop, a note's box and the minimap's frame and background read back
-// from the frame.
+// backdrop, a note's box, the minimap's frame and background, and the menu
+// font's glyphs after each rebake, read back from the frame.
 #include "pc_gfx.h"
 #include "pc_gfx_backend.h"
 #include "pc_gui.h"
@@ -8,6 +8,7 @@
 #include "pc_minimap.h"
 #include "pc_platform.h"
 #include "pc_port_menus.h"
+#include "pi_test.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -143,6 +144,59 @@ TEST_F(GfxRenderUiMenus, BackdropAndNoteBox) {
     ImGui::DestroyContext();
     gui::NotesReset();
     gui::set_clock(nullptr);
+}
+
+TEST_F(GfxRenderUiMenus, FontsRebakeAtTheScaleUpToTheCapAndDrawFromTheNewTexture) {
+    static const std::string fonts = pi_test::tool_fixture_dir("make_menu_fonts.py", "menu_fonts");
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(kSize, kSize);
+    io.DeltaTime = 1.0f / 60.0f;
+    gui::pc_gui_render_init();
+    gui::set_font_dir(fonts.c_str());
+    gui::start_fonts(1.0f);
+    struct Case {
+        float scale;
+        float baked;   // the atlas font's size in pixels
+        float global;  // FontGlobalScale
+        bool same;     // the atlas is kept
+    } cases[] = {
+        {1.0f, 20.0f, 1.0f, true},
+        {1.05f, 22.5f, 1.05f / 1.125f, false},
+        {1.1f, 22.5f, 1.1f / 1.125f, true},  // within the same step
+        {1.3f, 27.5f, 1.3f / 1.375f, false},
+        {0.6f, 12.5f, 0.6f / 0.625f, false},
+        {3.75f, 30.0f, 2.5f, false},
+        {4.0f, 30.0f, 4.0f / 1.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        const unsigned int* before = io.Fonts->TexPixelsRGBA32;
+        gui::fonts_for_scale(c.scale);
+        ImFont* font = io.Fonts->Fonts[0];
+        EXPECT_STREQ(font->ConfigData[0].Name, "OSTREL Menu Gothic");
+        EXPECT_FLOAT_EQ(font->FontSize, c.baked);
+        EXPECT_NEAR(io.FontGlobalScale, c.global, 1e-5f);
+        if (c.same) EXPECT_EQ(io.Fonts->TexPixelsRGBA32, before);
+        // A full block glyph drawn at the scale's size: its middle is lit
+        // only when the texture holds the atlas just baked.
+        const ImFontGlyph* g = font->FindGlyphNoFallback(0x25A0);
+        ASSERT_NE(g, nullptr);
+        const float size = gui::kFontPixels * c.scale, k = size / font->FontSize;
+        const ImVec2 at(8, 8);
+        const f32 black[4] = {0, 0, 0, 1};
+        pc_gfx_clear(1, 1, black, 1.0f);
+        ImGui::NewFrame();
+        ImGui::GetForegroundDrawList()->AddText(font, size, at, 0xFFFFFFFFu, "\xE2\x96\xA0");
+        ImGui::Render();
+        gui::pc_gui_render_draw(ImGui::GetDrawData(), kSize, kSize, true);
+        const int x = static_cast<int>(at.x + (g->X0 + g->X1) / 2 * k), y = static_cast<int>(at.y + (g->Y0 + g->Y1) / 2 * k);
+        expect_rgb(x, y, 255, 255, 255, "the block's middle", 8);
+        expect_rgb(kSize - 2, kSize - 2, 0, 0, 0, "beside it");
+    }
+    ImGui::DestroyContext();
+    gui::set_font_dir(nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "pc_main.h"
 #include "pc_port_menus.h"
 #include "pc_settings.h"
+#include "sdk/vi.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,60 @@ TEST_F(MinimapScene, MOpensTheMapThroughTheSubmenuAndRefusesWhenBusy) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(pc_minimap_map_open(), 1);
     }
+}
+
+TEST_F(MinimapScene, ASecondPressHoldsBForThreeFramesToCloseTheMap) {
+    struct Case {
+        const char* name;
+        u32 frame;     // the video frame of the game frame that sees the press
+        bool by_tap;   // a tap anywhere while the map is open, else the map key
+        bool paused;   // the pause menu is open
+        bool closes;
+    };
+    const Case cases[] = {
+        {"the map key", 100, false, false, true},
+        {"the map key as the frame counter wraps", 0xFFFFFFFEu, false, false, true},
+        {"a tap while the map is open", 500, true, false, true},
+        {"the map key under the pause menu", 100, false, true, false},
+    };
+    const u32 old_counter = pc_frame_counter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        play->submenu.menu_kind = mSM_OVL_MAP;
+        play->submenu.move_step = mSM_MOVE_PLAY;
+        pc_frame_counter = c.frame - 1;
+        frame();
+        ASSERT_EQ(pc_minimap_map_open(), 1);
+        g_pc_paused = c.paused ? 1 : 0;
+        pc_frame_counter = c.frame;
+        u16 buttons = 0;
+        if (c.by_tap) {
+            EXPECT_EQ(pc_minimap_touch(0.5f, 0.5f), 1);
+        } else {
+            pc_minimap_pad_read(1, &buttons);
+            EXPECT_EQ(buttons, 0);
+        }
+        pc_minimap_game_frame(&play->game);
+        g_pc_paused = 0;
+        // The pad reader's next reads, the map key still held: B for the
+        // press's frame and the two after it, then let go.
+        for (u32 k = 0; k < 5; k++) {
+            pc_frame_counter = c.frame + k;
+            buttons = 0x0100;
+            pc_minimap_pad_read(c.by_tap ? 0 : 1, &buttons);
+            const bool b = c.closes && k < 3;
+            EXPECT_EQ(buttons, b ? 0x0300 : 0x0100) << "frame +" << k;
+        }
+        // Holding the key on is no new press: the next game frame asks for
+        // nothing more.
+        pc_minimap_game_frame(&play->game);
+        pc_frame_counter = c.frame + 5;
+        buttons = 0;
+        pc_minimap_pad_read(c.by_tap ? 0 : 1, &buttons);
+        EXPECT_EQ(buttons, 0);
+    }
+    pc_frame_counter = old_counter;
 }
 
 }  // namespace

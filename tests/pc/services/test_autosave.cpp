@@ -132,6 +132,7 @@ protected:
     void SetUp() override {
         g = &fake_;
         saved_settings_ = g_pc_settings;
+        g_pc_settings.ui_language = 2;  // the notes in English unless a test asks for Korean
         g_pc_settings.autosave = 1;
         g_pc_settings.autosave_every = 1;
         g_pc_deterministic = 0;
@@ -209,6 +210,30 @@ TEST_F(Autosave, ByHandTellsWhyItCannotSave) {
     EXPECT_EQ(last_note(), "Saved.");
     EXPECT_EQ(markers(0), std::make_pair(4, 4));
     EXPECT_EQ(fake_.storage_calls, 0);
+}
+
+TEST_F(Autosave, NotesSpeakKoreanWithTheMenus) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    g_pc_settings.ui_language = 1;
+    struct Case {
+        const char* what;
+        void (*set)(Fake&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"saved", [](Fake&) {}, "저장했습니다."},
+        {"title screen", [](Fake& f) { f.in_play = false; }, "지금은 저장할 수 없습니다."},
+        {"conversation", [](Fake& f) { f.message_hidden = false; }, "대화나 메뉴를 먼저 닫은 뒤 저장하세요."},
+        {"island", [](Fake& f) { f.island = true; }, "섬에서는 저장할 수 없습니다."},
+        {"busy player", [](Fake& f) { f.action = 30; }, "하던 일을 먼저 마친 뒤 저장하세요."},
+    };
+    for (const Case& c : cases) {
+        fake_ = Fake{};
+        fake_.marker = 9;
+        c.set(fake_);
+        by_hand();
+        EXPECT_EQ(last_note(), c.text) << c.what;
+    }
 }
 
 TEST_F(Autosave, ByHandInTheHouseWritesStorageBackWithAGoodChecksum) {
