@@ -271,22 +271,6 @@ STAGES = {
     "pause": {
         "script": os.path.join(HERE, "pause.txt"),
         "order": [
-            exact("[PC] trademark_init: enter"),
-            exact("[PC] play_init: scene 33"),
-            exact("[PAUSE] opened"),
-            ending(": saved shots/paused.ppm"),
-            ending(": saved shots/paused_later.ppm"),
-            ending(": saved shots/gameplay.ppm"),
-            exact("[PAUSE] closed"),
-            ending(": saved shots/resumed.ppm"),
-        ],
-        "shots": {"paused": None, "paused_later": None, "gameplay": None, "resumed": None},
-        "args": [],
-        "compare": ["settings.ini"],
-    },
-    "pause": {
-        "script": os.path.join(HERE, "pause.txt"),
-        "order": [
             exact("[PC] play_init: scene 33"),
             exact("[PAUSE] opened"),
             ending(": saved shots/paused.ppm"),
