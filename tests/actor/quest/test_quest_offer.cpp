@@ -16,6 +16,7 @@
 #include "player_records/m_home.h"
 #include "player_records/m_pockets.h"
 #include "villagers/m_npc.h"
+#include "player_records/m_shop.h"
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_quest_reserve.h"
 #include "pi_test.h"
@@ -234,7 +235,11 @@ TEST_F(QuestOffer, BoxDeliveryOfferAcceptDeliver) {
 
     // The villager takes the box out; the new record is registered.
     const u16 box = me->pockets[7];
-    step();
+    {
+        scripted_rand::Script rand{0.5f};
+        step();
+    }
+    EXPECT_EQ(continue_msg(), 588 + 6 + 1) << "the acceptance's end again, its own variant";
     EXPECT_EQ(mgr->talk_step, 38);
     EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_ITEM_PLAYER);
     EXPECT_EQ(mDemo_Get_OrderValue(5, 0), box);
@@ -367,6 +372,7 @@ TEST_F(QuestOffer, ErrandRenewal) {
         step(0);
         EXPECT_EQ(mgr->talk_step, k.next);
         EXPECT_EQ(mQst_progress(&e.info), k.progress);
+        EXPECT_EQ(mQst_use_limit(&e.info), 0) << "errands have no limit";
         EXPECT_EQ(e.item, 0x1234);
         EXPECT_EQ(e.client.npc_id, 0xE001);
         EXPECT_EQ(mgr->regist_num, 0);
@@ -563,4 +569,152 @@ TEST_F(QuestOffer, PayMatchesTheFloatModel) {
         EXPECT_EQ(aQMgr_actor_get_pay(c.base), pay) << line;
         EXPECT_EQ(rand.draws(), 2);
     }
+}
+
+// Handing nothing costs a point of friendship and shows the cancel of the
+// hand-over; a handed shirt becomes what the villager changes into.
+TEST_F(QuestOffer, HandingNothingOrAShirt) {
+    Quest_delivery& d = me->delivery[2];
+    open_quest(&d.info, mQst_TYPE_DELIVERY, 0, 2);  // a shirt to Bob
+    d.client = ann->id;
+    d.target = bob->id;
+    me->pockets[2] = 0x2410;
+    me->pocket_cond[2] = 4;
+    for (s32 handed : {0, 0x2410}) {
+        talk_to(1);
+        step();
+        ASSERT_EQ(mgr->talk_step, 15);
+        step(0);
+        step();
+        ASSERT_EQ(mgr->talk_step, 24);
+        mgr->handed_item = static_cast<u16>(handed);
+        common_data.npc_chg_cloth = 0;
+        const s32 before = friendship_of(bob);
+        step();
+        EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_MSG_APPEAR);
+        EXPECT_EQ(mMsg_Get_base_window_p()->lock_continue, 0);
+        if (handed == 0) {
+            EXPECT_EQ(mgr->talk_step, 38);
+            EXPECT_EQ(mgr->msg_no, 1195 + 3);
+            EXPECT_EQ(friendship_of(bob), before - 1);
+            EXPECT_EQ(common_data.npc_chg_cloth, 0);
+        } else {
+            EXPECT_EQ(mgr->talk_step, 26);
+            EXPECT_EQ(mgr->msg_no, 373 + 3) << "q001's thanks, looks 1";
+            EXPECT_EQ(friendship_of(bob), before);
+            EXPECT_EQ(common_data.npc_chg_cloth, 0x2410);
+        }
+    }
+}
+
+// The client of an opened box tells who got it and the record ends.
+TEST_F(QuestOffer, OpenedBoxIsReportedToTheClient) {
+    Quest_delivery& d = me->delivery[6];
+    open_quest(&d.info, mQst_TYPE_DELIVERY, 1, 1);
+    d.client = ann->id;
+    d.target = bob->id;
+    d.former_target = bob->id;
+    talk_to(0);
+    step();
+    EXPECT_EQ(mgr->talk_step, 52);
+    EXPECT_EQ(continue_msg(), 772 + 6);
+    EXPECT_TRUE(mQst_CheckFreeQuest(&d.info));
+}
+
+// The shop contest pays half to one and a half times the price; when the
+// wallet and pockets cannot take it the villager owes it.
+TEST_F(QuestOffer, ShopContestPayAndOwedWhenFull) {
+    Quest_contest& c = ann->contest;
+    open_quest(&c.info, mQst_TYPE_CONTEST, 6, 1);
+    c.item = 0x2600;
+    const u32 price = mSP_ItemNo2ItemPrice(0x2600);
+    me->pockets[0] = 0x2600;
+    const struct {
+        u32 wallet;
+        bool room;
+        f32 r;
+        bool handed;
+    } cases[] = {{0, true, 0.2f, true}, {99999, false, 0.99f, false}};
+    for (const auto& k : cases) {
+        open_quest(&c.info, mQst_TYPE_CONTEST, 6, 1);
+        c.item = 0x2600;
+        mQst_set_reward_owed(&c.info, 0);
+        me->money = k.wallet;
+        fill_pockets(1, 15, k.room ? 0 : 0x1000);
+        talk_to(0);
+        step();
+        ASSERT_EQ(mgr->talk_step, 15) << "the bought item is carried";
+        mgr->talk_step = 37;
+        const s32 before = friendship_of(ann);
+        {
+            scripted_rand::Script rand{k.r};
+            step();
+        }
+        const u32 pay = static_cast<u32>(mgr->work.reward_money);
+        EXPECT_EQ(pay % 10, 0u);
+        EXPECT_EQ(continue_msg(), (pay <= price ? 9427 : 9409) + 6);
+        EXPECT_EQ(friendship_of(ann), before + 10);
+        if (k.handed) {
+            EXPECT_EQ(me->money, k.wallet + pay);
+            EXPECT_EQ(mQst_reward_owed(&c.info), 0);
+        } else {
+            EXPECT_EQ(me->money, k.wallet) << "nothing taken";
+            EXPECT_EQ(mQst_reward_owed(&c.info), 1);
+            EXPECT_FALSE(mQst_CheckFreeQuest(&c.info)) << "the contest stays owed";
+        }
+    }
+}
+
+// The receiver of a q002 box judges it by its relation with the client after
+// the box moved it one level closer: close likes it, distant dislikes it.
+TEST_F(QuestOffer, BoxJudgedByTheRelation) {
+    for (s32 push : {-1000, 0, 1000}) {
+        Quest_delivery& d = me->delivery[4];
+        mQst_ClearDelivery(&d, 1);
+        open_quest(&d.info, mQst_TYPE_DELIVERY, 1, 2);
+        d.client = ann->id;
+        d.target = bob->id;
+        mNpc_AddRelationPoint_id(&ann->id, &bob->id, push);
+        const s32 was = mNpc_GetRelation(&ann->id, &bob->id);
+        talk_to(1);
+        step();
+        ASSERT_EQ(mgr->talk_step, 15);
+        mgr->talk_step = 28;
+        step();
+        const s32 now = mNpc_GetRelation(&ann->id, &bob->id);
+        EXPECT_LE(now, was) << push << ": the box brings them closer";
+        const s32 level = now <= 1 ? 0 : now == 2 ? 1 : 2;
+        const s32 msgs[3] = {790, 808, 826};
+        EXPECT_EQ(continue_msg(), msgs[level] + 3) << push << " relation " << was << " -> " << now;
+        EXPECT_EQ(d.flag, level);
+    }
+}
+
+// A flowers contest done with full pockets names the player who grew them and
+// keeps the reward owed.
+TEST_F(QuestOffer, FlowersDoneWithFullPocketsNamesThePlayer) {
+    Quest_contest& c = ann->contest;
+    open_quest(&c.info, mQst_TYPE_CONTEST, 1, 1);
+    c.sub_kind = 1;
+    c.sub_data[0] = 0;
+    fill_pockets(0, 15);
+    talk_to(0);
+    step();
+    ASSERT_EQ(mgr->talk_step, 16);
+    EXPECT_EQ(mgr->choice_msg[0], 690);
+    step(0);
+    EXPECT_EQ(mgr->talk_step, 52);
+    EXPECT_EQ(continue_msg(), 4129 + 6);
+    EXPECT_TRUE(mPr_CheckCmpPersonalID(&c.player, &me->personal_id));
+    EXPECT_EQ(mQst_reward_owed(&c.info), 1);
+}
+
+// Only the shop's 39 goods count for the shop contest.
+TEST_F(QuestOffer, ShopContestLooksAtTheGoodsOnly) {
+    Save_Get(shop).event_goods[0] = 0x1100;
+    EXPECT_EQ(aQMgr_actor_decide_shop(), 0x2400) << "nothing to buy: the first shirt";
+    Save_Get(shop).goods[38] = 0x2700;
+    Save_Get(shop).goods[2] = 0x2300;  // a fish is not sold for the contest
+    scripted_rand::Script rand{0.99f};
+    EXPECT_EQ(aQMgr_actor_decide_shop(), 0x2700);
 }
