@@ -346,8 +346,7 @@ void aQMgr_actor_ct(Actor* actor, Game_play* play) {
     m->get_time_kind = aQMgr_get_time_kind;
     m->get_common_msg = aQMgr_talk_common_get_common_msg;
     m->check_select_msg = aQMgr_actor_common_check_select_msg;
-    m->errand_order = 0;
-    m->errand_order_byte = 0;
+    std::memset(m->errand_order, 0, sizeof(m->errand_order));
     m->talk_init = nullptr;
     aQMgr_clear_talk_wait_info(&m->wait);
     aQMgr_reset_hand_latch();

@@ -74,6 +74,15 @@ struct Quest_regist;
 // A quest kind's set-up and its 13 message rows, each six numbers by
 // personality or none.
 struct Quest_set_data {
+    u8 to_kind;      // target decider 0-6
+    u8 limit_days;   // 0: no limit
+    u8 progress;     // first progress of the record
+    u8 need_pocket;  // the quest item goes into an empty pocket
+    u8 item_kind;    // item decider 0-9
+    u16 item;        // the fixed item of item decider 2
+    u8 hand_kind;    // pocket condition of the quest item
+    u8 reward_rate[9];
+    u32 pay;
     const s32* msg[13];
 };
 
@@ -151,8 +160,7 @@ struct Quest_manager_actor {
     u16 client_cloth;
     u8 talk_kind;
     u8 next_talk_kind;
-    s32 errand_order;
-    u8 errand_order_byte;
+    u8 errand_order[5];  // per errand slot: which renewal branch comes next
     Mail mail;
     Animal_memory* mail_memory;
     u8 random_str[13];
@@ -215,3 +223,49 @@ void aQMgr_actor_regist_quest(Quest_manager_actor* manager, s32* start, Quest_in
 void aQMgr_actor_init_quest(Quest_manager_actor* manager);
 void aQMgr_actor_regist_quest_move(Quest_manager_actor* manager);
 void aQMgr_actor_contest_sick_clear(void);
+
+// Free quests: occurrence, set-up, commitment and their message strings.
+const Quest_set_data* aQMgr_get_set_data(u8 type, u8 kind);
+s32 aQMgr_check_field(void);
+s32 aQMgr_check_fj(void);
+s32 aQMgr_actor_check_free_quest(s32 type, s32 kind, const Animal_info* villager);
+s32 aQMgr_actor_check_occur(s32 type, s32 kind, const Animal_personal_id* reserved, const Animal_info* villager);
+s32 aQMgr_actor_decide_quest(Quest_manager_actor* manager, Animal_personal_id* target);
+Animal_personal_id* aQMgr_actor_decide_to(const Animal_info* villager, Animal_personal_id* reserved,
+                                          Quest_errand* errand, s32 to_kind);
+s32 aQMgr_actor_decide_quest_item(u16* item, const Quest_errand* errand, u16 cloth, u16 fixed, s32 item_kind);
+u16 aQMgr_actor_decide_ftr_q013(void);
+u16 aQMgr_actor_decide_shop(void);
+s32 aQMgr_actor_set_quest_data(Quest_manager_actor* manager, Quest_errand* errand, Animal_personal_id* reserved);
+void aQMgr_actor_new_quest(Quest_manager_actor* manager, s32* out, s32 errand_idx);
+void aQMgr_actor_set_quest_info(Quest_manager_actor* manager);
+void aQMgr_actor_set_free_str(Quest_manager_actor* manager, s32 regist_idx);
+s32 aQMgr_actor_get_errand_next_idx(const Quest_regist* entry);
+u8 aQMgr_actor_get_errand_next(const Quest_regist* entry, const u8* order);
+void aQMgr_actor_set_errand_next(u8* order, const Quest_regist* entry, u8 value);
+
+// The quest talk: its selection, its steps and its ways out.
+typedef void (*aQMgr_step_proc)(Quest_manager_actor* manager);
+extern const aQMgr_step_proc aQMgr_quest_talk_proc[55];
+s32 aQMgr_check_field_quest_cancel(s32 type, s32 kind);
+s32 aQMgr_actor_check_own_quest(Quest_manager_actor* manager, s32 which);
+s32 aQMgr_actor_check_still_reward(Quest_manager_actor* manager);
+s32 aQMgr_actor_check_finish(Quest_regist* entry, const Animal_info* villager);
+s32 aQMgr_actor_check_limit(const Quest_regist* entry);
+void aQMgr_actor_talk_select_talk(Quest_manager_actor* manager);
+void aQMgr_talk_quest_change_normal_or_hint(Quest_manager_actor* manager);
+void aQMgr_talk_quest_set_cancel_msg(Quest_manager_actor* manager);
+void aQMgr_actor_talk_finish(Quest_manager_actor* manager);
+void aQMgr_talk_quest_start_choice(Quest_manager_actor* manager);
+void aQMgr_talk_quest_finish_firstjob_open_quest(void);
+void aQMgr_talk_quest_set_msg(Quest_manager_actor* manager);
+s32 aQMgr_actor_get_q013_irai_msg(u16 furniture, s32 looks);
+s32 aQMgr_actor_get_q014_irai_msg(u16 item, s32 looks);
+
+// Rewards.
+s32 aQMgr_actor_get_rate(s32 power);
+s32 aQMgr_actor_get_pay(s32 base);
+void aQMgr_actor_set_reward(Quest_manager_actor* manager);
+s32 aQMgr_actor_hand_reward(Quest_work* work);
+void aQMgr_actor_set_free_str_reward(const Quest_work* work);
+s32 aQMgr_actor_get_item_level(Quest_manager_actor* manager);

@@ -32,14 +32,14 @@ typedef void (*talk_step_proc)(Quest_manager_actor* m);
 // player to close the window and the demo to end.
 void none_step(Quest_manager_actor*) {}
 
-// Quest talk: 55 steps; first job 13; normal talk 16; island talk 9.
-talk_step_proc l_quest_talk_proc[55];
+// First job 13 steps; normal talk 16; island talk 9. The quest talk's 55 are
+// its own table.
 talk_step_proc l_first_job_proc[13];
 talk_step_proc l_normal_talk_proc[16];
 talk_step_proc l_island_talk_proc[9];
 
 template <size_t N>
-void run_step(Quest_manager_actor* m, talk_step_proc (&table)[N]) {
+void run_step(Quest_manager_actor* m, const talk_step_proc (&table)[N]) {
     if (m->talk_step >= N) return;
     const Actor* client = *m->client;
     pc_log("[PC] quest: villager %04X, kind %d, step %d, message %d\n", client != nullptr ? client->fg_name : 0,
@@ -54,7 +54,7 @@ s32 aQMgr_actor_move_talk_init(Quest_manager_actor* m) {
     const s32 taken = mChoice_Get_ChoseNum(choice_window());
     m->chosen = taken;
     if (m->choice_num > 0) mChoice_Clear_ChoseNum(choice_window());
-    run_step(m, l_quest_talk_proc);
+    run_step(m, aQMgr_quest_talk_proc);
     aQMgr_talk_common_proc(m, 4);
     return 1;
 }
@@ -275,18 +275,8 @@ s32 set_choice_str(Quest_manager_actor* m) {
     return 1;
 }
 
-// The message rows of each quest type's kinds, filled by the quest talk.
-Quest_set_data l_set_delivery_data[mQst_DELIVERY_KINDS];
-Quest_set_data l_set_errand_data[mQst_ERRAND_KINDS];
-Quest_set_data l_set_contest_data[mQst_CONTEST_KINDS];
-
 s32 get_set_data(Quest_manager_actor* m) {
-    const u8 type = mQst_type(&m->work.info);
-    const u8 kind = mQst_kind(&m->work.info);
-    m->work.set_data = nullptr;
-    if (type == mQst_TYPE_DELIVERY && kind < mQst_DELIVERY_KINDS) m->work.set_data = &l_set_delivery_data[kind];
-    if (type == mQst_TYPE_ERRAND && kind < mQst_ERRAND_KINDS) m->work.set_data = &l_set_errand_data[kind];
-    if (type == mQst_TYPE_CONTEST && kind < mQst_CONTEST_KINDS) m->work.set_data = &l_set_contest_data[kind];
+    m->work.set_data = aQMgr_get_set_data(mQst_type(&m->work.info), mQst_kind(&m->work.info));
     return 1;
 }
 

@@ -453,6 +453,7 @@ struct Common_data {
     Home_info* now_home;
     u8 quest_not_save[8];    // quest work cleared at every start of play
     u16 room_npc_song;       // song of the villager whose room is loaded
+    u16 npc_chg_cloth;       // the shirt the talking villager changes into once handed one
     Event_npc event_npc[mNpc_EVENT_NPC_NUM];  // event NPCs showing a villager
     Mask_npc mask_npc[mNpc_MASK_NPC_NUM];     // masked NPCs impersonating a villager
     // The registered bridge's position for the footstep check; null when none.

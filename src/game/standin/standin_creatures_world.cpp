@@ -9,3 +9,8 @@ __attribute__((weak)) s32 aWeather_ChangingWeather(void) { return aWeather_stand
 // No insect actor yet: a netted creature without one reads as kind 0.
 struct Actor;
 __attribute__((weak)) s32 aINS_GetInsectKind(Actor*) { return 0; }
+
+// No fish or insect tables yet: nothing is catchable, and the quests that ask
+// for one fall back to the first of the kind.
+__attribute__((weak)) u16 aSOI_get_insect_now(void) { return 0; }
+__attribute__((weak)) u16 aSOG_get_fish_now(void) { return 0; }

@@ -36,3 +36,6 @@ __attribute__((weak)) Actor_profile actor_profile_113 = {
     aNPC_NORMAL_PROFILE, ACTOR_PART_NPC, 0, 0, 0, 3, {}, sizeof(Npc_actor),
     aNOR_actor_ct, aNOR_actor_dt, aNOR_actor_init, none_proc1, aNOR_actor_save,
 };
+
+// The ghost's reward lists come with the ghost: no item is drawn.
+__attribute__((weak)) u16 aEGH_not_collect_get(void) { return 0; }

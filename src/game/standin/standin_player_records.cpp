@@ -115,6 +115,8 @@ STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return -1; }
 // test asks for another state.
 __attribute__((weak)) s32 mSP_standin_shop_state = 2;
 STANDIN s32 mSP_ShopOpen(void) { return mSP_standin_shop_state; }
+// The shop's calendar of sales days comes with the shop's days: a plain day.
+STANDIN s32 mSP_CheckShopNormalStatus_Quest(void) { return 1; }
 // How furniture comes into the game comes with the room types: no piece has
 // a birth type yet.
 STANDIN s32 mRmTp_birth_type(s32) { return 0; }

@@ -137,6 +137,8 @@ STANDIN s32 mQst_GetLostBkNum(s32* block_x, s32* block_z) {
     return 0;
 }
 STANDIN s32 mQst_CheckLostClearTime(const lbRTC_time*, const lbRTC_time*) { return 0; }
+STANDIN s32 mQst_CheckLostItemPos(s32, s32) { return 0; }
+STANDIN void mQst_SetLostItem(u16*, s32, s32) {}
 // Letters kept by villagers come with the villager letters: nothing is kept.
 struct Animal_mail;
 struct Mail;

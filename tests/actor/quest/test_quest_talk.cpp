@@ -135,7 +135,8 @@ TEST_F(QuestTalk, DispatchersClearTheTakenChoice) {
         cw->chose_num = 1;
         mgr->talk_kind = c.kind;
         mgr->choice_num = c.choice_num;
-        mgr->talk_step = 0;
+        // A quest step that leaves the answer alone.
+        mgr->talk_step = c.kind == aQMgr_TALK_KIND_QUEST ? 52 : 0;
         aQMgr_talk_common_proc(mgr, 8);
         aQMgr_talk_init(mgr);
         EXPECT_EQ(mgr->chosen, 1);
