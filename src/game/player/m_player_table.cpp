@@ -226,6 +226,21 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {mPlayer_INDEX_WADE, Player_actor_setup_main_Wade},
     {mPlayer_INDEX_TAKEOUT_ITEM, Player_actor_setup_main_Takeout_item},
     {mPlayer_INDEX_PUTIN_ITEM, Player_actor_setup_main_Putin_item},
+    {42, Player_actor_setup_main_Slip_net},
+    {43, Player_actor_setup_main_Ready_net},
+    {44, Player_actor_setup_main_Ready_walk_net},
+    {45, Player_actor_setup_main_Swing_net},
+    {46, Player_actor_setup_main_Pull_net},
+    {47, Player_actor_setup_main_Stop_net},
+    {48, Player_actor_setup_main_Notice_net},
+    {49, Player_actor_setup_main_Putaway_net},
+    {mPlayer_INDEX_RELEASE_CREATURE, Player_actor_setup_main_Release_creature},
+    {38, Player_actor_setup_main_Swing_axe},
+    {39, Player_actor_setup_main_Air_axe},
+    {40, Player_actor_setup_main_Reflect_axe},
+    {41, Player_actor_setup_main_Broken_axe},
+    {90, Player_actor_setup_main_Shake_tree},
+    {100, Player_actor_setup_main_Shock},
 });
 
 constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
@@ -243,6 +258,21 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {mPlayer_INDEX_WADE, Player_actor_main_Wade},
     {mPlayer_INDEX_TAKEOUT_ITEM, Player_actor_main_Takeout_item},
     {mPlayer_INDEX_PUTIN_ITEM, Player_actor_main_Putin_item},
+    {42, Player_actor_main_Slip_net},
+    {43, Player_actor_main_Ready_net},
+    {44, Player_actor_main_Ready_walk_net},
+    {45, Player_actor_main_Swing_net},
+    {46, Player_actor_main_Pull_net},
+    {47, Player_actor_main_Stop_net},
+    {48, Player_actor_main_Notice_net},
+    {49, Player_actor_main_Putaway_net},
+    {mPlayer_INDEX_RELEASE_CREATURE, Player_actor_main_Release_creature},
+    {38, Player_actor_main_Swing_axe},
+    {39, Player_actor_main_Air_axe},
+    {40, Player_actor_main_Reflect_axe},
+    {41, Player_actor_main_Broken_axe},
+    {90, Player_actor_main_Shake_tree},
+    {100, Player_actor_main_Shock},
 });
 
 // The actions that have a settle step; some are built, the others wait.
@@ -254,6 +284,13 @@ constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_ma
     {mPlayer_INDEX_WALK, Player_actor_settle_main_Walk},
     {mPlayer_INDEX_WADE, Player_actor_settle_main_Wade},
     {mPlayer_INDEX_TAKEOUT_ITEM, Player_actor_settle_main_Takeout_item},
+    {42, Player_actor_settle_main_Slip_net},
+    {45, Player_actor_settle_main_Swing_net},
+    {48, Player_actor_settle_main_Notice_net},
+    {mPlayer_INDEX_RELEASE_CREATURE, Player_actor_settle_main_Release_creature},
+    {40, Player_actor_settle_main_Reflect_axe},
+    {41, Player_actor_settle_main_Broken_axe},
+    {100, Player_actor_settle_main_Shock},
 });
 
 // The actions the submenu may change the player to: Wait by its own request,
@@ -263,7 +300,7 @@ constexpr Proc_column kOrderColumn = proc_column(nullptr, {
     {mPlayer_INDEX_PUTIN_SCOOP, Player_actor_request_main_order_from_submenu},
     {mPlayer_INDEX_GIVE, Player_actor_request_main_order_from_submenu},
     {mPlayer_INDEX_DEMO_WAIT, Player_actor_request_main_order_from_submenu},
-    {mPlayer_INDEX_RELEASE_CREATURE, Player_actor_request_main_order_from_submenu},
+    {mPlayer_INDEX_RELEASE_CREATURE, Player_actor_request_main_release_creature_from_submenu},
     {mPlayer_INDEX_MAIL_LAND, Player_actor_request_main_order_from_submenu},
     {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM, Player_actor_request_main_order_from_submenu},
 });

@@ -31,7 +31,10 @@ bool running(const Player_actor* player, std::initializer_list<s32> indexes) {
 
 }  // namespace
 
-xyz_t Player_actor_Get_tool_target(const Player_actor* player) { return player->main_data.pass.item_pos; }
+xyz_t Player_actor_Get_tool_target(const Player_actor* player) {
+    if (player->main_index >= 38 && player->main_index <= 41) return player->main_data.axe.req.target_pos;
+    return player->main_data.pass.item_pos;
+}
 
 s32 Player_actor_Check_HitAxe(Player_actor* player, xyz_t* pos) {
     if (!running(player, {38, 40, 41}) || !passing(player, 15.0f)) return 0;
