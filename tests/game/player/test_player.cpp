@@ -463,7 +463,7 @@ TEST_F(PlayerGate, EdgeCases) {
         {"Pull_net keeps 26 against 18", [](Player_actor*, Game_play* play) {
              Player_actor_request_main_pass(play, 46, nullptr, 30);
              Player_actor_move(Player_actor_get(play), play);
-         }, pass(66, 18), 0, {46, 1, 1}},
+         }, pass(66, 18), 0, {46, 26, 0}},
         {"an index outside the table is refused", nullptr, pass(127, 40), 0, {7, 0, 0}},
         {"a negative index is refused", nullptr, pass(-1, 40), 0, {7, 0, 0}},
         {"event warp refuses Door", [](Player_actor*, Game_play*) { common_data.player_warp_for_event = 1; },
