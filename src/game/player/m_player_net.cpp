@@ -436,7 +436,7 @@ void Player_actor_Pull_net_demo_ct(Actor* actor) {
         if (player->net_catch_flag == 1) player->net_catch_lock = 1;
         if (player->net_catch_kind == 48) {
             const s32 slot = common_data.now_private != nullptr
-                                 ? mPr_GetPossessionItemIdxKindWithCond(common_data.now_private, 0x2D30, 0x2D34, 0)
+                                 ? mPr_GetPossessionItemIdxKindWithCond(common_data.now_private, 0x2D30, 0x2D35, 0)
                                  : -1;
             msg = slot < 0 ? 12035 : common_data.now_private->pockets[slot] + 468;
         } else if (player->main_index == 46 && player->main_data.net.last_one) {
