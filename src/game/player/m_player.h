@@ -174,7 +174,16 @@ struct Player_request_shock {
     u8 bee;
     s32 quiet;
 };
+// The shovel's actions: where the stroke lands and what lies there.
+struct Player_request_scoop {
+    xyz_t target_pos;
+    u16 item_no;
+    Actor* struck_actor;
+    s32 keep;         // Putaway_scoop: kept although the pockets are full
+    s32 golden_demo;  // Putin_scoop: the golden-tool demo follows
+};
 union Player_request_data {
+    Player_request_scoop scoop;
     Player_request_release release;
     Player_request_axe axe;
     Player_request_shake_tree shake_tree;
@@ -278,7 +287,17 @@ struct Player_main_shock {
     f32 end;
     s32 quietened;
 };
+struct Player_main_scoop {
+    Player_request_scoop req;
+    f32 dug_item_scale;  // the dug item in the hand
+    s32 got;
+    f32 msg_timer;
+    s32 msg_state;
+    s32 keep;
+    s32 opened;  // the inventory was asked to trade
+};
 union Player_main_data {
+    Player_main_scoop scoop;
     Player_main_net net;
     Player_main_release release;
     Player_main_axe axe;
@@ -1139,6 +1158,29 @@ PLAYER_SETTLE(Shock);
 s32 Player_actor_request_main_shake_tree_all(Game_play* play, const xyz_t* pos, u16 item, s32 ux, s32 uz,
                                              s32 priority);
 PLAYER_ACTION(Shake_tree);
+
+// ---- the shovel ---------------------------------------------------------------------------
+s32 Player_actor_request_main_dig_scoop_all(Game_play* play, const xyz_t* pos, u16 item, s32 priority);
+s32 Player_actor_request_main_fill_scoop_all(Game_play* play, const xyz_t* pos, s32 priority);
+s32 Player_actor_request_main_reflect_scoop_all(Game_play* play, const xyz_t* pos, u16 item, Actor* struck,
+                                                s32 priority);
+s32 Player_actor_request_main_air_scoop_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_get_scoop_all(Game_play* play, const xyz_t* pos, u16 item, s32 priority);
+s32 Player_actor_request_main_putaway_scoop_all(Game_play* play, const xyz_t* pos, u16 item, s32 keep,
+                                                s32 priority);
+s32 Player_actor_request_main_putin_scoop_all(Game_play* play, const xyz_t* pos, u16 item, s32 golden_demo,
+                                              s32 priority);
+void Player_actor_request_main_putin_scoop_from_submenu(Player_actor* player, Game_play* play);
+void Player_actor_Get_scoop_demo_ct(Actor* actor);
+PLAYER_ACTION(Dig_scoop);
+PLAYER_ACTION(Fill_scoop);
+PLAYER_ACTION(Reflect_scoop);
+PLAYER_SETTLE(Reflect_scoop);
+PLAYER_ACTION(Air_scoop);
+PLAYER_ACTION(Get_scoop);
+PLAYER_SETTLE(Get_scoop);
+PLAYER_ACTION(Putaway_scoop);
+PLAYER_ACTION(Putin_scoop);
 
 // Counts up while the player's move runs.
 extern s32 pc_mp_fx_player;

@@ -241,6 +241,13 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {41, Player_actor_setup_main_Broken_axe},
     {90, Player_actor_setup_main_Shake_tree},
     {100, Player_actor_setup_main_Shock},
+    {59, Player_actor_setup_main_Dig_scoop},
+    {60, Player_actor_setup_main_Fill_scoop},
+    {61, Player_actor_setup_main_Reflect_scoop},
+    {62, Player_actor_setup_main_Air_scoop},
+    {63, Player_actor_setup_main_Get_scoop},
+    {64, Player_actor_setup_main_Putaway_scoop},
+    {65, Player_actor_setup_main_Putin_scoop},
 });
 
 constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
@@ -273,6 +280,13 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {41, Player_actor_main_Broken_axe},
     {90, Player_actor_main_Shake_tree},
     {100, Player_actor_main_Shock},
+    {59, Player_actor_main_Dig_scoop},
+    {60, Player_actor_main_Fill_scoop},
+    {61, Player_actor_main_Reflect_scoop},
+    {62, Player_actor_main_Air_scoop},
+    {63, Player_actor_main_Get_scoop},
+    {64, Player_actor_main_Putaway_scoop},
+    {65, Player_actor_main_Putin_scoop},
 });
 
 // The actions that have a settle step; some are built, the others wait.
@@ -291,13 +305,15 @@ constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_ma
     {40, Player_actor_settle_main_Reflect_axe},
     {41, Player_actor_settle_main_Broken_axe},
     {100, Player_actor_settle_main_Shock},
+    {61, Player_actor_settle_main_Reflect_scoop},
+    {63, Player_actor_settle_main_Get_scoop},
 });
 
 // The actions the submenu may change the player to: Wait by its own request,
 // the rest by the order request.
 constexpr Proc_column kOrderColumn = proc_column(nullptr, {
     {mPlayer_INDEX_WAIT, Player_actor_request_main_wait_from_submenu},
-    {mPlayer_INDEX_PUTIN_SCOOP, Player_actor_request_main_order_from_submenu},
+    {mPlayer_INDEX_PUTIN_SCOOP, Player_actor_request_main_putin_scoop_from_submenu},
     {mPlayer_INDEX_GIVE, Player_actor_request_main_order_from_submenu},
     {mPlayer_INDEX_DEMO_WAIT, Player_actor_request_main_order_from_submenu},
     {mPlayer_INDEX_RELEASE_CREATURE, Player_actor_request_main_release_creature_from_submenu},
