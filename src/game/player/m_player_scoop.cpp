@@ -526,7 +526,7 @@ void Player_actor_settle_main_Get_scoop(Player_actor* player, Game_play*) {
         clip->drop_entry_v1(d.req.item_no, player->left_hand_pos, d.req.target_pos) == 1) {
         return;
     }
-    pc_log("[PC] player: the dug item 0x%04X could not be dropped back; it is buried in its unit again\n",
+    pc_warn("[PC] player: the dug item 0x%04X could not be dropped back; it is buried in its unit again\n",
            d.req.item_no);
     mFI_SetFG_common(d.req.item_no, d.req.target_pos, 1);
     mFI_Wpos2DepositON(d.req.target_pos);
