@@ -107,9 +107,11 @@ TEST_F(PlayerNet, OffersCountOnlyAboveFrameSixAndLastOneFrame) {
     EXPECT_EQ(frames, 11) << "frame 6 is passed 10 frames into the swing";
     EXPECT_EQ(p_->net_catch_label, nullptr);
     EXPECT_EQ(p_->main_data.net.timer, 0.0f) << "the net's clock starts above frame 6";
+    insects_[1].in_net = 5;
     offer(1, head_, 0.0f);
     step();
     EXPECT_EQ(caught(), &insects_[1]);
+    EXPECT_EQ(insects_[1].in_net, 0) << "held in the swinging net";
     EXPECT_EQ(p_->main_data.net.timer, 0.5f);
     // The swing plays out: frame 10 is 18 frames in, Pull_net follows.
     frames++;
@@ -291,6 +293,7 @@ protected:
 
 TEST_F(PlayerNetCatch, PocketsTakeTheCatchAndItIsPutAway) {
     catch_it(12, 0x2D0C);
+    EXPECT_EQ(insects_[0].in_net, 1) << "pulled in from frame 15 of Pull_net";
     EXPECT_GE(pull_frames_, 52) << "Pull_net's 52-frame pull runs out first";
     EXPECT_EQ(priv_->pockets[0], 0x2D0C) << "into the first free pocket at Notice_net's setup";
     EXPECT_TRUE(mSM_COLLECT_INSECT_GET(12));
@@ -368,6 +371,21 @@ TEST_F(PlayerNetCatch, FullPocketsOfferTheChoice) {
         step();
         for (auto& slot : priv_->pockets) slot = 0;
     }
+}
+
+TEST_F(PlayerNetCatch, ACatchThatVanishedIsNotLetGoAgain) {
+    for (auto& slot : priv_->pockets) slot = 0x2101;
+    catch_it(3, 0x2D03);
+    // The insect escapes while the message runs; letting go has nothing to release.
+    EXPECT_EQ(Player_actor_Change_item_net_catch_label(p_, nullptr, 0), 1);
+    step();
+    mChoice_Get_base_window_p()->chose_num = 1;
+    step();
+    mDemo_End(&p_->actor);
+    demo_frame();
+    step();
+    step();
+    EXPECT_EQ(p_->main_index, 7) << "Wait, not a release that would make a stray insect";
 }
 
 }  // namespace

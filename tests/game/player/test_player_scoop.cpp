@@ -127,8 +127,10 @@ TEST_F(PlayerShovel, TheHoleOpensAtFrameTwentyAndTheObjectFliesOut) {
 }
 
 TEST_F(PlayerShovel, TheFillTakesTheHoleAtFrameEighteen) {
+    p_->actor.shape_info.rot.y = p_->actor.world.angle.y = 0x4000;  // the hole lies at +z
     ASSERT_TRUE(Player_actor_request_main_fill_scoop_all(play(), &target_, 30));
     EXPECT_EQ(frame_of("bury", 100), 34) << "frame 18 is 34 frames after the start";
+    EXPECT_LT(std::abs(p_->actor.shape_info.rot.y), 0x100) << "turned to face the hole";
 }
 
 TEST_F(PlayerShovel, ADugItemGrowsInTheHandAndItsMessageFollows) {
@@ -205,6 +207,20 @@ TEST_F(PlayerShovel, ADeclinedItemIsNeverLost) {
         for (s32 f = 0; f < 80 && p_->main_index == 65; f++) step();
     }
     g_fdinfo->block_info[0].deposit_top = nullptr;
+}
+
+TEST_F(PlayerShovel, TheInventorysBurialOrder) {
+    const xyz_t hole = {180.0f, 0.0f, 260.0f};
+    mPlib_request_main_putin_scoop_from_submenu(&hole, 0x2100, 1);
+    step();
+    step();
+    ASSERT_EQ(p_->main_index, mPlayer_INDEX_PUTIN_SCOOP);
+    const Player_request_scoop& r = p_->main_data.scoop.req;
+    EXPECT_EQ(r.target_pos.x, hole.x);
+    EXPECT_EQ(r.target_pos.y, hole.y);
+    EXPECT_EQ(r.target_pos.z, hole.z);
+    EXPECT_EQ(r.item_no, 0x2100);
+    EXPECT_EQ(r.golden_demo, 1);
 }
 
 TEST_F(PlayerShovel, TheSecondShovelLeadsIntoTheGoldenDemo) {
