@@ -3,7 +3,8 @@
 // animations, beside the same skeleton's combine-play and draw alone; and a
 // running player on a bumpy block with every frame service at work (the
 // ground ahead, footprints, ripples, sounds, trees, pitfalls, picking up)
-// beside the standing frame in the same run.
+// beside the standing frame in the same run; and a net swing testing a full
+// table of offers with a tree ahead.
 #include "frame/brevik.h"
 #include "graphics/c_keyframe.h"
 #include "frame/game.h"
@@ -202,6 +203,38 @@ void BM_PlayerRunningWithFrameServices(benchmark::State& state) {
     state.SetLabel("full stick in circles, all frame services");
 }
 BENCHMARK(BM_PlayerRunningWithFrameServices)->Unit(benchmark::kMicrosecond);
+
+// A net swing in its catching frames with all 8 offers written and none
+// within reach (so each frame tests them all), a tree ahead of the player.
+void BM_PlayerSwingNetWithEightOffers(benchmark::State& state) {
+    Rig rig;
+    BumpyTown town;
+    town.field.item(8, 9, 2052);
+    Scene scene;
+    Player_actor* p = scene.player;
+    p->actor.world.position = {340.0f, 0.0f, 341.0f};
+    Player_actor_Set_ItemNoSubmenu(0x2200);
+    Actor creatures[mPlayer_NET_CATCH_MAX] = {};
+    for (auto _ : state) {
+        scene.begin_frame();
+        if (p->main_index != mPlayer_INDEX_SWING_NET) {
+            p->request_priority = 0;
+            p->request_pending = 0;
+            Player_actor_request_main_swing_net(scene.play.get(), 30);
+        } else {
+            p->body_skeleton.frame_ctrl.current = 7.0f;  // stay in the catching frames
+        }
+        for (s32 i = 0; i < mPlayer_NET_CATCH_MAX; i++) {
+            const xyz_t at = {p->net_head_pos[0].x + 100.0f + i, p->net_head_pos[0].y, p->net_head_pos[0].z};
+            Player_actor_Set_Item_net_catch_request_table(p, scene.play.get(), &creatures[i], 0, &at, 5.0f);
+        }
+        Player_actor_move(p, scene.play.get());
+        Player_actor_draw(p, scene.play.get());
+    }
+    Player_actor_Set_ItemNoSubmenu(0);
+    state.SetLabel("a net swing testing 8 offers, a tree ahead");
+}
+BENCHMARK(BM_PlayerSwingNetWithEightOffers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -189,6 +189,31 @@ def room_objects():
     ]
 
 
+# Frame counts of the player's body animations the stages reach (animation
+# index -> last frame); the others stay 0, identity poses that end at once.
+PLAYER_ANIME_FRAMES = {
+    31: 30,  # axe_swing1
+    60: 38,  # axe_hane1
+    61: 41,  # axe_suka1
+}
+PLAYER_ANIME_NUM = 161
+ANIME_RECORD_SIZE = 40  # four table pointers, then the unused half and the frame count
+ANIME_FRAMES_OFFSET = 34
+
+
+def player_anime_data():
+    """l_anime_data: the frame counts; the table pointers stay null."""
+    data = bytearray(PLAYER_ANIME_NUM * ANIME_RECORD_SIZE)
+    fields = []
+    for index in range(PLAYER_ANIME_NUM):
+        base = index * ANIME_RECORD_SIZE
+        at = base + ANIME_FRAMES_OFFSET
+        data[at:at + 2] = struct.pack(">h", PLAYER_ANIME_FRAMES.get(index, 0))
+        fields += [(base, ANIME_FRAMES_OFFSET - 2, RAW), (at - 2, 4, HALF),
+                   (at + 2, ANIME_RECORD_SIZE - ANIME_FRAMES_OFFSET - 2, RAW)]
+    return bytes(data), fields
+
+
 def objects():
     """(name, big-endian bytes, fields): fields are (offset, length, kind)
     runs covering the object; None copies it raw as one run."""
@@ -205,6 +230,8 @@ def objects():
     controls = control_list()
     out.append(("title_demo_ctrl_actor", controls, [(0, 4, WORD), (4, len(controls) - 4, HALF)]))
     out += room_objects()
+    anime, anime_fields = player_anime_data()
+    out.append(("l_anime_data", anime, anime_fields))
     return out
 
 

@@ -234,7 +234,9 @@ STAGES = {
             exact("[PC] birth: block 3,1: 0 structures waiting, 0 actors made"),
             ending("action 7 -> 8"),
             ending(": saved shots/title.ppm"),
-            exact("[PC] birth: block 4,1: 0 structures waiting, 0 actors made"),
+            # The demo's recorded A tap with the axe in hand swings through
+            # air; the swing outlasts the rest of the demo.
+            ending("action 9 -> 39"),
             exact("[PC] npc: clip cleared"),
             exact("[PC] play_init: scene 19"),
             ending(": saved shots/select.ppm"),

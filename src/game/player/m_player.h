@@ -142,7 +142,52 @@ struct Player_request_pickup {
     s32 furniture_flag;  // Pickup_jump reaches for a furniture piece
     s32 table_flag;      // Pickup_jump takes the table top's item
 };
+// Release_creature: what to let go. For an insect the record holds its
+// position and kind, for a fish its angle and actor argument, for a balloon
+// the word handed to the balloon.
+struct Player_request_release {
+    s32 kind;    // 0 insect, 1 fish, 2 balloon
+    s32 golden;  // the golden-item demo follows
+    u8 record[16];
+    Actor* creature;  // the creature handed over, or null to make one
+};
+// The axe strokes and Broken_axe: where the stroke lands and what the axe
+// becomes with it.
+struct Player_request_axe {
+    xyz_t target_pos;
+    u16 item_no;
+    u16 axe_item_no;
+    s32 ut_x, ut_z;
+    Actor* struck_actor;
+    s32 break_type;  // Broken_axe: 0 after a stroke into a tree, 1 after a bounce
+};
+// Shake_tree: the tree ahead.
+struct Player_request_shake_tree {
+    xyz_t tree_pos;
+    u16 item;
+    s32 ut_x, ut_z;
+};
+// Shock: how long to stand before the fright and what the fright is for.
+struct Player_request_shock {
+    f32 delay;
+    s16 angle;
+    u8 bee;
+    s32 quiet;
+};
+// The shovel's actions: where the stroke lands and what lies there.
+struct Player_request_scoop {
+    xyz_t target_pos;
+    u16 item_no;
+    Actor* struck_actor;
+    s32 keep;         // Putaway_scoop: kept although the pockets are full
+    s32 golden_demo;  // Putin_scoop: the golden-tool demo follows
+};
 union Player_request_data {
+    Player_request_scoop scoop;
+    Player_request_release release;
+    Player_request_axe axe;
+    Player_request_shake_tree shake_tree;
+    Player_request_shock shock;
     Player_request_timed timed;
     Player_request_pickup pickup;
     Player_request_wait wait;
@@ -202,7 +247,62 @@ struct Player_main_item_inout {
     s32 next_main_index;
     f32 timer;
 };
+// The net actions: the slide's or the swing's frame counter, the catch
+// message's progress and whether the catch is kept.
+struct Player_main_net {
+    f32 timer;  // Slip_net's slide, Swing_net's swing (creatures read it)
+    f32 msg_timer;
+    s32 last_one;  // the catch is the last insect kind the player lacked
+    s32 msg_state;
+    s32 got;   // the catch went into the pockets
+    s32 keep;  // kept although the pockets are full
+    s32 completes;
+    s32 mark;  // the arrow mark is shown
+    s32 hit;   // the swing struck something this frame
+};
+struct Player_main_release {
+    s32 kind;
+    s32 golden;
+    Actor* creature;
+    f32 timer;
+    s32 made_here;
+};
+struct Player_main_axe {
+    Player_request_axe req;
+    s32 bee_birth;
+    s16 bee_angle;
+    s32 bee_timer;
+    f32 msg_timer;
+    s32 msg_state;
+};
+struct Player_main_shake_tree {
+    Player_request_shake_tree req;
+    s32 bee_out;
+    s16 bee_angle;
+    s32 bee_timer;
+};
+struct Player_main_shock {
+    Player_request_shock req;
+    f32 timer;
+    f32 end;
+    s32 quietened;
+};
+struct Player_main_scoop {
+    Player_request_scoop req;
+    f32 dug_item_scale;  // the dug item in the hand
+    s32 got;
+    f32 msg_timer;
+    s32 msg_state;
+    s32 keep;
+    s32 opened;  // the inventory was asked to trade
+};
 union Player_main_data {
+    Player_main_scoop scoop;
+    Player_main_net net;
+    Player_main_release release;
+    Player_main_axe axe;
+    Player_main_shake_tree shake_tree;
+    Player_main_shock shock;
     Player_main_item_inout item_inout;
     Player_main_timed timed;
     Player_main_wait wait;
@@ -918,6 +1018,31 @@ struct Player_uki_actor {
     s32 command;
     s32 status;
 };
+// The player's view of an insect actor: what the net reads and writes.
+struct Player_insect_actor {
+    Actor actor;
+    s32 kind;  // above 48 counts as 1
+    u16 item;
+    u8 in_net;  // 0 in the swinging net, 1 once pulled in or handed back
+    u8 status;  // bit 0 set: not worth looking at
+    f32 release_timer;
+    u16 handed_back;  // 1 when the net gives it back to the insect manager
+};
+// A ball or a snowman as a tool strikes it: the ball reads bit 4 (the
+// shovel) and bit 8 (the axe), the snowman bit 2.
+struct Player_struck_actor {
+    Actor actor;
+    u16 hit_flags;
+};
+// The insect manager's clip: entry 4 makes an insect from a kind and a record
+// that starts with its position.
+struct Insect_clip {
+    void (*destruct)(Actor* insect, Game_play* play);
+    void (*set_pl_act_tim)(s32 action, s32 unit_x, s32 unit_z);  // 1 axe bounce, 2 shovel bounce, 3 dig
+    void* unused[2];
+    Actor* (*make_actor)(Game_play* play, s32 kind, const void* record);
+};
+#define CLIP_INSECT 31
 // The table structure's clip: its search answers the table item when the
 // player looks at the table top within reach, and where that top is.
 struct Htable_clip {
@@ -972,6 +1097,90 @@ void Player_actor_Reset_bee_chase(Player_actor* player);
 void Player_actor_Reinput_force_position_angle(Player_actor* player, Game_play* play);
 void Player_actor_CorrectWadeBlockBorder(Player_actor* player);
 void Player_actor_ResetCameraPos_Intro(Player_actor* player, Game_play* play);
+
+// ---- the net ------------------------------------------------------------------------
+s32 Player_actor_request_main_slip_net(Game_play* play, s32 priority);
+s32 Player_actor_request_main_ready_net(Game_play* play, s32 priority);
+s32 Player_actor_request_main_ready_walk_net(Game_play* play, s32 priority);
+s32 Player_actor_request_main_swing_net(Game_play* play, s32 priority);
+s32 Player_actor_request_main_stop_net(Game_play* play, s32 priority);
+s32 Player_actor_request_main_pull_net(Game_play* play, s32 priority);
+s32 Player_actor_request_main_notice_net(Game_play* play, s32 completes, s32 priority);
+s32 Player_actor_request_main_putaway_net(Game_play* play, s32 keep, s32 priority);
+s32 Player_actor_Get_mushi_msg_num(s32 kind);
+void Player_actor_Pull_net_demo_ct(Actor* actor);
+#define PLAYER_ACTION(name)                                                  \
+    void Player_actor_setup_main_##name(Player_actor* player, Game_play* play); \
+    void Player_actor_main_##name(Player_actor* player, Game_play* play)
+#define PLAYER_SETTLE(name) void Player_actor_settle_main_##name(Player_actor* player, Game_play* play)
+PLAYER_ACTION(Slip_net);
+PLAYER_SETTLE(Slip_net);
+PLAYER_ACTION(Ready_net);
+PLAYER_ACTION(Ready_walk_net);
+PLAYER_ACTION(Swing_net);
+PLAYER_SETTLE(Swing_net);
+PLAYER_ACTION(Stop_net);
+PLAYER_ACTION(Pull_net);
+PLAYER_ACTION(Notice_net);
+PLAYER_SETTLE(Notice_net);
+PLAYER_ACTION(Putaway_net);
+
+// ---- letting creatures go -------------------------------------------------------------
+s32 Player_actor_request_main_release_creature_all(Game_play* play, s32 kind, s32 golden, const u8* record,
+                                                   Actor* creature, s32 priority);
+void Player_actor_request_main_release_creature_from_submenu(Player_actor* player, Game_play* play);
+PLAYER_ACTION(Release_creature);
+PLAYER_SETTLE(Release_creature);
+
+// ---- the axe strokes and the fright ----------------------------------------------------
+s32 Player_actor_request_main_swing_axe_all(Game_play* play, const xyz_t* pos, u16 item, u16 axe, s32 ux, s32 uz,
+                                            s32 priority);
+s32 Player_actor_request_main_air_axe_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_reflect_axe_all(Game_play* play, const xyz_t* pos, u16 item, u16 axe, Actor* struck,
+                                              s32 priority);
+s32 Player_actor_request_main_broken_axe_type_swing(Game_play* play, const xyz_t* pos, u16 item, s32 ux, s32 uz,
+                                                    s32 priority);
+s32 Player_actor_request_main_broken_axe_type_reflect(Game_play* play, const xyz_t* pos, u16 item, Actor* struck,
+                                                      s32 priority);
+void Player_actor_Broken_axe_demo_ct(Actor* actor);
+PLAYER_ACTION(Swing_axe);
+PLAYER_ACTION(Air_axe);
+PLAYER_ACTION(Reflect_axe);
+PLAYER_SETTLE(Reflect_axe);
+PLAYER_ACTION(Broken_axe);
+PLAYER_SETTLE(Broken_axe);
+s32 Player_actor_request_main_shock_all(Game_play* play, s16 angle, s32 bee, s32 quiet, s32 priority, f32 delay);
+s32 Player_actor_request_main_shock_slot(Game_play* play, const Player_request_pass* pass, s32 priority);
+PLAYER_ACTION(Shock);
+PLAYER_SETTLE(Shock);
+
+// ---- shaking a tree ----------------------------------------------------------------------
+s32 Player_actor_request_main_shake_tree_all(Game_play* play, const xyz_t* pos, u16 item, s32 ux, s32 uz,
+                                             s32 priority);
+PLAYER_ACTION(Shake_tree);
+
+// ---- the shovel ---------------------------------------------------------------------------
+s32 Player_actor_request_main_dig_scoop_all(Game_play* play, const xyz_t* pos, u16 item, s32 priority);
+s32 Player_actor_request_main_fill_scoop_all(Game_play* play, const xyz_t* pos, s32 priority);
+s32 Player_actor_request_main_reflect_scoop_all(Game_play* play, const xyz_t* pos, u16 item, Actor* struck,
+                                                s32 priority);
+s32 Player_actor_request_main_air_scoop_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_get_scoop_all(Game_play* play, const xyz_t* pos, u16 item, s32 priority);
+s32 Player_actor_request_main_putaway_scoop_all(Game_play* play, const xyz_t* pos, u16 item, s32 keep,
+                                                s32 priority);
+s32 Player_actor_request_main_putin_scoop_all(Game_play* play, const xyz_t* pos, u16 item, s32 golden_demo,
+                                              s32 priority);
+void Player_actor_request_main_putin_scoop_from_submenu(Player_actor* player, Game_play* play);
+void Player_actor_Get_scoop_demo_ct(Actor* actor);
+PLAYER_ACTION(Dig_scoop);
+PLAYER_ACTION(Fill_scoop);
+PLAYER_ACTION(Reflect_scoop);
+PLAYER_SETTLE(Reflect_scoop);
+PLAYER_ACTION(Air_scoop);
+PLAYER_ACTION(Get_scoop);
+PLAYER_SETTLE(Get_scoop);
+PLAYER_ACTION(Putaway_scoop);
+PLAYER_ACTION(Putin_scoop);
 
 // Counts up while the player's move runs.
 extern s32 pc_mp_fx_player;

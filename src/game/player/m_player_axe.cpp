@@ -154,29 +154,20 @@ s32 Player_actor_CheckAndRequest_main_axe_all(Player_actor* player, Game_play* p
     u16 item = 0;
     Actor* hit = nullptr;
     const s32 r = Player_actor_Check_axe_after(player, &target, &item, &hit);
-    Player_request_pass p{};
-    p.floats[0] = target.x;
-    p.floats[1] = target.y;
-    p.floats[2] = target.z;
-    p.values[0] = item;
-    if (r == 0) return Player_actor_request_main_pass(play, 39, nullptr, priority);  // Air_axe
+    if (r == 0) return Player_actor_request_main_air_axe_all(play, priority);
     u8 wear = common_data.axe_damage;
     const u16 axe = Player_actor_Culc_damage_axe(Player_actor_Get_ItemNoSubmenu(), r == 1 ? 1 : 0, &wear);
-    p.values[1] = axe;
-    s32 index;
+    s32 filed;
     if (r == 2) {
         s32 ux, uz;
         if (!mFI_Wpos2UtNum(&ux, &uz, target)) return 0;
-        p.values[2] = ux;
-        p.values[3] = uz;
-        index = axe != 0 ? 38 : 41;  // Swing_axe, Broken_axe (from a swing)
-        p.values[4] = 0;
+        filed = axe != 0 ? Player_actor_request_main_swing_axe_all(play, &target, item, axe, ux, uz, priority)
+                         : Player_actor_request_main_broken_axe_type_swing(play, &target, item, ux, uz, priority);
     } else {
-        p.actor = hit;
-        index = axe != 0 ? 40 : 41;  // Reflect_axe, Broken_axe (from a bounce)
-        p.values[4] = 1;
+        filed = axe != 0 ? Player_actor_request_main_reflect_axe_all(play, &target, item, axe, hit, priority)
+                         : Player_actor_request_main_broken_axe_type_reflect(play, &target, item, hit, priority);
     }
-    if (!Player_actor_request_main_pass(play, index, &p, priority)) return 0;
+    if (!filed) return 0;
     common_data.axe_damage = wear;
     return 1;
 }

@@ -145,11 +145,12 @@ void draw_carried_item(Player_actor* player, Game_play* play) {
         unit = d.unit_set != 0;
         break;
     case mPlayer_INDEX_GET_SCOOP:
-        item = d.item, scale = d.item_scale;
+        item = player->main_data.scoop.req.item_no, scale = player->main_data.scoop.dug_item_scale;
         pos = player->body_skeleton.frame_ctrl.current <= 42.0f ? &player->scoop_head_pos : &player->left_hand_pos;
         break;
     case mPlayer_INDEX_PUTAWAY_SCOOP:
-        item = d.item, scale = d.item_scale, pos = &player->left_hand_pos;
+        item = player->main_data.scoop.req.item_no, scale = player->main_data.scoop.dug_item_scale;
+        pos = &player->left_hand_pos;
         break;
     default: return;
     }

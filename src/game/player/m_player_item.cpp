@@ -374,7 +374,7 @@ s32 Player_actor_Set_Item_net_catch_request_force(Player_actor* player, Game_pla
 }
 
 f32 Player_actor_Get_Item_net_catch_swing_timer(Player_actor* player, Game_play*) {
-    return player->main_index == mPlayer_INDEX_SWING_NET ? player->main_data.pass.timer : 0.0f;
+    return player->main_index == mPlayer_INDEX_SWING_NET ? player->main_data.net.timer : 0.0f;
 }
 
 // ---- the float and the rod tip ---------------------------------------------------------------

@@ -131,7 +131,6 @@ PASS_SLOT(demo_geton_train, 77)
 PASS_SLOT(demo_getoff_train, 79)
 PASS_SLOT(demo_standing_train_all, 80)
 PASS_SLOT(stung_bee_all, 97)
-PASS_SLOT(shock_all, 100)
 PASS_SLOT(change_cloth_forNPC, 102)
 PASS_SLOT(push_snowball_all, 103)
 PASS_SLOT(stung_mosquito_all, 108)
@@ -282,7 +281,7 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(23, Player_actor_request_main_demo_getoff_train);
     put(24, Player_actor_request_main_demo_standing_train_all);
     put(25, Player_actor_request_main_stung_bee_all);
-    put(26, Player_actor_request_main_shock_all);
+    put(26, Player_actor_request_main_shock_slot);
     put(27, Player_actor_request_main_change_cloth_forNPC);
     put(28, Player_actor_request_main_push_snowball_all);
     put(29, Player_actor_request_main_stung_mosquito_all);

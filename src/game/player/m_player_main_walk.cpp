@@ -52,7 +52,10 @@ s32 request_pass(Game_play* play, s32 index, s32 value, f32 morph, s32 priority)
 void request_fall_and_tools(Player_actor* player, Game_play* play, s32 net_index) {
     if (!on_ground(player)) request_pass(play, 14, 1, -5.0f, 1);  // Fall
     Player_actor_CheckAndRequest_main_axe_all(player, play, 4);
-    if (Player_actor_CheckController_forNet(play)) request_pass(play, net_index, 0, -5.0f, 4);
+    if (Player_actor_CheckController_forNet(play)) {
+        if (net_index == 42) Player_actor_request_main_slip_net(play, 4);
+        else Player_actor_request_main_ready_net(play, 4);
+    }
     if (Player_actor_CheckController_forRod(play)) request_pass(play, 50, 0, -5.0f, 4);  // Ready_rod
     Player_actor_CheckAndRequest_main_scoop_all(player, play, 4);
     Player_actor_CheckAndRequest_main_umbrella_all(player, play, 4);

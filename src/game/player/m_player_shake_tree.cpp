@@ -13,8 +13,14 @@
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
 #include "graphics/sys_math3d.h"
+#include "field/m_island.h"
+#include "services/m_lib.h"
+#include "sound/m_bgm_pscomp.h"
 
 #include <cstdlib>
+#include <cstring>
+
+void Player_actor_sound_tree_yurasu(const xyz_t* position);
 
 namespace {
 
@@ -117,8 +123,8 @@ s32 Player_actor_Set_shake_tree_table(Player_actor* player, Game_play* play, u16
 void Player_actor_check_little_shake_tree(Player_actor* player, Game_play* play) {
     s32 touch_x = -1, touch_z = -1;
     if (player->main_index == 90) {
-        touch_x = player->main_data.pass.unit_x;
-        touch_z = player->main_data.pass.unit_z;
+        touch_x = player->main_data.shake_tree.req.ut_x;
+        touch_z = player->main_data.shake_tree.req.ut_z;
     } else {
         xyz_t pos;
         const u16 tree = Player_actor_check_fg_little_shake_tree(player, &touch_x, &touch_z, &pos);
@@ -156,14 +162,7 @@ s32 Player_actor_CheckAndRequest_main_shake_tree_all(Player_actor* player, Game_
     const u16 tree = Player_actor_check_fg_little_shake_tree(player, &ux, &uz, &pos);
     if (tree == 0 || ux < 0 || uz < 0) return 0;
     if (!Player_actor_Check_able_shake_tree_table(player, ux, uz, 0, 16.0f)) return 0;
-    Player_request_pass p{};
-    p.floats[0] = pos.x;
-    p.floats[1] = pos.y;
-    p.floats[2] = pos.z;
-    p.values[0] = tree;
-    p.values[1] = ux;
-    p.values[2] = uz;
-    return Player_actor_request_main_pass(play, 90, &p, 5);
+    return Player_actor_request_main_shake_tree_all(play, &pos, tree, ux, uz, 5);
 }
 
 s32 Player_actor_Get_tree_shaken_table_index(Player_actor* player, const xyz_t* pos) {
@@ -225,4 +224,94 @@ s32 Player_actor_Check_BirthBee_common(Player_actor* player, u16 item, s32 ux, s
                                                 : atans_table(drop.z - me.z, drop.x - me.x);
     }
     return 1;
+}
+
+// ---- Shake_tree: the player grips the tree ahead and shakes it ---------------------------
+s32 Player_actor_request_main_shake_tree_all(Game_play* play, const xyz_t* pos, u16 item, s32 ux, s32 uz,
+                                             s32 priority) {
+    if (!Player_actor_check_request_main_able(play, 90, priority)) return 0;
+    Player_actor* player = Player_actor_get(play);
+    std::memset(&player->request.data, 0, sizeof(player->request.data));
+    Player_request_shake_tree& r = player->request.data.shake_tree;
+    r.tree_pos = *pos;
+    r.item = item;
+    r.ut_x = ux;
+    r.ut_z = uz;
+    Player_actor_request_main_index(play, 90, priority);
+    return 1;
+}
+
+void Player_actor_setup_main_Shake_tree(Player_actor* player, Game_play* play) {
+    const Player_request_shake_tree r = player->request.data.shake_tree;
+    player->main_data.shake_tree = {};
+    player->main_data.shake_tree.req = r;
+    s32 part_anime = 96, part_table = 0;
+    Player_actor_SetupItem_Base1(player, 96, &part_anime, &part_table, -5.0f);
+    Player_actor_InitAnimation_Base2(player, play, 96, part_anime, 1.0f, 1.0f, 0.5f, -5.0f, cKF_FRAMECONTROL_STOP,
+                                     part_table);
+    Player_actor_setup_main_Base(player, play);
+    mISL_SetNowPlayerAction(8);
+}
+
+namespace {
+void start_big_shake(Player_actor* player, Game_play* play) {
+    Player_main_shake_tree& d = player->main_data.shake_tree;
+    const Player_request_shake_tree& r = d.req;
+    if (!shakable(r.item) || r.ut_x < 0 || r.ut_z < 0) return;
+    if (!Player_actor_Set_shake_tree_table(player, play, r.item, r.ut_x, r.ut_z, 0)) return;
+    Player_actor_sound_tree_yurasu(&r.tree_pos);
+    Player_actor_set_viblation_Shake_tree();
+    bIT_clip* clip = bIT_get_clip();
+    if (clip == nullptr || clip->tree_fruit_drop == nullptr) return;
+    if (r.item == 94 || r.item == 122 || r.item == 129) {
+        if (mPlib_able_birth_bee()) d.bee_timer = 5;
+    } else {
+        xyz_t ignored;
+        clip->tree_fruit_drop(r.item, r.ut_x, r.ut_z, &ignored);
+    }
+}
+}  // namespace
+
+void Player_actor_main_Shake_tree(Player_actor* player, Game_play* play) {
+    Player_main_shake_tree& d = player->main_data.shake_tree;
+    Actor& a = player->actor;
+    if (d.req.tree_pos.x != a.world.position.x || d.req.tree_pos.z != a.world.position.z) {
+        const s16 to = atans_table(d.req.tree_pos.z - a.world.position.z, d.req.tree_pos.x - a.world.position.x);
+        add_calc_short_angle2(&a.shape_info.rot.y, to, 0.2928932f, 2500, 50);
+        a.world.angle.y = a.shape_info.rot.y;
+    }
+    Player_actor_Movement_Base_Braking_common(player, 0.32625f);
+    Player_actor_Reinput_force_position_angle(player, play);
+    f32 before = 0.0f;
+    const s32 end = Player_actor_CulcAnimation_Base2(player, &before);
+    const cKF_FrameControl* fc = &player->body_skeleton.frame_ctrl;
+    if (fc->current != before) {
+        if (Player_actor_Check_AnimationFrame(fc, 10.0f)) start_big_shake(player, play);
+        if (Player_actor_Check_AnimationFrame(fc, 18.0f) && d.bee_out) mBGMPsComp_make_ps_quiet(0);
+    }
+    if (d.bee_timer > 0) {
+        if (Player_actor_Check_BirthBee_common(player, d.req.item, d.req.ut_x, d.req.ut_z, &d.bee_angle)) {
+            d.bee_timer = 0;
+            d.bee_out = 1;
+        } else {
+            d.bee_timer--;
+        }
+    }
+    Player_actor_recover_lean_angle(player);
+    Player_actor_set_tex_anime_pattern(player);
+    Player_actor_Excute_Corect_forStand(player, play);
+    Player_actor_BGcheck_common_type1(player);
+    Player_actor_Item_main(player, play);
+    if (end) {
+        Player_actor_SettleRequestMainIndexPriority(player);
+        Player_actor_request_main_wait_all(play, 0, -5.0f, 1);
+    } else if (d.bee_out) {
+        if (fc->current >= 30.0f) Player_actor_request_main_shock_all(play, d.bee_angle, 1, 0, 21, 24.0f);
+    } else if (Player_actor_Check_AnimationFrame(fc, 29.5f)) {
+        Player_actor_SettleRequestMainIndexPriority(player);
+        Player_actor_Set_status_for_bee(player, 1);
+    } else if (fc->current >= 30.0f && (Player_actor_GetController_move_percentX() != 0.0f ||
+                                        Player_actor_GetController_move_percentY() != 0.0f)) {
+        Player_actor_request_main_walk_all(play, nullptr, -5.0f, 0, 1);
+    }
 }

@@ -31,7 +31,11 @@ bool running(const Player_actor* player, std::initializer_list<s32> indexes) {
 
 }  // namespace
 
-xyz_t Player_actor_Get_tool_target(const Player_actor* player) { return player->main_data.pass.item_pos; }
+xyz_t Player_actor_Get_tool_target(const Player_actor* player) {
+    if (player->main_index >= 38 && player->main_index <= 41) return player->main_data.axe.req.target_pos;
+    if (player->main_index >= 59 && player->main_index <= 65) return player->main_data.scoop.req.target_pos;
+    return player->main_data.pass.item_pos;
+}
 
 s32 Player_actor_Check_HitAxe(Player_actor* player, xyz_t* pos) {
     if (!running(player, {38, 40, 41}) || !passing(player, 15.0f)) return 0;
@@ -112,22 +116,14 @@ s32 Player_actor_CheckAndRequest_main_scoop_all(Player_actor* player, Game_play*
     Actor* struck = nullptr;
     const s32 second = Player_actor_Get_ItemKind(player, player->main_index) == 54 ? 1 : 0;
     const s32 index = Player_actor_Check_scoop_after(play, &target, &item, &struck, second);
-    Player_request_pass p{};
-    p.floats[0] = target.x;
-    p.floats[1] = target.y;
-    p.floats[2] = target.z;
     switch (index) {
-        case 59:
-        case 63: p.values[0] = item; break;
-        case 60: break;
-        case 61:
-            p.values[0] = item;
-            p.actor = struck;
-            break;
-        case 62: return Player_actor_request_main_pass(play, 62, nullptr, priority);
+        case 59: return Player_actor_request_main_dig_scoop_all(play, &target, item, priority);
+        case 60: return Player_actor_request_main_fill_scoop_all(play, &target, priority);
+        case 61: return Player_actor_request_main_reflect_scoop_all(play, &target, item, struck, priority);
+        case 62: return Player_actor_request_main_air_scoop_all(play, priority);
+        case 63: return Player_actor_request_main_get_scoop_all(play, &target, item, priority);
         default: return 0;
     }
-    return Player_actor_request_main_pass(play, index, &p, priority);
 }
 
 void Player_actor_request_camera2_main_simple_fishing(Player_actor* player, Game_play* play) {

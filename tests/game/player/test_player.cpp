@@ -463,7 +463,7 @@ TEST_F(PlayerGate, EdgeCases) {
         {"Pull_net keeps 26 against 18", [](Player_actor*, Game_play* play) {
              Player_actor_request_main_pass(play, 46, nullptr, 30);
              Player_actor_move(Player_actor_get(play), play);
-         }, pass(66, 18), 0, {46, 1, 1}},
+         }, pass(66, 18), 0, {46, 26, 0}},
         {"an index outside the table is refused", nullptr, pass(127, 40), 0, {7, 0, 0}},
         {"a negative index is refused", nullptr, pass(-1, 40), 0, {7, 0, 0}},
         {"event warp refuses Door", [](Player_actor*, Game_play*) { common_data.player_warp_for_event = 1; },
@@ -1313,15 +1313,15 @@ TEST_F(PlayerDraw, SegmentsFlashFogAndTheCarriedItem) {
     };
     CLIP(CLIP_BG_ITEM) = &clip;
     p->main_index = mPlayer_INDEX_PUTAWAY_SCOOP;
-    p->main_data.pass.item = 0x2100;
-    p->main_data.pass.item_scale = 1.0f;
+    p->main_data.scoop.req.item_no = 0x2100;
+    p->main_data.scoop.dug_item_scale = 1.0f;
     carried_draws.clear();
     graph_setup_double_buffer(&graph_class);
     Player_actor_draw(p, play());
     ASSERT_EQ(carried_draws.size(), 1u);
     EXPECT_EQ(carried_draws[0].w0, 0x2100u);
     EXPECT_EQ(carried_draws[0].w1, static_cast<u64>(p->left_hand_pos.x * 10.0f + 1.0f));
-    p->main_data.pass.item_scale = 0.0f;
+    p->main_data.scoop.dug_item_scale = 0.0f;
     Player_actor_draw(p, play());
     EXPECT_EQ(carried_draws.size(), 1u) << "nothing at scale 0";
     CLIP(CLIP_BG_ITEM) = nullptr;

@@ -165,9 +165,9 @@ TEST_F(PlayerAxe, ARefusedPressWearsNothing) {
     EXPECT_EQ(Player_actor_CheckAndRequest_main_axe_all(p, play(), 4), 1);
     EXPECT_EQ(common_data.axe_damage, 9);
     EXPECT_EQ(p->requested_main_index, 38) << "Swing_axe";
-    EXPECT_EQ(p->request.data.pass.values[1], 0x223D) << "the ninth cut wears the axe";
-    EXPECT_EQ(p->request.data.pass.values[2], 5);
-    EXPECT_EQ(p->request.data.pass.values[3], 6);
+    EXPECT_EQ(p->request.data.axe.axe_item_no, 0x223D) << "the ninth cut wears the axe";
+    EXPECT_EQ(p->request.data.axe.ut_x, 5);
+    EXPECT_EQ(p->request.data.axe.ut_z, 6);
     // A stage-7 axe past 8 asks for Broken_axe.
     Player_actor_Set_ItemNoSubmenu(0x2243);
     p->request_priority = 0;

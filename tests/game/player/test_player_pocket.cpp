@@ -201,6 +201,7 @@ protected:
         field_ = std::make_unique<FieldBuilder>(2, 1);
         player_ = make_player(0, {220.0f, 0.0f, 220.0f});
         player_->main_data.pass.item_pos = {300.0f, 0.0f, 260.0f};
+        player_->main_data.axe.req.target_pos = {300.0f, 0.0f, 260.0f};  // the axe strokes keep their own
     }
     void TearDown() override {
         field_.reset();
