@@ -142,8 +142,44 @@ FTR_INDEX_NUM = 1304
 LAYOUT_RECORD_SIZE = 518
 
 
+# The pitfall stage: scene 19 also makes the bg-item actor, whose clip opens
+# and closes pits, and the effect manager.
+FIELD_ITEM_PROFILES = [1, 33]
+
+
 def room_ctrl_actors():
-    return struct.pack(">I32h", len(ROOM_PROFILES), *(ROOM_PROFILES + [0] * (32 - len(ROOM_PROFILES))))
+    names = ROOM_PROFILES + FIELD_ITEM_PROFILES
+    return struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+
+
+# Frame counts of the player's body animations the stages play through
+# (animation index -> last frame); the others keep 0 frames and end at once.
+PLAYER_ANIME_FRAMES = {
+    112: 50,  # deru1: climbing out of a pit
+    113: 20,  # guratuku1: pulled onto a pit
+    114: 24,  # mogaku1: struggling in a pit
+    115: 30,  # otiru1: falling into a pit
+}
+ANIME_RECORD_SIZE = 40  # four pointers, then the s16 unused word and the s16 frame count
+ANIME_NUM = 161
+
+
+def player_anime_data():
+    """The player's animation records: no key data (the pose stays the
+    model's), only the frame counts above; the 16-bit words converted, the
+    rest copied as zeros."""
+    data = bytearray(ANIME_RECORD_SIZE * ANIME_NUM)
+    fields = []
+    at = 0
+    for index in sorted(PLAYER_ANIME_FRAMES):
+        words = ANIME_RECORD_SIZE * index + 32
+        struct.pack_into(">hh", data, words, 0, PLAYER_ANIME_FRAMES[index])
+        if words > at:
+            fields.append((at, words - at, RAW))
+        fields.append((words, 4, HALF))
+        at = words + 4
+    fields.append((at, len(data) - at, RAW))
+    return bytes(data), fields
 
 
 # The combination table and its count in the disc's order; the boot converts
@@ -205,6 +241,8 @@ def objects():
     controls = control_list()
     out.append(("title_demo_ctrl_actor", controls, [(0, 4, WORD), (4, len(controls) - 4, HALF)]))
     out += room_objects()
+    anime, anime_fields = player_anime_data()
+    out.append(("l_anime_data", anime, anime_fields))
     return out
 
 
