@@ -343,7 +343,9 @@ STAGES = {
             ending("-> 93"),
             ending("action 93 -> 94"),
             ending("action 94 -> 95"),
-            ("the open pit in the dump", pit_row("0043")),
+            # The bg item shows the pit opening (67) and, once its fall has
+            # played, leaves the hole 17 (42 - 25) on the unit.
+            ("the pit in the dump", pit_row("0011")),
             # Nineteen presses do not free the player; the twentieth does.
             exact("[POS] frame 1073 scene 19"),
             ending("action 95 -> 96"),
