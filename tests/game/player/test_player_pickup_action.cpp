@@ -214,7 +214,7 @@ TEST_F(PlayerPickupAction, KeepingThePocketsGivesTheItemBack) {
         taken_units = c.taken;
         item_calls.clear();
         player_->request_priority = 0;
-        ASSERT_TRUE(Player_actor_request_main_pickup_exchange(play(), &kUnit, 0x1100, 21));
+        ASSERT_EQ(Player_actor_request_main_pickup_exchange(play(), &kUnit, 0x1100, 21), 1);
         step();
         ASSERT_EQ(player_->main_index, mPlayer_INDEX_PICKUP_EXCHANGE);
         // The player answers "keep".

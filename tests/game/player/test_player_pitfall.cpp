@@ -152,6 +152,9 @@ TEST_F(PlayerPitfall, FromThePitfallBackToWait) {
         frame(player_);
         ASSERT_EQ(player_->main_index, mPlayer_INDEX_STRUGGLE_PITFALL) << "after press " << n + 1;
     }
+    EXPECT_TRUE(player_->request_pending);
+    EXPECT_EQ(player_->requested_main_index, mPlayer_INDEX_CLIMBUP_PITFALL);
+    EXPECT_EQ(player_->request_priority, 29) << "filed at 29";
     frame(player_);
     ASSERT_EQ(player_->main_index, mPlayer_INDEX_CLIMBUP_PITFALL);
     EXPECT_EQ(player_->request_priority, 29);
