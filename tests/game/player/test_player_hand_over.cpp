@@ -23,9 +23,11 @@ struct FakeHandOver {
     bool in_transit() const { return clip.holder != nullptr; }
 };
 FakeHandOver* fake = nullptr;
+s32 born_value = -1;
 
-s32 fake_birth(u16, s32 kind, s32, Actor* holder) {
+s32 fake_birth(u16, s32 kind, s32 value, Actor* holder) {
     if (fake->in_transit() || !fake->talk_running) return 0;
+    born_value = value;
     fake->clip.holder = holder;
     fake->receiver = fake->talk_other;
     fake->clip.present_kind = static_cast<u8>((kind >= 5 && kind <= 8) || kind == 14 ? kind : 7);
@@ -214,6 +216,13 @@ TEST_F(PlayerHandOver, TheInventoryGivesWithTheTalksPartner) {
     talking();
     hand_.talk_other = &partner_;
     mPlib_request_main_give_from_submenu(0x1100, 6, 9, 0);
+    // The order is filed at 31 when the player takes it up.
+    Player_actor_request_main_change_from_submenu(player_, play());
+    EXPECT_EQ(player_->requested_main_index, mPlayer_INDEX_GIVE);
+    EXPECT_EQ(player_->request_priority, 31);
+    player_->request_pending = 0;
+    player_->request_priority = 18;
+    mPlib_request_main_give_from_submenu(0x1100, 6, 9, 0);
     frame(player_);
     ASSERT_EQ(player_->main_index, mPlayer_INDEX_GIVE);
     EXPECT_EQ(player_->request_priority, 19);
@@ -221,6 +230,7 @@ TEST_F(PlayerHandOver, TheInventoryGivesWithTheTalksPartner) {
     EXPECT_EQ(player_->main_data.hand_over.prev_main_index, mPlayer_INDEX_TALK);
     EXPECT_EQ(player_->main_data.hand_over.item, 0x1100);
     EXPECT_EQ(hand_.clip.present_kind, 6);
+    EXPECT_EQ(born_value, 9) << "the hand-over value goes to the item";
     EXPECT_EQ(hand_.clip.holder, &player_->actor);
 }
 
