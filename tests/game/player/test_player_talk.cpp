@@ -94,6 +94,23 @@ TEST_F(PlayerTalk, ReadyToSpeak) {
     }
 }
 
+TEST_F(PlayerTalk, MayPutTheItemAway) {
+    Actor partner{};
+    for (s32 hide = 0; hide < 2; hide++) {
+        player_->request_priority = 0;
+        player_->unable_hand_item_in_demo = 0;
+        Player_request_pass p{};
+        p.actor = &partner;
+        p.values[1] = hide;
+        p.floats[0] = -5.0f;
+        ASSERT_TRUE(Player_actor_request_main_pass(play(), mPlayer_INDEX_TALK, &p, 19));
+        frame(player_);
+        ASSERT_EQ(player_->main_index, mPlayer_INDEX_TALK);
+        EXPECT_EQ(player_->unable_hand_item_in_demo, hide) << "the hide-item flag";
+        player_->main_index = mPlayer_INDEX_WAIT;
+    }
+}
+
 TEST_F(PlayerTalk, OrdersAndTheirReactions) {
     Actor partner{};
     talk(&partner, 0);
