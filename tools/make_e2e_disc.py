@@ -142,8 +142,14 @@ FTR_INDEX_NUM = 1304
 LAYOUT_RECORD_SIZE = 518
 
 
+# The pitfall stage: scene 19 also makes the bg-item actor, whose clip opens
+# and closes pits, and the effect manager.
+FIELD_ITEM_PROFILES = [1, 33]
+
+
 def room_ctrl_actors():
-    return struct.pack(">I32h", len(ROOM_PROFILES), *(ROOM_PROFILES + [0] * (32 - len(ROOM_PROFILES))))
+    names = ROOM_PROFILES + FIELD_ITEM_PROFILES
+    return struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
 
 
 # The combination table and its count in the disc's order; the boot converts
@@ -195,6 +201,10 @@ PLAYER_ANIME_FRAMES = {
     31: 30,  # axe_swing1
     60: 38,  # axe_hane1
     61: 41,  # axe_suka1
+    112: 50,  # deru1: climbing out of a pit
+    113: 20,  # guratuku1: pulled onto a pit
+    114: 24,  # mogaku1: struggling in a pit
+    115: 30,  # otiru1: falling into a pit
 }
 PLAYER_ANIME_NUM = 161
 ANIME_RECORD_SIZE = 40  # four table pointers, then the unused half and the frame count

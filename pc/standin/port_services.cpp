@@ -11,15 +11,16 @@ s32 g_pc_ko_mode = 0;
 
 // The script's game commands, logs and sound sweep write and read records of
 // the play scene, the player, the villagers, the events and the sound, most
-// of which do not exist yet: each such command says so at its frame (MENU and
-// ITEM act).
+// of which do not exist yet: each such command says so at its frame (MENU,
+// ITEM and FG act).
 s32 pc_script_menu_command(const PCScriptEvent* event, u32 frame);
+s32 pc_script_field_command(const PCScriptEvent* event, u32 frame);
 void pc_script_debug_command(const PCScriptEvent* event, u32 frame) {
     if (pc_script_menu_command(event, frame)) return;
+    if (pc_script_field_command(event, frame)) return;
     printf("[INPUT] frame %u: not playing\n", frame);
 }
 void pc_script_mp_command(const char*, u32 frame) { printf("[INPUT] frame %u: not playing\n", frame); }
-void pc_script_fg_dump(const PCScriptEvent*, u32 frame) { printf("[INPUT] frame %u: not playing\n", frame); }
 void pc_script_sound_sweep_frame(void) {}
 
 void pc_update_init(void) {}

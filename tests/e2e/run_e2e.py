@@ -192,6 +192,25 @@ def check_title(lines, name):
         raise Failure("%s: the demo player did not move in scene 33: %s" % (name, seen))
 
 
+def pit_row(item):
+    """The dump's row of unit row 8 (centre z 340) with the item in its
+    middle column (unit 6)."""
+    def match(line):
+        p = line.split()
+        return line.startswith("[INPUT] fg z  340:") and len(p) >= 11 and p[7] == item
+    return match
+
+
+def check_pitfall(lines, name):
+    """The player ends standing on the pit's unit, climbed out where it fell."""
+    pos = player_positions(lines)
+    if 1200 not in pos:
+        raise Failure("%s logged no player at frame 1200" % name)
+    x, z, _ = pos[1200]
+    if (x - 260) ** 2 + (z - 340) ** 2 > 20 ** 2:
+        raise Failure("%s: the player stands at %.0f,%.0f, not on the pit at 260,340" % (name, x, z))
+
+
 def check_walk(lines, name):
     """Up the stick walks away from the camera (z falls, facing 0x8000);
     right with B dashes along +x (facing 0x4000); SEEK ends near its point;
@@ -301,6 +320,28 @@ STAGES = {
         "args": [],
         "compare": [],
         "check": check_walk,
+    },
+    "pitfall": {
+        "script": os.path.join(HERE, "pitfall.txt"),
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            ending(": item 002A at 260,320: 1"),
+            ("the set pitfall in the dump", pit_row("002A")),
+            ending("-> 93"),
+            ending("action 93 -> 94"),
+            ending("action 94 -> 95"),
+            # The bg item shows the pit opening (67) and, once its fall has
+            # played, leaves the hole 17 (42 - 25) on the unit.
+            ("the pit in the dump", pit_row("0011")),
+            # Nineteen presses do not free the player; the twentieth does.
+            exact("[POS] frame 1073 scene 19"),
+            ending("action 95 -> 96"),
+            ending("action 96 -> 7"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        "check": check_pitfall,
     },
     "room": {
         "script": os.path.join(HERE, "room.txt"),

@@ -180,7 +180,7 @@ class RoomStageData(unittest.TestCase):
         self.assertEqual((bg, layout), (0, fixture.ROOM_LAYOUT))
         ctrl = fixture.room_ctrl_actors()
         n, *names = struct.unpack(">I32h", ctrl)
-        self.assertEqual(names[:n], [11, 89])
+        self.assertEqual(names[:n], [11, 89, 1, 33])
 
 
 

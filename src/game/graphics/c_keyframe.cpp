@@ -381,10 +381,22 @@ static bool combine_evaluate(cKF_SkeletonInfo_R** infos, const s8* selection, in
     return true;
 }
 
+// An animation that names its length but carries no key data (a data
+// object left empty) holds the pose; its frames still run, so whatever waits
+// for its end or for one of its frames goes on.
+static bool timing_only(const cKF_SkeletonInfo_R* info) {
+    return info->animation != nullptr && info->animation->frames > 0 &&
+           (info->animation->flag_table == nullptr || info->animation->const_value_table == nullptr);
+}
+
 int cKF_SkeletonInfo_R_combine_play(cKF_SkeletonInfo_R* info1, cKF_SkeletonInfo_R* info2, const s8* selection) {
     if (info1 == nullptr || info2 == nullptr || selection == nullptr) return 0;
     cKF_SkeletonInfo_R* infos[2] = {info1, info2};
-    if (!combine_evaluate(infos, selection, 2)) return 0;
+    if (!combine_evaluate(infos, selection, 2)) {
+        if (!timing_only(info1)) return 0;
+        if (info2->animation != nullptr && info2->animation->frames > 0) cKF_FrameControl_play(&info2->frame_ctrl);
+        return cKF_FrameControl_play(&info1->frame_ctrl);
+    }
     if (morph_step(info1)) return 0;
     cKF_FrameControl_play(&info2->frame_ctrl);
     return cKF_FrameControl_play(&info1->frame_ctrl);

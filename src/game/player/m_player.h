@@ -55,6 +55,7 @@ enum {
     mPlayer_INDEX_PICKUP = 31,
     mPlayer_INDEX_PICKUP_JUMP = 32,
     mPlayer_INDEX_PICKUP_FURNITURE = 33,
+    mPlayer_INDEX_PICKUP_EXCHANGE = 34,
     mPlayer_INDEX_SITDOWN = 35,
     mPlayer_INDEX_SWING_NET = 45,
     mPlayer_INDEX_RELAX_ROD = 53,
@@ -63,12 +64,17 @@ enum {
     mPlayer_INDEX_PUTIN_SCOOP = 65,
     mPlayer_INDEX_TALK = 66,
     mPlayer_INDEX_RECIEVE_WAIT = 67,
+    mPlayer_INDEX_RECIEVE_STRETCH = 68,
+    mPlayer_INDEX_RECIEVE = 69,
+    mPlayer_INDEX_RECIEVE_PUTAWAY = 70,
     mPlayer_INDEX_GIVE = 71,
+    mPlayer_INDEX_GIVE_WAIT = 72,
     mPlayer_INDEX_TAKEOUT_ITEM = 73,
     mPlayer_INDEX_PUTIN_ITEM = 74,
     mPlayer_INDEX_DEMO_WAIT = 75,
     mPlayer_INDEX_DEMO_WALK = 76,
     mPlayer_INDEX_DEMO_GETON_TRAIN = 77,
+    mPlayer_INDEX_DEMO_GETON_TRAIN_WAIT = 78,
     mPlayer_INDEX_DEMO_GETOFF_TRAIN = 79,
     mPlayer_INDEX_DEMO_STANDING_TRAIN = 80,
     mPlayer_INDEX_HIDE = 82,
@@ -81,7 +87,11 @@ enum {
     mPlayer_INDEX_MAIL_JUMP = 91,
     mPlayer_INDEX_MAIL_LAND = 92,
     mPlayer_INDEX_READY_PITFALL = 93,
+    mPlayer_INDEX_FALL_PITFALL = 94,
+    mPlayer_INDEX_STRUGGLE_PITFALL = 95,
+    mPlayer_INDEX_CLIMBUP_PITFALL = 96,
     mPlayer_INDEX_STUNG_BEE = 97,
+    mPlayer_INDEX_NOTICE_BEE = 98,
     mPlayer_INDEX_REMOVE_GRASS = 99,
     mPlayer_INDEX_SHOCK = 100,
     mPlayer_INDEX_KNOCK_DOOR = 101,
@@ -241,6 +251,68 @@ struct Player_main_relax_rod {
     s32 stung_bee;
     s32 stung_mosquito;
 };
+// Struggle_pitfall: the effort put in with A and the stick, and the speed the
+// struggle animation eases toward.
+struct Player_main_struggle_pitfall {
+    f32 effort;
+    f32 target_speed;
+};
+// Stung_bee: frames since the sting (the bee reads it to know when to leave).
+struct Player_main_stung_bee {
+    f32 timer;
+};
+// Notice_bee, Notice_mosquito: the message demo's wait and state; the
+// mosquito that stung, for its question whether it was the one.
+struct Player_main_notice_sting {
+    f32 timer;
+    s32 msg_state;
+    Actor* mosquito;
+    s32 requested;  // the message demo was queued in an earlier frame
+};
+// Talk: who the player talks with and whether it turns to face them first.
+struct Player_main_talk {
+    Actor* partner;
+    s32 turn;
+};
+// Recieve_wait .. Recieve_putaway, Give, Give_wait: who the player talks
+// with, its turn flag, the action the chain started from, the item and
+// whether it is a letter.
+struct Player_main_hand_over {
+    Actor* partner;
+    s32 turn;
+    s32 prev_main_index;
+    u16 item;
+    s32 letter;
+};
+// Pickup: what the draw step shows of the flying item lies where it reads the
+// running data of the placeholder family (item, scale, display position;
+// done_flag the sign flag, effect_flag the exchange flag); then the unit the
+// item lay on and the item's offset from the hand.
+struct Player_main_pickup {
+    Player_main_pass shown;
+    xyz_t unit_pos;
+    xyz_t hand_offset;
+};
+// Pickup_exchange: where the item lay, the item, the message's state and
+// whether the player chose to exchange.
+struct Player_main_pickup_exchange {
+    xyz_t pos;
+    u16 item;
+    s32 msg_state;
+    s32 answer;
+    s32 requested;  // the offer's message demo was queued in an earlier frame
+};
+// Remove_grass, Pickup_flower: where the plant is drawn and its unit's centre.
+struct Player_main_remove_grass {
+    xyz_t display_pos;
+    xyz_t unit_pos;
+};
+// Demo_wait: the effect a demo order started (kind + 1, 0 none), killed when
+// the action ends, and the demo's data the request named.
+struct Player_main_demo_wait {
+    s32 effect;
+    Actor* data;
+};
 // Takeout_item, Putin_item: the request they stepped in front of, whole.
 struct Player_main_item_inout {
     Player_request_record saved;
@@ -309,6 +381,15 @@ union Player_main_data {
     Player_main_wade wade;
     Player_main_pass pass;
     Player_main_relax_rod relax_rod;
+    Player_main_struggle_pitfall struggle_pitfall;
+    Player_main_stung_bee stung_bee;
+    Player_main_notice_sting notice_sting;
+    Player_main_talk talk;
+    Player_main_demo_wait demo_wait;
+    Player_main_hand_over hand_over;
+    Player_main_pickup pickup;
+    Player_main_pickup_exchange pickup_exchange;
+    Player_main_remove_grass remove_grass;
     u8 bytes[128];
 };
 
@@ -700,11 +781,122 @@ s32 Player_actor_request_main_pickup_furniture(Game_play* play, s32 pocket, u16 
 s32 Player_actor_request_main_remove_grass(Game_play* play, const xyz_t* centre, const xyz_t* display_pos);
 s32 Player_actor_request_main_pickup_flower(Game_play* play, u16 item, const xyz_t* centre, const xyz_t* display_pos);
 
+// ---- talk ------------------------------------------------------------------------------
+void Player_actor_setup_main_Talk(Player_actor* player, Game_play* play);
+void Player_actor_main_Talk(Player_actor* player, Game_play* play);
+void Player_actor_Movement_Talk(Player_actor* player);
+void Player_actor_Set_FeelEffect_common(Player_actor* player, f32 frame_before);
+void Player_actor_ReactDemoOrder(Player_actor* player, Game_play* play, s32 order, s32 ended);
+void Player_actor_SetFace_DemoOrder(Player_actor* player);
+
+// ---- carrying out pick-ups ---------------------------------------------------------------
+void Player_actor_setup_main_Pickup(Player_actor* player, Game_play* play);
+void Player_actor_main_Pickup(Player_actor* player, Game_play* play);
+void Player_actor_Set_ItemFlight_Pickup(Player_actor* player);
+s32 Player_actor_request_main_pickup_exchange(Game_play* play, const xyz_t* pos, u16 item, s32 priority);
+void Player_actor_Pickup_exchange_demo_ct(Actor* actor);
+void Player_actor_setup_main_Pickup_exchange(Player_actor* player, Game_play* play);
+void Player_actor_main_Pickup_exchange(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Pickup_exchange(Player_actor* player, Game_play* play);
+s32 Player_actor_MessageControl_Pickup_exchange(Player_actor* player, Game_play* play);
+// Puts a kept item back on its unit or the first free one around; 0 when
+// it could go nowhere (logged).
+s32 Player_actor_ReturnItem_Pickup_exchange(Game_play* play, u16 item, const xyz_t& pos);
+void Player_actor_setup_main_Remove_grass(Player_actor* player, Game_play* play);
+void Player_actor_main_Remove_grass(Player_actor* player, Game_play* play);
+void Player_actor_SetEvent_Remove_grass(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Pickup_flower(Player_actor* player, Game_play* play);
+void Player_actor_main_Pickup_flower(Player_actor* player, Game_play* play);
+void Player_actor_SetEvent_Pickup_flower(Player_actor* player, Game_play* play);
+void Player_actor_main_plant(Player_actor* player, Game_play* play, void (*event)(Player_actor*, Game_play*));
+void Player_actor_sound_ITEM_GET(Player_actor* player);
+void Player_actor_sound_FlowerGet(Player_actor* player);
+void Player_actor_sound_zassou_nuku(const xyz_t* position);
+
+// ---- the train ---------------------------------------------------------------------------
+s32 Player_actor_request_main_demo_geton_train_wait_all(Game_play* play, s32 priority);
+void Player_actor_setup_main_Demo_geton_train(Player_actor* player, Game_play* play);
+void Player_actor_main_Demo_geton_train(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Demo_geton_train(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Demo_geton_train_wait(Player_actor* player, Game_play* play);
+void Player_actor_main_Demo_geton_train_wait(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Demo_getoff_train(Player_actor* player, Game_play* play);
+void Player_actor_main_Demo_getoff_train(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Demo_getoff_train(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Demo_standing_train(Player_actor* player, Game_play* play);
+void Player_actor_main_Demo_standing_train(Player_actor* player, Game_play* play);
+
+// ---- handing items over in a talk ------------------------------------------------------
+s32 Player_actor_request_main_give_all(Game_play* play, Actor* partner, s32 turn, s32 prev_main_index, u16 item,
+                                       s32 present_kind, s32 value, s32 letter, s32 priority);
+void Player_actor_request_main_give_from_submenu(Player_actor* player, Game_play* play);
+void Player_actor_request_main_demo_wait_from_submenu(Player_actor* player, Game_play* play);
+void Player_actor_sound_GASAGOSO(Player_actor* player);
+void Player_actor_setup_main_Recieve_wait(Player_actor* player, Game_play* play);
+void Player_actor_main_Recieve_wait(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Recieve_stretch(Player_actor* player, Game_play* play);
+void Player_actor_main_Recieve_stretch(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Recieve(Player_actor* player, Game_play* play);
+void Player_actor_main_Recieve(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Recieve_putaway(Player_actor* player, Game_play* play);
+void Player_actor_main_Recieve_putaway(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Recieve_putaway(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Give(Player_actor* player, Game_play* play);
+void Player_actor_main_Give(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Give_wait(Player_actor* player, Game_play* play);
+void Player_actor_main_Give_wait(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Give_wait(Player_actor* player, Game_play* play);
+
+// ---- the demo's puppet: Demo_wait and Demo_walk ------------------------------------------
+void Player_actor_setup_main_Demo_wait(Player_actor* player, Game_play* play);
+void Player_actor_main_Demo_wait(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Demo_wait(Player_actor* player, Game_play* play);
+void Player_actor_Movement_Demo_wait(Player_actor* player);
+s32 Player_actor_request_main_demo_walk(Game_play* play, f32 goal_x, f32 goal_z, f32 speed, s32 keep_on,
+                                        s32 priority);
+void Player_actor_setup_main_Demo_walk(Player_actor* player, Game_play* play);
+void Player_actor_main_Demo_walk(Player_actor* player, Game_play* play);
+// Turns and steps toward the demo's goal; true on arrival, the slope factor out.
+s32 Player_actor_Movement_Demo_walk(Player_actor* player, f32* slope);
+
 // ---- hazards: pitfalls, bees, mosquitoes, pestered villagers -------------------------
 void Player_actor_check_pitfall(Player_actor* player, Game_play* play);
 void Player_actor_reset_pitfall(Player_actor* player);
 u8 Player_actor_Check_main_index_able_pitfall_secretbase(Player_actor* player);
 s32 Player_actor_request_main_ready_pitfall_all(Game_play* play, const xyz_t* pos, s32 priority);
+s32 Player_actor_request_main_fall_pitfall_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_struggle_pitfall_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_climbup_pitfall_all(Game_play* play, s32 priority);
+s32 Player_actor_ControlAnimationSpeed_Struggle_pitfall(Player_actor* player);
+void Player_actor_setup_main_Ready_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_main_Ready_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Ready_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Fall_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_main_Fall_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Fall_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Struggle_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_main_Struggle_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Struggle_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Climbup_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_main_Climbup_pitfall(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Climbup_pitfall(Player_actor* player, Game_play* play);
+s32 Player_actor_request_main_stung_bee_all(Game_play* play, const Player_request_pass* pass, s32 priority);
+s32 Player_actor_request_main_notice_bee_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_stung_mosquito_all(Game_play* play, const Player_request_pass* pass, s32 priority);
+s32 Player_actor_request_main_notice_mosquito(Game_play* play, Actor* mosquito, s32 priority);
+void Player_actor_Notice_bee_demo_ct(Actor* actor);
+void Player_actor_Notice_mosquito_demo_ct(Actor* actor);
+void Player_actor_sound_hachi_sasareru(Player_actor* player);
+void Player_actor_setup_main_Stung_bee(Player_actor* player, Game_play* play);
+void Player_actor_main_Stung_bee(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Notice_bee(Player_actor* player, Game_play* play);
+void Player_actor_main_Notice_bee(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Notice_bee(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Stung_mosquito(Player_actor* player, Game_play* play);
+void Player_actor_main_Stung_mosquito(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Notice_mosquito(Player_actor* player, Game_play* play);
+void Player_actor_main_Notice_mosquito(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Notice_mosquito(Player_actor* player, Game_play* play);
 s32 Player_actor_Check_end_stung_bee(Player_actor* player);
 s32 Player_actor_Check_stung_mosquito(Game_play* play, Actor* actor);
 s32 Player_actor_CheckAndSet_UZAI_forNpc(Actor* actor, s32 uzai);

@@ -29,7 +29,8 @@ s8 BOY_part_data[5][27];
 PC_DATA_OBJECT(BOY_part_data);
 
 // The body animations in table order (the data objects cKF_ba_r_ply_1_<name>).
-cKF_Animation_R l_anime_data[mPlayer_ANIME_NUM];  // filled from the disc by name
+// Named without internal linkage so that a test disc can fill it.
+cKF_Animation_R l_anime_data[mPlayer_ANIME_NUM];
 PC_DATA_OBJECT(l_anime_data);
 const char* const mPlib_anime_names[mPlayer_ANIME_NUM] = {
     "wait1",

@@ -77,7 +77,7 @@ void Player_actor_check_pitfall(Player_actor* player, Game_play* play) {
 }
 
 s32 Player_actor_Check_end_stung_bee(Player_actor* player) {
-    if (player->main_index == mPlayer_INDEX_STUNG_BEE && player->main_data.pass.timer <= 162.0f) return 0;
+    if (player->main_index == mPlayer_INDEX_STUNG_BEE && player->main_data.stung_bee.timer <= 162.0f) return 0;
     return 1;
 }
 
@@ -95,7 +95,7 @@ s32 Player_actor_Check_stung_mosquito(Game_play* play, Actor* actor) {
     if (player->main_index != mPlayer_INDEX_STUNG_MOSQUITO && player->main_index != mPlayer_INDEX_NOTICE_MOSQUITO) {
         return 0;
     }
-    return actor != nullptr && player->main_data.pass.label == actor ? 1 : 0;
+    return actor != nullptr && player->main_data.notice_sting.mosquito == actor ? 1 : 0;
 }
 
 s32 Player_actor_CheckAndSet_UZAI_forNpc(Actor* actor, s32 uzai) {

@@ -65,8 +65,8 @@ Player_request_pass pass_pos_angle(const xyz_t* pos, s16 angle) {
 // The running talk's partner and value, when the player is in Talk.
 void pass_talk_partner(Player_actor* player, Player_request_pass& p) {
     if (player->main_index == mPlayer_INDEX_TALK) {
-        p.actor = player->main_data.pass.partner;
-        p.values[7] = player->main_data.pass.talk_value;
+        p.actor = player->main_data.talk.partner;
+        p.values[7] = player->main_data.talk.turn;
     }
     p.prev_main_index = player->main_index;
 }
@@ -112,7 +112,7 @@ PASS_SLOT(invade_all, 18)
 PASS_SLOT(talk_all, 66)
 PASS_SLOT(hold, 19)
 PASS_SLOT(recieve_wait, 67)
-PASS_SLOT(give_all, 71)
+PASS_SLOT(give_slot, 71)
 PASS_SLOT(sitdown, 35)
 PASS_SLOT(close_furniture, 26)
 PASS_SLOT(lie_bed, 27)
@@ -130,10 +130,8 @@ PASS_SLOT(demo_walk_all, 76)
 PASS_SLOT(demo_geton_train, 77)
 PASS_SLOT(demo_getoff_train, 79)
 PASS_SLOT(demo_standing_train_all, 80)
-PASS_SLOT(stung_bee_all, 97)
 PASS_SLOT(change_cloth_forNPC, 102)
 PASS_SLOT(push_snowball_all, 103)
-PASS_SLOT(stung_mosquito_all, 108)
 PASS_SLOT(switch_on_lighthouse_all, 111)
 PASS_SLOT(demo_geton_boat_all, 114)
 PASS_SLOT(demo_getoff_boat_standup_all, 118)
@@ -262,7 +260,7 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(4, Player_actor_request_main_talk_all);
     put(5, Player_actor_request_main_hold);
     put(6, Player_actor_request_main_recieve_wait);
-    put(7, Player_actor_request_main_give_all);
+    put(7, Player_actor_request_main_give_slot);
     put(8, Player_actor_request_main_sitdown);
     put(9, Player_actor_request_main_close_furniture);
     put(10, Player_actor_request_main_lie_bed);
@@ -380,9 +378,7 @@ void mPlib_request_main_recieve_wait_type1(Game_play* play, u16 item, s32 value)
     Player_actor* player = Player_actor_get(play);
     if (player == nullptr) return;
     Player_request_pass p{};
-    p.actor = player->main_data.pass.partner;
-    p.values[7] = player->main_data.pass.talk_value;
-    p.prev_main_index = player->main_index;
+    pass_talk_partner(player, p);
     p.values[0] = item;
     p.values[1] = value;
     request_slot(play, 6, p, 19);
@@ -393,10 +389,11 @@ void mPlib_request_main_give_type1(Game_play* play, u16 item, s32 a, s32 b, s32 
     if (player == nullptr) return;
     Player_request_pass p{};
     pass_talk_partner(player, p);
+    // Give's request: item, letter flag, present kind, hand-over value.
     p.values[0] = item;
-    p.values[1] = a;
-    p.values[2] = b;
-    p.values[3] = c;
+    p.values[2] = a;
+    p.values[3] = b;
+    p.values[1] = c;
     request_slot(play, 7, p, 19);
 }
 
@@ -485,27 +482,13 @@ void mPlib_request_main_mail_jump_type1(Game_play* play, const xyz_t* pos, s16 a
     request_slot(play, 19, pass_pos_angle(pos, angle), 9);
 }
 
-void mPlib_request_main_stung_bee_type1(Game_play* play) {
-    Player_actor* player = Player_actor_get(play);
-    if (player == nullptr) return;
-    // Waiting with the rod only marks the sting for the rod; demos ignore it.
-    if (player->main_index == mPlayer_INDEX_RELAX_ROD) {
-        player->main_data.pass.effect_flag = 1;
-        return;
-    }
-    if (Player_actor_Check_is_demo_mode(player->main_index)) return;
-    request_slot(play, 25, {}, 25);
-}
+// The sting requests decide themselves about the rod, demos and the bee status.
+void mPlib_request_main_stung_bee_type1(Game_play* play) { request_slot(play, 25, {}, 25); }
 
 void mPlib_request_main_stung_mosquito_type1(Actor* mosquito) {
-    Game_play* play = live_play();
-    Player_actor* player = Player_actor_get(play);
-    if (player == nullptr) return;
-    if (mEv_CheckTitleDemo() > 0 || mDemo_clip_get(CLIP_DEMO) != nullptr) return;
-    if (player->bee_status != 1 || Player_actor_Check_is_demo_mode(player->main_index)) return;
     Player_request_pass p{};
     p.actor = mosquito;
-    request_slot(play, 29, p, 25);
+    request_slot(live_play(), 29, p, 25);
 }
 
 void mPlib_request_main_switch_on_lighthouse_type1(Game_play* play, const xyz_t* pos, s16 angle) {
@@ -680,8 +663,16 @@ void Player_actor_request_main_order_from_submenu(Player_actor*, Game_play* play
     static_assert(sizeof(p.values) + sizeof(p.floats) >= 48, "the order's values fit the pass record");
     std::memcpy(p.values, d->param, sizeof(p.values));
     std::memcpy(p.floats, d->param + sizeof(p.values), sizeof(p.floats));
-    if (d->main_index == mPlayer_INDEX_DEMO_WAIT) std::memcpy(&p.actor, d->param + 8, sizeof(Actor*));
     Player_actor_request_main_pass(play, d->main_index, &p, 31);
+}
+
+// The submenu's Demo_wait: its hide-item flag and data, at priority 31.
+void Player_actor_request_main_demo_wait_from_submenu(Player_actor*, Game_play* play) {
+    s32 flag;
+    Actor* label;
+    std::memcpy(&flag, l_change_data.param, sizeof(flag));
+    std::memcpy(&label, l_change_data.param + 8, sizeof(label));
+    Player_actor_request_main_demo_wait_all(play, flag, label, 31);
 }
 
 // ---- priority tests ---------------------------------------------------------------------
@@ -852,7 +843,7 @@ s32 mPlib_check_player_outdoor_start(Game_play* play) {
 }
 s32 mPlib_check_label_player_demo_wait(Game_play* play, void* label) {
     Player_actor* player = Player_actor_get(play);
-    return player != nullptr && player->main_index == 75 && player->main_data.pass.label == label ? 1 : 0;
+    return player != nullptr && player->main_index == 75 && player->main_data.demo_wait.data == label ? 1 : 0;
 }
 s32 mPlib_check_player_open_umbrella(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
@@ -987,7 +978,7 @@ void mPlib_Set_change_color_request(void) {
 s32 mPlib_Change_main_talk_data_talk_actor_p(Actor* actor) {
     Player_actor* player = live_player();
     if (player == nullptr || player->main_index != mPlayer_INDEX_TALK) return 0;
-    player->main_data.pass.partner = actor;
+    player->main_data.talk.partner = actor;
     return 1;
 }
 s32 mPlib_CheckButtonOnly_forDush(void) {

@@ -46,10 +46,12 @@ bool title_demo() { return mEv_CheckTitleDemo() > 0; }
 
 // The pick-up actions are filed by the decision below, which has already
 // found that their priority beats the running one: they pass the gate
-// unless the reset state refuses the action named.
+// unless the reset state refuses the action named. A request of higher
+// priority already waiting for the next frame is never overwritten.
 Player_actor* file_at_pickup_priority(Game_play* play, s32 main_index, s32 refused_by) {
     Player_actor* player = Player_actor_get(play);
     if (player == nullptr || !Player_actor_check_able_request_main_index_for_reset(refused_by)) return nullptr;
+    if (player->request_pending && player->request_priority > kPriority) return nullptr;
     std::memset(&player->request.data, 0, sizeof(player->request.data));
     Player_actor_request_main_index(play, main_index, kPriority);
     return player;

@@ -19,8 +19,6 @@ void Player_actor_setup_main_Placeholder(Player_actor* player, Game_play* play) 
     // The tool actions strike where their request aimed.
     player->main_data.pass.item_pos = {req.floats[0], req.floats[1], req.floats[2]};
     Player_actor_setup_main_Base(player, play);
-    // The pitfall's first action takes over the pit the hazard check opened.
-    if (player->main_index == mPlayer_INDEX_READY_PITFALL) player->pitfall_pending = 0;
 }
 
 void Player_actor_main_Placeholder(Player_actor* player, Game_play* play) {

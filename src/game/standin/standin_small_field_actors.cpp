@@ -13,3 +13,4 @@ __attribute__((weak)) f32 aSMAN_GetBallSize(Actor*) { return aSMAN_standin_ball_
 // The white sign board the pockets put down, until the sign actor is built:
 // never planted.
 __attribute__((weak)) s32 aSIGN_set_white_sign(Game_play*, xyz_t*) { return 0; }
+__attribute__((weak)) s32 aSIGN_erase_white_sign(Game_play*, xyz_t*) { return 0; }

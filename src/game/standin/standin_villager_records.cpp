@@ -128,6 +128,8 @@ __attribute__((weak)) void mNpc_RenewalSetNpc(Actor* actor) {
 // The quest bookkeeping when an inventory closes, and the villagers' bee-sting
 // talk marks: nothing to do until the quests are built.
 STANDIN void mQst_SetLostCondition_menu(void) {}
+// Which pocket a found item went to: nothing to tell without the quest manager.
+STANDIN void mQst_SetLostCondition(u16, s32) {}
 
 // The lost-item quest's place and clearing time come with the lost-item
 // records: no lost item lies in the town yet.

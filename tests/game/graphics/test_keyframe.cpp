@@ -179,6 +179,27 @@ TEST(KeyframeCombine, TwoAndMany) {
     EXPECT_EQ(a.info.frame_ctrl.current, 6.0f);
     EXPECT_EQ(b.info.frame_ctrl.current, 1.5f);
     EXPECT_EQ(cKF_SkeletonInfo_R_combine_play(&a.info, nullptr, selection), 0);
+    {
+    // Without key data the pose holds but the frames run to the end.
+    Skeleton4 e, f;
+    cKF_Animation_R empty = {nullptr, nullptr, nullptr, nullptr, 0, 3};
+    e.info.animation = &empty;
+    f.info.animation = &empty;
+    e.info.frame_ctrl = {1.0f, 3.0f, 3.0f, 1.0f, 1.0f, cKF_FRAMECONTROL_STOP};
+    f.info.frame_ctrl = e.info.frame_ctrl;
+    e.joint_work[1] = 77;
+    EXPECT_EQ(cKF_SkeletonInfo_R_combine_play(&e.info, &f.info, selection), 0);
+    EXPECT_EQ(e.info.frame_ctrl.current, 2.0f);
+    EXPECT_EQ(f.info.frame_ctrl.current, 2.0f);
+    EXPECT_EQ(cKF_SkeletonInfo_R_combine_play(&e.info, &f.info, selection), cKF_STATE_STOPPED) << "at its end";
+    EXPECT_EQ(e.info.frame_ctrl.current, 3.0f);
+    EXPECT_EQ(e.joint_work[1], 77) << "the pose holds";
+    // Nor without a length: nothing runs.
+    empty.frames = 0;
+    e.info.frame_ctrl.current = 1.0f;
+    EXPECT_EQ(cKF_SkeletonInfo_R_combine_play(&e.info, &f.info, selection), 0);
+    EXPECT_EQ(e.info.frame_ctrl.current, 1.0f);
+    }
 
     Skeleton4 c;
     c.consts[0] = 66;

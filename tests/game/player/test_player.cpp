@@ -659,7 +659,7 @@ TEST_F(PlayerLib, RequestEntriesFileTheirActionAtTheirPriority) {
     EXPECT_EQ(p->request_priority, 1);
     // A give while talking carries the partner; while walking it does not.
     p->main_index = 66;
-    p->main_data.pass.partner = &other;
+    p->main_data.talk.partner = &other;
     p->request_pending = 0;
     p->request_priority = 0;
     mPlib_request_main_give_type1(play(), 0x1000, 1, 2, 3);

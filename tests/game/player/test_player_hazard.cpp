@@ -190,7 +190,7 @@ TEST_F(PlayerHazard, BeesAndMosquitoes) {
     EXPECT_EQ(player_->bee_chase, 0);
 
     Actor mosquito{}, other{};
-    player_->main_data.pass.label = &mosquito;
+    player_->main_data.notice_sting.mosquito = &mosquito;
     struct Bite {
         s32 main_index;
         Actor* asker;

@@ -5,6 +5,7 @@
 #include "player_rig.h"
 
 #include "actors/m_clip.h"
+#include "camera_events/demo_neighbours.h"
 #include "camera_events/m_event.h"
 #include "effect/ef_effect_control.h"
 #include "frame/m_common_data.h"
@@ -84,7 +85,7 @@ TEST_F(PlayerHooks, PuttingTheAxeAwayForATalkGivesTheTalkBackWhole) {
     }
     EXPECT_EQ(scales[17], 0.0f);
     EXPECT_EQ(scales.back(), 0.0f);
-    EXPECT_EQ(p->main_data.pass.talk_value, talk.values[7]) << "Talk set up from the restored request";
+    EXPECT_EQ(p->main_data.talk.turn, talk.values[0]) << "Talk set up from the restored request";
     // putaway1 played once from frame 1 at 0.5 after its blend of 9 frames,
     // the end reported a frame late.
     const s32 length = rig_frames(14);
@@ -97,6 +98,8 @@ TEST_F(PlayerHooks, TakingTheAxeOutLastsFiftyFourFrames) {
     // From a talk (hand out 1) back to Wait (0): the axe comes out first.
     ASSERT_TRUE(Player_actor_request_main_pass(play(), mPlayer_INDEX_TALK, nullptr, 19));
     while (p->main_index != mPlayer_INDEX_TALK) frame(p);
+    // The talk ends as the demo system ends it.
+    ASSERT_TRUE(mPlib_request_main_talk_end_type1(&play_->game, 0, 0));
     s32 frames = 0;
     while (p->main_index != mPlayer_INDEX_TAKEOUT_ITEM && frames < 300) {
         frame(p);

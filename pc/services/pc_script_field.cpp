@@ -1,0 +1,52 @@
+// The input script's item-layer commands: FG puts an item on the unit under a
+// world point, FGDUMP prints the seven by seven units around one, so a test
+// can set the town's ground up and read back what the game made of it.
+#include "pc_input_script.h"
+
+#include "actors/actor_neighbours.h"
+#include "field/m_field_info.h"
+#include "frame/game.h"
+#include "frame/m_play.h"
+
+#include <cstdio>
+
+namespace {
+Game_play* playing() {
+    return gamePT != nullptr && gamePT->exec == play_main ? reinterpret_cast<Game_play*>(gamePT) : nullptr;
+}
+}  // namespace
+
+s32 pc_script_field_command(const PCScriptEvent* ev, u32 frame) {
+    if (ev->kind != PC_SCRIPT_FG) return 0;
+    if (playing() == nullptr) {
+        printf("[INPUT] frame %u: not playing\n", frame);
+        return 1;
+    }
+    const u16 item = static_cast<u16>(ev->a);
+    const s32 result = mFI_SetFG_common(item, {ev->world_x, 0.0f, ev->world_z}, 1);
+    printf("[INPUT] frame %u: item %04X at %d,%d: %d\n", frame, item, static_cast<s32>(ev->world_x),
+           static_cast<s32>(ev->world_z), result);
+    return 1;
+}
+
+void pc_script_fg_dump(const PCScriptEvent* ev, u32 frame) {
+    if (playing() == nullptr) {
+        printf("[INPUT] frame %u: not playing\n", frame);
+        return;
+    }
+    const s32 ux = static_cast<s32>(ev->world_x / 40.0f);
+    const s32 uz = static_cast<s32>(ev->world_z / 40.0f);
+    for (s32 z = uz - 3; z <= uz + 3; z++) {
+        char line[160];
+        s32 n = snprintf(line, sizeof line, "[INPUT] fg z %4d:", z * 40 + 20);
+        for (s32 x = ux - 3; x <= ux + 3; x++) {
+            // A unit left of or above the field has no item; its point would
+            // otherwise truncate into the first column or row.
+            const u16* cell = x >= 0 && z >= 0
+                                  ? mFI_GetUnitFG({static_cast<f32>(x * 40 + 20), 0.0f, static_cast<f32>(z * 40 + 20)})
+                                  : nullptr;
+            n += snprintf(line + n, sizeof line - static_cast<size_t>(n), " %04X", cell != nullptr ? *cell : 0xDEAD);
+        }
+        printf("%s   (x from %d)\n", line, ux * 40 - 100);
+    }
+}
