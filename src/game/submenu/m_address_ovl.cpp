@@ -118,6 +118,12 @@ void mAD_address_ovl_init(Submenu* submenu) {
 
 // Only while the board still writes: the address book and the board close.
 static void mAD_cancel_edit(Submenu* submenu, Menu_info* info) {
+    if (info->return_kind != mSM_OVL_BOARD) {
+        // Opened without a letter beneath: it closes alone.
+        submenu->overlay->return_proc(submenu, info);
+        sAdo_SysTrgStart(mSM_SE_REFUSE);
+        return;
+    }
     Menu_info* board = &submenu->overlay->menu_info[info->return_kind];
     if (board->proc_status != mSM_OVL_PROC_PLAY) return;
     submenu->overlay->return_proc(submenu, info);
