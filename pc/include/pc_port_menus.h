@@ -80,6 +80,14 @@ void pc_typing_handle_event(const SDL_Event* event);
 s32 pc_typing_key_types(s32 key);
 // Non-zero while typing is on and a text editor takes input.
 s32 pc_typing_takes_keys(void);
+// The game's text editor opened (0 Korean composer, 1 Latin, 2 no typed
+// text) or closed; both clear the queue and the composition.
+void pc_typing_editor_open(s32 kind);
+void pc_typing_editor_close(void);
+// The next queued typing unit; false when none is left.
+bool pc_typing_pop(s32* unit);
+void pc_typing_commit_composition(void);
+void pc_typing_preedit_rejected(void);
 
 // The actor culling depth scale: 2.25 in the upright far view, else 1.
 f32 pc_portrait_cull_scale(void);

@@ -43,6 +43,13 @@ void pc_autosave_scene_end(void);
 // The Korean text layer as the message and font code call it; outside Korean
 // mode each answers the plain value.
 s32 pc_ko_is_pair(const u8* text);
+// The lead and trail byte of a Korean glyph.
+void pc_ko_encode_glyph(u16 glyph, u8 out[2]);
+// The width of the character at text for line checks (second byte of a pair 0).
+f32 pc_ko_line_char_width(const u16* text);
+// Draws the Korean on-screen keyboard in the text editor's place.
+struct Game;
+void pc_ko_editor_draw(Game* game, f32 x, f32 y);
 u8 pc_ko_font_offset(u16 code);
 s32 pc_ko_glyph_slot(s32 glyph);
 s32 pc_ko_expand(const u8* text, s32 length, s32 slot, const u8** out);

@@ -22,6 +22,12 @@ void pc_typing_frame(void) {}
 void pc_typing_handle_event(const SDL_Event*) {}
 __attribute__((weak)) s32 pc_typing_key_types(s32) { return 0; }
 __attribute__((weak)) s32 pc_typing_takes_keys(void) { return 0; }
+// The typing layer until it is built: the editor polls an empty queue.
+__attribute__((weak)) void pc_typing_editor_open(s32) {}
+__attribute__((weak)) void pc_typing_editor_close(void) {}
+__attribute__((weak)) bool pc_typing_pop(s32*) { return false; }
+__attribute__((weak)) void pc_typing_commit_composition(void) {}
+__attribute__((weak)) void pc_typing_preedit_rejected(void) {}
 
 // With no window laid out the centres are the layout's defaults.
 f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height) {

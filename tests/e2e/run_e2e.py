@@ -48,8 +48,10 @@ def differs_between_runs(line):
     """Lines left out of the comparison of two runs' logs: those carrying
     wall-clock figures, and the boot's reports of a code address and of the
     sound heap's address, which move with the addresses the program is
-    loaded at and allocates from."""
+    loaded at and allocates from; and the autosave's note that it waits,
+    which its wall-clock timer prints."""
     return (line.startswith("[VI]") or "FPS" in line or line.startswith("[STUTTER]")
+            or line.startswith("[AUTOSAVE] waiting for a quiet moment")
             or (line.startswith("[TexturePack]") and line.rstrip().endswith(" ms)"))
             or (line.startswith("[PC/TEV]") and line.rstrip().endswith(" ms compiling"))
             or line.startswith("ホットスタート(") or line.startswith("AUDIOHEAP SET ADDR"))
@@ -280,6 +282,10 @@ STAGES = {
             ending(": submenu 32 (0, 0)"),
             exact("[PC] submenu: open kind 32 (0, 0)"),
             exact("[PC] submenu: open kind 33 (0, -1)"),
+            exact("[PC] submenu: end"),
+            ending(": submenu 3 (1, 0)"),
+            exact("[PC] submenu: open kind 3 (1, 0)"),
+            exact("[PC] clock set to 2027-12-03 13:07"),
             exact("[PC] submenu: end"),
         ],
         "shots": {},

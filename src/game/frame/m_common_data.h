@@ -405,6 +405,9 @@ struct Common_data {
     u8 submenu_first;         // one-shot flag for the next submenu construction
     u8 map_owned;             // 1: the current player owns the town map (the X button opens it)
     lbRTC_time time_entered;  // the time the player last entered
+    lbRTC_time time_entered_clock;  // the game clock when it was entered
+    u8 time_pending;          // 1: the entered time waits to be applied
+    u8 time_changed;          // 1: the player changed the clock
     s16 staffroll_light_radius;  // set by the staff-roll character
     // The day's weather: kind (0 fine, 1 rain, 2 snow, 3 sakura) is `weather`;
     // intensity 1 light, 3 heavy, 0 none; when it was decided; the island's.

@@ -307,3 +307,8 @@ __attribute__((weak)) s32 mRmTp_CheckWallIsMyOriginalInThisScene(void) { return 
 __attribute__((weak)) s32 mRmTp_CheckFloorIsMyOriginalInThisScene(void) { return 0; }
 // The furniture birth-type table, until the room types are built: none.
 __attribute__((weak)) u8* mRmTp_CheckFtrBirthInfoTop(void) { return nullptr; }
+
+// The museum takes no letters until its letter records are built.
+#include "submenu/submenu_neighbours.h"
+__attribute__((weak)) s32 mPr_CheckMuseumAddress(const Private_info*) { return 0; }
+__attribute__((weak)) void mMsm_GetMuseumMailName(Mail_name*) {}

@@ -17,8 +17,6 @@
     STANDIN void prefix##set_proc(Submenu* submenu) { mSM_placeholder_set_proc(submenu); }
 
 STANDIN_PROGRAM(mHB_hboard_ovl_, mSM_OVL_HBOARD)
-STANDIN_PROGRAM(mTI_timeIn_ovl_, mSM_OVL_TIMEIN)
-STANDIN_PROGRAM(mRP_repay_ovl_, mSM_OVL_REPAY)
 STANDIN_PROGRAM(mHW_haniwa_ovl_, mSM_OVL_HANIWA)
 STANDIN_PROGRAM(mGB_hbx_ovl_, mSM_OVL_HBX)
 

@@ -4,6 +4,7 @@
 #include "m_hand_ovl.h"
 #include "m_inventory_ovl.h"
 #include "m_submenu_items.h"
+#include "m_tag_mail.h"
 
 #include "camera_events/m_event.h"
 #include "frame/m_common_data.h"
@@ -25,26 +26,26 @@ WORD(akeru, mTG_present_open_proc);
 WORD(ageru, mTG_give_proc);
 WORD(hand_over_curator, mTG_give_proc);
 WORD(itadaku, mTG_get_proc);
-WORD(dump_item, nullptr);
+WORD(dump_item, mTG_dump_item_proc);
 WORD(field_sign, mTG_field_put_proc);
 WORD(zimennioku, mTG_field_put_proc);
-WORD(dump_mail, nullptr);
+WORD(dump_mail, mTG_dump_mail_proc);
 WORD(sell, mTG_sell_proc);
 WORD(sell_all, mTG_sell_all_proc);
-WORD(okuru, nullptr);
-WORD(okuru_all, nullptr);
-WORD(kakinaosu, nullptr);
+WORD(okuru, mTG_send_proc);
+WORD(okuru_all, mTG_send_proc);
+WORD(kakinaosu, mTG_rewrite_proc);
 WORD(kabeniharu, mTG_cover_proc);
 WORD(korewoireru, mTG_putin_proc);
 WORD(osameru, mTG_putin_proc);
 WORD(zimenniueru, mTG_plant_proc);
-WORD(suteru, nullptr);
-WORD(kesu, nullptr);
+WORD(suteru, mTG_next_open_proc);
+WORD(kesu, mTG_next_open_proc);
 WORD(tada, mTG_free_proc);
 WORD(tukamu, mTG_catch_proc);
 WORD(zenbutukamu, mTG_catch_proc);
 WORD(nw_catch, mTG_catch_proc);
-WORD(tegamiwokaku, nullptr);
+WORD(tegamiwokaku, mTG_write_proc);
 WORD(nedanwotukeru, nullptr);
 WORD(present, nullptr);
 WORD(miserudake, mTG_show_proc);
@@ -52,7 +53,7 @@ WORD(yameru, mTG_cancel_proc);
 WORD(iie, mTG_cancel_proc);
 WORD(heyanioku, mTG_room_put_proc);
 WORD(yukanisiku, mTG_carpet_proc);
-WORD(yomu, nullptr);
+WORD(yomu, mTG_read_proc);
 WORD(watasu, mTG_take_proc);
 static void mTG_m100_proc(Submenu* s, Menu_info* i) { mTG_make_money_sack(s, i, 0x2103); }
 static void mTG_m1000_proc(Submenu* s, Menu_info* i) { mTG_make_money_sack(s, i, 0x2100); }
@@ -72,8 +73,8 @@ WORD(nigasu, mTG_release_proc);
 WORD(fly, mTG_fly_proc);
 WORD(akeru2, mTG_hukubukuro_open_proc);
 WORD(hai, nullptr);
-WORD(dump_mail_mark_conf, nullptr);
-WORD(dump_mail_mark_exe, nullptr);
+WORD(dump_mail_mark_conf, mTG_dump_mail_mark_conf_proc);
+WORD(dump_mail_mark_exe, mTG_dump_mail_mark_exe_proc);
 WORD(mailbox_change_mail, nullptr);
 WORD(cpmail_change_mail, nullptr);
 WORD(music_listen, nullptr);

@@ -49,3 +49,10 @@ u8* mRmTp_CheckFtrBirthInfoTop(void);
 
 // Of multiplayer: 1 while a room is open (players visit or are visited).
 s32 pc_mp_room_open(void);
+
+// Of the museum's letters: whether the player may write to the museum, and
+// the museum's name record as a letter's addressee.
+struct Private_info;
+struct Mail_name;
+s32 mPr_CheckMuseumAddress(const Private_info* priv);
+void mMsm_GetMuseumMailName(Mail_name* name);

@@ -345,7 +345,8 @@ TEST_F(Submenu_, StartPositionsAndTheirTwoExceptions) {
         ASSERT_EQ(submenu()->current_menu_kind, s.kind == 1 && s.param1 == 14 ? 17 : s.kind);
         EXPECT_EQ(ovl()->menu_info[s.kind].position[0], s.x) << s.kind << "/" << s.param1;
         EXPECT_EQ(ovl()->menu_info[s.kind].position[1], s.y) << s.kind << "/" << s.param1;
-        for (s32 i = 0; i < 60 && submenu()->move_step != 0; i++) frame(i % 2 ? BUTTON_B : 0);
+        // B closes most menus; the text editor ends on START.
+        for (s32 i = 0; i < 60 && submenu()->move_step != 0; i++) frame(i % 2 ? (i % 4 == 1 ? BUTTON_B : BUTTON_START) : 0);
         ASSERT_EQ(submenu()->move_step, 0);
     }
 }

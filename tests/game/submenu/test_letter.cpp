@@ -1,0 +1,459 @@
+// Letters: the 16-bit work copy and its stored forms, the footer's stored
+// form, the edit-end check, the address book, and a letter written end to end
+// through board, address book, editor and check on the menu bench.
+#include "menu_bench.h"
+
+#include "message/m_txt.h"
+#include "player_records/m_private.h"
+#include "submenu/m_address_ovl.h"
+#include "submenu/m_board_ovl.h"
+#include "submenu/m_editEndChk_ovl.h"
+#include "submenu/m_editor_ovl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace editor_fakes {
+extern std::deque<s32> queue;
+}
+
+const u8* mBD_paper_color(u8 paper);
+
+namespace {
+
+using menu_bench::MenuBench;
+
+void fill_text(u16* dst, s32 n, const std::vector<u16>& codes) {
+    for (s32 i = 0; i < n; i++) dst[i] = i < static_cast<s32>(codes.size()) ? codes[i] : u16{' '};
+}
+
+TEST(LetterWork, PictographsSurviveTheNineBitFormAndPlainTextStaysEightBit) {
+    MailW w;
+    Personal_id me{};
+    mMlW_init_mail(&w, &me);
+    fill_text(w.header, mMlW_HEADER_LEN, {'D', 'e', 'a', 'r', 300});
+    std::vector<u16> body(mMlW_BODY_LEN);
+    for (s32 i = 0; i < mMlW_BODY_LEN; i++) body[i] = static_cast<u16>(i % 3 == 0 ? 256 + i : 'a' + i % 26);
+    fill_text(w.body, mMlW_BODY_LEN, body);
+    fill_text(w.footer, mMlW_FOOTER_LEN, {'B', 'o', 'b'});
+    w.paper = 17;
+    w.present = 0x1234;
+    Mail m;
+    std::memset(&m, 0xEE, sizeof(m));
+    ASSERT_EQ(mMl_conv_MlW2MlP(&w, &m), 1);
+    EXPECT_EQ(m.header[0], 0x7F);
+    EXPECT_EQ(m.header[1], 123);
+    EXPECT_EQ(m.body[0], 0x7F);
+    EXPECT_EQ(m.footer[0], 'B') << "a footer without pictographs stays 8-bit";
+    EXPECT_EQ(m.footer[16], ' ') << "the rest of the area is blank";
+    EXPECT_EQ(m.paper, 17);
+    EXPECT_EQ(m.present, 0x1234);
+    MailW back;
+    mMl_conv_MlP2MlW(&m, &back);
+    EXPECT_TRUE(std::equal(w.header, w.header + mMlW_HEADER_LEN, back.header));
+    EXPECT_TRUE(std::equal(w.body, w.body + mMlW_BODY_LEN, back.body));
+    EXPECT_TRUE(std::equal(w.footer, w.footer + mMlW_FOOTER_LEN, back.footer));
+    EXPECT_EQ(back.type, 1);
+}
+
+TEST(LetterWork, NineBitSizesFillTheAreasExactly) {
+    EXPECT_EQ(mTxt_9bit_size(mMlW_HEADER_LEN), MAIL_HEADER_LEN);
+    EXPECT_EQ(mTxt_9bit_size(mMlW_BODY_LEN), MAIL_BODY_LEN);
+    EXPECT_EQ(mTxt_9bit_size(mMlW_FOOTER_LEN), MAIL_FOOTER_LEN);
+}
+
+TEST(LetterWork, ReadingRandomStoredLettersStaysInsideTheRecord) {
+    std::mt19937 rng(69);
+    for (s32 round = 0; round < 500; round++) {
+        Mail m;
+        u8* bytes = reinterpret_cast<u8*>(&m);
+        for (size_t i = 0; i < sizeof(m); i++) bytes[i] = static_cast<u8>(rng());
+        if (round % 2) {
+            m.body[0] = 0x7F;
+            m.body[1] = 123;
+            m.header[0] = 0x7F;
+            m.header[1] = 123;
+        }
+        MailW w;
+        mMl_conv_MlP2MlW(&m, &w);
+        for (u16 c : w.body) ASSERT_LT(c, 512);
+        const u8* color = mBD_paper_color(m.paper);
+        EXPECT_EQ(color, mBD_paper_color(m.paper & 63)) << "the paper byte names one of 64 papers";
+    }
+}
+
+TEST(LetterWork, AFooterKeepsItsCountedSpacesInFront) {
+    u16 footer[mMlW_FOOTER_LEN];
+    fill_text(footer, mMlW_FOOTER_LEN, {'A', 'B', 'C'});
+    mBD_store_footer(footer, 6);
+    std::vector<u16> want(mMlW_FOOTER_LEN, ' ');
+    want[3] = 'A', want[4] = 'B', want[5] = 'C';
+    EXPECT_EQ(std::vector<u16>(footer, footer + mMlW_FOOTER_LEN), want);
+    fill_text(footer, mMlW_FOOTER_LEN, {});
+    mBD_store_footer(footer, 16);
+    EXPECT_EQ(std::vector<u16>(footer, footer + mMlW_FOOTER_LEN), std::vector<u16>(mMlW_FOOTER_LEN, ' '));
+    fill_text(footer, mMlW_FOOTER_LEN, {' ', 'x', 'y'});
+    mBD_store_footer(footer, 3);
+    EXPECT_EQ(footer[0], 'x') << "leading spaces are not part of the text";
+    EXPECT_EQ(footer[1], 'y');
+}
+
+// ---- menus on the bench ----
+class Letter : public MenuBench {
+protected:
+    void SetUp() override {
+        open_bench();
+        editor_fakes::queue.clear();
+        for (s32 p = 0; p < PLAYER_NUM; p++) mPr_ClearPersonalID(&common_data.save.save.private_info[p].personal_id);
+        set_name(&priv()->personal_id, "Anna  ", 0xF000);
+        priv()->mail_header_common.state = 255;
+        for (Animal_info& a : common_data.save.save.animals) std::memset(&a.id, 0xFF, sizeof(a.id));
+    }
+    void TearDown() override {
+        editor_fakes::queue.clear();
+        for (s32 p = 0; p < PLAYER_NUM; p++) mPr_ClearPersonalID(&common_data.save.save.private_info[p].personal_id);
+        close_bench();
+    }
+    static void set_name(Personal_id* id, const char* name, u16 player_id) {
+        std::memcpy(id->player_name, name, PLAYER_NAME_LEN);
+        std::memcpy(id->land_name, "Town  ", LAND_NAME_LEN);
+        id->player_id = player_id;
+        id->land_id = 0x3001;
+    }
+    void until(s32 kind, s32 status, s32 limit = 60) {
+        for (s32 i = 0; i < limit && !(ovl() != nullptr && submenu()->current_menu_kind == kind &&
+                                       ovl()->menu_info[kind].proc_status == status);
+             i++) {
+            frame();
+        }
+    }
+    s32 count(u16 sound) const {
+        return static_cast<s32>(std::count(recorder_.sounds.begin(), recorder_.sounds.end(), sound));
+    }
+    // A press and a frame without it, so that the menu buttons see the
+    // next press as new.
+    void press(u16 button) {
+        frame(button);
+        frame();
+    }
+    Board_Overlay* board() { return ovl()->board_ovl; }
+    Address_Overlay* address() { return ovl()->address_ovl; }
+};
+
+TEST_F(Letter, ANewLetterIsWrittenStoredAndTakesASheet) {
+    set_name(&common_data.save.save.private_info[2].personal_id, "Bob   ", 0xF002);
+    priv()->pockets[4] = 0x2000 + 64 * 2 + 5;  // three sheets of paper 5
+    Mail* mail = &priv()->mailbox[0];
+    mSM_open_submenu_new(submenu(), mSM_OVL_BOARD, mBD_KIND_NEW, 4, mail);
+    until(mSM_OVL_ADDRESS, mSM_OVL_PROC_PLAY);
+    ASSERT_NE(address(), nullptr);
+    EXPECT_EQ(address()->entries[0], 1);
+    EXPECT_EQ(address()->state, mAD_STATE_TITLE);
+    EXPECT_EQ(board()->work.paper, 5);
+    press(BUTTON_A);
+    EXPECT_EQ(address()->state, mAD_STATE_SELECT);
+    press(BUTTON_A);
+    EXPECT_EQ(board()->header_mode, 2);
+    EXPECT_EQ(board()->name_len, 3);
+    until(mSM_OVL_EDITOR, mSM_OVL_PROC_PLAY);
+    ASSERT_NE(ovl()->editor_ovl, nullptr);
+    editor_fakes::queue = {'H', 'i', '!'};
+    frame();
+    press(BUTTON_START);
+    until(mSM_OVL_EDITENDCHK, mSM_OVL_PROC_PLAY);
+    ASSERT_EQ(submenu()->current_menu_kind, mSM_OVL_EDITENDCHK);
+    press(BUTTON_A);
+    for (s32 i = 0; i < 6; i++) frame();
+    press(BUTTON_A);
+    EXPECT_LT(run_until_closed(120), 120);
+    EXPECT_EQ(std::memcmp(mail->to.personal_id.player_name, "Bob   ", 6), 0);
+    EXPECT_EQ(mail->to.kind, mMl_NAME_PLAYER);
+    EXPECT_EQ(std::memcmp(mail->from.personal_id.player_name, "Anna  ", 6), 0);
+    EXPECT_EQ(mail->type, 1);
+    EXPECT_EQ(mail->paper, 5);
+    const u8 header[MAIL_HEADER_LEN] = {10, 195, 28, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    EXPECT_EQ(std::memcmp(mail->header, header, sizeof(header)), 0);
+    EXPECT_EQ(std::memcmp(mail->body, "Hi!   ", 6), 0);
+    const u8 footer[8] = {'A', 'n', 'n', 'a', 96, 124, ' ', ' '};
+    EXPECT_EQ(std::memcmp(mail->footer, footer, sizeof(footer)), 0);
+    EXPECT_EQ(priv()->pockets[4], 0x2000 + 64 + 5);
+    EXPECT_EQ(priv()->mail_header_common.state, 0);
+    EXPECT_EQ(priv()->mail_header_common.header[1], 195);
+    EXPECT_EQ(priv()->mail_header_common.footer[4], 96);
+}
+
+TEST_F(Letter, TheLastSheetEmptiesThePocketAndDefaultsAreReused) {
+    set_name(&common_data.save.save.private_info[1].personal_id, "Bob   ", 0xF001);
+    priv()->pockets[0] = 0x2000 + 9;  // one sheet of paper 9
+    priv()->mail_header_common.state = 2;
+    fill_text(priv()->mail_header_common.header, 10, {'t', 'o', ' ', ' ', '!'});
+    fill_text(priv()->mail_header_common.footer, 16, {'-', 'A'});
+    Mail* mail = &priv()->mailbox[3];
+    mSM_open_submenu_new(submenu(), mSM_OVL_BOARD, mBD_KIND_NEW, 0, mail);
+    until(mSM_OVL_ADDRESS, mSM_OVL_PROC_PLAY);
+    EXPECT_EQ(board()->work.header_name_pos, 2);
+    EXPECT_EQ(board()->header_len, 5);
+    press(BUTTON_A);
+    press(BUTTON_A);
+    until(mSM_OVL_EDITOR, mSM_OVL_PROC_PLAY);
+    press(BUTTON_START);
+    until(mSM_OVL_EDITENDCHK, mSM_OVL_PROC_PLAY);
+    press(BUTTON_A);
+    for (s32 i = 0; i < 6; i++) frame();
+    press(BUTTON_A);
+    run_until_closed(120);
+    EXPECT_EQ(priv()->pockets[0], 0);
+    EXPECT_EQ(mail->header_name_pos, 2);
+    EXPECT_EQ(std::memcmp(mail->header, "to  !", 5), 0);
+    EXPECT_EQ(std::memcmp(mail->footer, "-A  ", 4), 0);
+}
+
+TEST_F(Letter, CancellingTheFirstAddresseeLeavesEverythingUntouched) {
+    set_name(&common_data.save.save.private_info[1].personal_id, "Bob   ", 0xF001);
+    priv()->pockets[0] = 0x2000 + 9;
+    Mail* mail = &priv()->mailbox[0];
+    const Mail before = *mail;
+    mSM_open_submenu_new(submenu(), mSM_OVL_BOARD, mBD_KIND_NEW, 0, mail);
+    until(mSM_OVL_ADDRESS, mSM_OVL_PROC_PLAY);
+    until(mSM_OVL_BOARD, mSM_OVL_PROC_PLAY, 30);
+    press(BUTTON_A);
+    recorder_.sounds.clear();
+    press(BUTTON_B);
+    EXPECT_EQ(count(mSM_SE_REFUSE), 1);
+    EXPECT_LT(run_until_closed(120), 120);
+    EXPECT_EQ(std::memcmp(mail, &before, sizeof(Mail)), 0);
+    EXPECT_EQ(priv()->pockets[0], 0x2000 + 9);
+    EXPECT_EQ(priv()->mail_header_common.state, 255);
+}
+
+TEST_F(Letter, GoingOnEditingReopensTheEditorOnTheBody) {
+    set_name(&common_data.save.save.private_info[1].personal_id, "Bob   ", 0xF001);
+    Mail* mail = &priv()->mailbox[0];
+    mSM_open_submenu_new(submenu(), mSM_OVL_BOARD, mBD_KIND_NEW, -1, mail);
+    until(mSM_OVL_ADDRESS, mSM_OVL_PROC_PLAY);
+    press(BUTTON_A);
+    press(BUTTON_A);
+    until(mSM_OVL_EDITOR, mSM_OVL_PROC_PLAY);
+    press(BUTTON_START);
+    until(mSM_OVL_EDITENDCHK, mSM_OVL_PROC_PLAY);
+    press(BUTTON_B);
+    until(mSM_OVL_EDITOR, mSM_OVL_PROC_PLAY);
+    ASSERT_EQ(submenu()->current_menu_kind, mSM_OVL_EDITOR);
+    EXPECT_EQ(board()->table, mBD_TABLE_BODY);
+    editor_fakes::queue = {'o', 'k'};
+    frame();
+    press(BUTTON_START);
+    until(mSM_OVL_EDITENDCHK, mSM_OVL_PROC_PLAY);
+    press(BUTTON_A);
+    for (s32 i = 0; i < 6; i++) frame();
+    press(BUTTON_A);
+    EXPECT_LT(run_until_closed(120), 120);
+    EXPECT_EQ(std::memcmp(mail->body, "ok ", 3), 0);
+}
+
+TEST_F(Letter, ReadingClosesOnAWithItsSound) {
+    Mail* mail = &priv()->mailbox[0];
+    mMl_clear_mail(mail);
+    mail->type = 2;
+    mSM_open_submenu_new(submenu(), mSM_OVL_BOARD, mBD_KIND_READ, -1, mail);
+    until(mSM_OVL_BOARD, mSM_OVL_PROC_WAIT);
+    ASSERT_EQ(ovl()->menu_info[mSM_OVL_BOARD].proc_status, mSM_OVL_PROC_WAIT);
+    EXPECT_EQ(ovl()->address_ovl, nullptr);
+    recorder_.sounds.clear();
+    press(BUTTON_A);
+    EXPECT_EQ(count(95), 1);
+    EXPECT_LT(run_until_closed(60), 60);
+}
+
+TEST_F(Letter, TheHeaderCursorHandsTheInputToTheAddressBookAndBack) {
+    set_name(&common_data.save.save.private_info[1].personal_id, "Bob   ", 0xF001);
+    Mail* mail = &priv()->mailbox[0];
+    mSM_open_submenu_new(submenu(), mSM_OVL_BOARD, mBD_KIND_NEW, -1, mail);
+    until(mSM_OVL_ADDRESS, mSM_OVL_PROC_PLAY);
+    press(BUTTON_A);
+    press(BUTTON_A);
+    until(mSM_OVL_EDITOR, mSM_OVL_PROC_PLAY);
+    Edit_Overlay* ed = ovl()->editor_ovl;
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_EDITOR];
+    auto run = [&](s32 command) { mED_pc_run(submenu(), info, mED_edit_func_of(0), command, 0, -1); };
+    run(mED_CMD_UP);
+    EXPECT_EQ(board()->table, mBD_TABLE_HEADER);
+    EXPECT_EQ(ed->columns, 10);
+    EXPECT_EQ(ed->line_width, 120);
+    EXPECT_EQ(ed->cursor, 0);
+    // The name stands at 0 and the header mode is 0 after the move: right
+    // at the name hands the input over.
+    run(mED_CMD_RIGHT);
+    EXPECT_EQ(board()->header_mode, 1);
+    frame();
+    frame();
+    EXPECT_EQ(ovl()->menu_info[mSM_OVL_ADDRESS].proc_status, mSM_OVL_PROC_PLAY);
+    EXPECT_EQ(address()->state, mAD_STATE_SELECT);
+    // B returns to the header without a new addressee.
+    recorder_.sounds.clear();
+    press(BUTTON_B);
+    EXPECT_EQ(board()->header_mode, 0);
+    EXPECT_EQ(count(mSM_SE_REFUSE), 1);
+    EXPECT_EQ(submenu()->current_menu_kind, mSM_OVL_EDITOR);
+    // Down at the end of the body's last line goes on to the footer; down
+    // from the footer stays; up from it lands at the body's end.
+    run(mED_CMD_DOWN);
+    ASSERT_EQ(board()->table, mBD_TABLE_BODY);
+    for (s32 i = 0; i < 5; i++) run(mED_CMD_DOWN);
+    EXPECT_EQ(board()->body_len, 5) << "down at the text's end breaks the line";
+    EXPECT_EQ(board()->table, mBD_TABLE_BODY);
+    run(mED_CMD_DOWN);
+    EXPECT_EQ(board()->table, mBD_TABLE_FOOTER);
+    run(mED_CMD_DOWN);
+    EXPECT_EQ(board()->table, mBD_TABLE_FOOTER);
+    run(mED_CMD_UP);
+    EXPECT_EQ(board()->table, mBD_TABLE_BODY);
+    EXPECT_EQ(ed->cursor, board()->body_len);
+}
+
+TEST_F(Letter, AFullFooterStartingWithASpaceDropsItForANewCharacter) {
+    set_name(&common_data.save.save.private_info[1].personal_id, "Bob   ", 0xF001);
+    Mail* mail = &priv()->mailbox[0];
+    mSM_open_submenu_new(submenu(), mSM_OVL_BOARD, mBD_KIND_NEW, -1, mail);
+    until(mSM_OVL_ADDRESS, mSM_OVL_PROC_PLAY);
+    press(BUTTON_A);
+    press(BUTTON_A);
+    until(mSM_OVL_EDITOR, mSM_OVL_PROC_PLAY);
+    Edit_Overlay* ed = ovl()->editor_ovl;
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_EDITOR];
+    auto run = [&](s32 command, u16 code = 0) {
+        return mED_pc_run(submenu(), info, mED_edit_func_of(0), command, code, -1);
+    };
+    for (s32 i = 0; i < 6; i++) run(mED_CMD_DOWN);
+    ASSERT_EQ(board()->table, mBD_TABLE_FOOTER);
+    u16* footer = board()->work.footer;
+    fill_text(footer, 16, {' ', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p'});
+    ed->length = 16;
+    ed->cursor = 16;
+    EXPECT_EQ(run(mED_CMD_INPUT, 'q'), 0) << "one out, one in";
+    EXPECT_EQ(footer[0], 'b');
+    EXPECT_EQ(footer[15], 'q');
+    EXPECT_EQ(run(mED_CMD_INPUT, 'r'), 0);
+    EXPECT_EQ(footer[15], 'q') << "a full footer without a leading space refuses";
+    ed->cursor = 0;
+    EXPECT_EQ(run(mED_CMD_BACKSPACE), 0);
+    fill_text(footer, 16, {'x'});
+    ed->length = 1;
+    ed->cursor = 0;
+    EXPECT_EQ(run(mED_CMD_INPUT, ' '), 0) << "a space at the start is ignored";
+}
+
+// ---- the edit-end check ----
+class EditEnd : public MenuBench {
+protected:
+    void SetUp() override { open_bench(); }
+    void TearDown() override { close_bench(); }
+    Menu_info* info() { return &ovl()->menu_info[mSM_OVL_EDITENDCHK]; }
+    void open(s32 kind) {
+        mSM_open_submenu(submenu(), mSM_OVL_EDITENDCHK, kind, 0);
+        for (s32 i = 0; i < 60 && !(ovl() != nullptr && ovl()->editEndChk_ovl != nullptr &&
+                                    info()->proc_status == mSM_OVL_PROC_PLAY);
+             i++) {
+            frame();
+        }
+        ASSERT_EQ(info()->proc_status, mSM_OVL_PROC_PLAY);
+    }
+    s32 answer_after(const std::vector<u16>& presses) {
+        for (u16 p : presses) {
+            frame(p);
+            if (info()->next_proc_status == mSM_OVL_PROC_END) return info()->param2;
+            frame();
+            if (p == BUTTON_A) {
+                for (s32 i = 0; i < 6; i++) frame();
+            }
+            if (info()->next_proc_status == mSM_OVL_PROC_END) return info()->param2;
+        }
+        return -1;
+    }
+};
+
+TEST_F(EditEnd, AnswersByKind) {
+    struct Case {
+        const char* what;
+        s32 kind;
+        std::vector<u16> presses;
+        s32 answer;
+    } cases[] = {
+        {"the second A takes the first answer", 0, {BUTTON_A, BUTTON_A}, 0},
+        {"B before the answers", 0, {BUTTON_B}, 1},
+        {"B after the answers", 3, {BUTTON_A, BUTTON_CDOWN, BUTTON_CDOWN, BUTTON_B}, 1},
+        {"two answers in kind 0", 0, {BUTTON_A, BUTTON_CDOWN, BUTTON_CDOWN, BUTTON_CDOWN, BUTTON_A}, 1},
+        {"three answers in kind 3", 3, {BUTTON_A, BUTTON_CDOWN, BUTTON_CDOWN, BUTTON_CDOWN, BUTTON_A}, 2},
+        {"up stops at the first", 1, {BUTTON_A, BUTTON_CDOWN, BUTTON_CUP, BUTTON_CUP, BUTTON_A}, 0},
+    };
+    for (const Case& c : cases) {
+        close_bench();
+        open_bench();
+        open(c.kind);
+        EXPECT_EQ(answer_after(c.presses), c.answer) << c.what;
+    }
+}
+
+TEST_F(EditEnd, DirectionsWaitForTheWindowToOpen) {
+    open(3);
+    frame(BUTTON_A);
+    frame();
+    EXPECT_EQ(ovl()->editEndChk_ovl->answers_shown, 1);
+    EXPECT_EQ(info()->next_proc_status, mSM_OVL_PROC_PLAY) << "the first A only shows the answers";
+    frame(BUTTON_CDOWN);
+    EXPECT_EQ(ovl()->editEndChk_ovl->answer, 0);
+    for (s32 i = 0; i < 6; i++) frame();
+    frame(BUTTON_CDOWN);
+    EXPECT_EQ(ovl()->editEndChk_ovl->answer, 1);
+}
+
+// ---- the address book ----
+TEST_F(Letter, NineVillagersFillTwoPagesAndTheCursorTurnsThem) {
+    set_name(&common_data.save.save.private_info[1].personal_id, "Bob   ", 0xF001);
+    set_name(&common_data.save.save.private_info[3].personal_id, "Cy    ", 0xF003);
+    for (s32 i = 0; i < 9; i++) {
+        Animal_info& a = common_data.save.save.animals[i];
+        std::memset(&a, 0, sizeof(a));
+        a.id.npc_id = static_cast<u16>(0xE000 + i);
+        a.id.land_id = 0x3001;
+        std::memcpy(a.id.land_name, "Town  ", LAND_NAME_LEN);
+        mPr_CopyPersonalID(&a.memory[3].player, &priv()->personal_id);
+    }
+    mSM_open_submenu_new(submenu(), mSM_OVL_BOARD, mBD_KIND_NEW, -1, &priv()->mailbox[0]);
+    until(mSM_OVL_ADDRESS, mSM_OVL_PROC_PLAY);
+    ASSERT_NE(address(), nullptr);
+    EXPECT_EQ(address()->entries[0], 2);
+    EXPECT_EQ(address()->entries[1], 8);
+    EXPECT_EQ(address()->entries[2], 1);
+    EXPECT_EQ(address()->page_count, 3);
+    press(BUTTON_A);
+    play()->game.pads[0].pressed.button = 0;
+    gamePT->mcon.magnitude = 1.0f;
+    gamePT->mcon.angle = -16384;  // down
+    frame();
+    gamePT->mcon.magnitude = 0.0f;
+    frame();
+    EXPECT_EQ(address()->cursor, 1);
+    gamePT->mcon.magnitude = 1.0f;
+    frame();
+    gamePT->mcon.magnitude = 0.0f;
+    EXPECT_EQ(address()->state, mAD_STATE_TURN);
+    for (s32 i = 0; i < 80 && address()->state != mAD_STATE_SELECT; i++) frame();
+    EXPECT_EQ(address()->page, 1);
+    EXPECT_EQ(address()->cursor, 0);
+    gamePT->mcon.magnitude = 1.0f;
+    gamePT->mcon.angle = 16384;  // up from the first name: back, onto the last
+    frame();
+    gamePT->mcon.magnitude = 0.0f;
+    for (s32 i = 0; i < 80 && address()->state != mAD_STATE_SELECT; i++) frame();
+    EXPECT_EQ(address()->page, 0);
+    EXPECT_EQ(address()->cursor, 1);
+}
+
+}  // namespace

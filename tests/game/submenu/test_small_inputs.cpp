@@ -1,0 +1,121 @@
+// The birthday and alarm inputs: stepping within a leap year's calendar,
+// wrapping numbers, and what each writes when it closes.
+#include "menu_bench.h"
+
+#include "player_records/m_home.h"
+#include "player_records/m_private.h"
+#include "submenu/m_alarmIn_ovl.h"
+#include "submenu/m_birthday_ovl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+using menu_bench::MenuBench;
+
+TEST(BirthdayInput, StepsStayOnValidDatesOfALeapYear) {
+    struct Case {
+        const char* what;
+        u16 month, day;
+        s32 sel, dir;
+        u16 to_month, to_day;
+    } cases[] = {
+        {"31 January up a month", 1, 31, 0, 1, 2, 29},
+        {"29 February up a month", 2, 29, 0, 1, 3, 29},
+        {"1 March down a day", 3, 1, 1, -1, 3, 31},
+        {"31 March up a day", 3, 31, 1, 1, 3, 1},
+        {"30 April up a day", 4, 30, 1, 1, 4, 1},
+        {"December up a month", 12, 31, 0, 1, 1, 31},
+        {"January down a month", 1, 31, 0, -1, 12, 31},
+        {"31 March down a month", 3, 31, 0, -1, 2, 29},
+        {"29 February up a day", 2, 29, 1, 1, 2, 1},
+    };
+    for (const auto& c : cases) {
+        Birthday_Overlay br{c.month, c.day, 0};
+        mBR_step(&br, c.sel, c.dir);
+        EXPECT_EQ(std::make_pair(br.month, br.day), std::make_pair(c.to_month, c.to_day)) << c.what;
+    }
+}
+
+TEST(AlarmInput, NumbersWrapByMode) {
+    struct Case {
+        s32 mode, field, dir;
+        s16 from, to;
+    } cases[] = {{0, 0, 1, 5, 0}, {0, 0, -1, 0, 5}, {0, 1, 1, 59, 0}, {1, 0, 1, 23, 0},
+                 {1, 0, -1, 0, 23}, {1, 1, -1, 0, 59}, {1, 1, 1, 7, 8}};
+    for (const auto& c : cases) {
+        Alarm_Overlay al{};
+        s16* v = c.mode == 1 ? (c.field == 0 ? &al.alarm_hour : &al.alarm_minute)
+                             : (c.field == 0 ? &al.timer_hours : &al.timer_minutes);
+        *v = c.from;
+        mAL_step(&al, c.mode, c.field, c.dir);
+        EXPECT_EQ(*v, c.to) << c.mode << " " << c.field << " " << c.dir << " " << c.from;
+    }
+}
+
+class SmallInputs : public MenuBench {
+protected:
+    void SetUp() override { open_bench(); }
+    void TearDown() override {
+        common_data.player_no = 0;
+        close_bench();
+    }
+    void open(s32 kind, s32 param1) {
+        mSM_open_submenu(submenu(), kind, param1, 0);
+        for (s32 i = 0; i < 60 && !(ovl() != nullptr && ovl()->menu_info[kind].proc_status == mSM_OVL_PROC_PLAY &&
+                                    submenu()->current_menu_kind == kind);
+             i++) {
+            frame();
+        }
+        ASSERT_EQ(ovl()->menu_info[kind].proc_status, mSM_OVL_PROC_PLAY);
+    }
+    void press(u16 b) {
+        frame(b);
+        frame();
+    }
+};
+
+TEST_F(SmallInputs, TheBirthdayIsWrittenOnClosing) {
+    priv()->birthday.month = 255;
+    open(mSM_OVL_BIRTHDAY, 0);
+    press(BUTTON_CDOWN);  // month 12
+    press(BUTTON_A);
+    press(BUTTON_CDOWN);  // day 31
+    EXPECT_EQ(priv()->birthday.month, 255) << "nothing before closing";
+    press(BUTTON_START);
+    run_until_closed(60);
+    EXPECT_EQ(priv()->birthday.month, 12);
+    EXPECT_EQ(priv()->birthday.day, 31);
+}
+
+TEST_F(SmallInputs, TheAlarmStartsFromItsDefaultsAndOnlyResidentsStore) {
+    common_data.player_no = 0;
+    u8* rec = common_data.save.save.homes[mHS_get_arrange_idx(0)].alarm;
+    std::memset(rec, 0, 4);
+    rec[1] = 2;  // never set for either mode
+    open(mSM_OVL_ALARMIN, 0);
+    EXPECT_EQ(ovl()->alarmIn_ovl->timer_minutes, 5);
+    EXPECT_EQ(ovl()->alarmIn_ovl->alarm_hour, 15);
+    EXPECT_EQ(ovl()->alarmIn_ovl->alarm_minute, 0);
+    press(BUTTON_CUP);
+    press(BUTTON_START);
+    run_until_closed(60);
+    EXPECT_EQ(rec[0], 1);
+    EXPECT_EQ(rec[1], 0);
+    EXPECT_EQ(rec[2], 1);
+    EXPECT_EQ(rec[3], 5);
+    // A visitor's choice is not stored.
+    common_data.player_no = 4;
+    frame();
+    open(mSM_OVL_ALARMIN, 1);
+    press(BUTTON_CUP);
+    press(BUTTON_START);
+    run_until_closed(60);
+    EXPECT_EQ(rec[1], 0);
+    EXPECT_EQ(rec[2], 1);
+}
+
+}  // namespace
