@@ -215,11 +215,12 @@ void mTI_timeIn_ovl_move(Submenu* submenu) {
     }
 }
 
-// The title and the end button in the game's font code; the Korean title is
-// the patched text, never more than its 15 bytes.
+// The title and the end button in the game's font code. The Korean text
+// layer holds no title of this window under a known key, so the title stays
+// the game's own text in every mode (an unknown key would read unrelated
+// bytes of the Korean table).
 static const u8 chr_table[9] = {0xED, 0x05, 0xC3, 0xC2, 0x00, 0xC1, 0x0D, 0x12, 0x17};
 static const u8 chr_table4[3] = {0x04, 0xC1, 0x7C};
-enum { mTI_TITLE_KO_ID = 49510, mTI_TITLE_KO_LEN = 15 };
 
 void mTI_timeIn_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
@@ -230,16 +231,7 @@ void mTI_timeIn_ovl_draw(Submenu* submenu, Game_play* play) {
     Game* game = &play->game;
     const f32 x = info->position[0], y = info->position[1];
     const u8* title = chr_table;
-    s32 title_len = 9;
-    u8 ko_title[mTI_TITLE_KO_LEN];
-    if (g_pc_ko_mode) {
-        const char* patched = pc_ko_patched_str(mTI_TITLE_KO_ID, reinterpret_cast<const char*>(chr_table));
-        if (patched != reinterpret_cast<const char*>(chr_table)) {
-            std::memcpy(ko_title, patched, sizeof(ko_title));
-            title = ko_title;
-            title_len = mTI_TITLE_KO_LEN;
-        }
-    }
+    const s32 title_len = 9;
     mFont_SetLineStrings(game, title, title_len, 255, 255, 255, x + 135.0f, 79.0f - y, 0.875f, 0.875f, 255, 0, 0, 0);
     static const f32 pos[5][2] = {{100, 115}, {143, 115}, {186, 115}, {92, 139}, {125, 139}};
     for (s32 i = 0; i < 5; i++) {
