@@ -11,6 +11,7 @@
 #include "player_records/m_pockets.h"
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_friendship.h"
+#include "villagers/m_quest_reserve.h"
 #include "scripted_rand.h"
 #include "field_builder.h"
 #include "camera_events/m_event.h"
@@ -538,6 +539,7 @@ TEST_F(QuestGreetingStrings, GroupGreetingByRelationAndMood) {
         SCOPED_TRACE(testing::Message() << int(c.points) << " feel " << int(c.feel));
         ann.relations[7] = c.points;
         ann.feel = c.feel;
+        mQst_ClearTalkSelect();  // a fresh round of the non-repeating lines
         std::vector<s32> seen;
         for (s32 round = 0; round < 3; round++) {
             a->talk_direction = b->talk_direction = 0x77;
