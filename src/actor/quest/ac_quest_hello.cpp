@@ -32,6 +32,7 @@ s32 mNpc_GetPresentClothMemoryIdx(const Animal_memory* memories);
 s32 mAN_check_pwdInfoTable(const Private_info* player, const Animal_personal_id* villager);
 void mAN_unregist_pwdInfoTable(Private_info* player, s32 index);
 s32 mNpc_GetSickAnimalIdx(void);
+s32 aQMgr_constellation_string_no(s32 month, s32 day);
 
 namespace {
 
@@ -83,6 +84,24 @@ const s32 l_q005_aisatu_msg[6] = {17488, 17500, 17512, 17524, 17536, 17548};
 const s32 l_kamakura_hello_msg[6] = {6367, 6376, 6358, 6385, 6394, 6403};
 const s32 l_summercamp_msg[6] = {16002, 16032, 16063, 16093, 16123, 16153};
 const s32 l_aitekara_msg[6] = {18115, 11141, 11186, 4476, 18130, 11549};
+
+// Group talk, by the speaker's personality; 3 numbers per partner personality.
+const s32 good_msg_tbl[6] = {17695, 18685, 19855, 18265, 17905, 19715};
+const s32 normal_msg_tbl[6] = {17765, 18825, 19575, 18405, 17975, 19995};
+const s32 bad_msg_tbl[6] = {17835, 18965, 20135, 18545, 18045, 20275};
+
+// String-archive bases of the random strings the greeting texts insert.
+const s32 base_str_num[11] = {1697, 1657, 820, 788, 1044, 1076, 1124, 756, 1184, 1888, 1955};
+
+struct DefStr {
+    u8 kind;  // 0 free string, 1 item string
+    u8 slot;
+    u8 index;  // into base_str_num
+};
+const DefStr l_group_def_str[11] = {{0, 2, 0}, {0, 3, 1}, {0, 4, 2},  {0, 5, 3},  {0, 6, 4},  {0, 7, 5},
+                                    {0, 8, 6}, {0, 9, 7}, {0, 10, 8}, {0, 12, 9}, {0, 13, 10}};
+
+enum { HARVEST_EVENT = 108, HARVEST_PLACE_ID = 81 };
 
 const u8 constellation_table[12][2] = {{1, 19}, {2, 18}, {3, 20},  {4, 19},  {5, 20},  {6, 21},
                                        {7, 22}, {8, 22}, {9, 22}, {10, 23}, {11, 21}, {12, 21}};
@@ -228,6 +247,149 @@ void set_string(s32 slot, s32 n, s32 kind) {
     else mMsg_Set_item_str(window(), slot, buf, STR_LEN);
 }
 
+void set_random_string(s32 slot, s32 base, s32 kind, s32 range) {
+    set_string(slot, base + static_cast<s32>(fqrand() * static_cast<f32>(range)), kind);
+}
+
+void set_default_string(const DefStr* list, s32 count) {
+    for (s32 i = 0; i < count; i++) {
+        const s32 base = list[i].index < 11 ? base_str_num[list[i].index] : base_str_num[0];
+        set_random_string(list[i].slot, base, list[i].kind, 32);
+    }
+}
+
+void set_constellation_string(s32 kind, s32 slot) {
+    const Private_info* p = player();
+    if (p == nullptr) return;
+    set_string(slot, aQMgr_constellation_string_no(p->birthday.month, p->birthday.day), kind);
+}
+
+// The festival's directions: a block column digit and a row digit, each
+// followed by its word; 0 means the direction says nothing ("around here").
+void set_place_str(s32 x, s32 z) {
+    u8 x_str[STR_LEN];
+    u8 z_str[STR_LEN];
+    std::memset(x_str, ' ', sizeof(x_str));
+    std::memset(z_str, ' ', sizeof(z_str));
+    if (x != 0) {
+        x_str[0] = static_cast<u8>('0' + x);
+        mString_Load_StringFromRom(x_str + 1, STR_LEN - 1, 1882);
+    } else {
+        mString_Load_StringFromRom(x_str, STR_LEN, 1884);
+    }
+    if (z != 0) {
+        z_str[0] = static_cast<u8>('0' + z);
+        mString_Load_StringFromRom(z_str + 1, STR_LEN - 1, 1881);
+    } else {
+        mString_Load_StringFromRom(z_str, STR_LEN, 1884);
+    }
+    mMsg_Set_free_str(window(), 1, x_str, STR_LEN);
+    mMsg_Set_free_str(window(), 0, z_str, STR_LEN);
+}
+
+// The festival's block, each direction 0 when it is missing or off the
+// town's acre grid.
+void harvest_place(s32* x, s32* z) {
+    *x = 0;
+    *z = 0;
+    const mEv_place* p = mEv_get_common_place(HARVEST_EVENT, HARVEST_PLACE_ID);
+    if (p == nullptr) return;
+    if (p->block_x >= 1 && p->block_x <= 6) *x = p->block_x;
+    if (p->block_z >= 1 && p->block_z <= 7) *z = p->block_z;
+}
+
+s32 harvestfestival_msg(const Npc_list* e, s32 looks) {
+    const s32 msg = random_msg_new(15200, looks, 138, 141);
+    s32 x, z;
+    harvest_place(&x, &z);
+    if (e != nullptr) {
+        // A villager standing in the festival's column or row would point
+        // along its own line: that direction is left out.
+        s32 bx, bz;
+        const xyz_t pos = {e->pos[0], e->pos[1], e->pos[2]};
+        if (mFI_Wpos2BlockNum(&bx, &bz, pos)) {
+            if (x == bx) x = 0;
+            if (z == bz) z = 0;
+        }
+    }
+    set_place_str(x, z);
+    return msg;
+}
+
+s32 harvestfestival_island_msg(s32 looks) {
+    const s32 msg = random_msg_new(15218, looks, 286, 289);
+    s32 x, z;
+    harvest_place(&x, &z);
+    set_place_str(x, z);
+    return msg;
+}
+
+s32 honey_chase(Animal_info* a, Npc_list* e, s32 looks, s32 k) {
+    const s32 msg = random_msg_new(10988, looks, 3, 6);
+    if (k == 0) clear_memory(a);
+    clear_bee(e);
+    return msg;
+}
+
+// The completed-collection talks; -1 when neither is due.
+s32 comp_msg(Npc_list* e, s32 looks) {
+    const bool fish_ok = mPr_GetFishCompTalkPermission() && !mNpc_GetFishCompleteTalk(e);
+    const bool insect_ok = mPr_GetInsectCompTalkPermission() && !mNpc_GetInsectCompleteTalk(e);
+    if (fish_ok && insect_ok) return (mQst_GetRandom(4) & 1) ? comp_fish(e, looks) : comp_insect(e, looks);
+    if (insect_ok) return comp_insect(e, looks);
+    if (fish_ok) return comp_fish(e, looks);
+    return -1;
+}
+
+s32 bee_msg(Npc_list* e, s32 looks) {
+    clear_bee(e);
+    return my_hello_new(6987, looks, common_data.time.now_time.hour, 27, 30);
+}
+
+// Two villagers chatting greet the player together; -1 leaves it to the
+// town greeting (a villager in a mood, or no partner to name).
+s32 feel_group_talk(Actor* villager, Animal_info* a, Actor* partner, s32 looks) {
+    if (a->feel > 1) return -1;
+    Animal_info* pa = mNpc_NpcAnimalInfo(partner);
+    if (pa == nullptr) return -1;
+    const s32 r = mNpc_GetRelationAnimal(&a->id, &pa->id);
+    const s32* table;
+    s32 lo;
+    if (r <= 1) {
+        table = good_msg_tbl;
+        lo = 239;
+    } else if (r == 2) {
+        table = normal_msg_tbl;
+        lo = 242;
+    } else {
+        table = bad_msg_tbl;
+        lo = 245;
+    }
+    const s32 v = offset(lo, lo + 3, looks);
+    // The first two lines are said to each other, the third to the player.
+    const u8 dir = v == 0 || v == 1 ? 0x11 : 0;
+    if (Npc_actor* n = mNpc_NpcActor(villager)) n->talk_direction = dir;
+    if (Npc_actor* n = mNpc_NpcActor(partner)) n->talk_direction = dir;
+    mMsg_Set_free_str(window(), 0, a->id.name, ANIMAL_NAME_LEN);
+    mMsg_Set_free_str(window(), 1, pa->id.name, ANIMAL_NAME_LEN);
+    set_constellation_string(0, 11);
+    set_default_string(l_group_def_str, 11);
+    const s32 partner_looks = pa->id.looks < 6 ? pa->id.looks : 0;
+    return table[looks] + 3 * partner_looks + v;
+}
+
+s32 group_hello(Actor* villager, Animal_info* a, s32 k) {
+    const s32 looks = a->id.looks < 6 ? a->id.looks : 0;
+    Npc_list* e = list_entry(villager);
+    Npc_clip* clip = static_cast<Npc_clip*>(CLIP(CLIP_NPC));
+    Actor* partner = clip != nullptr && clip->get_talk_actor_list != nullptr ? clip->get_talk_actor_list(1) : nullptr;
+    if (common_data.bee_out) return honey_chase(a, e, looks, k);
+    const s32 comp = comp_msg(e, looks);
+    if (comp != -1) return comp;
+    if (e != nullptr && (e->talk_flags & 1)) return bee_msg(e, looks);
+    return feel_group_talk(villager, a, partner, looks);
+}
+
 s32 town_hello(Quest_manager_actor* m, Actor* villager, Animal_info* a, s32 k) {
     const s32 looks = a->id.looks;
     Npc_list* e = list_entry(villager);
@@ -239,22 +401,11 @@ s32 town_hello(Quest_manager_actor* m, Actor* villager, Animal_info* a, s32 k) {
         clear_bee(e);
         return msg;
     }
-    if (common_data.bee_out) {
-        const s32 msg = random_msg_new(10988, looks, 3, 6);
-        if (k == 0) clear_memory(a);
-        clear_bee(e);
-        return msg;
-    }
+    if (common_data.bee_out) return honey_chase(a, e, looks, k);
     if (k == 0) return how_do_you_do(villager, a, looks);
-    const bool fish_ok = mPr_GetFishCompTalkPermission() && !mNpc_GetFishCompleteTalk(e);
-    const bool insect_ok = mPr_GetInsectCompTalkPermission() && !mNpc_GetInsectCompleteTalk(e);
-    if (fish_ok && insect_ok) return (mQst_GetRandom(4) & 1) ? comp_fish(e, looks) : comp_insect(e, looks);
-    if (insect_ok) return comp_insect(e, looks);
-    if (fish_ok) return comp_fish(e, looks);
-    if (e != nullptr && (e->talk_flags & 1)) {
-        clear_bee(e);
-        return my_hello_new(6987, looks, common_data.time.now_time.hour, 27, 30);
-    }
+    const s32 comp = comp_msg(e, looks);
+    if (comp != -1) return comp;
+    if (e != nullptr && (e->talk_flags & 1)) return bee_msg(e, looks);
     if (bad_feel(a->feel)) return feel_msg(0, a->feel, looks);
     if (player() != nullptr && player()->destiny_kind == 2) return random_msg_new(1869, looks, 50, 53);
     if (mNpc_GetPresentClothMemoryIdx(a->memory) != -1) return 11752;
@@ -267,7 +418,7 @@ s32 town_hello(Quest_manager_actor* m, Actor* villager, Animal_info* a, s32 k) {
         }
         return l_aitekara_msg[looks] + offset(248, 253, looks);
     }
-    if (mEv_check_status(108, 1)) return random_msg_new(15200, looks, 138, 141);
+    if (mEv_check_status(HARVEST_EVENT, 1)) return harvestfestival_msg(e, looks);
     if (a->feel == 1) return happy(looks, k);
     return everyday(a, looks, k);
 }
@@ -291,7 +442,7 @@ s32 island_hello(Actor* villager, Animal_info* a, s32 k) {
     }
     if (bad_feel(a->feel)) return feel_msg(1, a->feel, looks);
     if (player() != nullptr && player()->destiny_kind == 2) return random_msg_new(13520, looks, 271, 274);
-    if (mEv_check_status(108, 1)) return random_msg_new(15218, looks, 286, 289);
+    if (mEv_check_status(HARVEST_EVENT, 1)) return harvestfestival_island_msg(looks);
     if (k == 2 && mEv_check_status(22, 1)) return random_msg(15315, looks, 3);
     if (k == 2 && mEv_check_status(17, 1)) return random_msg(15254, looks, 3);
     return my_hello_row(l_hello_fine_island_msg_tbl[k], looks);
@@ -399,5 +550,10 @@ s32 aQMgr_take_hello_msg_no(Quest_manager_actor* m) {
     if (is_island(a)) return island_hello(client, a, k);
     if (client->fg_name == NAME_KAMAKURA) return visitor_hello(l_kamakura_hello_msg, looks, k, m->trade_item, true);
     if (client->fg_name == NAME_SUMMERCAMP) return visitor_hello(l_summercamp_msg, looks, k, m->trade_item, false);
+    Npc_clip* clip = static_cast<Npc_clip*>(CLIP(CLIP_NPC));
+    if (clip != nullptr && clip->chk_group_talk != nullptr && clip->chk_group_talk(client)) {
+        const s32 msg = group_hello(client, a, k);
+        if (msg != -1) return msg;
+    }
     return town_hello(m, client, a, k);
 }

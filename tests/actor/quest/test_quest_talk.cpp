@@ -11,9 +11,16 @@
 #include "player_records/m_pockets.h"
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_friendship.h"
+#include "villagers/m_quest_reserve.h"
 #include "scripted_rand.h"
+#include "field_builder.h"
+#include "camera_events/m_event.h"
+#include "message/m_msg_data.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "frame/brevik.h"
@@ -442,4 +449,195 @@ TEST_F(QuestTalk, GreetingsOfKnownAndUnknownVillagers) {
     EXPECT_GE(msg, 1213 + 2 * 12 + 3);
     EXPECT_LT(msg, 1213 + 2 * 12 + 6);
     std::free(npc);
+}
+
+namespace {
+
+// A string archive whose string n reads "NNNNnm": the tests can tell which
+// string went where.
+class QuestGreetingStrings : public QuestTalk {
+protected:
+    void SetUp() override {
+        QuestTalk::SetUp();
+        const u32 count = 2200;
+        archive.assign(4 + 8 * count, 0);
+        put32(0, count);
+        for (u32 n = 0; n < count; n++) {
+            char t[8];
+            std::snprintf(t, sizeof t, "%04unm", n);
+            put32(4 + 8 * n, static_cast<u32>(archive.size()));
+            put32(8 + 8 * n, 6);
+            archive.insert(archive.end(), t, t + 6);
+        }
+        mMsg_data_clear();
+        mMsg_data_set_host(mMsg_RES_STRING, archive.data(), static_cast<u32>(archive.size()));
+        common_data.time.now_time.hour = 12;
+        common_data.weather = 0;
+    }
+    void TearDown() override {
+        mMsg_data_clear();
+        CLIP(CLIP_NPC) = nullptr;
+        common_data.event.today_count = 0;
+        for (Npc_actor* n : npcs) std::free(n);
+        QuestTalk::TearDown();
+    }
+    void put32(size_t at, u32 v) {
+        for (s32 i = 0; i < 4; i++) archive[at + i] = static_cast<u8>(v >> (24 - 8 * i));
+    }
+    // A villager actor the player met a few days ago in this town.
+    Npc_actor* actor_of(Animal_info& a) {
+        Npc_actor* npc = static_cast<Npc_actor*>(std::calloc(1, sizeof(Npc_actor)));
+        npcs.push_back(npc);
+        npc->actor.part = ACTOR_PART_NPC;
+        npc->actor.fg_name = a.id.npc_id;
+        npc->animal_info = &a;
+        mNpc_SetAnimalMemory(&me->personal_id, &a.id, &a.memory[0]);
+        a.memory[0].last_talk = common_data.time.now_time;
+        for (s32 d = 0; d < 5; d++) lbRTC_Sub_DD(&a.memory[0].last_talk, 1);
+        std::memcpy(a.memory[0].talk_land_name, "Ivra  ", 6);
+        a.memory[0].talk_land_id = 0x3042;
+        return npc;
+    }
+    static std::string free_str(s32 slot, size_t n) {
+        return std::string(reinterpret_cast<const char*>(mMsg_Get_base_window_p()->free_str[slot].str), n);
+    }
+    std::vector<u8> archive;
+    std::vector<Npc_actor*> npcs;
+};
+
+Actor* g_partner = nullptr;
+
+}  // namespace
+
+TEST_F(QuestGreetingStrings, GroupGreetingByRelationAndMood) {
+    Animal_info& ann = villager(0, 0xE001, "Ann   ");
+    Animal_info& bob = villager(7, 0xE002, "Bob   ");
+    ann.id.looks = 2;
+    bob.id.looks = 4;
+    Npc_actor* a = actor_of(ann);
+    Npc_actor* b = actor_of(bob);
+    me->birthday = {0, 12, 25};
+    Npc_clip clip = {};
+    clip.chk_group_talk = [](Actor*) { return 1; };
+    clip.get_talk_actor_list = [](s32 i) { return i == 1 ? g_partner : nullptr; };
+    CLIP(CLIP_NPC) = &clip;
+    g_partner = &b->actor;
+    *mgr->client = &a->actor;
+    // Relation points 120, 107, 19, -25 give relations 1, 2, 3, 4.
+    const struct {
+        s8 points;
+        u8 feel;
+        s32 base, count;  // the message lies in [base, base + count)
+        bool group;
+    } cases[] = {
+        {120, 0, 19855 + 3 * 4, 3, true}, {107, 0, 19575 + 3 * 4, 3, true}, {19, 0, 20135 + 3 * 4, 3, true},
+        {-25, 1, 20135 + 3 * 4, 3, true}, {120, 1, 19855 + 3 * 4, 3, true},
+        // A moody villager leaves it to the town greeting.
+        {120, 3, 3355, 5, false},         {120, 4, 3385, 5, false},         {120, 2, 3325, 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.points) << " feel " << int(c.feel));
+        ann.relations[7] = c.points;
+        ann.feel = c.feel;
+        mQst_ClearTalkSelect();  // a fresh round of the non-repeating lines
+        std::vector<s32> seen;
+        for (s32 round = 0; round < 3; round++) {
+            a->talk_direction = b->talk_direction = 0x77;
+            const s32 msg = aQMgr_take_hello_msg_no(mgr);
+            ASSERT_GE(msg, c.base);
+            ASSERT_LT(msg, c.base + c.count);
+            if (!c.group) {
+                EXPECT_EQ(a->talk_direction, 0x77);
+                continue;
+            }
+            const s32 v = msg - c.base;
+            seen.push_back(v);
+            // The first two lines face each other, the third faces the player.
+            const u8 dir = v < 2 ? 0x11 : 0;
+            EXPECT_EQ(a->talk_direction, dir) << v;
+            EXPECT_EQ(b->talk_direction, dir) << v;
+            EXPECT_EQ(free_str(0, 6), "Ann   ");
+            EXPECT_EQ(free_str(1, 6), "Bob   ");
+            EXPECT_EQ(free_str(11, 6), "1181nm") << "25 Dec";
+            const struct {
+                s32 slot, base;
+            } defaults[] = {{2, 1697}, {3, 1657}, {4, 820},  {5, 788},   {6, 1044},  {7, 1076},
+                            {8, 1124}, {9, 756},  {10, 1184}, {12, 1888}, {13, 1955}};
+            for (const auto& d : defaults) {
+                const s32 n = std::atoi(free_str(d.slot, 4).c_str());
+                EXPECT_GE(n, d.base) << "free string " << d.slot;
+                EXPECT_LT(n, d.base + 32) << "free string " << d.slot;
+            }
+        }
+        if (c.group) {
+            std::sort(seen.begin(), seen.end());
+            EXPECT_EQ(seen, (std::vector<s32>{0, 1, 2})) << "all three lines, none twice";
+        }
+    }
+    // Without a partner to name, or outside a group talk: the town greeting.
+    ann.feel = 0;
+    ann.relations[7] = 120;
+    for (bool no_partner : {true, false}) {
+        g_partner = no_partner ? nullptr : &b->actor;
+        clip.chk_group_talk = no_partner ? +[](Actor*) { return 1; } : +[](Actor*) { return 0; };
+        const s32 msg = aQMgr_take_hello_msg_no(mgr);
+        EXPECT_GE(msg, 1285 + 2 * 12 + 3) << no_partner;
+        EXPECT_LT(msg, 1285 + 2 * 12 + 6) << no_partner;
+    }
+}
+
+TEST_F(QuestGreetingStrings, HarvestFestivalPointsToItsBlock) {
+    terrain_test::FieldBuilder town(8, 10);
+    Animal_info& ann = villager(0, 0xE001, "Ann   ");
+    ann.id.looks = 3;
+    Npc_actor* a = actor_of(ann);
+    Npc_list entry = {};
+    a->npc_list = &entry;
+    *mgr->client = &a->actor;
+    common_data.event.today[0] = {};
+    common_data.event.today[0].type = 108;
+    common_data.event.today[0].status = 1;
+    common_data.event.today_count = 1;
+    const std::string x_word = "1882nm", z_word = "1881nm", none = "1884nm";
+    const struct {
+        bool placed;
+        s32 px, pz;  // the festival's block
+        s32 vx, vz;  // the villager's block; -1 off the field
+        std::string x, z;
+    } cases[] = {
+        {true, 3, 4, 0, 0, "3" + x_word, "4" + z_word},
+        {true, 1, 1, 0, 0, "1" + x_word, "1" + z_word},
+        {true, 6, 7, 0, 0, "6" + x_word, "7" + z_word},
+        {true, 0, 0, 1, 1, none, none},
+        {true, 7, 8, 1, 1, none, none},
+        {true, -1, -1, 1, 1, none, none},
+        {false, 3, 4, 0, 0, none, none},
+        // The villager's own column or row is not pointed along.
+        {true, 3, 4, 3, 5, none, "4" + z_word},
+        {true, 3, 4, 2, 4, "3" + x_word, none},
+        {true, 3, 4, 3, 4, none, none},
+        {true, 3, 4, -1, -1, "3" + x_word, "4" + z_word},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.placed << " place " << c.px << "," << c.pz << " villager " << c.vx << ","
+                                        << c.vz);
+        mEv_clear_common_place(108, 81);
+        if (c.placed) {
+            mEv_place* p = mEv_reserve_common_place(108, 81);
+            ASSERT_NE(p, nullptr);
+            p->block_x = c.px;
+            p->block_z = c.pz;
+        }
+        const f32 off = c.vx < 0 ? -5000.0f : 0.0f;
+        entry.pos[0] = off + (static_cast<f32>(c.vx) + 0.5f) * 640.0f;
+        entry.pos[2] = off + (static_cast<f32>(c.vz) + 0.5f) * 640.0f;
+        std::memset(mMsg_Get_base_window_p()->free_str, 0, sizeof(mMsg_Get_base_window_p()->free_str));
+        const s32 msg = aQMgr_take_hello_msg_no(mgr);
+        EXPECT_GE(msg, 15200 + 3 * 3);
+        EXPECT_LT(msg, 15200 + 3 * 3 + 3);
+        EXPECT_EQ(free_str(1, c.x.size()), c.x);
+        EXPECT_EQ(free_str(0, c.z.size()), c.z);
+        EXPECT_EQ(free_str(1, 66).find_first_not_of(' ', c.x.size()), std::string::npos) << "padded with spaces";
+    }
+    mEv_clear_common_place(108, 81);
 }
