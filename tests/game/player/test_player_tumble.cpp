@@ -217,21 +217,39 @@ TEST_F(PlayerTumble, TurnDashTurnsOnlyUpward) {
     EXPECT_EQ(p_->actor.shape_info.rot.y, 0x1000 + 2500);
 }
 
-TEST_F(PlayerTumble, FallKeepsOrStopsTheDropAndWalksOnLanding) {
-    struct Case {
-        s32 flags;
-        f32 kept_speed;
-    };
-    for (const Case c : {Case{1, 0.0f}, Case{0, -3.0f}}) {
-        p_->request_priority = 0;
+TEST_F(PlayerTumble, FallKeepsOrStopsTheDrop) {
+    // Gravity catches up within the frame, so the setup is looked at alone.
+    for (s32 flags : {0, 1, 2, 3}) {
+        p_->request.data.pass = {};
+        p_->request.data.pass.values[0] = flags;
+        p_->request.data.pass.floats[0] = -5.0f;
+        p_->requested_main_index = 14;
         p_->actor.velocity.y = -3.0f;
-        ASSERT_TRUE(Player_actor_request_main_fall_all(play(), c.flags, 1, -5.0f));
-        Player_actor_move(p_, play());  // the setup runs in the frame's transition
-        if (p_->main_index != 14) step();
-        ASSERT_EQ(p_->main_index, 14) << c.flags;
+        Player_actor_setup_main_Fall(p_, play());
+        EXPECT_EQ(p_->actor.velocity.y, (flags & 1) ? 0.0f : -3.0f) << flags;
         EXPECT_EQ(p_->body_anime_index, 0);
-        ASSERT_GT(until_in(mPlayer_INDEX_WALK, 3), 0) << "on ground: Walk next frame";
     }
+}
+
+TEST_F(PlayerTumble, FallWalksOnLandingEvenWhenTheHandChanges) {
+    ASSERT_TRUE(Player_actor_request_main_fall_all(play(), 1, 1, -5.0f));
+    ASSERT_EQ(until_in(14, 2), 1);
+    // Standing on the ground: Walk is filed in the first frame.
+    EXPECT_EQ(p_->request_pending, 1);
+    EXPECT_EQ(p_->requested_main_index, mPlayer_INDEX_WALK);
+    p_->request_pending = 0;
+    p_->request_priority = 0;
+    ASSERT_TRUE(Player_actor_request_main_fall_all(play(), 1, 1, -5.0f));
+    step();
+    ASSERT_EQ(p_->main_index, 14);
+    // A landing in the frame the hand changes: Walk first, Fall's re-filing loses.
+    Player_actor_Set_ItemNoSubmenu(0x2201);
+    p_->request_pending = 0;
+    p_->request_priority = 0;
+    step();
+    EXPECT_EQ(p_->requested_main_index, mPlayer_INDEX_WALK);
+    step();
+    EXPECT_EQ(p_->main_index, mPlayer_INDEX_WALK);
 }
 
 TEST_F(PlayerTumble, FallSetsUpTheHandAgainAfterAChange) {
