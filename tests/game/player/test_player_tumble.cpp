@@ -102,8 +102,16 @@ TEST_F(PlayerTumble, SlidesToAStopThenGetsUpIntoWait) {
     EXPECT_EQ(of_kind(54)[0].frame, 32);
     // The animation ended at frame 24 but the slide goes on.
     EXPECT_EQ(p_->main_index, 11);
+    s32 filed = 40;
+    while (filed < 100 && !p_->request_pending) {
+        step();
+        filed++;
+    }
+    EXPECT_EQ(filed, 60) << "the slide stops on its 60th frame";
+    EXPECT_EQ(p_->requested_main_index, 12);
+    EXPECT_EQ(p_->request_priority, 21);
     const s32 getup = until_in(12);
-    EXPECT_EQ(40 + getup, 61) << "the frame after the slide stopped";
+    EXPECT_EQ(filed + getup, 61) << "the frame after the slide stopped";
     EXPECT_EQ(p_->request_priority, 21);
     EXPECT_EQ(p_->body_anime_index, 34);
     EXPECT_EQ(p_->main_data.tumble.balloon_shape, -1);
@@ -187,6 +195,21 @@ TEST_F(PlayerTumble, ABalloonGetsAwayInTheFall) {
     EXPECT_EQ(p_->main_index, mPlayer_INDEX_RELEASE_CREATURE);
 }
 
+TEST_F(PlayerTumble, TheFirstBalloonShapeGetsAwayToo) {
+    struct {
+        Actor actor;
+        s32 state;
+        s32 state2;
+    } balloon{};  // the two state words the release reads follow the actor
+    p_->balloon_actor = &balloon.actor;
+    Player_actor_Set_ItemNoSubmenu(0x2244);  // kind 55, shape 0
+    p_->actor.speed = 0.0f;
+    ASSERT_TRUE(Player_actor_request_main_tumble(play(), 20));
+    ASSERT_GT(until_in(12), 0);
+    EXPECT_EQ(p_->main_data.tumble.balloon_shape, 0);
+    EXPECT_EQ(until_in(mPlayer_INDEX_RELEASE_CREATURE, 60), 39);
+}
+
 TEST_F(PlayerTumble, TurnDashSwingsTheBodyAndTurnsTheHeadingAtTheSettle) {
     p_->actor.world.angle.y = p_->actor.shape_info.rot.y = 0;
     p_->actor.speed = 0.261f * 30.0f;
@@ -205,6 +228,7 @@ TEST_F(PlayerTumble, TurnDashSwingsTheBodyAndTurnsTheHeadingAtTheSettle) {
     EXPECT_EQ(25 + more, 31) << "the frame after the skid stopped";
     ASSERT_EQ(of_kind(45).size(), 1u);
     EXPECT_EQ(of_kind(45)[0].angle, 0) << "footprint along the old heading";
+    EXPECT_EQ(of_kind(45)[0].arg1, 0);
     EXPECT_EQ(p_->actor.world.angle.y, 0x6000);
 }
 
