@@ -368,7 +368,14 @@ struct Player_main_scoop {
     s32 keep;
     s32 opened;  // the inventory was asked to trade
 };
+// Tumble_getup: the shape of the balloon lost in the fall (-1: none);
+// Turn_dash: the angle the body turns to.
+struct Player_main_tumble {
+    s32 balloon_shape;
+    s16 target_angle;
+};
 union Player_main_data {
+    Player_main_tumble tumble;
     Player_main_scoop scoop;
     Player_main_net net;
     Player_main_release release;
@@ -1344,6 +1351,18 @@ PLAYER_SETTLE(Broken_axe);
 s32 Player_actor_request_main_shock_all(Game_play* play, s16 angle, s32 bee, s32 quiet, s32 priority, f32 delay);
 s32 Player_actor_request_main_shock_slot(Game_play* play, const Player_request_pass* pass, s32 priority);
 PLAYER_ACTION(Shock);
+
+// ---- tumble, sharp turn and fall ----------------------------------------------------------
+s32 Player_actor_request_main_tumble(Game_play* play, s32 priority);
+s32 Player_actor_request_main_tumble_getup(Game_play* play, s32 priority);
+s32 Player_actor_request_main_turn_dash(Game_play* play, s16 target, s32 priority);
+s32 Player_actor_request_main_turn_dash_all(Game_play* play, s16 target, s32 priority);
+s32 Player_actor_request_main_fall_all(Game_play* play, s32 flags, s32 priority, f32 morph);
+PLAYER_ACTION(Tumble);
+PLAYER_ACTION(Tumble_getup);
+PLAYER_ACTION(Turn_dash);
+PLAYER_SETTLE(Turn_dash);
+PLAYER_ACTION(Fall);
 PLAYER_SETTLE(Shock);
 
 // ---- shaking a tree ----------------------------------------------------------------------

@@ -241,6 +241,10 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {41, Player_actor_setup_main_Broken_axe},
     {90, Player_actor_setup_main_Shake_tree},
     {100, Player_actor_setup_main_Shock},
+    {11, Player_actor_setup_main_Tumble},
+    {12, Player_actor_setup_main_Tumble_getup},
+    {13, Player_actor_setup_main_Turn_dash},
+    {14, Player_actor_setup_main_Fall},
     {59, Player_actor_setup_main_Dig_scoop},
     {60, Player_actor_setup_main_Fill_scoop},
     {61, Player_actor_setup_main_Reflect_scoop},
@@ -305,6 +309,10 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {41, Player_actor_main_Broken_axe},
     {90, Player_actor_main_Shake_tree},
     {100, Player_actor_main_Shock},
+    {11, Player_actor_main_Tumble},
+    {12, Player_actor_main_Tumble_getup},
+    {13, Player_actor_main_Turn_dash},
+    {14, Player_actor_main_Fall},
     {59, Player_actor_main_Dig_scoop},
     {60, Player_actor_main_Fill_scoop},
     {61, Player_actor_main_Reflect_scoop},
@@ -341,7 +349,7 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
 
 // The actions that have a settle step; some are built, the others wait.
 constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_main_Placeholder, {
-    13, 15, 17, 21, 22, 24, 25, 26, 27, 29, 30, 32, 33, 34, 35, 37, 40, 41, 42, 45, 48, 54, 56, 57,
+    15, 17, 21, 22, 24, 25, 26, 27, 29, 30, 32, 33, 34, 35, 37, 40, 41, 42, 45, 48, 54, 56, 57,
     61, 63, 66, 70, 72, 73, 75, 77, 79, 81, 84, 85, 87, 88, 89, 91, 93, 94, 95, 96, 98, 100, 101, 105,
     106, 107, 109, 111, 112, 114, 117, 118, 119, 120, 121, 124, 125, 126,
 }), {
@@ -355,6 +363,7 @@ constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_ma
     {40, Player_actor_settle_main_Reflect_axe},
     {41, Player_actor_settle_main_Broken_axe},
     {100, Player_actor_settle_main_Shock},
+    {13, Player_actor_settle_main_Turn_dash},
     {61, Player_actor_settle_main_Reflect_scoop},
     {63, Player_actor_settle_main_Get_scoop},
     {mPlayer_INDEX_READY_PITFALL, Player_actor_settle_main_Ready_pitfall},

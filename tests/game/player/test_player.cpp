@@ -452,14 +452,15 @@ TEST_F(PlayerGate, EdgeCases) {
         return [=](Game_play* play) { return Player_actor_request_main_pass(play, index, nullptr, prio); };
     };
     const Case cases[] = {
-        {"a request beats Wait's 0", nullptr, pass(14, 5), 1, {14, 0, 0}},
+        // Fall on firm ground files Walk at 1 in its first frame.
+        {"a request beats Wait's 0", nullptr, pass(14, 5), 1, {14, 1, 1}},
         {"equal priority is refused", [](Player_actor* p, Game_play*) { p->request_priority = 20; }, pass(8, 20), 0,
          {7, 20, 0}},
-        // (the placeholder of an unbuilt action hands over to Wait at 1 after a frame)
+        // (Tumble holds its 20 until the slide has stopped and the fall has played)
         {"Tumble's 20 refuses 5", [](Player_actor*, Game_play* play) {
              Player_actor_request_main_pass(play, 11, nullptr, 20);
              Player_actor_move(Player_actor_get(play), play);
-         }, pass(8, 5), 0, {11, 1, 1}},
+         }, pass(8, 5), 0, {11, 20, 0}},
         {"Pull_net keeps 26 against 18", [](Player_actor*, Game_play* play) {
              Player_actor_request_main_pass(play, 46, nullptr, 30);
              Player_actor_move(Player_actor_get(play), play);
