@@ -996,6 +996,9 @@ void Player_actor_Set_FootMark_Base2(Player_actor* player, Game_play* play, s32 
 // returns 1 when it did.
 s32 Player_actor_CheckAndRequest_main_axe_all(Player_actor* player, Game_play* play, s32 priority);
 s32 Player_actor_CheckAndRequest_main_scoop_all(Player_actor* player, Game_play* play, s32 priority);
+// The shared end of an axe or shovel stroke; next_stroke is the tool's own check for another.
+void Player_actor_tool_stroke_transitions(Player_actor* player, Game_play* play, s32 end, f32 settle_frame,
+                                          s32 (*next_stroke)(Player_actor*, Game_play*, s32));
 s32 Player_actor_CheckAndRequest_main_umbrella_all(Player_actor* player, Game_play* play, s32 priority);
 s32 Player_actor_CheckAndRequest_main_fan_all(Player_actor* player, Game_play* play, s32 trigger, s32 priority);
 s32 Player_actor_CheckAndRequest_main_cracker_all(Player_actor* player, Game_play* play, s32 priority);

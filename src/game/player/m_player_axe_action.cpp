@@ -227,9 +227,13 @@ void common_tail(Player_actor* player, Game_play* play) {
     Player_actor_Item_main(player, play);
 }
 
-// The end of a stroke: Wait at the end, the priority settles at the given
-// frame, and from the frame after it the next stroke or a walk may follow.
-void stroke_transitions(Player_actor* player, Game_play* play, s32 end, f32 settle_frame) {
+}  // namespace
+
+// The end of a tool stroke (axe or shovel): Wait at the end, the priority
+// settles at the given frame, and half a frame later the next stroke (through
+// the tool's own check) or a walk may follow.
+void Player_actor_tool_stroke_transitions(Player_actor* player, Game_play* play, s32 end, f32 settle_frame,
+                                          s32 (*next_stroke)(Player_actor*, Game_play*, s32)) {
     if (end) {
         Player_actor_SettleRequestMainIndexPriority(player);
         Player_actor_request_main_wait_all(play, 0, -5.0f, 1);
@@ -241,13 +245,11 @@ void stroke_transitions(Player_actor* player, Game_play* play, s32 end, f32 sett
         return;
     }
     if (body(player).current < settle_frame + 0.5f) return;
-    if (Player_actor_CheckAndRequest_main_axe_all(player, play, 4)) return;
+    if (next_stroke(player, play, 4)) return;
     if (Player_actor_GetController_move_percentX() != 0.0f || Player_actor_GetController_move_percentY() != 0.0f) {
         Player_actor_request_main_walk_all(play, nullptr, -5.0f, 0, 1);
     }
 }
-
-}  // namespace
 
 // ---- requests ------------------------------------------------------------------------------
 s32 Player_actor_request_main_swing_axe_all(Game_play* play, const xyz_t* pos, u16 item, u16 axe, s32 ux, s32 uz,
@@ -323,7 +325,7 @@ void Player_actor_main_Swing_axe(Player_actor* player, Game_play* play) {
         }
         return;
     }
-    stroke_transitions(player, play, end, 16.5f);
+    Player_actor_tool_stroke_transitions(player, play, end, 16.5f, Player_actor_CheckAndRequest_main_axe_all);
 }
 
 // ---- Air_axe -------------------------------------------------------------------------------
@@ -340,7 +342,7 @@ void Player_actor_main_Air_axe(Player_actor* player, Game_play* play) {
         Player_actor_Set_FootMark_Base1(player, play, 0, 0);
     }
     common_tail(player, play);
-    stroke_transitions(player, play, end, 35.5f);
+    Player_actor_tool_stroke_transitions(player, play, end, 35.5f, Player_actor_CheckAndRequest_main_axe_all);
 }
 
 // ---- Reflect_axe ---------------------------------------------------------------------------
@@ -354,7 +356,7 @@ void Player_actor_main_Reflect_axe(Player_actor* player, Game_play* play) {
     const s32 end = Player_actor_CulcAnimation_Base2(player, &before);
     if (body(player).current != before) reflect_steps(player, play);
     common_tail(player, play);
-    stroke_transitions(player, play, end, 30.5f);
+    Player_actor_tool_stroke_transitions(player, play, end, 30.5f, Player_actor_CheckAndRequest_main_axe_all);
 }
 
 void Player_actor_settle_main_Reflect_axe(Player_actor* player, Game_play*) {

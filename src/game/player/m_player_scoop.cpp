@@ -180,26 +180,6 @@ void tail(Player_actor* player, Game_play* play, bool blink) {
     Player_actor_BGcheck_common_type1(player);
 }
 
-// The end of a stroke: Wait at the end, the priority settles at the given
-// frame, and half a frame later the next stroke or a walk may follow.
-void stroke_transitions(Player_actor* player, Game_play* play, s32 end, f32 settle_frame) {
-    if (end) {
-        Player_actor_SettleRequestMainIndexPriority(player);
-        Player_actor_request_main_wait_all(play, 0, -5.0f, 1);
-        return;
-    }
-    if (passing(player, settle_frame)) {
-        Player_actor_SettleRequestMainIndexPriority(player);
-        Player_actor_Set_status_for_bee(player, 1);
-        return;
-    }
-    if (body(player).current < settle_frame + 0.5f) return;
-    if (Player_actor_CheckAndRequest_main_scoop_all(player, play, 4)) return;
-    if (Player_actor_GetController_move_percentX() != 0.0f || Player_actor_GetController_move_percentY() != 0.0f) {
-        Player_actor_request_main_walk_all(play, nullptr, -5.0f, 0, 1);
-    }
-}
-
 }  // namespace
 
 // ---- requests ------------------------------------------------------------------------------
@@ -283,7 +263,7 @@ void Player_actor_main_Dig_scoop(Player_actor* player, Game_play* play) {
     lean(player, 21.0f);
     Player_actor_Item_main(player, play);
     const f32 s = player->body_anime_index == 88 ? 20.0f : 0.0f;
-    stroke_transitions(player, play, end, 34.5f + s);
+    Player_actor_tool_stroke_transitions(player, play, end, 34.5f + s, Player_actor_CheckAndRequest_main_scoop_all);
 }
 
 // ---- Fill_scoop ----------------------------------------------------------------------------
@@ -301,7 +281,7 @@ void Player_actor_main_Fill_scoop(Player_actor* player, Game_play* play) {
     lean(player, 42.0f);
     tail(player, play, true);
     Player_actor_Item_main(player, play);
-    stroke_transitions(player, play, end, 44.5f);
+    Player_actor_tool_stroke_transitions(player, play, end, 44.5f, Player_actor_CheckAndRequest_main_scoop_all);
 }
 
 // ---- Reflect_scoop ---------------------------------------------------------------------------
@@ -391,7 +371,7 @@ void Player_actor_main_Reflect_scoop(Player_actor* player, Game_play* play) {
     Player_actor_recover_lean_angle(player);
     tail(player, play, false);
     Player_actor_Item_main(player, play);
-    stroke_transitions(player, play, end, 29.5f);
+    Player_actor_tool_stroke_transitions(player, play, end, 29.5f, Player_actor_CheckAndRequest_main_scoop_all);
 }
 
 void Player_actor_settle_main_Reflect_scoop(Player_actor* player, Game_play*) {
@@ -593,7 +573,7 @@ void Player_actor_main_Putin_scoop(Player_actor* player, Game_play* play) {
     lean(player, 49.0f);
     Player_actor_Item_main(player, play);
     if (!data(player).req.golden_demo) {
-        stroke_transitions(player, play, end, 51.5f);
+        Player_actor_tool_stroke_transitions(player, play, end, 51.5f, Player_actor_CheckAndRequest_main_scoop_all);
     } else if (end) {
         Player_actor_SettleRequestMainIndexPriority(player);
         Player_request_pass p{};
