@@ -49,14 +49,24 @@ enum {
     mPlayer_INDEX_OUTDOOR = 17,
     mPlayer_INDEX_INVADE = 18,
     mPlayer_INDEX_HOLD = 19,
+    mPlayer_INDEX_HOLD_LOCK = 20,
+    mPlayer_INDEX_PUSH = 21,
+    mPlayer_INDEX_PULL = 22,
+    mPlayer_INDEX_ROTATE_FURNITURE = 23,
+    mPlayer_INDEX_OPEN_FURNITURE = 24,
     mPlayer_INDEX_WAIT_OPEN_FURNITURE = 25,
     mPlayer_INDEX_CLOSE_FURNITURE = 26,
     mPlayer_INDEX_LIE_BED = 27,
+    mPlayer_INDEX_WAIT_BED = 28,
+    mPlayer_INDEX_ROLL_BED = 29,
+    mPlayer_INDEX_STANDUP_BED = 30,
     mPlayer_INDEX_PICKUP = 31,
     mPlayer_INDEX_PICKUP_JUMP = 32,
     mPlayer_INDEX_PICKUP_FURNITURE = 33,
     mPlayer_INDEX_PICKUP_EXCHANGE = 34,
     mPlayer_INDEX_SITDOWN = 35,
+    mPlayer_INDEX_SITDOWN_WAIT = 36,
+    mPlayer_INDEX_STANDUP = 37,
     mPlayer_INDEX_SWING_NET = 45,
     mPlayer_INDEX_RELAX_ROD = 53,
     mPlayer_INDEX_GET_SCOOP = 63,
@@ -77,6 +87,7 @@ enum {
     mPlayer_INDEX_DEMO_GETON_TRAIN_WAIT = 78,
     mPlayer_INDEX_DEMO_GETOFF_TRAIN = 79,
     mPlayer_INDEX_DEMO_STANDING_TRAIN = 80,
+    mPlayer_INDEX_DEMO_WADE = 81,
     mPlayer_INDEX_HIDE = 82,
     mPlayer_INDEX_GROUNDHOG = 83,
     mPlayer_INDEX_RELEASE_CREATURE = 84,
@@ -192,7 +203,22 @@ struct Player_request_scoop {
     s32 keep;         // Putaway_scoop: kept although the pockets are full
     s32 golden_demo;  // Putin_scoop: the golden-tool demo follows
 };
+// The room's actions: the piece held (its record in the room manager, or the
+// bed or seat), where the player stands at it and how it turns to it; what
+// each action makes of the rest is said at its member.
+struct Player_request_furniture {
+    s32 furniture;
+    s16 angle;
+    xyz_t pos;
+    f32 morph;       // Hold, Hold_lock
+    s32 anime_flag;  // Hold, Hold_lock: bit 0 restarts hold_wait1
+    xyz_t end_pos;   // Pull: where the pull leaves the player
+    xyz_t shift;     // Pull: blended into the root motion (x and z)
+    s32 code;        // Rotate: the turn code; Open, Wait_open, Close: the animation;
+                     // Lie_bed: the bed's head direction; Roll_bed, Standup_bed: the side
+};
 union Player_request_data {
+    Player_request_furniture furniture;
     Player_request_scoop scoop;
     Player_request_release release;
     Player_request_axe axe;
@@ -374,7 +400,30 @@ struct Player_main_tumble {
     s32 balloon_shape;
     s16 target_angle;
 };
+// The room's actions: the piece held and where the player stands at it, the
+// pull's end and shift and its frame count, the turn code and whether
+// hold_wait1 has been started after the turn, and the frames without an
+// answer from the room.
+struct Player_main_furniture {
+    s32 furniture;
+    s16 angle;
+    xyz_t pos;
+    xyz_t end_pos;
+    xyz_t shift;
+    f32 pull_timer;
+    s32 turn_code;
+    s32 hold_pose;
+    s32 unanswered;
+};
+// Lie_bed .. Standup_bed, Sitdown .. Standup: the bed or the seat, and in
+// Wait_bed whether the stick has been let go since lying down or rolling.
+struct Player_main_rest {
+    s32 furniture;
+    s32 released;
+};
 union Player_main_data {
+    Player_main_furniture furniture;
+    Player_main_rest rest;
     Player_main_tumble tumble;
     Player_main_scoop scoop;
     Player_main_net net;
@@ -816,6 +865,73 @@ void Player_actor_setup_main_Pickup_flower(Player_actor* player, Game_play* play
 void Player_actor_main_Pickup_flower(Player_actor* player, Game_play* play);
 void Player_actor_SetEvent_Pickup_flower(Player_actor* player, Game_play* play);
 void Player_actor_main_plant(Player_actor* player, Game_play* play, void (*event)(Player_actor*, Game_play*));
+void Player_actor_setup_main_Pickup_jump(Player_actor* player, Game_play* play);
+void Player_actor_main_Pickup_jump(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Pickup_jump(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Pickup_furniture(Player_actor* player, Game_play* play);
+void Player_actor_main_Pickup_furniture(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Pickup_furniture(Player_actor* player, Game_play* play);
+
+// ---- furniture, bed and seat ----------------------------------------------------------
+// How long the room's actions wait for a room manager that cannot answer
+// before the player lets go and stands in Wait.
+#define mPlayer_ROOM_UNANSWERED_LIMIT 120
+s32 Player_actor_Check_able_request_main_hold(s32 main_index);
+s32 Player_actor_request_main_hold(Game_play* play, s32 furniture, s32 direction, const xyz_t* pos, f32 morph,
+                                   s32 anime_flag, s32 priority);
+s32 Player_actor_request_main_hold_lock(Game_play* play, s32 furniture, s32 direction, const xyz_t* pos, f32 morph,
+                                        s32 anime_flag, s32 priority);
+s32 Player_actor_request_main_push(Game_play* play, s32 furniture, s16 angle, const xyz_t* pos, s32 priority);
+s32 Player_actor_request_main_pull(Game_play* play, s32 furniture, s16 angle, const xyz_t* pos, const xyz_t* end_pos,
+                                   const xyz_t* shift, s32 priority);
+s32 Player_actor_request_main_rotate_furniture(Game_play* play, s32 furniture, s16 angle, const xyz_t* pos,
+                                               s32 turn_code, s32 priority);
+s32 Player_actor_request_main_open_furniture(Game_play* play, s16 angle, const xyz_t* pos, s32 anime, s32 priority);
+s32 Player_actor_request_main_wait_open_furniture(Game_play* play, s32 priority);
+s32 Player_actor_request_main_close_furniture(Game_play* play, s32 priority);
+s32 Player_actor_request_main_hold_slot(Game_play* play, const Player_request_pass* pass, s32 priority);
+s32 Player_actor_request_main_close_furniture_slot(Game_play* play, const Player_request_pass* pass, s32 priority);
+#define PLAYER_ROOM_ACTION(name)                                        \
+    void Player_actor_setup_main_##name(Player_actor* player, Game_play* play); \
+    void Player_actor_main_##name(Player_actor* player, Game_play* play);       \
+    void Player_actor_settle_main_##name(Player_actor* player, Game_play* play);
+PLAYER_ROOM_ACTION(Hold)
+PLAYER_ROOM_ACTION(Hold_lock)
+PLAYER_ROOM_ACTION(Push)
+PLAYER_ROOM_ACTION(Pull)
+PLAYER_ROOM_ACTION(Rotate_furniture)
+PLAYER_ROOM_ACTION(Open_furniture)
+PLAYER_ROOM_ACTION(Wait_open_furniture)
+PLAYER_ROOM_ACTION(Close_furniture)
+PLAYER_ROOM_ACTION(Lie_bed)
+PLAYER_ROOM_ACTION(Wait_bed)
+PLAYER_ROOM_ACTION(Roll_bed)
+PLAYER_ROOM_ACTION(Standup_bed)
+PLAYER_ROOM_ACTION(Sitdown)
+PLAYER_ROOM_ACTION(Sitdown_wait)
+PLAYER_ROOM_ACTION(Standup)
+#undef PLAYER_ROOM_ACTION
+s32 Player_actor_Check_able_request_main_lie_bed(s32 main_index);
+s32 Player_actor_request_main_lie_bed(Game_play* play, s32 direction_code, const xyz_t* pos, s32 head_code,
+                                      s32 furniture, s32 priority);
+s32 Player_actor_request_main_wait_bed(Game_play* play, s32 priority);
+s32 Player_actor_request_main_roll_bed(Game_play* play, s32 side, s32 priority);
+s32 Player_actor_request_main_standup_bed(Game_play* play, s32 side, s32 priority);
+s32 Player_actor_request_main_lie_bed_slot(Game_play* play, const Player_request_pass* pass, s32 priority);
+s32 Player_actor_Get_BedSide_fromStick(s16 stick_angle, s16 facing);
+s32 Player_actor_Check_able_request_main_sitdown(s32 main_index);
+s32 Player_actor_request_main_sitdown(Game_play* play, s32 direction, const xyz_t* pos, s32 seat, s32 priority);
+s32 Player_actor_request_main_sitdown_wait(Game_play* play, s32 seat, s32 priority);
+s32 Player_actor_request_main_standup(Game_play* play, s32 seat, s32 priority);
+s32 Player_actor_request_main_sitdown_slot(Game_play* play, const Player_request_pass* pass, s32 priority);
+void Player_actor_sound_SIT(Player_actor* player, s32 furniture);
+void Player_actor_sound_JUMP(Player_actor* player);
+void Player_actor_sound_LANDING(Player_actor* player);
+void Player_actor_sound_BED_IN(Player_actor* player);
+void Player_actor_sound_BED_NEGAERI(Player_actor* player);
+void Player_actor_sound_BED_OUT(Player_actor* player);
+void Player_actor_sound_dai_ue_kakunou(Player_actor* player);
+void Player_actor_sound_STANDUP(Player_actor* player, s32 furniture);
 void Player_actor_sound_ITEM_GET(Player_actor* player);
 void Player_actor_sound_FlowerGet(Player_actor* player);
 void Player_actor_sound_zassou_nuku(const xyz_t* position);
@@ -1023,6 +1139,10 @@ s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor* player, Game_play
 s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor* player, Game_play* play);
 void Player_actor_Set_RadioExerciseCommand(Player_actor* player, Game_play* play, s32 force_none);
 s32 Player_actor_Set_ScrollDemo_forWade(Player_actor* player, Game_play* play, s32 villager_check);
+s32 Player_actor_CheckAbleMoveDemoWadeBlock(Player_actor* player);
+s32 Player_actor_request_main_demo_wade_all(Game_play* play, s32 direction, s32 priority);
+void Player_actor_Init_ScrollDemo_forDemo_wade(Actor* actor);
+s32 Player_actor_Set_ScrollDemo_forDemo_wade(Player_actor* player);
 void Player_actor_SetEffect_forTakeout_item(Player_actor* player, Game_play* play);
 void Player_actor_sound_FootStep1(Player_actor* player, u16 sound);
 void Player_actor_sound_FootStep2(Player_actor* player);

@@ -186,7 +186,11 @@ void Player_actor_main_Demo_walk(Player_actor* player, Game_play* play) {
     Player_actor_Excute_Corect_forStand(player, play);
     Player_actor_BGcheck_common_type1(player);
     Player_actor_Item_main(player, play);
-    if (!arrived) return;
+    if (!arrived) {
+        // A walk over a block border scrolls the view to the next block.
+        Player_actor_Set_ScrollDemo_forDemo_wade(player);
+        return;
+    }
     mDemo_Set_OrderValue(0, kOrderArrived, 1);
     if (order_value(kOrderContinue) != 0) return;
     if (Player_actor_request_main_demo_wait_all(play, 0, nullptr, 19) && Player_actor_Get_DemoOrder() == kOrderWalk) {

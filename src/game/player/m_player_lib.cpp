@@ -110,12 +110,8 @@ s32 Player_actor_request_main_pass(Game_play* play, s32 main_index, const Player
     }
 PASS_SLOT(invade_all, 18)
 PASS_SLOT(talk_all, 66)
-PASS_SLOT(hold, 19)
 PASS_SLOT(recieve_wait, 67)
 PASS_SLOT(give_slot, 71)
-PASS_SLOT(sitdown, 35)
-PASS_SLOT(close_furniture, 26)
-PASS_SLOT(lie_bed, 27)
 PASS_SLOT(hide_slot, 82)
 PASS_SLOT(groundhog_slot, 83)
 PASS_SLOT(door, 16)
@@ -258,12 +254,12 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(2, slot_return_demo);
     put(3, slot_wait);
     put(4, Player_actor_request_main_talk_all);
-    put(5, Player_actor_request_main_hold);
+    put(5, Player_actor_request_main_hold_slot);
     put(6, Player_actor_request_main_recieve_wait);
     put(7, Player_actor_request_main_give_slot);
-    put(8, Player_actor_request_main_sitdown);
-    put(9, Player_actor_request_main_close_furniture);
-    put(10, Player_actor_request_main_lie_bed);
+    put(8, Player_actor_request_main_sitdown_slot);
+    put(9, Player_actor_request_main_close_furniture_slot);
+    put(10, Player_actor_request_main_lie_bed_slot);
     put(11, Player_actor_request_main_hide_slot);
     put(12, Player_actor_request_main_groundhog_slot);
     put(13, Player_actor_request_main_door);
@@ -409,9 +405,8 @@ void mPlib_request_main_sitdown_type1(Game_play* play, s32 direction, const xyz_
 void mPlib_request_main_close_furniture_type1(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
     if (player == nullptr || player->main_index != mPlayer_INDEX_WAIT_OPEN_FURNITURE) return;
-    Player_request_pass p{};
-    p.values[0] = player->main_data.pass.talk_value;  // how the furniture was opened
-    request_slot(play, 9, p, 23);
+    // The request picks the closing animation from how the piece was opened.
+    request_slot(play, 9, {}, 23);
 }
 
 void mPlib_request_main_lie_bed_type1(Game_play* play, s32 direction_code, const xyz_t* pos, s32 a, s32 b) {

@@ -6,6 +6,7 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
+#include "actor/furniture/ac_my_room.h"
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
 #include "camera_events/m_demo.h"
@@ -21,6 +22,7 @@
 #include "frame/m_play.h"
 #include "message/m_msg.h"
 #include "pc_main.h"
+#include "services/m_lib.h"
 #include "submenu/m_submenu.h"
 
 #include <cmath>
@@ -34,6 +36,8 @@ namespace {
 
 constexpr s32 kAnimePickup = 7;        // pickup1
 constexpr s32 kAnimePickupWait = 127;  // pickup_wait1
+constexpr s32 kAnimeClearTable = 77;   // clear_table1
+constexpr s32 kAnimePickupHigh = 81;   // pickup_l1
 constexpr s32 kAnimeRemoveGrass = 116;
 constexpr s32 kAnimePickFlower = 159;  // hana_pickup1
 constexpr s32 kPickupPartTable = 2;
@@ -154,6 +158,157 @@ void Player_actor_main_Pickup(Player_actor* player, Game_play* play) {
     }
     Player_actor_request_main_wait_all(play, 0, -5.0f, 1);
 }
+
+// ---- Pickup_jump, Pickup_furniture -------------------------------------------------------------
+namespace {
+
+// Two furniture ranges need no pocket room and so never offer an exchange.
+bool needs_no_pocket(u16 item) { return (item >= 0x1BA8 && item <= 0x1BC7) || (item >= 0x1DC8 && item <= 0x1DE7); }
+
+My_Room_clip* room_clip() { return static_cast<My_Room_clip*>(CLIP(aMR_CLIP_SLOT)); }
+
+void setup_pickup_reach(Player_actor* player, Game_play* play, s32 anime, bool furniture) {
+    const Player_request_pickup req = player->request.data.pickup;
+    Player_main_pickup& d = player->main_data.pickup;
+    d = {};
+    d.unit_pos = req.unit_pos;
+    d.shown.item_pos = req.unit_pos;
+    d.shown.item_pos_set = 1;
+    d.shown.item_scale = 0.01f;
+    d.shown.item = req.item;
+    d.shown.done_flag = furniture ? 1 : 0;
+    s32 part_anime = 0;
+    s32 part_table = 0;
+    Player_actor_SetupItem_Base1(player, anime, &part_anime, &part_table, -5.0f);
+    if (furniture) {
+        Player_actor_putin_furniture(play, req.pocket, req.item);
+    } else {
+        Player_actor_putin_item_layer2(req.pocket, req.item, &req.unit_pos);
+    }
+    d.shown.effect_flag = req.pocket < 0 && !needs_no_pocket(req.item);
+    Player_actor_InitAnimation_Base2(player, play, anime, part_anime, 1.0f, 1.0f, 0.5f, 0.0f, cKF_FRAMECONTROL_STOP,
+                                     kPickupPartTable);
+}
+
+// The flight of a piece reached for: it waits where it lay (or where its
+// leaf starts) until frame `start`, closes on the hand by frame `reach`
+// while shrinking by `shrink` a frame, then shrinks from `middle` to nothing
+// by frame `gone` in the hand. A piece shown as a leaf is posted to the room.
+struct Reach_flight {
+    f32 start, reach, gone, middle;
+};
+void fly_to_hand(Player_actor* player, const Reach_flight& r, bool through_room) {
+    Player_main_pickup& d = player->main_data.pickup;
+    const xyz_t& hand = player->left_hand_pos;
+    const f32 t = player->body_skeleton.frame_ctrl.current;
+    My_Room_clip* clip = through_room ? room_clip() : nullptr;
+    const bool leaf = clip != nullptr && clip->ftr2leaf != nullptr && clip->ftr2leaf() != 0;
+    if (t <= r.start) {
+        if (leaf && clip->leaf_start_pos != nullptr) clip->leaf_start_pos(&d.shown.item_pos);
+        d.hand_offset = {d.shown.item_pos.x - hand.x, d.shown.item_pos.y - hand.y, d.shown.item_pos.z - hand.z};
+    } else if (t <= r.reach) {
+        const f32 k = 1.0f - (t - r.start) / (r.reach - r.start);
+        d.shown.item_pos = {hand.x + k * d.hand_offset.x, hand.y + k * d.hand_offset.y, hand.z + k * d.hand_offset.z};
+    } else {
+        d.shown.item_pos = hand;
+    }
+    f32 scale;
+    if (t <= r.start) {
+        scale = 0.01f;
+    } else if (t <= r.reach) {
+        scale = 0.01f - (t - r.start) * (0.01f - r.middle) / (r.reach - r.start);
+    } else if (t <= r.gone) {
+        scale = r.middle - (t - r.reach) * r.middle / (r.gone - r.reach);
+    } else {
+        scale = 0.0f;
+    }
+    d.shown.item_scale = scale < 0.0f ? 0.0f : scale > 0.01f ? 0.01f : scale;
+    if (leaf && clip->set_leaf != nullptr) clip->set_leaf(&d.shown.item_pos, d.shown.item_scale);
+}
+
+// Pickup_jump: frames 11-16 to the hand, gone at 30 (0.0075 at 16).
+constexpr Reach_flight kJumpFlight = {11.0f, 16.0f, 30.0f, 0.0075f};
+// Pickup_furniture: frames 10-20 to the hand and gone with it.
+constexpr Reach_flight kFurnitureFlight = {10.0f, 20.0f, 20.0f, 0.0f};
+
+// Turns toward the piece unless standing right on it, and brakes.
+void turn_to_target(Player_actor* player) {
+    Actor* actor = &player->actor;
+    const xyz_t& t = player->main_data.pickup.unit_pos;
+    const f32 dx = t.x - actor->world.position.x, dz = t.z - actor->world.position.z;
+    if (dx != 0.0f || dz != 0.0f) {
+        add_calc_short_angle2(&actor->shape_info.rot.y, atans_table(dz, dx), 0.29289323f, 2500, 50);
+    }
+    Player_actor_Movement_Base_Braking_common(player, 0.32625f);
+    actor->world.angle.y = actor->shape_info.rot.y;
+}
+
+void main_pickup_reach(Player_actor* player, Game_play* play, bool furniture_action) {
+    turn_to_target(player);
+    Player_actor_Reinput_force_position_angle(player, play);
+    f32 before = 0.0f;
+    const s32 ended = Player_actor_CulcAnimation_Base2(player, &before);
+    if (frame_moved(player, before)) {
+        if (furniture_action) {
+            fly_to_hand(player, kFurnitureFlight, true);
+            if (passes(player, 10.0f)) Player_actor_sound_ITEM_GET(player);
+            if (passes(player, 20.0f)) Player_actor_sound_GASAGOSO(player);
+            Player_actor_Set_FootMark_Base1(player, play, 0, 0);
+        } else {
+            fly_to_hand(player, kJumpFlight, player->main_data.pickup.shown.done_flag != 0);
+        }
+    }
+    Player_actor_recover_lean_angle(player);
+    Player_actor_set_eye_pattern_normal(player);
+    Player_actor_Excute_Corect_forStand(player, play);
+    Player_actor_BGcheck_common_type3(player);
+    Player_actor_Item_main(player, play);
+    if (!ended) return;
+    const Player_main_pickup& d = player->main_data.pickup;
+    if (d.shown.effect_flag) {
+        Player_actor_request_main_pickup_exchange(play, &d.unit_pos, d.shown.item, 21);
+        return;
+    }
+    if (d.shown.item == kGoldenItem && !mPlib_Check_golden_item_get_demo_end(kGoldenTool)) {
+        Player_request_pass golden{};
+        golden.values[0] = kGoldenTool;
+        Player_actor_request_main_pass(play, mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM, &golden, 34);
+        return;
+    }
+    Player_actor_SettleRequestMainIndexPriority(player);
+    Player_actor_request_main_wait_all(play, 0, -5.0f, 1);
+}
+
+void settle_pickup_reach() {
+    My_Room_clip* clip = room_clip();
+    if (clip != nullptr && clip->leaf_pickuped != nullptr) clip->leaf_pickuped();
+}
+
+}  // namespace
+
+void Player_actor_setup_main_Pickup_jump(Player_actor* player, Game_play* play) {
+    const Player_request_pickup req = player->request.data.pickup;
+    setup_pickup_reach(player, play, req.furniture_flag ? kAnimePickupHigh : kAnimeClearTable, req.furniture_flag != 0);
+    if (req.table_flag) {
+        // The table rewrites its top two frames later.
+        auto* table = static_cast<Htable_clip*>(CLIP(CLIP_HTABLE));
+        if (table != nullptr) table->countdown = 2;
+    }
+    Player_actor_setup_main_Base(player, play);
+    Player_actor_sound_dai_ue_kakunou(player);
+}
+void Player_actor_main_Pickup_jump(Player_actor* player, Game_play* play) { main_pickup_reach(player, play, false); }
+void Player_actor_settle_main_Pickup_jump(Player_actor*, Game_play*) { settle_pickup_reach(); }
+
+void Player_actor_setup_main_Pickup_furniture(Player_actor* player, Game_play* play) {
+    setup_pickup_reach(player, play, kAnimePickup, true);
+    Player_actor_setup_main_Base(player, play);
+    Player_actor_sound_dai_ue_kakunou(player);
+}
+void Player_actor_main_Pickup_furniture(Player_actor* player, Game_play* play) {
+    main_pickup_reach(player, play, true);
+}
+void Player_actor_settle_main_Pickup_furniture(Player_actor*, Game_play*) { settle_pickup_reach(); }
 
 // ---- Pickup_exchange ------------------------------------------------------------------------
 s32 Player_actor_request_main_pickup_exchange(Game_play* play, const xyz_t* pos, u16 item, s32 priority) {

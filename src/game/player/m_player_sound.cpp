@@ -12,6 +12,7 @@
 #include <cmath>
 
 bool mRmTp_SoundStepWalkSE(const xyz_t* position);
+s32 mRmTp_GetFtrActionSE(s32 furniture, s32 action);
 
 void Player_actor_set_sound_common1(const xyz_t* position, u16 sound) { sAdo_OngenTrgStart(sound, position); }
 void Player_actor_set_sound_common2(Player_actor* player, u16 sound) {
@@ -119,6 +120,17 @@ PLAYER_SOUND(ResetKanshiCenterIn, 1140)
 PLAYER_SOUND(FlowerGet, 85)
 PLAYER_SOUND(SE_HitScoopShell, 305)
 #undef PLAYER_SOUND
+
+// Sitting down on and getting up from a seat sound as the seat does; the
+// common sounds serve a seat without its own (and the boat, which names none).
+void Player_actor_sound_SIT(Player_actor* player, s32 furniture) {
+    const s32 se = mRmTp_GetFtrActionSE(furniture, 0);
+    Player_actor_set_sound_common2(player, se < 0 ? 1056 : static_cast<u16>(se));
+}
+void Player_actor_sound_STANDUP(Player_actor* player, s32 furniture) {
+    const s32 se = mRmTp_GetFtrActionSE(furniture, 1);
+    Player_actor_set_sound_common2(player, se < 0 ? 1059 : static_cast<u16>(se));
+}
 
 // The sounds at a point the caller names.
 #define POINT_SOUND(name, number) \

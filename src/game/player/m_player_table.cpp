@@ -277,6 +277,24 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {mPlayer_INDEX_NOTICE_BEE, Player_actor_setup_main_Notice_bee},
     {mPlayer_INDEX_STUNG_MOSQUITO, Player_actor_setup_main_Stung_mosquito},
     {mPlayer_INDEX_NOTICE_MOSQUITO, Player_actor_setup_main_Notice_mosquito},
+    // The room's actions: furniture, bed and seat, and the pick-ups in the house.
+    {19, Player_actor_setup_main_Hold},
+    {20, Player_actor_setup_main_Hold_lock},
+    {21, Player_actor_setup_main_Push},
+    {22, Player_actor_setup_main_Pull},
+    {23, Player_actor_setup_main_Rotate_furniture},
+    {24, Player_actor_setup_main_Open_furniture},
+    {25, Player_actor_setup_main_Wait_open_furniture},
+    {26, Player_actor_setup_main_Close_furniture},
+    {27, Player_actor_setup_main_Lie_bed},
+    {28, Player_actor_setup_main_Wait_bed},
+    {29, Player_actor_setup_main_Roll_bed},
+    {30, Player_actor_setup_main_Standup_bed},
+    {32, Player_actor_setup_main_Pickup_jump},
+    {33, Player_actor_setup_main_Pickup_furniture},
+    {35, Player_actor_setup_main_Sitdown},
+    {36, Player_actor_setup_main_Sitdown_wait},
+    {37, Player_actor_setup_main_Standup},
 });
 
 constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
@@ -345,6 +363,24 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {mPlayer_INDEX_NOTICE_BEE, Player_actor_main_Notice_bee},
     {mPlayer_INDEX_STUNG_MOSQUITO, Player_actor_main_Stung_mosquito},
     {mPlayer_INDEX_NOTICE_MOSQUITO, Player_actor_main_Notice_mosquito},
+    // The room's actions: furniture, bed and seat, and the pick-ups in the house.
+    {19, Player_actor_main_Hold},
+    {20, Player_actor_main_Hold_lock},
+    {21, Player_actor_main_Push},
+    {22, Player_actor_main_Pull},
+    {23, Player_actor_main_Rotate_furniture},
+    {24, Player_actor_main_Open_furniture},
+    {25, Player_actor_main_Wait_open_furniture},
+    {26, Player_actor_main_Close_furniture},
+    {27, Player_actor_main_Lie_bed},
+    {28, Player_actor_main_Wait_bed},
+    {29, Player_actor_main_Roll_bed},
+    {30, Player_actor_main_Standup_bed},
+    {32, Player_actor_main_Pickup_jump},
+    {33, Player_actor_main_Pickup_furniture},
+    {35, Player_actor_main_Sitdown},
+    {36, Player_actor_main_Sitdown_wait},
+    {37, Player_actor_main_Standup},
 });
 
 // The actions that have a settle step; some are built, the others wait.
@@ -378,6 +414,19 @@ constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_ma
     {mPlayer_INDEX_PICKUP_EXCHANGE, Player_actor_settle_main_Pickup_exchange},
     {mPlayer_INDEX_RECIEVE_PUTAWAY, Player_actor_settle_main_Recieve_putaway},
     {mPlayer_INDEX_GIVE_WAIT, Player_actor_settle_main_Give_wait},
+    // The room's actions: furniture, bed and seat, and the pick-ups in the house.
+    {21, Player_actor_settle_main_Push},
+    {22, Player_actor_settle_main_Pull},
+    {24, Player_actor_settle_main_Open_furniture},
+    {25, Player_actor_settle_main_Wait_open_furniture},
+    {26, Player_actor_settle_main_Close_furniture},
+    {27, Player_actor_settle_main_Lie_bed},
+    {29, Player_actor_settle_main_Roll_bed},
+    {30, Player_actor_settle_main_Standup_bed},
+    {32, Player_actor_settle_main_Pickup_jump},
+    {33, Player_actor_settle_main_Pickup_furniture},
+    {35, Player_actor_settle_main_Sitdown},
+    {37, Player_actor_settle_main_Standup},
 });
 
 // The actions the submenu may change the player to: Wait by its own request,

@@ -122,6 +122,43 @@ s32 Player_actor_Set_ScrollDemo_forWade(Player_actor* player, Game_play* play, s
     return 1;
 }
 
+// The crossing of a demo walk: the walk's own heading decides, at the same
+// bands, with no stick, villagers or walls to ask.
+s32 Player_actor_CheckAbleMoveDemoWadeBlock(Player_actor* player) {
+    const Actor* actor = &player->actor;
+    if (actor->speed == 0.0f) return 0;
+    xyz_t l;
+    if (!mFI_WpostoLposInBK(&l, actor->world.position)) return 0;
+    const f32 s = sin_s(actor->shape_info.rot.y), c = cos_s(actor->shape_info.rot.y);
+    const xyz_t& pos = actor->world.position;
+    if (s > 0.0f && l.x >= kFar && mFI_ScrollCheck(1, pos)) return 1;
+    if (s < 0.0f && l.x <= kNear && mFI_ScrollCheck(2, pos)) return 2;
+    if (c < 0.0f && l.z <= kNear && mFI_ScrollCheck(3, pos)) return 3;
+    if (c > 0.0f && l.z >= kFar && mFI_ScrollCheck(4, pos)) return 4;
+    return 0;
+}
+
+s32 Player_actor_request_main_demo_wade_all(Game_play* play, s32 direction, s32 priority) {
+    Player_request_pass p{};
+    p.values[0] = direction;
+    return Player_actor_request_main_pass(play, mPlayer_INDEX_DEMO_WADE, &p, priority);
+}
+
+void Player_actor_Init_ScrollDemo_forDemo_wade(Actor* actor) {
+    Game_play* play = reinterpret_cast<Game_play*>(gamePT);
+    Player_actor* player = reinterpret_cast<Player_actor*>(actor);
+    Player_actor_request_main_demo_wade_all(play, player->wade_direction, 19);
+    mPlib_strength_request_main_demo_wade_priority(play);
+}
+
+s32 Player_actor_Set_ScrollDemo_forDemo_wade(Player_actor* player) {
+    const s32 direction = Player_actor_CheckAbleMoveDemoWadeBlock(player);
+    if (direction == 0) return 0;
+    player->wade_direction = direction;
+    mDemo_Request(mDemo_TYPE_SCROLL2, &player->actor, Player_actor_Init_ScrollDemo_forDemo_wade);
+    return 1;
+}
+
 void Player_actor_Reset_excute_cancel_wade(Player_actor* player, Game_play*) {
     if (!player->cancel_wade) return;
     if (mPlib_Get_unable_wade() && player->frame_counter == player->cancel_wade_time) return;

@@ -12,6 +12,8 @@
 STANDIN void Kabu_manager(void) {}
 // No room scene lays a step line until the room types are built.
 STANDIN bool mRmTp_SoundStepWalkSE(const xyz_t*) { return false; }
+// No seat has a sound of its own until the room types are built.
+STANDIN s32 mRmTp_GetFtrActionSE(s32, s32) { return -1; }
 
 // Debug text and the town's money and goods factors.
 STANDIN s32 mPr_GetMoneyPower(void) { return common_data.money_power; }
