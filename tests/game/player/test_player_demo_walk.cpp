@@ -7,6 +7,7 @@
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "effect/ef_effect_control.h"
+#include "field_builder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -179,3 +180,41 @@ TEST_F(PlayerDemoWalk, TurnSpeedFollowsTheWalkingSpeed) {
 }
 
 }  // namespace
+
+TEST_F(PlayerDemoWalk, CrossingABlockBorderStartsTheDemoWade) {
+    // Walking east toward the border of block 0: only with a block beyond
+    // it does the walk ask for the crossing demo, once in the band 622 on.
+    for (s32 blocks : {1, 2}) {
+        SCOPED_TRACE(blocks);
+        TearDown();
+        SetUp();
+        terrain_test::FieldBuilder field(blocks, 1);
+        player_->actor.world.position = {600.0f, 0.0f, 320.0f};
+        demo_wait();
+        mPlib_Set_goal_player_demo_walk(636.0f, 320.0f, 1.0f);
+        mDemo_Set_OrderValue(0, 1, 1);
+        frame(player_);
+        frame(player_);
+        ASSERT_EQ(player_->main_index, mPlayer_INDEX_DEMO_WALK);
+        // The demo queue runs after the actors: its start files Demo_wade
+        // with the direction at priority 19.
+        f32 asked_at = -1.0f;
+        for (s32 f = 0; f < 200 && player_->main_index == mPlayer_INDEX_DEMO_WALK && asked_at < 0.0f; f++) {
+            frame(player_);
+            mDemo_Main(play());
+            if (player_->request_pending && player_->requested_main_index == mPlayer_INDEX_DEMO_WADE) {
+                asked_at = player_->actor.world.position.x;
+            }
+        }
+        if (blocks == 1) {
+            EXPECT_LT(asked_at, 0.0f) << "no block beyond: no crossing";
+            continue;
+        }
+        ASSERT_GE(asked_at, 622.0f);
+        EXPECT_LT(asked_at, 624.0f);
+        EXPECT_EQ(player_->wade_direction, 1);
+        EXPECT_TRUE(mDemo_Check(mDemo_TYPE_SCROLL2, &player_->actor));
+        EXPECT_EQ(player_->request.data.pass.values[0], 1);
+        EXPECT_EQ(player_->request_priority, 19);
+    }
+}
