@@ -12,6 +12,7 @@
 #include "field_builder.h"
 #include "frame/m_common_data.h"
 #include "services/m_controller.h"
+#include "services/m_lib.h"
 
 #include <cmath>
 
@@ -543,7 +544,22 @@ TEST_F(PlayerFurniture, LyingDownRollingAndGettingOut) {
     EXPECT_EQ(player_->body_anime_index, 40);
     EXPECT_EQ(heard_of(1066).size(), 1u) << "the jump onto the bed";
     stick(1.0f, 0);  // pushed across the bed all along
-    ASSERT_GT(until_change(400), 0);
+    // The pitch eases toward -16384 sqrt(p) and the turn toward the world
+    // angle minus 16384 sqrt(p), p rising from frame 4 to 19.
+    s16 pitch = player_->actor.shape_info.rot.x, turn = player_->actor.shape_info.rot.y;
+    const s16 world = player_->actor.world.angle.y;
+    ASSERT_EQ(world, static_cast<s16>(-32768));
+    for (s32 f = 0; f < 400 && player_->main_index == mPlayer_INDEX_LIE_BED; f++) {
+        step();
+        if (player_->main_index != mPlayer_INDEX_LIE_BED) break;
+        const f32 root = std::sqrt(get_percent_forAccelBrake(player_->body_skeleton.frame_ctrl.current, 4.0f, 19.0f,
+                                                             0.0f, 0.0f));
+        add_calc_short_angle2(&pitch, static_cast<s16>(-16384.0f * root), 0.29289323f, 1820, 50);
+        add_calc_short_angle2(&turn, static_cast<s16>(world - static_cast<s32>(16384.0f * root)), 0.29289323f, 1820,
+                              50);
+        ASSERT_EQ(player_->actor.shape_info.rot.x, pitch) << f;
+        ASSERT_EQ(player_->actor.shape_info.rot.y, turn) << f;
+    }
     ASSERT_EQ(player_->main_index, mPlayer_INDEX_WAIT_BED);
     const auto bed_in = heard_of(1045);
     ASSERT_EQ(bed_in.size(), 1u);
@@ -599,6 +615,7 @@ TEST_F(PlayerFurniture, LyingDownRollingAndGettingOut) {
     EXPECT_GE(landing[0].frame, 23.0f);
     EXPECT_LT(landing[0].frame, 24.0f);
     EXPECT_EQ(player_->actor.shape_info.rot.x, 0);
+    EXPECT_EQ(player_->actor.shape_info.rot.y, 0) << "outbed_L1 turns a quarter back off the bed";
     EXPECT_EQ(player_->actor.world.angle.y, player_->actor.shape_info.rot.y);
     EXPECT_EQ(player_->actor.shape_info.shadow_size_rate, 1.0f);
 }
