@@ -182,39 +182,61 @@ TEST_F(PlayerDemoWalk, TurnSpeedFollowsTheWalkingSpeed) {
 }  // namespace
 
 TEST_F(PlayerDemoWalk, CrossingABlockBorderStartsTheDemoWade) {
-    // Walking east toward the border of block 0: only with a block beyond
-    // it does the walk ask for the crossing demo, once in the band 622 on.
-    for (s32 blocks : {1, 2}) {
-        SCOPED_TRACE(blocks);
+    // Walking toward a block border: only with a block beyond it does the
+    // walk ask for the crossing demo, once within 18 of the border.
+    struct Case {
+        s32 bx, bz;     // the field's blocks
+        xyz_t start;    // block 0 or 1
+        f32 gx, gz;     // still inside the start block, past the band
+        s32 direction;  // 0: no block beyond
+        f32 band;       // the coordinate at which the band begins
+    } cases[] = {
+        {1, 1, {600.0f, 0.0f, 320.0f}, 636.0f, 320.0f, 0, 0.0f},
+        {2, 1, {600.0f, 0.0f, 320.0f}, 636.0f, 320.0f, 1, 622.0f},
+        {2, 1, {680.0f, 0.0f, 320.0f}, 644.0f, 320.0f, 2, 658.00001f},
+        {1, 2, {320.0f, 0.0f, 680.0f}, 320.0f, 644.0f, 3, 658.00001f},
+        {1, 2, {320.0f, 0.0f, 600.0f}, 320.0f, 636.0f, 4, 622.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
         TearDown();
         SetUp();
-        terrain_test::FieldBuilder field(blocks, 1);
-        player_->actor.world.position = {600.0f, 0.0f, 320.0f};
+        terrain_test::FieldBuilder field(c.bx, c.bz);
+        player_->actor.world.position = c.start;
         demo_wait();
-        mPlib_Set_goal_player_demo_walk(636.0f, 320.0f, 1.0f);
+        mPlib_Set_goal_player_demo_walk(c.gx, c.gz, 1.0f);
         mDemo_Set_OrderValue(0, 1, 1);
         frame(player_);
         frame(player_);
         ASSERT_EQ(player_->main_index, mPlayer_INDEX_DEMO_WALK);
         // The demo queue runs after the actors: its start files Demo_wade
         // with the direction at priority 19.
-        f32 asked_at = -1.0f;
-        for (s32 f = 0; f < 200 && player_->main_index == mPlayer_INDEX_DEMO_WALK && asked_at < 0.0f; f++) {
+        xyz_t asked_at = {-1.0f, 0.0f, -1.0f};
+        bool asked = false;
+        for (s32 f = 0; f < 200 && player_->main_index == mPlayer_INDEX_DEMO_WALK && !asked; f++) {
             frame(player_);
             mDemo_Main(play());
             if (player_->request_pending && player_->requested_main_index == mPlayer_INDEX_DEMO_WADE) {
-                asked_at = player_->actor.world.position.x;
+                asked = true;
+                asked_at = player_->actor.world.position;
             }
         }
-        if (blocks == 1) {
-            EXPECT_LT(asked_at, 0.0f) << "no block beyond: no crossing";
+        if (c.direction == 0) {
+            EXPECT_FALSE(asked) << "no block beyond: no crossing";
             continue;
         }
-        ASSERT_GE(asked_at, 622.0f);
-        EXPECT_LT(asked_at, 624.0f);
-        EXPECT_EQ(player_->wade_direction, 1);
+        ASSERT_TRUE(asked);
+        const f32 along = c.direction <= 2 ? asked_at.x : asked_at.z;
+        if (c.direction == 1 || c.direction == 4) {
+            EXPECT_GE(along, c.band);
+            EXPECT_LT(along, c.band + 2.0f);
+        } else {
+            EXPECT_LE(along, c.band);
+            EXPECT_GT(along, c.band - 2.0f);
+        }
+        EXPECT_EQ(player_->wade_direction, c.direction);
         EXPECT_TRUE(mDemo_Check(mDemo_TYPE_SCROLL2, &player_->actor));
-        EXPECT_EQ(player_->request.data.pass.values[0], 1);
+        EXPECT_EQ(player_->request.data.pass.values[0], c.direction);
         EXPECT_EQ(player_->request_priority, 19);
     }
 }

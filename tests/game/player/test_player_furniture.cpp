@@ -620,6 +620,75 @@ TEST_F(PlayerFurniture, LyingDownRollingAndGettingOut) {
     EXPECT_EQ(player_->actor.shape_info.shadow_size_rate, 1.0f);
 }
 
+TEST_F(PlayerFurniture, TheLibrarysEntriesPassTheirPlaceAndPiece) {
+    player_->actor.world.position.y = 7.0f;
+    const xyz_t at = {231.0f, 99.0f, 212.0f};
+    struct Case {
+        const char* name;
+        void (*file)(Game_play*, const xyz_t*);
+        s32 index;
+        s16 angle;
+        f32 y;
+        s32 furniture, code;
+    } cases[] = {
+        {"hold", [](Game_play* g, const xyz_t* p) { mPlib_request_main_hold_type1(g, 6, 1, p); },
+         mPlayer_INDEX_HOLD, -16384, 99.0f, 6, 0},
+        {"lie_bed", [](Game_play* g, const xyz_t* p) { mPlib_request_main_lie_bed_type1(g, 2, p, 3, 8); },
+         mPlayer_INDEX_LIE_BED, -16384, 7.0f, 8, 3},
+        {"sitdown", [](Game_play* g, const xyz_t* p) { mPlib_request_main_sitdown_type1(g, 3, p, 5); },
+         mPlayer_INDEX_SITDOWN, 16384, 7.0f, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player_->request_pending = 0;
+        player_->request_priority = 0;
+        c.file(play(), &at);
+        ASSERT_EQ(pending(), c.index);
+        const Player_request_furniture& r = player_->request.data.furniture;
+        EXPECT_EQ(r.pos.x, at.x);
+        EXPECT_EQ(r.pos.y, c.y) << "seat and bed take the player's own height";
+        EXPECT_EQ(r.pos.z, at.z);
+        EXPECT_EQ(r.angle, c.angle);
+        EXPECT_EQ(r.furniture, c.furniture);
+        EXPECT_EQ(r.code, c.code);
+    }
+}
+
+TEST_F(PlayerFurniture, RollAndGetOutLeftOrRightBySide) {
+    struct Case {
+        s32 approach;  // gives the facing in bed with head code 1
+        s32 side;
+        s32 roll, out;
+    } cases[] = {
+        // approach 4 (0) with head 1: inbed_L1, lying at -16384.
+        {4, 3, 46, 48}, {4, 4, 47, 49},
+        // approach 2 (-16384) with head 1: inbed_R1, lying at 0.
+        {2, 2, 46, 48}, {2, 1, 47, 49},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.approach * 10 + c.side);
+        for (s32 answer : {1, 2}) {
+            TearDown();
+            SetUp();
+            mPlib_request_main_lie_bed_type1(play(), c.approach, &kSpot, 1, 1);
+            step();
+            ASSERT_GT(until_change(400), 0);
+            ASSERT_EQ(player_->main_index, mPlayer_INDEX_WAIT_BED);
+            const f32 frame = player_->body_skeleton.frame_ctrl.current;
+            step();
+            step();
+            EXPECT_GT(player_->body_skeleton.frame_ctrl.current, frame) << "bed_wait1 runs";
+            room.bed_answer = answer;
+            static const s16 kStick[5] = {0, 16384, -16384, -32768, 0};
+            stick(1.0f, kStick[c.side]);
+            step();
+            step();
+            ASSERT_EQ(player_->main_index, answer == 1 ? mPlayer_INDEX_ROLL_BED : mPlayer_INDEX_STANDUP_BED);
+            EXPECT_EQ(player_->body_anime_index, answer == 1 ? c.roll : c.out);
+        }
+    }
+}
+
 TEST_F(PlayerFurniture, LeftOrRightByFacingAndCode) {
     struct Case {
         s32 approach;  // direction code of the approach, giving the angle
@@ -748,11 +817,13 @@ TEST_F(PlayerFurniture, TableItemFliesByFramesElevenSixteenThirty) {
             const f32 k = 1.0f - (t - 11.0f) * 0.2f;
             EXPECT_NEAR(d.shown.item_pos.x, hand.x + k * offset.x, 1e-3f) << t;
             EXPECT_NEAR(d.shown.item_pos.y, hand.y + k * offset.y, 1e-3f) << t;
+            EXPECT_NEAR(d.shown.item_pos.z, hand.z + k * offset.z, 1e-3f) << t;
         } else {
             EXPECT_EQ(d.shown.item_pos.x, hand.x) << t;
         }
     }
     EXPECT_EQ(player_->main_index, mPlayer_INDEX_WAIT);
+    EXPECT_EQ(player_->actor.shape_info.rot.y, 0x2000) << "turned to the table top, north-east of the player";
     EXPECT_EQ(room.leaf_picked, 1) << "settling tells the room the leaf was picked up";
     EXPECT_TRUE(room.leaf_posts.empty()) << "only a furniture piece is a leaf";
 }
@@ -784,6 +855,7 @@ TEST_F(PlayerFurniture, FurniturePieceFliesAsALeafByFramesTenToTwenty) {
             const f32 k = 1.0f - (t - 10.0f) * 0.1f;
             EXPECT_NEAR(post.first.x, 220.0f + k * 30.0f, 1e-3f) << t;
             EXPECT_NEAR(post.first.y, 20.0f + k * 20.0f, 1e-3f) << t;
+            EXPECT_NEAR(post.first.z, 220.0f + k * 10.0f, 1e-3f) << t;
         } else {
             EXPECT_EQ(post.first.x, 220.0f) << t;
         }
