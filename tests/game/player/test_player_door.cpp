@@ -196,6 +196,7 @@ TEST_F(PlayerDoor, DoorAndInvadeGiveUpOnASceneThatNeverGoes) {
         }
         EXPECT_EQ(filed, 1801);
         EXPECT_EQ(p->requested_main_index, mPlayer_INDEX_WAIT);
+        EXPECT_EQ(p->request_priority, 1);
         frame(p);
         frame(p);
         const std::string out = testing::internal::GetCapturedStdout();
