@@ -86,8 +86,12 @@ TEST_F(PlayerDoor, OutdoorWaitsForItsDemoAndStartsWhereTheEntrySays) {
         EXPECT_EQ(mDemo_Check(mDemo_TYPE_OUTDOOR, &p->actor), 1);
         EXPECT_EQ(mPlib_check_player_outdoor_start(play()), 1);
         EXPECT_EQ(anime_frame(p), c.start);
+        // The push-out shape stands where the animation has the player.
+        p->actor.world.position.x += 30.0f;
         scene_frame(p);
         EXPECT_EQ(anime_frame(p), c.start + 0.5f);
+        EXPECT_EQ(p->stand_pipe.attribute.center.x, static_cast<s16>(p->actor.world.position.x));
+        EXPECT_EQ(p->stand_pipe.attribute.center.z, static_cast<s16>(p->actor.world.position.z));
         mDemo_End(&p->actor);
         Actor_info_delete(&play_->actor_info, &p->actor, play());
     }
@@ -197,6 +201,7 @@ TEST_F(PlayerDoor, DoorAndInvadeGiveUpOnASceneThatNeverGoes) {
         EXPECT_EQ(filed, 1801);
         EXPECT_EQ(p->requested_main_index, mPlayer_INDEX_WAIT);
         EXPECT_EQ(p->request_priority, 1);
+        EXPECT_EQ(p->request.data.wait.morph, -5.0f);
         frame(p);
         frame(p);
         const std::string out = testing::internal::GetCapturedStdout();
@@ -294,6 +299,7 @@ TEST_F(PlayerDoor, TheLighthouseSwitchIsReachedAtTheOwnHeight) {
     EXPECT_EQ(filed, 77);
     EXPECT_EQ(p->requested_main_index, mPlayer_INDEX_WAIT);
     EXPECT_EQ(p->request_priority, 1);
+    EXPECT_EQ(p->request.data.wait.morph, -5.0f);
     EXPECT_NEAR(p->actor.world.position.x, 140.0f, 0.5f);
     EXPECT_NEAR(p->actor.world.position.z, 80.0f, 0.5f);
     EXPECT_EQ(p->actor.world.position.y, own);
