@@ -217,8 +217,37 @@ struct Player_request_furniture {
     s32 code;        // Rotate: the turn code; Open, Wait_open, Close: the animation;
                      // Lie_bed: the bed's head direction; Roll_bed, Standup_bed: the side
 };
+// Door: which way the player goes through, the door's place (at the
+// player's own height) and whether it walks into a shop-style doorway.
+struct Player_request_door {
+    s16 angle;
+    xyz_t pos;
+    s32 anime_flag;
+};
+// Outdoor: the two values the scene's entry chose.
+struct Player_request_outdoor {
+    s32 a;
+    s32 b;
+};
+// Knock_door: the Door request it stands in front of stays in place at the
+// start; the knock's own values follow it.
+struct Player_request_knock_door {
+    Player_request_door door;
+    s32 next_main_index;
+    xyz_t knock_pos;
+    s16 knock_angle;
+};
+// Switch_on_lighthouse: the facing and the spot, at the player's own height.
+struct Player_request_lighthouse {
+    s16 angle;
+    xyz_t pos;
+};
 union Player_request_data {
     Player_request_furniture furniture;
+    Player_request_door door;
+    Player_request_outdoor outdoor;
+    Player_request_knock_door knock_door;
+    Player_request_lighthouse lighthouse;
     Player_request_scoop scoop;
     Player_request_release release;
     Player_request_axe axe;
@@ -421,9 +450,32 @@ struct Player_main_rest {
     s32 furniture;
     s32 released;
 };
+// Door, Invade: the door record (Door only) and the frames spent waiting for
+// the scene to change.
+struct Player_main_door {
+    Door_data* label;
+    f32 timer;
+};
+// Outdoor: whether the door demo has started.
+struct Player_main_outdoor {
+    s32 started;
+};
+// Knock_door: its request as it came, and the Door request's door record.
+struct Player_main_knock_door {
+    Player_request_knock_door req;
+    Door_data* label;
+    s32 refiled;
+};
+struct Player_main_lighthouse {
+    Player_request_lighthouse req;
+};
 union Player_main_data {
     Player_main_furniture furniture;
     Player_main_rest rest;
+    Player_main_door door;
+    Player_main_outdoor outdoor;
+    Player_main_knock_door knock_door;
+    Player_main_lighthouse lighthouse;
     Player_main_tumble tumble;
     Player_main_scoop scoop;
     Player_main_net net;
@@ -698,7 +750,6 @@ s32 Player_actor_request_main_dash_all(Game_play* play, f32 morph, s32 flag, s32
 // Files an action of the placeholder family with what its entry passed.
 s32 Player_actor_request_main_pass(Game_play* play, s32 main_index, const Player_request_pass* pass, s32 priority);
 s32 Player_actor_request_main_demo_wait_all(Game_play* play, s32 value, Actor* label, s32 priority);
-s32 Player_actor_request_main_outdoor(Game_play* play, s32 a, s32 b, s32 priority);
 s32 Player_actor_request_main_hide(Game_play* play, s32 priority);
 s32 Player_actor_request_main_groundhog(Game_play* play, s32 priority);
 s32 Player_actor_request_main_fail_emu(Game_play* play, s32 priority);
@@ -1515,6 +1566,28 @@ PLAYER_ACTION(Get_scoop);
 PLAYER_SETTLE(Get_scoop);
 PLAYER_ACTION(Putaway_scoop);
 PLAYER_ACTION(Putin_scoop);
+
+// ---- doors, the scene's seams, knocking and the lighthouse switch -------------------
+s32 Player_actor_request_main_door(Game_play* play, const xyz_t* pos, s16 angle, s32 anime_flag, Door_data* label,
+                                   s32 priority);
+s32 Player_actor_request_main_outdoor(Game_play* play, s32 a, s32 b, s32 priority);
+s32 Player_actor_request_main_invade(Game_play* play, s32 priority);
+s32 Player_actor_request_main_invade_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_knock_door(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+s32 Player_actor_request_main_switch_on_lighthouse_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+// The library's slots for them: the entry's values as it passes them.
+s32 Player_actor_request_main_invade_slot(Game_play* play, const Player_request_pass* pass, s32 priority);
+s32 Player_actor_request_main_door_slot(Game_play* play, const Player_request_pass* pass, s32 priority);
+s32 Player_actor_request_main_outdoor_slot(Game_play* play, const Player_request_pass* pass, s32 priority);
+s32 Player_actor_request_main_lighthouse_slot(Game_play* play, const Player_request_pass* pass, s32 priority);
+PLAYER_ACTION(Door);
+PLAYER_ACTION(Outdoor);
+PLAYER_SETTLE(Outdoor);
+PLAYER_ACTION(Invade);
+PLAYER_ACTION(Knock_door);
+PLAYER_SETTLE(Knock_door);
+PLAYER_ACTION(Switch_on_lighthouse);
+PLAYER_SETTLE(Switch_on_lighthouse);
 
 // Counts up while the player's move runs.
 extern s32 pc_mp_fx_player;

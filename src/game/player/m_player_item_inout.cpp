@@ -107,8 +107,8 @@ s32 Player_actor_Check_NecessaryDoorKnock(const Door_data* door) {
 
 s32 Player_actor_CheckAndRequest_KnockDoor(Player_actor* player, Game_play* play, s32 index) {
     if (index != mPlayer_INDEX_DOOR || !Player_actor_Check_NecessaryDoorKnock(player->request.door_label)) return index;
-    const Player_request_pass door = player->request.data.pass;  // the door's position and angle
-    return Player_actor_request_main_pass(play, mPlayer_INDEX_KNOCK_DOOR, &door, 38) ? mPlayer_INDEX_KNOCK_DOOR : index;
+    const Player_request_door door = player->request.data.door;  // knocked at where the door stands, facing it
+    return Player_actor_request_main_knock_door(play, &door.pos, door.angle, 38) ? mPlayer_INDEX_KNOCK_DOOR : index;
 }
 
 void Player_actor_Set_bgm_volume(Player_actor* player, s32 index) {

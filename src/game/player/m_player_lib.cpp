@@ -108,14 +108,11 @@ s32 Player_actor_request_main_pass(Game_play* play, s32 main_index, const Player
     s32 Player_actor_request_main_##name(Game_play* play, const Player_request_pass* pass, s32 priority) { \
         return Player_actor_request_main_pass(play, index, pass, priority);                      \
     }
-PASS_SLOT(invade_all, 18)
 PASS_SLOT(talk_all, 66)
 PASS_SLOT(recieve_wait, 67)
 PASS_SLOT(give_slot, 71)
 PASS_SLOT(hide_slot, 82)
 PASS_SLOT(groundhog_slot, 83)
-PASS_SLOT(door, 16)
-PASS_SLOT(outdoor_slot, 17)
 PASS_SLOT(wash_car_all, 85)
 PASS_SLOT(rotate_octagon_all, 87)
 PASS_SLOT(throw_money_all, 88)
@@ -128,7 +125,6 @@ PASS_SLOT(demo_getoff_train, 79)
 PASS_SLOT(demo_standing_train_all, 80)
 PASS_SLOT(change_cloth_forNPC, 102)
 PASS_SLOT(push_snowball_all, 103)
-PASS_SLOT(switch_on_lighthouse_all, 111)
 PASS_SLOT(demo_geton_boat_all, 114)
 PASS_SLOT(demo_getoff_boat_standup_all, 118)
 PASS_SLOT(demo_get_golden_item2_all, 121)
@@ -140,12 +136,6 @@ s32 Player_actor_request_main_demo_wait_all(Game_play* play, s32 value, Actor* l
     p.values[0] = value;
     p.actor = label;
     return Player_actor_request_main_pass(play, mPlayer_INDEX_DEMO_WAIT, &p, priority);
-}
-s32 Player_actor_request_main_outdoor(Game_play* play, s32 a, s32 b, s32 priority) {
-    Player_request_pass p{};
-    p.values[0] = a;
-    p.values[1] = b;
-    return Player_actor_request_main_pass(play, mPlayer_INDEX_OUTDOOR, &p, priority);
 }
 s32 Player_actor_request_main_hide(Game_play* play, s32 priority) {
     return Player_actor_request_main_pass(play, mPlayer_INDEX_HIDE, nullptr, priority);
@@ -174,7 +164,7 @@ namespace {
 s32 slot_check_priority(Game_play* play, s32 priority) { return Player_actor_check_request_main_priority(play, priority); }
 Door_data* slot_door_label(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
-    return player != nullptr && player->main_index == mPlayer_INDEX_DOOR ? player->request.door_label : nullptr;
+    return player != nullptr && player->main_index == mPlayer_INDEX_DOOR ? player->main_data.door.label : nullptr;
 }
 s32 slot_net_table(Game_play* play, Actor* actor, s32 kind, const xyz_t* pos, f32 radius) {
     Player_actor* player = Player_actor_get(play);
@@ -249,7 +239,7 @@ s32 slot_bee_status(Game_play* play) {
 void Player_actor_fill_entry_table(Player_actor* player) {
     Player_entry* t = player->entry_table;
     auto put = [t](s32 k, auto fn) { t[k] = reinterpret_cast<Player_entry>(fn); };
-    put(0, Player_actor_request_main_invade_all);
+    put(0, Player_actor_request_main_invade_slot);
     put(1, slot_refuse);
     put(2, slot_return_demo);
     put(3, slot_wait);
@@ -262,7 +252,7 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(10, Player_actor_request_main_lie_bed_slot);
     put(11, Player_actor_request_main_hide_slot);
     put(12, Player_actor_request_main_groundhog_slot);
-    put(13, Player_actor_request_main_door);
+    put(13, Player_actor_request_main_door_slot);
     put(14, Player_actor_request_main_outdoor_slot);
     put(15, Player_actor_request_main_wash_car_all);
     put(16, Player_actor_request_main_rotate_octagon_all);
@@ -279,7 +269,7 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(27, Player_actor_request_main_change_cloth_forNPC);
     put(28, Player_actor_request_main_push_snowball_all);
     put(29, Player_actor_request_main_stung_mosquito_all);
-    put(30, Player_actor_request_main_switch_on_lighthouse_all);
+    put(30, Player_actor_request_main_lighthouse_slot);
     put(31, Player_actor_request_main_demo_geton_boat_all);
     put(32, Player_actor_request_main_demo_getoff_boat_standup_all);
     put(33, Player_actor_request_main_demo_get_golden_item2_all);
@@ -834,7 +824,7 @@ s32 mPlib_check_player_actor_start_switch_on_lighthouse(Game_play* play) {
 }
 s32 mPlib_check_player_outdoor_start(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
-    return player != nullptr && player->main_index == 17 && player->main_data.pass.started ? 1 : 0;
+    return player != nullptr && player->main_index == 17 && player->main_data.outdoor.started ? 1 : 0;
 }
 s32 mPlib_check_label_player_demo_wait(Game_play* play, void* label) {
     Player_actor* player = Player_actor_get(play);

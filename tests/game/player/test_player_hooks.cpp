@@ -200,9 +200,9 @@ TEST_F(PlayerHooks, DoorsOfOthersAreKnockedAt) {
         EXPECT_EQ(p->main_index, c.knock ? mPlayer_INDEX_KNOCK_DOOR : mPlayer_INDEX_DOOR);
         if (c.knock) {
             EXPECT_EQ(p->request_priority, 38);
-            EXPECT_EQ(p->request.data.pass.floats[0], 120.0f);
-            EXPECT_EQ(p->request.data.pass.floats[2], 140.0f);
-            EXPECT_EQ(p->request.data.pass.values[0], 0x1234);
+            EXPECT_EQ(p->request.data.knock_door.knock_pos.x, 120.0f);
+            EXPECT_EQ(p->request.data.knock_door.knock_pos.z, 140.0f);
+            EXPECT_EQ(p->request.data.knock_door.knock_angle, 0x1234);
         }
         Actor_info_delete(&play_->actor_info, &p->actor, play());
     }

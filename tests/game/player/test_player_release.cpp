@@ -6,6 +6,9 @@
 
 #include "actors/m_clip.h"
 #include "frame/m_common_data.h"
+#include "pc_main.h"
+
+#include <string>
 
 using namespace player_rig;
 
@@ -92,13 +95,25 @@ TEST_F(PlayerRelease, ABalloonThatNeverLandsIsGivenUp) {
     balloon.actor.world.position = {100.0f, 300.0f, 100.0f};
     p_->balloon_actor = &balloon.actor;
     ASSERT_TRUE(Player_actor_request_main_release_creature_all(play(), 2, 0, nullptr, nullptr, 30));
+    const s32 verbose = g_pc_verbose;
+    g_pc_verbose = 1;
+    testing::internal::CaptureStdout();
     s32 f = 0;
     while (f < 4000 && !(p_->request_pending && p_->requested_main_index == 7)) {
         frame(p_);
         f++;
     }
+    frame(p_);
+    frame(p_);
+    const std::string out = testing::internal::GetCapturedStdout();
+    g_pc_verbose = verbose;
     EXPECT_GT(f, 84) << "a flying balloon holds the player past 84";
     EXPECT_LT(f, 4000) << "but not for good";
+    EXPECT_EQ(f, 1800) << "half a minute";
+    EXPECT_EQ(p_->main_index, mPlayer_INDEX_WAIT);
+    const size_t said = out.find("never came down");
+    EXPECT_NE(said, std::string::npos) << out;
+    EXPECT_EQ(said, out.rfind("never came down")) << "one line";
     p_->balloon_actor = nullptr;
 }
 
