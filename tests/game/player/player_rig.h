@@ -21,6 +21,10 @@
 
 namespace player_rig {
 
+// The program has one hook for the positional sounds the player starts;
+// a test that listens to them sets this, and the rig clears it after each test.
+inline void (*fx_sound_listener)(u16 sound) = nullptr;
+
 // ---- fake ARAM -----------------------------------------------------------------------
 // Area n starts at n << 24; the byte at offset o of an area reads as
 // (n << 5) ^ (o & 0xFF) ^ (o >> 8 & 0xFF) ^ (o >> 16), so a copy tells which
@@ -97,6 +101,7 @@ protected:
     }
 
     void TearDown() override {
+        fx_sound_listener = nullptr;
         close_scene();
         common_data.now_private = nullptr;
         common_data.player_present = 0;

@@ -24,6 +24,12 @@
 
 using namespace player_rig;
 
+// The one definition of the positional-sound hook in this program: it hands
+// each sound to the listening test, if any.
+void pc_mp_fx_sound(u16 sound, const xyz_t*) {
+    if (fx_sound_listener != nullptr) fx_sound_listener(sound);
+}
+
 // ---- link-time stand-ins: ARAM reads, the second stick, rumble, music volume ----
 
 

@@ -20,7 +20,6 @@ namespace {
 std::vector<std::pair<s32, u16>> sounds;
 s32 sound_frame = 0;
 }  // namespace
-void pc_mp_fx_sound(u16 num, const xyz_t*) { sounds.push_back({sound_frame, num}); }
 
 namespace {
 
@@ -31,6 +30,7 @@ protected:
         common_data.payment_kind = 0;
         sounds.clear();
         sound_frame = 0;
+        fx_sound_listener = [](u16 num) { sounds.push_back({sound_frame, num}); };
         const std::pair<s32, s16> lengths[] = {{13, 40}, {57, 40}, {58, 36}, {59, 30}, {117, 30}, {143, 30}};
         for (const auto& [anime, frames] : lengths) mPlib_anime_table[anime]->frames = frames;
     }

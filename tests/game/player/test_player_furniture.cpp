@@ -29,10 +29,6 @@ std::vector<Heard> heard;
 Player_actor* watched = nullptr;
 }  // namespace
 
-// The session hook every positional sound passes: here it records them.
-void pc_mp_fx_sound(u16 sound, const xyz_t*) {
-    heard.push_back({sound, watched != nullptr ? watched->body_skeleton.frame_ctrl.current : -1.0f});
-}
 
 namespace {
 
@@ -82,6 +78,9 @@ protected:
         field_ = std::make_unique<FieldBuilder>(1, 1);
         room = FakeRoom{};
         heard.clear();
+        fx_sound_listener = [](u16 sound) {
+            heard.push_back({sound, watched != nullptr ? watched->body_skeleton.frame_ctrl.current : -1.0f});
+        };
         std::memset(&room_actor, 0, sizeof(room_actor));
         clip_ = {};
         clip_.room = &room_actor;
