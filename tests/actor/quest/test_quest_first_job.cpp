@@ -45,7 +45,7 @@ TEST_F(QuestFirstJob, ChoicesByTheTask) {
         task(c.kind, c.progress, 0x1234, c.cond);
         first_job_talk();
         {
-            scripted_rand::Script rand{0.35f, 0.5f, 0.9f};
+            scripted_rand::Script rand{0.95f, 0.5f, 0.9f};
             step();
             EXPECT_EQ(rand.draws(), 3);
         }
@@ -56,7 +56,7 @@ TEST_F(QuestFirstJob, ChoicesByTheTask) {
             EXPECT_EQ(mgr->talk_step, 2);
             ASSERT_EQ(mgr->choice_num, 3);
             EXPECT_EQ(mgr->choice_msg[0], 104);
-            EXPECT_EQ(mgr->choice_msg[1], 137 + 3);
+            EXPECT_EQ(mgr->choice_msg[1], 137 + 9);
             EXPECT_EQ(mgr->choice_msg[2], 362 + 2);
             EXPECT_EQ(mgr->work.item_idx, 3);
             EXPECT_EQ(mQst_errand_pocket(&me->errand[0]), 3);
@@ -64,11 +64,15 @@ TEST_F(QuestFirstJob, ChoicesByTheTask) {
         } else {
             EXPECT_EQ(mgr->talk_step, 1) << "kind " << int(c.kind) << " progress " << int(c.progress);
             ASSERT_EQ(mgr->choice_num, 2);
-            EXPECT_EQ(mgr->choice_msg[0], 137 + 3);
+            EXPECT_EQ(mgr->choice_msg[0], 137 + 9);
             EXPECT_EQ(mgr->choice_msg[1], 362 + 2);
             EXPECT_EQ(mgr->regist_idx, -1);
         }
     }
+    // A speaker without a villager record has no task.
+    npc[0]->animal_info = nullptr;
+    EXPECT_EQ(aQMgr_actor_check_to(mgr), -1);
+    EXPECT_EQ(aQMgr_fj_check_own_quest(mgr), -1);
 }
 
 // The two hand-overs: a plain task ends with the villager's thanks and the
@@ -93,6 +97,8 @@ TEST_F(QuestFirstJob, HandOverSequences) {
         seen.push_back(mgr->talk_step);
         EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_MSG_DISAPPEAR);
         EXPECT_EQ(continue_msg(), c.ask) << "as written, no variant";
+        EXPECT_EQ(mgr->base_msg, 0);
+        EXPECT_EQ(mgr->msg_row, aQMgr_MSG_ROW_NONE);
         step();
         seen.push_back(mgr->talk_step);
         EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_HAND_ITEM);

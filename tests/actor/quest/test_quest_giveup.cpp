@@ -40,14 +40,15 @@ TEST_F(QuestGiveUp, ReturningTheItemCostsByTheQuest) {
         u8 kind;
         u16 item;
         s32 cancel, end, cost;
-    } cases[] = {{0, 0x2410, 391, 696, 5}, {3, 0x2A10, 570, 714, 1}};
+        s32 slot;
+    } cases[] = {{0, 0x2410, 391, 696, 5, 2}, {3, 0x2A10, 570, 714, 1, 0}};
     for (const auto& c : cases) {
-        Quest_delivery& d = overdue(2, c.kind, c.item);
+        Quest_delivery& d = overdue(c.slot, c.kind, c.item);
         talk_to(0);
         step();
         ASSERT_EQ(mgr->talk_step, 10) << int(c.kind);
         EXPECT_EQ(continue_msg(), c.cancel + 6);
-        EXPECT_EQ(mgr->work.item_idx, 2);
+        EXPECT_EQ(mgr->work.item_idx, c.slot);
         step();
         EXPECT_EQ(mgr->talk_step, 11);
         EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_BUTTON);
@@ -202,6 +203,21 @@ TEST_F(QuestGiveUp, OtherPlayersContestMessages) {
 TEST_F(QuestGiveUp, OtherPlayersContestTalk) {
     Private_info& bea = resident(1, "Bea   ", 0xF002);
     Quest_contest& c = ann->contest;
+    // The player's own letter, read but not yet answered: the villager
+    // says it saw the letter.
+    open_quest(&c.info, mQst_TYPE_CONTEST, 4, 1);
+    c.player = me->personal_id;
+    c.sub_data[3] = 2;
+    talk_to(0);
+    step();
+    ASSERT_EQ(mgr->talk_step, 41);
+    step(0);
+    EXPECT_EQ(continue_msg(), 6917 + 6);
+    EXPECT_EQ(free_str(12), "Alice ");
+    EXPECT_EQ(mQst_type(&c.info), mQst_TYPE_CONTEST);
+    EXPECT_EQ(mQst_CheckOfferTalk(4), 1);
+    mQst_ClearOfferTalk();
+
     open_quest(&c.info, mQst_TYPE_CONTEST, 1, 0);
     c.player = bea.personal_id;
     c.sub_data[0] = 3;
@@ -267,4 +283,31 @@ TEST_F(QuestGiveUp, LetterContestEnds) {
     EXPECT_GE(continue_msg(), 9546 + 6);
     EXPECT_LE(continue_msg(), 9546 + 8);
     EXPECT_EQ(mQst_type(&c.info), mQst_TYPE_CONTEST);
+}
+
+// The client of a lost item that came back another way names a villager
+// who might have found it, and the quest ends; declining keeps it.
+TEST_F(QuestGiveUp, LostItemThatCameBack) {
+    Quest_delivery& d = me->lost_quest;
+    for (s32 answer : {1, 0}) {
+        open_quest(&d.info, mQst_TYPE_DELIVERY, 4, 1);
+        d.client = ann->id;
+        d.item = 0x2503;
+        talk_to(0);
+        step();
+        ASSERT_EQ(mgr->talk_step, 33);
+        std::memset(mMsg_Get_base_window_p()->free_str[12].str, 0, 6);
+        step(answer);
+        if (answer != 0) {
+            EXPECT_GE(continue_msg(), 9546 + 6) << "the last choice cancels";
+            EXPECT_LE(continue_msg(), 9546 + 8);
+            EXPECT_EQ(mQst_type(&d.info), mQst_TYPE_DELIVERY);
+            continue;
+        }
+        EXPECT_EQ(continue_msg(), 3797 + 6);
+        EXPECT_EQ(mMsg_Get_base_window_p()->force_next, 1);
+        const std::string other = free_str(12);
+        EXPECT_TRUE(other == "Bob   " || other == "Cat   ") << other;
+        EXPECT_TRUE(mQst_CheckFreeQuest(&d.info));
+    }
 }
