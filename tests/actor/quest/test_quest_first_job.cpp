@@ -4,6 +4,9 @@
 #include "quest_rig.h"
 
 #include "player_records/m_pockets.h"
+#include "submenu/m_submenu.h"
+
+#include <memory>
 
 using quest_rig::open_quest;
 
@@ -99,9 +102,15 @@ TEST_F(QuestFirstJob, HandOverSequences) {
         EXPECT_EQ(continue_msg(), c.ask) << "as written, no variant";
         EXPECT_EQ(mgr->base_msg, 0);
         EXPECT_EQ(mgr->msg_row, aQMgr_MSG_ROW_NONE);
+        auto menu = std::make_unique<Submenu>();
+        mgr->submenu = menu.get();
         step();
         seen.push_back(mgr->talk_step);
         EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_HAND_ITEM);
+        EXPECT_EQ(menu->menu_kind, 1) << "the inventory, to hand the job's item";
+        EXPECT_EQ(menu->param1, 4);
+        EXPECT_EQ(menu->param2, 3);
+        EXPECT_EQ(menu->param3, 1u);
         mgr->handed_item = 0x1234;
         step();
         seen.push_back(mgr->talk_step);
@@ -131,10 +140,14 @@ TEST_F(QuestFirstJob, HandOverSequences) {
             step();
             seen.push_back(mgr->talk_step);
             EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_HAND_ITEM);
+            EXPECT_EQ(menu->menu_kind, 12) << "the letter board";
+            EXPECT_EQ(menu->param1, 1);
+            EXPECT_NE(menu->param_data, nullptr);
             EXPECT_EQ(mQst_progress(&e.info), 2);
             step();
             seen.push_back(mgr->talk_step);
             EXPECT_EQ(mgr->msg_no, c.thanks);
+            EXPECT_EQ(continue_msg(), c.thanks);
             EXPECT_EQ(mMsg_Get_base_window_p()->lock_continue, 0);
             EXPECT_EQ(mMsg_Get_base_window_p()->force_next, 1);
             EXPECT_EQ(me->pockets[3], 0) << "the letter tasks give nothing back";
@@ -142,6 +155,7 @@ TEST_F(QuestFirstJob, HandOverSequences) {
             EXPECT_EQ(mgr->talk_step, 0) << "the talk state cleared";
             EXPECT_EQ(mgr->regist_idx, -1);
         }
+        mgr->submenu = nullptr;
         EXPECT_EQ(seen, c.steps) << "kind " << int(c.kind);
         EXPECT_EQ(mQst_progress(&e.info), 0);
         EXPECT_EQ(e.target.npc_id, 0);

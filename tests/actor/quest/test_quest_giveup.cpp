@@ -195,6 +195,9 @@ TEST_F(QuestGiveUp, OtherPlayersContestMessages) {
             << int(k.kind) << " flowers " << k.flowers << " weeds " << k.weeds;
     }
     EXPECT_EQ(aQMgr_talk_quest_get_contest_hoka_msg_no(nullptr, ann, 0), 0);
+    open_quest(&c.info, mQst_TYPE_CONTEST, 2, 0);
+    EXPECT_EQ(aQMgr_talk_quest_get_contest_hoka_msg_no(&c, ann, 5), 5444 + 15);
+    EXPECT_EQ(aQMgr_talk_quest_get_contest_hoka_msg_no(&c, ann, 6), 5444) << "an unknown personality reads the first";
 }
 
 // Another player won Ann's flower contest and the flowers are gone since:
