@@ -186,12 +186,16 @@ def scenes_at(lines):
 
 def check_title(lines, name):
     """The title demo's player walks its recorded square: two of its
-    positions in the demo scene differ."""
+    positions in the demo scene differ; no talk step runs."""
     pos = player_positions(lines)
     scenes = scenes_at(lines)
     seen = sorted({pos[f][:2] for f in pos if scenes.get(f) == 33})
     if len(seen) < 2:
         raise Failure("%s: the demo player did not move in scene 33: %s" % (name, seen))
+    # The title demo holds the quest manager: no villager talks under it.
+    talk = next((line for line in lines if line.startswith("[PC] quest: villager")), None)
+    if talk is not None:
+        raise Failure("%s: a talk step ran under the title demo: %r" % (name, talk.rstrip()))
 
 
 def pit_row(item):

@@ -261,6 +261,13 @@ void aQMgr_talk_quest_finish_firstjob_open_quest(void);
 void aQMgr_talk_quest_set_msg(Quest_manager_actor* manager);
 s32 aQMgr_actor_get_q013_irai_msg(u16 furniture, s32 looks);
 s32 aQMgr_actor_get_q014_irai_msg(u16 item, s32 looks);
+s32 aQMgr_talk_quest_get_contest_hoka_msg_no(const Quest_contest* contest, const Animal_info* villager, s32 looks);
+
+// The first-job talk: its steps and the task lookups.
+extern const aQMgr_step_proc aQMgr_first_job_proc[13];
+s32 aQMgr_actor_check_to(Quest_manager_actor* manager);
+s32 aQMgr_fj_check_own_quest(Quest_manager_actor* manager);
+s32 aQMgr_get_select_hellow_no(void);
 
 // Rewards.
 s32 aQMgr_actor_get_rate(s32 power);

@@ -47,6 +47,17 @@ void aQMgr_actor_talk_fin_quest_reward_ctt(Quest_manager_actor* m);
 void aQMgr_talk_quest_change_wait(Quest_manager_actor* m);
 void aQMgr_actor_talk_renew_errand_irai_end(Quest_manager_actor* m);
 void aQMgr_actor_talk_renew_errand_irai_end_give_item(Quest_manager_actor* m);
+// Steps of the give-up, the reports and other players' contests.
+void aQMgr_actor_talk_giveup(Quest_manager_actor* m);
+void aQMgr_talk_quest_giveup_wait_button(Quest_manager_actor* m);
+void aQMgr_talk_quest_giveup_open_menu(Quest_manager_actor* m);
+void aQMgr_talk_quest_giveup_item(Quest_manager_actor* m);
+void aQMgr_talk_quest_giveup_npc_item(Quest_manager_actor* m);
+void aQMgr_actor_talk_recovery_lost_or_cancel(Quest_manager_actor* m);
+void aQMgr_talk_quest_report_qbox_or_normal(Quest_manager_actor* m);
+void aQMgr_talk_quest_reaction_qbox(Quest_manager_actor* m);
+void aQMgr_talk_quest_contest_hoka_or_normal(Quest_manager_actor* m);
+void aQMgr_actor_talk_finish_letter(Quest_manager_actor* m);
 
 namespace {
 
@@ -538,8 +549,7 @@ void aQMgr_talk_quest_finish_firstjob_open_quest(void) {
     }
 }
 
-// Steps 10-14, 33-35 and 41-51 (give-ups, reports, other players' contests,
-// letters and the sick villager) stay as they are: the talk ends with the
+// Steps 43-51 (the sick villager) stay as they are: the talk ends with the
 // message already shown.
 const aQMgr_step_proc aQMgr_quest_talk_proc[55] = {
     talk_select_talk_2,                         // 0
@@ -552,11 +562,11 @@ const aQMgr_step_proc aQMgr_quest_talk_proc[55] = {
     aQMgr_actor_talk_new_quest_or_normal,       // 7
     aQMgr_actor_talk_finish,                    // 8
     aQMgr_actor_talk_occur_quest,               // 9
-    none_step,                                  // 10
-    none_step,                                  // 11
-    none_step,                                  // 12
-    none_step,                                  // 13
-    none_step,                                  // 14
+    aQMgr_actor_talk_giveup,                    // 10
+    aQMgr_talk_quest_giveup_wait_button,        // 11
+    aQMgr_talk_quest_giveup_open_menu,          // 12
+    aQMgr_talk_quest_giveup_item,               // 13
+    aQMgr_talk_quest_giveup_npc_item,           // 14
     aQMgr_actor_talk_fin_quest_start,           // 15
     aQMgr_talk_quest_talk_fin_not_hand,         // 16
     aQMgr_actor_talk_fin_quest_reward,          // 17
@@ -575,15 +585,17 @@ const aQMgr_step_proc aQMgr_quest_talk_proc[55] = {
     aQMgr_actor_talk_fin_quest_thanks_qbox,     // 30
     aQMgr_talk_quest_npc_get_item_wait_lost,    // 31
     aQMgr_actor_talk_fin_quest_reward_lost,     // 32
-    none_step,                                  // 33
-    none_step,                                  // 34
-    none_step,                                  // 35
+    aQMgr_actor_talk_recovery_lost_or_cancel,   // 33
+    aQMgr_talk_quest_report_qbox_or_normal,     // 34
+    aQMgr_talk_quest_reaction_qbox,             // 35
     aQMgr_talk_quest_npc_get_item_wait_ctt,     // 36
     aQMgr_actor_talk_fin_quest_reward_ctt,      // 37
     aQMgr_talk_quest_change_wait,               // 38
     aQMgr_actor_talk_renew_errand_irai_end,     // 39
     aQMgr_actor_talk_renew_errand_irai_end_give_item,  // 40
-    none_step, none_step, none_step, none_step, none_step, none_step,  // 41-46
+    aQMgr_talk_quest_contest_hoka_or_normal,    // 41
+    aQMgr_actor_talk_finish_letter,             // 42
+    none_step, none_step, none_step, none_step,                        // 43-46
     none_step, none_step, none_step, none_step, none_step,             // 47-51
     none_proc1,                                 // 52
     talk_no_or_island,                          // 53

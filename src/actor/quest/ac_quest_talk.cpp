@@ -32,9 +32,8 @@ typedef void (*talk_step_proc)(Quest_manager_actor* m);
 // player to close the window and the demo to end.
 void none_step(Quest_manager_actor*) {}
 
-// First job 13 steps; normal talk 16; island talk 9. The quest talk's 55 are
-// its own table.
-talk_step_proc l_first_job_proc[13];
+// Normal talk 16 steps; island talk 9. The quest talk's 55 and the first
+// job's 13 are their own tables.
 talk_step_proc l_normal_talk_proc[16];
 talk_step_proc l_island_talk_proc[9];
 
@@ -62,7 +61,7 @@ s32 aQMgr_actor_move_talk_init(Quest_manager_actor* m) {
 s32 aQMgr_talk_first_job_init(Quest_manager_actor* m) {
     m->chosen = mChoice_Get_ChoseNum(choice_window());
     mChoice_Clear_ChoseNum(choice_window());
-    run_step(m, l_first_job_proc);
+    run_step(m, aQMgr_first_job_proc);
     return 1;
 }
 

@@ -145,6 +145,8 @@ STANDIN void mQst_SetLostItem(u16*, s32, s32) {}
 struct Animal_mail;
 struct Mail;
 STANDIN void mNpc_Mail2AnimalMail(Animal_mail*, const Mail*) {}
+// Shown kept letters come with the villager letters: the letter stays blank.
+STANDIN void mNpc_AnimalMail2Mail(Mail*, const Animal_mail*, const Personal_id*, const Animal_info*) {}
 // Sickness and shirts sent to villagers come with their records: nobody is
 // sick and no villager wears a sent shirt.
 STANDIN s32 mNpc_GetSickAnimalIdx(void) { return -1; }

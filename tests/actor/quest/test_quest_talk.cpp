@@ -142,8 +142,8 @@ TEST_F(QuestTalk, DispatchersClearTheTakenChoice) {
         cw->chose_num = 1;
         mgr->talk_kind = c.kind;
         mgr->choice_num = c.choice_num;
-        // A quest step that leaves the answer alone.
-        mgr->talk_step = c.kind == aQMgr_TALK_KIND_QUEST ? 52 : 0;
+        // A step that leaves the answer alone.
+        mgr->talk_step = c.kind == aQMgr_TALK_KIND_QUEST ? 52 : 11;
         aQMgr_talk_common_proc(mgr, 8);
         aQMgr_talk_init(mgr);
         EXPECT_EQ(mgr->chosen, 1);

@@ -8,9 +8,11 @@
 #include "player_records/m_item_conv.h"
 #include "scripted_rand.h"
 #include "pc_main.h"
+#include "pi_test.h"
 
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <vector>
 
 extern s32 mSP_standin_shop_state;
@@ -232,6 +234,46 @@ TEST_F(Shop, RankDrawFollowsGoodsPower) {
         EXPECT_EQ(seen[0], c.r0) << c.power;
         EXPECT_EQ(seen[1], c.r1) << c.power;
         EXPECT_EQ(seen[2], c.r2) << c.power;
+    }
+}
+
+// The rank draws over a fine grid of draws, single precision as the game
+// computes them, against a numpy model: the grid puts draws on every bound,
+// where a double-precision product would truncate one lower.
+TEST_F(Shop, RankDrawsMatchTheFloatModel) {
+    const s16 powers[] = {-30, -1, 0, 1, 17, 50};
+    std::ostringstream cmd;
+    cmd << "'" << pi_test::python() << "' '" << pi_test::tools_dir() << "/shop_rank_oracle.py'";
+    for (s16 p : powers) cmd << " " << p;
+    const pi_test::CommandResult r = pi_test::run_command(cmd.str());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::istringstream lines(r.output);
+    for (s16 p : powers) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        const size_t tally_at = line.find(':');
+        const size_t ranks_at = line.find(':', tally_at + 1);
+        ASSERT_NE(ranks_at, std::string::npos) << line;
+        const std::string ranks = line.substr(ranks_at + 2);
+        ASSERT_EQ(ranks.size(), 1000u) << p;
+        std::istringstream tally(line.substr(tally_at + 1, ranks_at - tally_at - 1));
+        s32 want[3] = {};
+        tally >> want[0] >> want[1] >> want[2];
+        common_data.goods_power = p;
+        s32 got[3] = {};
+        for (s32 k = 0; k < 1000; k++) {
+            scripted_rand::Script rand{static_cast<f32>(k) / 1000.0f, 0.0f};
+            u16 item = 0;
+            mSP_SelectRandomItem_New(nullptr, &item, 1, nullptr, 0, mSP_KIND_FTR, 8, 0);
+            const s32 rank = (item - 0x1000) / 0x400;
+            ASSERT_TRUE(rank >= 0 && rank <= 2) << std::hex << item;
+            got[rank]++;
+            EXPECT_EQ(rank, ranks[k] - '0') << "power " << p << " draw " << k;
+        }
+        for (s32 n = 0; n < 3; n++) {
+            EXPECT_EQ(got[n], want[n]) << "power " << p << " rank " << n;
+            EXPECT_EQ(mSP_GetGoodsPercent(n) * 10, want[n]) << "power " << p << " rank " << n;
+        }
     }
 }
 
