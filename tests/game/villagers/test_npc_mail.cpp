@@ -8,6 +8,7 @@
 #include "villagers/m_npc_name.h"
 #include "villagers/m_npc_mail.h"
 #include "villagers/m_post_office.h"
+#include "player_records/m_shop.h"
 
 #include <vector>
 
@@ -399,6 +400,22 @@ TEST_F(NpcMail, BirthdayCardsOnlyFromVillagersWhoseTopFriendIsThePlayer) {
     // A player of another town gets nothing.
     Personal_id stranger = pid("Zed   ", "Far   ", 0x99, 0x3001);
     EXPECT_EQ(mNpc_SendEventBirthdayCard2(&stranger, 1), 0);
+}
+
+TEST_F(NpcMail, BirthdayPresentKinds) {
+    // The fifth of five draws is an umbrella, picked by the umbrella picker.
+    u16 want = 0;
+    {
+        scripted_rand::Script draws({0.5f, 0.5f, 0.5f, 0.5f});
+        mSP_RandomUmbSelect(&want, 1);
+    }
+    ASSERT_NE(want, 0);
+    u16 got = 0;
+    {
+        scripted_rand::Script draws({0.9f, 0.5f, 0.5f, 0.5f, 0.5f});
+        mNpc_GetBirthdayPresent(&got);
+    }
+    EXPECT_EQ(got, want);
 }
 
 TEST_F(NpcMail, ChristmasCardGoesToThePostOfficeWhenTheMailboxIsFull) {

@@ -425,6 +425,14 @@ TEST_F(PoliceBox, DailyTopUpOnlyWhileFewItemsAreKept) {
         EXPECT_EQ(Save_Get(police_box)[5], c.want);
         Save_Get(police_box)[5] = 0;
     }
+    // A raw draw of 0 is not negative.
+    sqrand(0x25D60FE5u);
+    {
+        scripted_rand::Script draws({0.91f, 0.0f});
+        mPB_force_set_keep_item();
+        EXPECT_EQ(Save_Get(police_box)[5], 0x2902);
+        Save_Get(police_box)[5] = 0;
+    }
     // A raw draw with the top bit set keeps nothing.
     u32 probe_seed = 0;
     for (u32 s = 1; s < 1000; s++) {
