@@ -10,8 +10,10 @@
 using namespace bg_item_test;
 
 // The post office's kept letters, set by the letter tests.
-static s32 keep_mail_sum = 0;
-s32 mPO_get_keep_mail_sum(void) { return keep_mail_sum; }
+static void set_kept_mail(s32 n) {
+    Save_Get(post_office).keep_mail_sum = static_cast<u16>(n);
+    Save_Get(post_office).other_mail_sum = 0;
+}
 
 namespace {
 
@@ -222,12 +224,12 @@ TEST_F(BgPoliceItem, LettersAndTheNightFlag) {
         Actor_info_delete(info(), a, play());
     }
     for (s32 kept : {0, 3, 9}) {
-        keep_mail_sum = kept;
+        set_kept_mail(kept);
         Actor* a = Actor_info_make_actor(info(), play(), 82, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, -1, -1, -1);
         THA_GA* opa = gfx_buf_opaque(play()->game.graph);
         Gfx* start = THA_GA_getHeadPtr(opa);
         bPTI_actor_draw(a, play());
-        keep_mail_sum = 1;  // counted once: a later change shows nothing new
+        set_kept_mail(1);  // counted once: a later change shows nothing new
         bPTI_actor_draw(a, play());
         std::vector<f32> xs;
         for (const Gfx& g : records(start, opa)) {
@@ -242,5 +244,5 @@ TEST_F(BgPoliceItem, LettersAndTheNightFlag) {
         for (size_t k = 0; k < shown; k++) EXPECT_FLOAT_EQ(xs[k], 80.0f + 40.0f * k);
         Actor_info_delete(info(), a, play());
     }
-    keep_mail_sum = 0;
+    set_kept_mail(0);
 }

@@ -10,11 +10,10 @@
 #include "submenu/m_submenu.h"
 #include "villagers/m_mail.h"
 #include "villagers/m_npc.h"
+#include "villagers/m_npc_mail.h"
 #include "villagers/m_npc_name.h"
 #include "villagers/m_quest_items.h"
 #include "villagers/m_quest_reserve.h"
-
-void mNpc_AnimalMail2Mail(Mail* dst, const Animal_mail* src, const Personal_id* sender, const Animal_info* recipient);
 
 namespace {
 

@@ -14,13 +14,12 @@
 #include "player_records/m_pockets.h"
 #include "submenu/m_submenu.h"
 #include "villagers/m_npc.h"
+#include "villagers/m_npc_mail.h"
 #include "villagers/m_npc_name.h"
 #include "villagers/m_quest_items.h"
 #include "pc_main.h"
 
 #include <cstring>
-
-void mNpc_Mail2AnimalMail(Animal_mail* dst, const Mail* src);
 
 namespace {
 

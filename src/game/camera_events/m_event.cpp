@@ -14,6 +14,7 @@
 #include "field/m_field_info.h"
 #include "frame/m_play.h"
 #include "pc_data_objects.h"
+#include "villagers/m_npc_mail.h"
 #include <cstring>
 #include <initializer_list>
 
@@ -849,4 +850,20 @@ void mEv_sp_debug_print4f(gfxprint* printer) {
     if (printer == nullptr) return;
     gfxprint_printf(printer, "SP %d %04X %d", mEv_get_special_event_type(), mEv_get_special_event_day(),
                     mEv_get_special_event_state());
+}
+
+void mEv_send_event_letters(s32 first_today) {
+    const lbRTC_time& today = common_data.time.now_time;
+    if (first_today && today.month == 2 && today.day == 14) mNpc_SendVtdayMail();
+    for (s32 p = 0; p < PLAYER_NUM; p++) {
+        Private_info* priv = &Save_Get(private_info)[p];
+        if (mPr_NullCheckPersonalID(&priv->personal_id)) continue;
+        if (first_today && today.month == 12 && today.day == 24) mNpc_SendEventXmasCard(&priv->personal_id, p);
+        // The card marks the year it was sent for, so a second start on the
+        // birthday sends none.
+        if (priv->birthday.month == today.month && priv->birthday.day == today.day &&
+            priv->birthday_card_year != today.year) {
+            mNpc_SendEventBirthdayCard2(&priv->personal_id, p);
+        }
+    }
 }

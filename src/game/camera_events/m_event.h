@@ -162,6 +162,12 @@ s32 mEv_get_special_event_day(void);
 s32 mEv_get_special_event_state(void);
 s32 mEv_get_bargain_day(void);
 
+// The villagers' letters of the calendar's days: Valentine letters on
+// 14 February and Christmas cards on 24 December at the day's first start of
+// play (first_today 1), a birthday card on each resident's birthday once a
+// year.
+void mEv_send_event_letters(s32 first_today);
+
 // Calendar queries.
 s32 mEv_check_calendar_event(const lbRTC_time* date, s32 offset);
 u8 mEv_get_next_weekday(s32 weekday);

@@ -15,6 +15,7 @@
 #include "camera_events/m_event_records.h"
 #include "field/m_all_grow.h"
 #include "player_records/m_shop.h"
+#include "villagers/m_post_office.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -203,7 +204,10 @@ struct Save {
     mEv_event_save event_save;  // special events, turnip seller, kept flag word, calendar block
     u16 town_fruit;  // the town's own fruit, 0x2800-0x2804
     u8 house_arrange;  // house index of each player number, two bits each
-    u8 town_140703[142088 - 140703];
+    u8 town_140703[140712 - 140703];
+    Post_office post_office;            // letters waiting for delivery and the leaflets
+    u16 police_box[mPB_KEEP_ITEM_NUM];  // lost items, oldest first; 0 empty
+    u8 town_142076[142088 - 142076];
     u64 town_tune;  // 16 notes of 4 bits
     u8 town_142096[0x22B18 - 142096];
     u8 station_kind;     // the town's station kind (0-14), fixed when the town is made
@@ -274,6 +278,8 @@ static_assert(__builtin_offsetof(Save, dust_flag) == 143260, "trash state");
 static_assert(__builtin_offsetof(Save, good_field) == 148600, "days at the top rank");
 static_assert(__builtin_offsetof(Save, house_arrange) == 140702, "house arrangement");
 static_assert(__builtin_offsetof(Save, town_tune) == 142088, "town tune");
+static_assert(__builtin_offsetof(Save, post_office) == 140712, "post office");
+static_assert(__builtin_offsetof(Save, police_box) == 142036, "police box");
 static_assert(__builtin_offsetof(Save, npc_have_appeared) == 143190, "villagers that appeared");
 static_assert(__builtin_offsetof(Save, keep_house) == 143272, "kept house states");
 static_assert(__builtin_offsetof(Save, remove_history) == 143276, "last move date");
@@ -463,6 +469,8 @@ struct Common_data {
     struct xyz_t* pluss_bridge_pos;
     // 1 from 19:00 to 7:00 when the post office was entered (its music and staff).
     u8 post_office_night;
+    // 1: the post office delivers at its next check whatever the time.
+    u8 post_deliver_now;
     // The villagers of the current field: one entry per record slot, then the
     // island villager's; the villager house the player is in (0 or -1 none);
     // the house whose island is visited (null none).

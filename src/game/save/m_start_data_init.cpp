@@ -43,7 +43,7 @@
 #include <cstring>
 
 s32 mFI_BlockDepositOFF(u16* rows, s32 lx, s32 lz);
-void mPB_keep_item(Item_no item);
+#include "villagers/m_post_office.h"
 
 namespace {
 
@@ -215,6 +215,9 @@ s32 mSDI_StartInitNew(Game* game, s32 player_no, s32 no_game) {
     title_game_haniwa_data_init();
 
     mPB_police_box_init(opt(game, no_game));
+    // The post office's record of a new town: no letters, both leaflets
+    // done, the first delivery due now.
+    mPO_post_office_init();
     mSN_snowman_init();
     mHS_house_init();
     mGH_animal_return_init();
@@ -365,7 +368,7 @@ void mSDI_StartInitAfter(Game* game, s32 renew_reserve, s32 mode, s32 list_flag)
     if (mLd_PlayerManKindCheck() == 0 && mEv_CheckFirstJob() == 1) mNpc_HealSick(sick);
 
     mNpc_ForceRemove();
-    mTM_renewal_renew_time();
+    const s32 first_today = mTM_renewal_renew_time();
     mEv_ClearEventInfo();
     mEnv_DecideWeather_NormalGameStart();
     mMl_start_send_mail();
@@ -423,6 +426,7 @@ void mSDI_StartInitAfter(Game* game, s32 renew_reserve, s32 mode, s32 list_flag)
     mPr_StartSetCompleteTalkInfo();
     mMsm_SendInformationMail();
     mMsm_SendCompMail();
+    mEv_send_event_letters(first_today);
 
     mFI_SetFirstSetShell();
     mMsr_FirstClearMushroom();

@@ -20,7 +20,6 @@ __attribute__((weak)) s16 mNpc_record_id(s32) { return 0; }
 __attribute__((weak)) u16 mNpc_record_cloth(s32) { return 0; }
 __attribute__((weak)) s32 mNpc_record_is_sick(s32) { return 0; }
 __attribute__((weak)) s32 mNpc_record_knows_town_player(s32) { return 0; }
-__attribute__((weak)) void mPO_business_proc(Game_play*) {}
 __attribute__((weak)) void mNpc_ClearInAnimal(void) {}
 __attribute__((weak)) void mNpc_FirstClearGoodbyMail(void) {}
 __attribute__((weak)) void mNpc_ClearIslandNpcRoomData(void) {}
@@ -57,12 +56,10 @@ __attribute__((weak)) s32 mNpc_CheckNpcSet(s32 bx, s32 bz, s32 ux, s32 uz) {
     return mNpc_standin_npc_set != nullptr ? mNpc_standin_npc_set(bx, bz, ux, uz) : 0;
 }
 __attribute__((weak)) s32 mNpc_GetMakeUtNuminBlock_hard_area(s32*, s32*, s32, s32, s32) { return 0; }
-// ---- for later packages: the post office keeps no letters and takes none,
-// no schedule is bound to an identity, no added villager is decoded ----
+// ---- for later packages: no schedule is bound to an identity, no added
+// villager is decoded ----
 #include "villagers/m_mail.h"
 #include "villagers/m_npc_record.h"
-STANDIN s32 mPO_receipt_proc(Mail*, s32) { return 0; }
-STANDIN s32 mPO_get_keep_mail_sum(void) { return 0; }
 STANDIN void mNPS_reset_schedule_area(const Animal_personal_id*) {}
 
 // ---- what field make asks of the villager records: no villager has a
@@ -81,11 +78,7 @@ STANDIN s32 mNpc_CheckIslandAnimalID(const Animal_personal_id*) { return 0; }
 STANDIN s32 mNpc_GetNpcFurniture(const Animal_info*) { return 0; }
 // The island villager's room items are not handed anywhere yet.
 __attribute__((weak)) void mNpc_IslandNpcRoomDataSet(mFM_fg_data_c**, s32) {}
-// The lost-and-found keeps nothing yet.
-__attribute__((weak)) void mPB_keep_item(Item_no) {}
 
-// The police box's step of the daily renewal: nothing kept yet.
-__attribute__((weak)) void mPB_force_set_keep_item(void) {}
 
 // ---- the villager steps of a game start: no villager records to renew ----
 #include "save/start_neighbours.h"
@@ -101,8 +94,6 @@ STANDIN void mNpc_ForceRemove(void) {}
 STANDIN void mNpc_Grow(void) {}
 STANDIN void mNpc_BuildIslandAnimalHome(void) {}
 STANDIN void mNpc_InitNpcData(void) {}
-STANDIN void mNpc_ChangePresentCloth(void) {}
-STANDIN void mNpc_Remail(void) {}
 STANDIN void mAN_regist_add_npc(void) {}
 STANDIN void mNPS_set_all_schedule_area(void) {}
 STANDIN void mNpcW_InitNpcWalk(void) {}
@@ -141,17 +132,12 @@ STANDIN s32 mQst_GetLostBkNum(s32* block_x, s32* block_z) {
 STANDIN s32 mQst_CheckLostClearTime(const lbRTC_time*, const lbRTC_time*) { return 0; }
 STANDIN s32 mQst_CheckLostItemPos(s32, s32) { return 0; }
 STANDIN void mQst_SetLostItem(u16*, s32, s32) {}
-// Letters kept by villagers come with the villager letters: nothing is kept.
-struct Animal_mail;
-struct Mail;
-STANDIN void mNpc_Mail2AnimalMail(Animal_mail*, const Mail*) {}
-// Shown kept letters come with the villager letters: the letter stays blank.
-STANDIN void mNpc_AnimalMail2Mail(Mail*, const Animal_mail*, const Personal_id*, const Animal_info*) {}
-// Sickness and shirts sent to villagers come with their records: nobody is
-// sick and no villager wears a sent shirt.
+// The police box hands the lost-item quest its item back: no quest waits for it yet.
+STANDIN void mQst_KeepLostQuest(u16) {}
+// The letter contest takes a resident's letter: no contest record takes it yet.
+STANDIN void mQst_SetReceiveLetter(Quest_contest*, const Personal_id*, const u8*, u16) {}
+// Sickness comes with its record: nobody is sick.
 STANDIN s32 mNpc_GetSickAnimalIdx(void) { return -1; }
-STANDIN s32 mNpc_GetPresentClothMemoryIdx(const Animal_memory*) { return -1; }
-STANDIN s32 mNpc_GetPresentClothMemoryIdx_rnd(const Animal_memory*) { return -1; }
 // Added villagers' passwords come with the added villagers: none is held.
 STANDIN s32 mAN_check_pwdInfoTable(const Private_info*, const Animal_personal_id*) { return -1; }
 STANDIN void mAN_unregist_pwdInfoTable(Private_info*, s32) {}

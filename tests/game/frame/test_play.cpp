@@ -65,7 +65,10 @@ extern "C" void __wrap__Z9mEvMN_runP15Game_play_event(Game_play_event* event) {
     play_rec::on ? play_rec::note("event") : __real__Z9mEvMN_runP15Game_play_event(event);
 }
 void mMsg_Main(Game_play*) { play_rec::note("msg"); }
-void mPO_business_proc(Game_play*) { play_rec::note("post_office"); }
+extern "C" void __real__Z17mPO_business_procP9Game_play(Game_play*);
+extern "C" void __wrap__Z17mPO_business_procP9Game_play(Game_play* play) {
+    play_rec::on ? play_rec::note("post_office") : __real__Z17mPO_business_procP9Game_play(play);
+}
 void mTRC_move(Game_play*) { play_rec::note("train"); }
 // The balloon spawner is reached through a linker wrapper, so that its own
 // tests still reach it while no play loop records.

@@ -22,7 +22,10 @@ void note(const char* name) {
 
 // Recording versions of the stand-in owners the start data calls.
 void mNpc_InitNpcAllInfo(s32) { note("InitNpcAllInfo"); }
-void mPB_police_box_init(Game*) { note("police_box_init"); }
+extern "C" void __real__Z19mPB_police_box_initP4Game(Game*);
+extern "C" void __wrap__Z19mPB_police_box_initP4Game(Game* game) {
+    g_log ? note("police_box_init") : __real__Z19mPB_police_box_initP4Game(game);
+}
 void mNW_InitMyOriginal(void) { note("InitMyOriginal"); }
 void mNpc_ClearSick(u8*) { note("ClearSick"); }
 void mNW_InitOneMyOriginal(s32) { note("InitOneMyOriginal"); }
@@ -33,7 +36,8 @@ void mQst_SetLostAfterRecovery(Private_info*) { note("SetLostAfterRecovery"); }
 void mNpc_SetReturnAnimal(Animal_info*) { note("SetReturnAnimal"); }
 void mEA_InitLetterScanla(void) { note("InitLetterScanla"); }
 void mNpc_ForceRemove(void) { note("ForceRemove"); }
-void mPO_first_work(void) { note("PO_first_work"); }
+extern "C" void __real__Z14mPO_first_workv(void);
+extern "C" void __wrap__Z14mPO_first_workv(void) { g_log ? note("PO_first_work") : __real__Z14mPO_first_workv(); }
 void mNpc_Grow(void) { note("Grow"); }
 void mTRC_init(void) { note("TRC_init"); }
 void mPr_SendMailFromMother(void) { note("SendMailFromMother"); }

@@ -1,8 +1,10 @@
 // A new town from start to its timed autosave, as the game runs it: the
 // start data for a new town with a pinned generator and clock, the town's
 // first save through the port's hook, then frames of the autosave until the
-// timer saves. The town file must pass the card checker, and two runs must
-// write the same bytes (each run starts from a differently filled heap, so
+// timer saves; then the same town continued twelve days later and saved
+// again. The town file must pass the card checker and the records checker
+// (sick villager, kept letters, police box), and two runs must write the
+// same bytes (each run starts from a differently filled heap, so
 // a byte the save never sets shows as a difference).
 #include "save/m_card.h"
 #include "save/m_card_pc_hooks.h"
@@ -36,6 +38,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+s32 mCD_LoadLand(void);
 
 namespace {
 
@@ -111,7 +115,32 @@ int run_town(const std::string& folder, u8 heap_fill) {
     }
     pc_autosave_set_world(nullptr);
     if (g_snapshots != 1) return 15;
-    if (pi_test::read_file("save/card_a/PellavineIvra_MURA") == first) return 16;
+    const std::vector<unsigned char> autosaved = pi_test::read_file("save/card_a/PellavineIvra_MURA");
+    if (autosaved == first) return 16;
+
+    // The same town continued twelve days later on a pinned clock and
+    // generator, then saved again by the timer.
+    lbRTC_time later = common_data.time.now_time;
+    lbRTC_Add_DD(&later, 12);
+    later.hour = 10;
+    later.min = 0;
+    later.sec = 0;
+    common_data_init();
+    if (mCD_LoadLand() != 0) return 20;
+    common_data.time.clock_live = 0;
+    common_data.time.now_time = later;
+    sqrand(67890);
+    if (mSDI_StartDataInit(nullptr, 0, mSDI_MODE_FROM) != 1) return 17;
+    g_snapshots = 0;
+    pc_autosave_set_world(&world);
+    for (int frame = 0; frame < 120 && g_snapshots == 0; frame++) {
+        pc_frame_counter++;
+        g_ticks += 1000;
+        pc_autosave_frame(&g_fake_play);
+    }
+    pc_autosave_set_world(nullptr);
+    if (g_snapshots != 1) return 18;
+    if (pi_test::read_file("save/card_a/PellavineIvra_MURA") == autosaved) return 19;
     return 0;
 }
 
@@ -159,6 +188,8 @@ TEST_F(TownFirstAutosave, ANewTownSavesTheSameBytesEveryRun) {
     for (int run = 0; run < 2; run++) {
         EXPECT_EQ(pi_test::run_tool("check_card.py", {"run" + std::to_string(run) + "/save/card_a",
                                                       "826f8268826d8264"}), 0);
+        // The continued town's villager and post records.
+        EXPECT_EQ(pi_test::run_tool("check_town_records.py", {"run" + std::to_string(run) + "/save/card_a"}), 0);
     }
     // Every file of both cards, byte for byte (no copy left half-written).
     for (const char* card : {"card_a", "card_b"}) {

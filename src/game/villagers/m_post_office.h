@@ -1,0 +1,77 @@
+// The post office, which keeps the letters a mailbox could not take and
+// delivers them at 9:00 and 17:00, with the shop and event leaflets and the
+// ticket and furniture-order letters of a start of play; and the police box,
+// which keeps the town's lost items.
+#pragma once
+#include "pc_types.h"
+#include "services/lb_rtc.h"
+#include "m_mail.h"
+
+#define mPO_KEEP_MAIL_NUM 5
+#define mPB_KEEP_ITEM_NUM 20
+
+// The post office record of the town save image (1,324 bytes).
+struct Post_office {
+    u16 keep_mail_sum;     // letters kept for players
+    u16 other_mail_sum;    // letters for villagers and the museum since the last delivery
+    u16 keep_mail_houses;  // bit n: a kept letter waits for house n
+    u16 pad_6;
+    Mail keep_mail[mPO_KEEP_MAIL_NUM];
+    Mail leaflet;
+    Mail event_leaflet;  // letter_kind names its event: 2 or 3
+    u16 pad_1310;
+    u16 leaflet_done;        // bit n: house n had the leaflet or has no owner
+    u16 event_leaflet_done;  // the same for the event leaflet
+    lbRTC_time next_delivery;
+};
+static_assert(sizeof(Post_office) == 1324, "post office record size");
+static_assert(__builtin_offsetof(Post_office, keep_mail) == 8, "kept letters");
+static_assert(__builtin_offsetof(Post_office, leaflet) == 938, "leaflet");
+static_assert(__builtin_offsetof(Post_office, event_leaflet) == 1124, "event leaflet");
+static_assert(__builtin_offsetof(Post_office, leaflet_done) == 1312, "leaflet done bits");
+static_assert(__builtin_offsetof(Post_office, event_leaflet_done) == 1314, "event leaflet done bits");
+static_assert(__builtin_offsetof(Post_office, next_delivery) == 1316, "next delivery");
+
+struct Game;
+struct Game_play;
+struct Personal_id;
+
+enum { mPO_RECEIPT_MAIL = 0, mPO_RECEIPT_LEAFLET = 1, mPO_RECEIPT_EVENT_LEAFLET = 2 };
+// The carrier NPC and the post office building's field-item name.
+#define mPO_POST_MAN_NPC 0xD011
+#define mPO_POST_OFFICE_FG 0x5808
+
+void mPO_post_office_init(void);
+s32 mPO_receipt_proc(Mail* mail, s32 kind);
+s32 mPO_receipt_check_mail(Mail* mail);
+s32 mPO_keep_contents(Mail* mail);
+s32 mPO_count_mail(s32 house);
+s32 mPO_get_keep_mail_sum(void);
+void mPO_adjust_keep_mail(void);
+s32 mPO_copy_contents(s32 house, const Mail* mail);
+s32 mPO_delivery_mail_sub(s32 house);
+void mPO_delivery_one_address_mail(s32 house);
+void mPO_delivery_one_address_leaflet(u16* done, Mail* leaflet, s32 house);
+void mPO_delivery_one_address_event_leaflet(s32 house);
+void mPO_delivery_one_address(s32 house);
+void mPO_delivery_mail(void);
+void mPO_delivery_leaflet(void);
+void mPO_delivery_all_address_proc(void);
+void mPO_delivery_one_address_special_mail(s32 house);
+void mPO_delivery_mail_with_ticket(s32 house, s32 player_no);
+void mPO_delivery_mail_with_order_ftr(s32 house, s32 player_no);
+void mPO_delivery_mail_with_item(Mail* mail, s32 letter_no, u16 item, const Personal_id* to);
+s32 mPO_make_post_man(Game_play* play);
+void mPO_set_next_delivery_time(lbRTC_time* time);
+void mPO_delivery_proc(Game_play* play);
+void mPO_first_delivery_proc(void);
+void mPO_business_proc(Game_play* play);
+void mPO_first_work(void);
+
+void mPB_police_box_init(Game* game);
+s32 mPB_get_keep_item_sum(void);
+void mPB_keep_item(u16 item);
+void mPB_keep_all_item_in_block(s32 block_x, s32 block_z);
+void mPB_copy_itemBuf(const u16* items);
+void mPB_force_set_keep_item(void);
+u16 mPB_get_force_set_item(void);
