@@ -32,10 +32,9 @@ typedef void (*talk_step_proc)(Quest_manager_actor* m);
 // player to close the window and the demo to end.
 void none_step(Quest_manager_actor*) {}
 
-// First job 13 steps; normal talk 16; island talk 9. The quest talk's 55 are
-// its own table.
+// First job 13 steps; island talk 9. The quest talk's 55 and the normal
+// talk's 16 are tables of their own.
 talk_step_proc l_first_job_proc[13];
-talk_step_proc l_normal_talk_proc[16];
 talk_step_proc l_island_talk_proc[9];
 
 template <size_t N>
@@ -63,12 +62,6 @@ s32 aQMgr_talk_first_job_init(Quest_manager_actor* m) {
     m->chosen = mChoice_Get_ChoseNum(choice_window());
     mChoice_Clear_ChoseNum(choice_window());
     run_step(m, l_first_job_proc);
-    return 1;
-}
-
-s32 aQMgr_talk_normal_init(Quest_manager_actor* m) {
-    if (m->talk_step >= 16) m->talk_step = 0;
-    run_step(m, l_normal_talk_proc);
     return 1;
 }
 
@@ -292,6 +285,12 @@ const s32 l_aqmgr_select_msg[6] = {678, 681, 684, 687, 690, 693};
 const s32 l_aqmgr_cancel_item_msg[6] = {1195, 1198, 1201, 1204, 1207, 1210};
 
 }  // namespace
+
+s32 aQMgr_talk_normal_init(Quest_manager_actor* m) {
+    if (m->talk_step >= 16) m->talk_step = 0;
+    run_step(m, aQMgr_normal_talk_proc);
+    return 1;
+}
 
 s32 aQMgr_talk_init(Quest_manager_actor* m) {
     if (m == nullptr || m->talk_init == nullptr) return 0;

@@ -145,6 +145,12 @@ STANDIN void mQst_SetLostItem(u16*, s32, s32) {}
 struct Animal_mail;
 struct Mail;
 STANDIN void mNpc_Mail2AnimalMail(Animal_mail*, const Mail*) {}
+// Showing a kept letter and drawing a letter paper come with the villager
+// letters: the board shows an empty letter on the first paper.
+struct Personal_id;
+struct Animal_info;
+STANDIN void mNpc_AnimalMail2Mail(Mail*, const Animal_mail*, const Personal_id*, const Animal_info*) {}
+STANDIN unsigned char mNpc_GetPaperType(void) { return 0; }
 // Sickness and shirts sent to villagers come with their records: nobody is
 // sick and no villager wears a sent shirt.
 STANDIN s32 mNpc_GetSickAnimalIdx(void) { return -1; }
