@@ -14,6 +14,7 @@
 #include "message/m_msg.h"
 #include "message/m_string.h"
 #include "player_records/m_pockets.h"
+#include "player_records/m_shop.h"
 #include "villagers/m_npc.h"
 #include "submenu/m_submenu.h"
 #include "villagers/m_npc_friendship.h"
@@ -473,6 +474,10 @@ TEST_F(NormalTalk, MemoryTopics) {
     aQMgr_topic_proc[13](mgr, 2);
     EXPECT_EQ(free_str(15), "Dan   ");
     EXPECT_EQ(free_str(14).substr(0, 4), "Oslo");
+    EXPECT_EQ(free_str(16).substr(0, 4), "Ivra") << "where they met";
+    u8 year[66];
+    const s32 len = mString_Load_YearStringFromRom(year, 2004);
+    EXPECT_EQ(free_str(17), std::string(reinterpret_cast<const char*>(year), static_cast<size_t>(len)));
     dan.flags = 1;
     {
         scripted_rand::Script r2{0.5f, 0.0f};
@@ -700,9 +705,11 @@ TEST_F(NormalTalk, MoneyIntoWalletAndBags) {
     n.pay = 30000;
     n.give_idx = 3;
     me->pockets[3] = 0;
+    me->pocket_cond[3] = 4;
     aQMgr_trade_give_money();
     EXPECT_EQ(me->money, 80000u);
     EXPECT_EQ(me->pockets[3], 0x2102);
+    EXPECT_EQ(me->pocket_cond[3], 0) << "a plain bag";
 
     me->money = 80000;
     n.give_idx = -1;
@@ -823,6 +830,8 @@ TEST_F(NormalTalk, TradesThePlayerCannotCarryOut) {
     order(3, 9);
     EXPECT_EQ(me->money, 0u);
     EXPECT_EQ(mgr->work.item, 0x2102);
+    EXPECT_EQ(mgr->talk_step, 5);
+    EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_ITEM_END);
     order(3, 18);
     EXPECT_EQ(me->pockets[5], 0x1200);
 
@@ -921,4 +930,86 @@ TEST_F(NormalTalk, SetStringOrder) {
     EXPECT_EQ(item_str(0), "9");
     EXPECT_EQ(item_str(1), "54");
     EXPECT_EQ(item_str(2), "0");
+}
+
+// The other string sets: set 2's shop word, set 3's three words, set 4's
+// remembered words, set 5's talk actors (villagers and special characters
+// only).
+TEST_F(NormalTalk, StringSetsTwoToFive) {
+    {
+        scripted_rand::Script rand{0.0f, 0.0f, 0.0f, 0.0f};
+        order(9, 2);
+    }
+    EXPECT_EQ(item_str(3), archive(1108 + mSP_GetShopLevel()).substr(0, item_str(3).size()));
+    {
+        scripted_rand::Script rand{0.1f, 0.5f, 0.99f};
+        order(9, 3);
+    }
+    EXPECT_EQ(item_str(0), archive(1124 + 3).substr(0, item_str(0).size()));
+    EXPECT_EQ(item_str(1), archive(756 + 16).substr(0, item_str(1).size()));
+    EXPECT_EQ(item_str(2), archive(1184 + 31).substr(0, item_str(2).size()));
+    std::memset(mgr->random_str, 255, sizeof(mgr->random_str));
+    {
+        scripted_rand::Script rand{0.5f, 0.99f};
+        order(9, 4);
+    }
+    EXPECT_EQ(mgr->random_str[0], 6);
+    EXPECT_EQ(mgr->random_str[1], 11);
+    EXPECT_EQ(mgr->random_str[2], 255) << "set 1's bytes are its own";
+    EXPECT_EQ(item_str(0), archive(1112 + 6).substr(0, item_str(0).size()));
+
+    static Actor* talkers[2];
+    Npc_actor other{};
+    other.actor.fg_name = 0x1234;
+    talkers[0] = &npc->actor;
+    talkers[1] = &other.actor;
+    Npc_clip clip{};
+    clip.get_talk_actor_list = [](s32 i) { return i >= 0 && i < 2 ? talkers[i] : nullptr; };
+    CLIP(CLIP_NPC) = &clip;
+    mMsg_Set_free_str(mMsg_Get_base_window_p(), 1, reinterpret_cast<const u8*>("keep"), 4);
+    order(9, 5);
+    EXPECT_EQ(free_str(0), "Ann   ");
+    EXPECT_EQ(free_str(1), "keep") << "not a villager: left as it was";
+    CLIP(CLIP_NPC) = nullptr;
+}
+
+// A lunar leap month is named by its own word, not by a month number.
+TEST_F(NormalTalk, LeapMonthWord) {
+    lbRTC_ymd leap{};
+    lbRTC_time day = {0, 0, 12, 1, 0, 1, 2004};
+    bool found = false;
+    for (s32 i = 0; i < 366 && !found; i++) {
+        const lbRTC_ymd in{day.year, day.month, day.day};
+        lbRk_ToKyuuReki(&leap, &in);
+        if (leap.month == 13) {
+            found = true;
+            break;
+        }
+        lbRTC_Add_DD(&day, 1);
+    }
+    ASSERT_TRUE(found) << "2004 has a leap month";
+    common_data.time.now_time = day;
+    order(7, 1);
+    const u8 uru_tuki[5] = {0x02, 0x7D, 0x02, 0x11, 0x06};
+    EXPECT_EQ(free_str(15), std::string(reinterpret_cast<const char*>(uru_tuki), 5));
+    common_data.time.now_time.month = 8;
+    order(7, 1);
+    EXPECT_NE(free_str(15), std::string(reinterpret_cast<const char*>(uru_tuki), 5));
+}
+
+// A topic's variants take turns; the place topic's ends: inside a
+// villager's house and nowhere in particular.
+TEST_F(NormalTalk, VariantsTurnAndPlaces) {
+    me->pockets[0] = 0;
+    mQst_ClearTalkSelect();
+    scripted_rand::Script rand(std::vector<f32>{});
+    EXPECT_EQ(aQMgr_topic_proc[9](mgr, 2), 6002);
+    EXPECT_EQ(aQMgr_topic_proc[9](mgr, 2), 6003);
+    EXPECT_EQ(aQMgr_topic_proc[4](mgr, 2), 19285 + 2 * 18);
+    mFM_field_info room{};
+    room.field_id = 0x4001;
+    g_fdinfo = &room;
+    mQst_ClearTalkSelect();
+    EXPECT_EQ(aQMgr_topic_proc[4](mgr, 2), 19285);
+    g_fdinfo = nullptr;
 }
