@@ -1013,3 +1013,39 @@ TEST_F(NormalTalk, VariantsTurnAndPlaces) {
     EXPECT_EQ(aQMgr_topic_proc[4](mgr, 2), 19285);
     g_fdinfo = nullptr;
 }
+
+// Each personality has its own base for every topic: a few topics read
+// for all six, with the player's sex and home town choosing the table.
+TEST_F(NormalTalk, BasesByPersonality) {
+    const struct {
+        s32 normal, hint, boy, girl, native, foreigner, remove, memory;
+    } bases[6] = {
+        {5414, 4593, 18145, 18175, 18205, 18235, 4603, 4998},  {5786, 5370, 8387, 8345, 8500, 9463, 5380, 7288},
+        {5821, 8197, 10427, 7369, 19435, 7489, 7381, 6326},    {5855, 8212, 11502, 3779, 9028, 10586, 7391, 7401},
+        {20874, 10328, 18160, 18190, 18220, 18250, 10338, 10547}, {3815, 4011, 13538, 10111, 19455, 10682, 4005, 3405},
+    };
+    remember(90);
+    Save_Set(remove_animal_no, 0);
+    for (s32 looks = 0; looks < 6; looks++) {
+        ann->id.looks = static_cast<u8>(looks);
+        auto at = [&](s32 topic) {
+            mQst_ClearTalkSelect();
+            scripted_rand::Script zeros(std::vector<f32>{});
+            return aQMgr_topic_proc[topic](mgr, looks);
+        };
+        const auto& b = bases[looks];
+        EXPECT_EQ(at(0), b.normal) << looks;
+        EXPECT_EQ(at(8), b.hint) << looks;
+        EXPECT_EQ(at(19), b.remove) << looks;
+        EXPECT_EQ(at(13), b.memory + 8) << looks;
+        me->sex = 0;
+        EXPECT_EQ(at(6), b.boy) << looks;
+        me->sex = 1;
+        EXPECT_EQ(at(6), b.girl) << looks;
+        me->personal_id.land_id = 0x3042;
+        EXPECT_EQ(at(7), b.native) << looks;
+        me->personal_id.land_id = 0x3043;
+        EXPECT_EQ(at(7), b.foreigner) << looks;
+        me->personal_id.land_id = 0x3042;
+    }
+}
