@@ -276,3 +276,82 @@ void aQMgr_actor_set_reward(Quest_manager_actor* manager);
 s32 aQMgr_actor_hand_reward(Quest_work* work);
 void aQMgr_actor_set_free_str_reward(const Quest_work* work);
 s32 aQMgr_actor_get_item_level(Quest_manager_actor* manager);
+
+// ---- the normal talk ------------------------------------------------------
+
+// What the chosen topic of a normal-talk conversation prepared for the
+// orders of its message: the memory and letter it speaks of, and the trade.
+struct Normal_info {
+    Animal_memory* memory;
+    Animal_mail* mail;
+    s32 pay;
+    s32 give_idx;   // the pocket of the item the player gives; -1 none
+    s32 free_idx;   // the empty pocket that receives the villager's item; -1 none
+    u16 items[5];   // [0] asked for, [1]-[3] offers, [4] the chosen offer
+    u16 keep_items[5];
+    s32 item_flags;  // bit 0 insects, bit 1 fish may be asked for
+    // A hand-over the player could not pay for, or whose bells the player
+    // could not take, was refused: the villager keeps its side of the trade.
+    u8 refused;
+};
+
+Normal_info* aQMgr_get_normal_info(void);
+void aQMgr_init_normal_info(void);
+extern const aQMgr_step_proc aQMgr_normal_talk_proc[16];
+s32 aQMgr_talk_normal_init(Quest_manager_actor* manager);
+
+// The topic choice.
+typedef s32 (*aQMgr_decide_proc)(Quest_manager_actor* manager, s32 looks);
+enum { aQMgr_TOPIC_SLOTS = 23, aQMgr_TOPIC_NUM = 20 };
+extern const u8 l_aqmgr_prob_table_1st[aQMgr_TOPIC_SLOTS];
+extern const u8 l_aqmgr_prob_table_a[aQMgr_TOPIC_SLOTS];
+extern const u8 l_aqmgr_prob_table_b[aQMgr_TOPIC_SLOTS];
+extern const u8 l_aqmgr_prob_table_fin[aQMgr_TOPIC_SLOTS];
+extern const aQMgr_decide_proc aQMgr_topic_proc[aQMgr_TOPIC_SLOTS];
+void aQMgr_talk_normal_select_talk(Quest_manager_actor* manager);
+s32 aQMgr_decide_normal_msg_no(Quest_manager_actor* manager, s32 looks);
+s32 aQMgr_decide_normal_msg_no_sub(Quest_manager_actor* manager, s32* topic, const u8* weights, s32 looks);
+u8 aQMgr_decide_idx_prob_table(const u8* weights, s32 count);
+s32 aQMgr_decide_fj_hint_msg_no(s32 looks);
+void aQMgr_normal_set_free_str(Quest_manager_actor* manager);
+s32 aQMgr_check_client_remove(Quest_manager_actor* manager);
+s32 aQMgr_get_free_possession_idx(u16 excluded);
+s32 aQMgr_get_free_possession_idx_check_money(u16 excluded);
+s32 aQMgr_get_possession_ftr_cpt_wl(u16 excluded);
+s32 aQMgr_decide_place(void);
+
+// Memory talk.
+s32 aQMgr_decide_msg_memory(Quest_manager_actor* manager, s32 looks);
+s32 aQMgr_decide_msg_letter(Quest_manager_actor* manager, s32 looks);
+s32 aQMgr_decide_msg_other_act(Quest_manager_actor* manager, s32 looks);
+void aQMgr_set_free_str_memory(const Animal_memory* memory);
+Animal_mail* aQMgr_get_memory_mail_secret(Normal_info* info);
+void aQMgr_order_show_letter(Quest_manager_actor* manager);
+void aQMgr_talk_normal_open_letter(Quest_manager_actor* manager);
+void aQMgr_order_play_memory_melody(Quest_manager_actor* manager);
+const Mail* aQMgr_get_show_mail(void);
+
+// Trades.
+void aQMgr_order_decide_trade(Quest_manager_actor* manager);
+void aQMgr_order_trade(Quest_manager_actor* manager);
+s32 aQMgr_get_rnd_no_cut_10(s32 low, s32 high, s32 cut);
+void aQMgr_trade_give_item(Quest_manager_actor* manager, s32 k, s32 slot);
+void aQMgr_trade_take_item(s32 slot);
+void aQMgr_trade_take_money(void);
+void aQMgr_trade_give_money(void);
+s32 aQMgr_check_trade_money_fits(s32 pay, s32 give_slot_freed);
+
+// Free strings, item strings and the set-string order.
+void aQMgr_set_number_free_str(u32 value, s32 slot);
+void aQMgr_set_number_item_str(u8* buffer, u32 value, s32 slot);
+void aQMgr_set_number_free_str_add_nen(s32 year, s32 slot);
+void aQMgr_set_number_free_str_add_gatu(s32 month, s32 slot);
+void aQMgr_set_number_free_str_add_nichi(s32 day, s32 slot);
+void aQMgr_set_calendar_free_str(s32 (*convert)(lbRTC_ymd*, const lbRTC_ymd*), s32 month_slot, s32 day_slot,
+                                 s32 month, s32 day);
+void aQMgr_set_calendar_free_str_harvestmoon(s32 month_slot, s32 day_slot);
+s32 aQMgr_set_random_string(u8* buffer, s32 slot, s32 base, s32 old, s32 range);
+void aQMgr_set_random_string_avoid_old(const s32* bases, const s32* ranges, u8* memory, s32 count);
+void aQMgr_set_random_number_item_str(u8* buffer, s32 slot, s32 low, s32 high);
+void aQMgr_set_npc_name_to_free_str(s32 slot, Actor* actor);
+void aQMgr_order_set_string(Quest_manager_actor* manager);

@@ -31,9 +31,8 @@ typedef void (*talk_step_proc)(Quest_manager_actor* m);
 // player to close the window and the demo to end.
 void none_step(Quest_manager_actor*) {}
 
-// Normal talk 16 steps; island talk 9. The quest talk's 55 and the first
-// job's 13 are their own tables.
-talk_step_proc l_normal_talk_proc[16];
+// Island talk 9 steps. The quest talk's 55, the first job's 13 and the
+// normal talk's 16 are tables of their own.
 talk_step_proc l_island_talk_proc[9];
 
 template <size_t N>
@@ -61,12 +60,6 @@ s32 aQMgr_talk_first_job_init(Quest_manager_actor* m) {
     m->chosen = mChoice_Get_ChoseNum(choice_window());
     mChoice_Clear_ChoseNum(choice_window());
     run_step(m, aQMgr_first_job_proc);
-    return 1;
-}
-
-s32 aQMgr_talk_normal_init(Quest_manager_actor* m) {
-    if (m->talk_step >= 16) m->talk_step = 0;
-    run_step(m, l_normal_talk_proc);
     return 1;
 }
 
@@ -290,6 +283,12 @@ const s32 l_aqmgr_select_msg[6] = {678, 681, 684, 687, 690, 693};
 const s32 l_aqmgr_cancel_item_msg[6] = {1195, 1198, 1201, 1204, 1207, 1210};
 
 }  // namespace
+
+s32 aQMgr_talk_normal_init(Quest_manager_actor* m) {
+    if (m->talk_step >= 16) m->talk_step = 0;
+    run_step(m, aQMgr_normal_talk_proc);
+    return 1;
+}
 
 s32 aQMgr_talk_init(Quest_manager_actor* m) {
     if (m == nullptr || m->talk_init == nullptr) return 0;

@@ -255,11 +255,17 @@ TEST_F(QuestManager, StartModeByVillagerKind) {
         EXPECT_EQ(aQMgr_get_mode(), c.mode);
         EXPECT_EQ(aQMgr_actor_talk_start(&ann_actor->actor), 0) << "once";
         EXPECT_EQ(common_data.summercamp_met, c.mode == aQMgr_MODE_SUMMERCAMP_HELLO ? 1 : 0);
+        aQMgr_get_normal_info()->free_idx = 99;
         aQMgr_actor_move_main(&mgr->actor, s->play);
         EXPECT_EQ(aQMgr_get_mode(), aQMgr_MODE_TALK);
         if (c.mode != aQMgr_MODE_SELECT_TALK) {
+            // The entry step ran at once and left the talk waiting for the
+            // greeting's orders; the snow hut and the summer camp also keep
+            // the first empty pocket for a trade.
             EXPECT_EQ(mgr->talk_kind, aQMgr_TALK_KIND_NORMAL);
-            EXPECT_EQ(mgr->talk_step, c.step);
+            EXPECT_EQ(mgr->talk_step, 1);
+            EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_DEMO_ORDER);
+            EXPECT_EQ(aQMgr_get_normal_info()->free_idx, c.step == 9 || c.step == 14 ? 0 : -1) << int(c.step);
             EXPECT_EQ(mgr->aitekara, 0);
         }
         mDemo_End(&ann_actor->actor);
