@@ -318,6 +318,8 @@ TEST_F(MailTransfer, LettersFlyPastEachOtherAndSwapOrFillTheFreeSlotsFirst) {
         {{}, {3}, 4, 9, 4, 3},      // L before K: the pocket letter takes it, the folder letter takes A
         {{1}, {3}, 4, 9, 1, 3},     // both free slots
         {{6}, {15}, 4, 9, 4, 9},    // free slots after the marked ones do not count
+        {{}, {}, 0, 0, 0, 0},       // the first slots of both sides
+        {{0}, {0}, 9, 19, 0, 0},    // the last slots, free room at the first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "A " << c.a << " K " << c.k);
