@@ -104,10 +104,10 @@ protected:
 // ---- the mailbox --------------------------------------------------------------
 
 TEST_F(MailTransfer, MarkedMailboxLettersMoveHighestFirstOneEveryThirdFrame) {
-    pockets_used_except({2, 5, 9});
-    for (s32 n : {1, 4, 7}) home_mail()[n] = letter(0, static_cast<u16>(0x300 + n));
+    pockets_used_except({0, 5, 9});
+    for (s32 n : {0, 4, 7}) home_mail()[n] = letter(0, static_cast<u16>(0x300 + n));
     open_inventory();
-    mailbox_.marks = (1 << 1) | (1 << 4) | (1 << 7);
+    mailbox_.marks = (1 << 0) | (1 << 4) | (1 << 7);
     recorder_.sounds.clear();
     mTG_mailbox_change_mail_proc(submenu(), info());
     EXPECT_EQ(mailbox_.mark_state, 2);
@@ -139,12 +139,12 @@ TEST_F(MailTransfer, MarkedMailboxLettersMoveHighestFirstOneEveryThirdFrame) {
     EXPECT_EQ(moves[1].frame, 6);
     EXPECT_EQ(moves[1].from, 4);
     EXPECT_EQ(moves[2].frame, 9);
-    EXPECT_EQ(moves[2].from, 1);
+    EXPECT_EQ(moves[2].from, 0);
     // Into the first unused pocket letters, in turn.
-    EXPECT_EQ(priv()->mailbox[2].present, 0x307);
+    EXPECT_EQ(priv()->mailbox[0].present, 0x307);
     EXPECT_EQ(priv()->mailbox[5].present, 0x304);
-    EXPECT_EQ(priv()->mailbox[9].present, 0x301);
-    for (s32 n : {1, 4, 7}) EXPECT_EQ(home_mail()[n].type, mMl_TYPE_FREE);
+    EXPECT_EQ(priv()->mailbox[9].present, 0x300);
+    for (s32 n : {0, 4, 7}) EXPECT_EQ(home_mail()[n].type, mMl_TYPE_FREE);
     EXPECT_EQ(count(1094), 3);
     EXPECT_EQ(mailbox_.mark_state, 0);
 }
