@@ -2,8 +2,10 @@
 // the names, the hand) as the submenu's move and draw build it, beside a
 // frame with no menu open, in the same run; the worst inventory frame (four
 // tags open, the hand carrying an item); one put search beside the player on
-// a busy field. Counters: the menu list's commands and the texture loads
-// among them per frame.
+// a busy field; the text editor's frame over a full letter (the board, the
+// keyboard and the three text areas) and one letter stored from its 16-bit
+// work copy and read back. Counters: the menu list's commands and the
+// texture loads among them per frame.
 #include "frame/brevik.h"
 #include "frame/game.h"
 #include "frame/graph.h"
@@ -13,6 +15,7 @@
 #include "graphics/sys_matrix.h"
 #include "player/m_player.h"
 #include "player_records/m_private.h"
+#include "submenu/m_board_ovl.h"
 #include "submenu/m_hand_ovl.h"
 #include "submenu/m_submenu.h"
 #include "submenu/m_tag_ovl.h"
@@ -61,7 +64,10 @@ struct Scene {
         std::free(player);
     }
 
-    void frame() {
+    void frame(u16 pressed = 0) {
+        Pad_input& pad = play->game.pads[0];
+        pad.pressed.button = pressed;
+        pad.now.button = pressed;
         graph_setup_double_buffer(&graph_class);
         Submenu* submenu = &play->submenu;
         mSM_submenu_ctrl(play.get());
@@ -126,6 +132,54 @@ void BM_PutSearchBusyField(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(mTG_search_put_pos2(&actor, out, 0, 0, 9, 0, 1, 0));
 }
 BENCHMARK(BM_PutSearchBusyField)->Unit(benchmark::kMicrosecond);
+
+// A letter written to the last line: the body's 96 units with pictographs
+// every few characters, a header and a footer.
+void full_letter(Mail* mail) {
+    MailW work;
+    mMlW_clear_mail(&work);
+    work.type = 1;
+    work.paper = 5;
+    std::memcpy(work.to.personal_id.player_name, "Bob   ", 6);
+    for (s32 i = 0; i < mMlW_HEADER_LEN; i++) work.header[i] = static_cast<u16>('a' + i);
+    for (s32 i = 0; i < mMlW_BODY_LEN; i++) work.body[i] = static_cast<u16>(i % 7 == 3 ? 0x100 + i : 'A' + i % 26);
+    for (s32 i = 0; i < mMlW_FOOTER_LEN; i++) work.footer[i] = static_cast<u16>('z' - i);
+    mMl_conv_MlW2MlP(&work, mail);
+}
+
+void BM_EditorFrameFullLetter(benchmark::State& state) {
+    Scene scene;
+    Submenu* submenu = &scene.play->submenu;
+    Mail* mail = &common_data.now_private->mailbox[0];
+    full_letter(mail);
+    mSM_open_submenu_new(submenu, mSM_OVL_BOARD, mBD_KIND_REWRITE, -1, mail);
+    // Through the address book (its name already chosen) into the editor.
+    for (int i = 0; i < 200; i++) {
+        const bool editing = submenu->overlay != nullptr && submenu->current_menu_kind == mSM_OVL_EDITOR &&
+                             submenu->overlay->menu_info[mSM_OVL_EDITOR].proc_status == mSM_OVL_PROC_PLAY;
+        if (editing) break;
+        scene.frame(i % 2 == 0 && submenu->current_menu_kind == mSM_OVL_ADDRESS ? 0x8000 : 0);
+    }
+    if (submenu->current_menu_kind != mSM_OVL_EDITOR) {
+        state.SkipWithError("the editor did not open");
+        return;
+    }
+    for (auto _ : state) scene.frame();
+    scene.counters(state);
+}
+BENCHMARK(BM_EditorFrameFullLetter)->Unit(benchmark::kMicrosecond);
+
+void BM_LetterRoundTrip(benchmark::State& state) {
+    Mail mail;
+    full_letter(&mail);
+    MailW work;
+    for (auto _ : state) {
+        mMl_conv_MlP2MlW(&mail, &work);
+        benchmark::DoNotOptimize(mMl_conv_MlW2MlP(&work, &mail));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LetterRoundTrip)->Unit(benchmark::kNanosecond);
 
 void BM_NoMenuFrame(benchmark::State& state) {
     Scene scene;

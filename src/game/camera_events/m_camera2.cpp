@@ -411,6 +411,7 @@ void Camera2_process(Game_play* play) {
     c.mic = c.now.center;
     update_culling(play);
     update_normal_state(play);
+    if (c.main_index == CAMERA2_MODE_NORMAL && c.normal_change_timer > 0) c.normal_change_timer--;
     c.requested_index = CAMERA2_MODE_NONE;
     c.frame_counter++;
 }

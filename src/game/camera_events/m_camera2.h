@@ -85,6 +85,7 @@ typedef struct Camera2 {
     xyz_t mic;              // the sound listener's position
     s32 normal_index[2];    // [0] heading, [1] tilt: the player's D-pad steps, 0-2 each
     s32 normal_moving;      // the normal camera has not yet settled after a step
+    s32 normal_change_timer;  // 80 when a view setting changes, down by 1 a frame in the normal mode
     s32 reached;            // the mode is at its target this frame
     s32 started;            // a view has been written once
     struct {

@@ -49,6 +49,9 @@ s32 mTxt_conv_9or8bit(const u16* src, u8* out, s32 count, s32 out_capacity) {
     if (src == nullptr || out == nullptr || count < 0) return -1;
     bool wide = false;
     for (s32 i = 0; i < count; i++) wide = wide || src[i] > 0xFF;
+    // 8-bit text that would begin with the 9-bit mark would read back as
+    // 9-bit: such a text is stored in the 9-bit form, which says it plainly.
+    if (count >= 2 && src[0] == mTxt_MARK_CODE && src[1] == mTxt_MARK_9BIT) wide = true;
     if (!wide) {
         if (count > out_capacity) return -1;
         for (s32 i = 0; i < count; i++) out[i] = static_cast<u8>(src[i]);

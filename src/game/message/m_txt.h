@@ -12,7 +12,8 @@ s32 mTxt_9bit_size(s32 n);
 // count codes out of plain 8-bit text or the 9-bit form.
 void mTxt_conv_16bit(const u8* src, u16* dst, s32 count);
 // 8-bit text when every code is below 256 (returns 0), else the 9-bit form
-// (returns 1); -1 (nothing written) when out_capacity bytes cannot hold it.
+// (returns 1), also for a text beginning with the 9-bit mark itself; -1
+// (nothing written) when out_capacity bytes cannot hold it.
 s32 mTxt_conv_9or8bit(const u16* src, u8* out, s32 count, s32 out_capacity);
 u16* mTxt_get_first_buff(void);
 u16* mTxt_get_second_buff(void);

@@ -1,9 +1,3 @@
-// The step-watch display, until the small field actors are built: none.
-#include "frame/play_neighbours.h"
-__attribute__((weak)) void watch_my_step_ct(void) {}
-__attribute__((weak)) void watch_my_step_move(Game_play*) {}
-__attribute__((weak)) void watch_my_step_draw(Game_play*) {}
-
 // The snowball's size lives in the snowball actor's own record; until that
 // actor is built, every snowball has the size a test sets here.
 #include "collision/collision_neighbours.h"

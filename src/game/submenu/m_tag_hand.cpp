@@ -2,6 +2,7 @@
 // taking one piece off a stack, making money bags, the mark sets, and the
 // checks before the hand puts its item down or carries it back.
 #include "m_tag_ovl.h"
+#include "m_tag_mail.h"
 #include "m_hand_ovl.h"
 #include "m_inventory_ovl.h"
 #include "m_submenu_items.h"
@@ -209,6 +210,29 @@ void mTG_catch_proc(Submenu* submenu, Menu_info* info) {
     }
     catch_item_from_table(submenu, mail, src, cond, table, slot);
     close_to_name_tag(submenu);
+}
+
+// The present of a letter into the hand: the player's own present comes
+// plain, one sent by somebody else stays wrapped and needs an empty pocket.
+void mTG_present_proc(Submenu* submenu, Menu_info* info) {
+    Tag_Overlay* tag = tag_of(submenu);
+    Private_info* priv = common_data.now_private;
+    if (tag == nullptr || priv == nullptr) return;
+    Mail* m = tag->get_mail_pointer_proc(submenu, nullptr);
+    if (m == nullptr || m->type == mMl_TYPE_FREE || m->present == 0) return;
+    const bool own = mMl_check_set_present_myself(m) != 0;
+    if (!own && mPr_GetPossessionItemIdx(priv, 0) == -1) {
+        mTG_open_warning_window(submenu, info, 1);
+        return;
+    }
+    mTG_mark_main_CLR(submenu, info);
+    Hand_Overlay* hand = hand_of(submenu);
+    if (hand != nullptr) {
+        hand->haniwa_state = 1;
+        hand->haniwa_price = 0;
+    }
+    catch_item_from_table(submenu, nullptr, &m->present, own ? 0 : mSM_COND_PRESENT, mTG_TABLE_MAIL,
+                          mTG_get_table_idx(&tag->tags[0]));
 }
 
 void mTG_1catch_proc(Submenu* submenu, Menu_info* info) {

@@ -2,6 +2,8 @@
 #pragma once
 #include "m_submenu.h"
 
+struct Tag_Window;
+
 void mTG_open_board_init(Submenu* submenu, Menu_info* info, s32 slot, s32 mode, s32 value);
 void mTG_write_proc(Submenu* submenu, Menu_info* info);
 void mTG_read_proc(Submenu* submenu, Menu_info* info);
@@ -26,3 +28,23 @@ void mTG_cpmail_balance(s32 marked_player, s32 marked_folder, s32 free_player, s
                         s32* stay_folder);
 // The marks with the first n (lowest slots) cleared.
 u32 mTG_unmark_first(u32 marks, s32 count, s32 n);
+
+// Taking the present out of the letter under the cursor into the hand.
+void mTG_present_proc(Submenu* submenu, Menu_info* info);
+
+// Marked mailbox letters into the pockets, and taking every letter out.
+void mTG_mailbox_change_mail_proc(Submenu* submenu, Menu_info* info);
+s32 mTG_check_trans_mail_mark(Submenu* submenu, Menu_info* info, Tag_Window* cursor);
+s32 mTG_trans_mail_mark(Submenu* submenu, Menu_info* info, Tag_Window* cursor);
+s32 mTG_check_trans_mail(Submenu* submenu, Menu_info* info, Tag_Window* cursor);
+s32 mTG_trans_mail(Submenu* submenu, Menu_info* info, Tag_Window* cursor);
+
+// The exchange of marked letters between the pockets and a card folder.
+void mTG_cpmail_change_mail_proc(Submenu* submenu, Menu_info* info);
+s32 mTG_cpack_change_mail_mark(Submenu* submenu);
+void mTG_cpack_change_mail_mark_main(Submenu* submenu);
+void mTG_cpack_change_mail_mark_decide(Submenu* submenu);
+void mTG_cpack_change_mail_mark_move(Submenu* submenu);
+
+// The inventory window's y for a page: its own when the page is in front.
+f32 mIV_get_win_posY(Submenu* submenu, Menu_info* info, s32 page);

@@ -3,6 +3,9 @@
 // rows of a command tag, the delayed throw-away or opening of a slot, the
 // cursor steps within and between the slot tables, and the touch requests.
 #include "m_tag_ovl.h"
+#include "m_cpmail_ovl.h"
+#include "m_mailbox_ovl.h"
+#include "m_tag_mail.h"
 #include "m_hand_ovl.h"
 #include "m_inventory_ovl.h"
 #include "m_submenu_items.h"
@@ -166,8 +169,39 @@ s32 mTG_normal_move(Submenu* submenu, Menu_info* info, Tag_Overlay* tag, Tag_Win
     } else {
         tag->name_wait--;
     }
-    mTG_move_base(submenu, info, top);
+    switch (submenu->menu_kind) {
+        case mSM_OVL_MAILBOX: mTG_move_base_mailbox(submenu, info, top); break;
+        case mSM_OVL_CPMAIL: mTG_move_cpmail(submenu, info, top); break;
+        default: mTG_move_base(submenu, info, top); break;
+    }
     return 0;
+}
+
+// The mailbox runs its letter transfers in place of the cursor while they last.
+void mTG_move_base_mailbox(Submenu* submenu, Menu_info* info, Tag_Window* tag) {
+    Mailbox_Overlay* mb = submenu->overlay->mailbox_ovl;
+    if (mb == nullptr) {
+        mTG_move_base(submenu, info, tag);
+        return;
+    }
+    if (mb->mark_state == 2) {
+        mTG_check_trans_mail_mark(submenu, info, tag);
+        mb->transfer = 1;
+    } else if (mb->take_all == 1 && mTG_check_trans_mail(submenu, info, tag)) {
+        mb->transfer = 1;
+    } else {
+        mTG_move_base(submenu, info, tag);
+        mb->transfer = 0;
+    }
+}
+
+void mTG_move_cpmail(Submenu* submenu, Menu_info* info, Tag_Window* tag) {
+    Cpmail_Overlay* cm = submenu->overlay->cpmail_ovl;
+    if (cm != nullptr && cm->mark_mode == 2) {
+        mTG_cpack_change_mail_mark(submenu);
+    } else {
+        mTG_move_base(submenu, info, tag);
+    }
 }
 
 // ---- buttons on the item name tag ----
@@ -403,14 +437,35 @@ void mTG_move_delete(Submenu* submenu, Tag_Window* tag) {
             }
         }
     } else if (priv != nullptr) {
-        if (inv->mark_mode != 0) {
-            for (s32 i = 0; i < MAIL_BOX_NUM; i++) {
-                if ((((u16)inv->mark_mail_bits >> i) & 1) && priv->mailbox[i].type != mMl_TYPE_FREE) {
-                    mMl_clear_mail(&priv->mailbox[i]);
+        Mailbox_Overlay* mb = submenu->overlay->mailbox_ovl;
+        Cpmail_Overlay* cm = submenu->overlay->cpmail_ovl;
+        const bool mb_marked = mb != nullptr && mb->mark_state == 1;
+        const bool cm_marked = cm != nullptr && cm->mark_mode == 1;
+        if (inv->mark_mode != 0 || mb_marked || cm_marked) {
+            if (inv->mark_mode != 0) {
+                for (s32 i = 0; i < MAIL_BOX_NUM; i++) {
+                    if ((((u16)inv->mark_mail_bits >> i) & 1) && priv->mailbox[i].type != mMl_TYPE_FREE) {
+                        mMl_clear_mail(&priv->mailbox[i]);
+                    }
                 }
+                inv->mark_mode = 0;
+                inv->mark_mail_bits = 0;
             }
-            inv->mark_mode = 0;
-            inv->mark_mail_bits = 0;
+            if (mb_marked && common_data.now_home != nullptr) {
+                for (s32 i = 0; i < MAIL_BOX_NUM; i++) {
+                    if ((mb->marks >> i) & 1) mMl_clear_mail(&common_data.now_home->mailbox[i]);
+                }
+                mb->mark_state = 0;
+                mb->marks = 0;
+            }
+            if (cm_marked) {
+                for (s32 i = 0; i < mCM_FOLDER_MAIL_NUM; i++) {
+                    Mail* m = mCM_folder_mail(cm, i);
+                    if (((cm->marks >> i) & 1) && m != nullptr) mMl_clear_mail(m);
+                }
+                cm->mark_mode = 0;
+                cm->marks = 0;
+            }
         } else {
             Mail* m = mTG_get_mail_pointer(submenu, nullptr);
             if (m != nullptr) mMl_clear_mail(m);

@@ -1,6 +1,7 @@
 // The tag windows' record, their slot tables and the chain of open tags:
 // opening a tag on top, closing back to a kind, and the text helpers.
 #include "m_tag_ovl.h"
+#include "m_cpmail_ovl.h"
 #include "m_hand_ovl.h"
 
 #include "frame/m_common_data.h"
@@ -259,9 +260,8 @@ Mail* mTG_get_mail_pointer(Submenu* submenu, Hand_Overlay* hand) {
         if (home == nullptr || index < 0 || index >= MAIL_BOX_NUM) return nullptr;
         return &home->mailbox[index];
     }
+    if (table == mTG_TABLE_CPMAIL) return mCM_folder_mail(submenu->overlay->cpmail_ovl, index);
     if (priv == nullptr || index < 0 || index >= MAIL_BOX_NUM) return nullptr;
-    // The card folders' letters live with the card folder menu, not built yet.
-    if (table == mTG_TABLE_CPMAIL) return nullptr;
     return &priv->mailbox[index];
 }
 

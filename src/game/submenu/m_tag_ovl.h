@@ -50,12 +50,18 @@ struct mTG_orig_path {
     f32 end[2][2];
     s16 slot[2];
 };
-// Work of moving marked letters between a mailbox or card folder and the pockets.
+// One exchange of marked letters between the pockets and a card folder:
+// slots A (marked pocket letter), B (free pocket slot before A), K (marked
+// folder letter), L (free folder slot before K); 0x7FFF none.
 struct mTG_mail_mark_work {
-    u16 from_bits;
-    u16 to_bits;
-    s16 count;
-    s16 step;
+    Mail* flying[2];       // the pocket letter and the folder letter in flight
+    Mail* target[2];       // where each lands
+    Mail* slot_letter[4];  // the letters of A, B, K, L
+    f32 start[2][2];
+    f32 end[2][2];
+    s16 slot[4];
+    s16 state;             // 0 choose the next pair, 1 flying
+    s16 done;              // bit n: flight n arrived (3 both)
 };
 
 struct Hand_Overlay;
@@ -172,6 +178,8 @@ extern u8 mTG_present_str[5];
 // ---- per-frame control ----
 s32 mTG_normal_move(Submenu* submenu, Menu_info* info, Tag_Overlay* tag, Tag_Window* top, Inventory_Overlay* inv);
 void mTG_move_base(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+void mTG_move_base_mailbox(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+void mTG_move_cpmail(Submenu* submenu, Menu_info* info, Tag_Window* tag);
 s32 mTG_check_move_proc(Submenu* submenu, Tag_Window* tag);
 void mTG_move_decide(Submenu* submenu, Menu_info* info, Tag_Window* tag);
 void mTG_move_cancel(Submenu* submenu, Menu_info* info, Tag_Window* tag);

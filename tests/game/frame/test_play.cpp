@@ -76,7 +76,11 @@ extern "C" void __real__Z12Balloon_moveP9Game_play(Game_play*);
 extern "C" void __wrap__Z12Balloon_moveP9Game_play(Game_play* play) {
     play_rec::on ? play_rec::note("balloon") : __real__Z12Balloon_moveP9Game_play(play);
 }
-void watch_my_step_move(Game_play*) { play_rec::note("watch_my_step"); }
+// The play-scene hints through a linker wrapper, so that their own tests reach them.
+extern "C" void __real__Z18watch_my_step_moveP9Game_play(Game_play*);
+extern "C" void __wrap__Z18watch_my_step_moveP9Game_play(Game_play* play) {
+    play_rec::on ? play_rec::note("watch_my_step") : __real__Z18watch_my_step_moveP9Game_play(play);
+}
 extern "C" void __wrap__Z23mBGMPsComp_make_ps_wipet(u16) { play_rec::music_wipes++; }  // linker wrapper
 
 namespace {
