@@ -234,10 +234,6 @@ STANDIN void mPr_ClearMotherMailInfo(u8*) {}
 STANDIN void mPr_SendMailFromMother(void) {}
 STANDIN void mPr_SendForeingerAnimalMail(Private_info*) {}
 STANDIN void mPr_RenewalMapInfo(Private_map_info*, s32, const u8*) {}
-STANDIN void mQst_SetLostAfterRecovery(Private_info*) {}
-STANDIN void mQst_SendRemailAll(void) {}
-STANDIN void mQst_OccurSick(void) {}
-STANDIN void mQst_SetRewardSick(void) {}
 STANDIN void mNW_InitMyOriginal(void) {}
 STANDIN void mNW_InitNeedleworkData(void) {}
 STANDIN void mNW_InitOneMyOriginal(s32) {}
