@@ -195,7 +195,7 @@ s32 mQst_SendRemail(Quest_contest* c, const Animal_info* villager) {
     const s32 player_no = mPr_GetPrivateIdx(&c->player);
     if (player_no < 0 || player_no >= PLAYER_NUM) return 0;
     const s32 house = mHS_get_arrange_idx(player_no);
-    if (house < 0 || house >= PLAYER_NUM) return 0;
+    if (house < 0) return 0;
     Home_info* home = &Save_Get(homes)[house];
     if (!mPr_CheckCmpPersonalID(&home->personal_id, &c->player)) return 0;
     const s32 slot = mMl_chk_mail_free_space(home->mailbox, MAIL_BOX_NUM);

@@ -150,7 +150,9 @@ TEST_F(SickTalk, VisitsToRecoveryRewardAndThanks) {
         EXPECT_EQ(mgr->talk_step, 47);
         p->pockets[3] = 0;
         mgr->handed_item = 0x2267;
+        std::memset(mMsg_Get_base_window_p()->free_str[2].str, 'X', 4);
         step();
+        EXPECT_NE(free_str(2).str[0], 'X') << "the handed item's name";
         EXPECT_EQ(mgr->msg_no, aQMgr_get_sick_msg(level, 2, 18));
         EXPECT_EQ(mgr->talk_step, 48);
         EXPECT_EQ(rec()->level, level + 1 < 5 ? level + 1 : 4);
@@ -241,6 +243,14 @@ TEST_F(SickTalk, AnswersAndEmptyHands) {
     } cases[] = {
         {0, true, 12, 0, 44}, {0, false, 9, -2, 52}, {1, true, 6, 0, 52}, {2, true, 3, -1, 52}, {2, false, 3, -1, 52},
     };
+    // The medicine in the first pocket counts as well.
+    me->pockets[0] = 0x2267;
+    talk();
+    step();
+    EXPECT_EQ(mgr->work.item_idx, 0);
+    step(0);
+    EXPECT_EQ(mgr->talk_step, 44);
+    me->pockets[0] = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "answer " << c.answer << " medicine " << c.medicine);
         me->pockets[5] = c.medicine ? 0x2267 : 0;
@@ -294,6 +304,8 @@ TEST_F(SickTalk, AfterRecovery) {
         ann->memory[1].last_talk = t.last_talk;
         EXPECT_EQ(aQMgr_check_sick_other_talk(rec(), ann, &you->personal_id), t.other);
     }
+    ann->memory[0].last_talk = {0, 0, 8, 21, 5, 5, 2004};
+    EXPECT_EQ(aQMgr_check_sick_other_talk(rec(), ann, &me->personal_id), 1) << "her first memory";
     const Personal_id stranger = pid("Zed   ", "Ivra  ", 0xF003, 0x3042);
     EXPECT_EQ(aQMgr_check_sick_other_talk(rec(), ann, &stranger), 0) << "no memory of her";
     rec()->recovery_time = mNpc_sick_zero_time;

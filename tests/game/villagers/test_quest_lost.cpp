@@ -198,9 +198,17 @@ TEST_F(LostItem, PickedUpKeptClearedRecovered) {
     EXPECT_EQ(mQst_progress(&d.info), 2);
     EXPECT_EQ(std::memcmp(&d.info.limit, &plus3, 8), 0);
     mQst_ClearLostQuest();
+    // The search ends with the town's thirty blocks.
+    Save_Get(combi_table)[0] = 0x2501;
     EXPECT_EQ(mQst_GetLostBkNum(&bx, &bz), 0);
     EXPECT_EQ(bx, 0);
     EXPECT_EQ(bz, 0);
+    // The first block is searched too.
+    Save_Get(fg)[0][0] = 0x2508;
+    EXPECT_EQ(mQst_GetLostBkNum(&bx, &bz), 1);
+    EXPECT_EQ(10 * bx + bz, 11);
+    mQst_ClearLostQuest();
+    EXPECT_EQ(Save_Get(fg)[0][0], 0);
     // Another quest in the record: the item still goes, the record stays.
     mQst_set_kind(&d.info, 3);
     mQst_set_progress(&d.info, 3);
@@ -400,6 +408,7 @@ TEST_F(LetterContest, ReplyNeedsTheResidentsOwnHouse) {
     Save_Get(homes)[0].personal_id = pid("Bruno ", "Ivra  ", 0xF002, 0x3042);
     EXPECT_EQ(mQst_SendRemail(&c, ann), 0) << "another's house";
     Save_Get(homes)[0].personal_id = me->personal_id;
+    mQst_GetRemailData(nullptr, &c.player, &ann->id, 3, 0);  // no letter to fill: nothing happens
     EXPECT_EQ(mQst_SendRemail(&c, ann), 1);
     EXPECT_EQ(mMl_check_not_used_mail(&Save_Get(homes)[0].mailbox[0]), 0);
 }
