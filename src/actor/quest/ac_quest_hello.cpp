@@ -31,7 +31,6 @@ void aQMgr_set_hello_flag(s32 hello);
 s32 mNpc_GetPresentClothMemoryIdx(const Animal_memory* memories);
 s32 mAN_check_pwdInfoTable(const Private_info* player, const Animal_personal_id* villager);
 void mAN_unregist_pwdInfoTable(Private_info* player, s32 index);
-s32 mNpc_GetSickAnimalIdx(void);
 s32 aQMgr_constellation_string_no(s32 month, s32 day);
 
 namespace {

@@ -269,6 +269,25 @@ s32 aQMgr_actor_check_to(Quest_manager_actor* manager);
 s32 aQMgr_fj_check_own_quest(Quest_manager_actor* manager);
 s32 aQMgr_get_select_hellow_no(void);
 
+// The sick villager's talk. The selection handler tells the quest talk's
+// selection how to go on.
+struct Sick_animal;
+enum { aQMgr_SICK_GO_ON = 0, aQMgr_SICK_STOP = 1, aQMgr_SICK_DROP = 2, aQMgr_SICK_DROP_FINISH = 3 };
+s32 aQMgr_select_talk_check_sick(Quest_manager_actor* manager);
+s32 aQMgr_select_talk_sub_sick(Quest_manager_actor* manager, s32 regist_idx);
+s32 aQMgr_check_sick_other_talk(const Sick_animal* rec, const Animal_info* villager, const Personal_id* player);
+s32 aQMgr_get_sick_select_msg(s32 level, s32 looks, s32 offset);
+s32 aQMgr_get_sick_msg(s32 level, s32 looks, s32 offset);
+void aQMgr_actor_talk_sick_before_select(Quest_manager_actor* manager);
+void aQMgr_actor_talk_sick_wait_button(Quest_manager_actor* manager);
+void aQMgr_actor_talk_sick_disappear(Quest_manager_actor* manager);
+void aQMgr_actor_talk_sick_open_menu(Quest_manager_actor* manager);
+void aQMgr_actor_talk_sick_hand_medicine(Quest_manager_actor* manager);
+void aQMgr_actor_talk_sick_get_item(Quest_manager_actor* manager);
+void aQMgr_actor_talk_sick_after_select(Quest_manager_actor* manager);
+void aQMgr_actor_talk_sick_reward(Quest_manager_actor* manager);
+void aQMgr_actor_talk_sick_reward_end(Quest_manager_actor* manager);
+
 // Rewards.
 s32 aQMgr_actor_get_rate(s32 power);
 s32 aQMgr_actor_get_pay(s32 base);

@@ -20,12 +20,11 @@
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_name.h"
 #include "villagers/m_quest_items.h"
+#include "villagers/m_quest_lost.h"
 #include "villagers/m_quest_reserve.h"
 
 #include <cstring>
 
-s32 mQst_CheckLostItemPos(s32 block_x, s32 block_z);
-void mQst_SetLostItem(u16* item, s32 block_x, s32 block_z);
 s32 mSP_CheckShopNormalStatus_Quest(void);
 u16 aSOI_get_insect_now(void);
 u16 aSOG_get_fish_now(void);

@@ -10,16 +10,11 @@
 #include "save/m_land.h"
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_quest_items.h"
+#include "villagers/m_quest_lost.h"
 
-s32 mQst_GetLostBkNum(s32* block_x, s32* block_z);
-s32 mQst_CheckLostClearTime(const lbRTC_time* t, const lbRTC_time* now);
-void mQst_ClearLostQuest(void* lost);
 s32 mSC_check_ArbeitPlayer(void);
-void mNpc_HealSick(u8* sick);
 
 namespace {
-
-enum { SICK_ANIMAL_OFFSET = 185996 };
 
 constexpr s32 l_proc_max[3] = {mQst_DELIVERY_KINDS, mQst_ERRAND_KINDS, mQst_CONTEST_KINDS};
 
@@ -51,7 +46,7 @@ void move_own_delivery_lost(Quest_manager_actor*, Quest_regist* e) {
     s32 bx = 0, bz = 0;
     if (p == 3 && mQst_CheckLostClearTime(&d->info.limit, &now()) && mQst_GetLostBkNum(&bx, &bz) &&
         ((mFI_GetFieldId() >> 12) != 0 || !mFI_CheckBgDma(bx, bz))) {
-        mQst_ClearLostQuest(d);
+        mQst_ClearLostQuest();
     }
 }
 
@@ -294,7 +289,7 @@ void aQMgr_actor_contest_sick_clear(void) {
     const s32 idx = mQst_GetOccuredContestIdx(8);
     if (idx < 0 || idx >= ANIMAL_NUM_MAX) return;
     if (mQst_CheckLimitOver(&Save_Get(animals)[idx].contest.info)) {
-        mNpc_HealSick(reinterpret_cast<u8*>(&common_data.save.save) + SICK_ANIMAL_OFFSET);
+        mNpc_HealSick(&Save_Get(sick_animal));
     }
 }
 

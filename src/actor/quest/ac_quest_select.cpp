@@ -130,7 +130,7 @@ s32 own_quest_just(Quest_manager_actor* m, s32 type, s32 kind, s32 which, s32 pr
 }
 
 s32 check_reward(Quest_manager_actor* m) { return aQMgr_actor_check_still_reward(m); }
-s32 check_sick(Quest_manager_actor*) { return -1; }
+s32 check_sick(Quest_manager_actor* m) { return aQMgr_select_talk_check_sick(m); }
 s32 check_to(Quest_manager_actor* m) { return aQMgr_actor_check_own_quest(m, 0); }
 s32 check_from_lost(Quest_manager_actor* m) { return own_quest_just(m, mQst_TYPE_DELIVERY, 4, 1, -1); }
 s32 check_from_opened_qbox(Quest_manager_actor* m) {
@@ -177,7 +177,22 @@ void sub_reward(Quest_manager_actor* m, Selection& s) {
     m->wait_kind = aQMgr_WAIT_MSG;
 }
 
-void sub_sick(Quest_manager_actor*, Selection&) {}
+void sub_sick(Quest_manager_actor* m, Selection& s) {
+    switch (aQMgr_select_talk_sub_sick(m, s.idx)) {
+        case aQMgr_SICK_STOP: s.go_on = false; break;
+        case aQMgr_SICK_DROP:
+            select_msg(m);
+            drop(m, s);
+            break;
+        case aQMgr_SICK_DROP_FINISH:
+            select_msg(m);
+            drop(m, s);
+            m->regist_idx = s.idx;
+            aQMgr_actor_talk_finish(m);
+            break;
+        default: break;
+    }
+}
 
 void sub_to(Quest_manager_actor* m, Selection& s) {
     Quest_regist& e = m->regist[s.idx];
@@ -549,8 +564,6 @@ void aQMgr_talk_quest_finish_firstjob_open_quest(void) {
     }
 }
 
-// Steps 43-51 (the sick villager) stay as they are: the talk ends with the
-// message already shown.
 const aQMgr_step_proc aQMgr_quest_talk_proc[55] = {
     talk_select_talk_2,                         // 0
     aQMgr_actor_talk_reconf_or_normal,          // 1
@@ -595,8 +608,15 @@ const aQMgr_step_proc aQMgr_quest_talk_proc[55] = {
     aQMgr_actor_talk_renew_errand_irai_end_give_item,  // 40
     aQMgr_talk_quest_contest_hoka_or_normal,    // 41
     aQMgr_actor_talk_finish_letter,             // 42
-    none_step, none_step, none_step, none_step,                        // 43-46
-    none_step, none_step, none_step, none_step, none_step,             // 47-51
+    aQMgr_actor_talk_sick_before_select,        // 43
+    aQMgr_actor_talk_sick_wait_button,          // 44
+    aQMgr_actor_talk_sick_disappear,            // 45
+    aQMgr_actor_talk_sick_open_menu,            // 46
+    aQMgr_actor_talk_sick_hand_medicine,        // 47
+    aQMgr_actor_talk_sick_get_item,             // 48
+    aQMgr_actor_talk_sick_after_select,         // 49
+    aQMgr_actor_talk_sick_reward,               // 50
+    aQMgr_actor_talk_sick_reward_end,           // 51
     none_proc1,                                 // 52
     talk_no_or_island,                          // 53
     aQMgr_actor_talk_finish,                    // 54

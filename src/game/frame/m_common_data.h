@@ -11,6 +11,7 @@
 #include "player_records/m_private.h"
 #include "villagers/m_npc_record.h"
 #include "villagers/m_npc_default.h"
+#include "villagers/m_npc_sick.h"
 #include "field/m_field_info.h"
 #include "camera_events/m_event_records.h"
 #include "field/m_all_grow.h"
@@ -234,7 +235,8 @@ struct Save {
     u8 save_time_v6[8];  // the game time of the save; version-5 images carry it in the header
     mMM_order_t monument_order;
     s32 monument_num;  // monuments and monument orders standing (0-5)
-    u8 town_185996[SAVE_RENEWAL_OFFSET - 185996];
+    Sick_animal sick_animal;  // the sick villager, if any
+    u8 town_186124[SAVE_RENEWAL_OFFSET - 186124];
     lbRTC_time last_renewal;  // all 0xFF: never renewed
     mAGrw_SSInfo ss_info;     // shining spots, money rocks, the reset rock
     u8 haniwa_order;          // 1: the next renewal buries Wobblets
@@ -292,6 +294,7 @@ static_assert(__builtin_offsetof(Save, mask_cat) == 148000, "masked cat");
 static_assert(__builtin_offsetof(Save, return_animal) == 148576, "returning villager");
 static_assert(__builtin_offsetof(Save, monument_order) == 185984, "monument order");
 static_assert(__builtin_offsetof(Save, monument_num) == 185992, "monument count");
+static_assert(__builtin_offsetof(Save, sick_animal) == 185996, "sick villager");
 static_assert(SAVE_HOMES_OFFSET + 4 * 14432 == SAVE_FG_OFFSET, "the house records end at the item grids");
 static_assert(__builtin_offsetof(Save, fg) == SAVE_FG_OFFSET, "item grids");
 static_assert(SAVE_FG_OFFSET + 30 * 512 == SAVE_COMBI_OFFSET, "the grids end at the combination words");

@@ -28,7 +28,7 @@
 
 #include <cstring>
 
-void mQst_ClearLostQuest(void* lost);
+void mQst_ClearLostQuest(void);
 
 u8 l_keepDiary[mCD_DIARY_SIZE];
 
@@ -419,7 +419,7 @@ void prepare_traveller(Private_info* priv) {
     } else {
         mNpc_GetRemoveAnimal(in, in ? reinterpret_cast<u8*>(in) + mCD_FOREIGNER_ANIMAL_SIZE : nullptr, 1);
     }
-    mQst_ClearLostQuest(nullptr);
+    mQst_ClearLostQuest();
 
     std::memset(l_mcd_foreigner_file, 0, sizeof l_mcd_foreigner_file);
     std::memcpy(mCD_GetSaveFilePrivateP(), priv, sizeof(Private_info));

@@ -35,7 +35,7 @@ static void* l_aram_block_p_table[mCD_ARAM_NUM];
 // src/game/standin).
 void mCkRh_SavePlayTime(s32 player_no);
 void mAGrw_ClearMoneyStoneShineGround(void);
-void mQst_ClearLostQuest(void* lost);
+void mQst_ClearLostQuest(void);
 void mDi_init_diary(void* diary);
 void mNW_InitOriginalData(void* design);
 s32 ruvex_internal_data_save(void);
@@ -702,7 +702,7 @@ s32 save_set_data(mCD_memMgr* m, mCD_proc_ctrl* c) {
             for (s32 i = 0; i < mPr_POCKETS_NUM; i++) {
                 if (priv->pockets[i] >= 0x2D30 && priv->pockets[i] <= 0x2D34) mPr_SetPossessionItem(priv, i, 0, 0);
             }
-            mQst_ClearLostQuest(nullptr);
+            mQst_ClearLostQuest();
         }
     } else if (priv && mCD_CheckResetCode(priv)) {
         mCD_SetResetCode(priv);

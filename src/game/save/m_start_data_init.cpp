@@ -27,6 +27,8 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 #include "villagers/m_quest.h"
+#include "villagers/m_quest_contest.h"
+#include "villagers/m_quest_lost.h"
 #include "villagers/m_quest_reserve.h"
 #include "field/m_random_field.h"
 #include "message/m_string.h"
@@ -54,7 +56,6 @@ constexpr u32 kRandom148620 = 148620;
 constexpr u32 kRandom142104 = 142104;
 constexpr u32 kIslandWord = 185956;
 constexpr u32 kMotherMail = 143076;
-constexpr u32 kSickRecord = 185996;
 constexpr u32 kClearedTimes[] = {143068, 143238, 143246, 185976};
 
 // Offsets inside a house record.
@@ -244,7 +245,7 @@ s32 mSDI_StartInitNew(Game* game, s32 player_no, s32 no_game) {
     mRmTp_SetDefaultLightSwitchData(1);
     mFI_PullTanukiPathTrees();
     common_data.start_clear_byte = 0;
-    mNpc_ClearSick(img + kSickRecord);
+    mNpc_ClearSick(&Save_Get(sick_animal));
     return 1;
 }
 
@@ -263,7 +264,7 @@ s32 mSDI_StartInitNewPlayer(Game* game, s32 player_no, s32 no_game) {
 
     mNW_InitOneMyOriginal(player_no);
     mCkRh_InitGokiSaveData_InitNewPlayer();
-    mNpc_HealSick(image() + kSickRecord);
+    mNpc_HealSick(&Save_Get(sick_animal));
 
     mRF_RenewIslandPattern();
     mFM_RenewalIslandFg(opt(game, no_game));
@@ -297,7 +298,7 @@ s32 mSDI_StartInitFrom(Game* game, s32 player_no, s32 no_game) {
         mNpc_SetRemoveAnimalNo(&Save_Get(remove_animal_no), Save_Get(animals), -1);
         mMkRm_MarkRoom(opt(game, no_game));
         mRmTp_SetDefaultLightSwitchData(2);
-        mQst_SetLostAfterRecovery(priv);
+        mQst_SetLostAfterRecovery(&priv->personal_id);
         return 1;
     }
 
@@ -337,7 +338,7 @@ s32 mSDI_StartInitPak(Game* game, s32 player_no, s32 no_game) {
     mNpc_SetRemoveAnimalNo(&Save_Get(remove_animal_no), Save_Get(animals), -1);
     mNpc_SetReturnAnimal(mNpc_GetInAnimalP());
     mNpc_SendRegisteredGoodbyMail();
-    if (common_data.now_private != nullptr) mQst_SetLostAfterRecovery(common_data.now_private);
+    if (common_data.now_private != nullptr) mQst_SetLostAfterRecovery(&common_data.now_private->personal_id);
     mMkRm_MarkRoom(opt(game, no_game));
     mEv_SetGateway();
     mRmTp_SetDefaultLightSwitchData(2);
@@ -357,7 +358,7 @@ s32 mSDI_StartInitBefore(Game* game, s32 player_no, s32 mode, s32 no_game) {
 
 void mSDI_StartInitAfter(Game* game, s32 renew_reserve, s32 mode, s32 list_flag) {
     u8* img = image();
-    u8* sick = img + kSickRecord;
+    Sick_animal* sick = &Save_Get(sick_animal);
     Private_info* priv = common_data.now_private;
 
     common_data.letter_scan_no[0] = 0xFFFF;

@@ -13,10 +13,6 @@ struct Mask_cat_info;
 // Villagers.
 void mNpc_InitNpcAllInfo(s32 malloc_flag);
 void mNpc_SetRemoveAnimalNo(u8* remove_no, Animal_info* animals, s32 exclude);
-void mNpc_ClearSick(u8* sick);
-void mNpc_HealSick(u8* sick);
-void mNpc_HealingSick(u8* sick);
-void mNpc_GetWorseSickAnimal(u8* sick);
 void mNpc_SetReturnAnimal(Animal_info* animal);
 Animal_info* mNpc_GetInAnimalP(void);
 // At the station's save: a resident (mode 1) packs the villager chosen to
@@ -43,10 +39,6 @@ void mPr_ClearMotherMailInfo(u8* record);
 void mPr_SendMailFromMother(void);
 void mPr_SendForeingerAnimalMail(Private_info* priv);
 void mPr_RenewalMapInfo(Private_map_info* maps, s32 count, const u8* land_info);
-void mQst_SetLostAfterRecovery(Private_info* priv);
-void mQst_SendRemailAll(void);
-void mQst_OccurSick(void);
-void mQst_SetRewardSick(void);
 void mNW_InitMyOriginal(void);
 void mNW_InitNeedleworkData(void);
 void mNW_InitOneMyOriginal(s32 player_no);

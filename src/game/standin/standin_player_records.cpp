@@ -236,14 +236,11 @@ STANDIN void mPr_ClearMotherMailInfo(u8*) {}
 STANDIN void mPr_SendMailFromMother(void) {}
 STANDIN void mPr_SendForeingerAnimalMail(Private_info*) {}
 STANDIN void mPr_RenewalMapInfo(Private_map_info*, s32, const u8*) {}
-STANDIN void mQst_SetLostAfterRecovery(Private_info*) {}
 // The museum's letters and the item passwords' letters to villagers: the
 // museum keeps no letter and no letter carries a password.
 struct Mail;
 STANDIN void mMsm_SendMuseumMail(Mail*) {}
 STANDIN s32 mMpswd_ReceiveHPMail(Mail*) { return 0; }
-STANDIN void mQst_OccurSick(void) {}
-STANDIN void mQst_SetRewardSick(void) {}
 STANDIN void mNW_InitMyOriginal(void) {}
 STANDIN void mNW_InitNeedleworkData(void) {}
 STANDIN void mNW_InitOneMyOriginal(s32) {}

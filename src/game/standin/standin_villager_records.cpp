@@ -18,7 +18,6 @@ __attribute__((weak)) void mNpc_SetNpcinfo(Actor*, s8) {}
 __attribute__((weak)) s32 mNpc_standin_record_count(void) { return 15; }
 __attribute__((weak)) s16 mNpc_record_id(s32) { return 0; }
 __attribute__((weak)) u16 mNpc_record_cloth(s32) { return 0; }
-__attribute__((weak)) s32 mNpc_record_is_sick(s32) { return 0; }
 __attribute__((weak)) s32 mNpc_record_knows_town_player(s32) { return 0; }
 __attribute__((weak)) void mNpc_ClearInAnimal(void) {}
 __attribute__((weak)) void mNpc_FirstClearGoodbyMail(void) {}
@@ -84,10 +83,6 @@ __attribute__((weak)) void mNpc_IslandNpcRoomDataSet(mFM_fg_data_c**, s32) {}
 #include "save/start_neighbours.h"
 STANDIN void mNpc_InitNpcAllInfo(s32) {}
 STANDIN void mNpc_SetRemoveAnimalNo(u8*, Animal_info*, s32) {}
-STANDIN void mNpc_ClearSick(u8*) {}
-STANDIN void mNpc_HealSick(u8*) {}
-STANDIN void mNpc_HealingSick(u8*) {}
-STANDIN void mNpc_GetWorseSickAnimal(u8*) {}
 STANDIN void mNpc_SetReturnAnimal(Animal_info*) {}
 STANDIN Animal_info* mNpc_GetInAnimalP(void) { return nullptr; }
 STANDIN void mNpc_ForceRemove(void) {}
@@ -106,9 +101,6 @@ STANDIN void mNpc_SubNowNpcMax(u8* max) {
     if (*max >= 6) (*max)--;
 }
 
-// ---- the lost-item quest: nothing lost to clear ----
-__attribute__((weak)) void mQst_ClearLostQuest(void* lost) { (void)lost; }
-
 // A villager actor leaving keeps its place in its list entry once the
 // villager population is built; until then nothing is kept (a test may
 // watch through the hook).
@@ -116,28 +108,6 @@ __attribute__((weak)) void (*mNpc_standin_renewal)(Actor*) = nullptr;
 __attribute__((weak)) void mNpc_RenewalSetNpc(Actor* actor) {
     if (mNpc_standin_renewal != nullptr) mNpc_standin_renewal(actor);
 }
-// The quest bookkeeping when an inventory closes, and the villagers' bee-sting
-// talk marks: nothing to do until the quests are built.
-STANDIN void mQst_SetLostCondition_menu(void) {}
-// Which pocket a found item went to: nothing to tell without the quest manager.
-STANDIN void mQst_SetLostCondition(u16, s32) {}
-
-// The lost-item quest's place and clearing time come with the lost-item
-// records: no lost item lies in the town yet.
-STANDIN s32 mQst_GetLostBkNum(s32* block_x, s32* block_z) {
-    if (block_x != nullptr) *block_x = 0;
-    if (block_z != nullptr) *block_z = 0;
-    return 0;
-}
-STANDIN s32 mQst_CheckLostClearTime(const lbRTC_time*, const lbRTC_time*) { return 0; }
-STANDIN s32 mQst_CheckLostItemPos(s32, s32) { return 0; }
-STANDIN void mQst_SetLostItem(u16*, s32, s32) {}
-// The police box hands the lost-item quest its item back: no quest waits for it yet.
-STANDIN void mQst_KeepLostQuest(u16) {}
-// The letter contest takes a resident's letter: no contest record takes it yet.
-STANDIN void mQst_SetReceiveLetter(Quest_contest*, const Personal_id*, const u8*, u16) {}
-// Sickness comes with its record: nobody is sick.
-STANDIN s32 mNpc_GetSickAnimalIdx(void) { return -1; }
 // Added villagers' passwords come with the added villagers: none is held.
 STANDIN s32 mAN_check_pwdInfoTable(const Private_info*, const Animal_personal_id*) { return -1; }
 STANDIN void mAN_unregist_pwdInfoTable(Private_info*, s32) {}

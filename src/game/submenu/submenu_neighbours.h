@@ -29,7 +29,7 @@ void mTG_move_func(Submenu* submenu);
 struct Game_play;
 struct Actor;
 s32 mPlib_Check_scoop_after(Game_play* play, xyz_t* pos, u16* item, Actor** actor, s32 value);
-void mQst_SetLostCondition_menu(void);
+s32 mQst_SetLostCondition_menu(void);
 void mNpc_ClearTalkBee(void);
 
 // Of the sign actor and the shop goods: the white sign board, the drop onto

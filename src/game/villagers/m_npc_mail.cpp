@@ -11,15 +11,14 @@
 #include "save/m_land.h"
 #include "m_npc_friendship.h"
 #include "m_npc_name.h"
+#include "m_npc_sick.h"
 #include "m_post_office.h"
+#include "m_quest_contest.h"
 #include "m_quest_reserve.h"
 #include "libcq/qrand.h"
 
 #include <cstring>
 
-// The letter contest of a villager takes a resident's letter.
-void mQst_SetReceiveLetter(Quest_contest* contest, const Personal_id* sender, const u8* body, u16 present);
-s32 mNpc_GetSickAnimalIdx(void);
 
 // The one letter work record of the villagers' letters.
 Mail l_npc_mail;

@@ -1,6 +1,7 @@
 // The police box: the town's lost items, at most 20 kept oldest first, the
 // oldest dropping out; the lost-item quest's items go back to their quest.
 #include "m_post_office.h"
+#include "m_quest_lost.h"
 #include "frame/m_common_data.h"
 #include "field/m_field_info.h"
 #include "player_records/m_shop.h"
@@ -10,8 +11,6 @@
 
 // Forgets the block's buried items once its loose ones are taken.
 void mFI_ClearDeposit(s32 block_x, s32 block_z);
-// The lost-item quest takes its own item back.
-void mQst_KeepLostQuest(u16 item);
 
 namespace {
 

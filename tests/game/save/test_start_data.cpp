@@ -27,12 +27,9 @@ extern "C" void __wrap__Z19mPB_police_box_initP4Game(Game* game) {
     g_log ? note("police_box_init") : __real__Z19mPB_police_box_initP4Game(game);
 }
 void mNW_InitMyOriginal(void) { note("InitMyOriginal"); }
-void mNpc_ClearSick(u8*) { note("ClearSick"); }
 void mNW_InitOneMyOriginal(s32) { note("InitOneMyOriginal"); }
-void mNpc_HealSick(u8*) { note("HealSick"); }
 void mSP_ExchangeLineUp_InGame(Game*) { note("ExchangeLineUp"); }
 void mMkRm_MarkRoom(Game*) { note("MarkRoom"); }
-void mQst_SetLostAfterRecovery(Private_info*) { note("SetLostAfterRecovery"); }
 void mNpc_SetReturnAnimal(Animal_info*) { note("SetReturnAnimal"); }
 void mEA_InitLetterScanla(void) { note("InitLetterScanla"); }
 void mNpc_ForceRemove(void) { note("ForceRemove"); }
@@ -44,8 +41,36 @@ void mPr_SendMailFromMother(void) { note("SendMailFromMother"); }
 void mSN_decide_msg(void) { note("SN_decide_msg"); }
 void mPr_RenewalMapInfo(Private_map_info*, s32, const u8*) { note("RenewalMapInfo"); }
 void mMpswd_SendHPMail(void) { note("SendHPMail"); }
-void mQst_OccurSick(void) { note("OccurSick"); }
-void mQst_SetRewardSick(void) { note("SetRewardSick"); }
+
+// The sickness and lost-item steps are built: they are recorded through
+// wrappers that go on to the real ones.
+extern "C" {
+void __real__Z14mNpc_ClearSickP11Sick_animal(Sick_animal*);
+void __real__Z13mNpc_HealSickP11Sick_animal(Sick_animal*);
+void __real__Z25mQst_SetLostAfterRecoveryPK11Personal_id(const Personal_id*);
+void __real__Z14mQst_OccurSickv(void);
+void __real__Z18mQst_SetRewardSickv(void);
+void __wrap__Z14mNpc_ClearSickP11Sick_animal(Sick_animal* rec) {
+    note("ClearSick");
+    __real__Z14mNpc_ClearSickP11Sick_animal(rec);
+}
+void __wrap__Z13mNpc_HealSickP11Sick_animal(Sick_animal* rec) {
+    note("HealSick");
+    __real__Z13mNpc_HealSickP11Sick_animal(rec);
+}
+void __wrap__Z25mQst_SetLostAfterRecoveryPK11Personal_id(const Personal_id* player) {
+    note("SetLostAfterRecovery");
+    __real__Z25mQst_SetLostAfterRecoveryPK11Personal_id(player);
+}
+void __wrap__Z14mQst_OccurSickv(void) {
+    note("OccurSick");
+    __real__Z14mQst_OccurSickv();
+}
+void __wrap__Z18mQst_SetRewardSickv(void) {
+    note("SetRewardSick");
+    __real__Z18mQst_SetRewardSickv();
+}
+}
 
 namespace {
 

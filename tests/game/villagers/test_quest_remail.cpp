@@ -3,9 +3,8 @@
 #include "records_fixture.h"
 
 #include "villagers/m_npc_friendship.h"
+#include "villagers/m_quest_contest.h"
 
-s32 mQst_SendRemail(Quest_contest* contest, const Animal_info* villager);
-void mQst_SendRemailAll(void);
 
 namespace {
 
