@@ -277,6 +277,15 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {mPlayer_INDEX_NOTICE_BEE, Player_actor_setup_main_Notice_bee},
     {mPlayer_INDEX_STUNG_MOSQUITO, Player_actor_setup_main_Stung_mosquito},
     {mPlayer_INDEX_NOTICE_MOSQUITO, Player_actor_setup_main_Notice_mosquito},
+    {50, Player_actor_setup_main_Ready_rod},
+    {51, Player_actor_setup_main_Cast_rod},
+    {52, Player_actor_setup_main_Air_rod},
+    {53, Player_actor_setup_main_Relax_rod},
+    {54, Player_actor_setup_main_Collect_rod},
+    {55, Player_actor_setup_main_Vib_rod},
+    {56, Player_actor_setup_main_Fly_rod},
+    {57, Player_actor_setup_main_Notice_rod},
+    {58, Player_actor_setup_main_Putaway_rod},
 });
 
 constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
@@ -345,6 +354,15 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {mPlayer_INDEX_NOTICE_BEE, Player_actor_main_Notice_bee},
     {mPlayer_INDEX_STUNG_MOSQUITO, Player_actor_main_Stung_mosquito},
     {mPlayer_INDEX_NOTICE_MOSQUITO, Player_actor_main_Notice_mosquito},
+    {50, Player_actor_main_Ready_rod},
+    {51, Player_actor_main_Cast_rod},
+    {52, Player_actor_main_Air_rod},
+    {53, Player_actor_main_Relax_rod},
+    {54, Player_actor_main_Collect_rod},
+    {55, Player_actor_main_Vib_rod},
+    {56, Player_actor_main_Fly_rod},
+    {57, Player_actor_main_Notice_rod},
+    {58, Player_actor_main_Putaway_rod},
 });
 
 // The actions that have a settle step; some are built, the others wait.
@@ -378,6 +396,9 @@ constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_ma
     {mPlayer_INDEX_PICKUP_EXCHANGE, Player_actor_settle_main_Pickup_exchange},
     {mPlayer_INDEX_RECIEVE_PUTAWAY, Player_actor_settle_main_Recieve_putaway},
     {mPlayer_INDEX_GIVE_WAIT, Player_actor_settle_main_Give_wait},
+    {54, Player_actor_settle_main_Collect_rod},
+    {56, Player_actor_settle_main_Fly_rod},
+    {57, Player_actor_settle_main_Notice_rod},
 });
 
 // The actions the submenu may change the player to: Wait by its own request,
