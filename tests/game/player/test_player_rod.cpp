@@ -10,8 +10,11 @@
 #include "camera_events/m_demo.h"
 #include "collision/m_collision_bg.h"
 #include "effect/ef_effect_control.h"
+#include "graphics/sys_matrix.h"
 #include "field_builder.h"
 #include "frame/game.h"
+#include "frame/THA_GA.h"
+#include "frame/graph.h"
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
 #include "submenu/m_submenu.h"
@@ -117,14 +120,46 @@ protected:
     Fish fish_{};
 };
 
-TEST_F(PlayerRod, TheButtonReadiesTheRodFromWait) {
-    press(true);
-    frame(p_);
-    press(false);
-    frame(p_);
-    EXPECT_EQ(p_->main_index, 50);
-    EXPECT_EQ(p_->item_main_index, 12) << "the rod in its ready state";
-    EXPECT_EQ(p_->rod_top_valid, 0);
+TEST_F(PlayerRod, TheButtonReadiesEitherRodFromWait) {
+    for (const u16 rod : {0x2203, 0x223C}) {
+        SCOPED_TRACE(rod);
+        Player_actor_Set_ItemNoSubmenu(rod);
+        reset_to_wait();
+        p_->rod_top_valid = 1;
+        press(true);
+        frame(p_);
+        press(false);
+        frame(p_);
+        EXPECT_EQ(p_->main_index, 50);
+        EXPECT_EQ(p_->item_main_index, 12) << "the rod in its ready state";
+        EXPECT_EQ(p_->item_bank[p_->item_bank_idx].anime, 18);
+        EXPECT_EQ(p_->rod_top_valid, 0) << "measured anew from the swing";
+    }
+}
+
+TEST_F(PlayerRod, RodRequestsPassTheGate) {
+    using Plain = s32 (*)(Game_play*, s32);
+    const std::pair<Plain, s32> plain[] = {
+        {Player_actor_request_main_ready_rod, 50},   {Player_actor_request_main_air_rod, 52},
+        {Player_actor_request_main_relax_rod, 53},   {Player_actor_request_main_collect_rod, 54},
+        {Player_actor_request_main_vib_rod, 55},     {Player_actor_request_main_fly_rod, 56},
+    };
+    const xyz_t at = {1.0f, 2.0f, 3.0f};
+    for (const auto& [request, index] : plain) {
+        p_->request_priority = 30;
+        p_->request_pending = 0;
+        EXPECT_EQ(request(play(), 30), 0) << index << ": equal priority is refused";
+        EXPECT_EQ(request(play(), 31), 1) << index;
+        EXPECT_EQ(p_->requested_main_index, index);
+    }
+    p_->request_priority = 30;
+    EXPECT_EQ(Player_actor_request_main_cast_rod(play(), &at, 30), 0);
+    EXPECT_EQ(Player_actor_request_main_notice_rod(play(), 5, 30), 0);
+    EXPECT_EQ(Player_actor_request_main_putaway_rod(play(), 5, 1, 30), 0);
+    EXPECT_EQ(Player_actor_request_main_cast_rod(play(), &at, 31), 1);
+    EXPECT_EQ(p_->requested_main_index, 51);
+    p_->request_priority = 0;
+    p_->request_pending = 0;
 }
 
 TEST_F(PlayerRod, TheCastLandsOnlyWhereAllFivePointsAreWater) {
@@ -217,12 +252,22 @@ TEST_F(PlayerRod, EachRodStateSendsItsCommandAndReadsTheStatus) {
         {17, 5, 6, 0}, {17, 6, 6, 1},  {17, 7, 6, 0},  {18, 6, 6, 0},  {18, 7, 6, 1},  {19, 7, 5, 0},
     };
     p_->bobber = &uki_.actor;
+    p_->right_hand_pos = {1.0f, 2.0f, 3.0f};
+    p_->left_hand_pos = {4.0f, 5.0f, 6.0f};
+    p_->rod_top_valid = 1;
+    p_->rod_top_init_pos = {7.0f, 8.0f, 9.0f};
+    p_->actor.velocity = {0.5f, 0.0f, -0.5f};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " status " << c.status);
         uki_.command = 99;
         uki_.status = c.status;
+        uki_.right_hand_pos = uki_.left_hand_pos = uki_.rod_top_pos = uki_.player_speed = {};
         EXPECT_EQ(Player_actor_Item_main_other(p_, play(), c.state), c.result);
         EXPECT_EQ(uki_.command, c.command < 0 ? 99 : c.command);
+        EXPECT_EQ(uki_.right_hand_pos.y, 2.0f);
+        EXPECT_EQ(uki_.left_hand_pos.y, c.state >= 17 ? 5.0f : 0.0f) << "the left hand from the pull on";
+        EXPECT_EQ(uki_.rod_top_pos.y, 8.0f);
+        EXPECT_EQ(uki_.player_speed.z, -0.5f);
     }
     // Without a float nothing is sent; the waiting rod reads the line as come back.
     p_->bobber = nullptr;
@@ -265,7 +310,8 @@ TEST_F(PlayerRod, WhatTheFloatIsToldOfThePlayer) {
     }
     // The turn is wrapped into one turn either way.
     const std::pair<f32, s32> turns[] = {{40000.0f, -25536}, {-40000.0f, 25536}, {32768.0f, 32768},
-                                         {-32768.0f, -32768}, {100.7f, 100}};
+                                         {32769.0f, -32767}, {-32768.0f, -32768}, {-32769.0f, 32767},
+                                         {100.7f, 100}};
     for (const auto& [step, sent] : turns) {
         p_->angle_step[1] = step;
         Player_actor_Item_Set_AngleSpeedY_forUki(p_);
@@ -366,7 +412,12 @@ TEST_F(PlayerRod, TheWaitingRodCommandsTheFloatByItsStatus) {
         SCOPED_TRACE(c.name);
         reset_to_wait();
         uki_.status = aUKI_STATUS_LANDED;
+        // Left over from before: the wait starts without a sting.
+        p_->main_data.relax_rod.stung_bee = 1;
+        p_->main_data.relax_rod.stung_mosquito = 1;
         take(Player_actor_request_main_relax_rod(play(), 30));
+        EXPECT_EQ(p_->main_data.relax_rod.stung_bee, 0);
+        EXPECT_EQ(p_->main_data.relax_rod.stung_mosquito, 0);
         ASSERT_EQ(p_->main_index, mPlayer_INDEX_RELAX_ROD);
         EXPECT_EQ(p_->item_main_index, 15);
         p_->request_pending = 0;
@@ -463,9 +514,19 @@ TEST_F(PlayerRodCatch, AFloatScriptedFromTheCastToTheCatch) {
     EXPECT_EQ(uki_.command, 3);
     EXPECT_FLOAT_EQ(uki_.cast_goal_pos.z, 300.0f) << "the float is told where to land";
     // In flight until the cast's animation ends (frame 32, 44 frames after frame 10).
+    EXPECT_EQ(p_->item_bank[p_->item_bank_idx].anime, 18) << "the swing goes on";
     uki_.status = aUKI_STATUS_CAST;
-    const s32 casting = run_until(mPlayer_INDEX_RELAX_ROD, 80);
+    s32 casting = 0;
+    while (!(p_->request_pending && p_->requested_main_index == mPlayer_INDEX_RELAX_ROD) && casting < 80) {
+        frame(p_);
+        casting++;
+    }
+    EXPECT_EQ(p_->request_priority, 22);
+    frame(p_);
+    casting++;
+    ASSERT_EQ(p_->main_index, mPlayer_INDEX_RELAX_ROD);
     EXPECT_EQ(casting, 45);
+    EXPECT_EQ(p_->item_bank[p_->item_bank_idx].anime, 17);
     EXPECT_EQ(uki_.command, 3) << "kept casting while in flight";
     uki_.status = aUKI_STATUS_LANDED;
     for (s32 f = 0; f < 10; f++) frame(p_);
@@ -477,9 +538,11 @@ TEST_F(PlayerRodCatch, AFloatScriptedFromTheCastToTheCatch) {
     uki_.status = aUKI_STATUS_BITTEN;
     frame(p_);
     EXPECT_EQ(p_->requested_main_index, 55);
+    EXPECT_EQ(p_->request_priority, 26);
     frame(p_);
     EXPECT_EQ(p_->main_index, 55);
     EXPECT_EQ(p_->item_main_index, 17);
+    EXPECT_EQ(p_->item_bank[p_->item_bank_idx].anime, 17);
     for (s32 f = 0; f < 20; f++) frame(p_);
     EXPECT_EQ(p_->main_index, 55) << "the fish pulls until the float comes back";
     uki_.status = aUKI_STATUS_COMEBACK;
@@ -488,6 +551,7 @@ TEST_F(PlayerRodCatch, AFloatScriptedFromTheCastToTheCatch) {
     EXPECT_EQ(p_->request_priority, 27);
     frame(p_);
     ASSERT_EQ(p_->main_index, 56);
+    EXPECT_EQ(p_->item_bank[p_->item_bank_idx].anime, 15);
     // Caught at once, but the fish is held up only once the pull's animation is over.
     uki_.status = aUKI_STATUS_CAUGHT;
     EXPECT_EQ(run_until(57, 80), 43) << "22 frames of pulling out";
@@ -506,6 +570,8 @@ TEST_F(PlayerRodCatch, AFloatScriptedFromTheCastToTheCatch) {
         f++;
     }
     ASSERT_EQ(p_->main_index, 58);
+    EXPECT_EQ(p_->request_priority, 29);
+    EXPECT_EQ(p_->item_main_index, 19);
     EXPECT_EQ(uki_.command, 5);
     EXPECT_FLOAT_EQ(uki_.fish_scale, 29.0f / 30.0f) << "shrinking from its first frame";
     EXPECT_EQ(run_until(mPlayer_INDEX_WAIT, 60), 37) << "19 frames of putting away, then Wait";
@@ -659,6 +725,42 @@ TEST_F(PlayerRodCatch, AMarkedFishShowsTheArrowUntilTheDemoEnds) {
     mDemo_End(&p_->actor);
     step();
     EXPECT_EQ(killed_effects, std::vector<s32>{112});
+}
+
+TEST_F(PlayerRod, DrawingTheRodMeasuresItsTop) {
+    Skin_Matrix_SetTranslate(&p_->right_hand_mtx, 10.0f, 20.0f, 30.0f);
+    p_->item_scale = 1.0f;
+    struct Case {
+        s32 state;
+        s32 valid;  // rod_top_valid after the draw
+    };
+    // The rod's states measure it; any other item clears it, the balloon and
+    // windmill states leave it to their own drawing.
+    const Case cases[] = {{11, 1}, {15, 1}, {19, 1}, {10, 0}, {20, 0}, {21, 5}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        graph_setup_double_buffer(&graph_class);
+        p_->item_main_index = c.state;
+        p_->rod_top_valid = 5;
+        p_->windmill_pos_valid = 1;
+        p_->rod_top_virtual_pos = {};
+        const Gfx* before = THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga);
+        Player_actor_Item_draw(p_, play());
+        EXPECT_EQ(p_->rod_top_valid, c.valid);
+        if (c.valid == 1) {
+            EXPECT_NEAR(p_->rod_top_virtual_pos.x, 10.0f, 1e-3f);
+            EXPECT_NEAR(p_->rod_top_virtual_pos.y, 20.0f, 1e-3f);
+            EXPECT_NEAR(p_->rod_top_virtual_pos.z, 6030.0f, 1e-2f) << "6000 along the hand";
+            EXPECT_EQ(p_->windmill_pos_valid, 0u);
+            // The hand's matrix, then the rod's own turned about its length.
+            s32 loads = 0;
+            for (const Gfx* g = before; g < THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga); g++) {
+                loads += (g->w0 >> 24) == 0xDA ? 1 : 0;
+            }
+            EXPECT_EQ(loads, 2);
+        }
+    }
+    p_->item_main_index = 11;
 }
 
 }  // namespace
