@@ -653,6 +653,14 @@ TEST_F(PlayerRodCatch, FullPocketsOfferTheChoice) {
             EXPECT_EQ(p_->main_data.release.kind, 1);
             EXPECT_EQ(p_->main_data.release.creature, &fish_.actor) << "the fish on the float";
             EXPECT_EQ(p_->main_data.release.made_here, 0);
+            // The head follows whichever fish the float holds now.
+            Fish other{};
+            other.look = 1;
+            uki_.fish_actor = &other.actor;
+            frame(p_);
+            EXPECT_EQ(p_->main_data.release.creature, &other.actor);
+            uki_.fish_actor = &fish_.actor;
+            frame(p_);
         }
         if (c.expect == 58) {
             run_until(mPlayer_INDEX_WAIT, 60);
