@@ -441,6 +441,21 @@ TEST_F(PlayerRod, TheWaitingRodCommandsTheFloatByItsStatus) {
     }
 }
 
+TEST_F(PlayerRod, ABeeReachingAFishingPlayerReelsTheLineIn) {
+    p_->bobber = &uki_.actor;
+    uki_.status = aUKI_STATUS_LANDED;
+    take(Player_actor_request_main_relax_rod(play(), 30));
+    p_->request_pending = 0;
+    EXPECT_EQ(Player_actor_request_main_stung_bee_all(play(), nullptr, 25), 0) << "no sting";
+    frame(p_);
+    EXPECT_EQ(p_->main_index, mPlayer_INDEX_RELAX_ROD);
+    EXPECT_EQ(uki_.command, 7);
+    uki_.status = aUKI_STATUS_COMEBACK;
+    EXPECT_EQ(run_until(54, 5), 2) << "the float comes back empty: Collect_rod";
+    uki_.status = aUKI_STATUS_CARRIED;
+    EXPECT_LT(run_until(mPlayer_INDEX_WAIT, 80), 80);
+}
+
 TEST_F(PlayerRod, AGoneFloatReelsInAndWaits) {
     take(Player_actor_request_main_relax_rod(play(), 30));
     ASSERT_EQ(p_->bobber, nullptr);
