@@ -569,7 +569,15 @@ TEST_F(PlayerRodCatch, AFloatScriptedFromTheCastToTheCatch) {
     EXPECT_EQ(p_->item_bank[p_->item_bank_idx].anime, 15);
     // Caught at once, but the fish is held up only once the pull's animation is over.
     uki_.status = aUKI_STATUS_CAUGHT;
-    EXPECT_EQ(run_until(57, 80), 43) << "22 frames of pulling out";
+    s32 pulling = 0;
+    while (!(p_->request_pending && p_->requested_main_index == 57) && pulling < 80) {
+        frame(p_);
+        pulling++;
+    }
+    EXPECT_EQ(p_->request_priority, 28);
+    frame(p_);
+    ASSERT_EQ(p_->main_index, 57);
+    EXPECT_EQ(pulling + 1, 43) << "22 frames of pulling out";
     EXPECT_EQ(priv_->pockets[0], kFishItem) << "into the pockets at Notice_rod's setup";
     EXPECT_TRUE(mSM_COLLECT_FISH_GET(12));
     // The message comes 42 frames later.
@@ -666,6 +674,7 @@ TEST_F(PlayerRodCatch, FullPocketsOfferTheChoice) {
         EXPECT_EQ(p_->main_index, c.expect);
         if (c.expect == mPlayer_INDEX_RELEASE_CREATURE) {
             EXPECT_EQ(p_->main_data.release.kind, 1);
+            EXPECT_EQ(p_->main_data.release.golden, 0);
             EXPECT_EQ(p_->main_data.release.creature, &fish_.actor) << "the fish on the float";
             EXPECT_EQ(p_->main_data.release.made_here, 0);
             // The head follows whichever fish the float holds now.
