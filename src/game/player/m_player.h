@@ -306,6 +306,29 @@ struct Player_main_relax_rod {
     s32 stung_bee;
     s32 stung_mosquito;
 };
+// Cast_rod: where the cast lands on the water (the rod hands it to the float).
+struct Player_main_cast_rod {
+    xyz_t target_pos;
+};
+// Notice_rod: the catch message's wait and progress, the facing the fish
+// came out at, and what became of the fish.
+struct Player_main_notice_rod {
+    f32 msg_timer;
+    s32 msg_state;
+    s32 got;  // the fish went into the pockets
+    s16 angle;
+    s32 keep;      // kept although the pockets are full
+    s32 last_one;  // the fish is the last kind the player lacked
+    s32 mark;      // the arrow mark is shown
+};
+// Putaway_rod: frames since it began (the fish shrinks over the first 30),
+// and what Notice_rod passed on.
+struct Player_main_putaway_rod {
+    f32 timer;
+    s16 angle;
+    s32 keep;
+    s32 opened;  // the inventory was asked to trade
+};
 // Struggle_pitfall: the effort put in with A and the stick, and the speed the
 // struggle animation eases toward.
 struct Player_main_struggle_pitfall {
@@ -489,6 +512,9 @@ union Player_main_data {
     Player_main_wade wade;
     Player_main_pass pass;
     Player_main_relax_rod relax_rod;
+    Player_main_cast_rod cast_rod;
+    Player_main_notice_rod notice_rod;
+    Player_main_putaway_rod putaway_rod;
     Player_main_struggle_pitfall struggle_pitfall;
     Player_main_stung_bee stung_bee;
     Player_main_notice_sting notice_sting;
@@ -574,6 +600,7 @@ struct Player_actor {
     xyz_t rod_top_init_pos;
     xyz_t rod_top_virtual_pos;
     s32 rod_top_valid;
+    s16 rod_roll_angle;  // the rod's roll about its own length when drawn
     ClObjTris item_tris[2];  // 0 the axe line, 1 the net line
     ClObjTrisElem item_tris_elem[2];
     xyz_t scoop_head_pos;
@@ -1346,7 +1373,7 @@ void Player_actor_birth_umbrella(Player_actor* player, Game_play* play);
 Actor* Player_actor_Get_umbrella_p(Player_actor* player, Game_play* play);
 void Player_actor_CorrectSomething_net(Player_actor* player, const xyz_t* position);
 void Player_actor_Item_net_dummy_angle(Player_actor* player);
-// The per-frame step of the rod, balloon and windmill states (built with those items).
+// The per-frame step and the drawing of the items with states of their own (the rod).
 s32 Player_actor_Item_main_other(Player_actor* player, Game_play* play, s32 index);
 void Player_actor_Item_draw_other(Player_actor* player, Game_play* play, s32 index);
 extern const f32 Player_net_bag_fraction;
@@ -1377,7 +1404,7 @@ struct HandOverItem_clip {
     MtxF* item_matrix;     // where the item takes the left arm's matrix
     u8* item_matrix_set;
 };
-// The player's view of the umbrella actor and the fishing float.
+// The player's view of the umbrella actor (the fishing float: actor/field_actors/ac_uki.h).
 struct Player_umbrella_actor {
     Actor actor;
     s32 type;
@@ -1385,11 +1412,6 @@ struct Player_umbrella_actor {
     u8 open;
     u8 matrix_set;
     MtxF matrix;
-};
-struct Player_uki_actor {
-    Actor actor;
-    s32 command;
-    s32 status;
 };
 // The player's view of an insect actor: what the net reads and writes.
 struct Player_insect_actor {
@@ -1588,6 +1610,51 @@ PLAYER_ACTION(Knock_door);
 PLAYER_SETTLE(Knock_door);
 PLAYER_ACTION(Switch_on_lighthouse);
 PLAYER_SETTLE(Switch_on_lighthouse);
+// ---- the rod -------------------------------------------------------------------------
+s32 Player_actor_request_main_ready_rod(Game_play* play, s32 priority);
+s32 Player_actor_request_main_cast_rod(Game_play* play, const xyz_t* target, s32 priority);
+s32 Player_actor_request_main_air_rod(Game_play* play, s32 priority);
+s32 Player_actor_request_main_relax_rod(Game_play* play, s32 priority);
+s32 Player_actor_request_main_collect_rod(Game_play* play, s32 priority);
+s32 Player_actor_request_main_vib_rod(Game_play* play, s32 priority);
+s32 Player_actor_request_main_fly_rod(Game_play* play, s32 priority);
+s32 Player_actor_request_main_notice_rod(Game_play* play, s16 angle, s32 priority);
+s32 Player_actor_request_main_putaway_rod(Game_play* play, s16 angle, s32 keep, s32 priority);
+s32 Player_actor_Get_sakana_msg_num(s32 kind);
+void Player_actor_Notice_rod_demo_ct(Actor* actor);
+PLAYER_ACTION(Ready_rod);
+PLAYER_ACTION(Cast_rod);
+PLAYER_ACTION(Air_rod);
+PLAYER_ACTION(Relax_rod);
+PLAYER_ACTION(Collect_rod);
+PLAYER_SETTLE(Collect_rod);
+PLAYER_ACTION(Vib_rod);
+PLAYER_ACTION(Fly_rod);
+PLAYER_SETTLE(Fly_rod);
+PLAYER_ACTION(Notice_rod);
+PLAYER_SETTLE(Notice_rod);
+PLAYER_ACTION(Putaway_rod);
+// The held rod's states (item main indexes 11-19): each sends the float its
+// command and the points it needs and returns what the rod actions read.
+s32 Player_actor_Item_main_rod_normal(Player_actor* player, Game_play* play);
+s32 Player_actor_Item_main_rod_ready(Player_actor* player, Game_play* play);
+s32 Player_actor_Item_main_rod_cast(Player_actor* player, Game_play* play);
+s32 Player_actor_Item_main_rod_air(Player_actor* player, Game_play* play);
+s32 Player_actor_Item_main_rod_relax(Player_actor* player, Game_play* play);
+s32 Player_actor_Item_main_rod_collect(Player_actor* player, Game_play* play);
+s32 Player_actor_Item_main_rod_vib(Player_actor* player, Game_play* play);
+s32 Player_actor_Item_main_rod_fly(Player_actor* player, Game_play* play);
+s32 Player_actor_Item_main_rod_putaway(Player_actor* player, Game_play* play);
+void Player_actor_Item_Set_Command_forUki(Player_actor* player, s32 command);
+void Player_actor_Item_Set_RightHandPos_forUki(Player_actor* player, s32 main_index);
+void Player_actor_Item_Set_LeftHandPos_forUki(Player_actor* player, s32 main_index);
+void Player_actor_Item_Set_PosSpeed_forUki(Player_actor* player);
+void Player_actor_Item_Set_AngleSpeedY_forUki(Player_actor* player);
+void Player_actor_Item_Set_RodTopPos_forUki(Player_actor* player);
+void Player_actor_Item_Set_Scale_forUki_normal(Player_actor* player, Game_play* play);
+void Player_actor_Item_Set_CastGoalPoint_forUki_cast(Player_actor* player, s32 main_index);
+void Player_actor_Item_Set_GyoeiScale_forUki_putaway(Player_actor* player, s32 main_index);
+void Player_actor_Item_draw_rod(Player_actor* player, Game_play* play);
 
 // Counts up while the player's move runs.
 extern s32 pc_mp_fx_player;

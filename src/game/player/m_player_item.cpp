@@ -7,6 +7,7 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
+#include "actor/field_actors/ac_uki.h"
 #include "actor/furniture/ac_my_room.h"
 
 #include "actors/actor_neighbours.h"
@@ -197,7 +198,7 @@ void Player_actor_Item_DMA_Data(Player_actor* player, s32 shape, s32 item_anime,
 
 namespace {
 void float_command(Player_actor* player, s32 command) {
-    if (player->bobber != nullptr) reinterpret_cast<Player_uki_actor*>(player->bobber)->command = command;
+    if (player->bobber != nullptr) reinterpret_cast<Uki_actor*>(player->bobber)->command = command;
 }
 Tools_clip* tools_clip() { return static_cast<Tools_clip*>(CLIP(CLIP_TOOLS)); }
 void take_umbrella_away(Player_actor* player) {

@@ -4,6 +4,7 @@
 #include "m_player_lib.h"
 #include "m_player.h"
 
+#include "actor/field_actors/ac_uki.h"
 #include "camera_events/m_camera2.h"
 #include "frame/m_common_data.h"
 #include "services/m_controller.h"
@@ -842,7 +843,7 @@ s32 mPlib_Check_CorrectPlayerPos_forEvent(void) {
 s32 mPlib_Check_UKI_COMEBACK_STATUS(void) {
     Player_actor* player = live_player();
     if (player == nullptr || player->bobber == nullptr) return 0;
-    return reinterpret_cast<Player_uki_actor*>(player->bobber)->status == 6 ? 1 : 0;
+    return reinterpret_cast<Uki_actor*>(player->bobber)->status == 6 ? 1 : 0;
 }
 
 // ---- forwarders to the query slots ------------------------------------------------------------

@@ -56,7 +56,7 @@ void request_fall_and_tools(Player_actor* player, Game_play* play, s32 net_index
         if (net_index == 42) Player_actor_request_main_slip_net(play, 4);
         else Player_actor_request_main_ready_net(play, 4);
     }
-    if (Player_actor_CheckController_forRod(play)) request_pass(play, 50, 0, -5.0f, 4);  // Ready_rod
+    if (Player_actor_CheckController_forRod(play)) Player_actor_request_main_ready_rod(play, 4);
     Player_actor_CheckAndRequest_main_scoop_all(player, play, 4);
     Player_actor_CheckAndRequest_main_umbrella_all(player, play, 4);
     Player_actor_CheckAndRequest_main_fan_all(player, play, 1, 4);

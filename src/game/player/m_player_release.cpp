@@ -4,6 +4,7 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
+#include "actor/field_actors/ac_uki.h"
 #include "actors/m_clip.h"
 #include "frame/m_play.h"
 #include "pc_main.h"
@@ -63,6 +64,10 @@ bool look(Player_actor* player) {
     const bool balloon = d.kind == 2;
     s16 target_yaw = 0, target_pitch = 0;
     bool done = true;
+    // A fish let go from the rod is the one the float still holds.
+    if (d.kind == 1 && !d.made_here && player->bobber != nullptr) {
+        d.creature = reinterpret_cast<Uki_actor*>(player->bobber)->fish_actor;
+    }
     if (d.creature != nullptr && !worth_looking(d)) d.creature = nullptr;
     if (d.creature != nullptr) {
         done = !balloon;

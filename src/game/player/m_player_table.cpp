@@ -300,6 +300,15 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {35, Player_actor_setup_main_Sitdown},
     {36, Player_actor_setup_main_Sitdown_wait},
     {37, Player_actor_setup_main_Standup},
+    {50, Player_actor_setup_main_Ready_rod},
+    {51, Player_actor_setup_main_Cast_rod},
+    {52, Player_actor_setup_main_Air_rod},
+    {53, Player_actor_setup_main_Relax_rod},
+    {54, Player_actor_setup_main_Collect_rod},
+    {55, Player_actor_setup_main_Vib_rod},
+    {56, Player_actor_setup_main_Fly_rod},
+    {57, Player_actor_setup_main_Notice_rod},
+    {58, Player_actor_setup_main_Putaway_rod},
 });
 
 constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
@@ -391,6 +400,15 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {35, Player_actor_main_Sitdown},
     {36, Player_actor_main_Sitdown_wait},
     {37, Player_actor_main_Standup},
+    {50, Player_actor_main_Ready_rod},
+    {51, Player_actor_main_Cast_rod},
+    {52, Player_actor_main_Air_rod},
+    {53, Player_actor_main_Relax_rod},
+    {54, Player_actor_main_Collect_rod},
+    {55, Player_actor_main_Vib_rod},
+    {56, Player_actor_main_Fly_rod},
+    {57, Player_actor_main_Notice_rod},
+    {58, Player_actor_main_Putaway_rod},
 });
 
 // The actions that have a settle step; some are built, the others wait.
@@ -440,6 +458,9 @@ constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_ma
     {33, Player_actor_settle_main_Pickup_furniture},
     {35, Player_actor_settle_main_Sitdown},
     {37, Player_actor_settle_main_Standup},
+    {54, Player_actor_settle_main_Collect_rod},
+    {56, Player_actor_settle_main_Fly_rod},
+    {57, Player_actor_settle_main_Notice_rod},
 });
 
 // The actions the submenu may change the player to: Wait by its own request,

@@ -31,7 +31,7 @@ void Player_actor_main_Placeholder(Player_actor* player, Game_play* play) {
 }
 
 // ---- the player steps built later (sunburn, the colour flash, the net's
-// correction, the rod, balloon and windmill, the radio exercise and the
+// correction, the radio exercise and the
 // indoor camera), neutral until
 // they are built: the core calls them in its frame order and they change
 // nothing. Weak, so their own definitions replace them.
@@ -44,8 +44,6 @@ STANDIN void Player_actor_Check_player_change_color_for_main(Player_actor*, Game
 STANDIN void Player_actor_Reset_item_net_catch_correct_pos(Player_actor*) {}
 STANDIN void Player_actor_Set_Indoor_Camera_Index(Player_actor*, Game_play*) {}
 STANDIN s32 Player_actor_check_cancel_event_without_priority(Game_play*) { return 0; }
-STANDIN s32 Player_actor_Item_main_other(Player_actor*, Game_play*, s32) { return 0; }
-STANDIN void Player_actor_Item_draw_other(Player_actor*, Game_play*, s32) {}
 // The radio exercise files nothing until it is built.
 STANDIN s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor*, Game_play*) { return 0; }
 STANDIN void Player_actor_Set_RadioExerciseCommand(Player_actor*, Game_play*, s32) {}

@@ -5,6 +5,7 @@
 #include "player_rig.h"
 
 #include "libcq/qrand.h"
+#include "actor/field_actors/ac_uki.h"
 #include "camera_events/m_camera2.h"
 #include "camera_events/m_event.h"
 #include "field/m_field_conv.h"
@@ -896,7 +897,7 @@ TEST_F(PlayerItem, UmbrellaIsHandedBackThroughTheToolsClip) {
     EXPECT_EQ(p->umbrella_request, 4);
     EXPECT_EQ(p->umbrella_actor, nullptr);
     // The float gets command 0 unless a rod is loaded.
-    Player_uki_actor uki{};
+    Uki_actor uki{};
     uki.command = 6;
     p->bobber = &uki.actor;
     Player_actor_LoadOrDestruct_Item(p, 51, 19, 0.5f, 0.0f, -1.0f, 0);
