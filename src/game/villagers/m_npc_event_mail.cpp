@@ -38,8 +38,11 @@ Home_info* own_house(const Personal_id* player, s32 player_no) {
 using build_proc = void (*)(Mail* mail, const void* arg);
 
 // Into the mailbox's first free slot, else to the post office while it has
-// room; the letter is built only once it has somewhere to go.
-s32 deliver(const Personal_id* player, s32 player_no, build_proc build, const void* arg) {
+// room; the letter is built only once it has somewhere to go. With
+// `wait_at_office` a full mailbox's letter waits in the office for the next
+// delivery instead of being refused for the house's count.
+s32 deliver(const Personal_id* player, s32 player_no, build_proc build, const void* arg,
+            bool wait_at_office = false) {
     Home_info* home = own_house(player, player_no);
     if (home == nullptr) return 0;
     mMl_clear_mail(&l_npc_mail);
@@ -51,6 +54,7 @@ s32 deliver(const Personal_id* player, s32 player_no, build_proc build, const vo
     }
     if (mPO_get_keep_mail_sum() > 4) return 0;
     build(&l_npc_mail, arg);
+    if (wait_at_office) return mPO_keep_for_full_mailbox(&l_npc_mail);
     return mPO_receipt_proc(&l_npc_mail, mPO_RECEIPT_MAIL);
 }
 
@@ -220,9 +224,9 @@ void mNpc_GetXmasCardData(Mail* mail, const Personal_id* player) {
 
 s32 mNpc_SendEventXmasCard(const Personal_id* player, s32 player_no) {
     if (player == nullptr || mPr_NullCheckPersonalID(player)) return 0;
-    // A full mailbox sends the card to the post office like every other
-    // villager letter, so it is not lost.
+    // A full mailbox leaves the card waiting at the post office for the next
+    // delivery, so the year's card is not lost.
     return deliver(player, player_no, [](Mail* mail, const void* arg) {
         mNpc_GetXmasCardData(mail, static_cast<const Personal_id*>(arg));
-    }, player);
+    }, player, true);
 }

@@ -134,6 +134,15 @@ s32 mPO_receipt_check_mail(Mail* mail) {
 
 s32 mPO_keep_contents(Mail* mail) { return keep_slot(mail) >= 0 ? 1 : 0; }
 
+s32 mPO_keep_for_full_mailbox(Mail* mail) {
+    if (mail == nullptr || mail->to.kind != mMl_NAME_PLAYER) return 0;
+    const s32 house = mMl_hunt_for_send_address(mail);
+    if (house < 0 || keep_slot(mail) < 0) return 0;
+    po().keep_mail_houses |= static_cast<u16>(1u << house);
+    po().keep_mail_sum++;
+    return 1;
+}
+
 s32 mPO_count_mail(s32 house) {
     Home_info* home = house_of(house);
     if (home == nullptr) return 0;

@@ -45,6 +45,10 @@ void mPO_post_office_init(void);
 s32 mPO_receipt_proc(Mail* mail, s32 kind);
 s32 mPO_receipt_check_mail(Mail* mail);
 s32 mPO_keep_contents(Mail* mail);
+// Keeps a letter for a resident whose mailbox is full until a delivery finds
+// room, while the office has a free slot; unlike a resident's letter it is
+// not refused for the house's count. 1 when kept.
+s32 mPO_keep_for_full_mailbox(Mail* mail);
 s32 mPO_count_mail(s32 house);
 s32 mPO_get_keep_mail_sum(void);
 void mPO_adjust_keep_mail(void);

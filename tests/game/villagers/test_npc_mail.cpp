@@ -428,12 +428,18 @@ TEST_F(NpcMail, ChristmasCardGoesToThePostOfficeWhenTheMailboxIsFull) {
     EXPECT_EQ(card.from.kind, mMl_NAME_NONE);
     EXPECT_TRUE(mPr_CheckCmpPersonalID(&card.to.personal_id, &pl(0)));
 
-    // A full mailbox hands the card to the post office, which takes no
-    // letter for a house already holding ten.
+    // A full mailbox leaves the card waiting at the post office; the next
+    // delivery after a letter is taken out puts it in the mailbox.
     for (s32 i = 0; i < MAIL_BOX_NUM; i++) mailbox(1)[i].type = 0;
-    EXPECT_EQ(mNpc_SendEventXmasCard(&pl(1), 1), 0);
-    EXPECT_EQ(kept(), 0);
+    EXPECT_EQ(mNpc_SendEventXmasCard(&pl(1), 1), 1);
+    EXPECT_EQ(kept(), 1);
     for (s32 i = 0; i < MAIL_BOX_NUM; i++) EXPECT_EQ(mailbox(1)[i].present, 0) << i;
+    mPO_delivery_mail_sub(-1);
+    EXPECT_EQ(kept(), 1);  // still no room
+    mMl_clear_mail(&mailbox(1)[4]);
+    mPO_delivery_mail_sub(-1);
+    EXPECT_EQ(kept(), 0);
+    EXPECT_EQ(mailbox(1)[4].present, 0x1E1C);
     // A house that is not the player's.
     EXPECT_EQ(mNpc_SendEventXmasCard(&pl(2), 3), 0);
     Personal_id empty;
