@@ -7,6 +7,7 @@
 #include "frame/m_play.h"
 #include "message/m_font.h"
 #include "message/m_txt.h"
+#include "pc_port_services.h"
 #include "player_records/m_home.h"
 #include "sound/s_audio.h"
 
@@ -109,22 +110,105 @@ void mAL_alarmIn_ovl_move(Submenu* submenu) {
     submenu->overlay->shared_flag = info->proc_status == mSM_OVL_PROC_PLAY ? 1 : 0;
 }
 
+namespace {
+
+// One fixed text of the window: its codes, where it stands from the window's
+// centre, and, for the three the Korean patch replaces, the patch key and
+// how many codes the patched text draws.
+struct Alarm_text {
+    const u8* codes;
+    s32 len;
+    f32 x, y;
+    bool title;
+    s32 ko_key;
+    s32 ko_len;
+};
+
+const u8 title_time[] = {237, 9, 7, 25, 245, 2, 11, 30, 171, 63};
+const u8 str_time_mes1[] = {237};
+const u8 str_time_mes2[] = {27, 195, 21};
+const u8 str_time_mes3[] = {4, 17, 15, 3, 11, 30, 171};
+const u8 title_timer[] = {160, 146, 175, 144, 25, 245, 2, 11, 30, 171, 63};
+const u8 mes1_timer[] = {0, 14, 247, 25, 237, 36, 18};
+const u8 mes2_timer[] = {237, 5, 195};
+const u8 mes3_timer[] = {27, 195, 235, 21};
+const u8 mes4_timer[] = {4, 17, 15, 3, 11, 30, 171};
+const u8 str_end[] = {4, 193, 124};
+
+const Alarm_text kClockTexts[] = {
+    {title_time, 10, -80.0f, -42.0f, true, 0, 0},
+    {str_time_mes1, 1, -56.0f, 10.0f, false, 0, 0},
+    {str_time_mes2, 3, -22.0f, 10.0f, false, 50972, 4},
+    {str_time_mes3, 7, 9.0f, 10.0f, false, 0, 0},
+};
+const Alarm_text kTimerTexts[] = {
+    {title_timer, 11, -84.0f, -42.0f, true, 0, 0},
+    {mes1_timer, 7, -85.0f, -7.0f, false, 0, 0},
+    {mes2_timer, 3, -73.0f, 12.0f, false, 50956, 4},
+    {mes3_timer, 4, -21.0f, 12.0f, false, 50964, 7},
+    {mes4_timer, 7, 19.0f, 12.0f, false, 0, 0},
+};
+
+void draw_text(Game* game, const Alarm_text& t, f32 cx, f32 cy) {
+    const u8* codes = t.codes;
+    s32 len = t.len;
+    u8 patched[8];
+    if (g_pc_ko_mode && t.ko_key != 0) {
+        // The patched text is drawn with its own length, copied into a buffer
+        // of exactly that size whatever the patch holds.
+        const char* text = pc_ko_patched_str(t.ko_key, reinterpret_cast<const char*>(t.codes));
+        if (text != reinterpret_cast<const char*>(t.codes)) {
+            std::memcpy(patched, text, static_cast<size_t>(t.ko_len));
+            codes = patched;
+            len = t.ko_len;
+        }
+    }
+    if (t.title) {
+        mFont_SetLineStrings(game, codes, len, 255, 255, 255, cx + t.x, cy + t.y, 1.0f, 1.0f, 255, 0, 0, 0);
+    } else {
+        mFont_SetLineStrings(game, codes, len, 75, 40, 75, cx + t.x, cy + t.y, 0.75f, 0.75f, 255, 0, 0, 0);
+    }
+}
+
+}  // namespace
+
 void mAL_alarmIn_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
     info->return_draw_proc(submenu, play);
     const Alarm_Overlay* al = submenu->overlay->alarmIn_ovl;
     if (al == nullptr || play == nullptr) return;
     submenu->overlay->set_char_matrix_proc(play->game.graph);
+    Game* game = &play->game;
     const bool clock = info->param1 == 1;
-    const s16 values[2] = {clock ? al->alarm_hour : al->timer_hours, clock ? al->alarm_minute : al->timer_minutes};
-    const f32 x = 160.0f + info->position[0], y = 120.0f - info->position[1];
-    for (s32 i = 0; i < 2; i++) {
-        u8 digits[2];
-        mFont_UnintToString(digits, 2, static_cast<u32>(values[i]), 2, 0, 1, 0);
-        const bool on = al->field_cursor == i;
-        mFont_SetLineStrings(&play->game, digits, 2, on ? 195 : 75, on ? 0 : 40, on ? 0 : 75, x - 40.0f + 40.0f * i,
-                             y + 10.0f, 0.75f, 0.75f, 255, 0, 0, 0);
+    const f32 x = info->position[0], y = info->position[1];
+    const f32 cx = 160.0f + x, cy = 120.0f - y;
+    if (clock) {
+        for (const Alarm_text& t : kClockTexts) draw_text(game, t, cx, cy);
+    } else {
+        for (const Alarm_text& t : kTimerTexts) draw_text(game, t, cx, cy);
     }
+    // The two numbers digit by digit: the clock time two digits each, the
+    // timer one digit for the hours and two for the minutes.
+    const s16 values[2] = {clock ? al->alarm_hour : al->timer_hours, clock ? al->alarm_minute : al->timer_minutes};
+    const f32 fields[2][2] = {{clock ? 82.0f : 75.0f, clock ? 129.0f : 131.0f},
+                              {clock ? 116.0f : 117.0f, clock ? 129.0f : 131.0f}};
+    for (s32 i = 0; i < 2; i++) {
+        const s32 n = (i == 0 && !clock) ? 1 : 2;
+        u32 v = static_cast<u32>(values[i] < 0 ? 0 : values[i]);
+        u8 digits[2];
+        for (s32 d = n - 1; d >= 0; d--) {
+            digits[d] = static_cast<u8>('0' + v % 10);
+            v /= 10;
+        }
+        const bool on = al->field_cursor == i;
+        for (s32 d = 0; d < n; d++) {
+            mFont_SetLineStrings(game, &digits[d], 1, on ? 255 : 60, on ? 0 : 90, on ? 0 : 255,
+                                 x + fields[i][0] + 10.5f * d, fields[i][1] - y, 0.875f, 0.875f, 255, 0, 0, 0);
+        }
+    }
+    const bool on_end = al->field_cursor == 2;
+    mFont_SetLineStrings(game, str_end, 3, on_end ? 255 : 60, on_end ? 0 : 90, on_end ? 0 : 255, cx + 40.0f,
+                         cy + 30.0f, 0.785f, 0.875f, 255, 0, 0, 0);
 }
 
 void mAL_alarmIn_ovl_set_proc(Submenu* submenu) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -116,6 +117,45 @@ TEST_F(SmallInputs, TheAlarmStartsFromItsDefaultsAndOnlyResidentsStore) {
     run_until_closed(60);
     EXPECT_EQ(rec[1], 0);
     EXPECT_EQ(rec[2], 1);
+}
+
+// The window's texts by mode, the numbers digit by digit (the timer's hours
+// one digit) and the field under the cursor in red.
+TEST_F(SmallInputs, TheAlarmDrawsItsTextsAndNumbersByMode) {
+    common_data.player_no = 0;
+    u8* alarm = common_data.save.save.homes[mHS_get_arrange_idx(0)].alarm;
+    std::memset(alarm, 0, 4);
+    alarm[1] = 2;
+    const auto count_with = [&](const std::string& part) {
+        s32 n = 0;
+        for (const std::string& l : rec().font_lines) n += l.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    open(mSM_OVL_ALARMIN, 1);  // clock time 15:00
+    rec().font_lines.clear();
+    frame();
+    EXPECT_EQ(count_with("rgb 255,255,255 s1"), 1) << "one title";
+    EXPECT_EQ(count_with("rgb 75,40,75 s0.75"), 3);
+    // 1 and 5 under the cursor, 0 and 0 not; the end button not.
+    EXPECT_EQ(count_with("rgb 255,0,0 s0.875"), 2);
+    EXPECT_EQ(count_with("rgb 60,90,255 s0.875"), 2);
+    EXPECT_EQ(count_with("rgb 60,90,255 s0.785"), 1);
+    EXPECT_EQ(count_with("1 @"), 1);
+    EXPECT_EQ(count_with("5 @"), 1);
+    press(BUTTON_START);
+    run_until_closed(60);
+
+    open(mSM_OVL_ALARMIN, 0);  // timer 0:05
+    press(BUTTON_A);
+    press(BUTTON_A);  // on the end button
+    rec().font_lines.clear();
+    frame();
+    EXPECT_EQ(count_with("rgb 255,255,255 s1"), 1);
+    EXPECT_EQ(count_with("rgb 75,40,75 s0.75"), 4);
+    EXPECT_EQ(count_with("rgb 60,90,255 s0.875"), 3) << "one hour digit, two minute digits";
+    EXPECT_EQ(count_with("rgb 255,0,0 s0.785"), 1);
+    press(BUTTON_START);
+    run_until_closed(60);
 }
 
 }  // namespace
