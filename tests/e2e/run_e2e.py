@@ -14,6 +14,7 @@ the uber program only; no run may print what FORBIDDEN lists. Every stage runs t
 files such as the WAV dump, and logs).
 """
 import argparse
+import atexit
 import os
 import shutil
 import struct
@@ -407,8 +408,25 @@ def quit_frame(script):
     return last
 
 
+_runtime_dir = None
+
+
+def runtime_dir():
+    """A private runtime folder for runs started without one: the window and
+    sound libraries then find it instead of printing a complaint to the log
+    at times of their own, which would make two runs' logs differ."""
+    global _runtime_dir
+    if _runtime_dir is None:
+        _runtime_dir = tempfile.mkdtemp(prefix="pi-e2e-runtime-")
+        os.chmod(_runtime_dir, 0o700)
+        atexit.register(shutil.rmtree, _runtime_dir, True)
+    return _runtime_dir
+
+
 def program_env():
     env = dict(os.environ)
+    if not os.path.isdir(env.get("XDG_RUNTIME_DIR", "")):
+        env["XDG_RUNTIME_DIR"] = runtime_dir()
     env.update({"TZ": "UTC", "SDL_AUDIODRIVER": "dummy", "LIBGL_ALWAYS_SOFTWARE": "1",
                 # Graphics and sound drivers keep allocations at exit that
                 # name no owner; the modules' own tests keep the leak check.
