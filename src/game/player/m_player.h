@@ -850,6 +850,9 @@ void Player_actor_Set_RadioExerciseCommand_Wait(Player_actor* player, Game_play*
 // Effects the player makes: priority 2, requester 0xFFFF; nothing while the
 // effect manager is absent.
 void Player_actor_make_effect(Game_play* play, s32 kind, const xyz_t& pos, s16 angle, s16 arg0, s16 arg1);
+// Ends every effect of that kind the player made; nothing while the effect
+// manager is absent.
+void Player_actor_kill_effect(s32 kind);
 // The six-bit ground attribute of the last terrain check.
 s32 Player_actor_Get_ground_attribute(const Player_actor* player);
 

@@ -97,8 +97,7 @@ void Player_actor_main_Demo_wait(Player_actor* player, Game_play* play) {
 void Player_actor_settle_main_Demo_wait(Player_actor* player, Game_play*) {
     const s32 effect = player->main_data.demo_wait.effect;
     if (effect <= 0) return;
-    auto* clip = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));
-    if (clip != nullptr && clip->effect_kill_proc != nullptr) clip->effect_kill_proc(effect - 1, 0xFFFF);
+    Player_actor_kill_effect(effect - 1);
 }
 
 // ---- Demo_walk ------------------------------------------------------------------------------

@@ -78,6 +78,11 @@ void Player_actor_make_effect(Game_play* play, s32 kind, const xyz_t& pos, s16 a
     effect->effect_make_proc(kind, pos, 2, angle, &play->game, 0xFFFF, arg0, arg1);
 }
 
+void Player_actor_kill_effect(s32 kind) {
+    auto* effect = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));
+    if (effect != nullptr && effect->effect_kill_proc != nullptr) effect->effect_kill_proc(kind, 0xFFFF);
+}
+
 s32 Player_actor_Get_ground_attribute(const Player_actor* player) {
     return static_cast<s32>((player->actor.bg_check.result & mCoBG_RES_ATTR_MASK) >> mCoBG_RES_ATTR_SHIFT);
 }

@@ -501,8 +501,7 @@ void Player_actor_main_Pull_net(Player_actor* player, Game_play* play) {
 namespace {
 void remove_mark(Player_main_net& d) {
     if (!d.mark) return;
-    auto* effect = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));
-    if (effect != nullptr && effect->effect_kill_proc != nullptr) effect->effect_kill_proc(112, 0xFFFF);
+    Player_actor_kill_effect(112);
     d.mark = 0;
 }
 

@@ -62,8 +62,7 @@ void start_once(Player_actor* player, Game_play* play, s32 anime, f32 speed) {
 }
 
 void kill_sweat() {
-    auto* effect = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));
-    if (effect != nullptr && effect->effect_kill_proc != nullptr) effect->effect_kill_proc(kSweatEffect, 0xFFFF);
+    Player_actor_kill_effect(kSweatEffect);
 }
 
 void ask_sweat(Player_actor* player) {

@@ -395,8 +395,7 @@ void show_mark(Player_actor* player, Game_play* play) {
 void remove_mark(Player_actor* player) {
     Player_main_notice_rod& d = player->main_data.notice_rod;
     if (!d.mark) return;
-    auto* effect = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));
-    if (effect != nullptr && effect->effect_kill_proc != nullptr) effect->effect_kill_proc(112, 0xFFFF);
+    Player_actor_kill_effect(112);
     d.mark = 0;
 }
 
