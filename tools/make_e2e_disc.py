@@ -55,6 +55,9 @@ BIRTH_CONTROL_PROFILE = 14
 EVENT_MANAGER_PROFILE = 15
 QUEST_MANAGER_PROFILE = 38
 CONTROL_LIST_NAMES = 32
+SET_MANAGER_PROFILE = 114
+INSECT_PROFILE = 59
+WEATHER_PROFILE = 55
 PLAYER_PROFILE = 0
 ACTOR_LIST_RECORDS = 64
 
@@ -120,9 +123,10 @@ def actor_list():
 
 def control_list():
     """The title demo's controllers: the villager control actor, the birth
-    control, the event manager and the quest manager."""
+    control, the event manager, the quest manager, the set manager, the
+    insect manager and the weather manager."""
     used = [VILLAGER_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, EVENT_MANAGER_PROFILE,
-            QUEST_MANAGER_PROFILE]
+            QUEST_MANAGER_PROFILE, SET_MANAGER_PROFILE, INSECT_PROFILE, WEATHER_PROFILE]
     names = used + [0] * (CONTROL_LIST_NAMES - len(used))
     return struct.pack(">I", len(used)) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
 # The room stage: the player-select scene (19) makes the room manager and

@@ -1,11 +1,13 @@
 // The input script's item-layer commands: FG puts an item on the unit under a
 // world point, FGDUMP prints the seven by seven units around one, so a test
 // can set the town's ground up and read back what the game made of it.
+// WEATHER sets the weather of the moment and the town's weather byte.
 #include "pc_input_script.h"
 
 #include "actors/actor_neighbours.h"
 #include "field/m_field_info.h"
 #include "frame/game.h"
+#include "frame/m_common_data.h"
 #include "frame/m_play.h"
 
 #include <cstdio>
@@ -17,6 +19,18 @@ Game_play* playing() {
 }  // namespace
 
 s32 pc_script_field_command(const PCScriptEvent* ev, u32 frame) {
+    if (ev->kind == PC_SCRIPT_WEATHER) {
+        // Kinds 0-4 and intensities 0-3 are all the weather there is.
+        if (ev->a < 0 || ev->a > 4 || ev->b < 0 || ev->b > 3) {
+            printf("[INPUT] frame %u: no weather %d, intensity %d\n", frame, ev->a, ev->b);
+            return 1;
+        }
+        common_data.weather = static_cast<s16>(ev->a);
+        common_data.weather_intensity = static_cast<s16>(ev->b);
+        Save_Set(saved_weather, static_cast<u8>(ev->a << 4 | ev->b));
+        printf("[INPUT] frame %u: weather %u, intensity %u\n", frame, static_cast<u32>(ev->a), static_cast<u32>(ev->b));
+        return 1;
+    }
     if (ev->kind != PC_SCRIPT_FG) return 0;
     if (playing() == nullptr) {
         printf("[INPUT] frame %u: not playing\n", frame);

@@ -5,6 +5,8 @@
 #include "pc_input_script.h"
 
 #include "actors/m_actor.h"
+#include "actors/m_clip.h"
+#include "actor/insects/ac_insect.h"
 #include "camera_events/m_camera2.h"
 #include "field/m_field_info.h"
 #include "field/m_field_move.h"
@@ -78,8 +80,14 @@ void pc_script_log_block(u32 frame) {
            play->block_table.block_z, bx, bz, mFI_GetPlayerWade(), player->world.position.x,
            player->world.position.z);
     printf("[INPUT] frame %u: area", frame);
+    const Insect_clip* insects = static_cast<const Insect_clip*>(CLIP(CLIP_INSECT));
     for (s32 z = bz - 1; z <= bz + 1; z++) {
-        for (s32 x = bx - 1; x <= bx + 1; x++) printf(" %d,%d", x, z);
+        for (s32 x = bx - 1; x <= bx + 1; x++) {
+            printf(" %d,%d", x, z);
+            if (insects != nullptr && insects->chk_live_insect != nullptr && insects->chk_live_insect(x, z, play)) {
+                printf("I");
+            }
+        }
     }
     printf(" npcs %d\n", play->actor_info.list[ACTOR_PART_NPC].count);
 }

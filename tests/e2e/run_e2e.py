@@ -257,9 +257,12 @@ STAGES = {
             exact("[PC] play_init: scene 33"),
             exact("[PC] npc: clip published (field)"),
             exact("[PC] quest: clip published"),
+            # Demo 1 opens with petals at level 1.
+            exact("[PC] weather: kind 3 level 1"),
             exact("[PC] birth: block 3,1: 0 structures waiting, 0 actors made"),
             ending("action 7 -> 8"),
             ending(": saved shots/title.ppm"),
+            ("the block log's area line", lambda line: line.startswith("[INPUT] frame 500: area ")),
             # The demo's recorded A tap with the axe in hand swings through
             # air; the swing outlasts the rest of the demo.
             ending("action 9 -> 39"),

@@ -210,9 +210,13 @@ struct Save {
     u16 police_box[mPB_KEEP_ITEM_NUM];  // lost items, oldest first; 0 empty
     u8 town_142076[142088 - 142076];
     u64 town_tune;  // 16 notes of 4 bits
-    u8 town_142096[0x22B18 - 142096];
+    // Where the insects' month-end blend stands: the month it leads into (0-11)
+    // and how many days before that month it begins (0-5).
+    u8 insect_term_month;
+    u8 insect_term_offset;
+    u8 town_142098[0x22B18 - 142098];
     u8 station_kind;     // the town's station kind (0-14), fixed when the town is made
-    u8 town_0x22B19;
+    u8 saved_weather;    // the day's weather: kind x 16 + level
     u8 card_save_flag;   // 1 once the town was saved to a card
     u8 town_0x22B1B[SAVE_DEPOSIT_OFFSET - 0x22B1B];
     u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
@@ -259,6 +263,9 @@ static_assert(__builtin_offsetof(Save, land_id) == 28, "town id");
 static_assert(__builtin_offsetof(Save, land_present) == 26, "town present byte");
 static_assert(__builtin_offsetof(Save, station_kind) == 0x22B18, "station kind");
 static_assert(__builtin_offsetof(Save, card_save_flag) == 0x22B1A, "card save flag");
+static_assert(__builtin_offsetof(Save, saved_weather) == 0x22B19, "weather byte");
+static_assert(__builtin_offsetof(Save, insect_term_month) == 0x22B10, "insect blend month");
+static_assert(__builtin_offsetof(Save, insect_term_offset) == 0x22B11, "insect blend offset");
 static_assert(__builtin_offsetof(Save, save_hard_time) == 0x2D670, "hardware time of the last save");
 static_assert(__builtin_offsetof(Save, save_time_v6) == 0x2D678, "save time of version-6 images");
 static_assert(__builtin_offsetof(Save, scene_no) == 40, "scene number");
@@ -424,10 +431,10 @@ struct Common_data {
     lbRTC_time weather_time;
     s16 island_weather;
     s16 island_weather_intensity;
+    s16 weather_rain_se;  // the rain sound carried into the next scene; -1000 none
     f32 rainbow_power;           // 0-1, read by the rainbow's drawing
-    // Kept with the town's save data once its layout holds them: the saved
-    // weather byte (kind x 16 + intensity) and the rainbow reservation.
-    u8 saved_weather;
+    // Kept with the town's save data once its layout holds them: the rainbow
+    // reservation.
     u8 rainbow_month;
     u8 rainbow_day;
     u8 rainbow_reserved;

@@ -653,24 +653,24 @@ static void mEnv_DecideWeather_GameStart(void) {
 
 void mEnv_DecideWeather_FirstGameStart(void) {
     mEnv_DecideWeather_GameStart();
-    common_data.saved_weather = weather_byte(common_data.weather, common_data.weather_intensity);
+    common_data.save.save.saved_weather = weather_byte(common_data.weather, common_data.weather_intensity);
     if (mTM_check_renew_time(0)) mTM_off_renew_time(0);
 }
 
 void mEnv_DecideWeather_NormalGameStart(void) {
     if (mTM_check_renew_time(0)) {
-        const s32 saved_kind = common_data.saved_weather >> 4;
+        const s32 saved_kind = common_data.save.save.saved_weather >> 4;
         mEnv_DecideWeather_GameStart();
         mTM_off_renew_time(0);
         if ((common_data.weather == 0 || common_data.weather == 3) && wet(saved_kind)) mEnv_PreRainNowFine_Init();
-        common_data.saved_weather = weather_byte(common_data.weather, common_data.weather_intensity);
+        common_data.save.save.saved_weather = weather_byte(common_data.weather, common_data.weather_intensity);
     } else {
-        s16 kind = (s16)(common_data.saved_weather >> 4);
-        s16 intensity = (s16)(common_data.saved_weather & 0xF);
+        s16 kind = (s16)(common_data.save.save.saved_weather >> 4);
+        s16 intensity = (s16)(common_data.save.save.saved_weather & 0xF);
         if (mEv_CheckRealArbeit() == 1 && kind == 1) {
             kind = 0;
             intensity = 0;
-            common_data.saved_weather = 0;
+            common_data.save.save.saved_weather = 0;
         }
         common_data.weather = kind;
         common_data.weather_intensity = intensity;

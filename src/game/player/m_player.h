@@ -15,6 +15,7 @@
 #include "actors/m_actor.h"
 #include "collision/m_collision_obj.h"
 #include "sdk/mtx.h"
+#include "actor/insects/ac_insect.h"
 
 struct Game;
 struct Game_play;
@@ -1416,31 +1417,12 @@ struct Player_umbrella_actor {
     u8 matrix_set;
     MtxF matrix;
 };
-// The player's view of an insect actor: what the net reads and writes.
-struct Player_insect_actor {
-    Actor actor;
-    s32 kind;  // above 48 counts as 1
-    u16 item;
-    u8 in_net;  // 0 in the swinging net, 1 once pulled in or handed back
-    u8 status;  // bit 0 set: not worth looking at
-    f32 release_timer;
-    u16 handed_back;  // 1 when the net gives it back to the insect manager
-};
 // A ball or a snowman as a tool strikes it: the ball reads bit 4 (the
 // shovel) and bit 8 (the axe), the snowman bit 2.
 struct Player_struck_actor {
     Actor actor;
     u16 hit_flags;
 };
-// The insect manager's clip: entry 4 makes an insect from a kind and a record
-// that starts with its position.
-struct Insect_clip {
-    void (*destruct)(Actor* insect, Game_play* play);
-    void (*set_pl_act_tim)(s32 action, s32 unit_x, s32 unit_z);  // 1 axe bounce, 2 shovel bounce, 3 dig
-    void* unused[2];
-    Actor* (*make_actor)(Game_play* play, s32 kind, const void* record);
-};
-#define CLIP_INSECT 31
 // The table structure's clip: its search answers the table item when the
 // player looks at the table top within reach, and where that top is.
 struct Htable_clip {

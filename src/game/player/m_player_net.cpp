@@ -13,6 +13,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "graphics/sys_math3d.h"
+#include "graphics/sys_matrix.h"
 #include "message/m_msg.h"
 #include "player_records/m_pockets.h"
 #include "services/m_lib.h"
@@ -42,9 +43,19 @@ bool passing(const Player_actor* player, f32 frame) {
     return Player_actor_Check_AnimationFrame(&player->body_skeleton.frame_ctrl, frame) != 0;
 }
 
-Player_insect_actor* caught_insect(Player_actor* player) {
+Insect_actor* caught_insect(Player_actor* player) {
     if (player->net_catch_label == nullptr || player->net_catch_flag != 0) return nullptr;
-    return reinterpret_cast<Player_insect_actor*>(player->net_catch_label);
+    return reinterpret_cast<Insect_actor*>(player->net_catch_label);
+}
+
+// The insect is in the player's hand this frame: the manager skips its own
+// movement and draws it at the hand. Renewed every frame it stays there.
+void hold(Insect_actor* insect, const xyz_t& at) {
+    MtxF_clear(&insect->held_mtx);
+    insect->held_mtx.mf[3][0] = at.x;
+    insect->held_mtx.mf[3][1] = at.y;
+    insect->held_mtx.mf[3][2] = at.z;
+    insect->held = 1;
 }
 
 s32 held_kind(Player_actor* player) { return Player_actor_Get_ItemKind(player, player->main_index); }
@@ -290,7 +301,7 @@ s32 catch_check(Player_actor* player) {
             if (actor == nullptr) {
                 player->net_catch_kind = -1;
             } else if (kind == 0) {
-                const s32 k = reinterpret_cast<Player_insect_actor*>(actor)->kind;
+                const s32 k = reinterpret_cast<Insect_actor*>(actor)->type;
                 player->net_catch_kind = k > 48 ? 1 : k;
             } else {
                 player->net_catch_kind = actor->id == 164 ? 8 : 38;
@@ -342,8 +353,8 @@ void Player_actor_main_Swing_net(Player_actor* player, Game_play* play) {
     Actor* struck = nullptr;
     const bool hit = obstacle_check(player, play, &struck);
     const s32 caught = catch_check(player);
-    if (Player_insect_actor* insect = caught_insect(player)) {
-        insect->in_net = 0;
+    if (Insect_actor* insect = caught_insect(player)) {
+        insect->held = 0;
         Player_actor_CorrectSomething_net(player, &player->net_head_pos[0]);
     }
     Player_actor_Movement_Base_Braking_common(player, kBrake);
@@ -414,8 +425,8 @@ s32 Player_actor_Get_mushi_msg_num(s32 kind) {
 namespace {
 u16 catch_item(Player_actor* player) {
     if (player->net_catch_flag != 0) return player->net_catch_kind == 8 ? 0x2D08 : 0x2D26;
-    Player_insect_actor* insect = caught_insect(player);
-    return insect != nullptr ? insect->item : 0;
+    Insect_actor* insect = caught_insect(player);
+    return insect != nullptr ? static_cast<u16>(insect->item) : 0;
 }
 
 void talk_demo_common(s32 msg, const u8 (&colour)[4]) {
@@ -474,9 +485,9 @@ void Player_actor_main_Pull_net(Player_actor* player, Game_play* play) {
     if (body(player).current > 17.0f) turn_to_front(player);
     Player_actor_Reinput_force_position_angle(player, play);
     const s32 end = Player_actor_CulcAnimation_Base2(player, &before);
-    if (Player_insect_actor* insect = caught_insect(player)) {
+    if (Insect_actor* insect = caught_insect(player)) {
         if (body(player).current > 15.0f) {
-            insect->in_net = 1;
+            hold(insect, player->left_hand_pos);
             Player_actor_CorrectSomething_net(player, &player->left_hand_pos);
         } else {
             Player_actor_CorrectSomething_net(player, &player->net_head_pos[0]);
@@ -586,6 +597,7 @@ void Player_actor_main_Notice_net(Player_actor* player, Game_play* play) {
     Player_actor_Movement_Base_Braking_common(player, kBrake);
     Player_actor_Reinput_force_position_angle(player, play);
     Player_actor_CorrectSomething_net(player, &player->left_hand_pos);
+    if (Insect_actor* insect = caught_insect(player)) hold(insect, player->left_hand_pos);
     const s32 end = Player_actor_CulcAnimation_Base2(player, &before);
     if (end || player->body_anime_index != 129) Player_actor_set_eye_pattern_normal(player);
     else Player_actor_set_tex_anime_pattern(player);
@@ -611,10 +623,10 @@ void Player_actor_settle_main_Notice_net(Player_actor* player, Game_play* play) 
     mBGMPsComp_delete_ps_fanfare(d.completes ? 75 : 40, 360);
     if (player->net_catch_kind == 8 || player->net_catch_kind < 0) Player_actor_Reset_bee_chase(player);
     if (!d.got) {
-        if (Player_insect_actor* insect = caught_insect(player)) {
-            insect->release_timer = 100.0f;
-            insect->in_net = 1;
-            insect->handed_back = 1;
+        // Let go: an insect with argument 1 leaves once it is out of view.
+        if (Insect_actor* insect = caught_insect(player)) {
+            insect->held = 1;
+            insect->actor.arg = 1;
         }
     }
 }
@@ -638,7 +650,7 @@ void Player_actor_main_Putaway_net(Player_actor* player, Game_play* play) {
     Player_actor_Movement_Base_Braking_common(player, kBrake);
     Player_actor_Reinput_force_position_angle(player, play);
     const s32 end = Player_actor_CulcAnimation_Base2(player, &before);
-    Player_insect_actor* insect = caught_insect(player);
+    Insect_actor* insect = caught_insect(player);
     if (insect != nullptr && body(player).current != before) {
         if (passing(player, 17.0f)) {
             auto* clip = static_cast<Insect_clip*>(CLIP(CLIP_INSECT));
@@ -649,6 +661,7 @@ void Player_actor_main_Putaway_net(Player_actor* player, Game_play* play) {
             insect->actor.scale.y *= 0.89125f;
             insect->actor.scale.z *= 0.89125f;
             Player_actor_CorrectSomething_net(player, &player->left_hand_pos);
+            hold(insect, player->left_hand_pos);
         }
     }
     Player_actor_set_eye_pattern_normal(player);

@@ -46,7 +46,7 @@ void head_toward(s16* angle, s16 target, f32 fraction, s32 max_step) {
 bool worth_looking(const Player_main_release& d) {
     Actor* c = d.creature;
     switch (d.kind) {
-    case 0: return (reinterpret_cast<Player_insect_actor*>(c)->status & 1) == 0;
+    case 0: return (reinterpret_cast<Insect_actor*>(c)->insect_flags & aINS_FLAG_REMOVE) == 0;
     case 1: return reinterpret_cast<Gyo_release_view*>(c)->look != 0;
     case 2: {
         const auto* b = reinterpret_cast<Balloon_view*>(c);
@@ -102,8 +102,10 @@ Actor* make_creature(Player_actor* player, Game_play* play, s32 kind, const u8 (
         auto* clip = static_cast<Insect_clip*>(CLIP(CLIP_INSECT));
         if (clip == nullptr || clip->make_actor == nullptr) return nullptr;
         s32 insect_kind = 0;
+        xyz_t at{};
+        std::memcpy(&at, record, sizeof(at));
         std::memcpy(&insect_kind, record + 12, sizeof(insect_kind));
-        return clip->make_actor(play, insect_kind, record);
+        return clip->make_actor(play, insect_kind, at);
     }
     case 1: {
         s16 angle = 0, arg = 0;

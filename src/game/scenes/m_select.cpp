@@ -196,7 +196,7 @@ static void select_check_A_button(Game_select* sel) {
         const s16 next = static_cast<s16>(kind >= -1 && kind <= 3 ? kind + 1 : 0);
         common_data.weather = next;
         common_data.weather_intensity = 3;
-        common_data.saved_weather = static_cast<u8>(next * 16 + 3);
+        common_data.save.save.saved_weather = static_cast<u8>(next * 16 + 3);
         break;
     }
     case 4:

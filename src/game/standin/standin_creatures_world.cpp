@@ -1,16 +1,33 @@
-// The creatures and world managers as the environment asks them, until they
-// are built: no weather change is under way (a test may say otherwise through
-// aWeather_standin_changing). Weak, so their own definitions replace them.
+// The creatures not built yet, as the rest of the game asks for them. Weak,
+// so their own definitions replace them.
 #include "frame/play_neighbours.h"
 
-__attribute__((weak)) s32 aWeather_standin_changing = 0;
-__attribute__((weak)) s32 aWeather_ChangingWeather(void) { return aWeather_standin_changing; }
-
-// No insect actor yet: a netted creature without one reads as kind 0.
-struct Actor;
-__attribute__((weak)) s32 aINS_GetInsectKind(Actor*) { return 0; }
-
-// No fish or insect tables yet: nothing is catchable, and the quests that ask
-// for one fall back to the first of the kind.
-__attribute__((weak)) u16 aSOI_get_insect_now(void) { return 0; }
+// No fish tables yet: no fish is catchable, and the quests that ask for one
+// fall back to the first of the kind.
 __attribute__((weak)) u16 aSOG_get_fish_now(void) { return 0; }
+
+// Insect programs not built yet: the insect leaves on its first frame.
+#include "actor/insects/ac_insect.h"
+namespace {
+void leave_at_once(Actor* insect, Game_play* play) { aINS_destruct(insect, play); }
+}  // namespace
+__attribute__((weak)) void aICH_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // butterflies
+__attribute__((weak)) void aIBT_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // grasshoppers, crickets
+__attribute__((weak)) void aITB_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // dragonflies
+__attribute__((weak)) void aITT_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // ladybugs, mantis, snail
+__attribute__((weak)) void aIHT_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // firefly
+__attribute__((weak)) void aISM_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // cicadas
+__attribute__((weak)) void aIKB_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // tree beetles
+__attribute__((weak)) void aIGK_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // cockroach
+__attribute__((weak)) void aIHD_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // spirit
+__attribute__((weak)) void aIAB_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // pond skater, diving beetle
+__attribute__((weak)) void aIKA_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // mosquito
+__attribute__((weak)) void aIDG_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // ground insects
+__attribute__((weak)) void aIKR_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // mole cricket
+__attribute__((weak)) void aIMN_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // bagworm, spider
+__attribute__((weak)) void aIKN_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // crabs
+__attribute__((weak)) void aINM_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // flea
+
+// No fish shadows yet: a block's fish set places nothing.
+struct Game_play;
+__attribute__((weak)) void aSOG_gyoei_set(Actor*, Game_play*) {}

@@ -22,7 +22,7 @@
 #include <cstdlib>
 #include <vector>
 
-extern s32 aWeather_standin_changing;
+#include "actor/insects/ac_weather.h"
 void mEv_SetFirstJob(void);
 void mEv_UnSetFirstJob(void);
 
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         std::free(play_);
         for (s32 light = 0; light < 16; light++) mRmTp_IndexLightSwitchOFF(light);
-        aWeather_standin_changing = 0;
+        CLIP(CLIP_WEATHER) = nullptr;
         mEv_UnSetFirstJob();
         mTM_clear_renew_is();
         common_data_init();
@@ -151,14 +151,24 @@ TEST_F(KankyoScene, WeatherLightChangesOverTenSeconds) {
     start(43200, 0, 33);
     mEnv_electric_light& e = l_mEnv_electric_light;
     ASSERT_EQ(mEnv_ReqeustChangeWeatherEnviroment(0, 1), 1);
-    aWeather_standin_changing = 1;
+    // A weather manager whose change to rain waits for a particle still falling.
+    Weather_actor weather{};
+    Weather_prv particles[aWeather_PRV_NUM]{};
+    weather.clip.owner = &weather;
+    weather.particles = particles;
+    particles[0].use = 1;
+    CLIP(CLIP_WEATHER) = &weather.clip;
+    aWeather_ChangeWeatherInstance(&weather, 1, 2);
+    ASSERT_EQ(aWeather_ChangingWeather(), 1);
     for (int i = 0; i < 300; i++) frame();
     EXPECT_NEAR(e.weather_rate, 0.5f, 1e-3);
     for (int i = 0; i < 400; i++) frame();
     EXPECT_EQ(e.weather_rate, 1.0f) << "held at 1 while the weather actor is busy";
     EXPECT_EQ(e.weather_now, 0);
-    aWeather_standin_changing = 0;
-    common_data.weather = 1;
+    particles[0].use = 0;
+    aWeather_ChangeWeatherInstance(&weather, 1, 2);
+    ASSERT_EQ(aWeather_ChangingWeather(), 0);
+    EXPECT_EQ(common_data.weather, 1) << "the finished change writes the weather record";
     frame();
     EXPECT_EQ(e.weather_now, 1);
     EXPECT_EQ(e.weather_next, 1);
@@ -234,16 +244,16 @@ TEST_F(KankyoScene, WeatherAtGameStart) {
     mEnv_DecideWeather_FirstGameStart();
     EXPECT_EQ(common_data.weather, 0);
     EXPECT_EQ(common_data.weather_intensity, 1);
-    EXPECT_EQ(common_data.saved_weather, 0x01);
+    EXPECT_EQ(common_data.save.save.saved_weather, 0x01);
     EXPECT_EQ(common_data.weather_time.day, 3);
     EXPECT_FALSE(mTM_check_renew_time(0));
 
     // A new day after rain: fine, with clay figures and a rainbow reserved.
-    common_data.saved_weather = 0x13;
+    common_data.save.save.saved_weather = 0x13;
     mTM_set_renew_is();
     mEnv_DecideWeather_NormalGameStart();
     EXPECT_EQ(common_data.weather, 0);
-    EXPECT_EQ(common_data.saved_weather, 0x01);
+    EXPECT_EQ(common_data.save.save.saved_weather, 0x01);
     EXPECT_EQ(common_data.rainbow_reserved, 1);
     EXPECT_FALSE(mTM_check_renew_time(0));
 
@@ -255,13 +265,13 @@ TEST_F(KankyoScene, WeatherAtGameStart) {
         u8 saved_after;
     } cases[] = {{0x23, 0, 2, 3, 0x23}, {0x13, 0, 1, 3, 0x13}, {0x13, 1, 0, 0, 0x00}, {0x31, 1, 3, 1, 0x31}};
     for (const Case& c : cases) {
-        common_data.saved_weather = c.saved;
+        common_data.save.save.saved_weather = c.saved;
         if (c.job) mEv_SetFirstJob();
         else mEv_UnSetFirstJob();
         mEnv_DecideWeather_NormalGameStart();
         EXPECT_EQ(common_data.weather, c.kind) << int(c.saved);
         EXPECT_EQ(common_data.weather_intensity, c.intensity) << int(c.saved);
-        EXPECT_EQ(common_data.saved_weather, c.saved_after) << int(c.saved);
+        EXPECT_EQ(common_data.save.save.saved_weather, c.saved_after) << int(c.saved);
         const bool island_fine = common_data.island_weather == 0 && common_data.island_weather_intensity == 0;
         const bool island_rain = common_data.island_weather == 1 && common_data.island_weather_intensity == 3;
         EXPECT_TRUE(island_fine || island_rain);

@@ -84,13 +84,13 @@ protected:
     void offer(s32 i, xyz_t pos, f32 radius, s32 kind = 0) {
         Player_actor_Set_Item_net_catch_request_table(p_, play(), &insects_[i].actor, kind, &pos, radius);
     }
-    Player_insect_actor* caught() { return reinterpret_cast<Player_insect_actor*>(p_->net_catch_label); }
+    Insect_actor* caught() { return reinterpret_cast<Insect_actor*>(p_->net_catch_label); }
 
     std::unique_ptr<FieldBuilder> field_;
     Effect_clip effect_{};
     Insect_clip insect_clip_{};
     Player_actor* p_ = nullptr;
-    Player_insect_actor insects_[3]{};
+    Insect_actor insects_[3]{};
     xyz_t head_ = {220.0f, 30.0f, 260.0f};
 };
 
@@ -107,11 +107,11 @@ TEST_F(PlayerNet, OffersCountOnlyAboveFrameSixAndLastOneFrame) {
     EXPECT_EQ(frames, 11) << "frame 6 is passed 10 frames into the swing";
     EXPECT_EQ(p_->net_catch_label, nullptr);
     EXPECT_EQ(p_->main_data.net.timer, 0.0f) << "the net's clock starts above frame 6";
-    insects_[1].in_net = 5;
+    insects_[1].held = 5;
     offer(1, head_, 0.0f);
     step();
     EXPECT_EQ(caught(), &insects_[1]);
-    EXPECT_EQ(insects_[1].in_net, 0) << "held in the swinging net";
+    EXPECT_EQ(insects_[1].held, 0) << "held in the swinging net";
     EXPECT_EQ(p_->main_data.net.timer, 0.5f);
     // The swing plays out: frame 10 is 18 frames in, Pull_net follows.
     frames++;
@@ -177,7 +177,7 @@ TEST_F(PlayerNet, CatchKinds) {
         swing();
         p_->body_skeleton.frame_ctrl.current = 7.0f;
         insects_[0].actor.id = c.profile;
-        insects_[0].kind = c.insect_kind;
+        insects_[0].type = c.insect_kind;
         offer(0, head_, 0.0f, c.kind_byte);
         step();
         EXPECT_EQ(p_->net_catch_kind, c.expect) << c.insect_kind << " " << c.profile;
@@ -266,7 +266,7 @@ protected:
     }
     // Swings, catches insect 0 and runs until Notice_net's message control waits.
     void catch_it(s32 kind, u16 item) {
-        insects_[0].kind = kind;
+        insects_[0].type = kind;
         insects_[0].item = item;
         swing();
         while (p_->body_skeleton.frame_ctrl.current <= 6.0f) step();
@@ -293,7 +293,10 @@ protected:
 
 TEST_F(PlayerNetCatch, PocketsTakeTheCatchAndItIsPutAway) {
     catch_it(12, 0x2D0C);
-    EXPECT_EQ(insects_[0].in_net, 1) << "pulled in from frame 15 of Pull_net";
+    EXPECT_EQ(insects_[0].held, 1) << "pulled in from frame 15 of Pull_net";
+    EXPECT_EQ(insects_[0].held_mtx.mf[3][0], p_->left_hand_pos.x) << "held at the hand";
+    EXPECT_EQ(insects_[0].held_mtx.mf[3][1], p_->left_hand_pos.y);
+    EXPECT_EQ(insects_[0].held_mtx.mf[3][2], p_->left_hand_pos.z);
     EXPECT_GE(pull_frames_, 52) << "Pull_net's 52-frame pull runs out first";
     EXPECT_EQ(priv_->pockets[0], 0x2D0C) << "into the first free pocket at Notice_net's setup";
     EXPECT_TRUE(mSM_COLLECT_INSECT_GET(12));
@@ -325,7 +328,7 @@ TEST_F(PlayerNetCatch, FullPocketsOfferTheChoice) {
         if (c.kind_byte == 0) {
             catch_it(3, 0x2D03);
         } else {
-            insects_[0].kind = 0;
+            insects_[0].type = 0;
             swing();
             while (p_->body_skeleton.frame_ctrl.current <= 6.0f) step();
             offer(0, head_, 0.0f, 1);
@@ -349,8 +352,8 @@ TEST_F(PlayerNetCatch, FullPocketsOfferTheChoice) {
         EXPECT_EQ(p_->main_index, c.expect);
         if (c.expect == mPlayer_INDEX_RELEASE_CREATURE) {
             EXPECT_EQ(p_->main_data.release.creature, &insects_[0].actor) << "the caught insect itself";
-            EXPECT_EQ(insects_[0].release_timer, 100.0f) << "handed back to the insects";
-            EXPECT_EQ(insects_[0].handed_back, 1);
+            EXPECT_EQ(insects_[0].actor.arg, 1) << "handed back to the insects";
+            EXPECT_EQ(insects_[0].held, 1);
         }
         if (c.expect == 49) {
             // A kept insect opens the inventory to trade; anything else waits.

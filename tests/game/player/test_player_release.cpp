@@ -14,12 +14,12 @@ using namespace player_rig;
 
 namespace {
 
-Player_insect_actor made_insect{};
+Insect_actor made_insect{};
 s32 made_kind = -1;
 xyz_t made_at{};
-Actor* make_insect(Game_play*, s32 kind, const void* record) {
+Actor* make_insect(Game_play*, s32 kind, xyz_t at) {
     made_kind = kind;
-    std::memcpy(&made_at, record, sizeof(made_at));
+    made_at = at;
     return &made_insect.actor;
 }
 
@@ -46,7 +46,7 @@ protected:
 TEST_F(PlayerRelease, TheHeadFollowsForSixtyFramesAndWaitComesAt84) {
     for (const s32 golden : {0, 1}) {
         SCOPED_TRACE(golden);
-        Player_insect_actor insect{};
+        Insect_actor insect{};
         insect.actor.world.position = {160.0f, 40.0f, 100.0f};  // to the player's right
         p_->request_priority = 0;
         p_->request_pending = 0;

@@ -178,11 +178,11 @@ TEST_F(Select, PanelRowsAndTheirActions) {
     frame(BUTTON_A);
     EXPECT_EQ(common_data.weather, 4);
     EXPECT_EQ(common_data.weather_intensity, 3);
-    EXPECT_EQ(common_data.saved_weather, 67);
+    EXPECT_EQ(common_data.save.save.saved_weather, 67);
     frame(0);
     frame(BUTTON_A);
     EXPECT_EQ(common_data.weather, 0);
-    EXPECT_EQ(common_data.saved_weather, 3);
+    EXPECT_EQ(common_data.save.save.saved_weather, 3);
     to_row(4);
     frame(BUTTON_A);
     EXPECT_EQ(me.sex, 1);
