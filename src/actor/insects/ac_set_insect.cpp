@@ -77,7 +77,7 @@ struct Block_view {
 
 Block_view view_of(s32 bx, s32 bz) {
     Block_view v{};
-    v.items = mFI_BkNum2UtFGTop_field(bx, bz);
+    v.items = mFI_BkNumtoUtFGTop(bx, bz);
     v.rows = mFI_GetDepositP(bx, bz);
     v.cols = mFI_GetBkNum2ColTop(bx, bz);
     v.kind = mFI_BkNum2BlockKind(bx, bz);
@@ -174,7 +174,7 @@ s32 aSOI_range_kind(Actor* manager, Game_play* play) {
 }
 
 s32 aSOI_count_trash_in_island(s32 bx, s32 bz) {
-    const u16* items = mFI_BkNum2UtFGTop_field(bx, bz);
+    const u16* items = mFI_BkNumtoUtFGTop(bx, bz);
     if (items == nullptr) return 0;
     s32 n = 0;
     for (s32 i = 0; i < 256; i++) {
@@ -466,7 +466,7 @@ bool aSOI_ins_decide_insect(Actor* manager, Game_play* play, aSOI_range_entry* e
     return d.ready != 0;
 }
 
-bool aSOI_ins_make_sub(Actor* manager, Game_play* play) {
+bool aSOI_ins_make_sub(Actor* manager, Game_play* play, Insect_clip* clip) {
     const Set_Manager_actor* m = reinterpret_cast<Set_Manager_actor*>(manager);
     aSOI_set_data& d = set_data;
     Insect_make_data data{};
@@ -479,7 +479,7 @@ bool aSOI_ins_make_sub(Actor* manager, Game_play* play) {
     bool made = true;
     if (d.live_type == 15 || d.live_type == 16) {
         if (d.host != nullptr) data.position = d.host->world.position;
-        Actor* insect = aINS_clip.make_insect(&data, 0);
+        Actor* insect = clip->make_insect(&data, 0);
         if (insect == nullptr) {
             made = false;
         } else {
@@ -490,9 +490,9 @@ bool aSOI_ins_make_sub(Actor* manager, Game_play* play) {
             }
         }
     } else if (d.kind == 38) {
-        aINS_clip.make_ant(&data, static_cast<s8>(m->block_x), static_cast<s8>(m->block_z));
+        clip->make_ant(&data, static_cast<s8>(m->block_x), static_cast<s8>(m->block_z));
     } else {
-        made = aINS_clip.make_insect(&data, 0) != nullptr;
+        made = clip->make_insect(&data, 0) != nullptr;
     }
     d.ready = 0;
     return made;
@@ -511,7 +511,7 @@ bool aSOI_ins_make(Actor* manager, Game_play* play) {
     }
     bool any = false;
     while (count != 0 && d.live_count > 0) {
-        if (!aSOI_ins_make_sub(manager, play)) break;
+        if (!aSOI_ins_make_sub(manager, play, clip)) break;
         any = true;
         count--;
         if (count != 0) aSOI_ins_set_insect_data(kind, true);

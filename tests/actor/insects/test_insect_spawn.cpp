@@ -295,8 +295,9 @@ TEST_F(InsectSetTest, TheBlendTableHoldsBothMonthsAndTheAdditions) {
     aSOI_ins_renew_check_range_table(&manager_->actor, play());
     const aSOI_range_table* t = reinterpret_cast<const aSOI_range_table*>(manager_->keep);
     EXPECT_EQ(t->count, 25 + 25 + 3) << "term 2 of July and August and the three additions";
-    EXPECT_FLOAT_EQ(t->entries[0].weight, l_insect_month[6][2].entries[0].weight * 0.1666667f);
-    EXPECT_FLOAT_EQ(t->entries[25].weight, l_insect_month[7][2].entries[0].weight * (1.0f - 0.1666667f));
+    // The window opened on July 27: the fourth day weighs July by 2/6.
+    EXPECT_FLOAT_EQ(t->entries[0].weight, l_insect_month[6][2].entries[0].weight * 0.3333333f);
+    EXPECT_FLOAT_EQ(t->entries[25].weight, l_insect_month[7][2].entries[0].weight * (1.0f - 0.3333333f));
     EXPECT_EQ(t->entries[52].kind, 28);
     EXPECT_EQ(t->entries[52].live_area, 11);
 }

@@ -19,6 +19,9 @@
 
 using namespace actor_test;
 
+// The running action the field's wade step reads in this test program.
+extern s32 mPlib_standin_main_index;
+
 namespace {
 
 struct SetLog {
@@ -47,10 +50,12 @@ protected:
         std::memset(manager_.get(), 0, sizeof(Set_Manager_actor));
         Set_Manager_Profile.ct(&manager_->actor, play());
         common_data.player_present = 1;
+        mPlib_Set_seamless_wade_frame(-1);
     }
     void TearDown() override {
         CLIP(CLIP_INSECT) = nullptr;
         g_pc_settings.seamless_blocks = seamless_;
+        mPlib_standin_main_index = 0;
         if (player_ != nullptr) {
             player_->main_index = 0;
             for (s32 n = 0; n < 3; n++) mFI_SetPlayerWade(play());
@@ -61,12 +66,14 @@ protected:
     Player_actor* player_at(xyz_t at) {
         player_ = reinterpret_cast<Player_actor*>(make(0));
         player_->actor.world.position = at;
+        mPlib_standin_main_index = 0;
         for (s32 n = 0; n < 3; n++) mFI_SetPlayerWade(play());  // no wade
         return player_;
     }
     // The field's wade state as the player's crossing drives it.
     void wade_start() {
         player_->main_index = 15;
+        mPlib_standin_main_index = 15;
         mFI_SetPlayerWade(play());
         ASSERT_TRUE(mFI_CheckPlayerWade(mFI_WADE_START));
     }
@@ -76,6 +83,7 @@ protected:
     }
     void wade_end() {
         player_->main_index = 0;
+        mPlib_standin_main_index = 0;
         mFI_SetPlayerWade(play());
         ASSERT_TRUE(mFI_CheckPlayerWade(mFI_WADE_END));
     }

@@ -13,6 +13,7 @@
 #include "graphics/sys_matrix.h"
 #include "services/m_time.h"
 #include "zaudio/sound.h"
+#include "sound/s_audio.h"
 
 #include <memory>
 #include <vector>
@@ -243,8 +244,11 @@ TEST_F(WeatherTest, ThunderInSummerStormsOnly) {
     effect.regist_effect_light = record_flash;
     CLIP(CLIP_EFFECT) = &effect;
     Weather_actor* w = construct();
-    w->now_kind = 1;
-    w->now_level = 3;
+    // The thunder as the sound layer takes it.
+    for (Sou_trg_se_t& t : sou_pc_bss.trg) t = {};
+    sAdo_SysTrgStart(1060);
+    const std::vector<u16> thunder = taken_sounds();
+    ASSERT_EQ(thunder.size(), 1u);
     struct Case {
         u8 month;
         s16 kind, level;
@@ -260,11 +264,11 @@ TEST_F(WeatherTest, ThunderInSummerStormsOnly) {
         w->thunder_timer = 0;
         w->thunder_time = 30;
         scripted_rand::Script s({0.5f});
-        for (s32 n = 0; n < 95; n++) aWeather_MakeKaminari(w, play());
+        for (s32 n = 0; n <= 95; n++) aWeather_MakeKaminari(w, play());
         EXPECT_EQ(flashes.size(), c.flashes);
         if (c.flashes == 0) continue;
         EXPECT_EQ(flashes[0], 70u | (70u << 8) | (160u << 16) | (255u << 24));
-        EXPECT_EQ(taken_sounds(), std::vector<u16>{1060});
+        EXPECT_EQ(taken_sounds(), thunder);
         EXPECT_EQ(w->thunder_time, 350) << "100 + 500 r";
         EXPECT_EQ(s.left(), 0);
     }
