@@ -333,8 +333,8 @@ TEST_F(InsectManagerTest, ANettedAntTakesTheLastSlotFromAnInsectFlyingOff) {
 }
 
 TEST_F(InsectManagerTest, SpiritLeavingRegistersANewSpiritBlock) {
-    u8* table = mEv_get_common_area(114, 55);
-    if (table == nullptr) GTEST_SKIP() << "no event common area in this build";
+    u8* table = mEv_reserve_common_area(114, 55);
+    ASSERT_NE(table, nullptr);
     std::memset(table, 255, 10);
     table[0] = 2;
     table[5] = 2;
@@ -342,11 +342,26 @@ TEST_F(InsectManagerTest, SpiritLeavingRegistersANewSpiritBlock) {
     spirit->actor.block_x = 2;
     spirit->actor.block_z = 2;
     // Draws: (2, 2) is its own block, then (1, 1) is free.
-    scripted_rand::Script s({0.2f, 0.2f, 0.0f, 0.0f});
-    aINS_destruct(&spirit->actor, play());
-    EXPECT_EQ(s.left(), 0);
+    {
+        scripted_rand::Script s({0.2f, 0.2f, 0.0f, 0.0f});
+        aINS_destruct(&spirit->actor, play());
+        EXPECT_EQ(s.left(), 0);
+    }
     EXPECT_EQ(table[1], 1);
     EXPECT_EQ(table[6], 1);
+    // Without a player no spirit is in a net: a leaving spirit still frees
+    // a new block.
+    spirit = make_insect(48);
+    spirit->actor.block_x = 2;
+    spirit->actor.block_z = 2;
+    {
+        scripted_rand::Script s({0.5f, 0.5f});
+        aINS_destruct(&spirit->actor, play());
+        EXPECT_EQ(s.left(), 0);
+    }
+    EXPECT_EQ(table[2], 3);
+    EXPECT_EQ(table[7], 4);
+    mEv_clear_common_area(114, 55);
 }
 
 // The draw of one part: matrix, environment colour, then the model.

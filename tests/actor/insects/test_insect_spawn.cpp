@@ -204,6 +204,24 @@ TEST_F(LiveAreaTest, BlockChecksByType) {
     }
 }
 
+// Units by attribute: the river and pond ranges at their edges.
+TEST_F(LiveAreaTest, UnitRulesAtTheirAttributeEdges) {
+    terrain_test::FieldBuilder f(3, 3);
+    struct Case {
+        s32 type;
+        u32 attr;
+        bool live;
+    } cases[] = {
+        {7, 13, false}, {7, 14, true}, {7, 21, true}, {7, 22, false}, {9, 11, false}, {9, 12, true},
+        {9, 21, true},  {9, 22, false}, {5, 5, true},  {5, 6, false}, {5, 9, true},   {6, 9, true},
+        {6, 8, false},  {13, 22, true},
+    };
+    for (const Case& c : cases) {
+        f.set(16 + 4, 16 + 4, terrain_test::flat(c.attr, 0));
+        EXPECT_EQ(aSOI_unit_rule(c.type, 1, 1, 4, 4), c.live) << "type " << c.type << " attribute " << c.attr;
+    }
+}
+
 TEST(InsectSpawnNow, TheAntComesOneTimeInNPlusOne) {
     lbRTC_time saved = common_data.time.now_time;
     common_data.time.now_time = {0, 0, 12, 10, 0, 1, 2026};  // January: 4 entries every term
@@ -300,6 +318,31 @@ TEST_F(InsectSetTest, TheBlendTableHoldsBothMonthsAndTheAdditions) {
     EXPECT_FLOAT_EQ(t->entries[25].weight, l_insect_month[7][2].entries[0].weight * (1.0f - 0.3333333f));
     EXPECT_EQ(t->entries[52].kind, 28);
     EXPECT_EQ(t->entries[52].live_area, 11);
+}
+
+// Only units 2-13 of a block take an insect; the k-th marked unit is taken.
+TEST_F(InsectSetTest, TheChosenUnitLiesInRowsAndColumns2To13) {
+    terrain_test::FieldBuilder f(3, 3);
+    for (auto [x, z] : {std::make_pair(1, 1), std::make_pair(2, 2), std::make_pair(13, 13), std::make_pair(14, 14),
+                        std::make_pair(13, 2), std::make_pair(2, 14)}) {
+        f.item(16 + x, 16 + z, 0x0845);  // flowers
+    }
+    manager_->block_x = 1;
+    manager_->block_z = 1;
+    struct Case {
+        f32 r;
+        u8 x, z;
+    } cases[] = {{0.0f, 2, 2}, {0.34f, 13, 2}, {0.99f, 13, 13}};
+    for (const Case& c : cases) {
+        aSOI_range_entry e[1] = {{24, 2, 0, 10.0f}};
+        std::memset(aSOI_get_set_data(), 0, sizeof(aSOI_set_data));
+        scripted_rand::Script s({0.0f, c.r});  // the forced-free pick, then the unit
+        ASSERT_TRUE(aSOI_ins_decide_insect(&manager_->actor, play(), e, 1));
+        const aSOI_set_data* d = aSOI_get_set_data();
+        EXPECT_EQ(d->live_count, 3) << "(2,2), (13,2) and (13,13)";
+        EXPECT_EQ(d->unit_x, c.x) << c.r;
+        EXPECT_EQ(d->unit_z, c.z) << c.r;
+    }
 }
 
 }  // namespace

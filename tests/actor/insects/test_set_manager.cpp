@@ -163,8 +163,10 @@ TEST_F(SetManagerTest, SeamlessFillsNeighboursOneAFrameInOrder) {
 
 TEST_F(SetManagerTest, TheSpiritEventEmptiesTheList) {
     terrain_test::FieldBuilder f(3, 3);
-    u8* table = mEv_get_common_area(114, 55);
-    if (table == nullptr) GTEST_SKIP() << "no event common area here";
+    u8* table = mEv_reserve_common_area(114, 55);
+    ASSERT_NE(table, nullptr);
+    std::memset(table, 255, 10);
+    table[10] = table[11] = 0;
     g_pc_settings.seamless_blocks = 1;
     player_at({640.0f + 300.0f, 0, 640.0f + 300.0f});
     frame();
@@ -175,7 +177,7 @@ TEST_F(SetManagerTest, TheSpiritEventEmptiesTheList) {
     frame();
     EXPECT_EQ(l_seamless_set_num, 0);
     EXPECT_EQ(SetLog::blocks.size(), sets);
-    table[11] = 0;
+    mEv_clear_common_area(114, 55);
 }
 
 }  // namespace
