@@ -4,6 +4,7 @@
 // frame of a wade's insect set (a seamless neighbour's fill is the same set).
 // Their records are fixed pools: a frame allocates nothing.
 #include "actor/insects/ac_insect.h"
+#include "actor/insects/ac_insect_internal.h"
 #include "actor/insects/ac_set_insect.h"
 #include "actor/insects/ac_set_manager.h"
 #include "actor/insects/ac_weather.h"
