@@ -241,9 +241,6 @@ STANDIN void mPr_RenewalMapInfo(Private_map_info*, s32, const u8*) {}
 struct Mail;
 STANDIN void mMsm_SendMuseumMail(Mail*) {}
 STANDIN s32 mMpswd_ReceiveHPMail(Mail*) { return 0; }
-STANDIN void mNW_InitMyOriginal(void) {}
-STANDIN void mNW_InitNeedleworkData(void) {}
-STANDIN void mNW_InitOneMyOriginal(s32) {}
 
 // ---- the room furniture's services of the house records ----
 #include "frame/m_common_data.h"

@@ -18,13 +18,7 @@ __attribute__((weak)) void mMsm_SendInformationMail(void) {}
 __attribute__((weak)) void mMsm_SendCompMail(void) {}
 __attribute__((weak)) void mMpswd_SendHPMail(void) {}
 
-// ---- the needlework and diary records: designs and diaries start blank, no
-// design palette ----
-__attribute__((weak)) const u16* (*mNW_standin_palette)(s32) = nullptr;  // a test may answer
-__attribute__((weak)) const u16* mNW_PaletteIdx2Palette(s32 index) {
-    return mNW_standin_palette != nullptr ? mNW_standin_palette(index) : nullptr;
-}
-__attribute__((weak)) void mNW_InitOriginalData(void* design) { (void)design; }
+// ---- the diary records: diaries start blank ----
 __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
 
 // ---- the menu programs of this subsystem: each opens as the placeholder
