@@ -1,11 +1,6 @@
-// The notice board's automatic notices, until the submenu overlays are
-// built: none written.
 #include "frame/play_neighbours.h"
 #include "submenu/m_submenu_programs.h"
 #include "submenu/submenu_neighbours.h"
-__attribute__((weak)) void mNtc_set_auto_nwrite_data(void) {}
-// The notice board keeps no written notices until it is built.
-__attribute__((weak)) s32 mNtc_notice_write_num(void) { return 0; }
 
 // ---- the calendar, notice, letter and mail steps of a game start: none ----
 #include "save/start_neighbours.h"
@@ -13,7 +8,6 @@ __attribute__((weak)) void mCD_calendar_wellcome_on(void) {}
 __attribute__((weak)) void mBm_check_birthday_msg(void) {}
 __attribute__((weak)) void mAP_decide_today_hby_game(void) {}
 __attribute__((weak)) void mEA_InitLetterScanla(void) {}
-__attribute__((weak)) void mNtc_auto_nwrite_time_ct(void) {}
 __attribute__((weak)) void mMsm_SendInformationMail(void) {}
 __attribute__((weak)) void mMsm_SendCompMail(void) {}
 __attribute__((weak)) void mMpswd_SendHPMail(void) {}
@@ -31,7 +25,6 @@ __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
 
 STANDIN_PROGRAM(mLE_ledit_ovl_, mSM_OVL_LEDIT)
 STANDIN_PROGRAM(mMP_map_ovl_, mSM_OVL_MAP)
-STANDIN_PROGRAM(mNT_notice_ovl_, mSM_OVL_NOTICE)
 STANDIN_PROGRAM(mMS_mscore_ovl_, mSM_OVL_MSCORE)
 STANDIN_PROGRAM(mMB_mailbox_ovl_, mSM_OVL_MAILBOX)
 STANDIN_PROGRAM(mCM_cpmail_ovl_, mSM_OVL_CPMAIL)
