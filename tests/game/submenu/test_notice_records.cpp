@@ -369,11 +369,18 @@ TEST_F(Notices, TreasureNoticeRulesAndDraws) {
         EXPECT_EQ(mNtc_board()[0].time.hour, c.now.hour);
         EXPECT_EQ(Save_Get(treasure_notice_time).day, c.now.day);
     }
-    // Without a villager that remembers the town nothing is drawn.
-    mNpc_ClearAnimalInfo(&a);
+    // Without a villager that remembers the town nothing is drawn: one that
+    // remembers only another town, or a free record.
     Save_Get(treasure_notice_time) = cleared();
     Save_Get(auto_notice_time) = cleared();
     set_now(at(2010, 5, 5, 9));
+    a.memory[3].player.land_id = (u16)(Save_Get(land_id) ^ 1);
+    {
+        scripted_rand::Script script({0.0f});
+        mNtc_check_treasure();
+        EXPECT_EQ(script.draws(), 0);
+    }
+    mNpc_ClearAnimalInfo(&a);
     scripted_rand::Script script({0.0f});
     mNtc_check_treasure();
     EXPECT_EQ(script.draws(), 0);
