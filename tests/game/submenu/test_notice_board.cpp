@@ -6,6 +6,7 @@
 #include "submenu/m_editor_ovl.h"
 #include "submenu/m_notice_ovl.h"
 
+#include "camera_events/m_event.h"
 #include "message/m_txt.h"
 
 #include <gtest/gtest.h>
@@ -207,15 +208,36 @@ TEST_F(NoticeBoard, PagesDrawTheirNumberDateAndLines) {
     const std::vector<std::string>& lines = rec().font_lines;
     EXPECT_TRUE(has_line(lines, std::string("02\x08\xC3\x24 @")));
     EXPECT_TRUE(has_line(lines, "2009 01 02 @"));
-    EXPECT_TRUE(has_line(lines, "abcdefghijklmnop @"));
-    EXPECT_TRUE(has_line(lines, "qr @"));
-    EXPECT_TRUE(has_line(lines, "z @"));
+    // The text from (x + 63, 63 - y), 16 units a line; the break not drawn.
+    EXPECT_TRUE(has_line(lines, "abcdefghijklmnop @63,63 "));
+    EXPECT_TRUE(has_line(lines, "qr @63,79 "));
+    EXPECT_TRUE(has_line(lines, "z @63,95 "));
     // A date outside the calendar draws blanks.
     n.time.month = 13;
     rec().font_lines.clear();
     frame();
     EXPECT_TRUE(has_line(rec().font_lines, "           @") || has_line(rec().font_lines, "          @"));
     EXPECT_FALSE(has_line(rec().font_lines, "2009 13"));
+}
+
+TEST_F(NoticeBoard, PinningFinishesTheFirstJobsNoticeStep) {
+    mEv_SetFirstJob();
+    Quest_errand& job = priv()->errand[0];
+    std::memset(&job, 0, sizeof job);
+    job.pocket_chain = 2 << 5;
+    struct Case { u8 kind; u8 state; };
+    for (const Case& c : {Case{0x1D, 0xE1}, Case{0x19, 0xFF}, Case{0x1E, 0xFF}}) {
+        job.info.type_kind = c.kind;
+        job.info.state = 0xFF;
+        mNT_finish_notice_first_job();
+        EXPECT_EQ(job.info.state, c.state) << (int)c.kind;
+    }
+    mEv_UnSetFirstJob();
+    job.info.type_kind = 0x1D;
+    job.info.state = 0xFF;
+    mNT_finish_notice_first_job();
+    EXPECT_EQ(job.info.state, 0xFF);
+    std::memset(&job, 0, sizeof job);
 }
 
 TEST_F(NoticeBoard, AnEmptyBoardShowsOneBlankPageAndStillWrites) {
