@@ -59,6 +59,11 @@ TEST_F(MailboxWindow, TheTagCursorStartsOnTheLastLetterAndTakeAllStopsWhenEmpty)
     EXPECT_EQ(tag->tags[0].table, mTG_TABLE_MBOX);
     EXPECT_EQ(mTG_get_table_idx(&tag->tags[0]), 6);
     EXPECT_EQ(ovl()->shared_flag, 1);
+    // Every Play frame runs the tag windows: the cursor moves off letter 6.
+    for (s32 i = 0; i < 10; i++) frame();
+    frame(BUTTON_CUP);
+    for (s32 i = 0; i < 10; i++) frame();
+    EXPECT_NE(mTG_get_table_idx(&tag->tags[0]), 6);
     ASSERT_NE(ovl()->mailbox_ovl->next_mail_proc, nullptr);
     EXPECT_EQ(ovl()->mailbox_ovl->next_mail_proc(), 6);
     for (Mail& m : home()->mailbox) mMl_clear_mail(&m);
