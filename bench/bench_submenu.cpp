@@ -5,7 +5,9 @@
 // a busy field; the text editor's frame over a full letter (the board, the
 // keyboard and the three text areas) and one letter stored from its 16-bit
 // work copy and read back. Counters: the menu list's commands and the
-// texture loads among them per frame.
+// texture loads among them per frame. The automatic notices after a year
+// away (five dated notices written onto a board that is full, so each write
+// moves the board).
 #include "frame/brevik.h"
 #include "frame/game.h"
 #include "frame/graph.h"
@@ -17,6 +19,7 @@
 #include "player_records/m_private.h"
 #include "submenu/m_board_ovl.h"
 #include "submenu/m_hand_ovl.h"
+#include "submenu/m_notice.h"
 #include "submenu/m_submenu.h"
 #include "submenu/m_tag_ovl.h"
 #include "../tests/game/fixtures/field_builder.h"
@@ -187,6 +190,30 @@ void BM_NoMenuFrame(benchmark::State& state) {
     scene.counters(state);
 }
 BENCHMARK(BM_NoMenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_AutoNoticesAfterAYearAway(benchmark::State& state) {
+    common_data_init();
+    const lbRTC_time away = {0, 0, 12, 10, 0, 6, 2010};
+    const lbRTC_time now = {0, 0, 12, 12, 0, 6, 2011};
+    mNtc_board_data full;
+    std::memset(full.text, 'n', sizeof(full.text));
+    full.time = away;
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < mNtc_NOTICE_NUM; i++) mNtc_board()[i] = full;
+        Save_Get(board_last_run_time) = away;
+        common_data.auto_nwrite_ran = 0;
+        common_data.treasure_checked = 1;
+        common_data.time.now_time = now;
+        mNtc_auto_nwrite_time_ct();
+        state.ResumeTiming();
+        mNtc_set_auto_nwrite_data();
+        written += mNtc_notice_write_num();
+    }
+    state.counters["board"] = benchmark::Counter(written, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AutoNoticesAfterAYearAway)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "field/m_all_grow.h"
 #include "player_records/m_shop.h"
 #include "villagers/m_post_office.h"
+#include "submenu/m_notice.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -191,7 +192,8 @@ struct Save {
     s64 time_delta;         // the player's clock offset from the console clock (ticks)
     u8 town_0x1A8[SAVE_PRIVATE_OFFSET - 0x1A8];
     Private_info private_info[PLAYER_NUM];  // the four resident players
-    u8 town_40000[SAVE_HOMES_OFFSET - 40000];
+    mNtc_board_data notice[mNtc_NOTICE_NUM];  // the notice board, oldest first
+    u8 town_41770[SAVE_HOMES_OFFSET - 41770];
     Home_info homes[4];
     mFM_fg_block fg[mFI_SAVED_BLOCKS];  // the saved town blocks x 1-5, z 1-6, row by row
     u16 combi_table[mFI_TOWN_BLOCKS];   // the town's block combination words
@@ -222,7 +224,10 @@ struct Save {
     u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
     u8 town_143068[143190 - 143068];
     u8 npc_have_appeared[32];  // one bit per default villager number
-    u8 town_143222[143260 - 143222];
+    u8 town_143222[143238 - 143222];
+    lbRTC_time treasure_notice_time;  // the last buried-treasure notice; all 0xFF none
+    lbRTC_time auto_notice_time;      // the last automatic-notice run; all 0xFF none
+    u8 town_143254[143260 - 143254];
     u8 dust_flag;  // 1 while the town is in the trash state
     u8 town_143261[143272 - 143261];
     u8 keep_house[4];        // house state kept when the owner leaves by train
@@ -236,7 +241,10 @@ struct Save {
     u8 monument_set;  // row 0-4 of the monument names offered by the shop
     u8 town_148621[0x2D670 - 148621];
     u64 save_hard_time;  // the hardware clock at the last save (ticks)
-    u8 save_time_v6[8];  // the game time of the save; version-5 images carry it in the header
+    // The board's last automatic-notice run as seen at start-up: the game time
+    // of the save (version-5 images carry it in the header and it is copied
+    // here at load), cleared for a new game, set by each run.
+    lbRTC_time board_last_run_time;
     mMM_order_t monument_order;
     s32 monument_num;  // monuments and monument orders standing (0-5)
     Sick_animal sick_animal;  // the sick villager, if any
@@ -267,7 +275,10 @@ static_assert(__builtin_offsetof(Save, saved_weather) == 0x22B19, "weather byte"
 static_assert(__builtin_offsetof(Save, insect_term_month) == 0x22B10, "insect blend month");
 static_assert(__builtin_offsetof(Save, insect_term_offset) == 0x22B11, "insect blend offset");
 static_assert(__builtin_offsetof(Save, save_hard_time) == 0x2D670, "hardware time of the last save");
-static_assert(__builtin_offsetof(Save, save_time_v6) == 0x2D678, "save time of version-6 images");
+static_assert(__builtin_offsetof(Save, board_last_run_time) == 0x2D678, "the board's last run");
+static_assert(__builtin_offsetof(Save, notice) == 40000, "notice board");
+static_assert(__builtin_offsetof(Save, treasure_notice_time) == 143238, "last treasure notice");
+static_assert(__builtin_offsetof(Save, auto_notice_time) == 143246, "last automatic-notice run");
 static_assert(__builtin_offsetof(Save, scene_no) == 40, "scene number");
 static_assert(__builtin_offsetof(Save, now_npc_max) == 44, "villager count");
 static_assert(__builtin_offsetof(Save, remove_animal_no) == 45, "villager moving out");
@@ -535,6 +546,15 @@ struct Common_data {
     // Feng-shui powers of the current player's house, computed at play start.
     s16 money_power;
     s16 goods_power;
+    // The automatic notices: the last one written (year and list index; year
+    // 0 until set up), whether they ran in this visit of the town and when,
+    // and whether the treasure check ran; the visit fields are cleared when
+    // the player arrives in another town.
+    u16 auto_nwrite_year;
+    u8 auto_nwrite_idx;
+    u8 auto_nwrite_ran;
+    lbRTC_time auto_nwrite_ran_time;
+    u8 treasure_checked;
 };
 
 extern Common_data common_data;

@@ -281,6 +281,7 @@ void mCD_toNextLand(void) {
     mTM_clear_renew_is();
     mEv_ClearEventInfo();
     mEv_toland_clear_common();
+    mNtc_clear_visit_markers();
     mNpc_ClearInAnimal();
     mNpc_FirstClearGoodbyMail();
     mCD_ClearCardPrivateTable_com(l_mcd_card_private_table, mCD_CARD_PRIVATE_NUM);

@@ -17,6 +17,7 @@
 #include "m_land.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
+#include "submenu/m_needlework.h"
 #include "sound/s_audio.h"
 #include "Kervane/ZCWrap.h"
 
@@ -37,7 +38,6 @@ void mCkRh_SavePlayTime(s32 player_no);
 void mAGrw_ClearMoneyStoneShineGround(void);
 void mQst_ClearLostQuest(void);
 void mDi_init_diary(void* diary);
-void mNW_InitOriginalData(void* design);
 s32 ruvex_internal_data_save(void);
 s32 mCsd_sdcard_selectslot_sweet_chk(s32 slot);
 s32 ruvex_internal_data_load(void);
@@ -242,7 +242,7 @@ s32 mCD_save_data_aram_to_main(void* buf, u32 size, s32 index) {
 
 void mCD_set_init_original_data(u8* buf) {
     for (s32 f = 0; f < 8; f++) std::memset(buf + 4 + f * 10, ' ', 10);
-    for (s32 i = 0; i < 8 * 12; i++) mNW_InitOriginalData(buf + 96 + i * 544);
+    for (s32 i = 0; i < 8 * 12; i++) mNW_InitOriginalData(reinterpret_cast<Original_data*>(buf + 96 + i * 544));
 }
 
 void mCD_set_init_mail_data(u8* buf) {

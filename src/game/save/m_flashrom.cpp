@@ -71,5 +71,5 @@ void mFRm_InstallLandImage(const u8* image) {
     static_assert(sizeof(common_data.save) >= COMMON_DATA_SAVE_IMAGE_SIZE, "the save union holds a whole image");
     std::memcpy(&common_data.save, image, COMMON_DATA_SAVE_IMAGE_SIZE);
     if (mFRm_CheckSaveData() && Save_Get(save_check).version == 5)
-        std::memcpy(Save_Get(save_time_v6), Save_Get(save_check).save_time, 8);
+        std::memcpy(&Save_Get(board_last_run_time), Save_Get(save_check).save_time, 8);
 }

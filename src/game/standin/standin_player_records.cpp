@@ -241,9 +241,13 @@ STANDIN void mPr_RenewalMapInfo(Private_map_info*, s32, const u8*) {}
 struct Mail;
 STANDIN void mMsm_SendMuseumMail(Mail*) {}
 STANDIN s32 mMpswd_ReceiveHPMail(Mail*) { return 0; }
-STANDIN void mNW_InitMyOriginal(void) {}
-STANDIN void mNW_InitNeedleworkData(void) {}
-STANDIN void mNW_InitOneMyOriginal(s32) {}
+// The fishing tourney: no tourney days, no record holder, no upkeep.
+#include "submenu/submenu_neighbours.h"
+STANDIN void mEv_fishday(lbRTC_ymd*, const lbRTC_time*) {}
+STANDIN void mEv_fishRecord_holder(u8*, s32* size, const lbRTC_ymd*) {
+    if (size != nullptr) *size = 0;
+}
+STANDIN void mFR_fishmail(void) {}
 
 // ---- the room furniture's services of the house records ----
 #include "frame/m_common_data.h"

@@ -1,11 +1,6 @@
-// The notice board's automatic notices, until the submenu overlays are
-// built: none written.
 #include "frame/play_neighbours.h"
 #include "submenu/m_submenu_programs.h"
 #include "submenu/submenu_neighbours.h"
-__attribute__((weak)) void mNtc_set_auto_nwrite_data(void) {}
-// The notice board keeps no written notices until it is built.
-__attribute__((weak)) s32 mNtc_notice_write_num(void) { return 0; }
 
 // ---- the calendar, notice, letter and mail steps of a game start: none ----
 #include "save/start_neighbours.h"
@@ -13,18 +8,11 @@ __attribute__((weak)) void mCD_calendar_wellcome_on(void) {}
 __attribute__((weak)) void mBm_check_birthday_msg(void) {}
 __attribute__((weak)) void mAP_decide_today_hby_game(void) {}
 __attribute__((weak)) void mEA_InitLetterScanla(void) {}
-__attribute__((weak)) void mNtc_auto_nwrite_time_ct(void) {}
 __attribute__((weak)) void mMsm_SendInformationMail(void) {}
 __attribute__((weak)) void mMsm_SendCompMail(void) {}
 __attribute__((weak)) void mMpswd_SendHPMail(void) {}
 
-// ---- the needlework and diary records: designs and diaries start blank, no
-// design palette ----
-__attribute__((weak)) const u16* (*mNW_standin_palette)(s32) = nullptr;  // a test may answer
-__attribute__((weak)) const u16* mNW_PaletteIdx2Palette(s32 index) {
-    return mNW_standin_palette != nullptr ? mNW_standin_palette(index) : nullptr;
-}
-__attribute__((weak)) void mNW_InitOriginalData(void* design) { (void)design; }
+// ---- the diary records: diaries start blank ----
 __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
 
 // ---- the menu programs of this subsystem: each opens as the placeholder
@@ -37,15 +25,12 @@ __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
 
 STANDIN_PROGRAM(mLE_ledit_ovl_, mSM_OVL_LEDIT)
 STANDIN_PROGRAM(mMP_map_ovl_, mSM_OVL_MAP)
-STANDIN_PROGRAM(mNT_notice_ovl_, mSM_OVL_NOTICE)
 STANDIN_PROGRAM(mMS_mscore_ovl_, mSM_OVL_MSCORE)
-STANDIN_PROGRAM(mMB_mailbox_ovl_, mSM_OVL_MAILBOX)
 STANDIN_PROGRAM(mCM_cpmail_ovl_, mSM_OVL_CPMAIL)
 STANDIN_PROGRAM(mCW_cpwarning_ovl_, mSM_OVL_CPWARNING)
 STANDIN_PROGRAM(mCE_cpedit_ovl_, mSM_OVL_CPEDIT)
 STANDIN_PROGRAM(mCL_catalog_ovl_, mSM_OVL_CATALOG)
 STANDIN_PROGRAM(mMU_music_ovl_, mSM_OVL_MUSIC)
-STANDIN_PROGRAM(mNW_needlework_ovl_, mSM_OVL_NEEDLEWORK)
 STANDIN_PROGRAM(mCO_cporiginal_ovl_, mSM_OVL_CPORIGINAL)
 STANDIN_PROGRAM(mDE_design_ovl_, mSM_OVL_DESIGN)
 STANDIN_PROGRAM(mDI_diary_ovl_, mSM_OVL_DIARY)
@@ -54,21 +39,15 @@ STANDIN_PROGRAM(mPM_passwordMake_ovl_, mSM_OVL_PASSWORDMAKE)
 STANDIN_PROGRAM(mPC_passwordChk_ovl_, mSM_OVL_PASSWORDCHK)
 STANDIN_PROGRAM(mFL_film_ovl_, mSM_OVL_FILM)
 
-// The needlework and card-original services the hand cursor calls: nothing
+// The card-original and handheld services the hand cursor calls: nothing
 // hidden, nothing to swap or copy.
-__attribute__((weak)) s32 mNW_check_hide_flg(Submenu*, s32) { return 0; }
-__attribute__((weak)) void mNW_clear_hide_flg(Submenu*) {}
 __attribute__((weak)) s32 mCO_check_hide_flg(Submenu*, s32) { return 0; }
 __attribute__((weak)) void mCO_clear_hide_flg(Submenu*) {}
 __attribute__((weak)) void mCO_swap_image(u16, u16) {}
 __attribute__((weak)) void mGB_copy_image(Submenu*, u16, s32) {}
-__attribute__((weak)) void mNW_draw_original(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
 __attribute__((weak)) void mCO_draw_cporiginal(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
 __attribute__((weak)) void mGB_draw_hbx(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
-__attribute__((weak)) u8 mNW_get_image_no(Submenu*, s32 place) { return (u8)place; }
 // Every song is in the music box until the music box exists, so that no
 // music player loses its song.
 __attribute__((weak)) s32 mMU_md_rack_get(s32 song) { return song >= 0 && song < 140; }
-// The needlework screen's marks, until it is built: none to clear.
-__attribute__((weak)) void mNW_clear_mark_flg(Submenu*) {}
 __attribute__((weak)) void mMU_md_rack_set_on(s32) {}

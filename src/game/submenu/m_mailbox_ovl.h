@@ -1,7 +1,9 @@
-// The house mailbox screen's work, as far as the tag windows share it: the
-// marked letters, the take-all run and the transfer steps' frame count.
+// The house mailbox window (menu kind 11): the ten letters of the house the
+// player stands at, taken, read and put back through the inventory's tag
+// windows and hand cursor; its work record is shared with the tag windows
+// (the marked letters, the take-all run and the transfer steps' frame count).
 #pragma once
-#include "pc_types.h"
+#include "m_submenu.h"
 
 struct Mailbox_Overlay {
     u8 take_all;      // 1 while every letter is being taken out
@@ -9,5 +11,16 @@ struct Mailbox_Overlay {
     u16 marks;        // a bit per mailbox slot
     s32 mark_state;   // 0 none, 1 throw-away pending, 2 marked letters moving
     u8 transfer;      // 1 on frames a transfer step ran instead of the cursor
+    u8 open_flag;     // 1 at opening, 0 once a child window returned to play
+    u8 arrow;         // the window shows its arrow frame
     s32 (*next_mail_proc)(void);  // the next mailbox letter to take out, -1 none
 };
+
+extern Mailbox_Overlay mail_ovl_data;
+
+// The last letter in use, counting down from letter 9; 0 when none.
+s32 mMB_get_last_mail_idx(void);
+void mMB_mailbox_ovl_data_init(Submenu* submenu);
+void mMB_mailbox_ovl_init(Submenu* submenu);
+void mMB_mailbox_ovl_move(Submenu* submenu);
+void mMB_mailbox_ovl_draw(Submenu* submenu, Game_play* play);

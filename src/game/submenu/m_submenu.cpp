@@ -112,8 +112,16 @@ static bool kind_needs_player(s32 kind) {
     }
 }
 
+// Kinds and modes whose program works on data the opener hands over.
+static bool request_needs_data(s32 kind, s32 mode) {
+    switch (kind) {
+        case mSM_OVL_NEEDLEWORK: return mode == 3 || mode == 4;
+        default: return false;
+    }
+}
+
 // Whether a request of that kind can be taken; logs why not.
-static bool open_request_valid(s32 kind) {
+static bool open_request_valid(s32 kind, s32 mode, const void* data) {
     if (kind < mSM_OVL_INVENTORY || kind >= mSM_OVL_NUM) {
         pc_log("[PC] submenu: kind %d refused (no such menu)\n", kind);
         return false;
@@ -122,11 +130,15 @@ static bool open_request_valid(s32 kind) {
         pc_log("[PC] submenu: kind %d refused (no player record)\n", kind);
         return false;
     }
+    if (data == nullptr && request_needs_data(kind, mode)) {
+        pc_log("[PC] submenu: kind %d mode %d refused (no data)\n", kind, mode);
+        return false;
+    }
     return true;
 }
 
 Submenu* mSM_open_submenu_new2(Submenu* submenu, s32 kind, s32 param1, s32 param2, void* data, u64 param3) {
-    if (!open_request_valid(kind)) return submenu;
+    if (!open_request_valid(kind, param1, data)) return submenu;
     submenu->menu_kind = kind;
     submenu->param1 = param1;
     submenu->param2 = param2;

@@ -56,3 +56,12 @@ struct Private_info;
 struct Mail_name;
 s32 mPr_CheckMuseumAddress(const Private_info* priv);
 void mMsm_GetMuseumMailName(Mail_name* name);
+
+// Of the fishing tourney (the event calendar and the fishing records): up to
+// five latest tourney days up to a time (the latest last, unused entries
+// zero), a tourney's record holder and size, and the daily record upkeep.
+struct lbRTC_ymd;
+struct lbRTC_time;
+void mEv_fishday(lbRTC_ymd* out5, const lbRTC_time* time);
+void mEv_fishRecord_holder(u8* name, s32* size, const lbRTC_ymd* day);
+void mFR_fishmail(void);

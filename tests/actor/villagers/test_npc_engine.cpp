@@ -12,6 +12,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "player/m_player.h"
+#include "submenu/m_needlework.h"
 #include "villagers/m_npc_default.h"
 
 #include <string>
@@ -22,7 +23,6 @@ using namespace actor_test;
 // Watches the villager records' place keeping while it is a stand-in.
 extern void (*mNpc_standin_renewal)(Actor*);
 // Answers the design palettes while they are a stand-in.
-extern const u16* (*mNW_standin_palette)(s32);
 
 namespace {
 
@@ -893,31 +893,19 @@ TEST_F(NpcEngine, DrawingHiddenShownAndTheMaskedCat) {
     aNPC_actor_draw(&n->actor, play());
     EXPECT_GT(opaque_words(play()), before);
 
-    // The masked cat: without a palette its plain face, so no face segments.
+    // The masked cat: the face and the palette of its palette number (taken
+    // modulo 16) come first.
     add_test_kind(202, 0xD075);
     Npc_actor* cat = spawn(0xD075);
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(aNPC_check_mask_cat_type(&cat->actor), 1);
     EXPECT_EQ(aNPC_check_mask_cat_type(&n->actor), 0);
     cat->hide_now = 0;
+    const u16* palette = mNW_PaletteIdx2Palette(7);
+    ASSERT_NE(palette, mNW_PaletteIdx2Palette(6));
+    Save_Get(mask_cat).mask_palette = 23;
     Gfx* start = reinterpret_cast<Gfx*>(gfx_buf_opaque(play()->game.graph)->tha.head);
     aNPC_actor_draw(&cat->actor, play());
-    Gfx* end = reinterpret_cast<Gfx*>(gfx_buf_opaque(play()->game.graph)->tha.head);
-    for (Gfx* g = start; g < end; g++) {
-        EXPECT_NE((u32)g->w0, 0xDB060000u | 8u * 4u);
-    }
-    // With the palette of its index, the face and palette segments come first.
-    static const u16 palette[16] = {};
-    static s32 asked = -1;
-    mNW_standin_palette = [](s32 index) -> const u16* {
-        asked = index;
-        return palette;
-    };
-    Save_Get(mask_cat).mask_palette = 7;
-    start = reinterpret_cast<Gfx*>(gfx_buf_opaque(play()->game.graph)->tha.head);
-    aNPC_actor_draw(&cat->actor, play());
-    mNW_standin_palette = nullptr;
-    EXPECT_EQ(asked, 7);
     EXPECT_EQ((u32)start[0].w0, 0xDB060000u | 8u * 4u);
     EXPECT_EQ(start[0].w1, gfx_addr(Save_Get(mask_cat).mask_texture));
     EXPECT_EQ((u32)start[1].w0, 0xDB060000u | 9u * 4u);

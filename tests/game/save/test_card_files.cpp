@@ -210,8 +210,8 @@ TEST_F(LandImageTest, InstallingAVersionFiveImageMovesItsTime) {
     mFRm_InstallLandImage(image_.data());
     EXPECT_EQ(Save_Get(land_id), 0x3042);
     EXPECT_TRUE(mFRm_CheckSaveData());
-    EXPECT_EQ(std::memcmp(Save_Get(save_time_v6), Save_Get(save_check).save_time, 8), 0);
-    EXPECT_EQ(Save_Get(save_time_v6)[0], 1);
+    EXPECT_EQ(std::memcmp(&Save_Get(board_last_run_time), Save_Get(save_check).save_time, 8), 0);
+    EXPECT_EQ(Save_Get(board_last_run_time).sec, 1);
     EXPECT_EQ(common_data.save.image[COMMON_DATA_SAVE_DATA_SIZE], 0);
 }
 

@@ -16,9 +16,13 @@
 #include <utility>
 #include <vector>
 
-// The notice board's count of written notices, as the tests set it.
-s32 g_test_notices = 0;
-s32 mNtc_notice_write_num(void) { return g_test_notices; }
+// The notice board's count of written notices, as these tests set it (the
+// real count while it is negative).
+s32 g_test_notices = -1;
+extern "C" s32 __real__Z21mNtc_notice_write_numv(void);
+extern "C" s32 __wrap__Z21mNtc_notice_write_numv(void) {
+    return g_test_notices >= 0 ? g_test_notices : __real__Z21mNtc_notice_write_numv();
+}
 
 namespace {
 
@@ -97,6 +101,7 @@ constexpr u32 kHome0 = SAVE_HOMES_OFFSET;
 constexpr u32 kPlayer0 = SAVE_PRIVATE_OFFSET;
 
 TEST_F(SaveCheck, FailuresAreListedWithTheirSlotAndCode) {
+    g_test_notices = 0;
     ASSERT_EQ(check(), std::vector<Entry>{}) << "the fixture town passes";
     struct Case {
         const char* what;
@@ -137,6 +142,7 @@ TEST_F(SaveCheck, FailuresAreListedWithTheirSlotAndCode) {
         common_data.save = keep;
         g_test_notices = 0;
     }
+    g_test_notices = -1;
 }
 
 TEST_F(SaveCheck, TheListHoldsTenAndFreezes) {
@@ -153,6 +159,7 @@ TEST_F(SaveCheck, TheListHoldsTenAndFreezes) {
 }
 
 TEST_F(SaveCheck, RunsOnlyOnTheTownFieldInDebugMode) {
+    g_test_notices = 0;
     put16(140700, 0);
     Save_Set(scene_no, 6);
     EXPECT_EQ(check(), std::vector<Entry>{});
@@ -161,6 +168,7 @@ TEST_F(SaveCheck, RunsOnlyOnTheTownFieldInDebugMode) {
     EXPECT_EQ(check(), std::vector<Entry>{});
     zurumode_flag = 2;
     EXPECT_EQ(check(), (std::vector<Entry>{{0, 288}}));
+    g_test_notices = -1;
 }
 
 }  // namespace

@@ -26,8 +26,15 @@ extern "C" void __real__Z19mPB_police_box_initP4Game(Game*);
 extern "C" void __wrap__Z19mPB_police_box_initP4Game(Game* game) {
     g_log ? note("police_box_init") : __real__Z19mPB_police_box_initP4Game(game);
 }
-void mNW_InitMyOriginal(void) { note("InitMyOriginal"); }
-void mNW_InitOneMyOriginal(s32) { note("InitOneMyOriginal"); }
+// The design defaults are built: recorded while a test follows the order.
+extern "C" void __real__Z18mNW_InitMyOriginalv(void);
+extern "C" void __wrap__Z18mNW_InitMyOriginalv(void) {
+    g_log ? note("InitMyOriginal") : __real__Z18mNW_InitMyOriginalv();
+}
+extern "C" void __real__Z21mNW_InitOneMyOriginali(s32);
+extern "C" void __wrap__Z21mNW_InitOneMyOriginali(s32 player) {
+    g_log ? note("InitOneMyOriginal") : __real__Z21mNW_InitOneMyOriginali(player);
+}
 void mSP_ExchangeLineUp_InGame(Game*) { note("ExchangeLineUp"); }
 void mMkRm_MarkRoom(Game*) { note("MarkRoom"); }
 void mNpc_SetReturnAnimal(Animal_info*) { note("SetReturnAnimal"); }

@@ -341,8 +341,10 @@ TEST_F(Submenu_, StartPositionsAndTheirTwoExceptions) {
         mSM_submenu_ct(submenu());
         mSM_open_submenu(submenu(), s.kind, s.param1, 0);
         for (s32 i = 0; i < 5; i++) frame();
-        // The card-save inventory has already opened its card folder on top.
-        ASSERT_EQ(submenu()->current_menu_kind, s.kind == 1 && s.param1 == 14 ? 17 : s.kind);
+        // The card-save inventory has already opened its card folder on top,
+        // the card-copy needlework window its card designs.
+        const s32 on_top = s.kind == 1 && s.param1 == 14 ? 17 : s.kind == 23 && s.param1 == 2 ? 24 : s.kind;
+        ASSERT_EQ(submenu()->current_menu_kind, on_top);
         EXPECT_EQ(ovl()->menu_info[s.kind].position[0], s.x) << s.kind << "/" << s.param1;
         EXPECT_EQ(ovl()->menu_info[s.kind].position[1], s.y) << s.kind << "/" << s.param1;
         // B closes most menus; the text editor ends on START.

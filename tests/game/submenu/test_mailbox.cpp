@@ -1,0 +1,107 @@
+// The house mailbox window on the menu bench: the last letter in use, the tag
+// cursor's start, and what each child window's closing does to the mailbox.
+#include "menu_bench.h"
+
+#include "submenu/m_mailbox_ovl.h"
+#include "submenu/m_tag_ovl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using menu_bench::MenuBench;
+
+class MailboxWindow : public MenuBench {
+protected:
+    void SetUp() override {
+        open_bench();
+        for (Mail& m : home()->mailbox) mMl_clear_mail(&m);
+    }
+    void TearDown() override { close_bench(); }
+    Home_info* home() { return common_data.now_home; }
+    void use(s32 i) { home()->mailbox[i].type = 0; }
+    Menu_info* mb() { return &ovl()->menu_info[mSM_OVL_MAILBOX]; }
+    void open() {
+        mSM_open_submenu(submenu(), mSM_OVL_MAILBOX, 0, 0);
+        for (s32 i = 0; i < 60; i++) {
+            frame();
+            if (ovl() != nullptr && ovl()->mailbox_ovl != nullptr && mb()->proc_status == mSM_OVL_PROC_PLAY && mb()->play_started) return;
+        }
+        FAIL() << "the mailbox never played";
+    }
+};
+
+TEST_F(MailboxWindow, LastLetterInUseCountsDownFromNine) {
+    struct Case { std::vector<s32> used; s32 last; };
+    const Case cases[] = {{{}, 0}, {{0}, 0}, {{0, 3, 6}, 6}, {{9}, 9}, {{2, 9, 4}, 9}, {{5, 1}, 5}};
+    for (const Case& c : cases) {
+        for (Mail& m : home()->mailbox) mMl_clear_mail(&m);
+        for (s32 i : c.used) use(i);
+        EXPECT_EQ(mMB_get_last_mail_idx(), c.last) << c.used.size();
+    }
+    common_data.now_home = nullptr;
+    EXPECT_EQ(mMB_get_last_mail_idx(), 0);
+    common_data.now_home = &common_data.save.save.homes[0];
+}
+
+TEST_F(MailboxWindow, TheTagCursorStartsOnTheLastLetterAndTakeAllStopsWhenEmpty) {
+    use(0);
+    use(3);
+    use(6);
+    open();
+    EXPECT_EQ(ovl()->mailbox_ovl->open_flag, 1);
+    Tag_Overlay* tag = ovl()->tag_ovl;
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->tags[0].table, mTG_TABLE_MBOX);
+    EXPECT_EQ(mTG_get_table_idx(&tag->tags[0]), 6);
+    EXPECT_EQ(ovl()->shared_flag, 1);
+    // Every Play frame runs the tag windows: the cursor moves off letter 6.
+    for (s32 i = 0; i < 10; i++) frame();
+    frame(BUTTON_CUP);
+    for (s32 i = 0; i < 10; i++) frame();
+    EXPECT_NE(mTG_get_table_idx(&tag->tags[0]), 6);
+    ASSERT_NE(ovl()->mailbox_ovl->next_mail_proc, nullptr);
+    EXPECT_EQ(ovl()->mailbox_ovl->next_mail_proc(), 6);
+    for (Mail& m : home()->mailbox) mMl_clear_mail(&m);
+    EXPECT_EQ(ovl()->mailbox_ovl->next_mail_proc(), -1);
+}
+
+TEST_F(MailboxWindow, ChildWindowsClosingDecideTheMailboxsNextStep) {
+    use(2);
+    struct Case { s32 child; s32 value; s32 state; s32 next; s16 flags; bool sound; };
+    const Case cases[] = {
+        {mSM_OVL_BOARD, 0, mSM_OVL_PROC_MOVE, mSM_OVL_PROC_PLAY, 3, false},    // slides back in
+        {mSM_OVL_WARNING, 1, mSM_OVL_PROC_MOVE, mSM_OVL_PROC_END, 2, true},    // closes with it
+        {mSM_OVL_WARNING, 0, mSM_OVL_PROC_PLAY, mSM_OVL_PROC_PLAY, -1, false}, // plays on
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child);
+        Menu_info* child = &ovl()->menu_info[c.child];
+        mb()->proc_status = mSM_OVL_PROC_WAIT;
+        mb()->next_kind = c.child;
+        ovl()->mailbox_ovl->open_flag = 1;
+        child->proc_status = mSM_OVL_PROC_PLAY;
+        child->next_proc_status = mSM_OVL_PROC_END;
+        child->param2 = c.value;
+        mMB_mailbox_ovl_move(submenu());
+        EXPECT_EQ(mb()->proc_status, mSM_OVL_PROC_WAIT) << "the child still plays";
+        child->proc_status = mSM_OVL_PROC_MOVE;
+        rec().sounds.clear();
+        mMB_mailbox_ovl_move(submenu());
+        EXPECT_EQ(mb()->proc_status, c.state);
+        EXPECT_EQ(mb()->next_proc_status, c.next);
+        if (c.flags >= 0) EXPECT_EQ(mb()->move_flags, c.flags);
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 0x8005) == 1, c.sound);
+        if (c.state == mSM_OVL_PROC_PLAY) EXPECT_EQ(ovl()->mailbox_ovl->open_flag, 0);
+        mb()->next_kind = mSM_OVL_NONE;
+        child->proc_status = mSM_OVL_PROC_MOVE;
+        child->next_proc_status = mSM_OVL_PROC_MOVE;
+    }
+}
+
+}  // namespace
