@@ -1,0 +1,302 @@
+// Butterflies: where they may start, what disturbs them in which state, their
+// timers at both ends of the generator and their flight when let go.
+#include "insect_rig.h"
+
+#include "field/m_field_info.h"
+
+namespace {
+
+using insect_rig::Draws;
+using insect_rig::unit_centre;
+using insect_rig::effects;
+using insect_rig::player_fake;
+using insect_rig::sounds;
+
+// Field units of block (1, 1): local unit l is field unit 16 + l.
+constexpr s32 U(s32 local) { return 16 + local; }
+
+class Butterfly : public insect_rig::Town {
+protected:
+    // A butterfly already flying, set straight into a state without its start.
+    Insect_actor& flying(s32 kind, s32 state, s32 lx = 5, s32 lz = 5) {
+        make(kind, unit_centre(U(lx), U(lz)));
+        insect.actor.move = aICH_actor_move;
+        insect.s32_work4 = lx;
+        insect.s32_work5 = lz;
+        insect.actor.world.position.y = 200.0f;  // high enough not to climb
+        aICH_setupAction(&insect, state, play());
+        return insect;
+    }
+};
+
+TEST_F(Butterfly, StartsOnlyOnAPlainUnitUnlessItNeedsNoFlower) {
+    struct Case {
+        s32 kind;
+        u16 item;
+        bool raised;  // the unit's height differs from its kept height
+        bool removed;
+    } cases[] = {
+        {0, 0x0000, false, false}, {0, 0xFFFF, false, true}, {0, 0x5000, false, true},  {0, 0x0845, true, true},
+        {2, 0x4FFF, false, false}, {1, 0x50FF, false, true}, {3, 0xFFFF, true, false}, {40, 0x5000, true, false},
+    };
+    for (const Case& c : cases) {
+        field->item(U(5), U(5), c.item).keep(U(5), U(5), c.raised ? 3 : 0);
+        make(c.kind, unit_centre(U(5), U(5)));
+        if (c.removed) {
+            Draws none({});
+            step();
+            EXPECT_TRUE(insect.insect_flags & aINS_FLAG_REMOVE) << c.kind << " on " << std::hex << c.item;
+            EXPECT_EQ(insect.actor.move, aICH_actor_init) << "nothing more is set up";
+            continue;
+        }
+        // The flower search of the first flight: kinds 3 and 40 only roll for
+        // keeping their target; the others search (and retry wider) as well.
+        const bool searches = c.kind != 3 && c.kind != 40;
+        {
+            Draws d(searches ? std::vector<f32>{0.9f, 0.0f, 0.0f, 0.0f, 0.0f} : std::vector<f32>{0.9f});
+            step();
+        }
+        EXPECT_FALSE(insect.insect_flags & aINS_FLAG_REMOVE) << c.kind << " on " << std::hex << c.item;
+        EXPECT_EQ(insect.action, 2);
+        EXPECT_EQ(insect.actor.move, aICH_actor_move);
+        EXPECT_EQ(insect.item, 0x2D00 + c.kind);
+        EXPECT_EQ(insect.bg_type, 2);
+        EXPECT_FLOAT_EQ(insect.actor.world.position.y, -30.0f) << "30 below the unit's centre ground";
+        EXPECT_EQ(insect.s32_work4, 5);
+        EXPECT_EQ(insect.s32_work5, 5);
+    }
+}
+
+TEST_F(Butterfly, DisturbanceRadiiWhileLandingHoveringAndResting) {
+    // The ball, the net and the shovel count strictly within 60 (x-z) in
+    // states 3 to 5; kind 2 then flees, kind 0 just flies on.
+    struct Case {
+        s32 kind;
+        s32 state;
+        char what;  // b ball, n net, d dig, p patience only
+        f32 off;    // x offset from the butterfly, or the patience
+        s32 next;
+    } cases[] = {
+        {2, 4, 'b', 59.9f, 0}, {2, 4, 'b', 60.0f, 5}, {2, 4, 'n', 59.9f, 0}, {2, 4, 'n', 60.0f, 5},
+        {2, 4, 'd', 59.9f, 0}, {2, 4, 'd', 60.0f, 5}, {0, 4, 'b', 59.9f, 2}, {0, 5, 'd', 59.9f, 2},
+        {2, 3, 'p', 90.0f, 0}, {2, 3, 'p', 89.9f, 3}, {0, 3, 'n', 0.0f, 2},  {2, 5, 'p', 90.0f, 0},
+    };
+    for (const Case& c : cases) {
+        field->item(U(5), U(5), 0x0845);
+        flying(c.kind, c.state);
+        insect.s32_work0 = 1;        // the hover or rest ends this frame unless disturbed
+        insect.target_speed = 2.0f;  // still approaching the landing spot
+        const xyz_t at = {insect.actor.world.position.x + c.off, 0.0f, insect.actor.world.position.z};
+        player_fake = insect_rig::PlayerFake{};
+        player_fake.active = true;
+        common_data.ball_pos = {-1000.0f, 0.0f, -1000.0f};
+        if (c.what == 'b') ball_at(at);
+        if (c.what == 'n') net_stops_at(at);
+        if (c.what == 'd') dig_at(at);
+        if (c.what == 'p') insect.patience = c.off;
+        // A butterfly back to flying keeps its flower (one draw); one that
+        // rests draws its resting time.
+        {
+            Draws d(c.next == 2 || c.next == 5 ? std::vector<f32>{0.2f} : std::vector<f32>{});
+            step();
+        }
+        EXPECT_EQ(insect.action, c.next) << c.kind << " in " << c.state << " by " << c.what << " " << c.off;
+    }
+}
+
+TEST_F(Butterfly, FleeingKindsLeaveFlightOnlyAbove90) {
+    // In flight only the manager's patience counts, and only above 90; the
+    // small kinds never leave their flight for it.
+    struct Case {
+        s32 kind;
+        f32 patience;
+        s32 next;
+    } cases[] = {{2, 90.0f, 2}, {2, 90.01f, 0}, {3, 90.01f, 0}, {40, 90.0f, 2}, {0, 100.0f, 2}, {1, 100.0f, 2}};
+    for (const Case& c : cases) {
+        {
+            Draws d({0.2f});  // the first flight keeps its target
+            field->item(U(5), U(5), 0x0845);
+            flying(c.kind, 2);
+        }
+        ball_at(insect.actor.world.position);  // no effect while flying
+        insect.patience = c.patience;
+        {
+            Draws d(c.kind == 40 ? std::vector<f32>{0.5f} : std::vector<f32>{});  // kind 40's altitude timer
+            step();
+        }
+        EXPECT_EQ(insect.action, c.next) << c.kind << " at " << c.patience;
+    }
+}
+
+TEST_F(Butterfly, TimersAtBothEndsOfTheGenerator) {
+    struct Case {
+        f32 r;
+        s32 rest;       // frames resting
+        f32 high_mode;  // kind 40's first altitude period
+    } cases[] = {{0.0f, 15, 600.0f}, {0.99999f, 44, 600.0f + 0.99999f * 300.0f}};
+    for (const Case& c : cases) {
+        field->item(U(5), U(5), 0x0845);
+        flying(0, 4);
+        insect.s32_work0 = 1;
+        {
+            Draws d({c.r});
+            step();
+        }
+        ASSERT_EQ(insect.action, 5);
+        EXPECT_FLOAT_EQ(insect.anime_frame, 1.0f) << "wings held open";
+        EXPECT_EQ(insect.s32_work0, c.rest);
+        steps(c.rest - 1);
+        EXPECT_EQ(insect.action, 5);
+        EXPECT_FLOAT_EQ(insect.anime_frame, 1.0f) << "no flapping while resting";
+        {
+            Draws d({0.2f});
+            step();
+        }
+        EXPECT_EQ(insect.action, 2) << "after " << c.rest << " frames";
+
+        {
+            Draws d({0.2f});
+            flying(40, 2);
+        }
+        {
+            Draws d({c.r});
+            step();
+        }
+        EXPECT_EQ(insect.s32_work1, 1) << "the first flight is high";
+        EXPECT_FLOAT_EQ(insect.f32_work3, c.high_mode);
+    }
+}
+
+TEST_F(Butterfly, RestsAfter240FramesOnlyOverTheRestingFlower) {
+    for (u16 item : {(u16)0x0845, (u16)0x0846}) {
+        field->item(U(5), U(5), item);
+        {
+            Draws d({0.2f});
+            flying(1, 2);
+        }
+        EXPECT_FLOAT_EQ(insect.f32_work3, 120.0f);
+        // Hold the butterfly still above its unit: only the program runs here.
+        for (s32 i = 0; i < 240; i++) {
+            step();
+            insect.actor.world.position = {unit_centre(U(5), U(5)).x, 200.0f, unit_centre(U(5), U(5)).z};
+            insect.work_ptr.value = 0;
+            insect.s32_work3 = 0;
+        }
+        EXPECT_EQ(insect.action, 2);
+        EXPECT_FLOAT_EQ(insect.f32_work3, 0.0f);
+        step();
+        EXPECT_EQ(insect.action, item == 0x0845 ? 3 : 2) << std::hex << item;
+    }
+}
+
+TEST_F(Butterfly, LetGoOrNettedItFliesOffAndFades) {
+    place_player(unit_centre(U(7), U(7)), 0x2000);
+    struct Case {
+        f32 r;
+        s16 heading;
+    } cases[] = {{0.0f, (s16)(0x2000 - 10922)}, {0.99999f, (s16)(0x2000 + 10922)}};
+    for (const Case& c : cases) {
+        make(2, unit_centre(U(5), U(5)), 1);
+        {
+            Draws d({c.r});
+            step();
+        }
+        EXPECT_EQ(insect.action, 1);
+        EXPECT_EQ(insect.actor.world.angle.y, c.heading);
+        EXPECT_EQ(insect.actor.shape_info.rot.y, c.heading);
+        EXPECT_EQ(insect.life_time, 0);
+        EXPECT_EQ(insect.alpha_time, 80);
+        EXPECT_EQ(insect.insect_flags & (aINS_FLAG_NO_CATCH | aINS_FLAG_ESCAPE), aINS_FLAG_NO_CATCH | aINS_FLAG_ESCAPE);
+        EXPECT_FLOAT_EQ(insect.actor.speed, 1.5f);
+    }
+    // Without a player nothing is drawn and the heading stays.
+    remove_player();
+    make(0, unit_centre(U(5), U(5)), 1);
+    insect.actor.world.angle.y = 77;
+    {
+        Draws none;
+        step();
+    }
+    EXPECT_EQ(insect.actor.world.angle.y, 77);
+
+    // Held in the net: full alpha, flapping, state 1 again every frame.
+    place_player(unit_centre(U(7), U(7)));
+    field->item(U(5), U(5), 0x0845);
+    flying(0, 4);
+    insect.alpha = 40;
+    insect.anime_frame = 1.9f;
+    net_holds(insect);
+    {
+        Draws d({0.5f});
+        step();
+    }
+    EXPECT_EQ(insect.alpha, 255);
+    EXPECT_EQ(insect.action, 1);
+    EXPECT_NEAR(insect.anime_frame, 0.1f, 1e-5f);
+    insect.alpha_time = 30;
+    {
+        Draws d({0.5f});
+        step();
+    }
+    EXPECT_EQ(insect.alpha_time, 80) << "the fade starts over while held";
+}
+
+TEST_F(Butterfly, LeavesAtTheBlockEdgeAndAtTheEndOfItsLife) {
+    struct Case {
+        s32 lx;
+        bool leaves;
+    } cases[] = {{0, true}, {1, false}, {14, false}, {15, true}};
+    for (const Case& c : cases) {
+        flying(2, 0, c.lx, 7);
+        insect.patience = 100.0f;
+        {
+            Draws d(c.leaves ? std::vector<f32>{0.5f} : std::vector<f32>{});
+            step();
+        }
+        EXPECT_EQ(insect.action, c.leaves ? 1 : 0) << "unit " << c.lx;
+    }
+    flying(3, 0);
+    insect.patience = 100.0f;
+    insect.insect_flags |= aINS_FLAG_LIFE_OVER;
+    {
+        Draws d({0.5f});
+        step();
+    }
+    EXPECT_EQ(insect.action, 1);
+}
+
+TEST_F(Butterfly, LoopFlightTurnsHalfItsStepAndCountsCorners) {
+    field->item(U(5), U(5), 0x0845);
+    {
+        Draws d({0.2f});
+        flying(0, 2);
+    }
+    // The first corner is 10 along +x and +z; far away from it the turn step
+    // is 1024, of which chase_angle moves half a frame.
+    insect.f32_work0 = insect.actor.world.position.x + 100.0f;
+    insect.f32_work1 = insect.actor.world.position.z - 10.0f;
+    insect.actor.shape_info.rot.y = 0;
+    step();
+    EXPECT_EQ(insect.actor.shape_info.rot.y, 512);
+    EXPECT_EQ(insect.actor.world.angle.y, 512);
+    EXPECT_EQ(insect.s32_work3, 0);
+    // Past corner 3 (-10, -10 from the target point) the index wraps and the
+    // flower search runs.
+    insect.s32_work3 = 3;
+    insect.work_ptr.value = 0;
+    insect.f32_work0 = insect.actor.world.position.x + 5.0f;  // the butterfly is 5 past the corner on x
+    insect.f32_work1 = insect.actor.world.position.z + 20.0f;
+    {
+        Draws d({0.2f});
+        step();
+    }
+    EXPECT_EQ(insect.s32_work3, 0);
+    EXPECT_EQ(insect.work_ptr.value, 1);
+    {
+        Draws none;
+        step();
+    }
+    EXPECT_EQ(insect.s32_work3, 0) << "one advance per pass";
+}
+
+}  // namespace
