@@ -47,6 +47,8 @@ TEST_F(Grasshopper, NeedsDryLevelGroundWithoutStructures) {
         EXPECT_EQ((insect.insect_flags & aINS_FLAG_REMOVE) != 0, c.removed) << std::hex << c.item << " rain " << c.rain;
         if (c.removed) continue;
         EXPECT_EQ(insect.action, 2);
+        EXPECT_EQ(insect.item, 0x2D0F);
+        EXPECT_EQ(insect.bg_type, 2);
         EXPECT_EQ(insect.actor.move, aIBT_actor_first_move);
         EXPECT_FALSE(insect.insect_flags & aINS_FLAG_EDGE_WALL);
         EXPECT_FLOAT_EQ(insect.f32_work2, 960.0f);
@@ -324,6 +326,7 @@ TEST_F(Grasshopper, LetGoItHopsAwayFromAbovePlayer) {
             step();
         }
         EXPECT_EQ(insect.action, 1);
+        EXPECT_EQ(insect.item, 0x2D12);
         EXPECT_EQ(insect.actor.move, aIBT_actor_move);
         EXPECT_FLOAT_EQ(insect.actor.world.position.y, 90.0f);
         EXPECT_EQ(insect.actor.world.angle.y, c.heading);

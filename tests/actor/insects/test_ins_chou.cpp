@@ -280,6 +280,12 @@ TEST_F(Butterfly, LoopFlightTurnsHalfItsStepAndCountsCorners) {
     EXPECT_EQ(insect.actor.shape_info.rot.y, 512);
     EXPECT_EQ(insect.actor.world.angle.y, 512);
     EXPECT_EQ(insect.s32_work3, 0);
+    // Nearer than 15 the step doubles.
+    insect.f32_work0 = insect.actor.world.position.x + 4.0f;
+    insect.f32_work1 = insect.actor.world.position.z - 10.0f;
+    insect.actor.shape_info.rot.y = 0;
+    step();
+    EXPECT_EQ(insect.actor.shape_info.rot.y, 1024);
     // Past corner 3 (-10, -10 from the target point) the index wraps and the
     // flower search runs.
     insect.s32_work3 = 3;
@@ -297,6 +303,77 @@ TEST_F(Butterfly, LoopFlightTurnsHalfItsStepAndCountsCorners) {
         step();
     }
     EXPECT_EQ(insect.s32_work3, 0) << "one advance per pass";
+}
+
+TEST_F(Butterfly, EachLoopCornerCountsOnceThePathCrossesIt) {
+    // Corners (10, 10), (10, -10), (-10, 10), (-10, -10) from the target
+    // point; a corner is passed once the butterfly is beyond it on x or on z,
+    // on the side the path leaves it.
+    struct Case {
+        s32 corner;
+        f32 dx, dz;  // the butterfly relative to the target point
+        bool passed;
+    } cases[] = {
+        {0, 10.5f, 0.0f, true},   {0, 9.5f, 9.5f, false},    {0, 0.0f, 10.5f, true},
+        {1, 9.5f, 0.0f, true},    {1, 10.5f, -9.5f, false},  {1, 10.5f, -10.5f, true},
+        {2, -10.5f, 0.0f, true},  {2, -9.5f, 9.5f, false},   {2, -9.5f, 10.5f, true},
+        {3, -9.5f, 0.0f, true},   {3, -10.5f, -9.5f, false}, {3, -10.5f, -10.5f, true},
+    };
+    for (const Case& c : cases) {
+        field->item(U(5), U(5), 0x0845);
+        {
+            Draws d({0.2f});
+            flying(0, 2);
+        }
+        const xyz_t at = insect.actor.world.position;
+        insect.f32_work0 = at.x - c.dx;
+        insect.f32_work1 = at.z - c.dz;
+        insect.s32_work3 = c.corner;
+        {
+            Draws d(c.passed && c.corner == 3 ? std::vector<f32>{0.2f} : std::vector<f32>{});
+            step();
+        }
+        EXPECT_EQ(insect.work_ptr.value, c.passed ? 1 : 0) << c.corner << " at " << c.dx << "," << c.dz;
+        EXPECT_EQ(insect.s32_work3, c.passed ? (c.corner + 1) % 4 : c.corner);
+    }
+}
+
+TEST_F(Butterfly, FlowerSearchStepsToANearbyStandableLowUnit) {
+    // r picks -1, 0 or +1 units (-2, 0, +2 when retried wider) on x, then on z.
+    struct Case {
+        const char* what;
+        u16 candidate_item;  // at local (6, 4)
+        u8 candidate_height; // its centre height offset (10 a step)
+        f32 y;               // the butterfly's height
+        std::vector<f32> draws;
+        s32 ux, uz;          // the target unit after the search
+    } cases[] = {
+        {"taken", 0x0000, 0, 200.0f, {0.9f, 0.99999f, 0.0f}, 6, 4},
+        {"nothing may stand there: no wider try", 0x5000, 0, 200.0f, {0.9f, 0.99999f, 0.0f}, 5, 5},
+        {"too high: the wider step", 0x0000, 23, 200.0f, {0.9f, 0.99999f, 0.0f, 0.99999f, 0.5f}, 7, 5},
+        {"20 above is too high", 0x0000, 0, -20.0f, {0.9f, 0.99999f, 0.0f, 0.0f, 0.0f}, 5, 5},
+        {"under 20 above is low enough", 0x0000, 0, -19.9f, {0.9f, 0.99999f, 0.0f}, 6, 4},
+        {"a flower kept half the time", 0x0000, 0, 200.0f, {0.49f}, 5, 5},
+    };
+    for (const Case& c : cases) {
+        field->fill(U(1), U(1), U(14), U(14), terrain_test::flat(7, 0));
+        field->item(U(5), U(5), 0x0849).item(U(6), U(4), c.candidate_item);
+        field->set(U(6), U(4), terrain_test::flat(7, c.candidate_height));
+        make(1, unit_centre(U(5), U(5)));
+        insect.actor.move = aICH_actor_move;
+        insect.s32_work4 = 5;
+        insect.s32_work5 = 5;
+        insect.actor.world.position.y = c.y;
+        {
+            Draws d(c.draws);
+            aICH_setupAction(&insect, 2, play());
+        }
+        EXPECT_EQ(insect.s32_work4, c.ux) << c.what;
+        EXPECT_EQ(insect.s32_work5, c.uz) << c.what;
+        const bool moved = c.ux != 5 || c.uz != 5;
+        EXPECT_FLOAT_EQ(insect.f32_work0, moved ? unit_centre(U(c.ux), U(c.uz)).x : insect.actor.world.position.x) << c.what;
+        EXPECT_FLOAT_EQ(insect.f32_work1, moved ? unit_centre(U(c.ux), U(c.uz)).z : insect.actor.world.position.z) << c.what;
+    }
 }
 
 }  // namespace

@@ -209,7 +209,9 @@ TEST_F(Dragonfly, DipsTwiceIntoRiverWaterInTheUpperRows) {
     EXPECT_EQ(insect.action, 6);
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0].kind, 69);
+    EXPECT_EQ(effects[0].priority, 1);
     EXPECT_EQ(effects[0].arg0, 4);
+    EXPECT_EQ(effects[0].arg1, 0);
     EXPECT_FLOAT_EQ(insect.actor.velocity.y, 4.0f);
     insect.actor.bg_check.result = 0;
     steps(5);
@@ -324,6 +326,25 @@ TEST_F(Dragonfly, LetGoNettedOrOldItFliesUpAndAway) {
     insect.insect_flags |= aINS_FLAG_LIFE_OVER;
     step();
     EXPECT_EQ(insect.action, 1);
+}
+
+TEST_F(Dragonfly, HoverEndsWithin511OfTheNewHeading) {
+    // The turn eases by 0.16334 of what is left (truncated); 610 leaves 511,
+    // 611 leaves 512, either way round.
+    struct Case {
+        s32 left;
+        s32 next;
+    } cases[] = {{610, 2}, {611, 4}, {-610, 2}, {-611, 4}};
+    for (const Case& c : cases) {
+        flying(9, 4, {0.5f});
+        insect.actor.world.angle.y = 8000;
+        insect.actor.shape_info.rot.y = (s16)(8000 - c.left);
+        {
+            Draws d(c.next == 2 ? std::vector<f32>{0.5f} : std::vector<f32>{});
+            step();
+        }
+        EXPECT_EQ(insect.action, c.next) << c.left;
+    }
 }
 
 }  // namespace
