@@ -167,3 +167,26 @@ void aINS_position_move(Insect_actor* insect);
 
 // The insect's kind as the net reads it: above 48 counts as 1.
 s32 aINS_GetInsectKind(Actor* insect);
+
+// The programs' init routines (aINS_program_dlftbl), each built with its program.
+void aICH_actor_init(Actor* insect, Game_play* play);
+void aIBT_actor_init(Actor* insect, Game_play* play);
+void aITB_actor_init(Actor* insect, Game_play* play);
+void aITT_actor_init(Actor* insect, Game_play* play);
+void aIHT_actor_init(Actor* insect, Game_play* play);
+void aISM_actor_init(Actor* insect, Game_play* play);
+void aIKB_actor_init(Actor* insect, Game_play* play);
+void aIGK_actor_init(Actor* insect, Game_play* play);
+void aIHD_actor_init(Actor* insect, Game_play* play);
+void aIAB_actor_init(Actor* insect, Game_play* play);
+void aIKA_actor_init(Actor* insect, Game_play* play);
+void aIDG_actor_init(Actor* insect, Game_play* play);
+void aIKR_actor_init(Actor* insect, Game_play* play);
+void aIMN_actor_init(Actor* insect, Game_play* play);
+void aIKN_actor_init(Actor* insect, Game_play* play);
+void aINM_actor_init(Actor* insect, Game_play* play);
+
+// The display list a kind draws for a part (its model table), or none when the
+// part lies outside the kind's table.
+struct Gfx;
+const Gfx* aINS_model(s32 kind, s32 part);

@@ -14,14 +14,8 @@
 struct Actor;
 struct Game_play;
 
-// Program entries (installed as the insect's Actor move routine).
-void aICH_actor_init(Actor* actor, Game_play* play);  // butterflies
-void aIBT_actor_init(Actor* actor, Game_play* play);  // grasshoppers and crickets
-void aITB_actor_init(Actor* actor, Game_play* play);  // dragonflies
-void aITT_actor_init(Actor* actor, Game_play* play);  // ladybugs, mantis, snail
-void aISM_actor_init(Actor* actor, Game_play* play);  // cicadas and the bee as an insect
-void aIKB_actor_init(Actor* actor, Game_play* play);  // tree beetles
-void aIKA_actor_init(Actor* actor, Game_play* play);  // mosquito
+// Each program's init (its entry in the manager's program table) is declared
+// with the record in ac_insect.h.
 
 // Their per-frame routines after the first frame.
 void aICH_actor_move(Actor* actor, Game_play* play);

@@ -337,4 +337,22 @@ TEST_F(Grasshopper, LetGoItHopsAwayFromAbovePlayer) {
     }
 }
 
+TEST_F(Grasshopper, TurnRejectsALandingPoint40OrMoreAboveOrBelow) {
+    // Flat ground at 0: the landing point is as far off as the insect's own height.
+    struct Case {
+        f32 y;
+        bool taken;
+    } cases[] = {{39.9f, true}, {40.0f, false}, {-39.9f, true}, {-40.0f, false}};
+    for (const Case& c : cases) {
+        sitting(16, 2);
+        insect.actor.world.position.y = c.y;
+        {
+            Draws d({0.5f});
+            step();
+        }
+        EXPECT_EQ(insect.action, c.taken ? 3 : 2) << c.y;
+        EXPECT_EQ(insect.s32_work3, c.taken ? 0 : 1);
+    }
+}
+
 }  // namespace

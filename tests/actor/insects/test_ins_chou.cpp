@@ -354,6 +354,7 @@ TEST_F(Butterfly, FlowerSearchStepsToANearbyStandableLowUnit) {
         {"20 above is too high", 0x0000, 0, -20.0f, {0.9f, 0.99999f, 0.0f, 0.0f, 0.0f}, 5, 5},
         {"under 20 above is low enough", 0x0000, 0, -19.9f, {0.9f, 0.99999f, 0.0f}, 6, 4},
         {"a flower kept half the time", 0x0000, 0, 200.0f, {0.49f}, 5, 5},
+        {"and only under 0.5", 0x0000, 0, 200.0f, {0.5f, 0.99999f, 0.0f}, 6, 4},
     };
     for (const Case& c : cases) {
         field->fill(U(1), U(1), U(14), U(14), terrain_test::flat(7, 0));
@@ -374,6 +375,73 @@ TEST_F(Butterfly, FlowerSearchStepsToANearbyStandableLowUnit) {
         EXPECT_FLOAT_EQ(insect.f32_work0, moved ? unit_centre(U(c.ux), U(c.uz)).x : insect.actor.world.position.x) << c.what;
         EXPECT_FLOAT_EQ(insect.f32_work1, moved ? unit_centre(U(c.ux), U(c.uz)).z : insect.actor.world.position.z) << c.what;
     }
+    // Candidates past units 1..14 keep the old coordinate.
+    field->fill(U(1), U(1), U(14), U(14), terrain_test::flat(7, 0));
+    make(0, {unit_centre(U(14), U(1)).x + 5.0f, 0.0f, unit_centre(U(14), U(1)).z + 5.0f});
+    insect.actor.move = aICH_actor_move;
+    insect.s32_work4 = 14;
+    insect.s32_work5 = 1;
+    insect.actor.world.position.y = 200.0f;
+    {
+        Draws d({0.9f, 0.99999f, 0.0f});
+        aICH_setupAction(&insect, 2, play());
+    }
+    EXPECT_EQ(insect.s32_work4, 14);
+    EXPECT_EQ(insect.s32_work5, 1);
+    EXPECT_FLOAT_EQ(insect.f32_work0, unit_centre(U(14), U(1)).x) << "the target point moves to the centre";
+}
+
+TEST_F(Butterfly, LandsOnOneOfThreeSpotsOfTheFlower) {
+    // The spot by the play frame counter mod 3: offsets from the unit centre
+    // and the resting height offset (3 lower for the small kinds).
+    struct Case {
+        u32 frame;
+        s32 kind;
+        f32 ox, oz;
+        f32 offset;
+    } cases[] = {{0, 2, -11.0f, -4.0f, -22.0f}, {1, 2, 10.0f, -8.0f, -22.0f}, {5, 2, 2.0f, 14.0f, -24.0f},
+                 {3, 0, -11.0f, -4.0f, -25.0f}, {4, 1, 10.0f, -8.0f, -25.0f}, {2, 0, 2.0f, 14.0f, -27.0f}};
+    const xyz_t centre = unit_centre(U(5), U(5));
+    for (const Case& c : cases) {
+        for (f32 off : {1.9f, 2.1f}) {
+            field->item(U(5), U(5), 0x0845);
+            play()->frame_counter = c.frame;
+            flying(c.kind, 3);
+            insect.target_speed = 2.0f;
+            insect.actor.world.position = {centre.x + c.ox + off, 200.0f, centre.z + c.oz - off};
+            step();
+            EXPECT_FLOAT_EQ(insect.bg_offset, c.offset) << c.frame << " kind " << c.kind;
+            EXPECT_EQ(insect.action, off < 2.0f ? 4 : 3) << c.frame << " kind " << c.kind << " off " << off;
+        }
+    }
+}
+
+TEST_F(Butterfly, FleesAwayFromThePlayerSwingingEvery32Frames) {
+    struct Case {
+        u32 game_frame;
+        s16 turned;  // half of 1536 toward away (+z) -/+ 4096
+    } cases[] = {{0, -768}, {31, -768}, {32, 768}, {64, -768}};
+    for (const Case& c : cases) {
+        flying(2, 0);
+        place_player({insect.actor.world.position.x, 0.0f, insect.actor.world.position.z - 100.0f});
+        insect.patience = 80.0f;
+        insect.actor.shape_info.rot.y = 0;
+        play()->game.frame_counter = c.game_frame;
+        step();
+        EXPECT_EQ(insect.actor.shape_info.rot.y, c.turned) << c.game_frame;
+        EXPECT_EQ(insect.actor.world.angle.y, c.turned);
+        EXPECT_EQ(insect.action, 0);
+    }
+    // Calmer than 70 it flies loops again around the unit it reached.
+    insect.patience = 69.9f;
+    insect.actor.world.position.x += 40.0f;
+    field->item(U(6), U(5), 0x0845);  // a flower there: the search keeps it
+    {
+        Draws d({0.2f});
+        step();
+    }
+    EXPECT_EQ(insect.action, 2);
+    EXPECT_EQ(insect.s32_work4, 6);
 }
 
 }  // namespace
