@@ -347,4 +347,23 @@ TEST_F(Dragonfly, HoverEndsWithin511OfTheNewHeading) {
     }
 }
 
+TEST_F(Dragonfly, ADipWhoseLookAheadGivesUpRisesAway) {
+    // Sitting on the river bed every heading it looks along reports ground:
+    // four bounces in the hover's look-ahead and it leaves for good, rising
+    // (the dip's sinking does not replace the flight's climb).
+    field->fill(0, 0, 63, 63, terrain_test::flat(kRiver, 0));
+    play()->frame_counter = 0;
+    flying(9, 2, {0.5f});
+    insect.actor.world.position.y = 0.0f;
+    insect.actor.speed = insect.target_speed = 0.0f;
+    insect.s32_work0 = 0;
+    {
+        Draws d({0.5f, 0.5f, 0.5f, 0.5f, 0.5f});
+        step();
+    }
+    EXPECT_EQ(insect.action, 1);
+    EXPECT_FLOAT_EQ(insect.actor.max_fall_speed, 12.0f);
+    EXPECT_EQ(insect.insect_flags & aINS_FLAG_ESCAPE, aINS_FLAG_ESCAPE);
+}
+
 }  // namespace
