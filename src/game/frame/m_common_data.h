@@ -464,6 +464,10 @@ struct Common_data {
     // The villagers' schedule records (working state, not saved).
     Npc_schedule npc_schedule[mNPS_RECORD_NUM];
     xyz_t snowball_pos;  // the remembered snowball position; (0, 0, 0) none
+    // The ball actor's record: its world position, written every frame it
+    // moves, then its flag byte (kind in the low 4 bits, 0x10 once it is gone).
+    xyz_t ball_pos;
+    u8 ball_flags;
     // The 8-bit game state: a byte cleared when it starts, and the status
     // word the room furniture reads (bit 0 not started or not loaded, bit 1
     // its clean-up failed).

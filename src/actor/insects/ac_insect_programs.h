@@ -1,0 +1,65 @@
+// The insects' behaviour programs: the entries the insect manager installs
+// as an insect's move routine by program number, each program's action
+// set-up, and the small checks the programs share (ball, net, shovel, the
+// flight away from the player).
+//
+// Every program is a state machine over one Insect_actor: its init prepares
+// the insect on its first frame and installs the program's own move routine;
+// a setupAction stores the state, takes the state's main routine and runs
+// the state's init.
+#pragma once
+#include "pc_types.h"
+#include "actor/insects/ac_insect.h"
+
+struct Actor;
+struct Game_play;
+
+// Each program's init (its entry in the manager's program table) is declared
+// with the record in ac_insect.h.
+
+// Their per-frame routines after the first frame.
+void aICH_actor_move(Actor* actor, Game_play* play);
+void aIBT_actor_first_move(Actor* actor, Game_play* play);
+void aIBT_actor_move(Actor* actor, Game_play* play);
+void aITB_actor_move(Actor* actor, Game_play* play);
+void aITT_actor_move(Actor* actor, Game_play* play);
+void aISM_actor_move(Actor* actor, Game_play* play);
+void aIKB_actor_move(Actor* actor, Game_play* play);
+void aIKA_actor_move(Actor* actor, Game_play* play);
+
+// State set-ups: store the state, take its main routine, run its init.
+void aICH_setupAction(Insect_actor* insect, s32 action, Game_play* play);
+void aIBT_setupAction(Insect_actor* insect, s32 action, Game_play* play);
+void aITB_setupAction(Insect_actor* insect, s32 action, Game_play* play);
+void aITT_setupAction(Insect_actor* insect, s32 action, Game_play* play);
+void aISM_setupAction(Insect_actor* insect, s32 action, Game_play* play);
+void aIKB_setupAction(Insect_actor* insect, s32 action, Game_play* play);
+void aIKA_setupAction(Insect_actor* insect, s32 action, Game_play* play);
+
+// ---- shared checks -------------------------------------------------------------------
+// Squared distance on the x-z plane.
+f32 aINSP_dist_xz_sq(const xyz_t& a, const xyz_t& b);
+// 1 when the player's net is holding this insect.
+s32 aINSP_in_net(const Insect_actor* insect);
+// 1 when the ball's last recorded position is nearer than the squared distance.
+s32 aINSP_ball_near(const Insect_actor* insect, f32 dist_sq);
+// The player's net stopping this frame: 2 on this very insect (the net holds
+// it), 1 elsewhere nearer than the squared distance, 0 otherwise.
+enum { aINSP_NET_NONE = 0, aINSP_NET_NEAR = 1, aINSP_NET_ON_SELF = 2 };
+s32 aINSP_net_stop(const Insect_actor* insect, f32 dist_sq);
+// 1 when the shovel dug this frame nearer than the squared distance.
+s32 aINSP_dig_near(const Insect_actor* insect, f32 dist_sq);
+// The item of the insect's unit, or none (0xFFFF with found 0) outside the field.
+u16 aINSP_unit_item(const xyz_t& pos, s32* found);
+// The angle of the first plain wall (not an item column) the last terrain
+// check reported; 0 when there is none.
+s32 aINSP_first_plain_wall(const Insect_actor* insect, s16* angle);
+// Moves the model frame on by the step, kept within 0 to 2.
+void aINSP_anime_step(Insect_actor* insect, f32 step);
+// The common start of a flight away: the manager fades the insect out over
+// 80 frames and the net no longer takes it; `escaping` also marks it as
+// leaving for good.
+void aINSP_set_fade_out(Insect_actor* insect, s32 escaping);
+// With a player, faces the insect the player's way within a third of a turn
+// (one draw); without one nothing changes and nothing is drawn.
+void aINSP_face_away_with_player(Insect_actor* insect, Game_play* play);
