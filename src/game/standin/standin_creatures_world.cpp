@@ -11,17 +11,10 @@ __attribute__((weak)) u16 aSOG_get_fish_now(void) { return 0; }
 namespace {
 void leave_at_once(Actor* insect, Game_play* play) { aINS_destruct(insect, play); }
 }  // namespace
-__attribute__((weak)) void aICH_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // butterflies
-__attribute__((weak)) void aIBT_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // grasshoppers, crickets
-__attribute__((weak)) void aITB_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // dragonflies
-__attribute__((weak)) void aITT_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // ladybugs, mantis, snail
 __attribute__((weak)) void aIHT_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // firefly
-__attribute__((weak)) void aISM_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // cicadas
-__attribute__((weak)) void aIKB_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // tree beetles
 __attribute__((weak)) void aIGK_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // cockroach
 __attribute__((weak)) void aIHD_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // spirit
 __attribute__((weak)) void aIAB_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // pond skater, diving beetle
-__attribute__((weak)) void aIKA_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // mosquito
 __attribute__((weak)) void aIDG_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // ground insects
 __attribute__((weak)) void aIKR_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // mole cricket
 __attribute__((weak)) void aIMN_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // bagworm, spider
