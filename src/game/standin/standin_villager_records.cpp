@@ -60,5 +60,3 @@ STANDIN void mNpc_GetIslandWallFloorIdx(s32* wall, s32* floor, u16) {
     if (wall != nullptr) *wall = 8;
     if (floor != nullptr) *floor = 32;
 }
-// The field's clear check of items: none passes.
-STANDIN s32 mFM_check_player_clear_item(u16, s32) { return 0; }

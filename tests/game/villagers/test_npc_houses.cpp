@@ -279,3 +279,19 @@ TEST_F(NpcHouses, TheSceneStartReadsTheRealRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NpcHouses, PasswordLetterSlotsAreClearedByCount) {
+    Animal_info& a = villager(0, 0xE001, "Letter");
+    std::memset(a.hp_mail, 0xAB, sizeof a.hp_mail);
+    const u8 after = a.race;
+    mMpswd_ClearHPMail(a.hp_mail, 2);
+    for (s32 s = 0; s < 4; s++)
+        for (s32 b = 0; b < 28; b++) EXPECT_EQ(a.hp_mail[s][b], s < 2 ? 0 : 0xAB) << s << " " << b;
+    mMpswd_ClearHPMail(a.hp_mail, 4);
+    for (s32 s = 0; s < 4; s++) EXPECT_EQ(a.hp_mail[s][27], 0);
+    EXPECT_EQ(a.race, after) << "nothing past the slots";
+}
+
+}  // namespace
