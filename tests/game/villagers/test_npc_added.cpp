@@ -151,6 +151,13 @@ TEST_F(AddedVillagers, TheSameNumberOrADefaultVillagerAlreadyHereAddsNothing) {
     villager(5, 0xE010, "Native");
     bring(nullptr, 0xE010);
     EXPECT_EQ(living(), 2);
+    // The villager of the first record, and one on a house's island.
+    bring(nullptr, 0xE0EC);
+    EXPECT_EQ(living(), 2);
+    Save_Get(homes)[0].island.animal.id.npc_id = 0xE012;
+    bring(nullptr, 0xE012);
+    EXPECT_EQ(living(), 2);
+    Save_Get(homes)[0].island.animal.id.npc_id = 0;
     bring(nullptr, 0xE011);
     ASSERT_EQ(living(), 3);
     const Animal_info& a = Save_Get(animals)[1];
