@@ -63,3 +63,18 @@ def land_comment(name):
     "｢NAME｣村の記録" in Shift-JIS, the letters full-width."""
     wide = "".join(chr(0xFF21 + ord(c) - ord("A")) for c in name.decode("ascii").rstrip(" "))
     return ("\uff62" + wide + "\uff63村の記録").encode("shift_jis")
+
+# The town image's villagers: fifteen records with their identity (villager
+# id, town id, town name, a byte, looks, name, name id) and the five home
+# bytes (a byte, block x 1-5, block z 1-6, unit x, the unit row in front of
+# the house); the town's count of villagers; the have-appeared bits of the
+# default villagers; the number of house places found when houses were first
+# placed; the item grids of the 30 town blocks (x 1-5, z 1-6, row by row).
+NOW_NPC_MAX = 44
+ANIMALS, ANIMAL_SIZE, ANIMAL_NUM = 115024, 1664, 15
+ANIMAL_LOOKS = 11
+ANIMAL_HOME = 1424
+ANIMAL_RACE = 1638
+NPC_HAVE_APPEARED = 143190
+HOUSE_PLACE_NUM = 148619
+ITEM_GRIDS, GRID_SIZE = 0x184C0, 512

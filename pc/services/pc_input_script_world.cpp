@@ -1,9 +1,10 @@
 // What the input script reads of the game and calls of the port's layers.
-// The villager records, the ground and the choice window's record are not
-// built yet: until they are, no NPC, villager or choice is found and the
-// ground is off the field; the player is found in the play scene's list.
+// The ground and the choice window's record are not built yet: until they
+// are, no NPC or choice is found and the ground is off the field; the player
+// is found in the play scene's list and a villager's house in its record.
 #include "actors/m_actor.h"
 #include "frame/game.h"
+#include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "services/m_lib.h"
 #include "pc_gfx_backend.h"
@@ -29,7 +30,17 @@ s32 player_xz(f32* x, f32* z) {
     return 1;
 }
 s32 npc_pos(u16, f32*) { return 0; }
-s32 villager_home(u16, f32*, f32*) { return 0; }
+// The centre of the unit of the villager's house: its record keeps the block
+// (1-based) and the unit in front of the house, one row below the centre.
+s32 villager_home(u16 npc_id, f32* x, f32* z) {
+    for (const Animal_info& a : Save_Get(animals)) {
+        if (npc_id == 0 || a.id.npc_id != npc_id || a.home_block_x == 0xFF || a.home_ut_z == 0) continue;
+        *x = 640.0f * a.home_block_x + 40.0f * a.home_ut_x + 20.0f;
+        *z = 640.0f * a.home_block_z + 40.0f * (a.home_ut_z - 1) + 20.0f;
+        return 1;
+    }
+    return 0;
+}
 f32 ground_y(f32, f32) { return NAN; }
 s32 world_to_window(const f32* pos, f32* x, f32* y) {
     xyz_t p = {pos[0], pos[1], pos[2]};

@@ -255,7 +255,7 @@ void title_action_data_init_start_select(Game_play* play) {
 // The villager shown in the player-select scene: a record in use drawn at
 // random; none when no record holds a villager.
 static void aAL_title_decide_p_sel_npc(void) {
-    const s32 records = mNpc_standin_record_count();
+    const s32 records = mNpc_record_count();
     bool any = false;
     for (s32 i = 0; i < records; i++) any = any || mNpc_record_id(i) != 0;
     if (!any) return;

@@ -350,7 +350,7 @@ void mFM_SetBlockInfo(mFM_field_info* field, const u16* words) {
     mFM_BlockDataSet(field->field_id, field->block_info, words, bg_index, fg_index, field->block_x_max,
                      field->block_z_max, base, slots);
     mFM_SetFG2(field->layer == nullptr ? nullptr : field->layer[0], fg_index, field->field_id, base);
-    if (rooms) mNpc_SetNpcFurnitureRandom(fg_index, slots);
+    if (rooms) mNpc_SetNpcFurnitureRandom(fg_index, base);
     delete[] fg_index;
     std::free(records);
 }

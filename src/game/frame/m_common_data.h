@@ -12,6 +12,7 @@
 #include "villagers/m_npc_record.h"
 #include "villagers/m_npc_default.h"
 #include "villagers/m_npc_sick.h"
+#include "villagers/m_npc_added.h"
 #include "field/m_field_info.h"
 #include "camera_events/m_event_records.h"
 #include "field/m_all_grow.h"
@@ -222,7 +223,8 @@ struct Save {
     u8 card_save_flag;   // 1 once the town was saved to a card
     u8 town_0x22B1B[SAVE_DEPOSIT_OFFSET - 0x22B1B];
     u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
-    u8 town_143068[143190 - 143068];
+    lbRTC_time grow_time;  // the last population growth; all 0xFF: not started
+    u8 town_143076[143190 - 143076];
     u8 npc_have_appeared[32];  // one bit per default villager number
     u8 town_143222[143238 - 143222];
     lbRTC_time treasure_notice_time;  // the last buried-treasure notice; all 0xFF none
@@ -237,9 +239,13 @@ struct Save {
     Return_animal return_animal; // the villager who may come back for a visit
     u8 town_148588[148600 - 148588];
     mFAs_good_field good_field;  // days the town has held the top rank
-    u8 town_148612[148620 - 148612];
+    u8 town_148612[148619 - 148612];
+    u8 house_place_num;  // free house places found when houses were first placed
     u8 monument_set;  // row 0-4 of the monument names offered by the shop
-    u8 town_148621[0x2D670 - 148621];
+    u8 town_148621[148624 - 148621];
+    mAN_added_animals added_animals;  // compressed data of the added villagers
+    New_comer new_comer;              // a villager registered to move in on a later day
+    u8 town_185956[0x2D670 - 185956];
     u64 save_hard_time;  // the hardware clock at the last save (ticks)
     // The board's last automatic-notice run as seen at start-up: the game time
     // of the save (version-5 images carry it in the header and it is copied
@@ -304,6 +310,10 @@ static_assert(__builtin_offsetof(Save, npc_have_appeared) == 143190, "villagers 
 static_assert(__builtin_offsetof(Save, keep_house) == 143272, "kept house states");
 static_assert(__builtin_offsetof(Save, remove_history) == 143276, "last move date");
 static_assert(__builtin_offsetof(Save, monument_set) == 148620, "monument names row");
+static_assert(__builtin_offsetof(Save, house_place_num) == 148619, "house places found");
+static_assert(__builtin_offsetof(Save, grow_time) == 143068, "last growth");
+static_assert(__builtin_offsetof(Save, added_animals) == 148624, "added villagers");
+static_assert(__builtin_offsetof(Save, new_comer) == 184064, "villager waiting to move in");
 static_assert(__builtin_offsetof(Save, event_save.special_event) == 0x223E0, "shop-side special event");
 static_assert(__builtin_offsetof(Save, event_save.kabu_peddler) == 0x22428, "turnip seller's customers");
 static_assert(__builtin_offsetof(Save, event_save.flags) == 0x22478, "saved event flags");
@@ -426,6 +436,10 @@ struct Common_data {
     u8 event_demo_kind;       // kind of the event demo being played; 0 none
     u32 field_renewal_hold;   // 1: the field is not renewed during the event title
     s32 title_npc_pick;       // villager chosen for the second player-select scene
+    // The decoded records of the added villagers, one per data slot, and a
+    // bit per slot whose record is decoded.
+    Add_animal_info add_animal_info[mNpc_ADDED_SLOTS];
+    u32 add_animal_decoded;
     u8 mask_npc_cloth;        // the masked character's cloth (low byte), 0 none
     s16 weather;              // the weather code
     s32 start_kind;           // how the game was started; -1 none

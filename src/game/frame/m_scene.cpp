@@ -378,7 +378,7 @@ static const Scene_proc scene_procs[10] = {
 
 void Scene_player_select(s32 scene, s16 npc) {
     if (Save_Get(scene_no) != scene) return;
-    const s32 records = mNpc_standin_record_count();
+    const s32 records = mNpc_record_count();
     s32 candidates[16];
     s32 count = 0;
     for (s32 i = 0; i < records && count < 16; i++) {

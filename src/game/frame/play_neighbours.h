@@ -56,7 +56,7 @@ void mNpc_ClearMaskNpc(void);
 s32 mNpc_RegistEventNpc(u16 npc_id, u16 looks_id, u16 animal_id, u16 cloth);
 s32 mNpc_RegistMaskNpc(u16 npc_id, u16 animal_id, u16 cloth);
 // Villager records: 15 in the town; the id of record i, 0 when free.
-s32 mNpc_standin_record_count(void);
+s32 mNpc_record_count(void);
 s16 mNpc_record_id(s32 index);
 u16 mNpc_record_cloth(s32 index);
 s32 mNpc_record_is_sick(s32 index);

@@ -9,14 +9,13 @@
 #include "villagers/m_mail.h"
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_record.h"
+#include "villagers/m_npc_house.h"
+#include "villagers/m_npc_added.h"
 #include "player_records/m_private.h"
 
 #include <cstring>
 
 s32 mFI_BlockDepositOFF(u16* rows, s32 lx, s32 lz);
-void mNpc_DestroyHouse_block(Item_no* blocks, const Animal_info* animal);
-void mAN_clear_compress_info_table(u8* records, const Animal_personal_id* id);
-void mNpc_SubNowNpcMax(u8* max);
 
 namespace {
 
@@ -185,8 +184,10 @@ void mFRm_mergeAnimal(u8* dst, const u8* src, const Animal_personal_id* list) {
             if (mNpc_CheckFreeAnimalInfo(&to[a])) continue;
             if (mNpc_SearchAnimalPersonalID_com(&to[a].id, from, ANIMAL_NUM_MAX) >= 0) continue;
             if (mFRm_search_id(&to[a].id, list, ANIMAL_NUM_MAX) < 0) continue;
-            mNpc_DestroyHouse_block(reinterpret_cast<Item_no*>(dst + SAVE_FG_OFFSET), &to[a]);
-            if (to[a].id.npc_id >= 0xE0EC && to[a].id.npc_id <= 0xE0FF) mAN_clear_compress_info_table(dst + kAddedNpc, &to[a].id);
+            mNpc_DestroyHouse_block(reinterpret_cast<Item_no*>(dst + SAVE_FG_OFFSET), mNpc_HomeOf(&to[a]));
+            if (to[a].id.npc_id >= 0xE0EC && to[a].id.npc_id <= 0xE0FF)
+                mAN_clear_compress_info_table(to[a].id.npc_id, reinterpret_cast<mAN_added_animals*>(dst + kAddedNpc),
+                                              nullptr);
             mNpc_ClearAnimalInfo(&to[a]);
             mNpc_SubNowNpcMax(dst + kNpcMax);
         }

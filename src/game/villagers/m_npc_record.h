@@ -172,5 +172,14 @@ s32 mNpc_GetAnimalNum(void);
 s32 mNpc_GetSameLooksNum(u8 looks);
 s32 mNpc_GetSameRaceNum(u8 race);
 
+// Zeroes n of a villager record's password-letter slots (28 bytes each).
+void mMpswd_ClearHPMail(u8 (*slots)[28], s32 n);
+
+// 1 when a villager record is within the ranges the game can show: a villager
+// id that names a default villager or an added slot, race below 32, looks
+// 0-5, a shirt the game has, and a name without control bytes. Records that
+// come from outside (other towns, cards) are checked before adoption.
+bool mNpc_AnimalInfoInRange(const Animal_info* a);
+
 // Of the schedules: releases the schedule record bound to an identity.
 void mNPS_reset_schedule_area(const Animal_personal_id* id);

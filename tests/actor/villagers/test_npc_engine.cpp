@@ -20,8 +20,13 @@
 
 using namespace actor_test;
 
-// Watches the villager records' place keeping while it is a stand-in.
-extern void (*mNpc_standin_renewal)(Actor*);
+// Watches the villager records' place keeping through a wrapper: with a
+// watcher set, the watcher takes the call.
+void (*renewal_watch)(Actor*) = nullptr;
+extern "C" void __real__Z18mNpc_RenewalSetNpcP5Actor(Actor*);
+extern "C" void __wrap__Z18mNpc_RenewalSetNpcP5Actor(Actor* actor) {
+    renewal_watch != nullptr ? renewal_watch(actor) : __real__Z18mNpc_RenewalSetNpcP5Actor(actor);
+}
 // Answers the design palettes while they are a stand-in.
 
 namespace {
@@ -146,7 +151,7 @@ protected:
         PlayFixture::SetUp();
         trace().clear();
         renewed().clear();
-        mNpc_standin_renewal = note_renewal;
+        renewal_watch = note_renewal;
         ToolsLog::births.clear();
         ToolsLog::made.clear();
         tools_.birth = ToolsLog::birth;
@@ -163,7 +168,7 @@ protected:
         control_ = make(aNPC_CTRL_PROFILE);
     }
     void TearDown() override {
-        mNpc_standin_renewal = nullptr;
+        renewal_watch = nullptr;
         CLIP(aNPC_TOOLS_CLIP_SLOT) = nullptr;
         common_data.post_night_clerk = 0;
         common_data.shop_status = 0;

@@ -11,7 +11,14 @@
 using namespace actor_test;
 using namespace terrain_test;
 
-extern s32 (*mNpc_standin_npc_set)(s32, s32, s32, s32);
+// Answers where NPCs may stand through a wrapper: with an answer set, it
+// takes the call.
+s32 (*npc_set_answer)(s32, s32, s32, s32) = nullptr;
+extern "C" s32 __real__Z16mNpc_CheckNpcSetiiii(s32, s32, s32, s32);
+extern "C" s32 __wrap__Z16mNpc_CheckNpcSetiiii(s32 bx, s32 bz, s32 ux, s32 uz) {
+    return npc_set_answer != nullptr ? npc_set_answer(bx, bz, ux, uz)
+                                           : __real__Z16mNpc_CheckNpcSetiiii(bx, bz, ux, uz);
+}
 extern f32 aSMAN_standin_ball_size;
 
 namespace {
@@ -19,7 +26,7 @@ namespace {
 class RollLib : public PlayFixture {
 protected:
     void TearDown() override {
-        mNpc_standin_npc_set = nullptr;
+        npc_set_answer = nullptr;
         aSMAN_standin_ball_size = 0.0f;
         common_data.snowball_pos = {0, 0, 0};
         PlayFixture::TearDown();
@@ -65,13 +72,13 @@ TEST_F(RollLib, ASteepStationStepBecomesAWall) {
 
 TEST_F(RollLib, PlacementTriesNeighboursInsideTheBlockOnly) {
     FieldBuilder field(1, 1);
-    mNpc_standin_npc_set = [](s32, s32, s32 ux, s32 uz) -> s32 { return !(ux == 0 && uz == 0); };
+    npc_set_answer = [](s32, s32, s32 ux, s32 uz) -> s32 { return !(ux == 0 && uz == 0); };
     plain_.world.position = {10, 5, 10};  // unit 0 of the block
     EXPECT_EQ(mRlib_Set_Position_Check(&plain_), 1);
     EXPECT_EQ(plain_.world.position.x, 60.0f) << "(1, 1): (0, 1) and (1, 0) are out of range";
     EXPECT_EQ(plain_.world.position.z, 60.0f);
     EXPECT_EQ(plain_.world.position.y, 5.0f);
-    mNpc_standin_npc_set = [](s32, s32, s32, s32) -> s32 { return 0; };
+    npc_set_answer = [](s32, s32, s32, s32) -> s32 { return 0; };
     EXPECT_EQ(mRlib_Set_Position_Check(&plain_), 0);
     // Only while the player crosses blocks does a height gap move anyone.
     EXPECT_EQ(mRlib_HeightGapCheck_And_ReversePos(&plain_), 1);

@@ -89,8 +89,14 @@ void mSN_ClearSnowman(Item_no* item) {
     note("ClearSnowman");
     if (!recording && *item >= 0xA008 && *item <= 0xA010) *item = 0;
 }
-void mNpc_SetNpcHomeYpos(void) { note("SetNpcHomeYpos"); }
-void mNpc_SendRegisteredGoodbyMail(void) { note("SendRegisteredGoodbyMail"); }
+extern "C" void __real__Z19mNpc_SetNpcHomeYposv(void);
+extern "C" void __real__Z29mNpc_SendRegisteredGoodbyMailv(void);
+extern "C" void __wrap__Z19mNpc_SetNpcHomeYposv(void) {
+    recording ? note("SetNpcHomeYpos") : __real__Z19mNpc_SetNpcHomeYposv();
+}
+extern "C" void __wrap__Z29mNpc_SendRegisteredGoodbyMailv(void) {
+    recording ? note("SendRegisteredGoodbyMail") : __real__Z29mNpc_SendRegisteredGoodbyMailv();
+}
 s32 mRmTp_GetCarpetSEIdx(void) {
     note("GetCarpetSEIdx");
     return carpet_se;

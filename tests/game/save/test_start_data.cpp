@@ -21,7 +21,10 @@ void note(const char* name) {
 }  // namespace
 
 // Recording versions of the stand-in owners the start data calls.
-void mNpc_InitNpcAllInfo(s32) { note("InitNpcAllInfo"); }
+extern "C" void __real__Z19mNpc_InitNpcAllInfoi(s32);
+extern "C" void __wrap__Z19mNpc_InitNpcAllInfoi(s32 flag) {
+    g_log ? note("InitNpcAllInfo") : __real__Z19mNpc_InitNpcAllInfoi(flag);
+}
 extern "C" void __real__Z19mPB_police_box_initP4Game(Game*);
 extern "C" void __wrap__Z19mPB_police_box_initP4Game(Game* game) {
     g_log ? note("police_box_init") : __real__Z19mPB_police_box_initP4Game(game);
@@ -39,10 +42,12 @@ void mSP_ExchangeLineUp_InGame(Game*) { note("ExchangeLineUp"); }
 void mMkRm_MarkRoom(Game*) { note("MarkRoom"); }
 void mNpc_SetReturnAnimal(Animal_info*) { note("SetReturnAnimal"); }
 void mEA_InitLetterScanla(void) { note("InitLetterScanla"); }
-void mNpc_ForceRemove(void) { note("ForceRemove"); }
+extern "C" void __real__Z16mNpc_ForceRemovev(void);
+extern "C" void __wrap__Z16mNpc_ForceRemovev(void) { g_log ? note("ForceRemove") : __real__Z16mNpc_ForceRemovev(); }
 extern "C" void __real__Z14mPO_first_workv(void);
 extern "C" void __wrap__Z14mPO_first_workv(void) { g_log ? note("PO_first_work") : __real__Z14mPO_first_workv(); }
-void mNpc_Grow(void) { note("Grow"); }
+extern "C" void __real__Z9mNpc_Growv(void);
+extern "C" void __wrap__Z9mNpc_Growv(void) { g_log ? note("Grow") : __real__Z9mNpc_Growv(); }
 void mTRC_init(void) { note("TRC_init"); }
 void mPr_SendMailFromMother(void) { note("SendMailFromMother"); }
 void mSN_decide_msg(void) { note("SN_decide_msg"); }

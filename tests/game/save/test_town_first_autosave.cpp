@@ -117,11 +117,15 @@ int run_town(const std::string& folder, u8 heap_fill) {
     if (g_snapshots != 1) return 15;
     const std::vector<unsigned char> autosaved = pi_test::read_file("save/card_a/PellavineIvra_MURA");
     if (autosaved == first) return 16;
+    // The new town as first saved, for the checkers.
+    std::error_code ec;
+    std::filesystem::create_directories("first_card", ec);
+    pi_test::write_file("first_card/PellavineIvra_MURA", autosaved);
 
-    // The same town continued twelve days later on a pinned clock and
+    // The same town continued ten days later on a pinned clock and
     // generator, then saved again by the timer.
     lbRTC_time later = common_data.time.now_time;
-    lbRTC_Add_DD(&later, 12);
+    lbRTC_Add_DD(&later, 10);
     later.hour = 10;
     later.min = 0;
     later.sec = 0;
@@ -190,6 +194,22 @@ TEST_F(TownFirstAutosave, ANewTownSavesTheSameBytesEveryRun) {
                                                       "826f8268826d8264"}), 0);
         // The continued town's villager and post records.
         EXPECT_EQ(pi_test::run_tool("check_town_records.py", {"run" + std::to_string(run) + "/save/card_a"}), 0);
+        // The villagers and their houses: six of different looks in the new
+        // town, the same rules ten days on; the town's grids assessed.
+        const std::string first_card = "run" + std::to_string(run) + "/first_card";
+        const std::string later_card = "run" + std::to_string(run) + "/save/card_a";
+        EXPECT_EQ(pi_test::run_tool("check_villagers.py", {first_card, "--new"}), 0);
+        EXPECT_EQ(pi_test::run_tool("check_villagers.py", {later_card}), 0);
+        for (const std::string& card : {first_card, later_card}) {
+            const Bytes file = pi_test::read_file(card + "/PellavineIvra_MURA");
+            ASSERT_GE(file.size(), 0x10000u + 0x2D800u);
+            const std::string image = card == first_card ? first_card + ".img" : later_card + "_later.img";
+            pi_test::write_file(image, Bytes(file.begin() + 0x10000, file.begin() + 0x10000 + 0x2D800));
+            const pi_test::CommandResult r = pi_test::run_command("'" + pi_test::python() + "' '" + pi_test::tools_dir() +
+                                                                  "/check_town.py' --rank '" + image + "'");
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_NE(r.output.find(" rank "), std::string::npos) << r.output;
+        }
     }
     // Every file of both cards, byte for byte (no copy left half-written).
     for (const char* card : {"card_a", "card_b"}) {

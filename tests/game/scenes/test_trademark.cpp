@@ -128,6 +128,23 @@ TEST_F(Trademark, LogoTimingWithoutASkipThenTheFirstDemo) {
     EXPECT_EQ(Save_Get(animals)[13].id.npc_id, 0xE093);
     EXPECT_EQ(Save_Get(animals)[13].home_ut_z, 11);
     EXPECT_EQ(mNpc_CheckFreeAnimalInfo(&Save_Get(animals)[14]), 1);
+    // Their placement entries stand at those units.
+    const struct {
+        s32 slot;
+        u16 id;
+        f32 x, z;
+    } entries[] = {{0, 0xE000, 640 * 1 + 3 * 40, 640 * 2 + 7 * 40}, {5, 0xE06F, 640 * 3 + 11 * 40, 640 * 5 + 5 * 40},
+                   {13, 0xE093, 640 * 5 + 5 * 40, 640 * 5 + 11 * 40}};
+    for (const auto& e : entries) {
+        const Npc_list& n = common_data.npc_list[e.slot];
+        EXPECT_EQ(n.npc_id, e.id) << e.slot;
+        EXPECT_EQ(n.exist, 1) << e.slot;
+        EXPECT_FLOAT_EQ(n.home_pos[0], e.x) << e.slot;
+        EXPECT_FLOAT_EQ(n.home_pos[2], e.z) << e.slot;
+    }
+    s32 listed = 0;
+    for (const Npc_list& n : common_data.npc_list) listed += n.npc_id != 0;
+    EXPECT_EQ(listed, 14);
 }
 
 TEST_F(Trademark, StartSkipsOnlyDuringTheHoldWithAController) {

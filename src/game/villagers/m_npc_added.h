@@ -1,0 +1,112 @@
+// Villagers added from cards or passwords: their compressed data kept in the
+// town save image, the registration of one to move in on a later day, the
+// decoded records the rest of the game reads, and the players' password lists.
+#pragma once
+#include "pc_types.h"
+#include "player_records/m_personal_id.h"
+#include "m_npc_record.h"
+
+enum {
+    mAN_DATA_SIZE = 1865,       // one compressed block
+    mAN_HEAD_SIZE = 2117,       // the decoded bytes before the textures
+    mAN_TEX_SIZE = 6784,        // the texture area of a decoded record
+    mAN_OPEN_MAX = mAN_HEAD_SIZE + mAN_TEX_SIZE,
+    mAN_PWD_NUM = 15,
+};
+
+// The save image's added-villager data: a bit per used slot, then 19 blocks.
+struct mAN_added_animals {
+    u32 used;
+    u8 data[mNpc_ADDED_SLOTS][mAN_DATA_SIZE];
+    u8 pad;
+};
+static_assert(sizeof(mAN_added_animals) == 35440, "added villager data");
+
+// A villager registered to move in: the player who brought it, the day, a
+// default villager's id or 0 for the compressed data.
+struct New_comer {
+    u32 flag;  // 1: a villager waits to move in
+    Personal_id player;
+    u16 year;
+    u8 month;
+    u8 day;
+    u16 npc_id;
+    u8 data[mAN_DATA_SIZE];
+};
+static_assert(__builtin_offsetof(New_comer, npc_id) == 24, "registered villager id");
+static_assert(__builtin_offsetof(New_comer, data) + mAN_DATA_SIZE == 1891, "registration size");
+
+// The decoded record of one added villager (run-time).
+struct Add_animal_info {
+    u8 number;
+    u8 name[ANIMAL_NAME_LEN];
+    u8 word_ending[ANIMAL_WORD_ENDING_LEN];
+    u8 race;
+    u8 island;
+    u8 looks;
+    u8 cloth_no;
+    u8 house_type;
+    u8 house_color;
+    u8 wall;
+    u8 floor;
+    u16 room_layout;
+    u16 room_layout2;
+    u8 umbrella;
+    u8 kept;
+    u16 draw_param;
+    u8 cloth_taste_l;
+    u8 cloth_taste_h;
+    u8 param[12];
+    u8 palette[32];
+    u8 textures[8][256];
+    u8 extra_textures[6][256];
+    u8 after_textures[mAN_TEX_SIZE - 32 - 14 * 256];
+};
+
+struct Private_info;
+struct Npc_draw_data;
+
+// The range of room layouts a villager's room may name.
+enum { mNpc_ROOM_LAYOUT_FIRST = 416, mNpc_ROOM_LAYOUT_NUM = 536, mNpc_RACE_NUM = 32 };
+
+Add_animal_info* mAN_getP_animalInfo(u16 npc_id);
+void mAN_clear_compress_info_table(u16 npc_id, mAN_added_animals* table, Add_animal_info* records);
+s32 mAN_get_free_compress_data_idx(const mAN_added_animals* table);
+void mAN_set_cd(mAN_added_animals* table, const u8* data, s32 slot);
+s32 mAN_get_info_table_idx(u8 number, const Add_animal_info* records);
+s32 mAN_get_open_size(const u8* data);
+s32 mAN_get_max_open_size(const mAN_added_animals* table);
+void mAN_decode_data_to_info(Add_animal_info* rec, const u8* open);
+void mAN_set_tex(Add_animal_info* rec, const u8* open, s32 len);
+// 1 when the block was whole and in range and its record is filled; 0 when it
+// was refused (the record is then left as it was).
+s32 mAN_decode_compress_data(Add_animal_info* rec, const u8* data, u8* buffer, s32 capacity);
+// 1 when a compressed block may be taken in: its magic, a size between the
+// header and the largest record, a stream that decodes to exactly that size,
+// and a record in range.
+s32 mAN_check_compress_data(const u8* data, u8* buffer, s32 capacity);
+void mAN_regist_add_npc_info(void);
+
+void mAN_set_def_animalInfo(Animal_info* a, u16 npc_id);
+void mAN_load_add_npc_name_string(u8* dst, s32 number);
+const u8* mAN_getP_AnmHbyParam(u16 npc_id);
+u16 mAN_npc_num_2_npc_name(u8 number);
+void mAN_set_draw_data(Npc_draw_data* draw, u16 npc_id);
+
+void mAN_set_new_comer_compress_data(const u8* data, const Personal_id* player, u16 npc_id);
+void mAN_clear_new_comer_compress_data(New_comer* n);
+void mAN_regist_add_npc(void);
+
+s32 mAN_get_same_pwdInfoIdx(u8 number);
+s32 mAN_get_free_pwdInfoIdx(void);
+void mAN_adjust_pwdInfoTable(s32 i);
+s32 mAN_check_npc_regist_pwdInfoTable(u8 number);
+void mAN_regist_pwdInfoTable(u8 number);
+
+// The race rows of the drawing data of added villagers (32 rows of 32 bytes,
+// big-endian as the disc holds them).
+extern u8 npc_race_data_tbl[mNpc_RACE_NUM * 32];
+
+// The player's password list (of the current player).
+s32 mAN_check_pwdInfoTable(const Private_info* player, const Animal_personal_id* villager);
+void mAN_unregist_pwdInfoTable(Private_info* player, s32 index);
