@@ -30,7 +30,10 @@ void mNW_InitMyOriginal(void) { note("InitMyOriginal"); }
 void mNW_InitOneMyOriginal(s32) { note("InitOneMyOriginal"); }
 void mSP_ExchangeLineUp_InGame(Game*) { note("ExchangeLineUp"); }
 void mMkRm_MarkRoom(Game*) { note("MarkRoom"); }
-void mNpc_SetReturnAnimal(Animal_info*) { note("SetReturnAnimal"); }
+extern "C" void __real__Z20mNpc_SetReturnAnimalP11Animal_info(Animal_info*);
+extern "C" void __wrap__Z20mNpc_SetReturnAnimalP11Animal_info(Animal_info* in) {
+    g_log ? note("SetReturnAnimal") : __real__Z20mNpc_SetReturnAnimalP11Animal_info(in);
+}
 void mEA_InitLetterScanla(void) { note("InitLetterScanla"); }
 void mNpc_ForceRemove(void) { note("ForceRemove"); }
 extern "C" void __real__Z14mPO_first_workv(void);
