@@ -397,6 +397,8 @@ void aQMgr_talk_island_demo_order(Quest_manager_actor* m) {
     const u16 idx = m->order.index;
     switch (idx) {
     case 1: island_control_animal_info(m); break;
+    case 2: aQMgr_order_decide_trade_island(m); break;
+    case 3: aQMgr_order_trade_island(m); break;
     case 7: aQMgr_order_set_calendar(m); break;
     case 8: aQMgr_order_input_data(m); break;
     default:

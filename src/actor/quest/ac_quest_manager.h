@@ -344,6 +344,10 @@ s32 aQMgr_check_trade_7(Quest_manager_actor* manager, Private_info* player, s32*
 s32 aQMgr_check_trade_8(Quest_manager_actor* manager, Private_info* player, s32* slot);
 s32 aQMgr_check_trade_9(Quest_manager_actor* manager, Private_info* player, s32* slot);
 Animal_memory* aQMgr_get_other_memory(Animal_memory* memories, s32 count, const Private_info* player, s32 letter);
+// The island copies of the trade orders: the island villager's furniture
+// deciders and hand-overs beside the town villagers' trades.
+void aQMgr_order_decide_trade_island(Quest_manager_actor* manager);
+void aQMgr_order_trade_island(Quest_manager_actor* manager);
 void aQMgr_order_set_calendar(Quest_manager_actor* manager);
 void aQMgr_order_input_data(Quest_manager_actor* manager);
 void aQMgr_order_write_letter(Quest_manager_actor* manager);

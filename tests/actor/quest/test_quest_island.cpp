@@ -107,6 +107,14 @@ protected:
         aQMgr_talk_init(mgr);
     }
     s32 continue_msg() { return mMsg_Get_base_window_p()->continue_msg_num; }
+    // The message posts an island order; the demo-order wait takes it.
+    void order(u16 index, u16 value) {
+        mgr->wait_kind = aQMgr_WAIT_DEMO_ORDER;
+        mgr->talk_step = 1;
+        mgr->order.index = index;
+        mgr->order.value = value;
+        aQMgr_talk_init(mgr);
+    }
     // Leaves the last plain line at N + 8 or N + 9.
     void prime_last_line() {
         scripted_rand::Script s({0.95f, 0.95f});
@@ -291,4 +299,63 @@ TEST_F(IslandTalk, TheLetterToWriteIsAddressedToTheIslandVillager) {
     EXPECT_EQ(mNpc_GetIslandGetLetter(), 1);
     EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_HAND_ITEM);
     EXPECT_EQ(mgr->talk_step, 3);
+}
+
+TEST_F(IslandTalk, TheFurnitureDeciderAsksForAPieceTheRoomLacks) {
+    give_template();
+    me->pockets[1] = ftr(OTHER);
+    me->pockets[4] = ftr(BEST, 3);
+    Normal_info& n = *aQMgr_get_normal_info();
+    aQMgr_init_normal_info();
+    {
+        scripted_rand::Script s({0.0f, 0.0f, 0.55f});
+        order(2, 18);
+    }
+    EXPECT_EQ(n.give_idx, 4);
+    EXPECT_EQ(n.items[0], ftr(BEST, 3));
+    EXPECT_EQ(n.items[1], 0) << "no present";
+    EXPECT_EQ(n.items[2], ftr(BEST)) << "a best piece the room lacks";
+    EXPECT_EQ(n.items[3], 0) << "the player gave nothing yet";
+    EXPECT_EQ(n.pay, 100 + 1590) << "0.55 x 2,900, cut to tens";
+    // Asked for a piece the room already holds: nothing is asked.
+    mNpc_SetIslandGetFtr(ftr(BEST));
+    aQMgr_init_normal_info();
+    order(2, 18);
+    EXPECT_EQ(n.give_idx, -1);
+    EXPECT_EQ(n.items[0], 0);
+}
+
+TEST_F(IslandTalk, HandedFurnitureIsReceivedForTheRoom) {
+    give_template();
+    Normal_info& n = *aQMgr_get_normal_info();
+    aQMgr_init_normal_info();
+    me->pockets[2] = ftr(BEST, 1);
+    n.give_idx = 2;
+    n.free_idx = 6;
+    n.items[0] = ftr(BEST, 1);
+    n.items[1] = ftr(OTHER);
+    // Swap 5: the player's piece goes to the villager, which keeps it for
+    // the room; then its offer comes into the empty pocket.
+    order(3, 5);
+    EXPECT_EQ(me->pockets[2], 0);
+    EXPECT_EQ(mNpc_GetIslandFtrWork()->received[0], ftr(BEST, 1));
+    order(3, 18);
+    EXPECT_EQ(me->pockets[6], ftr(OTHER));
+    // Value 0 counts as 1: the first offer into the empty pocket.
+    n.items[1] = ftr(OTHER, 2);
+    n.free_idx = 7;
+    order(3, 0);
+    EXPECT_EQ(me->pockets[7], ftr(OTHER, 2));
+}
+
+TEST_F(IslandTalk, AShirtGivenToTheIslandVillagerIsWorn) {
+    Normal_info& n = *aQMgr_get_normal_info();
+    aQMgr_init_normal_info();
+    me->pockets[3] = 0x2410;
+    n.give_idx = 3;
+    n.items[0] = 0x2410;
+    common_data.npc_chg_cloth = 0;
+    order(3, 24);
+    EXPECT_EQ(common_data.npc_chg_cloth, 0x2410);
+    EXPECT_EQ(me->pockets[3], 0);
 }

@@ -227,10 +227,14 @@ TEST_F(IslandVillager, ErasingTheVillagerLeavesAStructureMark) {
     std::memset(home->island.fg[0], 0, sizeof home->island.fg[0]);
     home->island.fg[0][6 + 16 * 7] = 0x5851;
     home->island.fg[0][7 + 16 * 8] = 0xFFFF;
+    home->island.fg[0][8 + 16 * 7] = 0x2100;  // beside the ring
+    home->island.fg[0][6 + 16 * 9] = 0x2100;
     EXPECT_EQ(mNpc_EraseIslandAnimal(4), 0);
     EXPECT_EQ(mNpc_EraseIslandAnimal(0), 1);
     EXPECT_EQ(home->island.fg[0][6 + 16 * 7], 0x5871);
     EXPECT_EQ(home->island.fg[0][7 + 16 * 8], 0);
+    EXPECT_EQ(home->island.fg[0][8 + 16 * 7], 0x2100);
+    EXPECT_EQ(home->island.fg[0][6 + 16 * 9], 0x2100);
     EXPECT_TRUE(mNpc_CheckFreeAnimalPersonalID(&islander->id));
 }
 

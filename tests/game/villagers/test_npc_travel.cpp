@@ -273,3 +273,21 @@ TEST_F(Travel, AVisitorNeitherPacksNorTakesBack) {
     EXPECT_TRUE(mNpc_CheckFreeAnimalPersonalID(&work_->animal.id));
     mNpc_SetReturnAnimal(nullptr);
 }
+
+TEST_F(Travel, AnOldHousePlaceCountsOnlyInsideTheTown) {
+    struct Case {
+        s32 bx, bz, ux, uz;
+        s32 ok;
+    } cases[] = {
+        {0, 0, 0, 0, 1},   {4, 5, 15, 15, 1}, {5, 0, 0, 0, 0},  {0, 6, 0, 0, 0},  {-1, 0, 0, 0, 0},
+        {0, -1, 0, 0, 0},  {0, 0, 16, 0, 0},  {0, 0, 0, 16, 0}, {0, 0, -1, 0, 0}, {0, 0, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.ok) Save_Get(fg)[c.bz * 5 + c.bx][c.ux + 16 * c.uz] = 0x5824;
+        EXPECT_EQ(mNpc_CheckBuildHouse(c.bx, c.bz, c.ux, c.uz), c.ok) << c.bx << "," << c.bz << " " << c.ux << "," << c.uz;
+    }
+    Save_Get(fg)[0][0] = 0x5825;
+    EXPECT_EQ(mNpc_CheckBuildHouse(0, 0, 0, 0), 0);
+    Save_Get(fg)[0][0] = 0x580F;
+    EXPECT_EQ(mNpc_CheckBuildHouse(0, 0, 0, 0), 0);
+}
