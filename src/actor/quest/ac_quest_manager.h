@@ -12,6 +12,7 @@
 struct Game_play;
 struct Submenu;
 struct Personal_id;
+struct Private_info;
 
 #define CLIP_QUEST_MANAGER 27
 
@@ -317,7 +318,39 @@ struct Normal_info {
 Normal_info* aQMgr_get_normal_info(void);
 void aQMgr_init_normal_info(void);
 extern const aQMgr_step_proc aQMgr_normal_talk_proc[16];
+// The normal talk's ten orders, by order index.
+extern const aQMgr_step_proc aQMgr_normal_order_proc[10];
 s32 aQMgr_talk_normal_init(Quest_manager_actor* manager);
+
+// ---- the island talk ------------------------------------------------------
+extern const aQMgr_step_proc aQMgr_island_talk_proc[9];
+void aQMgr_talk_island_select_talk(Quest_manager_actor* manager);
+void aQMgr_talk_island_demo_order(Quest_manager_actor* manager);
+void aQMgr_talk_normal_open_letter_to_write(Quest_manager_actor* manager);
+s32 aQMgr_decide_ftr_msg_no(Quest_manager_actor* manager, s32 looks);
+s32 aQMgr_decide_player_msg_no(Quest_manager_actor* manager, s32 looks);
+s32 aQMgr_decide_other_player_msg_no(Quest_manager_actor* manager, s32 looks);
+s32 aQMgr_decide_mail_msg_no(Quest_manager_actor* manager, s32 looks);
+s32 aQMgr_decide_normal_msg_no_island(Quest_manager_actor* manager, s32 looks);
+s32 aQMgr_check_item_cond(u8 cond, s32 wanted);
+s32 aQMgr_check_trade_0(Quest_manager_actor* manager, Private_info* player, s32* slot);
+s32 aQMgr_check_trade_1(Quest_manager_actor* manager, Private_info* player, s32* slot);
+s32 aQMgr_check_trade_2(Quest_manager_actor* manager, Private_info* player, s32* slot);
+s32 aQMgr_check_trade_3(Quest_manager_actor* manager, Private_info* player, s32* slot);
+s32 aQMgr_check_trade_4(Quest_manager_actor* manager, Private_info* player, s32* slot);
+s32 aQMgr_check_trade_5(Quest_manager_actor* manager, Private_info* player, s32* slot);
+s32 aQMgr_check_trade_6(Quest_manager_actor* manager, Private_info* player, s32* slot);
+s32 aQMgr_check_trade_7(Quest_manager_actor* manager, Private_info* player, s32* slot);
+s32 aQMgr_check_trade_8(Quest_manager_actor* manager, Private_info* player, s32* slot);
+s32 aQMgr_check_trade_9(Quest_manager_actor* manager, Private_info* player, s32* slot);
+Animal_memory* aQMgr_get_other_memory(Animal_memory* memories, s32 count, const Private_info* player, s32 letter);
+// The island copies of the trade orders: the island villager's furniture
+// deciders and hand-overs beside the town villagers' trades.
+void aQMgr_order_decide_trade_island(Quest_manager_actor* manager);
+void aQMgr_order_trade_island(Quest_manager_actor* manager);
+void aQMgr_order_set_calendar(Quest_manager_actor* manager);
+void aQMgr_order_input_data(Quest_manager_actor* manager);
+void aQMgr_order_write_letter(Quest_manager_actor* manager);
 
 // The topic choice.
 typedef s32 (*aQMgr_decide_proc)(Quest_manager_actor* manager, s32 looks);

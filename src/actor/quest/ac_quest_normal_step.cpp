@@ -93,13 +93,16 @@ void aQMgr_order_call_sub_func(Quest_manager_actor* m) {
 
 void aQMgr_order_input_birthday(Quest_manager_actor* m) { close_then(m, 6); }
 
-typedef void (*order_proc)(Quest_manager_actor* m);
-const order_proc l_normal_order[10] = {
+}  // namespace
+
+const aQMgr_step_proc aQMgr_normal_order_proc[10] = {
     aQMgr_order_change_roof_color,      aQMgr_control_animal_info, aQMgr_order_decide_trade,
     aQMgr_order_trade,                  aQMgr_order_show_letter,   aQMgr_order_fluctuation_friendship,
     aQMgr_order_play_memory_melody,     aQMgr_order_call_sub_func, aQMgr_order_input_birthday,
     aQMgr_order_set_string,
 };
+
+namespace {
 
 // ---- steps ------------------------------------------------------------------------
 
@@ -108,7 +111,7 @@ void aQMgr_talk_normal_demo_order(Quest_manager_actor* m) {
     // An order the table does not know is passed over.
     const u16 idx = m->order.index;
     if (idx >= 10) return;
-    l_normal_order[idx](m);
+    aQMgr_normal_order_proc[idx](m);
 }
 
 void aQMgr_talk_normal_open_msg(Quest_manager_actor* m) {

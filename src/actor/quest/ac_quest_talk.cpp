@@ -31,9 +31,6 @@ typedef void (*talk_step_proc)(Quest_manager_actor* m);
 // player to close the window and the demo to end.
 void none_step(Quest_manager_actor*) {}
 
-// Island talk 9 steps. The quest talk's 55, the first job's 13 and the
-// normal talk's 16 are tables of their own.
-talk_step_proc l_island_talk_proc[9];
 
 template <size_t N>
 void run_step(Quest_manager_actor* m, const talk_step_proc (&table)[N]) {
@@ -64,7 +61,7 @@ s32 aQMgr_talk_first_job_init(Quest_manager_actor* m) {
 }
 
 s32 aQMgr_talk_island_init(Quest_manager_actor* m) {
-    run_step(m, l_island_talk_proc);
+    run_step(m, aQMgr_island_talk_proc);
     return 1;
 }
 

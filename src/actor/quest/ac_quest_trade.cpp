@@ -15,6 +15,10 @@
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_name.h"
 #include "villagers/m_quest_items.h"
+#include "villagers/m_npc_island.h"
+#include "field/m_island.h"
+#include "player_records/m_shop.h"
+#include "actor/furniture/ac_my_room.h"
 
 #include <cstring>
 
@@ -28,6 +32,10 @@ const s32 l_quest_category_0[3] = {0, 3, 4};  // furniture, carpet, wallpaper
 const s32 l_quest_category_1[3] = {2, 1, CAT_FRUIT};  // cloth, letter paper, a fruit
 
 Normal_info& info() { return *aQMgr_get_normal_info(); }
+
+// Set while an island order runs: the askers, offers and pocket moves take
+// the island villager's furniture into account.
+bool l_island_copy = false;
 Private_info* player() { return common_data.now_private; }
 Msg_window* window() { return mMsg_Get_base_window_p(); }
 
@@ -61,6 +69,13 @@ s32 pick_pocket(u16* out, Pass pass) {
 typedef s32 (*asker_proc)(u16* out, u16 excluded);
 
 s32 aQMgr_get_possession_ftr_cpt_wl_rnd(u16* out, u16 excluded) {
+    if (l_island_copy) {
+        // The special-present furniture is not asked for on the island.
+        return pick_pocket(out, [](u16 it) {
+            if (is_furniture(it)) return mSP_SearchItemCategoryPriority(it, 0, 15, nullptr) == 0;
+            return is_carpet_or_wall(it);
+        });
+    }
     return pick_pocket(out, [&](u16 it) { return it != excluded && (is_furniture(it) || is_carpet_or_wall(it)); });
 }
 
@@ -68,6 +83,7 @@ s32 aQMgr_get_possession_item_insect(u16* out, u16) { return pick_pocket(out, is
 s32 aQMgr_get_possession_item_fish(u16* out, u16) { return pick_pocket(out, is_fish); }
 
 s32 aQMgr_get_possession_item_rnd(u16* out, u16 excluded) {
+    if (l_island_copy) return pick_pocket(out, [](u16 it) { return is_insect(it) || is_fish(it); });
     u16 insect = 0;
     u16 fish = 0;
     const s32 a = (info().item_flags & 1) != 0 ? aQMgr_get_possession_item_insect(&insect, excluded) : -1;
@@ -96,7 +112,7 @@ void aQMgr_order_decide_trade_common_pay(s32 low, s32 high, s32 cut) {
 void aQMgr_order_decide_trade_common_item(asker_proc asker, const Animal_info* villager, const s32* categories,
                                           s32 count, s32 fixed, u16 trade_item) {
     Normal_info& n = info();
-    std::memcpy(n.keep_items, n.items, sizeof(n.items));
+    if (!l_island_copy) std::memcpy(n.keep_items, n.items, sizeof(n.items));
     u16 asked = 0;
     n.give_idx = asker(&asked, trade_item);
     if (n.give_idx >= 0) {
@@ -109,12 +125,13 @@ void aQMgr_order_decide_trade_common_item(asker_proc asker, const Animal_info* v
         const s32 c = categories[i];
         u16 offer = 0;
         if (c == CAT_FRUIT) {
-            offer = mFI_GetOtherFruit_cancel(n.keep_items[i + 1]);
+            offer = l_island_copy ? mFI_GetOtherFruit() : mFI_GetOtherFruit_cancel(n.keep_items[i + 1]);
         } else {
-            u16 other_itemNo[4] = {n.items[0], n.items[1], n.keep_items[i + 1], 0};
-            s32 excluded = 3;
+            u16 other_itemNo[4] = {n.items[0], n.items[1], 0, 0};
+            s32 excluded = 2;
+            if (!l_island_copy) other_itemNo[excluded++] = n.keep_items[i + 1];
             if (c == 2 && p != nullptr) other_itemNo[excluded++] = p->cloth;
-            if (c == 0) {
+            if (c == 0 && !l_island_copy) {
                 // In the snow hut and the tent the villager sometimes offers
                 // the furniture of that place.
                 const s32 d = static_cast<s32>(fqrand() * 100.0f);
@@ -183,11 +200,99 @@ void decide_gift(Quest_manager_actor* m) {
     mQst_SetItemNameStr(info().items[1], 1);
 }
 
+// ---- the island villager's furniture deciders -----------------------------------
+
+bool is_present_piece(u16 it) {
+    const u16 present = mNpc_GetIslandPresentFtr();
+    return present != 0 && aMR_CorrespondFurniture(it, present);
+}
+
+s32 aQMgr_get_best_ftr_idx(u16* out, u16) {
+    return pick_pocket(out, [](u16 it) {
+        return is_furniture(it) && mNpc_CheckFtrIsIslandBestFtr(it) && mNpc_CheckIslandNpcRoomFtrItemNo_keep(it) &&
+               !is_present_piece(it);
+    });
+}
+
+s32 aQMgr_get_normal_ftr_idx(u16* out, u16) {
+    return pick_pocket(out, [](u16 it) {
+        return is_furniture(it) && mNpc_CheckFtrIsIslandNormalFtr(it) && mNpc_CheckIslandNpcRoomFtrItemNo_keep(it) &&
+               !is_present_piece(it);
+    });
+}
+
+s32 aQMgr_get_cloth(u16* out, u16) {
+    const Home_info* home = common_data.island_home;
+    const u16 worn = home != nullptr ? home->island.animal.cloth : 0;
+    return pick_pocket(out, [worn](u16 it) { return it >= 0x2400 && it <= 0x24FE && it != worn; });
+}
+
+void set_offer(s32 k, u16 item) {
+    Normal_info& n = info();
+    n.items[k] = item;
+    if (item != 0 && is_furniture(item)) {
+        mQst_SetItemNameStr(item, k);
+    } else if (k >= 2) {
+        n.items[k] = 0;
+    }
+}
+
+void set_giver_name(const Personal_id* who) {
+    if (who != nullptr) mMsg_Set_free_str(window(), 18, who->player_name, PLAYER_NAME_LEN);
+}
+
+void decide_island_ftr(s32 v) {
+    Normal_info& n = info();
+    const Private_info* p = player();
+    const Personal_id* me = p != nullptr ? &p->personal_id : nullptr;
+    u16 asked = 0;
+    const asker_proc asker = v == 19 ? aQMgr_get_normal_ftr_idx : v == 20 ? aQMgr_get_cloth : aQMgr_get_best_ftr_idx;
+    n.give_idx = asker(&asked, 0);
+    const bool wanted = v == 20 ? asked != 0 : is_furniture(asked);
+    if (n.give_idx < 0 || !wanted) {
+        n.give_idx = -1;
+        n.items[0] = 0;
+    } else {
+        n.items[0] = asked;
+        mQst_SetItemNameStr(asked, 0);
+    }
+    u16 other = 0;
+    switch (v) {
+    case 18:
+        set_offer(1, mNpc_GetIslandPresentFtr());
+        set_offer(2, mNpc_GetRandomBestFtr());
+        set_offer(3, mNpc_GetPlayerFtr(me));
+        set_giver_name(mNpc_GetIslandPresentFtrPersonalID());
+        break;
+    case 19:
+    case 21: {
+        const Animal_memory* holder = mNpc_GetOtherBestFtr(me, &other, 0);
+        set_offer(1, other);
+        set_offer(2, v == 19 ? mNpc_GetRandomBestFtr() : mNpc_GetPlayerBestFtr(me, 0));
+        set_offer(3, mNpc_GetPlayerFtr(me));
+        if (holder != nullptr) set_giver_name(&holder->player);
+        break;
+    }
+    case 20:
+        set_offer(2, mNpc_GetRandomBestFtr());
+        set_offer(3, mNpc_GetPlayerFtr(me));
+        break;
+    default: {
+        u16 item = mNpc_GetIslandFurniture();
+        if (item == 0) mSP_SelectRandomItem_New(nullptr, &item, 1, nullptr, 0, 0, 16, 0);
+        set_offer(1, item);
+        break;
+    }
+    }
+    if (v != 23) aQMgr_order_decide_trade_common_pay(100, 3000, 1);
+}
+
 // ---- hand-overs ---------------------------------------------------------------
 
 Game_play* play() { return reinterpret_cast<Game_play*>(gamePT); }
 
-void give_request(u16 item, s32 present) { mPlib_request_main_give_type1(play(), item, 7, present, 0); }
+s32 l_give_kind = 7;
+void give_request(u16 item, s32 present) { mPlib_request_main_give_type1(play(), item, l_give_kind, present, 0); }
 
 s32 present_flag(s32 slot) {
     const Private_info* p = player();
@@ -331,6 +436,17 @@ void aQMgr_trade_give_item(Quest_manager_actor* m, s32 k, s32 slot) {
     Private_info* p = player();
     if (slot < 0 || slot >= mPr_POCKETS_NUM || p == nullptr || k < 0 || k > 4) return;
     const u16 item = info().items[k];
+    if (l_island_copy && is_furniture(item)) {
+        // The present leaves with its giver's claim; another piece leaves
+        // the room.
+        Personal_id* giver = mNpc_GetIslandPresentFtrPersonalID();
+        if (giver != nullptr && is_present_piece(item)) {
+            mPr_ClearPersonalID(giver);
+        } else {
+            mNpc_EraseIslandFtr(item);
+            mNpc_EraseIslandFtr_keep(item);
+        }
+    }
     mPr_SetPossessionItem(p, slot, item, 0);
     // The villager's own gift is given once: its friendship talk no longer
     // offers it to this player.
@@ -342,7 +458,10 @@ void aQMgr_trade_give_item(Quest_manager_actor* m, s32 k, s32 slot) {
 void aQMgr_trade_take_item(s32 slot) {
     Private_info* p = player();
     if (slot < 0 || slot >= mPr_POCKETS_NUM || p == nullptr) return;
-    if (p->pockets[slot] == info().items[0]) mPr_SetPossessionItem(p, slot, 0, 0);
+    const u16 item = info().items[0];
+    if (p->pockets[slot] != item) return;
+    mPr_SetPossessionItem(p, slot, 0, 0);
+    if (l_island_copy && is_furniture(item)) mNpc_SetIslandGetFtr(item);
 }
 
 void aQMgr_trade_take_money(void) {
@@ -402,4 +521,50 @@ s32 aQMgr_check_trade_money_fits(s32 pay, s32 give_slot_freed) {
         n -= BAG_BELLS;
     }
     return 1;
+}
+
+namespace {
+
+// The island villager hands over the furniture it kept for the visit: it
+// keeps it no more.
+void clear_kept_furniture() {
+    const u16 kept = mNpc_GetIslandFurniture();
+    if (kept != 0 && info().items[1] == kept) mNpc_ClearIslandFurniture();
+}
+
+}  // namespace
+
+void aQMgr_order_decide_trade_island(Quest_manager_actor* m) {
+    const u16 v = m->order.value;
+    l_island_copy = true;
+    if ((v >= 18 && v <= 21) || v == 23) {
+        decide_island_ftr(v);
+    } else if (v >= 1 && v <= 22) {
+        aQMgr_order_decide_trade(m);
+    }
+    l_island_copy = false;
+}
+
+void aQMgr_order_trade_island(Quest_manager_actor* m) {
+    u16 v = m->order.value;
+    if (v < 1 || v > 24) v = 1;
+    l_island_copy = true;
+    Normal_info& n = info();
+    if (v == 23) {
+        aQMgr_set_give_money_and_take_item_mode_GIVE(m);
+    } else if (v == 24) {
+        const u16 item = n.items[0];
+        if (item >= 0x2400 && item <= 0x24FE) {
+            common_data.npc_chg_cloth = item;
+            mISL_SetNowPlayerAction(0x40000000);
+            l_give_kind = 6;
+        }
+        aQMgr_set_give_money_and_take_item_mode_GIVE(m);
+        l_give_kind = 7;
+    } else {
+        m->order.value = v;
+        aQMgr_order_trade(m);
+        if (v == 1 || v == 5 || v == 9 || v == 18) clear_kept_furniture();
+    }
+    l_island_copy = false;
 }

@@ -7,6 +7,7 @@
 #include "services/lb_rtc.h"
 #include "services/m_time.h"
 #include "villagers/m_npc_schedule.h"
+#include "villagers/m_npc_walk.h"
 #include "services/m_lib.h"
 #include "player_records/m_private.h"
 #include "villagers/m_npc_record.h"
@@ -477,6 +478,12 @@ struct Common_data {
     u8 room_built;        // 1 once the room manager built the room's furniture; cleared at field start
     // The villagers' schedule records (working state, not saved).
     Npc_schedule npc_schedule[mNPS_RECORD_NUM];
+    // The villagers walking between blocks, and a bit per villager record
+    // that has walked since the bits were last reset.
+    Npc_walk_info npc_walk[mNpcW_WALK_NUM];
+    u16 npc_walk_used;
+    // The villager record scene 27 shows as an event character.
+    u8 scene_npc_idx;
     xyz_t snowball_pos;  // the remembered snowball position; (0, 0, 0) none
     // The ball actor's record: its world position, written every frame it
     // moves, then its flag byte (kind in the low 4 bits, 0x10 once it is gone).

@@ -335,6 +335,14 @@ TEST_F(KankyoScene, TitleDemoTownSetsTheDefaultLights) {
 TEST_F(KankyoScene, VillagerRoomLightFollowsTheSchedule) {
     static char island_villager;  // stands for the island villager's record
     Npc_schedule& island = common_data.npc_schedule[mNPS_ISLAND_RECORD];
+    // The island villager lives in its cottage, on a one-period schedule
+    // whose kind each case sets.
+    static mNPS_schedule_entry period = {mNPS_KIND_IN_HOUSE, 86400, 0};
+    static const mNPS_schedule_table day = {1, &period};
+    static Home_info host;
+    host.island.npc_day = {0xFFFF, 0xFF, 0xFF};
+    common_data.island_home = &host;
+    island.table = &day;
     struct Case {
         s32 now;
         bool has_villager;
@@ -346,6 +354,7 @@ TEST_F(KankyoScene, VillagerRoomLightFollowsTheSchedule) {
     for (const Case& c : cases) {
         island.villager = c.has_villager ? reinterpret_cast<Animal_info*>(&island_villager) : nullptr;
         island.current_kind = c.kind;
+        period.kind = c.kind;
         start(c.now, 1, 48);
         EXPECT_EQ(mEnv_CheckNpcRoomPointLightNiceStatus(), c.lit ? 1 : 0) << c.now << " " << int(c.kind);
         EXPECT_EQ(mRmTp_Index2LightSwitchStatus(13), c.lit ? 1 : 0) << c.now << " " << int(c.kind);
@@ -358,11 +367,13 @@ TEST_F(KankyoScene, VillagerRoomLightFollowsTheSchedule) {
 
     island.villager = reinterpret_cast<Animal_info*>(&island_villager);
     island.current_kind = mNPS_KIND_IN_HOUSE;
+    period.kind = mNPS_KIND_IN_HOUSE;
     start(72000, 1, 48);
     clear_sounds();
     for (int i = 0; i < 5; i++) frame();
     EXPECT_TRUE(taken_sounds().empty()) << "stays on while the villager is up";
     island.current_kind = mNPS_KIND_SLEEP;
+    period.kind = mNPS_KIND_SLEEP;
     frame();
     EXPECT_EQ(taken_sounds(), std::vector<u16>({23}));
     EXPECT_EQ(mRmTp_Index2LightSwitchStatus(13), 0);
@@ -370,6 +381,7 @@ TEST_F(KankyoScene, VillagerRoomLightFollowsTheSchedule) {
     EXPECT_FLOAT_EQ(l_mEnv_electric_light.power, l_mEnv_electric_light.power_min);
     EXPECT_EQ(taken_sounds().size(), 1u) << "switched off once";
     island = Npc_schedule{};
+    common_data.island_home = nullptr;
 }
 
 // An effect's light (a firework, a flash) lightens the outdoor shadows while

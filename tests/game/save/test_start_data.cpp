@@ -40,7 +40,10 @@ extern "C" void __wrap__Z21mNW_InitOneMyOriginali(s32 player) {
 }
 void mSP_ExchangeLineUp_InGame(Game*) { note("ExchangeLineUp"); }
 void mMkRm_MarkRoom(Game*) { note("MarkRoom"); }
-void mNpc_SetReturnAnimal(Animal_info*) { note("SetReturnAnimal"); }
+extern "C" void __real__Z20mNpc_SetReturnAnimalP11Animal_info(Animal_info*);
+extern "C" void __wrap__Z20mNpc_SetReturnAnimalP11Animal_info(Animal_info* in) {
+    g_log ? note("SetReturnAnimal") : __real__Z20mNpc_SetReturnAnimalP11Animal_info(in);
+}
 void mEA_InitLetterScanla(void) { note("InitLetterScanla"); }
 extern "C" void __real__Z16mNpc_ForceRemovev(void);
 extern "C" void __wrap__Z16mNpc_ForceRemovev(void) { g_log ? note("ForceRemove") : __real__Z16mNpc_ForceRemovev(); }
