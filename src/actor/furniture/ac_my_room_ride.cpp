@@ -119,7 +119,10 @@ void aMR_GetItemPosOnMovingFurniture(My_Room_actor* room, Ftr_record* piece) {
 void aMR_RequestItemToUnFitFurniture(My_Room_actor* room) {
     Item_no* l1 = aMR_GetLayerTopFg(1);
     if (room->fit_ftr != -1 && l1 != nullptr && built(room->fit_ftr)) {
-        const Ftr_record* carrier = &l_aMR_work.records[room->fit_ftr];
+        Ftr_record* carrier = &l_aMR_work.records[room->fit_ftr];
+        // The carrier has just snapped onto its end; the riders land under
+        // where that puts them, not where the last frame left them.
+        aMR_GetItemPosOnMovingFurniture(room, carrier);
         const s16 turn = (s16)(carrier->angle_s - room->fit_angle);
         for (aMR_fit& f : room->fit) {
             if (!f.in_use) continue;
@@ -134,9 +137,8 @@ void aMR_RequestItemToUnFitFurniture(My_Room_actor* room) {
                 if (!built(slot)) continue;
                 Ftr_record* rider = &l_aMR_work.records[slot];
                 mFI_Wpos2UtCenterWpos(&rider->position, f.world);
-                rider->position.y = f.world.y;
                 rider->angle_s = (s16)(rider->angle_s + turn);
-                rider->angle_y = (f32)(u16)rider->angle_s * (360.0f / 65536.0f);
+                rider->angle_y = (f32)rider->angle_s * (360.0f / 65536.0f);
                 rider->target_angle_y = rider->angle_y;
                 aMR_SetFurniture2FG(rider, 1, rider->position.x, rider->position.z);
                 aMR_place_table[1][u] = (u8)rider->own_index;
