@@ -553,6 +553,9 @@ s32 aMR_CheckDiaryOnMe(const Ftr_record* piece, Game_play* play);
 s32 aMR_CheckHikidashi(const Ftr_record* piece, Actor* player, const aMR_contact* c);
 s32 aMR_GetPlayerRoomIdx(void);
 s32 aMR_PullDirect2PushDirect(s32 d);
+// Puts an item chosen in the inventory into a piece; when the piece has no
+// room for it, the item goes back into the pockets. 1 when it went in.
+s32 aMR_ItemPutInFurnitureOrReturn(Ftr_record* piece, u16 item);
 
 // ---- push, pull and turn
 extern cKF_Animation_R* aMR_move_pull_animation;

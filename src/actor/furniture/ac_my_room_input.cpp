@@ -9,6 +9,7 @@
 #include "frame/m_play.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_home.h"
+#include "player_records/m_pockets.h"
 #include "services/m_controller.h"
 #include "submenu/m_submenu.h"
 #include "villagers/m_npc_name.h"
@@ -240,6 +241,15 @@ s32 aMR_FtrIdx2ChangeFtrSwitch(My_Room_actor* room, s32 slot) {
     aMR_OperateSwitchBit(piece);
     if (flags & aMR_FLAG_RADIO) aMR_sound_trg(piece->switch_on ? 22 : 23, &piece->position);
     return 1;
+}
+
+s32 aMR_ItemPutInFurnitureOrReturn(Ftr_record* piece, u16 item) {
+    if (item == 0) return 0;
+    if (aMR_ItemPutInFurniture(piece, item)) return 1;
+    // The inventory already took it from the pockets: a full piece (or a
+    // piece on a top with its two items) must not swallow it.
+    if (common_data.now_private != nullptr) mPr_SetFreePossessionItem(common_data.now_private, item, 0);
+    return 0;
 }
 
 void aMR_RequestForceOpenDemo(My_Room_actor* room) {

@@ -325,3 +325,40 @@ TEST_F(RoomInput, TheDemosMessageFollowsWhatThePieceHolds) {
         EXPECT_EQ(room_actor_->msg_next, c.next);
     }
 }
+
+TEST_F(RoomInput, ARefusedPutInGoesBackToThePockets) {
+    put(TABLE, 5, 5);
+    put(DRAWER, 5, 5, 0, 1);  // a drawer on the table: two items at most
+    put(DRAWER, 7, 7);
+    make_room();
+    Private_info priv{};
+    common_data.now_private = &priv;
+    priv.pockets[0] = 0x2201;
+    Ftr_record* top = nullptr;
+    Ftr_record* floor = nullptr;
+    for (s32 i = 0; i < l_aMR_work.len; i++) {
+        if (!used(i) || rec(i)->name != DRAWER) continue;
+        (rec(i)->layer == 1 ? top : floor) = rec(i);
+    }
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(floor, nullptr);
+    struct Case {
+        Ftr_record* piece;
+        s32 kept_before;
+        s32 went_in;
+    } cases[] = {{floor, 2, 1}, {floor, 3, 0}, {top, 1, 1}, {top, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.piece == top ? "top" : "floor") << " holding " << c.kept_before);
+        for (s32 k = 0; k < 3; k++) c.piece->items[k] = k < c.kept_before ? (u16)(0x2210 + k) : 0;
+        for (s32 k = 1; k < 15; k++) priv.pockets[k] = 0;
+        EXPECT_EQ(aMR_ItemPutInFurnitureOrReturn(c.piece, 0x2305), c.went_in);
+        s32 back = 0;
+        for (u16 it : priv.pockets) back += it == 0x2305 ? 1 : 0;
+        s32 inside = 0;
+        for (u16 it : c.piece->items) inside += it == 0x2305 ? 1 : 0;
+        EXPECT_EQ(back, 1 - c.went_in);
+        EXPECT_EQ(inside, c.went_in);
+        EXPECT_EQ(priv.pockets[0], 0x2201);
+    }
+    common_data.now_private = nullptr;
+}
