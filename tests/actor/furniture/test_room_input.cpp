@@ -362,3 +362,70 @@ TEST_F(RoomInput, ARefusedPutInGoesBackToThePockets) {
     }
     common_data.now_private = nullptr;
 }
+
+TEST_F(RoomInput, ATapTriesThePieceOnTopFirst) {
+    put(TABLE, 5, 5);
+    put(RADIO, 5, 5, 0, 1);
+    make_room();
+    s32 radio = -1, table = -1;
+    for (s32 i = 0; i < l_aMR_work.len; i++) {
+        if (!used(i)) continue;
+        (rec(i)->name == RADIO ? radio : table) = i;
+    }
+    ASSERT_GE(radio, 0);
+    ASSERT_GE(table, 0);
+    Actor* p = player(220.0f, 260.0f, (s16)0x8000);
+    grab(p);
+    const u8 radio_before = rec(radio)->switch_on, table_before = rec(table)->switch_on;
+    tap_now();
+    EXPECT_NE(rec(radio)->switch_on, radio_before);
+    EXPECT_EQ(rec(table)->switch_on, table_before);
+}
+
+TEST_F(RoomInput, SwitchingLightsWobbletsAndMusicPlayers) {
+    put(MINI, 5, 5);
+    put(WOBBLET, 7, 7);
+    put(MUSIC, 9, 9);
+    put(MUSIC, 11, 11);
+    make_room();
+    Ftr_record* mini = rec(0);
+    Ftr_record* wob = rec(1);
+    Ftr_record* md = rec(2);
+    Ftr_record* md2 = rec(3);
+    // The miniature's light: 22 on, 23 off.
+    Actor* p = player(220.0f, 260.0f, (s16)0x8000);
+    for (const u8 now_on : {1, 0}) {
+        SCOPED_TRACE(now_on);
+        sounds().clear();
+        grab(p);
+        tap_now();
+        EXPECT_EQ(mini->switch_on, now_on);
+        ASSERT_FALSE(sounds().empty());
+        EXPECT_EQ(sounds().back().num, now_on ? 22 : 23);
+        hands_frame();
+    }
+    // A Wobblet joins and leaves the singing table.
+    EXPECT_EQ(aMR_FtrIdx2ChangeFtrSwitch(room_actor_, 1), 1);
+    EXPECT_EQ(wob->switch_on, 1);
+    EXPECT_EQ(room_actor_->wobblet_on[0], 1);
+    EXPECT_EQ(aMR_FtrIdx2ChangeFtrSwitch(room_actor_, 1), 1);
+    EXPECT_EQ(wob->switch_on, 0);
+    EXPECT_EQ(room_actor_->wobblet_on[0], -1);
+    // A music player without a song does nothing; with one it plays alone.
+    md->items[0] = 0;
+    EXPECT_EQ(aMR_FtrIdx2ChangeFtrSwitch(room_actor_, 2), 0);
+    md->items[0] = 0x2A46;
+    md2->items[0] = 0x2A01;
+    md2->switch_on = 1;
+    sounds().clear();
+    EXPECT_EQ(aMR_FtrIdx2ChangeFtrSwitch(room_actor_, 2), 1);
+    EXPECT_EQ(md->switch_on, 1);
+    EXPECT_EQ(md2->switch_on, 0);
+    EXPECT_EQ(room_actor_->bgm_request, 0x2A46 - 0x2926);
+    EXPECT_EQ(sounds().back().num, 22);
+    EXPECT_EQ(aMR_FtrIdx2ChangeFtrSwitch(room_actor_, 2), 1);
+    EXPECT_EQ(md->switch_on, 0);
+    EXPECT_EQ(room_actor_->bgm_request, -1) << "the room's own music again";
+    EXPECT_EQ(room_actor_->bgm_request_ftr, md);
+    EXPECT_EQ(sounds().back().num, 23);
+}

@@ -308,6 +308,7 @@ TEST(RoomRebase, SweptAndRubbedUnitsFollowFromTheTurn) {
 
 TEST_F(RoomMove, TurnsNeedTheSweptUnitsFreeAndTheStickBackBetween) {
     put(TABLE2, 5, 5);  // covers (5, 5) and (6, 5)
+    put(TOP, 5, 5, 0, 1);  // a lamp on the end that becomes the far one
     make_room();
     // Held near the second unit's end of the long -z face: re-based there.
     Actor* p = player(270.0f, 180.0f, 0);
@@ -343,6 +344,11 @@ TEST_F(RoomMove, TurnsNeedTheSweptUnitsFreeAndTheStickBackBetween) {
     for (s32 f = 0; f < 60 && rec(0)->state != 0; f++) hands_frame();
     EXPECT_EQ(rec(0)->angle_y, 90.0f);
     EXPECT_EQ(room_actor_->player_action, 6);
+    // The lamp turned about the new base (6, 5): from (5, 5) to (6, 6).
+    EXPECT_EQ(cell(1, 6, 6), item_of(TOP, 1));
+    EXPECT_EQ(cell(1, 5, 5), 0);
+    EXPECT_EQ(rec(1)->position.x, 260.0f);
+    EXPECT_EQ(rec(1)->position.z, 260.0f);
 }
 
 TEST_F(RoomMove, RubbingPiecesRefuseATurnOnlyWhenBothRub) {
@@ -418,4 +424,109 @@ TEST_F(RoomMove, ALampOnATurnedTableLandsOnItsNewEndTurnedAlong) {
         EXPECT_EQ(cell(1, 5, 5), 0x2203);
         EXPECT_EQ(get_angle(5, 5, 1), (s16)(0x1000 + (left ? 0x4000 : -0x4000)));
     }
+}
+
+TEST(RoomPushDirect, ThePushStickIsTheFaceTurnedAround) {
+    const s32 want[4] = {2, 3, 0, 1};
+    for (s32 d = 0; d < 4; d++) EXPECT_EQ(aMR_PullDirect2PushDirect(d), want[d]) << d;
+}
+
+TEST_F(RoomMove, ACockroachRunsOutBetweenTheNearCornersAndTheFarSide) {
+    put(TWO, 5, 5);  // corners (200, 200), (200, 240), (280, 240), (280, 200)
+    put(ONE, 9, 9);
+    make_room();
+    aMR_RewriteFactorInfo(play());
+    struct Case {
+        f32 px, pz;
+        s32 mode;
+        f32 x, z;
+    } cases[] = {
+        // nearest (200, 200), then (280, 200): the side corner is (200, 240)
+        {230, 180, 1, 240, 230},
+        {230, 180, 0, 240, 210},
+        // nearest (280, 240), then (280, 200): the side corner turns to (200, 240)
+        {290, 230, 1, 220, 220},
+        {290, 230, 0, 260, 220},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.px << "," << c.pz << " mode " << c.mode);
+        const xyz_t p = {c.px, 0.0f, c.pz};
+        xyz_t out{};
+        ASSERT_EQ(aMR_GokiburiPos_Common(&out, rec(0), &p, c.mode), 1);
+        EXPECT_FLOAT_EQ(out.x, c.x);
+        EXPECT_FLOAT_EQ(out.z, c.z);
+    }
+    const xyz_t p = {300.0f, 0.0f, 300.0f};
+    xyz_t out{};
+    ASSERT_EQ(aMR_GokiburiPos_Common(&out, rec(1), &p, 1), 1);
+    EXPECT_EQ(out.x, rec(1)->position.x) << "a one-unit piece: its own position";
+    EXPECT_EQ(out.z, rec(1)->position.z);
+}
+
+TEST_F(RoomMove, MoveSoundsByPieceFloorAndFace) {
+    make_room();
+    struct Case {
+        u16 name;
+        s16 state;
+        s32 part;
+        u8 floor;
+        s32 sound;  // -1 none of the room's own
+    } cases[] = {
+        {1046, 1, 0, 0, 126}, {1046, 5, 1, 0, 125}, {1046, 5, 3, 0, 125}, {1046, 2, 2, 0, 126},
+        {1046, 0, 1, 0, -1},  {1046, 8, 0, 0, -1},  {1272, 1, 0, 26, 375}, {1272, 4, 0, 48, 375},
+        {1272, 5, 0, 26, -1}, {1272, 1, 2, 26, -1}, {1272, 1, 0, 25, -1}, {ONE, 1, 0, 26, -1},
+    };
+    const u8 kept = common_data.floor_se_idx;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " state " << c.state << " part " << c.part << " floor "
+                                        << (int)c.floor);
+        Ftr_record r{};
+        r.name = c.name;
+        r.state = c.state;
+        r.position = {100.0f, 0.0f, 140.0f};
+        room_actor_->contact[0].part = c.part;
+        common_data.floor_se_idx = c.floor;
+        sounds().clear();
+        aMR_SetMoveSE(room_actor_, &r);
+        if (c.sound < 0) {
+            EXPECT_TRUE(sounds().empty());
+        } else {
+            ASSERT_EQ(sounds().size(), 1u);
+            EXPECT_EQ(sounds()[0].num, c.sound);
+            EXPECT_EQ(sounds()[0].pos.z, 140.0f);
+        }
+    }
+    common_data.floor_se_idx = kept;
+}
+
+TEST_F(RoomMove, ATwoByTwoPieceRubsOnlyAgainstAnotherRubbingNeighbour) {
+    for (const bool neighbour : {false, true}) {
+        SCOPED_TRACE(neighbour);
+        TearDown();
+        SetUp();
+        aMR_profile_rows[BIG].friction_kind = 1;
+        set_row(122, 4);
+        aMR_profile_rows[122].friction_kind = 1;
+        aMR_RefreshProfiles(-1);
+        put(BIG, 5, 5);
+        if (neighbour) put(122, 6, 4);  // the last of the eight around it
+        make_room();
+        s32 big = -1;
+        for (s32 i = 0; i < l_aMR_work.len; i++)
+            if (used(i) && rec(i)->name == BIG) big = i;
+        ASSERT_GE(big, 0);
+        EXPECT_EQ(aMR_SearchNextSituation(rec(big)), neighbour ? 0 : 1);
+    }
+}
+
+TEST_F(RoomMove, TheHouseRoomIndexComesFromTheFieldId) {
+    struct Case {
+        u16 id;
+        s32 room;
+    } cases[] = {{0x6000, 0}, {0x6002, 2}, {0x6003, 3}, {0x4000, 0}, {0x3002, 0}};
+    for (const Case& c : cases) {
+        field_->id(c.id);
+        EXPECT_EQ(aMR_GetPlayerRoomIdx(), c.room) << std::hex << c.id;
+    }
+    field_->id(0x6000);
 }
