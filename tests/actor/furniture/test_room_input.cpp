@@ -256,6 +256,8 @@ TEST_F(RoomInput, AVisitorsTapStartsTheSongOrShowsTheMusicDemo) {
 
 TEST_F(RoomInput, ADiaryOnATableOpensTheCalendarOnlyInThePlayersRooms) {
     Personal_id& owner = common_data.save.save.homes[0].personal_id;
+    Personal_id kept[4];
+    for (s32 p = 0; p < 4; p++) kept[p] = common_data.save.save.private_info[p].personal_id;
     for (s32 p = 0; p < 4; p++) {
         Personal_id& id = common_data.save.save.private_info[p].personal_id;
         id.land_id = 0x3001;
@@ -286,6 +288,9 @@ TEST_F(RoomInput, ADiaryOnATableOpensTheCalendarOnlyInThePlayersRooms) {
         }
         destroy_room();
     }
+    // The other tests' houses belong to the players they had.
+    for (s32 p = 0; p < 4; p++) common_data.save.save.private_info[p].personal_id = kept[p];
+    common_data.now_private = nullptr;
 }
 
 TEST_F(RoomInput, TheDemosMessageFollowsWhatThePieceHolds) {
