@@ -530,3 +530,17 @@ TEST_F(RoomMove, TheHouseRoomIndexComesFromTheFieldId) {
     }
     field_->id(0x6000);
 }
+
+TEST(RoomPullSlip, TheSecondEndSpotCentresAcrossThePull) {
+    struct Case {
+        s32 d;
+        f32 x, z;  // the second spot after the slip
+    } cases[] = {{0, 220.0f, 147.0f}, {2, 220.0f, 147.0f}, {1, 233.0f, 140.0f}, {3, 233.0f, 140.0f}};
+    for (const Case& c : cases) {
+        const xyz_t end = {233.0f, 0.0f, 147.0f};
+        xyz_t second = end;
+        aMR_GetPullSlip(&second, &end, c.d);
+        EXPECT_EQ(second.x, c.x) << c.d;
+        EXPECT_EQ(second.z, c.z) << c.d;
+    }
+}
