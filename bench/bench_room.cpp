@@ -99,6 +99,32 @@ void BM_RoomMove(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomMove)->Unit(benchmark::kMicrosecond);
 
+// The same room with the player pressed against a piece's -z face, the
+// stick held toward it: the contact is found every frame and the button,
+// the stick timers, the placers and the seat and bed judges all run.
+void BM_RoomPressed(benchmark::State& state) {
+    Room r;
+    r.player.world.position = {340.0f, 0.0f, 262.0f};  // before the piece at (8, 7)
+    r.player.shape_info.rot.y = 0;
+    for (s32 i = 0; i < l_aMR_work.len; i++)
+        if (l_aMR_work.used[i]) l_aMR_work.records[i].move_bg_work.side_count = 1;
+    mCon& stick = r.play->game.mcon;
+    stick.x = 0.0f;
+    stick.y = 1.0f;
+    stick.magnitude = 1.0f;
+    stick.angle = 0x4000;
+    s64 found = 0, frames = 0;
+    for (auto _ : state) {
+        My_Room_Actor_move(&r.room->actor, r.play);
+        r.play->frame_counter++;
+        found += r.room->contact[0].found;
+        frames++;
+    }
+    state.counters["pieces"] = aMR_CountFurniture();
+    state.counters["contact_frames"] = frames > 0 ? (double)found / (double)frames : 0.0;
+}
+BENCHMARK(BM_RoomPressed)->Unit(benchmark::kMicrosecond);
+
 void BM_RoomDraw(benchmark::State& state) {
     Room r;
     u64 bytes = 0;

@@ -74,7 +74,7 @@ void set_clip(My_Room_actor* room) {
     c.count_friend_furniture = aMR_CountFriendFurniture;
     c.judge_place_2nd_layer = aMR_JudgePlace2ndLayer;
     c.open_close_common_move = aMR_OpenCloseCommonMove;
-    c.get_bed_action = nullptr;
+    c.get_bed_action = reinterpret_cast<void*>(aMR_GetBedAction);
     c.mini_disk_common_move = aMR_MiniDiskCommonMove;
     c.set_leaf = aMR_SetLeaf;
     c.ftr2leaf = aMR_Ftr2Leaf;

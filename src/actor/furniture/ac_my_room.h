@@ -525,6 +525,79 @@ void aMR_MessageControl(My_Room_actor* room, Game_play* play);
 void aMR_GetItemPosOnMovingFurniture(My_Room_actor* room, Ftr_record* piece);
 void aMR_RequestItemToUnFitFurniture(My_Room_actor* room);
 
+// ---- riders on moving pieces
+s32 aMR_RequestItemToFitFurniture(My_Room_actor* room, Ftr_record* carrier);
+void aMR_RegistItemToFitFurniture(My_Room_actor* room, const xyz_t* offset, s32 slot, Item_no* unit, s16 angle);
+// Where the facings of the items on furniture tops are read and kept.
+extern s16 (*aMR_goods_angle_get)(s32 unit_z, s32 unit_x, s32 layer);
+extern void (*aMR_goods_angle_set)(s32 unit_z, s32 unit_x, s32 layer, s16 angle);
+
+// ---- the player's hold, sit and lie-down requests (the player library's by default)
+struct aMR_player_requests {
+    s32 (*hold)(Game_play* play, s32 slot, s32 direction, const xyz_t* pos);
+    void (*sitdown)(Game_play* play, s32 direction, const xyz_t* pos, s32 index);
+    void (*lie_bed)(Game_play* play, s32 level, const xyz_t* pos, s32 head_level, s32 index);
+};
+extern aMR_player_requests aMR_player_req;
+
+// ---- action input
+void aMR_ManageMoveBottun(My_Room_actor* room, Game_play* play, aMR_contact* c0, aMR_contact* c1);
+void aMR_MngPullDirectTimer(My_Room_actor* room, const aMR_contact* c, Actor* player, Game_play* play);
+void aMR_MngPushDirectTimer(My_Room_actor* room, const aMR_contact* c, Actor* player, Game_play* play);
+s32 aMR_JudgeDemoStart(My_Room_actor* room, aMR_contact* c0, Game_play* play, Actor* player);
+s32 aMR_FtrIdx2ChangeFtrSwitch(My_Room_actor* room, s32 slot);
+void aMR_RequestForceOpenDemo(My_Room_actor* room);
+void aMR_SetOpenFtrDemoData(My_Room_actor* room, Ftr_record* piece, const aMR_contact* c);
+void aMR_SetMDFtrDemoData(My_Room_actor* room, Ftr_record* piece, const aMR_contact* c);
+s32 aMR_CheckDiaryOnMe(const Ftr_record* piece, Game_play* play);
+s32 aMR_CheckHikidashi(const Ftr_record* piece, Actor* player, const aMR_contact* c);
+s32 aMR_GetPlayerRoomIdx(void);
+s32 aMR_PullDirect2PushDirect(s32 d);
+// Puts an item chosen in the inventory into a piece; when the piece has no
+// room for it, the item goes back into the pockets. 1 when it went in.
+s32 aMR_ItemPutInFurnitureOrReturn(Ftr_record* piece, u16 item);
+
+// ---- push, pull and turn
+extern cKF_Animation_R* aMR_move_pull_animation;
+extern cKF_Animation_R* aMR_move_push_animation;
+void aMR_PlacePullFurniture(My_Room_actor* room, aMR_contact* c, Actor* player, Game_play* play);
+void aMR_PlacePushFurniture(My_Room_actor* room, aMR_contact* c, const xyz_t* player_pos, Actor* player,
+                            Game_play* play);
+void aMR_PlaceKurukuruFurniture(My_Room_actor* room, aMR_contact* c, Actor* player, Game_play* play);
+s32 aMR_CheckPullPlayerObstacle(My_Room_actor* room, const aMR_contact* c, Actor* player);
+s32 aMR_CheckPullPlayerObstacle2(My_Room_actor* room, const aMR_contact* c, Actor* player);
+s32 aMR_CheckSlidePullJudgeType(const Ftr_record* piece, const aMR_contact* c);
+void aMR_GetPullSlip(xyz_t* pos2, const xyz_t* end, s32 d);
+s32 aMR_DecideKurukuruDirect(My_Room_actor* room, Ftr_record* piece, s32 d);
+void aMR_SetTargetAngle(Ftr_record* piece, s32 state);
+void aMR_ResetFurnitureType(Ftr_record* piece, s32 d, f32 ratio);
+void aMR_TypeChangeByRotate(Ftr_record* piece, s32 state);
+void aMR_GetRotateForbidData(s32* units, s32 shape, s32 state, s32 bx, s32 bz, s32 friction);
+s32 aMR_SearchCompleteObstacle(const s32* units, s32 player_unit);
+s32 aMR_SearchFrictionObstacle(const s32* units);
+s32 aMR_RotatePermission(Ftr_record* piece, s32 state, s32 player_unit);
+s32 aMR_SearchNextSituation(const Ftr_record* piece);
+void aMR_SetPullMoveAnime(My_Room_actor* room, Ftr_record* piece, const aMR_contact* c);
+void aMR_SetPushMoveAnime(My_Room_actor* room, Ftr_record* piece, const aMR_contact* c);
+void aMR_SetMoveSE(My_Room_actor* room, Ftr_record* piece);
+void aMR_SetRotateSE(Ftr_record* piece);
+void aMR_SetBubu(Actor* player, My_Room_actor* room, Game_play* play, s16* flag);
+s32 aMR_GokiburiPos_Common(xyz_t* out, const Ftr_record* piece, const xyz_t* player, s32 mode);
+void aMR_GokiburiPos_Pull(const Ftr_record* piece, const xyz_t* player, Game_play* play);
+void aMR_GokiburiPos_Push(const Ftr_record* piece, const xyz_t* player, Game_play* play);
+void aMR_GokiburiPos_Rotate(const Ftr_record* piece, const xyz_t* player, Game_play* play);
+
+// ---- seats and beds
+void aMR_SitDownFurniture(My_Room_actor* room, aMR_contact* c, Actor* player, Game_play* play);
+void aMR_JudgeGoToBed(My_Room_actor* room, aMR_contact* c, Actor* player, Game_play* play);
+s32 aMR_CheckBedUnderfoot(const aMR_contact* c, Actor* player);
+s32 aMR_GetPillowSidePos(xyz_t* out1, xyz_t* out2, const Ftr_record* piece, s32 used);
+s32 aMR_GetUnderfootSidePos(xyz_t* out1, xyz_t* out2, const Ftr_record* piece, s32 used);
+s32 aMR_GetBedHeadDirect(const Ftr_record* piece);
+s32 aMR_ConvertDirectLevel(s32 index);
+void aMR_GetBedTurnPos(xyz_t* pos, s32 direction);
+s32 aMR_GetBedAction(Actor* player, s32 direction);
+
 // ---- drawing
 void aMR_DrawFurniture(My_Room_actor* room, Game_play* play, s32 mode, s32 index);
 void aMR_DrawOneFurniture(Ftr_record* piece, My_Room_actor* room, Game_play* play, s32 riding);

@@ -353,12 +353,12 @@ s32 mPlib_request_main_talk_type1(Game* game, Actor* partner, s32 turn) {
     return request_slot(reinterpret_cast<Game_play*>(game), 4, p, 19);
 }
 
-void mPlib_request_main_hold_type1(Game_play* play, s32 value, s32 direction, const xyz_t* pos) {
+s32 mPlib_request_main_hold_type1(Game_play* play, s32 value, s32 direction, const xyz_t* pos) {
     Player_request_pass p = pass_pos_angle(pos, direction_angle(direction));
     p.values[1] = value;
     p.values[2] = 1;
     p.floats[3] = -5.0f;
-    request_slot(play, 5, p, 9);
+    return request_slot(play, 5, p, 9);
 }
 
 void mPlib_request_main_recieve_wait_type1(Game_play* play, u16 item, s32 value) {

@@ -51,7 +51,7 @@ void mPlib_request_main_invade_type1(Game_play* play);
 void mPlib_request_main_refuse_type1(Game_play* play);
 void mPlib_request_main_wait_type3(Game_play* play);
 void mPlib_request_main_demo_get_golden_item2_type1(Game_play* play, s32 tool);
-void mPlib_request_main_hold_type1(Game_play* play, s32 value, s32 direction, const xyz_t* pos);
+s32 mPlib_request_main_hold_type1(Game_play* play, s32 value, s32 direction, const xyz_t* pos);
 void mPlib_request_main_recieve_wait_type1(Game_play* play, u16 item, s32 value);
 void mPlib_request_main_give_type1(Game_play* play, u16 item, s32 a, s32 b, s32 c);
 void mPlib_request_main_sitdown_type1(Game_play* play, s32 direction, const xyz_t* pos, s32 value);

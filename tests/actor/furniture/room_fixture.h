@@ -92,6 +92,8 @@ protected:
         common_data.save.save.scene_no = 22;
         common_data.field_type = 1;
         common_data.player_no = 0;
+        // Player 0 lives in house 0, whatever an earlier test arranged.
+        common_data.save.save.house_arrange = 0;
         common_data.room_built = 0;
         common_data.emu_status = 0;
         common_data.goki_room_pending = 0;
