@@ -81,7 +81,7 @@ void set_clip(My_Room_actor* room) {
     c.leaf_start_pos = aMR_LeafStartPos;
     c.pickup_ftr_layer = aMR_PickupFtrLayer;
     c.leaf_pickuped = aMR_LeafPickuped;
-    c.ruvex_emu_common_move = nullptr;  // the 8-bit consoles bring their own start
+    c.ruvex_emu_common_move = aMR_RuvexEmuCommonMove;
     c.ftrno2bank_address = aMR_FtrNo2BankAddress;
     c.call_sit_down_ongen_pos_se = aMR_CallSitDownOngenPosSE;
     c.clock_info = &room->clock_on_30;
@@ -233,6 +233,7 @@ void My_Room_Actor_dt(Actor* actor, Game_play*) {
     aMR_SaveSwitchData(room);
     aMR_FreeFurnitureRam(room);
     aMR_GokiInfoDt(room);
+    aMR_FreeCardGameNames(room);
     CLIP(aMR_CLIP_SLOT) = nullptr;
     l_play = nullptr;
     mCkRh_SetGoingOutCottageTime(room->scene);

@@ -393,11 +393,11 @@ void mPlib_request_main_sitdown_type1(Game_play* play, s32 direction, const xyz_
     request_slot(play, 8, p, 2);
 }
 
-void mPlib_request_main_close_furniture_type1(Game_play* play) {
+s32 mPlib_request_main_close_furniture_type1(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
-    if (player == nullptr || player->main_index != mPlayer_INDEX_WAIT_OPEN_FURNITURE) return;
+    if (player == nullptr || player->main_index != mPlayer_INDEX_WAIT_OPEN_FURNITURE) return 0;
     // The request picks the closing animation from how the piece was opened.
-    request_slot(play, 9, {}, 23);
+    return request_slot(play, 9, {}, 23);
 }
 
 void mPlib_request_main_lie_bed_type1(Game_play* play, s32 direction_code, const xyz_t* pos, s32 a, s32 b) {

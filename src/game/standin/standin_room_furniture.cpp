@@ -1,7 +1,7 @@
 // The parts of the room furniture that are not built yet, in the weak forms
 // the room manager runs with: its action input runs only the contact
-// search, its message machine ends any state at once, and nothing rides on
-// moving pieces. Weak, so their own definitions replace them.
+// search, no demo picks a dialogue, and nothing rides on moving pieces.
+// Weak, so their own definitions replace them.
 #include "actor/furniture/ac_my_room.h"
 #include "player/m_player_lib.h"
 
@@ -10,9 +10,14 @@ __attribute__((weak)) void aMR_MngFtrContactAction(My_Room_actor* room, Game_pla
 }
 
 __attribute__((weak)) void aMR_SetFtrDemoMsg(My_Room_actor*, Game_play*) {}
-__attribute__((weak)) void aMR_MessageControl(My_Room_actor* room, Game_play*) {
-    room->msg_now = 0;
-    room->msg_next = 0;
+// The room's switch operation belongs to the action input: until it is
+// built a switch only toggles.
+__attribute__((weak)) s32 aMR_FtrIdx2ChangeFtrSwitch(My_Room_actor*, s32 slot) {
+    if (l_aMR_work.records == nullptr || slot < 0 || slot >= l_aMR_work.len) return 0;
+    Ftr_record* r = &l_aMR_work.records[slot];
+    r->switch_changed = 1;
+    r->switch_on ^= 1;
+    return 1;
 }
 __attribute__((weak)) void aMR_GetItemPosOnMovingFurniture(My_Room_actor*, Ftr_record*) {}
 __attribute__((weak)) void aMR_RequestItemToUnFitFurniture(My_Room_actor*) {}
