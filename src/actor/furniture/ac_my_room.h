@@ -536,6 +536,10 @@ struct aMR_msg_services {
     s32 (*close_furniture)(Game_play* play);
     s32 (*goto_emu)(Game_play* play, s16 game);
     s32 (*titles)(s32* count, char* names, s32 capacity);  // the memory card's disk games
+    s32 (*internal_load)(void);   // the built-in games' shared save, before a start
+    s32 (*external_check)(void);  // a disk game's own save, before a start
+    s32 (*internal_save)(void);
+    s32 (*external_save)(void);
 };
 extern aMR_msg_services aMR_msg_svc;
 s32 aMR_GetMessageNum(s32 state, My_Room_actor* room);

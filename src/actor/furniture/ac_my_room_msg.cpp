@@ -42,8 +42,16 @@ s32 card_titles(s32* count, char* names, s32 capacity) {
 }
 }  // namespace
 
-aMR_msg_services aMR_msg_svc = {mDemo_Request,   mDemo_Check,   mDemo_CheckDemo, mPlib_request_main_close_furniture_type1,
-                                goto_emu_game,   card_titles};
+aMR_msg_services aMR_msg_svc = {mDemo_Request,
+                                mDemo_Check,
+                                mDemo_CheckDemo,
+                                mPlib_request_main_close_furniture_type1,
+                                goto_emu_game,
+                                card_titles,
+                                ruvex_internal_data_load,
+                                ruvex_external_data_save_check,
+                                ruvex_internal_data_save,
+                                ruvex_external_data_save};
 
 namespace {
 
@@ -690,7 +698,7 @@ void aMR_MsgControlSaveRuvex(My_Room_actor* room, Game_play* play) {
     if (room->save_timer != 0) return;
     if (!mMsg_Check_MainNormalContinue(win())) return;
     aMR_lock_camera_shutter(SHUTTER_LABEL, play);
-    const s32 r = room->save_external == 1 ? ruvex_external_data_save() : ruvex_internal_data_save();
+    const s32 r = room->save_external == 1 ? aMR_msg_svc.external_save() : aMR_msg_svc.internal_save();
     aMR_unlock_camera_shutter(SHUTTER_LABEL, play);
     set_slot_string();
     set_town_name();
@@ -943,7 +951,7 @@ void aMR_SetEmulatorStartMessage(My_Room_actor* room, s32 mode, Game_play* play)
     s32 r;
     if (mode == 1) {
         aMR_lock_camera_shutter(SHUTTER_LABEL, play);
-        r = ruvex_internal_data_load();
+        r = aMR_msg_svc.internal_load();
         aMR_unlock_camera_shutter(SHUTTER_LABEL, play);
     } else {
         if (common_data.player_no <= 3) {
@@ -952,7 +960,7 @@ void aMR_SetEmulatorStartMessage(My_Room_actor* room, s32 mode, Game_play* play)
             return;
         }
         aMR_lock_camera_shutter(SHUTTER_LABEL, play);
-        r = ruvex_external_data_save_check();
+        r = aMR_msg_svc.external_check();
         aMR_unlock_camera_shutter(SHUTTER_LABEL, play);
     }
     set_slot_string();
