@@ -1036,6 +1036,8 @@ void aMR_RequestStartEmu_MemoryC(My_Room_actor* room, Ftr_record* piece, s32 gam
     room->card_game_names = static_cast<u8*>(brevik_malloc((u32)(NAME_LEN * n)));
     bool read = false;
     if (room->card_game_names != nullptr) {
+        // A name the read leaves out shows as blank, never as old arena bytes.
+        std::memset(room->card_game_names, ' ', (size_t)(NAME_LEN * n));
         s32 found = 0;
         read = aMR_msg_svc.titles(&found, reinterpret_cast<char*>(room->card_game_names), NAME_LEN * n) != 0;
     }

@@ -104,6 +104,11 @@ protected:
         chw()->chose_num = -1;
         RoomFixture::TearDown();
     }
+    // A fresh room for the next case of a table.
+    void restart() {
+        TearDown();
+        SetUp();
+    }
     static Msg_window* win() { return mMsg_Get_base_window_p(); }
     static mChoice* chw() { return mChoice_Get_base_window_p(); }
     static void window(s32 state, bool at_continue = false) {

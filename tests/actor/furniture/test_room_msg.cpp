@@ -77,9 +77,11 @@ TEST_F(RoomMsg, OwnerTakesOutAndQuits) {
         {"three items: quit", {SHELL, FRUIT, CAKE}, 5, {3}, false, -1, {SHELL, FRUIT, CAKE}, 0},
         {"three items, full pockets", {SHELL, FRUIT, CAKE}, 5, {1}, true, 2574, {SHELL, FRUIT, CAKE}, 0},
     };
+    bool first = true;
     for (const TakeOutCase& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        if (!first) restart();
+        first = false;
         if (c.full_pockets) fill_pockets(0x2200);
         Ftr_record* p = open_storage(c.items, c.state);
         step();
@@ -108,9 +110,7 @@ TEST_F(RoomMsg, OwnerTakesOutAndQuits) {
         } else if (!c.full_pockets) {
             EXPECT_EQ(priv_.pockets[0], 0);
         }
-        TearDown();
     }
-    SetUp();
 }
 
 TEST_F(RoomMsg, PutInStoresTheReturnedItemOnceAndGivesBackWhatDoesNotFit) {
@@ -128,9 +128,11 @@ TEST_F(RoomMsg, PutInStoresTheReturnedItemOnceAndGivesBackWhatDoesNotFit) {
         {"second-layer piece with one item", {SHELL}, 1, 3, {SHELL, CAKE, 0}, false},
         {"second-layer piece already keeping two", {SHELL, FRUIT}, 1, 4, {SHELL, FRUIT, 0}, true},
     };
+    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        if (!first) restart();
+        first = false;
         priv_.pockets[4] = CAKE;
         Ftr_record* p = open_storage(c.items, c.state, c.layer);
         step();
@@ -162,9 +164,7 @@ TEST_F(RoomMsg, PutInStoresTheReturnedItemOnceAndGivesBackWhatDoesNotFit) {
         EXPECT_EQ(next(), 16);
         EXPECT_EQ(std::vector<u16>(p->items, p->items + 3), c.left) << "stored once";
         EXPECT_EQ(pocket_count(CAKE), c.back_in_pockets ? 1 : 0);
-        TearDown();
     }
-    SetUp();
 }
 
 TEST_F(RoomMsg, NothingToStoreAndVisitorsAndVillagerHouses) {
@@ -176,10 +176,9 @@ TEST_F(RoomMsg, NothingToStoreAndVisitorsAndVillagerHouses) {
     EXPECT_EQ(next(), 17);
     close_out(p);
     EXPECT_EQ(p->items[0], 0);
-    TearDown();
 
     // A visitor is told what is inside and the piece closes.
-    SetUp();
+    restart();
     common_data.field_type = 3;
     p = open_storage({SHELL, FRUIT}, 11);
     step();
@@ -187,10 +186,9 @@ TEST_F(RoomMsg, NothingToStoreAndVisitorsAndVillagerHouses) {
     EXPECT_EQ(next(), 11);
     close_out(p);
     EXPECT_EQ(p->items[1], FRUIT) << "nothing moves for a visitor";
-    TearDown();
 
     // In a villager's house every piece has its one fixed remark.
-    SetUp();
+    restart();
     put(ONE, 1, 1);
     put(ONE, 2, 1);
     put(DRAWER, 5, 5);
