@@ -3,6 +3,7 @@
 // download without a handheld, the start itself and the save on return.
 #include "room_msg_rig.h"
 #include "actor/furniture/ac_ftr_kinds.h"
+#include "frame/brevik.h"
 #include "frame/m_play.h"
 
 #include <cstring>
@@ -313,4 +314,21 @@ TEST_F(RoomConsole, CardGameNamesAreOutsideInput) {
     EXPECT_EQ(room_actor_->card_game_count, 127);
     EXPECT_EQ(next(), 45);
     EXPECT_EQ(std::string((const char*)aMR_GetNameString(room_actor_, 126), 1), " ");
+
+    restart();
+
+    // No room in the arena for the names block: no game list, the no-data
+    // message instead.
+    fake().titles = {"ALPHA", "BETA", "GAMMA"};
+    console(909);
+    u64 largest = 0;
+    brevik_GetFreeArena(&largest, nullptr, nullptr);
+    void* hog = brevik_malloc((u32)(largest - 16));
+    ASSERT_NE(hog, nullptr);
+    press();
+    brevik_free(hog);
+    EXPECT_EQ(next(), 50);
+    EXPECT_EQ(room_actor_->emu_request, 0);
+    EXPECT_EQ(room_actor_->emu_msg_busy, 1);
+    EXPECT_EQ(room_actor_->card_game_names, nullptr);
 }
