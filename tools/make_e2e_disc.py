@@ -334,7 +334,9 @@ def build(program, nm="nm", objs=None):
     texts = dict(make_msg_archive.resources())
     res = [(name, texts["msg.bin"] if name == "msg.bin" else data) for name, data in res]
     res.append(("select.bin", texts["select.bin"]))
-    iso = make_game_disc.build(res, extra=extra, sections={"data0": (DATA_BASE, section)})
+    # No "ruvex.arc": the console stage's game cannot load, and the room
+    # reports it when the scene comes back.
+    iso = make_game_disc.build(res, skip=("ruvex.arc",), extra=extra, sections={"data0": (DATA_BASE, section)})
     return iso, make_relmap.build(records, anchor)
 
 

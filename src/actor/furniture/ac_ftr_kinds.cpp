@@ -1,6 +1,6 @@
-// Binding the furniture kinds' callbacks to their indices, once at start-up
-// (the profiles are built from the parts lazily, after the disc's rows are
-// in), and the skeleton helpers the kinds share.
+// Binding the furniture kinds' callbacks to their indices (the room manager
+// does it as it is built, so the profiles it reads carry them), and the
+// skeleton helpers the kinds share.
 #include "actor/furniture/ac_ftr_kinds.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
@@ -12,12 +12,6 @@ void aMR_BindFurnitureKinds(void) {
     aMR_BindClockKinds();
     aMR_BindMusicKinds();
 }
-
-namespace {
-struct BindAtStart {
-    BindAtStart() { aMR_BindFurnitureKinds(); }
-} l_bind_at_start;
-}  // namespace
 
 void aMR_KindSkeletonDraw(Ftr_record* piece, Game_play* play, cKF_joint_before_proc before,
                           cKF_joint_after_proc after) {

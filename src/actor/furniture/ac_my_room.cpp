@@ -2,6 +2,7 @@
 // frame, its draw and tear-down, its clip, the room's cockroaches and the
 // player's surprise at them, the waltz tempo and the melody.
 #include "actor/furniture/ac_my_room.h"
+#include "actor/furniture/ac_ftr_kinds.h"
 #include "actors/m_clip.h"
 #include "collision/m_collision_bg.h"
 #include "field/m_cockroach.h"
@@ -124,6 +125,8 @@ void My_Room_Actor_ct(Actor* actor, Game_play* play) {
     l_play = play;
     std::memset(&l_aMR_work, 0, sizeof(l_aMR_work));
     room->scene = common_data.save.save.scene_no;
+    aMR_BindFurnitureKinds();
+    aMR_RefreshProfiles(-1);
     set_clip(room);
     aMR_InitFurnitureWork();
     aMR_SetMelodyData();

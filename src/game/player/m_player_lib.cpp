@@ -890,7 +890,11 @@ u16 mPlib_Get_itemNo_forWindow(void) { return static_cast<u16>(forward<s32>(live
 
 s32 mPlib_Check_able_force_speak_label(Game* game, Actor* actor) {
     Player_actor* player = player_of(game);
-    return player != nullptr && actor != nullptr && player->force_speak_label == actor ? 1 : 0;
+    // No label set lets any actor speak; a label lets only its actor.
+    return player != nullptr && actor != nullptr &&
+                   (player->force_speak_label == nullptr || player->force_speak_label == actor)
+               ? 1
+               : 0;
 }
 
 // ---- setters and small state ------------------------------------------------------------------
