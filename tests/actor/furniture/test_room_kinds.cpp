@@ -94,14 +94,18 @@ class RoomKinds : public RoomFixture {
 protected:
     void SetUp() override {
         RoomFixture::SetUp();
+        kept_time_ = common_data.time;
         aMR_BindFurnitureKinds();
         mPlib_standin_main_index = 0;
     }
     void TearDown() override {
         std::memset(aMR_profile_part_table, 0, sizeof(aMR_profile_part_table));
         mPlib_standin_main_index = 0;
+        // The game time set here must not reach the process's other tests.
+        common_data.time = kept_time_;
         RoomFixture::TearDown();
     }
+    Game_time kept_time_{};
     void mv(Ftr_record* p) { aMR_GetFurnitureProfile(p->name)->func->mv(p, room_actor_, play(), nullptr); }
     s32 count_sound(u16 num) const {
         s32 n = 0;
