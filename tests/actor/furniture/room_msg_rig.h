@@ -30,6 +30,7 @@ struct FakeTalk {
     void (*pending)(Actor*) = nullptr;
     Actor* pending_actor = nullptr;
     s32 pending_kind = 0;
+    s32 pending_kind_seen = 0;  // the kind of the last talk started
 };
 inline FakeTalk& fake() {
     static FakeTalk f;
@@ -121,6 +122,7 @@ protected:
         FakeTalk& f = fake();
         if (f.pending != nullptr) {
             f.running = f.pending_kind;
+            f.pending_kind_seen = f.pending_kind;
             f.pending(f.pending_actor);
             f.shown.push_back(mDemo_Get_info()->msg_num);
             f.pending = nullptr;
