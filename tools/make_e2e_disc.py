@@ -34,6 +34,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_font  # noqa: E402
 import make_game_disc  # noqa: E402
+import make_msg_archive  # noqa: E402
 import make_relmap  # noqa: E402
 
 DATA_BASE = 0x80400000
@@ -137,10 +138,16 @@ def control_list():
 ROOM_PROFILES = [11, 89]
 ROOM_COMBI = 0xC1  # the combination word of the player-select field
 ROOM_LAYOUT = 193
-ROOM_PIECE = 4  # furniture index of the pieces
+ROOM_PIECE = 4  # furniture index of the plain pieces
+# The console stage: the first built piece is an 8-bit console (its game 1
+# cannot load, the disc has no "ruvex.arc"), the second a lamp.
+ROOM_CONSOLE = 890
+ROOM_LAMP = 355
+CONSOLE_FLAG = 0x800
 # Row 13 lies south of where the player starts (unit 6, 10), off the paths
 # the walk stage takes.
 ROOM_PIECE_UNITS = [(3, 13), (5, 13), (7, 13), (9, 13)]
+ROOM_PIECE_INDEXES = [ROOM_CONSOLE, ROOM_LAMP, ROOM_PIECE, ROOM_PIECE]
 COMBI_TABLE_SIZE = 2214
 FTR_INDEX_NUM = 1304
 LAYOUT_RECORD_SIZE = 518
@@ -170,20 +177,28 @@ def room_combi_count():
 
 
 def room_profile_rows():
-    """All furniture profile rows, zero but the pieces' one: height, scale,
-    shape 4 (one unit), collision shape 0, no kinds, flags or layer set."""
+    """All furniture profile rows, zero but the pieces' ones: height, scale,
+    shape 4 (one unit), collision shape 0, no kinds or layer set; the
+    console's flags mark it an 8-bit console."""
     rows = bytearray(16 * FTR_INDEX_NUM)
-    struct.pack_into(">ff6BH", rows, 16 * ROOM_PIECE, 40.0, 0.01, 4, 0, 0, 0, 0, 0, 0)
-    at = 16 * ROOM_PIECE
-    fields = [(0, at, RAW), (at, 8, WORD), (at + 8, 6, RAW), (at + 14, 2, HALF), (at + 16, len(rows) - at - 16, RAW)]
+    fields = []
+    end = 0
+    for index, flags in sorted({ROOM_PIECE: 0, ROOM_LAMP: 0, ROOM_CONSOLE: CONSOLE_FLAG}.items()):
+        at = 16 * index
+        struct.pack_into(">ff6BH", rows, at, 40.0, 0.01, 4, 0, 0, 0, 0, 0, flags)
+        if at > end:
+            fields.append((end, at - end, RAW))
+        fields += [(at, 8, WORD), (at + 8, 6, RAW), (at + 14, 2, HALF)]
+        end = at + 16
+    fields.append((end, len(rows) - end, RAW))
     return bytes(rows), fields
 
 
 def room_layout_file():
     """The field layout file: one record, the player-select block's."""
     items = [0] * 256
-    for x, z in ROOM_PIECE_UNITS:
-        items[x + 16 * z] = 0x1000 + 4 * ROOM_PIECE
+    for (x, z), index in zip(ROOM_PIECE_UNITS, ROOM_PIECE_INDEXES):
+        items[x + 16 * z] = (0x1000 if index < 1024 else 0x2000) + 4 * index
     record = struct.pack(">H256H4x", ROOM_LAYOUT, *items)
     assert len(record) == LAYOUT_RECORD_SIZE
     return record
@@ -319,7 +334,13 @@ def build(program, nm="nm", objs=None):
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
     res = [(name, room_layout_file() if name == "fgdata.bin" else data) for name, data in res]
-    iso = make_game_disc.build(res, extra=extra, sections={"data0": (DATA_BASE, section)})
+    # The messages and choices of the console's dialogue.
+    texts = dict(make_msg_archive.resources())
+    res = [(name, texts["msg.bin"] if name == "msg.bin" else data) for name, data in res]
+    res.append(("select.bin", texts["select.bin"]))
+    # No "ruvex.arc": the console stage's game cannot load, and the room
+    # reports it when the scene comes back.
+    iso = make_game_disc.build(res, skip=("ruvex.arc",), extra=extra, sections={"data0": (DATA_BASE, section)})
     return iso, make_relmap.build(records, anchor)
 
 

@@ -117,6 +117,12 @@ def messages():
     t[28] = tag("NPC_PERSONAL") + tag("NPC_TRIBE") + tag("QUEST_NNKC") + b"q" + code("END")
     t[29] = code("RANDOM", *u16(10), *u16(10)) + code("END")
     t[30] = bytes([0x7F]) + bytes([200]) + b"u" + code("END")  # a code the table does not know
+    # The 8-bit console's question (three answers: play, the handheld,
+    # quit), the start's explanation and the report of a failed start.
+    t[6069] = b"Saved on return." + code("CONTINUE")
+    t[11122] = (b"Play " + code("FREE_STR_ART", 1) + b"?" + code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) +
+                code("CHOICE_ADD", *u16(2)) + code("CHOICE", 255, 0) + code("CONTINUE"))
+    t[12395] = b"It did not start." + code("CONTINUE")
     t[13743] = b"go" + code("END")
     t[22327] = b"last" + code("END")
     return t

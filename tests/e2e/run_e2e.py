@@ -360,6 +360,22 @@ STAGES = {
         "compare": [],
         "check": check_pitfall,
     },
+    "console": {
+        "script": os.path.join(HERE, "console.txt"),
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            exact("[PC] room: msg 0 -> 40"),
+            exact("[PC] room: msg 40 -> 41"),
+            exact("[PC] room: 8-bit game 1"),
+            exact("[PC] play_init: scene 19"),
+            exact("[PC] room: msg 0 -> 51"),
+            exact("[PC] room: msg 51 -> 0"),
+            exact("[PC] room: slot 1 switch 0"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
         "order": [

@@ -151,23 +151,34 @@ class MinimapTiles(unittest.TestCase):
 
 
 class RoomStageData(unittest.TestCase):
-    def test_the_player_select_block_holds_four_pieces_of_a_one_unit_row(self):
+    def test_the_player_select_block_holds_a_console_a_lamp_and_two_plain_pieces(self):
         record = fixture.room_layout_file()
         self.assertEqual(len(record), fixture.LAYOUT_RECORD_SIZE)
         layout, *items = struct.unpack_from(">H256H", record)
         self.assertEqual(layout, fixture.ROOM_LAYOUT)
         pieces = {(u % 16, u // 16): it for u, it in enumerate(items) if it}
         self.assertEqual(sorted(pieces), sorted(fixture.ROOM_PIECE_UNITS))
-        self.assertEqual(set(pieces.values()), {0x1000 + 4 * fixture.ROOM_PIECE})
+        # The room builds the first three in unit order: the console and the
+        # lamp among them.
+        in_order = [pieces[u] for u in sorted(pieces, key=lambda u: (u[1], u[0]))]
+        self.assertEqual(in_order, [0x1000 + 4 * 890, 0x1000 + 4 * 355, 0x1000 + 4 * fixture.ROOM_PIECE,
+                                    0x1000 + 4 * fixture.ROOM_PIECE])
         self.assertTrue(all(1 <= x <= 14 and 1 <= z <= 14 for x, z in pieces))
         rows, fields = fixture.room_profile_rows()
-        height, scale, shape = struct.unpack_from(">ffB", rows, 16 * fixture.ROOM_PIECE)
-        self.assertEqual((height, shape), (40.0, 4))
-        self.assertAlmostEqual(scale, 0.01)
+        for index, flags in ((fixture.ROOM_PIECE, 0), (355, 0), (890, 0x800)):
+            height, scale, shape, got_flags = struct.unpack_from(">ffB5xH", rows, 16 * index)
+            self.assertEqual((height, shape, got_flags), (40.0, 4, flags), index)
+            self.assertAlmostEqual(scale, 0.01)
         converted = {(o, n): kind for o, n, kind in fields if kind != fixture.RAW}
-        at = 16 * fixture.ROOM_PIECE
-        self.assertEqual(converted, {(at, 8): fixture.WORD, (at + 14, 2): fixture.HALF})
+        want = {}
+        for index in (fixture.ROOM_PIECE, 355, 890):
+            at = 16 * index
+            want[(at, 8)] = fixture.WORD
+            want[(at + 14, 2)] = fixture.HALF
+        self.assertEqual(converted, want)
         self.assertEqual(sum(n for _, n, _ in fields), len(rows))
+        ends = [o + n for o, n, _ in sorted(fields)]
+        self.assertEqual([o for o, _, _ in sorted(fields)][1:], ends[:-1], "the fields tile the rows")
 
     def test_the_player_select_combination_is_in_the_discs_order(self):
         # The boot converts the table's 16-bit fields and the count from the

@@ -2,6 +2,7 @@
 // frame, its draw and tear-down, its clip, the room's cockroaches and the
 // player's surprise at them, the waltz tempo and the melody.
 #include "actor/furniture/ac_my_room.h"
+#include "actor/furniture/ac_ftr_kinds.h"
 #include "actors/m_clip.h"
 #include "collision/m_collision_bg.h"
 #include "field/m_cockroach.h"
@@ -81,7 +82,7 @@ void set_clip(My_Room_actor* room) {
     c.leaf_start_pos = aMR_LeafStartPos;
     c.pickup_ftr_layer = aMR_PickupFtrLayer;
     c.leaf_pickuped = aMR_LeafPickuped;
-    c.ruvex_emu_common_move = nullptr;  // the 8-bit consoles bring their own start
+    c.ruvex_emu_common_move = aMR_RuvexEmuCommonMove;
     c.ftrno2bank_address = aMR_FtrNo2BankAddress;
     c.call_sit_down_ongen_pos_se = aMR_CallSitDownOngenPosSE;
     c.clock_info = &room->clock_on_30;
@@ -124,6 +125,8 @@ void My_Room_Actor_ct(Actor* actor, Game_play* play) {
     l_play = play;
     std::memset(&l_aMR_work, 0, sizeof(l_aMR_work));
     room->scene = common_data.save.save.scene_no;
+    aMR_BindFurnitureKinds();
+    aMR_RefreshProfiles(-1);
     set_clip(room);
     aMR_InitFurnitureWork();
     aMR_SetMelodyData();
@@ -233,6 +236,7 @@ void My_Room_Actor_dt(Actor* actor, Game_play*) {
     aMR_SaveSwitchData(room);
     aMR_FreeFurnitureRam(room);
     aMR_GokiInfoDt(room);
+    aMR_FreeCardGameNames(room);
     CLIP(aMR_CLIP_SLOT) = nullptr;
     l_play = nullptr;
     mCkRh_SetGoingOutCottageTime(room->scene);

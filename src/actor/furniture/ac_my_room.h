@@ -153,8 +153,9 @@ struct Ftr_record {
     u8 wobblet_step;
     s16 md_state;
     cKF_SkeletonInfo_R keyframe;
-    s_xyz joint[9];
-    s_xyz morph[9];
+    // The root's translation and up to nine joints' rotations.
+    s_xyz joint[10];
+    s_xyz morph[10];
     TarnMtx joint_mtx[2][12];
     s16 tex_anime_frame;
     xyz_t scale;
@@ -597,6 +598,36 @@ s32 aMR_GetBedHeadDirect(const Ftr_record* piece);
 s32 aMR_ConvertDirectLevel(s32 index);
 void aMR_GetBedTurnPos(xyz_t* pos, s32 direction);
 s32 aMR_GetBedAction(Actor* player, s32 direction);
+// ---- message machine and 8-bit game starts
+#define aMR_MSG_STATE_NUM 63
+// The demo, player and scene services the machine asks; tests put fakes here.
+struct aMR_msg_services {
+    s32 (*request)(s32 kind, Actor* actor, void (*setup)(Actor*));
+    s32 (*check)(s32 kind, Actor* actor);
+    s32 (*check_demo)(void);
+    s32 (*close_furniture)(Game_play* play);
+    s32 (*goto_emu)(Game_play* play, s16 game);
+    s32 (*titles)(s32* count, char* names, s32 capacity);  // the memory card's disk games
+    s32 (*internal_load)(void);   // the built-in games' shared save, before a start
+    s32 (*external_check)(void);  // a disk game's own save, before a start
+    s32 (*internal_save)(void);
+    s32 (*external_save)(void);
+};
+extern aMR_msg_services aMR_msg_svc;
+s32 aMR_GetMessageNum(s32 state, My_Room_actor* room);
+void aMR_speak_set(Actor* actor);
+void aMR_report_set(Actor* actor);
+const u8* aMR_GetNameString(My_Room_actor* room, s32 i);
+void aMR_SetMemoryCardGameIndex(My_Room_actor* room, s32 i);
+void aMR_ReportDisplayMemoryGameSelectCount(My_Room_actor* room, s32 n);
+s32 aMR_GetCardRuvexCount(My_Room_actor* room, Game_play* play);
+void aMR_SetEmulatorStartMessage(My_Room_actor* room, s32 mode, Game_play* play);
+s32 aMR_GetMusicCountInMusicBox(void);
+void aMR_DeleteDirectedMD(My_Room_actor* room);
+void aMR_RequestStartEmu(My_Room_actor* room, Ftr_record* piece, s32 game, s32 program);
+void aMR_RequestStartEmu_MemoryC(My_Room_actor* room, Ftr_record* piece, s32 game, Game_play* play);
+void aMR_RuvexEmuCommonMove(Ftr_record* piece, My_Room_actor* room, Game_play* play, s32 game, s32 program);
+void aMR_FreeCardGameNames(My_Room_actor* room);
 
 // ---- drawing
 void aMR_DrawFurniture(My_Room_actor* room, Game_play* play, s32 mode, s32 index);

@@ -393,11 +393,11 @@ void mPlib_request_main_sitdown_type1(Game_play* play, s32 direction, const xyz_
     request_slot(play, 8, p, 2);
 }
 
-void mPlib_request_main_close_furniture_type1(Game_play* play) {
+s32 mPlib_request_main_close_furniture_type1(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
-    if (player == nullptr || player->main_index != mPlayer_INDEX_WAIT_OPEN_FURNITURE) return;
+    if (player == nullptr || player->main_index != mPlayer_INDEX_WAIT_OPEN_FURNITURE) return 0;
     // The request picks the closing animation from how the piece was opened.
-    request_slot(play, 9, {}, 23);
+    return request_slot(play, 9, {}, 23);
 }
 
 void mPlib_request_main_lie_bed_type1(Game_play* play, s32 direction_code, const xyz_t* pos, s32 a, s32 b) {
@@ -890,7 +890,11 @@ u16 mPlib_Get_itemNo_forWindow(void) { return static_cast<u16>(forward<s32>(live
 
 s32 mPlib_Check_able_force_speak_label(Game* game, Actor* actor) {
     Player_actor* player = player_of(game);
-    return player != nullptr && actor != nullptr && player->force_speak_label == actor ? 1 : 0;
+    // No label set lets any actor speak; a label lets only its actor.
+    return player != nullptr && actor != nullptr &&
+                   (player->force_speak_label == nullptr || player->force_speak_label == actor)
+               ? 1
+               : 0;
 }
 
 // ---- setters and small state ------------------------------------------------------------------

@@ -12,6 +12,9 @@ protected:
         RoomFixture::SetUp();
         common_data.save.save.homes[0].goki[8] = 5;
         common_data.goki_visible = 0;
+        // The counts are the owner's: player 0 lives in house 0, whatever
+        // an earlier test of the process arranged.
+        common_data.save.save.house_arrange = 0;
     }
     s32 cockroaches() {
         s32 n = 0;

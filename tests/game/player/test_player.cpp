@@ -768,6 +768,18 @@ TEST_F(PlayerLib, QueriesFollowTheRunningAction) {
     EXPECT_EQ(mPlib_able_player_warp_forEvent(), 0) << "in bed with a request pending";
 }
 
+TEST_F(PlayerLib, ForcedSpeakLabelLetsAnyoneWhileEmptyAndOnlyItsActorOnceSet) {
+    Player_actor* p = to_wait(this, play(), make_player(0));
+    Actor a{}, b{};
+    p->force_speak_label = nullptr;
+    EXPECT_EQ(mPlib_Check_able_force_speak_label(&play()->game, &a), 1) << "no label: anyone may speak";
+    EXPECT_EQ(mPlib_Check_able_force_speak_label(&play()->game, nullptr), 0);
+    p->force_speak_label = &a;
+    EXPECT_EQ(mPlib_Check_able_force_speak_label(&play()->game, &a), 1);
+    EXPECT_EQ(mPlib_Check_able_force_speak_label(&play()->game, &b), 0);
+    p->force_speak_label = nullptr;
+}
+
 // ---- held items --------------------------------------------------------------------------------
 using PlayerItem = Rig;
 
