@@ -120,6 +120,9 @@ enum {
     mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2 = 121,
     mPlayer_INDEX_DEMO_GET_GOLDEN_AXE_WAIT = 122,
     mPlayer_INDEX_PICKUP_FLOWER = 123,
+    mPlayer_INDEX_READY_SECRETBASE = 124,
+    mPlayer_INDEX_FALL_SECRETBASE = 125,
+    mPlayer_INDEX_STRUGGLE_SECRETBASE = 126,
 };
 
 // ---- per-action data ---------------------------------------------------------------
@@ -1084,6 +1087,29 @@ void Player_actor_settle_main_Struggle_pitfall(Player_actor* player, Game_play* 
 void Player_actor_setup_main_Climbup_pitfall(Player_actor* player, Game_play* play);
 void Player_actor_main_Climbup_pitfall(Player_actor* player, Game_play* play);
 void Player_actor_settle_main_Climbup_pitfall(Player_actor* player, Game_play* play);
+
+// ---- the secret-base hole ------------------------------------------------------------------
+s32 Player_actor_request_main_ready_secretbase_all(Game_play* play, const xyz_t* pos, s32 priority);
+s32 Player_actor_request_main_fall_secretbase_all(Game_play* play, s32 done, s32 priority, f32 timer);
+s32 Player_actor_request_main_struggle_secretbase_all(Game_play* play, s32 done, s32 priority, f32 timer);
+void Player_actor_CheckAndRequest_NextGoToSecretbase_common(Player_actor* player, f32* timer, s32* done);
+void Player_actor_setup_main_Ready_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_main_Ready_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Ready_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Fall_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_main_Fall_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Fall_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Struggle_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_main_Struggle_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Struggle_secretbase(Player_actor* player, Game_play* play);
+
+// ---- the sounds at the player ------------------------------------------------------------
+void Player_actor_sound_ResetKanshiCenterIn(Player_actor* player);
+void Player_actor_sound_umbrella_rotate(Player_actor* player);
+void Player_actor_sound_uchiwa(Player_actor* player);
+void Player_actor_sound_cracker(Player_actor* player);
+void Player_actor_sound_wear(Player_actor* player);
+void Player_actor_sound_coin_gasagoso(Player_actor* player);
 s32 Player_actor_request_main_stung_bee_all(Game_play* play, const Player_request_pass* pass, s32 priority);
 s32 Player_actor_request_main_notice_bee_all(Game_play* play, s32 priority);
 s32 Player_actor_request_main_stung_mosquito_all(Game_play* play, const Player_request_pass* pass, s32 priority);

@@ -309,6 +309,9 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {56, Player_actor_setup_main_Fly_rod},
     {57, Player_actor_setup_main_Notice_rod},
     {58, Player_actor_setup_main_Putaway_rod},
+    {mPlayer_INDEX_READY_SECRETBASE, Player_actor_setup_main_Ready_secretbase},
+    {mPlayer_INDEX_FALL_SECRETBASE, Player_actor_setup_main_Fall_secretbase},
+    {mPlayer_INDEX_STRUGGLE_SECRETBASE, Player_actor_setup_main_Struggle_secretbase},
 });
 
 constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
@@ -409,6 +412,9 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {56, Player_actor_main_Fly_rod},
     {57, Player_actor_main_Notice_rod},
     {58, Player_actor_main_Putaway_rod},
+    {mPlayer_INDEX_READY_SECRETBASE, Player_actor_main_Ready_secretbase},
+    {mPlayer_INDEX_FALL_SECRETBASE, Player_actor_main_Fall_secretbase},
+    {mPlayer_INDEX_STRUGGLE_SECRETBASE, Player_actor_main_Struggle_secretbase},
 });
 
 // The actions that have a settle step; some are built, the others wait.
@@ -461,6 +467,9 @@ constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_ma
     {54, Player_actor_settle_main_Collect_rod},
     {56, Player_actor_settle_main_Fly_rod},
     {57, Player_actor_settle_main_Notice_rod},
+    {mPlayer_INDEX_READY_SECRETBASE, Player_actor_settle_main_Ready_secretbase},
+    {mPlayer_INDEX_FALL_SECRETBASE, Player_actor_settle_main_Fall_secretbase},
+    {mPlayer_INDEX_STRUGGLE_SECRETBASE, Player_actor_settle_main_Struggle_secretbase},
 });
 
 // The actions the submenu may change the player to: Wait by its own request,
