@@ -109,6 +109,7 @@ enum {
     mPlayer_INDEX_CHANGE_CLOTH = 102,
     mPlayer_INDEX_PUSH_SNOWBALL = 103,
     mPlayer_INDEX_WADE_SNOWBALL = 105,
+    mPlayer_INDEX_COMPLETE_PAYMENT = 106,
     mPlayer_INDEX_FAIL_EMU = 107,
     mPlayer_INDEX_STUNG_MOSQUITO = 108,
     mPlayer_INDEX_NOTICE_MOSQUITO = 109,
@@ -1087,6 +1088,27 @@ void Player_actor_settle_main_Struggle_pitfall(Player_actor* player, Game_play* 
 void Player_actor_setup_main_Climbup_pitfall(Player_actor* player, Game_play* play);
 void Player_actor_main_Climbup_pitfall(Player_actor* player, Game_play* play);
 void Player_actor_settle_main_Climbup_pitfall(Player_actor* player, Game_play* play);
+
+// ---- the player's own message demos --------------------------------------------------------
+s32 Player_actor_request_main_complete_payment(Game_play* play, s32 priority);
+s32 Player_actor_request_main_demo_get_golden_item_common(Game_play* play, s32 main_index, s32 tool, s32 priority);
+s32 Player_actor_request_main_demo_get_golden_item_all(Game_play* play, s32 tool, s32 priority);
+s32 Player_actor_request_main_demo_get_golden_item2_all(Game_play* play, s32 tool, s32 priority);
+s32 Player_actor_request_main_demo_get_golden_axe_wait_all(Game_play* play, s32 priority);
+void Player_actor_request_main_demo_get_golden_item_from_submenu(Player_actor* player, Game_play* play);
+void Player_actor_Complete_payment_demo_ct(Actor* actor);
+void Player_actor_Fail_emu_demo_ct(Actor* actor);
+void Player_actor_Demo_get_golden_item_demo_ct(Actor* actor);
+s32 Player_actor_sound_Get_bgm_num_forDemoGetGoldenItem(s32 tool);
+#define PLAYER_MESSAGE_DEMO(name)                                              \
+    void Player_actor_setup_main_##name(Player_actor* player, Game_play* play); \
+    void Player_actor_main_##name(Player_actor* player, Game_play* play);       \
+    void Player_actor_settle_main_##name(Player_actor* player, Game_play* play);
+PLAYER_MESSAGE_DEMO(Complete_payment)
+PLAYER_MESSAGE_DEMO(Fail_emu)
+PLAYER_MESSAGE_DEMO(Demo_get_golden_item)
+PLAYER_MESSAGE_DEMO(Demo_get_golden_axe_wait)
+#undef PLAYER_MESSAGE_DEMO
 
 // ---- the secret-base hole ------------------------------------------------------------------
 s32 Player_actor_request_main_ready_secretbase_all(Game_play* play, const xyz_t* pos, s32 priority);

@@ -128,8 +128,6 @@ PASS_SLOT(change_cloth_forNPC, 102)
 PASS_SLOT(push_snowball_all, 103)
 PASS_SLOT(demo_geton_boat_all, 114)
 PASS_SLOT(demo_getoff_boat_standup_all, 118)
-PASS_SLOT(demo_get_golden_item2_all, 121)
-PASS_SLOT(demo_get_golden_axe_wait_all, 122)
 #undef PASS_SLOT
 
 s32 Player_actor_request_main_demo_wait_all(Game_play* play, s32 value, Actor* label, s32 priority) {
@@ -157,6 +155,12 @@ s32 slot_return_demo(Game_play* play, const Player_request_pass* p, s32 priority
 }
 s32 slot_wait(Game_play* play, const Player_request_pass* p, s32 priority) {
     return Player_actor_request_main_wait_all(play, p->values[0], p->floats[0], priority);
+}
+s32 slot_golden_item2(Game_play* play, const Player_request_pass* p, s32 priority) {
+    return Player_actor_request_main_demo_get_golden_item2_all(play, p->values[0], priority);
+}
+s32 slot_golden_axe_wait(Game_play* play, const Player_request_pass*, s32 priority) {
+    return Player_actor_request_main_demo_get_golden_axe_wait_all(play, priority);
 }
 }  // namespace
 
@@ -273,8 +277,8 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(30, Player_actor_request_main_lighthouse_slot);
     put(31, Player_actor_request_main_demo_geton_boat_all);
     put(32, Player_actor_request_main_demo_getoff_boat_standup_all);
-    put(33, Player_actor_request_main_demo_get_golden_item2_all);
-    put(34, Player_actor_request_main_demo_get_golden_axe_wait_all);
+    put(33, slot_golden_item2);
+    put(34, slot_golden_axe_wait);
     put(35, slot_check_priority);
     put(36, slot_door_label);
     put(37, slot_net_table);

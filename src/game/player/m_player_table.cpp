@@ -311,7 +311,11 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {58, Player_actor_setup_main_Putaway_rod},
     {mPlayer_INDEX_READY_SECRETBASE, Player_actor_setup_main_Ready_secretbase},
     {mPlayer_INDEX_FALL_SECRETBASE, Player_actor_setup_main_Fall_secretbase},
-    {mPlayer_INDEX_STRUGGLE_SECRETBASE, Player_actor_setup_main_Struggle_secretbase},
+    {mPlayer_INDEX_STRUGGLE_SECRETBASE, Player_actor_setup_main_Struggle_secretbase},    {mPlayer_INDEX_COMPLETE_PAYMENT, Player_actor_setup_main_Complete_payment},
+    {mPlayer_INDEX_FAIL_EMU, Player_actor_setup_main_Fail_emu},
+    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM, Player_actor_setup_main_Demo_get_golden_item},
+    {mPlayer_INDEX_DEMO_GET_GOLDEN_AXE_WAIT, Player_actor_setup_main_Demo_get_golden_axe_wait},
+    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2, Player_actor_setup_main_Demo_get_golden_item},
 });
 
 constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
@@ -414,7 +418,11 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {58, Player_actor_main_Putaway_rod},
     {mPlayer_INDEX_READY_SECRETBASE, Player_actor_main_Ready_secretbase},
     {mPlayer_INDEX_FALL_SECRETBASE, Player_actor_main_Fall_secretbase},
-    {mPlayer_INDEX_STRUGGLE_SECRETBASE, Player_actor_main_Struggle_secretbase},
+    {mPlayer_INDEX_STRUGGLE_SECRETBASE, Player_actor_main_Struggle_secretbase},    {mPlayer_INDEX_COMPLETE_PAYMENT, Player_actor_main_Complete_payment},
+    {mPlayer_INDEX_FAIL_EMU, Player_actor_main_Fail_emu},
+    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM, Player_actor_main_Demo_get_golden_item},
+    {mPlayer_INDEX_DEMO_GET_GOLDEN_AXE_WAIT, Player_actor_main_Demo_get_golden_axe_wait},
+    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2, Player_actor_main_Demo_get_golden_item},
 });
 
 // The actions that have a settle step; some are built, the others wait.
@@ -469,7 +477,10 @@ constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_ma
     {57, Player_actor_settle_main_Notice_rod},
     {mPlayer_INDEX_READY_SECRETBASE, Player_actor_settle_main_Ready_secretbase},
     {mPlayer_INDEX_FALL_SECRETBASE, Player_actor_settle_main_Fall_secretbase},
-    {mPlayer_INDEX_STRUGGLE_SECRETBASE, Player_actor_settle_main_Struggle_secretbase},
+    {mPlayer_INDEX_STRUGGLE_SECRETBASE, Player_actor_settle_main_Struggle_secretbase},    {mPlayer_INDEX_COMPLETE_PAYMENT, Player_actor_settle_main_Complete_payment},
+    {mPlayer_INDEX_FAIL_EMU, Player_actor_settle_main_Fail_emu},
+    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM, Player_actor_settle_main_Demo_get_golden_item},
+    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2, Player_actor_settle_main_Demo_get_golden_item},
 });
 
 // The actions the submenu may change the player to: Wait by its own request,
@@ -481,7 +492,7 @@ constexpr Proc_column kOrderColumn = proc_column(nullptr, {
     {mPlayer_INDEX_DEMO_WAIT, Player_actor_request_main_demo_wait_from_submenu},
     {mPlayer_INDEX_RELEASE_CREATURE, Player_actor_request_main_release_creature_from_submenu},
     {mPlayer_INDEX_MAIL_LAND, Player_actor_request_main_order_from_submenu},
-    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM, Player_actor_request_main_order_from_submenu},
+    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM, Player_actor_request_main_demo_get_golden_item_from_submenu},
 });
 
 }  // namespace
