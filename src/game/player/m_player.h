@@ -108,11 +108,13 @@ enum {
     mPlayer_INDEX_KNOCK_DOOR = 101,
     mPlayer_INDEX_CHANGE_CLOTH = 102,
     mPlayer_INDEX_PUSH_SNOWBALL = 103,
+    mPlayer_INDEX_ROTATE_UMBRELLA = 104,
     mPlayer_INDEX_WADE_SNOWBALL = 105,
     mPlayer_INDEX_COMPLETE_PAYMENT = 106,
     mPlayer_INDEX_FAIL_EMU = 107,
     mPlayer_INDEX_STUNG_MOSQUITO = 108,
     mPlayer_INDEX_NOTICE_MOSQUITO = 109,
+    mPlayer_INDEX_SWING_FAN = 110,
     mPlayer_INDEX_SWITCH_ON_LIGHTHOUSE = 111,
     mPlayer_INDEX_PULL_CRACKER = 113,
     mPlayer_INDEX_DEMO_GETON_BOAT = 114,
@@ -1109,6 +1111,17 @@ PLAYER_MESSAGE_DEMO(Fail_emu)
 PLAYER_MESSAGE_DEMO(Demo_get_golden_item)
 PLAYER_MESSAGE_DEMO(Demo_get_golden_axe_wait)
 #undef PLAYER_MESSAGE_DEMO
+
+// ---- the toys: umbrella, fan, party popper ------------------------------------------------
+s32 Player_actor_request_main_rotate_umbrella_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_swing_fan_all(Game_play* play, s32 fresh, s32 priority);
+s32 Player_actor_request_main_pull_cracker_all(Game_play* play, s32 priority);
+void Player_actor_setup_main_Rotate_umbrella(Player_actor* player, Game_play* play);
+void Player_actor_main_Rotate_umbrella(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Swing_fan(Player_actor* player, Game_play* play);
+void Player_actor_main_Swing_fan(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Pull_cracker(Player_actor* player, Game_play* play);
+void Player_actor_main_Pull_cracker(Player_actor* player, Game_play* play);
 
 // ---- the secret-base hole ------------------------------------------------------------------
 s32 Player_actor_request_main_ready_secretbase_all(Game_play* play, const xyz_t* pos, s32 priority);

@@ -315,7 +315,9 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {mPlayer_INDEX_FAIL_EMU, Player_actor_setup_main_Fail_emu},
     {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM, Player_actor_setup_main_Demo_get_golden_item},
     {mPlayer_INDEX_DEMO_GET_GOLDEN_AXE_WAIT, Player_actor_setup_main_Demo_get_golden_axe_wait},
-    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2, Player_actor_setup_main_Demo_get_golden_item},
+    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2, Player_actor_setup_main_Demo_get_golden_item},    {mPlayer_INDEX_ROTATE_UMBRELLA, Player_actor_setup_main_Rotate_umbrella},
+    {mPlayer_INDEX_SWING_FAN, Player_actor_setup_main_Swing_fan},
+    {mPlayer_INDEX_PULL_CRACKER, Player_actor_setup_main_Pull_cracker},
 });
 
 constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
@@ -422,7 +424,9 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {mPlayer_INDEX_FAIL_EMU, Player_actor_main_Fail_emu},
     {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM, Player_actor_main_Demo_get_golden_item},
     {mPlayer_INDEX_DEMO_GET_GOLDEN_AXE_WAIT, Player_actor_main_Demo_get_golden_axe_wait},
-    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2, Player_actor_main_Demo_get_golden_item},
+    {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2, Player_actor_main_Demo_get_golden_item},    {mPlayer_INDEX_ROTATE_UMBRELLA, Player_actor_main_Rotate_umbrella},
+    {mPlayer_INDEX_SWING_FAN, Player_actor_main_Swing_fan},
+    {mPlayer_INDEX_PULL_CRACKER, Player_actor_main_Pull_cracker},
 });
 
 // The actions that have a settle step; some are built, the others wait.
