@@ -629,6 +629,23 @@ struct Player_actor {
     s32 item_matrix_set;
     xyz_t net_ring_pos[2];
     u32 windmill_pos_valid;
+    // The balloon on its string: lean, swing (x sideways, z the string's
+    // spring angle), the spring's speed, the bobbing, and the frame of the
+    // pose last evaluated; 1 in balloon_first_frame until the first draw.
+    s16 balloon_lean_angle;
+    s_xyz balloon_swing;
+    f32 balloon_spring_speed;
+    u32 balloon_first_frame;
+    s16 balloon_wobble_angle;
+    s16 balloon_wobble_phase;
+    f32 balloon_last_frame;
+    // The windmill's hub in the last two draws, how far and which way it
+    // moved, and the hub's orientation.
+    xyz_t windmill_last_pos;
+    xyz_t windmill_pos;
+    f32 windmill_move_speed;
+    s16 windmill_move_angle[2];
+    s_xyz windmill_angle;
     Actor* balloon_actor;
     u8 address_display;
     s16 head_turn_angle[3];
@@ -1111,6 +1128,28 @@ PLAYER_MESSAGE_DEMO(Fail_emu)
 PLAYER_MESSAGE_DEMO(Demo_get_golden_item)
 PLAYER_MESSAGE_DEMO(Demo_get_golden_axe_wait)
 #undef PLAYER_MESSAGE_DEMO
+
+// ---- the balloon and the windmill in the hand ---------------------------------------------
+s16 Player_actor_Item_Get_goal_balloon_lean_angle(Player_actor* player);
+void Player_actor_Item_set_balloon_lean_angle(Player_actor* player);
+void Player_actor_Item_Setup_main_balloon_normal(Player_actor* player);
+void Player_actor_Item_CulcAnimation_balloon_normal(Player_actor* player);
+s32 Player_actor_Item_main_balloon_normal(Player_actor* player, Game_play* play);
+void Player_actor_Item_Movement_balloon_normal(Player_actor* player, Game_play* play);
+void Player_actor_Item_PlayAnimation_balloon_normal(Player_actor* player, Game_play* play);
+void Player_actor_Item_draw_balloon(Player_actor* player, Game_play* play);
+int Player_actor_Item_draw_balloon_Before(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx** model, u8* flags,
+                                          void* arg, s_xyz* rotation, xyz_t* translation);
+void Player_actor_Item_draw_balloon_After(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx** model, u8* flags,
+                                          void* arg, s_xyz* rotation, xyz_t* translation);
+void Player_actor_Item_windmill_CulcParam(Player_actor* player);
+f32 Player_actor_Item_windmill_Get_target_speed(Player_actor* player, f32 wind_power, s16 wind_angle);
+void Player_actor_Item_windmill_CulcRotationSpeed(Player_actor* player);
+s32 Player_actor_Item_main_windmill_normal(Player_actor* player, Game_play* play);
+void Player_actor_Item_draw_windmill_After_kaza1_fan(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx** model,
+                                                     u8* flags, void* arg, s_xyz* rotation, xyz_t* translation);
+void Player_actor_Item_draw_windmill(Player_actor* player, Game_play* play);
+void Player_actor_sound_move_temochi_kazaguruma(Player_actor* player);
 
 // ---- the toys: umbrella, fan, party popper ------------------------------------------------
 s32 Player_actor_request_main_rotate_umbrella_all(Game_play* play, s32 priority);
