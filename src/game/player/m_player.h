@@ -118,7 +118,11 @@ enum {
     mPlayer_INDEX_SWITCH_ON_LIGHTHOUSE = 111,
     mPlayer_INDEX_PULL_CRACKER = 113,
     mPlayer_INDEX_DEMO_GETON_BOAT = 114,
+    mPlayer_INDEX_DEMO_GETON_BOAT_SITDOWN = 115,
+    mPlayer_INDEX_DEMO_GETON_BOAT_WAIT = 116,
+    mPlayer_INDEX_DEMO_GETON_BOAT_WADE = 117,
     mPlayer_INDEX_DEMO_GETOFF_BOAT_STANDUP = 118,
+    mPlayer_INDEX_DEMO_GETOFF_BOAT = 119,
     mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM = 120,
     mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2 = 121,
     mPlayer_INDEX_DEMO_GET_GOLDEN_AXE_WAIT = 122,
@@ -668,6 +672,10 @@ struct Player_actor {
     u8 radio_exercise_command[8];
     u32 old_sound_frame_counter;
     s16 boat_angle_z;
+    f32 boat_wade_border;  // the border of the crossing the boat's seat asked for
+    // Frames of sun the tan has taken since the last rank change; run-time
+    // only, and wide enough for the longest exposure limit.
+    s32 sunburn_count;
     s32 change_color_request;
     s32 change_color_flag;
     f32 change_color_timer;
@@ -1128,6 +1136,31 @@ PLAYER_MESSAGE_DEMO(Fail_emu)
 PLAYER_MESSAGE_DEMO(Demo_get_golden_item)
 PLAYER_MESSAGE_DEMO(Demo_get_golden_axe_wait)
 #undef PLAYER_MESSAGE_DEMO
+
+// ---- riding the boat ----------------------------------------------------------------------
+s32 Player_actor_request_main_demo_geton_boat_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+s32 Player_actor_request_main_demo_getoff_boat_standup_all(Game_play* play, const xyz_t* pos, s16 angle,
+                                                           s32 priority);
+s32 Player_actor_request_main_demo_getoff_boat_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+s32 Player_actor_request_main_demo_geton_boat_sitdown_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_demo_geton_boat_wait_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_demo_geton_boat_wade_all(Game_play* play, s32 direction, s32 priority, f32 border);
+void Player_actor_Init_ScrollDemo_forDemo_geton_boat_wade(Actor* actor);
+s32 Player_actor_Set_ScrollDemo_forDemo_geton_boat_wade(Player_actor* player, s16 angle, f32 border);
+#define PLAYER_BOAT_ACTION(name)                                               \
+    void Player_actor_setup_main_##name(Player_actor* player, Game_play* play); \
+    void Player_actor_main_##name(Player_actor* player, Game_play* play);
+PLAYER_BOAT_ACTION(Demo_geton_boat)
+PLAYER_BOAT_ACTION(Demo_geton_boat_sitdown)
+PLAYER_BOAT_ACTION(Demo_geton_boat_wait)
+PLAYER_BOAT_ACTION(Demo_geton_boat_wade)
+PLAYER_BOAT_ACTION(Demo_getoff_boat_standup)
+PLAYER_BOAT_ACTION(Demo_getoff_boat)
+#undef PLAYER_BOAT_ACTION
+void Player_actor_settle_main_Demo_geton_boat(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Demo_geton_boat_wade(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Demo_getoff_boat_standup(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Demo_getoff_boat(Player_actor* player, Game_play* play);
 
 // ---- the balloon and the windmill in the hand ---------------------------------------------
 s16 Player_actor_Item_Get_goal_balloon_lean_angle(Player_actor* player);

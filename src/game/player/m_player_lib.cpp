@@ -126,8 +126,6 @@ PASS_SLOT(demo_getoff_train, 79)
 PASS_SLOT(demo_standing_train_all, 80)
 PASS_SLOT(change_cloth_forNPC, 102)
 PASS_SLOT(push_snowball_all, 103)
-PASS_SLOT(demo_geton_boat_all, 114)
-PASS_SLOT(demo_getoff_boat_standup_all, 118)
 #undef PASS_SLOT
 
 s32 Player_actor_request_main_demo_wait_all(Game_play* play, s32 value, Actor* label, s32 priority) {
@@ -155,6 +153,16 @@ s32 slot_return_demo(Game_play* play, const Player_request_pass* p, s32 priority
 }
 s32 slot_wait(Game_play* play, const Player_request_pass* p, s32 priority) {
     return Player_actor_request_main_wait_all(play, p->values[0], p->floats[0], priority);
+}
+xyz_t slot_pos(const Player_request_pass* p) { return {p->floats[0], p->floats[1], p->floats[2]}; }
+s32 slot_geton_boat(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_demo_geton_boat_all(play, &pos, static_cast<s16>(p->values[0]), priority);
+}
+s32 slot_getoff_boat_standup(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_demo_getoff_boat_standup_all(play, &pos, static_cast<s16>(p->values[0]),
+                                                                  priority);
 }
 s32 slot_golden_item2(Game_play* play, const Player_request_pass* p, s32 priority) {
     return Player_actor_request_main_demo_get_golden_item2_all(play, p->values[0], priority);
@@ -275,8 +283,8 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(28, Player_actor_request_main_push_snowball_all);
     put(29, Player_actor_request_main_stung_mosquito_all);
     put(30, Player_actor_request_main_lighthouse_slot);
-    put(31, Player_actor_request_main_demo_geton_boat_all);
-    put(32, Player_actor_request_main_demo_getoff_boat_standup_all);
+    put(31, slot_geton_boat);
+    put(32, slot_getoff_boat_standup);
     put(33, slot_golden_item2);
     put(34, slot_golden_axe_wait);
     put(35, slot_check_priority);
