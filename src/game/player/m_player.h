@@ -92,6 +92,7 @@ enum {
     mPlayer_INDEX_GROUNDHOG = 83,
     mPlayer_INDEX_RELEASE_CREATURE = 84,
     mPlayer_INDEX_WASH_CAR = 85,
+    mPlayer_INDEX_TIRED = 86,
     mPlayer_INDEX_ROTATE_OCTAGON = 87,
     mPlayer_INDEX_THROW_MONEY = 88,
     mPlayer_INDEX_PRAY = 89,
@@ -1136,6 +1137,34 @@ PLAYER_MESSAGE_DEMO(Fail_emu)
 PLAYER_MESSAGE_DEMO(Demo_get_golden_item)
 PLAYER_MESSAGE_DEMO(Demo_get_golden_axe_wait)
 #undef PLAYER_MESSAGE_DEMO
+
+// ---- the demo crossing, hiding, and the events' small actions ----------------------------
+s32 Player_actor_request_main_wash_car_all(Game_play* play, const xyz_t* start, const xyz_t* end, s16 angle,
+                                           Actor* partner, s32 priority);
+s32 Player_actor_request_main_tired_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_rotate_octagon_all(Game_play* play, Actor* partner, s32 turn, s32 next_index,
+                                                 const xyz_t* pos, s16 angle, s32 priority);
+s32 Player_actor_request_main_throw_money_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+s32 Player_actor_request_main_pray_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+void Player_actor_CulcAnimation_Wash_car(Player_actor* player, Game_play* play, f32* before);
+void Player_actor_sound_araiiki(Player_actor* player);
+#define PLAYER_EVENT_ACTION(name)                                              \
+    void Player_actor_setup_main_##name(Player_actor* player, Game_play* play); \
+    void Player_actor_main_##name(Player_actor* player, Game_play* play);
+PLAYER_EVENT_ACTION(Demo_wade)
+PLAYER_EVENT_ACTION(Hide)
+PLAYER_EVENT_ACTION(Groundhog)
+PLAYER_EVENT_ACTION(Wash_car)
+PLAYER_EVENT_ACTION(Tired)
+PLAYER_EVENT_ACTION(Rotate_octagon)
+PLAYER_EVENT_ACTION(Throw_money)
+PLAYER_EVENT_ACTION(Pray)
+#undef PLAYER_EVENT_ACTION
+void Player_actor_settle_main_Demo_wade(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Wash_car(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Rotate_octagon(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Throw_money(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Pray(Player_actor* player, Game_play* play);
 
 // ---- riding the boat ----------------------------------------------------------------------
 s32 Player_actor_request_main_demo_geton_boat_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);

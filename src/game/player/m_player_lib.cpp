@@ -112,12 +112,6 @@ s32 Player_actor_request_main_pass(Game_play* play, s32 main_index, const Player
 PASS_SLOT(talk_all, 66)
 PASS_SLOT(recieve_wait, 67)
 PASS_SLOT(give_slot, 71)
-PASS_SLOT(hide_slot, 82)
-PASS_SLOT(groundhog_slot, 83)
-PASS_SLOT(wash_car_all, 85)
-PASS_SLOT(rotate_octagon_all, 87)
-PASS_SLOT(throw_money_all, 88)
-PASS_SLOT(pray_all, 89)
 PASS_SLOT(mail_jump_all, 91)
 PASS_SLOT(demo_wait_slot, 75)
 PASS_SLOT(demo_walk_all, 76)
@@ -163,6 +157,31 @@ s32 slot_getoff_boat_standup(Game_play* play, const Player_request_pass* p, s32 
     const xyz_t pos = slot_pos(p);
     return Player_actor_request_main_demo_getoff_boat_standup_all(play, &pos, static_cast<s16>(p->values[0]),
                                                                   priority);
+}
+s32 slot_hide(Game_play* play, const Player_request_pass*, s32 priority) {
+    return Player_actor_request_main_hide(play, priority);
+}
+s32 slot_groundhog(Game_play* play, const Player_request_pass*, s32 priority) {
+    return Player_actor_request_main_groundhog(play, priority);
+}
+s32 slot_wash_car(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t start = slot_pos(p);
+    const xyz_t end = {static_cast<f32>(p->values[1]), static_cast<f32>(p->values[2]), static_cast<f32>(p->values[3])};
+    return Player_actor_request_main_wash_car_all(play, &start, &end, static_cast<s16>(p->values[0]), p->actor,
+                                                  priority);
+}
+s32 slot_rotate_octagon(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_rotate_octagon_all(play, p->actor, p->values[7], p->prev_main_index, &pos,
+                                                        static_cast<s16>(p->values[0]), priority);
+}
+s32 slot_throw_money(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_throw_money_all(play, &pos, static_cast<s16>(p->values[0]), priority);
+}
+s32 slot_pray(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_pray_all(play, &pos, static_cast<s16>(p->values[0]), priority);
 }
 s32 slot_golden_item2(Game_play* play, const Player_request_pass* p, s32 priority) {
     return Player_actor_request_main_demo_get_golden_item2_all(play, p->values[0], priority);
@@ -263,14 +282,14 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(8, Player_actor_request_main_sitdown_slot);
     put(9, Player_actor_request_main_close_furniture_slot);
     put(10, Player_actor_request_main_lie_bed_slot);
-    put(11, Player_actor_request_main_hide_slot);
-    put(12, Player_actor_request_main_groundhog_slot);
+    put(11, slot_hide);
+    put(12, slot_groundhog);
     put(13, Player_actor_request_main_door_slot);
     put(14, Player_actor_request_main_outdoor_slot);
-    put(15, Player_actor_request_main_wash_car_all);
-    put(16, Player_actor_request_main_rotate_octagon_all);
-    put(17, Player_actor_request_main_throw_money_all);
-    put(18, Player_actor_request_main_pray_all);
+    put(15, slot_wash_car);
+    put(16, slot_rotate_octagon);
+    put(17, slot_throw_money);
+    put(18, slot_pray);
     put(19, Player_actor_request_main_mail_jump_all);
     put(20, Player_actor_request_main_demo_wait_slot);
     put(21, Player_actor_request_main_demo_walk_all);
