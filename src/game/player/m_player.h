@@ -1166,6 +1166,16 @@ void Player_actor_settle_main_Rotate_octagon(Player_actor* player, Game_play* pl
 void Player_actor_settle_main_Throw_money(Player_actor* player, Game_play* play);
 void Player_actor_settle_main_Pray(Player_actor* player, Game_play* play);
 
+// ---- the mailbox: jumping to it and landing back ------------------------------------------
+s32 Player_actor_request_main_mail_jump_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+s32 Player_actor_request_main_mail_land_all(Game_play* play, s32 priority);
+void Player_actor_request_main_mail_land_from_submenu(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Mail_jump(Player_actor* player, Game_play* play);
+void Player_actor_main_Mail_jump(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Mail_jump(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Mail_land(Player_actor* player, Game_play* play);
+void Player_actor_main_Mail_land(Player_actor* player, Game_play* play);
+
 // ---- riding the boat ----------------------------------------------------------------------
 s32 Player_actor_request_main_demo_geton_boat_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
 s32 Player_actor_request_main_demo_getoff_boat_standup_all(Game_play* play, const xyz_t* pos, s16 angle,

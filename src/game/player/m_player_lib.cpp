@@ -112,7 +112,6 @@ s32 Player_actor_request_main_pass(Game_play* play, s32 main_index, const Player
 PASS_SLOT(talk_all, 66)
 PASS_SLOT(recieve_wait, 67)
 PASS_SLOT(give_slot, 71)
-PASS_SLOT(mail_jump_all, 91)
 PASS_SLOT(demo_wait_slot, 75)
 PASS_SLOT(demo_walk_all, 76)
 PASS_SLOT(demo_geton_train, 77)
@@ -182,6 +181,10 @@ s32 slot_throw_money(Game_play* play, const Player_request_pass* p, s32 priority
 s32 slot_pray(Game_play* play, const Player_request_pass* p, s32 priority) {
     const xyz_t pos = slot_pos(p);
     return Player_actor_request_main_pray_all(play, &pos, static_cast<s16>(p->values[0]), priority);
+}
+s32 slot_mail_jump(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_mail_jump_all(play, &pos, static_cast<s16>(p->values[0]), priority);
 }
 s32 slot_golden_item2(Game_play* play, const Player_request_pass* p, s32 priority) {
     return Player_actor_request_main_demo_get_golden_item2_all(play, p->values[0], priority);
@@ -290,7 +293,7 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(16, slot_rotate_octagon);
     put(17, slot_throw_money);
     put(18, slot_pray);
-    put(19, Player_actor_request_main_mail_jump_all);
+    put(19, slot_mail_jump);
     put(20, Player_actor_request_main_demo_wait_slot);
     put(21, Player_actor_request_main_demo_walk_all);
     put(22, Player_actor_request_main_demo_geton_train);
