@@ -1176,6 +1176,13 @@ void Player_actor_settle_main_Mail_jump(Player_actor* player, Game_play* play);
 void Player_actor_setup_main_Mail_land(Player_actor* player, Game_play* play);
 void Player_actor_main_Mail_land(Player_actor* player, Game_play* play);
 
+// ---- changing clothes ---------------------------------------------------------------------
+s32 Player_actor_request_main_change_cloth_all(Game_play* play, Actor* partner, s32 talk_value, s32 prev_main_index,
+                                               u16 item, u16 cloth, s32 ordinary, s32 priority);
+s32 Player_actor_request_main_change_cloth_forNPC(Game_play* play, u16 item, u16 cloth, s32 ordinary);
+void Player_actor_setup_main_Change_cloth(Player_actor* player, Game_play* play);
+void Player_actor_main_Change_cloth(Player_actor* player, Game_play* play);
+
 // ---- riding the boat ----------------------------------------------------------------------
 s32 Player_actor_request_main_demo_geton_boat_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
 s32 Player_actor_request_main_demo_getoff_boat_standup_all(Game_play* play, const xyz_t* pos, s16 angle,

@@ -117,7 +117,6 @@ PASS_SLOT(demo_walk_all, 76)
 PASS_SLOT(demo_geton_train, 77)
 PASS_SLOT(demo_getoff_train, 79)
 PASS_SLOT(demo_standing_train_all, 80)
-PASS_SLOT(change_cloth_forNPC, 102)
 PASS_SLOT(push_snowball_all, 103)
 #undef PASS_SLOT
 
@@ -185,6 +184,10 @@ s32 slot_pray(Game_play* play, const Player_request_pass* p, s32 priority) {
 s32 slot_mail_jump(Game_play* play, const Player_request_pass* p, s32 priority) {
     const xyz_t pos = slot_pos(p);
     return Player_actor_request_main_mail_jump_all(play, &pos, static_cast<s16>(p->values[0]), priority);
+}
+s32 slot_change_cloth(Game_play* play, const Player_request_pass* p, s32) {
+    return Player_actor_request_main_change_cloth_forNPC(play, static_cast<u16>(p->values[0]),
+                                                         static_cast<u16>(p->values[1]), p->values[2]);
 }
 s32 slot_golden_item2(Game_play* play, const Player_request_pass* p, s32 priority) {
     return Player_actor_request_main_demo_get_golden_item2_all(play, p->values[0], priority);
@@ -301,7 +304,7 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(24, Player_actor_request_main_demo_standing_train_all);
     put(25, Player_actor_request_main_stung_bee_all);
     put(26, Player_actor_request_main_shock_slot);
-    put(27, Player_actor_request_main_change_cloth_forNPC);
+    put(27, slot_change_cloth);
     put(28, Player_actor_request_main_push_snowball_all);
     put(29, Player_actor_request_main_stung_mosquito_all);
     put(30, Player_actor_request_main_lighthouse_slot);
