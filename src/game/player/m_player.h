@@ -1183,6 +1183,11 @@ s32 Player_actor_request_main_change_cloth_forNPC(Game_play* play, u16 item, u16
 void Player_actor_setup_main_Change_cloth(Player_actor* player, Game_play* play);
 void Player_actor_main_Change_cloth(Player_actor* player, Game_play* play);
 
+// ---- pushing a snowball -------------------------------------------------------------------
+s32 Player_actor_request_main_push_snowball_all(Game_play* play, Actor* snowball, s32 continued, s32 priority);
+void Player_actor_setup_main_Push_snowball(Player_actor* player, Game_play* play);
+void Player_actor_main_Push_snowball(Player_actor* player, Game_play* play);
+
 // ---- riding the boat ----------------------------------------------------------------------
 s32 Player_actor_request_main_demo_geton_boat_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
 s32 Player_actor_request_main_demo_getoff_boat_standup_all(Game_play* play, const xyz_t* pos, s16 angle,

@@ -117,7 +117,6 @@ PASS_SLOT(demo_walk_all, 76)
 PASS_SLOT(demo_geton_train, 77)
 PASS_SLOT(demo_getoff_train, 79)
 PASS_SLOT(demo_standing_train_all, 80)
-PASS_SLOT(push_snowball_all, 103)
 #undef PASS_SLOT
 
 s32 Player_actor_request_main_demo_wait_all(Game_play* play, s32 value, Actor* label, s32 priority) {
@@ -188,6 +187,9 @@ s32 slot_mail_jump(Game_play* play, const Player_request_pass* p, s32 priority) 
 s32 slot_change_cloth(Game_play* play, const Player_request_pass* p, s32) {
     return Player_actor_request_main_change_cloth_forNPC(play, static_cast<u16>(p->values[0]),
                                                          static_cast<u16>(p->values[1]), p->values[2]);
+}
+s32 slot_push_snowball(Game_play* play, const Player_request_pass* p, s32 priority) {
+    return Player_actor_request_main_push_snowball_all(play, p->actor, p->values[0], priority);
 }
 s32 slot_golden_item2(Game_play* play, const Player_request_pass* p, s32 priority) {
     return Player_actor_request_main_demo_get_golden_item2_all(play, p->values[0], priority);
@@ -305,7 +307,7 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(25, Player_actor_request_main_stung_bee_all);
     put(26, Player_actor_request_main_shock_slot);
     put(27, slot_change_cloth);
-    put(28, Player_actor_request_main_push_snowball_all);
+    put(28, slot_push_snowball);
     put(29, Player_actor_request_main_stung_mosquito_all);
     put(30, Player_actor_request_main_lighthouse_slot);
     put(31, slot_geton_boat);
@@ -556,10 +558,6 @@ void mPlib_request_main_change_cloth_forNPC_type1(Game_play* play, u16 cloth_ite
 }
 
 void mPlib_request_main_push_snowball_type1(Game_play* play, Actor* snowball) {
-    Player_actor* player = Player_actor_get(play);
-    if (player == nullptr) return;
-    if (player->main_index == mPlayer_INDEX_PUSH_SNOWBALL) return;
-    if (player->main_index == mPlayer_INDEX_WADE_SNOWBALL && player->main_data.pass.label != snowball) return;
     Player_request_pass p{};
     p.actor = snowball;
     request_slot(play, 28, p, 2);
