@@ -674,9 +674,8 @@ struct Player_actor {
     u32 old_sound_frame_counter;
     s16 boat_angle_z;
     f32 boat_wade_border;  // the border of the crossing the boat's seat asked for
-    // Frames of sun the tan has taken since the last rank change; run-time
-    // only, and wide enough for the longest exposure limit.
-    s32 sunburn_count;
+    s32 sunburn_rankup;    // a rise of the tan is due
+    s32 sunburn_rankdown;  // a fade of the tan is due
     s32 change_color_request;
     s32 change_color_flag;
     f32 change_color_timer;
@@ -1666,6 +1665,12 @@ void Player_actor_Culc_player_frame_counter(Player_actor* player);
 void Player_actor_Check_player_sunburn_for_ct(Player_actor* player, Game_play* play);
 void Player_actor_Check_player_sunburn_for_dt(Player_actor* player, Game_play* play);
 void Player_actor_Check_player_sunburn(Player_actor* player, Game_play* play);
+void Player_actor_Check_player_sunburn_for_main(Player_actor* player, Game_play* play);
+void Player_actor_Check_player_sunburn_SaveData(struct Private_info* priv);
+void Player_actor_Check_player_sunburn_ChangeDay(Player_actor* player);
+void Player_actor_Check_player_sunburn_rankdown_interval(Player_actor* player);
+void Player_actor_Check_player_sunburn_rankdown(Player_actor* player);
+void Player_actor_Check_player_sunburn_rankup(Player_actor* player);
 void Player_actor_Check_player_change_color_for_main(Player_actor* player, Game_play* play);
 void Player_actor_Reset_item_net_catch_correct_pos(Player_actor* player);
 void Player_actor_sound_SetStatus(Player_actor* player, Game_play* play);

@@ -176,7 +176,7 @@ void Player_actor_setup_main_Demo_geton_boat(Player_actor* player, Game_play* pl
     Player_actor_InitAnimation_Base2(player, play, kAnimeGeton, part_anime, 1.0f, 1.0f, 0.5f, -5.0f,
                                      cKF_FRAMECONTROL_STOP, part_table);
     Player_actor_setup_main_Base(player, play);
-    player->sunburn_count = 0;
+    common_data.sunburn_count = 0;
 }
 
 void Player_actor_main_Demo_geton_boat(Player_actor* player, Game_play* play) {

@@ -58,14 +58,14 @@ protected:
 TEST_F(PlayerBoat, BoardingSitsThePlayerDown) {
     player_->bee_chase = 1;
     common_data.bee_out = 1;
-    player_->sunburn_count = 5000;
+    common_data.sunburn_count = 5000;
     player_->actor.shape_info.rot.y = player_->actor.world.angle.y = 0;
     mPlib_request_main_demo_geton_boat_type1(0x4000, 1000.0f, 980.0f);
     frame(player_);
     ASSERT_EQ(player_->main_index, mPlayer_INDEX_DEMO_GETON_BOAT);
     EXPECT_EQ(player_->request_priority, 19);
     EXPECT_EQ(player_->body_anime_index, 134);
-    EXPECT_EQ(player_->sunburn_count, 0) << "the tan count restarts";
+    EXPECT_EQ(common_data.sunburn_count, 0) << "the tan count restarts";
     EXPECT_EQ(player_->bee_chase, 1) << "the chase ends once in the boat";
     ASSERT_GT(until_leaves(mPlayer_INDEX_DEMO_GETON_BOAT), 0);
     ASSERT_EQ(player_->main_index, mPlayer_INDEX_DEMO_GETON_BOAT_SITDOWN);
