@@ -376,6 +376,22 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    "secretbase": {
+        "script": os.path.join(HERE, "secretbase.txt"),
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            ending(": item 008D at 260,320: 1"),
+            ending("-> 124"),
+            ending("action 124 -> 125"),
+            # The change comes 26 frames after stepping on, while the fall's
+            # animation still plays: the struggle is not reached here.
+            exact("[PC] play_init: scene 52"),
+            exact("[POS] frame 1100 scene 52"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
         "order": [

@@ -540,6 +540,9 @@ struct Common_data {
     u8 unable_wade;
     u8 payment_demo_pending;
     u8 fail_emu_demo_pending;
+    // Frames of midday sun counted toward the player's next tan; run time
+    // only, and wide enough for the mainland's 54000.
+    s32 sunburn_count;
     u8 unsaved_reset;
     u8 bee_out;
     u8 reset_visitor_state;

@@ -93,6 +93,7 @@ enum {
     mPlayer_INDEX_GROUNDHOG = 83,
     mPlayer_INDEX_RELEASE_CREATURE = 84,
     mPlayer_INDEX_WASH_CAR = 85,
+    mPlayer_INDEX_TIRED = 86,
     mPlayer_INDEX_ROTATE_OCTAGON = 87,
     mPlayer_INDEX_THROW_MONEY = 88,
     mPlayer_INDEX_PRAY = 89,
@@ -109,18 +110,28 @@ enum {
     mPlayer_INDEX_KNOCK_DOOR = 101,
     mPlayer_INDEX_CHANGE_CLOTH = 102,
     mPlayer_INDEX_PUSH_SNOWBALL = 103,
+    mPlayer_INDEX_ROTATE_UMBRELLA = 104,
     mPlayer_INDEX_WADE_SNOWBALL = 105,
+    mPlayer_INDEX_COMPLETE_PAYMENT = 106,
     mPlayer_INDEX_FAIL_EMU = 107,
     mPlayer_INDEX_STUNG_MOSQUITO = 108,
     mPlayer_INDEX_NOTICE_MOSQUITO = 109,
+    mPlayer_INDEX_SWING_FAN = 110,
     mPlayer_INDEX_SWITCH_ON_LIGHTHOUSE = 111,
     mPlayer_INDEX_PULL_CRACKER = 113,
     mPlayer_INDEX_DEMO_GETON_BOAT = 114,
+    mPlayer_INDEX_DEMO_GETON_BOAT_SITDOWN = 115,
+    mPlayer_INDEX_DEMO_GETON_BOAT_WAIT = 116,
+    mPlayer_INDEX_DEMO_GETON_BOAT_WADE = 117,
     mPlayer_INDEX_DEMO_GETOFF_BOAT_STANDUP = 118,
+    mPlayer_INDEX_DEMO_GETOFF_BOAT = 119,
     mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM = 120,
     mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2 = 121,
     mPlayer_INDEX_DEMO_GET_GOLDEN_AXE_WAIT = 122,
     mPlayer_INDEX_PICKUP_FLOWER = 123,
+    mPlayer_INDEX_READY_SECRETBASE = 124,
+    mPlayer_INDEX_FALL_SECRETBASE = 125,
+    mPlayer_INDEX_STRUGGLE_SECRETBASE = 126,
 };
 
 // ---- per-action data ---------------------------------------------------------------
@@ -624,6 +635,23 @@ struct Player_actor {
     s32 item_matrix_set;
     xyz_t net_ring_pos[2];
     u32 windmill_pos_valid;
+    // The balloon on its string: lean, swing (x sideways, z the string's
+    // spring angle), the spring's speed, the bobbing, and the frame of the
+    // pose last evaluated; 1 in balloon_first_frame until the first draw.
+    s16 balloon_lean_angle;
+    s_xyz balloon_swing;
+    f32 balloon_spring_speed;
+    u32 balloon_first_frame;
+    s16 balloon_wobble_angle;
+    s16 balloon_wobble_phase;
+    f32 balloon_last_frame;
+    // The windmill's hub in the last two draws, how far and which way it
+    // moved, and the hub's orientation.
+    xyz_t windmill_last_pos;
+    xyz_t windmill_pos;
+    f32 windmill_move_speed;
+    s16 windmill_move_angle[2];
+    s_xyz windmill_angle;
     Actor* balloon_actor;
     u8 address_display;
     s16 head_turn_angle[3];
@@ -646,6 +674,9 @@ struct Player_actor {
     u8 radio_exercise_command[8];
     u32 old_sound_frame_counter;
     s16 boat_angle_z;
+    f32 boat_wade_border;  // the border of the crossing the boat's seat asked for
+    s32 sunburn_rankup;    // a rise of the tan is due
+    s32 sunburn_rankdown;  // a fade of the tan is due
     s32 change_color_request;
     s32 change_color_flag;
     f32 change_color_timer;
@@ -1085,6 +1116,158 @@ void Player_actor_settle_main_Struggle_pitfall(Player_actor* player, Game_play* 
 void Player_actor_setup_main_Climbup_pitfall(Player_actor* player, Game_play* play);
 void Player_actor_main_Climbup_pitfall(Player_actor* player, Game_play* play);
 void Player_actor_settle_main_Climbup_pitfall(Player_actor* player, Game_play* play);
+
+// ---- the player's own message demos --------------------------------------------------------
+s32 Player_actor_request_main_complete_payment(Game_play* play, s32 priority);
+s32 Player_actor_request_main_demo_get_golden_item_common(Game_play* play, s32 main_index, s32 tool, s32 priority);
+s32 Player_actor_request_main_demo_get_golden_item_all(Game_play* play, s32 tool, s32 priority);
+s32 Player_actor_request_main_demo_get_golden_item2_all(Game_play* play, s32 tool, s32 priority);
+s32 Player_actor_request_main_demo_get_golden_axe_wait_all(Game_play* play, s32 priority);
+void Player_actor_request_main_demo_get_golden_item_from_submenu(Player_actor* player, Game_play* play);
+void Player_actor_Complete_payment_demo_ct(Actor* actor);
+void Player_actor_Fail_emu_demo_ct(Actor* actor);
+void Player_actor_Demo_get_golden_item_demo_ct(Actor* actor);
+s32 Player_actor_sound_Get_bgm_num_forDemoGetGoldenItem(s32 tool);
+#define PLAYER_MESSAGE_DEMO(name)                                              \
+    void Player_actor_setup_main_##name(Player_actor* player, Game_play* play); \
+    void Player_actor_main_##name(Player_actor* player, Game_play* play);       \
+    void Player_actor_settle_main_##name(Player_actor* player, Game_play* play);
+PLAYER_MESSAGE_DEMO(Complete_payment)
+PLAYER_MESSAGE_DEMO(Fail_emu)
+PLAYER_MESSAGE_DEMO(Demo_get_golden_item)
+PLAYER_MESSAGE_DEMO(Demo_get_golden_axe_wait)
+#undef PLAYER_MESSAGE_DEMO
+
+// ---- the demo crossing, hiding, and the events' small actions ----------------------------
+s32 Player_actor_request_main_wash_car_all(Game_play* play, const xyz_t* start, const xyz_t* end, s16 angle,
+                                           Actor* partner, s32 priority);
+s32 Player_actor_request_main_tired_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_rotate_octagon_all(Game_play* play, Actor* partner, s32 turn, s32 next_index,
+                                                 const xyz_t* pos, s16 angle, s32 priority);
+s32 Player_actor_request_main_throw_money_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+s32 Player_actor_request_main_pray_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+void Player_actor_CulcAnimation_Wash_car(Player_actor* player, Game_play* play, f32* before);
+void Player_actor_sound_araiiki(Player_actor* player);
+#define PLAYER_EVENT_ACTION(name)                                              \
+    void Player_actor_setup_main_##name(Player_actor* player, Game_play* play); \
+    void Player_actor_main_##name(Player_actor* player, Game_play* play);
+PLAYER_EVENT_ACTION(Demo_wade)
+PLAYER_EVENT_ACTION(Hide)
+PLAYER_EVENT_ACTION(Groundhog)
+PLAYER_EVENT_ACTION(Wash_car)
+PLAYER_EVENT_ACTION(Tired)
+PLAYER_EVENT_ACTION(Rotate_octagon)
+PLAYER_EVENT_ACTION(Throw_money)
+PLAYER_EVENT_ACTION(Pray)
+#undef PLAYER_EVENT_ACTION
+void Player_actor_settle_main_Demo_wade(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Wash_car(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Rotate_octagon(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Throw_money(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Pray(Player_actor* player, Game_play* play);
+
+// ---- the mailbox: jumping to it and landing back ------------------------------------------
+s32 Player_actor_request_main_mail_jump_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+s32 Player_actor_request_main_mail_land_all(Game_play* play, s32 priority);
+void Player_actor_request_main_mail_land_from_submenu(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Mail_jump(Player_actor* player, Game_play* play);
+void Player_actor_main_Mail_jump(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Mail_jump(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Mail_land(Player_actor* player, Game_play* play);
+void Player_actor_main_Mail_land(Player_actor* player, Game_play* play);
+
+// ---- changing clothes ---------------------------------------------------------------------
+s32 Player_actor_request_main_change_cloth_all(Game_play* play, Actor* partner, s32 talk_value, s32 prev_main_index,
+                                               u16 item, u16 cloth, s32 ordinary, s32 priority);
+s32 Player_actor_request_main_change_cloth_forNPC(Game_play* play, u16 item, u16 cloth, s32 ordinary);
+void Player_actor_setup_main_Change_cloth(Player_actor* player, Game_play* play);
+void Player_actor_main_Change_cloth(Player_actor* player, Game_play* play);
+
+// ---- pushing a snowball -------------------------------------------------------------------
+s32 Player_actor_request_main_push_snowball_all(Game_play* play, Actor* snowball, s32 continued, s32 priority);
+void Player_actor_setup_main_Push_snowball(Player_actor* player, Game_play* play);
+void Player_actor_main_Push_snowball(Player_actor* player, Game_play* play);
+
+// ---- riding the boat ----------------------------------------------------------------------
+s32 Player_actor_request_main_demo_geton_boat_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+s32 Player_actor_request_main_demo_getoff_boat_standup_all(Game_play* play, const xyz_t* pos, s16 angle,
+                                                           s32 priority);
+s32 Player_actor_request_main_demo_getoff_boat_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);
+s32 Player_actor_request_main_demo_geton_boat_sitdown_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_demo_geton_boat_wait_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_demo_geton_boat_wade_all(Game_play* play, s32 direction, s32 priority, f32 border);
+void Player_actor_Init_ScrollDemo_forDemo_geton_boat_wade(Actor* actor);
+s32 Player_actor_Set_ScrollDemo_forDemo_geton_boat_wade(Player_actor* player, s16 angle, f32 border);
+#define PLAYER_BOAT_ACTION(name)                                               \
+    void Player_actor_setup_main_##name(Player_actor* player, Game_play* play); \
+    void Player_actor_main_##name(Player_actor* player, Game_play* play);
+PLAYER_BOAT_ACTION(Demo_geton_boat)
+PLAYER_BOAT_ACTION(Demo_geton_boat_sitdown)
+PLAYER_BOAT_ACTION(Demo_geton_boat_wait)
+PLAYER_BOAT_ACTION(Demo_geton_boat_wade)
+PLAYER_BOAT_ACTION(Demo_getoff_boat_standup)
+PLAYER_BOAT_ACTION(Demo_getoff_boat)
+#undef PLAYER_BOAT_ACTION
+void Player_actor_settle_main_Demo_geton_boat(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Demo_geton_boat_wade(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Demo_getoff_boat_standup(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Demo_getoff_boat(Player_actor* player, Game_play* play);
+
+// ---- the balloon and the windmill in the hand ---------------------------------------------
+s16 Player_actor_Item_Get_goal_balloon_lean_angle(Player_actor* player);
+void Player_actor_Item_set_balloon_lean_angle(Player_actor* player);
+void Player_actor_Item_Setup_main_balloon_normal(Player_actor* player);
+void Player_actor_Item_CulcAnimation_balloon_normal(Player_actor* player);
+s32 Player_actor_Item_main_balloon_normal(Player_actor* player, Game_play* play);
+void Player_actor_Item_Movement_balloon_normal(Player_actor* player, Game_play* play);
+void Player_actor_Item_PlayAnimation_balloon_normal(Player_actor* player, Game_play* play);
+void Player_actor_Item_draw_balloon(Player_actor* player, Game_play* play);
+int Player_actor_Item_draw_balloon_Before(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx** model, u8* flags,
+                                          void* arg, s_xyz* rotation, xyz_t* translation);
+void Player_actor_Item_draw_balloon_After(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx** model, u8* flags,
+                                          void* arg, s_xyz* rotation, xyz_t* translation);
+void Player_actor_Item_windmill_CulcParam(Player_actor* player);
+f32 Player_actor_Item_windmill_Get_target_speed(Player_actor* player, f32 wind_power, s16 wind_angle);
+void Player_actor_Item_windmill_CulcRotationSpeed(Player_actor* player);
+s32 Player_actor_Item_main_windmill_normal(Player_actor* player, Game_play* play);
+void Player_actor_Item_draw_windmill_After_kaza1_fan(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx** model,
+                                                     u8* flags, void* arg, s_xyz* rotation, xyz_t* translation);
+void Player_actor_Item_draw_windmill(Player_actor* player, Game_play* play);
+void Player_actor_sound_move_temochi_kazaguruma(Player_actor* player);
+
+// ---- the toys: umbrella, fan, party popper ------------------------------------------------
+s32 Player_actor_request_main_rotate_umbrella_all(Game_play* play, s32 priority);
+s32 Player_actor_request_main_swing_fan_all(Game_play* play, s32 fresh, s32 priority);
+s32 Player_actor_request_main_pull_cracker_all(Game_play* play, s32 priority);
+void Player_actor_setup_main_Rotate_umbrella(Player_actor* player, Game_play* play);
+void Player_actor_main_Rotate_umbrella(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Swing_fan(Player_actor* player, Game_play* play);
+void Player_actor_main_Swing_fan(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Pull_cracker(Player_actor* player, Game_play* play);
+void Player_actor_main_Pull_cracker(Player_actor* player, Game_play* play);
+
+// ---- the secret-base hole ------------------------------------------------------------------
+s32 Player_actor_request_main_ready_secretbase_all(Game_play* play, const xyz_t* pos, s32 priority);
+s32 Player_actor_request_main_fall_secretbase_all(Game_play* play, s32 done, s32 priority, f32 timer);
+s32 Player_actor_request_main_struggle_secretbase_all(Game_play* play, s32 done, s32 priority, f32 timer);
+void Player_actor_CheckAndRequest_NextGoToSecretbase_common(Player_actor* player, f32* timer, s32* done);
+void Player_actor_setup_main_Ready_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_main_Ready_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Ready_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Fall_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_main_Fall_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Fall_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Struggle_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_main_Struggle_secretbase(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Struggle_secretbase(Player_actor* player, Game_play* play);
+
+// ---- the sounds at the player ------------------------------------------------------------
+void Player_actor_sound_ResetKanshiCenterIn(Player_actor* player);
+void Player_actor_sound_umbrella_rotate(Player_actor* player);
+void Player_actor_sound_uchiwa(Player_actor* player);
+void Player_actor_sound_cracker(Player_actor* player);
+void Player_actor_sound_wear(Player_actor* player);
+void Player_actor_sound_coin_gasagoso(Player_actor* player);
 s32 Player_actor_request_main_stung_bee_all(Game_play* play, const Player_request_pass* pass, s32 priority);
 s32 Player_actor_request_main_notice_bee_all(Game_play* play, s32 priority);
 s32 Player_actor_request_main_stung_mosquito_all(Game_play* play, const Player_request_pass* pass, s32 priority);
@@ -1464,6 +1647,12 @@ void Player_actor_Culc_player_frame_counter(Player_actor* player);
 void Player_actor_Check_player_sunburn_for_ct(Player_actor* player, Game_play* play);
 void Player_actor_Check_player_sunburn_for_dt(Player_actor* player, Game_play* play);
 void Player_actor_Check_player_sunburn(Player_actor* player, Game_play* play);
+void Player_actor_Check_player_sunburn_for_main(Player_actor* player, Game_play* play);
+void Player_actor_Check_player_sunburn_SaveData(struct Private_info* priv);
+void Player_actor_Check_player_sunburn_ChangeDay(Player_actor* player);
+void Player_actor_Check_player_sunburn_rankdown_interval(Player_actor* player);
+void Player_actor_Check_player_sunburn_rankdown(Player_actor* player);
+void Player_actor_Check_player_sunburn_rankup(Player_actor* player);
 void Player_actor_Check_player_change_color_for_main(Player_actor* player, Game_play* play);
 void Player_actor_Reset_item_net_catch_correct_pos(Player_actor* player);
 void Player_actor_sound_SetStatus(Player_actor* player, Game_play* play);

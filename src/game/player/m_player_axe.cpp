@@ -174,19 +174,17 @@ s32 Player_actor_CheckAndRequest_main_axe_all(Player_actor* player, Game_play* p
 
 s32 Player_actor_CheckAndRequest_main_umbrella_all(Player_actor*, Game_play* play, s32 priority) {
     if (!Player_actor_CheckController_forUmbrella(play) || !Player_actor_CheckAbleSpeed_forItem(play)) return 0;
-    return Player_actor_request_main_pass(play, 104, nullptr, priority);  // Rotate_umbrella
+    return Player_actor_request_main_rotate_umbrella_all(play, priority);
 }
 
 s32 Player_actor_CheckAndRequest_main_fan_all(Player_actor*, Game_play* play, s32 trigger, s32 priority) {
     if (!Player_actor_CheckController_forFan(play, trigger) || !Player_actor_CheckAbleSpeed_forItem(play)) return 0;
-    Player_request_pass p{};
-    p.values[0] = trigger;
-    return Player_actor_request_main_pass(play, 110, &p, priority);  // Swing_fan
+    return Player_actor_request_main_swing_fan_all(play, trigger, priority);
 }
 
 s32 Player_actor_CheckAndRequest_main_cracker_all(Player_actor*, Game_play* play, s32 priority) {
     if (!Player_actor_CheckController_forCracker(play)) return 0;
-    return Player_actor_request_main_pass(play, 113, nullptr, priority);  // Pull_cracker
+    return Player_actor_request_main_pull_cracker_all(play, priority);
 }
 
 void Player_actor_SetEffectStart_axe_common(Player_actor* player, Game_play* play) {

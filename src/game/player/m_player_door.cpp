@@ -23,7 +23,6 @@ constexpr f32 kOutsideFrame = 25.0f;  // where go_out_o1 shows the player alread
 constexpr u8 kDoorMusicMode = 12;
 constexpr s32 kPriorityPayment = 44;
 constexpr s32 kPriorityReturn = 45;
-constexpr s32 kIndexCompletePayment = 106;
 // Door and Invade end only when the scene goes. A scene change that was
 // refused would hold the player for good; after this many frames (half a
 // minute) it steps back to waiting.
@@ -172,7 +171,7 @@ void Player_actor_main_Outdoor(Player_actor* player, Game_play* play) {
     Player_actor_Item_main(player, play);
     if (!end) return;
     if (common_data.payment_kind != 0) {
-        Player_actor_request_main_pass(play, kIndexCompletePayment, nullptr, kPriorityPayment);
+        Player_actor_request_main_complete_payment(play, kPriorityPayment);
     } else {
         Player_actor_request_main_return_outdoor_all(play, mPlayer_INDEX_WAIT, 3.0f, 0.0f, kPriorityReturn);
     }

@@ -69,11 +69,9 @@ void Player_actor_check_nextgoto(Player_actor* player, Game_play* play) {
     if (common_data.player_warp_for_event || common_data.unsaved_reset) return;
     if (!Player_actor_Get_action_row(player->main_index)->pitfall_able) return;
     if (*under < 141 || *under > 145) return;
-    Player_request_pass pass{};
-    pass.floats[0] = 20.0f + 40.0f * static_cast<f32>(mFI_WposX2UtNumX(p.x));
-    pass.floats[1] = p.y;
-    pass.floats[2] = 20.0f + 40.0f * static_cast<f32>(mFI_WposZ2UtNumZ(p.z));
-    Player_actor_request_main_pass(play, 124, &pass, 26);  // Ready_secretbase
+    const xyz_t centre = {20.0f + 40.0f * static_cast<f32>(mFI_WposX2UtNumX(p.x)), p.y,
+                          20.0f + 40.0f * static_cast<f32>(mFI_WposZ2UtNumZ(p.z))};
+    Player_actor_request_main_ready_secretbase_all(play, &centre, 26);
 }
 
 void Player_actor_check_forward(Player_actor* player, Game_play* play) {

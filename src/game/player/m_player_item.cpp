@@ -230,7 +230,8 @@ void Player_actor_LoadOrDestruct_Item(Player_actor* player, s32 kind, s32 item_a
 
 void Player_actor_Item_Setup_main(Player_actor* player, s32 new_index, s32 old_index) {
     if (new_index == old_index) return;
-    // Only the balloon has its own setup; it comes with the balloon.
+    // Only the balloon has its own setup.
+    if (new_index == 21) Player_actor_Item_Setup_main_balloon_normal(player);
 }
 
 void Player_actor_Set_now_item_main_index(Player_actor* player, s32 state) {

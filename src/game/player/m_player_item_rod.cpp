@@ -3,7 +3,7 @@
 // player's speed and turn), reads back the float's status for the rod
 // actions, and bends the rod toward where the float pulls. Also the rod's
 // drawing, which measures the rod top for the next frame. The balloon and
-// the windmill, the other items with states of their own, are not held yet.
+// the windmill, the other items with states of their own, have their own file.
 #include "m_player.h"
 
 #include "actor/field_actors/ac_uki.h"
@@ -212,7 +212,9 @@ s32 Player_actor_Item_main_other(Player_actor* player, Game_play* play, s32 inde
     case 17: return Player_actor_Item_main_rod_vib(player, play);
     case 18: return Player_actor_Item_main_rod_fly(player, play);
     case 19: return Player_actor_Item_main_rod_putaway(player, play);
-    default: return 0;  // the balloon and the windmill are not held yet
+    case 21: return Player_actor_Item_main_balloon_normal(player, play);
+    case 22: return Player_actor_Item_main_windmill_normal(player, play);
+    default: return 0;
     }
 }
 
@@ -240,4 +242,6 @@ void Player_actor_Item_draw_rod(Player_actor* player, Game_play* play) {
 
 void Player_actor_Item_draw_other(Player_actor* player, Game_play* play, s32 index) {
     if (index >= 11 && index <= 19) Player_actor_Item_draw_rod(player, play);
+    if (index == 21) Player_actor_Item_draw_balloon(player, play);
+    if (index == 22) Player_actor_Item_draw_windmill(player, play);
 }

@@ -112,24 +112,11 @@ s32 Player_actor_request_main_pass(Game_play* play, s32 main_index, const Player
 PASS_SLOT(talk_all, 66)
 PASS_SLOT(recieve_wait, 67)
 PASS_SLOT(give_slot, 71)
-PASS_SLOT(hide_slot, 82)
-PASS_SLOT(groundhog_slot, 83)
-PASS_SLOT(wash_car_all, 85)
-PASS_SLOT(rotate_octagon_all, 87)
-PASS_SLOT(throw_money_all, 88)
-PASS_SLOT(pray_all, 89)
-PASS_SLOT(mail_jump_all, 91)
 PASS_SLOT(demo_wait_slot, 75)
 PASS_SLOT(demo_walk_all, 76)
 PASS_SLOT(demo_geton_train, 77)
 PASS_SLOT(demo_getoff_train, 79)
 PASS_SLOT(demo_standing_train_all, 80)
-PASS_SLOT(change_cloth_forNPC, 102)
-PASS_SLOT(push_snowball_all, 103)
-PASS_SLOT(demo_geton_boat_all, 114)
-PASS_SLOT(demo_getoff_boat_standup_all, 118)
-PASS_SLOT(demo_get_golden_item2_all, 121)
-PASS_SLOT(demo_get_golden_axe_wait_all, 122)
 #undef PASS_SLOT
 
 s32 Player_actor_request_main_demo_wait_all(Game_play* play, s32 value, Actor* label, s32 priority) {
@@ -157,6 +144,58 @@ s32 slot_return_demo(Game_play* play, const Player_request_pass* p, s32 priority
 }
 s32 slot_wait(Game_play* play, const Player_request_pass* p, s32 priority) {
     return Player_actor_request_main_wait_all(play, p->values[0], p->floats[0], priority);
+}
+xyz_t slot_pos(const Player_request_pass* p) { return {p->floats[0], p->floats[1], p->floats[2]}; }
+s32 slot_geton_boat(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_demo_geton_boat_all(play, &pos, static_cast<s16>(p->values[0]), priority);
+}
+s32 slot_getoff_boat_standup(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_demo_getoff_boat_standup_all(play, &pos, static_cast<s16>(p->values[0]),
+                                                                  priority);
+}
+s32 slot_hide(Game_play* play, const Player_request_pass*, s32 priority) {
+    return Player_actor_request_main_hide(play, priority);
+}
+s32 slot_groundhog(Game_play* play, const Player_request_pass*, s32 priority) {
+    return Player_actor_request_main_groundhog(play, priority);
+}
+s32 slot_wash_car(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t start = slot_pos(p);
+    const xyz_t end = {static_cast<f32>(p->values[1]), static_cast<f32>(p->values[2]), static_cast<f32>(p->values[3])};
+    return Player_actor_request_main_wash_car_all(play, &start, &end, static_cast<s16>(p->values[0]), p->actor,
+                                                  priority);
+}
+s32 slot_rotate_octagon(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_rotate_octagon_all(play, p->actor, p->values[7], p->prev_main_index, &pos,
+                                                        static_cast<s16>(p->values[0]), priority);
+}
+s32 slot_throw_money(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_throw_money_all(play, &pos, static_cast<s16>(p->values[0]), priority);
+}
+s32 slot_pray(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_pray_all(play, &pos, static_cast<s16>(p->values[0]), priority);
+}
+s32 slot_mail_jump(Game_play* play, const Player_request_pass* p, s32 priority) {
+    const xyz_t pos = slot_pos(p);
+    return Player_actor_request_main_mail_jump_all(play, &pos, static_cast<s16>(p->values[0]), priority);
+}
+s32 slot_change_cloth(Game_play* play, const Player_request_pass* p, s32) {
+    return Player_actor_request_main_change_cloth_forNPC(play, static_cast<u16>(p->values[0]),
+                                                         static_cast<u16>(p->values[1]), p->values[2]);
+}
+s32 slot_push_snowball(Game_play* play, const Player_request_pass* p, s32 priority) {
+    return Player_actor_request_main_push_snowball_all(play, p->actor, p->values[0], priority);
+}
+s32 slot_golden_item2(Game_play* play, const Player_request_pass* p, s32 priority) {
+    return Player_actor_request_main_demo_get_golden_item2_all(play, p->values[0], priority);
+}
+s32 slot_golden_axe_wait(Game_play* play, const Player_request_pass*, s32 priority) {
+    return Player_actor_request_main_demo_get_golden_axe_wait_all(play, priority);
 }
 }  // namespace
 
@@ -251,15 +290,15 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(8, Player_actor_request_main_sitdown_slot);
     put(9, Player_actor_request_main_close_furniture_slot);
     put(10, Player_actor_request_main_lie_bed_slot);
-    put(11, Player_actor_request_main_hide_slot);
-    put(12, Player_actor_request_main_groundhog_slot);
+    put(11, slot_hide);
+    put(12, slot_groundhog);
     put(13, Player_actor_request_main_door_slot);
     put(14, Player_actor_request_main_outdoor_slot);
-    put(15, Player_actor_request_main_wash_car_all);
-    put(16, Player_actor_request_main_rotate_octagon_all);
-    put(17, Player_actor_request_main_throw_money_all);
-    put(18, Player_actor_request_main_pray_all);
-    put(19, Player_actor_request_main_mail_jump_all);
+    put(15, slot_wash_car);
+    put(16, slot_rotate_octagon);
+    put(17, slot_throw_money);
+    put(18, slot_pray);
+    put(19, slot_mail_jump);
     put(20, Player_actor_request_main_demo_wait_slot);
     put(21, Player_actor_request_main_demo_walk_all);
     put(22, Player_actor_request_main_demo_geton_train);
@@ -267,14 +306,14 @@ void Player_actor_fill_entry_table(Player_actor* player) {
     put(24, Player_actor_request_main_demo_standing_train_all);
     put(25, Player_actor_request_main_stung_bee_all);
     put(26, Player_actor_request_main_shock_slot);
-    put(27, Player_actor_request_main_change_cloth_forNPC);
-    put(28, Player_actor_request_main_push_snowball_all);
+    put(27, slot_change_cloth);
+    put(28, slot_push_snowball);
     put(29, Player_actor_request_main_stung_mosquito_all);
     put(30, Player_actor_request_main_lighthouse_slot);
-    put(31, Player_actor_request_main_demo_geton_boat_all);
-    put(32, Player_actor_request_main_demo_getoff_boat_standup_all);
-    put(33, Player_actor_request_main_demo_get_golden_item2_all);
-    put(34, Player_actor_request_main_demo_get_golden_axe_wait_all);
+    put(31, slot_geton_boat);
+    put(32, slot_getoff_boat_standup);
+    put(33, slot_golden_item2);
+    put(34, slot_golden_axe_wait);
     put(35, slot_check_priority);
     put(36, slot_door_label);
     put(37, slot_net_table);
@@ -519,10 +558,6 @@ void mPlib_request_main_change_cloth_forNPC_type1(Game_play* play, u16 cloth_ite
 }
 
 void mPlib_request_main_push_snowball_type1(Game_play* play, Actor* snowball) {
-    Player_actor* player = Player_actor_get(play);
-    if (player == nullptr) return;
-    if (player->main_index == mPlayer_INDEX_PUSH_SNOWBALL) return;
-    if (player->main_index == mPlayer_INDEX_WADE_SNOWBALL && player->main_data.pass.label != snowball) return;
     Player_request_pass p{};
     p.actor = snowball;
     request_slot(play, 28, p, 2);

@@ -10,6 +10,8 @@
 #include "frame/m_common_data.h"
 #include "frame/game.h"
 
+#include <cstring>
+
 s32 Player_actor_Check_Label_main_push_snowball(Game_play* play, Actor* actor) {
     Player_actor* player = Player_actor_get(play);
     if (player == nullptr || player->main_index != mPlayer_INDEX_PUSH_SNOWBALL) return 0;
@@ -78,4 +80,51 @@ s32 Player_actor_Set_ScrollDemo_forWade_snowball(Player_actor* player, s32 direc
     player->wade_snowball_pos = *snowball_pos;
     mDemo_Request(mDemo_TYPE_SCROLL, &player->actor, Player_actor_Init_ScrollDemo_forWade_snowball);
     return 1;
+}
+
+// ---- Push_snowball ------------------------------------------------------------------------
+// The snowball drives the push: it places the player, faces it and sets the
+// animation's pace each frame; the player only animates, leaves prints and
+// dust, and gives up when the snowball broke in a crossing.
+s32 Player_actor_request_main_push_snowball_all(Game_play* play, Actor* snowball, s32 continued, s32 priority) {
+    Player_actor* player = Player_actor_get(play);
+    if (player == nullptr) return 0;
+    // One push at a time; a crossing hands over only its own snowball.
+    if (player->main_index == mPlayer_INDEX_PUSH_SNOWBALL) return 0;
+    if (player->main_index == mPlayer_INDEX_WADE_SNOWBALL && player->main_data.pass.label != snowball) return 0;
+    Player_request_pass p{};
+    p.actor = snowball;
+    p.values[0] = continued;
+    return Player_actor_request_main_pass(play, mPlayer_INDEX_PUSH_SNOWBALL, &p, priority);
+}
+
+void Player_actor_setup_main_Push_snowball(Player_actor* player, Game_play* play) {
+    constexpr s32 kAnimePush = 122;
+    const Player_request_pass r = player->request.data.pass;
+    std::memset(&player->main_data, 0, sizeof(player->main_data));
+    player->main_data.pass.label = r.actor;
+    if (r.values[0] == 0) player->crash_snowball_for_wade = 0;
+    s32 part_anime = 0;
+    s32 part_table = 0;
+    Player_actor_SetupItem_Base1(player, kAnimePush, &part_anime, &part_table, -5.0f);
+    if (part_anime != kAnimePush) part_table = 3;
+    Player_actor_InitAnimation_Base1(player, play, kAnimePush, part_anime, 0.0f, 0.0f, 0.5f, -5.0f, part_table);
+    Player_actor_setup_main_Base(player, play);
+}
+
+void Player_actor_main_Push_snowball(Player_actor* player, Game_play* play) {
+    Player_actor_Reinput_force_position_angle(player, play);
+    f32 before = 0.0f;
+    Player_actor_CulcAnimation_Base2(player, &before);
+    if (player->body_skeleton.frame_ctrl.current != before) {
+        Player_actor_Set_FootMark_Base1(player, play, 0, 0);
+        Player_actor_SetEffect_Run(player, play, 1.0f, 9.0f);
+    }
+    Player_actor_recover_lean_angle(player);
+    Player_actor_set_eye_pattern_normal(player);
+    Player_actor_Item_main(player, play);
+    if (player->crash_snowball_for_wade) {
+        Player_actor_SettleRequestMainIndexPriority(player);
+        Player_actor_request_main_wait_all(play, 0, -5.0f, 1);
+    }
 }

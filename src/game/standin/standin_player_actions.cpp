@@ -30,16 +30,13 @@ void Player_actor_main_Placeholder(Player_actor* player, Game_play* play) {
     Player_actor_request_main_wait_all(play, 0, -5.0f, 1);
 }
 
-// ---- the player steps built later (sunburn, the colour flash, the net's
+// ---- the player steps built later (the colour flash, the net's
 // correction, the radio exercise and the
 // indoor camera), neutral until
 // they are built: the core calls them in its frame order and they change
 // nothing. Weak, so their own definitions replace them.
 #define STANDIN __attribute__((weak))
 
-STANDIN void Player_actor_Check_player_sunburn_for_ct(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_Check_player_sunburn_for_dt(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_Check_player_sunburn(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Check_player_change_color_for_main(Player_actor*, Game_play*) {}
 STANDIN void Player_actor_Reset_item_net_catch_correct_pos(Player_actor*) {}
 STANDIN void Player_actor_Set_Indoor_Camera_Index(Player_actor*, Game_play*) {}
@@ -47,6 +44,3 @@ STANDIN s32 Player_actor_check_cancel_event_without_priority(Game_play*) { retur
 // The radio exercise files nothing until it is built.
 STANDIN s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor*, Game_play*) { return 0; }
 STANDIN void Player_actor_Set_RadioExerciseCommand(Player_actor*, Game_play*, s32) {}
-// The tan does not change until sunburn is built.
-STANDIN s32 Player_actor_Set_player_sunburn_rankup(Player_actor*, Game_play*) { return 0; }
-STANDIN s32 Player_actor_Set_player_sunburn_rankdown(Player_actor*, Game_play*) { return 0; }

@@ -767,8 +767,8 @@ TEST_F(PlayerRod, DrawingTheRodMeasuresItsTop) {
         s32 valid;  // rod_top_valid after the draw
     };
     // The rod's states measure it; any other item clears it, the balloon and
-    // windmill states leave it to their own drawing.
-    const Case cases[] = {{11, 1}, {15, 1}, {19, 1}, {10, 0}, {20, 0}, {21, 5}, {1, 0}};
+    // the windmill through their own drawing.
+    const Case cases[] = {{11, 1}, {15, 1}, {19, 1}, {10, 0}, {20, 0}, {21, 0}, {22, 0}, {1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         graph_setup_double_buffer(&graph_class);
