@@ -12,6 +12,7 @@
 #include "player_records/m_pockets.h"
 #include "services/m_controller.h"
 #include "submenu/m_submenu.h"
+#include "pc_main.h"
 #include "villagers/m_npc_name.h"
 
 #include <cmath>
@@ -206,7 +207,19 @@ s32 aMR_CheckHikidashi(const Ftr_record* piece, Actor*, const aMR_contact* c) {
 
 s32 aMR_PullDirect2PushDirect(s32 d);
 
+namespace {
+s32 change_switch(My_Room_actor* room, s32 slot);
+}  // namespace
+
+// Every switch the player operates is logged with the state it ends in.
 s32 aMR_FtrIdx2ChangeFtrSwitch(My_Room_actor* room, s32 slot) {
+    const s32 changed = change_switch(room, slot);
+    if (changed) pc_log("[PC] room: slot %d switch %d\n", slot, l_aMR_work.records[slot].switch_on);
+    return changed;
+}
+
+namespace {
+s32 change_switch(My_Room_actor* room, s32 slot) {
     if (room == nullptr || !built(slot)) return 0;
     Ftr_record* piece = &l_aMR_work.records[slot];
     const u16 flags = profile_of(piece)->flags;
@@ -242,6 +255,7 @@ s32 aMR_FtrIdx2ChangeFtrSwitch(My_Room_actor* room, s32 slot) {
     if (flags & aMR_FLAG_RADIO) aMR_sound_trg(piece->switch_on ? 22 : 23, &piece->position);
     return 1;
 }
+}  // namespace
 
 s32 aMR_ItemPutInFurnitureOrReturn(Ftr_record* piece, u16 item) {
     if (item == 0) return 0;
