@@ -885,6 +885,12 @@ void Player_actor_make_effect(Game_play* play, s32 kind, const xyz_t& pos, s16 a
 // Ends every effect of that kind the player made; nothing while the effect
 // manager is absent.
 void Player_actor_kill_effect(s32 kind);
+// The root joint's rest pose, which root motion measures the animation's own
+// movement from.
+void Player_actor_set_root_base_transform(Player_actor* player);
+// Moves and turns the player by the animation's root motion this frame, with
+// the ground movement stopped.
+void Player_actor_move_by_root_motion(Player_actor* player);
 // The six-bit ground attribute of the last terrain check.
 s32 Player_actor_Get_ground_attribute(const Player_actor* player);
 

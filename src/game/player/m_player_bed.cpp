@@ -38,13 +38,6 @@ void set_base_upright(Player_actor* player) {
     cKF_SkeletonInfo_R_Animation_Set_base_shape_trs(&player->body_skeleton, 0, 0, 0x4000, 0.0f, 1000.0f, 0.0f);
 }
 
-void apply_root_motion(Player_actor* player) {
-    Actor* actor = &player->actor;
-    cKF_SkeletonInfo_R_AnimationMove_base(&actor->world.position, &actor->shape_info.rot.y, &actor->scale,
-                                          actor->world.angle.y, &player->body_skeleton);
-    Player_actor_Movement_Base_Stop(player, 0);
-}
-
 void start_once(Player_actor* player, Game_play* play, s32 anime, f32 morph) {
     Player_actor_InitAnimation_Base2(player, play, anime, anime, 1.0f, 1.0f, 0.5f, morph, cKF_FRAMECONTROL_STOP, 0);
 }
@@ -185,7 +178,7 @@ void Player_actor_main_Lie_bed(Player_actor* player, Game_play* play) {
     const f32 turn = 16384.0f * root;
     ease_pose(player, kFlat * root, player->body_anime_index == kAnimeInR ? turn : -turn);
     if (passes(player, before, 20.0f)) Player_actor_sound_BED_IN(player);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reinput_force_position_angle(player, play);
     Player_actor_set_eye_pattern_normal(player);
     Player_actor_Item_main(player, play);
@@ -257,7 +250,7 @@ void Player_actor_setup_main_Roll_bed(Player_actor* player, Game_play* play) {
 
 void Player_actor_main_Roll_bed(Player_actor* player, Game_play* play) {
     const s32 ended = Player_actor_CulcAnimation_Base(player);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reinput_force_position_angle(player, play);
     Player_actor_set_eye_pattern_normal(player);
     Player_actor_Item_main(player, play);
@@ -290,7 +283,7 @@ void Player_actor_main_Standup_bed(Player_actor* player, Game_play* play) {
     const f32 turn = 16384.0f * get_percent_forAccelBrake(f, 1.0f, 18.0f, 3.0f, 3.0f);
     ease_pose(player, pitch, player->body_anime_index == kAnimeOutR ? turn : -turn);
     if (passes(player, before, 23.0f)) Player_actor_sound_LANDING(player);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reinput_force_position_angle(player, play);
     Player_actor_set_eye_pattern_normal(player);
     Player_actor_Excute_Corect_forStand(player, play);

@@ -48,13 +48,6 @@ void start_root_motion(Player_actor* player, const xyz_t* base, s16 angle, f32 m
                                              &player->body_skeleton, 7, morph);
 }
 
-void apply_root_motion(Player_actor* player) {
-    Actor* actor = &player->actor;
-    cKF_SkeletonInfo_R_AnimationMove_base(&actor->world.position, &actor->shape_info.rot.y, &actor->scale,
-                                          actor->world.angle.y, &player->body_skeleton);
-    Player_actor_Movement_Base_Stop(player, 0);
-}
-
 void start_once(Player_actor* player, Game_play* play, s32 anime, f32 item_morph, f32 morph) {
     s32 part_anime = 0;
     s32 part_table = 0;
@@ -184,7 +177,7 @@ void Player_actor_main_Demo_geton_boat(Player_actor* player, Game_play* play) {
     const s32 ended = Player_actor_CulcAnimation_Base2(player, &before);
     if (passes(player, before, 15.0f)) Player_actor_sound_JUMP(player);
     Player_actor_DisappearShadow_fromAnimationFrame(player, 10.0f, 19.0f);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reset_force_position_angle(player);
     Player_actor_recover_lean_angle(player);
     Player_actor_set_eye_pattern_normal(player);
@@ -313,7 +306,7 @@ void Player_actor_main_Demo_getoff_boat_standup(Player_actor* player, Game_play*
         if (Player_actor_Check_AnimationFrame(&body(player), 6.0f)) Player_actor_sound_STANDUP(player, -1);
         if (Player_actor_Check_AnimationFrame(&body(player), 21.0f)) Player_actor_sound_LANDING(player);
     }
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     ease_roll(player, 0);
     Player_actor_Reset_force_position_angle(player);
     Player_actor_recover_lean_angle(player);
@@ -351,7 +344,7 @@ void Player_actor_main_Demo_getoff_boat(Player_actor* player, Game_play* play) {
     const s32 ended = Player_actor_CulcAnimation_Base2(player, &before);
     if (passes(player, before, 15.0f)) Player_actor_sound_LANDING(player);
     Player_actor_AppearShadow_fromAnimationFrame(player, 8.0f, 16.0f);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reset_force_position_angle(player);
     Player_actor_recover_lean_angle(player);
     Player_actor_set_eye_pattern_normal(player);

@@ -16,11 +16,6 @@ constexpr s32 kAnimeLightOn = 143;  // light_on1
 constexpr f32 kKnockFrames[2] = {13.0f, 20.0f};
 constexpr s32 kPriorityRefile = 39;
 
-// The root joint's rest pose, which the root motion measures from.
-void set_base_transform(Player_actor* player) {
-    cKF_SkeletonInfo_R_Animation_Set_base_shape_trs(&player->body_skeleton, 0, 0, 0x4000, 0.0f, 1000.0f, 0.0f);
-}
-
 // Root motion from where the player stands to the spot and facing, in the
 // ground plane and in angle, blended over the given frames.
 void start_root_motion(Player_actor* player, const xyz_t* spot, s16 angle, f32 blend) {
@@ -76,7 +71,7 @@ void Player_actor_setup_main_Knock_door(Player_actor* player, Game_play* play) {
     s32 part_anime = kAnimeKnock;
     s32 part_table = 0;
     Player_actor_SetupItem_Base1(player, kAnimeKnock, &part_anime, &part_table, -5.0f);
-    set_base_transform(player);
+    Player_actor_set_root_base_transform(player);
     start_root_motion(player, &d.req.knock_pos, d.req.knock_angle, 5.0f);
     Player_actor_InitAnimation_Base2(player, play, kAnimeKnock, part_anime, 1.0f, 1.0f, 0.5f, -5.0f,
                                      cKF_FRAMECONTROL_STOP, part_table);
@@ -131,7 +126,7 @@ void Player_actor_setup_main_Switch_on_lighthouse(Player_actor* player, Game_pla
     Player_main_lighthouse& d = player->main_data.lighthouse;
     d.req = player->request.data.lighthouse;
     player->actor.world.angle.y = d.req.angle;
-    set_base_transform(player);
+    Player_actor_set_root_base_transform(player);
     start_root_motion(player, &d.req.pos, d.req.angle, 9.0f);
     Player_actor_InitAnimation_Base2(player, play, kAnimeLightOn, kAnimeLightOn, 1.0f, 1.0f, 0.5f, 9.0f,
                                      cKF_FRAMECONTROL_STOP, 0);

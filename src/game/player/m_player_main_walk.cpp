@@ -83,6 +83,17 @@ void Player_actor_kill_effect(s32 kind) {
     if (effect != nullptr && effect->effect_kill_proc != nullptr) effect->effect_kill_proc(kind, 0xFFFF);
 }
 
+void Player_actor_set_root_base_transform(Player_actor* player) {
+    cKF_SkeletonInfo_R_Animation_Set_base_shape_trs(&player->body_skeleton, 0, 0, 0x4000, 0.0f, 1000.0f, 0.0f);
+}
+
+void Player_actor_move_by_root_motion(Player_actor* player) {
+    Actor* actor = &player->actor;
+    cKF_SkeletonInfo_R_AnimationMove_base(&actor->world.position, &actor->shape_info.rot.y, &actor->scale,
+                                          actor->world.angle.y, &player->body_skeleton);
+    Player_actor_Movement_Base_Stop(player, 0);
+}
+
 s32 Player_actor_Get_ground_attribute(const Player_actor* player) {
     return static_cast<s32>((player->actor.bg_check.result & mCoBG_RES_ATTR_MASK) >> mCoBG_RES_ATTR_SHIFT);
 }

@@ -31,25 +31,12 @@ bool holds_umbrella(Player_actor* player) {
     return kind >= 11 && kind <= 50;
 }
 
-// The root joint's rest pose, which the root motion measures the animation's
-// own movement from.
-void set_base_transform(Player_actor* player) {
-    cKF_SkeletonInfo_R_Animation_Set_base_shape_trs(&player->body_skeleton, 0, 0, 0x4000, 0.0f, 1000.0f, 0.0f);
-}
-
 // Root motion in the ground plane and in height, the actor's offset from the
 // anchor blended out over five frames.
 void start_root_motion(Player_actor* player, const xyz_t* anchor) {
     Actor* actor = &player->actor;
     cKF_SkeletonInfo_R_AnimationMove_ct_base(&actor->world.position, anchor, actor->shape_info.rot.y,
                                              actor->shape_info.rot.y, &player->body_skeleton, 3, 5.0f);
-}
-
-void apply_root_motion(Player_actor* player) {
-    Actor* actor = &player->actor;
-    cKF_SkeletonInfo_R_AnimationMove_base(&actor->world.position, &actor->shape_info.rot.y, &actor->scale,
-                                          actor->world.angle.y, &player->body_skeleton);
-    Player_actor_Movement_Base_Stop(player, 0);
 }
 
 // One action's animation played once from frame 1, with the item prepared for it.
@@ -97,7 +84,7 @@ void Player_actor_setup_main_Ready_pitfall(Player_actor* player, Game_play* play
     s32 part_anime = 0;
     s32 part_table = 0;
     Player_actor_SetupItem_Base1(player, kAnimeReady, &part_anime, &part_table, -5.0f);
-    set_base_transform(player);
+    Player_actor_set_root_base_transform(player);
     start_root_motion(player, &centre);
     Player_actor_InitAnimation_Base2(player, play, kAnimeReady, part_anime, 1.0f, 1.0f, 0.5f, -5.0f,
                                      cKF_FRAMECONTROL_STOP, part_table);
@@ -107,7 +94,7 @@ void Player_actor_setup_main_Ready_pitfall(Player_actor* player, Game_play* play
 void Player_actor_main_Ready_pitfall(Player_actor* player, Game_play* play) {
     f32 before = 0.0f;
     const s32 ended = Player_actor_CulcAnimation_Base2(player, &before);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reinput_force_position_angle(player, play);
     const cKF_FrameControl& fc = player->body_skeleton.frame_ctrl;
     if (fc.current != before && Player_actor_Check_AnimationFrame(&fc, 5.0f)) ask_sweat(player);
@@ -125,7 +112,7 @@ void Player_actor_settle_main_Ready_pitfall(Player_actor* player, Game_play*) {
 // ---- Fall_pitfall -------------------------------------------------------------------------
 void Player_actor_setup_main_Fall_pitfall(Player_actor* player, Game_play* play) {
     start_once(player, play, holds_umbrella(player) ? kAnimeFallUmbrella : kAnimeFall, 0.5f);
-    set_base_transform(player);
+    Player_actor_set_root_base_transform(player);
     start_root_motion(player, nullptr);
     Player_actor_setup_main_Base(player, play);
     mISL_SetNowPlayerAction(kIslandActionPitfall);
@@ -134,7 +121,7 @@ void Player_actor_setup_main_Fall_pitfall(Player_actor* player, Game_play* play)
 void Player_actor_main_Fall_pitfall(Player_actor* player, Game_play* play) {
     f32 before = 0.0f;
     const s32 ended = Player_actor_CulcAnimation_Base2(player, &before);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reinput_force_position_angle(player, play);
     finish_frame(player, play);
     Player_actor_Excute_Corect_forStand(player, play);
@@ -208,7 +195,7 @@ void Player_actor_setup_main_Climbup_pitfall(Player_actor* player, Game_play* pl
         clip->pit_exit(*cell, ux, uz, 0);
     }
     start_once(player, play, anime, 1.0f);
-    set_base_transform(player);
+    Player_actor_set_root_base_transform(player);
     start_root_motion(player, nullptr);
     Player_actor_setup_main_Base(player, play);
 }
@@ -216,7 +203,7 @@ void Player_actor_setup_main_Climbup_pitfall(Player_actor* player, Game_play* pl
 void Player_actor_main_Climbup_pitfall(Player_actor* player, Game_play* play) {
     f32 before = 0.0f;
     const s32 ended = Player_actor_CulcAnimation_Base2(player, &before);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reinput_force_position_angle(player, play);
     Player_actor_AppearShadow_fromAnimationFrame(player, 12.0f, 44.0f);
     finish_frame(player, play);

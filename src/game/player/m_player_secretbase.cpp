@@ -20,21 +20,10 @@ constexpr s32 kSweatEffect = 30;
 constexpr f32 kDemoFrame = 16.0f;
 constexpr f32 kDirectFrame = 26.0f;
 
-void set_base_transform(Player_actor* player) {
-    cKF_SkeletonInfo_R_Animation_Set_base_shape_trs(&player->body_skeleton, 0, 0, 0x4000, 0.0f, 1000.0f, 0.0f);
-}
-
 void start_root_motion(Player_actor* player, const xyz_t* anchor) {
     Actor* actor = &player->actor;
     cKF_SkeletonInfo_R_AnimationMove_ct_base(&actor->world.position, anchor, actor->shape_info.rot.y,
                                              actor->shape_info.rot.y, &player->body_skeleton, 3, 5.0f);
-}
-
-void apply_root_motion(Player_actor* player) {
-    Actor* actor = &player->actor;
-    cKF_SkeletonInfo_R_AnimationMove_base(&actor->world.position, &actor->shape_info.rot.y, &actor->scale,
-                                          actor->world.angle.y, &player->body_skeleton);
-    Player_actor_Movement_Base_Stop(player, 0);
 }
 
 void ask_sweat(Player_actor* player) {
@@ -118,7 +107,7 @@ void Player_actor_setup_main_Ready_secretbase(Player_actor* player, Game_play* p
     s32 part_anime = 0;
     s32 part_table = 0;
     Player_actor_SetupItem_Base1(player, kAnimeReady, &part_anime, &part_table, -5.0f);
-    set_base_transform(player);
+    Player_actor_set_root_base_transform(player);
     start_root_motion(player, &centre);
     Player_actor_InitAnimation_Base2(player, play, kAnimeReady, part_anime, 1.0f, 1.0f, 0.5f, -5.0f,
                                      cKF_FRAMECONTROL_STOP, part_table);
@@ -128,7 +117,7 @@ void Player_actor_setup_main_Ready_secretbase(Player_actor* player, Game_play* p
 void Player_actor_main_Ready_secretbase(Player_actor* player, Game_play* play) {
     f32 before = 0.0f;
     const s32 ended = Player_actor_CulcAnimation_Base2(player, &before);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reinput_force_position_angle(player, play);
     const cKF_FrameControl& fc = player->body_skeleton.frame_ctrl;
     if (fc.current != before && Player_actor_Check_AnimationFrame(&fc, 5.0f)) {
@@ -158,7 +147,7 @@ void Player_actor_setup_main_Fall_secretbase(Player_actor* player, Game_play* pl
     s32 part_anime = 0;
     s32 part_table = 0;
     Player_actor_SetupItem_Base1(player, anime, &part_anime, &part_table, -5.0f);
-    set_base_transform(player);
+    Player_actor_set_root_base_transform(player);
     start_root_motion(player, nullptr);
     Player_actor_InitAnimation_Base2(player, play, anime, anime, 1.0f, 1.0f, 0.5f, -5.0f, cKF_FRAMECONTROL_STOP, 0);
     Player_actor_setup_main_Base(player, play);
@@ -167,7 +156,7 @@ void Player_actor_setup_main_Fall_secretbase(Player_actor* player, Game_play* pl
 void Player_actor_main_Fall_secretbase(Player_actor* player, Game_play* play) {
     f32 before = 0.0f;
     const s32 ended = Player_actor_CulcAnimation_Base2(player, &before);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reinput_force_position_angle(player, play);
     Player_actor_recover_lean_angle(player);
     Player_actor_set_tex_anime_pattern(player);

@@ -18,13 +18,6 @@ void set_base_upright(Player_actor* player) {
     cKF_SkeletonInfo_R_Animation_Set_base_shape_trs(&player->body_skeleton, 0, 0, 0x4000, 0.0f, 1000.0f, 0.0f);
 }
 
-void apply_root_motion(Player_actor* player) {
-    Actor* actor = &player->actor;
-    cKF_SkeletonInfo_R_AnimationMove_base(&actor->world.position, &actor->shape_info.rot.y, &actor->scale,
-                                          actor->world.angle.y, &player->body_skeleton);
-    Player_actor_Movement_Base_Stop(player, 0);
-}
-
 void start_once(Player_actor* player, Game_play* play, s32 anime, f32 morph) {
     Player_actor_InitAnimation_Base2(player, play, anime, anime, 1.0f, 1.0f, 0.5f, morph, cKF_FRAMECONTROL_STOP, 0);
 }
@@ -114,7 +107,7 @@ void Player_actor_main_Sitdown(Player_actor* player, Game_play* play) {
     const s32 seat = player->main_data.rest.furniture;
     if (passes(player, before, 18.0f)) Player_actor_sound_SIT(player, seat);
     Player_actor_DisappearShadow_fromAnimationFrame(player, 0.0f, 15.0f);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reinput_force_position_angle(player, play);
     finish_frame(player, play, true);
     if (ended) Player_actor_request_main_sitdown_wait(play, seat, 21);
@@ -169,7 +162,7 @@ void Player_actor_main_Standup(Player_actor* player, Game_play* play) {
     const s32 ended = Player_actor_CulcAnimation_Base2(player, &before);
     if (passes(player, before, 17.0f)) Player_actor_sound_LANDING(player);
     Player_actor_AppearShadow_fromAnimationFrame(player, 12.0f, 8.0f);
-    apply_root_motion(player);
+    Player_actor_move_by_root_motion(player);
     Player_actor_Reinput_force_position_angle(player, play);
     finish_frame(player, play, true);
     if (!ended) return;
