@@ -145,6 +145,10 @@ struct Submenu {
     mSM_selected_item selected_list[mSM_SELECTED_MAX];
     s16 sent_mail_bits;
     s32 shutter_lock_label;  // 0 free
+    // What a closed menu hands back besides the record it edited in place:
+    // the film's outcome code and the item a typed song code names.
+    s32 result_value;
+    u16 result_item;
 };
 
 // One open (or once opened) menu kind.
