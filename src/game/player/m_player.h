@@ -118,6 +118,7 @@ enum {
     mPlayer_INDEX_NOTICE_MOSQUITO = 109,
     mPlayer_INDEX_SWING_FAN = 110,
     mPlayer_INDEX_SWITCH_ON_LIGHTHOUSE = 111,
+    mPlayer_INDEX_RADIO_EXERCISE = 112,
     mPlayer_INDEX_PULL_CRACKER = 113,
     mPlayer_INDEX_DEMO_GETON_BOAT = 114,
     mPlayer_INDEX_DEMO_GETON_BOAT_SITDOWN = 115,
@@ -148,6 +149,11 @@ struct Player_request_wait {  // Wait, Walk, Run, Dash
     f32 value;
     xyz_t start_pos;
     s32 has_start_pos;
+};
+// Radio_exercise: the exercise move (0-17) and the speed it starts at.
+struct Player_request_radio_exercise {
+    s32 move;
+    f32 speed;
 };
 struct Player_request_wade {  // Wade
     s32 direction;  // the block side crossed, 1-4
@@ -268,6 +274,7 @@ union Player_request_data {
     Player_request_timed timed;
     Player_request_pickup pickup;
     Player_request_wait wait;
+    Player_request_radio_exercise radio_exercise;
     Player_request_wade wade;
     Player_request_talk talk;
     Player_request_pass pass;
@@ -304,6 +311,14 @@ struct Player_main_pass {  // running data of the actions not built yet
 };
 struct Player_main_wait {
     s32 radio_reset;  // 1 in Wait's first frame when the radio exercise was reset
+};
+// Radio_exercise: the move, the first frame (its command is none), the
+// priority settled near the end, and gestures taken for the next move.
+struct Player_main_radio_exercise {
+    s32 move;
+    s32 first_frame;
+    s32 settled;
+    s32 accepting;
 };
 struct Player_main_wade {
     s32 direction;
@@ -521,6 +536,7 @@ union Player_main_data {
     Player_main_item_inout item_inout;
     Player_main_timed timed;
     Player_main_wait wait;
+    Player_main_radio_exercise radio_exercise;
     Player_main_wade wade;
     Player_main_pass pass;
     Player_main_relax_rod relax_rod;
@@ -671,7 +687,11 @@ struct Player_actor {
     u8 bee_chase;
     u8 bee_status;
     Actor* force_speak_label;
+    // The sub stick's gestures, newest at radio_exercise_command_index, and
+    // how many frames in a row the newest one was held.
     u8 radio_exercise_command[8];
+    u8 radio_exercise_same_count;
+    s32 radio_exercise_command_index;
     u32 old_sound_frame_counter;
     s16 boat_angle_z;
     f32 boat_wade_border;  // the border of the crossing the boat's seat asked for
@@ -1407,8 +1427,27 @@ void Player_actor_sound_tree_touch(const xyz_t* position);
 // The background-effect maker the background-effect actor publishes in its clip slot.
 typedef void (*Make_EffectBG_proc)(Game_play* play, s32 mode, s32 variant, const xyz_t* pos);
 s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor* player, Game_play* play, s32 trampled);
-s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor* player, Game_play* play);
+// The radio exercise: where the music allows it, the sub stick's gestures
+// are matched against the moves and start them.
+s32 Player_actor_Check_InBlockRadioExercise(Player_actor* player);
+s32 Player_actor_Check_AbleRadioExercise(Player_actor* player);
+void Player_actor_Set_RadioExerciseCommandRingBuffer(Player_actor* player, u8 command);
 void Player_actor_Set_RadioExerciseCommand(Player_actor* player, Game_play* play, s32 force_none);
+s32 Player_actor_Check_radio_exercise_command(const Player_actor* player, s32 recognised, f32* wait);
+s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor* player, Game_play* play, s32 no_request);
+s32 Player_actor_request_main_radio_exercise_all(Game_play* play, s32 move, s32 priority, f32 speed);
+void Player_actor_setup_main_Radio_exercise(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Radio_exercise(Player_actor* player, Game_play* play);
+void Player_actor_main_Radio_exercise(Player_actor* player, Game_play* play);
+s32 Player_actor_CulcAnimation_Radio_exercise(Player_actor* player, Game_play* play);
+void Player_actor_request_proc_index_fromRadio_exercise(Player_actor* player, Game_play* play, s32 ended);
+// The moves' gestures (oldest first), continuations, animations and speeds.
+constexpr s32 mPlayer_RADIO_EXERCISE_MOVES = 18;
+extern const u8* const command_key_p_data[mPlayer_RADIO_EXERCISE_MOVES];
+extern const s32 total_command_key_element_data[mPlayer_RADIO_EXERCISE_MOVES];
+extern const s32 continue_command_data[mPlayer_RADIO_EXERCISE_MOVES];
+extern const s32 anime_index_data[mPlayer_RADIO_EXERCISE_MOVES];
+extern const f32 l_radio_exercise_anime_speed[mPlayer_RADIO_EXERCISE_MOVES];
 s32 Player_actor_Set_ScrollDemo_forWade(Player_actor* player, Game_play* play, s32 villager_check);
 s32 Player_actor_CheckAbleMoveDemoWadeBlock(Player_actor* player);
 s32 Player_actor_request_main_demo_wade_all(Game_play* play, s32 direction, s32 priority);
@@ -1663,6 +1702,8 @@ void Player_actor_Check_player_change_color_for_main(Player_actor* player, Game_
 void Player_actor_Reset_item_net_catch_correct_pos(Player_actor* player);
 void Player_actor_sound_SetStatus(Player_actor* player, Game_play* play);
 void Player_actor_Set_Indoor_Camera_Index(Player_actor* player, Game_play* play);
+void Player_actor_sound_camera_move1(void);
+void Player_actor_sound_camera_move2(void);
 void Player_actor_check_forward(Player_actor* player, Game_play* play);
 void Player_actor_SeamlessBlockChange(Player_actor* player, Game_play* play);
 void Player_actor_Check_tree_shake(Player_actor* player, Game_play* play);

@@ -604,7 +604,7 @@ s32 Player_actor_able_submenu_request_main_index(Game_play* play) {
     return Player_actor_Get_action_row(player->requested_main_index)->submenu_able;
 }
 
-s32 Player_actor_check_able_change_camera_normal_index(Game_play* play) {
+s32 Player_actor_check_cancel_event_without_priority(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
-    return player != nullptr ? Player_actor_Get_action_row(player->main_index)->camera_normal : 0;
+    return player != nullptr ? Player_actor_Get_action_row(player->main_index)->event_cancel_without_priority : 0;
 }

@@ -161,7 +161,7 @@ void Player_actor_request_proc_index_fromWait(Player_actor* player, Game_play* p
         Player_actor_request_main_walk_all(play, nullptr, -5.0f, 4, 1);
     }
     Player_actor_CheckAndRequest_main_pickup_all(player, play, 0);
-    Player_actor_CheckAndRequest_main_radio_exercise_all(player, play);
+    Player_actor_CheckAndRequest_main_radio_exercise_all(player, play, 0);
 }
 
 void Player_actor_main_Wait(Player_actor* player, Game_play* play) {

@@ -338,6 +338,7 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {mPlayer_INDEX_ROTATE_UMBRELLA, Player_actor_setup_main_Rotate_umbrella},
     {mPlayer_INDEX_SWING_FAN, Player_actor_setup_main_Swing_fan},
     {mPlayer_INDEX_PULL_CRACKER, Player_actor_setup_main_Pull_cracker},
+    {mPlayer_INDEX_RADIO_EXERCISE, Player_actor_setup_main_Radio_exercise},
 });
 
 constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
@@ -467,6 +468,7 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {mPlayer_INDEX_ROTATE_UMBRELLA, Player_actor_main_Rotate_umbrella},
     {mPlayer_INDEX_SWING_FAN, Player_actor_main_Swing_fan},
     {mPlayer_INDEX_PULL_CRACKER, Player_actor_main_Pull_cracker},
+    {mPlayer_INDEX_RADIO_EXERCISE, Player_actor_main_Radio_exercise},
 });
 
 // The actions that have a settle step; some are built, the others wait.
@@ -536,6 +538,7 @@ constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_ma
     {mPlayer_INDEX_FAIL_EMU, Player_actor_settle_main_Fail_emu},
     {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM, Player_actor_settle_main_Demo_get_golden_item},
     {mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM2, Player_actor_settle_main_Demo_get_golden_item},
+    {mPlayer_INDEX_RADIO_EXERCISE, Player_actor_settle_main_Radio_exercise},
 });
 
 // The actions the submenu may change the player to: Wait by its own request,

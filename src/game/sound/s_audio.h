@@ -59,6 +59,15 @@ void sAdo_LevSeEcho(u8 on);
 void sAdo_MDPlayerPos(const xyz_t* pos, u16 ignored, u16 kind, s32 id);
 void sAdo_RoomIncectPos(s32 id, u8 kind, const xyz_t* pos);
 u32 sAdo_GetSoundFrameCounter(void);
+// Where the radio-exercise music stands: its section, the fraction through
+// it, and the tempo / 48. Filled, with 0 returned, only while that music plays;
+// -1 otherwise.
+struct Na_radio_counter {
+    s32 section;
+    f32 fraction;
+    f32 tempo;
+};
+s32 sAdos_GetRadioCounter(Na_radio_counter* counter);
 void sAdo_SubGameStart(void);
 void sAdo_SubGameEnd(void);
 u8 sAdo_SubGameOK(void);

@@ -1,6 +1,7 @@
-// The player actions not built yet share one placeholder: it stands with the
-// standing animation, and after a frame gives up its priority and hands the
-// player to Wait. Later work replaces rows of the action table one by one.
+// The one player action not built yet, the crossing made while pushing a
+// snowball, runs this placeholder: it stands with the standing animation, and
+// after a frame gives up its priority and hands the player to Wait. Its
+// settle step, which does nothing, also serves Talk.
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 
@@ -29,18 +30,3 @@ void Player_actor_main_Placeholder(Player_actor* player, Game_play* play) {
     player->request_priority = -1;
     Player_actor_request_main_wait_all(play, 0, -5.0f, 1);
 }
-
-// ---- the player steps built later (the colour flash, the net's
-// correction, the radio exercise and the
-// indoor camera), neutral until
-// they are built: the core calls them in its frame order and they change
-// nothing. Weak, so their own definitions replace them.
-#define STANDIN __attribute__((weak))
-
-STANDIN void Player_actor_Check_player_change_color_for_main(Player_actor*, Game_play*) {}
-STANDIN void Player_actor_Reset_item_net_catch_correct_pos(Player_actor*) {}
-STANDIN void Player_actor_Set_Indoor_Camera_Index(Player_actor*, Game_play*) {}
-STANDIN s32 Player_actor_check_cancel_event_without_priority(Game_play*) { return 0; }
-// The radio exercise files nothing until it is built.
-STANDIN s32 Player_actor_CheckAndRequest_main_radio_exercise_all(Player_actor*, Game_play*) { return 0; }
-STANDIN void Player_actor_Set_RadioExerciseCommand(Player_actor*, Game_play*, s32) {}

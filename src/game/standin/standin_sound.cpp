@@ -4,6 +4,7 @@
 #include "frame/game_neighbours.h"
 #include "frame/play_neighbours.h"
 #include "sound/m_bgm_pscomp.h"
+#include "sound/s_audio.h"
 #include "zaudio/zaudio.h"
 
 #define STANDIN __attribute__((weak))
@@ -20,3 +21,7 @@ __attribute__((weak)) void sAdo_SetRhythmInfo(const u16* info) { l_sAdo_rhythm_i
 __attribute__((weak)) void sAdo_GetRhythmInfo(u16* info) {
     if (info != nullptr) *info = l_sAdo_rhythm_info;
 }
+
+// The radio-exercise music's position comes with the music sequencer's
+// counters; until then that music never plays.
+STANDIN s32 sAdos_GetRadioCounter(Na_radio_counter*) { return -1; }
