@@ -269,6 +269,13 @@ TEST_F(PlayerRadio, AContinuationMustComeWithinFiveChecks) {
             EXPECT_EQ(requested_at, 7) << "six checks after the one that recognised it";
         }
     }
+    // A player busy at a higher priority refuses the move.
+    player_->request_pending = 0;
+    player_->request_priority = 4;
+    EXPECT_FALSE(Player_actor_request_main_radio_exercise_all(play(), 3, 4, 0.0f));
+    EXPECT_FALSE(player_->request_pending);
+    EXPECT_TRUE(Player_actor_request_main_radio_exercise_all(play(), 3, 5, 0.0f));
+    EXPECT_TRUE(player_->request_pending);
     // Told not to request, it only recognises; away from the exercise nothing.
     player_->request_pending = 0;
     player_->request_priority = 0;
@@ -375,12 +382,14 @@ TEST_F(PlayerRadio, AGestureInWaitStartsItsMoveAndTheMoveEndsInWaitKeepingTheBuf
 TEST_F(PlayerRadio, OnlyAGestureInTheLastTwentyFourFramesChainsTheNextMove) {
     struct Case {
         const char* what;
-        f32 gesture_from;  // the gesture starts once the move has reached this frame (from its end)
-        bool chains;
+        f32 gesture_from;  // the gesture starts once the move is this close to its end
+        std::vector<s32> gesture;
+        s32 next_move;  // -1: back to Wait
     };
     const Case cases[] = {
-        {"too early", 40.0f, false},
-        {"in the last 24 frames", 20.0f, true},
+        {"too early", 40.0f, {4, 0, 8}, -1},
+        {"in the last 24 frames", 20.0f, {4, 0, 8}, 13},
+        {"the first move again", 20.0f, {6, 0, 3}, 0},
     };
     for (const Case& c : cases) {
         player_->request_pending = 0;
@@ -392,21 +401,25 @@ TEST_F(PlayerRadio, OnlyAGestureInTheLastTwentyFourFramesChainsTheNextMove) {
         EXPECT_EQ(player_->body_anime_index, 144);
         const f32 end = body().end;
         while (body().current < end - c.gesture_from) frame_with(0);
-        // 4, rest, 8: move 13.
-        for (s32 cmd : {4, 0, 8}) frame_with(cmd);
+        for (s32 cmd : c.gesture) frame_with(cmd);
+        // The move plays out; at its end it files what follows.
         s32 frames = 0;
-        while (player_->main_index == mPlayer_INDEX_RADIO_EXERCISE && player_->main_data.radio_exercise.move == 0 &&
-               frames < 400) {
+        while (!player_->request_pending && frames < 400) {
             frame_with(0);
             frames++;
         }
-        if (c.chains) {
-            ASSERT_EQ(player_->main_index, mPlayer_INDEX_RADIO_EXERCISE) << c.what;
-            EXPECT_EQ(player_->main_data.radio_exercise.move, 13);
-            EXPECT_EQ(player_->body_anime_index, 152);
+        ASSERT_TRUE(player_->request_pending) << c.what;
+        EXPECT_EQ(player_->main_index, mPlayer_INDEX_RADIO_EXERCISE) << c.what;
+        EXPECT_GE(body().current, end) << c.what << ": only at the end";
+        EXPECT_EQ(player_->request_priority, 4);
+        if (c.next_move >= 0) {
+            ASSERT_EQ(player_->requested_main_index, mPlayer_INDEX_RADIO_EXERCISE) << c.what;
+            EXPECT_EQ(player_->request.data.radio_exercise.move, c.next_move) << c.what;
         } else {
-            EXPECT_EQ(player_->main_index, mPlayer_INDEX_WAIT) << c.what;
+            ASSERT_EQ(player_->requested_main_index, mPlayer_INDEX_WAIT) << c.what;
+            EXPECT_EQ(player_->request.data.wait.flag, 4);
         }
+        frame_with(0);
         // Back to Wait for the next case.
         while (player_->main_index != mPlayer_INDEX_WAIT && frames < 800) {
             frame_with(0);
