@@ -1,6 +1,6 @@
 // The table of the player's 127 actions: the four function columns and the
 // byte columns that the common setup, the request gate and the queries read.
-// Rows not built yet share the placeholder family (standin_player_actions.cpp).
+// The one row not built yet runs the placeholder (standin_player_actions.cpp).
 #include "m_player.h"
 
 #include <initializer_list>
@@ -209,8 +209,8 @@ constexpr Proc_column with(Proc_column column, std::initializer_list<Own_proc> o
     return column;
 }
 
-// The start actions and the ground actions are built; every other action runs
-// the placeholder.
+// Every action has its own functions except the crossing made while pushing a
+// snowball, which runs the placeholder.
 constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeholder, {
     {mPlayer_INDEX_DMA, Player_actor_setup_main_Dma},
     {mPlayer_INDEX_INTRO, Player_actor_setup_main_Intro},

@@ -166,6 +166,18 @@ TEST_F(PlayerFrameDuties, TheCameraStaysWhereTheStepsAreRefused) {
     mEv_SetTitleDemo(0);
 }
 
+// A scene without a player (yet) lets no one step the camera.
+using PlayerFrameDutiesAbsent = Rig;
+TEST_F(PlayerFrameDutiesAbsent, NoPlayerNoCameraSteps) {
+    mFM_field_info room{};
+    room.field_id = 0x4000;
+    mFM_field_info* saved = g_fdinfo;
+    g_fdinfo = &room;
+    EXPECT_EQ(Player_actor_check_able_change_camera_normal_index(play()), 0);
+    EXPECT_EQ(mPlib_check_able_change_camera_normal_index(0.0f), 0);
+    g_fdinfo = saved;
+}
+
 TEST_F(PlayerFrameDuties, TheColourFlashRunsWhileAskedForAndWrapsAt7968) {
     std::vector<f32> timers;
     for (s32 f = 0; f < 170; f++) {
