@@ -30,6 +30,7 @@
 #include "villagers/m_npc.h"
 
 void (*aBTD_sound_trg)(u16 se, const xyz_t* pos) = sAdo_OngenTrgStart;
+void (*aBTD_player_wait)(Game_play* play) = mPlib_request_main_wait_type3;
 
 namespace {
 
@@ -49,8 +50,9 @@ s32 draw(s32 n) {
     return r < 0 ? 0 : (r >= n ? n - 1 : r);
 }
 
+// In the list and not on its way out.
 bool actor_alive(Game_play* play, const Actor* actor) {
-    if (actor == nullptr) return false;
+    if (actor == nullptr || actor->move == nullptr) return false;
     for (s32 part = 0; part < ACTOR_PART_NUM; part++) {
         for (const Actor* a = play->actor_info.list[part].head; a != nullptr; a = a->next) {
             if (a == actor) return true;
@@ -175,7 +177,7 @@ bool partner_gone(Boat_demo_actor* d, Game_play* play) {
                (int)d->action);
         stop_song(d);
         set_quiet(d, false);
-        mPlib_request_main_wait_type3(play);
+        if (aBTD_player_wait != nullptr) aBTD_player_wait(play);
     }
     if (!boat) d->boat = nullptr;
     if (!boatman) d->boatman = nullptr;

@@ -77,5 +77,8 @@ void aBTD_change_season(Game_play* play, s32 return_flag);
 
 // The sound at the boat when it draws up (the game's sound by default).
 extern void (*aBTD_sound_trg)(u16 se, const xyz_t* pos);
+// How a broken trip gives the player back his waiting pose (the player
+// library's by default).
+extern void (*aBTD_player_wait)(Game_play* play);
 
 extern Actor_profile actor_profile_201;

@@ -52,6 +52,6 @@ s32 aGaragara_DeleteBall(void) {
 }
 
 Actor_profile actor_profile_149 = {
-    aGaragara_PROFILE_ID, ACTOR_PART_BG, 0, 0, 0, 3, {}, sizeof(Garagara_actor),
+    aGaragara_PROFILE_ID, ACTOR_PART_BG, 0, ACTOR_STATE_NO_MOVE_WHILE_CULLED, 0, 3, {}, sizeof(Garagara_actor),
     aGaragara_actor_ct, aGaragara_actor_dt, aGaragara_actor_move, nullptr, nullptr,
 };

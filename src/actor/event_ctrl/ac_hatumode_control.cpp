@@ -4,7 +4,7 @@
 // at the offering box: a visitor waiting for the box (steps 13 and 28) gets
 // its signal only while nobody is at the box or on the way to it, so two
 // never offer at once. The leader starts the round at the shrine; the
-// others queue until his first offering, then follow. Talking to a visitor
+// others queue until he has prayed at the shrine, then follow. Talking to a visitor
 // who faces the shrine (step 8) makes him lead the player to the box; after
 // the player's prayer the visitor thanks him and goes on with the round.
 //
@@ -215,10 +215,9 @@ void signals(Game_play* play) {
         v[i] = act != nullptr ? visitor(act) : nullptr;
         if (v[i] == nullptr) continue;
         if (at_box(v[i]->step)) box_busy = true;
-        if (v[i]->step == 3) {
-            a->signals |= step3_bit(i);
-            a->flags |= aHTC_FLAG_GREET_GROUP;
-        }
+        if (v[i]->step == 3) a->signals |= step3_bit(i);
+        // Once the leader has prayed at the shrine the others greet and follow.
+        if (i == 0 && (v[i]->step >= 10 || v[i]->step == 2 || v[i]->step == 3)) a->flags |= aHTC_FLAG_GREET_GROUP;
     }
     if (!box_busy) {
         for (s32 i = 0; i < aHTC_VISITOR_NUM; i++) {
@@ -315,7 +314,7 @@ s32 aHTC_set_start(Actor* npc) {
 s32 aHTC_player_move(Game_play* play, s32 counter) {
     // The spots are three; a counter past them has nothing more to lead.
     if (counter < 0 || counter >= aHTC_PLAYER_SPOT_NUM) return 1;
-    if (mPlib_get_player_actor_main_index() == 76) return 1;
+    if (mPlib_get_player_actor_main_index(play) == 76) return 1;
     s16 cx, cz;
     centre(&cx, &cz);
     mPlib_request_main_demo_walk_type1(play, 0, static_cast<f32>(cx + aHTC_player_spot[counter][0]),

@@ -29,7 +29,7 @@ struct aHTC_area {
     u8 box_visitor;  // the visitor at the offering box (id - 0xD058)
 };
 enum {
-    aHTC_FLAG_GREET_GROUP = 0x1000,   // the leader has made his offering: the others greet
+    aHTC_FLAG_GREET_GROUP = 0x1000,   // the leader has prayed: the others greet
     aHTC_FLAG_GREET_PLAYER = 0x2000,  // the player stands near the shrine
     aHTC_FLAG_PRAYED = 0x4000,
     aHTC_FLAG_UMBRELLA = 0x8000,
