@@ -7,7 +7,9 @@
 #include "actor/event_ctrl/ac_aprilfool_control.h"
 #include "actor/event_ctrl/ac_garagara.h"
 #include "actor/event_ctrl/ac_groundhog_control.h"
+#include "actor/controls/ac_event_manager.h"
 #include "actors/m_clip.h"
+#include "services/lb_rtc.h"
 #include "camera_events/m_event.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
@@ -119,6 +121,35 @@ TEST_F(EventControlTest, AprilFoolMarksAreKeptWhenNoSavedAreaIsFree) {
     EXPECT_EQ(0, apc()->talk_chk_proc(0xD06D));
     apc()->talk_set_proc(0xD06D);
     EXPECT_EQ(1, apc()->talk_chk_proc(0xD06D));
+}
+
+// The day's event manager makes the control while the April-fool event runs.
+TEST_F(EventControlTest, TheManagerMakesTheAprilFoolControlOnItsDay) {
+    terrain_test::FieldBuilder field(7, 10);
+    const mEv_calendar_row keep = mEv_calendar[aAPC_EVENT];
+    mEv_calendar[aAPC_EVENT] = {mEv_RULE_DATE, 4, 1, 0, 0x3FE00u, 0, mEv_START_NONE, 0, -1, 0, -1, 0, {0, 0}};
+    mEv_SetTitleDemo(0);
+    Actor_info_make_actor(info(), play(), aEvMN_PROFILE_ID, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1);
+    auto at = [](u8 hour) { return lbRTC_time{0, 0, hour, 1, static_cast<u8>(lbRTC_Week(2026, 4, 1)), 4, 2026}; };
+    common_data.time.now_time = at(8);
+    mEv_init(&play()->event);
+    mEv_run(&play()->event);
+    frames(1);
+    EXPECT_EQ(nullptr, apc());
+    common_data.time.now_time = at(9);
+    for (s32 i = 0; i < 2; i++) {
+        mEv_run(&play()->event);
+        frames(1);
+    }
+    EXPECT_NE(nullptr, apc());
+    common_data.time.now_time = at(18);
+    for (s32 i = 0; i < 3; i++) {
+        mEv_run(&play()->event);
+        frames(1);
+    }
+    EXPECT_EQ(nullptr, apc());
+    mEv_calendar[aAPC_EVENT] = keep;
+    mEv_SetTitleDemo(-1);
 }
 
 // ---- the groundhog control ------------------------------------------------------
