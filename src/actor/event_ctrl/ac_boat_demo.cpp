@@ -119,17 +119,15 @@ void set_action(Boat_demo_actor* d, Game_play* play, s32 action) {
             break;
         }
         case aBTD_ACT_DIALOGUE: {
-            const s32 pattern = d->return_flag * 2 + player_sex();
-            d->dialogue_msg = kDialogue[pattern] + draw(10);
+            d->dialogue_msg = aBTD_decide_dialogue(d->return_flag * 2 + player_sex());
             mMsg_Set_continue_msg_num(mMsg_Get_base_window_p(), d->dialogue_msg);
             aBTD_change_season(play, d->return_flag);
             break;
         }
         case aBTD_ACT_SECOND_VERSE: {
-            const s32 pattern = d->return_flag * 2 + player_sex();
-            const s32 r = draw(10);
-            d->second_msg = kSecondVerse[pattern] + r;
-            start_song(d, kSecondBgm + r);
+            const aBTD_song second = aBTD_decide_second_verse(d->return_flag * 2 + player_sex());
+            d->second_msg = second.msg;
+            start_song(d, second.bgm);
             mMsg_Set_continue_msg_num(mMsg_Get_base_window_p(), d->second_msg);
             break;
         }
@@ -280,6 +278,17 @@ aBTD_song aBTD_decide_song(s32 pattern, u8* last) {
     }
     if (last != nullptr) *last = static_cast<u8>(verse);
     return {kFirstVerse[pattern] + verse, kFirstBgm + kVerseNum * pattern + verse, verse};
+}
+
+s32 aBTD_decide_dialogue(s32 pattern) {
+    if (pattern < 0 || pattern > 3) pattern = 0;
+    return kDialogue[pattern] + draw(10);
+}
+
+aBTD_song aBTD_decide_second_verse(s32 pattern) {
+    if (pattern < 0 || pattern > 3) pattern = 0;
+    const s32 r = draw(10);
+    return {kSecondVerse[pattern] + r, kSecondBgm + r, r};
 }
 
 void aBTD_change_season(Game_play* play, s32 return_flag) {

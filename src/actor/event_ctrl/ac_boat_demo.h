@@ -71,6 +71,12 @@ struct aBTD_song {
 // one `last` names, when it names one of 0-4) and stores it in `last`.
 aBTD_song aBTD_decide_song(s32 pattern, u8* last);
 
+// The dialogue line of a pattern (one of ten).
+s32 aBTD_decide_dialogue(s32 pattern);
+// The second verse of a pattern: its message and music (one of ten; the
+// verse index is the draw).
+aBTD_song aBTD_decide_second_verse(s32 pattern);
+
 // The field's climate, season, weather and item layer for the island
 // (return 0) or back for the town (return 1).
 void aBTD_change_season(Game_play* play, s32 return_flag);

@@ -321,6 +321,40 @@ TEST_F(BoatDemoTest, TenThousandTripsNeverRepeatTheLastVersePerDirection) {
     }
 }
 
+TEST_F(BoatDemoTest, DialogueAndSecondVerseDrawTheirTenEach) {
+    sqrand(2077);
+    static const s32 dialogue[4] = {12443, 12653, 12453, 12663};
+    static const s32 second[4] = {12463, 12673, 12463, 12673};
+    for (s32 pattern = 0; pattern < 4; pattern++) {
+        SCOPED_TRACE(pattern);
+        std::set<s32> lines, verses;
+        for (s32 i = 0; i < 10000; i++) {
+            const s32 line = aBTD_decide_dialogue(pattern);
+            ASSERT_GE(line, dialogue[pattern]);
+            ASSERT_LE(line, dialogue[pattern] + 9);
+            lines.insert(line);
+            const aBTD_song s = aBTD_decide_second_verse(pattern);
+            ASSERT_GE(s.verse, 0);
+            ASSERT_LE(s.verse, 9);
+            ASSERT_EQ(second[pattern] + s.verse, s.msg);
+            ASSERT_EQ(112 + s.verse, s.bgm);
+            verses.insert(s.verse);
+        }
+        EXPECT_EQ(10u, lines.size());
+        EXPECT_EQ(10u, verses.size());
+    }
+}
+
+TEST_F(BoatDemoTest, ABoatOffTheFieldMakesNoBoatman) {
+    Actor* boat = make(FAKE_ITEM, aBTD_BOAT_ITEM, -1, -1, -100.0f, 300.0f);
+    ASSERT_NE(nullptr, boat);
+    Boat_demo_actor* d = make_demo();
+    for (s32 i = 0; i < 5; i++) frame();
+    EXPECT_EQ(aBTD_ACT_BIRTH, d->action);
+    EXPECT_EQ(nullptr, d->boatman);
+    EXPECT_EQ(nullptr, Actor_info_fgName_search(info(), aBTD_BOATMAN_ID, ACTOR_PART_NPC));
+}
+
 TEST_F(BoatDemoTest, TheSeasonSwitchEachWay) {
     Actor_profile* const real = actor_dlftbls[79].profile;
     add_profile(79, ACTOR_PART_ITEM, 0);

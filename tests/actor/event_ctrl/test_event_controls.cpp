@@ -176,9 +176,11 @@ TEST_F(EventControlTest, GroundhogTermsByTheClock) {
 
 struct Ceremony {
     static inline s32 made = 0;
-    static inline s32 bx = -1, bz = -1, ux = -1, uz = -1;
-    static s32 setup(Game_play* p, u16 id, s32, s16, s16, s32 x, s32 z, s32 u, s32 v) {
+    static inline s32 bx = -1, bz = -1, ux = -1, uz = -1, villager = 0, list_idx = 0;
+    static s32 setup(Game_play* p, u16 id, s32 index, s16 list, s16, s32 x, s32 z, s32 u, s32 v) {
         made++;
+        villager = index;
+        list_idx = list;
         bx = x;
         bz = z;
         ux = u;
@@ -219,6 +221,8 @@ TEST_F(EventControlTest, GroundhogCeremonyWithTheAnimalAndChief) {
     EXPECT_EQ(3, Ceremony::bz);
     EXPECT_EQ(7, Ceremony::ux);
     EXPECT_EQ(5, Ceremony::uz);
+    EXPECT_EQ(-1, Ceremony::villager);
+    EXPECT_EQ(-1, Ceremony::list_idx);
     ASSERT_NE(nullptr, r->animal);
     EXPECT_EQ(aGHC_ANIMAL_ID, r->animal->fg_name);
     EXPECT_EQ(aGHC_STATE_ANIMAL, r->state);
@@ -261,6 +265,37 @@ TEST_F(EventControlTest, GroundhogAfterEightWithoutACeremonyMakesNoAnimal) {
     EXPECT_EQ(aGHC_STATE_OVER, g->rec.state);
     EXPECT_EQ(0, Ceremony::made);
     EXPECT_EQ(nullptr, mEv_get_common_area(aGHC_EVENT, 0));
+}
+
+// A control made again in the middle of the ceremony (a scene change)
+// brings the animal up again after the wait; one made when the ceremony is
+// over does not.
+TEST_F(EventControlTest, GroundhogMadeAgainDuringTheCeremony) {
+    Npc_clip clip{};
+    clip.setupActor_proc = Ceremony::setup;
+    CLIP(CLIP_NPC) = &clip;
+    Ceremony::made = 0;
+    common_data.time.now_sec = 28900;
+    u8* area = mEv_reserve_common_area(aGHC_EVENT, 0);
+    ASSERT_NE(nullptr, area);
+    area[0] = 1;
+    mEv_reserve_common_area(aGHC_EVENT, 1)[0] = 0;  // another id of the event says nothing
+    mFI_town_block_kind[2 + 3 * mFI_TOWN_BLOCKS_X] = 0x8000;
+    terrain_test::FieldBuilder field(7, 10);
+    Groundhog_Control_actor* g = reinterpret_cast<Groundhog_Control_actor*>(make_control(aGHC_PROFILE_ID));
+    EXPECT_EQ(aGHC_STATE_START_WAIT, g->rec.state);
+    EXPECT_EQ(1, g->rec.flag);
+    frames(aGHC_START_WAIT);
+    EXPECT_EQ(1, Ceremony::made);
+    EXPECT_EQ(aGHC_STATE_ANIMAL, g->rec.state);
+    remove(&g->actor);
+    mEv_clear_common_area(aGHC_EVENT, 0);
+    area = mEv_reserve_common_area(aGHC_EVENT, 1);
+    area[0] = 1;  // only the other id
+    g = reinterpret_cast<Groundhog_Control_actor*>(make_control(aGHC_PROFILE_ID));
+    frames(aGHC_START_WAIT + 5);
+    EXPECT_EQ(aGHC_STATE_OVER, g->rec.state);
+    EXPECT_EQ(1, Ceremony::made);
 }
 
 TEST_F(EventControlTest, GroundhogSlotKeepsTheFirstRecord) {

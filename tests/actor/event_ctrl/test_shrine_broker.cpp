@@ -287,7 +287,16 @@ TEST_F(ShrineTest, FourVisitorsGoRoundTakeTurnsAtTheBoxAndLeaveWithTheLeader) {
     EXPECT_EQ(nullptr, hclip());
 }
 
+struct AnimeLog {
+    static inline std::vector<s32> animes;
+    static void init(Actor*, s32 anime, s32) { animes.push_back(anime); }
+};
+
 TEST_F(ShrineTest, TheOperationsOnTheirEdges) {
+    Npc_clip nclip{};
+    nclip.Animation_init = AnimeLog::init;
+    CLIP(CLIP_NPC) = &nclip;
+    AnimeLog::animes.clear();
     make_control();
     Actor* v = make_visitor(2);
     Hatumode_npc_actor* h = hv(v);
@@ -314,6 +323,11 @@ TEST_F(ShrineTest, TheOperationsOnTheirEdges) {
     h->step = 2;
     EXPECT_EQ(aHTC_TALK_NONE, hclip()->think_init_proc(v, play()));
     EXPECT_EQ(3, h->npc.head_fix);
+    h->step = 24;
+    hclip()->think_init_proc(v, play());
+    ASSERT_EQ(2u, AnimeLog::animes.size());
+    EXPECT_EQ(121, AnimeLog::animes[0]);  // the offering
+    EXPECT_EQ(122, AnimeLog::animes[1]);  // the bow
     h->step = 41;
     hclip()->think_init_proc(v, play());
     EXPECT_GT(h->timer, 0);
@@ -347,15 +361,99 @@ TEST_F(ShrineTest, TheOperationsOnTheirEdges) {
     EXPECT_NE(nullptr, h->talk_process);
     hclip()->talk_info_proc(v, 0);
     EXPECT_EQ(7697 + 9, mDemo_Get_info()->msg_num);
-    h->talk_info_idx = 99;  // out of the table: the first row
-    hclip()->talk_info_proc(v, 1);
-    EXPECT_EQ(7697, mDemo_Get_info()->msg_num);
+    for (u8 idx : {u8(aHTC_TALK_INFO_NUM), u8(99)}) {  // out of the table: the first row
+        h->talk_info_idx = idx;
+        hclip()->talk_info_proc(v, 1);
+        EXPECT_EQ(7697, mDemo_Get_info()->msg_num);
+    }
 
     // Player move: counters past the spots have nothing to lead; without a
     // walking player the walk is asked for.
     EXPECT_EQ(1, hclip()->player_move_proc(play(), aHTC_PLAYER_SPOT_NUM));
     EXPECT_EQ(1, hclip()->player_move_proc(play(), -1));
     EXPECT_EQ(0, hclip()->player_move_proc(play(), 0));
+    CLIP(CLIP_NPC) = nullptr;
+}
+
+// The signals by where the visitors stand: the box is given to one waiting
+// visitor only while nobody is at it, on the way to it or signalled to it.
+TEST_F(ShrineTest, SignalsByTheVisitorsSteps) {
+    Actor* control = make_control();
+    Actor* v[4];
+    for (s32 i = 0; i < 4; i++) v[i] = make_visitor(i);
+    for (Actor* a : v) a->move = [](Actor*, Game_play*) {};  // they stand still
+    aHTC_area* area = aHTC_get_area();
+    ASSERT_NE(nullptr, area);
+    struct Case {
+        const char* what;
+        u16 state;
+        u8 steps[4];
+        u16 signals_before;
+        u16 signals;
+        bool group;
+    } const cases[] = {
+        {"not set up: nothing", 0, {3, 3, 13, 28}, 0, 0, false},
+        {"step 3, even and odd ids", 1, {3, 3, 5, 5}, 0, 1 | 2, true},
+        {"the box free: the first waiter at 13 (even: 8)", 1, {4, 5, 13, 5}, 0, 8, false},
+        {"odd at 13: 4", 1, {4, 13, 5, 5}, 0, 4, false},
+        {"even at 28: 32", 1, {4, 5, 28, 5}, 0, 32, false},
+        {"odd at 28: 16", 1, {4, 5, 5, 28}, 0, 16, false},
+        {"the box taken at 2", 1, {2, 13, 5, 5}, 0, 0, true},
+        {"on the way at 14", 1, {4, 14, 28, 5}, 0, 0, false},
+        {"on the way at 16", 1, {4, 16, 28, 5}, 0, 0, false},
+        {"on the way at 29", 1, {4, 29, 13, 5}, 0, 0, false},
+        {"on the way at 31", 1, {4, 31, 13, 5}, 0, 0, false},
+        {"after the prayer at 43", 1, {4, 43, 13, 5}, 0, 0, false},
+        {"after the prayer at 45", 1, {4, 45, 13, 5}, 0, 0, false},
+        {"step 17 is not the box", 1, {4, 17, 13, 5}, 0, 8, false},
+        {"step 46 is not the box", 1, {4, 46, 13, 5}, 0, 8, false},
+        {"a signal still pending (8)", 1, {4, 5, 13, 28}, 8, 8, false},
+        {"a signal still pending (4)", 1, {4, 5, 28, 5}, 4, 4, false},
+        {"a signal still pending (16)", 1, {4, 13, 5, 5}, 16, 16, false},
+        {"a signal still pending (32)", 1, {4, 13, 5, 5}, 32, 32, false},
+        {"the leader has prayed", 1, {10, 5, 5, 5}, 0, 0, true},
+        {"the leader before his prayer", 1, {9, 10, 5, 5}, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        area->state = c.state;
+        area->signals = c.signals_before;
+        area->flags = 0;
+        for (s32 i = 0; i < 4; i++) hv(v[i])->step = c.steps[i];
+        frames(1);
+        EXPECT_EQ(c.signals, area->signals);
+        EXPECT_EQ(c.group, (area->flags & aHTC_FLAG_GREET_GROUP) != 0);
+    }
+    // Without the saved area the control writes nothing and stands.
+    std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+    frames(2);
+    EXPECT_EQ(nullptr, aHTC_get_area());
+    (void)control;
+}
+
+// The player near the shrine: the visitors' greeting flag.
+TEST_F(ShrineTest, TheGreetingFollowsThePlayersDistance) {
+    make_control();
+    make_visitor(0);
+    info()->list[ACTOR_PART_NPC].head->move = [](Actor*, Game_play*) {};
+    aHTC_area* area = aHTC_get_area();
+    ASSERT_NE(nullptr, area);
+    area->state = 1;
+    area->centre_x = kCentreX;
+    area->centre_z = kCentreZ;
+    Actor* player = make(FAKE_PLAYER);
+    struct Case {
+        f32 dx, dz;
+        bool greet;
+    } const cases[] = {{0, 0, true}, {0, 149.5f, true}, {0, 150, false}, {-149.5f, 0, true}, {150, 0, false},
+                       {0, -149.5f, true}, {0, -150.5f, false}, {120, 120, false}, {100, -100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dz));
+        player->world.position.x = kCentreX + c.dx;
+        player->world.position.z = kCentreZ + c.dz;
+        frames(1);
+        EXPECT_EQ(c.greet, (area->flags & aHTC_FLAG_GREET_PLAYER) != 0);
+    }
 }
 
 // ---- the design broker --------------------------------------------------------------
@@ -390,6 +488,9 @@ TEST_F(BrokerTest, GoodsOnTheFloorAndUnitToItem) {
     ASSERT_NE(nullptr, clip());
     unit(5, 5) = 0x2100;  // something that is no furniture
     unit(6, 6) = 0x1FFC;  // furniture that is not on sale
+    // Furniture where units off the floor would wrap to.
+    unit(15, 1) = 0x1FF0;
+    unit(0, 1) = 0x1FF4;
     struct Case {
         s32 ux, uz;
         u16 item;
@@ -404,6 +505,8 @@ TEST_F(BrokerTest, GoodsOnTheFloorAndUnitToItem) {
 TEST_F(BrokerTest, SalesReports) {
     make_control();
     unit(6, 6) = 0x1FFC;
+    unit(4, 1) = 0x3008;  // where (20, 2) would wrap: the second good again
+    unit(13, 15) = 0x100C;  // where (-3, -3) would wrap
     struct Case {
         const char* what;
         s32 ux, uz;
@@ -414,7 +517,7 @@ TEST_F(BrokerTest, SalesReports) {
         {"its spot again: nothing left to sell", 4, 2, {0x1004, 0, 0x100C}, aBRD_EMPTY_FLOOR},
         {"an empty unit", 3, 3, {0x1004, 0, 0x100C}, 0},
         {"furniture that is not a good", 6, 6, {0x1004, 0, 0x100C}, 0x1FFC},
-        {"off the floor", 20, 2, {0x1004, 0, 0x100C}, 0},
+        {"off the floor", 20, 1, {0x1004, 0, 0x100C}, 0},
         {"off the floor below", -3, -3, {0x1004, 0, 0x100C}, 0},
         {"the first good", 2, 2, {0, 0, 0x100C}, aBRD_EMPTY_FLOOR},
         {"the third good", 2, 4, {0, 0, 0}, aBRD_EMPTY_FLOOR},
@@ -426,6 +529,8 @@ TEST_F(BrokerTest, SalesReports) {
         if (c.ux >= 0 && c.ux < 16 && c.uz >= 0 && c.uz < 16) EXPECT_EQ(c.floor, unit(c.ux, c.uz));
     }
     EXPECT_EQ(aBRD_NONE, clip()->unit_to_item_proc(2, 2));
+    EXPECT_EQ(0x3008, unit(4, 1));
+    EXPECT_EQ(0x100C, unit(13, 15));
 }
 
 TEST_F(BrokerTest, AGoodMovedToAnotherSpotIsStillSoldByItsUnit) {
