@@ -491,13 +491,14 @@ TEST_F(BrokerTest, GoodsOnTheFloorAndUnitToItem) {
     // Furniture where units off the floor would wrap to.
     unit(15, 1) = 0x1FF0;
     unit(0, 1) = 0x1FF4;
+    unit(3, 0) = 0x1FF8;  // the floor's first row
     struct Case {
         s32 ux, uz;
         u16 item;
     } const cases[] = {
         {2, 2, 0x1004}, {4, 2, 0x3008}, {2, 4, aBRD_NONE}, {3, 3, aBRD_NONE}, {5, 5, aBRD_NONE},
         {6, 6, 0x1FFC}, {-1, 2, aBRD_NONE}, {16, 0, aBRD_NONE}, {0, 16, aBRD_NONE}, {15, 15, aBRD_NONE},
-        {2, -100, aBRD_NONE}, {1000, 1000, aBRD_NONE},
+        {2, -100, aBRD_NONE}, {1000, 1000, aBRD_NONE}, {0, 1, 0x1FF4}, {15, 1, 0x1FF0}, {3, 0, 0x1FF8},
     };
     for (const Case& c : cases) EXPECT_EQ(c.item, clip()->unit_to_item_proc(c.ux, c.uz)) << c.ux << "," << c.uz;
 }
