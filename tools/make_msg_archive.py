@@ -125,6 +125,10 @@ def messages():
     t[12395] = b"It did not start." + code("CONTINUE")
     t[13743] = b"go" + code("END")
     t[22327] = b"last" + code("END")
+    # The boat trip's song: first verses, dialogue lines and second verses,
+    # each waiting at a continue point for the next part.
+    for n in list(range(12433, 12473)) + list(range(12643, 12683)):
+        t[n] = b"verse %d" % n + code("CONTINUE")
     return t
 
 
