@@ -473,7 +473,9 @@ TEST_F(Film, ChoicesHandBackTheirAnswers) {
         submenu()->result_value = -7;
         open(c.mode, 3);
         ASSERT_EQ(message(), c.mode == 1 ? 41 : 39);
+        rec().sounds.clear();
         read_and(A);
+        EXPECT_EQ(count(12), 1);  // the choice box opens with its sound
         rec().sounds.clear();
         if (c.by_b) {
             for (s32 i = 0; i < 40 && fl()->sel_step != mFL_SELB_SELECT; i++) frame();
@@ -507,7 +509,64 @@ TEST(FilmChoiceBox, SizeFollowsTheLongestAnswerAndTheCount) {
     EXPECT_NEAR(s[3], 10.0285f, 1e-3);
     EXPECT_NEAR(s[4], -10.0f, 1e-4);
     EXPECT_NEAR(s[5], -10.0285f, 1e-3);
+    mFL_selb_size(1, s);  // no answer text at all: L = 0
+    EXPECT_NEAR(s[0], 0.41666f - 0.58333f * 0.25f, 1e-4);
+    EXPECT_NEAR(s[2], 8.75f, 1e-4);
     std::memcpy(fl_selb_text, saved, sizeof saved);
 }
+
+TEST_F(Film, MissingLinesAreLeftOutOfTheBlocks) {
+    // Message 11 without its first line: one block of the second line only.
+    std::memset(fl_strb_text[11][0], 0, mFL_LINE_LEN);
+    no_card();
+    open(0, -1);
+    rec().font_lines.clear();
+    ASSERT_EQ(message(), 11);
+    EXPECT_EQ(fl()->lines, 1);
+    EXPECT_EQ(fl()->shown[0], 5);
+    EXPECT_TRUE(drew("M11L1 "));
+    EXPECT_FALSE(drew("M11L0 "));
+    frame(A);
+    EXPECT_LT(run_until_closed(120), 120);
+    // Without any line the message is done as soon as it is set, and the key
+    // still closes.
+    std::memset(fl_strb_text[11][1], 0, mFL_LINE_LEN);
+    open(0, -1);
+    ASSERT_EQ(message(), 11);
+    EXPECT_EQ(fl()->lines, 0);
+    EXPECT_EQ(fl()->done, 1);
+    EXPECT_EQ(fl()->end, 1);
+    rec().sounds.clear();
+    frame(START);
+    EXPECT_EQ(count(0x8005), 1);
+    EXPECT_LT(run_until_closed(120), 120);
+}
+
+TEST(FilmMessages, TheTableReadsAsTheGameHasIt) {
+    // Line count, action, target, a, b of each message (-1 b closes).
+    const s32 t[mFL_MSG_NUM][5] = {
+        {2, 1, 0, 1, -1}, {2, 0, mFL_STRB_SAVE, 0, 0}, {1, 7, 0, 0, 0}, {4, 4, 32, 33, 0}, {4, 6, 30, 45, 0},
+        {7, 1, 1, 31, 6}, {6, 0, mFL_STRB_FORMAT, 0, 0}, {1, 8, 31, 0, 0}, {2, 1, 0, 6, 31}, {6, 8, 30, 0, 0},
+        {2, 7, 0, 0, 0}, {2, 7, 0, 0, 0}, {7, 8, 30, 0, 0}, {7, 8, 30, 0, 0}, {2, 8, 5, 0, 0},
+        {2, 8, 5, 0, 0}, {2, 8, 9, 0, 0}, {2, 8, 9, 0, 0}, {1, 4, 19, 20, 0}, {2, 8, 34, 0, 0},
+        {2, 8, 34, 0, 0}, {1, 8, 4, 0, 0}, {1, 8, 4, 0, 0}, {2, 6, 25, 45, 0}, {2, 6, 25, 45, 0},
+        {2, 8, 30, 0, 0}, {2, 4, 13, 12, 0}, {2, 4, 13, 12, 0}, {2, 6, 31, 45, 0}, {2, 6, 31, 45, 0},
+        {2, 5, 31, 8, 0}, {2, 1, 0, 1, 10}, {2, 8, 30, 0, 0}, {2, 8, 30, 0, 0}, {2, 8, 30, 0, 0},
+        {4, 4, 36, 37, 0}, {2, 8, 30, 0, 0}, {2, 8, 30, 0, 0}, {4, 6, 39, 47, 0}, {1, 2, 2, 0, 0},
+        {2, 8, 39, 0, 0}, {1, 3, 3, 42, 0}, {6, 0, mFL_STRB_ERASE, 0, 0}, {1, 7, 0, 0, 0}, {1, 8, 45, 0, 0},
+        {2, 7, 0, 0, 0}, {2, 8, 47, 0, 0}, {1, 3, 3, 42, 0},
+    };
+    for (s32 m = 0; m < mFL_MSG_NUM; m++) {
+        const mFL_message& e = fl_strb_str_data[m];
+        EXPECT_EQ(e.lines, t[m][0]) << m;
+        EXPECT_EQ(e.action, t[m][1]) << m;
+        EXPECT_EQ(e.target, t[m][2]) << m;
+        if (e.action >= 1 && e.action <= 6) EXPECT_EQ(e.a, t[m][3]) << m;
+        if (e.action == 1) EXPECT_EQ(e.b, t[m][4]) << m;
+    }
+    const u8 answers[mFL_SEL_KINDS] = {2, 2, 2, 3};
+    for (s32 k = 0; k < mFL_SEL_KINDS; k++) EXPECT_EQ(fl_selb_answers[k], answers[k]) << k;
+}
+
 
 }  // namespace

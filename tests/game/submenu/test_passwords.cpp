@@ -70,15 +70,23 @@ TEST_F(PasswordWindows, EntryHandsBackWhatWasTypedAcrossBothLines) {
     std::memcpy(clerk, "ABCDEFGHIJKLMNOPQR", 18);
     open(mSM_OVL_PASSWORDCHK, clerk);
     type("xy");  // inserted at the start, pushing into the second line
+    std::memcpy(mPC_title_str, "PWTITLE012", 10);
+    std::memcpy(mPC_str_key, "KEY", 3);
     rec().font_lines.clear();
     frame();
-    bool first = false, second = false;
+    std::memset(mPC_title_str, 0, sizeof mPC_title_str);
+    std::memset(mPC_str_key, 0, sizeof mPC_str_key);
+    bool first = false, second = false, title = false, key = false;
     for (const std::string& l : rec().font_lines) {
+        if (l.rfind("PWTITLE012 @123,33 rgb 255,255,255", 0) == 0) title = true;
+        if (l.rfind("KEY @65,63 rgb 135,135,80", 0) == 0) key = true;
         if (l.rfind("xyABCDEFGHIJKLMN @65,81 rgb 235,235,50", 0) == 0) first = true;
         if (l.rfind("OPQR             @65,99 rgb 235,235,50", 0) == 0) second = true;
     }
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);
+    EXPECT_TRUE(title);
+    EXPECT_TRUE(key);
     run(mED_CMD_END);
     ASSERT_TRUE(close());
     EXPECT_EQ(std::string(clerk, 32), "xyABCDEFGHIJKLMNOPQR            ");
