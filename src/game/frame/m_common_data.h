@@ -130,7 +130,11 @@ struct Home_info {
     u32 wobblet_proceeds;
     u8 alarm[4];
     u8 goki[10];
-    u8 pad_8682[54];
+    u8 pad_8682[2];
+    // The music player's record rack: bit n (0-69) song n's record, 70 + n
+    // its live form. Files from before the rack hold zeros here: an empty rack.
+    u32 music_box[5];
+    u8 pad_8704[32];
     mISL_island island;
 };
 static_assert(sizeof(Home_info) == 14432, "house record size");
@@ -149,6 +153,7 @@ static_assert(__builtin_offsetof(Home_info, wobblet_text) == 8588, "wobblet text
 static_assert(__builtin_offsetof(Home_info, wobblet_proceeds) == 8664, "wobblet proceeds");
 static_assert(__builtin_offsetof(Home_info, alarm) == 8668, "alarm");
 static_assert(__builtin_offsetof(Home_info, goki) == 8672, "cockroach state");
+static_assert(__builtin_offsetof(Home_info, music_box) == 8684 && sizeof(Home_info::music_box) == 20, "record rack");
 static_assert(__builtin_offsetof(Home_info, island.cottage) == 8736 + 1040, "island cottage");
 static_assert(__builtin_offsetof(Home_info, island) == 8736, "island record");
 static_assert(__builtin_offsetof(mISL_island, fg) == 16, "island grids");

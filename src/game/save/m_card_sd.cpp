@@ -70,6 +70,7 @@ void* s_tiff_source = nullptr;
 }  // namespace
 
 void mSD_set_stack(const mSD_stack* stack) { s_stack = stack ? stack : &kNoDevice; }
+const mSD_stack* mSD_get_stack(void) { return s_stack; }
 
 // ---- the SD stack's names ----
 

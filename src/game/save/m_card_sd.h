@@ -36,6 +36,7 @@ struct mSD_stack {
     u32 (*tiff_make)(void* source, void* out, u32 capacity);
 };
 void mSD_set_stack(const mSD_stack* stack);  // null: the no-device stack
+const mSD_stack* mSD_get_stack(void);
 
 // ---- the SD stack's names ----
 s32 mCsd_sdcard_slot_chk(void);

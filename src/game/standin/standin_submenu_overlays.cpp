@@ -30,14 +30,10 @@ STANDIN_PROGRAM(mCM_cpmail_ovl_, mSM_OVL_CPMAIL)
 STANDIN_PROGRAM(mCW_cpwarning_ovl_, mSM_OVL_CPWARNING)
 STANDIN_PROGRAM(mCE_cpedit_ovl_, mSM_OVL_CPEDIT)
 STANDIN_PROGRAM(mCL_catalog_ovl_, mSM_OVL_CATALOG)
-STANDIN_PROGRAM(mMU_music_ovl_, mSM_OVL_MUSIC)
 STANDIN_PROGRAM(mCO_cporiginal_ovl_, mSM_OVL_CPORIGINAL)
 STANDIN_PROGRAM(mDE_design_ovl_, mSM_OVL_DESIGN)
 STANDIN_PROGRAM(mDI_diary_ovl_, mSM_OVL_DIARY)
 STANDIN_PROGRAM(mCD_calendar_ovl_, mSM_OVL_CALENDAR)
-STANDIN_PROGRAM(mPM_passwordMake_ovl_, mSM_OVL_PASSWORDMAKE)
-STANDIN_PROGRAM(mPC_passwordChk_ovl_, mSM_OVL_PASSWORDCHK)
-STANDIN_PROGRAM(mFL_film_ovl_, mSM_OVL_FILM)
 
 // The card-original and handheld services the hand cursor calls: nothing
 // hidden, nothing to swap or copy.
@@ -47,7 +43,3 @@ __attribute__((weak)) void mCO_swap_image(u16, u16) {}
 __attribute__((weak)) void mGB_copy_image(Submenu*, u16, s32) {}
 __attribute__((weak)) void mCO_draw_cporiginal(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
 __attribute__((weak)) void mGB_draw_hbx(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
-// Every song is in the music box until the music box exists, so that no
-// music player loses its song.
-__attribute__((weak)) s32 mMU_md_rack_get(s32 song) { return song >= 0 && song < 140; }
-__attribute__((weak)) void mMU_md_rack_set_on(s32) {}

@@ -76,9 +76,10 @@ extern Edit_Overlay edit_ovl_data;
 
 // The records of the two item-password screens, as the editor uses them.
 struct PasswordMake_Overlay {
-    s32 table;       // 0 or 1
+    s32 table;       // 0 the town name, 1 the person's name
     u8 length[2];
-    u8 text[2][6];
+    u8 text[2][6];   // the town name, then the person's name
+    s32 spare;       // cleared with the record
 };
 struct PasswordChk_Overlay {
     s32 line;        // 0 or 1

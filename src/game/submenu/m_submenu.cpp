@@ -116,6 +116,7 @@ static bool kind_needs_player(s32 kind) {
 static bool request_needs_data(s32 kind, s32 mode) {
     switch (kind) {
         case mSM_OVL_NEEDLEWORK: return mode == 3 || mode == 4;
+        case mSM_OVL_PASSWORDMAKE: case mSM_OVL_PASSWORDCHK: return true;
         default: return false;
     }
 }

@@ -65,3 +65,14 @@ struct lbRTC_time;
 void mEv_fishday(lbRTC_ymd* out5, const lbRTC_time* time);
 void mEv_fishRecord_holder(u8* name, s32* size, const lbRTC_ymd* day);
 void mFR_fishmail(void);
+
+// The SD card's picture services beyond the save layer: each steps once per
+// call and answers 38 while busy.
+s32 mSD_sdcard_format(void);
+s32 mSD_tiff_picno_remove(s32 number);
+// Converts a read picture into a resource image at dst that holds at most
+// `capacity` bytes; false when it cannot.
+bool mSD_TiffToRGB565(const void* tiff, void* dst, u32 capacity);
+// The texture data of a resource image and its size in bytes.
+void* mSD_Get_tex_p_inResTIMG(void* image);
+u32 mSD_Get_tex_size_inResTIMG(const void* image);

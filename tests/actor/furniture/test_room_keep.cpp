@@ -1,5 +1,6 @@
 // What the saved room keeps of its pieces: switches, Wobblet steps and the
 // items inside storage pieces, and the music the pieces put into the room.
+#include "submenu/m_music_ovl.h"
 #include "room_fixture.h"
 #include "save/m_card_pc_hooks.h"
 #include "save/m_flashrom.h"
@@ -204,6 +205,7 @@ TEST_F(RoomKeep, SaveImageMadeInABuiltRoomHoldsTheKeptItems) {
 }
 
 TEST_F(RoomKeep, MusicNumbersAndTheRadio) {
+    for (s32 s = 0; s < 140; s++) mMU_md_rack_set_on(s);  // the room's music box holds every song
     EXPECT_EQ(aMR_SongMusicNo(0x2A00), 208);
     EXPECT_EQ(aMR_SongMusicNo(0x2A45), 277);
     EXPECT_EQ(aMR_SongMusicNo(0x2A46), 288);

@@ -1,6 +1,7 @@
 // The room's storage and music-player dialogues, as transcripts: the states
 // the machine walks, the messages it shows and continues with, the items in
 // the pockets and in the piece afterwards.
+#include "submenu/m_music_ovl.h"
 #include "room_msg_rig.h"
 #include "frame/m_play.h"
 
@@ -236,6 +237,7 @@ TEST_F(RoomMsg, SongItemsGiveTheirMusic) {
 }
 
 TEST_F(RoomMsg, MusicPlayerDialogue) {
+    for (s32 s = 0; s < 140; s++) mMU_md_rack_set_on(s);  // the room's music box holds every song
     put(MUSIC, 2, 2);
     put(MUSIC, 4, 2);
     make_room();

@@ -1,5 +1,6 @@
 // Putting furniture down and picking it up: the breed judge, the writing of
 // a piece to its layer, the pick-up search and judge and the take-out.
+#include "submenu/m_music_ovl.h"
 #include "room_fixture.h"
 #include "player_records/m_private.h"
 #include "message/m_msg.h"
@@ -208,6 +209,7 @@ TEST_F(RoomPlace, TakingOutMovesKeptItemsToThePockets) {
 }
 
 TEST_F(RoomPlace, AMusicPlayerGoesWithFullPocketsAndLeavesItsSong) {
+    for (s32 s = 0; s < 140; s++) mMU_md_rack_set_on(s);  // the room's music box holds every song
     for (u16& p : priv_.pockets) p = 0x2200;
     player(220.0f, 220.0f, 0);
     put(MUSIC, 5, 6);

@@ -305,13 +305,13 @@ TEST_F(Submenu_, AHeldDirectionRepeatsOnFrames0_26_30_34) {
 
 // ---- slides ----
 TEST_F(Submenu_, WindowsSlideInAndOutAlongTheKnownPositions) {
-    mSM_open_submenu(submenu(), 33, 0, 0);  // starts at x +300
+    mSM_open_submenu(submenu(), 24, 0, 0);  // starts at x +300 (a placeholder window)
     for (s32 i = 0; i < 4; i++) frame();
     std::vector<s32> in;
     Menu_info* info = nullptr;
     for (s32 i = 0; i < 16; i++) {
         frame();
-        info = &ovl()->menu_info[33];
+        info = &ovl()->menu_info[24];
         in.push_back(static_cast<s32>(info->position[0]));
         if (info->proc_status == mSM_OVL_PROC_PLAY) break;
     }
@@ -321,10 +321,10 @@ TEST_F(Submenu_, WindowsSlideInAndOutAlongTheKnownPositions) {
     std::vector<s32> out;
     for (s32 i = 0; i < 16 && submenu()->move_step == mSM_MOVE_PLAY; i++) {
         frame();
-        if (ovl() != nullptr && ovl()->menu_info[33].proc_status == mSM_OVL_PROC_MOVE) {
-            out.push_back(static_cast<s32>(ovl()->menu_info[33].position[0]));
+        if (ovl() != nullptr && ovl()->menu_info[24].proc_status == mSM_OVL_PROC_MOVE) {
+            out.push_back(static_cast<s32>(ovl()->menu_info[24].position[0]));
         } else {
-            out.push_back(static_cast<s32>(ovl()->menu_info[33].position[0]));
+            out.push_back(static_cast<s32>(ovl()->menu_info[24].position[0]));
             break;
         }
     }

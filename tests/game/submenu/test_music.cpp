@@ -1,0 +1,235 @@
+// The music player's song list on the menu bench, and the record rack behind
+// it: which room's rack a scene reaches, the bit layout, the rows of kept
+// songs and where the list opens on a given song.
+#include "menu_bench.h"
+
+#include "field/m_field_conv.h"
+#include "field/m_field_info.h"
+#include "submenu/m_music_ovl.h"
+#include "submenu/m_tag_ovl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using menu_bench::MenuBench;
+
+class MusicRack : public MenuBench {
+protected:
+    void SetUp() override {
+        open_bench();
+        std::memset(&field_, 0, sizeof field_);
+        for (Home_info& h : Save_Get(homes)) std::memset(h.music_box, 0, sizeof h.music_box);
+        std::memset(dummy_md_rack, 0, sizeof dummy_md_rack);
+        in_room(0x6000);
+    }
+    void TearDown() override {
+        g_fdinfo = nullptr;
+        common_data.island_home = nullptr;
+        close_bench();
+    }
+    void in_room(u16 field_id) {
+        field_.field_id = field_id;
+        g_fdinfo = &field_;
+        Save_Get(scene_no) = 20;
+    }
+    void keep(std::initializer_list<s32> bits) {
+        for (s32 b : bits) mMU_md_rack_set_on(b);
+    }
+    Menu_info* mu() { return &ovl()->menu_info[mSM_OVL_MUSIC]; }
+    void open(s32 bit) {
+        mSM_open_submenu(submenu(), mSM_OVL_MUSIC, bit, 0);
+        for (s32 i = 0; i < 60; i++) {
+            frame();
+            if (ovl() != nullptr && ovl()->music_ovl != nullptr && mu()->proc_status == mSM_OVL_PROC_PLAY &&
+                mu()->play_started)
+                return;
+        }
+        FAIL() << "the song list never played";
+    }
+    mFM_field_info field_;
+};
+
+TEST_F(MusicRack, BitsLiveInFiveWordsAndOnlyZeroTo139Count) {
+    struct Case { s32 bit; s32 word; u32 mask; };
+    const Case cases[] = {{0, 0, 1u}, {31, 0, 1u << 31}, {32, 1, 1u}, {69, 2, 1u << 5},
+                          {70, 2, 1u << 6}, {128, 4, 1u}, {139, 4, 1u << 11}};
+    const u32* rack = Save_Get(homes)[0].music_box;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        mMU_md_rack_set_on(c.bit);
+        EXPECT_EQ(rack[c.word], c.mask);
+        EXPECT_EQ(mMU_md_rack_get(c.bit), 1);
+        EXPECT_EQ(mMU_md_rack_get(c.bit + 1), 0);
+        mMU_md_rack_set_off(c.bit);
+        EXPECT_EQ(rack[c.word], 0u);
+        EXPECT_EQ(mMU_md_rack_get(c.bit), 0);
+    }
+    // Outside the rack nothing is read or written, not even its neighbours.
+    std::memset(Save_Get(homes)[0].music_box, 0xFF, 20);
+    const u8 after_rack = reinterpret_cast<u8*>(Save_Get(homes)[0].music_box)[20];
+    for (s32 bad : {-1, 140, 160, 1000}) {
+        EXPECT_EQ(mMU_md_rack_get(bad), 0) << bad;
+        mMU_md_rack_set_off(bad);
+    }
+    EXPECT_EQ(rack[4], 0xFFFFFFFFu);
+    EXPECT_EQ(reinterpret_cast<u8*>(Save_Get(homes)[0].music_box)[20], after_rack);
+    std::memset(Save_Get(homes)[0].music_box, 0, 20);
+    for (s32 bad : {-1, 140}) mMU_md_rack_set_on(bad);
+    for (u32 w = 0; w < 5; w++) EXPECT_EQ(rack[w], 0u);
+    EXPECT_EQ(reinterpret_cast<u8*>(Save_Get(homes)[0].music_box)[20], after_rack);
+}
+
+TEST_F(MusicRack, EachSceneReachesItsOwnRoomsRackOrNone) {
+    common_data.island_home = &Save_Get(homes)[3];
+    Save_Get(homes)[3].island.host_house = 3;
+    struct Case { u16 field_id; s32 scene; u32* rack; };
+    const Case cases[] = {
+        {0x6000, 20, Save_Get(homes)[0].music_box}, {0x6001, 41, Save_Get(homes)[1].music_box},
+        {0x6003, 20, Save_Get(homes)[3].music_box}, {0x6002, 20, Save_Get(homes)[2].music_box},
+        {0x0000, 47, Save_Get(homes)[3].music_box},  // the island cottage of the house it belongs to
+        {0x0000, 7, dummy_md_rack}, {0x6004, 20, dummy_md_rack}, {0x5FFF, 20, dummy_md_rack},
+        {0x4000, 20, dummy_md_rack}, {0x3001, 20, dummy_md_rack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field_id);
+        in_room(c.field_id);
+        Save_Get(scene_no) = c.scene;
+        EXPECT_EQ(mMU_GetNowSceneMusicRackP(), c.rack);
+    }
+    // A write outside the rooms shows in no house.
+    in_room(0x0000);
+    Save_Get(scene_no) = 7;
+    mMU_md_rack_set_on(12);
+    EXPECT_EQ(mMU_md_rack_get(12), 1);
+    for (s32 h = 0; h < 4; h++)
+        for (u32 w : Save_Get(homes)[h].music_box) EXPECT_EQ(w, 0u) << h;
+    // The cottage without its house record: the dummy.
+    common_data.island_home = nullptr;
+    Save_Get(scene_no) = 47;
+    EXPECT_EQ(mMU_GetNowSceneMusicRackP(), dummy_md_rack);
+}
+
+TEST_F(MusicRack, RowsListKeptSongsInOrderAndCursorPlacesNameRackBits) {
+    // Song 3 both forms, song 10 live only, song 69 record only.
+    keep({3, 73, 80, 69});
+    Music_Overlay w{};
+    mMU_move_disp_idx_set(&w);
+    ASSERT_EQ(w.rows, 3);
+    EXPECT_EQ(w.rows_md[0][0], 3);
+    EXPECT_EQ(w.rows_md[0][1], 3);
+    EXPECT_EQ(w.rows_md[1][0], -1);
+    EXPECT_EQ(w.rows_md[1][1], 10);
+    EXPECT_EQ(w.rows_md[2][0], 69);
+    EXPECT_EQ(w.rows_md[2][1], -1);
+    EXPECT_EQ(w.rows_md[3][0], -1);
+    struct Case { s32 top; s32 cursor; s32 bit; };
+    const Case cases[] = {{0, 0, 3}, {0, 1, 73}, {0, 2, -1}, {0, 3, 80}, {0, 4, 69}, {0, 5, -1},
+                          {0, 6, -1}, {1, 2, 69}, {1, 1, 80}, {0, -1, -1}};
+    for (const Case& c : cases) {
+        w.top = static_cast<s16>(c.top);
+        EXPECT_EQ(mMU_csr_idx_2_md_idx(&w, c.cursor), c.bit) << c.top << " " << c.cursor;
+    }
+    EXPECT_EQ(mMU_csr_idx_2_md_idx(nullptr, 0), -1);
+    // A rebuilt list after songs left forgets the old rows.
+    mMU_md_rack_set_off(69);
+    mMU_md_rack_set_off(80);
+    mMU_move_disp_idx_set(&w);
+    EXPECT_EQ(w.rows, 1);
+    EXPECT_EQ(w.rows_md[1][0], -1);
+    EXPECT_EQ(w.rows_md[2][0], -1);
+    // Marks: one bit per rack bit.
+    w.mark_bits[2] = 1u << 6;
+    EXPECT_EQ(mMU_mark_chk(&w, 70), 1);
+    EXPECT_EQ(mMU_mark_chk(&w, 69), 0);
+    EXPECT_EQ(mMU_mark_chk(&w, 140), 0);
+    EXPECT_EQ(mMU_mark_chk(&w, -1), 0);
+}
+
+TEST_F(MusicRack, OpeningOnASongPlacesTheViewOnItsRow) {
+    // Twenty kept songs: songs 0, 3, 6, ... 57 (record), and song 33's live
+    // form (song 33 is the 12th kept song).
+    for (s32 i = 0; i < 20; i++) mMU_md_rack_set_on(i * 3);
+    mMU_md_rack_set_on(70 + 33);
+    struct Case { s32 bit; s16 top; s16 cursor; };
+    const Case cases[] = {
+        {70 + 33, 8, 7},   // the 12th, live: top 11 - 3, cursor (11 - 8) x 2 + 1
+        {33, 8, 6},        // the same row's record
+        {0, 0, 0},         // the first row
+        {6, 0, 4},         // i = 2: still the top
+        {9, 0, 6},         // i = 3: top 0, cursor 6
+        {12, 1, 6},        // i = 4: top 1
+        {48, 13, 6},       // i = 16 = rows - 4: top 13
+        {51, 13, 8},       // i = 17 > rows - 4: the last seven rows
+        {57, 13, 12},      // the last row
+        {1, 0, 0},         // not kept: the list's start
+        {140, 0, 0},       // not a rack bit
+        {-1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        open(c.bit);
+        Music_Overlay* w = ovl()->music_ovl;
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->rows, 20);
+        EXPECT_EQ(w->top, c.top);
+        // The tag windows start on the cursor place the list chose.
+        Tag_Overlay* tag = ovl()->tag_ovl;
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(tag->tags[0].table, mTG_TABLE_MUSIC_MAIN);
+        EXPECT_EQ(mTG_get_table_idx(&tag->tags[0]), c.cursor);
+        EXPECT_EQ(w->cursor, c.cursor);
+        EXPECT_EQ(ovl()->shared_flag, 1);
+        run_until_closed(80, BUTTON_B);
+        ASSERT_EQ(ovl()->music_ovl, nullptr);
+    }
+}
+
+TEST_F(MusicRack, FewRowsNeverScroll) {
+    for (s32 n : {1, 6}) {
+        SCOPED_TRACE(n);
+        for (Home_info& h : Save_Get(homes)) std::memset(h.music_box, 0, sizeof h.music_box);
+        for (s32 i = 0; i < n; i++) mMU_md_rack_set_on(i);
+        open(n - 1);
+        EXPECT_EQ(ovl()->music_ovl->top, 0);
+        EXPECT_EQ(ovl()->music_ovl->cursor, (n - 1) * 2);
+        run_until_closed(80, BUTTON_B);
+    }
+}
+
+TEST_F(MusicRack, TitlesShowTheVisibleRowsWithTheCursorRowLit) {
+    keep({75, 2});  // song 5 live only; song 2 record only
+    open(75);
+    Music_Overlay* w = ovl()->music_ovl;
+    // Both rows are named through the record's item, whatever form is kept.
+    u8 name[10];
+    std::memset(name, ' ', 10);
+    mIN_copy_name_str(name, 0x2A05);
+    EXPECT_EQ(std::memcmp(w->names[1], name, 10), 0);
+    std::memset(name, ' ', 10);
+    mIN_copy_name_str(name, 0x2A02);
+    EXPECT_EQ(std::memcmp(w->names[0], name, 10), 0);
+    for (s32 i = 2; i < 7; i++) EXPECT_EQ(std::memcmp(w->names[i], "          ", 10), 0) << i;
+    rec().font_lines.clear();
+    frame();
+    std::vector<std::string> lit, dim;
+    for (const std::string& l : rec().font_lines) {
+        if (l.find("rgb 255,215,50 s0.875") != std::string::npos) lit.push_back(l);
+        if (l.find("rgb 115,110,70 s0.875") != std::string::npos) dim.push_back(l);
+    }
+    ASSERT_EQ(lit.size(), 1u);  // the cursor's row: row 1
+    ASSERT_EQ(dim.size(), 1u);  // only the two kept rows are drawn
+    EXPECT_NE(lit[0].find("@79,76"), std::string::npos) << lit[0];
+    EXPECT_NE(dim[0].find("@79,56"), std::string::npos) << dim[0];
+}
+
+TEST(MusicBlink, AlphaRisesOverFifteenFramesAndFalls) {
+    struct Case { s32 c; u8 alpha; };
+    const Case cases[] = {{0, 0}, {1, 17}, {14, 238}, {15, 255}, {16, 238}, {29, 17}};
+    for (const Case& c : cases) EXPECT_EQ(mMU_blink_alpha(c.c), c.alpha) << c.c;
+}
+
+}  // namespace
