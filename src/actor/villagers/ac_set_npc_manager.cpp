@@ -157,7 +157,11 @@ s32 aSNMgr_block_shown(const Game_play* play, s32 block_x, s32 block_z) {
 
 bool aSNMgr_fix_list_pos(Npc_list* entry) {
     s32 bx, bz;
-    if (finite3(entry->pos[0], entry->pos[1], entry->pos[2]) && block_of(list_pos(entry), &bx, &bz)) return false;
+    const f32 w = mFI_GetBlockWidth() * (f32)mFI_GetBlockXMax();
+    const f32 h = mFI_GetBlockHeight() * (f32)mFI_GetBlockZMax();
+    const f32 x = entry->pos[0], z = entry->pos[2];
+    if (finite3(x, entry->pos[1], z) && x >= 0.0f && z >= 0.0f && x < w && z < h && block_of(list_pos(entry), &bx, &bz))
+        return false;
     for (s32 k = 0; k < 3; k++) entry->pos[k] = entry->home_pos[k];
     return true;
 }
@@ -319,6 +323,8 @@ void aSNMgr_walk_step(Game_play* play) {
             xyz_t beyond;
             mFI_BkandUtNum2CenterWpos(&beyond, nx, nz, ox, oz);
             if (!mFI_WposCheck(beyond)) continue;
+            // The actor keeps its place in the list when it goes: there.
+            npc->actor.world.position = beyond;
             leave(play, c, npc);
             c.entry->pos[0] = beyond.x;
             c.entry->pos[1] = beyond.y;
