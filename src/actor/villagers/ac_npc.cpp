@@ -128,6 +128,20 @@ const Npc_draw_data* aNPC_find_draw_data(u16 npc_id) {
     for (s32 i = 0; i < aNPC_draw_row_count; i++) {
         if (aNPC_draw_rows[i].npc_id == npc_id) return &aNPC_draw_rows[i].data;
     }
+    // The disc's rows hold no model pointers: a record with its bank and
+    // accessory, kept beside the row so that the pointer stays good.
+    static Npc_draw_data disc_records[aNPC_DISC_DRAW_ROWS];
+    if (npc_id == 0) return nullptr;
+    for (s32 i = 0; i < aNPC_DISC_DRAW_ROWS; i++) {
+        const aNPC_disc_draw_row& row = aNPC_disc_draw_table[i];
+        if (row.npc_id != npc_id) continue;
+        Npc_draw_data& d = disc_records[i];
+        d = Npc_draw_data{};
+        d.model_bank = row.model_bank;
+        d.accessory_kind = row.accessory_kind;
+        d.accessory_value = row.accessory_value;
+        return &d;
+    }
     return nullptr;
 }
 
