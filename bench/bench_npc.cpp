@@ -253,6 +253,9 @@ void BM_NpcManagerFrame15Walk5(benchmark::State& state) {
     mNpc_SetNpcList(common_data.npc_list, Save_Get(animals), ANIMAL_NUM_MAX, 0);
     for (Npc_schedule& r : common_data.npc_schedule) r = Npc_schedule{};  // no schedules: all out
     mNpcW_ClearNpcWalk(common_data.npc_walk);
+    // The manager's first frame would draw goals of its own for walkers it
+    // finds; these are set after it.
+    Actor_info_call_actor(play, &play->actor_info);
     for (s32 k = 0; k < mNpcW_WALK_NUM; k++) {
         Npc_walk_info& w = common_data.npc_walk[k];
         mNpcW_SetNpcWalkInfo(&w, &Save_Get(animals)[k], k);

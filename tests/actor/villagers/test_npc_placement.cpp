@@ -715,3 +715,22 @@ TEST_F(RoomPlacement, TheOwnerIsListedAndReportsItsRoom) {
     EXPECT_LE(v->actor.world.position.x, 640.0f * 7);
     EXPECT_FLOAT_EQ(v->actor.world.position.z, 200.0f);
 }
+
+// ---- draw records from the disc ------------------------------------------------------
+
+TEST_F(Placement, ADiscDrawRowLetsTheVillagerBeMade) {
+    aNPC_draw_rows = nullptr;
+    aNPC_draw_row_count = 0;
+    at(hms(9, 0));
+    frame();
+    EXPECT_TRUE(out().empty()) << "no draw record: refused";
+    aNPC_disc_draw_table[3] = {id_of(6), 7, 0xFFFF, 0xFFFF};
+    aNPC_disc_draw_table[4] = {id_of(0), 9, 0xFFFF, 0xFFFF};  // not in a shown block
+    frame();
+    EXPECT_EQ(show(out()), show({6}));
+    ASSERT_NE(actor(6), nullptr);
+    EXPECT_EQ(actor(6)->draw_data.model_bank, 7);
+    EXPECT_EQ(actor(6)->draw_data.accessory_kind, 0xFFFF);
+    EXPECT_EQ(aNPC_find_draw_data(0), nullptr) << "free rows name no one";
+    for (aNPC_disc_draw_row& r : aNPC_disc_draw_table) r = {};
+}
