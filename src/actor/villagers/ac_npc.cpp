@@ -224,7 +224,8 @@ s32 aNPC_setupActor(Game_play* play, u16 npc_id, s32 villager_index, s16 arg1, s
     const s16 profile = aNPC_profile_of(id);
     if (profile < 0 || profile >= actor_dlftbls_num || actor_dlftbls[profile].profile == nullptr) return 0;
     if (aNPC_find_draw_data(id) == nullptr) return 0;
-    if (villager_index < -1 || villager_index > 127) return 0;
+    // -1 none, a town record, or -15: the island villager's own slot.
+    if ((villager_index < -1 && villager_index != -15) || villager_index > 127) return 0;
 
     xyz_t pos = {0.0f, 0.0f, 0.0f};
     s8 bx = -1, bz = -1;

@@ -228,18 +228,20 @@ TEST_F(Placement, WhoAppearsByBlockScheduleAndEvent) {
         s32 sick;        // -1 none
         s32 registered;  // a villager an event shows, -1 none
         bool guest;
+        s32 unlisted;    // a villager without its placement entry, -1 none
         std::set<s32> want;
     } cases[] = {
-        {"looks 0 is home at 05:29:59", 0, hms(5, 29, 59), false, -1, -1, false, {}},
-        {"looks 0 is out at 05:30:00", 0, hms(5, 30), false, -1, -1, false, {6}},
-        {"seamless shows the neighbours' looks-0 villagers", 1, hms(5, 30), false, -1, -1, false, {0, 6, 12}},
-        {"everybody else sleeps at 05:29:59", 1, hms(5, 29, 59), false, -1, -1, false, {}},
-        {"the first job sends everyone out", 1, hms(5, 29, 59), true, -1, -1, false, {0, 1, 2, 5, 6, 7, 10, 11, 12}},
-        {"the first job, one block", 0, hms(3, 0), true, -1, -1, false, {6}},
-        {"the sick villager stays home", 1, hms(5, 30), false, 6, -1, false, {0, 12}},
-        {"an event's villager never appears", 1, hms(5, 30), false, -1, 12, false, {0, 6}},
-        {"a guest places only its own block", 1, hms(5, 30), false, -1, -1, true, {6}},
-        {"at noon, seamless", 1, hms(12, 0), false, -1, -1, false, {0, 1, 5, 6, 7, 10, 11, 12}},
+        {"looks 0 is home at 05:29:59", 0, hms(5, 29, 59), false, -1, -1, false, -1, {}},
+        {"looks 0 is out at 05:30:00", 0, hms(5, 30), false, -1, -1, false, -1, {6}},
+        {"seamless shows the neighbours' looks-0 villagers", 1, hms(5, 30), false, -1, -1, false, -1, {0, 6, 12}},
+        {"everybody else sleeps at 05:29:59", 1, hms(5, 29, 59), false, -1, -1, false, -1, {}},
+        {"the first job sends everyone out", 1, hms(5, 29, 59), true, -1, -1, false, -1, {0, 1, 2, 5, 6, 7, 10, 11, 12}},
+        {"the first job, one block", 0, hms(3, 0), true, -1, -1, false, -1, {6}},
+        {"the sick villager stays home", 1, hms(5, 30), false, 6, -1, false, -1, {0, 12}},
+        {"an event's villager never appears", 1, hms(5, 30), false, -1, 12, false, -1, {0, 6}},
+        {"a guest places only its own block", 1, hms(5, 30), false, -1, -1, true, -1, {6}},
+        {"at noon, seamless", 1, hms(12, 0), false, -1, -1, false, -1, {0, 1, 5, 6, 7, 10, 11, 12}},
+        {"a record without its placement entry", 0, hms(9, 0), false, -1, -1, false, 6, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,6 +260,7 @@ TEST_F(Placement, WhoAppearsByBlockScheduleAndEvent) {
             e.exist = 1;
         }
         mp.guest = c.guest;
+        if (c.unlisted >= 0) common_data.npc_list[c.unlisted].npc_id = 0;
         frames(2);
         EXPECT_EQ(show(out()), show(c.want));
     }
@@ -306,6 +309,10 @@ TEST_F(Placement, ABadListPlaceGoesBackHome) {
         {"west of the field", -1.0f, 1500.0f, true},
         {"south of the field", 1500.0f, 640.0f * 8, true},
         {"east edge, inside", 640.0f * 7 - 1.0f, 1500.0f, false},
+        {"on the east edge", 640.0f * 7, 1500.0f, true},
+        {"on the south edge", 1500.0f, 640.0f * 8, true},
+        {"on the west edge", 0.0f, 1500.0f, false},
+        {"on the north edge", 1500.0f, 0.0f, false},
         {"a good place", 1500.0f, 1500.0f, false},
     };
     for (const Case& c : cases) {
@@ -371,14 +378,18 @@ TEST_F(Placement, WithoutAHouseTheDoorWaitEnds) {
 
 // Out of sight a villager comes out of its door unseen, at home.
 TEST_F(Placement, OutOfSightItComesOutAtHome) {
-    Save_Get(animals)[11].in_house = 1;  // looks 5, home (2, 3)
-    common_data.npc_list[11].pos[0] = 100.0f;
     at(hms(12, 0));
     stand(4, 4);
+    for (s32 i : {0, 11}) {  // looks 0 and 5, homes (1, 1) and (2, 3)
+        Save_Get(animals)[i].in_house = 1;
+        common_data.npc_list[i].pos[0] = 100.0f;
+    }
     frame();
-    EXPECT_EQ(Save_Get(animals)[11].in_house, 0);
-    EXPECT_EQ(common_data.npc_list[11].pos[0], common_data.npc_list[11].home_pos[0]);
-    EXPECT_EQ(actor(11), nullptr);
+    for (s32 i : {0, 11}) {
+        EXPECT_EQ(Save_Get(animals)[i].in_house, 0) << i;
+        EXPECT_EQ(common_data.npc_list[i].pos[0], common_data.npc_list[i].home_pos[0]) << i;
+        EXPECT_EQ(actor(i), nullptr) << i;
+    }
 }
 
 // ---- walkers ----------------------------------------------------------------------
@@ -469,6 +480,86 @@ TEST_F(Placement, ASeenWalkerLeavesThroughItsBlocksEdge) {
     ASSERT_NE(actor(0), nullptr);
     frame();
     EXPECT_EQ(w.status, aSNMgr_WALK_STAY);
+}
+
+// A seen walker leaves through the gate of the edge toward its goal (the
+// plain blocks here have theirs on unit 7 of each edge) and, the next block
+// being shown, is there again in the same frame, on the facing unit:
+// walkers come before appearances.
+TEST_F(Placement, ASeenWalkerCrossesEachEdgeIntoAShownBlock) {
+    struct Case {
+        const char* what;
+        u8 goal_x, goal_z;
+        s32 want_bx, want_bz, want_ux, want_uz;
+    } cases[] = {
+        {"east", 4, 2, 3, 2, 0, 7},
+        {"west", 1, 2, 1, 2, 15, 7},
+        {"north", 2, 1, 2, 1, 7, 15},
+        {"south", 2, 4, 2, 3, 7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        g_pc_settings.seamless_blocks = 1;
+        at(hms(9, 0));
+        frame();
+        Npc_actor* v = actor(6);
+        ASSERT_NE(v, nullptr);
+        Npc_walk_info& w = common_data.npc_walk[0];
+        mNpcW_SetNpcWalkInfo(&w, &Save_Get(animals)[6], 6);
+        w.goal_kind = mNpcW_GOAL_ALONE;
+        w.goal_block_x = c.goal_x;
+        w.goal_block_z = c.goal_z;
+        s32 f = 0;
+        for (; f < 1500 && actor(6) == v; f++) frame();
+        ASSERT_LT(f, 1500) << "never crossed";
+        Npc_actor* there = actor(6);
+        ASSERT_NE(there, nullptr) << "not there in the same frame";
+        s32 bx, bz, ux, uz;
+        ASSERT_TRUE(mFI_Wpos2BkandUtNuminBlock(&bx, &bz, &ux, &uz, there->actor.world.position));
+        EXPECT_EQ(bx, c.want_bx);
+        EXPECT_EQ(bz, c.want_bz);
+        EXPECT_EQ(ux, c.want_ux);
+        EXPECT_EQ(uz, c.want_uz);
+        EXPECT_EQ(w.appear_status, aSNMgr_APPEAR_GATE);
+        EXPECT_EQ(w.goal_block_x, c.goal_x) << "the goal stays";
+        EXPECT_EQ(w.goal_block_z, c.goal_z);
+    }
+}
+
+// The island villager appears and leaves as the town's do.
+TEST_F(Placement, TheIslandVillagerIsPlacedFromItsOwnEntry) {
+    Home_info* home = &Save_Get(homes)[0];
+    Animal_info* islander = &home->island.animal;
+    mNpc_ClearIslandAnimalInfo(islander);
+    islander->id = TownRecords::anm(0xE0F3, "Isla  ");
+    islander->in_house = 0;
+    common_data.island_home = home;
+    add_row(0xE0F3);
+    aNPC_draw_rows = rows_.data();
+    aNPC_draw_row_count = (s32)rows_.size();
+    Npc_list& e = common_data.island_npc_list;
+    e = common_data.npc_list[0];
+    e.npc_id = 0xE0F3;
+    for (f32* p : {e.home_pos, e.pos}) {
+        p[0] = 640.0f * 4 + 300.0f;
+        p[2] = 640.0f * 5 + 300.0f;
+    }
+    at(hms(9, 0));
+    stand(4, 5);
+    frame();
+    Actor* a = Actor_info_fgName_search(info(), 0xE0F3, ACTOR_PART_NPC);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(mNpc_NpcActor(a)->npc_list, &common_data.island_npc_list);
+    // Of the indexes below -1 only the island's slot is one.
+    const Npc_clip* clip = static_cast<const Npc_clip*>(CLIP(CLIP_NPC));
+    for (s32 bad : {-2, -14, -16}) EXPECT_EQ(clip->setupActor_proc(play(), id_of(9), bad, -1, -1, 4, 5, 3, 3), 0) << bad;
+    stand(1, 1);
+    frame();
+    EXPECT_EQ(a->move, nullptr) << "left";
+    frame();
+    common_data.island_home = nullptr;
 }
 
 // ---- the hooks --------------------------------------------------------------------
@@ -672,6 +763,14 @@ TEST_F(Placement, AGuestSkipsItsOwnGoingHomeAndWalking) {
 // ---- the room ---------------------------------------------------------------------
 
 class RoomPlacement : public Placement {
+public:
+    static bool listed(u16 id) {
+        const mFI_move_actor* list = mFI_GetBlockTopP()[mFI_GetBlockNum(0, 0)].move_actor;
+        for (s32 k = 0; k < 16; k++) {
+            if ((u16)list[k].name == id) return true;
+        }
+        return false;
+    }
 protected:
     void SetUp() override {
         Placement::SetUp();
@@ -724,8 +823,8 @@ TEST_F(Placement, ADiscDrawRowLetsTheVillagerBeMade) {
     at(hms(9, 0));
     frame();
     EXPECT_TRUE(out().empty()) << "no draw record: refused";
-    aNPC_disc_draw_table[3] = {id_of(6), 7, 0xFFFF, 0xFFFF};
-    aNPC_disc_draw_table[4] = {id_of(0), 9, 0xFFFF, 0xFFFF};  // not in a shown block
+    aNPC_disc_draw_table[0] = {id_of(6), 7, 0xFFFF, 0xFFFF};
+    aNPC_disc_draw_table[63] = {id_of(0), 9, 0xFFFF, 0xFFFF};  // not in a shown block
     frame();
     EXPECT_EQ(show(out()), show({6}));
     ASSERT_NE(actor(6), nullptr);
@@ -733,4 +832,18 @@ TEST_F(Placement, ADiscDrawRowLetsTheVillagerBeMade) {
     EXPECT_EQ(actor(6)->draw_data.accessory_kind, 0xFFFF);
     EXPECT_EQ(aNPC_find_draw_data(0), nullptr) << "free rows name no one";
     for (aNPC_disc_draw_row& r : aNPC_disc_draw_table) r = {};
+}
+
+TEST_F(RoomPlacement, TheIslandersCottageListsTheIslander) {
+    Actor_delete(control_);
+    Actor_info_call_actor(play(), info());
+    Home_info* home = &Save_Get(homes)[0];
+    home->island.animal.id = TownRecords::anm(0xE0F3, "Isla  ");
+    common_data.island_home = home;
+    Save_Get(scene_no) = 48;
+    control_ = make(aNPC_CTRL_HOUSE_ROW);
+    frame();
+    EXPECT_TRUE(listed(0xE0F3));
+    EXPECT_FALSE(listed(id_of(4))) << "the town owner is not the cottage's";
+    common_data.island_home = nullptr;
 }
