@@ -159,9 +159,13 @@ bool aSNMgr_fix_list_pos(Npc_list* entry) {
     s32 bx, bz;
     const f32 w = mFI_GetBlockWidth() * (f32)mFI_GetBlockXMax();
     const f32 h = mFI_GetBlockHeight() * (f32)mFI_GetBlockZMax();
-    const f32 x = entry->pos[0], z = entry->pos[2];
-    if (finite3(x, entry->pos[1], z) && x >= 0.0f && z >= 0.0f && x < w && z < h && block_of(list_pos(entry), &bx, &bz))
-        return false;
+    auto inside = [&](f32 x, f32 y, f32 z) {
+        return finite3(x, y, z) && x >= 0.0f && z >= 0.0f && x < w && z < h && block_of(xyz_t{x, y, z}, &bx, &bz);
+    };
+    if (inside(entry->pos[0], entry->pos[1], entry->pos[2])) return false;
+    // A field the home does not lie in is not the villager's town: its
+    // place is left for when it is.
+    if (!inside(entry->home_pos[0], entry->home_pos[1], entry->home_pos[2])) return false;
     for (s32 k = 0; k < 3; k++) entry->pos[k] = entry->home_pos[k];
     return true;
 }

@@ -235,7 +235,8 @@ TEST_F(Placement, WhoAppearsByBlockScheduleAndEvent) {
         {"looks 0 is out at 05:30:00", 0, hms(5, 30), false, -1, -1, false, -1, {6}},
         {"seamless shows the neighbours' looks-0 villagers", 1, hms(5, 30), false, -1, -1, false, -1, {0, 6, 12}},
         {"everybody else sleeps at 05:29:59", 1, hms(5, 29, 59), false, -1, -1, false, -1, {}},
-        {"the first job sends everyone out", 1, hms(5, 29, 59), true, -1, -1, false, -1, {0, 1, 2, 5, 6, 7, 10, 11, 12}},
+        {"the first job sends everyone out", 1, hms(5, 29, 59), true, -1, -1, false, -1,
+         {0, 1, 2, 5, 6, 7, 10, 11, 12}},
         {"the first job, one block", 0, hms(3, 0), true, -1, -1, false, -1, {6}},
         {"the sick villager stays home", 1, hms(5, 30), false, 6, -1, false, -1, {0, 12}},
         {"an event's villager never appears", 1, hms(5, 30), false, -1, 12, false, -1, {0, 6}},
@@ -325,6 +326,12 @@ TEST_F(Placement, ABadListPlaceGoesBackHome) {
             EXPECT_EQ(e.pos[2], e.home_pos[2]) << c.what;
         }
     }
+    // A field its home is not in (not its town): nothing is rewritten.
+    Npc_list away = common_data.npc_list[6];
+    away.home_pos[0] = 640.0f * 9;
+    away.pos[0] = -5.0f;
+    EXPECT_FALSE(aSNMgr_fix_list_pos(&away));
+    EXPECT_EQ(away.pos[0], -5.0f);
     // In the frame: a NaN place and the villager appears at home.
     common_data.npc_list[6].pos[0] = nan;
     frame();
@@ -554,7 +561,8 @@ TEST_F(Placement, TheIslandVillagerIsPlacedFromItsOwnEntry) {
     EXPECT_EQ(mNpc_NpcActor(a)->npc_list, &common_data.island_npc_list);
     // Of the indexes below -1 only the island's slot is one.
     const Npc_clip* clip = static_cast<const Npc_clip*>(CLIP(CLIP_NPC));
-    for (s32 bad : {-2, -14, -16}) EXPECT_EQ(clip->setupActor_proc(play(), id_of(9), bad, -1, -1, 4, 5, 3, 3), 0) << bad;
+    for (s32 bad : {-2, -14, -16})
+        EXPECT_EQ(clip->setupActor_proc(play(), id_of(9), bad, -1, -1, 4, 5, 3, 3), 0) << bad;
     stand(1, 1);
     frame();
     EXPECT_EQ(a->move, nullptr) << "left";
