@@ -1,8 +1,16 @@
 // The NPC engine's frame: 16 shown villagers moved and drawn through the
 // engine, beside one villager and the bare skeleton play and draw of the
-// same 26-joint model; and a town's frame of 16 villagers wandering by their
-// own thinks while one special character talks.
+// same 26-joint model; a town's frame of 16 villagers wandering by their
+// own thinks while one special character talks; and the placement
+// manager's frame over a town of 15 villagers, 5 of them walkers, under
+// seamless drawing.
 #include "actor/villagers/ac_npc.h"
+#include "actor/villagers/ac_set_npc_manager.h"
+#include "field_builder.h"
+#include "pc_settings.h"
+#include "villagers/m_npc_house.h"
+#include "villagers/m_npc_record.h"
+#include "villagers/m_npc_walk.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "frame/brevik.h"
@@ -198,6 +206,81 @@ void BM_NpcTown16Talk1(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (s64)all.size());
 }
 BENCHMARK(BM_NpcTown16Talk1)->Unit(benchmark::kMicrosecond);
+
+// A whole play frame of the actors (the villagers, then the control actor
+// and its placement manager) in a town of 15 villagers homed in the nine
+// blocks seamless drawing shows around the player, 5 of them walkers whose
+// goals lie among those blocks. The first frames make the villagers and
+// walk the walkers to their goals; the measured frames are the steady town.
+void bench_player_none(Actor*, Game_play*) {}
+Actor_profile bench_player_profile = {0, ACTOR_PART_PLAYER, 0, 0, 0, 0, {}, sizeof(Actor), bench_player_none,
+                                      bench_player_none, bench_player_none, nullptr, nullptr};
+
+void BM_NpcManagerFrame15Walk5(benchmark::State& state) {
+    terrain_test::FieldBuilder town(7, 8);
+    const s32 seamless = g_pc_settings.seamless_blocks;
+    g_pc_settings.seamless_blocks = 1;
+    Scene scene(0);
+    static s16 row = [] {
+        for (s32 i = 1; i < actor_dlftbls_num; i++) {
+            if (actor_dlftbls[i].profile == nullptr) return (s16)i;
+        }
+        return (s16)-1;
+    }();
+    if (row < 0) {
+        std::fprintf(stderr, "bench_npc: no free actor row for the player\n");
+        std::exit(1);
+    }
+    bench_player_profile.id = row;
+    actor_dlftbls[row].profile = &bench_player_profile;
+    Game_play* play = scene.play.get();
+    Actor_info_make_actor(&play->actor_info, play, row, 640.0f * 2 + 320.0f, 0, 640.0f * 2 + 320.0f, 0, 0, 0, -1, -1,
+                          -1, 0, 0, -1, -1);
+    play->block_table.block_x = 2;
+    play->block_table.block_z = 2;
+    mNpc_ClearAnyAnimalInfo(Save_Get(animals), ANIMAL_NUM_MAX);
+    for (s32 i = 0; i < ANIMAL_NUM_MAX; i++) {
+        Animal_info& a = Save_Get(animals)[i];
+        a.id.npc_id = (u16)(0xE000 + i);
+        a.id.looks = (u8)(i % 6);
+        a.home_block_x = (u8)(1 + i % 3);
+        a.home_block_z = (u8)(1 + (i / 3) % 3);
+        a.home_ut_x = (u8)(3 + 2 * (i / 9));
+        a.home_ut_z = 8;
+        a.in_house = 0;
+    }
+    mNpc_InitNpcList(common_data.npc_list, mNpc_NPC_LIST_NUM);
+    mNpc_SetNpcList(common_data.npc_list, Save_Get(animals), ANIMAL_NUM_MAX, 0);
+    for (Npc_schedule& r : common_data.npc_schedule) r = Npc_schedule{};  // no schedules: all out
+    mNpcW_ClearNpcWalk(common_data.npc_walk);
+    // The manager's first frame would draw goals of its own for walkers it
+    // finds; these are set after it.
+    Actor_info_call_actor(play, &play->actor_info);
+    for (s32 k = 0; k < mNpcW_WALK_NUM; k++) {
+        Npc_walk_info& w = common_data.npc_walk[k];
+        mNpcW_SetNpcWalkInfo(&w, &Save_Get(animals)[k], k);
+        w.goal_kind = mNpcW_GOAL_ALONE;
+        w.goal_block_x = (u8)(1 + (k + 1) % 3);
+        w.goal_block_z = (u8)(1 + k % 3);
+    }
+    for (s32 f = 0; f < 3000; f++) Actor_info_call_actor(play, &play->actor_info);
+    s32 npcs = 0, staying = 0;
+    for (Actor* a = play->actor_info.list[ACTOR_PART_NPC].head; a != nullptr; a = a->next) npcs += a->move != nullptr;
+    for (const Npc_walk_info& w : common_data.npc_walk) staying += w.status == aSNMgr_WALK_STAY;
+    if (npcs != ANIMAL_NUM_MAX || staying != mNpcW_WALK_NUM) {
+        std::fprintf(stderr, "bench_npc: the town is not steady (%d villagers, %d walkers at their goals)\n", npcs,
+                     staying);
+        std::exit(1);
+    }
+    for (auto _ : state) {
+        Actor_info_call_actor(play, &play->actor_info);
+        benchmark::DoNotOptimize(common_data.npc_list[0].pos[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * ANIMAL_NUM_MAX);
+    g_pc_settings.seamless_blocks = seamless;
+    actor_dlftbls[row].profile = nullptr;
+}
+BENCHMARK(BM_NpcManagerFrame15Walk5)->Unit(benchmark::kMicrosecond);
 
 void BM_NpcFrame16(benchmark::State& state) { run_frames(state, 16); }
 BENCHMARK(BM_NpcFrame16)->Unit(benchmark::kMicrosecond);

@@ -243,6 +243,22 @@ def player_anime_data():
     return bytes(data), fields
 
 
+# The title demo town's villagers (their ids as the trademark scene hands
+# them out) get draw records from the synthetic model set, so that the
+# villager engine makes them: one bank each, no accessory.
+DEMO_VILLAGERS = [0xE000, 0xE04C, 0xE0AD, 0xE048, 0xE0B9, 0xE06F, 0xE0AA, 0xE08C, 0xE09B, 0xE0C2,
+                  0xE07D, 0xE061, 0xE0B6, 0xE093]
+NPC_DRAW_ROWS = 64
+NPC_MODEL_BANK = 1
+
+
+def npc_draw_table():
+    rows = [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in DEMO_VILLAGERS]
+    rows += [bytes(8)] * (NPC_DRAW_ROWS - len(rows))
+    data = b"".join(rows)
+    return data, [(0, len(data), HALF)]
+
+
 def objects():
     """(name, big-endian bytes, fields): fields are (offset, length, kind)
     runs covering the object; None copies it raw as one run."""
@@ -261,6 +277,8 @@ def objects():
     out += room_objects()
     anime, anime_fields = player_anime_data()
     out.append(("l_anime_data", anime, anime_fields))
+    draw, draw_fields = npc_draw_table()
+    out.append(("aNPC_disc_draw_table", draw, draw_fields))
     return out
 
 

@@ -208,6 +208,26 @@ def pit_row(item):
     return match
 
 
+def check_npc(lines, name):
+    """Every villager that leaves had appeared before, and none appears twice
+    without leaving in between."""
+    present = set()
+    for line in lines:
+        words = line.split()
+        if len(words) >= 4 and words[:2] == ["[PC]", "npc:"] and words[3] in ("appears", "leaves"):
+            who = words[2]
+            if words[3] == "appears":
+                if who in present:
+                    raise Failure("%s: %s appears twice: %s" % (name, who, line.rstrip()))
+                present.add(who)
+            elif who not in present:
+                raise Failure("%s: %s leaves without having appeared" % (name, who))
+            else:
+                present.discard(who)
+        elif line.startswith("[PC] play_init:"):
+            present.clear()
+
+
 def check_pitfall(lines, name):
     """The player ends standing on the pit's unit, climbed out where it fell."""
     pos = player_positions(lines)
@@ -274,6 +294,22 @@ STAGES = {
         "args": [],
         "compare": ["run.wav"],
         "check": check_title,
+    },
+    "npc": {
+        "script": os.path.join(HERE, "npc.txt"),
+        "order": [
+            exact("[PC] play_init: scene 33"),
+            exact("[PC] npc: clip published (field)"),
+            exact("[PC] play_init: scene 33"),
+            exact("[PC] npc: clip published (field)"),
+            exact("[PC] npc: E0B6 appears in block 5,4"),
+            exact("[PC] birth: block 6,3: 0 structures waiting, 0 actors made"),
+            exact("[PC] npc: E0B6 leaves"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        "check": check_npc,
     },
     "menu": {
         "script": os.path.join(HERE, "menu.txt"),

@@ -128,6 +128,20 @@ const Npc_draw_data* aNPC_find_draw_data(u16 npc_id) {
     for (s32 i = 0; i < aNPC_draw_row_count; i++) {
         if (aNPC_draw_rows[i].npc_id == npc_id) return &aNPC_draw_rows[i].data;
     }
+    // The disc's rows hold no model pointers: a record with its bank and
+    // accessory, kept beside the row so that the pointer stays good.
+    static Npc_draw_data disc_records[aNPC_DISC_DRAW_ROWS];
+    if (npc_id == 0) return nullptr;
+    for (s32 i = 0; i < aNPC_DISC_DRAW_ROWS; i++) {
+        const aNPC_disc_draw_row& row = aNPC_disc_draw_table[i];
+        if (row.npc_id != npc_id) continue;
+        Npc_draw_data& d = disc_records[i];
+        d = Npc_draw_data{};
+        d.model_bank = row.model_bank;
+        d.accessory_kind = row.accessory_kind;
+        d.accessory_value = row.accessory_value;
+        return &d;
+    }
     return nullptr;
 }
 
@@ -210,7 +224,8 @@ s32 aNPC_setupActor(Game_play* play, u16 npc_id, s32 villager_index, s16 arg1, s
     const s16 profile = aNPC_profile_of(id);
     if (profile < 0 || profile >= actor_dlftbls_num || actor_dlftbls[profile].profile == nullptr) return 0;
     if (aNPC_find_draw_data(id) == nullptr) return 0;
-    if (villager_index < -1 || villager_index > 127) return 0;
+    // -1 none, a town record, or -15: the island villager's own slot.
+    if ((villager_index < -1 && villager_index != -15) || villager_index > 127) return 0;
 
     xyz_t pos = {0.0f, 0.0f, 0.0f};
     s8 bx = -1, bz = -1;

@@ -40,6 +40,17 @@ typedef struct aNPC_draw_row {
 } aNPC_draw_row;
 extern const aNPC_draw_row* aNPC_draw_rows;
 extern s32 aNPC_draw_row_count;
+// The draw records the disc's data objects give, by NPC id: the model's
+// object bank and the worn accessory (kind 0xFFFF none). Rows with id 0 are
+// unused. Looked up after the rows above.
+typedef struct aNPC_disc_draw_row {
+    u16 npc_id;
+    s16 model_bank;
+    u16 accessory_kind;
+    u16 accessory_value;
+} aNPC_disc_draw_row;
+enum { aNPC_DISC_DRAW_ROWS = 64 };
+extern aNPC_disc_draw_row aNPC_disc_draw_table[aNPC_DISC_DRAW_ROWS];
 
 // Special NPC id -> actor profile id; an id without a row uses the profile
 // whose name id is that id.

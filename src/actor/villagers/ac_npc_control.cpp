@@ -3,6 +3,7 @@
 // attention request of the frame to the villagers. Also the class areas NPC
 // actors live in.
 #include "ac_npc.h"
+#include "ac_set_npc_manager.h"
 
 #include "actors/m_clip.h"
 #include "frame/brevik.h"
@@ -137,6 +138,7 @@ void ctrl_ct(Actor* actor, Game_play* play, bool house) {
         ctrl->published = 1;
         l_play = play;
         l_attention_request = {};
+        aSNMgr_init();
         pc_log("[PC] npc: clip published (%s)\n", house ? "house" : "field");
     }
 }
@@ -171,6 +173,9 @@ void aNPC_ctrl_move(Actor* actor, Game_play* play) {
     ctrl->clip.attention_kind = (u8)l_attention_request.kind;
     ctrl->clip.attention_actor = l_attention_request.actor;
     l_attention_request = {};
+    // Then the villagers' placement and their hooks.
+    if (ctrl->house) aSNMgr_house_frame(play);
+    else aSNMgr_field_frame(play);
 }
 
 }  // namespace

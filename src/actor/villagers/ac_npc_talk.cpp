@@ -452,7 +452,7 @@ void aNPC_group_talk_chg_actor(void) {
 s32 aNPC_request_house(Actor* villager, Game_play* play, s32 value) {
     if (villager == nullptr || play == nullptr || (value != 1 && value != 2)) return 0;
     // The island villager lives in the cottage; a town villager in the house
-    // of its record's place among the town's villagers.
+    // the town map holds for it, numbered after its id.
     u16 house = 0;
     if (villager->block_z == 8) {
         house = 0x5851;
@@ -460,8 +460,8 @@ s32 aNPC_request_house(Actor* villager, Game_play* play, s32 value) {
         const Animal_info* info = has_npc_record(villager) ? npc_of(villager)->animal_info : nullptr;
         if (info == nullptr) return 0;
         const s32 n = (s32)(info - Save_Get(animals));
-        if (n < 0 || n >= ANIMAL_NUM_MAX) return 0;
-        house = (u16)(0x5000 + n);
+        if (n < 0 || n >= ANIMAL_NUM_MAX || !mNpc_IsVillagerId(info->id.npc_id)) return 0;
+        house = (u16)(info->id.npc_id + 0x7000);
     }
     for (const Actor_list& list : play->actor_info.list) {
         for (Actor* a = list.head; a != nullptr; a = a->next) {

@@ -1180,9 +1180,13 @@ TEST_F(NpcBehaviour, DoorRequestsGoToTheVillagersHouse) {
     Npc_actor* v = spawn(0xE001);
     ASSERT_NE(v, nullptr);
     v->animal_info = &Save_Get(animals)[4];
+    EXPECT_EQ(aNPC_request_house(&v->actor, play(), 1), 0) << "a record without a villager has no house";
+    Save_Get(animals)[4].id.npc_id = 0xE009;
     EXPECT_EQ(aNPC_request_house(&v->actor, play(), 1), 0) << "no house actor";
     EXPECT_TRUE(door_log.empty());
-    Actor* house = make(FAKE_BG, 0x5004);
+    // The house is numbered after the villager's id, not its record's place.
+    Actor* other = make(FAKE_BG, 0x5004);
+    Actor* house = make(FAKE_BG, 0x5009);
     Actor* cottage = make(FAKE_BG, 0x5851);
     door_answer = 1;
     EXPECT_EQ(aNPC_request_house(&v->actor, play(), 1), 1);
@@ -1192,9 +1196,10 @@ TEST_F(NpcBehaviour, DoorRequestsGoToTheVillagersHouse) {
     v->actor.block_z = 8;
     door_answer = 1;
     EXPECT_EQ(aNPC_request_house(&v->actor, play(), 2), 1);
-    EXPECT_EQ(door_log, (std::vector<std::pair<u16, s32>>{{0x5004, 1}, {0x5004, 2}, {0x5851, 2}}));
+    EXPECT_EQ(door_log, (std::vector<std::pair<u16, s32>>{{0x5009, 1}, {0x5009, 2}, {0x5851, 2}}));
     (void)house;
     (void)cottage;
+    (void)other;
 }
 
 // ---- the interrupt check's weather and ground ------------------------------------
