@@ -26,6 +26,7 @@ protected:
         RecordsTest::SetUp();
         kept_table_ = mMkRm_ftr_info;
         std::memcpy(kept_feng_, mMkRm_fengshui_info, sizeof(kept_feng_));
+        std::memcpy(kept_birth_, mRmTp_birth_type, sizeof(kept_birth_));
         mPO_post_office_init();
         Private_info& ann = resident(0, "Ann   ", 0xF000);
         Save_Get(homes)[0].personal_id = ann.personal_id;
@@ -35,6 +36,7 @@ protected:
     void TearDown() override {
         mMkRm_ftr_info = kept_table_;
         std::memcpy(mMkRm_fengshui_info, kept_feng_, sizeof(kept_feng_));
+        std::memcpy(mRmTp_birth_type, kept_birth_, sizeof(kept_birth_));
         std::memset(aMR_profile_rows, 0, sizeof(aMR_profile_rows));
         aMR_RefreshProfiles(-1);
         RecordsTest::TearDown();
@@ -43,6 +45,7 @@ protected:
     static void today(u16 y, u8 m, u8 d) { common_data.time.now_time = {0, 0, 9, d, 0, m, y}; }
     mMkRm_ftr_table_t kept_table_;
     mHsRm_ftr_info_t kept_feng_[1304];
+    u8 kept_birth_[1304];
 };
 
 TEST_F(MarkRoom, HousesAgainstTheTranscription) {
