@@ -40,6 +40,7 @@ TEST_F(Huusui, ZonesMarginsAndFacings) {
     const u16 orange = piece(12, 3, 0);  // both at the back
     const u16 gold = piece(13, 5, 0);    // both anywhere
     const u16 wide_red = piece(20, 4, 0);  // both at the front, two units
+    const u16 red = piece(16, 4, 0);     // both at the front
     const u16 facer = piece(14, 0, 1, 2);  // facing the back
     const struct {
         const char* what;
@@ -53,6 +54,10 @@ TEST_F(Huusui, ZonesMarginsAndFacings) {
         {"right zone of room 8 from 5", green, 5, 3, 8, 0, 8},
         {"right zone of room 8 not at 4", green, 4, 3, 8, 0, 0},
         {"back zone", orange, 4, 1, 10, 2, 4},
+        {"front zone of room 10 from 7", red, 4, 7, 10, 2, 4},
+        {"front zone of room 10 not at 6", red, 4, 6, 10, 0, 0},
+        {"front zone of room 6 (margin 1) from 4", red, 3, 4, 6, 2, 4},
+        {"front zone of room 6 not at 3", red, 3, 3, 6, 0, 0},
         {"back corner counts once per side mask", orange, 1, 1, 10, 2, 4},
         {"kind 5 in the middle", gold, 5, 5, 10, 4, 8},
         {"kind 5 in a zone", gold, 1, 1, 10, 4, 8},

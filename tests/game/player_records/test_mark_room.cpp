@@ -139,6 +139,7 @@ TEST_F(MarkRoom, PresentLettersOnceAndTheScoreLetters) {
     } cases[] = {
         {80000, 0, 545, 0x3064}, {80000, 0x10, 71, 0}, {100000, 0x10, 546, 0x3068}, {100000, 0x30, 72, 0},
         {69999, 0, 70, 0},       {0, 0, 66, 0},        {19999, 0, 68, 0},            {20000, 0, 70, 0},
+        {1, 0, 68, 0},           {99999, 0x10, 71, 0}, {100000, 0x30, 72, 0},
     };
     home().size_info = 1;
     for (const auto& c : cases) {
@@ -216,6 +217,8 @@ TEST_F(MarkRoom, IntroductionFirstAndHintsCycleThroughNineteen) {
     mMl_clear_mail_box(home().mailbox, MAIL_BOX_NUM);
     mMkRm_MarkRoom(nullptr);
     EXPECT_EQ(log.letters().back(), 495);
+    EXPECT_EQ(mMkRm_NoMarkLetter(0, 476), 1);
+    EXPECT_EQ(home().mailbox[1].paper, 51);
     EXPECT_EQ(home().flags & 4, 4);
     home().hint_bits = (1u << 19) - 1 - (1u << 7);
     {

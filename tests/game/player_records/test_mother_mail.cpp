@@ -173,6 +173,12 @@ TEST_F(MotherMail, MonthlyCountsAndAugust) {
     EXPECT_EQ(mPr_GetMotherMailMonthlyNotSendNum(bits, 8), 1);
     bits[10] = 1;
     EXPECT_EQ(mPr_GetMotherMailMonthlyNotSendNum(bits, 8), 0);
+    // The everyday pool is bits 0-55; January's monthly bit follows it.
+    u8 pool[11] = {};
+    std::memset(pool, 0xFF, 7);
+    EXPECT_EQ(mPr_GetMotherMailNormalNotSendNum(pool), 0);
+    pool[6] = 0x7F;
+    EXPECT_EQ(mPr_GetMotherMailNormalNotSendNum(pool), 1);
     // December's pair is the last: bits 22 and 23 from byte 11.
     u8 dec[11] = {};
     dec[9] = 0x40;
