@@ -8,8 +8,10 @@
 
 using namespace bg_item_test;
 
+// The money power the fruit and coin draws read, set by each test through a
+// linker wrapper over the feng-shui getter.
 static s32 money_power = 0;
-s32 mPr_GetMoneyPower(void) { return money_power; }
+extern "C" s32 __wrap__Z17mPr_GetMoneyPowerv(void) { return money_power; }
 
 namespace {
 

@@ -194,10 +194,10 @@ void mAGrw_PrintFossilHaniwa_debug(gfxprint* printer);
 
 // Of the museum and snowman records.
 void mMsm_DepositFossil(u8 fossil_columns, s32 fossils, mAGrw_cancel_grid cancel, s32 mode);
-void mMsm_RecordDepositFossil(u8* columns, s32 block_x, Item_no item);
+s32 mMsm_RecordDepositFossil(u8* columns, s32 block_x, Item_no item);
 void mMsm_DepositItemBlock_cancel(Item_no* grid, Item_no item, const u32* cols, u16* buried_rows,
                                   const u16* cancel_rows, s32 count);
-void mSN_MeltSnowman(Item_no* unit, s32 days);
-void mSN_ClearSnowman(Item_no* unit);
+s32 mSN_MeltSnowman(Item_no* unit, s32 days);
+s32 mSN_ClearSnowman(Item_no* unit);
 void mSP_RandomHaniwaSelect(Item_no* out, s32 count);
 void mPB_force_set_keep_item(void);

@@ -173,7 +173,7 @@ bool snowman(Item_no n) { return n >= 0xA008 && n <= 0xA010; }
 }  // namespace
 
 // Of the neighbours: taking a snowman's record away.
-void mSN_ClearSnowman(Item_no* item);
+s32 mSN_ClearSnowman(Item_no* item);
 
 s32 mFM_clear_plant_0(Item_no n) { return mAGrw_CheckStump(n) || mAGrw_CheckTree001(n); }
 s32 mFM_clear_board(Item_no n) { return board(n); }

@@ -6,7 +6,7 @@
 #include "m_field_info.h"
 
 void mPB_keep_item(Item_no item);
-void mSN_ClearSnowman(Item_no* item);
+s32 mSN_ClearSnowman(Item_no* item);
 s32 mFI_BkUtNum2DepositOFF(s32 bx, s32 bz, s32 lx, s32 lz);
 
 namespace {

@@ -20,6 +20,7 @@
 #include "player_records/m_shop.h"
 #include "villagers/m_post_office.h"
 #include "submenu/m_notice.h"
+#include "player_records/m_house_records.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -217,7 +218,7 @@ struct Save {
     u8 town_140703[140712 - 140703];
     Post_office post_office;            // letters waiting for delivery and the leaflets
     u16 police_box[mPB_KEEP_ITEM_NUM];  // lost items, oldest first; 0 empty
-    u8 town_142076[142088 - 142076];
+    Snowman_info snowman[3];  // the town's standing snowmen
     u64 town_tune;  // 16 notes of 4 bits
     // Where the insects' month-end blend stands: the month it leads into (0-11)
     // and how many days before that month it begins (0-5).
@@ -230,17 +231,21 @@ struct Save {
     u8 town_0x22B1B[SAVE_DEPOSIT_OFFSET - 0x22B1B];
     u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
     lbRTC_time grow_time;  // the last population growth; all 0xFF: not started
-    u8 town_143076[143190 - 143076];
+    Mother_mail_info mother_mail[PLAYER_NUM];  // each resident's letters from mother
+    u8 town_143140[143190 - 143140];
     u8 npc_have_appeared[32];  // one bit per default villager number
     u8 town_143222[143238 - 143222];
     lbRTC_time treasure_notice_time;  // the last buried-treasure notice; all 0xFF none
     lbRTC_time auto_notice_time;      // the last automatic-notice run; all 0xFF none
-    u8 town_143254[143260 - 143254];
+    u8 town_143254;
+    u8 snowman_born_time[4];  // year modulo 100, month, day and hour of the last snowman made
+    u8 town_143259;
     u8 dust_flag;  // 1 while the town is in the trash state
     u8 town_143261[143272 - 143261];
     u8 keep_house[4];        // house state kept when the owner leaves by train
     lbRTC_ymd remove_history;  // the last villager move in or out
-    u8 town_143280[148000 - 143280];
+    Museum_display museum_display;  // the museum's exhibits and their donors
+    u8 town_143350[148000 - 143350];
     Mask_cat_info mask_cat;      // the masked cat and the face a player drew
     Return_animal return_animal; // the villager who may come back for a visit
     u8 town_148588[148600 - 148588];
@@ -318,6 +323,10 @@ static_assert(__builtin_offsetof(Save, remove_history) == 143276, "last move dat
 static_assert(__builtin_offsetof(Save, monument_set) == 148620, "monument names row");
 static_assert(__builtin_offsetof(Save, house_place_num) == 148619, "house places found");
 static_assert(__builtin_offsetof(Save, grow_time) == 143068, "last growth");
+static_assert(__builtin_offsetof(Save, snowman) == 142076, "snowmen");
+static_assert(__builtin_offsetof(Save, mother_mail) == 143076, "letters from mother");
+static_assert(__builtin_offsetof(Save, snowman_born_time) == 143255, "last snowman made");
+static_assert(__builtin_offsetof(Save, museum_display) == 143280, "museum exhibits");
 static_assert(__builtin_offsetof(Save, added_animals) == 148624, "added villagers");
 static_assert(__builtin_offsetof(Save, new_comer) == 184064, "villager waiting to move in");
 static_assert(__builtin_offsetof(Save, event_save.special_event) == 0x223E0, "shop-side special event");
@@ -579,6 +588,7 @@ struct Common_data {
     // Feng-shui powers of the current player's house, computed at play start.
     s16 money_power;
     s16 goods_power;
+    s32 snowman_msg;  // the standing snowmen's message choice of this play, 0-2
     // The automatic notices: the last one written (year and list index; year
     // 0 until set up), whether they ran in this visit of the town and when,
     // and whether the treasure check ran; the visit fields are cleared when

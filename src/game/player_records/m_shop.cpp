@@ -649,16 +649,16 @@ u16 mSP_get_directed_type_cloth_no(s32 type) {
 
 // ---- pickers of furniture by birth, fishing presents and the shop floor ----
 
-s32 mRmTp_birth_type(s32 ftr_idx);
+s32 mRmTp_FurnitureIdx2FurnitureKind(s32 index);
 
 u16 mSP_RandomOneFossilSelect(s32 flag) {
     const s32 type = flag ? 13 : 12;
     s32 count = 0;
-    for (s32 i = 0; i < 1304; i++) count += mRmTp_birth_type(i) == type ? 1 : 0;
+    for (s32 i = 0; i < 1304; i++) count += mRmTp_FurnitureIdx2FurnitureKind(i) == type ? 1 : 0;
     if (count == 0) return 0x1F38;
     s32 n = draw(count);
     for (s32 i = 0; i < 1304; i++) {
-        if (mRmTp_birth_type(i) != type) continue;
+        if (mRmTp_FurnitureIdx2FurnitureKind(i) != type) continue;
         if (n-- == 0) return mNT_ftr_idx_to_ftr_item_no(i, 0);
     }
     return 0x1F38;

@@ -4,21 +4,16 @@
 // A test (tools/check_standins.py) fails when a stand-in's name also has a
 // real definition.
 //
-// The train and the museum's display data as the play scene calls them,
-// until buildings and the museum are built: no train, nothing on display.
+// The train as the play scene calls it, until buildings are built: no train.
 #include "frame/play_neighbours.h"
 __attribute__((weak)) void mTRC_move(Game_play*) {}
-__attribute__((weak)) void mMmd_MakeMuseumDisplayData(void) {}
 
 // ---- the buildings' steps of a game start: no shop stock, train or
 // snowmen to set up ----
 #include "save/start_neighbours.h"
 __attribute__((weak)) void mSP_ExchangeLineUp_InGame(Game*) {}
 __attribute__((weak)) void mSP_SetTanukiShopStatus(void) {}
-__attribute__((weak)) void mMkRm_MarkRoom(Game*) {}
 __attribute__((weak)) void mTRC_init(void) {}
-__attribute__((weak)) void mSN_snowman_init(void) {}
-__attribute__((weak)) void mSN_decide_msg(void) {}
 __attribute__((weak)) void mDE_maskcat_init(Mask_cat_info*) {}
 
 // ---- the train as an arrival asks it, until the train is built: requests

@@ -5,11 +5,8 @@
 // ---- the calendar, notice, letter and mail steps of a game start: none ----
 #include "save/start_neighbours.h"
 __attribute__((weak)) void mCD_calendar_wellcome_on(void) {}
-__attribute__((weak)) void mBm_check_birthday_msg(void) {}
 __attribute__((weak)) void mAP_decide_today_hby_game(void) {}
 __attribute__((weak)) void mEA_InitLetterScanla(void) {}
-__attribute__((weak)) void mMsm_SendInformationMail(void) {}
-__attribute__((weak)) void mMsm_SendCompMail(void) {}
 __attribute__((weak)) void mMpswd_SendHPMail(void) {}
 
 // ---- the diary records: diaries start blank ----

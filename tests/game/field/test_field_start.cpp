@@ -85,9 +85,10 @@ Item_no __wrap__Z14mAGrw_KillTreet(Item_no item) {
     return trees_die ? (Item_no)0x0070 : item;
 }
 }
-void mSN_ClearSnowman(Item_no* item) {
+extern "C" s32 __real__Z16mSN_ClearSnowmanPt(Item_no* item);
+extern "C" s32 __wrap__Z16mSN_ClearSnowmanPt(Item_no* item) {
     note("ClearSnowman");
-    if (!recording && *item >= 0xA008 && *item <= 0xA010) *item = 0;
+    return recording ? 0 : __real__Z16mSN_ClearSnowmanPt(item);
 }
 extern "C" void __real__Z19mNpc_SetNpcHomeYposv(void);
 extern "C" void __real__Z29mNpc_SendRegisteredGoodbyMailv(void);
@@ -97,7 +98,9 @@ extern "C" void __wrap__Z19mNpc_SetNpcHomeYposv(void) {
 extern "C" void __wrap__Z29mNpc_SendRegisteredGoodbyMailv(void) {
     recording ? note("SendRegisteredGoodbyMail") : __real__Z29mNpc_SendRegisteredGoodbyMailv();
 }
-s32 mRmTp_GetCarpetSEIdx(void) {
+extern "C" s32 __real__Z20mRmTp_GetCarpetSEIdxv(void);
+extern "C" s32 __wrap__Z20mRmTp_GetCarpetSEIdxv(void) {
+    if (!recording) return __real__Z20mRmTp_GetCarpetSEIdxv();
     note("GetCarpetSEIdx");
     return carpet_se;
 }

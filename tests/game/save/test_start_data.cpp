@@ -39,7 +39,10 @@ extern "C" void __wrap__Z21mNW_InitOneMyOriginali(s32 player) {
     g_log ? note("InitOneMyOriginal") : __real__Z21mNW_InitOneMyOriginali(player);
 }
 void mSP_ExchangeLineUp_InGame(Game*) { note("ExchangeLineUp"); }
-void mMkRm_MarkRoom(Game*) { note("MarkRoom"); }
+extern "C" void __real__Z14mMkRm_MarkRoomP4Game(Game*);
+extern "C" void __wrap__Z14mMkRm_MarkRoomP4Game(Game* game) {
+    g_log ? note("MarkRoom") : __real__Z14mMkRm_MarkRoomP4Game(game);
+}
 extern "C" void __real__Z20mNpc_SetReturnAnimalP11Animal_info(Animal_info*);
 extern "C" void __wrap__Z20mNpc_SetReturnAnimalP11Animal_info(Animal_info* in) {
     g_log ? note("SetReturnAnimal") : __real__Z20mNpc_SetReturnAnimalP11Animal_info(in);
@@ -52,9 +55,16 @@ extern "C" void __wrap__Z14mPO_first_workv(void) { g_log ? note("PO_first_work")
 extern "C" void __real__Z9mNpc_Growv(void);
 extern "C" void __wrap__Z9mNpc_Growv(void) { g_log ? note("Grow") : __real__Z9mNpc_Growv(); }
 void mTRC_init(void) { note("TRC_init"); }
-void mPr_SendMailFromMother(void) { note("SendMailFromMother"); }
-void mSN_decide_msg(void) { note("SN_decide_msg"); }
-void mPr_RenewalMapInfo(Private_map_info*, s32, const u8*) { note("RenewalMapInfo"); }
+extern "C" void __real__Z22mPr_SendMailFromMotherv(void);
+extern "C" void __wrap__Z22mPr_SendMailFromMotherv(void) {
+    g_log ? note("SendMailFromMother") : __real__Z22mPr_SendMailFromMotherv();
+}
+extern "C" void __real__Z14mSN_decide_msgv(void);
+extern "C" void __wrap__Z14mSN_decide_msgv(void) { g_log ? note("SN_decide_msg") : __real__Z14mSN_decide_msgv(); }
+extern "C" void __real__Z18mPr_RenewalMapInfoP16Private_map_infoiPKh(Private_map_info*, s32, const u8*);
+extern "C" void __wrap__Z18mPr_RenewalMapInfoP16Private_map_infoiPKh(Private_map_info* map, s32 n, const u8* land) {
+    g_log ? note("RenewalMapInfo") : __real__Z18mPr_RenewalMapInfoP16Private_map_infoiPKh(map, n, land);
+}
 void mMpswd_SendHPMail(void) { note("SendHPMail"); }
 
 // The sickness and lost-item steps are built: they are recorded through

@@ -200,6 +200,10 @@ TEST_F(TownFirstAutosave, ANewTownSavesTheSameBytesEveryRun) {
         const std::string later_card = "run" + std::to_string(run) + "/save/card_a";
         EXPECT_EQ(pi_test::run_tool("check_villagers.py", {first_card, "--new"}), 0);
         EXPECT_EQ(pi_test::run_tool("check_villagers.py", {later_card}), 0);
+        // The house records; mother's first letter came at the later start
+        // (the first start only noted the day).
+        EXPECT_EQ(pi_test::run_tool("check_house_shop.py", {first_card}), 0);
+        EXPECT_EQ(pi_test::run_tool("check_house_shop.py", {later_card, "--first-letter"}), 0);
         for (const std::string& card : {first_card, later_card}) {
             const Bytes file = pi_test::read_file(card + "/PellavineIvra_MURA");
             ASSERT_GE(file.size(), 0x10000u + 0x2D800u);

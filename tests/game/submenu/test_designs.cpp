@@ -17,6 +17,7 @@
 // answer as the real archive does (address 0, size 0).
 namespace design_res {
 std::vector<u8> res5, res6;
+std::vector<u8> res7, res8;  // the carpet and wallpaper archives of the room tests
 bool active = false;
 }  // namespace design_res
 
@@ -25,6 +26,8 @@ extern "C" u32 __wrap__Z17ZW_GetAramAddressi(s32 number) {
     if (!design_res::active) return __real__Z17ZW_GetAramAddressi(number);
     if (number == 5 && !design_res::res5.empty()) return 0x05000000u;
     if (number == 6 && !design_res::res6.empty()) return 0x06000000u;
+    if (number == 7 && !design_res::res7.empty()) return 0x07000000u;
+    if (number == 8 && !design_res::res8.empty()) return 0x08000000u;
     return 0;
 }
 extern "C" u32 __real__Z19ZW_GetResSizeFileNoi(s32);
@@ -37,7 +40,11 @@ extern "C" u32 __wrap__Z19ZW_GetResSizeFileNoi(s32 number) {
 extern "C" void __real__Z19_ZW_GetResourceAramjPhj(u32, u8*, u32);
 extern "C" void __wrap__Z19_ZW_GetResourceAramjPhj(u32 addr, u8* buf, u32 len) {
     if (!design_res::active) return __real__Z19_ZW_GetResourceAramjPhj(addr, buf, len);
-    const std::vector<u8>& res = (addr >> 24) == 5 ? design_res::res5 : design_res::res6;
+    const u32 n = addr >> 24;
+    const std::vector<u8>& res = n == 5   ? design_res::res5
+                                 : n == 7 ? design_res::res7
+                                 : n == 8 ? design_res::res8
+                                          : design_res::res6;
     const u32 off = addr & 0xFFFFFF;
     for (u32 i = 0; i < len; i++) buf[i] = off + i < res.size() ? res[off + i] : 0xEE;
 }
