@@ -13,8 +13,6 @@ __attribute__((weak)) void mMmd_MakeMuseumDisplayData(void) {}
 // ---- the buildings' steps of a game start: no shop stock, train or
 // snowmen to set up ----
 #include "save/start_neighbours.h"
-__attribute__((weak)) void mSP_ExchangeLineUp_InGame(Game*) {}
-__attribute__((weak)) void mSP_SetTanukiShopStatus(void) {}
 __attribute__((weak)) void mMkRm_MarkRoom(Game*) {}
 __attribute__((weak)) void mTRC_init(void) {}
 __attribute__((weak)) void mSN_snowman_init(void) {}

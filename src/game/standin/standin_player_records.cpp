@@ -9,7 +9,6 @@
 
 #define STANDIN __attribute__((weak))
 
-STANDIN void Kabu_manager(void) {}
 // No room scene lays a step line until the room types are built.
 STANDIN bool mRmTp_SoundStepWalkSE(const xyz_t*) { return false; }
 // No seat has a sound of its own until the room types are built.
@@ -24,8 +23,6 @@ STANDIN void mRmTp_MakeRuvex_Fdebug(void) {}
 
 // ---- player, house and shop records as the scene reads and writes them ----
 #include "frame/play_neighbours.h"
-__attribute__((weak)) void mSP_init_check_door(void) {}
-__attribute__((weak)) void Kabu_decide_price_schedule(void) {}
 __attribute__((weak)) s32 mLd_CheckCmpLand_trip(void) { return 0; }
 __attribute__((weak)) u32 mPr_visit_flag_get(void) { return 0; }
 __attribute__((weak)) void mPr_visit_flag_set(u32) {}
@@ -105,20 +102,11 @@ __attribute__((weak)) s32 mRmTp_SetDefaultLightSwitchData(s32 mode) {
 
 // ---- what the item numbers and names ask of the player and room records ----
 #include "field/m_field_conv.h"
-// The shop keeps its stage's own layout and ground; house rooms keep theirs.
-STANDIN s32 mSP_GetNowShopFgNum(void) { return 0; }
-STANDIN s32 mSP_GetNowShopBgNum(void) { return 0; }
 STANDIN s32 mRmTp_GetPlayerRoomCollisionIdx(u16, u16 bg) { return bg; }
 // No room floor: outdoors, footsteps follow the ground.
 STANDIN s32 mRmTp_GetCarpetSEIdx(void) { return -1; }
 
 // Island action bits of the current player: nothing is recorded yet.
-// The shop calendar comes later: the shop reads as open (state 2) unless a
-// test asks for another state.
-__attribute__((weak)) s32 mSP_standin_shop_state = 2;
-STANDIN s32 mSP_ShopOpen(void) { return mSP_standin_shop_state; }
-// The shop's calendar of sales days comes with the shop's days: a plain day.
-STANDIN s32 mSP_CheckShopNormalStatus_Quest(void) { return 1; }
 // How furniture comes into the game comes with the room types: no piece has
 // a birth type yet.
 STANDIN s32 mRmTp_birth_type(s32) { return 0; }
@@ -223,10 +211,6 @@ __attribute__((weak)) void mSN_MeltSnowman(Item_no* unit, s32 days) {
     else
         mSN_ClearSnowman(unit);
 }
-// The working-player and lighthouse-trip checks of the scene actor
-// registration: neither holds until the schedules are built.
-STANDIN s32 mSC_check_ArbeitPlayer(void) { return 0; }
-STANDIN s32 mSC_LightHouse_travel_check(void) { return 0; }
 // The island room's layout number.
 STANDIN u16 mFM_island_room_layout(void) { return 743; }
 
@@ -241,13 +225,6 @@ STANDIN void mPr_RenewalMapInfo(Private_map_info*, s32, const u8*) {}
 struct Mail;
 STANDIN void mMsm_SendMuseumMail(Mail*) {}
 STANDIN s32 mMpswd_ReceiveHPMail(Mail*) { return 0; }
-// The fishing tourney: no tourney days, no record holder, no upkeep.
-#include "submenu/submenu_neighbours.h"
-STANDIN void mEv_fishday(lbRTC_ymd*, const lbRTC_time*) {}
-STANDIN void mEv_fishRecord_holder(u8*, s32* size, const lbRTC_ymd*) {
-    if (size != nullptr) *size = 0;
-}
-STANDIN void mFR_fishmail(void) {}
 
 // ---- the room furniture's services of the house records ----
 #include "frame/m_common_data.h"
@@ -319,3 +296,6 @@ __attribute__((weak)) u8* mRmTp_CheckFtrBirthInfoTop(void) { return nullptr; }
 #include "submenu/submenu_neighbours.h"
 __attribute__((weak)) s32 mPr_CheckMuseumAddress(const Private_info*) { return 0; }
 __attribute__((weak)) void mMsm_GetMuseumMailName(Mail_name*) {}
+
+// A furniture's birth type comes with the room types: none has one yet.
+__attribute__((weak)) s32 mRmTp_FurnitureIdx2FurnitureKind(s32) { return 0; }

@@ -10,7 +10,6 @@ __attribute__((weak)) void mAP_decide_today_hby_game(void) {}
 __attribute__((weak)) void mEA_InitLetterScanla(void) {}
 __attribute__((weak)) void mMsm_SendInformationMail(void) {}
 __attribute__((weak)) void mMsm_SendCompMail(void) {}
-__attribute__((weak)) void mMpswd_SendHPMail(void) {}
 
 // ---- the diary records: diaries start blank ----
 __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
@@ -51,3 +50,7 @@ __attribute__((weak)) void mGB_draw_hbx(Submenu*, Graph*, s32, s32, f32, f32, f3
 // music player loses its song.
 __attribute__((weak)) s32 mMU_md_rack_get(s32 song) { return song >= 0 && song < 140; }
 __attribute__((weak)) void mMU_md_rack_set_on(s32) {}
+
+// ---- the calendar's marks of the chief's events: no day is marked until
+// the calendar overlay is built ----
+__attribute__((weak)) s32 mCD_calendar_event_check(s32, s32, s32, s32, s32) { return 0; }

@@ -38,7 +38,10 @@ extern "C" void __real__Z21mNW_InitOneMyOriginali(s32);
 extern "C" void __wrap__Z21mNW_InitOneMyOriginali(s32 player) {
     g_log ? note("InitOneMyOriginal") : __real__Z21mNW_InitOneMyOriginali(player);
 }
-void mSP_ExchangeLineUp_InGame(Game*) { note("ExchangeLineUp"); }
+extern "C" void __real__Z25mSP_ExchangeLineUp_InGameP4Game(Game*);
+extern "C" void __wrap__Z25mSP_ExchangeLineUp_InGameP4Game(Game* game) {
+    g_log ? note("ExchangeLineUp") : __real__Z25mSP_ExchangeLineUp_InGameP4Game(game);
+}
 void mMkRm_MarkRoom(Game*) { note("MarkRoom"); }
 extern "C" void __real__Z20mNpc_SetReturnAnimalP11Animal_info(Animal_info*);
 extern "C" void __wrap__Z20mNpc_SetReturnAnimalP11Animal_info(Animal_info* in) {
@@ -55,7 +58,8 @@ void mTRC_init(void) { note("TRC_init"); }
 void mPr_SendMailFromMother(void) { note("SendMailFromMother"); }
 void mSN_decide_msg(void) { note("SN_decide_msg"); }
 void mPr_RenewalMapInfo(Private_map_info*, s32, const u8*) { note("RenewalMapInfo"); }
-void mMpswd_SendHPMail(void) { note("SendHPMail"); }
+extern "C" void __real__Z17mMpswd_SendHPMailv(void);
+extern "C" void __wrap__Z17mMpswd_SendHPMailv(void) { g_log ? note("SendHPMail") : __real__Z17mMpswd_SendHPMailv(); }
 
 // The sickness and lost-item steps are built: they are recorded through
 // wrappers that go on to the real ones.
