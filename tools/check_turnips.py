@@ -8,7 +8,8 @@ seven u16 prices, the market, the week's Sunday as a game time) must keep
 the bounds every drawn week keeps:
 
 - the Sunday buying price is 70-130 and the market 0-2 (A, B, C);
-- the week starts on a Sunday at 00:00:00, and the saved time lies in it;
+- the week starts at 00:00:00 of a day whose weekday byte is 0 (Sunday, as
+  the clock gave it), and the saved date lies in the seven days from it;
 - market A: exactly one of Monday to Friday is eight times the Sunday
   price, the other days at most 1.5 times it;
 - market B: every day at most 1.5 times the Sunday price;
@@ -28,6 +29,12 @@ import card_layout as L  # noqa: E402
 KABU = 140232
 
 
+def ordinal(year, month, day):
+    """Days of a date in the proleptic Gregorian calendar; the calendar
+    repeats every 400 years, so the game's year 0 reads as year 400."""
+    return datetime.date(year + 400, month, day).toordinal()
+
+
 def game_time(data, at):
     sec, minute, hour, day, weekday, month, year = struct.unpack_from("<6BH", data, at)
     return sec, minute, hour, day, weekday, month, year
@@ -44,18 +51,18 @@ def check(image):
     if market > 2:
         broken.append("market %d" % market)
     try:
-        start = datetime.date(year, month, day)
+        start = ordinal(year, month, day)
     except ValueError:
         broken.append("week start %d-%d-%d is no date" % (year, month, day))
         return broken, prices, market
-    if start.weekday() != 6 or weekday != 0 or (hour, minute, sec) != (0, 0, 0):
-        broken.append("week start %s %02d:%02d:%02d weekday %d is not a Sunday's start"
-                      % (start, hour, minute, sec, weekday))
+    if weekday != 0 or (hour, minute, sec) != (0, 0, 0):
+        broken.append("week start %d-%d-%d %02d:%02d:%02d weekday %d is not a Sunday's start"
+                      % (year, month, day, hour, minute, sec, weekday))
     s = game_time(image, L.HEADER_TIME)
     try:
-        saved = datetime.date(s[6], s[5], s[3])
-        if not start <= saved < start + datetime.timedelta(days=7):
-            broken.append("saved on %s, outside the week of %s" % (saved, start))
+        saved = ordinal(s[6], s[5], s[3])
+        if not start <= saved < start + 7:
+            broken.append("saved on %d-%d-%d, outside the week of %d-%d-%d" % (s[6], s[5], s[3], year, month, day))
     except ValueError:
         broken.append("saved time is no date")
     days = prices[1:]
