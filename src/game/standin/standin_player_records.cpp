@@ -220,11 +220,9 @@ STANDIN void mPr_ClearMotherMailInfo(u8*) {}
 STANDIN void mPr_SendMailFromMother(void) {}
 STANDIN void mPr_SendForeingerAnimalMail(Private_info*) {}
 STANDIN void mPr_RenewalMapInfo(Private_map_info*, s32, const u8*) {}
-// The museum's letters and the item passwords' letters to villagers: the
-// museum keeps no letter and no letter carries a password.
+// The museum's letters: the museum keeps no letter.
 struct Mail;
 STANDIN void mMsm_SendMuseumMail(Mail*) {}
-STANDIN s32 mMpswd_ReceiveHPMail(Mail*) { return 0; }
 
 // ---- the room furniture's services of the house records ----
 #include "frame/m_common_data.h"
