@@ -235,6 +235,15 @@ TEST_F(Password, NoPresentPassesInEveryKindAndVillagerCodes) {
         Mpswd_password pw = round_trip(type, 4, "Ivra  ", "Alice ", "1     ", 0xFFFF, type == 7 ? 1 | 1 << 3 : 0, 0);
         EXPECT_EQ(mMpswd_check_present(&pw), 1) << type;
     }
+    // Other kinds' presents by item kind.
+    struct {
+        u16 item;
+        s32 ok;
+    } presents[] = {{0x1004, 1}, {0x3100, 1}, {0x4000, 0}, {0x2300, 0}, {0x20C5, 1}, {0x2045, 0}, {0x2204, 1}, {0x2203, 0}};
+    for (const auto& c : presents) {
+        Mpswd_password pw = round_trip(1, 4, "Ivra  ", "Alice ", "Tom   ", c.item, 0, 3);
+        EXPECT_EQ(mMpswd_check_present(&pw), c.ok) << std::hex << c.item;
+    }
     struct {
         u8 npc_type, code;
         s32 ok;
@@ -341,5 +350,44 @@ TEST_F(Password, LettersAreReadInTheirLayouts) {
         u8 direct[17];
         ASSERT_EQ(mMpswd_old_decode_code(direct, reinterpret_cast<const u8*>(old.data())), 1);
         EXPECT_EQ(std::memcmp(restored + 1, direct, 17), 0);
+    }
+}
+
+TEST_F(Password, OldCodesUnpackByKind) {
+    // Restored old codes: format 0, then 17 code bytes.
+    struct Case {
+        const char* what;
+        u8 byte0, byte1;
+        u8 type, hit, npc_type, npc_code;
+    } cases[] = {
+        {"a Ruvex code keeps six rate bits", 0x00 | 0x2A, 9, 0, 0x2A, 255, 255},
+        {"a villager code: type bit 0, rate 1", 0x40 | 0x01, 9, 1, 1, 1, 9},
+        {"a card code: rate in bits 1-2", 0x80 | 0x04 | 0x01, 7, 2, 2, 1, 7},
+        {"a magazine code", 0xC0 | 0x03, 9, 3, 3, 255, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        u8 restored[25] = {};
+        restored[0] = 0;
+        u8* code = restored + 1;
+        code[0] = c.byte0;
+        code[1] = c.byte1;
+        std::memcpy(code + 2, "Alice ", 6);
+        std::memcpy(code + 8, "Ivra  ", 6);
+        code[14] = 0x12;
+        code[15] = 0x34;
+        code[16] = 0xA7;
+        Mpswd_password pw;
+        mMpswd_password(&pw, restored);
+        EXPECT_EQ(pw.format, 0);
+        EXPECT_EQ(pw.type, c.type);
+        EXPECT_EQ(pw.hit_rate, c.hit);
+        EXPECT_EQ(pw.npc_type, c.npc_type);
+        EXPECT_EQ(pw.npc_code, c.npc_code);
+        EXPECT_EQ(pw.present, 0x1234);
+        EXPECT_EQ(pw.checksum, 7) << "the key's low four bits";
+        EXPECT_EQ(std::memcmp(pw.player_name, "Alice ", 6), 0);
+        EXPECT_EQ(std::memcmp(pw.land_name, "Ivra  ", 6), 0);
+        EXPECT_EQ(mMpswd_check_name(&pw), 1);
     }
 }

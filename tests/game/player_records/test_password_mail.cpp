@@ -189,6 +189,27 @@ TEST_F(PasswordMail, AnswerByOutcome) {
         EXPECT_EQ(notice_fake::handbills.back(), c.msg + (named ? mNpc_GetLooks(static_cast<u16>(0xE000 + c.code)) & 0xFF : 0));
         EXPECT_EQ(answer.present, c.present);
         EXPECT_EQ(answer.to.kind, 0);
+        // A special character signs its own answer.
+        EXPECT_EQ(answer.letter_kind, c.msg == 616 + 4 ? 11 : 0);
+    }
+}
+
+TEST_F(PasswordMail, OldFormatAcceptedAnswers) {
+    struct Case {
+        u8 byte0, byte1;
+        s32 msg;
+    } cases[] = {{0x01, 0, 592 + 2}, {0xC0, 0, 684 + 2}, {0x40, 9, 982 + 9}, {0x41, 4, 1218 + 4}};
+    for (const Case& c : cases) {
+        u8 restored[25] = {};
+        restored[1] = c.byte0;
+        restored[2] = c.byte1;
+        Mpswd_password pw;
+        mMpswd_password(&pw, restored);
+        Mail answer;
+        notice_fake::handbills.clear();
+        ASSERT_EQ(mMpswd_make_send_mail(&answer, &pw, alice, tom, mMpswd_SEND_OLD_OK), 1);
+        ASSERT_FALSE(notice_fake::handbills.empty());
+        EXPECT_EQ(notice_fake::handbills.back(), c.msg) << std::hex << int(c.byte0);
     }
 }
 

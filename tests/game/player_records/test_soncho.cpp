@@ -198,3 +198,35 @@ TEST_F(Soncho, RadioFirstTalk) {
     EXPECT_EQ(mSC_Radio_Set_Talk_Proc(&npc), 12928 + 50 + 5);
     EXPECT_EQ(npc.talk_step, 7);
 }
+
+TEST_F(Soncho, TodaysChiefEventAndItsLeaving) {
+    // Puts one event of the calendar on today's list with the given status.
+    auto today = [](s32 code, u8 status) {
+        common_data.event.today[0] = {};
+        common_data.event.today[0].type = static_cast<u8>(code);
+        common_data.event.today[0].status = status;
+        common_data.event.today_count = 1;
+    };
+    struct {
+        s32 code;
+        s32 event;
+    } cases[] = {{1, 0},  {83, 3},  {81, 13}, {56, 27}, {102, 22}, {4, 101},
+                 {5, 102}, {35, 103}, {12, -1}};
+    for (const auto& c : cases) {
+        today(c.code, 16);
+        EXPECT_EQ(mSC_get_soncho_event(), c.event) << "code " << c.code;
+        // The chief leaving on any of these days sends at most its own
+        // message; nothing is looked up past the table.
+        mSC_delete_soncho(nullptr, nullptr);
+    }
+    today(83, 1);
+    EXPECT_EQ(mSC_get_soncho_event(), -1) << "running without the chief's bit";
+    common_data.event.today_count = 0;
+    EXPECT_EQ(mSC_get_soncho_event(), -1);
+    today(12, 16);
+    EXPECT_EQ(mSC_get_soncho_field_event(), 1);
+    today(15, 16);
+    EXPECT_EQ(mSC_get_soncho_field_event(), 0);
+    common_data.event.today_count = 0;
+    EXPECT_EQ(mSC_get_soncho_field_event(), 3);
+}
