@@ -18,6 +18,9 @@
 #include "camera_events/m_event_records.h"
 #include "field/m_all_grow.h"
 #include "player_records/m_shop.h"
+#include "player_records/m_kabu.h"
+#include "player_records/m_fish_record.h"
+#include "player_records/m_lighthouse.h"
 #include "villagers/m_post_office.h"
 #include "submenu/m_notice.h"
 #include "player_records/m_house_records.h"
@@ -211,7 +214,7 @@ struct Save {
     u8 last_remove_land_name[LAND_NAME_LEN];   // the town it moved to
     u8 town_140010[140012 - 140010];
     Shop_info shop;  // the shop record
-    u8 town_140232[140256 - 140232];
+    Kabu_info kabu_price_schedule;  // the week's turnip prices
     mEv_event_save event_save;  // special events, turnip seller, kept flag word, calendar block
     u16 town_fruit;  // the town's own fruit, 0x2800-0x2804
     u8 house_arrange;  // house index of each player number, two bits each
@@ -245,10 +248,13 @@ struct Save {
     u8 keep_house[4];        // house state kept when the owner leaves by train
     lbRTC_ymd remove_history;  // the last villager move in or out
     Museum_display museum_display;  // the museum's exhibits and their donors
-    u8 town_143350[148000 - 143350];
+    u8 town_143350[147844 - 143350];
+    Fish_record fishing_record[mFR_RECORD_NUM];  // the fishing tourneys' best catches
+    u8 town_147984[148000 - 147984];
     Mask_cat_info mask_cat;      // the masked cat and the face a player drew
     Return_animal return_animal; // the villager who may come back for a visit
-    u8 town_148588[148600 - 148588];
+    LightHouse_info lighthouse;  // the chief's lighthouse quest
+    u8 town_148596[148600 - 148596];
     mFAs_good_field good_field;  // days the town has held the top rank
     u8 town_148612[148619 - 148612];
     u8 house_place_num;  // free house places found when houses were first placed
@@ -306,6 +312,9 @@ static_assert(__builtin_offsetof(Save, animals) == SAVE_ANIMALS_OFFSET, "village
 static_assert(__builtin_offsetof(Save, last_remove_animal) == 139984, "villager who moved away");
 static_assert(__builtin_offsetof(Save, last_remove_land_name) == 140004, "town it moved to");
 static_assert(__builtin_offsetof(Save, shop) == 140012, "shop record");
+static_assert(__builtin_offsetof(Save, kabu_price_schedule) == 140232, "turnip prices");
+static_assert(__builtin_offsetof(Save, fishing_record) == 147844, "fishing-tourney records");
+static_assert(__builtin_offsetof(Save, lighthouse) == 148588, "lighthouse quest");
 static_assert(__builtin_offsetof(Save, mushroom_time) == SAVE_MUSHROOM_TIME_OFFSET, "mushroom time");
 static_assert(__builtin_offsetof(Save, last_renewal) == 0x2D7A0, "last renewal time");
 static_assert(__builtin_offsetof(Save, ss_info) == 0x2D7A8, "money rock and shining spot record");
@@ -582,6 +591,12 @@ struct Common_data {
     // office; both set by their buildings.
     s32 shop_status;
     u8 post_night_clerk;
+    // The shop door knocked open with a tool (set by the door check, kept
+    // until the next check starts), its value when the town scene started,
+    // and whether the shop was entered so.
+    u8 shop_door_knocked;
+    u8 shop_door_knocked_before;
+    u8 shop_forced_open;
     u8 payment_kind;  // 1 once the first job ended: the first payment is asked next
     // 1 once the summer-camp visitor has had its first talk with the player.
     u8 summercamp_met;

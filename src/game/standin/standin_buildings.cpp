@@ -8,11 +8,9 @@
 #include "frame/play_neighbours.h"
 __attribute__((weak)) void mTRC_move(Game_play*) {}
 
-// ---- the buildings' steps of a game start: no shop stock, train or
-// snowmen to set up ----
+// ---- the buildings' steps of a game start: no train or mask cat
+// to set up ----
 #include "save/start_neighbours.h"
-__attribute__((weak)) void mSP_ExchangeLineUp_InGame(Game*) {}
-__attribute__((weak)) void mSP_SetTanukiShopStatus(void) {}
 __attribute__((weak)) void mTRC_init(void) {}
 __attribute__((weak)) void mDE_maskcat_init(Mask_cat_info*) {}
 

@@ -9,11 +9,6 @@
 
 #define STANDIN __attribute__((weak))
 
-// The shops never force their doors open and close at 22:00.
-// The knocked-open shop comes with the shop calendar; a test may ask for it.
-__attribute__((weak)) s32 mSP_standin_forced_open = 0;
-STANDIN s32 mSP_force_opend(void) { return mSP_standin_forced_open; }
-STANDIN s32 mSP_GetShopCloseTime_Bgm(void) { return 22; }
 
 // The rhythm state (the waltz tempo) that the room saves and restores.
 static u16 l_sAdo_rhythm_info;

@@ -7,7 +7,6 @@
 __attribute__((weak)) void mCD_calendar_wellcome_on(void) {}
 __attribute__((weak)) void mAP_decide_today_hby_game(void) {}
 __attribute__((weak)) void mEA_InitLetterScanla(void) {}
-__attribute__((weak)) void mMpswd_SendHPMail(void) {}
 
 // ---- the diary records: diaries start blank ----
 __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
@@ -40,3 +39,7 @@ __attribute__((weak)) void mCO_swap_image(u16, u16) {}
 __attribute__((weak)) void mGB_copy_image(Submenu*, u16, s32) {}
 __attribute__((weak)) void mCO_draw_cporiginal(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
 __attribute__((weak)) void mGB_draw_hbx(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
+
+// ---- the calendar's marks of the chief's events: no day is marked until
+// the calendar overlay is built ----
+__attribute__((weak)) s32 mCD_calendar_event_check(s32, s32, s32, s32, s32) { return 0; }

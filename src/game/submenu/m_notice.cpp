@@ -300,12 +300,12 @@ void write_fishing_notice(const mNtc_fish_day& day) {
     buf[2] = 0x15;
     buf[3] = 0x10;
     mHandbill_Set_free_str(1, buf, 4);
-    u8 name[8];
-    std::memset(name, ' ', sizeof name);
+    Personal_id holder;
+    std::memset(&holder, ' ', sizeof holder);
     s32 size = 0;
     const lbRTC_ymd ymd{day.year, day.month, day.day};
-    mEv_fishRecord_holder(name, &size, &ymd);
-    mHandbill_Set_free_str(2, name, 6);
+    mEv_fishRecord_holder(&holder, &size, &ymd);
+    mHandbill_Set_free_str(2, holder.player_name, 6);
     write_two_digits(buf, size);
     mHandbill_Set_free_str(3, buf, 2);
     mNtc_board_data notice;

@@ -62,8 +62,9 @@ void mMsm_GetMuseumMailName(Mail_name* name);
 // zero), a tourney's record holder and size, and the daily record upkeep.
 struct lbRTC_ymd;
 struct lbRTC_time;
-void mEv_fishday(lbRTC_ymd* out5, const lbRTC_time* time);
-void mEv_fishRecord_holder(u8* name, s32* size, const lbRTC_ymd* day);
+struct Personal_id;
+s32 mEv_fishday(lbRTC_ymd* out5, const lbRTC_time* time);
+void mEv_fishRecord_holder(Personal_id* holder, s32* size, const lbRTC_ymd* day);
 void mFR_fishmail(void);
 
 // The SD card's picture services beyond the save layer: each steps once per

@@ -90,7 +90,10 @@ struct Animal_info {
     u8 pad_1525;
     u8 hp_mail[4][28];
     u8 race;
-    u8 unused_1639[25];
+    // The last five bytes of each slot's 25-byte password, which the slot
+    // itself has no room for; indexed like hp_mail.
+    u8 hp_mail_tail[4][5];
+    u8 unused_1659[5];
 };
 static_assert(sizeof(Animal_info) == 1664, "villager record size");
 static_assert(__builtin_offsetof(Animal_info, memory) == 24, "memories");
@@ -109,6 +112,7 @@ static_assert(__builtin_offsetof(Animal_info, present_cloth) == 1508, "sent shir
 static_assert(__builtin_offsetof(Animal_info, relations) == 1510, "relations");
 static_assert(__builtin_offsetof(Animal_info, hp_mail) == 1526, "password letters");
 static_assert(__builtin_offsetof(Animal_info, race) == 1638, "race");
+static_assert(__builtin_offsetof(Animal_info, hp_mail_tail) == 1639, "password tails follow the race byte");
 
 #define mNpc_ADDED_FIRST 0xE0EC
 #define mNpc_ADDED_LAST 0xE0FF

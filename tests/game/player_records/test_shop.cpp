@@ -4,6 +4,8 @@
 #include "records_fixture.h"
 
 #include "player_records/m_shop.h"
+#include "player_records/m_shop_calendar.h"
+#include "camera_events/m_event.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_item_conv.h"
 #include "scripted_rand.h"
@@ -15,8 +17,6 @@
 #include <sstream>
 #include <vector>
 
-extern s32 mSP_standin_shop_state;
-extern s32 mSP_standin_forced_open;
 extern u16 mSP_ftr_list_a[113], mSP_ftr_list_b[114], mSP_ftr_list_c[113], mSP_ftr_list_special[1];
 extern u16 mSP_cloth_list_a[72], mSP_cloth_list_b[72], mSP_cloth_list_c[72];
 extern u16 mSP_binsen_list_a[21], mSP_binsen_list_b[21], mSP_binsen_list_c[21], mSP_binsen_list_train[1];
@@ -39,8 +39,7 @@ protected:
         RecordsTest::SetUp();
         me = &resident(0, "Alice ", 0xF001);
         common_data.now_private = me;
-        mSP_standin_shop_state = 2;
-        mSP_standin_forced_open = 0;
+        set_shop(2, 0);
         common_data.goods_power = 0;
         // Lists A, B, C hold goods of the ranks' own ranges: A 0x1000, B 0x1400, C 0x1800.
         fill(mSP_ftr_list_a, 0x1000, 112, 4);
@@ -63,10 +62,21 @@ protected:
         fill(mSP_diary_list_c, 0x2B0A, 6);
         for (u8& p : Save_Get(shop).goods_priority) p = 36;  // A rank 0, B rank 1, C rank 2
     }
-    void TearDown() override {
-        mSP_standin_shop_state = 2;
-        mSP_standin_forced_open = 0;
-        RecordsTest::TearDown();
+    // Puts the shop at noon of a plain day (state 2) or in the middle of a
+    // bargain sale from 11:00 to 15:00 (state 6), knocked open or not.
+    static void set_shop(s32 state, s32 forced) {
+        common_data.shop_forced_open = static_cast<u8>(forced);
+        mEv_EventOFF(0);
+        common_data.time.now_time.hour = 12;
+        if (state != 6) return;
+        mEv_EventON(0);
+        lbRTC_time start = common_data.time.now_time, end = common_data.time.now_time;
+        start.hour = 11;
+        end.hour = 15;
+        u8* data = Save_Get(event_save).special_event.data;
+        std::memcpy(data, &start, 8);
+        std::memcpy(data + 8, &end, 8);
+        ASSERT_EQ(mSP_ShopOpen(), 6);
     }
     static void set_date(u16 year, u8 month, u8 day) {
         common_data.time.now_time = {0, 0, 12, day, 0, month, year};
@@ -120,20 +130,17 @@ TEST_F(Shop, BasePricesAndShopPrices) {
         {0x4000, 0, 0, 0, 2, 0},
     };
     for (const auto& c : cases) {
-        mSP_standin_shop_state = c.state;
-        mSP_standin_forced_open = c.forced;
+        set_shop(c.state, c.forced);
         EXPECT_EQ(mSP_ItemNo2ItemPrice(c.item), c.base) << std::hex << c.item;
         EXPECT_EQ(mSP_ItemNo2ItemPrice_Vora(c.item), c.sell) << std::hex << c.item;
         EXPECT_EQ(mSP_ItemNo2ItemPrice_TakeBack(c.item), c.back) << std::hex << c.item;
     }
-    mSP_standin_shop_state = 6;
-    mSP_standin_forced_open = 1;
+    set_shop(6, 1);
     ftr_price_table[5] = 1000;
     EXPECT_EQ(mSP_ItemNo2ItemPrice(0x1014), 1000u);
-    mSP_standin_forced_open = 0;
+    set_shop(6, 0);
     EXPECT_EQ(mSP_ItemNo2ItemPrice_Vora(0x1014), 800u);
-    mSP_standin_shop_state = 2;
-    mSP_standin_forced_open = 1;
+    set_shop(2, 1);
     EXPECT_EQ(mSP_ItemNo2ItemPrice_Vora(0x1014), 1200u);
     EXPECT_EQ(mSP_ItemNo2ItemPrice_TakeBack(0x1014), 175u);
     ftr_price_table[5] = 0;

@@ -38,10 +38,13 @@ extern "C" void __real__Z21mNW_InitOneMyOriginali(s32);
 extern "C" void __wrap__Z21mNW_InitOneMyOriginali(s32 player) {
     g_log ? note("InitOneMyOriginal") : __real__Z21mNW_InitOneMyOriginali(player);
 }
-void mSP_ExchangeLineUp_InGame(Game*) { note("ExchangeLineUp"); }
 extern "C" void __real__Z14mMkRm_MarkRoomP4Game(Game*);
 extern "C" void __wrap__Z14mMkRm_MarkRoomP4Game(Game* game) {
     g_log ? note("MarkRoom") : __real__Z14mMkRm_MarkRoomP4Game(game);
+}
+extern "C" void __real__Z25mSP_ExchangeLineUp_InGameP4Game(Game*);
+extern "C" void __wrap__Z25mSP_ExchangeLineUp_InGameP4Game(Game* game) {
+    g_log ? note("ExchangeLineUp") : __real__Z25mSP_ExchangeLineUp_InGameP4Game(game);
 }
 extern "C" void __real__Z20mNpc_SetReturnAnimalP11Animal_info(Animal_info*);
 extern "C" void __wrap__Z20mNpc_SetReturnAnimalP11Animal_info(Animal_info* in) {
@@ -65,7 +68,8 @@ extern "C" void __real__Z18mPr_RenewalMapInfoP16Private_map_infoiPKh(Private_map
 extern "C" void __wrap__Z18mPr_RenewalMapInfoP16Private_map_infoiPKh(Private_map_info* map, s32 n, const u8* land) {
     g_log ? note("RenewalMapInfo") : __real__Z18mPr_RenewalMapInfoP16Private_map_infoiPKh(map, n, land);
 }
-void mMpswd_SendHPMail(void) { note("SendHPMail"); }
+extern "C" void __real__Z17mMpswd_SendHPMailv(void);
+extern "C" void __wrap__Z17mMpswd_SendHPMailv(void) { g_log ? note("SendHPMail") : __real__Z17mMpswd_SendHPMailv(); }
 
 // The sickness and lost-item steps are built: they are recorded through
 // wrappers that go on to the real ones.

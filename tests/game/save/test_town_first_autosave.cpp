@@ -194,6 +194,7 @@ TEST_F(TownFirstAutosave, ANewTownSavesTheSameBytesEveryRun) {
                                                       "826f8268826d8264"}), 0);
         // The continued town's villager and post records.
         EXPECT_EQ(pi_test::run_tool("check_town_records.py", {"run" + std::to_string(run) + "/save/card_a"}), 0);
+        EXPECT_EQ(pi_test::run_tool("check_turnips.py", {"run" + std::to_string(run) + "/save/card_a"}), 0);
         // The villagers and their houses: six of different looks in the new
         // town, the same rules ten days on; the town's grids assessed.
         const std::string first_card = "run" + std::to_string(run) + "/first_card";

@@ -18,9 +18,13 @@ namespace {
 int kabu_calls = 0;
 }  // namespace
 
-// This program's turnip manager: a call counter. The climate is the field
-// model's own, set through its climate state.
-void Kabu_manager(void) { kabu_calls++; }
+// The turnip manager's calls are counted on their way to it. The climate is
+// the field model's own, set through its climate state.
+extern "C" void __real__Z12Kabu_managerv(void);
+extern "C" void __wrap__Z12Kabu_managerv(void) {
+    kabu_calls++;
+    __real__Z12Kabu_managerv();
+}
 
 namespace {
 

@@ -1,0 +1,41 @@
+// The fishing tourneys on the Sundays of June and November: the town's
+// records of each tourney day's best catch, the villagers' simulated
+// catches, the past tourney dates and the present letters to the winners.
+#pragma once
+#include "pc_types.h"
+#include "services/lb_rtc.h"
+#include "player_records/m_personal_id.h"
+
+struct Mail;
+
+enum { mFR_RECORD_NUM = 5 };
+
+// One tourney day's best catch (28 bytes of the town image); all zeros
+// when empty.
+struct Fish_record {
+    Personal_id holder;
+    lbRTC_time time;  // the catch; 18:00:00 once the day's villager catches are settled
+    s32 size;         // 0 empty
+};
+static_assert(sizeof(Fish_record) == 28, "tourney record size");
+
+void mEv_fishRecord_set(const Personal_id* holder, s32 size);
+s32 mFR_fish_rndsize(s32 size_class);
+s32 mFR_make_NpcRecord(s32 hour);
+void mEv_fishRecord_holder(Personal_id* holder_out, s32* size_out, const lbRTC_ymd* date);
+s32 mEv_fishday(lbRTC_ymd* out5, const lbRTC_time* time);
+lbRTC_ymd* mEv_fishday_day(s32 year, s32 month, s32 n);
+void mFR_fishmail(void);
+
+void mFR_delete_record(Fish_record* rec);
+void mFR_delete_after_record(const lbRTC_time* date);
+void mFR_delete_npc_record(const lbRTC_time* date);
+Fish_record* mFR_get_record(const lbRTC_time* date);
+Fish_record* mFR_get_free_record(void);
+Fish_record* mFR_recycle_record(void);
+Fish_record* mFR_new_record(const lbRTC_time* date);
+void mFR_sort_record(void);
+s32 mEv_fishRecord_local(Personal_id* holder_out, s32* size_out, lbRTC_time* time, s32 bar);
+void mFR_fishRecord_last_holder(void);
+void mFR_GetFishPresentMail(const Fish_record* rec, Mail* mail);
+void mFR_Fishmail_send(void);
