@@ -27,7 +27,7 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 import make_e2e_disc  # noqa: E402
 
-RUN_TIMEOUT = 300  # seconds for one run of the sanitized program
+RUN_TIMEOUT = 480  # seconds for one run of the sanitized program (the menu stage is long)
 
 SETTINGS = """[Graphics]
 window_width = 640
