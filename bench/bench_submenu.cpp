@@ -7,7 +7,9 @@
 // work copy and read back. Counters: the menu list's commands and the
 // texture loads among them per frame. The automatic notices after a year
 // away (five dated notices written onto a board that is full, so each write
-// moves the board).
+// moves the board). The town map's frame with fifteen villagers housed
+// (the window names the three houses under the cursor), and the map's
+// reading of the town at its opening.
 #include "frame/brevik.h"
 #include "frame/game.h"
 #include "frame/graph.h"
@@ -19,6 +21,8 @@
 #include "player_records/m_private.h"
 #include "submenu/m_board_ovl.h"
 #include "submenu/m_hand_ovl.h"
+#include "submenu/m_map_ovl.h"
+#include "villagers/m_npc_record.h"
 #include "submenu/m_notice.h"
 #include "submenu/m_submenu.h"
 #include "submenu/m_tag_ovl.h"
@@ -121,6 +125,47 @@ void BM_InventoryFrameFourTags(benchmark::State& state) {
     scene.counters(state);
 }
 BENCHMARK(BM_InventoryFrameFourTags)->Unit(benchmark::kMicrosecond);
+
+// Fifteen villagers, three to a block on the top rows, and four residents.
+void house_the_town() {
+    for (s32 i = 0; i < ANIMAL_NUM_MAX; i++) {
+        Animal_info& a = Save_Get(animals)[i];
+        a.id.npc_id = static_cast<u16>(0xE000 + i);
+        a.id.looks = static_cast<u8>(i % 6);
+        std::memcpy(a.id.name, "Villgr", 6);
+        a.home_block_x = static_cast<u8>(1 + i / 3);
+        a.home_block_z = 1;
+        a.home_ut_x = 4;
+        a.home_ut_z = 5;
+        common_data.npc_list[i].home_pos[1] = 60.0f * (i % 3);
+    }
+    for (s32 i = 0; i < 4; i++) {
+        Personal_id& id = Save_Get(private_info)[i].personal_id;
+        std::memcpy(id.player_name, "Player", 6);
+        id.land_id = 0x3001;
+    }
+}
+
+void BM_MapFrame(benchmark::State& state) {
+    Scene scene;
+    house_the_town();
+    mSM_open_submenu(&scene.play->submenu, mSM_OVL_MAP, 1, 0);
+    for (int i = 0; i < 30; i++) scene.frame();
+    for (auto _ : state) scene.frame();
+    scene.counters(state);
+}
+BENCHMARK(BM_MapFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MapSetUp(benchmark::State& state) {
+    Scene scene;
+    house_the_town();
+    static Map_Overlay map;
+    for (auto _ : state) {
+        mMP_set_init_data(&scene.play->submenu, &map);
+        benchmark::DoNotOptimize(map.blocks[0].count);
+    }
+}
+BENCHMARK(BM_MapSetUp)->Unit(benchmark::kMicrosecond);
 
 void BM_PutSearchBusyField(benchmark::State& state) {
     Scene scene;

@@ -1,11 +1,13 @@
 // The input script's menu commands: MENU opens a submenu over the play scene
-// with a blank scratch text, ITEM tells what the open menu points at.
+// with a blank scratch text, LEDIT the line editor on a villager's word ending
+// (or a scratch text), ITEM tells what the open menu points at.
 #include "pc_input_script.h"
 
 #include "frame/game.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "player_records/m_private.h"
+#include "villagers/m_npc_record.h"
 #include "submenu/m_submenu.h"
 #include "submenu/m_tag_ovl.h"
 
@@ -22,6 +24,19 @@ Game_play* playing() {
 // The scratch text a menu may edit (a line editor's name, a phrase).
 u8 s_menu_scratch[64];
 
+// The text a line editor opened by the script types into when it names no
+// villager.
+u8 s_ledit_scratch[32];
+
+// The word ending of the town's villager with that id; null when none.
+u8* word_ending_of(u16 npc_id) {
+    if (npc_id == 0) return nullptr;
+    for (Animal_info& a : Save_Get(animals)) {
+        if (a.id.npc_id == npc_id) return a.word_ending;
+    }
+    return nullptr;
+}
+
 // The pocket item under the open menu's cursor, 0 when it points at none.
 u16 item_under_cursor(Game_play* play) {
     const Submenu* submenu = &play->submenu;
@@ -36,7 +51,7 @@ u16 item_under_cursor(Game_play* play) {
 }  // namespace
 
 s32 pc_script_menu_command(const PCScriptEvent* ev, u32 frame) {
-    if (ev->kind != PC_SCRIPT_MENU && ev->kind != PC_SCRIPT_ITEM) return 0;
+    if (ev->kind != PC_SCRIPT_MENU && ev->kind != PC_SCRIPT_ITEM && ev->kind != PC_SCRIPT_LEDIT) return 0;
     Game_play* play = playing();
     if (play == nullptr) {
         printf("[INPUT] frame %u: not playing\n", frame);
@@ -47,6 +62,15 @@ s32 pc_script_menu_command(const PCScriptEvent* ev, u32 frame) {
         return 1;
     }
     if (play->submenu.move_step != 0 || play->submenu.open_flag != 0) return 1;
+    if (ev->kind == PC_SCRIPT_LEDIT) {
+        u8* text = word_ending_of(static_cast<u16>(ev->b));
+        if (text == nullptr) {
+            std::memset(s_ledit_scratch, ' ', sizeof(s_ledit_scratch));
+            text = s_ledit_scratch;
+        }
+        mSM_open_submenu_new(&play->submenu, mSM_OVL_LEDIT, ev->a, 0, text);
+        return 1;
+    }
     std::memset(s_menu_scratch, ' ', sizeof(s_menu_scratch));
     printf("[INPUT] frame %u: submenu %u (%u, %u)\n", frame, static_cast<u32>(ev->a), static_cast<u32>(ev->b),
            static_cast<u32>(ev->c));

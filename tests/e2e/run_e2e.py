@@ -27,7 +27,7 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 import make_e2e_disc  # noqa: E402
 
-RUN_TIMEOUT = 300  # seconds for one run of the sanitized program
+RUN_TIMEOUT = 480  # seconds for one run of the sanitized program (the menu stage is long)
 
 SETTINGS = """[Graphics]
 window_width = 640
@@ -103,6 +103,30 @@ def exact(text):
 
 def ending(text):
     return (text, lambda line: line.rstrip("\n").endswith(text))
+
+
+def starting(text, hex_digits):
+    """A line of `text` followed by exactly that many hexadecimal digits."""
+    def match(line):
+        rest = line.rstrip("\n")
+        if not rest.startswith(text):
+            return False
+        rest = rest[len(text):]
+        return len(rest) == hex_digits and all(c in "0123456789ABCDEF" for c in rest)
+    return (text + "<%d hex digits>" % hex_digits, match)
+
+
+def line_edit_result(mode):
+    """The line editor's report of the typed text: one typed code (not a
+    space) and five spaces."""
+    text = "[PC] submenu: line edit mode %d:" % mode
+    def match(line):
+        rest = line.rstrip("\n")
+        if not rest.startswith(text):
+            return False
+        codes = rest[len(text):].split(" ")[1:]
+        return len(codes) == 6 and codes[0] != "20" and codes[1:] == ["20"] * 5
+    return (text + " <code> 20 20 20 20 20", match)
 
 
 def all_black(pixels):
@@ -334,6 +358,23 @@ STAGES = {
             exact("[PC] submenu: end"),
             ending(": submenu 6 (0, 0)"),
             exact("[PC] submenu: open kind 6 (0, 0)"),
+            exact("[PC] submenu: end"),
+            ending(": submenu 5 (1, 0)"),
+            exact("[PC] submenu: open kind 5 (1, 0)"),
+            ending(": saved shots/map.ppm"),
+            exact("[PC] submenu: end"),
+            ending(": submenu 8 (0, 0)"),
+            exact("[PC] submenu: open kind 8 (0, 0)"),
+            exact("[PC] submenu: open kind 15 (2, 0)"),
+            starting("[PC] submenu: town tune saved ", 16),
+            exact("[PC] submenu: end"),
+            exact("[PC] submenu: open kind 4 (1, 0)"),
+            exact("[PC] submenu: open kind 10 (3, 6)"),
+            line_edit_result(1),
+            exact("[PC] submenu: end"),
+            exact("[PC] submenu: open kind 4 (4, 0)"),
+            exact("[PC] submenu: open kind 10 (3, 10)"),
+            exact("[PC] submenu: line edit mode 4: result 2A8C"),
             exact("[PC] submenu: end"),
             ending(": submenu 32 (0, 0)"),
             exact("[PC] submenu: open kind 32 (0, 0)"),

@@ -189,7 +189,8 @@ struct Save {
     u8 land_present;  // 1 once the town's information is made
     u8 pad_27;
     u16 land_id;  // the town's id: 0x3000 | a byte
-    u8 town_0x1E[40 - 30];
+    u8 sd_land_name[8];  // the town's name on the SD card, edited by the line editor
+    u8 town_0x26[40 - 38];
     s32 scene_no;  // the current scene
     u8 now_npc_max;       // villagers the town holds now (5-15)
     u8 remove_animal_no;  // the villager chosen to move out; 255 none
@@ -248,7 +249,14 @@ struct Save {
     u8 keep_house[4];        // house state kept when the owner leaves by train
     lbRTC_ymd remove_history;  // the last villager move in or out
     Museum_display museum_display;  // the museum's exhibits and their donors
-    u8 town_143350[147844 - 143350];
+    u8 town_143350[143360 - 143350];
+    // The bridge the town added: its block (1-5, 1-6) and bit 0 "built".
+    struct {
+        u8 block_x;
+        u8 block_z;
+        u8 flags;
+    } added_bridge;
+    u8 town_143363[147844 - 143363];
     Fish_record fishing_record[mFR_RECORD_NUM];  // the fishing tourneys' best catches
     u8 town_147984[148000 - 147984];
     Mask_cat_info mask_cat;      // the masked cat and the face a player drew
@@ -302,6 +310,7 @@ static_assert(__builtin_offsetof(Save, board_last_run_time) == 0x2D678, "the boa
 static_assert(__builtin_offsetof(Save, notice) == 40000, "notice board");
 static_assert(__builtin_offsetof(Save, treasure_notice_time) == 143238, "last treasure notice");
 static_assert(__builtin_offsetof(Save, auto_notice_time) == 143246, "last automatic-notice run");
+static_assert(__builtin_offsetof(Save, added_bridge) == 143360, "added bridge");
 static_assert(__builtin_offsetof(Save, scene_no) == 40, "scene number");
 static_assert(__builtin_offsetof(Save, now_npc_max) == 44, "villager count");
 static_assert(__builtin_offsetof(Save, remove_animal_no) == 45, "villager moving out");

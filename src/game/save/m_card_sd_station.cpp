@@ -35,7 +35,7 @@ constexpr s32 kModes[6] = {mSDI_MODE_NEW, mSDI_MODE_FROM, mSDI_MODE_NEW_PLAYER,
 bool slot_ok(s32 slot) { return slot == 0 || slot == 1; }
 
 // The SD-file name the current town carries (image offset 30).
-const u8* town_sd_name(void) { return Save_Get(town_0x1E); }
+const u8* town_sd_name(void) { return Save_Get(sd_land_name); }
 
 // Allocates and zeroes the second buffer, which holds the SD town file.
 bool second_buffer(mCD_memMgr* m) {

@@ -19,9 +19,6 @@ __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
     STANDIN void prefix##destruct(Submenu*) {}                                            \
     STANDIN void prefix##set_proc(Submenu* submenu) { mSM_placeholder_set_proc(submenu); }
 
-STANDIN_PROGRAM(mLE_ledit_ovl_, mSM_OVL_LEDIT)
-STANDIN_PROGRAM(mMP_map_ovl_, mSM_OVL_MAP)
-STANDIN_PROGRAM(mMS_mscore_ovl_, mSM_OVL_MSCORE)
 STANDIN_PROGRAM(mCM_cpmail_ovl_, mSM_OVL_CPMAIL)
 STANDIN_PROGRAM(mCW_cpwarning_ovl_, mSM_OVL_CPWARNING)
 STANDIN_PROGRAM(mCE_cpedit_ovl_, mSM_OVL_CPEDIT)

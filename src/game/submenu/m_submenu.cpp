@@ -3,6 +3,7 @@
 // captured picture and give it back, and which code set (menus or player) is
 // active.
 #include "m_submenu.h"
+#include "m_ledit_ovl.h"
 
 #include "frame/game.h"
 #include "frame/m_common_data.h"
@@ -117,6 +118,7 @@ static bool request_needs_data(s32 kind, s32 mode) {
     switch (kind) {
         case mSM_OVL_NEEDLEWORK: return mode == 3 || mode == 4;
         case mSM_OVL_PASSWORDMAKE: case mSM_OVL_PASSWORDCHK: return true;
+        case mSM_OVL_LEDIT: return mode >= mLE_MODE_END_WORD && mode <= mLE_MODE_ISLAND;
         default: return false;
     }
 }
@@ -129,6 +131,14 @@ static bool open_request_valid(s32 kind, s32 mode, const void* data) {
     }
     if (kind_needs_player(kind) && common_data.now_private == nullptr) {
         pc_log("[PC] submenu: kind %d refused (no player record)\n", kind);
+        return false;
+    }
+    if (kind == mSM_OVL_LEDIT && (mode < 0 || mode >= mLE_MODE_NUM)) {
+        pc_log("[PC] submenu: kind %d mode %d refused (no such mode)\n", kind, mode);
+        return false;
+    }
+    if (kind == mSM_OVL_LEDIT && mode == mLE_MODE_PLAYER && common_data.now_private == nullptr) {
+        pc_log("[PC] submenu: kind %d mode %d refused (no player record)\n", kind, mode);
         return false;
     }
     if (data == nullptr && request_needs_data(kind, mode)) {

@@ -65,7 +65,7 @@ protected:
         common_data_init();
         Save_Get(land_id) = id;
         std::memcpy(Save_Get(land_name), name, 6);
-        std::memcpy(Save_Get(town_0x1E), kSdName, 8);
+        std::memcpy(Save_Get(sd_land_name), kSdName, 8);
         mFRm_SetSaveCheckData(&Save_Get(save_check));
         for (int i = 0; i < PLAYER_NUM; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
         if (with_resident) {

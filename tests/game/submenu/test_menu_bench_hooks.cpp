@@ -68,3 +68,18 @@ extern "C" void __wrap__Z16mBGMPsComp_pausei(s32 state) {
 
 // Multiplayer's room state, as the bench sets it (no room outside a bench).
 s32 pc_mp_room_open(void) { return active != nullptr ? active->room_open : 0; }
+
+extern "C" void __real__Z7Na_InsttPh(u16, u8*);
+extern "C" void __wrap__Z7Na_InsttPh(u16 melody, u8* notes) {
+    if (active != nullptr) {
+        active->tunes.emplace_back(notes, notes + 16);
+        return;
+    }
+    __real__Z7Na_InsttPh(melody, notes);
+}
+
+extern "C" u8 __real__Z15Na_InstCountGetv(void);
+extern "C" u8 __wrap__Z15Na_InstCountGetv(void) {
+    if (active != nullptr) return active->tune_playing ? 3 : 254;
+    return __real__Z15Na_InstCountGetv();
+}

@@ -3,6 +3,7 @@
 // the chain of open menus (with stand-in programs put into the table).
 #include "menu_bench.h"
 
+#include "submenu/m_editor_ovl.h"
 #include "submenu/m_submenu_programs.h"
 
 #include <gtest/gtest.h>
@@ -258,8 +259,17 @@ TEST_F(Submenu_, LinkWaitChoosesTheSoundSetUpAndResetsTheResults) {
         const bool spec5 = (s.kind == 4 && s.param1 == 0) || s.sex == 0;
         ASSERT_FALSE(rec().specs.empty());
         EXPECT_EQ(rec().specs.back(), spec5 ? 5 : 6) << "kind " << s.kind << " sex " << s.sex;
-        // Close whatever runs (every stand-in kind closes on B).
-        for (s32 i = 0; i < 40 && submenu()->move_step != 0; i++) frame(i % 2 ? BUTTON_B : 0);
+        // Close whatever runs: B closes the windows; the line editor's text
+        // editor closes on START once something is typed.
+        for (s32 i = 0; i < 80 && submenu()->move_step != 0; i++) {
+            Edit_Overlay* ed = submenu()->overlay != nullptr ? submenu()->overlay->editor_ovl : nullptr;
+            if (ed != nullptr && ed->text8 != nullptr && ed->length == 0) {
+                ed->text8[0] = 'a';
+                ed->length = 1;
+            }
+            frame(i % 2 ? (ed != nullptr ? BUTTON_START : BUTTON_B) : 0);
+        }
+        ASSERT_EQ(submenu()->move_step, 0) << "kind " << s.kind;
     }
 }
 
@@ -268,7 +278,8 @@ TEST_F(Submenu_, TheTuneMenuAsksThePlayerToWaitAtTheEnd) {
     mSM_open_submenu_new(submenu(), 8, 0, 0, &character);
     for (s32 i = 0; i < 6; i++) frame();
     submenu()->hand_over_kind = 15;
-    for (s32 i = 0; i < 60 && submenu()->move_step != 0; i++) frame(i % 2 ? BUTTON_B : 0);
+    // R leaves the score at once once its first playing is over.
+    for (s32 i = 0; i < 60 && submenu()->move_step != 0; i++) frame(i % 2 ? BUTTON_R : 0);
     ASSERT_EQ(submenu()->move_step, 0);
     ASSERT_EQ(rec().demo_waits.size(), 1u);
     EXPECT_EQ(rec().demo_waits[0], &character);

@@ -1,0 +1,200 @@
+// The line editor: its eight naming windows, the text editor it opens and
+// what each mode does with the text when the editor closes.
+#include "m_ledit_ovl.h"
+#include "m_editor_ovl.h"
+#include "m_submenu_programs.h"
+
+#include "frame/game.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "message/m_font.h"
+#include "message/m_txt.h"
+#include "pc_data_objects.h"
+#include "pc_main.h"
+#include "player_records/m_private.h"
+
+#include <cstdio>
+#include <cstring>
+
+extern u8 itemName_minidisk[140][10];
+
+// Game texts of the windows, read from the disc.
+static u8 mLE_player_title[8];
+PC_DATA_OBJECT(mLE_player_title);
+static u8 mLE_country_title[9];
+PC_DATA_OBJECT(mLE_country_title);
+static u8 mLE_ephrase_title[9];
+PC_DATA_OBJECT(mLE_ephrase_title);
+static u8 mLE_reset_title[9];
+PC_DATA_OBJECT(mLE_reset_title);
+static u8 mLE_request_title[9];
+PC_DATA_OBJECT(mLE_request_title);
+static u8 mLE_myoriginal_title[8];
+PC_DATA_OBJECT(mLE_myoriginal_title);
+static u8 mLE_island_title[11];
+PC_DATA_OBJECT(mLE_island_title);
+static u8 mLE_sd_country_title[8];
+PC_DATA_OBJECT(mLE_sd_country_title);
+static u8 country_str[3];
+PC_DATA_OBJECT(country_str);
+static u8 island_str[2];
+PC_DATA_OBJECT(island_str);
+
+u8 mLE_npc_end_word_edit[4];
+u8 mLE_md_name[mLE_SONG_NUM][mLE_SONG_NAME_LEN];
+
+const mLE_win_data_c mLE_win_data[mLE_MODE_NUM] = {
+    {122, 76, 1, 136, 44, 0.875f, mLE_player_title, 8, 6, 72, 0, 0, 255},
+    {103, 77, 1, 135, 42, 0.875f, mLE_country_title, 9, 6, 72, 215, 15, 0},
+    {140, 78, 1, 126, 45, 0.875f, mLE_ephrase_title, 9, 4, 48, 235, 75, 0},
+    {102, 76, 1, 132, 44, 0.875f, mLE_reset_title, 9, 10, 120, 85, 30, 235},
+    {102, 76, 1, 131, 44, 0.875f, mLE_request_title, 9, 10, 120, 50, 50, 235},
+    {102, 69, 1, 137, 37, 0.875f, mLE_myoriginal_title, 8, 10, 120, 50, 40, 50},
+    {107, 74, 1, 115, 41, 0.875f, mLE_island_title, 11, 6, 72, 175, 70, 40},
+    {103, 77, 1, 136, 43, 0.875f, mLE_sd_country_title, 8, 8, 96, 215, 15, 0},
+};
+
+namespace {
+Menu_info* info_of(Submenu* submenu) { return &submenu->overlay->menu_info[mSM_OVL_LEDIT]; }
+
+bool mode_known(s32 mode) { return mode >= 0 && mode < mLE_MODE_NUM; }
+
+void log_result(s32 mode, const u8* text, s32 length, u16 song) {
+    if (mode == mLE_MODE_REQUEST) {
+        pc_log("[PC] submenu: line edit mode 4: result %04X\n", song);
+        return;
+    }
+    char line[64];
+    s32 at = 0;
+    for (s32 i = 0; i < length && at + 4 < static_cast<s32>(sizeof line); i++) {
+        at += std::snprintf(line + at, sizeof line - at, " %02X", text != nullptr ? text[i] : 0x20);
+    }
+    line[at] = 0;
+    pc_log("[PC] submenu: line edit mode %d:%s\n", mode, line);
+}
+}  // namespace
+
+bool mLE_request_valid(s32 mode, const void* data) {
+    if (!mode_known(mode)) return false;
+    if (mode >= mLE_MODE_END_WORD && mode <= mLE_MODE_ISLAND) return data != nullptr;
+    if (mode == mLE_MODE_PLAYER) return common_data.now_private != nullptr;
+    return true;
+}
+
+u8* mLE_buffer_of(s32 mode, void* data) {
+    switch (mode) {
+        case mLE_MODE_PLAYER:
+            return common_data.now_private != nullptr ? common_data.now_private->personal_id.player_name : nullptr;
+        case mLE_MODE_COUNTRY: return Save_Get(land_name);
+        case mLE_MODE_END_WORD: return mLE_npc_end_word_edit;
+        case mLE_MODE_SD_COUNTRY: return Save_Get(sd_land_name);
+        default: return mode_known(mode) ? static_cast<u8*>(data) : nullptr;
+    }
+}
+
+u16 mLE_request_song(const u8* title) {
+    if (title == nullptr) return mLE_NO_SONG;
+    for (s32 i = 0; i < mLE_SONG_NUM; i++) {
+        if (std::memcmp(title, mLE_md_name[i], mLE_SONG_NAME_LEN) == 0) return static_cast<u16>(0x2A00 + i);
+    }
+    return mLE_NO_SONG;
+}
+
+// ---- state procs ----
+namespace {
+void mLE_move_Move(Submenu* submenu, Menu_info* info) { submenu->overlay->move_Move_proc(submenu, info); }
+
+void mLE_move_Wait(Submenu* submenu, Menu_info* info) {
+    Submenu_Overlay* ovl = submenu->overlay;
+    if (ovl->menu_info[mSM_OVL_EDITOR].next_proc_status != mSM_OVL_PROC_END) return;
+    ovl->chg_base_proc(info, 4);
+    const s32 mode = info->param1;
+    u8* buffer = mLE_buffer_of(mode, info->param_data);
+    u16 song = 0;
+    if (mode == mLE_MODE_REQUEST) {
+        song = ovl->editor_ovl != nullptr ? mLE_request_song(buffer) : static_cast<u16>(mLE_NO_SONG);
+        submenu->result_item = song;
+    } else if (mode == mLE_MODE_END_WORD && info->param_data != nullptr) {
+        std::memcpy(info->param_data, mLE_npc_end_word_edit, sizeof mLE_npc_end_word_edit);
+    }
+    log_result(mode, buffer, mode_known(mode) ? mLE_win_data[mode].max_chars : 0, song);
+}
+
+void mLE_move_End(Submenu* submenu, Menu_info* info) { submenu->overlay->move_End_proc(submenu, info); }
+
+void mLE_move_none(Submenu*, Menu_info*) {}
+
+typedef void (*mLE_STATE_PROC)(Submenu*, Menu_info*);
+const mLE_STATE_PROC state_procs[5] = {mLE_move_Move, mLE_move_none, mLE_move_Wait, mLE_move_none, mLE_move_End};
+}  // namespace
+
+void mLE_ledit_ovl_move(Submenu* submenu) {
+    Menu_info* info = info_of(submenu);
+    info->return_move_proc(submenu);
+    const s32 state = info->proc_status;
+    if (state >= 0 && state < 5) state_procs[state](submenu, info);
+}
+
+void mLE_ledit_ovl_draw(Submenu* submenu, Game_play* play) {
+    Menu_info* info = info_of(submenu);
+    info->return_draw_proc(submenu, play);
+    const Edit_Overlay* ed = submenu->overlay->editor_ovl;
+    const s32 mode = info->param1;
+    if (play == nullptr || ed == nullptr || !mode_known(mode)) return;
+    const mLE_win_data_c& w = mLE_win_data[mode];
+    const u8* buffer = mLE_buffer_of(mode, info->param_data);
+    Game* game = &play->game;
+    const f32 x = info->position[0], y = info->position[1];
+    submenu->overlay->set_char_matrix_proc(play->game.graph);
+    mFont_SetLineStrings(game, w.title, w.title_length, 255, 255, 255, w.title_x + x, w.title_y - y, w.title_scale,
+                         w.title_scale, 255, 0, 0, 0);
+    const s32 length = ed->length < w.max_chars ? ed->length : w.max_chars;
+    if (buffer != nullptr && length > 0) {
+        mFont_SetLineStrings(game, buffer, length, w.r, w.g, w.b, w.text_x + x, w.text_y - y, w.text_scale,
+                             w.text_scale, 255, 0, 0, 0);
+    }
+    if (mode == mLE_MODE_COUNTRY) {
+        mFont_SetLineStrings(game, country_str, 3, 145, 55, 0, w.text_x + x + 75.0f, w.text_y - y + 1.0f, 0.875f,
+                             0.875f, 255, 0, 0, 0);
+    } else if (mode == mLE_MODE_ISLAND) {
+        mFont_SetLineStrings(game, island_str, 2, 60, 120, 60, x + 184.0f, 76.0f - y, 0.875f, 0.875f, 255, 0, 0, 0);
+    }
+    if (ed->cursor_draw != nullptr) {
+        ed->cursor_draw(submenu, play, w.text_x + x + ed->cursor_x * w.text_scale - 7.0f, w.text_y - y);
+    }
+}
+
+void mLE_ledit_ovl_init(Submenu* submenu) {
+    Submenu_Overlay* ovl = submenu->overlay;
+    Menu_info* info = info_of(submenu);
+    ovl->shared_flag = 0;
+    const s32 mode = info->param1;
+    ovl->chg_base_proc(info, 5);
+    info->next_proc_status = mSM_OVL_PROC_WAIT;
+    u8* buffer = mLE_buffer_of(mode, info->param_data);
+    if (buffer == nullptr) {
+        // Refused when asked for; a request that got here anyway closes.
+        pc_log("[PC] submenu: line edit mode %d has nothing to edit\n", mode);
+        info->next_proc_status = mSM_OVL_PROC_END;
+        return;
+    }
+    if (mode == mLE_MODE_REQUEST) std::memcpy(mLE_md_name, itemName_minidisk, sizeof mLE_md_name);
+    const mLE_win_data_c& w = mLE_win_data[mode];
+    std::memset(buffer, ' ', static_cast<size_t>(w.max_chars));
+    mSM_open_submenu_new2(submenu, mSM_OVL_EDITOR, mode == mLE_MODE_SD_COUNTRY ? mED_KIND_LEDIT_ALPHA : mED_KIND_LEDIT,
+                          w.max_chars, buffer, static_cast<u64>(w.editor_width));
+}
+
+void mLE_ledit_ovl_set_proc(Submenu* submenu) {
+    submenu->overlay->move_proc = mLE_ledit_ovl_move;
+    submenu->overlay->draw_proc = mLE_ledit_ovl_draw;
+}
+
+void mLE_ledit_ovl_construct(Submenu* submenu) {
+    Submenu_Overlay* ovl = submenu->overlay;
+    if (ovl->ledit_built == 0) ovl->ledit_built = 1;
+    mLE_ledit_ovl_init(submenu);
+    mLE_ledit_ovl_set_proc(submenu);
+}
+
+void mLE_ledit_ovl_destruct(Submenu* submenu) { submenu->overlay->ledit_built = 0; }

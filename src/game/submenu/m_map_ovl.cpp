@@ -1,0 +1,409 @@
+// The town map window: what each block shows and who lives there, the
+// cursor's moves and eases, and the window naming the block under it.
+#include "m_map_ovl.h"
+#include "m_submenu_programs.h"
+
+#include "camera_events/m_event.h"
+#include "collision/collision_neighbours.h"
+#include "collision/m_collision_bg.h"
+#include "field/m_field_info.h"
+#include "field/m_field_make.h"
+#include "frame/brevik.h"
+#include "frame/data_objects.h"
+#include "frame/game.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "message/m_font.h"
+#include "message/m_txt.h"
+#include "pc_data_objects.h"
+#include "pc_main.h"
+#include "player/m_player_lib.h"
+#include "player_records/m_private.h"
+#include "sound/s_audio.h"
+#include "villagers/m_npc_name.h"
+#include "villagers/m_npc_record.h"
+
+#include <cmath>
+#include <cstring>
+
+// Game texts and tables of the map, read from the disc.
+u8 l_map_pal[256];
+PC_DATA_OBJECT(l_map_pal);
+u8 pluss_bridge[256];
+PC_DATA_OBJECT(pluss_bridge);
+u8 akiya_str[6];
+PC_DATA_OBJECT(akiya_str);
+static u8 mMP_label_shop[3];
+PC_DATA_OBJECT(mMP_label_shop);
+static u8 mMP_label_police[4];
+PC_DATA_OBJECT(mMP_label_police);
+static u8 mMP_label_post[4];
+PC_DATA_OBJECT(mMP_label_post);
+static u8 mMP_label_post2[3];
+PC_DATA_OBJECT(mMP_label_post2);
+static u8 mMP_label_shrine[4];
+PC_DATA_OBJECT(mMP_label_shrine);
+static u8 mMP_label_shrine2[3];
+PC_DATA_OBJECT(mMP_label_shrine2);
+static u8 mMP_label_station[2];
+PC_DATA_OBJECT(mMP_label_station);
+static u8 mMP_label_junk[5];
+PC_DATA_OBJECT(mMP_label_junk);
+static u8 mMP_label_musium[4];
+PC_DATA_OBJECT(mMP_label_musium);
+static u8 mMP_label_musium2[2];
+PC_DATA_OBJECT(mMP_label_musium2);
+static u8 mMP_label_needle[4];
+PC_DATA_OBJECT(mMP_label_needle);
+static u8 mMP_label_port[5];
+PC_DATA_OBJECT(mMP_label_port);
+
+namespace {
+constexpr f32 kBlockStep = 22.0f;
+constexpr u16 kHousePosListEnd = 952;
+constexpr s32 kHousePosRecord = 12;
+enum { SE_MOVE = 1, SE_OPEN = 380, SE_CLOSE = 381 };
+
+// Where a kind's icon and text sit in the window, and its fixed text.
+struct mMP_label_layout {
+    f32 icon_x, icon_y;
+    f32 text_x, text_y;
+    const u8* text;
+    s32 length;
+    const u8* second;  // a facility's second line
+    s32 second_length;
+    f32 second_dx;
+};
+
+const mMP_label_layout mMP_label_data[mMP_KIND_NUM] = {
+    {-98.0f, -24.0f, -92.0f, -19.0f, nullptr, 0, nullptr, 0, 0.0f},
+    {-98.0f, -26.5f, -92.0f, -21.5f, nullptr, 0, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -25.0f, mMP_label_shop, 3, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -25.0f, mMP_label_police, 4, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -19.0f, mMP_label_post, 4, mMP_label_post2, 3, 18.0f},
+    {-93.0f, -30.0f, -83.0f, -19.0f, mMP_label_shrine, 4, mMP_label_shrine2, 3, 18.0f},
+    {-93.0f, -31.0f, -83.0f, -25.0f, mMP_label_station, 2, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -25.0f, mMP_label_junk, 5, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -19.0f, mMP_label_musium, 4, mMP_label_musium2, 2, 20.0f},
+    {-93.0f, -30.0f, -83.0f, -25.0f, mMP_label_needle, 4, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -25.0f, mMP_label_port, 5, nullptr, 0, 0.0f},
+};
+
+// The block-kind bits of the facilities, the first set bit in this order winning.
+const struct {
+    u32 bit;
+    s16 kind;
+} kFacilityBits[] = {
+    {0x00000002u, mMP_KIND_SHOP},    {0x00000008u, mMP_KIND_POLICE},  {0x00000010u, mMP_KIND_POST},
+    {0x00000004u, mMP_KIND_SHRINE},  {0x00000020u, mMP_KIND_STATION}, {0x00010000u, mMP_KIND_JUNK},
+    {0x00020000u, mMP_KIND_MUSEUM},  {0x00080000u, mMP_KIND_TAILORS}, {0x40000000u, mMP_KIND_DOCK},
+};
+
+Menu_info* info_of(Submenu* submenu) { return &submenu->overlay->menu_info[mSM_OVL_MAP]; }
+Map_Overlay* work_of(Submenu* submenu) { return submenu->overlay->map_ovl; }
+
+s32 grid_index(s32 col, s32 row) { return (row + 1) * mFI_TOWN_BLOCKS_X + (col + 1); }
+
+bool in_town(s32 col, s32 row) { return col >= 0 && col < mMP_BLOCK_X && row >= 0 && row < mMP_BLOCK_Z; }
+
+// The player's block from the door the player came in by (indoors) or from
+// the player actor; false when neither places the player inside the town.
+bool player_block(s32* col, s32* row) {
+    xyz_t pos;
+    const Door_data& back = common_data.return_door;
+    if (common_data.field_type != 0 && back.next_scene != 0) {
+        pos = {static_cast<f32>(back.pos[0]), static_cast<f32>(back.pos[1]), static_cast<f32>(back.pos[2])};
+    } else {
+        Game_play* play = mSM_play();
+        const Actor* player = play != nullptr ? get_player_actor_withoutCheck(play) : nullptr;
+        if (player == nullptr) return false;
+        pos = player->world.position;
+    }
+    s32 bx = 0, bz = 0;
+    if (!mFI_Wpos2BlockNum(&bx, &bz, pos)) return false;
+    *col = bx - 1;
+    *row = bz - 1;
+    return in_town(*col, *row);
+}
+
+void add_label(mMP_block_label* block, mMP_label_text* text) {
+    if (block->count >= mMP_LABELS_PER_BLOCK) {
+        pc_log("[PC] map: a fifth house label in one block is left out\n");
+        return;
+    }
+    block->labels[block->count++] = text;
+}
+}  // namespace
+
+bool mMP_type_shown(s32 type) { return (type >= 11 && type <= 60) || (type >= 63 && type <= 255); }
+
+s32 mMP_check_layer(f32 height) {
+    const s32 layer = mCoBG_Height2GetLayer(height);
+    if (mRF_CheckFieldStep3()) return layer == 0 ? 2 : layer == 1 ? 1 : 0;
+    return layer == 0 ? 1 : 0;
+}
+
+s32 mMP_check_bg_kind(u32 kind_bits) {
+    for (const auto& f : kFacilityBits) {
+        if (kind_bits & f.bit) return f.kind;
+    }
+    return -1;
+}
+
+u16 mMP_GetFgBlockName(s32 bx, s32 bz) {
+    if (bx < 0 || bx >= mFI_TOWN_BLOCKS_X || bz < 0 || bz >= mFI_TOWN_BLOCKS_Z) return 0;
+    mFM_combi_c combi;
+    if (!mFM_GetCombi(&combi, Save_Get(combi_table)[bz * mFI_TOWN_BLOCKS_X + bx])) return 0;
+    return combi.fg_num;
+}
+
+s32 mMP_house_pos(u16 block_name, s32 ut_x, s32 ut_z) {
+    const s32 records = static_cast<s32>(sizeof mMP_house_pos_list) / kHousePosRecord;
+    const u8* chosen = &mMP_house_pos_list[0];
+    for (s32 i = 0; i < records; i++) {
+        const u8* e = &mMP_house_pos_list[i * kHousePosRecord];
+        u16 name;
+        std::memcpy(&name, e, sizeof name);
+        if (name == kHousePosListEnd) break;
+        if (name != block_name) continue;
+        chosen = e;
+        for (s32 c = 0; c < 3; c++) {
+            const u8* cand = e + 2 + c * 3;
+            if (cand[0] == ut_x && cand[1] == ut_z - 1) return cand[2];
+        }
+        break;
+    }
+    return chosen[2 + 2];
+}
+
+namespace {
+void mMP_set_map_texture_pal(Map_Overlay* map) {
+    std::memset(map->block_type, mMP_DEFAULT_BLOCK_TYPE, sizeof map->block_type);
+    const auto& bridge = Save_Get(added_bridge);
+    s32 n = 0;
+    for (s32 bz = 0; bz < mFI_TOWN_BLOCKS_Z && n < mMP_BLOCKS; bz++) {
+        for (s32 bx = 0; bx < mFI_TOWN_BLOCKS_X && n < mMP_BLOCKS; bx++) {
+            s32 type = mFI_town_block_type[bz * mFI_TOWN_BLOCKS_X + bx];
+            if (!mMP_type_shown(type)) continue;
+            if ((bridge.flags & 1) && bridge.block_x == bx && bridge.block_z == bz && pluss_bridge[type] != 255) {
+                type = pluss_bridge[type];
+            }
+            map->block_type[n++] = static_cast<u8>(type);
+        }
+    }
+    for (s32 i = 0; i < mMP_BLOCKS; i++) map->block_pal[i] = l_map_pal[map->block_type[i]] & 1;
+}
+
+void mMP_set_house_data(Map_Overlay* map) {
+    mMP_block_label* block = &map->blocks[mMP_PLAYER_HOUSE_BLOCK];
+    block->kind = mMP_KIND_PLAYERS;
+    const bool intro = mEv_CheckFirstIntro() != 0;
+    // Residents first, in player order; the houses left are vacant.
+    s32 n = 0;
+    for (s32 i = 0; i < PLAYER_NUM; i++) {
+        const Private_info* p = &Save_Get(private_info)[i];
+        if (!mPr_CheckPrivate(&p->personal_id) || (intro && p == common_data.now_private)) continue;
+        mMP_label_text* t = &map->texts[n];
+        std::memcpy(t->name, p->personal_id.player_name, sizeof t->name);
+        t->sex = static_cast<u8>(p->sex);
+        t->layer = t->pos = 0;
+        n++;
+    }
+    for (; n < PLAYER_NUM; n++) {
+        mMP_label_text* t = &map->texts[n];
+        std::memcpy(t->name, akiya_str, sizeof t->name);
+        t->sex = mMP_VACANT;
+        t->layer = t->pos = 0;
+    }
+    for (s32 i = 0; i < PLAYER_NUM; i++) block->labels[i] = map->player_labels[i] = &map->texts[i];
+    block->count = 4;
+    for (s32 i = 0; i < ANIMAL_NUM_MAX; i++) {
+        const Animal_info* a = &Save_Get(animals)[i];
+        if (mNpc_CheckFreeAnimalInfo(a)) continue;
+        const s32 col = a->home_block_x - 1, row = a->home_block_z - 1;
+        if (!in_town(col, row)) {
+            pc_log("[PC] map: villager %d lives outside the town's blocks: no label\n", i);
+            continue;
+        }
+        mMP_label_text* t = &map->texts[4 + i];
+        mNpc_GetNpcWorldNameAnm(t->name, &a->id);
+        t->sex = static_cast<u8>(mNpc_GetLooks2Sex(a->id.looks));
+        t->layer = static_cast<u8>(mMP_check_layer(common_data.npc_list[i].home_pos[1]));
+        t->pos = static_cast<u8>(mMP_house_pos(mMP_GetFgBlockName(a->home_block_x, a->home_block_z),
+                                               a->home_ut_x, a->home_ut_z));
+        add_label(&map->blocks[row * mMP_BLOCK_X + col], t);
+    }
+    // The highest terrace first; equals keep their order.
+    for (mMP_block_label& b : map->blocks) {
+        if (b.kind != mMP_KIND_VILLAGERS || b.count < 2) continue;
+        for (s32 i = 1; i < b.count; i++) {
+            mMP_label_text* t = b.labels[i];
+            s32 j = i - 1;
+            while (j >= 0 && b.labels[j]->layer > t->layer) {
+                b.labels[j + 1] = b.labels[j];
+                j--;
+            }
+            b.labels[j + 1] = t;
+        }
+    }
+}
+
+void mMP_set_field_data(Map_Overlay* map) {
+    for (s32 row = 0; row < mMP_BLOCK_Z; row++) {
+        for (s32 col = 0; col < mMP_BLOCK_X; col++) {
+            mMP_block_label* b = &map->blocks[row * mMP_BLOCK_X + col];
+            if (b->count != 0) continue;
+            const s32 kind = mMP_check_bg_kind(mFI_town_block_kind[grid_index(col, row)]);
+            if (kind < 0) continue;
+            b->kind = static_cast<s16>(kind);
+            b->count = 2;
+        }
+    }
+}
+}  // namespace
+
+void mMP_set_init_data(Submenu*, Map_Overlay* map) {
+    s32 col = 0, row = 0;
+    map->player_known = player_block(&col, &row) ? 1 : 0;
+    if (!map->player_known) col = row = 0;
+    map->player_col = map->cursor_col = static_cast<u8>(col);
+    map->player_row = map->cursor_row = static_cast<u8>(row);
+    map->cursor_pos[0] = map->cursor_target[0] = kBlockStep * col;
+    map->cursor_pos[1] = map->cursor_target[1] = -kBlockStep * row;
+    map->pulse = 0;
+    mMP_set_map_texture_pal(map);
+    std::memset(map->blocks, 0, sizeof map->blocks);
+    mMP_set_house_data(map);
+    mMP_set_field_data(map);
+    map->land_name_len = mMsg_Get_Length_String(Save_Get(land_name), LAND_NAME_LEN);
+}
+
+// ---- state procs ----
+namespace {
+void mMP_move_Move(Submenu* submenu, Menu_info* info) { submenu->overlay->move_Move_proc(submenu, info); }
+
+void mMP_move_Play(Submenu* submenu, Menu_info* info) {
+    Map_Overlay* map = work_of(submenu);
+    const s32 trig = submenu->overlay->trigger;
+    s32 dc = 0, dr = 0;
+    if ((trig & (BUTTON_A | BUTTON_B | BUTTON_START)) || (info->param1 == 1 && (trig & BUTTON_X))) {
+        submenu->overlay->chg_base_proc(info, 4);
+        sAdo_SysTrgStart(SE_CLOSE);
+    } else if (trig & BUTTON_CLEFT) {
+        if (map->cursor_col > 0) dc = -1;
+    } else if (trig & BUTTON_CDOWN) {
+        if (map->cursor_row <= 4) dr = 1;
+    } else if (trig & BUTTON_CUP) {
+        if (map->cursor_row > 0) dr = -1;
+    } else if (trig & BUTTON_CRIGHT) {
+        if (map->cursor_col <= 3) dc = 1;
+    }
+    if (dc != 0 || dr != 0) {
+        map->cursor_col = static_cast<u8>(map->cursor_col + dc);
+        map->cursor_row = static_cast<u8>(map->cursor_row + dr);
+        map->cursor_target[0] += kBlockStep * dc;
+        map->cursor_target[1] -= kBlockStep * dr;
+        info->proc_status = mSM_OVL_PROC_WAIT;
+        sAdo_SysTrgStart(SE_MOVE);
+    }
+    map->pulse = (map->pulse + 1) % mMP_PULSE_FRAMES;
+}
+
+void mMP_move_Wait(Submenu* submenu, Menu_info* info) {
+    Map_Overlay* map = work_of(submenu);
+    const f32 dx = add_calc(&map->cursor_pos[0], map->cursor_target[0], 0.7f, 19.0f, 1.8f);
+    const f32 dy = add_calc(&map->cursor_pos[1], map->cursor_target[1], 0.7f, 19.0f, 1.8f);
+    if (std::fabs(dx) < 0.1f && std::fabs(dy) < 0.1f) info->proc_status = mSM_OVL_PROC_PLAY;
+}
+
+void mMP_move_End(Submenu* submenu, Menu_info* info) { submenu->overlay->move_End_proc(submenu, info); }
+
+typedef void (*mMP_STATE_PROC)(Submenu*, Menu_info*);
+const mMP_STATE_PROC state_procs[5] = {mMP_move_Move, mMP_move_Play, mMP_move_Wait, nullptr, mMP_move_End};
+}  // namespace
+
+void mMP_map_ovl_move(Submenu* submenu) {
+    Menu_info* info = info_of(submenu);
+    info->return_move_proc(submenu);
+    const s32 state = info->proc_status;
+    if (state >= 0 && state < 5 && state_procs[state] != nullptr) state_procs[state](submenu, info);
+}
+
+// ---- drawing ----
+namespace {
+// The window's texts: the town name, then what stands in the block under the
+// cursor. Window coordinates are centred, y up; the font's start top left.
+void mMP_set_label_dl(Submenu* submenu, Game_play* play, Menu_info* info, Map_Overlay* map) {
+    Game* game = &play->game;
+    const f32 x = info->position[0], y = info->position[1];
+    const bool board = info->param1 == 0;
+    const u8 nr = board ? 255 : 60, ng = board ? 0 : 60, nb = 255;
+    mFont_SetLineStrings(game, Save_Get(land_name), map->land_name_len, nr, ng, nb, x + 50.0f, 46.0f - y, 1.0f, 1.0f,
+                         255, 0, 0, 0);
+    const mMP_block_label* b = &map->blocks[map->cursor_row * mMP_BLOCK_X + map->cursor_col];
+    if (b->count == 0 || b->kind < 0 || b->kind >= mMP_KIND_NUM) return;
+    const mMP_label_layout& l = mMP_label_data[b->kind];
+    const f32 tx = 160.0f + x + l.text_x, ty = 120.0f - y - l.text_y;
+    if (b->kind >= mMP_KIND_SHOP) {
+        mFont_SetLineStrings(game, l.text, l.length, 120, 95, 205, tx, ty, 0.75f, 0.75f, 255, 0, 0, 0);
+        if (l.second != nullptr) {
+            mFont_SetLineStrings(game, l.second, l.second_length, 120, 95, 205, tx + l.second_dx, ty + 12.0f, 0.75f,
+                                 0.75f, 255, 0, 0, 0);
+        }
+        return;
+    }
+    for (s32 i = 0; i < b->count && i < mMP_LABELS_PER_BLOCK; i++) {
+        const mMP_label_text* t = b->labels[i];
+        const bool vacant = t->sex == mMP_VACANT;
+        mFont_SetLineStrings(game, t->name, mMsg_Get_Length_String(t->name, 6), vacant ? 165 : 255,
+                             vacant ? 145 : 75, vacant ? 140 : 40, tx, ty + 12.0f * i, 0.75f, 0.75f, 255, 0, 0, 0);
+    }
+}
+}  // namespace
+
+void mMP_map_ovl_draw(Submenu* submenu, Game_play* play) {
+    Menu_info* info = info_of(submenu);
+    info->return_draw_proc(submenu, play);
+    Map_Overlay* map = work_of(submenu);
+    if (play == nullptr || map == nullptr) return;
+    submenu->overlay->set_char_matrix_proc(play->game.graph);
+    mMP_set_label_dl(submenu, play, info, map);
+}
+
+void mMP_map_ovl_init(Submenu* submenu) {
+    Submenu_Overlay* ovl = submenu->overlay;
+    ovl->shared_flag = 0;
+    ovl->chg_base_proc(info_of(submenu), 5);
+    sAdo_SysTrgStart(SE_OPEN);
+    mMP_set_init_data(submenu, work_of(submenu));
+}
+
+void mMP_map_ovl_set_proc(Submenu* submenu) {
+    submenu->overlay->move_proc = mMP_map_ovl_move;
+    submenu->overlay->draw_proc = mMP_map_ovl_draw;
+}
+
+void mMP_map_ovl_construct(Submenu* submenu) {
+    Submenu_Overlay* ovl = submenu->overlay;
+    if (ovl->map_ovl == nullptr) {
+        void* work = brevik_malloc(sizeof(Map_Overlay));
+        if (work == nullptr) {
+            // No room in the arena: the map cannot open, so it closes at once.
+            pc_log("[PC] map: no room for the map's work record\n");
+            ovl->chg_base_proc(info_of(submenu), 4);
+            mSM_placeholder_set_proc(submenu);
+            return;
+        }
+        std::memset(work, 0, sizeof(Map_Overlay));
+        ovl->map_ovl = static_cast<Map_Overlay*>(work);
+        ovl->map_ovl->combi_table = data_combi_table;
+    }
+    mMP_map_ovl_init(submenu);
+    mMP_map_ovl_set_proc(submenu);
+}
+
+void mMP_map_ovl_destruct(Submenu* submenu) {
+    Submenu_Overlay* ovl = submenu->overlay;
+    if (ovl->map_ovl != nullptr) brevik_free(ovl->map_ovl);
+    ovl->map_ovl = nullptr;
+}

@@ -1,0 +1,185 @@
+// The line editor on the menu bench: the eight modes' texts and editor
+// requests, the requests it refuses, the blanking before typing, the song a
+// requested title names and the word ending handed back.
+#include "menu_bench.h"
+
+#include "submenu/m_editor_ovl.h"
+#include "submenu/m_ledit_ovl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+extern u8 itemName_minidisk[140][10];
+
+namespace {
+
+using menu_bench::MenuBench;
+
+class LineEdit : public MenuBench {
+protected:
+    void SetUp() override {
+        open_bench();
+        std::memset(data_, 'x', sizeof data_);
+        std::memcpy(priv()->personal_id.player_name, "Player", 6);
+        std::memcpy(Save_Get(land_name), "Townie", 6);
+        std::memcpy(Save_Get(sd_land_name), "SDtown!!", 8);
+        std::memcpy(saved_songs_, itemName_minidisk, sizeof saved_songs_);
+        for (s32 i = 0; i < 140; i++) std::snprintf(reinterpret_cast<char*>(itemName_minidisk[i]), 10, "song%05d", i);
+        for (auto& name : itemName_minidisk) name[9] = ' ';
+    }
+    void TearDown() override {
+        std::memcpy(itemName_minidisk, saved_songs_, sizeof saved_songs_);
+        close_bench();
+    }
+    bool at(s32 kind, s32 status) {
+        return ovl() != nullptr && submenu()->current_menu_kind == kind && ovl()->menu_info[kind].proc_status == status;
+    }
+    void until(s32 kind, s32 status, s32 limit = 80) {
+        for (s32 i = 0; i < limit && !at(kind, status); i++) frame();
+    }
+    // Opens the line editor and runs until the text editor takes the pad.
+    void open(s32 mode, void* data) {
+        mSM_open_submenu_new(submenu(), mSM_OVL_LEDIT, mode, 0, data);
+        until(mSM_OVL_EDITOR, mSM_OVL_PROC_PLAY);
+        ASSERT_TRUE(at(mSM_OVL_EDITOR, mSM_OVL_PROC_PLAY));
+    }
+    // Types a text into the editor's buffer and ends with START.
+    void type_and_end(const std::string& text) {
+        Edit_Overlay* ed = ovl()->editor_ovl;
+        for (size_t i = 0; i < text.size(); i++) ed->text8[i] = static_cast<u8>(text[i]);
+        ed->length = static_cast<s16>(text.size());
+        frame(BUTTON_START);
+        run_until_closed(200);
+        ASSERT_EQ(submenu()->current_menu_kind, mSM_OVL_NONE);
+    }
+    u8 data_[16];
+    u8 saved_songs_[140][10];
+};
+
+std::string text(const u8* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
+
+TEST_F(LineEdit, EachModeBlanksItsTextAndAsksTheEditor) {
+    struct Case { s32 mode; s32 editor_kind; s32 max; u64 width; };
+    const Case cases[] = {
+        {0, mED_KIND_LEDIT, 6, 72},  {1, mED_KIND_LEDIT, 6, 72},   {2, mED_KIND_LEDIT, 4, 48},
+        {3, mED_KIND_LEDIT, 10, 120}, {4, mED_KIND_LEDIT, 10, 120}, {5, mED_KIND_LEDIT, 10, 120},
+        {6, mED_KIND_LEDIT, 6, 72},  {7, mED_KIND_LEDIT_ALPHA, 8, 96},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        std::memset(data_, 'x', sizeof data_);
+        std::memcpy(priv()->personal_id.player_name, "Player", 6);
+        std::memcpy(Save_Get(land_name), "Townie", 6);
+        std::memcpy(Save_Get(sd_land_name), "SDtown!!", 8);
+        std::memset(mLE_npc_end_word_edit, 'q', sizeof mLE_npc_end_word_edit);
+        open(c.mode, data_);
+        const Menu_info& ed = ovl()->menu_info[mSM_OVL_EDITOR];
+        EXPECT_EQ(ed.param1, c.editor_kind);
+        EXPECT_EQ(ed.param2, c.max);
+        EXPECT_EQ(ed.param3, c.width);
+        EXPECT_EQ(mLE_win_data[c.mode].max_chars, c.max);
+        u8* expect = c.mode == 0   ? priv()->personal_id.player_name
+                     : c.mode == 1 ? Save_Get(land_name)
+                     : c.mode == 2 ? mLE_npc_end_word_edit
+                     : c.mode == 7 ? Save_Get(sd_land_name)
+                                   : data_;
+        EXPECT_EQ(ed.param_data, expect);
+        EXPECT_EQ(text(expect, c.max), std::string(c.max, ' '));
+        // Nothing past the mode's length is touched.
+        if (expect == data_) EXPECT_EQ(data_[c.max], 'x');
+        if (c.mode == 2) EXPECT_EQ(text(data_, 4), "xxxx");
+        if (c.mode != 1) EXPECT_EQ(text(Save_Get(land_name), 6), "Townie");
+        if (c.mode != 0) EXPECT_EQ(text(priv()->personal_id.player_name, 6), "Player");
+        if (c.mode != 7) EXPECT_EQ(text(Save_Get(sd_land_name), 8), "SDtown!!");
+        type_and_end("ab");
+        EXPECT_EQ(text(expect, 2), "ab");
+    }
+}
+
+TEST_F(LineEdit, RequestsWithoutTheirTextAreRefused) {
+    struct Case { s32 mode; bool data; bool player; bool opens; };
+    const Case cases[] = {
+        {2, false, true, false}, {3, false, true, false}, {4, false, true, false}, {5, false, true, false},
+        {6, false, true, false}, {6, true, true, true},   {0, true, false, false}, {0, true, true, true},
+        {1, false, false, true}, {7, false, false, true}, {8, true, true, false}, {-1, true, true, false},
+    };
+    Private_info* me = priv();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " data " << c.data << " player " << c.player);
+        common_data.now_private = c.player ? me : nullptr;
+        mSM_open_submenu_new(submenu(), mSM_OVL_LEDIT, c.mode, 0, c.data ? data_ : nullptr);
+        EXPECT_EQ(submenu()->menu_kind, c.opens ? mSM_OVL_LEDIT : mSM_OVL_NONE);
+        EXPECT_EQ(mLE_request_valid(c.mode, c.data ? data_ : nullptr), c.opens);
+        submenu()->menu_kind = mSM_OVL_NONE;
+    }
+    common_data.now_private = me;
+}
+
+TEST_F(LineEdit, RequestedTitleNamesItsSong) {
+    struct Case { const char* typed; u16 song; };
+    const Case cases[] = {
+        {"song00012 ", 0x2A0C},
+        {"song00000 ", 0x2A00},
+        {"song00069 ", 0x2A45},  // the last title matched against
+        {"song00070 ", 0x2A8C},  // past the 70 titles
+        {"song00012x", 0x2A8C},  // one character different
+        {"Song00012 ", 0x2A8C},
+        {"song0001  ", 0x2A8C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        submenu()->result_item = 0;
+        open(mLE_MODE_REQUEST, data_);
+        type_and_end(c.typed);
+        EXPECT_EQ(submenu()->result_item, c.song);
+        EXPECT_EQ(text(data_, 10), c.typed);
+    }
+    // Two equal titles: the first one counts.
+    std::memcpy(itemName_minidisk[40], itemName_minidisk[12], 10);
+    std::memcpy(itemName_minidisk[5], "twin      ", 10);
+    std::memcpy(itemName_minidisk[9], "twin      ", 10);
+    open(mLE_MODE_REQUEST, data_);
+    type_and_end("twin");
+    EXPECT_EQ(submenu()->result_item, 0x2A05);
+}
+
+TEST_F(LineEdit, OtherModesLeaveTheResultAlone) {
+    submenu()->result_item = 0x1234;
+    open(mLE_MODE_RESET, data_);
+    type_and_end("song00012");
+    EXPECT_EQ(submenu()->result_item, 0x1234);
+}
+
+TEST_F(LineEdit, WordEndingIsHandedBackPadded) {
+    struct Case { const char* typed; const char* stored; };
+    const Case cases[] = {{"yo", "yo  "}, {"eeek", "eeek"}, {"a", "a   "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::memset(data_, 'x', sizeof data_);
+        open(mLE_MODE_END_WORD, data_);
+        type_and_end(c.typed);
+        EXPECT_EQ(text(data_, 4), c.stored);
+        EXPECT_EQ(data_[4], 'x');
+    }
+}
+
+TEST_F(LineEdit, FlagByteMarksTheOverlayWhileItExists) {
+    open(mLE_MODE_COUNTRY, nullptr);
+    EXPECT_EQ(ovl()->ledit_built, 1);
+    type_and_end("Nu");
+    EXPECT_EQ(ovl()->ledit_built, 0);
+    EXPECT_EQ(text(Save_Get(land_name), 6), "Nu    ");
+}
+
+TEST(LineEditSongs, SongOfATitleWithoutTheOverlay) {
+    for (s32 i = 0; i < mLE_SONG_NUM; i++) std::memset(mLE_md_name[i], 'a' + (i % 26), 10);
+    std::memcpy(mLE_md_name[69], "lastsong  ", 10);
+    EXPECT_EQ(mLE_request_song(reinterpret_cast<const u8*>("lastsong  ")), 0x2A45);
+    EXPECT_EQ(mLE_request_song(reinterpret_cast<const u8*>("aaaaaaaaaa")), 0x2A00);
+    EXPECT_EQ(mLE_request_song(nullptr), 0x2A8C);
+}
+
+}  // namespace

@@ -1,0 +1,431 @@
+// The town map on the menu bench: where the cursor starts, its moves and the
+// edges, which buttons close it in each mode, the block pictures, the house
+// labels of players and villagers, the facilities and the texts drawn.
+#include "field_builder.h"
+#include "menu_bench.h"
+
+#include "submenu/m_map_ovl.h"
+
+#include "camera_events/m_event.h"
+#include "field/m_field_info.h"
+#include "frame/data_objects.h"
+#include "player_records/m_private.h"
+#include "villagers/m_npc_record.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using menu_bench::MenuBench;
+
+// Grid coordinates (border included) of a town block's centre.
+xyz_t block_centre(s32 bx, s32 bz) {
+    return {(bx + 0.5f) * mFI_BLOCK_SIZE, 0.0f, (bz + 0.5f) * mFI_BLOCK_SIZE};
+}
+
+class TownMap : public MenuBench {
+protected:
+    void SetUp() override {
+        open_bench();
+        field_ = new terrain_test::FieldBuilder(mFI_TOWN_BLOCKS_X, mFI_TOWN_BLOCKS_Z);
+        std::memset(mFI_town_block_type, 0, sizeof mFI_town_block_type);
+        std::memset(mFI_town_block_kind, 0, sizeof mFI_town_block_kind);
+        std::memset(Save_Get(combi_table), 0, sizeof Save_Get(combi_table));
+        std::memset(&Save_Get(added_bridge), 0, sizeof Save_Get(added_bridge));
+        mNpc_ClearAnyAnimalInfo(Save_Get(animals), ANIMAL_NUM_MAX);
+        for (Private_info& p : Save_Get(private_info)) mPr_ClearPersonalID(&p.personal_id);
+        std::memcpy(akiya_str, "vacant", 6);
+        std::memcpy(Save_Get(land_name), "Oak   ", 6);
+        common_data.field_type = 0;
+        common_data.return_door.next_scene = 0;
+        put_player(3, 4);
+    }
+    void TearDown() override {
+        mEv_UnSetFirstIntro();
+        delete field_;
+        close_bench();
+    }
+    void put_player(s32 bx, s32 bz) { player()->actor.world.position = block_centre(bx, bz); }
+    void resident(s32 i, const char* name, s8 sex) {
+        Personal_id& id = Save_Get(private_info)[i].personal_id;
+        std::memcpy(id.player_name, name, 6);
+        id.player_id = static_cast<u16>(0xF000 | i);
+        id.land_id = 0x3001;
+        Save_Get(private_info)[i].sex = sex;
+    }
+    void villager(s32 i, const char* name, s32 bx, s32 bz, f32 height, u8 looks = 2) {
+        Animal_info& a = Save_Get(animals)[i];
+        a.id.npc_id = static_cast<u16>(0xE000 + i);
+        a.id.looks = looks;
+        std::memcpy(a.id.name, name, 6);
+        a.home_block_x = static_cast<u8>(bx);
+        a.home_block_z = static_cast<u8>(bz);
+        a.home_ut_x = 4;
+        a.home_ut_z = 5;
+        common_data.npc_list[i].home_pos[1] = height;
+    }
+    bool at(s32 status) {
+        return ovl() != nullptr && submenu()->current_menu_kind == mSM_OVL_MAP &&
+               ovl()->menu_info[mSM_OVL_MAP].proc_status == status;
+    }
+    void open(s32 mode) {
+        mSM_open_submenu(submenu(), mSM_OVL_MAP, mode, 0);
+        for (s32 i = 0; i < 80 && !at(mSM_OVL_PROC_PLAY); i++) frame();
+        ASSERT_TRUE(at(mSM_OVL_PROC_PLAY));
+    }
+    Map_Overlay* map() { return ovl()->map_ovl; }
+    const mMP_block_label& block(s32 col, s32 row) { return map()->blocks[row * mMP_BLOCK_X + col]; }
+    std::string label(s32 col, s32 row, s32 i) {
+        return std::string(reinterpret_cast<const char*>(block(col, row).labels[i]->name), 6);
+    }
+    terrain_test::FieldBuilder* field_ = nullptr;
+};
+
+TEST_F(TownMap, CursorStartsOnThePlayersBlock) {
+    open(1);
+    EXPECT_EQ(map()->cursor_col, 2);
+    EXPECT_EQ(map()->cursor_row, 3);
+    EXPECT_EQ(map()->player_known, 1);
+    EXPECT_EQ(map()->cursor_pos[0], 44.0f);
+    EXPECT_EQ(map()->cursor_pos[1], -66.0f);
+    EXPECT_EQ(map()->cursor_target[0], 44.0f);
+    EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 380), 1);
+}
+
+TEST_F(TownMap, WithoutAPlayerPositionTheCursorStartsTopLeftUnmarked) {
+    struct Case { const char* what; bool actor; s32 bx, bz; };
+    const Case cases[] = {
+        {"no player actor", false, 3, 4},
+        {"on the border column", true, 0, 4},
+        {"on the border row below", true, 3, 7},
+        {"outside the field", true, 9, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_player(c.actor);
+        put_player(c.bx, c.bz);
+        open(1);
+        EXPECT_EQ(map()->cursor_col, 0);
+        EXPECT_EQ(map()->cursor_row, 0);
+        EXPECT_EQ(map()->player_known, 0);
+        EXPECT_EQ(map()->cursor_pos[0], 0.0f);
+        EXPECT_EQ(map()->cursor_pos[1], 0.0f);
+        frame(BUTTON_B);
+        run_until_closed(100);
+        ASSERT_EQ(submenu()->current_menu_kind, mSM_OVL_NONE);
+    }
+    // The last block of the town still counts.
+    set_player(true);
+    put_player(5, 6);
+    open(1);
+    EXPECT_EQ(map()->player_known, 1);
+    EXPECT_EQ(map()->cursor_col, 4);
+    EXPECT_EQ(map()->cursor_row, 5);
+}
+
+TEST_F(TownMap, CursorMovesOneBlockAndStopsAtTheEdges) {
+    open(1);
+    struct Case { u8 col, row; u16 button; u8 to_col, to_row; };
+    const Case cases[] = {
+        {2, 3, BUTTON_CLEFT, 1, 3},
+        {2, 3, BUTTON_CRIGHT, 3, 3},
+        {2, 3, BUTTON_CUP, 2, 2},
+        {2, 3, BUTTON_CDOWN, 2, 4},
+        {0, 3, BUTTON_CLEFT, 0, 3},   // the left edge
+        {3, 3, BUTTON_CRIGHT, 4, 3},
+        {4, 3, BUTTON_CRIGHT, 4, 3},  // the right edge
+        {2, 0, BUTTON_CUP, 2, 0},     // the top
+        {2, 1, BUTTON_CUP, 2, 0},
+        {2, 4, BUTTON_CDOWN, 2, 5},
+        {2, 5, BUTTON_CDOWN, 2, 5},   // the bottom
+        {2, 3, BUTTON_CLEFT | BUTTON_CRIGHT, 1, 3},  // left is tested first
+        {2, 3, BUTTON_CDOWN | BUTTON_CUP, 2, 4},     // then down
+        {2, 3, BUTTON_CUP | BUTTON_CRIGHT, 2, 2},    // then up
+        {0, 3, BUTTON_CLEFT | BUTTON_CRIGHT, 0, 3},  // left at the edge takes the press
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << (int)c.col << "," << (int)c.row << " button " << c.button);
+        map()->cursor_col = c.col;
+        map()->cursor_row = c.row;
+        map()->cursor_pos[0] = map()->cursor_target[0] = 22.0f * c.col;
+        map()->cursor_pos[1] = map()->cursor_target[1] = -22.0f * c.row;
+        rec().sounds.clear();
+        frame(c.button);
+        EXPECT_EQ(map()->cursor_col, c.to_col);
+        EXPECT_EQ(map()->cursor_row, c.to_row);
+        const bool moved = c.col != c.to_col || c.row != c.to_row;
+        EXPECT_EQ(at(mSM_OVL_PROC_WAIT), moved);
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 1), moved ? 1 : 0);
+        for (s32 i = 0; i < 40 && !at(mSM_OVL_PROC_PLAY); i++) frame();
+        ASSERT_TRUE(at(mSM_OVL_PROC_PLAY));
+        EXPECT_NEAR(map()->cursor_pos[0], 22.0f * c.to_col, 0.1f);
+        EXPECT_NEAR(map()->cursor_pos[1], -22.0f * c.to_row, 0.1f);
+        EXPECT_EQ(map()->cursor_target[0], 22.0f * c.to_col);
+        EXPECT_EQ(map()->cursor_target[1], -22.0f * c.to_row);
+        frame();  // let go, so that the next press is new
+    }
+}
+
+TEST_F(TownMap, PulseRunsOnPlayFramesOnly) {
+    open(1);
+    const s32 start = map()->pulse;
+    for (s32 i = 0; i < 20; i++) frame();
+    EXPECT_EQ(map()->pulse, (start + 20) % 18);
+    frame(BUTTON_CRIGHT);
+    const s32 moved = map()->pulse;
+    frame();
+    EXPECT_TRUE(at(mSM_OVL_PROC_WAIT));
+    EXPECT_EQ(map()->pulse, moved);
+}
+
+TEST_F(TownMap, ButtonsThatCloseByMode) {
+    struct Case { s32 mode; u16 button; bool closes; };
+    const Case cases[] = {
+        {1, BUTTON_X, true},  {0, BUTTON_X, false}, {0, BUTTON_A, true},     {1, BUTTON_A, true},
+        {0, BUTTON_B, true},  {1, BUTTON_START, true}, {0, BUTTON_Y, false}, {1, BUTTON_Z, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " button " << c.button);
+        open(c.mode);
+        rec().sounds.clear();
+        frame(c.button);
+        const Menu_info& info = ovl()->menu_info[mSM_OVL_MAP];
+        EXPECT_EQ(info.proc_status == mSM_OVL_PROC_MOVE && info.next_proc_status == mSM_OVL_PROC_END, c.closes);
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 381), c.closes ? 1 : 0);
+        if (!c.closes) frame(BUTTON_B);
+        run_until_closed(100);
+        ASSERT_EQ(submenu()->current_menu_kind, mSM_OVL_NONE);
+    }
+}
+
+TEST_F(TownMap, BlockPicturesFollowTheTypesThatHaveOne) {
+    // Types before, at and past each bound; the grid's first blocks qualify in order.
+    const u8 types[] = {10, 11, 60, 61, 62, 63, 255, 0, 40};
+    for (s32 i = 0; i < 9; i++) mFI_town_block_type[i] = types[i];
+    for (s32 i = 9; i < mFI_TOWN_BLOCKS; i++) mFI_town_block_type[i] = 0;
+    l_map_pal[11] = 1;
+    l_map_pal[63] = 0;
+    l_map_pal[40] = 3;  // only the low bit picks one of the two palettes
+    l_map_pal[39] = 1;
+    open(1);
+    const u8 expect[] = {11, 60, 63, 255, 40};
+    for (s32 i = 0; i < 5; i++) EXPECT_EQ(map()->block_type[i], expect[i]) << i;
+    for (s32 i = 5; i < mMP_BLOCKS; i++) EXPECT_EQ(map()->block_type[i], 39) << i;
+    EXPECT_EQ(map()->block_pal[0], 1);
+    EXPECT_EQ(map()->block_pal[2], 0);
+    EXPECT_EQ(map()->block_pal[4], 1);
+    EXPECT_EQ(map()->block_pal[29], 1);
+    l_map_pal[11] = l_map_pal[40] = l_map_pal[39] = 0;
+}
+
+TEST_F(TownMap, TheAddedBridgeSwapsItsBlocksPicture) {
+    for (s32 bz = 1; bz <= 6; bz++)
+        for (s32 bx = 1; bx <= 5; bx++) mFI_town_block_type[bz * 7 + bx] = 20;
+    pluss_bridge[20] = 77;
+    struct Case { u8 x, z, flags; s32 swapped; };
+    const Case cases[] = {
+        {3, 2, 1, 7},    // block 3,2 is the eighth picture
+        {3, 2, 0, -1},   // not built
+        {3, 2, 2, -1},   // only bit 0 means built
+        {1, 1, 1, 0},
+        {5, 6, 1, 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (int)c.x << "," << (int)c.z << " flags " << (int)c.flags);
+        Save_Get(added_bridge) = {c.x, c.z, c.flags};
+        open(1);
+        for (s32 i = 0; i < mMP_BLOCKS; i++) EXPECT_EQ(map()->block_type[i], i == c.swapped ? 77 : 20) << i;
+        frame(BUTTON_B);
+        run_until_closed(100);
+    }
+    // An entry of 255 keeps the block's own picture.
+    pluss_bridge[20] = 255;
+    Save_Get(added_bridge) = {3, 2, 1};
+    open(1);
+    EXPECT_EQ(map()->block_type[7], 20);
+    pluss_bridge[20] = 0;
+}
+
+TEST_F(TownMap, PlayerHouseBlockListsResidentsThenVacantHouses) {
+    resident(1, "Bea   ", 1);
+    resident(3, "Dan   ", 0);
+    open(0);
+    const mMP_block_label& b = block(2, 1);
+    EXPECT_EQ(b.kind, mMP_KIND_PLAYERS);
+    ASSERT_EQ(b.count, 4);
+    EXPECT_EQ(label(2, 1, 0), "Bea   ");
+    EXPECT_EQ(b.labels[0]->sex, 1);
+    EXPECT_EQ(label(2, 1, 1), "Dan   ");
+    EXPECT_EQ(b.labels[1]->sex, 0);
+    EXPECT_EQ(label(2, 1, 2), "vacant");
+    EXPECT_EQ(b.labels[2]->sex, mMP_VACANT);
+    EXPECT_EQ(b.labels[3]->sex, mMP_VACANT);
+}
+
+TEST_F(TownMap, ThePlayerBeingIntroducedHasAVacantHouse) {
+    resident(0, "Ann   ", 1);
+    resident(1, "Bea   ", 1);
+    common_data.player_no = 0;
+    mEv_SetFirstIntro();
+    open(0);
+    EXPECT_EQ(label(2, 1, 0), "Bea   ");
+    EXPECT_EQ(label(2, 1, 1), "vacant");
+    EXPECT_EQ(block(2, 1).labels[1]->sex, mMP_VACANT);
+}
+
+TEST_F(TownMap, VillagerHousesHighestTerraceFirst) {
+    Save_Get(combi_table)[0] = 2 << 14;  // three height steps
+    villager(0, "Low   ", 3, 4, 50.0f);    // bottom terrace: layer 2
+    villager(1, "Top   ", 3, 4, 230.0f);   // top: layer 0
+    villager(2, "Mid   ", 3, 4, 150.0f);   // middle: layer 1
+    villager(3, "Alone ", 1, 1, 230.0f, 0);
+    open(0);
+    const mMP_block_label& b = block(2, 3);
+    EXPECT_EQ(b.kind, mMP_KIND_VILLAGERS);
+    ASSERT_EQ(b.count, 3);
+    EXPECT_EQ(label(2, 3, 0), "Top   ");
+    EXPECT_EQ(label(2, 3, 1), "Mid   ");
+    EXPECT_EQ(label(2, 3, 2), "Low   ");
+    EXPECT_EQ(b.labels[0]->layer, 0);
+    EXPECT_EQ(b.labels[2]->layer, 2);
+    EXPECT_EQ(b.labels[0]->sex, 0);
+    EXPECT_EQ(block(0, 0).count, 1);
+    EXPECT_EQ(block(0, 0).labels[0]->sex, 1);
+}
+
+TEST_F(TownMap, TerraceLayerByHeightAndSteps) {
+    struct Case { bool three; f32 height; s32 layer; };
+    const Case cases[] = {
+        {true, 0.0f, 2},    {true, 99.0f, 2},  {true, 100.0f, 1}, {true, 219.0f, 1}, {true, 220.0f, 0},
+        {false, 99.0f, 1},  {false, 100.0f, 0}, {false, 300.0f, 0},
+    };
+    for (const Case& c : cases) {
+        Save_Get(combi_table)[0] = c.three ? (2 << 14) : 0;
+        EXPECT_EQ(mMP_check_layer(c.height), c.layer) << c.three << " " << c.height;
+    }
+}
+
+TEST_F(TownMap, HousesOutsideTheTownOrPastFourGetNoLabel) {
+    villager(0, "Out   ", 0, 3, 0.0f);   // border column
+    villager(1, "Far   ", 3, 7, 0.0f);   // border row
+    villager(2, "NoHome", 0xFF, 2, 0.0f);
+    for (s32 i = 3; i < 8; i++) villager(i, "Crowd ", 2, 2, 0.0f);  // five in one block
+    villager(8, "Lodger", 3, 2, 0.0f);  // the player-house block already holds four
+    open(0);
+    s32 labels = 0;
+    for (const mMP_block_label& b : map()->blocks) labels += b.kind == mMP_KIND_VILLAGERS ? b.count : 0;
+    EXPECT_EQ(block(1, 1).count, 4);
+    EXPECT_EQ(block(2, 1).count, 4);
+    EXPECT_EQ(block(2, 1).kind, mMP_KIND_PLAYERS);
+    EXPECT_EQ(labels, 4);
+}
+
+TEST_F(TownMap, FacilitiesByTheFirstBitInOrder) {
+    struct Case { u32 bits; s16 kind; };
+    const Case cases[] = {
+        {0x00000002u, mMP_KIND_SHOP},   {0x0000000Au, mMP_KIND_SHOP},    {0x00000008u, mMP_KIND_POLICE},
+        {0x00000018u, mMP_KIND_POLICE}, {0x00000014u, mMP_KIND_POST},    {0x00000004u, mMP_KIND_SHRINE},
+        {0x00000024u, mMP_KIND_SHRINE}, {0x00000020u, mMP_KIND_STATION}, {0x00010020u, mMP_KIND_STATION},
+        {0x00010000u, mMP_KIND_JUNK},   {0x00030000u, mMP_KIND_JUNK},    {0x00020000u, mMP_KIND_MUSEUM},
+        {0x000A0000u, mMP_KIND_MUSEUM}, {0x00080000u, mMP_KIND_TAILORS}, {0x40080000u, mMP_KIND_TAILORS},
+        {0x40000000u, mMP_KIND_DOCK},   {0x00000001u, -1},               {0x80000000u, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mMP_check_bg_kind(c.bits), c.kind) << std::hex << c.bits;
+    mFI_town_block_kind[2 * 7 + 4] = 0x00000010u;  // block 3,1 (row 1) holds the post office
+    mFI_town_block_kind[2 * 7 + 3] = 0x00000002u;  // the player-house block keeps its houses
+    villager(0, "Shopsy", 1, 6, 0.0f);
+    mFI_town_block_kind[6 * 7 + 1] = 0x00000002u;  // a villager's block keeps its house
+    open(0);
+    EXPECT_EQ(block(3, 1).kind, mMP_KIND_POST);
+    EXPECT_EQ(block(3, 1).count, 2);
+    EXPECT_EQ(block(2, 1).kind, mMP_KIND_PLAYERS);
+    EXPECT_EQ(block(0, 5).kind, mMP_KIND_VILLAGERS);
+    EXPECT_EQ(block(0, 5).count, 1);
+    EXPECT_EQ(block(4, 4).count, 0);
+}
+
+TEST(TownMapData, HousePlaceFromTheList) {
+    u8 saved[sizeof mMP_house_pos_list];
+    std::memcpy(saved, mMP_house_pos_list, sizeof saved);
+    std::memset(mMP_house_pos_list, 0, sizeof mMP_house_pos_list);
+    auto entry = [](s32 i, u16 name, std::vector<u8> places) {
+        u8* e = &mMP_house_pos_list[i * 12];
+        std::memcpy(e, &name, 2);
+        std::memcpy(e + 2, places.data(), 9);
+    };
+    entry(0, 100, {1, 1, 5, 2, 2, 6, 3, 3, 7});
+    entry(1, 200, {4, 4, 1, 8, 9, 2, 12, 12, 8});
+    entry(2, 952, {0, 0, 4, 0, 0, 4, 0, 0, 4});
+    entry(3, 300, {4, 4, 3, 4, 4, 3, 4, 4, 3});  // past the end
+    struct Case { u16 name; s32 ux, uz; s32 pos; };
+    const Case cases[] = {
+        {200, 4, 5, 1}, {200, 8, 10, 2}, {200, 12, 13, 8},
+        {200, 8, 9, 1},   // no candidate: the entry's first
+        {100, 3, 4, 7},
+        {300, 4, 5, 5},   // behind the end mark: the list's first place
+        {999, 1, 2, 5},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mMP_house_pos(c.name, c.ux, c.uz), c.pos) << c.name << " " << c.ux;
+    std::memcpy(mMP_house_pos_list, saved, sizeof saved);
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) == 0; });
+}
+
+TEST_F(TownMap, WindowNamesWhatStandsUnderTheCursor) {
+    resident(0, "Ann   ", 1);
+    villager(0, "Kiki  ", 3, 4, 0.0f);
+    villager(1, "Rolf  ", 3, 4, 0.0f);
+    mFI_town_block_kind[4 * 7 + 4] = 0x00000004u;  // the shrine right of the player's block
+    open(1);
+    EXPECT_TRUE(has(rec().font_lines, "Oak @")) << "town name";
+    EXPECT_TRUE(std::any_of(rec().font_lines.begin(), rec().font_lines.end(), [](const std::string& l) {
+        return l.rfind("Oak", 0) == 0 && l.find("rgb 60,60,255") != std::string::npos;
+    }));
+    rec().font_lines.clear();
+    frame();
+    EXPECT_TRUE(has(rec().font_lines, "Kiki @"));
+    EXPECT_TRUE(has(rec().font_lines, "Rolf @"));
+    for (const std::string& l : rec().font_lines) {
+        if (l.rfind("Kiki", 0) == 0 || l.rfind("Rolf", 0) == 0) {
+            EXPECT_NE(l.find("rgb 255,75,40 s0.75"), std::string::npos) << l;
+        }
+    }
+    // The shrine: its text and second line in the facility colour.
+    frame(BUTTON_CRIGHT);
+    for (s32 i = 0; i < 30 && !at(mSM_OVL_PROC_PLAY); i++) frame();
+    rec().font_lines.clear();
+    frame();
+    s32 facility = 0;
+    for (const std::string& l : rec().font_lines) facility += l.find("rgb 120,95,205") != std::string::npos;
+    EXPECT_EQ(facility, 2);
+    // The player houses: a resident and three vacant houses.
+    map()->cursor_col = 2;
+    map()->cursor_row = 1;
+    rec().font_lines.clear();
+    frame();
+    s32 vacant = 0, named = 0;
+    for (const std::string& l : rec().font_lines) {
+        vacant += l.rfind("vacant", 0) == 0 && l.find("rgb 165,145,140") != std::string::npos;
+        named += l.rfind("Ann", 0) == 0 && l.find("rgb 255,75,40") != std::string::npos;
+    }
+    EXPECT_EQ(vacant, 3);
+    EXPECT_EQ(named, 1);
+}
+
+TEST_F(TownMap, WorkRecordComesFromTheArenaAndGoesBack) {
+    open(1);
+    EXPECT_NE(map(), nullptr);
+    frame(BUTTON_X);
+    run_until_closed(100);
+    EXPECT_EQ(submenu()->current_menu_kind, mSM_OVL_NONE);
+    EXPECT_EQ(ovl()->map_ovl, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// The town tune's score on the menu bench: the first playing, no input while
+// a tune plays, every note and cursor rule, the clear question, leaving with
+// R and the edit-end check's three answers.
+#include "menu_bench.h"
+
+#include "submenu/m_mscore_ovl.h"
+#include "villagers/m_town_tune.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using menu_bench::MenuBench;
+
+const u8 kTune[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+class TuneScore : public MenuBench {
+protected:
+    void SetUp() override {
+        open_bench();
+        mMld_SetSaveMelody(kTune);
+        saved_ = Save_Get(town_tune);
+    }
+    void TearDown() override { close_bench(); }
+    bool at(s32 kind, s32 status) {
+        return ovl() != nullptr && submenu()->current_menu_kind == kind && ovl()->menu_info[kind].proc_status == status;
+    }
+    void until(s32 kind, s32 status, s32 limit = 80) {
+        for (s32 i = 0; i < limit && !at(kind, status); i++) frame();
+    }
+    // Opens the score and runs past its first playing; the cursor on note 0.
+    void open(void* board = nullptr, u64 copy = 0) {
+        mSM_open_submenu_new2(submenu(), mSM_OVL_MSCORE, 0, 0, board, copy);
+        until(mSM_OVL_MSCORE, mSM_OVL_PROC_PLAY);
+        ASSERT_TRUE(at(mSM_OVL_MSCORE, mSM_OVL_PROC_PLAY));
+        for (s32 i = 0; i < 12; i++) frame();
+        frame(BUTTON_B);
+        ASSERT_EQ(ms()->cursor, 0);
+    }
+    Mscore_Overlay* ms() { return ovl()->mscore_ovl; }
+    // Answers the edit-end check: 0 save, 1 edit on, 2 restore.
+    void answer(s32 a) {
+        frame(BUTTON_START);
+        until(mSM_OVL_EDITENDCHK, mSM_OVL_PROC_PLAY);
+        ASSERT_TRUE(at(mSM_OVL_EDITENDCHK, mSM_OVL_PROC_PLAY));
+        EXPECT_EQ(ovl()->menu_info[mSM_OVL_EDITENDCHK].param1, 2);
+        if (a == 1) {
+            frame(BUTTON_B);
+        } else {
+            frame(BUTTON_A);
+            for (s32 i = 0; i < 8; i++) frame();
+            for (s32 i = 0; i < a; i++) {
+                frame(BUTTON_CDOWN);
+                frame();
+            }
+            frame(BUTTON_A);
+        }
+        for (s32 i = 0; i < 40 && ovl()->editEndChk_ovl != nullptr; i++) frame();
+    }
+    u64 saved_ = 0;
+};
+
+TEST_F(TuneScore, PlaysOnceOnOpeningAndIgnoresInputWhilePlaying) {
+    mSM_open_submenu(submenu(), mSM_OVL_MSCORE, 0, 0);
+    until(mSM_OVL_MSCORE, mSM_OVL_PROC_PLAY);
+    ASSERT_TRUE(at(mSM_OVL_MSCORE, mSM_OVL_PROC_PLAY));
+    EXPECT_EQ(ms()->countdown, 10);
+    EXPECT_EQ(ms()->cursor, -1);
+    EXPECT_EQ(std::vector<u8>(ms()->notes, ms()->notes + 16), std::vector<u8>(kTune, kTune + 16));
+    EXPECT_NE(std::find(rec().music_pauses.begin(), rec().music_pauses.end(), 2), rec().music_pauses.end());
+    // Countdown 10 .. 2: nothing; on 2 -> 1 the tune starts; input waits for 0.
+    for (s32 i = 0; i < 8; i++) {
+        frame(i % 2 ? BUTTON_A : BUTTON_CRIGHT);
+        EXPECT_TRUE(rec().tunes.empty()) << i;
+    }
+    frame();
+    ASSERT_EQ(rec().tunes.size(), 1u);
+    EXPECT_EQ(rec().tunes[0], std::vector<u8>(kTune, kTune + 16));
+    EXPECT_EQ(ms()->countdown, 1);
+    frame(BUTTON_A);
+    EXPECT_EQ(ms()->countdown, 0);
+    EXPECT_EQ(ms()->cursor, -1);
+    // While the tune plays every button is ignored and the pulse stands.
+    rec().tune_playing = true;
+    const s32 pulse = ms()->pulse;
+    for (u16 b : {BUTTON_A, BUTTON_START, BUTTON_R, BUTTON_Y, BUTTON_X, BUTTON_CUP}) {
+        frame(b);
+        frame();
+    }
+    EXPECT_EQ(ms()->cursor, -1);
+    EXPECT_EQ(ms()->pulse, pulse);
+    EXPECT_TRUE(at(mSM_OVL_MSCORE, mSM_OVL_PROC_PLAY));
+    EXPECT_EQ(rec().tunes.size(), 1u);
+    rec().tune_playing = false;
+    // The first press only puts the cursor on note 0, whatever it is.
+    rec().sounds.clear();
+    frame(BUTTON_START);
+    EXPECT_EQ(ms()->cursor, 0);
+    EXPECT_TRUE(at(mSM_OVL_MSCORE, mSM_OVL_PROC_PLAY));
+    EXPECT_EQ(ms()->pulse, 0);
+    EXPECT_EQ(rec().sounds, std::vector<u16>{0x1042});
+    // Without a press the pulse runs on.
+    frame();
+    frame();
+    EXPECT_EQ(ms()->pulse, 2);
+}
+
+TEST_F(TuneScore, EveryNoteAndCursorRule) {
+    open();
+    struct Case {
+        s32 cursor; u8 note; u16 button;
+        s32 to_cursor; u8 to_note; std::vector<u16> sounds;
+    };
+    const Case cases[] = {
+        {3, 5, BUTTON_CUP, 3, 6, {0x1048}},
+        {3, 12, BUTTON_CUP, 3, 13, {0x104F}},
+        {3, 13, BUTTON_CUP, 3, 13, {}},          // the highest stays
+        {3, 14, BUTTON_CUP, 3, 15, {}},          // silent to silent
+        {3, 15, BUTTON_CUP, 3, 0, {0x1042}},
+        {3, 5, BUTTON_CDOWN, 3, 4, {0x1046}},
+        {3, 1, BUTTON_CDOWN, 3, 0, {0x1042}},
+        {3, 0, BUTTON_CDOWN, 3, 15, {}},
+        {3, 15, BUTTON_CDOWN, 3, 14, {0x0010}},
+        {3, 14, BUTTON_CDOWN, 3, 14, {}},        // the rest stays
+        {3, 5, BUTTON_CRIGHT, 4, 5, {0x1042 + 7}},   // moves: the new note sounds (note 4 is 7)
+        {3, 5, BUTTON_A, 4, 5, {0x1042 + 7}},
+        {3, 5, BUTTON_CLEFT, 2, 5, {0x1042 + 7}},    // note 2 is 7 as well
+        {3, 5, BUTTON_B, 2, 5, {0x1042 + 7}},
+        {0, 5, BUTTON_CLEFT, 0, 5, {}},          // at the first note
+        {15, 5, BUTTON_CRIGHT, 16, 5, {1}},      // onto the end button
+        {16, 5, BUTTON_CRIGHT, 16, 5, {}},
+        {16, 5, BUTTON_CLEFT, 15, 5, {0x1042 + 7}},
+        {16, 5, BUTTON_CUP, 16, 5, {}},          // no note under the end button
+        {5, 5, BUTTON_CUP | BUTTON_CRIGHT, 6, 5, {0x1042 + 7}},  // right comes first
+        {5, 5, BUTTON_CLEFT | BUTTON_CDOWN, 4, 5, {0x1042 + 7}},
+        {5, 15, BUTTON_CRIGHT, 6, 15, {}},       // onto a silent note
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cursor " << c.cursor << " note " << (int)c.note << " button " << c.button);
+        std::memset(ms()->notes, 7, sizeof ms()->notes);
+        if (c.cursor < 16) ms()->notes[c.cursor] = c.note;
+        if (c.to_cursor < 16 && c.to_cursor != c.cursor) ms()->notes[c.to_cursor] = c.note == 15 ? 15 : 7;
+        ms()->cursor = c.cursor;
+        ms()->pulse = 5;
+        rec().sounds.clear();
+        frame(c.button);
+        EXPECT_EQ(ms()->cursor, c.to_cursor);
+        if (c.cursor < 16) EXPECT_EQ(ms()->notes[c.cursor], c.to_note);
+        EXPECT_EQ(rec().sounds, c.sounds);
+        EXPECT_EQ(ms()->pulse, c.to_cursor == c.cursor ? 6 : 0);
+        EXPECT_TRUE(at(mSM_OVL_MSCORE, mSM_OVL_PROC_PLAY));
+        frame();
+    }
+    // X plays the tune as it stands.
+    rec().tunes.clear();
+    frame(BUTTON_X);
+    ASSERT_EQ(rec().tunes.size(), 1u);
+    EXPECT_EQ(rec().tunes[0], std::vector<u8>(ms()->notes, ms()->notes + 16));
+}
+
+TEST_F(TuneScore, NoteSounds) {
+    for (s32 v = 0; v <= 13; v++) EXPECT_EQ(mMS_note_se(v), 0x1042 + v);
+    EXPECT_EQ(mMS_note_se(14), 0x0010);
+}
+
+TEST_F(TuneScore, ClearQuestion) {
+    struct Case { std::vector<u16> presses; bool cleared; u16 sound; };
+    const Case cases[] = {
+        {{BUTTON_A}, true, 276},
+        {{BUTTON_CDOWN, BUTTON_A}, false, 4099},
+        {{BUTTON_CDOWN, BUTTON_CUP, BUTTON_A}, true, 276},
+        {{BUTTON_B}, false, 4099},
+        {{BUTTON_CUP, BUTTON_A}, true, 276},   // up on the first answer stays
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.presses.size() << " presses");
+        std::memcpy(ms()->notes, kTune, 16);
+        rec().sounds.clear();
+        frame(BUTTON_Y);
+        EXPECT_TRUE(at(mSM_OVL_MSCORE, mSM_OVL_PROC_OBEY));
+        EXPECT_EQ(rec().sounds, std::vector<u16>{51});
+        for (s32 i = 0; i < 4; i++) frame();
+        EXPECT_EQ(ms()->phase, mMS_ASK_ASKING);
+        EXPECT_EQ(ms()->zoom, 1.0f);
+        for (u16 b : c.presses) {
+            frame(b);
+            frame();
+        }
+        EXPECT_EQ(rec().sounds.back(), c.sound);
+        for (s32 i = 0; i < 8; i++) frame();
+        EXPECT_TRUE(at(mSM_OVL_MSCORE, mSM_OVL_PROC_PLAY));
+        EXPECT_EQ(ms()->zoom, 0.0f);
+        for (s32 i = 0; i < 16; i++) EXPECT_EQ(ms()->notes[i], c.cleared ? 14 : kTune[i]) << i;
+        EXPECT_EQ(Save_Get(town_tune), saved_);
+    }
+}
+
+TEST_F(TuneScore, RLeavesWithoutSavingAndAsksForADemoWait) {
+    open();
+    ms()->notes[0] = 3;
+    rec().sounds.clear();
+    frame(BUTTON_R);
+    EXPECT_EQ(submenu()->hand_over_kind, 15);
+    EXPECT_EQ(rec().sounds, std::vector<u16>{2});
+    run_until_closed(100);
+    EXPECT_EQ(submenu()->current_menu_kind, mSM_OVL_NONE);
+    EXPECT_EQ(Save_Get(town_tune), saved_);
+    EXPECT_EQ(rec().demo_waits.size(), 1u);
+    EXPECT_NE(std::find(rec().music_pauses.begin(), rec().music_pauses.end(), 5), rec().music_pauses.end());
+}
+
+TEST_F(TuneScore, StartOrAOnTheEndButtonAsksTheEditEndCheck) {
+    struct Case { s32 cursor; u16 button; bool asks; };
+    const Case cases[] = {{4, BUTTON_START, true}, {16, BUTTON_A, true}, {15, BUTTON_A, false}, {16, BUTTON_START, true}};
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cursor << " " << c.button);
+        ms()->cursor = c.cursor;
+        frame(c.button);
+        EXPECT_EQ(at(mSM_OVL_MSCORE, mSM_OVL_PROC_WAIT), c.asks);
+        EXPECT_EQ(submenu()->menu_kind, c.asks ? mSM_OVL_EDITENDCHK : mSM_OVL_MSCORE);
+        if (!c.asks) continue;
+        until(mSM_OVL_EDITENDCHK, mSM_OVL_PROC_PLAY);
+        frame(BUTTON_B);
+        until(mSM_OVL_MSCORE, mSM_OVL_PROC_PLAY);
+        ASSERT_TRUE(at(mSM_OVL_MSCORE, mSM_OVL_PROC_PLAY));
+        EXPECT_EQ(ms()->cursor, 0);
+    }
+}
+
+TEST_F(TuneScore, AnswersSaveEditOnOrRestore) {
+    u8 copy_notes[16];
+    for (s32 i = 0; i < 16; i++) copy_notes[i] = static_cast<u8>(15 - i);
+    u64 copy = 0;
+    mMld_TransformMelodyData_u8_2_u64(&copy, copy_notes);
+    Actor board{};
+    struct Case { s32 answer; bool board; const char* what; };
+    const Case cases[] = {
+        {0, true, "save"}, {0, false, "save"}, {2, true, "restore"}, {2, false, "keep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " " << c.board);
+        mMld_SetSaveMelody(kTune);
+        open(c.board ? &board : nullptr, copy);
+        ms()->notes[0] = 9;
+        ms()->notes[15] = 14;
+        const std::vector<u8> edited(ms()->notes, ms()->notes + 16);
+        answer(c.answer);
+        run_until_closed(200);
+        ASSERT_EQ(submenu()->current_menu_kind, mSM_OVL_NONE);
+        u8 now[16];
+        mMld_GetMelody(now);
+        const std::vector<u8> got(now, now + 16);
+        if (c.answer == 0) EXPECT_EQ(got, edited);
+        else if (c.board) EXPECT_EQ(got, std::vector<u8>(copy_notes, copy_notes + 16));
+        else EXPECT_EQ(got, std::vector<u8>(kTune, kTune + 16));
+    }
+    // Edit on: back to the score on note 0, nothing saved yet.
+    mMld_SetSaveMelody(kTune);
+    open();
+    ms()->notes[2] = 1;
+    ms()->cursor = 9;
+    frame(BUTTON_START);
+    until(mSM_OVL_EDITENDCHK, mSM_OVL_PROC_PLAY);
+    frame(BUTTON_B);
+    for (s32 i = 0; i < 40 && ovl()->menu_info[mSM_OVL_MSCORE].proc_status != mSM_OVL_PROC_PLAY; i++) frame();
+    ASSERT_EQ(ovl()->menu_info[mSM_OVL_MSCORE].proc_status, mSM_OVL_PROC_PLAY);
+    EXPECT_EQ(ms()->cursor, 0);
+    EXPECT_EQ(ms()->pulse, 0);
+    EXPECT_EQ(ms()->notes[2], 1);
+    EXPECT_EQ(Save_Get(town_tune), saved_);
+}
+
+}  // namespace
