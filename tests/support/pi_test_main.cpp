@@ -74,14 +74,17 @@ int main(int argc, char** argv) {
                 return 2;
             }
             positive = names_under(only);
-            // No test there: a pattern no test name can match (names hold no
-            // spaces), rather than an empty one, which would run them all.
-            if (positive.empty()) positive = "no tests under the folders";
         }
-        if (!skip.empty()) {
-            const std::string names = names_under(skip);
-            if (!names.empty()) negative += (negative.empty() ? "" : ":") + names;
+        const std::string skipped = skip.empty() ? "" : names_under(skip);
+        // A folder that names no test is a mistake in the build's lists (or in
+        // the paths the tests were compiled with): failing here keeps it from
+        // passing as an entry that ran nothing, or that ran everything twice.
+        if ((!only.empty() && positive.empty()) || (!skip.empty() && skipped.empty())) {
+            std::fprintf(stderr, "no test lies under %s\n",
+                         std::getenv(only.empty() ? "PI_TEST_SKIP_DIRS" : "PI_TEST_ONLY_DIRS"));
+            return 2;
         }
+        if (!skipped.empty()) negative += (negative.empty() ? "" : ":") + skipped;
         GTEST_FLAG_SET(filter, positive + (negative.empty() ? "" : "-" + negative));
     }
     return RUN_ALL_TESTS();
