@@ -13,19 +13,23 @@ function(pi_area name)
 endfunction()
 
 # pi_test_program(NAME LIB lib DIRS dir... [ONLY regex] [EXCLUDE regex]
-#                 [GROUPS name filter...] [SHARDS n] [WINDOW])
+#                 [GROUPS name filter...] [PARTS name dir shards...] [SHARDS n] [WINDOW])
 # One test program for a whole area: every test_*.cpp under the folders (those
 # the regexes keep), linked once with LIB and GoogleTest. ctest runs it as n
 # entries, each a GoogleTest shard of the program, so a failure is still
 # named case by case in the output while processes stay few. GROUPS instead
 # runs one entry per named GoogleTest filter first (suites that share a
 # window or must not share a process); the shards then run whatever no group
-# names. WINDOW marks programs that open windows: they run under xvfb-run,
+# names. PARTS runs the tests of one of the DIRS (those no group names) as
+# entries of their own, in that many shards, apart from the rest of the
+# program: an area linked into a larger area's program still runs in
+# processes of its own, as it did with a program of its own (the test main
+# chooses the tests by the folder of their file). WINDOW marks programs that open windows: they run under xvfb-run,
 # the software renderers rasterise on the drawing thread (their thread pools
 # only fight the other test processes for the cores) and Mesa's shader cache
 # lives in the build folder.
 function(pi_test_program name)
-  cmake_parse_arguments(T "WINDOW" "LIB;SHARDS;ONLY;EXCLUDE" "DIRS;GROUPS" ${ARGN})
+  cmake_parse_arguments(T "WINDOW" "LIB;SHARDS;ONLY;EXCLUDE" "DIRS;GROUPS;PARTS" ${ARGN})
   set(srcs)
   foreach(dir ${T_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/test_*.cpp)
@@ -47,7 +51,8 @@ function(pi_test_program name)
   # stepping through a test; full debug information of the test sources
   # (GoogleTest's templates, mostly) made most of the test build's size.
   target_compile_options(${target} PRIVATE -g1)
-  target_link_libraries(${target} PRIVATE ${T_LIB} pi_testlib GTest::gtest_main GTest::gmock)
+  # pi_testlib brings the programs' main (tests/support/pi_test_main.cpp).
+  target_link_libraries(${target} PRIVATE ${T_LIB} pi_testlib GTest::gmock)
   if(NOT T_SHARDS)
     set(T_SHARDS 1)
   endif()
@@ -73,6 +78,26 @@ function(pi_test_program name)
     endwhile()
     list(JOIN grouped ":" grouped)
     set(rest "--gtest_filter=-${grouped}")
+  endif()
+  set(parts)
+  while(T_PARTS)
+    list(POP_FRONT T_PARTS part dir shards)
+    list(APPEND parts ${dir})
+    math(EXPR last "${shards} - 1")
+    foreach(i RANGE ${last})
+      set(entry ${part})
+      if(shards GREATER 1)
+        math(EXPR n "${i} + 1")
+        set(entry "${part}.${n}of${shards}")
+      endif()
+      add_test(NAME ${entry} COMMAND ${target} --gtest_brief=1 ${rest})
+      set_tests_properties(${entry} PROPERTIES LABELS "${label};${name};${part}"
+        ENVIRONMENT "${env};PI_TEST_ONLY_DIRS=${dir};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  endwhile()
+  if(parts)
+    list(JOIN parts ":" parts)
+    list(APPEND env "PI_TEST_SKIP_DIRS=${parts}")
   endif()
   math(EXPR last "${T_SHARDS} - 1")
   foreach(i RANGE ${last})
