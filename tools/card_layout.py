@@ -78,3 +78,21 @@ ANIMAL_RACE = 1638
 NPC_HAVE_APPEARED = 143190
 HOUSE_PLACE_NUM = 148619
 ITEM_GRIDS, GRID_SIZE = 0x184C0, 512
+
+
+def read_town_image(folder):
+    """The town's save image from the card folder's town file, or None with
+    the reason printed (an unreadable file or one of the wrong size)."""
+    import os
+    path = os.path.join(folder, FILE)
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError as e:
+        print("cannot read %s: %s" % (path, e))
+        return None
+    if len(data) != SIZE:
+        print("%s: %d bytes, not %d" % (path, len(data), SIZE))
+        return None
+    return data[MAIN:MAIN + SAVE_AREA]
+

@@ -92,17 +92,9 @@ def main(argv):
     if len(argv) < 2:
         print(__doc__)
         return 2
-    path = os.path.join(argv[1], L.FILE)
-    try:
-        with open(path, "rb") as f:
-            data = f.read()
-    except OSError as e:
-        print(f"cannot read {path}: {e}")
+    image = L.read_town_image(argv[1])
+    if image is None:
         return 2
-    if len(data) < L.MAIN + L.SAVE_AREA:
-        print(f"{path}: too short")
-        return 2
-    image = data[L.MAIN:L.MAIN + L.SAVE_AREA]
     problems = check(image, "--first-letter" in argv[2:])
     for p in problems:
         print(p)

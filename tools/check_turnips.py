@@ -92,16 +92,10 @@ def main():
         print(__doc__.strip().splitlines()[2].strip())
         return 2
     path = os.path.join(sys.argv[1], L.FILE)
-    try:
-        with open(path, "rb") as f:
-            data = f.read()
-    except OSError as e:
-        print("cannot read %s: %s" % (path, e))
+    image = L.read_town_image(sys.argv[1])
+    if image is None:
         return 2
-    if len(data) != L.SIZE:
-        print("%s: %d bytes, not %d" % (path, len(data), L.SIZE))
-        return 2
-    broken, prices, market = check(data[L.MAIN:L.MAIN + L.SAVE_AREA])
+    broken, prices, market = check(image)
     for line in broken:
         print(line)
     print("%s: market %s, prices %s, %d broken" % (path, "ABC"[market] if market <= 2 else market,

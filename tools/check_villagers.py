@@ -120,16 +120,9 @@ def main(argv):
         print(__doc__.strip().splitlines()[2].strip())
         return 2
     path = os.path.join(args[0], L.FILE)
-    try:
-        with open(path, "rb") as f:
-            data = f.read()
-    except OSError as e:
-        print("cannot read %s: %s" % (path, e))
+    image = L.read_town_image(args[0])
+    if image is None:
         return 2
-    if len(data) != L.SIZE:
-        print("%s: %d bytes, not %d" % (path, len(data), L.SIZE))
-        return 2
-    image = data[L.MAIN:L.MAIN + L.SAVE_AREA]
     broken, count, houses, marks = check(image, new_town)
     for line in broken:
         print(line)
