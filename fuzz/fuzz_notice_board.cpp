@@ -9,18 +9,8 @@
 #include "frame/m_common_data.h"
 #include "submenu/m_notice.h"
 
-namespace {
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    void fill(void* dst, size_t n) {
-        const size_t take = n < size ? n : size;
-        std::memcpy(dst, data, take);
-        data += take;
-        size -= take;
-    }
-};
-}  // namespace
+#include "fuzz_save_reader.h"
+
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
@@ -28,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         common_data_init();
         ready = true;
     }
-    Reader in{data, size};
+    FuzzSaveReader in{data, size};
     in.fill(Save_Get(notice), sizeof Save_Get(notice));
     in.fill(&Save_Get(auto_notice_time), sizeof(lbRTC_time));
     in.fill(&Save_Get(treasure_notice_time), sizeof(lbRTC_time));

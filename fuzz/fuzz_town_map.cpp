@@ -13,19 +13,8 @@
 #include "frame/m_common_data.h"
 #include "submenu/m_map_ovl.h"
 
-namespace {
-// Copies the next bytes of the input over a record; what is left over stays.
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    void fill(void* dst, size_t n) {
-        const size_t take = n < size ? n : size;
-        std::memcpy(dst, data, take);
-        data += take;
-        size -= take;
-    }
-};
-}  // namespace
+#include "fuzz_save_reader.h"
+
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
@@ -33,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         common_data_init();
         ready = true;
     }
-    Reader in{data, size};
+    FuzzSaveReader in{data, size};
     for (Private_info& p : Save_Get(private_info)) in.fill(&p.personal_id, sizeof p.personal_id + 1);
     for (Animal_info& a : Save_Get(animals)) {
         in.fill(&a.id, sizeof a.id);
