@@ -11,6 +11,7 @@
 
 #include "apu.h"
 #include "cpu.h"
+#include "frame.h"
 #include "input.h"
 #include "kestro_log.h"
 #include "mapper.h"
@@ -131,16 +132,9 @@ u16* pc_tarvik_frame(void) {
     if (!tarvik_initialized) return textureImage;
     // A program that stops the picture unit cannot hang the game: a frame is
     // about 29,781 CPU cycles, so four frames' worth ends the call.
-    for (u32 i = 0; i < 120000; i++) {
-        if (!cpuCycle()) break;
-        ppuCycle();
-        apuCycle();
-        mapperCycle();
-        if (ppuDrawDone()) {
-            tarvik_capture_audio();
-            apuUpdate();
-            break;
-        }
+    if (emuRunFrame(120000)) {
+        tarvik_capture_audio();
+        apuUpdate();
     }
     return textureImage;
 }

@@ -17,6 +17,7 @@ memGet8Func memPPUGet8ptr[0x4000];
 memSet8Func memPPUSet8ptr[0x4000];
 
 uint8_t Main_Mem[0x800];
+uint8_t memPPUFetchChanged;
 uint8_t memLastVal;
 
 memSet8Func memSet8_4000_1[32];
@@ -148,6 +149,7 @@ void memInitMapperPPUGetPointer(uint16_t address, memGet8Func handler) {
         kestro_log("Ignored mapper ppu get for address %04x\n", address);
         return;
     }
+    if (memPPUGet8ptr[address] != handler) memPPUFetchChanged = 1;
     memPPUGet8ptr[address] = handler;
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ppu.h"
+
 typedef uint8_t (*memGet8Func)(uint16_t address);
 typedef void (*memSet8Func)(uint16_t address, uint8_t value);
 
@@ -12,6 +14,10 @@ extern memGet8Func memGet8ptr[0x10000];
 extern memSet8Func memSet8ptr[0x10000];
 extern memGet8Func memPPUGet8ptr[0x4000];
 extern memSet8Func memPPUSet8ptr[0x4000];
+
+// Set when a board installs a different picture-unit read handler (the
+// frame runner then looks again at how it may step the picture unit).
+extern uint8_t memPPUFetchChanged;
 
 // The console's 2 KB of work RAM, mirrored through $0000-$1FFF.
 extern uint8_t Main_Mem[0x800];
@@ -42,7 +48,16 @@ void memInit();
 inline uint8_t memGet8(uint16_t address) {
     const unsigned page = address >> 8;
     const memGet8Func h = memGet8ptr[address];
-    const uint8_t v = h == memReadPageFn[page] ? memReadPage[page][address & 0xFF] : h(address);
+    if (h == memReadPageFn[page]) {
+        const uint8_t v = memReadPage[page][address & 0xFF];
+        memLastVal = v;
+        return v;
+    }
+    // A handler may be a register of the picture unit or of a board that
+    // sees or changes its state: the picture unit must be where it would be.
+    ppuSync();
+    const uint8_t v = h(address);
+    ppuQuiet = 1;
     memLastVal = v;
     return v;
 }
@@ -50,10 +65,13 @@ inline uint8_t memGet8(uint16_t address) {
 inline void memSet8(uint16_t address, uint8_t value) {
     const unsigned page = address >> 8;
     const memSet8Func h = memSet8ptr[address];
-    if (h == memWritePageFn[page])
+    if (h == memWritePageFn[page]) {
         memWritePage[page][address & 0xFF] = value;
-    else
+    } else {
+        ppuSync();
         h(address, value);
+        ppuQuiet = 1;
+    }
     memLastVal = value;
 }
 inline uint8_t memPPUGet8(uint16_t address) { return memPPUGet8ptr[address & 0x3FFF](address & 0x3FFF); }

@@ -6,6 +6,7 @@
 #include "ppu.h"
 #include "kestro_log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -632,6 +633,9 @@ static inline uint16_t ppuDot(uint16_t idx) {
     return static_cast<uint16_t>(idx + 1);
 }
 
+uint32_t ppuOwed;
+uint32_t ppuQuiet = 1;
+
 void ppuCycle() {
     ppu.statusRead[1] = 0;
     ppu.nmiEnable = ppu.PPUCTRL & 0x80;
@@ -648,6 +652,67 @@ void ppuCycle() {
         idx = ppuDot(idx);
     }
     ppu.dotIdx = idx;
+}
+
+void ppuCatchUp() {
+    const uint32_t calls = ppuOwed;
+    ppuOwed = 0;
+    // What every call does first is the same for all of them: nothing the
+    // CPU does runs in between.
+    ppu.statusRead[1] = 0;
+    ppu.nmiEnable = ppu.PPUCTRL & 0x80;
+    uint32_t dots = 0;
+    if (ppu.dotPattern == 0x36DB) {
+        dots = calls * 3;  // every group of the pattern is 3; rotating keeps it
+    } else {
+        for (uint32_t c = 0; c < calls; c++) {
+            dots += ppu.dotPattern & 7;
+            ppu.dotPattern = static_cast<uint16_t>(((ppu.dotPattern >> 3) | ((ppu.dotPattern & 7) << 12)) & 0x7FFF);
+        }
+    }
+    uint16_t idx = ppu.dotIdx;
+    for (uint32_t i = 0; i < dots; i++) {
+        if (idx > DOT_LAST) {
+            kestro_log("PPU: Unhandled dot %i!\n", idx);
+            break;
+        }
+        idx = ppuDot(idx);
+    }
+    ppu.dotIdx = idx;
+}
+
+// Dots from the next one to (line, dot), less one for a dot the pre-render
+// line may skip on the way.
+static uint32_t ppuDotsTo(uint16_t line, uint16_t dot) {
+    if (ppu.dotIdx > DOT_LAST || ppu.line >= 262) return 0;
+    const int32_t here = ppu.line * 341 + ppu.dotIdx % 341;
+    int32_t d = line * 341 + dot - here;
+    if (d < 0) d += 262 * 341;
+    return d > 0 ? static_cast<uint32_t>(d - 1) : 0;
+}
+
+uint32_t ppuQuietDots() {
+    // Dots 0-4 of line 241 set the flag, re-arm and raise the NMI; dots 0-7
+    // of the pre-render line clear them; line 240 ends the frame.
+    uint32_t d = ppuDotsTo(240, 340);
+    for (uint16_t dot = 0; dot <= 4; dot++) d = std::min(d, ppuDotsTo(241, dot));
+    for (uint16_t dot = 0; dot <= 7; dot++) d = std::min(d, ppuDotsTo(261, dot));
+    return d;
+}
+
+uint32_t ppuDotsToRenderDot(uint16_t dot) {
+    if (ppu.dotIdx > DOT_LAST || ppu.line >= 262) return 0;
+    const uint16_t x = ppu.dotIdx % 341;
+    const uint16_t line = ppu.line;
+    if ((line < 240 || line == 261) && x <= dot) return dot - x;
+    if (line < 239 || line == 261) return 341u - x + dot - 1;
+    return static_cast<uint32_t>((261 - line) * 341 - x + dot - 1);
+}
+
+int ppuRenderLineDot() {
+    if (ppu.dotIdx < DOT_VIS_IDLE) return ppu.dotIdx;
+    if (ppu.dotIdx >= DOT_PRE_RENDER && ppu.dotIdx < DOT_PRE_IDLE) return ppu.dotIdx - DOT_PRE_RENDER;
+    return -1;
 }
 
 bool ppuDrawDone() {

@@ -79,6 +79,33 @@ void pmx5setTile(uint16_t dot);
 
 void ppuInit();
 void ppuCycle();
+
+// Lazy stepping, for the frame runner. Calls of ppuCycle may be left owed
+// while nothing can tell: the CPU only learns of the picture unit through
+// its registers, the board's registers, the NMI and IRQ lines and the
+// finished frame. Every CPU access that is not plain memory catches up
+// first (see memGet8), the runner catches up before the call that could
+// next change a line or finish the frame, and the stepping eager callers
+// never owe anything.
+extern uint32_t ppuOwed;
+// Catch up once this many calls are owed. An access through a handler
+// sets it to 1, so the runner catches up at the end of that cycle and works
+// out a new figure from the state the access left.
+extern uint32_t ppuQuiet;
+// Runs the owed calls, exactly as that many ppuCycle calls would.
+void ppuCatchUp();
+inline void ppuSync() {
+    if (ppuOwed) ppuCatchUp();
+}
+// Dots that can run, from the next one on, before the NMI state may change
+// or the frame may finish (the one at that distance may do it).
+uint32_t ppuQuietDots();
+// Dots from the next one to the next time a rendering line (visible or
+// pre-render) reaches `dot`, less one for a skipped dot on the way.
+uint32_t ppuDotsToRenderDot(uint16_t dot);
+// The next dot to run when it is on a rendering line (visible or pre-render)
+// with rendering on, else -1.
+int ppuRenderLineDot();
 bool ppuDrawDone();
 uint8_t ppuNMI();
 uint8_t ppuGet8(uint16_t address);

@@ -1,5 +1,5 @@
 // Loads a cartridge image into the 8-bit console core and runs it headless:
-// the same load order and per-cycle stepping the emulator bridge uses, with
+// the same load order and frame runner the emulator bridge uses, with
 // the test ROMs' $6000 result protocol read back from PRG-RAM.
 #pragma once
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "apu.h"
 #include "cpu.h"
+#include "frame.h"
 #include "input.h"
 #include "mapper.h"
 #include "mem.h"
@@ -71,18 +72,11 @@ public:
     // cycles (a ROM that stops the picture cannot hang the caller).
     // Returns false when the CPU refused to run or the cap was hit.
     bool frame(uint64_t maxCycles = 60000) {
-        for (uint64_t i = 0; i < maxCycles; i++) {
-            if (!cpuCycle()) return false;
-            ppuCycle();
-            apuCycle();
-            mapperCycle();
-            cycles++;
-            if (ppuDrawDone()) {
-                apuUpdate();
-                return true;
-            }
-        }
-        return false;
+        uint64_t ran = 0;
+        const bool done = emuRunFrame(maxCycles, &ran);
+        cycles += ran;
+        if (done) apuUpdate();
+        return done;
     }
 
     // A byte as the CPU would read it, without touching the open-bus value.

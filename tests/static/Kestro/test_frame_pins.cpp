@@ -2,7 +2,9 @@
 // every unit dot by dot and cycle by cycle: the faster drawing, memory and
 // sound paths must not change a single pixel or sample. Each cartridge runs
 // a fixed number of frames; the figure is one FNV-1a hash over every
-// frame's picture, its samples and its CPU cycle count.
+// frame's picture, its samples and its CPU cycle count. The frame runner,
+// which steps the picture unit lazily, must give the same figure as
+// stepping every unit in turn.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -10,6 +12,7 @@
 
 #include "apu.h"
 #include "asm_cart.h"
+#include "frame.h"
 #include "kestro_test_util.h"
 #include "pi_test.h"
 
@@ -79,22 +82,27 @@ std::vector<uint8_t> allChannelsCartridge() {
     return kestro_test::cartridgeImage(a, 8, 0x01, 0x00, [](uint32_t i) { return static_cast<uint8_t>(i * 53 ^ (i >> 2)); });
 }
 
-// Runs `frames` frames the way the headless machine does, folding each
-// frame's picture, samples and cycle count into one hash.
-uint64_t runHash(const std::vector<uint8_t>& image, int frames) {
+// Runs `frames` frames, folding each frame's picture, samples and cycle
+// count into one hash: through the frame runner (fast), or stepping the
+// processor, picture unit, sound unit and board in turn every cycle.
+uint64_t runHash(const std::vector<uint8_t>& image, int frames, bool fast = false) {
     kestro_test::Machine m;
     if (!m.load(image)) return 0;
     Fnv f;
     for (int n = 0; n < frames; n++) {
         uint64_t cycles = 0;
-        for (;;) {
-            if (!cpuCycle()) return 0;
-            ppuCycle();
-            apuCycle();
-            mapperCycle();
-            cycles++;
-            if (ppuDrawDone()) break;
-            if (cycles > 60000) return 0;
+        if (fast) {
+            if (!emuRunFrame(60001, &cycles)) return 0;
+        } else {
+            for (;;) {
+                if (!cpuCycle()) return 0;
+                ppuCycle();
+                apuCycle();
+                mapperCycle();
+                cycles++;
+                if (ppuDrawDone()) break;
+                if (cycles > 60000) return 0;
+            }
         }
         const uint32_t bytes = apuGetBufSize();
         f.add(&bytes, sizeof(bytes));
@@ -124,6 +132,8 @@ TEST_P(FramePinTest, PictureAndSoundUnchanged) {
     ASSERT_FALSE(image.empty()) << p.name;
     const uint64_t h = runHash(image, p.frames);
     EXPECT_EQ(h, p.hash) << p.name << " now hashes to 0x" << std::hex << h;
+    const uint64_t fast = runHash(image, p.frames, true);
+    EXPECT_EQ(fast, p.hash) << p.name << " through the frame runner hashes to 0x" << std::hex << fast;
 }
 
 // The pinned sound run is only worth its hash while every channel is
@@ -133,6 +143,142 @@ TEST(FramePin, AllChannelsCartridgeKeepsEveryChannelSounding) {
     EXPECT_EQ(Main_Mem[0x11] & 0x1F, 0x1F);
     EXPECT_GT(Main_Mem[0x21], 140);
 }
+
+// A board-4 cartridge whose scanline IRQ runs with the pattern tables,
+// sprite size and latch given, so that the frame runner must foresee the
+// counter's edges in each arrangement. Options: the NMI and the IRQ handler
+// leave the picture unit's address low through $2006 (an edge outside the
+// line's own pattern), each IRQ loads a new latch, and the main loop reads
+// $2002 and turns the NMI off and on again.
+struct IrqCase {
+    const char* name;
+    uint8_t ctrl;  // $2000: NMI on plus the tables and sprite size
+    uint8_t latch;
+    bool lowAddress;
+    bool newLatch;
+    bool statusLoop;
+    bool irqs;  // whether the cartridge's IRQ must be seen running
+};
+
+void PrintTo(const IrqCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<uint8_t> irqCartridge(const IrqCase& c) {
+    Asm a(0xE000);
+    kestro_test::powerOnStart(a);
+    a.lda(0x3F);
+    a.sta(0x2006);
+    a.lda(0x00);
+    a.sta(0x2006);
+    a.b({0xA2, 0x00});  // LDX #0
+    a.label("pal");
+    a.b({0x8A});
+    a.sta(0x2007);
+    a.b({0xE8, 0xE0, 0x20});  // INX CPX #$20
+    a.branch(0xD0, "pal");
+    a.lda(0x20);
+    a.sta(0x2006);
+    a.lda(0x00);
+    a.sta(0x2006);
+    a.b({0xA0, 0x08, 0xA2, 0x00});  // LDY #8 LDX #0
+    a.label("nt");
+    a.b({0x8A});
+    a.sta(0x2007);
+    a.b({0xE8});
+    a.branch(0xD0, "nt");
+    a.b({0x88});
+    a.branch(0xD0, "nt");
+    a.b({0xA2, 0x00});
+    a.label("oam");
+    a.b({0x8A, 0x0A});  // TXA ASL
+    a.abs(0x9D, 0x0200);
+    a.b({0xE8});
+    a.branch(0xD0, "oam");
+    a.lda(c.latch);
+    a.sta(0xC000);
+    a.sta(0xC001);
+    a.sta(0xE001);
+    a.lda(c.ctrl);
+    a.sta(0x2000);
+    a.lda(0x1E);
+    a.sta(0x2001);
+    a.b({0x58});  // CLI
+    a.label("main");
+    a.b({0xE6, 0x10, 0xA5, 0x10, 0x65, 0x11, 0x85, 0x11});  // INC $10 LDA $10 ADC $11 STA $11
+    if (c.statusLoop) {
+        a.abs(0xAD, 0x2002);  // LDA $2002
+        a.lda(c.ctrl & 0x7F);
+        a.sta(0x2000);
+        a.lda(c.ctrl);
+        a.sta(0x2000);
+    }
+    a.jmp("main");
+
+    a.label("nmi");
+    a.b({0x48, 0xE6, 0x21});  // PHA INC $21
+    a.lda(0x02);
+    a.sta(0x4014);
+    a.b({0xA5, 0x21});
+    a.sta(0x2005);
+    a.sta(0x2005);
+    if (c.lowAddress) {
+        a.lda(0x00);
+        a.sta(0x2006);
+        a.sta(0x2006);
+    }
+    a.lda(c.ctrl);
+    a.sta(0x2000);
+    a.b({0xA5, 0x21});
+    a.sta(0x8001);  // bank register 0 (2 KB at $0000)
+    a.b({0x68, 0x40});
+
+    a.label("irq");
+    a.b({0x48, 0xE6, 0x20});  // PHA INC $20
+    a.sta(0xE000);
+    a.sta(0xE001);
+    if (c.lowAddress) {
+        a.lda(0x00);
+        a.sta(0x2006);
+        a.sta(0x2006);
+    }
+    if (c.newLatch) {
+        a.b({0xA5, 0x20, 0x29, 0x0F});  // LDA $20 AND #$0F
+        a.sta(0xC000);
+    }
+    a.b({0x68, 0x40});
+    if (!a.link()) return {};
+    return kestro_test::cartridgeImage(a, 64, 0x41, 0x00, [](uint32_t i) { return static_cast<uint8_t>(i * 29 ^ (i >> 5)); });
+}
+
+class LazyPictureUnitTest : public ::testing::TestWithParam<IrqCase> {};
+
+TEST_P(LazyPictureUnitTest, FrameRunnerMatchesSteppingEveryCycle) {
+    const IrqCase& c = GetParam();
+    const std::vector<uint8_t> image = irqCartridge(c);
+    ASSERT_FALSE(image.empty());
+    const uint64_t reference = runHash(image, 40);
+    ASSERT_NE(reference, 0u);
+    const uint8_t irqsSeen = Main_Mem[0x20];
+    EXPECT_GT(Main_Mem[0x21], 30) << "the NMI must be running";
+    if (c.irqs) {
+        EXPECT_GT(irqsSeen, 20) << "the scanline IRQ must be running";
+    }
+    EXPECT_EQ(emuLazyKind(), 2);
+    EXPECT_EQ(runHash(image, 40, true), reference);
+    EXPECT_EQ(Main_Mem[0x20], irqsSeen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pmx3, LazyPictureUnitTest,
+    ::testing::Values(IrqCase{"sprites_high", 0x88, 15, false, false, false, true},
+                      IrqCase{"background_high", 0x90, 15, false, false, false, true},
+                      IrqCase{"background_high_low_address", 0x90, 6, true, true, false, true},
+                      IrqCase{"sprites_high_low_address", 0x88, 1, true, false, true, true},
+                      IrqCase{"tall_sprites", 0xA0, 7, false, true, false, true},
+                      IrqCase{"tall_sprites_high", 0xB8, 2, true, false, true, true},
+                      IrqCase{"both_high", 0x98, 0, true, false, false, true},
+                      IrqCase{"both_low", 0x80, 3, true, false, true, false},
+                      IrqCase{"latch_zero", 0x88, 0, false, false, true, true}),
+    [](const testing::TestParamInfo<IrqCase>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Carts, FramePinTest,

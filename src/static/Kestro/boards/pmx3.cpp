@@ -1,6 +1,7 @@
 #include "boards/pmx3.h"
 #include "kestro_log.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -66,6 +67,52 @@ void pmx3clock(uint16_t address) {
         pmx3.irqReload = false;
     }
     pmx3.lastPpuAddr = address;
+}
+
+uint32_t pmx3IrqQuietDots() {
+    // Without rendering there are no fetches; a disabled IRQ stays down.
+    // Both change only through registers, which catch the picture unit up.
+    if (!pmx3.irqEnable || !(ppu.PPUMASK & 0x18)) return UINT32_MAX;
+    // Rising edges of A12 until the counter would raise the line.
+    uint32_t k = 0;
+    {
+        uint8_t c = pmx3.irqCounter;
+        bool reload = pmx3.irqReload;
+        for (uint32_t n = 1; n <= 300 && !k; n++) {
+            bool test = true;
+            if (c == 0) {
+                c = pmx3.irqLatch;
+                if (pmx3.irqAltMode && !reload) test = false;
+            } else if (reload) {
+                c = pmx3.irqLatch;
+            } else {
+                c--;
+            }
+            reload = false;
+            if (test && c == 0) k = n;
+        }
+        if (!k) return UINT32_MAX;
+    }
+    // Within a tile slot both pattern fetches use one table, so edges are
+    // at least a slot (8 dots) apart; tall sprites pick a table each.
+    if (ppu.PPUCTRL & 0x20) return 8 * (k - 1);
+    // Short sprites: a line fetches background from one table, then sprites
+    // (dots 257-320) from another, then background again (321-336), so it
+    // rises once a line where the two differ, at its first sprite fetch
+    // (the sprite table high) or at its first late background fetch (the
+    // background table high).
+    const bool bgHigh = ppu.PPUCTRL & 0x10, sprHigh = ppu.PPUCTRL & 0x08;
+    const bool lastHigh = pmx3.lastPpuAddr & 0x1000;
+    if (bgHigh == sprHigh) return !lastHigh && bgHigh && k == 1 ? 0 : UINT32_MAX;
+    // An address left low (by the CPU, or by turning rendering on between
+    // the sprite fetches) rises at the next fetch from the high table,
+    // outside that pattern.
+    const int x = ppuRenderLineDot();
+    const bool early = !lastHigh && (bgHigh || (x >= 262 && x <= 319));
+    if (early && k == 1) return 0;
+    const uint32_t first = ppuDotsToRenderDot(bgHigh ? 325 : 261);
+    const uint32_t later = early ? k - 2 : k - 1;
+    return first + later * 340;
 }
 
 void pmx3setParams8000(uint16_t, uint8_t value) {

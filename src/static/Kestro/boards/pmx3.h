@@ -60,6 +60,10 @@ void pmx3SetChrROMadd(uint32_t offset);
 uint32_t pmx3GetChrROMadd();
 void pmx3clock(uint16_t address);
 
+// Dots the picture unit can run, from its next one, before its pattern
+// fetches could raise this board's IRQ (the one at that distance may);
+// UINT32_MAX when they cannot until the CPU changes something.
+uint32_t pmx3IrqQuietDots();
 uint8_t pmx3chrGetROM0(uint16_t address);
 uint8_t pmx3chrGetROM1(uint16_t address);
 uint8_t pmx3chrGetROM2(uint16_t address);
