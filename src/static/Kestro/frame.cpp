@@ -82,10 +82,10 @@ bool emuRunFrame(uint64_t maxCycles, uint64_t* cycles) {
         ppuQuiet = quietCalls(kind);
         for (; i < maxCycles && !done;) {
             if (!cpuCycle()) break;
-            // The sound unit and the board (which steps nothing here) never
-            // look at the picture unit, so it may run after them.
+            // The sound unit never looks at the picture unit, so the picture
+            // unit's dots of this cycle may run after it; the board steps
+            // nothing with the CPU here.
             apuCycle();
-            mapperCycle();
             i++;
             if (++ppuOwed >= ppuQuiet) {
                 ppuCatchUp();
