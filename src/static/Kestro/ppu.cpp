@@ -657,19 +657,16 @@ void ppuCycle() {
 void ppuCatchUp() {
     const uint32_t calls = ppuOwed;
     ppuOwed = 0;
+    // Only the console's own pattern of three dots a call is run in one go.
+    if (ppu.dotPattern != 0x36DB) {
+        for (uint32_t c = 0; c < calls; c++) ppuCycle();
+        return;
+    }
     // What every call does first is the same for all of them: nothing the
-    // CPU does runs in between.
+    // CPU does runs in between. Rotating the pattern leaves it as it is.
     ppu.statusRead[1] = 0;
     ppu.nmiEnable = ppu.PPUCTRL & 0x80;
-    uint32_t dots = 0;
-    if (ppu.dotPattern == 0x36DB) {
-        dots = calls * 3;  // every group of the pattern is 3; rotating keeps it
-    } else {
-        for (uint32_t c = 0; c < calls; c++) {
-            dots += ppu.dotPattern & 7;
-            ppu.dotPattern = static_cast<uint16_t>(((ppu.dotPattern >> 3) | ((ppu.dotPattern & 7) << 12)) & 0x7FFF);
-        }
-    }
+    const uint32_t dots = calls * 3;
     uint16_t idx = ppu.dotIdx;
     for (uint32_t i = 0; i < dots; i++) {
         if (idx > DOT_LAST) {

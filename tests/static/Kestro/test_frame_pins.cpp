@@ -144,13 +144,14 @@ TEST(FramePin, AllChannelsCartridgeKeepsEveryChannelSounding) {
     EXPECT_GT(Main_Mem[0x21], 140);
 }
 
-// A board-4 cartridge whose scanline IRQ runs with the pattern tables,
+// A board-4 (or board-64) cartridge whose scanline IRQ runs with the pattern tables,
 // sprite size and latch given, so that the frame runner must foresee the
 // counter's edges in each arrangement. Options: the NMI and the IRQ handler
 // leave the picture unit's address low through $2006 (an edge outside the
 // line's own pattern), each IRQ loads a new latch, and the main loop reads
 // $2002 and turns the NMI off and on again.
 struct IrqCase {
+    uint8_t board;
     const char* name;
     uint8_t ctrl;  // $2000: NMI on plus the tables and sprite size
     uint8_t latch;
@@ -246,7 +247,8 @@ std::vector<uint8_t> irqCartridge(const IrqCase& c) {
     }
     a.b({0x68, 0x40});
     if (!a.link()) return {};
-    return kestro_test::cartridgeImage(a, 64, 0x41, 0x00, [](uint32_t i) { return static_cast<uint8_t>(i * 29 ^ (i >> 5)); });
+    return kestro_test::cartridgeImage(a, 64, static_cast<uint8_t>((c.board << 4) | 0x01), static_cast<uint8_t>(c.board & 0xF0),
+                                       [](uint32_t i) { return static_cast<uint8_t>(i * 29 ^ (i >> 5)); });
 }
 
 class LazyPictureUnitTest : public ::testing::TestWithParam<IrqCase> {};
@@ -262,23 +264,43 @@ TEST_P(LazyPictureUnitTest, FrameRunnerMatchesSteppingEveryCycle) {
     if (c.irqs) {
         EXPECT_GT(irqsSeen, 20) << "the scanline IRQ must be running";
     }
-    EXPECT_EQ(emuLazyKind(), 2);
+    // Board 64 delays its IRQ by CPU cycles after a fetch's edge, so its
+    // picture unit must step with every cycle.
+    EXPECT_EQ(emuLazyKind(), c.board == 4 ? 2 : 0);
     EXPECT_EQ(runHash(image, 40, true), reference);
     EXPECT_EQ(Main_Mem[0x20], irqsSeen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pmx3, LazyPictureUnitTest,
-    ::testing::Values(IrqCase{"sprites_high", 0x88, 15, false, false, false, true},
-                      IrqCase{"background_high", 0x90, 15, false, false, false, true},
-                      IrqCase{"background_high_low_address", 0x90, 6, true, true, false, true},
-                      IrqCase{"sprites_high_low_address", 0x88, 1, true, false, true, true},
-                      IrqCase{"tall_sprites", 0xA0, 7, false, true, false, true},
-                      IrqCase{"tall_sprites_high", 0xB8, 2, true, false, true, true},
-                      IrqCase{"both_high", 0x98, 0, true, false, false, true},
-                      IrqCase{"both_low", 0x80, 3, true, false, true, false},
-                      IrqCase{"latch_zero", 0x88, 0, false, false, true, true}),
+    ScanlineIrq, LazyPictureUnitTest,
+    ::testing::Values(IrqCase{4, "sprites_high", 0x88, 15, false, false, false, true},
+                      IrqCase{4, "background_high", 0x90, 15, false, false, false, true},
+                      IrqCase{4, "background_high_low_address", 0x90, 6, true, true, false, true},
+                      IrqCase{4, "sprites_high_low_address", 0x88, 1, true, false, true, true},
+                      IrqCase{4, "tall_sprites", 0xA0, 7, false, true, false, true},
+                      IrqCase{4, "tall_sprites_high", 0xB8, 2, true, false, true, true},
+                      IrqCase{4, "both_high", 0x98, 0, true, false, false, true},
+                      IrqCase{4, "both_low", 0x80, 3, true, false, true, false},
+                      IrqCase{4, "latch_zero", 0x88, 0, false, false, true, true},
+                      IrqCase{64, "board64_sprites_high", 0x88, 15, false, false, true, true}),
     [](const testing::TestParamInfo<IrqCase>& i) { return std::string(i.param.name); });
+
+// The runner's cap: a frame cut short runs exactly the cycles allowed and
+// says so, whether the picture unit is stepped lazily (board 0) or with
+// every cycle (board 64); the next call finishes the frame.
+TEST(FrameRunner, StopsAtTheCycleCap) {
+    for (uint8_t board : {0, 64}) {
+        kestro_test::Machine m;
+        ASSERT_TRUE(m.load(irqCartridge(IrqCase{board, "cap", 0x88, 15, false, false, false, false})));
+        EXPECT_EQ(emuLazyKind(), board == 0 ? 1 : 0);
+        uint64_t cycles = 0;
+        EXPECT_FALSE(emuRunFrame(1000, &cycles));
+        EXPECT_EQ(cycles, 1000u) << "board " << int(board);
+        EXPECT_TRUE(emuRunFrame(60000, &cycles));
+        EXPECT_GT(cycles, 0u);
+        EXPECT_LT(cycles, 29781u);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Carts, FramePinTest,
