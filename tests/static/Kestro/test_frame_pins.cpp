@@ -302,6 +302,23 @@ TEST(FrameRunner, StopsAtTheCycleCap) {
     }
 }
 
+// Which boards' picture units may run lazily: those whose fetches touch
+// nothing but arrays (1), board 4 with its counter watched (2); a board that
+// steps with the CPU (board 24's IRQ counts CPU cycles, board 64's waits on
+// them after a fetch) or watches every tile (board 5) steps it each cycle.
+TEST(FrameRunner, LazyOnlyWhereTheBoardAllowsIt) {
+    const struct {
+        uint8_t board;
+        uint8_t kind;
+    } rows[] = {{0, 1}, {1, 1}, {4, 2}, {24, 0}, {64, 0}, {5, 0}};
+    for (const auto& r : rows) {
+        kestro_test::Machine m;
+        ASSERT_TRUE(m.load(irqCartridge(IrqCase{r.board, "kind", 0x88, 15, false, false, false, false})))
+            << "board " << int(r.board);
+        EXPECT_EQ(emuLazyKind(), r.kind) << "board " << int(r.board);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Carts, FramePinTest,
     ::testing::Values(Pin{"busy_board4", nullptr, kestro_test::busyCartridge, 90, 0xecc4008fff4fce79ull},
