@@ -274,9 +274,13 @@ TEST_F(ShopGoodsTest, GridDrawsClothingOnlyInHouseRoomsAndSoldOutSignsButNotTheC
     alignas(8) static Gfx lists[8][1];
     for (aSG_model& m : models()) m = {{lists[0], nullptr}, {nullptr, nullptr}};
     aSG_models[aSG_FindRow(0x2203)->model[0]] = {{lists[1], lists[2]}, {lists[3], nullptr}};
+    // Calls of the planted lists only (the presets call lists of their own).
     auto calls = [](THA_GA* buf, Gfx* from) {
         s32 n = 0;
-        for (Gfx* g = from; g < THA_GA_getHeadPtr(buf); g++) n += (g->w0 >> 24) == 0xDE ? 1 : 0;
+        for (Gfx* g = from; g < THA_GA_getHeadPtr(buf); g++) {
+            const u64 to = g->w1;
+            n += (g->w0 >> 24) == 0xDE && to >= gfx_addr(lists) && to < gfx_addr(lists + 8) ? 1 : 0;
+        }
         return n;
     };
     struct Case {
