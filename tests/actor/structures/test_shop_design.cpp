@@ -10,6 +10,7 @@
 #include "actor/structures/ac_shop_manekin.h"
 #include "actor/structures/ac_shop_umbrella.h"
 #include "actors/m_clip.h"
+#include "collision/m_collision_bg.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
 #include "player_records/m_shop.h"
@@ -18,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -505,6 +507,55 @@ TEST_F(ShopSaleTest, WithoutThePublishedDesignASaleChangesNothing) {
     EXPECT_EQ(5u, shop.sales_sum);
     EXPECT_EQ(0x2600, at(2, 3));
     EXPECT_EQ(0x2600, shop.goods[0]);
+}
+
+// The whole sale of a piece of clothing and an umbrella in the small shop
+// with its real mannequins and stand, and the room built again afterwards.
+TEST_F(ShopDesignTest, SellingStripsTheMannequinAndFoldsTheUmbrellaAndTheNextVisitShowsThem) {
+    mCoBG_InitMoveBgData();
+    Shop_info& shop = Save_Get(shop);
+    set_goods({0x2410, 0x2208}, shop.goods);
+    auto build = [&]() {
+        Shop_Design_actor* sd = make_design();
+        auto* sm = reinterpret_cast<Shop_Manekin_actor*>(
+            Actor_info_make_actor(info(), play(), aSM_PROFILE_ID, 100, 0, 100, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1));
+        auto* su = reinterpret_cast<Shop_Umbrella_actor*>(Actor_info_make_actor(
+            info(), play(), aShopUmbrella_PROFILE_ID, 100, 0, 100, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1));
+        EXPECT_NE(nullptr, sd);
+        EXPECT_NE(nullptr, sm);
+        EXPECT_NE(nullptr, su);
+        return std::make_tuple(sd, sm, su);
+    };
+    auto [sd, sm, su] = build();
+    ASSERT_EQ(1, sm->count);
+    ASSERT_EQ(1, su->count);
+    EXPECT_EQ(0x2410, sm->entries[0].item);
+    EXPECT_EQ(0, sm->entries[0].naked);
+    // Clothing on row 3 column 1, the umbrella on row 5 column 1.
+    EXPECT_EQ(0x2410, clip()->unitnum2itemno_proc(1, 3));
+    EXPECT_EQ(0, clip()->report_goods_sales_proc(1, 3));
+    EXPECT_EQ(1, sm->entries[0].naked);
+    EXPECT_EQ(0xFFFF, at(3, 1));
+    EXPECT_EQ(0xFFFF, clip()->unitnum2itemno_proc(1, 3)) << "nothing more to sell there";
+    EXPECT_EQ(0, clip()->report_goods_sales_proc(1, 5));
+    EXPECT_EQ(0xFE18, at(5, 1));
+    EXPECT_EQ(0xFFFF, clip()->unitnum2itemno_proc(1, 5));
+    frames(10);
+    EXPECT_EQ(aShopUmbrella_PROC_NONE, su->entries[0].process);
+    EXPECT_EQ(0xFE10, shop.goods[0]);
+    EXPECT_EQ(0xFE18, shop.goods[1]);
+    Actor_delete(&sd->actor);
+    Actor_delete(&sm->actor);
+    Actor_delete(&su->actor);
+    frames(1);
+    for (int i = 0; i < 256; i++) grid()[i] = 0;
+    auto [sd2, sm2, su2] = build();
+    ASSERT_EQ(1, sm2->count);
+    EXPECT_EQ(1, sm2->entries[0].naked) << "the sold piece leaves a bare mannequin";
+    EXPECT_EQ(0x2400, sm2->entries[0].item);
+    EXPECT_EQ(0, su2->count) << "the sold umbrella's unit holds its sign";
+    EXPECT_EQ(0xFE18, at(5, 1));
+    (void)sd2;
 }
 
 }  // namespace

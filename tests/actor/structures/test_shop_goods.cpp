@@ -316,4 +316,58 @@ TEST_F(ShopGoodsTest, GridDrawsClothingOnlyInHouseRoomsAndSoldOutSignsButNotTheC
     }
 }
 
+// The matrix a draw loads: items on furniture turn by their angle only for
+// the rows that turn; fruit keeps angle 0 on any layer.
+TEST_F(ShopGoodsTest, ItemsOnFurnitureTurnOnlyForTurningRows) {
+    alignas(8) static Gfx lists[1][1];
+    for (aSG_model& m : models()) m = {{lists[0], nullptr}, {nullptr, nullptr}};
+    Shop_Goods_actor* sg = make_goods(1);
+    ASSERT_NE(nullptr, sg);
+    THA_GA* opa = gfx_buf_opaque(play()->game.graph);
+    // The bytes of the last matrix loaded into the opaque buffer since `from`.
+    auto last_matrix = [&](Gfx* from) {
+        const TarnMtx* m = nullptr;
+        for (Gfx* g = from; g < THA_GA_getHeadPtr(opa); g++)
+            if (g->w0 == 0xDA380003) m = reinterpret_cast<const TarnMtx*>(static_cast<uintptr_t>(g->w1));
+        std::vector<u8> out;
+        if (m != nullptr) out.assign(reinterpret_cast<const u8*>(m), reinterpret_cast<const u8*>(m) + sizeof(TarnMtx));
+        return out;
+    };
+    const xyz_t pos = {100.0f, 0.0f, 100.0f};
+    auto single = [&](u16 item, s32 layer, s16 angle) {
+        Gfx* from = THA_GA_getHeadPtr(opa);
+        clip()->single_draw_proc(play(), item, &pos, angle, layer, 0.01f);
+        return last_matrix(from);
+    };
+    struct Case {
+        u16 item;
+        s32 layer;
+        bool turned;
+    } const cases[] = {{0x2600, 1, true}, {0x2600, 0, false}, {0x2B03, 1, true}, {0x2800, 1, false},
+                       {0x2310, 1, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.item) + " layer " + std::to_string(k.layer));
+        const std::vector<u8> straight = single(k.item, k.layer, 0);
+        ASSERT_FALSE(straight.empty());
+        EXPECT_EQ(k.turned, single(k.item, k.layer, 0x4000) != straight);
+    }
+    // On the grid: the stored angle of the unit turns a carpet on furniture.
+    for (s32 i = 0; i < 256; i++) mFI_BkNumtoUtFGTop(0, 0)[i] = 0xFFFF;
+    layer1_[5 * 16 + 6] = 0x2600;
+    auto grid_draw = [&]() {
+        Gfx* from = THA_GA_getHeadPtr(opa);
+        actor_profile_53.draw(&sg->actor, play());
+        return last_matrix(from);
+    };
+    clip()->single_set_angle_y_proc(5, 6, 1, 0);
+    const std::vector<u8> straight = grid_draw();
+    ASSERT_FALSE(straight.empty());
+    clip()->single_set_angle_y_proc(5, 6, 1, 0x4000);
+    EXPECT_NE(straight, grid_draw());
+    layer1_[5 * 16 + 6] = 0x2800;
+    const std::vector<u8> fruit = grid_draw();
+    clip()->single_set_angle_y_proc(5, 6, 1, 0);
+    EXPECT_EQ(fruit, grid_draw());
+}
+
 }  // namespace

@@ -16,6 +16,13 @@
 #include <cstring>
 #include <vector>
 
+// The clothing textures of the disc's resources 2 (textures) and 1
+// (palettes), filled with the clothing index so each load shows its source.
+namespace design_res {
+extern std::vector<u8> res1, res2;
+extern bool active;
+}  // namespace design_res
+
 using namespace actor_test;
 
 namespace {
@@ -187,9 +194,77 @@ TEST_F(ShopStandTest, UmbrellaPastTheStandModelsDrawsNothingButKeepsItsCollision
         actor_profile_128.draw(&su->actor, play());
         EXPECT_EQ(k.drawn, THA_GA_getHeadPtr(opa) != opa_before);
         EXPECT_EQ(k.drawn, THA_GA_getHeadPtr(xlu) != xlu_before);
+        // Its own two lists, each in its pass.
+        const s32 index = k.item - 0x2204;
+        auto calls = [&](THA_GA* buf, Gfx* from, s32 pass) {
+            s32 n = 0;
+            for (Gfx* g = from; g < THA_GA_getHeadPtr(buf); g++)
+                n += g->w0 == 0xDE000000 && index < aShopUmbrella_MODEL_NUM &&
+                             g->w1 == gfx_addr(aShopUmbrella_model[index][pass])
+                         ? 1
+                         : 0;
+            return n;
+        };
+        EXPECT_EQ(k.drawn ? 1 : 0, calls(opa, opa_before, 0));
+        EXPECT_EQ(k.drawn ? 1 : 0, calls(xlu, xlu_before, 1));
         remove(&su->actor);
     }
     for (auto& m : aShopUmbrella_model) m[0] = m[1] = nullptr;
+}
+
+TEST_F(ShopStandTest, EachMannequinLoadsItsClothingAndTheBareLookIsIndex255) {
+    design_res::res2.assign(256 * aSM_TEX_SIZE, 0);
+    design_res::res1.assign(256 * aSM_PAL_SIZE, 0);
+    for (s32 c = 0; c < 256; c++) {
+        std::memset(&design_res::res2[c * aSM_TEX_SIZE], c, aSM_TEX_SIZE);
+        std::memset(&design_res::res1[c * aSM_PAL_SIZE], 255 - c, aSM_PAL_SIZE);
+    }
+    design_res::active = true;
+    grid(0)[1 * 16 + 1] = 0x2437;
+    grid(0)[1 * 16 + 2] = 0xFE10;
+    grid(0)[1 * 16 + 3] = 0x24FE;
+    auto* sm = reinterpret_cast<Shop_Manekin_actor*>(make(aSM_PROFILE_ID, 100.0f));
+    ASSERT_NE(nullptr, sm);
+    ASSERT_EQ(3, sm->count);
+    const u8 cloth[3] = {0x37, 0x00, 0xFE};
+    for (s32 i = 0; i < 3; i++) {
+        EXPECT_EQ(cloth[i], sm->entries[i].tex[0]) << i;
+        EXPECT_EQ(cloth[i], sm->entries[i].tex[aSM_TEX_SIZE - 1]) << i;
+        EXPECT_EQ(255 - cloth[i], sm->entries[i].pal[aSM_PAL_SIZE - 1]) << i;
+    }
+    EXPECT_EQ(255, sm->naked_tex[0]);
+    EXPECT_EQ(0, sm->naked_pal[0]);
+    // Loaded again on request (after the banks were reloaded).
+    std::memset(sm->entries[0].tex, 0xAA, aSM_TEX_SIZE);
+    std::memset(sm->naked_tex, 0xAA, aSM_TEX_SIZE);
+    mclip()->dma_again_proc();
+    EXPECT_EQ(0x37, sm->entries[0].tex[5]);
+    EXPECT_EQ(255, sm->naked_tex[5]);
+    design_res::active = false;
+    design_res::res1.clear();
+    design_res::res2.clear();
+
+    // The draw gives each mannequin its own texture, the bare one the bare look.
+    alignas(8) static Gfx model[1];
+    aSM_manekin_model = model;
+    THA_GA* opa = gfx_buf_opaque(play()->game.graph);
+    Gfx* from = THA_GA_getHeadPtr(opa);
+    actor_profile_50.draw(&sm->actor, play());
+    std::vector<u64> seg8, seg9;
+    s32 models = 0;
+    for (Gfx* g = from; g < THA_GA_getHeadPtr(opa); g++) {
+        if (g->w0 == 0xDB060020) seg8.push_back(g->w1);
+        if (g->w0 == 0xDB060024) seg9.push_back(g->w1);
+        models += g->w0 == 0xDE000000 && g->w1 == gfx_addr(model) ? 1 : 0;
+    }
+    aSM_manekin_model = nullptr;
+    EXPECT_EQ(3, models);
+    const std::vector<u64> want8 = {gfx_addr(sm->entries[0].tex), gfx_addr(sm->naked_tex),
+                                    gfx_addr(sm->entries[2].tex)};
+    const std::vector<u64> want9 = {gfx_addr(sm->entries[0].pal), gfx_addr(sm->naked_pal),
+                                    gfx_addr(sm->entries[2].pal)};
+    EXPECT_EQ(want8, seg8);
+    EXPECT_EQ(want9, seg9);
 }
 
 }  // namespace
