@@ -558,4 +558,28 @@ TEST_F(ShopDesignTest, SellingStripsTheMannequinAndFoldsTheUmbrellaAndTheNextVis
     (void)sd2;
 }
 
+TEST_F(ShopSaleTest, WithoutMannequinsOrStandASaleStillLeavesItsMarker) {
+    CLIP(CLIP_SHOP_MANEKIN) = nullptr;
+    CLIP(CLIP_SHOP_UMBRELLA) = nullptr;
+    Shop_info& shop = Save_Get(shop);
+    set_goods({0x2410, 0x2208}, shop.goods);
+    Shop_Design_actor* sd = make_design();
+    ASSERT_NE(nullptr, sd);
+    EXPECT_EQ(0, clip()->report_goods_sales_proc(1, 3));
+    EXPECT_EQ(0xFFFF, at(3, 1));
+    EXPECT_EQ(0, clip()->report_goods_sales_proc(1, 5));
+    EXPECT_EQ(0xFE18, at(5, 1));
+    // A clip whose owner is gone is not called either.
+    manekin_.owner = nullptr;
+    umbrella_.owner = nullptr;
+    CLIP(CLIP_SHOP_MANEKIN) = &manekin_;
+    CLIP(CLIP_SHOP_UMBRELLA) = &umbrella_;
+    grid()[3 * 16 + 1] = 0x2410;
+    grid()[5 * 16 + 1] = 0x2208;
+    clip()->report_goods_sales_proc(1, 3);
+    clip()->report_goods_sales_proc(1, 5);
+    EXPECT_TRUE(CallLog::naked.empty());
+    EXPECT_TRUE(CallLog::umbrella.empty());
+}
+
 }  // namespace

@@ -294,7 +294,7 @@ TEST_F(ShopGoodsTest, GridDrawsClothingOnlyInHouseRoomsAndSoldOutSignsButNotTheC
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.item) + " mode " + std::to_string(k.mode));
         for (s32 i = 0; i < 256; i++) mFI_BkNumtoUtFGTop(0, 0)[i] = 0xFFFF;
-        mFI_BkNumtoUtFGTop(0, 0)[5 * 16 + 5] = k.item;
+        mFI_BkNumtoUtFGTop(0, 0)[15 * 16 + 0] = k.item;  // the grid's last row, first column
         Shop_Goods_actor* sg = make_goods(k.mode);
         ASSERT_NE(nullptr, sg);
         THA_GA* opa = gfx_buf_opaque(play()->game.graph);

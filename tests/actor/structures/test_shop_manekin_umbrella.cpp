@@ -205,6 +205,13 @@ TEST_F(ShopStandTest, UmbrellaPastTheStandModelsDrawsNothingButKeepsItsCollision
                          : 0;
             return n;
         };
+        // Drawn where it stands: the matrix's whole-unit translation.
+        for (Gfx* g = opa_before; g < THA_GA_getHeadPtr(opa); g++) {
+            if (g->w0 != 0xDA380003) continue;
+            const TarnMtx* m = reinterpret_cast<const TarnMtx*>(static_cast<uintptr_t>(g->w1));
+            EXPECT_EQ(140, static_cast<s16>(m->m[6] >> 16));
+            EXPECT_EQ(140, static_cast<s16>(m->m[7] >> 16));
+        }
         EXPECT_EQ(k.drawn ? 1 : 0, calls(opa, opa_before, 0));
         EXPECT_EQ(k.drawn ? 1 : 0, calls(xlu, xlu_before, 1));
         remove(&su->actor);
