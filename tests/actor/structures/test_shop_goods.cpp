@@ -115,6 +115,11 @@ TEST_F(ShopGoodsTest, AMoneyBagLandsOnFrame27BouncesAndOnlyThenIsWritten) {
             ASSERT_EQ(1, locked()) << f;
         }
         if (f < 27) EXPECT_TRUE(g_sounds.empty()) << f;
+        if (f == 15) {
+            // Half way across on a straight line from the player to the unit.
+            EXPECT_FLOAT_EQ(100.0f + (260.0f - 100.0f) * 0.5f, d.pos.x);
+            EXPECT_FLOAT_EQ(100.0f + (220.0f - 100.0f) * 0.5f, d.pos.z);
+        }
         if (d.counter != 0 && bounce_frame == 0 && f <= 28) {
             // Grows from nothing over the flight.
             const f32 k = 1.0f - static_cast<f32>(f) / 28.0f;
