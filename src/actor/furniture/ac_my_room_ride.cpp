@@ -3,6 +3,8 @@
 // carrier's matrix while it moves and land on the units under them, turned by
 // the carrier's turn, when it stops. One carrier at a time.
 #include "actor/furniture/ac_my_room.h"
+#include "actor/structures/ac_shop_goods.h"
+#include "actors/m_clip.h"
 #include "collision/m_collision_bg.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
@@ -11,12 +13,23 @@
 #include <cstring>
 
 // The facings of the items standing on furniture tops are kept by the
-// shop-goods actor; it answers 0 and keeps nothing while it is absent.
-s16 Shop_Goods_Actor_single_get_angle_y(s32 unit_z, s32 unit_x, s32 layer);
-void Shop_Goods_Actor_single_set_angle_y(s32 unit_z, s32 unit_x, s32 layer, s16 angle);
+// shop-goods actor, reached through its clip; without it every facing reads
+// 0 and nothing is kept.
+namespace {
+Shop_Goods_clip* goods_clip() { return static_cast<Shop_Goods_clip*>(CLIP(CLIP_SHOP_GOODS)); }
+s16 goods_angle_get(s32 unit_z, s32 unit_x, s32 layer) {
+    Shop_Goods_clip* c = goods_clip();
+    return c != nullptr && c->single_get_angle_y_proc != nullptr ? c->single_get_angle_y_proc(unit_z, unit_x, layer)
+                                                                 : 0;
+}
+void goods_angle_set(s32 unit_z, s32 unit_x, s32 layer, s16 angle) {
+    Shop_Goods_clip* c = goods_clip();
+    if (c != nullptr && c->single_set_angle_y_proc != nullptr) c->single_set_angle_y_proc(unit_z, unit_x, layer, angle);
+}
+}  // namespace
 
-s16 (*aMR_goods_angle_get)(s32 unit_z, s32 unit_x, s32 layer) = Shop_Goods_Actor_single_get_angle_y;
-void (*aMR_goods_angle_set)(s32 unit_z, s32 unit_x, s32 layer, s16 angle) = Shop_Goods_Actor_single_set_angle_y;
+s16 (*aMR_goods_angle_get)(s32 unit_z, s32 unit_x, s32 layer) = goods_angle_get;
+void (*aMR_goods_angle_set)(s32 unit_z, s32 unit_x, s32 layer, s16 angle) = goods_angle_set;
 
 namespace {
 

@@ -1615,15 +1615,11 @@ s32 mPlib_Get_BasicItemAnimeIndex_fromItemKind(s32 kind);
 void* mPlib_Get_Item_DataPointer(s32 row);
 s32 mPlib_Get_Item_DataPointerType(s32 row);
 
-// The tools manager's clip (umbrellas) and the shop goods' clip: present
-// while their owners run.
+// The tools manager's clip (umbrellas): present while its owner runs. The
+// shop goods' clip is in actor/structures/ac_shop_goods.h.
 struct Tools_clip {
     Actor* (*birth)(s32 type, s32 request, Actor* parent, Game_play* play, s32 arg, s32 zero);
     s32 (*change_request)(Actor* parent, Actor* tool, s32 mode);
-};
-struct Shop_Goods_clip {
-    void (*draw_single)(Game_play* play, u16 item, const xyz_t* pos, s16 angle, s32 layer, f32 scale);
-    s16 (*get_angle)(s32 unit_x, s32 unit_z);
 };
 struct HandOverItem_clip {
     s32 (*birth)(u16 item, s32 kind, s32 value, Actor* holder);
@@ -1660,7 +1656,6 @@ struct Htable_clip {
 };
 #define CLIP_HTABLE 11
 #define CLIP_TOOLS 37
-#define CLIP_SHOP_GOODS 44
 #define CLIP_HAND_OVER_ITEM 34
 
 // ---- the hand-over item -------------------------------------------------------------

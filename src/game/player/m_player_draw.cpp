@@ -5,6 +5,7 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
+#include "actor/structures/ac_shop_goods.h"
 #include "bg_item/bg_item.h"
 #include "effect/ef_effect_control.h"
 #include "frame/game_neighbours.h"
@@ -161,10 +162,11 @@ void draw_carried_item(Player_actor* player, Game_play* play) {
         return;
     }
     auto* clip = static_cast<Shop_Goods_clip*>(CLIP(CLIP_SHOP_GOODS));
-    if (clip == nullptr || clip->draw_single == nullptr) return;
+    if (clip == nullptr || clip->single_draw_proc == nullptr) return;
     s16 angle = 0;
-    if (unit && clip->get_angle != nullptr && d.unit_x >= 0 && d.unit_z >= 0) angle = clip->get_angle(d.unit_x, d.unit_z);
-    clip->draw_single(play, item, pos, angle, layer, scale);
+    if (unit && clip->single_get_angle_y_proc != nullptr && d.unit_x >= 0 && d.unit_z >= 0)
+        angle = clip->single_get_angle_y_proc(d.unit_z & 15, d.unit_x & 15, layer);
+    clip->single_draw_proc(play, item, pos, angle, layer, scale);
 }
 }  // namespace
 

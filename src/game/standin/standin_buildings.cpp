@@ -31,13 +31,3 @@ __attribute__((weak)) s32 (*aNPC_standin_door_request)(Actor*, s32) = nullptr;  
 __attribute__((weak)) s32 aNPC_house_door_request(Actor* house, s32 value) {
     return aNPC_standin_door_request != nullptr ? aNPC_standin_door_request(house, value) : 0;
 }
-
-// The shop goods' drop onto a room unit, until the shop goods actor is built:
-// the drop fails.
-__attribute__((weak)) s32 Shop_Goods_Actor_player_drop_entry(Game_play*, u16, s32, s32, s32, s32) { return 0; }
-
-// The facings of the items on furniture tops, until the shop-goods actor is
-// built: every facing reads 0 and nothing is kept.
-#include "pc_types.h"
-__attribute__((weak)) s16 Shop_Goods_Actor_single_get_angle_y(s32, s32, s32) { return 0; }
-__attribute__((weak)) void Shop_Goods_Actor_single_set_angle_y(s32, s32, s32, s16) {}

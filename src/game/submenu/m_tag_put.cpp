@@ -10,6 +10,7 @@
 
 #include "actor/furniture/ac_my_indoor.h"
 #include "actor/furniture/ac_my_room.h"
+#include "actor/structures/ac_shop_goods.h"
 #include "actors/actor_neighbours.h"
 #include "actors/m_actor.h"
 #include "actors/m_clip.h"
@@ -152,8 +153,9 @@ s32 mTG_common_throw_put_field(Game_play* play, u16 item, xyz_t pos, s16 extra) 
 s32 mTG_common_throw_put_room(Game_play* play, u16 item, xyz_t pos, s32 extra, s32 layer) {
     s32 ux, uz;
     if (!mFI_Wpos2UtNum(&ux, &uz, pos)) return 0;
-    if (CLIP(CLIP_SHOP_GOODS) == nullptr) return 0;
-    return Shop_Goods_Actor_player_drop_entry(play, item, ux, uz, extra, layer);
+    auto* clip = static_cast<Shop_Goods_clip*>(CLIP(CLIP_SHOP_GOODS));
+    if (clip == nullptr || clip->player_drop_entry_proc == nullptr) return 0;
+    return clip->player_drop_entry_proc(play, item, ux, uz, layer, extra);
 }
 
 void mTG_get_unit_front_player(xyz_t* out, xyz_t pos, s16 a) {

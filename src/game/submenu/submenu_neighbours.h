@@ -32,10 +32,8 @@ s32 mPlib_Check_scoop_after(Game_play* play, xyz_t* pos, u16* item, Actor** acto
 s32 mQst_SetLostCondition_menu(void);
 void mNpc_ClearTalkBee(void);
 
-// Of the sign actor and the shop goods: the white sign board, the drop onto
-// a room unit (layer 1 the second layer).
+// Of the sign actor: the white sign board.
 s32 aSIGN_set_white_sign(Game_play* play, xyz_t* pos);
-s32 Shop_Goods_Actor_player_drop_entry(Game_play* play, u16 item, s32 ux, s32 uz, s32 extra, s32 layer);
 
 // Of the room records: the owner's design on the wall or floor, and the
 // house's note that a room changed.

@@ -18,12 +18,15 @@
 namespace design_res {
 std::vector<u8> res5, res6;
 std::vector<u8> res7, res8;  // the carpet and wallpaper archives of the room tests
+std::vector<u8> res1, res2;  // the clothing palettes and textures of the mannequin tests
 bool active = false;
 }  // namespace design_res
 
 extern "C" u32 __real__Z17ZW_GetAramAddressi(s32);
 extern "C" u32 __wrap__Z17ZW_GetAramAddressi(s32 number) {
     if (!design_res::active) return __real__Z17ZW_GetAramAddressi(number);
+    if (number == 1 && !design_res::res1.empty()) return 0x01000000u;
+    if (number == 2 && !design_res::res2.empty()) return 0x02000000u;
     if (number == 5 && !design_res::res5.empty()) return 0x05000000u;
     if (number == 6 && !design_res::res6.empty()) return 0x06000000u;
     if (number == 7 && !design_res::res7.empty()) return 0x07000000u;
@@ -41,7 +44,9 @@ extern "C" void __real__Z19_ZW_GetResourceAramjPhj(u32, u8*, u32);
 extern "C" void __wrap__Z19_ZW_GetResourceAramjPhj(u32 addr, u8* buf, u32 len) {
     if (!design_res::active) return __real__Z19_ZW_GetResourceAramjPhj(addr, buf, len);
     const u32 n = addr >> 24;
-    const std::vector<u8>& res = n == 5   ? design_res::res5
+    const std::vector<u8>& res = n == 1   ? design_res::res1
+                                 : n == 2 ? design_res::res2
+                                 : n == 5 ? design_res::res5
                                  : n == 7 ? design_res::res7
                                  : n == 8 ? design_res::res8
                                           : design_res::res6;
