@@ -104,6 +104,10 @@ void fill_entry(aFD_block_entry* e, s32 bx, s32 bz) {
     e->draw = 1;
 }
 
+// A source id: the drawer's base id (its address, wrapped to 32 bits) plus
+// an offset, summed without signed overflow.
+s32 source_id(const Field_Draw_actor* drawer, s32 offset) { return (s32)((u32)(uintptr_t)drawer + (u32)offset); }
+
 bool marine_block(s32 bx, s32 bz) { return (mFI_BkNum2BlockKind(bx, bz) & aFD_KIND_MARINE) != 0; }
 
 // The beach colour as a two-command list in segment 12 of the ground list.
@@ -243,7 +247,6 @@ s32 aFD_OperateWaterSound(Field_Draw_actor* drawer, const xyz_t* listener, s32 k
         }
     }
 
-    const s32 base = (s32)(uintptr_t)drawer;
     s32 updated = 0;
     for (s32 k : picked) {
         if (k < 0) continue;
@@ -252,8 +255,8 @@ s32 aFD_OperateWaterSound(Field_Draw_actor* drawer, const xyz_t* listener, s32 k
         const xyz_t ground = {s.x, 0.0f, s.z};
         const xyz_t pos = {s.x + x_offset, mCoBG_GetBgY_OnlyCenter_FromWpos(ground, 0.0f) + kSourceHeight,
                            s.z + z_offset};
-        const s32 id = base + (f.block_z * mFI_GetBlockXMax() + f.block_x) * aFD_SOURCES_PER_BLOCK + f.index;
-        aFD_sound_pos(id, sound, &pos);
+        const s32 n_block = f.block_z * mFI_GetBlockXMax() + f.block_x;
+        aFD_sound_pos(source_id(drawer, n_block * aFD_SOURCES_PER_BLOCK + f.index), sound, &pos);
         updated = 1;
     }
     return updated;
@@ -269,16 +272,15 @@ namespace {
 void pond_sounds(Field_Draw_actor* drawer, s32 bx, s32 bz) {
     s32 u, v;
     if (!mRF_SearchPond(&u, &v, bx, bz)) return;
-    const s32 base = (s32)(uintptr_t)drawer;
     const lbRTC_time& now = common_data.time.now_time;
     if (aFD_FrogChorusTime(now.month, now.hour)) {
         xyz_t at = {40.0f + 40.0f * (f32)u, 0.0f, 40.0f + 40.0f * (f32)v};
         at.y = mCoBG_GetBgY_OnlyCenter_FromWpos(at, 0.0f);
-        aFD_sound_pos(base + kFrogSource, aFD_SOUND_FROG, &at);
+        aFD_sound_pos(source_id(drawer, kFrogSource), aFD_SOUND_FROG, &at);
     }
     xyz_t at = {20.0f + 40.0f * (f32)u, 0.0f, 20.0f + 40.0f * (f32)v};
     at.y = mCoBG_GetBgY_OnlyCenter_FromWpos(at, 0.0f);
-    aFD_sound_pos(base + kPondSource, aFD_SOUND_POND, &at);
+    aFD_sound_pos(source_id(drawer, kPondSource), aFD_SOUND_POND, &at);
 }
 
 }  // namespace

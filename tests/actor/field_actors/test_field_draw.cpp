@@ -254,7 +254,7 @@ TEST_F(FieldDraw, WaterIsHeardFromTheNearestTwoSources) {
         Bg_Draw_Actor_move(&d->actor, play());
         ASSERT_EQ(heard().size(), c.want.size());
         for (size_t i = 0; i < c.want.size(); i++) {
-            EXPECT_EQ(heard()[i].id - base_id(d), c.want[i].id) << i;
+            EXPECT_EQ((s32)((u32)heard()[i].id - (u32)base_id(d)), c.want[i].id) << i;
             EXPECT_EQ(heard()[i].sound, c.want[i].sound) << i;
             EXPECT_FLOAT_EQ(heard()[i].pos.x, c.want[i].pos.x) << i;
             EXPECT_FLOAT_EQ(heard()[i].pos.y, c.want[i].pos.y) << i;
