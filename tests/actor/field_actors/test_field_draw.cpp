@@ -538,6 +538,7 @@ TEST_F(FieldDrawLists, SeaBlocksGetBeachColourAndScroll) {
     const Gfx* s1 = reinterpret_cast<const Gfx*>(first[0]);
     const Gfx* s2 = reinterpret_cast<const Gfx*>(second[0]);
     for (const Gfx* s : {s1, s2}) {
+        EXPECT_EQ((s[0].w1 >> 24) & 7, 0u) << "tile 0";
         EXPECT_EQ(x_of(s[0]), 0u);
         EXPECT_EQ(y_of(s[0]), (u32)(2 * m.scroll_a) & 0x1FFF);
         EXPECT_EQ(w_of(s[0]), 32u);
