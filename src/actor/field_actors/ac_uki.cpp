@@ -41,7 +41,7 @@ const ClObjPipeData aUKI_CoInfoData = {{ClObj_OC_ON | 0x38, 0x38, 1}, 1, {8, 8, 
 const StatusData aUKI_StatusData = {0, 0, 8, 8, 0, 50};
 
 u16 held_rod() {
-    if (mEv_CheckTitleDemo() != 0) {
+    if (mEv_CheckTitleDemo() > 0) {
         const mPlib_controller_data* d = mPlib_Get_controller_data_for_title_demo_p();
         return d != nullptr ? d->item : 0;
     }
