@@ -171,6 +171,52 @@ TEST_F(Uki, AFishThatLetsGoSendsTheFloatBackToWait) {
     EXPECT_EQ(uki_->fish_actor, nullptr);
 }
 
+TEST_F(Uki, ABittenFloatRumblesEveryTenthFrameUntilReeled) {
+    gyoei_type[2][0] = 5;
+    bitten(2);
+    g_vibs.clear();
+    for (u32 f = 0; f < 30; f++) {
+        play()->game.frame_counter = 100 + f;
+        move(aUKI_COMMAND_CARRY);
+    }
+    ASSERT_EQ(uki_->proc, aUKI_STATE_BITE);
+    ASSERT_EQ(g_vibs.size(), 3u) << "frames 100, 110 and 120";
+    for (const Vib& v : g_vibs) {
+        EXPECT_EQ(v.strength, 100) << "size class 5";
+        EXPECT_EQ(v.pattern, 1);
+    }
+    // No state past the table.
+    aUKI_set_proc(uki_, play(), aUKI_STATE_NUM, 0);
+    EXPECT_EQ(uki_->proc, aUKI_STATE_BITE);
+    aUKI_set_proc(uki_, play(), -1, 0);
+    EXPECT_EQ(uki_->proc, aUKI_STATE_BITE);
+}
+
+TEST_F(Uki, ACastLandsInTheWater) {
+    terrain_test::FieldBuilder field(1, 1, terrain_test::flat(13, 0));
+    aUKI_set_proc(uki_, play(), aUKI_STATE_CAST, 0);
+    uki_->cast_goal_pos = {200.0f, 10.0f, 200.0f};
+    aUKI_set_proc(uki_, play(), aUKI_STATE_CAST, 0);
+    s32 frames = 0;
+    while (uki_->proc == aUKI_STATE_CAST && frames < 80) {
+        move(aUKI_COMMAND_CAST);
+        frames++;
+    }
+    ASSERT_EQ(uki_->proc, aUKI_STATE_WAIT) << frames;
+    EXPECT_EQ(uki_->status, aUKI_STATUS_LANDED);
+    EXPECT_EQ(uki_->splashed, 1);
+    EXPECT_EQ(uki_->for_fish, aUKI_FOR_FISH_WAIT);
+    EXPECT_EQ(g_sounds, std::vector<u16>{267});
+    ASSERT_EQ(g_vibs.size(), 1u);
+    EXPECT_EQ(g_vibs[0].strength, 50);
+    EXPECT_EQ(g_vibs[0].pattern, 1);
+    ASSERT_FALSE(g_effects.empty());
+    EXPECT_EQ(g_effects[0].kind, 70);
+    EXPECT_EQ(g_effects[0].arg, 3);
+    move(aUKI_COMMAND_CARRY);
+    EXPECT_EQ(uki_->splashed, 0) << "only on the landing frame";
+}
+
 TEST_F(Uki, EventWarpsBringTheFloatHome) {
     for (s32 state : {aUKI_STATE_WAIT, aUKI_STATE_TOUCH, aUKI_STATE_BITE}) {
         SCOPED_TRACE(state);
