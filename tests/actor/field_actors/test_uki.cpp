@@ -19,10 +19,12 @@ using namespace actor_test;
 namespace {
 
 struct Vib {
-    s32 strength, pattern;
+    s32 strength, pattern, attack, sustain, release;
 };
 std::vector<Vib> g_vibs;
-void record_vib(s32 strength, s32 pattern, s32, s32, s32, f32) { g_vibs.push_back({strength, pattern}); }
+void record_vib(s32 strength, s32 pattern, s32 attack, s32 sustain, s32 release, f32) {
+    g_vibs.push_back({strength, pattern, attack, sustain, release});
+}
 std::vector<u16> g_sounds;
 void record_sound(u16 num, const xyz_t*) { g_sounds.push_back(num); }
 struct Effect {
@@ -117,6 +119,8 @@ TEST_F(Uki, AHookedFishIsLandedAfterItsReelingFrames) {
         {8, 6, 156}, {9, 7, 156}, {49, 7, 26},  {50, 0, 26},  {51, 4, 26},
         {-1, 0, 52},  // no known fish: the smallest fight, no table read
         {53, 0, 52},
+        {10, 8, 52},  // a size class past the tables: the smallest fight too
+        {11, -1, 52},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -155,6 +159,20 @@ TEST_F(Uki, AHookedFishIsLandedAfterItsReelingFrames) {
         move(aUKI_COMMAND_CARRY);
         EXPECT_EQ(uki_->proc, aUKI_STATE_CARRY);
         EXPECT_EQ(uki_->fish_state, aUKI_FISH_NONE);
+    }
+}
+
+TEST_F(Uki, CarriedAtTheRodHandTurnedByThePlayersFacing) {
+    const struct {
+        s16 facing;
+        f32 dx, dz;
+    } cases[] = {{0, -7.0f, 3.0f}, {0x4000, 3.0f, 7.0f}, {static_cast<s16>(0x8000), 7.0f, -3.0f}};
+    for (const auto& c : cases) {
+        player_->shape_info.rot.y = c.facing;
+        move(aUKI_COMMAND_CARRY);
+        EXPECT_NEAR(uki_->actor.world.position.x, hand_.x + c.dx, 1e-3) << c.facing;
+        EXPECT_NEAR(uki_->actor.world.position.z, hand_.z + c.dz, 1e-3) << c.facing;
+        EXPECT_NEAR(uki_->line_end_pos.y, hand_.y + 6.0f, 1e-3) << c.facing;
     }
 }
 
@@ -210,6 +228,9 @@ TEST_F(Uki, ACastLandsInTheWater) {
     ASSERT_EQ(g_vibs.size(), 1u);
     EXPECT_EQ(g_vibs[0].strength, 50);
     EXPECT_EQ(g_vibs[0].pattern, 1);
+    EXPECT_EQ(g_vibs[0].attack, 0);
+    EXPECT_EQ(g_vibs[0].sustain, 1);
+    EXPECT_EQ(g_vibs[0].release, 15);
     ASSERT_FALSE(g_effects.empty());
     EXPECT_EQ(g_effects[0].kind, 70);
     EXPECT_EQ(g_effects[0].arg, 3);
