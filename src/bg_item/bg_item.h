@@ -500,6 +500,10 @@ void bPI_renew_draw_and_crs_data(Actor* actor, Game_play* play);
 void bPTI_actor_ct(Actor* actor, Game_play* play);
 void bPTI_actor_draw(Actor* actor, Game_play* play);
 extern const f32 bPTI_setX[5];
+// The handheld models by item table number (mNT_get_itemTableNo): the
+// material list and the geometry list; row 0 is no model.
+extern Gfx* const mode_DL_table[57];
+extern Gfx* const vtx_DL_table[57];
 
 // ---- services the bg-item code calls that tests may observe -----------------------
 // Positional one-shot and looping sounds (the game sound layer by default).

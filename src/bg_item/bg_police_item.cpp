@@ -53,8 +53,9 @@ BPI_PAIR_T(obj_medicinT)
 #define TM(n) n##_mat_model.l
 #define TG(n) n##_gfx_model.l
 
-// By item table number 1-56; row 0 is empty.
-static Gfx* const mode_DL_table[57] = {
+// By item table number 1-56; row 0 is empty. The hand-over item draws
+// the same handheld models.
+Gfx* const mode_DL_table[57] = {
     nullptr,          DLM(apple),   DLM(orange),   DLM(peach), DLM(pear), DLM(nuts), DLM(matutake), DLM(kabu),
     DLM(fish),        DLM(bag),     DLM(leaf),     TM(obj_rollT), DLM(box), DLM(pack), DLM(present), DLM(seed),
     TM(obj_haniwaT),  TM(obj_boxT), TM(obj_cageT), TM(obj_toolT), TM(obj_fossilT), TM(obj_trashT),
@@ -66,7 +67,7 @@ static Gfx* const mode_DL_table[57] = {
     TM(obj_item_fukuT), TM(obj_item_taisouT), TM(obj_mdT), TM(obj_item_ticketT), TM(obj_item_boneT),
     TM(obj_item_diaryT), TM(obj_item_fork_onT), TM(obj_item_liveT), TM(obj_item_cracker_1T), TM(obj_box2T),
     TM(obj_medicinT)};
-static Gfx* const vtx_DL_table[57] = {
+Gfx* const vtx_DL_table[57] = {
     nullptr,          DLV(apple),   DLV(orange),   DLV(peach), DLV(pear), DLV(nuts), DLV(matutake), DLV(kabu),
     DLV(fish),        DLV(bag),     DLV(leaf),     TG(obj_rollT), DLV(box), DLV(pack), DLV(present), DLV(seed),
     TG(obj_haniwaT),  TG(obj_boxT), TG(obj_cageT), TG(obj_toolT), TG(obj_fossilT), TG(obj_trashT),

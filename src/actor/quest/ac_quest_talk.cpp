@@ -373,7 +373,7 @@ s32 aQMgr_set_npc_putaway(Quest_manager_actor* m) {
 
 s32 aQMgr_check_npc_hand_item(void) {
     HandOverItem_clip* clip = hand_clip();
-    const bool has_item = clip != nullptr && clip->item_actor != nullptr;
+    const bool has_item = clip != nullptr && clip->holder != nullptr;
     if (!l_aQMgr_hand_start && has_item) {
         l_aQMgr_hand_start = 1;
     } else if (l_aQMgr_hand_start && !has_item) {

@@ -655,8 +655,8 @@ void aNPC_head_step(Npc_actor* npc, Game_play*) {
 void aNPC_make_accessory(Actor* actor, Game_play* play, s32 tool_kind, s32 value) {
     Npc_actor* npc = npc_of(actor);
     Tools_clip* clip = static_cast<Tools_clip*>(CLIP(aNPC_TOOLS_CLIP_SLOT));
-    if (clip == nullptr || clip->birth == nullptr) return;
-    Actor* tool = clip->birth(tool_kind, aNPC_TOOL_MODE_ACCESSORY, actor, play, -1, 0);
+    if (clip == nullptr || clip->birth_proc == nullptr) return;
+    Actor* tool = clip->birth_proc(tool_kind, aNPC_TOOL_MODE_ACCESSORY, actor, play, -1, nullptr);
     if (tool == nullptr) return;
     npc->accessory = tool;
     npc->accessory_kind = tool_kind;

@@ -242,7 +242,7 @@ void aNPC_act_hand_over(Npc_actor* npc, Game_play*, s32 phase) {
     Actor* actor = &npc->actor;
     if (phase == 1) return;
     HandOverItem_clip* clip = hand_clip();
-    if (clip == nullptr || clip->birth == nullptr || clip->change_mode == nullptr) {
+    if (clip == nullptr || clip->birth_proc == nullptr || clip->chg_request_mode_proc == nullptr) {
         npc->handover_item = nullptr;
         aNPC_back_to_talk(npc);
         return;
@@ -255,9 +255,9 @@ void aNPC_act_hand_over(Npc_actor* npc, Game_play*, s32 phase) {
     }
     switch (npc->action_sub) {
     case 0:
-        if (clip->birth(npc->handover_item_no, npc->handover_kind, npc->handover_arg, actor)) {
+        if (clip->birth_proc(npc->handover_item_no, npc->handover_kind, npc->handover_arg, actor) != nullptr) {
             npc->handover_item = clip->item_actor;
-            clip->change_mode(actor, 1);
+            clip->chg_request_mode_proc(actor, 1);
             npc->action_sub = 1;
             npc->action_timer = 0;
         } else if (++npc->action_timer >= aNPC_HANDOVER_RETRY_MAX) {
@@ -269,7 +269,7 @@ void aNPC_act_hand_over(Npc_actor* npc, Game_play*, s32 phase) {
     case 1:
         if (clip->holder != actor) break;
         if (++npc->action_timer >= HANDOVER_OUT_FRAMES) {
-            clip->change_mode(actor, 2);
+            clip->chg_request_mode_proc(actor, 2);
             npc->action_sub = 2;
         }
         return;
@@ -291,9 +291,9 @@ enum { RECEIVE_FRAMES = 22 };  // the receiving plays 11 frames at half speed
 bool take_item(Npc_actor* npc, HandOverItem_clip* clip) {
     if (clip->holder == nullptr || clip->holder == &npc->actor) return false;
     if (clip->request_mode != 2 && clip->request_mode != 10) return false;
-    if (clip->change_holder == nullptr || !clip->change_holder(&npc->actor)) return false;
+    if (clip->chg_master_proc == nullptr || clip->chg_master_proc(&npc->actor) == nullptr) return false;
     npc->handover_item = clip->item_actor;
-    clip->change_mode(&npc->actor, 4);
+    clip->chg_request_mode_proc(&npc->actor, 4);
     return true;
 }
 
@@ -301,7 +301,7 @@ bool take_item(Npc_actor* npc, HandOverItem_clip* clip) {
 void exchange(Npc_actor* npc, s32 phase, bool keep) {
     if (phase == 1) return;
     HandOverItem_clip* clip = hand_clip();
-    if (clip == nullptr || clip->change_mode == nullptr) {
+    if (clip == nullptr || clip->chg_request_mode_proc == nullptr) {
         aNPC_back_to_talk(npc);
         return;
     }
@@ -326,7 +326,7 @@ void exchange(Npc_actor* npc, s32 phase, bool keep) {
             aNPC_back_to_talk(npc);
             return;
         }
-        clip->change_mode(&npc->actor, 7);
+        clip->chg_request_mode_proc(&npc->actor, 7);
         npc->action_sub = 2;
         return;
     default:
@@ -347,13 +347,13 @@ void aNPC_act_contract_keep(Npc_actor* npc, Game_play*, s32 phase) { exchange(np
 void aNPC_act_not_contract(Npc_actor* npc, Game_play*, s32 phase) {
     if (phase == 1) return;
     HandOverItem_clip* clip = hand_clip();
-    if (clip == nullptr || clip->change_mode == nullptr || clip->holder != &npc->actor) {
+    if (clip == nullptr || clip->chg_request_mode_proc == nullptr || clip->holder != &npc->actor) {
         npc->held_item_present = 0;
         npc->handover_item = nullptr;
         aNPC_back_to_talk(npc);
         return;
     }
-    if (phase == 0) clip->change_mode(&npc->actor, 10);
+    if (phase == 0) clip->chg_request_mode_proc(&npc->actor, 10);
 }
 
 // ---- the villagers' talks through the quest manager ---------------------------------

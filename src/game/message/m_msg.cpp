@@ -9,6 +9,7 @@
 #include "frame/game.h"
 #include "libvinery/dlemu/dlemu.h"
 #include "actors/m_clip.h"
+#include "actor/field_actors/ac_handover_item.h"
 #include "actor/quest/ac_quest_manager.h"
 #include "message/m_txt.h"
 #include "frame/m_common_data.h"
@@ -55,7 +56,6 @@ constexpr s32 kCharsPerFrame = 2;
 constexpr s32 kCodesPerFrame = 256;  // a frame never runs more codes than this
 constexpr s32 kJumpLimit = 16;       // jumps without a typed character before the text is given up
 constexpr s32 kQuestClipSlot = CLIP_QUEST_MANAGER;
-constexpr s32 kHandOverClipSlot = 34;
 
 enum { S_HIDDEN, S_APPEAR, S_NORMAL, S_END, S_DISAPPEAR, S_WAIT_OUT, S_WAIT, S_WAIT_IN, S_IDLE };
 
@@ -428,9 +428,9 @@ s32 mMsg_Check_idling_now(Msg_window* w) { return w->main_index == S_IDLE; }
 s32 mMsg_Get_msg_num(Msg_window* w) { return w->msg_num; }
 
 s32 mMsg_Check_give_item(Msg_window*) {
-    // The hand-over clip holds the item in hand; while it is absent nothing is.
-    if (CLIP(kHandOverClipSlot) == nullptr) return 0;
-    return 0;
+    // The hand-over clip's holder has the item in hand; without the clip nothing is.
+    const auto* clip = static_cast<const HandOverItem_clip*>(CLIP(CLIP_HAND_OVER_ITEM));
+    return clip != nullptr && clip->holder != nullptr ? 1 : 0;
 }
 
 s32 mMsg_check_sound_shasho(Msg_window* w) {

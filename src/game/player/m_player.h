@@ -16,6 +16,8 @@
 #include "collision/m_collision_obj.h"
 #include "sdk/mtx.h"
 #include "actor/insects/ac_insect.h"
+#include "actor/field_actors/ac_handover_item.h"
+#include "actor/field_actors/ac_tools.h"
 
 struct Game;
 struct Game_play;
@@ -1615,23 +1617,8 @@ s32 mPlib_Get_BasicItemAnimeIndex_fromItemKind(s32 kind);
 void* mPlib_Get_Item_DataPointer(s32 row);
 s32 mPlib_Get_Item_DataPointerType(s32 row);
 
-// The tools manager's clip (umbrellas): present while its owner runs. The
-// shop goods' clip is in actor/structures/ac_shop_goods.h.
-struct Tools_clip {
-    Actor* (*birth)(s32 type, s32 request, Actor* parent, Game_play* play, s32 arg, s32 zero);
-    s32 (*change_request)(Actor* parent, Actor* tool, s32 mode);
-};
-struct HandOverItem_clip {
-    s32 (*birth)(u16 item, s32 kind, s32 value, Actor* holder);
-    s32 (*change_holder)(Actor* holder);
-    s32 (*change_mode)(Actor* actor, s32 mode);
-    u8 request_mode;
-    u8 present_kind;
-    Actor* holder;
-    Actor* item_actor;
-    MtxF* item_matrix;     // where the item takes the left arm's matrix
-    u8* item_matrix_set;
-};
+// The tools manager's and the hand-over item's clips are their owners'
+// (actor/field_actors/); the shop goods' clip is in actor/structures/ac_shop_goods.h.
 // The player's view of the umbrella actor (the fishing float: actor/field_actors/ac_uki.h).
 struct Player_umbrella_actor {
     Actor actor;
@@ -1655,8 +1642,6 @@ struct Htable_clip {
     u16 countdown;  // set to 2 by a picking-up player; the table clears its top at 1
 };
 #define CLIP_HTABLE 11
-#define CLIP_TOOLS 37
-#define CLIP_HAND_OVER_ITEM 34
 
 // ---- the hand-over item -------------------------------------------------------------
 void Player_actor_Birth_TradingItem(Player_actor* player, u16 item, s32 kind, s32 value);

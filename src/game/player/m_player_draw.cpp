@@ -85,10 +85,11 @@ void Player_actor_draw_After(Game* game, cKF_SkeletonInfo_R*, int joint, Gfx**, 
     case 9: Player_actor_draw_After_Culc_FootMarkPos(&player->right_foot_pos, &player->right_foot_angle); break;
     case 16: {
         auto* clip = static_cast<HandOverItem_clip*>(CLIP(CLIP_HAND_OVER_ITEM));
-        if (player->item_matrix_set && clip != nullptr && clip->item_actor != nullptr && clip->item_matrix != nullptr) {
+        if (player->item_matrix_set && clip != nullptr && clip->item_actor != nullptr) {
             // The trading item follows the left arm.
-            Matrix_get(clip->item_matrix);
-            if (clip->item_matrix_set != nullptr) *clip->item_matrix_set = 1;
+            auto* item = reinterpret_cast<HandOverItem_actor*>(clip->item_actor);
+            Matrix_get(&item->hand_mtx);
+            item->hand_mtx_set = 1;
         }
         player->item_matrix_set = 0;
         Matrix_Position_VecX(&player->left_hand_pos, 1100.0f);

@@ -133,7 +133,7 @@ void Player_actor_main_Recieve(Player_actor* player, Game_play* play) {
     Player_actor_SettleRequestMainIndexPriority(player);
     // Only an item for the pockets is put away; any other stays in the hand.
     const HandOverItem_clip* clip = hand_over_clip();
-    if (clip != nullptr && clip->present_kind == kPocketKind) next_step(player, play, mPlayer_INDEX_RECIEVE_PUTAWAY);
+    if (clip != nullptr && clip->target_reaction == kPocketKind) next_step(player, play, mPlayer_INDEX_RECIEVE_PUTAWAY);
 }
 
 void Player_actor_setup_main_Recieve_putaway(Player_actor* player, Game_play* play) {

@@ -203,7 +203,7 @@ void float_command(Player_actor* player, s32 command) {
 Tools_clip* tools_clip() { return static_cast<Tools_clip*>(CLIP(CLIP_TOOLS)); }
 void take_umbrella_away(Player_actor* player) {
     if (player->umbrella_actor != nullptr && tools_clip() != nullptr) {
-        tools_clip()->change_request(&player->actor, player->umbrella_actor, 3);
+        tools_clip()->chg_request_mode_proc(&player->actor, player->umbrella_actor, 3);
         player->umbrella_actor = nullptr;
     }
 }
@@ -324,12 +324,12 @@ HandOverItem_clip* hand_over_clip() { return static_cast<HandOverItem_clip*>(CLI
 
 void Player_actor_CHange_TradingItemMode(Player_actor* player, s32 mode) {
     HandOverItem_clip* clip = hand_over_clip();
-    if (clip != nullptr && clip->change_mode != nullptr) clip->change_mode(&player->actor, mode);
+    if (clip != nullptr && clip->chg_request_mode_proc != nullptr) clip->chg_request_mode_proc(&player->actor, mode);
 }
 void Player_actor_Birth_TradingItem(Player_actor* player, u16 item, s32 kind, s32 value) {
     HandOverItem_clip* clip = hand_over_clip();
-    if (clip == nullptr || clip->birth == nullptr) return;
-    if (clip->birth(item, kind, value, &player->actor)) Player_actor_CHange_TradingItemMode(player, 1);
+    if (clip == nullptr || clip->birth_proc == nullptr) return;
+    if (clip->birth_proc(item, kind, value, &player->actor) != nullptr) Player_actor_CHange_TradingItemMode(player, 1);
 }
 s32 Player_actor_Check_TradingItemMode(s32 mode) {
     HandOverItem_clip* clip = hand_over_clip();
@@ -338,8 +338,8 @@ s32 Player_actor_Check_TradingItemMode(s32 mode) {
 void Player_actor_Change_ItemParent(Actor* actor, Game_play* play) {
     HandOverItem_clip* clip = hand_over_clip();
     Player_actor* player = Player_actor_get(play);
-    if (clip == nullptr || clip->change_holder == nullptr || player == nullptr) return;
-    if (clip->change_holder(actor)) Player_actor_CHange_TradingItemMode(player, 4);
+    if (clip == nullptr || clip->chg_master_proc == nullptr || player == nullptr) return;
+    if (clip->chg_master_proc(actor) != nullptr) Player_actor_CHange_TradingItemMode(player, 4);
 }
 s32 Player_actor_Check_ItemParent(Actor* actor) {
     HandOverItem_clip* clip = hand_over_clip();
@@ -446,7 +446,7 @@ void Player_actor_birth_umbrella(Player_actor* player, Game_play* play) {
     const s32 req = player->umbrella_request;
     if (req != 1 && req != 2 && req != 4) return;
     if (player->held_item_kind < 11 || player->held_item_kind > 50) return;
-    Actor* u = clip->birth(player->held_item_kind - 11, req, &player->actor, play, -1, 0);
+    Actor* u = clip->birth_proc(player->held_item_kind - 11, req, &player->actor, play, -1, nullptr);
     if (u == nullptr) return;
     player->umbrella_actor = u;
     u->world.position = player->actor.world.position;

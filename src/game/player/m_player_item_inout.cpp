@@ -193,8 +193,8 @@ void Player_actor_setup_main_Putin_item(Player_actor* player, Game_play* play) {
     if (is_umbrella(k)) {
         if (player->umbrella_actor != nullptr) {
             auto* tools = static_cast<Tools_clip*>(CLIP(CLIP_TOOLS));
-            if (tools != nullptr && tools->change_request != nullptr) {
-                tools->change_request(&player->actor, player->umbrella_actor, 2);
+            if (tools != nullptr && tools->chg_request_mode_proc != nullptr) {
+                tools->chg_request_mode_proc(&player->actor, player->umbrella_actor, 2);
             }
         } else {
             player->umbrella_request = 2;

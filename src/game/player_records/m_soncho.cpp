@@ -55,7 +55,8 @@ void set_free_item_name(s32 slot, u16 item) {
 }
 
 HandOverItem_clip* hand_over() { return static_cast<HandOverItem_clip*>(CLIP(CLIP_HAND_OVER_ITEM)); }
-bool hand_over_empty() { return hand_over() == nullptr || hand_over()->item_actor == nullptr; }
+// The item actor lives all scene long; no holder is what says no item is in hand.
+bool hand_over_empty() { return hand_over() == nullptr || hand_over()->holder == nullptr; }
 
 void next(mSC_talk_npc* npc) {
     mMsg_Set_continue_msg_num(win(), 13346 + npc->msg_idx);

@@ -24,3 +24,9 @@ __attribute__((weak)) void aINM_actor_init(Actor* i, Game_play* p) { leave_at_on
 // No fish shadows yet: a block's fish set places nothing.
 struct Game_play;
 __attribute__((weak)) void aSOG_gyoei_set(Actor*, Game_play*) {}
+
+// No fish tables yet: every fish kind is of the smallest size class to the
+// fishing float, and no fish has a model to hold in the hand.
+#include "actor/field_actors/ac_uki.h"
+__attribute__((weak)) s16 gyoei_type[aUKI_FISH_KIND_NUM][4] = {};
+__attribute__((weak)) Gfx* aGYO_displayList[aUKI_FISH_KIND_NUM] = {};

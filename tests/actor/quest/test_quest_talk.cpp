@@ -173,10 +173,10 @@ TEST_F(QuestTalk, TakeOutPutAwayAndTheHandOverLatch) {
 
     Actor item = {};
     EXPECT_EQ(aQMgr_check_npc_hand_item(), 0);
-    hand.item_actor = &item;
+    hand.holder = &item;
     EXPECT_EQ(aQMgr_check_npc_hand_item(), 0) << "latched";
     EXPECT_EQ(aQMgr_check_npc_hand_item(), 0);
-    hand.item_actor = nullptr;
+    hand.holder = nullptr;
     EXPECT_EQ(aQMgr_check_npc_hand_item(), 1) << "the hand-over has just finished";
     EXPECT_EQ(aQMgr_check_npc_hand_item(), 0);
 
@@ -185,10 +185,10 @@ TEST_F(QuestTalk, TakeOutPutAwayAndTheHandOverLatch) {
     hand.request_mode = 0;
     EXPECT_EQ(aQMgr_talk_sub(mgr), 0);
     hand.request_mode = 2;
-    hand.item_actor = &item;
+    hand.holder = &item;
     EXPECT_EQ(aQMgr_talk_sub(mgr), 0);
     EXPECT_EQ(aQMgr_talk_sub(mgr), 0);
-    hand.item_actor = nullptr;
+    hand.holder = nullptr;
     EXPECT_EQ(aQMgr_talk_sub(mgr), 1);
     EXPECT_EQ(mgr->wait.first | mgr->wait.second, 0);
     CLIP(CLIP_HAND_OVER_ITEM) = nullptr;

@@ -227,20 +227,20 @@ struct QuestStub {
 struct HandStub {
     static inline HandOverItem_clip clip;
     static inline Actor* partner;
-    static s32 birth(u16 item, s32 kind, s32 value, Actor* holder) {
+    static Actor* birth(u16 item, s32 kind, s32 value, Actor* holder) {
         note("birth " + std::to_string(item) + " " + std::to_string(kind) + " " + std::to_string(value));
-        if (clip.holder != nullptr) return 0;
+        if (clip.holder != nullptr) return nullptr;
         clip.holder = holder;
         clip.request_mode = 0;
-        return 1;
+        return clip.item_actor;
     }
-    static s32 change_holder(Actor* holder) {
-        if (holder != partner || (clip.request_mode != 2 && clip.request_mode != 10)) return 0;
+    static Actor* change_holder(Actor* holder) {
+        if (holder != partner || (clip.request_mode != 2 && clip.request_mode != 10)) return nullptr;
         note("master");
         partner = clip.holder;
         clip.holder = holder;
         clip.request_mode = 3;
-        return 1;
+        return clip.item_actor;
     }
     static s32 change_mode(Actor* actor, s32 mode) {
         if (actor != clip.holder) return 0;
@@ -250,9 +250,9 @@ struct HandStub {
     }
     static void reset(Actor* item_actor) {
         clip = {};
-        clip.birth = birth;
-        clip.change_holder = change_holder;
-        clip.change_mode = change_mode;
+        clip.birth_proc = birth;
+        clip.chg_master_proc = change_holder;
+        clip.chg_request_mode_proc = change_mode;
         clip.item_actor = item_actor;
         partner = nullptr;
     }
@@ -982,7 +982,7 @@ TEST_F(NpcTalk, CodeTwoHandsRowFivesItemOver) {
     EXPECT_EQ(n->action, aNPC_ACT_HAND_OVER);
     // The player takes it: back to the talk, which goes on.
     HandStub::partner = player_;
-    ASSERT_EQ(HandStub::clip.change_holder(player_), 1);
+    ASSERT_NE(HandStub::clip.chg_master_proc(player_), nullptr);
     frame();
     frame();
     EXPECT_EQ(n->action, n->talk_act);
@@ -1086,7 +1086,7 @@ TEST_F(NpcHouseTalk, ContractCodesTakeKeepAndGiveBack) {
             if (c.code == 8 && HandStub::clip.request_mode == 7) HandStub::clip.holder = nullptr;
             if (c.code == 13 && HandStub::clip.request_mode == 10) {
                 HandStub::partner = player_;
-                HandStub::clip.change_holder(player_);
+                HandStub::clip.chg_master_proc(player_);
             }
             frame();
         }

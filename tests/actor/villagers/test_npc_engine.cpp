@@ -84,7 +84,7 @@ struct ToolsLog {
     static inline std::vector<Birth> births;
     static inline std::vector<Actor*> made;
     static inline Game_play* play;
-    static Actor* birth(s32 kind, s32 mode, Actor* parent, Game_play* p, s32, s32) {
+    static Actor* birth(s32 kind, s32 mode, Actor* parent, Game_play* p, s16, s32*) {
         births.push_back({kind, mode, parent});
         Actor* a = make_tool(p);
         made.push_back(a);
@@ -154,7 +154,7 @@ protected:
         renewal_watch = note_renewal;
         ToolsLog::births.clear();
         ToolsLog::made.clear();
-        tools_.birth = ToolsLog::birth;
+        tools_.birth_proc = ToolsLog::birth;
         common_data.post_night_clerk = 0;
         common_data.shop_status = 0;
         common_data.player_no = 0;

@@ -2,6 +2,8 @@
 // the string, choice and letter loaders on a synthetic disc against the
 // fixture builder's expected bytes; damaged and missing archives; and the
 // message window driven frame by frame.
+#include "actors/m_clip.h"
+#include "actor/field_actors/ac_handover_item.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -633,6 +635,18 @@ TEST(MessageWindow, ExistsBeforeAnyTalk) {
     Msg_window* w = mMsg_Get_base_window_p();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(&w->choice, mChoice_Get_base_window_p());
+    EXPECT_EQ(mMsg_Check_give_item(w), 0);
+}
+
+TEST(MessageWindow, AnItemIsInHandWhileTheHandOverHasAHolder) {
+    Msg_window* w = mMsg_Get_base_window_p();
+    HandOverItem_clip clip{};
+    Actor holder{};
+    CLIP(CLIP_HAND_OVER_ITEM) = &clip;
+    EXPECT_EQ(mMsg_Check_give_item(w), 0);
+    clip.holder = &holder;
+    EXPECT_EQ(mMsg_Check_give_item(w), 1);
+    CLIP(CLIP_HAND_OVER_ITEM) = nullptr;
     EXPECT_EQ(mMsg_Check_give_item(w), 0);
 }
 

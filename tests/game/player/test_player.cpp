@@ -882,13 +882,13 @@ TEST_F(PlayerItem, UmbrellaIsHandedBackThroughTheToolsClip) {
     Player_actor* p = to_wait(this, play(), make_player(0));
     FakeTools tools;
     g_tools = &tools;
-    tools.clip.birth = [](s32 type, s32, Actor*, Game_play*, s32, s32) -> Actor* {
+    tools.clip.birth_proc = [](s32 type, s32, Actor*, Game_play*, s16, s32*) -> Actor* {
         auto* u = new Player_umbrella_actor{};
         u->type = type;
         g_tools->made.push_back(u);
         return &u->actor;
     };
-    tools.clip.change_request = [](Actor*, Actor* tool, s32 mode) -> s32 {
+    tools.clip.chg_request_mode_proc = [](Actor*, Actor* tool, s32 mode) -> s32 {
         g_tools->handed_back.push_back({tool, mode});
         return 1;
     };

@@ -25,22 +25,23 @@ struct FakeHandOver {
 FakeHandOver* fake = nullptr;
 s32 born_value = -1;
 
-s32 fake_birth(u16, s32 kind, s32 value, Actor* holder) {
-    if (fake->in_transit() || !fake->talk_running) return 0;
+Actor fake_item_actor{};
+Actor* fake_birth(u16, s32 kind, s32 value, Actor* holder) {
+    if (fake->in_transit() || !fake->talk_running) return nullptr;
     born_value = value;
     fake->clip.holder = holder;
     fake->receiver = fake->talk_other;
-    fake->clip.present_kind = static_cast<u8>((kind >= 5 && kind <= 8) || kind == 14 ? kind : 7);
-    return 1;
+    fake->clip.target_reaction = static_cast<u8>((kind >= 5 && kind <= 8) || kind == 14 ? kind : 7);
+    return &fake_item_actor;
 }
-s32 fake_change_holder(Actor* holder) {
+Actor* fake_change_holder(Actor* holder) {
     const u8 mode = fake->clip.request_mode;
-    if (holder != fake->receiver || (mode != 2 && mode != 10)) return 0;
+    if (holder != fake->receiver || (mode != 2 && mode != 10)) return nullptr;
     fake->receiver = fake->clip.holder;
     fake->clip.holder = holder;
     fake->clip.request_mode = 3;
     fake->modes.push_back(3);
-    return 1;
+    return &fake_item_actor;
 }
 s32 fake_change_mode(Actor* actor, s32 mode) {
     if (actor != fake->clip.holder) return 0;
@@ -54,9 +55,9 @@ protected:
     void SetUp() override {
         Rig::SetUp();
         hand_ = {};
-        hand_.clip.birth = fake_birth;
-        hand_.clip.change_holder = fake_change_holder;
-        hand_.clip.change_mode = fake_change_mode;
+        hand_.clip.birth_proc = fake_birth;
+        hand_.clip.chg_master_proc = fake_change_holder;
+        hand_.clip.chg_request_mode_proc = fake_change_mode;
         fake = &hand_;
         CLIP(CLIP_HAND_OVER_ITEM) = &hand_.clip;
         player_ = make_player(0);
@@ -78,7 +79,7 @@ protected:
     void offer(u16 item, u8 kind, u8 mode = 2) {
         hand_.clip.holder = &partner_;
         hand_.receiver = &player_->actor;
-        hand_.clip.present_kind = kind;
+        hand_.clip.target_reaction = kind;
         hand_.clip.request_mode = mode;
         hand_.modes.clear();
         (void)item;
@@ -184,7 +185,7 @@ TEST_F(PlayerHandOver, GivingChains) {
     };
     for (const Case& c : cases) {
         talking();
-        hand_.clip = {hand_.clip.birth, hand_.clip.change_holder, hand_.clip.change_mode};
+        hand_.clip = {hand_.clip.birth_proc, hand_.clip.chg_master_proc, hand_.clip.chg_request_mode_proc};
         hand_.modes.clear();
         hand_.talk_running = c.talk_running;
         hand_.talk_other = &partner_;
@@ -229,7 +230,7 @@ TEST_F(PlayerHandOver, TheInventoryGivesWithTheTalksPartner) {
     EXPECT_EQ(player_->main_data.hand_over.partner, &partner_);
     EXPECT_EQ(player_->main_data.hand_over.prev_main_index, mPlayer_INDEX_TALK);
     EXPECT_EQ(player_->main_data.hand_over.item, 0x1100);
-    EXPECT_EQ(hand_.clip.present_kind, 6);
+    EXPECT_EQ(hand_.clip.target_reaction, 6);
     EXPECT_EQ(born_value, 9) << "the hand-over value goes to the item";
     EXPECT_EQ(hand_.clip.holder, &player_->actor);
 }
