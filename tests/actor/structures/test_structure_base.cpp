@@ -4,6 +4,7 @@
 #include "structure_bench.h"
 
 #include "bg_item/bg_item.h"
+#include "player/m_player.h"
 
 #include <cmath>
 
@@ -456,4 +457,75 @@ TEST_F(StructureDraw, WithoutAWindowMatrixTheRestIsDrawn) {
     EXPECT_TRUE(calls_list(d.opa, bench_body_dl));
     EXPECT_FALSE(calls_list(d.shadow, bench_window_model[0]));
     EXPECT_EQ(shadow_calls().size(), 1u);
+}
+
+TEST_F(StructureBase, ActionsOutsideTheTableChangeNothing) {
+    Structure_actor* s = bench();
+    aSTR_setup_action(s, &bench_family, aSTR_ACTION_OPEN_DOOR);
+    for (s32 index : {-1, (s32)aSTR_ACTION_DOOR7_NUM, 100}) {
+        aSTR_setup_action(s, &bench_family, index);
+        EXPECT_EQ(s->action, aSTR_ACTION_OPEN_DOOR) << index;
+        EXPECT_FLOAT_EQ(s->keyframe.frame_ctrl.end, 16.0f) << index;
+    }
+    bench_family.door_num = 4;
+    aSTR_setup_action(s, &bench_family, 4);
+    EXPECT_EQ(s->action, aSTR_ACTION_OPEN_DOOR);
+}
+
+// ---- the door walk into the building ---------------------------------------------------
+
+namespace {
+
+void* door_label_answer = nullptr;
+Door_data* fake_door_label(Game_play*) { return static_cast<Door_data*>(door_label_answer); }
+Door_data* fake_other_query(Game_play*) { return nullptr; }
+
+}  // namespace
+
+class StructureDoorWalk : public StructureBase {
+protected:
+    void SetUp() override {
+        StructureBase::SetUp();
+        add_profile(0, ACTOR_PART_PLAYER, 0, sizeof(Player_actor));
+        player_ = reinterpret_cast<Player_actor*>(make(0, 0, -1, -1, 0.0f, 0.0f));
+        ASSERT_NE(player_, nullptr);
+        for (auto& e : player_->entry_table) e = reinterpret_cast<Player_entry>(fake_other_query);
+        player_->entry_table[36] = reinterpret_cast<Player_entry>(fake_door_label);
+        common_data.player_present = 1;
+        door_label_answer = nullptr;
+    }
+    void TearDown() override {
+        common_data.player_present = 0;
+        door_label_answer = nullptr;
+        StructureBase::TearDown();
+    }
+    Player_actor* player_ = nullptr;
+};
+
+TEST_F(StructureDoorWalk, IntoWaitChangesSceneOnlyForItsOwnBuilding) {
+    Structure_actor* s = bench();
+    Structure_actor* other = bench(9, 9);
+    aSTR_setup_action(s, &bench_family, aSTR_ACTION_INTO_WAIT);
+
+    // The player walks into another building, or none: this one waits.
+    for (void* label : {static_cast<void*>(other), static_cast<void*>(nullptr)}) {
+        door_label_answer = label;
+        aSTR_into_wait(s, play(), &bench_family);
+        EXPECT_EQ(play()->change_request, 0);
+        EXPECT_EQ(common_data.structure_exit_door_data.door_actor, 0);
+    }
+
+    door_label_answer = s;
+    EXPECT_EQ(aSTR_player_door_label(play()), s);
+    aSTR_into_wait(s, play(), &bench_family);
+    EXPECT_EQ(common_data.structure_exit_door_data.door_actor, 0x5800);
+    EXPECT_EQ(common_data.structure_exit_door_data.pos[2], 360);
+    EXPECT_EQ(play()->change_request, PLAY_REQUEST_DOOR);
+    EXPECT_EQ(common_data.door_data.next_scene, bench_entry_door.next_scene + 1);
+    EXPECT_EQ(common_data.door_data.door_actor, bench_entry_door.door_actor);
+
+    // A second building's door during the change leaves the first exit in force.
+    aSTR_into_wait(other, play(), &bench_family);
+    EXPECT_EQ(common_data.structure_exit_door_data.pos[0], 220);
+    play()->change_request = 0;
 }
