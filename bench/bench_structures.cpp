@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace {
@@ -34,17 +33,31 @@ std::atomic<u64> heap_allocations{0};
 
 }  // namespace
 
-// Every allocation through the C++ heap is counted while the program runs.
-void* operator new(std::size_t size) {
+// Every allocation from the C heap is counted: the game's code and its
+// operator new reach malloc through these wrappers (the bench links with
+// --wrap for each).
+extern "C" {
+void* __real_malloc(size_t size);
+void* __real_calloc(size_t count, size_t size);
+void* __real_realloc(void* p, size_t size);
+void* __real_aligned_alloc(size_t alignment, size_t size);
+void* __wrap_malloc(size_t size) {
     heap_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+    return __real_malloc(size);
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* __wrap_calloc(size_t count, size_t size) {
+    heap_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __real_calloc(count, size);
+}
+void* __wrap_realloc(void* p, size_t size) {
+    heap_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __real_realloc(p, size);
+}
+void* __wrap_aligned_alloc(size_t alignment, size_t size) {
+    heap_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __real_aligned_alloc(alignment, size);
+}
+}
 
 extern Actor_profile actor_profile_69;
 
@@ -179,28 +192,33 @@ struct Town {
 u64 bytes(THA_GA* buf, const Gfx* start) { return (u64)(THA_GA_getHeadPtr(buf) - start) * sizeof(Gfx); }
 
 void BM_StructuresMoveAndDraw(benchmark::State& state) {
+    // The town's own set-up allocates (its vectors): the count shows the
+    // wrappers see the heap.
+    const u64 setup_before = heap_allocations.load();
     Town town;
+    state.counters["heap_allocs_setup"] = (double)(heap_allocations.load() - setup_before);
     if ((s32)town.structures.size() != kStructures) {
         state.SkipWithError("the manager did not make 32 structures");
         return;
     }
     u64 opa = 0, xlu = 0, shadow = 0, frames = 0;
     u64 arena_changes = 0;
-    const u64 heap_before = heap_allocations.load();
+    u64 heap = 0;
     for (auto _ : state) {
         town.reset_buffers();
         const Gfx* o0 = THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga);
         const Gfx* x0 = THA_GA_getHeadPtr(&graph_class.polygon_translucent_thaga);
         const Gfx* s0 = THA_GA_getHeadPtr(&graph_class.shadow_thaga);
         const u32 arena_before = brevik_GetTotalFreeSize();
+        const u64 heap_before = heap_allocations.load();
         town.frame();
+        heap += heap_allocations.load() - heap_before;
         arena_changes += brevik_GetTotalFreeSize() != arena_before;
         opa = bytes(&graph_class.polygon_opaque_thaga, o0);
         xlu = bytes(&graph_class.polygon_translucent_thaga, x0);
         shadow = bytes(&graph_class.shadow_thaga, s0);
         frames++;
     }
-    const u64 heap = heap_allocations.load() - heap_before;
     state.counters["structures"] = (double)town.structures.size();
     state.counters["opaque_bytes"] = (double)opa;
     state.counters["translucent_bytes"] = (double)xlu;
