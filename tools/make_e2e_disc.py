@@ -59,6 +59,9 @@ CONTROL_LIST_NAMES = 32
 SET_MANAGER_PROFILE = 114
 INSECT_PROFILE = 59
 WEATHER_PROFILE = 55
+STRUCTURE_PROFILE = 69
+TOOLS_PROFILE = 68
+HAND_OVER_PROFILE = 64
 PLAYER_PROFILE = 0
 ACTOR_LIST_RECORDS = 64
 
@@ -125,9 +128,11 @@ def actor_list():
 def control_list():
     """The title demo's controllers: the villager control actor, the birth
     control, the event manager, the quest manager, the set manager, the
-    insect manager and the weather manager."""
+    insect manager, the weather manager, the structure manager, the tools
+    manager and the hand-over item."""
     used = [VILLAGER_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, EVENT_MANAGER_PROFILE,
-            QUEST_MANAGER_PROFILE, SET_MANAGER_PROFILE, INSECT_PROFILE, WEATHER_PROFILE]
+            QUEST_MANAGER_PROFILE, SET_MANAGER_PROFILE, INSECT_PROFILE, WEATHER_PROFILE,
+            STRUCTURE_PROFILE, TOOLS_PROFILE, HAND_OVER_PROFILE]
     names = used + [0] * (CONTROL_LIST_NAMES - len(used))
     return struct.pack(">I", len(used)) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
 # The room stage: the player-select scene (19) makes the room manager and

@@ -319,6 +319,18 @@ STAGES = {
         "compare": ["run.wav"],
         "check": check_title,
     },
+    "structure": {
+        "script": os.path.join(HERE, "structure.txt"),
+        "order": [
+            exact("[PC] play_init: scene 33"),
+            exact("[PC] structure: clip published"),
+            exact("[PC] structure: clip withdrawn"),
+            exact("[PC] play_init: scene 19"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
     "npc": {
         "script": os.path.join(HERE, "npc.txt"),
         "order": [

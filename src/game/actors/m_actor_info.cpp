@@ -130,6 +130,9 @@ Actor* Actor_malloc_actor_class(Actor_dlftbl*, u64 class_size, u16 fg_name) {
     if (nibble == 5) {
         Structure_clip* clip = (Structure_clip*)CLIP(CLIP_STRUCTURE);
         if (clip != nullptr && clip->get_actor_area_proc != nullptr) {
+            // The areas are one structure record each: a larger class would
+            // be written past its area.
+            if (class_size > sizeof(Structure_actor)) return nullptr;
             pending_allocator = ALLOC_STRUCTURE;
             return (Actor*)clip->get_actor_area_proc();
         }

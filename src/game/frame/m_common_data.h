@@ -622,6 +622,13 @@ struct Common_data {
     u8 auto_nwrite_ran;
     lbRTC_time auto_nwrite_ran_time;
     u8 treasure_checked;
+    // The exit door record a building writes as the player walks in, by
+    // which the player later leaves its interior; and the helicopter sound
+    // a monument requests (bit 0 requested, bit 1 counting down) with its
+    // position.
+    Door_data structure_exit_door_data;
+    u8 heli_se_flags;
+    xyz_t heli_se_pos;
 };
 
 extern Common_data common_data;

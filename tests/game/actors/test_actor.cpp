@@ -148,7 +148,9 @@ static Npc_clip fake_npc_clip() {
 TEST_F(ActorLists, MemoryComesFromAndGoesBackToItsAllocator) {
     FakeAreas::reset();
     Npc_clip npc = fake_npc_clip();
-    Structure_clip str = {nullptr, FakeAreas::str_get, FakeAreas::str_free};
+    Structure_clip str = {};
+    str.get_actor_area_proc = FakeAreas::str_get;
+    str.free_actor_area_proc = FakeAreas::str_free;
     u32 arena_before = brevik_GetTotalFreeSize();
 
     // Without clips everything comes from the game arena.
@@ -196,7 +198,9 @@ TEST_F(ActorLists, MemoryComesFromAndGoesBackToItsAllocator) {
 TEST_F(ActorLists, RandomSequencesAgainstAListModel) {
     FakeAreas::reset();
     Npc_clip npc = fake_npc_clip();
-    Structure_clip str = {nullptr, FakeAreas::str_get, FakeAreas::str_free};
+    Structure_clip str = {};
+    str.get_actor_area_proc = FakeAreas::str_get;
+    str.free_actor_area_proc = FakeAreas::str_free;
     CLIP(CLIP_NPC) = &npc;
     CLIP(CLIP_STRUCTURE) = &str;
     std::mt19937 rng(3);

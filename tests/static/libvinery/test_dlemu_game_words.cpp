@@ -38,6 +38,20 @@ TEST_F(DlemuGameWords, SegmentsCallsBranchesAndSyncs) {
     EXPECT_EQ(dlemu_class.env_color, 0x55667788u);
 }
 
+TEST_F(DlemuGameWords, SegmentsElevenToThirteenFollowTheSameWords) {
+    // The shop rooms' floors set segments 8-12 and the skeletons segment
+    // 13 with the words 0xDB060020 + 4 x (segment - 8).
+    List sub;
+    const u64 base = ptr(sub.add({raw(0xDF000000u, 0)}));
+    EXPECT_EQ(walk({raw(0xDB060020u, base + 16 * 8), raw(0xDB060024u, base + 16 * 9), raw(0xDB060028u, base + 16 * 10),
+                    raw(0xDB06002Cu, base + 16 * 11), raw(0xDB060030u, base + 16 * 12),
+                    raw(0xDB060034u, base + 16 * 13)}),
+              0u);
+    for (u32 seg = 8; seg <= 13; seg++) EXPECT_EQ(dlemu_class.segment_table[seg], base + 16 * seg) << seg;
+    EXPECT_EQ(dlemu_class.segment_table[14], 0u);
+    EXPECT_EQ(dlemu_class.segment_table[7], 0u);
+}
+
 TEST_F(DlemuGameWords, MatrixLoadAndMultiplyOnTheModelView) {
     // The matrices come from the console matrix library as the game makes
     // them: translation (1, 2, 3), then a scale by 2 multiplied in.
