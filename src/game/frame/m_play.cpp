@@ -233,6 +233,9 @@ void play_init(Game* game) {
     mFM_FieldInit(play);
     Global_kankyo_ct(play, &play->kankyo);
     mMmd_MakeMuseumDisplayData();
+    // A season swap the last scene asked for on its way out would otherwise
+    // make its item layer in this one, beside the layer this scene makes.
+    mBI_ct();
     Actor_info_ct(play, &play->actor_info, play->player_data);
 
     play->draw_chk_proc = none_proc1_draw_chk;

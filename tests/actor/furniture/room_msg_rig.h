@@ -103,6 +103,9 @@ protected:
         common_data.now_private = nullptr;
         win()->continue_msg_num = -1;
         chw()->chose_num = -1;
+        // The window is the process's one: the states the cases put it in
+        // would otherwise greet the next test.
+        mMsg_ct(play());
         RoomFixture::TearDown();
     }
     // A fresh room for the next case of a table.

@@ -4,6 +4,8 @@
 // their layouts, and the checks refuse what they must.
 #include "records_fixture.h"
 
+#include "kept_objects.h"
+
 #include "player_records/m_password.h"
 #include "player_records/m_shop.h"
 #include "libcq/qrand.h"
@@ -266,6 +268,8 @@ TEST_F(Password, NoPresentPassesInEveryKindAndVillagerCodes) {
 
 TEST_F(Password, UserPresentsFollowTheShopLists) {
     // Stationery is offered only when its 4-sheet bundle is sold.
+    pi_test::KeptObjects kept;
+    kept.keep(mSP_binsen_list_a, mSP_binsen_list_b, mSP_binsen_list_c);
     std::memset(mSP_binsen_list_a, 0, sizeof mSP_binsen_list_a);
     std::memset(mSP_binsen_list_b, 0, sizeof mSP_binsen_list_b);
     std::memset(mSP_binsen_list_c, 0, sizeof mSP_binsen_list_c);

@@ -3,6 +3,8 @@
 // daily stock by level and date.
 #include "records_fixture.h"
 
+#include "kept_objects.h"
+
 #include "player_records/m_shop.h"
 #include "player_records/m_shop_calendar.h"
 #include "camera_events/m_event.h"
@@ -23,6 +25,7 @@ extern u16 mSP_binsen_list_a[21], mSP_binsen_list_b[21], mSP_binsen_list_c[21], 
 extern u16 mSP_carpet_list_a[16], mSP_carpet_list_b[16], mSP_carpet_list_c[16];
 extern u16 mSP_wall_list_a[16], mSP_wall_list_b[16], mSP_wall_list_c[16];
 extern u16 mSP_diary_list_a[6], mSP_diary_list_b[6], mSP_diary_list_c[7];
+extern u16 mSP_ftr_list_lottery[40], mSP_ftr_list_event[76];
 
 namespace {
 
@@ -41,6 +44,10 @@ protected:
         common_data.now_private = me;
         set_shop(2, 0);
         common_data.goods_power = 0;
+        kept_.keep(mSP_ftr_list_a, mSP_ftr_list_b, mSP_ftr_list_c, mSP_binsen_list_a, mSP_binsen_list_b,
+                   mSP_binsen_list_c, mSP_cloth_list_a, mSP_cloth_list_b, mSP_cloth_list_c, mSP_carpet_list_a,
+                   mSP_carpet_list_b, mSP_carpet_list_c, mSP_wall_list_a, mSP_wall_list_b, mSP_wall_list_c,
+                   mSP_diary_list_a, mSP_diary_list_b, mSP_diary_list_c, mSP_ftr_list_lottery, mSP_ftr_list_event);
         // Lists A, B, C hold goods of the ranks' own ranges: A 0x1000, B 0x1400, C 0x1800.
         fill(mSP_ftr_list_a, 0x1000, 112, 4);
         fill(mSP_ftr_list_b, 0x1400, 113, 4);
@@ -82,6 +89,7 @@ protected:
         common_data.time.now_time = {0, 0, 12, day, 0, month, year};
     }
     Private_info* me = nullptr;
+    pi_test::KeptObjects kept_;
 };
 
 }  // namespace
@@ -409,8 +417,6 @@ TEST_F(Shop, StockByLevelAndDate) {
 }
 
 TEST_F(Shop, FishingPresentPrefersUncollectedFurniture) {
-    extern u16 mSP_ftr_list_lottery[40];
-    extern u16 mSP_ftr_list_event[76];
     fill(mSP_ftr_list_lottery, 0x1100, 3, 4);  // indexes 64, 65, 66
     fill(mSP_ftr_list_event, 0x1200, 2, 4);    // indexes 128, 129
     mPr_set_collect_bit(reinterpret_cast<u8*>(me->ftr_collect), 64);
@@ -435,7 +441,6 @@ TEST_F(Shop, FishingPresentPrefersUncollectedFurniture) {
 }
 
 TEST_F(Shop, LotteryAndBargainGoods) {
-    extern u16 mSP_ftr_list_lottery[40];
     fill(mSP_ftr_list_lottery, 0x1100, 39, 4);
     mSP_MakeLotteryList();
     Shop_info& s = Save_Get(shop);

@@ -4,6 +4,8 @@
 // furniture leaflet's days.
 #include "records_fixture.h"
 
+#include "kept_objects.h"
+
 #include "player_records/m_shop.h"
 #include "player_records/m_shop_calendar.h"
 #include "actors/m_actor.h"
@@ -291,6 +293,8 @@ TEST_F(ShopCalendar, RareLeafletSkipsPlayEarlierThatShopDay) {
     Shop_info& s = Save_Get(shop);
     // The rare piece is in the top-rank furniture list (list C at rank 2).
     for (u8& p : s.goods_priority) p = 36;
+    pi_test::KeptObjects kept;
+    kept.keep(mSP_ftr_list_c);
     std::memset(mSP_ftr_list_c, 0, sizeof mSP_ftr_list_c);
     mSP_ftr_list_c[0] = 0x1800;
     s.rare_goods = 0x1800;
