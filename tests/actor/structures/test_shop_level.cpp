@@ -292,3 +292,45 @@ TEST_F(ShopLevel, TheShopOpenFlagFollowsTheOpeningHours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopLevel, TheStockChangesOnceADayOnlyWhenAllowedAndNoRenewalRuns) {
+    struct Case {
+        bool renewal;
+        bool changed_today;
+        s32 allowed;
+        bool changes;
+    };
+    const Case cases[] = {{false, false, 1, true},
+                          {true, false, 1, false},
+                          {false, true, 1, false},
+                          {false, false, 0, false}};
+    for (const Case& c : cases) {
+        if (c.renewal)
+            mEv_EventON(aSL_EVENT_RENEWAL);
+        else
+            mEv_EventOFF(aSL_EVENT_RENEWAL);
+        Save_Get(shop).exchange_day = c.changed_today ? at(2010, 5, 10, 6) : at(2010, 5, 9, 6);
+        Shop_Level_actor a{};
+        a.exchange_allowed = c.allowed;
+        aSL_ExchangeShopGoodsInGame(&a, play());
+        EXPECT_EQ(Save_Get(shop).exchange_day.day, c.changes ? 10 : (c.changed_today ? 10 : 9));
+        EXPECT_EQ(Save_Get(shop).exchange_day.hour, c.changes ? 12 : 6) << c.renewal << c.changed_today << c.allowed;
+    }
+}
+
+TEST_F(ShopLevel, LeavingTheTownSceneStopsTheStockChangeForTheRestOfTheScene) {
+    Shop_Level_actor* a = make_level();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->exchange_allowed, 1);
+    Shop_Level_Actor_move(&a->actor, play());
+    EXPECT_EQ(a->exchange_allowed, 1);
+    Save_Get(scene_no) = 9;
+    Shop_Level_Actor_move(&a->actor, play());
+    Save_Get(scene_no) = 7;
+    Shop_Level_Actor_move(&a->actor, play());
+    EXPECT_EQ(a->exchange_allowed, 0);
+}
+
+}  // namespace
