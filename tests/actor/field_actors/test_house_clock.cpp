@@ -137,7 +137,9 @@ TEST_F(HouseClock, HandsAreDrawnTurnedByAQuarterLessTheirAngle) {
         s32 hour_joint, minute_joint;
         s16 hour_angle, minute_angle;
     };
-    const Case cases[] = {{9, 5, 6, 16384, 0}, {14, 3, 4, 0x1234, -0x2000}, {46, 5, 6, -1, 0x4000}};
+    const Case cases[] = {{9, 5, 6, 16384, 0},  {23, 3, 4, 0x1234, -0x2000}, {24, 3, 4, -1, 0x4000},
+                          {25, 5, 6, 100, 200}, {29, 5, 6, 0x7FFF, 1},       {14, 3, 4, 0x1234, -0x2000},
+                          {17, 3, 4, 5, 6},     {35, 3, 4, -0x8000, 0},      {46, 5, 6, -1, 0x4000}};
     for (const Case& c : cases) {
         House_Clock_actor* a = make_clock(c.scene);
         ASSERT_NE(a, nullptr);

@@ -56,6 +56,8 @@ TEST_F(Misin, TheClothGoesRoundInSidesOf138FramesAndTheNeedleStandsAtTheirEnds) 
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->cloth.side, 1);
     EXPECT_EQ(a->cloth.moving, 1);
+    EXPECT_EQ(a->machine.belt_scroll, 0);
+    EXPECT_EQ(a->machine.speed, 1.0f);
     EXPECT_EQ(a->machine.status, 1);
     EXPECT_EQ(static_cast<Misin_clip*>(CLIP(CLIP_MISIN))->owner, a);
     for (s32 f = 0; f < 4 * aMSN_SIDE_FRAMES + 10; f++) {
@@ -95,7 +97,7 @@ TEST_F(Misin, TheNeedleBobsOverNineteenPhases) {
     const struct {
         f32 phase;
         f32 y;
-    } cases[] = {{0.0f, 0.0f}, {5.0f, -1.5f}, {9.9f, -2.97f}, {10.0f, -3.0f}, {13.5f, -1.5f}, {16.9f, -0.042857f},
+    } cases[] = {{0.0f, 0.0f}, {5.0f, -1.5f}, {9.9f, -2.97f}, {10.0f, -3.0f}, {10.5f, -2.7857143f}, {13.5f, -1.5f}, {16.9f, -0.042857f},
                  {17.0f, 0.0f}, {18.99f, 0.0f}};
     for (const auto& c : cases) {
         a->machine.needle_phase = c.phase;
@@ -115,6 +117,7 @@ TEST_F(Misin, StoppingTheMachineSlowsItToRestIn100FramesAndStartingBringsItBack)
     a->cloth.moving = 0;
     aMSN_MoveMisin(a);
     EXPECT_FLOAT_EQ(a->machine.speed, 0.99f) << "at full speed it alternates";
+    EXPECT_EQ(a->machine.belt_scroll, -6) << "the belt turns 6 a frame at full speed";
     aMSN_MoveMisin(a);
     EXPECT_FLOAT_EQ(a->machine.speed, 1.0f);
     aMSN_RequestMisinStop();
@@ -194,6 +197,16 @@ TEST_F(Misin, OneTimeInThreeTheClothShowsATownDesignWithItsPalette) {
     }
     EXPECT_EQ(seg8, gfx_addr(a->cloth.texture + 32));
     EXPECT_EQ(seg9, gfx_addr(mNW_PaletteIdx2Palette(8)));
+    // The cloth at its centre, moved back by its offset (-4, 0, 4) at angle 0.
+    const Gfx* cloth_load = nullptr;
+    for (const Gfx* x = start; x < THA_GA_getHeadPtr(gfx_buf_opaque(g)) && cloth_load == nullptr; x++)
+        if ((u32)x->w0 == 0xDA380003u) cloth_load = x;
+    ASSERT_NE(cloth_load, nullptr);
+    MtxF cm;
+    Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>(cloth_load->w1), &cm);
+    EXPECT_NEAR(cm.mf[3][0], 95.0f, 1e-3f);
+    EXPECT_NEAR(cm.mf[3][2], 132.0f, 1e-3f);
+    EXPECT_NEAR(cm.mf[0][0], 0.01f, 1e-5f);
     Actor_info_delete(info(), &a->actor, play());
     {
         scripted_rand::Script script({0.2f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f});

@@ -76,6 +76,8 @@ TEST_F(NeedleworkIndoor, TheRoomShowsTheTownsDesignsAndStandsInTheWay) {
         EXPECT_TRUE(same(shown(a, i), design(static_cast<u8>(0x10 + i), static_cast<u8>(i)))) << i;
         EXPECT_EQ(reinterpret_cast<uintptr_t>(a->design[0][i]) % 32, 0u);
         EXPECT_GE(a->display[i].move_bg_idx, 0);
+        EXPECT_EQ(a->display[i].angle_y, 0);
+        EXPECT_EQ(a->display[i].position.y, 40.0f);
     }
     EXPECT_EQ(a->display[5].position.x, 220.0f);
     EXPECT_EQ(a->display[5].position.z, 180.0f);
@@ -166,6 +168,7 @@ TEST_F(NeedleworkIndoor, MannequinsTakeTextureThenPaletteAndStandsTheOtherWayRou
     for (const Gfx* x = start; x < THA_GA_getHeadPtr(gfx_buf_opaque(g)); x++) {
         const u32 w0 = (u32)x->w0;
         if (w0 == 0xDB060020u || w0 == 0xDB060024u) got.push_back({w0, x->w1});
+        if (w0 == 0xDA380003u) got.push_back({w0, 0});
         if (w0 == 0xDE000000u && (x->w1 == gfx_addr(manekin) || x->w1 == gfx_addr(umbrella))) got.push_back({w0, x->w1});
     }
     std::vector<std::pair<u32, u64>> want;
@@ -175,10 +178,12 @@ TEST_F(NeedleworkIndoor, MannequinsTakeTextureThenPaletteAndStandsTheOtherWayRou
         if (i < 4) {
             want.push_back({0xDB060020u, tex});
             want.push_back({0xDB060024u, pal});
+            want.push_back({0xDA380003u, 0});
             want.push_back({0xDE000000u, gfx_addr(manekin)});
         } else {
             want.push_back({0xDB060024u, tex});
             want.push_back({0xDB060020u, pal});
+            want.push_back({0xDA380003u, 0});
             want.push_back({0xDE000000u, gfx_addr(umbrella)});
         }
     }

@@ -277,6 +277,14 @@ TEST_F(ShopLevel, TheRenewalLeafletGoesToEveryOwnedHouseWithRoomFromTheEveOn) {
     EXPECT_EQ(mMl_chk_mail_free_space(Save_Get(homes)[0].mailbox, 10), 1) << "sent once";
 }
 
+TEST_F(ShopLevel, OnceTheRenewalIsDoneTheAppointedDayLeafletGoesOut) {
+    give_house(0, 0);
+    Save_Get(shop).flags = aSL_FLAG_APPO_LEAFLET;
+    judge();
+    EXPECT_EQ(Save_Get(shop).flags & aSL_FLAG_APPO_LEAFLET, 0);
+    EXPECT_EQ(mMl_chk_mail_free_space(Save_Get(homes)[0].mailbox, 10), 1);
+}
+
 TEST_F(ShopLevel, TheShopOpenFlagFollowsTheOpeningHours) {
     Shop_Level_actor* a = make_level();
     ASSERT_NE(a, nullptr);
