@@ -1,7 +1,8 @@
 // actor/field_actors/: the small actors of the field and of talks: the item
 // that changes hands in a conversation (ac_handover_item), the tools manager
 // that makes the props characters hold (ac_tools), the ground's drawer
-// (ac_field_draw) and the fishing float.
+// (ac_field_draw), the interiors' wall clock (ac_house_clock), the
+// tailor's sewing machine (ac_misin) and the fishing float.
 //
 // The fishing float (profile 111) flies, lands, bobs and comes back on its
 // own. The held rod writes the float's command and the points it needs every
