@@ -100,10 +100,9 @@ inline std::vector<uint8_t> cartridgeImage(Asm& a, uint32_t chrKB, uint8_t flags
     return image;
 }
 
-// Cartridge image: 16-byte header, 32 KB PRG-ROM, 64 KB CHR-ROM, board 4.
-inline std::vector<uint8_t> busyCartridge() {
-    Asm a(0xE000);
-    powerOnStart(a);
+// A picture to draw: the 32 palette entries and the name tables $2000-$27FF
+// filled with varying values.
+inline void fillPaletteAndNameTables(Asm& a) {
     // Palette: 32 entries.
     a.lda(0x3F);
     a.sta(0x2006);
@@ -128,6 +127,13 @@ inline std::vector<uint8_t> busyCartridge() {
     a.branch(0xD0, "nt");
     a.b({0x88});
     a.branch(0xD0, "nt");
+}
+
+// Cartridge image: 16-byte header, 32 KB PRG-ROM, 64 KB CHR-ROM, board 4.
+inline std::vector<uint8_t> busyCartridge() {
+    Asm a(0xE000);
+    powerOnStart(a);
+    fillPaletteAndNameTables(a);
     // Sprite page $0200: 64 sprites spread over the screen.
     a.b({0xA2, 0x00});
     a.label("oam");

@@ -166,28 +166,7 @@ void PrintTo(const IrqCase& c, std::ostream* os) { *os << c.name; }
 std::vector<uint8_t> irqCartridge(const IrqCase& c) {
     Asm a(0xE000);
     kestro_test::powerOnStart(a);
-    a.lda(0x3F);
-    a.sta(0x2006);
-    a.lda(0x00);
-    a.sta(0x2006);
-    a.b({0xA2, 0x00});  // LDX #0
-    a.label("pal");
-    a.b({0x8A});
-    a.sta(0x2007);
-    a.b({0xE8, 0xE0, 0x20});  // INX CPX #$20
-    a.branch(0xD0, "pal");
-    a.lda(0x20);
-    a.sta(0x2006);
-    a.lda(0x00);
-    a.sta(0x2006);
-    a.b({0xA0, 0x08, 0xA2, 0x00});  // LDY #8 LDX #0
-    a.label("nt");
-    a.b({0x8A});
-    a.sta(0x2007);
-    a.b({0xE8});
-    a.branch(0xD0, "nt");
-    a.b({0x88});
-    a.branch(0xD0, "nt");
+    kestro_test::fillPaletteAndNameTables(a);
     a.b({0xA2, 0x00});
     a.label("oam");
     a.b({0x8A, 0x0A});  // TXA ASL
