@@ -221,6 +221,37 @@ TEST_F(PpuTest, EnablingNmiDuringVblankGivesOneNmiPerEdge) {
     EXPECT_EQ(ppuNMI(), 0x40);  // a new rising edge
 }
 
+// The frame runner lets the picture unit fall behind by the distance to the
+// next rendering-line dot a board watches; a distance one too long would run
+// that dot unseen. Stepping one dot a call from places all over the frame,
+// the dot must still be ahead after the distance, and come within two more.
+TEST_F(PpuTest, DistanceToARenderingDotNeverRunsPastIt) {
+    w(1, 0x18);
+    const uint16_t starts[][2] = {{0, 0},     {0, 300},  {100, 257}, {238, 340}, {239, 10},
+                                  {239, 300}, {240, 0},  {250, 100}, {260, 340}, {261, 0},
+                                  {261, 320}, {261, 338}};
+    const uint16_t targets[] = {0, 5, 256, 257, 324, 338};
+    for (const auto& start : starts) {
+        for (uint16_t target : targets) {
+            position(start[0], start[1]);
+            ppu.dotPattern = 0x1249;  // one dot a call
+            const uint32_t d = ppuDotsToRenderDot(target);
+            bool ranPast = false;
+            for (uint32_t k = 0; k < d && !ranPast; k++) {
+                ranPast = ppuRenderLineDot() == target;
+                ppuCycle();
+            }
+            bool reached = false;
+            for (int k = 0; k < 3 && !reached; k++) {
+                reached = ppuRenderLineDot() == target;
+                ppuCycle();
+            }
+            EXPECT_FALSE(ranPast) << "from line " << start[0] << " dot " << start[1] << " to dot " << target;
+            EXPECT_TRUE(reached) << "from line " << start[0] << " dot " << start[1] << " to dot " << target;
+        }
+    }
+}
+
 TEST_F(PpuTest, PreRenderLineClearsVblankAndFlags) {
     ppu.PPUSTATUS = 0xE0;
     position(261, 0);
