@@ -15,6 +15,7 @@
 #include "graphics/sys_matrix.h"
 
 #include "bench_support.h"
+#include "frame_rig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,12 +72,7 @@ struct Town {
     std::vector<Gfx> lists = std::vector<Gfx>(2 * kBlocksX * kBlocksZ, Gfx{0xDF000000, 0});
 
     Town() {
-        brevik_InitArena(arena.data(), (u32)arena.size());
-        THA_ct(&play->game.tha, state_arena.data(), state_arena.size());
-        play->game.graph = &graph_class;
-        graph_setup_double_buffer(&graph_class);
-        new_Matrix(&play->game);
-        gamePT = &play->game;
+        pi_test::open_frame(play, arena, state_arena);
         bIT_sound_trg = quiet_sound;
         bIT_sound_pos = quiet_loop;
         aFD_sound_pos = quiet_loop;

@@ -14,6 +14,7 @@
 #include "frame/TwoHeadArena.h"
 
 #include "bench_support.h"
+#include "frame_rig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,12 +38,7 @@ struct Town {
     bIT_item_data* work = nullptr;
 
     Town() {
-        brevik_InitArena(arena.data(), (u32)arena.size());
-        THA_ct(&play->game.tha, state_arena.data(), state_arena.size());
-        play->game.graph = &graph_class;
-        graph_setup_double_buffer(&graph_class);
-        new_Matrix(&play->game);
-        gamePT = &play->game;
+        pi_test::open_frame(play, arena, state_arena);
         bIT_sound_trg = quiet_sound;
         bIT_sound_pos = quiet_loop;
         // The view sees every unit.

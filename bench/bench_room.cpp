@@ -5,6 +5,7 @@
 #include "actor/furniture/ac_my_room.h"
 #include "actors/m_clip.h"
 #include "field_builder.h"
+#include "frame_rig.h"
 #include "frame/brevik.h"
 #include "frame/game.h"
 #include "frame/graph.h"
@@ -38,12 +39,7 @@ struct Room {
     Item_no* upper[3] = {};
 
     Room() {
-        brevik_InitArena(arena.data(), (u32)arena.size());
-        THA_ct(&play->game.tha, state_arena.data(), state_arena.size());
-        play->game.graph = &graph_class;
-        graph_setup_double_buffer(&graph_class);
-        new_Matrix(&play->game);
-        gamePT = &play->game;
+        pi_test::open_frame(play, arena, state_arena);
         clip_clear();
         aMR_sound_trg = quiet_sound;
         field->id(0x6000);

@@ -18,6 +18,7 @@
 #include "graphics/sys_matrix.h"
 
 #include "bench_support.h"
+#include "frame_rig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,12 +140,7 @@ struct Town {
     std::vector<Structure_actor*> structures;
 
     Town() {
-        brevik_InitArena(arena.data(), (u32)arena.size());
-        THA_ct(&play->game.tha, state_arena.data(), state_arena.size());
-        play->game.graph = &graph_class;
-        graph_setup_double_buffer(&graph_class);
-        new_Matrix(&play->game);
-        gamePT = &play->game;
+        pi_test::open_frame(play, arena, state_arena);
         clip_clear();
         aSTR_sound_trg = quiet_sound;
         aSTR_set_offset = quiet_offset;

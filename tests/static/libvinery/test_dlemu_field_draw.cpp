@@ -4,6 +4,7 @@
 #include "dlemu_fixture.h"
 
 #include "field_builder.h"
+#include "frame_rig.h"
 #include "actor/field_actors/ac_field_draw.h"
 #include "frame/brevik.h"
 #include "frame/game.h"
@@ -25,13 +26,8 @@ protected:
         DlemuRecording::SetUp();
         play_ = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
         arena_.assign(2u << 20, 0);
-        brevik_InitArena(arena_.data(), (u32)arena_.size());
         state_.assign(64u << 10, 0);
-        THA_ct(&play_->game.tha, state_.data(), (s32)state_.size());
-        play_->game.graph = &graph_class;
-        graph_setup_double_buffer(&graph_class);
-        new_Matrix(&play_->game);
-        gamePT = &play_->game;
+        pi_test::open_frame(play_, arena_, state_);
     }
     void TearDown() override {
         brevik_CleanupArena();

@@ -4,6 +4,7 @@
 #include "dlemu_fixture.h"
 
 #include "field_builder.h"
+#include "frame_rig.h"
 #include "bg_item/bg_item.h"
 #include "frame/brevik.h"
 #include "frame/game.h"
@@ -32,13 +33,8 @@ protected:
         DlemuRecording::SetUp();
         play_ = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
         arena_.assign(2u << 20, 0);
-        brevik_InitArena(arena_.data(), (u32)arena_.size());
         state_.assign(64u << 10, 0);
-        THA_ct(&play_->game.tha, state_.data(), (s32)state_.size());
-        play_->game.graph = &graph_class;
-        graph_setup_double_buffer(&graph_class);
-        new_Matrix(&play_->game);
-        gamePT = &play_->game;
+        pi_test::open_frame(play_, arena_, state_);
         MtxF_clear(&play_->projection_view_mtx);  // units up to x = 350 are in view
         bIT_sound_trg = quiet_sound;
         bIT_sound_pos = quiet_loop;
