@@ -102,8 +102,10 @@ void copy_texture(u8* buffer, s32 index, s32 design_lo, s32 archive_max, s32 arc
         mNW_CopyOriginalPalette(reinterpret_cast<u16*>(buffer), design);
         for (s32 i = 0; i < copies; i++) mNW_CopyOriginalTexture(buffer + 32 + i * 2048, design);
     } else {
-        _ZW_GetResourceAram(ZW_GetAramAddress(archive) + static_cast<u32>(index * size), buffer,
-                            static_cast<u32>(size));
+        // Without the archive there is nothing to copy: an offset from 0
+        // would read whatever else lies at that place in audio-side memory.
+        const u32 base = ZW_GetAramAddress(archive);
+        if (base != 0) _ZW_GetResourceAram(base + static_cast<u32>(index * size), buffer, static_cast<u32>(size));
         pc_bswap16_array(buffer, 16);
     }
     DCStoreRangeNoSync(buffer, static_cast<u32>(size));

@@ -8,6 +8,7 @@
 #include "player_records/m_room_type.h"
 #include "submenu/m_needlework.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace design_res {
@@ -72,6 +73,14 @@ TEST_F(RoomType, FootprintsByKindAndDirection) {
 
 TEST_F(RoomType, WallpaperAndCarpetLoads) {
     design_res::active = true;
+    {
+        // Without the archive nothing is read (an offset from nowhere would
+        // copy other data): the buffer keeps its bytes.
+        std::vector<u8> kept(8224, 0xAA);
+        mRmTp_CopyFloorData(kept.data(), 5);
+        mRmTp_CopyWallData(kept.data(), 5);
+        EXPECT_EQ(std::count(kept.begin(), kept.end(), 0xAA), 8224);
+    }
     design_res::res8.resize(74 * 4128);
     for (size_t i = 0; i < design_res::res8.size(); i++) design_res::res8[i] = static_cast<u8>(i / 4128 + (i & 1));
     design_res::res7.resize(90 * 8224);
