@@ -1,5 +1,6 @@
 // The town's shrine (see ac_shrine.h).
 #include "actor/field_actors/ac_shrine.h"
+#include "actor/field_actors/ac_shrine_link.h"
 
 #include "actor/structures/ac_structure_base.h"
 #include "actors/actor_neighbours.h"
@@ -328,6 +329,7 @@ void aSHR_actor_move(Actor* actor, Game_play* play);
 
 void aSHR_actor_ct(Actor* actor, Game_play* play) {
     Structure_actor* s = reinterpret_cast<Structure_actor*>(actor);
+    aSHR_link_install();
     s->season = common_data.time.season;
     if (CLIP(CLIP_SHRINE) == nullptr) {
         l_clip = {anime_play, 0, 0};
