@@ -83,6 +83,8 @@ protected:
         effect_clip_ = {};
         effect_clip_.effect_make_proc = rec_effect;
         CLIP(CLIP_EFFECT) = &effect_clip_;
+        CLIP(CLIP_SHRINE) = nullptr;  // no clip or talk left by an earlier scene
+        mDemo_Init(play());
         manager();
         shrine_ = build(aSHR_ITEM, 40, 40);
         ASSERT_NE(shrine_, nullptr);

@@ -46,6 +46,8 @@ protected:
         common_data.save.save.new_comer = New_comer{};
         mNpc_ClearAnyAnimalInfo(common_data.save.save.animals, ANIMAL_NUM_MAX);
         for (Home_info& h : common_data.save.save.homes) h.island.host_house = -1;
+        CLIP(CLIP_SHRINE) = nullptr;  // no clip or talk left by an earlier scene
+        mDemo_Init(play());
         manager();
         shrine_ = build(aSHR_ITEM, 40, 40);
         ASSERT_NE(shrine_, nullptr);

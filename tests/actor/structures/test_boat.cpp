@@ -25,7 +25,7 @@ namespace {
 
 struct Forced {
     xyz_t pos;
-    s16 angle_y;
+    s_xyz angle;
     u8 flags;
 };
 
@@ -63,7 +63,7 @@ void p_getoff(const xyz_t* pos, s16) {
 void p_wait(Game_play*) { P.waits++; }
 void p_roll(s16 angle) { P.roll = angle; }
 void p_force(Game_play*, const xyz_t* pos, const s_xyz* angle, u8 flags) {
-    P.forced.push_back({*pos, angle->y, flags});
+    P.forced.push_back({*pos, *angle, flags});
     if (P.actor != nullptr) P.actor->world.position = *pos;
 }
 // The player's own frame: each pose lasts a few frames and leads to the next.
@@ -352,9 +352,13 @@ TEST_F(BoatTest, TripsBothWays) {
         EXPECT_EQ(P.getoff_goals.size(), 1u);
         // The seated player rode with the boat every frame of the trip.
         ASSERT_GT(P.forced.size(), 1000u);
-        for (const Forced& f : P.forced) ASSERT_EQ(f.flags, aBT_FORCE_FLAGS);
+        for (const Forced& f : P.forced) {
+            ASSERT_EQ(f.flags, aBT_FORCE_FLAGS);
+            ASSERT_EQ(f.angle.x, 0);
+            ASSERT_EQ(f.angle.z, 0);
+        }
         const Forced& last = P.forced.back();
-        EXPECT_EQ(last.angle_y, (s16)(boat->actor.shape_info.rot.y + 0x8000));
+        EXPECT_EQ(last.angle.y, (s16)(boat->actor.shape_info.rot.y + 0x8000));
         const auto* d = reinterpret_cast<Boat_demo_actor*>(boat->actor.parent);
         ASSERT_NE(d, nullptr);
         EXPECT_NEAR(last.pos.x, boat->actor.world.position.x + d->passenger_offset.x, 0.01f);
