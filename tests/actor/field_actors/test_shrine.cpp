@@ -1,0 +1,328 @@
+// The town's shrine: the leaf, angle, rating and reward tables, the talk menu
+// on the message window's states, the reward character's arrival (and the
+// talk that ends when he cannot come), and the transfer sound's edges.
+#include "../structures/structure_bench.h"
+#include "actor/field_actors/ac_shrine.h"
+#include "actors/m_clip.h"
+#include "camera_events/m_demo.h"
+#include "camera_events/m_event.h"
+#include "effect/ef_effect_control.h"
+#include "field/m_field_assessment.h"
+#include "frame/m_common_data.h"
+#include "message/m_msg.h"
+#include "player_records/m_private.h"
+#include "player_records/m_soncho.h"
+#include "villagers/m_npc.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace structure_bench;
+
+namespace {
+
+// The window's states as the message system numbers them.
+constexpr s32 kHidden = 0, kNormal = 2, kDisappear = 4;
+
+struct Rank {
+    s32 rank = 4, column = 0, row = 0, condition = 4;
+} R;
+s32 fake_rank(s32* rank, s32* column, s32* row) {
+    *rank = R.rank;
+    *column = R.column;
+    *row = R.row;
+    return R.condition;
+}
+
+std::vector<std::pair<char, u8>> g_lev;
+void lev_start(u8 n) { g_lev.push_back({'+', n}); }
+void lev_stop(u8 n) { g_lev.push_back({'-', n}); }
+
+struct EffectCall {
+    s32 kind;
+    xyz_t pos;
+};
+std::vector<EffectCall> g_effects;
+void rec_effect(s32 kind, xyz_t pos, s32, s16, Game*, u16, s16, s16) { g_effects.push_back({kind, pos}); }
+
+s32 g_npc_answer = 1;
+s32 g_npc_calls = 0;
+Game_play* g_play = nullptr;
+s32 make_npc(Game_play* p, u16 id, s32, s16 a1, s16 a2, s32, s32, s32, s32) {
+    g_npc_calls++;
+    if (!g_npc_answer) return 0;
+    EXPECT_EQ(a1, 7);
+    EXPECT_EQ(a2, 8);
+    return Actor_info_make_actor(&p->actor_info, p, actor_test::FAKE_NPC, 0, 0, 0, 0, 0, 0, -1, -1, -1, id, 0, -1,
+                                 -1) != nullptr;
+}
+
+class TownShrineTest : public StructureBench {
+protected:
+    void SetUp() override {
+        StructureBench::SetUp();
+        actor_dlftbls[aSHR_PROFILE_ID].profile = &actor_profile_92;
+        R = Rank{};
+        g_lev.clear();
+        g_effects.clear();
+        g_npc_answer = 1;
+        g_npc_calls = 0;
+        aSHR_field_rank = fake_rank;
+        aSHR_sys_lev_start = lev_start;
+        aSHR_sys_lev_stop = lev_stop;
+        std::memset(common_data.save.save.private_info, 0, sizeof(common_data.save.save.private_info));
+        common_data.now_private = &common_data.save.save.private_info[0];
+        common_data.player_no = 0;
+        common_data.save.save.new_comer.flag = 0;
+        common_data.save.save.good_field.days = 15;
+        npc_clip_ = {};
+        npc_clip_.setupActor_proc = make_npc;
+        CLIP(CLIP_NPC) = &npc_clip_;
+        effect_clip_ = {};
+        effect_clip_.effect_make_proc = rec_effect;
+        CLIP(CLIP_EFFECT) = &effect_clip_;
+        CLIP(CLIP_SHRINE) = nullptr;  // no clip or talk left by an earlier scene
+        mDemo_Init(play());
+        manager();
+        shrine_ = build(aSHR_ITEM, 40, 40);
+        ASSERT_NE(shrine_, nullptr);
+        Msg_window* w = win();
+        w->main_index = kNormal;
+        w->at_continue = 0;
+        w->continue_msg_num = -1;
+        w->force_next = 0;
+    }
+    void TearDown() override {
+        aSHR_field_rank = mFAs_GetFieldRank_Condition;
+        aSHR_sys_lev_start = sAdo_SysLevStart;
+        aSHR_sys_lev_stop = sAdo_SysLevStop;
+        win()->main_index = kHidden;
+        common_data.now_private = nullptr;
+        common_data.save.save.good_field.days = 0;
+        StructureBench::TearDown();
+    }
+    Msg_window* win() { return mMsg_Get_base_window_p(); }
+    Shrine_clip* shrine_clip() { return static_cast<Shrine_clip*>(CLIP(CLIP_SHRINE)); }
+    // The menu's choice taken at a continue point, one shrine frame.
+    void choose(s32 choice) {
+        aSHR_setup_action(shrine_, play(), aSHR_ACT_TALK);
+        win()->main_index = kNormal;
+        win()->at_continue = 1;
+        mChoice_Get_base_window_p()->chose_num = choice;
+        shrine_->process(shrine_, play());
+    }
+    std::string free_str(s32 slot) {
+        const mMsg_FreeStr& f = win()->free_str[slot];
+        return std::string(reinterpret_cast<const char*>(f.str), (size_t)f.len);
+    }
+    Private_info* me() { return common_data.now_private; }
+
+    Npc_clip npc_clip_;
+    Effect_clip effect_clip_;
+    Structure_actor* shrine_ = nullptr;
+};
+
+TEST(TownShrineRules, LeafTypeByTermAndSeason) {
+    struct Case {
+        s32 term, season, type;
+    } cases[] = {{4, 0, 3}, {4, 3, 3}, {15, 0, 2}, {16, 3, 2}, {14, 3, 1}, {17, 3, 1}, {3, 3, 1},
+                 {5, 0, 0}, {3, 2, 0}, {17, 1, 0}};
+    for (const Case& c : cases) EXPECT_EQ(aSHR_getLeaftype(c.term, c.season), c.type) << c.term << " " << c.season;
+}
+
+TEST(TownShrineRules, RatingMessages) {
+    struct Case {
+        s32 condition, rank, reward, msg;
+    } cases[] = {
+        {0, 3, 0, 11343}, {1, 2, 0, 11333}, {2, 5, 0, 11334}, {3, 1, 0, 11335}, {7, 1, 0, 11335},
+        {4, 6, 0, 11336}, {4, 5, 0, 11337}, {4, 0, 0, 11337}, {4, 6, 1, 11344}, {1, 6, 1, 11344},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(aSHR_rating_msg(c.condition, c.rank, c.reward), c.msg) << c.condition << " " << c.rank;
+    }
+}
+
+TEST_F(TownShrineTest, BuiltAsTheStructureOfItsItem) {
+    const xyz_t c = centre(40, 40);
+    EXPECT_FLOAT_EQ(shrine_->actor.world.position.x, c.x + 20.0f);
+    EXPECT_FLOAT_EQ(shrine_->actor.world.position.z, c.z - 19.0f);
+    EXPECT_FLOAT_EQ(shrine_->actor.talk_distance, 100.0f);
+    EXPECT_EQ(shrine_->action, aSHR_ACT_WAIT);
+    ASSERT_NE(shrine_clip(), nullptr);
+    EXPECT_EQ(shrine_clip()->reward_flag, 0);
+    shrine_clip()->anime_play();
+    EXPECT_EQ(shrine_clip()->play_flag, 1);
+    // Eight raised units, left then right in each of four rows.
+    ASSERT_EQ(rec().offsets.size(), 8u);
+    const f32 rows[4] = {20.0f, -20.0f, -60.0f, -100.0f};
+    for (s32 i = 0; i < 8; i++) {
+        EXPECT_FLOAT_EQ(rec().offsets[i].pos.x, c.x + (i % 2 == 0 ? -20.0f : 20.0f)) << i;
+        EXPECT_FLOAT_EQ(rec().offsets[i].pos.z, c.z + rows[i / 2]) << i;
+    }
+    EXPECT_EQ(rec().offsets[0].file, "ac_shrine_move_PP");
+    Actor_delete(&shrine_->actor);
+    Actor_info_call_actor(play(), info());
+    EXPECT_EQ(CLIP(CLIP_SHRINE), nullptr);
+}
+
+TEST_F(TownShrineTest, TalkOnlyFromTheFrontAndNeverWhileRefused) {
+    Actor* player = make(actor_test::FAKE_PLAYER);
+    const xyz_t at = shrine_->actor.world.position;
+    struct Case {
+        s16 angle;
+        bool ok;
+    } cases[] = {{0, true}, {4040, true}, {-4040, true}, {4150, false}, {-4150, false}, {0x4000, false},
+                 {(s16)0x8000, false}};
+    for (const Case& c : cases) {
+        player->world.position = {at.x + 60.0f * sin_s(c.angle), 0.0f, at.z + 60.0f * cos_s(c.angle)};
+        EXPECT_EQ(aSHR_talk_check(shrine_, play()), c.ok ? 1 : 0) << c.angle;
+    }
+    // The shrine's own facing counts.
+    shrine_->actor.shape_info.rot.y = 0x4000;
+    player->world.position = {at.x + 60.0f, 0.0f, at.z};
+    EXPECT_EQ(aSHR_talk_check(shrine_, play()), 1);
+    shrine_clip()->reward_flag = 1;
+    EXPECT_EQ(aSHR_talk_check(shrine_, play()), 0);
+    shrine_clip()->reward_flag = 0;
+    shrine_->aSHR_new_year = 1;
+    EXPECT_EQ(aSHR_talk_check(shrine_, play()), 0);
+}
+
+TEST_F(TownShrineTest, RewardOnlyForAPerfectTownAndAPlayerWhoCanTakeIt) {
+    EXPECT_EQ(aSHR_reward_due(play(), 6, 4), 1);
+    EXPECT_EQ(aSHR_reward_due(play(), 6, 1), 1);
+    EXPECT_EQ(aSHR_reward_due(play(), 5, 4), 0);
+    EXPECT_EQ(aSHR_reward_due(play(), 6, 0), 0);  // trash about
+    common_data.save.save.good_field.days = 14;
+    EXPECT_EQ(aSHR_reward_due(play(), 6, 4), 0);
+    common_data.save.save.good_field.days = 15;
+    mSC_trophy_set(aSHR_REWARD_TROPHY);
+    EXPECT_EQ(aSHR_reward_due(play(), 6, 4), 0);
+    me()->trophy2 = 0;
+    for (u16& p : me()->pockets) p = 0x2100;
+    EXPECT_EQ(aSHR_reward_due(play(), 6, 4), 0);
+    me()->pockets[14] = 0;
+    EXPECT_EQ(aSHR_reward_due(play(), 6, 4), 1);
+    common_data.player_no = 4;
+    EXPECT_EQ(aSHR_reward_due(play(), 6, 4), 0);
+    common_data.player_no = 0;
+    mEv_SetFirstJob();
+    EXPECT_EQ(aSHR_reward_due(play(), 6, 4), 0);
+    mEv_UnSetFirstJob();
+}
+
+TEST_F(TownShrineTest, MenuChoices) {
+    struct Case {
+        const char* what;
+        s32 choice;
+        std::function<void()> set;
+        s32 msg, action;
+    } cases[] = {
+        {"rating, trash", 0, [] { R = {3, 2, 5, 0}; }, 11343, aSHR_ACT_TALK_END},
+        {"rating, perfect", 0, [] { R = {6, 0, 0, 4}; }, 11344, aSHR_ACT_REWARD},
+        {"rating, no 15 days", 0, [] { R = {6, 0, 0, 4}; common_data.save.save.good_field.days = 3; }, 11336,
+         aSHR_ACT_TALK_END},
+        {"card, visitor", 1, [] { common_data.player_no = 4; }, 8278, aSHR_ACT_TALK_END},
+        {"card, newcomer waits", 1, [] { common_data.save.save.new_comer.flag = 1; }, 8279, aSHR_ACT_TALK_END},
+        {"card", 1, [] {}, 8280, aSHR_ACT_CARD_FIRST},
+        {"offering, nothing", 2, [] {}, 4403, aSHR_ACT_TALK_END},
+        {"minigame", 3, [] {}, 4400, aSHR_ACT_MINIGAME_FIRST},
+        {"other", 4, [] {}, -1, aSHR_ACT_TALK_END},
+    };
+    for (const Case& c : cases) {
+        R = Rank{};
+        common_data.player_no = 0;
+        common_data.save.save.new_comer.flag = 0;
+        common_data.save.save.good_field.days = 15;
+        win()->continue_msg_num = -1;
+        c.set();
+        choose(c.choice);
+        EXPECT_EQ(win()->continue_msg_num, c.msg) << c.what;
+        if (c.msg >= 0) {
+            EXPECT_EQ(win()->force_next, 1) << c.what;
+        }
+        EXPECT_EQ(shrine_->action, c.action) << c.what;
+    }
+    common_data.player_no = 0;
+}
+
+TEST_F(TownShrineTest, RatingNamesTheBlockAsDecimalText) {
+    struct Case {
+        s32 condition, column, row;
+        const char* col_text;
+        const char* row_text;
+    } cases[] = {{0, 3, 6, "3", "6"}, {1, 5, 1, "5", "1"}, {3, 1, 4, "1", "4"}};
+    for (const Case& c : cases) {
+        R = {2, c.column, c.row, c.condition};
+        choose(0);
+        EXPECT_EQ(free_str(1), c.col_text) << c.condition;
+        EXPECT_EQ(free_str(0), c.row_text) << c.condition;
+    }
+}
+
+TEST_F(TownShrineTest, ExpiredQuestItemAsksForTheOffering) {
+    // A quest item whose quest is still running only hears why not.
+    me()->pockets[3] = 0x2100;
+    me()->pocket_cond[3] = 2;
+    choose(2);
+    EXPECT_EQ(win()->continue_msg_num, aSHR_MSG_OFFER_NOT_EXPIRED);
+    EXPECT_EQ(shrine_->action, aSHR_ACT_TALK_END);
+}
+
+TEST_F(TownShrineTest, RewardCharacterComesOnceTheWindowCloses) {
+    R = {6, 0, 0, 4};
+    choose(0);
+    ASSERT_EQ(shrine_->action, aSHR_ACT_REWARD);
+    // Nothing while the window still shows the message.
+    shrine_->process(shrine_, play());
+    EXPECT_EQ(g_npc_calls, 0);
+    win()->main_index = kDisappear;
+    shrine_->process(shrine_, play());
+    EXPECT_EQ(g_npc_calls, 1);
+    Actor* hem = Actor_info_fgName_search(info(), aSHR_REWARD_NPC, ACTOR_PART_NPC);
+    ASSERT_NE(hem, nullptr);
+    EXPECT_EQ(hem->parent, &shrine_->actor);
+    EXPECT_EQ(shrine_clip()->reward_flag, 1);
+    EXPECT_EQ(mSC_trophy_get(aSHR_REWARD_TROPHY), 1);
+    EXPECT_EQ(common_data.save.save.good_field.days, 0);
+    ASSERT_EQ(g_effects.size(), 1u);
+    EXPECT_EQ(g_effects[0].kind, aSHR_REWARD_EFFECT);
+    EXPECT_FLOAT_EQ(g_effects[0].pos.z, shrine_->actor.world.position.z + 40.0f);
+    EXPECT_EQ(shrine_->action, aSHR_ACT_TALK_END);
+    // Nobody talks to the shrine while he is in town.
+    Actor* player = make(actor_test::FAKE_PLAYER);
+    player->world.position = {shrine_->actor.world.position.x, 0.0f, shrine_->actor.world.position.z + 50.0f};
+    EXPECT_EQ(aSHR_talk_check(shrine_, play()), 0);
+}
+
+TEST_F(TownShrineTest, RewardCharacterThatCannotComeEndsTheTalk) {
+    g_npc_answer = 0;
+    R = {6, 0, 0, 4};
+    choose(0);
+    ASSERT_EQ(shrine_->action, aSHR_ACT_REWARD);
+    win()->main_index = kDisappear;
+    for (s32 i = 0; i < 5; i++) shrine_->process(shrine_, play());
+    EXPECT_EQ(g_npc_calls, 5);  // tried on every closing frame
+    EXPECT_EQ(shrine_->action, aSHR_ACT_REWARD);
+    win()->main_index = kHidden;
+    shrine_->process(shrine_, play());
+    EXPECT_EQ(shrine_->action, aSHR_ACT_TALK_END);
+    EXPECT_EQ(mSC_trophy_get(aSHR_REWARD_TROPHY), 0);
+    EXPECT_EQ(shrine_clip()->reward_flag, 0);
+    EXPECT_EQ(common_data.save.save.good_field.days, 15);
+    EXPECT_TRUE(g_effects.empty());
+}
+
+TEST_F(TownShrineTest, TransferSoundFollowsTheRequestsFrameByFrame) {
+    const bool requests[] = {false, true, true, false, false, true, false};
+    for (bool r : requests) {
+        if (r) aSHR_SetTransSE(shrine_);
+        aSHR_SetTransSE_move(shrine_);
+    }
+    const std::vector<std::pair<char, u8>> expected = {{'+', 71}, {'-', 71}, {'+', 71}, {'-', 71}};
+    EXPECT_EQ(g_lev, expected);
+}
+
+}  // namespace

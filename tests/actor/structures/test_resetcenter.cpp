@@ -1,0 +1,251 @@
+// The scolding character's office: the reset mode rules over the progress
+// byte, the room's requests with and without the room, the door's fade, the
+// television's flicker steps, the alarm lamp's blinking and the chair that
+// slides out of sight and back.
+#include "actor_fixture.h"
+#include "actor/structures/ac_resetcenter_indoor.h"
+#include "actors/m_clip.h"
+#include "frame/m_common_data.h"
+#include "player_records/m_private.h"
+#include "sound/s_audio.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace actor_test;
+
+namespace {
+
+std::vector<std::pair<u16, xyz_t>> g_sounds;
+std::vector<std::pair<char, u8>> g_lev;
+void rec_sound(u16 se, const xyz_t* pos) { g_sounds.push_back({se, *pos}); }
+void rec_start(u8 n) { g_lev.push_back({'+', n}); }
+void rec_stop(u8 n) { g_lev.push_back({'-', n}); }
+
+TEST(ResetModeRules, ModeFromProgressAndCount) {
+    struct Case {
+        u8 progress, count;
+        s32 mode;
+        u8 after;
+    } cases[] = {
+        {0x00, 0, 0, 0x00},  {0x03, 9, 0, 0x00},   // first lecture: counter cleared
+        {0x40, 3, 2, 0x40},  {0x41, 3, 4, 0x41},  {0x42, 3, 6, 0x42},  {0x43, 3, 2, 0x40},
+        {0x42, 4, 6, 0x42},                        // four offences still use the first table
+        {0x40, 5, 1, 0x40},  {0x45, 5, 1, 0x40},   // second stage not reached yet
+        {0xC0, 5, 2, 0xC0},  {0xC1, 5, 3, 0xC1},  {0xC5, 5, 7, 0xC5},  {0xC6, 5, 2, 0xC0},
+        {0xE2, 3, 6, 0xE2},                        // bit 5 leaves the mode alone
+    };
+    for (const Case& c : cases) {
+        u8 p = c.progress;
+        EXPECT_EQ(aRI_reset_mode_of(&p, c.count), c.mode) << std::hex << (int)c.progress << " " << (int)c.count;
+        EXPECT_EQ(p, c.after) << std::hex << (int)c.progress << " " << (int)c.count;
+    }
+}
+
+TEST(ResetModeRules, NextMode) {
+    struct Case {
+        u8 progress, count, after;
+    } cases[] = {{0x00, 1, 0x40}, {0x40, 5, 0xC0}, {0x40, 2, 0x41}, {0x42, 2, 0x43}, {0xC5, 6, 0xC6},
+                 {0x43, 2, 0x41}};  // a counter past the table starts over, then moves on
+    for (const Case& c : cases) {
+        u8 p = c.progress;
+        aRI_next_mode_of(&p, c.count);
+        EXPECT_EQ(p, c.after) << std::hex << (int)c.progress;
+    }
+}
+
+TEST(ResetModeRules, TelevisionFlickerSteps) {
+    struct Case {
+        u16 count;
+        s16 step;
+    } cases[] = {{0, 2000},  {1, 6200},  {3, 6200},  {4, 2000},  {10, 3700}, {13, 3700}, {14, 2000},
+                 {20, 5800}, {23, 5800}, {27, 4000}, {30, 4000}, {35, 5000}, {38, 5000}, {42, 4000},
+                 {44, 4000}, {45, 2000}, {47, 5500}, {50, 5500}, {57, 3700}, {60, 3700}, {61, 2000},
+                 {65, 6200}, {63, 2000}};
+    for (const Case& c : cases) EXPECT_EQ(aRI_tv_step(c.count), c.step) << c.count;
+}
+
+TEST(ResetModeRules, RequestsWithoutARoom) {
+    CLIP(CLIP_RESETCENTER) = nullptr;
+    EXPECT_EQ(aRI_request_appear_door(), 0);
+    EXPECT_EQ(aRI_request_disappear_door(), 0);
+    EXPECT_EQ(aRI_request_light_on(), 0);
+    EXPECT_EQ(aRI_request_light_off(), 0);
+    EXPECT_EQ(aRI_delete_boots_of_Reset(), 0);
+    EXPECT_EQ(mRI_delete_boots_of_Racket(), 0);
+    EXPECT_EQ(aRI_get_reset_mode(), 0);
+    EXPECT_EQ(aRI_get_reset_mode_E(), 0);
+    EXPECT_FLOAT_EQ(aRI_get_door_alpha_percent(), 1.0f);
+}
+
+TEST(ResetModeRules, AlarmLampBlinksOneChangeAtATime) {
+    Resetcenter_indoor_actor r{};
+    r.lamp_light = -1;
+    const u8 base[3] = {100, 110, 120};
+    r.room_r = 100;
+    r.room_g = 110;
+    r.room_b = 120;
+    r.lamp_on = 1;
+    std::vector<s32> reached;  // 1 red, 0 base, each time the colour arrives
+    for (s32 i = 0; i < 300; i++) {
+        const u8 before = r.lamp_count;
+        aRI_light_move(&r, base);
+        if (r.lamp_count != before) {
+            // The count moves on only when the colour stood at its target.
+            reached.push_back((u8)r.room_r == 210 ? 1 : ((u8)r.room_r == 100 ? 0 : -1));
+        }
+    }
+    ASSERT_GE(reached.size(), 4u);
+    for (size_t i = 0; i < reached.size(); i++) EXPECT_EQ(reached[i], (s32)(i % 2)) << i;
+    EXPECT_EQ(r.lamp_angle, (s16)(300 * 384));
+    // Off: back to the room's own colour and no further turning.
+    r.lamp_on = 0;
+    const s16 angle = r.lamp_angle;
+    for (s32 i = 0; i < 100; i++) aRI_light_move(&r, base);
+    EXPECT_FLOAT_EQ(r.room_r, 100.0f);
+    EXPECT_FLOAT_EQ(r.room_g, 110.0f);
+    EXPECT_FLOAT_EQ(r.room_b, 120.0f);
+    EXPECT_EQ(r.lamp_angle, angle);
+}
+
+class ResetCenterTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        g_sounds.clear();
+        g_lev.clear();
+        aRI_sound_trg = rec_sound;
+        aRI_sys_lev_start = rec_start;
+        aRI_sys_lev_stop = rec_stop;
+        actor_dlftbls[aRI_PROFILE_ID].profile = &actor_profile_255;
+        actor_dlftbls[aRC_PROFILE_ID].profile = &actor_profile_256;
+        std::memset(common_data.save.save.private_info, 0, sizeof(common_data.save.save.private_info));
+        common_data.now_private = &common_data.save.save.private_info[0];
+        common_data.door_data = Door_data{};
+        common_data.door_data.door_actor = 0xFFFF;
+    }
+    void TearDown() override {
+        aRI_sound_trg = sAdo_OngenTrgStart;
+        aRI_sys_lev_start = sAdo_SysLevStart;
+        aRI_sys_lev_stop = sAdo_SysLevStop;
+        common_data.now_private = nullptr;
+        PlayFixture::TearDown();
+    }
+    Resetcenter_indoor_actor* make_room() {
+        return reinterpret_cast<Resetcenter_indoor_actor*>(
+            Actor_info_make_actor(info(), play(), aRI_PROFILE_ID, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1));
+    }
+    Reset_chair_actor* make_chair() {
+        return reinterpret_cast<Reset_chair_actor*>(
+            Actor_info_make_actor(info(), play(), aRC_PROFILE_ID, 60, 0, 100, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1));
+    }
+    void frame() { Actor_info_call_actor(play(), info()); }
+    Private_info* me() { return common_data.now_private; }
+};
+
+TEST_F(ResetCenterTest, EnteringMovesTheLecturesOnOnce) {
+    struct Case {
+        const char* what;
+        u16 door;
+        u8 progress, count, after;
+    } cases[] = {
+        {"through a door, bit 5", 0x1234, 0x60, 2, 0x41},
+        {"through a door, mode 4", 0x1234, 0x41, 2, 0x42},
+        {"through a door, mode 2", 0x1234, 0x40, 2, 0x40},
+        {"no door", 0xFFFF, 0x60, 2, 0x60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        common_data.door_data.door_actor = c.door;
+        me()->reset_mode = c.progress;
+        me()->reset_count = c.count;
+        Resetcenter_indoor_actor* r = make_room();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(CLIP(CLIP_RESETCENTER), r);
+        EXPECT_EQ(me()->reset_mode, c.after);
+    }
+}
+
+TEST_F(ResetCenterTest, DoorFadesAndRequestsReachTheRoom) {
+    Resetcenter_indoor_actor* r = make_room();
+    ASSERT_NE(r, nullptr);
+    EXPECT_FLOAT_EQ(r->door_alpha, 0.0f);
+    frame();
+    EXPECT_NEAR(r->door_alpha, 0.3f, 1e-5f);
+    frame();
+    EXPECT_NEAR(r->door_alpha, 0.51f, 1e-5f);
+    for (s32 i = 0; i < 40; i++) frame();
+    EXPECT_FLOAT_EQ(aRI_get_door_alpha_percent(), 1.0f);
+    EXPECT_EQ(aRI_request_disappear_door(), 1);
+    frame();
+    EXPECT_NEAR(r->door_alpha, 0.75f, 1e-5f);
+    for (s32 i = 0; i < 60; i++) frame();
+    EXPECT_FLOAT_EQ(r->door_alpha, 0.0f);
+    EXPECT_EQ(aRI_request_appear_door(), 1);
+    ASSERT_EQ(g_sounds.size(), 1u);
+    EXPECT_EQ(g_sounds[0].first, aRI_DOOR_SE);
+    EXPECT_FLOAT_EQ(g_sounds[0].second.x, 140.0f);
+    EXPECT_FLOAT_EQ(g_sounds[0].second.y, 40.0f);
+    EXPECT_FLOAT_EQ(g_sounds[0].second.z, 80.0f);
+    EXPECT_EQ(aRI_request_light_on(), 1);
+    EXPECT_EQ(r->lamp_on, 1);
+    EXPECT_EQ(aRI_request_light_off(), 1);
+    EXPECT_EQ(r->lamp_on, 0);
+    EXPECT_EQ(g_lev, (std::vector<std::pair<char, u8>>{{'+', 98}, {'-', 98}}));
+    EXPECT_EQ(aRI_delete_boots_of_Reset(), 1);
+    EXPECT_EQ(r->boots_gone, 1);
+    EXPECT_EQ(r->boots2_gone, 0);
+    EXPECT_EQ(mRI_delete_boots_of_Racket(), 1);
+    EXPECT_EQ(r->boots2_gone, 1);
+    me()->reset_mode = 0x62;
+    me()->reset_count = 2;
+    EXPECT_EQ(aRI_get_reset_mode(), 6);
+    EXPECT_EQ(aRI_get_reset_mode_E(), 14);
+    aRI_next_mode();
+    EXPECT_EQ(me()->reset_mode, 0x63);
+    EXPECT_EQ(aRI_get_reset_mode(), 2);  // counter 3 starts over when read
+    EXPECT_EQ(me()->reset_mode, 0x60);
+    Actor_delete(&r->actor);
+    frame();
+    EXPECT_EQ(CLIP(CLIP_RESETCENTER), nullptr);
+}
+
+TEST_F(ResetCenterTest, ChairSlidesAwayAndBack) {
+    struct Case {
+        u8 progress, count;
+        f32 start;
+    } starts[] = {{0xE1, 5, -130.0f}, {0x62, 2, -130.0f}, {0x42, 2, 0.0f}, {0x00, 0, 0.0f}};
+    for (const Case& c : starts) {
+        TearDown();
+        SetUp();
+        me()->reset_mode = c.progress;
+        me()->reset_count = c.count;
+        make_room();
+        Reset_chair_actor* chair = make_chair();
+        EXPECT_FLOAT_EQ(chair->chair_offset, c.start) << std::hex << (int)c.progress;
+        EXPECT_FLOAT_EQ(chair->actor.world.position.z, 100.0f + c.start);
+    }
+    Reset_chair_actor* chair = make_chair();
+    chair->chair_request = aRC_ACT_SAIL;
+    s32 frames = 0;
+    while (chair->chair_action != aRC_ACT_HIDE && frames < 200) {
+        frame();
+        frames++;
+        EXPECT_GE(chair->chair_offset, -130.0f);
+    }
+    EXPECT_EQ(frames, 68);  // 0, 65 steps of 2, the request, the hide taken
+    EXPECT_FLOAT_EQ(chair->actor.world.position.z, 100.0f - 130.0f);
+    chair->chair_request = aRC_ACT_RETURN;
+    frames = 0;
+    while (chair->chair_action != aRC_ACT_WAIT && frames < 200) {
+        frame();
+        frames++;
+    }
+    EXPECT_EQ(frames, 68);
+    EXPECT_FLOAT_EQ(chair->chair_offset, 0.0f);
+    EXPECT_FLOAT_EQ(chair->actor.world.position.z, 100.0f);
+}
+
+}  // namespace
