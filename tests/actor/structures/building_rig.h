@@ -69,8 +69,8 @@ protected:
             for (auto& e : player_->entry_table) e = reinterpret_cast<Player_entry>(fake_none);
             player_->entry_table[13] = reinterpret_cast<Player_entry>(fake_door_request);
             player_->entry_table[36] = reinterpret_cast<Player_entry>(fake_door_label);
-            common_data.player_present = 1;
         }
+        common_data.player_present = 1;
         player_->main_index = kWalking;
         player_->actor.world.position = at;
         player_->actor.shape_info.rot.y = facing;
