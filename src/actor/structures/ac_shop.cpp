@@ -3,10 +3,15 @@
 #include "ac_shop.h"
 
 #include "actors/actor_neighbours.h"
+#include "actors/m_clip.h"
+#include "bg_item/bg_item.h"
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_rcp.h"
+#include "graphics/sys_matrix.h"
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_shop.h"
@@ -358,7 +363,90 @@ void shop_move(Actor* a, Game_play* play) {
 void shop_ct(Actor* a, Game_play* play) { aSTR_base_ct(as_shop(a), play, family_of(as_shop(a))); }
 void shop_dt(Actor* a, Game_play* play) { aSTR_base_dt(as_shop(a), play, family_of(as_shop(a))); }
 void shop_init(Actor* a, Game_play* play) { aSTR_base_init(as_shop(a), play, family_of(as_shop(a)), shop_move); }
-void shop_draw(Actor* a, Game_play* play) { aSTR_base_draw(as_shop(a), play, family_of(as_shop(a))); }
+// ---- drawing: the windows' colours differ between the small shop and the
+// larger sizes, so the shops draw with their own joint callbacks.
+
+u32 rgba(u32 r, u32 g, u32 b, u32 al) { return (r << 24) | (g << 16) | (b << 8) | al; }
+
+struct DrawContext {
+    Structure_actor* shop;
+    Game_play* play;
+};
+
+int shop_draw_before(Game*, cKF_SkeletonInfo_R*, int joint, Gfx** model, u8*, void* arg, s_xyz*, xyz_t*) {
+    auto* c = static_cast<DrawContext*>(arg);
+    Structure_actor* s = c->shop;
+    const Structure_family* f = family_of(s);
+    const f32 l = aSTR_light_level(s, f);
+    Graph* graph = c->play->game.graph;
+    if (joint == f->frame_joint) {
+        if (aSHOP_size_of(s) == aSHOP_SIZE_SMALL) {
+            const u32 rg = (u32)(255.0f * l), b = (u32)(150.0f * l);
+            gfx_buf_append(gfx_buf_opaque(graph), 0xFB000000u, rgba(rg, rg, b, 0));
+        } else {
+            gfx_buf_append(gfx_buf_opaque(graph), 0xFA000000u | (u32)(255.0f * l + 0.5f), rgba(255, 255, 220, 0));
+        }
+    }
+    // The department store's highlight follows its frame joint.
+    if (joint == 1 && aSHOP_size_of(s) == aSHOP_SIZE_DEPART) {
+        xyz_t at;
+        Matrix_Position_Zero(&at);
+        Setpos_HiliteReflect_xlu_init(&at, c->play);
+    }
+    if (joint == f->window_joint) *model = nullptr;
+    return 1;
+}
+
+void shop_draw_after(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_xyz*, xyz_t*) {
+    auto* c = static_cast<DrawContext*>(arg);
+    Structure_actor* s = c->shop;
+    const Structure_family* f = family_of(s);
+    if (joint != f->window_joint) return;
+    Graph* graph = c->play->game.graph;
+    TarnMtx* m = _Matrix_to_Mtx_new(graph);
+    if (m == nullptr) return;
+    const f32 l = aSTR_light_level(s, f);
+    const bool lit = l > 0.0f;
+    THA_GA* buf;
+    if (aSHOP_size_of(s) == aSHOP_SIZE_SMALL) {
+        buf = gfx_buf_shadow(graph);
+        _texture_z_light_fog_prim_shadow(graph);
+        gfx_buf_append(buf, 0xFA000000u | (lit ? (u32)(120.0f * l) : 0u), lit ? rgba(255, 255, 150, 255) : 255u);
+    } else {
+        buf = gfx_buf_translucent(graph);
+        _texture_z_light_fog_prim_xlu(graph);
+        gfx_buf_append(buf, 0xFA000000u | (lit ? (u32)(120.0f * l + 0.5f) : 0u), lit ? rgba(255, 255, 220, 0) : 0u);
+    }
+    gfx_buf_append(buf, 0xDA380003u, gfx_addr(m));
+    Gfx* window = f->window_model[s->season == 3 ? 1 : 0];
+    if (window != nullptr) gfx_buf_append(buf, 0xDE000000u, gfx_addr(window));
+}
+
+void shop_draw(Actor* a, Game_play* play) {
+    Structure_actor* s = as_shop(a);
+    const Structure_family* f = family_of(s);
+    cKF_Skeleton_R* skeleton = s->keyframe.skeleton;
+    if (skeleton == nullptr) return;
+    Graph* graph = play->game.graph;
+    THA_GA* opa = gfx_buf_opaque(graph);
+    auto* matrices = static_cast<TarnMtx*>(
+        THA_GA_alloc16(opa, sizeof(TarnMtx) * (skeleton->num_dl_joints > 0 ? skeleton->num_dl_joints : 1)));
+    if (matrices == nullptr) return;  // tried again next frame
+    const auto* clip = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
+    u16* palette = (clip != nullptr && clip->get_pal_segment != nullptr) ? clip->get_pal_segment(f->pal_no) : nullptr;
+    _texture_z_light_fog_prim_npc(graph);
+    if (aSHOP_size_of(s) == aSHOP_SIZE_DEPART) _texture_z_light_fog_prim_xlu(graph);
+    if (palette != nullptr) gfx_buf_append(opa, 0xDB060020u, gfx_addr(palette));
+    DrawContext context = {s, play};
+    cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, shop_draw_before, shop_draw_after, &context);
+    if (aSHOP_size_of(s) != aSHOP_SIZE_SMALL) _texture_z_light_fog_prim_shadow(graph);
+    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
+    if (f->shadow != nullptr && items != nullptr && items->draw_shadow != nullptr) {
+        const bIT_shadow_data shadow = {(s32)f->shadow->vtx_num, f->shadow->vtx_fix, f->shadow->size, f->shadow->vtx,
+                                        f->shadow->dl};
+        items->draw_shadow(play, &shadow, f->shadow_flag);
+    }
+}
 
 }  // namespace
 

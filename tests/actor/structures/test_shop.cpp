@@ -5,6 +5,7 @@
 #include "building_rig.h"
 
 #include "actor/structures/ac_shop.h"
+#include "bg_item/bg_item.h"
 #include "camera_events/m_event.h"
 #include "player_records/m_shop.h"
 #include "player_records/m_shop_calendar.h"
@@ -574,4 +575,95 @@ TEST_F(ShopBuilding, WalkingInWritesTheExitAndEntersTheRoom) {
         play()->change_request = 0;
         Actor_info_delete(info(), &s->actor, play());
     }
+}
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+namespace {
+
+// Nine joints in a chain, each but the root with its own list: enough for
+// every size's frame and window joints.
+Gfx g_joint_dl[9][1];
+cKF_Joint_R g_joints9[9] = {
+    {nullptr, 1, 0, {0, 0, 0}},       {g_joint_dl[1], 1, 0, {0, 0, 0}}, {g_joint_dl[2], 1, 0, {0, 0, 0}},
+    {g_joint_dl[3], 1, 0, {0, 0, 0}}, {g_joint_dl[4], 1, 0, {0, 0, 0}}, {g_joint_dl[5], 1, 0, {0, 0, 0}},
+    {g_joint_dl[6], 1, 0, {0, 0, 0}}, {g_joint_dl[7], 1, 0, {0, 0, 0}}, {g_joint_dl[8], 0, 0, {0, 0, 0}},
+};
+cKF_Skeleton_R g_skeleton9 = {9, 8, g_joints9};
+u8 g_flags9[9] = {};
+s16 g_const9[3 + 9 * 3] = {};
+cKF_Animation_R g_anime9 = {g_flags9, nullptr, nullptr, g_const9, 0, 16};
+Gfx g_window[1];
+
+s32 g_shadows = 0;
+void count_shadow(Game_play*, const bIT_shadow_data*, s32 mode) { g_shadows += mode == 0 ? 1 : 100; }
+
+bool has(const std::vector<Gfx>& list, u64 w0, u64 w1) {
+    for (const Gfx& g : list) {
+        if (g.w0 == w0 && g.w1 == w1) return true;
+    }
+    return false;
+}
+bool calls(const std::vector<Gfx>& list, const void* dl) { return has(list, 0xDE000000u, gfx_addr(dl)); }
+
+}  // namespace
+
+TEST_F(ShopBuilding, WindowColoursBySizeAndLight) {
+    const struct {
+        s32 size;
+        f32 light;  // 0..1 (the small shop keeps it as 0..0x3FFF)
+        u64 frame_w0;
+        u32 frame_colour;
+        u32 window_lod;
+        u32 window_colour;
+    } cases[] = {
+        // the small shop: environment colour, truncated; its window opaque-black when dark
+        {0, 0.5f, 0xFB000000u, 0x7F7F4B00u, 60, 0xFFFF96FFu},
+        {0, 0.0f, 0xFB000000u, 0x00000000u, 0, 0x000000FFu},
+        {0, 1.0f, 0xFB000000u, 0xFFFF9600u, 120, 0xFFFF96FFu},
+        // the larger sizes: the light in the level fraction, rounded
+        {1, 0.5f, 0xFA000080u, 0xFFFFDC00u, 60, 0xFFFFDC00u},
+        {2, 0.0f, 0xFA000000u, 0xFFFFDC00u, 0, 0x00000000u},
+        {3, 1.0f, 0xFA0000FFu, 0xFFFFDC00u, 120, 0xFFFFDC00u},
+        {3, 0.25f, 0xFA000040u, 0xFFFFDC00u, 30, 0xFFFFDC00u},
+    };
+    const s32 frame_joint[aSHOP_SIZE_NUM] = {5, 1, 1, 5};
+    const s32 window_joint[aSHOP_SIZE_NUM] = {6, 6, 7, 8};
+    bIT_clip items{};
+    items.draw_shadow = count_shadow;
+    CLIP(CLIP_BG_ITEM) = &items;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " light " << c.light);
+        aSHOP_family[c.size].skeleton[0] = &g_skeleton9;
+        aSHOP_family[c.size].door_anime[0] = &g_anime9;
+        aSHOP_family[c.size].window_model[0] = g_window;
+        Structure_actor* s = shop(c.size);
+        move(s);
+        if (c.size == aSHOP_SIZE_SMALL) {
+            s->ivalue2 = (s32)(c.light * 16383.0f + 0.5f);
+        } else {
+            s->fvalue0 = c.light;
+        }
+        Graph* g = play()->game.graph;
+        const Gfx* o = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+        const Gfx* sh = THA_GA_getHeadPtr(gfx_buf_shadow(g));
+        const Gfx* x = THA_GA_getHeadPtr(gfx_buf_translucent(g));
+        g_shadows = 0;
+        s->actor.draw(&s->actor, play());
+        const auto opa = records(o, gfx_buf_opaque(g));
+        const auto shadow = records(sh, gfx_buf_shadow(g));
+        const auto xlu = records(x, gfx_buf_translucent(g));
+        EXPECT_TRUE(has(opa, 0xDB060020u, gfx_addr(aSTR_palette_data[0][37 + c.size])));
+        EXPECT_TRUE(has(opa, c.frame_w0, c.frame_colour));
+        EXPECT_TRUE(calls(opa, g_joint_dl[frame_joint[c.size]]));
+        // The window joint's own list is left out; the window model goes to
+        // the shadow buffer (small shop) or the translucent buffer.
+        EXPECT_FALSE(calls(opa, g_joint_dl[window_joint[c.size]]));
+        const auto& window_buf = c.size == aSHOP_SIZE_SMALL ? shadow : xlu;
+        EXPECT_TRUE(has(window_buf, 0xFA000000u | c.window_lod, c.window_colour));
+        EXPECT_TRUE(calls(window_buf, g_window));
+        EXPECT_EQ(g_shadows, 1);
+        Actor_info_delete(info(), &s->actor, play());
+    }
+    CLIP(CLIP_BG_ITEM) = nullptr;
 }
