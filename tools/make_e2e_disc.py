@@ -32,6 +32,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_field_data  # noqa: E402
 import make_font  # noqa: E402
 import make_game_disc  # noqa: E402
 import make_msg_archive  # noqa: E402
@@ -200,13 +201,46 @@ def room_profile_rows():
 
 
 def room_layout_file():
-    """The field layout file: one record, the player-select block's."""
-    items = [0] * 256
-    for (x, z), index in zip(ROOM_PIECE_UNITS, ROOM_PIECE_INDEXES):
-        items[x + 16 * z] = (0x1000 if index < 1024 else 0x2000) + 4 * index
-    record = struct.pack(">H256H4x", ROOM_LAYOUT, *items)
+    """The player-select block's layout record."""
+    items = {x + 16 * z: (0x1000 if index < 1024 else 0x2000) + 4 * index
+             for (x, z), index in zip(ROOM_PIECE_UNITS, ROOM_PIECE_INDEXES)}
+    record = make_field_data.layout_record(ROOM_LAYOUT, items)
     assert len(record) == LAYOUT_RECORD_SIZE
     return record
+
+
+# The title demo's town: its block (3, 1), where the demo player starts
+# (unit 6, 4) and walks its square, takes layout DEMO_LAYOUT. Its buildings
+# stand in the block's south half, off that path; the title stage finds them
+# by their places. Each entry: (unit x, unit z) in the block, item.
+DEMO_LAYOUT = 204
+DEMO_BLOCK = (3, 1)
+DEMO_STRUCTURES = [
+    ((4, 12), 0x5804),  # the small shop
+    ((11, 12), 0x5808),  # the post office
+]
+
+
+def demo_layout_record():
+    items = {x + 16 * z: item for (x, z), item in DEMO_STRUCTURES}
+    return make_field_data.layout_record(DEMO_LAYOUT, items)
+
+
+def demo_structure_places():
+    """(item, world x, world z) where each demo building stands: its unit
+    centre moved as the building moves itself."""
+    moved = {0x5000: (0, 0), 0x5804: (-20, 20), 0x5808: (-20, 20)}
+    out = []
+    for (x, z), item in DEMO_STRUCTURES:
+        dx, dz = moved[item]
+        out.append((item, 640 * DEMO_BLOCK[0] + 40 * x + 20 + dx, 640 * DEMO_BLOCK[1] + 40 * z + 20 + dz))
+    return out
+
+
+def layout_file():
+    """The field layout file: the player-select block's record and the
+    title demo block's."""
+    return room_layout_file() + demo_layout_record()
 
 
 def room_objects():
@@ -356,7 +390,7 @@ def build(program, nm="nm", objs=None):
     anchor = symbols[ANCHOR][0]
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
-    res = [(name, room_layout_file() if name == "fgdata.bin" else data) for name, data in res]
+    res = [(name, layout_file() if name == "fgdata.bin" else data) for name, data in res]
     # The messages and choices of the console's dialogue.
     texts = dict(make_msg_archive.resources())
     res = [(name, texts["msg.bin"] if name == "msg.bin" else data) for name, data in res]

@@ -77,12 +77,19 @@ LAYOUT_ITEMS = {
 }
 
 
+def layout_record(n, items, steps=bytes(4)):
+    """One layout record: number n, the items by unit (unit -> item, unit =
+    z * 16 + x), the four step bytes."""
+    grid = [0] * 256
+    for unit, item in items.items():
+        grid[unit] = item
+    return struct.pack(">H256H", n, *grid) + bytes(steps)
+
+
 def layout(n):
-    items = [0] * 256
-    for unit, item in LAYOUT_ITEMS.items():
-        items[unit] = item
+    items = dict(LAYOUT_ITEMS)
     items[255] = n
-    return struct.pack(">H256H", n, *items) + bytes([n & 255, n >> 8, 0xA5, 0x5A])
+    return layout_record(n, items, [n & 255, n >> 8, 0xA5, 0x5A])
 
 
 def layouts(first, end):

@@ -217,6 +217,16 @@ def check_title(lines, name):
     seen = sorted({pos[f][:2] for f in pos if scenes.get(f) == 33})
     if len(seen) < 2:
         raise Failure("%s: the demo player did not move in scene 33: %s" % (name, seen))
+    # Every POS in the demo scene lists the block's buildings at their places.
+    want = {"%04X x %d z %d" % place for place in make_e2e_disc.demo_structure_places()}
+    for frame in sorted(f for f in pos if scenes.get(f) == 33):
+        listed = set()
+        for line in lines:
+            p = line.split()
+            if len(p) == 9 and p[:4] == ["[POS]", "frame", str(frame), "structure"]:
+                listed.add(" ".join(p[4:]))
+        if not want <= listed:
+            raise Failure("%s: frame %d lists the structures %s, not %s" % (name, frame, sorted(listed), sorted(want)))
     # The title demo holds the quest manager: no villager talks under it.
     talk = next((line for line in lines if line.startswith("[PC] quest: villager")), None)
     if talk is not None:
@@ -303,7 +313,8 @@ STAGES = {
             exact("[PC] quest: clip published"),
             # Demo 1 opens with petals at level 1.
             exact("[PC] weather: kind 3 level 1"),
-            exact("[PC] birth: block 3,1: 0 structures waiting, 0 actors made"),
+            # The block's buildings are all made at once.
+            exact("[PC] birth: block 3,1: 0 structures waiting, %d actors made" % len(make_e2e_disc.DEMO_STRUCTURES)),
             ending("action 7 -> 8"),
             ending(": saved shots/title.ppm"),
             ("the block log's area line", lambda line: line.startswith("[INPUT] frame 500: area ")),

@@ -150,6 +150,20 @@ class MinimapTiles(unittest.TestCase):
         self.assertIn(tiles[5][1], section)
 
 
+class DemoTownData(unittest.TestCase):
+    def test_the_layout_file_holds_the_room_and_the_demo_block_with_its_buildings(self):
+        data = fixture.layout_file()
+        self.assertEqual(len(data), 2 * fixture.LAYOUT_RECORD_SIZE)
+        self.assertEqual(data[:fixture.LAYOUT_RECORD_SIZE], fixture.room_layout_file())
+        layout, *items = struct.unpack_from(">H256H", data, fixture.LAYOUT_RECORD_SIZE)
+        self.assertEqual(layout, 204)
+        placed = {(u % 16, u // 16): it for u, it in enumerate(items) if it}
+        self.assertEqual(placed, {(4, 12): 0x5804, (11, 12): 0x5808})
+        # Block (3, 1) starts at x 1920, z 640; the shop and the post office
+        # stand 20 west and 20 south of their unit centres.
+        self.assertEqual(sorted(fixture.demo_structure_places()), [(0x5804, 2080, 1160), (0x5808, 2360, 1160)])
+
+
 class RoomStageData(unittest.TestCase):
     def test_the_player_select_block_holds_a_console_a_lamp_and_two_plain_pieces(self):
         record = fixture.room_layout_file()
