@@ -232,6 +232,7 @@ PLAYER_ANIME_FRAMES = {
     113: 20,  # guratuku1: pulled onto a pit
     114: 24,  # mogaku1: struggling in a pit
     115: 30,  # otiru1: falling into a pit
+    126: 30,  # the umbrella's twirl (the second demo's A taps)
 }
 PLAYER_ANIME_NUM = 161
 ANIME_RECORD_SIZE = 40  # four table pointers, then the unused half and the frame count
