@@ -17,5 +17,8 @@ struct TFlag_actor {
     xyz_t prev_tip;
 };
 
+// The cloth's template vertices, from the disc.
+extern Vtx tol_hata_01_v[aTFL_VTX_NUM];
+
 // One step of the swing toward the target angle.
 void aTFL_swing(TFlag_actor* flag, s16 target);

@@ -19,7 +19,9 @@
 
 #include "prop_scales.inc"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace actor_test;
 
@@ -377,6 +379,60 @@ TEST_F(Props, RodFloatRunsAheadOfItsHolder) {
         EXPECT_NEAR(rod->float_pos.y, 20, 1.51);
     }
     EXPECT_EQ(draw(a).size(), 2u) << "rod and float";
+}
+
+TEST_F(Props, EveryWornKindDrawsItsOwnModelOnItsOwnRow) {
+    std::vector<u64> seen;
+    for (s32 kind = 52; kind <= 76; kind++) {
+        Actor* a = birth(kind, 4);
+        ASSERT_NE(a, nullptr) << kind;
+        EXPECT_EQ(a->id, aTOL_kind_profile(kind)) << kind;
+        move(a);
+        hold_at(a, 0, 0, 0);
+        const std::vector<u64> models = draw(a);
+        ASSERT_EQ(models.size(), 1u) << kind;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), models[0]), 0) << kind << ": a model of its own";
+        seen.push_back(models[0]);
+        Actor_info_delete(info(), a, play());
+    }
+}
+
+TEST_F(Props, FlagBendsItsFreeEdgeByTheSwing) {
+    // A template whose free edge lies along x.
+    for (s32 i = 0; i < aTFL_VTX_NUM; i++) tol_hata_01_v[i] = Vtx{static_cast<s16>(10 * i), 7, 3, 0, 0, 0, {}};
+    Actor* a = birth(kFlag, 4);
+    TFlag_actor* f = reinterpret_cast<TFlag_actor*>(a);
+    for (int frame = 0; frame < 3; frame++) {
+        hold_at(a, 0, 0, 0);
+        THA_GA* xlu = gfx_buf_translucent(play()->game.graph);
+        Gfx* start = reinterpret_cast<Gfx*>(xlu->tha.head);
+        draw(a);
+        Gfx* end = reinterpret_cast<Gfx*>(xlu->tha.head);
+        const Vtx* v = nullptr;
+        for (Gfx* g = start; g < end; g++) {
+            if (static_cast<u32>(g->w0) == 0xDB060028u) v = reinterpret_cast<const Vtx*>(g->w1);
+        }
+        ASSERT_NE(v, nullptr);
+        ASSERT_NE(v, tol_hata_01_v) << "the frame's own copy";
+        // The swing: up by 480, back by 960 (the tip stays), up again.
+        const s16 swings[] = {480, 0, 0};
+        EXPECT_EQ(f->swing_angle, swings[frame]);
+        const f32 c = std::cos(f->swing_angle * static_cast<f32>(M_PI) / 32768.0f);
+        const f32 s = std::sin(f->swing_angle * static_cast<f32>(M_PI) / 32768.0f);
+        for (s32 i : {9, 12}) {
+            EXPECT_NEAR(v[i].x, 90 * c, 1.01) << frame << ": " << i;
+            EXPECT_NEAR(v[i].y, 90 * s, 1.01) << frame << ": " << i;
+        }
+        for (s32 i : {10, 11}) {
+            EXPECT_NEAR(v[i].x, 100 * c, 1.01) << frame << ": " << i;
+            EXPECT_NEAR(v[i].y, 100 * s, 1.01) << frame << ": " << i;
+        }
+        for (s32 i : {0, 8, 13, 14}) {
+            EXPECT_EQ(v[i].x, 10 * i);
+            EXPECT_EQ(v[i].y, 7);
+        }
+    }
+    std::memset(tol_hata_01_v, 0, sizeof(tol_hata_01_v));
 }
 
 }  // namespace
