@@ -46,10 +46,12 @@ ANCHOR = "pc_rel_overlay_anchor"
 RAW, HALF, WORD = 0, 1, 2
 
 # The recorded input's sizes in bytes (two per sample) and its players'
-# facing angles; the held item is the same in every demo.
+# facing angles; every demo's player holds the axe but the second's, who
+# holds the first umbrella.
 DEMO_KEY_SIZES = [3662, 3664, 3698, 3694, 3680]
 DEMO_ANGLES = [0x0000, 0x4000, 0x8000, 0xC000, 0x2000]
 DEMO_HELD_ITEM = 0x2201
+DEMO_UMBRELLA = 0x2204
 
 TITLE_LOGO_PROFILE = 171
 VILLAGER_CONTROL_PROFILE = 32
@@ -103,7 +105,8 @@ def demo_keys(size):
 
 
 def demo_head(n):
-    return struct.pack(">6H", 0, 0, 0, DEMO_ANGLES[n], DEMO_HELD_ITEM, 0)
+    held = DEMO_UMBRELLA if n == 1 else DEMO_HELD_ITEM
+    return struct.pack(">6H", 0, 0, 0, DEMO_ANGLES[n], held, 0)
 
 
 def actor_record(profile, pos=(0, 0, 0), angle=(0, 0, 0), arg=0):
@@ -263,6 +266,7 @@ PLAYER_ANIME_FRAMES = {
     113: 20,  # guratuku1: pulled onto a pit
     114: 24,  # mogaku1: struggling in a pit
     115: 30,  # otiru1: falling into a pit
+    126: 30,  # the umbrella's twirl (the second demo's A taps)
 }
 PLAYER_ANIME_NUM = 161
 ANIME_RECORD_SIZE = 40  # four table pointers, then the unused half and the frame count

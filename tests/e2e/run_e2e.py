@@ -244,7 +244,10 @@ def pit_row(item):
 
 def check_npc(lines, name):
     """Every villager that leaves had appeared before, and none appears twice
-    without leaving in between."""
+    without leaving in between; the second demo's umbrella is made once."""
+    umbrellas = sum(1 for line in lines if line.startswith("[PC] tools: kind 0 made as profile 47"))
+    if umbrellas != 1:
+        raise Failure("%s: the umbrella was reported %d times" % (name, umbrellas))
     present = set()
     for line in lines:
         words = line.split()
@@ -350,6 +353,7 @@ STAGES = {
             exact("[PC] play_init: scene 33"),
             exact("[PC] npc: clip published (field)"),
             exact("[PC] npc: E0B6 appears in block 5,4"),
+            exact("[PC] tools: kind 0 made as profile 47"),
             exact("[PC] birth: block 6,3: 0 structures waiting, 0 actors made"),
             exact("[PC] npc: E0B6 leaves"),
         ],

@@ -38,6 +38,7 @@ const s32 mtx_set_type_table[aTOL_KIND_NUM] = {
 Tools_clip l_clip;
 Actor* l_owner;  // the manager that published the clip
 bool l_told_missing[aTOL_KIND_NUM];
+bool l_told_made[aTOL_KIND_NUM];
 
 bool valid_kind(s32 kind) { return kind >= 0 && kind < aTOL_KIND_NUM; }
 
@@ -63,6 +64,10 @@ Actor* aTOL_birth_proc(s32 kind, s32 request_mode, Actor* parent, Game_play* pla
     Tool_actor* t = reinterpret_cast<Tool_actor*>(tool);
     t->request_mode = request_mode;
     t->tool_name = kind;
+    if (!l_told_made[kind]) {
+        l_told_made[kind] = true;
+        pc_log("[PC] tools: kind %d made as profile %d\n", (int)kind, (int)profile);
+    }
     return tool;
 }
 

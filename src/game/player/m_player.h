@@ -1619,15 +1619,8 @@ s32 mPlib_Get_Item_DataPointerType(s32 row);
 
 // The tools manager's and the hand-over item's clips are their owners'
 // (actor/field_actors/); the shop goods' clip is in actor/structures/ac_shop_goods.h.
-// The player's view of the umbrella actor (the fishing float: actor/field_actors/ac_uki.h).
-struct Player_umbrella_actor {
-    Actor actor;
-    s32 type;
-    u8 made_by_player;
-    u8 open;
-    u8 matrix_set;
-    MtxF matrix;
-};
+// The umbrella actor is the prop's own record (actor/props/ac_t_umbrella.h);
+// the fishing float is in actor/field_actors/ac_uki.h.
 // A ball or a snowman as a tool strikes it: the ball reads bit 4 (the
 // shovel) and bit 8 (the axe), the snowman bit 2.
 struct Player_struck_actor {

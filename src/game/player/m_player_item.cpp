@@ -8,6 +8,7 @@
 #include "m_player_lib.h"
 
 #include "actor/field_actors/ac_uki.h"
+#include "actor/props/ac_t_umbrella.h"
 #include "actor/furniture/ac_my_room.h"
 
 #include "actors/actor_neighbours.h"
@@ -217,7 +218,7 @@ void Player_actor_LoadOrDestruct_Item(Player_actor* player, s32 kind, s32 item_a
     }
     if (kind >= 11 && kind <= 50) {
         if (player->umbrella_actor != nullptr &&
-            reinterpret_cast<Player_umbrella_actor*>(player->umbrella_actor)->type != kind - 11) {
+            reinterpret_cast<TUmbrella_actor*>(player->umbrella_actor)->prop.tool.tool_name != kind - 11) {
             take_umbrella_away(player);
             player->umbrella_request = 4;
         }
@@ -450,12 +451,12 @@ void Player_actor_birth_umbrella(Player_actor* player, Game_play* play) {
     if (u == nullptr) return;
     player->umbrella_actor = u;
     u->world.position = player->actor.world.position;
-    reinterpret_cast<Player_umbrella_actor*>(u)->made_by_player = 1;
+    reinterpret_cast<TUmbrella_actor*>(u)->made_by_player = 1;
 }
 
 Actor* Player_actor_Get_umbrella_p(Player_actor* player, Game_play* play) {
     Player_actor_birth_umbrella(player, play);
-    if (player->umbrella_actor != nullptr) reinterpret_cast<Player_umbrella_actor*>(player->umbrella_actor)->made_by_player = 0;
+    if (player->umbrella_actor != nullptr) reinterpret_cast<TUmbrella_actor*>(player->umbrella_actor)->made_by_player = 0;
     return player->umbrella_actor;
 }
 
@@ -584,7 +585,7 @@ void draw_net(Player_actor* player, Game_play* play) {
 void draw_umbrella(Player_actor* player, Game_play* play) {
     Actor* u = Player_actor_Get_umbrella_p(player, play);
     if (u == nullptr) return;
-    auto* umbrella = reinterpret_cast<Player_umbrella_actor*>(u);
+    Tool_actor* umbrella = &reinterpret_cast<TUmbrella_actor*>(u)->prop.tool;
     Matrix_get(&umbrella->matrix);
     umbrella->matrix_set = 1;
 }

@@ -5,6 +5,7 @@
 #include "m_player.h"
 
 #include "actor/field_actors/ac_uki.h"
+#include "actor/props/ac_t_umbrella.h"
 #include "camera_events/m_camera2.h"
 #include "frame/m_common_data.h"
 #include "services/m_controller.h"
@@ -869,7 +870,7 @@ s32 mPlib_check_label_player_demo_wait(Game_play* play, void* label) {
 s32 mPlib_check_player_open_umbrella(Game_play* play) {
     Player_actor* player = Player_actor_get(play);
     if (player == nullptr || player->umbrella_actor == nullptr) return 0;
-    return reinterpret_cast<Player_umbrella_actor*>(player->umbrella_actor)->open ? 1 : 0;
+    return reinterpret_cast<TUmbrella_actor*>(player->umbrella_actor)->open_finished ? 1 : 0;
 }
 s32 mPlib_Check_CorrectPlayerPos_forEvent(void) {
     Player_actor* player = live_player();

@@ -92,7 +92,8 @@ TEST_F(Tools, PropsAreChildrenOfTheirHolder) {
     EXPECT_EQ(npc_->child, hat);
     EXPECT_EQ(reinterpret_cast<Tool_actor*>(hat)->tool_name, 68);
     EXPECT_EQ(reinterpret_cast<Tool_actor*>(hat)->request_mode, 4);
-    // A kind whose prop is not built, or no kind at all: none, and still -1.
+    // A kind whose prop is not in the table, or no kind at all: none, and still -1.
+    for (s16 row : {20, 212, 254}) actor_dlftbls[row].profile = nullptr;
     for (s32 kind : {40, 52, 76, 77, -1, 1000}) {
         out = 7;
         EXPECT_EQ(clip->birth_proc(kind, 4, npc_, play(), -1, &out), nullptr) << kind;

@@ -6,6 +6,7 @@
 
 #include "libcq/qrand.h"
 #include "actor/field_actors/ac_uki.h"
+#include "actor/props/ac_t_umbrella.h"
 #include "camera_events/m_camera2.h"
 #include "camera_events/m_event.h"
 #include "field/m_field_conv.h"
@@ -872,7 +873,7 @@ TEST_F(PlayerItem, NetCatchRequestsAndBank) {
 namespace {
 struct FakeTools {
     Tools_clip clip{};
-    std::vector<Player_umbrella_actor*> made;
+    std::vector<TUmbrella_actor*> made;
     std::vector<std::pair<Actor*, s32>> handed_back;
 };
 FakeTools* g_tools = nullptr;
@@ -883,10 +884,10 @@ TEST_F(PlayerItem, UmbrellaIsHandedBackThroughTheToolsClip) {
     FakeTools tools;
     g_tools = &tools;
     tools.clip.birth_proc = [](s32 type, s32, Actor*, Game_play*, s16, s32*) -> Actor* {
-        auto* u = new Player_umbrella_actor{};
-        u->type = type;
+        auto* u = new TUmbrella_actor{};
+        u->prop.tool.tool_name = type;
         g_tools->made.push_back(u);
-        return &u->actor;
+        return &u->prop.tool.actor;
     };
     tools.clip.chg_request_mode_proc = [](Actor*, Actor* tool, s32 mode) -> s32 {
         g_tools->handed_back.push_back({tool, mode});
@@ -899,7 +900,7 @@ TEST_F(PlayerItem, UmbrellaIsHandedBackThroughTheToolsClip) {
     p->held_item_kind = 20;
     Player_actor_birth_umbrella(p, play());
     ASSERT_EQ(tools.made.size(), 1u);
-    EXPECT_EQ(tools.made[0]->type, 9);
+    EXPECT_EQ(tools.made[0]->prop.tool.tool_name, 9);
     Actor* first = p->umbrella_actor;
     Player_actor_LoadOrDestruct_Item(p, 20, -1, 0.5f, 0.0f, -1.0f, 0);
     EXPECT_EQ(p->umbrella_actor, first) << "same type stays";
