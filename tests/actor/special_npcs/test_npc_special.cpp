@@ -11,6 +11,7 @@
 #include "pc_main.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -671,4 +672,80 @@ TEST_F(NpcSpecial, WaitsEndOnlyOnTheirConditions) {
         EXPECT_EQ(got, m.item);
         EXPECT_EQ(pocket, m.pocket);
     }
+}
+
+namespace {
+// The engine's answer to each timing code in a talk: hand over, take, or
+// leave the code for the file.
+struct CodeCase {
+    u16 code;
+    u8 want_action;
+    u16 left;  // the code left in (4, 1) afterwards
+};
+void check_codes(const std::vector<CodeCase>& cases, Actor* item,
+                 const std::function<Npc_actor*()>& make_talking, const std::function<void()>& frame,
+                 const std::function<void(Npc_actor*)>& drop) {
+    for (const CodeCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        HandStub::reset(item);
+        CLIP(CLIP_HAND_OVER_ITEM) = &HandStub::clip;
+        Npc_actor* n = make_talking();
+        ASSERT_NE(n, nullptr);
+        mDemo_Set_OrderValue(aNS_ORDER_ITEM_ROW, 0, 0x2100);
+        mDemo_Set_OrderValue(aNS_ORDER_NPC_ROW, aNS_ORDER_TIMING, c.code);
+        frame();
+        frame();
+        EXPECT_EQ(n->action, c.want_action);
+        EXPECT_EQ(aNS_timing_code(), c.left);
+        drop(n);
+    }
+}
+}  // namespace
+
+TEST_F(NpcSpecial, TimingCodesHandOverOrTakeInTheFieldEngine) {
+    Actor* item = make(actor_test::FAKE_BG);
+    check_codes(
+        {{2, aNPC_ACT_HAND_OVER, 0}, {4, aNPC_ACT_HAND_OVER, 0}, {3, aNPC_ACT_GET, 0}, {5, aNPC_ACT_GET, 0},
+         {6, aNS_FIELD_TALK_ACT, 6}, {14, aNS_FIELD_TALK_ACT, 14}},
+        item,
+        [&]() -> Npc_actor* {
+            Npc_actor* n = spawn(AB_ROW, AB_ID);
+            if (n == nullptr) return nullptr;
+            frame();
+            frame();
+            start_talk(n);
+            return n;
+        },
+        [&] { frame(); },
+        [&](Npc_actor* n) {
+            mMsg_request_main_forceoff();
+            mDemo_Init(play());
+            Actor_info_delete(info(), &n->actor, play());
+            frame();
+            CLIP(CLIP_HAND_OVER_ITEM) = nullptr;
+        });
+}
+
+TEST_F(NpcSpecialHouse, TimingCodesHandOverOrTakeInTheHouseEngine) {
+    Actor* item = make(actor_test::FAKE_BG);
+    check_codes(
+        {{2, aNPC_HACT_HAND_OVER, 0}, {4, aNPC_HACT_HAND_OVER, 0}, {3, aNPC_HACT_GET, 0}, {5, aNPC_HACT_GET, 0},
+         {10, aNS_HOUSE_TALK_ACT, 10}},
+        item,
+        [&]() -> Npc_actor* {
+            Npc_actor* n = spawn(AB_ROW, AB_ID);
+            if (n == nullptr) return nullptr;
+            frame();
+            frame();
+            start_talk(n);
+            return n;
+        },
+        [&] { frame(); },
+        [&](Npc_actor* n) {
+            mMsg_request_main_forceoff();
+            mDemo_Init(play());
+            Actor_info_delete(info(), &n->actor, play());
+            frame();
+            CLIP(CLIP_HAND_OVER_ITEM) = nullptr;
+        });
 }
