@@ -273,6 +273,10 @@ std::vector<Msg> curator_messages() {
     m.push_back({12163, {text("a fossil "), order(4, 1, 14), text("kept"), code("CONTINUE")}});
     for (int n : {12165, 12147}) m.push_back({n, {text("check"), code("CONTINUE")}});
     for (int n : {12150, 12151, 15280}) m.push_back({n, {text("bye"), code("END")}});
+    // Another new fossil: put away too; the shown item that comes back.
+    m.push_back({12175, {text("new "), order(4, 1, 14), text("kept"), code("CONTINUE")}});
+    for (int n : {12131, 12140, 12135}) m.push_back({n, {text("react"), code("CONTINUE")}});
+    for (int n : {12152, 12158, 12164}) m.push_back({n, {text("bones"), code("CONTINUE")}});
     // The music item: handed at timing code 2.
     m.push_back({633, {text("for you "), order(4, 1, 2), text("here"), code("END")}});
     return m;
@@ -314,6 +318,23 @@ protected:
         mDemo_Set_SpeakerAble();
         return until([&] { return c->npc.action == c->npc.talk_act && c->npc.action_step == 2; }, 80) &&
                until([&] { return mMsg_Get_msg_num(w_) != -1; }, 60);
+    }
+    // From the opening to the pockets, the item shown and taken, up to his
+    // reaction (state 10 left); nothing chosen: item 0.
+    bool show(Npc_Curator* c, u16 item, s32 pocket) {
+        if (!begin_talk(c) || !press_until([&] { return mMsg_Get_msg_num(w_) == 12112; }, 40) || !answer(0))
+            return false;
+        if (!until([&] { return c->talk_step == 7; }, 100)) return false;
+        play()->submenu.menu_kind = 0;
+        play()->submenu.selected_list[0] = {item, (u8)(item != 0 ? pocket : 15)};
+        if (item != 0) {
+            if (!until([&] { return c->talk_step == 8; }, 5)) return false;
+            Hand::clip.holder = player_;
+            Hand::clip.request_mode = 2;
+        }
+        return until([&] { return c->talk_step != 7 && c->talk_step != 8 && c->talk_step != 9 && c->talk_step != 10; },
+                      200) &&
+               until([&] { return mMsg_Get_msg_num(w_) != 12112; }, 20);
     }
     // Answers the open choice with choice n.
     bool answer(s32 n) {
@@ -604,4 +625,59 @@ TEST_F(Curator, DonatingTheLastFossilCompletesTheCollection) {
         frame();
     }
     for (Private_info& q : Save_Get(private_info)) q.state_flags &= ~0x40u;
+}
+
+TEST_F(Curator, ReactionsToWhatIsShownAndTheSkeletonCheck) {
+    struct Case {
+        const char* what;
+        u16 item;
+        std::vector<std::pair<s32, s32>> shown;  // fossil number, donor state
+        s32 art0;                                // donor state of painting 0
+        s32 msg;                                 // his reaction
+        s32 state;
+        s32 check_msg;  // after the item is put away (0: not put away)
+        s32 check_state;
+    } cases[] = {
+        {"nothing chosen", 0, {}, 0, 12131, 0, 0, 0},
+        {"a painting this player gave", 4780, {}, 1, 12140, 12, 0, 0},
+        {"a painting another player gave", 4780, {}, 3, 12135 + 1, 12, 0, 0},
+        {"the last triceratops part", 7988, {{0, 1}, {1, 4}}, 0, 12175, 19, 12152, 32},
+        {"a triceratops part short of the rest", 7988, {{0, 1}}, 0, 12175, 19, 12164, 32},
+        {"the mammoth's second part", 8056, {{18, 2}}, 0, 12175, 19, 12158, 32},
+    };
+    Actor* item = make(actor_test::FAKE_BG);
+    Private_info& p = Save_Get(private_info)[0];
+    std::memcpy(Save_Get(private_info)[2].personal_id.player_name, "Ronja ", 6);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        clear_museum();
+        for (auto [n, v] : k.shown) set_info(FOSSIL, n, v);
+        set_info(ART, 0, k.art0);
+        p.pockets[2] = k.item;
+        Hand::reset(item);
+        CLIP(CLIP_HAND_OVER_ITEM) = &Hand::clip;
+        Npc_Curator* c = make_curator();
+        ASSERT_NE(c, nullptr);
+        frame();
+        frame();
+        ASSERT_TRUE(show(c, k.item, 2));
+        EXPECT_EQ(c->give_item, k.item);
+        EXPECT_EQ(c->talk_step, k.state);
+        EXPECT_EQ(mMsg_Get_msg_num(w_), k.msg);
+        if (k.art0 == 3) EXPECT_EQ(std::string((const char*)w_->free_str[0].str, 6), "Ronja ");
+        if (k.check_msg != 0) {
+            ASSERT_TRUE(until([&] { return c->talk_step == 26; }, 100));
+            EXPECT_EQ(mMmd_FossilInfo((k.item - 7980) / 4), 1);
+            Hand::clip.holder = nullptr;
+            frame();
+            EXPECT_EQ(c->talk_step, k.check_state);
+            EXPECT_EQ(c->check_msg_no, k.check_msg);
+            ASSERT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == k.check_msg; }, 40));
+        }
+        mMsg_request_main_forceoff();
+        mDemo_Init(play());
+        Actor_info_delete(info(), &c->npc.actor, play());
+        frame();
+    }
+    clear_museum();
 }
