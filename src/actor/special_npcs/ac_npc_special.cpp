@@ -161,7 +161,7 @@ s32 aNS_setupTalkAction(Actor* actor, Game_play* play, const aNS_talk_table* tab
     if (table->init_proc != nullptr && table->init_proc[state] != nullptr) table->init_proc[state](actor, play);
     const Npc_clip* clip = aNS_clip();
     if (clip != nullptr && clip->Animation_init != nullptr)
-        clip->Animation_init(actor, table->anime != nullptr ? table->anime[state] : aNS_TALK_ANIME, 1);
+        clip->Animation_init(actor, table->anime != nullptr ? (s32)table->anime[state] : (s32)aNS_TALK_ANIME, 1);
     return 1;
 }
 
