@@ -1,9 +1,10 @@
 // The NPC engine's frame: 16 shown villagers moved and drawn through the
 // engine, beside one villager and the bare skeleton play and draw of the
 // same 26-joint model; a town's frame of 16 villagers wandering by their
-// own thinks while one special character talks; and the placement
-// manager's frame over a town of 15 villagers, 5 of them walkers, under
-// seamless drawing.
+// own thinks while one special character talks; the placement manager's
+// frame over a town of 15 villagers, 5 of them walkers, under seamless
+// drawing; and the special characters' cast, each on its own file.
+#include "actor/special_npcs/ac_museum_curator.h"
 #include "actor/villagers/ac_npc.h"
 #include "actor/villagers/ac_set_npc_manager.h"
 #include "field_builder.h"
@@ -52,7 +53,7 @@ struct Model {
     u8 flags[kJoints];
     std::vector<s16> keys, counts, consts;
     cKF_Animation_R animation;
-    aNPC_draw_row rows[17];
+    aNPC_draw_row rows[18];
 
     Model() {
         for (int i = 0; i < kJoints; i++) {
@@ -82,8 +83,10 @@ struct Model {
         }
         rows[16] = rows[0];
         rows[16].npc_id = kSpecialId;
+        rows[17] = rows[0];
+        rows[17].npc_id = aCR_NPC_ID;
         aNPC_draw_rows = rows;
-        aNPC_draw_row_count = 17;
+        aNPC_draw_row_count = 18;
     }
 };
 
@@ -94,7 +97,8 @@ struct Scene {
     Model model;
     std::vector<Actor*> npcs;
 
-    explicit Scene(int count) {
+    // control: the villager control actor's row (the field's or the house's).
+    explicit Scene(int count, s16 control = aNPC_CTRL_PROFILE) {
         std::memset(play.get(), 0, sizeof(Game_play));
         brevik_InitArena(arena.data(), (u32)arena.size());
         THA_ct(&play->game.tha, state_arena.data(), state_arena.size());
@@ -104,8 +108,7 @@ struct Scene {
         gamePT = &play->game;
         clip_clear();
         actor_dlftbls_init();
-        Actor_info_make_actor(&play->actor_info, play.get(), aNPC_CTRL_PROFILE, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, -1,
-                              -1, -1);
+        Actor_info_make_actor(&play->actor_info, play.get(), control, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, -1, -1, -1);
         const Npc_clip* clip = static_cast<const Npc_clip*>(CLIP(CLIP_NPC));
         if (clip == nullptr) {
             std::fprintf(stderr, "bench_npc: the villager control actor did not publish its clip\n");
@@ -305,6 +308,52 @@ void BM_BareSkeleton(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BareSkeleton)->Unit(benchmark::kMicrosecond);
+
+// ---- the special characters' cast ------------------------------------------------
+
+// Makes one special character of a profile row by its id, shown and past
+// its first frame; exits when it is not made.
+Actor* make_special(Scene& scene, s16 row, u16 npc_id, f32 x, f32 z) {
+    Actor* a = Actor_info_make_actor(&scene.play->actor_info, scene.play.get(), row, x, 0, z, 0, 0, 0, -1, -1, -1,
+                                     npc_id, 0, -1, -1);
+    if (a == nullptr || a->move == nullptr) {
+        std::fprintf(stderr, "bench_npc: special character %04X was not made\n", (unsigned)npc_id);
+        std::exit(1);
+    }
+    a->move(a, scene.play.get());  // the first frame: the engine's init
+    return a;
+}
+
+// One frame of the cast: moved and drawn, each through its own file.
+void run_cast(benchmark::State& state, Scene& scene, const std::vector<Actor*>& cast) {
+    for (auto _ : state) {
+        scene.reset_buffers();
+        for (Actor* a : cast) {
+            a->move(a, scene.play.get());
+            MtxF_clear(get_Matrix_now());
+            if (a->draw != nullptr) a->draw(a, scene.play.get());
+        }
+        benchmark::DoNotOptimize(cast[0]->world.position);
+    }
+    state.SetItemsProcessed(state.iterations() * (s64)cast.size());
+}
+
+// The museum curator in his entrance room (indoor engine) by day: dozing,
+// then asleep.
+void BM_NpcCurator(benchmark::State& state) {
+    Scene scene(0, aNPC_CTRL_HOUSE_ROW);
+    common_data.time.now_sec = 12 * 3600;
+    Actor* curator = make_special(scene, aCR_PROFILE_ID, aCR_NPC_ID, 0.0f, 30.0f);
+    aCR_setupAction(curator, scene.play.get(), aCR_IDLE_DOZING);
+    run_cast(state, scene, {curator});
+    const Npc_Curator* c = reinterpret_cast<const Npc_Curator*>(curator);
+    if (c->npc.action != aNPC_HACT_SPECIAL) {
+        std::fprintf(stderr, "bench_npc: the curator left his own action (%d)\n", (int)c->npc.action);
+        std::exit(1);
+    }
+    common_data.time.now_sec = 0;
+}
+BENCHMARK(BM_NpcCurator)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

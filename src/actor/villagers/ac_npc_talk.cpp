@@ -217,7 +217,7 @@ void aNPC_talk_demo_proc(Actor* actor) {
     const u16 code = mDemo_Get_OrderValue(row, col);
     const bool house = aNPC_house_variant();
     u8 act = 255;
-    if (code == 2) {
+    if (code == 2 || code == 4) {
         const u16 item = mDemo_Get_OrderValue(5, 0);
         mDemo_Set_OrderValue(row, col, 0);
         if (item == 0) return;  // nothing to hand
@@ -225,6 +225,10 @@ void aNPC_talk_demo_proc(Actor* actor) {
         npc->handover_kind = mDemo_Get_OrderValue(5, 1);
         npc->handover_arg = mDemo_Get_OrderValue(5, 2);
         act = house ? aNPC_HACT_HAND_OVER : aNPC_ACT_HAND_OVER;
+    } else if (code == 3 || code == 5) {
+        // The partner holds an item out: the NPC takes it.
+        mDemo_Set_OrderValue(row, col, 0);
+        act = house ? aNPC_HACT_GET : aNPC_ACT_GET;
     } else if (house && col == 1 && (code == 8 || code == 9 || code == 13)) {
         mDemo_Set_OrderValue(row, col, 0);
         act = code == 8 ? aNPC_HACT_CONTRACT : code == 9 ? aNPC_HACT_CONTRACT_KEEP : aNPC_HACT_NOT_CONTRACT;
@@ -321,6 +325,13 @@ void exchange(Npc_actor* npc, s32 phase, bool keep) {
         return;
     case 1:
         if (++npc->action_timer < RECEIVE_FRAMES) return;
+        if (clip->target_reaction == 8) {
+            // An item to be examined: it stays in the hand, and the talk
+            // goes on with it there.
+            clip->chg_request_mode_proc(&npc->actor, 8);
+            aNPC_back_to_talk(npc);
+            return;
+        }
         if (keep) {
             npc->held_item_present = 9;
             aNPC_back_to_talk(npc);
