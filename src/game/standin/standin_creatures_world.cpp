@@ -10,7 +10,6 @@ void leave_at_once(Actor* insect, Game_play* play) { aINS_destruct(insect, play)
 __attribute__((weak)) void aIHT_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // firefly
 __attribute__((weak)) void aIGK_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // cockroach
 __attribute__((weak)) void aIHD_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // spirit
-__attribute__((weak)) void aIAB_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // pond skater, diving beetle
 __attribute__((weak)) void aIDG_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // ground insects
 __attribute__((weak)) void aIMN_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // bagworm, spider
 __attribute__((weak)) void aIKN_actor_init(Actor* i, Game_play* p) { leave_at_once(i, p); }  // crabs
