@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+s32 mPlib_get_player_actor_main_index(Game_play* play);
+
 namespace gyo {
 
 const f32 speed[aGYO_SIZE_CLASS_NUM] = {1.0f, 1.25f, 1.25f, 1.5f, 1.75f, 2.0f, 2.2f, 2.2f};
@@ -122,7 +124,7 @@ s32 player_near(Gyoei_actor* f, Game_play* play) {
     bool flee = f->escape_flag == 1;
     if (player != nullptr && !flee) {
         const f32 d = search_position_distance(&f->actor.world.position, &player->world.position);
-        if (d < 110.0f && mPlib_get_player_actor_main_index() == 10) flee = true;
+        if (d < 110.0f && mPlib_get_player_actor_main_index(play) == 10) flee = true;
         xyz_t hit{};
         if (!flee && d < 150.0f &&
             (mPlib_Check_HitAxe(&hit) || mPlib_Check_StopNet(&hit) || mPlib_Check_HitScoop(&hit))) {

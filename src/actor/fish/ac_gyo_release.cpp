@@ -49,7 +49,8 @@ bool off_current_block(const Actor* a, const Game_play* play) {
            a->block_z != static_cast<s8>(play->block_table.block_z);
 }
 
-Actor* fish_manager(Game_play* play) { return Actor_info_name_search(&play->actor_info, GYOEI_PROFILE, ACTOR_PART_CONTROL); }
+// The fish-shadow manager while it exists.
+Actor* fish_manager(Game_play*) { return aGYO_ctrlActor; }
 
 // ---- the escaping shadow
 

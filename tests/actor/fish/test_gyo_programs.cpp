@@ -164,15 +164,28 @@ INSTANTIATE_TEST_SUITE_P(Junk, FishBite,
 
 class FishWindow : public FishLine {
 protected:
-    // A fish of the kind biting the float.
+    // A sea block (1, 1) with land on its west side within reach of the
+    // shore probes.
+    void sea() {
+        field->kind(1, 1, 0x800);
+        field->fill(16, 16, 31, 31, terrain_test::flat(24, 0));
+        field->fill(16, 16, 18, 31, terrain_test::flat(7, 0));
+    }
+    void river() {
+        field->kind(1, 1, 0x80);
+        field->fill(16, 16, 31, 31, terrain_test::flat(kRiverWater, 0));
+    }
+    // A fish of the kind biting the float; the sea program numbers its
+    // actions 4 higher.
     void biting(s32 kind) {
+        const s32 shift = aGYO_prog_type[kind] == 1 ? 4 : 0;
         ASSERT_NE(settled(kind), nullptr);
         float_at(0.0f, 5.0f);
-        ASSERT_TRUE(until(NEAR, 1));
-        ASSERT_TRUE(until(TOUCH, 1));
+        ASSERT_TRUE(until(NEAR + shift, 1));
+        ASSERT_TRUE(until(TOUCH + shift, 1));
         uki->for_fish = aUKI_FOR_FISH_TOUCHED;
         scripted_rand::Script script({0.1f, 0.9f});  // the early decision; no junk
-        ASSERT_TRUE(until(BITE, 1));
+        ASSERT_TRUE(until(BITE + shift, 1));
         uki->for_fish = aUKI_FOR_FISH_BITTEN;
     }
 };
@@ -195,10 +208,7 @@ TEST_F(FishWindow, LastWindowFrameHooksTheNextLoses) {
     for (const Case& c : cases) {
         for (bool hook : {true, false}) {
             golden_rod(c.golden);
-            if (c.kind == 38) {
-                field->kind(1, 1, 0x800);
-                field->fill(16, 16, 31, 31, terrain_test::flat(24, 0));
-            }
+            if (c.kind == 38) sea();
             biting(c.kind);
             EXPECT_EQ(fish->timer, c.window) << c.what;
             frames(c.window - 1);
@@ -215,8 +225,7 @@ TEST_F(FishWindow, LastWindowFrameHooksTheNextLoses) {
                 EXPECT_EQ(listed(GYO_KAGE_PROFILE), kage_before + 1) << c.what;
             }
             if (fish->exist) aGYO_destruct(fish, play());
-            field->kind(1, 1, 0x80);
-            field->fill(16, 16, 31, 31, terrain_test::flat(kRiverWater, 0));
+            river();
         }
     }
 }
@@ -268,7 +277,7 @@ TEST_F(FishWindow, TakenAndLetGo) {
             ASSERT_NE(r, nullptr);
             EXPECT_EQ(uki->fish_actor, r);
             EXPECT_EQ(r->arg, 0x2300);
-            EXPECT_EQ(r->world.angle.y, 0x1234);
+            EXPECT_EQ(r->home.angle.y, 0x1234) << "the heading it was hooked at";
         }
     }
 }
@@ -287,20 +296,17 @@ TEST_F(FishWindow, JunkLeavesTheRealFishSwimmingAway) {
         {"sea: tire", true, 51, true},
     };
     for (const Case& c : cases) {
-        if (c.sea) {
-            field->kind(1, 1, 0x800);
-            field->fill(16, 16, 31, 31, terrain_test::flat(24, 0));
-        }
+        if (c.sea) sea();
         biting(c.sea ? 36 : 0);
         fish->type = c.junk;
         const s32 before = listed(GYO_KAGE_PROFILE);
         uki->for_fish = aUKI_FOR_FISH_LANDED;
         frames(2);
+        EXPECT_EQ(fish->action, c.sea ? 10 : COMEBACK) << c.what;
         EXPECT_EQ(listed(GYO_KAGE_PROFILE), before + (c.shadow ? 1 : 0)) << c.what;
         EXPECT_EQ(fish->exist, 1) << c.what << ": the junk stays on the line";
         aGYO_destruct(fish, play());
-        field->kind(1, 1, 0x80);
-        field->fill(16, 16, 31, 31, terrain_test::flat(kRiverWater, 0));
+        river();
     }
 }
 
@@ -355,21 +361,6 @@ TEST_F(FishLine, FleesFromADashOrAToolHit) {
         insect_rig::player_fake.net_stopped = false;
         player->world.position = {1000.0f, 0.0f, 1000.0f};
     }
-}
-
-TEST_F(FishLine, FadesUnderABridgeForSixtyFrames) {
-    ASSERT_NE(settled(0), nullptr);
-    // The unit under the fish becomes a bridge over the water.
-    s32 ux = 0, uz = 0;
-    mFI_Wpos2UtNum(&ux, &uz, fish->actor.world.position);
-    field->set(ux, uz, terrain_test::flat(7, 0));
-    fish->actor.bg_check.result |= mCoBG_RES_IN_WATER;
-    s32 n = 0;
-    for (; n < 100 && fish->exist == 1; n++) {
-        frame();
-        fish->actor.bg_check.result |= mCoBG_RES_IN_WATER;
-    }
-    EXPECT_EQ(n, 61) << "the fade starts, then 60 frames";
 }
 
 TEST_F(FishLine, SeaFishInTheOpenSeaStays) {

@@ -207,12 +207,15 @@ TEST_F(FishShadows, EscapingShadowLivesHundredFramesAndRipplesAt96) {
                                          c.size_class, -1, -1);
         ASSERT_NE(k, nullptr);
         actors_frame();  // constructed
-        s32 lived = 0;
-        for (s32 n = 0; n < 200 && listed(GYO_KAGE_PROFILE) > 0; n++) {
+        s32 moved = 0;
+        while (moved < 200) {
             actors_frame();
-            if (first_listed(GYO_KAGE_PROFILE) != nullptr) lived++;
+            moved++;
+            if (first_listed(GYO_KAGE_PROFILE) != k || k->move == nullptr) break;
         }
-        EXPECT_EQ(lived, 100) << "class " << c.size_class;
+        EXPECT_EQ(moved, 100) << "class " << c.size_class << ": gone on its 100th frame";
+        for (s32 n = 0; n < 3; n++) actors_frame();
+        EXPECT_EQ(listed(GYO_KAGE_PROFILE), 0);
         EXPECT_EQ(static_cast<s32>(insect_rig::effects.size()), c.ripple >= 0 ? 1 : 0) << "class " << c.size_class;
         if (c.ripple >= 0) {
             EXPECT_EQ(effects_of(69, c.ripple), 1) << "class " << c.size_class;
@@ -233,7 +236,7 @@ TEST_F(FishShadows, EscapingShadowFadesByTimer) {
     const Case cases[] = {{100, 120}, {60, 60}, {22, 3}, {21, 0}, {1, 0}};
     for (const Case& c : cases) {
         s->timer = c.timer;
-        Actor_info_draw_actor(play(), info());
+        Gyo_Kage_Profile.draw(k, play());
         EXPECT_EQ(s->alpha, c.alpha) << "timer " << c.timer;
     }
 }
@@ -247,7 +250,8 @@ TEST_F(FishShadows, EscapingShadowGoesWhenThePlayerLeavesItsBlock) {
     EXPECT_EQ(listed(GYO_KAGE_PROFILE), 1);
     play()->block_table.block_x = 2;
     actors_frame();
-    actors_frame();
+    EXPECT_EQ(k->move, nullptr) << "leaves at once";
+    for (s32 n = 0; n < 3; n++) actors_frame();
     EXPECT_EQ(listed(GYO_KAGE_PROFILE), 0);
 }
 
@@ -269,12 +273,11 @@ TEST_F(FishShadows, ReleasedFishFlightByDistance) {
         Actor* r = Actor_info_make_actor(info(), play(), GYO_RELEASE_PROFILE, 660.0f - c.distance, 0.0f, 660.0f, 0, 0,
                                          0, 1, 1, -1, 0, 0x2300, -1, -1);
         ASSERT_NE(r, nullptr);
-        actors_frame();  // constructed and first step
-        const f32 expected_vy = c.rise - 0.25f;
+        actors_frame();  // constructed
         EXPECT_NEAR(r->velocity.x, c.speed, 1e-3f) << c.distance;
-        EXPECT_NEAR(r->velocity.y, expected_vy, 1e-3f) << c.distance;
+        EXPECT_NEAR(r->velocity.y, c.rise, 1e-3f) << c.distance;
         Actor_delete(r);
-        actors_frame();
+        for (s32 n = 0; n < 3; n++) actors_frame();
     }
 }
 
@@ -287,15 +290,22 @@ TEST_F(FishShadows, ReleasedFishOnGroundShrinksFrom141AndGoesAt161) {
     play()->block_table.block_x = 0;
     play()->block_table.block_z = 0;
     Gyo_Release_actor* g = reinterpret_cast<Gyo_Release_actor*>(r);
-    std::vector<f32> scales;
-    for (s32 n = 0; n < 200 && listed(GYO_RELEASE_PROFILE) > 0; n++) {
+    std::vector<f32> scales;  // by life: 0 after construction
+    s32 gone_at = -1;
+    for (s32 n = 0; n < 200; n++) {
         actors_frame();
-        if (listed(GYO_RELEASE_PROFILE) > 0 && g->alive) scales.push_back(r->scale.x);
+        if (first_listed(GYO_RELEASE_PROFILE) != r) break;
+        if (r->move == nullptr) {
+            gone_at = g->life;
+            break;
+        }
+        scales.push_back(r->scale.x);
     }
-    ASSERT_GE(scales.size(), 160u);
-    EXPECT_FLOAT_EQ(scales[139], 0.0126f) << "life 140";
-    EXPECT_FLOAT_EQ(scales[140], 0.0126f * 0.89f) << "life 141";
-    EXPECT_EQ(scales.size(), 160u) << "gone in its 161st frame";
+    ASSERT_EQ(scales.size(), 161u);
+    EXPECT_FLOAT_EQ(scales[140], 0.0126f) << "life 140";
+    EXPECT_FLOAT_EQ(scales[141], 0.0126f * 0.89f) << "life 141";
+    EXPECT_EQ(gone_at, 161);
+    EXPECT_EQ(g->in_water, 0);
 }
 
 TEST_F(FishShadows, ReleasedFishIntoWaterLeavesAShadowAndFreesTheFloat) {
@@ -323,8 +333,7 @@ TEST_F(FishShadows, ReleasedJunkOrStrayItemMakesNothing) {
         Actor* r = Actor_info_make_actor(info(), play(), GYO_RELEASE_PROFILE, 660.0f, 0.0f, 660.0f, 0, 0, 0, 1, 1, -1,
                                          0, arg, -1, -1);
         ASSERT_NE(r, nullptr);
-        actors_frame();
-        actors_frame();
+        for (s32 n = 0; n < 3; n++) actors_frame();
         EXPECT_EQ(listed(GYO_RELEASE_PROFILE), 0) << arg;
         EXPECT_EQ(listed(GYO_KAGE_PROFILE), 0) << arg;
     }
