@@ -97,8 +97,18 @@ protected:
     void frames(s32 n) {
         for (s32 i = 0; i < n; i++) frame();
     }
-    // One frame of the listed actors (the shadows and released fish).
-    void actors_frame() { Actor_info_call_actor(play(), info()); }
+    // One frame of the listed actors (the shadows and released fish). An
+    // actor makes its first move in the frame it is constructed. The draw
+    // pass, not run here, is what lets a deleted actor go: as it does, a
+    // deleted actor counts as not drawn.
+    void actors_frame() {
+        Actor_info_call_actor(play(), info());
+        for (Actor_list& list : info()->list) {
+            for (Actor* a = list.head; a != nullptr; a = a->next) {
+                if (a->draw == nullptr) a->drawn = 0;
+            }
+        }
+    }
     s32 live_fish() const {
         s32 n = 0;
         for (const Gyoei_actor& f : manager->fish) n += f.exist == 1 ? 1 : 0;

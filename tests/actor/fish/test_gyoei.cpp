@@ -30,7 +30,7 @@ TEST_F(FishManager, RequestsTakeTheFirstFreeOfTwoSlotsOneFishABlock) {
         {"kind -1 (peer data)", -1, water(20, 20), false},
         {"kind 53", 53, water(20, 20), false},
         {"an item number", 0x2305, water(20, 20), false},
-        {"outside the field", 0, {-100.0f, 0.0f, -100.0f}, false},
+        {"outside the field", 0, {5000.0f, 0.0f, 5000.0f}, false},
         {"first fish", 5, water(20, 20), true},
         {"same block, other kind", 36, water(24, 24), false},
         {"second block", 0, water(36, 20), true},
@@ -206,8 +206,8 @@ TEST_F(FishShadows, EscapingShadowLivesHundredFramesAndRipplesAt96) {
         Actor* k = Actor_info_make_actor(info(), play(), GYO_KAGE_PROFILE, 660.0f, 0.0f, 660.0f, 0, 0, 0, 1, 1, -1, 0,
                                          c.size_class, -1, -1);
         ASSERT_NE(k, nullptr);
-        actors_frame();  // constructed
-        s32 moved = 0;
+        actors_frame();  // constructed, and its first move
+        s32 moved = 1;
         while (moved < 200) {
             actors_frame();
             moved++;
@@ -273,9 +273,9 @@ TEST_F(FishShadows, ReleasedFishFlightByDistance) {
         Actor* r = Actor_info_make_actor(info(), play(), GYO_RELEASE_PROFILE, 660.0f - c.distance, 0.0f, 660.0f, 0, 0,
                                          0, 1, 1, -1, 0, 0x2300, -1, -1);
         ASSERT_NE(r, nullptr);
-        actors_frame();  // constructed
+        actors_frame();  // constructed, and its first step
         EXPECT_NEAR(r->velocity.x, c.speed, 1e-3f) << c.distance;
-        EXPECT_NEAR(r->velocity.y, c.rise, 1e-3f) << c.distance;
+        EXPECT_NEAR(r->velocity.y, c.rise - 0.25f, 1e-3f) << c.distance;
         Actor_delete(r);
         for (s32 n = 0; n < 3; n++) actors_frame();
     }
@@ -290,7 +290,7 @@ TEST_F(FishShadows, ReleasedFishOnGroundShrinksFrom141AndGoesAt161) {
     play()->block_table.block_x = 0;
     play()->block_table.block_z = 0;
     Gyo_Release_actor* g = reinterpret_cast<Gyo_Release_actor*>(r);
-    std::vector<f32> scales;  // by life: 0 after construction
+    std::vector<f32> scales;  // by life, from life 1 (its first frame)
     s32 gone_at = -1;
     for (s32 n = 0; n < 200; n++) {
         actors_frame();
@@ -301,9 +301,9 @@ TEST_F(FishShadows, ReleasedFishOnGroundShrinksFrom141AndGoesAt161) {
         }
         scales.push_back(r->scale.x);
     }
-    ASSERT_EQ(scales.size(), 161u);
-    EXPECT_FLOAT_EQ(scales[140], 0.0126f) << "life 140";
-    EXPECT_FLOAT_EQ(scales[141], 0.0126f * 0.89f) << "life 141";
+    ASSERT_EQ(scales.size(), 160u);
+    EXPECT_FLOAT_EQ(scales[139], 0.0126f) << "life 140";
+    EXPECT_FLOAT_EQ(scales[140], 0.0126f * 0.89f) << "life 141";
     EXPECT_EQ(gone_at, 161);
     EXPECT_EQ(g->in_water, 0);
 }

@@ -11,7 +11,8 @@
 #include <chrono>
 #include <cmath>
 
-extern s32 l_field_assessment_rank;
+// The town rank the tests give (-100: the real one).
+extern s32 growth_rank;
 
 using namespace fish_rig;
 
@@ -38,12 +39,12 @@ class FishSpawn : public FishTown {
 protected:
     void SetUp() override {
         FishTown::SetUp();
-        l_field_assessment_rank = 3;
+        growth_rank = 3;
         common_data.weather = 0;
         common_data.fish_spawn_flags = 0;
     }
     void TearDown() override {
-        l_field_assessment_rank = 0;
+        growth_rank = -100;
         common_data.weather = 0;
         common_data.fish_spawn_flags = 0;
         FishTown::TearDown();
@@ -157,7 +158,7 @@ TEST_F(FishSpawn, ChoiceUnderScriptedDraws) {
         {"rank 1", 1, 0x80, {0.26f}, 2},
     };
     for (const Case& c : cases) {
-        l_field_assessment_rank = c.rank;
+        growth_rank = c.rank;
         scripted_rand::Script script(c.draws);
         EXPECT_EQ(aSOG_gyoei_decide_gyoei(&list, c.kind), c.chosen) << c.what;
         EXPECT_EQ(script.draws(), static_cast<int>(c.draws.size())) << c.what;
@@ -175,7 +176,7 @@ TEST_F(FishSpawn, ChoiceUnderScriptedDraws) {
 TEST_F(FishSpawn, ChoiceFrequenciesFollowTheWeights) {
     const aSOG_range_table list = table_of({{0, 5, 5.0f}, {5, 5, 3.0f}, {12, 5, 2.0f}});
     for (s32 rank : {0, 1, 3}) {
-        l_field_assessment_rank = rank;
+        growth_rank = rank;
         const f64 e = rank == 0 ? 0.5 : rank == 1 ? 0.75 : 1.0;
         const s32 n = 40000;
         s32 seen[4] = {};
