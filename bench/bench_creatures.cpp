@@ -1,8 +1,13 @@
 // The creatures' managers, each beside the same frame without them: the
 // weather manager raining at level 3 with its particles, the insect manager
 // with 8 and with 32 insects, and the worst frames of the set manager: the
-// frame of a wade's insect set (a seamless neighbour's fill is the same set).
-// Their records are fixed pools: a frame allocates nothing.
+// frame of a wade's insect set (a seamless neighbour's fill is the same set);
+// the fish-shadow manager with nine fish and the worst frame of a fish set
+// (the blended lists, the choice and a start point found only after all
+// 1,600 water probes of a unit). Their records are fixed pools: a frame
+// allocates nothing.
+#include "actor/fish/ac_gyoei.h"
+#include "actor/fish/ac_set_ovl_gyoei.h"
 #include "actor/insects/ac_insect.h"
 #include "actor/insects/ac_insect_internal.h"
 #include "actor/insects/ac_set_insect.h"
@@ -136,6 +141,54 @@ void BM_SetManagerInsectSet(benchmark::State& state) {
     Insect_Profile.dt(&m->actor, s.play.get());
 }
 BENCHMARK(BM_SetManagerInsectSet);
+
+// Nine fish (as under seamless drawing) moved, culled and drawn.
+void BM_Fish9(benchmark::State& state) {
+    Scene s;
+    auto m = std::make_unique<Gyoei_ctrl_actor>();
+    std::memset(m.get(), 0, sizeof(Gyoei_ctrl_actor));
+    Gyoei_Profile.ct(&m->actor, s.play.get());
+    for (s32 i = 0; i < aGYO_SLOT_NUM; i++) {
+        Gyoei_actor& f = m->fish[i];
+        f.exist = 1;
+        f.type = i;
+        f.size_type = static_cast<s16>(aGYO_size_class(i));
+        f.alpha = 120;
+        f.bg_range = 40.0f;
+        f.ripple_count = 19.0f;
+        f.actor.flags = 0x30;
+        f.actor.drawn = 1;
+        f.actor.world.position = {static_cast<f32>(i * 10), 0.0f, 100.0f};
+        f.actor.scale = {0.01f, 0.01f, 0.01f};
+        f.actor.move = still;
+    }
+    for (auto _ : state) {
+        frame_base(s);
+        Gyoei_Profile.move(&m->actor, s.play.get());
+        Gyoei_Profile.draw(&m->actor, s.play.get());
+    }
+    Gyoei_Profile.dt(&m->actor, s.play.get());
+}
+BENCHMARK(BM_Fish9);
+
+// The fish set's worst frame: the lists of a change window built, a choice
+// made, and a start point that needs every one of the unit's probes.
+void BM_FishSetWorstFrame(benchmark::State& state) {
+    Scene s;
+    common_data.time.now_time = {0, 0, 2, 14, 0, 7, 2026};
+    auto set = std::make_unique<Set_Manager_actor>();
+    std::memset(set.get(), 0, sizeof(Set_Manager_actor));
+    aSOG_range_table* t = reinterpret_cast<aSOG_range_table*>(set->keep + aSOG_KEEP_OFFSET);
+    for (auto _ : state) {
+        frame_base(s);
+        Save_Set(fish_term_next, 13);
+        Save_Set(fish_term_offset, 5);
+        aSOG_gyoei_make_range_data(t, 0x80);
+        benchmark::DoNotOptimize(aSOG_gyoei_decide_gyoei(t, 0x80));
+        benchmark::DoNotOptimize(aSOG_start_position(0, {0.0f, 0.0f, 0.0f}));
+    }
+}
+BENCHMARK(BM_FishSetWorstFrame);
 
 }  // namespace
 

@@ -60,6 +60,7 @@ EVENT_MANAGER_PROFILE = 15
 QUEST_MANAGER_PROFILE = 38
 CONTROL_LIST_NAMES = 32
 SET_MANAGER_PROFILE = 114
+GYOEI_PROFILE = 107
 INSECT_PROFILE = 59
 WEATHER_PROFILE = 55
 STRUCTURE_PROFILE = 69
@@ -133,10 +134,10 @@ def control_list():
     """The title demo's controllers: the villager control actor, the birth
     control, the event manager, the quest manager, the set manager, the
     insect manager, the weather manager, the structure manager, the tools
-    manager and the hand-over item."""
+    manager, the hand-over item and the fish-shadow manager."""
     used = [VILLAGER_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, EVENT_MANAGER_PROFILE,
             QUEST_MANAGER_PROFILE, SET_MANAGER_PROFILE, INSECT_PROFILE, WEATHER_PROFILE,
-            STRUCTURE_PROFILE, TOOLS_PROFILE, HAND_OVER_PROFILE]
+            STRUCTURE_PROFILE, TOOLS_PROFILE, HAND_OVER_PROFILE, GYOEI_PROFILE]
     names = used + [0] * (CONTROL_LIST_NAMES - len(used))
     return struct.pack(">I", len(used)) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
 # The room stage: the player-select scene (19) makes the room manager and

@@ -6,6 +6,7 @@
 
 #include "actors/m_actor.h"
 #include "actors/m_clip.h"
+#include "actor/fish/ac_gyoei.h"
 #include "actor/insects/ac_insect.h"
 #include "camera_events/m_camera2.h"
 #include "field/m_field_info.h"
@@ -81,12 +82,14 @@ void pc_script_log_block(u32 frame) {
            player->world.position.z);
     printf("[INPUT] frame %u: area", frame);
     const Insect_clip* insects = static_cast<const Insect_clip*>(CLIP(CLIP_INSECT));
+    const Gyoei_clip* fish = static_cast<const Gyoei_clip*>(CLIP(CLIP_GYOEI));
     for (s32 z = bz - 1; z <= bz + 1; z++) {
         for (s32 x = bx - 1; x <= bx + 1; x++) {
             printf(" %d,%d", x, z);
             if (insects != nullptr && insects->chk_live_insect != nullptr && insects->chk_live_insect(x, z, play)) {
                 printf("I");
             }
+            if (fish != nullptr && fish->chk_live_gyoei != nullptr && fish->chk_live_gyoei(x, z, play)) printf("F");
         }
     }
     printf(" npcs %d\n", play->actor_info.list[ACTOR_PART_NPC].count);

@@ -26,6 +26,9 @@ void aITT_actor_move(Actor* actor, Game_play* play);
 void aISM_actor_move(Actor* actor, Game_play* play);
 void aIKB_actor_move(Actor* actor, Game_play* play);
 void aIKA_actor_move(Actor* actor, Game_play* play);
+void aIKR_actor_move(Actor* actor, Game_play* play);
+void aIAB_actor_move(Actor* actor, Game_play* play);
+void aINM_actor_move(Actor* actor, Game_play* play);
 
 // State set-ups: store the state, take its main routine, run its init.
 void aICH_setupAction(Insect_actor* insect, s32 action, Game_play* play);
@@ -35,6 +38,9 @@ void aITT_setupAction(Insect_actor* insect, s32 action, Game_play* play);
 void aISM_setupAction(Insect_actor* insect, s32 action, Game_play* play);
 void aIKB_setupAction(Insect_actor* insect, s32 action, Game_play* play);
 void aIKA_setupAction(Insect_actor* insect, s32 action, Game_play* play);
+void aIKR_setupAction(Insect_actor* insect, s32 action, Game_play* play);
+void aIAB_setupAction(Insect_actor* insect, s32 action, Game_play* play);
+void aINM_setupAction(Insect_actor* insect, s32 action, Game_play* play);
 
 // ---- shared checks -------------------------------------------------------------------
 // Squared distance on the x-z plane.

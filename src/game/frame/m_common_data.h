@@ -228,7 +228,11 @@ struct Save {
     // and how many days before that month it begins (0-5).
     u8 insect_term_month;
     u8 insect_term_offset;
-    u8 town_142098[0x22B18 - 142098];
+    // Where the fishing calendar's half-month change stands: the half-month
+    // it leads into (0-23) and how many days early it begins (0-5).
+    u8 fish_term_next;
+    u8 fish_term_offset;
+    u8 town_142100[0x22B18 - 142100];
     u8 station_kind;     // the town's station kind (0-14), fixed when the town is made
     u8 saved_weather;    // the day's weather: kind x 16 + level
     u8 card_save_flag;   // 1 once the town was saved to a card
@@ -305,6 +309,8 @@ static_assert(__builtin_offsetof(Save, card_save_flag) == 0x22B1A, "card save fl
 static_assert(__builtin_offsetof(Save, saved_weather) == 0x22B19, "weather byte");
 static_assert(__builtin_offsetof(Save, insect_term_month) == 0x22B10, "insect blend month");
 static_assert(__builtin_offsetof(Save, insect_term_offset) == 0x22B11, "insect blend offset");
+static_assert(__builtin_offsetof(Save, fish_term_next) == 0x22B12, "fish calendar term");
+static_assert(__builtin_offsetof(Save, fish_term_offset) == 0x22B13, "fish calendar offset");
 static_assert(__builtin_offsetof(Save, save_hard_time) == 0x2D670, "hardware time of the last save");
 static_assert(__builtin_offsetof(Save, board_last_run_time) == 0x2D678, "the board's last run");
 static_assert(__builtin_offsetof(Save, notice) == 40000, "notice board");
@@ -585,6 +591,7 @@ struct Common_data {
     u16 letter_scan_no[2];      // the letter scanner's two numbers; 0xFFFF none
     u8 start_clear_byte;        // cleared by a new game
     u8 goki_room_pending;       // the room pests' pending byte, cleared at each start
+    u8 fish_spawn_flags;        // 0x40 once a coelacanth was made; cleared at each start
     u8 island_npc_start_pos;    // 255: the island villager picks its start place
     u8 newcomer_regist;         // 255: no newcomer registration pending
     u8 reset_scold_flag;        // 1: the scolding visit is due this game

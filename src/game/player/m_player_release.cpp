@@ -5,6 +5,7 @@
 #include "m_player_lib.h"
 
 #include "actor/field_actors/ac_uki.h"
+#include "actor/fish/ac_gyo_release.h"
 #include "actors/m_clip.h"
 #include "frame/m_play.h"
 #include "pc_main.h"
@@ -21,15 +22,11 @@ constexpr f32 kLookFrames = 60.0f;
 // many frames the player gives up on it.
 constexpr f32 kBalloonGiveUp = 1800.0f;
 
-// What the player reads of a flying balloon and of the fish-release actor.
+// What the player reads of a flying balloon.
 struct Balloon_view {
     Actor actor;
     s32 state;
     s32 state2;
-};
-struct Gyo_release_view {
-    Actor actor;
-    s32 look;
 };
 
 s16 clamp_angle(s32 value, s32 limit) {
@@ -43,11 +40,20 @@ void head_toward(s16* angle, s16 target, f32 fraction, s32 max_step) {
     add_calc_short_angle2(angle, target, fraction, max_step, 0);
 }
 
-bool worth_looking(const Player_main_release& d) {
+// A released fish is an ordinary actor that frees itself when it reaches the
+// water: it is read only while it is still on the actor list.
+bool fish_still_listed(Game_play* play, const Actor* c) {
+    for (Actor* a = play->actor_info.list[ACTOR_PART_BG].head; a != nullptr; a = a->next) {
+        if (a == c) return a->id == Gyo_Release_Profile.id;
+    }
+    return false;
+}
+
+bool worth_looking(Game_play* play, const Player_main_release& d) {
     Actor* c = d.creature;
     switch (d.kind) {
     case 0: return (reinterpret_cast<Insect_actor*>(c)->insect_flags & aINS_FLAG_REMOVE) == 0;
-    case 1: return reinterpret_cast<Gyo_release_view*>(c)->look != 0;
+    case 1: return fish_still_listed(play, c) && reinterpret_cast<Gyo_Release_actor*>(c)->alive != 0;
     case 2: {
         const auto* b = reinterpret_cast<Balloon_view*>(c);
         return b->state == 1 || b->state2 >= 0;
@@ -57,7 +63,7 @@ bool worth_looking(const Player_main_release& d) {
 }
 
 // Turns the head toward the creature; reports whether the look is over.
-bool look(Player_actor* player) {
+bool look(Player_actor* player, Game_play* play) {
     Player_main_release& d = player->main_data.release;
     s16* pitch = &player->head_turn_angle[0];
     s16* yaw = &player->head_turn_angle[1];
@@ -68,7 +74,7 @@ bool look(Player_actor* player) {
     if (d.kind == 1 && !d.made_here && player->bobber != nullptr) {
         d.creature = reinterpret_cast<Uki_actor*>(player->bobber)->fish_actor;
     }
-    if (d.creature != nullptr && !worth_looking(d)) d.creature = nullptr;
+    if (d.creature != nullptr && !worth_looking(play, d)) d.creature = nullptr;
     if (d.creature != nullptr) {
         done = !balloon;
         if (d.timer < kLookFrames) {
@@ -177,7 +183,7 @@ void Player_actor_main_Release_creature(Player_actor* player, Game_play* play) {
     Player_actor_set_eye_pattern_normal(player);
     Player_actor_Excute_Corect_forStand(player, play);
     Player_actor_BGcheck_common_type1(player);
-    bool done = look(player);
+    bool done = look(player, play);
     Player_actor_Item_main(player, play);
     Player_main_release& d = player->main_data.release;
     d.timer += 1.0f;

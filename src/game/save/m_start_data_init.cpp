@@ -419,6 +419,7 @@ void mSDI_StartInitAfter(Game* game, s32 renew_reserve, s32 mode, s32 list_flag)
     decide_fish_location(&common_data.fish_location);
     mTRC_init();
     common_data.goki_room_pending = 0;
+    common_data.fish_spawn_flags = 0;
     mNtc_auto_nwrite_time_ct();
 
     mPr_SendMailFromMother();

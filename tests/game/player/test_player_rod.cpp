@@ -6,6 +6,8 @@
 #include "player_rig.h"
 
 #include "actor/field_actors/ac_uki.h"
+#include "actor/fish/ac_gyo_release.h"
+#include "actor/fish/ac_gyoei.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "collision/m_collision_bg.h"
@@ -36,9 +38,27 @@ constexpr u16 kFishItem = 0x2D40;
 u16 hooked_item(Uki_actor*) { return kFishItem; }
 
 // What the release action reads of a fish: its look flag.
-struct Fish {
-    Actor actor;
-    s32 look;
+// A released fish as the release look sees it.
+using Fish = Gyo_Release_actor;
+
+// Puts a fish on the play scene's list for a scope: the release look reads
+// only a fish that is still listed.
+struct Listed {
+    Listed(Game_play* play, Actor* a) : list(&play->actor_info.list[ACTOR_PART_BG]), actor(a) {
+        a->next = list->head;
+        list->head = a;
+    }
+    ~Listed() {
+        for (Actor** p = &list->head; *p != nullptr; p = &(*p)->next) {
+            if (*p == actor) {
+                *p = actor->next;
+                break;
+            }
+        }
+        actor->next = nullptr;
+    }
+    Actor_list* list;
+    Actor* actor;
 };
 
 constexpr f32 kFeet = 0.0f;
@@ -65,7 +85,8 @@ protected:
         p_ = make_player(0, {200.0f, kFeet, 200.0f});
         for (s32 f = 0; f < 8 && p_->main_index != mPlayer_INDEX_WAIT; f++) frame(p_);
         fish_ = {};
-        fish_.look = 1;
+        fish_.actor.id = GYO_RELEASE_PROFILE;
+        fish_.alive = 1;
         uki_ = {};
         uki_.actor.world.position = {200.0f, 20.0f, 300.0f};
         uki_.status = aUKI_STATUS_CARRIED;
@@ -668,6 +689,7 @@ TEST_F(PlayerRodCatch, FullPocketsOfferTheChoice) {
         step();
         EXPECT_EQ(p_->main_data.notice_rod.keep, c.choice == 0 ? 1 : 0);
         if (c.float_gone) p_->bobber = nullptr;
+        Listed listed(play_.get(), &fish_.actor);
         mDemo_End(&p_->actor);
         step();
         step();
@@ -679,10 +701,17 @@ TEST_F(PlayerRodCatch, FullPocketsOfferTheChoice) {
             EXPECT_EQ(p_->main_data.release.made_here, 0);
             // The head follows whichever fish the float holds now.
             Fish other{};
-            other.look = 1;
-            uki_.fish_actor = &other.actor;
+            other.actor.id = GYO_RELEASE_PROFILE;
+            other.alive = 1;
+            {
+                Listed listed_other(play_.get(), &other.actor);
+                uki_.fish_actor = &other.actor;
+                frame(p_);
+                EXPECT_EQ(p_->main_data.release.creature, &other.actor);
+            }
+            // Once it is off the list (freed) it is not read any more.
             frame(p_);
-            EXPECT_EQ(p_->main_data.release.creature, &other.actor);
+            EXPECT_EQ(p_->main_data.release.creature, nullptr);
             uki_.fish_actor = &fish_.actor;
             frame(p_);
         }
