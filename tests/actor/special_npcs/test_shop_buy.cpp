@@ -73,7 +73,7 @@ std::vector<BuyCase> cases() {
         {"coats_with_present", 1000, 3, {{COAT, 1}, {COAT, 0}, {COAT, 0}, {COAT, 8}}, {{COAT, 1}}, "all", true},
         {"coats_with_present_one", 1000, 3, {{COAT, 1}, {COAT, 0}, {COAT, 0}}, {{COAT, 1}}, "one", true},
         {"coats_with_refused", 1000, 3, {{COAT, 2}, {COAT, 0}, {COAT, 8}}, {{COAT, 1}}, "all", true},
-        {"shirt_no_room", 99998, 3, full_of_bags, {{SHIRT, 0}}, "all", true},
+        {"shirt_bag_into_its_own_slot", 99998, 3, full_of_bags, {{SHIRT, 0}}, "all", true},
         {"turnips_no_room", 90000, 3, fill({{TURNIP100, 0}}, BAG), {{TURNIP100, 0}}, "all", true},
         {"coats_no_room", 99000, 3, fill({{COAT, 0}, {COAT, 0}}, BAG), {{COAT, 0}}, "all", true},
         {"paper_3_and_2_all", 1000, 3, {{PAPER3, 0}, {PAPER2, 0}}, {{PAPER3, 0}}, "all", true},
