@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the synthetic message archives and the expected decoded texts.
 
-    make_msg_archive.py OUTDIR [--disc ISO] [--hostile KIND]
+    make_msg_archive.py OUTDIR [--disc ISO] [--hostile KIND] [--extra JSON]
 
 Writes into OUTDIR the resources "msg.bin", "msg_color.bmc", "string.bin",
 "select.bin", "mail.bin", "maila.bin", "mailb.bin", "mailc.bin", "ps.bin",
@@ -19,7 +19,11 @@ src/game/message/m_msg_codes.def, the one table the game reads too.
 --hostile KIND  a damaged "msg.bin": cut (the index cut short), past (an
                 entry pointing past the end), oversize (a message longer than
                 the window's page)
+--extra JSON    more messages for "msg.bin", replacing those of the same
+                number: {"NUMBER": [PART, ...]} where a part is a text or a
+                list [CODE_NAME, parameter bytes...]
 """
+import json
 import argparse
 import os
 import re
@@ -208,8 +212,25 @@ def expected(lines):
                                            fit(expand(L["superz.bin"][0])[0], 20).hex()))
 
 
-def resources(hostile=None):
-    msg = archive(messages(), MSG_COUNT)
+def extra_messages(path):
+    with open(path) as f:
+        spec = json.load(f)
+    out = {}
+    for number, parts in spec.items():
+        n = int(number)
+        if not 0 <= n < MSG_COUNT:
+            raise SystemExit("message %d is outside the archive" % n)
+        text = b""
+        for part in parts:
+            text += part.encode() if isinstance(part, str) else code(part[0], *part[1:])
+        out[n] = text
+    return out
+
+
+def resources(hostile=None, extra=None):
+    texts = messages()
+    texts.update(extra or {})
+    msg = archive(texts, MSG_COUNT)
     if hostile == "cut":
         msg = msg[:100]
     elif hostile in ("past", "oversize"):
@@ -234,9 +255,10 @@ def main(argv):
     ap.add_argument("outdir")
     ap.add_argument("--disc")
     ap.add_argument("--hostile", choices=["cut", "past", "oversize"])
+    ap.add_argument("--extra")
     a = ap.parse_args(argv)
     os.makedirs(a.outdir, exist_ok=True)
-    res = resources(a.hostile)
+    res = resources(a.hostile, extra_messages(a.extra) if a.extra else None)
     for name, data in res:
         with open(os.path.join(a.outdir, name), "wb") as f:
             f.write(data)

@@ -629,6 +629,9 @@ struct Common_data {
     Door_data structure_exit_door_data;
     u8 heli_se_flags;
     xyz_t heli_se_pos;
+    // The special characters' talk marks of this visit, a bit each (bit 0:
+    // the museum curator has greeted the player); never saved.
+    u8 npc_talk_flags;
 };
 
 extern Common_data common_data;
