@@ -6,6 +6,7 @@ Prints, for each shop in the order first shop, convenience store,
 supermarket, department store:
   zones <shop> <zone at (x, z)> ...   for x = 0, 10 .. 590 (outer), z likewise (inner)
   next <shop> <row 0 ...> | <row 1 ...> | ...   rows by the clerk's zone
+  centres <shop> <x z of zone 0> <x z of zone 1> ...
 """
 
 GRID = range(0, 600, 10)
@@ -137,6 +138,18 @@ NEXT = {
 10 10 10 10 6 6 6 7 7 10 10 11""",
 }
 
+CENTRES = {
+    0: "0 (220, 140); 1 (100, 140); 2 (100, 220); 3 (220, 220)",
+    1: "0 (60, 100); 1 (60, 180); 2 (60, 260); 3 (160, 100); 4 (160, 180); 5 (160, 260); 6 (300, 100); "
+       "7 (300, 180); 8 (300, 260); 9 (420, 100); 10 (420, 180); 11 (420, 240)",
+    2: "0 (100, 100); 1 (180, 100); 2 (260, 100); 3 (340, 100); 4 (420, 100); 5 (100, 140); 6 (180, 140); "
+       "7 (260, 140); 8 (340, 140); 9 (420, 140); 10 (100, 220); 11 (180, 220); 12 (260, 180); 13 (420, 180); "
+       "14 (260, 240); 15 (340, 240); 16 (420, 240); 17 (100, 340); 18 (180, 340); 19 (260, 320); "
+       "20 (340, 320); 21 (420, 320); 22 (100, 420); 23 (180, 420); 24 (260, 420); 25 (340, 380); 26 (420, 380)",
+    3: "0 (140, 180); 1 (140, 260); 2 (140, 380); 3 (140, 480); 4 (300, 180); 5 (300, 340); 6 (300, 420); "
+       "7 (300, 480); 8 (400, 420); 9 (180, 500); 10 (220, 500); 11 (260, 500)",
+}
+
 ZONES = [first_shop, convenience, supermarket, department]
 
 
@@ -146,6 +159,8 @@ def main():
         print(f"zones {shop} " + " ".join(values))
         rows = [r.strip() for r in NEXT[shop].splitlines()]
         print(f"next {shop} " + " | ".join(rows))
+        pairs = [c.split("(")[1].rstrip(")").replace(",", " ") for c in CENTRES[shop].split(";")]
+        print(f"centres {shop} " + " ".join(pairs))
     return 0
 
 

@@ -84,7 +84,6 @@ s32 aNDM_get_zone(f32 x, f32 z);
 // What differs between the four shops.
 struct aNSC_floor {
     u16 npc_id;
-    s16 profile;
     u8 zone_num;
     f32 greeting_z;  // the z at which the greeting walk stops
     f32 lowest_z;    // the clerk is never below it; -1 none
@@ -276,6 +275,9 @@ void aNSC_set_talk_info_sell_item(Actor* actor);
 void aNSC_set_talk_info_show_item(Actor* actor);
 void aNSC_set_talk_info_show_cloth(Actor* actor);
 void aNSC_set_item_str(Shop_clerk_actor* clerk);
+// Puts back what was shown (the room's wall or floor, the mannequin's
+// clothes) once the player has answered.
+void aNSC_put_back_shown(Shop_clerk_actor* clerk, Game_play* play);
 
 // The shop's floor functions.
 void aNSC_search_player(Shop_clerk_actor* clerk, Game_play* play);

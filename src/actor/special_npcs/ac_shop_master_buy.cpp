@@ -8,12 +8,18 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 #include "player_records/m_shop.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "message/m_msg.h"
+#include "message/m_string.h"
+#include "submenu/m_submenu.h"
 
 namespace {
 
 const u16 kabu_sum[4] = {10, 50, 100, 0};
 const u32 kWalletMax = 99998;
 const u32 kBagValue = 30000;
+const u16 kBag = aNSC_MONEY_BAG;
 
 bool is_paper(u16 item) { return item >= 0x2000 && item <= 0x20FF; }
 s32 paper_design(u16 item) { return (item - 0x2000) % 64; }
@@ -68,7 +74,7 @@ s32 buy_item_only_one(Private_info* priv, u32* w, u32 old_wallet, u16 item, s32 
             const s32 slot = first_slot_on_offer(priv, paper_item(d, size));
             if (slot < 0) continue;
             if (size == 1) {
-                mPr_SetPossessionItem(priv, slot, bag ? aNSC_MONEY_BAG : 0, 0);
+                mPr_SetPossessionItem(priv, slot, bag ? kBag : u16(0), 0);
             } else {
                 if (bag && mPr_GetPossessionItemIdx(priv, 0) < 0) {
                     *w = old_wallet;
@@ -80,7 +86,7 @@ s32 buy_item_only_one(Private_info* priv, u32* w, u32 old_wallet, u16 item, s32 
             break;
         }
     } else if (entry_slot >= 0 && entry_slot < mPr_POCKETS_NUM) {
-        mPr_SetPossessionItem(priv, entry_slot, bag ? aNSC_MONEY_BAG : 0, 0);
+        mPr_SetPossessionItem(priv, entry_slot, bag ? kBag : u16(0), 0);
     }
     bags_into_empty_slots(priv, w);
     return result;
@@ -88,7 +94,7 @@ s32 buy_item_only_one(Private_info* priv, u32* w, u32 old_wallet, u16 item, s32 
 
 s32 buy_several_items(Private_info* priv, u32* w, const Shop_clerk_actor* clerk) {
     s32 result = 1;
-    const u32 n = clerk->buy_count < aNSC_SELECT_MAX ? clerk->buy_count : aNSC_SELECT_MAX;
+    const u32 n = clerk->buy_count < u32(aNSC_SELECT_MAX) ? clerk->buy_count : u32(aNSC_SELECT_MAX);
     for (u32 e = 0; e < n; e++) {
         const s32 slot = clerk->select_list[e].slot;
         if (slot >= mPr_POCKETS_NUM) continue;
@@ -135,7 +141,7 @@ s32 buy_paper(Private_info* priv, u32* w, u16 item, u32 sheets) {
         const u16 stack = paper_item(d, size);
         for (s32 s = 0; s < mPr_POCKETS_NUM && counted < sheets; s++) {
             if (priv->pockets[s] != stack || !slot_on_offer(priv, s)) continue;
-            mPr_SetPossessionItem(priv, s, bag ? aNSC_MONEY_BAG : 0, 0);
+            mPr_SetPossessionItem(priv, s, bag ? kBag : u16(0), 0);
             bag = false;
             counted += static_cast<u32>(size);
         }
@@ -231,7 +237,7 @@ s32 aNSC_buy_all_or_one(Shop_clerk_actor* clerk, s32 choice) {
 }
 
 u32 aNSC_buy_price_sum(const Shop_clerk_actor* clerk) {
-    const s32 n = clerk->select_num < aNSC_SELECT_MAX ? clerk->select_num : aNSC_SELECT_MAX;
+    const s32 n = clerk->select_num < s32(aNSC_SELECT_MAX) ? s32(clerk->select_num) : s32(aNSC_SELECT_MAX);
     const u32 m = n <= 1 ? clerk->buy_count : 1;
     u32 sum = 0;
     for (s32 e = 0; e < n; e++) {
@@ -280,4 +286,144 @@ s32 aNSC_buy_accept(Shop_clerk_actor* clerk, Private_info* priv) {
 void aNSC_receive_worthless(Shop_clerk_actor* clerk, Private_info* priv) {
     const s32 slot = clerk->select_list[0].slot;
     if (slot < mPr_POCKETS_NUM) mPr_SetPossessionItem(priv, slot, 0, 0);
+}
+
+// ---- the flow (actions 24 to 32) ----
+
+namespace {
+
+Msg_window* win() { return mMsg_Get_base_window_p(); }
+bool shown_is(s32 clerk_no) { return mMsg_Get_msg_num(win()) == aNSC_get_msg_no(clerk_no); }
+s32 pick(s32 normal, s32 forced) { return aNSC_forced_open() ? forced : normal; }
+
+void set_buy_sum_str(u16 item, s32 count) {
+    aNSC_set_item_name_str(item, 2);
+    aNSC_set_value_str(static_cast<u32>(count), 7);
+    const s32 type = aNSC_unit_type(item);
+    static const s16 tani_string_num[10] = {1382, 1397, 1412, 1427, 1442, 1457, 1472, 1487, 1502, 1517};
+    const s32 n = (item >> 12) == 2 ? tani_string_num[type] + count - 1 : 1381 + count;
+    u8 text[66];
+    mString_Load_StringFromRom(text, sizeof text, n);
+    mMsg_Set_free_str(win(), 8, text, sizeof text);
+}
+
+}  // namespace
+
+void aNSC_answer_buy_item_init(Shop_clerk_actor*, Game_play*) { aNSC_clear_order_value(); }
+
+void aNSC_answer_buy_item(Shop_clerk_actor* clerk, Game_play* play) {
+    if (aNSC_order_value() == 0 || !aNSC_at_continue()) return;
+    aNSC_clear_order_value();
+    aNSC_setupAction(clerk, play, clerk->clerk_action + 1);
+}
+
+void aNSC_buy_menu_open_wait_init(Shop_clerk_actor*, Game_play*) { mMsg_request_main_disappear_wait_type1(win()); }
+
+void aNSC_buy_menu_open_wait(Shop_clerk_actor* clerk, Game_play* play) {
+    if (mMsg_Check_main_wait(win())) aNSC_setupAction(clerk, play, clerk->clerk_action + 1);
+}
+
+void aNSC_buy_menu_close_wait_init(Shop_clerk_actor* clerk, Game_play* play) {
+    mSM_open_submenu(&play->submenu, 1, 5, 0);
+    clerk->next_action = 27;
+}
+
+void aNSC_buy_menu_close_wait(Shop_clerk_actor* clerk, Game_play* play) {
+    const Submenu& sm = play->submenu;
+    // The menu opens some frames after the request: wait for it as well.
+    if (sm.open_flag != 0 || sm.menu_kind != 0) return;
+    // The menu's result is peer data: never more rows than the list holds.
+    s32 n = sm.selected_count;
+    if (n > aNSC_SELECT_MAX) n = aNSC_SELECT_MAX;
+    if (n < 0) n = 0;
+    for (s32 e = 0; e < aNSC_SELECT_MAX; e++) {
+        clerk->select_list[e] = {sm.selected_list[e].item, sm.selected_list[e].slot};
+    }
+    clerk->select_num = static_cast<s16>(n);
+    aNSC_setupAction(clerk, play, clerk->clerk_action + 1);
+}
+
+void aNSC_msg_win_open_wait_init(Shop_clerk_actor*, Game_play*) { mMsg_request_main_appear_wait_type1(win()); }
+
+void aNSC_msg_win_open_wait(Shop_clerk_actor* clerk, Game_play* play) {
+    if (!mMsg_Check_not_series_main_wait(win())) return;
+    const Private_info* priv = common_data.now_private;
+    const s32 c = priv != nullptr ? aNSC_check_buy_item(clerk, priv, common_data.time.now_time.weekday)
+                                  : aNSC_BUY_NOTHING;
+    if (c == aNSC_BUY_PIECES) set_buy_sum_str(clerk->select_list[0].item, static_cast<s32>(clerk->buy_count));
+    struct Row {
+        s16 msg, open_msg, next;
+    };
+    static const Row rows[8] = {
+        {27, 509, 29}, {29, 511, 31}, {36, 504, 23}, {57, 517, 22},
+        {56, 505, 32}, {15, 506, 28}, {214, 510, 29}, {216, 516, 29},
+    };
+    aNSC_continue_with(clerk, pick(rows[c].msg, rows[c].open_msg));
+    mMsg_Set_ForceNext(win());
+    aNSC_setupAction(clerk, play, rows[c].next);
+}
+
+void aNSC_buy_sum_check_init(Shop_clerk_actor*, Game_play*) { aNSC_clear_order_value(); }
+
+void aNSC_buy_sum_check(Shop_clerk_actor* clerk, Game_play* play) {
+    if (aNSC_order_value() == 0) return;
+    if (!aNSC_buy_all_or_one(clerk, aNSC_choice())) return;
+    aNSC_clear_order_value();
+    aNSC_continue_with(clerk, pick(27, 509));
+    aNSC_setupAction(clerk, play, 29);
+}
+
+void aNSC_buy_check_init(Shop_clerk_actor* clerk, Game_play*) {
+    clerk->buy_sum = aNSC_buy_price_sum(clerk);
+    aNSC_set_value_str(clerk->buy_sum, 2);
+}
+
+void aNSC_buy_check(Shop_clerk_actor* clerk, Game_play* play) {
+    const bool offer = aNSC_forced_open() ? shown_is(509) || shown_is(510) || shown_is(516)
+                                          : shown_is(27) || shown_is(214) || shown_is(216);
+    if (!offer || !aNSC_at_continue()) return;
+    s32 r;
+    switch (aNSC_choice()) {
+        case 0: {
+            Private_info* priv = common_data.now_private;
+            r = priv != nullptr ? aNSC_buy_accept(clerk, priv) : 3;
+            break;
+        }
+        case 1: r = 2; break;
+        default: return;
+    }
+    struct Row {
+        s16 msg, open_msg, next;
+    };
+    static const Row rows[4] = {{38, 513, 30}, {28, 514, 31}, {29, 511, 31}, {200, 512, 22}};
+    mMsg_Set_ForceNext(win());
+    aNSC_continue_with(clerk, pick(rows[r].msg, rows[r].open_msg));
+    aNSC_setupAction(clerk, play, rows[r].next);
+}
+
+void aNSC_buy_after_service_init(Shop_clerk_actor*, Game_play*) { aNSC_clear_order_value(); }
+
+void aNSC_buy_after_service(Shop_clerk_actor* clerk, Game_play* play) {
+    if (aNSC_order_value() == 0 || !aNSC_at_continue()) return;
+    aNSC_clear_order_value();
+    aNSC_setupAction(clerk, play, 31);
+}
+
+void aNSC_buy_continue_check(Shop_clerk_actor* clerk, Game_play* play) {
+    const bool asked = aNSC_forced_open() ? shown_is(511) || shown_is(514) : shown_is(28) || shown_is(29);
+    if (!asked || !aNSC_at_continue()) return;
+    switch (aNSC_choice()) {
+        case 0: aNSC_setupAction(clerk, play, 25); break;
+        case 1:
+            aNSC_continue_with(clerk, pick(21, 515));
+            aNSC_setupAction(clerk, play, 23);
+            break;
+        default: break;
+    }
+}
+
+void aNSC_receive_check(Shop_clerk_actor* clerk, Game_play* play) {
+    if (mMsg_Get_msg_num(win()) != clerk->cur_msg_no || !aNSC_at_continue()) return;
+    if (aNSC_choice() == 0 && common_data.now_private != nullptr) aNSC_receive_worthless(clerk, common_data.now_private);
+    aNSC_setupAction(clerk, play, 22);
 }

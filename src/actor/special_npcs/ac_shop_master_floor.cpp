@@ -149,10 +149,10 @@ const u8 super_next[27 * 27] = {
 }  // namespace
 
 const aNSC_floor aNSC_floors[aNSC_SHOP_NUM] = {
-    {aNSC_ID_FIRST, 48, 4, 260.0f, -1.0f, aNSM_get_zone, first_next, first_centre},
-    {aNSC_ID_CONV, 65, 12, 260.0f, -1.0f, aNCM_get_zone, conv_next, conv_centre},
-    {aNSC_ID_SUPER, 66, 27, 420.0f, -1.0f, aNSPM_get_zone, super_next, super_centre},
-    {aNSC_ID_DEPART, 67, 12, 500.0f, 138.0f, aNDM_get_zone, depart_next, depart_centre},
+    {aNSC_ID_FIRST, 4, 260.0f, -1.0f, aNSM_get_zone, first_next, first_centre},
+    {aNSC_ID_CONV, 12, 260.0f, -1.0f, aNCM_get_zone, conv_next, conv_centre},
+    {aNSC_ID_SUPER, 27, 420.0f, -1.0f, aNSPM_get_zone, super_next, super_centre},
+    {aNSC_ID_DEPART, 12, 500.0f, 138.0f, aNDM_get_zone, depart_next, depart_centre},
 };
 
 s32 aNSC_get_next_zone(s32 shop, s32 player_zone, s32 clerk_zone) {

@@ -9,6 +9,14 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 #include "player_records/m_shop.h"
+#include "actor/structures/ac_shop_design.h"
+#include "actors/m_clip.h"
+#include "camera_events/m_demo.h"
+#include "message/m_msg.h"
+#include "message/m_txt.h"
+#include "save/m_land.h"
+#include "services/lb_rtc.h"
+#include "libcq/qrand.h"
 
 s32 aNSC_check_item_with_ticket(u16 item) {
     const s32 kind = item >> 12;
@@ -117,3 +125,114 @@ void aNSC_sell_result_step(s32 r, bool forced_open, s32* msg, s32* next) {
     *msg = forced_open ? row.open_msg : row.msg;
     *next = forced_open ? row.open_next : row.next;
 }
+
+// ---- the speak talk and the flow (actions 38 to 45) ----
+
+namespace {
+
+Msg_window* win() { return mMsg_Get_base_window_p(); }
+bool is_cloth(u16 item) { return (item >> 12) == 2 && ((item >> 8) & 0xF) == 4; }
+
+}  // namespace
+
+void aNSC_set_item_str(Shop_clerk_actor* clerk) {
+    aNSC_set_item_name_str(clerk->talk_item, 0);
+    const u32 price = mSP_ItemNo2ItemPrice_Vora(clerk->talk_item);
+    aNSC_set_value_str(price, 4);
+    clerk->item_price = static_cast<s32>(price);
+}
+
+void aNSC_set_talk_info_sell_item(Actor* actor) {
+    Shop_clerk_actor* clerk = reinterpret_cast<Shop_clerk_actor*>(actor);
+    const u16 item = clerk->talk_item;
+    aNSC_set_item_str(clerk);
+    aNSC_set_player_angle();
+    const s32 kind = item >> 12;
+    mDemo_Set_camera(kind == 1 || kind == 3 || (item >= 0x2204 && item <= 0x222B) ? 14 : 1);
+    const bool open = aNSC_forced_open();
+    s32 msg;
+    if (aNSC_is_roof_paint(item)) {
+        const bool visitor = mLd_PlayerManKindCheck() != 0;
+        msg = visitor ? (open ? 524 : 223) : (open ? 525 : 202);
+    } else if (!open && item >= 0x2000 && item <= 0x20FF) {
+        msg = 222;
+    } else {
+        msg = open ? 518 : 30;
+    }
+    mDemo_Set_msg_num(aNSC_get_msg_no(msg));
+}
+
+void aNSC_sell_check_before_init(Shop_clerk_actor* clerk, Game_play*) {
+    aNSC_clear_order_value();
+    aNSC_set_stop_spd(clerk);
+}
+
+void aNSC_sell_check_before(Shop_clerk_actor* clerk, Game_play* play) {
+    if (aNSC_order_value() == 0) return;
+    aNSC_clear_order_value();
+    aNSC_setupAction(clerk, play, 39);
+}
+
+void aNSC_sell_check(Shop_clerk_actor* clerk, Game_play* play) {
+    if (!aNSC_at_continue()) return;
+    s32 next;
+    switch (aNSC_choice()) {
+        case 0: next = 40; break;
+        case 1: next = 41; break;
+        default: return;
+    }
+    if (clerk->show_item_flag == 1 && is_cloth(clerk->talk_item)) {
+        // Still wearing it on trial: he changes back before the answer acts.
+        clerk->next_action = next;
+        clerk->change_cloth = clerk->player_cloth;
+        next = 47;
+    }
+    aNSC_setupAction(clerk, play, next);
+}
+
+void aNSC_sell_answer0_init(Shop_clerk_actor* clerk, Game_play* play) {
+    aNSC_clear_order_value();
+    aNSC_put_back_shown(clerk, play);
+}
+
+void aNSC_sell_answer0(Shop_clerk_actor* clerk, Game_play* play) {
+    if (aNSC_order_value() == 0 || !mMsg_Check_MainNormal(win())) return;
+    const s32 r = aNSC_sell_decide(clerk);
+    s32 msg = 34, next = 42;
+    aNSC_sell_result_step(r, aNSC_forced_open(), &msg, &next);
+    aNSC_continue_with(clerk, msg);
+    aNSC_clear_order_value();
+    aNSC_setupAction(clerk, play, next);
+}
+
+void aNSC_sell_answer1_init(Shop_clerk_actor* clerk, Game_play* play) {
+    aNSC_sell_answer0_init(clerk, play);
+    clerk->talk_item = 0;
+}
+
+void aNSC_sell_item_init(Shop_clerk_actor* clerk, Game_play*) {
+    mSP_get_sell_price(static_cast<u32>(clerk->item_price));
+    const Shop_Design_clip* design = static_cast<const Shop_Design_clip*>(CLIP(CLIP_SHOP_DESIGN));
+    if (design != nullptr && design->report_goods_sales_proc != nullptr) {
+        design->report_goods_sales_proc(clerk->talk_item_ut_x, clerk->talk_item_ut_z);
+    }
+    clerk->talk_item = 0;
+}
+
+void aNSC_sell_item_with_ticket_init(Shop_clerk_actor* clerk, Game_play* play) {
+    aNSC_clear_order_value();
+    aNSC_sell_item_init(clerk, play);
+}
+
+void aNSC_sell_item_with_ticket(Shop_clerk_actor* clerk, Game_play* play) {
+    if (aNSC_order_value() == 0 || !aNSC_at_continue()) return;
+    const lbRTC_time& now = common_data.time.now_time;
+    u8 text[2];
+    mFont_UnintToString(text, sizeof text, static_cast<u32>(lbRTC_GetDaysByMonth(now.year, now.month)), 2, 0, 1, 0);
+    mMsg_Set_free_str(win(), 5, text, sizeof text);
+    aNSC_continue_with(clerk, 53 + static_cast<s32>(fqrand() * 3.0f));
+    aNSC_clear_order_value();
+    aNSC_setupAction(clerk, play, 23);
+}
+
+void aNSC_sell_refuse0_init(Shop_clerk_actor* clerk, Game_play*) { clerk->talk_item = 0; }

@@ -97,6 +97,8 @@ std::vector<BuyCase> cases() {
         {"several_none_of_value", 1000, 3, {{RAG, 0}, {RAG, 0}}, {{RAG, 0}, {RAG, 1}}, "all", true},
         {"several_strange_turnip", 1000, 3, {{RAG, 0}, {STRANGE_TURNIP, 0}}, {{RAG, 0}, {STRANGE_TURNIP, 1}}, "all", true},
         {"several_bags", 97000, 3, {{COAT, 0}, {COAT, 0}, {SHIRT, 0}}, {{COAT, 0}, {COAT, 1}, {SHIRT, 2}}, "all", true},
+        {"several_turnips_many_bags", 99000, 3, {{TURNIP100, 0}, {TURNIP100, 0}}, {{TURNIP100, 0}, {TURNIP100, 1}}, "all", true},
+        {"paper_design_0", 1000, 3, {{0x2000, 0}, {0x2040, 0}, {0x20FF, 0}}, {{0x2000, 0}}, "all", true},
         {"several_declined", 97000, 3, {{COAT, 0}, {COAT, 0}}, {{COAT, 0}, {COAT, 1}}, "all", false},
     };
 }
@@ -168,7 +170,7 @@ TEST_F(ShopBuy, PocketSetsAndAnswersMatchTheModel) {
         for (const BuyCase& c : all) {
             f << c.name << " wallet=" << c.wallet << " turnip=" << kTurnipPrice << " weekday=" << c.weekday
               << " prices=" << hex(SHIRT) << ":250," << hex(COAT) << ":2000," << hex(PAPER1) << ":10," << hex(PAPER2)
-              << ":20," << hex(PAPER3) << ":30," << hex(PAPER4) << ":40," << hex(OTHER_PAPER) << ":10 pockets=";
+              << ":20,2000:10,2040:20,20ff:40," << hex(PAPER3) << ":30," << hex(PAPER4) << ":40," << hex(OTHER_PAPER) << ":10 pockets=";
             for (s32 s = 0; s < mPr_POCKETS_NUM; s++) {
                 const Slot sl = s < static_cast<s32>(c.pockets.size()) ? c.pockets[s] : Slot{0, 0};
                 f << (s ? "," : "") << hex(sl.item) << ":" << static_cast<int>(sl.cond);

@@ -16,6 +16,7 @@ namespace {
 struct FloorModel {
     std::vector<std::vector<s32>> zones;  // per shop, x outer, z inner
     std::vector<std::vector<s32>> next;   // per shop, row-major
+    std::vector<std::vector<s32>> centres;  // per shop, x and z by zone
 };
 
 const FloorModel& model() {
@@ -23,6 +24,7 @@ const FloorModel& model() {
         FloorModel out;
         out.zones.resize(aNSC_SHOP_NUM);
         out.next.resize(aNSC_SHOP_NUM);
+        out.centres.resize(aNSC_SHOP_NUM);
         const pi_test::CommandResult r = pi_test::run_command("'" + pi_test::python() + "' '" +
                                                               pi_test::tools_dir() + "/shop_floor_oracle.py'");
         EXPECT_EQ(r.status, 0) << r.output;
@@ -37,7 +39,7 @@ const FloorModel& model() {
             std::string w;
             while (words >> w) {
                 if (w == "|") continue;
-                (what == "zones" ? out.zones : out.next)[shop].push_back(std::stoi(w));
+                (what == "zones" ? out.zones : what == "next" ? out.next : out.centres)[shop].push_back(std::stoi(w));
             }
         }
         return out;
@@ -94,10 +96,13 @@ TEST(ShopFloor, EveryRouteReachesThePlayerWithoutACycle) {
     }
 }
 
-TEST(ShopFloor, EachCentreLiesInItsOwnZone) {
+TEST(ShopFloor, CentresMatchAndLieInTheirOwnZones) {
     for (s32 shop = 0; shop < aNSC_SHOP_NUM; shop++) {
         const aNSC_floor& f = aNSC_floors[shop];
+        ASSERT_EQ(model().centres[shop].size(), static_cast<size_t>(2 * f.zone_num)) << shop;
         for (s32 zone = 0; zone < f.zone_num; zone++) {
+            EXPECT_EQ(f.centre[zone][0], model().centres[shop][2 * zone]) << shop << " zone " << zone;
+            EXPECT_EQ(f.centre[zone][1], model().centres[shop][2 * zone + 1]) << shop << " zone " << zone;
             EXPECT_EQ(f.get_zone(f.centre[zone][0], f.centre[zone][1]), zone) << "shop " << shop;
         }
     }

@@ -79,7 +79,9 @@ TEST_F(ShopSell, EveryResult) {
         EXPECT_EQ(priv.money, c.wallet) << c.what;
         const bool in_pockets = mPr_GetPossessionItemIdx(&priv, c.item) >= 0;
         EXPECT_EQ(in_pockets, c.r != 3 && c.r != 4 && c.r != 9) << c.what;
-        if (c.r >= 5 && c.r <= 8) EXPECT_NE(priv.state_flags, flags_before) << c.what;
+        if (c.r >= 5 && c.r <= 8) {
+            EXPECT_NE(priv.state_flags, flags_before) << c.what;
+        }
     }
 }
 
