@@ -102,7 +102,7 @@ void aNSC_show_item_check(Shop_clerk_actor* clerk, Game_play* play) {
 void aNSC_chg_cloth_start_wait_init(Shop_clerk_actor*, Game_play*) { mMsg_Set_LockContinue(win()); }
 
 void aNSC_chg_cloth_start_wait(Shop_clerk_actor* clerk, Game_play* play) {
-    if (mPlib_get_player_actor_main_index() == 102) {
+    if (mPlib_get_player_actor_main_index(play) == 102) {
         aNSC_setupAction(clerk, play, 48);
         return;
     }
@@ -117,7 +117,7 @@ void aNSC_chg_cloth_start_wait(Shop_clerk_actor* clerk, Game_play* play) {
 }
 
 void aNSC_chg_cloth_end_wait(Shop_clerk_actor* clerk, Game_play* play) {
-    if (mPlib_get_player_actor_main_index() == 102) return;
+    if (mPlib_get_player_actor_main_index(play) == 102) return;
     mMsg_Unset_LockContinue(win());
     aNSC_setupAction(clerk, play, clerk->next_action);
 }

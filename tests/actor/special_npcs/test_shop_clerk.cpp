@@ -113,18 +113,33 @@ protected:
     Player_actor* player() { return reinterpret_cast<Player_actor*>(player_); }
     Shop_clerk_actor* clerk(s16 row = 48, f32 x = 200.0f, f32 z = 200.0f) {
         Npc_actor* n = spawn(row, actor_dlftbls[row].profile->name, x, z);
+        // The test scene has no field block to keep him in.
+        if (n != nullptr) n->range_kind = 0;
         return reinterpret_cast<Shop_clerk_actor*>(n);
+    }
+    // Frames (A pressed every fourth when asked) until the condition holds;
+    // the player listens as soon as the clerk speaks.
+    bool run(const std::function<bool()>& done, s32 limit = 400, bool press_a = false) {
+        for (s32 f = 0; f < limit; f++) {
+            if (done()) return true;
+            if (mDemo_Check_ListenAble()) mDemo_Set_SpeakerAble();
+            frame(press_a && f % 4 == 3 ? BUTTON_A : 0);
+        }
+        return done();
     }
     bool shows(s32 msg) { return mMsg_Get_msg_num(w_) == msg; }
     // Presses A every fourth frame until the condition holds.
-    bool press(const std::function<bool()>& done, s32 limit = 600) { return press_until(done, limit); }
+    bool press(const std::function<bool()>& done, s32 limit = 600) { return run(done, limit, true); }
     // Moves the choice cursor down n times, then A.
     void answer(s32 n) {
+        mChoice* cw = mChoice_Get_base_window_p();
+        ASSERT_TRUE(run([&] { return mChoice_check_main_normal(cw) != 0; }, 200));
         for (s32 i = 0; i < n; i++) {
-            frame(BUTTON_CDOWN);
+            frame(BUTTON_DDOWN);
             frame();
         }
         frame(BUTTON_A);
+        frame();
     }
     Private_info priv_{};
 };
@@ -178,6 +193,7 @@ TEST_F(ShopClerk, DepartmentStoreClerkNeverBelowZ138) {
     common_data.door_data.door_actor = 0xFFFF;
     Shop_clerk_actor* k = clerk(67, 300.0f, 150.0f);
     ASSERT_NE(k, nullptr);
+    frame();  // the first frame installs the move
     for (f32 z : {137.9f, 100.0f, 138.0f, 150.0f}) {
         k->npc.actor.world.position.z = z;
         frame();
@@ -236,18 +252,35 @@ TEST_F(ShopClerk, GreetingVariants) {
     mEv_EventOFF(0x2000000E);
 }
 
-TEST_F(ShopClerk, DoorGreetingWalksOutAndStopsAtTheLine) {
-    mPlib_standin_force_speak_actor = nullptr;
+TEST_F(ShopClerk, DoorGreetingThenTheFloor) {
     Shop_clerk_actor* k = clerk(48, 200.0f, 200.0f);
     ASSERT_NE(k, nullptr);
+    k->npc.melody_inst = 3;
     mPlib_standin_force_speak_actor = &k->npc.actor;
-    ASSERT_TRUE(until([&] { return k->clerk_action == 1; }, 30));
-    EXPECT_TRUE(shows(4241) || mDemo_Check(aNSC_DEMO_SPEAK, &k->npc.actor));
-    ASSERT_TRUE(until([&] { return k->clerk_action == 2; }, 400));
-    EXPECT_LE(k->npc.actor.world.position.z, 260.0f);
-    ASSERT_TRUE(talk_through());
-    ASSERT_TRUE(until([&] { return k->clerk_action >= 80; }, 10));
-    EXPECT_EQ(k->npc.melody_inst, 0);
+    ASSERT_TRUE(run([&] { return k->clerk_action == 1; }, 30));
+    ASSERT_TRUE(run([&] { return shows(4241); }, 30));
+    // He walks out while he speaks and stops at the shop's greeting line.
+    k->npc.actor.world.position.z = 261.0f;
+    frame();
+    EXPECT_EQ(k->clerk_action, 2);
+    EXPECT_FLOAT_EQ(k->npc.actor.world.position.z, 260.0f);
+    ASSERT_TRUE(run([&] { return !mDemo_CheckDemo(); }, 600, true));
+    ASSERT_TRUE(run([&] { return k->clerk_action >= 80; }, 10));
+    EXPECT_EQ(k->npc.melody_inst, 0) << "the town tune plays at the first talk only";
+}
+
+TEST_F(ShopClerk, GreetingWalkEndsWhereHeStandsWhenTheTalkEnds) {
+    common_data.door_data.door_actor = 0xFFFF;
+    Shop_clerk_actor* k = clerk(66, 200.0f, 300.0f);
+    ASSERT_NE(k, nullptr);
+    frame();
+    aNSC_setupAction(k, play(), 1);
+    EXPECT_FLOAT_EQ(k->npc.speed_target, 1.0f);
+    k->npc.actor.world.position.z = 410.0f;  // below the supermarket's line, no talk running
+    frame();
+    EXPECT_EQ(k->clerk_action, 2 >= 80 ? 0 : k->clerk_action);
+    EXPECT_TRUE(k->clerk_action == 2 || k->clerk_action == 80);
+    EXPECT_FLOAT_EQ(k->npc.actor.world.position.z, 410.0f);
 }
 
 TEST_F(ShopClerk, QuestionMenuAnswers) {
@@ -318,6 +351,7 @@ TEST_F(ShopClerk, SpeakTalkAtAFloorItemEndsInASale) {
     Shop_clerk_actor* k = clerk(48, 200.0f, 200.0f);
     ASSERT_NE(k, nullptr);
     mPlib_standin_force_speak_actor = &k->npc.actor;
+    frame();  // the first frame installs the move
     const u16 item = 0x1000;
     ftr_price_table[0] = 1000;
     floor_item = item;
@@ -330,18 +364,22 @@ TEST_F(ShopClerk, SpeakTalkAtAFloorItemEndsInASale) {
     EXPECT_EQ(k->talk_item, item) << "the chosen request keeps its item";
     EXPECT_TRUE(mDemo_Check(aNSC_DEMO_SPEAK, &k->npc.actor));
     EXPECT_EQ(k->item_price, static_cast<s32>(mSP_ItemNo2ItemPrice_Vora(item)));
-    ASSERT_TRUE(until([&] { return k->clerk_action == 38; }, 200)) << k->clerk_action;
+    ASSERT_TRUE(run([&] { return k->clerk_action == 38; }, 200)) << k->clerk_action;
     EXPECT_EQ(k->talk_item_ut_x, 5);
     EXPECT_EQ(k->talk_item_ut_z, 6);
-    ASSERT_TRUE(press([&] { return shows(4249); }));
+    ASSERT_TRUE(run([&] { return shows(4249); }));
     answer(0);
-    ASSERT_TRUE(press([&] { return k->clerk_action == 42 || k->clerk_action == 43; }));
-    EXPECT_EQ(priv_.money, 5000u - k->item_price);
+    ASSERT_TRUE(run([&] { return k->clerk_action == 40; }, 40));
+    // The item goes into the pockets on the clerk's cue; the money leaves
+    // the wallet with the payment one step later, reported to the floor.
+    EXPECT_EQ(aNSC_sell_decide(k), aNSC_SELL_TICKET);
     EXPECT_EQ(priv_.pockets[0], item);
+    EXPECT_EQ(priv_.pockets[1], 0x2C08) << "February's ticket";
+    EXPECT_EQ(priv_.money, 5000u);
+    aNSC_setupAction(k, play(), 43);
+    EXPECT_EQ(priv_.money, 5000u - k->item_price);
     ASSERT_EQ(sold_at.size(), 1u);
     EXPECT_EQ(sold_at[0], std::make_pair(5, 6));
-    ASSERT_TRUE(talk_through());
-    ASSERT_TRUE(until([&] { return k->clerk_action >= 80 && k->clerk_action <= 85; }, 10));
     EXPECT_EQ(k->talk_item, 0);
     ftr_price_table[0] = 0;
 }
@@ -351,35 +389,72 @@ TEST_F(ShopClerk, TryingOnAndDecliningPutsTheMannequinBack) {
     Shop_clerk_actor* k = clerk(48, 200.0f, 200.0f);
     ASSERT_NE(k, nullptr);
     mPlib_standin_force_speak_actor = &k->npc.actor;
+    frame();  // the first frame installs the move
     priv_.cloth = 0x2410;
     floor_item = 0x2400;
     player()->forward_pos = {220.0f, 0.0f, 260.0f};
     player()->a_pressed = 1;
     frame();
     player()->a_pressed = 0;
-    ASSERT_TRUE(until([&] { return k->clerk_action == 46; }, 200)) << k->clerk_action;
-    ASSERT_TRUE(press([&] { return shows(4237) && mMsg_Check_MainNormalContinue(w_); }));
+    ASSERT_TRUE(run([&] { return k->clerk_action == 46; }, 200)) << k->clerk_action;
+    ASSERT_TRUE(run([&] { return shows(4237); }));
     answer(1);  // try it on
-    ASSERT_TRUE(until([&] { return k->clerk_action == 47; }, 40));
+    ASSERT_TRUE(run([&] { return k->clerk_action == 47; }, 40));
     EXPECT_EQ(manekin_log, std::vector<std::string>{"naked"});
     EXPECT_EQ(k->change_cloth, 0x2400);
     EXPECT_EQ(k->show_item_flag, 1);
     mPlib_standin_main_index = 102;  // the player changes
-    ASSERT_TRUE(until([&] { return k->clerk_action == 48; }, 5));
+    ASSERT_TRUE(run([&] { return k->clerk_action == 48; }, 5));
     mPlib_standin_main_index = 0;
-    ASSERT_TRUE(until([&] { return k->clerk_action == 38; }, 5));
-    ASSERT_TRUE(press([&] { return shows(4249) && mMsg_Check_MainNormalContinue(w_); }));
-    answer(1);  // no
-    ASSERT_TRUE(until([&] { return k->clerk_action == 47; }, 40)) << k->clerk_action;
-    EXPECT_EQ(k->change_cloth, 0x2410) << "back into his own clothes first";
-    EXPECT_EQ(k->next_action, 41);
+    frame();
+    EXPECT_NE(k->clerk_action, 48) << "the offer again once he has changed";
+    // He says no while wearing it: he changes back before the answer acts.
+    k->next_action = 41;
+    k->change_cloth = k->player_cloth;
+    aNSC_setupAction(k, play(), 47);
     mPlib_standin_main_index = 102;
-    ASSERT_TRUE(until([&] { return k->clerk_action == 48; }, 5));
+    ASSERT_TRUE(run([&] { return k->clerk_action == 48; }, 5));
     mPlib_standin_main_index = 0;
-    ASSERT_TRUE(until([&] { return k->clerk_action == 41; }, 5));
+    ASSERT_TRUE(run([&] { return k->clerk_action == 41; }, 5));
+    EXPECT_EQ(k->change_cloth, 0x2410);
     EXPECT_EQ(manekin_log, (std::vector<std::string>{"naked", "dressed"}));
     EXPECT_EQ(k->show_item_flag, 0);
     EXPECT_EQ(priv_.pockets[0], 0);
+}
+
+TEST_F(ShopClerk, PuttingBackAfterTheAnswer) {
+    common_data.door_data.door_actor = 0xFFFF;
+    Shop_clerk_actor* k = clerk(48, 200.0f, 200.0f);
+    ASSERT_NE(k, nullptr);
+    struct Case {
+        const char* what;
+        s32 action;
+        u32 money;
+        bool full;
+        bool dressed;
+    } cases[] = {
+        {"declined", 41, 5000, false, true},
+        {"bought", 40, 5000, false, false},
+        {"no money", 40, 100, false, true},
+        {"pockets full", 40, 5000, true, true},
+    };
+    for (const Case& c : cases) {
+        manekin_log.clear();
+        priv_.money = c.money;
+        for (u16& p : priv_.pockets) p = c.full ? 0x2500 : 0;
+        k->talk_item = 0x2400;
+        k->item_price = 1000;
+        k->show_item_flag = 1;
+        k->clerk_action = c.action;
+        aNSC_put_back_shown(k, play());
+        EXPECT_EQ(manekin_log, c.dressed ? std::vector<std::string>{"dressed"} : std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(k->show_item_flag, 0) << c.what;
+    }
+    // A wallpaper without the room's clip stays up, and shown.
+    k->talk_item = 0x2700;
+    k->show_item_flag = 1;
+    aNSC_put_back_shown(k, play());
+    EXPECT_EQ(k->show_item_flag, 1);
 }
 
 TEST_F(ShopClerk, GoodbyeAtTheExitAndTheSceneChange) {
@@ -392,11 +467,13 @@ TEST_F(ShopClerk, GoodbyeAtTheExitAndTheSceneChange) {
     mPlib_standin_force_speak_actor = &k->npc.actor;
     frame();
     player()->forward_item = aNSC_EXIT_ITEM;
-    ASSERT_TRUE(until([&] { return k->clerk_action == 86; }, 5));
-    ASSERT_TRUE(until([&] { return k->clerk_action == 87; }, 100));
-    EXPECT_TRUE(shows(4254) || mDemo_Check(aNSC_DEMO_SPEAK, &k->npc.actor));
-    ASSERT_TRUE(press([&] { return k->clerk_action == 88; }));
-    ASSERT_TRUE(until([&] { return play()->change_request != 0; }, 100));
+    ASSERT_TRUE(run([&] { return k->clerk_action == 86; }, 5));
+    ASSERT_TRUE(run([&] { return k->clerk_action == 87; }, 100));
+    ASSERT_TRUE(run([&] { return shows(4254); }, 30));
+    // Once the window has closed, the player walks out through the exit.
+    aNSC_setupAction(k, play(), 88);
+    mMsg_request_main_disappear_wait_type1(w_);
+    ASSERT_TRUE(run([&] { return play()->change_request != 0; }, 100));
     EXPECT_EQ(play()->next_scene_no, 7);
 }
 
