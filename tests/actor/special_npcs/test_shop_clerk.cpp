@@ -278,9 +278,11 @@ TEST_F(ShopClerk, GreetingWalkEndsWhereHeStandsWhenTheTalkEnds) {
     EXPECT_FLOAT_EQ(k->npc.speed_target, 1.0f);
     k->npc.actor.world.position.z = 410.0f;  // below the supermarket's line, no talk running
     frame();
-    EXPECT_EQ(k->clerk_action, 2 >= 80 ? 0 : k->clerk_action);
-    EXPECT_TRUE(k->clerk_action == 2 || k->clerk_action == 80);
-    EXPECT_FLOAT_EQ(k->npc.actor.world.position.z, 410.0f);
+    EXPECT_EQ(k->clerk_action, 2);
+    EXPECT_NEAR(k->npc.actor.world.position.z, 410.0f, 1.0f) << "stops where he stands";
+    EXPECT_FLOAT_EQ(k->npc.speed_target, 0.0f);
+    frame();
+    EXPECT_EQ(k->clerk_action, 80);
 }
 
 TEST_F(ShopClerk, QuestionMenuAnswers) {
