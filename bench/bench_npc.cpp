@@ -7,6 +7,10 @@
 #include "actor/special_npcs/ac_museum_curator.h"
 #include "actor/villagers/ac_npc.h"
 #include "actor/villagers/ac_set_npc_manager.h"
+#include "actor/special_npcs/ac_shop_master.h"
+#include "player/m_player.h"
+#include "frame/m_common_data.h"
+#include <cmath>
 #include "field_builder.h"
 #include "pc_settings.h"
 #include "villagers/m_npc_house.h"
@@ -356,5 +360,49 @@ void BM_NpcCurator(benchmark::State& state) {
 BENCHMARK(BM_NpcCurator)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The supermarket's clerk following a player who walks a circle over the
+// floor: one frame of the actor list (the villager control actor, the
+// player and the clerk) per iteration.
+void bench_player_none(Actor*, Game_play*) {}
+Actor_profile bench_player_profile = {0, ACTOR_PART_PLAYER, 0, 0, 0, 0, {}, sizeof(Player_actor), bench_player_none,
+                                      bench_player_none, bench_player_none, bench_player_none, bench_player_none};
+
+void BM_ShopClerkChase(benchmark::State& state) {
+    Scene scene(0);
+    static s16 row = [] {
+        for (s32 i = 1; i < actor_dlftbls_num; i++) {
+            if (actor_dlftbls[i].profile == nullptr) return (s16)i;
+        }
+        return (s16)-1;
+    }();
+    if (row < 0 || actor_dlftbls[66].profile == nullptr) {
+        std::fprintf(stderr, "bench_npc: no row for the player or no supermarket clerk\n");
+        std::exit(1);
+    }
+    bench_player_profile.id = row;
+    actor_dlftbls[row].profile = &bench_player_profile;
+    Actor* player = Actor_info_make_actor(&scene.play->actor_info, scene.play.get(), row, 260, 0, 320, 0, 0, 0, -1,
+                                          -1, -1, 0, 0, -1, -1);
+    common_data.door_data.door_actor = 0xFFFF;  // no greeting: straight onto the floor
+    Actor* clerk = Actor_info_make_actor(&scene.play->actor_info, scene.play.get(), 66, 100, 0, 100, 0, 0, 0, -1, -1,
+                                         -1, aNSC_ID_SUPER, 0, -1, -1);
+    if (player == nullptr || clerk == nullptr) {
+        std::fprintf(stderr, "bench_npc: the player or the clerk was not made\n");
+        std::exit(1);
+    }
+    s32 frame = 0;
+    for (auto _ : state) {
+        scene.reset_buffers();
+        const f32 a = 0.02f * (f32)frame++;
+        player->world.position.x = 260.0f + 150.0f * std::cos(a);
+        player->world.position.z = 280.0f + 130.0f * std::sin(a);
+        Actor_info_call_actor(scene.play.get(), &scene.play->actor_info);
+        benchmark::DoNotOptimize(clerk->world.position);
+    }
+    common_data.door_data.door_actor = 0;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ShopClerkChase)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
