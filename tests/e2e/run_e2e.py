@@ -209,9 +209,39 @@ def scenes_at(lines):
     return out
 
 
+def structure_positions(lines):
+    """frame -> {item: (x, z)} of the [POS] structure lines."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) >= 9 and p[0] == "[POS]" and p[3] == "structure":
+            out.setdefault(int(p[2]), {})[int(p[4], 16)] = (float(p[6]), float(p[8]))
+    return out
+
+
+def check_title_train(lines, name, scenes):
+    """The title demo stands the train at the platform: the locomotive at
+    x 2367 and the car 250 behind it (within the coupling's 2 of slack),
+    both on the track line z 740, in every listing of the demo scene."""
+    listed = structure_positions(lines)
+    frames = [f for f in sorted(scenes) if scenes[f] == 33]
+    if not frames:
+        raise Failure("%s: no listing in scene 33" % name)
+    for f in frames:
+        found = listed.get(f, {})
+        loco, car = found.get(0x580A), found.get(0x580B)
+        if loco is None or car is None:
+            raise Failure("%s: frame %d lists no train: %s" % (name, f, found))
+        if loco != (2367.0, 740.0):
+            raise Failure("%s: frame %d: locomotive at %s, not (2367, 740)" % (name, f, loco))
+        if abs(car[0] - 2117.0) > 2.0 or car[1] != 740.0:
+            raise Failure("%s: frame %d: car at %s, not (2117, 740)" % (name, f, car))
+
+
 def check_title(lines, name):
     """The title demo's player walks its recorded square: two of its
-    positions in the demo scene differ; no talk step runs."""
+    positions in the demo scene differ; no talk step runs; the train stands
+    at the platform."""
     pos = player_positions(lines)
     scenes = scenes_at(lines)
     seen = sorted({pos[f][:2] for f in pos if scenes.get(f) == 33})
@@ -227,6 +257,7 @@ def check_title(lines, name):
                 listed.add(" ".join(p[4:]))
         if not want <= listed:
             raise Failure("%s: frame %d lists the structures %s, not %s" % (name, frame, sorted(listed), sorted(want)))
+    check_title_train(lines, name, scenes)
     # The title demo holds the quest manager: no villager talks under it.
     talk = next((line for line in lines if line.startswith("[PC] quest: villager")), None)
     if talk is not None:

@@ -441,6 +441,23 @@ struct mEv_runtime {
     u16 tent_visitor[2];      // the tent visitor's npc id and the players it met
 };
 
+// The train's whole state: the train control runs it once per play frame
+// and the two train actors only copy from it. Run time only, not saved.
+struct Train_data {
+    u8 request;       // 0 none, 2 call to the platform, 3 demo arrival, 4 hold the timetable
+    u8 cleared_byte;  // cleared at game start and when the locomotive goes; not read
+    u8 hold;          // 1: the train does not leave the platform on its own
+    u8 hold_request;  // wanted hold; a change at the platform sends the train off
+    u8 standing;      // 1 from the stop at the platform until it starts to leave
+    u8 day;           // day of the month depart_time was computed on
+    u8 state;         // 0 none, 1 fast in, 2 slowing, 3 braking, 4 doors opening,
+                      // 5 standing, 6 doors closing, 7 starting off, 8 running out
+    u8 counter;       // frame countdown of states 4, 6 and 7
+    s32 depart_time;  // seconds since midnight: next arrival, then earliest leaving
+    f32 speed;        // the train moves by half of it per frame along +x
+    xyz_t pos;        // the locomotive: x along the track, y track height, z 740
+};
+
 struct Common_data {
     Save_t save;
     // Run-time state from here on.
@@ -639,6 +656,9 @@ struct Common_data {
     // The special characters' talk marks of this visit, a bit each (bit 0:
     // the museum curator has greeted the player); never saved.
     u8 npc_talk_flags;
+    Train_data train_data;
+    u8 train_setup;           // 1 while the two train actors still have to be made
+    u8 train_arrival_signal;  // 1 in the frame a coming train's whistle is sent
 };
 
 extern Common_data common_data;

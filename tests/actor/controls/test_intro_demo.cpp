@@ -5,6 +5,7 @@
 #include "actor_fixture.h"
 #include "field_builder.h"
 #include "actor/controls/ac_intro_demo.h"
+#include "actor/structures/ac_structure.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_event.h"
 #include "frame/m_common_data.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 using namespace actor_test;
-
-extern s32 (*aTRC_standin_car_action)(Actor*);
 
 namespace {
 
@@ -46,9 +45,6 @@ struct GuideLog {
     }
 };
 
-s32 car_action = 0;
-s32 answer_car(Actor*) { return car_action; }
-
 class IntroDemoTest : public PlayFixture {
 protected:
     void SetUp() override {
@@ -58,8 +54,6 @@ protected:
         npc_clip_ = {};
         npc_clip_.setupActor_proc = GuideLog::setup;
         CLIP(CLIP_NPC) = &npc_clip_;
-        car_action = 0;
-        aTRC_standin_car_action = answer_car;
         mSP_set_level(&common_data.save.save.shop, 0);
         field_ = std::make_unique<terrain_test::FieldBuilder>(7, 10);
         std::memset(&common_data.event, 0, sizeof(common_data.event));
@@ -75,7 +69,6 @@ protected:
         mEv_SetFirstJob();
     }
     void TearDown() override {
-        aTRC_standin_car_action = nullptr;
         mSP_set_level(&common_data.save.save.shop, 0);
         common_data.now_private = nullptr;
         common_data.player_no = 0;
@@ -101,10 +94,11 @@ protected:
     // Runs the arrival to its end: the car comes and opens, the player
     // (a plain actor) stands on the platform.
     void arrive() {
-        make(FAKE_ITEM, 0x580B);
+        // The car stands with open doors (a structure record, as the train's).
+        add_profile(FAKE_ITEM, ACTOR_PART_ITEM, 0, sizeof(Structure_actor));
+        reinterpret_cast<Structure_actor*>(make(FAKE_ITEM, 0x580B))->action = 5;
         Actor* player = make(FAKE_PLAYER);
         player->world.position.z = 900.0f;
-        car_action = 5;
         frames(8);
     }
     Demo_clip* slot40() { return static_cast<Demo_clip*>(CLIP(CLIP_DEMO)); }

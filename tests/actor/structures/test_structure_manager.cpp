@@ -105,7 +105,7 @@ TEST_F(StructureManager, MakingWritesTheMarkerAndGoesNowhereForUnbuiltRows) {
 
     // Rows of kinds not built here, and numbers that are no structure, make
     // nothing and leave the item where it is.
-    for (u16 item : {(u16)0x5826, (u16)0x5809, (u16)0x5100, (u16)0x5872, (u16)0x57FF}) {
+    for (u16 item : {(u16)0x5826, (u16)0x5100, (u16)0x5872, (u16)0x57FF}) {
         EXPECT_EQ(build(item, 9, 9), nullptr) << std::hex << item;
         EXPECT_EQ(item_at(9, 9), item);
     }

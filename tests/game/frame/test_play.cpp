@@ -69,7 +69,10 @@ extern "C" void __real__Z17mPO_business_procP9Game_play(Game_play*);
 extern "C" void __wrap__Z17mPO_business_procP9Game_play(Game_play* play) {
     play_rec::on ? play_rec::note("post_office") : __real__Z17mPO_business_procP9Game_play(play);
 }
-void mTRC_move(Game_play*) { play_rec::note("train"); }
+extern "C" void __real__Z9mTRC_moveP9Game_play(Game_play*);
+extern "C" void __wrap__Z9mTRC_moveP9Game_play(Game_play* play) {
+    play_rec::on ? play_rec::note("train") : __real__Z9mTRC_moveP9Game_play(play);
+}
 // The balloon spawner is reached through a linker wrapper, so that its own
 // tests still reach it while no play loop records.
 extern "C" void __real__Z12Balloon_moveP9Game_play(Game_play*);

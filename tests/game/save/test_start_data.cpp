@@ -57,7 +57,8 @@ extern "C" void __real__Z14mPO_first_workv(void);
 extern "C" void __wrap__Z14mPO_first_workv(void) { g_log ? note("PO_first_work") : __real__Z14mPO_first_workv(); }
 extern "C" void __real__Z9mNpc_Growv(void);
 extern "C" void __wrap__Z9mNpc_Growv(void) { g_log ? note("Grow") : __real__Z9mNpc_Growv(); }
-void mTRC_init(void) { note("TRC_init"); }
+extern "C" void __real__Z9mTRC_initv(void);
+extern "C" void __wrap__Z9mTRC_initv(void) { g_log ? note("TRC_init") : __real__Z9mTRC_initv(); }
 extern "C" void __real__Z22mPr_SendMailFromMotherv(void);
 extern "C" void __wrap__Z22mPr_SendMailFromMotherv(void) {
     g_log ? note("SendMailFromMother") : __real__Z22mPr_SendMailFromMotherv();
