@@ -24,10 +24,3 @@ __attribute__((weak)) s32 aTRC_car_action(Actor* car) {
     return aTRC_standin_car_action != nullptr ? aTRC_standin_car_action(car) : -1;
 }
 __attribute__((weak)) void aTRC_car_set_ride_in(Actor*, s32) {}
-
-// ---- the villagers' houses take door requests once they are built; until
-// then no house takes one ----
-__attribute__((weak)) s32 (*aNPC_standin_door_request)(Actor*, s32) = nullptr;  // tests answer through it
-__attribute__((weak)) s32 aNPC_house_door_request(Actor* house, s32 value) {
-    return aNPC_standin_door_request != nullptr ? aNPC_standin_door_request(house, value) : 0;
-}
