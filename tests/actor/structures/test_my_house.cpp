@@ -196,6 +196,7 @@ TEST_F(MyHouse, TheMarkIsTheOwnersDesignOrTheDefault) {
     Save_Get(private_info)[0].personal_id.player_id = 0x1234;
     Save_Get(private_info)[0].personal_id.land_id = 0x3000;
     Save_Get(private_info)[0].personal_id.player_name[0] = 'A';
+    Save_Get(private_info)[0].personal_id.land_name[0] = 'T';
     Save_Get(homes)[2].personal_id = Save_Get(private_info)[0].personal_id;
     struct Case {
         s32 house;
