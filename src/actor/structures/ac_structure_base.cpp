@@ -6,6 +6,11 @@
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
+#include "bg_item/bg_item_neighbours.h"
+#include "camera_events/m_demo.h"
+#include "field/m_all_grow.h"
+#include "field/m_field_conv.h"
+#include "villagers/m_post_office.h"
 #include "collision/m_collision_bg.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
@@ -131,6 +136,33 @@ void* aSTR_player_door_label(Game_play* play) {
 }
 
 // ---------------------------------------------------------------- pieces
+
+void aSTR_closed_door_talk_setup(s32 msg_no) {
+    static const u8 window[4] = {145, 60, 40, 255};
+    mDemo_Set_msg_num(msg_no);
+    mDemo_Set_talk_display_name(0);
+    mDemo_Set_camera(1);
+    mPlib_Set_able_hand_all_item_in_demo(1);
+    mDemo_Set_ListenAble();
+    mDemo_Set_talk_window_color(window);
+}
+
+void aSTR_change_FGUnit(Structure_actor* s, s32 flag) {
+    const xyz_t front = {s->actor.world.position.x, 0.0f, s->actor.world.position.z + 80.0f};
+    u16* unit = mFI_GetUnitFG(front);
+    if (unit == nullptr) return;  // off the field: nothing to hold
+    if (flag == 0) {
+        *unit = 0;
+        return;
+    }
+    const u16 item = *unit;
+    if (item != 0 && item != 0xFFFF && !mSN_ClearSnowman(unit)) {
+        const bool dug = (item >= 42 && item <= 66) || item == 92;
+        mPB_keep_item(dug ? bg_item_fg_sub_dig2take_conv(item) : item);
+    }
+    mFI_Wpos2DepositOFF(front);
+    *unit = 0xFFFF;
+}
 
 void aSTR_set_bgOffset(Structure_actor* s, const Structure_family* f, s32 index) {
     const aSTR_ground& g = f->ground;

@@ -144,6 +144,17 @@ s32 aSTR_request_door_walk(Structure_actor* structure, Game_play* play, const St
 // The structure that the player's door action is entering, or null.
 void* aSTR_player_door_label(Game_play* play);
 
+// The closed-door talk every building gives the same set-up: the message,
+// no speaker name, camera kind 1, any item may stay in hand, the building
+// may be listened to, the red-brown window.
+void aSTR_closed_door_talk_setup(s32 msg_no);
+// The unit 80 in front of a door: flag 1 takes what lies there (a snowman
+// is just cleared, a buried or dug spot is kept at the police box as the
+// item it turns into, any other item is kept there as it is), clears the
+// buried bit and holds the unit with 0xFFFF while the building stands; flag
+// 0 frees it again.
+void aSTR_change_FGUnit(Structure_actor* structure, s32 flag);
+
 // Where the raised-ground records go; tests listen here.
 extern void (*aSTR_set_offset)(xyz_t wpos, u64 value, const char* file, s32 line);
 // The music wipe request after an exit record.

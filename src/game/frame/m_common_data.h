@@ -612,6 +612,10 @@ struct Common_data {
     u8 island_npc_start_pos;    // 255: the island villager picks its start place
     u8 newcomer_regist;         // 255: no newcomer registration pending
     u8 reset_scold_flag;        // 1: the scolding visit is due this game
+    // Why a press was taken from the player while that visit is due (1 a
+    // house door, 3 the submenu, 4 a statue, 5 a mailbox); the visitor
+    // reads and clears it.
+    u8 reset_scold_reason;
     // The town a traveller left by train (filled by the station's save,
     // kept across the arrival): its name and id and its four residents.
     struct {

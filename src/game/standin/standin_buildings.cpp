@@ -6,12 +6,5 @@
 //
 // ---- the buildings' steps of a game start: no mask cat to set up ----
 #include "save/start_neighbours.h"
-struct Actor;
 __attribute__((weak)) void mDE_maskcat_init(Mask_cat_info*) {}
 
-// ---- the villagers' houses take door requests once they are built; until
-// then no house takes one ----
-__attribute__((weak)) s32 (*aNPC_standin_door_request)(Actor*, s32) = nullptr;  // tests answer through it
-__attribute__((weak)) s32 aNPC_house_door_request(Actor* house, s32 value) {
-    return aNPC_standin_door_request != nullptr ? aNPC_standin_door_request(house, value) : 0;
-}

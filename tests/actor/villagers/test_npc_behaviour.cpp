@@ -5,6 +5,7 @@
 // and the action step, thinks, schedules, talks of special NPCs and
 // villagers, forced calls, the talk demo's codes, group talks and doors.
 #include "actor_fixture.h"
+#include "door_house.h"
 
 #include "msg_rig.h"
 #include "../../static/Kervane/map_disc.h"
@@ -33,6 +34,7 @@
 #include "frame/m_kankyo.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,6 @@ using namespace actor_test;
 extern s32 mPlib_standin_talk_able;
 extern Actor* mPlib_standin_force_speak_actor;
 extern s32 mPlib_standin_main_index;
-// The door a house answers while houses are a stand-in.
-extern s32 (*aNPC_standin_door_request)(Actor*, s32);
 
 namespace {
 
@@ -258,12 +258,6 @@ struct HandStub {
     }
 };
 
-s32 door_answer;
-std::vector<std::pair<u16, s32>> door_log;
-s32 record_door(Actor* house, s32 value) {
-    door_log.push_back({house->fg_name, value});
-    return door_answer;
-}
 
 enum : s16 { SP_ROW = 210, SP_ROW2 = 211, TT_ROW = 212 };
 enum : u16 { SP_ID = 0xD0B0, SP_ID2 = 0xD0B1, TT_ID = 0xD0B2 };
@@ -282,9 +276,7 @@ protected:
         sp_ct_data = {sp_move, sp_draw, 5, sp_talk_request, sp_talk_init, sp_talk_end, 0};
         QuestStub::client = nullptr;
         QuestStub::mode = 0;
-        door_answer = 0;
-        door_log.clear();
-        aNPC_standin_door_request = record_door;
+        houses_.emplace();
         for (u16 id = 0xE000; id < 0xE004; id++) add_row(id);
         add_row(SP_ID);
         add_row(SP_ID2);
@@ -306,7 +298,6 @@ protected:
         w_ = mMsg_Get_base_window_p();
     }
     void TearDown() override {
-        aNPC_standin_door_request = nullptr;
         CLIP(CLIP_QUEST_MANAGER) = nullptr;
         CLIP(CLIP_HAND_OVER_ITEM) = nullptr;
         mMsg_request_main_forceoff();
@@ -318,6 +309,7 @@ protected:
         aNPC_draw_row_count = 0;
         std::memset(common_data.npc_schedule, 0, sizeof(common_data.npc_schedule));
         PlayFixture::TearDown();
+        houses_.reset();
     }
     void add_row(u16 id) {
         aNPC_draw_row r = {};
@@ -364,6 +356,7 @@ protected:
     }
 
     bool house_ = false;
+    std::optional<door_house::Rows> houses_;
     std::vector<aNPC_draw_row> rows_;
     Actor* player_ = nullptr;
     Actor* control_ = nullptr;
@@ -1183,23 +1176,26 @@ TEST_F(NpcBehaviour, DoorRequestsGoToTheVillagersHouse) {
     EXPECT_EQ(aNPC_request_house(&v->actor, play(), 1), 0) << "a record without a villager has no house";
     Save_Get(animals)[4].id.npc_id = 0xE009;
     EXPECT_EQ(aNPC_request_house(&v->actor, play(), 1), 0) << "no house actor";
-    EXPECT_TRUE(door_log.empty());
-    // The house is numbered after the villager's id, not its record's place.
-    Actor* other = make(FAKE_BG, 0x5004);
-    Actor* house = make(FAKE_BG, 0x5009);
-    Actor* cottage = make(FAKE_BG, 0x5851);
-    door_answer = 1;
+    // The house is numbered after the villager's id, not its record's place;
+    // an actor that is no house takes nothing even under the house's number.
+    Actor* other = make(door_house::kRows[0], 0x5004);
+    Actor* impostor = make(FAKE_BG, 0x5009);
+    auto* house = reinterpret_cast<Structure_actor*>(make(door_house::kRows[0], 0x5009));
+    auto* cottage = reinterpret_cast<Structure_actor*>(make(door_house::kRows[1], 0x5851));
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(cottage, nullptr);
     EXPECT_EQ(aNPC_request_house(&v->actor, play(), 1), 1);
-    door_answer = 0;  // its request is already set
-    EXPECT_EQ(aNPC_request_house(&v->actor, play(), 2), 0);
+    EXPECT_EQ(house->request, 1);
+    EXPECT_EQ(aNPC_request_house(&v->actor, play(), 2), 0) << "its request is already set";
+    EXPECT_EQ(house->request, 1);
+    house->request = 0;
     EXPECT_EQ(aNPC_request_house(&v->actor, play(), 3), 0) << "only in and out";
+    EXPECT_EQ(house->request, 0);
     v->actor.block_z = 8;
-    door_answer = 1;
     EXPECT_EQ(aNPC_request_house(&v->actor, play(), 2), 1);
-    EXPECT_EQ(door_log, (std::vector<std::pair<u16, s32>>{{0x5009, 1}, {0x5009, 2}, {0x5851, 2}}));
-    (void)house;
-    (void)cottage;
-    (void)other;
+    EXPECT_EQ(cottage->request, 2);
+    EXPECT_EQ(reinterpret_cast<Structure_actor*>(other)->request, 0);
+    (void)impostor;
 }
 
 // ---- the interrupt check's weather and ground ------------------------------------

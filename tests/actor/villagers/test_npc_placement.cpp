@@ -3,6 +3,7 @@
 // clock, the walkers under scripted draws, a fake house that takes door
 // requests, and a scripted multiplayer session answering the villager hooks.
 #include "actor_fixture.h"
+#include "door_house.h"
 
 #include "field_builder.h"
 #include "records_fixture.h"
@@ -21,13 +22,13 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 using namespace actor_test;
 
-extern s32 (*aNPC_standin_door_request)(Actor*, s32);
 
 // ---- a scripted multiplayer session -----------------------------------------------
 
@@ -104,12 +105,7 @@ u16 id_of(s32 i) { return (u16)(kFirstId + i); }
 s32 home_bx(s32 i) { return 1 + i % 5; }
 s32 home_bz(s32 i) { return 1 + i / 5; }
 
-s32 door_answer = 1;
-std::vector<std::pair<u16, s32>> doors;
-s32 record_door(Actor* house, s32 value) {
-    doors.push_back({house->fg_name, value});
-    return door_answer;
-}
+std::vector<std::pair<u16, s32>>& doors = door_house::served();
 
 class Placement : public PlayFixture {
 protected:
@@ -143,16 +139,13 @@ protected:
         mNPS_set_all_schedule_area();
         aNPC_draw_rows = rows_.data();
         aNPC_draw_row_count = (s32)rows_.size();
-        doors.clear();
-        door_answer = 1;
-        aNPC_standin_door_request = record_door;
+        houses_.emplace();
         mp = Session{};
         player_ = make(FAKE_PLAYER);
         stand(2, 2);
         control_ = make(aNPC_CTRL_PROFILE);
     }
     void TearDown() override {
-        aNPC_standin_door_request = nullptr;
         aNPC_draw_rows = nullptr;
         aNPC_draw_row_count = 0;
         g_pc_settings.seamless_blocks = saved_seamless_;
@@ -160,6 +153,7 @@ protected:
         mEv_UnSetFirstJob();
         mp = Session{};
         PlayFixture::TearDown();
+        houses_.reset();
         town_.reset();
         common_data_init();
     }
@@ -205,6 +199,7 @@ protected:
     Actor* player_ = nullptr;
     Actor* control_ = nullptr;
     s32 saved_seamless_ = 0;
+    std::optional<door_house::Rows> houses_;
 };
 
 std::string show(const std::set<s32>& s) {
@@ -342,7 +337,7 @@ TEST_F(Placement, ABadListPlaceGoesBackHome) {
 // ---- going home and coming out ------------------------------------------------------
 
 TEST_F(Placement, GoesHomeThroughItsDoorAndComesOutAgain) {
-    Actor* house = make(FAKE_BG, house_of(6));
+    Actor* house = make(door_house::kRows[0], house_of(6));
     ASSERT_NE(house, nullptr);
     at(hms(12, 29, 59));
     frames(5);

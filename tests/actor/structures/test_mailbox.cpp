@@ -1,0 +1,302 @@
+// The house mailbox on the structure bench: the flag from the first frame
+// and as letters come and go, the delivery's frame-exact lid sounds, who may
+// open the box and from where, the player's way to the letters through the
+// inventory, and the chime of the waving flag.
+#include "structure_bench.h"
+
+#include "actor/structures/ac_mailbox.h"
+#include "frame/game.h"
+#include "frame/m_common_data.h"
+#include "frame/m_play.h"
+#include "player/m_player.h"
+#include "player_records/m_home.h"
+#include "player_records/m_private.h"
+#include "submenu/m_submenu.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace structure_bench;
+
+// The test program's player library answers the running action so.
+extern s32 mPlib_standin_main_index;
+
+extern cKF_Animation_R cKF_ba_r_obj_post_rest, cKF_ba_r_obj_post_delivery, cKF_ba_r_obj_post_open,
+    cKF_ba_r_obj_post_flag_on, cKF_ba_r_obj_post_flag_on_wait, cKF_ba_r_obj_post_flag_off;
+
+namespace {
+
+std::vector<Sound>& heard() {
+    static std::vector<Sound> v;
+    return v;
+}
+void hear(u16 se, const xyz_t* pos) { heard().push_back({se, *pos}); }
+// The player's requests and queries go nowhere.
+s32 no_answer() { return 0; }
+
+class Mailbox : public StructureBench {
+protected:
+    void SetUp() override {
+        StructureBench::SetUp();
+        std::memset(Save_Get(homes), 0, sizeof(Save_Get(homes)));
+        for (Home_info& h : Save_Get(homes)) mPr_ClearPersonalID(&h.personal_id);
+        heard().clear();
+        aMBX_sound_trg = hear;
+        common_data.reset_scold_flag = 0;
+        common_data.reset_scold_reason = 0;
+        common_data.player_no = 0;
+        mPlib_standin_main_index = 0;
+        // Each animation as long as its table row asks.
+        cKF_Animation_R* animes[] = {&cKF_ba_r_obj_post_rest,    &cKF_ba_r_obj_post_delivery,
+                                     &cKF_ba_r_obj_post_open,    &cKF_ba_r_obj_post_flag_on,
+                                     &cKF_ba_r_obj_post_flag_on_wait, &cKF_ba_r_obj_post_flag_off};
+        const s16 lengths[] = {2, 98, 31, 17, 31, 17};
+        for (s32 i = 0; i < 6; i++) {
+            kept_[i] = *animes[i];
+            *animes[i] = {bench_anime_flags, nullptr, nullptr, bench_anime_const, 0, lengths[i]};
+        }
+        add_profile(0, ACTOR_PART_PLAYER, 0, sizeof(Player_actor));
+        player_ = reinterpret_cast<Player_actor*>(make(0, 0, -1, -1, 0.0f, 0.0f));
+        for (auto& e : player_->entry_table) e = reinterpret_cast<Player_entry>(no_answer);
+        common_data.player_present = 1;
+    }
+    void TearDown() override {
+        common_data.player_present = 0;
+        common_data.reset_scold_flag = 0;
+        common_data.reset_scold_reason = 0;
+        common_data.now_private = nullptr;
+        mPlib_standin_main_index = 0;
+        aMBX_sound_trg = sAdo_OngenTrgStart;
+        play()->submenu.menu_kind = 0;
+        StructureBench::TearDown();
+        cKF_Animation_R* animes[] = {&cKF_ba_r_obj_post_rest,    &cKF_ba_r_obj_post_delivery,
+                                     &cKF_ba_r_obj_post_open,    &cKF_ba_r_obj_post_flag_on,
+                                     &cKF_ba_r_obj_post_flag_on_wait, &cKF_ba_r_obj_post_flag_off};
+        for (s32 i = 0; i < 6; i++) *animes[i] = kept_[i];
+        std::memset(Save_Get(homes), 0, sizeof(Save_Get(homes)));
+        for (Home_info& h : Save_Get(homes)) mPr_ClearPersonalID(&h.personal_id);
+    }
+
+    void letters(s32 house, s32 n) {
+        for (s32 i = 0; i < 10; i++) {
+            Mail& m = Save_Get(homes)[house].mailbox[i];
+            std::memset(&m, 0, sizeof(m));
+            mMl_clear_mail(&m);
+        }
+        for (s32 i = 0; i < n; i++) Save_Get(homes)[house].mailbox[i].type = 0;
+    }
+    // Mailbox of house k, its first frame run.
+    MailBox_actor* box(s32 k, f32 x = 300.0f, f32 z = 300.0f) {
+        auto* m = reinterpret_cast<MailBox_actor*>(
+            make(aMBX_PROFILE_ID, (u16)(aMBX_NAME_FIRST + k), -1, -1, x, z));
+        if (m != nullptr) m->actor.move(&m->actor, play());
+        return m;
+    }
+    void move(MailBox_actor* m, s32 n = 1) {
+        for (s32 i = 0; i < n; i++) m->actor.move(&m->actor, play());
+    }
+    // (move number, sound) over some moves.
+    std::vector<std::pair<s32, u16>> trace(MailBox_actor* m, s32 moves) {
+        std::vector<std::pair<s32, u16>> out;
+        for (s32 k = 1; k <= moves; k++) {
+            heard().clear();
+            move(m);
+            for (const Sound& s : heard()) out.push_back({k, s.num});
+        }
+        return out;
+    }
+
+    Player_actor* player_ = nullptr;
+    cKF_Animation_R kept_[6];
+};
+
+TEST_F(Mailbox, TheFlagShowsTheLetterCountFromTheFirstFrame) {
+    struct Case {
+        s32 letters;
+        s32 want;
+    };
+    for (const Case& c : {Case{0, aMBX_ANIME_FLAG_LOWER}, Case{1, aMBX_ANIME_FLAG_WAVE}, Case{10, aMBX_ANIME_FLAG_WAVE}}) {
+        letters(2, c.letters);
+        heard().clear();
+        MailBox_actor* m = box(2);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->flag_anime, c.want) << c.letters;
+        EXPECT_EQ(m->house_idx, 2);
+        EXPECT_EQ(m->actor.shape_info.rot.y, 16384);
+        EXPECT_EQ(m->action, aMBX_ACTION_WAIT);
+        if (c.want == aMBX_ANIME_FLAG_LOWER) {
+            EXPECT_EQ(m->flag_keyframe.frame_ctrl.current, 17.0f) << "down at once, not lowered";
+            move(m, 40);
+            EXPECT_TRUE(heard().empty());
+        }
+        Actor_info_delete(info(), &m->actor, play());
+    }
+    MailBox_actor* odd = box(3);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->actor.shape_info.rot.y, 0);
+    EXPECT_EQ(item_at(300 / 40, 300 / 40), 0xF004);
+}
+
+TEST_F(Mailbox, LettersRaiseTheFlagAndAnEmptyBoxLowersIt) {
+    letters(0, 0);
+    MailBox_actor* m = box(0);
+    ASSERT_NE(m, nullptr);
+    letters(0, 1);
+    // Raise: 17 frames at 0.5; the sound as frame 15 is passed, then waving.
+    auto t = trace(m, 40);
+    EXPECT_EQ(m->flag_anime, aMBX_ANIME_FLAG_WAVE);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].second, 1075);
+    letters(0, 0);
+    t = trace(m, 40);
+    EXPECT_EQ(m->flag_anime, aMBX_ANIME_FLAG_LOWER);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].second, 1076);
+}
+
+TEST_F(Mailbox, TheDeliveryOpensAndShutsTheLidOnExactFrames) {
+    letters(1, 0);
+    MailBox_actor* m = box(1);
+    ASSERT_NE(m, nullptr);
+    move(m, 5);  // the rest animation has ended
+    m->open_request = aMBX_REQUEST_DELIVERY;
+    move(m);
+    EXPECT_EQ(m->action, aMBX_ACTION_OPEN_AND_CLOSE);
+    letters(1, 2);  // the carrier's letters are in; the flag waits for frame 88
+    std::vector<std::pair<s32, u16>> got;
+    s32 raised_at = -1;
+    for (s32 k = 1; k <= 200 && m->action == aMBX_ACTION_OPEN_AND_CLOSE; k++) {
+        heard().clear();
+        move(m);
+        for (const Sound& s : heard()) got.push_back({k, s.num});
+        if (raised_at < 0 && m->flag_anime == aMBX_ANIME_FLAG_RAISE) raised_at = k;
+    }
+    // Each move plays first: the lid is at frame 1 + k / 2 when move k tests
+    // it (14 on move 26, 80 on move 158, 88 on move 174).
+    using Trace = std::vector<std::pair<s32, u16>>;
+    ASSERT_GE(got.size(), 2u);
+    const Trace first_two(got.begin(), got.begin() + 2);
+    EXPECT_EQ(first_two, (Trace{{26, 326}, {158, 327}}));
+    EXPECT_EQ(raised_at, 174);
+    EXPECT_EQ(m->action, aMBX_ACTION_WAIT);
+    EXPECT_EQ(m->open_request, 0);
+}
+
+struct Press {
+    const char* what;
+    s16 angle_off;  // from the box's front
+    s32 a;
+    u8 player_no;
+    u16 forward;
+    bool owner;
+    u8 scold, resets;
+    s32 want_request;
+    u8 want_reason;
+};
+
+TEST_F(Mailbox, OnlyTheOwnersPressInFrontOpensIt) {
+    const Press cases[] = {
+        {"the owner in front", 0, 1, 0, 0xF001, true, 0, 0, aMBX_REQUEST_PLAYER, 0},
+        {"at the sector's edge", 6960, 1, 0, 0xF001, true, 0, 0, aMBX_REQUEST_PLAYER, 0},
+        {"past it", 6961, 1, 0, 0xF001, true, 0, 0, 0, 0},
+        {"past it the other way", -6961, 1, 0, 0xF001, true, 0, 0, 0, 0},
+        {"no press", 0, 0, 0, 0xF001, true, 0, 0, 0, 0},
+        {"another player", 0, 1, 1, 0xF001, true, 0, 0, 0, 0},
+        {"another box ahead", 0, 1, 0, 0xF002, true, 0, 0, 0, 0},
+        {"no owner", 0, 1, 0, 0xF001, false, 0, 0, 0, 0},
+        {"the scolding visit due", 0, 1, 0, 0xF001, true, 1, 4, 0, 5},
+        {"due but scolded enough", 0, 1, 0, 0xF001, true, 1, 5, aMBX_REQUEST_PLAYER, 0},
+    };
+    for (const Press& c : cases) {
+        SCOPED_TRACE(c.what);
+        mHS_house_init();
+        Home_info& home = Save_Get(homes)[mHS_get_arrange_idx(0)];
+        const s32 k = mHS_get_arrange_idx(0);
+        mPr_ClearPersonalID(&home.personal_id);
+        if (c.owner) {
+            home.personal_id.player_name[0] = 'A';
+            home.personal_id.land_id = 0x3000;
+        }
+        MailBox_actor* m = box(k);
+        ASSERT_NE(m, nullptr);
+        move(m, 5);
+        Private_info priv{};
+        priv.reset_count = c.resets;
+        common_data.now_private = &priv;
+        common_data.reset_scold_flag = c.scold;
+        common_data.reset_scold_reason = 0;
+        common_data.player_no = c.player_no;
+        m->actor.player_angle_y = (s16)(m->actor.shape_info.rot.y - 8192 + c.angle_off);
+        player_->a_pressed = c.a;
+        player_->a_consumed = 0;
+        player_->forward_item = (u16)(c.forward + k);
+        aMBX_check_take_mail(m, play());
+        EXPECT_EQ(m->open_request, c.want_request);
+        EXPECT_EQ(common_data.reset_scold_reason, c.want_reason);
+        EXPECT_EQ(player_->a_consumed, c.want_request != 0 ? 1 : 0);
+        common_data.now_private = nullptr;
+        Actor_info_delete(info(), &m->actor, play());
+    }
+}
+
+TEST_F(Mailbox, TheOwnerTakesMailThroughTheInventory) {
+    const s32 k = 1;
+    Save_Get(homes)[k].personal_id.player_name[0] = 'A';
+    Save_Get(homes)[k].personal_id.land_id = 0x3000;
+    letters(k, 3);
+    common_data.now_private = &Save_Get(private_info)[0];  // the inventory opens for a player
+    MailBox_actor* m = box(k);
+    ASSERT_NE(m, nullptr);
+    move(m, 5);
+    m->open_request = aMBX_REQUEST_PLAYER;
+    move(m);
+    EXPECT_EQ(m->action, aMBX_ACTION_PL_WAIT);
+    move(m, 3);
+    EXPECT_EQ(m->action, aMBX_ACTION_PL_WAIT) << "until the player jumps to the box";
+    mPlib_standin_main_index = aMBX_PLAYER_MAIL_JUMP;
+    move(m);
+    EXPECT_EQ(m->action, aMBX_ACTION_PL_OPEN);
+    auto t = trace(m, 62);
+    EXPECT_EQ(m->action, aMBX_ACTION_PL_CLOSE);
+    EXPECT_EQ(play()->submenu.menu_kind, 1);
+    EXPECT_EQ(play()->submenu.param1, 1);
+    EXPECT_EQ(play()->submenu.param2, 0);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].second, 326);
+    // The player took every letter: the flag goes down once the lid is shut.
+    letters(k, 0);
+    t = trace(m, 70);
+    ASSERT_GE(t.size(), 1u);
+    EXPECT_EQ(t[0].second, 327);
+    EXPECT_EQ(m->action, aMBX_ACTION_WAIT);
+    EXPECT_EQ(m->open_request, 0);
+    EXPECT_EQ(m->flag_anime, aMBX_ANIME_FLAG_LOWER);
+}
+
+TEST_F(Mailbox, TheWavingFlagChimesAtTheCurrentPlayersOwnBox) {
+    mHS_house_init();
+    const s32 own = mHS_get_arrange_idx(0);
+    const s32 other = (own + 1) & 3;
+    struct Case {
+        s32 house;
+        s32 letters;
+        u32 frame;
+        bool want;
+    };
+    for (const Case& c : {Case{own, 1, 120, true}, Case{own, 1, 121, false}, Case{other, 1, 120, false},
+                          Case{own, 0, 120, false}}) {
+        letters(c.house, c.letters);
+        MailBox_actor* m = box(c.house);
+        ASSERT_NE(m, nullptr);
+        common_data.player_no = 0;
+        play()->frame_counter = c.frame;
+        heard().clear();
+        m->actor.draw(&m->actor, play());
+        bool chimed = false;
+        for (const Sound& s : heard()) chimed |= s.num == aMBX_CHIME_SE;
+        EXPECT_EQ(chimed, c.want) << c.house << " letters " << c.letters << " frame " << c.frame;
+        Actor_info_delete(info(), &m->actor, play());
+    }
+}
+
+}  // namespace
