@@ -221,6 +221,7 @@ DEMO_LAYOUT = 204
 DEMO_BLOCK = (3, 1)
 DEMO_STRUCTURES = [
     ((4, 12), 0x5804),  # the small shop
+    ((8, 12), 0x5000),  # a villager house
     ((11, 12), 0x5808),  # the post office
 ]
 

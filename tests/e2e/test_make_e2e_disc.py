@@ -158,10 +158,10 @@ class DemoTownData(unittest.TestCase):
         layout, *items = struct.unpack_from(">H256H", data, fixture.LAYOUT_RECORD_SIZE)
         self.assertEqual(layout, 204)
         placed = {(u % 16, u // 16): it for u, it in enumerate(items) if it}
-        self.assertEqual(placed, {(4, 12): 0x5804, (11, 12): 0x5808})
+        self.assertEqual(placed, {(4, 12): 0x5804, (8, 12): 0x5000, (11, 12): 0x5808})
         # Block (3, 1) starts at x 1920, z 640; the shop and the post office
         # stand 20 west and 20 south of their unit centres.
-        self.assertEqual(sorted(fixture.demo_structure_places()), [(0x5804, 2080, 1160), (0x5808, 2360, 1160)])
+        self.assertEqual(sorted(fixture.demo_structure_places()), [(0x5000, 2260, 1140), (0x5804, 2080, 1160), (0x5808, 2360, 1160)])
 
 
 class RoomStageData(unittest.TestCase):

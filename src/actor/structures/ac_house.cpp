@@ -80,12 +80,17 @@ PC_DATA_OBJECT(cKF_ba_r_obj_w_house4_out);
 PC_DATA_OBJECT(cKF_ba_r_obj_w_house5_out);
 
 // Window models: a left and a right one per type and season; type 2 has one.
-alignas(16) Gfx aHUS_window_dl[aHUS_TYPE_NUM][2][2][4] = {};
+// Until the disc's data fills them, the models are empty lists: each starts
+// with its end command.
+#define aHUS_EMPTY {{{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}}
+alignas(16) Gfx aHUS_window_dl[aHUS_TYPE_NUM][2][2][4] = {{aHUS_EMPTY, aHUS_EMPTY}, {aHUS_EMPTY, aHUS_EMPTY}, {aHUS_EMPTY, aHUS_EMPTY},
+                                                      {aHUS_EMPTY, aHUS_EMPTY}, {aHUS_EMPTY, aHUS_EMPTY}};
 PC_DATA_OBJECT(aHUS_window_dl);
 // Shadow vertices and models by shadow kind (type 1; types 2, 4, 5 each;
 // type 3).
 alignas(16) Vtx aHUS_shadow_vtx[aHUS_TYPE_NUM][28] = {};
-alignas(16) Gfx aHUS_shadow_dl[aHUS_TYPE_NUM][4] = {};
+alignas(16) Gfx aHUS_shadow_dl[aHUS_TYPE_NUM][4] = {{{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}};
+#undef aHUS_EMPTY
 PC_DATA_OBJECT(aHUS_shadow_vtx);
 PC_DATA_OBJECT(aHUS_shadow_dl);
 

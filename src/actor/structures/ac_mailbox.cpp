@@ -44,8 +44,9 @@ cKF_Animation_R cKF_ba_r_obj_post_open;
 cKF_Animation_R cKF_ba_r_obj_post_flag_on;
 cKF_Animation_R cKF_ba_r_obj_post_flag_on_wait;
 cKF_Animation_R cKF_ba_r_obj_post_flag_off;
-alignas(16) Gfx obj_post_flag_model[4] = {};
-alignas(16) Gfx obj_post_flag_wave_model[4] = {};
+// Until the disc's data fills them, the flag models are empty lists.
+alignas(16) Gfx obj_post_flag_model[4] = {{(u64)0xDF000000, 0}};
+alignas(16) Gfx obj_post_flag_wave_model[4] = {{(u64)0xDF000000, 0}};
 alignas(32) u8 obj_s_post_flag_tex[512] = {};
 alignas(32) u8 obj_w_post_flag_tex[512] = {};
 // The waving flag's material lists (summer, winter); until the data is in,

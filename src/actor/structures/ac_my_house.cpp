@@ -73,9 +73,13 @@ PC_DATA_OBJECT(cKF_ba_r_obj_w_myhome2_out);
 PC_DATA_OBJECT(cKF_ba_r_obj_w_myhome3_out);
 PC_DATA_OBJECT(cKF_ba_r_obj_w_myhome4_out);
 
-alignas(16) Gfx aMHS_window_dl[aMHS_SIZE_NUM][2][4] = {};
+// Until the disc's data fills them, the models are empty lists: each starts
+// with its end command.
+#define aMHS_EMPTY {{{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}}
+alignas(16) Gfx aMHS_window_dl[aMHS_SIZE_NUM][2][4] = {aMHS_EMPTY, aMHS_EMPTY, aMHS_EMPTY, aMHS_EMPTY};
 alignas(16) Vtx aMHS_shadow_vtx[aMHS_SIZE_NUM][2][18] = {};
-alignas(16) Gfx aMHS_shadow_dl[aMHS_SIZE_NUM][2][4] = {};
+alignas(16) Gfx aMHS_shadow_dl[aMHS_SIZE_NUM][2][4] = {aMHS_EMPTY, aMHS_EMPTY, aMHS_EMPTY, aMHS_EMPTY};
+#undef aMHS_EMPTY
 alignas(32) u8 obj_myhome_mark_tex_txt[512] = {};
 alignas(32) u16 obj_myhome_mark_pal[16] = {};
 PC_DATA_OBJECT(aMHS_window_dl);
