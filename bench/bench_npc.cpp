@@ -364,9 +364,9 @@ BENCHMARK(BM_NpcCurator)->Unit(benchmark::kMicrosecond);
 // The supermarket's clerk following a player who walks a circle over the
 // floor: one frame of the actor list (the villager control actor, the
 // player and the clerk) per iteration.
-void bench_player_none(Actor*, Game_play*) {}
-Actor_profile bench_player_profile = {0, ACTOR_PART_PLAYER, 0, 0, 0, 0, {}, sizeof(Player_actor), bench_player_none,
-                                      bench_player_none, bench_player_none, bench_player_none, bench_player_none};
+void clerk_player_none(Actor*, Game_play*) {}
+Actor_profile clerk_player_profile = {0, ACTOR_PART_PLAYER, 0, 0, 0, 0, {}, sizeof(Player_actor), clerk_player_none,
+                                      clerk_player_none, clerk_player_none, clerk_player_none, clerk_player_none};
 
 void BM_ShopClerkChase(benchmark::State& state) {
     Scene scene(0);
@@ -380,8 +380,8 @@ void BM_ShopClerkChase(benchmark::State& state) {
         std::fprintf(stderr, "bench_npc: no row for the player or no supermarket clerk\n");
         std::exit(1);
     }
-    bench_player_profile.id = row;
-    actor_dlftbls[row].profile = &bench_player_profile;
+    clerk_player_profile.id = row;
+    actor_dlftbls[row].profile = &clerk_player_profile;
     Actor* player = Actor_info_make_actor(&scene.play->actor_info, scene.play.get(), row, 260, 0, 320, 0, 0, 0, -1,
                                           -1, -1, 0, 0, -1, -1);
     common_data.door_data.door_actor = 0xFFFF;  // no greeting: straight onto the floor
