@@ -289,8 +289,10 @@ void aSTR_base_init(Structure_actor* s, Game_play* play, const Structure_family*
         mFI_SetFG_common(item, s->actor.home.position, 0);
         pc_mp_fg_quiet--;
     }
-    if (move != nullptr) move(&s->actor, play);
+    // The move is in place before it first runs: a building that deletes
+    // itself in that first run stays deleted.
     s->actor.move = move;
+    if (move != nullptr) move(&s->actor, play);
 }
 
 void aSTR_base_move(Structure_actor* s, Game_play* play, const Structure_family* f) {

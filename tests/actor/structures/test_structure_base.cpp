@@ -151,6 +151,15 @@ TEST_F(StructureBase, FirstFrameMarksTheDoorAndInstallsTheMove) {
     EXPECT_EQ(item_at(5, 7), 0x5800);
 }
 
+void deleting_move(Actor* a, Game_play*) { Actor_delete(a); }
+
+TEST_F(StructureBase, ABuildingDeletedInItsFirstMoveStaysDeleted) {
+    Structure_actor* s = bench();
+    aSTR_base_init(s, play(), &bench_family, deleting_move);
+    EXPECT_EQ(s->actor.move, nullptr);
+    EXPECT_EQ(s->actor.draw, nullptr);
+}
+
 TEST_F(StructureBase, DoorsMoveInTheirFramesAndThenWait) {
     const struct {
         s32 action;
