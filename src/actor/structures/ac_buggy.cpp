@@ -80,9 +80,6 @@ void close_door(Structure_actor* s, Game_play*) { aSTR_door_moving(s, &aBGY_fami
 void open_door(Structure_actor* s, Game_play*) { aSTR_door_moving(s, &aBGY_family, aBGY_OPEN_WAIT); }
 
 Structure_actor* as(Actor* a) { return reinterpret_cast<Structure_actor*>(a); }
-xyz_t front(const Structure_actor* s) {
-    return {s->actor.world.position.x, s->actor.world.position.y, s->actor.world.position.z + 80.0f};
-}
 
 void buggy_ct(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
@@ -91,7 +88,7 @@ void buggy_ct(Actor* a, Game_play* play) {
     if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     aSTR_set_bgOffset(s, &aBGY_family, 1);
-    aEVS_take_front_unit(front(s));
+    aEVS_take_front_unit(aEVS_front(s));
     aSTR_setup_action(s, &aBGY_family, aSTR_player_on_exit(s, play, &aBGY_family) ? aBGY_OPEN_WAIT : aBGY_CLOSE_WAIT);
     s->actor.talk_distance = 80.0f;
     s->keyframe_result = cKF_SkeletonInfo_R_play(&s->keyframe);
@@ -100,27 +97,12 @@ void buggy_ct(Actor* a, Game_play* play) {
 }
 
 void buggy_dt(Actor* a, Game_play*) {
-    aEVS_free_front_unit(front(as(a)));
+    aEVS_free_front_unit(aEVS_front(as(a)));
     cKF_SkeletonInfo_R_dt(&as(a)->keyframe);
 }
 
-void buggy_move(Actor* a, Game_play* play) {
-    Structure_actor* s = as(a);
-    if (!aEVS_stays(s, play)) {
-        Actor_delete(a);
-        return;
-    }
-    s->keyframe_result = cKF_SkeletonInfo_R_play(&s->keyframe);
-    if (s->process != nullptr) s->process(s, play);
-    aSTR_ctrl_light(s, play, &aBGY_family, 0);
-}
-// The move is in place before it first runs, so that a deletion on the
-// first frame holds.
-void buggy_init(Actor* a, Game_play* play) {
-    aSTR_base_init(as(a), play, &aBGY_family, nullptr);
-    a->move = buggy_move;
-    buggy_move(a, play);
-}
+void buggy_move(Actor* a, Game_play* play) { aEVS_site_move(as(a), play, &aBGY_family, true); }
+void buggy_init(Actor* a, Game_play* play) { aSTR_base_init(as(a), play, &aBGY_family, buggy_move); }
 void buggy_draw(Actor* a, Game_play* play) { aSTR_base_draw(as(a), play, &aBGY_family); }
 
 const bool ready = [] {

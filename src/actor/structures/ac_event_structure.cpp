@@ -44,6 +44,20 @@ void aEVS_free_front_unit(xyz_t pos) {
     if (unit != nullptr) *unit = 0;
 }
 
+xyz_t aEVS_front(const Structure_actor* s) {
+    return {s->actor.world.position.x, s->actor.world.position.y, s->actor.world.position.z + 80.0f};
+}
+
+void aEVS_site_move(Structure_actor* s, Game_play* play, const Structure_family* f, bool animated) {
+    if (!aEVS_stays(s, play)) {
+        Actor_delete(&s->actor);
+        return;
+    }
+    if (animated) s->keyframe_result = cKF_SkeletonInfo_R_play(&s->keyframe);
+    if (s->process != nullptr) s->process(s, play);
+    aSTR_ctrl_light(s, play, f, 0);
+}
+
 s32 aEVS_stays(const Structure_actor* s, Game_play* play) {
     if (mFI_SeamlessActive()) return 1;
     Actor* player = get_player_actor_withoutCheck(play);

@@ -13,9 +13,15 @@
 void aEVS_take_front_unit(xyz_t pos);
 // Frees the unit at a point (0).
 void aEVS_free_front_unit(xyz_t pos);
+// The point of the unit in front of the door: 80 ahead of the structure.
+xyz_t aEVS_front(const Structure_actor* s);
 // Whether the structure stays this frame: seamless drawing is on, the
 // player runs a scroll demo (kinds 1, 5, 17), or the player is in its block.
 s32 aEVS_stays(const Structure_actor* s, Game_play* play);
+// One frame of a site structure: it deletes itself once it no longer
+// stays; else its model plays (when animated), its process runs, then its
+// light follows.
+void aEVS_site_move(Structure_actor* s, Game_play* play, const Structure_family* f, bool animated);
 // The player facing into the door (unsigned angle above 0x6000, at most
 // 0x9FFF) within a squared distance of a point; 0 without a player.
 s32 aEVS_player_at_door(Game_play* play, f32 x, f32 z, f32 dist2);

@@ -44,36 +44,19 @@ void wait(Structure_actor* s, Game_play* play) {
 }
 
 Structure_actor* as(Actor* a) { return reinterpret_cast<Structure_actor*>(a); }
-xyz_t front(const Structure_actor* s) {
-    return {s->actor.world.position.x, s->actor.world.position.y, s->actor.world.position.z + 80.0f};
-}
 
 void hut_ct(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
-    aEVS_take_front_unit(front(s));
+    aEVS_take_front_unit(aEVS_front(s));
     s->process = wait;
     s->action = 0;
     aSTR_set_bgOffset(s, &aKKR_family, 1);
     aSTR_ctrl_light(s, play, &aKKR_family, 1);
 }
-void hut_dt(Actor* a, Game_play*) { aEVS_free_front_unit(front(as(a))); }
+void hut_dt(Actor* a, Game_play*) { aEVS_free_front_unit(aEVS_front(as(a))); }
 
-void hut_move(Actor* a, Game_play* play) {
-    Structure_actor* s = as(a);
-    if (!aEVS_stays(s, play)) {
-        Actor_delete(a);
-        return;
-    }
-    if (s->process != nullptr) s->process(s, play);
-    aSTR_ctrl_light(s, play, &aKKR_family, 0);
-}
-// The move is in place before it first runs, so that a deletion on the
-// first frame holds.
-void hut_init(Actor* a, Game_play* play) {
-    aSTR_base_init(as(a), play, &aKKR_family, nullptr);
-    a->move = hut_move;
-    hut_move(a, play);
-}
+void hut_move(Actor* a, Game_play* play) { aEVS_site_move(as(a), play, &aKKR_family, false); }
+void hut_init(Actor* a, Game_play* play) { aSTR_base_init(as(a), play, &aKKR_family, hut_move); }
 
 u32 rgba(u32 r, u32 g, u32 b, u32 a) { return (r << 24) | (g << 16) | (b << 8) | a; }
 

@@ -43,36 +43,19 @@ void wait(Structure_actor* s, Game_play* play) {
 }
 
 Structure_actor* as(Actor* a) { return reinterpret_cast<Structure_actor*>(a); }
-xyz_t front(const Structure_actor* s) {
-    return {s->actor.world.position.x, s->actor.world.position.y, s->actor.world.position.z + 80.0f};
-}
 
 void tent_ct(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
-    aEVS_take_front_unit(front(s));
+    aEVS_take_front_unit(aEVS_front(s));
     s->process = wait;
     s->action = 0;
     aSTR_set_bgOffset(s, &aTnt_family, 1);
     aSTR_ctrl_light(s, play, &aTnt_family, 1);
 }
-void tent_dt(Actor* a, Game_play*) { aEVS_free_front_unit(front(as(a))); }
+void tent_dt(Actor* a, Game_play*) { aEVS_free_front_unit(aEVS_front(as(a))); }
 
-void tent_move(Actor* a, Game_play* play) {
-    Structure_actor* s = as(a);
-    if (!aEVS_stays(s, play)) {
-        Actor_delete(a);
-        return;
-    }
-    if (s->process != nullptr) s->process(s, play);
-    aSTR_ctrl_light(s, play, &aTnt_family, 0);
-}
-// The move is in place before it first runs, so that a deletion on the
-// first frame holds.
-void tent_init(Actor* a, Game_play* play) {
-    aSTR_base_init(as(a), play, &aTnt_family, nullptr);
-    a->move = tent_move;
-    tent_move(a, play);
-}
+void tent_move(Actor* a, Game_play* play) { aEVS_site_move(as(a), play, &aTnt_family, false); }
+void tent_init(Actor* a, Game_play* play) { aSTR_base_init(as(a), play, &aTnt_family, tent_move); }
 
 // The tent glows through its window list: the model calls segment 8.
 void tent_draw(Actor* a, Game_play* play) {
