@@ -507,6 +507,12 @@ void mMsg_Set_free_str_cl_art(Msg_window* w, s32 slot, const u8* text, s32 lengt
     // Only these slots carry their own colour.
     if (colour != 0 && (slot == 1 || slot == 2 || slot == 5 || slot == 12)) s.colour = colour;
 }
+void mMsg_filter_free_str(u8* text, s32 length) {
+    if (text == nullptr) return;
+    for (s32 i = 0; i < length; i++) {
+        if (mFont_char_save_data_check_unshort(text[i])) text[i] = mFont_SPACE;
+    }
+}
 void mMsg_Set_free_str(Msg_window* w, s32 slot, const u8* text, s32 length) {
     mMsg_Set_free_str_cl_art(w, slot, text, length, 0, 0);
 }

@@ -126,6 +126,10 @@ s32 mMsg_check_sound_shasho(Msg_window* w);
 
 // Strings the messages insert; slots out of range are ignored, texts are cut
 // to their slot.
+// Names that come from saved records or a memory card are shown as text
+// only: a control or tag lead byte in them would start a code in the window.
+// Blanks those bytes in place (length bytes; nothing for a null text).
+void mMsg_filter_free_str(u8* text, s32 length);
 void mMsg_Set_free_str(Msg_window* w, s32 slot, const u8* text, s32 length);
 void mMsg_Set_free_str_art(Msg_window* w, s32 slot, const u8* text, s32 length, s32 article);
 void mMsg_Set_free_str_cl(Msg_window* w, s32 slot, const u8* text, s32 length, u32 colour);

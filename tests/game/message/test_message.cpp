@@ -78,6 +78,18 @@ TEST(MessageText, NineBitFormRoundTripsForEveryLength) {
     EXPECT_NE(mTxt_get_first_buff(), mTxt_get_second_buff());
 }
 
+TEST(MessageText, NameFilterBlanksOnlyCodeLeadBytes) {
+    // A record's name may hold any byte; only the two that open a code in
+    // the window are blanked, every glyph (low bytes included) stays.
+    u8 name[8] = {'A', 0x7F, 0x05, 0x80, 0x00, 0xFF, 0x7E, 0x81};
+    mMsg_filter_free_str(name, 7);
+    const u8 want[8] = {'A', 0x20, 0x05, 0x20, 0x00, 0xFF, 0x7E, 0x81};
+    EXPECT_EQ(0, std::memcmp(name, want, sizeof(want)));
+    mMsg_filter_free_str(nullptr, 4);  // no text, nothing to do
+    mMsg_filter_free_str(name, -1);
+    EXPECT_EQ(0, std::memcmp(name, want, sizeof(want)));
+}
+
 TEST(MessageText, NumbersAsText) {
     const struct {
         s32 length;
