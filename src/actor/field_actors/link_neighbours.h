@@ -12,6 +12,8 @@ void mVnthbx_EndComm(void);
 s32 mVnthbx_ConnectEnabled(void);
 s32 mVnthbx_Boot(void* image, u32 size);
 s32 mVnthbx_IsGame(void);
+s32 mVnthbx_IsEditor(void);
+void mVnthbx_Init(void);
 s32 mVnthbx_send_scnAppri(void* program, u32 size);
 s32 mVnthbx_SendGame(void* program, u32 size, s32 kind);
 s32 mVnthbx_Send(void* data, u32 size);

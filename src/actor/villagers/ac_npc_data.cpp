@@ -14,6 +14,7 @@ PC_DATA_OBJECT(aNPC_disc_draw_table);
 // names their id need no row.
 aNPC_id_row aNPC_id_table[64] = {
     {0xD01E, 116}, {0xD03A, 116}, {0xD03B, 116}, {0xD03C, 116},  // the lottery-day shopkeeper
+    {0xD071, 137},                                               // the elder tailor sister
     {0xD066, 174},                                               // the clock setter
     {0xD06A, 176},                                               // the restart visitor
     {0xD090, 257}, {0xD091, 257},                                // the reset visitor

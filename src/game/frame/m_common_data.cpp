@@ -5,6 +5,10 @@
 
 Common_data common_data;
 
+// The tailor sisters' talk marks of a run live with the sisters; they go
+// with the rest of the run-time record.
+void aNNW_clear_talk_flags(void);
+
 void common_data_reinit(void) {
     const u8 connected = common_data.controller_connected;
     std::memset(&common_data, 0, sizeof(common_data));
@@ -15,6 +19,7 @@ void common_data_reinit(void) {
     common_data.profile_no_b = COMMON_DATA_PROFILE_NONE;
     common_data.controller_connected = connected;
     mFRm_ClearSaveCheckData(&common_data.save.save.save_check);
+    aNNW_clear_talk_flags();
 }
 
 void common_data_init(void) { common_data_reinit(); }

@@ -12,19 +12,22 @@ __attribute__((weak)) void mEA_CleanCardDLProgram(void) {}
 __attribute__((weak)) void S_CRV32SET(s32) {}
 
 
-// The handheld link, with no handheld on any port: a probe stays busy for
-// 120 frames and then reports that none answers; a boot always fails.
+// The handheld link, with no handheld on any port: the first call starts a
+// probe and 120 busy reads follow, so the 122nd call reports that none
+// answers; a boot always fails.
 static s32 l_vnthbx_probe_frames = 0;
 __attribute__((weak)) void mVnthbx_InitVar(void) { l_vnthbx_probe_frames = 0; }
+__attribute__((weak)) void mVnthbx_Init(void) {}
 __attribute__((weak)) void mVnthbx_EndComm(void) {}
 __attribute__((weak)) s32 mVnthbx_ConnectEnabled(void) {
-    if (l_vnthbx_probe_frames < 120) {
+    if (l_vnthbx_probe_frames < 121) {
         l_vnthbx_probe_frames++;
         return 9;
     }
+    l_vnthbx_probe_frames = 0;
     return -1;
 }
-__attribute__((weak)) s32 mVnthbx_Boot(void*, u32) { return 0; }
+__attribute__((weak)) s32 mVnthbx_Boot(void*, u32) { return -1; }
 
 // The SD card's picture services, until the peripheral links are built: the
 // format and the removal go straight to the SD stack (one call, then the
@@ -60,14 +63,16 @@ __attribute__((weak)) bool mSD_TiffToRGB565(const void*, void*, u32) { return fa
 __attribute__((weak)) void* mSD_Get_tex_p_inResTIMG(void* image) { return image; }
 __attribute__((weak)) u32 mSD_Get_tex_size_inResTIMG(const void*) { return 0; }
 
-// The rest of the handheld link with no handheld: the program check says
-// no; sending the reader program finds no port; every transfer fails.
+// The rest of the handheld link with no handheld: the program checks find
+// no port; sending the reader program finds no port (its failure is 2, as
+// -1 means busy there); every transfer fails.
 __attribute__((weak)) s32 mVnthbx_IsGame(void) { return -1; }
+__attribute__((weak)) s32 mVnthbx_IsEditor(void) { return -1; }
 __attribute__((weak)) s32 mVnthbx_send_scnAppri(void*, u32) { return 2; }
 __attribute__((weak)) s32 mVnthbx_SendGame(void*, u32, s32) { return 0; }
-__attribute__((weak)) s32 mVnthbx_Send(void*, u32) { return 0; }
-__attribute__((weak)) s32 mVnthbx_Recv(void*, u32) { return 0; }
-__attribute__((weak)) s32 mVnthbx_Read(void*, u32, s32) { return 0; }
+__attribute__((weak)) s32 mVnthbx_Send(void*, u32) { return -1; }
+__attribute__((weak)) s32 mVnthbx_Recv(void*, u32) { return -1; }
+__attribute__((weak)) s32 mVnthbx_Read(void*, u32, s32) { return -1; }
 
 // The card tables, until they are built: no card is known, no program is
 // loaded.

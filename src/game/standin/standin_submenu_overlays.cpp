@@ -37,6 +37,16 @@ __attribute__((weak)) void mGB_copy_image(Submenu*, u16, s32) {}
 __attribute__((weak)) void mCO_draw_cporiginal(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
 __attribute__((weak)) void mGB_draw_hbx(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
 
+// The card-design and handheld-design screens are not built: they close at
+// once as cancelled, and change no design the player wears. The card data
+// they would show is one file's record.
+#include "save/m_card_keep.h"
+static u8 l_mCO_card_data[mCD_DESIGN_RECORD_SIZE];
+__attribute__((weak)) void* mCO_get_card_data(void) { return l_mCO_card_data; }
+__attribute__((weak)) s32 mCO_get_cancel_flg(void) { return 1; }
+__attribute__((weak)) s32 mCO_get_change_flg(void) { return 0; }
+__attribute__((weak)) s32 mGB_get_change_flg(void) { return 0; }
+
 // ---- the calendar's marks of the chief's events: no day is marked until
 // the calendar overlay is built ----
 __attribute__((weak)) s32 mCD_calendar_event_check(s32, s32, s32, s32, s32) { return 0; }

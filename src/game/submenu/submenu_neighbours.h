@@ -14,6 +14,13 @@ s32 mNW_check_hide_flg(Submenu* submenu, s32 slot);
 void mNW_clear_hide_flg(Submenu* submenu);
 s32 mCO_check_hide_flg(Submenu* submenu, s32 slot);
 void mCO_clear_hide_flg(Submenu* submenu);
+// The card-design overlay: its buffer of a design file (52,352 bytes),
+// whether the player left it with cancel, whether it replaced the design the
+// player wears; the handheld-design overlay's replacement likewise.
+void* mCO_get_card_data(void);
+s32 mCO_get_cancel_flg(void);
+s32 mCO_get_change_flg(void);
+s32 mGB_get_change_flg(void);
 u8 mNW_get_image_no(Submenu* submenu, s32 place);
 // Swaps two design images named by their pseudo item numbers.
 void mCO_swap_image(u16 a, u16 b);
