@@ -52,6 +52,7 @@ protected:
         frame();
         add_profile(actor_test::FAKE_PLAYER, ACTOR_PART_PLAYER, 0x26000035, sizeof(Player_actor));
         player_ = make(actor_test::FAKE_PLAYER, 0, -1, -1, 160.0f, 200.0f);
+        player_->shape_info.rot.y = (s16)0x8000;  // facing the counter
         add_special(aSHM_PROFILE_ID, aSHM_NPC_ID, actor_profile_116);
         field_ = std::make_unique<terrain_test::FieldBuilder>(1, 1);
         std::memset(&Save_Get(shop), 0, sizeof(Shop_info));
