@@ -11,6 +11,7 @@
 #include "actor/special_npcs/ac_npc_needlework_states.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
+#include "graphics/c_keyframe.h"
 #include "message/m_msg.h"
 #include "player/m_player.h"
 #include "player_records/m_private.h"
@@ -156,6 +157,83 @@ TEST_F(NeedleworkScene, AMannequinCheckCountsOnceInTenFrames) {
     player_->a_pressed = 1;
     player_->forward_pos = {3 * 40.0f + 20.0f, 0.0f, 2 * 40.0f + 20.0f};
     EXPECT_EQ(aNNW_player_buy(&n_, play()), 0);
+}
+
+TEST_F(NeedleworkScene, EachSisterStartsInHerRowAndTheCounterGreetsOncePerRun) {
+    struct Case {
+        u16 id;
+        u16 door_actor;
+        bool greeted;
+        u8 row;
+    } cases[] = {
+        {aNNW_COUNTER_ID, 0x1234, false, 8}, {aNNW_COUNTER_ID, 0x1234, true, 9},
+        {aNNW_COUNTER_ID, 0xFFFF, false, 1}, {aNNW_COUNTER_ID, 0xFFFF, true, 1},
+        {aNNW_ELDER_ID, 0x1234, false, 3},   {0xD072, 0x1234, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.id << " " << c.door_actor << " " << c.greeted);
+        std::memset(&n_, 0, sizeof n_);
+        n_.npc.actor.fg_name = c.id;
+        n_.npc.actor.home.position.z = 40.0f;
+        n_.npc.hide_request = 1;
+        common_data.door_data.door_actor = c.door_actor;
+        aNNW_clear_talk_flags();
+        if (c.greeted) aNNW_first_talk_end(aNNW_FLAG_GREETED);
+        aNNW_think_init_proc(&n_, play());
+        EXPECT_EQ(n_.think_idx, c.row);
+        EXPECT_EQ(n_.npc.hide_request, 0);
+        EXPECT_EQ(n_.talk_request_skip, 1);
+        if (c.id == aNNW_COUNTER_ID) {
+            EXPECT_EQ(n_.player_area, 6);
+            EXPECT_EQ(n_.my_area, 4);
+            EXPECT_EQ(n_.npc.condition_flags, 0x20u);
+        }
+        if (c.id == aNNW_ELDER_ID) {
+            EXPECT_FLOAT_EQ(n_.npc.actor.world.position.x, 87.0f);
+            EXPECT_FLOAT_EQ(n_.npc.actor.world.position.z, 53.0f);
+            EXPECT_FLOAT_EQ(n_.npc.actor.talk_distance, 80.0f);
+            EXPECT_EQ(n_.npc.condition_flags, 0x37u);
+        }
+    }
+    common_data.door_data = {};
+    // A mark once set stays until the run's record is cleared.
+    aNNW_clear_talk_flags();
+    aNNW_first_talk_end(aNNW_FLAG_STORY_PICKED);
+    EXPECT_EQ(aNNW_first_talk_check(aNNW_FLAG_STORY_PICKED), aNNW_FLAG_STORY_PICKED);
+    EXPECT_EQ(aNNW_first_talk_check(aNNW_FLAG_GREETED), 0);
+    aNNW_clear_talk_flags();
+    EXPECT_EQ(aNNW_first_talk_check(0xFF), 0);
+}
+
+TEST_F(NeedleworkScene, SewingCatchesUpWithTheFrameWhereTheTalkStoppedIt) {
+    struct Pass {
+        f32 current, frame;
+        s32 passed;
+    } passes[] = {{11, 10, 1}, {10, 10, 1}, {12, 10, 0}, {9, 10, 0}, {2, 40, 1}, {2, 38, 0}, {4, 40, 0}};
+    for (const Pass& p : passes) {
+        cKF_FrameControl fc = {1.0f, 41.0f, 40.0f, 2.0f, p.current, 1};
+        EXPECT_EQ(aNNW_FrameControl_passCheck_now(&fc, p.frame), p.passed) << p.current << " " << p.frame;
+    }
+    n_.npc.actor.fg_name = aNNW_ELDER_ID;
+    aNNW_setup_think_proc(&n_, play(), 3);
+    n_.npc.anime_no = 125;
+    n_.misin_stopped = 1;
+    n_.misin_frame = 20.0f;
+    n_.npc.keep_anime_speed = 1;
+    n_.npc.anime_speed = 2.0f;
+    n_.npc.body_skeleton.frame_ctrl = {1.0f, 41.0f, 40.0f, 2.0f, 17.0f, 1};
+    aNNW_think_main(&n_, play());
+    EXPECT_EQ(n_.misin_stopped, 1) << "not yet past its frame";
+    n_.npc.body_skeleton.frame_ctrl.current = 21.0f;
+    aNNW_think_main(&n_, play());
+    EXPECT_EQ(n_.misin_stopped, 0);
+    EXPECT_FLOAT_EQ(n_.npc.body_skeleton.frame_ctrl.current, 20.5f);
+    EXPECT_FLOAT_EQ(n_.npc.anime_speed, 0.5f);
+    EXPECT_EQ(n_.npc.keep_anime_speed, 0);
+    // Sewing on, she keeps note of the frame.
+    n_.npc.body_skeleton.frame_ctrl.current = 30.0f;
+    aNNW_think_main(&n_, play());
+    EXPECT_FLOAT_EQ(n_.misin_frame, 30.0f);
 }
 
 // ---- the story ----
