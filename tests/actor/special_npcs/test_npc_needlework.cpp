@@ -18,6 +18,7 @@
 #include "save/m_card_keep.h"
 #include "submenu/m_needlework.h"
 #include "submenu/m_needlework_ovl.h"
+#include "submenu/m_submenu.h"
 #include "submenu/submenu_neighbours.h"
 #include "villagers/m_npc_record.h"
 #include "pi_test.h"
@@ -28,6 +29,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+extern s32 mPlib_standin_main_index;
 
 namespace {
 
@@ -234,6 +237,149 @@ TEST_F(NeedleworkScene, SewingCatchesUpWithTheFrameWhereTheTalkStoppedIt) {
     n_.npc.body_skeleton.frame_ctrl.current = 30.0f;
     aNNW_think_main(&n_, play());
     EXPECT_FLOAT_EQ(n_.misin_frame, 30.0f);
+}
+
+class NeedleworkTalk : public NeedleworkScene {
+protected:
+    void SetUp() override {
+        NeedleworkScene::SetUp();
+        priv_ = Private_info{};
+        for (s32 i = 0; i < mPr_DESIGN_NUM; i++) {
+            priv_.design_order[i] = (u8)i;
+            std::memset(priv_.design[i], 0x30 + i, 544);
+        }
+        common_data.now_private = &priv_;
+        common_data.player_no = 0;
+        play()->submenu.open_flag = 0;
+    }
+    void TearDown() override {
+        common_data.now_private = nullptr;
+        play()->submenu = Submenu{};
+        PlayFixture::TearDown();
+    }
+    void step(s32 state) {
+        aNNW_change_talk_proc(&n_, state);
+        aNNW_run_talk_proc(&n_, play());
+    }
+    Private_info priv_{};
+};
+
+TEST_F(NeedleworkTalk, TheNameEditorAlwaysChargesAndAWornDesignIsPutOnAgain) {
+    struct Case {
+        u32 money;
+        u16 worn;
+        u32 after;
+        s32 next;
+    } cases[] = {{500, 0, 150, 1}, {350, 0, 0, 1}, {1000, 0x102, 650, 50}, {1000, 0x103, 650, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.money << " " << c.worn);
+        priv_.money = c.money;
+        priv_.cloth_idx = c.worn;
+        n_.design_no = 2;
+        std::memcpy(n_.design_name, "ABCDEFGHIJ", 10);
+        step(21);
+        EXPECT_EQ(priv_.money, c.after);
+        EXPECT_EQ(std::memcmp(priv_.design[2], "ABCDEFGHIJ", 10), 0);
+        EXPECT_EQ(n_.talk_proc_idx, c.next);
+    }
+    // Still in the editor: nothing happens.
+    priv_.money = 500;
+    play()->submenu.open_flag = 1;
+    step(21);
+    EXPECT_EQ(priv_.money, 500u);
+    EXPECT_EQ(n_.talk_proc_idx, 21);
+}
+
+TEST_F(NeedleworkTalk, LeavingTheChoiceOrTheEditorReturnsToTheMenuUncharged) {
+    priv_.money = 1000;
+    struct Case {
+        s32 state;
+        u16 item;
+        u8 slot;
+        s32 next;
+    } cases[] = {{15, 0xFFFF, 5, 16}, {15, 0, 5, 1}, {15, 0x2100, 3, 1}, {16, 0, 1, 17}, {16, 0, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << " " << c.item << " " << int(c.slot));
+        play()->submenu.selected_list[0] = {c.item, c.slot};
+        play()->submenu.open_flag = 0;
+        step(c.state);
+        EXPECT_EQ(n_.talk_proc_idx, c.next);
+        if (c.next == 16) {
+            EXPECT_EQ(n_.design_no, 5);
+            EXPECT_EQ(play()->submenu.menu_kind, mSM_OVL_DESIGN);
+            EXPECT_EQ(play()->submenu.param1, 5);
+        }
+        EXPECT_EQ(priv_.money, 1000u);
+    }
+}
+
+TEST_F(NeedleworkTalk, CopyingAShopDesignAndTheReDress) {
+    Original_data* shop = mNW_town_designs();
+    ASSERT_NE(shop, nullptr);
+    Original_data kept[8];
+    std::memcpy(kept, shop, sizeof kept);
+    std::memset(&shop[6], 0x5A, sizeof(Original_data));
+    struct Case {
+        u16 worn;
+        s32 next;
+    } cases[] = {{0, 78}, {0x104, 48}};
+    for (const Case& c : cases) {
+        std::memset(priv_.design[4], 0, 544);
+        priv_.cloth_idx = c.worn;
+        n_.manekin_no = 6;
+        play()->submenu.selected_list[0] = {0xFFFF, 4};
+        step(33);
+        EXPECT_EQ(n_.design_no, 4);
+        EXPECT_EQ(priv_.design[4][100], 0x5A);
+        EXPECT_EQ(n_.talk_proc_idx, c.next);
+    }
+    // The re-dress waits while the player changes, then puts the design on.
+    mPlib_standin_main_index = 102;
+    step(48);
+    EXPECT_EQ(n_.talk_proc_idx, 48);
+    mPlib_standin_main_index = 0;
+    aNNW_run_talk_proc(&n_, play());
+    EXPECT_EQ(n_.talk_proc_idx, 49);
+    aNNW_run_talk_proc(&n_, play());
+    EXPECT_EQ(n_.talk_proc_idx, 78);
+    for (s32 st : {51, 53, 55}) {
+        step(st);
+        EXPECT_EQ(n_.talk_proc_idx, 1) << st;
+    }
+    std::memcpy(shop, kept, sizeof kept);
+}
+
+TEST_F(NeedleworkTalk, AMannequinTradeSendsItsWearersBackToTheirOwnClothes) {
+    u8 kept[sizeof(Animal_info) * ANIMAL_NUM_MAX];
+    std::memcpy(kept, Save_Get(animals), sizeof kept);
+    for (Animal_info& a : Save_Get(animals)) {
+        std::memset(&a, 0, sizeof a);
+        mNpc_ClearAnimalPersonalID(&a.id);
+    }
+    auto villager = [](s32 i, u16 cloth, u8 design, u8 umbrella) {
+        Animal_info& a = Save_Get(animals)[i];
+        a.id.npc_id = (u16)(0xE000 + i);
+        a.id.land_id = 0x3001;
+        a.cloth = cloth;
+        a.cloth_design = design;
+        a.umbrella = umbrella;
+    };
+    villager(0, 0xFE24, 2, 33);
+    villager(1, 0xFE24, 6, 0);
+    villager(2, 0xFE24, 1, 0);
+    villager(3, 0x2400, 2, 33);
+    play()->submenu.selected_list[0] = {0xFFFF, 0};
+    n_.manekin_no = 2;
+    step(25);
+    EXPECT_EQ(n_.talk_proc_idx, 78);
+    EXPECT_EQ(aNNW_count_cloth_wearers(2), 0);
+    EXPECT_EQ(aNNW_count_cloth_wearers(1), 1);
+    EXPECT_EQ(aNNW_count_umbrella_holders(1), 2);
+    n_.manekin_no = 5;
+    step(29);
+    EXPECT_EQ(aNNW_count_umbrella_holders(1), 0);
+    EXPECT_EQ(aNNW_count_cloth_wearers(1), 1);
+    std::memcpy(Save_Get(animals), kept, sizeof kept);
 }
 
 // ---- the story ----
@@ -557,11 +703,21 @@ TEST_F(NeedleworkLink, LinkStepsReportAndClearTheirStart) {
         EXPECT_EQ(c.step(&started), c.result);
         EXPECT_EQ(started, 0);
     }
-    // The reader program's failure sends the talk back to the menu with 12291.
-    aNNW_change_talk_proc(&n_, 88);
-    aNNW_run_talk_proc(&n_, play());
-    EXPECT_EQ(n_.talk_proc_idx, 1);
-    EXPECT_EQ(mMsg_Get_base_window_p()->continue_msg_num, 12291);
+    // Past the probe, each failing step ends with its own message; the
+    // editor check that finds no editor goes on to boot it.
+    struct Step {
+        s32 state, next, msg;
+    } steps[] = {{37, 38, -1},   {38, 1, 12298}, {39, 1, 12298}, {40, 1, 12298}, {72, 1, 12298},
+                 {43, 1, 12302}, {44, 1, 12302}, {82, 1, 12290}, {88, 1, 12291}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.state);
+        mMsg_Get_base_window_p()->continue_msg_num = -1;
+        aNNW_change_talk_proc(&n_, st.state);
+        aNNW_run_talk_proc(&n_, play());
+        EXPECT_EQ(n_.talk_proc_idx, st.next);
+        EXPECT_EQ(mMsg_Get_base_window_p()->continue_msg_num, st.msg);
+        EXPECT_EQ(n_.link_started, 0);
+    }
 }
 
 TEST(NeedleworkLinkData, TexturesGoToTheHandheldOrderAndBack) {
