@@ -587,7 +587,8 @@ protected:
         dir_ = std::make_unique<pi_test::ScratchDir>();
         card_fixture::fresh_cards(arena_, sizeof arena_);
         card_fixture::town_with_player(card_fixture::player(0));
-        faults_.before = [](const char* call, s32, const char* name, void*) -> s32 {
+        faults_.before = [](const char* call, s32 chan, const char* name, void*) -> s32 {
+            if (g_no_card_b && chan == 1) return -3;
             return g_fail_design && name != nullptr && std::strncmp(name, "PellavineIvra_MD", 16) == 0 &&
                            std::strncmp(call, "CARDWrite", 9) == 0
                        ? -5
@@ -599,6 +600,7 @@ protected:
     }
     void TearDown() override {
         g_fail_design = false;
+        g_no_card_b = false;
         card_fixture::end_cards();
         dir_.reset();
         PlayFixture::TearDown();
@@ -614,6 +616,7 @@ protected:
         return n_.talk_proc_idx;
     }
     static inline bool g_fail_design = false;
+    static inline bool g_no_card_b = false;
     std::unique_ptr<pi_test::ScratchDir> dir_;
     PcCardFaults faults_{};
     Npc_Needlework n_;
@@ -659,6 +662,28 @@ TEST_F(NeedleworkCardSave, AFailedDesignSaveRestoresTheDesignsAndBothCardFiles) 
     EXPECT_EQ(run_save(), 1);
     EXPECT_EQ(common_data.now_private->design[3][32], 0x77);
     EXPECT_NE(file("PellavineIvra_MD0"), design);
+}
+
+TEST_F(NeedleworkCardSave, TheSlotCheckGoesToTheOneUsableSlotsFileMenu) {
+    ASSERT_EQ(card_fixture::save_home(), 0);
+    Bytes rec(mCD_DESIGN_RECORD_SIZE, 0x21);
+    s32 answer = 25;
+    for (s32 i = 0; i < 400 && answer == 25; i++) answer = mCD_SaveMydesign_bg(rec.data(), 0, 5);
+    ASSERT_EQ(answer, 0);
+    // Both cards usable: the slot choice first.
+    aNNW_change_talk_proc(&n_, 57);
+    for (s32 i = 0; i < 400 && n_.talk_proc_idx == 57; i++) aNNW_run_talk_proc(&n_, play());
+    EXPECT_EQ(n_.talk_proc_idx, 58);
+    EXPECT_EQ(mMsg_Get_base_window_p()->continue_msg_num, 12269);
+    // No card in slot B: straight to slot A's files.
+    g_no_card_b = true;
+    aNNW_change_talk_proc(&n_, 57);
+    for (s32 i = 0; i < 400 && n_.talk_proc_idx == 57; i++) aNNW_run_talk_proc(&n_, play());
+    ASSERT_EQ(n_.talk_proc_idx, 59);
+    EXPECT_EQ(n_.card_slot, 0);
+    EXPECT_EQ(mMsg_Get_base_window_p()->continue_msg_num, 12294);
+    const u16 menu[6] = {625, 630, 41, 0, 0, 0};
+    for (s32 i = 0; i < 6; i++) EXPECT_EQ(n_.choice_msg[i], menu[i]) << i;
 }
 
 // ---- the handheld link ----
