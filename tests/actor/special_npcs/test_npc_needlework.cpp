@@ -49,6 +49,16 @@ TEST(NeedleworkFloor, AreasOfUnitsAndTheirNeighbours) {
         {-1, 4, 9}, {4, -1, 9}, {10, 4, 9}, {4, 10, 9}, {100, 100, 9},
     };
     for (const Case& c : cases) EXPECT_EQ(aNNW_area_of_unit(c.ux, c.uz), c.area) << c.ux << "," << c.uz;
+    // How many units of the floor each area covers (9: walls, racks, counter).
+    s32 count[10] = {};
+    for (s32 uz = 0; uz < 10; uz++)
+        for (s32 ux = 0; ux < 10; ux++) {
+            const s32 area = aNNW_area_of_unit(ux, uz);
+            ASSERT_TRUE(area >= 0 && area <= 9) << ux << "," << uz;
+            count[area]++;
+        }
+    const s32 expected[10] = {3, 1, 2, 5, 9, 6, 4, 4, 4, 62};
+    for (s32 a = 0; a < 10; a++) EXPECT_EQ(count[a], expected[a]) << "area " << a;
     EXPECT_EQ(aNNW_area_of_pos(-10.0f, 100.0f), 9);
     EXPECT_EQ(aNNW_area_of_pos(79.9f, 160.0f), 0);
     EXPECT_EQ(aNNW_area_of_pos(80.0f, 160.0f), 1);
