@@ -119,6 +119,21 @@ TEST_F(NeedleworkScene, RouteTargetByOwnAreaThePlayersAndTheLastTarget) {
     }
 }
 
+TEST_F(NeedleworkScene, SheRunsToTheRouteTargetsPlaces) {
+    const s16 x[14] = {0, 0, 60, 140, 140, 140, 140, 340, 340, 340, 200, 200, 140, 0};
+    const s16 z[14] = {0, 0, 180, 180, 60, 140, 220, 60, 140, 220, 240, 300, 100, 0};
+    for (s32 t = 2; t <= 12; t++) {
+        n_.target_idx = (u8)t;
+        n_.npc.request_priority = 0;
+        aNNW_my_proc_init(&n_, play(), 3);
+        EXPECT_EQ(n_.my_proc_idx, 3);
+        EXPECT_EQ(n_.npc.request_act, 2) << t;
+        EXPECT_EQ(n_.npc.request_type, 3) << t;
+        EXPECT_EQ(n_.npc.request_data.x, x[t]) << t;
+        EXPECT_EQ(n_.npc.request_data.z, z[t]) << t;
+    }
+}
+
 TEST_F(NeedleworkScene, DecisionKeepsTheLastKnownAreaOffTheFloorAndStaysAtTheCounter) {
     struct Case {
         const char* what;

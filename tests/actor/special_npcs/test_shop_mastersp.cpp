@@ -348,6 +348,37 @@ TEST_F(LotteryMaster, TheDrawTalkTakesTicketsOnlyWithRoomForThePrize) {
     }
 }
 
+TEST_F(LotteryMaster, AMissOffersAnotherDrawOnlyWithFiveTicketsLeft) {
+    Npc_Shop_Mastersp* m = master();
+    ASSERT_NE(m, nullptr);
+    frame();
+    aNPC_actor_proc procs[9];
+    for (s32 k = 0; k < 9; k++) {
+        aSHM_change_talk_proc(m, k);
+        procs[k] = m->talk_process;
+    }
+    struct Case {
+        u16 ticket;
+        s32 msg;
+        s32 proc;
+    } cases[] = {{ticket(3, 5), 4311, 2}, {ticket(3, 4), 4310, 5}, {ticket(4, 8), 4310, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.msg);
+        priv_ = Private_info{};
+        priv_.pockets[0] = c.ticket;
+        aSHM_change_talk_proc(m, 1);
+        // Nothing until the message's cue.
+        mDemo_Set_OrderValue(4, 9, 2);
+        m->talk_process(&m->npc.actor, play());
+        EXPECT_EQ(m->talk_process, procs[1]);
+        mDemo_Set_OrderValue(4, 9, 3);
+        m->talk_process(&m->npc.actor, play());
+        EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 0);
+        EXPECT_EQ(w_->continue_msg_num, c.msg);
+        EXPECT_EQ(m->talk_process, procs[c.proc]);
+    }
+}
+
 TEST_F(LotteryMaster, LotteryLinesStartWithoutHisVoiceMelody) {
     Npc_Shop_Mastersp* m = master();
     ASSERT_NE(m, nullptr);
