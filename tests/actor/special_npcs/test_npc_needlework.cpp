@@ -7,7 +7,9 @@
 #include "card_fixture.h"
 #include "scripted_rand.h"
 
+#include "actor/field_actors/ac_misin.h"
 #include "actor/special_npcs/ac_npc_needlework.h"
+#include "actors/m_clip.h"
 #include "actor/special_npcs/ac_npc_needlework_states.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
@@ -242,7 +244,17 @@ TEST_F(NeedleworkScene, SewingCatchesUpWithTheFrameWhereTheTalkStoppedIt) {
         cKF_FrameControl fc = {1.0f, 41.0f, 40.0f, 2.0f, p.current, 1};
         EXPECT_EQ(aNNW_FrameControl_passCheck_now(&fc, p.frame), p.passed) << p.current << " " << p.frame;
     }
+    // The sewing machine and its dust cloth, as their clip answers.
+    static std::vector<std::string> misin_log;
+    static Misin_clip misin = {nullptr, [] { misin_log.push_back("misin stop"); },
+                               [] { misin_log.push_back("misin move"); }, [] { misin_log.push_back("cloth stop"); },
+                               [] { misin_log.push_back("cloth move"); }};
+    misin_log.clear();
+    CLIP(CLIP_MISIN) = &misin;
     n_.npc.actor.fg_name = aNNW_ELDER_ID;
+    aNNW_think_init_proc(&n_, play());
+    EXPECT_EQ(misin_log, (std::vector<std::string>{"misin move", "cloth move"}));
+    misin_log.clear();
     aNNW_setup_think_proc(&n_, play(), 3);
     n_.npc.anime_no = 125;
     n_.misin_stopped = 1;
@@ -255,6 +267,8 @@ TEST_F(NeedleworkScene, SewingCatchesUpWithTheFrameWhereTheTalkStoppedIt) {
     n_.npc.body_skeleton.frame_ctrl.current = 21.0f;
     aNNW_think_main(&n_, play());
     EXPECT_EQ(n_.misin_stopped, 0);
+    EXPECT_EQ(misin_log, (std::vector<std::string>{"cloth move"}));
+    CLIP(CLIP_MISIN) = nullptr;
     EXPECT_FLOAT_EQ(n_.npc.body_skeleton.frame_ctrl.current, 20.5f);
     EXPECT_FLOAT_EQ(n_.npc.anime_speed, 0.5f);
     EXPECT_EQ(n_.npc.keep_anime_speed, 0);
