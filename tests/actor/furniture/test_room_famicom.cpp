@@ -191,7 +191,7 @@ TEST_F(RoomConsole, HandheldDownloadWithoutAHandheld) {
         step();
         frames++;
     }
-    EXPECT_EQ(frames, 121) << "120 frames of probing, then the failure";
+    EXPECT_EQ(frames, 122) << "the probe's start and 120 busy reads, then the failure";
     EXPECT_EQ(win()->continue_msg_num, 15823);
     EXPECT_EQ(next(), 58);
     talk_ends();
