@@ -58,6 +58,12 @@ s32 at_frame(Npc_Guide* g, f32 frame) {
     return cKF_FrameControl_passCheck_now(&g->npc.body_skeleton.frame_ctrl, frame);
 }
 s32 demo_runs(Actor* actor) { return mDemo_Check(aNS_DEMO_SPEAK, actor); }
+// The body's facing; the engine's turn step keeps it as its target.
+void set_facing(Actor* actor, s16 angle, bool world) {
+    actor->shape_info.rot.y = angle;
+    if (world) actor->world.angle.y = angle;
+    reinterpret_cast<Npc_actor*>(actor)->target_angle = actor->world.angle.y;
+}
 s32 ride(Npc_Guide* g, s32 step) { return g->file->ride_base + step; }
 void go_next(Actor* actor, Game_play* play) { aNGD_setupAction(actor, play, gd(actor)->next_action_no); }
 
@@ -88,8 +94,9 @@ s32 wait_and_face(Actor* actor, void (*setup)(Actor*)) {
         return 0;
     }
     if (mDemo_Check_ListenAble()) return 0;
-    const s32 faced = chase_angle(&actor->shape_info.rot.y, actor->player_angle_y, 1024);
-    actor->world.angle.y = actor->shape_info.rot.y;
+    s16 angle = actor->shape_info.rot.y;
+    const s32 faced = chase_angle(&angle, actor->player_angle_y, 1024);
+    set_facing(actor, angle, true);
     if (!faced) return 0;
     gd(actor)->look_ahead = 0;
     return 1;
@@ -188,8 +195,9 @@ void open_door_init(Actor* actor, Game_play*) {
 }
 void open_door(Actor* actor, Game_play* play) {
     Npc_Guide* g = gd(actor);
-    chase_angle(&actor->shape_info.rot.y, (s16)0x8000, 128);
-    actor->world.angle.y = actor->shape_info.rot.y;
+    s16 angle = actor->shape_info.rot.y;
+    chase_angle(&angle, (s16)0x8000, 128);
+    set_facing(actor, angle, true);
     if (at_frame(g, 22.0f)) {
         aNGD_door_request(g);
         if (g->npc.shadow_pos.z < 140.0f) {
@@ -208,8 +216,7 @@ void return_approach_init(Actor* actor, Game_play* play) {
 }
 void return_approach(Actor* actor, Game_play* play) {
     actor->world.position.x = 140.0f;
-    actor->world.angle.y = 0;
-    actor->shape_info.rot.y = 0;
+    set_facing(actor, 0, true);
     if (actor->world.position.z > 290.0f)
         aNGD_setupAction(actor, play, ride(gd(actor), aNGD_RIDE_LAST_TALK_START_WAIT));
 }
@@ -237,7 +244,7 @@ void sitdown2_init(Actor* actor, Game_play*) {
 void sitdown2(Actor* actor, Game_play* play) {
     actor->world.position.x = 100.0f;
     actor->world.position.z = 280.0f;
-    actor->shape_info.rot.y = 0;
+    set_facing(actor, 0, false);
     if (anime_ended(gd(actor))) go_next(actor, play);
 }
 
@@ -494,8 +501,9 @@ s32 aNGD_chg_cond_keitai(Actor* actor, s32 mode) {
 
 void aNGD_calc_body_angl(Actor* actor, f32 x, f32 z) {
     const s16 target = atans_table(z - actor->world.position.z, x - actor->world.position.x);
-    chase_angle(&actor->shape_info.rot.y, target, 2048);
-    actor->world.angle.y = actor->shape_info.rot.y;
+    s16 angle = actor->shape_info.rot.y;
+    chase_angle(&angle, target, 2048);
+    set_facing(actor, angle, true);
 }
 
 void aNGD_set_default_talk_info(void) {
@@ -606,7 +614,9 @@ void aNGD_select_player_osk_init(Actor* actor, Game_play*) {
     u8* e = entries[n];
     std::memset(e, ' ', kEntry);
     mString_Load_StringFromRom(e, kSuffixLen, kEnding);
+    // Without the string (no disc data) the closing entry stays choosable.
     lens[n] = mMl_strlen(e, kSuffixLen, ' ');
+    if (lens[n] <= 0) lens[n] = 1;
     const u8* t[6] = {};
     s32 l[6] = {};
     for (s32 i = 0; i <= n; i++) {

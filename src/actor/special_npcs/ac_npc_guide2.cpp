@@ -317,6 +317,6 @@ void aNG2_scene_change_wait_init(Actor* actor, Game_play* play) {
 }
 
 Actor_profile actor_profile_58 = {
-    aNG2_PROFILE_ID, ACTOR_PART_NPC, 0x30, 0, aNG2_NPC_ID, 3, {}, sizeof(Npc_Guide),
+    aNG2_PROFILE_ID, ACTOR_PART_NPC, 0, 0x30, aNG2_NPC_ID, 3, {}, sizeof(Npc_Guide),
     aNG2_actor_ct,   aNG2_actor_dt,   actor_init, aNGD_draw_none, actor_save,
 };

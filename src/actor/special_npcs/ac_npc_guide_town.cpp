@@ -404,6 +404,6 @@ void aNGD_scene_change_wait_init(Actor* actor, Game_play* play) {
 }
 
 Actor_profile actor_profile_57 = {
-    aNGD_PROFILE_ID, ACTOR_PART_NPC, 0x30, 0, aNGD_NPC_ID, 3, {}, sizeof(Npc_Guide),
+    aNGD_PROFILE_ID, ACTOR_PART_NPC, 0, 0x30, aNGD_NPC_ID, 3, {}, sizeof(Npc_Guide),
     aNGD_actor_ct,   aNGD_actor_dt,   aNGD_actor_init, aNGD_draw_none, aNGD_actor_save,
 };
