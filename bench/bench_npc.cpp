@@ -5,6 +5,7 @@
 // frame over a town of 15 villagers, 5 of them walkers, under seamless
 // drawing; and the special characters' cast, each on its own file.
 #include "actor/special_npcs/ac_museum_curator.h"
+#include "actor/special_npcs/ac_npc_guide.h"
 #include "actor/villagers/ac_npc.h"
 #include "actor/villagers/ac_set_npc_manager.h"
 #include "actor/special_npcs/ac_shop_master.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -57,7 +59,7 @@ struct Model {
     u8 flags[kJoints];
     std::vector<s16> keys, counts, consts;
     cKF_Animation_R animation;
-    aNPC_draw_row rows[18];
+    aNPC_draw_row rows[19];
 
     Model() {
         for (int i = 0; i < kJoints; i++) {
@@ -89,8 +91,10 @@ struct Model {
         rows[16].npc_id = kSpecialId;
         rows[17] = rows[0];
         rows[17].npc_id = aCR_NPC_ID;
+        rows[18] = rows[0];
+        rows[18].npc_id = aNGD_NPC_ID;
         aNPC_draw_rows = rows;
-        aNPC_draw_row_count = 18;
+        aNPC_draw_row_count = 19;
     }
 };
 
@@ -404,5 +408,65 @@ void BM_ShopClerkChase(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ShopClerkChase)->Unit(benchmark::kMicrosecond);
+
+// The train guide's construction frame: the engine's part, the search of
+// both card folders for the earlier edition's save, the door and the first
+// action; and destruction. Beside it, a plain read of the files in those
+// folders.
+void BM_GuideConstruct(benchmark::State& state) {
+    Scene scene(0);
+    for (auto _ : state) {
+        Actor* a = Actor_info_make_actor(&scene.play->actor_info, scene.play.get(), aNGD_PROFILE_ID, 100, 0, 0, 0,
+                                         0, 0, -1, -1, -1, aNGD_NPC_ID, 0, -1, -1);
+        if (a == nullptr) {
+            state.SkipWithError("the guide was not made");
+            break;
+        }
+        benchmark::DoNotOptimize(reinterpret_cast<Npc_Guide*>(a)->old_data_on);
+        Actor_info_delete(&scene.play->actor_info, a, scene.play.get());
+        Actor_info_call_actor(scene.play.get(), &scene.play->actor_info);
+    }
+}
+BENCHMARK(BM_GuideConstruct)->Unit(benchmark::kMicrosecond);
+
+void BM_GuideCardFoldersPlainRead(benchmark::State& state) {
+    std::vector<char> buf(1 << 16);
+    for (auto _ : state) {
+        size_t total = 0;
+        for (const char* dir : {"save/card_a", "save/card_b"}) {
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+                std::FILE* f = std::fopen(e.path().c_str(), "rb");
+                if (f == nullptr) continue;
+                size_t n;
+                while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) total += n;
+                std::fclose(f);
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_GuideCardFoldersPlainRead)->Unit(benchmark::kMicrosecond);
+
+// One frame of the ride: the guide walking down the carriage through the
+// engine, the carriage camera and its sway; beside BM_NpcFrame1.
+void BM_GuideRideFrame(benchmark::State& state) {
+    Scene scene(0);
+    Actor* guide = make_special(scene, aNGD_PROFILE_ID, aNGD_NPC_ID, 100.0f, 0.0f);
+    aNGD_setupAction(guide, scene.play.get(), aNGD_ACT_APPROACH);
+    for (auto _ : state) {
+        scene.reset_buffers();
+        guide->world.position.z = 130.0f;  // the approach never ends
+        guide->move(guide, scene.play.get());
+        MtxF_clear(get_Matrix_now());
+        if (guide->draw != nullptr) guide->draw(guide, scene.play.get());
+        benchmark::DoNotOptimize(guide->world.position);
+    }
+    if (reinterpret_cast<Npc_Guide*>(guide)->action_no != aNGD_ACT_APPROACH) {
+        std::fprintf(stderr, "bench_npc: the guide left the approach\n");
+        std::exit(1);
+    }
+}
+BENCHMARK(BM_GuideRideFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

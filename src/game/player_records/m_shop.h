@@ -57,6 +57,8 @@ typedef const u16* mSP_goods_list[mSP_LIST_SLOTS];
 extern const mSP_goods_list* const mSP_goods_list_table[mSP_KIND_NUM];
 
 Shop_info* mSP_GetShopInfo(void);
+// The shop's goods of a new town (game: none).
+void mSP_ShopGameStartCt(Game* game);
 s32 mSP_ItemNo2GoodsListCategory(u16 item);
 s32 mSP_CollectCheck(u16 item);
 s32 mSP_get_cloth_season(s32 month, s32 day);

@@ -56,6 +56,8 @@ void mDE_maskcat_init(Mask_cat_info* mask_cat);
 
 // Calendar, notices, letters and mail.
 void mCD_calendar_wellcome_on(void);
+// Clears a player's calendar marks (-1: the current player).
+void mCD_calendar_clear(s32 player_no);
 void mBm_check_birthday_msg(void);
 void mAP_decide_today_hby_game(void);
 void mEA_InitLetterScanla(void);

@@ -26,5 +26,9 @@ __attribute__((weak)) void mHm_ResetHomeForTitle(s32) {}
 // The island room's layout number.
 STANDIN u16 mFM_island_room_layout(void) { return 743; }
 
+// ---- a new town's shop goods: the shop keeps what it has ----
+#include "player_records/m_shop.h"
+STANDIN void mSP_ShopGameStartCt(Game*) {}
+
 // ---- the player steps of a game start: no mail, quests or designs yet ----
 #include "save/start_neighbours.h"

@@ -5,6 +5,7 @@
 // ---- the calendar, notice, letter and mail steps of a game start: none ----
 #include "save/start_neighbours.h"
 __attribute__((weak)) void mCD_calendar_wellcome_on(void) {}
+__attribute__((weak)) void mCD_calendar_clear(s32) {}
 __attribute__((weak)) void mAP_decide_today_hby_game(void) {}
 __attribute__((weak)) void mEA_InitLetterScanla(void) {}
 
