@@ -34,59 +34,105 @@ struct Anime {
 };
 
 #define P(f) aNSC_##f
-#define X aNSC_counter_standin, aNSC_none
-// Process and init of every action; the counter-service rows share one
-// stand-in that ends the talk.
+#define MENU_OPEN P(buy_menu_open_wait), P(buy_menu_open_wait_init)
+#define WIN_OPEN(f) P(f), P(msg_win_open_wait_init)
+// Process and init of every action.
 const struct {
     aNSC_proc process;
     aNSC_proc init;
 } actions[aNSC_ACTION_NUM] = {
-    {P(start_wait), P(none)},                                        // 0
-    {P(say_hello_approach), P(say_hello_approach_init)},             // 1
-    {P(say_hello_end_wait), P(say_hello_end_wait_init)},             // 2
-    {P(say_hello_end_wait), P(say_hello_end_wait_init)},             // 3
-    {P(say_hello_approach), P(say_hello_approach_init)},             // 4
-    {X}, {X}, {X}, {X}, {X},                                         // 5-9
-    {P(say_hello_approach), P(say_hello_approach_init)},             // 10
-    {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X},                // 11-20
-    {P(request_Q_start_wait), P(none)},                              // 21
-    {P(request_Q_answer_wait), P(request_Q_answer_wait_init)},       // 22
-    {P(request_Q_end_wait), P(request_Q_end_wait_init)},             // 23
-    {P(answer_buy_item), P(answer_buy_item_init)},                   // 24
-    {P(buy_menu_open_wait), P(buy_menu_open_wait_init)},             // 25
-    {P(buy_menu_close_wait), P(buy_menu_close_wait_init)},           // 26
-    {P(msg_win_open_wait), P(msg_win_open_wait_init)},               // 27
-    {P(buy_sum_check), P(buy_sum_check_init)},                       // 28
-    {P(buy_check), P(buy_check_init)},                               // 29
-    {P(buy_after_service), P(buy_after_service_init)},               // 30
-    {P(buy_continue_check), P(none)},                                // 31
-    {P(receive_check), P(none)},                                     // 32
-    {X}, {X}, {X}, {X}, {X},                                         // 33-37
-    {P(sell_check_before), P(sell_check_before_init)},               // 38
-    {P(sell_check), P(none)},                                        // 39
-    {P(sell_answer0), P(sell_answer0_init)},                         // 40
-    {P(request_Q_end_wait), P(sell_answer1_init)},                   // 41
-    {P(request_Q_end_wait), P(sell_item_init)},                      // 42
-    {P(sell_item_with_ticket), P(sell_item_with_ticket_init)},       // 43
-    {P(request_Q_end_wait), P(sell_refuse0_init)},                   // 44
-    {P(request_Q_end_wait), P(sell_refuse0_init)},                   // 45
-    {P(show_item_check), P(show_item_check_init)},                   // 46
-    {P(chg_cloth_start_wait), P(chg_cloth_start_wait_init)},         // 47
-    {P(chg_cloth_end_wait), P(none)},                                // 48
-    {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X},                // 49-58
-    {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X},                // 59-68
-    {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X}, {X},           // 69-79
-    {P(wait), P(wait_init)},                                         // 80
-    {P(wait), P(walk_pl_same_zone_init)},                            // 81
-    {P(walk_pl_other_zone), P(walk_pl_same_zone_init)},              // 82
-    {P(wait), P(run_pl_same_zone_init)},                             // 83
-    {P(walk_pl_other_zone), P(run_pl_same_zone_init)},               // 84
-    {P(turn), P(wait_init)},                                         // 85
-    {P(goodbye_wait), P(goodbye_wait_init)},                         // 86
-    {P(say_goodbye), P(say_goodbye_init)},                           // 87
-    {P(exit_wait), P(none)},                                         // 88
+    {P(start_wait), P(none)},                                                 // 0
+    {P(say_hello_approach), P(say_hello_approach_init)},                      // 1
+    {P(say_hello_end_wait), P(say_hello_end_wait_init)},                      // 2
+    {P(say_hello_end_wait), P(say_hello_end_wait_init)},                      // 3
+    {P(say_hello_approach), P(say_hello_approach_init)},                      // 4
+    {P(pc_input_pw_start_wait), P(input_island_name_start_wait_init)},        // 5
+    {MENU_OPEN},                                                              // 6
+    {P(buy_menu_close_wait), P(input_island_name_menu_close_wait_init)},      // 7
+    {WIN_OPEN(msg_win_open_wait3)},                                           // 8
+    {P(check_island_name), P(none)},                                          // 9
+    {P(say_hello_approach), P(say_hello_approach_init)},                      // 10
+    {P(check_statue_order), P(check_statue_order_init)},                      // 11
+    {P(check_statue_order2), P(none)},                                        // 12
+    {P(check_roof_col_order), P(check_roof_col_order_init)},                  // 13
+    {P(check_roof_col_order2), P(check_roof_col_order2_init)},                // 14
+    {P(check_col_chg_or_make_basement), P(check_col_chg_or_make_basement_init)},  // 15
+    {P(present_balloon_start_wait), P(present_balloon_start_wait_init)},      // 16
+    {P(present_balloon_trans_move), P(present_balloon_trans_move_init)},      // 17
+    {P(present_balloon_trans_takeout), P(present_balloon_trans_takeout_init)},  // 18
+    {P(present_balloon_trans_wait), P(none)},                                 // 19
+    {P(present_balloon_end_wait), P(present_balloon_end_wait_init)},          // 20
+    {P(request_Q_start_wait), P(none)},                                       // 21
+    {P(request_Q_answer_wait), P(request_Q_answer_wait_init)},                // 22
+    {P(request_Q_end_wait), P(request_Q_end_wait_init)},                      // 23
+    {P(answer_buy_item), P(answer_buy_item_init)},                            // 24
+    {P(buy_menu_open_wait), P(buy_menu_open_wait_init)},                      // 25
+    {P(buy_menu_close_wait), P(buy_menu_close_wait_init)},                    // 26
+    {P(msg_win_open_wait), P(msg_win_open_wait_init)},                        // 27
+    {P(buy_sum_check), P(buy_sum_check_init)},                                // 28
+    {P(buy_check), P(buy_check_init)},                                        // 29
+    {P(buy_after_service), P(buy_after_service_init)},                        // 30
+    {P(buy_continue_check), P(none)},                                         // 31
+    {P(receive_check), P(none)},                                              // 32
+    {P(answer_buy_item), P(buy_after_service_init)},                          // 33
+    {MENU_OPEN},                                                              // 34
+    {P(buy_menu_close_wait), P(order_select_menu_close_wait_init)},           // 35
+    {WIN_OPEN(msg_win_open_wait2)},                                           // 36
+    {P(order_check), P(order_check_init)},                                    // 37
+    {P(sell_check_before), P(sell_check_before_init)},                        // 38
+    {P(sell_check), P(none)},                                                 // 39
+    {P(sell_answer0), P(sell_answer0_init)},                                  // 40
+    {P(request_Q_end_wait), P(sell_answer1_init)},                            // 41
+    {P(request_Q_end_wait), P(sell_item_init)},                               // 42
+    {P(sell_item_with_ticket), P(sell_item_with_ticket_init)},                // 43
+    {P(request_Q_end_wait), P(sell_refuse0_init)},                            // 44
+    {P(request_Q_end_wait), P(sell_refuse0_init)},                            // 45
+    {P(show_item_check), P(show_item_check_init)},                            // 46
+    {P(chg_cloth_start_wait), P(chg_cloth_start_wait_init)},                  // 47
+    {P(chg_cloth_end_wait), P(none)},                                         // 48
+    {P(request_Q_pw_answer_wait), P(request_Q_answer_wait_init)},             // 49
+    {P(pw_entry_send_addr_start_wait), P(pw_start_wait_init)},                // 50
+    {MENU_OPEN},                                                              // 51
+    {P(buy_menu_close_wait), P(pw_make_menu_close_wait_init)},                // 52
+    {WIN_OPEN(pw_msg_win_open_wait)},                                         // 53
+    {P(pw_send_addr_check), P(pw_send_addr_check_init)},                      // 54
+    {P(pw_sel_item_start_wait), P(pw_start_wait_init)},                       // 55
+    {MENU_OPEN},                                                              // 56
+    {P(buy_menu_close_wait), P(pw_sel_item_menu_close_wait_init)},            // 57
+    {WIN_OPEN(pw_msg_win_open_wait2)},                                        // 58
+    {P(pw_send_check), P(none)},                                              // 59
+    {P(pw_retry_sel_item_check), P(none)},                                    // 60
+    {P(pc_input_pw_start_wait), P(pc_input_pw_start_wait_init)},              // 61
+    {MENU_OPEN},                                                              // 62
+    {P(buy_menu_close_wait), P(pc_chk_menu_close_wait_init)},                 // 63
+    {WIN_OPEN(pc_msg_win_open_wait)},                                         // 64
+    {P(pc_retry_input_pw_check), P(none)},                                    // 65
+    {P(pc_present_start_wait), P(none)},                                      // 66
+    {P(pc_present_trans_takeout), P(pc_present_trans_takeout_init)},          // 67
+    {P(pc_present_trans_wait), P(none)},                                      // 68
+    {P(pc_present_end_wait), P(pc_present_end_wait_init)},                    // 69
+    {P(pc_remove_chk_remove), P(pc_remove_chk_remove_init)},                  // 70
+    {P(mm_request_Q_answer_wait), P(mm_request_Q_answer_wait_init)},          // 71
+    {P(mm_order_select_obj), P(mm_order_select_obj_init)},                    // 72
+    {P(mm_order_select_place_z), P(mm_order_select_place_z_init)},            // 73
+    {P(mm_order_select_place_x), P(mm_order_select_place_x_init)},            // 74
+    {P(mm_order_chk_order), P(mm_order_chk_order_init)},                      // 75
+    {P(mm_remove_chk_remove), P(pc_remove_chk_remove_init)},                  // 76
+    {P(ms_present_start_wait), P(none)},                                      // 77
+    {P(ms_present_trans_takeout), P(ms_present_trans_takeout_init)},          // 78
+    {P(ms_present_trans_wait), P(none)},                                      // 79
+    {P(wait), P(wait_init)},                                                  // 80
+    {P(wait), P(walk_pl_same_zone_init)},                                     // 81
+    {P(walk_pl_other_zone), P(walk_pl_same_zone_init)},                       // 82
+    {P(wait), P(run_pl_same_zone_init)},                                      // 83
+    {P(walk_pl_other_zone), P(run_pl_same_zone_init)},                        // 84
+    {P(turn), P(wait_init)},                                                  // 85
+    {P(goodbye_wait), P(goodbye_wait_init)},                                  // 86
+    {P(say_goodbye), P(say_goodbye_init)},                                    // 87
+    {P(exit_wait), P(none)},                                                  // 88
 };
-#undef X
+#undef WIN_OPEN
+#undef MENU_OPEN
 #undef P
 
 Anime anime_of(s32 a) {
@@ -118,14 +164,6 @@ Msg_window* win() { return mMsg_Get_base_window_p(); }
 
 void aNSC_none(Shop_clerk_actor*, Game_play*) {}
 
-// Stands in for the counter services (house, furniture and monument orders,
-// passwords, presents) until they exist: the clerk says there is nothing
-// and the talk ends.
-void aNSC_counter_standin(Shop_clerk_actor* clerk, Game_play* play) {
-    aNSC_continue_with(clerk, 24);
-    aNSC_setupAction(clerk, play, 23);
-}
-
 s32 aNSC_get_msg_no(s32 n) {
     if (n < 0) return 2090;
     if (n < 100) return 4219 + n;
@@ -147,6 +185,12 @@ void aNSC_setupAction(Shop_clerk_actor* clerk, Game_play* play, s32 action) {
 }
 
 bool aNSC_forced_open(void) { return mSP_force_opend() != 0; }
+
+void aNSC_change_msg(Shop_clerk_actor* clerk, s32 archive_no) {
+    clerk->cur_msg_no = archive_no;
+    mMsg_Set_continue_msg_num(win(), archive_no);
+    mMsg_Set_ForceNext(win());
+}
 
 void aNSC_continue_with(Shop_clerk_actor* clerk, s32 clerk_no) {
     clerk->cur_msg_no = aNSC_get_msg_no(clerk_no);

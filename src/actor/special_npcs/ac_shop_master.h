@@ -5,10 +5,13 @@
 // him, and sends him out at the exit.
 #pragma once
 #include "pc_types.h"
+#include "player_records/m_password.h"
 #include "villagers/m_npc.h"
+#include "villagers/m_town_tune.h"
 
 struct Game_play;
 struct Private_info;
+struct Home_info;
 
 enum {
     aNSC_SHOP_FIRST = 0,
@@ -63,11 +66,11 @@ struct Shop_clerk_actor {
     u8 pw_player_name[6];
     u8 pw_text[32];
     u16 pw_item;
-    u16 pw_pocket_bits;
-    u8 pw_record[40];
-    u8 monument_list[90][8];
-    s32 monument_count;
-    u8 monument_order[5];
+    u16 pw_item_bits;  // bit n: pocket slot n holds an item a password may carry
+    Mpswd_password pw_record;
+    mMM_place_c mm_list[90];
+    s32 mm_list_num;
+    mMM_place_c mm_order;
     u16 music_item;
     aNSC_select select_list[aNSC_SELECT_MAX];
     s16 select_num;
@@ -216,7 +219,6 @@ void aNSC_show_camera_pos(s32 row, xyz_t* centre, xyz_t* eye);
 
 // Actions of the machine by part (process and init functions).
 void aNSC_none(Shop_clerk_actor* clerk, Game_play* play);
-void aNSC_counter_standin(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_start_wait(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_say_hello_approach(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_say_hello_approach_init(Shop_clerk_actor* clerk, Game_play* play);
@@ -270,6 +272,74 @@ void aNSC_say_goodbye(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_say_goodbye_init(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_exit_wait(Shop_clerk_actor* clerk, Game_play* play);
 
+// The counter services' actions.
+void aNSC_present_balloon_start_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_present_balloon_start_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_present_balloon_trans_move_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_present_balloon_trans_move(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_present_balloon_trans_takeout_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_present_balloon_trans_takeout(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_present_balloon_trans_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_present_balloon_end_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_present_balloon_end_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_present_start_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_present_trans_takeout_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_present_trans_takeout(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_present_trans_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_present_end_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_present_end_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_ms_present_start_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_ms_present_trans_takeout_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_ms_present_trans_takeout(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_ms_present_trans_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_mm_request_Q_answer_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_mm_request_Q_answer_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_mm_order_select_obj_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_mm_order_select_obj(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_mm_order_select_place_z_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_mm_order_select_place_z(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_mm_order_select_place_x_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_mm_order_select_place_x(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_mm_order_chk_order_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_mm_order_chk_order(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_remove_chk_remove_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_mm_remove_chk_remove(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_remove_chk_remove(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_request_Q_pw_answer_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pw_start_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pw_entry_send_addr_start_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pw_make_menu_close_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pw_msg_win_open_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pw_send_addr_check_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pw_send_addr_check(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pw_sel_item_start_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pw_sel_item_menu_close_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pw_msg_win_open_wait2(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pw_send_check(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pw_retry_sel_item_check(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_input_pw_start_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_input_pw_start_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_chk_menu_close_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_msg_win_open_wait(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_pc_retry_input_pw_check(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_check_statue_order_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_check_statue_order(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_check_statue_order2(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_check_roof_col_order_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_check_roof_col_order(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_check_roof_col_order2_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_check_roof_col_order2(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_check_col_chg_or_make_basement_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_check_col_chg_or_make_basement(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_input_island_name_start_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_input_island_name_menu_close_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_msg_win_open_wait3(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_check_island_name(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_order_select_menu_close_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_msg_win_open_wait2(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_order_check_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_order_check(Shop_clerk_actor* clerk, Game_play* play);
+
 // The speak talks' set-ups.
 void aNSC_set_talk_info_sell_item(Actor* actor);
 void aNSC_set_talk_info_show_item(Actor* actor);
@@ -278,6 +348,70 @@ void aNSC_set_item_str(Shop_clerk_actor* clerk);
 // Puts back what was shown (the room's wall or floor, the mannequin's
 // clothes) once the player has answered.
 void aNSC_put_back_shown(Shop_clerk_actor* clerk, Game_play* play);
+
+// ---- counter services ----
+// The hand-over order value (row 4, column 1): 2 when the message reaches
+// the point where the clerk hands an item over.
+u16 aNSC_handover_value(void);
+// 1 when the balloon of a sale day is due for this greeting.
+s32 aNSC_check_present_balloon(void);
+// Whose music versions a clerk gives: 2 for 0xD026, 1 for 0xD037, else 0.
+s32 aNSC_music_giver(u16 npc_id);
+// Switches the window at once to an archive message.
+void aNSC_change_msg(Shop_clerk_actor* clerk, s32 archive_no);
+
+// Monument orders.
+void aNSC_set_monument_list_str(void);
+void aNSC_set_monument_place_str(Shop_clerk_actor* clerk);
+void aNSC_mm_set_price_str(Shop_clerk_actor* clerk, s32 price);
+void aNSC_mm_set_pw_order(Shop_clerk_actor* clerk, u8 block_x, u8 block_z, u8 unit_x, u8 unit_z, u16 item);
+s32 aNSC_check_monument_in_block(s32* unit_x, s32* unit_z, s32 block_x, s32 block_z);
+void aNSC_mm_set_select_bz(Shop_clerk_actor* clerk, s32 choice);
+void aNSC_mm_set_select_bx(Shop_clerk_actor* clerk, s32 choice);
+s32 aNSC_mm_arrange_list_sel_bz(Shop_clerk_actor* clerk, s32 choice);
+s32 aNSC_mm_arrange_list_sel_bx(Shop_clerk_actor* clerk, s32 choice);
+s32 aNSC_mm_arrange_list_only_monument(Shop_clerk_actor* clerk);
+void aNSC_decide_monument_place(Shop_clerk_actor* clerk);
+// The monument question's answer: r 0-5 with its message and next action.
+s32 aNSC_mm_request_answer(Shop_clerk_actor* clerk, s32 choice, s32* msg, s32* next);
+// Removes entry c of the removal menu; 1 when something was taken off.
+s32 aNSC_mm_remove_entry(Shop_clerk_actor* clerk, s32 c);
+// The block rows (z) or columns (x) the row and column menus offer, in
+// ascending order; the count.
+s32 aNSC_mm_menu_values(const Shop_clerk_actor* clerk, bool columns, s32* values);
+
+// Item passwords.
+enum { aNSC_PW_RESULT_NUM = 17 };
+s32 aNSC_check_possession_item_make_password(Shop_clerk_actor* clerk);
+s32 aNSC_pc_check_password(Shop_clerk_actor* clerk);
+s32 aNSC_pc_check_password_monument(Mpswd_password* pw, Shop_clerk_actor* clerk);
+// The password menu's answer: message and next action.
+void aNSC_pw_menu_answer(Shop_clerk_actor* clerk, s32 choice, s32* msg, s32* next);
+// A check result's row: message, next action and whether it counts.
+void aNSC_pw_result_row(s32 r, s32* msg, s32* next, bool* counted);
+void aNSC_set_pw_info_str(Shop_clerk_actor* clerk);
+
+// House and furniture orders.
+void aNSC_set_rehouse_order_date(Home_info* home);
+void aNSC_set_make_basement_info(void);
+void aNSC_set_order_statue(void);
+s32 aNSC_check_same_island_name(void);
+Home_info* aNSC_current_home(void);
+// The house news of the greeting (variant 0): the clerk number of its
+// message and the next action.
+void aNSC_house_news(s32* msg, s32* next);
+// The house offer (variant 1).
+void aNSC_house_offer(s32* msg, s32* next);
+// Orders the next extension with a roof colour; false (nothing ordered)
+// for a colour outside 0-11.
+bool aNSC_order_extension(s32 colour);
+// The colour of a choice on a colour page (3 per page); -1 for no colour.
+s32 aNSC_page_colour(s32 page, s32 choice);
+s32 aNSC_getP_free_ftr_order(void);
+void aNSC_set_ftr_order(Shop_clerk_actor* clerk);
+// The order's confirmation: the clerk number of the answer, or -1 while
+// the choice is not made.
+s32 aNSC_order_decide(Shop_clerk_actor* clerk, s32 choice);
 
 // The shop's floor functions.
 void aNSC_search_player(Shop_clerk_actor* clerk, Game_play* play);

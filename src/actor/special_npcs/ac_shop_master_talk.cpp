@@ -10,6 +10,7 @@
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
 #include "collision/collision_neighbours.h"
+#include "field/m_field_conv.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "frame/m_scene.h"
@@ -41,8 +42,7 @@ bool has_empty_pocket() {
     return priv != nullptr && mPr_GetPossessionItemIdx(priv, 0) != -1;
 }
 bool visitor() { return mLd_PlayerManKindCheck() != 0; }
-// The balloon present is the counter services' to give.
-bool balloon_due() { return false; }
+bool balloon_due() { return aNSC_check_present_balloon() != 0; }
 
 // ---- the talk request's set-ups ----
 void set_talk_info_message_ctrl(Actor*) { set_msg(23); }
@@ -71,8 +71,15 @@ void greet(Actor* actor, s32 clerk_no, s32 next) {
     set_msg(clerk_no);
     clerk_of(actor)->next_action = next;
 }
-void set_talk_info_start_wait(Actor* a) { greet(a, aNSC_get_start_call_msg_no(clerk_of(a)), 1); }
-void set_talk_info_start_wait1(Actor* a) { greet(a, aNSC_get_start_call_msg_no(clerk_of(a)), 1); }
+// The house news and offers fall back on the start call when they have
+// nothing to say.
+void greet_house(Actor* a, void (*talk)(s32*, s32*)) {
+    s32 msg = -1, next = 1;
+    talk(&msg, &next);
+    greet(a, msg >= 0 ? msg : aNSC_get_start_call_msg_no(clerk_of(a)), next);
+}
+void set_talk_info_start_wait(Actor* a) { greet_house(a, aNSC_house_news); }
+void set_talk_info_start_wait1(Actor* a) { greet_house(a, aNSC_house_offer); }
 void set_talk_info_start_wait2(Actor* a) {
     greet(a, aNSC_floors[clerk_of(a)->shop].npc_id == aNSC_ID_DEPART ? 220 : 218, 16);
 }
@@ -221,16 +228,13 @@ void aNSC_start_wait(Shop_clerk_actor* clerk, Game_play* play) {
     if (d == 4) {
         mEv_EventOFF(0x2000000E + common_data.player_no);
         next = 1;
-    } else if (d == 0 || d == 1) {
-        next = 1;  // the house news and offers are the counter services'
     }
     aNSC_Set_ListenAble(clerk);
     aNSC_setupAction(clerk, play, next);
 }
 
 void aNSC_say_hello_approach_init(Shop_clerk_actor* clerk, Game_play*) {
-    // The music presents are the counter services' to hand over.
-    clerk->music_item = 0;
+    clerk->music_item = mNT_get_new_music_live_version(aNSC_music_giver(clerk->npc.actor.fg_name));
     aNSC_set_walk_spd(clerk);
 }
 

@@ -102,7 +102,8 @@ struct mISL_island {
     u8 bg_variant[2];    // per island block, low two bits; 255 after clear
     u8 ground_tex_set;   // the town's ground texture set when the island was set up
     u8 spare[2];         // 255 after clear
-    u8 pad[5628 - 5605];
+    u8 island_flags;     // bit 0 the house's player has the island, bit 1 others may visit it
+    u8 pad[5628 - 5606];
     s32 host_house;  // -1 while the house has no island
     lbRTC_ymd npc_day;  // kept for the island villager's schedule
     u8 rest[5696 - 5636];
@@ -168,6 +169,7 @@ static_assert(__builtin_offsetof(mISL_island, deposit) == 5536, "island buried r
 static_assert(__builtin_offsetof(mISL_island, host_house) == 5628, "island host");
 static_assert(__builtin_offsetof(mISL_island, npc_day) == 5632, "island villager day");
 static_assert(__builtin_offsetof(mISL_island, bg_variant) == 5600, "island ground bytes");
+static_assert(__builtin_offsetof(mISL_island, island_flags) == 5605, "island flags");
 static_assert(__builtin_offsetof(mISL_island, ground_tex_set) == 5602, "island ground texture set");
 
 // The date of the last count at the top rank (all 0xFF none) and the days
@@ -271,7 +273,8 @@ struct Save {
     u8 town_148612[148619 - 148612];
     u8 house_place_num;  // free house places found when houses were first placed
     u8 monument_set;  // row 0-4 of the monument names offered by the shop
-    u8 town_148621[148624 - 148621];
+    u8 statue_order_count;  // statues ordered in the town, counted up to 3
+    u8 town_148622[148624 - 148622];
     mAN_added_animals added_animals;  // compressed data of the added villagers
     New_comer new_comer;              // a villager registered to move in on a later day
     u8 town_185956[0x2D670 - 185956];
@@ -346,6 +349,7 @@ static_assert(__builtin_offsetof(Save, keep_house) == 143272, "kept house states
 static_assert(__builtin_offsetof(Save, remove_history) == 143276, "last move date");
 static_assert(__builtin_offsetof(Save, monument_set) == 148620, "monument names row");
 static_assert(__builtin_offsetof(Save, house_place_num) == 148619, "house places found");
+static_assert(__builtin_offsetof(Save, statue_order_count) == 148621, "statues ordered");
 static_assert(__builtin_offsetof(Save, grow_time) == 143068, "last growth");
 static_assert(__builtin_offsetof(Save, snowman) == 142076, "snowmen");
 static_assert(__builtin_offsetof(Save, mother_mail) == 143076, "letters from mother");
@@ -660,6 +664,8 @@ struct Common_data {
     // The special characters' talk marks of this visit, a bit each (bit 0:
     // the museum curator has greeted the player); never saved.
     u8 npc_talk_flags;
+    // Item passwords accepted at any shop since the game was started.
+    s32 pw_check_count;
     Train_data train_data;
     u8 train_setup;           // 1 while the two train actors still have to be made
     u8 train_arrival_signal;  // 1 in the frame a coming train's whistle is sent

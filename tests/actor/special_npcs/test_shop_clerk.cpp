@@ -253,6 +253,7 @@ TEST_F(ShopClerk, GreetingVariants) {
 }
 
 TEST_F(ShopClerk, DoorGreetingThenTheFloor) {
+    priv_.loan = 100;  // a player who owes money hears no house offer
     Shop_clerk_actor* k = clerk(48, 200.0f, 200.0f);
     ASSERT_NE(k, nullptr);
     k->npc.melody_inst = 3;
