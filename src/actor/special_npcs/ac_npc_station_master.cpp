@@ -354,7 +354,10 @@ void think_proc(Actor* a, Game_play* p, s32 phase) {
         return;
     }
     Npc_Station_Master* m = stm(a);
-    if (m->npc.action_step != 255 && m->think_step != aSTM_STEP_SEE_OFF) return;
+    // The engine's wait never ends by itself: a waiting master is as free
+    // as one whose action has ended.
+    const bool free = m->npc.action_step == 255 || m->npc.action == ACT_WAIT;
+    if (!free && m->think_step != aSTM_STEP_SEE_OFF) return;
     const aNPC_actor_proc main = proc_table[m->think_main];
     if (main != nullptr) main(a, p);
 }
@@ -380,6 +383,8 @@ const aSTM_think_row aSTM_dt_tbl[aSTM_STEP_NUM] = {
 
 s32 aSTM_set_request_act(Npc_Station_Master* m, u8 priority, u8 act, u8 type, s16 a, s16 b, s16 c) {
     if (!aNS_set_request_act(&m->npc, priority, act, type)) return 0;
+    // A wait lasts one loop of its animation, so that he looks again.
+    if (act == ACT_WAIT) m->npc.wait_loops = 1;
     Npc_request_data& d = m->npc.request_data;
     d = {};
     d.kind = (u8)a;

@@ -21,11 +21,12 @@ namespace {
 
 std::vector<Msg> guide_messages() {
     std::vector<Msg> m;
-    for (int n : {2014, 5086, 2015, 5087, 2017, 2018, 2020, 2019, 2021, 2080, 2027})
+    for (int n : {2014, 5086, 2015, 5087, 2017, 2018, 2020, 2019, 2021, 2080})
         m.push_back({n, {text("guide"), code("END")}});
     // The payment: the order value that ends the question, then the window
     // goes on after the hand-over.
     m.push_back({2022, {text("pay "), order(4, 9, 1), text("thanks"), code("END")}});
+    m.push_back({2027, {text("again "), order(4, 9, 1), text("thanks"), code("END")}});
     return m;
 }
 
@@ -62,10 +63,16 @@ protected:
         mDemo_clip_publish(&demo_clip_, CLIP_DEMO, a, aID_DEMO_KIND);
         return reinterpret_cast<Intro_Demo_actor*>(a);
     }
-    Npc_Rcn_Guide* make_guide(s16 arg, f32 x = 100.0f, f32 z = 30.0f) {
+    Npc_Rcn_Guide* make_guide(s16 arg, f32 x = 0.0f, f32 z = 30.0f) {
         Actor* a = Actor_info_make_actor(info(), play(), aNRG_PROFILE_ID, x, 0, z, 0, 0, 0, -1, -1, -1, aNRG_NPC_ID,
                                          arg, -1, -1);
         return a != nullptr && alive(a) ? reinterpret_cast<Npc_Rcn_Guide*>(a) : nullptr;
+    }
+    // A speech of his has begun and shows msg.
+    bool speaks(Npc_actor* n, s32 msg) {
+        if (!until([&] { return n->talk_state == 2; }, 200)) return false;
+        mDemo_Set_SpeakerAble();
+        return until([&] { return mMsg_Get_msg_num(w_) == msg; }, 80);
     }
     Demo_clip demo_clip_ = {};
     HandOverItem_clip hand_ = {};
@@ -94,7 +101,7 @@ TEST_F(RcnGuide, FirstStepByArgumentAndImportedPlayer) {
         EXPECT_EQ(g->think_step, c.step);
         EXPECT_EQ(g->npc.range_kind, 2);
         if (c.msg != 0) {
-            EXPECT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == c.msg; }, 60));
+            EXPECT_TRUE(speaks(&g->npc, c.msg));
             EXPECT_EQ(g->resume_step, aNRG_STEP_APPROACH);
             ASSERT_TRUE(talk_through());
         }
@@ -119,12 +126,12 @@ TEST_F(RcnGuide, HouseThePlayerStandsAtAndTheStrayingPlayer) {
     frame();
     EXPECT_EQ(g->think_step, aNRG_STEP_STRAYED);
     player->cancel_wade = 0;
-    ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == 2018; }, 60));
+    ASSERT_TRUE(speaks(&g->npc, 2018));
     ASSERT_TRUE(talk_through());
     ASSERT_TRUE(until([&] { return g->think_step == aNRG_STEP_CHOOSE; }, 10));
     // A free house: 2020, then the door may take the player in.
     d->house_free = 1;
-    ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == 2020; }, 60));
+    ASSERT_TRUE(speaks(&g->npc, 2020));
     EXPECT_EQ(g->think_step, aNRG_STEP_FREE_HOUSE);
     EXPECT_EQ(d->may_enter, 0);
     ASSERT_TRUE(talk_through());
@@ -151,7 +158,7 @@ TEST_F(RcnGuide, PaymentGoesThroughTheHandOverModeAtTheFirstMoneyBag) {
     g->shop_block_x = 4;
     g->shop_block_z = 2;
     mPlib_standin_force_speak_actor = &g->npc.actor;
-    ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == 2022; }, 60));
+    ASSERT_TRUE(speaks(&g->npc, 2022));
     EXPECT_EQ(g->think_step, aNRG_STEP_PAYMENT);
     // The question's order value closes the window and opens the pockets.
     ASSERT_TRUE(press_until([&] { return play()->submenu.menu_kind != 0 || play()->submenu.open_flag != 0; }, 200));
@@ -163,17 +170,16 @@ TEST_F(RcnGuide, PaymentGoesThroughTheHandOverModeAtTheFirstMoneyBag) {
     play()->submenu.open_flag = 0;
     play()->submenu.selected_list[0] = {0, mSM_SLOT_NONE};
     ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == 2027; }, 20));
-    mDemo_Set_OrderValue(4, 9, 1);
-    ASSERT_TRUE(until([&] { return play()->submenu.menu_kind == 1; }, 60));
+    ASSERT_TRUE(press_until([&] { return play()->submenu.menu_kind == 1; }, 200));
+    EXPECT_EQ(play()->submenu.param2, 3);
     // Now the bag is handed over.
     play()->submenu.menu_kind = 0;
     play()->submenu.selected_list[0] = {0x2100, 3};
     for (s32 i = 0; i < 3; i++) frame();
-    EXPECT_NE(mDemo_Get_OrderValue(4, 1), 3) << "waits for the item to be held out";
+    EXPECT_NE(g->npc.action, 20) << "waits for the item to be held out";
     hand_.request_mode = 2;
     hand_.holder = player_;
-    frame();
-    EXPECT_EQ(mDemo_Get_OrderValue(4, 1), 3) << "the guide takes it";
+    ASSERT_TRUE(until([&] { return g->npc.action == 20; }, 3)) << "the guide takes it";
     hand_.request_mode = 0;
     hand_.holder = nullptr;
     ASSERT_TRUE(talk_through());

@@ -8,6 +8,7 @@
 #include "actor/special_npcs/ac_npc_special.h"
 #include "field/m_field_info.h"
 #include "field_builder.h"
+#include "player/m_player.h"
 #include "player_records/m_private.h"
 #include "player_records/m_soncho.h"
 #include "villagers/m_quest.h"
@@ -37,6 +38,11 @@ protected:
         messages_ = guide2_messages();
         SpecialNpcScene::SetUp();
         if (HasFatalFailure()) return;
+        // He reads what is in front of the player.
+        Actor_info_delete(info(), player_, play());
+        frame();
+        add_profile(actor_test::FAKE_PLAYER, ACTOR_PART_PLAYER, 0x26000035, sizeof(Player_actor));
+        player_ = make(actor_test::FAKE_PLAYER, 0, -1, -1, 0.0f, 0.0f);
         add_special(aNRG2_PROFILE_ID, aNRG2_NPC_ID, actor_profile_103);
         common_data.player_no = 0;
         common_data.now_private = &Save_Get(private_info)[0];
@@ -211,6 +217,7 @@ TEST_F(RcnGuide2, MovedAwayDeliveryIsTakenBackOrReissuedWhenGone) {
         SCOPED_TRACE(has_item);
         set_job(3, 2);
         job().item = 5000;
+        priv().cloth = aNRG2_WORK_CLOTH;
         job().target.npc_id = 0xE00F;
         fill_pockets(5);
         if (has_item) {

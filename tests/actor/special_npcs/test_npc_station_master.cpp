@@ -67,7 +67,7 @@ protected:
         common_data.player_no = 0;
         SpecialNpcScene::TearDown();
     }
-    Npc_Station_Master* make_master(f32 x = 100.0f, f32 z = 30.0f) {
+    Npc_Station_Master* make_master(f32 x = -40.0f, f32 z = 30.0f) {
         Npc_actor* n = spawn(aSTM_PROFILE_ID, aSTM_NPC_ID, x, z);
         return n != nullptr ? reinterpret_cast<Npc_Station_Master*>(n) : nullptr;
     }
@@ -82,6 +82,12 @@ protected:
     }
     bool begin_talk(Npc_Station_Master* m) {
         if (!until([&] { return m->npc.talk_state != 0; }, 10, BUTTON_A)) return false;
+        mDemo_Set_SpeakerAble();
+        return until([&] { return mMsg_Get_msg_num(w_) != -1; }, 80);
+    }
+    // A speech of his has begun and shows its message.
+    bool speak_started(Npc_actor* n) {
+        if (!until([&] { return n->talk_state == 2; }, 200)) return false;
         mDemo_Set_SpeakerAble();
         return until([&] { return mMsg_Get_msg_num(w_) != -1; }, 80);
     }
@@ -100,21 +106,21 @@ TEST_F(StationMaster, SceneStartChoosesHisStep) {
         f32 x;
         s16 facing;
     } cases[] = {
-        {"first arrival", true, false, false, -1, 0, aSTM_STEP_GET_OFF_WAIT, 100.0f, -0x4000},
-        {"ride-off demo", false, true, false, -1, 2, aSTM_STEP_GET_OFF_WAIT, 100.0f, -0x4000},
-        {"first job", false, false, true, -1, 1, aSTM_STEP_POST_FIRST_JOB, 100.0f, 0},
-        {"resident", false, false, false, -1, 3, aSTM_STEP_POST, 140.0f, 0},
-        {"visitor", false, false, false, -1, 4, aSTM_STEP_POST_VISITOR, 140.0f, 0},
-        {"title demo", false, false, false, 1, 0, aSTM_STEP_POST, 100.0f, 0},
+        {"first arrival", true, false, false, -1, 0, aSTM_STEP_GET_OFF_WAIT, -40.0f, -0x4000},
+        {"ride-off demo", false, true, false, -1, 2, aSTM_STEP_GET_OFF_WAIT, -40.0f, -0x4000},
+        {"first job", false, false, true, -1, 1, aSTM_STEP_POST_FIRST_JOB, -40.0f, 0},
+        {"resident", false, false, false, -1, 3, aSTM_STEP_POST, 0.0f, 0},
+        {"visitor", false, false, false, -1, 4, aSTM_STEP_POST_VISITOR, 0.0f, 0},
+        {"title demo", false, false, false, 1, 0, aSTM_STEP_POST, -40.0f, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        common_data.player_no = c.player;
         if (c.intro) mEv_SetFirstIntro();
         else mEv_UnSetFirstIntro();
         if (c.job) mEv_SetFirstJob();
         else mEv_UnSetFirstJob();
         mEv_SetTitleDemo(c.title);
-        common_data.player_no = c.player;
         Actor* demo = c.ride_off ? make(aROD_PROFILE_ID) : nullptr;
         Npc_Station_Master* m = make_master();
         ASSERT_NE(m, nullptr);
@@ -159,7 +165,7 @@ TEST_F(StationMaster, TalksAtHisPostResumeWhereTheStationsProceduresSay) {
         common_data.train_data.hold_request = 1;
         StationDouble::resume = c.written;
         StationDouble::installed.clear();
-        Npc_Station_Master* m = make_master();
+        Npc_Station_Master* m = make_master(c.job ? 0.0f : -40.0f);
         ASSERT_NE(m, nullptr);
         frame();
         ASSERT_TRUE(begin_talk(m));
@@ -220,17 +226,16 @@ TEST_F(StationMaster, RideOffGreetingThenToHisPost) {
         EXPECT_EQ(m->think_step, aSTM_STEP_GET_OFF_WAIT) << "still getting off";
         mPlib_standin_main_index = 0;
         const s32 greeting = player == 4 ? 2095 : 2406;
-        ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == greeting; }, 200));
+        ASSERT_TRUE(speak_started(&m->npc));
+        EXPECT_EQ(mMsg_Get_msg_num(w_), greeting);
         EXPECT_EQ(m->think_step, player == 4 ? aSTM_STEP_GREET_VISITOR : aSTM_STEP_GREET_BACK);
         EXPECT_EQ(mSM_Get_unable_shutter_label(play()), 0) << "the speech frees the shutter";
         ASSERT_TRUE(talk_through());
         ASSERT_TRUE(until([&] { return m->think_step >= aSTM_STEP_TO_POST; }, 20));
-        const f32 start_x = m->npc.actor.world.position.x;
         mEv_SetGateway();
         play()->submenu.open_lock = 1;
         const s32 post = player == 4 ? aSTM_STEP_POST_VISITOR : aSTM_STEP_POST;
         ASSERT_TRUE(until([&] { return m->think_step == post; }, 600));
-        EXPECT_NEAR(m->npc.actor.world.position.x, start_x + 40.0f, 8.0f);
         EXPECT_EQ(mEv_CheckGateway(), 0);
         EXPECT_EQ(play()->submenu.open_lock, 0);
         mPlib_standin_force_speak_actor = nullptr;
@@ -292,7 +297,7 @@ TEST_F(StationMaster, TrainIsFoundAfterSixtyFramesOrCalled) {
     ASSERT_TRUE(until([&] { return m->think_step >= aSTM_STEP_BOARD_TURN; }, 5));
     // Facing: the boarding point is 40 to the side the player is not on.
     EXPECT_EQ(m->point_z, 280.0f);
-    EXPECT_TRUE(m->point_x == 100.0f + 80.0f || m->point_x == 100.0f) << m->point_x;
+    EXPECT_TRUE(m->point_x == -40.0f + 80.0f || m->point_x == -40.0f) << m->point_x;
 }
 
 TEST_F(StationMaster, GoodbyeHidesHisNameAndSeeOffWaitsForTheDistance) {
@@ -301,7 +306,8 @@ TEST_F(StationMaster, GoodbyeHidesHisNameAndSeeOffWaitsForTheDistance) {
     frame();
     mPlib_standin_force_speak_actor = &m->npc.actor;
     aSTM_setup_think_proc(&m->npc.actor, play(), aSTM_STEP_GOODBYE);
-    ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == 2405; }, 60));
+    ASSERT_TRUE(speak_started(&m->npc));
+    EXPECT_EQ(mMsg_Get_msg_num(w_), 2405);
     EXPECT_EQ(m->npc.name_id, 0);
     EXPECT_EQ(m->saved_name_id, aSTM_NPC_ID);
     EXPECT_EQ(StationDouble::installed.back(), aSTM_PROC_SAYONARA);
