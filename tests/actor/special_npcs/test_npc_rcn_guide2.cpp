@@ -151,6 +151,11 @@ TEST_F(RcnGuide2, CheckTalkOfEachJob) {
         if (c.cloth_in_pocket) priv().pockets[0] = aNRG2_WORK_CLOTH;
         EXPECT_EQ(aNRG2_check_row(c.job, c.reminded), c.row);
     }
+    // What the player hears in each of those rows.
+    const std::vector<std::pair<s32, s32>> heard = {
+        {18, 2035}, {19, 2079}, {20, 2101}, {21, 2040}, {22, 2046}, {23, 2047}, {24, 2055}, {25, 2056}, {26, 2052},
+        {27, 2063}, {28, 2064}, {29, 2069}, {30, 2070}, {31, 2073}, {32, 2082}, {33, 2089}, {40, 2074}, {43, 2102}};
+    for (auto [row, msg] : heard) EXPECT_EQ(aNRG2_talk_msg[row], msg) << row;
     villager = kept;
 }
 
