@@ -499,7 +499,8 @@ void common_process(Haniwa_actor* h, Game_play* play) {
     } else {
         target = (h->house & 1) == 0 ? (s16)8000 : (s16)57536;
     }
-    chase_angle(&h->actor.shape_info.rot.y, target, (s16)(kTurnStep * game_GameFrameF));
+    // chase_angle scales the step to the game frame rate.
+    chase_angle(&h->actor.shape_info.rot.y, target, kTurnStep);
     chase_f(&fc.speed, h->target_speed, fc.speed < h->target_speed ? kFaster : kSlower);
 }
 

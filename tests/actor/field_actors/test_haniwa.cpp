@@ -409,6 +409,50 @@ TEST_F(Haniwa, AGuestBuysOnlyWhatTheFigureHolds) {
     EXPECT_EQ(h->action, aHNW_ACTION_TALK_WITH_GUEST) << "other choices are ignored";
 }
 
+TEST_F(Haniwa, OnlyTheOwnerMarksTheHouseAsSavedAt) {
+    own(0);
+    own(3);
+    Haniwa_actor* h = figure(0);
+    struct Case {
+        s32 player_no;
+        bool cleared_id;
+        u8 flags0, flags3;
+    } cases[] = {{0, false, 0x02, 0}, {3, false, 0, 0x02}, {4, false, 0, 0}, {0, true, 0, 0}};
+    for (const Case& c : cases) {
+        Save_Get(homes)[0].flags = 0;
+        Save_Get(homes)[3].flags = 0;
+        const Personal_id kept = Save_Get(private_info)[0].personal_id;
+        if (c.cleared_id) mPr_ClearPersonalID(&Save_Get(private_info)[0].personal_id);
+        common_data.player_no = c.player_no;
+        aHNW_set_save_permission(h);
+        EXPECT_EQ(Save_Get(homes)[0].flags, c.flags0) << c.player_no;
+        EXPECT_EQ(Save_Get(homes)[3].flags, c.flags3) << c.player_no;
+        Save_Get(private_info)[0].personal_id = kept;
+    }
+}
+
+TEST_F(Haniwa, FacesThePlayerOrItsRestingDirection) {
+    struct Case {
+        s32 house;
+        bool owner;
+        s16 want;
+    } cases[] = {{0, false, 8000}, {2, false, 8000}, {1, false, (s16)57536}, {3, false, (s16)57536}, {1, true, 0x3000}};
+    for (const Case& c : cases) {
+        std::memset(Save_Get(homes), 0, sizeof(Save_Get(homes)));
+        for (Home_info& home : Save_Get(homes)) mPr_ClearPersonalID(&home.personal_id);
+        if (c.owner) own(c.house);
+        Haniwa_actor* h = figure(c.house);
+        h->actor.shape_info.rot.y = 0x1000;
+        h->actor.player_angle_y = 0x3000;
+        move(h);
+        const s32 step = (s32)(1536 * game_GameFrame_2F);  // 1536 at the game's frame rate
+        EXPECT_EQ(h->actor.shape_info.rot.y, (s16)(0x1000 + (c.want > 0x1000 ? step : -step)));
+        move(h, 60);
+        EXPECT_EQ(h->actor.shape_info.rot.y, c.want) << c.house << " " << c.owner;
+        Actor_info_delete(info(), &h->actor, play());
+    }
+}
+
 TEST_F(Haniwa, TheScoldingVisitNotesAPressAtTheFigure) {
     own(0);
     Haniwa_actor* h = figure(0);

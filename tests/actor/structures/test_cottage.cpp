@@ -16,6 +16,8 @@
 using namespace structure_bench;
 using namespace building_rig;
 
+extern Actor* mPlib_standin_force_speak_actor;  // the actor the player may be made to listen to
+
 namespace {
 
 constexpr s32 kUx = 20, kUz = 20;
@@ -138,8 +140,12 @@ TEST_F(Cottage, TheVillagerTurnsThePlayerAwayByLooks) {
         mNPS_get_schedule_area(&home_->island.animal)->current_kind = 2;
         player({0.0f, 0.0f, 0.0f})->forward_item = aCOT_NPC_DOOR_ITEM;
         press(true);
+        mPlib_standin_force_speak_actor = &s->actor;
         move(s);
+        press(false);
+        mPlib_standin_force_speak_actor = nullptr;
         EXPECT_EQ(s->action, aCOT_CLOSED);
+        EXPECT_NE(s->request, aCOT_REQUEST_PL_IN) << "the door does not open";
         mDemo_frame(play());
         const mDemo_Info* demo = mDemo_Get_info();
         EXPECT_EQ(demo->kind, mDemo_TYPE_SPEAK);
@@ -148,7 +154,9 @@ TEST_F(Cottage, TheVillagerTurnsThePlayerAwayByLooks) {
         // At home and receiving: the door demo is asked for.
         mNPS_get_schedule_area(&home_->island.animal)->current_kind = 1;
         s->action = aCOT_CLOSED;
+        press(true);
         EXPECT_EQ(Cottage_check_door_action(s, play()), 1);
+        press(false);
         EXPECT_EQ(s->request, aCOT_REQUEST_PL_IN);
         Actor_info_delete(info(), &s->actor, play());
     }
