@@ -166,6 +166,28 @@ TEST_F(BrokerTent, TheWalkInTakesAPlayerFacingTheDoorNearItsFront) {
     }
 }
 
+TEST_F(BrokerTent, GoingInWritesTheExitAndChangesScene) {
+    on_exit(false);
+    Structure_actor* s = tent();
+    move(s);
+    const xyz_t w = s->actor.world.position;
+    player({w.x, 0.0f, w.z + 64.0f}, (s16)0x8000);
+    door_label() = s;
+    move(s);
+    door_label() = nullptr;
+    const Door_data& d = common_data.structure_exit_door_data;
+    EXPECT_EQ(d.next_scene, play()->scene_no);
+    EXPECT_EQ(d.direction, 0);
+    EXPECT_EQ(d.arg, 3);
+    EXPECT_EQ(d.pos[0], (s16)w.x);
+    EXPECT_EQ(d.pos[1], (s16)w.y);
+    EXPECT_EQ(d.pos[2], (s16)(w.z + 100.0f));
+    EXPECT_EQ(d.door_actor, aBRS_ITEM);
+    EXPECT_EQ(d.wipe_type, 1);
+    EXPECT_EQ(common_data.door_data.next_scene, aBRS_br_shop_door_data.next_scene + 1);
+    play()->change_request = 0;
+}
+
 TEST_F(BrokerTent, GlowsByNightUnlessShut) {
     struct Case {
         s32 now;
