@@ -9,7 +9,6 @@
     alignas(16) u8 name[size]; \
     PC_DATA_OBJECT(name)
 
-STANDIN(hnw_face, 32);
 STANDIN(int_quar_funediary, 32);
 STANDIN(int_quar_mdiary, 32);
 STANDIN(int_quar_newdiary, 32);

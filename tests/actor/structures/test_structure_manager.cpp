@@ -105,13 +105,18 @@ TEST_F(StructureManager, MakingWritesTheMarkerAndGoesNowhereForUnbuiltRows) {
 
     // Rows of kinds not built here, and numbers that are no structure, make
     // nothing and leave the item where it is (the house row emptied for it).
+    // The broker's tent's row (54) is emptied as well, to stand for a kind
+    // that is not built.
     Actor_profile* house_row = actor_dlftbls[aSTR_HOUSE_PROFILE].profile;
+    Actor_profile* tent_row = actor_dlftbls[54].profile;
     actor_dlftbls[aSTR_HOUSE_PROFILE].profile = nullptr;
+    actor_dlftbls[54].profile = nullptr;
     for (u16 item : {(u16)0x5826, (u16)0x5100, (u16)0x5872, (u16)0x57FF}) {
         EXPECT_EQ(build(item, 9, 9), nullptr) << std::hex << item;
         EXPECT_EQ(item_at(9, 9), item);
     }
     actor_dlftbls[aSTR_HOUSE_PROFILE].profile = house_row;
+    actor_dlftbls[54].profile = tent_row;
     for (s32 used = 1; used < aSTR_ACTOR_AREA_NUM; used++) EXPECT_EQ(str_clip()->actor_area_used[used], 0);
 }
 
