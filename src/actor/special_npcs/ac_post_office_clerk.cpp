@@ -471,8 +471,9 @@ void aPG_Set_continue_msg_num(Npc_Post_Girl* c, s32 msg_no) {
 
 void aPG_ChangeMsgData(Npc_Post_Girl* c, s32 msg_no) {
     const s32 n = msg_no + c->variant;
+    // The window shows a changed message at once; a forced next on top
+    // would carry it past its own continue stop.
     mMsg_ChangeMsgData(window(), n);
-    mMsg_Set_ForceNext(window());
     c->last_msg_no = n;
 }
 

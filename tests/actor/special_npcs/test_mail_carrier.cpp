@@ -8,6 +8,8 @@
 
 #include "actor/special_npcs/ac_mail_carrier.h"
 #include "actor/special_npcs/ac_npc_special.h"
+#include "camera_events/m_demo.h"
+#include "message/m_msg.h"
 #include "field/m_field_info.h"
 #include "frame/m_kankyo.h"
 #include "player_records/m_home.h"
@@ -34,6 +36,8 @@ class Carrier : public SpecialNpcScene {
 protected:
     void SetUp() override {
         with_model_ = true;
+        for (int n = 2239; n <= 2254; n++) messages_.push_back({n, {text("line"), code("END")}});
+        messages_.push_back({635, {text("for you "), order(4, 1, 2), text("here"), code("END")}});
         SpecialNpcScene::SetUp();
         add_special(aPMAN_PROFILE_ID, aPMAN_NPC_ID, actor_profile_36);
         std::memset(mFI_town_block_kind, 0, sizeof(mFI_town_block_kind));
@@ -245,12 +249,14 @@ TEST_F(Carrier, LeftBehindHeGoesAndTheRestArrives) {
     ASSERT_TRUE(alive(&c->npc.actor));
     put_player(2240.0f, 1500.0f + 1280.0f);  // two blocks away
     frame();
+    frame();
     EXPECT_FALSE(alive(&c->npc.actor));
     EXPECT_EQ(mPO_get_keep_mail_sum(), 0);
     for (s32 h : {1, 3}) EXPECT_EQ(mMl_count_use_mail_space(Save_Get(homes)[h].mailbox, MAIL_BOX_NUM), 1) << h;
 }
 
 TEST_F(Carrier, FromThePostOfficeHeOnlyTakesOff) {
+    put_player(5 * 640.0f + 320.0f, kHousesZ * 640.0f + 320.0f);  // in the post office's block
     Npc_Post_Man* c = make_carrier(1, 5, kHousesZ, 4, 7);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->action_no, aPMAN_FLY_UP);
@@ -288,5 +294,39 @@ TEST_F(Carrier, TheWingWindMatchesTheSinglePrecisionModel) {
         EXPECT_NEAR(player_->velocity.x, 1.0f + vx, 1e-5f) << line;
         EXPECT_NEAR(player_->velocity.z, -2.0f + vz, 1e-5f) << line;
         EXPECT_EQ(carrier->velocity.x, 0.0f) << "not on himself";
+    }
+}
+
+// A talk while he walks: he stops, turns to the player, says a line (the
+// first of a visit from 2239 on, later ones from 2251 on), then turns back
+// to his way and looks around before walking on.
+TEST_F(Carrier, TalksOnTheWayWithTheFirstLinesThenTheLaterOnes) {
+    s32 player_of_house[4] = {-1, -1, -1, -1};
+    for (s32 p = 0; p < 4; p++) player_of_house[mHS_get_arrange_idx(p)] = p;
+    resident_with_letters(player_of_house[1], 1);
+    put_player(2240.0f, 1580.0f);  // facing +z, towards the landing point
+    Npc_Post_Man* c = make_carrier(0, 4, kHousesZ, 0, 7);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(until([&] { return c->action_no == aPMAN_KYORO; }, 1500));
+    struct Talk {
+        f32 r;
+        s32 line;
+    } talks[] = {{0.999f, 2250}, {0.5f, 2253}, {0.0f, 2251}};
+    for (const Talk& t : talks) {
+        SCOPED_TRACE(t.line);
+        // Every draw of these frames gives r: other draws may come first.
+        scripted_rand::Script rand(std::vector<f32>(400, t.r));
+        ASSERT_TRUE(until([&] { return mDemo_Check(aNS_DEMO_TALK, &c->npc.actor) != 0; }, 200, BUTTON_A));
+        mDemo_Set_SpeakerAble();
+        ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) != -1; }, 60));
+        EXPECT_EQ(mMsg_Get_msg_num(w_), t.line);
+        EXPECT_EQ(c->npc.actor.speed, 0.0f);
+        ASSERT_TRUE(until([&] { return c->action_no == aPMAN_TALK_END_WAIT; }, 60));
+        EXPECT_EQ(c->talk_msg_table, 1);
+        ASSERT_TRUE(talk_through());
+        frame();
+        EXPECT_EQ(c->action_no, aPMAN_TURN) << "back to his way";
+        mMsg_request_main_forceoff();
+        frame();
     }
 }

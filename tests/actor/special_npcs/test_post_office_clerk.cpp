@@ -73,7 +73,10 @@ std::vector<Msg> clerk_messages() {
                   2266, 2267, 2268, 2269, 2270, 2271, 2272})
         m.push_back({n, with_choice("menu", 4)});
     // With a loan the second entry goes on to the repayment question.
-    m.push_back({2225, with_choice("loan", 4, {code("SET_CONTINUE", {2259 >> 8, 2259 & 0xFF}), code("CONTINUE")})});
+    std::vector<MsgPart> loan = {text("loan"), code("SET_CONTINUE", {2259 >> 8, 2259 & 0xFF})};
+    for (const MsgPart& p : choice(4)) loan.push_back(p);
+    loan.push_back(code("CONTINUE"));
+    m.push_back({2225, loan});
     for (int n : {2259, 2233, 2277, 2261, 2263, 7123}) m.push_back({n, {text("say"), code("CONTINUE")}});
     m.push_back({2237, with_choice("else?", 2)});
     m.push_back({2275, with_choice("nothing?", 2)});
@@ -256,7 +259,7 @@ TEST_F(PostClerk, LettersHandedOverAndTheReactionsToThem) {
         {"one to a full mailbox, one to a villager", 0, 10, {0, 1}, 0x3, {7137, 7141, 2237}, 7, {true, false}, false},
         {"one to a villager who left", 0, 0, {2}, 0x1, {2273, 11740, 2237}, 3, {true}, false},
         {"one to Bob with nine in his box and one waiting", 0, 9, {0, 0}, 0x2, {7127, 11742, 2237}, 5,
-         {false, true}, false},
+         {true, true}, false},
         {"two accepted", 0, 0, {0, 1, 0}, 0x3, {2233, 2237}, 2, {false, false, true}, false},
         {"nothing handed over", 0, 0, {0}, 0x0, {2275}, 0, {true}, false},
     };
@@ -304,8 +307,7 @@ TEST_F(PostClerk, BelowStatusTwoTheSecondEntryIsTheCardService) {
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(begin_talk(c));
     ASSERT_TRUE(answer(1));
-    const std::vector<s32> seen = run_talk(c, aPG_ASK_FOR_BUSINESS, 300);
-    EXPECT_NE(std::find(seen.begin(), seen.end(), 7123), seen.end()) << ::testing::PrintToString(seen);
+    EXPECT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == 7123; }, 300)) << mMsg_Get_msg_num(w_);
     remove(c);
     common_data.player_no = 0;
 }
@@ -332,7 +334,15 @@ TEST_F(PostClerk, RepayingTheWholeLoanOrNothing) {
         ASSERT_TRUE(begin_talk(c));
         ASSERT_EQ(c->post_status, aPG_STATUS_LOAN);
         ASSERT_TRUE(answer(1));
-        ASSERT_TRUE(press_until([&] { return c->talk_action == aPG_REPAY_MENU; }, 300));
+        std::vector<s32> states;
+        ASSERT_TRUE(press_until(
+            [&] {
+                if (states.empty() || states.back() != c->talk_action * 100000 + mMsg_Get_msg_num(w_))
+                    states.push_back(c->talk_action * 100000 + mMsg_Get_msg_num(w_));
+                return c->talk_action == aPG_REPAY_MENU;
+            },
+            300))
+            << ::testing::PrintToString(states);
         EXPECT_EQ(c->loan_before_repay, 5000u);
         me().loan = k.loan_after;
         play()->submenu.menu_kind = 0;
