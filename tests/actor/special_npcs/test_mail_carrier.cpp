@@ -19,6 +19,7 @@
 #include "pi_test.h"
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -97,8 +98,9 @@ protected:
     }
     // Frames until he is gone; the actions he went through and the route
     // points he reached, each once per change.
-    void trace(Npc_Post_Man* c, std::vector<s32>* actions, std::vector<s32>* points, s32 limit = 6000) {
-        for (s32 f = 0; f < limit && alive(&c->npc.actor); f++) {
+    void trace(Npc_Post_Man* c, std::vector<s32>* actions, std::vector<s32>* points, s32 limit = 6000,
+               const std::function<bool()>& stop = nullptr) {
+        for (s32 f = 0; f < limit && alive(&c->npc.actor) && !(stop && stop()); f++) {
             if (actions->empty() || actions->back() != c->action_no) actions->push_back(c->action_no);
             if (points->empty() || points->back() != c->move_current) points->push_back(c->move_current);
             frame();
@@ -148,6 +150,13 @@ TEST_F(Carrier, WhichHousesGetAVisit) {
     EXPECT_EQ(aPMAN_check_delivery(mHS_get_arrange_idx(0)), 0) << "nobody lives there";
     EXPECT_EQ(aPMAN_check_delivery(-1), 0);
     EXPECT_EQ(aPMAN_check_delivery(4), 0);
+    // The last house counts as the others.
+    s32 player_of_house3 = -1;
+    for (s32 p = 0; p < 4; p++)
+        if (mHS_get_arrange_idx(p) == 3) player_of_house3 = p;
+    ASSERT_GE(player_of_house3, 0);
+    resident_with_letters(player_of_house3, 1);
+    EXPECT_EQ(aPMAN_check_delivery(3), 1);
     Npc_Post_Man c = {};
     c.delivery_house = 0;
     const s32 first = h1 < h2 ? h1 : h2;
@@ -214,6 +223,10 @@ TEST_F(Carrier, VisitsHousesOneAndTwoThenLeaves) {
     EXPECT_EQ(c->delivery_house, 1);
     EXPECT_EQ(c->move_target, 5);
     std::vector<s32> actions, points;
+    // House 1 has its letters as soon as he is at its mailbox.
+    trace(c, &actions, &points, 6000, [&] { return c->delivery_house == 2; });
+    EXPECT_EQ(mMl_count_use_mail_space(Save_Get(homes)[1].mailbox, MAIL_BOX_NUM), 2);
+    EXPECT_EQ(mMl_count_use_mail_space(Save_Get(homes)[2].mailbox, MAIL_BOX_NUM), 0);
     trace(c, &actions, &points);
     EXPECT_FALSE(alive(&c->npc.actor)) << "gone once he left";
     EXPECT_EQ(points, (std::vector<s32>{6, 5, 1, 5, 2}));
