@@ -7,6 +7,7 @@
 #include "card_fixture.h"
 #include "frame/brevik.h"
 #include "save/m_card.h"
+#include "save/m_card_keep.h"
 #include "save/m_card_work.h"
 #include "frame/m_common_data.h"
 #include "sdk/card.h"
@@ -201,8 +202,69 @@ void BM_SaveOverTown(benchmark::State& state) {
     });
 }
 
+// The post office's letters file: one save of the town and the letters,
+// driven one call a frame, its worst call beside the town save's budget;
+// then loading the file back (one call, as the clerk makes it).
+void BM_PostOfficeSave(benchmark::State& state) {
+    setup_once();
+    if (!Save_Get(card_save_flag)) run_save();
+    static std::vector<u8> letters(mCD_LETTER_RECORD_SIZE, 0x20);
+    double worst = 0, whole = 0;
+    s64 runs = 0;
+    for (auto _ : state) {
+        u8 ok[2], a[6], b[6];
+        s32 answer = 25;
+        for (int i = 0; i < 2000 && answer == 25; i++) answer = mCD_LET_GetSpaceSlot_check_light_main_bg(ok, a, b);
+        if (answer != 0) {
+            state.SkipWithError("the slot check failed");
+            return;
+        }
+        letters[100] = static_cast<u8>(letters[100] + 1);
+        answer = 25;
+        const auto start = clock_type::now();
+        for (int i = 0; i < 2000 && answer == 25; i++) {
+            const auto t0 = clock_type::now();
+            answer = mCD_SavePostOffice_bg(letters.data(), 0, a[0] == 1 ? 0 : 5);
+            const double ms = std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
+            worst = std::max(worst, ms);
+            if (answer == 25) usleep(1000);
+        }
+        whole += std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+        if (answer != 0) {
+            state.SkipWithError("the letters save failed");
+            return;
+        }
+        runs++;
+    }
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["frame_budget_ms"] = 16.7;
+    state.counters["save_ms"] = runs ? whole / static_cast<double>(runs) : 0;
+}
+
+void BM_PostOfficeLettersLoad(benchmark::State& state) {
+    setup_once();
+    static std::vector<u8> letters(mCD_LETTER_RECORD_SIZE, 0x20);
+    if (!Save_Get(card_save_flag)) run_save();
+    s32 answer = 25;
+    u8 ok[2], a[6], b[6];
+    for (int i = 0; i < 2000 && answer == 25; i++) answer = mCD_LET_GetSpaceSlot_check_light_main_bg(ok, a, b);
+    answer = 25;
+    for (int i = 0; i < 2000 && answer == 25; i++) answer = mCD_SavePostOffice_bg(letters.data(), 0, a[0] == 1 ? 0 : 5);
+    std::vector<u8> back(mCD_LETTER_RECORD_SIZE);
+    for (auto _ : state) {
+        if (mCD_LoadLetter(0, 0, back.data()) != 0) {
+            state.SkipWithError("the letters load failed");
+            return;
+        }
+        benchmark::DoNotOptimize(back.data());
+    }
+    state.counters["frame_budget_ms"] = 16.7;
+}
+
 }  // namespace
 
+BENCHMARK(BM_PostOfficeSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostOfficeLettersLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveOverTown)->Unit(benchmark::kMillisecond)->Iterations(5);
 PI_BENCH_MAIN();

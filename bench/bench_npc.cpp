@@ -4,6 +4,7 @@
 // own thinks while one special character talks; the placement manager's
 // frame over a town of 15 villagers, 5 of them walkers, under seamless
 // drawing; and the special characters' cast, each on its own file.
+#include "actor/special_npcs/ac_mail_carrier.h"
 #include "actor/special_npcs/ac_museum_curator.h"
 #include "actor/special_npcs/ac_npc_guide.h"
 #include "actor/villagers/ac_npc.h"
@@ -59,7 +60,7 @@ struct Model {
     u8 flags[kJoints];
     std::vector<s16> keys, counts, consts;
     cKF_Animation_R animation;
-    aNPC_draw_row rows[19];
+    aNPC_draw_row rows[24];
 
     Model() {
         for (int i = 0; i < kJoints; i++) {
@@ -81,20 +82,22 @@ struct Model {
         }
         animation = {flags, keys.data(), counts.data(), consts.data(), -1, 30};
         for (aNPC_anime_entry& e : aNPC_anime_table) e = {&animation, 1};
-        for (int i = 0; i < 16; i++) {
+        for (int i = 0; i < 20; i++) {
             rows[i] = {};
             rows[i].npc_id = (u16)(0xE000 + i);
             rows[i].data.skeleton = &skeleton;
             rows[i].data.accessory_kind = 0xFFFF;
         }
-        rows[16] = rows[0];
-        rows[16].npc_id = kSpecialId;
-        rows[17] = rows[0];
-        rows[17].npc_id = aCR_NPC_ID;
-        rows[18] = rows[0];
-        rows[18].npc_id = aNGD_NPC_ID;
+        rows[20] = rows[0];
+        rows[20].npc_id = kSpecialId;
+        rows[21] = rows[0];
+        rows[21].npc_id = aCR_NPC_ID;
+        rows[22] = rows[0];
+        rows[22].npc_id = aPMAN_NPC_ID;
+        rows[23] = rows[0];
+        rows[23].npc_id = aNGD_NPC_ID;
         aNPC_draw_rows = rows;
-        aNPC_draw_row_count = 19;
+        aNPC_draw_row_count = 24;
     }
 };
 
@@ -362,6 +365,41 @@ void BM_NpcCurator(benchmark::State& state) {
     common_data.time.now_sec = 0;
 }
 BENCHMARK(BM_NpcCurator)->Unit(benchmark::kMicrosecond);
+
+// 20 villagers walking around a point, with (1) or without (0) the mail
+// carrier hovering above it: his wing wind reaches every one of them.
+void BM_NpcMoving20Carrier(benchmark::State& state) {
+    Scene scene(20);
+    Actor* carrier = nullptr;
+    if (state.range(0) == 1) {
+        carrier = make_special(scene, aPMAN_PROFILE_ID, aPMAN_NPC_ID, 0.0f, 0.0f);
+        aPMAN_setupAction(carrier, scene.play.get(), aPMAN_HOVER);
+    }
+    const Npc_Post_Man* c = reinterpret_cast<const Npc_Post_Man*>(carrier);
+    for (auto _ : state) {
+        scene.reset_buffers();
+        for (size_t i = 0; i < scene.npcs.size(); i++) {
+            // Kept on a ring within the wind's reach.
+            const f32 a = 0.314f * (f32)i;
+            scene.npcs[i]->world.position = {40.0f * std::cos(a), 0.0f, 40.0f * std::sin(a)};
+            aNPC_actor_move(scene.npcs[i], scene.play.get());
+            MtxF_clear(get_Matrix_now());
+            aNPC_actor_draw(scene.npcs[i], scene.play.get());
+        }
+        if (carrier != nullptr) {
+            if (c->action_no != aPMAN_HOVER) aPMAN_setupAction(carrier, scene.play.get(), aPMAN_HOVER);
+            carrier->world.position.y = 80.0f;
+            carrier->move(carrier, scene.play.get());
+        }
+        benchmark::DoNotOptimize(scene.npcs[0]->velocity);
+    }
+    if (carrier != nullptr && scene.play->kankyo.nature_proc != aPMAN_eff_wings) {
+        std::fprintf(stderr, "bench_npc: the carrier's wind was not blowing\n");
+        std::exit(1);
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_NpcMoving20Carrier)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

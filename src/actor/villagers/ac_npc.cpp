@@ -189,7 +189,7 @@ void aNPC_rebuild_dma(void) {
 }
 
 u16 aNPC_substitute_id(u16 id) {
-    if (id == 0xD003 && common_data.post_night_clerk == 1) return 0xD012;
+    if (id == 0xD003 && common_data.post_office_night == 1) return 0xD012;
     if (id >= 0xD008 && id <= 0xD00B) {
         static const u16 forced[4] = {0xD092, 0xD093, 0xD094, 0xD095};
         static const u16 lottery[4] = {0xD01E, 0xD03A, 0xD03B, 0xD03C};

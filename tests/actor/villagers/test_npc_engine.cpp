@@ -155,7 +155,7 @@ protected:
         ToolsLog::births.clear();
         ToolsLog::made.clear();
         tools_.birth_proc = ToolsLog::birth;
-        common_data.post_night_clerk = 0;
+        common_data.post_office_night = 0;
         common_data.shop_status = 0;
         common_data.player_no = 0;
         mEv_UnSetFirstJob();
@@ -170,7 +170,7 @@ protected:
     void TearDown() override {
         renewal_watch = nullptr;
         CLIP(aNPC_TOOLS_CLIP_SLOT) = nullptr;
-        common_data.post_night_clerk = 0;
+        common_data.post_office_night = 0;
         common_data.shop_status = 0;
         mEv_UnSetFirstJob();
         PlayFixture::TearDown();
@@ -292,7 +292,7 @@ TEST_F(NpcEngine, IdSubstitutionsAloneAndCombined) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        common_data.post_night_clerk = c.night ? 1 : 0;
+        common_data.post_office_night = c.night ? 1 : 0;
         common_data.shop_status = c.shop;
         if (c.first_job) mEv_SetFirstJob();
         else mEv_UnSetFirstJob();
