@@ -628,10 +628,8 @@ struct Common_data {
         Personal_id residents[4];
     } land_left;
     // The shop's status of the day (0 normal, 1 sale, 2 Halloween, 3 lottery,
-    // 4 lucky bags, 5 crackers) and whether the night clerk keeps the post
-    // office; both set by their buildings.
+    // 4 lucky bags, 5 crackers), set by the shop building.
     s32 shop_status;
-    u8 post_night_clerk;
     // The shop door knocked open with a tool (set by the door check, kept
     // until the next check starts), its value when the town scene started,
     // and whether the shop was entered so.
