@@ -5,7 +5,7 @@
 #include "frame/m_common_data.h"
 #include "m_field_info.h"
 
-void mPB_keep_item(Item_no item);
+s32 mPB_keep_item(Item_no item);
 s32 mSN_ClearSnowman(Item_no* item);
 s32 mFI_BkUtNum2DepositOFF(s32 bx, s32 bz, s32 lx, s32 lz);
 

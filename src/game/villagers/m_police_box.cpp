@@ -66,19 +66,24 @@ s32 mPB_get_keep_item_sum(void) {
     return n;
 }
 
-void mPB_keep_item(u16 item) {
+s32 mPB_keep_item(u16 item) {
     if (lost_quest_item(item)) {
         mQst_KeepLostQuest(item);
-        return;
+        return 1;
     }
-    if (!keepable(item)) return;
+    if (!keepable(item)) return 0;
     u16* items = box();
-    s32 count = mPB_get_keep_item_sum();
-    if (count >= mPB_KEEP_ITEM_NUM) {
-        std::memmove(items, items + 1, (mPB_KEEP_ITEM_NUM - 1) * sizeof(u16));
-        count = mPB_KEEP_ITEM_NUM - 1;
+    // Handed-out items leave holes until the list is packed: the first hole
+    // takes the item, so that nothing kept is written over.
+    for (s32 i = 0; i < mPB_KEEP_ITEM_NUM; i++) {
+        if (items[i] == 0) {
+            items[i] = item;
+            return 1;
+        }
     }
-    items[count] = item;
+    std::memmove(items, items + 1, (mPB_KEEP_ITEM_NUM - 1) * sizeof(u16));
+    items[mPB_KEEP_ITEM_NUM - 1] = item;
+    return 1;
 }
 
 void mPB_keep_all_item_in_block(s32 block_x, s32 block_z) {

@@ -74,7 +74,10 @@ void mPO_first_work(void);
 
 void mPB_police_box_init(Game* game);
 s32 mPB_get_keep_item_sum(void);
-void mPB_keep_item(u16 item);
+// Keeps a lost item: a lost quest's item goes back to its quest, furniture,
+// clothing and goods into the first free entry (the oldest drops out of a
+// full list). 1 when taken, 0 when the box refuses the item.
+s32 mPB_keep_item(u16 item);
 void mPB_keep_all_item_in_block(s32 block_x, s32 block_z);
 void mPB_copy_itemBuf(const u16* items);
 void mPB_force_set_keep_item(void);

@@ -1,0 +1,319 @@
+// The boatman: which islands he offers, the lines said once per player, the
+// messages of a female player, his place on the boat, and whole trips both
+// ways on a boat demo record whose states the test plays.
+#include "special_npc_scene.h"
+
+#include "actor/event_ctrl/ac_aprilfool_control.h"
+#include "actor/event_ctrl/ac_boat_demo.h"
+#include "actor/special_npcs/ac_npc_sendo.h"
+#include "actor/special_npcs/ac_npc_special.h"
+#include "player_records/m_private.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace special_npc_test;
+
+namespace {
+
+struct Fool {
+    static inline s32 due = 0;
+    static inline s32 marked = 0;
+    static s32 talk_chk(u16 id) { return id == aSEN_NPC_ID && due ? 0 : 1; }
+    static void talk_set(u16) {}
+    static s32 get_msg(u16, s32 mark) {
+        if (mark) marked++;
+        return 15290;
+    }
+    static inline Aprilfool_Control_clip clip = {talk_chk, talk_set, get_msg};
+};
+
+std::vector<Msg> boatman_messages() {
+    std::vector<Msg> m;
+    auto ask = [](int n, int then) {
+        std::vector<MsgPart> parts = {text("?")};
+        for (const MsgPart& p : choice(2)) parts.push_back(p);
+        parts.push_back(code("SET_CONTINUE", {then >> 8, then & 0xFF}));
+        parts.push_back(code("CONTINUE"));
+        return Msg{n, parts};
+    };
+    for (int sex : {0, 210}) {
+        m.push_back(ask(12403 + sex, 12406 + sex));
+        m.push_back(ask(12416 + sex, 12417 + sex));
+        m.push_back(ask(12475 + sex, 12428 + sex));
+        for (int n : {12406, 12407, 12409, 12410, 12411, 12417, 12419, 12420, 12421, 12427, 12428, 12473})
+            m.push_back({n + sex, {text("."), code("END")}});
+    }
+    for (int base : {12433, 12643, 12438, 12648})
+        for (int i = 0; i < 5; i++) m.push_back({base + i, {text("la"), code("END")}});
+    m.push_back({15290, {text("fool"), code("END")}});
+    m.push_back({632, {text("gift"), code("END")}});
+    return m;
+}
+
+class Boatman : public SpecialNpcScene {
+protected:
+    void SetUp() override {
+        with_model_ = true;
+        messages_ = boatman_messages();
+        common_data.player_no = 0;
+        common_data.now_private = &Save_Get(private_info)[0];
+        Private_info& p = Save_Get(private_info)[0];
+        std::memset(p.pockets, 0, sizeof(p.pockets));
+        p.state_flags = aSEN_MET_BIT | aSEN_ISLAND_TALK_BIT;
+        p.sex = 0;
+        std::memcpy(p.personal_id.player_name, "pilot ", 6);
+        std::memcpy(p.personal_id.land_name, "town  ", 6);
+        p.personal_id.player_id = 0xF000;
+        p.personal_id.land_id = 0x3000;
+        p.music_live_version = 0;
+        Save_Get(music_live_offer) = 0;
+        for (s32 h = 0; h < 4; h++) {
+            Home_info& home = Save_Get(homes)[h];
+            home.personal_id = p.personal_id;
+            home.personal_id.player_name[0] = (u8)('a' + h);
+            home.personal_id.player_id = (u16)(0xF001 + h);
+            *aSEN_island_flags(&home) = 0;
+            std::memcpy(home.island.name, "isle  ", 6);
+            home.island.name[4] = (u8)('0' + h);
+        }
+        Save_Get(homes)[0].personal_id = p.personal_id;
+        aSEN_island_trip_home = nullptr;
+        SpecialNpcScene::SetUp();
+        add_special(aSEN_PROFILE_ID, aSEN_NPC_ID, actor_profile_196);
+        std::memset(&demo_, 0, sizeof(demo_));
+        std::memset(&boat_, 0, sizeof(boat_));
+        // He sits at (-8, 20, -34) from the boat: in front of the player.
+        boat_.world.position = {8.0f, 0.0f, 64.0f};
+        demo_.boat = &boat_;
+        Fool::due = 0;
+        Fool::marked = 0;
+    }
+    void TearDown() override {
+        CLIP(CLIP_APRILFOOL) = nullptr;
+        aSEN_island_trip_home = nullptr;
+        SpecialNpcScene::TearDown();
+    }
+    Npc_Sendo* make_boatman(s32 return_flag) {
+        demo_.return_flag = return_flag;
+        demo_.action = 1;
+        Npc_actor* n = spawn(aSEN_PROFILE_ID, aSEN_NPC_ID, 0.0f, 30.0f);
+        if (n == nullptr) return nullptr;
+        n->actor.parent = &demo_.actor;
+        demo_.boatman = &n->actor;
+        frame();
+        frame();
+        return reinterpret_cast<Npc_Sendo*>(n);
+    }
+    bool answer(s32 n) {
+        if (!until([&] { return w_->choice.state == 2; }, 200)) return false;
+        for (s32 i = 0; i < n; i++) frame(BUTTON_DDOWN);
+        frame(BUTTON_A);
+        return true;
+    }
+    s32 talk(Npc_Sendo* s) {
+        if (!until([&] { return s->npc.talk_state != 0; }, 10, BUTTON_A)) return -1;
+        mDemo_Set_SpeakerAble();
+        if (!until([&] { return mMsg_Get_msg_num(w_) != -1; }, 120)) return -1;
+        return mMsg_Get_msg_num(w_);
+    }
+    // Waits for his call (a speak demo) and returns its message.
+    s32 call(Npc_Sendo* s) {
+        mPlib_standin_force_speak_actor = &s->npc.actor;
+        if (!until([&] { return s->npc.talk_state != 0; }, 60)) return -1;
+        mDemo_Set_SpeakerAble();
+        if (!until([&] { return mMsg_Get_msg_num(w_) != -1; }, 120)) return -1;
+        return mMsg_Get_msg_num(w_);
+    }
+    Boat_demo_actor demo_;
+    Actor boat_;
+};
+
+}  // namespace
+
+TEST_F(Boatman, IslandsHeMayRowTo) {
+    struct Case {
+        const char* what;
+        u8 flags[4];
+        s32 count;
+        s32 first;
+    } cases[] = {
+        {"none", {0, 0, 0, 0}, 0, -1},
+        {"own island without passage", {1, 0, 0, 0}, 1, 0},
+        {"another's closed island", {0, 1, 0, 0}, 0, -1},
+        {"another's open island", {0, 3, 0, 0}, 1, 1},
+        {"permission but no island", {2, 2, 2, 2}, 0, -1},
+        {"own, open, another's closed, open", {1, 3, 1, 3}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        for (s32 h = 0; h < 4; h++) *aSEN_island_flags(&Save_Get(homes)[h]) = c.flags[h];
+        Npc_Sendo s = {};
+        EXPECT_EQ(aSEN_make_home_list(&s), c.count) << c.what;
+        if (c.first >= 0) {
+            EXPECT_EQ(s.island_homes[0], &Save_Get(homes)[c.first]) << c.what;
+        }
+    }
+}
+
+TEST_F(Boatman, OnceLinesAndTheStepHeWaitsIn) {
+    for (s32 h = 0; h < 4; h++) *aSEN_island_flags(&Save_Get(homes)[h]) = 3;
+    Private_info& p = Save_Get(private_info)[0];
+    p.state_flags = 0;
+    const s32 house = mHS_get_arrange_idx(0) & 3;
+    Save_Get(homes)[house].size_info = 4 << 3;  // his house grows past 3
+    Npc_Sendo* s = make_boatman(0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->think_step, 4) << "the first meeting";
+    EXPECT_NE(p.state_flags & aSEN_MET_BIT, 0u) << "set as soon as the step is chosen";
+    EXPECT_EQ(aSEN_get_talk_start_wait_v_think_idx(&s->npc.actor), 5) << "then the island line, once";
+    EXPECT_EQ(aSEN_get_talk_start_wait_v_think_idx(&s->npc.actor), 3);
+    CLIP(CLIP_APRILFOOL) = &Fool::clip;
+    Fool::due = 1;
+    EXPECT_EQ(aSEN_get_talk_start_wait_v_think_idx(&s->npc.actor), 6);
+    common_data.player_no = 4;
+    EXPECT_EQ(aSEN_get_talk_start_wait_v_think_idx(&s->npc.actor), 3) << "a visitor hears none of them";
+    common_data.player_no = 0;
+}
+
+TEST_F(Boatman, FemaleMessagesAndTheSongsVerse) {
+    Npc_Sendo* s = make_boatman(0);
+    ASSERT_NE(s, nullptr);
+    Private_info& p = Save_Get(private_info)[0];
+    struct Case {
+        s8 sex;
+        s32 back;
+        s32 song_msg;
+        s32 msg, expect;
+    } cases[] = {
+        {0, 0, 0, 12409, 12409},     {1, 0, 0, 12409, 12619},     {0, 0, 12435, 12433, 12435},
+        {0, 0, 12438, 12433, 12433}, {1, 0, 12647, 12433, 12647}, {1, 0, 12648, 12433, 12643},
+        {0, 1, 12442, 12438, 12442}, {0, 1, 12443, 12438, 12438}, {1, 1, 12648, 12438, 12648},
+        {1, 1, 12437, 12438, 12648},
+    };
+    for (const Case& c : cases) {
+        p.sex = c.sex;
+        demo_.return_flag = c.back;
+        demo_.song_msg = c.song_msg;
+        EXPECT_EQ(aSEN_get_msg_no(&s->npc.actor, c.msg), c.expect) << (int)c.sex << " " << c.song_msg;
+    }
+    p.sex = 0;
+}
+
+TEST_F(Boatman, SitsOnTheBoatAtItsOffset) {
+    Npc_Sendo* s = make_boatman(0);
+    ASSERT_NE(s, nullptr);
+    boat_.world.position = {100.0f, 0.0f, 200.0f};
+    struct Case {
+        s16 yaw;
+        f32 x, z;
+    } cases[] = {{0, 100.0f - 8.0f - 0.0f, 200.0f - 34.0f}, {0x4000, 100.0f - 34.0f, 200.0f + 8.0f}};
+    for (const Case& c : cases) {
+        boat_.shape_info.rot = {0, c.yaw, 0};
+        aSEN_set_matrix(&s->npc.actor);
+        EXPECT_NEAR(s->npc.actor.world.position.x, c.x, 0.01f) << c.yaw;
+        EXPECT_NEAR(s->npc.actor.world.position.y, 20.0f, 0.01f);
+        EXPECT_NEAR(s->npc.actor.world.position.z, c.z, 0.01f) << c.yaw;
+        EXPECT_EQ(s->npc.base_angle.y, c.yaw);
+    }
+}
+
+TEST_F(Boatman, TripToTheIslandAndBackForBothSexes) {
+    const s32 house = mHS_get_arrange_idx(0) & 3;
+    Save_Get(homes)[house].size_info = 4 << 3;
+    Save_Get(homes)[house].personal_id = Save_Get(private_info)[0].personal_id;
+    *aSEN_island_flags(&Save_Get(homes)[house]) = 1;
+    for (s8 sex : {0, 1}) {
+        SCOPED_TRACE(sex);
+        const s32 f = sex ? 210 : 0;
+        Save_Get(private_info)[0].sex = sex;
+        // To the island.
+        Npc_Sendo* s = make_boatman(0);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->think_step, 1) << "his own island";
+        EXPECT_EQ(talk(s), 12403 + f);
+        ASSERT_TRUE(answer(0));
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return s->think_step == 8; }, 20));
+        EXPECT_EQ(demo_.command, aSEN_CMD_RIDE_ON);
+        EXPECT_EQ(aSEN_island_trip_home, &Save_Get(homes)[house]);
+        demo_.action = 3;
+        frame();
+        EXPECT_EQ(s->think_step, 9);
+        EXPECT_EQ(call(s), 12407 + f);
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return s->think_step == 11; }, 20));
+        EXPECT_EQ(demo_.command, aSEN_CMD_SING);
+        demo_.song_msg = (sex ? 12643 : 12433) + 3;
+        demo_.action = 6;
+        frame();
+        EXPECT_EQ(call(s), demo_.song_msg) << "the demo's verse";
+        demo_.action = 10;
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return s->think_step == 15; }, 20)) << "the drawing up came during the song";
+        demo_.action = 11;
+        frame();
+        EXPECT_EQ(s->think_step, 16);
+        EXPECT_EQ(call(s), 12410 + f);
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return s->think_step == 19; }, 20));
+        EXPECT_EQ(demo_.command, aSEN_CMD_RIDE_OFF);
+        demo_.action = 13;
+        frame();
+        EXPECT_EQ(s->think_step, 20);
+        Actor_info_delete(info(), &s->npc.actor, play());
+        EXPECT_EQ(demo_.boatman, nullptr) << "his destruction clears the demo's link";
+        frame();
+
+        // Back from the island: his own island asks about visitors.
+        s = make_boatman(1);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->think_step, 7);
+        EXPECT_EQ(talk(s), 12416 + f);
+        ASSERT_TRUE(answer(0));
+        ASSERT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == 12419 + f; }, 120));
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return s->think_step == 8; }, 20));
+        demo_.action = 3;
+        frame();
+        EXPECT_EQ(s->think_step, 10);
+        EXPECT_EQ(call(s), 12420 + f);
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return s->think_step == 11; }, 20));
+        demo_.song_msg = 0;  // no verse of his own base: the base
+        demo_.action = 6;
+        frame();
+        EXPECT_EQ(call(s), sex ? 12648 : 12438);
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return s->think_step == 14; }, 20));
+        demo_.action = 10;
+        frame();
+        demo_.action = 11;
+        ASSERT_TRUE(until([&] { return s->think_step == 17; }, 20));
+        EXPECT_EQ(call(s), 12475 + f);
+        ASSERT_TRUE(answer(sex ? 1 : 0));
+        ASSERT_TRUE(talk_through());
+        EXPECT_EQ(*aSEN_island_flags(&Save_Get(homes)[house]) & aSEN_ISLAND_OPEN, sex ? 0 : aSEN_ISLAND_OPEN);
+        ASSERT_TRUE(until([&] { return s->think_step == 19; }, 20));
+        demo_.action = 13;
+        frame();
+        EXPECT_EQ(s->think_step, 21);
+        EXPECT_EQ(aSEN_island_trip_home, nullptr);
+        Actor_info_delete(info(), &s->npc.actor, play());
+        frame();
+    }
+}
+
+TEST_F(Boatman, ADuePresentReplacesTheAprilFoolLineWhichStaysDue) {
+    Save_Get(music_live_offer) = 1 << 8;
+    Save_Get(private_info)[0].music_live_version = 1 << 8;
+    CLIP(CLIP_APRILFOOL) = &Fool::clip;
+    Fool::due = 1;
+    Npc_Sendo* s = make_boatman(0);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->think_step, 6);
+    EXPECT_NE(s->present_music, 0);
+    EXPECT_EQ(talk(s), 632);
+    EXPECT_EQ(Fool::marked, 0) << "the joke was not told";
+    ASSERT_TRUE(talk_through());
+}
