@@ -475,7 +475,7 @@ const Npc_ct_data ct_data = {move, aSEN_actor_draw, 5, no_talk_request, aSEN_tal
 
 }  // namespace
 
-u8* aSEN_island_flags(Home_info* home) { return home != nullptr ? &home->island.pad[0] : nullptr; }
+u8* aSEN_island_flags(Home_info* home) { return home != nullptr ? &home->island.island_flags : nullptr; }
 
 s32 aSEN_make_home_list(Npc_Sendo* s) {
     s32 n = 0;
