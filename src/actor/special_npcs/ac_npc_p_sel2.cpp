@@ -291,6 +291,12 @@ s32 aNPS2_make_msg(Actor* actor, s32 code) {
     return h2(actor)->msg_base[g] + code - g * 100;
 }
 
+void aNPS2_set_msg_base(Actor* actor) {
+    const s32 looks = mNpc_GetNpcLooks(actor);
+    const s32 l = looks >= 0 && looks < 6 ? looks : 0;
+    for (s32 g = 0; g < aNPS2_MSG_GROUPS; g++) h2(actor)->msg_base[g] = base_msg_table[g][l];
+}
+
 void aNPS2_set_msg(Actor* actor, s32 code) { mMsg_Set_continue_msg_num(window(), aNPS2_make_msg(actor, code)); }
 
 s32 aNPS2_get_answer(s32 order, bool at_continue) {
@@ -390,9 +396,7 @@ void aNPS2_actor_ct(Actor* actor, Game_play* play) {
     sAdo_SetVoiceMode(aPSel_voice_mode[Save_Get(voice_option) % 3]);
     h->npc.hide_request = 0;
     h->npc.condition_flags = 0x1000;
-    const s32 looks = mNpc_GetNpcLooks(actor);
-    const s32 l = looks >= 0 && looks < 6 ? looks : 0;
-    for (s32 g = 0; g < aNPS2_MSG_GROUPS; g++) h->msg_base[g] = base_msg_table[g][l];
+    aNPS2_set_msg_base(actor);
     h->card_player_idx = -1;
     h->passport_slot = -1;
     h->photo_number = -1;

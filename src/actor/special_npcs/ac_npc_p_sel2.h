@@ -74,6 +74,8 @@ void aNPS2_think_main_proc(Actor* actor, Game_play* play);
 // ---- the talk's machinery ---------------------------------------------------------
 void aNPS2_change_talk_proc(Actor* actor, Game_play* play, s32 state);
 void aNPS2_next_talk_proc(Actor* actor, Game_play* play);
+// The six message groups' first numbers for the host's looks.
+void aNPS2_set_msg_base(Actor* actor);
 // The message number of a message code for the host's looks.
 s32 aNPS2_make_msg(Actor* actor, s32 code);
 // The window goes on with a message code.

@@ -93,7 +93,9 @@ struct Choice_build {
     void add_string(s32 n, Actor* speaker) {
         if (count >= 6) return;
         mChoice_Load_ChoseStringFromRom(mChoice_Get_base_window_p(), text[count], n, speaker);
-        len[count] = mMsg_Get_Length_String(text[count], 66);
+        // An entry that loaded empty still holds its place in the list.
+        const s32 n_len = mMsg_Get_Length_String(text[count], 66);
+        len[count] = n_len > 0 ? n_len : 1;
         count++;
     }
     void install() {

@@ -283,10 +283,11 @@ void breaking_1_0(Actor* a, Game_play* p) {
     Npc_P_Sel2* h = h2(a);
     const s32 r = bg_step(h, [] { return check_repayment_local(); });
     if (r == 0) return;
-    if (r == 2 || r == 4 || r == 7) {
+    if (r == 2 || r == 4) {
         go(a, p, 34);
         return;
     }
+    // An answer the check does not know is a card problem: never fetch on it.
     const s32 msg = r == 1 ? 503 : r == 3 ? 502 : r == 6 ? 507 : 206;
     sAdo_SysLevStop(kWorkingSound);
     mMsg_Unset_LockContinue(window());
