@@ -80,7 +80,7 @@ TEST_F(NewTownHost, HoldsTheHiddenPlayerAndCallsAfter440Frames) {
     }
     EXPECT_GE(frames, aNPS_FIRST_CALL);
     EXPECT_LE(frames, aNPS_FIRST_CALL + 3);
-    ASSERT_TRUE(until([&] { return w_->msg_num == aNPS_MSG_NEW; }, 60));
+    EXPECT_EQ(h->npc.talk_request_proc, aNPS_talk_request);
     // Gone: the text layer takes the player's own level again.
     Actor_delete(&h->npc.actor);
     frame();

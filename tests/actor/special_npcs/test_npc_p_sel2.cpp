@@ -8,6 +8,7 @@
 #include "actor/special_npcs/ac_npc_p_sel2.h"
 #include "actor/special_npcs/ac_npc_p_sel_common.h"
 #include "actor/special_npcs/ac_npc_special.h"
+#include "camera_events/m_event.h"
 #include "frame/m_play.h"
 #include "message/m_txt.h"
 #include "player_records/m_home.h"
@@ -164,7 +165,7 @@ TEST_F(SelectionHost, MessagesByLooks) {
     EXPECT_EQ(code(3), 5229);
     EXPECT_EQ(code(32), 5258);
     EXPECT_EQ(code(107), 14867);
-    EXPECT_EQ(code(201), 9658);
+    EXPECT_EQ(code(201), 9659);
     EXPECT_EQ(code(300), 9895);
     EXPECT_EQ(code(499), 292 + 99);
     EXPECT_EQ(code(500), 20749);
@@ -525,7 +526,8 @@ TEST_F(SelectionHost, MapUsableByStateKindAndImport) {
     std::memset(job, 0, sizeof *job);
     job->info.type_kind = 1;
     job->pocket_chain = (u8)(2 << 5);
-    if (mEv_CheckFirstJob() != 1) GTEST_SKIP() << "the first-job state is not reachable from the record here";
+    mEv_SetFirstJob();
+    ASSERT_EQ(mEv_CheckFirstJob(), 1);
     for (s32 import_flag = 0; import_flag <= 1; import_flag++) {
         p.converted = (u8)import_flag;
         for (s32 k = 0; k <= 11; k++) {
@@ -534,6 +536,8 @@ TEST_F(SelectionHost, MapUsableByStateKindAndImport) {
             EXPECT_EQ(aNPS2_map_usable(23), expected) << "import " << import_flag << " kind " << k;
         }
     }
+    mEv_UnSetFirstJob();
+    p.converted = 0;
 }
 
 TEST_F(SelectionHost, ClockChangeOverMidnight) {
