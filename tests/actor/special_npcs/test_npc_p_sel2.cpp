@@ -400,6 +400,17 @@ TEST_F(SelectionHost, TravellerPaging) {
     EXPECT_EQ(h_->card_player_idx, 4);
     EXPECT_EQ(h_->talk_action, 25);
     EXPECT_EQ(msg(), code(24));
+    // A traveller of this town: away (r 0) or recorded at home (r 2).
+    set_players(2);
+    for (s32 home : {0, 1}) {
+        Save_Get(private_info)[1].in_town = (u8)home;
+        g_script = {{"name", {0}}, {"native", {1}}};
+        go(20);
+        answer(0, 6);
+        step();
+        EXPECT_EQ(h_->talk_action, home ? 22 : 24) << home;
+        EXPECT_EQ(msg(), code(home ? 35 : 22)) << home;
+    }
     // A name that cannot be read ends the choice.
     g_script = {{"name", {0, 1}}};
     g_calls.clear();
