@@ -199,10 +199,13 @@ struct Save {
     u8 town_0x2E[0x188 - 0x2E];
     u64 land_hard_time;     // the town's saved clock (ticks)
     u8 castoff_flag;        // 1: the town's save moved to an SD card (a cast-off town)
-    u8 town_0x191[0x198 - 0x191];
+    u8 time_back;           // 1: a game start found the clock set before the time the game had reached
+    u8 town_0x192[0x198 - 0x192];
     lbRTC_ymd renew_time;   // date of the last day renewal
     u8 vibration_off;       // 1: the player turned rumble off
-    u8 town_0x19D[0x1A0 - 0x19D];
+    u8 sound_option;        // sound output 0-2 (1 mono, else stereo)
+    u8 voice_option;        // villager voices 0-2
+    u8 clock_changed;       // 1: the player changed the date or time, or the clock stood before the last save
     s64 time_delta;         // the player's clock offset from the console clock (ticks)
     u8 town_0x1A8[SAVE_PRIVATE_OFFSET - 0x1A8];
     Private_info private_info[PLAYER_NUM];  // the four resident players
@@ -304,6 +307,10 @@ static_assert(__builtin_offsetof(Save, castoff_flag) == 400, "cast-off byte");
 static_assert(__builtin_offsetof(Save, time_delta) == 0x1A0, "clock offset");
 static_assert(__builtin_offsetof(Save, renew_time) == 0x198, "renewal date offset");
 static_assert(__builtin_offsetof(Save, vibration_off) == 0x19C, "rumble option offset");
+static_assert(__builtin_offsetof(Save, sound_option) == 0x19D, "sound option offset");
+static_assert(__builtin_offsetof(Save, voice_option) == 0x19E, "voice option offset");
+static_assert(__builtin_offsetof(Save, clock_changed) == 0x19F, "clock change flag offset");
+static_assert(__builtin_offsetof(Save, time_back) == 0x191, "clock turned back flag offset");
 static_assert(__builtin_offsetof(Save, land_name) == 20, "town name");
 static_assert(__builtin_offsetof(Save, land_id) == 28, "town id");
 static_assert(__builtin_offsetof(Save, land_present) == 26, "town present byte");
@@ -508,7 +515,6 @@ struct Common_data {
     lbRTC_time time_entered;  // the time the player last entered
     lbRTC_time time_entered_clock;  // the game clock when it was entered
     u8 time_pending;          // 1: the entered time waits to be applied
-    u8 time_changed;          // 1: the player changed the clock
     s16 staffroll_light_radius;  // set by the staff-roll character
     // The day's weather: kind (0 fine, 1 rain, 2 snow, 3 sakura) is `weather`;
     // intensity 1 light, 3 heavy, 0 none; when it was decided; the island's.

@@ -70,6 +70,14 @@ s32 mCsd_sd_format_wait(void);
 s32 mSD_sdcard_tiff_read(void* dest, u32 length, s32 number);
 s32 mSD_mura_allcount_get(s32* count);
 s32 mSD_mura_nextname_get(u8* name, s32* index);
+// The SD card's town and photo tools: removing every town or photo, one
+// town by name, the next photo's number after *cursor, and the town
+// folder; SD result codes.
+s32 mSD_mura_remove_all(void);
+s32 mSD_tiff_remove_all(void);
+s32 mSD_mura_specification_remove(const u8* name);
+s32 mSD_tiff_nextnumber_get(s32* number, s32* cursor);
+s32 mSD_mura_make_directory(void);
 // Clears the requests, the drive, the current name and the picture size.
 void mSD_static_clear(void);
 // The overwrite flag of the next town write.

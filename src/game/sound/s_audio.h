@@ -74,6 +74,9 @@ u8 sAdo_SubGameOK(void);
 void sAdos_KishaStatusTrg(u8 status);
 void sAdos_KishaStatusLevel(s32 id1, u16 angle1, s32 id2, u16 angle2, f32 speed, f32 distance1, f32 distance2);
 void sAdos_MRWB_ARM(u8 on);
+// The staff-roll music's state (4: no tune playing) and the position inside
+// its current bar (0.0 to 1.0).
+void sAdos_GetStaffRollInfo(s32* state, f32* bar_position);
 void sAdo_Inst(u16 melody, u8* data);
 u8 sAdo_InstCountGet(void);
 void sAdo_FurnitureInst(s32 id, u8 melody, u8* data, const xyz_t* pos);

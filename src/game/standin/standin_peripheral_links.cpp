@@ -59,6 +59,17 @@ __attribute__((weak)) s32 mSD_tiff_picno_remove(s32 number) {
     return mSD_get_stack()->remove(name);
 }
 
+// The SD card's town and photo tools, until the peripheral links are
+// built: no SD card is found.
+__attribute__((weak)) s32 mSD_mura_remove_all(void) { return mSD_RESULT_NO_CARD; }
+__attribute__((weak)) s32 mSD_tiff_remove_all(void) { return mSD_RESULT_NO_CARD; }
+__attribute__((weak)) s32 mSD_mura_specification_remove(const u8*) { return mSD_RESULT_NO_CARD; }
+__attribute__((weak)) s32 mSD_tiff_nextnumber_get(s32* number, s32*) {
+    if (number != nullptr) *number = -1;
+    return mSD_RESULT_NO_CARD;
+}
+__attribute__((weak)) s32 mSD_mura_make_directory(void) { return mSD_RESULT_NO_CARD; }
+
 __attribute__((weak)) bool mSD_TiffToRGB565(const void*, void*, u32) { return false; }
 __attribute__((weak)) void* mSD_Get_tex_p_inResTIMG(void* image) { return image; }
 __attribute__((weak)) u32 mSD_Get_tex_size_inResTIMG(const void*) { return 0; }

@@ -20,3 +20,10 @@ __attribute__((weak)) void sAdo_GetRhythmInfo(u16* info) {
 // The radio-exercise music's position comes with the music sequencer's
 // counters; until then that music never plays.
 STANDIN s32 sAdos_GetRadioCounter(Na_radio_counter*) { return -1; }
+
+// The staff-roll tune's bar position comes with the music sequencer's
+// counters; until then no tune is reported playing.
+STANDIN void sAdos_GetStaffRollInfo(s32* state, f32* bar_position) {
+    if (state != nullptr) *state = 4;
+    if (bar_position != nullptr) *bar_position = 0.0f;
+}

@@ -158,7 +158,7 @@ static void mTI_window_close(Submenu* submenu, Menu_info* info, TimeIn_Overlay* 
     } else {
         const lbRTC_time& s = ti->start_time;
         if (t.year != s.year || t.month != s.month || t.day != s.day || t.hour != s.hour || t.min != s.min) {
-            common_data.time_changed = 1;
+            Save_Set(clock_changed, 1);
         }
         common_data.time_pending = 1;
         common_data.time_entered = t;

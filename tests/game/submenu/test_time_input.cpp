@@ -82,12 +82,12 @@ protected:
         saved_ = common_data.time;
         common_data.time.clock_live = 0;
         common_data.time_pending = 0;
-        common_data.time_changed = 0;
+        Save_Get(clock_changed) = 0;
     }
     void TearDown() override {
         common_data.time = saved_;
         common_data.time_pending = 0;
-        common_data.time_changed = 0;
+        Save_Get(clock_changed) = 0;
         close_bench();
     }
     void set_now(u16 y, u8 mo, u8 d, u8 h, u8 mi) {
@@ -134,7 +134,7 @@ TEST_F(TimeInputMenu, APendingTimeAndTheChangedFlagOnlyWhenAValueDiffers) {
     press(BUTTON_START);
     run_until_closed(60);
     EXPECT_EQ(common_data.time_pending, 1);
-    EXPECT_EQ(common_data.time_changed, 0);
+    EXPECT_EQ(Save_Get(clock_changed), 0);
     EXPECT_EQ(common_data.time.now_time.min, 7) << "the clock itself is not set";
     common_data.time_pending = 0;
     frame();
@@ -142,7 +142,7 @@ TEST_F(TimeInputMenu, APendingTimeAndTheChangedFlagOnlyWhenAValueDiffers) {
     press(BUTTON_DUP);
     press(BUTTON_START);
     run_until_closed(60);
-    EXPECT_EQ(common_data.time_changed, 1);
+    EXPECT_EQ(Save_Get(clock_changed), 1);
     EXPECT_EQ(common_data.time_entered.year, 2004);
 }
 
