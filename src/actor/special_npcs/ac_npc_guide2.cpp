@@ -309,7 +309,7 @@ void aNG2_scene_change_wait_init(Actor* actor, Game_play* play) {
     } else if (common_data.player_no < PLAYER_NUM) {
         mEv_EventON(0x20000012u + common_data.player_no);
     }
-    common_data.next_menu_lock = 1;
+    common_data.submenu_first = 1;
     mNpc_SetParentNameAllAnimal();
     mAP_decide_today_hby_game();
     mBGMPsComp_make_ps_wipe(16834);

@@ -396,7 +396,7 @@ void aNGD_scene_change_wait_init(Actor* actor, Game_play* play) {
     mCD_calendar_clear(-1);
     mCD_calendar_wellcome_on();
     mNpc_SetParentNameAllAnimal();
-    common_data.next_menu_lock = 1;
+    common_data.submenu_first = 1;
     mRmTp_SetDefaultLightSwitchData(1);
     mAP_decide_today_hby_game();
     mBGMPsComp_make_ps_wipe(16834);

@@ -673,12 +673,11 @@ struct Common_data {
     Train_data train_data;
     u8 train_setup;           // 1 while the two train actors still have to be made
     u8 train_arrival_signal;  // 1 in the frame a coming train's whistle is sent
-    // A new player's first ride and arrival: the menu-lock request (1: the
-    // next play scene starts with the inventory and map menus locked), the
-    // carriage's out-of-tunnel flag (0 in the tunnel, 1 after), the day of
-    // July of the town's July event, the turnip seller's time (all 0xFF
-    // none) and the reference time of the villagers' moving in.
-    u8 next_menu_lock;
+    // A new player's first ride and arrival (the menu lock of the next scene
+    // is `submenu_first`): the carriage's out-of-tunnel flag (0 in the
+    // tunnel, 1 after), the day of July of the town's July event, the turnip
+    // seller's time (all 0xFF none) and the reference time of the villagers'
+    // moving in.
     u8 out_of_tunnel;
     u8 july_event_day;
     lbRTC_time kabu_seller_time;

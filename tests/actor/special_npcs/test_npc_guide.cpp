@@ -615,7 +615,7 @@ TEST_F(Guide, ArrivalSetsUpTheNewTownsFirstDay) {
     Private_info& p = Save_Get(private_info)[0];
     p.sex = 1;
     g->answer_bits = 1 | 4;  // face_type_table[8 + 2]
-    common_data.next_menu_lock = 0;
+    common_data.submenu_first = 0;
     common_data.fade_in_wipe_type = 255;
     std::memset(&common_data.kabu_seller_time, 0, 8);
     aNGD_setupAction(&g->npc.actor, play(), 35);
@@ -636,7 +636,7 @@ TEST_F(Guide, ArrivalSetsUpTheNewTownsFirstDay) {
     EXPECT_EQ(p.face, aNGD_face_type_table[10]);
     EXPECT_EQ(mEv_CheckFirstJob(), 1);
     EXPECT_EQ(mEv_CheckFirstIntro(), 1);
-    EXPECT_EQ(common_data.next_menu_lock, 1);
+    EXPECT_EQ(common_data.submenu_first, 1);
     EXPECT_EQ(mEv_CheckEvent(0x20000012u), 0) << "a new player has the errands to do";
     // A player brought over keeps his face and has the errands behind him.
     p.face = 2;
@@ -662,7 +662,7 @@ TEST_F(Guide, NewcomerArrivalKeepsTheTownsRecords) {
     EXPECT_EQ(Save_Get(private_info)[2].face, aNGD_face_type_table[5]);
     EXPECT_EQ(common_data.july_event_day, 9);
     EXPECT_EQ(common_data.out_of_tunnel, 0);
-    EXPECT_EQ(common_data.next_menu_lock, 1);
+    EXPECT_EQ(common_data.submenu_first, 1);
     EXPECT_EQ(play()->wipe_type, 3);
     EXPECT_EQ(common_data.fade_in_wipe_type, 4);
     g->old_data_on = 1;
