@@ -495,9 +495,9 @@ s32 Cottage_check_door_action(Structure_actor* s, Game_play* play) {
     }
 }
 
-// The rows of these kinds are held by the April-fool and shrine-visit
-// controls for now; the profiles stand ready under their own names.
-Actor_profile Cottage_My_Profile = {aCOT_MY_PROFILE, ACTOR_PART_ITEM, 0, 0x800, aCOT_MY_ITEM, 3, {},
+Actor_profile actor_profile_202 = {aCOT_MY_PROFILE, ACTOR_PART_ITEM, 0, 0x800, aCOT_MY_ITEM, 3, {},
                                     sizeof(Structure_actor), my_ct, my_dt, cottage_init, cottage_draw, nullptr};
-Actor_profile Cottage_Npc_Profile = {aCOT_NPC_PROFILE, ACTOR_PART_ITEM, 0, 0, aCOT_NPC_ITEM, 3, {},
+Actor_profile actor_profile_203 = {aCOT_NPC_PROFILE, ACTOR_PART_ITEM, 0, 0, aCOT_NPC_ITEM, 3, {},
                                      sizeof(Structure_actor), npc_ct, npc_dt, cottage_init, cottage_draw, nullptr};
+extern Actor_profile Cottage_My_Profile __attribute__((alias("actor_profile_202")));
+extern Actor_profile Cottage_Npc_Profile __attribute__((alias("actor_profile_203")));
