@@ -479,8 +479,8 @@ void think_init(Actor* a, Game_play* p) {
     a->world.angle.y = a->home.angle.y;
     a->shape_info.rot.y = a->home.angle.y;
     s32 step;
-    if (aNRG2_guide2_met == 0) {
-        aNRG2_guide2_met = 1;
+    if (common_data.guide2_met == 0) {
+        common_data.guide2_met = 1;
         if (aNRG2_job() != 0) {
             step = imported() ? aNRG2_STEP_HELLO_IMPORTED_AGAIN : aNRG2_STEP_HELLO_AGAIN;
         } else if (imported()) {
@@ -548,7 +548,6 @@ const Npc_ct_data ct_data = {aNRG2_actor_move, aNRG2_actor_draw, 5, aNRG2_force_
 
 }  // namespace
 
-s32 aNRG2_guide2_met = 0;
 
 const s32 aNRG2_speak_msg[aNRG2_SPEAK_NUM] = {2030, 2031, 2030, 5103, 5104, 2098, 2100};
 const s32 aNRG2_talk_msg[aNRG2_TALK_NUM] = {

@@ -91,8 +91,6 @@ s32 aNRG2_next_job_index(s32 job);
 // The check row of a job for the talk in step 6.
 s32 aNRG2_check_row(s32 job, s32 reminded);
 
-// 1 once he greeted the player since the game was started.
-extern s32 aNRG2_guide2_met;
 extern const s32 aNRG2_speak_msg[aNRG2_SPEAK_NUM];
 extern const s32 aNRG2_talk_msg[aNRG2_TALK_NUM];
 extern Actor_profile actor_profile_103;

@@ -682,6 +682,9 @@ struct Common_data {
     u8 july_event_day;
     lbRTC_time kabu_seller_time;
     lbRTC_time npc_move_in_time;
+    // 1 once the first-job guide has greeted the player since the game was
+    // started (cleared with the rest of the run-time part).
+    s32 guide2_met;
 };
 
 extern Common_data common_data;

@@ -49,11 +49,11 @@ protected:
         std::memset(&priv(), 0, sizeof(Private_info));
         for (Quest_errand& e : priv().errand) mQst_ClearErrand(&e, 1);
         mQst_SetFirstJobStart(&priv().errand[0]);
-        aNRG2_guide2_met = 1;
+        common_data.guide2_met = 1;
         common_data.map_owned = 0;
     }
     void TearDown() override {
-        aNRG2_guide2_met = 0;
+        common_data.guide2_met = 0;
         std::memset(&priv(), 0, sizeof(Private_info));
         SpecialNpcScene::TearDown();
     }
@@ -182,7 +182,7 @@ TEST_F(RcnGuide2, FirstGreetingSetsUpTheFirstJob) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        aNRG2_guide2_met = c.met;
+        common_data.guide2_met = c.met;
         set_job(c.job, 2);
         priv().converted = c.imported;
         priv().cloth = c.cloth;
@@ -191,7 +191,7 @@ TEST_F(RcnGuide2, FirstGreetingSetsUpTheFirstJob) {
         frame();
         EXPECT_EQ(g->think_step, c.step);
         EXPECT_EQ(aNRG2_job(), c.job_after);
-        EXPECT_EQ(aNRG2_guide2_met, 1);
+        EXPECT_EQ(common_data.guide2_met, 1);
         Actor_info_delete(info(), &g->npc.actor, play());
         frame();
     }
