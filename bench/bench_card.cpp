@@ -219,6 +219,12 @@ void BM_PostOfficeSave(benchmark::State& state) {
             state.SkipWithError("the slot check failed");
             return;
         }
+        // Overwriting a file needs that file loaded first, as the clerk does
+        // before she saves.
+        if (a[0] == 1 && mCD_LoadLetter(0, 0, letters.data()) != 0) {
+            state.SkipWithError("the letters load failed");
+            return;
+        }
         letters[100] = static_cast<u8>(letters[100] + 1);
         answer = 25;
         const auto start = clock_type::now();
