@@ -14,10 +14,13 @@
 #include "player_records/m_home.h"
 #include "player_records/m_private.h"
 #include "villagers/m_mail.h"
+#include "villagers/m_npc_record.h"
+#include "villagers/m_npc_sick.h"
 #include "villagers/m_quest_reserve.h"
 #include "villagers/m_post_office.h"
 #include "save/m_card_sd.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -770,3 +773,45 @@ TEST_F(SelectionHost, DeletingChosenTownsStepsBack) {
 }
 
 }  // namespace
+
+// The birthday party's guest: the best friend who is not sick. A town whose
+// only best friend is the sick villager holds no party.
+TEST_F(SelectionHost, BirthdayPartyNeedsAGuestWhoIsNotSick) {
+    common_data.player_no = 0;
+    Private_info& p = Save_Get(private_info)[0];
+    common_data.now_private = &p;
+    Save_Set(clock_changed, 0);
+    p.birthday.month = common_data.time.now_time.month;
+    p.birthday.day = common_data.time.now_time.day;
+    p.birthday_card_year = 0;
+    std::memset(p.pockets, 0, sizeof p.pockets);
+    Animal_info* animals = Save_Get(animals);
+    const Sick_animal kept_sick = Save_Get(sick_animal);
+    std::vector<Animal_info> kept(animals, animals + ANIMAL_NUM_MAX);
+    for (s32 i = 0; i < ANIMAL_NUM_MAX; i++) animals[i] = Animal_info{};
+    auto befriend = [&](s32 i, u16 npc_id, s8 friendship) {
+        animals[i].id.npc_id = npc_id;
+        mNpc_ClearAnimalMemory(animals[i].memory, ANIMAL_MEMORY_NUM);
+        animals[i].memory[0].player = p.personal_id;
+        animals[i].memory[0].friendship = friendship;
+    };
+    befriend(0, 0xE001, 90);
+    Save_Get(sick_animal) = Sick_animal{};
+    Save_Get(sick_animal).level = mNpc_SICK_WELL;
+    ASSERT_EQ(aNPS2_chk_setup_birthday_demo(), 1) << "a healthy best friend comes";
+    EXPECT_EQ(aNPS2_decide_birthday_npc(), 0xE001);
+
+    // The only best friend falls sick: no party.
+    Save_Get(sick_animal).id = animals[0].id;
+    Save_Get(sick_animal).level = 2;
+    EXPECT_EQ(aNPS2_chk_setup_birthday_demo(), 0);
+
+    // Another best friend, less close, comes instead of the sick one.
+    befriend(1, 0xE002, 40);
+    EXPECT_EQ(aNPS2_chk_setup_birthday_demo(), 1);
+    EXPECT_EQ(aNPS2_decide_birthday_npc(), 0xE002);
+
+    std::copy(kept.begin(), kept.end(), animals);
+    Save_Get(sick_animal) = kept_sick;
+    common_data.now_private = nullptr;
+}
