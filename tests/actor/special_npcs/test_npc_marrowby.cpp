@@ -292,6 +292,19 @@ TEST_F(Musician, WaitsInTheRowThePlayerAndHisHistoryGive) {
     EXPECT_EQ(m->talk_suppress, 0) << "same row";
     aNMB_setup_think_proc(&m->npc.actor, play(), 1);
     EXPECT_EQ(m->talk_suppress, 1);
+    // The talk rows open only within 4,000 of his facing, both sides.
+    Save_Get(private_info)[0].state_flags = aNMB_MET_FLAG;
+    std::memset(area(), 0, 2);
+    struct Edge {
+        s16 angle;
+        u8 row;
+    } edges[] = {{4000, 1}, {4001, 0}, {-4000, 1}, {-4001, 0}, {0, 1}};
+    for (const Edge& e : edges) {
+        aNMB_setup_think_proc(&m->npc.actor, play(), e.row == 0 ? 1 : 0);
+        m->npc.actor.player_angle_y = e.angle;
+        aNMB_think_proc(&m->npc.actor, play(), 1);
+        EXPECT_EQ(m->think_step, e.row) << e.angle;
+    }
 }
 
 TEST_F(Musician, ASongRequestIsAskedOncePerNight) {
