@@ -781,6 +781,9 @@ TEST_F(SelectionHost, BirthdayPartyNeedsAGuestWhoIsNotSick) {
     Private_info& p = Save_Get(private_info)[0];
     common_data.now_private = &p;
     Save_Set(clock_changed, 0);
+    const lbRTC_time kept_time = common_data.time.now_time;
+    common_data.time.now_time = {0, 0, 10, 12, 2, 5, 2026};
+    mEv_ClearPersonalEventFlag(0);  // not on the first job
     p.birthday.month = common_data.time.now_time.month;
     p.birthday.day = common_data.time.now_time.day;
     p.birthday_card_year = 0;
@@ -813,5 +816,6 @@ TEST_F(SelectionHost, BirthdayPartyNeedsAGuestWhoIsNotSick) {
 
     std::copy(kept.begin(), kept.end(), animals);
     Save_Get(sick_animal) = kept_sick;
+    common_data.time.now_time = kept_time;
     common_data.now_private = nullptr;
 }

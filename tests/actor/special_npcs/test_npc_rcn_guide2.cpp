@@ -114,12 +114,17 @@ TEST_F(RcnGuide2, ChainOfJobs) {
         {1, false, 2}, {2, false, 10}, {2, true, 3}, {10, false, 3}, {3, false, 4}, {4, false, 5},
         {5, false, 6}, {6, false, 7}, {8, false, 9}, {9, false, 7}, {11, false, 5},
     };
+    // A town whose villagers (none here) the player all knows.
+    Animal_info* animals = Save_Get(animals);
+    const std::vector<Animal_info> kept(animals, animals + ANIMAL_NUM_MAX);
+    for (s32 i = 0; i < ANIMAL_NUM_MAX; i++) animals[i] = Animal_info{};
     for (const Case& c : cases) {
         if (c.chief) mSC_trophy_set(32);
         EXPECT_EQ(aNRG2_next_job_index(c.job) + 1, c.next_job) << c.job << " " << c.chief;
         std::memset(&priv(), 0, sizeof(Private_info));
         mQst_SetFirstJobStart(&priv().errand[0]);
     }
+    std::copy(kept.begin(), kept.end(), animals);
 }
 
 TEST_F(RcnGuide2, CheckTalkOfEachJob) {

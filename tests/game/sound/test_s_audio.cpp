@@ -60,7 +60,9 @@ TEST_F(SoundApi, HeardPositionFromTheMicrophone) {
 }
 
 TEST_F(SoundApi, OutputModeFollowsThePlatformsSoundMode) {
-    // The platform reports stereo here: a request for mono becomes stereo.
+    // The platform reports stereo here (whatever an earlier test left): a
+    // request for mono becomes stereo.
+    OSSetSoundMode(1);
     sAdo_SetOutMode(1);
     EXPECT_EQ(sou_out_mode, 0);
     sAdo_SetOutMode(2);
