@@ -63,7 +63,7 @@ __attribute__((weak)) s32 mSD_tiff_picno_remove(s32 number) {
 // built: no SD card is found.
 __attribute__((weak)) s32 mSD_mura_remove_all(void) { return mSD_RESULT_NO_CARD; }
 __attribute__((weak)) s32 mSD_tiff_remove_all(void) { return mSD_RESULT_NO_CARD; }
-__attribute__((weak)) s32 mSD_mura_specification_remove(const u8*) { return mSD_RESULT_NO_CARD; }
+__attribute__((weak)) s32 mSD_mura_named_remove(const u8*) { return mSD_RESULT_NO_CARD; }
 __attribute__((weak)) s32 mSD_tiff_nextnumber_get(s32* number, s32*) {
     if (number != nullptr) *number = -1;
     return mSD_RESULT_NO_CARD;
