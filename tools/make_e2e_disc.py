@@ -327,6 +327,70 @@ def objects():
     return out
 
 
+# ---- the new game's path (stage "new_game") -----------------------------------
+# Only the stages that ask get these: scene 19 stays the other stages'
+# sandbox otherwise. The new-town host (row 101, the musician 0xD018) stands
+# in the room with the house variant of the villager control actor (row 34)
+# beside the room's own controllers, in front of the player (who faces +z
+# and turns no further than his one frame of Talk before the host holds him
+# again); he calls after 440 frames with 2503,
+# whose answer "Yes" (choice 0) skips the options and ends the talk on 2504.
+NEW_TOWN_HOST_PROFILE = 101
+NEW_TOWN_HOST_ID = 0xD018
+HOUSE_NPC_CONTROL_PROFILE = 34
+NEW_TOWN_HOST_PLACE = (240, 0, 480)
+NEW_GAME_NPCS = [NEW_TOWN_HOST_ID]
+
+
+def new_game_select_actors():
+    records = actor_record(NEW_TOWN_HOST_PROFILE, NEW_TOWN_HOST_PLACE) + bytes(16 * (ACTOR_LIST_RECORDS - 1))
+    return struct.pack(">I", 1) + records
+
+
+def new_game_select_ctrl_actors():
+    names = ROOM_PROFILES + FIELD_ITEM_PROFILES + [HOUSE_NPC_CONTROL_PROFILE]
+    return struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+
+
+def new_game_draw_table():
+    """The demo villagers' rows and the path's NPCs after them."""
+    ids = DEMO_VILLAGERS + NEW_GAME_NPCS
+    rows = [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in ids]
+    rows += [bytes(8)] * (NPC_DRAW_ROWS - len(rows))
+    data = b"".join(rows)
+    return data, [(0, len(data), HALF)]
+
+
+def new_game_messages():
+    code = make_msg_archive.code
+    u16 = make_msg_archive.u16
+    return {
+        2503: (b"A new town. Set the options?" + code("SET_CONTINUE", *u16(2504)) + code("CHOICE_ADD", *u16(0)) +
+               code("CHOICE_ADD", *u16(1)) + code("CHOICE", 255, 0) + code("CONTINUE")),
+        2504: b"Off you go, then." + code("END"),
+    }
+
+
+def new_game_objects(objs):
+    """The objects with the new game's scene 19 in place of the sandbox's."""
+    actors = new_game_select_actors()
+    controls = new_game_select_ctrl_actors()
+    draw, draw_fields = new_game_draw_table()
+    replaced = {
+        "player_select_ctrl_actor": (controls, [(0, 4, WORD), (4, 64, HALF)]),
+        "aNPC_disc_draw_table": (draw, draw_fields),
+    }
+    out = [(name, *replaced[name]) if name in replaced else (name, data, fields) for name, data, fields in objs]
+    out.append(("player_select_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]))
+    return out
+
+
+# Stage variants of the disc: (objects transform, extra messages).
+VARIANTS = {
+    "new_game": (new_game_objects, new_game_messages),
+}
+
+
 def minimap_tile(k):
     """The k-th acre tile of the town map: 32 x 32 pixels of 4-bit indexes in
     8 x 8 blocks (32 bytes each, rows of four bytes, the left pixel in the
@@ -389,16 +453,21 @@ def layout(objs, symbols):
     return bytes(section), records
 
 
-def build(program, nm="nm", objs=None):
-    """(disc image, relocation map) for the program."""
+def build(program, nm="nm", objs=None, variant=None):
+    """(disc image, relocation map) for the program; `variant` names a
+    stage's additions (VARIANTS)."""
     symbols = read_symbols(program, nm)
-    section, records = layout(objects() + minimap_tiles(symbols) if objs is None else objs, symbols)
+    if objs is None:
+        objs = objects() + minimap_tiles(symbols)
+        if variant is not None:
+            objs = VARIANTS[variant][0](objs)
+    section, records = layout(objs, symbols)
     anchor = symbols[ANCHOR][0]
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
     res = [(name, layout_file() if name == "fgdata.bin" else data) for name, data in res]
     # The messages and choices of the console's dialogue.
-    texts = dict(make_msg_archive.resources())
+    texts = dict(make_msg_archive.resources(extra=VARIANTS[variant][1]() if variant is not None else None))
     res = [(name, texts["msg.bin"] if name == "msg.bin" else data) for name, data in res]
     res.append(("select.bin", texts["select.bin"]))
     # No "ruvex.arc": the console stage's game cannot load, and the room
@@ -413,9 +482,10 @@ def main(argv):
     ap.add_argument("iso")
     ap.add_argument("map")
     ap.add_argument("--nm", default="nm")
+    ap.add_argument("--variant", choices=sorted(VARIANTS), help="a stage's additions")
     a = ap.parse_args(argv)
     try:
-        iso, relmap = build(a.program, a.nm)
+        iso, relmap = build(a.program, a.nm, variant=a.variant)
     except FixtureError as e:
         sys.stderr.write("make_e2e_disc.py: %s\n" % e)
         return 2

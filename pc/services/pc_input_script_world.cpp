@@ -1,11 +1,12 @@
 // What the input script reads of the game and calls of the port's layers.
-// The ground and the choice window's record are not built yet: until they
-// are, no NPC or choice is found and the ground is off the field; the player
-// is found in the play scene's list and a villager's house in its record.
+// The ground is not built yet: until it is, no NPC is found and the ground
+// is off the field; the player is found in the play scene's list, a
+// villager's house in its record and the answers in the choice window.
 #include "actors/m_actor.h"
 #include "frame/game.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
+#include "message/m_msg.h"
 #include "services/m_lib.h"
 #include "pc_gfx_backend.h"
 #include "pc_input_script_internal.h"
@@ -13,10 +14,6 @@
 #include "pc_port_services.h"
 
 #include <cmath>
-
-struct mMsg_Window_c;
-mMsg_Window_c* mMsg_Get_base_window_p(void);
-int mMsg_Check_main_hide(mMsg_Window_c* window);
 
 namespace {
 
@@ -46,9 +43,13 @@ s32 world_to_window(const f32* pos, f32* x, f32* y) {
     xyz_t p = {pos[0], pos[1], pos[2]};
     return pc_touch_world_to_window(gamePT, &p, x, y);
 }
-s32 choice_state() { return 0; }
-s32 choice_count() { return 0; }
-void choice_select(s32) {}
+s32 choice_state() { return mChoice_check_main_index(mChoice_Get_base_window_p()); }
+s32 choice_count() { return mChoice_Get_base_window_p()->count; }
+// Puts the cursor on answer n, as a touch on that row does.
+void choice_select(s32 n) {
+    mChoice* cw = mChoice_Get_base_window_p();
+    if (n >= 0 && n < cw->count) cw->selected = n;
+}
 s32 message_hidden() {
     mMsg_Window_c* w = mMsg_Get_base_window_p();
     return !w || mMsg_Check_main_hide(w);

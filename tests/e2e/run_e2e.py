@@ -533,6 +533,20 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    "new_game": {
+        "script": os.path.join(HERE, "new_game.txt"),
+        "disc": "new_game",
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            exact("[PC] npc: clip published (house)"),
+            exact("[PC] npc D018: talk 2503"),
+            ending(": choice 0 of 2"),
+            exact("[PC] play_init: scene 15"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
         "order": [
@@ -625,7 +639,7 @@ def run_once(program, stage, folder, fast):
     """One run in its own folder; returns its log lines (standard output then
     standard error)."""
     os.makedirs(os.path.join(folder, "rom"))
-    iso, relmap = make_e2e_disc.build(program)
+    iso, relmap = make_e2e_disc.build(program, variant=stage.get("disc"))
     with open(os.path.join(folder, "rom", "e2e.iso"), "wb") as f:
         f.write(iso)
     with open(os.path.join(folder, "PellavineIvra.relmap"), "wb") as f:

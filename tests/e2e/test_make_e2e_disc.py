@@ -211,3 +211,33 @@ class RoomStageData(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class NewGameStageData(unittest.TestCase):
+    def test_only_the_new_game_disc_puts_the_host_in_the_player_select_room(self):
+        plain = {name: data for name, data, _ in fixture.objects()}
+        self.assertNotIn("player_select_actor", plain, "the sandbox room stays empty")
+        objs = fixture.new_game_objects(fixture.objects())
+        names = [name for name, _, _ in objs]
+        self.assertEqual(len(names), len(set(names)), "each object once")
+        got = {name: data for name, data, _ in objs}
+        count, profile, x, y, z = struct.unpack_from(">I4h", got["player_select_actor"])
+        self.assertEqual((count, profile), (1, 101))
+        # In front of the player, who faces +z from (240, 400).
+        self.assertEqual((x, z), (240, 480))
+        count, *names32 = struct.unpack(">I32h", got["player_select_ctrl_actor"])
+        self.assertEqual(names32[:count], fixture.ROOM_PROFILES + fixture.FIELD_ITEM_PROFILES + [34])
+        rows = [struct.unpack_from(">HhHH", got["aNPC_disc_draw_table"], 8 * i) for i in range(64)]
+        self.assertIn((0xD018, 1, 0xFFFF, 0xFFFF), rows)
+        self.assertEqual(rows[:len(fixture.DEMO_VILLAGERS)],
+                         [struct.unpack(">HhHH", r) for r in
+                          [fixture.npc_draw_table()[0][8 * i:8 * i + 8] for i in range(len(fixture.DEMO_VILLAGERS))]])
+
+    def test_the_hosts_question_answers_into_a_last_line(self):
+        texts = fixture.new_game_messages()
+        code = fixture.make_msg_archive.code
+        question = texts[2503]
+        self.assertIn(code("SET_CONTINUE", 2504 >> 8, 2504 & 0xFF), question)
+        self.assertEqual(question.count(bytes([0x7F, fixture.make_msg_archive.CODES["CHOICE_ADD"][0]])), 2)
+        self.assertTrue(question.endswith(code("CONTINUE")))
+        self.assertTrue(texts[2504].endswith(code("END")))

@@ -41,6 +41,10 @@ s32 aNS_actor_ct(Actor* actor, Game_play* play, const Npc_ct_data* ct, aNPC_phas
                  bool birth_check) {
     const Npc_clip* clip = aNS_clip();
     if (clip == nullptr || clip->actor_ct == nullptr || ct == nullptr) return 0;
+    // A character placed by a scene's actor list is made without a name:
+    // the engine, the window and the birth check know it by its kind's NPC id.
+    if (actor->fg_name == 0 && actor->dlftbl != nullptr && actor->dlftbl->profile != nullptr)
+        actor->fg_name = actor->dlftbl->profile->name;
     if (birth_check && (clip->actor_birth_check == nullptr || clip->actor_birth_check(actor, play) != 1)) return 0;
     // The engine picks the schedule from the kind while it constructs, so
     // the special one must be in place before.

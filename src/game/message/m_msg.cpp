@@ -448,7 +448,14 @@ s32 mMsg_ChangeMsgData(Msg_window* w, s32 n) {
 s32 mMsg_request_main_appear(Msg_window* w, Actor* speaker, s32 msg_num) {
     if (w->main_index != S_HIDDEN && w->main_index != S_IDLE) return 0;
     const bool idle = w->main_index == S_IDLE;
-    if (!idle) reset_talk(w);
+    if (!idle) {
+        // An idle request made for this talk before its window opens (the
+        // talk's set-up runs first) holds for it; a closed window holds none
+        // of an earlier talk's, every way of closing clears them.
+        const u8 idling_req = w->idling_req;
+        reset_talk(w);
+        w->idling_req = idling_req;
+    }
     w->jumps = 0;
     if (!load_text(w, msg_num)) return 0;
     w->typed = 0;

@@ -87,6 +87,26 @@ TEST_F(NewTownHost, HoldsTheHiddenPlayerAndCallsAfter440Frames) {
     EXPECT_EQ(common_data.event.kanji_override, 0);
 }
 
+// The room's actor list places him without a name: he is known by his
+// kind's id, so he lives, talks and is refused a twin. His talk asks the
+// window to idle before it opens; the idle at the end starts the game.
+TEST_F(NewTownHost, PlacedWithoutANameTalksToTheEndAndStarts) {
+    Npc_P_Sel* h = reinterpret_cast<Npc_P_Sel*>(spawn(aNPS_PROFILE_ID, 0, 0, 30));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->npc.actor.fg_name, aNPS_NPC_ID);
+    Actor* twin = make(aNPS_PROFILE_ID, 0, -1, -1, 0.0f, 60.0f);
+    frame();
+    EXPECT_FALSE(twin != nullptr && alive(twin)) << "a second host is refused";
+    // The recording player lets him speak and is ready at once.
+    mPlib_standin_force_speak_actor = &h->npc.actor;
+    ASSERT_TRUE(until([&] { return mDemo_Check(aNS_DEMO_SPEAK, &h->npc.actor) != 0; }, aNPS_FIRST_CALL + 10));
+    mDemo_Set_SpeakerAble();
+    ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == aNPS_MSG_NEW; }, 80));
+    EXPECT_TRUE(alive(&h->npc.actor));
+    ASSERT_TRUE(press_until([&] { return h->start_requested == 1; }, 200));
+    EXPECT_EQ(h->countdown, aNPS_START_DELAY);
+}
+
 // A whole conversation, one answer a row: (state, choice, answered) ->
 // the state after it.
 TEST_F(NewTownHost, OptionsConversation) {

@@ -608,6 +608,32 @@ TEST_F(Talk, IdlingAndWaits) {
     EXPECT_TRUE(mMsg_Check_MainDisappear(w));
 }
 
+TEST_F(Talk, IdleRequestMadeBeforeTheWindowOpensHolds) {
+    // A talk's set-up asks for the idle before the demo opens the window.
+    mMsg_Set_idling_req(w);
+    open(10);
+    run({A, A});
+    EXPECT_TRUE(mMsg_Check_idling_now(w));
+    // Every way of closing drops the request: the next talk closes at its end.
+    for (s32 way : {0, 1}) {
+        SCOPED_TRACE(way);
+        mMsg_request_main_forceoff();
+        open(10);
+        mMsg_Set_idling_req(w);
+        if (way == 0) {
+            mMsg_request_main_forceoff();
+        } else {
+            mMsg_request_main_disappear(w);
+            idle(8);
+        }
+        ASSERT_TRUE(mMsg_Check_MainHide(w));
+        open(10);
+        run({A, A});
+        EXPECT_FALSE(mMsg_Check_idling_now(w));
+        EXPECT_TRUE(mMsg_Check_MainDisappear(w));
+    }
+}
+
 TEST_F(Talk, VoicesOfTypedText) {
     Actor* speaker = reinterpret_cast<Actor*>(&arena);  // only its presence matters here
     const u8 a = 'a', space = ' ', esc = 0x7F;
