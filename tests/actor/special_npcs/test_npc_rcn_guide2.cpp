@@ -6,6 +6,8 @@
 
 #include "actor/special_npcs/ac_npc_rcn_guide2.h"
 #include "actor/special_npcs/ac_npc_special.h"
+#include "actor/structures/ac_shop_design.h"
+#include "actors/m_clip.h"
 #include "field/m_field_info.h"
 #include "field_builder.h"
 #include "player/m_player.h"
@@ -27,6 +29,11 @@ std::vector<Msg> guide2_messages() {
     for (int n : {2030, 2031, 2046, 2063, 2053, 2042, 2043, 2060}) m.push_back({n, {text("job"), code("END")}});
     // The take-back questions end with the order value that answers them.
     for (int n : {2047, 2064}) m.push_back({n, {text("moved "), order(4, 9, 1), text("away"), code("END")}});
+    // The talks beside the jobs: goods, clothes, stairs and the imported
+    // player's greetings (the first one answered by its order value).
+    for (int n : {2076, 2099, 2098, 2100, 5097, 5098, 5100, 5101}) m.push_back({n, {text("side"), code("END")}});
+    m.push_back({5104, {text("again"), code("CONTINUE")}});
+    m.push_back({5103, {text("map? "), order(4, 9, 1), text("ok"), code("CONTINUE")}});
     return m;
 }
 
@@ -283,5 +290,193 @@ TEST_F(RcnGuide2, StoreStairsAreBlockedWhileHeIsThereAndGivenBack) {
         mFI_GetBlockUtNum2FG(&b, 0, 0, 8, 1);
         EXPECT_EQ(a, 0x1234) << "given back";
         EXPECT_EQ(b, 0);
+    }
+}
+
+namespace {
+u16 g_goods = 0xFFFF;
+u16 goods_at(s32, s32) { return g_goods; }
+}  // namespace
+
+// The player's own talk with him while a job runs: the goods in front of the
+// player (checked on the A press), the work clothes taken off (said once),
+// the way up the store's stairs (facing up, the block ahead), else the job's
+// check talk (job 3: 2046).
+TEST_F(RcnGuide2, TalksBesideTheJobs) {
+    Shop_Design_clip shop = {};
+    shop.unitnum2itemno_proc = goods_at;
+    CLIP(CLIP_SHOP_DESIGN) = &shop;
+    struct Case {
+        const char* name;
+        u16 goods;
+        u8 shop_status;
+        u16 cloth;
+        u16 forward;
+        s32 msg;
+    } cases[] = {
+        {"goods", 0x1234, 0, aNRG2_WORK_CLOTH, 0, 2076},
+        {"goods on a lottery day", 0x1234, 3, aNRG2_WORK_CLOTH, 0, 2099},
+        {"the exit mark is no goods", aNRG2_SHOP_EXIT, 0, aNRG2_WORK_CLOTH, 0, 2046},
+        {"an empty unit", 0xFFFF, 0, aNRG2_WORK_CLOTH, 0, 2046},
+        {"the floor", 0x4000, 0, aNRG2_WORK_CLOTH, 0, 2046},
+        {"clothes off", 0xFFFF, 0, 0x2400, 0, 2098},
+        {"clothes before goods", 0x1234, 0, 0x2400, 0, 2076},
+        {"the stairs ahead", 0xFFFF, 0, aNRG2_WORK_CLOTH, aNRG2_STAIR_BLOCK, 2100},
+        {"clothes before the stairs", 0xFFFF, 0, 0x2400, aNRG2_STAIR_BLOCK, 2098},
+    };
+    // Job 3's villager still lives in the town.
+    Animal_info& villager = Save_Get(animals)[0];
+    const Animal_info kept = villager;
+    villager.id.npc_id = 0xE001;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_job(3, 2);
+        job().target = villager.id;
+        fill_pockets(5);
+        priv().cloth = c.cloth;
+        g_goods = c.goods;
+        common_data.shop_status = c.shop_status;
+        Npc_Rcn_Guide2* g = make_guide();
+        ASSERT_NE(g, nullptr);
+        frame();
+        ASSERT_EQ(g->think_step, aNRG2_STEP_TALK_WAIT);
+        mPlib_standin_force_speak_actor = &g->npc.actor;
+        Player_actor* pl = reinterpret_cast<Player_actor*>(player_);
+        pl->a_pressed = 1;
+        pl->forward_item = c.forward;
+        // Facing the stairs up the room (the guide stands that way too).
+        pl->actor.shape_info.rot.y = c.forward == aNRG2_STAIR_BLOCK ? (s16)0x8000 : 0;
+        ASSERT_TRUE(begin_talk(g));
+        EXPECT_EQ(mMsg_Get_msg_num(w_), c.msg);
+        if (c.msg == 2098) EXPECT_NE(reinterpret_cast<u8*>(&job())[96] & 0x80, 0) << "said once";
+        mMsg_request_main_forceoff();
+        mDemo_Init(play());
+        mPlib_standin_force_speak_actor = nullptr;
+        pl->a_pressed = 0;
+        Actor_info_delete(info(), &g->npc.actor, play());
+        frame();
+        std::memset(&job(), 0, sizeof(Quest_errand));
+        mQst_SetFirstJobStart(&job());
+    }
+    villager = kept;
+    common_data.shop_status = 0;
+    CLIP(CLIP_SHOP_DESIGN) = nullptr;
+}
+
+TEST_F(RcnGuide2, ClothesAndStairsChecks) {
+    // Clothes: from job 2 on, once, unless the work clothes are worn.
+    struct Cloth {
+        s32 job;
+        bool reminded;
+        u16 cloth;
+        s32 want;
+    } cloths[] = {
+        {1, false, 0x2400, 0}, {2, false, 0x2400, 1}, {11, false, 0x2400, 1},
+        {2, true, 0x2400, 0},  {2, false, aNRG2_WORK_CLOTH, 0},
+    };
+    for (const Cloth& c : cloths) {
+        set_job(c.job, 2);
+        u8& mark = reinterpret_cast<u8*>(&job())[96];
+        mark = c.reminded ? 0x80 : 0x01;
+        priv().cloth = c.cloth;
+        EXPECT_EQ(aNRG2_cloth_check(), c.want) << c.job << " " << c.reminded << " " << c.cloth;
+    }
+    // Stairs: facing up the room (above 0x6000 to 0x9FFF) with the block
+    // in front.
+    Player_actor* pl = reinterpret_cast<Player_actor*>(player_);
+    struct Stairs {
+        u16 facing, forward;
+        s32 want;
+    } stairs[] = {
+        {0x6000, aNRG2_STAIR_BLOCK, 0}, {0x6001, aNRG2_STAIR_BLOCK, 1}, {0x8000, aNRG2_STAIR_BLOCK, 1},
+        {0x9FFF, aNRG2_STAIR_BLOCK, 1}, {0xA000, aNRG2_STAIR_BLOCK, 0}, {0x8000, 0x1234, 0},
+        {0x0000, aNRG2_STAIR_BLOCK, 0},
+    };
+    for (const Stairs& c : stairs) {
+        pl->actor.shape_info.rot.y = (s16)c.facing;
+        pl->forward_item = c.forward;
+        EXPECT_EQ(aNRG2_check_upstair(play()), c.want) << std::hex << c.facing << " " << c.forward;
+    }
+}
+
+// An imported player: the first greeting gives the town map once answered,
+// then sends him to the chief (job record moved on) or, when he has met
+// the chief, ends the first job; a later greeting only says which.
+TEST_F(RcnGuide2, ImportedPlayerGreetings) {
+    struct Case {
+        s32 job;  // before the first meeting; 0 a fresh record
+        bool chief;
+        s32 first, next, step;
+    } cases[] = {
+        {0, false, 5103, 5098, aNRG2_STEP_TALK_WAIT_IMPORTED},
+        {0, true, 5103, 5097, aNRG2_STEP_ALL_JOB_END},
+        {3, false, 5104, 5101, aNRG2_STEP_TALK_WAIT_IMPORTED},
+        {3, true, 5104, 5100, aNRG2_STEP_ALL_JOB_END},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first * 10 + c.chief);
+        std::memset(&priv(), 0, sizeof(Private_info));
+        for (Quest_errand& e : priv().errand) mQst_ClearErrand(&e, 1);
+        mQst_SetFirstJobStart(&job());
+        if (c.job != 0) set_job(c.job, 2);
+        priv().converted = 1;
+        priv().cloth = aNRG2_WORK_CLOTH;
+        if (c.chief) mSC_trophy_set(32);
+        common_data.guide2_met = 0;
+        common_data.map_owned = 0;
+        mDemo_Set_OrderValue(4, 9, 0);
+        Npc_Rcn_Guide2* g = make_guide();
+        ASSERT_NE(g, nullptr);
+        mPlib_standin_force_speak_actor = &g->npc.actor;
+        ASSERT_TRUE(until([&] { return mDemo_Check(aNS_DEMO_SPEAK, &g->npc.actor) != 0; }, 20));
+        mDemo_Set_SpeakerAble();
+        ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) != -1; }, 80));
+        EXPECT_EQ(mMsg_Get_msg_num(w_), c.first);
+        ASSERT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == c.next; }, 200));
+        EXPECT_EQ(common_data.map_owned, c.job == 0 ? 1 : 0) << "the map with the first greeting";
+        if (c.job == 0 && !c.chief) EXPECT_EQ(aNRG2_job_state(), 2);
+        ASSERT_TRUE(talk_through());
+        frame();
+        EXPECT_EQ(g->think_step, c.step);
+        mPlib_standin_force_speak_actor = nullptr;
+        mMsg_request_main_forceoff();
+        mDemo_Init(play());
+        Actor_info_delete(info(), &g->npc.actor, play());
+        frame();
+    }
+}
+
+// Stepping onto the shop's exit unit sends the player out by the door the
+// building was entered through, with the leaving music; not while another
+// scene change is under way.
+TEST_F(RcnGuide2, ExitUnitSendsThePlayerOut) {
+    set_job(3, 2);
+    priv().cloth = aNRG2_WORK_CLOTH;
+    common_data.structure_exit_door_data = {};
+    common_data.structure_exit_door_data.next_scene = 7;
+    common_data.structure_exit_door_data.pos[2] = 1200;
+    Player_actor* pl = reinterpret_cast<Player_actor*>(player_);
+    for (bool busy : {false, true}) {
+        SCOPED_TRACE(busy);
+        Npc_Rcn_Guide2* g = make_guide();
+        ASSERT_NE(g, nullptr);
+        frame();
+        play()->change_request = busy ? PLAY_REQUEST_FADE_IN : 0;
+        play()->next_scene_no = -1;
+        pl->forward_item = aNRG2_SHOP_EXIT;
+        frame();
+        frame();
+        if (busy) {
+            EXPECT_EQ(play()->next_scene_no, -1);
+        } else {
+            EXPECT_EQ(play()->change_request, PLAY_REQUEST_DOOR);
+            EXPECT_EQ(play()->next_scene_no, 7);
+            EXPECT_EQ(common_data.door_data.pos[2], 1200);
+        }
+        pl->forward_item = 0;
+        play()->change_request = 0;
+        mDemo_Init(play());
+        Actor_info_delete(info(), &g->npc.actor, play());
+        frame();
     }
 }
