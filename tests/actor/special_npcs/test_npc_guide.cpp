@@ -670,3 +670,57 @@ TEST_F(Guide, NewcomerArrivalKeepsTheTownsRecords) {
     EXPECT_EQ(mEv_CheckEvent(0x20000012u + 2), 1);
     mEv_EventOFF(0x20000012u + 2);
 }
+
+namespace {
+// The game code the card reports for each file, set per case.
+const char* g_reported_code = nullptr;
+const char* reported_code(s32, const char* name, void*) {
+    return std::strncmp(name, "OLDTOWN", 7) == 0 ? g_reported_code : nullptr;
+}
+}  // namespace
+
+// The earlier edition's town save is found on the card by the game code the
+// card reports for the file; a file of any other game is not read. Its
+// players are listed by name at the guide's construction, as text: a code
+// lead byte in a name is not a code.
+TEST_F(Guide, EarlierEditionOnTheCardIsFoundByItsGameCode) {
+    // The town file as that edition writes it: two copies, each summing to 0.
+    std::vector<u8> file(0x72000, 0);
+    const std::vector<u8> head = old_head({{"AB\x7F" "C  ", 1}, {"DORA  ", 4}});
+    for (u32 off : {0x2000u, 0x20000u}) {
+        std::memcpy(&file[off], head.data(), head.size());
+        const u16 sum = mFRm_GetFlatCheckSum(&file[off], 0x1E000, 0);
+        std::memcpy(&file[off], &sum, 2);
+    }
+    CARDInit();  // makes the card folders
+    pi_test::write_file("save/card_a/OLDTOWN", file);
+    PcCardFaults faults{};
+    faults.game_code = reported_code;
+    pc_card_set_faults(&faults);
+    struct Case {
+        const char* code;
+        s32 found;
+    } cases[] = {{"VPMJ77", 1}, {"VPMJ78", 0}, {"VPME77", 0}, {"GXXE01", 0}, {nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code != nullptr ? c.code : "this game's code");
+        g_reported_code = c.code;
+        CARDInit();
+        Npc_Guide* g = make_guide(aNGD_PROFILE_ID, aNGD_NPC_ID);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->old_data_on, c.found);
+        if (c.found) {
+            EXPECT_EQ(std::memcmp(&g->old_save[aNGD_OLD_HEAD + aNGD_OLD_RECORD_SIZE], "DORA", 4), 0);
+            aNGD_select_player_osk_init(&g->npc.actor, play());
+            EXPECT_EQ(g->old_player_count, 2);
+            const mChoice* cw = mChoice_Get_base_window_p();
+            EXPECT_EQ(cw->text[0][0], 'A');
+            EXPECT_NE(cw->text[0][2], 0x7F) << "a code lead byte from the card is not a code";
+            EXPECT_EQ(cw->text[0][3], 'C');
+            EXPECT_EQ(std::memcmp(cw->text[1], "DORA", 4), 0);
+        }
+        Actor_info_delete(info(), &g->npc.actor, play());
+        frame();
+    }
+    pc_card_set_faults(nullptr);
+    g_reported_code = nullptr;
+}
