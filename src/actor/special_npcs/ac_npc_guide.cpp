@@ -32,6 +32,8 @@
 #include "sound/s_audio.h"
 #include "submenu/m_needlework.h"
 #include "villagers/m_mail.h"
+#include "pc_main.h"
+#include "save/m_card_file.h"
 
 #include <cstring>
 
@@ -307,6 +309,29 @@ static_assert(__builtin_offsetof(Private_info, cloth) == 4086, "cloth item");
 static_assert(__builtin_offsetof(Private_info, birthday) == 4118, "birthday");
 static_assert(__builtin_offsetof(Private_info, old_data_byte) == 4162, "kept byte");
 static_assert(__builtin_offsetof(Private_info, design) == 4544, "designs");
+
+// ---- the arrival's log line ----
+
+namespace {
+// A six-character name of the game's set without its padding, bytes
+// outside printable ASCII shown as '?'.
+void printable_name(char* out, const u8* name) {
+    s32 len = 6;
+    while (len > 0 && name[len - 1] == ' ') len--;
+    for (s32 i = 0; i < len; i++) out[i] = name[i] >= 0x20 && name[i] < 0x7F ? (char)name[i] : '?';
+    out[len] = '\0';
+}
+}  // namespace
+
+void aNGD_log_arrival(void) {
+    const Private_info* p = aNGD_now_private();
+    if (p == nullptr) return;
+    char player[7], town[7];
+    printable_name(player, p->personal_id.player_name);
+    printable_name(town, p->personal_id.land_name);
+    pc_log("[PC] arrival: player %s, sex %d, face %d, town %s, file %s\n", player, (int)p->sex, (int)p->face, town,
+           l_mcd_file_table[mCD_FILE_LAND].name);
+}
 
 // ---- construction, destruction and the frame ----
 

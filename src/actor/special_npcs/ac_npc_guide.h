@@ -162,6 +162,9 @@ s32 aNGD_choice(void);
 s32 aNGD_menu_closed(Game_play* play);
 // The current player record; null when there is none.
 Private_info* aNGD_now_private(void);
+// The verbose log's line of an arrival: who arrives in which town and the
+// card file the town is kept in.
+void aNGD_log_arrival(void);
 // A sex answer: choice 0 or 1 with cue 1 or 2 (other cues keep the sex).
 void aNGD_set_sex_by_cue(s32 choice, u16 cue);
 

@@ -314,6 +314,7 @@ void aNG2_scene_change_wait_init(Actor* actor, Game_play* play) {
     mAP_decide_today_hby_game();
     mBGMPsComp_make_ps_wipe(16834);
     mBGMPsComp_scene_mode(18);
+    aNGD_log_arrival();
 }
 
 Actor_profile actor_profile_58 = {

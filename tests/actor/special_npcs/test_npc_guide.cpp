@@ -10,6 +10,7 @@
 #include "actor/structures/ac_train_door.h"
 #include "camera_events/m_event.h"
 #include "libcq/qrand.h"
+#include "pc_main.h"
 #include "pi_test.h"
 #include "player_records/m_private.h"
 #include "save/m_card.h"
@@ -618,7 +619,17 @@ TEST_F(Guide, ArrivalSetsUpTheNewTownsFirstDay) {
     common_data.submenu_first = 0;
     common_data.fade_in_wipe_type = 255;
     std::memset(&common_data.kabu_seller_time, 0, 8);
+    p.personal_id.player_name[3] = 0x7F;  // shown, not sent to the terminal
+    const s32 verbose = g_pc_verbose;
+    g_pc_verbose = 1;
+    testing::internal::CaptureStdout();
     aNGD_setupAction(&g->npc.actor, play(), 35);
+    const std::string log = testing::internal::GetCapturedStdout();
+    g_pc_verbose = verbose;
+    EXPECT_NE(log.find("[PC] arrival: player ANN?, sex 1, face " + std::to_string(aNGD_face_type_table[10]) +
+                       ", town TOWNAB, file PellavineIvra_MURA\n"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(play()->wipe_type, 3);
     EXPECT_EQ(common_data.fade_in_wipe_type, 4);
     const u8* kabu = reinterpret_cast<const u8*>(&common_data.kabu_seller_time);
