@@ -339,7 +339,6 @@ NEW_TOWN_HOST_PROFILE = 101
 NEW_TOWN_HOST_ID = 0xD018
 HOUSE_NPC_CONTROL_PROFILE = 34
 NEW_TOWN_HOST_PLACE = (240, 0, 480)
-NEW_GAME_NPCS = [NEW_TOWN_HOST_ID]
 
 
 def new_game_select_actors():
@@ -382,7 +381,63 @@ def new_game_objects(objs):
     }
     out = [(name, *replaced[name]) if name in replaced else (name, data, fields) for name, data, fields in objs]
     out.append(("player_select_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]))
-    return out
+    return out + carriage_objects()
+
+
+# Scene 15, the carriage of the first ride: the player in his seat, the
+# train guide (row 57, 0xD004) at the carriage's end facing +z, the
+# carriage door (row 19) and the field variant of the villager control
+# actor; its exit 0 leads to the station of the town (scene 7).
+TRAIN_GUIDE_PROFILE = 57
+TRAIN_GUIDE_ID = 0xD004
+TRAIN_DOOR_PROFILE = 19
+CARRIAGE_PLAYER_PLACE = (60, 0, 290)
+TRAIN_GUIDE_PLACE = (100, 0, 130)
+TRAIN_DOOR_PLACE = (100, 0, 100)
+STATION_SCENE = 7
+STATION_DOOR_PLACE = (2180, 0, 820)
+DOOR_RECORD_SIZE = 20
+DOOR_RECORDS = 4
+# The NPCs of the path, whose draw records the disc adds.
+NEW_GAME_NPCS = [NEW_TOWN_HOST_ID, TRAIN_GUIDE_ID]
+
+
+def carriage_player():
+    return struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, CARRIAGE_PLAYER_PLACE, (0, 0x4000, 0))
+
+
+def carriage_actors():
+    records = (actor_record(TRAIN_GUIDE_PROFILE, TRAIN_GUIDE_PLACE) + actor_record(TRAIN_DOOR_PROFILE, TRAIN_DOOR_PLACE) +
+               bytes(16 * (ACTOR_LIST_RECORDS - 2)))
+    return struct.pack(">I", 2) + records
+
+
+def carriage_ctrl_actors():
+    names = [VILLAGER_CONTROL_PROFILE]
+    return struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+
+
+def carriage_doors():
+    """One door record (next scene, direction, exit kind, value, exit
+    position, door actor, wipe) and three empty ones; its fields' runs."""
+    door = struct.pack(">iBBH3hHB3x", STATION_SCENE, 0, 0, 0, *STATION_DOOR_PLACE, 0, 3)
+    data = struct.pack(">I", 1) + door + bytes(DOOR_RECORD_SIZE * (DOOR_RECORDS - 1))
+    fields = [(0, 4, WORD)]
+    for i in range(DOOR_RECORDS):
+        at = 4 + DOOR_RECORD_SIZE * i
+        fields += [(at, 4, WORD), (at + 4, 2, RAW), (at + 6, 10, HALF), (at + 16, 4, RAW)]
+    return data, fields
+
+
+def carriage_objects():
+    player, actors, controls = carriage_player(), carriage_actors(), carriage_ctrl_actors()
+    doors, door_fields = carriage_doors()
+    return [
+        ("start_demo1_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+        ("start_demo1_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]),
+        ("start_demo1_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
+        ("start_demo1_door", doors, door_fields),
+    ]
 
 
 # Stage variants of the disc: (objects transform, extra messages).

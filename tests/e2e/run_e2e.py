@@ -542,6 +542,12 @@ STAGES = {
             exact("[PC] npc D018: talk 2503"),
             ending(": choice 0 of 2"),
             exact("[PC] play_init: scene 15"),
+            # The carriage: the guide at its end under the carriage camera;
+            # his first step waits for an entry animation the disc's NPCs
+            # do not have, so the ride goes no further here.
+            exact("[PC] npc: clip published (field)"),
+            exact("[POS] frame 1000 camera 6 center 90,80,280 eye 100,80,400 dir -31904,0 dist 120"),
+            exact("[POS] frame 1000 npc D004 x 100 z 130"),
         ],
         "shots": {},
         "args": [],

@@ -241,3 +241,19 @@ class NewGameStageData(unittest.TestCase):
         self.assertEqual(question.count(bytes([0x7F, fixture.make_msg_archive.CODES["CHOICE_ADD"][0]])), 2)
         self.assertTrue(question.endswith(code("CONTINUE")))
         self.assertTrue(texts[2504].endswith(code("END")))
+
+    def test_the_carriage_holds_the_guide_and_leads_to_the_station(self):
+        got = {name: (data, fields) for name, data, fields in fixture.new_game_objects(fixture.objects())}
+        actors = got["start_demo1_actor"][0]
+        count, = struct.unpack_from(">I", actors)
+        records = [struct.unpack_from(">8h", actors, 4 + 16 * i) for i in range(count)]
+        self.assertEqual([(r[0], r[5]) for r in records], [(57, 0), (19, 0)], "the guide faces +z")
+        count, *names = struct.unpack(">I32h", got["start_demo1_ctrl_actor"][0])
+        self.assertEqual(names[:count], [32])
+        doors, fields = got["start_demo1_door"]
+        count, scene = struct.unpack_from(">Ii", doors)
+        self.assertEqual((count, scene), (1, 7))
+        self.assertEqual(struct.unpack_from(">3h", doors, 4 + 8), (2180, 0, 820))
+        self.assertEqual(sum(n for _, n, _ in fields), len(doors), "the fields cover the doors")
+        rows = [struct.unpack_from(">H", fixture.new_game_draw_table()[0], 8 * i)[0] for i in range(64)]
+        self.assertIn(0xD004, rows)
