@@ -144,7 +144,24 @@ def strings():
     t[20] = b"plain string"
     t[21] = bytes(range(0x41, 0x41 + 26)) * 3  # 78 bytes: cut to 66
     t[484] = b"ville"
+    # The apology's phrases (the last holds rude word 0) and the rude words,
+    # word w compared over its first RUDE_LENGTHS[w] bytes.
+    for i, phrase in enumerate(APOLOGY_PHRASES):
+        t[APOLOGY_FIRST + i] = phrase
+    for w in range(RUDE_NUM):
+        t[RUDE_FIRST + w] = rude_word(w)
     return t
+
+
+APOLOGY_FIRST, RUDE_FIRST, RUDE_NUM = 1156, 1216, 32
+APOLOGY_PHRASES = [b"sorry %02d.." % i for i in range(15)] + [b"I xA sorry"]
+RUDE_LENGTHS = [2] * 6 + [3] * 10 + [4] * 9 + [5] * 5 + [6, 7]
+
+
+def rude_word(w):
+    """Rude word w: 'x', a letter of its own, then '#' up to its length; the
+    rest of its ten bytes differs from every text a test types."""
+    return (b"x" + bytes([0x41 + w]) + b"#" * 8)[:RUDE_LENGTHS[w]] + b"~" * (10 - RUDE_LENGTHS[w])
 
 
 def choices():
