@@ -69,6 +69,25 @@ void aMJN_visit_think_main(Actor* actor, Game_play* play) {
     }
 }
 
+void aMJN_setup_row(Actor* actor, Game_play* play, const aMJN_row* rows, s32 count, s32 row, s32* msg_idx) {
+    if (row < 0 || row >= count) return;
+    Npc_Majin_base* b = base_of(actor);
+    const aMJN_row& r = rows[row];
+    b->think_idx = row;
+    b->think_step = r.step;
+    b->npc.talk_request_proc = r.talk_request;
+    if (msg_idx != nullptr) *msg_idx = r.msg_idx;
+    b->next_think_idx = r.next;
+    aMJN_set_animation(actor, r.anime);
+    if (r.init != nullptr) r.init(actor, play);
+}
+
+void aMJN_visit_think(Actor* actor, Game_play* play, s32 phase, const aMJN_spot spots[aMJN_SPOT_NUM],
+                      aMJN_setup_proc setup) {
+    if (phase == 0) setup(actor, play, aMJN_visit_think_init(actor, play, aMJN_act_proc, spots));
+    else aMJN_visit_think_main(actor, play);
+}
+
 void aMJN_visit_schedule(Actor* actor, Game_play* play, s32 phase, aNPC_phase_proc think) {
     // He arrives hidden; his row shows him when he pops out.
     if (phase == 0) aNS_schedule_init(actor, play, think, aNS_FIELD, false);
@@ -192,15 +211,7 @@ void speak_setup(Actor* a) {
 
 void speak_request(Actor* a, Game_play*) { mDemo_Request(aNS_DEMO_SPEAK, a, speak_setup); }
 
-struct Row {
-    s16 anime;
-    aNPC_actor_proc step;
-    aNPC_actor_proc init;
-    aNPC_actor_proc talk_request;
-    s8 msg_idx;
-    s8 next;
-};
-const Row kRows[aMJN_ROW_NUM] = {
+const aMJN_row kRows[aMJN_ROW_NUM] = {
     {6, start_wait, nullptr, nullptr, 0, 0},          {6, start_wait_st, nullptr, nullptr, 0, 1},
     {82, nullptr, call_init, speak_request, 0, 7},    {82, nullptr, call_init, speak_request, 1, 7},
     {82, nullptr, call_init, speak_request, 2, 7},    {82, nullptr, call_init, speak_request, 3, 7},
@@ -238,18 +249,10 @@ s32 talk_end_chk(Actor* a, Game_play* p) {
     return 1;
 }
 
-void think_proc(Actor* a, Game_play* p, s32 phase) {
-    if (phase == 0) aMJN_setup_think_proc(a, p, aMJN_visit_think_init(a, p, aMJN_act_proc, kSpots));
-    else aMJN_visit_think_main(a, p);
-}
+void think_proc(Actor* a, Game_play* p, s32 phase) { aMJN_visit_think(a, p, phase, kSpots, aMJN_setup_think_proc); }
 void schedule_proc(Actor* a, Game_play* p, s32 phase) { aMJN_visit_schedule(a, p, phase, think_proc); }
-void move(Actor* a, Game_play* p) { aMJN_visit_move(a, p); }
-void draw(Actor* a, Game_play* p) { aNS_actor_draw(a, p); }
-void dt(Actor* a, Game_play* p) { aMJN_visit_dt(a, p); }
-void init(Actor* a, Game_play* p) { aNS_actor_init(a, p); }
-void save(Actor* a, Game_play* p) { aNS_actor_save(a, p); }
 
-const Npc_ct_data ct_data = {move, draw, 5, nullptr, talk_init, talk_end_chk, 0};
+const Npc_ct_data ct_data = {aMJN_visit_move, aNS_actor_draw, 5, nullptr, talk_init, talk_end_chk, 0};
 
 }  // namespace
 
@@ -287,16 +290,7 @@ void aMJN_chk_talk_demo_code(Actor* actor, Game_play* play) {
 }
 
 void aMJN_setup_think_proc(Actor* actor, Game_play* play, s32 row) {
-    if (row < 0 || row >= aMJN_ROW_NUM) return;
-    Npc_Majin* m = mjn(actor);
-    const Row& r = kRows[row];
-    m->base.think_idx = row;
-    m->base.think_step = r.step;
-    m->base.npc.talk_request_proc = r.talk_request;
-    m->msg_idx = r.msg_idx;
-    m->base.next_think_idx = r.next;
-    aMJN_set_animation(actor, r.anime);
-    if (r.init != nullptr) r.init(actor, play);
+    aMJN_setup_row(actor, play, kRows, aMJN_ROW_NUM, row, &mjn(actor)->msg_idx);
 }
 
 void aMJN_actor_ct(Actor* actor, Game_play* play) {
@@ -307,8 +301,8 @@ void aMJN_actor_ct(Actor* actor, Game_play* play) {
 }
 
 Actor_profile actor_profile_108 = {
-    aMJN_PROFILE_ID, ACTOR_PART_NPC, 0, 0x30, aMJN_NPC_ID, 3, {}, sizeof(Npc_Majin), aMJN_actor_ct, dt, init,
-    aMJN_draw_none,  save,
+    aMJN_PROFILE_ID, ACTOR_PART_NPC, 0,          0x30,           aMJN_NPC_ID, 3, {}, sizeof(Npc_Majin), aMJN_actor_ct,
+    aMJN_visit_dt,   aNS_actor_init, aMJN_draw_none, aNS_actor_save,
 };
 extern Actor_profile Npc_Majin_Profile __attribute__((alias("actor_profile_108")));
 
@@ -345,7 +339,7 @@ void nmj5_dt(Actor* a, Game_play* p) {
 }
 void nmj5_save(Actor* a, Game_play*) { mNpc_RenewalSetNpc(a); }
 
-const Npc_ct_data nmj5_ct_data = {nmj5_move, draw, 5, nullptr, nullptr, nullptr, 0};
+const Npc_ct_data nmj5_ct_data = {nmj5_move, aNS_actor_draw, 5, nullptr, nullptr, nullptr, 0};
 
 }  // namespace
 
@@ -365,6 +359,6 @@ void aNMJ5_actor_ct(Actor* actor, Game_play* play) {
 
 Actor_profile actor_profile_177 = {
     aNMJ5_PROFILE_ID, ACTOR_PART_NPC, 0, 0, aNMJ5_NPC_ID, 3, {}, sizeof(Npc_actor), aNMJ5_actor_ct, nmj5_dt,
-    init,             aMJN_draw_none, nmj5_save,
+    aNS_actor_init,   aMJN_draw_none, nmj5_save,
 };
 extern Actor_profile Npc_Majin5_Profile __attribute__((alias("actor_profile_177")));

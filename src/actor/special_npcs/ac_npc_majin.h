@@ -83,6 +83,26 @@ struct Npc_Majin4 {
 
 // ---- the visit frame ----------------------------------------------------------------
 
+// One row of a visit file's table: animation, step, init, talk request,
+// message index and the row after the talk.
+struct aMJN_row {
+    s16 anime;
+    aNPC_actor_proc step;
+    aNPC_actor_proc init;
+    aNPC_actor_proc talk_request;
+    s8 msg_idx;
+    s8 next;
+};
+// Enters a row: step, talk request, next row and (when given) message index
+// from the table, the row's animation, then its init. A row outside the
+// table is refused.
+void aMJN_setup_row(Actor* actor, Game_play* play, const aMJN_row* rows, s32 count, s32 row, s32* msg_idx);
+typedef void (*aMJN_setup_proc)(Actor* actor, Game_play* play, s32 row);
+// A visit file's think: phase 0 the think init and the spot's first row,
+// afterwards the row's step.
+void aMJN_visit_think(Actor* actor, Game_play* play, s32 phase, const aMJN_spot spots[aMJN_SPOT_NUM],
+                      aMJN_setup_proc setup);
+
 // The spot of a visit: the station spot when the scene's block lies in
 // block row 1, else the current player's house; a player without a house in
 // this town also meets him by the station, where the map always has room.

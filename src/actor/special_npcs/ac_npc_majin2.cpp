@@ -110,18 +110,10 @@ s32 talk_end_chk(Actor* a, Game_play* p) {
     return 1;
 }
 
-void think_proc(Actor* a, Game_play* p, s32 phase) {
-    if (phase == 0) aMJN2_setup_think_proc(a, p, aMJN_visit_think_init(a, p, aMJN_act_proc, kSpots));
-    else aMJN_visit_think_main(a, p);
-}
+void think_proc(Actor* a, Game_play* p, s32 phase) { aMJN_visit_think(a, p, phase, kSpots, aMJN2_setup_think_proc); }
 void schedule_proc(Actor* a, Game_play* p, s32 phase) { aMJN_visit_schedule(a, p, phase, think_proc); }
-void move(Actor* a, Game_play* p) { aMJN_visit_move(a, p); }
-void draw(Actor* a, Game_play* p) { aNS_actor_draw(a, p); }
-void dt(Actor* a, Game_play* p) { aMJN_visit_dt(a, p); }
-void init(Actor* a, Game_play* p) { aNS_actor_init(a, p); }
-void save(Actor* a, Game_play* p) { aNS_actor_save(a, p); }
 
-const Npc_ct_data ct_data = {move, draw, 5, nullptr, talk_init, talk_end_chk, 0};
+const Npc_ct_data ct_data = {aMJN_visit_move, aNS_actor_draw, 5, nullptr, talk_init, talk_end_chk, 0};
 
 }  // namespace
 
@@ -168,7 +160,7 @@ void aMJN2_setup_think_proc(Actor* actor, Game_play* play, s32 row) {
 void aMJN2_actor_ct(Actor* actor, Game_play* play) { aNS_actor_ct(actor, play, &ct_data, schedule_proc, true); }
 
 Actor_profile actor_profile_112 = {
-    aMJN2_PROFILE_ID, ACTOR_PART_NPC, 0, 0x30, aMJN2_NPC_ID, 3, {}, sizeof(Npc_Majin2), aMJN2_actor_ct, dt, init,
-    aMJN_draw_none,   save,
+    aMJN2_PROFILE_ID, ACTOR_PART_NPC, 0,          0x30,           aMJN2_NPC_ID, 3, {}, sizeof(Npc_Majin2), aMJN2_actor_ct,
+    aMJN_visit_dt,    aNS_actor_init, aMJN_draw_none, aNS_actor_save,
 };
 extern Actor_profile Npc_Majin2_Profile __attribute__((alias("actor_profile_112")));

@@ -145,17 +145,10 @@ void speak_setup(Actor* a) {
 }
 void speak_request(Actor* a, Game_play*) { mDemo_Request(aNS_DEMO_SPEAK, a, speak_setup); }
 
-struct Row {
-    s16 anime;
-    aNPC_actor_proc step;
-    aNPC_actor_proc init;
-    aNPC_actor_proc talk_request;
-    s8 next;
-};
-const Row kRows[5] = {
-    {6, hidden_wait, nullptr, nullptr, 0},      {6, wait_st, nullptr, nullptr, 1},
-    {6, hidden_wait_st, nullptr, nullptr, 2},   {82, nullptr, call_init, speak_request, 4},
-    {83, aMJN_exit, nullptr, nullptr, 4},
+const aMJN_row kRows[5] = {
+    {6, hidden_wait, nullptr, nullptr, 0, 0},      {6, wait_st, nullptr, nullptr, 0, 1},
+    {6, hidden_wait_st, nullptr, nullptr, 0, 2},   {82, nullptr, call_init, speak_request, 0, 4},
+    {83, aMJN_exit, nullptr, nullptr, 0, 4},
 };
 
 s32 talk_init(Actor* a, Game_play*) {
@@ -180,18 +173,10 @@ s32 talk_end_chk(Actor* a, Game_play* p) {
     return 1;
 }
 
-void think_proc(Actor* a, Game_play* p, s32 phase) {
-    if (phase == 0) aMJN3_setup_think_proc(a, p, aMJN_visit_think_init(a, p, aMJN_act_proc, kSpots));
-    else aMJN_visit_think_main(a, p);
-}
+void think_proc(Actor* a, Game_play* p, s32 phase) { aMJN_visit_think(a, p, phase, kSpots, aMJN3_setup_think_proc); }
 void schedule_proc(Actor* a, Game_play* p, s32 phase) { aMJN_visit_schedule(a, p, phase, think_proc); }
-void move(Actor* a, Game_play* p) { aMJN_visit_move(a, p); }
-void draw(Actor* a, Game_play* p) { aNS_actor_draw(a, p); }
-void dt(Actor* a, Game_play* p) { aMJN_visit_dt(a, p); }
-void init(Actor* a, Game_play* p) { aNS_actor_init(a, p); }
-void save(Actor* a, Game_play* p) { aNS_actor_save(a, p); }
 
-const Npc_ct_data ct_data = {move, draw, 5, nullptr, talk_init, talk_end_chk, 0};
+const Npc_ct_data ct_data = {aMJN_visit_move, aNS_actor_draw, 5, nullptr, talk_init, talk_end_chk, 0};
 
 }  // namespace
 
@@ -238,16 +223,7 @@ s32 aMJN3_phrase_of(f32 draw) {
 }
 
 void aMJN3_setup_think_proc(Actor* actor, Game_play* play, s32 row) {
-    if (row < 0 || row >= 5) return;
-    Npc_Majin3* m = mj3(actor);
-    const Row& r = kRows[row];
-    m->base.think_idx = row;
-    m->base.think_step = r.step;
-    m->base.npc.talk_request_proc = r.talk_request;
-    m->msg_idx = 0;
-    m->base.next_think_idx = r.next;
-    aMJN_set_animation(actor, r.anime);
-    if (r.init != nullptr) r.init(actor, play);
+    aMJN_setup_row(actor, play, kRows, 5, row, &mj3(actor)->msg_idx);
 }
 
 void aMJN3_actor_ct(Actor* actor, Game_play* play) {
@@ -259,7 +235,7 @@ void aMJN3_actor_ct(Actor* actor, Game_play* play) {
 }
 
 Actor_profile actor_profile_30 = {
-    aMJN3_PROFILE_ID, ACTOR_PART_NPC, 0, 0x30, aMJN3_NPC_ID, 3, {}, sizeof(Npc_Majin3), aMJN3_actor_ct, dt, init,
-    aMJN_draw_none,   save,
+    aMJN3_PROFILE_ID, ACTOR_PART_NPC, 0,          0x30,           aMJN3_NPC_ID, 3, {}, sizeof(Npc_Majin3), aMJN3_actor_ct,
+    aMJN_visit_dt,    aNS_actor_init, aMJN_draw_none, aNS_actor_save,
 };
 extern Actor_profile Npc_Majin3_Profile __attribute__((alias("actor_profile_30")));

@@ -107,15 +107,7 @@ void speak_setup(Actor* a) {
 }
 void speak_request(Actor* a, Game_play*) { mDemo_Request(aNS_DEMO_SPEAK, a, speak_setup); }
 
-struct Row {
-    s16 anime;
-    aNPC_actor_proc step;
-    aNPC_actor_proc init;
-    aNPC_actor_proc talk_request;
-    s8 msg_idx;
-    s8 next;
-};
-const Row kRows[7] = {
+const aMJN_row kRows[7] = {
     {6, start_wait, nullptr, nullptr, 0, 0},
     {6, start_wait_st, nullptr, nullptr, 0, 1},
     {82, nullptr, call_init, speak_request, 0, 3},
@@ -148,21 +140,14 @@ s32 talk_end_chk(Actor* a, Game_play* p) {
     return 1;
 }
 
-void think_proc(Actor* a, Game_play* p, s32 phase) {
-    if (phase == 0) aMJN4_setup_think_proc(a, p, aMJN_visit_think_init(a, p, aMJN_act_proc, kSpots));
-    else aMJN_visit_think_main(a, p);
-}
+void think_proc(Actor* a, Game_play* p, s32 phase) { aMJN_visit_think(a, p, phase, kSpots, aMJN4_setup_think_proc); }
 void schedule_proc(Actor* a, Game_play* p, s32 phase) { aMJN_visit_schedule(a, p, phase, think_proc); }
-void move(Actor* a, Game_play* p) { aMJN_visit_move(a, p); }
 void draw(Actor* a, Game_play* p) {
     aNS_actor_draw(a, p);
     aMJN4_prenmi_draw(p);
 }
-void dt(Actor* a, Game_play* p) { aMJN_visit_dt(a, p); }
-void init(Actor* a, Game_play* p) { aNS_actor_init(a, p); }
-void save(Actor* a, Game_play* p) { aNS_actor_save(a, p); }
 
-const Npc_ct_data ct_data = {move, draw, 5, nullptr, talk_init, talk_end_chk, 0};
+const Npc_ct_data ct_data = {aMJN_visit_move, draw, 5, nullptr, talk_init, talk_end_chk, 0};
 
 constexpr u32 kPipeSync = 0xE7000000u;
 constexpr u32 kOtherMode = 0xEF802C30u;      // translucent 2-D fill
@@ -197,16 +182,7 @@ void aMJN4_prenmi_draw(Game_play* play) {
 }
 
 void aMJN4_setup_think_proc(Actor* actor, Game_play* play, s32 row) {
-    if (row < 0 || row >= 7) return;
-    Npc_Majin4* m = mj4(actor);
-    const Row& r = kRows[row];
-    m->base.think_idx = row;
-    m->base.think_step = r.step;
-    m->base.npc.talk_request_proc = r.talk_request;
-    m->msg_idx = r.msg_idx;
-    m->base.next_think_idx = r.next;
-    aMJN_set_animation(actor, r.anime);
-    if (r.init != nullptr) r.init(actor, play);
+    aMJN_setup_row(actor, play, kRows, 7, row, &mj4(actor)->msg_idx);
 }
 
 void aMJN4_actor_ct(Actor* actor, Game_play* play) {
@@ -221,7 +197,7 @@ void aMJN4_actor_ct(Actor* actor, Game_play* play) {
 }
 
 Actor_profile actor_profile_105 = {
-    aMJN4_PROFILE_ID, ACTOR_PART_NPC, 0, 0x30, aMJN4_NPC_ID, 3, {}, sizeof(Npc_Majin4), aMJN4_actor_ct, dt, init,
-    aMJN_draw_none,   save,
+    aMJN4_PROFILE_ID, ACTOR_PART_NPC, 0,          0x30,           aMJN4_NPC_ID, 3, {}, sizeof(Npc_Majin4), aMJN4_actor_ct,
+    aMJN_visit_dt,    aNS_actor_init, aMJN_draw_none, aNS_actor_save,
 };
 extern Actor_profile Npc_Majin4_Profile __attribute__((alias("actor_profile_105")));
