@@ -509,11 +509,15 @@ protected:
     void SetUp() override {
         Majin::SetUp();
         deterministic_ = g_pc_deterministic;
+        frame_counter_ = pc_frame_counter;
         g_pc_deterministic = 1;
         pc_os_clock_start();
     }
     void TearDown() override {
+        // The clock as the tests after these find it.
+        pc_frame_counter = frame_counter_;
         g_pc_deterministic = deterministic_;
+        pc_os_clock_start();
         Majin::TearDown();
     }
     // The line's rectangle command in the overlay list from `from` on, or
@@ -525,6 +529,7 @@ protected:
         return nullptr;
     }
     s32 deterministic_ = 0;
+    u32 frame_counter_ = 0;
 };
 
 // The line against the single-precision model at its edges.
