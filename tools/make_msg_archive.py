@@ -21,7 +21,9 @@ src/game/message/m_msg_codes.def, the one table the game reads too.
                 the window's page)
 --extra JSON    more messages for "msg.bin", replacing those of the same
                 number: {"NUMBER": [PART, ...]} where a part is a text or a
-                list [CODE_NAME, parameter bytes...]
+                list [CODE_NAME, parameter bytes...]; the string archive
+                then also holds the apology's phrases (1156-1171) and
+                rude words (1216-1247)
 """
 import json
 import argparse
@@ -136,7 +138,7 @@ def messages():
     return t
 
 
-def strings():
+def strings(apology=False):
     t = {STRNUMS["YEAR_UNIT"]: b" yr", STRNUMS["DAY_UNIT"]: b"th"}
     for i, m in enumerate([b"Jan", b"Feb", b"Mar", b"Apr", b"May", b"Jun", b"Jul", b"Aug", b"Sep", b"Oct",
                            b"Nov", b"Dec"]):
@@ -144,7 +146,27 @@ def strings():
     t[20] = b"plain string"
     t[21] = bytes(range(0x41, 0x41 + 26)) * 3  # 78 bytes: cut to 66
     t[484] = b"ville"
+    if not apology:
+        return t
+    # The apology's phrases (the last holds rude word 0) and the rude words,
+    # word w compared over its first RUDE_LENGTHS[w] bytes: only in archives
+    # with extra messages, so that the game disc keeps its string archive.
+    for i, phrase in enumerate(APOLOGY_PHRASES):
+        t[APOLOGY_FIRST + i] = phrase
+    for w in range(RUDE_NUM):
+        t[RUDE_FIRST + w] = rude_word(w)
     return t
+
+
+APOLOGY_FIRST, RUDE_FIRST, RUDE_NUM = 1156, 1216, 32
+APOLOGY_PHRASES = [b"sorry %02d.." % i for i in range(15)] + [b"I xA sorry"]
+RUDE_LENGTHS = [2] * 6 + [3] * 10 + [4] * 9 + [5] * 5 + [6, 7]
+
+
+def rude_word(w):
+    """Rude word w: 'x', a letter of its own, then '#' up to its length; the
+    rest of its ten bytes differs from every text a test types."""
+    return (b"x" + bytes([0x41 + w]) + b"#" * 8)[:RUDE_LENGTHS[w]] + b"~" * (10 - RUDE_LENGTHS[w])
 
 
 def choices():
@@ -243,7 +265,7 @@ def resources(hostile=None, extra=None):
             msg += b"A" * 5000
         msg = msg[:off] + struct.pack(">II", o, l) + msg[off + 8:]
     colours = struct.pack(">I", 3) + bytes([255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255])
-    res = [("msg.bin", msg), ("msg_color.bmc", colours), ("string.bin", archive(strings())),
+    res = [("msg.bin", msg), ("msg_color.bmc", colours), ("string.bin", archive(strings(extra is not None))),
            ("select.bin", archive(choices()))]
     for name, texts in letters().items():
         res.append((name, archive(texts)))

@@ -58,3 +58,8 @@ s32 pc_ko_voice(const u8* text, s32 previous);
 void pc_ko_voice_log(s32 msg, const u8* text, s32 voice);
 // A villager's four-character word ending as the text mode shows it.
 const u8* pc_ko_word_ending(const u8* ending);
+// The Korean line editor's 18-byte text of an editor mode; null outside
+// Korean mode (the game's own buffer then holds what was typed).
+u8* pc_ko_ledit_buf(s32 mode);
+// Whether the Korean editor's text spells a game string of length bytes.
+bool pc_ko_ledit_match(const u8* editor_text, const u8* game_str, s32 length);

@@ -46,6 +46,8 @@ __attribute__((weak)) void pc_ko_fix_josa(u8*, s32) {}
 __attribute__((weak)) s32 pc_ko_voice(const u8*, s32) { return -2; }
 __attribute__((weak)) void pc_ko_voice_log(s32, const u8*, s32) {}
 __attribute__((weak)) const u8* pc_ko_word_ending(const u8* ending) { return ending; }
+__attribute__((weak)) u8* pc_ko_ledit_buf(s32) { return nullptr; }
+__attribute__((weak)) bool pc_ko_ledit_match(const u8*, const u8*, s32) { return false; }
 
 // The updater until it is built: idle, never anything to offer.
 const char* pc_update_version(void) { return "0.1.0"; }

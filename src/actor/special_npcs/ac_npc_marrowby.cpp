@@ -836,7 +836,7 @@ s32 aNMB_talk_end_chk(Actor* actor, Game_play* play) {
 }
 
 void aNMB_actor_ct(Actor* actor, Game_play* play) {
-    if (common_data.unsaved_reset == 1) {
+    if (common_data.reset_scold_flag == 1) {
         // A scolding is due: he does not appear. The event that made him
         // hears that its actor is gone (the birthday's for the birthday
         // musician).

@@ -451,7 +451,7 @@ void aNPS2_make_door_data(Door_data* door, s32 index, Actor* actor) {
             common_data.profile_no_b = kPresentDemo;
             priv->present_state = aNPS2_decide_birthday_npc();
             priv->birthday_card_year = common_data.time.now_time.year;
-        } else if (common_data.unsaved_reset == 1) {
+        } else if (common_data.reset_scold_flag == 1) {
             common_data.profile_no_b = kResetDemo;
         } else if (mSC_LightHouse_travel_check()) {
         } else if (mSC_LightHouse_Event_Check(h->player_no) != 0) {
@@ -464,7 +464,7 @@ void aNPS2_make_door_data(Door_data* door, s32 index, Actor* actor) {
         }
     } else if (index == 1 || index == 2) {
         common_data.profile_no_a = kRideOffDemo;
-        if (common_data.unsaved_reset == 1) common_data.profile_no_b = kResetDemo;
+        if (common_data.reset_scold_flag == 1) common_data.profile_no_b = kResetDemo;
         common_data.fade_in_wipe_type = 4;
     } else {
         common_data.fade_in_wipe_type = 3;

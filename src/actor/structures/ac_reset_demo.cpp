@@ -50,7 +50,7 @@ void retire_npc_wait(Reset_Demo_actor* d, Game_play* play) {
     play->submenu_refuse = 0;
     Actor_delete(&d->actor);
     if (aRSD_set_unable_wade != nullptr) aRSD_set_unable_wade(0);
-    common_data.unsaved_reset = 0;
+    common_data.reset_scold_flag = 0;
 }
 
 const aRSD_PROC kProcess[aRSD_ACT_NUM] = {first_set, retire_npc_wait};

@@ -18,6 +18,7 @@ aNPC_id_row aNPC_id_table[64] = {
     {0xD066, 174},                                               // the clock setter
     {0xD06A, 176},                                               // the restart visitor
     {0xD090, 257}, {0xD091, 257},                                // the reset visitor
+    {0xD07C, 108}, {0xD07D, 108}, {0xD07E, 108}, {0xD080, 108},  // the short scoldings
     {0xD045, 145}, {0xD046, 145}, {0xD047, 145}, {0xD048, 145},  // the countdown's revellers
     {0xD012, 28},                                                // the post office's night clerk
     {0xD098, 153},                                               // the birthday musician

@@ -66,7 +66,7 @@ void Player_actor_check_nextgoto(Player_actor* player, Game_play* play) {
     const xyz_t& p = player->actor.world.position;
     const u16* under = mFI_GetUnitFG(p);
     if (under == nullptr || *under == 0) return;
-    if (common_data.player_warp_for_event || common_data.unsaved_reset) return;
+    if (common_data.player_warp_for_event || common_data.reset_scold_flag) return;
     if (!Player_actor_Get_action_row(player->main_index)->pitfall_able) return;
     if (*under < 141 || *under > 145) return;
     const xyz_t centre = {20.0f + 40.0f * static_cast<f32>(mFI_WposX2UtNumX(p.x)), p.y,

@@ -806,7 +806,7 @@ s32 mPlib_cancel_player_warp_forEvent(void) {
 s32 mPlib_check_player_warp_forEvent(void) { return common_data.player_warp_for_event; }
 
 s32 mPlib_able_birth_bee(void) {
-    if (mEv_CheckFirstIntro() || common_data.unsaved_reset || common_data.bee_out || mEv_CheckTitleDemo() > 0) return 0;
+    if (mEv_CheckFirstIntro() || common_data.reset_scold_flag || common_data.bee_out || mEv_CheckTitleDemo() > 0) return 0;
     return 1;
 }
 

@@ -144,7 +144,7 @@ void Player_actor_draw(Player_actor* player, Game_play* play) {
 // ---- the request gate ------------------------------------------------------------
 s32 Player_actor_check_able_request_main_index_for_reset(s32 main_index) {
     Private_info* priv = common_data.now_private;
-    if (common_data.unsaved_reset == 0 || priv == nullptr || priv->reset_count != 4) return 1;
+    if (common_data.reset_scold_flag == 0 || priv == nullptr || priv->reset_count != 4) return 1;
     if (!Player_actor_able_request_main_index_for_reset(main_index)) return 1;
     if (common_data.reset_visitor_state != 3) common_data.reset_visitor_state = 3;
     return 0;

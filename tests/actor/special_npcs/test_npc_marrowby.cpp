@@ -84,7 +84,7 @@ protected:
         messages_ = musician_messages();
         common_data.player_no = 0;
         common_data.now_private = &Save_Get(private_info)[0];
-        common_data.unsaved_reset = 0;
+        common_data.reset_scold_flag = 0;
         Private_info& p = Save_Get(private_info)[0];
         std::memset(p.pockets, 0, sizeof(p.pockets));
         p.state_flags = 0;
@@ -98,7 +98,7 @@ protected:
     void TearDown() override {
         CLIP(CLIP_WEATHER) = nullptr;
         CLIP(CLIP_MIKANBOX) = nullptr;
-        common_data.unsaved_reset = 0;
+        common_data.reset_scold_flag = 0;
         SpecialNpcScene::TearDown();
     }
     Npc_Marrowby* make_musician(u16 id = aNMB_NPC_ID) {
@@ -354,7 +354,7 @@ TEST_F(Musician, NotThereWhileAScoldingIsDue) {
     } cases[] = {{aNMB_NPC_ID, aNMB_CONCERT_EVENT}, {aNMB_BIRTHDAY_NPC_ID, aNMB_BIRTHDAY_EVENT}};
     mEv_runtime& ev = common_data.event;
     for (const Case& c : cases) {
-        common_data.unsaved_reset = 1;
+        common_data.reset_scold_flag = 1;
         ev.today[0] = {aNMB_CONCERT_EVENT, 1, 0, -1};
         ev.today[1] = {aNMB_BIRTHDAY_EVENT, 1, 0, -1};
         ev.today_count = 2;

@@ -506,7 +506,7 @@ TEST_F(SelectionHost, DoorsAndArrivalSettings) {
     }
     // The birthday party and the reset visit at home.
     Save_Set(house_arrange, 0);
-    common_data.unsaved_reset = 1;
+    common_data.reset_scold_flag = 1;
     Private_info& p = Save_Get(private_info)[1];
     p.state_flags = 0x400;
     common_data.time.now_time.year = 2005;
@@ -523,7 +523,7 @@ TEST_F(SelectionHost, DoorsAndArrivalSettings) {
     common_data.profile_no_b = 260;
     aNPS2_make_door_data(&d, 1, a_);
     EXPECT_EQ(common_data.profile_no_b, 207);
-    common_data.unsaved_reset = 0;
+    common_data.reset_scold_flag = 0;
 }
 
 // The town map by start state, first-job kind and import flag.

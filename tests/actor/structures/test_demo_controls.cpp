@@ -84,14 +84,14 @@ protected:
         for (Mask_npc& m : common_data.mask_npc) m.exist = 0;
         play()->block_table.block_x = 2;
         play()->block_table.block_z = 4;
-        common_data.unsaved_reset = 1;
+        common_data.reset_scold_flag = 1;
     }
     void TearDown() override {
         aPRD_player = aPRD_player_default;
         aPRD_occasion = aPRD_occasion_default;
         aRSD_set_unable_wade = mPlib_Set_unable_wade;
         common_data.now_private = nullptr;
-        common_data.unsaved_reset = 0;
+        common_data.reset_scold_flag = 0;
         PlayFixture::TearDown();
     }
     Actor* make_demo(s16 id) {
@@ -264,7 +264,7 @@ TEST_F(DemoControlTest, ScoldingVisitByOffenceCount) {
         frame();
         EXPECT_EQ(play()->submenu_refuse, 0);
         EXPECT_EQ(T.wade, (std::vector<s32>{1, 0}));
-        EXPECT_EQ(common_data.unsaved_reset, 0);
+        EXPECT_EQ(common_data.reset_scold_flag, 0);
         frame();
         EXPECT_FALSE(alive(&d->actor));
         EXPECT_EQ(mDemo_clip_get(CLIP_DEMO2), nullptr);
@@ -278,7 +278,7 @@ TEST_F(DemoControlTest, ScoldingVisitWaitsForTheNpcClip) {
     EXPECT_EQ(T.npcs.size(), 4u);
     EXPECT_EQ(d->action, aRSD_ACT_FIRST_SET);
     EXPECT_EQ(play()->submenu_refuse, 1);
-    EXPECT_EQ(common_data.unsaved_reset, 1);
+    EXPECT_EQ(common_data.reset_scold_flag, 1);
 }
 
 TEST_F(DemoControlTest, HelmetLampByTheClock) {

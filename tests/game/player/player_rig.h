@@ -80,7 +80,7 @@ protected:
         open_scene(kArenaSize, kStateArenaSize);
         common_data.player_present = 0;
         common_data.player_warp_for_event = 0;
-        common_data.unsaved_reset = 0;
+        common_data.reset_scold_flag = 0;
         common_data.reset_visitor_state = 0;
         common_data.fail_emu_demo_pending = 0;
         common_data.player_bee_swell = 0;

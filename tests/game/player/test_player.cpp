@@ -480,11 +480,11 @@ TEST_F(PlayerGate, EdgeCases) {
         {"event warp lets Talk through", [](Player_actor*, Game_play*) { common_data.player_warp_for_event = 1; },
          pass(66, 30), 1, {66, 18, 0}},
         {"reset state refuses the axe at count 4", [](Player_actor*, Game_play*) {
-             common_data.unsaved_reset = 1;
+             common_data.reset_scold_flag = 1;
              common_data.now_private->reset_count = 4;
          }, pass(38, 30), 0, {7, 0, 0}},
         {"reset count 3 lets the axe through", [](Player_actor*, Game_play*) {
-             common_data.unsaved_reset = 1;
+             common_data.reset_scold_flag = 1;
              common_data.now_private->reset_count = 3;
          }, pass(38, 30), 1, {38, 20, 0}},
     };
@@ -497,7 +497,7 @@ TEST_F(PlayerGate, EdgeCases) {
         EXPECT_EQ(state(p), c.after_frame) << c.name;
         if (std::string(c.name).find("count 4") != std::string::npos) EXPECT_EQ(common_data.reset_visitor_state, 3);
         common_data.player_warp_for_event = 0;
-        common_data.unsaved_reset = 0;
+        common_data.reset_scold_flag = 0;
         common_data.reset_visitor_state = 0;
         Actor_info_delete(&play_->actor_info, &p->actor, play());
     }

@@ -27,7 +27,7 @@ protected:
         doors_[1] = {21, 0, 0, 0, {4, 5, 6}, 0, 1};
         play()->door_info = doors_;
         play()->door_info_count = 2;
-        common_data.unsaved_reset = 0;
+        common_data.reset_scold_flag = 0;
     }
     void TearDown() override {
         play()->door_info = nullptr;
@@ -136,7 +136,7 @@ TEST_F(PlayerForward, HolesSwallowOnlyWhereTheActionAllowsIt) {
         field_->item(5, 5, 0);
         Player_actor* p = waiting();
         field_->item(5, 5, c.item);
-        common_data.unsaved_reset = c.reset ? 1 : 0;
+        common_data.reset_scold_flag = c.reset ? 1 : 0;
         p->main_index = c.action;
         p->request_priority = 0;
         Player_actor_check_forward(p, play());
@@ -146,7 +146,7 @@ TEST_F(PlayerForward, HolesSwallowOnlyWhereTheActionAllowsIt) {
             EXPECT_EQ(p->request.data.pass.floats[0], 220.0f);
             EXPECT_EQ(p->request.data.pass.floats[2], 220.0f);
         }
-        common_data.unsaved_reset = 0;
+        common_data.reset_scold_flag = 0;
         Actor_info_delete(&play_->actor_info, &p->actor, play());
     }
 }

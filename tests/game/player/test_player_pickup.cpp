@@ -188,14 +188,14 @@ TEST_F(PlayerPickup, TheDecision) {
     EXPECT_EQ(Player_actor_CheckAndRequest_main_pickup_all(player_, play_.get(), 0), 0);
     EXPECT_EQ(player_->request_pending, 0);
     // The reset state refuses every pick-up, the flower by Pickup's column.
-    common_data.unsaved_reset = 1;
+    common_data.reset_scold_flag = 1;
     priv_->reset_count = 4;
     for (u16 item : {0x2100, 146, 9}) {
         field_->item(5, 5, item);
         EXPECT_EQ(press_b(), 0) << item;
         EXPECT_EQ(player_->request_pending, 0) << item;
     }
-    common_data.unsaved_reset = 0;
+    common_data.reset_scold_flag = 0;
     priv_->reset_count = 0;
     // The flower goes into the hand: not while something is held there.
     field_->item(5, 5, 146);
