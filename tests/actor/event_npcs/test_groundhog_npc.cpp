@@ -200,6 +200,7 @@ TEST_F(Groundhog, TheCeremonyFromOneMinuteToEight) {
     }
     EXPECT_EQ(animal_msg, 15792);
     ASSERT_TRUE(until([&] { return ctrl->rec.state == aGHC_STATE_ANIMAL_GONE; }, 200));
+    frame();
     EXPECT_EQ(ctrl->rec.animal, nullptr);
     // After the pause the chief speaks and reports; the ceremony ends.
     EXPECT_EQ(hear(mDemo_TYPE_SPEECH, &chief->actor, aGHC_GONE_WAIT + 30), 15797);

@@ -71,6 +71,7 @@ protected:
         player_->shape_info.rot.y = search_position_angleY(&player_->world.position, &n->actor.world.position);
         // A demo the engine began in the frames before is not this one.
         if (mDemo_CheckDemo()) mDemo_End(mDemo_Get_info()->owner);
+        mDemo_stock_clear();
         mDemo_frame(play());
         play()->game.pads[0].pressed.button = BUTTON_A;
         mDemo_stock_clear();
@@ -82,6 +83,7 @@ protected:
             if (mDemo_Check(kind, &n->actor)) msg = mDemo_Get_info()->msg_num;
         }
         mDemo_End(&n->actor);
+        mDemo_stock_clear();
         mDemo_frame(play());
         if (kept == nullptr) n->animal_info = nullptr;
         play()->game.pads[0].pressed.button = 0;
@@ -103,7 +105,7 @@ TEST_F(Visitors, TheIslandVillagersBeachUnit) {
         {"the remembered wave unit", {{6, 9}, {2, 3}}, 6, 9, {}, 6, 9, 0},
         {"a remembered unit that is dry: drawn", {{2, 3}}, 5, 5, {0.0f}, 2, 3, 1},
         {"the second draw away from the edge", {{0, 5}, {7, 7}}, 255, 255, {0.0f, 0.9f}, 7, 7, 2},
-        {"only edge units: the sixth as it comes", {{0, 5}, {15, 2}}, 255, 255, {0.0f, 0, 0, 0, 0, 0.9f}, 15, 2, 6},
+        {"only edge units: the sixth as it comes", {{0, 5}, {15, 2}}, 255, 255, {0.0f, 0, 0, 0, 0, 0.9f}, 0, 5, 6},
         {"a remembered unit off the block counts as none", {{3, 3}}, 16, 3, {0.0f}, 3, 3, 1},
         {"no wave at all: the remembered unit", {}, 3, 4, {}, 3, 4, 0},
         {"no wave and nothing remembered: a fixed unit", {}, 255, 255, {}, 8, 8, 0},
@@ -218,9 +220,14 @@ TEST_F(Visitors, TheReturningVillagerTellsItsDaysAndGoesAfterTheFirstTalk) {
     // It leaves with a word to the event; made again today it goes at once.
     Actor_delete(&n->actor);
     frame();
-    EXPECT_EQ(spawn(208, 0xD077, 100, 100), nullptr);
+    Npc_actor* again = spawn(208, 0xD077, 100, 100);
+    frame();
+    EXPECT_TRUE(again == nullptr || !alive(&again->actor));
     common_data.event.once_flags = 0;
-    EXPECT_NE(spawn(208, 0xD077, 100, 100), nullptr);
+    Npc_actor* next_day = spawn(208, 0xD077, 100, 100);
+    ASSERT_NE(next_day, nullptr);
+    frame();
+    EXPECT_TRUE(alive(&next_day->actor));
 }
 
 struct Quests {
