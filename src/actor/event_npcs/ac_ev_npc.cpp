@@ -1,7 +1,12 @@
 // The event NPC frame (see ac_ev_npc.h).
 #include "ac_ev_npc.h"
 
+#include "actor/field_actors/ac_tools.h"
 #include "actors/m_clip.h"
+#include "camera_events/m_demo.h"
+#include "message/m_msg.h"
+#include "message/m_txt.h"
+#include "villagers/m_npc_name.h"
 #include "camera_events/m_event.h"
 #include "collision/collision_neighbours.h"
 #include "field/m_field_info.h"
@@ -204,4 +209,48 @@ s32 aEVN_index_of(u16 npc_id, u16 first, s32 count, const char* kind) {
     pc_log("[PC] %s: npc id 0x%04X is outside its table (0x%04X, %d); index 0\n", kind, (unsigned)npc_id,
            (unsigned)first, (int)count);
     return 0;
+}
+
+s32 aEVN_talk_init(Actor*, Game_play*) {
+    mDemo_Set_ListenAble();
+    return 1;
+}
+
+s32 aEVN_talk_end_chk(Actor* actor, Game_play*) { return mDemo_Check(mDemo_TYPE_TALK, actor) ? 0 : 1; }
+
+void aEVN_make_held_prop(Npc_actor* npc, Game_play* play, s32 kind) {
+    if (npc->right_hand_item != nullptr) return;
+    auto* tools = static_cast<Tools_clip*>(CLIP(CLIP_TOOLS));
+    if (tools != nullptr && tools->birth_proc != nullptr) {
+        npc->right_hand_item = tools->birth_proc(kind, 4, &npc->actor, play, -1, nullptr);
+    }
+}
+
+s32 aEVN_pool_idx(void) {
+    const s32 pool = mFI_GetPoolIdx();
+    return pool >= 0 && pool <= 6 ? pool : 0;
+}
+
+bool aEVN_draw_stroll(Npc_actor* npc) {
+    npc->target_angle = static_cast<s16>(static_cast<s32>(65536.0f * (fqrand() - 0.5f)));
+    const s16 diff = static_cast<s16>(npc->target_angle - npc->actor.shape_info.rot.y);
+    const s32 size = diff < 0 ? -static_cast<s32>(diff) : diff;
+    return size <= 0x6000 && (npc->bg_check_result & 3) == 0;
+}
+
+u8 aEVN_draw_clap_se(void) {
+    static const u8 kClapSe[4] = {47, 49, 50, 51};
+    return kClapSe[static_cast<s32>(fqrand() * 4.0f) & 3];
+}
+
+u8 aEVN_attention(void) {
+    const Npc_clip* clip = aEVN_clip();
+    return clip != nullptr ? clip->attention_kind : 0;
+}
+
+void aEVN_set_free_name(s32 n, Actor* actor) {
+    u8 name[8];
+    std::memset(name, mFont_SPACE, sizeof(name));
+    mNpc_GetActorWorldName(name, actor);
+    mMsg_Set_free_str(mMsg_Get_base_window_p(), n, name, 6);
 }

@@ -102,3 +102,22 @@ s32 aEVN_msg_no(const s32 base[6], s32 looks);
 // An index from an npc id: id - first, or 0 (said once per kind) outside
 // 0..count-1.
 s32 aEVN_index_of(u16 npc_id, u16 first, s32 count, const char* kind);
+
+// ---- what the gatherings share -------------------------------------------------
+// The plain talk: listening is allowed at once; the talk is over with its
+// talk demo.
+s32 aEVN_talk_init(Actor* actor, Game_play* play);
+s32 aEVN_talk_end_chk(Actor* actor, Game_play* play);
+// A prop in the hand, asked for every frame while the hand is empty.
+void aEVN_make_held_prop(Npc_actor* npc, Game_play* play, s32 kind);
+// The town's pond kind, 0-6; anything else counts as 0.
+s32 aEVN_pool_idx(void);
+// A stroller's next direction: a drawn target angle; true to walk at once,
+// false to turn first (a turn of more than 0x6000 or a blocked side).
+bool aEVN_draw_stroll(Npc_actor* npc);
+// One of the four clap sounds, drawn.
+u8 aEVN_draw_clap_se(void);
+// Nonzero while something in the town asks for the NPCs' attention.
+u8 aEVN_attention(void);
+// The shown name of an actor as free string n (six characters).
+void aEVN_set_free_name(s32 n, Actor* actor);

@@ -22,6 +22,14 @@ aNPC_id_row aNPC_id_table[64] = {
     {0xD045, 145}, {0xD046, 145}, {0xD047, 145}, {0xD048, 145},  // the countdown's revellers
     {0xD012, 28},                                                // the post office's night clerk
     {0xD098, 153},                                               // the birthday musician
+    {0xD088, 238}, {0xD089, 238}, {0xD08A, 238}, {0xD08B, 238},  // the groundhog day's listeners
+    {0xD059, 152}, {0xD05A, 152}, {0xD05B, 152},                 // the leader's fellow shrine visitors
+    {0xD028, 26},  {0xD029, 26},  {0xD02A, 26},  {0xD02B, 26},   // the fireworks' fan wavers
+    {0xD032, 98},  {0xD033, 98},  {0xD034, 98},  {0xD035, 98},   // the cherry-blossom sitters
+    {0xD082, 234}, {0xD083, 234}, {0xD084, 234}, {0xD085, 234},  // the harvest festival's sitters
+    {0xD03F, 142}, {0xD040, 142}, {0xD041, 142}, {0xD042, 142}, {0xD043, 142},  // the moon viewers
+    {0xD049, 146}, {0xD04A, 146}, {0xD04B, 146}, {0xD04C, 146}, {0xD04D, 146},  // the pond's anglers
+    {0xD077, 208},                                                // the returning villager
 };
 PC_DATA_OBJECT(aNPC_id_table);
 

@@ -619,7 +619,10 @@ struct Common_data {
     u8 start_clear_byte;        // cleared by a new game
     u8 goki_room_pending;       // the room pests' pending byte, cleared at each start
     u8 fish_spawn_flags;        // 0x40 once a coelacanth was made; cleared at each start
+    // The island villager's beach unit (x, z in the island block), kept
+    // between scenes so that it lies at the same place; 255 none.
     u8 island_npc_start_pos;    // 255: the island villager picks its start place
+    u8 island_npc_start_pos_z;
     u8 newcomer_regist;         // 255: no newcomer registration pending
     u8 reset_scold_flag;        // 1: the scolding visit is due this game
     // Why a press was taken from the player while that visit is due (1 a

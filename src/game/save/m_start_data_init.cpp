@@ -441,6 +441,7 @@ void mSDI_StartInitAfter(Game* game, s32 renew_reserve, s32 mode, s32 list_flag)
     mFI_SetClimate(0);
     mISL_RestoreIsland();
     common_data.island_npc_start_pos = 255;
+    common_data.island_npc_start_pos_z = 255;
     common_data.newcomer_regist = 255;
 
     mMpswd_SendHPMail();

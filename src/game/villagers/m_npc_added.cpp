@@ -299,6 +299,7 @@ static Animal_info* mAN_regist_add_npc_get_idx_island(const Personal_id* player)
     }
     std::memset(&island->npc_day, 0, sizeof island->npc_day);
     common_data.island_npc_start_pos = 255;
+    common_data.island_npc_start_pos_z = 255;
     return &island->animal;
 }
 
