@@ -148,7 +148,7 @@ def strings():
 
 
 def choices():
-    return {0: b"Yes", 1: b"No", 2: b"Maybe", 3: b"Hi " + code("SPEAKER_NAME") + b"!"}
+    return {0: b"Yes", 1: b"No", 2: b"Maybe", 3: b"Hi " + code("SPEAKER_NAME") + b"!", 41: b"Quit"}
 
 
 def letters():

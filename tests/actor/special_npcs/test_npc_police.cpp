@@ -410,3 +410,74 @@ TEST_F(Police, BoxOfficerGreetsTheDoorEntryByWhatIsKept) {
     EXPECT_EQ(box_talk(&o->npc.actor), 1927);
     ASSERT_TRUE(talk_through());
 }
+
+TEST_F(Police, HintsOfTheTravellingVisitorsDays) {
+    common_data.time.now_time = {0, 0, 12, 10, 0, 6, 2026};
+    mEv_calendar_save& cal = common_data.save.save.event_save.calendar;
+    const mEv_calendar_save cal_before = cal;
+    const u32 bargain_hours = mEv_calendar[78].hour_mask;
+    const u16 today = 6 << 8 | 10, later = 7 << 8 | 23;
+    struct Case {
+        const char* what;
+        s8 type;
+        u16 date;
+        u32 bargain_mask;
+        bool place;  // the visitor's place is set, block x 3, z 4
+        bool first_job;
+        s32 msg;
+        const char* free[6];  // the free strings it sets; null: not set
+    } cases[] = {
+        {"no visitor", -1, today, 0, false, false, 11319, {}},
+        {"during the first job", 74, today, 0, true, true, 11309, {}},
+        {"artist, a later day", 74, later, 0, false, false, 11306, {nullptr, nullptr, nullptr, nullptr, "23", "7"}},
+        {"broker, a later day", 75, later, 0, false, false, 11305, {nullptr, nullptr, nullptr, nullptr, "23", "7"}},
+        {"designer, a later day", 76, later, 0, false, false, 11304, {}},
+        {"gypsy, a later day", 77, later, 0, false, false, 11308, {}},
+        {"bargain, a later day", 78, later, 0, false, false, 11303, {}},
+        {"arabian, a later day", 79, later, 0, false, false, 11307, {}},
+        {"artist here, its place set", 74, today, 0, true, false, 11300, {nullptr, nullptr, "4", "3"}},
+        {"broker here, its place set", 75, today, 0, true, false, 11299, {}},
+        {"designer here", 76, today, 0, true, false, 11298, {}},
+        {"gypsy here", 77, today, 0, true, false, 11302, {}},
+        {"arabian here", 79, today, 0, true, false, 11301, {}},
+        {"broker here, no place", 75, today, 0, false, false, 11319, {}},
+        {"bargain running, no place needed", 78, today, 1u << 12, false, false, 11297, {}},
+        {"bargain later today", 78, today, 1u << 15, false, false, 11313, {}},
+        {"bargain over today", 78, today, 1u << 9, false, false, 11319, {}},
+        {"past its last day", 74, 6 << 8 | 9, 0, false, false, 11319, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cal.special = {};
+        cal.special.type = c.type;
+        cal.special.first_date = cal.special.current_date = c.date;
+        cal.special.end_date = c.date;
+        cal.event_year = 0;
+        mEv_calendar[78].hour_mask = c.bargain_mask;
+        common_data.event.today_count = 0;
+        common_data.event.place_mask = 0;
+        if (c.place) {
+            common_data.event.today[0] = {};
+            common_data.event.today[0].type = (u8)c.type;
+            common_data.event.today[0].status = mEv_STATUS_PLACE;
+            common_data.event.today_count = 1;
+            mEv_place* pl = mEv_reserve_common_place(c.type, 0);
+            ASSERT_NE(pl, nullptr);
+            pl->block_x = 3;
+            pl->block_z = 4;
+        }
+        if (c.first_job) mEv_SetFirstJob();
+        for (mMsg_FreeStr& f : w_->free_str) f.len = 0;
+        EXPECT_EQ(aPOL_select_after_msg(0), c.msg);
+        for (s32 i = 0; i < 6; i++) {
+            if (c.free[i] == nullptr) continue;
+            const std::string got(reinterpret_cast<const char*>(w_->free_str[i].str), w_->free_str[i].len);
+            EXPECT_NE(got.find(c.free[i]), std::string::npos) << "free string " << i << ": '" << got << "'";
+            EXPECT_EQ(got.find_first_not_of(" 0123456789"), std::string::npos) << got;
+        }
+        mEv_UnSetFirstJob();
+    }
+    mEv_calendar[78].hour_mask = bargain_hours;
+    cal = cal_before;
+    common_data.event.place_mask = 0;
+}
