@@ -435,8 +435,12 @@ TEST_F(Musician, EachRowTellsTheStageItsSetUp) {
     EXPECT_EQ(m->npc.condition_flags, 0x100u);
     EXPECT_EQ(aNMB_show_flags, aNMB_SHOW_BD_ROUND) << "only the over bit is cleared";
     EXPECT_EQ(Sky::asked.back(), (std::pair<s16, s16>{0, 0})) << "no weather during the show";
+    play()->camera.talk.kind = 0;
     aNMB_setup_think_proc(&m->npc.actor, play(), 5);
     EXPECT_EQ(m->npc.condition_flags, 0x500u);
+    EXPECT_EQ(play()->camera.talk.item, 5) << "the staff-roll camera";
+    EXPECT_EQ(play()->camera.talk.kind, 11);
+    EXPECT_EQ(play()->camera.talk.param, 0);
     CLIP(CLIP_MIKANBOX) = nullptr;
 }
 
@@ -670,8 +674,11 @@ TEST_F(Musician, TheBirthdayShowFollowsTheMusicsSections) {
     Save_Get(private_info)[0].birthday_msg_flags = 0x8000 | 0x5;  // two messages
     Npc_Marrowby* m = make_musician(aNMB_BIRTHDAY_NPC_ID);
     ASSERT_NE(m, nullptr);
+    play()->camera.talk.kind = 0;
     aNMB_setup_think_proc(&m->npc.actor, play(), 11);
     EXPECT_EQ(m->bd_count, 2);
+    EXPECT_EQ(play()->camera.talk.kind, 12) << "the staff-roll camera over the messages";
+    EXPECT_EQ(play()->camera.talk.param, 2);
     EXPECT_EQ(m->bd_shown, 0);
     aNMB_show_flags = 0;
     const u16 H = aNMB_SHOW_BD_HEADER, B = aNMB_SHOW_BD_BODY, F = aNMB_SHOW_BD_FOOTER, O = aNMB_SHOW_OVER;

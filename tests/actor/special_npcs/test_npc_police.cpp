@@ -481,3 +481,38 @@ TEST_F(Police, HintsOfTheTravellingVisitorsDays) {
     cal = cal_before;
     common_data.event.place_mask = 0;
 }
+
+TEST_F(Police, BoxOfficersTurnEndsOnThePlainDifferenceOfTheAngles) {
+    Npc_Police2* o = make_box_officer(140.0f, 180.0f);
+    ASSERT_NE(o, nullptr);
+    frame();
+    struct Case {
+        const char* what;
+        s16 player, body;
+        s32 frames;  // turn steps until he stands
+    } cases[] = {
+        // He turns 0x400 a frame at this frame rate.
+        {"within a quarter after one step", 0x3000, 0, 1},
+        {"a quarter exactly after eight", 0x6000, 0, 8},
+        {"the other way, a quarter exactly", -0x6000, 0, 8},
+        {"just past a quarter: nine", 0x6100, 0, 9},
+        // Across the half turn the numbers stay far apart until he has
+        // turned past it, though the angles are close.
+        {"across the half turn", 0x7000, -0x7000, 5},
+        {"across the half turn, the other way", -0x7000, 0x7000, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        aPOL2_setupAction(&o->npc.actor, play(), aPOL2_ACT_TURN);
+        o->npc.actor.shape_info.rot.y = c.body;
+        s32 n = 0;
+        while (o->action_no == aPOL2_ACT_TURN && n < 20) {
+            o->player_angle = c.player;
+            o->action_process(&o->npc.actor, play());
+            n++;
+        }
+        EXPECT_EQ(n, c.frames);
+        EXPECT_EQ(o->action_no, aPOL2_ACT_STAND);
+        EXPECT_EQ(o->npc.actor.world.angle.y, o->npc.actor.shape_info.rot.y) << "the world facing follows";
+    }
+}
