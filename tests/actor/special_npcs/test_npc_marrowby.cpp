@@ -89,6 +89,7 @@ protected:
     void SetUp() override {
         with_model_ = true;
         messages_ = musician_messages();
+        more_messages(messages_);
         common_data.player_no = 0;
         common_data.now_private = &Save_Get(private_info)[0];
         common_data.unsaved_reset = 0;
@@ -102,6 +103,8 @@ protected:
         CLIP(CLIP_WEATHER) = &Sky::clip;
         Stage::reset();
     }
+    // Messages a fixture adds after (and so in place of) the common ones.
+    virtual void more_messages(std::vector<Msg>&) {}
     void TearDown() override {
         CLIP(CLIP_WEATHER) = nullptr;
         CLIP(CLIP_MIKANBOX) = nullptr;
@@ -154,6 +157,33 @@ protected:
             lines.push_back(s.str());
         }
         return lines;
+    }
+};
+
+// The offer to write a birthday message goes on to the letter at (9, 8) = 2.
+class MusicianLetters : public Musician {
+protected:
+    void more_messages(std::vector<Msg>& m) override {
+        m.push_back({7358, {text("write?"), order(9, 8, 2), code("CONTINUE")}});
+    }
+    // Players 0 and 1, player 1's birthday in two days, player 0's show given.
+    void two_players() {
+        common_data.time.now_time = {0, 0, 12, 10, 0, 5, 2026};
+        for (s32 i = 0; i < 4; i++) {
+            Private_info& pr = Save_Get(private_info)[i];
+            if (i > 1) {
+                mPr_ClearPersonalID(&pr.personal_id);
+                continue;
+            }
+            std::memcpy(pr.personal_id.player_name, "play  ", 6);
+            pr.personal_id.player_name[4] = (u8)('0' + i);
+            std::memcpy(pr.personal_id.land_name, "town  ", 6);
+            pr.personal_id.land_id = 0x3000;
+            pr.personal_id.player_id = (u16)(0xF000 + i);
+            pr.birthday = {0, 5, (u8)(i == 1 ? 12 : 1)};
+            pr.birthday_msg_flags = i == 0 ? 0x8000 : 0;
+            pr.state_flags = aNMB_MET_FLAG;
+        }
     }
 };
 
@@ -714,4 +744,43 @@ TEST_F(Musician, TheBirthdayShowFollowsTheMusicsSections) {
         EXPECT_EQ(m->think_step, s.row);
     }
     CLIP(CLIP_MIKANBOX) = nullptr;
+}
+
+TEST_F(MusicianLetters, ABirthdayMessageIsWrittenIntoTheReceiversSlot) {
+    struct Case {
+        u16 id;
+        u8 proc_after;  // the talk procedure after the letter
+    } cases[] = {{aNMB_BIRTHDAY_NPC_ID, 0}, {aNMB_NPC_ID, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        two_players();
+        Npc_Marrowby* m = make_musician(c.id);
+        ASSERT_NE(m, nullptr);
+        if (c.id == aNMB_NPC_ID) std::memset(area(), 0, 2);
+        ASSERT_TRUE(open_talk(m, 1, 7358));
+        EXPECT_EQ(m->bd_receiver, 1);
+        ASSERT_TRUE(until([&] { return play()->submenu.menu_kind != 0; }, 200)) << "the letter opens";
+        EXPECT_EQ(play()->submenu.menu_kind, 12);
+        EXPECT_EQ(play()->submenu.param_data, mBm_work_area_Mail());
+        EXPECT_EQ(m->talk_proc_no, 10);
+        Mail* mail = mBm_work_area_Mail();
+        std::memset(mail->body, 'x', sizeof(mail->body));
+        std::memcpy(mail->body, "Happy day", 9);
+        play()->submenu.menu_kind = 0;
+        play()->submenu.open_flag = 0;
+        ASSERT_TRUE(until([&] { return m->talk_proc_no != 10; }, 20));
+        EXPECT_EQ(m->talk_proc_no, c.proc_after);
+        ASSERT_NE(m->bd_slot, nullptr);
+        EXPECT_EQ(std::memcmp(m->bd_slot->body, "Happy dayx", 10), 0) << "the letter into his slot";
+        EXPECT_TRUE(mPr_CheckCmpPersonalID(&m->bd_slot->sender, &Save_Get(private_info)[0].personal_id));
+        EXPECT_EQ(mBm_chk_send_birthday_msg(1), 1);
+        if (c.id == aNMB_BIRTHDAY_NPC_ID) {
+            EXPECT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == 7076; }, 200)) << mMsg_Get_msg_num(w_);
+        }
+        mMsg_request_main_forceoff();
+        mDemo_Init(play());
+        Actor_info_delete(info(), &m->npc.actor, play());
+        frame();
+    }
+    for (s32 i = 1; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
 }

@@ -259,7 +259,11 @@ TEST_F(Boatman, TripToTheIslandAndBackForBothSexes) {
         demo_.action = 6;
         frame();
         EXPECT_EQ(call(s), demo_.song_msg) << "the demo's verse";
+        EXPECT_EQ(s->npc.anime_no, 126) << "singing";
         demo_.action = 10;
+        frame();
+        EXPECT_EQ(s->resume_step, 15);
+        EXPECT_EQ(s->npc.anime_no, 127) << "the song stops as the boat draws up";
         ASSERT_TRUE(talk_through());
         ASSERT_TRUE(until([&] { return s->think_step == 15; }, 20)) << "the drawing up came during the song";
         demo_.action = 11;
