@@ -516,3 +516,82 @@ TEST_F(Police, BoxOfficersTurnEndsOnThePlainDifferenceOfTheAngles) {
         EXPECT_EQ(o->npc.actor.world.angle.y, o->npc.actor.shape_info.rot.y) << "the world facing follows";
     }
 }
+
+TEST_F(Police, ExerciseInTheMorningAndDozeInTheSmallHours) {
+    Npc_Police* o = make_officer(100.0f, 100.0f);
+    ASSERT_NE(o, nullptr);
+    frame();
+    Actor* a = &o->npc.actor;
+    const u8 act = 24;  // his special action
+    struct Case {
+        const char* what;
+        s32 sec;
+        s16 weather;
+        s16 player_angle;  // the angle to the player (his facing is 0)
+        f32 player_dist;
+        f32 draw;
+        u8 request;
+        u8 loops;  // the loops his special action starts with: 5 dozing
+    } cases[] = {
+        {"6:00, the player behind", 6 * 3600, 0, (s16)0x8000, 100.0f, 0.04f, act, 2},
+        {"6:59:59", 6 * 3600 + 3599, 0, (s16)0x8000, 100.0f, 0.04f, act, 2},
+        {"5:59:59", 6 * 3600 - 1, 0, (s16)0x8000, 100.0f, 0.04f, 0, 0},
+        {"7:00", 7 * 3600, 0, (s16)0x8000, 100.0f, 0.04f, 0, 0},
+        {"6:30 in the rain", 6 * 3600 + 1800, 1, (s16)0x8000, 100.0f, 0.04f, 0, 0},
+        {"6:30, the player just in front", 6 * 3600 + 1800, 0, 0x3000, 100.0f, 0.04f, 0, 0},
+        {"6:30, the player just not in front", 6 * 3600 + 1800, 0, 0x3001, 100.0f, 0.04f, act, 2},
+        {"6:30, the 5 % missed", 6 * 3600 + 1800, 0, (s16)0x8000, 100.0f, 0.05f, 0, 0},
+        {"2:00, the player far", 2 * 3600, 0, 0, 60.0f, 0.04f, act, 5},
+        {"3:59:59", 4 * 3600 - 1, 0, 0, 60.0f, 0.04f, act, 5},
+        {"3:59:59 in the rain", 4 * 3600 - 1, 1, 0, 60.0f, 0.04f, act, 5},
+        {"1:59:59", 2 * 3600 - 1, 0, 0, 60.0f, 0.04f, 0, 0},
+        {"4:00", 4 * 3600, 0, 0, 60.0f, 0.04f, 0, 0},
+        {"2:30, the player near", 2 * 3600 + 1800, 0, 0, 59.9f, 0.04f, 0, 0},
+        {"2:30, the 5 % missed", 2 * 3600 + 1800, 0, 0, 100.0f, 0.05f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        common_data.time.now_sec = c.sec;
+        common_data.weather = c.weather;
+        a->shape_info.rot.y = 0;
+        a->player_angle_y = c.player_angle;
+        a->player_dist_xz = c.player_dist;
+        o->npc.action_step = 255;
+        o->npc.action = 0;
+        o->npc.special_act_proc = nullptr;
+        o->npc.request_act = 99;
+        {
+            scripted_rand::Script draws({c.draw, 0.1f});
+            aPOL_think_proc(a, play(), 1);
+        }
+        EXPECT_EQ(o->npc.request_act, c.request);
+        if (c.request == act) {
+            ASSERT_NE(o->npc.special_act_proc, nullptr);
+            scripted_rand::Script draws({0.1f});  // the first exercise
+            o->npc.special_act_proc(a, play(), 0);
+            EXPECT_EQ(o->npc.wait_loops, c.loops);
+            EXPECT_EQ(o->npc.condition_flags, 0x100u);
+        }
+    }
+    // Any other facing: he turns back first.
+    common_data.time.now_sec = 6 * 3600;
+    a->shape_info.rot.y = 0x100;
+    o->npc.action_step = 255;
+    aPOL_think_proc(a, play(), 1);
+    EXPECT_EQ(o->npc.request_act, 3);
+    EXPECT_EQ(o->npc.target_angle, 0);
+    common_data.weather = 0;
+    // Off his post he drifts back, 0.05 a decision on each axis.
+    a->world.position.x = a->home.position.x + 1.0f;
+    a->world.position.z = a->home.position.z - 0.03f;
+    o->npc.action_step = 255;
+    aPOL_think_proc(a, play(), 1);
+    EXPECT_FLOAT_EQ(a->world.position.x, a->home.position.x + 0.95f);
+    EXPECT_FLOAT_EQ(a->world.position.z, a->home.position.z);
+    EXPECT_EQ(o->npc.request_data.z, (s16)(a->world.position.z + 40.0f)) << "the request looks ahead of him";
+    // A decision waits for the running action to end.
+    o->npc.action_step = 0;
+    o->npc.request_act = 99;
+    aPOL_think_proc(a, play(), 1);
+    EXPECT_EQ(o->npc.request_act, 99);
+}

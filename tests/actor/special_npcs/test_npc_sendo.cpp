@@ -463,3 +463,32 @@ TEST_F(Boatman, TheAprilFoolLineIsMarkedOnlyWhenShown) {
         frame();
     }
 }
+
+TEST_F(Boatman, BackFromAnIslandOnlyItsOwnerIsAskedAboutVisitors) {
+    struct Case {
+        const char* what;
+        s32 home;  // the trip's house: 0 is the player's own
+        u8 step;
+        s32 msg;
+    } cases[] = {{"his own island", 0, 17, 12475}, {"another's island", 2, 18, 12427}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *aSEN_island_flags(&Save_Get(homes)[c.home]) = 1 | (c.home != 0 ? 2 : 0);
+        aSEN_island_trip_home = &Save_Get(homes)[c.home];
+        Npc_Sendo* s = make_boatman(1);
+        ASSERT_NE(s, nullptr);
+        aSEN_setup_think_proc(&s->npc.actor, play(), 15);
+        demo_.action = 11;
+        frame();
+        ASSERT_EQ(s->think_step, c.step);
+        EXPECT_EQ(call(s), c.msg);
+        if (c.home == 0) {
+            ASSERT_TRUE(answer(0));
+        }
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return s->think_step == 19; }, 20));
+        EXPECT_EQ(*aSEN_island_flags(&Save_Get(homes)[c.home]), 3) << "open for visitors";
+        Actor_info_delete(info(), &s->npc.actor, play());
+        frame();
+    }
+}
