@@ -248,6 +248,7 @@ TEST_F(Boatman, TripToTheIslandAndBackForBothSexes) {
         ASSERT_TRUE(until([&] { return s->think_step == 8; }, 20));
         EXPECT_EQ(demo_.command, aSEN_CMD_RIDE_ON);
         EXPECT_EQ(aSEN_island_trip_home, &Save_Get(homes)[house]);
+        EXPECT_EQ(play()->submenu.shutter_lock_label, (s32)aSEN_NPC_ID) << "no menus on the trip";
         demo_.action = 3;
         frame();
         EXPECT_EQ(s->think_step, 9);
@@ -276,6 +277,7 @@ TEST_F(Boatman, TripToTheIslandAndBackForBothSexes) {
         demo_.action = 13;
         frame();
         EXPECT_EQ(s->think_step, 20);
+        EXPECT_EQ(play()->submenu.shutter_lock_label, 0) << "let go once the boat is anchored";
         Actor_info_delete(info(), &s->npc.actor, play());
         EXPECT_EQ(demo_.boatman, nullptr) << "his destruction clears the demo's link";
         frame();
@@ -310,9 +312,11 @@ TEST_F(Boatman, TripToTheIslandAndBackForBothSexes) {
         ASSERT_TRUE(talk_through());
         EXPECT_EQ(*aSEN_island_flags(&Save_Get(homes)[house]) & aSEN_ISLAND_OPEN, sex ? 0 : aSEN_ISLAND_OPEN);
         ASSERT_TRUE(until([&] { return s->think_step == 19; }, 20));
+        EXPECT_EQ(play()->submenu.shutter_lock_label, (s32)aSEN_NPC_ID);
         demo_.action = 13;
         frame();
         EXPECT_EQ(s->think_step, 21);
+        EXPECT_EQ(play()->submenu.shutter_lock_label, 0);
         EXPECT_EQ(aSEN_island_trip_home, nullptr);
         Actor_info_delete(info(), &s->npc.actor, play());
         frame();
