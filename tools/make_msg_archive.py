@@ -170,7 +170,7 @@ def rude_word(w):
 
 
 def choices():
-    return {0: b"Yes", 1: b"No", 2: b"Maybe", 3: b"Hi " + code("SPEAKER_NAME") + b"!"}
+    return {0: b"Yes", 1: b"No", 2: b"Maybe", 3: b"Hi " + code("SPEAKER_NAME") + b"!", 41: b"Quit"}
 
 
 def letters():

@@ -17,6 +17,8 @@
 #include "frame/game.h"
 #include "frame/m_play.h"
 #include "message/m_msg.h"
+#include "message/m_msg_data.h"
+#include "message/m_txt.h"
 #include "player_records/m_home.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
@@ -94,17 +96,18 @@ void set_sel_island_str(Npc_Sendo* s) {
 
 void set_island_list_str(Actor* a) {
     Npc_Sendo* s = sen(a);
-    u8 names[aSEN_ISLAND_MAX + 1][16] = {};
+    // Each entry takes a whole choice text: the quit string is read into one.
+    u8 names[aSEN_ISLAND_MAX + 1][mMsg_STR_LEN] = {};
     s32 lengths[aSEN_ISLAND_MAX + 1] = {};
     s32 n = 0;
     for (; n < s->island_count && n < aSEN_ISLAND_MAX; n++) {
         std::memcpy(names[n], s->island_homes[n]->island.name, LAND_NAME_LEN);
         mMsg_filter_free_str(names[n], LAND_NAME_LEN);
-        lengths[n] = mMl_strlen(names[n], LAND_NAME_LEN, ' ');
+        lengths[n] = mMl_strlen(names[n], LAND_NAME_LEN, mFont_SPACE);
     }
     mChoice* cw = mChoice_Get_base_window_p();
     mChoice_Load_ChoseStringFromRom(cw, names[n], CHOICE_QUIT_STRING, a);
-    lengths[n] = mMl_strlen(names[n], sizeof(names[n]), 0);
+    lengths[n] = mMl_strlen(names[n], sizeof(names[n]), mFont_SPACE);
     const u8* t[6] = {};
     s32 l[6] = {};
     for (s32 i = 0; i <= n; i++) {
@@ -130,9 +133,14 @@ void release_shutter(Game_play* p) {
 
 void change_talk_proc(Actor* a, s32 p);
 
+// An answer standing at the window's continue stop, taken once: a procedure
+// that hands over to another question's procedure must not feed it the
+// answer it has just acted on.
 bool answered(s32* choice) {
-    if (!mMsg_Check_MainNormalContinue(window())) return false;
-    *choice = mChoice_Get_ChoseNum(mChoice_Get_base_window_p());
+    mChoice* cw = mChoice_Get_base_window_p();
+    if (!mMsg_Check_MainNormalContinue(window()) || mChoice_Get_ChoseNum(cw) < 0) return false;
+    *choice = mChoice_Get_ChoseNum(cw);
+    mChoice_Clear_ChoseNum(cw);
     return true;
 }
 
@@ -155,7 +163,13 @@ void chk_ride_on_v(Actor* a, Game_play* play) {
 void select_island(Actor* a, Game_play*) {
     Npc_Sendo* s = sen(a);
     s32 c;
-    if (!answered(&c)) return;
+    if (!answered(&c)) {
+        // A window that opens empties its choices: the list set up with the
+        // talk goes in again until its question shows.
+        const mChoice* cw = mChoice_Get_base_window_p();
+        if (cw->state == 0 && cw->count == 0) set_island_list_str(a);
+        return;
+    }
     if (c < 0 || c >= s->island_count) {
         aNS_continue_msg(aSEN_get_msg_no(a, MSG_QUIT), false);
         change_talk_proc(a, 0);

@@ -17,6 +17,7 @@
 #include "villagers/m_mail.h"
 #include "villagers/m_post_office.h"
 #include "pi_test.h"
+#include "pc_main.h"
 
 #include <cmath>
 #include <functional>
@@ -194,9 +195,16 @@ TEST_F(Carrier, MadeWhereThePlayerIs) {
         play()->block_table.block_x = bx;
         play()->block_table.block_z = bz;
         common_data.post_deliver_now = k.deliver_now;
+        g_pc_verbose = 1;
+        testing::internal::CaptureStdout();
         EXPECT_EQ(mPO_make_post_man(play()), 1);
+        const std::string log = testing::internal::GetCapturedStdout();
+        g_pc_verbose = 0;
         Npc_Post_Man* c = find_carrier();
         ASSERT_EQ(c != nullptr, k.made);
+        EXPECT_EQ(log.find("[PC] post: carrier made (argument " + std::to_string(k.arg) + ")\n") != std::string::npos,
+                  k.made)
+            << log;
         EXPECT_EQ(mPO_get_keep_mail_sum() == 0, k.delivered);
         if (c == nullptr) continue;
         EXPECT_EQ(c->npc.actor.arg, k.arg);
@@ -224,10 +232,19 @@ TEST_F(Carrier, VisitsHousesOneAndTwoThenLeaves) {
     EXPECT_EQ(c->move_target, 5);
     std::vector<s32> actions, points;
     // House 1 has its letters as soon as he is at its mailbox.
+    g_pc_verbose = 1;
+    testing::internal::CaptureStdout();
     trace(c, &actions, &points, 6000, [&] { return c->delivery_house == 2; });
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("[PC] post: house 1 delivered\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("house 2 delivered"), std::string::npos) << log;
     EXPECT_EQ(mMl_count_use_mail_space(Save_Get(homes)[1].mailbox, MAIL_BOX_NUM), 2);
     EXPECT_EQ(mMl_count_use_mail_space(Save_Get(homes)[2].mailbox, MAIL_BOX_NUM), 0);
+    testing::internal::CaptureStdout();
     trace(c, &actions, &points);
+    log = testing::internal::GetCapturedStdout();
+    g_pc_verbose = 0;
+    EXPECT_NE(log.find("[PC] post: house 2 delivered\n"), std::string::npos) << log;
     EXPECT_FALSE(alive(&c->npc.actor)) << "gone once he left";
     EXPECT_EQ(points, (std::vector<s32>{6, 5, 1, 5, 2}));
     const std::vector<s32> expected = {0, 1, 2, 3, 4, 5, 4, 6, 7, 8, 4, 5, 4, 6, 7, 8, 11, 12};

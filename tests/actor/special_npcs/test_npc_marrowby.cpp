@@ -10,6 +10,7 @@
 #include "actor/insects/ac_weather.h"
 #include "actor/special_npcs/ac_npc_marrowby.h"
 #include "actor/special_npcs/ac_npc_special.h"
+#include "villagers/m_birthday.h"
 #include "camera_events/m_event.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
@@ -45,12 +46,14 @@ struct Stage {
     static inline size_t next = 0;
     static inline std::vector<s32> inits;
     static inline std::vector<s32> owned;
+    static inline std::vector<s32> pages;
     static void think_init(Actor*, Game_play*, s32 n) { inits.push_back(n); }
+    static void set_string(s32 page) { pages.push_back(page); }
     static s32 section_chk(s32 n) { return section == n; }
     static s32 section_get() { return section; }
     static s32 search() { return next < draws.size() ? draws[next++] : 0; }
     static void check(s32 song) { owned.push_back(song); }
-    static inline Mikanbox_clip clip = {nullptr, nullptr, think_init, nullptr, section_chk, section_get, nullptr,
+    static inline Mikanbox_clip clip = {set_string, nullptr, think_init, nullptr, section_chk, section_get, nullptr,
                                         nullptr, nullptr, nullptr, nullptr, search, check};
     static void reset(std::vector<s32> d = {}) {
         section = 0;
@@ -58,20 +61,24 @@ struct Stage {
         next = 0;
         inits.clear();
         owned.clear();
+        pages.clear();
     }
 };
 
 std::vector<Msg> musician_messages() {
     std::vector<Msg> m;
+    // The signal stands in (4, 9); the answer goes to a cell of its own.
     auto question = [](int number, int signal) {
-        std::vector<MsgPart> parts = {text("q"), order(4, 9, signal)};
-        for (const MsgPart& p : choice(2)) parts.push_back(p);
-        parts.push_back(code("CONTINUE"));
-        return Msg{number, parts};
+        return Msg{number, {text("q"), order(4, 9, signal), code("CHOICE_ADD", {0, 0}), code("CHOICE_ADD", {0, 1}),
+                            code("CHOICE", {6, 0}), code("CONTINUE")}};
     };
     m.push_back(question(7060, 1));
     m.push_back(question(7064, 2));
-    for (int n : {7059, 7061, 7063, 7069, 7072, 7065, 7070}) m.push_back({n, {text("song"), code("END")}});
+    m.push_back(question(7061, 1));
+    m.push_back(question(7367, 0));
+    for (int n : {7059, 7063, 7069, 7072, 7065, 7070, 7066, 7067, 7068, 7073, 7074, 7075, 7358, 7362, 7366,
+                  7368, 7076})
+        m.push_back({n, {text("song"), code("END")}});
     // After the show: the recording at timing code 2.
     m.push_back({7071, {text("take "), order(4, 1, 2), text("it"), code("END")}});
     return m;
@@ -82,6 +89,7 @@ protected:
     void SetUp() override {
         with_model_ = true;
         messages_ = musician_messages();
+        more_messages(messages_);
         common_data.player_no = 0;
         common_data.now_private = &Save_Get(private_info)[0];
         common_data.reset_scold_flag = 0;
@@ -95,6 +103,8 @@ protected:
         CLIP(CLIP_WEATHER) = &Sky::clip;
         Stage::reset();
     }
+    // Messages a fixture adds after (and so in place of) the common ones.
+    virtual void more_messages(std::vector<Msg>&) {}
     void TearDown() override {
         CLIP(CLIP_WEATHER) = nullptr;
         CLIP(CLIP_MIKANBOX) = nullptr;
@@ -110,6 +120,16 @@ protected:
         u16 v;
         std::memcpy(&v, area(), 2);
         return v;
+    }
+    // Up to his first line, with the player standing in front of him.
+    bool open_talk(Npc_Marrowby* m, u8 row, s32 msg) {
+        player_->world.position.z = 70.0f;
+        player_->shape_info.rot.y = player_->world.angle.y = (s16)0x8000;  // facing him
+        if (!until([&] { return m->think_step == row; }, 10)) return false;
+        frame();
+        if (!until([&] { return m->npc.talk_state != 0; }, 10, BUTTON_A)) return false;
+        mDemo_Set_SpeakerAble();
+        return until([&] { return mMsg_Get_msg_num(w_) == msg; }, 120);
     }
     bool answer(s32 n) {
         if (!until([&] { return w_->choice.state == 2; }, 200)) return false;
@@ -137,6 +157,33 @@ protected:
             lines.push_back(s.str());
         }
         return lines;
+    }
+};
+
+// The offer to write a birthday message goes on to the letter at (9, 8) = 2.
+class MusicianLetters : public Musician {
+protected:
+    void more_messages(std::vector<Msg>& m) override {
+        m.push_back({7358, {text("write?"), order(9, 8, 2), code("CONTINUE")}});
+    }
+    // Players 0 and 1, player 1's birthday in two days, player 0's show given.
+    void two_players() {
+        common_data.time.now_time = {0, 0, 12, 10, 0, 5, 2026};
+        for (s32 i = 0; i < 4; i++) {
+            Private_info& pr = Save_Get(private_info)[i];
+            if (i > 1) {
+                mPr_ClearPersonalID(&pr.personal_id);
+                continue;
+            }
+            std::memcpy(pr.personal_id.player_name, "play  ", 6);
+            pr.personal_id.player_name[4] = (u8)('0' + i);
+            std::memcpy(pr.personal_id.land_name, "town  ", 6);
+            pr.personal_id.land_id = 0x3000;
+            pr.personal_id.player_id = (u16)(0xF000 + i);
+            pr.birthday = {0, 5, (u8)(i == 1 ? 12 : 1)};
+            pr.birthday_msg_flags = i == 0 ? 0x8000 : 0;
+            pr.state_flags = aNMB_MET_FLAG;
+        }
     }
 };
 
@@ -324,8 +371,25 @@ TEST_F(Musician, ASongRequestIsAskedOncePerNight) {
     EXPECT_NE(bits() & aNMB_BIT_ASKED, 0) << "asked tonight";
     EXPECT_EQ(m->talk_proc_no, 2) << "his song or the player's title next";
     ASSERT_TRUE(talk_through());
-    // Asking again tonight: the asked row.
-    ASSERT_TRUE(until([&] { return m->think_step == 2; }, 20));
+    ASSERT_TRUE(until([&] { return m->think_step == 4; }, 20)) << "his song's show";
+    EXPECT_NE(bits() & aNMB_BIT_RECEIVED, 0);
+    Actor_info_delete(info(), &m->npc.actor, play());
+    frame();
+    mEv_SetTitleDemo(0);
+    play()->submenu.shutter_lock_label = 0;
+    mPlib_standin_main_index = 0;
+    // Asking again tonight, with the recording received: no second show.
+    const u16 pocket = Save_Get(private_info)[0].pockets[0];
+    m = make_musician();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(open_talk(m, 2, 7061));
+    ASSERT_TRUE(answer(0));
+    ASSERT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == 7063; }, 120));
+    EXPECT_EQ(m->talk_proc_no, 0);
+    ASSERT_TRUE(talk_through());
+    ASSERT_TRUE(until([&] { return m->think_step == 2; }, 20)) << "the asked row";
+    EXPECT_EQ(Save_Get(private_info)[0].pockets[0], pocket);
+    EXPECT_EQ(Save_Get(private_info)[0].pockets[1], 0) << "no second recording";
 }
 
 TEST_F(Musician, TheAfterShowCallHandsTheRecordingAtCodeTwo) {
@@ -366,4 +430,357 @@ TEST_F(Musician, NotThereWhileAScoldingIsDue) {
         EXPECT_EQ(mEv_check_status(other, mEv_STATUS_GONE), 0) << "only his own event hears it";
     }
     ev.today_count = 0;
+}
+
+TEST_F(Musician, EachRowTellsTheStageItsSetUp) {
+    CLIP(CLIP_MIKANBOX) = &Stage::clip;
+    Npc_Marrowby* m = make_musician();
+    ASSERT_NE(m, nullptr);
+    struct Case {
+        u8 row;
+        s32 init;
+        s32 page;  // the text page loaded, -1 none
+    } cases[] = {
+        {4, 1, -1}, {5, 2, -1},  {6, 3, 0},   {7, 4, 3},   {8, 0, -1},  {9, 5, -1},  {10, 1, -1}, {11, 7, -1},
+        {12, 0, -1}, {13, 5, -1}, {14, 6, -1}, {15, 6, -1}, {16, 6, -1}, {17, 6, -1}, {18, 6, -1}, {0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        Stage::reset();
+        m->text_page = 3;
+        m->talk_suppress = 0;
+        aNMB_setup_think_proc(&m->npc.actor, play(), c.row);
+        EXPECT_EQ(m->think_step, c.row);
+        EXPECT_EQ(Stage::inits, std::vector<s32>{c.init}) << (int)c.row;
+        EXPECT_EQ(Stage::pages, c.page < 0 ? std::vector<s32>{} : std::vector<s32>{c.page}) << (int)c.row;
+        EXPECT_EQ(m->talk_suppress, 1) << "a new row skips one talk request";
+    }
+    // The lights going down set the show's start.
+    m->npc.condition_flags = 0;
+    common_data.staffroll_light_radius = 0;
+    aNMB_show_flags = aNMB_SHOW_OVER | aNMB_SHOW_BD_ROUND;
+    aNMB_setup_think_proc(&m->npc.actor, play(), 4);
+    EXPECT_EQ(m->roll_timer, aNMB_ROLL_WAIT);
+    EXPECT_EQ(m->held_frame, 255);
+    EXPECT_EQ(common_data.staffroll_light_radius, 120);
+    EXPECT_EQ(m->npc.condition_flags, 0x100u);
+    EXPECT_EQ(aNMB_show_flags, aNMB_SHOW_BD_ROUND) << "only the over bit is cleared";
+    EXPECT_EQ(Sky::asked.back(), (std::pair<s16, s16>{0, 0})) << "no weather during the show";
+    play()->camera.talk.kind = 0;
+    aNMB_setup_think_proc(&m->npc.actor, play(), 5);
+    EXPECT_EQ(m->npc.condition_flags, 0x500u);
+    EXPECT_EQ(play()->camera.talk.item, 5) << "the staff-roll camera";
+    EXPECT_EQ(play()->camera.talk.kind, 11);
+    EXPECT_EQ(play()->camera.talk.param, 0);
+    CLIP(CLIP_MIKANBOX) = nullptr;
+}
+
+TEST_F(Musician, WithAStageTheTextWaitsForTheMusicsSecondSection) {
+    CLIP(CLIP_MIKANBOX) = &Stage::clip;
+    Npc_Marrowby* m = make_musician();
+    ASSERT_NE(m, nullptr);
+    struct Case {
+        const char* what;
+        s32 section;
+        s16 stage_frame;
+        s32 frames;
+        u8 row;
+    } cases[] = {
+        {"no music yet: nothing counts", 0, 900, 3, 5},
+        {"music sounding, section 1", 1, 0, 10, 5},
+        {"the count passes 799", 1, 799, 1, 6},
+        {"the count reaches 799", 1, 798, 1, 5},
+        {"section 2", 2, 0, 1, 6},
+    };
+    for (const Case& c : cases) {
+        Stage::reset();
+        aNMB_setup_think_proc(&m->npc.actor, play(), 5);
+        Stage::section = c.section;
+        m->stage_frame = c.stage_frame;
+        for (s32 i = 0; i < c.frames; i++) aNMB_think_proc(&m->npc.actor, play(), 1);
+        EXPECT_EQ(m->think_step, c.row) << c.what;
+        if (c.section == 0) {
+            EXPECT_EQ(m->stage_frame, c.stage_frame) << c.what;
+        }
+        if (c.row == 6) {
+            EXPECT_NE(aNMB_show_flags & aNMB_SHOW_PAGE, 0) << c.what;
+            EXPECT_EQ(m->text_page, 0);
+            EXPECT_EQ(m->show_frame, 0);
+        }
+    }
+    CLIP(CLIP_MIKANBOX) = nullptr;
+}
+
+TEST_F(Musician, TheSongRequestAfterTheQuestionOfHowToChoose) {
+    CLIP(CLIP_MIKANBOX) = &Stage::clip;
+    const u16 none = 10892;
+    struct Case {
+        const char* what;
+        s32 how;       // 0 he chooses, 1 the player types a title
+        u16 typed;     // the item the typed title names
+        u16 unlocked;  // songs from 58 that are unlocked
+        bool full;     // pockets full
+        s32 msg;
+        s32 song;      // -1: one of the show songs 70-72
+        u8 after_show;
+    } cases[] = {
+        {"he chooses", 0, 0, 0, false, 7069, 7, 14},
+        {"he chooses, pockets full", 0, 0, 0, true, 7069, 7, 15},
+        {"no song has the title", 1, none, 0, false, 7065, -1, 16},
+        {"song 0", 1, 0x2A00, 0, false, 7068, 0, 14},
+        {"song 54", 1, 0x2A36, 0, false, 7068, 54, 14},
+        {"song 55", 1, 0x2A37, 0, false, 7067, 55, 14},
+        {"song 57", 1, 0x2A39, 0, false, 7067, 57, 14},
+        {"song 58 unlocked", 1, 0x2A3A, 1, false, 7073, 58, 14},
+        {"song 60 unlocked", 1, 0x2A3C, 4, false, 7073, 60, 14},
+        {"song 60 locked", 1, 0x2A3C, 3, false, 7074, -1, 18},
+        {"song 69 locked", 1, 0x2A45, 0x7FF, false, 7074, -1, 18},
+        {"song 58 typed, pockets full", 1, 0x2A3A, 1, true, 7073, 58, 15},
+    };
+    Private_info& p = Save_Get(private_info)[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage::reset({7});
+        aNMB_unlocked_songs = c.unlocked;
+        for (u16& pocket : p.pockets) pocket = c.full ? 0x2100 : 0;
+        p.state_flags = aNMB_MET_FLAG;
+        Npc_Marrowby* m = make_musician();
+        ASSERT_NE(m, nullptr);
+        std::memset(area(), 0, 2);
+        ASSERT_TRUE(open_talk(m, 1, 7060));
+        ASSERT_TRUE(answer(0));
+        ASSERT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == 7064; }, 120));
+        ASSERT_TRUE(answer(c.how));
+        if (c.how == 1) {
+            ASSERT_TRUE(until([&] { return play()->submenu.menu_kind != 0; }, 200)) << "the line edit opens";
+            EXPECT_EQ(play()->submenu.menu_kind, 4);
+            EXPECT_EQ(play()->submenu.param_data, area() + aNMB_AREA_TITLE) << "typed into the event's buffer";
+            std::memcpy(area() + aNMB_AREA_TITLE, "Ab\x7F" "cd     ", aNMB_TITLE_LEN);
+            play()->submenu.menu_kind = 0;
+            play()->submenu.open_flag = 0;
+            play()->submenu.result_item = c.typed;
+        }
+        ASSERT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == c.msg; }, 200));
+        if (c.how == 1) {
+            EXPECT_EQ(std::memcmp(w_->item_str[0].str, "Ab cd", 5), 0) << "the typed title, control bytes blanked";
+        }
+        if (c.song >= 0) {
+            EXPECT_EQ(m->song, c.song);
+        } else {
+            EXPECT_GE(m->song, 70);
+            EXPECT_LE(m->song, 72);
+        }
+        EXPECT_EQ(m->step_after_show, c.after_show);
+        const bool given = c.after_show == 14;
+        EXPECT_EQ(p.pockets[0], given ? aNMB_MUSIC_ITEM + c.song : c.full ? 0x2100 : 0);
+        EXPECT_EQ((bits() & aNMB_BIT_RECEIVED) != 0, given);
+        EXPECT_EQ(Stage::owned, given ? std::vector<s32>{c.song} : std::vector<s32>{});
+        EXPECT_EQ(m->talk_proc_no, 3) << "the player is stopped for the show";
+        EXPECT_EQ(mEv_CheckTitleDemo(), -9);
+        EXPECT_EQ(play()->submenu.shutter_lock_label, 0x5D) << "no menus during the show";
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return m->think_step == 4; }, 20)) << "the show begins";
+        Actor_info_delete(info(), &m->npc.actor, play());
+        frame();
+        mEv_SetTitleDemo(0);
+        play()->submenu.shutter_lock_label = 0;
+    }
+    aNMB_unlocked_songs = 0;
+    CLIP(CLIP_MIKANBOX) = nullptr;
+}
+
+TEST_F(Musician, TheAfterShowLineReleasesTheMenusAndGivesOnlyARecording) {
+    struct Case {
+        u8 row;
+        s32 msg;
+        bool gives;
+    } cases[] = {{14, 7071, true}, {15, 7070, false}, {16, 7066, false}, {17, 7368, false}, {18, 7075, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.msg);
+        Npc_Marrowby* m = make_musician();
+        ASSERT_NE(m, nullptr);
+        frame();
+        m->song = 11;
+        m->npc.voice_melody = 77;
+        play()->submenu.shutter_lock_label = 0x5D;
+        mEv_SetTitleDemo(-9);
+        aNMB_setup_think_proc(&m->npc.actor, play(), c.row);
+        mPlib_standin_force_speak_actor = &m->npc.actor;
+        ASSERT_TRUE(until([&] { return m->npc.talk_state != 0; }, 60));
+        mDemo_Set_SpeakerAble();
+        ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == c.msg; }, 200));
+        EXPECT_EQ(m->talk_proc_no, c.gives ? 6 : 0);
+        EXPECT_EQ(play()->submenu.shutter_lock_label, 0);
+        EXPECT_EQ(mEv_CheckTitleDemo(), 0) << "the show state ends with the after-show talk";
+        EXPECT_EQ(m->npc.voice_melody, 0) << "no voice melody for this line";
+        ASSERT_TRUE(talk_through());
+        EXPECT_EQ(m->npc.handover_item_no, c.gives ? aNMB_MUSIC_ITEM + 11 : 0);
+        ASSERT_TRUE(until([&] { return m->think_step <= 3; }, 20));
+        EXPECT_EQ(m->npc.voice_melody, 77) << "his voice back";
+        Actor_info_delete(info(), &m->npc.actor, play());
+        frame();
+        mPlib_standin_force_speak_actor = nullptr;
+    }
+}
+
+TEST_F(Musician, TheBirthdayMusicianShowsOnceThenOffersEachReceiverInTurn) {
+    common_data.time.now_time = {0, 0, 12, 10, 0, 5, 2026};
+    struct Player {
+        u8 month, day;  // 0: not a resident
+    } players[4] = {{5, 10}, {5, 12}, {5, 15}, {0, 0}};
+    for (s32 i = 0; i < 4; i++) {
+        Private_info& pr = Save_Get(private_info)[i];
+        if (players[i].month == 0) {
+            mPr_ClearPersonalID(&pr.personal_id);
+            continue;
+        }
+        std::memcpy(pr.personal_id.player_name, "play  ", 6);
+        pr.personal_id.player_name[4] = (u8)('0' + i);
+        std::memcpy(pr.personal_id.land_name, "town  ", 6);
+        pr.personal_id.land_id = 0x3000;
+        pr.personal_id.player_id = (u16)(0xF000 + i);
+        pr.birthday.month = players[i].month;
+        pr.birthday.day = players[i].day;
+        pr.birthday_msg_flags = 0;
+    }
+    Save_Get(private_info)[1].personal_id.player_name[1] = 0x80;  // a tag byte in a stored name
+    Npc_Marrowby* m = make_musician(aNMB_BIRTHDAY_NPC_ID);
+    ASSERT_NE(m, nullptr);
+    Private_info& me = Save_Get(private_info)[0];
+    // The birthday player's first talk: the show.
+    ASSERT_TRUE(open_talk(m, 1, 7366));
+    EXPECT_NE(me.birthday_msg_flags & 0x8000, 0);
+    EXPECT_EQ(m->step_after_show, 17);
+    EXPECT_EQ(m->song, 70);
+    ASSERT_TRUE(talk_through());
+    ASSERT_TRUE(until([&] { return m->think_step == 10; }, 20)) << "the birthday show";
+    aNMB_setup_think_proc(&m->npc.actor, play(), 1);
+    mEv_SetTitleDemo(0);
+    play()->submenu.shutter_lock_label = 0;
+    mPlib_standin_main_index = 0;  // the show is over: the player walks again
+    // Then each receiver in turn, round and round.
+    // An offer keeps the receiver's slot for the current player: the second
+    // time round he asks whether to write it again.
+    struct Offer {
+        s32 receiver, msg;
+        u8 proc;
+    } offers[] = {{1, 7358, 7}, {2, 7358, 7}, {1, 7362, 8}};
+    for (const Offer& o : offers) {
+        const s32 receiver = o.receiver;
+        SCOPED_TRACE(receiver);
+        ASSERT_TRUE(open_talk(m, 1, o.msg)) << mMsg_Get_msg_num(w_);
+        EXPECT_EQ(m->bd_receiver, receiver);
+        EXPECT_NE(aNMB_show_flags & aNMB_SHOW_BD_ROUND, 0);
+        EXPECT_EQ(m->talk_proc_no, o.proc);
+        const u8* slots = Save_Get(private_info)[receiver].birthday_msg[0];
+        const u8* slot = reinterpret_cast<const u8*>(m->bd_slot);
+        EXPECT_TRUE(slot >= slots && slot < slots + sizeof(Save_Get(private_info)[receiver].birthday_msg))
+            << "the receiver's slot for the letter";
+        if (receiver == 1) {
+            EXPECT_EQ(std::memcmp(w_->free_str[0].str, "p ay1", 5), 0) << "the name, tag byte blanked";
+        } else {
+            EXPECT_EQ(std::memcmp(w_->free_str[0].str, "play2", 5), 0);
+        }
+        const mMsg_FreeStr& date = w_->free_str[1];
+        ASSERT_GE(date.len, 2);
+        EXPECT_EQ(date.str[date.len - 2], '1');
+        EXPECT_EQ(date.str[date.len - 1], receiver == 1 ? '2' : '5');
+        ASSERT_TRUE(talk_through());
+    }
+    // No one near a birthday: the show again, if wanted.
+    for (s32 i : {1, 2}) Save_Get(private_info)[i].birthday.month = 9;
+    ASSERT_TRUE(open_talk(m, 1, 7367));
+    EXPECT_EQ(aNMB_show_flags & aNMB_SHOW_BD_ROUND, 0) << "the round ended";
+    EXPECT_EQ(m->bd_receiver, -1);
+    ASSERT_TRUE(answer(0));
+    ASSERT_TRUE(talk_through());
+    ASSERT_TRUE(until([&] { return m->think_step == 10; }, 20));
+    mEv_SetTitleDemo(0);
+    play()->submenu.shutter_lock_label = 0;
+    for (s32 i = 1; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
+}
+
+TEST_F(Musician, TheBirthdayShowFollowsTheMusicsSections) {
+    CLIP(CLIP_MIKANBOX) = &Stage::clip;
+    Save_Get(private_info)[0].birthday_msg_flags = 0x8000 | 0x5;  // two messages
+    Npc_Marrowby* m = make_musician(aNMB_BIRTHDAY_NPC_ID);
+    ASSERT_NE(m, nullptr);
+    play()->camera.talk.kind = 0;
+    aNMB_setup_think_proc(&m->npc.actor, play(), 11);
+    EXPECT_EQ(m->bd_count, 2);
+    EXPECT_EQ(play()->camera.talk.kind, 12) << "the staff-roll camera over the messages";
+    EXPECT_EQ(play()->camera.talk.param, 2);
+    EXPECT_EQ(m->bd_shown, 0);
+    aNMB_show_flags = 0;
+    const u16 H = aNMB_SHOW_BD_HEADER, B = aNMB_SHOW_BD_BODY, F = aNMB_SHOW_BD_FOOTER, O = aNMB_SHOW_OVER;
+    struct Step {
+        s32 section, frames;
+        u16 flags;
+        s16 text_frame;
+        u8 shown, row;
+    } steps[] = {
+        {0, 3, 0, 0, 0, 11},    // no music yet
+        {1, 1, 0, 0, 0, 12},    // the loop count is set: the messages roll
+        {2, 3, H, 3, 0, 12},    // the header fades in
+        {2, 50, H, 40, 0, 12},  // up to 40
+        {3, 10, H, 30, 0, 12},  // and out
+        {4, 5, B, 5, 0, 12},    // the body
+        {5, 2, B, 3, 0, 12},
+        {6, 4, F, 4, 0, 12},    // the footer
+        {7, 1, F, 3, 1, 12},    // the next message: still fading out
+        {2, 2, H, 2, 1, 12},
+        {7, 3, H, 2, 2, 12},    // the last one shown: it stays
+        {8, 5, H, 0, 2, 12},
+        {9, 1, O, 0, 2, 12},    // over
+        {10, 1, O, 0, 2, 12},
+        {11, 1, O, 0, 2, 13},   // the end row
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.section);
+        Stage::section = s.section;
+        for (s32 i = 0; i < s.frames; i++) aNMB_think_proc(&m->npc.actor, play(), 1);
+        EXPECT_EQ(aNMB_show_flags & (H | B | F | O), s.flags);
+        EXPECT_EQ(m->text_frame, s.text_frame);
+        EXPECT_EQ(m->bd_shown, s.shown);
+        EXPECT_EQ(m->think_step, s.row);
+    }
+    CLIP(CLIP_MIKANBOX) = nullptr;
+}
+
+TEST_F(MusicianLetters, ABirthdayMessageIsWrittenIntoTheReceiversSlot) {
+    struct Case {
+        u16 id;
+        u8 proc_after;  // the talk procedure after the letter
+    } cases[] = {{aNMB_BIRTHDAY_NPC_ID, 0}, {aNMB_NPC_ID, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        two_players();
+        Npc_Marrowby* m = make_musician(c.id);
+        ASSERT_NE(m, nullptr);
+        if (c.id == aNMB_NPC_ID) std::memset(area(), 0, 2);
+        ASSERT_TRUE(open_talk(m, 1, 7358));
+        EXPECT_EQ(m->bd_receiver, 1);
+        ASSERT_TRUE(until([&] { return play()->submenu.menu_kind != 0; }, 200)) << "the letter opens";
+        EXPECT_EQ(play()->submenu.menu_kind, 12);
+        EXPECT_EQ(play()->submenu.param_data, mBm_work_area_Mail());
+        EXPECT_EQ(m->talk_proc_no, 10);
+        Mail* mail = mBm_work_area_Mail();
+        std::memset(mail->body, 'x', sizeof(mail->body));
+        std::memcpy(mail->body, "Happy day", 9);
+        play()->submenu.menu_kind = 0;
+        play()->submenu.open_flag = 0;
+        ASSERT_TRUE(until([&] { return m->talk_proc_no != 10; }, 20));
+        EXPECT_EQ(m->talk_proc_no, c.proc_after);
+        ASSERT_NE(m->bd_slot, nullptr);
+        EXPECT_EQ(std::memcmp(m->bd_slot->body, "Happy dayx", 10), 0) << "the letter into his slot";
+        EXPECT_TRUE(mPr_CheckCmpPersonalID(&m->bd_slot->sender, &Save_Get(private_info)[0].personal_id));
+        EXPECT_EQ(mBm_chk_send_birthday_msg(1), 1);
+        if (c.id == aNMB_BIRTHDAY_NPC_ID) {
+            EXPECT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == 7076; }, 200)) << mMsg_Get_msg_num(w_);
+        }
+        mMsg_request_main_forceoff();
+        mDemo_Init(play());
+        Actor_info_delete(info(), &m->npc.actor, play());
+        frame();
+    }
+    for (s32 i = 1; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
 }

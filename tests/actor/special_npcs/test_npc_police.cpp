@@ -410,3 +410,188 @@ TEST_F(Police, BoxOfficerGreetsTheDoorEntryByWhatIsKept) {
     EXPECT_EQ(box_talk(&o->npc.actor), 1927);
     ASSERT_TRUE(talk_through());
 }
+
+TEST_F(Police, HintsOfTheTravellingVisitorsDays) {
+    common_data.time.now_time = {0, 0, 12, 10, 0, 6, 2026};
+    mEv_calendar_save& cal = common_data.save.save.event_save.calendar;
+    const mEv_calendar_save cal_before = cal;
+    const u32 bargain_hours = mEv_calendar[78].hour_mask;
+    const u16 today = 6 << 8 | 10, later = 7 << 8 | 23;
+    struct Case {
+        const char* what;
+        s8 type;
+        u16 date;
+        u32 bargain_mask;
+        bool place;  // the visitor's place is set, block x 3, z 4
+        bool first_job;
+        s32 msg;
+        const char* free[6];  // the free strings it sets; null: not set
+    } cases[] = {
+        {"no visitor", -1, today, 0, false, false, 11319, {}},
+        {"during the first job", 74, today, 0, true, true, 11309, {}},
+        {"artist, a later day", 74, later, 0, false, false, 11306, {nullptr, nullptr, nullptr, nullptr, "23", "7"}},
+        {"broker, a later day", 75, later, 0, false, false, 11305, {nullptr, nullptr, nullptr, nullptr, "23", "7"}},
+        {"designer, a later day", 76, later, 0, false, false, 11304, {}},
+        {"gypsy, a later day", 77, later, 0, false, false, 11308, {}},
+        {"bargain, a later day", 78, later, 0, false, false, 11303, {}},
+        {"arabian, a later day", 79, later, 0, false, false, 11307, {}},
+        {"artist here, its place set", 74, today, 0, true, false, 11300, {nullptr, nullptr, "4", "3"}},
+        {"broker here, its place set", 75, today, 0, true, false, 11299, {}},
+        {"designer here", 76, today, 0, true, false, 11298, {}},
+        {"gypsy here", 77, today, 0, true, false, 11302, {}},
+        {"arabian here", 79, today, 0, true, false, 11301, {}},
+        {"broker here, no place", 75, today, 0, false, false, 11319, {}},
+        {"bargain running, no place needed", 78, today, 1u << 12, false, false, 11297, {}},
+        {"bargain later today", 78, today, 1u << 15, false, false, 11313, {}},
+        {"bargain over today", 78, today, 1u << 9, false, false, 11319, {}},
+        {"past its last day", 74, 6 << 8 | 9, 0, false, false, 11319, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cal.special = {};
+        cal.special.type = c.type;
+        cal.special.first_date = cal.special.current_date = c.date;
+        cal.special.end_date = c.date;
+        cal.event_year = 0;
+        mEv_calendar[78].hour_mask = c.bargain_mask;
+        common_data.event.today_count = 0;
+        common_data.event.place_mask = 0;
+        if (c.place) {
+            common_data.event.today[0] = {};
+            common_data.event.today[0].type = (u8)c.type;
+            common_data.event.today[0].status = mEv_STATUS_PLACE;
+            common_data.event.today_count = 1;
+            mEv_place* pl = mEv_reserve_common_place(c.type, 0);
+            ASSERT_NE(pl, nullptr);
+            pl->block_x = 3;
+            pl->block_z = 4;
+        }
+        if (c.first_job) mEv_SetFirstJob();
+        for (mMsg_FreeStr& f : w_->free_str) f.len = 0;
+        EXPECT_EQ(aPOL_select_after_msg(0), c.msg);
+        for (s32 i = 0; i < 6; i++) {
+            if (c.free[i] == nullptr) continue;
+            const std::string got(reinterpret_cast<const char*>(w_->free_str[i].str), w_->free_str[i].len);
+            EXPECT_NE(got.find(c.free[i]), std::string::npos) << "free string " << i << ": '" << got << "'";
+            EXPECT_EQ(got.find_first_not_of(" 0123456789"), std::string::npos) << got;
+        }
+        mEv_UnSetFirstJob();
+    }
+    mEv_calendar[78].hour_mask = bargain_hours;
+    cal = cal_before;
+    common_data.event.place_mask = 0;
+}
+
+TEST_F(Police, BoxOfficersTurnEndsOnThePlainDifferenceOfTheAngles) {
+    Npc_Police2* o = make_box_officer(140.0f, 180.0f);
+    ASSERT_NE(o, nullptr);
+    frame();
+    struct Case {
+        const char* what;
+        s16 player, body;
+        s32 frames;  // turn steps until he stands
+    } cases[] = {
+        // He turns 0x400 a frame at this frame rate.
+        {"within a quarter after one step", 0x3000, 0, 1},
+        {"a quarter exactly after eight", 0x6000, 0, 8},
+        {"the other way, a quarter exactly", -0x6000, 0, 8},
+        {"just past a quarter: nine", 0x6100, 0, 9},
+        // Across the half turn the numbers stay far apart until he has
+        // turned past it, though the angles are close.
+        {"across the half turn", 0x7000, -0x7000, 5},
+        {"across the half turn, the other way", -0x7000, 0x7000, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        aPOL2_setupAction(&o->npc.actor, play(), aPOL2_ACT_TURN);
+        o->npc.actor.shape_info.rot.y = c.body;
+        s32 n = 0;
+        while (o->action_no == aPOL2_ACT_TURN && n < 20) {
+            o->player_angle = c.player;
+            o->action_process(&o->npc.actor, play());
+            n++;
+        }
+        EXPECT_EQ(n, c.frames);
+        EXPECT_EQ(o->action_no, aPOL2_ACT_STAND);
+        EXPECT_EQ(o->npc.actor.world.angle.y, o->npc.actor.shape_info.rot.y) << "the world facing follows";
+    }
+}
+
+TEST_F(Police, ExerciseInTheMorningAndDozeInTheSmallHours) {
+    Npc_Police* o = make_officer(100.0f, 100.0f);
+    ASSERT_NE(o, nullptr);
+    frame();
+    Actor* a = &o->npc.actor;
+    const u8 act = 24;  // his special action
+    struct Case {
+        const char* what;
+        s32 sec;
+        s16 weather;
+        s16 player_angle;  // the angle to the player (his facing is 0)
+        f32 player_dist;
+        f32 draw;
+        u8 request;
+        u8 loops;  // the loops his special action starts with: 5 dozing
+    } cases[] = {
+        {"6:00, the player behind", 6 * 3600, 0, (s16)0x8000, 100.0f, 0.04f, act, 2},
+        {"6:59:59", 6 * 3600 + 3599, 0, (s16)0x8000, 100.0f, 0.04f, act, 2},
+        {"5:59:59", 6 * 3600 - 1, 0, (s16)0x8000, 100.0f, 0.04f, 0, 0},
+        {"7:00", 7 * 3600, 0, (s16)0x8000, 100.0f, 0.04f, 0, 0},
+        {"6:30 in the rain", 6 * 3600 + 1800, 1, (s16)0x8000, 100.0f, 0.04f, 0, 0},
+        {"6:30, the player just in front", 6 * 3600 + 1800, 0, 0x3000, 100.0f, 0.04f, 0, 0},
+        {"6:30, the player just not in front", 6 * 3600 + 1800, 0, 0x3001, 100.0f, 0.04f, act, 2},
+        {"6:30, the 5 % missed", 6 * 3600 + 1800, 0, (s16)0x8000, 100.0f, 0.05f, 0, 0},
+        {"2:00, the player far", 2 * 3600, 0, 0, 60.0f, 0.04f, act, 5},
+        {"3:59:59", 4 * 3600 - 1, 0, 0, 60.0f, 0.04f, act, 5},
+        {"3:59:59 in the rain", 4 * 3600 - 1, 1, 0, 60.0f, 0.04f, act, 5},
+        {"1:59:59", 2 * 3600 - 1, 0, 0, 60.0f, 0.04f, 0, 0},
+        {"4:00", 4 * 3600, 0, 0, 60.0f, 0.04f, 0, 0},
+        {"2:30, the player near", 2 * 3600 + 1800, 0, 0, 59.9f, 0.04f, 0, 0},
+        {"2:30, the 5 % missed", 2 * 3600 + 1800, 0, 0, 100.0f, 0.05f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        common_data.time.now_sec = c.sec;
+        common_data.weather = c.weather;
+        a->shape_info.rot.y = 0;
+        a->player_angle_y = c.player_angle;
+        a->player_dist_xz = c.player_dist;
+        o->npc.action_step = 255;
+        o->npc.action = 0;
+        o->npc.special_act_proc = nullptr;
+        o->npc.request_act = 99;
+        {
+            scripted_rand::Script draws({c.draw, 0.1f});
+            aPOL_think_proc(a, play(), 1);
+        }
+        EXPECT_EQ(o->npc.request_act, c.request);
+        if (c.request == act) {
+            ASSERT_NE(o->npc.special_act_proc, nullptr);
+            scripted_rand::Script draws({0.1f});  // the first exercise
+            o->npc.special_act_proc(a, play(), 0);
+            EXPECT_EQ(o->npc.wait_loops, c.loops);
+            EXPECT_EQ(o->npc.condition_flags, 0x100u);
+        }
+    }
+    // Any other facing: he turns back first.
+    common_data.time.now_sec = 6 * 3600;
+    a->shape_info.rot.y = 0x100;
+    o->npc.action_step = 255;
+    aPOL_think_proc(a, play(), 1);
+    EXPECT_EQ(o->npc.request_act, 3);
+    EXPECT_EQ(o->npc.target_angle, 0);
+    common_data.weather = 0;
+    // Off his post he drifts back, 0.05 a decision on each axis.
+    a->world.position.x = a->home.position.x + 1.0f;
+    a->world.position.z = a->home.position.z - 0.03f;
+    o->npc.action_step = 255;
+    aPOL_think_proc(a, play(), 1);
+    EXPECT_FLOAT_EQ(a->world.position.x, a->home.position.x + 0.95f);
+    EXPECT_FLOAT_EQ(a->world.position.z, a->home.position.z);
+    EXPECT_EQ(o->npc.request_data.z, (s16)(a->world.position.z + 40.0f)) << "the request looks ahead of him";
+    // A decision waits for the running action to end.
+    o->npc.action_step = 0;
+    o->npc.request_act = 99;
+    aPOL_think_proc(a, play(), 1);
+    EXPECT_EQ(o->npc.request_act, 99);
+}

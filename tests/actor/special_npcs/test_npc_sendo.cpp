@@ -40,9 +40,19 @@ std::vector<Msg> boatman_messages() {
     };
     for (int sex : {0, 210}) {
         m.push_back(ask(12403 + sex, 12406 + sex));
+        m.push_back(ask(12405 + sex, 12406 + sex));
         m.push_back(ask(12416 + sex, 12417 + sex));
         m.push_back(ask(12475 + sex, 12428 + sex));
-        for (int n : {12406, 12407, 12409, 12410, 12411, 12417, 12419, 12420, 12421, 12427, 12428, 12473})
+        // The island list: its answers are the names he sets.
+        m.push_back({12408 + sex, {text("where?"), code("CHOICE", {4, 9}), code("CONTINUE")}});
+        // Asked after an island was chosen; the text goes on with the list.
+        for (int n : {12425, 12426}) {
+            std::vector<MsgPart> parts = {code("SET_CONTINUE", {(12408 + sex) >> 8, (12408 + sex) & 0xFF}), text("?")};
+            for (const MsgPart& p : choice(2)) parts.push_back(p);
+            parts.push_back(code("CONTINUE"));
+            m.push_back({n + sex, parts});
+        }
+        for (int n : {12404, 12406, 12407, 12409, 12410, 12411, 12417, 12419, 12420, 12421, 12427, 12428, 12473})
             m.push_back({n + sex, {text("."), code("END")}});
     }
     for (int base : {12433, 12643, 12438, 12648})
@@ -75,6 +85,7 @@ protected:
             home.personal_id.player_name[0] = (u8)('a' + h);
             home.personal_id.player_id = (u16)(0xF001 + h);
             *aSEN_island_flags(&home) = 0;
+            home.size_info = 0;
             std::memcpy(home.island.name, "isle  ", 6);
             home.island.name[4] = (u8)('0' + h);
         }
@@ -237,6 +248,7 @@ TEST_F(Boatman, TripToTheIslandAndBackForBothSexes) {
         ASSERT_TRUE(until([&] { return s->think_step == 8; }, 20));
         EXPECT_EQ(demo_.command, aSEN_CMD_RIDE_ON);
         EXPECT_EQ(aSEN_island_trip_home, &Save_Get(homes)[house]);
+        EXPECT_EQ(play()->submenu.shutter_lock_label, (s32)aSEN_NPC_ID) << "no menus on the trip";
         demo_.action = 3;
         frame();
         EXPECT_EQ(s->think_step, 9);
@@ -248,7 +260,11 @@ TEST_F(Boatman, TripToTheIslandAndBackForBothSexes) {
         demo_.action = 6;
         frame();
         EXPECT_EQ(call(s), demo_.song_msg) << "the demo's verse";
+        EXPECT_EQ(s->npc.anime_no, 126) << "singing";
         demo_.action = 10;
+        frame();
+        EXPECT_EQ(s->resume_step, 15);
+        EXPECT_EQ(s->npc.anime_no, 127) << "the song stops as the boat draws up";
         ASSERT_TRUE(talk_through());
         ASSERT_TRUE(until([&] { return s->think_step == 15; }, 20)) << "the drawing up came during the song";
         demo_.action = 11;
@@ -261,6 +277,7 @@ TEST_F(Boatman, TripToTheIslandAndBackForBothSexes) {
         demo_.action = 13;
         frame();
         EXPECT_EQ(s->think_step, 20);
+        EXPECT_EQ(play()->submenu.shutter_lock_label, 0) << "let go once the boat is anchored";
         Actor_info_delete(info(), &s->npc.actor, play());
         EXPECT_EQ(demo_.boatman, nullptr) << "his destruction clears the demo's link";
         frame();
@@ -295,9 +312,11 @@ TEST_F(Boatman, TripToTheIslandAndBackForBothSexes) {
         ASSERT_TRUE(talk_through());
         EXPECT_EQ(*aSEN_island_flags(&Save_Get(homes)[house]) & aSEN_ISLAND_OPEN, sex ? 0 : aSEN_ISLAND_OPEN);
         ASSERT_TRUE(until([&] { return s->think_step == 19; }, 20));
+        EXPECT_EQ(play()->submenu.shutter_lock_label, (s32)aSEN_NPC_ID);
         demo_.action = 13;
         frame();
         EXPECT_EQ(s->think_step, 21);
+        EXPECT_EQ(play()->submenu.shutter_lock_label, 0);
         EXPECT_EQ(aSEN_island_trip_home, nullptr);
         Actor_info_delete(info(), &s->npc.actor, play());
         frame();
@@ -316,4 +335,164 @@ TEST_F(Boatman, ADuePresentReplacesTheAprilFoolLineWhichStaysDue) {
     EXPECT_EQ(talk(s), 632);
     EXPECT_EQ(Fool::marked, 0) << "the joke was not told";
     ASSERT_TRUE(talk_through());
+}
+
+TEST_F(Boatman, TheIslandListItsQuitAndTheWayBackToIt) {
+    // His own island (house 0), two open islands of others, one closed.
+    const u8 flags[4] = {1, 3, 3, 1};
+    for (s32 h = 0; h < 4; h++) *aSEN_island_flags(&Save_Get(homes)[h]) = flags[h];
+    Save_Get(homes)[1].island.name[2] = 0x7F;  // a control byte in a stored name
+    struct Case {
+        const char* what;
+        s8 sex;
+        s32 pick;     // the list's answer (3: quit)
+        s32 confirm;  // the answer to "this island?" (-1 none asked)
+        s32 asked;    // the message of that question
+        s32 home;     // the trip's house afterwards (-1 none)
+        u8 step;      // the step he is in after the talk
+    } cases[] = {
+        {"quit", 0, 3, -1, 0, -1, 3},
+        {"his own island, yes", 0, 0, 0, 12425, 0, 8},
+        {"another's island, yes", 1, 2, 0, 12426, 2, 8},
+        {"another's island, the second answer: the list again, then quit", 1, 1, 1, 12426, -1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const s32 f = c.sex ? 210 : 0;
+        Save_Get(private_info)[0].sex = c.sex;
+        play()->submenu.shutter_lock_label = 0;
+        Npc_Sendo* s = make_boatman(0);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->island_count, 3);
+        ASSERT_EQ(s->think_step, 3);
+        EXPECT_EQ(talk(s), 12408 + f);
+        ASSERT_TRUE(until([&] { return w_->choice.state == 2; }, 200));
+        ASSERT_EQ(w_->choice.count, 4) << "three islands and quit";
+        EXPECT_EQ(std::memcmp(w_->choice.text[0], "isle0", 5), 0);
+        EXPECT_EQ(std::memcmp(w_->choice.text[1], "is e1", 5), 0) << "the control byte blanked";
+        EXPECT_EQ(std::memcmp(w_->choice.text[2], "isle2", 5), 0);
+        EXPECT_EQ(std::memcmp(w_->choice.text[3], "Quit", 4), 0);
+        EXPECT_EQ(w_->choice.len[0], 5) << "trailing blanks cut";
+        EXPECT_EQ(w_->choice.len[3], 4);
+        ASSERT_TRUE(answer(c.pick));
+        if (c.confirm >= 0) {
+            ASSERT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == c.asked + f; }, 120));
+            const char* names[3] = {"isle0", "is e1", "isle2"};
+            EXPECT_EQ(std::memcmp(w_->free_str[0].str, names[c.pick], 5), 0) << "the island's name";
+            EXPECT_EQ(w_->free_str[1].str[0], c.pick == 0 ? 'p' : 'a' + c.pick) << "the owner's name";
+            ASSERT_TRUE(answer(c.confirm));
+            if (c.confirm == 1) {
+                ASSERT_TRUE(press_until([&] { return w_->choice.state == 2; }, 200));
+                EXPECT_EQ(mMsg_Get_msg_num(w_), 12408 + f);
+                EXPECT_EQ(w_->choice.count, 4) << "the list again";
+                EXPECT_EQ(aSEN_island_trip_home, nullptr) << "the choice was taken back";
+                ASSERT_TRUE(answer(3));
+            }
+        }
+        if (c.home < 0) {
+            EXPECT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == 12404 + f; }, 120));
+        }
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return s->think_step == c.step; }, 20));
+        EXPECT_EQ(aSEN_island_trip_home, c.home < 0 ? nullptr : &Save_Get(homes)[c.home]);
+        EXPECT_EQ(demo_.command, c.home < 0 ? 0 : aSEN_CMD_RIDE_ON);
+        EXPECT_EQ(play()->submenu.shutter_lock_label, c.home < 0 ? 0 : (s32)aSEN_NPC_ID) << "held for the trip";
+        Actor_info_delete(info(), &s->npc.actor, play());
+        frame();
+        EXPECT_EQ(play()->submenu.shutter_lock_label, 0) << "let go when he goes";
+        demo_.command = 0;
+        aSEN_island_trip_home = nullptr;
+    }
+    Save_Get(private_info)[0].sex = 0;
+}
+
+TEST_F(Boatman, OneIslandAnsweredNoLeavesNoTripBehind) {
+    *aSEN_island_flags(&Save_Get(homes)[1]) = 3;  // another's open island
+    struct Case {
+        const char* what;
+        s32 lock;  // the submenu lock before the talk
+        s32 answer;
+        bool rides;
+    } cases[] = {
+        {"no", 0, 1, false},
+        {"yes", 0, 0, true},
+        {"yes while another holds the lock", 0x1234, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play()->submenu.shutter_lock_label = c.lock;
+        aSEN_island_trip_home = &Save_Get(homes)[3];  // left over from an earlier trip
+        Npc_Sendo* s = make_boatman(0);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->think_step, 2) << "one island, not his";
+        EXPECT_EQ(talk(s), 12405);
+        EXPECT_EQ(aSEN_island_trip_home, nullptr) << "a new offer forgets the old trip";
+        EXPECT_EQ(std::memcmp(w_->free_str[0].str, "isle1", 5), 0);
+        EXPECT_EQ(w_->free_str[1].str[0], 'b') << "the owner's name";
+        ASSERT_TRUE(answer(c.answer));
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return s->think_step == (c.rides ? 8 : 2); }, 20));
+        EXPECT_EQ(aSEN_island_trip_home, c.rides ? &Save_Get(homes)[1] : nullptr);
+        EXPECT_EQ(play()->submenu.shutter_lock_label, c.rides && c.lock == 0 ? (s32)aSEN_NPC_ID : c.lock);
+        Actor_info_delete(info(), &s->npc.actor, play());
+        frame();
+        EXPECT_EQ(play()->submenu.shutter_lock_label, c.lock) << "another's lock is not his to let go";
+        demo_.command = 0;
+    }
+    play()->submenu.shutter_lock_label = 0;
+}
+
+TEST_F(Boatman, TheAprilFoolLineIsMarkedOnlyWhenShown) {
+    CLIP(CLIP_APRILFOOL) = &Fool::clip;
+    Fool::due = 1;
+    struct Case {
+        const char* what;
+        bool present;
+        s32 msg;
+        s32 marked;
+    } cases[] = {{"the joke", false, 15290, 1}, {"a due present instead", true, 632, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fool::marked = 0;
+        Save_Get(music_live_offer) = c.present ? 1 << 8 : 0;
+        Save_Get(private_info)[0].music_live_version = c.present ? 1 << 8 : 0;
+        Npc_Sendo* s = make_boatman(0);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->think_step, 6);
+        EXPECT_EQ(Fool::marked, 0) << "choosing the step marks nothing";
+        EXPECT_EQ(talk(s), c.msg);
+        EXPECT_EQ(Fool::marked, c.marked);
+        ASSERT_TRUE(talk_through());
+        Actor_info_delete(info(), &s->npc.actor, play());
+        frame();
+    }
+}
+
+TEST_F(Boatman, BackFromAnIslandOnlyItsOwnerIsAskedAboutVisitors) {
+    struct Case {
+        const char* what;
+        s32 home;  // the trip's house: 0 is the player's own
+        u8 step;
+        s32 msg;
+    } cases[] = {{"his own island", 0, 17, 12475}, {"another's island", 2, 18, 12427}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *aSEN_island_flags(&Save_Get(homes)[c.home]) = 1 | (c.home != 0 ? 2 : 0);
+        aSEN_island_trip_home = &Save_Get(homes)[c.home];
+        Npc_Sendo* s = make_boatman(1);
+        ASSERT_NE(s, nullptr);
+        aSEN_setup_think_proc(&s->npc.actor, play(), 15);
+        demo_.action = 11;
+        frame();
+        ASSERT_EQ(s->think_step, c.step);
+        EXPECT_EQ(call(s), c.msg);
+        if (c.home == 0) {
+            ASSERT_TRUE(answer(0));
+        }
+        ASSERT_TRUE(talk_through());
+        ASSERT_TRUE(until([&] { return s->think_step == 19; }, 20));
+        EXPECT_EQ(*aSEN_island_flags(&Save_Get(homes)[c.home]), 3) << "open for visitors";
+        Actor_info_delete(info(), &s->npc.actor, play());
+        frame();
+    }
 }
