@@ -263,6 +263,9 @@ TEST_F(Crawler, ItTurnsAboutInEightFramesAndFindsTheBallByContact) {
     EXPECT_EQ(b.s32_work4, 0);
     EXPECT_EQ(b.actor.shape_info.rot.x, 0);
 
+    b.actor.world.angle.y = 0;
+    step();
+    EXPECT_EQ(b.actor.world.angle.y, 0x4000) << "seeking, it steers toward the ball";
     Actor other{};
     b.pipe.base.oc_flags |= ClObj_OC_HIT;
     b.pipe.base.hit_actor = &other;

@@ -306,6 +306,7 @@ TEST_F(NightFlyer, TheSpiritTurnsBackOnlyWhenHeadingOutward) {
         s16 heading;  // world angle y
         bool flips;
     };
+    play()->game.frame_counter = 5;
     const Case cases[] = {
         {"outward beyond 160", 161.0f, 0x4000, true},
         {"outward within 4095", 161.0f, 0x4000 + 4095, true},
@@ -325,6 +326,9 @@ TEST_F(NightFlyer, TheSpiritTurnsBackOnlyWhenHeadingOutward) {
         }
         EXPECT_EQ(s.s32_work4 < 0, c.flips);
         EXPECT_EQ(s.actor.world.angle.y, static_cast<s16>(c.heading + s.s32_work4));
+        // A new move takes its step and time by the game's frame counter (5: 56 and 360).
+        EXPECT_EQ(s.s32_work4, c.flips ? -56 : 40);
+        EXPECT_EQ(s.s32_work5, c.flips ? 360 : c.off > 160.0f ? 100 : 99);
     }
 }
 
