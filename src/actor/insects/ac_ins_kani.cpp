@@ -470,23 +470,10 @@ void hide_yasi(Insect_actor* insect, Game_play* play) {
 
 void fall_yasi_init(Insect_actor* insect, Game_play* play) {
     Actor* a = &insect->actor;
-    const Actor* player = get_player_actor_withoutCheck(play);
-    const xyz_t& home = a->home.position;
-    if (player != nullptr && player->world.position.x < home.x) {
-        a->world.position.x = home.x + 30.0f;
-        a->world.position.z = home.z - 18.0f;
-    } else {
-        a->world.position.x = home.x - 30.0f;
-        a->world.position.z = home.z - 25.0f;
-    }
-    a->world.position.y = mCoBG_GetBgY_OnlyCenter_FromWpos2(a->world.position, 0.0f) + 65.0f;
+    aINSP_drop_beside_tree(insect, play);
     a->gravity = 2.0f;
     a->max_fall_speed = -12.0f;
-    insect->position_proc = aINS_position_move;
-    if (const Insect_clip* clip = static_cast<Insect_clip*>(CLIP(CLIP_INSECT));
-        clip != nullptr && clip->position_move != nullptr) {
-        insect->position_proc = clip->position_move;
-    }
+    aINSP_use_clip_position_move(insect);
     a->drawn = 1;
     insect->anime_frame = 0.0f;
     insect->bg_offset = -10.0f;

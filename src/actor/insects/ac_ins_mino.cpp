@@ -168,20 +168,8 @@ void hide(Insect_actor* insect, Game_play* play) {
 
 void appear_init(Insect_actor* insect, Game_play* play) {
     Actor* a = &insect->actor;
-    const Actor* player = get_player_actor_withoutCheck(play);
-    const xyz_t& home = a->home.position;
-    if (player != nullptr && player->world.position.x < home.x) {
-        a->world.position.x = home.x + 30.0f;
-        a->world.position.z = home.z - 18.0f;
-        insect->f32_work0 = 0.0f;
-        insect->s32_work2 = 0;
-    } else {
-        a->world.position.x = home.x - 30.0f;
-        a->world.position.z = home.z - 25.0f;
-        insect->f32_work0 = -6.0f;
-        insect->s32_work2 = 1;
-    }
-    a->world.position.y = mCoBG_GetBgY_OnlyCenter_FromWpos2(a->world.position, 0.0f) + 65.0f;
+    insect->s32_work2 = aINSP_drop_beside_tree(insect, play);
+    insect->f32_work0 = insect->s32_work2 == 0 ? 0.0f : -6.0f;
     insect->f32_work3 = a->world.position.z;
     a->speed = 0.0f;
     insect->target_speed = -20.0f;
@@ -318,11 +306,7 @@ void fall_init(Insect_actor* insect, Game_play*) {
     a->gravity = 2.0f;
     a->max_fall_speed = -20.0f;
     a->shape_info.rot.z = 0;
-    insect->position_proc = aINS_position_move;
-    if (const Insect_clip* clip = static_cast<Insect_clip*>(CLIP(CLIP_INSECT));
-        clip != nullptr && clip->position_move != nullptr) {
-        insect->position_proc = clip->position_move;
-    }
+    aINSP_use_clip_position_move(insect);
     a->drawn = 1;
     fall_pose(insect);
 }

@@ -175,3 +175,20 @@ s32 aINSP_tree_gone(const xyz_t& home) {
     const u16 i = *item;
     return (i >= 0x0001 && i <= 0x0004) || (i >= 0x0070 && i <= 0x0077) || (i >= 0x007B && i <= 0x007E) ? 1 : 0;
 }
+
+s32 aINSP_drop_beside_tree(Insect_actor* insect, Game_play* play) {
+    Actor* a = &insect->actor;
+    const Actor* player = get_player_actor_withoutCheck(play);
+    const xyz_t& home = a->home.position;
+    const s32 west = player != nullptr && player->world.position.x < home.x ? 0 : 1;
+    a->world.position.x = home.x + (west ? -30.0f : 30.0f);
+    a->world.position.z = home.z - (west ? 25.0f : 18.0f);
+    a->world.position.y = mCoBG_GetBgY_OnlyCenter_FromWpos2(a->world.position, 0.0f) + 65.0f;
+    return west;
+}
+
+void aINSP_use_clip_position_move(Insect_actor* insect) {
+    insect->position_proc = aINS_position_move;
+    const Insect_clip* clip = static_cast<Insect_clip*>(CLIP(CLIP_INSECT));
+    if (clip != nullptr && clip->position_move != nullptr) insect->position_proc = clip->position_move;
+}

@@ -106,3 +106,9 @@ void aINSP_block_centre(const Insect_actor* insect, f32* x, f32* z);
 void aINSP_light_proc(Insect_actor* insect, Game_play* play);
 // 1 when the item is a stump or the unit has no item record: the tree is gone.
 s32 aINSP_tree_gone(const xyz_t& home);
+// Puts a tree dweller beside its tree on the side away from the player, 65
+// above the ground there: east (x + 30, z - 18) when the player stands west
+// of the tree, else west (x - 30, z - 25). 1 for the west side.
+s32 aINSP_drop_beside_tree(Insect_actor* insect, Game_play* play);
+// The manager's own position move from here on (the clip's, when published).
+void aINSP_use_clip_position_move(Insect_actor* insect);
