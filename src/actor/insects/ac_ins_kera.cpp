@@ -200,16 +200,7 @@ void dive(Insect_actor* insect, Game_play* play) {
     }
 }
 
-void drown_init(Insect_actor* insect, Game_play* play) {
-    Actor* a = &insect->actor;
-    if (Effect_clip* ef = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT)); ef != nullptr && ef->effect_make_proc) {
-        const xyz_t at = {a->world.position.x, mCoBG_GetWaterHeight(a->world.position), a->world.position.z};
-        ef->effect_make_proc(70, at, 1, a->world.angle.y, &play->game, 0, 4, 0);
-    }
-    sAdo_OngenTrgStart(1080, &a->world.position);
-    insect->insect_flags |= aINS_FLAG_NO_CATCH | aINS_FLAG_REMOVE;
-    a->shape_info.shadow_on = 0;
-}
+void drown_init(Insect_actor* insect, Game_play* play) { aINSP_drown(insect, play); }
 
 void none(Insect_actor*, Game_play*) {}
 

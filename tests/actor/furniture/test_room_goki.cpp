@@ -26,6 +26,7 @@ protected:
 }  // namespace
 
 TEST_F(RoomGoki, ARefusedCockroachChangesNoCount) {
+    actor_dlftbls[135].profile = nullptr;  // the actor list refuses the kind
     player(220.0f, 220.0f);
     make_room();
     frame();

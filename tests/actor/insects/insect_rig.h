@@ -141,6 +141,12 @@ protected:
         case 4: case 5: case 6: case 7: case 8: return aISM_actor_init;
         case 19: case 20: case 21: case 22: case 23: case 29: case 30: case 31: case 43: return aIKB_actor_init;
         case 39: return aIKA_actor_init;
+        case 27: return aIHT_actor_init;
+        case 28: return aIGK_actor_init;
+        case 48: return aIHD_actor_init;
+        case 36: case 38: case 41: return aIDG_actor_init;
+        case 35: case 37: return aIMN_actor_init;
+        case 44: case 46: case 47: return aIKN_actor_init;
         default: return nullptr;
         }
     }
