@@ -21,7 +21,6 @@ usage: make_shop_zones.py OUT.cpp       write the table source
 import heapq
 import math
 import sys
-from fractions import Fraction
 
 NORMAL_MAP = [
     "0 0 1 2 3 4 5 6 7 7",
@@ -117,21 +116,22 @@ def parse_map(rows):
     return [[int(v) for v in row.split()] for row in rows]
 
 
-def cells_at(v, lo=40, size=40):
-    """Unit indexes whose closed span holds coordinate v (two on a border)."""
-    q, r = divmod(v - lo, size)
-    return [int(q) - 1, int(q)] if r == 0 else [int(q)]
+def cells_at(v, lo=40, size=40, scale=1):
+    """Unit indexes whose closed span holds coordinate v / scale (two on a
+    border)."""
+    q, r = divmod(v - lo * scale, size * scale)
+    return [q - 1, q] if r == 0 else [q]
 
 
 def leg_clear(grid, a, b):
-    """True when the straight leg a -> b touches no obstacle unit."""
+    """True when the straight leg a -> b touches no obstacle unit. The leg is
+    sampled in whole steps of 1/STEPS, in integers scaled by STEPS."""
     (ax, az), (bx, bz) = a, b
     for i in range(STEPS + 1):
-        t = Fraction(i, STEPS)
-        x = ax + (bx - ax) * t
-        z = az + (bz - az) * t
-        for c in cells_at(x):
-            for r in cells_at(z, lo=120):
+        x = ax * STEPS + (bx - ax) * i
+        z = az * STEPS + (bz - az) * i
+        for c in cells_at(x, scale=STEPS):
+            for r in cells_at(z, lo=120, scale=STEPS):
                 if 0 <= r < 10 and 0 <= c < 10 and grid[r][c] == "#":
                     return False
     return True
