@@ -8,6 +8,7 @@
 #include "actor/special_npcs/ac_npc_mamedanuki.h"
 #include "actor/structures/ac_shop_design.h"
 #include "camera_events/m_demo.h"
+#include "field/m_field_conv.h"
 #include "frame/game_neighbours.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using namespace special_npc_test;
@@ -193,6 +195,26 @@ TEST(TwoClerkShop, MessageNumbers) {
     } numbering[] = {{-1, 2090}, {0, 5907}, {199, 6106}, {200, 11950}, {299, 12049}, {300, 15900},
                      {399, 15999}, {400, 2900}, {499, 2999}, {500, 9160}, {527, 9187}};
     for (const Case& c : numbering) EXPECT_EQ(aNMD_get_msg_no(c.n), c.msg) << c.n;
+    // Every four-shop clerk number this shop renumbers, by where it is said.
+    const s32 renumbered[][2] = {
+        // question menu
+        {36, 14}, {25, 3}, {26, 4}, {49, 27}, {43, 21}, {50, 28}, {24, 2},
+        // goodbye, normal and forced open
+        {35, 13}, {527, 524},
+        // buying
+        {27, 5}, {214, 215}, {216, 217}, {29, 7}, {57, 35}, {56, 34}, {15, 42}, {28, 6}, {38, 16}, {200, 201},
+        {21, 38},
+        // selling, its outcomes and the ticket's closing lines
+        {30, 8}, {34, 12}, {51, 29}, {52, 30}, {33, 11}, {39, 17}, {53, 31}, {54, 32}, {55, 33},
+        // showing and trying on
+        {40, 18}, {18, 39}, {32, 10}, {41, 19}, {19, 40}, {31, 9},
+        // furniture orders
+        {44, 22}, {45, 23}, {46, 24}, {47, 25}, {48, 26},
+    };
+    for (const auto& r : renumbered) EXPECT_EQ(aNMD_clerk_no(r[0]), r[1]) << r[0];
+    for (s32 same : {0, 1, 13, 14, 16, 17, 20, 22, 23, 37, 42, 58, 201, 215, 300, 313, 403, 500, 524}) {
+        EXPECT_EQ(aNMD_clerk_no(same), same) << same;
+    }
     // Four-shop clerk numbers as this shop says them.
     struct Said {
         s32 n, twin_msg, four_msg;
@@ -340,7 +362,9 @@ TEST_F(TwoClerks, ItemChecksPassFromClerkToClerk) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     floor_item = 0x1000;
-    frame();
+    mPlib_standin_force_speak_actor = &first->npc.actor;
+    for (s32 f = 0; f < 5; f++) frame();
+    EXPECT_FALSE(mDemo_CheckDemo()) << "no talk before the player checks the item";
     Shop_clerk_actor* order[] = {first, second, first};
     for (Shop_clerk_actor* k : order) {
         SCOPED_TRACE(k == first ? "first" : "second");
@@ -415,6 +439,42 @@ TEST_F(TwoClerks, SpeakStartsBelow85) {
     EXPECT_EQ(k->talk_start_timer, -1);
 }
 
+// A talk at the button starts once he faces the player, at any distance.
+TEST_F(TwoClerks, TalkStartsOnceFacing) {
+    Shop_clerk_actor* k = clerk(aNMD_ID_FIRST, 200.0f, 340.0f);
+    ASSERT_NE(k, nullptr);
+    frame();
+    player_->world.position = {200.0f, 0.0f, 300.0f};
+    player_->shape_info.rot.y = 0;
+    k->npc.actor.shape_info.rot.y = 0;  // his back to the player: the turn takes frames
+    ASSERT_TRUE(run([&] { return mDemo_Check(aNSC_DEMO_TALK, &k->npc.actor) != 0; }, 40, true));
+    ASSERT_FALSE(mDemo_Check_ListenAble());
+    const s32 before = k->clerk_action;
+    k->npc.actor.shape_info.rot.y = 0;
+    k->player_angle = static_cast<s16>(0x8000);  // a half turn away
+    EXPECT_EQ(aNSC_message_ctrl_sub(k, play(), player(), 0), 0);
+    EXPECT_EQ(k->clerk_action, before);
+    EXPECT_FALSE(mDemo_Check_ListenAble());
+    k->npc.actor.shape_info.rot.y = k->player_angle;
+    k->npc.actor.player_dist_xz = 300.0f;
+    EXPECT_EQ(aNSC_message_ctrl_sub(k, play(), player(), 0), 1);
+    EXPECT_EQ(k->clerk_action, 22) << "the question menu";
+    EXPECT_TRUE(mDemo_Check_ListenAble());
+}
+
+TEST_F(TwoClerks, GreetingByDay) {
+    struct Case {
+        u8 forced;
+        s32 status;
+        s32 msg;
+    } cases[] = {{1, 3, 9160}, {1, 0, 9160}, {0, 1, 5922}, {0, 3, 4321}, {0, 0, 5907}, {0, 2, 5907}};
+    for (const Case& c : cases) {
+        common_data.shop_forced_open = c.forced;
+        common_data.shop_status = c.status;
+        EXPECT_EQ(aNMD_greeting_msg_no(), c.msg) << int(c.forced) << " " << c.status;
+    }
+}
+
 TEST_F(TwoClerks, LotteryDayGreetingAndTalk) {
     common_data.shop_status = 3;
     common_data.door_data.door_actor = 0x1234;
@@ -448,11 +508,15 @@ TEST_F(TwoClerks, MusicPresentLineByClerk) {
         ASSERT_NE(k, nullptr);
         frame();
         k->music_item = 10882;
+        std::memset(w_->item_str[0].str, 'X', sizeof w_->item_str[0].str);
         player_->world.position = {200.0f, 0.0f, 300.0f};
         player_->shape_info.rot.y = 0;
         ASSERT_TRUE(run([&] { return mDemo_Check(aNSC_DEMO_TALK, &k->npc.actor) != 0; }, 40, true));
         ASSERT_TRUE(run([&] { return shows(c.msg); }, 200));
         EXPECT_EQ(k->clerk_action, 77);
+        u8 name[10];
+        mIN_copy_name_str(name, 10882);
+        EXPECT_EQ(std::memcmp(w_->item_str[0].str, name, sizeof name), 0) << "the music's name in item string 0";
         mMsg_request_main_forceoff();
         mDemo_Init(play());
         Actor_info_delete(info(), &k->npc.actor, play());
