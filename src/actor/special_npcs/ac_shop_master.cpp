@@ -3,6 +3,7 @@
 // message numbering and the helpers every flow of the machine shares.
 #include "actor/special_npcs/ac_shop_master.h"
 
+#include "actor/special_npcs/ac_npc_mamedanuki.h"
 #include "actor/special_npcs/ac_npc_special.h"
 #include "actor/structures/ac_shop_design.h"
 #include "actors/m_clip.h"
@@ -133,7 +134,6 @@ const struct {
 };
 #undef WIN_OPEN
 #undef MENU_OPEN
-#undef P
 
 Anime anime_of(s32 a) {
     switch (a) {
@@ -145,6 +145,36 @@ Anime anime_of(s32 a) {
         case 19: case 68: case 79: return {29, 1};
         default: return {6, 1};
     }
+}
+
+// The two-clerk shop's own rows: the greeting without house talk or
+// balloon, nothing in 6 to 20, and the goodbye shared between two clerks.
+struct Row {
+    aNSC_proc process;
+    aNSC_proc init;
+    Anime anime;
+};
+Row twin_row(s32 a) {
+    switch (a) {
+        case 0: return {P(start_wait), P(none), {6, 0}};
+        case 1:
+        case 4: return {P(say_hello_approach), P(say_hello_approach_init), {1, 1}};
+        case 2:
+        case 3:
+        case 5: return {P(say_hello_end_wait), P(say_hello_end_wait_init), {6, 1}};
+        case 86: return {P(goodbye_wait), P(goodbye_wait_init), {6, 0}};
+        case 87: return {P(goodbye_wait2), P(goodbye_wait_init), {6, 0}};
+        case 88: return {P(say_goodbye), P(say_goodbye_init), {6, 1}};
+        case 89: return {P(exit_wait), P(none), {6, 0}};
+        default:
+            if (a >= 21 && a <= 85) return {actions[a].process, actions[a].init, anime_of(a)};
+            return {P(none), P(none), {6, 1}};
+    }
+}
+
+Row row_of(const Shop_clerk_actor* clerk, s32 a) {
+    if (aNSC_is_twin(clerk)) return twin_row(a);
+    return {actions[a].process, actions[a].init, anime_of(a)};
 }
 
 Shop_clerk_actor* clerk_of(Actor* actor) { return reinterpret_cast<Shop_clerk_actor*>(actor); }
@@ -161,6 +191,7 @@ s32 shop_of_profile(s16 id) {
 Msg_window* win() { return mMsg_Get_base_window_p(); }
 
 }  // namespace
+#undef P
 
 void aNSC_none(Shop_clerk_actor*, Game_play*) {}
 
@@ -174,14 +205,19 @@ s32 aNSC_get_msg_no(s32 n) {
     return 9004 + n;
 }
 
+s32 aNSC_get_msg_no(const Shop_clerk_actor* clerk, s32 n) {
+    if (aNSC_is_twin(clerk)) return aNMD_get_msg_no(aNMD_clerk_no(n));
+    return aNSC_get_msg_no(n);
+}
+
 void aNSC_setupAction(Shop_clerk_actor* clerk, Game_play* play, s32 action) {
-    if (action < 0 || action >= aNSC_ACTION_NUM) return;
-    pc_log("[PC] clerk %04X: action %d -> %d\n", aNSC_floors[clerk->shop].npc_id, clerk->clerk_action, action);
+    if (action < 0 || action >= (aNSC_is_twin(clerk) ? aNSC_TWIN_ACTION_NUM : aNSC_ACTION_NUM)) return;
+    pc_log("[PC] clerk %04X: action %d -> %d\n", clerk->npc.actor.fg_name, clerk->clerk_action, action);
+    const Row row = row_of(clerk, action);
     clerk->clerk_action = action;
-    clerk->clerk_process = actions[action].process;
-    const Anime an = anime_of(action);
-    if (const Npc_clip* clip = aNS_clip()) clip->Animation_init(&clerk->npc.actor, an.animation, an.talk_flag);
-    actions[action].init(clerk, play);
+    clerk->clerk_process = row.process;
+    if (const Npc_clip* clip = aNS_clip()) clip->Animation_init(&clerk->npc.actor, row.anime.animation, row.anime.talk_flag);
+    row.init(clerk, play);
 }
 
 bool aNSC_forced_open(void) { return mSP_force_opend() != 0; }
@@ -193,7 +229,7 @@ void aNSC_change_msg(Shop_clerk_actor* clerk, s32 archive_no) {
 }
 
 void aNSC_continue_with(Shop_clerk_actor* clerk, s32 clerk_no) {
-    clerk->cur_msg_no = aNSC_get_msg_no(clerk_no);
+    clerk->cur_msg_no = aNSC_get_msg_no(clerk, clerk_no);
     mMsg_Set_continue_msg_num(win(), clerk->cur_msg_no);
 }
 
@@ -290,7 +326,7 @@ void aNSC_BGcheck(Shop_clerk_actor* clerk) {
 }
 
 void aNSC_set_zone_data(Shop_clerk_actor* clerk, Actor* player) {
-    const aNSC_floor& f = aNSC_floors[clerk->shop];
+    const aNSC_floor& f = aNSC_floor_of(clerk);
     const xyz_t& c = clerk->npc.actor.world.position;
     clerk->zone = static_cast<u8>(f.get_zone(c.x, c.z));
     if (player != nullptr) {
@@ -305,7 +341,7 @@ void own_step(Actor* actor, Game_play* play) {
     Shop_clerk_actor* clerk = clerk_of(actor);
     Actor* player = get_player_actor_withoutCheck(play);
     aNSC_BGcheck(clerk);
-    const aNSC_floor& f = aNSC_floors[clerk->shop];
+    const aNSC_floor& f = aNSC_floor_of(clerk);
     if (f.lowest_z >= 0.0f && actor->world.position.z < f.lowest_z) actor->world.position.z = f.lowest_z;
     aNSC_set_zone_data(clerk, player);
     aNSC_set_player_angl(clerk);
@@ -322,12 +358,11 @@ const Npc_ct_data ct_data[aNSC_SHOP_NUM] = {
 
 }  // namespace
 
-void aNSC_actor_ct(Actor* actor, Game_play* play) {
+bool aNSC_clerk_ct(Actor* actor, Game_play* play, const Npc_ct_data* ct, u8 shop) {
     Shop_clerk_actor* clerk = clerk_of(actor);
-    const s32 shop = shop_of_profile(actor->id);
     // The clerk makes no birth check: one stands behind each counter.
-    if (!aNS_actor_ct(actor, play, &ct_data[shop], nullptr, false)) return;
-    clerk->shop = static_cast<u8>(shop);
+    if (!aNS_actor_ct(actor, play, ct, nullptr, false)) return false;
+    clerk->shop = shop;
     clerk->npc.body_skeleton.morph_counter = 0.0f;
     clerk->talk_item = 0;
     // Shown from the first frame: his move never goes through the engine's
@@ -335,6 +370,14 @@ void aNSC_actor_ct(Actor* actor, Game_play* play) {
     clerk->npc.hide_now = 0;
     actor->shape_info.shadow_on = 1;
     clerk->talk_start_timer = -1;
+    clerk->clerk_action = -1;
+    return true;
+}
+
+void aNSC_actor_ct(Actor* actor, Game_play* play) {
+    Shop_clerk_actor* clerk = clerk_of(actor);
+    const s32 shop = shop_of_profile(actor->id);
+    if (!aNSC_clerk_ct(actor, play, &ct_data[shop], static_cast<u8>(shop))) return;
     if (aNSC_forced_open()) clerk->npc.time_scale = 0.4f;
     s32 first = 0;
     if (common_data.door_data.door_actor == 0xFFFF) {
@@ -348,7 +391,6 @@ void aNSC_actor_ct(Actor* actor, Game_play* play) {
         first = 80;
     }
     if (shop == aNSC_SHOP_DEPART) clerk->tokubai_flag = common_data.shop_status == 1 ? 1 : 0;
-    clerk->clerk_action = -1;
     aNSC_setupAction(clerk, play, first);
 }
 
@@ -359,6 +401,7 @@ void aNSC_actor_draw(Actor* actor, Game_play* play) { aNS_actor_draw(actor, play
 
 void aNSC_actor_move(Actor* actor, Game_play* play) {
     aNS_move_split(actor, play, own_step);
+    if (aNSC_is_twin(clerk_of(actor))) aNMD_weight_ctrl(clerk_of(actor));
     aNSC_sell_camera(clerk_of(actor), play);
 }
 

@@ -10,6 +10,7 @@
 #include "villagers/m_town_tune.h"
 
 struct Game_play;
+struct Player_actor;
 struct Private_info;
 struct Home_info;
 
@@ -19,8 +20,11 @@ enum {
     aNSC_SHOP_SUPER = 2,
     aNSC_SHOP_DEPART = 3,
     aNSC_SHOP_NUM = 4,
+    // The two-clerk shop: floors by the day's sale layout, its own greeting,
+    // message numbering and message control.
+    aNSC_SHOP_TWIN = 4,
 };
-enum { aNSC_ACTION_NUM = 89, aNSC_SELECT_MAX = 15 };
+enum { aNSC_ACTION_NUM = 89, aNSC_TWIN_ACTION_NUM = 90, aNSC_SELECT_MAX = 15 };
 // The clerk's NPC ids, first shop to department store.
 enum : u16 {
     aNSC_ID_FIRST = 0xD008,
@@ -77,6 +81,8 @@ struct Shop_clerk_actor {
     u8 shop;  // aNSC_SHOP_*: the floor table this clerk runs on
 };
 
+inline bool aNSC_is_twin(const Shop_clerk_actor* clerk) { return clerk->shop == aNSC_SHOP_TWIN; }
+
 // ---- the floors ----
 // Zone of a floor position.
 s32 aNSM_get_zone(f32 x, f32 z);
@@ -95,9 +101,12 @@ struct aNSC_floor {
     const s16 (*centre)[2];  // zone centres (x, z)
 };
 extern const aNSC_floor aNSC_floors[aNSC_SHOP_NUM];
+// The floor a clerk runs on (the two-clerk shop's by its sale layout).
+const aNSC_floor& aNSC_floor_of(const Shop_clerk_actor* clerk);
 
 // The zone the clerk walks to next; a zone off the table keeps him where he is.
 s32 aNSC_get_next_zone(s32 shop, s32 player_zone, s32 clerk_zone);
+s32 aNSC_floor_next_zone(const aNSC_floor& floor, s32 player_zone, s32 clerk_zone);
 // 1 when the player stands where the clerk does not follow him.
 s32 aNSC_check_safe_zone(s32 shop, s32 clerk_zone, f32 player_z);
 // Squared distance under which a zone centre counts as reached.
@@ -115,6 +124,10 @@ struct aNSC_move_view {
     u8 player_zone;
     bool forced_open;
     s32 current;        // the running action
+    // What only the two-clerk shop looks at.
+    bool contact_player;        // the object the pipe touches is the player
+    bool other_talk_listenable; // another actor's talk runs and is listen-able
+    f32 player_z;
 };
 // The movement action for this frame and whether a new zone walk starts
 // (target_zone = next zone) or the clerk's own zone is the target.
@@ -181,8 +194,11 @@ void aNSC_sell_result_step(s32 r, bool forced_open, s32* msg, s32* next);
 // ---- the machine ----
 enum { aNSC_DEMO_TALK = 7, aNSC_DEMO_SPEAK = 8 };
 enum : u16 { aNSC_EXIT_ITEM = 0x4081, aNSC_APRILFOOL_ID = 0xD008 };
-// Archive message number of a clerk message number.
+// Archive message number of a clerk message number (the four shops).
 s32 aNSC_get_msg_no(s32 clerk_no);
+// The same for this clerk: the two-clerk shop renumbers some of the four
+// shops' clerk numbers and numbers the archive its own way.
+s32 aNSC_get_msg_no(const Shop_clerk_actor* clerk, s32 clerk_no);
 void aNSC_setupAction(Shop_clerk_actor* clerk, Game_play* play, s32 action);
 bool aNSC_forced_open(void);
 // Sets the message to continue with (clerk number) and remembers it.
@@ -209,6 +225,12 @@ void aNSC_talk_demo_proc(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_sell_camera(Shop_clerk_actor* clerk, Game_play* play);
 // The greeting variant the door greeting takes this frame (0-6).
 s32 aNSC_greeting_variant(const Shop_clerk_actor* clerk);
+// What a speak talk at a checked floor item leads to (38, 46 or 23).
+s32 aNSC_item_talk_action(u16 item, bool forced_open);
+// The player's check of a floor item: the item on the checked unit goes to
+// talk_item with its unit, and a speak talk is asked for with the set-up by
+// its kind (sell_only: always the sale's). 0 and 0xFFFF ask for nothing.
+void aNSC_check_floor_item(Shop_clerk_actor* clerk, Player_actor* player, bool sell_only);
 // The start call's clerk message number.
 s32 aNSC_get_start_call_msg_no(const Shop_clerk_actor* clerk);
 // The question menu: the clerk message and the next action of a choice.
@@ -268,6 +290,7 @@ void aNSC_walk_pl_other_zone(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_turn(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_goodbye_wait(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_goodbye_wait_init(Shop_clerk_actor* clerk, Game_play* play);
+void aNSC_goodbye_wait2(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_say_goodbye(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_say_goodbye_init(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_exit_wait(Shop_clerk_actor* clerk, Game_play* play);
@@ -416,6 +439,10 @@ s32 aNSC_order_decide(Shop_clerk_actor* clerk, s32 choice);
 // The shop's floor functions.
 void aNSC_search_player(Shop_clerk_actor* clerk, Game_play* play);
 void aNSC_search_player2(Shop_clerk_actor* clerk, Game_play* play);
+
+// Construction shared by every clerk: the engine's part and the clerk's
+// fields; false when the engine refused him.
+bool aNSC_clerk_ct(Actor* actor, Game_play* play, const Npc_ct_data* ct, u8 shop);
 
 // The clerk actor's entries (one set serves the four profiles).
 void aNSC_actor_ct(Actor* actor, Game_play* play);

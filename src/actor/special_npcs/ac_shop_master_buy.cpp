@@ -293,7 +293,9 @@ void aNSC_receive_worthless(Shop_clerk_actor* clerk, Private_info* priv) {
 namespace {
 
 Msg_window* win() { return mMsg_Get_base_window_p(); }
-bool shown_is(s32 clerk_no) { return mMsg_Get_msg_num(win()) == aNSC_get_msg_no(clerk_no); }
+bool shown_is(const Shop_clerk_actor* clerk, s32 clerk_no) {
+    return mMsg_Get_msg_num(win()) == aNSC_get_msg_no(clerk, clerk_no);
+}
 s32 pick(s32 normal, s32 forced) { return aNSC_forced_open() ? forced : normal; }
 
 void set_buy_sum_str(u16 item, s32 count) {
@@ -379,8 +381,8 @@ void aNSC_buy_check_init(Shop_clerk_actor* clerk, Game_play*) {
 }
 
 void aNSC_buy_check(Shop_clerk_actor* clerk, Game_play* play) {
-    const bool offer = aNSC_forced_open() ? shown_is(509) || shown_is(510) || shown_is(516)
-                                          : shown_is(27) || shown_is(214) || shown_is(216);
+    const bool offer = aNSC_forced_open() ? shown_is(clerk, 509) || shown_is(clerk, 510) || shown_is(clerk, 516)
+                                          : shown_is(clerk, 27) || shown_is(clerk, 214) || shown_is(clerk, 216);
     if (!offer || !aNSC_at_continue()) return;
     s32 r;
     switch (aNSC_choice()) {
@@ -410,7 +412,7 @@ void aNSC_buy_after_service(Shop_clerk_actor* clerk, Game_play* play) {
 }
 
 void aNSC_buy_continue_check(Shop_clerk_actor* clerk, Game_play* play) {
-    const bool asked = aNSC_forced_open() ? shown_is(511) || shown_is(514) : shown_is(28) || shown_is(29);
+    const bool asked = aNSC_forced_open() ? shown_is(clerk, 511) || shown_is(clerk, 514) : shown_is(clerk, 28) || shown_is(clerk, 29);
     if (!asked || !aNSC_at_continue()) return;
     switch (aNSC_choice()) {
         case 0: aNSC_setupAction(clerk, play, 25); break;

@@ -1,6 +1,6 @@
 // The four shop floors: zones, zone centres and the authored routes between
 // zones that the clerk follows over to the player.
-#include "actor/special_npcs/ac_shop_master.h"
+#include "actor/special_npcs/ac_npc_mamedanuki.h"
 
 namespace {
 
@@ -155,13 +155,21 @@ const aNSC_floor aNSC_floors[aNSC_SHOP_NUM] = {
     {aNSC_ID_DEPART, 12, 500.0f, 138.0f, aNDM_get_zone, depart_next, depart_centre},
 };
 
-s32 aNSC_get_next_zone(s32 shop, s32 player_zone, s32 clerk_zone) {
-    if (shop < 0 || shop >= aNSC_SHOP_NUM) return clerk_zone;
-    const aNSC_floor& f = aNSC_floors[shop];
+const aNSC_floor& aNSC_floor_of(const Shop_clerk_actor* clerk) {
+    if (aNSC_is_twin(clerk)) return aNMD_floors[clerk->sale_layout % aNMD_LAYOUT_NUM];
+    return aNSC_floors[clerk->shop < aNSC_SHOP_NUM ? clerk->shop : 0];
+}
+
+s32 aNSC_floor_next_zone(const aNSC_floor& f, s32 player_zone, s32 clerk_zone) {
     // Zones come from positions; one off the floor must not index past the
     // table.
     if (player_zone < 0 || player_zone >= f.zone_num || clerk_zone < 0 || clerk_zone >= f.zone_num) return clerk_zone;
     return f.next_zone[clerk_zone * f.zone_num + player_zone];
+}
+
+s32 aNSC_get_next_zone(s32 shop, s32 player_zone, s32 clerk_zone) {
+    if (shop < 0 || shop >= aNSC_SHOP_NUM) return clerk_zone;
+    return aNSC_floor_next_zone(aNSC_floors[shop], player_zone, clerk_zone);
 }
 
 s32 aNSC_check_safe_zone(s32 shop, s32 clerk_zone, f32 player_z) {

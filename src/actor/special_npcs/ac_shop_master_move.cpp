@@ -1,7 +1,9 @@
 // The clerk on the shop floor: the choice between standing, walking and
 // running towards the player, the turn on the spot, and the walk from zone
 // centre to zone centre.
-#include "actor/special_npcs/ac_shop_master.h"
+#include "actor/special_npcs/ac_npc_mamedanuki.h"
+
+#include "camera_events/m_demo.h"
 
 #include "collision/m_collision_obj.h"
 #include "graphics/sys_math3d.h"
@@ -40,12 +42,21 @@ s32 aNSC_decide_next_move_act(Shop_clerk_actor* clerk, Game_play* play) {
     v.player_zone = clerk->player_zone;
     v.forced_open = aNSC_forced_open();
     v.current = clerk->clerk_action;
+    if (aNSC_is_twin(clerk)) {
+        // The two-clerk shop has no safe zones; it stops for the player at
+        // the counter and for a talk of the other clerk instead.
+        v.safe_zone = false;
+        v.contact_player = v.contact && player != nullptr && clerk->npc.col_pipe.base.hit_actor == player;
+        const Actor* talker = mDemo_Get_talk_actor();
+        v.other_talk_listenable = talker != nullptr && talker != &clerk->npc.actor && mDemo_Check_ListenAble();
+        v.player_z = player != nullptr ? player->world.position.z : 0.0f;
+    }
     s32 target = aNSC_TARGET_KEEP;
-    const s32 action = aNSC_choose_move(v, &target);
+    const s32 action = aNSC_is_twin(clerk) ? aNMD_choose_move(v, &target) : aNSC_choose_move(v, &target);
     if (target == aNSC_TARGET_OWN) {
         clerk->target_zone = clerk->zone;
     } else if (target == aNSC_TARGET_NEXT) {
-        clerk->target_zone = static_cast<u8>(aNSC_get_next_zone(clerk->shop, clerk->player_zone, clerk->zone));
+        clerk->target_zone = static_cast<u8>(aNSC_floor_next_zone(aNSC_floor_of(clerk), clerk->player_zone, clerk->zone));
     }
     return action;
 }
@@ -64,14 +75,14 @@ void aNSC_search_player(Shop_clerk_actor* clerk, Game_play* play) {
 void aNSC_search_player2(Shop_clerk_actor* clerk, Game_play* play) {
     if (get_player_actor_withoutCheck(play) == nullptr) return;
     Actor& a = clerk->npc.actor;
-    const aNSC_floor& f = aNSC_floors[clerk->shop];
+    const aNSC_floor& f = aNSC_floor_of(clerk);
     const s32 t = clerk->target_zone < f.zone_num ? clerk->target_zone : clerk->zone;
     const f32 dx = f.centre[t][0] - a.world.position.x;
     const f32 dz = f.centre[t][1] - a.world.position.z;
     chase_angle(&a.shape_info.rot.y, atans_table(dz, dx), 2048);
     a.world.angle.y = a.shape_info.rot.y;
     if (dx * dx + dz * dz < aNSC_zone_reach(aNSC_forced_open())) {
-        clerk->target_zone = static_cast<u8>(aNSC_get_next_zone(clerk->shop, clerk->player_zone, clerk->zone));
+        clerk->target_zone = static_cast<u8>(aNSC_floor_next_zone(f, clerk->player_zone, clerk->zone));
     }
 }
 

@@ -39,7 +39,7 @@ void set_next_size(Home_info* h, s32 n) { h->size_info = static_cast<u8>((h->siz
 
 void greeting_line_stop(Shop_clerk_actor* clerk) {
     Actor* actor = &clerk->npc.actor;
-    const f32 line = aNSC_floors[clerk->shop].greeting_z;
+    const f32 line = aNSC_floor_of(clerk).greeting_z;
     if (actor->world.position.z <= line) return;
     actor->world.position.z = line;
     aNSC_set_stop_spd(clerk);

@@ -24,8 +24,8 @@ bool has_empty_pocket() {
     const Private_info* priv = common_data.now_private;
     return priv != nullptr && mPr_GetPossessionItemIdx(priv, 0) != -1;
 }
-bool shows_at_continue(s32 clerk_no) {
-    return mMsg_Get_msg_num(win()) == aNSC_get_msg_no(clerk_no) && aNSC_at_continue();
+bool shows_at_continue(const Shop_clerk_actor* clerk, s32 clerk_no) {
+    return mMsg_Get_msg_num(win()) == aNSC_get_msg_no(clerk, clerk_no) && aNSC_at_continue();
 }
 void switch_to(Shop_clerk_actor* clerk, Game_play* play, s32 msg, s32 next) {
     aNSC_continue_with(clerk, msg);
@@ -214,7 +214,7 @@ void aNSC_pw_msg_win_open_wait(Shop_clerk_actor* clerk, Game_play* play) {
 void aNSC_pw_send_addr_check_init(Shop_clerk_actor* clerk, Game_play*) { set_pw_name_str(clerk); }
 
 void aNSC_pw_send_addr_check(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!shows_at_continue(303)) return;
+    if (!shows_at_continue(clerk, 303)) return;
     static const s16 next_act[3] = {55, 50, 22};
     const s32 c = aNSC_choice();
     if (c >= 0 && c <= 2) force_next(clerk, play, next_act[c]);
@@ -239,7 +239,7 @@ void aNSC_pw_msg_win_open_wait2(Shop_clerk_actor* clerk, Game_play* play) {
 }
 
 void aNSC_pw_send_check(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!shows_at_continue(306)) return;
+    if (!shows_at_continue(clerk, 306)) return;
     switch (aNSC_choice()) {
         case 0: {
             Private_info* priv = common_data.now_private;
@@ -265,7 +265,7 @@ void aNSC_pw_send_check(Shop_clerk_actor* clerk, Game_play* play) {
 }
 
 void aNSC_pw_retry_sel_item_check(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!shows_at_continue(305)) return;
+    if (!shows_at_continue(clerk, 305)) return;
     switch (aNSC_choice()) {
         case 0: force_next(clerk, play, 56); break;
         case 1: force_next(clerk, play, 22); break;
@@ -297,7 +297,7 @@ void aNSC_pc_msg_win_open_wait(Shop_clerk_actor* clerk, Game_play* play) {
 }
 
 void aNSC_pc_retry_input_pw_check(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!shows_at_continue(313) && !shows_at_continue(324)) return;
+    if (!shows_at_continue(clerk, 313) && !shows_at_continue(clerk, 324)) return;
     switch (aNSC_choice()) {
         case 0: force_next(clerk, play, 62); break;
         case 1: switch_to(clerk, play, 314, 22); break;

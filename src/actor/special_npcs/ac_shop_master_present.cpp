@@ -92,7 +92,7 @@ void aNSC_present_balloon_trans_move_init(Shop_clerk_actor* clerk, Game_play*) {
 
 void aNSC_present_balloon_trans_move(Shop_clerk_actor* clerk, Game_play* play) {
     Actor* actor = &clerk->npc.actor;
-    const f32 line = aNSC_floors[clerk->shop].greeting_z;
+    const f32 line = aNSC_floor_of(clerk).greeting_z;
     if (actor->world.position.z > line) {
         actor->world.position.z = line;
         aNSC_setupAction(clerk, play, 18);

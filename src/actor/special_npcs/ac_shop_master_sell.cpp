@@ -159,7 +159,7 @@ void aNSC_set_talk_info_sell_item(Actor* actor) {
     } else {
         msg = open ? 518 : 30;
     }
-    mDemo_Set_msg_num(aNSC_get_msg_no(msg));
+    mDemo_Set_msg_num(aNSC_get_msg_no(clerk, msg));
 }
 
 void aNSC_sell_check_before_init(Shop_clerk_actor* clerk, Game_play*) {

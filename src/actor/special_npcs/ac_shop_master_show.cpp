@@ -36,7 +36,7 @@ void show_talk_setup(Actor* actor, s32 camera, s32 msg) {
     aNSC_set_item_str(clerk);
     aNSC_set_player_angle();
     mDemo_Set_camera(camera);
-    mDemo_Set_msg_num(aNSC_get_msg_no(msg));
+    mDemo_Set_msg_num(aNSC_get_msg_no(clerk, msg));
 }
 
 }  // namespace

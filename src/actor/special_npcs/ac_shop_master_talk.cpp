@@ -2,7 +2,7 @@
 // the shop floor (a speak talk at a checked item, a talk at the talk
 // button, the goodbye at the exit), the greeting at the door, the question
 // menu, the end of a talk and the way out.
-#include "actor/special_npcs/ac_shop_master.h"
+#include "actor/special_npcs/ac_npc_mamedanuki.h"
 
 #include "actor/event_ctrl/ac_aprilfool_control.h"
 #include "actor/structures/ac_shop_design.h"
@@ -30,7 +30,7 @@ namespace {
 
 Shop_clerk_actor* clerk_of(Actor* actor) { return reinterpret_cast<Shop_clerk_actor*>(actor); }
 Msg_window* win() { return mMsg_Get_base_window_p(); }
-void set_msg(s32 clerk_no) { mDemo_Set_msg_num(aNSC_get_msg_no(clerk_no)); }
+void set_msg(Actor* actor, s32 clerk_no) { mDemo_Set_msg_num(aNSC_get_msg_no(clerk_of(actor), clerk_no)); }
 
 const Aprilfool_Control_clip* aprilfool() { return static_cast<const Aprilfool_Control_clip*>(CLIP(CLIP_APRILFOOL)); }
 bool aprilfool_due() {
@@ -45,30 +45,30 @@ bool visitor() { return mLd_PlayerManKindCheck() != 0; }
 bool balloon_due() { return aNSC_check_present_balloon() != 0; }
 
 // ---- the talk request's set-ups ----
-void set_talk_info_message_ctrl(Actor*) { set_msg(23); }
+void set_talk_info_message_ctrl(Actor* a) { set_msg(a, 23); }
 void set_talk_info_aprilfool(Actor*) {
     const Aprilfool_Control_clip* c = aprilfool();
     const s32 msg = c != nullptr && c->get_msg_num_proc != nullptr ? c->get_msg_num_proc(aNSC_APRILFOOL_ID, 0) : -1;
     mDemo_Set_msg_num(msg >= 0 ? msg : aNSC_get_msg_no(23));
 }
-void set_talk_info_tokubai(Actor*) { set_msg(17); }
+void set_talk_info_tokubai(Actor* a) { set_msg(a, 17); }
 void set_talk_info_mw_music(Actor* actor) {
     aNSC_set_item_name_str(clerk_of(actor)->music_item, 0);
     mDemo_Set_msg_num(624);
 }
-void set_talk_info_midnight(Actor*) { set_msg(501); }
-void set_talk_info_request_Q_start_wait(Actor*) {
-    set_msg(23);
+void set_talk_info_midnight(Actor* a) { set_msg(a, 501); }
+void set_talk_info_request_Q_start_wait(Actor* a) {
+    set_msg(a, 23);
     mDemo_Set_talk_turn(0);
 }
-void set_talk_info_goodbye_wait(Actor*) {
-    set_msg(aNSC_forced_open() ? 527 : 35);
+void set_talk_info_goodbye_wait(Actor* a) {
+    set_msg(a, aNSC_forced_open() ? 527 : 35);
     mDemo_Set_camera(1);
 }
 
 // ---- the greeting's set-ups ----
 void greet(Actor* actor, s32 clerk_no, s32 next) {
-    set_msg(clerk_no);
+    set_msg(actor, clerk_no);
     clerk_of(actor)->next_action = next;
 }
 // The house news and offers fall back on the start call when they have
@@ -99,13 +99,7 @@ s32 force_talk_start(Shop_clerk_actor* clerk, Game_play* play) {
     if (clerk->npc.actor.player_dist_xz >= 80.0f && clerk->talk_start_timer != 0) return 0;
     if (!aNSC_turn_to_player(clerk)) return 0;
     const u16 item = clerk->talk_item;
-    if (item != 0) {
-        s32 next = 38;
-        const s32 category = (item >> 8) & 0xF;
-        if (!aNSC_forced_open() && (item >> 12) == 2 && (category == 4 || category == 6 || category == 7)) next = 46;
-        if (aNSC_is_roof_paint(item) && visitor()) next = 23;
-        aNSC_setupAction(clerk, play, next);
-    }
+    if (item != 0) aNSC_setupAction(clerk, play, aNSC_item_talk_action(item, aNSC_forced_open()));
     aNSC_Set_ListenAble(clerk);
     clerk->talk_start_timer = -1;
     return 1;
@@ -128,32 +122,6 @@ s32 norm_talk_start(Shop_clerk_actor* clerk, Game_play* play) {
     return 1;
 }
 
-void force_talk_request(Shop_clerk_actor* clerk, Player_actor* player, const Shop_Design_clip* design) {
-    clerk->talk_item = 0;
-    if (player->a_pressed != 1) return;
-    s32 ux = 0, uz = 0;
-    mFI_Wpos2UtNum(&ux, &uz, player->forward_pos);
-    const u16 item = design->unitnum2itemno_proc != nullptr ? design->unitnum2itemno_proc(ux, uz) : 0;
-    if (item == 0 || item == 0xFFFF) return;
-    clerk->talk_item = item;
-    clerk->talk_item_ut_x = static_cast<u8>(ux);
-    clerk->talk_item_ut_z = static_cast<u8>(uz);
-    void (*setup)(Actor*) = nullptr;
-    const s32 kind = item >> 12;
-    if (aNSC_forced_open() || kind == 1 || kind == 3) {
-        setup = aNSC_set_talk_info_sell_item;
-    } else if (kind == 2) {
-        switch ((item >> 8) & 0xF) {
-            case 4: setup = aNSC_set_talk_info_show_cloth; break;
-            case 6:
-            case 7: setup = aNSC_set_talk_info_show_item; break;
-            default: setup = aNSC_set_talk_info_sell_item; break;
-        }
-    }
-    if (setup != nullptr) mDemo_Request(aNSC_DEMO_SPEAK, &clerk->npc.actor, setup);
-    clerk->talk_start_timer = -1;
-}
-
 void norm_talk_request(Shop_clerk_actor* clerk) {
     void (*setup)(Actor*) = set_talk_info_message_ctrl;
     if (aprilfool_due()) {
@@ -170,6 +138,41 @@ void norm_talk_request(Shop_clerk_actor* clerk) {
 
 }  // namespace
 
+s32 aNSC_item_talk_action(u16 item, bool forced_open) {
+    const s32 category = (item >> 8) & 0xF;
+    if (!forced_open && (item >> 12) == 2 && (category == 4 || category == 6 || category == 7)) return 46;
+    if (aNSC_is_roof_paint(item) && visitor()) return 23;
+    return 38;
+}
+
+void aNSC_check_floor_item(Shop_clerk_actor* clerk, Player_actor* player, bool sell_only) {
+    clerk->talk_item = 0;
+    if (player->a_pressed != 1) return;
+    const Shop_Design_clip* design = static_cast<const Shop_Design_clip*>(CLIP(CLIP_SHOP_DESIGN));
+    s32 ux = 0, uz = 0;
+    mFI_Wpos2UtNum(&ux, &uz, player->forward_pos);
+    const u16 item =
+        design != nullptr && design->unitnum2itemno_proc != nullptr ? design->unitnum2itemno_proc(ux, uz) : 0;
+    if (item == 0 || item == 0xFFFF) return;
+    clerk->talk_item = item;
+    clerk->talk_item_ut_x = static_cast<u8>(ux);
+    clerk->talk_item_ut_z = static_cast<u8>(uz);
+    void (*setup)(Actor*) = nullptr;
+    const s32 kind = item >> 12;
+    if (sell_only || kind == 1 || kind == 3) {
+        setup = aNSC_set_talk_info_sell_item;
+    } else if (kind == 2) {
+        switch ((item >> 8) & 0xF) {
+            case 4: setup = aNSC_set_talk_info_show_cloth; break;
+            case 6:
+            case 7: setup = aNSC_set_talk_info_show_item; break;
+            default: setup = aNSC_set_talk_info_sell_item; break;
+        }
+    }
+    if (setup != nullptr) mDemo_Request(aNSC_DEMO_SPEAK, &clerk->npc.actor, setup);
+    clerk->talk_start_timer = -1;
+}
+
 void aNSC_calc_talk_start_tim(Shop_clerk_actor* clerk) {
     if (clerk->talk_start_timer < 0) {
         clerk->talk_start_timer = 180;
@@ -179,6 +182,7 @@ void aNSC_calc_talk_start_tim(Shop_clerk_actor* clerk) {
 }
 
 s32 aNSC_message_ctrl(Shop_clerk_actor* clerk, Game_play* play) {
+    if (aNSC_is_twin(clerk)) return aNMD_message_ctrl(clerk, play);
     Actor* actor = &clerk->npc.actor;
     if (mDemo_Check(aNSC_DEMO_SPEAK, actor)) return force_talk_start(clerk, play);
     if (mDemo_Check(aNSC_DEMO_TALK, actor)) return norm_talk_start(clerk, play);
@@ -189,7 +193,7 @@ s32 aNSC_message_ctrl(Shop_clerk_actor* clerk, Game_play* play) {
         aNSC_setupAction(clerk, play, 86);
         return 1;
     }
-    force_talk_request(clerk, player, design);
+    aNSC_check_floor_item(clerk, player, aNSC_forced_open());
     norm_talk_request(clerk);
     return 0;
 }
@@ -218,6 +222,10 @@ s32 aNSC_greeting_variant(const Shop_clerk_actor*) {
 }
 
 void aNSC_start_wait(Shop_clerk_actor* clerk, Game_play* play) {
+    if (aNSC_is_twin(clerk)) {
+        aNMD_start_wait(clerk, play);
+        return;
+    }
     Actor* actor = &clerk->npc.actor;
     const s32 d = aNSC_greeting_variant(clerk);
     if (!mDemo_Check(aNSC_DEMO_SPEAK, actor) || mDemo_Check_ListenAble()) {
@@ -240,8 +248,11 @@ void aNSC_say_hello_approach_init(Shop_clerk_actor* clerk, Game_play*) {
 
 void aNSC_say_hello_approach(Shop_clerk_actor* clerk, Game_play* play) {
     Actor* actor = &clerk->npc.actor;
-    const f32 line = aNSC_floors[clerk->shop].greeting_z;
-    if (actor->world.position.z > line) {
+    const f32 line = aNSC_floor_of(clerk).greeting_z;
+    // The two-clerk shop's line is approached from behind it, the four
+    // shops' from in front.
+    const bool past = aNSC_is_twin(clerk) ? actor->world.position.z < line : actor->world.position.z > line;
+    if (past) {
         actor->world.position.z = line;
         aNSC_setupAction(clerk, play, clerk->clerk_action + 1);
     } else if (!aNSC_demo_runs(clerk)) {
@@ -345,19 +356,29 @@ void aNSC_goodbye_wait(Shop_clerk_actor* clerk, Game_play* play) {
     }
     if (mDemo_Check_ListenAble()) return;
     if (!aNSC_turn_to_player(clerk)) return;
+    if (aNSC_is_twin(clerk)) {
+        aNMD_goodbye_faced(clerk, play);
+        return;
+    }
     aNSC_Set_ListenAble(clerk);
     aNSC_setupAction(clerk, play, 87);
 }
+
+void aNSC_goodbye_wait2(Shop_clerk_actor* clerk, Game_play*) { aNSC_turn_to_player(clerk); }
 
 void aNSC_say_goodbye_init(Shop_clerk_actor*, Game_play*) { mMsg_Set_idling_req(win()); }
 
 void aNSC_say_goodbye(Shop_clerk_actor* clerk, Game_play* play) {
     if (!mMsg_Check_idling_now(win())) return;
     mMsg_request_main_disappear_wait_type1(win());
-    aNSC_setupAction(clerk, play, 88);
+    aNSC_setupAction(clerk, play, clerk->clerk_action + 1);
 }
 
-void aNSC_exit_wait(Shop_clerk_actor*, Game_play* play) {
+void aNSC_exit_wait(Shop_clerk_actor* clerk, Game_play* play) {
+    if (aNSC_is_twin(clerk)) {
+        aNMD_exit_wait(clerk, play);
+        return;
+    }
     if (!mMsg_Check_main_wait(win())) return;
     if (play->change_request == 0) {
         mBGMPsComp_scene_mode(14);

@@ -15,6 +15,7 @@ PC_DATA_OBJECT(aNPC_disc_draw_table);
 aNPC_id_row aNPC_id_table[64] = {
     {0xD01E, 116}, {0xD03A, 116}, {0xD03B, 116}, {0xD03C, 116},  // the lottery-day shopkeeper
     {0xD071, 137},                                               // the elder tailor sister
+    {0xD026, 24}, {0xD037, 24}, {0xD097, 24},                    // the two-clerk shop's clerks
     {0xD066, 174},                                               // the clock setter
     {0xD06A, 176},                                               // the restart visitor
     {0xD090, 257}, {0xD091, 257},                                // the reset visitor

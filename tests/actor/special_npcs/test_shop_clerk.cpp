@@ -66,6 +66,11 @@ std::vector<Msg> shop_messages() {
     m.push_back({kCue, {text("cue"), order(4, 9, 1), code("CONTINUE")}});
     m.push_back({kCue + 1, {text("cue"), code("CONTINUE")}});
     m.push_back({4238, {text("try"), code("CONTINUE")}});
+    // The furniture order: the cue before the catalogue, the price question,
+    // and the outcomes.
+    m.push_back({4262, {text("which?"), order(4, 9, 1), code("CONTINUE")}});
+    m.push_back({4263, parts({{text("price")}, choice(2), {code("CONTINUE")}})});
+    for (int n : {4264, 4265, 4266, 4267, 4268}) m.push_back(plain(n));
     return m;
 }
 
@@ -478,6 +483,66 @@ TEST_F(ShopClerk, GoodbyeAtTheExitAndTheSceneChange) {
     mMsg_request_main_disappear_wait_type1(w_);
     ASSERT_TRUE(run([&] { return play()->change_request != 0; }, 100));
     EXPECT_EQ(play()->next_scene_no, 7);
+}
+
+
+// A furniture order from the question menu through the catalogue: the
+// catalogue's pick is offered at its price and the order is taken.
+TEST_F(ShopClerk, FurnitureOrderThroughTheCatalogue) {
+    common_data.door_data.door_actor = 0xFFFF;
+    struct Case {
+        const char* what;
+        u16 item;
+        u8 orderable;
+        s32 msg;      // after the catalogue
+        s32 answer;   // to the price
+        bool ordered;
+    } cases[] = {
+        {"ordered", 0x2B0F, 1, 4263, 0, true},
+        {"declined at the price", 0x2B0F, 1, 4263, 1, false},
+        {"not orderable", 0x2B0F, 0, 4264, -1, false},
+        {"nothing picked", 0, 0, 4265, -1, false},
+    };
+    const u32 price = mSP_ItemNo2ItemPrice(0x2B0F);
+    ASSERT_GT(price, 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (mPr_ftr_order_t& o : priv_.ftr_order) o = {};
+        priv_.money = price + 100;
+        const u32 sales = mSP_GetSalesSum();
+        Shop_clerk_actor* k = clerk(48, 200.0f, 340.0f);
+        ASSERT_NE(k, nullptr);
+        frame();
+        player_->world.position = {200.0f, 0.0f, 300.0f};
+        player_->shape_info.rot.y = 0;
+        ASSERT_TRUE(run([&] { return mDemo_Check(aNSC_DEMO_TALK, &k->npc.actor) != 0; }, 40, true));
+        ASSERT_TRUE(run([&] { return k->clerk_action == 22 && shows(4242); }, 100));
+        answer(1);  // an order
+        ASSERT_TRUE(run([&] { return k->clerk_action == 33; }, 40));
+        ASSERT_TRUE(press([&] { return k->clerk_action == 35; }, 200)) << k->clerk_action;
+        EXPECT_EQ(play()->submenu.menu_kind, 20) << "the catalogue";
+        play()->submenu.menu_kind = 0;
+        play()->submenu.open_flag = 0;
+        play()->submenu.selected_count = c.item != 0 ? 1 : 0;
+        play()->submenu.selected_list[0] = {c.item, c.orderable};
+        ASSERT_TRUE(run([&] { return k->cur_msg_no == c.msg; }, 100)) << k->cur_msg_no;
+        if (c.answer >= 0) {
+            EXPECT_EQ(k->clerk_action, 37);
+            ASSERT_TRUE(run([&] { return shows(4263); }, 60));
+            answer(c.answer);
+            ASSERT_TRUE(run([&] { return k->clerk_action == 22; }, 40)) << k->clerk_action;
+            EXPECT_EQ(k->cur_msg_no, c.ordered ? 4266 : 4265);
+        } else {
+            EXPECT_EQ(k->clerk_action, 22);
+        }
+        EXPECT_EQ(priv_.ftr_order[0].item, c.ordered ? c.item : 0);
+        EXPECT_EQ(priv_.money, c.ordered ? 100u : price + 100);
+        EXPECT_EQ(mSP_GetSalesSum(), sales + (c.ordered ? price : 0));
+        mMsg_request_main_forceoff();
+        mDemo_Init(play());
+        Actor_info_delete(info(), &k->npc.actor, play());
+        frame();
+    }
 }
 
 }  // namespace
