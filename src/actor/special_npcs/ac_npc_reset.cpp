@@ -28,9 +28,9 @@ Player_actor* player_of(Game_play* p) {
     return p != nullptr ? reinterpret_cast<Player_actor*>(get_player_actor_withoutCheck(p)) : nullptr;
 }
 
-u16 word() { return (u16)reset_talk_word; }
-void set_bits(u16 bits) { reset_talk_word = (s16)(word() | bits); }
-void clear_bits(u16 bits) { reset_talk_word = (s16)(word() & ~bits); }
+u16 word() { return (u16)common_data.reset_talk_word; }
+void set_bits(u16 bits) { common_data.reset_talk_word = (s16)(word() | bits); }
+void clear_bits(u16 bits) { common_data.reset_talk_word = (s16)(word() & ~bits); }
 
 constexpr s32 kOrderSignal = 9;  // the message's signal in the character's row
 constexpr u16 kChairSe = 261;
@@ -501,7 +501,7 @@ void aRST_set_force_talk_info(Actor* actor) {
     s32 msg = f.msg;
     if (kind == 9) {
         const s32 joke = draw3();
-        reset_talk_word = (s16)((word() & ~aRST_WORD_JOKE_MASK) | (joke << aRST_WORD_JOKE_SHIFT));
+        common_data.reset_talk_word = (s16)((word() & ~aRST_WORD_JOKE_MASK) | (joke << aRST_WORD_JOKE_SHIFT));
         msg += 2 * joke;
     } else if (kind == 15) {
         msg += 2 * ((word() & aRST_WORD_JOKE_MASK) >> aRST_WORD_JOKE_SHIFT);

@@ -37,8 +37,6 @@ void (*aRI_sound_trg)(u16 se, const xyz_t* pos) = sAdo_OngenTrgStart;
 void (*aRI_sys_lev_start)(u8 num) = sAdo_SysLevStart;
 void (*aRI_sys_lev_stop)(u8 num) = sAdo_SysLevStop;
 
-s16 reset_talk_word = 0;
-
 namespace {
 
 const s32 mode_table_0[3] = {2, 4, 6};
@@ -118,7 +116,7 @@ void Resetcenter_Indoor_Actor_ct(Actor* actor, Game_play* play) {
     if (skeleton != nullptr) cKF_SkeletonInfo_R_play(&r->lamp);
     r->lamp_mtx[0] = r->lamp_mtx[1] = nullptr;
     r->boots_gone = r->boots2_gone = 0;
-    reset_talk_word = 0;
+    common_data.reset_talk_word = 0;
     // Coming in through the door moves the lectures on once.
     if (common_data.door_data.door_actor != 0xFFFF && me() != nullptr) {
         if (aRI_get_reset_mode() == 4 || (me()->reset_mode & aRI_BIT_ADVANCE)) {

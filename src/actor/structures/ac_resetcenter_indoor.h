@@ -66,11 +66,6 @@ enum {
     aRC_ACT_RETURN,
 };
 
-// The two characters' signals to each other (whose turn, where to look,
-// the departure camera, the joke told in bits 10-11); cleared when the
-// room is built.
-extern s16 reset_talk_word;
-
 // The reset mode of a progress byte and reset count; the byte's counter is
 // cleared where the rules say so.
 s32 aRI_reset_mode_of(u8* progress, u8 reset_count);

@@ -597,7 +597,7 @@ struct Common_data {
     s16 goki_visible;  // cockroaches the current room shows (0-3)
     // The player library's shared state: the player record exists; an event
     // asked to warp the player; wading is forbidden; the two message demos
-    // due; the unsaved-reset state; a bee is out; the scolding visitor's
+    // due; a bee is out; the scolding visitor's
     // state byte; the seven debug values of the player's frame (action,
     // priority, world and shape angle y, position x, y, z).
     u8 player_present;
@@ -608,7 +608,6 @@ struct Common_data {
     // Frames of midday sun counted toward the player's next tan; run time
     // only, and wide enough for the mainland's 54000.
     s32 sunburn_count;
-    u8 unsaved_reset;
     u8 bee_out;
     u8 reset_visitor_state;
     s16 player_debug[7];
@@ -625,6 +624,10 @@ struct Common_data {
     u8 island_npc_start_pos_z;
     u8 newcomer_regist;         // 255: no newcomer registration pending
     u8 reset_scold_flag;        // 1: the scolding visit is due this game
+    // The reset centre's two characters signal each other here (whose turn,
+    // where to look, the departure camera, the joke in bits 10-11); the room
+    // clears it when it is built.
+    s16 reset_talk_word;
     // Why a press was taken from the player while that visit is due (1 a
     // house door, 3 the submenu, 4 a statue, 5 a mailbox); the visitor
     // reads and clears it.

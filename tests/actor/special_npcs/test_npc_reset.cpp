@@ -39,14 +39,14 @@ protected:
         common_data.now_private = &priv_;
         common_data.door_data = Door_data{};
         common_data.door_data.door_actor = 0xFFFF;
-        reset_talk_word = 0;
+        common_data.reset_talk_word = 0;
     }
     void TearDown() override {
         aRI_sound_trg = sAdo_OngenTrgStart;
         aRI_sys_lev_start = sAdo_SysLevStart;
         aRI_sys_lev_stop = sAdo_SysLevStop;
         common_data.now_private = nullptr;
-        reset_talk_word = 0;
+        common_data.reset_talk_word = 0;
         SpecialNpcScene::TearDown();
     }
     Resetcenter_indoor_actor* make_room() {
@@ -139,14 +139,14 @@ TEST_F(ResetCentre, ConstructionOrderDecidesTheAdvance) {
         SetUp();
         common_data.door_data.door_actor = 0x1234;
         set_mode(10);  // mode 2, talked to
-        reset_talk_word = 0x0FFF;
+        common_data.reset_talk_word = 0x0FFF;
         if (room_first) make_room();
         Npc_Reset* g = make_npc(aRST_NPC_RESET);
         ASSERT_NE(g, nullptr);
         if (!room_first) make_room();
         EXPECT_EQ(g->reset_mode, room_first ? 3 : 10);
         EXPECT_EQ(priv_.reset_mode, 0xC1) << "the room advanced either way";
-        EXPECT_EQ(reset_talk_word, 0);
+        EXPECT_EQ(common_data.reset_talk_word, 0);
     }
 }
 
@@ -161,13 +161,13 @@ TEST_F(ResetCentre, JokeAndAnswerOverSeeds) {
     s32 seen[3] = {0, 0, 0};
     for (u32 seed = 0; seed < 1000; seed++) {
         sqrand(seed * 0x9E3779B1u);  // seeds spread over the generator's range
-        reset_talk_word = (s16)(0x0C00 | (seed & 0x1FF));
+        common_data.reset_talk_word = (s16)(0x0C00 | (seed & 0x1FF));
         g->talk_kind = 9;
         aRST_set_force_talk_info(&g->npc.actor);
         const s32 joke = mDemo_Get_info()->msg_num;
         ASSERT_TRUE(joke == 7643 || joke == 7645 || joke == 7647) << seed;
         seen[(joke - 7643) / 2]++;
-        EXPECT_EQ(reset_talk_word & 0x1FF, (s16)(seed & 0x1FF)) << "other bits kept";
+        EXPECT_EQ(common_data.reset_talk_word & 0x1FF, (s16)(seed & 0x1FF)) << "other bits kept";
         EXPECT_EQ(g->look_kind, 5);
         r->talk_kind = 15;
         aRST_set_force_talk_info(&r->npc.actor);
@@ -278,11 +278,11 @@ TEST_F(ResetCentre, TurnSignals) {
         const s32 row = c.grumbolt ? 15 : 45;
         aRST_setup_think_proc(&n->npc.actor, play(), row);
         n->look_kind = 3;
-        reset_talk_word = (s16)c.bits;
+        common_data.reset_talk_word = (s16)c.bits;
         n->think_step(&n->npc.actor, play());
         EXPECT_EQ(n->look_kind, c.look);
         EXPECT_EQ(n->think_idx, c.advances ? row + 1 : row);
-        EXPECT_EQ((u16)reset_talk_word, c.left);
+        EXPECT_EQ((u16)common_data.reset_talk_word, c.left);
     }
 }
 
