@@ -21,6 +21,7 @@ aNPC_id_row aNPC_id_table[64] = {
     {0xD045, 145}, {0xD046, 145}, {0xD047, 145}, {0xD048, 145},  // the countdown's revellers
     {0xD012, 28},                                                // the post office's night clerk
     {0xD098, 153},                                               // the birthday musician
+    {0xD067, 29},                                                // the locomotive's engineer
 };
 PC_DATA_OBJECT(aNPC_id_table);
 
