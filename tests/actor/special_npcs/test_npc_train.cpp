@@ -12,6 +12,7 @@
 #include "actor/villagers/ac_npc.h"
 #include "card_fixture.h"
 #include "frame/m_play.h"
+#include "frame/m_scene.h"
 #include "pi_test.h"
 #include "player_records/m_private.h"
 #include "save/m_card_work.h"
@@ -572,4 +573,52 @@ TEST_F(TrainRide, GuideLookRideOnThePhone) {
     EXPECT_TRUE(menus_.empty());
     EXPECT_NE(std::find(shown_.begin(), shown_.end(), 12917), shown_.end()) << "a player of this town";
     EXPECT_EQ(common_data.out_of_tunnel, 1);
+}
+
+// ---- the passenger's looks, chosen when the carriage scene is built ------------------------
+
+TEST(TrainPassengerLooks, TheMaskedCatNeverRidesTwiceInARowFromHome) {
+    Private_info& p = Save_Get(private_info)[0];
+    const Private_info keep = p;
+    p.personal_id = person("ANNA  ", "HOME  ", 0x3011, 0xF001);
+    p.state_flags = 0x400;
+    common_data.now_private = &p;
+    auto leave = [](const char* town, u16 id) {
+        std::memcpy(common_data.land_left.land_name, town, 6);
+        common_data.land_left.land_id = id;
+    };
+    Save_Get(scene_no) = 49;
+    auto ride = [] {
+        mNpc_ClearMaskNpc();
+        Scene_ct(nullptr, nullptr);
+        const Mask_npc* m = mNpc_GetSameMaskNpc(aNM2_NPC_ID);
+        return m != nullptr ? m->animal_id : 0;
+    };
+    // From home: never two masked rides in a row, and both looks come.
+    leave("HOME  ", 0x3011);
+    s32 masked = 0, guide = 0;
+    u16 before = 0;
+    for (s32 i = 0; i < 200; i++) {
+        const u16 look = ride();
+        ASSERT_TRUE(look == aNM2_NPC_ID || look == aNM2_GUIDE_LOOK_ID) << look;
+        EXPECT_EQ((p.state_flags & 1u) != 0, look == aNM2_NPC_ID);
+        EXPECT_FALSE(look == aNM2_NPC_ID && before == aNM2_NPC_ID) << "ride " << i;
+        masked += look == aNM2_NPC_ID;
+        guide += look == aNM2_GUIDE_LOOK_ID;
+        before = look;
+        EXPECT_EQ(p.state_flags & 0x400u, 0x400u) << "other bits are left alone";
+    }
+    EXPECT_GT(masked, 20);
+    EXPECT_GT(guide, masked);
+    // From any other town: the guide's looks, and the bit stays as it was.
+    leave("OTHER ", 0x3055);
+    for (u32 bit : {0u, 1u}) {
+        p.state_flags = 0x400 | bit;
+        for (s32 i = 0; i < 20; i++) EXPECT_EQ(ride(), aNM2_GUIDE_LOOK_ID);
+        EXPECT_EQ(p.state_flags, 0x400 | bit);
+    }
+    mNpc_ClearMaskNpc();
+    Save_Get(scene_no) = 0;
+    p = keep;
+    common_data.now_private = nullptr;
 }
