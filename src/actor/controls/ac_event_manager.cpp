@@ -53,8 +53,8 @@ mEvMN_layout_row mEvMN_layout[mEvMN_LAYOUT_NUM] = {
     {1, mEvMN_ROW_NPC, mEvMN_SITE_FIXED, 0, 0, 6, 12, 0, 0xD05A, 0},
     {1, mEvMN_ROW_NPC, mEvMN_SITE_FIXED, 0, 0, 8, 12, 0, 0xD05B, 0},
     {108, mEvMN_ROW_NPC, mEvMN_SITE_HIDE, 0, 0, 8, 8, 0, 0xD08D, 0},            // the hiding turkey
-    {1, mEvMN_ROW_CONTROL, mEvMN_SITE_FIXED, 0, 0, 0, 0, 0, 206, 0},             // the shrine visit's control
-    {4, mEvMN_ROW_CONTROL, mEvMN_SITE_FIXED, 1, 1, 0, 0, 0, 205, 0},             // the April-fool control
+    {1, mEvMN_ROW_CONTROL, mEvMN_SITE_FIXED, 0, 0, 0, 0, 0, 155, 0},             // the shrine visit's control
+    {4, mEvMN_ROW_CONTROL, mEvMN_SITE_FIXED, 1, 1, 0, 0, 0, 120, 0},             // the April-fool control
 };
 PC_DATA_OBJECT(mEvMN_layout);
 

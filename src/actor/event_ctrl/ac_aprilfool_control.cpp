@@ -103,7 +103,7 @@ s32 aAPC_get_msg_num_proc(u16 npc_id, s32 mark) {
     return aAPC_jokes[row].msg;
 }
 
-Actor_profile actor_profile_205 = {
+Actor_profile actor_profile_120 = {
     aAPC_PROFILE_ID, ACTOR_PART_CONTROL, 0, ACTOR_STATE_NO_MOVE_WHILE_CULLED | ACTOR_STATE_NO_DRAW_WHILE_CULLED, 0, 3,
     {}, sizeof(Aprilfool_Control_actor), aAPC_actor_ct, aAPC_actor_dt, aAPC_actor_move, nullptr, nullptr,
 };

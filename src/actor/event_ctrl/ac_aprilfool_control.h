@@ -6,7 +6,7 @@
 #pragma once
 #include "actors/m_actor.h"
 
-#define aAPC_PROFILE_ID 205
+#define aAPC_PROFILE_ID 120
 #define aAPC_EVENT 4  // the calendar's April-fool day
 #define CLIP_APRILFOOL 59
 
@@ -38,4 +38,4 @@ s32 aAPC_talk_chk_proc(u16 npc_id);
 void aAPC_talk_set_proc(u16 npc_id);
 s32 aAPC_get_msg_num_proc(u16 npc_id, s32 mark);
 
-extern Actor_profile actor_profile_205;
+extern Actor_profile actor_profile_120;

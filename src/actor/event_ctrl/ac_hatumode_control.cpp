@@ -330,7 +330,7 @@ void aHTC_look_player(Actor* npc) {
     if (player != nullptr) c->set_head_request(npc, 4, 0, player, nullptr);
 }
 
-Actor_profile actor_profile_206 = {
+Actor_profile actor_profile_155 = {
     aHTC_PROFILE_ID, ACTOR_PART_CONTROL, 0, ACTOR_STATE_NO_MOVE_WHILE_CULLED | ACTOR_STATE_NO_DRAW_WHILE_CULLED, 0, 3,
     {}, sizeof(Hatumode_Control_actor), aHTC_actor_ct, aHTC_actor_dt, aHTC_actor_move, nullptr, nullptr,
 };

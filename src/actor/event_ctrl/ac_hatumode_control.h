@@ -10,7 +10,7 @@
 
 struct Game_play;
 
-#define aHTC_PROFILE_ID 206
+#define aHTC_PROFILE_ID 155
 #define aHTC_EVENT 1
 #define CLIP_HATUMODE 49
 #define aHTC_LEADER_ID 0xD058
@@ -123,4 +123,4 @@ aHTC_area* aHTC_get_area(void);
 // Route point p (0-9) around the shrine centre.
 void aHTC_route_point(s32 p, s16* x, s16* z);
 
-extern Actor_profile actor_profile_206;
+extern Actor_profile actor_profile_155;

@@ -5,6 +5,7 @@
 // from the interview's answers and the players brought over from the
 // earlier edition's town save.
 #include "ac_npc_guide.h"
+#include "ac_npc_guide_camera.h"
 
 #include "ac_npc_special.h"
 
@@ -42,11 +43,7 @@ namespace {
 Npc_Guide* gd(Actor* a) { return reinterpret_cast<Npc_Guide*>(a); }
 Msg_window* window() { return mMsg_Get_base_window_p(); }
 
-constexpr s16 kSwayStep = 3616;
-constexpr f32 kObjLookYMax[2] = {30.0f, 20.0f};
-constexpr f32 kObjLookYSpd[2] = {0.5f, 2.5f};
-constexpr u8 kMovDefCnt[2] = {3, 0};
-constexpr s32 kBlendFrames = 40;
+constexpr s32 kBlendFrames = aNGD_camera::kBlendFrames;
 constexpr s32 kRunningSound = 141;
 constexpr s32 kPhoneTool = 40;
 
@@ -417,46 +414,7 @@ void aNGD_setupAction(Actor* actor, Game_play* play, s32 action) {
 // ---- the carriage camera ----
 
 void aNGD_calc_camera(Npc_Guide* g, s32 talking, f32 ground, xyz_t* center, xyz_t* eye) {
-    g->sway_angle = (s16)(g->sway_angle + kSwayStep);
-    const f32 sx = 0.1f * cos_s(g->sway_angle);
-    const f32 b = g->bounce_amplitude * sin_s(g->sway_angle);
-    if (g->bounce_prev <= 0.0f && b >= 0.0f) {
-        g->bounce_count--;
-        if (g->bounce_count < 0) {
-            g->bounce_phase--;
-            if (g->bounce_phase < 0) g->bounce_phase = 1;
-            g->bounce_count = (s8)kMovDefCnt[g->bounce_phase];
-            g->bounce_amplitude = 0.3f;
-        } else {
-            g->bounce_amplitude *= 0.35f;
-        }
-    }
-    g->bounce_prev = b;
-    chase_angle(&g->side_angle, g->side_target, g->side_step);
-    const f32 s = sin_s(g->side_angle);
-    eye->x = 100.0f + 20.0f * s + sx;
-    eye->y = 80.0f - 5.0f * s + b;
-    eye->z = 400.0f;
-    const s32 ci = g->camera_index == 1 ? 1 : 0;
-    chase_f(&g->npc.eye_height, kObjLookYMax[ci], 0.5f * kObjLookYSpd[ci]);
-    chase_f(&g->ground_y, ground, 0.5f);
-    const xyz_t& sp = g->npc.shadow_pos;
-    if (g->camera_settled == 1) {
-        *center = {sp.x, g->npc.eye_height + g->ground_y, sp.z};
-    } else if (talking) {
-        const s32 c = g->camera_blend_count;
-        g->camera_blend_count = c - 1;
-        if (c == 1) g->camera_settled = 1;
-        const f32 t = (f32)(kBlendFrames - (c - 1)) / (f32)kBlendFrames;
-        const f32 w = cKF_HermitCalc(t, 1.0f, 0.0f, 1.0f, 3.2f, 0.0f);
-        center->x = 90.0f + (sp.x - 90.0f) * w;
-        center->y = 80.0f + (g->npc.eye_height + g->ground_y - 80.0f) * w;
-        center->z = 280.0f + (sp.z - 280.0f) * w;
-    } else {
-        *center = {90.0f, 80.0f, 280.0f};
-    }
-    center->x += sx;
-    center->y += b;
+    aNGD_carriage_camera<true>(g, talking, ground, center, eye);
 }
 
 void aNGD_set_camera(Actor* actor, Game_play* play) {

@@ -738,6 +738,13 @@ void aNPC_actor_move(Actor* actor, Game_play* play) {
 
 // ---- drawing ---------------------------------------------------------------------------
 
+const u16* aNPC_mask_cat_palette(void) {
+    // A palette number past the last design palette is drawn with the last
+    // one rather than wrapping round to another.
+    const u8 n = Save_Get(mask_cat).mask_palette;
+    return mNW_PaletteIdx2Palette(n > 15 ? 15 : n);
+}
+
 void aNPC_actor_draw(Actor* actor, Game_play* play) {
     Npc_actor* npc = npc_of(actor);
     if (npc->hide_now || !npc->has_model) return;
@@ -746,7 +753,7 @@ void aNPC_actor_draw(Actor* actor, Game_play* play) {
     if (aNPC_check_mask_cat_type(actor)) {
         // The face a player drew; without its palette the plain face stays.
         const Mask_cat_info& cat = Save_Get(mask_cat);
-        const u16* palette = mNW_PaletteIdx2Palette(cat.mask_palette);
+        const u16* palette = aNPC_mask_cat_palette();
         if (palette != nullptr) {
             gfx_buf_append(opaque, 0xDB060000u | 8u * 4u, gfx_addr(cat.mask_texture));
             gfx_buf_append(opaque, 0xDB060000u | 9u * 4u, gfx_addr(palette));

@@ -101,6 +101,8 @@ void aNPC_set_start_pos(Actor* actor);
 void aNPC_make_accessory(Actor* actor, Game_play* play, s32 tool_kind, s32 value);
 void aNPC_set_insect_actor(Actor* villager, Actor* insect);
 void aNPC_set_attention_request(s32 kind, Actor* actor, const xyz_t* position);
+// The design palette the masked cat's face is drawn with.
+const u16* aNPC_mask_cat_palette(void);
 s32 aNPC_check_mask_cat_type(Actor* actor);
 void aNPC_set_draw_bank(Actor* actor, s16 bank_idx);
 

@@ -31,6 +31,7 @@ aNPC_id_row aNPC_id_table[64] = {
     {0xD03F, 142}, {0xD040, 142}, {0xD041, 142}, {0xD042, 142}, {0xD043, 142},  // the moon viewers
     {0xD049, 146}, {0xD04A, 146}, {0xD04B, 146}, {0xD04C, 146}, {0xD04D, 146},  // the pond's anglers
     {0xD077, 208},                                                // the returning villager
+    {0xD067, 29},                                                // the locomotive's engineer
 };
 PC_DATA_OBJECT(aNPC_id_table);
 

@@ -422,7 +422,7 @@ static void train_passenger(void) {
         u16 item = 0;
         mSP_SelectRandomItem_New(nullptr, &item, 1, nullptr, 0, 2, 8, 0);
         mNpc_RegistMaskNpc((s16)0xD076, (s16)0xD076, item);
-        common_data.mask_npc_cloth = (item >= 0x2400 && item <= 0x24FE) ? (u8)(item & 0xFF) : 0;
+        Save_Get(mask_cat).cloth_index = (item >= 0x2400 && item <= 0x24FE) ? (u8)(item - 0x2400) : 0;
     } else {
         mNpc_RegistMaskNpc((s16)0xD076, (s16)0xD004, 0);
     }

@@ -82,6 +82,15 @@ s32 mPr_CheckCmpPrivate(const Private_info* a, const Private_info* b) {
     return mPr_CheckCmpPersonalID(&a->personal_id, &b->personal_id);
 }
 
+u32 mPr_visit_flag_get(void) {
+    const Private_info* p = common_data.now_private;
+    return p != nullptr ? p->state_flags : 0;
+}
+
+void mPr_visit_flag_set(u32 flags) {
+    if (common_data.now_private != nullptr) common_data.now_private->state_flags = flags;
+}
+
 s32 mPr_GetPrivateIdx(const Personal_id* pid) {
     if (mPr_NullCheckPersonalID(pid)) return -1;
     for (s32 i = 0; i < PLAYER_NUM; i++) {

@@ -157,6 +157,10 @@ s32 mPr_CheckCmpPersonalID(const Personal_id* a, const Personal_id* b);
 s32 mPr_CheckPrivate(const Personal_id* pid);
 s32 mPr_CheckCmpPrivate(const Private_info* a, const Private_info* b);
 s32 mPr_GetPrivateIdx(const Personal_id* pid);
+// The current player's state flags (bit 0x1: the passenger of the last trip
+// from home was the masked cat; 0x2: met her on the train); none: 0.
+u32 mPr_visit_flag_get(void);
+void mPr_visit_flag_set(u32 flags);
 void mPr_ClearPrivateBirthday(lbRTC_ymd* birthday);
 void mPr_ClearAnimalMemory(mPr_animal_memory_t* memory);
 void mPr_ClearPrivateInfo(Private_info* priv);

@@ -5,6 +5,7 @@
 #include "libcq/qrand.h"
 #include "frame/m_common_data.h"
 #include "player_records/m_home.h"
+#include "player_records/m_private.h"
 #include "message/m_msg.h"
 #include "message/m_string.h"
 #include "message/m_txt.h"
@@ -55,6 +56,13 @@ void mLd_LandDataInit(void) {
 s32 mLd_PlayerManKindCheckNo(u8 player_no) { return player_no > 3; }
 
 s32 mLd_PlayerManKindCheck(void) { return mLd_PlayerManKindCheckNo(common_data.player_no); }
+
+s32 mLd_CheckCmpLand_trip(void) {
+    const Private_info* p = common_data.now_private;
+    if (p == nullptr) return 0;
+    return mLd_CheckCmpLand(p->personal_id.land_name, p->personal_id.land_id, common_data.land_left.land_name,
+                            common_data.land_left.land_id);
+}
 
 void mLd_StartFlagOn(void) { l_mld_start_flag = 1; }
 

@@ -13,6 +13,8 @@ s32 mLd_CheckCmpLand(const u8* name_a, u16 id_a, const u8* name_b, u16 id_b);
 s32 mLd_CheckId(u16 id);
 s32 mLd_PlayerManKindCheckNo(u8 player_no);
 s32 mLd_PlayerManKindCheck(void);
+// 1 when the current player's home town is the town just left by train.
+s32 mLd_CheckCmpLand_trip(void);
 // Appends the town suffix (string 484) at `length` of a 72-byte text; the
 // new length.
 s32 mLd_AddMuraString(u8* text, s32 length);

@@ -11,9 +11,6 @@
 
 // ---- player, house and shop records as the scene reads and writes them ----
 #include "frame/play_neighbours.h"
-__attribute__((weak)) s32 mLd_CheckCmpLand_trip(void) { return 0; }
-__attribute__((weak)) u32 mPr_visit_flag_get(void) { return 0; }
-__attribute__((weak)) void mPr_visit_flag_set(u32) {}
 __attribute__((weak)) void mPr_calendar_date_byte_set(u8) {}
 __attribute__((weak)) s32 mPr_destiny_get(s32*, s32*, s32*) { return 0; }
 __attribute__((weak)) void mPr_destiny_clear(void) {}

@@ -29,6 +29,10 @@ STANDIN_PROGRAM(mDE_design_ovl_, mSM_OVL_DESIGN)
 STANDIN_PROGRAM(mDI_diary_ovl_, mSM_OVL_DIARY)
 STANDIN_PROGRAM(mCD_calendar_ovl_, mSM_OVL_CALENDAR)
 
+// The design package's mask editor is not built: the design menu of the
+// trip carriage is the placeholder, which leaves the masked cat's face blank.
+STANDIN s32 mDE_maskcat_edit_ready(void) { return 0; }
+
 // The card-original and handheld services the hand cursor calls: nothing
 // hidden, nothing to swap or copy.
 __attribute__((weak)) s32 mCO_check_hide_flg(Submenu*, s32) { return 0; }

@@ -33,6 +33,9 @@ mSM_PROGRAM_DECL(mBN_bank_ovl_)
 mSM_PROGRAM_DECL(mNW_needlework_ovl_)
 mSM_PROGRAM_DECL(mCO_cporiginal_ovl_)
 mSM_PROGRAM_DECL(mDE_design_ovl_)
+// 1 when the design menu edits the masked cat's face in the trip carriage;
+// 0 while it cannot (the face stays blank).
+s32 mDE_maskcat_edit_ready(void);
 mSM_PROGRAM_DECL(mGB_hbx_ovl_)
 mSM_PROGRAM_DECL(mDI_diary_ovl_)
 mSM_PROGRAM_DECL(mCD_calendar_ovl_)

@@ -347,9 +347,9 @@ TEST_F(EventControlTest, ControlsSayWhenTheyComeAndGo) {
     remove(g);
     const std::string out = testing::internal::GetCapturedStdout();
     g_pc_verbose = verbose;
-    EXPECT_NE(std::string::npos, out.find("[PC] event: control 205 made (event 4)\n"));
+    EXPECT_NE(std::string::npos, out.find("[PC] event: control 120 made (event 4)\n"));
     EXPECT_NE(std::string::npos, out.find("[PC] event: control 236 made (event 7)\n"));
-    EXPECT_NE(std::string::npos, out.find("[PC] event: control 205 removed\n"));
+    EXPECT_NE(std::string::npos, out.find("[PC] event: control 120 removed\n"));
     EXPECT_NE(std::string::npos, out.find("[PC] event: control 236 removed\n"));
 }
 
