@@ -85,6 +85,38 @@ s32 aPSel_apply_kanji_answer(s32 c) {
     return 1;
 }
 
+void aPSel_guitar_move(Npc_actor* npc) {
+    f32 speed = 0.5f;
+    u8 arm_on = 1;
+    if (npc->anime_no == aPSel_GUITAR_ANIME) {
+        s32 state = 4;
+        f32 bar = 0.0f;
+        sAdos_GetStaffRollInfo(&state, &bar);
+        if (state != 4) {
+            // 64 frames of strumming a bar.
+            npc->body_skeleton.frame_ctrl.current = 1.0f + 64.0f * bar;
+            speed = 0.0f;
+            arm_on = 0;
+        }
+    }
+    npc->anime_speed = speed;
+    npc->body_skeleton.frame_ctrl.speed = speed;
+    sAdos_MRWB_ARM(arm_on);
+}
+
+void aPSel_guitar_idle(s32* idle_count, s32 anime_no) {
+    if (mMsg_Check_MainNormal(mMsg_Get_base_window_p()) || mChoice_check_main_normal(mChoice_Get_base_window_p())) {
+        if (*idle_count < aPSel_IDLE_MAX) (*idle_count)++;
+    } else {
+        *idle_count = 0;
+    }
+    if (mDemo_Get_OrderValue(aNS_ORDER_NPC_ROW, 0) != 0) return;
+    if (*idle_count == aPSel_IDLE_MAX && anime_no != aPSel_GUITAR_ANIME)
+        mDemo_Set_OrderValue(aNS_ORDER_NPC_ROW, 0, aPSel_ORDER_GUITAR);
+    else if (*idle_count < aPSel_IDLE_MAX && anime_no == aPSel_GUITAR_ANIME)
+        mDemo_Set_OrderValue(aNS_ORDER_NPC_ROW, 0, aPSel_ORDER_PUT_DOWN);
+}
+
 s32 mCD_EraseLand_bg(s32* out_slot);
 
 namespace {

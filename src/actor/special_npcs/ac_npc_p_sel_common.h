@@ -3,6 +3,7 @@
 // output, villager voices, kanji) and the card layer's busy answer.
 #pragma once
 #include "pc_types.h"
+#include "villagers/m_npc.h"
 
 struct Game_play;
 
@@ -25,6 +26,16 @@ s32 aPSel_setup_voice_option(void);
 // The kanji question's answer c: level 5 - c for the listed answers 0-5;
 // anything else keeps the level. 1 when a level was set.
 s32 aPSel_apply_kanji_answer(s32 c);
+
+// The travelling musician's guitar, which both the new-town host and the
+// start-up trouble character play: while the playing animation runs and a
+// tune sounds, the strumming follows the tune's bar exactly.
+enum { aPSel_GUITAR_ANIME = 121, aPSel_IDLE_MAX = 600, aPSel_ORDER_GUITAR = 255, aPSel_ORDER_PUT_DOWN = 253 };
+void aPSel_guitar_move(Npc_actor* npc);
+// One frame of a talk: the frames the window has waited for the player
+// (up to 600), after which he picks the guitar up again; an answer puts it
+// down.
+void aPSel_guitar_idle(s32* idle_count, s32 anime_no);
 
 // The save and SD layers' steps the hosts run, as a table: the real layers
 // unless a test scripts their answers.
