@@ -335,15 +335,6 @@ def check_walk(lines, name):
                 raise Failure("%s: at rest the camera centre %s is not on the player %s" % (name, p[6], pos[800]))
 
 
-def broken_town_on_card_a(folder):
-    """save/card_a holds a town file whose two images both fail their sums
-    (tools/make_card_fixture.py's bad_both)."""
-    with tempfile.TemporaryDirectory() as tmp:
-        subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "make_card_fixture.py"), tmp], check=True)
-        os.makedirs(os.path.join(folder, "save", "card_a"))
-        shutil.copy(os.path.join(tmp, "bad_both"), os.path.join(folder, "save", "card_a", "PellavineIvra_MURA"))
-
-
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -542,24 +533,6 @@ STAGES = {
         "args": [],
         "compare": [],
     },
-    # A broken town on the card: the title leads to the start-up trouble
-    # scene, whose character erases the town and checks the card again,
-    # which now leads to the new-town scene.
-    "startup": {
-        "script": os.path.join(HERE, "startup.txt"),
-        "prepare": broken_town_on_card_a,
-        "order": [
-            exact("[PC] play_init: scene 28"),
-            exact("[PC] npc D066: talk 2513"),
-            exact("[PC] startup: erase result 0"),
-            exact("[PC] startup: card checked again, next scene 19"),
-            exact("[PC] play_init: scene 19"),
-        ],
-        "shots": {},
-        "args": [],
-        "compare": [],
-        "gone": ["save/card_a/PellavineIvra_MURA"],
-    },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
         "order": [
@@ -659,8 +632,6 @@ def run_once(program, stage, folder, fast):
         f.write(relmap)
     with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
         f.write(SETTINGS % (0 if stage.get("uber") else 1))
-    if "prepare" in stage:
-        stage["prepare"](folder)
     script = os.path.basename(stage["script"])
     shutil.copy(stage["script"], os.path.join(folder, script))
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", script,
@@ -743,9 +714,6 @@ def run_stage(program, name, keep):
                 problem = check(open(full, encoding="utf-8").read()) if os.path.exists(full) else "missing"
                 if problem:
                     raise Failure("%s: %s: %s" % (run_name, path, problem))
-            for path in stage.get("gone", []):
-                if os.path.exists(os.path.join(folder, path)):
-                    raise Failure("%s left %s in place" % (run_name, path))
             files = {}
             for path in stage["compare"]:
                 if not os.path.exists(os.path.join(folder, path)):

@@ -195,7 +195,7 @@ void aNPS_actor_draw(Actor* actor, Game_play* play) { aNS_actor_draw(actor, play
 void aNPS_actor_move(Actor* actor, Game_play* play) {
     aPSel_guitar_move(&nps(actor)->npc);
     aNS_move_plain(actor, play);
-    mSC_change_player_freeze(get_player_actor_withoutCheck(play), &play->game);
+    aPSel_keep_player_held(play);
 }
 
 void aNPS_talk_request(Actor* actor, Game_play*) {

@@ -9,7 +9,9 @@
 #include "frame/m_play.h"
 #include "message/m_msg.h"
 #include "message/m_txt.h"
+#include "player/m_player.h"
 #include "player/m_player_lib.h"
+#include "player_records/m_soncho.h"
 #include "services/m_vibctl.h"
 #include "sound/s_audio.h"
 #include "save/m_card_game_start.h"
@@ -44,6 +46,11 @@ void aPSel_hold_player_and_camera(Game_play* play) {
     const xyz_t centre = {100.0f, 60.0f, 60.0f};
     const xyz_t eye = {100.0f, 130.0f, 210.0f};
     Camera2_request_main_lock(play, &centre, &eye, 40.0f, 0, 100.0f, 400.0f, 5);
+}
+
+void aPSel_keep_player_held(Game_play* play) {
+    if (mPlib_get_player_actor_main_index() == mPlayer_INDEX_TALK) return;
+    mSC_change_player_freeze(get_player_actor_withoutCheck(play), &play->game);
 }
 
 s32 aPSel_setup_yure_option(void) {

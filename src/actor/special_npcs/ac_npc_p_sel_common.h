@@ -18,6 +18,11 @@ extern const u8 aPSel_voice_mode[3];
 // the room.
 void aPSel_hold_player_and_camera(Game_play* play);
 
+// Every frame: the player held in the demo wait, except while he talks
+// with the character (his talk action, which turns him and tells the talk
+// he is ready, would otherwise be taken from him before the window opens).
+void aPSel_keep_player_held(Game_play* play);
+
 // The option questions: each acts once the message has written the answer
 // into the talk order (4, 9), clears it and returns 1; 0 while unanswered.
 s32 aPSel_setup_yure_option(void);

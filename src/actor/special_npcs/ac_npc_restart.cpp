@@ -340,7 +340,7 @@ void aNRST_actor_draw(Actor* actor, Game_play* play) { aNS_actor_draw(actor, pla
 
 void aNRST_actor_move(Actor* actor, Game_play* play) {
     aNS_move_plain(actor, play);
-    mSC_change_player_freeze(get_player_actor_withoutCheck(play), &play->game);
+    aPSel_keep_player_held(play);
 }
 
 void aNRST_think_init_proc(Actor* actor, Game_play*) {

@@ -324,7 +324,7 @@ void aNRTC_actor_draw(Actor* actor, Game_play* play) { aNS_actor_draw(actor, pla
 void aNRTC_actor_move(Actor* actor, Game_play* play) {
     aPSel_guitar_move(&rtc(actor)->npc);
     aNS_move_plain(actor, play);
-    mSC_change_player_freeze(get_player_actor_withoutCheck(play), &play->game);
+    aPSel_keep_player_held(play);
 }
 
 void aNRTC_think_init_proc(Actor* actor, Game_play*) {
