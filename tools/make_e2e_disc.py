@@ -288,6 +288,38 @@ def player_anime_data():
     return bytes(data), fields
 
 
+# The start-up trouble stage: with a broken town on the card the title goes
+# to scene 28, which holds the held player, the indoor villager control actor
+# and the start-up trouble character (NPC 0xD066, profile 174), who is drawn
+# from the synthetic model bank like the demo's villagers. His opening line
+# for a broken town (2513) offers to check again or to erase (its answer
+# goes to order (4, 9)); once the card has answered, the erase's line (2526)
+# ends the talk.
+STARTUP_NPC = 0xD066
+STARTUP_NPC_PROFILE = 174
+VILLAGER_CONTROL_HOUSE_ROW = 34
+
+
+def startup_scene_objects():
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, (100, 0, 120))
+    ctrl = struct.pack(">I", 1) + struct.pack(">%dh" % CONTROL_LIST_NAMES,
+                                              VILLAGER_CONTROL_HOUSE_ROW, *([0] * (CONTROL_LIST_NAMES - 1)))
+    actors = (struct.pack(">I", 1) + actor_record(STARTUP_NPC_PROFILE, (100, 0, 60)) +
+              bytes(16 * (ACTOR_LIST_RECORDS - 1)))
+    return [("PLAYER_SELECT3_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+            ("PLAYER_SELECT3_ctrl_actor", ctrl, [(0, 4, WORD), (4, len(ctrl) - 4, HALF)]),
+            ("PLAYER_SELECT3_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)])]
+
+
+def startup_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    return {
+        2513: (b"Your town is broken." + code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) +
+               code("CHOICE", 4, 9) + code("CONTINUE")),
+        2526: b"It is erased." + code("END"),
+    }
+
+
 # The title demo town's villagers (their ids as the trademark scene hands
 # them out) get draw records from the synthetic model set, so that the
 # villager engine makes them: one bank each, no accessory.
@@ -298,7 +330,8 @@ NPC_MODEL_BANK = 1
 
 
 def npc_draw_table():
-    rows = [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in DEMO_VILLAGERS]
+    rows = [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF)
+            for npc_id in DEMO_VILLAGERS + [STARTUP_NPC]]
     rows += [bytes(8)] * (NPC_DRAW_ROWS - len(rows))
     data = b"".join(rows)
     return data, [(0, len(data), HALF)]
@@ -320,6 +353,7 @@ def objects():
     controls = control_list()
     out.append(("title_demo_ctrl_actor", controls, [(0, 4, WORD), (4, len(controls) - 4, HALF)]))
     out += room_objects()
+    out += startup_scene_objects()
     anime, anime_fields = player_anime_data()
     out.append(("l_anime_data", anime, anime_fields))
     draw, draw_fields = npc_draw_table()
@@ -522,7 +556,10 @@ def build(program, nm="nm", objs=None, variant=None):
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
     res = [(name, layout_file() if name == "fgdata.bin" else data) for name, data in res]
     # The messages and choices of the console's dialogue.
-    texts = dict(make_msg_archive.resources(extra=VARIANTS[variant][1]() if variant is not None else None))
+    extra_texts = startup_messages()
+    if variant is not None:
+        extra_texts.update(VARIANTS[variant][1]())
+    texts = dict(make_msg_archive.resources(extra=extra_texts))
     res = [(name, texts["msg.bin"] if name == "msg.bin" else data) for name, data in res]
     res.append(("select.bin", texts["select.bin"]))
     # No "ruvex.arc": the console stage's game cannot load, and the room

@@ -293,8 +293,9 @@ void make_hem(Structure_actor* s, Game_play* play) {
         at.z += 40.0f;
         effect->effect_make_proc(aSHR_REWARD_EFFECT, at, 1, 0, &play->game, (u16)s->actor.fg_name, 0, 0);
     }
-    mSC_trophy_set(aSHR_REWARD_TROPHY);
-    mFAs_ClearGoodField();
+    // The trophy and the new count of days at the top rank wait for the axe
+    // to reach the player's pockets (the reward character's talk): a
+    // player whose pockets are full by then is offered it again.
     aSHR_setup_action(s, play, aSHR_ACT_TALK_END);
     if (mPlib_Check_able_force_speak_label(&play->game, &s->actor)) mPlib_Set_able_force_speak_label(hem);
 }

@@ -193,25 +193,9 @@ void aNPS_actor_save(Actor* actor, Game_play* play) { aNS_actor_save(actor, play
 void aNPS_actor_draw(Actor* actor, Game_play* play) { aNS_actor_draw(actor, play); }
 
 void aNPS_actor_move(Actor* actor, Game_play* play) {
-    Npc_P_Sel* h = nps(actor);
-    f32 speed = 0.5f;
-    u8 parts_on = 1;
-    if (h->npc.anime_no == aNPS_GUITAR_ANIME) {
-        s32 state = 4;
-        f32 bar = 0.0f;
-        sAdos_GetStaffRollInfo(&state, &bar);
-        if (state != 4) {
-            // The strumming (64 frames a bar) follows the tune exactly.
-            h->npc.body_skeleton.frame_ctrl.current = 1.0f + 64.0f * bar;
-            speed = 0.0f;
-            parts_on = 0;
-        }
-    }
-    h->npc.anime_speed = speed;
-    h->npc.body_skeleton.frame_ctrl.speed = speed;
-    sAdos_MRWB_ARM(parts_on);
+    aPSel_guitar_move(&nps(actor)->npc);
     aNS_move_plain(actor, play);
-    mSC_change_player_freeze(get_player_actor_withoutCheck(play), &play->game);
+    aPSel_keep_player_held(play);
 }
 
 void aNPS_talk_request(Actor* actor, Game_play*) {
@@ -244,18 +228,7 @@ s32 aNPS_talk_end_chk(Actor* actor, Game_play* play) {
         h->start_requested = 1;
         return 1;
     }
-    if (mMsg_Check_MainNormal(w) || mChoice_check_main_normal(mChoice_Get_base_window_p())) {
-        if (h->idle_count < aNPS_IDLE_MAX) h->idle_count++;
-    } else {
-        h->idle_count = 0;
-    }
-    // After ten seconds of waiting he picks the guitar up; an answer puts it down.
-    if (mDemo_Get_OrderValue(aNS_ORDER_NPC_ROW, 0) == 0) {
-        if (h->idle_count == aNPS_IDLE_MAX && h->npc.anime_no != aNPS_GUITAR_ANIME)
-            mDemo_Set_OrderValue(aNS_ORDER_NPC_ROW, 0, aNPS_ORDER_GUITAR);
-        else if (h->idle_count < aNPS_IDLE_MAX && h->npc.anime_no == aNPS_GUITAR_ANIME)
-            mDemo_Set_OrderValue(aNS_ORDER_NPC_ROW, 0, aNPS_ORDER_PUT_DOWN);
-    }
+    aPSel_guitar_idle(&h->idle_count, h->npc.anime_no);
     return 0;
 }
 

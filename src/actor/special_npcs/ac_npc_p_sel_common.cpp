@@ -9,7 +9,9 @@
 #include "frame/m_play.h"
 #include "message/m_msg.h"
 #include "message/m_txt.h"
+#include "player/m_player.h"
 #include "player/m_player_lib.h"
+#include "player_records/m_soncho.h"
 #include "services/m_vibctl.h"
 #include "sound/s_audio.h"
 #include "save/m_card_game_start.h"
@@ -44,6 +46,11 @@ void aPSel_hold_player_and_camera(Game_play* play) {
     const xyz_t centre = {100.0f, 60.0f, 60.0f};
     const xyz_t eye = {100.0f, 130.0f, 210.0f};
     Camera2_request_main_lock(play, &centre, &eye, 40.0f, 0, 100.0f, 400.0f, 5);
+}
+
+void aPSel_keep_player_held(Game_play* play) {
+    if (mPlib_get_player_actor_main_index() == mPlayer_INDEX_TALK) return;
+    mSC_change_player_freeze(get_player_actor_withoutCheck(play), &play->game);
 }
 
 s32 aPSel_setup_yure_option(void) {
@@ -83,6 +90,38 @@ s32 aPSel_apply_kanji_answer(s32 c) {
     if (c < 0 || c > 5) return 0;
     mFont_kanji_override_level = 5 - c;
     return 1;
+}
+
+void aPSel_guitar_move(Npc_actor* npc) {
+    f32 speed = 0.5f;
+    u8 arm_on = 1;
+    if (npc->anime_no == aPSel_GUITAR_ANIME) {
+        s32 state = 4;
+        f32 bar = 0.0f;
+        sAdos_GetStaffRollInfo(&state, &bar);
+        if (state != 4) {
+            // 64 frames of strumming a bar.
+            npc->body_skeleton.frame_ctrl.current = 1.0f + 64.0f * bar;
+            speed = 0.0f;
+            arm_on = 0;
+        }
+    }
+    npc->anime_speed = speed;
+    npc->body_skeleton.frame_ctrl.speed = speed;
+    sAdos_MRWB_ARM(arm_on);
+}
+
+void aPSel_guitar_idle(s32* idle_count, s32 anime_no) {
+    if (mMsg_Check_MainNormal(mMsg_Get_base_window_p()) || mChoice_check_main_normal(mChoice_Get_base_window_p())) {
+        if (*idle_count < aPSel_IDLE_MAX) (*idle_count)++;
+    } else {
+        *idle_count = 0;
+    }
+    if (mDemo_Get_OrderValue(aNS_ORDER_NPC_ROW, 0) != 0) return;
+    if (*idle_count == aPSel_IDLE_MAX && anime_no != aPSel_GUITAR_ANIME)
+        mDemo_Set_OrderValue(aNS_ORDER_NPC_ROW, 0, aPSel_ORDER_GUITAR);
+    else if (*idle_count < aPSel_IDLE_MAX && anime_no == aPSel_GUITAR_ANIME)
+        mDemo_Set_OrderValue(aNS_ORDER_NPC_ROW, 0, aPSel_ORDER_PUT_DOWN);
 }
 
 s32 mCD_EraseLand_bg(s32* out_slot);

@@ -3,6 +3,7 @@
 // output, villager voices, kanji) and the card layer's busy answer.
 #pragma once
 #include "pc_types.h"
+#include "villagers/m_npc.h"
 
 struct Game_play;
 
@@ -17,6 +18,11 @@ extern const u8 aPSel_voice_mode[3];
 // the room.
 void aPSel_hold_player_and_camera(Game_play* play);
 
+// Every frame: the player held in the demo wait, except while he talks
+// with the character (his talk action, which turns him and tells the talk
+// he is ready, would otherwise be taken from him before the window opens).
+void aPSel_keep_player_held(Game_play* play);
+
 // The option questions: each acts once the message has written the answer
 // into the talk order (4, 9), clears it and returns 1; 0 while unanswered.
 s32 aPSel_setup_yure_option(void);
@@ -25,6 +31,16 @@ s32 aPSel_setup_voice_option(void);
 // The kanji question's answer c: level 5 - c for the listed answers 0-5;
 // anything else keeps the level. 1 when a level was set.
 s32 aPSel_apply_kanji_answer(s32 c);
+
+// The travelling musician's guitar, which both the new-town host and the
+// start-up trouble character play: while the playing animation runs and a
+// tune sounds, the strumming follows the tune's bar exactly.
+enum { aPSel_GUITAR_ANIME = 121, aPSel_IDLE_MAX = 600, aPSel_ORDER_GUITAR = 255, aPSel_ORDER_PUT_DOWN = 253 };
+void aPSel_guitar_move(Npc_actor* npc);
+// One frame of a talk: the frames the window has waited for the player
+// (up to 600), after which he picks the guitar up again; an answer puts it
+// down.
+void aPSel_guitar_idle(s32* idle_count, s32 anime_no);
 
 // The save and SD layers' steps the hosts run, as a table: the real layers
 // unless a test scripts their answers.

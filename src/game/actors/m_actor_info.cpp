@@ -255,8 +255,15 @@ static Actor* make_plain(Game_play* play, Actor_info* info, s16 id) {
 }
 
 static Actor* make_from_data(Game_play* play, Actor_info* info, const Actor_data* d) {
+    // A scene's list names kinds only: a character placed by it is known by
+    // the NPC id its profile carries.
+    u16 name = 0;
+    if (d->profile >= 0 && d->profile < actor_dlftbls_num) {
+        const Actor_profile* profile = actor_dlftbls[d->profile].profile;
+        if (profile != nullptr && profile->part == ACTOR_PART_NPC) name = profile->name;
+    }
     return Actor_info_make_actor(info, play, d->profile, (f32)d->position.x, (f32)d->position.y,
-                                 (f32)d->position.z, d->angle.x, d->angle.y, d->angle.z, -1, -1, -1, 0, d->arg, -1,
+                                 (f32)d->position.z, d->angle.x, d->angle.y, d->angle.z, -1, -1, -1, name, d->arg, -1,
                                  -1);
 }
 

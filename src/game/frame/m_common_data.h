@@ -691,6 +691,9 @@ struct Common_data {
     // 1 once the first-job guide has greeted the player since the game was
     // started (cleared with the rest of the run-time part).
     s32 guide2_met;
+    // 1 while the shrine's reward character is visible; its light effect
+    // turns it on and off.
+    u8 spirit_shown;
 };
 
 extern Common_data common_data;

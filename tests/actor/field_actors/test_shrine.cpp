@@ -285,8 +285,9 @@ TEST_F(TownShrineTest, RewardCharacterComesOnceTheWindowCloses) {
     ASSERT_NE(hem, nullptr);
     EXPECT_EQ(hem->parent, &shrine_->actor);
     EXPECT_EQ(shrine_clip()->reward_flag, 1);
-    EXPECT_EQ(mSC_trophy_get(aSHR_REWARD_TROPHY), 1);
-    EXPECT_EQ(common_data.save.save.good_field.days, 0);
+    // Not yet: the reward is the axe in the pockets, which the character gives.
+    EXPECT_EQ(mSC_trophy_get(aSHR_REWARD_TROPHY), 0);
+    EXPECT_EQ(common_data.save.save.good_field.days, 15);
     ASSERT_EQ(g_effects.size(), 1u);
     EXPECT_EQ(g_effects[0].kind, aSHR_REWARD_EFFECT);
     EXPECT_FLOAT_EQ(g_effects[0].pos.z, shrine_->actor.world.position.z + 40.0f);
