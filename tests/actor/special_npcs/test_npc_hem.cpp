@@ -8,6 +8,7 @@
 #include "actor/field_actors/ac_shrine.h"
 #include "actor/special_npcs/ac_npc_hem.h"
 #include "actor/special_npcs/ac_npc_special.h"
+#include "camera_events/m_event.h"
 #include "effect/ef_effect_control.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
@@ -39,6 +40,9 @@ protected:
         CLIP(CLIP_EFFECT) = &effects_;
         g_effect_kinds.clear();
         Save_Get(good_field).days = 15;
+        // The shrine's reward check reads these: a resident with no first job.
+        common_data.player_no = 0;
+        mEv_UnSetFirstJob();
     }
     void TearDown() override {
         CLIP(CLIP_SHRINE) = nullptr;

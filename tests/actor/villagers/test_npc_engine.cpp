@@ -898,16 +898,16 @@ TEST_F(NpcEngine, DrawingHiddenShownAndTheMaskedCat) {
     aNPC_actor_draw(&n->actor, play());
     EXPECT_GT(opaque_words(play()), before);
 
-    // The masked cat: the face and the palette of its palette number (taken
-    // modulo 16) come first.
+    // The masked cat: the face and the palette of its palette number come
+    // first; a number past the last palette draws with the last.
     add_test_kind(202, 0xD075);
     Npc_actor* cat = spawn(0xD075);
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(aNPC_check_mask_cat_type(&cat->actor), 1);
     EXPECT_EQ(aNPC_check_mask_cat_type(&n->actor), 0);
     cat->hide_now = 0;
-    const u16* palette = mNW_PaletteIdx2Palette(7);
-    ASSERT_NE(palette, mNW_PaletteIdx2Palette(6));
+    const u16* palette = mNW_PaletteIdx2Palette(15);
+    ASSERT_NE(palette, mNW_PaletteIdx2Palette(7));
     Save_Get(mask_cat).mask_palette = 23;
     Gfx* start = reinterpret_cast<Gfx*>(gfx_buf_opaque(play()->game.graph)->tha.head);
     aNPC_actor_draw(&cat->actor, play());
