@@ -107,7 +107,8 @@ void Player_actor_set_nextgoto_info_type1(Actor* actor) {
     if (goto_next_scene(play, player->forward_item - 0x4000, 1) == 1) {
         const s32 scene = Save_Get(scene_no);
         if (scene == 30 || (scene >= 36 && scene <= 40)) {
-            play->wipe_state = 12;
+            // The scene changes as soon as the wipe ends, not after the music.
+            play->change_request = PLAY_REQUEST_NEXT_GOTO;
             mBGMForce_room_nonstop_start();
         } else {
             mBGMPsComp_make_ps_wipe(585);

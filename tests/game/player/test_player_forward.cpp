@@ -81,6 +81,36 @@ TEST_F(PlayerForward, NumberedMarkersLeadToTheSceneDoors) {
     EXPECT_EQ(play()->next_scene_no, 21);
 }
 
+// The shop floors (30, 36-40) change scene as soon as the wipe ends, the
+// room music playing on; other scenes go through the ordinary door change.
+// Either way the wipe must still start.
+class PlayerForwardScene : public PlayerForward, public ::testing::WithParamInterface<std::pair<s32, s32>> {};
+
+TEST_P(PlayerForwardScene, NumberedMarkersChangeByTheSceneKind) {
+    const auto [scene, request] = GetParam();
+    Save_Set(scene_no, scene);
+    field_->item(5, 6, 0x4001);
+    Player_actor* p = waiting();
+    frame(p);
+    mDemo_Main(play());
+    EXPECT_EQ(play()->change_request, request);
+    EXPECT_EQ(play()->next_scene_no, 21);
+    EXPECT_EQ(play()->wipe_state, 0) << "the wipe is left to start on the request";
+    Game_play_fbdemo_wipe_proc(play());
+    EXPECT_NE(play()->wipe_state, 0) << "the wipe starts";
+    play()->change_request = 0;
+    play()->wipe_state = 0;
+    Save_Set(scene_no, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PlayerForwardScene,
+                         ::testing::Values(std::pair<s32, s32>{29, PLAY_REQUEST_DOOR},
+                                           std::pair<s32, s32>{30, PLAY_REQUEST_NEXT_GOTO},
+                                           std::pair<s32, s32>{35, PLAY_REQUEST_DOOR},
+                                           std::pair<s32, s32>{36, PLAY_REQUEST_NEXT_GOTO},
+                                           std::pair<s32, s32>{40, PLAY_REQUEST_NEXT_GOTO},
+                                           std::pair<s32, s32>{41, PLAY_REQUEST_DOOR}));
+
 TEST_F(PlayerForward, NothingInTheTitleDemoOrWhileAChangeIsUnderWay) {
     Player_actor* p = waiting();
     field_->item(5, 6, 0x4001);
