@@ -418,22 +418,10 @@ void aNGD_calc_camera(Npc_Guide* g, s32 talking, f32 ground, xyz_t* center, xyz_
 }
 
 void aNGD_set_camera(Actor* actor, Game_play* play) {
-    Npc_Guide* g = gd(actor);
-    const xyz_t& sp = g->npc.shadow_pos;
-    const f32 ground = g->camera_index == 1 ? sp.y : mCoBG_GetBgY_OnlyCenter_FromWpos2({sp.x, sp.y, sp.z}, 0.0f);
-    xyz_t center, eye;
-    aNGD_calc_camera(g, demo_runs(actor), ground, &center, &eye);
-    Camera2_change_priority(play, 0);
-    Camera2_request_main_lock(play, &center, &eye, 40.0f, 0, 60.0f, 800.0f, 5);
+    aNGD_carriage_set_camera(gd(actor), play, demo_runs(actor), aNGD_calc_camera);
 }
 
-void aNGD_set_camera_eyes(Actor* actor) {
-    Npc_Guide* g = gd(actor);
-    if (g->look_ahead != 1) return;
-    g->npc.head_request_priority = 3;
-    g->npc.head_request_kind = 2;
-    g->npc.head_request_pos = {100.0f, actor->eye.position.y, 400.0f};
-}
+void aNGD_set_camera_eyes(Actor* actor) { aNGD_carriage_look_ahead(gd(actor), actor->eye.position.y); }
 
 // ---- answers and the face ----
 

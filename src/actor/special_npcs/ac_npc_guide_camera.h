@@ -11,6 +11,8 @@
 // bounce_phase, bounce_prev, bounce_amplitude, camera_index, ground_y, and
 // for the side shift side_angle, side_target, side_step.
 #pragma once
+#include "camera_events/m_camera2.h"
+#include "collision/m_collision_bg.h"
 #include "graphics/c_keyframe.h"
 #include "pc_types.h"
 #include "services/m_lib.h"
@@ -75,4 +77,27 @@ void aNGD_carriage_camera(Record* g, s32 blend_now, f32 ground, xyz_t* center, x
     }
     center->x += sx;
     center->y += b;
+}
+
+// The frame's camera request: the ground under the passenger (on the deck,
+// camera 1, the shadow's own height), the view `calc` makes of it, locked
+// as the main camera.
+template <class Record>
+void aNGD_carriage_set_camera(Record* g, Game_play* play, s32 speaking,
+                              void (*calc)(Record*, s32, f32, xyz_t*, xyz_t*)) {
+    const xyz_t& sp = g->npc.shadow_pos;
+    const f32 ground = g->camera_index == 1 ? sp.y : mCoBG_GetBgY_OnlyCenter_FromWpos2({sp.x, sp.y, sp.z}, 0.0f);
+    xyz_t center, eye;
+    calc(g, speaking, ground, &center, &eye);
+    Camera2_change_priority(play, 0);
+    Camera2_request_main_lock(play, &center, &eye, 40.0f, 0, 60.0f, 800.0f, 5);
+}
+
+// A passenger looking ahead turns the head to the carriage's far end.
+template <class Record>
+void aNGD_carriage_look_ahead(Record* g, f32 eye_y) {
+    if (g->look_ahead != 1) return;
+    g->npc.head_request_priority = 3;
+    g->npc.head_request_kind = 2;
+    g->npc.head_request_pos = {100.0f, eye_y, 400.0f};
 }

@@ -532,22 +532,10 @@ void aNM2_calc_camera(Npc_Mask_Cat2* c, s32 speak, f32 ground, xyz_t* center, xy
 }
 
 void aNM2_set_camera(Actor* actor, Game_play* play) {
-    Npc_Mask_Cat2* c = mc(actor);
-    const xyz_t& sp = c->npc.shadow_pos;
-    const f32 ground = c->camera_index == 1 ? sp.y : mCoBG_GetBgY_OnlyCenter_FromWpos2({sp.x, sp.y, sp.z}, 0.0f);
-    xyz_t center, eye;
-    aNM2_calc_camera(c, demo_runs(actor), ground, &center, &eye);
-    Camera2_change_priority(play, 0);
-    Camera2_request_main_lock(play, &center, &eye, 40.0f, 0, 60.0f, 800.0f, 5);
+    aNGD_carriage_set_camera(mc(actor), play, demo_runs(actor), aNM2_calc_camera);
 }
 
-void aNM2_set_camera_eyes(Actor* actor) {
-    Npc_Mask_Cat2* c = mc(actor);
-    if (c->look_ahead != 1) return;
-    c->npc.head_request_priority = 3;
-    c->npc.head_request_kind = 2;
-    c->npc.head_request_pos = {100.0f, actor->eye.position.y, 400.0f};
-}
+void aNM2_set_camera_eyes(Actor* actor) { aNGD_carriage_look_ahead(mc(actor), actor->eye.position.y); }
 
 void aNM2_make_shasho(Actor* actor, Game_play* play) {
     Npc_Mask_Cat2* c = mc(actor);
