@@ -404,6 +404,35 @@ def new_game_messages():
     }
 
 
+def carriage_messages():
+    """The guide's interview with its cues (order (4, 9) = 1 where a step
+    waits for one) and choices, the phone call and the goodbye."""
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    cue = code("ORDER", 4, 9, *u16(1))
+
+    def ask(text, then, n=2):
+        adds = b"".join(code("CHOICE_ADD", *u16(i)) for i in range(n))
+        return text + code("SET_CONTINUE", *u16(then)) + adds + code("CHOICE", 255, 0) + code("CONTINUE")
+
+    return {
+        10950: ask(b"Is the clock right?", 10951),
+        10951: b"Then have a seat." + code("SET_CONTINUE", *u16(10952)) + code("CONTINUE"),
+        10952: b"What is your name?" + cue + code("CONTINUE"),
+        10954: ask(b"Is that your name?", 10955, 3),
+        # Cue 2: "yes" makes a girl.
+        10955: b"Are you a girl?" + code("ORDER", 4, 9, *u16(2)) + code("SET_CONTINUE", *u16(10956)) +
+        code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) + code("CHOICE", 255, 0) + code("CONTINUE"),
+        10956: b"And your town?" + cue + code("CONTINUE"),
+        10980: ask(b"Is that its name?", 10982),
+        10982: b"In letters?" + cue + code("CONTINUE"),
+        10984: ask(b"Is that right?", 10985),
+        10985: b"We are nearly there." + code("END"),
+        10960: b"Hello? Yes, a new one." + code("END"),
+        10961: b"Here is your stop." + cue + code("SET_CONTINUE", *u16(10962)) + code("CONTINUE"),
+        10962: b"Goodbye." + code("END"),
+    }
+
+
 def new_game_objects(objs):
     """The objects with the new game's scene 19 in place of the sandbox's."""
     actors = new_game_select_actors()
@@ -415,7 +444,7 @@ def new_game_objects(objs):
     }
     out = [(name, *replaced[name]) if name in replaced else (name, data, fields) for name, data, fields in objs]
     out.append(("player_select_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]))
-    return out + carriage_objects()
+    return out + carriage_objects() + new_game_model_objects()
 
 
 # Scene 15, the carriage of the first ride: the player in his seat, the
@@ -447,7 +476,8 @@ def carriage_actors():
 
 
 def carriage_ctrl_actors():
-    names = [VILLAGER_CONTROL_PROFILE]
+    """The villager control actor and the tools manager (the guide's phone)."""
+    names = [VILLAGER_CONTROL_PROFILE, TOOLS_PROFILE]
     return struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
 
 
@@ -474,9 +504,62 @@ def carriage_objects():
     ]
 
 
+# The path's NPCs wear the disc's skeleton (a root, a body and a head, no
+# display lists: they draw nothing) and play animation heads that carry only
+# their length, so that the guide's waits on an animation's end and on its
+# frames come true. Engine number -> (last frame, 1 when it repeats); the
+# engine plays them at half speed. The enter animation passes frame 20 (the
+# door), the deck's frame 9 and the door's frame 22.
+NEW_GAME_ANIMES = {
+    0: (16, 1),   # run
+    1: (24, 1),   # walk
+    6: (40, 1),   # standing in a talk
+    22: (40, 1),  # wait
+    23: (40, 1),  # talk
+    57: (30, 0),  # the guide walks in
+    58: (20, 0),  # sits down
+    59: (40, 1),  # seated
+    60: (20, 0),  # stands up
+    61: (30, 0),  # opens the deck door
+    62: (16, 0),  # steps onto the deck
+    63: (16, 0),  # takes the phone out
+    64: (20, 0),  # starts the call
+    65: (40, 1),  # on the phone
+    66: (16, 0),  # puts the phone away
+}
+NPC_ANIME_NUM = 252
+NPC_DISC_JOINTS = 16
+NEW_GAME_JOINTS = [(1, 0, (0, 0, 0)), (1, 0, (0, 20, 0)), (0, 0, (0, 18, 2))]
+
+
+def new_game_anime_table():
+    """aNPC_disc_anime_table: (s16 last frame, u16 repeats) by number."""
+    rows = [NEW_GAME_ANIMES.get(n, (0, 0)) for n in range(NPC_ANIME_NUM)]
+    return b"".join(struct.pack(">hH", *r) for r in rows)
+
+
+def new_game_skeleton():
+    """aNPC_disc_skeleton: the joint count, then 16 joint rows (children,
+    flags, translation); its fields' runs."""
+    data = struct.pack(">BB", len(NEW_GAME_JOINTS), 0)
+    fields = [(0, 2, RAW)]
+    for i in range(NPC_DISC_JOINTS):
+        children, flags, t = NEW_GAME_JOINTS[i] if i < len(NEW_GAME_JOINTS) else (0, 0, (0, 0, 0))
+        fields += [(len(data), 2, RAW), (len(data) + 2, 6, HALF)]
+        data += struct.pack(">BB3h", children, flags, *t)
+    return data, fields
+
+
+def new_game_model_objects():
+    anime = new_game_anime_table()
+    skeleton, skeleton_fields = new_game_skeleton()
+    return [("aNPC_disc_anime_table", anime, [(0, len(anime), HALF)]),
+            ("aNPC_disc_skeleton", skeleton, skeleton_fields)]
+
+
 # Stage variants of the disc: (objects transform, extra messages).
 VARIANTS = {
-    "new_game": (new_game_objects, new_game_messages),
+    "new_game": (new_game_objects, lambda: {**new_game_messages(), **carriage_messages()}),
 }
 
 

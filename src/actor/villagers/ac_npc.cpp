@@ -46,7 +46,7 @@ bool anime_usable(s32 n) {
         l_logged_anime_range = true;
         return false;
     }
-    if (aNPC_anime_table[n].animation == nullptr) {
+    if (aNPC_anime_entry_of(n) == nullptr) {
         if (!l_logged_anime[n]) pc_log("[PC] npc: animation %d has no data; refused\n", (int)n);
         l_logged_anime[n] = 1;
         return false;
@@ -67,6 +67,29 @@ bool skeleton_usable(const cKF_Skeleton_R* skeleton) {
 }
 
 Npc_actor* npc_of(Actor* actor) { return reinterpret_cast<Npc_actor*>(actor); }
+
+// A disc animation without keys only runs its frames: the pose holds.
+int play_skeleton(cKF_SkeletonInfo_R* info) {
+    const cKF_Animation_R* a = info->animation;
+    if (a->flag_table == nullptr || a->const_value_table == nullptr) return cKF_FrameControl_play(&info->frame_ctrl);
+    return cKF_SkeletonInfo_R_play(info);
+}
+
+// The disc's skeleton as the engine plays it; null while the disc has none
+// or it does not fit.
+cKF_Skeleton_R* disc_skeleton() {
+    static cKF_Joint_R joints[aNPC_DISC_JOINTS];
+    static cKF_Skeleton_R skeleton;
+    const u8 count = aNPC_disc_skeleton.num_joints;
+    if (count == 0 || count > aNPC_DISC_JOINTS) return nullptr;
+    for (s32 i = 0; i < count; i++) {
+        const aNPC_disc_joint_row& row = aNPC_disc_skeleton.joints[i];
+        joints[i] = {nullptr, row.child_count, row.flags,
+                     {row.translation[0], row.translation[1], row.translation[2]}};
+    }
+    skeleton = {count, 0, joints};
+    return &skeleton;
+}
 
 // Whether an actor is still alive in the scene's lists.
 bool actor_alive(Game_play* play, const Actor* target) {
@@ -101,7 +124,7 @@ void feel_timer_step(Npc_actor* npc) {
 }
 
 void start_skeleton(cKF_SkeletonInfo_R* info, s32 n, f32 speed) {
-    const aNPC_anime_entry& e = aNPC_anime_table[n];
+    const aNPC_anime_entry& e = *aNPC_anime_entry_of(n);
     const f32 end = (f32)e.animation->frames;
     cKF_SkeletonInfo_R_init(info, info->skeleton, e.animation, 1.0f, end, 1.0f, speed, 0.0f,
                             e.loop ? cKF_FRAMECONTROL_REPEAT : cKF_FRAMECONTROL_STOP, nullptr);
@@ -113,13 +136,27 @@ void start_second_anime(Npc_actor* npc, s32 flag) {
     if (kind < 1 || kind > 3) return;
     const s32 n = 245 + kind;
     if (!anime_usable(n)) return;
-    if (flag == 1 && npc->second_skeleton.animation == aNPC_anime_table[n].animation) return;
+    if (flag == 1 && npc->second_skeleton.animation == aNPC_anime_entry_of(n)->animation) return;
     start_skeleton(&npc->second_skeleton, n, npc->anime_speed * npc->time_scale);
 }
 
 }  // namespace
 
 // ---- ids, draw data and making NPCs --------------------------------------------
+
+const aNPC_anime_entry* aNPC_anime_entry_of(s32 n) {
+    if (n < 0 || n >= aNPC_ANIME_NUM) return nullptr;
+    if (aNPC_anime_table[n].animation != nullptr) return &aNPC_anime_table[n];
+    // The disc's heads, kept beside the table so that the pointers stay good
+    // while a skeleton plays them.
+    static cKF_Animation_R disc_heads[aNPC_ANIME_NUM];
+    static aNPC_anime_entry disc_entries[aNPC_ANIME_NUM];
+    const aNPC_disc_anime_row& row = aNPC_disc_anime_table[n];
+    if (row.frames <= 0) return nullptr;
+    disc_heads[n] = {nullptr, nullptr, nullptr, nullptr, 0, row.frames};
+    disc_entries[n] = {&disc_heads[n], (u8)(row.loop != 0)};
+    return &disc_entries[n];
+}
 
 const aNPC_draw_row* aNPC_draw_rows;
 s32 aNPC_draw_row_count;
@@ -140,6 +177,7 @@ const Npc_draw_data* aNPC_find_draw_data(u16 npc_id) {
         d.model_bank = row.model_bank;
         d.accessory_kind = row.accessory_kind;
         d.accessory_value = row.accessory_value;
+        d.skeleton = disc_skeleton();
         return &d;
     }
     return nullptr;
@@ -502,7 +540,7 @@ void aNPC_Animation_init(Actor* actor, s32 animation, s32 flag) {
         npc->anime_no = n;
         return;
     }
-    if (n != npc->anime_no || npc->body_skeleton.animation != aNPC_anime_table[n].animation)
+    if (n != npc->anime_no || npc->body_skeleton.animation != aNPC_anime_entry_of(n)->animation)
         start_skeleton(&npc->body_skeleton, n, npc->anime_speed * npc->time_scale);
     npc->anime_no = n;
     start_second_anime(npc, flag);
@@ -513,10 +551,10 @@ void aNPC_anime_step(Npc_actor* npc) {
         npc->anime_state = 0;
         return;
     }
-    const int state = cKF_SkeletonInfo_R_play(&npc->body_skeleton);
+    const int state = play_skeleton(&npc->body_skeleton);
     npc->anime_state = state == cKF_STATE_STOPPED ? 1 : state == cKF_STATE_CONTINUE ? 2 : 0;
     if (npc->second_anime_kind >= 1 && npc->second_anime_kind <= 3 && npc->second_skeleton.animation != nullptr)
-        cKF_SkeletonInfo_R_play(&npc->second_skeleton);
+        play_skeleton(&npc->second_skeleton);
 }
 
 // ---- movement ------------------------------------------------------------------------

@@ -52,6 +52,35 @@ typedef struct aNPC_disc_draw_row {
 enum { aNPC_DISC_DRAW_ROWS = 64 };
 extern aNPC_disc_draw_row aNPC_disc_draw_table[aNPC_DISC_DRAW_ROWS];
 
+// The disc's animation heads, by engine animation number: the last frame
+// (0: the disc has none) and 1 when it repeats. Their keys are not carried,
+// so the pose stays the skeleton's own while the frames run: whatever waits
+// for an animation's end or one of its frames goes on. A pointer of the
+// table above takes precedence.
+typedef struct aNPC_disc_anime_row {
+    s16 frames;
+    u16 loop;
+} aNPC_disc_anime_row;
+extern aNPC_disc_anime_row aNPC_disc_anime_table[aNPC_ANIME_NUM];
+// The skeleton the disc's draw records wear: joints in draw order (each with
+// its direct children's count and its offset from its parent), no display
+// lists. No joints: those NPCs have no model, and their animations do not run.
+typedef struct aNPC_disc_joint_row {
+    u8 child_count;
+    u8 flags;
+    s16 translation[3];
+} aNPC_disc_joint_row;
+enum { aNPC_DISC_JOINTS = 16 };
+typedef struct aNPC_disc_skeleton_rec {
+    u8 num_joints;
+    u8 unused;
+    aNPC_disc_joint_row joints[aNPC_DISC_JOINTS];
+} aNPC_disc_skeleton_rec;
+extern aNPC_disc_skeleton_rec aNPC_disc_skeleton;
+// The animation of an engine number as the engine plays it (the table's,
+// else the disc's head), or null when there is none.
+const aNPC_anime_entry* aNPC_anime_entry_of(s32 n);
+
 // Special NPC id -> actor profile id; an id without a row uses the profile
 // whose name id is that id.
 typedef struct aNPC_id_row {

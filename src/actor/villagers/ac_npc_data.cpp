@@ -10,6 +10,12 @@ aNPC_anime_entry aNPC_anime_table[aNPC_ANIME_NUM];
 aNPC_disc_draw_row aNPC_disc_draw_table[aNPC_DISC_DRAW_ROWS];
 PC_DATA_OBJECT(aNPC_disc_draw_table);
 
+aNPC_disc_anime_row aNPC_disc_anime_table[aNPC_ANIME_NUM];
+PC_DATA_OBJECT(aNPC_disc_anime_table);
+
+aNPC_disc_skeleton_rec aNPC_disc_skeleton;
+PC_DATA_OBJECT(aNPC_disc_skeleton);
+
 // Special NPC id -> profile. Characters with a profile of their own that
 // names their id need no row.
 aNPC_id_row aNPC_id_table[64] = {

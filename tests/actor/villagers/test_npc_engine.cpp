@@ -551,6 +551,108 @@ TEST_F(NpcEngine, AnimationStatesAndNumbers) {
     EXPECT_EQ(n->body_skeleton.frame_ctrl.speed, 1.5f * 0.4f);
 }
 
+// The disc's rows: a skeleton of joints without display lists and
+// animation heads that carry only their length, so that waits on an
+// animation's end and frames come true while the pose holds.
+TEST_F(NpcEngine, DiscAnimationHeadsRunTheirFramesOnTheDiscSkeleton) {
+    struct DiscRows {
+        DiscRows() {
+            aNPC_disc_draw_table[5] = {0xE0F1, 7, 0xFFFF, 0xFFFF};
+            aNPC_disc_skeleton.num_joints = 3;
+            aNPC_disc_skeleton.joints[0] = {1, 0, {0, 0, 0}};
+            aNPC_disc_skeleton.joints[1] = {1, 0, {0, 20, 0}};
+            aNPC_disc_skeleton.joints[2] = {0, 1, {0, 5, -3}};
+        }
+        ~DiscRows() {
+            for (aNPC_disc_draw_row& r : aNPC_disc_draw_table) r = {};
+            for (aNPC_disc_anime_row& r : aNPC_disc_anime_table) r = {};
+            aNPC_disc_skeleton = {};
+        }
+    } rows;
+    for (aNPC_anime_entry& e : aNPC_anime_table) e = {};
+    aNPC_disc_anime_table[57] = {4, 0};   // once, to frame 4
+    aNPC_disc_anime_table[59] = {3, 1};   // repeats over frames 1-3
+    aNPC_disc_anime_table[60] = {-2, 0};  // a bad length is none
+
+    Npc_actor* n = spawn(0xE0F1);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->has_model, 1);
+    const cKF_Skeleton_R* skel = n->body_skeleton.skeleton;
+    ASSERT_NE(skel, nullptr);
+    EXPECT_EQ(skel->num_joints, 3);
+    EXPECT_EQ(skel->num_dl_joints, 0) << "no display lists: nothing to draw";
+    EXPECT_EQ(skel->joint_table[1].child_count, 1);
+    EXPECT_EQ(skel->joint_table[1].translation.y, 20);
+    EXPECT_EQ(skel->joint_table[2].flags, 1);
+    EXPECT_EQ(skel->joint_table[2].translation.z, -3);
+    EXPECT_EQ(skel->joint_table[2].model, nullptr);
+
+    struct Case {
+        s32 anime;
+        std::vector<s32> states;  // anime_state after each step at half speed
+    } cases[] = {
+        {57, {0, 0, 0, 0, 0, 1, 1, 1}},  // 1 -> 4 by 0.5: ends on the sixth step and stays
+        {59, {0, 0, 0, 2, 0, 0, 0, 2}},  // wraps after 3 steps, again after 4
+    };
+    for (const Case& c : cases) {
+        aNPC_Animation_init(&n->actor, c.anime, 0);
+        ASSERT_EQ(n->anime_no, c.anime);
+        EXPECT_EQ(n->body_skeleton.animation->frames, aNPC_disc_anime_table[c.anime].frames);
+        std::vector<s32> states;
+        for (size_t i = 0; i < c.states.size(); i++) {
+            n->joint_work[0][1] = 77;
+            aNPC_anime_step(n);
+            states.push_back(n->anime_state);
+            EXPECT_EQ(n->joint_work[0][1], 77) << "the pose holds";
+        }
+        EXPECT_EQ(states, c.states) << c.anime;
+    }
+    // A frame of the enter animation is passed on the way.
+    aNPC_Animation_init(&n->actor, 57, 0);
+    int passed = 0;
+    for (int i = 0; i < 6; i++) {
+        aNPC_anime_step(n);
+        passed += cKF_FrameControl_passCheck_now(&n->body_skeleton.frame_ctrl, 3.0f);
+    }
+    EXPECT_EQ(passed, 1);
+
+    // No length, a bad one or a number past the table: refused, the last stays.
+    for (s32 bad : {58, 60, 252}) {
+        aNPC_Animation_init(&n->actor, bad, 0);
+        EXPECT_EQ(n->anime_no, 57) << bad;
+    }
+    // The table's own animation comes before the disc's head.
+    cKF_Animation_R keyed = {models_.flags, models_.keys, models_.counts, models_.consts, -1, 9};
+    aNPC_anime_table[59] = {&keyed, 0};
+    aNPC_Animation_init(&n->actor, 59, 0);
+    EXPECT_EQ(n->body_skeleton.animation, &keyed);
+    aNPC_anime_table[59] = {};
+}
+
+TEST_F(NpcEngine, DiscDrawRowsWithoutASkeletonOrWithTooManyJointsHaveNoModel) {
+    struct DiscRows {
+        DiscRows() { aNPC_disc_draw_table[5] = {0xE0F1, 7, 0xFFFF, 0xFFFF}; }
+        ~DiscRows() {
+            for (aNPC_disc_draw_row& r : aNPC_disc_draw_table) r = {};
+            aNPC_disc_skeleton = {};
+        }
+    } rows;
+    for (u8 joints : {0, aNPC_DISC_JOINTS + 1, 255}) {
+        aNPC_disc_skeleton.num_joints = joints;
+        Npc_actor* n = spawn(0xE0F1);
+        ASSERT_NE(n, nullptr) << (int)joints;
+        EXPECT_EQ(n->has_model, 0) << (int)joints;
+        EXPECT_EQ(n->draw_data.skeleton, nullptr) << (int)joints;
+        EXPECT_EQ(n->draw_data.model_bank, 7);
+        Actor_delete(&n->actor);
+        frame();
+    }
+    aNPC_disc_skeleton.num_joints = aNPC_DISC_JOINTS;
+    Npc_actor* n = spawn(0xE0F1);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->has_model, 1) << "all the joints the record holds";
+}
+
 TEST_F(NpcEngine, SpeedChasesItsTargetAsTheFloatTranscriptionSays) {
     // Accel 0.3, decel 0.2; worked out in single precision by a transcription.
     struct Case {
