@@ -264,6 +264,7 @@ PLAYER_ANIME_FRAMES = {
     31: 30,  # axe_swing1
     60: 38,  # axe_hane1
     61: 41,  # axe_suka1
+    50: 40,  # outtrain1: off the train at the new player's arrival
     112: 50,  # deru1: climbing out of a pit
     113: 20,  # guratuku1: pulled onto a pit
     114: 24,  # mogaku1: struggling in a pit
@@ -430,6 +431,8 @@ def carriage_messages():
         10960: b"Hello? Yes, a new one." + code("END"),
         10961: b"Here is your stop." + cue + code("SET_CONTINUE", *u16(10962)) + code("CONTINUE"),
         10962: b"Goodbye." + code("END"),
+        2013: b"Welcome to your new town!" + code("END"),
+        2014: b"I will show you the houses." + code("END"),
     }
 
 
@@ -444,7 +447,7 @@ def new_game_objects(objs):
     }
     out = [(name, *replaced[name]) if name in replaced else (name, data, fields) for name, data, fields in objs]
     out.append(("player_select_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]))
-    return out + carriage_objects() + new_game_model_objects()
+    return out + carriage_objects() + new_game_model_objects() + station_objects()
 
 
 # Scene 15, the carriage of the first ride: the player in his seat, the
@@ -462,7 +465,7 @@ STATION_DOOR_PLACE = (2180, 0, 820)
 DOOR_RECORD_SIZE = 20
 DOOR_RECORDS = 4
 # The NPCs of the path, whose draw records the disc adds.
-NEW_GAME_NPCS = [NEW_TOWN_HOST_ID, TRAIN_GUIDE_ID]
+NEW_GAME_NPCS = [NEW_TOWN_HOST_ID, TRAIN_GUIDE_ID, 0xD00E, 0xD014, 0xD015, 0xD016, 0xD017]
 
 
 def carriage_player():
@@ -548,6 +551,23 @@ def new_game_skeleton():
         fields += [(len(data), 2, RAW), (len(data) + 2, 6, HALF)]
         data += struct.pack(">BB3h", children, flags, *t)
     return data, fields
+
+
+# Scene 7, the town's field, as the new player arrives: the player (placed
+# by the carriage's door record), the town's controllers as in the title
+# demo, and the station master on the platform beside the arrival point.
+STATION_MASTER_PROFILE = 74
+STATION_MASTER_PLACE = (2140, 0, 800)
+
+
+def station_objects():
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, STATION_DOOR_PLACE)
+    controls = control_list()
+    actors = (struct.pack(">I", 1) + actor_record(STATION_MASTER_PROFILE, STATION_MASTER_PLACE) +
+              bytes(16 * (ACTOR_LIST_RECORDS - 1)))
+    return [("test_fd_npc_land_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+            ("test_fd_npc_land_ctrl_actor", controls, [(0, 4, WORD), (4, len(controls) - 4, HALF)]),
+            ("test_fd_npc_land_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)])]
 
 
 def new_game_model_objects():

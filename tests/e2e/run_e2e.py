@@ -566,6 +566,11 @@ STAGES = {
             exact("[PC] npc D004: talk 10961"),
             exact("[PC] arrival: player ACE, sex 1, face 4, town CE, file PellavineIvra_MURA"),
             exact("[PC] play_init: scene 7"),
+            # The arrival: off the train, greeted, met by the house guide.
+            exact("[PC] player: action 80 -> 79"),
+            exact("[PC] npc D00E: talk 2013"),
+            exact("[PC] npc D014: talk 2014"),
+            exact("[POS] frame 2800 npc D00E x 2140 z 800"),
         ],
         "shots": {},
         "args": [],

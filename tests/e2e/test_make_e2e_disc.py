@@ -249,7 +249,7 @@ class NewGameStageData(unittest.TestCase):
         records = [struct.unpack_from(">8h", actors, 4 + 16 * i) for i in range(count)]
         self.assertEqual([(r[0], r[5]) for r in records], [(57, 0), (19, 0)], "the guide faces +z")
         count, *names = struct.unpack(">I32h", got["start_demo1_ctrl_actor"][0])
-        self.assertEqual(names[:count], [32])
+        self.assertEqual(names[:count], [32, fixture.TOOLS_PROFILE], "the engine and the phone's maker")
         doors, fields = got["start_demo1_door"]
         count, scene = struct.unpack_from(">Ii", doors)
         self.assertEqual((count, scene), (1, 7))
@@ -257,3 +257,43 @@ class NewGameStageData(unittest.TestCase):
         self.assertEqual(sum(n for _, n, _ in fields), len(doors), "the fields cover the doors")
         rows = [struct.unpack_from(">H", fixture.new_game_draw_table()[0], 8 * i)[0] for i in range(64)]
         self.assertIn(0xD004, rows)
+
+    def test_the_new_game_npcs_wear_a_skeleton_and_animations_that_end(self):
+        plain = {name for name, _, _ in fixture.objects()}
+        self.assertFalse({"aNPC_disc_anime_table", "aNPC_disc_skeleton"} & plain, "other stages' NPCs stay bare")
+        got = {name: (data, fields) for name, data, fields in fixture.new_game_objects(fixture.objects())}
+        anime, fields = got["aNPC_disc_anime_table"]
+        self.assertEqual(len(anime), 4 * 252)
+        self.assertEqual(fields, [(0, len(anime), fixture.HALF)], "two halves a row")
+        rows = [struct.unpack_from(">hH", anime, 4 * n) for n in range(252)]
+        # (number, a frame a step waits for or 0, repeats)
+        for n, frame, loop in [(57, 20, 0), (58, 0, 0), (60, 0, 0), (61, 22, 0), (62, 9, 0), (63, 0, 0),
+                               (64, 0, 0), (66, 0, 0), (1, 0, 1), (6, 0, 1), (22, 0, 1), (23, 0, 1), (59, 0, 1),
+                               (65, 0, 1)]:
+            frames, repeats = rows[n]
+            self.assertGreater(frames, max(frame, 1), n)
+            self.assertEqual(repeats, loop, n)
+        self.assertEqual(sum(1 for r in rows if r[0]), len(fixture.NEW_GAME_ANIMES))
+        skeleton, fields = got["aNPC_disc_skeleton"]
+        self.assertEqual(len(skeleton), 2 + 8 * 16)
+        self.assertEqual(sum(n for _, n, _ in fields), len(skeleton), "the fields cover the skeleton")
+        count = skeleton[0]
+        children = [skeleton[2 + 8 * j] for j in range(count)]
+        self.assertEqual(count, 3)
+        self.assertEqual(sum(children), count - 1, "one tree from the root")
+
+    def test_the_interview_waits_find_their_cues_and_choices(self):
+        texts = fixture.carriage_messages()
+        code, u16 = fixture.make_msg_archive.code, fixture.make_msg_archive.u16
+        choice_add = bytes([0x7F, fixture.make_msg_archive.CODES["CHOICE_ADD"][0]])
+        # message: (cue written or None, choices)
+        want = {10950: (None, 2), 10951: (None, 0), 10952: (1, 0), 10954: (None, 3), 10955: (2, 2),
+                10956: (1, 0), 10980: (None, 2), 10982: (1, 0), 10984: (None, 2), 10961: (1, 0)}
+        for n, (cue, choices) in want.items():
+            text = texts[n]
+            self.assertEqual(text.count(choice_add), choices, n)
+            if cue is not None:
+                self.assertIn(code("ORDER", 4, 9, *u16(cue)), text, n)
+            self.assertTrue(text.endswith(code("CONTINUE")), n)
+        for n in (10985, 10960, 10962):
+            self.assertTrue(texts[n].endswith(code("END")), n)
