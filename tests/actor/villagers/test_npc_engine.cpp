@@ -581,6 +581,7 @@ TEST_F(NpcEngine, DiscAnimationHeadsRunTheirFramesOnTheDiscSkeleton) {
     ASSERT_NE(skel, nullptr);
     EXPECT_EQ(skel->num_joints, 3);
     EXPECT_EQ(skel->num_dl_joints, 0) << "no display lists: nothing to draw";
+    EXPECT_EQ(skel->joint_table[0].child_count, 1);
     EXPECT_EQ(skel->joint_table[1].child_count, 1);
     EXPECT_EQ(skel->joint_table[1].translation.y, 20);
     EXPECT_EQ(skel->joint_table[2].flags, 1);
