@@ -5,8 +5,8 @@
 // with the talks' messages added to the synthetic archive; the player picks
 // answers in the choice window and the menus' results are left as the
 // menus would leave them.
-#include "special_npc_scene.h"
 #include "scripted_rand.h"
+#include "shop_scene.h"
 
 #include "actor/special_npcs/ac_shop_master.h"
 #include "actor/structures/ac_shop_design.h"
@@ -30,12 +30,10 @@
 #include <vector>
 
 using namespace special_npc_test;
+using namespace shop_scene;
 
 namespace {
 
-const u8 kTown[6] = {'P', 'e', 'l', 'l', 'a', ' '};
-const u8 kOther[6] = {'O', 't', 'h', 'e', 'r', ' '};
-const u8 kMe[6] = {'I', 'v', 'r', 'a', ' ', ' '};
 const u8 kFriend[6] = {'J', 'o', ' ', ' ', ' ', ' '};
 
 u16 no_item(s32, s32) { return 0; }
@@ -91,6 +89,7 @@ enum : int {
     kShowPw = 4338,     // the made password
     kRowQ = 4339,       // which row
     kThanks = 4340,
+    kNameAgain = 4341,  // the cue to enter the island's name again
 };
 
 std::vector<Msg> counter_messages() {
@@ -109,6 +108,11 @@ std::vector<Msg> counter_messages() {
     m.push_back(question(kColourOrBasement, 2, kColours));
     m.push_back(question(kStatue, 3, kStatue2));
     m.push_back(question(kStatue2, 2, kThanks));
+    // The island's name.
+    m.push_back(cue(11977));                       // 227 the island: name it
+    m.push_back(question(11983, 2, kNameAgain));   // the name right?
+    m.push_back(cue(kNameAgain));
+    m.push_back(cue(11986));                       // another player's island has it
     // Passwords.
     m.push_back(question(kPwMenu, 3));
     m.push_back(cue(15871));                       // 301 whom to?
@@ -140,11 +144,11 @@ std::vector<Msg> counter_messages() {
     return m;
 }
 
-class ShopCounterTalk : public SpecialNpcScene {
+class ShopCounterTalk : public ShopTalkScene {
 protected:
     void SetUp() override {
         messages_ = counter_messages();
-        SpecialNpcScene::SetUp();
+        ShopTalkScene::SetUp();
         if (HasFatalFailure()) return;
         // The clerk reads the player's own record.
         Actor_info_delete(info(), player_, play());
@@ -153,82 +157,25 @@ protected:
         player_ = make(actor_test::FAKE_PLAYER, 0, -1, -1, 200.0f, 300.0f);
         add_special(48, actor_profile_48.name, actor_profile_48);
         CLIP(CLIP_SHOP_DESIGN) = &design_clip;
-        clear_town();
-        common_data.player_no = 0;
-        common_data.pw_check_count = 0;
-        common_data.shop_status = 0;
-        common_data.shop_forced_open = 0;
-        common_data.door_data.door_actor = 0xFFFF;
+        set_up_town();
         common_data.last_scene_no = 0;
-        common_data.time.now_time = {0, 0, 12, 17, 3, 2, 2004};
-        Private_info& me = Save_Get(private_info)[0];
-        std::memcpy(me.personal_id.player_name, kMe, 6);
-        std::memcpy(me.personal_id.land_name, kTown, 6);
-        me.personal_id.player_id = 0xF000;
-        me.personal_id.land_id = 0x3001;
-        me.money = 50000;
-        me.loan = 100;  // no house offer unless a test asks for one
-        common_data.now_private = &me;
-        std::memcpy(Save_Get(land_name), kTown, 6);
-        Save_Set(house_arrange, static_cast<u8>(0 | 1 << 2 | 2 << 4 | 3 << 6));
-        Save_Get(homes)[0].personal_id = me.personal_id;
-        mSP_set_level(mSP_GetShopInfo(), 2);
+        me().loan = 100;  // no house offer unless a test asks for one
     }
     void TearDown() override {
         CLIP(CLIP_SHOP_DESIGN) = nullptr;
         common_data.now_private = nullptr;
         common_data.door_data = {};
         clear_town();
-        SpecialNpcScene::TearDown();
-    }
-    static void clear_town() {
-        std::memset(Save_Get(private_info), 0, sizeof Save_Get(private_info));
-        for (Private_info& p : Save_Get(private_info)) mPr_ClearPersonalID(&p.personal_id);
-        std::memset(Save_Get(homes), 0, sizeof Save_Get(homes));
-        std::memset(Save_Get(fg), 0, sizeof Save_Get(fg));
-        Save_Set(monument_num, 0);
-        Save_Set(house_place_num, 22);
-        Save_Set(monument_set, 0);
-        Save_Set(statue_order_count, 0);
-        mMM_clear_order();
+        ShopTalkScene::TearDown();
     }
     Private_info& me() { return Save_Get(private_info)[0]; }
     Home_info& home() { return *aNSC_current_home(); }
-    static void put(s32 bx, s32 bz, s32 ux, s32 uz, u16 item) {
-        Save_Get(fg)[(bz - 1) * mFI_SAVED_BLOCKS_X + (bx - 1)][uz * 16 + ux] = item;
-    }
-    static u16 at(s32 bx, s32 bz, s32 ux, s32 uz) {
-        return Save_Get(fg)[(bz - 1) * mFI_SAVED_BLOCKS_X + (bx - 1)][uz * 16 + ux];
-    }
 
     Shop_clerk_actor* clerk(f32 x, f32 z) {
         Npc_actor* n = spawn(48, actor_profile_48.name, x, z);
         // The test scene has no field block to keep him in.
         if (n != nullptr) n->range_kind = 0;
         return reinterpret_cast<Shop_clerk_actor*>(n);
-    }
-    // Frames (A pressed every fourth when asked) until the condition holds;
-    // the player listens as soon as the clerk speaks.
-    bool run(const std::function<bool()>& done, s32 limit = 400, bool press_a = false) {
-        for (s32 f = 0; f < limit; f++) {
-            if (done()) return true;
-            if (mDemo_Check_ListenAble()) mDemo_Set_SpeakerAble();
-            frame(press_a && f % 4 == 3 ? BUTTON_A : 0);
-        }
-        return done();
-    }
-    bool press(const std::function<bool()>& done, s32 limit = 600) { return run(done, limit, true); }
-    bool shows(s32 msg) { return mMsg_Get_msg_num(w_) == msg; }
-    // Waits for the choice window, moves the cursor down n times, then A.
-    void answer(s32 n) {
-        mChoice* cw = mChoice_Get_base_window_p();
-        ASSERT_TRUE(run([&] { return mChoice_check_main_normal(cw) != 0; }, 300)) << mMsg_Get_msg_num(w_);
-        for (s32 i = 0; i < n; i++) {
-            frame(BUTTON_DDOWN);
-            frame();
-        }
-        frame(BUTTON_A);
-        frame();
     }
     // Shows msg, then answers n.
     void answer_at(s32 msg, s32 n) {
@@ -389,6 +336,77 @@ TEST_F(ShopCounterTalk, StatueQuestionAndItsSecondQuestion) {
         EXPECT_EQ(home().size_info >> 6, c.ordered ? 1 : 0) << "the town's second statue";
         EXPECT_EQ(Save_Get(statue_order_count), c.ordered ? 2 : 1);
         EXPECT_NE(me().state_flags & 0x200000, 0u) << "asked once, whatever the answer";
+        end_talk(k);
+    }
+}
+
+// ---- the island's name ----
+
+// The island step names the island at the counter: a name another player's
+// island carries is refused with his name and entered again; a free one is
+// confirmed, or entered again on the second answer. An answer standing in
+// the window from before the talk is no answer to the name's question.
+TEST_F(ShopCounterTalk, IslandNameEnteredAtTheCounter) {
+    const u8 palm[6] = {'P', 'a', 'l', 'm', ' ', ' '};
+    const u8 reef[6] = {'R', 'e', 'e', 'f', ' ', ' '};
+    const u8 sand[6] = {'S', 'a', 'n', 'd', ' ', ' '};
+    // Player 2 and his island "Palm".
+    Private_info& other = Save_Get(private_info)[2];
+    std::memcpy(other.personal_id.player_name, "Olaf  ", 6);
+    other.personal_id.land_id = 0x3001;
+    other.personal_id.player_id = 0xF002;
+    Home_info& theirs = Save_Get(homes)[mHS_get_arrange_idx(2)];
+    theirs.island.island_flags = 0x01;
+    std::memcpy(theirs.island.name, palm, 6);
+    struct Entry {
+        const u8* name;
+        s32 answer;  // to the name's question; -1: refused
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        const u8* kept;
+    } cases[] = {
+        {"a free name", {{reef, 0}}, reef},
+        {"another's island's name, then a free one", {{palm, -1}, {reef, 0}}, reef},
+        {"entered again on the second answer", {{reef, 1}, {sand, 0}}, sand},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        me().loan = 0;
+        home().size_info = 3 | 3 << 3;
+        home().order_flags = 0;
+        home().island.island_flags = 0;
+        std::memset(home().island.name, ' ', 6);
+        mChoice_Get_base_window_p()->chose_num = 1;  // an answer of an earlier talk
+        Shop_clerk_actor* k = greeted();
+        ASSERT_NE(k, nullptr);
+        ASSERT_TRUE(run([&] { return shows(11977); }, 60));
+        EXPECT_EQ(me().loan, 998000u);
+        EXPECT_EQ((home().size_info >> 3) & 7, 4);
+        k->npc.actor.world.position.z = 261.0f;
+        for (const Entry& e : c.entries) {
+            ASSERT_TRUE(press([&] { return k->clerk_action == 7; }, 300)) << k->clerk_action;
+            EXPECT_EQ(play()->submenu.menu_kind, 4) << "the line editor";
+            std::memcpy(home().island.name, e.name, 6);
+            play()->submenu.menu_kind = 0;
+            play()->submenu.open_flag = 0;
+            const s32 msg = e.answer < 0 ? 11986 : 11983;
+            ASSERT_TRUE(run([&] { return shows(msg); }, 300)) << mMsg_Get_msg_num(w_);
+            EXPECT_EQ(std::memcmp(w_->free_str[0].str, e.name, 6), 0) << "the name in the question";
+            if (e.answer < 0) {
+                EXPECT_EQ(std::memcmp(w_->free_str[1].str, "Olaf", 4), 0) << "whose island has it";
+                EXPECT_EQ(k->clerk_action, 5);
+                continue;
+            }
+            for (s32 f = 0; f < 6; f++) frame();
+            EXPECT_EQ(k->clerk_action, 9) << "waits for the answer";
+            answer_at(11983, e.answer);
+            frame();
+            EXPECT_EQ(k->clerk_action, e.answer == 1 ? 5 : 2);
+        }
+        EXPECT_EQ(std::memcmp(home().island.name, c.kept, 6), 0);
+        EXPECT_EQ(home().island.island_flags, 0x01);
         end_talk(k);
     }
 }
