@@ -18,9 +18,8 @@ typedef struct mMsg_FreeStr {
     u32 colour;
 } mMsg_FreeStr;
 
-// An item's name (10 characters) or a line of an item password (16).
 typedef struct mMsg_ItemStr {
-    u8 str[16];
+    u8 str[10];
     s32 len;
     s32 article;
 } mMsg_ItemStr;

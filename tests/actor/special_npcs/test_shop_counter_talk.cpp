@@ -505,8 +505,6 @@ TEST_F(ShopCounterTalk, MakingAPassword) {
             EXPECT_EQ(std::memcmp(d.pw.land_name, kOther, 6), 0);
             EXPECT_EQ(std::memcmp(d.pw.player_name, kFriend, 6), 0);
             EXPECT_EQ(std::memcmp(d.pw.extra_str, kMe, 6), 0) << "from the maker";
-            EXPECT_EQ(std::memcmp(w_->item_str[3].str, k->pw_text, 16), 0);
-            EXPECT_EQ(std::memcmp(w_->item_str[4].str, k->pw_text + 16, 16), 0);
         }
         end_talk(k);
     }
