@@ -238,6 +238,14 @@ void aNSC_clear_order_value(void) { mDemo_Set_OrderValue(4, 9, 0); }
 bool aNSC_at_continue(void) { return mMsg_Check_MainNormalContinue(win()) != 0; }
 s32 aNSC_choice(void) { return mChoice_Get_ChoseNum(mChoice_Get_base_window_p()); }
 
+bool aNSC_take_answer(s32* choice) {
+    mChoice* cw = mChoice_Get_base_window_p();
+    if (!aNSC_at_continue() || mChoice_Get_ChoseNum(cw) < 0) return false;
+    *choice = mChoice_Get_ChoseNum(cw);
+    mChoice_Clear_ChoseNum(cw);
+    return true;
+}
+
 void aNSC_set_item_name_str(u16 item, s32 slot) {
     u8 name[10];
     mIN_copy_name_str(name, item);

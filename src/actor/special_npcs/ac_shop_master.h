@@ -208,6 +208,10 @@ u16 aNSC_order_value(void);
 void aNSC_clear_order_value(void);
 bool aNSC_at_continue(void);
 s32 aNSC_choice(void);
+// The answer standing at the window's continue stop, taken once: false while
+// there is none. A question that hands over to another question's action
+// at the same stop must not feed it the answer it has just acted on.
+bool aNSC_take_answer(s32* choice);
 void aNSC_set_item_name_str(u16 item, s32 slot);
 void aNSC_set_value_str(u32 value, s32 slot);
 void aNSC_Set_ListenAble(Shop_clerk_actor* clerk);

@@ -189,16 +189,20 @@ void aNSC_check_statue_order_init(Shop_clerk_actor* clerk, Game_play*) {
     aNSC_set_stop_spd(clerk);
 }
 
+// Each answer below is taken once: 11 hands over to 12, 13 to 14 and 14 to
+// itself at the same continue stop, and the next question must wait for
+// its own answer.
 void aNSC_check_statue_order(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!aNSC_at_continue()) return;
-    const s32 c = aNSC_choice();
+    s32 c;
+    if (!aNSC_take_answer(&c)) return;
     if (c == 0) aNSC_set_order_statue();
     aNSC_setupAction(clerk, play, c == 1 ? 12 : 2);
 }
 
 void aNSC_check_statue_order2(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!aNSC_at_continue()) return;
-    if (aNSC_choice() == 0) aNSC_set_order_statue();
+    s32 c;
+    if (!aNSC_take_answer(&c)) return;
+    if (c == 0) aNSC_set_order_statue();
     aNSC_setupAction(clerk, play, 2);
 }
 
@@ -211,8 +215,8 @@ void aNSC_check_roof_col_order_init(Shop_clerk_actor* clerk, Game_play*) {
 
 void aNSC_check_roof_col_order(Shop_clerk_actor* clerk, Game_play* play) {
     greeting_line_stop(clerk);
-    if (aNSC_order_value() == 0 || !aNSC_at_continue()) return;
-    const s32 c = aNSC_choice();
+    s32 c;
+    if (aNSC_order_value() == 0 || !aNSC_take_answer(&c)) return;
     aNSC_clear_order_value();
     aNSC_setupAction(clerk, play, c >= 0 && c <= 2 && aNSC_order_extension(c) ? 2 : 14);
 }
@@ -221,8 +225,8 @@ void aNSC_check_roof_col_order2_init(Shop_clerk_actor*, Game_play*) { aNSC_clear
 
 // The colour messages write the page they show into the talk-order value.
 void aNSC_check_roof_col_order2(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!aNSC_at_continue()) return;
-    const s32 c = aNSC_choice();
+    s32 c;
+    if (!aNSC_take_answer(&c)) return;
     const s32 v = aNSC_order_value();
     aNSC_clear_order_value();
     // A colour past the last one orders nothing: the pages are asked again.
@@ -234,8 +238,9 @@ void aNSC_check_col_chg_or_make_basement_init(Shop_clerk_actor* clerk, Game_play
 
 void aNSC_check_col_chg_or_make_basement(Shop_clerk_actor* clerk, Game_play* play) {
     greeting_line_stop(clerk);
-    if (!aNSC_at_continue()) return;
-    if (aNSC_choice() == 1) {
+    s32 c;
+    if (!aNSC_take_answer(&c)) return;
+    if (c == 1) {
         aNSC_set_make_basement_info();
         aNSC_setupAction(clerk, play, 2);
     } else {
@@ -272,8 +277,9 @@ void aNSC_msg_win_open_wait3(Shop_clerk_actor* clerk, Game_play* play) {
 }
 
 void aNSC_check_island_name(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!aNSC_at_continue()) return;
-    aNSC_setupAction(clerk, play, aNSC_choice() == 1 ? 5 : 2);
+    s32 c;
+    if (!aNSC_take_answer(&c)) return;
+    aNSC_setupAction(clerk, play, c == 1 ? 5 : 2);
 }
 
 // ---- furniture orders (33-37) ----

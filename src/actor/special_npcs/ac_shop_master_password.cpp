@@ -213,10 +213,14 @@ void aNSC_pw_msg_win_open_wait(Shop_clerk_actor* clerk, Game_play* play) {
 
 void aNSC_pw_send_addr_check_init(Shop_clerk_actor* clerk, Game_play*) { set_pw_name_str(clerk); }
 
+// The questions below are told apart by the message they show, and a
+// question can be asked again while the window still stands at the last
+// one's answer (a retry goes straight back to the entry): each answer is
+// taken once, so an answer already acted on is never read for the next.
 void aNSC_pw_send_addr_check(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!shows_at_continue(clerk, 303)) return;
     static const s16 next_act[3] = {55, 50, 22};
-    const s32 c = aNSC_choice();
+    s32 c;
+    if (!shows_at_continue(clerk, 303) || !aNSC_take_answer(&c)) return;
     if (c >= 0 && c <= 2) force_next(clerk, play, next_act[c]);
 }
 
@@ -239,8 +243,9 @@ void aNSC_pw_msg_win_open_wait2(Shop_clerk_actor* clerk, Game_play* play) {
 }
 
 void aNSC_pw_send_check(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!shows_at_continue(clerk, 306)) return;
-    switch (aNSC_choice()) {
+    s32 c;
+    if (!shows_at_continue(clerk, 306) || !aNSC_take_answer(&c)) return;
+    switch (c) {
         case 0: {
             Private_info* priv = common_data.now_private;
             const s32 slot = clerk->select_list[0].slot;
@@ -265,8 +270,9 @@ void aNSC_pw_send_check(Shop_clerk_actor* clerk, Game_play* play) {
 }
 
 void aNSC_pw_retry_sel_item_check(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!shows_at_continue(clerk, 305)) return;
-    switch (aNSC_choice()) {
+    s32 c;
+    if (!shows_at_continue(clerk, 305) || !aNSC_take_answer(&c)) return;
+    switch (c) {
         case 0: force_next(clerk, play, 56); break;
         case 1: force_next(clerk, play, 22); break;
         default: break;
@@ -297,8 +303,9 @@ void aNSC_pc_msg_win_open_wait(Shop_clerk_actor* clerk, Game_play* play) {
 }
 
 void aNSC_pc_retry_input_pw_check(Shop_clerk_actor* clerk, Game_play* play) {
-    if (!shows_at_continue(clerk, 313) && !shows_at_continue(clerk, 324)) return;
-    switch (aNSC_choice()) {
+    s32 c;
+    if ((!shows_at_continue(clerk, 313) && !shows_at_continue(clerk, 324)) || !aNSC_take_answer(&c)) return;
+    switch (c) {
         case 0: force_next(clerk, play, 62); break;
         case 1: switch_to(clerk, play, 314, 22); break;
         default: break;

@@ -3,7 +3,7 @@
 // sale, trying clothes on and changing back, the goodbye and the way out.
 // Real engine, demo manager and message window, messages added to the
 // synthetic archive, a recording shop floor.
-#include "special_npc_scene.h"
+#include "shop_scene.h"
 
 #include "actor/special_npcs/ac_shop_master.h"
 #include "actor/structures/ac_shop_design.h"
@@ -74,11 +74,11 @@ std::vector<Msg> shop_messages() {
     return m;
 }
 
-class ShopClerk : public SpecialNpcScene {
+class ShopClerk : public shop_scene::ShopTalkScene {
 protected:
     void SetUp() override {
         messages_ = shop_messages();
-        SpecialNpcScene::SetUp();
+        ShopTalkScene::SetUp();
         if (HasFatalFailure()) return;
         // The clerk reads the player's check and what is in front of him.
         Actor_info_delete(info(), player_, play());
@@ -113,7 +113,7 @@ protected:
         CLIP(CLIP_SHOP_MANEKIN) = nullptr;
         common_data.now_private = nullptr;
         common_data.door_data = {};
-        SpecialNpcScene::TearDown();
+        ShopTalkScene::TearDown();
     }
     Player_actor* player() { return reinterpret_cast<Player_actor*>(player_); }
     Shop_clerk_actor* clerk(s16 row = 48, f32 x = 200.0f, f32 z = 200.0f) {
@@ -121,30 +121,6 @@ protected:
         // The test scene has no field block to keep him in.
         if (n != nullptr) n->range_kind = 0;
         return reinterpret_cast<Shop_clerk_actor*>(n);
-    }
-    // Frames (A pressed every fourth when asked) until the condition holds;
-    // the player listens as soon as the clerk speaks.
-    bool run(const std::function<bool()>& done, s32 limit = 400, bool press_a = false) {
-        for (s32 f = 0; f < limit; f++) {
-            if (done()) return true;
-            if (mDemo_Check_ListenAble()) mDemo_Set_SpeakerAble();
-            frame(press_a && f % 4 == 3 ? BUTTON_A : 0);
-        }
-        return done();
-    }
-    bool shows(s32 msg) { return mMsg_Get_msg_num(w_) == msg; }
-    // Presses A every fourth frame until the condition holds.
-    bool press(const std::function<bool()>& done, s32 limit = 600) { return run(done, limit, true); }
-    // Moves the choice cursor down n times, then A.
-    void answer(s32 n) {
-        mChoice* cw = mChoice_Get_base_window_p();
-        ASSERT_TRUE(run([&] { return mChoice_check_main_normal(cw) != 0; }, 200));
-        for (s32 i = 0; i < n; i++) {
-            frame(BUTTON_DDOWN);
-            frame();
-        }
-        frame(BUTTON_A);
-        frame();
     }
     Private_info priv_{};
 };

@@ -3,8 +3,8 @@
 // furniture and monument orders, item passwords through the real codec,
 // and the presents he hands over. Real message window on the synthetic
 // archive; the town's saved item layer for the monuments.
-#include "special_npc_scene.h"
 #include "scripted_rand.h"
+#include "shop_scene.h"
 
 #include "actor/special_npcs/ac_shop_master.h"
 #include "actor/structures/ac_shop_design.h"
@@ -26,12 +26,9 @@
 #include <string>
 
 using namespace special_npc_test;
+using namespace shop_scene;
 
 namespace {
-
-const u8 kTown[6] = {'P', 'e', 'l', 'l', 'a', ' '};
-const u8 kOther[6] = {'O', 't', 'h', 'e', 'r', ' '};
-const u8 kMe[6] = {'I', 'v', 'r', 'a', ' ', ' '};
 
 u16 no_item(s32, s32) { return 0; }
 Shop_Design_clip design_clip = {nullptr, no_item, nullptr};
@@ -47,24 +44,7 @@ protected:
             add_special(row, p->name, *p);
         }
         CLIP(CLIP_SHOP_DESIGN) = &design_clip;
-        clear_town();
-        common_data.player_no = 0;
-        common_data.pw_check_count = 0;
-        common_data.shop_status = 0;
-        common_data.shop_forced_open = 0;
-        common_data.door_data.door_actor = 0xFFFF;
-        common_data.time.now_time = {0, 0, 12, 17, 3, 2, 2004};
-        Private_info& me = Save_Get(private_info)[0];
-        std::memcpy(me.personal_id.player_name, kMe, 6);
-        std::memcpy(me.personal_id.land_name, kTown, 6);
-        me.personal_id.player_id = 0xF000;
-        me.personal_id.land_id = 0x3001;
-        me.money = 50000;
-        common_data.now_private = &me;
-        std::memcpy(Save_Get(land_name), kTown, 6);
-        Save_Set(house_arrange, static_cast<u8>(0 | 1 << 2 | 2 << 4 | 3 << 6));
-        Save_Get(homes)[0].personal_id = me.personal_id;
-        mSP_set_level(mSP_GetShopInfo(), 2);
+        set_up_town();
     }
     void TearDown() override {
         CLIP(CLIP_SHOP_DESIGN) = nullptr;
@@ -73,25 +53,8 @@ protected:
         clear_town();
         SpecialNpcScene::TearDown();
     }
-    static void clear_town() {
-        std::memset(Save_Get(private_info), 0, sizeof Save_Get(private_info));
-        for (Private_info& p : Save_Get(private_info)) mPr_ClearPersonalID(&p.personal_id);
-        std::memset(Save_Get(homes), 0, sizeof Save_Get(homes));
-        std::memset(Save_Get(fg), 0, sizeof Save_Get(fg));
-        Save_Set(monument_num, 0);
-        Save_Set(house_place_num, 22);
-        Save_Set(monument_set, 0);
-        Save_Set(statue_order_count, 0);
-        mMM_clear_order();
-    }
     Private_info& me() { return Save_Get(private_info)[0]; }
     Home_info& home() { return *aNSC_current_home(); }
-    static void put(s32 bx, s32 bz, s32 ux, s32 uz, u16 item) {
-        Save_Get(fg)[(bz - 1) * mFI_SAVED_BLOCKS_X + (bx - 1)][uz * 16 + ux] = item;
-    }
-    static u16 at(s32 bx, s32 bz, s32 ux, s32 uz) {
-        return Save_Get(fg)[(bz - 1) * mFI_SAVED_BLOCKS_X + (bx - 1)][uz * 16 + ux];
-    }
     Shop_clerk_actor* clerk(s16 row = 48) {
         Npc_actor* n = spawn(row, actor_dlftbls[row].profile->name, 200.0f, 200.0f);
         if (n != nullptr) n->range_kind = 0;
