@@ -71,7 +71,7 @@ enum : u32 {
     PC_VK_FRAMES = 2,
     PC_VK_TEX_BINDINGS = PC_GX_TEX_UNITS,           // GX texture set bindings
     PC_VK_CFG_BYTES = PC_GX_CONFIG_WORDS * 4,
-    PC_VK_SPEC_CONSTANTS = PC_GX_CONFIG_WORDS + 1, // SC_UBER, then the words
+    PC_VK_SPEC_CONSTANTS = PC_GX_CONFIG_WORDS + 2, // SC_UBER, the words, SC_UBER_STAGES
     PC_VK_PIPE_SLOTS = 4096,
     PC_VK_PIPE_MAX = 3072,
     PC_VK_TEXSETS = 4096,
@@ -82,6 +82,7 @@ enum : u32 {
     PC_VK_STREAM_EXTRA = 8,
     PC_VK_STAGING_EXTRA = 2,
     PC_VK_KEEP_FRAMES = 120,
+    PC_VK_WORKERS_MAX = 3,                         // pipeline builder threads
 };
 static const u64 kVkBlockSize = 0x4000000ull;      // 64 MiB
 static const u64 kVkDedicatedAbove = 0x1000000ull; // 16 MiB
@@ -143,7 +144,7 @@ struct PCVkTexture {
 
 struct PCVkPipeEntry {
     s32 used;  // claimed
-    s32 kind; // 0 uber GX, 1 specialised GX, 2 UI
+    s32 kind; // 0 uber GX, 1 specialised GX, 2 UI, 3 uber GX for one stage count
     u32 key;
     u32 config[PC_GX_CONFIG_WORDS];
     u32 hash;
@@ -153,7 +154,10 @@ struct PCVkPipeEntry {
 };
 
 enum { PC_VK_PIPE_EMPTY = 0, PC_VK_PIPE_QUEUED = 1, PC_VK_PIPE_READY = 2, PC_VK_PIPE_FAILED = 3 };
-enum { PC_VK_KIND_UBER = 0, PC_VK_KIND_SPEC = 1, PC_VK_KIND_UI = 2 };
+// An uber variant (kind 3) is keyed by a configuration whose first word is
+// its stage count and the rest zero; it draws every material of that count
+// without indirect stages, and is built by the worker like a specialised one.
+enum { PC_VK_KIND_UBER = 0, PC_VK_KIND_SPEC = 1, PC_VK_KIND_UI = 2, PC_VK_KIND_UBER_STAGES = 3 };
 
 struct PCVkTexSet {
     s32 count; // 0 empty; PC_VK_TEX_BINDINGS for GX sets, 1 for UI sets
@@ -241,7 +245,9 @@ struct PCVkState {
     PCVkPipeEntry* pipe_table;
     s32 pipe_count;
     s32 pipe_full_reported;
-    SDL_Thread* worker;
+    SDL_Thread* worker;                       // the first builder; null when none runs
+    SDL_Thread* workers[PC_VK_WORKERS_MAX];
+    s32 worker_count;
     SDL_mutex* queue_mutex;
     SDL_mutex* cache_mutex;
     SDL_cond* queue_cond;
@@ -273,6 +279,10 @@ struct PCVkState {
 
     // Counters for the benchmark and the tests.
     u64 stat_flushes, stat_set_allocs, stat_stream_bytes;
+    u64 stat_spec_draws, stat_variant_draws, stat_uber_draws; // GX draws by the pipeline they got
+    // Tests and benchmarks: GX draws take the uber variants and queue no
+    // specialised pipeline.
+    s32 variants_only;
 };
 
 extern PCVkState vk;
@@ -361,6 +371,9 @@ VkPipeline build_pipeline(s32 kind, u32 key, const u32* config);
 VkPipeline gx_pipeline(u32 key);
 VkPipeline ui_pipeline(u32 key);
 void queue_spec(PCVkPipeEntry* slot);
+// The stage count of the uber variant that can draw a configuration: 1-4,
+// or 0 when none can (indirect stages, no stage).
+s32 uber_variant_stages(const u32* config);
 // Moves the queued pipelines of a configuration (any raster key) to the
 // front of the worker's queue: a scene start wants them first.
 void prepare_spec(const PCGXConfig* cfg);
@@ -369,7 +382,11 @@ void prepare_spec(const PCGXConfig* cfg);
 // others keep theirs. Returns how many match (0 when it could not move them).
 s32 queue_to_front(s32* queue, s32 count, const PCVkPipeEntry* table, const u32* config);
 s32 pipelines_start(void);  // pipeline table, cache file
-void worker_start(void);    // thread and configuration file (specialized_shaders on)
+// How many builder threads for a processor count: a scene start's
+// pipelines come sooner when a few build at once, and the drawing keeps
+// cores of its own.
+s32 vk_worker_count(s32 cpus);
+void worker_start(void);    // threads and configuration file (specialized_shaders on)
 void worker_stop_join(void);
 void save_cache(void);
 void load_cache(void);
