@@ -55,11 +55,18 @@ bool enter(benchmark::State& state) {
         pi_bench::skip(state, "no display");
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        pi_bench::skip(state, "no video");
-        return false;
+    // A display that refuses a connection now and then (a loaded Xvfb) is
+    // asked again before SDL's fallback without windows is taken for an
+    // answer.
+    for (int attempt = 0; attempt < 5; attempt++) {
+        if (attempt) SDL_Delay(200);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) continue;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "offscreen") != 0) return true;
+        SDL_Quit();
     }
-    return true;
+    pi_bench::skip(state, std::string("no video: ") + SDL_GetError());
+    return false;
 }
 
 // Opens the renderer in the working folder. OpenGL opens wherever there is
