@@ -27,6 +27,9 @@ static const u32 kConfigsMagicOld = 0x31435856u; // "VXC1": records without a ch
 // Pipelines of earlier runs queued at the start, the newest first: a file
 // of many configurations must not have thousands built (and kept) at once.
 static const s32 kConfigsQueuedMax = 512;
+// Uber variants queued at the start, for the raster keys and stage counts of
+// the newest configurations: each is a whole uber compile, so only a few.
+static const s32 kVariantsQueuedMax = 8;
 
 // A configuration record: raster key, configuration words, checksum.
 enum { kConfigRecordWords = 1 + PC_GX_CONFIG_WORDS + 1 };
@@ -598,10 +601,6 @@ void load_configs(void) {
             while (std::fread(record, sizeof(record), 1, f) == 1) {
                 if (record[kConfigRecordWords - 1] != record_sum(record, kConfigRecordWords - 1)) break;
                 valid_end += static_cast<long>(sizeof(record));
-                // The uber variant for its raster key and stage count is
-                // claimed here and queued after the specialised ones.
-                const s32 stages = uber_variant_stages(&record[1]);
-                if (stages) pipe_find(PC_VK_KIND_UBER_STAGES, record[0], variant_config(stages), 1);
                 PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, record[0], &record[1], 1);
                 if (!e || e->in_file) continue;
                 e->in_file = 1;
@@ -616,11 +615,18 @@ void load_configs(void) {
                     queued++;
                 }
             }
-            // On top of the stack: built first, as each draws many materials.
-            for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) {
-                PCVkPipeEntry* e = &vk.pipe_table[i];
-                if (e->used && e->kind == PC_VK_KIND_UBER_STAGES && SDL_AtomicGet(&e->state) == PC_VK_PIPE_EMPTY)
-                    queue_spec(e);
+            // The variants go on top of the stack, built first: each draws
+            // every material of its stage count until that one's own is
+            // built. Those of the newest configurations, a few.
+            s32 variants = 0;
+            for (s32 i = seen - 1; i >= seen - kept && variants < kVariantsQueuedMax; i--) {
+                const PCVkPipeEntry* e = &vk.pipe_table[ring[i % kConfigsQueuedMax]];
+                const s32 stages = uber_variant_stages(e->config);
+                PCVkPipeEntry* v = stages ? pipe_find(PC_VK_KIND_UBER_STAGES, e->key, variant_config(stages), 1) : nullptr;
+                if (v && SDL_AtomicGet(&v->state) == PC_VK_PIPE_EMPTY) {
+                    queue_spec(v);
+                    variants++;
+                }
             }
         } else if (whole && header[0] == kConfigsMagicOld) {
             printf("[PC/Vulkan] %s is of an older layout: it starts anew\n", kConfigsFile);

@@ -1023,6 +1023,20 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
         if (run == 1) {
             const std::string line = "[PC/Vulkan] " + std::to_string(records) + " pipelines of earlier runs queued";
             EXPECT_NE(output_.find(line), std::string::npos) << output_;
+            // The uber variant of the one-stage configurations met is
+            // queued at the start too, for each raster key they drew with.
+            u32 variant[PC_GX_CONFIG_WORDS] = {};
+            variant[0] = 1;
+            s32 keys = 0;
+            for (u32 k = 0; k < PC_VK_PIPE_SLOTS; k++) {
+                const PCVkPipeEntry& e = vk.pipe_table[k];
+                if (!e.used || e.kind != PC_VK_KIND_SPEC || uber_variant_stages(e.config) != 1) continue;
+                PCVkPipeEntry* v = pipe_find(PC_VK_KIND_UBER_STAGES, e.key, variant, 0);
+                ASSERT_TRUE(v) << "raster key " << e.key;
+                EXPECT_NE(SDL_AtomicGet(&v->state), PC_VK_PIPE_EMPTY);
+                keys++;
+            }
+            EXPECT_GE(keys, 1);
         }
         pc_gx_init();
         g_pc_vi_skip = 0;
@@ -1067,8 +1081,7 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
 
 // A scene met in an earlier run starts by having the worker build its
 // specialised pipelines, ahead of the rest and even when they are older than
-// what the start queues, so its first frame draws with them alone. The uber
-// variants of the stage counts the file names are queued at the start too.
+// what the start queues, so its first frame draws with them alone.
 TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines) {
     g_pc_settings.specialized_shaders = 1;
     constexpr s32 kScene = 77;
@@ -1117,13 +1130,6 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         ASSERT_TRUE(e);
         EXPECT_EQ(SDL_AtomicGet(&e->state), PC_VK_PIPE_EMPTY) << "older than what the start queues";
         slots.push_back((s32)(e - vk.pipe_table));
-        const s32 stages = uber_variant_stages(m.config.data());
-        ASSERT_EQ(stages, 1) << "the presets are one stage";
-        u32 variant[PC_GX_CONFIG_WORDS] = {};
-        variant[0] = 1;
-        PCVkPipeEntry* v = pipe_find(PC_VK_KIND_UBER_STAGES, m.key, variant, 0);
-        ASSERT_TRUE(v) << "its variant is known from the file";
-        EXPECT_NE(SDL_AtomicGet(&v->state), PC_VK_PIPE_EMPTY) << "and queued at the start";
     }
     pc_gx_init();
     g_pc_vi_skip = 0;
