@@ -82,7 +82,6 @@ enum : u32 {
     PC_VK_STREAM_EXTRA = 8,
     PC_VK_STAGING_EXTRA = 2,
     PC_VK_KEEP_FRAMES = 120,
-    PC_VK_WORKERS_MAX = 3,                         // pipeline builder threads
 };
 static const u64 kVkBlockSize = 0x4000000ull;      // 64 MiB
 static const u64 kVkDedicatedAbove = 0x1000000ull; // 16 MiB
@@ -245,9 +244,7 @@ struct PCVkState {
     PCVkPipeEntry* pipe_table;
     s32 pipe_count;
     s32 pipe_full_reported;
-    SDL_Thread* worker;                       // the first builder; null when none runs
-    SDL_Thread* workers[PC_VK_WORKERS_MAX];
-    s32 worker_count;
+    SDL_Thread* worker;
     SDL_mutex* queue_mutex;
     SDL_mutex* cache_mutex;
     SDL_cond* queue_cond;
@@ -382,11 +379,7 @@ void prepare_spec(const PCGXConfig* cfg);
 // others keep theirs. Returns how many match (0 when it could not move them).
 s32 queue_to_front(s32* queue, s32 count, const PCVkPipeEntry* table, const u32* config);
 s32 pipelines_start(void);  // pipeline table, cache file
-// How many builder threads for a processor count: a scene start's
-// pipelines come sooner when a few build at once, and the drawing keeps
-// cores of its own.
-s32 vk_worker_count(s32 cpus);
-void worker_start(void);    // threads and configuration file (specialized_shaders on)
+void worker_start(void);    // thread and configuration file (specialized_shaders on)
 void worker_stop_join(void);
 void save_cache(void);
 void load_cache(void);

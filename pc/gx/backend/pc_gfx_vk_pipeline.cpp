@@ -481,21 +481,9 @@ static int worker_main(void*) {
     }
 }
 
-s32 vk_worker_count(s32 cpus) {
-    const s32 n = cpus / 3;
-    return n < 1 ? 1 : (n > static_cast<s32>(PC_VK_WORKERS_MAX) ? static_cast<s32>(PC_VK_WORKERS_MAX) : n);
-}
-
 void worker_start(void) {
     vk.worker_stop = 0;
-    vk.worker_count = 0;
-    const s32 want = vk_worker_count(SDL_GetCPUCount());
-    for (s32 i = 0; i < want; i++) {
-        SDL_Thread* t = SDL_CreateThread(worker_main, "VkPipelines", nullptr);
-        if (!t) break;
-        vk.workers[vk.worker_count++] = t;
-    }
-    vk.worker = vk.worker_count ? vk.workers[0] : nullptr;
+    vk.worker = SDL_CreateThread(worker_main, "VkPipelines", nullptr);
     if (vk.worker) load_configs();
 }
 
@@ -503,10 +491,9 @@ void worker_stop_join(void) {
     if (!vk.worker) return;
     SDL_LockMutex(vk.queue_mutex);
     vk.worker_stop = 1;
-    SDL_CondBroadcast(vk.queue_cond);
+    SDL_CondSignal(vk.queue_cond);
     SDL_UnlockMutex(vk.queue_mutex);
-    for (s32 i = 0; i < vk.worker_count; i++) SDL_WaitThread(vk.workers[i], nullptr);
-    vk.worker_count = 0;
+    SDL_WaitThread(vk.worker, nullptr);
     vk.worker = nullptr;
 }
 

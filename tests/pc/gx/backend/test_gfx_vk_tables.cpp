@@ -158,13 +158,6 @@ TEST(VkUberVariant, StageCountWithoutIndirectStages) {
     }
 }
 
-// Pipeline builder threads: one per three processors, at least one, at
-// most PC_VK_WORKERS_MAX.
-TEST(VkWorkers, CountFollowsTheProcessors) {
-    const s32 cases[][2] = {{0, 1}, {1, 1}, {5, 1}, {6, 2}, {8, 2}, {9, 3}, {64, 3}};
-    for (const auto& c : cases) EXPECT_EQ(vk_worker_count(c[0]), c[1]) << c[0] << " processors";
-}
-
 TEST(VkBlockAlloc, FirstFitSplitsAndMergesBack) {
     using V = std::vector<std::pair<u64, u64>>;
     Ranges r(100, 300);
