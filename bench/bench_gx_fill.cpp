@@ -1,12 +1,14 @@
-// What a pixel costs on OpenGL with the uber program beside a specialised
-// one, and what a scene's first frames cost: the same full-screen quads of
-// a few material configurations, drawn with the uber program only, with
-// specialised programs the first time the configurations are met (nothing
-// built yet), and with the scene's programs built at scene start from the
-// configurations it met before. On a software renderer (llvmpipe) this is
-// where the uber program's cost shows. Needs a display (Xvfb will do).
+// What a pixel costs with the uber program (pipeline) beside a specialised
+// one, and what a scene's first frames cost, on OpenGL and on Vulkan: the
+// same full-screen quads of a few material configurations, drawn with the
+// uber program only, with specialised programs the first time the
+// configurations are met (nothing built yet), and with the scene's programs
+// built at scene start from the configurations it met before. On a software
+// renderer (llvmpipe, lavapipe) this is where the uber program's cost shows.
+// Needs a display (Xvfb will do); no Vulkan device is a named skip.
 #include "pc_gfx.h"
 #include "pc_gfx_backend.h"
+#include "pc_gfx_vk.h"
 #include "pc_gx_config.h"
 #include "pc_gx_state.h"
 #include "pc_platform.h"
@@ -38,10 +40,11 @@ constexpr int kFirstFrames = 10;
 
 u8 s_texels[2][32 * 32 * 4];
 GXTexObj s_tex[2];
+s32 s_api = PC_GFX_API_OPENGL;
 
-// Opens OpenGL in a scratch folder of its own, where the program cache and
-// the scenes' record are written.
-bool open_gl(benchmark::State& state) {
+// A scratch folder of its own as the working folder, where the program cache,
+// the pipeline files and the scenes' record are written; SDL's video up.
+bool enter(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string dir = pi_bench::scratch_dir("/tmp", "bench_gx_fill");
     if (dir.empty() || chdir(dir.c_str()) != 0) {
@@ -52,13 +55,27 @@ bool open_gl(benchmark::State& state) {
         pi_bench::skip(state, "no display");
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        pi_bench::skip(state, "no video");
-        return false;
-    }
-    if (!pc_gfx_open_window(PC_GFX_API_OPENGL, "bench fill", kWidth, kHeight, SDL_WINDOW_HIDDEN, 0)) {
+    // A display that refuses a connection now and then (a loaded Xvfb) is
+    // asked again before SDL's fallback without windows is taken for an
+    // answer.
+    for (int attempt = 0; attempt < 5; attempt++) {
+        if (attempt) SDL_Delay(200);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) continue;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "offscreen") != 0) return true;
         SDL_Quit();
-        state.SkipWithError("renderer not available");
+    }
+    pi_bench::skip(state, std::string("no video: ") + SDL_GetError());
+    return false;
+}
+
+// Opens the renderer in the working folder. OpenGL opens wherever there is
+// a display, so its failure is an error; no Vulkan device is a skip.
+bool open_renderer(benchmark::State& state, s32 api) {
+    s_api = api;
+    if (!pc_gfx_open_window(api, "bench fill", kWidth, kHeight, SDL_WINDOW_HIDDEN, 0)) {
+        if (api == PC_GFX_API_VULKAN) pi_bench::skip(state, "no Vulkan device");
+        else state.SkipWithError("renderer not available");
         return false;
     }
     pc_gfx_drawable_size(&g_pc_window_w, &g_pc_window_h);
@@ -72,10 +89,32 @@ bool open_gl(benchmark::State& state) {
     return true;
 }
 
-void close_gl() {
+void close_renderer() {
     pc_gx_shutdown();
+    pc_gx_scene_reset();
     pc_gfx_close_window();
+}
+
+bool open_in_scratch(benchmark::State& state, s32 api) {
+    if (!enter(state)) return false;
+    if (open_renderer(state, api)) return true;
     SDL_Quit();
+    return false;
+}
+
+void close_all() {
+    close_renderer();
+    SDL_Quit();
+}
+
+// Waits until the renderer has drawn what was sent.
+void finish() {
+    if (s_api == PC_GFX_API_VULKAN) {
+        u8 px[4];
+        pc_gfx_read_pixels(0, 0, 1, 1, 1, px);
+    } else {
+        glFinish();
+    }
 }
 
 void base_state() {
@@ -140,29 +179,59 @@ void scene_frame(int frame) {
         material(m);
         full_quad((u8)(frame * 16 + m));
     }
-    glFinish();
+    finish();
 }
 
-bool ready(int m) {
+// Whether the current configuration's specialised program (OpenGL) or a
+// pipeline of it (Vulkan) is ready: specialised, or with `variant` the uber
+// variant of its stage count.
+bool specialised_ready(bool variant) {
+    if (s_api == PC_GFX_API_OPENGL) return pc_gx_tev_program_state(&g_gx.config) == 2;
+    if (!vk.pipe_table) return false;
+    for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) {
+        PCVkPipeEntry& e = vk.pipe_table[i];
+        if (!e.used || SDL_AtomicGet(&e.state) != PC_VK_PIPE_READY) continue;
+        if (variant ? (e.kind == PC_VK_KIND_UBER_STAGES && (s32)e.config[0] == g_gx.config.w[PC_GXC_NUM_STAGES])
+                    : (e.kind == PC_VK_KIND_SPEC && std::memcmp(e.config, g_gx.config.w, PC_VK_CFG_BYTES) == 0))
+            return true;
+    }
+    return false;
+}
+
+bool ready(int m, bool variant = false) {
     base_state();
     material(m);
     full_quad(0);
-    glFinish();
-    return pc_gx_tev_program_state(&g_gx.config) == 2;
+    finish();
+    return specialised_ready(variant);
 }
 
-// Per-pixel cost of one three-stage material; range 0: uber, 1: specialised.
+// Bounded by wall time: each look draws a full-screen quad, slow with the
+// uber program.
+bool wait_ready(int m, bool variant = false) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ready(m, variant)) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        SDL_Delay(5);
+    }
+    return true;
+}
+
+// Per-pixel cost of one three-stage material; arguments: the renderer, then
+// 0 uber, 1 specialised, 2 the uber variant for three stages (Vulkan).
 void BM_FillPerPixel(benchmark::State& state) {
-    const bool specialised = state.range(0) != 0;
-    g_pc_settings.specialized_shaders = specialised ? 1 : 0;
-    if (!open_gl(state)) return;
+    const int mode = (int)state.range(1);
+    g_pc_settings.specialized_shaders = mode != 0 ? 1 : 0;
+    if (!open_in_scratch(state, (s32)state.range(0))) return;
+    vk.variants_only = mode == 2 ? 1 : 0;
     const int m = 2;
-    for (int i = 0; i < 20000 && specialised && !ready(m); i++) SDL_Delay(1);
-    if (specialised && !ready(m)) {
+    if (mode != 0 && !wait_ready(m, mode == 2)) {
         state.SkipWithError("the specialised program never became ready");
-        close_gl();
+        close_all();
         return;
     }
+    // The uber pipeline exists before timing starts.
+    ready(m);
     u8 shade = 0;
     double seconds = 0.0;
     for (auto _ : state) {
@@ -171,48 +240,68 @@ void BM_FillPerPixel(benchmark::State& state) {
         base_state();
         material(m);
         for (int q = 0; q < 4; q++) full_quad(shade++);
-        glFinish();
+        finish();
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         seconds += s;
     }
     const double pixels = 4.0 * kWidth * kHeight * (double)state.iterations();
     state.counters["ns/pixel"] = seconds * 1e9 / pixels;
-    close_gl();
+    close_all();
 }
 BENCHMARK(BM_FillPerPixel)
-    ->ArgName("specialised")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"vulkan", "mode"})
+    ->Args({PC_GFX_API_OPENGL, 0})
+    ->Args({PC_GFX_API_OPENGL, 1})
+    ->Args({PC_GFX_API_VULKAN, 0})
+    ->Args({PC_GFX_API_VULKAN, 1})
+    ->Args({PC_GFX_API_VULKAN, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// A scene's first frames. range 0: 0 uber only, 1 specialised programs met
-// cold (nothing built before the scene), 2 warmed: the scene met its
-// configurations in an earlier visit, so its start builds them.
+// A scene's first frames. Arguments: the renderer, then 0 uber only, 1
+// specialised programs met cold (nothing built before the scene), 2 warmed:
+// the scene met its configurations in an earlier run, so its start builds
+// them. Each iteration is a fresh start: OpenGL's program table anew, the
+// Vulkan window reopened (its pipeline table lives with the device).
 void BM_SceneFirstFrames(benchmark::State& state) {
-    const int mode = (int)state.range(0);
+    const s32 api = (s32)state.range(0);
+    const int mode = (int)state.range(1);
     g_pc_settings.specialized_shaders = mode == 0 ? 0 : 1;
-    if (!open_gl(state)) return;
+    if (!open_in_scratch(state, api)) return;
     if (mode == 2) {
         // The earlier visit: the scene meets its materials and their
         // programs are built.
         pc_gx_scene_begin(kScene);
         scene_frame(0);
-        for (int m = 0; m < kMaterials; m++)
-            for (int i = 0; i < 20000 && !ready(m); i++) SDL_Delay(1);
+        for (int m = 0; m < kMaterials; m++) {
+            if (!wait_ready(m)) {
+                state.SkipWithError("a specialised program never became ready");
+                close_all();
+                return;
+            }
+        }
     }
-    double worst = 0.0;
+    double worst = 0.0, first = 0.0;
+    u64 spec_draws = 0, variant_draws = 0, uber_draws = 0, all_spec = 0, all_draws = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // A fresh program table each time: what the scene start builds is
-        // all there is.
-        pc_gx_shutdown();
-        pc_gx_scene_reset();
+        if (api == PC_GFX_API_VULKAN) close_renderer();
+        else {
+            pc_gx_shutdown();
+            pc_gx_scene_reset();
+        }
         // Cold: no cache of an earlier run either.
         if (mode == 1) std::filesystem::remove_all("shader_cache");
-        pc_gx_init();
+        if (api == PC_GFX_API_VULKAN) {
+            if (!open_renderer(state, api)) {
+                SDL_Quit();
+                return;
+            }
+        } else {
+            pc_gx_init();
+        }
         state.ResumeTiming();
         pc_gx_scene_begin(kScene);
         for (int f = 0; f < kFirstFrames; f++) {
@@ -220,16 +309,37 @@ void BM_SceneFirstFrames(benchmark::State& state) {
             scene_frame(f);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             if (ms > worst) worst = ms;
+            if (f == 0) {
+                first += ms;
+                spec_draws += vk.stat_spec_draws;
+                variant_draws += vk.stat_variant_draws;
+                uber_draws += vk.stat_uber_draws;
+            }
         }
+        all_spec += vk.stat_spec_draws;
+        all_draws += vk.stat_spec_draws + vk.stat_variant_draws + vk.stat_uber_draws;
     }
     state.counters["worst_frame_ms"] = worst;
-    close_gl();
+    state.counters["first_frame_ms"] = first / (double)state.iterations();
+    // Of the first frame's draws, the shares drawn with specialised
+    // pipelines and with uber variants.
+    const double draws = (double)(spec_draws + variant_draws + uber_draws);
+    if (api == PC_GFX_API_VULKAN && draws > 0) {
+        state.counters["first_frame_specialised"] = (double)spec_draws / draws;
+        state.counters["first_frame_variant"] = (double)variant_draws / draws;
+    }
+    // And of all the first frames' draws, the share drawn specialised.
+    if (api == PC_GFX_API_VULKAN && all_draws) state.counters["specialised"] = (double)all_spec / (double)all_draws;
+    close_all();
 }
 BENCHMARK(BM_SceneFirstFrames)
-    ->ArgName("mode")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"vulkan", "mode"})
+    ->Args({PC_GFX_API_OPENGL, 0})
+    ->Args({PC_GFX_API_OPENGL, 1})
+    ->Args({PC_GFX_API_OPENGL, 2})
+    ->Args({PC_GFX_API_VULKAN, 0})
+    ->Args({PC_GFX_API_VULKAN, 1})
+    ->Args({PC_GFX_API_VULKAN, 2})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -12,6 +12,12 @@ VARYING_IN(4) float v_fog_z;
 
 FRAG_OUT vec4 fragColor;
 
+// Stage count of an uber variant made for one count (Vulkan builds a few in
+// the background); 0 is the uber program that reads it per draw.
+#ifndef UBER_STAGES
+#define UBER_STAGES 0
+#endif
+
 // 0-3 TEV registers (previous, 0, 1, 2), 4-7 constant colours, 8 material,
 // 9 ambient, 10-17 light positions, 18-25 light colours, 26 fog colour,
 // 27 fog start/end, 28-30 and 31-33 rows 0 and 1 of the indirect matrices,
@@ -257,19 +263,43 @@ void main() {
     }
 
 #if GX_UBER
-    // One stage body in a loop keeps the uber program small; only the
-    // sampler choice depends on the stage index.
-    for (int s = 0; s < 4 && s < C_NUM_STAGES; ++s) {
-        Stage st = stage_words(s);
+    if (UBER_STAGES > 0) {
+        // A variant made for one stage count: the stages are laid out one
+        // after the other, each reading its own texture unit, instead of a
+        // loop that chooses among all four per pixel.
+        Stage st = stage_words(0);
         vec2 uv = stage_coord(st, prev_off, ind);
-        vec4 tex = vec4(1.0);
-        if (st.sel.w == 1) {
-            if (s == 0) tex = texture(u_texture0, uv);
-            else if (s == 1) tex = texture(u_texture1, uv);
-            else if (s == 2) tex = texture(u_texture2, uv);
-            else tex = texture(u_texture3, uv);
+        run_stage(st, (st.sel.w == 1) ? texture(u_texture0, uv) : vec4(1.0), ras, regs);
+        if (UBER_STAGES > 1) {
+            st = stage_words(1);
+            uv = stage_coord(st, prev_off, ind);
+            run_stage(st, (st.sel.w == 1) ? texture(u_texture1, uv) : vec4(1.0), ras, regs);
         }
-        run_stage(st, tex, ras, regs);
+        if (UBER_STAGES > 2) {
+            st = stage_words(2);
+            uv = stage_coord(st, prev_off, ind);
+            run_stage(st, (st.sel.w == 1) ? texture(u_texture2, uv) : vec4(1.0), ras, regs);
+        }
+        if (UBER_STAGES > 3) {
+            st = stage_words(3);
+            uv = stage_coord(st, prev_off, ind);
+            run_stage(st, (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0), ras, regs);
+        }
+    } else {
+        // One stage body in a loop keeps the uber program small; only the
+        // sampler choice depends on the stage index.
+        for (int s = 0; s < 4 && s < C_NUM_STAGES; ++s) {
+            Stage st = stage_words(s);
+            vec2 uv = stage_coord(st, prev_off, ind);
+            vec4 tex = vec4(1.0);
+            if (st.sel.w == 1) {
+                if (s == 0) tex = texture(u_texture0, uv);
+                else if (s == 1) tex = texture(u_texture1, uv);
+                else if (s == 2) tex = texture(u_texture2, uv);
+                else tex = texture(u_texture3, uv);
+            }
+            run_stage(st, tex, ras, regs);
+        }
     }
 #else
     if (C_NUM_STAGES > 0) {

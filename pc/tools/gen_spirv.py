@@ -78,7 +78,17 @@ def gx_prelude(names):
              "layout(constant_id = 0) const int SC_UBER = 1;\n"]
     for i, n in enumerate(names):
         lines.append("layout(constant_id = %d) const int SC_%s = 0;\n" % (i + 1, n))
-        lines.append("#define C_%s (SC_UBER != 0 ? gx_cfg[%d].%s : SC_%s)\n" % (n, i // 4, "xyzw"[i % 4], n))
+        read = "(SC_UBER != 0 ? gx_cfg[%d].%s : SC_%s)" % (i // 4, "xyzw"[i % 4], n)
+        # An uber variant made for one stage count draws materials of that
+        # count without indirect stages: both are constants there.
+        if n == "NUM_STAGES":
+            read = "(SC_UBER_STAGES != 0 ? SC_UBER_STAGES : %s)" % read
+        elif n == "NUM_IND":
+            read = "(SC_UBER_STAGES != 0 ? 0 : %s)" % read
+        lines.append("#define C_%s %s\n" % (n, read))
+    # The last constant: the stage count of an uber variant, 0 otherwise.
+    lines.append("layout(constant_id = %d) const int SC_UBER_STAGES = 0;\n" % (words + 1))
+    lines.append("#define UBER_STAGES SC_UBER_STAGES\n")
     return "".join(lines)
 
 

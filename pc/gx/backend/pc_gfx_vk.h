@@ -71,7 +71,7 @@ enum : u32 {
     PC_VK_FRAMES = 2,
     PC_VK_TEX_BINDINGS = PC_GX_TEX_UNITS,           // GX texture set bindings
     PC_VK_CFG_BYTES = PC_GX_CONFIG_WORDS * 4,
-    PC_VK_SPEC_CONSTANTS = PC_GX_CONFIG_WORDS + 1, // SC_UBER, then the words
+    PC_VK_SPEC_CONSTANTS = PC_GX_CONFIG_WORDS + 2, // SC_UBER, the words, SC_UBER_STAGES
     PC_VK_PIPE_SLOTS = 4096,
     PC_VK_PIPE_MAX = 3072,
     PC_VK_TEXSETS = 4096,
@@ -143,7 +143,7 @@ struct PCVkTexture {
 
 struct PCVkPipeEntry {
     s32 used;  // claimed
-    s32 kind; // 0 uber GX, 1 specialised GX, 2 UI
+    s32 kind; // 0 uber GX, 1 specialised GX, 2 UI, 3 uber GX for one stage count
     u32 key;
     u32 config[PC_GX_CONFIG_WORDS];
     u32 hash;
@@ -153,7 +153,10 @@ struct PCVkPipeEntry {
 };
 
 enum { PC_VK_PIPE_EMPTY = 0, PC_VK_PIPE_QUEUED = 1, PC_VK_PIPE_READY = 2, PC_VK_PIPE_FAILED = 3 };
-enum { PC_VK_KIND_UBER = 0, PC_VK_KIND_SPEC = 1, PC_VK_KIND_UI = 2 };
+// An uber variant (kind 3) is keyed by a configuration whose first word is
+// its stage count and the rest zero; it draws every material of that count
+// without indirect stages, and is built by the worker like a specialised one.
+enum { PC_VK_KIND_UBER = 0, PC_VK_KIND_SPEC = 1, PC_VK_KIND_UI = 2, PC_VK_KIND_UBER_STAGES = 3 };
 
 struct PCVkTexSet {
     s32 count; // 0 empty; PC_VK_TEX_BINDINGS for GX sets, 1 for UI sets
@@ -273,6 +276,10 @@ struct PCVkState {
 
     // Counters for the benchmark and the tests.
     u64 stat_flushes, stat_set_allocs, stat_stream_bytes;
+    u64 stat_spec_draws, stat_variant_draws, stat_uber_draws; // GX draws by the pipeline they got
+    // Tests and benchmarks: GX draws take the uber variants and queue no
+    // specialised pipeline.
+    s32 variants_only;
 };
 
 extern PCVkState vk;
@@ -361,6 +368,9 @@ VkPipeline build_pipeline(s32 kind, u32 key, const u32* config);
 VkPipeline gx_pipeline(u32 key);
 VkPipeline ui_pipeline(u32 key);
 void queue_spec(PCVkPipeEntry* slot);
+// The stage count of the uber variant that can draw a configuration: 1-4,
+// or 0 when none can (indirect stages, no stage).
+s32 uber_variant_stages(const u32* config);
 // Moves the queued pipelines of a configuration (any raster key) to the
 // front of the worker's queue: a scene start wants them first.
 void prepare_spec(const PCGXConfig* cfg);

@@ -27,6 +27,9 @@ static const u32 kConfigsMagicOld = 0x31435856u; // "VXC1": records without a ch
 // Pipelines of earlier runs queued at the start, the newest first: a file
 // of many configurations must not have thousands built (and kept) at once.
 static const s32 kConfigsQueuedMax = 512;
+// Uber variants queued at the start, for the raster keys and stage counts of
+// the newest configurations: each is a whole uber compile, so only a few.
+static const s32 kVariantsQueuedMax = 8;
 
 // A configuration record: raster key, configuration words, checksum.
 enum { kConfigRecordWords = 1 + PC_GX_CONFIG_WORDS + 1 };
@@ -200,8 +203,9 @@ VkPipeline build_pipeline(s32 kind, u32 key, const u32* config) {
     u32 spec_data[PC_VK_SPEC_CONSTANTS] = {};
     VkSpecializationMapEntry entries[PC_VK_SPEC_CONSTANTS];
     for (u32 i = 0; i < PC_VK_SPEC_CONSTANTS; i++) entries[i] = {i, i * 4u, 4u};
-    spec_data[0] = kind == PC_VK_KIND_UBER ? 1u : 0u;
-    if (config) std::memcpy(&spec_data[1], config, PC_VK_CFG_BYTES);
+    spec_data[0] = (kind == PC_VK_KIND_UBER || kind == PC_VK_KIND_UBER_STAGES) ? 1u : 0u;
+    if (kind == PC_VK_KIND_SPEC && config) std::memcpy(&spec_data[1], config, PC_VK_CFG_BYTES);
+    if (kind == PC_VK_KIND_UBER_STAGES && config) spec_data[PC_GX_CONFIG_WORDS + 1] = config[0];
     VkSpecializationInfo spec = {PC_VK_SPEC_CONSTANTS, entries, sizeof(spec_data), spec_data};
 
     VkPipelineShaderStageCreateInfo stages[2] = {};
@@ -320,15 +324,53 @@ static VkPipeline main_thread_pipeline(s32 kind, u32 key) {
     return state == PC_VK_PIPE_READY ? e->pipeline : VK_NULL_HANDLE;
 }
 
+s32 uber_variant_stages(const u32* config) {
+    const u32 stages = config[PC_GXC_NUM_STAGES];
+    return (config[PC_GXC_NUM_IND] == 0 && stages >= 1 && stages <= PC_GX_CONFIG_STAGES) ? static_cast<s32>(stages)
+                                                                                         : 0;
+}
+
+// The key of the uber variant for a stage count.
+static const u32* variant_config(s32 stages) {
+    static u32 configs[PC_GX_CONFIG_STAGES][PC_GX_CONFIG_WORDS];
+    u32* c = configs[stages - 1];
+    c[0] = static_cast<u32>(stages);
+    return c;
+}
+
+// The slot of the uber variant for a raster key and stage count, queued
+// for the worker when new; null when the table is full.
+static PCVkPipeEntry* variant_slot(u32 key, s32 stages) {
+    PCVkPipeEntry* v = pipe_find(PC_VK_KIND_UBER_STAGES, key, variant_config(stages), 1);
+    if (v && SDL_AtomicGet(&v->state) == PC_VK_PIPE_EMPTY) queue_spec(v);
+    return v;
+}
+
 VkPipeline gx_pipeline(u32 key) {
     if (g_pc_settings.specialized_shaders && vk.worker) {
-        PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, key, reinterpret_cast<const u32*>(g_gx.config.w), 1);
-        if (e) {
-            const s32 state = SDL_AtomicGet(&e->state);
-            if (state == PC_VK_PIPE_READY) return e->pipeline;
-            if (state == PC_VK_PIPE_EMPTY) queue_spec(e);
+        const u32* config = reinterpret_cast<const u32*>(g_gx.config.w);
+        if (!vk.variants_only) {
+            PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, key, config, 1);
+            if (e) {
+                const s32 state = SDL_AtomicGet(&e->state);
+                if (state == PC_VK_PIPE_READY) {
+                    vk.stat_spec_draws++;
+                    return e->pipeline;
+                }
+                if (state == PC_VK_PIPE_EMPTY) queue_spec(e);
+            }
+        }
+        // Until then the uber variant of its stage count draws it, once
+        // built: queued after the specialised one, it is built first, and
+        // serves every material of that count in this raster state.
+        const s32 stages = uber_variant_stages(config);
+        PCVkPipeEntry* v = stages ? variant_slot(key, stages) : nullptr;
+        if (v && SDL_AtomicGet(&v->state) == PC_VK_PIPE_READY) {
+            vk.stat_variant_draws++;
+            return v->pipeline;
         }
     }
+    vk.stat_uber_draws++;
     return main_thread_pipeline(PC_VK_KIND_UBER, key);
 }
 
@@ -380,9 +422,17 @@ s32 queue_to_front(s32* queue, s32 count, const PCVkPipeEntry* table, const u32*
 
 void prepare_spec(const PCGXConfig* cfg) {
     if (!cfg || !vk.worker || !vk.pipe_table) return;
+    const u32* config = reinterpret_cast<const u32*>(cfg->w);
+    // Pipelines of earlier runs that the start did not queue (it queues
+    // only the newest) wait in the table unbuilt: the scene wants them now.
+    for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) {
+        PCVkPipeEntry* e = &vk.pipe_table[i];
+        if (e->used && e->kind == PC_VK_KIND_SPEC && SDL_AtomicGet(&e->state) == PC_VK_PIPE_EMPTY &&
+            std::memcmp(e->config, config, PC_VK_CFG_BYTES) == 0)
+            queue_spec(e);
+    }
     SDL_LockMutex(vk.queue_mutex);
-    if (queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, reinterpret_cast<const u32*>(cfg->w)))
-        SDL_CondSignal(vk.queue_cond);
+    if (queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, config)) SDL_CondSignal(vk.queue_cond);
     SDL_UnlockMutex(vk.queue_mutex);
 }
 
@@ -411,12 +461,12 @@ static int worker_main(void*) {
             const s32 index = vk.spec_queue[--vk.queue_count];
             SDL_UnlockMutex(vk.queue_mutex);
             PCVkPipeEntry* e = &vk.pipe_table[index];
-            e->pipeline = build_pipeline(PC_VK_KIND_SPEC, e->key, e->config);
+            e->pipeline = build_pipeline(e->kind, e->key, e->config);
             SDL_AtomicSet(&e->state, e->pipeline ? PC_VK_PIPE_READY : PC_VK_PIPE_FAILED);
             SDL_LockMutex(vk.queue_mutex);
             vk.built_count++;
             n++;
-            if (vk.configs_file && e->pipeline && e->in_file != 1) {
+            if (vk.configs_file && e->pipeline && e->kind == PC_VK_KIND_SPEC && e->in_file != 1) {
                 u32 record[kConfigRecordWords];
                 record[0] = e->key;
                 std::memcpy(&record[1], e->config, PC_VK_CFG_BYTES);
@@ -550,6 +600,19 @@ void load_configs(void) {
                 if (SDL_AtomicGet(&e->state) == PC_VK_PIPE_EMPTY) {
                     queue_spec(e);
                     queued++;
+                }
+            }
+            // The variants go on top of the stack, built first: each draws
+            // every material of its stage count until that one's own is
+            // built. Those of the newest configurations, a few.
+            s32 variants = 0;
+            for (s32 i = seen - 1; i >= seen - kept && variants < kVariantsQueuedMax; i--) {
+                const PCVkPipeEntry* e = &vk.pipe_table[ring[i % kConfigsQueuedMax]];
+                const s32 stages = uber_variant_stages(e->config);
+                PCVkPipeEntry* v = stages ? pipe_find(PC_VK_KIND_UBER_STAGES, e->key, variant_config(stages), 1) : nullptr;
+                if (v && SDL_AtomicGet(&v->state) == PC_VK_PIPE_EMPTY) {
+                    queue_spec(v);
+                    variants++;
                 }
             }
         } else if (whole && header[0] == kConfigsMagicOld) {

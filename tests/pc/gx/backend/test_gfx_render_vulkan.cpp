@@ -6,6 +6,7 @@
 #include "pc_gfx_backend.h"
 #include "pc_gfx_vk.h"
 #include "gx_base_state.h"
+#include "pc_gx_config.h"
 #include "pc_gx_state.h"
 #include "pc_main.h"
 #include "pc_platform.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -449,6 +451,7 @@ void pin_drivers() {
 struct RunImages {
     bool opened = false;
     s32 built = 0;          // specialised pipelines the worker finished
+    u64 spec_draws = 0, variant_draws = 0, uber_draws = 0;  // GX draws by pipeline
     bool configs = false;   // the configuration file existed after the run
     std::string output;
     std::vector<Image> images;
@@ -456,8 +459,9 @@ struct RunImages {
 
 // Opens a renderer, draws every scene (twice with specialised pipelines: the
 // first round queues them, the second draws with them once built), reads
-// each frame back and closes.
-RunImages render_all(s32 api, s32 msaa, s32 specialized, const std::vector<int>& scenes) {
+// each frame back and closes. With variants_only the uber variants draw in
+// place of the specialised pipelines.
+RunImages render_all(s32 api, s32 msaa, s32 specialized, const std::vector<int>& scenes, s32 variants_only = 0) {
     RunImages run;
     g_pc_settings.specialized_shaders = specialized;
     g_pc_settings.vsync = 0;
@@ -472,6 +476,7 @@ RunImages render_all(s32 api, s32 msaa, s32 specialized, const std::vector<int>&
     pc_gfx_set_vsync(0);
     pc_gx_init();
     g_pc_vi_skip = 0;
+    if (api == PC_GFX_API_VULKAN) vk.variants_only = variants_only;
     const int rounds = (api == PC_GFX_API_VULKAN && specialized) ? 2 : 1;
     for (int round = 0; round < rounds; round++) {
         if (round == 1) {
@@ -498,6 +503,9 @@ RunImages render_all(s32 api, s32 msaa, s32 specialized, const std::vector<int>&
         }
     }
     run.built = vk.built_count;
+    run.spec_draws = vk.stat_spec_draws;
+    run.variant_draws = vk.stat_variant_draws;
+    run.uber_draws = vk.stat_uber_draws;
     pc_gx_shutdown();
     pc_gfx_close_window();
     run.configs = !pi_test::read_file("shader_cache/vulkan_configs.bin").empty();
@@ -545,6 +553,7 @@ protected:
         for (int i = 0; i < kSceneCount; i++) all.push_back(i);
         gl_ = new RunImages(render_all(PC_GFX_API_OPENGL, 0, 0, all));
         uber_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 0, all));
+        variant_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 1, kSpecScenes, 1));
         spec_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 1, kSpecScenes));
         msaa_ = new RunImages(render_all(PC_GFX_API_VULKAN, 4, 0, kMsaaScenes));
     }
@@ -552,6 +561,7 @@ protected:
         SDL_Quit();
         delete gl_;
         delete uber_;
+        delete variant_;
         delete spec_;
         delete msaa_;
         delete log_path_;
@@ -578,6 +588,7 @@ protected:
     static inline std::string* log_path_ = nullptr;
     static inline RunImages* gl_ = nullptr;
     static inline RunImages* uber_ = nullptr;
+    static inline RunImages* variant_ = nullptr;
     static inline RunImages* spec_ = nullptr;
     static inline RunImages* msaa_ = nullptr;
 };
@@ -597,7 +608,18 @@ TEST_F(GfxVulkan, SpecialisedPipelinesMatchTheUberOnes) {
     EXPECT_FALSE(uber_->configs) << "no worker, no configuration file";
     EXPECT_GT(spec_->built, 4) << "the worker built the scenes' configurations";
     EXPECT_TRUE(spec_->configs);
+    EXPECT_GT(spec_->spec_draws, 0u);
+    EXPECT_EQ(uber_->spec_draws + uber_->variant_draws, 0u) << "uber only: nothing else draws";
+    EXPECT_GT(uber_->uber_draws, 0u);
     compare(*uber_, *spec_, 0.995, kSpecScenes);
+}
+
+// The uber variants made for one stage count draw as the uber pipeline does
+// (the second round draws with them once built).
+TEST_F(GfxVulkan, UberVariantsMatchTheUberPipeline) {
+    EXPECT_EQ(variant_->spec_draws, 0u);
+    EXPECT_GT(variant_->variant_draws, 20u) << "the random stages alone draw 16 cells of one to four stages";
+    compare(*uber_, *variant_, 0.995, kSpecScenes);
 }
 
 TEST_F(GfxVulkan, MultisampledRunDrawsTheScenes) {
@@ -679,6 +701,48 @@ void hook(s32 stage) {
     if (stage == 1 && on_instance) on_instance();
 }
 } // namespace scripted
+
+// A record of the pipeline configuration file: raster key, configuration
+// words, checksum.
+constexpr size_t kConfigRecordBytes = (1 + PC_GX_CONFIG_WORDS + 1) * 4;
+std::vector<u8> config_record(u32 key, const u32* config) {
+    std::vector<u32> r(1 + PC_GX_CONFIG_WORDS + 1, 0);
+    r[0] = key;
+    std::memcpy(&r[1], config, PC_GX_CONFIG_WORDS * 4);
+    u32 h = 0x811C9DC5u;
+    for (size_t i = 0; i + 1 < r.size(); i++)
+        for (u32 b = 0; b < 4; b++) h = (h ^ ((r[i] >> (8 * b)) & 0xFFu)) * 16777619u;
+    r.back() = h;
+    std::vector<u8> out(kConfigRecordBytes);
+    std::memcpy(out.data(), r.data(), out.size());
+    return out;
+}
+
+// A record no scene draws: triangles, colour written, only the last
+// configuration word set (to 1000 + n).
+std::vector<u8> padding_record(u32 n) {
+    u32 cfg[PC_GX_CONFIG_WORDS] = {};
+    cfg[PC_GX_CONFIG_WORDS - 1] = 1000 + n;
+    return config_record(1u << 26, cfg);
+}
+
+// Waits (up to 30 s) until the worker has no queued pipeline, or with
+// `only`, none queued among those slots.
+void wait_worker(const std::vector<s32>& only = {}) {
+    for (int i = 0; i < 3000; i++) {
+        SDL_LockMutex(vk.queue_mutex);
+        bool busy = only.empty() && vk.queue_count > 0;
+        SDL_UnlockMutex(vk.queue_mutex);
+        if (only.empty()) {
+            for (u32 k = 0; !busy && k < PC_VK_PIPE_SLOTS; k++)
+                busy = vk.pipe_table[k].used && SDL_AtomicGet(&vk.pipe_table[k].state) == PC_VK_PIPE_QUEUED;
+        } else {
+            for (s32 k : only) busy = busy || SDL_AtomicGet(&vk.pipe_table[k].state) == PC_VK_PIPE_QUEUED;
+        }
+        if (!busy) return;
+        SDL_Delay(10);
+    }
+}
 
 class GfxVulkanScripted : public testing::Test {
 protected:
@@ -959,6 +1023,20 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
         if (run == 1) {
             const std::string line = "[PC/Vulkan] " + std::to_string(records) + " pipelines of earlier runs queued";
             EXPECT_NE(output_.find(line), std::string::npos) << output_;
+            // The uber variant of the one-stage configurations met is
+            // queued at the start too, for each raster key they drew with.
+            u32 variant[PC_GX_CONFIG_WORDS] = {};
+            variant[0] = 1;
+            s32 keys = 0;
+            for (u32 k = 0; k < PC_VK_PIPE_SLOTS; k++) {
+                const PCVkPipeEntry& e = vk.pipe_table[k];
+                if (!e.used || e.kind != PC_VK_KIND_SPEC || uber_variant_stages(e.config) != 1) continue;
+                PCVkPipeEntry* v = pipe_find(PC_VK_KIND_UBER_STAGES, e.key, variant, 0);
+                ASSERT_TRUE(v) << "raster key " << e.key;
+                EXPECT_NE(SDL_AtomicGet(&v->state), PC_VK_PIPE_EMPTY);
+                keys++;
+            }
+            EXPECT_GE(keys, 1);
         }
         pc_gx_init();
         g_pc_vi_skip = 0;
@@ -1001,26 +1079,83 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
     }
 }
 
+// A scene met in an earlier run starts by having the worker build its
+// specialised pipelines, ahead of the rest and even when they are older than
+// what the start queues, so its first frame draws with them alone.
+TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines) {
+    g_pc_settings.specialized_shaders = 1;
+    constexpr s32 kScene = 77;
+    std::filesystem::remove_all("shader_cache");
+    pc_gx_scene_reset();
+
+    // The earlier run: the scene meets its materials and they are built.
+    ASSERT_TRUE(open()) << output_;
+    pc_gx_init();
+    g_pc_vi_skip = 0;
+    EXPECT_EQ(pc_gx_scene_begin(kScene), 0);
+    scene_tev_presets();
+    pc_gfx_present();
+    wait_worker();
+    struct Met {
+        u32 key;
+        std::vector<u32> config;
+    };
+    std::vector<Met> met;
+    for (u32 k = 0; k < PC_VK_PIPE_SLOTS; k++) {
+        const PCVkPipeEntry& e = vk.pipe_table[k];
+        if (e.used && e.kind == PC_VK_KIND_SPEC) met.push_back({e.key, std::vector<u32>(e.config, e.config + PC_GX_CONFIG_WORDS)});
+    }
+    ASSERT_GE(met.size(), 5u) << "five tev presets";
+    pc_gx_shutdown();
+    close();
+    pc_gx_scene_reset();
+
+    // Newer configurations of other scenes push the scene's past what the
+    // start queues.
+    {
+        FILE* f = std::fopen("shader_cache/vulkan_configs.bin", "ab");
+        ASSERT_TRUE(f);
+        for (u32 n = 0; n < 520; n++) {
+            const std::vector<u8> r = padding_record(n);
+            std::fwrite(r.data(), 1, r.size(), f);
+        }
+        std::fclose(f);
+    }
+
+    ASSERT_TRUE(open()) << output_;
+    EXPECT_NE(output_.find("[PC/Vulkan] 512 pipelines of earlier runs queued"), std::string::npos) << output_;
+    std::vector<s32> slots;
+    for (const Met& m : met) {
+        PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, m.key, m.config.data(), 0);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(SDL_AtomicGet(&e->state), PC_VK_PIPE_EMPTY) << "older than what the start queues";
+        slots.push_back((s32)(e - vk.pipe_table));
+    }
+    pc_gx_init();
+    g_pc_vi_skip = 0;
+    EXPECT_EQ(pc_gx_scene_begin(kScene), (s32)met.size());
+    // The scene's own come first: the wait is for them, not the padding.
+    wait_worker(slots);
+    for (s32 k : slots) EXPECT_EQ(SDL_AtomicGet(&vk.pipe_table[k].state), PC_VK_PIPE_READY);
+    vk.stat_spec_draws = vk.stat_variant_draws = vk.stat_uber_draws = 0;
+    scene_tev_presets();
+    pc_gfx_present();
+    EXPECT_GE(vk.stat_spec_draws, 5u);
+    EXPECT_EQ(vk.stat_variant_draws + vk.stat_uber_draws, 0u);
+    pc_gx_shutdown();
+    close();
+    pc_gx_scene_reset();
+    std::filesystem::remove_all("shader_cache");
+}
+
 // The configuration file as a later run finds it. Each record carries a
 // checksum; the first bad or torn record ends what is read and the file is
 // cut there; an older layout starts anew with one line; and of many good
 // records only the newest few hundred are queued for building.
 TEST_F(GfxVulkanScripted, DamagedConfigurationFileIsCutAtTheFirstBadRecord) {
     g_pc_settings.specialized_shaders = 1;
-    const size_t words = 1 + PC_GX_CONFIG_WORDS + 1;
-    const size_t bytes = words * 4;
-    auto good = [&](u32 n) {
-        std::vector<u32> r(words, 0);
-        r[0] = 1u << 26;                      // triangles, colour written
-        r[PC_GX_CONFIG_WORDS] = 1000 + n;     // the last configuration word
-        u32 h = 0x811C9DC5u;
-        for (size_t i = 0; i + 1 < words; i++)
-            for (u32 b = 0; b < 4; b++) h = (h ^ ((r[i] >> (8 * b)) & 0xFFu)) * 16777619u;
-        r[words - 1] = h;
-        std::vector<u8> out(bytes);
-        std::memcpy(out.data(), r.data(), bytes);
-        return out;
-    };
+    const size_t bytes = kConfigRecordBytes;
+    auto good = [&](u32 n) { return padding_record(n); };
     auto file = [&](u32 magic, const std::vector<std::vector<u8>>& records) {
         std::vector<u8> f(8);
         const u32 head[2] = {magic, (u32)PC_GX_CONFIG_WORDS};

@@ -138,6 +138,26 @@ TEST(VkPipeQueue, SceneConfigurationsGoToTheFrontInTheirOrder) {
     EXPECT_EQ(queue_to_front(q.data(), 2, table.data(), want_cfg), 0);
 }
 
+// Which uber variant can draw a configuration: one made for its stage count,
+// and none for indirect stages or a count outside 1-4.
+TEST(VkUberVariant, StageCountWithoutIndirectStages) {
+    struct Case {
+        u32 stages, ind;
+        s32 variant;
+    } cases[] = {
+        {0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 0, 3}, {4, 0, 4}, {5, 0, 0},
+        {0xFFFFFFFFu, 0, 0}, {1, 1, 0}, {4, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stages << " stages, " << c.ind << " indirect");
+        u32 cfg[PC_GX_CONFIG_WORDS] = {};
+        cfg[PC_GXC_NUM_STAGES] = c.stages;
+        cfg[PC_GXC_NUM_IND] = c.ind;
+        cfg[PC_GX_CONFIG_WORDS - 1] = 9;  // the other words play no part
+        EXPECT_EQ(uber_variant_stages(cfg), c.variant);
+    }
+}
+
 TEST(VkBlockAlloc, FirstFitSplitsAndMergesBack) {
     using V = std::vector<std::pair<u64, u64>>;
     Ranges r(100, 300);
