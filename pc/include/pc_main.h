@@ -21,9 +21,16 @@ extern s32 g_pc_model_viewer_start;
 // Set while the model viewer wants every face drawn (it never does here).
 extern s32 g_pc_model_viewer_no_cull;
 
-// Bounds of the program's own loaded image (code and static data).
+// Bounds of the program's own loaded image (code and static data): the
+// image that holds the port's code. Where that is a shared library beside
+// the executable, the executable's image is the second part of the program
+// (pc_exe_image_*, null while the program is a single image).
 extern u8* pc_image_base;
 extern u8* pc_image_end;
+extern u8* pc_exe_image_base;
+extern u8* pc_exe_image_end;
+// Whether p lies in the program's image, in either part.
+bool pc_in_image(const void* p);
 
 // Parses the command line into the run flags. Returns -1 to go on starting,
 // otherwise the status main returns at once (0 after --help, 1 when an

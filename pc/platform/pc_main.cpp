@@ -55,6 +55,14 @@ s32 g_pc_model_viewer_no_cull = 0;
 
 u8* pc_image_base = nullptr;
 u8* pc_image_end = nullptr;
+u8* pc_exe_image_base = nullptr;
+u8* pc_exe_image_end = nullptr;
+
+bool pc_in_image(const void* p) {
+    const u8* a = static_cast<const u8*>(p);
+    if (pc_image_base != nullptr && a >= pc_image_base && a < pc_image_end) return true;
+    return pc_exe_image_base != nullptr && a >= pc_exe_image_base && a < pc_exe_image_end;
+}
 
 static const char* const s_help[] = {
     "Usage: PellavineIvra [options]",
@@ -371,7 +379,31 @@ static int find_image_end(struct dl_phdr_info* info, size_t, void* data) {
     return 1;
 }
 
-// Records the bounds of the program's own image (code and static data).
+struct ExeSearch {
+    uintptr_t base;
+    uintptr_t end;
+};
+
+// The executable is the first image the loader lists.
+static int find_exe_extent(struct dl_phdr_info* info, size_t, void* data) {
+    auto* search = static_cast<ExeSearch*>(data);
+    uintptr_t lo = UINTPTR_MAX, hi = 0;
+    for (int i = 0; i < info->dlpi_phnum; i++) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD) continue;
+        uintptr_t seg = info->dlpi_addr + ph.p_vaddr;
+        if (seg < lo) lo = seg;
+        if (seg + ph.p_memsz > hi) hi = seg + ph.p_memsz;
+    }
+    if (lo < hi) {
+        search->base = lo;
+        search->end = hi;
+    }
+    return 1;
+}
+
+// Records the bounds of the program's own image (code and static data), and
+// the executable's apart when the port's code lies in a shared library.
 static void find_image_extent(void) {
     Dl_info info;
     void* probe = reinterpret_cast<void*>(&pc_main);
@@ -381,6 +413,13 @@ static void find_image_extent(void) {
     if (!search.found) return;
     pc_image_base = static_cast<u8*>(info.dli_fbase);
     pc_image_end = reinterpret_cast<u8*>(search.end);
+    ExeSearch exe{0, 0};
+    dl_iterate_phdr(find_exe_extent, &exe);
+    u8* const exe_base = reinterpret_cast<u8*>(exe.base);
+    if (exe.end > exe.base && !(exe_base >= pc_image_base && exe_base < pc_image_end)) {
+        pc_exe_image_base = exe_base;
+        pc_exe_image_end = reinterpret_cast<u8*>(exe.end);
+    }
 }
 
 // Messages the user must see go to standard error, which is never silenced.

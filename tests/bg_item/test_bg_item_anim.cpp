@@ -346,9 +346,13 @@ TEST_F(BgItemAnim, FruitWithoutRoomFallsAndFades) {
     EXPECT_EQ(busy(1), 0);
     for (s32 z = 23; z <= 26; z++)
         for (s32 x = 18; x <= 22; x++) EXPECT_NE(item(x, z), 0x2103);
-    // A hive tree without a bee swarm keeps its hive.
+    // A hive tree without a bee swarm keeps its hive (the swarm's kind is
+    // taken out of the table, whether or not this program holds it).
+    Actor_profile* const swarm = actor_dlftbls[164].profile;
+    actor_dlftbls[164].profile = nullptr;
     item(26, 26) = 0x005E;
     clip_->tree_fruit_drop(0x005E, 26, 26, &out);
+    actor_dlftbls[164].profile = swarm;
     EXPECT_EQ(out.x, -1.0f);
     EXPECT_EQ(item(26, 26), 0x005E);
     // A fruit list without room for all three: the tree keeps its fruit.

@@ -36,10 +36,7 @@ struct Watch {
 };
 Watch s_watch;
 
-bool in_image(const void* p) {
-    const u8* a = static_cast<const u8*>(p);
-    return pc_image_base && a >= pc_image_base && a < pc_image_end;
-}
+bool in_image(const void* p) { return pc_in_image(p); }
 
 // Which of the program's own code, its static data and a heap block the
 // recorded image extent holds: the display-list code tells a pointer into

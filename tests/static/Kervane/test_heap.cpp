@@ -302,30 +302,45 @@ TEST(GlobalNew, WaitingFreesSettleBeforeTheirHeapIsReset) {
 // The program exports its symbols, so the libraries it loads (a graphics
 // driver compiling shaders on the main thread, say) call its global new too.
 // Only new called from the program's own image takes heap memory; while the
-// image's extent is unknown (as in this test program) every caller does.
+// image's extent is unknown (as in this test program) every caller does. A
+// program whose code lies in a shared library beside the executable has two
+// parts, and a caller in either is the program's.
 TEST(GlobalNew, CallersOutsideTheProgramImageGetHostMemory) {
     static u8 elsewhere[16];
+    static u8 apart[16];
+    u8* const all_start = reinterpret_cast<u8*>(1);
+    u8* const all_end = reinterpret_cast<u8*>(UINTPTR_MAX);
     const struct {
         const char* what;
         u8* base;
         u8* end;
+        u8* exe_base;
+        u8* exe_end;
         bool heap;
     } cases[] = {
-        {"extent unknown", nullptr, nullptr, true},
-        {"caller inside the image", reinterpret_cast<u8*>(1), reinterpret_cast<u8*>(UINTPTR_MAX), true},
-        {"caller outside the image", elsewhere, elsewhere + sizeof elsewhere, false},
+        {"extent unknown", nullptr, nullptr, nullptr, nullptr, true},
+        {"caller inside the image", all_start, all_end, nullptr, nullptr, true},
+        {"caller outside the image", elsewhere, elsewhere + sizeof elsewhere, nullptr, nullptr, false},
+        {"caller inside the executable's part", elsewhere, elsewhere + sizeof elsewhere, all_start, all_end, true},
+        {"caller outside both parts", elsewhere, elsewhere + sizeof elsewhere, apart, apart + sizeof apart, false},
     };
     RootArena arena;
     u8* const base = pc_image_base;
     u8* const end = pc_image_end;
+    u8* const exe_base = pc_exe_image_base;
+    u8* const exe_end = pc_exe_image_end;
     ZKRHeap::sCurrentHeap = arena.root;
     for (const auto& c : cases) {
         pc_image_base = c.base;
         pc_image_end = c.end;
+        pc_exe_image_base = c.exe_base;
+        pc_exe_image_end = c.exe_end;
         Thing* thing = new Thing();
         int* array = new int[4];
         pc_image_base = base;
         pc_image_end = end;
+        pc_exe_image_base = exe_base;
+        pc_exe_image_end = exe_end;
         EXPECT_EQ(ZKRIsHeapMemory(thing), c.heap) << c.what;
         EXPECT_EQ(ZKRIsHeapMemory(array), c.heap) << c.what;
         delete thing;

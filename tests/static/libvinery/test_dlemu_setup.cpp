@@ -29,21 +29,27 @@ protected:
         std::memset(static_cast<void*>(&emu_), 0, sizeof(emu_));
         saved_arena_ = {pc_arena_base, pc_arena_end};
         saved_image_ = {pc_image_base, pc_image_end};
+        saved_exe_image_ = {pc_exe_image_base, pc_exe_image_end};
         // Fake regions: the conversion only compares addresses.
         pc_arena_base = static_cast<u8*>(addr(0x04000000));
         pc_arena_end = static_cast<u8*>(addr(0x05800000));
         pc_image_base = static_cast<u8*>(addr(0x0A000000));
         pc_image_end = static_cast<u8*>(addr(0x0A100000));
+        // The executable's part of a program whose code is a shared library.
+        pc_exe_image_base = static_cast<u8*>(addr(0x0B000000));
+        pc_exe_image_end = static_cast<u8*>(addr(0x0B100000));
     }
     void TearDown() override {
         pc_arena_base = saved_arena_.first;
         pc_arena_end = saved_arena_.second;
         pc_image_base = saved_image_.first;
         pc_image_end = saved_image_.second;
+        pc_exe_image_base = saved_exe_image_.first;
+        pc_exe_image_end = saved_exe_image_.second;
         dlemu_known_region_clear();
     }
     dlemu emu_;
-    std::pair<u8*, u8*> saved_arena_, saved_image_;
+    std::pair<u8*, u8*> saved_arena_, saved_image_, saved_exe_image_;
 };
 
 TEST_F(Seg2k0, TranslatesOnlySegmentedAddressesOfSetSegments) {
@@ -58,6 +64,7 @@ TEST_F(Seg2k0, TranslatesOnlySegmentedAddressesOfSetSegments) {
     emu_.segment_table[7] = ptr(block);
     emu_.segment_table[9] = 0x7000000000ull;
     emu_.segment_table[10] = ptr(block);
+    emu_.segment_table[11] = ptr(block);
     struct Case {
         const char* name;
         u64 in;
@@ -71,6 +78,8 @@ TEST_F(Seg2k0, TranslatesOnlySegmentedAddressesOfSetSegments) {
         {"segment 3 unset", 0x03000040, 0x03000040},
         {"inside the arena", 0x04000010, 0x04000010},
         {"inside the program image", 0x0A000010, 0x0A000010},
+        {"inside the executable's part of the image", 0x0B000010, 0x0B000010},
+        {"just past the executable's part", 0x0B100000, ptr(block) + 0x100000},
         {"large offset, the address itself is known", 0x07100000, 0x07100000},
         {"large offset, the address is unknown", 0x06100000, ptr(block) + 0x100000},
         // Neither the translation nor the address is known: the translation

@@ -61,8 +61,7 @@ void* host_alloc(size_t size, size_t alignment, bool nothrow) {
 // (when its extent is known) take heap memory.
 bool from_program(const void* caller) {
     if (pc_image_base == nullptr || pc_image_end == nullptr) return true;
-    const u8* p = static_cast<const u8*>(caller);
-    return p >= pc_image_base && p < pc_image_end;
+    return pc_in_image(caller);
 }
 
 void* route_alloc(size_t size, size_t alignment, bool nothrow, const void* caller) {

@@ -59,7 +59,7 @@ void dlemu_known_region_clear(void) { s_extra_count = 0; }
 bool seg2k0_is_committed(u64 address) {
     const uintptr_t a = static_cast<uintptr_t>(address);
     if (inside(a, pc_arena_base, pc_arena_end)) return true;
-    if (inside(a, pc_image_base, pc_image_end)) return true;
+    if (pc_in_image(reinterpret_cast<const void*>(a))) return true;
     if (inside(a, sys_dynamic, sys_dynamic + SYS_DYNAMIC_SIZE)) return true;
     for (s32 i = 0; i < s_extra_count; i++) {
         if (a >= s_extra_regions[i].base && a < s_extra_regions[i].end) return true;
@@ -74,7 +74,7 @@ bool seg2k0_is_committed(u64 address) {
 void* dlemu::seg2k0(u64 a) {
     void* const unchanged = reinterpret_cast<void*>(static_cast<uintptr_t>(a));
     if (a < 0x3000000 || a >= 0x10000000) return unchanged;
-    if (inside(static_cast<uintptr_t>(a), pc_image_base, pc_image_end)) return unchanged;
+    if (pc_in_image(unchanged)) return unchanged;
     if (pc_arena_base != nullptr && inside(static_cast<uintptr_t>(a), pc_arena_base, pc_arena_end)) return unchanged;
 
     const u32 s = static_cast<u32>(a >> 24) & 0xF;
