@@ -184,8 +184,12 @@ TEST_F(SelectionHost, MessagesByLooks) {
 // idle loop has played, and its talk opens on the main menu.
 TEST_F(SelectionHost, CallsThePlayerOnceItsFirstWaitHasEnded) {
     mPlib_standin_force_speak_actor = a_;
-    EXPECT_FALSE(mDemo_Check(aNS_DEMO_SPEAK, a_));
-    ASSERT_TRUE(until([&] { return mDemo_Check(aNS_DEMO_SPEAK, a_) != 0; }, 300));
+    // One loop of the rig's idle (four frames at half speed) and the
+    // request's frame: the call comes on frame 8, a second loop would put
+    // it at 14.
+    const auto speaking = [&] { return mDemo_Check(aNS_DEMO_SPEAK, a_) != 0; };
+    EXPECT_FALSE(until(speaking, 5));
+    ASSERT_TRUE(until(speaking, 5));
     ASSERT_TRUE(until([&] { return h_->talk_action == aNPS2_MAIN_MENU; }, 60));
     EXPECT_EQ(h_->talk_done, 0);
 }
