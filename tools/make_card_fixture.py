@@ -16,6 +16,9 @@ OUT/passport         ANNA's passport file, its record summing to 0
 OUT/passport_bad_sum the same with a byte of the record changed
 OUT/full/            127 passport files of BERT, numbers 0-126: a card
                      whose directory is full
+OUT/home_town        this_town where ANNA, its one player, is at home and
+                     one villager, 0xE000 of looks 0, lives: a town to go
+                     on playing
 
 Each town file has its comment lines, an empty diary (sums to 0), main and
 backup images equal, version, game code, both town ids and the checksum."""
@@ -46,12 +49,36 @@ def town_image(town, version=L.VERSION):
     return img
 
 
-def town_file(town, version=L.VERSION):
+# ANNA's record: at home (she last left by saving there).
+IN_TOWN = 4082
+HOME_VILLAGER = 0xE000
+HOME_VILLAGER_NAME = b"ELLA  "
+
+
+def home_town_image():
+    """this_town's image with ANNA at home, the other three player records
+    free and one villager (looks 0), its checksum made again."""
+    img = town_image(THIS)
+    land_name, land_id, _ = THIS
+    img[L.PLAYERS + IN_TOWN] = 1
+    for p in range(1, 4):
+        at = L.PLAYERS + p * L.PLAYER_SIZE
+        img[at:at + 16] = L.personal_id(b" " * 6, b" " * 6, 0xFFFF, 0xFFFF)
+    at = L.ANIMALS
+    struct.pack_into("<HH6s", img, at, HOME_VILLAGER, land_id, land_name)
+    img[at + L.ANIMAL_LOOKS] = 0
+    img[at + 12:at + 18] = HOME_VILLAGER_NAME
+    img[L.NOW_NPC_MAX] = 1
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def town_file(town, version=L.VERSION, image=None):
     data = bytearray(L.SIZE)
     data[0:len(L.TITLE)] = L.TITLE
     comment = L.land_comment(town[0])
     data[L.COMMENT_LEN:L.COMMENT_LEN + len(comment)] = comment
-    img = town_image(town, version)
+    img = town_image(town, version) if image is None else image
     data[L.MAIN:L.MAIN + L.PART] = img
     data[L.BACKUP:L.BACKUP + L.PART] = img
     return data
@@ -94,6 +121,7 @@ def main():
         "bad_version": town_file(THIS, 0x7FFFFFFF),
         "passport": passport(THIS),
         "passport_bad_sum": flipped(passport(THIS), L.PASSPORT_RECORD + 0x100),
+        "home_town": town_file(THIS, image=home_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

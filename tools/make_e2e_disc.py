@@ -577,9 +577,64 @@ def new_game_model_objects():
             ("aNPC_disc_skeleton", skeleton, skeleton_fields)]
 
 
+# ---- a town on the card (stage "continue") ----------------------------------
+# The title finds the town on card A and goes to the player-selection room
+# of the existing town (scene 27): the player held in front of the
+# selection host (row 102, 0xD01F, wearing the town's villager) with the
+# house variant of the villager control actor. The host's lines are those
+# of looks 0 (codes from 5106): the main menu (play first), the player
+# choice (its answer with order 6) and the start at home (its start point
+# with order 1); the game then goes to the town (scene 7), whose player
+# stands at the house door the start names, with the field variant of the
+# villager control actor.
+SELECT_HOST_PROFILE = 102
+SELECT_HOST_ID = 0xD01F
+SELECT_HOST_PLACE = (240, 0, 480)
+SELECT_PLAYER_PLACE = (240, 0, 400)
+SELECT_MSG_BASE = 5106
+# The card town's villager (make_card_fixture.py's home_town).
+CARD_TOWN_VILLAGER = 0xE000
+TOWN_PLAYER_PLACE = (2128, 0, 1488)
+
+
+def continue_objects(objs):
+    """The objects with scenes 27 and 7 filled."""
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, SELECT_PLAYER_PLACE)
+    names = [HOUSE_NPC_CONTROL_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    actors = (struct.pack(">I", 1) + actor_record(SELECT_HOST_PROFILE, SELECT_HOST_PLACE) +
+              bytes(16 * (ACTOR_LIST_RECORDS - 1)))
+    town_player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, TOWN_PLAYER_PLACE)
+    town_names = [VILLAGER_CONTROL_PROFILE]
+    town_controls = struct.pack(">I32h", len(town_names), *(town_names + [0] * (32 - len(town_names))))
+    ids = DEMO_VILLAGERS + [SELECT_HOST_ID]
+    rows = [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in ids]
+    draw = b"".join(rows + [bytes(8)] * (NPC_DRAW_ROWS - len(rows)))
+    replaced = {"aNPC_disc_draw_table": (draw, [(0, len(draw), HALF)])}
+    out = [(name, *replaced[name]) if name in replaced else (name, data, fields) for name, data, fields in objs]
+    return out + [
+        ("PLAYER_SELECT2_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+        ("PLAYER_SELECT2_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
+        ("PLAYER_SELECT2_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]),
+        ("test_fd_npc_land_player", town_player, [(0, 4, WORD), (4, len(town_player) - 4, HALF)]),
+        ("test_fd_npc_land_ctrl_actor", town_controls, [(0, 4, WORD), (4, 64, HALF)]),
+    ]
+
+
+def continue_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    return {
+        SELECT_MSG_BASE: (b"Welcome back. What now?" + code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) +
+                          code("CHOICE_ADD", *u16(2)) + code("CHOICE", 4, 9) + code("CONTINUE")),
+        SELECT_MSG_BASE + 17: b"Who plays?" + code("ORDER", 4, 9, *u16(6)) + code("CHOICE", 255, 0) + code("CONTINUE"),
+        SELECT_MSG_BASE + 18: b"Welcome home." + code("ORDER", 4, 9, *u16(1)) + b" Off you go." + code("END"),
+    }
+
+
 # Stage variants of the disc: (objects transform, extra messages).
 VARIANTS = {
     "new_game": (new_game_objects, lambda: {**new_game_messages(), **carriage_messages()}),
+    "continue": (continue_objects, continue_messages),
 }
 
 

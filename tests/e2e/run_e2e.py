@@ -8,8 +8,9 @@ and checks what the runs printed and drew.
 
 A stage is one script with its expectations (STAGES below): the lines its log
 must show in order, what its screenshots hold, further options of the
-program and the files its runs must write alike, and whether it draws with
-the uber program only; no run may print what FORBIDDEN lists. Every stage runs twice normally and once with
+program and the files its runs must write alike, the card files put in card
+slot A before each run ("card", CARD_NAMES), and whether it draws with the
+uber program only; no run may print what FORBIDDEN lists. Every stage runs twice normally and once with
 --script-fast; the runs must agree with one another (pictures, the compared
 files such as the WAV dump, and logs).
 """
@@ -38,6 +39,14 @@ msaa = 0
 renderer = 0
 specialized_shaders = %d
 """
+
+# The name on the card of each file tools/make_card_fixture.py writes: the
+# town files under the town file's name, a passport under the first
+# passport's; a folder of the tool's puts every file in it under its own.
+PASSPORT_CARD_NAME = "PellavineIvra_PL_0"
+TOWN_CARD_NAME = "PellavineIvra_MURA"
+CARD_NAMES = {"passport": PASSPORT_CARD_NAME, "passport_bad_sum": PASSPORT_CARD_NAME}
+CARD_A = os.path.join("save", "card_a")
 
 # Output that no run may show.
 FORBIDDEN = ["[PC] CRASH", "HungUp", "gave up waiting", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
@@ -335,6 +344,19 @@ def check_walk(lines, name):
                 raise Failure("%s: at rest the camera centre %s is not on the player %s" % (name, p[6], pos[800]))
 
 
+def check_continue(lines, name):
+    """ANNA, living in house 0, starts at its door (2128, 1488) in the town
+    and stays there: every listing after the start names scene 7 and that
+    place."""
+    pos = player_positions(lines)
+    scenes = scenes_at(lines)
+    for f in (704, 1000):
+        if scenes.get(f) != 7 or f not in pos:
+            raise Failure("%s: frame %d is not in the town (scene %s)" % (name, f, scenes.get(f)))
+        if pos[f][:2] != (2128.0, 1488.0):
+            raise Failure("%s: frame %d: the player at %s, not at house 0's door (2128, 1488)" % (name, f, pos[f][:2]))
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -576,6 +598,23 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    "continue": {
+        "script": os.path.join(HERE, "continue.txt"),
+        "disc": "continue",
+        "card": ["home_town"],
+        "order": [
+            exact("[PC] play_init: scene 27"),
+            exact("[PC] npc D01F: talk 5106"),
+            # Play; then ANNA or a new player.
+            ending(": choice 0 of 3"),
+            ending(": choice 0 of 2"),
+            exact("[PC] play_init: scene 7"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "check": check_continue,
+    },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
         "order": [
@@ -645,6 +684,38 @@ def runtime_dir():
     return _runtime_dir
 
 
+_card_files = None
+
+
+def card_files():
+    """The folder of the card tool's files, written once per invocation."""
+    global _card_files
+    if _card_files is None:
+        folder = tempfile.mkdtemp(prefix="pi-e2e-cards-")
+        atexit.register(shutil.rmtree, folder, True)
+        done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "make_card_fixture.py"), folder],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Failure("make_card_fixture.py failed: %s" % done.stderr.strip())
+        _card_files = folder
+    return _card_files
+
+
+def put_cards(names, folder):
+    """Copies the named card files into the run folder's card slot A."""
+    card = os.path.join(folder, CARD_A)
+    os.makedirs(card, exist_ok=True)
+    for name in names:
+        source = os.path.join(card_files(), name)
+        if os.path.isdir(source):
+            for entry in sorted(os.listdir(source)):
+                shutil.copyfile(os.path.join(source, entry), os.path.join(card, entry))
+        elif os.path.isfile(source):
+            shutil.copyfile(source, os.path.join(card, CARD_NAMES.get(name, TOWN_CARD_NAME)))
+        else:
+            raise Failure("make_card_fixture.py wrote no %s" % name)
+
+
 def program_env():
     env = dict(os.environ)
     if not os.path.isdir(env.get("XDG_RUNTIME_DIR", "")):
@@ -675,6 +746,7 @@ def run_once(program, stage, folder, fast):
         f.write(relmap)
     with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
         f.write(SETTINGS % (0 if stage.get("uber") else 1))
+    put_cards(stage.get("card", []), folder)
     script = os.path.basename(stage["script"])
     shutil.copy(stage["script"], os.path.join(folder, script))
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", script,

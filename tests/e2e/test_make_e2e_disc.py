@@ -209,8 +209,6 @@ class RoomStageData(unittest.TestCase):
 
 
 
-if __name__ == "__main__":
-    unittest.main()
 
 
 class NewGameStageData(unittest.TestCase):
@@ -297,3 +295,35 @@ class NewGameStageData(unittest.TestCase):
             self.assertTrue(text.endswith(code("CONTINUE")), n)
         for n in (10985, 10960, 10962):
             self.assertTrue(texts[n].endswith(code("END")), n)
+
+class ContinueStageData(unittest.TestCase):
+    def test_only_the_continue_disc_fills_the_towns_select_room_and_the_town(self):
+        plain = {name for name, _, _ in fixture.objects()}
+        self.assertFalse({"PLAYER_SELECT2_actor", "test_fd_npc_land_player"} & plain)
+        objs = fixture.continue_objects(fixture.objects())
+        names = [name for name, _, _ in objs]
+        self.assertEqual(len(names), len(set(names)), "each object once")
+        got = {name: data for name, data, _ in objs}
+        count, profile, x, y, z = struct.unpack_from(">I4h", got["PLAYER_SELECT2_actor"])
+        self.assertEqual((count, profile, x, z), (1, 102, 240, 480))
+        count, profile, x, y, z = struct.unpack_from(">I4h", got["PLAYER_SELECT2_player"])
+        self.assertEqual((count, profile, x, z), (1, 0, 240, 400), "the player faces the host")
+        count, *names32 = struct.unpack(">I32h", got["PLAYER_SELECT2_ctrl_actor"])
+        self.assertEqual(names32[:count], [34])
+        count, *names32 = struct.unpack(">I32h", got["test_fd_npc_land_ctrl_actor"])
+        self.assertEqual(names32[:count], [32])
+
+    def test_the_hosts_lines_set_their_orders_before_they_stop(self):
+        texts = fixture.continue_messages()
+        code, u16 = fixture.make_msg_archive.code, fixture.make_msg_archive.u16
+        base = fixture.SELECT_MSG_BASE
+        menu, choice, start = texts[base], texts[base + 17], texts[base + 18]
+        self.assertTrue(menu.endswith(code("CHOICE", 4, 9) + code("CONTINUE")))
+        # The player choice's answer is order 6, set before the choice stops the text.
+        self.assertLess(choice.index(code("ORDER", 4, 9, *u16(6))), choice.index(code("CHOICE", 255, 0)))
+        # The start point (order 1) comes before the line ends.
+        self.assertLess(start.index(code("ORDER", 4, 9, *u16(1))), start.index(code("END")))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -252,7 +252,12 @@ const Tables& tables() {
 
 // ---- schedule and think -------------------------------------------------------------
 
-void think_init(Actor* a) { aNS_set_request_act(&h2(a)->npc, aNS_SPECIAL_PRIORITY, kWaitAct, 0); }
+// The engine's wait with no loops to count waits for ever; the host calls
+// the player once its wait has ended, so it waits one loop of its idle.
+void think_init(Actor* a) {
+    h2(a)->npc.wait_loops = 1;
+    aNS_set_request_act(&h2(a)->npc, aNS_SPECIAL_PRIORITY, kWaitAct, 0);
+}
 
 void think_proc(Actor* a, Game_play* p, s32 phase) {
     if (phase == 0) think_init(a);

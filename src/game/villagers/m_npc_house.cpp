@@ -265,7 +265,8 @@ void mNpc_SetNpcinfo(Actor* actor, s8 slot_in) {
     Npc_actor* npc = mNpc_NpcActor(actor);
     if (npc == nullptr) return;
     s32 slot = slot_in;
-    const u16 id = static_cast<u16>(actor->id);
+    // The NPC's own id (its name), not its profile row.
+    const u16 id = actor->fg_name;
     if ((id >> 12) == 0xD) {
         for (const Event_npc& ev : common_data.event_npc) {
             if (ev.exist && ev.npc_id == id) {

@@ -180,6 +180,20 @@ TEST_F(SelectionHost, MessagesByLooks) {
     h_->npc.animal_info = nullptr;
 }
 
+// In the running engine the host calls the player by itself once its first
+// idle loop has played, and its talk opens on the main menu.
+TEST_F(SelectionHost, CallsThePlayerOnceItsFirstWaitHasEnded) {
+    mPlib_standin_force_speak_actor = a_;
+    // One loop of the rig's idle (four frames at half speed) and the
+    // request's frame: the call comes on frame 8, a second loop would put
+    // it at 14.
+    const auto speaking = [&] { return mDemo_Check(aNS_DEMO_SPEAK, a_) != 0; };
+    EXPECT_FALSE(until(speaking, 5));
+    ASSERT_TRUE(until(speaking, 5));
+    ASSERT_TRUE(until([&] { return h_->talk_action == aNPS2_MAIN_MENU; }, 60));
+    EXPECT_EQ(h_->talk_done, 0);
+}
+
 TEST_F(SelectionHost, ConstructionTakesTheLowestKanjiLevel) {
     EXPECT_EQ(h_->player_sum, 2);
     EXPECT_EQ(common_data.event.kanji_override, 1);

@@ -79,6 +79,7 @@ TEST_F(CardToolFiles, TownFilesLoadAsTheLoaderReadsThem) {
         {"bad_backup", 0, false, 0x3021, "PINE  ", "ANNA  "},
         {"bad_both", 2, false, 0, nullptr, nullptr},
         {"short", 2, false, 0, nullptr, nullptr},
+        {"home_town", 0, false, 0x3021, "PINE  ", "ANNA  "},
     };
     // Card B is out: a broken town on A is the loader's answer, not B's room.
     PcCardFaults no_b{};
@@ -101,6 +102,14 @@ TEST_F(CardToolFiles, TownFilesLoadAsTheLoaderReadsThem) {
         EXPECT_EQ(pid.land_id, c.land_id);
         EXPECT_EQ(pid.player_id, 0xF000);
         EXPECT_EQ(mFRm_CheckSaveData(), 1);
+        // The town to go on playing: ANNA alone and at home, one villager.
+        if (std::string(c.file) == "home_town") {
+            EXPECT_EQ(Save_Get(private_info)[0].in_town, 1);
+            for (s32 p = 1; p < PLAYER_NUM; p++)
+                EXPECT_TRUE(mPr_NullCheckPersonalID(&Save_Get(private_info)[p].personal_id)) << p;
+            EXPECT_EQ(Save_Get(animals)[0].id.npc_id, 0xE000);
+            EXPECT_EQ(Save_Get(animals)[0].id.looks, 0);
+        }
     }
     pc_card_set_faults(nullptr);
 }

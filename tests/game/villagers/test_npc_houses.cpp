@@ -212,15 +212,30 @@ TEST_F(NpcHouses, AnActorIsLinkedToItsRecordAndEntry) {
     EXPECT_EQ(npc.npc_list, &common_data.npc_list[3]);
     // An event NPC takes the slot of the villager it shows.
     common_data.event_npc[0] = {0xD005, 0xE030, 0xE030, 0, 0, 1};
+    // Its id is its name; the actor's id is its profile row.
     Npc_actor ev{};
     ev.actor.part = ACTOR_PART_NPC;
-    ev.actor.id = static_cast<s16>(0xD005);
+    ev.actor.id = 102;
+    ev.actor.fg_name = 0xD005;
     mNpc_SetNpcinfo(&ev.actor, -1);
     EXPECT_EQ(ev.npc_list, &common_data.npc_list[3]);
+    EXPECT_EQ(ev.animal_info, &Save_Get(animals)[3]);
+    // A masked registration lends its own record, and no list entry.
+    common_data.mask_npc[0].npc_id = 0xD076;
+    common_data.mask_npc[0].animal_id = 0xE030;
+    common_data.mask_npc[0].exist = 1;
+    Npc_actor masked{};
+    masked.actor.part = ACTOR_PART_NPC;
+    masked.actor.id = 103;
+    masked.actor.fg_name = 0xD076;
+    mNpc_SetNpcinfo(&masked.actor, -1);
+    EXPECT_EQ(masked.animal_info, &common_data.mask_npc[0].animal);
+    EXPECT_EQ(masked.npc_list, nullptr);
+    common_data.mask_npc[0] = {};
     // No slot and no masked registration: nothing.
     Npc_actor none{};
     none.actor.part = ACTOR_PART_NPC;
-    none.actor.id = static_cast<s16>(0xD006);
+    none.actor.fg_name = 0xD006;
     none.animal_info = &Save_Get(animals)[0];
     mNpc_SetNpcinfo(&none.actor, -1);
     EXPECT_EQ(none.animal_info, nullptr);
