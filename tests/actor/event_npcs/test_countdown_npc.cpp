@@ -296,4 +296,61 @@ TEST_F(CountdownNight, FromTenSecondsToTheLastMinuteToHalfAMinuteIntoTheYear) {
     EXPECT_FALSE(alarm_banned());
 }
 
+TEST_F(CountdownNight, TheRevellersNextMoveByIndexFacingAndSide) {
+    Npc_actor* even = spawn(145, aCD1_FIRST_ID, 1000.0f, 1000.0f);
+    Npc_actor* odd = spawn(145, aCD1_FIRST_ID + 1, 1100.0f, 1000.0f);
+    ASSERT_NE(even, nullptr);
+    ASSERT_NE(odd, nullptr);
+    frame();
+    frame();
+    struct Case {
+        const char* what;
+        bool odd;
+        s32 sec;
+        s16 facing;
+        u32 side;  // the background check's result
+        std::vector<f32> r;
+        s32 action;
+        s16 target;     // checked when the move is not a wait
+        s32 loops;      // checked for a wait
+    } cases[] = {
+        {"a short turn: run at once", false, 86330, 0, 0, {0.4f, 0.55f}, 1, 3276, -1},
+        {"a turn of just 0x6000: still a run", false, 86330, 0, 0, {0.4f, 0.875f}, 1, 0x6000, -1},
+        {"a turn of 0x6001: turn first", false, 86330, 0, 0, {0.4f, 0.8750152587890625f}, 2, 0x6001, -1},
+        {"the turn counts from the facing", false, 86330, 0x6000, 0, {0.4f, 0.9f}, 1, 26214, -1},
+        {"blocked on side 1: turn first", false, 86330, 0, 1, {0.4f, 0.55f}, 2, 3276, -1},
+        {"blocked on side 2: turn first", false, 86330, 0, 2, {0.4f, 0.55f}, 2, 3276, -1},
+        {"other results do not count", false, 86330, 0, 4, {0.4f, 0.55f}, 1, 3276, -1},
+        {"the other half: a wait of 3", false, 86330, 0, 0, {0.5f, 0.5f}, 0, 0, 3},
+        {"a wait of 2", false, 86330, 0, 0, {0.9f, 0.49f}, 0, 0, 2},
+        {"after midnight: the walk", false, 600, 0, 0, {0.4f, 0.55f}, 9, 3276, -1},
+        {"after midnight: the turn", false, 600, 0, 1, {0.4f, 0.55f}, 10, 3276, -1},
+        {"after midnight: the wait", false, 600, 0, 0, {0.7f, 0.99f}, 8, 0, 3},
+        {"an odd one only waits", true, 86330, 0, 0, {0.99f}, 0, 0, 3},
+        {"an odd one: a wait of 2", true, 86330, 0, 0, {0.2f}, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        clock(c.sec);
+        Npc_actor* n = c.odd ? odd : even;
+        auto* cd = reinterpret_cast<CountdownNpc1_actor*>(n);
+        n->action = aEVN_ACTION_SPECIAL;
+        n->action_step = aEVN_ACTION_ENDED;
+        n->actor.shape_info.rot.y = c.facing;
+        n->bg_check_result = c.side;
+        cd->ev.next_action = -1;
+        {
+            scripted_rand::Script s(c.r);
+            n->special_think_proc(&n->actor, play(), 1);
+            EXPECT_EQ(s.left(), 0) << c.what;
+        }
+        EXPECT_EQ(cd->ev.action, c.action) << c.what;
+        if (c.loops >= 0) {
+            EXPECT_EQ(n->wait_loops, c.loops) << c.what;
+            if (c.odd) EXPECT_EQ(n->target_angle, cd->default_angle) << c.what;
+        } else {
+            EXPECT_EQ(n->target_angle, c.target) << c.what;
+        }
+    }
+}
+
 }  // namespace
