@@ -10,6 +10,7 @@
 #include "scripted_rand.h"
 
 #include "actor/event_npcs/ac_countdown_npc.h"
+#include "actor/field_actors/ac_tools.h"
 #include "effect/ef_effect_control.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
@@ -350,6 +351,45 @@ TEST_F(CountdownNight, TheRevellersNextMoveByIndexFacingAndSide) {
         } else {
             EXPECT_EQ(n->target_angle, c.target) << c.what;
         }
+    }
+}
+
+// Party hats from the real tools manager: the kind by the draw (the
+// villager column, as these NPCs stand in for no villager of sex 1), worn
+// until the wearer goes.
+TEST_F(CountdownNight, PartyHatsByTheDrawWornUntilTheWearerGoes) {
+    std::vector<u8> exchange(64 << 10);
+    play()->object_exchange.next_free = exchange.data();
+    play()->object_exchange.end = exchange.data() + exchange.size();
+    ASSERT_NE(make(TOOLS_PROFILE), nullptr);
+    struct Case {
+        s16 row;
+        u16 id;
+        f32 r;
+        s32 hat;
+    } cases[] = {
+        {144, kCounterId, 0.0f, 74},   {144, kCounterId, 0.49f, 74},         {144, kCounterId, 0.5f, 76},
+        {144, kCounterId, 0.99f, 76},  {145, aCD1_FIRST_ID + 2, 0.2f, 74},  {145, aCD1_FIRST_ID + 3, 0.7f, 76},
+    };
+    for (const Case& c : cases) {
+        Npc_actor* n = nullptr;
+        {
+            scripted_rand::Script s(std::vector<f32>(64, c.r));
+            n = spawn(c.row, c.id, 1000.0f, 1000.0f);
+        }
+        ASSERT_NE(n, nullptr) << c.row << "/" << c.r;
+        ASSERT_NE(n->accessory, nullptr) << c.row << "/" << c.r;
+        EXPECT_EQ(n->accessory_kind, c.hat) << c.row << "/" << c.r;
+        EXPECT_EQ(reinterpret_cast<Tool_actor*>(n->accessory)->tool_name, c.hat) << c.row << "/" << c.r;
+        Actor* hat = n->accessory;
+        frame();
+        Actor_delete(&n->actor);
+        frame();
+        frame();
+        bool worn = false;
+        for (const Actor_list& list : info()->list)
+            for (Actor* a = list.head; a != nullptr; a = a->next) worn |= a == hat;
+        EXPECT_FALSE(worn) << "the hat goes with its wearer: " << c.row;
     }
 }
 
