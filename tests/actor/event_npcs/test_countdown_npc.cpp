@@ -393,4 +393,65 @@ TEST_F(CountdownNight, PartyHatsByTheDrawWornUntilTheWearerGoes) {
     }
 }
 
+// A counter made late (the player comes into the block after the start):
+// in the first seconds of the year he starts the fireworks at once.
+TEST_F(CountdownNight, ACounterMadeLateTakesUpTheTermItFinds) {
+    struct Case {
+        s32 sec;
+        bool started, silent;
+        s32 fireworks;
+    } cases[] = {
+        {86340, false, false, 0}, {0, false, false, 1}, {9, false, false, 1}, {10, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::memset(&common_data.event, 0, sizeof(common_data.event));
+        made_.clear();
+        clock(c.sec);
+        Npc_actor* n = spawn(144, kCounterId, 1000.0f, 1000.0f);
+        ASSERT_NE(n, nullptr) << c.sec;
+        frame();
+        frame();
+        EXPECT_EQ(mEv_check_status(aCD_EVENT, aCD_STARTED_BIT) != 0, c.started) << c.sec;
+        EXPECT_EQ(n->talk_request_proc == aEVN_no_talk_request, c.silent) << c.sec;
+        s32 fireworks = 0;
+        for (const Made& m : made_) fireworks += m.kind == aCD_FIREWORKS_EFFECT;
+        EXPECT_EQ(fireworks, c.fireworks) << c.sec;
+        EXPECT_EQ(reinterpret_cast<CountdownNpc0_actor*>(n)->term, aCD0_get_now_term(c.sec)) << c.sec;
+        Actor_delete(&n->actor);
+        frame();
+    }
+}
+
+// At a term change with no talk running, the counter speaks first only to
+// a player standing in the event block itself.
+TEST_F(CountdownNight, TheCounterSpeaksFirstOnlyInTheEventBlock) {
+    f32 bx = 0.0f, bz = 0.0f;
+    mFI_BkNum2WposXZ(&bx, &bz, 3, 4);
+    struct Case {
+        const char* where;
+        f32 x, z;
+        bool speaks;
+    } cases[] = {
+        {"in the block", bx + 320.0f, bz + 320.0f, true},
+        {"the block below", bx + 320.0f, bz + 960.0f, false},
+        {"the block beside", bx + 960.0f, bz + 320.0f, false},
+        {"far away", -5000.0f, -5000.0f, false},
+    };
+    for (const Case& c : cases) {
+        clock(86330);
+        Npc_actor* n = spawn(144, kCounterId, bx + 100.0f, bz + 100.0f);
+        ASSERT_NE(n, nullptr) << c.where;
+        frame();
+        const aNPC_actor_proc norm = n->talk_request_proc;
+        player_->world.position = {c.x, 0.0f, c.z};
+        clock(86341);
+        n->special_think_proc(&n->actor, play(), 1);
+        EXPECT_EQ(n->talk_request_proc != norm && n->talk_request_proc != aEVN_no_talk_request, c.speaks) << c.where;
+        if (!c.speaks) EXPECT_EQ(n->talk_request_proc, aEVN_no_talk_request) << c.where;
+        player_->world.position = {-5000.0f, 0.0f, -5000.0f};
+        Actor_delete(&n->actor);
+        frame();
+    }
+}
+
 }  // namespace
