@@ -3,7 +3,11 @@
 // same 26-joint model; a town's frame of 16 villagers wandering by their
 // own thinks while one special character talks; the placement manager's
 // frame over a town of 15 villagers, 5 of them walkers, under seamless
-// drawing; and the special characters' cast, each on its own file.
+// drawing; the new-year countdown's revellers with their hats and
+// crackers beside 16 plain villagers; and the special characters' cast,
+// each on its own file.
+#include "actor/event_npcs/ac_countdown_npc.h"
+#include "actor/field_actors/ac_tools.h"
 #include "actor/special_npcs/ac_mail_carrier.h"
 #include "actor/special_npcs/ac_museum_curator.h"
 #include "actor/special_npcs/ac_npc_guide.h"
@@ -35,10 +39,17 @@
 #include <memory>
 #include <vector>
 
+// The countdown's reveller kind.
+extern Actor_profile actor_profile_145;
+
 namespace {
 
 constexpr int kJoints = 26;
 constexpr u16 kSpecialId = 0xD0F0;
+// The countdown's revellers: the four ids of its table, then four more
+// (ids outside the table take index 0, as every event NPC's table does).
+constexpr int kRevellers = 8;
+constexpr u16 reveller_id(int i) { return i < 4 ? (u16)(aCD1_FIRST_ID + i) : (u16)(0xD0F1 + i - 4); }
 
 // The special character of the talking scene: it runs the engine's frame
 // and its talk never ends on its own.
@@ -60,7 +71,7 @@ struct Model {
     u8 flags[kJoints];
     std::vector<s16> keys, counts, consts;
     cKF_Animation_R animation;
-    aNPC_draw_row rows[24];
+    aNPC_draw_row rows[32];
 
     Model() {
         for (int i = 0; i < kJoints; i++) {
@@ -96,8 +107,12 @@ struct Model {
         rows[22].npc_id = aPMAN_NPC_ID;
         rows[23] = rows[0];
         rows[23].npc_id = aNGD_NPC_ID;
+        for (int i = 0; i < kRevellers; i++) {
+            rows[24 + i] = rows[0];
+            rows[24 + i].npc_id = reveller_id(i);
+        }
         aNPC_draw_rows = rows;
-        aNPC_draw_row_count = 24;
+        aNPC_draw_row_count = 32;
     }
 };
 
@@ -295,6 +310,90 @@ void BM_NpcManagerFrame15Walk5(benchmark::State& state) {
     actor_dlftbls[row].profile = nullptr;
 }
 BENCHMARK(BM_NpcManagerFrame15Walk5)->Unit(benchmark::kMicrosecond);
+
+// The new-year countdown at 23:59:00 on 31 December: 16 plain villagers
+// alone (0), or beside the gathering of eight revellers (1), the real
+// countdown kind on the real engine, each with its party hat and its
+// cracker from the real tools manager. One frame is the actor list's move,
+// then every actor's draw (the props after their holders' matrices).
+void gathering_frame(Game_play* play) {
+    Actor_info_call_actor(play, &play->actor_info);
+    for (Actor_list& list : play->actor_info.list) {
+        for (Actor* a = list.head; a != nullptr; a = a->next) {
+            if (a->ct != nullptr || a->draw == nullptr) continue;
+            MtxF_clear(get_Matrix_now());
+            a->draw(a, play);
+            a->drawn = 1;
+        }
+    }
+}
+
+void BM_NpcCountdownGathering(benchmark::State& state) {
+    const bool gathering = state.range(0) == 1;
+    Scene scene(16);
+    Game_play* play = scene.play.get();
+    const lbRTC_time kept_time = common_data.time.now_time;
+    const s32 kept_sec = common_data.time.now_sec;
+    common_data.time.now_time.year = 2026;
+    common_data.time.now_time.month = 12;
+    common_data.time.now_time.day = 31;
+    common_data.time.now_time.hour = 23;
+    common_data.time.now_time.min = 59;
+    common_data.time.now_time.sec = 0;
+    common_data.time.now_sec = 23 * 3600 + 59 * 60;
+    std::vector<u8> exchange(256 << 10);
+    play->object_exchange.next_free = exchange.data();
+    play->object_exchange.end = exchange.data() + exchange.size();
+    Actor_info_make_actor(&play->actor_info, play, TOOLS_PROFILE, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, -1, -1, -1);
+    if (CLIP(CLIP_TOOLS) == nullptr) {
+        std::fprintf(stderr, "bench_npc: the tools manager did not publish its clip\n");
+        std::exit(1);
+    }
+    std::vector<Npc_actor*> revellers;
+    if (gathering) {
+        for (int i = 0; i < kRevellers; i++) {
+            const f32 angle = 0.785f * (f32)i;
+            Actor* a = Actor_info_make_actor(&play->actor_info, play, actor_profile_145.id, 60.0f * std::cos(angle),
+                                             0, 60.0f * std::sin(angle), 0, 0, 0, -1, -1, -1, reveller_id(i), 0, -1,
+                                             -1);
+            if (a == nullptr || a->ct != nullptr) {
+                std::fprintf(stderr, "bench_npc: reveller %d was not made\n", i);
+                std::exit(1);
+            }
+            revellers.push_back(reinterpret_cast<Npc_actor*>(a));
+        }
+    }
+    // The first frames: the engine's init, the crackers asked for and grown.
+    for (int f = 0; f < 60; f++) {
+        scene.reset_buffers();
+        gathering_frame(play);
+    }
+    for (Npc_actor* r : revellers) {
+        if (r->action != aEVN_ACTION_SPECIAL) {
+            std::fprintf(stderr, "bench_npc: a reveller is not in its own action (%d)\n", (int)r->action);
+            std::exit(1);
+        }
+        if (r->accessory == nullptr || r->right_hand_item == nullptr) {
+            std::fprintf(stderr, "bench_npc: a reveller has no %s\n", r->accessory == nullptr ? "hat" : "cracker");
+            std::exit(1);
+        }
+    }
+    s64 npcs = 0;
+    for (Actor* a = play->actor_info.list[ACTOR_PART_NPC].head; a != nullptr; a = a->next) npcs++;
+    if (npcs != 16 + (s64)revellers.size()) {
+        std::fprintf(stderr, "bench_npc: %d NPCs in the scene\n", (int)npcs);
+        std::exit(1);
+    }
+    for (auto _ : state) {
+        scene.reset_buffers();
+        gathering_frame(play);
+        benchmark::DoNotOptimize(scene.npcs[0]->world.position);
+    }
+    state.SetItemsProcessed(state.iterations() * npcs);
+    common_data.time.now_time = kept_time;
+    common_data.time.now_sec = kept_sec;
+}
+BENCHMARK(BM_NpcCountdownGathering)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_NpcFrame16(benchmark::State& state) { run_frames(state, 16); }
 BENCHMARK(BM_NpcFrame16)->Unit(benchmark::kMicrosecond);

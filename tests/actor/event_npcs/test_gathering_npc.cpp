@@ -421,4 +421,45 @@ TEST_F(Gathering, MoonViewersNameTheRegisteredOnes) {
     mNpc_ClearEventNpc();
 }
 
+// With animations that repeat, each kind lives on its own frames: its
+// schedule runs its think, which starts one own action after another.
+class GatheringFrames : public Gathering {
+protected:
+    void SetUp() override {
+        with_model_ = true;
+        Gathering::SetUp();
+        for (aNPC_anime_entry& e : aNPC_anime_table) e.loop = 1;
+    }
+};
+
+TEST_F(GatheringFrames, EachKindGoesFromOneOwnActionToTheNext) {
+    // The standing kinds (the harvest host, the pond villager, the moon
+    // viewers) keep one action and are left out.
+    struct Case {
+        const char* who;
+        s16 row;
+        u16 id;
+        s32 starts;  // at least, in 600 frames
+    } cases[] = {
+        {"fireworks walker", 25, 0xD100, 3},  {"fan waver", 26, 0xD028, 3},      {"blossom sitter", 98, 0xD032, 3},
+        {"blossom drinker", 98, 0xD033, 2},   {"blossom walker", 100, 0xD101, 3}, {"harvest sitter", 234, 0xD084, 3},
+        {"angler", 146, 0xD04A, 3},
+    };
+    for (const Case& c : cases) {
+        Npc_actor* n = at(c.row, c.id);
+        ASSERT_NE(n, nullptr) << c.who;
+        s32 starts = 0;
+        u8 last_step = n->action_step;
+        for (s32 f = 0; f < 600; f++) {
+            frame();
+            if (n->action == aEVN_ACTION_SPECIAL && last_step == aEVN_ACTION_ENDED && n->action_step != last_step)
+                starts++;
+            last_step = n->action_step;
+        }
+        EXPECT_GE(starts, c.starts) << c.who;
+        Actor_delete(&n->actor);
+        frame();
+    }
+}
+
 }  // namespace

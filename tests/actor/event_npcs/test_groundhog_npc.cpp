@@ -153,6 +153,9 @@ TEST_F(Groundhog, ListenersAtTheClockEdges) {
     // Its place: 20 along x from where it was made, facing its angle.
     EXPECT_EQ(l->actor.shape_info.rot.y, -32768);
     EXPECT_FLOAT_EQ(l->actor.home.position.x + 20.0f, l->actor.world.position.x);
+    // Turned to it, it waits; its first wait began at a drawn frame.
+    EXPECT_EQ(g->ev.action, 0);
+    EXPECT_EQ(g->start_frame, 1);
 }
 
 TEST_F(Groundhog, TheCeremonyFromOneMinuteToEight) {
