@@ -8,7 +8,8 @@ and checks what the runs printed and drew.
 
 A stage is one script with its expectations (STAGES below): the lines its log
 must show in order, what its screenshots hold, further options of the
-program and the files its runs must write alike, and whether it draws with
+program, the card files it starts with, the files its runs must write alike
+and those they must remove, and whether it draws with
 the uber program only; no run may print what FORBIDDEN lists. Every stage runs twice normally and once with
 --script-fast; the runs must agree with one another (pictures, the compared
 files such as the WAV dump, and logs).
@@ -25,6 +26,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
+import card_layout  # noqa: E402
 import make_e2e_disc  # noqa: E402
 
 RUN_TIMEOUT = 480  # seconds for one run of the sanitized program (the menu stage is long)
@@ -553,6 +555,24 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    "startup": {
+        "script": os.path.join(HERE, "startup.txt"),
+        "card": ["bad_both"],
+        "order": [
+            exact("[PC] play_init: scene 28"),
+            exact("[PC] npc D066: talk 2513"),
+            ending(": choice 1 of 2"),
+            exact("[PC] startup: erase result 0"),
+            ending("frame 701: talk over"),
+            exact("[PC] startup: card checked again, next scene 19"),
+            exact("[PC] play_init: scene 19"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        # The erase took the town file off card A.
+        "gone": [os.path.join("save", "card_a", card_layout.FILE)],
+    },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
         "order": [
@@ -641,6 +661,41 @@ def display_prefix():
     raise Failure("no display and no xvfb-run")
 
 
+_card_outputs = None
+
+
+def card_outputs():
+    """The folder of tools/make_card_fixture.py's files, written once per
+    invocation and removed at exit."""
+    global _card_outputs
+    if _card_outputs is None:
+        _card_outputs = tempfile.mkdtemp(prefix="pi-e2e-cards-")
+        atexit.register(shutil.rmtree, _card_outputs, True)
+        tool = os.path.join(SOURCE, "tools", "make_card_fixture.py")
+        done = subprocess.run([sys.executable, tool, _card_outputs], capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Failure("make_card_fixture.py failed: %s" % done.stderr.strip())
+    return _card_outputs
+
+
+def put_cards(stage, folder):
+    """Puts the stage's card files (its "card" key: names of
+    make_card_fixture.py's outputs) on card A of the run folder: a town file
+    under the card's town file name, a passport under its own name, a folder
+    of files file by file."""
+    card_a = os.path.join(folder, "save", "card_a")
+    for name in stage.get("card", []):
+        source = os.path.join(card_outputs(), name)
+        os.makedirs(card_a, exist_ok=True)
+        if os.path.isdir(source):
+            for entry in sorted(os.listdir(source)):
+                shutil.copy(os.path.join(source, entry), os.path.join(card_a, entry))
+        elif name.startswith("passport"):
+            shutil.copy(source, os.path.join(card_a, card_layout.PASSPORT_PREFIX + "0"))
+        else:
+            shutil.copy(source, os.path.join(card_a, card_layout.FILE))
+
+
 def run_once(program, stage, folder, fast):
     """One run in its own folder; returns its log lines (standard output then
     standard error)."""
@@ -652,6 +707,7 @@ def run_once(program, stage, folder, fast):
         f.write(relmap)
     with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
         f.write(SETTINGS % (0 if stage.get("uber") else 1))
+    put_cards(stage, folder)
     script = os.path.basename(stage["script"])
     shutil.copy(stage["script"], os.path.join(folder, script))
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", script,
@@ -734,6 +790,9 @@ def run_stage(program, name, keep):
                 problem = check(open(full, encoding="utf-8").read()) if os.path.exists(full) else "missing"
                 if problem:
                     raise Failure("%s: %s: %s" % (run_name, path, problem))
+            for path in stage.get("gone", []):
+                if os.path.exists(os.path.join(folder, path)):
+                    raise Failure("%s left %s" % (run_name, path))
             files = {}
             for path in stage["compare"]:
                 if not os.path.exists(os.path.join(folder, path)):

@@ -257,3 +257,26 @@ class NewGameStageData(unittest.TestCase):
         self.assertEqual(sum(n for _, n, _ in fields), len(doors), "the fields cover the doors")
         rows = [struct.unpack_from(">H", fixture.new_game_draw_table()[0], 8 * i)[0] for i in range(64)]
         self.assertIn(0xD004, rows)
+
+
+class StageCards(unittest.TestCase):
+    def test_the_named_card_files_land_on_card_a_under_their_card_names(self):
+        import run_e2e  # noqa: E402
+        layout = run_e2e.card_layout
+        built = run_e2e.card_outputs()
+        cases = [
+            (["bad_both", "passport"], {layout.FILE: "bad_both", layout.PASSPORT_PREFIX + "0": "passport"}),
+            (["full"], {layout.PASSPORT_PREFIX + "%d" % n: "full/%s%d" % (layout.PASSPORT_PREFIX, n)
+                        for n in range(layout.MAX_FILES)}),
+            ([], {}),
+        ]
+        for names, want in cases:
+            with self.subTest(names=names), tempfile.TemporaryDirectory() as folder:
+                run_e2e.put_cards({"card": names} if names else {}, folder)
+                card_a = os.path.join(folder, "save", "card_a")
+                got = sorted(os.listdir(card_a)) if os.path.isdir(card_a) else []
+                self.assertEqual(got, sorted(want))
+                for card_name, source in want.items():
+                    with open(os.path.join(card_a, card_name), "rb") as f, \
+                            open(os.path.join(built, source), "rb") as g:
+                        self.assertEqual(f.read(), g.read(), card_name)
