@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 using namespace special_npc_test;
 
@@ -224,6 +225,9 @@ TEST_F(RestartTalk, ASaveThatWorksWritesTheTownTheCardLoads) {
     };
     const Row rows[] = {{0, aNRST_OUTCOME_TITLE, 12533 + aNRST_MAIN_SAVED_QUIT, 0},
                         {1, aNRST_OUTCOME_DOOR, 12533 + aNRST_MAIN_SAVED_GO_ON, 1}};
+    // The loads below leave a valid town in the common data: put it back as
+    // it was for later tests.
+    const std::unique_ptr<Common_data> keep(new Common_data(common_data));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.choice);
         std::filesystem::remove_all("save");
@@ -252,7 +256,8 @@ TEST_F(RestartTalk, ASaveThatWorksWritesTheTownTheCardLoads) {
         Actor_delete(&r->npc.actor);
         frame();
     }
-    Save_Get(card_save_flag) = 0;
+    common_data = *keep;
+    l_keepSave_set = 0;
 }
 
 // Quit: both clock flags are cleared before the save is written, and stay
