@@ -50,9 +50,11 @@ void choice_select(s32 n) {
     mChoice* cw = mChoice_Get_base_window_p();
     if (n >= 0 && n < cw->count) cw->selected = n;
 }
+// Off the screen: hidden, or closed into its wait (a talk that keeps its
+// window there to the end of the scene is over for the player).
 s32 message_hidden() {
     mMsg_Window_c* w = mMsg_Get_base_window_p();
-    return !w || mMsg_Check_main_hide(w);
+    return !w || mMsg_Check_main_hide(w) || mMsg_Check_main_wait(w);
 }
 s32 submenu_open() { return in_play() && reinterpret_cast<Game_play*>(gamePT)->submenu.open_flag != 0; }
 void read_pixels(s32 w, s32 h, u8* rgb) { pc_gfx_read_pixels(0, 0, w, h, 0, rgb); }

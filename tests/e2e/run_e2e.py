@@ -8,9 +8,10 @@ and checks what the runs printed and drew.
 
 A stage is one script with its expectations (STAGES below): the lines its log
 must show in order, what its screenshots hold, further options of the
-program and the files its runs must write alike, the card files put in card
-slot A before each run ("card", CARD_NAMES), and whether it draws with the
-uber program only; no run may print what FORBIDDEN lists. Every stage runs twice normally and once with
+program and the files its runs must write alike and those they must
+remove, the card files put in card slot A before each run ("card",
+CARD_NAMES), and whether it draws with the uber program only; no run may
+print what FORBIDDEN lists. Every stage runs twice normally and once with
 --script-fast; the runs must agree with one another (pictures, the compared
 files such as the WAV dump, and logs).
 """
@@ -26,6 +27,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
+import card_layout  # noqa: E402
 import make_e2e_disc  # noqa: E402
 
 RUN_TIMEOUT = 480  # seconds for one run of the sanitized program (the menu stage is long)
@@ -615,6 +617,24 @@ STAGES = {
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
     },
+    "startup": {
+        "script": os.path.join(HERE, "startup.txt"),
+        "card": ["bad_both"],
+        "order": [
+            exact("[PC] play_init: scene 28"),
+            exact("[PC] npc D066: talk 2513"),
+            ending(": choice 1 of 2"),
+            exact("[PC] startup: erase result 0"),
+            ending("frame 701: talk over"),
+            exact("[PC] startup: card checked again, next scene 19"),
+            exact("[PC] play_init: scene 19"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        # The erase took the town file off card A.
+        "gone": [os.path.join("save", "card_a", card_layout.FILE)],
+    },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
         "order": [
@@ -829,6 +849,9 @@ def run_stage(program, name, keep):
                 problem = check(open(full, encoding="utf-8").read()) if os.path.exists(full) else "missing"
                 if problem:
                     raise Failure("%s: %s: %s" % (run_name, path, problem))
+            for path in stage.get("gone", []):
+                if os.path.exists(os.path.join(folder, path)):
+                    raise Failure("%s left %s" % (run_name, path))
             files = {}
             for path in stage["compare"]:
                 if not os.path.exists(os.path.join(folder, path)):

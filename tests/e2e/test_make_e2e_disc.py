@@ -325,5 +325,29 @@ class ContinueStageData(unittest.TestCase):
         self.assertLess(start.index(code("ORDER", 4, 9, *u16(1))), start.index(code("END")))
 
 
+
+class StageCards(unittest.TestCase):
+    def test_the_named_card_files_land_on_card_a_under_their_card_names(self):
+        import run_e2e  # noqa: E402
+        layout = run_e2e.card_layout
+        built = run_e2e.card_files()
+        cases = [
+            (["bad_both", "passport"], {layout.FILE: "bad_both", layout.PASSPORT_PREFIX + "0": "passport"}),
+            (["full"], {layout.PASSPORT_PREFIX + "%d" % n: "full/%s%d" % (layout.PASSPORT_PREFIX, n)
+                        for n in range(layout.MAX_FILES)}),
+            ([], {}),
+        ]
+        for names, want in cases:
+            with self.subTest(names=names), tempfile.TemporaryDirectory() as folder:
+                run_e2e.put_cards(names, folder)
+                card_a = os.path.join(folder, "save", "card_a")
+                got = sorted(os.listdir(card_a)) if os.path.isdir(card_a) else []
+                self.assertEqual(got, sorted(want))
+                for card_name, source in want.items():
+                    with open(os.path.join(card_a, card_name), "rb") as f, \
+                            open(os.path.join(built, source), "rb") as g:
+                        self.assertEqual(f.read(), g.read(), card_name)
+
+
 if __name__ == "__main__":
     unittest.main()

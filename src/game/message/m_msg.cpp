@@ -475,8 +475,12 @@ void mMsg_Set_idling_req(Msg_window* w) { w->idling_req = 1; }
 void mMsg_request_main_disappear(Msg_window* w) {
     if (w->main_index != S_HIDDEN && w->main_index != S_DISAPPEAR) set_state(w, S_DISAPPEAR);
 }
+// A window idling at the end of a talk closes into the wait too: the
+// talks that idle ask for it there and go on once the window waits.
 static void disappear_wait(Msg_window* w, s32 type) {
-    if (w->main_index != S_NORMAL && w->main_index != S_APPEAR && w->main_index != S_END) return;
+    if (w->main_index != S_NORMAL && w->main_index != S_APPEAR && w->main_index != S_END &&
+        w->main_index != S_IDLE)
+        return;
     w->saved_state = type;
     set_state(w, S_WAIT_OUT);
 }

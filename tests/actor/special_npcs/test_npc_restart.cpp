@@ -5,6 +5,7 @@
 // without a save, the format question, and the two ways out.
 #include "special_npc_scene.h"
 
+#include "card_fixture.h"
 #include "card_tool_files.h"
 
 #include "actor/special_npcs/ac_npc_restart.h"
@@ -14,11 +15,15 @@
 #include "save/m_card.h"
 #include "save/m_card_work.h"
 #include "sdk/card.h"
+#include "pi_test.h"
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 using namespace special_npc_test;
+
+s32 mCD_LoadLand(void);
 
 namespace {
 
@@ -208,6 +213,51 @@ TEST_F(RestartTalk, GoOnKeepsTheClockFlagsAcrossRetries) {
     EXPECT_EQ(Save_Get(time_back), 1);
     EXPECT_EQ(common_data.auto_nwrite_ran, 0) << "the notices were written once";
     EXPECT_EQ(saves_of_the_player(), saves_before + 1) << "the actors saved once";
+}
+
+// A save that works, for both answers: the town the card held is written
+// again with the answer's clock flags, the line of the answer follows and
+// the window is released; the card layer then loads the written town.
+TEST_F(RestartTalk, ASaveThatWorksWritesTheTownTheCardLoads) {
+    struct Row {
+        s32 choice, outcome, msg;
+        u8 clock_changed;
+    };
+    const Row rows[] = {{0, aNRST_OUTCOME_TITLE, 12533 + aNRST_MAIN_SAVED_QUIT, 0},
+                        {1, aNRST_OUTCOME_DOOR, 12533 + aNRST_MAIN_SAVED_GO_ON, 1}};
+    // The loads below leave a valid town in the common data: put it back as
+    // it was for later tests.
+    const std::unique_ptr<Common_data> keep(new Common_data(common_data));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.choice);
+        std::filesystem::remove_all("save");
+        CARDInit();
+        mCD_InitAll();
+        // The town as the game saved it before: on card A.
+        Save_Get(card_save_flag) = 0;  // not on a card before
+        ASSERT_EQ(card_fixture::save_home(), 0);
+        Save_Set(clock_changed, 1);
+        Npc_Restart* r = spawn_restart();
+        ASSERT_NE(r, nullptr);
+        aNRST_setup_step(&r->npc.actor, aNRST_STEP_SELECT);
+        EXPECT_EQ(choose_and_save(r, row.choice), aNRST_STEP_NONE);
+        EXPECT_EQ(r->outcome, row.outcome);
+        EXPECT_EQ(r->save_slot, 0);
+        EXPECT_EQ(w_->continue_msg_num, row.msg);
+        EXPECT_EQ(w_->lock_continue, 0);
+        EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
+        // What the card holds is the town with the answer's clock flag.
+        const u16 id = Save_Get(land_id);
+        Save_Set(clock_changed, 9);
+        Save_Get(land_id) = 0;
+        EXPECT_EQ(mCD_LoadLand(), 0);
+        EXPECT_EQ(Save_Get(land_id), id);
+        EXPECT_EQ(Save_Get(clock_changed), row.clock_changed);
+        Actor_delete(&r->npc.actor);
+        frame();
+    }
+    common_data = *keep;
+    l_keepSave_set = 0;
 }
 
 // Quit: both clock flags are cleared before the save is written, and stay

@@ -35,7 +35,13 @@ protected:
     void SetUp() override {
         house_ = true;
         with_model_ = true;
-        messages_ = {{2513, {text("Broken")}}, {2508, {text("Clock")}}, {2516, {text("Other")}}};
+        std::vector<MsgPart> broken = {text("Broken")};
+        for (const MsgPart& p : choice(2)) broken.push_back(p);
+        broken.push_back(code("CONTINUE"));
+        messages_ = {{2513, broken},
+                     {2508, {text("Clock")}},
+                     {2516, {text("Other")}},
+                     {aNRTC_MSG_ERASED, {text("Erased"), code("END")}}};
         SpecialNpcScene::SetUp();
         add_special(aNRTC_PROFILE_ID, aNRTC_NPC_ID, actor_profile_174);
         CARDInit();
@@ -212,6 +218,39 @@ TEST_F(StartUpTrouble, EraseResults) {
         EXPECT_EQ(w_->lock_continue, 0) << row.file;
         EXPECT_EQ(!town_file_there(), row.gone) << row.file;
     }
+}
+
+// The whole talk on the real window: the erase answered, the card erases,
+// the last line read; the idle window then closes into its wait (not left
+// on the screen), the fade begins, and the card checked again leads on.
+TEST_F(StartUpTrouble, EraseTalkClosesTheWindowAndFades) {
+    std::filesystem::remove_all("save");
+    card_tool_files::put("bad_both", 'a', kTown);
+    CARDInit();
+    mCD_InitAll();
+    Npc_Rtc* r = spawn_rtc();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(until([&] { return r->npc.talk_request_proc != nullptr; }, 120));
+    mPlib_standin_force_speak_actor = &r->npc.actor;
+    ASSERT_TRUE(until([&] { return r->talk_step_idx != aNRTC_STEP_NONE; }, 60));
+    mDemo_Set_SpeakerAble();
+    ASSERT_TRUE(until([&] { return w_->choice.state == 2; }, 200));
+    EXPECT_EQ(mMsg_Get_msg_num(w_), 2513);
+    frame(BUTTON_DDOWN);
+    frame(BUTTON_A);
+    ASSERT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == aNRTC_MSG_ERASED; }, 400));
+    EXPECT_FALSE(town_file_there());
+    EXPECT_EQ(r->outcome, aNRTC_OUTCOME_CHECK);
+    EXPECT_EQ(r->fade_timer, 0) << "no fade while he talks";
+    ASSERT_TRUE(press_until([&] { return r->fade_timer != 0; }, 200));
+    EXPECT_EQ(r->thinking_paused, 0);
+    EXPECT_EQ(r->music_timer, aNRTC_MUSIC_DELAY);
+    ASSERT_TRUE(until([&] { return mMsg_Check_main_wait(w_) != 0; }, 20)) << "state " << w_->main_index;
+    EXPECT_FALSE(w_->show) << "the last line must not stay on the screen";
+    ASSERT_TRUE(until([&] { return play()->change_request != 0; }, 200));
+    EXPECT_EQ(play()->change_request, PLAY_REQUEST_DOOR);
+    EXPECT_EQ(play()->next_scene_no, 19) << "no town left on the card";
+    EXPECT_EQ((s32)(play()->fade_color & 0xFF), 255);
 }
 
 // Formatting asks twice through the order value (1, then 2) before the card

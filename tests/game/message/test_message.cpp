@@ -608,6 +608,44 @@ TEST_F(Talk, IdlingAndWaits) {
     EXPECT_TRUE(mMsg_Check_MainDisappear(w));
 }
 
+// The talks that idle at their end ask the idle window to close and wait,
+// then go on once it waits; a hidden or closing window stays as it is.
+TEST_F(Talk, AnIdleWindowClosesIntoTheWait) {
+    for (s32 type : {1, 2}) {
+        SCOPED_TRACE(type);
+        mMsg_request_main_forceoff();
+        open(10);
+        mMsg_Set_idling_req(w);
+        run({A, A});
+        ASSERT_TRUE(mMsg_Check_idling_now(w));
+        if (type == 1) mMsg_request_main_disappear_wait_type1(w);
+        else mMsg_request_main_disappear_wait_type2(w);
+        EXPECT_EQ(w->main_index, 5);
+        EXPECT_EQ(idle(8).back(), 6);
+        EXPECT_TRUE(mMsg_Check_main_wait(w));
+        EXPECT_FALSE(w->show);
+        EXPECT_FALSE(mMsg_Check_idling_now(w));
+    }
+    const struct {
+        const char* what;
+        s32 state;
+    } untouched[] = {{"hidden", 0}, {"closing", 4}, {"waiting", 6}};
+    for (const auto& c : untouched) {
+        SCOPED_TRACE(c.what);
+        mMsg_request_main_forceoff();
+        open(10);
+        if (c.state == 4) mMsg_request_main_disappear(w);
+        if (c.state == 6) {
+            mMsg_request_main_disappear_wait_type1(w);
+            idle(8);
+        }
+        if (c.state == 0) mMsg_request_main_forceoff();
+        ASSERT_EQ(w->main_index, c.state);
+        mMsg_request_main_disappear_wait_type1(w);
+        EXPECT_EQ(w->main_index, c.state);
+    }
+}
+
 TEST_F(Talk, IdleRequestMadeBeforeTheWindowOpensHolds) {
     // A talk's set-up asks for the idle before the demo opens the window.
     mMsg_Set_idling_req(w);
