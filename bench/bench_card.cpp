@@ -3,7 +3,9 @@
 // program: the worst game-thread frame (one call of the save) against a
 // 60 Hz frame of 16.7 ms; the bytes written, fsyncs and renames of one save;
 // and the whole save's time against a plain write and fsync of the same
-// file's bytes, timed beside it in the same iteration.
+// file's bytes, timed beside it in the same iteration. Of the commit, the
+// time in the file's fsync, the rename and the folder's fsync. Each runs in
+// a folder on tmpfs (/dev/shm) and on disk (/var/tmp).
 #include "card_fixture.h"
 #include "frame/brevik.h"
 #include "save/m_card.h"
@@ -21,30 +23,50 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-// Counted through the linker's --wrap (see bench/CMakeLists.txt).
+// Counted and timed through the linker's --wrap (see bench/CMakeLists.txt).
 extern "C" int __real_fsync(int fd);
 extern "C" int __real_rename(const char* from, const char* to);
+extern "C" int __real_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags);
 namespace {
 long g_fsyncs = 0;
 long g_renames = 0;
-long long g_fsync_ns = 0;
+long long g_fsync_ns = 0;      // files' fsyncs
+long long g_dir_sync_ns = 0;   // folders' fsyncs
+long long g_rename_ns = 0;
+
+long long since_ns(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+}
 }  // namespace
 extern "C" int __wrap_fsync(int fd) {
     __atomic_add_fetch(&g_fsyncs, 1, __ATOMIC_RELAXED);
+    struct stat st;
+    const bool dir = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
     const auto t0 = std::chrono::steady_clock::now();
     const int r = __real_fsync(fd);
-    const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
-    __atomic_add_fetch(&g_fsync_ns, ns, __ATOMIC_RELAXED);
+    __atomic_add_fetch(dir ? &g_dir_sync_ns : &g_fsync_ns, since_ns(t0), __ATOMIC_RELAXED);
     return r;
 }
 extern "C" int __wrap_rename(const char* from, const char* to) {
     __atomic_add_fetch(&g_renames, 1, __ATOMIC_RELAXED);
-    return __real_rename(from, to);
+    const auto t0 = std::chrono::steady_clock::now();
+    const int r = __real_rename(from, to);
+    __atomic_add_fetch(&g_rename_ns, since_ns(t0), __ATOMIC_RELAXED);
+    return r;
+}
+extern "C" int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+    __atomic_add_fetch(&g_renames, 1, __ATOMIC_RELAXED);
+    const auto t0 = std::chrono::steady_clock::now();
+    const int r = __real_renameat2(from_dir, from, to_dir, to, flags);
+    __atomic_add_fetch(&g_rename_ns, since_ns(t0), __ATOMIC_RELAXED);
+    return r;
 }
 
 namespace {
@@ -54,14 +76,20 @@ using clock_type = std::chrono::steady_clock;
 alignas(32) u8 g_arena[2 * 1024 * 1024];
 constexpr size_t kTownFile = 0x72000;  // 466,944 bytes
 
-void setup_once() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    const std::string dir = pi_bench::scratch_dir("/tmp", "bench_card");
-    if (dir.empty() || chdir(dir.c_str()) != 0) std::abort();
+// A scratch folder under `root` as the working folder, with a fresh town
+// that this folder's cards have never saved.
+bool enter(const char* root) {
+    const std::string dir = pi_bench::scratch_dir(root, "bench_card");
+    if (dir.empty() || chdir(dir.c_str()) != 0) return false;
     card_fixture::fresh_town(g_arena, sizeof g_arena);
     pc_card_set_background_commit(1);
+    return true;
+}
+
+double thread_cpu_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
 // Bytes this process handed to write calls so far.
@@ -79,6 +107,7 @@ long long written_bytes() {
 
 struct SaveRun {
     double worst_ms = 0;  // the longest single call
+    int worst_call = 0;   // which call that was (1: the first)
     double whole_ms = 0;  // the first call to the answer
     bool ok = false;
 };
@@ -93,7 +122,10 @@ SaveRun run_save() {
         const auto t0 = clock_type::now();
         answer = mCD_SaveHome_bg(1, &slot);
         const double ms = std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
-        if (ms > r.worst_ms) r.worst_ms = ms;
+        if (ms > r.worst_ms) {
+            r.worst_ms = ms;
+            r.worst_call = i + 1;
+        }
         if (answer == 25) usleep(1000);
     }
     r.whole_ms = std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
@@ -118,6 +150,7 @@ void report(benchmark::State& state, const SaveRun& worst, double save_ms, doubl
             long fsyncs, long renames, s64 runs) {
     const double n = static_cast<double>(runs);
     state.counters["worst_frame_ms"] = worst.worst_ms;
+    state.counters["worst_frame_call"] = worst.worst_call;
     state.counters["frame_budget_ms"] = 16.7;
     state.counters["bytes_written"] = static_cast<double>(bytes) / n;
     state.counters["file_bytes"] = static_cast<double>(kTownFile);
@@ -129,14 +162,17 @@ void report(benchmark::State& state, const SaveRun& worst, double save_ms, doubl
 }
 
 template <typename Prepare>
-void measure(benchmark::State& state, Prepare prepare) {
-    setup_once();
+void measure(benchmark::State& state, const char* root, Prepare prepare) {
+    if (!enter(root)) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
     SaveRun worst;
-    double save_ms = 0, plain_ms = 0, save_fsync_ms = 0;
+    double save_ms = 0, plain_ms = 0, save_fsync_ms = 0, dir_sync_ms = 0, rename_ms = 0, save_cpu_ms = 0;
     long long bytes = 0;
     long fsyncs = 0, renames = 0;
     s64 runs = 0;
-    std::vector<double> ratios;
+    std::vector<double> ratios, worst_frames;
     for (auto _ : state) {
         prepare();
         // The frame figure: the save as the game runs it.
@@ -146,6 +182,7 @@ void measure(benchmark::State& state, Prepare prepare) {
             return;
         }
         if (r.worst_ms > worst.worst_ms) worst = r;
+        worst_frames.push_back(r.worst_ms);
         // The cost figures: the same save again with every call back to
         // back and the commit waited for, so that frame spacing is not
         // counted; then the plain write.
@@ -153,16 +190,20 @@ void measure(benchmark::State& state, Prepare prepare) {
         pc_card_set_background_commit(0);
         const long long b0 = written_bytes();
         const long f0 = g_fsyncs, n0 = g_renames;
-        const long long s0 = g_fsync_ns;
+        const long long s0 = g_fsync_ns, d0 = g_dir_sync_ns, m0 = g_rename_ns;
+        const double cpu0 = thread_cpu_ms();
         const auto t0 = clock_type::now();
         s32 answer = 25, slot = 0;
         for (int i = 0; i < 2000 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
         const double one_save_ms = std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
         save_ms += one_save_ms;
+        save_cpu_ms += thread_cpu_ms() - cpu0;
         bytes += written_bytes() - b0;
         fsyncs += g_fsyncs - f0;
         renames += g_renames - n0;
         save_fsync_ms += static_cast<double>(g_fsync_ns - s0) * 1e-6;
+        dir_sync_ms += static_cast<double>(g_dir_sync_ns - d0) * 1e-6;
+        rename_ms += static_cast<double>(g_rename_ns - m0) * 1e-6;
         pc_card_set_background_commit(1);
         if (answer != 0) {
             state.SkipWithError("the save failed");
@@ -182,12 +223,23 @@ void measure(benchmark::State& state, Prepare prepare) {
     // the median of each save's ratio to the write beside it.
     std::sort(ratios.begin(), ratios.end());
     if (!ratios.empty()) state.counters["save_vs_write_fsync_median"] = ratios[ratios.size() / 2];
-    // Of the save's time, what its fsyncs (the file's and the folder's) took.
-    state.counters["save_fsync_ms"] = runs ? save_fsync_ms / static_cast<double>(runs) : 0;
+    // Likewise the worst frame of the median save: a frame of the shared
+    // machine's scheduler alone shows in the worst of all, not in it.
+    std::sort(worst_frames.begin(), worst_frames.end());
+    if (!worst_frames.empty()) state.counters["worst_frame_median_ms"] = worst_frames[worst_frames.size() / 2];
+    // Of the save's time, what its file's fsync, its rename and its folder's
+    // fsync took.
+    const double n = runs ? static_cast<double>(runs) : 1;
+    state.counters["save_fsync_ms"] = save_fsync_ms / n;
+    state.counters["rename_ms"] = rename_ms / n;
+    state.counters["dir_sync_ms"] = dir_sync_ms / n;
+    // The processor time of the save's own calls (the machine is shared, so
+    // its wall time also holds the waits for a turn on a processor).
+    state.counters["save_cpu_ms"] = save_cpu_ms / n;
 }
 
-void BM_FirstSave(benchmark::State& state) {
-    measure(state, [] {
+void BM_FirstSave(benchmark::State& state, const char* root) {
+    measure(state, root, [] {
         std::remove("save/card_a/PellavineIvra_MURA");
         Save_Get(card_save_flag) = 0;
         CARDInit();
@@ -195,8 +247,8 @@ void BM_FirstSave(benchmark::State& state) {
 }
 
 // A save over the town this program saved before, with one record changed.
-void BM_SaveOverTown(benchmark::State& state) {
-    measure(state, [] {
+void BM_SaveOverTown(benchmark::State& state, const char* root) {
+    measure(state, root, [] {
         if (!Save_Get(card_save_flag)) run_save();
         Save_Get(now_npc_max) = Save_Get(now_npc_max) == 5 ? 6 : 5;
     });
@@ -206,8 +258,11 @@ void BM_SaveOverTown(benchmark::State& state) {
 // driven one call a frame, its worst call beside the town save's budget;
 // then loading the file back (one call, as the clerk makes it).
 void BM_PostOfficeSave(benchmark::State& state) {
-    setup_once();
-    if (!Save_Get(card_save_flag)) run_save();
+    if (!enter("/var/tmp")) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    run_save();
     static std::vector<u8> letters(mCD_LETTER_RECORD_SIZE, 0x20);
     double worst = 0, whole = 0;
     s64 runs = 0;
@@ -248,9 +303,12 @@ void BM_PostOfficeSave(benchmark::State& state) {
 }
 
 void BM_PostOfficeLettersLoad(benchmark::State& state) {
-    setup_once();
+    if (!enter("/var/tmp")) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
     static std::vector<u8> letters(mCD_LETTER_RECORD_SIZE, 0x20);
-    if (!Save_Get(card_save_flag)) run_save();
+    run_save();
     s32 answer = 25;
     u8 ok[2], a[6], b[6];
     for (int i = 0; i < 2000 && answer == 25; i++) answer = mCD_LET_GetSpaceSlot_check_light_main_bg(ok, a, b);
@@ -271,6 +329,8 @@ void BM_PostOfficeLettersLoad(benchmark::State& state) {
 
 BENCHMARK(BM_PostOfficeSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PostOfficeLettersLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstSave)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SaveOverTown)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstSave, tmpfs, "/dev/shm")->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(BM_FirstSave, disk, "/var/tmp")->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(BM_SaveOverTown, tmpfs, "/dev/shm")->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(BM_SaveOverTown, disk, "/var/tmp")->Unit(benchmark::kMillisecond)->Iterations(9);
 PI_BENCH_MAIN();

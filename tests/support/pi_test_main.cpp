@@ -63,7 +63,10 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const std::vector<std::string> only = folders(std::getenv("PI_TEST_ONLY_DIRS"));
     const std::vector<std::string> skip = folders(std::getenv("PI_TEST_SKIP_DIRS"));
-    if (!only.empty() || !skip.empty()) {
+    // A death test's child process inherits the folders but is started with
+    // a filter naming its one test, which the parent has chosen already.
+    const bool death_test_child = !GTEST_FLAG_GET(internal_run_death_test).empty();
+    if (!death_test_child && (!only.empty() || !skip.empty())) {
         const std::string filter = GTEST_FLAG_GET(filter);
         const size_t dash = filter.find('-');
         std::string positive = filter.substr(0, dash);

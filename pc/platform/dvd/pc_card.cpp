@@ -305,6 +305,32 @@ void remove_stale_copies(s32 chan) {
     for (const std::string& p : stale) unlink(p.c_str());
 }
 
+// Copies all of `from` into the empty `to`. The kernel copies the pages
+// itself where it can, so the game's frame does not pass the whole file
+// through a buffer a sector at a time; elsewhere (another file system, an
+// older kernel) the buffer does it.
+bool copy_whole(FILE* from, FILE* to) {
+    const int in = fileno(from), out = fileno(to);
+    struct stat st;
+    if (fstat(in, &st) != 0) return false;
+    loff_t in_at = 0, out_at = 0;
+    while (in_at < st.st_size) {
+        const ssize_t n = copy_file_range(in, &in_at, out, &out_at, static_cast<size_t>(st.st_size - in_at), 0);
+        if (n > 0) continue;
+        if (n == 0) return true;  // the file got shorter: what it still has is copied
+        if (in_at == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) break;
+        return false;
+    }
+    if (in_at > 0) return true;
+    if (fseek(from, 0, SEEK_SET) != 0) return false;
+    static u8 buf[CARD_SECTOR_SIZE];
+    for (;;) {
+        size_t n = fread(buf, 1, sizeof buf, from);
+        if (n == 0) return ferror(from) == 0;
+        if (fwrite(buf, 1, n, to) != n) return false;
+    }
+}
+
 // The file's transaction, started by copying the file when there is none.
 Transaction* tx_begin(OpenFile* o) {
     const std::string target = o->dir + "/" + o->name;
@@ -324,16 +350,7 @@ Transaction* tx_begin(OpenFile* o) {
     t->path = tx_path(o->dir, o->name);
     FILE* copy = fopen(t->path.c_str(), "w+b");
     if (!copy) return nullptr;
-    bool ok = fflush(o->file) == 0 && fseek(o->file, 0, SEEK_SET) == 0;
-    static u8 buf[CARD_SECTOR_SIZE];
-    while (ok) {
-        size_t n = fread(buf, 1, sizeof buf, o->file);
-        if (n == 0) {
-            ok = ferror(o->file) == 0;
-            break;
-        }
-        ok = fwrite(buf, 1, n, copy) == n;
-    }
+    bool ok = fflush(o->file) == 0 && copy_whole(o->file, copy);
     if (!ok) {
         fclose(copy);
         unlink(t->path.c_str());

@@ -248,6 +248,9 @@ void end_child(int status, void*) {
     g_pc_running = 1;
     if (!pc_disc_init()) _exit(92);
     s_frames_left = frames;
+    // The hub calls are counted from the program's start; tests before this
+    // one in the parent process made some.
+    pc_frame_counter = 0;
     PCViHooks hooks = {fake_poll_events, fake_audio_frame, fake_nothing,      fake_nothing,
                        fake_nothing,     fake_nothing, fake_nothing,      fake_script_frame,
                        fake_script_draws_next, fake_nothing, fake_audio_fill};

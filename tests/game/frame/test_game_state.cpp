@@ -1,5 +1,7 @@
 // The game-state machine: the loop over a state table, construction and
 // destruction, the next-state look-up, the frame rate and the state arena.
+#include "frame/brevik.h"
+#include "field/m_field_info.h"
 #include "fake_hub.h"
 #include "frame/game.h"
 #include "frame/game_neighbours.h"
@@ -128,11 +130,17 @@ protected:
         mEv_SetTitleDemo(-1);
         // A state left running by a quit is the caller's to drop.
         if (game_class_p != nullptr) {
+            // A play scene's heap lies in the state's memory and its clean-up
+            // did not run: the next scene must not find the heap still set
+            // up in freed memory.
+            brevik_CleanupArena();
             gamealloc_cleanup(&game_class_p->gamealloc);
             std::free(game_class_p);
             game_class_p = nullptr;
         }
         gamePT = nullptr;
+        // Nor the field a play scene made there.
+        mFI_ClearFieldData();
     }
     void use_table(Game_dlftbl* table, s32 count) {
         game_dlftbls_p = table;

@@ -1,6 +1,7 @@
 // The play scene: the frame's call order with its crash-marker trail, the
 // pause and submenu freezes, the transition wipe, the debug frame step, the
 // scene command lists, doors and the object banks.
+#include "frame/brevik.h"
 #include "fake_hub.h"
 #include "frame/game.h"
 #include "frame/graph.h"
@@ -109,6 +110,10 @@ protected:
         game_dlftbls_p = game_dlftbls;
         game_dlftbls_num = GAME_DLFTBL_NUM;
         if (game_class_p != nullptr) {
+            // A play scene's heap lies in the state's memory and its clean-up
+            // did not run: the next scene must not find the heap still set
+            // up in freed memory.
+            brevik_CleanupArena();
             gamealloc_cleanup(&game_class_p->gamealloc);
             std::free(game_class_p);
             game_class_p = nullptr;

@@ -81,4 +81,9 @@ TEST(FaultScreen, ClientsRunByFlagBitAndPriorityWithTheirLines) {
     EXPECT_EQ(fault_ReadPad(&trigger, &button), 0);
     fault_Printf("x=%d\n", 7);
     EXPECT_EQ(console_lines().back(), "x=7");
+
+    // The clients live on this test's stack and the console manager in its
+    // arena: neither may be left to the tests after it in the process.
+    fault_Init();
+    ZUTConsoleManager::sManager = nullptr;
 }

@@ -180,16 +180,26 @@ TEST(Assertion, MessageLifeCountsDown) {
     ZUTAssertion::sMessage.mLife = 0;
 }
 
+// The message slot as the program starts, taken while its statics are set
+// up: the game's start-up (run by other tests of the same process) sets the
+// device and the display time, and nothing sets them back.
+const ZUTAssertion::TMessage kMessageAtStart = ZUTAssertion::sMessage;
+
 TEST(Assertion, DefaultsAndSettings) {
+    EXPECT_EQ(kMessageAtStart.mLife, 0);
+    EXPECT_EQ(kMessageAtStart.mVisible, 1);
+    EXPECT_EQ(kMessageAtStart.mDisplayTime, -1);
+    EXPECT_EQ(kMessageAtStart.mDevice, 3);
+    const ZUTAssertion::TMessage before = ZUTAssertion::sMessage;
     ZUTAssertion::create();
-    EXPECT_EQ(ZUTAssertion::sMessage.mLife, 0);
-    EXPECT_EQ(ZUTAssertion::sMessage.mVisible, 1);
-    EXPECT_EQ(ZUTAssertion::sMessage.mDisplayTime, -1);
-    EXPECT_EQ(ZUTAssertion::sMessage.mDevice, 3);
+    EXPECT_EQ(ZUTAssertion::sMessage.mDisplayTime, before.mDisplayTime) << "creating sets nothing";
+    EXPECT_EQ(ZUTAssertion::sMessage.mDevice, before.mDevice) << "creating sets nothing";
     ZUTAssertion::changeDisplayTime(120);
     ZUTAssertion::changeDevice(1);
     EXPECT_EQ(ZUTAssertion::sMessage.mDisplayTime, 120);
     EXPECT_EQ(ZUTAssertion::sMessage.mDevice, 1);
+    ZUTAssertion::changeDisplayTime(before.mDisplayTime);
+    ZUTAssertion::changeDevice(before.mDevice);
 }
 
 TEST(Assertion, DirectMessageDrawsAndKeepsTheTextColour) {

@@ -390,9 +390,13 @@ TEST(HeapMisc, CopyMemoryCopiesExactlyTheBytesAsked) {
     EXPECT_EQ(dst[7], 0xEE);
 }
 
-// Runs last in this program: the OS arena can be handed to the heaps once.
+// The OS arena can be handed to the heaps once; the test gives it back to
+// the OS afterwards, so that the tests after it (a boot in a child process,
+// say) find the arena the program starts with.
 TEST(HeapArena, RootOverTheOSArenaTakesAllOfIt) {
     OSInit();
+    void* const lo_before = OSGetArenaLo();
+    void* const hi_before = OSGetArenaHi();
     uintptr_t hi = reinterpret_cast<uintptr_t>(OSGetArenaHi());
     ZKRExpHeap* root = ZKRExpHeap::createRoot(4, false);
     ASSERT_NE(root, nullptr);
@@ -410,6 +414,8 @@ TEST(HeapArena, RootOverTheOSArenaTakesAllOfIt) {
     EXPECT_EQ(ZKRHeap::getRootHeap(), nullptr);
     // With the arena handed out, there is nothing left for a second root.
     EXPECT_EQ(ZKRExpHeap::createRoot(4, false), nullptr);
+    OSSetArenaLo(lo_before);
+    OSSetArenaHi(hi_before);
 }
 
 }  // namespace

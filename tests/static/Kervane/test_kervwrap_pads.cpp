@@ -11,6 +11,7 @@
 #include "pc_os_internal.h"
 #include "pc_vi_internal.h"
 #include "sdk/vi.h"
+#include "own_process.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void unplug(s32 port) {
 }
 
 TEST(GamePads, BoundToConnectedPortsAtTheirFirstRead) {
+    if (!pi_test::alone_in_process()) GTEST_SKIP() << pi_test::kNeedsOwnProcess;
     for (s32 i = 0; i < 4; i++) EXPECT_EQ(gamePad[i].getPortNum(), ZUTGamePad::EPortInvalid) << "pad " << i;
 
     const ZUTGamePad::PadIO io = {feed, no_reset, no_motor};

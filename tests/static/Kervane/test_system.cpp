@@ -21,6 +21,7 @@
 #include "Kervane/ZUtility/ZUTVideo.h"
 #include "font_file.h"
 #include "heap_arena.h"
+#include "own_process.h"
 #include "pi_test.h"
 #include "sdk/ar.h"
 #include "sdk/gx_frame.h"
@@ -55,6 +56,7 @@ u32 word_at(const u8* p) {
 class SystemInit : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (!pi_test::alone_in_process()) return;
         font_file = new std::vector<u8>(build_font(kFont));
         ASSERT_LE(font_file->size(), sizeof ZUTResFONT_Ascfont_fix12);
         std::memcpy(ZUTResFONT_Ascfont_fix12, font_file->data(), font_file->size());
@@ -77,6 +79,10 @@ protected:
         ZFWSystem::setRenderMode(&GXNtsc480IntDf);
         polls_before = FakeHub::polls;
         ZFWSystem::init();
+    }
+
+    void SetUp() override {
+        if (!pi_test::alone_in_process()) GTEST_SKIP() << pi_test::kNeedsOwnProcess;
     }
 
     static inline std::vector<u8>* font_file;

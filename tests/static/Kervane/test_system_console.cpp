@@ -22,22 +22,41 @@ const char* const kFont = R"({"blocks": [
   {"kind": "INF1", "type": 0, "ascent": 10, "descent": 2, "width": 12, "leading": 14, "default": 0}
 ]})";
 
-// The set-up parameters as the program starts, before anything sets them.
+// The set-up parameters and the framework's state as the program starts,
+// taken while the program's statics are set up, before any test runs: a
+// test that starts the framework or sets a parameter, in the same process,
+// does not change what this reads.
+struct AtStart {
+    s32 maxStdHeaps = ZFWSystem::CSetUpParam::maxStdHeaps;
+    u32 sysHeapSize = ZFWSystem::CSetUpParam::sysHeapSize;
+    u32 fifoBufSize = ZFWSystem::CSetUpParam::fifoBufSize;
+    u32 aramAudioBufSize = ZFWSystem::CSetUpParam::aramAudioBufSize;
+    u32 aramGraphBufSize = ZFWSystem::CSetUpParam::aramGraphBufSize;
+    s32 streamPriority = ZFWSystem::CSetUpParam::streamPriority;
+    s32 decompPriority = ZFWSystem::CSetUpParam::decompPriority;
+    s32 aPiecePriority = ZFWSystem::CSetUpParam::aPiecePriority;
+    const void* systemFontRes = ZFWSystem::CSetUpParam::systemFontRes;
+    const GXRenderModeObj* renderMode = ZFWSystem::CSetUpParam::renderMode;
+    u32 exConsoleBufferSize = ZFWSystem::CSetUpParam::exConsoleBufferSize;
+    ZKRExpHeap* rootHeap = ZFWSystem::getRootHeap();
+    u8 initCalled = ZFWSystem::sInitCalled;
+};
+const AtStart kAtStart;
+
 TEST(SystemSetUp, DefaultsBeforeInit) {
-    using P = ZFWSystem::CSetUpParam;
-    EXPECT_EQ(P::maxStdHeaps, 2);
-    EXPECT_EQ(P::sysHeapSize, 0x400000u);
-    EXPECT_EQ(P::fifoBufSize, 0x40000u);
-    EXPECT_EQ(P::aramAudioBufSize, 0x800000u);
-    EXPECT_EQ(P::aramGraphBufSize, 0x600000u);
-    EXPECT_EQ(P::streamPriority, 8);
-    EXPECT_EQ(P::decompPriority, 7);
-    EXPECT_EQ(P::aPiecePriority, 6);
-    EXPECT_EQ(static_cast<const void*>(P::systemFontRes), static_cast<const void*>(ZUTResFONT_Ascfont_fix12));
-    EXPECT_EQ(P::renderMode, &GXNtsc480IntDf);
-    EXPECT_EQ(P::exConsoleBufferSize, 9468u);
-    EXPECT_EQ(ZFWSystem::getRootHeap(), nullptr);
-    EXPECT_EQ(ZFWSystem::sInitCalled, 0);
+    EXPECT_EQ(kAtStart.maxStdHeaps, 2);
+    EXPECT_EQ(kAtStart.sysHeapSize, 0x400000u);
+    EXPECT_EQ(kAtStart.fifoBufSize, 0x40000u);
+    EXPECT_EQ(kAtStart.aramAudioBufSize, 0x800000u);
+    EXPECT_EQ(kAtStart.aramGraphBufSize, 0x600000u);
+    EXPECT_EQ(kAtStart.streamPriority, 8);
+    EXPECT_EQ(kAtStart.decompPriority, 7);
+    EXPECT_EQ(kAtStart.aPiecePriority, 6);
+    EXPECT_EQ(kAtStart.systemFontRes, static_cast<const void*>(ZUTResFONT_Ascfont_fix12));
+    EXPECT_EQ(kAtStart.renderMode, &GXNtsc480IntDf);
+    EXPECT_EQ(kAtStart.exConsoleBufferSize, 9468u);
+    EXPECT_EQ(kAtStart.rootHeap, nullptr);
+    EXPECT_EQ(kAtStart.initCalled, 0);
 }
 
 struct PlaceCase {

@@ -6,10 +6,12 @@
 #include "Kervane/ZKernel/ZFWSystem.h"
 #include "Kervane/ZKernel/ZKRExpHeap.h"
 #include "heap_arena.h"
+#include "own_process.h"
 
 namespace {
 
 TEST(SystemFirstInit, ItsSystemHeapTakesOverTheRoleInTheExistingRoot) {
+    if (!pi_test::alone_in_process()) GTEST_SKIP() << pi_test::kNeedsOwnProcess;
     heap_test::RootArena arena(0x200000);
     ZKRExpHeap* other = ZKRExpHeap::create(0x10000, arena.root, false);
     ASSERT_NE(other, nullptr);

@@ -14,10 +14,12 @@
 #include "Kervane/ZUtility/ZUTException.h"
 #include "Kervane/ZUtility/ZUTGraphFifo.h"
 #include "Kervane/ZUtility/ZUTResFont.h"
+#include "own_process.h"
 
 namespace {
 
 TEST(SystemTight, StartsFromTheArenaAndSurvivesFailedAllocations) {
+    if (!pi_test::alone_in_process()) GTEST_SKIP() << pi_test::kNeedsOwnProcess;
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     FakeHub hub;
