@@ -394,17 +394,24 @@ TEST_F(CountdownNight, PartyHatsByTheDrawWornUntilTheWearerGoes) {
 }
 
 // A counter made late (the player comes into the block after the start):
-// in the first seconds of the year he starts the fireworks at once.
+// in the last minute he marks the countdown started and is silent; in the
+// first seconds of the year he starts the fireworks at once. The night's
+// event is on today's list, as the scheduler puts it there for 23:00; a
+// status set on an event not on the list is lost.
 TEST_F(CountdownNight, ACounterMadeLateTakesUpTheTermItFinds) {
     struct Case {
         s32 sec;
         bool started, silent;
         s32 fireworks;
     } cases[] = {
-        {86340, false, false, 0}, {0, false, false, 1}, {9, false, false, 1}, {10, false, false, 0},
+        {86340, false, false, 0}, {86341, true, true, 0}, {0, false, false, 1}, {9, false, false, 1}, {10, false, false, 0},
     };
     for (const Case& c : cases) {
         std::memset(&common_data.event, 0, sizeof(common_data.event));
+        common_data.event.today[0].type = aCD_EVENT;
+        common_data.event.today[0].status = mEv_STATUS_RUN;
+        common_data.event.today[0].hour_mask = 1u << 23;
+        common_data.event.today_count = 1;
         made_.clear();
         clock(c.sec);
         Npc_actor* n = spawn(144, kCounterId, 1000.0f, 1000.0f);
