@@ -90,28 +90,8 @@ protected:
         animal.id.looks = static_cast<u8>(looks);
         Animal_info* kept = n->animal_info;
         n->animal_info = &animal;
-        player_->world.position = n->actor.world.position;
-        player_->world.position.z -= 30.0f;
-        player_->shape_info.rot.y = 0;
-        // A demo the engine began in the frames before is not this one.
-        if (mDemo_CheckDemo()) mDemo_End(mDemo_Get_info()->owner);
-        mDemo_stock_clear();
-        mDemo_frame(play());
-        play()->game.pads[0].pressed.button = BUTTON_A;
-        mDemo_stock_clear();
-        s32 msg = -1;
-        {
-            scripted_rand::Script s(r);
-            n->talk_request_proc(&n->actor, play());
-            mDemo_frame(play());
-            if (mDemo_Check(mDemo_TYPE_TALK, &n->actor)) msg = mDemo_Get_info()->msg_num;
-        }
-        mDemo_End(&n->actor);
-        mDemo_stock_clear();
-        mDemo_frame(play());
+        const s32 msg = request_talk(n, 0, std::vector<f32>(r));
         n->animal_info = kept;
-        play()->game.pads[0].pressed.button = 0;
-        player_->world.position = {-5000.0f, 0.0f, -5000.0f};
         return msg;
     }
     Npc_actor* at(s16 row, u16 id) { return spawn(row, id, 1000.0f, 1000.0f); }

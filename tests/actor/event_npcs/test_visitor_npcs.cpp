@@ -66,28 +66,10 @@ protected:
         Animal_info* kept = n->animal_info;
         if (kept == nullptr) n->animal_info = &animal;
         else kept->id.looks = static_cast<u8>(looks);
-        player_->world.position = n->actor.world.position;
-        player_->world.position.z -= 30.0f;
-        player_->shape_info.rot.y = search_position_angleY(&player_->world.position, &n->actor.world.position);
-        // A demo the engine began in the frames before is not this one.
-        if (mDemo_CheckDemo()) mDemo_End(mDemo_Get_info()->owner);
-        mDemo_stock_clear();
-        mDemo_frame(play());
-        play()->game.pads[0].pressed.button = BUTTON_A;
-        mDemo_stock_clear();
-        s32 msg = -1;
-        {
-            scripted_rand::Script s(r);
-            n->talk_request_proc(&n->actor, play());
-            mDemo_frame(play());
-            if (mDemo_Check(kind, &n->actor)) msg = mDemo_Get_info()->msg_num;
-        }
-        mDemo_End(&n->actor);
-        mDemo_stock_clear();
-        mDemo_frame(play());
+        xyz_t from = n->actor.world.position;
+        from.z -= 30.0f;
+        const s32 msg = request_talk(n, search_position_angleY(&from, &n->actor.world.position), r, kind);
         if (kept == nullptr) n->animal_info = nullptr;
-        play()->game.pads[0].pressed.button = 0;
-        player_->world.position = {-5000.0f, 0.0f, -5000.0f};
         return msg;
     }
     terrain_test::FieldBuilder field_{7, 10};

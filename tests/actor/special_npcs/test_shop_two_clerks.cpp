@@ -3,7 +3,7 @@
 // message numbering, and in a play scene the selection that passes between
 // the clerks at each check of a floor item, the lottery day's talks, the
 // greeting line and the goodbye down the stairs.
-#include "special_npc_scene.h"
+#include "shop_scene.h"
 
 #include "actor/special_npcs/ac_npc_mamedanuki.h"
 #include "actor/structures/ac_shop_design.h"
@@ -248,7 +248,7 @@ Shop_Design_clip design_clip = {nullptr, unit_item, report_sale};
 
 Msg plain(int n) { return {n, {text("m" + std::to_string(n)), code("END")}}; }
 
-class TwoClerks : public SpecialNpcScene {
+class TwoClerks : public shop_scene::ShopTalkScene {
 protected:
     void SetUp() override {
         for (int n : {5907, 5908, 4321, 4322, 5920, 625, 626, 9160}) messages_.push_back(plain(n));
@@ -292,15 +292,6 @@ protected:
         if (n != nullptr) n->range_kind = 0;
         return reinterpret_cast<Shop_clerk_actor*>(n);
     }
-    bool run(const std::function<bool()>& done, s32 limit = 400, bool press_a = false) {
-        for (s32 f = 0; f < limit; f++) {
-            if (done()) return true;
-            if (mDemo_Check_ListenAble()) mDemo_Set_SpeakerAble();
-            frame(press_a && f % 4 == 3 ? BUTTON_A : 0);
-        }
-        return done();
-    }
-    bool shows(s32 msg) { return mMsg_Get_msg_num(w_) == msg; }
     // The player checks the floor item in front of him for one frame.
     void check_item() {
         player()->forward_pos = {220.0f, 0.0f, 260.0f};
