@@ -467,9 +467,6 @@ STAGES = {
         "shots": {},
         "args": [],
         "compare": ["run.wav"],
-        # The one stage drawn with the uber program only, so that path
-        # stays tried; the others draw with specialised programs.
-        "uber": True,
     },
     "pause": {
         "script": os.path.join(HERE, "pause.txt"),
@@ -646,6 +643,9 @@ STAGES = {
         "shots": {"room": None},
         "args": [],
         "compare": ["run.wav"],
+        # The one stage drawn with the uber program only, so that path
+        # stays tried; the others draw with specialised programs.
+        "uber": True,
     },
 }
 
@@ -747,19 +747,55 @@ def program_env():
     return env
 
 
+XVFB_ARGS = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
+# Set in the environment of the harness restarted under xvfb-run, so that it
+# does not try again where the server gave it no display.
+UNDER_XVFB = "PI_E2E_UNDER_XVFB"
+
+
+def has_display():
+    return bool(os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"))
+
+
 def display_prefix():
-    if os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"):
+    """What a run is started under: nothing where there is a display (the
+    harness restarted under xvfb-run has one for all its runs), else a
+    server of its own."""
+    if has_display():
         return []
     if shutil.which("xvfb-run"):
-        return ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
+        return XVFB_ARGS
     raise Failure("no display and no xvfb-run")
+
+
+def under_one_server(argv):
+    """The command that runs this harness again under one X server for all
+    its runs, or None where it has a display already or cannot get one.
+    Starting a server takes seconds; the runs of a stage go one after another
+    and each leaves the server as it found it (it resets when its last
+    client leaves), so they can share it."""
+    if has_display() or os.environ.get(UNDER_XVFB) or not shutil.which("xvfb-run"):
+        return None
+    return XVFB_ARGS + [sys.executable, os.path.abspath(__file__)] + list(argv)
+
+
+_discs = {}
+
+
+def disc_for(program, variant):
+    """(disc image, relocation map) of the variant for the program, built
+    once per invocation: every run of a stage reads the same bytes."""
+    key = (program, variant)
+    if key not in _discs:
+        _discs[key] = make_e2e_disc.build(program, variant=variant)
+    return _discs[key]
 
 
 def run_once(program, stage, folder, fast):
     """One run in its own folder; returns its log lines (standard output then
     standard error)."""
     os.makedirs(os.path.join(folder, "rom"))
-    iso, relmap = make_e2e_disc.build(program, variant=stage.get("disc"))
+    iso, relmap = disc_for(program, stage.get("disc"))
     with open(os.path.join(folder, "rom", "e2e.iso"), "wb") as f:
         f.write(iso)
     with open(os.path.join(folder, "PellavineIvra.relmap"), "wb") as f:
@@ -893,6 +929,12 @@ def main(argv):
     ap.add_argument("--stage", action="append", choices=sorted(STAGES))
     ap.add_argument("--keep", action="store_true", help="keep the run folders of passing stages")
     a = ap.parse_args(argv)
+    again = under_one_server(argv)
+    if again is not None:
+        env = dict(os.environ)
+        env[UNDER_XVFB] = "1"
+        sys.stdout.flush()
+        return subprocess.run(again, env=env).returncode
     ok = True
     for name in a.stage or sorted(STAGES):
         ok = run_stage(os.path.abspath(a.program), name, a.keep) and ok
