@@ -484,6 +484,10 @@ STAGES = {
         "args": [],
         "compare": ["settings.ini"],
         "check": check_pause,
+        # The one stage drawn with the uber program only, so that path
+        # stays tried (its pictures checked pixel by pixel, in the fewest
+        # frames); the others draw with specialised programs.
+        "uber": True,
     },
     "walk": {
         "script": os.path.join(HERE, "walk.txt"),
@@ -643,9 +647,6 @@ STAGES = {
         "shots": {"room": None},
         "args": [],
         "compare": ["run.wav"],
-        # The one stage drawn with the uber program only, so that path
-        # stays tried; the others draw with specialised programs.
-        "uber": True,
     },
 }
 

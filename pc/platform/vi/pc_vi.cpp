@@ -202,6 +202,9 @@ static void vi_fps_title(u64 now, s32 shown) {
 
 void VIWaitForRetrace(void) {
     const s32 show = g_pc_vi_skip ? 0 : 1;
+    // A frame the input script's fast mode left undrawn has nothing new to
+    // present; it still counts as shown for the pacing.
+    const bool drawn = !g_pc_skip_draw;
     vi_freq();
 
     if (!vi_hooks.poll_events()) {
@@ -219,7 +222,7 @@ void VIWaitForRetrace(void) {
 
     const u64 swap_start = vi_now();
     if (show) {
-        vi_hooks.swap_buffers();
+        if (drawn) vi_hooks.swap_buffers();
         vi_sim_refresh_wait();
         vi.skip_run = 0;
     } else {

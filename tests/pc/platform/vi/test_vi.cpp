@@ -1,6 +1,7 @@
 // Frame hub and pacing, driven by an injected clock and stand-in services.
 #include "sdk/vi.h"
 
+#include "pc_input_script.h"
 #include "pc_main.h"
 #include "pc_vi_internal.h"
 
@@ -86,6 +87,7 @@ protected:
         g_pc_no_framelimit = 0;
         g_pc_sim_refresh = 0;
         g_pc_verbose = 0;
+        g_pc_skip_draw = 0;
     }
 
     // One game frame whose work takes `work` ticks, then the hub. Returns
@@ -138,6 +140,35 @@ TEST_F(ViTest, ScriptEndStopsTheRunButTheFrameIsStillShown) {
     EXPECT_TRUE(frame(0));
     EXPECT_EQ(g_pc_running, 0);
     EXPECT_EQ(pc_frame_counter, 1u);
+}
+
+TEST_F(ViTest, FramesTheScriptLeftUndrawnAreNotPresentedButKeepTheirPace) {
+    // Per frame: 'u' made with the draw skipped (the script's fast mode),
+    // 'd' drawn; only the drawn ones reach the screen.
+    struct Case {
+        const char* made;
+        bool limit;
+    };
+    const Case cases[] = {{"uuudu", false}, {"duuud", false}, {"uuudu", true}, {"dddd", true}};
+    for (const Case& c : cases) {
+        SetUp();
+        g_pc_no_framelimit = c.limit ? 0 : 1;
+        frame(0);
+        const u64 base = pc_vi_pacing()->sched_base;
+        std::string shown;
+        for (const char* m = c.made; *m; m++) {
+            g_pc_skip_draw = *m == 'u' ? 1 : 0;
+            shown += frame(P / 4) ? 'd' : 'u';
+            EXPECT_EQ(g_pc_vi_skip, 0) << c.made;
+        }
+        g_pc_skip_draw = 0;
+        EXPECT_EQ(shown, c.made);
+        const u32 n = static_cast<u32>(std::strlen(c.made)) + 1;
+        EXPECT_EQ(pc_frame_counter, n) << c.made;
+        EXPECT_EQ(pc_vi_pacing()->skip_run, 0u) << c.made;
+        // With the limiter every frame, drawn or not, waits for its deadline.
+        if (c.limit) EXPECT_GE(g_now, base + (n - 1) * P) << c.made;
+    }
 }
 
 TEST_F(ViTest, EarlyFramesWaitForTheirDeadline) {
