@@ -46,9 +46,15 @@ void fake_texpack() { g_log.push_back("texpack"); }
 void fake_minimap() { g_log.push_back("minimap"); }
 void fake_touch() { g_log.push_back("touch"); }
 void fake_gui() { g_log.push_back("gui"); }
+// Per frame still to come, 'u' when the script leaves it undrawn: as the
+// script's fast mode does, each call sets the draw of the next frame.
+const char* g_script_made_next = nullptr;
+
 s32 fake_script(u32 frame) {
     g_log.push_back("script");
     g_script_frame_seen = frame;
+    if (g_script_made_next) g_pc_skip_draw = *g_script_made_next == 'u' ? 1 : 0;
+    if (g_script_made_next && *g_script_made_next) g_script_made_next++;
     return g_script_result;
 }
 s32 fake_draws_next() { return g_script_draws_next; }
@@ -88,6 +94,7 @@ protected:
         g_pc_sim_refresh = 0;
         g_pc_verbose = 0;
         g_pc_skip_draw = 0;
+        g_script_made_next = nullptr;
     }
 
     // One game frame whose work takes `work` ticks, then the hub. Returns
@@ -153,14 +160,15 @@ TEST_F(ViTest, FramesTheScriptLeftUndrawnAreNotPresentedButKeepTheirPace) {
     for (const Case& c : cases) {
         SetUp();
         g_pc_no_framelimit = c.limit ? 0 : 1;
+        g_script_made_next = c.made;
         frame(0);
         const u64 base = pc_vi_pacing()->sched_base;
         std::string shown;
         for (const char* m = c.made; *m; m++) {
-            g_pc_skip_draw = *m == 'u' ? 1 : 0;
             shown += frame(P / 4) ? 'd' : 'u';
             EXPECT_EQ(g_pc_vi_skip, 0) << c.made;
         }
+        g_script_made_next = nullptr;
         g_pc_skip_draw = 0;
         EXPECT_EQ(shown, c.made);
         const u32 n = static_cast<u32>(std::strlen(c.made)) + 1;
