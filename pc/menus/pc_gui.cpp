@@ -487,6 +487,7 @@ void pc_gui_frame(void) {
     }
     s_drew_last_frame = any;
     gui::apply_scale();
+    gui::fonts_for_frame(gui::g_scale);
     ImGuiIO& io = ImGui::GetIO();
     // Deterministic runs step ImGui's clock by whole video frames.
     if (g_pc_deterministic) io.DeltaTime = 1.0f / 60.0f;

@@ -52,6 +52,12 @@ bool load_fonts(ImFontAtlas* atlas, float pixels);
 // its texture renewed; FontGlobalScale set for the menu scale.
 void start_fonts(float scale);
 void fonts_for_scale(float scale);
+// The layer's own atlas, its files read now (a missing one is said at once)
+// but baked only by fonts_for_frame, before the first frame that shows a
+// menu: baking every glyph is most of the menus' start-up, which a run
+// that never opens one need not pay. fonts_for_scale waits for it.
+void defer_fonts(void);
+void fonts_for_frame(float scale);
 
 constexpr u32 ColAccent = 0xFF5CA84C;
 constexpr u32 ColText = 0xFF2A3B4A;

@@ -61,6 +61,7 @@ FontFile s_japanese{"menu_gothic_jp.ttf", {}, false, false};
 std::string s_dir;  // empty: fonts/ beside the program
 float s_font_scale = 0.0f;
 bool s_owns_fonts = false;
+bool s_fonts_waiting = false;  // owned, not baked before a frame needs them
 
 std::string font_dir(void) {
     if (!s_dir.empty()) return s_dir;
@@ -118,8 +119,14 @@ float font_scale_for(float scale) {
     return std::min(std::ceil(scale * 8.0f - 0.01f) / 8.0f, kFontScaleCap);
 }
 
-bool load_fonts(ImFontAtlas* atlas, float pixels) {
+// The Japanese font is merged into the menu font, so it is read only with it.
+static void read_fonts(void) {
     read_font(&s_menu, 'A', "the menus use ImGui's built-in font");
+    if (s_menu.usable) read_font(&s_japanese, 0x3042, "Japanese names show without their kana and kanji");
+}
+
+bool load_fonts(ImFontAtlas* atlas, float pixels) {
+    read_fonts();
     ImFontConfig cfg;
     cfg.SizePixels = pixels;
     cfg.OversampleH = 2;
@@ -132,7 +139,6 @@ bool load_fonts(ImFontAtlas* atlas, float pixels) {
     snprintf(cfg.Name, sizeof cfg.Name, "%s", "OSTREL Menu Gothic");
     atlas->AddFontFromMemoryTTF(s_menu.data.data(), static_cast<int>(s_menu.data.size()), pixels, &cfg,
                                 kMenuRanges);
-    read_font(&s_japanese, 0x3042, "Japanese names show without their kana and kanji");
     if (s_japanese.usable) {
         ImFontConfig jp = cfg;
         jp.MergeMode = true;
@@ -146,12 +152,26 @@ bool load_fonts(ImFontAtlas* atlas, float pixels) {
 
 void start_fonts(float scale) {
     s_owns_fonts = true;
+    s_fonts_waiting = false;
     s_font_scale = 0.0f;
     fonts_for_scale(scale);
 }
 
+void defer_fonts(void) {
+    s_owns_fonts = true;
+    s_fonts_waiting = true;
+    s_font_scale = 0.0f;
+    read_fonts();
+}
+
+void fonts_for_frame(float scale) {
+    if (!s_owns_fonts || !s_fonts_waiting) return;
+    s_fonts_waiting = false;
+    fonts_for_scale(scale);
+}
+
 void fonts_for_scale(float scale) {
-    if (!s_owns_fonts) return;
+    if (!s_owns_fonts || s_fonts_waiting) return;
     const float font_scale = font_scale_for(scale);
     if (std::fabs(font_scale - s_font_scale) >= 0.01f) {
         ImFontAtlas* atlas = ImGui::GetIO().Fonts;

@@ -173,8 +173,9 @@ bool init(void) {
     }
     io.ImeSetInputScreenPosFn = set_ime_pos;
     pc_gui_render_init();
-    // The atlas and its texture before the first frame, which needs them.
-    start_fonts(wanted_scale(g_pc_window_w, g_pc_window_h, g_pc_settings.ui_scale));
+    // The atlas and its texture come before the first frame that shows a
+    // menu, which needs them (pc_gui_frame).
+    defer_fonts();
     build_base_style(&s_base_style);
     s_style_scale = 0.0f;
     apply_scale();

@@ -146,6 +146,36 @@ TEST_F(GfxRenderUiMenus, BackdropAndNoteBox) {
     gui::set_clock(nullptr);
 }
 
+TEST_F(GfxRenderUiMenus, DeferredFontsBakeOnceAtTheFirstFrameThatNeedsThem) {
+    static const std::string fonts = pi_test::tool_fixture_dir("make_menu_fonts.py", "menu_fonts");
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    gui::pc_gui_render_init();
+    gui::set_font_dir(fonts.c_str());
+    gui::defer_fonts();
+    // A scale change before any frame bakes nothing yet.
+    gui::fonts_for_scale(1.3f);
+    EXPECT_FALSE(io.Fonts->IsBuilt());
+    EXPECT_EQ(io.Fonts->Fonts.Size, 0);
+    // The frame's scale, not an earlier one: baked once, at 20 pixels.
+    gui::fonts_for_frame(1.0f);
+    ASSERT_TRUE(io.Fonts->IsBuilt());
+    ASSERT_EQ(io.Fonts->Fonts.Size, 1);
+    EXPECT_STREQ(io.Fonts->Fonts[0]->ConfigData[0].Name, "OSTREL Menu Gothic");
+    EXPECT_FLOAT_EQ(io.Fonts->Fonts[0]->FontSize, 20.0f);
+    EXPECT_FLOAT_EQ(io.FontGlobalScale, 1.0f);
+    const unsigned int* baked = io.Fonts->TexPixelsRGBA32;
+    gui::fonts_for_frame(1.3f);
+    EXPECT_EQ(io.Fonts->TexPixelsRGBA32, baked);
+    EXPECT_FLOAT_EQ(io.Fonts->Fonts[0]->FontSize, 20.0f);
+    // From then on the scale rebakes as it does for fonts baked at start.
+    gui::fonts_for_scale(1.3f);
+    EXPECT_FLOAT_EQ(io.Fonts->Fonts[0]->FontSize, 27.5f);
+    ImGui::DestroyContext();
+    gui::set_font_dir(nullptr);
+}
+
 TEST_F(GfxRenderUiMenus, FontsRebakeAtTheScaleUpToTheCapAndDrawFromTheNewTexture) {
     static const std::string fonts = pi_test::tool_fixture_dir("make_menu_fonts.py", "menu_fonts");
     ImGui::CreateContext();
