@@ -173,6 +173,14 @@ TEST_F(GfxRenderUiMenus, DeferredFontsBakeOnceAtTheFirstFrameThatNeedsThem) {
     gui::fonts_for_scale(1.3f);
     EXPECT_FLOAT_EQ(io.Fonts->Fonts[0]->FontSize, 27.5f);
     ImGui::DestroyContext();
+    // A font that cannot be read is said when the menus start, not later at
+    // the bake.
+    pi_test::ScratchDir empty;
+    gui::set_font_dir(empty.path().c_str());
+    testing::internal::CaptureStderr();
+    gui::defer_fonts();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("[GUI] The font " + empty.path() + "/menu_gothic.ttf could not be read", 0), 0u) << err;
     gui::set_font_dir(nullptr);
 }
 
