@@ -584,7 +584,8 @@ def new_game_model_objects():
 # house variant of the villager control actor. The host's lines are those
 # of looks 0 (codes from 5106): the main menu (play first), the player
 # choice (its answer with order 6) and the start at home (its start point
-# with order 1); the game then goes to the town (scene 7), whose player
+# with order 1, the window held at a continue while the card is written);
+# the game then goes to the town (scene 7), whose player
 # stands at the house door the start names, with the field variant of the
 # villager control actor.
 SELECT_HOST_PROFILE = 102
@@ -627,7 +628,11 @@ def continue_messages():
         SELECT_MSG_BASE: (b"Welcome back. What now?" + code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) +
                           code("CHOICE_ADD", *u16(2)) + code("CHOICE", 4, 9) + code("CONTINUE")),
         SELECT_MSG_BASE + 17: b"Who plays?" + code("ORDER", 4, 9, *u16(6)) + code("CHOICE", 255, 0) + code("CONTINUE"),
-        SELECT_MSG_BASE + 18: b"Welcome home." + code("ORDER", 4, 9, *u16(1)) + b" Off you go." + code("END"),
+        # The card work starts at the order and the window waits at the
+        # continue until it has answered, as the host's talk does.
+        SELECT_MSG_BASE + 18: (b"Welcome home." + code("ORDER", 4, 9, *u16(1)) +
+                               code("SET_CONTINUE", *u16(SELECT_MSG_BASE + 19)) + code("CONTINUE")),
+        SELECT_MSG_BASE + 19: b"Off you go." + code("END"),
     }
 
 

@@ -8,7 +8,9 @@
 #include "message/m_msg.h"
 #include "frame/m_play.h"
 #include "player_records/m_private.h"
+#include "pc_main.h"
 #include "pc_port_menus.h"
+#include "sdk/vi.h"
 
 #include <SDL2/SDL.h>
 #include <cstdio>
@@ -26,7 +28,14 @@ void pc_mp_game_name_utf8(const u8* name, char* out, size_t size);
 
 namespace {
 
-u32 ticks() { return SDL_GetTicks(); }
+// A deterministic run counts time in frames of a sixtieth of a second, as its
+// console clock does: the timer, the quiet run and the waits between saves
+// then end on the same frame in every run, however fast the frames go, and
+// the saves write the same bytes.
+u32 ticks() {
+    if (g_pc_deterministic) return static_cast<u32>(static_cast<u64>(pc_frame_counter) * 1000 / 60);
+    return SDL_GetTicks();
+}
 Game_play* play_of(void* game) {
     Game* g = static_cast<Game*>(game);
     return g->exec == play_main ? reinterpret_cast<Game_play*>(g) : nullptr;

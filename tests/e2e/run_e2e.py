@@ -848,6 +848,18 @@ def check_log(stage, out_lines, err_lines, name):
         previous = what
 
 
+def check_cards_settled(folder, name):
+    """A card write the program left unfinished stays a hidden copy beside
+    its file (".NAME.pitx"): its bytes never reached the card."""
+    for card in ("card_a", "card_b"):
+        path = os.path.join(folder, "save", card)
+        if not os.path.isdir(path):
+            continue
+        left = sorted(f for f in os.listdir(path) if f.startswith(".") and f.endswith(".pitx"))
+        if left:
+            raise Failure("%s left unfinished card writes in save/%s: %s" % (name, card, ", ".join(left)))
+
+
 def check_shots(stage, folder, name):
     shots = {}
     for shot, check in stage["shots"].items():
@@ -875,6 +887,7 @@ def run_stage(program, name, keep):
             run_name = "%s %s run" % (name, label)
             out_lines, err_lines = run_once(program, stage, folder, fast)
             check_log(stage, out_lines, err_lines, run_name)
+            check_cards_settled(folder, run_name)
             if "check" in stage:
                 stage["check"](out_lines, run_name)
             shots = check_shots(stage, folder, run_name)

@@ -321,8 +321,11 @@ class ContinueStageData(unittest.TestCase):
         self.assertTrue(menu.endswith(code("CHOICE", 4, 9) + code("CONTINUE")))
         # The player choice's answer is order 6, set before the choice stops the text.
         self.assertLess(choice.index(code("ORDER", 4, 9, *u16(6))), choice.index(code("CHOICE", 255, 0)))
-        # The start point (order 1) comes before the line ends.
-        self.assertLess(start.index(code("ORDER", 4, 9, *u16(1))), start.index(code("END")))
+        # The start point (order 1) comes before the continue the window
+        # waits at while the card is written; the line after it ends the talk.
+        self.assertLess(start.index(code("ORDER", 4, 9, *u16(1))), start.index(code("CONTINUE")))
+        self.assertIn(code("SET_CONTINUE", *u16(base + 19)), start)
+        self.assertTrue(texts[base + 19].endswith(code("END")))
 
 
 
