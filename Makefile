@@ -1,10 +1,13 @@
 # make run   installs what is missing, builds, starts the program in run/
 # make test  installs what is missing, builds with the sanitizers, runs ctest
+#            (the test programs link the port and the game as one shared
+#            library; SHARED_TEST_LIBS=OFF links each program statically)
 # make fuzz  builds the libFuzzer targets (clang), not run by the tests
 # make bench builds and runs the benchmarks
 
 JOBS    ?= $(shell nproc)
 ARGS    ?=
+SHARED_TEST_LIBS ?= ON
 BUILD   := build
 TBUILD  := build-test
 FBUILD  := build-fuzz
@@ -46,7 +49,8 @@ run: build
 	cd run && ../$(BUILD)/PellavineIvra $(ARGS)
 
 build-test: deps
-	cmake -S . -B $(TBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPI_SANITIZE=ON -DPI_TESTS=ON
+	cmake -S . -B $(TBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPI_SANITIZE=ON -DPI_TESTS=ON \
+	  -DPI_SHARED_TEST_LIBS=$(SHARED_TEST_LIBS)
 	cmake --build $(TBUILD) -j $(JOBS)
 
 test: build-test
