@@ -390,6 +390,10 @@ void layouts_destroy(void);
 u32 raster_key(const PCGfxRenderState* state, VkPrimitiveTopology topology);
 VkPrimitiveTopology topology(s32 prim);
 VkBlendFactor blend_factor(s32 code);
+// A raster key's cull mode, and its blending and write mask as one
+// attachment's state.
+VkCullModeFlags key_cull_mode(u32 key);
+VkPipelineColorBlendAttachmentState key_blend(u32 key);
 u32 pipe_hash(s32 kind, u32 key, const u32* config);
 // The slot for (kind, key, configuration), claiming it when create is set;
 // null when absent and not claimable. table/count are the pipeline table.

@@ -162,37 +162,21 @@ void dynamic_raster(VkCommandBuffer cmd, u32 key) {
     if (!(changed & fields)) return;
     if ((fields & PC_VK_KEY_TOPOLOGY) && (changed & PC_VK_KEY_TOPOLOGY))
         vkCmdSetPrimitiveTopologyEXT(cmd, static_cast<VkPrimitiveTopology>(key & PC_VK_KEY_TOPOLOGY));
-    if ((fields & PC_VK_KEY_CULL) && (changed & PC_VK_KEY_CULL)) {
-        static const VkCullModeFlags culls[4] = {VK_CULL_MODE_NONE, VK_CULL_MODE_FRONT_BIT, VK_CULL_MODE_BACK_BIT,
-                                                 VK_CULL_MODE_FRONT_AND_BACK};
-        vkCmdSetCullModeEXT(cmd, culls[(key >> 28) & 3u]);
-    }
+    if ((fields & PC_VK_KEY_CULL) && (changed & PC_VK_KEY_CULL)) vkCmdSetCullModeEXT(cmd, key_cull_mode(key));
     if ((fields & PC_VK_KEY_DEPTH) && (changed & PC_VK_KEY_DEPTH)) {
         const bool test = (key & (1u << 21)) != 0;
         vkCmdSetDepthTestEnableEXT(cmd, test ? VK_TRUE : VK_FALSE);
         vkCmdSetDepthWriteEnableEXT(cmd, (test && (key & (1u << 22))) ? VK_TRUE : VK_FALSE);
         vkCmdSetDepthCompareOpEXT(cmd, test ? static_cast<VkCompareOp>((key >> 23) & 7u) : VK_COMPARE_OP_ALWAYS);
     }
+    const VkPipelineColorBlendAttachmentState cb = key_blend(key);
     if ((fields & PC_VK_KEY_BLEND) && (changed & PC_VK_KEY_BLEND)) {
-        const VkBool32 on = (key & (1u << 3)) ? VK_TRUE : VK_FALSE;
-        VkColorBlendEquationEXT eq = {VK_BLEND_FACTOR_ONE, VK_BLEND_FACTOR_ZERO, VK_BLEND_OP_ADD,
-                                      VK_BLEND_FACTOR_ONE, VK_BLEND_FACTOR_ZERO, VK_BLEND_OP_ADD};
-        if (on) {
-            eq.srcColorBlendFactor = blend_factor(static_cast<s32>((key >> 4) & 15u));
-            eq.dstColorBlendFactor = blend_factor(static_cast<s32>((key >> 8) & 15u));
-            eq.srcAlphaBlendFactor = blend_factor(static_cast<s32>((key >> 12) & 15u));
-            eq.dstAlphaBlendFactor = blend_factor(static_cast<s32>((key >> 16) & 15u));
-            eq.colorBlendOp = eq.alphaBlendOp = (key & (1u << 20)) ? VK_BLEND_OP_REVERSE_SUBTRACT : VK_BLEND_OP_ADD;
-        }
-        vkCmdSetColorBlendEnableEXT(cmd, 0, 1, &on);
+        const VkColorBlendEquationEXT eq = {cb.srcColorBlendFactor, cb.dstColorBlendFactor, cb.colorBlendOp,
+                                            cb.srcAlphaBlendFactor, cb.dstAlphaBlendFactor, cb.alphaBlendOp};
+        vkCmdSetColorBlendEnableEXT(cmd, 0, 1, &cb.blendEnable);
         vkCmdSetColorBlendEquationEXT(cmd, 0, 1, &eq);
     }
-    if ((fields & PC_VK_KEY_WRITE) && (changed & PC_VK_KEY_WRITE)) {
-        VkColorComponentFlags mask = 0;
-        if (key & (1u << 26)) mask |= VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT;
-        if (key & (1u << 27)) mask |= VK_COLOR_COMPONENT_A_BIT;
-        vkCmdSetColorWriteMaskEXT(cmd, 0, 1, &mask);
-    }
+    if ((fields & PC_VK_KEY_WRITE) && (changed & PC_VK_KEY_WRITE)) vkCmdSetColorWriteMaskEXT(cmd, 0, 1, &cb.colorWriteMask);
     vk.dynamic_key = key;
     vk.dynamic_valid = 1;
 }

@@ -154,6 +154,27 @@ u32 raster_key(const PCGfxRenderState* s, VkPrimitiveTopology topo) {
     return key;
 }
 
+VkCullModeFlags key_cull_mode(u32 key) {
+    static const VkCullModeFlags culls[4] = {VK_CULL_MODE_NONE, VK_CULL_MODE_FRONT_BIT, VK_CULL_MODE_BACK_BIT,
+                                             VK_CULL_MODE_FRONT_AND_BACK};
+    return culls[(key >> 28) & 3u];
+}
+
+VkPipelineColorBlendAttachmentState key_blend(u32 key) {
+    VkPipelineColorBlendAttachmentState cb = {};
+    if (key & (1u << 3)) {
+        cb.blendEnable = VK_TRUE;
+        cb.srcColorBlendFactor = blend_factor(static_cast<s32>((key >> 4) & 15u));
+        cb.dstColorBlendFactor = blend_factor(static_cast<s32>((key >> 8) & 15u));
+        cb.srcAlphaBlendFactor = blend_factor(static_cast<s32>((key >> 12) & 15u));
+        cb.dstAlphaBlendFactor = blend_factor(static_cast<s32>((key >> 16) & 15u));
+        cb.colorBlendOp = cb.alphaBlendOp = (key & (1u << 20)) ? VK_BLEND_OP_REVERSE_SUBTRACT : VK_BLEND_OP_ADD;
+    }
+    if (key & (1u << 26)) cb.colorWriteMask |= VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT;
+    if (key & (1u << 27)) cb.colorWriteMask |= VK_COLOR_COMPONENT_A_BIT;
+    return cb;
+}
+
 u32 vk_dynamic_fields(s32 eds, s32 eds3_blend) {
     u32 fields = 0;
     if (eds) fields |= PC_VK_KEY_TOPOLOGY | PC_VK_KEY_DEPTH | PC_VK_KEY_CULL;
@@ -266,12 +287,10 @@ VkPipeline build_pipeline(s32 kind, u32 key, const u32* config) {
     vp.viewportCount = 1;
     vp.scissorCount = 1;
 
-    static const VkCullModeFlags culls[4] = {VK_CULL_MODE_NONE, VK_CULL_MODE_FRONT_BIT, VK_CULL_MODE_BACK_BIT,
-                                             VK_CULL_MODE_FRONT_AND_BACK};
     VkPipelineRasterizationStateCreateInfo rs = {};
     rs.sType = VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO;
     rs.polygonMode = VK_POLYGON_MODE_FILL;
-    rs.cullMode = culls[(key >> 28) & 3u];
+    rs.cullMode = key_cull_mode(key);
     rs.frontFace = VK_FRONT_FACE_COUNTER_CLOCKWISE;
     rs.lineWidth = 1.0f;
 
@@ -287,17 +306,7 @@ VkPipeline build_pipeline(s32 kind, u32 key, const u32* config) {
         ds.depthCompareOp = static_cast<VkCompareOp>((key >> 23) & 7u);
     }
 
-    VkPipelineColorBlendAttachmentState cb = {};
-    if (key & (1u << 3)) {
-        cb.blendEnable = VK_TRUE;
-        cb.srcColorBlendFactor = blend_factor(static_cast<s32>((key >> 4) & 15u));
-        cb.dstColorBlendFactor = blend_factor(static_cast<s32>((key >> 8) & 15u));
-        cb.srcAlphaBlendFactor = blend_factor(static_cast<s32>((key >> 12) & 15u));
-        cb.dstAlphaBlendFactor = blend_factor(static_cast<s32>((key >> 16) & 15u));
-        cb.colorBlendOp = cb.alphaBlendOp = (key & (1u << 20)) ? VK_BLEND_OP_REVERSE_SUBTRACT : VK_BLEND_OP_ADD;
-    }
-    if (key & (1u << 26)) cb.colorWriteMask |= VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT;
-    if (key & (1u << 27)) cb.colorWriteMask |= VK_COLOR_COMPONENT_A_BIT;
+    VkPipelineColorBlendAttachmentState cb = key_blend(key);
     VkPipelineColorBlendStateCreateInfo blend = {};
     blend.sType = VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO;
     blend.attachmentCount = 1;

@@ -1061,14 +1061,15 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
             const std::string line = "[PC/Vulkan] " + std::to_string(records) + " pipelines of earlier runs queued";
             EXPECT_NE(output_.find(line), std::string::npos) << output_;
             // The uber variant of the one-stage configurations met is
-            // queued at the start too, for each raster key they drew with.
+            // queued at the start too, for each raster key they drew with
+            // (the one shared by the keys the device sets at draw time).
             u32 variant[PC_GX_CONFIG_WORDS] = {};
             variant[0] = 1;
             s32 keys = 0;
             for (u32 k = 0; k < PC_VK_PIPE_SLOTS; k++) {
                 const PCVkPipeEntry& e = vk.pipe_table[k];
                 if (!e.used || e.kind != PC_VK_KIND_SPEC || uber_variant_stages(e.config) != 1) continue;
-                PCVkPipeEntry* v = pipe_find(PC_VK_KIND_UBER_STAGES, e.key, variant, 0);
+                PCVkPipeEntry* v = pipe_find(PC_VK_KIND_UBER_STAGES, vk_shared_key(e.key, vk.dynamic_fields), variant, 0);
                 ASSERT_TRUE(v) << "raster key " << e.key;
                 EXPECT_NE(SDL_AtomicGet(&v->state), PC_VK_PIPE_EMPTY);
                 keys++;
