@@ -5,6 +5,8 @@
 // configurations are met (nothing built yet), and with the scene's programs
 // built at scene start from the configurations it met before. On a software
 // renderer (llvmpipe, lavapipe) this is where the uber program's cost shows.
+// And on Vulkan, what a frame costs that meets raster states (blend, depth,
+// cull) not drawn before, with uber pipelines per raster key or shared.
 // Needs a display (Xvfb will do); no Vulkan device is a named skip.
 #include "pc_gfx.h"
 #include "pc_gfx_backend.h"
@@ -340,6 +342,103 @@ BENCHMARK(BM_SceneFirstFrames)
     ->Args({PC_GFX_API_VULKAN, 0})
     ->Args({PC_GFX_API_VULKAN, 1})
     ->Args({PC_GFX_API_VULKAN, 2})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The raster states of the next case: blend factors, depth modes and cull
+// modes the display lists switch between, each a raster key of its own.
+struct RasterState {
+    GXBlendMode blend;
+    GXBlendFactor src, dst;
+    GXBool depth;
+    GXCompare compare;
+    GXBool update;
+    GXCullMode cull;
+};
+constexpr RasterState kRasterStates[] = {
+    {GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_FALSE, GX_ALWAYS, GX_FALSE, GX_CULL_NONE},
+    {GX_BM_BLEND, GX_BL_ZERO, GX_BL_SRCCLR, GX_FALSE, GX_ALWAYS, GX_FALSE, GX_CULL_NONE},
+    {GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_TRUE, GX_LEQUAL, GX_TRUE, GX_CULL_NONE},
+    {GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_TRUE, GX_LEQUAL, GX_TRUE, GX_CULL_BACK},
+    {GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_TRUE, GX_LEQUAL, GX_FALSE, GX_CULL_BACK},
+    {GX_BM_SUBTRACT, GX_BL_ONE, GX_BL_ONE, GX_TRUE, GX_LESS, GX_FALSE, GX_CULL_NONE},
+    {GX_BM_BLEND, GX_BL_DSTCLR, GX_BL_ZERO, GX_TRUE, GX_GREATER, GX_FALSE, GX_CULL_FRONT},
+    {GX_BM_BLEND, GX_BL_INVDSTALPHA, GX_BL_DSTALPHA, GX_FALSE, GX_ALWAYS, GX_FALSE, GX_CULL_BACK},
+};
+
+// A frame that meets raster state `r` for the first time: small quads, so
+// the cost is the state's and not the pixels'. Returns the milliseconds
+// until the draws are recorded (the game thread's share) in *record.
+double raster_frame(int r, double* record) {
+    const auto t0 = std::chrono::steady_clock::now();
+    base_state();
+    material(0);
+    const RasterState& st = kRasterStates[r];
+    GXSetBlendMode(st.blend, st.src, st.dst, GX_LO_CLEAR);
+    GXSetZMode(st.depth, st.compare, st.update);
+    GXSetCullMode(st.cull);
+    for (int q = 0; q < 4; q++) {
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        const f32 x = 70.0f * (f32)q, p[4][2] = {{x, 0}, {x + 64, 0}, {x + 64, 64}, {x, 64}};
+        for (auto& v : p) {
+            GXPosition3f32(v[0], v[1], 0.0f);
+            GXColor4u8(200, 128, 64, 200);
+            GXTexCoord2f32(v[0] / 64, v[1] / 64);
+        }
+        GXEnd();
+    }
+    *record = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    finish();
+    GXSetCullMode(GX_CULL_NONE);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Frames that each meet a raster state not drawn before, on Vulkan with the
+// uber pipeline; argument: 1 one uber pipeline per raster key (a device
+// without dynamic raster state), 0 the pipeline shared across raster keys
+// where the device sets that state at draw time. Each iteration reopens the
+// device, so every state is new again. Reports the worst frame, the worst
+// time to record one (what the game thread waits) and the pipelines built.
+void BM_NewRasterKeys(benchmark::State& state) {
+    const bool per_key = state.range(0) != 0;
+    g_pc_settings.specialized_shaders = 0;
+    if (!open_in_scratch(state, PC_GFX_API_VULKAN)) return;
+    double worst = 0.0, worst_record = 0.0, total = 0.0;
+    s32 built = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        close_renderer();
+        std::filesystem::remove_all("shader_cache");
+        if (!open_renderer(state, PC_GFX_API_VULKAN)) {
+            SDL_Quit();
+            return;
+        }
+        vk.per_key_pipelines = per_key ? 1 : 0;
+        // The first raster state and the pipeline it needs, before timing.
+        double record = 0.0;
+        raster_frame(0, &record);
+        state.ResumeTiming();
+        for (int r = 1; r < (int)(sizeof(kRasterStates) / sizeof(kRasterStates[0])); r++) {
+            const double ms = raster_frame(r, &record);
+            total += ms;
+            if (ms > worst) worst = ms;
+            if (record > worst_record) worst_record = record;
+        }
+        built = vk.pipe_count;
+    }
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_record_ms"] = worst_record;
+    state.counters["mean_frame_ms"] =
+        total / (double)state.iterations() / (double)(sizeof(kRasterStates) / sizeof(kRasterStates[0]) - 1);
+    state.counters["pipelines"] = built;
+    state.counters["dynamic_fields"] = vk.dynamic_fields ? 1 : 0;
+    close_all();
+}
+BENCHMARK(BM_NewRasterKeys)
+    ->ArgNames({"per_key"})
+    ->Arg(1)
+    ->Arg(0)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

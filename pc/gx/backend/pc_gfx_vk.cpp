@@ -18,9 +18,11 @@
 
 namespace pc_vk_entry {
 PFN_vkCreateInstance vkCreateInstance = nullptr;
+PFN_vkGetPhysicalDeviceFeatures2KHR vkGetPhysicalDeviceFeatures2KHR = nullptr;
 #define PC_VK_DEFINE(name) PFN_##name name = nullptr;
 PC_VK_INSTANCE_FUNCS(PC_VK_DEFINE)
 PC_VK_DEVICE_FUNCS(PC_VK_DEFINE)
+PC_VK_DYNAMIC_FUNCS(PC_VK_DEFINE)
 #undef PC_VK_DEFINE
 }  // namespace pc_vk_entry
 
@@ -158,6 +160,41 @@ static s32 pick_device(void) {
     return 1;
 }
 
+// Which dynamic raster state the device offers: the extension and its
+// features (asked through VK_KHR_get_physical_device_properties2, enabled
+// with the instance when there). Fills the feature records to enable.
+static void dynamic_state_support(const VkExtensionProperties* list, u32 count,
+                                  VkPhysicalDeviceExtendedDynamicStateFeaturesEXT* eds,
+                                  VkPhysicalDeviceExtendedDynamicState3FeaturesEXT* eds3) {
+    *eds = {};
+    *eds3 = {};
+    eds->sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_EXTENDED_DYNAMIC_STATE_FEATURES_EXT;
+    eds3->sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_EXTENDED_DYNAMIC_STATE_3_FEATURES_EXT;
+    if (!vkGetPhysicalDeviceFeatures2KHR || !list) return;
+    const bool has1 = has_ext(list, count, VK_EXT_EXTENDED_DYNAMIC_STATE_EXTENSION_NAME);
+    const bool has3 = has_ext(list, count, VK_EXT_EXTENDED_DYNAMIC_STATE_3_EXTENSION_NAME);
+    VkPhysicalDeviceFeatures2 f = {};
+    f.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2;
+    void** next = &f.pNext;
+    if (has1) {
+        *next = eds;
+        next = &eds->pNext;
+    }
+    if (has3) *next = eds3;
+    if (has1 || has3) vkGetPhysicalDeviceFeatures2KHR(vk.physical_device, &f);
+    eds->pNext = nullptr;
+    eds3->pNext = nullptr;
+    const bool blend = eds3->extendedDynamicState3ColorBlendEnable && eds3->extendedDynamicState3ColorBlendEquation &&
+                       eds3->extendedDynamicState3ColorWriteMask;
+    // Only what is used is enabled.
+    VkPhysicalDeviceExtendedDynamicState3FeaturesEXT used = {};
+    used.sType = eds3->sType;
+    used.extendedDynamicState3ColorBlendEnable = used.extendedDynamicState3ColorBlendEquation =
+        used.extendedDynamicState3ColorWriteMask = blend ? VK_TRUE : VK_FALSE;
+    *eds3 = used;
+    if (!has1) eds->extendedDynamicState = VK_FALSE;
+}
+
 static s32 create_device(void) {
     VkPhysicalDeviceFeatures supported = {};
     vkGetPhysicalDeviceFeatures(vk.physical_device, &supported);
@@ -174,20 +211,34 @@ static s32 create_device(void) {
     queue.queueCount = 1;
     queue.pQueuePriorities = &priority;
 
-    const char* exts[2] = {VK_KHR_SWAPCHAIN_EXTENSION_NAME, "VK_KHR_portability_subset"};
+    const char* exts[4] = {VK_KHR_SWAPCHAIN_EXTENSION_NAME};
     u32 ext_total = 0;
     vkEnumerateDeviceExtensionProperties(vk.physical_device, nullptr, &ext_total, nullptr);
     u32 ext_count = 1;
+    VkPhysicalDeviceExtendedDynamicStateFeaturesEXT eds;
+    VkPhysicalDeviceExtendedDynamicState3FeaturesEXT eds3;
     VkExtensionProperties* list =
         static_cast<VkExtensionProperties*>(std::calloc(ext_total ? ext_total : 1, sizeof(VkExtensionProperties)));
-    if (list) {
-        vkEnumerateDeviceExtensionProperties(vk.physical_device, nullptr, &ext_total, list);
-        if (has_ext(list, ext_total, "VK_KHR_portability_subset")) ext_count = 2;
-        std::free(list);
+    if (list) vkEnumerateDeviceExtensionProperties(vk.physical_device, nullptr, &ext_total, list);
+    dynamic_state_support(list, list ? ext_total : 0, &eds, &eds3);
+    if (list && has_ext(list, ext_total, "VK_KHR_portability_subset")) exts[ext_count++] = "VK_KHR_portability_subset";
+    std::free(list);
+    const s32 use_eds = eds.extendedDynamicState ? 1 : 0;
+    const s32 use_eds3 = eds3.extendedDynamicState3ColorBlendEnable ? 1 : 0;
+    void* feature_chain = nullptr;
+    if (use_eds3) {
+        exts[ext_count++] = VK_EXT_EXTENDED_DYNAMIC_STATE_3_EXTENSION_NAME;
+        feature_chain = &eds3;
+    }
+    if (use_eds) {
+        exts[ext_count++] = VK_EXT_EXTENDED_DYNAMIC_STATE_EXTENSION_NAME;
+        eds.pNext = feature_chain;
+        feature_chain = &eds;
     }
 
     VkDeviceCreateInfo info = {};
     info.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO;
+    info.pNext = feature_chain;
     info.queueCreateInfoCount = 1;
     info.pQueueCreateInfos = &queue;
     info.enabledExtensionCount = ext_count;
@@ -203,6 +254,18 @@ static s32 create_device(void) {
     if (!name) ok = false;
     PC_VK_DEVICE_FUNCS(PC_VK_LOAD_DEVICE)
 #undef PC_VK_LOAD_DEVICE
+    // The optional ones: a missing one turns its fields back to per-key
+    // pipelines.
+#define PC_VK_LOAD_DYNAMIC(name)                                                                                \
+    name = reinterpret_cast<PFN_##name>(vkGetDeviceProcAddr(vk.device, #name));
+    PC_VK_DYNAMIC_FUNCS(PC_VK_LOAD_DYNAMIC)
+#undef PC_VK_LOAD_DYNAMIC
+    const bool dyn_ok = vkCmdSetCullModeEXT && vkCmdSetDepthTestEnableEXT && vkCmdSetDepthWriteEnableEXT &&
+             vkCmdSetDepthCompareOpEXT && vkCmdSetPrimitiveTopologyEXT;
+    const s32 eds_ready = use_eds && dyn_ok;
+    const s32 eds3_ready =
+        use_eds3 && vkCmdSetColorBlendEnableEXT && vkCmdSetColorBlendEquationEXT && vkCmdSetColorWriteMaskEXT;
+    vk.dynamic_fields = vk_dynamic_fields(eds_ready, eds3_ready);
     if (!ok) {
         // The shutdown that follows needs every device function; without
         // them the device goes here and the shutdown skips the device part.
@@ -487,6 +550,19 @@ void vk_shutdown(void) {
 // ---------------------------------------------------------------------------
 // Open
 
+static bool instance_has_ext(PFN_vkGetInstanceProcAddr get_proc, const char* name) {
+    auto enumerate = reinterpret_cast<PFN_vkEnumerateInstanceExtensionProperties>(
+        get_proc(VK_NULL_HANDLE, "vkEnumerateInstanceExtensionProperties"));
+    if (!enumerate) return false;
+    u32 count = 0;
+    if (enumerate(nullptr, &count, nullptr) != VK_SUCCESS || count == 0) return false;
+    VkExtensionProperties* list = static_cast<VkExtensionProperties*>(std::calloc(count, sizeof(VkExtensionProperties)));
+    if (!list) return false;
+    const bool found = enumerate(nullptr, &count, list) >= 0 && has_ext(list, count, name);
+    std::free(list);
+    return found;
+}
+
 static s32 open_steps(const char* title, s32 width, s32 height, u32 flags, s32 samples) {
     (void)title;
     (void)width;
@@ -497,9 +573,16 @@ static s32 open_steps(const char* title, s32 width, s32 height, u32 flags, s32 s
     vkCreateInstance = reinterpret_cast<PFN_vkCreateInstance>(get_proc(VK_NULL_HANDLE, "vkCreateInstance"));
     if (!vkCreateInstance) return 0;
     if (pc_vk_loaded_hook) pc_vk_loaded_hook(0);
-    const char* ext_names[16];
+    const char* ext_names[17];
     unsigned int ext_count = 16;
     if (!SDL_Vulkan_GetInstanceExtensions(vk.window, &ext_count, ext_names)) return 0;
+    // Device features beyond 1.0 (the dynamic raster state) are asked
+    // through this one; without it they are simply not used.
+    const bool features2 = instance_has_ext(get_proc, VK_KHR_GET_PHYSICAL_DEVICE_PROPERTIES_2_EXTENSION_NAME);
+    bool listed = false;
+    for (unsigned int i = 0; i < ext_count; i++)
+        listed = listed || std::strcmp(ext_names[i], VK_KHR_GET_PHYSICAL_DEVICE_PROPERTIES_2_EXTENSION_NAME) == 0;
+    if (features2 && !listed) ext_names[ext_count++] = VK_KHR_GET_PHYSICAL_DEVICE_PROPERTIES_2_EXTENSION_NAME;
 
     VkApplicationInfo app = {};
     app.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
@@ -522,6 +605,10 @@ static s32 open_steps(const char* title, s32 width, s32 height, u32 flags, s32 s
     PC_VK_INSTANCE_FUNCS(PC_VK_LOAD_INSTANCE)
 #undef PC_VK_LOAD_INSTANCE
     if (!ok) return 0;
+    vkGetPhysicalDeviceFeatures2KHR =
+        features2 ? reinterpret_cast<PFN_vkGetPhysicalDeviceFeatures2KHR>(
+                        get_proc(vk.instance, "vkGetPhysicalDeviceFeatures2KHR"))
+                  : nullptr;
     if (pc_vk_loaded_hook) pc_vk_loaded_hook(1);
 
     if (!SDL_Vulkan_CreateSurface(vk.window, vk.instance, &vk.surface)) {

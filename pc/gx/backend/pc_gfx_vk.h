@@ -46,6 +46,15 @@
     X(vkCmdClearAttachments) X(vkCmdPipelineBarrier) X(vkCmdCopyBufferToImage) X(vkCmdCopyImageToBuffer)        \
     X(vkCmdBlitImage)
 
+// Optional entry points, null when the device lacks their extension: the
+// dynamic raster state (VK_EXT_extended_dynamic_state for cull, depth and
+// topology, VK_EXT_extended_dynamic_state3 for blending and the write mask)
+// that lets one uber pipeline serve every raster key.
+#define PC_VK_DYNAMIC_FUNCS(X)                                                                                  \
+    X(vkCmdSetCullModeEXT) X(vkCmdSetDepthTestEnableEXT) X(vkCmdSetDepthWriteEnableEXT)                         \
+    X(vkCmdSetDepthCompareOpEXT) X(vkCmdSetPrimitiveTopologyEXT) X(vkCmdSetColorBlendEnableEXT)                 \
+    X(vkCmdSetColorBlendEquationEXT) X(vkCmdSetColorWriteMaskEXT)
+
 // They live in a namespace of their own: the program exports its symbols,
 // and a global named like a Vulkan entry point would take the place of the
 // loader's own (the loader would then hand out this variable's address as
@@ -53,8 +62,10 @@
 namespace pc_vk_entry {
 #define PC_VK_DECLARE(name) extern PFN_##name name;
 extern PFN_vkCreateInstance vkCreateInstance;
+extern PFN_vkGetPhysicalDeviceFeatures2KHR vkGetPhysicalDeviceFeatures2KHR; // optional
 PC_VK_INSTANCE_FUNCS(PC_VK_DECLARE)
 PC_VK_DEVICE_FUNCS(PC_VK_DECLARE)
+PC_VK_DYNAMIC_FUNCS(PC_VK_DECLARE)
 #undef PC_VK_DECLARE
 }  // namespace pc_vk_entry
 using namespace pc_vk_entry;
@@ -152,6 +163,18 @@ struct PCVkPipeEntry {
     s32 in_file;        // its configuration is already in the configuration file
 };
 
+// The raster key's fields (see raster_key) and the mark of a shared key:
+// a pipeline whose dynamic fields are set at each draw, built once for all
+// the keys that differ only in them.
+enum : u32 {
+    PC_VK_KEY_TOPOLOGY = 0x00000007u,
+    PC_VK_KEY_BLEND = 0x001FFFF8u, // enable, four factors, subtract
+    PC_VK_KEY_DEPTH = 0x03E00000u, // test, write, compare
+    PC_VK_KEY_WRITE = 0x0C000000u, // colour and alpha write
+    PC_VK_KEY_CULL = 0x30000000u,
+    PC_VK_KEY_SHARED = 0x80000000u,
+};
+
 enum { PC_VK_PIPE_EMPTY = 0, PC_VK_PIPE_QUEUED = 1, PC_VK_PIPE_READY = 2, PC_VK_PIPE_FAILED = 3 };
 // An uber variant (kind 3) is keyed by a configuration whose first word is
 // its stage count and the rest zero; it draws every material of that count
@@ -194,6 +217,9 @@ struct PCVkState {
     u32 queue_family;
     VkQueue queue;
     s32 wide_lines, bc_textures;
+    // The raster-key fields the device lets a pipeline take at draw time
+    // (PC_VK_KEY_*); 0 without the dynamic-state extensions.
+    u32 dynamic_fields;
     VkSwapchainKHR swapchain;
     VkFormat color_format;
     s32 width, height;
@@ -262,6 +288,8 @@ struct PCVkState {
     s32 last_scissor[4];
     f32 last_line_width;
     u32 bound_offsets[3];
+    u32 dynamic_key;    // the raster key last set as dynamic state
+    s32 dynamic_valid;  // it holds for the bound pipeline
     u64 gx_generations[PC_VK_TEX_BINDINGS];
     VkSampler gx_samplers[PC_VK_TEX_BINDINGS];
     VkDescriptorSet gx_tex_set;
@@ -280,6 +308,9 @@ struct PCVkState {
     // Tests and benchmarks: GX draws take the uber variants and queue no
     // specialised pipeline.
     s32 variants_only;
+    // Tests and benchmarks: uber and UI pipelines per raster key, as on a
+    // device without dynamic raster state.
+    s32 per_key_pipelines;
 };
 
 extern PCVkState vk;
@@ -359,14 +390,28 @@ void layouts_destroy(void);
 u32 raster_key(const PCGfxRenderState* state, VkPrimitiveTopology topology);
 VkPrimitiveTopology topology(s32 prim);
 VkBlendFactor blend_factor(s32 code);
+// A raster key's cull mode, and its blending and write mask as one
+// attachment's state.
+VkCullModeFlags key_cull_mode(u32 key);
+VkPipelineColorBlendAttachmentState key_blend(u32 key);
 u32 pipe_hash(s32 kind, u32 key, const u32* config);
 // The slot for (kind, key, configuration), claiming it when create is set;
 // null when absent and not claimable. table/count are the pipeline table.
 PCVkPipeEntry* pipe_find_in(PCVkPipeEntry* table, s32* count, s32 kind, u32 key, const u32* config, s32 create);
 PCVkPipeEntry* pipe_find(s32 kind, u32 key, const u32* config, s32 create);
 VkPipeline build_pipeline(s32 kind, u32 key, const u32* config);
-VkPipeline gx_pipeline(u32 key);
-VkPipeline ui_pipeline(u32 key);
+// The pipeline key for a raster key when the fields `dynamic` are set at
+// draw time: those fields cleared, the topology reduced to its class (point,
+// line, triangle), marked shared. The key itself when nothing is dynamic.
+u32 vk_shared_key(u32 key, u32 dynamic);
+// The fields a device's dynamic-state support covers: `eds` for
+// VK_EXT_extended_dynamic_state, `eds3_blend` for the blend enable,
+// equation and write mask of VK_EXT_extended_dynamic_state3.
+u32 vk_dynamic_fields(s32 eds, s32 eds3_blend);
+// The pipeline for a GX draw in raster state `key`; *shared is set when it
+// takes the raster key as dynamic state (dynamic_raster before drawing).
+VkPipeline gx_pipeline(u32 key, s32* shared);
+VkPipeline ui_pipeline(u32 key, s32* shared);
 void queue_spec(PCVkPipeEntry* slot);
 // The stage count of the uber variant that can draw a configuration: 1-4,
 // or 0 when none can (indirect stages, no stage).
@@ -395,6 +440,9 @@ s32 draw_create(void);  // shared pool and texture-set table
 void draw_destroy(void);
 s32 ubo_set_make(PCVkHostBuffer* buffer);
 void bound_reset(void);
+// Sets the dynamic raster state of a shared pipeline from the raster key
+// (only what changed since the last draw with the same pipeline).
+void dynamic_raster(VkCommandBuffer cmd, u32 key);
 void vk_forget_ubo(void);
 // Viewport, scissor (flipped and clipped) and line width from the state;
 // 0 when nothing can be drawn.

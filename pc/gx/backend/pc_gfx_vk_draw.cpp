@@ -78,6 +78,7 @@ void bound_reset(void) {
     std::memset(vk.last_scissor, 0, sizeof(vk.last_scissor));
     vk.last_line_width = -1.0f;
     std::memset(vk.bound_offsets, 0, sizeof(vk.bound_offsets));
+    vk.dynamic_valid = 0;
 }
 
 void vk_forget_ubo(void) {
@@ -145,12 +146,39 @@ static void bind_pipe(VkCommandBuffer cmd, VkPipeline pipeline, VkPipelineLayout
     if (pipeline != vk.bound_pipeline) {
         vkCmdBindPipeline(cmd, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
         vk.bound_pipeline = pipeline;
+        // A pipeline with these fields static overwrites what was set.
+        vk.dynamic_valid = 0;
     }
     if (layout != vk.bound_layout) {
         vk.bound_layout = layout;
         vk.bound_ubo_set = VK_NULL_HANDLE;
         vk.bound_tex_set = VK_NULL_HANDLE;
     }
+}
+
+void dynamic_raster(VkCommandBuffer cmd, u32 key) {
+    const u32 fields = vk.dynamic_fields;
+    const u32 changed = vk.dynamic_valid ? (key ^ vk.dynamic_key) : 0xFFFFFFFFu;
+    if (!(changed & fields)) return;
+    if ((fields & PC_VK_KEY_TOPOLOGY) && (changed & PC_VK_KEY_TOPOLOGY))
+        vkCmdSetPrimitiveTopologyEXT(cmd, static_cast<VkPrimitiveTopology>(key & PC_VK_KEY_TOPOLOGY));
+    if ((fields & PC_VK_KEY_CULL) && (changed & PC_VK_KEY_CULL)) vkCmdSetCullModeEXT(cmd, key_cull_mode(key));
+    if ((fields & PC_VK_KEY_DEPTH) && (changed & PC_VK_KEY_DEPTH)) {
+        const bool test = (key & (1u << 21)) != 0;
+        vkCmdSetDepthTestEnableEXT(cmd, test ? VK_TRUE : VK_FALSE);
+        vkCmdSetDepthWriteEnableEXT(cmd, (test && (key & (1u << 22))) ? VK_TRUE : VK_FALSE);
+        vkCmdSetDepthCompareOpEXT(cmd, test ? static_cast<VkCompareOp>((key >> 23) & 7u) : VK_COMPARE_OP_ALWAYS);
+    }
+    const VkPipelineColorBlendAttachmentState cb = key_blend(key);
+    if ((fields & PC_VK_KEY_BLEND) && (changed & PC_VK_KEY_BLEND)) {
+        const VkColorBlendEquationEXT eq = {cb.srcColorBlendFactor, cb.dstColorBlendFactor, cb.colorBlendOp,
+                                            cb.srcAlphaBlendFactor, cb.dstAlphaBlendFactor, cb.alphaBlendOp};
+        vkCmdSetColorBlendEnableEXT(cmd, 0, 1, &cb.blendEnable);
+        vkCmdSetColorBlendEquationEXT(cmd, 0, 1, &eq);
+    }
+    if ((fields & PC_VK_KEY_WRITE) && (changed & PC_VK_KEY_WRITE)) vkCmdSetColorWriteMaskEXT(cmd, 0, 1, &cb.colorWriteMask);
+    vk.dynamic_key = key;
+    vk.dynamic_valid = 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -404,9 +432,12 @@ void vk_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_mask
         if (!pass_begin()) return;
         VkCommandBuffer cmd = vk.frames[vk.frame_index].main_cmd;
         if (!set_view(cmd)) return;
-        VkPipeline pipe = gx_pipeline(raster_key(&g_gfx_state, topology(prim)));
+        const u32 key = raster_key(&g_gfx_state, topology(prim));
+        s32 shared = 0;
+        VkPipeline pipe = gx_pipeline(key, &shared);
         if (!pipe) return;
         bind_pipe(cmd, pipe, vk.gx_layout);
+        if (shared) dynamic_raster(cmd, key);
         // A flush inside a step ends the pass; that try starts again.
         if (!gx_uniforms(cmd, change_mask)) {
             if (vk.flushed) {
@@ -455,9 +486,12 @@ void vk_draw_ui(s32 texture, const PCGfxUIVertex* vertices, s32 vertex_count, co
         if (!pass_begin()) return;
         VkCommandBuffer cmd = vk.frames[vk.frame_index].main_cmd;
         if (!set_view(cmd)) return;
-        VkPipeline pipe = ui_pipeline(raster_key(&g_gfx_state, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST));
+        const u32 key = raster_key(&g_gfx_state, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+        s32 shared = 0;
+        VkPipeline pipe = ui_pipeline(key, &shared);
         if (!pipe) return;
         bind_pipe(cmd, pipe, vk.ui_layout);
+        if (shared) dynamic_raster(cmd, key);
         VkDescriptorImageInfo info;
         const u64 gen = unit_image(texture ? texture : vk.white_texture, &info);
         if (!info.imageView) return;

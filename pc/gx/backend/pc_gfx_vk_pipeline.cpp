@@ -1,6 +1,7 @@
 // Vulkan pipelines: the raster key taken from the recorded render state, the
 // pipeline table keyed by (kind, raster key, shader configuration), the uber
-// GX and UI pipelines built on the main thread, specialised GX pipelines
+// GX and UI pipelines built on the main thread (shared by every raster key
+// where the device sets the raster state at draw time), specialised GX pipelines
 // built by the thread "VkPipelines", the layouts and shader modules, and the
 // two cache files: the driver's pipeline cache "shader_cache/vulkan.bin" and
 // "shader_cache/vulkan_configs.bin", the configurations earlier runs built.
@@ -153,6 +154,49 @@ u32 raster_key(const PCGfxRenderState* s, VkPrimitiveTopology topo) {
     return key;
 }
 
+VkCullModeFlags key_cull_mode(u32 key) {
+    static const VkCullModeFlags culls[4] = {VK_CULL_MODE_NONE, VK_CULL_MODE_FRONT_BIT, VK_CULL_MODE_BACK_BIT,
+                                             VK_CULL_MODE_FRONT_AND_BACK};
+    return culls[(key >> 28) & 3u];
+}
+
+VkPipelineColorBlendAttachmentState key_blend(u32 key) {
+    VkPipelineColorBlendAttachmentState cb = {};
+    if (key & (1u << 3)) {
+        cb.blendEnable = VK_TRUE;
+        cb.srcColorBlendFactor = blend_factor(static_cast<s32>((key >> 4) & 15u));
+        cb.dstColorBlendFactor = blend_factor(static_cast<s32>((key >> 8) & 15u));
+        cb.srcAlphaBlendFactor = blend_factor(static_cast<s32>((key >> 12) & 15u));
+        cb.dstAlphaBlendFactor = blend_factor(static_cast<s32>((key >> 16) & 15u));
+        cb.colorBlendOp = cb.alphaBlendOp = (key & (1u << 20)) ? VK_BLEND_OP_REVERSE_SUBTRACT : VK_BLEND_OP_ADD;
+    }
+    if (key & (1u << 26)) cb.colorWriteMask |= VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT;
+    if (key & (1u << 27)) cb.colorWriteMask |= VK_COLOR_COMPONENT_A_BIT;
+    return cb;
+}
+
+u32 vk_dynamic_fields(s32 eds, s32 eds3_blend) {
+    u32 fields = 0;
+    if (eds) fields |= PC_VK_KEY_TOPOLOGY | PC_VK_KEY_DEPTH | PC_VK_KEY_CULL;
+    if (eds3_blend) fields |= PC_VK_KEY_BLEND | PC_VK_KEY_WRITE;
+    return fields;
+}
+
+u32 vk_shared_key(u32 key, u32 dynamic) {
+    if (!dynamic) return key;
+    u32 shared = (key & ~dynamic) | PC_VK_KEY_SHARED;
+    if (dynamic & PC_VK_KEY_TOPOLOGY) {
+        // A dynamic topology stays within the class the pipeline was made for.
+        switch (static_cast<VkPrimitiveTopology>(key & PC_VK_KEY_TOPOLOGY)) {
+        case VK_PRIMITIVE_TOPOLOGY_POINT_LIST: shared |= VK_PRIMITIVE_TOPOLOGY_POINT_LIST; break;
+        case VK_PRIMITIVE_TOPOLOGY_LINE_LIST:
+        case VK_PRIMITIVE_TOPOLOGY_LINE_STRIP: shared |= VK_PRIMITIVE_TOPOLOGY_LINE_LIST; break;
+        default: shared |= VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST; break;
+        }
+    }
+    return shared;
+}
+
 // ---------------------------------------------------------------------------
 // Pipeline table
 
@@ -243,12 +287,10 @@ VkPipeline build_pipeline(s32 kind, u32 key, const u32* config) {
     vp.viewportCount = 1;
     vp.scissorCount = 1;
 
-    static const VkCullModeFlags culls[4] = {VK_CULL_MODE_NONE, VK_CULL_MODE_FRONT_BIT, VK_CULL_MODE_BACK_BIT,
-                                             VK_CULL_MODE_FRONT_AND_BACK};
     VkPipelineRasterizationStateCreateInfo rs = {};
     rs.sType = VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO;
     rs.polygonMode = VK_POLYGON_MODE_FILL;
-    rs.cullMode = culls[(key >> 28) & 3u];
+    rs.cullMode = key_cull_mode(key);
     rs.frontFace = VK_FRONT_FACE_COUNTER_CLOCKWISE;
     rs.lineWidth = 1.0f;
 
@@ -264,27 +306,33 @@ VkPipeline build_pipeline(s32 kind, u32 key, const u32* config) {
         ds.depthCompareOp = static_cast<VkCompareOp>((key >> 23) & 7u);
     }
 
-    VkPipelineColorBlendAttachmentState cb = {};
-    if (key & (1u << 3)) {
-        cb.blendEnable = VK_TRUE;
-        cb.srcColorBlendFactor = blend_factor(static_cast<s32>((key >> 4) & 15u));
-        cb.dstColorBlendFactor = blend_factor(static_cast<s32>((key >> 8) & 15u));
-        cb.srcAlphaBlendFactor = blend_factor(static_cast<s32>((key >> 12) & 15u));
-        cb.dstAlphaBlendFactor = blend_factor(static_cast<s32>((key >> 16) & 15u));
-        cb.colorBlendOp = cb.alphaBlendOp = (key & (1u << 20)) ? VK_BLEND_OP_REVERSE_SUBTRACT : VK_BLEND_OP_ADD;
-    }
-    if (key & (1u << 26)) cb.colorWriteMask |= VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT;
-    if (key & (1u << 27)) cb.colorWriteMask |= VK_COLOR_COMPONENT_A_BIT;
+    VkPipelineColorBlendAttachmentState cb = key_blend(key);
     VkPipelineColorBlendStateCreateInfo blend = {};
     blend.sType = VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO;
     blend.attachmentCount = 1;
     blend.pAttachments = &cb;
 
-    static const VkDynamicState dyn_states[3] = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR,
-                                                 VK_DYNAMIC_STATE_LINE_WIDTH};
+    VkDynamicState dyn_states[14] = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR,
+                                     VK_DYNAMIC_STATE_LINE_WIDTH};
+    u32 dyn_count = 3;
+    // A shared key's fields left out of it are set at each draw; their
+    // static values above (all off) are not used.
+    const u32 dynamic = (key & PC_VK_KEY_SHARED) ? vk.dynamic_fields : 0u;
+    if (dynamic & PC_VK_KEY_TOPOLOGY) dyn_states[dyn_count++] = VK_DYNAMIC_STATE_PRIMITIVE_TOPOLOGY_EXT;
+    if (dynamic & PC_VK_KEY_CULL) dyn_states[dyn_count++] = VK_DYNAMIC_STATE_CULL_MODE_EXT;
+    if (dynamic & PC_VK_KEY_DEPTH) {
+        dyn_states[dyn_count++] = VK_DYNAMIC_STATE_DEPTH_TEST_ENABLE_EXT;
+        dyn_states[dyn_count++] = VK_DYNAMIC_STATE_DEPTH_WRITE_ENABLE_EXT;
+        dyn_states[dyn_count++] = VK_DYNAMIC_STATE_DEPTH_COMPARE_OP_EXT;
+    }
+    if (dynamic & PC_VK_KEY_BLEND) {
+        dyn_states[dyn_count++] = VK_DYNAMIC_STATE_COLOR_BLEND_ENABLE_EXT;
+        dyn_states[dyn_count++] = VK_DYNAMIC_STATE_COLOR_BLEND_EQUATION_EXT;
+    }
+    if (dynamic & PC_VK_KEY_WRITE) dyn_states[dyn_count++] = VK_DYNAMIC_STATE_COLOR_WRITE_MASK_EXT;
     VkPipelineDynamicStateCreateInfo dyn = {};
     dyn.sType = VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO;
-    dyn.dynamicStateCount = 3;
+    dyn.dynamicStateCount = dyn_count;
     dyn.pDynamicStates = dyn_states;
 
     VkGraphicsPipelineCreateInfo pi = {};
@@ -307,6 +355,11 @@ VkPipeline build_pipeline(s32 kind, u32 key, const u32* config) {
         return VK_NULL_HANDLE;
     return p;
 }
+
+// The key uber pipelines (and their variants) and UI pipelines are built
+// for: one for every raster key that differs only in what the device sets
+// at draw time, so a new blend, depth or cull state costs no compile.
+static u32 uber_key(u32 key) { return vk.per_key_pipelines ? key : vk_shared_key(key, vk.dynamic_fields); }
 
 // Builds a main-thread pipeline (uber or UI) into its claimed slot.
 static VkPipeline main_thread_pipeline(s32 kind, u32 key) {
@@ -346,15 +399,18 @@ static PCVkPipeEntry* variant_slot(u32 key, s32 stages) {
     return v;
 }
 
-VkPipeline gx_pipeline(u32 key) {
+VkPipeline gx_pipeline(u32 raster, s32* shared) {
+    const u32 key = uber_key(raster);
+    *shared = (key & PC_VK_KEY_SHARED) ? 1 : 0;
     if (g_pc_settings.specialized_shaders && vk.worker) {
         const u32* config = reinterpret_cast<const u32*>(g_gx.config.w);
         if (!vk.variants_only) {
-            PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, key, config, 1);
+            PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, raster, config, 1);
             if (e) {
                 const s32 state = SDL_AtomicGet(&e->state);
                 if (state == PC_VK_PIPE_READY) {
                     vk.stat_spec_draws++;
+                    *shared = 0;
                     return e->pipeline;
                 }
                 if (state == PC_VK_PIPE_EMPTY) queue_spec(e);
@@ -374,7 +430,11 @@ VkPipeline gx_pipeline(u32 key) {
     return main_thread_pipeline(PC_VK_KIND_UBER, key);
 }
 
-VkPipeline ui_pipeline(u32 key) { return main_thread_pipeline(PC_VK_KIND_UI, key); }
+VkPipeline ui_pipeline(u32 raster, s32* shared) {
+    const u32 key = uber_key(raster);
+    *shared = (key & PC_VK_KEY_SHARED) ? 1 : 0;
+    return main_thread_pipeline(PC_VK_KIND_UI, key);
+}
 
 // ---------------------------------------------------------------------------
 // Worker
@@ -609,7 +669,8 @@ void load_configs(void) {
             for (s32 i = seen - 1; i >= seen - kept && variants < kVariantsQueuedMax; i--) {
                 const PCVkPipeEntry* e = &vk.pipe_table[ring[i % kConfigsQueuedMax]];
                 const s32 stages = uber_variant_stages(e->config);
-                PCVkPipeEntry* v = stages ? pipe_find(PC_VK_KIND_UBER_STAGES, e->key, variant_config(stages), 1) : nullptr;
+                PCVkPipeEntry* v =
+                    stages ? pipe_find(PC_VK_KIND_UBER_STAGES, uber_key(e->key), variant_config(stages), 1) : nullptr;
                 if (v && SDL_AtomicGet(&v->state) == PC_VK_PIPE_EMPTY) {
                     queue_spec(v);
                     variants++;

@@ -258,8 +258,13 @@ TEST_F(RoomInput, ADiaryOnATableOpensTheCalendarOnlyInThePlayersRooms) {
     Personal_id& owner = common_data.save.save.homes[0].personal_id;
     Personal_id kept[4];
     for (s32 p = 0; p < 4; p++) kept[p] = common_data.save.save.private_info[p].personal_id;
+    // Whole ids of their own: a blank name (as a cleared record has) never
+    // matches, so the house would have no keeper.
     for (s32 p = 0; p < 4; p++) {
         Personal_id& id = common_data.save.save.private_info[p].personal_id;
+        std::memcpy(id.player_name, "PLAYR ", 6);
+        id.player_name[5] = (u8)('A' + p);
+        std::memcpy(id.land_name, "Ivra  ", 6);
         id.land_id = 0x3001;
         id.player_id = (u16)(0x100 + p);
     }

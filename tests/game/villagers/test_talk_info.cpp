@@ -19,19 +19,28 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         mNpc_ClearTalkInfo();
+        // The wade state lives on from whatever frame ran last (a scene
+        // without a player, a wade under way): a frame of walking on land
+        // settles it, as in the game.
+        wade_frame(-1);
     }
-    // One frame of the talk timers while the player crosses a block border.
-    void crossing_frame() {
+    // The field's wade step for a frame, the player in the scene, with the
+    // seamless wade at `frame` (-1 none).
+    static void wade_frame(s32 frame) {
         auto play = std::make_unique<Game_play>();
         std::memset(play.get(), 0, sizeof(Game_play));
         Actor player = {};
         play->actor_info.list[ACTOR_PART_PLAYER].head = &player;
-        mPlib_Set_seamless_wade_frame(0);
+        mPlib_Set_seamless_wade_frame(frame);
         mFI_SetPlayerWade(play.get());
+        mPlib_Set_seamless_wade_frame(-1);
+    }
+    // One frame of the talk timers while the player crosses a block border.
+    void crossing_frame() {
+        wade_frame(0);
         ASSERT_EQ(mFI_CheckPlayerWade(1), 1);
         mNpc_TalkInfoMove();
-        mPlib_Set_seamless_wade_frame(-1);
-        mFI_SetPlayerWade(play.get());
+        wade_frame(-1);
         ASSERT_EQ(mFI_CheckPlayerWade(1), 0);
     }
     // n talks in a row, each ending while the last one's timer still runs.

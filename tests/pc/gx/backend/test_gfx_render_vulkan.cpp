@@ -1,6 +1,7 @@
 // The Vulkan back end on Mesa's lavapipe under Xvfb, with the Khronos
 // validation layer logging to a file: GX and UI scenes drawn through OpenGL
-// and through Vulkan (uber pipelines, specialised pipelines, multisampling)
+// and through Vulkan (uber pipelines shared across raster states and per
+// raster key, specialised pipelines, multisampling)
 // are read back and compared pixel by pixel, and any validation error fails.
 #include "pc_gfx.h"
 #include "pc_gfx_backend.h"
@@ -431,6 +432,8 @@ const Scene kScenes[] = {
 constexpr int kSceneCount = sizeof(kScenes) / sizeof(kScenes[0]);
 const std::vector<int> kSpecScenes = {1, 2, 3, 6};
 const std::vector<int> kMsaaScenes = {0, 8};
+// The scenes that switch blending, depth, culling and write masks most.
+const std::vector<int> kRasterScenes = {4, 5, 8};
 
 // ---------------------------------------------------------------------------
 
@@ -453,6 +456,8 @@ struct RunImages {
     s32 built = 0;          // specialised pipelines the worker finished
     u64 spec_draws = 0, variant_draws = 0, uber_draws = 0;  // GX draws by pipeline
     bool configs = false;   // the configuration file existed after the run
+    u32 dynamic_fields = 0; // the raster-key fields the device set at draw time
+    s32 uber_pipelines = 0, ui_pipelines = 0;  // built
     std::string output;
     std::vector<Image> images;
 };
@@ -460,8 +465,10 @@ struct RunImages {
 // Opens a renderer, draws every scene (twice with specialised pipelines: the
 // first round queues them, the second draws with them once built), reads
 // each frame back and closes. With variants_only the uber variants draw in
-// place of the specialised pipelines.
-RunImages render_all(s32 api, s32 msaa, s32 specialized, const std::vector<int>& scenes, s32 variants_only = 0) {
+// place of the specialised pipelines; with per_key one uber and UI pipeline
+// per raster key is built, as on a device without dynamic raster state.
+RunImages render_all(s32 api, s32 msaa, s32 specialized, const std::vector<int>& scenes, s32 variants_only = 0,
+                     s32 per_key = 0) {
     RunImages run;
     g_pc_settings.specialized_shaders = specialized;
     g_pc_settings.vsync = 0;
@@ -476,7 +483,10 @@ RunImages render_all(s32 api, s32 msaa, s32 specialized, const std::vector<int>&
     pc_gfx_set_vsync(0);
     pc_gx_init();
     g_pc_vi_skip = 0;
-    if (api == PC_GFX_API_VULKAN) vk.variants_only = variants_only;
+    if (api == PC_GFX_API_VULKAN) {
+        vk.variants_only = variants_only;
+        vk.per_key_pipelines = per_key;
+    }
     const int rounds = (api == PC_GFX_API_VULKAN && specialized) ? 2 : 1;
     for (int round = 0; round < rounds; round++) {
         if (round == 1) {
@@ -506,6 +516,15 @@ RunImages render_all(s32 api, s32 msaa, s32 specialized, const std::vector<int>&
     run.spec_draws = vk.stat_spec_draws;
     run.variant_draws = vk.stat_variant_draws;
     run.uber_draws = vk.stat_uber_draws;
+    if (api == PC_GFX_API_VULKAN) {
+        run.dynamic_fields = vk.dynamic_fields;
+        for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) {
+            const PCVkPipeEntry& e = vk.pipe_table[i];
+            if (!e.used || !e.pipeline) continue;
+            if (e.kind == PC_VK_KIND_UBER) run.uber_pipelines++;
+            if (e.kind == PC_VK_KIND_UI) run.ui_pipelines++;
+        }
+    }
     pc_gx_shutdown();
     pc_gfx_close_window();
     run.configs = !pi_test::read_file("shader_cache/vulkan_configs.bin").empty();
@@ -556,6 +575,7 @@ protected:
         variant_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 1, kSpecScenes, 1));
         spec_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 1, kSpecScenes));
         msaa_ = new RunImages(render_all(PC_GFX_API_VULKAN, 4, 0, kMsaaScenes));
+        per_key_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 0, kRasterScenes, 0, 1));
     }
     static void TearDownTestSuite() {
         SDL_Quit();
@@ -564,6 +584,7 @@ protected:
         delete variant_;
         delete spec_;
         delete msaa_;
+        delete per_key_;
         delete log_path_;
         delete scratch_;
         unsetenv("VK_INSTANCE_LAYERS");
@@ -591,6 +612,7 @@ protected:
     static inline RunImages* variant_ = nullptr;
     static inline RunImages* spec_ = nullptr;
     static inline RunImages* msaa_ = nullptr;
+    static inline RunImages* per_key_ = nullptr;
 };
 
 TEST_F(GfxVulkan, OpensWithItsStartLine) {
@@ -620,6 +642,21 @@ TEST_F(GfxVulkan, UberVariantsMatchTheUberPipeline) {
     EXPECT_EQ(variant_->spec_draws, 0u);
     EXPECT_GT(variant_->variant_draws, 20u) << "the random stages alone draw 16 cells of one to four stages";
     compare(*uber_, *variant_, 0.995, kSpecScenes);
+}
+
+// With the raster state set at draw time, the scenes' many blend, depth,
+// cull and mask states draw with one uber pipeline per topology class (the
+// primitives scene meets triangles, lines and points) and one UI pipeline;
+// per raster key, as without that state, they draw the same.
+TEST_F(GfxVulkan, UberPipelinesAreSharedAcrossRasterStates) {
+    ASSERT_TRUE(uber_->opened) << uber_->output;
+    ASSERT_TRUE(per_key_->opened) << per_key_->output;
+    compare(*gl_, *per_key_, 0.995, kRasterScenes);
+    EXPECT_GT(per_key_->uber_pipelines, 8) << "the raster scenes alone meet many raster keys";
+    if (uber_->dynamic_fields != vk_dynamic_fields(1, 1)) GTEST_SKIP() << "the device sets no raster state at draw time";
+    EXPECT_LE(uber_->uber_pipelines, 3);
+    EXPECT_GE(uber_->uber_pipelines, 1);
+    EXPECT_EQ(uber_->ui_pipelines, 1);
 }
 
 TEST_F(GfxVulkan, MultisampledRunDrawsTheScenes) {
@@ -1024,14 +1061,15 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
             const std::string line = "[PC/Vulkan] " + std::to_string(records) + " pipelines of earlier runs queued";
             EXPECT_NE(output_.find(line), std::string::npos) << output_;
             // The uber variant of the one-stage configurations met is
-            // queued at the start too, for each raster key they drew with.
+            // queued at the start too, for each raster key they drew with
+            // (the one shared by the keys the device sets at draw time).
             u32 variant[PC_GX_CONFIG_WORDS] = {};
             variant[0] = 1;
             s32 keys = 0;
             for (u32 k = 0; k < PC_VK_PIPE_SLOTS; k++) {
                 const PCVkPipeEntry& e = vk.pipe_table[k];
                 if (!e.used || e.kind != PC_VK_KIND_SPEC || uber_variant_stages(e.config) != 1) continue;
-                PCVkPipeEntry* v = pipe_find(PC_VK_KIND_UBER_STAGES, e.key, variant, 0);
+                PCVkPipeEntry* v = pipe_find(PC_VK_KIND_UBER_STAGES, vk_shared_key(e.key, vk.dynamic_fields), variant, 0);
                 ASSERT_TRUE(v) << "raster key " << e.key;
                 EXPECT_NE(SDL_AtomicGet(&v->state), PC_VK_PIPE_EMPTY);
                 keys++;

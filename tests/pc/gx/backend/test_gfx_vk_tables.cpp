@@ -55,6 +55,65 @@ TEST(VkRasterKey, BitsFollowTheRecordedState) {
     EXPECT_EQ(blend_factor(-1), VK_BLEND_FACTOR_ONE);
 }
 
+// What the device sets at draw time leaves the pipeline key: keys that
+// differ only there share one pipeline, the others keep theirs.
+TEST(VkSharedKey, DynamicFieldsLeaveTheKeyAndTopologyKeepsItsClass) {
+    const u32 all = vk_dynamic_fields(1, 1), eds = vk_dynamic_fields(1, 0), blend = vk_dynamic_fields(0, 1);
+    EXPECT_EQ(vk_dynamic_fields(0, 0), 0u);
+    EXPECT_EQ(all, PC_VK_KEY_TOPOLOGY | PC_VK_KEY_BLEND | PC_VK_KEY_DEPTH | PC_VK_KEY_WRITE | PC_VK_KEY_CULL);
+    EXPECT_EQ(eds, PC_VK_KEY_TOPOLOGY | PC_VK_KEY_DEPTH | PC_VK_KEY_CULL);
+    EXPECT_EQ(blend, PC_VK_KEY_BLEND | PC_VK_KEY_WRITE);
+    // The fields cover the raster key's bits once each.
+    EXPECT_EQ(PC_VK_KEY_TOPOLOGY + PC_VK_KEY_BLEND + PC_VK_KEY_DEPTH + PC_VK_KEY_WRITE + PC_VK_KEY_CULL, 0x3FFFFFFFu);
+
+    PCGfxRenderState s = reset_state();
+    const u32 plain = raster_key(&s, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+    s.blend_enabled = 1;
+    s.blend_src_color = PC_GFX_BLEND_SRC_ALPHA;
+    s.blend_dst_color = PC_GFX_BLEND_INV_SRC_ALPHA;
+    s.alpha_write = 0;
+    const u32 blended = raster_key(&s, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+    s = reset_state();
+    s.depth_test = 1;
+    s.depth_func = PC_GFX_CMP_GEQUAL;
+    s.cull_mode = PC_GFX_CULL_BACK;
+    const u32 depth_fan = raster_key(&s, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_FAN);
+    const u32 line_strip = raster_key(&s, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
+    const u32 points = raster_key(&s, VK_PRIMITIVE_TOPOLOGY_POINT_LIST);
+
+    const struct {
+        u32 a, b, dynamic;
+        bool same;
+    } pairs[] = {
+        {plain, blended, all, true},     {plain, depth_fan, all, true},   {blended, depth_fan, all, true},
+        {plain, line_strip, all, false}, {line_strip, points, all, false}, {plain, blended, eds, false},
+        {plain, depth_fan, eds, true},   {plain, blended, blend, true},   {plain, depth_fan, blend, false},
+        {plain, blended, 0, false},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(testing::Message() << std::hex << p.a << " " << p.b << " " << p.dynamic);
+        EXPECT_EQ(vk_shared_key(p.a, p.dynamic) == vk_shared_key(p.b, p.dynamic), p.same);
+    }
+
+    // Without dynamic fields the key is the raster key; with them it is
+    // marked, keeps the static fields and the topology's class.
+    EXPECT_EQ(vk_shared_key(blended, 0), blended);
+    EXPECT_EQ(vk_shared_key(blended, blend), (blended & ~(PC_VK_KEY_BLEND | PC_VK_KEY_WRITE)) | PC_VK_KEY_SHARED);
+    const struct {
+        VkPrimitiveTopology topo, shared;
+    } classes[] = {{VK_PRIMITIVE_TOPOLOGY_POINT_LIST, VK_PRIMITIVE_TOPOLOGY_POINT_LIST},
+                   {VK_PRIMITIVE_TOPOLOGY_LINE_LIST, VK_PRIMITIVE_TOPOLOGY_LINE_LIST},
+                   {VK_PRIMITIVE_TOPOLOGY_LINE_STRIP, VK_PRIMITIVE_TOPOLOGY_LINE_LIST},
+                   {VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST},
+                   {VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST},
+                   {VK_PRIMITIVE_TOPOLOGY_TRIANGLE_FAN, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST}};
+    for (const auto& c : classes) {
+        const u32 key = raster_key(&s, c.topo);
+        EXPECT_EQ(vk_shared_key(key, all), PC_VK_KEY_SHARED | (u32)c.shared) << c.topo;
+        EXPECT_EQ(vk_shared_key(key, blend) & PC_VK_KEY_TOPOLOGY, (u32)c.topo) << "topology static";
+    }
+}
+
 TEST(VkPipeTable, HashFindAndTheClaimLimit) {
     u32 cfg[PC_GX_CONFIG_WORDS] = {};
     u32 h = ((0u ^ 0x811C9DC5u) ^ 0x1234u) * 16777619u;
