@@ -631,10 +631,37 @@ def continue_messages():
     }
 
 
+# ---- the first day (stage "first_day") ---------------------------------------
+# The new game's disc and on from the house guide's call: his lines on the
+# tour, at the houses and at the payment, whose cue (order (4, 9) = 1)
+# closes the window for the inventory's hand-over.
+def first_day_objects(objs):
+    return new_game_objects(objs)
+
+
+def first_day_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    cue = code("ORDER", 4, 9, *u16(1))
+    texts = {**new_game_messages(), **carriage_messages()}
+    texts.update({
+        2015: b"I run the shop here. Come along." + code("END"),
+        2017: b"Here are the houses. Pick one." + code("END"),
+        2018: b"Not that way. Pick a house." + code("END"),
+        2019: b"Someone lives there already." + code("END"),
+        2020: b"This one is free. Go in." + code("END"),
+        2021: b"That house is taken." + code("END"),
+        2022: b"Now the first payment, please." + cue + code("CONTINUE"),
+        2027: b"The money bag, please." + cue + code("CONTINUE"),
+        2080: b"Take your time." + code("END"),
+    })
+    return texts
+
+
 # Stage variants of the disc: (objects transform, extra messages).
 VARIANTS = {
     "new_game": (new_game_objects, lambda: {**new_game_messages(), **carriage_messages()}),
     "continue": (continue_objects, continue_messages),
+    "first_day": (first_day_objects, first_day_messages),
 }
 
 

@@ -359,6 +359,31 @@ def check_continue(lines, name):
             raise Failure("%s: frame %d: the player at %s, not at house 0's door (2128, 1488)" % (name, f, pos[f][:2]))
 
 
+def npc_positions(lines, name_id):
+    """frame -> (x, z) of the [POS] lines of one NPC."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) == 9 and p[0] == "[POS]" and p[3] == "npc" and p[4] == name_id:
+            out[int(p[2])] = (float(p[6]), float(p[8]))
+    return out
+
+
+def check_first_day(lines, name):
+    """After the tour the player stands in the houses' block (the block row
+    from z 1280 on), beside the guide."""
+    pos = player_positions(lines)
+    guide = npc_positions(lines, "D014")
+    frame = 1103
+    if frame not in pos or frame not in guide:
+        raise Failure("%s: no player or guide at frame %d" % (name, frame))
+    (x, z), (gx, gz) = pos[frame][:2], guide[frame]
+    if z < 1280:
+        raise Failure("%s: the player at %.0f,%.0f is still north of the houses' block" % (name, x, z))
+    if abs(gx - x) + abs(gz - z) > 80:
+        raise Failure("%s: the player at %.0f,%.0f is not beside the guide at %.0f,%.0f" % (name, x, z, gx, gz))
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -599,6 +624,28 @@ STAGES = {
         "shots": {},
         "args": [],
         "compare": [],
+    },
+    "first_day": {
+        "script": os.path.join(HERE, "first_day.txt"),
+        "disc": "first_day",
+        "order": [
+            exact("[PC] arrival: player ACE, sex 1, face 4, town CE, file PellavineIvra_MURA"),
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] npc D00E: talk 2013"),
+            # The house guide calls, comes up and introduces himself, then
+            # leads her down the road; she walks after him over the block's
+            # edge, and on after his talk at the houses.
+            exact("[PC] npc D014: talk 2014"),
+            exact("[PC] npc D014: talk 2015"),
+            exact("[PC] player: action 75 -> 76"),
+            exact("[PC] npc D014: talk 2017"),
+            exact("[PC] player: action 76 -> 81"),
+            exact("[INPUT] frame 1102: talk over"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        "check": check_first_day,
     },
     "continue": {
         "script": os.path.join(HERE, "continue.txt"),
