@@ -371,7 +371,8 @@ def npc_positions(lines, name_id):
 
 def check_first_day(lines, name):
     """After the tour the player stands in the houses' block (the block row
-    from z 1280 on), beside the guide."""
+    from z 1280 on), beside the guide, with the four houses of the disc's
+    plaza around; then she stands at the first house's door."""
     pos = player_positions(lines)
     guide = npc_positions(lines, "D014")
     frame = 1103
@@ -382,6 +383,14 @@ def check_first_day(lines, name):
         raise Failure("%s: the player at %.0f,%.0f is still north of the houses' block" % (name, x, z))
     if abs(gx - x) + abs(gz - z) > 80:
         raise Failure("%s: the player at %.0f,%.0f is not beside the guide at %.0f,%.0f" % (name, x, z, gx, gz))
+    houses = structure_positions(lines).get(frame, {})
+    for item, hx, hz in make_e2e_disc.plaza_house_places():
+        if houses.get(item) != (hx, hz):
+            raise Failure("%s: house %04X at %s, not at %d,%d" % (name, item, houses.get(item), hx, hz))
+    door = make_e2e_disc.plaza_house_door(0x5800)
+    x, z = pos.get(1331, (None, None, None))[:2]
+    if x is None or abs(x - door[0]) > 20 or abs(z - door[1]) > 20:
+        raise Failure("%s: at frame 1331 the player at %s,%s is not at the first house's door %s" % (name, x, z, door))
 
 
 STAGES = {
@@ -641,6 +650,9 @@ STAGES = {
             exact("[PC] npc D014: talk 2017"),
             exact("[PC] player: action 76 -> 81"),
             exact("[INPUT] frame 1102: talk over"),
+            # At the first house's door: it is free.
+            exact("[PC] npc D014: talk 2020"),
+            exact("[INPUT] frame 1330: talk over"),
         ],
         "shots": {},
         "args": [],
