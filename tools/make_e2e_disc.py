@@ -636,10 +636,91 @@ def continue_messages():
     }
 
 
-# Stage variants of the disc: (objects transform, extra messages).
+# ---- the first day (stage "first_day") ---------------------------------------
+# The new game's disc and on from the house guide's call: his lines on the
+# tour, at the houses and at the payment, whose cue (order (4, 9) = 1)
+# closes the window for the inventory's hand-over.
+# The station plaza (block type 14, south of the station) takes its own
+# combination and layout: the four player houses in two pairs either side
+# of the road the guide leads down (x 2240), doors on the road's side. Each entry:
+# (unit x, unit z) in the block, item.
+PLAZA_TYPE = 14
+PLAZA_COMBI = 0xC0
+PLAZA_LAYOUT = 205
+# The station's block above it gets a combination of its own too, with an
+# empty layout, so that the two blocks' gates meet.
+STATION_TYPE = 11
+STATION_COMBI = 0xBF
+STATION_LAYOUT = 206
+PLAZA_HOUSES = [
+    ((3, 4), 0x5800),
+    ((12, 4), 0x5801),
+    ((3, 9), 0x5802),
+    ((12, 9), 0x5803),
+]
+
+
+def plaza_house_places():
+    """(item, world x, world z) of each house as it stands: its unit centre
+    moved 20 towards the road and 20 south."""
+    out = []
+    for (x, z), item in PLAZA_HOUSES:
+        side = 1 if (item & 1) == 0 else -1
+        out.append((item, 640 * 3 + 40 * x + 20 + 20 * side, 640 * 2 + 40 * z + 40))
+    return out
+
+
+def plaza_house_door(item):
+    """Where the player stands to open a house's door: 40 from the unit's
+    centre towards the road and 40 south."""
+    (x, z), _ = next(e for e in PLAZA_HOUSES if e[1] == item)
+    side = 1 if (item & 1) == 0 else -1
+    return (640 * 3 + 40 * x + 20 + 40 * side, 640 * 2 + 40 * z + 20 + 40)
+
+
+def first_day_combi_table():
+    table = bytearray(room_combi_table())
+    struct.pack_into(">HHbx", table, 6 * PLAZA_COMBI, 0, PLAZA_LAYOUT, PLAZA_TYPE)
+    struct.pack_into(">HHbx", table, 6 * STATION_COMBI, 0, STATION_LAYOUT, STATION_TYPE)
+    return bytes(table)
+
+
+def first_day_layout_file():
+    """The layout file with the plaza's record after the others."""
+    items = {x + 16 * z: item for (x, z), item in PLAZA_HOUSES}
+    return (layout_file() + make_field_data.layout_record(PLAZA_LAYOUT, items) +
+            make_field_data.layout_record(STATION_LAYOUT, {}))
+
+
+def first_day_objects(objs):
+    out = new_game_objects(objs)
+    return [(name, first_day_combi_table(), fields) if name == "data_combi_table" else (name, data, fields)
+            for name, data, fields in out]
+
+
+def first_day_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    cue = code("ORDER", 4, 9, *u16(1))
+    texts = {**new_game_messages(), **carriage_messages()}
+    texts.update({
+        2015: b"I run the shop here. Come along." + code("END"),
+        2017: b"Here are the houses. Pick one." + code("END"),
+        2018: b"Not that way. Pick a house." + code("END"),
+        2019: b"Someone lives there already." + code("END"),
+        2020: b"This one is free. Go in." + code("END"),
+        2021: b"That house is taken." + code("END"),
+        2022: b"Now the first payment, please." + cue + code("CONTINUE"),
+        2027: b"The money bag, please." + cue + code("CONTINUE"),
+        2080: b"Take your time." + code("END"),
+    })
+    return texts
+
+
+# Stage variants of the disc: (objects transform, extra messages[, layout file]).
 VARIANTS = {
     "new_game": (new_game_objects, lambda: {**new_game_messages(), **carriage_messages()}),
     "continue": (continue_objects, continue_messages),
+    "first_day": (first_day_objects, first_day_messages, first_day_layout_file),
 }
 
 
@@ -717,7 +798,8 @@ def build(program, nm="nm", objs=None, variant=None):
     anchor = symbols[ANCHOR][0]
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
-    res = [(name, layout_file() if name == "fgdata.bin" else data) for name, data in res]
+    layouts = VARIANTS[variant][2]() if variant is not None and len(VARIANTS[variant]) > 2 else layout_file()
+    res = [(name, layouts if name == "fgdata.bin" else data) for name, data in res]
     # The messages and choices of the console's dialogue.
     extra_texts = startup_messages()
     if variant is not None:

@@ -6,8 +6,9 @@ save image, for the field-make tests and the fuzz seeds.
     make_field_data.py OUTDIR
 
 Writes into OUTDIR:
-  fgdata.bin     layouts 0-415, 518-byte big-endian records: u16 number,
-                 256 u16 items (row-major), 4 step bytes
+  fgdata.bin     layouts 0-414, 518-byte big-endian records: u16 number,
+                 256 u16 items (row-major), 4 step bytes; 415, which a
+                 table may name, is missing
   fgnpcdata.bin  layouts 416-951, the same records
   game.iso       a game disc (make_game_disc.py) holding the two layout files
                  in its archives
@@ -186,7 +187,7 @@ def main(argv):
     out = argv[0]
     os.makedirs(out, exist_ok=True)
     files = {
-        "fgdata.bin": layouts(0, 416),
+        "fgdata.bin": layouts(0, 415),
         "fgnpcdata.bin": layouts(416, 952),
         "combi.bin": combi_table(),
         "town_combi.bin": town_combi_table(),

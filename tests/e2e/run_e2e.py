@@ -359,6 +359,40 @@ def check_continue(lines, name):
             raise Failure("%s: frame %d: the player at %s, not at house 0's door (2128, 1488)" % (name, f, pos[f][:2]))
 
 
+def npc_positions(lines, name_id):
+    """frame -> (x, z) of the [POS] lines of one NPC."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) == 9 and p[0] == "[POS]" and p[3] == "npc" and p[4] == name_id:
+            out[int(p[2])] = (float(p[6]), float(p[8]))
+    return out
+
+
+def check_first_day(lines, name):
+    """After the tour the player stands in the houses' block (the block row
+    from z 1280 on), beside the guide, with the four houses of the disc's
+    plaza around; then she stands at the first house's door."""
+    pos = player_positions(lines)
+    guide = npc_positions(lines, "D014")
+    frame = 1103
+    if frame not in pos or frame not in guide:
+        raise Failure("%s: no player or guide at frame %d" % (name, frame))
+    (x, z), (gx, gz) = pos[frame][:2], guide[frame]
+    if z < 1280:
+        raise Failure("%s: the player at %.0f,%.0f is still north of the houses' block" % (name, x, z))
+    if abs(gx - x) + abs(gz - z) > 80:
+        raise Failure("%s: the player at %.0f,%.0f is not beside the guide at %.0f,%.0f" % (name, x, z, gx, gz))
+    houses = structure_positions(lines).get(frame, {})
+    for item, hx, hz in make_e2e_disc.plaza_house_places():
+        if houses.get(item) != (hx, hz):
+            raise Failure("%s: house %04X at %s, not at %d,%d" % (name, item, houses.get(item), hx, hz))
+    door = make_e2e_disc.plaza_house_door(0x5800)
+    x, z = pos.get(1331, (None, None, None))[:2]
+    if x is None or abs(x - door[0]) > 20 or abs(z - door[1]) > 20:
+        raise Failure("%s: at frame 1331 the player at %s,%s is not at the first house's door %s" % (name, x, z, door))
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -600,6 +634,31 @@ STAGES = {
         "shots": {},
         "args": [],
         "compare": [],
+    },
+    "first_day": {
+        "script": os.path.join(HERE, "first_day.txt"),
+        "disc": "first_day",
+        "order": [
+            exact("[PC] arrival: player ACE, sex 1, face 4, town CE, file PellavineIvra_MURA"),
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] npc D00E: talk 2013"),
+            # The house guide calls, comes up and introduces himself, then
+            # leads her down the road; she walks after him over the block's
+            # edge, and on after his talk at the houses.
+            exact("[PC] npc D014: talk 2014"),
+            exact("[PC] npc D014: talk 2015"),
+            exact("[PC] player: action 75 -> 76"),
+            exact("[PC] npc D014: talk 2017"),
+            exact("[PC] player: action 76 -> 81"),
+            exact("[INPUT] frame 1102: talk over"),
+            # At the first house's door: it is free.
+            exact("[PC] npc D014: talk 2020"),
+            exact("[INPUT] frame 1330: talk over"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        "check": check_first_day,
     },
     "continue": {
         "script": os.path.join(HERE, "continue.txt"),

@@ -9,10 +9,12 @@
 #include "ac_intro_demo.h"
 
 #include "actors/m_clip.h"
+#include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
+#include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_home.h"
 #include "player_records/m_private.h"
@@ -96,6 +98,16 @@ void give_house(Intro_Demo_actor* d) {
     mEv_UnSetFirstIntro();
 }
 
+// Whether the player is still on the walk after the guide: a talk of the
+// guide's (or anything else) ends the walk, and then it has to be asked for
+// again, or the player is left standing where the talk caught him, maybe a
+// block short of the houses with crossing forbidden.
+bool walking_after_guide(Game_play* play) {
+    const s32 index = mPlib_get_player_actor_main_index(play);
+    return index == mPlayer_INDEX_DEMO_WALK || index == mPlayer_INDEX_DEMO_WADE ||
+           mPlib_get_player_actor_request_main_index(play) == mPlayer_INDEX_DEMO_WALK;
+}
+
 // guide_done: on the tour the player walks after the guide; after the
 // payment he waits for the guide to leave.
 void guide_done(Intro_Demo_actor* d, Game_play* play) {
@@ -114,8 +126,12 @@ void guide_done(Intro_Demo_actor* d, Game_play* play) {
         const f32 k = (dist - 50.0f) / dist;
         const f32 gx = player->world.position.x + dx * k;
         const f32 gz = player->world.position.z + dz * k;
-        if (!d->following) mPlib_request_main_demo_walk_type1(play, 0, gx, gz, 2.5f);
-        d->following = 1;
+        if (!walking_after_guide(play)) d->following = 0;
+        // Not while a talk holds the player: the walk is asked for after it.
+        if (!d->following && !mDemo_CheckDemo()) {
+            mPlib_request_main_demo_walk_type1(play, 0, gx, gz, 2.5f);
+            d->following = 1;
+        }
         mPlib_Set_goal_player_demo_walk(gx, gz, 2.5f);
     } else if (std::fabs(d->guide->speed) < 0.008f) {
         mPlib_request_main_wait_type3(play);

@@ -76,7 +76,8 @@ void mFM_InitFgCombiSaveData(Game*) {
             mFM_combi_c combi;
             // A word past the table names no layout: its grid stays as it was.
             if (!mFM_GetCombi(&combi, words[z * mFI_TOWN_BLOCKS_X + x]) || combi.fg_num >= kTownSlots) continue;
-            if (file.index[combi.fg_num] == nullptr) return;
+            // Nor does a layout the disc lacks; the blocks after it still get theirs.
+            if (file.index[combi.fg_num] == nullptr) continue;
             mFM_FgUtDataSet(Save_Get(fg)[grid], file.index[combi.fg_num]);
         }
     }

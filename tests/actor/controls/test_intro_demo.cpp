@@ -7,8 +7,10 @@
 #include "actor/controls/ac_intro_demo.h"
 #include "actor/structures/ac_structure.h"
 #include "actors/m_clip.h"
+#include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
 #include "frame/m_common_data.h"
+#include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_home.h"
 #include "player_records/m_private.h"
@@ -21,6 +23,8 @@
 #include <vector>
 
 using namespace actor_test;
+
+extern s32 mPlib_standin_main_index;  // the player's running action in this program
 
 namespace {
 
@@ -247,6 +251,76 @@ TEST_F(IntroDemoTest, LeavingAHouseBringsTheGuideThereWithItsAnswer) {
             for (Actor* a = info()->list[part].head; a != nullptr; a = a->next) Actor_delete(a);
         frames(1);
     }
+}
+
+// The walk after the guide on the tour: a talk of his ends the player's walk
+// (she talks, then stands), and the demo has to ask for it again, or she is
+// left where the talk caught her, maybe a block short of the houses with
+// crossing forbidden. A walk under way or already asked for is not asked
+// for twice.
+struct FollowLog {
+    static inline s32 walks = 0;
+    static inline Player_actor* player = nullptr;
+    static s32 walk(Game_play*, const Player_request_pass*, s32) {
+        walks++;
+        player->request_pending = 1;
+        player->requested_main_index = mPlayer_INDEX_DEMO_WALK;
+        return 1;
+    }
+    static s32 none(Game_play*, const Player_request_pass*, s32) { return 1; }
+};
+
+TEST_F(IntroDemoTest, ThePlayerStoppedByATalkWalksAfterTheGuideAgain) {
+    Intro_Demo_actor* d = make_intro();
+    add_profile(FAKE_ITEM, ACTOR_PART_ITEM, 0, sizeof(Structure_actor));
+    reinterpret_cast<Structure_actor*>(make(FAKE_ITEM, 0x580B))->action = 5;
+    add_profile(0, ACTOR_PART_PLAYER, 0, sizeof(Player_actor));
+    Player_actor* p = reinterpret_cast<Player_actor*>(make(0));
+    ASSERT_NE(nullptr, p);
+    for (auto& e : p->entry_table) e = reinterpret_cast<Player_entry>(FollowLog::none);
+    p->entry_table[21] = reinterpret_cast<Player_entry>(FollowLog::walk);
+    FollowLog::player = p;
+    FollowLog::walks = 0;
+    common_data.player_present = 1;
+    p->actor.world.position = {2240.0f, 0.0f, 900.0f};
+    frames(8);
+    ASSERT_NE(nullptr, d->guide);
+    d->guide->world.position = {2240.0f, 0.0f, 1300.0f};
+    FollowLog::walks = 0;  // the arrival's own walk out of the station
+
+    struct Step {
+        const char* what;
+        s32 main_index;
+        s32 pending;  // a walk asked for, not yet taken
+        bool held;    // a demo of the guide's holds the player (his talk)
+        s32 walks;    // walks asked for so far
+    };
+    d->guide_done = 1;  // his first talk is over: the tour starts
+    for (const Step& c : {Step{"standing after his talk", mPlayer_INDEX_DEMO_WAIT, 0, false, 1},
+                          Step{"the walk asked for, not yet taken", mPlayer_INDEX_DEMO_WAIT, 1, false, 1},
+                          Step{"walking", mPlayer_INDEX_DEMO_WALK, 0, false, 1},
+                          Step{"crossing into the next block", mPlayer_INDEX_DEMO_WADE, 0, false, 1},
+                          Step{"held by his talk at the houses", mPlayer_INDEX_TALK, 0, true, 1},
+                          Step{"standing after that talk", mPlayer_INDEX_WAIT, 0, false, 2}}) {
+        SCOPED_TRACE(c.what);
+        // The game program reads the running action through its stand-in.
+        mPlib_standin_main_index = p->main_index = c.main_index;
+        p->request_pending = c.pending;
+        if (c.held) {
+            // A demo without a message window stands for his talk here.
+            mDemo_Request(mDemo_TYPE_DOOR, d->guide, [](Actor*) {});
+            mDemo_frame(play());
+            ASSERT_EQ(1, mDemo_CheckDemo());
+        } else {
+            mDemo_Init(play());
+        }
+        frames(1);
+        EXPECT_EQ(c.walks, FollowLog::walks);
+        EXPECT_EQ(1, d->guide_done);
+    }
+    mDemo_Init(play());
+    mPlib_standin_main_index = 0;
+    common_data.player_present = 0;
 }
 
 TEST_F(IntroDemoTest, FirstJobEndFromTheScriptMatchesTheDemosOwn) {

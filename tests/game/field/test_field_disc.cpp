@@ -290,6 +290,38 @@ TEST_F(FieldDisc, NewTownFillsSavedGridsAndUnassignedIslands) {
     EXPECT_EQ(homes[0].island.fg[1][255], east);
 }
 
+// A combination naming a layout the disc lacks (415 here) leaves its own
+// grid as it was; the grids after it are still filled from theirs.
+TEST_F(FieldDisc, NewTownSkipsOnlyTheBlockWhoseLayoutIsMissing) {
+    Bytes table = pi_test::read_file("town_combi.bin");
+    pi_test::put_disc_object(data_combi_table, table);
+    const u32 n = (u32)(table.size() / 6);
+    const u8 count[4] = {0, 0, u8(n >> 8), u8(n)};
+    pi_test::put_disc_object(data_combi_table_number, count, 4);
+    // The same seed makes the same town: find the first saved block's
+    // combination, then take its layout away.
+    sqrand(77);
+    mFM_InitFgCombiSaveData(nullptr);
+    const u16 first = Save_Get(combi_table)[1 * 7 + 1] & 0x3FFF;
+    ASSERT_LT(first, n);
+    table[first * 6 + 2] = 415 >> 8;
+    table[first * 6 + 3] = 415 & 0xFF;
+    pi_test::put_disc_object(data_combi_table, table);
+    for (s32 g = 0; g < 30; g++) Save_Get(fg)[g][255] = 0xBEEF;
+    sqrand(77);
+    mFM_InitFgCombiSaveData(nullptr);
+
+    for (s32 z = 1; z <= 6; z++) {
+        for (s32 x = 1; x <= 5; x++) {
+            const u16 word = Save_Get(combi_table)[z * 7 + x] & 0x3FFF;
+            const u16 layout = pc_be16(&table[word * 6 + 2]);
+            const Item_no want = layout == 415 ? 0xBEEF : layout;
+            EXPECT_EQ(Save_Get(fg)[(z - 1) * 5 + x - 1][255], want) << x << "," << z;
+        }
+    }
+    EXPECT_EQ(Save_Get(fg)[0][255], 0xBEEF);
+}
+
 // A town saved with actors holding units: buildings, a villager's house and
 // its marker and a reserve sign come back, each logged; nothing in the title
 // demo.
