@@ -439,6 +439,6 @@ TEST_F(VillagerActor, MonumentNearAVillagersHouseAndMonumentNames) {
     Msg_window* w = mMsg_Get_base_window_p();
     for (const auto& n : names) {
         mMM_set_monument_name_str(n.monument, n.slot);
-        EXPECT_EQ(text(w->item_str[n.slot].str, 6), n.name) << std::hex << n.monument;
+        EXPECT_EQ(text(w->item_str[n.slot].str, w->item_str[n.slot].len), n.name) << std::hex << n.monument;
     }
 }
