@@ -219,7 +219,7 @@ void talk_with_master(Haniwa_actor* h, Game_play* play) {
             continue_with(on ? kMsgAlarmOn : kMsgAlarmOff);
             u8 text[16];
             mString_Load_StringFromRom(text, sizeof(text), home != nullptr && home->alarm[1] == 1 ? 1877 : 1876);
-            mMsg_Set_item_str(win(), 0, text, sizeof(text));
+            mMsg_Set_item_str(win(), 0, text, mMsg_Get_Length_String(text, sizeof(text)));
             aHNW_setupAction(h, play, aHNW_ACTION_ALARM_1);
             break;
         }

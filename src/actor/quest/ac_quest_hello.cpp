@@ -243,7 +243,7 @@ void set_string(s32 slot, s32 n, s32 kind) {
     u8 buf[STR_LEN];
     mString_Load_StringFromRom(buf, STR_LEN, n);
     if (kind == 0) mMsg_Set_free_str(window(), slot, buf, STR_LEN);
-    else mMsg_Set_item_str(window(), slot, buf, STR_LEN);
+    else mMsg_Set_item_str(window(), slot, buf, mMsg_Get_Length_String(buf, STR_LEN));
 }
 
 void set_random_string(s32 slot, s32 base, s32 kind, s32 range) {

@@ -53,7 +53,7 @@ void set_string_2(u8*) {
     s32 level = mSP_GetShopLevel();
     if (level < 0 || level > 3) level = 0;
     mString_Load_StringFromRom(l_aqmgr_str, STR_LEN, 1108 + level);
-    mMsg_Set_item_str(window(), 3, l_aqmgr_str, STR_LEN);
+    mMsg_Set_item_str(window(), 3, l_aqmgr_str, mMsg_Get_Length_String(l_aqmgr_str, STR_LEN));
     aQMgr_set_random_string(l_aqmgr_str, 4, 1076, -1, 32);
 }
 
@@ -72,7 +72,7 @@ void set_string_4(u8* memory) {
     const s32 day = p != nullptr ? p->birthday.day : 0xFF;
     clear(l_aqmgr_str);
     mString_Load_StringFromRom(l_aqmgr_str, STR_LEN, aQMgr_constellation_string_no(month, day));
-    mMsg_Set_item_str(window(), 2, l_aqmgr_str, STR_LEN);
+    mMsg_Set_item_str(window(), 2, l_aqmgr_str, mMsg_Get_Length_String(l_aqmgr_str, STR_LEN));
     aQMgr_set_number_item_str(l_aqmgr_str_item, static_cast<u32>(month), 3);
     aQMgr_set_number_item_str(l_aqmgr_str_item, static_cast<u32>(day), 4);
 }
@@ -161,7 +161,7 @@ s32 aQMgr_set_random_string(u8* buffer, s32 slot, s32 base, s32 old, s32 range) 
     s32 r = static_cast<s32>(fqrand() * static_cast<f32>(range));
     if (old >= 0 && r == old) r++;
     mString_Load_StringFromRom(buffer, STR_LEN, base + r);
-    mMsg_Set_item_str(window(), slot, buffer, STR_LEN);
+    mMsg_Set_item_str(window(), slot, buffer, mMsg_Get_Length_String(buffer, STR_LEN));
     return r;
 }
 

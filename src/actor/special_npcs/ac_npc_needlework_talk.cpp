@@ -22,6 +22,7 @@
 #include "message/m_msg.h"
 #include "message/m_msg_data.h"
 #include "message/m_string.h"
+#include "message/m_txt.h"
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_pockets.h"
@@ -206,7 +207,7 @@ s32 fashion_msg(s32 best) { return best == 0 ? 0 : best == 1 ? 1 : best <= 4 ? 2
 void set_design_strings(s32 d, s32 name_slot, s32 text_slot) {
     u8 text[66];
     mString_Load_StringFromRom(text, 66, 1740 - d % 4);
-    mMsg_Set_item_str(win(), text_slot, text, 66);
+    mMsg_Set_item_str(win(), text_slot, text, mMsg_Get_Length_String(text, 66));
     const Original_data* designs = mNW_town_designs();
     if (designs != nullptr) mMsg_Set_item_str(win(), name_slot, designs[d].name, 10);
 }

@@ -18,8 +18,12 @@ typedef struct mMsg_FreeStr {
     u32 colour;
 } mMsg_FreeStr;
 
+// Long enough for a 10-character item name and for either 16-character
+// line of an item password.
+enum { mMsg_ITEM_STR_LEN = 16 };
+
 typedef struct mMsg_ItemStr {
-    u8 str[10];
+    u8 str[mMsg_ITEM_STR_LEN];
     s32 len;
     s32 article;
 } mMsg_ItemStr;

@@ -135,7 +135,7 @@ void mSC_event_name_set(s32 event_idx) {
         at = n;
     }
     mSC_get_event_name_str(buf + at, static_cast<s32>(sizeof buf) - at, event_idx);
-    mMsg_Set_item_str(win(), 1, buf, sizeof buf);
+    mMsg_Set_item_str(win(), 1, buf, mMsg_Get_Length_String(buf, sizeof buf));
 }
 
 void mSC_set_free_str_number(s32 slot, u32 n) {

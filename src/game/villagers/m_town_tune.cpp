@@ -7,6 +7,7 @@
 #include "message/m_msg.h"
 #include "m_npc.h"
 #include "message/m_string.h"
+#include "message/m_txt.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -244,5 +245,5 @@ void mMM_set_monument_name_str(u16 monument, s32 item_str) {
     u8 name[mMM_NAME_STR_LEN];
     std::memset(name, ' ', sizeof(name));
     mString_Load_StringFromRom(name, mMM_NAME_STR_LEN, mMM_NAME_STR + (idx >= 0 ? idx : 0));
-    mMsg_Set_item_str(mMsg_Get_base_window_p(), item_str, name, mMM_NAME_STR_LEN);
+    mMsg_Set_item_str(mMsg_Get_base_window_p(), item_str, name, mMsg_Get_Length_String(name, mMM_NAME_STR_LEN));
 }

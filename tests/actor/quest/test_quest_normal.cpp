@@ -140,6 +140,13 @@ protected:
         mString_Load_StringFromRom(buf, sizeof(buf), n);
         return std::string(reinterpret_cast<const char*>(buf), sizeof(buf));
     }
+    // What an item string shows of string n: its text without the padding,
+    // at most 16 characters.
+    static std::string item_text(s32 n) {
+        std::string s = archive(n);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s.substr(0, 16);
+    }
     void fill_pockets(u16 item = 0x1000) {
         for (u16& p : me->pockets) p = item;
     }
@@ -897,7 +904,7 @@ TEST_F(NormalTalk, SetStringOrder) {
         scripted_rand::Script rand{0.99f, 0.0f, 0.0f, 0.0f, 0.0f};
         order(9, v);
         EXPECT_EQ(mgr->random_str[2], 39) << v << ": all 40 words with no memory";
-        EXPECT_EQ(item_str(0), archive(1697 + 39).substr(0, item_str(0).size()));
+        EXPECT_EQ(item_str(0), item_text(1697 + 39));
     }
     {
         scripted_rand::Script rand{0.99f, 0.0f, 0.0f, 0.0f, 0.0f};
@@ -918,7 +925,7 @@ TEST_F(NormalTalk, SetStringOrder) {
         me->birthday.day = s.day;
         scripted_rand::Script rand{0.0f, 0.0f};
         order(9, 4);
-        EXPECT_EQ(item_str(2), archive(s.str).substr(0, item_str(2).size())) << int(s.month) << "/" << int(s.day);
+        EXPECT_EQ(item_str(2), item_text(s.str)) << int(s.month) << "/" << int(s.day);
     }
     me->birthday.month = 7;
     me->birthday.day = 4;
@@ -940,14 +947,14 @@ TEST_F(NormalTalk, StringSetsTwoToFive) {
         scripted_rand::Script rand{0.0f, 0.0f, 0.0f, 0.0f};
         order(9, 2);
     }
-    EXPECT_EQ(item_str(3), archive(1108 + mSP_GetShopLevel()).substr(0, item_str(3).size()));
+    EXPECT_EQ(item_str(3), item_text(1108 + mSP_GetShopLevel()));
     {
         scripted_rand::Script rand{0.1f, 0.5f, 0.99f};
         order(9, 3);
     }
-    EXPECT_EQ(item_str(0), archive(1124 + 3).substr(0, item_str(0).size()));
-    EXPECT_EQ(item_str(1), archive(756 + 16).substr(0, item_str(1).size()));
-    EXPECT_EQ(item_str(2), archive(1184 + 31).substr(0, item_str(2).size()));
+    EXPECT_EQ(item_str(0), item_text(1124 + 3));
+    EXPECT_EQ(item_str(1), item_text(756 + 16));
+    EXPECT_EQ(item_str(2), item_text(1184 + 31));
     std::memset(mgr->random_str, 255, sizeof(mgr->random_str));
     {
         scripted_rand::Script rand{0.5f, 0.99f};
@@ -956,7 +963,7 @@ TEST_F(NormalTalk, StringSetsTwoToFive) {
     EXPECT_EQ(mgr->random_str[0], 6);
     EXPECT_EQ(mgr->random_str[1], 11);
     EXPECT_EQ(mgr->random_str[2], 255) << "set 1's bytes are its own";
-    EXPECT_EQ(item_str(0), archive(1112 + 6).substr(0, item_str(0).size()));
+    EXPECT_EQ(item_str(0), item_text(1112 + 6));
 
     static Actor* talkers[2];
     Npc_actor other{};

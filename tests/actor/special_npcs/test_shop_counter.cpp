@@ -3,6 +3,7 @@
 // furniture and monument orders, item passwords through the real codec,
 // and the presents he hands over. Real message window on the synthetic
 // archive; the town's saved item layer for the monuments.
+#include "field_builder.h"
 #include "scripted_rand.h"
 #include "shop_scene.h"
 
@@ -373,6 +374,39 @@ TEST_F(ShopCounter, MonumentRemovalMenu) {
     EXPECT_EQ(mMM_check_order(), 1) << "removing an order's unit cancels it";
     EXPECT_EQ(aNSC_mm_remove_entry(k_.get(), 0), 0);
     EXPECT_EQ(Save_Get(monument_num), 2);
+}
+
+// In the shop (an indoor field) a removal takes the monument off the town's
+// saved grid; what the clerk says then follows whether anything came off,
+// both after the removal question and after a password's full town.
+TEST_F(ShopCounter, MonumentRemovalSaysWhetherItRemoved) {
+    terrain_test::FieldBuilder field(1, 1);
+    field.id(0x1000);
+    Shop_clerk_actor* k = clerk(48);
+    ASSERT_NE(k, nullptr);
+    struct Case {
+        s32 action;  // 76 after the question, 70 after a password
+        s32 choice;
+        bool removed;
+        s32 msg, next;
+    } cases[] = {{76, 0, true, 415, 22}, {76, 1, false, 414, 22}, {70, 0, true, 420, 75}, {70, 1, false, 419, 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.action << " choice " << c.choice);
+        put(1, 1, 2, 2, 0x5853);
+        Save_Set(monument_num, 1);
+        k->mm_list_num = mMM_make_candidate_place_list(k->mm_list, 90);
+        aNSC_setupAction(k, play(), c.action);
+        ASSERT_EQ(k->mm_list_num > 0 ? k->mm_list[0].item : 0, 0x5853) << "the monument is listed";
+        w_->main_index = 2;
+        w_->at_continue = 1;
+        mDemo_Set_OrderValue(4, 9, static_cast<u16>(c.choice + 1));
+        mChoice_Get_base_window_p()->chose_num = c.choice;  // 1: the quit entry after the one monument
+        k->clerk_process(k, play());
+        EXPECT_EQ(at(1, 1, 2, 2) != 0x5853, c.removed);
+        EXPECT_EQ(Save_Get(monument_num), c.removed ? 0 : 1);
+        EXPECT_EQ(w_->continue_msg_num, aNSC_get_msg_no(k, c.msg));
+        EXPECT_EQ(k->clerk_action, c.next);
+    }
 }
 
 TEST_F(ShopCounter, MonumentInBlockNamesItsMonument) {

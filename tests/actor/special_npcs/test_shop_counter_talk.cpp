@@ -505,6 +505,11 @@ TEST_F(ShopCounterTalk, MakingAPassword) {
             EXPECT_EQ(std::memcmp(d.pw.land_name, kOther, 6), 0);
             EXPECT_EQ(std::memcmp(d.pw.player_name, kFriend, 6), 0);
             EXPECT_EQ(std::memcmp(d.pw.extra_str, kMe, 6), 0) << "from the maker";
+            // The talk goes on with the password: both 16-character lines
+            // appear whole in the window.
+            const std::string shown = "pw " + std::string(reinterpret_cast<const char*>(k->pw_text), 32);
+            ASSERT_TRUE(run([&] { return shows(kShowPw) && w_->ended; }, 300)) << mMsg_Get_msg_num(w_);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(w_->page), w_->typed), shown);
         }
         end_talk(k);
     }

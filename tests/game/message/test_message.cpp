@@ -506,19 +506,19 @@ TEST_F(Talk, ChoiceDataAndTouchRows) {
 
 TEST_F(Talk, InsertedStringsOrdersAndCodes) {
     mMsg_Set_free_str_art(w, 1, text("apple").data(), 5, 2);
-    mMsg_Set_item_str_art(w, 0, text("a very long item").data(), 16, 3);
+    mMsg_Set_item_str_art(w, 0, text("a very long items").data(), 17, 3);
     mMsg_Set_free_str_cl(w, 5, text("red").data(), 3, 0xFF0000FF);
     mMsg_Set_free_str_cl(w, 3, text("z").data(), 1, 0x12345678);
     mMsg_Set_free_str(w, 20, text("no").data(), 2);
     mMsg_Set_free_str(w, -1, text("no").data(), 2);
     mMsg_Set_mail_str(w, 0, Bytes(70, 'm').data(), 70);
-    EXPECT_EQ(w->item_str[0].len, 10);
+    EXPECT_EQ(w->item_str[0].len, 16);
     EXPECT_EQ(w->mail_str[0].len, 64);
     EXPECT_EQ(w->free_str[5].colour, 0xFF0000FFu);
     EXPECT_EQ(w->free_str[3].colour, 0u) << "only slots 1, 2, 5 and 12 carry a colour";
     open(13);
     run({A});
-    EXPECT_EQ(page(), "I have an apple and the a very lon.red" + std::string(64, 'm'));
+    EXPECT_EQ(page(), "I have an apple and the a very long item.red" + std::string(64, 'm'));
     EXPECT_EQ(w->main_index, 3);
 
     mMsg_request_main_forceoff();
@@ -563,6 +563,39 @@ TEST_F(Talk, InsertedStringsOrdersAndCodes) {
     open(19);
     run({A});
     EXPECT_EQ(page(), "xy!") << "a reader below the level sees the reading";
+}
+
+// An item string keeps up to 16 characters (a password line whole), cuts
+// the rest and blanks whatever a longer earlier text left behind; a slot
+// outside 0-4 changes nothing.
+TEST_F(Talk, ItemStringWidth) {
+    const std::string sixteen = "ABCDEFGHIJKLMNOP";
+    const std::string blank(16, ' ');
+    const struct {
+        const char* text;
+        s32 length;
+        s32 len;
+        std::string str;
+    } cases[] = {
+        {"apple     ", 10, 10, "apple" + std::string(11, ' ')},  // an item name
+        {"ABCDEFGHIJKLMNOP", 16, 16, sixteen},                     // a password line
+        {"ABCDEFGHIJKLMNOPQ", 17, 16, sixteen},
+        {"ab", 2, 2, "ab" + std::string(14, ' ')},
+        {"ab", 0, 0, blank},
+        {nullptr, 5, 0, blank},
+        {"ab", -1, 0, blank},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text == nullptr ? "null" : c.text);
+        mMsg_Set_item_str(w, 4, reinterpret_cast<const u8*>(c.text), c.length);
+        EXPECT_EQ(w->item_str[4].len, c.len);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(w->item_str[4].str), sizeof w->item_str[4].str), c.str);
+    }
+    mMsg_Set_item_str(w, 0, text(sixteen.c_str()).data(), 16);
+    mMsg_Set_mail_str(w, 0, text("mail").data(), 4);
+    const Bytes before = bytes(reinterpret_cast<const u8*>(w), sizeof *w);
+    for (s32 slot : {-1, 5}) mMsg_Set_item_str(w, slot, text("zz").data(), 2);
+    EXPECT_TRUE(bytes(reinterpret_cast<const u8*>(w), sizeof *w) == before) << "slots -1 and 5 are no slots";
 }
 
 TEST_F(Talk, ColoursAndLines) {

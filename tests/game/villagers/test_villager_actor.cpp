@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <map>
 #include <vector>
 
 
@@ -39,9 +40,11 @@ protected:
         for (u32 n = 0; n < count; n++) {
             char t[8];
             std::snprintf(t, sizeof t, "%04unm", n);
+            const auto it = long_texts_.find(n);
+            const std::string text = it != long_texts_.end() ? it->second : std::string(t, 6);
             put32(4 + 8 * n, static_cast<u32>(archive_.size()));
-            put32(8 + 8 * n, 6);
-            archive_.insert(archive_.end(), t, t + 6);
+            put32(8 + 8 * n, static_cast<u32>(text.size()));
+            archive_.insert(archive_.end(), text.begin(), text.end());
         }
         mMsg_data_clear();
         mMsg_data_set_host(mMsg_RES_STRING, archive_.data(), static_cast<u32>(archive_.size()));
@@ -53,6 +56,8 @@ protected:
         CLIP(CLIP_NPC) = nullptr;
         RecordsTest::TearDown();
     }
+    // Texts longer than the usual six characters, by string number.
+    std::map<u32, std::string> long_texts_ = {{1932 + 3, "Clock Tower 12"}, {1932 + 4, "Lighthouse by the Sea"}};
     void put32(size_t at, u32 v) {
         for (s32 i = 0; i < 4; i++) archive_[at + i] = static_cast<u8>(v >> (24 - 8 * i));
     }
@@ -435,10 +440,11 @@ TEST_F(VillagerActor, MonumentNearAVillagersHouseAndMonumentNames) {
         u16 monument;
         s32 slot;
         const char* name;
-    } names[] = {{0x5855, 2, "1934nm"}, {0x5861, 0, "1946nm"}, {0x1234, 4, "1932nm"}};
+    } names[] = {{0x5855, 2, "1934nm"}, {0x5861, 0, "1946nm"}, {0x1234, 4, "1932nm"},
+                 {0x5856, 1, "Clock Tower 12"}, {0x5857, 3, "Lighthouse by th"}};  // whole; cut to 16
     Msg_window* w = mMsg_Get_base_window_p();
     for (const auto& n : names) {
         mMM_set_monument_name_str(n.monument, n.slot);
-        EXPECT_EQ(text(w->item_str[n.slot].str, 6), n.name) << std::hex << n.monument;
+        EXPECT_EQ(text(w->item_str[n.slot].str, w->item_str[n.slot].len), n.name) << std::hex << n.monument;
     }
 }
