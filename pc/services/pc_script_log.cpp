@@ -3,6 +3,7 @@
 // and the block the player stands in. Only the records that exist are
 // logged; outside the play scene each says it is not playing.
 #include "pc_input_script.h"
+#include "pc_script_game.h"
 
 #include "actors/m_actor.h"
 #include "actors/m_clip.h"
@@ -22,14 +23,9 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-Game_play* live_play() {
-    return gamePT != nullptr && gamePT->exec == play_main ? reinterpret_cast<Game_play*>(gamePT) : nullptr;
-}
-}  // namespace
 
 void pc_script_log_positions(u32 frame) {
-    Game_play* play = live_play();
+    Game_play* play = pc_script_play();
     if (play == nullptr) {
         printf("[INPUT] frame %u: not playing\n", frame);
         return;
@@ -69,7 +65,7 @@ void pc_script_log_positions(u32 frame) {
 }
 
 void pc_script_log_block(u32 frame) {
-    Game_play* play = live_play();
+    Game_play* play = pc_script_play();
     Actor* player = play != nullptr ? play->actor_info.list[ACTOR_PART_PLAYER].head : nullptr;
     if (player == nullptr) {
         printf("[INPUT] frame %u: not playing\n", frame);
