@@ -287,7 +287,7 @@ TEST_F(ScriptCommands, DesignDrawsBandsOfTwoColoursAndWearsIt) {
             const u8 b = d->texture[((y / 8) * 4 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
             return x % 2 == 0 ? b >> 4 : b & 15;
         };
-        for (s32 y : {0, 3, 4, 7, 8, 13, 31}) {
+        for (s32 y : {0, 3, 4, 7, 8, 13, 16, 24, 25, 31}) {
             const bool band_c0 = ((y / 4) % 2 == 0) == c.first_band_c0;
             for (s32 x : {0, 1, 9, 22, 31}) {
                 EXPECT_EQ(pixel(x, y), band_c0 ? c.c0 : c.c1) << "pattern " << c.pattern << " at " << x << "," << y;
@@ -296,7 +296,11 @@ TEST_F(ScriptCommands, DesignDrawsBandsOfTwoColoursAndWearsIt) {
         EXPECT_EQ(priv_->cloth, 0xFE23);
         EXPECT_EQ(priv_->cloth_idx, 258);
     }
-    EXPECT_EQ(priv_->design[1][32], 0) << "the other designs are left alone";
+    for (s32 other : {1, 3}) {
+        for (s32 i = 0; i < 544; i++) {
+            ASSERT_EQ(priv_->design[other][i], 0) << "design " << other << " byte " << i << " is left alone";
+        }
+    }
 }
 
 TEST_F(ScriptCommands, CatchLogsTheSevenBytesOfAWordEnding) {
@@ -325,6 +329,11 @@ TEST_F(ScriptCommands, GameTextBecomesPrintableUtf8) {
     EXPECT_STREQ(out, "Pi?a");
     pc_script_game_text_utf8(text, 6, out, 3);
     EXPECT_STREQ(out, "Pi");
+    pc_script_game_text_utf8(text, 6, out, 1);
+    EXPECT_STREQ(out, "") << "room for the terminator only";
+    const u8 edges[] = {0x1F, 0x20, 0x7E, 0x7F, 'x'};
+    pc_script_game_text_utf8(edges, 5, out, sizeof out);
+    EXPECT_STREQ(out, "? ~?x");
 }
 
 TEST_F(ScriptCommands, ClockMovesForwardToTheAskedTimeOfDay) {
@@ -366,6 +375,18 @@ TEST_F(ScriptCommands, NoJobAndJobDoneEndThePartTimeJob) {
     mEv_EventOFF(mEv_FLAG_FIRST_JOB_DONE + 1);
     EXPECT_EQ(run(event(PC_SCRIPT_JOBDONE)), "[INPUT] frame 7: part-time job finished (job 0, VTL wait 0)\n");
     EXPECT_EQ(mEv_CheckEvent(mEv_FLAG_FIRST_JOB_DONE + 1), 0) << "no job was running";
+
+    // A visitor has no job flags: its number would name player 0's flags of
+    // the next kind.
+    common_data.player_no = 4;
+    mEv_EventON(mEv_FLAG_JOB_STAGE3);
+    mEv_EventON(mEv_FLAG_INTRO);
+    EXPECT_EQ(run(event(PC_SCRIPT_JOBDONE)), "[INPUT] frame 7: part-time job finished (job 0, VTL wait 0)\n");
+    EXPECT_EQ(run(event(PC_SCRIPT_NOJOB)), "[INPUT] frame 7: part-time job over\n");
+    EXPECT_EQ(mEv_CheckEvent(mEv_FLAG_JOB_STAGE3), 1);
+    EXPECT_EQ(mEv_CheckEvent(mEv_FLAG_INTRO), 1);
+    mEv_EventOFF(mEv_FLAG_JOB_STAGE3);
+    mEv_EventOFF(mEv_FLAG_INTRO);
 }
 
 TEST_F(ScriptCommands, SpecialEventsAreSetForToday) {
@@ -461,9 +482,15 @@ TEST_F(ScriptCommands, WarpChangesSceneOnlyOutdoors) {
     EXPECT_EQ(common_data.door_data.pos[2], 2020);
     EXPECT_EQ(common_data.door_data.door_actor, 0xFFFF);
     EXPECT_EQ(play()->wipe_type, 3);
+    // A door holds 16-bit coordinates.
+    ev.world_x = 1.0e6f;
+    ev.world_z = -1.0e6f;
+    EXPECT_EQ(run(ev), "[INPUT] frame 7: warp to 1000000,-1000000: 1\n");
+    EXPECT_EQ(common_data.door_data.pos[0], 32767);
+    EXPECT_EQ(common_data.door_data.pos[2], -32768);
     play()->actor_info.list[ACTOR_PART_PLAYER].head = nullptr;
     play()->wipe_state = 0;
-    EXPECT_EQ(run(ev), "[INPUT] frame 7: warp to 1300,2020: 0\n") << "no player to move";
+    EXPECT_EQ(run(ev), "[INPUT] frame 7: warp to 1000000,-1000000: 0\n") << "no player to move";
 }
 
 TEST_F(ScriptCommands, ASoundSweepPlaysEachIdForItsFramesThenEnds) {
@@ -599,6 +626,23 @@ TEST_F(ScriptCommands, PositionLogTellsTheTownsRecords) {
     EXPECT_EQ(log.find("museum"), std::string::npos);
     EXPECT_EQ(log.find("first job"), std::string::npos) << "no job running";
     EXPECT_LT(log.find(" home "), log.find(" scene ")) << "the villagers come first";
+}
+
+TEST_F(ScriptCommands, PositionLogTellsWhereTheSpecialEventsVisitorIs) {
+    terrain_test::FieldBuilder field(7, 10);
+    testing::internal::CaptureStdout();
+    pc_script_log_positions(5);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("special event place"), std::string::npos) << "no special event today";
+    run(event(PC_SCRIPT_SPEVENT, 75, 3 << 24 | 2 << 16 | 8 << 8 | 9));
+    mEv_set_status(75, mEv_STATUS_PLACE);
+    testing::internal::CaptureStdout();
+    pc_script_log_positions(5);
+    log = testing::internal::GetCapturedStdout();
+    mEv_clear_common_place(75, 81);
+    EXPECT_NE(log.find("[POS] frame 5 special event 75 day 030E state 3 weekly 0\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[POS] frame 5 special event place block 3,2 unit 8,9 actor 5826\n"), std::string::npos)
+        << log;
 }
 
 TEST_F(ScriptCommands, PositionLogTellsTheFirstJobWhileItRuns) {
