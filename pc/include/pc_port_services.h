@@ -56,6 +56,8 @@ s32 pc_ko_expand(const u8* text, s32 length, s32 slot, const u8** out);
 void pc_ko_fix_josa(u8* text, s32 length);
 s32 pc_ko_voice(const u8* text, s32 previous);
 void pc_ko_voice_log(s32 msg, const u8* text, s32 voice);
+// Non-zero: pc_ko_voice_log prints what it is given (the script's VOICELOG).
+extern s32 g_pc_ko_voice_log;
 // A villager's four-character word ending as the text mode shows it.
 const u8* pc_ko_word_ending(const u8* ending);
 // The Korean line editor's 18-byte text of an editor mode; null outside

@@ -123,10 +123,13 @@ s32 dec(const char* s) { return static_cast<s32>(strtol(s, nullptr, 10)); }
 u32 udec(const char* s) { return static_cast<u32>(strtoul(s, nullptr, 10)); }
 u32 hex(const char* s) { return static_cast<u32>(strtoul(s, nullptr, 16)); }
 
-// Two floats "x,y" and nothing else.
+// Two floats "x,y" and nothing else, far within what the game's integer
+// coordinates hold: "nan" or "1e30" would make no unit, door or log value.
 bool pair(const char* s, f32* a, f32* b) {
     int used = -1;
-    return sscanf(s, "%f,%f%n", a, b, &used) == 2 && used >= 0 && s[used] == 0;
+    if (sscanf(s, "%f,%f%n", a, b, &used) != 2 || used < 0 || s[used] != 0) return false;
+    constexpr f32 kFar = 1.0e6f;
+    return std::isfinite(*a) && std::isfinite(*b) && std::fabs(*a) <= kFar && std::fabs(*b) <= kFar;
 }
 
 void copy_text(char* out, const char* in, bool blanks) {

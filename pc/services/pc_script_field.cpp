@@ -1,21 +1,55 @@
 // The input script's item-layer commands: FG puts an item on the unit under a
 // world point, FGDUMP prints the seven by seven units around one, so a test
 // can set the town's ground up and read back what the game made of it.
-// WEATHER sets the weather of the moment and the town's weather byte.
+// WEATHER sets the weather of the moment and the town's weather byte; WARP
+// moves the player within the town by a scene change into the same scene.
 #include "pc_input_script.h"
+#include "pc_script_game.h"
 
 #include "actors/actor_neighbours.h"
 #include "field/m_field_info.h"
 #include "frame/game.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
+#include "frame/m_scene.h"
+#include "collision/m_collision_bg.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
-Game_play* playing() {
-    return gamePT != nullptr && gamePT->exec == play_main ? reinterpret_cast<Game_play*>(gamePT) : nullptr;
+
+// A door coordinate: script values and the ground's height may lie outside
+// the field (or be no number at all there).
+s16 door_coord(f32 v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<s16>(std::clamp(v, -32768.0f, 32767.0f));
 }
+
+// A scene change into the scene being played, the player standing at x, z
+// on the ground there and facing the given eighth of a turn. Only the town
+// has places to warp to.
+void warp(Game_play* play, const PCScriptEvent* ev, u32 frame) {
+    const s32 scene = Save_Get(scene_no);
+    if (common_data.field_type != 0) {
+        printf("[INPUT] frame %u: warp: not outdoors (scene %d)\n", frame, scene);
+        return;
+    }
+    const f32 y = mCoBG_GetBgY_OnlyCenter_FromWpos2({ev->world_x, 0.0f, ev->world_z}, 0.0f);
+    Door_data door{};
+    door.next_scene = scene;
+    door.direction = static_cast<u8>(ev->a);
+    door.pos[0] = door_coord(ev->world_x);
+    door.pos[1] = door_coord(y);
+    door.pos[2] = door_coord(ev->world_z);
+    door.door_actor = 0xFFFF;
+    door.wipe_type = 3;
+    const s32 result = goto_other_scene(play, &door, 0);
+    printf("[INPUT] frame %u: warp to %d,%d: %d\n", frame, static_cast<s32>(ev->world_x), static_cast<s32>(ev->world_z),
+           result);
+}
+
 }  // namespace
 
 s32 pc_script_field_command(const PCScriptEvent* ev, u32 frame) {
@@ -31,8 +65,13 @@ s32 pc_script_field_command(const PCScriptEvent* ev, u32 frame) {
         printf("[INPUT] frame %u: weather %u, intensity %u\n", frame, static_cast<u32>(ev->a), static_cast<u32>(ev->b));
         return 1;
     }
+    if (ev->kind == PC_SCRIPT_WARP) {
+        if (Game_play* play = pc_script_play()) warp(play, ev, frame);
+        else printf("[INPUT] frame %u: not playing\n", frame);
+        return 1;
+    }
     if (ev->kind != PC_SCRIPT_FG) return 0;
-    if (playing() == nullptr) {
+    if (pc_script_play() == nullptr) {
         printf("[INPUT] frame %u: not playing\n", frame);
         return 1;
     }
@@ -44,7 +83,7 @@ s32 pc_script_field_command(const PCScriptEvent* ev, u32 frame) {
 }
 
 void pc_script_fg_dump(const PCScriptEvent* ev, u32 frame) {
-    if (playing() == nullptr) {
+    if (pc_script_play() == nullptr) {
         printf("[INPUT] frame %u: not playing\n", frame);
         return;
     }

@@ -1,49 +1,148 @@
-// The input script's POS and BLOCK lines: where the scene, the clock, the
-// camera, the player, the villagers and the structures are, the pockets,
-// and the block the player stands in. Only the records that exist are
-// logged; outside the play scene each says it is not playing.
+// The input script's POS and BLOCK lines: where the villagers live, the
+// scene, the clock, today's events, the Wobblets, the house, the pockets,
+// the first job, the camera, the player, the NPCs, the town's facilities,
+// boards and structures, and the block the player stands in. Only the
+// records that exist are logged; outside the play scene each says it is not
+// playing.
 #include "pc_input_script.h"
+#include "pc_script_game.h"
 
 #include "actors/m_actor.h"
 #include "actors/m_clip.h"
 #include "actor/fish/ac_gyoei.h"
 #include "actor/insects/ac_insect.h"
 #include "camera_events/m_camera2.h"
+#include "camera_events/m_event.h"
 #include "field/m_field_info.h"
 #include "field/m_field_move.h"
 #include "frame/game.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "player/m_player.h"
+#include "player_records/m_home.h"
 #include "player_records/m_private.h"
+#include "player_records/m_soncho.h"
+#include "villagers/m_npc_friendship.h"
+#include "villagers/m_npc_record.h"
+#include "villagers/m_npc_schedule.h"
+#include "villagers/m_quest_reserve.h"
 #include "collision/collision_neighbours.h"
 #include "services/m_lib.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
-Game_play* live_play() {
-    return gamePT != nullptr && gamePT->exec == play_main ? reinterpret_cast<Game_play*>(gamePT) : nullptr;
+
+// The event place a special event's visitor keeps its unit and actor in.
+constexpr s32 kVisitorPlace = 81;
+
+void log_villagers(u32 frame) {
+    for (const Animal_info& a : Save_Get(animals)) {
+        if (mNpc_CheckFreeAnimalPersonalID(&a.id)) continue;
+        const Npc_schedule* schedule = mNPS_get_schedule_area(&a);
+        printf("[POS] frame %u home %04X block %u,%u x %.0f z %.0f at home %d schedule %d looks %d\n", frame,
+               a.id.npc_id, a.home_block_x, a.home_block_z, a.home_block_x * 640.0 + a.home_ut_x * 40 + 20,
+               a.home_block_z * 640.0 + a.home_ut_z * 40 + 20, a.in_house,
+               schedule != nullptr ? static_cast<s32>(schedule->current_kind) : -1, a.id.looks);
+    }
 }
+
+void log_events(u32 frame) {
+    const mEv_calendar_save& calendar = Save_Get(event_save).calendar;
+    const s32 type = mEv_get_special_event_type();
+    printf("[POS] frame %u special event %d day %04X state %d weekly %d\n", frame, type,
+           static_cast<u32>(mEv_get_special_event_day()), mEv_get_special_event_state(), calendar.weekly_event);
+    s32 bx = 0, bz = 0;
+    if (type != 0 && mEv_get_event_place(type, &bx, &bz)) {
+        const mEv_place* place = mEv_get_common_place(type, kVisitorPlace);
+        printf("[POS] frame %u special event place block %d,%d unit %d,%d actor %04X\n", frame, bx, bz,
+               place != nullptr ? place->unit_x : -1, place != nullptr ? place->unit_z : -1,
+               place != nullptr ? place->actor_name : 0);
+    }
+    printf("[POS] frame %u events today", frame);
+    for (s32 e = 0; e < 120; e++) {
+        if (!mEv_check_run_today(e)) continue;
+        printf(" %d%s", e, mEv_check_schedule(e) ? "*" : "");
+        if (mEv_get_event_place(e, &bx, &bz)) printf("@%d,%d", bx, bz);
+    }
+    printf("\n");
+}
+
+void log_houses(u32 frame) {
+    for (const Home_info& h : Save_Get(homes)) {
+        u16 items[4];
+        for (s32 i = 0; i < 4; i++) std::memcpy(&items[i], h.wobblet_keep + i * 8, sizeof items[i]);
+        printf("[POS] frame %u Wobblet %d bells %u items %04X %04X %04X %04X\n", frame,
+               static_cast<s32>(&h - Save_Get(homes)), h.wobblet_proceeds, items[0], items[1], items[2], items[3]);
+    }
+    const s32 house = mHS_get_arrange_idx(common_data.player_no);
+    const Private_info* priv = common_data.now_private;
+    if (house < 0 || priv == nullptr) return;
+    const Home_info& h = Save_Get(homes)[house];
+    printf("[POS] frame %u house size %d next %d renew %d basement %d island %d loan %u bells %u\n", frame,
+           h.size_info & 7, h.size_info >> 3 & 7, h.order_flags & 1, h.order_flags >> 2 & 1,
+           h.island.island_flags & 1, priv->loan, priv->money);
+}
+
+void log_first_job(u32 frame) {
+    const Private_info* priv = common_data.now_private;
+    const Quest_errand* job = mQst_GetFirstJobData();
+    if (!mEv_CheckFirstJob() || job == nullptr || priv == nullptr) return;
+    printf("[POS] frame %u first job %d progress %d to %04X item %04X friends %d of %d haddoch %u\n", frame,
+           job->info.type_kind / 4 - 1, mQst_progress(&job->info), job->target.npc_id, job->item,
+           mNpc_GetFriendAnimalNum(&priv->personal_id), mNpc_GetAnimalNum(),
+           static_cast<u32>(mSC_check_ArbeitPlayer()));
+}
+
+void log_town(Game_play* play, u32 frame) {
+    static const struct {
+        const char* name;
+        u32 kind;
+    } facilities[] = {{"shop", 0x2},      {"museum", 0x20000}, {"post", 0x10},
+                      {"tailors", 0x80000}, {"police", 0x8},   {"shrine", 0x4},
+                      {"dock", 0x40000000}, {"island", 0x200000}, {"pool", 0x8000}};
+    for (const auto& f : facilities) {
+        s32 bx = 0, bz = 0;
+        if (mFI_BlockKind2BkNum(&bx, &bz, f.kind)) printf("[POS] frame %u %s block %d,%d\n", frame, f.name, bx, bz);
+    }
+    static const struct {
+        u16 item;
+        const char* name;
+    } boards[] = {{7, "message board"}, {11, "message board"}, {12, "map board"}, {13, "map board"}};
+    const s32 bx = play->block_table.block_x, bz = play->block_table.block_z;
+    for (const auto& b : boards) {
+        s32 ux = 0, uz = 0;
+        if (mFI_SearchFGInBlock(&ux, &uz, b.item, bx, bz)) {
+            printf("[POS] frame %u %s at %d,%d\n", frame, b.name, bx * 640 + ux * 40 + 20, bz * 640 + uz * 40 + 20);
+        }
+    }
+}
+
 }  // namespace
 
+
 void pc_script_log_positions(u32 frame) {
-    Game_play* play = live_play();
+    Game_play* play = pc_script_play();
     if (play == nullptr) {
         printf("[INPUT] frame %u: not playing\n", frame);
         return;
     }
+    log_villagers(frame);
     printf("[POS] frame %u scene %d\n", frame, static_cast<s32>(Save_Get(scene_no)));
     const lbRTC_time& t = common_data.time.now_time;
     printf("[POS] frame %u time %04d-%02d-%02d %02d:%02d:%02d weekday %d\n", frame, t.year, t.month, t.day, t.hour,
            t.min, t.sec, t.weekday);
+    log_events(frame);
+    log_houses(frame);
     const Private_info* priv = common_data.now_private;
     if (priv != nullptr) {
         printf("[POS] frame %u pockets", frame);
         for (u16 item : priv->pockets) printf(" %04X", item);
         printf("\n");
     }
+    log_first_job(frame);
     const Camera2& cam = play->camera;
     const xyz_t& c = cam.now.center;
     const xyz_t& e = cam.now.eye;
@@ -62,6 +161,7 @@ void pc_script_log_positions(u32 frame) {
         printf("[POS] frame %u npc %04X x %.0f z %.0f\n", frame, a->fg_name, a->world.position.x,
                a->world.position.z);
     }
+    log_town(play, frame);
     for (Actor* a = play->actor_info.list[ACTOR_PART_ITEM].head; a != nullptr; a = a->next) {
         printf("[POS] frame %u structure %04X x %.0f z %.0f\n", frame, a->fg_name,
                a->world.position.x, a->world.position.z);
@@ -69,7 +169,7 @@ void pc_script_log_positions(u32 frame) {
 }
 
 void pc_script_log_block(u32 frame) {
-    Game_play* play = live_play();
+    Game_play* play = pc_script_play();
     Actor* player = play != nullptr ? play->actor_info.list[ACTOR_PART_PLAYER].head : nullptr;
     if (player == nullptr) {
         printf("[INPUT] frame %u: not playing\n", frame);

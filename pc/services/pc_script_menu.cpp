@@ -2,6 +2,7 @@
 // with a blank scratch text, LEDIT the line editor on a villager's word ending
 // (or a scratch text), ITEM tells what the open menu points at.
 #include "pc_input_script.h"
+#include "pc_script_game.h"
 
 #include "frame/game.h"
 #include "frame/m_common_data.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-Game_play* playing() {
-    Game* g = gamePT;
-    return g != nullptr && g->exec == play_main ? reinterpret_cast<Game_play*>(g) : nullptr;
-}
 
 // The scratch text a menu may edit (a line editor's name, a phrase).
 u8 s_menu_scratch[64];
@@ -52,7 +49,7 @@ u16 item_under_cursor(Game_play* play) {
 
 s32 pc_script_menu_command(const PCScriptEvent* ev, u32 frame) {
     if (ev->kind != PC_SCRIPT_MENU && ev->kind != PC_SCRIPT_ITEM && ev->kind != PC_SCRIPT_LEDIT) return 0;
-    Game_play* play = playing();
+    Game_play* play = pc_script_play();
     if (play == nullptr) {
         printf("[INPUT] frame %u: not playing\n", frame);
         return 1;

@@ -1,6 +1,7 @@
 // Multiplayer, until it is built: nobody to relay item-layer writes to; the
 // quiet counter still counts.
 #include "pc_autosave.h"
+#include "pc_multiplayer.h"
 #include "pc_types.h"
 
 #include <cstddef>
@@ -28,6 +29,20 @@ __attribute__((weak)) void pc_mp_game_name_utf8(const u8* name, char* out, size_
 __attribute__((weak)) s32 pc_mp_deposit_written(s32, s32, s32, s32, s32) { return 0; }
 // No room is ever open.
 __attribute__((weak)) s32 pc_mp_room_open(void) { return 0; }
+
+// No session: nothing to host or join, so no room code or port either.
+__attribute__((weak)) void pc_mp_game_my_names(char name[32], char town[32]) {
+    name[0] = 0;
+    town[0] = 0;
+}
+__attribute__((weak)) s32 pc_mp_game_host(const PCMpHostOptions*) { return 0; }
+__attribute__((weak)) PCMpSession* pc_mp_game_session(void) { return nullptr; }
+__attribute__((weak)) u16 pc_mp_port(const PCMpSession*) { return 0; }
+__attribute__((weak)) void pc_mp_room_code(const PCMpSession*, char code[32]) { code[0] = 0; }
+__attribute__((weak)) s32 pc_mp_game_join_text(const char*, const char*) { return 0; }
+__attribute__((weak)) void pc_mp_game_leave(void) {}
+__attribute__((weak)) void pc_mp_game_kick(s32) {}
+__attribute__((weak)) void pc_mp_game_chat(const char*) {}
 
 // No host's rooms to receive.
 __attribute__((weak)) bool pc_mp_room_changes_pending(s32, s32) { return false; }

@@ -1,27 +1,10 @@
-// Stand-in for the port services not built yet (updater, Korean text,
-// the input script's game commands): every call answers "nothing
-// to do".
-#include "pc_input_script.h"
+// Stand-in for the port services not built yet (updater, Korean text):
+// every call answers "nothing to do".
 #include "pc_main.h"
 #include "pc_port_services.h"
 
-#include <cstdio>
 
 s32 g_pc_ko_mode = 0;
-
-// The script's game commands, logs and sound sweep write and read records of
-// the play scene, the player, the villagers, the events and the sound, most
-// of which do not exist yet: each such command says so at its frame (MENU,
-// ITEM and FG act).
-s32 pc_script_menu_command(const PCScriptEvent* event, u32 frame);
-s32 pc_script_field_command(const PCScriptEvent* event, u32 frame);
-void pc_script_debug_command(const PCScriptEvent* event, u32 frame) {
-    if (pc_script_menu_command(event, frame)) return;
-    if (pc_script_field_command(event, frame)) return;
-    printf("[INPUT] frame %u: not playing\n", frame);
-}
-void pc_script_mp_command(const char*, u32 frame) { printf("[INPUT] frame %u: not playing\n", frame); }
-void pc_script_sound_sweep_frame(void) {}
 
 void pc_update_init(void) {}
 void pc_update_frame(void) {}
@@ -45,6 +28,7 @@ __attribute__((weak)) s32 pc_ko_expand(const u8* text, s32 length, s32, const u8
 __attribute__((weak)) void pc_ko_fix_josa(u8*, s32) {}
 __attribute__((weak)) s32 pc_ko_voice(const u8*, s32) { return -2; }
 __attribute__((weak)) void pc_ko_voice_log(s32, const u8*, s32) {}
+__attribute__((weak)) s32 g_pc_ko_voice_log = 0;
 __attribute__((weak)) const u8* pc_ko_word_ending(const u8* ending) { return ending; }
 __attribute__((weak)) u8* pc_ko_ledit_buf(s32) { return nullptr; }
 __attribute__((weak)) bool pc_ko_ledit_match(const u8*, const u8*, s32) { return false; }

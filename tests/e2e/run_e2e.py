@@ -393,6 +393,18 @@ def check_first_day(lines, name):
         raise Failure("%s: at frame 1331 the player at %s,%s is not at the first house's door %s" % (name, x, z, door))
 
 
+def check_commands(lines, name):
+    """The warp in the player-select room changed no scene; the one in the
+    town put ANNA where it said; the full pockets took no sixteenth item."""
+    if sum(1 for line in lines if line.rstrip("\n") == "[PC] play_init: scene 27") != 1:
+        raise Failure("%s: the warp indoors changed the scene" % name)
+    pos = player_positions(lines)
+    if pos.get(1400, (None, None))[:2] != (2000.0, 1400.0):
+        raise Failure("%s: after the warp the player is at %s, not at 2000,1400" % (name, pos.get(1400)))
+    if any("221F" in line for line in lines if line.startswith("[POS]")):
+        raise Failure("%s: the sixteenth item went into the pockets" % name)
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -676,6 +688,68 @@ STAGES = {
         "args": [],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
+    },
+    "commands": {
+        "script": os.path.join(HERE, "commands.txt"),
+        "disc": "continue",
+        "card": ["home_town"],
+        "order": [
+            exact("[PC] play_init: scene 27"),
+            exact("[INPUT] frame 690: warp: not outdoors (scene 27)"),
+            ending(": choice 0 of 3"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1000 time 2026-11-01 12:00:18 weekday 0"),
+            exact("[INPUT] frame 1001: block 3,2 player 3,2 wade 0 x 2128 z 1488"),
+            exact("[INPUT] frame 1003: reset count 2"),
+            exact("[INPUT] frame 1004: 12345 bells"),
+            exact("[INPUT] frame 1005: 2201 in hand"),
+            exact("[INPUT] frame 1006: the Wobblet sells 1234 for 500"),
+            exact("[INPUT] frame 1007: weather 1, intensity 2"),
+            exact("[INPUT] frame 1008: catchphrase of E000: 00 00 00 00 00 00 00"),
+            ("name 2201", lambda line: line.startswith("[INPUT] frame 1009: name 2201 ")),
+            ("name 2202", lambda line: line.startswith("[INPUT] frame 1009: name 2202 ")),
+            exact("[INPUT] frame 1010: 2 letters in the mailbox, 1 in the pockets"),
+            exact("[INPUT] frame 1011: house 0 never saved (first job 0, friends 0)"),
+            exact("[INPUT] frame 1012: part-time job over"),
+            exact("[INPUT] frame 1013: part-time job finished (job 0, VTL wait 0)"),
+            exact("[INPUT] frame 1014: design 0 (pattern 37) worn"),
+            exact("[INPUT] frame 1015: Brackett comes on weekdays only"),
+            exact("[INPUT] frame 1015: special event 68 today"),
+            exact("[INPUT] frame 1016: clock 2026-11-01 12:00:19 + 86400 s"),
+            exact("[INPUT] frame 1017: music 05"),
+            exact("[INPUT] frame 1018: item 2202 at 2168,1528: 1"),
+            exact("[INPUT] fg z 1540: 0000 0000 0000 2202 0000 0000 0000   (x from 2060)"),
+            exact("[INPUT] fg z -100: DEAD DEAD DEAD DEAD DEAD DEAD DEAD   (x from -100)"),
+            # The corner's own unit and those east of it are in the town.
+            ("fg z 20", lambda line: line.startswith("[INPUT] fg z   20: DEAD DEAD DEAD ") and "DEAD" not in line[34:]),
+            exact("[INPUT] frame 1021: MPHOST private"),
+            exact("[MP] cannot host a room"),
+            exact("[INPUT] frame 1022: MPJOIN K7Q2"),
+            exact("[MP] join K7Q2: 0"),
+            # A day later, and what the commands wrote.
+            exact("[POS] frame 1030 time 2026-11-02 12:00:19 weekday 1"),
+            exact("[POS] frame 1030 special event 0 day 0000 state 0 weekly 68"),
+            exact("[POS] frame 1030 Wobblet 0 bells 0 items 0000 1234 0000 0000"),
+            ending("loan 0 bells 12345"),
+            exact("[INPUT] frame 1054: item 221E in pocket 14"),
+            exact("[INPUT] frame 1055: item 221F in pocket 15"),
+            exact("[INPUT] frame 1060: sound sweep kind 1 from 10, 3 of them"),
+            exact("[INPUT] frame 1060: sound 1 10"),
+            exact("[INPUT] frame 1120: sound 1 11"),
+            exact("[INPUT] frame 1180: sound 1 12"),
+            exact("[INPUT] frame 1240: sound sweep done"),
+            exact("[INPUT] frame 1300: warp to 2000,1400: 1"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1400 pockets 2210 2211 2212 2213 2214 2215 2216 2217 2218 2219 221A 221B 221C 221D "
+                  "221E"),
+            exact("[INPUT] frame 1410: menu item 0000"),
+            exact("[INPUT] frame 1411: submenu 28 (0, 0)"),
+            exact("[INPUT] frame 1412: menu item 0000"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        "check": check_commands,
     },
     "startup": {
         "script": os.path.join(HERE, "startup.txt"),

@@ -449,9 +449,11 @@ TEST_F(ScriptPlay, TypingEditingTextAndMap) {
 TEST_F(ScriptPlay, GameCommandsReachTheirEntryPointsAtTheirFrame) {
     load("3 GIVE 2201\n4 POS\n5 MPCHAT hi\n6 BLOCK\n7 FGDUMP 1,2\n");
     run(8);
-    for (int f = 3; f <= 7; f++) {
+    for (int f : {3, 4, 6, 7}) {
         EXPECT_NE(log.find("[INPUT] frame " + std::to_string(f) + ": not playing\n"), std::string::npos) << log;
     }
+    // The multiplayer commands need no play scene: they log their text.
+    EXPECT_NE(log.find("[INPUT] frame 5: MPCHAT hi\n"), std::string::npos) << log;
 }
 
 TEST_F(ScriptPlay, NothingLoadedLeavesThePadAndTheLoopAlone) {
