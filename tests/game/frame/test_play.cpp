@@ -610,6 +610,27 @@ TEST_F(SceneData, TheReloadPassCallsTheVillagersReloadByName) {
         EXPECT_EQ(reload_test::g_rebuilt, reload ? 1 : 0);
     }
     CLIP(CLIP_NPC) = saved;
+
+    // The other modules that keep addresses in banks publish tables of
+    // functions: each is called at its entry, or the slot itself is the
+    // function (entry -1).
+    const struct {
+        s32 slot, entry;
+    } tables[] = {{26, -1}, {24, 1}, {28, 3}, {32, 9}, {39, 3}, {47, 1}, {46, 1}, {53, -1}};
+    for (const auto& t : tables) {
+        void* table[10] = {};
+        void* kept = CLIP(t.slot);
+        if (t.entry < 0) {
+            CLIP(t.slot) = reinterpret_cast<void*>(&reload_test::rebuilt);
+        } else {
+            table[t.entry] = reinterpret_cast<void*>(&reload_test::rebuilt);
+            CLIP(t.slot) = table;
+        }
+        reload_test::g_rebuilt = 0;
+        mSc_dmacopy_all_exchange_bank(ex);
+        EXPECT_EQ(reload_test::g_rebuilt, 1) << "slot " << t.slot;
+        CLIP(t.slot) = kept;
+    }
 }
 
 }  // namespace
