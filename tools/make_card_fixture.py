@@ -19,6 +19,12 @@ OUT/full/            127 passport files of BERT, numbers 0-126: a card
 OUT/home_town        this_town where ANNA, its one player, is at home and
                      one villager, 0xE000 of looks 0, lives: a town to go
                      on playing
+OUT/town_day         home_town as the game leaves it once saved: house 0
+                     is ANNA's and she has saved there, the town is marked
+                     as saved to a card; for a day in town she holds 500
+                     bells and a net in her pockets, an apple tree with
+                     its fruit stands two units south of her door and a
+                     message board two units east of it
 
 Each town file has its comment lines, an empty diary (sums to 0), main and
 backup images equal, version, game code, both town ids and the checksum."""
@@ -73,6 +79,34 @@ def home_town_image():
     return img
 
 
+# ANNA's pockets and wallet in her record; house 0's record (its owner's
+# identity, its flag byte with bit 1 "she has saved here") and the town's
+# "saved to a card" byte; the item grid of the block of her door (block
+# x 3, z 2: grid 7) and the units of the tree and the board.
+POCKETS, MONEY = 100, 148
+HOMES, HOME_FLAGS, HOME_SAVED = 41792, 32, 0x02
+CARD_SAVED = 0x22B1A
+DOOR_GRID = 7
+APPLE_TREE, MESSAGE_BOARD, NET = 0x080C, 0x0007, 0x2200
+TREE_UNIT, BOARD_UNIT = (5, 7), (7, 5)
+DAY_BELLS = 500
+
+
+def town_day_image():
+    """home_town's image with the tree, the board, the net and the bells."""
+    img = home_town_image()
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[CARD_SAVED] = 1
+    struct.pack_into("<H", img, L.PLAYERS + POCKETS, NET)
+    struct.pack_into("<I", img, L.PLAYERS + MONEY, DAY_BELLS)
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    for (ux, uz), item in ((TREE_UNIT, APPLE_TREE), (BOARD_UNIT, MESSAGE_BOARD)):
+        struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def town_file(town, version=L.VERSION, image=None):
     data = bytearray(L.SIZE)
     data[0:len(L.TITLE)] = L.TITLE
@@ -122,6 +156,7 @@ def main():
         "passport": passport(THIS),
         "passport_bad_sum": flipped(passport(THIS), L.PASSPORT_RECORD + 0x100),
         "home_town": town_file(THIS, image=home_town_image()),
+        "town_day": town_file(THIS, image=town_day_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

@@ -261,14 +261,18 @@ def room_objects():
 # Frame counts of the player's body animations the stages reach (animation
 # index -> last frame); the others stay 0, identity poses that end at once.
 PLAYER_ANIME_FRAMES = {
+    7: 30,  # pickup1: past its sounds at frames 10 and 20
     31: 30,  # axe_swing1
     60: 38,  # axe_hane1
     61: 41,  # axe_suka1
     50: 40,  # outtrain1: off the train at the new player's arrival
+    57: 50,  # go_out_o1: out of the house door at the start at home
+    58: 50,  # go_out_s1
     112: 50,  # deru1: climbing out of a pit
     113: 20,  # guratuku1: pulled onto a pit
     114: 24,  # mogaku1: struggling in a pit
     115: 30,  # otiru1: falling into a pit
+    96: 40,  # shaking a tree: the shake falls at frame 10, the grip ends at 30
     126: 30,  # the umbrella's twirl (the second demo's A taps)
 }
 PLAYER_ANIME_NUM = 161

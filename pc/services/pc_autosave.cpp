@@ -60,10 +60,13 @@ bool buffers() {
 // Notes in the menus' language.
 void notify(const char* english, const char* korean) { world().notify(pc_gui_korean() ? korean : english); }
 
-bool quiet_place(Game_play* play, bool outdoors_only, bool by_hand) {
+// `quitting`: the quit comes from the pause menu (or the window) while the
+// menu holds the game still, so the open menu does not make the moment busy;
+// otherwise quitting from the menu could never save.
+bool quiet_place(Game_play* play, bool outdoors_only, bool by_hand, bool quitting = false) {
     const PCAutosaveWorld& w = world();
     s_why = 1;
-    if (!play || w.change_requested(play) || w.paused()) return false;
+    if (!play || w.change_requested(play) || (w.paused() && !quitting)) return false;
     s_why = 2;
     if (!w.message_hidden() || w.submenu_open(play)) return false;
     s_why = 3;
@@ -273,11 +276,11 @@ void pc_autosave_scene_end(void) {
 }
 
 s32 pc_autosave_quit_loses(void) {
-    return s_play && !refused_by_run(false) && !quiet_place(s_play, false, false) ? 1 : 0;
+    return s_play && !refused_by_run(false) && !quiet_place(s_play, false, false, true) ? 1 : 0;
 }
 
 void pc_autosave_quit(void) {
-    if (s_play && quiet_place(s_play, false, false)) save_now(s_play, "on quitting", false, false);
+    if (s_play && quiet_place(s_play, false, false, true)) save_now(s_play, "on quitting", false, false);
 }
 
 void pc_autosave_unit_written(u16 old_item, u16 new_item) {

@@ -11,7 +11,9 @@ must show in order, what its screenshots hold, further options of the
 program and the files its runs must write alike and those they must
 remove, the card files put in card slot A before each run ("card",
 CARD_NAMES), and whether it draws with the uber program only; no run may
-print what FORBIDDEN lists. Every stage runs twice normally and once with
+print what FORBIDDEN lists. A stage may name a follow-up run ("then") that
+starts the program again on the folder its run left, as a player starting
+the game a second time would (run_then). Every stage runs twice normally and once with
 --script-fast; the runs must agree with one another (pictures, the compared
 files such as the WAV dump, and logs).
 """
@@ -49,6 +51,10 @@ PASSPORT_CARD_NAME = "PellavineIvra_PL_0"
 TOWN_CARD_NAME = "PellavineIvra_MURA"
 CARD_NAMES = {"passport": PASSPORT_CARD_NAME, "passport_bad_sum": PASSPORT_CARD_NAME}
 CARD_A = os.path.join("save", "card_a")
+# Card A as the run before a follow-up run left it.
+CARD_BEFORE_THEN = "card_a_before_the_follow_up"
+# The copy a card write keeps of the town file until the write is complete.
+PENDING_TOWN_COPY = "." + TOWN_CARD_NAME + ".pitx"
 
 # Output that no run may show.
 FORBIDDEN = ["[PC] CRASH", "HungUp", "gave up waiting", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
@@ -61,11 +67,15 @@ def differs_between_runs(line):
     wall-clock figures, and the boot's reports of a code address and of the
     sound heap's address, which move with the addresses the program is
     loaded at and allocates from; and the autosave's note that it waits,
-    which its wall-clock timer prints."""
+    which its wall-clock timer prints; and the count of shader programs a
+    follow-up run found in the cache of the run before it, which drew as much
+    as its mode drew."""
     return (line.startswith("[VI]") or "FPS" in line or line.startswith("[STUTTER]")
             or line.startswith("[AUTOSAVE] waiting for a quiet moment")
             or (line.startswith("[TexturePack]") and line.rstrip().endswith(" ms)"))
             or (line.startswith("[PC/TEV]") and line.rstrip().endswith(" ms compiling"))
+            or (line.startswith("[PC/TEV] GX shader: uber program ready")
+                and line.rstrip().endswith(" from shader_cache/opengl.bin"))
             or line.startswith("ホットスタート(") or line.startswith("AUDIOHEAP SET ADDR"))
 
 
@@ -352,7 +362,7 @@ def check_continue(lines, name):
     place."""
     pos = player_positions(lines)
     scenes = scenes_at(lines)
-    for f in (704, 1000):
+    for f in (900, 1000):
         if scenes.get(f) != 7 or f not in pos:
             raise Failure("%s: frame %d is not in the town (scene %s)" % (name, f, scenes.get(f)))
         if pos[f][:2] != (2128.0, 1488.0):
@@ -403,6 +413,91 @@ def check_commands(lines, name):
         raise Failure("%s: after the warp the player is at %s, not at 2000,1400" % (name, pos.get(1400)))
     if any("221F" in line for line in lines if line.startswith("[POS]")):
         raise Failure("%s: the sixteenth item went into the pockets" % name)
+
+
+def pockets_at(lines):
+    """frame -> the 15 pocket items of the [POS] pockets lines."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) == 19 and p[0] == "[POS]" and p[3] == "pockets":
+            out[int(p[2])] = p[4:]
+    return out
+
+
+def fg_dumps(lines):
+    """The item-layer dumps in order, each a list of its rows."""
+    dumps, rows = [], []
+    for line in lines:
+        if line.startswith("[INPUT] fg z "):
+            rows.append(line.rstrip("\n"))
+            if len(rows) == 7:
+                dumps.append(rows)
+                rows = []
+    return dumps
+
+
+def check_town_day(lines, name):
+    """The shaken tree is bare (0x0809) with two apples (0x2800) beside it,
+    which end in the pockets after the net; the board opened and closed."""
+    dumps = fg_dumps(lines)
+    if len(dumps) != 2:
+        raise Failure("%s: %d item-layer dumps, not 2" % (name, len(dumps)))
+    shaken, picked = dumps
+    # Rows z 1540 (where she stands) and z 1580 (the tree's).
+    if "2800 0000 2800" not in shaken[2] or "0809" not in shaken[3]:
+        raise Failure("%s: no apples beside a bare tree after the shake: %s" % (name, shaken[2:4]))
+    if "2800" in " ".join(picked) or "0809" not in picked[3]:
+        raise Failure("%s: apples left or the tree changed after the pick-ups: %s" % (name, picked[2:4]))
+    pockets = pockets_at(lines)
+    if pockets.get(1560, [])[:3] != ["2200", "2800", "2800"]:
+        raise Failure("%s: the pockets at 1560 are %s" % (name, pockets.get(1560)))
+
+
+TOWN_IMAGE = card_layout.MAIN
+# ANNA's record: pockets, their conditions, wallet and loan; her letters.
+POCKETS_TO_LOAN = (card_layout.PLAYERS + 100, 56)
+LETTERS = (card_layout.PLAYERS + 2220, 10 * 186)
+WALLET = card_layout.PLAYERS + 148
+
+
+def check_town_day_again(first, again, folder, name):
+    """The second start finds the first day: ANNA at her door (where the
+    start at home places her; the first day ended there), the same pockets,
+    the same item layer around the tree; the card files pass the card check
+    before and after, and keep her record, wallet, letters and the
+    villagers' records as the first day saved them."""
+    pos, pockets, scenes = player_positions(first), pockets_at(first), scenes_at(first)
+    last = max(f for f in pos if scenes.get(f) == 7)
+    pos2, pockets2 = player_positions(again), pockets_at(again)
+    if 1000 not in pos2:
+        raise Failure("%s: no player at frame 1000" % name)
+    x, z, _ = pos2[1000]
+    lx, lz, _ = pos[last]
+    if (x, z) != (2128.0, 1488.0) or (x - lx) ** 2 + (z - lz) ** 2 > 40 ** 2:
+        raise Failure("%s: ANNA starts at %s, the first day ended at %s" % (name, (x, z), (lx, lz)))
+    if pockets2.get(1000) != pockets[last]:
+        raise Failure("%s: pockets %s, the first day's %s" % (name, pockets2.get(1000), pockets[last]))
+    if fg_dumps(again)[-1] != fg_dumps(first)[-1]:
+        raise Failure("%s: the tree's surroundings %s, not the first day's %s" % (name, fg_dumps(again)[-1],
+                                                                                 fg_dumps(first)[-1]))
+    images = []
+    for card in (os.path.join(folder, CARD_BEFORE_THEN), os.path.join(folder, CARD_A)):
+        done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Failure("%s: check_card.py %s: %s" % (name, card, done.stdout.strip()))
+        with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f:
+            images.append(f.read()[TOWN_IMAGE:TOWN_IMAGE + card_layout.PART])
+    saved, again_saved = images
+    if struct.unpack_from("<I", saved, WALLET)[0] != 500:
+        raise Failure("%s: the wallet holds %d bells, not 500" % (name, struct.unpack_from("<I", saved, WALLET)[0]))
+    for what, at, size in (("ANNA's pockets and wallet", *POCKETS_TO_LOAN), ("ANNA's letters", *LETTERS),
+                           ("the villagers' records", card_layout.ANIMALS,
+                            card_layout.ANIMAL_SIZE * card_layout.ANIMAL_NUM)):
+        if saved[at:at + size] != again_saved[at:at + size]:
+            differ = [hex(i) for i in range(size) if saved[at + i] != again_saved[at + i]][:8]
+            raise Failure("%s: %s changed between the saves at %s" % (name, what, differ))
 
 
 STAGES = {
@@ -688,6 +783,41 @@ STAGES = {
         "args": [],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
+        # The start's write of the town ran to its end.
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+    },
+    "town_day": {
+        "script": os.path.join(HERE, "town_day.txt"),
+        "disc": "continue",
+        "card": ["town_day"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            ending("action 7 -> 90"),      # the shake
+            ending("action 7 -> 31"),      # a pick-up
+            ending("action 7 -> 31"),
+            exact("[PC] Frame limiter ON"),
+            exact("[PC] submenu: open kind 6 (0, 0)"),
+            exact("[PC] submenu: end"),
+            exact("[PAUSE] opened"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {},
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "check": check_town_day,
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+        "then": {
+            "script": os.path.join(HERE, "town_day_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                exact("[PAUSE] Quit confirmed"),
+                exact("[AUTOSAVE] on quitting (card A)"),
+            ],
+            "quit_line": "[PAUSE] Quit confirmed",
+            "check": check_town_day_again,
+        },
     },
     "commands": {
         "script": os.path.join(HERE, "commands.txt"),
@@ -937,25 +1067,52 @@ def run_once(program, stage, folder, fast):
     with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
         f.write(SETTINGS % (0 if stage.get("uber") else 1))
     put_cards(stage.get("card", []), folder)
-    script = os.path.basename(stage["script"])
-    shutil.copy(stage["script"], os.path.join(folder, script))
-    args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", script,
+    return start_program(program, folder, stage["script"], stage["args"], fast, "the fast run" if fast else "a run")
+
+
+def start_program(program, folder, script, extra_args, fast, name, logs=("out.txt", "err.txt")):
+    """Runs the program in the folder with the script (copied there) and
+    returns its log lines, kept in the two files `logs`."""
+    shutil.copy(script, os.path.join(folder, os.path.basename(script)))
+    args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", os.path.basename(script),
             "--audio-dump", "run.wav"]
-    args += stage["args"]
+    args += extra_args
     if fast:
         args.append("--script-fast")
-    name = "the fast run" if fast else "a run"
-    with open(os.path.join(folder, "out.txt"), "wb") as out, open(os.path.join(folder, "err.txt"), "wb") as err:
+    out_path, err_path = (os.path.join(folder, log) for log in logs)
+    with open(out_path, "wb") as out, open(err_path, "wb") as err:
         try:
             status = subprocess.run(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err,
                                     timeout=RUN_TIMEOUT).returncode
         except subprocess.TimeoutExpired:
             raise Failure("%s did not end within %d s (%s)" % (name, RUN_TIMEOUT, folder))
-    out_lines = open(os.path.join(folder, "out.txt"), encoding="utf-8", errors="replace").readlines()
-    err_lines = open(os.path.join(folder, "err.txt"), encoding="utf-8", errors="replace").readlines()
+    with open(out_path, encoding="utf-8", errors="replace") as out, \
+            open(err_path, encoding="utf-8", errors="replace") as err:
+        out_lines, err_lines = out.readlines(), err.readlines()
     tail = "".join((out_lines + err_lines)[-20:])
     if status != 0:
         raise Failure("%s exited with %d (%s); its last lines:\n%s" % (name, status, folder, tail))
+    return out_lines, err_lines
+
+
+def run_then(program, stage, folder, fast, before):
+    """The stage's follow-up run ("then": its script, the lines its log must
+    show in order and its check) on the run folder the run before it left:
+    the same disc, settings and cards as that run wrote them (card A as it
+    was is kept in CARD_BEFORE_THEN). Its log goes to then_out.txt and
+    then_err.txt; the check is given the first run's
+    log lines, the follow-up's and the folder. Returns the follow-up's log
+    lines (standard output, then standard error)."""
+    then = stage["then"]
+    name = "%s, its follow-up" % before
+    card = os.path.join(folder, CARD_A)
+    kept = os.path.join(folder, CARD_BEFORE_THEN)
+    shutil.rmtree(kept, ignore_errors=True)
+    if os.path.isdir(card):
+        shutil.copytree(card, kept)
+    out_lines, err_lines = start_program(program, folder, then["script"], then.get("args", stage["args"]), fast, name,
+                                         ("then_out.txt", "then_err.txt"))
+    check_log(then, out_lines, err_lines, name)
     return out_lines, err_lines
 
 
@@ -964,7 +1121,8 @@ def check_log(stage, out_lines, err_lines, name):
         for bad in FORBIDDEN:
             if bad in line:
                 raise Failure("%s printed %r" % (name, line.rstrip()))
-    quit_line = "[INPUT] frame %d: quit" % quit_frame(stage["script"])
+    # A stage that quits through the pause menu names the line of that quit.
+    quit_line = stage.get("quit_line") or "[INPUT] frame %d: quit" % quit_frame(stage["script"])
     if not any(line.rstrip("\n") == quit_line for line in out_lines):
         raise Failure("%s did not print %r" % (name, quit_line))
     # Each expected line after the one before it: a step that came too late
@@ -1023,6 +1181,11 @@ def run_stage(program, name, keep):
             check_cards_settled(folder, run_name)
             if "check" in stage:
                 stage["check"](out_lines, run_name)
+            if "then" in stage:
+                then_out, then_err = run_then(program, stage, folder, fast, run_name)
+                stage["then"]["check"](out_lines, then_out, folder, run_name)
+                out_lines = out_lines + ["--- the follow-up run\n"] + then_out
+                err_lines = err_lines + ["--- the follow-up run\n"] + then_err
             shots = check_shots(stage, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:

@@ -352,5 +352,77 @@ class StageCards(unittest.TestCase):
                         self.assertEqual(f.read(), g.read(), card_name)
 
 
+# A stand-in program for the follow-up run: it prints its script's name and
+# what card A holds, answers the script's QUIT, and writes the card anew,
+# or fails when the script says so.
+FAKE_PROGRAM = """#!%s
+import os, sys
+script = sys.argv[sys.argv.index("--input-script") + 1]
+card = os.path.join("save", "card_a", "PellavineIvra_MURA")
+print("script " + script)
+print("card " + open(card).read())
+if "fail" in open(script).read():
+    sys.exit(3)
+print("[INPUT] frame 20: quit")
+open(card, "w").write("written by the follow-up")
+"""
+
+
+class FollowUpRun(unittest.TestCase):
+    def setUp(self):
+        import run_e2e  # noqa: E402
+        self.run_e2e = run_e2e
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        root = self.tmp.name
+        self.program = os.path.join(root, "program")
+        with open(self.program, "w") as f:
+            f.write(FAKE_PROGRAM % sys.executable)
+        os.chmod(self.program, 0o755)
+        self.folder = os.path.join(root, "first")
+        os.makedirs(os.path.join(self.folder, "save", "card_a"))
+        with open(os.path.join(self.folder, "save", "card_a", "PellavineIvra_MURA"), "w") as f:
+            f.write("saved by the first run")
+        with open(os.path.join(self.folder, "out.txt"), "w") as f:
+            f.write("the first run's log\n")
+        saved = run_e2e.display_prefix
+        run_e2e.display_prefix = lambda: []
+        self.addCleanup(setattr, run_e2e, "display_prefix", saved)
+
+    def stage(self, script_text, order):
+        script = os.path.join(self.tmp.name, "again.txt")
+        with open(script, "w") as f:
+            f.write(script_text)
+        return {"script": "first.txt", "args": [], "then": {"script": script, "order": order}}
+
+    def test_it_runs_on_the_folder_the_first_run_left(self):
+        exact = self.run_e2e.exact
+        stage = self.stage("20 QUIT\n", [exact("script again.txt"), exact("card saved by the first run")])
+        out, _ = self.run_e2e.run_then(self.program, stage, self.folder, False, "a run")
+        self.assertIn("card saved by the first run\n", out)
+        with open(os.path.join(self.folder, "save", "card_a", "PellavineIvra_MURA")) as f:
+            self.assertEqual(f.read(), "written by the follow-up")
+        with open(os.path.join(self.folder, self.run_e2e.CARD_BEFORE_THEN, "PellavineIvra_MURA")) as f:
+            self.assertEqual(f.read(), "saved by the first run")
+        with open(os.path.join(self.folder, "out.txt")) as f:
+            self.assertEqual(f.read(), "the first run's log\n")
+        with open(os.path.join(self.folder, "then_out.txt")) as f:
+            self.assertEqual(f.readlines(), out)
+
+    def test_a_failing_or_wrong_follow_up_is_named(self):
+        exact = self.run_e2e.exact
+        cases = [
+            ("20 QUIT  # fail\n", [], "exited with 3"),
+            ("20 QUIT\n", [exact("card something else")], "'card something else' never came"),
+            ("30 QUIT\n", [], "did not print '[INPUT] frame 30: quit'"),
+        ]
+        for text, order, message in cases:
+            with self.subTest(message=message):
+                with self.assertRaises(self.run_e2e.Failure) as caught:
+                    self.run_e2e.run_then(self.program, self.stage(text, order), self.folder, False, "a run")
+                self.assertIn("its follow-up", str(caught.exception))
+                self.assertIn(message, str(caught.exception))
+
+
 if __name__ == "__main__":
     unittest.main()

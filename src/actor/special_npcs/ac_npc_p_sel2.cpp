@@ -458,7 +458,9 @@ s32 aNPS2_talk_init(Actor* actor, Game_play* play) {
 s32 aNPS2_talk_end_chk(Actor* actor, Game_play* play) {
     Npc_P_Sel2* h = h2(actor);
     aNS_run_process(actor, play, h->talk_process);
-    if (mDemo_Check(aNS_DEMO_SPEAK, actor)) return 0;
+    // A card step under way keeps the talk (and so its process) going after
+    // the window has closed: abandoning it would leave the card half written.
+    if (mDemo_Check(aNS_DEMO_SPEAK, actor) || aNPS2_card_working(actor)) return 0;
     think_init(actor);
     h->talk_done = 1;
     return 1;

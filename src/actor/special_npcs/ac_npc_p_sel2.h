@@ -127,6 +127,9 @@ void aNPS2_select_card_player_init(Actor* actor, Game_play* play);
 void aNPS2_chk_fuzai_player(Actor* actor, Game_play* play);
 void aNPS2_chk_kitaku_player(Actor* actor, Game_play* play);
 void aNPS2_game_start_wait(Actor* actor, Game_play* play);
+// A card step of the talk (game start or erase) is under way: from its start
+// point until the card answers.
+bool aNPS2_card_working(Actor* actor);
 void aNPS2_return_title(Actor* actor, Game_play* play);
 
 // ---- erasing ----------------------------------------------------------------------------

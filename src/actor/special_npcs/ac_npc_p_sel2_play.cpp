@@ -368,7 +368,16 @@ void aNPS2_game_start_wait(Actor* actor, Game_play* play) {
             }
         }
     }
-    if (!mDemo_Check(aNS_DEMO_SPEAK, actor)) h->start_request = 1;
+    // The scene change waits for the card: a line that ends with an end code
+    // lets the talk end while the town write is still under way.
+    if (!mDemo_Check(aNS_DEMO_SPEAK, actor) && !aNPS2_card_working(actor)) h->start_request = 1;
+}
+
+bool aNPS2_card_working(Actor* actor) {
+    const aNPC_actor_proc p = h2(actor)->talk_process;
+    const bool card_state = p == aNPS2_game_start_wait || p == aNPS2_clr_village_data_cartridge ||
+                            p == aNPS2_clr_pl_data || p == aNPS2_clr_passport_file;
+    return card_state && mDemo_Get_OrderValue(aNS_ORDER_NPC_ROW, 9) == aNPS2_ORDER_WORKING;
 }
 
 void aNPS2_return_title(Actor* actor, Game_play* play) {

@@ -9,6 +9,7 @@
 #include "m_common_data.h"
 #include "m_play.h"
 #include "scenes/m_reload_data.h"
+#include "villagers/m_npc.h"
 #include "actors/actor_neighbours.h"
 #include "game_neighbours.h"
 #include "pc_main.h"
@@ -221,8 +222,12 @@ void mSc_dmacopy_all_exchange_bank(Object_Exchange* exchange) {
             mSc_clear_bank_status(bank);
         }
     }
-    static const s32 order[9][2] = {{16, 58}, {26, -1}, {24, 1}, {28, 3}, {32, 9},
-                                    {39, 3},  {47, 1},  {46, 1}, {53, -1}};
+    // The villagers' clip is a record of its own shape, not a table of
+    // functions: its reload is called by name (reading it as a table ran
+    // past its end into whatever followed).
+    if (const Npc_clip* npc = static_cast<const Npc_clip*>(CLIP(CLIP_NPC)); npc != nullptr && npc->rebuild_dma)
+        npc->rebuild_dma();
+    static const s32 order[8][2] = {{26, -1}, {24, 1}, {28, 3}, {32, 9}, {39, 3}, {47, 1}, {46, 1}, {53, -1}};
     for (const auto& o : order) refetch(o[0], o[1]);
 }
 

@@ -473,6 +473,52 @@ TEST_F(SelectionHost, GameStartWaitByCardAnswers) {
     }
 }
 
+// The host's line may end with an end code, so his talk can be over while a
+// card step still answers busy: the talk (and its process) must last until
+// the card has answered, and the scene change must wait for it. A value 2
+// left by a message in a state without a card step does not hold the talk.
+TEST_F(SelectionHost, TheTalkOutlastsACardStepAfterTheWindowHasClosed) {
+    struct Case {
+        s32 state;
+        const char* step;
+        std::vector<s32> answers;  // busy three times, then the answer
+        s32 next;
+        bool start;
+    } cases[] = {{23, "start", {25, 25, 25, 0}, 23, true},  {26, "start", {25, 25, 25, 0}, 26, true},
+                 {24, "start", {25, 25, 25, 7}, 27, false}, {14, "erase_passport", {0, 0, 0, 1}, -1, false},
+                 {15, "save_erase", {25, 25, 25, 0}, -1, false}};
+    for (const Case& c : cases) {
+        set_players(2);
+        h_->player_no = 0;
+        h_->card_player_idx = -1;
+        h_->passport_slot = 0;
+        h_->start_request = 0;
+        h_->talk_done = 0;
+        g_script = {{c.step, c.answers}};
+        g_calls.clear();
+        go(c.state);
+        mDemo_Set_OrderValue(4, 9, 1);
+        ASSERT_FALSE(mDemo_Check(aNS_DEMO_SPEAK, a_));  // the talk's window is gone
+        for (s32 f = 0; f < 3; f++) {
+            EXPECT_EQ(aNPS2_talk_end_chk(a_, play()), 0) << c.state << " frame " << f;
+            EXPECT_EQ(h_->start_request, 0) << c.state << " frame " << f;
+            EXPECT_EQ(h_->talk_done, 0) << c.state;
+        }
+        EXPECT_EQ(aNPS2_talk_end_chk(a_, play()), 1) << c.state;
+        EXPECT_EQ(g_calls[c.step], 4) << c.state;  // the card step ran to its answer
+        EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 0) << c.state;
+        EXPECT_EQ(h_->talk_done, 1) << c.state;
+        EXPECT_EQ(h_->start_request, c.start ? 1 : 0) << c.state;
+        if (c.next >= 0) EXPECT_EQ(h_->talk_action, c.next) << c.state;
+    }
+    // The erase question with its answer's order value left unread.
+    h_->talk_done = 0;
+    go(7);
+    mDemo_Set_OrderValue(4, 9, 2);
+    EXPECT_EQ(aNPS2_talk_end_chk(a_, play()), 1);
+    mDemo_Set_OrderValue(4, 9, 0);
+}
+
 TEST_F(SelectionHost, ChosenKanjiLevelIsWrittenAtTheStart) {
     set_players(2);
     aNPS2_set_str_ct_player_name(1);

@@ -17,6 +17,7 @@
 #include "zaudio/zaudio.h"
 
 #include "field/m_field_info.h"
+#include "villagers/m_npc.h"
 
 #include <gtest/gtest.h>
 
@@ -583,6 +584,53 @@ TEST_F(SceneData, HalvesOutdoorsAndIndoorsAndTheReloadPass) {
     mSc_regist_initial_exchange_bank(play_);
     EXPECT_EQ(ex->half_start[0], ex->half_start[1]);
     EXPECT_EQ(ex->half_end[0], ex->half_end[1]);
+}
+
+// After a submenu the villagers' clip reloads its draw data through its own
+// entry; the clip record is read by its fields, never past its end.
+namespace reload_test {
+int g_rebuilt = 0;
+void rebuilt(void) { g_rebuilt++; }
+}  // namespace reload_test
+
+TEST_F(SceneData, TheReloadPassCallsTheVillagersReloadByName) {
+    Object_Exchange* ex = &play_->object_exchange;
+    mSc_data_bank_ct(play_, ex);
+    mSc_decide_exchange_bank(ex);
+    common_data.field_type = 0;
+    mSc_regist_initial_exchange_bank(play_);
+    auto clip = std::make_unique<Npc_clip>();  // exactly its own size: ASan sees a read past it
+    void* saved = CLIP(CLIP_NPC);
+    for (auto reload : {static_cast<void (*)(void)>(nullptr), &reload_test::rebuilt}) {
+        *clip = {};
+        clip->rebuild_dma = reload;
+        CLIP(CLIP_NPC) = clip.get();
+        reload_test::g_rebuilt = 0;
+        mSc_dmacopy_all_exchange_bank(ex);
+        EXPECT_EQ(reload_test::g_rebuilt, reload ? 1 : 0);
+    }
+    CLIP(CLIP_NPC) = saved;
+
+    // The other modules that keep addresses in banks publish tables of
+    // functions: each is called at its entry, or the slot itself is the
+    // function (entry -1).
+    const struct {
+        s32 slot, entry;
+    } tables[] = {{26, -1}, {24, 1}, {28, 3}, {32, 9}, {39, 3}, {47, 1}, {46, 1}, {53, -1}};
+    for (const auto& t : tables) {
+        void* table[10] = {};
+        void* kept = CLIP(t.slot);
+        if (t.entry < 0) {
+            CLIP(t.slot) = reinterpret_cast<void*>(&reload_test::rebuilt);
+        } else {
+            table[t.entry] = reinterpret_cast<void*>(&reload_test::rebuilt);
+            CLIP(t.slot) = table;
+        }
+        reload_test::g_rebuilt = 0;
+        mSc_dmacopy_all_exchange_bank(ex);
+        EXPECT_EQ(reload_test::g_rebuilt, 1) << "slot " << t.slot;
+        CLIP(t.slot) = kept;
+    }
 }
 
 }  // namespace

@@ -406,6 +406,33 @@ TEST_F(Autosave, TheQuitPopupSavesBeforeTheLoopEnds) {
     EXPECT_EQ(markers(0).first, 6);
 }
 
+// The quit popup is part of the pause menu, which is open while it is
+// answered: the open menu must not count as a busy moment for the quit step,
+// while a talk under the menu, or a save by hand, still does.
+TEST_F(Autosave, QuittingWithThePauseMenuOpenSavesAQuietTown) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.now = 10000;
+    frame();
+    fake_.paused = true;
+    fake_.marker = 3;
+    by_hand();
+    EXPECT_EQ(markers(0).first, 0) << "by hand under the menu";
+    fake_.message_hidden = false;
+    EXPECT_EQ(pc_autosave_quit_loses(), 1);
+    pc_autosave_quit();
+    EXPECT_EQ(markers(0).first, 0) << "a talk under the menu";
+    fake_.message_hidden = true;
+    fake_.marker = 7;
+    EXPECT_EQ(pc_autosave_quit_loses(), 0);
+    const s32 running = g_pc_running;
+    g_pc_running = 1;
+    gui::OpenQuit();
+    gui::QuitConfirm();
+    EXPECT_EQ(g_pc_running, 0);
+    g_pc_running = running;
+    EXPECT_EQ(markers(0), std::make_pair(7, 7));
+}
+
 TEST_F(Autosave, BeforeTheFirstVillagerNothingIsWritten) {
     make_file(0, fake_.town_id, fake_.town_name);
     fake_.snapshot_ok = false;
