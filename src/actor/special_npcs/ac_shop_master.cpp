@@ -255,8 +255,10 @@ void aNSC_set_item_name_str(u16 item, s32 slot) {
 void aNSC_set_value_str(u32 value, s32 slot) {
     u8 text[66];
     std::memset(text, ' ', sizeof text);
-    mFont_UnintToString(text, sizeof text, value, 10, 1, 0, 0);
-    mMsg_Set_free_str(win(), slot, text, sizeof text);
+    // Left-aligned, so the returned length ends at the last digit: the blanks
+    // after it would stand between the number and the word that follows.
+    const s32 n = mFont_UnintToString(text, sizeof text, value, 10, 1, 0, 0);
+    mMsg_Set_free_str(win(), slot, text, n);
 }
 
 void aNSC_Set_ListenAble(Shop_clerk_actor* clerk) {

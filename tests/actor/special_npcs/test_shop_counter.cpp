@@ -630,6 +630,17 @@ TEST_F(ShopCounter, DecodedNamesReachTheWindowFiltered) {
     EXPECT_EQ(free_str(7, 4), "Ivra");
 }
 
+// A number is shown as its digits alone: the word after it follows at once.
+TEST_F(ShopCounter, NumbersInTheTalkEndAtTheirLastDigit) {
+    struct Case { u32 value; const char* text; };
+    const Case cases[] = {{0, "0"}, {7, "7"}, {100, "100"}, {99999, "99999"}, {4294967295u, "4294967295"}};
+    for (const Case& c : cases) {
+        aNSC_set_value_str(c.value, 2);
+        const mMsg_FreeStr& f = mMsg_Get_base_window_p()->free_str[2];
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.str), static_cast<size_t>(f.len)), c.text) << c.value;
+    }
+}
+
 // ---- presents ----
 
 TEST_F(ShopCounter, MusicGiverByClerk) {
