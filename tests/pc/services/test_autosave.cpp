@@ -169,6 +169,15 @@ protected:
         pc_autosave_request_save();
         frame();
     }
+    // The pause menu's quit popup, answered "Quit": the program is told to stop.
+    void quit_from_the_popup() {
+        const s32 running = g_pc_running;
+        g_pc_running = 1;
+        gui::OpenQuit();
+        gui::QuitConfirm();
+        EXPECT_EQ(g_pc_running, 0);
+        g_pc_running = running;
+    }
     std::string last_note() const { return fake_.notes.empty() ? "" : fake_.notes.back(); }
 
     ScratchDir dir_;
@@ -397,12 +406,7 @@ TEST_F(Autosave, TheQuitPopupSavesBeforeTheLoopEnds) {
     fake_.now = 10000;
     fake_.marker = 6;
     frame();
-    const s32 running = g_pc_running;
-    g_pc_running = 1;
-    gui::OpenQuit();
-    gui::QuitConfirm();
-    EXPECT_EQ(g_pc_running, 0);
-    g_pc_running = running;
+    quit_from_the_popup();
     EXPECT_EQ(markers(0).first, 6);
 }
 
@@ -424,12 +428,7 @@ TEST_F(Autosave, QuittingWithThePauseMenuOpenSavesAQuietTown) {
     fake_.message_hidden = true;
     fake_.marker = 7;
     EXPECT_EQ(pc_autosave_quit_loses(), 0);
-    const s32 running = g_pc_running;
-    g_pc_running = 1;
-    gui::OpenQuit();
-    gui::QuitConfirm();
-    EXPECT_EQ(g_pc_running, 0);
-    g_pc_running = running;
+    quit_from_the_popup();
     EXPECT_EQ(markers(0), std::make_pair(7, 7));
 }
 
