@@ -38,10 +38,7 @@ protected:
         SpecialNpcScene::SetUp();
         if (HasFatalFailure()) return;
         // He reads the player's refused crossing.
-        Actor_info_delete(info(), player_, play());
-        frame();
-        add_profile(actor_test::FAKE_PLAYER, ACTOR_PART_PLAYER, 0x26000035, sizeof(Player_actor));
-        player_ = make(actor_test::FAKE_PLAYER, 0, -1, -1, 0.0f, 0.0f);
+        whole_player_at(0.0f, 0.0f);
         add_special(aNRG_PROFILE_ID, aNRG_NPC_ID, actor_profile_90);
         add_profile(aID_PROFILE_ID, ACTOR_PART_CONTROL, 0, sizeof(Intro_Demo_actor));
         common_data.player_no = 0;

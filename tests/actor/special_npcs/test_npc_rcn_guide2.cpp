@@ -46,10 +46,7 @@ protected:
         SpecialNpcScene::SetUp();
         if (HasFatalFailure()) return;
         // He reads what is in front of the player.
-        Actor_info_delete(info(), player_, play());
-        frame();
-        add_profile(actor_test::FAKE_PLAYER, ACTOR_PART_PLAYER, 0x26000035, sizeof(Player_actor));
-        player_ = make(actor_test::FAKE_PLAYER, 0, -1, -1, 0.0f, 0.0f);
+        whole_player_at(0.0f, 0.0f);
         add_special(aNRG2_PROFILE_ID, aNRG2_NPC_ID, actor_profile_103);
         common_data.player_no = 0;
         common_data.now_private = &Save_Get(private_info)[0];

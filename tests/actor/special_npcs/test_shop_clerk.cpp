@@ -81,10 +81,7 @@ protected:
         ShopTalkScene::SetUp();
         if (HasFatalFailure()) return;
         // The clerk reads the player's check and what is in front of him.
-        Actor_info_delete(info(), player_, play());
-        frame();
-        add_profile(actor_test::FAKE_PLAYER, ACTOR_PART_PLAYER, 0x26000035, sizeof(Player_actor));
-        player_ = make(actor_test::FAKE_PLAYER, 0, -1, -1, 200.0f, 300.0f);
+        whole_player_at(200.0f, 300.0f);
         for (s16 row : {48, 65, 66, 67}) {
             const Actor_profile* p = row == 48 ? &actor_profile_48
                                      : row == 65 ? &actor_profile_65

@@ -151,10 +151,7 @@ protected:
         ShopTalkScene::SetUp();
         if (HasFatalFailure()) return;
         // The clerk reads the player's own record.
-        Actor_info_delete(info(), player_, play());
-        frame();
-        add_profile(actor_test::FAKE_PLAYER, ACTOR_PART_PLAYER, 0x26000035, sizeof(Player_actor));
-        player_ = make(actor_test::FAKE_PLAYER, 0, -1, -1, 200.0f, 300.0f);
+        whole_player_at(200.0f, 300.0f);
         add_special(48, actor_profile_48.name, actor_profile_48);
         CLIP(CLIP_SHOP_DESIGN) = &design_clip;
         set_up_town();

@@ -48,10 +48,7 @@ protected:
         messages_ = lottery_messages();
         SpecialNpcScene::SetUp();
         if (HasFatalFailure()) return;
-        Actor_info_delete(info(), player_, play());
-        frame();
-        add_profile(actor_test::FAKE_PLAYER, ACTOR_PART_PLAYER, 0x26000035, sizeof(Player_actor));
-        player_ = make(actor_test::FAKE_PLAYER, 0, -1, -1, 160.0f, 200.0f);
+        whole_player_at(160.0f, 200.0f);
         player_->shape_info.rot.y = (s16)0x8000;  // facing the counter
         add_special(aSHM_PROFILE_ID, aSHM_NPC_ID, actor_profile_116);
         field_ = std::make_unique<terrain_test::FieldBuilder>(1, 1);

@@ -254,10 +254,7 @@ protected:
         for (int n : {5907, 5908, 4321, 4322, 5920, 625, 626, 9160}) messages_.push_back(plain(n));
         SpecialNpcScene::SetUp();
         if (HasFatalFailure()) return;
-        Actor_info_delete(info(), player_, play());
-        frame();
-        add_profile(actor_test::FAKE_PLAYER, ACTOR_PART_PLAYER, 0x26000035, sizeof(Player_actor));
-        player_ = make(actor_test::FAKE_PLAYER, 0, -1, -1, 200.0f, 300.0f);
+        whole_player_at(200.0f, 300.0f);
         add_special(24, aNMD_ID_FIRST, actor_profile_24);
         for (u16 id : {aNMD_ID_SECOND, aNMD_ID_SECOND_NIGHT}) {
             aNPC_draw_row r = rows_.back();
