@@ -297,3 +297,41 @@ TEST_F(FirstJobErrands, DeliveryJobsRunThroughTheVillagersTalk) {
         if (c.job == 3) EXPECT_EQ(common_data.map_owned, 1) << "the town map after the furniture";
     }
 }
+
+// The letter job: the villager it names offers no hand-over (the letter goes
+// by post); once the letter lies in that villager's memory, the manager's
+// waiting frame marks the job done and the shop owner gives the carpet.
+TEST_F(FirstJobErrands, LetterJobEndsWhenTheLetterArrives) {
+    aNRG2_setup_job(3);
+    EXPECT_EQ(talk_to_guide(), 2050);
+    ASSERT_EQ(aNRG2_job(), 4);
+    ASSERT_EQ(aNRG2_job_state(), 2);
+    EXPECT_GE(pocket_with(aNRG2_PAPER, 0), 0) << "paper to write on";
+    const s32 named = mNpc_SearchAnimalPersonalID(&job().target);
+    ASSERT_GE(named, 0);
+    Animal_info& to = Save_Get(animals)[named];
+    EXPECT_TRUE(mNpc_CheckCmpAnimalPersonalID(&job().chain_id[1], &to.id)) << "kept for the axe";
+    const s32 mem = mNpc_GetAnimalMemoryIdx(&priv().personal_id, to.memory, ANIMAL_MEMORY_NUM);
+    ASSERT_GE(mem, 0) << "the villager knows whom the letter comes from";
+
+    villager_->actor.fg_name = to.id.npc_id;
+    villager_->animal_info = &to;
+    begin_villager_talk();
+    step();
+    EXPECT_EQ(mgr_->talk_kind, aQMgr_TALK_KIND_FIRST_JOB);
+    EXPECT_EQ(mgr_->talk_step, 1) << "chat or stop only";
+    EXPECT_EQ(mgr_->choice_num, 2);
+    end_villager_talk();
+    EXPECT_EQ(aNRG2_job_state(), 2) << "not before the letter is there";
+
+    // The post brings the letter; the next waiting frame sees it.
+    to.memory[mem].flags |= 1;
+    *mgr_->mode = aQMgr_MODE_WAIT;
+    aQMgr_actor_move_main(&mgr_->actor, play());
+    EXPECT_EQ(aNRG2_job_state(), 0);
+
+    EXPECT_EQ(talk_to_guide(), 2059);
+    EXPECT_EQ(aNRG2_job(), 5);
+    EXPECT_EQ(pocket_with(CARPET, 2) >= 0, true) << "the carpet to deliver";
+    EXPECT_NE(mEv_CheckEvent(OPEN_QUEST_FLAG), 0);
+}
