@@ -246,8 +246,17 @@ TEST_F(FirstJobErrands, DeliveryJobsRunThroughTheVillagersTalk) {
         villager_->animal_info = &Save_Get(animals)[named];
         const u16 item = job().item;
         EXPECT_EQ(item, c.item);
-        const s32 slot = pocket_with(item, 2);
+        s32 slot = pocket_with(item, 2);
         ASSERT_GE(slot, 0) << "in the pockets as the job's item";
+        if (c.job == 5) {
+            // She moves it to her last pocket on the way: the villager's talk
+            // finds it there.
+            const s32 last = mPr_POCKETS_NUM - 1;
+            ASSERT_NE(slot, last);
+            mPr_SetPossessionItem(&priv(), last, item, 2);
+            mPr_SetPossessionItem(&priv(), slot, 0, 0);
+            slot = last;
+        }
         // From the carpet on, villagers' own errands are open to her.
         EXPECT_EQ(mEv_CheckEvent(OPEN_QUEST_FLAG) != 0, c.job >= 5);
 
@@ -302,36 +311,48 @@ TEST_F(FirstJobErrands, DeliveryJobsRunThroughTheVillagersTalk) {
 // by post); once the letter lies in that villager's memory, the manager's
 // waiting frame marks the job done and the shop owner gives the carpet.
 TEST_F(FirstJobErrands, LetterJobEndsWhenTheLetterArrives) {
-    aNRG2_setup_job(3);
-    EXPECT_EQ(talk_to_guide(), 2050);
-    ASSERT_EQ(aNRG2_job(), 4);
-    ASSERT_EQ(aNRG2_job_state(), 2);
-    EXPECT_GE(pocket_with(aNRG2_PAPER, 0), 0) << "paper to write on";
-    const s32 named = mNpc_SearchAnimalPersonalID(&job().target);
-    ASSERT_GE(named, 0);
-    Animal_info& to = Save_Get(animals)[named];
-    EXPECT_TRUE(mNpc_CheckCmpAnimalPersonalID(&job().chain_id[1], &to.id)) << "kept for the axe";
-    const s32 mem = mNpc_GetAnimalMemoryIdx(&priv().personal_id, to.memory, ANIMAL_MEMORY_NUM);
-    ASSERT_GE(mem, 0) << "the villager knows whom the letter comes from";
+    // Under way (2), or the letter already written and sent (3).
+    for (u8 sent : {2, 3}) {
+        SCOPED_TRACE(sent);
+        for (s32 i = 0; i < 2; i++)
+            for (Animal_memory& m : Save_Get(animals)[i].memory) m.flags &= ~1;
+        mQst_SetFirstJobStart(&job());
+        aNRG2_setup_job(3);
+        EXPECT_EQ(talk_to_guide(), 2050);
+        ASSERT_EQ(aNRG2_job(), 4);
+        ASSERT_EQ(aNRG2_job_state(), 2);
+        EXPECT_GE(pocket_with(aNRG2_PAPER, 0), 0) << "paper to write on";
+        const s32 named = mNpc_SearchAnimalPersonalID(&job().target);
+        ASSERT_GE(named, 0);
+        Animal_info& to = Save_Get(animals)[named];
+        EXPECT_TRUE(mNpc_CheckCmpAnimalPersonalID(&job().chain_id[1], &to.id)) << "kept for the axe";
+        const s32 mem = mNpc_GetAnimalMemoryIdx(&priv().personal_id, to.memory, ANIMAL_MEMORY_NUM);
+        ASSERT_GE(mem, 0) << "the villager knows whom the letter comes from";
 
-    villager_->actor.fg_name = to.id.npc_id;
-    villager_->animal_info = &to;
-    begin_villager_talk();
-    step();
-    EXPECT_EQ(mgr_->talk_kind, aQMgr_TALK_KIND_FIRST_JOB);
-    EXPECT_EQ(mgr_->talk_step, 1) << "chat or stop only";
-    EXPECT_EQ(mgr_->choice_num, 2);
-    end_villager_talk();
-    EXPECT_EQ(aNRG2_job_state(), 2) << "not before the letter is there";
+        villager_->actor.fg_name = to.id.npc_id;
+        villager_->animal_info = &to;
+        begin_villager_talk();
+        step();
+        EXPECT_EQ(mgr_->talk_kind, aQMgr_TALK_KIND_FIRST_JOB);
+        EXPECT_EQ(mgr_->talk_step, 1) << "chat or stop only";
+        EXPECT_EQ(mgr_->choice_num, 2);
+        end_villager_talk();
+        EXPECT_EQ(aNRG2_job_state(), 2) << "not before the letter is there";
+        mQst_set_progress(&job().info, sent);
+        aQMgr_actor_move_main(&mgr_->actor, play());
+        EXPECT_EQ(aNRG2_job_state(), sent) << "a waiting frame without the letter";
 
-    // The post brings the letter; the next waiting frame sees it.
-    to.memory[mem].flags |= 1;
-    *mgr_->mode = aQMgr_MODE_WAIT;
-    aQMgr_actor_move_main(&mgr_->actor, play());
-    EXPECT_EQ(aNRG2_job_state(), 0);
+        // The post brings the letter; the next waiting frame sees it.
+        to.memory[mem].flags |= 1;
+        aQMgr_actor_move_main(&mgr_->actor, play());
+        EXPECT_EQ(aNRG2_job_state(), 0);
 
-    EXPECT_EQ(talk_to_guide(), 2059);
-    EXPECT_EQ(aNRG2_job(), 5);
-    EXPECT_EQ(pocket_with(CARPET, 2) >= 0, true) << "the carpet to deliver";
-    EXPECT_NE(mEv_CheckEvent(OPEN_QUEST_FLAG), 0);
+        EXPECT_EQ(talk_to_guide(), 2059);
+        EXPECT_EQ(aNRG2_job(), 5);
+        EXPECT_GE(pocket_with(CARPET, 2), 0) << "the carpet to deliver";
+        EXPECT_NE(mEv_CheckEvent(OPEN_QUEST_FLAG), 0);
+        mEv_EventOFF(OPEN_QUEST_FLAG);
+        std::memset(priv().pockets, 0, sizeof(priv().pockets));
+        std::memset(priv().pocket_cond, 0, sizeof(priv().pocket_cond));
+    }
 }
