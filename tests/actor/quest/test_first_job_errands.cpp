@@ -7,6 +7,7 @@
 
 #include "kept_objects.h"
 
+#include "actor/controls/ac_intro_demo.h"
 #include "actor/quest/ac_quest_manager.h"
 #include "actor/special_npcs/ac_npc_rcn_guide2.h"
 #include "camera_events/m_event.h"
@@ -28,6 +29,7 @@
 using namespace special_npc_test;
 
 extern Actor_profile actor_profile_103;
+extern Actor_profile actor_profile_91;
 extern u16 mSP_ftr_list_a[113], mSP_ftr_list_b[114], mSP_ftr_list_c[113];
 extern u16 mSP_carpet_list_a[16], mSP_carpet_list_b[16], mSP_carpet_list_c[16];
 
@@ -117,6 +119,8 @@ protected:
         std::free(villager_);
         mEv_UnSetFirstJob();
         mEv_EventOFF(OPEN_QUEST_FLAG);
+        mEv_EventOFF(mEv_FLAG_FIRST_JOB_DONE);
+        common_data.payment_kind = 0;
         common_data.guide2_met = 0;
         std::memset(&priv(), 0, sizeof(Private_info));
         if (!kept_.empty()) std::copy(kept_.begin(), kept_.end(), Save_Get(animals));
@@ -129,7 +133,7 @@ protected:
 
     // A talk with the shop owner from the first A to the window's end; the
     // message it opened with.
-    s32 talk_to_guide() {
+    s32 talk_to_guide(s32 frames_after = 0) {
         Npc_actor* n = spawn(aNRG2_PROFILE_ID, aNRG2_NPC_ID);
         EXPECT_NE(n, nullptr);
         if (n == nullptr) return -1;
@@ -140,6 +144,7 @@ protected:
             if (until([&] { return mMsg_Get_msg_num(w_) != -1; }, 80)) shown = mMsg_Get_msg_num(w_);
             EXPECT_TRUE(talk_through());
         }
+        for (s32 i = 0; i < frames_after; i++) frame();
         Actor_info_delete(info(), &n->actor, play());
         frame();
         mMsg_request_main_forceoff();
@@ -355,4 +360,29 @@ TEST_F(FirstJobErrands, LetterJobEndsWhenTheLetterArrives) {
         std::memset(priv().pockets, 0, sizeof(priv().pockets));
         std::memset(priv().pocket_cond, 0, sizeof(priv().pocket_cond));
     }
+}
+
+// The last job's end: the shop owner's talk ends the chain, the arrival's
+// demo actor ends the first job (its record and flag cleared, the errands'
+// end and the payment noted), and villagers talk as to anyone after it.
+TEST_F(FirstJobErrands, TheLastJobEndsTheFirstJob) {
+    Actor_profile* p = add_profile(aID_PROFILE_ID, ACTOR_PART_CONTROL, actor_profile_91.flags,
+                                   actor_profile_91.class_size);
+    *p = actor_profile_91;
+    ASSERT_NE(make(aID_PROFILE_ID), nullptr);
+    frame();
+    aNRG2_setup_job(6);  // the notice board
+    mQst_set_progress(&job().info, 0);
+    common_data.payment_kind = 0;
+
+    EXPECT_EQ(talk_to_guide(3), 2074);
+    EXPECT_EQ(mEv_CheckFirstJob(), 0);
+    EXPECT_TRUE(mQst_CheckFreeQuest(&job().info)) << "the job record cleared";
+    EXPECT_NE(mEv_CheckEvent(mEv_FLAG_FIRST_JOB_DONE + 0), 0);
+    EXPECT_EQ(common_data.payment_kind, 1);
+    EXPECT_EQ(Actor_info_name_search(info(), aID_PROFILE_ID, ACTOR_PART_CONTROL), nullptr) << "its work is done";
+
+    begin_villager_talk();
+    EXPECT_EQ(mgr_->talk_kind, aQMgr_TALK_KIND_QUEST);
+    end_villager_talk();
 }
