@@ -2,7 +2,8 @@
 // hands out a job in a real talk, the villager the job names offers to take
 // it in its own first-job talk (chosen by the quest manager from the records
 // the shop owner wrote), the item changes hands, and back at the shop the
-// shop owner's next talk ends the job and gives the next one.
+// shop owner's next talk ends the job and gives the next one. The letter job
+// ends by post; the last job's end ends the first job itself.
 #include "special_npc_scene.h"
 
 #include "kept_objects.h"
