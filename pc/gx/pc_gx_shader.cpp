@@ -300,7 +300,9 @@ static void start_variant(s32 stages) {
 // What draws a configuration whose specialised program is not ready: the
 // uber variant of its stage count once built (far cheaper per pixel where
 // the renderer runs every branch, as software renderers do), else the uber
-// program.
+// program. A variant is built the first time a draw needs it, after that
+// draw's own program: built at start, the variants' larger compiles would
+// hold back the first materials' programs.
 static PCGXProgram* uber_for(const PCGXConfig* cfg) {
     const s32 stages = cfg->w[PC_GXC_NUM_STAGES];
     if (cfg->w[PC_GXC_NUM_IND] != 0 || stages < 1 || stages > PC_GX_CONFIG_STAGES) return &s_uber;
@@ -387,13 +389,8 @@ void pc_gx_tev_init(void) {
         if (max_threads) max_threads(0xFFFFFFFFu);
     }
 
-    // Where programs build in the background, the stage-count variants start
-    // now, ahead of the first materials' own programs; elsewhere each is
-    // built the first time a draw needs it.
     std::memset(s_variants, 0, sizeof s_variants);
     s_variants_only = false;
-    if (s_parallel && specialized && s_table)
-        for (s32 stages = 1; stages <= PC_GX_CONFIG_STAGES; ++stages) start_variant(stages);
 
     printf("[PC/TEV] GX shader: uber program ready; specialized programs %s%s, %d from %s\n",
            specialized ? "on" : "off", (specialized && s_parallel) ? " (compiled in parallel)" : "", s_loaded,
