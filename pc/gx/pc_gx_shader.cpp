@@ -300,14 +300,16 @@ static void start_variant(s32 stages) {
 // What draws a configuration whose specialised program is not ready: the
 // uber variant of its stage count once built (far cheaper per pixel where
 // the renderer runs every branch, as software renderers do), else the uber
-// program. A variant is built the first time a draw needs it, after that
-// draw's own program: built at start, the variants' larger compiles would
-// hold back the first materials' programs.
-static PCGXProgram* uber_for(const PCGXConfig* cfg) {
+// program. A variant is built the first time a draw meets a configuration
+// that nothing has built ahead (may_start), after that draw's own program:
+// built at start, or while a scene's prepared programs compile, the
+// variants' larger compiles would hold back the programs the first frames
+// are waiting for.
+static PCGXProgram* uber_for(const PCGXConfig* cfg, bool may_start) {
     const s32 stages = cfg->w[PC_GXC_NUM_STAGES];
     if (cfg->w[PC_GXC_NUM_IND] != 0 || stages < 1 || stages > PC_GX_CONFIG_STAGES) return &s_uber;
     PCGXProgramSlot* v = &s_variants[stages - 1];
-    if (v->state == PC_GX_SLOT_EMPTY) start_variant(stages);
+    if (v->state == PC_GX_SLOT_EMPTY && may_start) start_variant(stages);
     if (v->state == PC_GX_SLOT_COMPILING) {
         GLint done = GL_FALSE;
         glGetProgramiv(v->prog.program, GL_COMPLETION_STATUS_KHR, &done);
@@ -328,21 +330,24 @@ s32 pc_gx_tev_variant_state(s32 stages) {
 static PCGXProgram* choose_program(void) {
     if (!g_pc_settings.specialized_shaders || !s_table) return &s_uber;
     const PCGXConfig* cfg = &g_gx.config;
-    if (s_variants_only) return uber_for(cfg);
+    if (s_variants_only) return uber_for(cfg, true);
     if (s_last_ready >= 0 && std::memcmp(&s_table[s_last_ready].cfg, cfg, sizeof *cfg) == 0)
         return &s_table[s_last_ready].prog;
 
     u32 hash = pc_gx_config_hash(cfg);
     s32 index = pc_gx_program_probe(cfg, hash);
-    if (index < 0) return uber_for(cfg);
+    if (index < 0) return uber_for(cfg, true);
     PCGXProgramSlot* slot = &s_table[index];
 
     if (slot->state == PC_GX_SLOT_EMPTY) {
-        if (!start_slot(slot, cfg, hash)) return uber_for(cfg);
+        // Met by a draw before anything built it ahead: its variant may
+        // start, below, unless its own program is done at once.
+        if (!start_slot(slot, cfg, hash)) return uber_for(cfg, true);
     } else if (slot->state == PC_GX_SLOT_COMPILING) {
+        // Prepared ahead, or met by an earlier draw that started the variant.
         GLint done = GL_FALSE;
         glGetProgramiv(slot->prog.program, GL_COMPLETION_STATUS_KHR, &done);
-        if (!done) return uber_for(cfg);
+        if (!done) return uber_for(cfg, false);
         u64 start = SDL_GetPerformanceCounter();
         finish_slot(slot);
         s_compile_ticks += SDL_GetPerformanceCounter() - start;
@@ -352,7 +357,7 @@ static PCGXProgram* choose_program(void) {
         s_last_ready = index;
         return &slot->prog;
     }
-    return uber_for(cfg);
+    return uber_for(cfg, true);
 }
 
 // ---------------------------------------------------------------------------
