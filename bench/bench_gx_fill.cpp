@@ -12,6 +12,7 @@
 #include "pc_gfx_backend.h"
 #include "pc_gfx_vk.h"
 #include "pc_gx_config.h"
+#include "pc_gx_shader_internal.h"
 #include "pc_gx_state.h"
 #include "pc_platform.h"
 #include "pc_settings.h"
@@ -188,7 +189,9 @@ void scene_frame(int frame) {
 // pipeline of it (Vulkan) is ready: specialised, or with `variant` the uber
 // variant of its stage count.
 bool specialised_ready(bool variant) {
-    if (s_api == PC_GFX_API_OPENGL) return pc_gx_tev_program_state(&g_gx.config) == 2;
+    if (s_api == PC_GFX_API_OPENGL)
+        return variant ? pc_gx_tev_variant_state(g_gx.config.w[PC_GXC_NUM_STAGES]) == 2
+                       : pc_gx_tev_program_state(&g_gx.config) == 2;
     if (!vk.pipe_table) return false;
     for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) {
         PCVkPipeEntry& e = vk.pipe_table[i];
@@ -220,12 +223,13 @@ bool wait_ready(int m, bool variant = false) {
 }
 
 // Per-pixel cost of one three-stage material; arguments: the renderer, then
-// 0 uber, 1 specialised, 2 the uber variant for three stages (Vulkan).
+// 0 uber, 1 specialised, 2 the uber variant for three stages.
 void BM_FillPerPixel(benchmark::State& state) {
     const int mode = (int)state.range(1);
     g_pc_settings.specialized_shaders = mode != 0 ? 1 : 0;
     if (!open_in_scratch(state, (s32)state.range(0))) return;
     vk.variants_only = mode == 2 ? 1 : 0;
+    if (state.range(0) == PC_GFX_API_OPENGL) pc_gx_tev_variants_only(mode == 2 ? 1 : 0);
     const int m = 2;
     if (mode != 0 && !wait_ready(m, mode == 2)) {
         state.SkipWithError("the specialised program never became ready");
@@ -255,6 +259,7 @@ BENCHMARK(BM_FillPerPixel)
     ->ArgNames({"vulkan", "mode"})
     ->Args({PC_GFX_API_OPENGL, 0})
     ->Args({PC_GFX_API_OPENGL, 1})
+    ->Args({PC_GFX_API_OPENGL, 2})
     ->Args({PC_GFX_API_VULKAN, 0})
     ->Args({PC_GFX_API_VULKAN, 1})
     ->Args({PC_GFX_API_VULKAN, 2})

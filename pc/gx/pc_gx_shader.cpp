@@ -63,7 +63,11 @@ static void put(char* out, s32 size, s32* len, const char* fmt, ...) {
     if (n > 0) *len += n;
 }
 
-s32 pc_gx_shader_text(s32 stage, s32 uber, const PCGXConfig* cfg, char* out, s32 size) {
+// The text of a program: specialised (uber 0, cfg's words baked in), the
+// uber program (uber 1, stages 0) or an uber variant for one stage count
+// without indirect stages (uber 1, stages 1-4: both counts are constants
+// there, the other words read at run time).
+static s32 shader_text(s32 stage, s32 uber, s32 stages, const PCGXConfig* cfg, char* out, s32 size) {
     static const PCGXConfig zero = {};
     if (!cfg) cfg = &zero;
     s32 len = 0;
@@ -72,9 +76,14 @@ s32 pc_gx_shader_text(s32 stage, s32 uber, const PCGXConfig* cfg, char* out, s32
     put(out, size, &len,
         "#define GX_UBER %d\n#define GX_CFG_VEC4S %d\n#define GX_CFG_SWAP_VEC4 %d\n#define GX_CFG_STAGE_VEC4 %d\n",
         uber ? 1 : 0, (int)CFG_VEC4S, (int)CFG_SWAP_VEC4, (int)CFG_STAGE_VEC4);
+    if (stages) put(out, size, &len, "#define UBER_STAGES %d\n", (int)stages);
     for (s32 i = 0; i < PC_GX_CONFIG_WORDS; ++i) {
         const char* name = pc_gx_config_word_name(i);
-        if (uber)
+        if (stages && i == PC_GXC_NUM_STAGES)
+            put(out, size, &len, "#define C_%s %d\n", name, (int)stages);
+        else if (stages && i == PC_GXC_NUM_IND)
+            put(out, size, &len, "#define C_%s 0\n", name);
+        else if (uber)
             put(out, size, &len, "#define C_%s (gx_cfg[%d].%c)\n", name, i / 4, "xyzw"[i % 4]);
         else
             put(out, size, &len, "#define C_%s %d\n", name, cfg->w[i]);
@@ -83,12 +92,21 @@ s32 pc_gx_shader_text(s32 stage, s32 uber, const PCGXConfig* cfg, char* out, s32
     return len;
 }
 
+s32 pc_gx_shader_text(s32 stage, s32 uber, const PCGXConfig* cfg, char* out, s32 size) {
+    return shader_text(stage, uber, 0, cfg, out, size);
+}
+
+s32 pc_gx_uber_variant_text(s32 stage, s32 stages, char* out, s32 size) {
+    if (stages < 1 || stages > PC_GX_CONFIG_STAGES) return -1;
+    return shader_text(stage, 1, stages, nullptr, out, size);
+}
+
 // The text in a fresh buffer (free with std::free), or null.
-static char* shader_text_alloc(s32 stage, s32 uber, const PCGXConfig* cfg) {
-    s32 len = pc_gx_shader_text(stage, uber, cfg, nullptr, 0);
+static char* shader_text_alloc(s32 stage, s32 uber, s32 stages, const PCGXConfig* cfg) {
+    s32 len = shader_text(stage, uber, stages, cfg, nullptr, 0);
     char* text = static_cast<char*>(std::malloc((size_t)len + 1));
     if (!text) return nullptr;
-    pc_gx_shader_text(stage, uber, cfg, text, len + 1);
+    shader_text(stage, uber, stages, cfg, text, len + 1);
     return text;
 }
 
@@ -99,6 +117,9 @@ typedef void (*MaxCompilerThreadsFn)(GLuint count);
 typedef void (*ProgramParameteriFn)(GLuint program, GLenum pname, GLint value);
 
 static PCGXProgram s_uber;
+// Uber variants by stage count (index count - 1); only prog and state used.
+static PCGXProgramSlot s_variants[PC_GX_CONFIG_STAGES];
+static bool s_variants_only = false;
 static PCGXProgramSlot* s_table = nullptr;
 static s32 s_filled = 0;
 static s32 s_loaded = 0;
@@ -130,8 +151,8 @@ static bool has_extension(const char* name) {
 // ---------------------------------------------------------------------------
 // Building and finishing programs
 
-static GLuint compile_shader(GLenum type, s32 stage, s32 uber, const PCGXConfig* cfg) {
-    char* text = shader_text_alloc(stage, uber, cfg);
+static GLuint compile_shader(GLenum type, s32 stage, s32 uber, s32 stages, const PCGXConfig* cfg) {
+    char* text = shader_text_alloc(stage, uber, stages, cfg);
     if (!text) return 0;
     GLuint shader = glCreateShader(type);
     const GLchar* src = text;
@@ -143,9 +164,9 @@ static GLuint compile_shader(GLenum type, s32 stage, s32 uber, const PCGXConfig*
 
 // Compiles and links a program; with parallel compilation the link may still
 // be running when this returns. Compile errors show at the link.
-static GLuint build_program(s32 uber, const PCGXConfig* cfg) {
-    GLuint vs = compile_shader(GL_VERTEX_SHADER, 0, uber, cfg);
-    GLuint fs = compile_shader(GL_FRAGMENT_SHADER, 1, uber, cfg);
+static GLuint build_program(s32 uber, s32 stages, const PCGXConfig* cfg) {
+    GLuint vs = compile_shader(GL_VERTEX_SHADER, 0, uber, stages, cfg);
+    GLuint fs = compile_shader(GL_FRAGMENT_SHADER, 1, uber, stages, cfg);
     GLuint prog = glCreateProgram();
     if (vs) glAttachShader(prog, vs);
     if (fs) glAttachShader(prog, fs);
@@ -247,7 +268,7 @@ static bool start_slot(PCGXProgramSlot* slot, const PCGXConfig* cfg, u32 hash) {
     slot->cfg = *cfg;
     slot->hash = hash;
     std::memset(&slot->prog, 0, sizeof slot->prog);
-    slot->prog.program = build_program(0, cfg);
+    slot->prog.program = build_program(0, 0, cfg);
     slot->state = PC_GX_SLOT_COMPILING;
     ++s_filled;
     if (!s_parallel) finish_slot(slot);
@@ -263,24 +284,70 @@ void pc_gx_tev_prepare(const PCGXConfig* cfg) {
     start_slot(&s_table[index], cfg, hash);
 }
 
+// Starts the build of the uber variant for a stage count (finished at once
+// where the driver compiles in the caller's thread).
+static void start_variant(s32 stages) {
+    PCGXProgramSlot* v = &s_variants[stages - 1];
+    if (v->state != PC_GX_SLOT_EMPTY) return;
+    u64 start = SDL_GetPerformanceCounter();
+    std::memset(&v->prog, 0, sizeof v->prog);
+    v->prog.program = build_program(1, stages, nullptr);
+    v->state = PC_GX_SLOT_COMPILING;
+    if (!s_parallel) v->state = pc_gx_program_finish("uber variant", &v->prog) ? PC_GX_SLOT_READY : PC_GX_SLOT_FAILED;
+    s_compile_ticks += SDL_GetPerformanceCounter() - start;
+}
+
+// What draws a configuration whose specialised program is not ready: the
+// uber variant of its stage count once built (far cheaper per pixel where
+// the renderer runs every branch, as software renderers do), else the uber
+// program. A variant is built the first time a draw meets a configuration
+// that nothing has built ahead (may_start), after that draw's own program:
+// built at start, or while a scene's prepared programs compile, the
+// variants' larger compiles would hold back the programs the first frames
+// are waiting for.
+static PCGXProgram* uber_for(const PCGXConfig* cfg, bool may_start) {
+    const s32 stages = cfg->w[PC_GXC_NUM_STAGES];
+    if (cfg->w[PC_GXC_NUM_IND] != 0 || stages < 1 || stages > PC_GX_CONFIG_STAGES) return &s_uber;
+    PCGXProgramSlot* v = &s_variants[stages - 1];
+    if (v->state == PC_GX_SLOT_EMPTY && may_start) start_variant(stages);
+    if (v->state == PC_GX_SLOT_COMPILING) {
+        GLint done = GL_FALSE;
+        glGetProgramiv(v->prog.program, GL_COMPLETION_STATUS_KHR, &done);
+        if (!done) return &s_uber;
+        v->state = pc_gx_program_finish("uber variant", &v->prog) ? PC_GX_SLOT_READY : PC_GX_SLOT_FAILED;
+    }
+    return v->state == PC_GX_SLOT_READY ? &v->prog : &s_uber;
+}
+
+void pc_gx_tev_variants_only(s32 on) { s_variants_only = on != 0; }
+
+s32 pc_gx_tev_variant_state(s32 stages) {
+    if (stages < 1 || stages > PC_GX_CONFIG_STAGES) return PC_GX_SLOT_EMPTY;
+    return s_variants[stages - 1].state;
+}
+
 // The program that draws the current configuration.
 static PCGXProgram* choose_program(void) {
     if (!g_pc_settings.specialized_shaders || !s_table) return &s_uber;
     const PCGXConfig* cfg = &g_gx.config;
+    if (s_variants_only) return uber_for(cfg, true);
     if (s_last_ready >= 0 && std::memcmp(&s_table[s_last_ready].cfg, cfg, sizeof *cfg) == 0)
         return &s_table[s_last_ready].prog;
 
     u32 hash = pc_gx_config_hash(cfg);
     s32 index = pc_gx_program_probe(cfg, hash);
-    if (index < 0) return &s_uber;
+    if (index < 0) return uber_for(cfg, true);
     PCGXProgramSlot* slot = &s_table[index];
 
     if (slot->state == PC_GX_SLOT_EMPTY) {
-        if (!start_slot(slot, cfg, hash)) return &s_uber;
+        // Met by a draw before anything built it ahead: its variant may
+        // start, below, unless its own program is done at once.
+        if (!start_slot(slot, cfg, hash)) return uber_for(cfg, true);
     } else if (slot->state == PC_GX_SLOT_COMPILING) {
+        // Prepared ahead, or met by an earlier draw that started the variant.
         GLint done = GL_FALSE;
         glGetProgramiv(slot->prog.program, GL_COMPLETION_STATUS_KHR, &done);
-        if (!done) return &s_uber;
+        if (!done) return uber_for(cfg, false);
         u64 start = SDL_GetPerformanceCounter();
         finish_slot(slot);
         s_compile_ticks += SDL_GetPerformanceCounter() - start;
@@ -290,7 +357,7 @@ static PCGXProgram* choose_program(void) {
         s_last_ready = index;
         return &slot->prog;
     }
-    return &s_uber;
+    return uber_for(cfg, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -298,7 +365,7 @@ static PCGXProgram* choose_program(void) {
 
 void pc_gx_tev_init(void) {
     std::memset(&s_uber, 0, sizeof s_uber);
-    s_uber.program = build_program(1, nullptr);
+    s_uber.program = build_program(1, 0, nullptr);
     if (!pc_gx_program_finish("uber", &s_uber))
         pc_fatal("The GX shader could not be compiled for this GPU (OpenGL).");
 
@@ -326,6 +393,9 @@ void pc_gx_tev_init(void) {
         auto max_threads = reinterpret_cast<MaxCompilerThreadsFn>(SDL_GL_GetProcAddress("glMaxShaderCompilerThreadsKHR"));
         if (max_threads) max_threads(0xFFFFFFFFu);
     }
+
+    std::memset(s_variants, 0, sizeof s_variants);
+    s_variants_only = false;
 
     printf("[PC/TEV] GX shader: uber program ready; specialized programs %s%s, %d from %s\n",
            specialized ? "on" : "off", (specialized && s_parallel) ? " (compiled in parallel)" : "", s_loaded,
@@ -380,6 +450,9 @@ void pc_gx_tev_shutdown(void) {
     }
     s_filled = 0;
     s_last_ready = -1;
+    for (PCGXProgramSlot& v : s_variants)
+        if (v.prog.program) glDeleteProgram(v.prog.program);
+    std::memset(s_variants, 0, sizeof s_variants);
     if (s_uber.program) glDeleteProgram(s_uber.program);
     std::memset(&s_uber, 0, sizeof s_uber);
     // The GX layer's record of the program in use would otherwise name a

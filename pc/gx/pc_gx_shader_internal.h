@@ -51,3 +51,10 @@ s32 pc_gx_program_finish(const char* name, PCGXProgram* prog);
 s32 pc_gx_cache_load(void);
 void pc_gx_cache_store(const PCGXProgramSlot* slot);
 void pc_gx_cache_close(void);
+
+// The uber variant for a stage count (1-4): its state as a slot's, EMPTY for
+// another count. With variants only on, draws take the variant (or the uber
+// program) even where a specialised program is ready or could be built: a
+// seam for tests and benchmarks that measure the variants.
+s32 pc_gx_tev_variant_state(s32 stages);
+void pc_gx_tev_variants_only(s32 on);

@@ -157,3 +157,7 @@ s32 pc_gx_tev_program_state(const PCGXConfig* cfg);
 // run time, otherwise cfg's words are baked in as constants. Writes at most
 // size bytes (zero-terminated) and returns the full length.
 s32 pc_gx_shader_text(s32 stage, s32 uber, const PCGXConfig* cfg, char* out, s32 size);
+// The same for the uber variant made for a stage count (1-4) and materials
+// without indirect stages, where both counts are constants; -1 for another
+// count.
+s32 pc_gx_uber_variant_text(s32 stage, s32 stages, char* out, s32 size);

@@ -218,23 +218,33 @@ void run_stage(Stage st, vec4 tex_raw, vec4 ras_raw, inout vec4 regs[4]) {
     regs[3] = vec4(co == 3 ? rgb : regs[3].rgb, ao == 3 ? alpha : regs[3].a);
 }
 
+// One past the highest set bit of an 8-bit light mask (0 for none).
+int light_count(int mask) {
+    if (mask >= 16) return mask >= 64 ? (mask >= 128 ? 8 : 7) : (mask >= 32 ? 6 : 5);
+    return mask >= 4 ? (mask >= 8 ? 4 : 3) : (mask >= 2 ? 2 : mask);
+}
+
 vec4 rasterised_color() {
     if (C_NUM_CHANS == 0) return vec4(1.0);
     vec4 mat = (C_MAT_SRC != 0) ? v_color : gx_frag[8];
     vec4 amb = (C_AMB_SRC != 0) ? v_color : gx_frag[9];
     vec3 rgb = mat.rgb;
-    if (C_LIGHTING != 0) {
-        vec3 sum = amb.rgb;
-        for (int i = 0; i < 8; ++i) {
-            if (((C_LIGHT_MASK >> i) & 1) != 0) {
-                vec3 pos = gx_frag[10 + i].xyz;
-                float len2 = dot(pos, pos);
-                vec3 dir = len2 > 0.0 ? pos * inversesqrt(len2) : vec3(0.0);
-                sum += clamp(dot(v_normal, dir), 0.0, 1.0) * gx_frag[18 + i].rgb;
-            }
+    // Up to the highest light in use, in a loop bounded at run time: a
+    // renderer that shades pixels side by side in vector lanes runs an
+    // unlit branch or an unused light's step anyway, but leaves a loop once
+    // its bound is reached (a specialised program unrolls it as before).
+    int mask = (C_LIGHTING != 0) ? (C_LIGHT_MASK & 255) : 0;
+    int lights = light_count(mask);
+    vec3 sum = amb.rgb;
+    for (int i = 0; i < lights; ++i) {
+        if (((mask >> i) & 1) != 0) {
+            vec3 pos = gx_frag[10 + i].xyz;
+            float len2 = dot(pos, pos);
+            vec3 dir = len2 > 0.0 ? pos * inversesqrt(len2) : vec3(0.0);
+            sum += clamp(dot(v_normal, dir), 0.0, 1.0) * gx_frag[18 + i].rgb;
         }
-        rgb = mat.rgb * clamp(sum, 0.0, 1.0);
     }
+    if (C_LIGHTING != 0) rgb = mat.rgb * clamp(sum, 0.0, 1.0);
     float alpha = (C_ALPHA_MAT_SRC != 0) ? v_color.a : gx_frag[8].a;
     if (C_ALPHA_LIGHTING != 0) alpha *= gx_frag[9].a;
     return vec4(rgb, alpha);

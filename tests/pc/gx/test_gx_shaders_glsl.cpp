@@ -119,6 +119,48 @@ TEST(GXShadersGlsl, SpecialisedVariantsCompile) {
     }
 }
 
+std::string variant_text(s32 stage, s32 stages) {
+    const s32 len = pc_gx_uber_variant_text(stage, stages, nullptr, 0);
+    if (len < 0) return "";
+    std::string text((size_t)len + 1, '\0');
+    EXPECT_EQ(pc_gx_uber_variant_text(stage, stages, text.data(), len + 1), len);
+    text.resize((size_t)len);
+    return text;
+}
+
+// The uber variants for one stage count compile, hold that count and no
+// indirect stages as constants and read every other word at run time; no
+// variant exists for another count.
+TEST(GXShadersGlsl, StageCountVariantsCompile) {
+    const std::string uber = shader_text(1, 1, nullptr);
+    for (s32 stages = 1; stages <= PC_GX_CONFIG_STAGES; ++stages) {
+        SCOPED_TRACE("stages " + std::to_string(stages));
+        for (s32 stage = 0; stage < 2; ++stage) {
+            pi_test::CommandResult v = validate(variant_text(stage, stages), stage, "variant");
+            EXPECT_EQ(v.status, 0) << v.output;
+        }
+        const std::string text = variant_text(1, stages);
+        EXPECT_NE(text.find("#define UBER_STAGES " + std::to_string(stages) + "\n"), std::string::npos);
+        EXPECT_NE(text.find("#define C_NUM_STAGES " + std::to_string(stages) + "\n"), std::string::npos);
+        EXPECT_NE(text.find("#define C_NUM_IND 0\n"), std::string::npos);
+        for (s32 i = 0; i < PC_GX_CONFIG_WORDS; ++i) {
+            if (i == PC_GXC_NUM_STAGES || i == PC_GXC_NUM_IND) continue;
+            const std::string name = pc_gx_config_word_name(i);
+            const std::string read =
+                "#define C_" + name + " (gx_cfg[" + std::to_string(i / 4) + "]." + "xyzw"[i % 4] + ")\n";
+            EXPECT_NE(text.find(read), std::string::npos) << read;
+        }
+    }
+    // The uber program reads the count: the source's own fallback is its
+    // only definition.
+    EXPECT_GE(uber.find("#define UBER_STAGES"), uber.size() - std::strlen(pc_shader_gx_frag));
+    for (s32 stages : {0, -1, PC_GX_CONFIG_STAGES + 1}) {
+        char buf[8] = "x";
+        EXPECT_EQ(pc_gx_uber_variant_text(1, stages, buf, sizeof buf), -1) << stages;
+        EXPECT_EQ(buf[0], 'x') << "nothing written for " << stages;
+    }
+}
+
 // The vertex shader's clip-space conversions for a 0-to-w depth range and a
 // flipped y compile too.
 TEST(GXShadersGlsl, ClipConversionsCompile) {

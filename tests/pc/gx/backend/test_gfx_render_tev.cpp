@@ -287,6 +287,12 @@ struct DrawResult {
     Pixels specialised;
     s32 specialised_state;
     bool distinct_program;
+    // The uber variant of the stage count, for configurations that have one
+    // (one to four stages, no indirect stage).
+    bool has_variant;
+    Pixels variant;
+    s32 variant_state;
+    bool variant_distinct;  // drew with neither the uber nor the specialised program
 };
 
 // Draws the current state twice: with specialised programs off (the uber
@@ -310,7 +316,25 @@ DrawResult draw_both(const u8 color[4], const f32 normal[3], f32 z) {
     }
     pc_gx_tev_use(0);
     r.distinct_program = g_gx.current_program != uber_program;
+    const u32 specialised_program = g_gx.current_program;
     r.specialised = draw(color, normal, z);
+
+    const s32 stages = g_gx.config.w[PC_GXC_NUM_STAGES];
+    r.has_variant = g_gx.config.w[PC_GXC_NUM_IND] == 0 && stages >= 1 && stages <= PC_GX_CONFIG_STAGES;
+    if (r.has_variant) {
+        pc_gx_tev_variants_only(1);
+        for (int tries = 0; tries < 5000; ++tries) {
+            pc_gx_tev_use(0);
+            r.variant_state = pc_gx_tev_variant_state(stages);
+            if (r.variant_state >= 2) break;
+            glFinish();
+            SDL_Delay(1);
+        }
+        r.variant_distinct = g_gx.current_program != uber_program && g_gx.current_program != specialised_program;
+        r.variant = draw(color, normal, z);
+        pc_gx_tev_variants_only(0);
+        pc_gx_tev_use(0);
+    }
     return r;
 }
 
@@ -336,6 +360,12 @@ void expect_pixels(const DrawResult& r, const u8 want[2][2][4], int tol) {
             EXPECT_TRUE(near(r.uber.q[qy][qx], want[qy][qx], tol)) << "uber, quadrant " << qx << "," << qy;
             EXPECT_TRUE(near(r.specialised.q[qy][qx], want[qy][qx], tol)) << "specialised, quadrant " << qx << "," << qy;
         }
+    if (!r.has_variant) return;
+    EXPECT_EQ(r.variant_state, 2) << "the uber variant never became ready";
+    EXPECT_TRUE(r.variant_distinct) << "the variant pass drew with another program";
+    for (int qy = 0; qy < 2; ++qy)
+        for (int qx = 0; qx < 2; ++qx)
+            EXPECT_TRUE(near(r.variant.q[qy][qx], want[qy][qx], tol)) << "variant, quadrant " << qx << "," << qy;
 }
 
 class GXRenderTev : public ::testing::Test {
@@ -642,6 +672,29 @@ TEST_F(GXRenderTev, FixedCases) {
     }
 }
 
+// Each light of the eight lights a surface by itself: whatever the highest
+// light in the mask, the programs reach it and skip the others.
+TEST_F(GXRenderTev, EveryLightAloneInTheMask) {
+    const u8 vertex[4] = {200, 200, 200, 255};
+    for (s32 light = 0; light < 8; ++light) {
+        SCOPED_TRACE("light " + std::to_string(light));
+        base_state();
+        pass_ras();
+        g_gx.chan[0][PC_GX_CHAN_COLOR] = {1, 0, 1, 1 << light, 0, 0};
+        g_gx.amb_color[0][0] = g_gx.amb_color[0][1] = g_gx.amb_color[0][2] = 0.25f;
+        for (s32 other = 0; other < 8; ++other) {
+            // The others face the surface too, in another colour.
+            g_gx.lights[other].pos[2] = 1.0f;
+            g_gx.lights[other].color[2] = 1.0f;
+        }
+        g_gx.lights[light].color[0] = 0.5f, g_gx.lights[light].color[2] = 0.0f;
+        // 200 x clamp(0.25 + 0.5), 200 x 0.25, 200 x 0.25
+        const u8 want[2][2][4] = {{{150, 50, 50, 255}, {150, 50, 50, 255}}, {{150, 50, 50, 255}, {150, 50, 50, 255}}};
+        DrawResult r = draw_both(vertex, k_up, 0.0f);
+        expect_pixels(r, want, 1);
+    }
+}
+
 // Programs alternate: each keeps its own uploaded block versions, so a
 // block rewritten while one program was in use still reaches the other.
 TEST_F(GXRenderTev, BlocksFollowProgramsThatAlternate) {
@@ -837,7 +890,8 @@ TEST_F(GXRenderTev, StartLineNamesTheSetting) {
 }
 
 // Once 1,536 programs have been filled (loaded and compiled together), a new
-// configuration draws with the uber program for the rest of the run, while a
+// configuration draws with the uber variant of its stage count (the uber
+// program where it has an indirect stage) for the rest of the run, while a
 // program made before that keeps drawing.
 TEST_F(GXRenderTev, FullTableLeavesNewConfigurationsToTheUberProgram) {
     const u8 vertex[4] = {0, 0, 0, 255};
@@ -855,13 +909,30 @@ TEST_F(GXRenderTev, FullTableLeavesNewConfigurationsToTheUberProgram) {
     pc_gx_tev_use(pc_gx_shader_update(0xFFFF));
     const u32 uber = g_gx.current_program;
     g_pc_settings.specialized_shaders = 1;
+    for (int tries = 0; tries < 5000 && pc_gx_tev_variant_state(3) < 2; ++tries) {
+        pc_gx_tev_use(0);
+        SDL_Delay(1);
+    }
+    ASSERT_EQ(pc_gx_tev_variant_state(3), 2);
+    pc_gx_tev_use(0);
+    const u32 variant = g_gx.current_program;
+    EXPECT_NE(variant, uber);
     for (int frame = 0; frame < 3; ++frame) {
         pc_gx_tev_use(0);
         draw(vertex, k_up, 0.0f);
         glFinish();
-        EXPECT_EQ(g_gx.current_program, uber) << "frame " << frame;
+        EXPECT_EQ(g_gx.current_program, variant) << "frame " << frame;
         EXPECT_EQ(pc_gx_tev_program_state(&g_gx.config), 0) << "frame " << frame;
     }
+    // With an indirect stage no variant serves it.
+    g_gx.num_ind_stages = 1;
+    g_gx.tev[0].ind_mtx = 1;
+    pc_gx_tev_use(pc_gx_shader_update(0xFFFF));
+    EXPECT_EQ(g_gx.config.w[PC_GXC_NUM_IND], 1);
+    EXPECT_EQ(g_gx.current_program, uber);
+    EXPECT_EQ(pc_gx_tev_program_state(&g_gx.config), 0);
+    g_gx.num_ind_stages = 0;
+    g_gx.tev[0].ind_mtx = 0;
     EXPECT_EQ(pc_gx_program_filled(), PC_GX_PROGRAM_MAX_FILLED);
 
     // The program made before the table filled up is still chosen.
@@ -869,6 +940,7 @@ TEST_F(GXRenderTev, FullTableLeavesNewConfigurationsToTheUberProgram) {
     pc_gx_tev_use(pc_gx_shader_update(0xFFFF));
     EXPECT_EQ(0, std::memcmp(&g_gx.config, &early, sizeof early));
     EXPECT_NE(g_gx.current_program, uber);
+    EXPECT_NE(g_gx.current_program, variant);
 
     // A fresh start forgets the count (with no cache file to fill slots).
     pc_gx_tev_shutdown();
