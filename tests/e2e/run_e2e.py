@@ -20,11 +20,13 @@ files such as the WAV dump, and logs).
 import argparse
 import atexit
 import os
+import resource
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
@@ -930,7 +932,31 @@ def read_ppm(path):
     body = parts[3]
     if len(body) != w * h * 3:
         raise Failure("%s holds %d bytes of pixels for %d x %d" % (path, len(body), w, h))
-    return w, h, [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+    return w, h, Pixels(body)
+
+
+class Pixels:
+    """The (red, green, blue) pixels of a picture, row by row, made as they
+    are asked for: a list of them all takes a good part of a second to
+    build, and most checks look at a few pixels or at the set of colours."""
+
+    def __init__(self, body):
+        self.body = body
+
+    def __len__(self):
+        return len(self.body) // 3
+
+    def __getitem__(self, i):
+        if isinstance(i, slice):
+            return [self[j] for j in range(*i.indices(len(self)))]
+        if i < 0:
+            i += len(self)
+        if not 0 <= i < len(self):
+            raise IndexError("pixel %d of %d" % (i, len(self)))
+        return tuple(self.body[3 * i:3 * i + 3])
+
+    def __iter__(self):
+        return zip(self.body[0::3], self.body[1::3], self.body[2::3])
 
 
 def summary(pixels):
@@ -1007,7 +1033,12 @@ def program_env():
     env.update({"TZ": "UTC", "SDL_AUDIODRIVER": "dummy", "LIBGL_ALWAYS_SOFTWARE": "1",
                 # Graphics and sound drivers keep allocations at exit that
                 # name no owner; the modules' own tests keep the leak check.
-                "ASAN_OPTIONS": "detect_leaks=0"})
+                # The software renderer allocates and frees megabytes a
+                # frame: behind the default 256 MB quarantine every frame
+                # takes fresh pages from the system (about a third of a
+                # drawn run's time). 32 MB still holds many frames' frees
+                # back from reuse, so a use after free stays caught.
+                "ASAN_OPTIONS": "detect_leaks=0:quarantine_size_mb=32"})
     return env
 
 
@@ -1070,6 +1101,20 @@ def run_once(program, stage, folder, fast):
     return start_program(program, folder, stage["script"], stage["args"], fast, "the fast run" if fast else "a run")
 
 
+# (wall-clock seconds, processor seconds) of each run of the stage under way,
+# printed with its result: where a stage's time goes, run by run.
+run_times = []
+
+
+def cpu_of_children():
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return used.ru_utime + used.ru_stime
+
+
+def times_of_runs():
+    return ", ".join("%.1f s (%.1f s CPU)" % t for t in run_times)
+
+
 def start_program(program, folder, script, extra_args, fast, name, logs=("out.txt", "err.txt")):
     """Runs the program in the folder with the script (copied there) and
     returns its log lines, kept in the two files `logs`."""
@@ -1080,12 +1125,14 @@ def start_program(program, folder, script, extra_args, fast, name, logs=("out.tx
     if fast:
         args.append("--script-fast")
     out_path, err_path = (os.path.join(folder, log) for log in logs)
+    started, used = time.monotonic(), cpu_of_children()
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
         try:
             status = subprocess.run(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err,
                                     timeout=RUN_TIMEOUT).returncode
         except subprocess.TimeoutExpired:
             raise Failure("%s did not end within %d s (%s)" % (name, RUN_TIMEOUT, folder))
+    run_times.append((time.monotonic() - started, cpu_of_children() - used))
     with open(out_path, encoding="utf-8", errors="replace") as out, \
             open(err_path, encoding="utf-8", errors="replace") as err:
         out_lines, err_lines = out.readlines(), err.readlines()
@@ -1170,6 +1217,7 @@ def check_shots(stage, folder, name):
 
 def run_stage(program, name, keep):
     stage = STAGES[name]
+    del run_times[:]
     root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
     results = []
     try:
@@ -1224,12 +1272,14 @@ def run_stage(program, name, keep):
                                                                                      a, b))
     except (Failure, make_e2e_disc.FixtureError) as e:
         print("FAIL %s: %s\n(the runs are kept in %s)" % (name, e, root))
+        print("  runs: %s" % times_of_runs())
         return False
     if keep:
         print("ok %s (kept in %s)" % (name, root))
     else:
         shutil.rmtree(root, ignore_errors=True)
         print("ok %s" % name)
+    print("  runs: %s" % times_of_runs())
     return True
 
 
