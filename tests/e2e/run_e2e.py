@@ -995,18 +995,72 @@ def runtime_dir():
 
 
 _card_files = None
+# The folder of the discs and card files built beforehand for the program
+# under test (--files; prepare_files), or None: each invocation builds its
+# own.
+_files = None
+FILES_STAMP = "program.txt"
+
+
+def program_stamp(program):
+    """What the files of the folder were built for: the program's path, size
+    and time of change. Files of another build have other addresses."""
+    st = os.stat(program)
+    return "%s %d %d\n" % (os.path.abspath(program), st.st_size, st.st_mtime_ns)
+
+
+def prepared_for(program, folder):
+    """Whether the folder holds files built beforehand for this program."""
+    try:
+        with open(os.path.join(folder, FILES_STAMP), encoding="utf-8") as f:
+            return f.read() == program_stamp(program)
+    except OSError:
+        return False
+
+
+def disc_paths(folder, variant):
+    name = os.path.join(folder, "disc-%s" % (variant or "plain"))
+    return name + ".iso", name + ".relmap"
+
+
+def write_card_files(folder):
+    done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "make_card_fixture.py"), folder],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("make_card_fixture.py failed: %s" % done.stderr.strip())
+
+
+def prepare_files(program, folder):
+    """Builds every stage's disc and relocation map and the card files into
+    the folder, once for a whole test run instead of once a stage; the
+    stamp, written last, names the program they were built for."""
+    os.makedirs(folder, exist_ok=True)
+    stamp = os.path.join(folder, FILES_STAMP)
+    if os.path.exists(stamp):
+        os.remove(stamp)
+    for variant in sorted({stage.get("disc") or "" for stage in STAGES.values()}):
+        iso, relmap = make_e2e_disc.build(program, variant=variant or None)
+        for path, data in zip(disc_paths(folder, variant), (iso, relmap)):
+            with open(path, "wb") as f:
+                f.write(data)
+    cards = os.path.join(folder, "cards")
+    shutil.rmtree(cards, ignore_errors=True)
+    os.makedirs(cards)
+    write_card_files(cards)
+    with open(stamp, "w", encoding="utf-8") as f:
+        f.write(program_stamp(program))
 
 
 def card_files():
-    """The folder of the card tool's files, written once per invocation."""
+    """The folder of the card tool's files, written once per invocation
+    where they were not built beforehand."""
     global _card_files
+    if _card_files is None and _files is not None:
+        _card_files = os.path.join(_files, "cards")
     if _card_files is None:
         folder = tempfile.mkdtemp(prefix="pi-e2e-cards-")
         atexit.register(shutil.rmtree, folder, True)
-        done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "make_card_fixture.py"), folder],
-                              capture_output=True, text=True)
-        if done.returncode != 0:
-            raise Failure("make_card_fixture.py failed: %s" % done.stderr.strip())
+        write_card_files(folder)
         _card_files = folder
     return _card_files
 
@@ -1082,7 +1136,14 @@ def disc_for(program, variant):
     once per invocation: every run of a stage reads the same bytes."""
     key = (program, variant)
     if key not in _discs:
-        _discs[key] = make_e2e_disc.build(program, variant=variant)
+        if _files is not None and all(os.path.exists(p) for p in disc_paths(_files, variant)):
+            built = []
+            for path in disc_paths(_files, variant):
+                with open(path, "rb") as f:
+                    built.append(f.read())
+            _discs[key] = tuple(built)
+        else:
+            _discs[key] = make_e2e_disc.build(program, variant=variant)
     return _discs[key]
 
 
@@ -1288,7 +1349,23 @@ def main(argv):
     ap.add_argument("--program", required=True)
     ap.add_argument("--stage", action="append", choices=sorted(STAGES))
     ap.add_argument("--keep", action="store_true", help="keep the run folders of passing stages")
+    ap.add_argument("--files", default=os.environ.get("PI_E2E_FILES"),
+                    help="a folder of discs and card files built beforehand (default: $PI_E2E_FILES)")
+    ap.add_argument("--prepare", action="store_true", help="build the files into the --files folder and end")
     a = ap.parse_args(argv)
+    global _files
+    if a.prepare:
+        if not a.files:
+            ap.error("--prepare needs --files")
+        try:
+            prepare_files(a.program, a.files)
+        except (Failure, make_e2e_disc.FixtureError) as e:
+            print("FAIL preparing %s: %s" % (a.files, e))
+            return 1
+        print("ok files in %s" % a.files)
+        return 0
+    if a.files and prepared_for(a.program, a.files):
+        _files = a.files
     again = under_one_server(argv)
     if again is not None:
         env = dict(os.environ)
