@@ -4,7 +4,8 @@ map for the program under test (tools/make_e2e_disc.py), then runs the
 program on them with an input script, each run in a fresh scratch folder,
 and checks what the runs printed and drew.
 
-    run_e2e.py --program PATH [--stage NAME]... [--keep]
+    run_e2e.py --program PATH [--stage NAME]... [--keep] [--files DIR]
+    run_e2e.py --program PATH --files DIR --prepare
 
 A stage is one script with its expectations (STAGES below): the lines its log
 must show in order, what its screenshots hold, further options of the
@@ -15,7 +16,10 @@ print what FORBIDDEN lists. A stage may name a follow-up run ("then") that
 starts the program again on the folder its run left, as a player starting
 the game a second time would (run_then). Every stage runs twice normally and once with
 --script-fast; the runs must agree with one another (pictures, the compared
-files such as the WAV dump, and logs).
+files such as the WAV dump, and logs). --prepare builds every stage's disc
+and the card files into DIR once, for the stages of a whole test run to
+share (--files DIR or $PI_E2E_FILES); each stage prints the wall-clock and
+processor time of its runs.
 """
 import argparse
 import atexit

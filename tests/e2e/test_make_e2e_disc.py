@@ -352,6 +352,26 @@ class StageCards(unittest.TestCase):
                         self.assertEqual(f.read(), g.read(), card_name)
 
 
+class Pictures(unittest.TestCase):
+    def test_a_picture_reads_as_its_pixels_row_by_row(self):
+        import run_e2e  # noqa: E402
+        rows = [[(1, 2, 3), (4, 5, 6), (7, 8, 9)], [(10, 11, 12), (13, 14, 15), (255, 0, 128)]]
+        want = [p for row in rows for p in row]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "shot.ppm")
+            with open(path, "wb") as f:
+                f.write(b"P6\n3 2\n255\n" + bytes(c for p in want for c in p))
+            w, h, pixels = run_e2e.read_ppm(path)
+        self.assertEqual((w, h, len(pixels)), (3, 2, 6))
+        self.assertEqual(list(pixels), want)
+        self.assertEqual([pixels[i] for i in range(-6, 6)], want + want)
+        self.assertEqual(pixels[2:5], want[2:5])
+        self.assertEqual(set(pixels), set(want))
+        for i in (6, -7):
+            with self.assertRaises(IndexError):
+                pixels[i]
+
+
 class PreparedFiles(unittest.TestCase):
     """The discs and card files built once for a whole test run: the stages
     read them instead of building their own, unless the program changed."""
