@@ -4,7 +4,8 @@ map for the program under test (tools/make_e2e_disc.py), then runs the
 program on them with an input script, each run in a fresh scratch folder,
 and checks what the runs printed and drew.
 
-    run_e2e.py --program PATH [--stage NAME]... [--keep]
+    run_e2e.py --program PATH [--stage NAME]... [--keep] [--files DIR]
+    run_e2e.py --program PATH --files DIR --prepare
 
 A stage is one script with its expectations (STAGES below): the lines its log
 must show in order, what its screenshots hold, further options of the
@@ -15,16 +16,21 @@ print what FORBIDDEN lists. A stage may name a follow-up run ("then") that
 starts the program again on the folder its run left, as a player starting
 the game a second time would (run_then). Every stage runs twice normally and once with
 --script-fast; the runs must agree with one another (pictures, the compared
-files such as the WAV dump, and logs).
+files such as the WAV dump, and logs). --prepare builds every stage's disc
+and the card files into DIR once, for the stages of a whole test run to
+share (--files DIR or $PI_E2E_FILES); each stage prints the wall-clock and
+processor time of its runs.
 """
 import argparse
 import atexit
 import os
+import resource
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
@@ -930,7 +936,31 @@ def read_ppm(path):
     body = parts[3]
     if len(body) != w * h * 3:
         raise Failure("%s holds %d bytes of pixels for %d x %d" % (path, len(body), w, h))
-    return w, h, [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+    return w, h, Pixels(body)
+
+
+class Pixels:
+    """The (red, green, blue) pixels of a picture, row by row, made as they
+    are asked for: a list of them all takes a good part of a second to
+    build, and most checks look at a few pixels or at the set of colours."""
+
+    def __init__(self, body):
+        self.body = body
+
+    def __len__(self):
+        return len(self.body) // 3
+
+    def __getitem__(self, i):
+        if isinstance(i, slice):
+            return [self[j] for j in range(*i.indices(len(self)))]
+        if i < 0:
+            i += len(self)
+        if not 0 <= i < len(self):
+            raise IndexError("pixel %d of %d" % (i, len(self)))
+        return tuple(self.body[3 * i:3 * i + 3])
+
+    def __iter__(self):
+        return zip(self.body[0::3], self.body[1::3], self.body[2::3])
 
 
 def summary(pixels):
@@ -969,18 +999,72 @@ def runtime_dir():
 
 
 _card_files = None
+# The folder of the discs and card files built beforehand for the program
+# under test (--files; prepare_files), or None: each invocation builds its
+# own.
+_files = None
+FILES_STAMP = "program.txt"
+
+
+def program_stamp(program):
+    """What the files of the folder were built for: the program's path, size
+    and time of change. Files of another build have other addresses."""
+    st = os.stat(program)
+    return "%s %d %d\n" % (os.path.abspath(program), st.st_size, st.st_mtime_ns)
+
+
+def prepared_for(program, folder):
+    """Whether the folder holds files built beforehand for this program."""
+    try:
+        with open(os.path.join(folder, FILES_STAMP), encoding="utf-8") as f:
+            return f.read() == program_stamp(program)
+    except OSError:
+        return False
+
+
+def disc_paths(folder, variant):
+    name = os.path.join(folder, "disc-%s" % (variant or "plain"))
+    return name + ".iso", name + ".relmap"
+
+
+def write_card_files(folder):
+    done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "make_card_fixture.py"), folder],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("make_card_fixture.py failed: %s" % done.stderr.strip())
+
+
+def prepare_files(program, folder):
+    """Builds every stage's disc and relocation map and the card files into
+    the folder, once for a whole test run instead of once a stage; the
+    stamp, written last, names the program they were built for."""
+    os.makedirs(folder, exist_ok=True)
+    stamp = os.path.join(folder, FILES_STAMP)
+    if os.path.exists(stamp):
+        os.remove(stamp)
+    for variant in sorted({stage.get("disc") or "" for stage in STAGES.values()}):
+        iso, relmap = make_e2e_disc.build(program, variant=variant or None)
+        for path, data in zip(disc_paths(folder, variant), (iso, relmap)):
+            with open(path, "wb") as f:
+                f.write(data)
+    cards = os.path.join(folder, "cards")
+    shutil.rmtree(cards, ignore_errors=True)
+    os.makedirs(cards)
+    write_card_files(cards)
+    with open(stamp, "w", encoding="utf-8") as f:
+        f.write(program_stamp(program))
 
 
 def card_files():
-    """The folder of the card tool's files, written once per invocation."""
+    """The folder of the card tool's files, written once per invocation
+    where they were not built beforehand."""
     global _card_files
+    if _card_files is None and _files is not None:
+        _card_files = os.path.join(_files, "cards")
     if _card_files is None:
         folder = tempfile.mkdtemp(prefix="pi-e2e-cards-")
         atexit.register(shutil.rmtree, folder, True)
-        done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "make_card_fixture.py"), folder],
-                              capture_output=True, text=True)
-        if done.returncode != 0:
-            raise Failure("make_card_fixture.py failed: %s" % done.stderr.strip())
+        write_card_files(folder)
         _card_files = folder
     return _card_files
 
@@ -1007,7 +1091,12 @@ def program_env():
     env.update({"TZ": "UTC", "SDL_AUDIODRIVER": "dummy", "LIBGL_ALWAYS_SOFTWARE": "1",
                 # Graphics and sound drivers keep allocations at exit that
                 # name no owner; the modules' own tests keep the leak check.
-                "ASAN_OPTIONS": "detect_leaks=0"})
+                # The software renderer allocates and frees megabytes a
+                # frame: behind the default 256 MB quarantine every frame
+                # takes fresh pages from the system (about a third of a
+                # drawn run's time). 32 MB still holds many frames' frees
+                # back from reuse, so a use after free stays caught.
+                "ASAN_OPTIONS": "detect_leaks=0:quarantine_size_mb=32"})
     return env
 
 
@@ -1051,7 +1140,14 @@ def disc_for(program, variant):
     once per invocation: every run of a stage reads the same bytes."""
     key = (program, variant)
     if key not in _discs:
-        _discs[key] = make_e2e_disc.build(program, variant=variant)
+        if _files is not None and all(os.path.exists(p) for p in disc_paths(_files, variant)):
+            built = []
+            for path in disc_paths(_files, variant):
+                with open(path, "rb") as f:
+                    built.append(f.read())
+            _discs[key] = tuple(built)
+        else:
+            _discs[key] = make_e2e_disc.build(program, variant=variant)
     return _discs[key]
 
 
@@ -1070,6 +1166,20 @@ def run_once(program, stage, folder, fast):
     return start_program(program, folder, stage["script"], stage["args"], fast, "the fast run" if fast else "a run")
 
 
+# (wall-clock seconds, processor seconds) of each run of the stage under way,
+# printed with its result: where a stage's time goes, run by run.
+run_times = []
+
+
+def cpu_of_children():
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return used.ru_utime + used.ru_stime
+
+
+def times_of_runs():
+    return ", ".join("%.1f s (%.1f s CPU)" % t for t in run_times)
+
+
 def start_program(program, folder, script, extra_args, fast, name, logs=("out.txt", "err.txt")):
     """Runs the program in the folder with the script (copied there) and
     returns its log lines, kept in the two files `logs`."""
@@ -1080,12 +1190,14 @@ def start_program(program, folder, script, extra_args, fast, name, logs=("out.tx
     if fast:
         args.append("--script-fast")
     out_path, err_path = (os.path.join(folder, log) for log in logs)
+    started, used = time.monotonic(), cpu_of_children()
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
         try:
             status = subprocess.run(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err,
                                     timeout=RUN_TIMEOUT).returncode
         except subprocess.TimeoutExpired:
             raise Failure("%s did not end within %d s (%s)" % (name, RUN_TIMEOUT, folder))
+    run_times.append((time.monotonic() - started, cpu_of_children() - used))
     with open(out_path, encoding="utf-8", errors="replace") as out, \
             open(err_path, encoding="utf-8", errors="replace") as err:
         out_lines, err_lines = out.readlines(), err.readlines()
@@ -1170,6 +1282,7 @@ def check_shots(stage, folder, name):
 
 def run_stage(program, name, keep):
     stage = STAGES[name]
+    del run_times[:]
     root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
     results = []
     try:
@@ -1224,12 +1337,14 @@ def run_stage(program, name, keep):
                                                                                      a, b))
     except (Failure, make_e2e_disc.FixtureError) as e:
         print("FAIL %s: %s\n(the runs are kept in %s)" % (name, e, root))
+        print("  runs: %s" % times_of_runs())
         return False
     if keep:
         print("ok %s (kept in %s)" % (name, root))
     else:
         shutil.rmtree(root, ignore_errors=True)
         print("ok %s" % name)
+    print("  runs: %s" % times_of_runs())
     return True
 
 
@@ -1238,7 +1353,23 @@ def main(argv):
     ap.add_argument("--program", required=True)
     ap.add_argument("--stage", action="append", choices=sorted(STAGES))
     ap.add_argument("--keep", action="store_true", help="keep the run folders of passing stages")
+    ap.add_argument("--files", default=os.environ.get("PI_E2E_FILES"),
+                    help="a folder of discs and card files built beforehand (default: $PI_E2E_FILES)")
+    ap.add_argument("--prepare", action="store_true", help="build the files into the --files folder and end")
     a = ap.parse_args(argv)
+    global _files
+    if a.prepare:
+        if not a.files:
+            ap.error("--prepare needs --files")
+        try:
+            prepare_files(a.program, a.files)
+        except (Failure, make_e2e_disc.FixtureError) as e:
+            print("FAIL preparing %s: %s" % (a.files, e))
+            return 1
+        print("ok files in %s" % a.files)
+        return 0
+    if a.files and prepared_for(a.program, a.files):
+        _files = a.files
     again = under_one_server(argv)
     if again is not None:
         env = dict(os.environ)

@@ -352,6 +352,80 @@ class StageCards(unittest.TestCase):
                         self.assertEqual(f.read(), g.read(), card_name)
 
 
+class Pictures(unittest.TestCase):
+    def test_a_picture_reads_as_its_pixels_row_by_row(self):
+        import run_e2e  # noqa: E402
+        rows = [[(1, 2, 3), (4, 5, 6), (7, 8, 9)], [(10, 11, 12), (13, 14, 15), (255, 0, 128)]]
+        want = [p for row in rows for p in row]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "shot.ppm")
+            with open(path, "wb") as f:
+                f.write(b"P6\n3 2\n255\n" + bytes(c for p in want for c in p))
+            w, h, pixels = run_e2e.read_ppm(path)
+        self.assertEqual((w, h, len(pixels)), (3, 2, 6))
+        self.assertEqual(list(pixels), want)
+        self.assertEqual([pixels[i] for i in range(-6, 6)], want + want)
+        self.assertEqual(pixels[2:5], want[2:5])
+        self.assertEqual(set(pixels), set(want))
+        for i in (6, -7):
+            with self.assertRaises(IndexError):
+                pixels[i]
+
+
+class PreparedFiles(unittest.TestCase):
+    """The discs and card files built once for a whole test run: the stages
+    read them instead of building their own, unless the program changed."""
+
+    def setUp(self):
+        import run_e2e  # noqa: E402
+        self.run_e2e = run_e2e
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        self.program = os.path.join(self.tmp.name, "program")
+        with open(self.program, "wb") as f:
+            f.write(b"build 1")
+        self.built = []
+
+        def build(program, variant=None):
+            self.built.append(variant)
+            return b"disc %s" % str(variant).encode(), b"map %s" % str(variant).encode()
+        self.addCleanup(setattr, run_e2e.make_e2e_disc, "build", run_e2e.make_e2e_disc.build)
+        run_e2e.make_e2e_disc.build = build
+        for name in ("_files", "_card_files"):
+            self.addCleanup(setattr, run_e2e, name, getattr(run_e2e, name))
+        saved = dict(run_e2e._discs)
+        self.addCleanup(lambda: (run_e2e._discs.clear(), run_e2e._discs.update(saved)))
+
+    def test_each_stage_disc_is_built_once_and_read_back(self):
+        r = self.run_e2e
+        folder = os.path.join(self.tmp.name, "files")
+        r.prepare_files(self.program, folder)
+        variants = sorted({stage.get("disc") for stage in r.STAGES.values()}, key=str)
+        self.assertEqual(sorted(self.built, key=str), variants)
+        self.assertTrue(r.prepared_for(self.program, folder))
+        r._files, r._card_files = folder, None
+        r._discs.clear()
+        del self.built[:]
+        for variant in variants:
+            self.assertEqual(r.disc_for(self.program, variant),
+                             (b"disc %s" % str(variant).encode(), b"map %s" % str(variant).encode()))
+        self.assertEqual(self.built, [])
+        self.assertIn("home_town", os.listdir(r.card_files()))
+        self.assertEqual(os.path.dirname(r.card_files()), folder)
+
+    def test_files_of_another_program_or_an_unfinished_folder_are_not_used(self):
+        r = self.run_e2e
+        folder = os.path.join(self.tmp.name, "files")
+        self.assertFalse(r.prepared_for(self.program, folder))
+        r.prepare_files(self.program, folder)
+        with open(self.program, "ab") as f:
+            f.write(b", relinked")
+        self.assertFalse(r.prepared_for(self.program, folder))
+        # A folder whose preparing stopped half-way has no stamp.
+        os.remove(os.path.join(folder, r.FILES_STAMP))
+        self.assertFalse(r.prepared_for(self.program, folder))
+
+
 # A stand-in program for the follow-up run: it prints its script's name and
 # what card A holds, answers the script's QUIT, and writes the card anew,
 # or fails when the script says so.
