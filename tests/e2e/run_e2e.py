@@ -401,6 +401,10 @@ def check_first_day(lines, name):
     x, z = pos.get(1331, (None, None, None))[:2]
     if x is None or abs(x - door[0]) > 20 or abs(z - door[1]) > 20:
         raise Failure("%s: at frame 1331 the player at %s,%s is not at the first house's door %s" % (name, x, z, door))
+    # In the room she stands where its door record puts her.
+    room = make_e2e_disc.FIRST_ROOM_PLAYER_PLACE
+    if pos.get(1341, (None, None))[:2] != (float(room[0]), float(room[2])):
+        raise Failure("%s: at frame 1341 the player is at %s, not at the room's door %s" % (name, pos.get(1341), room))
 
 
 def check_commands(lines, name):
@@ -759,8 +763,13 @@ STAGES = {
             exact("[PC] player: action 76 -> 81"),
             exact("[INPUT] frame 1102: talk over"),
             # At the first house's door: it is free.
+            # Let in, she knocks (the house is not hers yet), walks through
+            # the door and comes into the house's room.
             exact("[PC] npc D014: talk 2020"),
+            ending("action 4 -> 101"),
             exact("[INPUT] frame 1330: talk over"),
+            ending("action 101 -> 16"),
+            exact("[PC] play_init: scene 20"),
         ],
         "shots": {},
         "args": [],
