@@ -405,6 +405,14 @@ def check_first_day(lines, name):
     room = make_e2e_disc.FIRST_ROOM_PLAYER_PLACE
     if pos.get(1341, (None, None))[:2] != (float(room[0]), float(room[2])):
         raise Failure("%s: at frame 1341 the player is at %s, not at the room's door %s" % (name, pos.get(1341), room))
+    # Out again she is back in the town, in front of the first house, the
+    # guide beside her.
+    if scenes_at(lines).get(1441) != 7:
+        raise Failure("%s: at frame 1441 the scene is %s, not the town" % (name, scenes_at(lines).get(1441)))
+    (x, z), (gx, gz) = pos.get(1441, (0, 0, 0))[:2], guide.get(1441, (0, 0))
+    if abs(x - door[0]) > 60 or abs(z - door[1]) > 60 or abs(gx - x) + abs(gz - z) > 100:
+        raise Failure("%s: at frame 1441 the player at %.0f,%.0f and the guide at %.0f,%.0f are not at the first "
+                      "house's door %s" % (name, x, z, gx, gz, door))
 
 
 def check_commands(lines, name):
@@ -770,6 +778,13 @@ STAGES = {
             exact("[INPUT] frame 1330: talk over"),
             ending("action 101 -> 16"),
             exact("[PC] play_init: scene 20"),
+            # Out through the room's door, back in front of the house: the
+            # guide asks for the first payment and the pockets open on the
+            # money bag.
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] npc D014: talk 2022"),
+            exact("[PC] submenu: open kind 1 (4, 0)"),
+            exact("[INPUT] frame 1440: menu open"),
         ],
         "shots": {},
         "args": [],
