@@ -276,6 +276,10 @@ PLAYER_ANIME_FRAMES = {
     96: 40,  # shaking a tree: the shake falls at frame 10, the grip ends at 30
     126: 30,  # the umbrella's twirl (the second demo's A taps)
     117: 30,  # knock1: knocking at a house's door before going in, sounds at 13 and 20
+    16: 30,  # transfer1: handing an item over in a talk (the first payment's money bag)
+    10: 20,  # get1, get_pull1, get_putaway1: taking an item handed over in a talk
+    21: 20,
+    12: 20,
 }
 PLAYER_ANIME_NUM = 161
 ANIME_RECORD_SIZE = 40  # four table pointers, then the unused half and the frame count

@@ -413,6 +413,11 @@ def check_first_day(lines, name):
     if abs(x - door[0]) > 60 or abs(z - door[1]) > 60 or abs(gx - x) + abs(gz - z) > 100:
         raise Failure("%s: at frame 1441 the player at %.0f,%.0f and the guide at %.0f,%.0f are not at the first "
                       "house's door %s" % (name, x, z, gx, gz, door))
+    # The money bag was in her pockets for the payment and is gone after it.
+    pockets = pockets_at(lines)
+    if pockets.get(1441, [None])[0] != "2100" or any(item != "0000" for item in pockets.get(1521, ["?"])):
+        raise Failure("%s: the pockets before and after the payment are %s and %s" %
+                      (name, pockets.get(1441), pockets.get(1521)))
 
 
 def check_commands(lines, name):
@@ -785,6 +790,13 @@ STAGES = {
             exact("[PC] npc D014: talk 2022"),
             exact("[PC] submenu: open kind 1 (4, 0)"),
             exact("[INPUT] frame 1440: menu open"),
+            # She hands the bag over: it leaves the pockets into her hand
+            # and goes to him; the talk goes on and ends.
+            exact("[PC] submenu: end"),
+            ending("action 66 -> 71"),
+            ending("action 71 -> 72"),
+            ending("action 72 -> 66"),
+            exact("[INPUT] frame 1520: talk over"),
         ],
         "shots": {},
         "args": [],
