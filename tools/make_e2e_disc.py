@@ -259,7 +259,8 @@ def room_objects():
 
 
 # Frame counts of the player's body animations the stages reach (animation
-# index -> last frame); the others stay 0, identity poses that end at once.
+# index -> last frame); the others stay 0, identity poses without a length,
+# so an action that waits for its animation's end never ends on them.
 PLAYER_ANIME_FRAMES = {
     7: 30,  # pickup1: past its sounds at frames 10 and 20
     31: 30,  # axe_swing1
@@ -274,6 +275,11 @@ PLAYER_ANIME_FRAMES = {
     115: 30,  # otiru1: falling into a pit
     96: 40,  # shaking a tree: the shake falls at frame 10, the grip ends at 30
     126: 30,  # the umbrella's twirl (the second demo's A taps)
+    117: 30,  # knock1: knocking at a house's door before going in, sounds at 13 and 20
+    16: 30,  # transfer1: handing an item over in a talk (the first payment's money bag)
+    10: 20,  # get1, get_pull1, get_putaway1: taking an item handed over in a talk
+    21: 20,
+    12: 20,
 }
 PLAYER_ANIME_NUM = 161
 ANIME_RECORD_SIZE = 40  # four table pointers, then the unused half and the frame count
@@ -696,10 +702,20 @@ def first_day_layout_file():
             make_field_data.layout_record(STATION_LAYOUT, {}))
 
 
+# The first house's ground floor (scene 20, the smallest size) makes the
+# player; the house's door record places her at its door.
+FIRST_ROOM_PLAYER_PLACE = (120, 0, 220)
+
+
+def first_room_objects():
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, FIRST_ROOM_PLAYER_PLACE)
+    return [("player_room_s_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)])]
+
+
 def first_day_objects(objs):
     out = new_game_objects(objs)
     return [(name, first_day_combi_table(), fields) if name == "data_combi_table" else (name, data, fields)
-            for name, data, fields in out]
+            for name, data, fields in out] + first_room_objects()
 
 
 def first_day_messages():

@@ -407,6 +407,23 @@ def check_first_day(lines, name):
     x, z = pos.get(1331, (None, None, None))[:2]
     if x is None or abs(x - door[0]) > 20 or abs(z - door[1]) > 20:
         raise Failure("%s: at frame 1331 the player at %s,%s is not at the first house's door %s" % (name, x, z, door))
+    # In the room she stands where its door record puts her.
+    room = make_e2e_disc.FIRST_ROOM_PLAYER_PLACE
+    if pos.get(1341, (None, None))[:2] != (float(room[0]), float(room[2])):
+        raise Failure("%s: at frame 1341 the player is at %s, not at the room's door %s" % (name, pos.get(1341), room))
+    # Out again she is back in the town, in front of the first house, the
+    # guide beside her.
+    if scenes_at(lines).get(1441) != 7:
+        raise Failure("%s: at frame 1441 the scene is %s, not the town" % (name, scenes_at(lines).get(1441)))
+    (x, z), (gx, gz) = pos.get(1441, (0, 0, 0))[:2], guide.get(1441, (0, 0))
+    if abs(x - door[0]) > 60 or abs(z - door[1]) > 60 or abs(gx - x) + abs(gz - z) > 100:
+        raise Failure("%s: at frame 1441 the player at %.0f,%.0f and the guide at %.0f,%.0f are not at the first "
+                      "house's door %s" % (name, x, z, gx, gz, door))
+    # The money bag was in her pockets for the payment and is gone after it.
+    pockets = pockets_at(lines)
+    if pockets.get(1441, [None])[0] != "2100" or any(item != "0000" for item in pockets.get(1521, ["?"])):
+        raise Failure("%s: the pockets before and after the payment are %s and %s" %
+                      (name, pockets.get(1441), pockets.get(1521)))
 
 
 def check_commands(lines, name):
@@ -765,8 +782,27 @@ STAGES = {
             exact("[PC] player: action 76 -> 81"),
             exact("[INPUT] frame 1102: talk over"),
             # At the first house's door: it is free.
+            # Let in, she knocks (the house is not hers yet), walks through
+            # the door and comes into the house's room.
             exact("[PC] npc D014: talk 2020"),
+            ending("action 4 -> 101"),
             exact("[INPUT] frame 1330: talk over"),
+            ending("action 101 -> 16"),
+            exact("[PC] play_init: scene 20"),
+            # Out through the room's door, back in front of the house: the
+            # guide asks for the first payment and the pockets open on the
+            # money bag.
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] npc D014: talk 2022"),
+            exact("[PC] submenu: open kind 1 (4, 0)"),
+            exact("[INPUT] frame 1440: menu open"),
+            # She hands the bag over: it leaves the pockets into her hand
+            # and goes to him; the talk goes on and ends.
+            exact("[PC] submenu: end"),
+            ending("action 66 -> 71"),
+            ending("action 71 -> 72"),
+            ending("action 72 -> 66"),
+            exact("[INPUT] frame 1520: talk over"),
         ],
         "shots": {},
         "args": [],

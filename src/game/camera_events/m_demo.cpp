@@ -214,6 +214,26 @@ static void run_talk(Game_play* play) {
     }
 }
 
+static bool door_kind(s32 kind) { return kind == mDemo_TYPE_DOOR || kind == mDemo_TYPE_DOOR2; }
+
+// A building's door demo takes the player through its door: the walk is
+// asked for every frame until the player has begun it, from where he stands
+// at the door and as he faces it (the building has checked both before it
+// asked for the demo). A door that wants a knock first turns the walk into
+// the knock, which asks for the walk again itself; an action of the player's
+// own that is stronger refuses the ask until it is over.
+static void walk_through_door(Game_play* play) {
+    if (demo.door_walk_begun) return;
+    const s32 index = mPlib_get_player_actor_main_index(play);
+    if (index == mPlib_DOOR || index == mPlib_KNOCK_DOOR) {
+        demo.door_walk_begun = 1;
+        return;
+    }
+    Actor* player = get_player_actor_withoutCheck(play);
+    if (player == nullptr) return;
+    mPlib_request_main_door_type2(play, &player->world.position, player->shape_info.rot.y, 1, demo.owner);
+}
+
 void mDemo_frame(Game_play* play) {
     demo_play = play;
     if (demo.state == mDemo_STATE_NONE) {
@@ -237,6 +257,7 @@ void mDemo_frame(Game_play* play) {
         return;
     }
     if (talk_kind(demo.kind)) run_talk(play);
+    else if (door_kind(demo.kind) && demo.state == mDemo_STATE_RUNNING) walk_through_door(play);
 }
 
 void mDemo_End(Actor* actor) {

@@ -42,6 +42,7 @@ typedef struct mDemo_Info {
     s32 house_info[2];
     Actor* speaker;
     Actor* listener;
+    u8 door_walk_begun;  // a door demo's player has begun the walk (or the knock)
 } mDemo_Info;
 
 enum {

@@ -92,7 +92,7 @@ void Player_actor_check_forward(Player_actor* player, Game_play* play) {
 void Player_actor_set_nextgoto_info_type0(Actor* actor) {
     Player_actor* player = reinterpret_cast<Player_actor*>(actor);
     Game_play* play = live_play();
-    if (goto_other_scene(play, &common_data.return_door, 1) == 1) {
+    if (goto_other_scene(play, &common_data.structure_exit_door_data, 1) == 1) {
         aMR_SaveWaltzTempo2();
         mBGMPsComp_make_ps_wipe(405);
     } else {
@@ -123,7 +123,7 @@ void Player_actor_set_nextgoto_info_type2(Player_actor* player, s32 end_on_failu
     Game_play* play = live_play();
     if (goto_other_scene(play, &Player_secretbase_door, 1) == 1) {
         const Actor& a = player->actor;
-        Door_data& back = common_data.return_door;
+        Door_data& back = common_data.structure_exit_door_data;
         back.next_scene = Save_Get(scene_no);
         back.direction = 0;
         back.exit_kind = 0;

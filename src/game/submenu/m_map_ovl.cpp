@@ -110,7 +110,7 @@ bool in_town(s32 col, s32 row) { return col >= 0 && col < mMP_BLOCK_X && row >= 
 // the player actor; false when neither places the player inside the town.
 bool player_block(s32* col, s32* row) {
     xyz_t pos;
-    const Door_data& back = common_data.return_door;
+    const Door_data& back = common_data.structure_exit_door_data;
     if (common_data.field_type != 0 && back.next_scene != 0) {
         pos = {static_cast<f32>(back.pos[0]), static_cast<f32>(back.pos[1]), static_cast<f32>(back.pos[2])};
     } else {

@@ -6,12 +6,15 @@
 // the lighthouse switch; and a scene change that never comes is given up.
 #include "player_rig.h"
 
+#include "camera_events/m_demo.h"
+#include "camera_events/m_event.h"
 #include "frame/m_common_data.h"
 #include "pc_main.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace player_rig;
 
@@ -270,6 +273,62 @@ TEST_F(PlayerDoor, AKnocksEndLeavesAStrongerPendingRequestAlone) {
     EXPECT_EQ(p->request_priority, 43);
     EXPECT_EQ(p->request.data.timed.duration, 2.0f) << "its values untouched";
     EXPECT_EQ(p->main_index, mPlayer_INDEX_KNOCK_DOOR);
+}
+
+// ---- a building's door demo -------------------------------------------------------------------
+
+// The building asks for its door demo with the player standing at its door,
+// facing it (here in the intro's demo wait); the demo takes him through: at
+// once where no knock is wanted, after the knock where one is, and the Door
+// action then names the building, which opens on it.
+TEST_F(PlayerDoor, ADoorDemoWalksThePlayerThroughKnockingFirstWhereWanted) {
+    struct Case {
+        const char* name;
+        s32 kind;
+        u16 building;
+        bool intro;
+        bool knock;
+    };
+    const Case cases[] = {
+        {"a shop's door", mDemo_TYPE_DOOR, 0x5852, false, false},
+        {"a villager's house", mDemo_TYPE_DOOR, 0x5000, false, true},
+        {"the new house in the intro", mDemo_TYPE_DOOR2, 0x5800, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.intro) mEv_SetFirstIntro();
+        Player_actor* p = waiting({300.0f, 0.0f, 340.0f});
+        p->actor.shape_info.rot.y = p->actor.world.angle.y = static_cast<s16>(0xA000);
+        mPlib_request_main_demo_wait_type1(play(), 0, nullptr);
+        frame(p);
+        ASSERT_EQ(p->main_index, mPlayer_INDEX_DEMO_WAIT);
+        Actor building{};
+        building.fg_name = c.building;
+        building.world.position = {280.0f, 0.0f, 300.0f};
+        Actor_info_part_new(&play_->actor_info, &building, ACTOR_PART_ITEM);
+        mDemo_Request(c.kind, &building, nullptr);
+        std::vector<s32> actions;
+        for (s32 f = 0; f < 120 && p->main_index != mPlayer_INDEX_DOOR; f++) {
+            scene_frame(p);
+            if (actions.empty() || actions.back() != p->main_index) actions.push_back(p->main_index);
+        }
+        // The demo is chosen and asks in the same frame, before the player runs.
+        const std::vector<s32> want = c.knock ? std::vector<s32>{mPlayer_INDEX_KNOCK_DOOR, mPlayer_INDEX_DOOR}
+                                              : std::vector<s32>{mPlayer_INDEX_DOOR};
+        EXPECT_EQ(actions, want);
+        EXPECT_EQ(door_label(p), reinterpret_cast<Door_data*>(&building)) << "the building's own walk";
+        EXPECT_EQ(p->actor.world.angle.y, static_cast<s16>(0xA000)) << "through the door as he faced it";
+        EXPECT_NEAR(p->actor.world.position.x, 300.0f, 0.5f);
+        EXPECT_NEAR(p->actor.world.position.z, 340.0f, 0.5f);
+        // Walking through, he is not asked again.
+        for (s32 f = 0; f < 10; f++) scene_frame(p);
+        EXPECT_EQ(p->main_index, mPlayer_INDEX_DOOR);
+        EXPECT_EQ(p->request_pending, 0);
+        mDemo_End(&building);
+        Actor_info_part_delete(&play_->actor_info, &building);
+        Actor_info_delete(&play_->actor_info, &p->actor, play());
+        mEv_UnSetFirstIntro();
+    }
 }
 
 // ---- Switch_on_lighthouse --------------------------------------------------------------------

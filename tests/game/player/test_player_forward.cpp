@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         Rig::SetUp();
         field_ = std::make_unique<FieldBuilder>(1, 1);
-        common_data.return_door = {7, 2, 0, 0, {100, 0, 200}, 0, 1};
+        common_data.structure_exit_door_data = {7, 2, 0, 0, {100, 0, 200}, 0, 1};
         doors_[0] = {20, 0, 0, 0, {1, 2, 3}, 0, 1};
         doors_[1] = {21, 0, 0, 0, {4, 5, 6}, 0, 1};
         play()->door_info = doors_;
@@ -190,7 +190,7 @@ TEST_F(PlayerForward, TheSecretBaseDoorLeavesAWayBack) {
     Player_actor_set_nextgoto_info_type2(p, 1, &done);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(play()->next_scene_no, 52);
-    const Door_data& back = common_data.return_door;
+    const Door_data& back = common_data.structure_exit_door_data;
     EXPECT_EQ(back.next_scene, 9);
     EXPECT_EQ(back.pos[0], 260);
     EXPECT_EQ(back.pos[1], 10);

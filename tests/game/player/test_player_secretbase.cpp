@@ -41,7 +41,7 @@ protected:
         effect_.effect_kill_proc = effect_kill;
         CLIP(CLIP_EFFECT) = &effect_;
         Save_Set(scene_no, 9);
-        common_data.return_door = {};
+        common_data.structure_exit_door_data = {};
         player_ = make_player(0, {230.0f, 0.0f, 214.0f});
         for (s32 f = 0; f < 8 && player_->main_index != mPlayer_INDEX_WAIT; f++) frame(player_);
         player_->actor.world.angle.y = player_->actor.shape_info.rot.y = 0;
@@ -91,7 +91,7 @@ TEST_F(PlayerSecretbase, WithoutTheDemoTheChangeStartsAt26) {
     EXPECT_EQ(timers, expect);
     EXPECT_EQ(changed_at, 26) << "the frame whose timer reached 26";
     EXPECT_EQ(player_->main_data.pass.done_flag, 1);
-    const Door_data& back = common_data.return_door;
+    const Door_data& back = common_data.structure_exit_door_data;
     EXPECT_EQ(back.next_scene, 9);
     EXPECT_EQ(back.door_actor, 0x5827);
     EXPECT_EQ(back.wipe_type, 1);

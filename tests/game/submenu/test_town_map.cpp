@@ -42,7 +42,7 @@ protected:
         std::memcpy(akiya_str, "vacant", 6);
         std::memcpy(Save_Get(land_name), "Oak   ", 6);
         common_data.field_type = 0;
-        common_data.return_door.next_scene = 0;
+        common_data.structure_exit_door_data.next_scene = 0;
         put_player(3, 4);
     }
     void TearDown() override {
