@@ -479,14 +479,17 @@ TOWN_IMAGE = card_layout.MAIN
 POCKETS_TO_LOAN = (card_layout.PLAYERS + 100, 56)
 LETTERS = (card_layout.PLAYERS + 2220, 10 * 186)
 WALLET = card_layout.PLAYERS + 148
+# The tool in her hand.
+HELD = card_layout.PLAYERS + 2164
 
 
 def check_town_day_again(first, again, folder, name):
     """The second start finds the first day: ANNA at her door (where the
     start at home places her; the first day ended there), the same pockets,
     the same item layer around the tree; the card files pass the card check
-    before and after, and keep her record, wallet, letters and the
-    villagers' records as the first day saved them."""
+    before and after, hold the net in her hand, and keep her record,
+    wallet, letters and the villagers' records as the first day saved
+    them."""
     pos, pockets, scenes = player_positions(first), pockets_at(first), scenes_at(first)
     last = max(f for f in pos if scenes.get(f) == 7)
     pos2, pockets2 = player_positions(again), pockets_at(again)
@@ -512,6 +515,9 @@ def check_town_day_again(first, again, folder, name):
     saved, again_saved = images
     if struct.unpack_from("<I", saved, WALLET)[0] != 500:
         raise Failure("%s: the wallet holds %d bells, not 500" % (name, struct.unpack_from("<I", saved, WALLET)[0]))
+    for image in images:
+        if struct.unpack_from("<H", image, HELD)[0] != 0x2200:
+            raise Failure("%s: she holds %04X, not the net" % (name, struct.unpack_from("<H", image, HELD)[0]))
     for what, at, size in (("ANNA's pockets and wallet", *POCKETS_TO_LOAN), ("ANNA's letters", *LETTERS),
                            ("the villagers' records", card_layout.ANIMALS,
                             card_layout.ANIMAL_SIZE * card_layout.ANIMAL_NUM)):
