@@ -347,7 +347,8 @@ TEST_F(BgItemAnim, ShakingABareTreeTellsTheInsects) {
     Insect_clip insects{};
     insects.set_pl_act_tim = told;
     g_insect_told.clear();
-    for (u16 tree : {0x0804, 0x0858, 0x0868}) {
+    const u16 bare[] = {0x0804, 0x0858, 0x0859, 0x085A, 0x0861, 0x0868};
+    for (u16 tree : bare) {
         item(20, 20) = tree;
         CLIP(CLIP_INSECT) = &insects;
         xyz_t out;
@@ -358,7 +359,7 @@ TEST_F(BgItemAnim, ShakingABareTreeTellsTheInsects) {
         EXPECT_EQ(item(19, 21), 0);
     }
     const std::array<s32, 3> shake = {4, 20, 21};
-    EXPECT_EQ(g_insect_told, (std::vector<std::array<s32, 3>>(3, shake)));
+    EXPECT_EQ(g_insect_told, (std::vector<std::array<s32, 3>>(std::size(bare), shake)));
 }
 
 TEST_F(BgItemAnim, FruitWithoutRoomFallsAndFades) {
