@@ -22,7 +22,8 @@ OUT/home_town        this_town where ANNA, its one player, is at home and
 OUT/town_day         home_town as the game leaves it once saved: house 0
                      is ANNA's and she has saved there, the town is marked
                      as saved to a card; for a day in town she holds 500
-                     bells and a net in her pockets, an apple tree with
+                     bells and a net and a shovel in her pockets (her
+                     hands empty), an apple tree with
                      its fruit stands two units south of her door and a
                      message board two units east of it
 
@@ -87,18 +88,19 @@ POCKETS, MONEY = 100, 148
 HOMES, HOME_FLAGS, HOME_SAVED = 41792, 32, 0x02
 CARD_SAVED = 0x22B1A
 DOOR_GRID = 7
-APPLE_TREE, MESSAGE_BOARD, NET = 0x080C, 0x0007, 0x2200
+APPLE_TREE, MESSAGE_BOARD, NET, SHOVEL = 0x080C, 0x0007, 0x2200, 0x2202
 TREE_UNIT, BOARD_UNIT = (5, 7), (7, 5)
 DAY_BELLS = 500
 
 
 def town_day_image():
-    """home_town's image with the tree, the board, the net and the bells."""
+    """home_town's image with the tree, the board, the net, the shovel and
+    the bells."""
     img = home_town_image()
     img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
     img[HOMES + HOME_FLAGS] |= HOME_SAVED
     img[CARD_SAVED] = 1
-    struct.pack_into("<H", img, L.PLAYERS + POCKETS, NET)
+    struct.pack_into("<HH", img, L.PLAYERS + POCKETS, NET, SHOVEL)
     struct.pack_into("<I", img, L.PLAYERS + MONEY, DAY_BELLS)
     grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
     for (ux, uz), item in ((TREE_UNIT, APPLE_TREE), (BOARD_UNIT, MESSAGE_BOARD)):

@@ -259,8 +259,9 @@ def room_objects():
 
 
 # Frame counts of the player's body animations the stages reach (animation
-# index -> last frame); the others stay 0, identity poses without a length,
-# so an action that waits for its animation's end never ends on them.
+# index -> last frame); the others stay 0, identity poses. A stroke played
+# once on such a pose never reports its end and holds the player in it, so
+# every one-shot action a stage reaches needs its count here.
 PLAYER_ANIME_FRAMES = {
     7: 30,  # pickup1: past its sounds at frames 10 and 20
     31: 30,  # axe_swing1
@@ -280,6 +281,14 @@ PLAYER_ANIME_FRAMES = {
     10: 20,  # get1, get_pull1, get_putaway1: taking an item handed over in a talk
     21: 20,
     12: 20,
+    78: 41,  # dig1: the shovel digs a hole
+    79: 51,  # fill_up1: the shovel fills it
+    80: 35,  # not_dig1: the blade bounces off
+    85: 41,  # dig_suka1: the shovel swings through air
+    24: 17,  # kamae_wait_m1: the net raised
+    23: 17,  # kamae_move_m1: walking with it raised
+    32: 2,  # kamae_slip_m1
+    30: 10,  # net_swing1: the net's stroke
 }
 PLAYER_ANIME_NUM = 161
 ANIME_RECORD_SIZE = 40  # four table pointers, then the unused half and the frame count

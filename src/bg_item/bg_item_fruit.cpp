@@ -5,6 +5,7 @@
 #include "bg_item_neighbours.h"
 #include "frame/game.h"
 #include "actors/m_clip.h"
+#include "actor/insects/ac_insect.h"
 #include "collision/m_collision_bg.h"
 #include "frame/m_common_data.h"
 #include "field/m_field_conv.h"
@@ -171,9 +172,9 @@ void bg_item_tree_fruit_drop(u16 tree, s32 ux, s32 uz, xyz_t* out) {
     xyz_t dummy;
     if (out == nullptr) out = &dummy;
     if (tree == 0x0804 || tree == 0x0858 || tree == 0x0859 || tree == 0x085A || tree == 0x0861 || tree == 0x0868) {
-        void** insect = static_cast<void**>(CLIP(31));
-        if (insect != nullptr && insect[5] != nullptr)
-            reinterpret_cast<void (*)(s32, s32, s32)>(insect[5])(4, ux, uz);
+        // The insect clip tells the insects what the player did at a unit.
+        Insect_clip* insect = static_cast<Insect_clip*>(CLIP(CLIP_INSECT));
+        if (insect != nullptr && insect->set_pl_act_tim != nullptr) insect->set_pl_act_tim(4, ux, uz);
         return;
     }
     if (tree == 0x005E || tree == 0x007A || tree == 0x0081) {

@@ -3,8 +3,12 @@
 #include "bg_item_fixture.h"
 #include "collision/m_collision_bg.h"
 #include "player_records/m_private.h"
+#include "actors/m_clip.h"
+#include "actor/insects/ac_insect.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 using namespace bg_item_test;
 
@@ -330,6 +334,32 @@ TEST_F(BgItemAnim, ShakenTreesDropTheirFruit) {
         EXPECT_EQ(item(c.ux, 26), c.bag) << c.player_x;
         item(c.ux, 26) = 0;
     }
+}
+
+// A bare tree drops nothing: the shake is told to the insects at its unit,
+// and without the insects' clip nothing happens at all.
+namespace {
+std::vector<std::array<s32, 3>> g_insect_told;
+void told(s32 action, s32 ux, s32 uz) { g_insect_told.push_back({action, ux, uz}); }
+}  // namespace
+
+TEST_F(BgItemAnim, ShakingABareTreeTellsTheInsects) {
+    Insect_clip insects{};
+    insects.set_pl_act_tim = told;
+    g_insect_told.clear();
+    const u16 bare[] = {0x0804, 0x0858, 0x0859, 0x085A, 0x0861, 0x0868};
+    for (u16 tree : bare) {
+        item(20, 20) = tree;
+        CLIP(CLIP_INSECT) = &insects;
+        xyz_t out;
+        clip_->tree_fruit_drop(tree, 20, 21, &out);
+        CLIP(CLIP_INSECT) = nullptr;
+        clip_->tree_fruit_drop(tree, 20, 21, &out);
+        EXPECT_EQ(item(20, 20), tree);
+        EXPECT_EQ(item(19, 21), 0);
+    }
+    const std::array<s32, 3> shake = {4, 20, 21};
+    EXPECT_EQ(g_insect_told, (std::vector<std::array<s32, 3>>(std::size(bare), shake)));
 }
 
 TEST_F(BgItemAnim, FruitWithoutRoomFallsAndFades) {

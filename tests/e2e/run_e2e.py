@@ -460,21 +460,41 @@ def fg_dumps(lines):
     return dumps
 
 
+def fg_row(dump, z, x):
+    """The item of the dump's unit at (x, z), as its four hex digits."""
+    for row in dump:
+        head, items = row.split(":", 1)
+        if int(head.split()[-1]) == z:
+            first = int(items.split("x from")[1].strip(" )"))
+            return items.split()[(x - first) // 40]
+    raise Failure("no row z %d in %s" % (z, dump))
+
+
 def check_town_day(lines, name):
     """The shaken tree is bare (0x0809) with two apples (0x2800) beside it,
-    which end in the pockets after the net; the board opened and closed."""
+    which end in the pockets; the shovel, moved from the pockets to her
+    hand, digs a hole (0x0011) where the first apple lay and fills it,
+    leaving the ground as the pick-ups left it; the net, moved to her hand
+    in turn, puts the shovel back into its pocket and swings at nothing
+    (pockets unchanged); the board opened and closed."""
     dumps = fg_dumps(lines)
-    if len(dumps) != 2:
-        raise Failure("%s: %d item-layer dumps, not 2" % (name, len(dumps)))
-    shaken, picked = dumps
+    if len(dumps) != 4:
+        raise Failure("%s: %d item-layer dumps, not 4" % (name, len(dumps)))
+    shaken, picked, dug, filled = dumps
     # Rows z 1540 (where she stands) and z 1580 (the tree's).
     if "2800 0000 2800" not in shaken[2] or "0809" not in shaken[3]:
         raise Failure("%s: no apples beside a bare tree after the shake: %s" % (name, shaken[2:4]))
     if "2800" in " ".join(picked) or "0809" not in picked[3]:
         raise Failure("%s: apples left or the tree changed after the pick-ups: %s" % (name, picked[2:4]))
+    if fg_row(dug, 1540, 2100) != "0011" or [r for r in dug if r != dug[2]] != [r for r in picked if r != picked[2]]:
+        raise Failure("%s: no hole where the first apple lay, or more changed: %s" % (name, dug))
+    if filled != picked:
+        raise Failure("%s: the filled ground %s is not as before the hole %s" % (name, filled, picked))
     pockets = pockets_at(lines)
-    if pockets.get(1560, [])[:3] != ["2200", "2800", "2800"]:
-        raise Failure("%s: the pockets at 1560 are %s" % (name, pockets.get(1560)))
+    for frame, want in ((1560, ["2200", "2202", "2800", "2800"]), (1760, ["2200", "0000", "2800", "2800"]),
+                        (2300, ["2202", "0000", "2800", "2800"]), (2400, ["2202", "0000", "2800", "2800"])):
+        if pockets.get(frame, [])[:4] != want or pockets.get(frame, [])[4:] != ["0000"] * 11:
+            raise Failure("%s: the pockets at %d are %s" % (name, frame, pockets.get(frame)))
 
 
 TOWN_IMAGE = card_layout.MAIN
@@ -482,14 +502,17 @@ TOWN_IMAGE = card_layout.MAIN
 POCKETS_TO_LOAN = (card_layout.PLAYERS + 100, 56)
 LETTERS = (card_layout.PLAYERS + 2220, 10 * 186)
 WALLET = card_layout.PLAYERS + 148
+# The tool in her hand.
+HELD = card_layout.PLAYERS + 2164
 
 
 def check_town_day_again(first, again, folder, name):
     """The second start finds the first day: ANNA at her door (where the
     start at home places her; the first day ended there), the same pockets,
     the same item layer around the tree; the card files pass the card check
-    before and after, and keep her record, wallet, letters and the
-    villagers' records as the first day saved them."""
+    before and after, hold the net in her hand, and keep her record,
+    wallet, letters and the villagers' records as the first day saved
+    them."""
     pos, pockets, scenes = player_positions(first), pockets_at(first), scenes_at(first)
     last = max(f for f in pos if scenes.get(f) == 7)
     pos2, pockets2 = player_positions(again), pockets_at(again)
@@ -515,6 +538,9 @@ def check_town_day_again(first, again, folder, name):
     saved, again_saved = images
     if struct.unpack_from("<I", saved, WALLET)[0] != 500:
         raise Failure("%s: the wallet holds %d bells, not 500" % (name, struct.unpack_from("<I", saved, WALLET)[0]))
+    for image in images:
+        if struct.unpack_from("<H", image, HELD)[0] != 0x2200:
+            raise Failure("%s: she holds %04X, not the net" % (name, struct.unpack_from("<H", image, HELD)[0]))
     for what, at, size in (("ANNA's pockets and wallet", *POCKETS_TO_LOAN), ("ANNA's letters", *LETTERS),
                            ("the villagers' records", card_layout.ANIMALS,
                             card_layout.ANIMAL_SIZE * card_layout.ANIMAL_NUM)):
@@ -837,8 +863,20 @@ STAGES = {
             ending("action 7 -> 90"),      # the shake
             ending("action 7 -> 31"),      # a pick-up
             ending("action 7 -> 31"),
+            exact("[PC] submenu: open kind 1 (0, 0)"),  # the pockets, by Y
+            exact("[PC] submenu: end"),
+            ending("action 7 -> 59"),      # the shovel digs
+            ending("action 59 -> 7"),
+            ending("action 7 -> 60"),      # and fills
+            ending("action 60 -> 7"),
+            exact("[PC] submenu: open kind 1 (0, 0)"),
+            exact("[PC] submenu: end"),
+            ending("action 7 -> 43"),      # the net raised
+            ending("action 43 -> 45"),     # swung
+            ending("action 45 -> 47"),     # stopped empty
+            ending("action 47 -> 7"),
             exact("[PC] Frame limiter ON"),
-            exact("[PC] submenu: open kind 6 (0, 0)"),
+            exact("[PC] submenu: open kind 6 (0, 0)"),  # the board, by A
             exact("[PC] submenu: end"),
             exact("[PAUSE] opened"),
             exact("[PAUSE] Quit confirmed"),

@@ -128,7 +128,7 @@ s32 aMJN2_check_submenu(Game_play* play) {
     if (player == nullptr || player->a_pressed != 1) return 0;
     const s32 facing = (u16)player->actor.shape_info.rot.y;
     if (facing < 0x8000 - 0x1FFF || facing > 0x8000 + 0x1FFF) return 0;
-    const s32 kind = player->a_label;
+    const s32 kind = player->forward_item;
     return kind == 7 || (kind >= 11 && kind <= 13) || (kind >= 0x900 && kind <= 0x920) ? 1 : 0;
 }
 

@@ -711,7 +711,6 @@ struct Player_actor {
     s32 refuse_pickup_kind;
     Player_entry entry_table[mPlayer_ENTRY_NUM];
     s32 a_pressed;
-    s32 a_label;  // what A was pressed at: 7/11 notice board, 12/13 map board, 14/15 tune board
     s32 a_consumed;
     u16 forward_item;
     xyz_t forward_pos;

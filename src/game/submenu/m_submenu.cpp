@@ -222,7 +222,9 @@ static bool mSM_check_open_FG(Game_play* play) {
     if (player == nullptr || player->a_pressed != 1 || !button_open_allowed(play)) return false;
     const s32 facing = (u16)player->actor.shape_info.rot.y;
     if (facing < 0x8000 - 0x1FFF || facing > 0x8000 + 0x1FFF) return false;
-    switch (player->a_label) {
+    // What A was pressed at is the item ahead: 7/11 notice board, 12/13 map
+    // board, 14/15 tune board.
+    switch (player->forward_item) {
         case 7: case 11: mSM_open_submenu(&play->submenu, mSM_OVL_NOTICE, 0, 0); break;
         case 12: case 13: mSM_open_submenu(&play->submenu, mSM_OVL_MAP, 0, 0); break;
         case 14: case 15: mSM_open_submenu(&play->submenu, mSM_OVL_MSCORE, 0, 0); break;

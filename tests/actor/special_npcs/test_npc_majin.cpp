@@ -288,7 +288,8 @@ TEST_F(Majin, GuardReasons) {
         const char* what;
         u16 buttons;
         u8 map_owned;
-        s32 a_pressed, a_label;
+        s32 a_pressed;
+        u16 forward_item;
         u16 facing;
         s32 want;
     } cases[] = {
@@ -313,7 +314,7 @@ TEST_F(Majin, GuardReasons) {
         play()->game.pads[0].pressed.button = c.buttons;
         common_data.map_owned = c.map_owned;
         player()->a_pressed = c.a_pressed;
-        player()->a_label = c.a_label;
+        player()->forward_item = c.forward_item;
         player_->shape_info.rot.y = (s16)c.facing;
         EXPECT_EQ(aMJN2_check_submenu(play()), c.want);
     }

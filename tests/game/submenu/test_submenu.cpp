@@ -52,7 +52,7 @@ struct OpenCase {
     const char* what;
     u16 pressed;
     s32 a_pressed;
-    s32 a_label;
+    u16 forward_item;  // what A is pressed at
     u16 facing;
     s32 expect_kind;
     s32 expect_param1;
@@ -83,7 +83,7 @@ TEST_F(Submenu_, ButtonsOpenTheirKindsAndOnlyThose) {
         mSM_submenu_ct(submenu());
         common_data.map_owned = 1;
         player()->a_pressed = c.a_pressed;
-        player()->a_label = c.a_label;
+        player()->forward_item = c.forward_item;
         player()->a_consumed = 0;
         player()->actor.shape_info.rot.y = static_cast<s16>(c.facing);
         play()->game.pads[0].pressed.button = c.pressed;

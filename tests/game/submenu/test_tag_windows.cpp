@@ -971,6 +971,51 @@ TEST_F(PutSearch, PadScriptPutsAPocketItemOnTheGround) {
     g_field = nullptr;
 }
 
+// Tools change hands by pad as a player does it: Y, the stick onto the
+// shovel, A and A ("grab"), up onto the figure, A; the figure holds it. The
+// net the same way sends the shovel back into the pocket the net left.
+TEST_F(TagWindows, PadPutsToolsInTheFiguresHand) {
+    std::memset(priv()->pockets, 0, sizeof priv()->pockets);
+    priv()->pockets[0] = 0x2200;
+    priv()->pockets[1] = 0x2202;
+    priv()->equip = 0;
+    auto idle = [&](s32 n) {
+        for (s32 i = 0; i < n; i++) frame();
+    };
+    auto tap = [&](u16 pressed, u16 held = 0) {
+        frame(pressed, held);
+        idle(16);
+    };
+    struct Step {
+        s32 moves_right;
+        u16 tool, left_in_pocket0, left_in_pocket1, held_before;
+    };
+    for (const Step& s : {Step{1, 0x2202, 0x2200, 0, 0}, Step{0, 0x2200, 0x2202, 0, 0x2202}}) {
+        SCOPED_TRACE(s.tool);
+        idle(5);
+        tap(BUTTON_Y);
+        idle(30);
+        ASSERT_EQ(submenu()->current_menu_kind, mSM_OVL_INVENTORY);
+        for (s32 i = 0; i < s.moves_right; i++) tap(0, mSM_TRIG_RIGHT);
+        tap(BUTTON_A);
+        ASSERT_EQ(tag()->sel_tag, 1);
+        tap(BUTTON_A);
+        EXPECT_EQ(hand()->item, s.tool);
+        tap(0, mSM_TRIG_UP);
+        idle(14);  // the hand glides up to the figure
+        EXPECT_EQ(tag()->tags[0].table, mTG_TABLE_PLAYER);
+        EXPECT_EQ(priv()->equip, s.held_before);
+        tap(BUTTON_A);
+        idle(60);
+        EXPECT_EQ(priv()->equip, s.tool);
+        EXPECT_EQ(hand()->item, 0);
+        EXPECT_EQ(priv()->pockets[0], s.left_in_pocket0);
+        EXPECT_EQ(priv()->pockets[1], s.left_in_pocket1);
+        frame(BUTTON_B);
+        EXPECT_LT(run_until_closed(120), 120);
+    }
+}
+
 }  // namespace
 
 namespace {
