@@ -37,8 +37,13 @@ std::string tool_fixture_dir(const std::string& script, const std::string& prefi
     buf.push_back('\0');
     const std::string made = mkdtemp(buf.data()) ? buf.data() : "";
     static std::vector<std::string> to_remove;
+    // A death test's child that ends through exit() runs these handlers too:
+    // only the process that made the folders removes them, or the tests that
+    // run after the death test would find their fixtures gone.
+    static const pid_t owner = getpid();
     if (to_remove.empty()) {
         atexit([] {
+            if (getpid() != owner) return;
             std::error_code ec;
             for (const std::string& dir : to_remove) std::filesystem::remove_all(dir, ec);
         });

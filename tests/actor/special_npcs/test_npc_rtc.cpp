@@ -8,6 +8,7 @@
 
 #include "card_fixture.h"
 #include "card_tool_files.h"
+#include "kept_objects.h"
 
 #include "actor/special_npcs/ac_npc_rtc.h"
 #include "actor/special_npcs/ac_npc_special.h"
@@ -43,6 +44,10 @@ protected:
                      {2516, {text("Other")}},
                      {aNRTC_MSG_ERASED, {text("Erased"), code("END")}}};
         SpecialNpcScene::SetUp();
+        // A town loaded here (the card check) is put back afterwards; and the
+        // talk starts, as at boot, with no town in memory.
+        kept_.keep(common_data.save);
+        mFRm_ClearSaveCheckData(&Save_Get(save_check));
         add_special(aNRTC_PROFILE_ID, aNRTC_NPC_ID, actor_profile_174);
         CARDInit();
         mCD_InitAll();
@@ -86,6 +91,7 @@ protected:
     bool town_file_there() { return std::filesystem::exists(std::string("save/card_a/") + kTown); }
 
     PcCardFaults faults_{};
+    pi_test::KeptObjects kept_;
     static inline const char* g_fault = nullptr;
     static inline s32 g_formats = 0;
 };

@@ -46,6 +46,10 @@ protected:
         common_data.reset_scold_reason = 0;
         common_data.player_no = 0;
         mPlib_standin_main_index = 0;
+        // The boxes stand in the town, where the menus may open: a scene an
+        // earlier test left (a room without menus) would refuse the press.
+        kept_scene_ = Save_Get(scene_no);
+        Save_Set(scene_no, 7);
         // Each animation as long as its table row asks.
         cKF_Animation_R* animes[] = {&cKF_ba_r_obj_post_rest,    &cKF_ba_r_obj_post_delivery,
                                      &cKF_ba_r_obj_post_open,    &cKF_ba_r_obj_post_flag_on,
@@ -75,6 +79,7 @@ protected:
         for (s32 i = 0; i < 6; i++) *animes[i] = kept_[i];
         std::memset(Save_Get(homes), 0, sizeof(Save_Get(homes)));
         for (Home_info& h : Save_Get(homes)) mPr_ClearPersonalID(&h.personal_id);
+        Save_Set(scene_no, kept_scene_);
     }
 
     void letters(s32 house, s32 n) {
@@ -108,6 +113,7 @@ protected:
 
     Player_actor* player_ = nullptr;
     cKF_Animation_R kept_[6];
+    s32 kept_scene_ = 0;
 };
 
 TEST_F(Mailbox, TheFlagShowsTheLetterCountFromTheFirstFrame) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -145,6 +147,15 @@ TEST(UpdateFeed, NestingIsLimitedTo64Levels) {
     PCUpdateRelease r{};
     EXPECT_EQ(pc_update_pick_release(nested(64).data(), nested(64).size(), "1", kSuffix, &r), 0);
     EXPECT_EQ(pc_update_pick_release(nested(65).data(), nested(65).size(), "1", kSuffix, &r), -1);
+}
+
+// The reference cases are built once per process; a death test's child that
+// ends through exit() must leave them to the tests that run after it.
+TEST(ServiceFixtures, OutliveAChildThatExits) {
+    const std::string sums = sf::dir() + "/sums.txt";
+    ASSERT_TRUE(std::filesystem::exists(sums));
+    EXPECT_EXIT(std::exit(0), testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(std::filesystem::exists(sums)) << "the child removed the parent's fixtures";
 }
 
 TEST(UpdateSums, FindsTheFileInSha256sumLists) {

@@ -275,6 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Vrc7Tables, SpotValues) {
     SoundRig rig;
+    // A 5B board loaded before this one filled the 5B tables; cleared, they
+    // show that this board's load leaves them alone.
+    s5b_apu = {};
     ASSERT_TRUE(rig.load(85));
     EXPECT_EQ(vrc7_apu.logSinTbl[0], 4194304);
     EXPECT_EQ(vrc7_apu.logSinTbl[512], 0);

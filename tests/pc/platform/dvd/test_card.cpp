@@ -54,8 +54,10 @@ protected:
     void SetUp() override {
         pc_card_set_slot_b(nullptr);
         CARDInit();
-        ASSERT_EQ(CARDMount(CARD_SLOT_A, nullptr, nullptr), CARD_RESULT_READY);
-        ASSERT_EQ(CARDMount(CARD_SLOT_B, nullptr, nullptr), CARD_RESULT_READY);
+        // Mounted by the asynchronous call, which also makes ready each slot's
+        // last result: a fault an earlier test forced stays that result else.
+        ASSERT_EQ(CARDMountAsync(CARD_SLOT_A, nullptr, nullptr, nullptr), CARD_RESULT_READY);
+        ASSERT_EQ(CARDMountAsync(CARD_SLOT_B, nullptr, nullptr, nullptr), CARD_RESULT_READY);
     }
     void TearDown() override {
         for (CARDFileInfo* r : {&r1_, &r2_, &r3_}) CARDClose(r);

@@ -85,6 +85,13 @@ protected:
         memset(g_keys, 0, sizeof g_keys);
         use_hooks(&kInput);
     }
+    // The fake sources answer for the whole program: the pad tests that run
+    // after these must not read the touch stick or script buttons left here.
+    void TearDown() override {
+        src = {};
+        g_chat = false;
+        pad_test::HookedPad::TearDown();
+    }
     static PADStatus read0() {
         PADStatus p[4];
         memset(p, 0x55, sizeof p);
