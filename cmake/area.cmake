@@ -51,6 +51,11 @@ function(pi_test_program name)
   # stepping through a test; full debug information of the test sources
   # (GoogleTest's templates, mostly) made most of the test build's size.
   target_compile_options(${target} PRIVATE -g1)
+  # Optimised for debugging: the sanitizers check as before, but the checks
+  # the compiler proves can never fire are dropped. At -O0 every one of them
+  # keeps a record of its place, and the address sanitizer guards each record
+  # as a global of its own, which made most of the test programs' data.
+  target_compile_options(${target} PRIVATE -Og)
   # pi_testlib brings the programs' main (tests/support/pi_test_main.cpp).
   if(PI_SHARED_TEST_LIBS)
     pi_link_shared(${target})
