@@ -72,7 +72,7 @@ void aCD_set_free_str(void) {
     const u8* unit = aCD_tani[left != 0 && kTaniIdx[left % 10] == 1 ? 1 : 0];
     text[digits] = unit[0];
     text[digits + 1] = unit[1];
-    mMsg_Set_free_str(w, 2, text, 4);
+    mMsg_Set_free_str(w, 2, text, mMsg_Get_Length_String(text, 4));
 }
 
 namespace {

@@ -252,5 +252,5 @@ void aEVN_set_free_name(s32 n, Actor* actor) {
     u8 name[8];
     std::memset(name, mFont_SPACE, sizeof(name));
     mNpc_GetActorWorldName(name, actor);
-    mMsg_Set_free_str(mMsg_Get_base_window_p(), n, name, 6);
+    mMsg_Set_free_str(mMsg_Get_base_window_p(), n, name, mMsg_Get_Length_String(name, 6));
 }

@@ -142,7 +142,7 @@ void aTM1_set_talk_info(Actor* a) {
         u8 name[8];
         std::memset(name, mFont_SPACE, sizeof(name));
         mNpc_GetNpcWorldNameTableNo(name, e != nullptr ? e->animal_id : 0);
-        mMsg_Set_free_str(w, i + 1, name, 6);
+        mMsg_Set_free_str(w, i + 1, name, mMsg_Get_Length_String(name, 6));
     }
     mDemo_Set_msg_num(aEVN_msg_no(kMsgBase[running()], mNpc_GetNpcLooks(a)) + 3 * stander(a)->index);
 }

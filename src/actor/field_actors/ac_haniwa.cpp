@@ -292,7 +292,7 @@ void init_talk_with_guest(Haniwa_actor* h, Game_play*) {
     u8 name[PLAYER_NAME_LEN];
     std::memcpy(name, home_of(h).personal_id.player_name, PLAYER_NAME_LEN);
     mMsg_filter_free_str(name, PLAYER_NAME_LEN);
-    mMsg_Set_free_str(win(), 2, name, PLAYER_NAME_LEN);
+    mMsg_Set_free_str(win(), 2, name, mMsg_Get_Length_String(name, PLAYER_NAME_LEN));
 }
 
 void talk_with_guest(Haniwa_actor* h, Game_play* play) {

@@ -241,7 +241,8 @@ void talk_gomen(Structure_actor* s, Game_play* play) {
             } else {
                 u8 name[10];
                 mIN_copy_name_str(name, chosen.item);
-                mMsg_Set_item_str_art(win(), 0, name, 10, mIN_get_item_article(chosen.item));
+                mMsg_Set_item_str_art(win(), 0, name, mMsg_Get_Length_String(name, 10),
+                                      mIN_get_item_article(chosen.item));
                 msg = aSHR_MSG_OFFER_TAKEN;
                 mQst_ClearQuestbyPossessionIdx(chosen.slot);
                 if (common_data.now_private != nullptr) {

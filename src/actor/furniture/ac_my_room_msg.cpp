@@ -11,6 +11,7 @@
 #include "frame/m_play.h"
 #include "frame/m_scene.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "message/m_string.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_pockets.h"
@@ -104,7 +105,8 @@ void set_item_strings(const Ftr_record* piece) {
         if (piece->items[i] == 0) continue;
         u8 name[NAME_LEN];
         mIN_copy_name_str(name, piece->items[i]);
-        mMsg_Set_item_str_art(win(), i, name, NAME_LEN, mIN_get_item_article(piece->items[i]));
+        mMsg_Set_item_str_art(win(), i, name, mMsg_Get_Length_String(name, NAME_LEN),
+                              mIN_get_item_article(piece->items[i]));
     }
 }
 
@@ -128,10 +130,13 @@ void set_slot_string() {
     u8 text[66];
     // The memory-card slot of this town, as the 8-bit front end reports it.
     mString_Load_StringFromRom(text, sizeof(text), 1741 + (mCD_GetThisLandSlotNo() & 1));
-    mMsg_Set_free_str(win(), 4, text, sizeof(text));
+    mMsg_Set_free_str(win(), 4, text, mMsg_Get_Length_String(text, sizeof(text)));
 }
 
-void set_town_name() { mMsg_Set_free_str(win(), 0, common_data.save.save.land_name, LAND_NAME_LEN); }
+void set_town_name() {
+    mMsg_Set_free_str(win(), 0, common_data.save.save.land_name,
+                      mMsg_Get_Length_String(common_data.save.save.land_name, LAND_NAME_LEN));
+}
 
 void emulator_can_save() {
     continue_with(6069);
@@ -158,7 +163,8 @@ void aMR_MsgInitOwnerWhichPutOut(My_Room_actor* room, Game_play*) {
     for (s32 i = 0; i < n; i++) {
         mIN_copy_name_str(item_name_table[i], p->items[i]);
         if (room->msg_now == 5)
-            mMsg_Set_item_str_art(win(), i, item_name_table[i], NAME_LEN, mIN_get_item_article(p->items[i]));
+            mMsg_Set_item_str_art(win(), i, item_name_table[i], mMsg_Get_Length_String(item_name_table[i], NAME_LEN),
+                                  mIN_get_item_article(p->items[i]));
     }
     u8 quit[66];
     mChoice_Load_ChoseStringFromRom(chw(), quit, 41, nullptr);
@@ -188,7 +194,7 @@ void aMR_MsgInitOwnerExistMD(My_Room_actor* room, Game_play*) {
     if (p == nullptr || p->items[0] == 0) return;
     u8 name[NAME_LEN];
     mIN_copy_name_str(name, p->items[0]);
-    mMsg_Set_item_str_art(win(), 0, name, NAME_LEN, mIN_get_item_article(p->items[0]));
+    mMsg_Set_item_str_art(win(), 0, name, mMsg_Get_Length_String(name, NAME_LEN), mIN_get_item_article(p->items[0]));
 }
 
 void aMR_MsgInitQqqEmulator(My_Room_actor* room, Game_play*) {
@@ -197,14 +203,16 @@ void aMR_MsgInitQqqEmulator(My_Room_actor* room, Game_play*) {
         name = l_aMR_work.records[room->emu_ftr].name;
     const Item_no item = mNT_ftr_idx_to_ftr_item_no(name, 0);
     mIN_copy_name_str(ftr_name, item);
-    mMsg_Set_free_str_cl_art(win(), 1, ftr_name, NAME_LEN, 5, mIN_get_item_article(item));
+    mMsg_Set_free_str_cl_art(win(), 1, ftr_name, mMsg_Get_Length_String(ftr_name, NAME_LEN), 5,
+                             mIN_get_item_article(item));
 }
 
 void aMR_MsgInitExplainEmulator(My_Room_actor*, Game_play*) {}
 void aMR_MsgInitExplainEmulatorMemory(My_Room_actor*, Game_play*) {}
 
 void aMR_MsgInitQqqEmulatorMemory1(My_Room_actor* room, Game_play*) {
-    mMsg_Set_free_str_cl(win(), 1, aMR_GetNameString(room, 0), NAME_LEN, 5);
+    mMsg_Set_free_str_cl(win(), 1, aMR_GetNameString(room, 0),
+                         mMsg_Get_Length_String(aMR_GetNameString(room, 0), NAME_LEN), 5);
 }
 
 void aMR_MsgInitQqqEmulatorMemory2(My_Room_actor* room, Game_play*) {

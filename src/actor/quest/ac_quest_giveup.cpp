@@ -6,6 +6,7 @@
 
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player_records/m_private.h"
 #include "submenu/m_submenu.h"
 #include "villagers/m_npc.h"
@@ -75,7 +76,9 @@ void leave(Quest_manager_actor* m) {
 }
 
 void set_player_name(const Quest_contest* c) {
-    if (c != nullptr) mMsg_Set_free_str(window(), 12, c->player.player_name, PLAYER_NAME_LEN);
+    if (c != nullptr)
+        mMsg_Set_free_str(window(), 12, c->player.player_name,
+                          mMsg_Get_Length_String(c->player.player_name, PLAYER_NAME_LEN));
 }
 
 // What the quest's definition says last in a give-up decides what it costs.
@@ -167,7 +170,7 @@ void aQMgr_actor_talk_recovery_lost_or_cancel(Quest_manager_actor* m) {
         u8 name[ANIMAL_NAME_LEN];
         std::memset(name, ' ', sizeof(name));
         if (other != nullptr) mNpc_GetNpcWorldNameAnm(name, &other->id);
-        mMsg_Set_free_str(window(), 12, name, ANIMAL_NAME_LEN);
+        mMsg_Set_free_str(window(), 12, name, mMsg_Get_Length_String(name, ANIMAL_NAME_LEN));
     }
     m->msg_row = ROW_CANCEL;
     aQMgr_talk_quest_set_msg(m);
@@ -188,7 +191,7 @@ void aQMgr_talk_quest_report_qbox_or_normal(Quest_manager_actor* m) {
         u8 name[ANIMAL_NAME_LEN];
         std::memset(name, ' ', sizeof(name));
         mNpc_GetNpcWorldNameAnm(name, &d->former_target);
-        mMsg_Set_free_str(window(), 1, name, ANIMAL_NAME_LEN);
+        mMsg_Set_free_str(window(), 1, name, mMsg_Get_Length_String(name, ANIMAL_NAME_LEN));
         if (d->item != 0) mQst_SetItemNameStr(d->item, 1);
     }
     base(m, houkoku_msg[kind] + 9 * looks_of(m));

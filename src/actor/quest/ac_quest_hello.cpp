@@ -242,7 +242,8 @@ s32 comp_fish(Npc_list* e, s32 looks) {
 void set_string(s32 slot, s32 n, s32 kind) {
     u8 buf[STR_LEN];
     mString_Load_StringFromRom(buf, STR_LEN, n);
-    if (kind == 0) mMsg_Set_free_str(window(), slot, buf, STR_LEN);
+    if (kind == 0)
+        mMsg_Set_free_str(window(), slot, buf, mMsg_Get_Length_String(buf, STR_LEN));
     else mMsg_Set_item_str(window(), slot, buf, mMsg_Get_Length_String(buf, STR_LEN));
 }
 
@@ -282,8 +283,8 @@ void set_place_str(s32 x, s32 z) {
     } else {
         mString_Load_StringFromRom(z_str, STR_LEN, 1884);
     }
-    mMsg_Set_free_str(window(), 1, x_str, STR_LEN);
-    mMsg_Set_free_str(window(), 0, z_str, STR_LEN);
+    mMsg_Set_free_str(window(), 1, x_str, mMsg_Get_Length_String(x_str, STR_LEN));
+    mMsg_Set_free_str(window(), 0, z_str, mMsg_Get_Length_String(z_str, STR_LEN));
 }
 
 // The festival's block, each direction 0 when it is missing or off the
@@ -369,8 +370,8 @@ s32 feel_group_talk(Actor* villager, Animal_info* a, Actor* partner, s32 looks) 
     const u8 dir = v == 0 || v == 1 ? 0x11 : 0;
     if (Npc_actor* n = mNpc_NpcActor(villager)) n->talk_direction = dir;
     if (Npc_actor* n = mNpc_NpcActor(partner)) n->talk_direction = dir;
-    mMsg_Set_free_str(window(), 0, a->id.name, ANIMAL_NAME_LEN);
-    mMsg_Set_free_str(window(), 1, pa->id.name, ANIMAL_NAME_LEN);
+    mMsg_Set_free_str(window(), 0, a->id.name, mMsg_Get_Length_String(a->id.name, ANIMAL_NAME_LEN));
+    mMsg_Set_free_str(window(), 1, pa->id.name, mMsg_Get_Length_String(pa->id.name, ANIMAL_NAME_LEN));
     set_constellation_string(0, 11);
     set_default_string(l_group_def_str, 11);
     const s32 partner_looks = pa->id.looks < 6 ? pa->id.looks : 0;

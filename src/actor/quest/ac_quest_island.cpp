@@ -98,8 +98,9 @@ bool present_to_hand(const Private_info* p, bool giver_is_player, s32* out) {
 }
 
 void set_memory_free_str(const Animal_memory* m) {
-    mMsg_Set_free_str(window(), 0, m->player.player_name, PLAYER_NAME_LEN);
-    mMsg_Set_free_str(window(), 1, m->player.land_name, LAND_NAME_LEN);
+    mMsg_Set_free_str(window(), 0, m->player.player_name,
+                      mMsg_Get_Length_String(m->player.player_name, PLAYER_NAME_LEN));
+    mMsg_Set_free_str(window(), 1, m->player.land_name, mMsg_Get_Length_String(m->player.land_name, LAND_NAME_LEN));
 }
 
 // The island steps other than the first two. The common free strings and

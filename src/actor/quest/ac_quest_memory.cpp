@@ -174,7 +174,8 @@ Animal_mail* aQMgr_get_memory_mail_secret(Normal_info* info) {
 void aQMgr_set_free_str_memory(const Animal_memory* m) {
     if (m == nullptr) return;
     mLd_SetFreeStrLandMuraName(m->player.land_name, 14);
-    mMsg_Set_free_str(window(), 15, m->player.player_name, PLAYER_NAME_LEN);
+    mMsg_Set_free_str(window(), 15, m->player.player_name,
+                      mMsg_Get_Length_String(m->player.player_name, PLAYER_NAME_LEN));
     mLd_SetFreeStrLandMuraName(m->talk_land_name, 16);
     aQMgr_set_number_free_str_add_nen(m->last_talk.year, 17);
     aQMgr_set_number_free_str_add_gatu(m->last_talk.month, 18);

@@ -88,7 +88,7 @@ s32 aQMgr_decide_msg_normal_3_weather(Quest_manager_actor*, s32 looks) {
 void set_animal_name(s32 slot, const Animal_info* a) {
     u8 name[6];
     mNpc_GetNpcWorldNameAnm(name, &a->id);
-    mMsg_Set_free_str(window(), slot, name, sizeof(name));
+    mMsg_Set_free_str(window(), slot, name, mMsg_Get_Length_String(name, sizeof(name)));
 }
 
 s32 aQMgr_decide_msg_normal_relationship(Quest_manager_actor* m, s32 looks) {
@@ -272,7 +272,7 @@ s32 aQMgr_decide_msg_special_ev(Quest_manager_actor*, s32 looks) {
         if (str < 0) return -1;
         u8 buf[STR_LEN];
         mString_Load_StringFromRom(buf, STR_LEN, str);
-        mMsg_Set_free_str(window(), 11, buf, STR_LEN);
+        mMsg_Set_free_str(window(), 11, buf, mMsg_Get_Length_String(buf, STR_LEN));
     }
     aQMgr_set_number_free_str_add_gatu(e.start.month, 12);
     aQMgr_set_number_free_str_add_nichi(e.start.day, 13);
@@ -493,9 +493,10 @@ void aQMgr_normal_set_free_str(Quest_manager_actor* m) {
     u8 fruit[10];
     std::memset(fruit, mFont_SPACE, sizeof(fruit));
     mIN_copy_name_str(fruit, Save_Get(town_fruit));
-    mMsg_Set_free_str(window(), 10, fruit, sizeof(fruit));
+    mMsg_Set_free_str(window(), 10, fruit, mMsg_Get_Length_String(fruit, sizeof(fruit)));
     mLd_SetFreeStrLandMuraName(a->id.land_name, 11);
-    mMsg_Set_free_str(window(), 12, a->parent.player_name, PLAYER_NAME_LEN);
+    mMsg_Set_free_str(window(), 12, a->parent.player_name,
+                      mMsg_Get_Length_String(a->parent.player_name, PLAYER_NAME_LEN));
     const Animal_info* other = mNpc_GetOtherAnimalPersonalID(&a->id, 1);
     if (other != nullptr) set_animal_name(13, other);
 }

@@ -10,6 +10,7 @@
 #include "frame/m_common_data.h"
 #include "libcq/qrand.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "message/m_string.h"
 #include "player_records/m_home.h"
 #include "player_records/m_pockets.h"
@@ -426,11 +427,15 @@ void set_name_str(s32 slot, const Animal_personal_id* id, bool coloured) {
     u8 name[ANIMAL_NAME_LEN];
     std::memset(name, ' ', sizeof(name));
     mNpc_GetNpcWorldNameAnm(name, id);
-    if (coloured) mMsg_Set_free_str_cl(mMsg_Get_base_window_p(), slot, name, ANIMAL_NAME_LEN, 1);
-    else mMsg_Set_free_str(mMsg_Get_base_window_p(), slot, name, ANIMAL_NAME_LEN);
+    if (coloured)
+        mMsg_Set_free_str_cl(mMsg_Get_base_window_p(), slot, name, mMsg_Get_Length_String(name, ANIMAL_NAME_LEN), 1);
+    else
+        mMsg_Set_free_str(mMsg_Get_base_window_p(), slot, name, mMsg_Get_Length_String(name, ANIMAL_NAME_LEN));
 }
 
-void set_town_str(s32 slot, const u8* town) { mMsg_Set_free_str(mMsg_Get_base_window_p(), slot, town, LAND_NAME_LEN); }
+void set_town_str(s32 slot, const u8* town) {
+    mMsg_Set_free_str(mMsg_Get_base_window_p(), slot, town, mMsg_Get_Length_String(town, LAND_NAME_LEN));
+}
 
 }  // namespace
 
@@ -759,7 +764,7 @@ void aQMgr_actor_set_free_str(Quest_manager_actor* m, s32 b) {
             u8 buf[66];
             std::memset(buf, ' ', sizeof(buf));
             mString_Load_StringFromRom(buf, sizeof(buf), 1883);
-            mMsg_Set_free_str_cl(mMsg_Get_base_window_p(), 2, buf, sizeof(buf), 2);
+            mMsg_Set_free_str_cl(mMsg_Get_base_window_p(), 2, buf, mMsg_Get_Length_String(buf, sizeof(buf)), 2);
         } else {
             mQst_SetItemNameFreeStr(w.item, 2);
         }

@@ -6,6 +6,7 @@
 #include "actor/furniture/ac_my_room.h"
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player_records/m_home.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
@@ -76,7 +77,8 @@ void commit(Quest_manager_actor* m) {
 
 void set_player_name(s32 player) {
     const Private_info& p = Save_Get(private_info)[player];
-    mMsg_Set_free_str(window(), 14, p.personal_id.player_name, PLAYER_NAME_LEN);
+    mMsg_Set_free_str(window(), 14, p.personal_id.player_name,
+                      mMsg_Get_Length_String(p.personal_id.player_name, PLAYER_NAME_LEN));
 }
 
 s32 ftr_in_home(u16 furniture, s32 player) {

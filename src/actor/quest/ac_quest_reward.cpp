@@ -129,7 +129,7 @@ void aQMgr_actor_set_free_str_reward(const Quest_work* work) {
         u8 buf[66];
         std::memset(buf, ' ', sizeof(buf));
         mFont_UnintToString(buf, sizeof(buf), static_cast<u32>(work->reward_money), 10, 1, 0, 1);
-        mMsg_Set_free_str(mMsg_Get_base_window_p(), 9, buf, sizeof(buf));
+        mMsg_Set_free_str(mMsg_Get_base_window_p(), 9, buf, mMsg_Get_Length_String(buf, sizeof(buf)));
     } else {
         mQst_SetItemNameStr(work->reward_item, 0);
     }
@@ -332,7 +332,7 @@ void aQMgr_actor_talk_think_item(Quest_manager_actor* m) {
         u8 buf[66];
         std::memset(buf, ' ', sizeof(buf));
         mString_Load_StringFromRom(buf, sizeof(buf), mNT_get_cloth_type(w.item, 0) + 1864);
-        mMsg_Set_free_str(window(), 13, buf, sizeof(buf));
+        mMsg_Set_free_str(window(), 13, buf, mMsg_Get_Length_String(buf, sizeof(buf)));
     } else {
         if (receiver != nullptr && w.from != nullptr) {
             const s32 add = k == 1 ? mNpc_GetNextRelationPoint(w.from, &receiver->id) : love_add_table[r];

@@ -6,6 +6,7 @@
 #include "camera_events/m_event.h"
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player_records/m_private.h"
 #include "save/m_land.h"
 #include "villagers/m_npc.h"
@@ -211,7 +212,8 @@ void sub_to(Quest_manager_actor* m, Selection& s) {
         if (type == mQst_TYPE_CONTEST) {
             Quest_contest* c = reinterpret_cast<Quest_contest*>(q);
             if (kind == 0 || kind == 1 || kind == 7) {
-                mMsg_Set_free_str(window(), 12, c->player.player_name, PLAYER_NAME_LEN);
+                mMsg_Set_free_str(window(), 12, c->player.player_name,
+                                  mMsg_Get_Length_String(c->player.player_name, PLAYER_NAME_LEN));
                 m->talk_step = 16;
             } else if (kind == 4) {
                 const u8 state = c->sub_data[3];
@@ -279,7 +281,7 @@ void sub_from_opened_qbox(Quest_manager_actor* m, Selection& s) {
     u8 name[ANIMAL_NAME_LEN];
     std::memset(name, ' ', sizeof(name));
     mNpc_GetNpcWorldNameAnm(name, &d->former_target);
-    mMsg_Set_free_str(window(), 1, name, ANIMAL_NAME_LEN);
+    mMsg_Set_free_str(window(), 1, name, mMsg_Get_Length_String(name, ANIMAL_NAME_LEN));
     const u8 kind = mQst_kind(&d->info);
     m->msg_row = aQMgr_MSG_ROW_NONE;
     m->base_msg = opened_qbox_msg[kind <= 2 ? kind : 0] + 3 * looks_of(m);

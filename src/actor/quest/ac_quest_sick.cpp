@@ -5,6 +5,7 @@
 
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 #include "player_records/m_shop.h"
@@ -74,7 +75,8 @@ bool is_current_player(const Personal_id* id) {
 }
 
 void set_player_name(const Personal_id* player, u32 colour) {
-    mMsg_Set_free_str_cl(window(), 12, player->player_name, PLAYER_NAME_LEN, colour);
+    mMsg_Set_free_str_cl(window(), 12, player->player_name,
+                         mMsg_Get_Length_String(player->player_name, PLAYER_NAME_LEN), colour);
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ void aQMgr_set_npc_name_to_free_str(s32 slot, Actor* actor) {
     if (kind != 0xD && kind != 0xE) return;
     u8 name[6];
     mNpc_GetNpcWorldName(name, actor);
-    mMsg_Set_free_str(window(), slot, name, sizeof(name));
+    mMsg_Set_free_str(window(), slot, name, mMsg_Get_Length_String(name, sizeof(name)));
 }
 
 void aQMgr_order_set_string(Quest_manager_actor* m) {

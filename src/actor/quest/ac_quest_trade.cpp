@@ -9,6 +9,7 @@
 #include "frame/m_play.h"
 #include "libcq/qrand.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
@@ -238,7 +239,8 @@ void set_offer(s32 k, u16 item) {
 }
 
 void set_giver_name(const Personal_id* who) {
-    if (who != nullptr) mMsg_Set_free_str(window(), 18, who->player_name, PLAYER_NAME_LEN);
+    if (who != nullptr)
+        mMsg_Set_free_str(window(), 18, who->player_name, mMsg_Get_Length_String(who->player_name, PLAYER_NAME_LEN));
 }
 
 void decide_island_ftr(s32 v) {

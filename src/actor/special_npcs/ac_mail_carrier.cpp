@@ -22,6 +22,7 @@
 #include "frame/m_play.h"
 #include "libcq/qrand.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player_records/m_home.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
@@ -240,7 +241,8 @@ void set_talk_info(Actor* a) {
     if (present_due(c)) {
         u8 name[10];
         mIN_copy_name_str(name, c->present_music);
-        mMsg_Set_item_str_art(mMsg_Get_base_window_p(), 0, name, 10, mIN_get_item_article(c->present_music));
+        mMsg_Set_item_str_art(mMsg_Get_base_window_p(), 0, name, mMsg_Get_Length_String(name, 10),
+                              mIN_get_item_article(c->present_music));
         aNS_set_talk_msg(a, MSG_PRESENT);
         return;
     }

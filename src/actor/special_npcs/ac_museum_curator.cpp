@@ -13,6 +13,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player_records/m_museum.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
@@ -149,12 +150,14 @@ s32 displayed_in(s32 collection) {
 void set_item_name_str(u16 item) {
     u8 name[10];
     mIN_copy_name_str(name, item);
-    mMsg_Set_item_str_art(window(), 0, name, 10, mIN_get_item_article(item));
+    mMsg_Set_item_str_art(window(), 0, name, mMsg_Get_Length_String(name, 10), mIN_get_item_article(item));
 }
 
 void set_other_player_name_str(s32 player_index) {
     if (player_index < 0 || player_index >= PLAYER_NUM) return;
-    mMsg_Set_free_str(window(), 0, Save_Get(private_info)[player_index].personal_id.player_name, PLAYER_NAME_LEN);
+    mMsg_Set_free_str(
+        window(), 0, Save_Get(private_info)[player_index].personal_id.player_name,
+        mMsg_Get_Length_String(Save_Get(private_info)[player_index].personal_id.player_name, PLAYER_NAME_LEN));
 }
 
 Private_info* player_record() { return common_data.now_private; }

@@ -14,6 +14,7 @@
 #include "frame/m_play.h"
 #include "frame/m_scene.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player_records/m_private.h"
 #include "save/start_neighbours.h"
 #include "sound/m_bgm_pscomp.h"
@@ -253,7 +254,7 @@ void aNG2_set_other_player_name_str(void) {
     u8 name[PLAYER_NAME_LEN];
     std::memcpy(name, Save_Get(private_info)[other].personal_id.player_name, PLAYER_NAME_LEN);
     mMsg_filter_free_str(name, PLAYER_NAME_LEN);
-    mMsg_Set_free_str(window(), 0, name, PLAYER_NAME_LEN);
+    mMsg_Set_free_str(window(), 0, name, mMsg_Get_Length_String(name, PLAYER_NAME_LEN));
 }
 
 s32 aNG2_check_pname(void) {

@@ -17,6 +17,7 @@
 #include "frame/m_scene.h"
 #include "libcq/qrand.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player_records/m_kabu.h"
 #include "player_records/m_private.h"
 #include "player_records/m_room_type.h"
@@ -167,7 +168,9 @@ void msg_win_open_wait(Actor* actor, Game_play* play) {
     Npc_Guide* g = gd(actor);
     const s32 d = menu_index(g->next_action_no);
     if (d < 0) return;
-    if (d == 3) mMsg_Set_item_str(window(), 0, Save_Get(sd_land_name), sizeof(Save_Get(sd_land_name)));
+    if (d == 3)
+        mMsg_Set_item_str(window(), 0, Save_Get(sd_land_name),
+                          mMsg_Get_Length_String(Save_Get(sd_land_name), sizeof(Save_Get(sd_land_name))));
     mMsg_Unset_LockContinue(window());
     cont(g->old_data_on == 1 ? msg_no_osk_table[d] : msg_no_table[d], true);
     go(actor, play, next_act_idx[d]);

@@ -12,6 +12,7 @@
 #include "frame/m_play.h"
 #include "libcq/qrand.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "message/m_string.h"
 #include "pc_main.h"
 #include "pc_port_services.h"
@@ -159,7 +160,7 @@ s32 talk_init(Actor* a, Game_play*) {
     m->phrase_idx = (u8)aMJN3_phrase_of(fqrand());
     u8 phrase[kTextLen];
     mString_Load_StringFromRom(phrase, kTextLen, aMJN3_PHRASE_FIRST + m->phrase_idx);
-    mMsg_Set_item_str(mMsg_Get_base_window_p(), 0, phrase, kTextLen);
+    mMsg_Set_item_str(mMsg_Get_base_window_p(), 0, phrase, mMsg_Get_Length_String(phrase, kTextLen));
     npc->talk_request_proc = nullptr;
     mDemo_Set_ListenAble();
     return 1;

@@ -493,7 +493,7 @@ void birthday_init(Actor* a, s32 n) {
     u8 name[PLAYER_NAME_LEN];
     std::memcpy(name, Save_Get(private_info)[n].personal_id.player_name, PLAYER_NAME_LEN);
     mMsg_filter_free_str(name, PLAYER_NAME_LEN);
-    mMsg_Set_free_str(window(), 0, name, PLAYER_NAME_LEN);
+    mMsg_Set_free_str(window(), 0, name, mMsg_Get_Length_String(name, PLAYER_NAME_LEN));
     set_birthday_str(n);
 }
 
@@ -610,7 +610,7 @@ void talk_submenu2(Actor* a, Game_play* p) {
         u8 title[aNMB_TITLE_LEN];
         std::memcpy(title, area + aNMB_AREA_TITLE, sizeof(title));
         mMsg_filter_free_str(title, sizeof(title));
-        mMsg_Set_item_str(window(), 0, title, sizeof(title));
+        mMsg_Set_item_str(window(), 0, title, mMsg_Get_Length_String(title, sizeof(title)));
     }
     mMsg_Set_ForceNext(window());
     const u16 item = p->submenu.result_item;

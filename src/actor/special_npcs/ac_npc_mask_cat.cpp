@@ -9,6 +9,7 @@
 #include "frame/m_common_data.h"
 #include "libcq/qrand.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player_records/m_personal_id.h"
 #include "villagers/m_npc_house.h"
 
@@ -73,7 +74,7 @@ void aNMC_set_painter_name_str(void) {
     u8 name[PLAYER_NAME_LEN];
     std::memcpy(name, Save_Get(mask_cat).painter.player_name, sizeof name);
     mMsg_filter_free_str(name, PLAYER_NAME_LEN);
-    mMsg_Set_free_str(mMsg_Get_base_window_p(), 0, name, PLAYER_NAME_LEN);
+    mMsg_Set_free_str(mMsg_Get_base_window_p(), 0, name, mMsg_Get_Length_String(name, PLAYER_NAME_LEN));
 }
 
 s32 aNMC_talk_init(Actor*, Game_play*) {

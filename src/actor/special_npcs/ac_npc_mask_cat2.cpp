@@ -20,6 +20,7 @@
 #include "frame/m_scene.h"
 #include "libcq/qrand.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "message/m_string.h"
 #include "pc_main.h"
 #include "player/m_player_lib.h"
@@ -97,7 +98,9 @@ void door_request(Npc_Mask_Cat2* c) {
 
 Private_info* now_private(void) { return common_data.now_private; }
 
-void set_name_str(s32 n, const u8* name) { mMsg_Set_free_str(window(), n, name, PLAYER_NAME_LEN); }
+void set_name_str(s32 n, const u8* name) {
+    mMsg_Set_free_str(window(), n, name, mMsg_Get_Length_String(name, PLAYER_NAME_LEN));
+}
 
 // ---- the announcement ----
 
@@ -591,13 +594,13 @@ s32 aNM2_chk_mask_texture(void) {
 void aNM2_set_slot_no_str(s32 slot, s32 n) {
     u8 buf[kStrLen];
     mString_Load_StringFromRom(buf, kStrLen, slot == 1 ? 1742 : 1741);
-    mMsg_Set_free_str(window(), n, buf, kStrLen);
+    mMsg_Set_free_str(window(), n, buf, mMsg_Get_Length_String(buf, kStrLen));
 }
 
 void aNM2_set_media_str(s32 k, s32 n) {
     u8 buf[kStrLen];
     mString_Load_StringFromRom(buf, kStrLen, k == 1 ? 1879 : 1878);
-    mMsg_Set_free_str(window(), n, buf, kStrLen);
+    mMsg_Set_free_str(window(), n, buf, mMsg_Get_Length_String(buf, kStrLen));
 }
 
 s32 aNM2_count_player_num_nextland(u8 (*names)[6]) {
@@ -614,10 +617,13 @@ s32 aNM2_count_player_num_beforeland(u8 (*names)[6]) {
 
 void aNM2_set_free_str(void) {
     random_name_str(0, aNM2_count_player_num_nextland);
-    mMsg_Set_free_str(window(), 1, Save_Get(land_name), LAND_NAME_LEN);
-    mMsg_Set_free_str(window(), 2, common_data.land_left.land_name, LAND_NAME_LEN);
+    mMsg_Set_free_str(window(), 1, Save_Get(land_name), mMsg_Get_Length_String(Save_Get(land_name), LAND_NAME_LEN));
+    mMsg_Set_free_str(window(), 2, common_data.land_left.land_name,
+                      mMsg_Get_Length_String(common_data.land_left.land_name, LAND_NAME_LEN));
     const Private_info* p = now_private();
-    if (p != nullptr) mMsg_Set_free_str(window(), 3, p->personal_id.land_name, LAND_NAME_LEN);
+    if (p != nullptr)
+        mMsg_Set_free_str(window(), 3, p->personal_id.land_name,
+                          mMsg_Get_Length_String(p->personal_id.land_name, LAND_NAME_LEN));
     random_name_str(4, aNM2_count_player_num_beforeland);
 }
 
@@ -639,7 +645,7 @@ s32 aNM2_get_msg_no_mishiranuneko_talk_start(void) {
 // ---- talk set-ups ----
 
 void aNM2_set_talk_info_announce_start_wait(Actor* actor) {
-    mMsg_Set_free_str(window(), 1, Save_Get(land_name), LAND_NAME_LEN);
+    mMsg_Set_free_str(window(), 1, Save_Get(land_name), mMsg_Get_Length_String(Save_Get(land_name), LAND_NAME_LEN));
     aNM2_set_media_str(mCD_movingInfo_get() == 2 ? 1 : 0, 6);
     s32 slot = mCD_GetThisLandSlotNo();
     if (slot != 0 && slot != 1) slot = common_data.land_slot == 0 || common_data.land_slot == 1 ? common_data.land_slot : 0;
@@ -665,7 +671,7 @@ void seat_talk_info(Actor* actor) {
 }  // namespace
 
 void aNM2_set_talk_info_talk_start_wait(Actor* actor) {
-    mMsg_Set_free_str(window(), 1, Save_Get(land_name), LAND_NAME_LEN);
+    mMsg_Set_free_str(window(), 1, Save_Get(land_name), mMsg_Get_Length_String(Save_Get(land_name), LAND_NAME_LEN));
     Private_info* p = now_private();
     s32 msg = aNM2_MSG_FIRST_MEET;
     if (p != nullptr && (p->state_flags & 0x2)) {

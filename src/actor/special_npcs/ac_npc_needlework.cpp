@@ -17,6 +17,7 @@
 #include "frame/m_play.h"
 #include "graphics/c_keyframe.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "save/m_land.h"
@@ -412,7 +413,8 @@ void omatikudasai2(Actor* a, Game_play* play) {
     const bool cloth = n->manekin_no < 4;
     const Original_data* d = mNW_town_designs();
     if (d != nullptr && n->manekin_no < 8)
-        mMsg_Set_item_str(mMsg_Get_base_window_p(), cloth ? 0 : 1, d[n->manekin_no].name, 10);
+        mMsg_Set_item_str(mMsg_Get_base_window_p(), cloth ? 0 : 1, d[n->manekin_no].name,
+                          mMsg_Get_Length_String(d[n->manekin_no].name, 10));
     aNNW_setup_think_proc(n, play, cloth ? 11 : 12);
 }
 void ainote(Actor* a, Game_play* play) {

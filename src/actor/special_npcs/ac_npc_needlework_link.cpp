@@ -11,6 +11,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "message/m_msg_data.h"
 #include "message/m_string.h"
 #include "player_records/m_private.h"
@@ -178,7 +179,7 @@ namespace {
 void set_slot_name(s32 slot, s32 free_str) {
     u8 name[mMsg_STR_LEN];
     mString_Load_StringFromRom(name, mMsg_STR_LEN, 1741 + (slot & 1));
-    mMsg_Set_free_str(win(), free_str, name, mMsg_STR_LEN);
+    mMsg_Set_free_str(win(), free_str, name, mMsg_Get_Length_String(name, mMsg_STR_LEN));
 }
 void set_error_slot(N* n) {
     const s32 slot = n->slot_ok[0] == 255 ? 0 : 1;

@@ -209,7 +209,8 @@ void set_design_strings(s32 d, s32 name_slot, s32 text_slot) {
     mString_Load_StringFromRom(text, 66, 1740 - d % 4);
     mMsg_Set_item_str(win(), text_slot, text, mMsg_Get_Length_String(text, 66));
     const Original_data* designs = mNW_town_designs();
-    if (designs != nullptr) mMsg_Set_item_str(win(), name_slot, designs[d].name, 10);
+    if (designs != nullptr)
+        mMsg_Set_item_str(win(), name_slot, designs[d].name, mMsg_Get_Length_String(designs[d].name, 10));
 }
 }  // namespace
 
@@ -713,9 +714,9 @@ s32 aNNW_talk_init(Actor* a, Game_play* play) {
     mDemo_Start(a);
     u8 s[6];
     mString_Load_StringFromRom(s, 6, 1749);
-    mMsg_Set_free_str(win(), 0, s, 6);
+    mMsg_Set_free_str(win(), 0, s, mMsg_Get_Length_String(s, 6));
     mString_Load_StringFromRom(s, 6, 1750);
-    mMsg_Set_free_str(win(), 1, s, 6);
+    mMsg_Set_free_str(win(), 1, s, mMsg_Get_Length_String(s, 6));
     if (!is_elder(n)) {
         if (n->talk_proc_idx != 8 && n->talk_proc_idx != 10) aNNW_turn_player(n, play);
     } else {
@@ -736,7 +737,7 @@ s32 aNNW_talk_init(Actor* a, Game_play* play) {
     if (n->talk_proc_idx == 11 || n->talk_proc_idx == 73) {
         u8 name[10];
         mIN_copy_name_str(name, n->gift_item);
-        mMsg_Set_item_str_art(win(), 0, name, 10, mIN_get_item_article(n->gift_item));
+        mMsg_Set_item_str_art(win(), 0, name, mMsg_Get_Length_String(name, 10), mIN_get_item_article(n->gift_item));
     }
     return 1;
 }

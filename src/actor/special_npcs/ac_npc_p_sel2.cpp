@@ -149,7 +149,7 @@ void chk_option2(Actor* a, Game_play* p) {
     case 0: {  // save the town to an SD card
         if (!cast_off) aNPS2_set_msg(a, 201);
         h->host_flags |= aNPS2_FLAG_SD_FRESH;
-        mMsg_Set_item_str(window(), 0, Save_Get(sd_land_name), 8);
+        mMsg_Set_item_str(window(), 0, Save_Get(sd_land_name), mMsg_Get_Length_String(Save_Get(sd_land_name), 8));
         lbRTC_time t;
         lbRTC_GetNukegaraTime(&t);
         set_number_str(5, t.year, 4);
@@ -374,15 +374,18 @@ void aNPS2_set_str_ct_player_name(s32 p) {
 
 void aNPS2_set_str_byebye_name(s32 p) {
     if (p < 0 || p >= PLAYER_NUM) return;
-    mMsg_Set_free_str_cl(window(), 1, Save_Get(private_info)[p].personal_id.player_name, kNameLen, 4);
+    mMsg_Set_free_str_cl(window(), 1, Save_Get(private_info)[p].personal_id.player_name,
+                         mMsg_Get_Length_String(Save_Get(private_info)[p].personal_id.player_name, kNameLen), 4);
 }
 
-void aNPS2_set_str_cpak_name(const u8* name) { mMsg_Set_free_str_cl(window(), 2, name, kNameLen, 3); }
+void aNPS2_set_str_cpak_name(const u8* name) {
+    mMsg_Set_free_str_cl(window(), 2, name, mMsg_Get_Length_String(name, kNameLen), 3);
+}
 
 void aNPS2_set_slot_name(s32 slot, s32 n) {
     u8 buf[66];
     mString_Load_StringFromRom(buf, sizeof buf, kSlotNameString + (slot == 1 ? 1 : 0));
-    mMsg_Set_free_str(window(), n, buf, sizeof buf);
+    mMsg_Set_free_str(window(), n, buf, mMsg_Get_Length_String(buf, sizeof buf));
 }
 
 s32 aNPS2_chk_off_skin(void) { return mCD_castingoff_mura_chk(); }

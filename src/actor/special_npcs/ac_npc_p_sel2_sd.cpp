@@ -13,6 +13,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "message/m_string.h"
 #include "save/m_card_sd.h"
 #include "sound/s_audio.h"
@@ -154,7 +155,7 @@ s32 next_town_local(Npc_P_Sel2* h) {
     if (code == 0) {
         if (h->sd_village_cursor == -1) return c0 == 0 ? 2 : 3;
         std::memcpy(l_sd_town_name, name, sizeof name);
-        mMsg_Set_item_str(window(), 0, name, sizeof name);
+        mMsg_Set_item_str(window(), 0, name, mMsg_Get_Length_String(name, sizeof name));
         return 1;
     }
     if (code == aPSel_CARD_BUSY) return kBusy;
@@ -242,19 +243,19 @@ void init_search(Actor*, Game_play*) { aNPS2_search_sd_drive(); }
 void init_towns_bg(Actor* a, Game_play*) {
     u8 buf[66];
     mString_Load_StringFromRom(buf, sizeof buf, kTownsString);
-    mMsg_Set_free_str(window(), 5, buf, sizeof buf);
+    mMsg_Set_free_str(window(), 5, buf, mMsg_Get_Length_String(buf, sizeof buf));
     bg_init(a);
 }
 void init_photos_bg(Actor* a, Game_play*) {
     u8 buf[66];
     mString_Load_StringFromRom(buf, sizeof buf, kPhotosString);
-    mMsg_Set_free_str(window(), 5, buf, sizeof buf);
+    mMsg_Set_free_str(window(), 5, buf, mMsg_Get_Length_String(buf, sizeof buf));
     bg_init(a);
 }
 void init_towns(Actor*, Game_play*) {
     u8 buf[66];
     mString_Load_StringFromRom(buf, sizeof buf, kTownsString);
-    mMsg_Set_free_str(window(), 5, buf, sizeof buf);
+    mMsg_Set_free_str(window(), 5, buf, mMsg_Get_Length_String(buf, sizeof buf));
 }
 
 void save_town(Actor* a, Game_play* p) {

@@ -176,14 +176,14 @@ void think_main(Actor* a) {
 void set_music_str(u16 item) {
     u8 name[10];
     mIN_copy_name_str(name, item);
-    mMsg_Set_item_str_art(window(), 0, name, 10, mIN_get_item_article(item));
+    mMsg_Set_item_str_art(window(), 0, name, mMsg_Get_Length_String(name, 10), mIN_get_item_article(item));
 }
 
 void number_str(s32 slot, s32 value) {
     u8 digits[5];
     std::memset(digits, ' ', sizeof(digits));
     mFont_UnintToString(digits, 5, (u32)value, 5, 1, 0, 0);
-    mMsg_Set_free_str(window(), slot, digits, 5);
+    mMsg_Set_free_str(window(), slot, digits, mMsg_Get_Length_String(digits, 5));
 }
 
 bool fool_due(u16 id, s32* msg) {

@@ -20,6 +20,7 @@
 #include "frame/m_scene.h"
 #include "graphics/sys_math3d.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_pockets.h"
@@ -94,7 +95,7 @@ void item_setup(Actor* a) {
         const u16 item = box()[o->offered_slot];
         u8 name[10];
         mIN_copy_name_str(name, item);
-        mMsg_Set_item_str_art(window(), 0, name, 10, mIN_get_item_article(item));
+        mMsg_Set_item_str_art(window(), 0, name, mMsg_Get_Length_String(name, 10), mIN_get_item_article(item));
     }
     aNS_set_talk_msg(a, MSG_ITEM_QUESTION);
 }

@@ -352,7 +352,8 @@ void aNRG_demand_payment_change_talk_proc(Actor* actor, s32 n) {
 void aNRG_set_house_master_name(s32 house) {
     const s32 owner = mHS_get_pl_no(house);
     if (owner < 0 || owner >= PLAYER_NUM) return;
-    mMsg_Set_free_str(win(), 6, Save_Get(private_info)[owner].personal_id.player_name, PLAYER_NAME_LEN);
+    mMsg_Set_free_str(win(), 6, Save_Get(private_info)[owner].personal_id.player_name,
+                      mMsg_Get_Length_String(Save_Get(private_info)[owner].personal_id.player_name, PLAYER_NAME_LEN));
 }
 
 void aNRG_set_shop_address(Actor* actor) {

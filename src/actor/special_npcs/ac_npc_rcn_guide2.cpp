@@ -156,7 +156,7 @@ void set_target_strings(bool letter) {
         digit_str(4, a.home_block_x);
         u8 name[ANIMAL_NAME_LEN];
         mNpc_GetNpcWorldNameAnm(name, &a.id);
-        mMsg_Set_free_str_cl(win(), 5, name, ANIMAL_NAME_LEN, 1);
+        mMsg_Set_free_str_cl(win(), 5, name, mMsg_Get_Length_String(name, ANIMAL_NAME_LEN), 1);
     }
     if (letter) {
         s32 bx = 0, bz = 0;

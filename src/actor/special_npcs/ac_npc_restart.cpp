@@ -12,6 +12,7 @@
 #include "frame/m_play.h"
 #include "frame/m_scene.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "message/m_string.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_home.h"
@@ -54,7 +55,7 @@ bool answered(s32* choice) {
 void set_slot_name(s32 slot) {
     u8 name[kSlotNameLen];
     mString_Load_StringFromRom(name, sizeof name, aNRST_SLOT_NAME_STRING + (slot == 1 ? 1 : 0));
-    mMsg_Set_free_str(window(), aNRST_SLOT_NAME_FREE_STR, name, sizeof name);
+    mMsg_Set_free_str(window(), aNRST_SLOT_NAME_FREE_STR, name, mMsg_Get_Length_String(name, sizeof name));
 }
 
 // Before a save the slot is the one the card layer would write to.

@@ -359,7 +359,7 @@ s32 aNRTC_talk_init(Actor* actor, Game_play*) {
     mDemo_Set_ListenAble();
     u8 name[kSlotNameLen];
     mString_Load_StringFromRom(name, sizeof name, kSlotNameString + (common_data.land_slot == 1 ? 1 : 0));
-    mMsg_Set_free_str(window(), kSlotNameFreeStr, name, sizeof name);
+    mMsg_Set_free_str(window(), kSlotNameFreeStr, name, mMsg_Get_Length_String(name, sizeof name));
     aNRTC_setup_step(actor, aNRTC_first_step(common_data.load_condition));
     rtc(actor)->npc.talk_request_proc = nullptr;
     mMsg_Set_idling_req(window());

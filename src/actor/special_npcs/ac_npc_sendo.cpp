@@ -83,7 +83,7 @@ void set_name_str(s32 slot, const u8* name, s32 length) {
     u8 copy[8];
     std::memcpy(copy, name, length);
     mMsg_filter_free_str(copy, length);
-    mMsg_Set_free_str(window(), slot, copy, length);
+    mMsg_Set_free_str(window(), slot, copy, mMsg_Get_Length_String(copy, length));
 }
 
 void set_sel_island_str(Npc_Sendo* s) {
@@ -120,7 +120,7 @@ void set_island_list_str(Actor* a) {
 void set_music_str(u16 item) {
     u8 name[10];
     mIN_copy_name_str(name, item);
-    mMsg_Set_item_str_art(window(), 0, name, 10, mIN_get_item_article(item));
+    mMsg_Set_item_str_art(window(), 0, name, mMsg_Get_Length_String(name, 10), mIN_get_item_article(item));
 }
 
 Game_play* live_play() { return reinterpret_cast<Game_play*>(gamePT); }

@@ -24,6 +24,7 @@
 #include "frame/m_play.h"
 #include "frame/m_scene.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "villagers/m_npc_house.h"
 #include "player/m_player_lib.h"
 #include "services/m_lib.h"
@@ -455,7 +456,8 @@ void aSTM_set_norm_talk_info(Actor* actor) {
     } else if (music != 0) {
         u8 name[10];
         mIN_copy_name_str(name, music);
-        mMsg_Set_item_str_art(mMsg_Get_base_window_p(), 0, name, 10, mIN_get_item_article(music));
+        mMsg_Set_item_str_art(mMsg_Get_base_window_p(), 0, name, mMsg_Get_Length_String(name, 10),
+                              mIN_get_item_article(music));
         aNS_set_talk_msg(actor, kMusicGiftMsg);
         install_talk_proc(m, aSTM_PROC_GIVE_MUSIC);
     } else if (m->talk_row == 2 && Save_Get(card_save_flag) == 0) {

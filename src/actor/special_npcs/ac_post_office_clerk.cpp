@@ -92,7 +92,7 @@ void set_loan_balance(u32 loan) {
 void set_music_str(u16 item) {
     u8 name[10];
     mIN_copy_name_str(name, item);
-    mMsg_Set_item_str_art(window(), 0, name, 10, mIN_get_item_article(item));
+    mMsg_Set_item_str_art(window(), 0, name, mMsg_Get_Length_String(name, 10), mIN_get_item_article(item));
 }
 
 // ---- states shared by several paths -------------------------------------------------
@@ -495,7 +495,7 @@ s32 aPG_check_destination(const Mail* mail) {
     u8 name[PLAYER_NAME_LEN];
     std::memcpy(name, mail->to.personal_id.player_name, sizeof(name));
     mMsg_filter_free_str(name, sizeof(name));
-    mMsg_Set_free_str(window(), 0, name, sizeof(name));
+    mMsg_Set_free_str(window(), 0, name, mMsg_Get_Length_String(name, sizeof(name)));
     switch (mail->to.kind) {
     case mMl_NAME_PLAYER: {
         const s32 house = mMl_hunt_for_send_address(mail);

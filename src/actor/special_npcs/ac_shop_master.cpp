@@ -249,7 +249,7 @@ bool aNSC_take_answer(s32* choice) {
 void aNSC_set_item_name_str(u16 item, s32 slot) {
     u8 name[10];
     mIN_copy_name_str(name, item);
-    mMsg_Set_item_str_art(win(), slot, name, sizeof name, mIN_get_item_article(item));
+    mMsg_Set_item_str_art(win(), slot, name, mMsg_Get_Length_String(name, sizeof name), mIN_get_item_article(item));
 }
 
 void aNSC_set_value_str(u32 value, s32 slot) {

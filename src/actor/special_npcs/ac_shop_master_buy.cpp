@@ -11,6 +11,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "message/m_string.h"
 #include "submenu/m_submenu.h"
 
@@ -306,7 +307,7 @@ void set_buy_sum_str(u16 item, s32 count) {
     const s32 n = (item >> 12) == 2 ? tani_string_num[type] + count - 1 : 1381 + count;
     u8 text[66];
     mString_Load_StringFromRom(text, sizeof text, n);
-    mMsg_Set_free_str(win(), 8, text, sizeof text);
+    mMsg_Set_free_str(win(), 8, text, mMsg_Get_Length_String(text, sizeof text));
 }
 
 }  // namespace

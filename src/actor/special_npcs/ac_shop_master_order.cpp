@@ -10,6 +10,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "pc_main.h"
 #include "player_records/m_home.h"
 #include "player_records/m_private.h"
@@ -264,11 +265,15 @@ void aNSC_input_island_name_menu_close_wait_init(Shop_clerk_actor*, Game_play* p
 void aNSC_msg_win_open_wait3(Shop_clerk_actor* clerk, Game_play* play) {
     if (!mMsg_Check_not_series_main_wait(win())) return;
     const Home_info* home = aNSC_current_home();
-    if (home != nullptr) mMsg_Set_free_str(win(), 0, home->island.name, sizeof home->island.name);
+    if (home != nullptr)
+        mMsg_Set_free_str(win(), 0, home->island.name,
+                          mMsg_Get_Length_String(home->island.name, sizeof home->island.name));
     const s32 other = aNSC_check_same_island_name();
     s32 archive = 11983, next = 9;
     if (other >= 0) {
-        mMsg_Set_free_str(win(), 1, Save_Get(private_info)[other].personal_id.player_name, PLAYER_NAME_LEN);
+        mMsg_Set_free_str(
+            win(), 1, Save_Get(private_info)[other].personal_id.player_name,
+            mMsg_Get_Length_String(Save_Get(private_info)[other].personal_id.player_name, PLAYER_NAME_LEN));
         archive = 11986;
         next = 5;
     }

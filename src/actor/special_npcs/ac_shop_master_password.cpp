@@ -7,6 +7,7 @@
 #include "frame/m_play.h"
 #include "libcq/qrand.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "pc_main.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
@@ -43,7 +44,7 @@ void set_name_str(s32 slot, const u8* name) {
     u8 copy[6];
     std::memcpy(copy, name, sizeof copy);
     mMsg_filter_free_str(copy, sizeof copy);
-    mMsg_Set_free_str(win(), slot, copy, sizeof copy);
+    mMsg_Set_free_str(win(), slot, copy, mMsg_Get_Length_String(copy, sizeof copy));
 }
 
 bool is_monument(u16 item) { return item >= 0x5853 && item <= 0x5861; }
@@ -122,8 +123,10 @@ void aNSC_set_pw_info_str(Shop_clerk_actor* clerk) {
 
 namespace {
 void set_pw_name_str(Shop_clerk_actor* clerk) {
-    mMsg_Set_free_str(win(), 6, clerk->pw_town_name, sizeof clerk->pw_town_name);
-    mMsg_Set_free_str(win(), 7, clerk->pw_player_name, sizeof clerk->pw_player_name);
+    mMsg_Set_free_str(win(), 6, clerk->pw_town_name,
+                      mMsg_Get_Length_String(clerk->pw_town_name, sizeof clerk->pw_town_name));
+    mMsg_Set_free_str(win(), 7, clerk->pw_player_name,
+                      mMsg_Get_Length_String(clerk->pw_player_name, sizeof clerk->pw_player_name));
 }
 void set_pw_password_str(Shop_clerk_actor* clerk) {
     mMsg_Set_item_str(win(), 3, clerk->pw_text, 16);

@@ -19,6 +19,7 @@
 #include "frame/m_play.h"
 #include "frame/m_scene.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_pockets.h"
@@ -631,7 +632,7 @@ s32 to_atari(M* m) {
     if (prize == 0 || prize == aSHM_GIVEN) return 0;
     u8 name[10];
     mIN_copy_name_str(name, prize);
-    mMsg_Set_item_str_art(win(), 0, name, 10, mIN_get_item_article(prize));
+    mMsg_Set_item_str_art(win(), 0, name, mMsg_Get_Length_String(name, 10), mIN_get_item_article(prize));
     if (common_data.now_private != nullptr) mPr_SetFreePossessionItem(common_data.now_private, prize, 1);
     aSHM_set_start_avoid_pos(m, 3 * m->draw_result);
     m->step_after_route = 21;

@@ -32,7 +32,7 @@ void aNP_set_talk_info(Actor* actor) {
     std::memset(name, mFont_SPACE, sizeof(name));
     mNpc_GetAnimalPlateName(name, actor->world.position.x, actor->world.position.z);
     mMsg_filter_free_str(name, sizeof(name));
-    mMsg_Set_free_str(mMsg_Get_base_window_p(), 0, name, sizeof(name));
+    mMsg_Set_free_str(mMsg_Get_base_window_p(), 0, name, mMsg_Get_Length_String(name, sizeof(name)));
     mDemo_Set_msg_num(aNP_MSG);
     mDemo_Set_talk_display_name(0);
     mDemo_Set_ListenAble();

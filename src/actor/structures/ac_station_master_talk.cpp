@@ -13,6 +13,7 @@
 #include "frame/m_play.h"
 #include "m_train_control.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "message/m_string.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_pockets.h"
@@ -69,7 +70,7 @@ void end(aSTM_talk* m) { go(m, aSTM_PROC_NONE); }
 void set_free_str(s32 slot, s32 string) {
     u8 buf[kStringLength];
     mString_Load_StringFromRom(buf, kStringLength, string);
-    mMsg_Set_free_str(win(), slot, buf, kStringLength);
+    mMsg_Set_free_str(win(), slot, buf, mMsg_Get_Length_String(buf, kStringLength));
 }
 
 // The names of the slot a card step reported and of the other one, and of
@@ -223,7 +224,7 @@ s32 sdcard_select_local(aSTM_talk* m) {
     m->sd_land_index = (s16)index;
     switch (r) {
         case 0:
-            mMsg_Set_item_str(win(), 0, aSTC_eng_name, 8);
+            mMsg_Set_item_str(win(), 0, aSTC_eng_name, mMsg_Get_Length_String(aSTC_eng_name, 8));
             set_free_str(5, drive_slot_name());
             return 1;
         case aSTM_BUSY:

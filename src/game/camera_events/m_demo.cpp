@@ -12,6 +12,7 @@
 #include "services/m_controller.h"
 #include "m_event.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "frame/m_play.h"
 
 #include <cmath>
@@ -322,8 +323,11 @@ void mDemo_Alarm_Set_Msg(s32 house) {
     if (house < 0 || house >= 4) return;
     const Home_info& home = Save_Get(homes[house]);
     Msg_window* w = mMsg_Get_base_window_p();
-    mMsg_Set_mail_str(w, 0, home.wobblet_text, static_cast<s32>(sizeof(home.wobblet_text)));
-    mMsg_Set_free_str(w, 0, home.personal_id.player_name, static_cast<s32>(sizeof(home.personal_id.player_name)));
+    mMsg_Set_mail_str(w, 0, home.wobblet_text,
+                      mMsg_Get_Length_String(home.wobblet_text, static_cast<s32>(sizeof(home.wobblet_text))));
+    mMsg_Set_free_str(
+        w, 0, home.personal_id.player_name,
+        mMsg_Get_Length_String(home.personal_id.player_name, static_cast<s32>(sizeof(home.personal_id.player_name))));
 }
 
 // ---- the order table -------------------------------------------------------------

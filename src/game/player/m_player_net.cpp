@@ -15,6 +15,7 @@
 #include "graphics/sys_math3d.h"
 #include "graphics/sys_matrix.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "player_records/m_pockets.h"
 #include "services/m_lib.h"
 #include "sound/m_bgm_pscomp.h"
@@ -454,7 +455,8 @@ void Player_actor_Pull_net_demo_ct(Actor* actor) {
             u8 name[10];
             const u16 item = catch_item(player);
             mIN_copy_name_str(name, item);
-            mMsg_Set_item_str_art(window(), 0, name, sizeof(name), mIN_get_item_article(item));
+            mMsg_Set_item_str_art(window(), 0, name, mMsg_Get_Length_String(name, sizeof(name)),
+                                  mIN_get_item_article(item));
             msg = 2638;
         } else {
             msg = Player_actor_Get_mushi_msg_num(player->net_catch_kind);

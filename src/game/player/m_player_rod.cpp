@@ -17,6 +17,7 @@
 #include "field/m_island.h"
 #include "frame/m_play.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "pc_main.h"
 #include "services/m_lib.h"
 #include "sound/m_bgm_pscomp.h"
@@ -367,7 +368,8 @@ void Player_actor_Notice_rod_demo_ct(Actor* actor) {
         const u16 item = fish_item(player);
         u8 name[10];
         mIN_copy_name_str(name, item);
-        mMsg_Set_item_str_art(window(), 0, name, sizeof(name), mIN_get_item_article(item));
+        mMsg_Set_item_str_art(window(), 0, name, mMsg_Get_Length_String(name, sizeof(name)),
+                              mIN_get_item_article(item));
         msg = 4937;
     } else if (kind >= 0) {
         msg = Player_actor_Get_sakana_msg_num(kind);

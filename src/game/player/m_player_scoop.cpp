@@ -17,6 +17,7 @@
 #include "graphics/sys_math3d.h"
 #include "libcq/qrand.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "pc_main.h"
 #include "services/m_lib.h"
 #include "sound/m_bgm_pscomp.h"
@@ -409,7 +410,7 @@ void Player_actor_Get_scoop_demo_ct(Actor* actor) {
     u8 name[10];
     mIN_copy_name_str(name, item);
     Msg_window* w = mMsg_Get_base_window_p();
-    mMsg_Set_item_str_art(w, 0, name, sizeof(name), mIN_get_item_article(item));
+    mMsg_Set_item_str_art(w, 0, name, mMsg_Get_Length_String(name, sizeof(name)), mIN_get_item_article(item));
     mDemo_Set_msg_num(6063);
     mDemo_Set_talk_display_name(0);
     mDemo_Set_camera(5);

@@ -51,7 +51,7 @@ void set_number(s32 slot, u32 n) { mSC_set_free_str_number(slot, n); }
 void set_free_item_name(s32 slot, u16 item) {
     u8 name[10];
     mIN_copy_name_str(name, item);
-    mMsg_Set_free_str_art(win(), slot, name, sizeof name, mIN_get_item_article(item));
+    mMsg_Set_free_str_art(win(), slot, name, mMsg_Get_Length_String(name, sizeof name), mIN_get_item_article(item));
 }
 
 HandOverItem_clip* hand_over() { return static_cast<HandOverItem_clip*>(CLIP(CLIP_HAND_OVER_ITEM)); }
@@ -114,7 +114,7 @@ void mSC_delete_soncho(Actor* actor, Game* game) {
 void mSC_item_string_set(u16 item, s32 slot) {
     u8 name[10];
     mIN_copy_name_str(name, item);
-    mMsg_Set_item_str_art(win(), slot, name, sizeof name, mIN_get_item_article(item));
+    mMsg_Set_item_str_art(win(), slot, name, mMsg_Get_Length_String(name, sizeof name), mIN_get_item_article(item));
 }
 
 void mSC_get_event_name_str(u8* buf, s32 size, s32 name_idx) {

@@ -12,6 +12,7 @@
 #include "m_npc_name.h"
 #include "m_quest_items.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "field/m_field_services.h"
 #include "player_records/m_home.h"
 #include "player_records/m_shop.h"
@@ -175,7 +176,7 @@ void mQst_GetRemailData(Mail* letter, const Personal_id* player, const Animal_pe
     mMl_clear_mail(letter);
     u8 name[ANIMAL_NAME_LEN];
     mNpc_GetNpcWorldNameAnm(name, villager);
-    mMsg_Set_free_str(mMsg_Get_base_window_p(), 6, name, ANIMAL_NAME_LEN);
+    mMsg_Set_free_str(mMsg_Get_base_window_p(), 6, name, mMsg_Get_Length_String(name, ANIMAL_NAME_LEN));
     if (item != 0) mQst_SetItemNameFreeStr(item, 0);
     if (rank < 0 || rank > kRankMax) rank = 0;
     const s32 looks = villager->looks < 6 ? villager->looks : 0;

@@ -9,6 +9,7 @@
 #include "field/m_field_conv.h"
 #include "field/m_field_info.h"
 #include "message/m_msg.h"
+#include "message/m_txt.h"
 #include "m_npc_name.h"
 #include "player_records/m_pockets.h"
 #include "libcq/qrand.h"
@@ -229,12 +230,14 @@ void mQst_SetItemNameStr(u16 item, s32 n) {
     if (item == 0) return;
     u8 name[10] = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
     mIN_copy_name_str(name, item);
-    mMsg_Set_item_str_art(mMsg_Get_base_window_p(), n, name, sizeof(name), mIN_get_item_article(item));
+    mMsg_Set_item_str_art(mMsg_Get_base_window_p(), n, name, mMsg_Get_Length_String(name, sizeof(name)),
+                          mIN_get_item_article(item));
 }
 
 void mQst_SetItemNameFreeStr(u16 item, s32 n) {
     if (item == 0) return;
     u8 name[10] = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
     mIN_copy_name_str(name, item);
-    mMsg_Set_free_str_art(mMsg_Get_base_window_p(), n, name, sizeof(name), mIN_get_item_article(item));
+    mMsg_Set_free_str_art(mMsg_Get_base_window_p(), n, name, mMsg_Get_Length_String(name, sizeof(name)),
+                          mIN_get_item_article(item));
 }

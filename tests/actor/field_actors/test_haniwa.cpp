@@ -397,7 +397,7 @@ TEST_F(Haniwa, AGuestBuysOnlyWhatTheFigureHolds) {
     common_data.player_no = 0;
     Haniwa_actor* h = figure(1);
     aHNW_setupAction(h, play(), aHNW_ACTION_TALK_WITH_GUEST);
-    EXPECT_EQ(free_str(2), "OWNER ");
+    EXPECT_EQ(free_str(2), "OWNER");
     choose(h, aHNW_ACTION_TALK_WITH_GUEST, 0);
     EXPECT_EQ(win()->continue_msg_num, 2348);
     EXPECT_EQ(h->action, aHNW_ACTION_TALK_END_WAIT);

@@ -140,13 +140,14 @@ protected:
         mString_Load_StringFromRom(buf, sizeof(buf), n);
         return std::string(reinterpret_cast<const char*>(buf), sizeof(buf));
     }
-    // What an item string shows of string n: its text without the padding,
-    // at most 16 characters.
-    static std::string item_text(s32 n) {
+    // String n without its padding, as a free string shows it.
+    static std::string text(s32 n) {
         std::string s = archive(n);
         s.erase(s.find_last_not_of(' ') + 1);
-        return s.substr(0, 16);
+        return s;
     }
+    // What an item string shows of string n: at most 16 characters.
+    static std::string item_text(s32 n) { return text(n).substr(0, 16); }
     void fill_pockets(u16 item = 0x1000) {
         for (u16& p : me->pockets) p = item;
     }
@@ -266,8 +267,8 @@ TEST_F(NormalTalk, CommonFreeStrings) {
     ann->parent = me->personal_id;
     scripted_rand::Script rand{0.0f};
     aQMgr_normal_set_free_str(mgr);
-    EXPECT_EQ(free_str(12), "Alice ");
-    EXPECT_EQ(free_str(13), "Bob   ");
+    EXPECT_EQ(free_str(12), "Alice");
+    EXPECT_EQ(free_str(13), "Bob");
     EXPECT_EQ(free_str(11).substr(0, 4), "Ivra");
 }
 
@@ -334,7 +335,7 @@ TEST_F(NormalTalk, RelationshipNamesAndPairKinds) {
         u8 bob_looks, cat_looks;
         s32 pair;
         const char* first;
-    } cases[] = {{2, 3, 1, "Bob   "}, {0, 5, 2, "Bob   "}, {0, 2, 0, "Cat   "}, {4, 1, 0, "Bob   "}};
+    } cases[] = {{2, 3, 1, "Bob"}, {0, 5, 2, "Bob"}, {0, 2, 0, "Cat"}, {4, 1, 0, "Bob"}};
     for (const auto& c : cases) {
         bob.id.looks = c.bob_looks;
         cat.id.looks = c.cat_looks;
@@ -342,7 +343,7 @@ TEST_F(NormalTalk, RelationshipNamesAndPairKinds) {
         scripted_rand::Script rand{0.0f, 0.0f};
         EXPECT_EQ(aQMgr_topic_proc[3](mgr, 2), 17223 + 5 * c.pair + relation) << int(c.bob_looks);
         EXPECT_EQ(free_str(14), c.first);
-        EXPECT_EQ(free_str(15), std::string(c.first) == "Bob   " ? "Cat   " : "Bob   ");
+        EXPECT_EQ(free_str(15), std::string(c.first) == "Bob" ? "Cat" : "Bob");
     }
 }
 
@@ -419,7 +420,7 @@ TEST_F(NormalTalk, SpecialEventTopic) {
     const u16 goods[5] = {0x2102, 0x2800, 0x2600, 0x1000, 0};
     std::memcpy(e.data + 16, goods, sizeof(goods));
     EXPECT_EQ(decide(17), 6277);
-    EXPECT_EQ(free_str(11), archive(1374)) << "the carpet is the first goods that is named";
+    EXPECT_EQ(free_str(11), text(1374)) << "the carpet is the first goods that is named";
     const u16 none[5] = {0x2102, 0x2800, 0x2D00, 0x2300, 0};
     std::memcpy(e.data + 16, none, sizeof(none));
     EXPECT_EQ(decide(17), -1);
@@ -479,7 +480,7 @@ TEST_F(NormalTalk, MemoryTopics) {
     }
     scripted_rand::Script rand{0.0f, 0.0f};
     aQMgr_topic_proc[13](mgr, 2);
-    EXPECT_EQ(free_str(15), "Dan   ");
+    EXPECT_EQ(free_str(15), "Dan");
     EXPECT_EQ(free_str(14).substr(0, 4), "Oslo");
     EXPECT_EQ(free_str(16).substr(0, 4), "Ivra") << "where they met";
     u8 year[66];
@@ -506,7 +507,7 @@ TEST_F(NormalTalk, MemoryTopics) {
     scripted_rand::Script r4{0.0f, 0.7f};
     EXPECT_EQ(aQMgr_topic_proc[16](mgr, 2), 19475 + 27);
     EXPECT_EQ(dan.action_talk, 1u << 5);
-    EXPECT_EQ(free_str(15), "Dan   ");
+    EXPECT_EQ(free_str(15), "Dan");
 }
 
 // Letters: the stock letter never fails and names nobody; a poor friend who
@@ -541,7 +542,7 @@ TEST_F(NormalTalk, LetterTopics) {
         scripted_rand::Script rand{0.2f, 0.0f};  // k = 1, the best friend
         EXPECT_EQ(aQMgr_topic_proc[14](mgr, 2), L + 1);
         EXPECT_EQ(info().mail, &eve.mail);
-        EXPECT_EQ(free_str(15), "Eve   ");
+        EXPECT_EQ(free_str(15), "Eve");
     }
 }
 
@@ -975,7 +976,7 @@ TEST_F(NormalTalk, StringSetsTwoToFive) {
     CLIP(CLIP_NPC) = &clip;
     mMsg_Set_free_str(mMsg_Get_base_window_p(), 1, reinterpret_cast<const u8*>("keep"), 4);
     order(9, 5);
-    EXPECT_EQ(free_str(0), "Ann   ");
+    EXPECT_EQ(free_str(0), "Ann");
     EXPECT_EQ(free_str(1), "keep") << "not a villager: left as it was";
     CLIP(CLIP_NPC) = nullptr;
 }

@@ -71,10 +71,10 @@ TEST_F(Nameplate, TheTalkNamesTheVillagerOfTheHouse) {
     const mMsg_FreeStr& f = mMsg_Get_base_window_p()->free_str[0];
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.str), (size_t)f.len), "Bix ey")
         << "the name reaches the window as text";
-    // No villager there: a blank name.
+    // No villager there: no name, and no blanks in its place.
     v.home_ut_x = 9;
     aNP_set_talk_info(a);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.str), (size_t)f.len), "      ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.str), (size_t)f.len), "");
 }
 
 }  // namespace

@@ -651,7 +651,9 @@ TEST_F(PlayerRod, TheCatchMessageByFish) {
         std::memset(mMsg_Get_base_window_p()->item_str, 0, sizeof(mMsg_Get_base_window_p()->item_str));
         Player_actor_Notice_rod_demo_ct(&p_->actor);
         EXPECT_EQ(mDemo_Get_info()->msg_num, c.msg);
-        const bool named = mMsg_Get_base_window_p()->item_str[0].len != 0;
+        // The hooked item has no name in the tables: a set slot holds blanks
+        // where the cleared one holds zeros.
+        const bool named = mMsg_Get_base_window_p()->item_str[0].str[0] != 0;
         EXPECT_EQ(named, c.msg == 4937) << "the last kind is named";
     }
     p_->main_index = mPlayer_INDEX_WAIT;
