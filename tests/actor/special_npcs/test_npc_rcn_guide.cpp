@@ -196,6 +196,9 @@ TEST_F(RcnGuide, LeavesBySideOfTheSquareThenTheDemoGivesTheHouse) {
         {1950.0f, {1980}},
         {1990.0f, {}},
         {1200.0f, {}},
+        // Within a walk's stop distance of the last point counts as there.
+        {1970.0f, {}},
+        {1230.0f, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.z);
