@@ -424,6 +424,29 @@ def check_first_day(lines, name):
     if pockets.get(1441, [None])[0] != "2100" or any(item != "0000" for item in pockets.get(1521, ["?"])):
         raise Failure("%s: the pockets before and after the payment are %s and %s" %
                       (name, pockets.get(1441), pockets.get(1521)))
+    # He walks off the square after the payment: gone, the loan set (it was
+    # not yet at the payment).
+    if 2120 in guide or 1521 not in guide:
+        raise Failure("%s: the guide at the payment %s and after his walk off %s" %
+                      (name, guide.get(1521), guide.get(2120)))
+    loans = loans_at(lines)
+    if loans.get(1521) == FIRST_LOAN or loans.get(2120) != FIRST_LOAN:
+        raise Failure("%s: the loan at the payment %s and after the guide left %s, not %d" %
+                      (name, loans.get(1521), loans.get(2120), FIRST_LOAN))
+
+
+# The loan of the house the guide gives a new player.
+FIRST_LOAN = 17400
+
+
+def loans_at(lines):
+    """frame -> the loan of the [POS] house lines."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) > 15 and p[0] == "[POS]" and p[3] == "house" and p[14] == "loan":
+            out[int(p[2])] = int(p[15])
+    return out
 
 
 def check_commands(lines, name):

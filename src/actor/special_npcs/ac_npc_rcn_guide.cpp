@@ -41,6 +41,12 @@ constexpr f32 kLeg1Z = 1300.0f, kLeg2Z = 1500.0f;
 constexpr f32 kSplitZ = 1540.0f;
 constexpr f32 kNorthTurnZ = 1300.0f, kNorthGoneZ = 1220.0f;
 constexpr f32 kSouthTurnZ = 1900.0f, kSouthGoneZ = 1980.0f;
+// The engine ends a walk to a point this far short of it (its default stop
+// distance is 72): the walks off the square ask for this one, and a point
+// counts as reached within it. Checked against the exact point, a guide
+// stopped short asks for the same point again, that walk ends at once and
+// he never leaves.
+constexpr s16 kLeaveStop = 10;
 
 Npc_Rcn_Guide* rg(Actor* a) { return reinterpret_cast<Npc_Rcn_Guide*>(a); }
 Msg_window* win() { return mMsg_Get_base_window_p(); }
@@ -141,16 +147,20 @@ void restart_wait(Actor* a, Game_play* p) {
         aNRG_setup_think_proc(a, p, by_import(aNRG_STEP_PAYMENT, aNRG_STEP_PAYMENT_IMPORTED));
     else aNRG_setup_think_proc(a, p, aNRG_STEP_OWNED_AFTER);
 }
+void leave_walk(Actor* a, f32 z) {
+    Npc_actor* npc = &rg(a)->npc;
+    if (aNRG_set_request_act(npc, kPriority, ACT_WALK, 3, 0, (s16)kRoadX, (s16)z)) npc->request_data.stop_dist = kLeaveStop;
+}
 void exit(Actor* a, Game_play* p) {
     if (rg(a)->npc.action_step != 255) return;
     const f32 z = a->world.position.z;
     bool gone;
     if (z < kSplitZ) {
-        gone = z <= kNorthGoneZ;
-        if (!gone) request(a, ACT_WALK, 3, kRoadX, z <= kNorthTurnZ ? kNorthGoneZ : kNorthTurnZ);
+        gone = z <= kNorthGoneZ + kLeaveStop;
+        if (!gone) leave_walk(a, z <= kNorthTurnZ + kLeaveStop ? kNorthGoneZ : kNorthTurnZ);
     } else {
-        gone = z >= kSouthGoneZ;
-        if (!gone) request(a, ACT_WALK, 3, kRoadX, z >= kSouthTurnZ ? kSouthGoneZ : kSouthTurnZ);
+        gone = z >= kSouthGoneZ - kLeaveStop;
+        if (!gone) leave_walk(a, z >= kSouthTurnZ - kLeaveStop ? kSouthGoneZ : kSouthTurnZ);
     }
     if (!gone) return;
     if (Intro_Demo_actor* d = intro_demo()) d->guide = nullptr;

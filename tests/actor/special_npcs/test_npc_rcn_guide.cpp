@@ -196,6 +196,9 @@ TEST_F(RcnGuide, LeavesBySideOfTheSquareThenTheDemoGivesTheHouse) {
         {1950.0f, {1980}},
         {1990.0f, {}},
         {1200.0f, {}},
+        // Within a walk's stop distance of the last point counts as there.
+        {1970.0f, {}},
+        {1230.0f, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.z);
@@ -224,6 +227,40 @@ TEST_F(RcnGuide, LeavesBySideOfTheSquareThenTheDemoGivesTheHouse) {
         EXPECT_EQ(walks, c.walks);
         EXPECT_EQ(d->guide, nullptr);
         EXPECT_EQ(play()->submenu.open_lock, 0);
+        Actor_info_delete(info(), &d->actor, play());
+        mDemo_clip_withdraw(&demo_clip_, CLIP_DEMO);
+        frame();
+    }
+}
+
+// The same ways off, walked by the engine: its walk to a point ends short of
+// the point, and he still gets off the square by both sides.
+TEST_F(RcnGuide, WalksOffTheSquareOnTheEngineWalk) {
+    struct Case {
+        f32 z;
+        f32 gone_from, gone_to;  // where he is when he deletes himself
+    } cases[] = {{1600.0f, 1960.0f, 2000.0f}, {1400.0f, 1200.0f, 1240.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        Intro_Demo_actor* d = make_demo();
+        ASSERT_NE(d, nullptr);
+        whole_player_at(2240.0f, c.z);
+        Npc_Rcn_Guide* g = make_guide(0, 2240.0f, c.z);
+        ASSERT_NE(g, nullptr);
+        d->guide = &g->npc.actor;
+        g->npc.bg_check_mode = 0;  // the rig has no ground there
+        frame();
+        // From the turn after the payment talk on.
+        aNRG_setup_think_proc(&g->npc.actor, play(), aNRG_STEP_EXIT_TURN);
+        f32 last_z = c.z;
+        ASSERT_TRUE(until([&] {
+            if (alive(&g->npc.actor)) last_z = g->npc.actor.world.position.z;
+            return d->guide == nullptr;
+        }, 900)) << "stuck at z " << last_z;
+        EXPECT_GE(last_z, c.gone_from);
+        EXPECT_LE(last_z, c.gone_to);
+        frame();
+        EXPECT_FALSE(alive(&g->npc.actor));
         Actor_info_delete(info(), &d->actor, play());
         mDemo_clip_withdraw(&demo_clip_, CLIP_DEMO);
         frame();
