@@ -8,7 +8,7 @@
 #include "pc_types.h"
 #include "actors/m_actor.h"
 #include "field/m_field_info.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "graphics/sys_matrix.h"
 #include "frame/THA_GA.h"
 #include "libvinery/dlemu/dlemu.h"

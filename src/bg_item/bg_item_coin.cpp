@@ -2,6 +2,7 @@
 // the shine over the town's shining spot and the fixed display offsets that
 // keep weeds and a few small items off their unit centres.
 #include "bg_item.h"
+#include "services/m_lib.h"
 #include "bg_item_neighbours.h"
 #include "frame/game.h"
 #include "actors/m_clip.h"

@@ -3,6 +3,7 @@
 // wobble in place) and is written when it arrives; meanwhile its target
 // unit holds the reserved marker.
 #include "bg_item.h"
+#include "services/m_lib.h"
 #include "bg_item_neighbours.h"
 #include "collision/m_collision_bg.h"
 #include "frame/m_play.h"

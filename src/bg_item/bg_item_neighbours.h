@@ -3,7 +3,7 @@
 // until the owner is built.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "field/m_field_info.h"
 
 struct Game_play;

@@ -3,6 +3,7 @@
 // the weather, makes the particle kinds that fit through the effect clip, and
 // is gone after one move step (the pitfall's throws two bursts first).
 #include "ef_kind_common.h"
+#include "services/m_lib.h"
 
 #include "frame/m_kankyo.h"
 

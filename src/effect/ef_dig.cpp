@@ -1,6 +1,7 @@
 // The shovel's effects: the stroke's dispatcher, the lump of earth lifted out
 // of a hole or pushed into one, the flying clods, and the glow over a spot.
 #include "ef_kind_common.h"
+#include "services/m_lib.h"
 
 #include "graphics/evw_anime.h"
 #include "frame/game_neighbours.h"

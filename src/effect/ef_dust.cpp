@@ -1,6 +1,7 @@
 // The puffs kicked up by feet and falls: dust (eleven variants), the larger
 // tumble dust, the snow spray and the sand spray.
 #include "ef_kind_common.h"
+#include "services/m_lib.h"
 
 EF_TEXTURE(ef_dust01_0, 1024);
 EF_TEXTURE(ef_dust01_1, 1024);

@@ -3,7 +3,7 @@
 // it lives. Callers test the slot for null before calling through it.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "actors/m_actor.h"
 #include "frame/m_lights.h"
 

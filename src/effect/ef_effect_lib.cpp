@@ -1,5 +1,6 @@
 // The effect kinds' shared helpers and the effect light.
 #include "ef_effect_lib.h"
+#include "services/m_lib.h"
 
 #include "actors/actor_neighbours.h"
 #include "collision/collision_neighbours.h"

@@ -2,6 +2,7 @@
 // the print of a slide and the body print of a fall. Snow takes them only in
 // winter; sand and the wet sea edge take them all year.
 #include "ef_kind_common.h"
+#include "services/m_lib.h"
 
 EF_MODEL(ef_footprint01_00_modelT);
 EF_MODEL(ef_turn_footprint_modelT);

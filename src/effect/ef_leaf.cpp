@@ -2,6 +2,7 @@
 // shakes or is pulled up, a flower torn up, and the leaf that carries a
 // furniture piece from the player's hand to its place in a room.
 #include "ef_kind_common.h"
+#include "services/m_lib.h"
 
 Gfx* aMR_IconNo2Gfx1(s32 icon);
 Gfx* aMR_IconNo2Gfx2(s32 icon);

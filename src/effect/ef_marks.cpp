@@ -3,6 +3,7 @@
 // and its sparkle, the light bulb and its flash, the cross and the breath
 // puff.
 #include "ef_kind_common.h"
+#include "services/m_lib.h"
 
 s16 getCamera2AngleY(Game* game);
 

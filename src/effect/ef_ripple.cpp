@@ -1,6 +1,7 @@
 // The ripple ring on a water surface and the splash of something hitting
 // water, with its crowns and thrown droplets.
 #include "ef_kind_common.h"
+#include "services/m_lib.h"
 
 EF_MODEL(ef_turi_hamon01_00_modelT);
 EF_TEXTURE(ef_turi_hane01_0_int_i4, 512);

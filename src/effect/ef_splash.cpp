@@ -1,6 +1,7 @@
 // Small water effects: the splash under a foot on a wet day, the water
 // thrown off a spinning umbrella in the rain, and the aquarium's bubbles.
 #include "ef_splash.h"
+#include "services/m_lib.h"
 
 #include "ef_kind_common.h"
 #include "frame/m_kankyo.h"

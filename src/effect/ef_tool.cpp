@@ -2,6 +2,7 @@
 // axe, net and rod dispatchers and the particles they make (axe pieces,
 // wood chips, hit stars and the water a net scoops up).
 #include "ef_kind_common.h"
+#include "services/m_lib.h"
 
 #include "frame/m_kankyo.h"
 

@@ -1,6 +1,7 @@
 // Lumps of snow and drops of water thrown up that fall and splat, and the
 // break-up of a snowman.
 #include "ef_kind_common.h"
+#include "services/m_lib.h"
 
 EF_TEXTURE(ef_koke_yuki01_0_inta_ia8, 512);
 EF_TEXTURE(ef_koke_yuki01_1_inta_ia8, 512);

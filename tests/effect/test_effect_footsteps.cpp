@@ -1,4 +1,5 @@
 #include "effect_scene.h"
+#include "services/m_lib.h"
 
 #include <sstream>
 #include <string>

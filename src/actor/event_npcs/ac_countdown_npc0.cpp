@@ -3,6 +3,7 @@
 // event block when a term changes, keeps the alarm quiet around midnight,
 // freezes a player in the block and starts the fireworks at midnight.
 #include "ac_countdown_npc.h"
+#include "services/m_lib.h"
 
 #include "actor/field_actors/ac_tools.h"
 #include "actors/m_clip.h"

@@ -4,6 +4,7 @@
 // their crackers on three loops and clap; after midnight they roam again
 // at a walk.
 #include "ac_countdown_npc.h"
+#include "services/m_lib.h"
 
 #include "actor/field_actors/ac_tools.h"
 #include "actors/m_clip.h"

@@ -3,6 +3,7 @@
 // the weather to come, goes back down, tells the control it has gone and
 // deletes itself.
 #include "ac_groundhog_npc.h"
+#include "services/m_lib.h"
 
 #include "actor/event_ctrl/ac_groundhog_control.h"
 #include "actors/m_clip.h"

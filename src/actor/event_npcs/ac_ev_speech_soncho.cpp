@@ -4,6 +4,7 @@
 // reports the speech's end to the control. A chief whose control has gone
 // ends his speech all the same, with nobody to report to.
 #include "ac_groundhog_npc.h"
+#include "services/m_lib.h"
 
 #include "actor/event_ctrl/ac_groundhog_control.h"
 #include "actors/m_clip.h"

@@ -3,6 +3,7 @@
 // many days it has been away and goes once someone has talked to it: made
 // again the same day after that talk, it deletes itself at once.
 #include "ac_ev_npc.h"
+#include "services/m_lib.h"
 
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"

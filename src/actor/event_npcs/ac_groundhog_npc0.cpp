@@ -3,6 +3,7 @@
 // talk about it by the ceremony's term. In the last minute before eight
 // they cannot be spoken to.
 #include "ac_groundhog_npc.h"
+#include "services/m_lib.h"
 
 #include "actor/event_ctrl/ac_groundhog_control.h"
 #include "actors/m_clip.h"

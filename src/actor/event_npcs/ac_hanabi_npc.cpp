@@ -4,6 +4,7 @@
 // itself and, while the show runs, claps and cheers by turns. Both hold a
 // hand fan.
 #include "ac_gathering_npc.h"
+#include "services/m_lib.h"
 
 #include "camera_events/m_demo.h"
 #include "frame/m_play.h"

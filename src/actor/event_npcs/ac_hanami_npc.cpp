@@ -2,6 +2,7 @@
 // keep their places and facing, wait, and make merry (the even ones) or
 // drink from a cup (the odd ones); the walker strolls about its home.
 #include "ac_gathering_npc.h"
+#include "services/m_lib.h"
 
 #include "camera_events/m_demo.h"
 #include "frame/m_play.h"

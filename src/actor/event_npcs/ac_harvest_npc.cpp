@@ -4,6 +4,7 @@
 // angle 0. Both wear a harvest hat and turn back to their angle after a
 // talk.
 #include "ac_gathering_npc.h"
+#include "services/m_lib.h"
 
 #include "camera_events/m_demo.h"
 #include "frame/m_play.h"

@@ -7,6 +7,7 @@
 // Without a saved area (every one taken) there is nothing to keep the visit
 // in: the visitors stand where they were made and cannot be spoken to.
 #include "ac_ev_npc.h"
+#include "services/m_lib.h"
 
 #include "actor/event_ctrl/ac_hatumode_control.h"
 #include "actors/m_clip.h"

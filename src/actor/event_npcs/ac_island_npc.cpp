@@ -1,5 +1,6 @@
 // The island's villager (see ac_island_npc.h).
 #include "ac_island_npc.h"
+#include "services/m_lib.h"
 
 #include "actor/villagers/ac_npc.h"
 #include "camera_events/m_demo.h"

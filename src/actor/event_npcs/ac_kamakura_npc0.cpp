@@ -3,6 +3,7 @@
 // quest manager runs entirely. Without the quest manager it cannot be
 // spoken to.
 #include "ac_ev_npc.h"
+#include "services/m_lib.h"
 
 #include "actor/quest/ac_quest_manager.h"
 #include "actors/m_clip.h"

@@ -2,6 +2,7 @@
 // It keeps the villager's own time table and talks as the engine's villagers
 // do, through the quest manager.
 #include "ac_ev_npc.h"
+#include "services/m_lib.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // loop and, when spoken to, name the other anglers present from the list
 // they keep together.
 #include "ac_gathering_npc.h"
+#include "services/m_lib.h"
 
 #include "camera_events/m_demo.h"
 #include "frame/m_play.h"

@@ -1,6 +1,7 @@
 // The weather manager: kind and level, their slow changes, the day's draw at
 // renewal, the rain sound and summer thunder.
 #include "ac_weather.h"
+#include "services/m_lib.h"
 
 #include "actors/m_clip.h"
 #include "camera_events/m_camera2.h"

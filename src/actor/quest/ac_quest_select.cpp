@@ -2,6 +2,7 @@
 // about, or whether it asks for a new one; the answer choices, the ways out of
 // the quest talk and the table of its steps.
 #include "ac_quest_manager.h"
+#include "services/m_lib.h"
 
 #include "camera_events/m_event.h"
 #include "frame/m_common_data.h"

@@ -3,6 +3,7 @@
 // place, and the shop floor of each sale layout (zone maps, zone centres and
 // the routes between zones).
 #include "actor/special_npcs/ac_npc_mamedanuki.h"
+#include "services/m_lib.h"
 
 #include "actor/special_npcs/ac_npc_special.h"
 #include "camera_events/m_demo.h"

@@ -2,6 +2,7 @@
 // start, the walk to the seat, the greeting, the masked cat's drawing, the
 // conductor's calls and the carriage's arrival.
 #include "ac_npc_mask_cat2.h"
+#include "services/m_lib.h"
 
 #include "ac_npc_guide_camera.h"
 #include "ac_npc_p_sel2.h"

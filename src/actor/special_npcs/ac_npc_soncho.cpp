@@ -2,6 +2,7 @@
 // step that hands his walking to the engine's wander schedule inside a
 // circle around his home, and the talk that marks a player's first meeting.
 #include "ac_npc_soncho.h"
+#include "services/m_lib.h"
 
 #include "camera_events/m_demo.h"
 #include "frame/m_common_data.h"

@@ -2,6 +2,7 @@
 // door processes, the away check behind a knock, the window light and the
 // drawing with its two window passes.
 #include "ac_house.h"
+#include "services/m_lib.h"
 
 #include "ac_structure_base.h"
 #include "actor/controls/ac_event_manager.h"

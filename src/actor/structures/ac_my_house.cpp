@@ -3,6 +3,7 @@
 // lights by the room switch, the raised ground by size and side, the exit
 // record and the drawing with mark, collection flags and window.
 #include "ac_my_house.h"
+#include "services/m_lib.h"
 
 #include "ac_structure_base.h"
 #include "actor/controls/ac_intro_demo.h"

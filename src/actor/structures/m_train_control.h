@@ -5,7 +5,7 @@
 // player; the cars only copy from Train_data.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 
 struct Game_play;
 

@@ -2,6 +2,7 @@
 // destruction, the frame (hide, animation, movement, ground and range,
 // schedule and action hooks, turning, head), and drawing.
 #include "ac_npc.h"
+#include "services/m_lib.h"
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"

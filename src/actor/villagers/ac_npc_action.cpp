@@ -4,6 +4,7 @@
 // that only play an animation). The talk and the exchanges inside a talk are
 // in ac_npc_talk.cpp.
 #include "ac_npc.h"
+#include "services/m_lib.h"
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"

@@ -3,6 +3,7 @@
 // of items inside a talk, the villagers' talks through the quest manager,
 // the talk actor list and group talks, forced calls and house doors.
 #include "ac_npc.h"
+#include "services/m_lib.h"
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"

@@ -1,6 +1,7 @@
 // One actor's life: construction and destruction, the movement operations
 // the kinds call, drawing one actor, culling and specular highlights.
 #include "m_actor.h"
+#include "services/m_lib.h"
 
 #include "actor_neighbours.h"
 #include "frame/graph.h"

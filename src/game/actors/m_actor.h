@@ -8,7 +8,7 @@
 // life cycle of one actor (made, constructed, moved, drawn, destroyed, freed).
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "collision/m_collision_bg.h"
 #include "collision/m_collision_obj.h"
 #include "sdk/mtx.h"

@@ -2,6 +2,7 @@
 // the per-frame walk and draw walk, the field-item write-back and the
 // searches.
 #include "m_actor.h"
+#include "services/m_lib.h"
 
 #include "actor_neighbours.h"
 #include "frame/brevik.h"

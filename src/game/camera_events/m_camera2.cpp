@@ -2,6 +2,7 @@
 // targets, easing, and the view, heading, listener and talk culling written
 // every frame.
 #include "m_camera2.h"
+#include "services/m_lib.h"
 
 #include "actors/actor_neighbours.h"
 #include "frame/game.h"

@@ -15,7 +15,7 @@
 // the talk culling.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 
 struct Actor;
 struct Game;

@@ -2,6 +2,7 @@
 // the talk flow with the player and the message window, the demo settings,
 // the order table and the demo clip record.
 #include "m_demo.h"
+#include "services/m_lib.h"
 
 #include "demo_neighbours.h"
 #include "frame/game.h"

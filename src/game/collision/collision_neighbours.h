@@ -4,7 +4,7 @@
 // defined by its owner (or by a stand-in until the owner is built).
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 
 struct Actor;
 struct Game_play;

@@ -3,7 +3,7 @@
 // ground, written into the frame's shadow buffer.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "libvinery/dlemu/dlemu.h"
 
 struct Actor;

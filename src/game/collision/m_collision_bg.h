@@ -13,7 +13,7 @@
 // thread only and are not re-entrant.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 
 struct Actor;
 struct Game_play;

@@ -2,6 +2,7 @@
 // perpendicular feet, side tests, circles, and the crossing of a line with a
 // triangle. 2-D vectors are two consecutive floats (x, then z).
 #include "m_collision_bg.h"
+#include "services/m_lib.h"
 #include "graphics/sys_math3d.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 // slate units, attribute walls), and the wall step of an actor's check that
 // pushes it out of them.
 #include "m_collision_bg.h"
+#include "services/m_lib.h"
 #include "collision_neighbours.h"
 #include "actors/m_actor.h"
 

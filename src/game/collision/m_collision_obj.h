@@ -4,7 +4,7 @@
 // owners apart.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "graphics/sys_math3d.h"
 
 struct Actor;

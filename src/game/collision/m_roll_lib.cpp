@@ -1,5 +1,6 @@
 // Movement operations shared by actor kinds.
 #include "m_roll_lib.h"
+#include "services/m_lib.h"
 #include "actors/actor_neighbours.h"
 #include "collision_neighbours.h"
 #include "actors/m_actor.h"

@@ -4,7 +4,7 @@
 // touch, break, head swing and talk.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 
 struct Actor;
 struct Game_play;

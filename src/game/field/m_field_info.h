@@ -11,7 +11,7 @@
 // field record; it is null between scenes.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "collision/collision_neighbours.h"
 
 struct Game_play;

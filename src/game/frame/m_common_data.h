@@ -8,7 +8,7 @@
 #include "services/m_time.h"
 #include "villagers/m_npc_schedule.h"
 #include "villagers/m_npc_walk.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "player_records/m_private.h"
 #include "villagers/m_npc_record.h"
 #include "villagers/m_npc_default.h"

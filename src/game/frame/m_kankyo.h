@@ -2,7 +2,7 @@
 #pragma once
 #include "pc_types.h"
 #include "m_lights.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 
 struct Game_play;
 struct Actor;

@@ -2,7 +2,7 @@
 // display-list emulator.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "libvinery/dlemu/dlemu.h"
 
 struct Graph;

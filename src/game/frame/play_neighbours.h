@@ -2,7 +2,7 @@
 // owner, or by a stand-in until the owner is built.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "sdk/mtx.h"
 
 struct Actor;

@@ -5,6 +5,7 @@
 // joint count, the matrix array and each channel's key count whatever the
 // data says, and a keyed channel without keys reads 0.
 #include "c_keyframe.h"
+#include "services/m_lib.h"
 
 #include "frame/game.h"
 #include "frame/graph.h"

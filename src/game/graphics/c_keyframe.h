@@ -5,7 +5,7 @@
 // root motion.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "sdk/mtx.h"
 #include "libvinery/dlemu/dlemu.h"
 

@@ -3,6 +3,7 @@
 // arc tangent. Single precision throughout; magnitudes below MATH3D_EPSILON
 // count as zero.
 #include "sys_math3d.h"
+#include "services/m_lib.h"
 
 #include <cmath>
 

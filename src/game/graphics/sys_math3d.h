@@ -9,7 +9,7 @@
 // static scratch records, so only the game thread may call them.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 
 #define MATH3D_EPSILON 0.008f
 

@@ -1,6 +1,7 @@
 // The game's float matrix stack, its fixed-point conversion and the free
 // matrix helpers.
 #include "sys_matrix.h"
+#include "services/m_lib.h"
 
 #include "frame/game.h"
 #include "frame/graph.h"

@@ -10,7 +10,7 @@
 // mode replaces N by X. Angles are 16-bit binary angles (65536 to the turn),
 // sines and cosines come from sin_s / cos_s.
 #pragma once
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "pc_types.h"
 #include "sdk/mtx.h"
 

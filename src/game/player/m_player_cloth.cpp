@@ -5,6 +5,7 @@
 // way the drawn cloth changes partway through, and the player goes back to
 // the talk it came from, or to the demo wait.
 #include "m_player.h"
+#include "services/m_lib.h"
 #include "m_player_lib.h"
 
 #include "camera_events/m_camera2.h"

@@ -3,6 +3,7 @@
 // the player swallows it. The door demos that the exits start ask the scene
 // for the change when they begin.
 #include "m_player.h"
+#include "services/m_lib.h"
 #include "m_player_lib.h"
 
 #include "camera_events/m_demo.h"

@@ -5,6 +5,7 @@
 // front of again, unchanged. Also the small answers the player gives the
 // submenu and the villagers.
 #include "m_player.h"
+#include "services/m_lib.h"
 #include "m_player_lib.h"
 
 #include "actors/m_clip.h"

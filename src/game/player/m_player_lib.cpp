@@ -2,6 +2,7 @@
 // queries and the small pieces of shared state, and the player's table of 72
 // entry points through which the library reaches the player record.
 #include "m_player_lib.h"
+#include "services/m_lib.h"
 #include "m_player.h"
 
 #include "actor/field_actors/ac_uki.h"

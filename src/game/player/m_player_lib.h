@@ -4,7 +4,7 @@
 // Every entry answers 0 (and does nothing) while no player record exists.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "camera_events/demo_neighbours.h"
 
 struct Actor;

@@ -4,6 +4,7 @@
 // then the message demo is asked for, and the message of a payment or a tool
 // cannot be closed before the animation has played out.
 #include "m_player.h"
+#include "services/m_lib.h"
 #include "m_player_lib.h"
 
 #include "camera_events/m_demo.h"

@@ -1,5 +1,6 @@
 // The shop's calendar, leaflets and door.
 #include "m_shop_calendar.h"
+#include "services/m_lib.h"
 
 #include "m_shop.h"
 #include "m_home.h"

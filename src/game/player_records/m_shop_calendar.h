@@ -4,7 +4,7 @@
 // closed door knocked open with a tool, and the models of its rooms.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 
 struct Game;
 struct Actor;

@@ -2,7 +2,7 @@
 // and the message choice of a play.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 
 // What the snowman actor hands over when it finishes a snowman.
 struct mSN_regist_t {

@@ -8,22 +8,7 @@
 // where 16-bit wrap-around applies. Arithmetic is single precision unless a
 // function says otherwise.
 #pragma once
-#include "pc_types.h"
-
-// Three floats: a position, a velocity, a scale.
-typedef struct xyz_t {
-    f32 x, y, z;
-} xyz_t;
-
-// Three signed 16-bit values: usually three binary angles.
-typedef struct s_xyz {
-    s16 x, y, z;
-} s_xyz;
-
-// One colour of four bytes.
-typedef struct rgba_t {
-    u8 r, g, b, a;
-} rgba_t;
+#include "services/m_lib_types.h"
 
 // The float nearest 1/32767: turns the fixed-point sine into [-1, 1].
 #define SHT_MINV 3.0518509e-05f

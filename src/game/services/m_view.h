@@ -3,7 +3,7 @@
 // matrices in the frame's memory (the tail of the opaque scene buffer) and
 // writes the commands that load them into the graph's lists.
 #pragma once
-#include "m_lib.h"
+#include "services/m_lib_types.h"
 #include "pc_types.h"
 #include "sdk/mtx.h"
 

@@ -3,7 +3,7 @@
 // mBGM_main_control evaluates the stack and turns what changed into calls on
 // the game sound API. Main thread only.
 #pragma once
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "services/lb_rtc.h"
 #include "pc_types.h"
 

@@ -6,7 +6,7 @@
 // functions, which turn world positions into a direction and distance from
 // the camera's microphone and forward to the sound interface.
 #pragma once
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "pc_types.h"
 
 extern u8 S_ongenpos_refuse_fg;

@@ -1,6 +1,7 @@
 // The hand cursor: movement and animation, and the drops that put what it
 // holds into a slot.
 #include "m_hand_ovl.h"
+#include "services/m_lib.h"
 #include "m_inventory_ovl.h"
 #include "m_submenu_items.h"
 #include "m_tag_ovl.h"

@@ -1,6 +1,7 @@
 // The inventory: its modes and masks, the children it opens at once, its
 // step machine, page turns and debug keys.
 #include "m_inventory_ovl.h"
+#include "services/m_lib.h"
 #include "m_hand_ovl.h"
 #include "m_submenu_items.h"
 #include "m_tag_ovl.h"

@@ -1,6 +1,7 @@
 // The town map window: what each block shows and who lives there, the
 // cursor's moves and eases, and the window naming the block under it.
 #include "m_map_ovl.h"
+#include "services/m_lib.h"
 #include "m_submenu_programs.h"
 
 #include "camera_events/m_event.h"

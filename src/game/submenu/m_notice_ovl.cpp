@@ -1,6 +1,7 @@
 // The notice board window: reading, page turns in hops, the writing page with
 // the text editor and the edit-end check's answer.
 #include "m_notice_ovl.h"
+#include "services/m_lib.h"
 #include "m_editor_ovl.h"
 #include "m_submenu_programs.h"
 

@@ -3,6 +3,7 @@
 // captured picture and give it back, and which code set (menus or player) is
 // active.
 #include "m_submenu.h"
+#include "services/m_lib.h"
 #include "m_ledit_ovl.h"
 
 #include "frame/game.h"

@@ -21,7 +21,7 @@
 //   "the value every overlay clears at start" -> `Submenu_Overlay::shared_flag`
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "villagers/m_mail.h"
 
 struct Submenu;

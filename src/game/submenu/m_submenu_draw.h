@@ -2,7 +2,7 @@
 // how it is tinted, the eye of a model view, the blinking of marks.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "villagers/m_mail.h"
 
 struct mSM_icon_geometry {

@@ -2,6 +2,7 @@
 // menus, turns the pad into menu buttons with repeat, slides windows, and
 // hands its shared procs to every program.
 #include "m_submenu.h"
+#include "services/m_lib.h"
 #include "m_submenu_programs.h"
 
 #include "frame/game.h"

@@ -2,7 +2,7 @@
 // designs, handheld images) and of the tag windows' commands.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 
 struct Submenu;
 struct Graph;

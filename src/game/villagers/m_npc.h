@@ -3,7 +3,7 @@
 // the record every NPC actor begins with.
 #pragma once
 #include "pc_types.h"
-#include "services/m_lib.h"
+#include "services/m_lib_types.h"
 #include "actors/m_actor.h"
 #include "graphics/c_keyframe.h"
 #include "collision/m_collision_obj.h"

@@ -2,6 +2,7 @@
 // on the message window's states, the reward character's arrival (and the
 // talk that ends when he cannot come), and the transfer sound's edges.
 #include "../structures/structure_bench.h"
+#include "services/m_lib.h"
 #include "actor/field_actors/ac_shrine.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"

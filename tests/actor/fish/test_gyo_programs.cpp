@@ -3,6 +3,7 @@
 // last frame, a pull during the nibbles, the junk rule, the catch taken or
 // let go, the flight from the player, and the sea fish's leash.
 #include "fish_rig.h"
+#include "services/m_lib.h"
 
 #include "scripted_rand.h"
 

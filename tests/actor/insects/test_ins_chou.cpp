@@ -1,6 +1,7 @@
 // Butterflies: where they may start, what disturbs them in which state, their
 // timers at both ends of the generator and their flight when let go.
 #include "insect_rig.h"
+#include "services/m_lib.h"
 
 #include "field/m_field_info.h"
 

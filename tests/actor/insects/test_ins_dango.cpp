@@ -2,6 +2,7 @@
 // struck, the terrain mode they keep while on it, the dung beetle with its
 // ball host, and the net.
 #include "insect_rig.h"
+#include "services/m_lib.h"
 
 #include "collision/m_collision_obj.h"
 

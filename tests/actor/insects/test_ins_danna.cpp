@@ -1,6 +1,7 @@
 // The danna in its four habitats: where each one sits, what startles it
 // there, how it keeps to its flower and how it sways on a trunk.
 #include "insect_rig.h"
+#include "services/m_lib.h"
 
 using namespace insect_rig;
 

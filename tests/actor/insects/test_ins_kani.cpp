@@ -2,6 +2,7 @@
 // over, the crab surfacing or fleeing when startled, the hermit crab leaving
 // a corner, the crab's sideways body, the heading cooldown and the net.
 #include "insect_rig.h"
+#include "services/m_lib.h"
 
 using namespace insect_rig;
 

@@ -2,6 +2,7 @@
 // startles and their radii, wandering limits, timers at both ends of the
 // generator, the mosquito's approach and sting, releases.
 #include "insect_rig.h"
+#include "services/m_lib.h"
 
 namespace {
 

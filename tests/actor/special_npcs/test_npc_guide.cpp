@@ -4,6 +4,7 @@
 // newcomer's name checks, the arrival set-ups and the guide in a play scene
 // (construction, the interview paths through the real window, the ride).
 #include "special_npc_scene.h"
+#include "services/m_lib.h"
 
 #include "actor/special_npcs/ac_npc_guide.h"
 #include "actor/special_npcs/ac_npc_special.h"

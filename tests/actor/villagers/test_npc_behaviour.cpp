@@ -5,6 +5,7 @@
 // and the action step, thinks, schedules, talks of special NPCs and
 // villagers, forced calls, the talk demo's codes, group talks and doors.
 #include "actor_fixture.h"
+#include "services/m_lib.h"
 #include "door_house.h"
 
 #include "msg_rig.h"

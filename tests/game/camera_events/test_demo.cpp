@@ -5,6 +5,7 @@
 // message archive, demos whose owner goes away, the order table, the alarm
 // strings and the demo clip.
 #include "camera_scene.h"
+#include "services/m_lib.h"
 
 #include "msg_rig.h"
 #include "../../static/Kervane/map_disc.h"

@@ -3,6 +3,7 @@
 // halving, the snap within 0.5), standing for a goal within 10, staying with
 // the continue flag, and its turn speed.
 #include "player_rig.h"
+#include "services/m_lib.h"
 
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
