@@ -284,6 +284,17 @@ void pc_gx_tev_prepare(const PCGXConfig* cfg) {
     start_slot(&s_table[index], cfg, hash);
 }
 
+// Whether a program built with parallel compilation has finished linking.
+static bool link_done(GLuint program) {
+    GLint done = GL_FALSE;
+    glGetProgramiv(program, GL_COMPLETION_STATUS_KHR, &done);
+    return done != GL_FALSE;
+}
+
+static void finish_variant(PCGXProgramSlot* v) {
+    v->state = pc_gx_program_finish("uber variant", &v->prog) ? PC_GX_SLOT_READY : PC_GX_SLOT_FAILED;
+}
+
 // Starts the build of the uber variant for a stage count (finished at once
 // where the driver compiles in the caller's thread).
 static void start_variant(s32 stages) {
@@ -293,7 +304,7 @@ static void start_variant(s32 stages) {
     std::memset(&v->prog, 0, sizeof v->prog);
     v->prog.program = build_program(1, stages, nullptr);
     v->state = PC_GX_SLOT_COMPILING;
-    if (!s_parallel) v->state = pc_gx_program_finish("uber variant", &v->prog) ? PC_GX_SLOT_READY : PC_GX_SLOT_FAILED;
+    if (!s_parallel) finish_variant(v);
     s_compile_ticks += SDL_GetPerformanceCounter() - start;
 }
 
@@ -311,10 +322,8 @@ static PCGXProgram* uber_for(const PCGXConfig* cfg, bool may_start) {
     PCGXProgramSlot* v = &s_variants[stages - 1];
     if (v->state == PC_GX_SLOT_EMPTY && may_start) start_variant(stages);
     if (v->state == PC_GX_SLOT_COMPILING) {
-        GLint done = GL_FALSE;
-        glGetProgramiv(v->prog.program, GL_COMPLETION_STATUS_KHR, &done);
-        if (!done) return &s_uber;
-        v->state = pc_gx_program_finish("uber variant", &v->prog) ? PC_GX_SLOT_READY : PC_GX_SLOT_FAILED;
+        if (!link_done(v->prog.program)) return &s_uber;
+        finish_variant(v);
     }
     return v->state == PC_GX_SLOT_READY ? &v->prog : &s_uber;
 }
@@ -345,9 +354,7 @@ static PCGXProgram* choose_program(void) {
         if (!start_slot(slot, cfg, hash)) return uber_for(cfg, true);
     } else if (slot->state == PC_GX_SLOT_COMPILING) {
         // Prepared ahead, or met by an earlier draw that started the variant.
-        GLint done = GL_FALSE;
-        glGetProgramiv(slot->prog.program, GL_COMPLETION_STATUS_KHR, &done);
-        if (!done) return uber_for(cfg, false);
+        if (!link_done(slot->prog.program)) return uber_for(cfg, false);
         u64 start = SDL_GetPerformanceCounter();
         finish_slot(slot);
         s_compile_ticks += SDL_GetPerformanceCounter() - start;
