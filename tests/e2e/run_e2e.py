@@ -433,6 +433,40 @@ def check_first_day(lines, name):
     if loans.get(1521) == FIRST_LOAN or loans.get(2120) != FIRST_LOAN:
         raise Failure("%s: the loan at the payment %s and after the guide left %s, not %d" %
                       (name, loans.get(1521), loans.get(2120), FIRST_LOAN))
+    check_first_job(lines, name)
+
+
+def first_jobs_at(lines):
+    """frame -> (job, progress, item) of the [POS] first job lines."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) > 10 and p[0] == "[POS]" and p[3:5] == ["first", "job"]:
+            out[int(p[2])] = (int(p[5]), int(p[7]), p[11])
+    return out
+
+
+def check_first_job(lines, name):
+    """The shop stands where the walk to it went (the block the POS names,
+    the building at its place), she walked in (the shop's scene, at its
+    door) and the owner's first talk gave the first job, the work clothes
+    (job 0 under way), into her first pocket; before it no job ran."""
+    shop = make_e2e_disc.first_shop_place()
+    if structure_positions(lines).get(2120, {}).get(make_e2e_disc.SHOP_ITEM) != shop[1:]:
+        raise Failure("%s: the shop is at %s, not %s" % (name, structure_positions(lines).get(2120), shop))
+    if not any(line.rstrip("\n") == "[POS] frame 2120 shop block %d,%d" % shop[0] for line in lines):
+        raise Failure("%s: no shop block %d,%d at frame 2120" % ((name,) + shop[0]))
+    scenes, pos = scenes_at(lines), player_positions(lines)
+    if scenes.get(2702) != 9 or pos.get(2702, (None, None))[:2] != (float(make_e2e_disc.SHOP_PLAYER_PLACE[0]),
+                                                                    float(make_e2e_disc.SHOP_PLAYER_PLACE[2])):
+        raise Failure("%s: at frame 2702 scene %s, player %s: not inside the shop's door" %
+                      (name, scenes.get(2702), pos.get(2702)))
+    jobs, pockets = first_jobs_at(lines), pockets_at(lines)
+    if jobs.get(2120) != (-1, 0, "0000") or jobs.get(2702) != (0, 2, "2410"):
+        raise Failure("%s: the first job before the shop %s and after his talk %s" %
+                      (name, jobs.get(2120), jobs.get(2702)))
+    if pockets.get(2702, [None])[0] != "2410" or any(item != "0000" for item in pockets[2702][1:]):
+        raise Failure("%s: the pockets after his talk are %s" % (name, pockets.get(2702)))
 
 
 # The loan of the house the guide gives a new player.
@@ -852,6 +886,12 @@ STAGES = {
             ending("action 71 -> 72"),
             ending("action 72 -> 66"),
             exact("[INPUT] frame 1520: talk over"),
+            # He is gone: she walks to the shop and in through its door; the
+            # shop owner greets her and gives her the first job.
+            ending("action 75 -> 4"),
+            exact("[PC] play_init: scene 9"),
+            exact("[PC] npc D019: talk 2030"),
+            exact("[INPUT] frame 2701: talk over"),
         ],
         "shots": {},
         "args": [],
