@@ -794,6 +794,10 @@ def first_day_messages():
         # work clothes, put into her pockets.
         2030: b"Welcome to my shop!" + code("CONTINUE"),
         2033: b"Put these work clothes on." + code("END"),
+        # Dressed, she talks to him again: the job is done, and the next,
+        # the planting, follows in the same talk with its seeds and saplings.
+        2036: b"They suit you!" + code("CONTINUE"),
+        2038: b"Now plant these around town." + code("END"),
     })
     return texts
 

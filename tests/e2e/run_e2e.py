@@ -450,7 +450,8 @@ def check_first_job(lines, name):
     """The shop stands where the walk to it went (the block the POS names,
     the building at its place), she walked in (the shop's scene, at its
     door) and the owner's first talk gave the first job, the work clothes
-    (job 0 under way), into her first pocket; before it no job ran."""
+    (job 0 under way), into her first pocket; before it no job ran. Then
+    the clothes job's end and the planting's start."""
     shop = make_e2e_disc.first_shop_place()
     if structure_positions(lines).get(2120, {}).get(make_e2e_disc.SHOP_ITEM) != shop[1:]:
         raise Failure("%s: the shop is at %s, not %s" % (name, structure_positions(lines).get(2120), shop))
@@ -467,6 +468,16 @@ def check_first_job(lines, name):
                       (name, jobs.get(2120), jobs.get(2702)))
     if pockets.get(2702, [None])[0] != "2410" or any(item != "0000" for item in pockets[2702][1:]):
         raise Failure("%s: the pockets after his talk are %s" % (name, pockets.get(2702)))
+    # Wearing the clothes finishes the job (progress 0); his next talk ends
+    # it and starts the planting (job 1 under way): her old shirt in the
+    # first pocket, then seven flower seeds (2902-290A) and three saplings.
+    if jobs.get(2900) != (0, 0, "2410") or pockets.get(2900, [None])[0] in ("2410", "0000"):
+        raise Failure("%s: after dressing the job is %s, the pockets %s" % (name, jobs.get(2900), pockets.get(2900)))
+    planting = pockets.get(2991, [])
+    seeds = [item for item in planting[1:8] if 0x2902 <= int(item, 16) <= 0x290A]
+    if (jobs.get(2991, (None,))[:2] != (1, 2) or planting[:1] != pockets[2900][:1] or len(seeds) != 7 or
+            planting[8:11] != ["2900"] * 3 or planting[11:] != ["0000"] * 4):
+        raise Failure("%s: after his second talk the job is %s, the pockets %s" % (name, jobs.get(2991), planting))
 
 
 # The loan of the house the guide gives a new player.
@@ -892,6 +903,12 @@ STAGES = {
             exact("[PC] play_init: scene 9"),
             exact("[PC] npc D019: talk 2030"),
             exact("[INPUT] frame 2701: talk over"),
+            # She puts the work clothes on from her pockets and talks to him
+            # again: the job's end and the next job.
+            exact("[PC] submenu: open kind 1 (0, 0)"),
+            exact("[PC] submenu: end"),
+            exact("[PC] npc D019: talk 2036"),
+            exact("[INPUT] frame 2990: talk over"),
         ],
         "shots": {},
         "args": [],
