@@ -727,8 +727,10 @@ def first_day_layout_file():
     """The layout file with the plaza's record after the others."""
     items = {x + 16 * z: item for (x, z), item in PLAZA_HOUSES}
     shop = {SHOP_UNIT[0] + 16 * SHOP_UNIT[1]: SHOP_ITEM}
+    floor = {x + 16 * z: SHOP_EXIT_ITEM for x, z in SHOP_EXIT_UNITS}
     return (layout_file() + make_field_data.layout_record(PLAZA_LAYOUT, items) +
-            make_field_data.layout_record(STATION_LAYOUT, {}) + make_field_data.layout_record(SHOP_LAYOUT, shop))
+            make_field_data.layout_record(STATION_LAYOUT, {}) + make_field_data.layout_record(SHOP_LAYOUT, shop) +
+            make_field_data.layout_record(SHOP_FLOOR_LAYOUT, floor))
 
 
 # The first house's ground floor (scene 20, the smallest size) makes the
@@ -745,10 +747,32 @@ def first_room_objects():
 # first-job guide (the shop owner while the first job runs, row 103, 0xD019)
 # behind the counter facing her, the indoor villager control actor, the
 # quest manager (which sees the job's progress) and the hand-over item.
+# The shop's floor layout (the first shop's own number): the exit mat's
+# units in the doorway, which send her out when she faces them from inside.
+SHOP_FLOOR_LAYOUT = 34
+SHOP_EXIT_ITEM = 0x4081
+SHOP_EXIT_UNITS = [(3, 7)]
 FIRST_JOB_GUIDE_PROFILE = 103
 FIRST_JOB_GUIDE_ID = 0xD019
 SHOP_GUIDE_PLACE = (160, 0, 200)
 SHOP_PLAYER_PLACE = (160, 0, 300)
+
+
+# The shop floor's ground (the first shop's own ground number): one ground
+# record numbered so, the others left as the program has them (zero: ground
+# 0). Its display lists and collision stay empty: a flat floor.
+SHOP_FLOOR_GROUND = 248
+GROUND_RECORDS = 294
+GROUND_RECORD_SIZE = 1096  # the program's record: number, three pointers, counts, 256 words, sound sources
+
+
+def shop_ground_records():
+    """data_bgd: record 1 numbered SHOP_FLOOR_GROUND, every other byte zero."""
+    record = GROUND_RECORD_SIZE
+    size = record * GROUND_RECORDS
+    data = bytearray(size)
+    struct.pack_into(">H", data, record, SHOP_FLOOR_GROUND)
+    return bytes(data), [(0, record, RAW), (record, 2, HALF), (record + 2, size - record - 2, RAW)]
 
 
 def first_shop_objects():
@@ -760,7 +784,9 @@ def first_shop_objects():
     ids = DEMO_VILLAGERS + NEW_GAME_NPCS + [FIRST_JOB_GUIDE_ID]
     rows = [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in ids]
     draw = b"".join(rows + [bytes(8)] * (NPC_DRAW_ROWS - len(rows)))
+    ground, ground_fields = shop_ground_records()
     return [("shop01_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+            ("data_bgd", ground, ground_fields),
             ("shop01_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
             ("shop01_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]),
             ("aNPC_disc_draw_table", draw, [(0, len(draw), HALF)])]

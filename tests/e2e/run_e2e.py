@@ -478,6 +478,14 @@ def check_first_job(lines, name):
     if (jobs.get(2991, (None,))[:2] != (1, 2) or planting[:1] != pockets[2900][:1] or len(seeds) != 7 or
             planting[8:11] != ["2900"] * 3 or planting[11:] != ["0000"] * 4):
         raise Failure("%s: after his second talk the job is %s, the pockets %s" % (name, jobs.get(2991), planting))
+    # Out again, she stands in front of the shop's door (40 west and 40
+    # south of the building), the planting still to do.
+    x, z = pos.get(3200, (None, None))[:2]
+    if scenes.get(3200) != 7 or x is None or abs(x - (shop[1] - 40)) > 40 or abs(z - (shop[2] + 40)) > 40:
+        raise Failure("%s: at frame 3200 scene %s, the player at %s,%s: not out in front of the shop" %
+                      (name, scenes.get(3200), x, z))
+    if jobs.get(3200, (None,))[:2] != (1, 2):
+        raise Failure("%s: outside the job is %s, not the planting under way" % (name, jobs.get(3200)))
 
 
 # The loan of the house the guide gives a new player.
@@ -909,6 +917,9 @@ STAGES = {
             exact("[PC] submenu: end"),
             exact("[PC] npc D019: talk 2036"),
             exact("[INPUT] frame 2990: talk over"),
+            # Out through the shop's door, in front of it in the town.
+            ending("action 9 -> 18"),
+            exact("[PC] play_init: scene 7"),
         ],
         "shots": {},
         "args": [],
