@@ -697,18 +697,40 @@ def plaza_house_door(item):
     return (640 * 3 + 40 * x + 20 + 40 * side, 640 * 2 + 40 * z + 20 + 40)
 
 
+# The shop's railway block (west or east of the station, as the town's
+# random layout puts it) takes a combination and a layout of its own: the
+# first shop stands in the block's middle.
+SHOP_TYPE = 65
+SHOP_COMBI = 0xBE
+SHOP_LAYOUT = 207
+SHOP_UNIT = (8, 8)
+SHOP_ITEM = 0x5804
+
+
+def first_shop_place():
+    """((block x, block z), world x, world z) of the first shop in the town
+    the first day makes (its block west of the station): its unit centre
+    moved 20 west and 20 south, as the building moves itself."""
+    bx, bz = 2, 1
+    return ((bx, bz), 640 * bx + 40 * SHOP_UNIT[0] + 20 - 20, 640 * bz + 40 * SHOP_UNIT[1] + 20 + 20)
+
+
 def first_day_combi_table():
     table = bytearray(room_combi_table())
     struct.pack_into(">HHbx", table, 6 * PLAZA_COMBI, 0, PLAZA_LAYOUT, PLAZA_TYPE)
     struct.pack_into(">HHbx", table, 6 * STATION_COMBI, 0, STATION_LAYOUT, STATION_TYPE)
+    struct.pack_into(">HHbx", table, 6 * SHOP_COMBI, 0, SHOP_LAYOUT, SHOP_TYPE)
     return bytes(table)
 
 
 def first_day_layout_file():
     """The layout file with the plaza's record after the others."""
     items = {x + 16 * z: item for (x, z), item in PLAZA_HOUSES}
+    shop = {SHOP_UNIT[0] + 16 * SHOP_UNIT[1]: SHOP_ITEM}
+    floor = {x + 16 * z: SHOP_EXIT_ITEM for x, z in SHOP_EXIT_UNITS}
     return (layout_file() + make_field_data.layout_record(PLAZA_LAYOUT, items) +
-            make_field_data.layout_record(STATION_LAYOUT, {}))
+            make_field_data.layout_record(STATION_LAYOUT, {}) + make_field_data.layout_record(SHOP_LAYOUT, shop) +
+            make_field_data.layout_record(SHOP_FLOOR_LAYOUT, floor))
 
 
 # The first house's ground floor (scene 20, the smallest size) makes the
@@ -721,10 +743,63 @@ def first_room_objects():
     return [("player_room_s_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)])]
 
 
+# The first shop (scene 9): the player placed by the shop's door, the
+# first-job guide (the shop owner while the first job runs, row 103, 0xD019)
+# behind the counter facing her, the indoor villager control actor, the
+# quest manager (which sees the job's progress) and the hand-over item.
+# The shop's floor layout (the first shop's own number): the exit mat's
+# units in the doorway, which send her out when she faces them from inside.
+SHOP_FLOOR_LAYOUT = 34
+SHOP_EXIT_ITEM = 0x4081
+SHOP_EXIT_UNITS = [(3, 7)]
+FIRST_JOB_GUIDE_PROFILE = 103
+FIRST_JOB_GUIDE_ID = 0xD019
+SHOP_GUIDE_PLACE = (160, 0, 200)
+SHOP_PLAYER_PLACE = (160, 0, 300)
+
+
+# The shop floor's ground (the first shop's own ground number): one ground
+# record numbered so, the others left as the program has them (zero: ground
+# 0). Its display lists and collision stay empty: a flat floor.
+SHOP_FLOOR_GROUND = 248
+GROUND_RECORDS = 294
+GROUND_RECORD_SIZE = 1096  # the program's record: number, three pointers, counts, 256 words, sound sources
+
+
+def shop_ground_records():
+    """data_bgd: record 1 numbered SHOP_FLOOR_GROUND, every other byte zero."""
+    record = GROUND_RECORD_SIZE
+    size = record * GROUND_RECORDS
+    data = bytearray(size)
+    struct.pack_into(">H", data, record, SHOP_FLOOR_GROUND)
+    return bytes(data), [(0, record, RAW), (record, 2, HALF), (record + 2, size - record - 2, RAW)]
+
+
+def first_shop_objects():
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, SHOP_PLAYER_PLACE, (0, -0x8000, 0))
+    names = [HOUSE_NPC_CONTROL_PROFILE, QUEST_MANAGER_PROFILE, HAND_OVER_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    actors = (struct.pack(">I", 1) + actor_record(FIRST_JOB_GUIDE_PROFILE, SHOP_GUIDE_PLACE) +
+              bytes(16 * (ACTOR_LIST_RECORDS - 1)))
+    ids = DEMO_VILLAGERS + NEW_GAME_NPCS + [FIRST_JOB_GUIDE_ID]
+    rows = [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in ids]
+    draw = b"".join(rows + [bytes(8)] * (NPC_DRAW_ROWS - len(rows)))
+    ground, ground_fields = shop_ground_records()
+    return [("shop01_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+            ("data_bgd", ground, ground_fields),
+            ("shop01_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
+            ("shop01_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]),
+            ("aNPC_disc_draw_table", draw, [(0, len(draw), HALF)])]
+
+
 def first_day_objects(objs):
-    out = new_game_objects(objs)
-    return [(name, first_day_combi_table(), fields) if name == "data_combi_table" else (name, data, fields)
-            for name, data, fields in out] + first_room_objects()
+    shop = first_shop_objects()
+    replaced = {name: (data, fields) for name, data, fields in shop}
+    out = [(name, *replaced.pop(name)) if name in replaced else (name, data, fields)
+           for name, data, fields in new_game_objects(objs)]
+    return ([(name, first_day_combi_table(), fields) if name == "data_combi_table" else (name, data, fields)
+             for name, data, fields in out] + first_room_objects() +
+            [(name, data, fields) for name, (data, fields) in replaced.items()])
 
 
 def first_day_messages():
@@ -741,6 +816,14 @@ def first_day_messages():
         2022: b"Now the first payment, please." + cue + code("CONTINUE"),
         2027: b"The money bag, please." + cue + code("CONTINUE"),
         2080: b"Take your time." + code("END"),
+        # The shop owner's greeting goes straight on to the first job: the
+        # work clothes, put into her pockets.
+        2030: b"Welcome to my shop!" + code("CONTINUE"),
+        2033: b"Put these work clothes on." + code("END"),
+        # Dressed, she talks to him again: the job is done, and the next,
+        # the planting, follows in the same talk with its seeds and saplings.
+        2036: b"They suit you!" + code("CONTINUE"),
+        2038: b"Now plant these around town." + code("END"),
     })
     return texts
 

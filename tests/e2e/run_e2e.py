@@ -433,6 +433,59 @@ def check_first_day(lines, name):
     if loans.get(1521) == FIRST_LOAN or loans.get(2120) != FIRST_LOAN:
         raise Failure("%s: the loan at the payment %s and after the guide left %s, not %d" %
                       (name, loans.get(1521), loans.get(2120), FIRST_LOAN))
+    check_first_job(lines, name)
+
+
+def first_jobs_at(lines):
+    """frame -> (job, progress, item) of the [POS] first job lines."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) > 10 and p[0] == "[POS]" and p[3:5] == ["first", "job"]:
+            out[int(p[2])] = (int(p[5]), int(p[7]), p[11])
+    return out
+
+
+def check_first_job(lines, name):
+    """The shop stands where the walk to it went (the block the POS names,
+    the building at its place), she walked in (the shop's scene, at its
+    door) and the owner's first talk gave the first job, the work clothes
+    (job 0 under way), into her first pocket; before it no job ran. Then
+    the clothes job's end and the planting's start."""
+    shop = make_e2e_disc.first_shop_place()
+    if structure_positions(lines).get(2120, {}).get(make_e2e_disc.SHOP_ITEM) != shop[1:]:
+        raise Failure("%s: the shop is at %s, not %s" % (name, structure_positions(lines).get(2120), shop))
+    if not any(line.rstrip("\n") == "[POS] frame 2120 shop block %d,%d" % shop[0] for line in lines):
+        raise Failure("%s: no shop block %d,%d at frame 2120" % ((name,) + shop[0]))
+    scenes, pos = scenes_at(lines), player_positions(lines)
+    if scenes.get(2702) != 9 or pos.get(2702, (None, None))[:2] != (float(make_e2e_disc.SHOP_PLAYER_PLACE[0]),
+                                                                    float(make_e2e_disc.SHOP_PLAYER_PLACE[2])):
+        raise Failure("%s: at frame 2702 scene %s, player %s: not inside the shop's door" %
+                      (name, scenes.get(2702), pos.get(2702)))
+    jobs, pockets = first_jobs_at(lines), pockets_at(lines)
+    if jobs.get(2120) != (-1, 0, "0000") or jobs.get(2702) != (0, 2, "2410"):
+        raise Failure("%s: the first job before the shop %s and after his talk %s" %
+                      (name, jobs.get(2120), jobs.get(2702)))
+    if pockets.get(2702, [None])[0] != "2410" or any(item != "0000" for item in pockets[2702][1:]):
+        raise Failure("%s: the pockets after his talk are %s" % (name, pockets.get(2702)))
+    # Wearing the clothes finishes the job (progress 0); his next talk ends
+    # it and starts the planting (job 1 under way): her old shirt in the
+    # first pocket, then seven flower seeds (2902-290A) and three saplings.
+    if jobs.get(2900) != (0, 0, "2410") or pockets.get(2900, [None])[0] in ("2410", "0000"):
+        raise Failure("%s: after dressing the job is %s, the pockets %s" % (name, jobs.get(2900), pockets.get(2900)))
+    planting = pockets.get(2991, [])
+    seeds = [item for item in planting[1:8] if 0x2902 <= int(item, 16) <= 0x290A]
+    if (jobs.get(2991, (None,))[:2] != (1, 2) or planting[:1] != pockets[2900][:1] or len(seeds) != 7 or
+            planting[8:11] != ["2900"] * 3 or planting[11:] != ["0000"] * 4):
+        raise Failure("%s: after his second talk the job is %s, the pockets %s" % (name, jobs.get(2991), planting))
+    # Out again, she stands in front of the shop's door (40 west and 40
+    # south of the building), the planting still to do.
+    x, z = pos.get(3200, (None, None))[:2]
+    if scenes.get(3200) != 7 or x is None or abs(x - (shop[1] - 40)) > 40 or abs(z - (shop[2] + 40)) > 40:
+        raise Failure("%s: at frame 3200 scene %s, the player at %s,%s: not out in front of the shop" %
+                      (name, scenes.get(3200), x, z))
+    if jobs.get(3200, (None,))[:2] != (1, 2):
+        raise Failure("%s: outside the job is %s, not the planting under way" % (name, jobs.get(3200)))
 
 
 # The loan of the house the guide gives a new player.
@@ -852,6 +905,21 @@ STAGES = {
             ending("action 71 -> 72"),
             ending("action 72 -> 66"),
             exact("[INPUT] frame 1520: talk over"),
+            # He is gone: she walks to the shop and in through its door; the
+            # shop owner greets her and gives her the first job.
+            ending("action 75 -> 4"),
+            exact("[PC] play_init: scene 9"),
+            exact("[PC] npc D019: talk 2030"),
+            exact("[INPUT] frame 2701: talk over"),
+            # She puts the work clothes on from her pockets and talks to him
+            # again: the job's end and the next job.
+            exact("[PC] submenu: open kind 1 (0, 0)"),
+            exact("[PC] submenu: end"),
+            exact("[PC] npc D019: talk 2036"),
+            exact("[INPUT] frame 2990: talk over"),
+            # Out through the shop's door, in front of it in the town.
+            ending("action 9 -> 18"),
+            exact("[PC] play_init: scene 7"),
         ],
         "shots": {},
         "args": [],

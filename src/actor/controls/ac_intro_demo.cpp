@@ -149,6 +149,9 @@ void choose(Intro_Demo_actor* d, Game_play* play) {
     if (d->guide == nullptr) {
         give_house(d);
         hold_wade(d, false);
+        // After the payment she stood waiting for his departure; he is gone,
+        // so she is free to walk again (nothing else ends that wait).
+        if (mPlib_get_player_actor_main_index(play) == mPlayer_INDEX_DEMO_WAIT) mPlib_request_main_wait_type3(play);
         d->step = aID_STEP_JOB;
         return;
     }

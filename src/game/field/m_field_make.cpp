@@ -6,13 +6,17 @@
 #include "frame/data_objects.h"
 #include "Kervane/kervwrap.h"
 #include "frame/brevik.h"
+#include "pc_data_objects.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+// The ground records are game data: the disc fills them (a ground it lacks
+// stays zero, number 0), and a block whose ground has no record is left empty.
 mFM_bg_data_c data_bgd[mFM_BG_DATA_NUM];
+PC_DATA_OBJECT(data_bgd);
 const s32 data_bgd_number = mFM_BG_DATA_NUM;
 Item_no mFM_empty_fg[256];
 

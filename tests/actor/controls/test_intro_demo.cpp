@@ -323,6 +323,62 @@ TEST_F(IntroDemoTest, ThePlayerStoppedByATalkWalksAfterTheGuideAgain) {
     common_data.player_present = 0;
 }
 
+// After the payment she stands in a demo wait until the guide has left;
+// nothing else ends that wait, so his going frees her to walk (once), and a
+// player already doing something else is left to it.
+struct ReleaseLog {
+    static inline s32 waits = 0;
+    static s32 wait(Game_play*, const Player_request_pass*, s32) {
+        waits++;
+        return 1;
+    }
+};
+
+TEST_F(IntroDemoTest, TheGuidesDepartureFreesThePlayerWaitingForIt) {
+    add_profile(FAKE_ITEM, ACTOR_PART_ITEM, 0, sizeof(Structure_actor));
+    add_profile(0, ACTOR_PART_PLAYER, 0, sizeof(Player_actor));
+    const struct {
+        const char* what;
+        s32 main_index;
+        s32 waits;
+    } cases[] = {
+        {"waiting for his departure", mPlayer_INDEX_DEMO_WAIT, 1},
+        {"already walking", mPlayer_INDEX_WALK, 0},
+        {"in a talk", mPlayer_INDEX_TALK, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (s32 part = 0; part < ACTOR_PART_NUM; part++)
+            for (Actor* a = info()->list[part].head; a != nullptr; a = a->next) Actor_delete(a);
+        frames(1);
+        mEv_SetFirstIntro();
+        Intro_Demo_actor* d = make_intro();
+        ASSERT_NE(nullptr, d);
+        reinterpret_cast<Structure_actor*>(make(FAKE_ITEM, 0x580B))->action = 5;
+        Player_actor* p = reinterpret_cast<Player_actor*>(make(0));
+        ASSERT_NE(nullptr, p);
+        for (auto& e : p->entry_table) e = reinterpret_cast<Player_entry>(FollowLog::none);
+        p->entry_table[2] = reinterpret_cast<Player_entry>(ReleaseLog::wait);
+        p->actor.world.position = {2240.0f, 0.0f, 900.0f};
+        common_data.player_present = 1;
+        frames(8);
+        ASSERT_NE(nullptr, d->guide);
+        mPlib_standin_main_index = p->main_index = c.main_index;
+        ReleaseLog::waits = 0;
+        frames(2);
+        EXPECT_EQ(0, ReleaseLog::waits) << "not while he is there";
+
+        Actor* guide = d->guide;
+        d->guide = nullptr;
+        Actor_delete(guide);
+        frames(3);
+        EXPECT_EQ(aID_STEP_JOB, d->step);
+        EXPECT_EQ(c.waits, ReleaseLog::waits);
+    }
+    mPlib_standin_main_index = 0;
+    common_data.player_present = 0;
+}
+
 TEST_F(IntroDemoTest, FirstJobEndFromTheScriptMatchesTheDemosOwn) {
     // The command's path: the same routine, called from outside.
     Intro_Demo_actor* d = make_intro();

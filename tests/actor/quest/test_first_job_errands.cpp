@@ -45,6 +45,9 @@ std::vector<Msg> errand_messages() {
     std::vector<Msg> m;
     // The job's start and the end talks that go straight on to the next job.
     for (int n : {2043, 2050, 2060, 2066, 2067, 2072, 2059, 2074}) m.push_back({n, {text("job"), code("END")}});
+    // The clothes job's end goes on to the planting in the same talk.
+    m.push_back({2036, {text("done"), code("CONTINUE")}});
+    m.push_back({2038, {text("plant"), code("END")}});
     // The end of the furniture job asks a question, answered by its order
     // value; the town map and the next job follow in the same talk.
     m.push_back({2049, {text("done? "), order(4, 9, 1), text("map"), code("CONTINUE")}});
@@ -386,4 +389,30 @@ TEST_F(FirstJobErrands, TheLastJobEndsTheFirstJob) {
     begin_villager_talk();
     EXPECT_EQ(mgr_->talk_kind, aQMgr_TALK_KIND_QUEST);
     end_villager_talk();
+}
+
+// The first job, the work clothes: once she wears them the quest manager's
+// waiting frame marks the job done, and the shop owner's next talk ends it
+// and goes on to the planting, the window ending on its last line.
+TEST_F(FirstJobErrands, ClothesJobEndsOnToThePlanting) {
+    priv().cloth = 0x2408;
+    aNRG2_setup_job(0);
+    mPr_SetFreePossessionItem(&priv(), aNRG2_WORK_CLOTH, 0);
+    mQst_SetFirstJobChangeCloth(&job(), aNRG2_WORK_CLOTH);
+    *mgr_->client = nullptr;
+    *mgr_->mode = aQMgr_MODE_WAIT;
+    aQMgr_actor_move_main(&mgr_->actor, play());
+    EXPECT_EQ(aNRG2_job_state(), 2) << "not worn yet";
+    priv().cloth = aNRG2_WORK_CLOTH;
+    priv().pockets[0] = 0x2408;  // what she wore before
+    *mgr_->client = nullptr;
+    *mgr_->mode = aQMgr_MODE_WAIT;
+    aQMgr_actor_move_main(&mgr_->actor, play());
+    ASSERT_EQ(aNRG2_job_state(), 0) << "worn: done";
+    EXPECT_EQ(talk_to_guide(), 2036);
+    EXPECT_EQ(aNRG2_job(), 2);
+    EXPECT_EQ(aNRG2_job_state(), 2);
+    s32 seeds = 0;
+    for (u16 item : priv().pockets) seeds += (item >> 8) == 0x29;
+    EXPECT_EQ(seeds, 10) << "seven seeds and three saplings";
 }

@@ -21,6 +21,7 @@
 #include "field/m_field_services.h"
 #include "frame/m_play.h"
 #include "libcq/qrand.h"
+#include "pc_data_objects.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,7 @@ TEST_F(FieldDisc, OtherFieldsCopyTheirLayoutsFromFiles0And4) {
     } cases[] = {
         {10, 0xFFFF, 29, -1},   // an outdoor stage, word 0x1D: file 0
         {6, 0xE001, 416, 417},  // a villager's room: file 4, both layers
+        {9, 0xFFFF, 34, -1},    // the first shop: its own floor (ground 248) and layout
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -224,6 +226,16 @@ TEST_F(FieldDisc, OtherFieldsCopyTheirLayoutsFromFiles0And4) {
         }
         mFM_Field_dt();
     }
+}
+
+// The ground records are game data the disc fills: without them every
+// field block whose ground is not 0 (the shops' floors among them) is left
+// without its items, the shop's exit mat too.
+TEST_F(FieldDisc, GroundRecordsAreADiscDataObject) {
+    PCDataObject found{};
+    ASSERT_EQ(pc_data_object_find(data_bgd, sizeof(mFM_bg_data_c) * mFM_BG_DATA_NUM, &found), 1);
+    EXPECT_EQ(found.addr, reinterpret_cast<u8*>(data_bgd));
+    EXPECT_EQ(found.flags & PC_DATA_OBJECT_READONLY, 0u);
 }
 
 // The image builder's markers at the save image's offsets, read back
