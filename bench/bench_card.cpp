@@ -92,17 +92,26 @@ double thread_cpu_ms() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
-// Bytes this process handed to write calls so far.
-long long written_bytes() {
+// Bytes this process handed to write calls so far (wchar), and the bytes of
+// the pages it dirtied for the storage (write_bytes): the second also holds
+// what the kernel copied for it (copy_file_range), which no write call
+// carries, and is 0 on tmpfs, which has no storage.
+struct Written {
+    long long calls = 0;
+    long long storage = 0;
+};
+Written written_bytes() {
+    Written w;
     FILE* f = std::fopen("/proc/self/io", "r");
-    if (!f) return 0;
+    if (!f) return w;
     char key[64];
-    long long value = 0, out = 0;
+    long long value = 0;
     while (std::fscanf(f, "%63s %lld", key, &value) == 2) {
-        if (std::strcmp(key, "wchar:") == 0) out = value;
+        if (std::strcmp(key, "wchar:") == 0) w.calls = value;
+        if (std::strcmp(key, "write_bytes:") == 0) w.storage = value;
     }
     std::fclose(f);
-    return out;
+    return w;
 }
 
 struct SaveRun {
@@ -147,12 +156,13 @@ double plain_write_ms() {
 }
 
 void report(benchmark::State& state, const SaveRun& worst, double save_ms, double plain_ms, long long bytes,
-            long fsyncs, long renames, s64 runs) {
+            long long storage_bytes, long fsyncs, long renames, s64 runs) {
     const double n = static_cast<double>(runs);
     state.counters["worst_frame_ms"] = worst.worst_ms;
     state.counters["worst_frame_call"] = worst.worst_call;
     state.counters["frame_budget_ms"] = 16.7;
     state.counters["bytes_written"] = static_cast<double>(bytes) / n;
+    state.counters["storage_bytes"] = static_cast<double>(storage_bytes) / n;
     state.counters["file_bytes"] = static_cast<double>(kTownFile);
     state.counters["fsyncs"] = static_cast<double>(fsyncs) / n;
     state.counters["renames"] = static_cast<double>(renames) / n;
@@ -169,7 +179,7 @@ void measure(benchmark::State& state, const char* root, Prepare prepare) {
     }
     SaveRun worst;
     double save_ms = 0, plain_ms = 0, save_fsync_ms = 0, dir_sync_ms = 0, rename_ms = 0, save_cpu_ms = 0;
-    long long bytes = 0;
+    long long bytes = 0, storage_bytes = 0;
     long fsyncs = 0, renames = 0;
     s64 runs = 0;
     std::vector<double> ratios, worst_frames;
@@ -188,7 +198,7 @@ void measure(benchmark::State& state, const char* root, Prepare prepare) {
         // counted; then the plain write.
         prepare();
         pc_card_set_background_commit(0);
-        const long long b0 = written_bytes();
+        const Written b0 = written_bytes();
         const long f0 = g_fsyncs, n0 = g_renames;
         const long long s0 = g_fsync_ns, d0 = g_dir_sync_ns, m0 = g_rename_ns;
         const double cpu0 = thread_cpu_ms();
@@ -198,7 +208,9 @@ void measure(benchmark::State& state, const char* root, Prepare prepare) {
         const double one_save_ms = std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
         save_ms += one_save_ms;
         save_cpu_ms += thread_cpu_ms() - cpu0;
-        bytes += written_bytes() - b0;
+        const Written b1 = written_bytes();
+        bytes += b1.calls - b0.calls;
+        storage_bytes += b1.storage - b0.storage;
         fsyncs += g_fsyncs - f0;
         renames += g_renames - n0;
         save_fsync_ms += static_cast<double>(g_fsync_ns - s0) * 1e-6;
@@ -218,7 +230,7 @@ void measure(benchmark::State& state, const char* root, Prepare prepare) {
         ratios.push_back(one_save_ms / p);
         runs++;
     }
-    report(state, worst, save_ms, plain_ms, bytes, fsyncs, renames, runs);
+    report(state, worst, save_ms, plain_ms, bytes, storage_bytes, fsyncs, renames, runs);
     // The disk is shared and its fsyncs vary from one moment to the next:
     // the median of each save's ratio to the write beside it.
     std::sort(ratios.begin(), ratios.end());

@@ -192,4 +192,4 @@ BENCHMARK(BM_FishSetWorstFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -13,6 +13,8 @@
 #include "villagers/m_post_office.h"
 #include "field/m_field_conv.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -187,4 +189,4 @@ BENCHMARK(BM_PasswordDecode);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -19,6 +19,8 @@
 #include "pc_minimap.h"
 #include "pc_port_menus.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -189,4 +191,4 @@ BENCHMARK(game_frame_inventory);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -30,6 +30,8 @@
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -245,7 +247,31 @@ void bench_player_none(Actor*, Game_play*) {}
 Actor_profile bench_player_profile = {0, ACTOR_PART_PLAYER, 0, 0, 0, 0, {}, sizeof(Actor), bench_player_none,
                                       bench_player_none, bench_player_none, nullptr, nullptr};
 
+// The town's records the case below fills, put back after it: a later
+// case's villager whose number is still on them is sent to its home block
+// and leaves the scene.
+struct KeptTown {
+    Animal_info animals[ANIMAL_NUM_MAX];
+    Npc_list npc_list[mNpc_NPC_LIST_NUM];
+    Npc_schedule npc_schedule[mNPS_RECORD_NUM];
+    Npc_walk_info npc_walk[mNpcW_WALK_NUM];
+
+    KeptTown() {
+        std::memcpy(animals, Save_Get(animals), sizeof animals);
+        std::memcpy(npc_list, common_data.npc_list, sizeof npc_list);
+        std::memcpy(npc_schedule, common_data.npc_schedule, sizeof npc_schedule);
+        std::memcpy(npc_walk, common_data.npc_walk, sizeof npc_walk);
+    }
+    ~KeptTown() {
+        std::memcpy(Save_Get(animals), animals, sizeof animals);
+        std::memcpy(common_data.npc_list, npc_list, sizeof npc_list);
+        std::memcpy(common_data.npc_schedule, npc_schedule, sizeof npc_schedule);
+        std::memcpy(common_data.npc_walk, npc_walk, sizeof npc_walk);
+    }
+};
+
 void BM_NpcManagerFrame15Walk5(benchmark::State& state) {
+    const KeptTown kept;  // first made, so last put back: after the scene's villagers are gone
     terrain_test::FieldBuilder town(7, 8);
     const s32 seamless = g_pc_settings.seamless_blocks;
     g_pc_settings.seamless_blocks = 1;
@@ -606,4 +632,4 @@ void BM_GuideRideFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GuideRideFrame)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

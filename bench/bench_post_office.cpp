@@ -10,6 +10,8 @@
 #include "villagers/m_npc_mail.h"
 #include "villagers/m_post_office.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -141,4 +143,4 @@ BENCHMARK(BM_StartOfPlayMail);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

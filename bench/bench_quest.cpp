@@ -8,6 +8,8 @@
 #include "frame/m_common_data.h"
 #include "player_records/m_shop.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -93,4 +95,4 @@ BENCHMARK(BM_PickerWorstRedraws)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

@@ -14,6 +14,8 @@
 #include "frame/TwoHeadArena.h"
 #include "graphics/sys_matrix.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -157,4 +159,4 @@ BENCHMARK(BM_MatrixConversionsAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();

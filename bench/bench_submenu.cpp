@@ -28,6 +28,8 @@
 #include "submenu/m_tag_ovl.h"
 #include "../tests/game/fixtures/field_builder.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -262,4 +264,4 @@ BENCHMARK(BM_AutoNoticesAfterAYearAway)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PI_BENCH_MAIN();
