@@ -706,9 +706,38 @@ def first_day_combi_table():
 
 def first_day_layout_file():
     """The layout file with the plaza's record after the others."""
-    items = {x + 16 * z: item for (x, z), item in PLAZA_HOUSES}
+    items = {x + 16 * z: item for (x, z), item in PLAZA_HOUSES + first_day_villager_plot()}
     return (layout_file() + make_field_data.layout_record(PLAZA_LAYOUT, items) +
             make_field_data.layout_record(STATION_LAYOUT, {}))
+
+
+# One plot for a villager's house in the plaza, south-west of the player
+# houses, so that the new town's first villager lives where the player
+# arrives and she can meet it on the first day.
+VILLAGER_PLOT = ((3, 13), 0x5810)
+
+
+# The villagers the new town gets in a deterministic run; the first of them
+# takes the plot. Each needs its draw row, or the placement manager cannot
+# make it.
+FIRST_DAY_VILLAGERS = [0xE0B8, 0xE035, 0xE08D, 0xE034, 0xE019, 0xE007]
+
+
+def first_day_villager_plot():
+    return [VILLAGER_PLOT]
+
+
+def with_first_day_villagers(objs):
+    """The objects with the town's villagers' draw rows after the path's."""
+    out = []
+    for name, data, fields in objs:
+        if name == "aNPC_disc_draw_table":
+            rows = [data[i:i + 8] for i in range(0, len(data), 8)]
+            used = [r for r in rows if r != bytes(8)]
+            used += [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in FIRST_DAY_VILLAGERS]
+            data = b"".join(used + [bytes(8)] * (len(rows) - len(used)))
+        out.append((name, data, fields))
+    return out
 
 
 # The first house's ground floor (scene 20, the smallest size) makes the
@@ -722,7 +751,7 @@ def first_room_objects():
 
 
 def first_day_objects(objs):
-    out = new_game_objects(objs)
+    out = with_first_day_villagers(new_game_objects(objs))
     return [(name, first_day_combi_table(), fields) if name == "data_combi_table" else (name, data, fields)
             for name, data, fields in out] + first_room_objects()
 
@@ -742,7 +771,13 @@ def first_day_messages():
         2027: b"The money bag, please." + cue + code("CONTINUE"),
         2080: b"Take your time." + code("END"),
     })
+    texts.update(first_day_villager_messages())
     return texts
+
+
+def first_day_villager_messages():
+    """The villager's greeting when she first talks to it."""
+    return {1229: b"Oh, a new face! Nice to meet you." + make_msg_archive.code("END")}
 
 
 # Stage variants of the disc: (objects transform, extra messages[, layout file]).

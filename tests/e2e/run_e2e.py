@@ -435,6 +435,12 @@ def check_first_day(lines, name):
                       (name, loans.get(1521), loans.get(2120), FIRST_LOAN))
 
 
+def first_save_made(line):
+    p = line.split()
+    return (len(p) == 11 and p[:2] == ["[AUTOSAVE]", "frame"] and p[3:6] == ["the", "first", "save,"]
+            and p[7:] == ["frames", "after", "the", "villager"])
+
+
 # The loan of the house the guide gives a new player.
 FIRST_LOAN = 17400
 
@@ -852,11 +858,22 @@ STAGES = {
             ending("action 71 -> 72"),
             ending("action 72 -> 66"),
             exact("[INPUT] frame 1520: talk over"),
+            # A villager greeted, the game's first save makes the town's
+            # file; quitting from the pause menu saves it again.
+            ending(": a villager met, the first save can be made"),
+            exact("[AUTOSAVE] after meeting the first villager: the town's first save (a new town file)"),
+            exact("[AUTOSAVE] after meeting the first villager (card A)"),
+            ("[AUTOSAVE] frame N: the first save, N frames after the villager", first_save_made),
+            exact("[PAUSE] opened"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
         ],
+        "quit_line": "[PAUSE] Quit confirmed",
         "shots": {},
-        "args": [],
-        "compare": [],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_first_day,
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
     },
     "continue": {
         "script": os.path.join(HERE, "continue.txt"),

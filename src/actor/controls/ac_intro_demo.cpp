@@ -140,6 +140,12 @@ void guide_done(Intro_Demo_actor* d, Game_play* play) {
     }
 }
 
+// The player waited in the demo wait for the guide to walk off; with him
+// gone nothing else ends that wait, and she would stand there for good.
+void release_player(Game_play* play) {
+    if (mPlib_get_player_actor_main_index(play) == mPlayer_INDEX_DEMO_WAIT) mPlib_request_main_wait_type3(play);
+}
+
 void choose(Intro_Demo_actor* d, Game_play* play) {
     // The house door took the player in: the next town scene starts at it.
     if (d->last_may_enter == 1 && d->may_enter == 0 && d->house_free != 0) {
@@ -149,6 +155,7 @@ void choose(Intro_Demo_actor* d, Game_play* play) {
     if (d->guide == nullptr) {
         give_house(d);
         hold_wade(d, false);
+        release_player(play);
         d->step = aID_STEP_JOB;
         return;
     }
