@@ -323,6 +323,59 @@ TEST_F(IntroDemoTest, ThePlayerStoppedByATalkWalksAfterTheGuideAgain) {
     common_data.player_present = 0;
 }
 
+// After the payment the player waits in the demo wait for the guide to walk
+// off; once he is gone the demo lets her go, once, and only from that wait.
+struct ReleaseLog {
+    static inline s32 releases = 0;
+    static s32 release(Game_play*, const Player_request_pass* p, s32) {
+        if (p->values[0] == mPlayer_INDEX_WAIT) releases++;
+        return 1;
+    }
+    static s32 none(Game_play*, const Player_request_pass*, s32) { return 1; }
+};
+
+TEST_F(IntroDemoTest, ThePlayerWaitingForTheGuidesDepartureIsLetGo) {
+    struct Case {
+        const char* what;
+        s32 main_index;
+        s32 releases;
+    };
+    bool first = true;
+    for (const Case& c : {Case{"in the demo wait", mPlayer_INDEX_DEMO_WAIT, 1},
+                          Case{"already walking", mPlayer_INDEX_WALK, 0}}) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        Intro_Demo_actor* d = make_intro();
+        add_profile(FAKE_ITEM, ACTOR_PART_ITEM, 0, sizeof(Structure_actor));
+        reinterpret_cast<Structure_actor*>(make(FAKE_ITEM, 0x580B))->action = 5;
+        add_profile(0, ACTOR_PART_PLAYER, 0, sizeof(Player_actor));
+        Player_actor* p = reinterpret_cast<Player_actor*>(make(0));
+        ASSERT_NE(nullptr, p);
+        for (auto& e : p->entry_table) e = reinterpret_cast<Player_entry>(ReleaseLog::none);
+        p->entry_table[2] = reinterpret_cast<Player_entry>(ReleaseLog::release);
+        common_data.player_present = 1;
+        p->actor.world.position = {2240.0f, 0.0f, 900.0f};
+        frames(8);
+        ASSERT_NE(nullptr, d->guide);
+        ReleaseLog::releases = 0;
+        mPlib_standin_main_index = p->main_index = c.main_index;
+        frames(3);
+        EXPECT_EQ(0, ReleaseLog::releases) << "not while he is still there";
+        Actor* guide = d->guide;
+        d->guide = nullptr;
+        Actor_delete(guide);
+        frames(3);
+        EXPECT_EQ(aID_STEP_JOB, d->step);
+        EXPECT_EQ(c.releases, ReleaseLog::releases);
+        mPlib_standin_main_index = 0;
+        common_data.player_present = 0;
+    }
+}
+
 TEST_F(IntroDemoTest, FirstJobEndFromTheScriptMatchesTheDemosOwn) {
     // The command's path: the same routine, called from outside.
     Intro_Demo_actor* d = make_intro();
