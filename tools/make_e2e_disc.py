@@ -719,7 +719,7 @@ VILLAGER_PLOT = ((3, 13), 0x5810)
 
 # The villagers the new town gets in a deterministic run; the first of them
 # takes the plot. Each needs its draw row, or the placement manager cannot
-# make it.
+# make it; so does the host of the player-select room at the second start.
 FIRST_DAY_VILLAGERS = [0xE0B8, 0xE035, 0xE08D, 0xE034, 0xE019, 0xE007]
 
 
@@ -734,7 +734,8 @@ def with_first_day_villagers(objs):
         if name == "aNPC_disc_draw_table":
             rows = [data[i:i + 8] for i in range(0, len(data), 8)]
             used = [r for r in rows if r != bytes(8)]
-            used += [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in FIRST_DAY_VILLAGERS]
+            used += [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF)
+                     for npc_id in FIRST_DAY_VILLAGERS + [SELECT_HOST_ID]]
             data = b"".join(used + [bytes(8)] * (len(rows) - len(used)))
         out.append((name, data, fields))
     return out
@@ -750,8 +751,21 @@ def first_room_objects():
     return [("player_room_s_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)])]
 
 
+def second_start_objects():
+    """The existing town's player-select room (scene 27) as the "continue"
+    stage has it, for the second start on the folder the first day left."""
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, SELECT_PLAYER_PLACE)
+    names = [HOUSE_NPC_CONTROL_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    actors = (struct.pack(">I", 1) + actor_record(SELECT_HOST_PROFILE, SELECT_HOST_PLACE) +
+              bytes(16 * (ACTOR_LIST_RECORDS - 1)))
+    return [("PLAYER_SELECT2_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+            ("PLAYER_SELECT2_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
+            ("PLAYER_SELECT2_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)])]
+
+
 def first_day_objects(objs):
-    out = with_first_day_villagers(new_game_objects(objs))
+    out = with_first_day_villagers(new_game_objects(objs)) + second_start_objects()
     return [(name, first_day_combi_table(), fields) if name == "data_combi_table" else (name, data, fields)
             for name, data, fields in out] + first_room_objects()
 
@@ -772,7 +786,20 @@ def first_day_messages():
         2080: b"Take your time." + code("END"),
     })
     texts.update(first_day_villager_messages())
+    texts.update(second_start_messages())
     return texts
+
+
+# The player-select host's lines follow the looks of the villager he wears
+# (40 codes for each of the six looks).
+SELECT_MSG_LOOKS_STRIDE = 40
+
+
+def second_start_messages():
+    """The host's lines of the "continue" stage, for every looks of the
+    town's villagers."""
+    return {code + SELECT_MSG_LOOKS_STRIDE * looks: text for looks in range(6)
+            for code, text in continue_messages().items()}
 
 
 def first_day_villager_messages():

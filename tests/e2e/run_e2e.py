@@ -455,6 +455,85 @@ def loans_at(lines):
     return out
 
 
+def pos_records(lines, frame):
+    """What the [POS] listing of that frame says of the town's records: the
+    villagers' house lines, the house line (loan, wallet), the pockets and
+    the first job's line with its count of villagers who know the player;
+    each line without its frame."""
+    kinds = ("home", "house", "pockets", "first")
+    out = []
+    for line in lines:
+        p = line.split()
+        if len(p) > 3 and p[0] == "[POS]" and p[2] == str(frame) and p[3] in kinds:
+            out.append(" ".join(p[3:]))
+    return out
+
+
+def friends_of(records):
+    """The count of villagers who know the player, from the first job's line."""
+    for line in records:
+        p = line.split()
+        if p[:2] == ["first", "job"] and "friends" in p:
+            return int(p[p.index("friends") + 1])
+    return None
+
+
+def remembered_players(image):
+    """The names of the town's players that some villager's memory holds."""
+    players = [image[card_layout.PLAYERS + card_layout.PLAYER_SIZE * i:][:16] for i in range(4)]
+    # An empty record: a blank name and no town (id 0xFFFF).
+    players = [pid for pid in players if struct.unpack_from("<H", pid, 14)[0] != 0xFFFF]
+    known = set()
+    for v in range(card_layout.ANIMAL_NUM):
+        record = image[card_layout.ANIMALS + card_layout.ANIMAL_SIZE * v:][:card_layout.ANIMAL_SIZE]
+        for m in range(7):
+            memory = record[24 + 200 * m:][:16]
+            known.update(pid[:card_layout.NAME_LEN] for pid in players if memory == pid)
+    return known
+
+
+def check_first_day_again(first, again, folder, name):
+    """The second start finds the first day as it ended: she stands where
+    the first run's last listing had her (her door, where a start at home
+    puts her), and that listing and the second run's first one agree on
+    the villagers' houses, her loan, wallet and pockets and on how many
+    villagers know her (at least the one she greeted). The card files pass
+    the card check after each run; the saved town holds her in a
+    villager's memory, and her record, letters and the villagers' records
+    are as the first day saved them."""
+    scenes, scenes2 = scenes_at(first), scenes_at(again)
+    last = max((f for f in scenes if scenes[f] == 7), default=None)
+    start = min((f for f in scenes2 if scenes2[f] == 7), default=None)
+    if last is None or start is None:
+        raise Failure("%s: no town listing in the first run (%s) or the second (%s)" % (name, last, start))
+    (lx, lz, _), (x, z, _) = player_positions(first)[last], player_positions(again)[start]
+    if (x - lx) ** 2 + (z - lz) ** 2 > 40 ** 2:
+        raise Failure("%s: she starts at %.0f,%.0f, the first day ended at %.0f,%.0f" % (name, x, z, lx, lz))
+    before, after = pos_records(first, last), pos_records(again, start)
+    if before != after:
+        differ = [(a, b) for a, b in zip(before, after) if a != b] or (before, after)
+        raise Failure("%s: the records at the first day's end and at the second start differ: %s" % (name, differ))
+    if not friends_of(before):
+        raise Failure("%s: no villager knows her: %s" % (name, before))
+    images = []
+    for card in (os.path.join(folder, CARD_BEFORE_THEN), os.path.join(folder, CARD_A)):
+        done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Failure("%s: check_card.py %s: %s" % (name, card, done.stdout.strip()))
+        with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f:
+            images.append(f.read()[TOWN_IMAGE:TOWN_IMAGE + card_layout.PART])
+    saved, again_saved = images
+    if not remembered_players(saved):
+        raise Failure("%s: no villager's memory in the saved town holds a player" % name)
+    for what, at, size in (("her pockets, wallet and loan", *POCKETS_TO_LOAN), ("her letters", *LETTERS),
+                           ("the villagers' records", card_layout.ANIMALS,
+                            card_layout.ANIMAL_SIZE * card_layout.ANIMAL_NUM)):
+        if saved[at:at + size] != again_saved[at:at + size]:
+            differ = [hex(i) for i in range(size) if saved[at + i] != again_saved[at + i]][:8]
+            raise Failure("%s: %s changed between the saves at %s" % (name, what, differ))
+
+
 def check_commands(lines, name):
     """The warp in the player-select room changed no scene; the one in the
     town put ANNA where it said; the full pockets took no sixteenth item."""
@@ -874,6 +953,19 @@ STAGES = {
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_first_day,
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+        "then": {
+            "script": os.path.join(HERE, "first_day_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 27"),
+                ending(": choice 0 of 3"),
+                ending(": choice 0 of 2"),
+                exact("[PC] play_init: scene 7"),
+                exact("[PAUSE] Quit confirmed"),
+                exact("[AUTOSAVE] on quitting (card A)"),
+            ],
+            "quit_line": "[PAUSE] Quit confirmed",
+            "check": check_first_day_again,
+        },
     },
     "continue": {
         "script": os.path.join(HERE, "continue.txt"),
