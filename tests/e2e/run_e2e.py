@@ -493,14 +493,24 @@ def remembered_players(image):
 
 
 def check_first_day_again(first, again, folder, name):
-    """The second start finds the first day as it ended: she stands where
-    the first run's last listing had her (her door, where a start at home
-    puts her), and that listing and the second run's first one agree on
-    the villagers' houses, her loan, wallet and pockets and on how many
-    villagers know her (at least the one she greeted). The card files pass
-    the card check after each run; the saved town holds her in a
-    villager's memory, and her record, letters and the villagers' records
-    are as the first day saved them."""
+    """Saves before the first villager was met were refused. The second
+    start finds the first day as it ended: she stands where the first run's
+    last listing had her (her door, where a start at home puts her), and
+    that listing and the second run's first one agree on the villagers'
+    houses, her loan, wallet and pockets and on how many villagers know her
+    (at least the one she greeted). The card files pass the card check
+    after each run; the saved town holds her in a villager's memory, and
+    her record, letters and the villagers' records are as the first day
+    saved them."""
+    # Before she met a villager the game refused every save and nothing
+    # reached the card.
+    met = next((i for i, line in enumerate(first) if line.rstrip().endswith(": a villager met, the first save can be "
+                                                                             "made")), len(first))
+    early = [line.rstrip() for line in first[:met]
+             if line.startswith("[AUTOSAVE]") and not differs_between_runs(line)]
+    if not any(line.endswith(": not now (the Wobblet would not save either)") for line in early) or \
+            any(line.endswith("(card A)") or "a new town file" in line for line in early):
+        raise Failure("%s: the saves before the villager: %s" % (name, early))
     scenes, scenes2 = scenes_at(first), scenes_at(again)
     last = max((f for f in scenes if scenes[f] == 7), default=None)
     start = min((f for f in scenes2 if scenes2[f] == 7), default=None)
