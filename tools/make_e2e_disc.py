@@ -725,12 +725,42 @@ def first_day_combi_table():
 
 def first_day_layout_file():
     """The layout file with the plaza's record after the others."""
-    items = {x + 16 * z: item for (x, z), item in PLAZA_HOUSES}
+    items = {x + 16 * z: item for (x, z), item in PLAZA_HOUSES + first_day_villager_plot()}
     shop = {SHOP_UNIT[0] + 16 * SHOP_UNIT[1]: SHOP_ITEM}
     floor = {x + 16 * z: SHOP_EXIT_ITEM for x, z in SHOP_EXIT_UNITS}
     return (layout_file() + make_field_data.layout_record(PLAZA_LAYOUT, items) +
             make_field_data.layout_record(STATION_LAYOUT, {}) + make_field_data.layout_record(SHOP_LAYOUT, shop) +
             make_field_data.layout_record(SHOP_FLOOR_LAYOUT, floor))
+
+
+# One plot for a villager's house in the plaza, south-west of the player
+# houses, so that the new town's first villager lives where the player
+# arrives and she can meet it on the first day.
+VILLAGER_PLOT = ((3, 13), 0x5810)
+
+
+# The villagers the new town gets in a deterministic run; the first of them
+# takes the plot. Each needs its draw row, or the placement manager cannot
+# make it; so does the host of the player-select room at the second start.
+FIRST_DAY_VILLAGERS = [0xE0B8, 0xE035, 0xE08D, 0xE034, 0xE019, 0xE007]
+
+
+def first_day_villager_plot():
+    return [VILLAGER_PLOT]
+
+
+def with_first_day_villagers(objs):
+    """The objects with the town's villagers' draw rows after the path's."""
+    out = []
+    for name, data, fields in objs:
+        if name == "aNPC_disc_draw_table":
+            rows = [data[i:i + 8] for i in range(0, len(data), 8)]
+            used = [r for r in rows if r != bytes(8)]
+            used += [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF)
+                     for npc_id in FIRST_DAY_VILLAGERS + [SELECT_HOST_ID]]
+            data = b"".join(used + [bytes(8)] * (len(rows) - len(used)))
+        out.append((name, data, fields))
+    return out
 
 
 # The first house's ground floor (scene 20, the smallest size) makes the
@@ -792,14 +822,27 @@ def first_shop_objects():
             ("aNPC_disc_draw_table", draw, [(0, len(draw), HALF)])]
 
 
+def second_start_objects():
+    """The existing town's player-select room (scene 27) as the "continue"
+    stage has it, for the second start on the folder the first day left."""
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, SELECT_PLAYER_PLACE)
+    names = [HOUSE_NPC_CONTROL_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    actors = (struct.pack(">I", 1) + actor_record(SELECT_HOST_PROFILE, SELECT_HOST_PLACE) +
+              bytes(16 * (ACTOR_LIST_RECORDS - 1)))
+    return [("PLAYER_SELECT2_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+            ("PLAYER_SELECT2_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
+            ("PLAYER_SELECT2_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)])]
+
+
 def first_day_objects(objs):
     shop = first_shop_objects()
     replaced = {name: (data, fields) for name, data, fields in shop}
     out = [(name, *replaced.pop(name)) if name in replaced else (name, data, fields)
            for name, data, fields in new_game_objects(objs)]
+    out = with_first_day_villagers(out + [(name, data, fields) for name, (data, fields) in replaced.items()])
     return ([(name, first_day_combi_table(), fields) if name == "data_combi_table" else (name, data, fields)
-             for name, data, fields in out] + first_room_objects() +
-            [(name, data, fields) for name, (data, fields) in replaced.items()])
+             for name, data, fields in out] + first_room_objects() + second_start_objects())
 
 
 def first_day_messages():
@@ -825,7 +868,26 @@ def first_day_messages():
         2036: b"They suit you!" + code("CONTINUE"),
         2038: b"Now plant these around town." + code("END"),
     })
+    texts.update(first_day_villager_messages())
+    texts.update(second_start_messages())
     return texts
+
+
+# The player-select host's lines follow the looks of the villager he wears
+# (40 codes for each of the six looks).
+SELECT_MSG_LOOKS_STRIDE = 40
+
+
+def second_start_messages():
+    """The host's lines of the "continue" stage, for every looks of the
+    town's villagers."""
+    return {code + SELECT_MSG_LOOKS_STRIDE * looks: text for looks in range(6)
+            for code, text in continue_messages().items()}
+
+
+def first_day_villager_messages():
+    """The villager's greeting when she first talks to it."""
+    return {1229: b"Oh, a new face! Nice to meet you." + make_msg_archive.code("END")}
 
 
 # Stage variants of the disc: (objects transform, extra messages[, layout file]).

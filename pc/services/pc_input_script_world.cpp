@@ -1,6 +1,6 @@
 // What the input script reads of the game and calls of the port's layers.
-// The ground is not built yet: until it is, no NPC is found and the ground
-// is off the field; the player is found in the play scene's list, a
+// The ground is not built yet: until it is, the ground is off the field;
+// the player and the NPCs are found in the play scene's lists, a
 // villager's house in its record and the answers in the choice window.
 #include "actors/m_actor.h"
 #include "frame/game.h"
@@ -26,7 +26,19 @@ s32 player_xz(f32* x, f32* z) {
     *z = player->world.position.z;
     return 1;
 }
-s32 npc_pos(u16, f32*) { return 0; }
+// The first NPC of the play scene's NPC part with the name id.
+s32 npc_pos(u16 name_id, f32* pos) {
+    if (!in_play() || name_id == 0) return 0;
+    for (Actor* a = reinterpret_cast<Game_play*>(gamePT)->actor_info.list[ACTOR_PART_NPC].head; a != nullptr;
+         a = a->next) {
+        if (a->fg_name != name_id) continue;
+        pos[0] = a->world.position.x;
+        pos[1] = a->world.position.y;
+        pos[2] = a->world.position.z;
+        return 1;
+    }
+    return 0;
+}
 // The centre of the unit of the villager's house: its record keeps the block
 // (1-based) and the unit in front of the house, one row below the centre.
 s32 villager_home(u16 npc_id, f32* x, f32* z) {

@@ -458,34 +458,40 @@ def check_first_job(lines, name):
     if not any(line.rstrip("\n") == "[POS] frame 2120 shop block %d,%d" % shop[0] for line in lines):
         raise Failure("%s: no shop block %d,%d at frame 2120" % ((name,) + shop[0]))
     scenes, pos = scenes_at(lines), player_positions(lines)
-    if scenes.get(2702) != 9 or pos.get(2702, (None, None))[:2] != (float(make_e2e_disc.SHOP_PLAYER_PLACE[0]),
+    if scenes.get(3242) != 9 or pos.get(3242, (None, None))[:2] != (float(make_e2e_disc.SHOP_PLAYER_PLACE[0]),
                                                                     float(make_e2e_disc.SHOP_PLAYER_PLACE[2])):
-        raise Failure("%s: at frame 2702 scene %s, player %s: not inside the shop's door" %
-                      (name, scenes.get(2702), pos.get(2702)))
+        raise Failure("%s: at frame 3242 scene %s, player %s: not inside the shop's door" %
+                      (name, scenes.get(3242), pos.get(3242)))
     jobs, pockets = first_jobs_at(lines), pockets_at(lines)
-    if jobs.get(2120) != (-1, 0, "0000") or jobs.get(2702) != (0, 2, "2410"):
+    if jobs.get(2120) != (-1, 0, "0000") or jobs.get(3242) != (0, 2, "2410"):
         raise Failure("%s: the first job before the shop %s and after his talk %s" %
-                      (name, jobs.get(2120), jobs.get(2702)))
-    if pockets.get(2702, [None])[0] != "2410" or any(item != "0000" for item in pockets[2702][1:]):
-        raise Failure("%s: the pockets after his talk are %s" % (name, pockets.get(2702)))
+                      (name, jobs.get(2120), jobs.get(3242)))
+    if pockets.get(3242, [None])[0] != "2410" or any(item != "0000" for item in pockets[3242][1:]):
+        raise Failure("%s: the pockets after his talk are %s" % (name, pockets.get(3242)))
     # Wearing the clothes finishes the job (progress 0); his next talk ends
     # it and starts the planting (job 1 under way): her old shirt in the
     # first pocket, then seven flower seeds (2902-290A) and three saplings.
-    if jobs.get(2900) != (0, 0, "2410") or pockets.get(2900, [None])[0] in ("2410", "0000"):
-        raise Failure("%s: after dressing the job is %s, the pockets %s" % (name, jobs.get(2900), pockets.get(2900)))
-    planting = pockets.get(2991, [])
+    if jobs.get(3440) != (0, 0, "2410") or pockets.get(3440, [None])[0] in ("2410", "0000"):
+        raise Failure("%s: after dressing the job is %s, the pockets %s" % (name, jobs.get(3440), pockets.get(3440)))
+    planting = pockets.get(3531, [])
     seeds = [item for item in planting[1:8] if 0x2902 <= int(item, 16) <= 0x290A]
-    if (jobs.get(2991, (None,))[:2] != (1, 2) or planting[:1] != pockets[2900][:1] or len(seeds) != 7 or
+    if (jobs.get(3531, (None,))[:2] != (1, 2) or planting[:1] != pockets[3440][:1] or len(seeds) != 7 or
             planting[8:11] != ["2900"] * 3 or planting[11:] != ["0000"] * 4):
-        raise Failure("%s: after his second talk the job is %s, the pockets %s" % (name, jobs.get(2991), planting))
+        raise Failure("%s: after his second talk the job is %s, the pockets %s" % (name, jobs.get(3531), planting))
     # Out again, she stands in front of the shop's door (40 west and 40
     # south of the building), the planting still to do.
-    x, z = pos.get(3200, (None, None))[:2]
-    if scenes.get(3200) != 7 or x is None or abs(x - (shop[1] - 40)) > 40 or abs(z - (shop[2] + 40)) > 40:
-        raise Failure("%s: at frame 3200 scene %s, the player at %s,%s: not out in front of the shop" %
-                      (name, scenes.get(3200), x, z))
-    if jobs.get(3200, (None,))[:2] != (1, 2):
-        raise Failure("%s: outside the job is %s, not the planting under way" % (name, jobs.get(3200)))
+    x, z = pos.get(3740, (None, None))[:2]
+    if scenes.get(3740) != 7 or x is None or abs(x - (shop[1] - 40)) > 40 or abs(z - (shop[2] + 40)) > 40:
+        raise Failure("%s: at frame 3740 scene %s, the player at %s,%s: not out in front of the shop" %
+                      (name, scenes.get(3740), x, z))
+    if jobs.get(3740, (None,))[:2] != (1, 2):
+        raise Failure("%s: outside the job is %s, not the planting under way" % (name, jobs.get(3740)))
+
+
+def first_save_made(line):
+    p = line.split()
+    return (len(p) == 11 and p[:2] == ["[AUTOSAVE]", "frame"] and p[3:6] == ["the", "first", "save,"]
+            and p[7:] == ["frames", "after", "the", "villager"])
 
 
 # The loan of the house the guide gives a new player.
@@ -500,6 +506,95 @@ def loans_at(lines):
         if len(p) > 15 and p[0] == "[POS]" and p[3] == "house" and p[14] == "loan":
             out[int(p[2])] = int(p[15])
     return out
+
+
+def pos_records(lines, frame):
+    """What the [POS] listing of that frame says of the town's records: the
+    villagers' house lines, the house line (loan, wallet), the pockets and
+    the first job's line with its count of villagers who know the player;
+    each line without its frame."""
+    kinds = ("home", "house", "pockets", "first")
+    out = []
+    for line in lines:
+        p = line.split()
+        if len(p) > 3 and p[0] == "[POS]" and p[2] == str(frame) and p[3] in kinds:
+            out.append(" ".join(p[3:]))
+    return out
+
+
+def friends_of(records):
+    """The count of villagers who know the player, from the first job's line."""
+    for line in records:
+        p = line.split()
+        if p[:2] == ["first", "job"] and "friends" in p:
+            return int(p[p.index("friends") + 1])
+    return None
+
+
+def remembered_players(image):
+    """The names of the town's players that some villager's memory holds."""
+    players = [image[card_layout.PLAYERS + card_layout.PLAYER_SIZE * i:][:16] for i in range(4)]
+    # An empty record: a blank name and no town (id 0xFFFF).
+    players = [pid for pid in players if struct.unpack_from("<H", pid, 14)[0] != 0xFFFF]
+    known = set()
+    for v in range(card_layout.ANIMAL_NUM):
+        record = image[card_layout.ANIMALS + card_layout.ANIMAL_SIZE * v:][:card_layout.ANIMAL_SIZE]
+        for m in range(7):
+            memory = record[24 + 200 * m:][:16]
+            known.update(pid[:card_layout.NAME_LEN] for pid in players if memory == pid)
+    return known
+
+
+def check_first_day_again(first, again, folder, name):
+    """Saves before the first villager was met were refused. The second
+    start finds the first day as it ended: she stands where the first run's
+    last listing had her (her door, where a start at home puts her), and
+    that listing and the second run's first one agree on the villagers'
+    houses, her loan, wallet and pockets and on how many villagers know her
+    (at least the one she greeted). The card files pass the card check
+    after each run; the saved town holds her in a villager's memory, and
+    her record, letters and the villagers' records are as the first day
+    saved them."""
+    # Before she met a villager the game refused every save and nothing
+    # reached the card.
+    met = next((i for i, line in enumerate(first) if line.rstrip().endswith(": a villager met, the first save can be "
+                                                                             "made")), len(first))
+    early = [line.rstrip() for line in first[:met]
+             if line.startswith("[AUTOSAVE]") and not differs_between_runs(line)]
+    if not any(line.endswith(": not now (the Wobblet would not save either)") for line in early) or \
+            any(line.endswith("(card A)") or "a new town file" in line for line in early):
+        raise Failure("%s: the saves before the villager: %s" % (name, early))
+    scenes, scenes2 = scenes_at(first), scenes_at(again)
+    last = max((f for f in scenes if scenes[f] == 7), default=None)
+    start = min((f for f in scenes2 if scenes2[f] == 7), default=None)
+    if last is None or start is None:
+        raise Failure("%s: no town listing in the first run (%s) or the second (%s)" % (name, last, start))
+    (lx, lz, _), (x, z, _) = player_positions(first)[last], player_positions(again)[start]
+    if (x - lx) ** 2 + (z - lz) ** 2 > 40 ** 2:
+        raise Failure("%s: she starts at %.0f,%.0f, the first day ended at %.0f,%.0f" % (name, x, z, lx, lz))
+    before, after = pos_records(first, last), pos_records(again, start)
+    if before != after:
+        differ = [(a, b) for a, b in zip(before, after) if a != b] or (before, after)
+        raise Failure("%s: the records at the first day's end and at the second start differ: %s" % (name, differ))
+    if not friends_of(before):
+        raise Failure("%s: no villager knows her: %s" % (name, before))
+    images = []
+    for card in (os.path.join(folder, CARD_BEFORE_THEN), os.path.join(folder, CARD_A)):
+        done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Failure("%s: check_card.py %s: %s" % (name, card, done.stdout.strip()))
+        with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f:
+            images.append(f.read()[TOWN_IMAGE:TOWN_IMAGE + card_layout.PART])
+    saved, again_saved = images
+    if not remembered_players(saved):
+        raise Failure("%s: no villager's memory in the saved town holds a player" % name)
+    for what, at, size in (("her pockets, wallet and loan", *POCKETS_TO_LOAN), ("her letters", *LETTERS),
+                           ("the villagers' records", card_layout.ANIMALS,
+                            card_layout.ANIMAL_SIZE * card_layout.ANIMAL_NUM)):
+        if saved[at:at + size] != again_saved[at:at + size]:
+            differ = [hex(i) for i in range(size) if saved[at + i] != again_saved[at + i]][:8]
+            raise Failure("%s: %s changed between the saves at %s" % (name, what, differ))
 
 
 def check_commands(lines, name):
@@ -905,26 +1000,51 @@ STAGES = {
             ending("action 71 -> 72"),
             ending("action 72 -> 66"),
             exact("[INPUT] frame 1520: talk over"),
-            # He is gone: she walks to the shop and in through its door; the
-            # shop owner greets her and gives her the first job.
+            # He is gone and she is free to walk: she greets the villager
+            # in the square, and the game's first save makes the town's file.
             ending("action 75 -> 4"),
+            ending(": a villager met, the first save can be made"),
+            exact("[AUTOSAVE] after meeting the first villager: the town's first save (a new town file)"),
+            exact("[AUTOSAVE] after meeting the first villager (card A)"),
+            ("[AUTOSAVE] frame N: the first save, N frames after the villager", first_save_made),
+            # She walks to the shop and in through its door; the shop owner
+            # greets her and gives her the first job.
             exact("[PC] play_init: scene 9"),
             exact("[PC] npc D019: talk 2030"),
-            exact("[INPUT] frame 2701: talk over"),
+            exact("[INPUT] frame 3241: talk over"),
             # She puts the work clothes on from her pockets and talks to him
             # again: the job's end and the next job.
             exact("[PC] submenu: open kind 1 (0, 0)"),
             exact("[PC] submenu: end"),
             exact("[PC] npc D019: talk 2036"),
-            exact("[INPUT] frame 2990: talk over"),
-            # Out through the shop's door, in front of it in the town.
+            exact("[INPUT] frame 3530: talk over"),
+            # Out through the shop's door, in front of it in the town; home,
+            # and quitting from the pause menu saves the town again.
             ending("action 9 -> 18"),
             exact("[PC] play_init: scene 7"),
+            exact("[PAUSE] opened"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
         ],
+        "quit_line": "[PAUSE] Quit confirmed",
         "shots": {},
-        "args": [],
-        "compare": [],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_first_day,
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+        "then": {
+            "script": os.path.join(HERE, "first_day_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 27"),
+                ending(": choice 0 of 3"),
+                ending(": choice 0 of 2"),
+                exact("[PC] play_init: scene 7"),
+                exact("[PAUSE] Quit confirmed"),
+                exact("[AUTOSAVE] on quitting (card A)"),
+            ],
+            "quit_line": "[PAUSE] Quit confirmed",
+            "check": check_first_day_again,
+        },
     },
     "continue": {
         "script": os.path.join(HERE, "continue.txt"),

@@ -133,6 +133,9 @@ void pc_card_batch_begin(void);
 s32 pc_card_batch_end(void);
 // The result of a batch's background commit: CARD_RESULT_BUSY while it runs.
 s32 pc_card_batch_poll(void);
+// Waits for a background commit still running and gives the last commit's
+// result, as pc_card_batch_poll would once it has ended.
+s32 pc_card_batch_wait(void);
 // 1: batches commit on a thread of their own, so the game's frames do not
 // wait for the disk (the card's next call waits for it instead). 0 (the
 // default): the batch's end commits before it returns. Either way a commit

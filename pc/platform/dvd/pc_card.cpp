@@ -945,6 +945,11 @@ s32 pc_card_batch_poll(void) {
     return s_commit_result;
 }
 
+s32 pc_card_batch_wait(void) {
+    join_commit();
+    return s_commit_result;
+}
+
 void pc_card_set_background_commit(s32 on) {
     join_commit();
     s_background = on ? 1 : 0;

@@ -18,6 +18,7 @@
 #include "frame/m_play.h"
 #include "player_records/m_private.h"
 #include "sound/s_audio.h"
+#include "sdk/card.h"
 
 #include <cstring>
 
@@ -131,7 +132,13 @@ s32 mCD_PC_FirstSave(void) {
     const u8 old = home->flags & kFirstSaveBit;
     home->flags |= kFirstSaveBit;
     s32 answer = mCD_RESULT_BUSY, slot = -1;
-    for (s32 i = 0; i < 1000 && answer == mCD_RESULT_BUSY; i++) answer = mCD_SaveHome_bg(1, &slot);
+    // The save runs to its end here: its last step waits for the card's
+    // commit, which may run on a thread of its own; polls alone could give
+    // up while that thread still writes the file.
+    for (s32 i = 0; i < 1000 && answer == mCD_RESULT_BUSY; i++) {
+        answer = mCD_SaveHome_bg(1, &slot);
+        if (answer == mCD_RESULT_BUSY) pc_card_batch_wait();
+    }
     if (answer == mCD_RESULT_BUSY) {
         Save_Get(card_save_flag) = 0;
         mCD_ClearMemMgr_com2(&l_memMgr);

@@ -13,6 +13,7 @@
 #include "frame/m_common_data.h"
 #include "player_records/m_private.h"
 #include "pi_test.h"
+#include "sdk/card.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,20 @@ TEST_F(PcHooks, FirstSaveThroughTheCard) {
     Save_Get(card_save_flag) = 0;
     common_data.player_no = 4;
     EXPECT_EQ(mCD_PC_FirstSave(), 0);
+}
+
+// The program commits card writes on a thread of their own; the first save
+// still answers only once its file is on the card, and nothing of it is
+// left running for the card's next call to finish.
+TEST_F(PcHooks, FirstSaveWaitsForItsBackgroundCommit) {
+    pc_card_set_background_commit(1);
+    const s32 made = mCD_PC_FirstSave();
+    const s32 after = pc_card_batch_poll();
+    pc_card_set_background_commit(0);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(after, CARD_RESULT_READY);
+    EXPECT_EQ(Save_Get(card_save_flag), 1);
+    EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
 }
 
 // A save made while the play scene runs holds the field items that actors
