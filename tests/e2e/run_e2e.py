@@ -14,9 +14,9 @@ remove, the card files put in card slot A before each run ("card",
 CARD_NAMES), and whether it draws with the uber program only; no run may
 print what FORBIDDEN lists. A stage may name a follow-up run ("then") that
 starts the program again on the folder its run left, as a player starting
-the game a second time would (run_then). Every stage runs twice normally and once with
---script-fast; the runs must agree with one another (pictures, the compared
-files such as the WAV dump, and logs). --prepare builds every stage's disc
+the game a second time would (run_then). Every stage runs once normally and
+once with --script-fast (RUNS); the two runs must agree (pictures, the
+compared files such as the WAV dump and the card files, and logs). --prepare builds every stage's disc
 and the card files into DIR once, for the stages of a whole test run to
 share (--files DIR or $PI_E2E_FILES); each stage prints the wall-clock and
 processor time of its runs.
@@ -1263,6 +1263,16 @@ def run_once(program, stage, folder, fast):
     return start_program(program, folder, stage["script"], stage["args"], fast, "the fast run" if fast else "a run")
 
 
+# The runs of a stage: (label, whether it runs with --script-fast). The fast
+# run is the second run of the whole script: the same game logic, display
+# lists and sound from the same inputs, but with other frame times and
+# without drawing the frames it takes no picture of, so the two agree only
+# when neither the clock, the drawing nor anything else that is not the
+# script's changes what a run logs, saves or shows. A second normal run
+# would differ from the first only in its timing, which the fast run moves
+# far more.
+RUNS = (("first", False), ("fast", True))
+
 # (wall-clock seconds, processor seconds) of each run of the stage under way,
 # printed with its result: where a stage's time goes, run by run.
 run_times = []
@@ -1383,7 +1393,7 @@ def run_stage(program, name, keep):
     root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
     results = []
     try:
-        for label, fast in (("first", False), ("second", False), ("fast", True)):
+        for label, fast in RUNS:
             folder = os.path.join(root, label)
             run_name = "%s %s run" % (name, label)
             out_lines, err_lines = run_once(program, stage, folder, fast)
