@@ -10,6 +10,7 @@ function(pi_area name)
   # Program entry points are not library members.
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${srcs})
+  target_compile_options(${name} PRIVATE ${PI_AREA_COMPILE_OPTIONS})
 endfunction()
 
 # pi_test_program(NAME LIB lib DIRS dir... [ONLY regex] [EXCLUDE regex]

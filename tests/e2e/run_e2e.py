@@ -14,9 +14,9 @@ remove, the card files put in card slot A before each run ("card",
 CARD_NAMES), and whether it draws with the uber program only; no run may
 print what FORBIDDEN lists. A stage may name a follow-up run ("then") that
 starts the program again on the folder its run left, as a player starting
-the game a second time would (run_then). Every stage runs twice normally and once with
---script-fast; the runs must agree with one another (pictures, the compared
-files such as the WAV dump, and logs). --prepare builds every stage's disc
+the game a second time would (run_then). Every stage runs once normally and
+once with --script-fast (RUNS); the two runs must agree (pictures, the
+compared files such as the WAV dump and the card files, and logs). --prepare builds every stage's disc
 and the card files into DIR once, for the stages of a whole test run to
 share (--files DIR or $PI_E2E_FILES); each stage prints the wall-clock and
 processor time of its runs.
@@ -1386,9 +1386,6 @@ def program_env():
 
 
 XVFB_ARGS = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
-# Set in the environment of the harness restarted under xvfb-run, so that it
-# does not try again where the server gave it no display.
-UNDER_XVFB = "PI_E2E_UNDER_XVFB"
 
 
 def has_display():
@@ -1397,8 +1394,8 @@ def has_display():
 
 def display_prefix():
     """What a run is started under: nothing where there is a display (the
-    harness restarted under xvfb-run has one for all its runs), else a
-    server of its own."""
+    harness's own server gives it one for all its runs), else a server of
+    its own."""
     if has_display():
         return []
     if shutil.which("xvfb-run"):
@@ -1406,15 +1403,72 @@ def display_prefix():
     raise Failure("no display and no xvfb-run")
 
 
-def under_one_server(argv):
-    """The command that runs this harness again under one X server for all
-    its runs, or None where it has a display already or cannot get one.
-    Starting a server takes seconds; the runs of a stage go one after another
-    and each leaves the server as it found it (it resets when its last
-    client leaves), so they can share it."""
-    if has_display() or os.environ.get(UNDER_XVFB) or not shutil.which("xvfb-run"):
-        return None
-    return XVFB_ARGS + [sys.executable, os.path.abspath(__file__)] + list(argv)
+def xauth_entry(cookie):
+    """One record of an X authority file: the MIT cookie for any host and any
+    display number (family "wild", no address, no number)."""
+    def counted(data):
+        return struct.pack(">H", len(data)) + data
+    return struct.pack(">H", 0xFFFF) + counted(b"") + counted(b"") + counted(b"MIT-MAGIC-COOKIE-1") + counted(cookie)
+
+
+def die_with_parent():
+    """In the server's process before it starts: it ends with the harness,
+    also where the harness is killed (a test's time limit)."""
+    try:
+        import ctypes
+        import signal
+        ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
+
+
+def start_one_server():
+    """Starts an X server (Xvfb) for all the runs of this invocation where
+    there is no display, and points DISPLAY and XAUTHORITY at it; False
+    where it has a display already or there is no Xvfb. The runs of a stage
+    go one after another and each leaves the server as it found it, so they
+    can share it. The server names its display as soon as it takes
+    connections (-displayfd, which also picks a free number safely beside
+    other servers starting); xvfb-run would add seconds of its own to every
+    stage. Only clients with the cookie written here may connect."""
+    if has_display() or not shutil.which("Xvfb"):
+        return False
+    folder = tempfile.mkdtemp(prefix="pi-e2e-x-")
+    atexit.register(shutil.rmtree, folder, True)
+    auth = os.path.join(folder, "Xauthority")
+    with open(os.open(auth, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "wb") as f:
+        f.write(xauth_entry(os.urandom(16)))
+    read, write = os.pipe()
+    with open(os.path.join(folder, "Xvfb.log"), "wb") as log:
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
+                                   "tcp", "-auth", auth], pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=log,
+                                  stderr=log, preexec_fn=die_with_parent)
+    os.close(write)
+    number = b""
+    with os.fdopen(read, "rb") as f:
+        while not number.endswith(b"\n"):
+            chunk = f.read1(16)
+            if not chunk:
+                break
+            number += chunk
+    if not number.strip().isdigit():
+        server.kill()
+        server.wait()
+        with open(os.path.join(folder, "Xvfb.log"), encoding="utf-8", errors="replace") as f:
+            raise Failure("Xvfb did not start: %s" % f.read().strip()[-500:])
+    atexit.register(stop_server, server)
+    os.environ["DISPLAY"] = ":" + number.strip().decode()
+    os.environ["XAUTHORITY"] = auth
+    return True
+
+
+def stop_server(server):
+    server.terminate()
+    try:
+        server.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
 
 
 _discs = {}
@@ -1450,6 +1504,16 @@ def run_once(program, stage, folder, fast):
     put_cards(stage.get("card", []), folder)
     return start_program(program, folder, stage["script"], stage["args"], fast, "the fast run" if fast else "a run")
 
+
+# The runs of a stage: (label, whether it runs with --script-fast). The fast
+# run is the second run of the whole script: the same game logic, display
+# lists and sound from the same inputs, but with other frame times and
+# without drawing the frames it takes no picture of, so the two agree only
+# when neither the clock, the drawing nor anything else that is not the
+# script's changes what a run logs, saves or shows. A second normal run
+# would differ from the first only in its timing, which the fast run moves
+# far more.
+RUNS = (("first", False), ("fast", True))
 
 # (wall-clock seconds, processor seconds) of each run of the stage under way,
 # printed with its result: where a stage's time goes, run by run.
@@ -1571,7 +1635,7 @@ def run_stage(program, name, keep):
     root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
     results = []
     try:
-        for label, fast in (("first", False), ("second", False), ("fast", True)):
+        for label, fast in RUNS:
             folder = os.path.join(root, label)
             run_name = "%s %s run" % (name, label)
             out_lines, err_lines = run_once(program, stage, folder, fast)
@@ -1655,12 +1719,11 @@ def main(argv):
         return 0
     if a.files and prepared_for(a.program, a.files):
         _files = a.files
-    again = under_one_server(argv)
-    if again is not None:
-        env = dict(os.environ)
-        env[UNDER_XVFB] = "1"
-        sys.stdout.flush()
-        return subprocess.run(again, env=env).returncode
+    try:
+        start_one_server()
+    except Failure as e:
+        print("FAIL %s" % e)
+        return 1
     ok = True
     for name in a.stage or sorted(STAGES):
         ok = run_stage(os.path.abspath(a.program), name, a.keep) and ok
