@@ -2,6 +2,8 @@
 // a snapshot of the render state and of the GX state at that moment, the
 // clears, the read-backs (served from a fake frame) and the texture images.
 #pragma once
+#include "kept_objects.h"
+#include "pc_gfx.h"
 #include "pc_gfx_backend.h"
 #include "pi_test.h"
 #include "pc_gx_state.h"
@@ -133,10 +135,14 @@ inline PCGfxBackend make_recording_table() {
 }
 
 // Installs the recording table, starts the GX layer in a 640 x 480 window
-// and forgets what the start-up itself sent to the back end.
+// and forgets what the start-up itself sent to the back end. The test's end
+// closes the table, so no texture slot it handed out outlives it, and puts
+// the window size and render state back as they were.
 class GxRecording : public ::testing::Test {
 protected:
     void SetUp() override {
+        kept_ = std::make_unique<pi_test::KeptObjects>();
+        kept_->keep(g_pc_window_w, g_pc_window_h, g_gfx_state);
         g_rec = &rec_;
         pc_gfx_set_backend(&table_);
         pc_gfx_state_reset();
@@ -152,11 +158,16 @@ protected:
 
     void TearDown() override {
         pc_gx_shutdown();
+        // A test may have installed a table of its own meanwhile; only ours
+        // is closed here (its slots freed through it, while g_rec still records).
+        if (g_gfx_backend == &table_) pc_gfx_close_window();
         pc_gfx_set_backend(nullptr);
         g_pc_vi_skip = 0;
         g_pc_skip_draw = 0;
         g_pc_model_viewer_no_cull = 0;
         g_rec = nullptr;
+        kept_.reset();
+        pc_gx_update_aspect();
     }
 
     static void set_window(s32 w, s32 h) {
@@ -178,6 +189,7 @@ protected:
 
     PCGfxBackend table_ = make_recording_table();
     Recorder rec_;
+    std::unique_ptr<pi_test::KeptObjects> kept_;
 };
 
 } // namespace gx_test

@@ -199,6 +199,7 @@ TEST_F(Events, DeterministicNewYearsEveCountdown) {
     const s32 old[] = {g_pc_deterministic, g_pc_deterministic_days, g_pc_time_override, g_pc_min_override,
                        g_pc_sec_override};
     const u32 old_frame = pc_frame_counter;
+    pc_frame_counter = 0;  // the clock counts from the first frame
     g_pc_deterministic = 1;
     g_pc_deterministic_days = 60;
     g_pc_time_override = 23;

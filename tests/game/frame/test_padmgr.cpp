@@ -2,6 +2,8 @@
 // handling, and the hand-over to a state's records once per frame-hub call.
 #include "frame/padmgr.h"
 
+#include "kept_objects.h"
+
 #include "services/m_debug.h"
 #include "pc_port_menus.h"
 #include "sdk/pad.h"
@@ -43,6 +45,9 @@ TEST(PadButtons, SecondStickBeyond28GivesTheCButtons) {
 class PadManager : public testing::Test {
 protected:
     void SetUp() override {
+        // The hub's frame count is the deterministic clock's time: a count
+        // set here must not move the clock of the tests that follow.
+        kept_.keep(pc_frame_counter);
         padmgr_Init(nullptr);
         new_Debug_mode();
         g_pc_paused = 0;
@@ -60,6 +65,7 @@ protected:
         padmgr_HandleDoneReadPadMsg();
     }
     Pad_input pads[PADMGR_PORTS];
+    pi_test::KeptObjects kept_;
 };
 
 TEST_F(PadManager, ReadsCollectPressesAndReleasesUntilHandedOver) {

@@ -31,6 +31,9 @@ protected:
         player_ = make_player(0);
         for (s32 f = 0; f < 8 && player_->main_index != mPlayer_INDEX_WAIT; f++) frame(player_);
         window_ = mMsg_Get_base_window_p();
+        // Another demo's message (the net's catch) may have locked the
+        // window and no window ran to release it: the tests read the lock.
+        window_->lock_continue = 0;
     }
     void TearDown() override {
         window_->main_index = 0;

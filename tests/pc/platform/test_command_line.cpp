@@ -1,3 +1,4 @@
+#include "kept_objects.h"
 #include "pc_main.h"
 #include "pi_test.h"
 
@@ -33,6 +34,19 @@ int parse(std::vector<std::string> args) {
     return pc_parse_args(static_cast<int>(argv.size()) - 1, argv.data());
 }
 
+// The options the parser sets are the program's for the rest of the
+// process: each test puts them back as it found them, so that no later test
+// (the clock's, say) runs with a time or a deterministic start given here.
+class CommandLine : public testing::Test {
+protected:
+    void SetUp() override {
+        kept_.keep(g_pc_verbose, g_pc_no_framelimit, g_pc_sim_refresh, g_pc_renderer_override, g_pc_deterministic,
+                   g_pc_deterministic_days, g_pc_autosave_test, g_pc_time_override, g_pc_min_override,
+                   g_pc_sec_override, g_pc_model_viewer, g_pc_model_viewer_start);
+    }
+    pi_test::KeptObjects kept_;
+};
+
 }  // namespace
 
 // Runs the parser with standard error captured; returns what it printed.
@@ -42,7 +56,7 @@ std::string parse_err(std::vector<std::string> args, int* rc) {
     return testing::internal::GetCapturedStderr();
 }
 
-TEST(CommandLine, RendererNamesAndTheNumbersSettingsStore) {
+TEST_F(CommandLine, RendererNamesAndTheNumbersSettingsStore) {
     struct Case { const char* name; int want; } cases[] = {
         {"vulkan", 1}, {"vk", 1}, {"d3d12", 2}, {"dx12", 2}, {"OpenGL", 0}, {"opengl", 0}, {"Vulkan", 1},
         {"0", 0}, {"1", 1}, {"2", 2},
@@ -53,7 +67,7 @@ TEST(CommandLine, RendererNamesAndTheNumbersSettingsStore) {
     }
 }
 
-TEST(CommandLine, TimeOverrideTakesHourMinuteAndSecond) {
+TEST_F(CommandLine, TimeOverrideTakesHourMinuteAndSecond) {
     struct Case { const char* arg; int h, m, s; } cases[] = {
         {"5", 5, -1, -1}, {"17:30", 17, 30, -1}, {"5:55:00", 5, 55, 0}, {"0:0:0", 0, 0, 0}, {"23:59:59", 23, 59, 59},
     };
@@ -66,7 +80,7 @@ TEST(CommandLine, TimeOverrideTakesHourMinuteAndSecond) {
     }
 }
 
-TEST(CommandLine, HelpWinsOverEverything) {
+TEST_F(CommandLine, HelpWinsOverEverything) {
     for (auto args : std::vector<std::vector<std::string>>{
              {"--deterministic", "-h", "--verbose"}, {"--bogus", "--help"}, {"--renderer", "metal", "-h"}, {"--time", "-h"}}) {
         testing::internal::CaptureStdout();
@@ -80,7 +94,7 @@ TEST(CommandLine, HelpWinsOverEverything) {
     }
 }
 
-TEST(CommandLine, ModelViewerIsAcceptedIgnoredAndSaysSo) {
+TEST_F(CommandLine, ModelViewerIsAcceptedIgnoredAndSaysSo) {
     int rc = 0;
     std::string err = parse_err({"--model-viewer", "-v"}, &rc);
     EXPECT_EQ(rc, -1);
@@ -94,7 +108,7 @@ TEST(CommandLine, ModelViewerIsAcceptedIgnoredAndSaysSo) {
     EXPECT_EQ(rc, -1) << "last on the line, without its index";
 }
 
-TEST(CommandLine, ValuesAreRead) {
+TEST_F(CommandLine, ValuesAreRead) {
     EXPECT_EQ(parse({"--no-framelimit", "--sim-refresh", "50", "--days", "6", "--deterministic", "--autosave"}), -1);
     EXPECT_EQ(g_pc_no_framelimit, 1);
     EXPECT_EQ(g_pc_sim_refresh, 50);
@@ -108,7 +122,7 @@ TEST(CommandLine, ValuesAreRead) {
     EXPECT_EQ(g_pc_deterministic_days, 36500);
 }
 
-TEST(CommandLine, UnknownOptionsMissingAndBadValuesAreRefusedByName) {
+TEST_F(CommandLine, UnknownOptionsMissingAndBadValuesAreRefusedByName) {
     struct Case { std::vector<std::string> args; const char* named; } cases[] = {
         {{"--bogus"}, "'--bogus'"},
         {{"--verbose", "extra"}, "'extra'"},
@@ -147,7 +161,7 @@ TEST(CommandLine, UnknownOptionsMissingAndBadValuesAreRefusedByName) {
     }
 }
 
-TEST(CommandLine, UnopenableOptionFilesFail) {
+TEST_F(CommandLine, UnopenableOptionFilesFail) {
     pi_test::ScratchDir dir;
     testing::internal::CaptureStderr();
     EXPECT_EQ(parse({"--input-script", "missing/script.txt"}), 1);

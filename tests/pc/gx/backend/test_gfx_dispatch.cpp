@@ -135,9 +135,9 @@ protected:
     void SetUp() override {
         g_calls.clear();
         g_tex_image_result = 1;
-        // Slots an earlier test's table left in use (the GX recording tests
-        // uninstall their table without closing it) would shift the handles
-        // these tests count: they start from an empty slot array.
+        // Slots an earlier test's table left in use (a test that uninstalls
+        // its table without closing it) would shift the handles these tests
+        // count: they start from an empty slot array.
         if (!g_gfx_backend) pc_gfx_close_window();
         pc_gfx_state_reset();
         pc_gfx_set_backend(&table_);

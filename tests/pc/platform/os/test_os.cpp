@@ -28,6 +28,13 @@ protected:
         const char* tz = getenv("TZ");
         had_tz_ = tz != nullptr;
         if (tz) old_tz_ = tz;
+        // The clock reads the command line's options: each test starts from
+        // none given, whatever an earlier test parsed.
+        g_pc_deterministic = 0;
+        g_pc_deterministic_days = 0;
+        g_pc_time_override = -1;
+        g_pc_min_override = -1;
+        g_pc_sec_override = -1;
     }
     void TearDown() override {
         g_pc_deterministic = 0;
