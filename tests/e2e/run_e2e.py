@@ -545,6 +545,20 @@ def remembered_players(image):
     return known
 
 
+def checked_town_images(folder, name):
+    """The town images of card A as the first run left it and as the
+    follow-up run left it, each card first passing tools/check_card.py."""
+    images = []
+    for card in (os.path.join(folder, CARD_BEFORE_THEN), os.path.join(folder, CARD_A)):
+        done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Failure("%s: check_card.py %s: %s" % (name, card, done.stdout.strip()))
+        with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f:
+            images.append(f.read()[TOWN_IMAGE:TOWN_IMAGE + card_layout.PART])
+    return images
+
+
 def check_first_day_again(first, again, folder, name):
     """Saves before the first villager was met were refused. The second
     start finds the first day as it ended: she stands where the first run's
@@ -578,14 +592,7 @@ def check_first_day_again(first, again, folder, name):
         raise Failure("%s: the records at the first day's end and at the second start differ: %s" % (name, differ))
     if not friends_of(before):
         raise Failure("%s: no villager knows her: %s" % (name, before))
-    images = []
-    for card in (os.path.join(folder, CARD_BEFORE_THEN), os.path.join(folder, CARD_A)):
-        done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
-                              capture_output=True, text=True)
-        if done.returncode != 0:
-            raise Failure("%s: check_card.py %s: %s" % (name, card, done.stdout.strip()))
-        with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f:
-            images.append(f.read()[TOWN_IMAGE:TOWN_IMAGE + card_layout.PART])
+    images = checked_town_images(folder, name)
     saved, again_saved = images
     if not remembered_players(saved):
         raise Failure("%s: no villager's memory in the saved town holds a player" % name)
@@ -698,14 +705,7 @@ def check_town_day_again(first, again, folder, name):
     if fg_dumps(again)[-1] != fg_dumps(first)[-1]:
         raise Failure("%s: the tree's surroundings %s, not the first day's %s" % (name, fg_dumps(again)[-1],
                                                                                  fg_dumps(first)[-1]))
-    images = []
-    for card in (os.path.join(folder, CARD_BEFORE_THEN), os.path.join(folder, CARD_A)):
-        done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
-                              capture_output=True, text=True)
-        if done.returncode != 0:
-            raise Failure("%s: check_card.py %s: %s" % (name, card, done.stdout.strip()))
-        with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f:
-            images.append(f.read()[TOWN_IMAGE:TOWN_IMAGE + card_layout.PART])
+    images = checked_town_images(folder, name)
     saved, again_saved = images
     if struct.unpack_from("<I", saved, WALLET)[0] != 500:
         raise Failure("%s: the wallet holds %d bells, not 500" % (name, struct.unpack_from("<I", saved, WALLET)[0]))
