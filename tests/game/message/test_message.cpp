@@ -549,6 +549,8 @@ TEST_F(Talk, InsertedStringsOrdersAndCodes) {
         {27, {A}, "/Ivra", 3},                    // no player yet; the town
     };
     std::memcpy(common_data.save.save.land_name, "Ivra  ", 6);
+    Private_info* const kept_player = common_data.now_private;
+    common_data.now_private = nullptr;  // no player yet, whatever ran before
     mFont_kanji_level = 9;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.msg);
@@ -558,6 +560,7 @@ TEST_F(Talk, InsertedStringsOrdersAndCodes) {
         EXPECT_EQ(page(), c.page);
         EXPECT_EQ(w->main_index, c.state);
     }
+    common_data.now_private = kept_player;
     mFont_kanji_level = 0;
     mMsg_request_main_forceoff();
     open(19);
