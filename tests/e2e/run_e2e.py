@@ -559,6 +559,17 @@ def checked_town_images(folder, name):
     return images
 
 
+def unchanged_between_saves(saved, again_saved, pockets, letters, name):
+    """The player's pockets to loan, her letters and the villagers' records
+    are byte for byte the same in the two saved town images."""
+    for what, at, size in ((pockets, *POCKETS_TO_LOAN), (letters, *LETTERS),
+                           ("the villagers' records", card_layout.ANIMALS,
+                            card_layout.ANIMAL_SIZE * card_layout.ANIMAL_NUM)):
+        if saved[at:at + size] != again_saved[at:at + size]:
+            differ = [hex(i) for i in range(size) if saved[at + i] != again_saved[at + i]][:8]
+            raise Failure("%s: %s changed between the saves at %s" % (name, what, differ))
+
+
 def check_first_day_again(first, again, folder, name):
     """Saves before the first villager was met were refused. The second
     start finds the first day as it ended: she stands where the first run's
@@ -596,12 +607,7 @@ def check_first_day_again(first, again, folder, name):
     saved, again_saved = images
     if not remembered_players(saved):
         raise Failure("%s: no villager's memory in the saved town holds a player" % name)
-    for what, at, size in (("her pockets, wallet and loan", *POCKETS_TO_LOAN), ("her letters", *LETTERS),
-                           ("the villagers' records", card_layout.ANIMALS,
-                            card_layout.ANIMAL_SIZE * card_layout.ANIMAL_NUM)):
-        if saved[at:at + size] != again_saved[at:at + size]:
-            differ = [hex(i) for i in range(size) if saved[at + i] != again_saved[at + i]][:8]
-            raise Failure("%s: %s changed between the saves at %s" % (name, what, differ))
+    unchanged_between_saves(saved, again_saved, "her pockets, wallet and loan", "her letters", name)
 
 
 def check_commands(lines, name):
@@ -712,12 +718,7 @@ def check_town_day_again(first, again, folder, name):
     for image in images:
         if struct.unpack_from("<H", image, HELD)[0] != 0x2200:
             raise Failure("%s: she holds %04X, not the net" % (name, struct.unpack_from("<H", image, HELD)[0]))
-    for what, at, size in (("ANNA's pockets and wallet", *POCKETS_TO_LOAN), ("ANNA's letters", *LETTERS),
-                           ("the villagers' records", card_layout.ANIMALS,
-                            card_layout.ANIMAL_SIZE * card_layout.ANIMAL_NUM)):
-        if saved[at:at + size] != again_saved[at:at + size]:
-            differ = [hex(i) for i in range(size) if saved[at + i] != again_saved[at + i]][:8]
-            raise Failure("%s: %s changed between the saves at %s" % (name, what, differ))
+    unchanged_between_saves(saved, again_saved, "ANNA's pockets and wallet", "ANNA's letters", name)
 
 
 STAGES = {
