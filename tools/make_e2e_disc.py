@@ -867,6 +867,11 @@ def first_day_messages():
         # the planting, follows in the same talk with its seeds and saplings.
         2036: b"They suit you!" + code("CONTINUE"),
         2038: b"Now plant these around town." + code("END"),
+        # Everything planted, she reports back: the planting is done, and
+        # as she does not know everyone in town yet, the next job is to
+        # go round and greet them.
+        2041: b"You planted them all!" + code("CONTINUE"),
+        2081: b"Now go and say hello to everyone in town." + code("END"),
     })
     texts.update(first_day_villager_messages())
     texts.update(second_start_messages())

@@ -486,6 +486,53 @@ def check_first_job(lines, name):
                       (name, scenes.get(3740), x, z))
     if jobs.get(3740, (None,))[:2] != (1, 2):
         raise Failure("%s: outside the job is %s, not the planting under way" % (name, jobs.get(3740)))
+    check_planting(lines, name)
+
+
+# The units of the town she plants on, in the order of the script: the
+# sapling south-west of her door, six flowers south of it, and a flower
+# and two saplings beside the house south of hers.
+PLANTED_UNITS = [(2020, 1580), (2140, 1500), (2100, 1540), (2140, 1540), (2060, 1580), (2100, 1580), (2140, 1580),
+                 (2140, 1700), (2100, 1740), (2140, 1740)]
+
+
+def check_planting(lines, name):
+    """Every seed and sapling went from her pockets into the ground: the
+    planting is done (job 1, progress 0) with only her old shirt left in
+    her pockets; the units she planted hold seven flowers (each seed's
+    flower, 0x0845-0x084D) and three saplings (0x0800), and no other unit
+    of the dump changed. Back in the shop, his talk ends the planting and,
+    as she knows only one villager of six, gives the greeting job (job 9
+    under way); outside she stands in front of the shop with it."""
+    jobs, pockets, scenes, pos = first_jobs_at(lines), pockets_at(lines), scenes_at(lines), player_positions(lines)
+    if jobs.get(5984, (None,))[:2] != (1, 0) or pockets.get(5984, [None])[1:] != ["0000"] * 14:
+        raise Failure("%s: after the planting the job is %s, the pockets %s" % (name, jobs.get(5984),
+                                                                               pockets.get(5984)))
+    dumps = fg_dumps(lines)
+    if len(dumps) != 2:
+        raise Failure("%s: %d item-layer dumps, not one before and one after the planting" % (name, len(dumps)))
+    before, after = dumps
+    planted = [fg_row(after, z, x) for x, z in PLANTED_UNITS]
+    flowers = [item for item in planted if 0x0845 <= int(item, 16) <= 0x084D]
+    if len(flowers) != 7 or planted.count("0800") != 3 or any(fg_row(before, z, x) != "0000" for x, z in
+                                                                PLANTED_UNITS):
+        raise Failure("%s: the planted units held %s and hold %s" %
+                      (name, [fg_row(before, z, x) for x, z in PLANTED_UNITS], planted))
+    changed = [(x, z) for z in range(1500, 1741, 40) for x in range(1980, 2221, 40)
+               if fg_row(before, z, x) != fg_row(after, z, x)]
+    if sorted(changed) != sorted(PLANTED_UNITS):
+        raise Failure("%s: the planting changed the units %s" % (name, changed))
+    if scenes.get(6652) != 9 or jobs.get(6652, (None,))[:2] != (1, 0):
+        raise Failure("%s: at frame 6652 scene %s, the job %s: not in the shop with the planting done" %
+                      (name, scenes.get(6652), jobs.get(6652)))
+    if jobs.get(6741, (None,))[:2] != (9, 2) or jobs.get(6950, (None,))[:2] != (9, 2):
+        raise Failure("%s: after his talk the job is %s, outside %s: not the greeting under way" %
+                      (name, jobs.get(6741), jobs.get(6950)))
+    shop = make_e2e_disc.first_shop_place()
+    x, z = pos.get(6950, (None, None))[:2]
+    if scenes.get(6950) != 7 or x is None or abs(x - (shop[1] - 40)) > 40 or abs(z - (shop[2] + 40)) > 40:
+        raise Failure("%s: at frame 6950 scene %s, the player at %s,%s: not out in front of the shop" %
+                      (name, scenes.get(6950), x, z))
 
 
 def first_save_made(line):
@@ -1020,7 +1067,18 @@ STAGES = {
             exact("[PC] npc D019: talk 2036"),
             exact("[INPUT] frame 3530: talk over"),
             # Out through the shop's door, in front of it in the town; home,
-            # and quitting from the pause menu saves the town again.
+            # where she plants the seeds and saplings from her pockets.
+            ending("action 9 -> 18"),
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] submenu: open kind 1 (0, 0)"),
+            exact("[PC] submenu: end"),
+            # Back in the shop she reports to him: the planting's end and
+            # the greeting job.
+            exact("[PC] play_init: scene 9"),
+            exact("[PC] npc D019: talk 2041"),
+            exact("[INPUT] frame 6740: talk over"),
+            # Out again and home; quitting from the pause menu saves the
+            # town again.
             ending("action 9 -> 18"),
             exact("[PC] play_init: scene 7"),
             exact("[PAUSE] opened"),
