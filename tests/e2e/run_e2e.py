@@ -623,7 +623,8 @@ def check_first_day_again(first, again, folder, name):
     last listing had her (her door, where a start at home puts her), and
     that listing and the second run's first one agree on the villagers'
     houses, her loan, wallet and pockets and on how many villagers know her
-    (at least the one she greeted). The card files pass the card check
+    (at least the one she greeted); the greeting job is under way and her
+    pockets hold only her old shirt. The card files pass the card check
     after each run; the saved town holds her in a villager's memory, and
     her record, letters and the villagers' records are as the first day
     saved them."""
@@ -650,6 +651,11 @@ def check_first_day_again(first, again, folder, name):
         raise Failure("%s: the records at the first day's end and at the second start differ: %s" % (name, differ))
     if not friends_of(before):
         raise Failure("%s: no villager knows her: %s" % (name, before))
+    # The day's work is kept: the greeting job under way and, everything
+    # planted, nothing in her pockets but her old shirt.
+    job, pockets = first_jobs_at(again).get(start), pockets_at(again).get(start, [])
+    if (job or (None,))[:2] != (9, 2) or pockets[:1] in ([], ["0000"]) or pockets[1:] != ["0000"] * 14:
+        raise Failure("%s: at the second start the first job is %s, the pockets %s" % (name, job, pockets))
     images = checked_town_images(folder, name)
     saved, again_saved = images
     if not remembered_players(saved):
