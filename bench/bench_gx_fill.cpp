@@ -406,6 +406,7 @@ double raster_frame(int r, double* record) {
 // where the device sets that state at draw time. Each iteration reopens the
 // device, so every state is new again. Reports the worst frame, the worst
 // time to record one (what the game thread waits) and the pipelines built.
+// Two reopenings: each builds its first pipeline again, untimed.
 void BM_NewRasterKeys(benchmark::State& state) {
     const bool per_key = state.range(0) != 0;
     g_pc_settings.specialized_shaders = 0;
@@ -447,7 +448,7 @@ BENCHMARK(BM_NewRasterKeys)
     ->Arg(0)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(2);
 
 }  // namespace
 

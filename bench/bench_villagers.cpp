@@ -100,7 +100,9 @@ void BM_StartOfPlayVillagerSteps(benchmark::State& state) {
         benchmark::DoNotOptimize(Save_Get(animals)[0].id.npc_id);
     }
 }
-BENCHMARK(BM_StartOfPlayVillagerSteps)->Unit(benchmark::kMicrosecond);
+// A fixed count: the town laid out before each pass, untimed, costs several
+// times the steps measured.
+BENCHMARK(BM_StartOfPlayVillagerSteps)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // Loading a town: the 19 saved blocks decoded into their records.
 void BM_DecodeSavedAddedVillagers(benchmark::State& state) {
