@@ -6,8 +6,11 @@
 status=0
 for b in "$1"/bench_*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b"
+  name=$(basename "$b")
+  echo "== $name"
+  # What each program took, so a slow one shows without a profiler.
+  TIMEFORMAT="== $name: %R s wall, %U s user, %S s system"
+  time "$b"
   rc=$?
   # Above 128: ended by signal rc - 128 (13 a broken pipe, 11 a crash).
   [ $rc -eq 0 ] || { echo "$b failed (exit status $rc)"; status=1; }
