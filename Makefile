@@ -71,17 +71,12 @@ bench: deps
 	cmake --build $(BBUILD) -j $(JOBS)
 	@# Every program runs, in the build folder (what they write, such as the
 	@# shader cache, stays there); the drawing ones need a display, so without
-	@# one they all run under xvfb-run (software OpenGL) as the tests do. A
-	@# failing program fails the target.
+	@# one they all run under one xvfb-run (software OpenGL) as the tests do.
+	@# A failing program fails the target.
 	@run=; if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  run="xvfb-run -a -s '-screen 0 1280x1024x24'"; export LIBGL_ALWAYS_SOFTWARE=1; fi; \
-	export SDL_AUDIODRIVER=dummy; status=0; \
-	cd $(BBUILD); \
-	for b in $(CURDIR)/$(BBUILD)/bench/bench_*; do \
-	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  echo "== $$(basename $$b)"; \
-	  eval $$run '"$$b"' || { echo "$$b failed"; status=1; }; \
-	done; exit $$status
+	export SDL_AUDIODRIVER=dummy; \
+	cd $(BBUILD) && eval $$run '"$(CURDIR)/bench/run_all.sh"' '"$(CURDIR)/$(BBUILD)/bench"'
 
 clean:
 	rm -rf $(BUILD) $(TBUILD) $(FBUILD) $(BBUILD)

@@ -114,9 +114,10 @@ void run(benchmark::State& state, s32 api) {
 void BM_GxDrawsOpenGL(benchmark::State& state) { run(state, PC_GFX_API_OPENGL); }
 void BM_GxDrawsVulkan(benchmark::State& state) { run(state, PC_GFX_API_VULKAN); }
 // Bounded by iterations: each also presents its frame outside the timing,
-// which on a software renderer costs far more than the draws measured.
-BENCHMARK(BM_GxDrawsOpenGL)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_GxDrawsVulkan)->Unit(benchmark::kMillisecond)->Iterations(20);
+// which on a software renderer costs far more than the draws measured; ten
+// frames are 20,000 draws.
+BENCHMARK(BM_GxDrawsOpenGL)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GxDrawsVulkan)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

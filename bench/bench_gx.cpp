@@ -206,7 +206,9 @@ void BM_GXTevUseAlternating(benchmark::State& state) {
     SDL_DestroyWindow(win);
     SDL_Quit();
 }
-BENCHMARK(BM_GXTevUseAlternating);
+// A fixed count, so the window, the context and the two compiles are set up
+// once and not again for each of the library's trial runs.
+BENCHMARK(BM_GXTevUseAlternating)->Iterations(200000);
 
 }  // namespace
 

@@ -271,7 +271,8 @@ BENCHMARK(BM_FillPerPixel)
 // specialised programs met cold (nothing built before the scene), 2 warmed:
 // the scene met its configurations in an earlier run, so its start builds
 // them. Each iteration is a fresh start: OpenGL's program table anew, the
-// Vulkan window reopened (its pipeline table lives with the device).
+// Vulkan window reopened (its pipeline table lives with the device). Two
+// starts each: an uber-only start is seconds on a software renderer.
 void BM_SceneFirstFrames(benchmark::State& state) {
     const s32 api = (s32)state.range(0);
     const int mode = (int)state.range(1);
@@ -349,7 +350,7 @@ BENCHMARK(BM_SceneFirstFrames)
     ->Args({PC_GFX_API_VULKAN, 2})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(2);
 
 // The raster states of the next case: blend factors, depth modes and cull
 // modes the display lists switch between, each a raster key of its own.
@@ -405,6 +406,7 @@ double raster_frame(int r, double* record) {
 // where the device sets that state at draw time. Each iteration reopens the
 // device, so every state is new again. Reports the worst frame, the worst
 // time to record one (what the game thread waits) and the pipelines built.
+// Two reopenings: each builds its first pipeline again, untimed.
 void BM_NewRasterKeys(benchmark::State& state) {
     const bool per_key = state.range(0) != 0;
     g_pc_settings.specialized_shaders = 0;
@@ -446,7 +448,7 @@ BENCHMARK(BM_NewRasterKeys)
     ->Arg(0)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(2);
 
 }  // namespace
 

@@ -186,7 +186,7 @@ void BM_KestroFrameInstrTest(benchmark::State& state) {
     runFrames(state, kestro_test::readFile(dir + "/instr_test-v5/rom_singles/01-basics.nes"));
 }
 
-// Every test ROM runs 60 frames (after 10 to settle); the figure is the
+// Every test ROM runs 30 frames (after 10 to settle); the figure is the
 // median of their rates, so one odd ROM does not move it.
 void BM_KestroFrameTestRomMedian(benchmark::State& state) {
     const std::string dir = testRomsDir();
@@ -207,7 +207,7 @@ void BM_KestroFrameTestRomMedian(benchmark::State& state) {
             for (int i = 0; i < 10; i++) console.frame();
             int frames = 0;
             const auto start = std::chrono::steady_clock::now();
-            while (frames < 60 && console.frame()) frames++;
+            while (frames < 30 && console.frame()) frames++;
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (frames > 0 && seconds > 0) rates.push_back(frames / seconds);
         }

@@ -60,9 +60,22 @@ public:
     }
 };
 
+// A benchmark without Iterations or a MinTime of its own runs until 0.2 s
+// of it were measured (the library's default is 0.5 s): enough for figures
+// of nanoseconds to milliseconds, and it keeps the whole set of programs
+// within minutes. A --benchmark_min_time on the command line still decides.
+inline constexpr const char* kDefaultMinTime = "--benchmark_min_time=0.2";
+
 inline int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::vector<char*> args(argv, argv + argc);
+    bool min_time_given = false;
+    for (int i = 1; i < argc; i++) min_time_given |= std::strncmp(argv[i], "--benchmark_min_time", 20) == 0;
+    std::string min_time = kDefaultMinTime;
+    if (!min_time_given && argc > 0) args.insert(args.begin() + 1, min_time.data());
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -26,22 +25,26 @@
 
 namespace {
 
-// 19 blocks of different numbers, made once by the builder.
+// 19 blocks of different numbers, made by the builder when the program was
+// built; a missing or short block is an error, not a skip.
 const std::vector<std::vector<u8>>& blocks() {
     static std::vector<std::vector<u8>> made;
-    if (!made.empty()) return made;
-    const std::string dir = pi_bench::scratch_dir("/tmp", "bench_villagers");
-    if (dir.empty()) return made;
+    static bool read = false;
+    if (read) return made;
+    read = true;
     for (int k = 0; k < mNpc_ADDED_SLOTS; k++) {
-        const std::string out = dir + "/block" + std::to_string(k) + ".bin";
-        const std::string cmd = std::string("python3 '") + PI_SOURCE_DIR + "/tools/make_added_villagers.py' --one '" +
-                                out + "' --number " + std::to_string(100 + k) + " --looks " + std::to_string(k % 6) +
-                                " --tex-size " + std::to_string(512 + 300 * k);
-        if (std::system(cmd.c_str()) != 0) return made;
-        std::ifstream f(out, std::ios::binary);
-        made.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        std::ifstream f(std::string(PI_VILLAGER_TOWN_DIR) + "/block" + std::to_string(k) + ".bin", std::ios::binary);
+        std::vector<u8> b(std::istreambuf_iterator<char>(f), {});
+        if (b.size() != mAN_DATA_SIZE) break;
+        made.push_back(std::move(b));
     }
     return made;
+}
+
+bool have_blocks(benchmark::State& state) {
+    if (blocks().size() == mNpc_ADDED_SLOTS) return true;
+    state.SkipWithError("the town blocks made at build time are missing (" PI_VILLAGER_TOWN_DIR ")");
+    return false;
 }
 
 // A full town: 15 villagers knowing the player, 19 saved blocks, markers for
@@ -81,8 +84,8 @@ void full_town(const std::vector<std::vector<u8>>& data) {
 }
 
 void BM_StartOfPlayVillagerSteps(benchmark::State& state) {
+    if (!have_blocks(state)) return;
     const auto& data = blocks();
-    if (data.size() != mNpc_ADDED_SLOTS) return pi_bench::skip(state, "the block builder did not run");
     for (auto _ : state) {
         state.PauseTiming();
         full_town(data);
@@ -97,12 +100,14 @@ void BM_StartOfPlayVillagerSteps(benchmark::State& state) {
         benchmark::DoNotOptimize(Save_Get(animals)[0].id.npc_id);
     }
 }
-BENCHMARK(BM_StartOfPlayVillagerSteps)->Unit(benchmark::kMicrosecond);
+// A fixed count: the town laid out before each pass, untimed, costs several
+// times the steps measured.
+BENCHMARK(BM_StartOfPlayVillagerSteps)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // Loading a town: the 19 saved blocks decoded into their records.
 void BM_DecodeSavedAddedVillagers(benchmark::State& state) {
+    if (!have_blocks(state)) return;
     const auto& data = blocks();
-    if (data.size() != mNpc_ADDED_SLOTS) return pi_bench::skip(state, "the block builder did not run");
     full_town(data);
     for (auto _ : state) {
         common_data.add_animal_decoded = 0;
@@ -114,8 +119,8 @@ BENCHMARK(BM_DecodeSavedAddedVillagers)->Unit(benchmark::kMicrosecond);
 
 // The same 19 blocks through decode_szs alone.
 void BM_DecodeSzsBlocks(benchmark::State& state) {
+    if (!have_blocks(state)) return;
     const auto& data = blocks();
-    if (data.size() != mNpc_ADDED_SLOTS) return pi_bench::skip(state, "the block builder did not run");
     std::vector<u8> out(mAN_OPEN_MAX);
     for (auto _ : state) {
         s32 total = 0;

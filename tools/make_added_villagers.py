@@ -2,6 +2,7 @@
 """Builds the compressed data blocks of added villagers, good and hostile.
 
     make_added_villagers.py DIR
+    make_added_villagers.py --town DIR
     make_added_villagers.py --one OUT [--number N] [--name NAME] [--race R]
         [--looks L] [--island] [--shirt S] [--layout A] [--layout2 B]
         [--tex-size T] [--literal-only] [--magic M] [--size S] [--cut N]
@@ -16,7 +17,10 @@ texture bytes (tex-size of them). Zero padding decodes as copies of the
 last byte, so a stream is only cut where it outgrows the block.
 
 With DIR, writes the fixture set the tests use (one file per case, named
-below in CASES); with --one, writes one block. --size writes that decoded
+below in CASES); with --town, the 19 blocks of a full town that the
+villagers' benchmark loads (block0.bin to block18.bin: numbers 100 to 118,
+looks cycling 0 to 5, textures of 512 + 300 k bytes); with --one, writes one
+block. --size writes that decoded
 size into the header whatever the data is; --cut keeps only the first N
 bytes of the stream (the rest zero); --magic replaces the magic. A stream
 longer than the block is cut at 1,865 bytes, as the save image would hold it.
@@ -102,15 +106,30 @@ def cases():
     }
 
 
+def town():
+    """The full town's saved blocks, each of a different number and size."""
+    return {"block%d.bin" % k: block(record(number=100 + k, looks=k % 6, tex_size=512 + 300 * k)) for k in range(19)}
+
+
+def write_all(folder, blocks):
+    os.makedirs(folder, exist_ok=True)
+    for name, data in blocks.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
 def main(argv):
+    if argv and argv[0] == "--town":
+        if len(argv) != 2:
+            print(__doc__, file=sys.stderr)
+            return 2
+        write_all(argv[1], town())
+        return 0
     if argv and argv[0] != "--one":
         if len(argv) != 1:
             print(__doc__, file=sys.stderr)
             return 2
-        os.makedirs(argv[0], exist_ok=True)
-        for name, data in cases().items():
-            with open(os.path.join(argv[0], name), "wb") as f:
-                f.write(data)
+        write_all(argv[0], cases())
         return 0
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--one", required=True, metavar="OUT")
