@@ -10,7 +10,6 @@
 #include "pc_types.h"
 
 #include <cstdarg>
-#include <cstddef>
 
 // ---------------------------------------------------------------- types
 
@@ -154,12 +153,6 @@ void* OSSetArenaHi(void* hi);
 // Zeroes [lo, hi): whole pages of the arena are given back to the system
 // (they read as zero and cost nothing until touched), the rest is cleared.
 void pc_os_arena_clear(void* lo, void* hi);
-// Asks the system to back the whole 2 MiB pages inside [p, p + size) with
-// large pages where it can: a block that is filled whole as soon as it is
-// made (a game state's arena) then takes a few page faults instead of one
-// every 4 KiB, which a virtual machine makes costly. Only a hint: the
-// memory and its contents stay as they are.
-void pc_os_hint_large_pages(void* p, size_t size);
 void* OSPhysicalToCached(u32 offset);
 u32 OSGetPhysicalMemSize(void);
 u32 OSGetConsoleType(void);

@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <sys/mman.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <unistd.h>
 #include <cstdlib>
@@ -100,21 +99,6 @@ void pc_os_arena_clear(void* lo, void* hi) {
         return;
     }
     memset(from, 0, static_cast<size_t>(to - from));
-}
-
-void pc_os_hint_large_pages(void* p, size_t size) {
-#ifdef MADV_HUGEPAGE
-    const uintptr_t large = 2u << 20;
-    const uintptr_t from = reinterpret_cast<uintptr_t>(p);
-    if (!p || size < large || from > UINTPTR_MAX - size) return;
-    const uintptr_t first = (from + large - 1) & ~(large - 1);
-    const uintptr_t last = (from + size) & ~(large - 1);
-    // A system without large pages refuses the hint; nothing else changes.
-    if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)p;
-    (void)size;
-#endif
 }
 
 void* OSPhysicalToCached(u32 offset) { return arena_memory + offset; }

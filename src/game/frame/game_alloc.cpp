@@ -2,8 +2,6 @@
 // head as its sentinel, freed together when the state ends.
 #include "game_alloc.h"
 
-#include "sdk/os.h"
-
 #include <cstdlib>
 
 void gamealloc_init(GameAlloc* alloc) {
@@ -18,9 +16,6 @@ void* gamealloc_malloc(GameAlloc* alloc, u64 size) {
     if (size > SIZE_MAX - sizeof(GameAllocEntry)) return nullptr;
     GameAllocEntry* block = static_cast<GameAllocEntry*>(std::malloc(size + sizeof(GameAllocEntry)));
     if (block == nullptr) return nullptr;
-    // A state's arena is filled whole as the state starts, every time:
-    // large pages keep that from faulting in each 4 KiB of a fresh block.
-    pc_os_hint_large_pages(block, size + sizeof(GameAllocEntry));
     block->size = size;
     block->spare = 0;
     GameAllocEntry* last = alloc->last;

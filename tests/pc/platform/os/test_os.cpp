@@ -11,11 +11,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -126,67 +124,6 @@ TEST(OsArena, ClearZeroesTheRangeWithoutTouchingPages) {
     pc_os_arena_clear(buf + 8, buf + 40);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(buf[i], (i >= 8 && i < 40) ? 0 : 1) << i;
     memset(area, 0, 8 * page);
-}
-
-// The flags the system lists for the mapping that holds the address: "hg"
-// among them marks memory asked to be backed by large pages.
-std::string vm_flags_at(const void* p) {
-    std::ifstream maps("/proc/self/smaps");
-    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
-    std::string line;
-    bool inside = false;
-    while (std::getline(maps, line)) {
-        unsigned long lo = 0, hi = 0;
-        if (sscanf(line.c_str(), "%lx-%lx ", &lo, &hi) == 2 && line.find(':') > line.find(' ')) {
-            inside = a >= lo && a < hi;
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-            return line.substr(8) + " ";
-        }
-    }
-    return "";
-}
-
-bool asked_for_large_pages(const void* p) { return vm_flags_at(p).find(" hg ") != std::string::npos; }
-
-// Only the whole 2 MiB pages inside the block are asked for, its contents
-// stay, and blocks too small for one (or absent) are left alone.
-TEST(OsArena, LargePageHintCoversOnlyWholeLargePagesInside) {
-    const size_t large = 2u << 20;
-    const size_t span = 8 * large;
-    u8* map = static_cast<u8*>(mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(map, MAP_FAILED);
-    u8* base = reinterpret_cast<u8*>((reinterpret_cast<uintptr_t>(map) + large - 1) & ~(uintptr_t)(large - 1));
-    if (madvise(base + 6 * large, large, MADV_HUGEPAGE) != 0) {
-        munmap(map, span);
-        GTEST_SKIP() << "no large pages on this system";
-    }
-    // A block from 100 bytes into the first large page to 100 bytes into
-    // the fourth: the second and third are whole inside it.
-    u8* block = base + 100;
-    const size_t size = 3 * large;
-    memset(block, 0x3C, size);
-    pc_os_hint_large_pages(block, size);
-    EXPECT_FALSE(asked_for_large_pages(base)) << vm_flags_at(base);
-    EXPECT_FALSE(asked_for_large_pages(base + large - 1));
-    EXPECT_TRUE(asked_for_large_pages(base + large)) << vm_flags_at(base + large);
-    EXPECT_TRUE(asked_for_large_pages(base + 3 * large - 1));
-    EXPECT_FALSE(asked_for_large_pages(base + 3 * large)) << vm_flags_at(base + 3 * large);
-    for (size_t i = 0; i < size; i += 4093) ASSERT_EQ(block[i], 0x3C) << i;
-    EXPECT_EQ(block[size - 1], 0x3C);
-
-    // A block of exactly one aligned large page is asked for; one a byte
-    // short of it, or crossing a boundary without holding a whole page, is not.
-    pc_os_hint_large_pages(base + 4 * large, large);
-    EXPECT_TRUE(asked_for_large_pages(base + 4 * large));
-    pc_os_hint_large_pages(base + 5 * large, large - 1);
-    pc_os_hint_large_pages(base + 5 * large + 1, large);
-    EXPECT_FALSE(asked_for_large_pages(base + 5 * large)) << vm_flags_at(base + 5 * large);
-    EXPECT_FALSE(asked_for_large_pages(base + 6 * large - 1));
-    // Nothing, and a size that would wrap around the address space.
-    pc_os_hint_large_pages(nullptr, span);
-    pc_os_hint_large_pages(base + 7 * large - 1, SIZE_MAX);
-    EXPECT_FALSE(asked_for_large_pages(base + 7 * large)) << vm_flags_at(base + 7 * large);
-    munmap(map, span);
 }
 
 TEST(OsArena, ZeroRangeClearsOnlyTheRange) {
