@@ -11,7 +11,7 @@ A stage is one script with its expectations (STAGES below): the lines its log
 must show in order, what its screenshots hold, further options of the
 program and the files its runs must write alike and those they must
 remove, the card files put in card slot A before each run ("card",
-CARD_NAMES), and whether it draws with the uber program only; no run may
+CARD_NAMES), and whether its fast run draws with the uber program only; no run may
 print what FORBIDDEN lists. A stage may name a follow-up run ("then") that
 starts the program again on the folder its run left, as a player starting
 the game a second time would (run_then). Every stage runs once normally and
@@ -73,15 +73,15 @@ def differs_between_runs(line):
     wall-clock figures, and the boot's reports of a code address and of the
     sound heap's address, which move with the addresses the program is
     loaded at and allocates from; and the autosave's note that it waits,
-    which its wall-clock timer prints; and the count of shader programs a
-    follow-up run found in the cache of the run before it, which drew as much
-    as its mode drew."""
+    which its wall-clock timer prints; and the report of the shader
+    programs a run starts with (whether it draws with specialised programs,
+    and how many a follow-up run found in the cache of the run before it,
+    which drew as much as its mode drew)."""
     return (line.startswith("[VI]") or "FPS" in line or line.startswith("[STUTTER]")
             or line.startswith("[AUTOSAVE] waiting for a quiet moment")
             or (line.startswith("[TexturePack]") and line.rstrip().endswith(" ms)"))
             or (line.startswith("[PC/TEV]") and line.rstrip().endswith(" ms compiling"))
-            or (line.startswith("[PC/TEV] GX shader: uber program ready")
-                and line.rstrip().endswith(" from shader_cache/opengl.bin"))
+            or line.startswith("[PC/TEV] GX shader: uber program ready")
             or line.startswith("ホットスタート(") or line.startswith("AUDIOHEAP SET ADDR"))
 
 
@@ -899,9 +899,11 @@ STAGES = {
         "args": [],
         "compare": ["settings.ini"],
         "check": check_pause,
-        # The one stage drawn with the uber program only, so that path
-        # stays tried (its pictures checked pixel by pixel, in the fewest
-        # frames); the others draw with specialised programs.
+        # The one stage whose fast run draws with the uber program only, so
+        # that path stays tried: its pictures are checked pixel by pixel and
+        # must match those the first run drew with specialised programs, as
+        # the other stages draw. The fast run draws only its pictures' frames,
+        # where the uber program's cost a pixel matters least.
         "uber": True,
     },
     "walk": {
@@ -1555,6 +1557,21 @@ def disc_for(program, variant):
     return _discs[key]
 
 
+def compared_part(path, data):
+    """What two runs' copies of a compared file must agree in: all of it,
+    but for the settings file's choice of shader programs, which the harness
+    writes for each run ("uber")."""
+    if path != "settings.ini":
+        return data
+    return b"".join(line for line in data.splitlines(True) if not line.startswith(b"specialized_shaders ="))
+
+
+def draws_uber_only(stage, fast):
+    """Whether the run draws with the uber program only: the fast run of a
+    stage that asks for it ("uber")."""
+    return bool(stage.get("uber")) and fast
+
+
 def run_once(program, stage, folder, fast):
     """One run in its own folder; returns its log lines (standard output then
     standard error)."""
@@ -1565,7 +1582,7 @@ def run_once(program, stage, folder, fast):
     with open(os.path.join(folder, "PellavineIvra.relmap"), "wb") as f:
         f.write(relmap)
     with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
-        f.write(SETTINGS % (0 if stage.get("uber") else 1))
+        f.write(SETTINGS % (0 if draws_uber_only(stage, fast) else 1))
     put_cards(stage.get("card", []), folder)
     return start_program(program, folder, stage["script"], stage["args"], fast, "the fast run" if fast else "a run")
 
@@ -1730,7 +1747,7 @@ def run_stage(program, name, keep):
                 if not os.path.exists(os.path.join(folder, path)):
                     raise Failure("%s wrote no %s" % (run_name, path))
                 with open(os.path.join(folder, path), "rb") as f:
-                    files[path] = f.read()
+                    files[path] = compared_part(path, f.read())
             log = [line for line in out_lines + ["--- standard error\n"] + err_lines
                    if not differs_between_runs(line)]
             results.append((run_name, shots, files, log))
