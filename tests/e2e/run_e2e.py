@@ -1572,6 +1572,20 @@ def draws_uber_only(stage, fast):
     return bool(stage.get("uber")) and fast
 
 
+def check_shader_mode(stage, fast, out_lines, run_name):
+    """The run drew with the programs its settings chose: only the uber
+    program in the fast run of a stage that asks for it, specialised
+    programs otherwise (the same pictures from both are then the proof that
+    they agree)."""
+    wanted = "off" if draws_uber_only(stage, fast) else "on"
+    ready = [line for line in out_lines if line.startswith("[PC/TEV] GX shader: uber program ready")]
+    if not ready:
+        raise Failure("%s never reported its shader programs" % run_name)
+    for line in ready:
+        if not line.startswith("[PC/TEV] GX shader: uber program ready; specialized programs %s" % wanted):
+            raise Failure("%s drew with the wrong programs: %s" % (run_name, line.strip()))
+
+
 def run_once(program, stage, folder, fast):
     """One run in its own folder; returns its log lines (standard output then
     standard error)."""
@@ -1722,6 +1736,7 @@ def run_stage(program, name, keep):
             run_name = "%s %s run" % (name, label)
             out_lines, err_lines = run_once(program, stage, folder, fast)
             check_log(stage, out_lines, err_lines, run_name)
+            check_shader_mode(stage, fast, out_lines, run_name)
             check_cards_settled(folder, run_name)
             if "check" in stage:
                 stage["check"](out_lines, run_name)
