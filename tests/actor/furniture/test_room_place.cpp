@@ -21,6 +21,10 @@ protected:
         set_row(835, 4);
         aMR_RefreshProfiles(-1);
     }
+    void TearDown() override {
+        RoomFixture::TearDown();
+        common_data.now_private = nullptr;  // priv_ goes with this test
+    }
     struct Judge {
         s32 result = 0, x = -1, z = -1, square = -1, on_base = -1;
         u16 d = 0xFFFF;

@@ -92,6 +92,7 @@ protected:
         with_model_ = true;
         open_messages_ = true;
         SpecialNpcScene::SetUp();
+        common_data.now_private = nullptr;  // no player is in yet; a test that needs one sets it
         add_special(aNPS2_PROFILE_ID, aNPS2_NPC_ID, actor_profile_102);
         g_script.clear();
         g_calls.clear();

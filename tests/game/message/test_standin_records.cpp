@@ -2,6 +2,7 @@
 // with no message and what callers set reads back.
 #include "camera_events/m_demo.h"
 #include "message/m_msg.h"
+#include "message/m_msg_data.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "frame/play_neighbours.h"
@@ -16,6 +17,10 @@ TEST(StandinRecords, MessageWindowIsHiddenAndKeepsWhatIsSet) {
     Msg_window* w = mMsg_Get_base_window_p();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w, mMsg_Get_base_window_p());
+    // As a scene start leaves it: a talk before this one keeps its answer
+    // until then, and no archive is loaded.
+    mMsg_data_clear();
+    mMsg_ct(nullptr);
     EXPECT_EQ(mMsg_Get_msg_num(w), -1);
     EXPECT_EQ(w->choice.chose_num, -1);
     EXPECT_TRUE(mMsg_Check_MainHide(w));
