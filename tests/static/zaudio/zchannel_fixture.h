@@ -220,7 +220,13 @@ protected:
         archives().files.clear();
         Zac_RegisterARAMCallback(test_loader);
     }
-    void TearDown() override { pc_zaudio_reset(); }
+    // The channels this test played keep pointers to its note group, which
+    // goes with the fixture: start them over, so no later test's update
+    // reads a freed group.
+    void TearDown() override {
+        DSP_InitBuffer();
+        pc_zaudio_reset();
+    }
 
     // Converts and registers; the blobs stay alive with the fixture.
     void register_bank(std::vector<u8> blob, s32 n) {
