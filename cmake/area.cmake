@@ -215,8 +215,11 @@ function(pi_test_program name)
   pi_test_batches(${target} srcs ${srcs})
   add_executable(${target} ${srcs})
   if(PI_TEST_BATCH GREATER 1)
-    # The batches find their files by the path under the source tree.
-    target_compile_options(${target} PRIVATE "SHELL:-idirafter ${PROJECT_SOURCE_DIR}")
+    # The batches find their files by the path under the source tree, searched
+    # after every other folder (options follow the include folders). Not
+    # -idirafter: that folder would count as a system one and silence the
+    # test sources' warnings.
+    target_compile_options(${target} PRIVATE -I${PROJECT_SOURCE_DIR})
   endif()
   # Line tables are enough for the sanitizers' reports and the debugger's
   # stepping through a test; full debug information of the test sources
