@@ -219,7 +219,9 @@ function(pi_test_program name)
     # after every other folder (options follow the include folders). Not
     # -idirafter: that folder would count as a system one and silence the
     # test sources' warnings.
-    target_compile_options(${target} PRIVATE -I${PROJECT_SOURCE_DIR})
+    # An included file counts as a header, for which the compiler warns of a
+    # test's fixture in the unnamed namespace: here it is the file's own.
+    target_compile_options(${target} PRIVATE -I${PROJECT_SOURCE_DIR} -Wno-subobject-linkage)
   endif()
   # Line tables are enough for the sanitizers' reports and the debugger's
   # stepping through a test; full debug information of the test sources
