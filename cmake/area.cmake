@@ -13,6 +13,171 @@ function(pi_area name)
   target_compile_options(${name} PRIVATE ${PI_AREA_COMPILE_OPTIONS})
 endfunction()
 
+# How many test sources are compiled together as one translation unit. Most
+# of a test source's compile time is spent parsing GoogleTest and the
+# standard library, which a batch parses once for all its files. 0 or 1
+# compiles every file alone (for a compiler message or a debugger that wants
+# the file as it is).
+set(PI_TEST_BATCH 6 CACHE STRING "Test sources compiled together in one translation unit (0 or 1: each alone)")
+
+# pi_test_batches(target out_var src...): sets out_var to the sources the
+# program compiles: files written in the build folder that each include a few
+# test sources, in the order given, so tests register in the same order as
+# when each file is compiled alone. A batch includes its files by their path
+# under the source tree (searched last), so the batch reads the same in any
+# clone and the compiler cache still hits from another folder. A file joins
+# the current batch only where nothing it sees changes by that:
+# - it defines no file-level name (function, type, variable, alias, macro)
+#   that a file before it in the batch defines: an overload from another file
+#   could otherwise be chosen without a word;
+# - the batch's earlier files bring no using-directive or using-declaration
+#   at file level that the file does not have itself;
+# - macros a file defines at file level are undefined after it.
+# Files named in PI_TEST_ALONE (a regular expression) are compiled alone.
+function(pi_test_batches target out_var)
+  set(srcs ${ARGN})
+  if(PI_TEST_BATCH LESS_EQUAL 1)
+    set(${out_var} ${srcs} PARENT_SCOPE)
+    return()
+  endif()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/batches/${target})
+  set(id "[A-Za-z_][A-Za-z0-9_]*")
+  set(out)
+  set(text)
+  set(count 0)
+  set(names)
+  set(usings)
+  set(aliases)
+  set(last_dir)
+  set(index 0)
+  # Files of one folder stay together: a new folder starts a new batch
+  # unless the current one is less than half full.
+  math(EXPR half "${PI_TEST_BATCH} / 2")
+  foreach(src ${srcs})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    get_filename_component(src_dir ${rel} DIRECTORY)
+    file(STRINGS ${src} lines REGEX "^(#define |using |[A-Za-z_])")
+    set(own_names)
+    set(own_macros)
+    set(own_usings)
+    set(own_aliases)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^namespace")
+        # A named namespace opened again is no clash.
+      elseif(line MATCHES "^#define +(${id})")
+        list(APPEND own_macros ${CMAKE_MATCH_1})
+      elseif(line MATCHES "^using +(${id}) *=")
+        # The same alias twice is allowed; another type under the name is not.
+        string(REGEX REPLACE "[ ;]+" " " a "${line}")
+        string(STRIP "${a}" a)
+        list(APPEND own_aliases "${a}")
+      elseif(line MATCHES "^using ")
+        string(REGEX REPLACE "[ ;]+" " " u "${line}")
+        string(STRIP "${u}" u)
+        list(APPEND own_usings "${u}")
+      elseif(line MATCHES "^(struct|class|union|enum +class|enum +struct|enum) +(${id})")
+        list(APPEND own_names ${CMAKE_MATCH_2})
+      elseif(line MATCHES "^[A-Za-z_][A-Za-z0-9_:<>,*& ]*\\(\\*(${id})\\)")
+        list(APPEND own_names ${CMAKE_MATCH_1})
+      elseif(line MATCHES "^[A-Za-z_][A-Za-z0-9_:<>,*& ]*[ *&](${id}) *\\(")
+        list(APPEND own_names ${CMAKE_MATCH_1})
+      elseif(line MATCHES "^[A-Za-z_][A-Za-z0-9_:<>,*& ]*[ *&](${id}) *(=|\\[|;|{|$)")
+        list(APPEND own_names ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    list(APPEND own_names ${own_macros})
+    list(REMOVE_DUPLICATES own_names)
+    set(alone OFF)
+    if(PI_TEST_ALONE AND rel MATCHES "${PI_TEST_ALONE}")
+      set(alone ON)
+    endif()
+    set(fits ON)
+    if(alone OR count GREATER_EQUAL PI_TEST_BATCH)
+      set(fits OFF)
+    elseif(count GREATER 0 AND NOT src_dir STREQUAL last_dir AND count GREATER_EQUAL half)
+      set(fits OFF)
+    else()
+      foreach(n IN LISTS own_names)
+        if(n IN_LIST names)
+          set(fits OFF)
+          break()
+        endif()
+      endforeach()
+      foreach(a IN LISTS own_aliases)
+        string(REGEX MATCH "^using ${id}" head "${a}")
+        if(NOT a IN_LIST aliases AND aliases MATCHES "(^|;)${head} ")
+          set(fits OFF)
+        endif()
+      endforeach()
+      set(content)
+      foreach(u IN LISTS usings)
+        if(u IN_LIST own_usings)
+          continue()
+        endif()
+        # A name brought in by a using-declaration changes nothing in a file
+        # that never spells it unqualified.
+        set(used)
+        if(u MATCHES "^using [A-Za-z0-9_:]+::(${id})$")
+          set(used ${CMAKE_MATCH_1})
+        endif()
+        if(used AND NOT used MATCHES "^operator")
+          if(NOT content)
+            file(READ ${src} content)
+          endif()
+          if(NOT content MATCHES "[^A-Za-z0-9_:]${used}[^A-Za-z0-9_]")
+            continue()
+          endif()
+        endif()
+        set(fits OFF)
+        break()
+      endforeach()
+    endif()
+    if(count GREATER 0 AND NOT fits)
+      pi_test_batch_write(${dir} ${index} "${text}" out)
+      math(EXPR index "${index} + 1")
+      set(text)
+      set(count 0)
+      set(names)
+      set(usings)
+      set(aliases)
+    endif()
+    string(APPEND text "#include \"${rel}\"\n")
+    foreach(m IN LISTS own_macros)
+      string(APPEND text "#undef ${m}\n")
+    endforeach()
+    math(EXPR count "${count} + 1")
+    list(APPEND names ${own_names})
+    list(APPEND usings ${own_usings})
+    list(APPEND aliases ${own_aliases})
+    set(last_dir ${src_dir})
+    if(alone)
+      set(count ${PI_TEST_BATCH})
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    pi_test_batch_write(${dir} ${index} "${text}" out)
+  endif()
+  # Batches of an earlier configuration that has more of them.
+  file(GLOB stale ${dir}/batch_*.cpp)
+  list(REMOVE_ITEM stale ${out})
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  set(${out_var} ${out} PARENT_SCOPE)
+endfunction()
+
+# Written only when its text changes, so that configuring again rebuilds
+# nothing that did not change.
+function(pi_test_batch_write dir index text out_var)
+  string(LENGTH "000${index}" len)
+  math(EXPR start "${len} - 3")
+  string(SUBSTRING "000${index}" ${start} 3 n)
+  set(file ${dir}/batch_${n}.cpp)
+  file(CONFIGURE OUTPUT ${file}
+       CONTENT "// Generated by pi_test_batches: test sources compiled together.\n${text}" @ONLY)
+  set(${out_var} ${${out_var}} ${file} PARENT_SCOPE)
+endfunction()
+
 # pi_test_program(NAME LIB lib DIRS dir... [ONLY regex] [EXCLUDE regex]
 #                 [GROUPS name filter...] [PARTS name dir shards...] [SHARDS n] [WINDOW])
 # One test program for a whole area: every test_*.cpp under the folders (those
@@ -47,7 +212,17 @@ function(pi_test_program name)
     return()
   endif()
   set(target test_${name})
+  pi_test_batches(${target} srcs ${srcs})
   add_executable(${target} ${srcs})
+  if(PI_TEST_BATCH GREATER 1)
+    # The batches find their files by the path under the source tree, searched
+    # after every other folder (options follow the include folders). Not
+    # -idirafter: that folder would count as a system one and silence the
+    # test sources' warnings.
+    # An included file counts as a header, for which the compiler warns of a
+    # test's fixture in the unnamed namespace: here it is the file's own.
+    target_compile_options(${target} PRIVATE -I${PROJECT_SOURCE_DIR} -Wno-subobject-linkage)
+  endif()
   # Line tables are enough for the sanitizers' reports and the debugger's
   # stepping through a test; full debug information of the test sources
   # (GoogleTest's templates, mostly) made most of the test build's size.
