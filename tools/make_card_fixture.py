@@ -26,6 +26,14 @@ OUT/town_day         home_town as the game leaves it once saved: house 0
                      hands empty), an apple tree with
                      its fruit stands two units south of her door and a
                      message board two units east of it
+OUT/errand_town      home_town grown into a first-job town: the station
+                     plaza's four player houses (house 0 ANNA's, saved
+                     there), the shop west of the station, two villagers
+                     with houses in the plaza who do not know her yet;
+                     ANNA in her work clothes, her old shirt in her
+                     pockets, her first job at the greeting job reported
+                     done, so that the shop owner's next talk ends it and
+                     gives the first delivery
 
 Each town file has its comment lines, an empty diary (sums to 0), main and
 backup images equal, version, game code, both town ids and the checksum."""
@@ -109,6 +117,80 @@ def town_day_image():
     return img
 
 
+# The errand town's blocks (x, z) and their combination words (the disc's
+# first-day numbers): the shop west of the station, the station, and the
+# plaza below it. Combination words lie row by row, seven blocks a row.
+COMBI_WORDS = 114880
+ERRAND_BLOCKS = {(2, 1): 0xBE, (3, 1): 0xBF, (3, 2): 0xC0}
+# Items of the saved grids (blocks x 1-5, z 1-6): the plaza's player houses
+# and the shop, at their units.
+PLAZA_GRID, SHOP_GRID = 7, 1
+PLAZA_HOUSES = {(3, 4): 0x5800, (12, 4): 0x5801, (3, 9): 0x5802, (12, 9): 0x5803}
+SHOP = ((8, 8), 0x5804)
+# The villagers (id, name, looks, house unit in the plaza): a house is the
+# villager's id + 0x7000 with a ring of blocked units and its front unit
+# south-west of it; the villager's home bytes name the unit below it.
+ERRAND_VILLAGERS = [(0xE000, b"ELLA  ", 0, (3, 13)), (0xE0B8, b"BOB   ", 1, (12, 13))]
+HOUSE_FRONT, HOUSE_RING = 0xA012, 0xFFFF
+# ANNA's work clothes and old shirt; her first-job record (the first errand
+# record) and the event word whose bit 2 marks player 0's first job.
+CLOTH = 4086
+WORK_CLOTH, OLD_SHIRT = 0x2410, 0x2408
+ERRANDS, ERRAND_SIZE = 1476, 120
+DELIVERIES, DELIVERY_SIZE, DELIVERY_NUM = 156, 88, 15
+QUEST_FREE = 3
+ERRAND_TYPE, GREETING_JOB = 1, 10
+ERRAND_CHAIN_FIRST_JOB = 2
+EVENT_FLAGS, FIRST_JOB_FLAG = 140408, 1 << 2
+
+
+def errand_town_image():
+    """home_town's image with the plaza, the shop, two villagers in their
+    houses and ANNA's first job waiting at the shop for its next task."""
+    img = home_town_image()
+    land_name, land_id, _ = THIS
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[CARD_SAVED] = 1
+    for (bx, bz), word in ERRAND_BLOCKS.items():
+        struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), word)
+
+    def put(grid, ux, uz, item):
+        struct.pack_into("<H", img, L.ITEM_GRIDS + grid * L.GRID_SIZE + 2 * (uz * 16 + ux), item)
+
+    for (ux, uz), item in PLAZA_HOUSES.items():
+        put(PLAZA_GRID, ux, uz, item)
+    put(SHOP_GRID, *SHOP[0], SHOP[1])
+    for i, (npc_id, name, looks, (ux, uz)) in enumerate(ERRAND_VILLAGERS):
+        at = L.ANIMALS + i * L.ANIMAL_SIZE
+        struct.pack_into("<HH6s", img, at, npc_id, land_id, land_name)
+        img[at + L.ANIMAL_LOOKS] = looks
+        img[at + 12:at + 18] = name
+        img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((3, 2, ux, uz + 1))
+        for dz in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                ring = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
+                put(PLAZA_GRID, ux + dx, uz + dz, (npc_id + 0x7000) & 0xFFFF if dx == dz == 0 else ring)
+    img[L.NOW_NPC_MAX] = len(ERRAND_VILLAGERS)
+    player = L.PLAYERS
+    struct.pack_into("<H", img, player + CLOTH, WORK_CLOTH)
+    struct.pack_into("<H", img, player + POCKETS, OLD_SHIRT)
+    # The first job's record: the greeting job, reported done (progress 0),
+    # no target, no item, no pocket (31).
+    at = player + ERRANDS
+    img[at:at + ERRAND_SIZE] = bytes(ERRAND_SIZE)
+    img[at] = GREETING_JOB << 2 | ERRAND_TYPE
+    img[at + 54] = ERRAND_CHAIN_FIRST_JOB << 5 | 31
+    # The other quest records free, as a new player's are.
+    for e in range(1, 5):
+        img[player + ERRANDS + e * ERRAND_SIZE] = QUEST_FREE
+    for d in range(DELIVERY_NUM):
+        img[player + DELIVERIES + d * DELIVERY_SIZE] = QUEST_FREE
+    struct.pack_into("<I", img, EVENT_FLAGS, struct.unpack_from("<I", img, EVENT_FLAGS)[0] | FIRST_JOB_FLAG)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def town_file(town, version=L.VERSION, image=None):
     data = bytearray(L.SIZE)
     data[0:len(L.TITLE)] = L.TITLE
@@ -159,6 +241,7 @@ def main():
         "passport_bad_sum": flipped(passport(THIS), L.PASSPORT_RECORD + 0x100),
         "home_town": town_file(THIS, image=home_town_image()),
         "town_day": town_file(THIS, image=town_day_image()),
+        "errand_town": town_file(THIS, image=errand_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

@@ -903,6 +903,72 @@ VARIANTS = {
 }
 
 
+# ---- the first job's delivery (stage "errand") --------------------------------
+# The first day's disc (its plaza, station and shop blocks, the shop with
+# its owner and the town's controllers with the quest manager) for a town
+# on card A (make_card_fixture.py's errand_town): the shop owner ends the
+# reported greeting job and gives the furniture to deliver, drawn from the
+# shop's furniture lists; the villager the job names offers to take it in
+# its first-job talk, takes it from her pockets and gives it back as a
+# present; back at the shop he ends the job and gives the letter job.
+ERRAND_FURNITURE = 0x1004
+ERRAND_VILLAGER_LOOKS = (0, 1)  # the card town's two villagers
+
+
+def errand_goods_lists():
+    """The shop's three furniture lists: one piece each, then the end."""
+    out = []
+    for name, size in (("mSP_ftr_list_a", 113), ("mSP_ftr_list_b", 114), ("mSP_ftr_list_c", 113)):
+        data = struct.pack(">%dH" % size, ERRAND_FURNITURE, *([0] * (size - 1)))
+        out.append((name, data, [(0, len(data), HALF)]))
+    return out
+
+
+def errand_objects(objs):
+    return first_day_objects(objs) + errand_goods_lists()
+
+
+def errand_messages():
+    """The shop owner's lines of the job's end and start; for each looks of
+    the town's villagers its greetings (first meeting and later the same
+    day, each hour's kind and variant: the talk goes on to the job's
+    question), the first-job question with its choices, the delivery's line
+    and the thanks that ends the talk."""
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = first_day_messages()
+    texts.update({
+        2031: b"Welcome back!" + code("CONTINUE"),
+        2088: b"You said hello to everyone!" + code("CONTINUE"),
+        2043: b"Now take this furniture to " + code("FREE_STR", 5) + b"." + code("END"),
+        2049: b"Delivered? Good." + code("ORDER", 4, 9, *u16(1)) + b" Here is a map." + code("CONTINUE"),
+        2050: b"Now write a letter to " + code("FREE_STR", 5) + b"." + code("END"),
+    })
+    for looks in ERRAND_VILLAGER_LOOKS:
+        for hour_kind in range(4):
+            for n in range(3):
+                texts[1213 + 12 * looks + 3 * hour_kind + n] = b"Nice to meet you!" + code("CONTINUE")
+                texts[1357 + 12 * looks + 3 * hour_kind + n] = b"Hello again!" + code("CONTINUE")
+        for n in range(3):
+            texts[678 + 3 * looks + n] = b"What is it?" + code("CHOICE", 255, 0) + code("CONTINUE")
+        texts[2287 + 2 * looks] = b"Oh, that is for me?" + code("CONTINUE")
+        texts[2288 + 2 * looks] = b"Thank you! Keep it, though." + code("END")
+    return texts
+
+
+def errand_choices():
+    """The first-job talk's answers: the job, the ten ways to chat and the
+    five to leave it."""
+    out = {104: b"The job"}
+    out.update({n: b"Chat" for n in range(137, 147)})
+    out.update({n: b"Never mind" for n in range(362, 367)})
+    return out
+
+
+VARIANTS["errand"] = (errand_objects, errand_messages, first_day_layout_file)
+# Answers a stage's talks need in the choice archive, by variant.
+VARIANT_CHOICES = {"errand": errand_choices}
+
+
 def minimap_tile(k):
     """The k-th acre tile of the town map: 32 x 32 pixels of 4-bit indexes in
     8 x 8 blocks (32 bytes each, rows of four bytes, the left pixel in the
@@ -983,7 +1049,8 @@ def build(program, nm="nm", objs=None, variant=None):
     extra_texts = startup_messages()
     if variant is not None:
         extra_texts.update(VARIANTS[variant][1]())
-    texts = dict(make_msg_archive.resources(extra=extra_texts))
+    choices = VARIANT_CHOICES[variant]() if variant in VARIANT_CHOICES else None
+    texts = dict(make_msg_archive.resources(extra=extra_texts, extra_choices=choices))
     res = [(name, texts["msg.bin"] if name == "msg.bin" else data) for name, data in res]
     res.append(("select.bin", texts["select.bin"]))
     # No "ruvex.arc": the console stage's game cannot load, and the room

@@ -774,6 +774,95 @@ def check_town_day_again(first, again, folder, name):
     unchanged_between_saves(saved, again_saved, "ANNA's pockets and wallet", "ANNA's letters", name)
 
 
+def errand_jobs_at(lines):
+    """frame -> (job, progress, target, item) of the [POS] first job lines."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) > 11 and p[0] == "[POS]" and p[3:5] == ["first", "job"]:
+            out[int(p[2])] = (int(p[5]), int(p[7]), p[9], p[11])
+    return out
+
+
+# The furniture job (2 in the listing), the letter job after it (3), the
+# villager the script walks to and her old shirt in the first pocket.
+FURNITURE_JOB, LETTER_JOB, GREETING_JOB = 2, 3, 9
+ERRAND_VILLAGER = "E000"
+OLD_SHIRT, LETTER_PAPER = "2408", "2037"
+
+
+def check_errand(lines, name):
+    """The greeting job reported done at the start; the shop owner's talk
+    gives the furniture job for the villager the script walks to, its
+    item in her second pocket; while the inventory is open for the
+    hand-over the job still waits, the item then leaves her pockets, and
+    once the talk is over the job is done and the item is back in that
+    pocket; the villager knows her from the talk on. Back at the shop the
+    letter job names the other villager and brings the paper."""
+    jobs, pockets = errand_jobs_at(lines), pockets_at(lines)
+    rest = ["0000"] * 13
+
+    def expect(frame, job, pocket_list, what):
+        if jobs.get(frame) != job or pockets.get(frame) != pocket_list:
+            raise Failure("%s: %s at %d: the job %s, the pockets %s" % (name, what, frame, jobs.get(frame),
+                                                                       pockets.get(frame)))
+
+    expect(1000, (GREETING_JOB, 0, "0000", "0000"), [OLD_SHIRT, "0000"] + rest, "the start")
+    item = (jobs.get(1731) or (0, 0, "", "0000"))[3]
+    if item == "0000":
+        raise Failure("%s: the furniture job brought no item: %s" % (name, jobs.get(1731)))
+    given = (FURNITURE_JOB, 2, ERRAND_VILLAGER, item)
+    expect(1731, given, [OLD_SHIRT, item] + rest, "the job given")
+    expect(2730, given, [OLD_SHIRT, item] + rest, "the inventory open")
+    expect(2810, given, [OLD_SHIRT, "0000"] + rest, "the hand-over")
+    expect(3151, (FURNITURE_JOB, 0, "0000", item), [OLD_SHIRT, item] + rest, "the delivery done")
+    friends = {f: friends_of(pos_records(lines, f)) for f in (1731, 2730, 3741)}
+    if friends != {1731: 0, 2730: 1, 3741: 2}:
+        raise Failure("%s: villagers who know her: %s" % (name, friends))
+    job, progress, target, _ = jobs.get(3741, (None, None, None, None))
+    if (job, progress) != (LETTER_JOB, 2) or target in ("0000", ERRAND_VILLAGER):
+        raise Failure("%s: after the delivery the job is %s" % (name, jobs.get(3741)))
+    expect(3741, jobs[3741], [OLD_SHIRT, item, LETTER_PAPER] + rest[1:], "the letter job given")
+
+
+# ANNA's pocket conditions, her first errand record (kind and type, progress,
+# target) and a villager memory's player identity.
+POCKET_CONDS = card_layout.PLAYERS + 132
+ERRAND_RECORD = card_layout.PLAYERS + 1476
+MEMORY, MEMORY_SIZE, MEMORY_NUM = 24, 200, 7
+
+
+def check_errand_again(first, again, folder, name):
+    """The second start finds the delivery's end: the letter job under way
+    with its villager, and the same pockets, as the first run's last
+    listing had them. The saved town passes the card check after each run;
+    in it the furniture lies in her pocket as an ordinary item (condition
+    0, no longer the job's), the paper beside it, her errand record is the
+    letter job for that villager, and the villager she delivered to
+    remembers her."""
+    last, start = max(errand_jobs_at(first)), 1000
+    if errand_jobs_at(again).get(start) != errand_jobs_at(first)[last]:
+        raise Failure("%s: at the second start the job is %s, the first run ended with %s" % (
+            name, errand_jobs_at(again).get(start), errand_jobs_at(first)[last]))
+    if pockets_at(again).get(start) != pockets_at(first).get(last):
+        raise Failure("%s: pockets %s, the first run's %s" % (name, pockets_at(again).get(start),
+                                                             pockets_at(first).get(last)))
+    target = int(errand_jobs_at(first)[last][2], 16)
+    for image in checked_town_images(folder, name):
+        conds = list(image[POCKET_CONDS:POCKET_CONDS + 3])
+        if conds != [0, 0, 0]:
+            raise Failure("%s: the first pockets' conditions are %s" % (name, conds))
+        kind, state = image[ERRAND_RECORD], image[ERRAND_RECORD + 1]
+        saved_target = struct.unpack_from("<H", image, ERRAND_RECORD + 12)[0]
+        if (kind >> 2, kind & 3, (state >> 1) & 15, saved_target) != (LETTER_JOB + 1, 1, 2, target):
+            raise Failure("%s: the saved errand record is %02X %02X for %04X" % (name, kind, state, saved_target))
+        anna = image[card_layout.PLAYERS:card_layout.PLAYERS + 16]
+        villager = image[card_layout.ANIMALS:card_layout.ANIMALS + card_layout.ANIMAL_SIZE]
+        if struct.unpack_from("<H", villager, 0)[0] != int(ERRAND_VILLAGER, 16) or not any(
+                villager[MEMORY + MEMORY_SIZE * m:][:16] == anna for m in range(MEMORY_NUM)):
+            raise Failure("%s: villager %s does not remember ANNA" % (name, ERRAND_VILLAGER))
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -1175,6 +1264,56 @@ STAGES = {
             ],
             "quit_line": "[PAUSE] Quit confirmed",
             "check": check_town_day_again,
+        },
+    },
+    "errand": {
+        "script": os.path.join(HERE, "errand.txt"),
+        "disc": "errand",
+        "card": ["errand_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # In the shop: welcomed back, then the greeting job's end and
+            # the delivery given in one talk.
+            exact("[PC] play_init: scene 9"),
+            exact("[PC] npc D019: talk 2031"),
+            exact("[PC] npc D019: talk 2088"),
+            exact("[INPUT] frame 1730: talk over"),
+            ending("action 9 -> 18"),
+            exact("[PC] play_init: scene 7"),
+            # The villager's first-job talk offers the job; picked, the
+            # inventory opens in its hand-over mode on the item's pocket.
+            ("the first-job talk's question",
+             lambda line: line.startswith("[PC] quest: villager E000, kind 1, step 0,")),
+            exact("[INPUT] frame 2728: choice 0 of 3"),
+            ("the job picked", lambda line: line.startswith("[PC] quest: villager E000, kind 1, step 2,")),
+            exact("[PC] submenu: open kind 1 (4, 1)"),
+            exact("[INPUT] frame 2729: menu open"),
+            exact("[PC] submenu: end"),
+            ending("action 66 -> 71"),     # she holds it out
+            ("it has the item", lambda line: line.startswith("[PC] quest: villager E000, kind 1, step 6,")),
+            ("its thanks", lambda line: line.startswith("[PC] quest: villager E000, kind 1, step 7,")),
+            ending("action 66 -> 67"),     # she takes it back within the talk
+            ending("action 70 -> 66"),
+            exact("[INPUT] frame 3150: talk over"),
+            # Back at the shop: the delivery's end, the map and the next job.
+            exact("[PC] play_init: scene 9"),
+            exact("[PC] npc D019: talk 2049"),
+            ending("action 70 -> 66"),
+            exact("[INPUT] frame 3740: talk over"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "shots": {},
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "check": check_errand,
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+        "then": {
+            "script": os.path.join(HERE, "errand_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                exact("[AUTOSAVE] on quitting (card A)"),
+            ],
+            "check": check_errand_again,
         },
     },
     "commands": {

@@ -129,12 +129,19 @@ s32 both_done(Quest_manager_actor* m) {
     return 0;
 }
 
+// The put-away order lies in the villager's order cell until its talk reads
+// it; the step after this wait writes the villager's next order into the
+// same cell. A window already at its continue when the order is given (a
+// short line, or one hurried with A) would otherwise let that step overwrite
+// the unread order: the villager never takes the item held out to it and
+// cannot hand anything over while it is held, and the talk stays locked.
 s32 wait_putaway_msg(Quest_manager_actor* m) {
     if (m->wait.first == 0) {
         m->wait.first = aQMgr_set_npc_putaway(m);
         mMsg_Set_LockContinue(window());
     }
     if (at_continue()) m->wait.second = 1;
+    if (m->wait.first == 1 && mDemo_Get_OrderValue(demo_row(m), 3) == 3) return 0;
     return both_done(m);
 }
 
