@@ -194,6 +194,45 @@ TEST_F(QuestTalk, TakeOutPutAwayAndTheHandOverLatch) {
     CLIP(CLIP_HAND_OVER_ITEM) = nullptr;
 }
 
+// Wait 9: the put-away order and the window at its continue. The step after
+// it writes the villager's next order into the same cell, so the wait holds
+// until the villager's talk has read the put-away order, even when the
+// window stood at its continue the frame the order was given.
+TEST_F(QuestTalk, PutAwayWaitHoldsUntilTheVillagerReadsTheOrder) {
+    HandOverItem_clip hand = {};
+    CLIP(CLIP_HAND_OVER_ITEM) = &hand;
+    Msg_window* w = mMsg_Get_base_window_p();
+    mgr->wait_kind = aQMgr_WAIT_NPC_HAND_ITEM_MSG;
+    struct {
+        const char* name;
+        bool continue_first;  // the window at its continue before the order can be given
+    } cases[] = {{"order first", false}, {"continue first", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mDemo_Set_OrderValue(4, 3, 0);
+        hand.request_mode = c.continue_first ? 1 : 2;
+        w->main_index = 2;  // showing the message
+        w->at_continue = c.continue_first ? 1 : 0;
+        EXPECT_EQ(aQMgr_talk_sub(mgr), 0);
+        EXPECT_EQ(w->lock_continue, 1);
+        hand.request_mode = 2;  // the player holds the item out
+        w->at_continue = 1;
+        EXPECT_EQ(aQMgr_talk_sub(mgr), 0) << "the villager has not read its order";
+        EXPECT_EQ(mDemo_Get_OrderValue(4, 3), 3);
+        EXPECT_EQ(aQMgr_talk_sub(mgr), 0);
+        mDemo_Set_OrderValue(4, 3, 0);  // its talk takes the order up
+        EXPECT_EQ(aQMgr_talk_sub(mgr), 1);
+        EXPECT_EQ(mgr->wait.first | mgr->wait.second, 0);
+        // The next step's take-out then stands alone in the cell.
+        aQMgr_talk_common_set_npc_takeout(mgr, 0x1004);
+        EXPECT_EQ(mDemo_Get_OrderValue(4, 3), 2);
+    }
+    w->at_continue = 0;
+    w->main_index = 0;
+    mMsg_Unset_LockContinue(w);
+    CLIP(CLIP_HAND_OVER_ITEM) = nullptr;
+}
+
 TEST_F(QuestTalk, ClearingTheTalkState) {
     mgr->talk_step = 9;
     mgr->wait_kind = 5;
