@@ -8,6 +8,7 @@
 #include "m_player_lib.h"
 
 #include "actors/m_clip.h"
+#include "camera_events/m_demo.h"
 
 #include <cstring>
 
@@ -67,7 +68,10 @@ void next_step(Player_actor* player, Game_play* play, s32 main_index) {
     Player_actor_request_main_pass(play, main_index, &p, 19);
 }
 
-// Back to the conversation the chain came from, or to the demo's wait.
+// Back to the conversation the chain came from, or to the demo's wait. A
+// chain that began while she was free, with no demo running any more (a
+// talk closed while the partner was still bringing the item out), ends
+// standing: no demo would ever release her from its wait.
 void back_to_talk(Player_actor* player, Game_play* play) {
     const Player_main_hand_over d = player->main_data.hand_over;
     Player_actor_SettleRequestMainIndexPriority(player);
@@ -77,8 +81,10 @@ void back_to_talk(Player_actor* player, Game_play* play) {
         p.values[0] = d.turn;
         p.floats[0] = -12.0f;
         Player_actor_request_main_pass(play, mPlayer_INDEX_TALK, &p, 19);
-    } else {
+    } else if (d.prev_main_index == mPlayer_INDEX_DEMO_WAIT || mDemo_CheckDemo()) {
         Player_actor_request_main_demo_wait_all(play, 0, nullptr, 19);
+    } else {
+        Player_actor_request_main_wait_all(play, 0, -5.0f, 19);
     }
 }
 

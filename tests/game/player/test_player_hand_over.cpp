@@ -6,6 +6,7 @@
 #include "player_rig.h"
 
 #include "actors/m_clip.h"
+#include "camera_events/m_demo.h"
 
 #include <string>
 
@@ -166,6 +167,20 @@ TEST_F(PlayerHandOver, ReceivingWaitsForTheOfferAndLeavesToTheDemo) {
     hand_.clip.request_mode = 2;
     seen = run(600, mPlayer_INDEX_DEMO_WAIT);
     EXPECT_EQ(str(seen.actions), "67 68 69 70 75 ") << "outside a talk back to the demo's wait";
+}
+
+// A talk closed while the partner was still bringing its item out: the
+// offer reaches her standing free, with no demo running. She takes it and
+// is free again, not left in a demo's wait that nothing would end.
+TEST_F(PlayerHandOver, ReceivingOutsideATalkAndADemoEndsStanding) {
+    ASSERT_EQ(player_->main_index, mPlayer_INDEX_WAIT);
+    ASSERT_EQ(mDemo_CheckDemo(), 0);
+    offer(0x1004, 7, 2);
+    player_->request_priority = 0;
+    mPlib_request_main_recieve_wait_type1(play(), 0x1004, 0);
+    const Seen seen = run(600, mPlayer_INDEX_WAIT);
+    EXPECT_EQ(str(seen.actions), "67 68 69 70 7 ");
+    EXPECT_EQ(hand_.clip.holder, &player_->actor) << "she has it";
 }
 
 TEST_F(PlayerHandOver, GivingChains) {
