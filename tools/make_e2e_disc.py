@@ -936,12 +936,13 @@ def second_start_messages():
 # talk: the villager's first greeting (by its looks, the hour's part of the
 # day and a drawn one of three) goes on to its question, which offers a chat
 # or to leave it; leaving it, the villager says goodbye (by looks, one of
-# three).
+# three). The chief welcomes her the first time and greets her after that.
 FIRST_GREETING_BASE = 1213
 FIRST_GREETING_COUNT = 72
 FIRST_JOB_QUESTION_BASE = 678
 GOODBYE_BASE = 9546
 CHIEF_FIRST_TALK = 15100
+CHIEF_LATER_TALKS = range(15103, 15106)
 
 
 def first_day_villager_messages():
@@ -954,6 +955,7 @@ def first_day_villager_messages():
                   for n in range(FIRST_JOB_QUESTION_BASE, FIRST_JOB_QUESTION_BASE + 18)})
     texts.update({n: b"See you around!" + code("END") for n in range(GOODBYE_BASE, GOODBYE_BASE + 18)})
     texts[CHIEF_FIRST_TALK] = b"I am the village chief. Welcome!" + code("END")
+    texts.update({n: b"Good to see you again." + code("END") for n in CHIEF_LATER_TALKS})
     return texts
 
 

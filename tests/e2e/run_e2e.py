@@ -552,7 +552,7 @@ def greetings_at(lines):
 # before the first job; the others are the greeting job's, the chief last.
 GREETED = [(2226, (-1, 0), 1), (6741, (9, 2), 1), (7572, (9, 2), 2), (7832, (9, 2), 3), (8242, (9, 2), 4),
            (8502, (9, 2), 5), (8762, (9, 2), 6)]
-CHIEF_MET = 8971
+CHIEF_MET = 9071
 
 
 def check_greeting_job(lines, name):
@@ -569,20 +569,20 @@ def check_greeting_job(lines, name):
     if jobs.get(CHIEF_MET, (None,) * 6)[:2] != (9, 0) or jobs[CHIEF_MET][3:] != (6, 6, 1):
         raise Failure("%s: after the chief's talk the first job is %s: not the greeting job done" %
                       (name, jobs.get(CHIEF_MET)))
-    if scenes.get(9552) != 9 or jobs.get(9552, (None,))[:2] != (9, 0):
-        raise Failure("%s: at frame 9552 scene %s, the job %s: not in the shop with the greeting job done" %
-                      (name, scenes.get(9552), jobs.get(9552)))
-    villagers = {line.split()[4] for line in lines if line.startswith("[POS] frame 9641 home ")}
-    for frame in (9641, 9900):
+    if scenes.get(9652) != 9 or jobs.get(9652, (None,))[:2] != (9, 0):
+        raise Failure("%s: at frame 9652 scene %s, the job %s: not in the shop with the greeting job done" %
+                      (name, scenes.get(9652), jobs.get(9652)))
+    villagers = {line.split()[4] for line in lines if line.startswith("[POS] frame 9741 home ")}
+    for frame in (9741, 10000):
         job = jobs.get(frame, (None,) * 6)
         if job[:2] != (2, 2) or job[2] not in villagers:
             raise Failure("%s: at frame %d the first job is %s: not the delivery to one of the villagers %s" %
                           (name, frame, job, sorted(villagers)))
     shop = make_e2e_disc.first_shop_place()
-    x, z = pos.get(9900, (None, None))[:2]
-    if scenes.get(9900) != 7 or x is None or abs(x - (shop[1] - 40)) > 40 or abs(z - (shop[2] + 40)) > 40:
-        raise Failure("%s: at frame 9900 scene %s, the player at %s,%s: not out in front of the shop" %
-                      (name, scenes.get(9900), x, z))
+    x, z = pos.get(10000, (None, None))[:2]
+    if scenes.get(10000) != 7 or x is None or abs(x - (shop[1] - 40)) > 40 or abs(z - (shop[2] + 40)) > 40:
+        raise Failure("%s: at frame 10000 scene %s, the player at %s,%s: not out in front of the shop" %
+                      (name, scenes.get(10000), x, z))
 
 
 def first_save_made(line):
@@ -1149,12 +1149,12 @@ STAGES = {
             exact("[INPUT] frame 8500: choice 1 of 2"),
             exact("[INPUT] frame 8760: choice 1 of 2"),
             exact("[PC] npc D07F: talk 15100"),
-            exact("[INPUT] frame 8970: talk over"),
+            exact("[INPUT] frame 9070: talk over"),
             # Back in the shop she reports to him: the greeting job's end
             # and the delivery.
             exact("[PC] play_init: scene 9"),
             exact("[PC] npc D019: talk 2088"),
-            exact("[INPUT] frame 9640: talk over"),
+            exact("[INPUT] frame 9740: talk over"),
             # Out again and home; quitting from the pause menu saves the
             # town again.
             ending("action 9 -> 18"),
