@@ -666,8 +666,8 @@ def continue_messages():
 PLAZA_TYPE = 14
 PLAZA_COMBI = 0xC0
 PLAZA_LAYOUT = 205
-# The station's block above it gets a combination of its own too, with an
-# empty layout, so that the two blocks' gates meet.
+# The station's block above it gets a combination of its own too, with a
+# layout of its own (the villagers' plots there, below).
 STATION_TYPE = 11
 STATION_COMBI = 0xBF
 STATION_LAYOUT = 206
@@ -715,8 +715,19 @@ def first_shop_place():
     return ((bx, bz), 640 * bx + 40 * SHOP_UNIT[0] + 20 - 20, 640 * bz + 40 * SHOP_UNIT[1] + 20 + 20)
 
 
+# Every other block type of the town gets a plain combination too (the
+# plain ground, an empty layout), so that no block of the town is left
+# empty: she can walk from any block into the next and back.
+PLAIN_TYPES = range(1, 111)
+PLAIN_COMBI_FIRST = 1
+PLAIN_LAYOUT = 208
+
+
 def first_day_combi_table():
     table = bytearray(room_combi_table())
+    plain = [t for t in PLAIN_TYPES if t not in (PLAZA_TYPE, STATION_TYPE, SHOP_TYPE)]
+    for i, t in enumerate(plain):
+        struct.pack_into(">HHbx", table, 6 * (PLAIN_COMBI_FIRST + i), 0, PLAIN_LAYOUT, t)
     struct.pack_into(">HHbx", table, 6 * PLAZA_COMBI, 0, PLAZA_LAYOUT, PLAZA_TYPE)
     struct.pack_into(">HHbx", table, 6 * STATION_COMBI, 0, STATION_LAYOUT, STATION_TYPE)
     struct.pack_into(">HHbx", table, 6 * SHOP_COMBI, 0, SHOP_LAYOUT, SHOP_TYPE)
@@ -725,28 +736,54 @@ def first_day_combi_table():
 
 def first_day_layout_file():
     """The layout file with the plaza's record after the others."""
-    items = {x + 16 * z: item for (x, z), item in PLAZA_HOUSES + first_day_villager_plot()}
+    items = {x + 16 * z: item for (x, z), item in PLAZA_HOUSES + PLAZA_VILLAGER_PLOTS}
+    station = {x + 16 * z: item for (x, z), item in STATION_VILLAGER_PLOTS}
     shop = {SHOP_UNIT[0] + 16 * SHOP_UNIT[1]: SHOP_ITEM}
     floor = {x + 16 * z: SHOP_EXIT_ITEM for x, z in SHOP_EXIT_UNITS}
     return (layout_file() + make_field_data.layout_record(PLAZA_LAYOUT, items) +
-            make_field_data.layout_record(STATION_LAYOUT, {}) + make_field_data.layout_record(SHOP_LAYOUT, shop) +
+            make_field_data.layout_record(STATION_LAYOUT, station) + make_field_data.layout_record(SHOP_LAYOUT, shop) +
+            make_field_data.layout_record(PLAIN_LAYOUT, {}) +
             make_field_data.layout_record(SHOP_FLOOR_LAYOUT, floor))
 
 
-# One plot for a villager's house in the plaza, south-west of the player
-# houses, so that the new town's first villager lives where the player
-# arrives and she can meet it on the first day.
-VILLAGER_PLOT = ((3, 13), 0x5810)
+# A plot for each villager's house: four in the plaza's south row and two
+# in the station's square east of the road, each house on the south edge
+# of its block with its door to that edge, so that the new town's
+# villagers live where the player arrives, she can meet them on the first
+# day, and a walk up to one of them does not lead through a door.
+PLAZA_VILLAGER_PLOTS = [((2, 14), 0x5810), ((5, 14), 0x5810), ((11, 14), 0x5810), ((14, 14), 0x5810)]
+STATION_VILLAGER_PLOTS = [((11, 14), 0x5810), ((14, 14), 0x5810)]
 
 
-# The villagers the new town gets in a deterministic run; the first of them
-# takes the plot. Each needs its draw row, or the placement manager cannot
-# make it; so does the host of the player-select room at the second start.
+# The villagers the new town gets in a deterministic run, who take the
+# plots. Each needs its draw row, or the placement manager cannot make it;
+# so does the host of the player-select room at the second start.
 FIRST_DAY_VILLAGERS = [0xE0B8, 0xE035, 0xE08D, 0xE034, 0xE019, 0xE007]
 
 
-def first_day_villager_plot():
-    return [VILLAGER_PLOT]
+# The village chief walks about his spot in the station's square, east of
+# the road down to the plaza and north of the houses there: the town
+# field's table of roaming actors names him in that block (no block kind:
+# always there). The boot converts that table itself, so it goes in raw,
+# in the disc's order.
+CHIEF_ID = 0xD07F
+CHIEF_BLOCK = (3, 1)
+CHIEF_UNIT = (12, 7)
+ACTABLE_ENTRIES = 4
+OTHER_ACTOR_KIND = 255
+
+
+def first_day_actable():
+    """fd_npc_land_actable: the chief's entry (name, block x, z, unit x, z,
+    kind, argument, block kind), then the end mark."""
+    chief = struct.pack(">H2xiiBBBxh2xI", CHIEF_ID, *CHIEF_BLOCK, *CHIEF_UNIT, OTHER_ACTOR_KIND, 0, 0)
+    end = struct.pack(">H22x", 0xFFFF)
+    return chief + end + bytes(24 * (ACTABLE_ENTRIES - 2))
+
+
+def chief_place():
+    """(world x, world z) of the centre of the chief's unit."""
+    return (640 * CHIEF_BLOCK[0] + 40 * CHIEF_UNIT[0] + 20, 640 * CHIEF_BLOCK[1] + 40 * CHIEF_UNIT[1] + 20)
 
 
 def with_first_day_villagers(objs):
@@ -757,7 +794,7 @@ def with_first_day_villagers(objs):
             rows = [data[i:i + 8] for i in range(0, len(data), 8)]
             used = [r for r in rows if r != bytes(8)]
             used += [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF)
-                     for npc_id in FIRST_DAY_VILLAGERS + [SELECT_HOST_ID]]
+                     for npc_id in FIRST_DAY_VILLAGERS + [SELECT_HOST_ID, CHIEF_ID]]
             data = b"".join(used + [bytes(8)] * (len(rows) - len(used)))
         out.append((name, data, fields))
     return out
@@ -842,7 +879,8 @@ def first_day_objects(objs):
            for name, data, fields in new_game_objects(objs)]
     out = with_first_day_villagers(out + [(name, data, fields) for name, (data, fields) in replaced.items()])
     return ([(name, first_day_combi_table(), fields) if name == "data_combi_table" else (name, data, fields)
-             for name, data, fields in out] + first_room_objects() + second_start_objects())
+             for name, data, fields in out] + first_room_objects() + second_start_objects() +
+            [("fd_npc_land_actable", first_day_actable(), None)])
 
 
 def first_day_messages():
@@ -872,6 +910,10 @@ def first_day_messages():
         # go round and greet them.
         2041: b"You planted them all!" + code("CONTINUE"),
         2081: b"Now go and say hello to everyone in town." + code("END"),
+        # Everyone greeted and the chief met, she reports back: the job is
+        # done, and the next is a delivery to a villager.
+        2088: b"You know everyone now!" + code("CONTINUE"),
+        2043: b"Now take this to a villager for me." + code("END"),
     })
     texts.update(first_day_villager_messages())
     texts.update(second_start_messages())
@@ -890,9 +932,31 @@ def second_start_messages():
             for code, text in continue_messages().items()}
 
 
+# While she works for the shop every talk with a villager is a first-job
+# talk: the villager's first greeting (by its looks, the hour's part of the
+# day and a drawn one of three) goes on to its question, which offers a chat
+# or to leave it; leaving it, the villager says goodbye (by looks, one of
+# three). The chief welcomes her the first time and greets her after that.
+FIRST_GREETING_BASE = 1213
+FIRST_GREETING_COUNT = 72
+FIRST_JOB_QUESTION_BASE = 678
+GOODBYE_BASE = 9546
+CHIEF_FIRST_TALK = 15100
+CHIEF_LATER_TALKS = range(15103, 15106)
+
+
 def first_day_villager_messages():
-    """The villager's greeting when she first talks to it."""
-    return {1229: b"Oh, a new face! Nice to meet you." + make_msg_archive.code("END")}
+    """The villagers' first greetings, their first-job question, their
+    goodbyes and the chief's first talk."""
+    code = make_msg_archive.code
+    texts = {n: b"Oh, a new face! Nice to meet you." + code("CONTINUE")
+             for n in range(FIRST_GREETING_BASE, FIRST_GREETING_BASE + FIRST_GREETING_COUNT)}
+    texts.update({n: b"What can I do for you?" + code("CHOICE", 255, 0) + code("CONTINUE")
+                  for n in range(FIRST_JOB_QUESTION_BASE, FIRST_JOB_QUESTION_BASE + 18)})
+    texts.update({n: b"See you around!" + code("END") for n in range(GOODBYE_BASE, GOODBYE_BASE + 18)})
+    texts[CHIEF_FIRST_TALK] = b"I am the village chief. Welcome!" + code("END")
+    texts.update({n: b"Good to see you again." + code("END") for n in CHIEF_LATER_TALKS})
+    return texts
 
 
 # Stage variants of the disc: (objects transform, extra messages[, layout file]).

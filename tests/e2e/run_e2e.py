@@ -533,6 +533,56 @@ def check_planting(lines, name):
     if scenes.get(6950) != 7 or x is None or abs(x - (shop[1] - 40)) > 40 or abs(z - (shop[2] + 40)) > 40:
         raise Failure("%s: at frame 6950 scene %s, the player at %s,%s: not out in front of the shop" %
                       (name, scenes.get(6950), x, z))
+    check_greeting_job(lines, name)
+
+
+def greetings_at(lines):
+    """frame -> (job, progress, target, friends, villagers, met the chief)
+    of the [POS] first job lines."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) == 18 and p[0] == "[POS]" and p[3:5] == ["first", "job"]:
+            out[int(p[2])] = (int(p[5]), int(p[7]), p[9], int(p[13]), int(p[15]), int(p[17]))
+    return out
+
+
+# The listings after each greeting of the first day: (frame, the first job
+# and its progress, how many villagers know her). The first greeting comes
+# before the first job; the others are the greeting job's, the chief last.
+GREETED = [(2226, (-1, 0), 1), (6741, (9, 2), 1), (7572, (9, 2), 2), (7832, (9, 2), 3), (8242, (9, 2), 4),
+           (8502, (9, 2), 5), (8762, (9, 2), 6)]
+CHIEF_MET = 9071
+
+
+def check_greeting_job(lines, name):
+    """Each greeting makes one more of the town's six villagers know her,
+    and the chief is met last: the greeting job is then done (progress 0),
+    and not before. In the shop the owner ends it and gives the delivery
+    (job 2 under way) to one of the town's villagers; she stands outside
+    the shop with it."""
+    jobs, scenes, pos = greetings_at(lines), scenes_at(lines), player_positions(lines)
+    for frame, job, friends in GREETED:
+        if jobs.get(frame, (None,) * 6)[:2] != job or jobs[frame][3:] != (friends, 6, 0):
+            raise Failure("%s: at frame %d the first job is %s, not %s with %d of 6 villagers knowing her and the "
+                          "chief not met" % (name, frame, jobs.get(frame), job, friends))
+    if jobs.get(CHIEF_MET, (None,) * 6)[:2] != (9, 0) or jobs[CHIEF_MET][3:] != (6, 6, 1):
+        raise Failure("%s: after the chief's talk the first job is %s: not the greeting job done" %
+                      (name, jobs.get(CHIEF_MET)))
+    if scenes.get(9652) != 9 or jobs.get(9652, (None,))[:2] != (9, 0):
+        raise Failure("%s: at frame 9652 scene %s, the job %s: not in the shop with the greeting job done" %
+                      (name, scenes.get(9652), jobs.get(9652)))
+    villagers = {line.split()[4] for line in lines if line.startswith("[POS] frame 9741 home ")}
+    for frame in (9741, 10000):
+        job = jobs.get(frame, (None,) * 6)
+        if job[:2] != (2, 2) or job[2] not in villagers:
+            raise Failure("%s: at frame %d the first job is %s: not the delivery to one of the villagers %s" %
+                          (name, frame, job, sorted(villagers)))
+    shop = make_e2e_disc.first_shop_place()
+    x, z = pos.get(10000, (None, None))[:2]
+    if scenes.get(10000) != 7 or x is None or abs(x - (shop[1] - 40)) > 40 or abs(z - (shop[2] + 40)) > 40:
+        raise Failure("%s: at frame 10000 scene %s, the player at %s,%s: not out in front of the shop" %
+                      (name, scenes.get(10000), x, z))
 
 
 def first_save_made(line):
@@ -622,9 +672,9 @@ def check_first_day_again(first, again, folder, name):
     start finds the first day as it ended: she stands where the first run's
     last listing had her (her door, where a start at home puts her), and
     that listing and the second run's first one agree on the villagers'
-    houses, her loan, wallet and pockets and on how many villagers know her
-    (at least the one she greeted); the greeting job is under way and her
-    pockets hold only her old shirt. The card files pass the card check
+    houses, her loan, wallet and pockets and on how many villagers know her;
+    the greeting job is done, the delivery under way, and her pockets hold
+    only her old shirt. The card files pass the card check
     after each run; the saved town holds her in a villager's memory, and
     her record, letters and the villagers' records are as the first day
     saved them."""
@@ -651,10 +701,12 @@ def check_first_day_again(first, again, folder, name):
         raise Failure("%s: the records at the first day's end and at the second start differ: %s" % (name, differ))
     if not friends_of(before):
         raise Failure("%s: no villager knows her: %s" % (name, before))
-    # The day's work is kept: the greeting job under way and, everything
+    # The day's work is kept: the greeting job done, every villager knows
+    # her, the chief is met and the delivery is under way; everything
     # planted, nothing in her pockets but her old shirt.
-    job, pockets = first_jobs_at(again).get(start), pockets_at(again).get(start, [])
-    if (job or (None,))[:2] != (9, 2) or pockets[:1] in ([], ["0000"]) or pockets[1:] != ["0000"] * 14:
+    job, pockets = greetings_at(again).get(start), pockets_at(again).get(start, [])
+    if (job or (None,) * 6)[:2] != (2, 2) or job[3:] != (6, 6, 1) or pockets[:1] in ([], ["0000"]) or \
+            pockets[1:] != ["0000"] * 14:
         raise Failure("%s: at the second start the first job is %s, the pockets %s" % (name, job, pockets))
     images = checked_town_images(folder, name)
     saved, again_saved = images
@@ -1145,10 +1197,12 @@ STAGES = {
             ending("action 71 -> 72"),
             ending("action 72 -> 66"),
             exact("[INPUT] frame 1520: talk over"),
-            # He is gone and she is free to walk: she greets the villager
-            # in the square, and the game's first save makes the town's file.
+            # He is gone and she is free to walk: she greets a villager in
+            # the plaza (a first-job talk: its question offers a chat or to
+            # leave it), and the game's first save makes the town's file.
             ending("action 75 -> 4"),
             ending(": a villager met, the first save can be made"),
+            exact("[INPUT] frame 2220: choice 1 of 2"),
             exact("[AUTOSAVE] after meeting the first villager: the town's first save (a new town file)"),
             exact("[AUTOSAVE] after meeting the first villager (card A)"),
             ("[AUTOSAVE] frame N: the first save, N frames after the villager", first_save_made),
@@ -1174,6 +1228,22 @@ STAGES = {
             exact("[PC] play_init: scene 9"),
             exact("[PC] npc D019: talk 2041"),
             exact("[INPUT] frame 6740: talk over"),
+            # Out again, she greets the five other villagers, each in a
+            # first-job talk, and meets the chief.
+            ending("action 9 -> 18"),
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 7570: choice 1 of 2"),
+            exact("[INPUT] frame 7830: choice 1 of 2"),
+            exact("[INPUT] frame 8240: choice 1 of 2"),
+            exact("[INPUT] frame 8500: choice 1 of 2"),
+            exact("[INPUT] frame 8760: choice 1 of 2"),
+            exact("[PC] npc D07F: talk 15100"),
+            exact("[INPUT] frame 9070: talk over"),
+            # Back in the shop she reports to him: the greeting job's end
+            # and the delivery.
+            exact("[PC] play_init: scene 9"),
+            exact("[PC] npc D019: talk 2088"),
+            exact("[INPUT] frame 9740: talk over"),
             # Out again and home; quitting from the pause menu saves the
             # town again.
             ending("action 9 -> 18"),
