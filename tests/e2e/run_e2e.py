@@ -839,7 +839,7 @@ def errand_jobs_at(lines):
 # The furniture job (2 in the listing), the letter job after it (3), the
 # villager the script walks to and her old shirt in the first pocket.
 FURNITURE_JOB, LETTER_JOB, GREETING_JOB = 2, 3, 9
-ERRAND_VILLAGER = "E000"
+ERRAND_VILLAGER = "E0B8"
 OLD_SHIRT, LETTER_PAPER = "2408", "2037"
 
 
@@ -909,8 +909,11 @@ def check_errand_again(first, again, folder, name):
         if (kind >> 2, kind & 3, (state >> 1) & 15, saved_target) != (LETTER_JOB + 1, 1, 2, target):
             raise Failure("%s: the saved errand record is %02X %02X for %04X" % (name, kind, state, saved_target))
         anna = image[card_layout.PLAYERS:card_layout.PLAYERS + 16]
-        villager = image[card_layout.ANIMALS:card_layout.ANIMALS + card_layout.ANIMAL_SIZE]
-        if struct.unpack_from("<H", villager, 0)[0] != int(ERRAND_VILLAGER, 16) or not any(
+        villagers = [image[card_layout.ANIMALS + card_layout.ANIMAL_SIZE * v:][:card_layout.ANIMAL_SIZE]
+                     for v in range(card_layout.ANIMAL_NUM)]
+        villager = next((v for v in villagers if struct.unpack_from("<H", v, 0)[0] == int(ERRAND_VILLAGER, 16)),
+                        None)
+        if villager is None or not any(
                 villager[MEMORY + MEMORY_SIZE * m:][:16] == anna for m in range(MEMORY_NUM)):
             raise Failure("%s: villager %s does not remember ANNA" % (name, ERRAND_VILLAGER))
 
@@ -1353,15 +1356,15 @@ STAGES = {
             # The villager's first-job talk offers the job; picked, the
             # inventory opens in its hand-over mode on the item's pocket.
             ("the first-job talk's question",
-             lambda line: line.startswith("[PC] quest: villager E000, kind 1, step 0,")),
+             lambda line: line.startswith("[PC] quest: villager %s, kind 1, step 0," % ERRAND_VILLAGER)),
             exact("[INPUT] frame 2728: choice 0 of 3"),
-            ("the job picked", lambda line: line.startswith("[PC] quest: villager E000, kind 1, step 2,")),
+            ("the job picked", lambda line: line.startswith("[PC] quest: villager %s, kind 1, step 2," % ERRAND_VILLAGER)),
             exact("[PC] submenu: open kind 1 (4, 1)"),
             exact("[INPUT] frame 2729: menu open"),
             exact("[PC] submenu: end"),
             ending("action 66 -> 71"),     # she holds it out
-            ("it has the item", lambda line: line.startswith("[PC] quest: villager E000, kind 1, step 6,")),
-            ("its thanks", lambda line: line.startswith("[PC] quest: villager E000, kind 1, step 7,")),
+            ("it has the item", lambda line: line.startswith("[PC] quest: villager %s, kind 1, step 6," % ERRAND_VILLAGER)),
+            ("its thanks", lambda line: line.startswith("[PC] quest: villager %s, kind 1, step 7," % ERRAND_VILLAGER)),
             ending("action 66 -> 67"),     # she takes it back within the talk
             ending("action 70 -> 66"),
             exact("[INPUT] frame 3150: talk over"),
