@@ -1117,9 +1117,12 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
     }
 }
 
-// A scene met in an earlier run starts by having the worker build its
+// A scene met in an earlier run starts by having the workers build its
 // specialised pipelines, ahead of the rest and even when they are older than
-// what the start queues, so its first frame draws with them alone.
+// what the start queues, and its first draws wait for them: its first frame,
+// drawn at once, draws with them alone. What a start allows for that wait is
+// bounded, and a pipeline an earlier scene start asked for is not waited for
+// once another scene has started.
 TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines) {
     g_pc_settings.specialized_shaders = 1;
     constexpr s32 kScene = 77;
@@ -1160,29 +1163,46 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         std::fclose(f);
     }
 
-    ASSERT_TRUE(open()) << output_;
-    EXPECT_NE(output_.find("[PC/Vulkan] 512 pipelines of earlier runs queued"), std::string::npos) << output_;
-    std::vector<s32> slots;
-    for (const Met& m : met) {
-        PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, m.key, m.config.data(), 0);
-        ASSERT_TRUE(e);
-        EXPECT_EQ(SDL_AtomicGet(&e->state), PC_VK_PIPE_EMPTY) << "older than what the start queues";
-        slots.push_back((s32)(e - vk.pipe_table));
+    struct Case {
+        const char* what;
+        u32 wait_ms;          // the scene start's allowance
+        s32 then_scene;       // another scene started before the frame, or -1
+        bool all_specialised; // the first frame draws with specialised pipelines alone
+    } cases[] = {
+        // Far more than the scene's five builds take, far less than the
+        // hundreds queued before them would.
+        {"warmed", 5000, -1, true},
+        {"no allowance", 0, -1, false},
+        {"another scene started", 5000, 78, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(open()) << output_;
+        EXPECT_NE(output_.find("[PC/Vulkan] 512 pipelines of earlier runs queued"), std::string::npos) << output_;
+        for (const Met& m : met) {
+            PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, m.key, m.config.data(), 0);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(SDL_AtomicGet(&e->state), PC_VK_PIPE_EMPTY) << "older than what the start queues";
+        }
+        vk.scene_wait_ms = c.wait_ms;
+        pc_gx_init();
+        g_pc_vi_skip = 0;
+        EXPECT_EQ(pc_gx_scene_begin(kScene), (s32)met.size());
+        if (c.then_scene >= 0) pc_gx_scene_begin(c.then_scene);
+        vk.stat_spec_draws = vk.stat_variant_draws = vk.stat_uber_draws = 0;
+        scene_tev_presets();
+        pc_gfx_present();
+        if (c.all_specialised) {
+            EXPECT_GE(vk.stat_spec_draws, 5u);
+            EXPECT_EQ(vk.stat_variant_draws + vk.stat_uber_draws, 0u);
+        } else {
+            // At least its first draw did not wait for a build.
+            EXPECT_GE(vk.stat_variant_draws + vk.stat_uber_draws, 1u);
+        }
+        pc_gx_shutdown();
+        close();
+        pc_gx_scene_reset();
     }
-    pc_gx_init();
-    g_pc_vi_skip = 0;
-    EXPECT_EQ(pc_gx_scene_begin(kScene), (s32)met.size());
-    // The scene's own come first: the wait is for them, not the padding.
-    wait_worker(slots);
-    for (s32 k : slots) EXPECT_EQ(SDL_AtomicGet(&vk.pipe_table[k].state), PC_VK_PIPE_READY);
-    vk.stat_spec_draws = vk.stat_variant_draws = vk.stat_uber_draws = 0;
-    scene_tev_presets();
-    pc_gfx_present();
-    EXPECT_GE(vk.stat_spec_draws, 5u);
-    EXPECT_EQ(vk.stat_variant_draws + vk.stat_uber_draws, 0u);
-    pc_gx_shutdown();
-    close();
-    pc_gx_scene_reset();
     std::filesystem::remove_all("shader_cache");
 }
 
