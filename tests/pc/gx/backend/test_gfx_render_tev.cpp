@@ -360,7 +360,12 @@ void expect_pixels(const DrawResult& r, const u8 want[2][2][4], int tol) {
             EXPECT_TRUE(near(r.uber.q[qy][qx], want[qy][qx], tol)) << "uber, quadrant " << qx << "," << qy;
             EXPECT_TRUE(near(r.specialised.q[qy][qx], want[qy][qx], tol)) << "specialised, quadrant " << qx << "," << qy;
         }
+    // Whatever program draws a material, its pixels are the same: a run
+    // on the uber program alone and one with specialised programs give the
+    // same pictures.
+    EXPECT_EQ(std::memcmp(r.uber.q, r.specialised.q, sizeof r.uber.q), 0) << "the uber and the specialised program differ";
     if (!r.has_variant) return;
+    EXPECT_EQ(std::memcmp(r.variant.q, r.specialised.q, sizeof r.variant.q), 0) << "the variant and the specialised program differ";
     EXPECT_EQ(r.variant_state, 2) << "the uber variant never became ready";
     EXPECT_TRUE(r.variant_distinct) << "the variant pass drew with another program";
     for (int qy = 0; qy < 2; ++qy)
