@@ -433,6 +433,11 @@ void prepare_spec(const PCGXConfig* cfg);
 // others keep theirs. Returns how many match (0 when it could not move them).
 s32 queue_to_front(s32* queue, s32 count, const PCVkPipeEntry* table, const u32* config);
 s32 pipelines_start(void);  // pipeline table, cache file
+// Workers for the specialised pipelines on a machine of `cpus` processors:
+// a scene start asks for many at once and its first draws wait for them, so
+// they are built side by side, leaving half the processors to the game and
+// to a renderer that draws on them; at least one, at most PC_VK_WORKERS_MAX.
+s32 vk_worker_threads(s32 cpus);
 void worker_start(void);    // threads and configuration file (specialized_shaders on)
 void worker_stop_join(void);
 void save_cache(void);

@@ -591,11 +591,8 @@ static int worker_main(void*) {
     }
 }
 
-// Workers for the specialised pipelines: a scene start asks for many at
-// once and its first draws wait for them, so they are built side by side,
-// leaving processors for the game and for a renderer that draws on them.
-static s32 worker_threads(void) {
-    const s32 n = SDL_GetCPUCount() / 2;
+s32 vk_worker_threads(s32 cpus) {
+    const s32 n = cpus / 2;
     return n < 1 ? 1 : (n > static_cast<s32>(PC_VK_WORKERS_MAX) ? static_cast<s32>(PC_VK_WORKERS_MAX) : n);
 }
 
@@ -605,7 +602,7 @@ void worker_start(void) {
     vk.scene_wait_ms = kSceneWaitMs;
     vk.built_cond = SDL_CreateCond();
     if (!vk.built_cond) return;
-    const s32 wanted = worker_threads();
+    const s32 wanted = vk_worker_threads(SDL_GetCPUCount());
     for (s32 i = 0; i < wanted; i++) {
         SDL_Thread* t = SDL_CreateThread(worker_main, "VkPipelines", nullptr);
         if (!t) break;
