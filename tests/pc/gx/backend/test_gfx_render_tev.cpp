@@ -617,6 +617,24 @@ const FixedCase k_fixed[] = {
      },
      {0, 0, 0, 0}, 0.0f,
      {{{40, 50, 60, 255}, {10, 20, 30, 255}}, {{100, 110, 120, 255}, {70, 80, 90, 255}}}},
+    {"the last of four stages samples on its own coordinate, not the stage before's",
+     [] {
+         pass_ras();
+         g_gx.num_tev_stages = 4;
+         for (s32 i = 1; i < 4; ++i) g_gx.tev[i] = g_gx.tev[0];
+         for (s32 i = 2; i < 4; ++i) {
+             g_gx.tev[i].color_in[3] = 8;
+             g_gx.tev[i].alpha_in[3] = 4;
+             g_gx.tev[i].tex_map = 0;
+         }
+         g_gx.tev[2].tex_coord = 0;  // v_texcoord0, as generated
+         g_gx.tev[3].tex_coord = 1;  // v_texcoord1, s mirrored by texture matrix slot 1
+         g_gx.texgen[1].mtx = 33;
+         g_gx.tex_mtx[1][0][0] = -1.0f, g_gx.tex_mtx[1][0][3] = 1.0f;
+         g_gx.tex_mtx[1][1][1] = 1.0f;
+     },
+     {0, 0, 0, 0}, 0.0f,
+     {{{40, 50, 60, 255}, {10, 20, 30, 255}}, {{100, 110, 120, 255}, {70, 80, 90, 255}}}},
     {"generator 1 from the normal through texture matrix slot 1",
      [] {
          pass_tex(1);
