@@ -135,7 +135,8 @@ struct PCGfxBackend {
     u32 has_bc7;
     u32 has_s3tc;
     // A configuration the coming frames will draw with: build its
-    // specialised program ahead, in the background. May be null.
+    // specialised program ahead, in the background. Null: a scene starts,
+    // and the configurations asked for next are its own.
     void (*prepare_gx)(const PCGXConfig* cfg);
 };
 
@@ -181,8 +182,9 @@ s32 pc_gfx_has_s3tc(void);
 void pc_gfx_gx_init(void);
 void pc_gfx_gx_shutdown(void);
 // Builds ahead the specialised program of a configuration (a scene start).
-// Returns 1 when the back end builds programs ahead (null asks only that):
-// specialised programs on and OpenGL open or a table with prepare_gx.
+// Returns 1 when the back end builds programs ahead (null asks only that,
+// and tells a table back end that a scene starts): specialised programs on
+// and OpenGL open or a table with prepare_gx.
 s32 pc_gfx_gx_prepare(const PCGXConfig* cfg);
 
 // Textures. Handles are s32, 0 meaning none.

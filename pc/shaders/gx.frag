@@ -296,19 +296,39 @@ void main() {
             run_stage(st, (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0), ras, regs);
         }
     } else {
-        // One stage body in a loop keeps the uber program small; only the
-        // sampler choice depends on the stage index.
-        for (int s = 0; s < 4 && s < C_NUM_STAGES; ++s) {
-            Stage st = stage_words(s);
-            vec2 uv = stage_coord(st, prev_off, ind);
-            vec4 tex = vec4(1.0);
-            if (st.sel.w == 1) {
-                if (s == 0) tex = texture(u_texture0, uv);
-                else if (s == 1) tex = texture(u_texture1, uv);
-                else if (s == 2) tex = texture(u_texture2, uv);
-                else tex = texture(u_texture3, uv);
-            }
-            run_stage(st, tex, ras, regs);
+        // One stage body in a loop keeps the uber program small. A stage's
+        // texture coordinate depends only on the earlier stages'
+        // coordinates, so all are found first and each unit is sampled
+        // once, outside the loop: a renderer that shades pixels side by
+        // side runs every branch, and a choice of sampler inside the loop
+        // would sample every unit at every stage. The loops test their bound
+        // at the end: such a renderer runs the body of a loop tested at the
+        // top once more after the last stage, with no pixel taking it.
+        int stages = clamp(C_NUM_STAGES, 0, 4);
+        vec2 uv0 = vec2(0.0), uv1 = vec2(0.0), uv2 = vec2(0.0), uv3 = vec2(0.0);
+        if (stages > 0) {
+            int s = 0;
+            do {
+                vec2 uv = stage_coord(stage_words(s), prev_off, ind);
+                uv0 = s == 0 ? uv : uv0;
+                uv1 = s == 1 ? uv : uv1;
+                uv2 = s == 2 ? uv : uv2;
+                uv3 = s == 3 ? uv : uv3;
+                ++s;
+            } while (s < stages);
+        }
+        vec4 t0 = vec4(1.0), t1 = vec4(1.0), t2 = vec4(1.0), t3 = vec4(1.0);
+        if (C_NUM_STAGES > 0 && stage_words(0).sel.w == 1) t0 = texture(u_texture0, uv0);
+        if (C_NUM_STAGES > 1 && stage_words(1).sel.w == 1) t1 = texture(u_texture1, uv1);
+        if (C_NUM_STAGES > 2 && stage_words(2).sel.w == 1) t2 = texture(u_texture2, uv2);
+        if (C_NUM_STAGES > 3 && stage_words(3).sel.w == 1) t3 = texture(u_texture3, uv3);
+        if (stages > 0) {
+            int s = 0;
+            do {
+                vec4 tex = s == 0 ? t0 : (s == 1 ? t1 : (s == 2 ? t2 : t3));
+                run_stage(stage_words(s), tex, ras, regs);
+                ++s;
+            } while (s < stages);
         }
     }
 #else

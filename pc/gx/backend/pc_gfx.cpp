@@ -567,7 +567,7 @@ s32 pc_gfx_gx_prepare(const PCGXConfig* cfg) {
     if (!g_pc_settings.specialized_shaders) return 0;
     if (g_gfx_backend) {
         if (!g_gfx_backend->prepare_gx) return 0;
-        if (cfg) g_gfx_backend->prepare_gx(cfg);
+        g_gfx_backend->prepare_gx(cfg);
         return 1;
     }
     if (!s_context) return 0;

@@ -540,6 +540,7 @@ void vk_shutdown(void) {
     if (vk.queue_mutex) SDL_DestroyMutex(vk.queue_mutex);
     if (vk.cache_mutex) SDL_DestroyMutex(vk.cache_mutex);
     if (vk.queue_cond) SDL_DestroyCond(vk.queue_cond);
+    if (vk.built_cond) SDL_DestroyCond(vk.built_cond);
     std::memset(&vk, 0, sizeof(vk));
     if (s_library_loaded) {
         SDL_Vulkan_UnloadLibrary();
@@ -690,6 +691,6 @@ s32 pc_gfx_vk_open(const char* title, s32 width, s32 height, u32 sdl_flags, s32 
 
     printf("[PC/Vulkan] %s; %s, %dx MSAA, specialized pipelines %s\n", s_backend.device_name,
            vk.color_format == VK_FORMAT_B8G8R8A8_UNORM ? "BGRA" : "RGBA", vk.samples < 2 ? 0 : vk.samples,
-           vk.worker ? "on (built on a thread)" : "off");
+           vk.worker_count ? "on (built on a thread)" : "off");
     return 1;
 }

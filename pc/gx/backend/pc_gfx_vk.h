@@ -1,7 +1,7 @@
 // The Vulkan back end: one state record `vk`, the entry points it loads at
 // run time, and the pieces its files share (memory, frames and passes,
 // pipelines, draws). Everything runs on the main thread except the pipeline
-// worker, which shares the pipeline table, its queue and the two cache files
+// workers, which share the pipeline table, its queue and the two cache files
 // under the locks named with them.
 #pragma once
 #define VK_NO_PROTOTYPES
@@ -84,6 +84,7 @@ enum : u32 {
     PC_VK_CFG_BYTES = PC_GX_CONFIG_WORDS * 4,
     PC_VK_SPEC_CONSTANTS = PC_GX_CONFIG_WORDS + 2, // SC_UBER, the words, SC_UBER_STAGES
     PC_VK_PIPE_SLOTS = 4096,
+    PC_VK_WORKERS_MAX = 4,
     PC_VK_PIPE_MAX = 3072,
     PC_VK_TEXSETS = 4096,
     PC_VK_TEXSET_MAX = 3071,                       // entries before a sweep
@@ -161,6 +162,7 @@ struct PCVkPipeEntry {
     VkPipeline pipeline;
     SDL_atomic_t state; // 0 empty or claimed, 1 queued, 2 ready, 3 failed
     s32 in_file;        // its configuration is already in the configuration file
+    s32 awaited;        // a scene start asked for it: its first draw waits for the build (main thread only)
 };
 
 // The raster key's fields (see raster_key) and the mark of a shared key:
@@ -270,14 +272,20 @@ struct PCVkState {
     PCVkPipeEntry* pipe_table;
     s32 pipe_count;
     s32 pipe_full_reported;
-    SDL_Thread* worker;
+    SDL_Thread* workers[PC_VK_WORKERS_MAX];
+    s32 worker_count;
     SDL_mutex* queue_mutex;
     SDL_mutex* cache_mutex;
     SDL_cond* queue_cond;
+    SDL_cond* built_cond; // a worker finished a pipeline
+    // What the draws of a scene's start may still wait, in all, for the
+    // pipelines the start asked for (main thread only).
+    u32 scene_wait_ms, scene_wait_left_ms;
     s32* spec_queue; // slot indices, a stack
     s32 queue_count, queue_capacity;
     s32 worker_stop;
     s32 built_count;
+    s32 saved_count; // built_count when the cache file was last written by a worker
     FILE* configs_file;
 
     // Draws.
@@ -417,14 +425,20 @@ void queue_spec(PCVkPipeEntry* slot);
 // or 0 when none can (indirect stages, no stage).
 s32 uber_variant_stages(const u32* config);
 // Moves the queued pipelines of a configuration (any raster key) to the
-// front of the worker's queue: a scene start wants them first.
+// front of the workers' queue: a scene start wants them first, and the
+// first draw of each waits for it (within scene_wait_ms for the scene).
 void prepare_spec(const PCGXConfig* cfg);
 // The reordering itself on a stack of table indices (the end is taken
 // first): entries of the configuration go to the end in their order, the
 // others keep theirs. Returns how many match (0 when it could not move them).
 s32 queue_to_front(s32* queue, s32 count, const PCVkPipeEntry* table, const u32* config);
 s32 pipelines_start(void);  // pipeline table, cache file
-void worker_start(void);    // thread and configuration file (specialized_shaders on)
+// Workers for the specialised pipelines on a machine of `cpus` processors:
+// a scene start asks for many at once and its first draws wait for them, so
+// they are built side by side, leaving half the processors to the game and
+// to a renderer that draws on them; at least one, at most PC_VK_WORKERS_MAX.
+s32 vk_worker_threads(s32 cpus);
+void worker_start(void);    // threads and configuration file (specialized_shaders on)
 void worker_stop_join(void);
 void save_cache(void);
 void load_cache(void);

@@ -2,7 +2,7 @@
 // pipeline table keyed by (kind, raster key, shader configuration), the uber
 // GX and UI pipelines built on the main thread (shared by every raster key
 // where the device sets the raster state at draw time), specialised GX pipelines
-// built by the thread "VkPipelines", the layouts and shader modules, and the
+// built by the threads "VkPipelines", the layouts and shader modules, and the
 // two cache files: the driver's pipeline cache "shader_cache/vulkan.bin" and
 // "shader_cache/vulkan_configs.bin", the configurations earlier runs built.
 #include "pc_main.h"
@@ -31,6 +31,10 @@ static const s32 kConfigsQueuedMax = 512;
 // Uber variants queued at the start, for the raster keys and stage counts of
 // the newest configurations: each is a whole uber compile, so only a few.
 static const s32 kVariantsQueuedMax = 8;
+// What the first draws after a scene start may wait, in all, for the
+// pipelines the start asked for; past it they draw as before (uber variant
+// or uber pipeline) while the rest are built.
+static const u32 kSceneWaitMs = 1000;
 
 // A configuration record: raster key, configuration words, checksum.
 enum { kConfigRecordWords = 1 + PC_GX_CONFIG_WORDS + 1 };
@@ -399,21 +403,53 @@ static PCVkPipeEntry* variant_slot(u32 key, s32 stages) {
     return v;
 }
 
+// Waits for the build of a pipeline a scene start asked for, at its first
+// draw: the scene's first frames then draw with it rather than with the
+// uber pipeline, which on a renderer that shades on the processor costs
+// many times as much a pixel (and a frame of them more than the wait). The
+// wait is bounded by what is left of the scene's allowance; past it, draws
+// go on as for any pipeline still being built. Returns the slot's state.
+static s32 await_build(PCVkPipeEntry* e) {
+    e->awaited = 0;
+    if (vk.scene_wait_left_ms == 0) return SDL_AtomicGet(&e->state);
+    const u32 start = SDL_GetTicks();
+    const u32 allowed = vk.scene_wait_left_ms;
+    s32 state;
+    SDL_LockMutex(vk.queue_mutex);
+    // Its configuration next, whatever the start queued after it.
+    queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, e->config);
+    for (;;) {
+        // A worker sets the state before it signals, under the lock.
+        state = SDL_AtomicGet(&e->state);
+        const u32 spent = SDL_GetTicks() - start;
+        if (state != PC_VK_PIPE_QUEUED || vk.worker_stop || spent >= allowed) break;
+        SDL_CondWaitTimeout(vk.built_cond, vk.queue_mutex, allowed - spent);
+    }
+    SDL_UnlockMutex(vk.queue_mutex);
+    const u32 spent = SDL_GetTicks() - start;
+    vk.scene_wait_left_ms = spent >= allowed ? 0 : allowed - spent;
+    return state;
+}
+
 VkPipeline gx_pipeline(u32 raster, s32* shared) {
     const u32 key = uber_key(raster);
     *shared = (key & PC_VK_KEY_SHARED) ? 1 : 0;
-    if (g_pc_settings.specialized_shaders && vk.worker) {
+    if (g_pc_settings.specialized_shaders && vk.worker_count) {
         const u32* config = reinterpret_cast<const u32*>(g_gx.config.w);
         if (!vk.variants_only) {
             PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, raster, config, 1);
             if (e) {
-                const s32 state = SDL_AtomicGet(&e->state);
+                s32 state = SDL_AtomicGet(&e->state);
+                if (state == PC_VK_PIPE_EMPTY) {
+                    queue_spec(e);
+                    state = SDL_AtomicGet(&e->state);
+                }
+                if (state == PC_VK_PIPE_QUEUED && e->awaited) state = await_build(e);
                 if (state == PC_VK_PIPE_READY) {
                     vk.stat_spec_draws++;
                     *shared = 0;
                     return e->pipeline;
                 }
-                if (state == PC_VK_PIPE_EMPTY) queue_spec(e);
             }
         }
         // Until then the uber variant of its stage count draws it, once
@@ -481,15 +517,23 @@ s32 queue_to_front(s32* queue, s32 count, const PCVkPipeEntry* table, const u32*
 }
 
 void prepare_spec(const PCGXConfig* cfg) {
-    if (!cfg || !vk.worker || !vk.pipe_table) return;
+    if (!vk.worker_count || !vk.pipe_table) return;
+    if (!cfg) {
+        // A scene starts: what an earlier one asked for and never drew is
+        // not waited for any more, and the new scene has its own allowance.
+        for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) vk.pipe_table[i].awaited = 0;
+        vk.scene_wait_left_ms = vk.scene_wait_ms;
+        return;
+    }
     const u32* config = reinterpret_cast<const u32*>(cfg->w);
     // Pipelines of earlier runs that the start did not queue (it queues
     // only the newest) wait in the table unbuilt: the scene wants them now.
     for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) {
         PCVkPipeEntry* e = &vk.pipe_table[i];
-        if (e->used && e->kind == PC_VK_KIND_SPEC && SDL_AtomicGet(&e->state) == PC_VK_PIPE_EMPTY &&
-            std::memcmp(e->config, config, PC_VK_CFG_BYTES) == 0)
-            queue_spec(e);
+        if (!e->used || e->kind != PC_VK_KIND_SPEC || std::memcmp(e->config, config, PC_VK_CFG_BYTES) != 0) continue;
+        const s32 state = SDL_AtomicGet(&e->state);
+        if (state == PC_VK_PIPE_EMPTY) queue_spec(e);
+        e->awaited = state == PC_VK_PIPE_EMPTY || state == PC_VK_PIPE_QUEUED;
     }
     SDL_LockMutex(vk.queue_mutex);
     if (queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, config)) SDL_CondSignal(vk.queue_cond);
@@ -526,6 +570,8 @@ static int worker_main(void*) {
             SDL_LockMutex(vk.queue_mutex);
             vk.built_count++;
             n++;
+            // A draw may be waiting for this one.
+            SDL_CondBroadcast(vk.built_cond);
             if (vk.configs_file && e->pipeline && e->kind == PC_VK_KIND_SPEC && e->in_file != 1) {
                 u32 record[kConfigRecordWords];
                 record[0] = e->key;
@@ -536,25 +582,43 @@ static int worker_main(void*) {
                 e->in_file = 1;
             }
         }
+        // One worker writes what the others built too; the next to come
+        // here finds nothing new.
+        const bool fresh = vk.built_count != vk.saved_count;
+        vk.saved_count = vk.built_count;
         SDL_UnlockMutex(vk.queue_mutex);
-        save_cache();
+        if (fresh) save_cache();
     }
+}
+
+s32 vk_worker_threads(s32 cpus) {
+    const s32 n = cpus / 2;
+    return n < 1 ? 1 : (n > static_cast<s32>(PC_VK_WORKERS_MAX) ? static_cast<s32>(PC_VK_WORKERS_MAX) : n);
 }
 
 void worker_start(void) {
     vk.worker_stop = 0;
-    vk.worker = SDL_CreateThread(worker_main, "VkPipelines", nullptr);
-    if (vk.worker) load_configs();
+    vk.worker_count = 0;
+    vk.scene_wait_ms = kSceneWaitMs;
+    vk.built_cond = SDL_CreateCond();
+    if (!vk.built_cond) return;
+    const s32 wanted = vk_worker_threads(SDL_GetCPUCount());
+    for (s32 i = 0; i < wanted; i++) {
+        SDL_Thread* t = SDL_CreateThread(worker_main, "VkPipelines", nullptr);
+        if (!t) break;
+        vk.workers[vk.worker_count++] = t;
+    }
+    if (vk.worker_count) load_configs();
 }
 
 void worker_stop_join(void) {
-    if (!vk.worker) return;
+    if (!vk.worker_count) return;
     SDL_LockMutex(vk.queue_mutex);
     vk.worker_stop = 1;
-    SDL_CondSignal(vk.queue_cond);
+    SDL_CondBroadcast(vk.queue_cond);
     SDL_UnlockMutex(vk.queue_mutex);
-    SDL_WaitThread(vk.worker, nullptr);
-    vk.worker = nullptr;
+    for (s32 i = 0; i < vk.worker_count; i++) SDL_WaitThread(vk.workers[i], nullptr);
+    vk.worker_count = 0;
 }
 
 // ---------------------------------------------------------------------------

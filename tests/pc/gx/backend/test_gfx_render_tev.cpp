@@ -360,7 +360,12 @@ void expect_pixels(const DrawResult& r, const u8 want[2][2][4], int tol) {
             EXPECT_TRUE(near(r.uber.q[qy][qx], want[qy][qx], tol)) << "uber, quadrant " << qx << "," << qy;
             EXPECT_TRUE(near(r.specialised.q[qy][qx], want[qy][qx], tol)) << "specialised, quadrant " << qx << "," << qy;
         }
+    // Whatever program draws a material, its pixels are the same: a run
+    // on the uber program alone and one with specialised programs give the
+    // same pictures.
+    EXPECT_EQ(std::memcmp(r.uber.q, r.specialised.q, sizeof r.uber.q), 0) << "the uber and the specialised program differ";
     if (!r.has_variant) return;
+    EXPECT_EQ(std::memcmp(r.variant.q, r.specialised.q, sizeof r.variant.q), 0) << "the variant and the specialised program differ";
     EXPECT_EQ(r.variant_state, 2) << "the uber variant never became ready";
     EXPECT_TRUE(r.variant_distinct) << "the variant pass drew with another program";
     for (int qy = 0; qy < 2; ++qy)
@@ -609,6 +614,24 @@ const FixedCase k_fixed[] = {
          g_gx.texgen[0].mtx = 0;
          g_gx.tex_mtx[0][0][0] = -1.0f, g_gx.tex_mtx[0][0][3] = 1.0f;  // s' = 1 - s
          g_gx.tex_mtx[0][1][1] = 1.0f;                                 // t' = t
+     },
+     {0, 0, 0, 0}, 0.0f,
+     {{{40, 50, 60, 255}, {10, 20, 30, 255}}, {{100, 110, 120, 255}, {70, 80, 90, 255}}}},
+    {"the last of four stages samples on its own coordinate, not the stage before's",
+     [] {
+         pass_ras();
+         g_gx.num_tev_stages = 4;
+         for (s32 i = 1; i < 4; ++i) g_gx.tev[i] = g_gx.tev[0];
+         for (s32 i = 2; i < 4; ++i) {
+             g_gx.tev[i].color_in[3] = 8;
+             g_gx.tev[i].alpha_in[3] = 4;
+             g_gx.tev[i].tex_map = 0;
+         }
+         g_gx.tev[2].tex_coord = 0;  // v_texcoord0, as generated
+         g_gx.tev[3].tex_coord = 1;  // v_texcoord1, s mirrored by texture matrix slot 1
+         g_gx.texgen[1].mtx = 33;
+         g_gx.tex_mtx[1][0][0] = -1.0f, g_gx.tex_mtx[1][0][3] = 1.0f;
+         g_gx.tex_mtx[1][1][1] = 1.0f;
      },
      {0, 0, 0, 0}, 0.0f,
      {{{40, 50, 60, 255}, {10, 20, 30, 255}}, {{100, 110, 120, 255}, {70, 80, 90, 255}}}},

@@ -1117,9 +1117,12 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
     }
 }
 
-// A scene met in an earlier run starts by having the worker build its
+// A scene met in an earlier run starts by having the workers build its
 // specialised pipelines, ahead of the rest and even when they are older than
-// what the start queues, so its first frame draws with them alone.
+// what the start queues, and its first draws wait for them: its first frame,
+// drawn at once, draws with them alone. What a start allows for that wait is
+// bounded, and a pipeline an earlier scene start asked for is not waited for
+// once another scene has started.
 TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines) {
     g_pc_settings.specialized_shaders = 1;
     constexpr s32 kScene = 77;
@@ -1148,41 +1151,72 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
     close();
     pc_gx_scene_reset();
 
-    // Newer configurations of other scenes push the scene's past what the
-    // start queues.
-    {
-        FILE* f = std::fopen("shader_cache/vulkan_configs.bin", "ab");
-        ASSERT_TRUE(f);
-        for (u32 n = 0; n < 520; n++) {
+    // Newer configurations of other scenes: 520 push the scene's past what
+    // the start queues; 300 leave them queued, below all of those.
+    const std::vector<u8> earlier = pi_test::read_file("shader_cache/vulkan_configs.bin");
+    ASSERT_EQ(earlier.size(), 8 + met.size() * kConfigRecordBytes);
+    auto write_configs = [&](u32 newer) {
+        std::vector<u8> f = earlier;
+        for (u32 n = 0; n < newer; n++) {
             const std::vector<u8> r = padding_record(n);
-            std::fwrite(r.data(), 1, r.size(), f);
+            f.insert(f.end(), r.begin(), r.end());
         }
-        std::fclose(f);
-    }
+        pi_test::write_file("shader_cache/vulkan_configs.bin", f);
+    };
 
-    ASSERT_TRUE(open()) << output_;
-    EXPECT_NE(output_.find("[PC/Vulkan] 512 pipelines of earlier runs queued"), std::string::npos) << output_;
-    std::vector<s32> slots;
-    for (const Met& m : met) {
-        PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, m.key, m.config.data(), 0);
-        ASSERT_TRUE(e);
-        EXPECT_EQ(SDL_AtomicGet(&e->state), PC_VK_PIPE_EMPTY) << "older than what the start queues";
-        slots.push_back((s32)(e - vk.pipe_table));
+    struct Case {
+        const char* what;
+        u32 newer;            // configurations of other scenes after the scene's
+        u32 wait_ms;          // the scene start's allowance
+        s32 then_scene;       // another scene started before the frame, or -1
+        bool all_specialised; // the first frame draws with specialised pipelines alone
+    } cases[] = {
+        // Far more than the scene's five builds take.
+        {"warmed, not queued at the start", 520, 10000, -1, true},
+        {"warmed, queued at the start", 300, 10000, -1, true},
+        {"no allowance", 520, 0, -1, false},
+        {"another scene started", 520, 10000, 78, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_configs(c.newer);
+        ASSERT_TRUE(open()) << output_;
+        const u32 queued = c.newer >= 512 ? 512 : c.newer + (u32)met.size();
+        EXPECT_NE(output_.find("[PC/Vulkan] " + std::to_string(queued) + " pipelines of earlier runs queued"),
+                  std::string::npos) << output_;
+        for (const Met& m : met) {
+            PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, m.key, m.config.data(), 0);
+            ASSERT_TRUE(e);
+            // Under the other scenes' in the queue, none is built yet.
+            EXPECT_EQ(SDL_AtomicGet(&e->state), c.newer >= 512 ? PC_VK_PIPE_EMPTY : PC_VK_PIPE_QUEUED);
+        }
+        vk.scene_wait_ms = c.wait_ms;
+        pc_gx_init();
+        g_pc_vi_skip = 0;
+        EXPECT_EQ(pc_gx_scene_begin(kScene), (s32)met.size());
+        // What neither the start queued nor the scene asked for stays unbuilt.
+        for (u32 n = 0; c.newer > 512 && n < c.newer - 512; n++) {
+            const std::vector<u8> r = padding_record(n);
+            PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, 1u << 26, reinterpret_cast<const u32*>(r.data() + 4), 0);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(SDL_AtomicGet(&e->state), PC_VK_PIPE_EMPTY) << "padding " << n;
+        }
+        if (c.then_scene >= 0) pc_gx_scene_begin(c.then_scene);
+        vk.stat_spec_draws = vk.stat_variant_draws = vk.stat_uber_draws = 0;
+        scene_tev_presets();
+        pc_gfx_present();
+        if (c.all_specialised) {
+            EXPECT_GE(vk.stat_spec_draws, 5u);
+            EXPECT_EQ(vk.stat_variant_draws + vk.stat_uber_draws, 0u);
+            EXPECT_GT(vk.scene_wait_left_ms, 0u) << "the waits end when the pipelines are built";
+        } else {
+            // At least its first draw did not wait for a build.
+            EXPECT_GE(vk.stat_variant_draws + vk.stat_uber_draws, 1u);
+        }
+        pc_gx_shutdown();
+        close();
+        pc_gx_scene_reset();
     }
-    pc_gx_init();
-    g_pc_vi_skip = 0;
-    EXPECT_EQ(pc_gx_scene_begin(kScene), (s32)met.size());
-    // The scene's own come first: the wait is for them, not the padding.
-    wait_worker(slots);
-    for (s32 k : slots) EXPECT_EQ(SDL_AtomicGet(&vk.pipe_table[k].state), PC_VK_PIPE_READY);
-    vk.stat_spec_draws = vk.stat_variant_draws = vk.stat_uber_draws = 0;
-    scene_tev_presets();
-    pc_gfx_present();
-    EXPECT_GE(vk.stat_spec_draws, 5u);
-    EXPECT_EQ(vk.stat_variant_draws + vk.stat_uber_draws, 0u);
-    pc_gx_shutdown();
-    close();
-    pc_gx_scene_reset();
     std::filesystem::remove_all("shader_cache");
 }
 

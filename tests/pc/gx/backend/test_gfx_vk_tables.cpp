@@ -217,6 +217,12 @@ TEST(VkUberVariant, StageCountWithoutIndirectStages) {
     }
 }
 
+// Pipeline workers: half the processors, at least one and at most four.
+TEST(VkWorkers, HalfTheProcessorsWithinOneToFour) {
+    const s32 cases[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {7, 3}, {8, 4}, {9, 4}, {64, 4}};
+    for (const auto& c : cases) EXPECT_EQ(vk_worker_threads(c[0]), c[1]) << c[0] << " processors";
+}
+
 TEST(VkBlockAlloc, FirstFitSplitsAndMergesBack) {
     using V = std::vector<std::pair<u64, u64>>;
     Ranges r(100, 300);
