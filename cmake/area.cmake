@@ -13,12 +13,14 @@ function(pi_area name)
   target_compile_options(${name} PRIVATE ${PI_AREA_COMPILE_OPTIONS})
 endfunction()
 
-# How many test sources are compiled together as one translation unit. Most
-# of a test source's compile time is spent parsing GoogleTest and the
-# standard library, which a batch parses once for all its files. 0 or 1
-# compiles every file alone (for a compiler message or a debugger that wants
-# the file as it is).
-set(PI_TEST_BATCH 6 CACHE STRING "Test sources compiled together in one translation unit (0 or 1: each alone)")
+# How many test sources are compiled together as one translation unit. Each
+# translation unit parses GoogleTest and the standard library and compiles
+# its own copies of their functions it uses, which a batch does once for all
+# its files. Past twelve few batches grow (files that clash start a new one
+# anyway), while a one-line change to a test file would recompile more of
+# them. 0 or 1 compiles every file alone (for a compiler message or a
+# debugger that wants the file as it is).
+set(PI_TEST_BATCH 12 CACHE STRING "Test sources compiled together in one translation unit (0 or 1: each alone)")
 
 # pi_test_batches(target out_var src...): sets out_var to the sources the
 # program compiles: files written in the build folder that each include a few
@@ -178,6 +180,17 @@ function(pi_test_batch_write dir index text out_var)
   set(${out_var} ${${out_var}} ${file} PARENT_SCOPE)
 endfunction()
 
+# pi_test_compile_options(target): what the test sources compile with beyond
+# the build's own flags. The address sanitizer checks each memory access of a
+# test source through a call into its runtime instead of inline code: the
+# same checks, about a tenth less compile time for the test sources, whose
+# own code is a small part of what the tests run.
+function(pi_test_compile_options target)
+  if(PI_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE --param=asan-instrumentation-with-call-threshold=0)
+  endif()
+endfunction()
+
 # pi_test_program(NAME LIB lib DIRS dir... [ONLY regex] [EXCLUDE regex]
 #                 [GROUPS name filter...] [PARTS name dir shards...] [SHARDS n] [WINDOW])
 # One test program for a whole area: every test_*.cpp under the folders (those
@@ -232,6 +245,7 @@ function(pi_test_program name)
   # keeps a record of its place, and the address sanitizer guards each record
   # as a global of its own, which made most of the test programs' data.
   target_compile_options(${target} PRIVATE -Og)
+  pi_test_compile_options(${target})
   # pi_testlib brings the programs' main (tests/support/pi_test_main.cpp).
   if(PI_SHARED_TEST_LIBS)
     pi_link_shared(${target})
