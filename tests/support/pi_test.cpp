@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,8 +94,27 @@ int run_tool(const std::string& script, const std::vector<std::string>& args) {
 }
 
 std::vector<unsigned char> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    // Read in large blocks: the kill tests read whole card files after every
+    // kill, and a byte at a time through a stream iterator costs them more
+    // than the card work they check. Read until the end rather than trusting
+    // the size, so files that grow or report no size read whole as well.
+    std::vector<unsigned char> bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    // One byte over the size, so that a file read whole meets its end at once.
+    const size_t block = std::max<size_t>(65536, fstat(fd, &st) == 0 && st.st_size > 0 ? st.st_size + 1 : 0);
+    size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(used + block);
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        used += static_cast<size_t>(got);
+    }
+    close(fd);
+    bytes.resize(used);
+    return bytes;
 }
 
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
