@@ -300,7 +300,7 @@ protected:
     }
     // A disc with the game's archives (a few resources in each), the handheld
     // and picture-copy archives and the boot files.
-    void make_game_disc() { ASSERT_EQ(pi_test::run_tool("make_game_disc.py", {"game.iso"}), 0); }
+    void make_game_disc() { ASSERT_EQ(pi_test::run_tool_once("make_game_disc.py", {"game.iso"}), 0); }
     void make_disc(const std::vector<std::string>& files) {
         std::vector<std::string> args = {"game.iso"};
         for (const auto& f : files) {
