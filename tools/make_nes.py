@@ -22,7 +22,7 @@ import argparse
 import sys
 
 
-def main():
+def main(argv=None):
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
     ap.add_argument("--mapper", type=int, default=0)
@@ -42,7 +42,7 @@ def main():
                     help="byte 1 of every 4 KB PRG bank holds offset >> 20 (images past 1 MB)")
     ap.add_argument("--chr-stamp-high", action="store_true",
                     help="byte 1 of every 1 KB CHR bank holds its bank number >> 8 (images past 256 KB)")
-    a = ap.parse_args()
+    a = ap.parse_args(argv)
 
     prg = bytearray(b"".join(bytes([(o >> 12) & 0xFF]) * 4096 for o in range(0, a.prg_kb * 1024, 4096)))
     prg = prg[:a.prg_kb * 1024]

@@ -17,12 +17,12 @@ nested folders, three board-0 cartridges made by make_nes.py --code:
 As a module, build() returns the archive's bytes and CARTRIDGES the programs.
 """
 import os
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import make_nes  # noqa: E402
 import make_rarc  # noqa: E402
 
 # (archive path, --code specs, extra make_nes.py arguments)
@@ -41,13 +41,14 @@ CARTRIDGES = [
 
 
 def cartridge(codes, extra):
+    # In this process: the disc builders that take this archive run often
+    # in the tests, and a Python start per cartridge was most of their time.
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "c.nes")
-        args = [sys.executable, os.path.join(HERE, "make_nes.py"), out, "--prg-kb", "16", "--chr-kb", "8",
-                "--reset", "0x8000"] + extra
+        args = [out, "--prg-kb", "16", "--chr-kb", "8", "--reset", "0x8000"] + extra
         for c in codes:
             args += ["--code", c.replace(" ", "")]
-        subprocess.run(args, check=True)
+        make_nes.main(args)
         with open(out, "rb") as f:
             return f.read()
 

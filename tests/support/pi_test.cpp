@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <map>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,26 +35,74 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::string tool_fixture_dir(const std::string& script, const std::string& prefix) {
+namespace {
+
+// A fresh folder under the system's temporary folder, removed with what it
+// holds when the process that made it exits.
+std::string process_dir(const std::string& prefix) {
     std::string tmpl = std::filesystem::temp_directory_path().string() + "/" + prefix + "_XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     const std::string made = mkdtemp(buf.data()) ? buf.data() : "";
-    static std::vector<std::string> to_remove;
-    // A death test's child that ends through exit() runs these handlers too:
-    // only the process that made the folders removes them, or the tests that
-    // run after the death test would find their fixtures gone.
-    static const pid_t owner = getpid();
+    // A forked child (a death test's, a kill test's) that ends through exit()
+    // runs these handlers too: each folder is removed only by the process that
+    // made it, or the tests that run after the child would find theirs gone.
+    static std::vector<std::pair<pid_t, std::string>> to_remove;
     if (to_remove.empty()) {
         atexit([] {
-            if (getpid() != owner) return;
             std::error_code ec;
-            for (const std::string& dir : to_remove) std::filesystem::remove_all(dir, ec);
+            for (const auto& [owner, dir] : to_remove)
+                if (owner == getpid()) std::filesystem::remove_all(dir, ec);
         });
     }
-    if (!made.empty()) to_remove.push_back(made);
+    if (!made.empty()) to_remove.emplace_back(getpid(), made);
+    return made;
+}
+
+}  // namespace
+
+std::string tool_fixture_dir(const std::string& script, const std::string& prefix) {
+    const std::string made = process_dir(prefix);
     if (made.empty() || run_tool(script, {made}) != 0) ADD_FAILURE() << "the fixtures of " << script << " could not be built";
     return made;
+}
+
+int run_tool_once(const std::string& script, const std::vector<std::string>& args) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // The key: the script, and each argument as written, or by its contents
+    // where it names a file (a test's own input, written afresh in every
+    // scratch folder).
+    std::string key = script;
+    std::vector<std::string> run_args;
+    for (const std::string& a : args) {
+        if (fs::is_regular_file(a, ec)) {
+            const std::vector<unsigned char> bytes = read_file(a);
+            key += std::string("\0<", 2) + std::to_string(bytes.size()) + ">" + std::string(bytes.begin(), bytes.end());
+            run_args.push_back(fs::absolute(a, ec).string());
+        } else {
+            key += std::string("\0=", 2) + a;
+            run_args.push_back(a);
+        }
+    }
+    static std::map<std::string, std::string> made;
+    auto it = made.find(key);
+    if (it == made.end()) {
+        const std::string dir = process_dir("pi_tool");
+        if (dir.empty()) return -1;
+        const fs::path back = fs::current_path(ec);
+        if (ec || chdir(dir.c_str()) != 0) return -1;
+        const int rc = run_tool(script, run_args);
+        if (chdir(back.c_str()) != 0) return -1;
+        // A failed run is not kept: the next call runs the tool again.
+        if (rc != 0) {
+            fs::remove_all(dir, ec);
+            return rc;
+        }
+        it = made.emplace(key, dir).first;
+    }
+    fs::copy(it->second, ".", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    return ec ? -1 : 0;
 }
 
 const std::string& source_dir() {
@@ -91,8 +143,27 @@ int run_tool(const std::string& script, const std::vector<std::string>& args) {
 }
 
 std::vector<unsigned char> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    // Read in large blocks: the kill tests read whole card files after every
+    // kill, and a byte at a time through a stream iterator costs them more
+    // than the card work they check. Read until the end rather than trusting
+    // the size, so files that grow or report no size read whole as well.
+    std::vector<unsigned char> bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    // One byte over the size, so that a file read whole meets its end at once.
+    const size_t block = std::max<size_t>(65536, fstat(fd, &st) == 0 && st.st_size > 0 ? st.st_size + 1 : 0);
+    size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(used + block);
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        used += static_cast<size_t>(got);
+    }
+    close(fd);
+    bytes.resize(used);
+    return bytes;
 }
 
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {

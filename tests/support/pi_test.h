@@ -39,6 +39,13 @@ int run_tool(const std::string& script, const std::vector<std::string>& args);
 // when it could not be made. Call once per fixture set, from a static.
 std::string tool_fixture_dir(const std::string& script, const std::string& prefix);
 
+// Runs tools/<script> as run_tool does, in the working folder, but only once
+// a process for the same arguments: what the first run made is kept in a
+// folder of its own and copied into the working folder on later calls. An
+// argument that names a file counts by its contents. For tools whose output
+// depends on nothing but their arguments, and that read no folder.
+int run_tool_once(const std::string& script, const std::vector<std::string>& args);
+
 std::vector<unsigned char> read_file(const std::string& path);
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes);
 void write_text(const std::string& path, const std::string& text);

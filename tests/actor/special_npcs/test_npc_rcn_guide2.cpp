@@ -55,6 +55,10 @@ protected:
         mQst_SetFirstJobStart(&priv().errand[0]);
         common_data.guide2_met = 1;
         common_data.map_owned = 0;
+        // No villager lives in the town until a test puts one there: the
+        // records an earlier test left (another town's, say) must not decide
+        // whether a job's villager moved away.
+        std::memset(Save_Get(animals), 0, sizeof(Animal_info) * ANIMAL_NUM_MAX);
     }
     void TearDown() override {
         common_data.guide2_met = 0;

@@ -33,6 +33,15 @@
 
 using pi_test::ScratchDir;
 
+// The fault clients' waits, recorded instead of spent while a test asks
+// (each is seconds of the processor spinning on the clock).
+static std::vector<u32>* g_fault_waits = nullptr;
+extern "C" void __real__Z14fault_WaitTimej(u32 milliseconds);
+extern "C" void __wrap__Z14fault_WaitTimej(u32 milliseconds) {
+    if (g_fault_waits) g_fault_waits->push_back(milliseconds);
+    else __real__Z14fault_WaitTimej(milliseconds);
+}
+
 namespace {
 
 TEST(BootModules, NoModuleIsListedSoAddressesComeBackUnchanged) {
@@ -105,9 +114,10 @@ TEST(BootFlags, ResetIntoTheBootMenuEndsTheProgramAndReturnsTheFlags) {
     g_pc_running = 1;
 }
 
-// The first fault client marks the abnormal state and, unless assertions or
-// debug mode are on, explains the restart keys before it reads the pad. With
-// no exception screen to read a pad from, every client returns.
+// The first fault client waits a second, marks the abnormal state and,
+// unless assertions or debug mode are on, explains the restart keys before it
+// reads the pad. With no exception screen to read a pad from, every client
+// returns; the one that shows the unlock waits two seconds.
 TEST(FaultClients, FirstClientMarksTheStateAndExplainsOnlyOutsideDebugModes) {
     const struct {
         u32 flags;
@@ -118,14 +128,18 @@ TEST(FaultClients, FirstClientMarksTheStateAndExplainsOnlyOutsideDebugModes) {
         {BOOT_FLAG_ASSERT_SHOWN, false},
         {BOOT_FLAG_ZURUMODE, false},
     };
+    std::vector<u32> waits;
+    g_fault_waits = &waits;
     g_pc_running = 1;
     g_pc_verbose = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
         osAppNMIBuffer[NMI_FLAGS_WORD] = c.flags;
+        waits.clear();
         testing::internal::CaptureStdout();
         fault_callback_first(nullptr, 0);
         const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(waits, std::vector<u32>{1000});
         EXPECT_EQ(osAppNMIBuffer[NMI_FLAGS_WORD], c.flags | BOOT_FLAG_BOOTED);
         EXPECT_EQ(out.find("B+X+STARTでリスタートします\n") != std::string::npos, c.explains) << out;
         EXPECT_EQ(out.find("ずるモードになればコードがでます\n") != std::string::npos, c.explains) << out;
@@ -133,12 +147,29 @@ TEST(FaultClients, FirstClientMarksTheStateAndExplainsOnlyOutsideDebugModes) {
     g_pc_verbose = 0;
     osAppNMIBuffer[NMI_FLAGS_WORD] = BOOT_FLAG_ZURUMODE;
     static char text[] = "KEYS";
+    waits.clear();
     fault_callback_keyCheck(text, FAULT_KEYCHECK_HELD << 16 | FAULT_KEYCHECK_PRESS);
     fault_callback_vimode(nullptr, 0);
+    EXPECT_TRUE(waits.empty());
     fault_callback_OK(nullptr, 0);
+    EXPECT_EQ(waits, std::vector<u32>{2000});
+    waits.clear();
     fault_callback_Setumei(nullptr, 0);
     fault_callback_scroll(nullptr, 0);
+    EXPECT_TRUE(waits.empty());
+    g_fault_waits = nullptr;
     osAppNMIBuffer[NMI_FLAGS_WORD] = 0;
+}
+
+// The fault screen's wait spends at least the time it is given, on the
+// console clock.
+TEST(FaultClients, WaitSpendsAtLeastItsTime) {
+    for (u32 ms : {0u, 1u, 30u}) {
+        SCOPED_TRACE(ms);
+        const OSTime start = OSGetTime();
+        fault_WaitTime(ms);
+        EXPECT_GE(OSGetTime() - start, static_cast<OSTime>(OSMillisecondsToTicks(ms)));
+    }
 }
 
 // The maker's logo as the trademark scene appends it: the commands in the
@@ -269,7 +300,7 @@ protected:
     }
     // A disc with the game's archives (a few resources in each), the handheld
     // and picture-copy archives and the boot files.
-    void make_game_disc() { ASSERT_EQ(pi_test::run_tool("make_game_disc.py", {"game.iso"}), 0); }
+    void make_game_disc() { ASSERT_EQ(pi_test::run_tool_once("make_game_disc.py", {"game.iso"}), 0); }
     void make_disc(const std::vector<std::string>& files) {
         std::vector<std::string> args = {"game.iso"};
         for (const auto& f : files) {

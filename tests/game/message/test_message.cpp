@@ -206,7 +206,7 @@ protected:
         std::vector<std::string> args = {"arc", "--disc", "game.iso"};
         args.insert(args.end(), extra.begin(), extra.end());
         map_disc::reset_disc();
-        ASSERT_EQ(pi_test::run_tool("make_msg_archive.py", args), 0);
+        ASSERT_EQ(pi_test::run_tool_once("make_msg_archive.py", args), 0);
         ASSERT_EQ(pc_disc_init(), 1);
         testing::internal::CaptureStdout();
         onHeap([&] {

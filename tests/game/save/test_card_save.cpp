@@ -57,6 +57,9 @@ protected:
         g_calls = &calls_;
     }
     void TearDown() override {
+        // A test that stopped early must not leave later ones committing in
+        // the background.
+        pc_card_set_background_commit(0);
         pc_card_set_faults(nullptr);
         g_calls = nullptr;
         g_answer = nullptr;
@@ -140,12 +143,16 @@ TEST_F(CardSave, ASavesChangesReachTheCardAtItsAnswer) {
         Save_Get(card_save_flag) = 0;
         Save_Get(now_npc_max) = static_cast<u8>(5 + background);
         s32 answer = 25, slot = -7;
+        // Calls made while the commit runs on its thread do not count towards
+        // the limit: how many there are depends on the disk and the machine's
+        // load, not on the save.
         for (int call = 1; call <= 400 && answer == 25; call++) {
             answer = mCD_SaveHome_bg(1, &slot);
             const std::vector<std::string> names = folder("save/card_a");
             EXPECT_TRUE(names.empty() || names == std::vector<std::string>{"PellavineIvra_MURA"} ||
                         (names.size() == 1 && names[0][0] == '.'))
                 << call << ": only a hidden copy or the whole file";
+            if (answer == 25 && pc_card_batch_poll() == CARD_RESULT_BUSY) call--;
         }
         ASSERT_EQ(answer, 0);
         EXPECT_EQ(folder("save/card_a"), std::vector<std::string>{"PellavineIvra_MURA"});

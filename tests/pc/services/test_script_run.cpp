@@ -41,9 +41,10 @@ class ScriptRun : public testing::Test {
 protected:
     void SetUp() override {
         testing::FLAGS_gtest_death_test_style = "fast";
-        ASSERT_EQ(pi_test::run_tool("make_relmap.py", {"PellavineIvra.relmap"}), 0);
+        ASSERT_EQ(pi_test::run_tool_once("make_relmap.py", {"PellavineIvra.relmap"}), 0);
         ASSERT_EQ(mkdir("rom", 0755), 0);
-        ASSERT_EQ(pi_test::run_tool("make_game_disc.py", {"rom/game.iso"}), 0);
+        ASSERT_EQ(pi_test::run_tool_once("make_game_disc.py", {"game.iso"}), 0);
+        ASSERT_EQ(std::rename("game.iso", "rom/game.iso"), 0);
     }
     pi_test::ScratchDir dir_;
 };

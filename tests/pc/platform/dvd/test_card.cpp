@@ -62,6 +62,9 @@ protected:
     void TearDown() override {
         for (CARDFileInfo* r : {&r1_, &r2_, &r3_}) CARDClose(r);
         pc_card_set_slot_b(nullptr);
+        // A test that stopped early must not leave later ones committing in
+        // the background.
+        pc_card_set_background_commit(0);
     }
     ScratchDir dir_;
     CARDFileInfo r1_{}, r2_{}, r3_{};
