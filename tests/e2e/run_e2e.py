@@ -436,14 +436,20 @@ def check_first_day(lines, name):
     check_first_job(lines, name)
 
 
-def first_jobs_at(lines):
-    """frame -> (job, progress, item) of the [POS] first job lines."""
+def first_job_words(lines):
+    """frame -> the words of the [POS] first job line ("[POS] frame F first
+    job J progress P to T item I friends N of M haddoch H")."""
     out = {}
     for line in lines:
         p = line.split()
-        if len(p) > 10 and p[0] == "[POS]" and p[3:5] == ["first", "job"]:
-            out[int(p[2])] = (int(p[5]), int(p[7]), p[11])
+        if len(p) > 11 and p[0] == "[POS]" and p[3:5] == ["first", "job"]:
+            out[int(p[2])] = p
     return out
+
+
+def first_jobs_at(lines):
+    """frame -> (job, progress, item) of the [POS] first job lines."""
+    return {f: (int(p[5]), int(p[7]), p[11]) for f, p in first_job_words(lines).items()}
 
 
 def check_first_job(lines, name):
@@ -539,12 +545,8 @@ def check_planting(lines, name):
 def greetings_at(lines):
     """frame -> (job, progress, target, friends, villagers, met the chief)
     of the [POS] first job lines."""
-    out = {}
-    for line in lines:
-        p = line.split()
-        if len(p) == 18 and p[0] == "[POS]" and p[3:5] == ["first", "job"]:
-            out[int(p[2])] = (int(p[5]), int(p[7]), p[9], int(p[13]), int(p[15]), int(p[17]))
-    return out
+    return {f: (int(p[5]), int(p[7]), p[9], int(p[13]), int(p[15]), int(p[17]))
+            for f, p in first_job_words(lines).items() if len(p) == 18}
 
 
 # The listings after each greeting of the first day: (frame, the first job
@@ -828,12 +830,7 @@ def check_town_day_again(first, again, folder, name):
 
 def errand_jobs_at(lines):
     """frame -> (job, progress, target, item) of the [POS] first job lines."""
-    out = {}
-    for line in lines:
-        p = line.split()
-        if len(p) > 11 and p[0] == "[POS]" and p[3:5] == ["first", "job"]:
-            out[int(p[2])] = (int(p[5]), int(p[7]), p[9], p[11])
-    return out
+    return {f: (int(p[5]), int(p[7]), p[9], p[11]) for f, p in first_job_words(lines).items()}
 
 
 # The furniture job (2 in the listing), the letter job after it (3), the
