@@ -78,6 +78,9 @@ CardEntry s_entries[kSlots][CARD_MAX_FILE];
 OpenFile s_open[kOpenFiles];
 Transaction s_tx[kOpenFiles];
 s32 s_last_result[kSlots];
+// What the slot's folder was found to be at its last check (a card result).
+constexpr s32 kSlotUnchecked = 1;
+s32 s_slot_seen[kSlots] = {kSlotUnchecked, kSlotUnchecked};
 PcCardFaults s_faults;
 s32 s_batch;
 s32 s_background;
@@ -187,20 +190,42 @@ void free_entry(s32 chan, s32 fileNo) { memset(&s_entries[chan][fileNo], 0, size
 // a file it created; -1 when there is neither.
 s64 file_size(s32 chan, const std::string& name);
 
-void sync_slot(s32 chan) {
+// A hidden copy that no open transaction owns (left by a kill or a power
+// cut), by its name in the slot's folder.
+bool stale_copy(s32 chan, const std::string& name) {
+    const size_t suffix = strlen(kTxSuffix);
+    if (name.size() <= suffix + 1 || name[0] != '.' || name.compare(name.size() - suffix, suffix, kTxSuffix) != 0)
+        return false;
+    const std::string path = host_path(chan, name);
+    for (const Transaction& t : s_tx) {
+        if (t.used && t.path == path) return false;
+    }
+    return true;
+}
+
+// The directory brought in line with the folder: entries whose file went
+// are freed, files that came are listed. With `drop_stale`, the same pass
+// removes the stale copies, so that a mount reads the folder once.
+void sync_slot(s32 chan, bool drop_stale = false) {
     for (s32 i = 0; i < CARD_MAX_FILE; i++) {
         CardEntry& e = s_entries[chan][i];
         if (e.used && file_size(chan, entry_name(e.dir)) < 0) free_entry(chan, i);
     }
     DIR* d = opendir(s_dir[chan]);
     if (!d) return;
+    std::vector<std::string> stale;
     while (struct dirent* de = readdir(d)) {
         const char* name = de->d_name;
-        if (name[0] == '.' || !name_usable(name) || find_entry(chan, name) >= 0) continue;
+        if (name[0] == '.') {
+            if (drop_stale && stale_copy(chan, name)) stale.push_back(host_path(chan, name));
+            continue;
+        }
+        if (!name_usable(name) || find_entry(chan, name) >= 0) continue;
         if (host_size(host_path(chan, name)) < 0) continue;
         add_entry(chan, name);
     }
     closedir(d);
+    for (const std::string& p : stale) unlink(p.c_str());
 }
 
 OpenFile* open_slot_of(const CARDFileInfo* info) {
@@ -286,20 +311,13 @@ bool tx_undo(Transaction* t) {
     return fflush(t->file) == 0 && ok;
 }
 
-// Hidden copies that no open transaction owns (left by a kill or a power cut).
+// The stale copies in the slot's folder removed (its directory untouched).
 void remove_stale_copies(s32 chan) {
     DIR* d = opendir(s_dir[chan]);
     if (!d) return;
-    const size_t suffix = strlen(kTxSuffix);
     std::vector<std::string> stale;
     while (struct dirent* de = readdir(d)) {
-        std::string name = de->d_name;
-        if (name.size() <= suffix + 1 || name[0] != '.' || name.compare(name.size() - suffix, suffix, kTxSuffix) != 0)
-            continue;
-        std::string path = std::string(s_dir[chan]) + "/" + name;
-        bool owned = false;
-        for (const Transaction& t : s_tx) owned = owned || (t.used && t.path == path);
-        if (!owned) stale.push_back(path);
+        if (stale_copy(chan, de->d_name)) stale.push_back(host_path(chan, de->d_name));
     }
     closedir(d);
     for (const std::string& p : stale) unlink(p.c_str());
@@ -509,8 +527,7 @@ s32 with_callback(s32 chan, s32 result, CARDCallback callback) {
 // when that fails); a folder that is a file, or one that cannot be read, is
 // a broken card, never an empty healthy one. A folder that can be read but
 // not written is a card whose files still load: only its writes fail.
-static s32 slot_state(s32 chan) {
-    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+static s32 check_slot(s32 chan) {
     struct stat st;
     if (stat(s_dir[chan], &st) != 0) {
         make_dirs(chan);
@@ -519,6 +536,25 @@ static s32 slot_state(s32 chan) {
     if (!S_ISDIR(st.st_mode)) return CARD_RESULT_BROKEN;
     if (access(s_dir[chan], R_OK | X_OK) != 0) return CARD_RESULT_BROKEN;
     return CARD_RESULT_READY;
+}
+
+static s32 slot_state(s32 chan) {
+    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    s_slot_seen[chan] = check_slot(chan);
+    return s_slot_seen[chan];
+}
+
+// The state the slot's last check found. The calls that only answer from
+// what the card already holds in memory (a directory entry's status, a
+// file number's lookup, the last call's result) use it, as a console's card
+// answers them from its directory without going to the card: the game asks
+// them for every one of the card's 127 file numbers, often several times in
+// one save, and a check of the folder each time cost a save more than its
+// disk writes. Every call that goes to the folder checks it afresh, so a
+// folder taken away is still seen at the next open, read or write.
+static s32 known_slot_state(s32 chan) {
+    if (bad_chan(chan)) return CARD_RESULT_NOCARD;
+    return s_slot_seen[chan] == kSlotUnchecked ? slot_state(chan) : s_slot_seen[chan];
 }
 
 #define PC_CARD_FAULT(call, chan, name)                  \
@@ -538,6 +574,7 @@ static const char* open_name(const CARDFileInfo* info) {
 
 void CARDInit(void) {
     join_commit();
+    for (s32& seen : s_slot_seen) seen = kSlotUnchecked;
     make_dirs(-1);
     for (s32 chan = 0; chan < kSlots; chan++) remove_stale_copies(chan);
 }
@@ -546,8 +583,7 @@ s32 CARDMount(s32 chan, void*, CARDCallback) {
     PC_CARD_FAULT("CARDMount", chan, nullptr);
     const s32 state = slot_state(chan);
     if (state != CARD_RESULT_READY) return state;
-    remove_stale_copies(chan);
-    sync_slot(chan);
+    sync_slot(chan, true);
     return CARD_RESULT_READY;
 }
 
@@ -573,7 +609,7 @@ s32 CARDCheck(s32 chan) {
 // The result of the slot's last asynchronous call (they finish at once).
 s32 CARDGetResultCode(s32 chan) {
     PC_CARD_FAULT("CARDGetResultCode", chan, nullptr);
-    const s32 state = slot_state(chan);
+    const s32 state = known_slot_state(chan);
     return state != CARD_RESULT_READY ? state : s_last_result[chan];
 }
 // Formatting deletes nothing: the host folder is the player's to manage.
@@ -607,7 +643,7 @@ s32 CARDOpen(s32 chan, const char* fileName, CARDFileInfo* fileInfo) {
 
 s32 CARDFastOpen(s32 chan, s32 fileNo, CARDFileInfo* fileInfo) {
     PC_CARD_FAULT("CARDFastOpen", chan, nullptr);
-    if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
+    if (const s32 state = known_slot_state(chan); state != CARD_RESULT_READY) return state;
     if (fileNo < 0 || fileNo >= CARD_MAX_FILE) return CARD_RESULT_FATAL_ERROR;
     if (!s_entries[chan][fileNo].used) return CARD_RESULT_NOFILE;
     return open_entry(chan, fileNo, fileInfo);
@@ -811,7 +847,7 @@ s32 CARDFreeBlocks(s32 chan, s32* byteNotUsed, s32* filesNotUsed) {
 }
 
 static s32 check_status_args(s32 chan, s32 fileNo) {
-    if (const s32 state = slot_state(chan); state != CARD_RESULT_READY) return state;
+    if (const s32 state = known_slot_state(chan); state != CARD_RESULT_READY) return state;
     if (fileNo < 0 || fileNo >= CARD_MAX_FILE) return CARD_RESULT_FATAL_ERROR;
     if (!s_entries[chan][fileNo].used) return CARD_RESULT_NOFILE;
     return CARD_RESULT_READY;
@@ -886,6 +922,7 @@ void pc_card_set_slot_b(const char* path) {
         }
     }
     s_dir[CARD_SLOT_B] = path ? path : kSlotB;
+    s_slot_seen[CARD_SLOT_B] = kSlotUnchecked;
     for (s32 i = 0; i < CARD_MAX_FILE; i++) free_entry(CARD_SLOT_B, i);
 }
 

@@ -571,6 +571,44 @@ TEST_F(CardTest, FailedHostCreateLeavesNoEntryBehind) {
     EXPECT_EQ(file_number(1, "taken"), -1);
 }
 
+// The directory's answers (a file's status, a lookup by number, the last
+// result) follow what the slot's folder was last found to be; every call
+// that goes to the folder looks again, and a new slot folder or a fresh
+// start is looked at before the directory answers for it.
+TEST_F(CardTest, TheDirectoryAnswersWithWhatTheFolderWasLastFoundToBe) {
+    ASSERT_EQ(CARDCreate(0, "town", 8192, &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    const s32 town = file_number(0, "town");
+    ASSERT_GE(town, 0);
+    CARDStatus st{};
+
+    // The folder is taken away behind the mounted card and a file put in
+    // its place: what goes to the folder sees it at once.
+    ASSERT_EQ(rename("save/card_a", "save/card_a_moved"), 0);
+    pi_test::write_text("save/card_a", "not a folder");
+    EXPECT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_BROKEN);
+    EXPECT_EQ(CARDGetStatus(0, town, &st), CARD_RESULT_BROKEN);
+    EXPECT_EQ(CARDGetResultCode(0), CARD_RESULT_BROKEN);
+    EXPECT_NE(CARDFastOpen(0, town, &r1_), CARD_RESULT_READY);
+
+    // A fresh start looks at the folder again.
+    ASSERT_EQ(remove("save/card_a"), 0);
+    ASSERT_EQ(rename("save/card_a_moved", "save/card_a"), 0);
+    CARDInit();
+    EXPECT_EQ(CARDGetStatus(0, town, &st), CARD_RESULT_READY);
+    EXPECT_EQ(CARDFastOpen(0, town, &r1_), CARD_RESULT_READY);
+    CARDClose(&r1_);
+
+    // Slot B moved to a folder that is a file: broken before any call has
+    // gone to it, though its old folder was found healthy.
+    ASSERT_EQ(CARDCheck(1), CARD_RESULT_READY);
+    pi_test::write_text("save/not_a_folder", "x");
+    pc_card_set_slot_b("save/not_a_folder");
+    EXPECT_EQ(CARDGetStatus(1, 0, &st), CARD_RESULT_BROKEN);
+    EXPECT_EQ(CARDFastOpen(1, 0, &r2_), CARD_RESULT_BROKEN);
+    EXPECT_EQ(CARDGetResultCode(1), CARD_RESULT_BROKEN);
+}
+
 }  // namespace
 
 namespace {
