@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <ctime>
 #include <dirent.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <sys/types.h>
@@ -203,10 +205,68 @@ bool stale_copy(s32 chan, const std::string& name) {
     return true;
 }
 
+// A slot's listing is kept while a watch on its folder reports no change:
+// the game opens files by name and mounts the card many times in one save,
+// and reading the folder each time cost the save more than its writes. The
+// kernel queues a folder's events before the call that changed it returns,
+// so a file that came or went, by this program or another, is seen at the
+// next call. The watch follows the folder it was set on: a slot whose path
+// now leads to another folder (checked by the slot's check just before) is
+// read again.
+struct SlotWatch {
+    int fd = -1;  // the slot's non-blocking inotify instance, made once
+    int wd = -1;  // the watch on the folder last read
+    bool kept = false;  // the listing is kept while no event arrives
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+SlotWatch s_watch[kSlots];
+// The slot folder its last check found (valid while that check said ready).
+dev_t s_slot_dev[kSlots];
+ino_t s_slot_ino[kSlots];
+
+// The next call reads the folder again. The instance stays open: closing
+// one waits for the kernel to retire it, which can take milliseconds.
+void drop_watch(s32 chan) { s_watch[chan].kept = false; }
+
+// True when the listing still matches the folder: the same folder, and no
+// event since the listing was read.
+bool listing_current(s32 chan) {
+    const SlotWatch& w = s_watch[chan];
+    if (!w.kept || w.dev != s_slot_dev[chan] || w.ino != s_slot_ino[chan]) return false;
+    alignas(inotify_event) char events[sizeof(inotify_event) + NAME_MAX + 1];
+    return read(w.fd, events, sizeof events) < 0 && errno == EAGAIN;
+}
+
+// Empties the instance's queue and watches the slot's folder; false when
+// the folder cannot be watched (the listing is then read every time).
+bool watch_folder(s32 chan) {
+    SlotWatch& w = s_watch[chan];
+    w.kept = false;
+    if (w.fd < 0) w.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (w.fd < 0) return false;
+    alignas(inotify_event) char events[4096];
+    while (read(w.fd, events, sizeof events) > 0) {
+    }
+    const u32 mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+    const int wd = inotify_add_watch(w.fd, s_dir[chan], mask);
+    // A watch left on a folder the slot no longer leads to would only wake
+    // needless reads.
+    if (w.wd >= 0 && w.wd != wd) inotify_rm_watch(w.fd, w.wd);
+    w.wd = wd;
+    return wd >= 0;
+}
+
 // The directory brought in line with the folder: entries whose file went
 // are freed, files that came are listed. With `drop_stale`, the same pass
-// removes the stale copies, so that a mount reads the folder once.
+// removes the stale copies, so that a mount reads the folder once. Called
+// right after the slot's check found it ready.
 void sync_slot(s32 chan, bool drop_stale = false) {
+    if (listing_current(chan)) return;
+    // The watch is set before the folder is read, so that a change while
+    // it is read shows at the next call.
+    struct stat before {};
+    const bool watched = stat(s_dir[chan], &before) == 0 && watch_folder(chan);
     for (s32 i = 0; i < CARD_MAX_FILE; i++) {
         CardEntry& e = s_entries[chan][i];
         if (e.used && file_size(chan, entry_name(e.dir)) < 0) free_entry(chan, i);
@@ -214,6 +274,7 @@ void sync_slot(s32 chan, bool drop_stale = false) {
     DIR* d = opendir(s_dir[chan]);
     if (!d) return;
     std::vector<std::string> stale;
+    bool complete = true;  // false when the directory had no room for a file
     while (struct dirent* de = readdir(d)) {
         const char* name = de->d_name;
         if (name[0] == '.') {
@@ -222,10 +283,16 @@ void sync_slot(s32 chan, bool drop_stale = false) {
         }
         if (!name_usable(name) || find_entry(chan, name) >= 0) continue;
         if (host_size(host_path(chan, name)) < 0) continue;
-        add_entry(chan, name);
+        complete = add_entry(chan, name) >= 0 && complete;
     }
+    struct stat read_dir {};
+    const bool same = fstat(dirfd(d), &read_dir) == 0 && read_dir.st_dev == before.st_dev && read_dir.st_ino == before.st_ino;
     closedir(d);
     for (const std::string& p : stale) unlink(p.c_str());
+    if (!watched || !same || !complete) return;
+    s_watch[chan].kept = true;
+    s_watch[chan].dev = read_dir.st_dev;
+    s_watch[chan].ino = read_dir.st_ino;
 }
 
 OpenFile* open_slot_of(const CARDFileInfo* info) {
@@ -534,7 +601,12 @@ static s32 check_slot(s32 chan) {
         if (stat(s_dir[chan], &st) != 0) return CARD_RESULT_NOCARD;
     }
     if (!S_ISDIR(st.st_mode)) return CARD_RESULT_BROKEN;
-    if (access(s_dir[chan], R_OK | X_OK) != 0) return CARD_RESULT_BROKEN;
+    // The owner's own bits decide for the owner; anyone else asks the system.
+    static const uid_t euid = geteuid();
+    const bool owner_may = st.st_uid == euid && (st.st_mode & S_IRUSR) && (st.st_mode & S_IXUSR);
+    if (!owner_may && access(s_dir[chan], R_OK | X_OK) != 0) return CARD_RESULT_BROKEN;
+    s_slot_dev[chan] = st.st_dev;
+    s_slot_ino[chan] = st.st_ino;
     return CARD_RESULT_READY;
 }
 
@@ -574,7 +646,10 @@ static const char* open_name(const CARDFileInfo* info) {
 
 void CARDInit(void) {
     join_commit();
-    for (s32& seen : s_slot_seen) seen = kSlotUnchecked;
+    for (s32 chan = 0; chan < kSlots; chan++) {
+        s_slot_seen[chan] = kSlotUnchecked;
+        drop_watch(chan);
+    }
     make_dirs(-1);
     for (s32 chan = 0; chan < kSlots; chan++) remove_stale_copies(chan);
 }
@@ -923,6 +998,7 @@ void pc_card_set_slot_b(const char* path) {
     }
     s_dir[CARD_SLOT_B] = path ? path : kSlotB;
     s_slot_seen[CARD_SLOT_B] = kSlotUnchecked;
+    drop_watch(CARD_SLOT_B);
     for (s32 i = 0; i < CARD_MAX_FILE; i++) free_entry(CARD_SLOT_B, i);
 }
 

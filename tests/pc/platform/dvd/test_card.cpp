@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -335,6 +336,66 @@ TEST_F(CardTest, FilesCopiedInByHandAreListedAtTheNextMount) {
     ASSERT_EQ(remove("save/card_a/copied"), 0);
     EXPECT_EQ(CARDOpen(0, "copied", &r1_), CARD_RESULT_NOFILE);
     EXPECT_EQ(CARDFastOpen(0, 0, &r1_), CARD_RESULT_NOFILE);
+}
+
+// The card keeps its listing between calls while nothing in the folder
+// changes; each change by hand is still seen at the next call, including a
+// slot path that now leads to another folder.
+TEST_F(CardTest, ChangesByHandShowAtTheNextCallWhileTheListingIsKept) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* gone;   // a name the card listed before
+        s32 gone_result;    // what opening it says now
+        const char* found;  // a name the card must find now, or null
+    } cases[] = {
+        {"a file renamed", [] { ASSERT_EQ(rename("save/card_a/town", "save/card_a/village"), 0); }, "town",
+         CARD_RESULT_NOFILE, "village"},
+        {"a file made a folder",
+         [] {
+             ASSERT_EQ(remove("save/card_a/town"), 0);
+             ASSERT_EQ(mkdir("save/card_a/town", 0755), 0);
+         },
+         "town", CARD_RESULT_BROKEN, nullptr},
+        {"the slot folder swapped for another",
+         [] {
+             ASSERT_EQ(rename("save/card_a", "save/card_a_old"), 0);
+             ASSERT_EQ(mkdir("save/card_a", 0755), 0);
+             pi_test::write_text("save/card_a/other", std::string(8192, 'o'));
+         },
+         "town", CARD_RESULT_NOFILE, "other"},
+        {"the save folder moved away with its slots",
+         [] {
+             ASSERT_EQ(rename("save", "save_old"), 0);
+             ASSERT_EQ(mkdir("save", 0755), 0);
+             ASSERT_EQ(mkdir("save/card_a", 0755), 0);
+             pi_test::write_text("save/card_a/other", std::string(8192, 'o'));
+         },
+         "town", CARD_RESULT_NOFILE, "other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("save");
+        std::filesystem::remove_all("save_old");
+        CARDInit();
+        ASSERT_EQ(CARDMount(0, nullptr, nullptr), CARD_RESULT_READY);
+        ASSERT_EQ(CARDCreate(0, "town", 8192, &r1_), CARD_RESULT_READY);
+        ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+        // Listed, then looked up twice with nothing changed in between.
+        ASSERT_EQ(CARDMount(0, nullptr, nullptr), CARD_RESULT_READY);
+        ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+        ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+        c.change();
+        EXPECT_EQ(CARDOpen(0, c.gone, &r1_), c.gone_result);
+        CARDClose(&r1_);
+        if (c.found) {
+            ASSERT_EQ(CARDOpen(0, c.found, &r1_), CARD_RESULT_READY);
+            EXPECT_EQ(r1_.length, 8192);
+            EXPECT_GE(file_number(0, c.found), 0);
+            CARDClose(&r1_);
+        }
+        EXPECT_EQ(file_number(0, c.gone), -1) << "the number of a file that went is free";
+    }
 }
 
 TEST_F(CardTest, ReadAndWriteStayInsideTheFile) {
