@@ -225,8 +225,9 @@ SlotWatch s_watch[kSlots];
 dev_t s_slot_dev[kSlots];
 ino_t s_slot_ino[kSlots];
 
-// The next call reads the folder again. The instance stays open: closing
-// one waits for the kernel to retire it, which can take milliseconds.
+// The next call reads the folder again (its entries were dropped without a
+// change to the folder). The instance stays open: closing one waits for the
+// kernel to retire it, which can take milliseconds.
 void drop_watch(s32 chan) { s_watch[chan].kept = false; }
 
 // True when the listing still matches the folder: the same folder, and no
@@ -274,7 +275,6 @@ void sync_slot(s32 chan, bool drop_stale = false) {
     DIR* d = opendir(s_dir[chan]);
     if (!d) return;
     std::vector<std::string> stale;
-    bool complete = true;  // false when the directory had no room for a file
     while (struct dirent* de = readdir(d)) {
         const char* name = de->d_name;
         if (name[0] == '.') {
@@ -283,13 +283,13 @@ void sync_slot(s32 chan, bool drop_stale = false) {
         }
         if (!name_usable(name) || find_entry(chan, name) >= 0) continue;
         if (host_size(host_path(chan, name)) < 0) continue;
-        complete = add_entry(chan, name) >= 0 && complete;
+        add_entry(chan, name);
     }
     struct stat read_dir {};
     const bool same = fstat(dirfd(d), &read_dir) == 0 && read_dir.st_dev == before.st_dev && read_dir.st_ino == before.st_ino;
     closedir(d);
     for (const std::string& p : stale) unlink(p.c_str());
-    if (!watched || !same || !complete) return;
+    if (!watched || !same) return;
     s_watch[chan].kept = true;
     s_watch[chan].dev = read_dir.st_dev;
     s_watch[chan].ino = read_dir.st_ino;
@@ -646,10 +646,7 @@ static const char* open_name(const CARDFileInfo* info) {
 
 void CARDInit(void) {
     join_commit();
-    for (s32 chan = 0; chan < kSlots; chan++) {
-        s_slot_seen[chan] = kSlotUnchecked;
-        drop_watch(chan);
-    }
+    for (s32& seen : s_slot_seen) seen = kSlotUnchecked;
     make_dirs(-1);
     for (s32 chan = 0; chan < kSlots; chan++) remove_stale_copies(chan);
 }

@@ -175,6 +175,13 @@ TEST_F(CardTest, ASlotFolderThatIsAFileIsABrokenCard) {
         ASSERT_EQ(chmod("save/card_b", 0), 0);
         EXPECT_EQ(CARDMount(1, nullptr, nullptr), CARD_RESULT_BROKEN);
         chmod("save/card_b", 0755);
+    } else {
+        // Another owner's folder that the user may still read is a card.
+        ASSERT_EQ(chown("save/card_b", 65534, 65534), 0);
+        ASSERT_EQ(chmod("save/card_b", 0700), 0);
+        EXPECT_EQ(CARDMount(1, nullptr, nullptr), CARD_RESULT_READY);
+        ASSERT_EQ(chown("save/card_b", 0, 0), 0);
+        chmod("save/card_b", 0755);
     }
 }
 
@@ -575,6 +582,12 @@ TEST_F(CardTest, SlotBCanPointAtTheVisitFolder) {
     EXPECT_EQ(pi_test::read_text("save/card_b_net/visit")[0], 'w');
     EXPECT_EQ(CARDOpen(1, "visit", &r2_), CARD_RESULT_NOFILE);
     EXPECT_EQ(CARDOpen(1, "home", &r2_), CARD_RESULT_READY);
+    CARDClose(&r2_);
+
+    // Pointed again at the folder it already uses: its files stay listed.
+    pc_card_set_slot_b(nullptr);
+    EXPECT_EQ(CARDOpen(1, "home", &r2_), CARD_RESULT_READY);
+    EXPECT_GE(file_number(1, "home"), 0);
 }
 
 TEST_F(CardTest, AsyncCallsReportThroughTheirCallback) {
