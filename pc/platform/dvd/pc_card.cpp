@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <ctime>
 #include <dirent.h>
+#include <pthread.h>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -239,12 +240,23 @@ bool listing_current(s32 chan) {
     return read(w.fd, events, sizeof events) < 0 && errno == EAGAIN;
 }
 
+// A forked child shares the parent's instances and their queues: reading
+// them there would take events the parent needs. The child lets go of them
+// and watches for itself if it uses the card.
+void forget_watches_in_child() {
+    for (SlotWatch& w : s_watch) {
+        if (w.fd >= 0) close(w.fd);
+        w = SlotWatch{};
+    }
+}
+
 // Empties the instance's queue and watches the slot's folder; false when
 // the folder cannot be watched (the listing is then read every time).
 bool watch_folder(s32 chan) {
     SlotWatch& w = s_watch[chan];
     w.kept = false;
-    if (w.fd < 0) w.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    static const bool fork_handled = pthread_atfork(nullptr, nullptr, forget_watches_in_child) == 0;
+    if (w.fd < 0 && fork_handled) w.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (w.fd < 0) return false;
     alignas(inotify_event) char events[4096];
     while (read(w.fd, events, sizeof events) > 0) {
