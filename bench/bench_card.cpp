@@ -155,6 +155,37 @@ double plain_write_ms() {
     return ok ? std::chrono::duration<double, std::milli>(clock_type::now() - t0).count() : -1;
 }
 
+// The steps a safe save cannot skip, alone: copy a file of the town's size
+// beside it, write every sector of the copy, fsync it, rename it over the
+// file, fsync the folder. Against the plain write beside it, this is the
+// lowest ratio a save of the whole file can reach on this folder's disk.
+double safe_replace_ms() {
+    static std::vector<u8> bytes(kTownFile, 0xA5);
+    if (access("replace_town", F_OK) != 0) {  // once in each benchmark's folder
+        const int fd = open("replace_town", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool made = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                          __real_fsync(fd) == 0;
+        if (fd >= 0) close(fd);
+        if (!made) return -1;
+    }
+    const auto t0 = clock_type::now();
+    const int in = open("replace_town", O_RDONLY);
+    const int out = open(".replace_town.tmp", O_RDWR | O_CREAT | O_TRUNC, 0644);
+    bool ok = in >= 0 && out >= 0;
+    loff_t from = 0, to = 0;
+    ok = ok && copy_file_range(in, &from, out, &to, kTownFile, 0) == static_cast<ssize_t>(kTownFile);
+    for (size_t at = 0; ok && at < kTownFile; at += CARD_SECTOR_SIZE)
+        ok = pwrite(out, bytes.data() + at, CARD_SECTOR_SIZE, static_cast<off_t>(at)) == CARD_SECTOR_SIZE;
+    ok = ok && __real_fsync(out) == 0;
+    if (out >= 0) close(out);
+    ok = ok && __real_rename(".replace_town.tmp", "replace_town") == 0;
+    if (in >= 0) close(in);
+    const int dir = open(".", O_RDONLY | O_DIRECTORY);
+    ok = ok && dir >= 0 && __real_fsync(dir) == 0;
+    if (dir >= 0) close(dir);
+    return ok ? std::chrono::duration<double, std::milli>(clock_type::now() - t0).count() : -1;
+}
+
 void report(benchmark::State& state, const SaveRun& worst, double save_ms, double plain_ms, long long bytes,
             long long storage_bytes, long fsyncs, long renames, s64 runs) {
     const double n = static_cast<double>(runs);
@@ -182,7 +213,7 @@ void measure(benchmark::State& state, const char* root, Prepare prepare) {
     long long bytes = 0, storage_bytes = 0;
     long fsyncs = 0, renames = 0;
     s64 runs = 0;
-    std::vector<double> ratios, worst_frames;
+    std::vector<double> ratios, worst_frames, floor_ratios;
     for (auto _ : state) {
         prepare();
         // The frame figure: the save as the game runs it.
@@ -228,6 +259,9 @@ void measure(benchmark::State& state, const char* root, Prepare prepare) {
         }
         plain_ms += p;
         ratios.push_back(one_save_ms / p);
+        if (const double f = safe_replace_ms(); f > 0) {
+            if (const double p2 = plain_write_ms(); p2 > 0) floor_ratios.push_back(f / p2);
+        }
         runs++;
     }
     report(state, worst, save_ms, plain_ms, bytes, storage_bytes, fsyncs, renames, runs);
@@ -235,6 +269,8 @@ void measure(benchmark::State& state, const char* root, Prepare prepare) {
     // the median of each save's ratio to the write beside it.
     std::sort(ratios.begin(), ratios.end());
     if (!ratios.empty()) state.counters["save_vs_write_fsync_median"] = ratios[ratios.size() / 2];
+    std::sort(floor_ratios.begin(), floor_ratios.end());
+    if (!floor_ratios.empty()) state.counters["safe_replace_vs_write_fsync_median"] = floor_ratios[floor_ratios.size() / 2];
     // Likewise the worst frame of the median save: a frame of the shared
     // machine's scheduler alone shows in the worst of all, not in it.
     std::sort(worst_frames.begin(), worst_frames.end());
