@@ -4,8 +4,9 @@
 // 60 Hz frame of 16.7 ms; the bytes written, fsyncs and renames of one save;
 // and the whole save's time against a plain write and fsync of the same
 // file's bytes, timed beside it in the same iteration. Of the commit, the
-// time in the file's fsync, the rename and the folder's fsync. Each runs in
-// a folder on tmpfs (/dev/shm) and on disk (/var/tmp).
+// time in the file's fsync, the rename and the folder's fsync; and the steps
+// of a safe replace alone against the same plain write, the floor a save
+// can reach. Each runs in a folder on tmpfs (/dev/shm) and on disk (/var/tmp).
 #include "card_fixture.h"
 #include "frame/brevik.h"
 #include "save/m_card.h"
