@@ -213,18 +213,29 @@ bool stale_copy(s32 chan, const std::string& name) {
 // so a file that came or went, by this program or another, is seen at the
 // next call. The watch follows the folder it was set on: a slot whose path
 // now leads to another folder (checked by the slot's check just before) is
-// read again.
+// read again. Changes made by another machine to a shared folder raise no
+// event here; the folder's times, which the check reads anyway, show those.
+struct FolderStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{};
+    timespec ctime{};
+};
+FolderStamp stamp_of(const struct stat& st) { return FolderStamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim}; }
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool same_stamp(const FolderStamp& a, const FolderStamp& b) {
+    return a.dev == b.dev && a.ino == b.ino && same_time(a.mtime, b.mtime) && same_time(a.ctime, b.ctime);
+}
+
 struct SlotWatch {
     int fd = -1;  // the slot's non-blocking inotify instance, made once
     int wd = -1;  // the watch on the folder last read
     bool kept = false;  // the listing is kept while no event arrives
-    dev_t dev = 0;
-    ino_t ino = 0;
+    FolderStamp stamp;  // the folder as it was just before it was read
 };
 SlotWatch s_watch[kSlots];
 // The slot folder its last check found (valid while that check said ready).
-dev_t s_slot_dev[kSlots];
-ino_t s_slot_ino[kSlots];
+FolderStamp s_slot_stamp[kSlots];
 
 // The next call reads the folder again (its entries were dropped without a
 // change to the folder). The instance stays open: closing one waits for the
@@ -235,7 +246,7 @@ void drop_watch(s32 chan) { s_watch[chan].kept = false; }
 // event since the listing was read.
 bool listing_current(s32 chan) {
     const SlotWatch& w = s_watch[chan];
-    if (!w.kept || w.dev != s_slot_dev[chan] || w.ino != s_slot_ino[chan]) return false;
+    if (!w.kept || !same_stamp(w.stamp, s_slot_stamp[chan])) return false;
     alignas(inotify_event) char events[sizeof(inotify_event) + NAME_MAX + 1];
     return read(w.fd, events, sizeof events) < 0 && errno == EAGAIN;
 }
@@ -303,8 +314,7 @@ void sync_slot(s32 chan, bool drop_stale = false) {
     for (const std::string& p : stale) unlink(p.c_str());
     if (!watched || !same) return;
     s_watch[chan].kept = true;
-    s_watch[chan].dev = read_dir.st_dev;
-    s_watch[chan].ino = read_dir.st_ino;
+    s_watch[chan].stamp = stamp_of(before);
 }
 
 OpenFile* open_slot_of(const CARDFileInfo* info) {
@@ -617,8 +627,7 @@ static s32 check_slot(s32 chan) {
     static const uid_t euid = geteuid();
     const bool owner_may = st.st_uid == euid && (st.st_mode & S_IRUSR) && (st.st_mode & S_IXUSR);
     if (!owner_may && access(s_dir[chan], R_OK | X_OK) != 0) return CARD_RESULT_BROKEN;
-    s_slot_dev[chan] = st.st_dev;
-    s_slot_ino[chan] = st.st_ino;
+    s_slot_stamp[chan] = stamp_of(st);
     return CARD_RESULT_READY;
 }
 
