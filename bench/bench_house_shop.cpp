@@ -3,6 +3,7 @@
 // museum's replies and fossils, and mother's letters; beside a copy of the
 // four house records, the memory the steps walk.
 #include "frame/m_common_data.h"
+#include "player_records/m_private.h"
 #include "player_records/m_home.h"
 #include "player_records/m_house_records.h"
 #include "player_records/m_huusui_room.h"

@@ -8,6 +8,7 @@
 #include "actor/insects/ac_insect.h"
 #include "collision/m_collision_bg.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_shop.h"
 #include "field/m_field_conv.h"
 #include "frame/m_play.h"
 #include "player_records/m_private.h"

@@ -10,6 +10,7 @@
 #include "field/m_field_conv.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
+#include "villagers/m_npc_sick.h"
 #include "libcq/qrand.h"
 #include "message/m_msg.h"
 #include "message/m_string.h"

@@ -5,6 +5,7 @@
 #include "field/m_field_actor_bg.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
+#include "villagers/m_npc_sick.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 #include "save/m_land.h"

@@ -10,6 +10,7 @@
 #include "services/lb_rtc.h"
 #include "actors/m_clip.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_private.h"
 #include "frame/m_gfx_buf.h"
 #include "services/m_lib.h"
 #include "frame/m_play.h"

@@ -3,11 +3,9 @@
 // records, demos, the snowball and the environment's shadow colour. Each is
 // defined by its owner (or by a stand-in until the owner is built).
 #pragma once
+#include "collision/collision_neighbours_types.h"
 #include "pc_types.h"
 #include "services/m_lib_types.h"
-
-struct Actor;
-struct Game_play;
 
 // ---- town field model ---------------------------------------------------------
 // Pointer to a unit's collision word; one fixed edge word outside the field.
@@ -35,11 +33,6 @@ s32 mFI_SeamlessSides(f32 x, f32 z);
 s32 mFI_GetPlayerWadeScroll(void);
 s32 mFI_GetFieldId(void);
 
-// A gate of a block type: two unit indices (16 z + x).
-typedef struct mRF_gate_c {
-    u8 ut0;
-    u8 ut1;
-} mRF_gate_c;
 const mRF_gate_c* mRF_BlockTypeDirect2GateData(s32* count, s32 block_type, s32 direction);
 s32 mRF_CheckFieldStep3(void);
 

@@ -2,6 +2,7 @@
 #include "m_balloon.h"
 #include "actors/m_actor.h"
 #include "frame/m_common_data.h"
+#include "field/m_field_info.h"
 #include "camera_events/m_event.h"
 #include "m_field_assessment.h"
 #include "services/m_debug.h"

@@ -4,6 +4,8 @@
 // absence beyond six.
 #include "m_cockroach.h"
 #include "frame/m_common_data.h"
+#include "field/m_field_info.h"
+#include "services/lb_rtc.h"
 #include "player_records/m_home.h"
 
 #include <cstring>

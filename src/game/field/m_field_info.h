@@ -10,91 +10,10 @@
 // positions, block numbers and unit numbers. One global pointer names the
 // field record; it is null between scenes.
 #pragma once
+#include "field/m_field_info_types.h"
 #include "pc_types.h"
 #include "services/m_lib_types.h"
 #include "collision/collision_neighbours.h"
-
-struct Game_play;
-struct gfxprint;
-
-#define mFI_UNIT_SIZE 40.0f
-#define mFI_BLOCK_SIZE 640.0f
-#define mFI_UT_PER_BK 16
-#define mFI_NO_BLOCK_BG 293
-#define mFI_BORDER_LAYOUT 203
-#define mFI_EDGE_COL 0x03FFFFFEu
-
-#define mFI_TOWN_BLOCKS_X 7
-#define mFI_TOWN_BLOCKS_Z 10
-#define mFI_TOWN_BLOCKS (mFI_TOWN_BLOCKS_X * mFI_TOWN_BLOCKS_Z)
-#define mFI_SAVED_BLOCKS_X 5
-#define mFI_SAVED_BLOCKS_Z 6
-#define mFI_SAVED_BLOCKS (mFI_SAVED_BLOCKS_X * mFI_SAVED_BLOCKS_Z)
-
-typedef u16 Item_no;
-typedef Item_no mFM_fg_block[256];
-
-// A roaming actor placed in a block: 0 name marks a free entry.
-struct mFI_move_actor {
-    s16 name;
-    u8 ut_x;
-    u8 ut_z;
-    u8 kind;  // 241 a villager, 255 any other
-    s16 arg;
-};
-
-struct mFM_sound_source {
-    u16 kind;  // 3 marks a pond
-    f32 x, y, z;
-};
-
-struct mFM_bg_disp {
-    s32 block_x;  // 255 when empty
-    s32 block_z;
-    s32 loaded;
-};
-
-struct mFM_block_info {
-    u16 bg_num;  // bits 0-13 the ground model, bits 14-15 the ground level
-    void* bg_dl;
-    void* bg_dl_xlu;
-    void* tex_anim;
-    u8 tex_anim_num;
-    u8 block_type;
-    u32 block_kind;
-    u32 bg_rom;
-    u32 bg_rom_size;
-    u32 unit_col[256];
-    u8 keep_h[256];
-    mFM_sound_source sound_source[6];
-    u16 fg_num;  // the item layout the block was made from
-    Item_no* fg_top;
-    u16* deposit_top;  // 16 rows of buried-item bits
-    mFI_move_actor move_actor[16];
-    u16 move_actor_bit;
-    u8 haniwa_step[4];
-};
-
-struct mFM_field_info {
-    u16 field_id;
-    mFM_bg_disp bg_disp[4];
-    void* bg_disp_buf[4];
-    u16* pal[12];
-    mFM_block_info* block_info;
-    Item_no** layer;  // the second to fourth item layers of a room
-    s32 old_item_table_idx[4];
-    u16 bg_disp_size;
-    u8 bg_disp_num;
-    u8 fg_update;
-    u8 item_born;
-    u8 actor_born;
-    u8 block_x_max;
-    u8 block_z_max;
-    // What field make allocated, so the scene's end frees exactly that.
-    u8 fg_owned;      // the block records' grids
-    u8 layer1_owned;  // the second item layer
-    u8 arena;         // 1 when taken from the game heap
-};
 
 extern mFM_field_info* g_fdinfo;
 // The collision word every unit outside the field answers.
@@ -105,6 +24,13 @@ extern u32 mFI_town_block_kind[mFI_TOWN_BLOCKS];
 // Raised around work that only replays another player's change: item writes
 // then report success and change nothing.
 extern s32 mFI_pc_fg_hold;
+// Scoped raise of the hold counter: lowered by the same amount on leaving.
+struct mFI_FgHold {
+    mFI_FgHold() { mFI_pc_fg_hold++; }
+    ~mFI_FgHold() { mFI_pc_fg_hold--; }
+    mFI_FgHold(const mFI_FgHold&) = delete;
+    mFI_FgHold& operator=(const mFI_FgHold&) = delete;
+};
 // Raised while another player's action is replayed: the item layer's
 // animations then use the records kept for replays.
 extern s32 mFI_pc_fx_visual;
@@ -172,19 +98,6 @@ s32 mRF_SearchPond(s32* ux, s32* uz, s32 bx, s32 bz);
 s32 mRF_BlockInf2CheckBeastRoad(s32 type, u32* cols);
 void mRF_CheckBeastRoad(void);
 
-// ---- item layer ----
-struct mFI_item_table_entry {
-    u8 block_x;  // 255 when unused
-    u8 block_z;
-    f32 pos_x;
-    f32 pos_z;
-    Item_no* items;
-};
-struct mFI_item_table {
-    s32 count;
-    mFI_item_table_entry entry[4];
-};
-
 Item_no* mFI_BkNum2UtFGTop_field(s32 bx, s32 bz);
 Item_no* mFI_BkNumtoUtFGTop(s32 bx, s32 bz);
 Item_no* mFI_BkNum2UtFGTop_layer(s32 bx, s32 bz, s32 layer);
@@ -220,13 +133,6 @@ s32 mFI_CheckFGNpcOn(Item_no item);
 // The digging status 0-5 of the unit under pos and what is found there.
 s32 mFI_GetDigStatus(Item_no* item, s32 allow_find, xyz_t pos);
 
-// Scoped raise of the hold counter: lowered by the same amount on leaving.
-struct mFI_FgHold {
-    mFI_FgHold() { mFI_pc_fg_hold++; }
-    ~mFI_FgHold() { mFI_pc_fg_hold--; }
-    mFI_FgHold(const mFI_FgHold&) = delete;
-    mFI_FgHold& operator=(const mFI_FgHold&) = delete;
-};
 // End of frame: a hold counter still raised is a lost lower; log and reset.
 void mFI_CheckFgHoldAtFrameEnd(void);
 

@@ -4,6 +4,7 @@
 // field is made, those units get their item back; every repair is logged.
 #include "m_field_repair.h"
 #include "frame/m_common_data.h"
+#include "villagers/m_npc_record.h"
 #include "m_field_info.h"
 #include "m_field_make.h"
 #include "m_field_reserve.h"

@@ -17,6 +17,7 @@
 #include "actors/m_clip.h"
 #include "villagers/m_npc_schedule.h"
 #include "effect/ef_effect_control.h"
+#include "services/m_time.h"
 
 #include <cmath>
 #include <cstring>

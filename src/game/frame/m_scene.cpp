@@ -14,6 +14,7 @@
 #include "game_neighbours.h"
 #include "pc_main.h"
 #include "play_neighbours.h"
+#include "player_records/m_shop.h"
 
 #include <cstring>
 

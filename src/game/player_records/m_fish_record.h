@@ -2,22 +2,10 @@
 // records of each tourney day's best catch, the villagers' simulated
 // catches, the past tourney dates and the present letters to the winners.
 #pragma once
+#include "player_records/m_fish_record_types.h"
 #include "pc_types.h"
 #include "services/lb_rtc.h"
 #include "player_records/m_personal_id.h"
-
-struct Mail;
-
-enum { mFR_RECORD_NUM = 5 };
-
-// One tourney day's best catch (28 bytes of the town image); all zeros
-// when empty.
-struct Fish_record {
-    Personal_id holder;
-    lbRTC_time time;  // the catch; 18:00:00 once the day's villager catches are settled
-    s32 size;         // 0 empty
-};
-static_assert(sizeof(Fish_record) == 28, "tourney record size");
 
 void mEv_fishRecord_set(const Personal_id* holder, s32 size);
 s32 mFR_fish_rndsize(s32 size_class);

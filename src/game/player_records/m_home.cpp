@@ -3,6 +3,7 @@
 // orders on a later day, and the state kept when an owner leaves by train.
 #include "m_home.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_private.h"
 #include "save/m_land.h"
 #include "villagers/m_mail.h"
 #include "message/m_string.h"

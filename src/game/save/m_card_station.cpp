@@ -7,6 +7,7 @@
 #include "m_card_pc_hooks.h"
 #include "m_card_work.h"
 #include "frame/m_common_data.h"
+#include "submenu/m_notice.h"
 #include "m_flashrom.h"
 #include "m_land.h"
 #include "player_records/m_private.h"

@@ -9,6 +9,7 @@
 #include "field/m_all_grow.h"
 #include "field/m_cockroach.h"
 #include "frame/m_common_data.h"
+#include "villagers/m_npc_sick.h"
 #include "camera_events/m_event.h"
 #include "field/m_field_assessment.h"
 #include "field/m_field_make.h"

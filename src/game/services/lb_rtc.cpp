@@ -3,6 +3,7 @@
 
 #include "frame/game_neighbours.h"
 #include "frame/m_common_data.h"
+#include "services/m_time.h"
 
 #include <cstring>
 

@@ -9,36 +9,9 @@
 // 1-12, month 13 standing for the year's leap month) to the Gregorian
 // calendar and back for 2000-2100.
 #pragma once
+#include "services/lb_rtc_types.h"
 #include "pc_types.h"
 #include "sdk/os.h"
-
-// Second, minute, hour, day (1-31), weekday (0 Sunday), month (1-12), year.
-struct lbRTC_time {
-    u8 sec;
-    u8 min;
-    u8 hour;
-    u8 day;
-    u8 weekday;
-    u8 month;
-    u16 year;
-};
-static_assert(sizeof(lbRTC_time) == 8, "lbRTC_time is one 64-bit word");
-
-struct lbRTC_ymd {
-    u16 year;
-    u8 month;
-    u8 day;
-};
-static_assert(sizeof(lbRTC_ymd) == 4, "lbRTC_ymd is four bytes");
-
-// Fields of lbRTC_IsEqualTime's mask.
-#define lbRTC_SEC 0x01
-#define lbRTC_MIN 0x02
-#define lbRTC_HOUR 0x04
-#define lbRTC_WEEK 0x08
-#define lbRTC_DAY 0x10
-#define lbRTC_MONTH 0x20
-#define lbRTC_YEAR 0x40
 
 extern s32 l_lbRTC_isInitial;
 extern lbRTC_time l_lbRTC_Time;
@@ -84,11 +57,6 @@ void lbRTC_Sub_DD(lbRTC_time* t, s32 n);
 void lbRTC_Sub_hh(lbRTC_time* t, s32 n);
 void lbRTC_Sub_mm(lbRTC_time* t, s32 n);
 void lbRTC_Sub_ss(lbRTC_time* t, s32 n);
-
-// Lunisolar calendar, 2000-2100.
-#define lbRk_YEAR_MIN 2000
-#define lbRk_YEAR_MAX 2100
-#define lbRk_LEAP_MONTH 13
 
 s32 lbRk_SeirekiDays(s32 year, s32 month);
 // The (Gregorian month, day) on which the lunisolar month begins; (0, 0)

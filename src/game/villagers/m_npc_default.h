@@ -2,43 +2,9 @@
 // new town, the have-appeared bits, word endings, and the event and masked
 // NPC registrations that borrow a villager's identity.
 #pragma once
+#include "villagers/m_npc_default_types.h"
 #include "pc_types.h"
 #include "m_npc_record.h"
-
-#define mNpc_DEFAULT_NUM 236
-
-struct Actor;
-
-// One default villager's fixed data, as the disc holds it (big-endian).
-struct Npc_def {
-    u8 cloth[2];
-    u8 ending_str[2];
-    u8 umbrella;
-    u8 race;
-    u8 cloth_taste_low;
-    u8 cloth_taste_high;
-};
-static_assert(sizeof(Npc_def) == 8, "default villager record");
-
-struct Event_npc {
-    u16 npc_id;
-    u16 looks_id;
-    u16 animal_id;
-    u16 cloth;
-    u8 kept;
-    u8 exist;
-};
-
-struct Mask_npc {
-    u16 npc_id;
-    u16 animal_id;
-    u16 cloth;
-    u8 kept;
-    u8 exist;
-    Animal_info animal;
-};
-
-enum { mNpc_EVENT_NPC_NUM = 5, mNpc_MASK_NPC_NUM = 2 };
 
 extern const u8 npc_looks_table[257];
 
@@ -61,14 +27,6 @@ void mNpc_ResetHaveAppeared(void);
 void mNpc_MakeRandTable(s32* values, s32 count, s32 swaps);
 void mNpc_DecideLivingNpcMax(Animal_info* a, u8 count);
 
-// A villager of the title scene and where its house stands.
-struct mNpc_title_demo_entry {
-    u16 npc_id;
-    s32 block_x;
-    s32 block_z;
-    s32 unit_x;
-    s32 unit_z;
-};
 void mNpc_SetAnimalTitleDemo(const mNpc_title_demo_entry* list, Animal_info* a);
 const u8* mNpc_GetDefaultWordEnding(void);
 s32 mNpc_GetRace(const Actor* npc);

@@ -2,6 +2,7 @@
 // built (kept apart so that a test may watch the call instead).
 #include "m_npc_unit_search.h"
 #include "frame/m_common_data.h"
+#include "villagers/m_npc_record.h"
 #include "collision/m_collision_bg.h"
 
 void mNpc_SetNpcHomeYpos(void) {

@@ -2,6 +2,7 @@
 // notes, and the monument orders, places, prices and names.
 #include "m_town_tune.h"
 #include "frame/m_common_data.h"
+#include "villagers/m_npc_schedule.h"
 #include "field/m_field_info.h"
 #include "sound/s_audio.h"
 #include "message/m_msg.h"

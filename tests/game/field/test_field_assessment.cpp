@@ -4,6 +4,7 @@
 #include "field_builder.h"
 #include "services/lb_rtc.h"
 #include "frame/m_common_data.h"
+#include "field/m_all_grow.h"
 #include "field/m_field_assessment.h"
 #include "pi_test.h"
 #include "scripted_rand.h"

@@ -8,6 +8,7 @@
 #include "camera_events/m_event.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
+#include "villagers/m_npc_record.h"
 #include "pi_test.h"
 #include "scripted_rand.h"
 #include "submenu/submenu_neighbours.h"
