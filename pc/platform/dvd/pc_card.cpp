@@ -4,8 +4,8 @@
 #include "sdk/card.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <ctime>
