@@ -260,9 +260,12 @@ void measure(benchmark::State& state, const char* root, Prepare prepare) {
         }
         plain_ms += p;
         ratios.push_back(one_save_ms / p);
-        if (const double f = safe_replace_ms(); f > 0) {
-            if (const double p2 = plain_write_ms(); p2 > 0) floor_ratios.push_back(f / p2);
+        const double f = safe_replace_ms(), p2 = plain_write_ms();
+        if (f < 0 || p2 < 0) {
+            state.SkipWithError("the safe replace failed");
+            return;
         }
+        floor_ratios.push_back(f / p2);
         runs++;
     }
     report(state, worst, save_ms, plain_ms, bytes, storage_bytes, fsyncs, renames, runs);
