@@ -5,12 +5,37 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
+#include "sound/s_audio.h"
+#include "pc_main.h"
 
 void aMR_BindFurnitureKinds(void) {
     aMR_BindStorageKinds();
     aMR_BindConsoleKinds();
     aMR_BindClockKinds();
     aMR_BindMusicKinds();
+    aMR_BindLightKinds();
+    aMR_BindSwitchBoxKinds();
+}
+
+u32 aMR_KindCounter(const Ftr_record* piece, const Game_play* play) {
+    return piece->made == 1 ? play->frame_counter : play->game.frame_counter;
+}
+
+void (*aMR_sound_pos)(s32 key, u8 num, const xyz_t* pos) = sAdo_OngenPos;
+
+s32 aMR_KindSoundKey(const Ftr_record* piece) { return (s32)(u32)(uintptr_t)piece; }
+
+void aMR_KindLoopSound(const Ftr_record* piece, u8 num) { aMR_sound_pos(aMR_KindSoundKey(piece), num, &piece->position); }
+
+bool aMR_KindSkeletonPresent(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, const char* kind,
+                             bool* reported) {
+    const bool present = skeleton != nullptr && animation != nullptr && skeleton->num_joints != 0 &&
+                         skeleton->joint_table != nullptr && animation->frames > 0;
+    if (!present && reported != nullptr && !*reported) {
+        *reported = true;
+        pc_log("[PC] room: %s has no skeleton or animation on the disc; drawn without it\n", kind);
+    }
+    return present;
 }
 
 void aMR_KindSkeletonDraw(Ftr_record* piece, Game_play* play, cKF_joint_before_proc before,

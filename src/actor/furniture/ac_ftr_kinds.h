@@ -17,6 +17,29 @@ void aMR_BindStorageKinds(void);
 void aMR_BindConsoleKinds(void);
 void aMR_BindClockKinds(void);
 void aMR_BindMusicKinds(void);
+void aMR_BindLightKinds(void);
+void aMR_BindSwitchBoxKinds(void);
+
+// The counter a kind's animations run on: a piece built in a room follows
+// the play scene's, which stands still while a submenu is open; any other
+// piece (a catalog preview) the game's. Unsigned, so frame math wraps
+// cleanly.
+u32 aMR_KindCounter(const Ftr_record* piece, const Game_play* play);
+
+// Where the kinds' looping positional sounds go; the game's sound by default.
+extern void (*aMR_sound_pos)(s32 key, u8 num, const xyz_t* pos);
+// Keeps a kind's looping sound alive for this frame at the piece. Its key
+// is the low 32 bits of the record's address, the width the sound side keys
+// its sources by; the records of a room lie in one block, so no two pieces
+// share a key.
+void aMR_KindLoopSound(const Ftr_record* piece, u8 num);
+s32 aMR_KindSoundKey(const Ftr_record* piece);
+
+// Whether a kind's skeleton and animation came with the disc. A missing one
+// is reported once per kind (through *reported); the piece then shows its
+// profile's models only and never plays the empty animation.
+bool aMR_KindSkeletonPresent(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, const char* kind,
+                             bool* reported);
 
 // One data object of the disc, filled when the game data is loaded.
 #define aMR_DISC_DATA(type, name) \

@@ -12,6 +12,7 @@
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "sound/s_audio.h"
+#include "pc_data_objects.h"
 #include "pc_main.h"
 
 #include <cstring>
@@ -39,10 +40,41 @@ Actor_profile actor_profile_89 = {aMI_PROFILE_ID,
                                    nullptr};
 extern Actor_profile My_Indoor_Profile __attribute__((alias("actor_profile_89")));
 
-aMI_room_models aMI_size_dsp_table[6] = {{nullptr, nullptr, {}, {}, 0}, {nullptr, nullptr, {}, {}, 1},
-                                         {nullptr, nullptr, {}, {}, 2}, {nullptr, nullptr, {}, {}, 2},
-                                         {nullptr, nullptr, {}, {}, 1}, {nullptr, nullptr, {}, {}, 2}};
-Gfx* aMI_step_data[4];
+// The room models of the disc: until the disc's list is in, each only ends
+// and the room kind draws nothing there.
+#define aMI_DISC_MODEL(name)                            \
+    alignas(16) Gfx name[128] = {{(u64)0xDF000000, 0}}; \
+    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0)
+#define aMI_ROOM_MODELS(room)                   \
+    aMI_DISC_MODEL(rom_##room##_floor_model);    \
+    aMI_DISC_MODEL(rom_##room##_wall_model);     \
+    aMI_DISC_MODEL(rom_##room##_floor_new_model);  \
+    aMI_DISC_MODEL(rom_##room##_floor_new2_model); \
+    aMI_DISC_MODEL(rom_##room##_wall_new_model);   \
+    aMI_DISC_MODEL(rom_##room##_wall_new2_model)
+aMI_ROOM_MODELS(myhome1);
+aMI_ROOM_MODELS(myhome2B);
+aMI_ROOM_MODELS(myhome3);
+aMI_ROOM_MODELS(myhome4_1);
+aMI_ROOM_MODELS(myhome4_2);
+aMI_DISC_MODEL(rom_myhome_ug_model);
+aMI_DISC_MODEL(obj_myhome_step_down_model);
+aMI_DISC_MODEL(obj_myhome_step_up_model);
+#undef aMI_ROOM_MODELS
+#undef aMI_DISC_MODEL
+
+#define aMI_ROW(room, stair)                                                                                  \
+    {rom_##room##_floor_model, rom_##room##_wall_model, {rom_##room##_floor_new_model, rom_##room##_floor_new2_model}, \
+     {rom_##room##_wall_new_model, rom_##room##_wall_new2_model}, stair}
+aMI_room_models aMI_size_dsp_table[6] = {
+    aMI_ROW(myhome1, 0),   aMI_ROW(myhome2B, 1),  aMI_ROW(myhome3, 2),
+    aMI_ROW(myhome4_1, 2), aMI_ROW(myhome4_2, 1),
+    // The basement has one list for every carpet and no wall.
+    {rom_myhome_ug_model, nullptr, {rom_myhome_ug_model, rom_myhome_ug_model}, {nullptr, nullptr}, 2},
+};
+#undef aMI_ROW
+Gfx* aMI_step_data[4] = {obj_myhome_step_down_model, obj_myhome_step_up_model, obj_myhome_step_down_model,
+                         obj_myhome_step_up_model};
 
 namespace {
 
@@ -71,7 +103,7 @@ void put(THA_GA* buf, u32 w0, const void* p) { gfx_buf_append(buf, w0, gfx_addr(
 
 void draw_surface(My_Indoor_actor* a, Game_play* play, Gfx* model, const u8* bank, s32 parts) {
     Global_kankyo_set_room_prim(play);
-    if (model == nullptr) return;
+    if (!aMI_ModelPresent(model)) return;
     Graph* g = play->game.graph;
     THA_GA* bg = gfx_buf_bg(g);
     _texture_z_light_fog_prim_bg(g);
@@ -151,6 +183,8 @@ u16 reserve_wall(s32 index, s32 own, bool item_back_for_own) {
 }
 
 }  // namespace
+
+bool aMI_ModelPresent(const Gfx* model) { return model != nullptr && (u32)model[0].w0 != 0xDF000000u; }
 
 s32 aMI_GetPlayerRoomIdx(void) {
     const s32 id = mFI_GetFieldId();
@@ -296,6 +330,6 @@ void My_Indoor_Actor_draw(Actor* actor, Game_play* play) {
         TarnMtx* m = _Matrix_to_Mtx_new(g);
         if (m == nullptr) return;
         put(bg, 0xDA380003, m);
-        if (aMI_step_data[i] != nullptr) put(bg, 0xDE000000, aMI_step_data[i]);
+        if (aMI_ModelPresent(aMI_step_data[i])) put(bg, 0xDE000000, aMI_step_data[i]);
     }
 }

@@ -66,6 +66,8 @@ struct aMI_room_models {
 };
 extern aMI_room_models aMI_size_dsp_table[6];
 extern Gfx* aMI_step_data[4];  // down, up, down mirrored, up mirrored
+// A room model the disc provided: not null and not a list that only ends.
+bool aMI_ModelPresent(const Gfx* model);
 
 extern Actor_profile My_Indoor_Profile;
 void My_Indoor_Actor_ct(Actor* actor, Game_play* play);

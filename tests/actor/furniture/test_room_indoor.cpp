@@ -5,22 +5,30 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/graph.h"
 
+#include <cstring>
 #include <vector>
+#include <string>
 
 using namespace room_test;
 
 namespace {
 
-Gfx floor_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
-Gfx wall_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
-Gfx own_floor_model[2][1] = {{{static_cast<u64>(0xDF000000u), 0}}, {{static_cast<u64>(0xDF000000u), 0}}};
-Gfx step_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
+// Stand-in room models: a pipe sync, then the end (a list that only ends
+// is a model the disc did not provide).
+#define STAND_IN {{static_cast<u64>(0xE7000000u), 0}, {static_cast<u64>(0xDF000000u), 0}}
+Gfx floor_model[2] = STAND_IN;
+Gfx wall_model[2] = STAND_IN;
+Gfx own_floor_model[2][2] = {STAND_IN, STAND_IN};
+Gfx step_model[2] = STAND_IN;
+#undef STAND_IN
 
 class RoomIndoor : public RoomFixture {
 protected:
     void SetUp() override {
         RoomFixture::SetUp();
         actor_dlftbls[aMI_PROFILE_ID].profile = &My_Indoor_Profile;
+        std::memcpy(kept_rows_, aMI_size_dsp_table, sizeof(kept_rows_));
+        std::memcpy(kept_steps_, aMI_step_data, sizeof(kept_steps_));
         for (aMI_room_models& m : aMI_size_dsp_table) {
             m.floor = floor_model;
             m.wall = wall_model;
@@ -31,17 +39,16 @@ protected:
         for (Gfx*& s : aMI_step_data) s = step_model;
     }
     void TearDown() override {
-        for (aMI_room_models& m : aMI_size_dsp_table) {
-            m.floor = m.wall = nullptr;
-            m.own_floor[0] = m.own_floor[1] = nullptr;
-        }
-        for (Gfx*& s : aMI_step_data) s = nullptr;
+        std::memcpy(aMI_size_dsp_table, kept_rows_, sizeof(kept_rows_));
+        std::memcpy(aMI_step_data, kept_steps_, sizeof(kept_steps_));
         RoomFixture::TearDown();
     }
     My_Indoor_actor* make_indoor() {
         return reinterpret_cast<My_Indoor_actor*>(
             Actor_info_make_actor(info(), play(), aMI_PROFILE_ID, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1));
     }
+    aMI_room_models kept_rows_[6]{};
+    Gfx* kept_steps_[4]{};
     std::vector<Gfx> bg_since(const Gfx* start) {
         std::vector<Gfx> out;
         for (const Gfx* g = start; g < THA_GA_getHeadPtr(gfx_buf_bg(play()->game.graph)); g++) out.push_back(*g);
@@ -192,4 +199,121 @@ TEST_F(RoomIndoor, ChangesFollowOneAnotherAndDrawFromTheNewSet) {
     EXPECT_EQ(own, 1);
     EXPECT_EQ(ordinary, 0);
     EXPECT_EQ(wall, 1);
+}
+
+#define ROOM_MODELS(room)                          \
+    extern Gfx rom_##room##_floor_model[128];      \
+    extern Gfx rom_##room##_wall_model[128];       \
+    extern Gfx rom_##room##_floor_new_model[128];  \
+    extern Gfx rom_##room##_floor_new2_model[128]; \
+    extern Gfx rom_##room##_wall_new_model[128];   \
+    extern Gfx rom_##room##_wall_new2_model[128];
+ROOM_MODELS(myhome1)
+ROOM_MODELS(myhome2B)
+ROOM_MODELS(myhome3)
+ROOM_MODELS(myhome4_1)
+ROOM_MODELS(myhome4_2)
+#undef ROOM_MODELS
+extern Gfx rom_myhome_ug_model[128];
+extern Gfx obj_myhome_step_down_model[128];
+extern Gfx obj_myhome_step_up_model[128];
+
+namespace {
+
+struct NamedModel {
+    const char* name;
+    Gfx* list;
+};
+#define M(room, part) {#room "_" #part, rom_##room##_##part##_model}
+#define ROOM(room) M(room, floor), M(room, wall), M(room, floor_new), M(room, floor_new2), M(room, wall_new), \
+                   M(room, wall_new2)
+const NamedModel kRoomModels[] = {
+    ROOM(myhome1), ROOM(myhome2B), ROOM(myhome3), ROOM(myhome4_1), ROOM(myhome4_2),
+    {"ug", rom_myhome_ug_model}, {"step_down", obj_myhome_step_down_model}, {"step_up", obj_myhome_step_up_model},
+};
+#undef ROOM
+#undef M
+
+// The disc's room models as the game declares them, filled with a stand-in
+// list while a test runs and emptied (only the end) afterwards.
+class RoomFloorRows : public RoomIndoor {
+protected:
+    void SetUp() override {
+        RoomIndoor::SetUp();
+        std::memcpy(aMI_size_dsp_table, kept_rows_, sizeof(kept_rows_));
+        std::memcpy(aMI_step_data, kept_steps_, sizeof(kept_steps_));
+        for (const NamedModel& m : kRoomModels) m.list[0] = {static_cast<u64>(0xE7000000u), 0};
+    }
+    void TearDown() override {
+        for (const NamedModel& m : kRoomModels) m.list[0] = {static_cast<u64>(0xDF000000u), 0};
+        RoomIndoor::TearDown();
+    }
+    // The room models called in the background list since `start`.
+    std::vector<std::string> called(const Gfx* start) {
+        std::vector<std::string> out;
+        for (const Gfx& g : bg_since(start)) {
+            if ((u32)g.w0 != 0xDE000000u) continue;
+            for (const NamedModel& m : kRoomModels)
+                if (g.w1 == gfx_addr(m.list)) out.push_back(m.name);
+        }
+        return out;
+    }
+    s32 matrix_loads(const Gfx* start) {
+        s32 n = 0;
+        for (const Gfx& g : bg_since(start)) n += (u32)g.w0 == 0xDA380003u;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(RoomFloorRows, EachRoomKindDrawsItsRow) {
+    struct Case {
+        s32 scene;
+        u8 carpet, wall;
+        s32 floor_own, wall_own;
+        u8 basement;
+        std::vector<std::string> lists;
+    };
+    const Case cases[] = {
+        {20, 5, 3, 0, 0, 1, {"myhome1_wall", "myhome1_floor"}},
+        {21, 5, 3, 0, 0, 0, {"myhome2B_wall", "myhome2B_floor"}},
+        {22, 5, 3, 0, 0, 0, {"myhome3_wall", "myhome3_floor"}},
+        {40, 5, 3, 0, 0, 0, {"myhome4_1_wall", "myhome4_1_floor", "step_up"}},
+        {41, 5, 3, 0, 0, 0, {"myhome4_2_wall", "myhome4_2_floor", "step_down"}},
+        {21, 5, 3, 0, 0, 1, {"myhome2B_wall", "myhome2B_floor", "step_down"}},
+        {42, 5, 3, 0, 0, 1, {"ug", "step_up"}},
+        {20, 92, 76, 1, 0, 0, {"myhome1_wall_new", "myhome1_floor_new2"}},
+        {22, 90, 80, 0, 1, 0, {"myhome3_wall_new2", "myhome3_floor_new"}},
+        {43, 93, 3, 1, 0, 0, {"ug", "step_up"}},
+    };
+    for (const Case& c : cases) {
+        common_data.save.save.scene_no = c.scene;
+        common_data.save.save.homes[0].flags = c.basement ? 8 : 0;
+        const s32 floor = (c.scene >= 42 && c.scene <= 45) ? 2 : 0;
+        common_data.save.save.homes[0].room[floor].carpet = c.carpet;
+        common_data.save.save.homes[0].room[floor].wallpaper = c.wall;
+        My_Indoor_actor* a = make_indoor();
+        a->floor_own = c.floor_own;
+        a->wall_own = c.wall_own;
+        const Gfx* start = THA_GA_getHeadPtr(gfx_buf_bg(play()->game.graph));
+        My_Indoor_Actor_draw(&a->actor, play());
+        EXPECT_EQ(called(start), c.lists) << "scene " << c.scene << " carpet " << int(c.carpet);
+        Actor_info_delete(info(), &a->actor, play());
+    }
+}
+
+TEST_F(RoomFloorRows, AModelTheDiscLacksDrawsNothing) {
+    common_data.save.save.scene_no = 20;
+    rom_myhome1_wall_model[0] = {static_cast<u64>(0xDF000000u), 0};
+    My_Indoor_actor* a = make_indoor();
+    const Gfx* start = THA_GA_getHeadPtr(gfx_buf_bg(play()->game.graph));
+    My_Indoor_Actor_draw(&a->actor, play());
+    EXPECT_EQ(called(start), std::vector<std::string>{"myhome1_floor"});
+    EXPECT_EQ(matrix_loads(start), 1) << "no matrix for the missing wall";
+    rom_myhome1_floor_model[0] = {static_cast<u64>(0xDF000000u), 0};
+    start = THA_GA_getHeadPtr(gfx_buf_bg(play()->game.graph));
+    My_Indoor_Actor_draw(&a->actor, play());
+    EXPECT_TRUE(called(start).empty());
+    EXPECT_EQ(matrix_loads(start), 0);
 }
