@@ -186,14 +186,15 @@ def room_combi_count():
     return struct.pack(">I", ROOM_COMBI + 1)
 
 
-def room_profile_rows():
+def room_profile_rows(extra=None):
     """All furniture profile rows, zero but the pieces' ones: height, scale,
     shape 4 (one unit), collision shape 0, no kinds or layer set; the
-    console's flags mark it an 8-bit console."""
+    console's flags mark it an 8-bit console. `extra`: further pieces'
+    indexes with their flags."""
     rows = bytearray(16 * FTR_INDEX_NUM)
     fields = []
     end = 0
-    for index, flags in sorted({ROOM_PIECE: 0, ROOM_LAMP: 0, ROOM_CONSOLE: CONSOLE_FLAG}.items()):
+    for index, flags in sorted({ROOM_PIECE: 0, ROOM_LAMP: 0, ROOM_CONSOLE: CONSOLE_FLAG, **(extra or {})}.items()):
         at = 16 * index
         struct.pack_into(">ff6BH", rows, at, 40.0, 0.01, 4, 0, 0, 0, 0, 0, flags)
         if at > end:
@@ -204,10 +205,11 @@ def room_profile_rows():
     return bytes(rows), fields
 
 
-def room_layout_file():
-    """The player-select block's layout record."""
+def room_layout_file(indexes=None):
+    """The player-select block's layout record; `indexes` in place of the
+    pieces' furniture indexes."""
     items = {x + 16 * z: (0x1000 if index < 1024 else 0x2000) + 4 * index
-             for (x, z), index in zip(ROOM_PIECE_UNITS, ROOM_PIECE_INDEXES)}
+             for (x, z), index in zip(ROOM_PIECE_UNITS, indexes or ROOM_PIECE_INDEXES)}
     record = make_field_data.layout_record(ROOM_LAYOUT, items)
     assert len(record) == LAYOUT_RECORD_SIZE
     return record
@@ -373,12 +375,120 @@ def objects():
     controls = control_list()
     out.append(("title_demo_ctrl_actor", controls, [(0, 4, WORD), (4, len(controls) - 4, HALF)]))
     out += room_objects()
+    out += room_floor_objects()
     out += startup_scene_objects()
     anime, anime_fields = player_anime_data()
     out.append(("l_anime_data", anime, anime_fields))
     draw, draw_fields = npc_draw_table()
     out.append(("aNPC_disc_draw_table", draw, draw_fields))
     return out
+
+
+# ---- the room's floor and a television (stages "room" and "tv") -------------
+# Stand-in display lists in the disc's layout: each command a 32-bit
+# command word and a 32-bit second word, kept in the low halves of the
+# program's 16-byte records (converted as words; the high halves stay 0).
+# They draw in screen space, so they need no vertex data: the floor model of
+# room kind 0 fills the lower part of the screen with one colour, and the
+# television's "on" model copies a 32 x 32 texture from segment 8 (the
+# screen its draw binds) to a square of the screen.
+DISPLAY_LIST_RECORDS = 128
+FLOOR_MODEL = "rom_myhome1_floor_model"
+FLOOR_RGB5 = (8, 20, 12)  # red, green, blue of 5 bits: (64, 160, 96) drawn
+FLOOR_RECT = (0, 150, 319, 239)  # in the 320 x 240 screen of the lists
+TV_INDEX = 78
+TV_START_OFF = 0x1000
+TV_ON_MODEL = "int_dov_tv01_on_model"
+TV_SCREEN_RECT = (200, 40)  # upper left corner of the 32 x 32 screen square
+TV_SCREEN_SIZE = 32
+# The four pictures of the set, each one flat colour (5 bits a channel).
+TV_SCREENS = {"front1": (31, 31, 0), "front2": (0, 0, 31), "front3": (31, 0, 0), "front4": (0, 31, 31)}
+
+
+def fill_drawn(rgb5):
+    """The 8-bit colour a 5-bit fill colour is drawn with: each channel
+    moved up by three bits."""
+    return tuple(c << 3 for c in rgb5)
+
+
+def texel_drawn(rgb5):
+    """The 8-bit colour a 5-bit texel is drawn with: each channel's top bits
+    repeated below it."""
+    return tuple(c << 3 | c >> 2 for c in rgb5)
+
+
+def rgba5551(rgb5):
+    r, g, b = rgb5
+    return r << 11 | g << 6 | b << 1 | 1
+
+
+def display_list(commands):
+    """(bytes, fields) of a display-list object of DISPLAY_LIST_RECORDS
+    records holding the (word 0, word 1) commands and then the end."""
+    commands = list(commands) + [(0xDF000000, 0)]
+    if len(commands) > DISPLAY_LIST_RECORDS:
+        raise FixtureError("a stand-in display list holds %d commands" % len(commands))
+    commands += [(0, 0)] * (DISPLAY_LIST_RECORDS - len(commands))
+    data = b"".join(struct.pack(">IIII", w0, 0, w1, 0) for w0, w1 in commands)
+    return data, [(0, len(data), WORD)]
+
+
+def floor_list():
+    ulx, uly, lrx, lry = FLOOR_RECT
+    colour = rgba5551(FLOOR_RGB5)
+    return display_list([
+        (0xEF000000 | 0x300000, 0),  # fill cycle
+        (0xF7000000, colour << 16 | colour),
+        (0xF6000000 | lrx << 14 | lry << 2, ulx << 14 | uly << 2),
+    ])
+
+
+def tv_screen_list():
+    """Loads segment 8's 32 x 32 16-bit texture and copies it to the screen
+    square (copy cycle: four texels a step, so ds/dx 4 is one a pixel)."""
+    size = TV_SCREEN_SIZE
+    line = size * 2 // 8
+    x, y = TV_SCREEN_RECT
+    lrx, lry = x + size - 1, y + size - 1
+    return display_list([
+        (0xEF000000 | 0x200000, 0),  # copy cycle
+        (0xFD000000 | 2 << 19, 0x08000000),  # 16-bit texels at segment 8, loaded as one block
+        (0xF5000000 | 2 << 19, 7 << 24),
+        (0xF3000000, 7 << 24 | (size * size - 1) << 12 | 2048 // line),
+        (0xF5000000 | 2 << 19 | line << 9, 5 << 14 | 5 << 4),
+        (0xF2000000, (size - 1) * 4 << 12 | (size - 1) * 4),
+        (0xE4000000 | lrx * 4 << 12 | lry * 4, x * 4 << 12 | y * 4),
+        (0xE1000000, 0),  # s, t of the upper left corner
+        (0xF1000000, 4 * 1024 << 16 | 1024),  # ds/dx, dt/dy
+    ])
+
+
+def tv_screen_texture(rgb5):
+    return struct.pack(">H", rgba5551(rgb5)) * (TV_SCREEN_SIZE * TV_SCREEN_SIZE)
+
+
+def room_floor_objects():
+    data, fields = floor_list()
+    return [(FLOOR_MODEL, data, fields)]
+
+
+def tv_objects(objs):
+    """The room's third piece a television (switched off when placed), its
+    screen list and its four pictures."""
+    rows, row_fields = room_profile_rows({TV_INDEX: TV_START_OFF})
+    out = [(name, rows, row_fields) if name == "aMR_profile_rows" else (name, data, fields)
+           for name, data, fields in objs]
+    data, fields = tv_screen_list()
+    out.append((TV_ON_MODEL, data, fields))
+    for picture, rgb5 in sorted(TV_SCREENS.items()):
+        out.append(("int_dov_tv01_%s_TA_tex_txt" % picture, tv_screen_texture(rgb5), None))
+    return out
+
+
+def tv_layout_file():
+    indexes = list(ROOM_PIECE_INDEXES)
+    indexes[2] = TV_INDEX
+    return room_layout_file(indexes) + demo_layout_record()
 
 
 # ---- the new game's path (stage "new_game") -----------------------------------
@@ -1029,6 +1139,7 @@ def errand_choices():
 
 
 VARIANTS["errand"] = (errand_objects, errand_messages, first_day_layout_file)
+VARIANTS["tv"] = (tv_objects, dict, tv_layout_file)
 # Answers a stage's talks need in the choice archive, by variant.
 VARIANT_CHOICES = {"errand": errand_choices}
 

@@ -204,6 +204,39 @@ def sky_corners(pixels):
     return "corners %s are not the plain sky %s" % (corners, sorted(allowed))
 
 
+# The room's floor (stage "room"): the stand-in floor model fills the lower
+# part of the 320 x 240 screen of the lists, drawn twice as large; above it
+# the background shows.
+def floor_below(pixels):
+    floor = make_e2e_disc.fill_drawn(make_e2e_disc.FLOOR_RGB5)
+    top = make_e2e_disc.FLOOR_RECT[1] * 2
+    for y in range(0, 480, 8):
+        for x in range(0, 640, 8):
+            p = pixels[y * 640 + x]
+            if (y >= top) != (p == floor):
+                return "(%d, %d) is %s; the floor %s is the colour below row %d alone: %s" % (
+                    x, y, p, floor, top, summary(pixels))
+    return None
+
+
+# The television's screen (stage "tv"): a square of one of its pictures.
+def tv_screen(pixels):
+    x0, y0 = (2 * v for v in make_e2e_disc.TV_SCREEN_RECT)
+    size = 2 * make_e2e_disc.TV_SCREEN_SIZE
+    return {pixels[(y0 + y) * 640 + x0 + x] for y in range(size) for x in range(size)}
+
+
+def tv_shows(pictures):
+    colours = {make_e2e_disc.texel_drawn(make_e2e_disc.TV_SCREENS[p]): p for p in pictures}
+
+    def check(pixels):
+        seen = tv_screen(pixels)
+        if len(seen) == 1 and next(iter(seen)) in colours:
+            return None
+        return "the screen shows %s, not one of %s" % (sorted(seen), sorted(colours.values()))
+    return check
+
+
 def check_pause(lines, name):
     opened = [line for line in lines if line.rstrip("\n") == "[PAUSE] opened"]
     if len(opened) != 1:
@@ -1466,6 +1499,28 @@ STAGES = {
         # The erase took the town file off card A.
         "gone": [os.path.join("save", "card_a", card_layout.FILE)],
     },
+    "tv": {
+        "script": os.path.join(HERE, "tv.txt"),
+        "disc": "tv",
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            exact("[PC] room: scene 19, limit 3: 3 built, 1 left on the layer"),
+            exact("[PC] room: slot 2 switch 0"),
+            ending(": saved shots/tv_off_a.ppm"),
+            ending(": saved shots/tv_off_b.ppm"),
+            exact("[PC] room: slot 2 switch 1"),
+            ending(": saved shots/tv_on_a.ppm"),
+            ending(": saved shots/tv_on_b.ppm"),
+        ],
+        "shots": {"tv_off_a": tv_shows(["front1"]), "tv_off_b": tv_shows(["front1"]),
+                  "tv_on_a": tv_shows(["front2", "front3", "front4"]),
+                  "tv_on_b": tv_shows(["front2", "front3", "front4"])},
+        "same_shots": [("tv_off_a", "tv_off_b")],
+        # 12 frames apart the playing screen shows another picture.
+        "different_shots": [("tv_on_a", "tv_on_b")],
+        "args": [],
+        "compare": [],
+    },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
         "order": [
@@ -1474,7 +1529,7 @@ STAGES = {
             exact("[PC] room: scene 19, limit 3: 3 built, 1 left on the layer"),
             exact("[PC] indoor: carpet 0, wallpaper 0, kind 0"),
         ],
-        "shots": {"room": None},
+        "shots": {"room": floor_below},
         "args": [],
         "compare": ["run.wav"],
     },
@@ -1958,6 +2013,9 @@ def run_stage(program, name, keep):
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))
+            for a, b in stage.get("different_shots", []):
+                if shots[a] == shots[b]:
+                    raise Failure("%s drew %s and %s alike" % (run_name, a, b))
             for path, check in stage.get("file_checks", {}).items():
                 full = os.path.join(folder, path)
                 problem = check(open(full, encoding="utf-8").read()) if os.path.exists(full) else "missing"

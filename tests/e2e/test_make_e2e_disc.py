@@ -211,6 +211,41 @@ class RoomStageData(unittest.TestCase):
 
 
 
+class RoomModelData(unittest.TestCase):
+    def commands(self, data):
+        return [struct.unpack_from(">IIII", data, 16 * i) for i in range(len(data) // 16)]
+
+    def test_stand_in_lists_fill_the_object_and_end(self):
+        for data, fields in (fixture.floor_list(), fixture.tv_screen_list()):
+            self.assertEqual(len(data), 16 * fixture.DISPLAY_LIST_RECORDS)
+            self.assertEqual(fields, [(0, len(data), fixture.WORD)])
+            cmds = self.commands(data)
+            self.assertTrue(all(hi0 == 0 and hi1 == 0 for _, hi0, _, hi1 in cmds), "the high halves stay 0")
+            words = [w0 for w0, _, _, _ in cmds]
+            self.assertIn(0xDF000000, words)
+            self.assertNotEqual(words[0], 0xDF000000, "a list that only ends is a missing model")
+        # The screen's texture comes from segment 8.
+        cmds = self.commands(fixture.tv_screen_list()[0])
+        self.assertIn((0xFD100000, 0, 0x08000000, 0), cmds)
+
+    def test_only_the_tv_disc_puts_a_television_third(self):
+        self.assertIn(fixture.FLOOR_MODEL, [name for name, _, _ in fixture.objects()])
+        objs = fixture.tv_objects(fixture.objects())
+        names = [name for name, _, _ in objs]
+        self.assertEqual(len(names), len(set(names)), "each object once")
+        got = {name: data for name, data, _ in objs}
+        for picture in ("front1", "front2", "front3", "front4"):
+            texture = got["int_dov_tv01_%s_TA_tex_txt" % picture]
+            self.assertEqual(len(texture), 2048)
+            self.assertEqual(len(set(struct.unpack(">1024H", texture))), 1, "one flat colour")
+        height, scale, shape, flags = struct.unpack_from(">ffB5xH", got["aMR_profile_rows"], 16 * fixture.TV_INDEX)
+        self.assertEqual((shape, flags), (4, 0x1000))
+        layout, *items = struct.unpack_from(">H256H", fixture.tv_layout_file())
+        pieces = {(u % 16, u // 16): it for u, it in enumerate(items) if it}
+        self.assertEqual(pieces[fixture.ROOM_PIECE_UNITS[2]], 0x1000 + 4 * fixture.TV_INDEX)
+        self.assertEqual(fixture.room_layout_file(), fixture.layout_file()[:fixture.LAYOUT_RECORD_SIZE])
+
+
 class NewGameStageData(unittest.TestCase):
     def test_only_the_new_game_disc_puts_the_host_in_the_player_select_room(self):
         plain = {name: data for name, data, _ in fixture.objects()}
