@@ -2,6 +2,9 @@
 // (faces, distances, contact search, state pass) and drawn, with the
 // display-list bytes written, beside as many matrix conversions alone; and
 // the game arena's free bytes across frames (nothing is allocated per frame).
+// The same room furnished with fires, televisions and island boxes (their
+// looping sounds, scroll sets, screens and skeletons) beside the plain one.
+#include "actor/furniture/ac_ftr_kinds.h"
 #include "actor/furniture/ac_my_room.h"
 #include "actors/m_clip.h"
 #include "field_builder.h"
@@ -13,6 +16,7 @@
 #include "frame/m_play.h"
 #include "frame/TwoHeadArena.h"
 #include "graphics/sys_matrix.h"
+#include "sound/s_audio.h"
 
 #include "bench_support.h"
 
@@ -23,13 +27,47 @@
 #include <memory>
 #include <vector>
 
+extern cKF_Skeleton_R cKF_bs_r_int_rul_tent_fire01;
+extern cKF_Animation_R cKF_ba_r_int_rul_tent_fire01;
+extern cKF_Skeleton_R cKF_bs_r_int_rul_island_hako01;
+extern cKF_Animation_R cKF_ba_r_int_rul_island_hako01;
+extern cKF_Animation_R cKF_ba_r_int_rul_island_hako02;
+
 namespace {
 
 void quiet_sound(u16, const xyz_t*) {}
+void quiet_loop(s32, u8, const xyz_t*) {}
 
 Gfx model[1] = {{static_cast<u64>(0xDF000000u), 0}};
 
 constexpr u16 kIndex = 100;
+u16 item_of(u16 index) { return (u16)((index < 1024 ? 0x1000 : 0x2000) + 4 * index); }
+// Fireplace, camp fire, television (switched on) and island box (open).
+constexpr u16 kLitIndexes[4] = {1144, 1255, 78, 1148};
+
+// Six still joints in a chain and still animations for the skeleton kinds.
+struct KindSkeletons {
+    cKF_Joint_R joints[6] = {};
+    Gfx lists[6][1];
+    u8 flags[6] = {};
+    s16 values[3 + 18] = {};
+    KindSkeletons() {
+        for (u8 i = 0; i < 6; i++) {
+            lists[i][0] = {static_cast<u64>(0xDF000000u), 0};
+            joints[i] = {lists[i], (u8)(i < 5 ? 1 : 0), 0, {0, 10, 0}};
+        }
+        for (cKF_Skeleton_R* sk : {&cKF_bs_r_int_rul_tent_fire01, &cKF_bs_r_int_rul_island_hako01}) *sk = {6, 6, joints};
+        for (cKF_Animation_R* a : {&cKF_ba_r_int_rul_tent_fire01, &cKF_ba_r_int_rul_island_hako01,
+                                   &cKF_ba_r_int_rul_island_hako02})
+            *a = {flags, nullptr, nullptr, values, 0, 51};
+    }
+    ~KindSkeletons() {
+        for (cKF_Skeleton_R* sk : {&cKF_bs_r_int_rul_tent_fire01, &cKF_bs_r_int_rul_island_hako01}) *sk = {};
+        for (cKF_Animation_R* a : {&cKF_ba_r_int_rul_tent_fire01, &cKF_ba_r_int_rul_island_hako01,
+                                   &cKF_ba_r_int_rul_island_hako02})
+            *a = {};
+    }
+};
 
 struct Room {
     std::vector<u8> arena = std::vector<u8>(8u << 20);
@@ -39,11 +77,14 @@ struct Room {
     Actor player{};
     My_Room_actor* room = static_cast<My_Room_actor*>(std::calloc(1, sizeof(My_Room_actor)));
     Item_no* upper[3] = {};
+    std::unique_ptr<KindSkeletons> skeletons;
 
-    Room() {
+    explicit Room(bool lit = false) {
+        if (lit) skeletons = std::make_unique<KindSkeletons>();
         pi_test::open_frame(play, arena, state_arena);
         clip_clear();
         aMR_sound_trg = quiet_sound;
+        aMR_sound_pos = quiet_loop;
         field->id(0x6000);
         std::memset(&common_data.save.save.homes[0], 0, sizeof(Home_info));
         Player_room& r = common_data.save.save.homes[0].room[0];
@@ -59,21 +100,27 @@ struct Room {
         row.shape = 4;
         aMR_profile_part_table[kIndex].model_opa = model;
         aMR_profile_part_table[kIndex].model_xlu = model;
+        for (u16 index : kLitIndexes) aMR_profile_rows[index] = row;
         aMR_RefreshProfiles(-1);
         mCoBG_InitMoveBgData();
         // 64 one-unit pieces, every other unit of the inner rows.
         s32 n = 0;
         for (s32 z = 1; z <= 14 && n < 64; z++)
-            for (s32 x = 1 + (z & 1); x <= 14 && n < 64; x += 2, n++) r.layer[0].items[x + 16 * z] = 0x1000 + 4 * kIndex;
+            for (s32 x = 1 + (z & 1); x <= 14 && n < 64; x += 2, n++)
+                r.layer[0].items[x + 16 * z] = item_of(lit ? kLitIndexes[n % 4] : kIndex);
         player.part = ACTOR_PART_PLAYER;
         player.world.position = {300.0f, 0.0f, 300.0f};
         play->actor_info.list[ACTOR_PART_PLAYER] = {1, &player};
         room->actor.id = aMR_PROFILE_ID;
         My_Room_Actor_ct(&room->actor, play);
+        // Every television on, every island box open.
+        for (s32 i = 0; i < l_aMR_work.len; i++)
+            if (l_aMR_work.used[i]) l_aMR_work.records[i].switch_on = 1;
         My_Room_Actor_move(&room->actor, play);
     }
     ~Room() {
         My_Room_Actor_dt(&room->actor, play);
+        aMR_sound_pos = sAdo_OngenPos;
         std::free(room);
         field.reset();
         std::free(play);
@@ -85,17 +132,21 @@ struct Room {
     }
 };
 
-void BM_RoomMove(benchmark::State& state) {
-    Room r;
+void room_move(benchmark::State& state, bool lit) {
+    Room r(lit);
     const u32 free_before = brevik_GetTotalFreeSize();
     for (auto _ : state) {
         My_Room_Actor_move(&r.room->actor, r.play);
         r.play->frame_counter++;
+        r.play->game.frame_counter++;
     }
     state.counters["pieces"] = aMR_CountFurniture();
     state.counters["arena_bytes_taken"] = (double)(free_before - brevik_GetTotalFreeSize());
 }
+void BM_RoomMove(benchmark::State& state) { room_move(state, false); }
 BENCHMARK(BM_RoomMove)->Unit(benchmark::kMicrosecond);
+void BM_RoomMoveLit(benchmark::State& state) { room_move(state, true); }
+BENCHMARK(BM_RoomMoveLit)->Unit(benchmark::kMicrosecond);
 
 // The same room with the player pressed against a piece's -z face, the
 // stick held toward it: the contact is found every frame and the button,
@@ -123,8 +174,8 @@ void BM_RoomPressed(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomPressed)->Unit(benchmark::kMicrosecond);
 
-void BM_RoomDraw(benchmark::State& state) {
-    Room r;
+void room_draw(benchmark::State& state, bool lit) {
+    Room r(lit);
     u64 bytes = 0;
     const u32 free_before = brevik_GetTotalFreeSize();
     for (auto _ : state) {
@@ -135,12 +186,17 @@ void BM_RoomDraw(benchmark::State& state) {
         bytes = (u64)((THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga) - o0) +
                       (THA_GA_getHeadPtr(&graph_class.polygon_translucent_thaga) - x0)) *
                 sizeof(Gfx);
+        r.play->frame_counter++;
+        r.play->game.frame_counter++;
     }
     state.counters["pieces"] = aMR_CountFurniture();
     state.counters["gfx_bytes"] = (double)bytes;
     state.counters["arena_bytes_taken"] = (double)(free_before - brevik_GetTotalFreeSize());
 }
+void BM_RoomDraw(benchmark::State& state) { room_draw(state, false); }
 BENCHMARK(BM_RoomDraw)->Unit(benchmark::kMicrosecond);
+void BM_RoomDrawLit(benchmark::State& state) { room_draw(state, true); }
+BENCHMARK(BM_RoomDrawLit)->Unit(benchmark::kMicrosecond);
 
 // As many matrix conversions alone as the draw makes (two per piece).
 void BM_MatrixConversionsAlone(benchmark::State& state) {

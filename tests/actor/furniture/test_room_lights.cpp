@@ -554,3 +554,27 @@ TEST_F(RoomLights, UnderASubmenuThePicturesStandStillAndResume) {
     play()->game.frame_counter = 6;
     EXPECT_EQ(dw(&tv).first.at(1).w1, gfx_addr(int_dov_tv01_front3_TA_tex_txt));
 }
+
+TEST_F(RoomLights, ASkeletonCountsAsPresentOnlyWithJointsATableAndFrames) {
+    cKF_Joint_R joints[2] = {};
+    const struct {
+        u8 joints;
+        bool table;
+        s16 frames;
+        bool present;
+    } cases[] = {{2, true, 1, true}, {2, true, 51, true}, {0, true, 51, false},
+                 {2, false, 51, false}, {2, true, 0, false}, {2, true, -3, false}};
+    for (const auto& c : cases) {
+        cKF_Skeleton_R s = {c.joints, c.joints, c.table ? joints : nullptr};
+        cKF_Animation_R a = {};
+        a.frames = c.frames;
+        bool reported = false;
+        EXPECT_EQ(aMR_KindSkeletonPresent(&s, &a, "test kind", &reported), c.present)
+            << int(c.joints) << " " << c.table << " " << c.frames;
+        EXPECT_EQ(reported, !c.present) << "a missing one is reported";
+        bool again = true;
+        aMR_KindSkeletonPresent(&s, &a, "test kind", &again);
+        EXPECT_TRUE(again);
+    }
+    EXPECT_FALSE(aMR_KindSkeletonPresent(nullptr, nullptr, "test kind", nullptr));
+}
