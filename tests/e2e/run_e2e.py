@@ -1071,6 +1071,9 @@ STAGES = {
             ending("action 8 -> 9"),
             ending("-> 7"),
             ending("action 9 -> 10"),
+            # Left with B at once: the dash turns, then stops.
+            ending("action 10 -> 13"),
+            ending("action 13 -> 7"),
             ending("-> 7"),
         ],
         "shots": {},
