@@ -34,6 +34,12 @@ OUT/errand_town      home_town grown into a first-job town: the station
                      pockets, her first job at the greeting job reported
                      done, so that the shop owner's next talk ends it and
                      gives the first delivery
+OUT/damaged/NAME     home_town with one record beyond what the game writes
+                     (DAMAGED_RECORDS: a wallet, loan or savings of
+                     0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
+                     block (200, 200), a villager count of 255, a house size
+                     byte 0xFF, a name with text-command bytes), its
+                     checksum made to hold
 
 Each town file has its comment lines, an empty diary (sums to 0), main and
 backup images equal, version, game code, both town ids and the checksum."""
@@ -191,6 +197,29 @@ def errand_town_image():
     return img
 
 
+# Damaged records, each written into home_town's image with its checksum
+# made to hold: name -> (offset in the image, struct format, value).
+SAVINGS, LOAN = 4532, 152
+DAMAGED_RECORDS = {
+    "wallet": (L.PLAYERS + MONEY, "<I", 0xFFFFFFFF),
+    "loan": (L.PLAYERS + LOAN, "<I", 0xFFFFFFFF),
+    "savings": (L.PLAYERS + SAVINGS, "<I", 0xFFFFFFFF),
+    "pocket": (L.PLAYERS + POCKETS, "<H", 0xFFFF),
+    "villager_home": (L.ANIMALS + L.ANIMAL_HOME + 1, "<BB", (200, 200)),
+    "villager_count": (L.NOW_NPC_MAX, "<B", 255),
+    "house_size": (HOMES + 38, "<B", 0xFF),
+    "player_name": (L.PLAYERS, "<6s", b"AN\x7fA\x80 "),
+}
+
+
+def damaged_town_image(name):
+    img = home_town_image()
+    at, fmt, value = DAMAGED_RECORDS[name]
+    struct.pack_into(fmt, img, at, *(value if isinstance(value, tuple) else (value,)))
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def town_file(town, version=L.VERSION, image=None):
     data = bytearray(L.SIZE)
     data[0:len(L.TITLE)] = L.TITLE
@@ -245,6 +274,8 @@ def main():
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)
+    for name in DAMAGED_RECORDS:
+        write(os.path.join(out, "damaged", name), town_file(THIS, image=damaged_town_image(name)))
     bert = passport(OTHER)
     for n in range(L.MAX_FILES):
         write(os.path.join(out, "full", "%s%d" % (L.PASSPORT_PREFIX, n)), bert)

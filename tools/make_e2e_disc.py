@@ -1077,6 +1077,19 @@ VARIANTS = {
 }
 
 
+# The "continue" disc whose start line ends its talk before the start point
+# (stage "continue_early"): the host's talk is over while the start's card
+# write has not even begun.
+def continue_early_messages():
+    code = make_msg_archive.code
+    texts = continue_messages()
+    texts[SELECT_MSG_BASE + 18] = b"Welcome home. Off you go." + code("END")
+    return texts
+
+
+VARIANTS["continue_early"] = (continue_objects, continue_early_messages)
+
+
 # ---- the first job's delivery (stage "errand") --------------------------------
 # The first day's disc (its plaza, station and shop blocks, the shop with
 # its owner and the town's controllers with the quest manager) for a town

@@ -244,7 +244,8 @@ s32 pc_keybindings_uses_key(s32 key) {
 }
 
 void pc_keybindings_set_key(s32 action, s32 key) {
-    if (action < 0 || action >= PC_BIND_COUNT) return;
+    // Escape belongs to the pause menu.
+    if (action < 0 || action >= PC_BIND_COUNT || key == SDL_SCANCODE_ESCAPE) return;
     ensure_ready();
     s32 previous = g_pc_keybindings.keys[action];
     // Unbinding takes the key from this action only; swapping "none" would
@@ -385,7 +386,13 @@ void pc_keybindings_load(void) {
             read_gamepad_line(action, key, value);
         } else {
             s32 code;
-            if (pc_keybindings_parse_key(value, &code)) {
+            if (pc_keybindings_parse_key(value, &code) && code == SDL_SCANCODE_ESCAPE) {
+                // Escape opens the pause menu before any action sees it: a
+                // binding to it would never act.
+                char kept[64];
+                pc_keybindings_key_name(g_pc_keybindings.keys[action], kept, sizeof kept);
+                pc_warn("[Keybindings] %s: Escape opens the pause menu; keeping %s\n", key, kept);
+            } else if (pc_keybindings_parse_key(value, &code)) {
                 g_pc_keybindings.keys[action] = code;
             } else {
                 pc_warn("[Keybindings] WARNING: unknown key name '%s' for '%s'\n", value, key);

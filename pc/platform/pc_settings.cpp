@@ -79,17 +79,34 @@ static void store_text(char* field, size_t size, const char* value) {
     field[n] = '\0';
 }
 
-// True when a number can be read from the value at all (a sign and at
-// least one digit after optional white space).
+// True when the value is a number to its end: optional blanks, an optional
+// sign, digits, optional blanks and nothing else ("1junk", "800px", "1e308",
+// "50%" and "0x7fffffff" are not).
 static bool has_number(const char* s) {
     while (*s == ' ' || *s == '\t') s++;
     if (*s == '+' || *s == '-') s++;
-    return *s >= '0' && *s <= '9';
+    if (!(*s >= '0' && *s <= '9')) return false;
+    while (*s >= '0' && *s <= '9') s++;
+    while (*s == ' ' || *s == '\t') s++;
+    return *s == '\0';
+}
+
+// The value as a warning shows it: control bytes (an escape sequence would
+// drive the terminal) and non-ASCII bytes as \xNN.
+static const char* shown(const char* value) {
+    static char out[256];
+    size_t n = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(value); *p && n + 5 < sizeof out; p++) {
+        if (*p < 0x20 || *p >= 0x7F) n += static_cast<size_t>(snprintf(out + n, sizeof out - n, "\\x%02X", *p));
+        else out[n++] = static_cast<char>(*p);
+    }
+    out[n] = '\0';
+    return out;
 }
 
 // A value that cannot be used leaves the setting as it was, and says so.
 static void keep_value(const char* key, const char* value, s32 kept) {
-    pc_warn("[Settings] %s = %s cannot be used; keeping %d\n", key, value, kept);
+    pc_warn("[Settings] %s = %s cannot be used; keeping %d\n", key, shown(value), kept);
 }
 
 struct RangeKey {
@@ -98,6 +115,15 @@ struct RangeKey {
     long long lo;
     long long hi;
 };
+
+// The settings whose values are texts: an empty one is a value like any.
+static bool is_text_key(const char* key) {
+    static const char* const kTexts[] = {"rom_dir", "ko_image", "update_skip", "mp_name", "touch_layout"};
+    for (const char* t : kTexts) {
+        if (strcmp(key, t) == 0) return true;
+    }
+    return false;
+}
 
 static void apply_line(const char* key, const char* value) {
     PCSettings& s = g_pc_settings;
@@ -131,8 +157,8 @@ static void apply_line(const char* key, const char* value) {
         if (strcmp(key, r.key) == 0) {
             long long v = read_number(value);
             const bool window = r.field == &s.window_width || r.field == &s.window_height;
-            if (window && v > kMaxWindowSide) {
-                pc_warn("[Settings] %s = %s is larger than a window can be (%lld); keeping %d\n", key, value,
+            if (window && has_number(value) && v > kMaxWindowSide) {
+                pc_warn("[Settings] %s = %s is larger than a window can be (%lld); keeping %d\n", key, shown(value),
                        kMaxWindowSide, *r.field);
                 return;
             }
@@ -164,10 +190,10 @@ static void apply_line(const char* key, const char* value) {
         if (has_number(value) && v >= 0 && v <= 1) s.disable_grumbolt = static_cast<s32>(1 - v);
         else keep_value(key, value, 1 - s.disable_grumbolt);
     } else if (strcmp(key, "disable_grumbolt") == 0) {
-        if (read_number(value) == 1) s.disable_grumbolt = 1;
+        if (has_number(value) && read_number(value) == 1) s.disable_grumbolt = 1;
     } else if (strcmp(key, "autosave_minutes") == 0) {
         long long v = read_number(value);
-        if (v >= 1 && v <= 60 && v != 5) s.autosave_every = static_cast<s32>(v);
+        if (has_number(value) && v >= 1 && v <= 60 && v != 5) s.autosave_every = static_cast<s32>(v);
     } else if (strcmp(key, "ui_scale") == 0) {
         long long v = read_number(value);
         if (has_number(value) && (v == 0 || (v >= 50 && v <= 300))) s.ui_scale = static_cast<s32>(v);
@@ -259,8 +285,13 @@ void pc_settings_load(void) {
         char* p = line;
         while (*p == ' ' || *p == '\t') p++;
         if (*p == '\0' || *p == '\r' || *p == '\n' || *p == '#' || *p == ';' || *p == '[') continue;
-        char *key, *value;
-        if (!pc_ini_split(p, &key, &value)) continue;
+        const bool has_equals = strchr(p, '=') != nullptr;
+        char *key = nullptr, *value = nullptr;
+        if (!pc_ini_split(p, &key, &value)) {
+            // "key =" with nothing after it: a number that is not there.
+            if (has_equals && key != nullptr && key[0] && !is_text_key(key)) apply_line(key, "");
+            continue;
+        }
         apply_line(key, value);
     }
     fclose(f);

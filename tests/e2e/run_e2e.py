@@ -408,6 +408,22 @@ def check_continue(lines, name):
             raise Failure("%s: frame %d: the player at %s, not at house 0's door (2128, 1488)" % (name, f, pos[f][:2]))
 
 
+# Where a player record keeps its reset mark: a start writes a fresh one to
+# the card, a save clears it.
+RESET_CODE = 4196
+
+
+def check_start_written(folder, name):
+    """The start's write reached the card: ANNA's record there carries the
+    start's reset mark (the card's file had none)."""
+    img = card_layout.read_town_image(os.path.join(folder, CARD_A))
+    if img is None:
+        raise Failure("%s: no town image on card A" % name)
+    mark = struct.unpack_from("<I", img, card_layout.PLAYERS + RESET_CODE)[0]
+    if mark == 0:
+        raise Failure("%s: ANNA's record on card A has no reset mark: the start's write was lost" % name)
+
+
 def npc_positions(lines, name_id):
     """frame -> (x, z) of the [POS] lines of one NPC."""
     out = {}
@@ -1088,6 +1104,9 @@ STAGES = {
             ending("action 8 -> 9"),
             ending("-> 7"),
             ending("action 9 -> 10"),
+            # Left with B at once: the dash turns, then stops.
+            ending("action 10 -> 13"),
+            ending("action 13 -> 7"),
             ending("-> 7"),
         ],
         "shots": {},
@@ -1322,6 +1341,23 @@ STAGES = {
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
         # The start's write of the town ran to its end.
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+    },
+    "continue_early": {
+        "script": os.path.join(HERE, "continue_early.txt"),
+        "disc": "continue_early",
+        "card": ["home_town"],
+        "order": [
+            exact("[PC] play_init: scene 27"),
+            ending(": choice 0 of 3"),
+            ending(": choice 0 of 2"),
+            exact("[PC] play_init: scene 7"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "check": check_continue,
+        "card_check": check_start_written,
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
     },
     "town_day": {
@@ -2004,6 +2040,8 @@ def run_stage(program, name, keep):
             check_cards_settled(folder, run_name)
             if "check" in stage:
                 stage["check"](out_lines, run_name)
+            if "card_check" in stage:
+                stage["card_check"](folder, run_name)
             if "then" in stage:
                 then_out, then_err = run_then(program, stage, folder, fast, run_name)
                 stage["then"]["check"](out_lines, then_out, folder, run_name)

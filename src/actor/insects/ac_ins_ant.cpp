@@ -35,7 +35,10 @@ u16* unit_item(Ant_actor* ant) {
 }
 
 void wait_init(Ant_actor*, Game_play*) {}
-void caught_init(Ant_actor* ant, Game_play*) { ant->make_tries = 0; }
+void caught_init(Ant_actor* ant, Game_play*) {
+    ant->make_tries = 0;
+    ant->caught_insect = nullptr;
+}
 void disappear_init(Ant_actor* ant, Game_play*) {
     ant->actor.shape_info.rot.x = 0;
     ant->actor.shape_info.rot.z = 0;
@@ -65,20 +68,22 @@ void aANT_wait(Ant_actor* ant, Game_play* play) {
     }
 }
 
+// The netted ant becomes an insect record the net holds. One insect is made
+// and offered to the net; a try that finds no free slot, or a net that no
+// longer takes it (the player has left the net's actions), counts, and from
+// the second such try on the ant fades: it never asks for insects for good.
 void aANT_caught(Ant_actor* ant, Game_play* play) {
     Insect_clip* clip = static_cast<Insect_clip*>(CLIP(CLIP_INSECT));
-    Actor* insect = nullptr;
-    if (clip != nullptr && clip->make_insect != nullptr) {
+    if (ant->caught_insect == nullptr && clip != nullptr && clip->make_insect != nullptr) {
         Insect_make_data data{};
         data.kind = 38;
         data.position = ant->actor.world.position;
         data.extra = 0;
         data.game = play;
-        insect = clip->make_insect(&data, 1);
+        ant->caught_insect = clip->make_insect(&data, 1);
     }
-    ant->caught_insect = insect;
-    if (insect != nullptr) {
-        if (mPlib_Change_item_net_catch_label(insect, 0)) aANT_setupAction(ant, 2);
+    if (ant->caught_insect != nullptr && mPlib_Change_item_net_catch_label(ant->caught_insect, 0)) {
+        aANT_setupAction(ant, 2);
         return;
     }
     ant->make_tries++;

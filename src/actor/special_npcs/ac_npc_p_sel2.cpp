@@ -284,6 +284,7 @@ void aNPS2_change_talk_proc(Actor* actor, Game_play* play, s32 state) {
     h->talk_process = tables().process[state];
     // A background step never takes the answer of the state before.
     h->bg_result = 255;
+    h->start_written = 0;
     if (tables().init[state] != nullptr) tables().init[state](actor, play);
 }
 

@@ -56,6 +56,7 @@ struct Npc_P_Sel2 {
     u8 host_flags;
     u8 photo_delay;
     u8 bg_result;
+    u8 start_written;  // 1 once the game start's card write has answered 0
 };
 
 // ---- the actor ----------------------------------------------------------------------

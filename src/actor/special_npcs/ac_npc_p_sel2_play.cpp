@@ -335,6 +335,12 @@ s32 aNPS2_setup_load_data(Actor* actor, Game_play*) {
 void aNPS2_game_start_wait(Actor* actor, Game_play* play) {
     Npc_P_Sel2* h = h2(actor);
     Msg_window* w = window();
+    // A talk over before its line reached the start point (hurried through,
+    // or a line that ends first) still owes the start's write: it starts
+    // now, with no window left to hold.
+    if (!mDemo_Check(aNS_DEMO_SPEAK, actor) && !h->start_written && mDemo_Get_OrderValue(aNS_ORDER_NPC_ROW, 9) == 0) {
+        mDemo_Set_OrderValue(aNS_ORDER_NPC_ROW, 9, aNPS2_ORDER_WORK_START);
+    }
     if (mDemo_Get_OrderValue(aNS_ORDER_NPC_ROW, 9) == aNPS2_ORDER_WORK_START) {
         mDemo_Set_OrderValue(aNS_ORDER_NPC_ROW, 9, aNPS2_ORDER_WORKING);
         mMsg_Set_LockContinue(w);
@@ -359,6 +365,7 @@ void aNPS2_game_start_wait(Actor* actor, Game_play* play) {
             mMsg_Unset_LockContinue(w);
             mDemo_Set_OrderValue(aNS_ORDER_NPC_ROW, 9, 0);
             if (r == 0) {
+                h->start_written = 1;
                 // The load may have replaced the record.
                 write_chosen_kanji(h);
             } else {
@@ -369,12 +376,16 @@ void aNPS2_game_start_wait(Actor* actor, Game_play* play) {
         }
     }
     // The scene change waits for the card: a line that ends with an end code
-    // lets the talk end while the town write is still under way.
-    if (!mDemo_Check(aNS_DEMO_SPEAK, actor) && !aNPS2_card_working(actor)) h->start_request = 1;
+    // lets the talk end while the town write is still under way, and the
+    // write is never left behind by the change.
+    if (!mDemo_Check(aNS_DEMO_SPEAK, actor) && h->start_written) h->start_request = 1;
 }
 
 bool aNPS2_card_working(Actor* actor) {
-    const aNPC_actor_proc p = h2(actor)->talk_process;
+    const Npc_P_Sel2* h = h2(actor);
+    const aNPC_actor_proc p = h->talk_process;
+    // A game start is under way until its write has answered.
+    if (p == aNPS2_game_start_wait && !h->start_written) return true;
     const bool card_state = p == aNPS2_game_start_wait || p == aNPS2_clr_village_data_cartridge ||
                             p == aNPS2_clr_pl_data || p == aNPS2_clr_passport_file;
     return card_state && mDemo_Get_OrderValue(aNS_ORDER_NPC_ROW, 9) == aNPS2_ORDER_WORKING;
@@ -504,6 +515,8 @@ u8 aNPS2_map_usable(s32 state) {
 
 s32 aNPS2_setup_game_start(Actor* actor, Game_play* play) {
     Npc_P_Sel2* h = h2(actor);
+    // No scene change while the start's card write runs or is still owed.
+    if (aNPS2_card_working(actor)) return 0;
     Door_data door;
     aNPS2_make_door_data(&door, h->talk_action - aNPS2_START_HOME, actor);
     if (goto_other_scene(play, &door, 1) != 1) return 0;

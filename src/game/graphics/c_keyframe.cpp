@@ -86,6 +86,12 @@ int cKF_FrameControl_repeat_proc(cKF_FrameControl* fc) {
 }
 
 int cKF_FrameControl_play(cKF_FrameControl* fc) {
+    // An animation without frames has nothing to play: it ends (or loops) at
+    // once, so whatever waits for its end goes on.
+    if (!(fc->duration >= 1.0f)) {
+        fc->current = 1.0f;
+        return fc->mode == cKF_FRAMECONTROL_STOP ? cKF_STATE_STOPPED : cKF_STATE_CONTINUE;
+    }
     int result = fc->mode == cKF_FRAMECONTROL_STOP ? cKF_FrameControl_stop_proc(fc) : cKF_FrameControl_repeat_proc(fc);
     if (result == cKF_STATE_NONE) fc->current += frame_step(fc);
     if (fc->current < 1.0f) {
@@ -382,20 +388,15 @@ static bool combine_evaluate(cKF_SkeletonInfo_R** infos, const s8* selection, in
     return true;
 }
 
-// An animation that names its length but carries no key data (a data
-// object left empty) holds the pose; its frames still run, so whatever waits
-// for its end or for one of its frames goes on.
-static bool timing_only(const cKF_SkeletonInfo_R* info) {
-    return info->animation != nullptr && info->animation->frames > 0 &&
-           (info->animation->flag_table == nullptr || info->animation->const_value_table == nullptr);
-}
-
 int cKF_SkeletonInfo_R_combine_play(cKF_SkeletonInfo_R* info1, cKF_SkeletonInfo_R* info2, const s8* selection) {
     if (info1 == nullptr || info2 == nullptr || selection == nullptr) return 0;
     cKF_SkeletonInfo_R* infos[2] = {info1, info2};
     if (!combine_evaluate(infos, selection, 2)) {
-        if (!timing_only(info1)) return 0;
-        if (info2->animation != nullptr && info2->animation->frames > 0) cKF_FrameControl_play(&info2->frame_ctrl);
+        // Without key data (an animation missing or a data object left
+        // empty) the pose holds but the frames still run, so whatever waits
+        // for the end or for one of its frames goes on; an animation without
+        // frames ends at once.
+        cKF_FrameControl_play(&info2->frame_ctrl);
         return cKF_FrameControl_play(&info1->frame_ctrl);
     }
     if (morph_step(info1)) return 0;

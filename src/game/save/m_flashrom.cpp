@@ -1,5 +1,6 @@
 // The town save image's header and checksums.
 #include "m_flashrom.h"
+#include "m_land_repair.h"
 
 #include <cstring>
 
@@ -70,6 +71,7 @@ s32 mFRm_CheckLandImage(const u8* image) {
 void mFRm_InstallLandImage(const u8* image) {
     static_assert(sizeof(common_data.save) >= COMMON_DATA_SAVE_IMAGE_SIZE, "the save union holds a whole image");
     std::memcpy(&common_data.save, image, COMMON_DATA_SAVE_IMAGE_SIZE);
+    mFRm_RepairLand(&common_data.save.save);
     if (mFRm_CheckSaveData() && Save_Get(save_check).version == 5)
         std::memcpy(&Save_Get(board_last_run_time), Save_Get(save_check).save_time, 8);
 }

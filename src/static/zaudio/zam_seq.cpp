@@ -27,6 +27,15 @@ seqp_* SEQ_P = nullptr;
 namespace {
 constexpr s32 kReadOn = 0, kEndTick = 1, kRestart = 2, kFinished = 3, kError = 128;
 constexpr s32 kElementsPerTick = 4096;
+// Elements the whole tree of one root may read in one tick: a tree of
+// nested tracks that never wait (up to the pool's 256) would otherwise cost
+// each track its own budget, and the tick would outlive its frame.
+constexpr s32 kElementsPerTreeTick = 16384;
+s32 tree_elements_left = kElementsPerTreeTick;
+// Error reports one tree tick may print: a tree of failing tracks would
+// otherwise print one for every element it reads.
+constexpr s32 kReportsPerTreeTick = 8;
+s32 tree_reports_left = kReportsPerTreeTick;
 
 // Operand lists of 0xC0-0xFF: b byte, w word, t three bytes, r register;
 // "*" has its own decoding, "-" none.
@@ -42,6 +51,8 @@ const char* const Arglist[64] = {
 };
 
 void report_error(void) {
+    if (tree_reports_left <= 0) return;
+    tree_reports_left--;
     OSReport("\x1b[4%dm", 1);
     OSReport("\xe2\x99\xaaZam/seq :: Sequence Error occerd... I try to continue\n");
     OSReport("\x1b[m");
@@ -666,6 +677,11 @@ void SeqUpdate(seqp_* t, u32 bits) {
 // ---------------------------------------------------------------- one tick
 
 s32 Zam_SeqmainNote(seqp_* t, u8 mute) {
+    // A root's tick starts the tree's budget; its tracks share it.
+    if (!t->parent) {
+        tree_elements_left = kElementsPerTreeTick;
+        tree_reports_left = kReportsPerTreeTick;
+    }
     if (t->parent && t->own_tempo) {
         f32 ratio = t->parent->tempo ? static_cast<f32>(t->tempo) / t->parent->tempo : 1.0f;
         if (ratio > 1.0f) ratio = 1.0f;
@@ -718,9 +734,9 @@ s32 Zam_SeqmainNote(seqp_* t, u8 mute) {
         }
         bool restart = false;
         while (!restart) {
-            if (++elements > kElementsPerTick) {
+            if (++elements > kElementsPerTick || --tree_elements_left < 0) {
                 // Data that never waits would hold the audio thread forever.
-                report_error();
+                if (tree_elements_left == -1 || elements == kElementsPerTick + 1) report_error();
                 reading = false;
                 break;
             }
@@ -769,6 +785,8 @@ s32 Zam_SeqmainNote(seqp_* t, u8 mute) {
     for (s32 i = 0; i < 16; i++) {
         seqp_* c = t->child[i];
         if (!c || c->state == 0) continue;
+        // The tree's budget is spent: the rest of it waits for the next tick.
+        if (tree_elements_left <= 0) break;
         if (c->parent != t) OSReport("##########Error:: Track %d \xe3\x81\xae\xe5\x85\xb1\xe6\x9c\x89\xe9\x81\x95\xe5\x8f\x8d\xe3\x81\xa7\xe3\x81\x99\n", i);
         const u8 m = static_cast<u8>(((t->child_mute >> i) & 1) | t->mute);
         if (Zam_SeqmainNote(c, m) == -1) {

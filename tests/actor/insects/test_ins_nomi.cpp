@@ -99,6 +99,18 @@ TEST_F(Flea, EffectsInBurstsWhileTheHostIsShown) {
         step();
     }
     EXPECT_EQ(f.s32_work4, 1);
+    // A burst follows with chance 0.4: a draw just under it bursts, from it
+    // on there is one effect.
+    const std::pair<f32, s32> chances[] = {{0.399f, 2}, {0.4f, 1}, {0.401f, 1}};
+    for (const auto& [draw, burst] : chances) {
+        f.f32_work2 = 1.0f;
+        f.s32_work4 = 1;
+        {
+            Draws d(burst > 1 ? std::vector<f32>{draw, 0.0f, 0.0f} : std::vector<f32>{draw, 0.0f});
+            step();
+        }
+        EXPECT_EQ(f.s32_work4, burst) << draw;
+    }
 }
 
 TEST_F(Flea, GoneWithItsHost) {

@@ -440,6 +440,9 @@ TEST_F(SelectionHost, TravellerPaging) {
 
 // The game start states by the card's answer.
 TEST_F(SelectionHost, GameStartWaitByCardAnswers) {
+    // The host's talk is on: its line holds the start until its start point.
+    mPlib_standin_force_speak_actor = a_;
+    ASSERT_TRUE(until([&] { return mDemo_Check(aNS_DEMO_SPEAK, a_) != 0; }, 20));
     struct Case {
         s32 state, answer;
         s32 next, msg;
@@ -471,6 +474,40 @@ TEST_F(SelectionHost, GameStartWaitByCardAnswers) {
         EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 0);
         EXPECT_EQ(h_->talk_action, c.next) << c.state << " " << c.answer;
         EXPECT_EQ(msg(), c.msg < 0 ? -1 : code(c.msg)) << c.state << " " << c.answer;
+    }
+}
+
+// A talk over before its line reached the start point (hurried through, or
+// a line that ends first) still owes the start's write: the write starts at
+// once and runs to its answer, and neither the talk's end nor the scene
+// change comes before it.
+TEST_F(SelectionHost, ATalkOverBeforeTheStartPointStillWritesTheStart) {
+    struct Case {
+        s32 state;
+        std::vector<s32> answers;
+        s32 next;
+        bool start;
+    } cases[] = {{23, {25, 25, 25, 0}, 23, true}, {25, {25, 25, 25, 0}, 25, true}, {26, {25, 25, 25, 2}, 27, false}};
+    for (const Case& c : cases) {
+        set_players(2);
+        h_->player_no = 0;
+        h_->card_player_idx = -1;
+        h_->start_request = 0;
+        h_->talk_done = 0;
+        g_script = {{"start", c.answers}};
+        g_calls.clear();
+        go(c.state);
+        mDemo_Set_OrderValue(4, 9, 0);  // the start point never came
+        ASSERT_FALSE(mDemo_Check(aNS_DEMO_SPEAK, a_));
+        for (s32 f = 0; f < 3; f++) {
+            EXPECT_EQ(aNPS2_talk_end_chk(a_, play()), 0) << c.state << " frame " << f;
+            EXPECT_EQ(h_->start_request, 0) << c.state << " frame " << f;
+            EXPECT_EQ(aNPS2_setup_game_start(a_, play()), 0) << c.state << " frame " << f;
+        }
+        EXPECT_EQ(aNPS2_talk_end_chk(a_, play()), 1) << c.state;
+        EXPECT_EQ(g_calls["start"], 4) << c.state;
+        EXPECT_EQ(h_->start_request, c.start ? 1 : 0) << c.state;
+        EXPECT_EQ(h_->talk_action, c.next) << c.state;
     }
 }
 

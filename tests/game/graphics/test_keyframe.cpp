@@ -32,6 +32,13 @@ TEST(KeyframeFrameControl, StopRepeatAndReverse) {
     // An end below 1 means the frame count.
     cKF_FrameControl_setFrame(&fc, 1, 0, 12, 1, 1, cKF_FRAMECONTROL_STOP);
     EXPECT_EQ(fc.end, 12.0f);
+    // Nothing to play: stopped (or looped) at once, on frame 1.
+    cKF_FrameControl_setFrame(&fc, 1, 0, 0, 1, 0.5f, cKF_FRAMECONTROL_STOP);
+    EXPECT_EQ(cKF_FrameControl_play(&fc), 1);
+    EXPECT_EQ(fc.current, 1.0f);
+    cKF_FrameControl_setFrame(&fc, 1, 0, 0, 1, 0.5f, cKF_FRAMECONTROL_REPEAT);
+    EXPECT_EQ(cKF_FrameControl_play(&fc), 2);
+    EXPECT_EQ(fc.current, 1.0f);
 
     f32 remainder;
     cKF_FrameControl_setFrame(&fc, 1, 10, 10, 4, 1.5f, cKF_FRAMECONTROL_REPEAT);
@@ -194,11 +201,34 @@ TEST(KeyframeCombine, TwoAndMany) {
     EXPECT_EQ(cKF_SkeletonInfo_R_combine_play(&e.info, &f.info, selection), cKF_STATE_STOPPED) << "at its end";
     EXPECT_EQ(e.info.frame_ctrl.current, 3.0f);
     EXPECT_EQ(e.joint_work[1], 77) << "the pose holds";
-    // Nor without a length: nothing runs.
-    empty.frames = 0;
-    e.info.frame_ctrl.current = 1.0f;
-    EXPECT_EQ(cKF_SkeletonInfo_R_combine_play(&e.info, &f.info, selection), 0);
-    EXPECT_EQ(e.info.frame_ctrl.current, 1.0f);
+    }
+    {
+    // An animation without frames ends at once, keyed or not, and so does a
+    // missing one: a wait for its end must not hold for ever.
+    Skeleton4 e, f;
+    cKF_Animation_R empty = {nullptr, nullptr, nullptr, nullptr, 0, 0};
+    struct Case {
+        const char* name;
+        cKF_Animation_R* animation;
+        s32 mode;
+        int result;
+    } cases[] = {
+        {"no keys, no frames", &empty, cKF_FRAMECONTROL_STOP, cKF_STATE_STOPPED},
+        {"keyed, no frames", &e.animation, cKF_FRAMECONTROL_STOP, cKF_STATE_STOPPED},
+        {"keyed, no frames, looping", &e.animation, cKF_FRAMECONTROL_REPEAT, cKF_STATE_CONTINUE},
+        {"missing", nullptr, cKF_FRAMECONTROL_STOP, cKF_STATE_STOPPED},
+    };
+    e.animation.frames = 0;
+    for (const Case& c : cases) {
+        cKF_SkeletonInfo_R_init_standard_setframeandspeedandmorphandmode(&e.info, c.animation, nullptr, 1.0f, 0.5f,
+                                                                         0.0f, c.mode);
+        cKF_SkeletonInfo_R_init_standard_setframeandspeedandmorphandmode(&f.info, c.animation, nullptr, 1.0f, 0.5f,
+                                                                         0.0f, c.mode);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(cKF_SkeletonInfo_R_combine_play(&e.info, &f.info, selection), c.result) << c.name << " " << i;
+            EXPECT_EQ(e.info.frame_ctrl.current, 1.0f) << c.name;
+        }
+    }
     }
 
     Skeleton4 c;

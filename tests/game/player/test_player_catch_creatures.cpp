@@ -148,3 +148,27 @@ TEST(BeeChase, TargetSpeedIsFasterOnlyHeadingExactlyAway) {
 }
 
 }  // namespace
+
+// A netted ant whose net has gone (the player left the net's actions) or
+// whose insect finds no free slot tries twice and fades; it makes one insect
+// at most, never one a frame.
+TEST_F(PlayerCatchCreature, ACaughtAntThatCannotBeHandedOverTriesTwiceAndFades) {
+    for (const bool slots_full : {false, true}) {
+        SCOPED_TRACE(slots_full ? "all insect slots full" : "the player has left the net");
+        Ant_actor* ant = ant_at({220.0f, 0.0f, 250.0f});
+        for (Insect_actor& ins : manager_->insects) ins.exist = slots_full ? 1u : 0u;
+        ASSERT_EQ(p_->main_index, mPlayer_INDEX_WAIT);
+        aANT_setupAction(ant, 1);
+        s32 made = 0;
+        for (s32 f = 0; f < 30 && ant->action == 1; f++) {
+            aANT_actor_move(&ant->actor, play());
+            made += manager_->insects[aINS_LAST_SLOT].exist && !slots_full ? 1 : 0;
+            if (!slots_full) manager_->insects[aINS_LAST_SLOT].exist = 0;  // a second make would fill it again
+        }
+        EXPECT_EQ(ant->action, 2) << "the ant fades";
+        EXPECT_EQ(ant->make_tries, 2);
+        EXPECT_LE(made, 1) << "one insect at most";
+        EXPECT_NE(p_->net_catch_label, &ant->actor);
+        for (Insect_actor& ins : manager_->insects) ins.exist = 0;
+    }
+}

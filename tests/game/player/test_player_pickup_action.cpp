@@ -361,3 +361,41 @@ TEST_F(PlayerPickupAction, PickingAFlower) {
 }
 
 }  // namespace
+
+// An animation the disc gives no frames (keyed or left empty) ends at once:
+// every action that waits for its animation's end reaches its next action
+// instead of holding the player for good.
+TEST_F(PlayerPickupAction, WaitsOverAnimationsWithoutFramesEnd) {
+    struct Case {
+        const char* name;
+        s32 index;
+        bool (*request)(Game_play*);
+    } cases[] = {
+        {"pull a weed", mPlayer_INDEX_REMOVE_GRASS,
+         [](Game_play* p) { return Player_actor_request_main_remove_grass(p, &kUnit, &kShown) != 0; }},
+        {"pick a flower", mPlayer_INDEX_PICKUP_FLOWER,
+         [](Game_play* p) { return Player_actor_request_main_pickup_flower(p, 2118 + 6680, &kUnit, &kShown) != 0; }},
+        {"pick up", mPlayer_INDEX_PICKUP,
+         [](Game_play* p) { return Player_actor_request_main_pickup(p, 0x1100, &kUnit, &kShown, 3, 0) != 0; }},
+    };
+    for (const bool keyed : {true, false}) {
+        for (s32 n = 0; n < mPlayer_ANIME_NUM; n++) {
+            mPlib_anime_table[n]->frames = 0;
+            if (!keyed) mPlib_anime_table[n]->flag_table = nullptr;
+        }
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (keyed ? " (keyed)" : " (no keys)");
+            field_->item(5, 5, c.index == mPlayer_INDEX_PICKUP_FLOWER ? 2118 : c.index == mPlayer_INDEX_PICKUP ? 0x1100 : 9);
+            priv_->pockets[3] = 0;
+            priv_->equip = 0;
+            for (s32 f = 0; f < 4; f++) step();
+            player_->request_priority = 0;
+            ASSERT_TRUE(c.request(play())) << name;
+            step();
+            ASSERT_EQ(player_->main_index, c.index) << name;
+            EXPECT_GT(until_change(60), 0) << name << ": the player is held";
+            for (s32 f = 0; f < 60 && player_->main_index != mPlayer_INDEX_WAIT; f++) step();
+            EXPECT_EQ(player_->main_index, mPlayer_INDEX_WAIT) << name;
+        }
+    }
+}

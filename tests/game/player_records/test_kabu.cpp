@@ -102,6 +102,18 @@ TEST_F(Kabu, SundayPriceAndFirstRiseEdges) {
         Kabu_decide_price_schedule_typeB();
     }
     EXPECT_EQ(k().price[1], 104);
+    // After a rise the chance of a drop grows by 0.14 (0.1 -> 0.24): a draw
+    // of 0.235 falls, 0.245 rises. A fall takes 0.7 of the price (104.99 ->
+    // 73) unless 0.8 of Sunday's is lower; a rise takes the next factor, 1.06.
+    struct {
+        f32 r;
+        u16 tuesday;
+    } b_cases[] = {{0.235f, 73}, {0.245f, 111}};
+    for (const auto& c : b_cases) {
+        scripted_rand::Script s({0.5f, c.r, 0.5f, 0.5f, 0.5f, 0.5f});
+        Kabu_decide_price_schedule_typeB();
+        EXPECT_EQ(k().price[2], c.tuesday) << c.r;
+    }
     // Market C from 100: Monday is 80 at the lowest draw, 94 just below the
     // top and 95 only at the top; never a rise.
     struct {

@@ -126,7 +126,9 @@ TEST_F(Shop, BasePricesAndShopPrices) {
         {0x2607, 1980, 1900, 346, 6, 1},    // both: 1980 x 0.8 = 1584, x 1.2 = 1900
         {0x2080 + 22, 0, 0, 0, 2, 0},       // paper type 22 costs nothing
         {0x2000 + 64 * 2 + 3, 120, 120, 30, 2, 0},  // three sheets of 40
+        {0x2A45, 20, 20, 5, 2, 0},          // music 69 costs 20
         {0x2A46, 40, 40, 10, 2, 0},         // music 70 costs 40
+        {0x2A7C, 40, 40, 10, 2, 0},         // music 124 costs 40
         {0x2A7D, 20, 20, 5, 2, 0},          // music 125 costs 20
         {0x2D2B, 45000, 45000, 11250, 2, 0},
         {0x2D34, 0, 0, 0, 2, 0},            // past the insect table

@@ -386,3 +386,57 @@ TEST_F(CardToolFiles, DamageOnBothCardsReportsTheLowerCondition) {
     clear_card('b');
 }
 
+
+// A town whose records lie beyond what the game writes, its checksum made
+// to hold, loads with those records brought back within the game's limits
+// and says so once; the next save writes the mended values, not the damage.
+TEST_F(CardToolFiles, DamagedRecordsAreMendedAtLoadAndSavedMended) {
+    struct Case {
+        const char* name;
+        u32 at;     // offset in the town image
+        u32 size;   // bytes compared
+        Bytes mended;
+        const char* said;
+    } cases[] = {
+        {"wallet", 448 + 148, 4, {0x9F, 0x86, 0x01, 0x00}, "wallet"},                    // 99,999
+        {"loan", 448 + 152, 4, {0x70, 0x3A, 0x0F, 0x00}, "loan"},                        // 998,000
+        {"savings", 448 + 4532, 4, {0xFF, 0xC9, 0x9A, 0x3B}, "savings"},                 // 999,999,999
+        {"pocket", 448 + 100, 2, {0x00, 0x00}, "pocket"},
+        {"villager_home", 115024 + 1425, 4, {0xFF, 0xFF, 0xFF, 0xFF}, "villager homes"},
+        {"villager_count", 44, 1, {0x01}, "villager count"},
+        {"house_size", 41792 + 38, 1, {0x2D}, "house sizes"},
+        {"player_name", 448, 6, {'A', 'N', ' ', 'A', ' ', ' '}, "names"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_card('a');
+        clear_card('b');
+        card_fixture::end_town();
+        card_fixture::fresh_cards(arena_, sizeof arena_);
+        put(std::string("damaged/") + c.name, 'a', kTown);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(load_and_play(), 0) << "the town is played, not refused";
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.rfind('\n')) << "said once: " << said;
+        EXPECT_EQ(Bytes(common_data.save.image + c.at, common_data.save.image + c.at + c.size), c.mended);
+        s32 answer = 25, slot = -1;
+        for (s32 calls = 0; calls < 400 && answer == 25; calls++) answer = mCD_SaveHome_bg(1, &slot);
+        ASSERT_EQ(answer, 0);
+        ASSERT_TRUE(slot == 0 || slot == 1);
+        const Bytes file = pi_test::read_file(card_tool_files::card_dir(slot == 0 ? 'a' : 'b') + "/" + kTown);
+        ASSERT_EQ(file.size(), 0x72000u);
+        for (const u32 image : {card_fixture::kMain, card_fixture::kBackup}) {
+            EXPECT_EQ(Bytes(file.begin() + image + c.at, file.begin() + image + c.at + c.size), c.mended)
+                << "image at " << image;
+        }
+    }
+    // An undamaged town loads without a word.
+    clear_card('a');
+    card_fixture::end_town();
+    card_fixture::fresh_cards(arena_, sizeof arena_);
+    put("home_town", 'a', kTown);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(load_and_play(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

@@ -400,6 +400,25 @@ TEST_F(EditEnd, AnswersByKind) {
     }
 }
 
+// Taking an answer sounds the decide sound, except the third answer, which
+// sounds the refusal (4099).
+TEST_F(EditEnd, TheThirdAnswerIsTakenWithTheRefusalSound) {
+    const std::pair<s32, u16> cases[] = {{0, 2}, {1, 2}, {2, mSM_SE_REFUSE}};
+    for (const auto& [answer, sound] : cases) {
+        close_bench();
+        open_bench();
+        open(3);
+        std::vector<u16> to_it = {BUTTON_A};
+        for (s32 i = 0; i < answer; i++) to_it.push_back(BUTTON_CDOWN);
+        ASSERT_EQ(answer_after(to_it), -1);
+        rec().sounds.clear();
+        ASSERT_EQ(answer_after({BUTTON_A}), answer);
+        const auto& heard = rec().sounds;
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), sound), 1) << answer;
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), sound == 2 ? mSM_SE_REFUSE : u16{2}), 0) << answer;
+    }
+}
+
 TEST_F(EditEnd, DirectionsWaitForTheWindowToOpen) {
     open(3);
     frame(BUTTON_A);

@@ -246,6 +246,24 @@ TEST_F(KeybindingsTest, MapAndChatGiveWayToOtherActions) {
     EXPECT_EQ(out.find("taken"), std::string::npos) << out;
 }
 
+// Escape opens the pause menu before any action sees it: no action, from
+// the file or from the menu, is bound to it.
+TEST_F(KeybindingsTest, NoActionTakesThePauseMenusKey) {
+    const std::pair<const char*, s32> actions[] = {
+        {"A", PC_BIND_A}, {"Stick_Left", PC_BIND_STICK_LEFT}, {"Map", PC_BIND_MAP}, {"Chat", PC_BIND_CHAT}};
+    for (const auto& [action, index] : actions) {
+        SCOPED_TRACE(action);
+        pc_keybindings_reset();
+        const s32 before = g_pc_keybindings.keys[index];
+        const std::string out = load_text(std::string("[Keyboard]\n") + action + " = Escape\n");
+        EXPECT_EQ(g_pc_keybindings.keys[index], before);
+        EXPECT_NE(out.find(std::string("[Keybindings] ") + action + ": Escape opens the pause menu; keeping "),
+                  std::string::npos) << out;
+        pc_keybindings_set_key(index, SDL_SCANCODE_ESCAPE);
+        EXPECT_EQ(g_pc_keybindings.keys[index], before);
+    }
+}
+
 TEST_F(KeybindingsTest, KeyNames) {
     const struct {
         s32 key;

@@ -3,6 +3,7 @@
 // ports and interrupts), the note slots, and what bad data can and cannot do.
 #include "zchannel_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace zchannel_test;
@@ -300,6 +301,42 @@ TEST_F(Sequencer, BadDataIsReportedAndReadingGoesOn) {
 }  // namespace
 
 namespace {
+
+// Tracks that open two children each and then loop on a failing command
+// fill the pool with a tree in one tick; the whole tree shares one tick's
+// budget, so the tick ends after a few of them instead of every track
+// reading its own full budget.
+TEST_F(Sequencer, ATreeOfFailingTracksSharesOneTicksBudget) {
+    testing::internal::CaptureStdout();
+    seqp_* root = load({
+        0xC1, 0x00, 0x00, 0x00, 0x0E,  // 0: open child 0 at 14
+        0xC1, 0x01, 0x00, 0x00, 0x0E,  // 5: open child 1 at 14
+        0xC7, 0x00, 0x00, 0x0A,        // 10: loop here
+        0xC1, 0x00, 0x00, 0x00, 0x0E,  // 14: a child opens its own two
+        0xC1, 0x01, 0x00, 0x00, 0x0E,
+        0xC1, 0x02, 0xFF, 0xFF, 0xFF,  // 24: opening past the data fails
+        0xC7, 0x00, 0x00, 0x18,        // 29: back to 24
+    });
+    ASSERT_NE(root, nullptr);
+    int most = 0;
+    for (int tick = 0; tick < 4; tick++) {
+        for (seqp_& t : seq) t.tick_count = 0;
+        ASSERT_EQ(Zam_SeqmainNote(root, 0), 0);
+        int serviced = 0;
+        for (const seqp_& t : seq) serviced += t.state != 0 && t.tick_count > 0;
+        EXPECT_LE(serviced, 6) << "tick " << tick;
+        most = std::max(most, serviced);
+    }
+    EXPECT_GE(most, 2) << "the children run too";
+    Zaq_CloseTrack(root);
+    DeAllocRoot(root);
+    const std::string out = testing::internal::GetCapturedStdout();
+    size_t reports = 0;
+
+    for (size_t at = out.find("Sequence Error"); at != std::string::npos; at = out.find("Sequence Error", at + 1)) reports++;
+    EXPECT_GE(reports, 1u);
+    EXPECT_LE(reports, 4u * 8u) << "a few reports a tick, not one an element";
+}
 
 // Counts a list, stopping past every channel there is (a cycle).
 int bounded_count(zc_* c) {

@@ -1,0 +1,23 @@
+// The checks a town read from a card passes before it is played: records
+// beyond what the game itself can write (a file edited by hand, or damaged
+// and then given a matching checksum) are brought back within the game's
+// own limits, so that the next save does not write the damage back as if
+// it were genuine.
+#pragma once
+#include "pc_types.h"
+
+struct Save;
+
+// The game's limits a loaded town is held to.
+constexpr u32 mFRm_WALLET_MAX = 99999;
+constexpr u32 mFRm_SAVINGS_MAX = 999999999;
+constexpr u32 mFRm_LOAN_MAX = 998000;  // the largest loan a house order takes
+constexpr u8 mFRm_HOUSE_SIZE_MAX = 5;
+
+// Mends the town in place: amounts clamped to their caps, items no game
+// makes dropped from the pockets, villager homes outside the town cleared
+// (no house), a villager count beyond the records recounted, house sizes
+// clamped, and text-command bytes in names turned into spaces. Returns the
+// number of records changed; each kind of change is named once on standard
+// error.
+s32 mFRm_RepairLand(Save* save);
