@@ -96,6 +96,8 @@ TEST_F(Yomise, ASaleAndItsRefusals) {
         EXPECT_EQ(shown_, c.shown);
         EXPECT_EQ(me().money, c.wallet_after);
         EXPECT_EQ(left(), c.item != 0 ? 7 : 8);
+        const char* price = c.set_r == 0.0f ? "  780" : c.set_r == 0.34f ? "  680" : "  480";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(w_->free_str[0].str), w_->free_str[0].len), price);
         if (c.item != 0) {
             EXPECT_EQ(count(c.item), 1);
             EXPECT_EQ(mDemo_Get_OrderValue(5, 0), c.item);
