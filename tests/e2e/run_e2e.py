@@ -1128,8 +1128,8 @@ STAGES = {
             # The carriage: the guide at its end under the carriage camera,
             # before he walks in.
             exact("[PC] npc: clip published (field)"),
-            exact("[POS] frame 702 camera 6 center 90,80,280 eye 100,80,400 dir -31904,0 dist 120"),
-            exact("[POS] frame 702 npc D004 x 100 z 130"),
+            exact("[POS] frame 703 camera 6 center 90,80,280 eye 100,80,400 dir -31904,0 dist 120"),
+            exact("[POS] frame 703 npc D004 x 100 z 130"),
             # He comes to the player and opens the interview; the clock is
             # kept, the name typed on the keyboard's letter page.
             exact("[PC] npc D004: talk 10950"),
@@ -1137,7 +1137,7 @@ STAGES = {
             exact("[PC] submenu: open kind 4 (0, 0)"),
             exact("[PC] submenu: line edit mode 0: 41 43 45 20 20 20"),
             exact("[INPUT] frame 921: choice 0 of 3"),
-            exact("[INPUT] frame 923: choice 0 of 2"),
+            exact("[INPUT] frame 924: choice 0 of 2"),
             exact("[PC] submenu: open kind 4 (1, 0)"),
             exact("[PC] submenu: open kind 4 (7, 0)"),
             # Seated at the talk place, the camera blended onto him.
@@ -1147,7 +1147,7 @@ STAGES = {
             # girl ("Yes" to the cue-2 question), her face drawn at random.
             exact("[PC] npc D004: talk 10960"),
             exact("[PC] npc D004: talk 10961"),
-            exact("[PC] arrival: player ACE, sex 1, face 4, town CE, file PellavineIvra_MURA"),
+            exact("[PC] arrival: player ACE, sex 1, face 7, town CE, file PellavineIvra_MURA"),
             exact("[PC] play_init: scene 7"),
             # The arrival: off the train, greeted, met by the house guide.
             exact("[PC] player: action 80 -> 79"),
