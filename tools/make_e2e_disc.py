@@ -206,6 +206,44 @@ def message_line_ink(text, left, top, scale=1.0, pixels_per_unit=2):
     return ink
 
 
+# The town map's texts: the labels of the blocks' buildings (a second line
+# where the map has one), the vacant house's name, each filling its object;
+# no block type has a bridge variant of its own.
+MAP_LABELS = [
+    ("mMP_label_shop", b"Shp"), ("mMP_label_police", b"Cops"), ("mMP_label_post", b"Post"),
+    ("mMP_label_post2", b"Ofc"), ("mMP_label_shrine", b"Wish"), ("mMP_label_shrine2", b"ing"),
+    ("mMP_label_station", b"St"), ("mMP_label_junk", b"Dump "), ("mMP_label_musium", b"Muse"),
+    ("mMP_label_musium2", b"um"), ("mMP_label_needle", b"Sews"), ("mMP_label_port", b"Dock "),
+    ("akiya_str", b"Empty "),
+]
+NO_BRIDGE_TYPE = 255
+
+
+def file_static(name):
+    """The symbol of an object the program keeps to one file (its name as the
+    compiler marks such names)."""
+    return "_ZL%d%s" % (len(name), name)
+
+
+def map_objects():
+    labels = [(name if name == "akiya_str" else file_static(name), text, None) for name, text in MAP_LABELS]
+    return labels + [("pluss_bridge", bytes([NO_BRIDGE_TYPE]) * 256, None)]
+
+
+# The line editor's titles, one for each thing it names, and the marks it
+# sets after a town's and an island's names, each filling its object.
+EDITOR_TITLES = [
+    ("mLE_player_title", b"Name:   "), ("mLE_country_title", b"Town:    "), ("mLE_ephrase_title", b"Phrase:  "),
+    ("mLE_reset_title", b"Reset:   "), ("mLE_request_title", b"Song:    "), ("mLE_myoriginal_title", b"Design: "),
+    ("mLE_island_title", b"Island:    "), ("mLE_sd_country_title", b"Town:   "), ("country_str", b"vil"),
+    ("island_str", b"Is"),
+]
+
+
+def editor_objects():
+    return [(file_static(name), text, None) for name, text in EDITOR_TITLES]
+
+
 # The system font: a fixed-width 12-pixel ASCII font, 96 glyphs in one
 # 256 x 128 I4 page (21 cells a row), exactly the size of the program's
 # system-font object; glyph k (code 0x20 + k) centred in its cell.
@@ -514,7 +552,7 @@ def npc_draw_table():
 def objects():
     """(name, big-endian bytes, fields): fields are (offset, length, kind)
     runs covering the object; None copies it raw as one run."""
-    out = [("ZUTResFONT_Ascfont_fix12", system_font(), None)] + text_objects()
+    out = [("ZUTResFONT_Ascfont_fix12", system_font(), None)] + text_objects() + map_objects() + editor_objects()
     for n in range(5):
         out.append(("pact%d_head_table" % n, demo_head(n), None))
         out.append(("pact%d_key_data" % n, demo_keys(DEMO_KEY_SIZES[n]), None))
