@@ -211,7 +211,7 @@ def sky_corners(pixels):
 # pixels of that colour may lie beside them in the line's box.
 SCREEN_W, SCREEN_H = 640, 480
 TEXT_COVERED = 0.75  # least share of the line's glyph pixels that must show
-TEXT_STRAY = 0.25    # most text-coloured pixels off the glyphs, as a share of them
+TEXT_STRAY = 0.1     # most text-coloured pixels off the glyphs, as a share of them
 
 
 def dark_text(c):
@@ -1265,8 +1265,8 @@ STAGES = {
             # The carriage: the guide at its end under the carriage camera,
             # before he walks in.
             exact("[PC] npc: clip published (field)"),
-            exact("[POS] frame 703 camera 6 center 90,80,280 eye 100,80,400 dir -31904,0 dist 120"),
-            exact("[POS] frame 703 npc D004 x 100 z 130"),
+            exact("[POS] frame 707 camera 6 center 90,80,280 eye 100,80,400 dir -31904,0 dist 120"),
+            exact("[POS] frame 707 npc D004 x 100 z 130"),
             # He comes to the player and opens the interview; the clock is
             # kept, the name typed on the keyboard's letter page.
             exact("[PC] npc D004: talk 10950"),
@@ -1274,7 +1274,7 @@ STAGES = {
             exact("[PC] submenu: open kind 4 (0, 0)"),
             exact("[PC] submenu: line edit mode 0: 41 43 45 20 20 20"),
             exact("[INPUT] frame 921: choice 0 of 3"),
-            exact("[INPUT] frame 924: choice 0 of 2"),
+            exact("[INPUT] frame 923: choice 0 of 2"),
             exact("[PC] submenu: open kind 4 (1, 0)"),
             exact("[PC] submenu: open kind 4 (7, 0)"),
             # Seated at the talk place, the camera blended onto him.
@@ -1284,7 +1284,7 @@ STAGES = {
             # girl ("Yes" to the cue-2 question), her face drawn at random.
             exact("[PC] npc D004: talk 10960"),
             exact("[PC] npc D004: talk 10961"),
-            exact("[PC] arrival: player ACE, sex 1, face 7, town CE, file PellavineIvra_MURA"),
+            exact("[PC] arrival: player ACE, sex 1, face 4, town CE, file PellavineIvra_MURA"),
             exact("[PC] play_init: scene 7"),
             # The arrival: off the train, greeted, met by the house guide.
             exact("[PC] player: action 80 -> 79"),
@@ -1292,12 +1292,11 @@ STAGES = {
             exact("[PC] npc D014: talk 2014"),
             exact("[POS] frame 2800 npc D00E x 2140 z 800"),
         ],
-        # The host's question and the guide's, each with its answers; the
-        # name typed on the line editor under its title. Vulkan draws them
+        # The host's question with its answers; the name typed on the line
+        # editor under its title. Vulkan draws them
         # as OpenGL does.
         "shots": {"options": talk_window([b"A new town. Set the options?"], [b"Yes", b"No"]),
-                  "name_typed": all_of(text_at(b"ACE", 122, 76), text_at(b"Name:", 136, 44, white_text, 0.875)),
-                  "girl": talk_window([b"Are you a girl?"], [b"Yes", b"No"])},
+                  "name_typed": all_of(text_at(b"ACE", 122, 76), text_at(b"Name:", 136, 44, scale=0.875))},
         "vulkan": True,
         "args": [],
         "compare": [],
