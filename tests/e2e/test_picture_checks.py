@@ -95,5 +95,28 @@ class TextAt(unittest.TestCase):
         self.assertEqual(run_e2e.all_of(ok, bad, lambda p: "later")(None), "bad")
 
 
+class RendererDifference(unittest.TestCase):
+    def test_shots_agree_within_the_slack(self):
+        head = b"P6\n640 480\n255\n"
+        base = Picture().line(b"Yes", 12, 0, WHITE)
+        a = head + bytes(base.body)
+        self.assertIsNone(run_e2e.renderer_difference(a, a))
+        n = run_e2e.SCREEN_W * run_e2e.SCREEN_H
+        few = int(n * run_e2e.RENDERER_DIFFERING_SHARE)
+
+        def shifted(count, by):
+            body = bytearray(base.body)
+            for i in range(count):
+                body[3 * i + 1] = min(255, body[3 * i + 1] + by)
+            return head + bytes(body)
+        # Every pixel a little off, or a few far off: the same picture.
+        self.assertIsNone(run_e2e.renderer_difference(a, shifted(n, run_e2e.RENDERER_PIXEL_SLACK)))
+        self.assertIsNone(run_e2e.renderer_difference(a, shifted(few, 200)))
+        # More than a few far off, or another size: not.
+        self.assertIn("apart", run_e2e.renderer_difference(a, shifted(few + 1, run_e2e.RENDERER_PIXEL_SLACK + 1)))
+        self.assertIn("apart", run_e2e.renderer_difference(a, head + bytes(Picture(WHITE).body)))
+        self.assertIsNotNone(run_e2e.renderer_difference(a, a[:-3]))
+
+
 if __name__ == "__main__":
     unittest.main()
