@@ -10,6 +10,7 @@ sys.path.insert(0, HERE)
 import run_e2e  # noqa: E402
 
 BLACK, WHITE = (0, 0, 0), (255, 255, 255)
+WIDTH, HEIGHT = 640, 480  # every shot's size
 FACE = (224, 224, 224)
 TEXT = (40, 40, 40)
 
@@ -18,11 +19,11 @@ class Picture:
     """A 640 x 480 picture to paint on, read as the checks read a shot."""
 
     def __init__(self, colour=BLACK):
-        self.body = bytearray(bytes(colour) * (run_e2e.SCREEN_W * run_e2e.SCREEN_H))
+        self.body = bytearray(bytes(colour) * (WIDTH * HEIGHT))
 
     def put(self, x, y, colour):
-        if 0 <= x < run_e2e.SCREEN_W and 0 <= y < run_e2e.SCREEN_H:
-            at = 3 * (run_e2e.SCREEN_W * y + x)
+        if 0 <= x < WIDTH and 0 <= y < HEIGHT:
+            at = 3 * (WIDTH * y + x)
             self.body[at:at + 3] = bytes(colour)
         return self
 
@@ -101,7 +102,7 @@ class RendererDifference(unittest.TestCase):
         base = Picture().line(b"Yes", 12, 0, WHITE)
         a = head + bytes(base.body)
         self.assertIsNone(run_e2e.renderer_difference(a, a))
-        n = run_e2e.SCREEN_W * run_e2e.SCREEN_H
+        n = WIDTH * HEIGHT
         few = int(n * run_e2e.RENDERER_DIFFERING_SHARE)
 
         def shifted(count, by):
