@@ -285,7 +285,8 @@ class TextData(unittest.TestCase):
 
     def test_the_system_font_draws_its_glyphs(self):
         font = fixture.system_font()
-        page = font[font.index(b"GLY1") + fixture.GLY1_PAGE_OFFSET:]
+        # The page follows the block's 8-byte header and its 24 bytes of fields.
+        page = font[font.index(b"GLY1") + 32:]
         # Glyph k of the page is code 0x20 + k, 21 cells of 12 a row.
         for code in (0x41, 0x7A):
             k = code - 0x20

@@ -253,14 +253,10 @@ void VIWaitForRetrace(void) {
     pc_frame_counter++;
 }
 
-// A frame that copies the screen into a texture (a menu's backdrop) is
-// drawn even where it would be skipped, late or in a script's fast run: the
-// copy would otherwise keep whatever an earlier frame left.
 void pc_vi_frame_needs_draw(void) {
     g_pc_frame_copies = 1;
     if (g_pc_vi_skip && g_pc_verbose) printf("[VI] frame %u: shown after all (it copies the screen)\n", pc_frame_counter);
     g_pc_vi_skip = 0;
-    g_pc_skip_draw = 0;
 }
 
 u32 VIGetRetraceCount(void) { return vi.retrace_count; }

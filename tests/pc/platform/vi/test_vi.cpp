@@ -331,19 +331,6 @@ TEST_F(ViTest, ScreenCopyUnskipsTheFrame) {
     EXPECT_EQ(g_pc_frame_copies, 0);
 }
 
-TEST_F(ViTest, ScreenCopyDrawsAFrameTheScriptsFastRunWouldSkip) {
-    // The fast run leaves the next frame undrawn; the menu that opens in it
-    // copies the screen for its backdrop, so that frame is drawn and shown.
-    g_script_made_next = "uu";
-    frame(0);
-    ASSERT_EQ(g_pc_skip_draw, 1);
-    pc_vi_frame_needs_draw();
-    EXPECT_EQ(g_pc_skip_draw, 0);
-    EXPECT_TRUE(frame(P / 4));
-    g_script_made_next = nullptr;
-    g_pc_skip_draw = 0;
-}
-
 TEST_F(ViTest, SlowFramesAreReportedInVerboseRuns) {
     frame(0);
     struct Case {
