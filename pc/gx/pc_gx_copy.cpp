@@ -115,6 +115,10 @@ void GXSetCopyFilter(GXBool, const u8[12][2], GXBool, const u8[7]) {
 void GXCopyTex(void* dest, GXBool clear) {
     pc_vi_frame_needs_draw();
     if (g_pc_gx_dl.recording) {
+        // Recorded while the frame's lists are made, before any of it is
+        // drawn: a script's fast run draws this frame too, or the copy (a
+        // menu's backdrop) would keep what an earlier frame left.
+        g_pc_skip_draw = 0;
         u8 cmd[16];
         dl_put32(cmd, PC_GX_DL_COPY_TEX);
         u64 addr = (u64)(uintptr_t)dest;

@@ -237,6 +237,140 @@ def tv_shows(pictures):
     return check
 
 
+# ---- text on screen ----------------------------------------------------------
+# The game draws its text with the disc's message font (make_e2e_disc.py), on
+# a 640 x 480 screen of two pixels a text unit. A line is looked for near its
+# place: each glyph pixel of the font must show in the text's colour, and few
+# pixels of that colour may lie beside them in the line's box.
+SCREEN_W, SCREEN_H = 640, 480
+TEXT_COVERED = 0.75  # least share of the line's glyph pixels that must show
+TEXT_STRAY = 0.1     # most text-coloured pixels off the glyphs, as a share of them
+
+
+def dark_text(c):
+    """The talks' text colour (40, 40, 40) and its blend with the window's
+    light face at the glyphs' edges."""
+    return max(c) <= 120
+
+
+def lit_text(c):
+    """Text drawn in any colour over a black screen."""
+    return max(c) >= 60
+
+
+def white_text(c):
+    """White text, and its blend with what lies under it at the glyphs'
+    edges."""
+    return min(c) >= 110
+
+
+def light_panel(c):
+    """The message and choice windows' face."""
+    return min(c) >= 170
+
+
+def pixel_rows(pixels):
+    body = pixels.body if isinstance(pixels, Pixels) else bytes(v for p in pixels for v in p)
+    return body
+
+
+def text_mask(body, box, is_text):
+    """The set of (x, y) in the box (x0, y0, x1, y1; end excluded) whose
+    pixel is_text."""
+    x0, y0, x1, y1 = (max(0, box[0]), max(0, box[1]), min(SCREEN_W, box[2]), min(SCREEN_H, box[3]))
+    out = set()
+    for y in range(y0, y1):
+        row = 3 * SCREEN_W * y
+        for x in range(x0, x1):
+            at = row + 3 * x
+            if is_text((body[at], body[at + 1], body[at + 2])):
+                out.add((x, y))
+    return out
+
+
+def find_line(pixels, text, left, top, is_text, scale=1.0, slack=8):
+    """How well the picture shows the line `text` drawn at (left, top) of
+    the text space at that scale, within `slack` pixels of there: (share of
+    its glyph pixels shown, text-coloured pixels off them as a share of
+    those, the offset found)."""
+    ink = make_e2e_disc.message_line_ink(text, left, top, scale)
+    if not ink:
+        raise ValueError("no glyph pixels in %r" % text)
+    xs, ys = [x for x, _ in ink], [y for _, y in ink]
+    box = (min(xs) - slack - 2, min(ys) - slack - 2, max(xs) + slack + 3, max(ys) + slack + 3)
+    shown = text_mask(pixel_rows(pixels), box, is_text)
+    near = {(x + dx, y + dy) for x, y in ink for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+    best = (0.0, 1.0, None)
+    for dy in range(-slack, slack + 1):
+        for dx in range(-slack, slack + 1):
+            covered = sum((x + dx, y + dy) in shown for x, y in ink) / len(ink)
+            if covered < best[0]:
+                continue
+            lx0, ly0, lx1, ly1 = min(xs) + dx - 2, min(ys) + dy - 2, max(xs) + dx + 2, max(ys) + dy + 2
+            stray = sum(1 for x, y in shown if lx0 <= x <= lx1 and ly0 <= y <= ly1
+                        and (x - dx, y - dy) not in near) / len(ink)
+            if (covered, -stray) > (best[0], -best[1]):
+                best = (covered, stray, (dx, dy))
+    return best
+
+
+def line_problem(pixels, text, left, top, is_text, what, scale=1.0, slack=8):
+    """None when the picture shows the line, else what is wrong."""
+    covered, stray, _ = find_line(pixels, text, left, top, is_text, scale, slack)
+    if covered >= TEXT_COVERED and stray <= TEXT_STRAY:
+        return None
+    return "%s %r at (%g, %g) not shown: %.0f%% of its glyphs, %.0f%% stray" % (
+        what, text.decode("ascii"), left, top, 100 * covered, 100 * stray)
+
+
+# The message window: its text from (centre x - 128, centre y - 24), rows 16
+# apart, its face 16 left of that and 8 above, 288 x 80; the choice
+# window's rows from (12, 0), 16 apart (the window's default centres).
+MSG_TEXT_AT = (32, 156)
+MSG_FACE = (16, 148, 288, 80)
+CHOICE_TEXT_AT = (12, 0)
+PANEL_SHARE = 0.6  # least share of the window's face that must show it
+
+
+def talk_window(lines, choices=()):
+    """A check: the message window's face with the talk's lines on it, and
+    the choice window's answers."""
+    def check(pixels):
+        body = pixel_rows(pixels)
+        x, y, w, h = (2 * v for v in MSG_FACE)
+        inner = (x + 16, y + 16, x + w - 16, y + h - 16)
+        face = len(text_mask(body, inner, light_panel)) / ((inner[2] - inner[0]) * (inner[3] - inner[1]))
+        if face < PANEL_SHARE:
+            return "the message window's face covers %.0f%% of its place, not %.0f%%" % (100 * face, 100 * PANEL_SHARE)
+        for row, text in enumerate(lines):
+            problem = line_problem(pixels, text, MSG_TEXT_AT[0], MSG_TEXT_AT[1] + 16 * row, dark_text, "the line")
+            if problem:
+                return problem
+        for row, text in enumerate(choices):
+            problem = line_problem(pixels, text, CHOICE_TEXT_AT[0], CHOICE_TEXT_AT[1] + 16 * row, dark_text,
+                                   "the answer")
+            if problem:
+                return problem
+        return None
+    return check
+
+
+def text_at(text, left, top, is_text=lit_text, scale=1.0, slack=8):
+    """A check: the line drawn at (left, top) of the text space (within
+    `slack` pixels: a menu sliding in stands a few pixels off its place)."""
+    return lambda pixels: line_problem(pixels, text, left, top, is_text, "the text", scale, slack)
+
+
+def all_of(*checks):
+    def check(pixels):
+        for c in checks:
+            problem = c(pixels)
+            if problem:
+                return problem
+        return None
+    return check
+
+
 def check_pause(lines, name):
     opened = [line for line in lines if line.rstrip("\n") == "[PAUSE] opened"]
     if len(opened) != 1:
@@ -1069,7 +1203,10 @@ STAGES = {
             exact("[PC] film: closed on message 11 (result 0)"),
             exact("[PC] submenu: end"),
         ],
-        "shots": {},
+        # The time input as the script set it, each field in its place.
+        "shots": {"time": all_of(*(text_at(t, x, y, scale=0.875) for t, x, y in
+                                   ((b"27", 100, 115), (b"12", 143, 115), (b"03", 186, 115), (b"13", 92, 139),
+                                    (b"07", 125, 139))))},
         "args": [],
         "compare": ["run.wav"],
     },
@@ -1180,8 +1317,8 @@ STAGES = {
             # The carriage: the guide at its end under the carriage camera,
             # before he walks in.
             exact("[PC] npc: clip published (field)"),
-            exact("[POS] frame 702 camera 6 center 90,80,280 eye 100,80,400 dir -31904,0 dist 120"),
-            exact("[POS] frame 702 npc D004 x 100 z 130"),
+            exact("[POS] frame 707 camera 6 center 90,80,280 eye 100,80,400 dir -31904,0 dist 120"),
+            exact("[POS] frame 707 npc D004 x 100 z 130"),
             # He comes to the player and opens the interview; the clock is
             # kept, the name typed on the keyboard's letter page.
             exact("[PC] npc D004: talk 10950"),
@@ -1207,7 +1344,12 @@ STAGES = {
             exact("[PC] npc D014: talk 2014"),
             exact("[POS] frame 2800 npc D00E x 2140 z 800"),
         ],
-        "shots": {},
+        # The host's question with its answers; the name typed on the line
+        # editor under its title. Vulkan draws them
+        # as OpenGL does.
+        "shots": {"options": talk_window([b"A new town. Set the options?"], [b"Yes", b"No"]),
+                  "name_typed": all_of(text_at(b"ACE", 122, 76), text_at(b"Name:", 136, 44, scale=0.875))},
+        "vulkan": True,
         "args": [],
         "compare": [],
     },
@@ -1305,7 +1447,8 @@ STAGES = {
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {},
+        # Her pockets open for the payment, under her name.
+        "shots": {"pockets": text_at(b"ACE", 140, 60, white_text, slack=20)},
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_first_day,
@@ -1389,7 +1532,9 @@ STAGES = {
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {},
+        # Her pockets under her town's and her own name.
+        "shots": {"pockets": all_of(text_at(b"ANNA", 134, 60, white_text, slack=12),
+                                    text_at(b"PINE", 114, 46, white_text, 0.75, slack=12))},
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_town_day,
@@ -1441,7 +1586,9 @@ STAGES = {
             exact("[INPUT] frame 3740: talk over"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
-        "shots": {},
+        # Her pockets under her town's and her own name.
+        "shots": {"pockets": all_of(text_at(b"ANNA", 134, 60, white_text, slack=12),
+                                    text_at(b"PINE", 114, 46, white_text, 0.75, slack=12))},
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_errand,
@@ -2025,6 +2172,44 @@ def check_shots(stage, folder, name):
     return shots
 
 
+# Two renderers drawing one frame: the share of its pixels that may differ,
+# and by how much any channel of one of them may.
+RENDERER_PIXEL_SLACK = 24
+RENDERER_DIFFERING_SHARE = 0.01
+
+
+def renderer_difference(a, b):
+    """None when two shots (PPM files' bytes of one size) agree within the
+    renderers' slack, else how they differ."""
+    if len(a) != len(b):
+        return "of other sizes"
+    body_a, body_b = a.split(b"\n", 3)[3], b.split(b"\n", 3)[3]
+    differing, worst = 0, 0
+    for i in range(0, len(body_a), 3):
+        d = max(abs(body_a[i] - body_b[i]), abs(body_a[i + 1] - body_b[i + 1]), abs(body_a[i + 2] - body_b[i + 2]))
+        if d > RENDERER_PIXEL_SLACK:
+            differing += 1
+        worst = max(worst, d)
+    share = differing / (len(body_a) // 3)
+    if share <= RENDERER_DIFFERING_SHARE:
+        return None
+    return "%.1f%% of their pixels apart by more than %d (up to %d)" % (100 * share, RENDERER_PIXEL_SLACK, worst)
+
+
+def check_other_renderer(program, stage, name, folder, first_name, first_shots):
+    """The stage's fast run once more drawn with Vulkan: the same log checks
+    and picture checks, and its pictures agree with the OpenGL run's."""
+    run_name = "%s vulkan run" % name
+    vulkan = dict(stage, args=stage["args"] + ["--renderer", "vulkan"])
+    out_lines, err_lines = run_once(program, vulkan, folder, True)
+    check_log(vulkan, out_lines, err_lines, run_name)
+    shots = check_shots(vulkan, folder, run_name)
+    for shot in first_shots:
+        problem = renderer_difference(first_shots[shot], shots[shot])
+        if problem:
+            raise Failure("%s and %s drew %s differently: %s" % (first_name, run_name, shot, problem))
+
+
 def run_stage(program, name, keep):
     stage = STAGES[name]
     del run_times[:]
@@ -2086,6 +2271,8 @@ def run_stage(program, name, keep):
                 b = log[i].rstrip() if i < len(log) else "(end)"
                 raise Failure("the logs of %s and %s part at line %d:\n  %s\n  %s" % (first_name, other_name, i + 1,
                                                                                      a, b))
+        if stage.get("vulkan"):
+            check_other_renderer(program, stage, name, os.path.join(root, "vulkan"), first_name, first_shots)
     except (Failure, make_e2e_disc.FixtureError) as e:
         print("FAIL %s: %s\n(the runs are kept in %s)" % (name, e, root))
         print("  runs: %s" % times_of_runs())

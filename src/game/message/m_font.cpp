@@ -26,6 +26,8 @@ alignas(32) u8 FONT_tex_font1[mFont_TEX2_BYTES];
 PC_DATA_OBJECT(FONT_tex_font1);
 alignas(32) u8 FONT_tex_marks[5][mFont_CELL_W * mFont_CELL_H / 2];
 PC_DATA_OBJECT(FONT_tex_marks);
+alignas(32) u8 mMsg_window_tex[mMsg_WINDOW_TEX_W * mMsg_WINDOW_TEX_H / 2];
+PC_DATA_OBJECT(mMsg_window_tex);
 // The image command word: the new console's layout (bit 18), I4, width - 1
 // and height / 4 - 1.
 constexpr u32 settimg_word(u32 width, u32 height) {
@@ -91,6 +93,33 @@ void cell_rect(THA_GA* buf, u32 s, u32 t, f32 x, f32 y, f32 sx, f32 sy) {
     gfx_buf_append(buf, 0xE4000000u | (lrx & 0xFFF) << 12 | (lry & 0xFFF), (ulx & 0xFFF) << 12 | (uly & 0xFFF));
     gfx_buf_append(buf, 0xE1000000u, (s * 32) << 16 | ((t * 32) & 0xFFFF));
     gfx_buf_append(buf, 0xF1000000u, (dsdx & 0xFFFF) << 16 | (dtdy & 0xFFFF));
+}
+
+// The whole image (tw x th texels) stretched over the rectangle (x, y, w, h)
+// of the 320 x 240 text space. Rectangle corners cannot be negative: a part
+// left or above the screen is cut off, the image starting that far in.
+void image_rect(THA_GA* buf, f32 x, f32 y, f32 w, f32 h, u32 tw, u32 th) {
+    const f32 ds = static_cast<f32>(tw) / w, dt = static_cast<f32>(th) / h;
+    const f32 cut_x = x < 0.0f ? -x : 0.0f, cut_y = y < 0.0f ? -y : 0.0f;
+    if (cut_x >= w || cut_y >= h) return;
+    const u32 ulx = static_cast<u32>((x + cut_x) * 4.0f), uly = static_cast<u32>((y + cut_y) * 4.0f);
+    const u32 lrx = static_cast<u32>((x + w) * 4.0f), lry = static_cast<u32>((y + h) * 4.0f);
+    const u32 s = static_cast<u32>(cut_x * ds * 32.0f), t = static_cast<u32>(cut_y * dt * 32.0f);
+    const u32 dsdx = static_cast<u32>(1024.0f * ds), dtdy = static_cast<u32>(1024.0f * dt);
+    gfx_buf_append(buf, 0xE4000000u | (lrx & 0xFFF) << 12 | (lry & 0xFFF), (ulx & 0xFFF) << 12 | (uly & 0xFFF));
+    gfx_buf_append(buf, 0xE1000000u, (s & 0xFFFF) << 16 | (t & 0xFFFF));
+    gfx_buf_append(buf, 0xF1000000u, (dsdx & 0xFFFF) << 16 | (dtdy & 0xFFFF));
+}
+
+// A window's frame over (x, y, w, h) of the text space, tinted by the
+// window's colour (white until one is set).
+void window_frame(Game* game, const u8 colour[4], f32 x, f32 y, f32 w, f32 h) {
+    THA_GA* buf = font_list(game, 1.0f, 1.0f);
+    if (buf == nullptr || w <= 0.0f || h <= 0.0f) return;
+    const bool set = colour[3] != 0;
+    begin_rects(buf, set ? colour[0] : 255, set ? colour[1] : 255, set ? colour[2] : 255, set ? colour[3] : 255,
+                settimg_word(mMsg_WINDOW_TEX_W, mMsg_WINDOW_TEX_H), mMsg_window_tex);
+    image_rect(buf, x, y, w, h, mMsg_WINDOW_TEX_W, mMsg_WINDOW_TEX_H);
 }
 
 // The rectangle of font cell (cell % 16, cell / 16) of FONT_tex_font2.
@@ -286,6 +315,7 @@ void mMsg_Draw(Game_play* play) {
     if (play == nullptr || !w->show) return;
     Game* game = &play->game;
     const f32 left = w->centre_x - 128.0f, top = w->centre_y - 24.0f;
+    window_frame(game, w->colour, left - 16.0f, top - 8.0f, 288.0f, 80.0f);
     s32 row = 0, start = 0;
     for (s32 i = 0; i <= w->typed; i++) {
         if (i < w->typed && w->page[i] != 0xCD) continue;
@@ -303,6 +333,8 @@ void mMsg_Draw(Game_play* play) {
     const mChoice& cw = w->choice;
     if (!cw.shown) return;
     const f32 cx = cw.centre_x + cw.offset_x - 160.0f + 12.0f, cy = cw.centre_y + cw.offset_y - 120.0f;
+    const f32 open = (cw.scale - mChoice_CLOSED_SCALE) / (1.0f - mChoice_CLOSED_SCALE);
+    window_frame(game, w->colour, cx - 12.0f, cy - 4.0f, 24.0f + 96.0f * open, 16.0f * static_cast<f32>(cw.count) + 8.0f);
     for (s32 k = 0; k < cw.count; k++) {
         const f32 y = cy + 16.0f * static_cast<f32>(k);
         if (k == cw.selected) {

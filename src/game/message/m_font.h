@@ -10,6 +10,10 @@ enum { mFont_TEX2_BYTES = 384 * 512 / 2, mFont_CELL_W = 24, mFont_CELL_H = 32 };
 extern u8 FONT_tex_font2[mFont_TEX2_BYTES];
 extern u8 FONT_tex_font1[mFont_TEX2_BYTES];
 extern u8 FONT_tex_marks[5][mFont_CELL_W * mFont_CELL_H / 2];
+// The message and choice windows' frame: an intensity image (its alpha too)
+// the window's colour tints, stretched over each window's rectangle.
+enum { mMsg_WINDOW_TEX_W = 64, mMsg_WINDOW_TEX_H = 32 };
+extern u8 mMsg_window_tex[mMsg_WINDOW_TEX_W * mMsg_WINDOW_TEX_H / 2];
 extern u8 mFont_width_table[256];
 extern s8 mFont_offset_table[256];
 

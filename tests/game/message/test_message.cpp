@@ -828,6 +828,7 @@ TEST(MessageFont, FontDataIsRegisteredWritable) {
         {"font2", FONT_tex_font2, sizeof FONT_tex_font2},       {"font1", FONT_tex_font1, sizeof FONT_tex_font1},
         {"marks", FONT_tex_marks, sizeof FONT_tex_marks},       {"widths", mFont_width_table, sizeof mFont_width_table},
         {"offsets", mFont_offset_table, sizeof mFont_offset_table},
+        {"window frame", mMsg_window_tex, sizeof mMsg_window_tex},
     };
     for (const auto& o : objects) {
         SCOPED_TRACE(o.name);
@@ -966,31 +967,56 @@ TEST(MessageFont, MarksAndWideLinesAreRectangles) {
 
 namespace {
 
-// The window draws its page line by line and, while choosing, the choices
-// with a marker before the chosen row; hidden, it draws nothing.
+// The window draws its frame, then its page line by line and, while
+// choosing, the choice window's frame and the choices with a marker before
+// the chosen row; hidden, it draws nothing.
 TEST_F(Talk, DrawShowsThePageAndTheChoices) {
     static Graph graph;
     static Gfx list[512];
     static Game_play play;
     graph = Graph{};
     play.game.graph = &graph;
-    auto texts = [&] {
-        std::vector<std::pair<u32, u32>> out;  // (left, top) in quarter pixels
-        for (const Gfx* g = list; g < THA_GA_getHeadPtr(&graph.font_thaga); g++)
-            if ((g->w0 >> 24) == 0xE4) out.push_back({static_cast<u32>(g->w1 >> 12) & 0xFFF, static_cast<u32>(g->w1) & 0xFFF});
+    struct Rect {
+        u32 ulx, uly, lrx, lry, st, steps;
+    };
+    // The rectangles drawn from the frame image and from the other images
+    // (the font), in quarter pixels.
+    auto rects = [&](bool frames) {
+        std::vector<Rect> out;
+        u64 image = 0;
+        for (const Gfx* g = list; g < THA_GA_getHeadPtr(&graph.font_thaga); g++) {
+            if ((g->w0 >> 24) == 0xFD) image = g->w1;
+            if ((g->w0 >> 24) == 0xE4 && (image == gfx_addr(mMsg_window_tex)) == frames)
+                out.push_back({static_cast<u32>(g->w1 >> 12) & 0xFFF, static_cast<u32>(g->w1) & 0xFFF,
+                               static_cast<u32>(g->w0 >> 12) & 0xFFF, static_cast<u32>(g->w0) & 0xFFF,
+                               static_cast<u32>(g[1].w1), static_cast<u32>(g[2].w1)});
+        }
         return out;
     };
     THA_GA_ct(&graph.font_thaga, list, sizeof list);
     mMsg_Draw(&play);
-    EXPECT_TRUE(texts().empty()) << "hidden";
+    EXPECT_TRUE(rects(false).empty() && rects(true).empty()) << "hidden";
     open(24);
     run({A});
     THA_GA_ct(&graph.font_thaga, list, sizeof list);
     mMsg_Draw(&play);
-    const auto page = texts();
+    const auto page = rects(false);
     ASSERT_EQ(page.size(), 4u) << "a, b, c, then d on the next line";
-    EXPECT_EQ(page[0].first, page[3].first);
-    EXPECT_EQ(page[3].second, page[0].second + 16 * 4);
+    EXPECT_EQ(page[0].ulx, page[3].ulx);
+    EXPECT_EQ(page[3].uly, page[0].uly + 16 * 4);
+    // The frame: 16 left of the text and 8 above it, 288 x 80, the whole
+    // 64 x 32 image stretched over it, drawn before the text.
+    const auto frame = rects(true);
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0].ulx, page[0].ulx - 16 * 4);
+    EXPECT_EQ(frame[0].uly, page[0].uly - 8 * 4);
+    EXPECT_EQ(frame[0].lrx - frame[0].ulx, 288u * 4);
+    EXPECT_EQ(frame[0].lry - frame[0].uly, 80u * 4);
+    EXPECT_EQ(frame[0].st, 0u);
+    EXPECT_EQ(frame[0].steps, static_cast<u32>(1024 * 64 / 288) << 16 | static_cast<u32>(1024 * 32 / 80));
+    const Gfx* first_frame_rect = list;
+    while ((first_frame_rect->w0 >> 24) != 0xE4) first_frame_rect++;
+    EXPECT_EQ(first_frame_rect->w1 & 0xFFF, frame[0].uly) << "the frame comes first, under the text";
 
     mMsg_request_main_forceoff();
     open(12);
@@ -998,7 +1024,69 @@ TEST_F(Talk, DrawShowsThePageAndTheChoices) {
     ASSERT_TRUE(mChoice_check_main_normal(&w->choice));
     THA_GA_ct(&graph.font_thaga, list, sizeof list);
     mMsg_Draw(&play);
-    EXPECT_EQ(texts().size(), 4u + 1 + 3 + 2 + 5) << "Pick, the marker, Yes, No, Maybe";
+    EXPECT_EQ(rects(false).size(), 4u + 1 + 3 + 2 + 5) << "Pick, the marker, Yes, No, Maybe";
+    // The open choice window's frame, 120 wide, three rows and 8 high, from
+    // 4 above its first row: above the screen's top it is cut there and its
+    // image starts that far in.
+    const auto frames = rects(true);
+    ASSERT_EQ(frames.size(), 2u);
+    const mChoice& cw = w->choice;
+    const f32 top = cw.centre_y + cw.offset_y - 120.0f - 4.0f;
+    EXPECT_EQ(frames[1].lrx - frames[1].ulx, 120u * 4);
+    EXPECT_EQ(frames[1].lry, static_cast<u32>((top + 56.0f) * 4));
+    if (top < 0.0f) {
+        EXPECT_EQ(frames[1].uly, 0u);
+        EXPECT_EQ(frames[1].st & 0xFFFF, static_cast<u32>(-top * 32.0f / 56.0f * 32.0f));
+    } else {
+        EXPECT_EQ(frames[1].uly, static_cast<u32>(top * 4));
+        EXPECT_EQ(frames[1].st, 0u);
+    }
+}
+
+// A frame above and left of the screen is cut at its edges, its image
+// starting as far in; one wholly off the screen is not drawn.
+TEST_F(Talk, AFrameOffTheScreenIsCutAtItsEdges) {
+    static Graph graph;
+    static Gfx list[512];
+    static Game_play play;
+    graph = Graph{};
+    play.game.graph = &graph;
+    open(24);
+    run({A});
+    const struct {
+        f32 centre_x, centre_y;
+        u32 ulx, uly, s, t;
+        bool drawn;
+    } cases[] = {
+        {160, 180, 16 * 4, 148 * 4, 0, 0, true},
+        // 32 left of the screen (of 288): the image starts 32 * 64 / 288
+        // texels in, in tenths-of-a-texel steps of 1/32.
+        {112, 180, 0, 148 * 4, static_cast<u32>(32 * (64.0f / 288.0f) * 32), 0, true},
+        // 8 above the screen (of 80): 8 * 32 / 80 texels down.
+        {160, 24, 16 * 4, 0, 0, static_cast<u32>(8 * (32.0f / 80.0f) * 32), true},
+        {-200, 180, 0, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.centre_x);
+        w->centre_x = c.centre_x;
+        w->centre_y = c.centre_y;
+        THA_GA_ct(&graph.font_thaga, list, sizeof list);
+        mMsg_Draw(&play);
+        const Gfx* r = nullptr;
+        u64 image = 0;
+        for (const Gfx* g = list; g < THA_GA_getHeadPtr(&graph.font_thaga) && r == nullptr; g++) {
+            if ((g->w0 >> 24) == 0xFD) image = g->w1;
+            if ((g->w0 >> 24) == 0xE4 && image == gfx_addr(mMsg_window_tex)) r = g;
+        }
+        ASSERT_EQ(r != nullptr, c.drawn);
+        if (!c.drawn) continue;
+        EXPECT_EQ((r->w1 >> 12) & 0xFFF, c.ulx);
+        EXPECT_EQ(r->w1 & 0xFFF, c.uly);
+        EXPECT_EQ(static_cast<u32>(r[1].w1 >> 16), c.s);
+        EXPECT_EQ(static_cast<u32>(r[1].w1) & 0xFFFF, c.t);
+    }
+    w->centre_x = 160.0f;
+    w->centre_y = 180.0f;
 }
 
 }  // namespace

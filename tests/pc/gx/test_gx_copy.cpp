@@ -251,6 +251,22 @@ TEST_F(GxCopy, CopyInASkippedFrameKeepsThePreviousCapture) {
     EXPECT_NE(pc_gx_efb_capture_find(g_dest[0]), before) << "a drawn frame replaces the capture";
 }
 
+// A copy recorded into the frame's lists (a menu's backdrop) has the frame
+// drawn though a script's fast run would skip it; one made while the frame
+// is drawn leaves the skip as it is.
+TEST_F(GxCopy, ACopyInTheFramesListsHasTheFrameDrawn) {
+    u8 list[64];
+    g_pc_skip_draw = 1;
+    GXBeginDisplayList(list, sizeof(list));
+    copy(g_dest[0], 0, 0, 16, 16);
+    ASSERT_NE(GXEndDisplayList(), 0u);
+    EXPECT_EQ(g_pc_skip_draw, 0);
+    g_pc_skip_draw = 1;
+    copy(g_dest[1], 0, 0, 8, 8);
+    EXPECT_EQ(g_pc_skip_draw, 1);
+    g_pc_skip_draw = 0;
+}
+
 TEST_F(GxCopy, DisplayCopyValuesAndIdleProcessor) {
     GXColor c = {0x10, 0x20, 0x30, 0x40};
     GXSetCopyClear(c, 0xFFFFFF);

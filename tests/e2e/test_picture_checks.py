@@ -1,0 +1,123 @@
+"""The end-to-end picture checks: each passes on a picture that shows what it
+looks for and fails on a blank one, on one without the text and on one with
+other text or text elsewhere."""
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import run_e2e  # noqa: E402
+
+BLACK, WHITE = (0, 0, 0), (255, 255, 255)
+WIDTH, HEIGHT = 640, 480  # every shot's size
+FACE = (224, 224, 224)
+TEXT = (40, 40, 40)
+
+
+class Picture:
+    """A 640 x 480 picture to paint on, read as the checks read a shot."""
+
+    def __init__(self, colour=BLACK):
+        self.body = bytearray(bytes(colour) * (WIDTH * HEIGHT))
+
+    def put(self, x, y, colour):
+        if 0 <= x < WIDTH and 0 <= y < HEIGHT:
+            at = 3 * (WIDTH * y + x)
+            self.body[at:at + 3] = bytes(colour)
+        return self
+
+    def rect(self, x, y, w, h, colour):
+        """A rectangle of the text space (two pixels a unit)."""
+        for py in range(2 * y, 2 * (y + h)):
+            for px in range(2 * x, 2 * (x + w)):
+                self.put(px, py, colour)
+        return self
+
+    def line(self, text, left, top, colour=TEXT, shift=(0, 0)):
+        for x, y in run_e2e.make_e2e_disc.message_line_ink(text, left, top):
+            self.put(x + shift[0], y + shift[1], colour)
+        return self
+
+    def pixels(self):
+        return run_e2e.Pixels(bytes(self.body))
+
+
+def talk(lines=(b"Are you a girl?",), choices=(b"Yes", b"No"), shift=(0, 0)):
+    p = Picture().rect(*run_e2e.MSG_FACE, FACE).rect(0, 0, 60, 40, FACE)
+    for row, text in enumerate(lines):
+        p.line(text, run_e2e.MSG_TEXT_AT[0], run_e2e.MSG_TEXT_AT[1] + 16 * row, shift=shift)
+    for row, text in enumerate(choices):
+        p.line(text, run_e2e.CHOICE_TEXT_AT[0], run_e2e.CHOICE_TEXT_AT[1] + 16 * row)
+    return p
+
+
+class TalkWindow(unittest.TestCase):
+    def test_the_window_with_its_lines_and_answers(self):
+        check = run_e2e.talk_window([b"Are you a girl?"], [b"Yes", b"No"])
+        self.assertIsNone(check(talk().pixels()))
+        # Drawn a few pixels off (filtering, rounding) it is still found.
+        self.assertIsNone(check(talk(shift=(2, -3)).pixels()))
+        cases = [
+            ("blank", Picture().pixels(), "face"),
+            ("white", Picture(WHITE).pixels(), "line"),
+            ("the face alone", talk(lines=(), choices=()).pixels(), "line"),
+            ("another line", talk(lines=(b"Is the clock right?",)).pixels(), "line"),
+            ("the line a row down", talk(lines=(b"", b"Are you a girl?")).pixels(), "line"),
+            ("far off", talk(shift=(40, 0)).pixels(), "line"),
+            ("no answers", talk(choices=()).pixels(), "answer"),
+            ("other answers", talk(choices=(b"Chat", b"Never mind")).pixels(), "answer"),
+        ]
+        for what, pixels, word in cases:
+            with self.subTest(what):
+                problem = check(pixels)
+                self.assertIsNotNone(problem)
+                self.assertIn(word, problem)
+
+    def test_a_line_smeared_over_its_box_is_not_text(self):
+        p = talk(lines=())
+        p.rect(run_e2e.MSG_TEXT_AT[0], run_e2e.MSG_TEXT_AT[1] + 4, 120, 8, TEXT)
+        self.assertIn("stray", run_e2e.talk_window([b"Are you a girl?"])(p.pixels()))
+
+
+class TextAt(unittest.TestCase):
+    def test_a_line_over_black(self):
+        check = run_e2e.text_at(b"ACE", 120, 76)
+        self.assertIsNone(check(Picture().line(b"ACE", 120, 76, (40, 40, 200)).pixels()))
+        for what, pixels in [("blank", Picture().pixels()), ("lit all over", Picture(WHITE).pixels()),
+                             ("other text", Picture().line(b"BOX", 120, 76, WHITE).pixels()),
+                             ("elsewhere", Picture().line(b"ACE", 160, 76, WHITE).pixels())]:
+            with self.subTest(what):
+                self.assertIsNotNone(check(pixels))
+
+    def test_all_of_reports_the_first_problem(self):
+        ok, bad = (lambda p: None), (lambda p: "bad")
+        self.assertIsNone(run_e2e.all_of(ok, ok)(None))
+        self.assertEqual(run_e2e.all_of(ok, bad, lambda p: "later")(None), "bad")
+
+
+class RendererDifference(unittest.TestCase):
+    def test_shots_agree_within_the_slack(self):
+        head = b"P6\n640 480\n255\n"
+        base = Picture().line(b"Yes", 12, 0, WHITE)
+        a = head + bytes(base.body)
+        self.assertIsNone(run_e2e.renderer_difference(a, a))
+        n = WIDTH * HEIGHT
+        few = int(n * run_e2e.RENDERER_DIFFERING_SHARE)
+
+        def shifted(count, by):
+            body = bytearray(base.body)
+            for i in range(count):
+                body[3 * i + 1] = min(255, body[3 * i + 1] + by)
+            return head + bytes(body)
+        # Every pixel a little off, or a few far off: the same picture.
+        self.assertIsNone(run_e2e.renderer_difference(a, shifted(n, run_e2e.RENDERER_PIXEL_SLACK)))
+        self.assertIsNone(run_e2e.renderer_difference(a, shifted(few, 200)))
+        # More than a few far off, or another size: not.
+        self.assertIn("apart", run_e2e.renderer_difference(a, shifted(few + 1, run_e2e.RENDERER_PIXEL_SLACK + 1)))
+        self.assertIn("apart", run_e2e.renderer_difference(a, head + bytes(Picture(WHITE).body)))
+        self.assertIsNotNone(run_e2e.renderer_difference(a, a[:-3]))
+
+
+if __name__ == "__main__":
+    unittest.main()
