@@ -167,3 +167,29 @@ TEST_F(SmallStructures, WindmillStandsInertAndFlattensItsGroundWhenItGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every item of the kinds built here is made, as its own profile.
+TEST_F(SmallStructures, ItemsMakeTheirProfiles) {
+    const struct {
+        u16 first, last;
+        s16 profile;
+    } rows[] = {
+        {0x5810, 0x5824, 63},  {0x582C, 0x582C, 125}, {0x5832, 0x5832, 148}, {0x5833, 0x5833, 154},
+        {0x583C, 0x5840, 169}, {0x5842, 0x5842, 172}, {0x5843, 0x5843, 173}, {0x5844, 0x5844, 175},
+        {0x584B, 0x584C, 188}, {0x5852, 0x5852, 63},  {0x5853, 0x5861, 258}, {0x5862, 0x5871, 63},
+    };
+    for (const auto& r : rows) {
+        for (u32 item = r.first; item <= r.last; item++) {
+            SCOPED_TRACE(item);
+            Structure_actor* s = build((u16)item, 20, 20);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->actor.id, r.profile);
+            EXPECT_EQ(s->actor.fg_name, item);
+            Actor_info_delete(info(), &s->actor, play());
+        }
+    }
+}
+
+}  // namespace
