@@ -153,6 +153,11 @@ TEST_F(Statues, TalkFromTheFrontOfAStatue) {
         EXPECT_EQ(s->ivalue3, c.want);  // the statue the talk is asked for
         mDemo_Init(play());
     }
+    // Without a press nothing is asked, even right in front.
+    player({p.x, p.y, p.z + 40.0f}, (s16)0x8000);
+    s->ivalue3 = -1;
+    move(s);
+    EXPECT_EQ(s->ivalue3, -1);
     // While the scolding visit is due, the press is taken and noted instead.
     common_data.reset_scold_flag = 1;
     player({p.x, p.y, p.z + 40.0f}, (s16)0x8000);

@@ -7,6 +7,8 @@
 #include "frame/m_common_data.h"
 #include "scripted_rand.h"
 
+#include <array>
+
 using namespace structure_bench;
 using namespace building_rig;
 
@@ -58,6 +60,39 @@ TEST_F(Monuments, EveryKindStandsWithItsMarkerAndGround) {
     }
     EXPECT_EQ(aMNM_kind(0x5852), -1);
     EXPECT_EQ(aMNM_kind(0x5862), -1);
+}
+
+TEST(MonumentParts, ShapedGroundGoldens) {
+    // Centre and four corner heights of the nine units, row by row (z - 40
+    // first), as the monuments' ground is laid out.
+    using Row = std::array<s8, 5>;
+    const struct {
+        s32 kind;
+        std::array<Row, 9> units;
+    } goldens[] = {
+        {6, {{{6, 0, 6, 6, 6}, {6, 6, 6, 6, 0}, {0, 0, 0, 0, 0}, {6, 6, 0, 6, 6}, {6, 6, 6, 6, 6}, {6, 6, 6, 6, 0},
+              {0, 0, 0, 0, 0}, {6, 6, 0, 6, 6}, {6, 6, 6, 0, 6}}}},
+        {3, {{{3, 0, 3, 3, 3}, {4, 3, 4, 4, 3}, {3, 3, 3, 3, 0}, {4, 3, 3, 4, 4}, {5, 4, 4, 4, 4}, {4, 4, 4, 3, 3},
+              {3, 3, 0, 3, 3}, {4, 4, 3, 3, 4}, {3, 3, 3, 0, 3}}}},
+        {14, {{{1, 0, 1, 1, 1}, {2, 1, 2, 2, 1}, {1, 1, 1, 1, 0}, {2, 1, 1, 2, 2}, {5, 5, 5, 5, 5}, {2, 2, 2, 1, 1},
+               {1, 1, 0, 1, 1}, {2, 2, 1, 1, 2}, {1, 1, 1, 0, 1}}}},
+        {8, {{{6, 0, 6, 6, 6}, {7, 6, 8, 8, 6}, {6, 6, 6, 6, 0}, {8, 7, 7, 8, 8}, {8, 8, 8, 8, 8}, {8, 8, 8, 7, 7},
+              {6, 6, 0, 6, 6}, {7, 8, 6, 6, 8}, {6, 6, 6, 0, 6}}}},
+        {13, {{{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {4, 3, 4, 5, 4}, {4, 4, 5, 4, 3},
+               {0, 0, 0, 0, 0}, {4, 4, 3, 4, 5}, {4, 5, 4, 3, 4}}}},
+        {7, {{{7, 0, 7, 7, 7}, {8, 7, 7, 7, 7}, {6, 6, 6, 6, 0}, {7, 7, 6, 7, 7}, {7, 7, 7, 7, 7}, {7, 7, 7, 6, 6},
+              {6, 6, 0, 6, 6}, {7, 7, 6, 6, 7}, {6, 6, 6, 0, 6}}}},
+        {11, {{{9, 0, 9, 9, 9}, {10, 9, 10, 10, 9}, {9, 9, 9, 9, 0}, {10, 9, 9, 10, 10}, {11, 11, 11, 11, 11},
+               {10, 10, 10, 9, 9}, {9, 9, 0, 9, 9}, {10, 10, 9, 9, 10}, {9, 9, 9, 0, 9}}}},
+    };
+    for (const auto& g : goldens) {
+        const struct mCoBG_unit_offset* t = aMNM_ground(g.kind);
+        ASSERT_NE(t, nullptr) << g.kind;
+        for (s32 i = 0; i < 9; i++) {
+            for (s32 h = 0; h < 5; h++) EXPECT_EQ(t[i].height[h], g.units[i][h]) << g.kind << " unit " << i << " " << h;
+        }
+    }
+    for (s32 k : {4, 9, 10}) EXPECT_EQ(aMNM_ground(k), nullptr) << k;
 }
 
 TEST(MonumentParts, ClockHands) {
