@@ -10,6 +10,8 @@
 
 #include "ac_npc_special.h"
 
+#include "actor/structures/ac_mikanbox.h"
+
 #include "actor/insects/ac_weather.h"
 #include "actors/m_clip.h"
 #include "actors/actor_neighbours.h"
@@ -334,8 +336,12 @@ void main_bdmsg1(Actor* a, Game_play* p) {
         if (m->stage_frame > aNMB_MUSIC_START_LIMIT) next_row(a, p);
         return;
     }
-    if (stage_section(1)) {
+    // The stage counts the show on; a sequencer that never reports the
+    // music's start leaves it to the same bound as the song show's.
+    stage_roll(a, p);
+    if (stage_section(1) || m->stage_frame > aNMB_MUSIC_START_LIMIT) {
         Na_SetBirthdayLoopCount((s8)m->bd_count);
+        m->show_frame = 0;
         next_row(a, p);
     }
 }
@@ -353,21 +359,29 @@ void main_bdmsg2(Actor* a, Game_play* p) {
         return;
     }
     const s32 sec = stage_section_now();
+    // Music that stays in one section for as long as the whole birthday
+    // round lasts without a stage has stopped reporting: the round ends.
+    if (sec == m->bd_section && ++m->show_frame > 2 * aNMB_MUSIC_START_LIMIT) {
+        aNMB_show_flags |= aNMB_SHOW_OVER;
+        next_row(a, p);
+        return;
+    }
     if (sec != m->bd_section) {
+        m->show_frame = 0;
         m->bd_section = (u8)sec;
         if (sec == 2 || sec == 4 || sec == 6 || sec == 9)
             aNMB_show_flags &= (u16)~(aNMB_SHOW_BD_HEADER | aNMB_SHOW_BD_BODY | aNMB_SHOW_BD_FOOTER);
         switch (sec) {
         case 2:
-            aNMB_show_flags |= aNMB_SHOW_BD_HEADER;
+            aMKBC_bdmsg_start(0, m->bd_shown);
             m->text_frame = 0;
             break;
         case 4:
-            aNMB_show_flags |= aNMB_SHOW_BD_BODY;
+            aMKBC_bdmsg_start(1, m->bd_shown);
             m->text_frame = 0;
             break;
         case 6:
-            aNMB_show_flags |= aNMB_SHOW_BD_FOOTER;
+            aMKBC_bdmsg_start(2, m->bd_shown);
             m->text_frame = 0;
             break;
         case 7:
@@ -614,7 +628,7 @@ void talk_submenu2(Actor* a, Game_play* p) {
     }
     mMsg_Set_ForceNext(window());
     const u16 item = p->submenu.result_item;
-    const s32 song = item >= aNMB_MUSIC_ITEM && item < aNMB_MUSIC_ITEM + SHOW_SONG_FIRST ? item - aNMB_MUSIC_ITEM : -1;
+    const s32 song = item >= aNMB_MUSIC_ITEM && item < (s32)aNMB_MUSIC_ITEM + (s32)SHOW_SONG_FIRST ? item - aNMB_MUSIC_ITEM : -1;
     if (song < 0) {
         m->step_after_show = ROW_NO_TITLE;
         m->song = random_show_song();
@@ -905,8 +919,11 @@ void aNMB_actor_draw(Actor* actor, Game_play* play) {
     aNS_actor_draw(actor, play);
     Npc_Marrowby* m = nmb(actor);
     const Mikanbox_clip* c = stage();
-    if (c != nullptr && c->roll_draw != nullptr && (aNMB_show_flags & aNMB_SHOW_PAGE))
-        c->roll_draw(play, m->text_frame, m->text_page);
+    if (c == nullptr) return;
+    if (c->roll_draw != nullptr && (aNMB_show_flags & aNMB_SHOW_PAGE)) c->roll_draw(play, m->text_frame, m->text_page);
+    aMKBC_header_draw(play, m->text_frame);
+    aMKBC_body_draw(play, m->text_frame);
+    aMKBC_footer_draw(play, m->text_frame);
 }
 
 Actor_profile actor_profile_153 = {

@@ -1,0 +1,153 @@
+// The diagonal bridge on the structure bench: the ground it lays for each
+// diagonal (a corner at the bank's height raised like the deck), where a
+// running player starts the sway, the sway settling exactly back to rest,
+// and the boards' blend between base pose and animation.
+#include "building_rig.h"
+
+#include "actor/structures/ac_bridge_a.h"
+#include "frame/m_common_data.h"
+
+using namespace structure_bench;
+using namespace building_rig;
+
+namespace {
+
+cKF_Animation_R sway = {bench_anime_flags, nullptr, nullptr, bench_anime_const, 0, 40};
+constexpr s32 kUx = 20, kUz = 20;
+
+class DiagonalBridge : public BuildingBench {
+protected:
+    void SetUp() override {
+        BuildingBench::SetUp();
+        aBridgeA_skeleton[0] = aBridgeA_skeleton[1] = &bench_skeleton[0];
+        aBridgeA_anime[0] = aBridgeA_anime[1] = &sway;
+    }
+    void TearDown() override {
+        aBridgeA_skeleton[0] = aBridgeA_skeleton[1] = nullptr;
+        aBridgeA_anime[0] = aBridgeA_anime[1] = nullptr;
+        BuildingBench::TearDown();
+    }
+};
+
+u64 rec_value(u8 attr, s8 c, s8 a, s8 b, s8 d, s8 e, u8 slate) {
+    const struct mCoBG_unit_offset r = {attr, {c, a, b, d, e}, slate};
+    return aSTR_unit_offset_value(&r);
+}
+
+TEST_F(DiagonalBridge, GroundOfEachDiagonal) {
+    const u64 deck = rec_value(31, 4, 4, 4, 4, 4, 0), keep = rec_value(31, 0, 0, 0, 0, 0, 0);
+    const u64 r1 = rec_value(27, 4, 0, 4, 4, 4, 1), r2 = rec_value(28, 4, 4, 0, 4, 4, 1);
+    const u64 r3 = rec_value(29, 4, 4, 4, 0, 4, 1), r4 = rec_value(30, 4, 4, 4, 4, 0, 1);
+    struct Unit {
+        s32 dx, dz;
+        u64 value;
+    };
+    const struct {
+        u16 item;
+        s16 angle;
+        std::vector<Unit> units;
+    } cases[] = {
+        {aBridgeA_ITEM, 0, {{0, 0, deck}, {0, -1, r1}, {-1, 0, r1}, {1, 0, r3}, {0, 1, r3}, {1, -1, keep}, {-1, 1, deck}}},
+        {aBridgeA_ITEM2, (s16)0xC000,
+         {{0, 0, deck}, {0, -1, r4}, {1, 0, r4}, {-1, 0, r2}, {0, 1, r2}, {-1, -1, keep}, {1, 1, deck}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        rec().clear();
+        // The corner units: one low in the river, the other at the bank's height.
+        field_->keep(kUx, kUz, 4);
+        field_->keep(kUx + 1, kUz - 1, 1);
+        field_->keep(kUx - 1, kUz + 1, 4);
+        field_->keep(kUx - 1, kUz - 1, 1);
+        field_->keep(kUx + 1, kUz + 1, 4);
+        Structure_actor* s = build(c.item, kUx, kUz);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->actor.shape_info.rot.y, c.angle);
+        const xyz_t w = s->actor.world.position;
+        ASSERT_EQ(rec().offsets.size(), 7u);
+        for (size_t i = 0; i < 7; i++) {
+            SCOPED_TRACE(i);
+            EXPECT_FLOAT_EQ(rec().offsets[i].pos.x, w.x + 40.0f * c.units[i].dx);
+            EXPECT_FLOAT_EQ(rec().offsets[i].pos.z, w.z + 40.0f * c.units[i].dz);
+            EXPECT_EQ(rec().offsets[i].value, c.units[i].value);
+            if (i != 0) { EXPECT_EQ(item_at(kUx + c.units[i].dx, kUz + c.units[i].dz), 0xFFFF); }
+        }
+        move(s);
+        EXPECT_EQ(item_at(kUx, kUz), aBridgeA_DOOR_ITEM);
+        Actor_info_delete(info(), &s->actor, play());
+    }
+}
+
+TEST_F(DiagonalBridge, RunningAlongItStartsTheSway) {
+    for (u16 item : {aBridgeA_ITEM, aBridgeA_ITEM2}) {
+        Structure_actor* s = build(item, kUx, kUz);
+        ASSERT_NE(s, nullptr);
+        const xyz_t w = s->actor.world.position;
+        // (u, v) in the bridge's own axes; v along its length.
+        const struct {
+            f32 u, v, speed;
+            bool sways;
+        } cases[] = {
+            {0.0f, 0.0f, 4.0f, true},   {0.0f, 79.0f, 4.0f, true},  {0.0f, -79.0f, 4.0f, true},
+            {0.0f, 80.0f, 4.0f, false}, {39.0f, 0.0f, 4.0f, true},  {-40.0f, 0.0f, 4.0f, false},
+            {0.0f, 0.0f, 0.13f, false}, {0.0f, 0.0f, 0.14f, true},  {0.0f, 0.0f, 0.0f, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << item << " " << c.u << " " << c.v << " " << c.speed);
+            s->fvalue0 = s->fvalue1 = 0.0f;
+            // Inverse of the bridge's axes: u = dz + dx, v = dx - dz (the other
+            // diagonal: u = dx - dz, v = dz + dx).
+            const f32 dx = (c.u + c.v) / 2;
+            const f32 dz = item == aBridgeA_ITEM ? (c.u - c.v) / 2 : (c.v - c.u) / 2;
+            Player_actor* p = player({w.x + dx, w.y, w.z + dz}, 0, 0, c.speed);
+            aBridgeA_player_check(s, &p->actor);
+            EXPECT_EQ(s->fvalue1 > 0.0f, c.sways);
+            if (c.sways) { EXPECT_FLOAT_EQ(s->fvalue0, 0.75f * c.speed); }
+        }
+        Actor_info_delete(info(), &s->actor, play());
+    }
+}
+
+TEST_F(DiagonalBridge, SettlesExactlyToRest) {
+    Structure_actor* s = build(aBridgeA_ITEM, kUx, kUz);
+    ASSERT_NE(s, nullptr);
+    const xyz_t w = s->actor.world.position;
+    Player_actor* p = player(w, 0, 0, 6.0f);
+    for (s32 i = 0; i < 20; i++) move(s);
+    EXPECT_FLOAT_EQ(s->fvalue1, 1.0f);
+    EXPECT_GT(s->keyframe.frame_ctrl.current, 1.0f);
+    // A slower player on the deck keeps the sway: speed and amount ease.
+    p->actor.speed = 2.0f;
+    move(s);
+    EXPECT_LT(s->fvalue0, 4.5f);
+    EXPECT_GT(s->fvalue0, 1.5f);
+    p->actor.world.position.x += 200.0f;
+    s32 n = 0;
+    while (s->fvalue1 != 0.0f && n < 500) {
+        move(s);
+        n++;
+    }
+    ASSERT_LT(n, 500);
+    EXPECT_EQ(s->fvalue0, 0.0f);
+    EXPECT_EQ(s->keyframe.frame_ctrl.current, 0.0f);
+    // A slow walk over it afterwards leaves it at rest.
+    p->actor.world.position = w;
+    p->actor.speed = 0.1f;
+    for (s32 i = 0; i < 10; i++) move(s);
+    EXPECT_EQ(s->fvalue1, 0.0f);
+}
+
+TEST(BridgeBoards, BlendBetweenBaseAndAnimation) {
+    const struct {
+        s32 joint;
+        s16 animated;
+        f32 amount;
+        s16 want;
+    } cases[] = {
+        {2, 1000, 0.0f, -8246}, {3, 1000, 0.0f, 16438}, {4, 1000, 0.0f, -16329}, {5, 1000, 0.0f, 8137},
+        {2, 1000, 1.0f, 1000},  {3, 0, 0.5f, 8219},     {1, 1000, 0.0f, 1000},    {0, 77, 0.5f, 77},
+    };
+    for (const auto& c : cases) EXPECT_EQ(aBridgeA_joint_z(c.joint, c.animated, c.amount), c.want) << c.joint;
+}
+
+}  // namespace
