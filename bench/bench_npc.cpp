@@ -4,9 +4,14 @@
 // own thinks while one special character talks; the placement manager's
 // frame over a town of 15 villagers, 5 of them walkers, under seamless
 // drawing; the new-year countdown's revellers with their hats and
-// crackers beside 16 plain villagers; and the special characters' cast,
-// each on its own file.
+// crackers beside 16 plain villagers; the sports fair's ball toss and tug
+// of war beside 16 plain villagers; and the special characters' cast, each
+// on its own file.
 #include "actor/event_npcs/ac_countdown_npc.h"
+#include "actor/event_ctrl/ac_tunahiki_control.h"
+#include "actor/event_npcs/ac_tamaire_npc.h"
+#include "actor/event_npcs/ac_tunahiki_npc.h"
+#include "field/m_field_info.h"
 #include "actor/field_actors/ac_tools.h"
 #include "actor/special_npcs/ac_mail_carrier.h"
 #include "actor/special_npcs/ac_museum_curator.h"
@@ -43,6 +48,12 @@
 
 // The countdown's reveller kind.
 extern Actor_profile actor_profile_145;
+// The sports fair's kinds: the ball toss's referee and throwers, the tug of
+// war's referee and pullers.
+extern Actor_profile actor_profile_150;
+extern Actor_profile actor_profile_151;
+extern Actor_profile actor_profile_161;
+extern Actor_profile actor_profile_162;
 
 namespace {
 
@@ -73,7 +84,7 @@ struct Model {
     u8 flags[kJoints];
     std::vector<s16> keys, counts, consts;
     cKF_Animation_R animation;
-    aNPC_draw_row rows[32];
+    aNPC_draw_row rows[42];
 
     Model() {
         for (int i = 0; i < kJoints; i++) {
@@ -113,8 +124,13 @@ struct Model {
             rows[24 + i] = rows[0];
             rows[24 + i].npc_id = reveller_id(i);
         }
+        const u16 fair[10] = {aTMN0_ID, 0xD054, 0xD055, 0xD056, 0xD057, aTNN0_ID, 0xD060, 0xD061, 0xD062, 0xD063};
+        for (int i = 0; i < 10; i++) {
+            rows[32 + i] = rows[0];
+            rows[32 + i].npc_id = fair[i];
+        }
         aNPC_draw_rows = rows;
-        aNPC_draw_row_count = 32;
+        aNPC_draw_row_count = 42;
     }
 };
 
@@ -420,6 +436,79 @@ void BM_NpcCountdownGathering(benchmark::State& state) {
     common_data.time.now_sec = kept_sec;
 }
 BENCHMARK(BM_NpcCountdownGathering)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The sports fair: 16 plain villagers alone (0), or beside the ball toss
+// (a referee and four throwers with their balls) and the tug of war (its
+// control, a referee with the flag, the rope and four pullers), ten NPCs in
+// their rows on the real engine with their hats and props from the real
+// tools manager. One frame as the countdown's.
+void BM_NpcSportsFair(benchmark::State& state) {
+    const bool fair = state.range(0) == 1;
+    Scene scene(16);
+    Game_play* play = scene.play.get();
+    terrain_test::FieldBuilder field(3, 3);
+    mFI_town_block_kind[1 + 1 * mFI_TOWN_BLOCKS_X] = 0x4;
+    field.item(16 + 4, 16 + 4, 0x5825);
+    std::vector<u8> exchange(256 << 10);
+    play->object_exchange.next_free = exchange.data();
+    play->object_exchange.end = exchange.data() + exchange.size();
+    Actor_info_make_actor(&play->actor_info, play, TOOLS_PROFILE, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, -1, -1, -1);
+    if (CLIP(CLIP_TOOLS) == nullptr) {
+        std::fprintf(stderr, "bench_npc: the tools manager did not publish its clip\n");
+        std::exit(1);
+    }
+    std::vector<Npc_actor*> cast;
+    if (fair) {
+        Actor_info_make_actor(&play->actor_info, play, aTNC_PROFILE_ID, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, -1, -1, -1);
+        struct Who {
+            s16 profile;
+            u16 id;
+            f32 x, z;
+        } const who[10] = {{150, aTMN0_ID, 800, 900},  {151, 0xD054, 700, 820}, {151, 0xD055, 720, 860},
+                           {151, 0xD056, 1000, 820}, {151, 0xD057, 1020, 860}, {161, aTNN0_ID, 400, 400},
+                           {162, 0xD060, 380, 450},  {162, 0xD061, 360, 450},  {162, 0xD062, 420, 450},
+                           {162, 0xD063, 440, 450}};
+        for (const Who& w : who) {
+            Actor* a = Actor_info_make_actor(&play->actor_info, play, w.profile, w.x, 0, w.z, 0, 0, 0, -1, -1, -1,
+                                             w.id, 0, -1, -1);
+            if (a == nullptr) {
+                std::fprintf(stderr, "bench_npc: fair NPC %04X was not made\n", (unsigned)w.id);
+                std::exit(1);
+            }
+            cast.push_back(reinterpret_cast<Npc_actor*>(a));
+        }
+    }
+    for (int f = 0; f < 120; f++) {
+        scene.reset_buffers();
+        gathering_frame(play);
+    }
+    if (fair) {
+        const aTNC_rope* rope = aTNC_get_rope();
+        const auto* referee = reinterpret_cast<const TunahikiNpc0_actor*>(cast[5]);
+        if (rope == nullptr || rope->state != aTNC_CONTEST_RUNNING || referee->rope == nullptr) {
+            std::fprintf(stderr, "bench_npc: the tug of war has not begun\n");
+            std::exit(1);
+        }
+        if (reinterpret_cast<const TamaireNpc1_actor*>(cast[1])->row == 0) {
+            std::fprintf(stderr, "bench_npc: the ball toss has not begun\n");
+            std::exit(1);
+        }
+    }
+    s64 npcs = 0;
+    for (Actor* a = play->actor_info.list[ACTOR_PART_NPC].head; a != nullptr; a = a->next) npcs++;
+    if (npcs != 16 + (s64)cast.size()) {
+        std::fprintf(stderr, "bench_npc: %d NPCs in the scene\n", (int)npcs);
+        std::exit(1);
+    }
+    for (auto _ : state) {
+        scene.reset_buffers();
+        gathering_frame(play);
+        benchmark::DoNotOptimize(scene.npcs[0]->world.position);
+    }
+    state.SetItemsProcessed(state.iterations() * npcs);
+    mFI_town_block_kind[1 + 1 * mFI_TOWN_BLOCKS_X] = 0;
+}
+BENCHMARK(BM_NpcSportsFair)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_NpcFrame16(benchmark::State& state) { run_frames(state, 16); }
 BENCHMARK(BM_NpcFrame16)->Unit(benchmark::kMicrosecond);

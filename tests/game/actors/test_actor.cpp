@@ -35,7 +35,11 @@ TEST_F(ActorLists, MakeRefusals) {
         EXPECT_EQ(a != nullptr, c.made) << c.class_size;
         if (a != nullptr) Actor_info_delete(info(), a, play());
     }
-    EXPECT_EQ(make(21), nullptr);  // a row without a profile
+    s16 empty_row = -1;  // a row without a profile
+    for (s16 i = 21; i < ACTOR_DLFTBLS_NUM && empty_row < 0; i++)
+        if (actor_dlftbls[i].profile == nullptr) empty_row = i;
+    ASSERT_GE(empty_row, 0);
+    EXPECT_EQ(make(empty_row), nullptr);
     EXPECT_EQ(make(-1), nullptr);
     EXPECT_EQ(make(ACTOR_DLFTBLS_NUM), nullptr);
     EXPECT_EQ(info()->total, 0);
