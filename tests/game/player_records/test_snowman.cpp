@@ -74,7 +74,7 @@ TEST_F(Snowman, AFourthSnowmanIsNotRegistered) {
     for (s32 i = 0; i < 3; i++) rec(i) = {1, static_cast<u8>(100 + i), 50, 1};
     const mSN_regist_t fourth = {1, 255, 200, 0, {100.0f, 0.0f, 100.0f}};
     mSN_regist_snowman_society(&fourth);
-    for (s32 i = 0; i < 3; i++) EXPECT_EQ(rec(i).body_size, 100 + i);
+    for (s32 i = 0; i < 3; i++) EXPECT_EQ(rec(i).head_size, 100 + i);
 }
 
 TEST_F(Snowman, FreeRecordsAndTheMessageDraw) {
