@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(Snowman, AgesByFourFifthsADayAndMeltsAtStageThree) {
-    rec(1) = {1, 200, 100, 0};
+    rec(1) = {1, 100, 200, 0};  // head 100, body 200
     u16 unit = 0xA008 + 3;
     const struct {
         s32 days;
@@ -50,7 +50,7 @@ TEST_F(Snowman, RenewalCasesThatRemoveOrAgeOnce) {
     // A negative day count clears the made-time and ages one day.
     common_data.time.season = 3;
     std::memset(Save_Get(snowman_born_time), 7, 4);
-    rec(2) = {1, 200, 100, 0};
+    rec(2) = {1, 100, 200, 0};
     unit = 0xA00E;
     mSN_MeltSnowman(&unit, -5);
     EXPECT_EQ(unit, 0xA00F);
