@@ -43,7 +43,9 @@ struct NameProfile {
     s16 profile;
 };
 const NameProfile name_profiles[] = {
-    {0x8001, 9},  // the ball
+    {0x8001, 9},   // the ball
+    {0x800D, 27},  // the snowman event's snowballs
+    {0x800E, 27},
 };
 
 enum { FAULT_KIND_A, FAULT_STRUCTURE, FAULT_UNIT, FAULT_NAME, FAULT_NUM };

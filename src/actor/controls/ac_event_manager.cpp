@@ -17,6 +17,8 @@
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
+#include "collision/collision_neighbours.h"
+#include "collision/m_collision_bg.h"
 #include "field/m_field_info.h"
 #include "field/m_field_reserve.h"
 #include "frame/m_common_data.h"
@@ -55,6 +57,9 @@ mEvMN_layout_row mEvMN_layout[mEvMN_LAYOUT_NUM] = {
     {108, mEvMN_ROW_NPC, mEvMN_SITE_HIDE, 0, 0, 8, 8, 0, 0xD08D, 0},            // the hiding turkey
     {1, mEvMN_ROW_CONTROL, mEvMN_SITE_FIXED, 0, 0, 0, 0, 0, 155, 0},             // the shrine visit's control
     {4, mEvMN_ROW_CONTROL, mEvMN_SITE_FIXED, 1, 1, 0, 0, 0, 120, 0},             // the April-fool control
+    {108, mEvMN_ROW_STRUCTURE, mEvMN_SITE_EVENT_BLOCK, 0, 0, 4, 6, 0, 0x5846, 0},   // harvest festival: tables
+    {108, mEvMN_ROW_STRUCTURE, mEvMN_SITE_EVENT_BLOCK, 0, 0, 11, 6, 0, 0x5847, 0},
+    {108, mEvMN_ROW_STRUCTURE, mEvMN_SITE_EVENT_BLOCK, 0, 0, 7, 10, 0, 0x5848, 0},  // the one with the fork
 };
 PC_DATA_OBJECT(mEvMN_layout);
 
@@ -327,6 +332,84 @@ void spawn_characters(Game_play* play) {
     }
 }
 
+// ---- the snowman event's snowballs ----
+
+bool snowman_on_field() {
+    for (s32 z = 0; z < mFI_GetBlockZMax(); z++) {
+        for (s32 x = 0; x < mFI_GetBlockXMax(); x++) {
+            const Item_no* grid = mFI_BkNumtoUtFGTop(x, z);
+            if (grid == nullptr) continue;
+            for (s32 u = 0; u < 256; u++) {
+                if (grid[u] == 0xA008 || grid[u] == 0xA00B || grid[u] == 0xA00E) return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+s32 mEvMN_snowman_date_allows(void) {
+    const u8* made = common_data.save.save.snowman_born_time;
+    if (made[0] == 0 && made[1] == 0 && made[2] == 0 && made[3] == 0) return 1;
+    const lbRTC_time& now = common_data.time.now_time;
+    // From the making hour to 5:00 of the next day no new snowballs come.
+    const s32 made_day = mEvMN_day_number(2000 + made[0], made[1], made[2]);
+    const s32 today = mEvMN_day_number(now.year, now.month, now.day);
+    if (made_day < 0 || today < 0) return 1;
+    if (today == made_day) return now.hour < made[3] ? 1 : 0;
+    if (today == made_day + 1) return now.hour >= 5 ? 1 : 0;
+    return 1;
+}
+
+s32 mEvMN_day_number(s32 year, s32 month, s32 day) {
+    if (month < 1 || month > 12 || day < 1 || day > 31) return -1;
+    // Days since 1 March of year 0 (proleptic Gregorian).
+    const s32 y = month <= 2 ? year - 1 : year;
+    const s32 m = month <= 2 ? month + 9 : month - 3;
+    return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + day - 1;
+}
+
+s32 mEvMN_place_snowballs(void) {
+    if (!(raw_status(mEvMN_SNOW_EVENT) & mEv_STATUS_RUN) || (raw_status(mEvMN_SNOW_EVENT) & mEv_STATUS_OVER)) return 0;
+    if (mEv_get_common_place(mEvMN_SNOW_EVENT, mEvMN_SNOW_PLACE) != nullptr ||
+        mEv_get_common_place(mEvMN_SNOW_EVENT, mEvMN_SNOW_PLACE + 1) != nullptr)
+        return 0;
+    if (snowman_on_field() || !mEvMN_snowman_date_allows()) return 0;
+    s32 bx, bz;
+    if (!free_block(false, &bx, &bz)) return 0;
+    for (s32 part = 0; part < 2; part++) {
+        mEv_place* p = mEv_reserve_common_place(mEvMN_SNOW_EVENT, mEvMN_SNOW_PLACE + part);
+        if (p == nullptr) {
+            mEv_clear_common_place(mEvMN_SNOW_EVENT, mEvMN_SNOW_PLACE);
+            return 0;
+        }
+        p->block_x = bx;
+        p->block_z = bz;
+        p->unit_x = part == 0 ? 6 : 9;
+        p->unit_z = 8;
+        p->actor_name = static_cast<u16>(0x800D + part);
+    }
+    pc_log("[PC] event: snowballs put in block %d,%d\n", (int)bx, (int)bz);
+    return 1;
+}
+
+namespace {
+
+void spawn_snowballs(Game_play* play) {
+    for (s32 part = 0; part < 2; part++) {
+        const mEv_place* p = mEv_get_common_place(mEvMN_SNOW_EVENT, mEvMN_SNOW_PLACE + part);
+        if (p == nullptr || !block_shown(play, p->block_x, p->block_z)) continue;
+        if (p->unit_x < 0 || p->unit_x > 15 || p->unit_z < 0 || p->unit_z > 15) continue;
+        if (Actor_info_fgName_search(&play->actor_info, p->actor_name, ACTOR_PART_BG) != nullptr) continue;
+        xyz_t c;
+        mFI_BkandUtNum2CenterWpos(&c, p->block_x, p->block_z, p->unit_x, p->unit_z);
+        c.y = mCoBG_GetBgY_AngleS_FromWpos(nullptr, c, 0.0f);
+        Actor_info_make_actor(&play->actor_info, play, 27, c.x, c.y, c.z, 0, 0, 0, static_cast<s8>(p->block_x),
+                              static_cast<s8>(p->block_z), -1, p->actor_name, 0, -1, -1);
+    }
+}
+
 // ---- the pending demo and the alarm ----
 
 void event_demo_setup(Actor*) {}
@@ -390,6 +473,7 @@ void aEvMN_actor_ct(Actor* actor, Game_play* play) {
     Event_Manager_actor* m = reinterpret_cast<Event_Manager_actor*>(actor);
     m->clip = {m, play};
     m->started = 0;
+    m->snow_checked = 0;
     if (CLIP(CLIP_EVENT_MANAGER) == nullptr) CLIP(CLIP_EVENT_MANAGER) = &m->clip;
 }
 
@@ -420,6 +504,13 @@ void mEvMN_run(Game_play_event*) {
     });
     move_turkey(play);
     spawn_characters(play);
+    // The snowballs are put out once a scene: one that broke is not back
+    // before the next.
+    if (Event_Manager_actor* m = clip->manager; m != nullptr && !m->snow_checked) {
+        m->snow_checked = 1;
+        mEvMN_place_snowballs();
+    }
+    spawn_snowballs(play);
 }
 
 void mEvMN_finish(Game_play_event*) {

@@ -59,7 +59,21 @@ struct Event_Manager_actor {
     Actor actor;
     Event_Manager_clip clip;
     u8 started;  // the scene's pending demo was looked at
+    u8 snow_checked;  // the snowman event's snowballs were looked at this scene
 };
+
+// The snowman event: its type, and the places of its two snowballs (the
+// second is one more).
+#define mEvMN_SNOW_EVENT 62
+#define mEvMN_SNOW_PLACE 100
+// Puts the two snowballs in a free block when the event runs, neither has a
+// place, no snowman stands in the town and the last snowman's date allows;
+// 1 when they were put.
+s32 mEvMN_place_snowballs(void);
+// No new snowballs from the hour a snowman was made until 5:00 next day.
+s32 mEvMN_snowman_date_allows(void);
+// A day count for comparing dates; -1 for a date that cannot be.
+s32 mEvMN_day_number(s32 year, s32 month, s32 day);
 
 // Alarm bytes of Common_data's event record: the ring state the manager keeps.
 enum { mEvMN_ALARM_STATE, mEvMN_ALARM_HOUR, mEvMN_ALARM_MINUTE, mEvMN_ALARM_KIND };

@@ -1619,20 +1619,16 @@ s32 mPlib_Get_Item_DataPointerType(s32 row);
 // The tools manager's and the hand-over item's clips are their owners'
 // (actor/field_actors/); the shop goods' clip is in actor/structures/ac_shop_goods.h.
 // The umbrella actor is the prop's own record (actor/props/ac_t_umbrella.h);
-// the fishing float is in actor/field_actors/ac_uki.h.
-// A ball or a snowman as a tool strikes it: the ball reads bit 4 (the
-// shovel) and bit 8 (the axe), the snowman bit 2.
-struct Player_struck_actor {
-    Actor actor;
-    u16 hit_flags;
-};
+// the fishing float is in actor/field_actors/ac_uki.h; the ball and the
+// snowball a tool strikes are in actor/field_actors/ac_ball.h and ac_snowman.h.
 // The table structure's clip: its search answers the table item when the
 // player looks at the table top within reach, and where that top is.
 struct Htable_clip {
     u16 (*search_pickup_item)(Game_play* play);
     xyz_t top_pos;
-    u16 countdown;  // set to 2 by a picking-up player; the table clears its top at 1
+    s32 countdown;  // set to 2 by a picking-up player; the table clears its top at 1
 };
+static_assert(sizeof(Htable_clip) == 24, "the table clip is 24 bytes");
 #define CLIP_HTABLE 11
 
 // ---- the hand-over item -------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
+#include "actor/field_actors/ac_ball.h"
+#include "actor/field_actors/ac_snowman.h"
 #include "actors/m_clip.h"
 #include "actors/actor_neighbours.h"
 #include "libcq/qrand.h"
@@ -160,12 +162,12 @@ void swing_steps(Player_actor* player, Game_play* play, bool from_break) {
 void reactions(Player_actor* player, Game_play* play) {
     const Player_request_axe& r = data(player).req;
     if (Actor* hit = r.struck_actor) {
-        if (hit->id == 9) {
-            reinterpret_cast<Player_struck_actor*>(hit)->hit_flags |= 8;
+        if (hit->id == aBALL_PROFILE_ID) {
+            reinterpret_cast<Ball_actor*>(hit)->flags |= aBALL_FLAG_AXE;
             return;
         }
-        if (hit->id == 27) {
-            reinterpret_cast<Player_struck_actor*>(hit)->hit_flags |= 2;
+        if (hit->id == aSMAN_PROFILE_ID) {
+            reinterpret_cast<Snowman_actor*>(hit)->flags |= aSMAN_FLAG_BREAK;
             return;
         }
         if (Player_actor_CheckAndSet_UZAI_forNpc(hit, 0)) return;

@@ -4,6 +4,7 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
+#include "actor/field_actors/ac_balloon.h"
 #include "actor/field_actors/ac_uki.h"
 #include "actor/fish/ac_gyo_release.h"
 #include "actors/m_clip.h"
@@ -21,13 +22,6 @@ constexpr f32 kLookFrames = 60.0f;
 // A balloon that never comes down would hold the player for good: after this
 // many frames the player gives up on it.
 constexpr f32 kBalloonGiveUp = 1800.0f;
-
-// What the player reads of a flying balloon.
-struct Balloon_view {
-    Actor actor;
-    s32 state;
-    s32 state2;
-};
 
 s16 clamp_angle(s32 value, s32 limit) {
     const s32 wrapped = static_cast<s16>(value);
@@ -55,8 +49,9 @@ bool worth_looking(Game_play* play, const Player_main_release& d) {
     case 0: return (reinterpret_cast<Insect_actor*>(c)->insect_flags & aINS_FLAG_REMOVE) == 0;
     case 1: return fish_still_listed(play, c) && reinterpret_cast<Gyo_Release_actor*>(c)->alive != 0;
     case 2: {
-        const auto* b = reinterpret_cast<Balloon_view*>(c);
-        return b->state == 1 || b->state2 >= 0;
+        if (c->id != aBL_PROFILE_ID) return false;
+        const auto* b = reinterpret_cast<const Balloon_actor*>(c);
+        return b->mode == aBL_MODE_FLY || b->request_mode >= 0;
     }
     default: return false;
     }
@@ -164,6 +159,25 @@ void Player_actor_setup_main_Release_creature(Player_actor* player, Game_play* p
     } else {
         d.creature = make_creature(player, play, r.kind, r.record);
         d.made_here = 1;
+    }
+    if (d.kind == 2 && d.creature != nullptr) {
+        // The balloon leaves the hand: from the inventory in its release
+        // pose, from a fall in the pose and swing the string had.
+        s32 shape = 0;
+        std::memcpy(&shape, r.record, sizeof(shape));
+        const bool fell = r.creature != nullptr;
+        s_xyz angle = {0, player->actor.shape_info.rot.y, 0};
+        s16 swing = 0;
+        f32 frame = -1.0f;
+        xyz_t at = player->actor.world.position;
+        at.y += 17.5f;
+        if (fell) {
+            angle.x = player->balloon_swing.x;
+            angle.z = player->balloon_swing.z;
+            swing = player->balloon_lean_angle;
+            frame = player->body_skeleton.frame_ctrl.current;
+        }
+        Ac_Balloon_request_fly(d.creature, play, shape, &angle, swing, &at, frame, 7.0f);
     }
     Player_actor_setup_stand(player, play, -5.0f);
     Player_actor_setup_main_Base(player, play);

@@ -4,6 +4,8 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
+#include "actor/field_actors/ac_ball.h"
+#include "actor/field_actors/ac_snowman.h"
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
@@ -314,8 +316,8 @@ void reflect_hit(Player_actor* player, Game_play* play) {
         Player_actor_make_effect(play, 127, t, player->actor.shape_info.rot.y, 1, 0);
     }
     if (Actor* hit = r.struck_actor) {
-        if (hit->id == 9) reinterpret_cast<Player_struck_actor*>(hit)->hit_flags |= 4;
-        else if (hit->id == 27) reinterpret_cast<Player_struck_actor*>(hit)->hit_flags |= 2;
+        if (hit->id == aBALL_PROFILE_ID) reinterpret_cast<Ball_actor*>(hit)->flags |= aBALL_FLAG_SHOVEL;
+        else if (hit->id == aSMAN_PROFILE_ID) reinterpret_cast<Snowman_actor*>(hit)->flags |= aSMAN_FLAG_BREAK;
     }
     const Actor& me = player->actor;
     const f32 s = sin_s(me.shape_info.rot.y), c = cos_s(me.shape_info.rot.y);

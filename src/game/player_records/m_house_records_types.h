@@ -28,8 +28,8 @@ static_assert(sizeof(Museum_display) == 70, "museum display record");
 // A standing snowman (4 bytes).
 struct Snowman_info {
     u8 exists;
-    u8 body_size;  // 255 x the body's scale when it was finished
-    u8 head_size;
+    u8 head_size;  // 255 x the head's size ratio when it was finished
+    u8 body_size;  // 255 x the body's size ratio
     u8 grade;  // 0 the best
 };
 static_assert(sizeof(Snowman_info) == 4, "snowman record");

@@ -7,8 +7,8 @@
 // What the snowman actor hands over when it finishes a snowman.
 struct mSN_regist_t {
     u8 exists;
-    u8 body_size;
     u8 head_size;
+    u8 body_size;
     u8 grade;
     xyz_t pos;
 };

@@ -453,3 +453,57 @@ TEST_F(EventManagerTest, TurkeyHidesOutOfSightAndMovesOnAfterAMeeting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventManagerTest, NoNewSnowballsFromTheMakingHourToFiveNextDay) {
+    u8* made = common_data.save.save.snowman_born_time;
+    std::memset(made, 0, 4);
+    EXPECT_EQ(mEvMN_snowman_date_allows(), 1) << "no snowman made yet";
+    made[0] = 26;
+    made[1] = 1;
+    made[2] = 12;
+    made[3] = 14;
+    struct {
+        lbRTC_time now;
+        s32 allows;
+    } cases[] = {{at(2026, 1, 12, 13), 1}, {at(2026, 1, 12, 14), 0}, {at(2026, 1, 12, 23), 0},
+                 {at(2026, 1, 13, 4, 59), 0}, {at(2026, 1, 13, 5), 1}, {at(2026, 1, 14, 3), 1},
+                 {at(2026, 1, 11, 20), 1}};
+    for (const auto& c : cases) {
+        set_now(c.now);
+        EXPECT_EQ(mEvMN_snowman_date_allows(), c.allows) << (int)c.now.day << " " << (int)c.now.hour;
+    }
+    // Across a month's end.
+    made[1] = 1;
+    made[2] = 31;
+    set_now(at(2026, 2, 1, 4));
+    EXPECT_EQ(mEvMN_snowman_date_allows(), 0);
+    std::memset(made, 0, 4);
+}
+
+TEST_F(EventManagerTest, SnowballsArePutInAFreeBlockWhileNoSnowmanStands) {
+    make_manager();
+    common_data.event.today[0] = {mEvMN_SNOW_EVENT, 0, 0xFFFFFF, -1};
+    common_data.event.today_count = 1;
+    std::memset(common_data.save.save.snowman_born_time, 0, 4);
+    EXPECT_EQ(mEvMN_place_snowballs(), 0) << "the event does not run";
+    common_data.event.today[0].status = mEv_STATUS_RUN;
+    field_->item(40, 60, 0xA00B);
+    EXPECT_EQ(mEvMN_place_snowballs(), 0) << "a snowman stands";
+    field_->item(40, 60, 0xA00C);
+    ASSERT_EQ(mEvMN_place_snowballs(), 1) << "a melting snowman of another stage does not count";
+    const mEv_place* a = mEv_get_common_place(mEvMN_SNOW_EVENT, mEvMN_SNOW_PLACE);
+    const mEv_place* b = mEv_get_common_place(mEvMN_SNOW_EVENT, mEvMN_SNOW_PLACE + 1);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->actor_name, 0x800D);
+    EXPECT_EQ(b->actor_name, 0x800E);
+    EXPECT_EQ(a->block_x, b->block_x);
+    EXPECT_EQ(a->block_z, b->block_z);
+    EXPECT_FALSE(a->block_x == 2 && a->block_z == 2) << "not the player's block";
+    EXPECT_NE(a->unit_x, b->unit_x);
+    EXPECT_EQ(mEvMN_place_snowballs(), 0) << "already out";
+}
+
+}  // namespace

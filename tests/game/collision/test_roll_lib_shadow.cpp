@@ -4,6 +4,7 @@
 #include "collision/m_actor_shadow.h"
 #include "frame/m_gfx_buf.h"
 #include "collision/m_roll_lib.h"
+#include "actor/field_actors/ac_snowman.h"
 #include "graphics/sys_matrix.h"
 
 #include <cmath>
@@ -19,7 +20,6 @@ extern "C" s32 __wrap__Z16mNpc_CheckNpcSetiiii(s32 bx, s32 bz, s32 ux, s32 uz) {
     return npc_set_answer != nullptr ? npc_set_answer(bx, bz, ux, uz)
                                            : __real__Z16mNpc_CheckNpcSetiiii(bx, bz, ux, uz);
 }
-extern f32 aSMAN_standin_ball_size;
 
 namespace {
 
@@ -27,7 +27,6 @@ class RollLib : public PlayFixture {
 protected:
     void TearDown() override {
         npc_set_answer = nullptr;
-        aSMAN_standin_ball_size = 0.0f;
         common_data.snowball_pos = {0, 0, 0};
         PlayFixture::TearDown();
     }
@@ -114,16 +113,16 @@ TEST_F(RollLib, SnowmenAndSnowballs) {
     EXPECT_EQ(swing_angle, 123 + 420);
     Matrix_pull();
 
-    Actor ball{};
-    ball.id = 27;
-    ball.world.position = {100, 0, 100};
-    play()->actor_info.list[ACTOR_PART_BG].head = &ball;
+    Snowman_actor ball{};
+    ball.actor.id = 27;
+    ball.actor.world.position = {100, 0, 100};
+    play()->actor_info.list[ACTOR_PART_BG].head = &ball.actor;
     struct {
         f32 size, dist;
         s32 near;
     } cases[] = {{0.0f, 28.9f, 1}, {0.0f, 29.1f, 0}, {1.0f, 37.9f, 1}, {1.0f, 38.1f, 0}};
     for (const auto& c : cases) {
-        aSMAN_standin_ball_size = c.size;
+        ball.size_ratio = c.size;
         xyz_t p = {100 + c.dist, 0, 100};
         EXPECT_EQ(mRlib_snowman_ball_unit_check_from_pos(play(), &p), c.near) << c.size << " " << c.dist;
     }

@@ -206,7 +206,7 @@ TEST_F(PlayerLife, ConstructionLeavesDmaSetUpWithEveryEntryFilled) {
     EXPECT_FLOAT_EQ(p->actor.scale.x, 0.01f);
     EXPECT_FLOAT_EQ(p->actor.shape_info.ofs_y, 200.0f);
     EXPECT_EQ(p->actor.shape_info.shadow_on, 0) << "Dma has no shadow";
-    EXPECT_EQ(p->balloon_actor, nullptr) << "no balloon kind is built";
+    EXPECT_NE(p->balloon_actor, nullptr) << "the player's balloon waits hidden at the player";
     EXPECT_EQ(play()->submenu_refuse, 1);
     for (s32 k = 0; k < mPlayer_ENTRY_NUM; k++) EXPECT_NE(p->entry_table[k], nullptr) << "slot " << k;
     for (auto& t : p->shake_tree_table) EXPECT_EQ(t.unit_x, -1);

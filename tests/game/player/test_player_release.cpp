@@ -2,12 +2,14 @@
 // Wait comes at 84 (the golden demo when asked), the inventory's insect is
 // made through the insect clip, and a balloon that never comes down is given
 // up on after a bounded wait.
+#include "actor/field_actors/ac_balloon.h"
 #include "player_rig.h"
 
 #include "actors/m_clip.h"
 #include "frame/m_common_data.h"
 #include "pc_main.h"
 
+#include <cstring>
 #include <string>
 
 using namespace player_rig;
@@ -86,12 +88,11 @@ TEST_F(PlayerRelease, TheInventorysInsectIsMadeFromItsRecord) {
 }
 
 TEST_F(PlayerRelease, ABalloonThatNeverLandsIsGivenUp) {
-    struct {
-        Actor actor;
-        s32 state;
-        s32 state2;
-    } balloon{};
-    balloon.state = 1;
+    static Balloon_actor balloon;
+    std::memset(&balloon, 0, sizeof(balloon));
+    balloon.actor.id = aBL_PROFILE_ID;
+    balloon.mode = aBL_MODE_FLY;
+    balloon.request_mode = -1;
     balloon.actor.world.position = {100.0f, 300.0f, 100.0f};
     p_->balloon_actor = &balloon.actor;
     ASSERT_TRUE(Player_actor_request_main_release_creature_all(play(), 2, 0, nullptr, nullptr, 30));

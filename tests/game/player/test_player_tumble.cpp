@@ -40,6 +40,8 @@ protected:
         effect_.effect_make_proc = make_effect;
         CLIP(CLIP_EFFECT) = &effect_;
         p_ = make_player(0, {220.0f, 0.0f, 220.0f});
+        // The cases hand the player a balloon of their own, or none.
+        p_->balloon_actor = nullptr;
         for (s32 f = 0; f < 8 && p_->main_index != mPlayer_INDEX_WAIT; f++) frame(p_);
         ASSERT_EQ(p_->main_index, mPlayer_INDEX_WAIT);
     }

@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(Snowman, AgesByFourFifthsADayAndMeltsAtStageThree) {
-    rec(1) = {1, 200, 100, 0};
+    rec(1) = {1, 100, 200, 0};  // head 100, body 200
     u16 unit = 0xA008 + 3;
     const struct {
         s32 days;
@@ -50,7 +50,7 @@ TEST_F(Snowman, RenewalCasesThatRemoveOrAgeOnce) {
     // A negative day count clears the made-time and ages one day.
     common_data.time.season = 3;
     std::memset(Save_Get(snowman_born_time), 7, 4);
-    rec(2) = {1, 200, 100, 0};
+    rec(2) = {1, 100, 200, 0};
     unit = 0xA00E;
     mSN_MeltSnowman(&unit, -5);
     EXPECT_EQ(unit, 0xA00F);
@@ -74,7 +74,7 @@ TEST_F(Snowman, AFourthSnowmanIsNotRegistered) {
     for (s32 i = 0; i < 3; i++) rec(i) = {1, static_cast<u8>(100 + i), 50, 1};
     const mSN_regist_t fourth = {1, 255, 200, 0, {100.0f, 0.0f, 100.0f}};
     mSN_regist_snowman_society(&fourth);
-    for (s32 i = 0; i < 3; i++) EXPECT_EQ(rec(i).body_size, 100 + i);
+    for (s32 i = 0; i < 3; i++) EXPECT_EQ(rec(i).head_size, 100 + i);
 }
 
 TEST_F(Snowman, FreeRecordsAndTheMessageDraw) {
