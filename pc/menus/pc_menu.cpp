@@ -24,7 +24,8 @@ void pc_touch_preview(s32 on);
 
 // The texture packs are referred to weakly: the port's unit-test program
 // links the GX texture cache against stand-ins of the packs, and the menus
-// must not drag the real ones in beside them. The program always has them.
+// must not drag the real ones in beside them. The program names them in its
+// main.cpp, so it always has them.
 #pragma weak pc_texture_pack_info
 #pragma weak pc_texture_pack_set_enabled
 #pragma weak pc_texture_pack_reload
