@@ -37,6 +37,11 @@ OUT/errand_town      home_town grown into a first-job town: the station
 
 Each town file has its comment lines, an empty diary (sums to 0), main and
 backup images equal, version, game code, both town ids and the checksum."""
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import os
 import struct
 import sys
