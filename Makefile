@@ -1,4 +1,6 @@
 # make run   installs what is missing, builds, starts the program in run/
+# make demo  builds, makes the test disc and a town on card A in run/demo/,
+#            plays the arrival in that town and leaves the player to you
 # make test  installs what is missing, builds with the sanitizers, runs ctest
 #            (the test programs link the port and the game as one shared
 #            library; SHARED_TEST_LIBS=OFF links each program statically)
@@ -15,7 +17,7 @@ BBUILD  := build-bench
 GEN     := -G Ninja
 SHELL   := /bin/bash
 
-.PHONY: run test deps build build-test fuzz bench clean
+.PHONY: run demo test deps build build-test fuzz bench clean
 
 deps:
 	@missing=$$(for p in $$(grep -v '^#' packages.txt); do \
@@ -43,10 +45,25 @@ build: deps
 	cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPI_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target PellavineIvra
 
+# Without a disc image the program's own message names run/rom/ (made here
+# for it) and its status is the recipe's; make adds its usual line after a
+# failed recipe and ends with its own status, 2.
 run: build
-	@mkdir -p run
+	@mkdir -p run/rom
 	@[ -f run/PellavineIvra.relmap ] || python3 tools/make_relmap.py run/PellavineIvra.relmap
-	cd run && ../$(BUILD)/PellavineIvra $(ARGS)
+	@cd run && exec ../$(BUILD)/PellavineIvra $(ARGS)
+
+# The test disc is made for this very build (its relocation map names the
+# program's addresses); card A gets a fresh copy of the test town each time.
+DEMO := run/demo
+demo: build
+	@mkdir -p $(DEMO)/rom $(DEMO)/save/card_a
+	python3 tools/make_e2e_disc.py --variant continue $(BUILD)/PellavineIvra $(DEMO)/rom/test-disc.iso \
+	  $(DEMO)/PellavineIvra.relmap
+	@cards=$$(mktemp -d) && python3 tools/make_card_fixture.py $$cards >/dev/null && \
+	  cp $$cards/town_day $(DEMO)/save/card_a/PellavineIvra_MURA; status=$$?; rm -rf $$cards; exit $$status
+	@cp tools/demo_arrival.txt $(DEMO)/arrival.txt
+	cd $(DEMO) && ../../$(BUILD)/PellavineIvra --deterministic --autosave --input-script arrival.txt $(ARGS)
 
 build-test: deps
 	cmake -S . -B $(TBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPI_SANITIZE=ON -DPI_TESTS=ON \

@@ -16,6 +16,11 @@ matches; each match's distance - 1 goes to a second list. Both lists are coded
 by a 32-bit carry-less range coder over an adaptive frequency model (all 1 at
 first, +1 per use, halved to (f >> 1) | 1 once the total passes 0xFFFF).
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 MASK = 0xFFFFFFFF

@@ -17,6 +17,11 @@ game's steps must match bit for bit:
   pitopen  a pitfall opening: scale per step
   pitclose a pitfall closing: scale per step
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 import numpy as np

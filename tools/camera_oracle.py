@@ -9,6 +9,11 @@ the heading as a 16-bit angle from math.atan2, the look-at matrix (16) and
 the perspective matrix (16) in the row-vector layout (translation in the
 last row) for a 4:3 screen.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import math
 import sys
 

@@ -2,6 +2,11 @@
 file (part 0 with the comment lines and the diary, the main and backup town
 images), the town image's header, the player records and the passport file.
 Shared by the card tools so the layout is written down once."""
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import struct
 
 # The town file.

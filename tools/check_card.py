@@ -5,6 +5,11 @@ lines and the zero tail.  Usage: check_card.py [--between-parts] FOLDER
 [TOWN_NAME_BYTES_HEX].  --between-parts accepts a file caught between the
 writes of its main and backup parts: the two copies may differ, each is still
 checked.  Exit status 0 when every check passes; each failure is printed."""
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import struct
 import sys
 

@@ -17,6 +17,11 @@ Every resident with a house must keep these rules:
 
 Prints one line per broken rule and a summary line; the exit status is 1
 when a rule broke, 2 when the file cannot be read."""
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import os
 import struct
 import sys

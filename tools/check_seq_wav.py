@@ -13,6 +13,11 @@
   dry WAV                       nothing comes back once the note has ended
 
 Exit status 0 when the check holds, 1 otherwise (with the reason)."""
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 import wave
 

@@ -10,6 +10,11 @@ January or the bargain-sale day; it falls two days later at the opening hour.
 Exit status 0 when every line agrees, 1 otherwise (the first mismatches are
 printed).
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import datetime
 import sys
 

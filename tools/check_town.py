@@ -22,6 +22,11 @@ of trash lie outside the dump area) and the town rank 0-6. --dump names the
 saved block (x 1-5, z 1-6) that holds the dump; trash on the 5 x 5 units
 ending at the block's first dump structure (0x583B) counts for nothing.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import struct
 import sys
 

@@ -18,6 +18,11 @@ the bounds every drawn week keeps:
 
 Prints one line per broken rule and a summary line; the exit status is 1
 when a rule broke, 2 when the file cannot be read."""
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import datetime
 import os
 import struct

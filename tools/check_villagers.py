@@ -23,6 +23,11 @@ With --new the town is a new one: six villagers, all of different looks.
 Prints one line per broken rule and a summary line; the exit status is 1
 when a rule broke, 2 when the file cannot be read. Written from the rules
 alone, apart from the game it checks."""
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import os
 import struct
 import sys

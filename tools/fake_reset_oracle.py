@@ -11,6 +11,11 @@ quarter pixels (truncated); "t: none" once the line has gone (t >= 500000).
 The line runs at y = 127 - 15 t / 500000 with alpha int(250 - 200 t / 500000)
 over half a second of the console's clock.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 import numpy as np

@@ -17,6 +17,11 @@ worked out in single precision with numpy, as the drawer does:
 wave_cos_bits is c as the hexadecimal bits of the float. The frames are
 0 to 600 and the last 601 before 2^32 (where n as a float rounds).
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import math
 
 import numpy as np

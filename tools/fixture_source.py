@@ -8,6 +8,10 @@
 A builder adds forms of its own through `more`. Not a tool of its own.
 """
 
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 
 def parse(src, more=()):
     """The bytes src names; more is a list of (prefix, function) pairs whose

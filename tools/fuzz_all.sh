@@ -11,6 +11,13 @@
 # log and any crash-*, leak-*, oom-* or timeout-* input.
 set -u -o pipefail
 
+case "${1:-}" in
+    --help|-h)
+        echo "usage: $0 SECONDS [TARGET...]"
+        echo
+        sed -n '2,/^set -u/{/^set -u/d;s/^# \{0,1\}//;p}' "$0"
+        exit 0;;
+esac
 if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]] || [ "$1" -eq 0 ]; then
     echo "usage: $0 SECONDS [TARGET...]" >&2
     exit 2

@@ -26,6 +26,11 @@ bounce 0, amplitude 0, eye height 30, blend count 40, not settled), each frame:
 One line per frame: eye x y z, centre x y z, amplitude, as binary32 bit
 patterns in hexadecimal.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import math
 import struct
 import sys

@@ -9,6 +9,11 @@ game computes them in floats.
 
   handover_oracle.py OUT_FILE
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import struct
 import sys
 

@@ -9,6 +9,11 @@ The screen stays clear until 69 frames are left before the game start; with
 n frames left (1 <= n <= 69) the alpha is 255 x (1 - n / 70), computed in
 binary32 and truncated; outside that range nothing is written (0 here).
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 import numpy as np

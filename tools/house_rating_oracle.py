@@ -18,6 +18,11 @@ feng-shui sums of every floor. Prints
 Items are furniture numbers (index x 4 + direction, plus 0x1000, or 0x2000
 from index 1024 on) or other items lying in the room.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import random
 import sys
 

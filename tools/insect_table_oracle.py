@@ -6,6 +6,11 @@ those entries (kind, live area, weight) in kind order.
 
 usage: insect_table_oracle.py [--emit] <path to ac_set_insect_tables.cpp>
   --emit writes the compiled tables instead of checking them."""
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import re
 import sys
 

@@ -15,6 +15,11 @@ else f = f x rise, rise += 0.01, drop += 0.14. Pattern A: B, then day
 1 + trunc(r x 5) is 8 x p0. Pattern C: f = f x (0.8 + c x r) with c the
 single-precision value of bits 0x3E199998.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 import numpy as np

@@ -12,6 +12,11 @@ The cases are every term at t = 0.25, 0.5, 0.75 and 1 (its last second;
 the last term's is midnight, term 0 of the next day, so it is left out),
 for weather kinds 0-3, in the town's and in the insect room's tables.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import math
 
 TERM_START = [0, 14400, 21600, 28800, 43200, 57600, 64800, 72000, 86400]

@@ -13,6 +13,13 @@
 #include "../tests/static/Kestro/kestro_test_util.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        printf("usage: %s ROM FRAMES\n"
+               "Runs the 8-bit cartridge ROM headless for FRAMES frames and prints the test ROM's\n"
+               "result ($6000 status and text) and a hash of the final picture.\n",
+               argv[0]);
+        return 0;
+    }
     if (argc != 3) {
         fprintf(stderr, "usage: %s ROM FRAMES\n", argv[0]);
         return 2;

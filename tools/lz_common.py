@@ -4,6 +4,11 @@ finder, and the two tools share their command line.
 
 Not a tool of its own; yay0.py and yaz0.py import it.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import argparse
 
 WINDOW = 0x1000

@@ -11,6 +11,11 @@ top bit) and their low bytes. Unused bytes stay spaces.
 usage: mail_text_oracle.py <cases file> <seed> <count>
 Each line: area, the codes (hex), the stored bytes (hex), the packed size.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import random
 import sys
 

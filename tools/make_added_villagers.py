@@ -25,6 +25,11 @@ size into the header whatever the data is; --cut keeps only the first N
 bytes of the stream (the rest zero); --magic replaces the magic. A stream
 longer than the block is cut at 1,865 bytes, as the save image would hold it.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import argparse
 import os
 import struct

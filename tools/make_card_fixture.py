@@ -43,6 +43,11 @@ OUT/damaged/NAME     home_town with one record beyond what the game writes
 
 Each town file has its comment lines, an empty diary (sums to 0), main and
 backup images equal, version, game code, both town ids and the checksum."""
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import os
 import struct
 import sys

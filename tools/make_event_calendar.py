@@ -14,6 +14,11 @@ conversion table (src/game/services/lb_reki_table.inc).
 
 usage: make_event_calendar.py CALENDAR ORACLE [FIRST_YEAR LAST_YEAR]
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import datetime
 import os
 import re

@@ -39,6 +39,11 @@ each saved grid g (blocks x 1-5, z 1-6, g = (z - 1) x 5 + x - 1) holds
 0x0804 at unit 0 (grid 0) and 0x0063 at unit 1 (grid 1). Markers at further
 offsets (MARKERS below) let a test read the image back through its records.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import os
 import struct
 import sys

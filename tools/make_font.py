@@ -36,6 +36,11 @@ byte (0x11 * (p + 1)) & 0xFF.
 Layout: header "FONTbfn1", file size, block count, 16 reserved bytes; blocks
 from offset 32, each an 8-byte header (type, size) and its fields.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import json
 import struct
 import sys

@@ -18,6 +18,11 @@ column (c >> 2) & 1, row (c >> 3) & 31, in bit c & 3 of each texel.
 
 Needs python3-pil and fonts-misaki. Usage: make_gfxprint_font.py OUT
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 from PIL import Image, ImageDraw, ImageFont

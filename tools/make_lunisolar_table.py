@@ -16,6 +16,11 @@ harvest-moon dates (month 8, day 15) of 2002-2099.
 
 Usage: make_lunisolar_table.py [OUT]   (standard output without OUT)
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import datetime
 import math
 import sys

@@ -5,6 +5,11 @@ usage: make_nes_batch.py LIST
 Each line of LIST holds the arguments of one make_nes.py call (output path
 first), separated by tabs.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import os
 import sys
 

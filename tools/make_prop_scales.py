@@ -8,6 +8,11 @@ usage: make_prop_scales.py OUT.inc
 Umbrella rows: {mode, frame, handle p, handle q, canopy p, canopy q}, for
 modes 0-4 and frames 0 to 31 in half steps. Phone rows: {frame, take-out
 size, put-away size} for frames 0 to 70 in half steps."""
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 # (key frame, p, q); the scale is (p, q, q).

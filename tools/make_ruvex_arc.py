@@ -16,6 +16,11 @@ nested folders, three board-0 cartridges made by make_nes.py --code:
 
 As a module, build() returns the archive's bytes and CARTRIDGES the programs.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import os
 import sys
 import tempfile

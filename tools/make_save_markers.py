@@ -6,6 +6,11 @@ field's place in the image, and a manifest listing name, size and value.
 The image is little-endian, as the memory card file holds it. Usage:
     make_save_markers.py IMAGE MANIFEST
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import struct
 import sys
 

@@ -6,6 +6,11 @@ printer passes over).
 
     make_select_texts.py OUT
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 C, D = 0x8C, 0x8D

@@ -14,6 +14,11 @@ OUT/sums.txt, OUT/sums-b.txt   sha256sum and sha256sum -b of the hash files
 OUT/xdelta/*        xdelta3 -e -S none patches: "<patch> <source> <target>"
                     in OUT/xdelta.txt, and a wrong source wrong.bin
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import hashlib
 import os
 import random

@@ -18,6 +18,11 @@ usage: make_shop_zones.py OUT.cpp       write the table source
        make_shop_zones.py --check FILE  exit 1 unless FILE is what it writes
        make_shop_zones.py --self-test   the tool's own checks
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import heapq
 import math
 import sys

@@ -14,6 +14,11 @@
 The GX texture ids, formats and sizes are listed in TEXTURES below; the
 tests know them by the same ids.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import io
 import os
 import random

@@ -13,6 +13,11 @@ and level, or -1 -1).
 With SECTION4_FROM the music is in its last section from that roll frame
 on, which ends the caption early once it has faded out.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import struct
 import sys
 

@@ -15,6 +15,11 @@ bytes in order.
 
 usage: nas_rsp_model.py IN OUT
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import struct
 import sys
 

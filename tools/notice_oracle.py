@@ -12,6 +12,11 @@ usage: notice_oracle.py <cases file> <seed> <count>
 Each line: prev y m d h | now y m d h | fish days y-m-d ... (latest last) |
 written notices handbill/y-m-d ... | marker year idx
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import calendar
 import random
 import struct

@@ -4,6 +4,11 @@
 Usage: pswd_inverse_oracle.py OUT E,PHI...
 Writes one line per pair to OUT: the inverse, or 0 when there is none.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 

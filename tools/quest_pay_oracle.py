@@ -11,6 +11,11 @@ min(power / 100, 6), truncated, at most 700.
 pay: f = 100 + 10 x s x t with s = +1 / -1 by the first draw and t the
 second; pay = truncate(base x (f x (rate + 100) / 10000)).
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 import numpy as np

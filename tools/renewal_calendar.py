@@ -18,6 +18,11 @@ Each line: the last renewal (year month day hour minute), the current time
 next is the last renewal with minutes and seconds 0, a day later when its
 hour is 6 or more, at 6:00. Years run 2001-2098.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import datetime as dt
 import random
 import sys

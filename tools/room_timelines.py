@@ -23,6 +23,11 @@ angle and rounded once), so the game must match bit for bit:
            0.5 frames a game frame: root z, position z, state
   pull     the same with the pull keys
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import math
 import sys
 

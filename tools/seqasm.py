@@ -27,6 +27,11 @@ chose (its format flag is set by the script itself).
 
 Usage: seqasm.py SOURCE OUTPUT
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 SCOM_TABLE = [

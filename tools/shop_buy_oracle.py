@@ -10,6 +10,11 @@ Prints one line per case:
 with r = - when the flow ends before the offer (classes 1 to 4) and sales
 the amount added to the shop's takings.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 BAG = 0x2102

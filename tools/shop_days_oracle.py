@@ -6,6 +6,11 @@ Writes one line per year: the year, the lucky-bag day (the day after the
 fourth Thursday of November), then the June Sundays and the November
 Sundays as month*100+day.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import datetime
 import sys
 

@@ -9,6 +9,10 @@ supermarket, department store:
   centres <shop> <x z of zone 0> <x z of zone 1> ...
 """
 
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 GRID = range(0, 600, 10)
 
 

@@ -10,6 +10,11 @@ d = truncate(r x 100); bound2 = 5 when power < 0, else power + 5;
 bound1 = power + 40; rank 2 when d < bound2, rank 1 when d < bound1,
 else rank 0.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 import numpy as np

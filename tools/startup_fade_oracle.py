@@ -11,6 +11,11 @@ frames left (1 <= n <= 24) the alpha is 255 x (1 - 0.04 x n), computed in
 binary32 and truncated; at 0 the screen is black (255); earlier frames write
 nothing.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 import numpy as np

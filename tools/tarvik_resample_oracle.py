@@ -8,6 +8,11 @@ The arithmetic follows the bridge's: a 16.16 position advanced by
 (b * 15360) // 125 per output frame, linear interpolation with the fraction
 halved to 15 bits and an arithmetic shift.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import struct
 import sys
 

@@ -9,6 +9,11 @@ computed with rational arithmetic. Cases whose deciding quantities lie
 within 0.008 of zero are left out, so a correct single-precision answer
 is the exact one.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import random
 import struct
 import sys

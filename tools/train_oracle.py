@@ -26,6 +26,11 @@ It prints one line per event, in frame order:
   n state S X_BITS SPEED_BITS DEPART   the state became S in frame n
   n trg C                              sound trigger C was sent in frame n
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import struct
 import sys
 

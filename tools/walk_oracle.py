@@ -29,6 +29,11 @@ The rules, from the ground actions' description:
   from 4.875; Dash asks Turn_dash (priority 3) when its facing and the
   stick + 0x4000 differ by more than 18203, and Run below 4.875.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import math
 import sys
 

@@ -1,4 +1,9 @@
 """Reading and measuring 16-bit stereo WAV recordings of the audio output."""
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import wave
 
 import numpy as np

@@ -10,6 +10,11 @@ d = sqrt(dx^2 + dz^2); within 60.0 the push is ((60 - d) / 60)^2 x 20.0,
 else nothing; a = atan2(dx, dz), the angle from the carrier to it; the
 velocity gains sin(a) x push in x and cos(a) x push in z.
 """
+
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
 import sys
 
 import numpy as np

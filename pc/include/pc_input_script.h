@@ -46,6 +46,9 @@ s32 pc_input_script_frame(u32 frame);
 s32 pc_input_script_draws_next(void);
 // Port 0's pad read: scripted buttons and stick, walking and waits.
 void pc_input_script_apply(u16* buttons, s8* stick_x, s8* stick_y);
+// True while a "KEY name frames" line holds the key of this scan code down
+// (the pad's bindings read held keys, which pushed key events never set).
+s32 pc_input_script_key_held(s32 scancode);
 // True while a script is loaded and running.
 s32 pc_input_script_active(void);
 // Raised in fast mode for frames the script does not need drawn.

@@ -59,9 +59,16 @@ extern s32 g_pc_folder_read_only;
 s32 pc_check_folder_writable(const char* dir);
 
 // Shows an error message box (titled "Pellavine") that Ctrl+C and SIGTERM
-// close by ending the program.
+// close by ending the program. No box is shown where nobody could click it
+// (see pc_error_box_wanted); the caller has written the message to standard
+// error already.
 struct SDL_Window;
 void pc_show_error_box(const char* message, SDL_Window* parent);
+// Whether a message box can be answered: not when an input script drives the
+// run, and not without a real display (no video driver, SDL's dummy or
+// offscreen driver, no display, or a virtual X server such as Xvfb, whose
+// only output is named "screen").
+bool pc_error_box_wanted(bool script_given, const char* video_driver, s32 displays, const char* first_display);
 
 // fopen for the program's own files (modes "rb", "wb", "ab"): only a regular
 // file is opened, and a FIFO or device with the file's name never blocks

@@ -24,7 +24,8 @@ void pc_touch_preview(s32 on);
 
 // The texture packs are referred to weakly: the port's unit-test program
 // links the GX texture cache against stand-ins of the packs, and the menus
-// must not drag the real ones in beside them. The program always has them.
+// must not drag the real ones in beside them. The program names them in its
+// main.cpp, so it always has them.
 #pragma weak pc_texture_pack_info
 #pragma weak pc_texture_pack_set_enabled
 #pragma weak pc_texture_pack_reload
@@ -425,8 +426,13 @@ static void video_tab(void) {
     s32 apis[3], n = 0;
     for (s32 a = 0; a < 3; a++)
         if (pc_gfx_api_built(a)) apis[n++] = a;
+    // What draws now, which may differ from the saved choice: a --renderer
+    // option or a fallback chose it for this run, or the choice was changed
+    // and waits for a restart.
+    row(T("Graphics API", "그래픽 API"), nullptr);
+    ImGui::Text("%s: %s (%s)", T("In use", "사용 중"), pc_gfx_api_name(g_pc_gfx_api), pc_gfx_device_name());
     if (n >= 2) {
-        row(T("Graphics API", "그래픽 API"), T("Takes effect after a restart", "다시 시작하면 적용됩니다"));
+        row(T("At the next start", "다음 시작 때"), T("Takes effect after a restart", "다시 시작하면 적용됩니다"));
         if (ImGui::BeginCombo("##api", pc_gfx_api_name(g_pc_settings.renderer))) {
             for (s32 i = 0; i < n; i++)
                 if (ImGui::Selectable(pc_gfx_api_name(apis[i]), apis[i] == g_pc_settings.renderer) &&
@@ -436,9 +442,9 @@ static void video_tab(void) {
                 }
             ImGui::EndCombo();
         }
-        char line[256];
-        snprintf(line, sizeof(line), "%s: %s", T("In use", "사용 중"), pc_gfx_device_name());
-        Help(line);
+        if (g_pc_renderer_override >= 0 && g_pc_renderer_override == g_pc_gfx_api &&
+            g_pc_gfx_api != g_pc_settings.renderer)
+            Help(T("Chosen for this run by --renderer.", "이번 실행은 --renderer로 골랐습니다."));
         const s32 asked = g_pc_renderer_override >= 0 ? g_pc_renderer_override : s_startup.renderer;
         if (asked != g_pc_gfx_api)
             Help(T("The chosen API could not start on this device, so OpenGL is used.",
@@ -570,22 +576,24 @@ static void gameplay_tab(void) {
         row(T("Typing", "입력 방식"), nullptr);
         if (combo("##ime", &g_pc_settings.text_input, ime, 2)) save();
     }
-    const bool updater = !pc_settings_not_built("auto_update");
-    ImGui::BeginDisabled(!updater);
-    if (Switch(T("Check for updates at start", "시작할 때 업데이트 확인"), &g_pc_settings.auto_update,
-               updater ? nullptr : not_built()))
-        save();
-    ImGui::EndDisabled();
-    row(T("Version", "버전"), nullptr);
-    char label[96];
-    snprintf(label, sizeof(label), "%s (v%s)", T("Check now", "지금 확인"), pc_update_version());
-    ImGui::BeginDisabled(!updater);
-    if (SmallButton(label)) {
-        pc_update_check_now();
-        s_update_open = true;
-        s_update_resume = false;
+    // Without the updater its switch is not drawn at all (a switch drawn on
+    // would look live), only the row's note.
+    if (pc_settings_not_built("auto_update")) {
+        disabled_row(T("Check for updates at start", "시작할 때 업데이트 확인"));
+        row(T("Version", "버전"), nullptr);
+        ImGui::Text("v%s", pc_update_version());
+    } else {
+        if (Switch(T("Check for updates at start", "시작할 때 업데이트 확인"), &g_pc_settings.auto_update, nullptr))
+            save();
+        row(T("Version", "버전"), nullptr);
+        char label[96];
+        snprintf(label, sizeof(label), "%s (v%s)", T("Check now", "지금 확인"), pc_update_version());
+        if (SmallButton(label)) {
+            pc_update_check_now();
+            s_update_open = true;
+            s_update_resume = false;
+        }
     }
-    ImGui::EndDisabled();
     row(T("Town data", "마을 데이터"),
         T("Deletes a town from the memory card to start a new game. The autosave keeps every town, so this is the way to start over.",
           "새 게임을 하려면 메모리 카드에서 마을을 지웁니다. 자동 저장이 모든 마을을 지키므로 처음부터 하려면 이렇게 합니다."));
@@ -671,18 +679,8 @@ static void disc_tab(void) {
     } else {
         ImGui::TextDisabled("%s", T("Not installed", "설치되지 않음"));
     }
-    // The installer is not built.
-    ImGui::BeginDisabled(true);
-    if (SmallButton(pc_ko_patch_installed() ? T("Install again...", "다시 설치...") : T("Install...", "설치..."))) {
-        if (pc_ko_patch_start()) s_patch_open = true;
-    }
-    ImGui::EndDisabled();
-    ImGui::SameLine();
-    ImGui::TextDisabled("%s", not_built());
-    Help(pc_rom_dir_can_pick() ? T("Choose the downloaded patch zip as it is (or the .xdelta in it).",
-                                   "받은 패치 zip을 그대로 고르세요 (또는 그 안의 .xdelta).")
-                               : T("Put the patch zip in the patch folder next to the game first.",
-                                   "먼저 패치 zip을 게임 옆의 patch 폴더에 넣으세요."));
+    // The installer is not built: its row says so and asks for no zip.
+    disabled_row(T("Install the patch", "패치 설치"));
     Help(T("The Korean patch is a separate fan work by its own author; this program only reads it.",
            "한국어 패치는 그 제작자의 별도 팬 작업이며, 이 프로그램은 읽기만 합니다."));
 }

@@ -97,7 +97,21 @@ void pc_warn(const char* fmt, ...) {
     fflush(stderr);
 }
 
+// Set when --input-script is given, even for a script with no events.
+static bool s_script_given = false;
+
+bool pc_error_box_wanted(bool script_given, const char* video_driver, s32 displays, const char* first_display) {
+    if (script_given || !video_driver || displays <= 0) return false;
+    if (strcmp(video_driver, "dummy") == 0 || strcmp(video_driver, "offscreen") == 0) return false;
+    return !(strcmp(video_driver, "x11") == 0 && first_display && strcmp(first_display, "screen") == 0);
+}
+
 void pc_show_error_box(const char* message, SDL_Window* parent) {
+    if (s_script_given) return;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    if (!pc_error_box_wanted(s_script_given, SDL_GetCurrentVideoDriver(), SDL_GetNumVideoDisplays(),
+                             SDL_GetDisplayName(0)))
+        return;
     // SDL turns Ctrl+C and SIGTERM into a quit event that a message box
     // never reads: while one is shown they end the program as usual.
     signal(SIGINT, SIG_DFL);
@@ -251,6 +265,7 @@ int pc_parse_args(int argc, char** argv) {
         } else if (strcmp(a, "--input-script") == 0) {
             if (!value(&v)) return refuse("option %s needs a value%s", a);
             if (!pc_input_script_load(v)) return 1;
+            s_script_given = true;
         } else if (strcmp(a, "--deterministic") == 0) {
             g_pc_deterministic = 1;
         } else if (strcmp(a, "--autosave") == 0) {
@@ -466,6 +481,7 @@ int pc_main(int argc, char** argv) {
         }
     }
 
+    pc_card_report_strays();
     pc_ko_init();
     pc_rel_overlay_apply();
     pc_zfw_prepare_system_font();

@@ -334,6 +334,16 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
     } else if ((strcmp(kw, "KEY") == 0 || strcmp(kw, "PAD") == 0) && need(1)) {
         ev->kind = kw[0] == 'K' ? PC_SCRIPT_KEY : PC_SCRIPT_PAD;
         copy_text(ev->text, a1, true);
+        // KEY name frames: the key stays down for that many frames.
+        if (ev->kind == PC_SCRIPT_KEY && args >= 2) {
+            char* end = nullptr;
+            const long hold = strtol(arg[1], &end, 10);
+            if (end == arg[1] || *end != '\0' || hold < 1 || hold > 36000) {
+                fprintf(stderr, "[INPUT] %s:%d: bad hold '%s' for KEY (frames, 1 to 36000)\n", path, line, arg[1]);
+                return kError;
+            }
+            ev->count = static_cast<s32>(hold);
+        }
     } else if (strcmp(kw, "EDIT") == 0 || strcmp(kw, "TEXT") == 0) {
         ev->kind = kw[0] == 'E' ? PC_SCRIPT_EDIT : PC_SCRIPT_TEXT;
         copy_text(ev->text, args >= 1 ? a1 : "", false);
@@ -537,23 +547,55 @@ void type_keys(const char* text) {
 
 Uint32 window_id() { return g_pc_window ? SDL_GetWindowID(g_pc_window) : 0; }
 
+// The key event of a KEY line, false for a name SDL does not know.
+bool key_event(const PCScriptEvent& ev, SDL_Event* e) {
+    const SDL_Keycode key = SDL_GetKeyFromName(ev.text);
+    if (key == SDLK_UNKNOWN) return false;
+    e->key.windowID = window_id();
+    e->key.keysym.sym = key;
+    e->key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    // Before the keyboard's layout is known the key's name is the scan
+    // code's name.
+    if (e->key.keysym.scancode == SDL_SCANCODE_UNKNOWN) e->key.keysym.scancode = SDL_GetScancodeFromName(ev.text);
+    return true;
+}
+
+// The modifiers the script holds down, carried by the key events it pushes
+// as the keyboard's would ("KEY left_ctrl 10" then "KEY s" is Ctrl+S).
+Uint16 held_mods() {
+    static const struct {
+        SDL_Scancode code;
+        Uint16 mod;
+    } kMods[] = {{SDL_SCANCODE_LCTRL, KMOD_LCTRL}, {SDL_SCANCODE_RCTRL, KMOD_RCTRL},
+                 {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT}, {SDL_SCANCODE_RSHIFT, KMOD_RSHIFT},
+                 {SDL_SCANCODE_LALT, KMOD_LALT}, {SDL_SCANCODE_RALT, KMOD_RALT}};
+    Uint16 mods = 0;
+    for (const auto& m : kMods)
+        if (pc_input_script_key_held(m.code)) mods = static_cast<Uint16>(mods | m.mod);
+    return mods;
+}
+
+void push_key_up(const PCScriptEvent& ev) {
+    SDL_Event e{};
+    if (!key_event(ev, &e)) return;
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
 void push_key_or_pad(const PCScriptEvent& ev) {
     SDL_Event e{};
     if (ev.kind == PC_SCRIPT_KEY) {
-        const SDL_Keycode key = SDL_GetKeyFromName(ev.text);
-        if (key == SDLK_UNKNOWN) {
+        if (!key_event(ev, &e)) {
             printf("[INPUT] unknown key '%s'\n", ev.text);
             return;
         }
-        e.key.windowID = window_id();
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        // Before the keyboard's layout is known the key's name is the scan
-        // code's name.
-        if (e.key.keysym.scancode == SDL_SCANCODE_UNKNOWN) e.key.keysym.scancode = SDL_GetScancodeFromName(ev.text);
         e.type = SDL_KEYDOWN;
         e.key.state = SDL_PRESSED;
+        e.key.keysym.mod = held_mods();
         SDL_PushEvent(&e);
+        // A held key is let go when its frames are over.
+        if (ev.count > 0) return;
         e.type = SDL_KEYUP;
         e.key.state = SDL_RELEASED;
         SDL_PushEvent(&e);
@@ -793,6 +835,9 @@ s32 pc_input_script_frame(u32 real) {
     if (!repeat) {
         for (s32 i = 0; i < s_count; i++) {
             PCScriptEvent& ev = s_events[i];
+            if (ev.kind == PC_SCRIPT_KEY && ev.count > 0 && s_frame == ev.frame + static_cast<u32>(ev.count)) {
+                push_key_up(ev);
+            }
             if (ev.kind == PC_SCRIPT_TOUCH) {
                 touch_step(ev, i);
             } else if (ev.frame == s_frame && act(ev)) {
@@ -802,6 +847,19 @@ s32 pc_input_script_frame(u32 real) {
     }
     if (s_fast) g_pc_skip_draw = shot_next(s_frame) ? 0 : 1;
     return quit ? 0 : 1;
+}
+
+s32 pc_input_script_key_held(s32 scancode) {
+    if (scancode <= 0) return 0;
+    for (s32 i = 0; i < s_count; i++) {
+        const PCScriptEvent& ev = s_events[i];
+        if (ev.kind != PC_SCRIPT_KEY || ev.count <= 0 || s_frame < ev.frame ||
+            s_frame >= ev.frame + static_cast<u32>(ev.count))
+            continue;
+        SDL_Event e{};
+        if (key_event(ev, &e) && e.key.keysym.scancode == scancode) return 1;
+    }
+    return 0;
 }
 
 s32 pc_input_script_draws_next(void) { return s_count > 0 && shot_next(s_frame); }

@@ -371,6 +371,83 @@ def all_of(*checks):
     return check
 
 
+# The HD texture pack put in a run's texture_pack folder where its stage
+# asks ("packs"): one texture and a readme whose first line is the pack's
+# title in the settings' list.
+PACK_TITLE = "E2E test pack"
+
+
+def png_8x4():
+    """An 8 x 4 RGBA picture in PNG, as a pack's replacement texture."""
+    import zlib
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    rows = b"".join(b"\0" + bytes([200, 80, 40, 255]) * 8 for _ in range(4))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 4, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def write_texture_pack(folder):
+    import zipfile
+    packs = os.path.join(folder, "texture_pack")
+    os.makedirs(packs, exist_ok=True)
+    with zipfile.ZipFile(os.path.join(packs, "e2e_pack.zip"), "w") as z:
+        z.writestr("readme.txt", PACK_TITLE + "\nmade for the end-to-end run\n")
+        z.writestr("tex1_8x4_0123456789abcdef_1.png", png_8x4())
+
+
+def hd_textures_tab(pixels):
+    """The HD textures tab of the settings, 640 x 480: below the tab bar the
+    pack's entry (its title, second line and size line as rows of dark text
+    on the page) and under it the full-width Install button (a band of one
+    colour that is not the page's, with its label's text inside). A tab that
+    draws nothing is the page's colour alone and fails both."""
+    left, right, top, bottom = 70, 560, 112, 420
+    counts = {}
+    for y in range(top, bottom, 4):
+        for x in range(left, right, 4):
+            c = pixels[y * 640 + x]
+            counts[c] = counts.get(c, 0) + 1
+    page = max(counts, key=counts.get)
+
+    def ink(c):
+        return sum(c) < sum(page) - 240  # text, far darker than the page
+
+    # The first band of rows, a button's height, filled across with one
+    # colour (rules under the headings are a row or two).
+    button, y = None, top
+    while y < bottom and button is None:
+        row = pixels[y * 640 + left + 5:y * 640 + right - 5]
+        colour = max(set(row), key=row.count)
+        height = 1
+        if not near(colour, page, 6) and row.count(colour) >= 0.85 * len(row):
+            height = 0
+            while y + height < bottom and near(pixels[(y + height) * 640 + left + 8], colour, 6):
+                height += 1
+            if height >= 12:
+                button = (y, colour)
+        y += max(height, 1)
+    if button is None:
+        return "no full-width button below the tabs (page %s; %s)" % (page, summary(pixels))
+    y0, colour = button
+    height = 0
+    while y0 + height < bottom and near(pixels[(y0 + height) * 640 + left + 8], colour, 6):
+        height += 1
+    label = sum(1 for y in range(y0, y0 + height) for x in range(left + 8, right - 8) if ink(pixels[y * 640 + x]))
+    if label < 40:
+        return "the button at row %d holds %d text pixels, not its label" % (y0, label)
+    lines, inked = 0, False
+    for y in range(top + 18, y0):
+        has = any(ink(pixels[y * 640 + x]) for x in range(left, left + 240))
+        lines += has and not inked
+        inked = has
+    if lines < 3:
+        return "%d rows of text above the button, not the pack's three" % lines
+    return None
+
+
 def check_pause(lines, name):
     opened = [line for line in lines if line.rstrip("\n") == "[PAUSE] opened"]
     if len(opened) != 1:
@@ -1213,6 +1290,8 @@ STAGES = {
     "pause": {
         "script": os.path.join(HERE, "pause.txt"),
         "order": [
+            ("[TexturePack] 1 textures in 1 source(s)",
+             lambda line: line.startswith("[TexturePack] 1 textures in 1 source(s)")),
             exact("[PC] play_init: scene 33"),
             exact("[PAUSE] opened"),
             ending(": saved shots/paused.ppm"),
@@ -1220,7 +1299,9 @@ STAGES = {
             exact("[PAUSE] closed"),
             ending(": saved shots/resumed.ppm"),
         ],
-        "shots": {"paused": paused_over_sky, "paused_later": paused_over_sky, "resumed": sky_corners},
+        "shots": {"paused": paused_over_sky, "paused_later": paused_over_sky, "resumed": sky_corners,
+                  "textures": hd_textures_tab},
+        "packs": True,
         "same_shots": [("paused", "paused_later")],
         "file_checks": {"settings.ini": minimap_off},
         "args": [],
@@ -2045,6 +2126,8 @@ def run_once(program, stage, folder, fast):
     with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
         f.write(SETTINGS % (0 if draws_uber_only(stage, fast) else 1))
     put_cards(stage.get("card", []), folder)
+    if stage.get("packs"):
+        write_texture_pack(folder)
     return start_program(program, folder, stage["script"], stage["args"], fast, "the fast run" if fast else "a run")
 
 

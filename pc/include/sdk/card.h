@@ -113,6 +113,14 @@ void pc_card_set_slot_b(const char* path);
 s32 pc_card_slot_b_is_net(void);
 // The slot's folder; "" for other slot numbers.
 const char* pc_card_dir(s32 chan);
+// Whether a card folder's file looks like a town the game will not read:
+// named like the town file but not it, or of its size (with or without an
+// export's header) under another name. Hidden files are the card layer's own.
+bool pc_card_stray_town(const char* name, s64 size, const char* town, s64 town_size);
+// Says on standard error, for each slot, which files of its folder look like
+// a town under another name, naming the one name the game reads; returns
+// their count. Called once at start-up.
+s32 pc_card_report_strays(void);
 
 // 1 while some record holds the slot's file open (a procedure between its
 // open and its close).

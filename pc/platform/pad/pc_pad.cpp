@@ -76,7 +76,9 @@ bool key_held(s32 key, const u8* keys, int count, u32 mouse) {
         const s32 button = key - PC_KEY_MOUSE_BASE;
         return button >= 1 && button <= 32 && (mouse & SDL_BUTTON(button)) != 0;
     }
-    return key > 0 && key < count && keys && keys[key];
+    if (key > 0 && key < count && keys && keys[key]) return true;
+    // A script's held key counts as the keyboard's.
+    return key > 0 && pc_input_script_key_held(key) != 0;
 }
 
 u32 keyboard_actions(void) {
@@ -90,8 +92,7 @@ u32 keyboard_actions(void) {
     held &= ~bit(PC_BIND_CHAT);
 
     // Ctrl+S is the save shortcut: the actions on S stay dead until S is let go.
-    const bool ctrl = (SDL_SCANCODE_LCTRL < count && keys && keys[SDL_SCANCODE_LCTRL]) ||
-                      (SDL_SCANCODE_RCTRL < count && keys && keys[SDL_SCANCODE_RCTRL]);
+    const bool ctrl = key_held(SDL_SCANCODE_LCTRL, keys, count, 0) || key_held(SDL_SCANCODE_RCTRL, keys, count, 0);
     if (ctrl) {
         for (s32 a = 0; a < PC_BIND_COUNT; a++) {
             if (g_pc_keybindings.keys[a] == SDL_SCANCODE_S) s_typed_held |= bit(a);

@@ -3,6 +3,8 @@
 // capture, the display popup's deadline, and its pages drawn by ImGui with
 // input through ImGui's own io.
 #include "pc_gui.h"
+#include "pc_gfx.h"
+#include "pc_gfx_backend.h"
 
 #include "graphics/sys_matrix.h"
 #include "pc_keybindings.h"
@@ -15,6 +17,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstring>
 #include <functional>
@@ -608,6 +611,27 @@ protected:
         ImGui::DestroyContext();
         Menus::TearDown();
     }
+    // The text a settings tab shows, as ImGui's log takes it from one frame.
+    // The log ends with the first window that ends and hands its text to the
+    // clipboard, taken here.
+    std::string tab_text(s32 tab) {
+        gui::MenuSetPage(1);
+        gui::SettingsRequestTab(tab);
+        frame();
+        frame();
+        static std::string s_logged;
+        s_logged.clear();
+        ImGuiIO& io = ImGui::GetIO();
+        io.SetClipboardTextFn = [](void*, const char* text) { s_logged += text; };
+        gui::nav_inputs();
+        ImGui::NewFrame();
+        ImGui::LogToClipboard();
+        gui::MenuDraw();
+        if (GImGui->LogEnabled) ImGui::LogFinish();
+        ImGui::Render();
+        io.SetClipboardTextFn = nullptr;
+        return s_logged;
+    }
     // One frame of the open menu; nav is pressed for this frame only.
     void frame(int nav = -1) {
         ImGuiIO& io = ImGui::GetIO();
@@ -662,6 +686,50 @@ TEST_F(MenuPages, ArrowAndEnterChooseFromTheKeyboard) {
     }
     frame();
     EXPECT_EQ(gui::MenuPage(), 1);
+}
+
+// The Video tab names the renderer that draws now beside the one saved for
+// the next start: a --renderer option is not hidden behind the saved choice.
+TEST_F(MenuPages, TheVideoTabShowsTheRendererInUseBesideTheSavedOne) {
+    const s32 api = g_pc_gfx_api, override_api = g_pc_renderer_override;
+    pc_pause_menu_toggle();
+    g_pc_settings.renderer = 0;
+    g_pc_gfx_api = 1;
+    g_pc_renderer_override = 1;
+    std::string text = tab_text(0);
+    EXPECT_NE(text.find("In use: Vulkan ("), std::string::npos) << text;
+    EXPECT_EQ(text.find("In use: OpenGL"), std::string::npos) << text;
+    if (pc_gfx_api_built(0) && pc_gfx_api_built(1)) {
+        EXPECT_NE(text.find("At the next start"), std::string::npos) << text;
+        EXPECT_NE(text.find("OpenGL"), std::string::npos) << text;
+        EXPECT_NE(text.find("Chosen for this run by --renderer."), std::string::npos) << text;
+    }
+    // Saved and used alike: no note about the option.
+    g_pc_gfx_api = 0;
+    g_pc_renderer_override = -1;
+    text = tab_text(0);
+    EXPECT_NE(text.find("In use: OpenGL ("), std::string::npos) << text;
+    EXPECT_EQ(text.find("--renderer"), std::string::npos) << text;
+    g_pc_gfx_api = api;
+    g_pc_renderer_override = override_api;
+}
+
+// Rows whose part is not built show "Not built yet" and nothing that looks
+// live: no update switch or check button, no request for the patch's zip.
+TEST_F(MenuPages, RowsOfPartsNotBuiltSayNotBuiltYet) {
+    ASSERT_TRUE(pc_settings_not_built("auto_update"));
+    pc_pause_menu_toggle();
+    const std::string gameplay = tab_text(2);
+    const size_t update = gameplay.find("Check for updates at start");
+    ASSERT_NE(update, std::string::npos) << gameplay;
+    EXPECT_EQ(gameplay.compare(gameplay.find_first_not_of(" \n", update + 26), 13, "Not built yet"), 0) << gameplay;
+    EXPECT_EQ(gameplay.find("Check now"), std::string::npos) << gameplay;
+    const std::string disc = tab_text(4);
+    const size_t patch = disc.find("Install the patch");
+    ASSERT_NE(patch, std::string::npos) << disc;
+    EXPECT_EQ(disc.compare(disc.find_first_not_of(" \n", patch + 17), 13, "Not built yet"), 0) << disc;
+    EXPECT_EQ(disc.find("zip"), std::string::npos) << disc;
+    EXPECT_EQ(disc.find("Install..."), std::string::npos) << disc;
 }
 
 TEST_F(MenuPages, EveryTabAndPopupDrawsInBothLanguages) {

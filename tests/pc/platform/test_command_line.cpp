@@ -206,3 +206,30 @@ TEST(ProgramFiles, OnlyRegularFilesOpenAndNothingBlocks) {
     EXPECT_EQ(fread(buf, 1, sizeof buf, r), 3u);
     fclose(r);
 }
+
+// A start-up error's message box waits for a click: it is shown only where
+// someone can give one.
+TEST(ErrorBox, ShownOnlyOnARealDisplayWithoutAScript) {
+    const struct {
+        bool script;
+        const char* driver;
+        s32 displays;
+        const char* first;
+        bool want;
+    } cases[] = {
+        {false, "x11", 1, "HDMI-1", true},
+        {false, "x11", 2, "XWAYLAND0", true},
+        {false, "wayland", 1, nullptr, true},
+        {true, "x11", 1, "HDMI-1", false},
+        {true, "wayland", 1, "DP-2", false},
+        {false, "x11", 1, "screen", false},
+        {false, "dummy", 1, "0", false},
+        {false, "offscreen", 1, "0", false},
+        {false, nullptr, 1, "HDMI-1", false},
+        {false, "x11", 0, nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pc_error_box_wanted(c.script, c.driver, c.displays, c.first), c.want)
+            << c.script << " " << (c.driver ? c.driver : "(none)") << " " << c.displays << " "
+            << (c.first ? c.first : "(none)");
+}

@@ -203,4 +203,14 @@ TEST_F(Startup, WithoutADiscImageNamesTheFolderAndFails) {
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
 }
 
+// On the tests' virtual display nobody can answer a message box: the start
+// without a disc ends with its message on standard error instead of waiting
+// for a click (the alarm of run_program would end a wait as a failure).
+TEST_F(Startup, WithoutADiscOnAVirtualDisplayEndsWithoutAMessageBox) {
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "needs the virtual X display the tests run under";
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EXIT(run_program({}, false), testing::ExitedWithCode(1),
+                "No Pellavine Ivra disc image \\(.iso, .ciso or .vntm\\) was found");
+}
+
 }  // namespace

@@ -103,6 +103,7 @@ TEST_F(ScriptLoad, EveryKeywordReadsItsArgumentsAndDefaults) {
         {"7 FGDUMP 1,2", PC_SCRIPT_FGDUMP, 7, 0, 0, 0, 0, 0, 0, 0, ""},
         {"8 TYPE a_b{SP}c", PC_SCRIPT_TYPE, 8, 0, 0, 0, 0, 0, 0, 0, "a_b{SP}c"},
         {"8 KEY left_shift", PC_SCRIPT_KEY, 8, 0, 0, 0, 0, 0, 0, 0, "left shift"},
+        {"8 KEY m 12", PC_SCRIPT_KEY, 8, 12, 0, 0, 0, 0, 0, 0, "m"},
         {"8 PAD dpup", PC_SCRIPT_PAD, 8, 0, 0, 0, 0, 0, 0, 0, "dpup"},
         {"8 EDIT", PC_SCRIPT_EDIT, 8, 0, 0, 0, 0, 0, 0, 0, ""},
         {"8 TEXT hi_there", PC_SCRIPT_TEXT, 8, 0, 0, 0, 0, 0, 0, 0, "hi_there"},
@@ -207,6 +208,10 @@ TEST_F(ScriptLoad, ABadLineStopsTheLoadWithItsFileAndLine) {
          "[INPUT] s.txt:1: bad screenshot name '../../etc/x' (letters, digits, '.', '_', '-')\n"},
         {"1 SHOT a..b\n", "[INPUT] s.txt:1: bad screenshot name 'a..b' (letters, digits, '.', '_', '-')\n"},
         {"1 SHOT a/b\n", "[INPUT] s.txt:1: bad screenshot name 'a/b' (letters, digits, '.', '_', '-')\n"},
+        {"1 KEY m 0\n", "[INPUT] s.txt:1: bad hold '0' for KEY (frames, 1 to 36000)\n"},
+        {"1 KEY m 36001\n", "[INPUT] s.txt:1: bad hold '36001' for KEY (frames, 1 to 36000)\n"},
+        {"1 KEY m 5x\n", "[INPUT] s.txt:1: bad hold '5x' for KEY (frames, 1 to 36000)\n"},
+        {"1 KEY m -3\n", "[INPUT] s.txt:1: bad hold '-3' for KEY (frames, 1 to 36000)\n"},
     };
     for (const auto& c : cases) {
         pc_input_script_reset();

@@ -430,6 +430,31 @@ TEST_F(ScriptPlay, KeyPadClickAndTextArePushedForTheNextPump) {
     EXPECT_STREQ(ev[1].text.text, "\xED\x95\x9C\xEA\xB8\x80");
 }
 
+// "KEY name frames" goes down at its frame, is held for its frames (as the
+// bindings read it) and comes up after them; a held modifier rides on the
+// key events pushed meanwhile.
+TEST_F(ScriptPlay, AKeyWithAHoldIsHeldForItsFramesThenReleased) {
+    load("1 KEY m 3\n2 KEY left_ctrl 2\n3 KEY s\n6 KEY s\n");
+    std::vector<std::string> seen;
+    std::vector<s32> m_held;
+    for (int f = 0; f < 8; f++) {
+        run(1);
+        m_held.push_back(pc_input_script_key_held(SDL_SCANCODE_M));
+        std::string step;
+        for (const SDL_Event& e : drain()) {
+            step += e.type == SDL_KEYDOWN ? "+" : "-";
+            step += SDL_GetScancodeName(e.key.keysym.scancode);
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_LCTRL)) step += "^";
+            step += " ";
+        }
+        seen.push_back(step);
+    }
+    EXPECT_EQ(m_held, (std::vector<s32>{0, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "+M ", "+Left Ctrl^ ", "+S^ -S ", "-M -Left Ctrl ", "", "+S -S ",
+                                              ""}));
+    EXPECT_EQ(pc_input_script_key_held(0), 0);
+}
+
 TEST_F(ScriptPlay, TypingEditingTextAndMap) {
     load("1 TYPE ab{SP}{HAN}{BS}{ENTER}{END}{LEFT}{RIGHT}{UP}{DOWN}\n2 TYPE xy\n3 EDIT comp\n3 TEXT done\n4 MAP\n");
     g.editor = true;

@@ -7,6 +7,8 @@
 #include "pc_pad_internal.h"
 #include "sdk/pad.h"
 #include "pad_fixture.h"
+#include "pc_input_script_internal.h"
+#include "pi_test.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +154,30 @@ TEST_F(PadSources, TheMapKeysHeldStateGoesToTheMinimapAndPressesNothing) {
     g_keys[map_key] = 0;
     read0();
     EXPECT_EQ(src.map_held_seen, 0);
+}
+
+// A script's "KEY m 2" holds the map key for its two frames as the keyboard
+// would, and a held Ctrl stops S from walking as a real Ctrl does.
+TEST_F(PadSources, AScriptsHeldKeyIsHeldForItsFrames) {
+    pi_test::ScratchDir dir;
+    pi_test::write_text("s.txt", "1 KEY m 2\n5 KEY left_ctrl 3\n");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(pc_input_script_load("s.txt"));
+    testing::internal::GetCapturedStdout();
+    std::vector<s32> map_seen;
+    for (u32 f = 0; f < 5; f++) {
+        pc_input_script_frame(f);
+        EXPECT_EQ(read0().button, 0);
+        map_seen.push_back(src.map_held_seen);
+    }
+    EXPECT_EQ(map_seen, (std::vector<s32>{0, 1, 1, 0, 0}));
+    // S held on the keyboard walks down until the script's Ctrl goes down.
+    g_keys[SDL_SCANCODE_S] = 1;
+    EXPECT_LT(read0().stickY, 0);
+    pc_input_script_frame(5);
+    EXPECT_EQ(read0().stickY, 0) << "Ctrl+S is the save, not a step";
+    pc_input_script_reset();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TEST_F(PadSources, TheChatKeyOnTheKeyboardNeverAsksForTheChatBox) {
