@@ -16,7 +16,11 @@ size ratio and radius, then the roll angle.
 
   snowball_roll_oracle.py OUT_FILE
 """
-import math
+from tool_help import answer_help  # noqa: E402
+
+answer_help(__name__, __doc__)
+
+import math  # noqa: E402
 import struct
 import sys
 
