@@ -6,6 +6,7 @@
 #include "kind_rig.h"
 #include "player_records/m_private_types.h"
 #include "services/m_vibctl.h"
+#include "graphics/m_rcp.h"
 #include "pi_test.h"
 
 #include <array>
@@ -350,4 +351,37 @@ TEST_F(RoomTouch, BalloonsSpeedUpTo125BeforeSettlingBack) {
     for (s32 i = 0; i < 200; i++) step(&p);
     EXPECT_FLOAT_EQ(p.fwork0, 0.5f);
     EXPECT_EQ(p.keyframe.frame_ctrl.speed, p.fwork0);
+}
+
+TEST_F(RoomTouch, StreamDrawsItsScrollAndFadedColourInTheTranslucentList) {
+    THA_GA* xlu = gfx_buf_translucent(play()->game.graph);
+    for (s16 made : {1, 0}) {
+        SCOPED_TRACE(made);
+        Ftr_record p = piece(1034, 1);
+        p.made = made;
+        p.fwork0 = 100.7f;
+        play()->frame_counter = 3;
+        play()->game.frame_counter = 5;
+        const u32 frame = made == 1 ? 3 : 5;
+        const u32 alpha = made == 1 ? 100 : 255;
+        const Gfx* start = THA_GA_getHeadPtr(xlu);
+        func(1034)->dw(&p, room_actor_, play(), bank_);
+        std::vector<Gfx> cmds;
+        for (const Gfx* g = start; g < THA_GA_getHeadPtr(xlu); g++) cmds.push_back(*g);
+        ASSERT_EQ(cmds.size(), 4u);
+        EXPECT_EQ((u32)cmds[0].w0, 0xDA380003u);
+        EXPECT_EQ((u32)cmds[1].w0, 0xFA0000FFu);
+        EXPECT_EQ(cmds[1].w1, (u64)(0x78A0FF00u | alpha));
+        EXPECT_EQ((u32)cmds[2].w0, 0xDB060024u);
+        // The scroll list: tile 0 runs 6 texels a frame, tile 1 stands.
+        const Gfx* list = reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(cmds[2].w1));
+        const Gfx* want = two_tex_scroll_selkor(play()->game.graph, 0, 0, (s32)(6 * frame), 32, 32, 1, 0, 0, 32, 32);
+        for (s32 i = 0; i < 3; i++) {
+            EXPECT_EQ(list[i].w0, want[i].w0) << i;
+            EXPECT_EQ(list[i].w1, want[i].w1) << i;
+        }
+        const Gfx* other = two_tex_scroll_selkor(play()->game.graph, 0, 0, (s32)(6 * frame + 6), 32, 32, 1, 0, 0, 32,
+                                                 32);
+        EXPECT_NE(std::memcmp(list, other, 2 * sizeof(Gfx)), 0);
+    }
 }
