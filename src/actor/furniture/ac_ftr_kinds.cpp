@@ -6,6 +6,9 @@
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
 #include "sound/s_audio.h"
+#include "actors/m_clip.h"
+#include "effect/ef_effect_control.h"
+#include "frame/m_common_data.h"
 #include "pc_main.h"
 
 void aMR_BindFurnitureKinds(void) {
@@ -15,6 +18,11 @@ void aMR_BindFurnitureKinds(void) {
     aMR_BindMusicKinds();
     aMR_BindLightKinds();
     aMR_BindSwitchBoxKinds();
+    aMR_BindInstrumentKinds();
+    aMR_BindWobbletKinds();
+    aMR_BindInsectKinds();
+    aMR_BindMannequinKinds();
+    aMR_BindTouchKinds();
 }
 
 u32 aMR_KindCounter(const Ftr_record* piece, const Game_play* play) {
@@ -22,6 +30,19 @@ u32 aMR_KindCounter(const Ftr_record* piece, const Game_play* play) {
 }
 
 void (*aMR_sound_pos)(s32 key, u8 num, const xyz_t* pos) = sAdo_OngenPos;
+
+void (*aMR_sys_sound)(u16 num) = sAdo_SysTrgStart;
+
+void aMR_KindEffect(s32 kind, const xyz_t* pos, s32 priority, s16 angle, Game_play* play, s16 arg0, s16 arg1) {
+    Effect_clip* clip = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));
+    if (clip == nullptr || clip->effect_make_proc == nullptr) return;
+    clip->effect_make_proc(kind, *pos, priority, angle, play != nullptr ? &play->game : nullptr, 0xFFFF, arg0, arg1);
+}
+
+const aMR_kind_sound_ops aMR_kind_sound_game = {sAdo_FurnitureInst,        sAdo_FurnitureInstPos, sAdo_RhythmStart,
+                                                sAdo_RhythmStop,           sAdo_RhythmPos,        sAdo_GetRhythmAnimCounter,
+                                                sAdo_GetRhythmDelay,       sAdo_RoomIncectPos};
+aMR_kind_sound_ops aMR_kind_sound = aMR_kind_sound_game;
 
 s32 aMR_KindSoundKey(const Ftr_record* piece) { return (s32)(u32)(uintptr_t)piece; }
 

@@ -19,6 +19,11 @@ void aMR_BindClockKinds(void);
 void aMR_BindMusicKinds(void);
 void aMR_BindLightKinds(void);
 void aMR_BindSwitchBoxKinds(void);
+void aMR_BindInstrumentKinds(void);
+void aMR_BindWobbletKinds(void);
+void aMR_BindInsectKinds(void);
+void aMR_BindMannequinKinds(void);
+void aMR_BindTouchKinds(void);
 
 // The counter a kind's animations run on: a piece built in a room follows
 // the play scene's, which stands still while a submenu is open; any other
@@ -34,6 +39,39 @@ extern void (*aMR_sound_pos)(s32 key, u8 num, const xyz_t* pos);
 // share a key.
 void aMR_KindLoopSound(const Ftr_record* piece, u8 num);
 s32 aMR_KindSoundKey(const Ftr_record* piece);
+// Where the kinds' non-positional system sounds go; the game's sound by default.
+extern void (*aMR_sys_sound)(u16 num);
+// Makes an effect of a kind at a position through the effect clip; nothing
+// when the effect manager is absent.
+void aMR_KindEffect(s32 kind, const xyz_t* pos, s32 priority, s16 angle, Game_play* play, s16 arg0, s16 arg1);
+
+// The sound engine's furniture-instrument voices, rhythm voices and room
+// insects as the kinds reach them; the game's sound by default, replaceable
+// to script the music.
+struct aMR_kind_sound_ops {
+    void (*inst)(s32 id, u8 instrument, u8* melody, const xyz_t* pos);
+    void (*inst_pos)(s32 id, const xyz_t* pos);
+    void (*start)(s32 id, s8 voice, s8 step);
+    void (*stop)(s32 id);
+    void (*pos)(s32 id, u8 voice, const xyz_t* pos);
+    f32 (*anim_counter)(s32 id);
+    s32 (*delay)(s32 id);
+    s32 (*insect)(s32 id, u8 insect, const xyz_t* pos);
+};
+extern aMR_kind_sound_ops aMR_kind_sound;
+extern const aMR_kind_sound_ops aMR_kind_sound_game;
+
+// Where the shop mannequins load a cloth's texture and palette; the
+// player's cloth loader by default.
+extern s32 (*aMR_load_cloth)(u8* tex, u8* pal, s32 cloth);
+
+// Where the mouth figure's controller rumble goes; the rumble manager by
+// default.
+extern void (*aMR_rumble)(s32 strength, s32 attack_pattern, s32 sustain_pattern, s32 release_pattern,
+                          s32 attack_frames, s32 sustain_frames, s32 release_frames, f32 distance);
+
+// Whether a piece is being born or removed: no sound, no effect then.
+inline bool aMR_KindQuiet(const Ftr_record* piece) { return piece->state >= 12 && piece->state <= 15; }
 
 // Whether a kind's skeleton and animation came with the disc. A missing one
 // is reported once per kind (through *reported); the piece then shows its

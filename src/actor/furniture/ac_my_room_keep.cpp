@@ -2,6 +2,7 @@
 // storage piece holds, its switch and a Wobblet's dance step; the Wobblets
 // that sing; the music that music players and radios put into the room; and
 // the open-and-close demo and sounds shared by whole families of pieces.
+#include "actor/furniture/ac_ftr_kinds.h"
 #include "actor/furniture/ac_my_room.h"
 #include "actors/m_clip.h"
 #include "field/m_field_conv.h"
@@ -552,7 +553,7 @@ void aMR_CallSitDownOngenPosSE(const xyz_t* pos) {
 }
 
 void aMR_SoundMelody(Ftr_record* piece, s32 instrument) {
-    const s32 id = (s32)(uintptr_t)piece;
-    if (piece->switch_changed) sAdo_FurnitureInst(id, (u8)instrument, aMR_GetMelodyData(), &piece->position);
-    sAdo_FurnitureInstPos(id, &piece->position);
+    const s32 id = aMR_KindSoundKey(piece);
+    if (piece->switch_changed) aMR_kind_sound.inst(id, (u8)instrument, aMR_GetMelodyData(), &piece->position);
+    aMR_kind_sound.inst_pos(id, &piece->position);
 }

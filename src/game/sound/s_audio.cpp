@@ -195,8 +195,10 @@ void sAdo_MDPlayerPos(const xyz_t* pos, u16 ignored, u16 kind, s32 id) {
     at_pos(pos, [&](u16 a, f32 d) { Na_MDPlayerPos(a, ignored, kind, id, d); });
 }
 
-void sAdo_RoomIncectPos(s32 id, u8 kind, const xyz_t* pos) {
-    at_pos(pos, [&](u16 a, f32 d) { Na_RoomIncectPos(id, kind, a, d); });
+s32 sAdo_RoomIncectPos(s32 id, u8 kind, const xyz_t* pos) {
+    s32 started = 0;
+    at_pos(pos, [&](u16 a, f32 d) { started = Na_RoomIncectPos(id, kind, a, d); });
+    return started;
 }
 
 u32 sAdo_GetSoundFrameCounter(void) { return Na_GetSoundFrameCounter(); }

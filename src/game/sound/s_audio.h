@@ -57,7 +57,8 @@ s32 sAdo_SeFadeoutCheck(void);
 void sAdo_TrgSeEcho(u8 on);
 void sAdo_LevSeEcho(u8 on);
 void sAdo_MDPlayerPos(const xyz_t* pos, u16 ignored, u16 kind, s32 id);
-void sAdo_RoomIncectPos(s32 id, u8 kind, const xyz_t* pos);
+// 1 in the call in which the source's chirp starts.
+s32 sAdo_RoomIncectPos(s32 id, u8 kind, const xyz_t* pos);
 u32 sAdo_GetSoundFrameCounter(void);
 // Where the radio-exercise music stands: its section, the fraction through
 // it, and the tempo / 48. Filled, with 0 returned, only while that music plays;

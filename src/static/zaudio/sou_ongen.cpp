@@ -63,7 +63,10 @@ u8 new_countdown(s32 i, s32 self) {
 void Na_OngenPos(s32 id, u8 num, u16 angle, f32 distance) {
     if (num == 77 && sou_kazaguruma_speed < 0.3f) return;
     if (num == 100 && sou_fuusha_speed < 0.1f) return;
-    if (num == 68) return Na_RoomIncectPos(id, 68, angle, distance);
+    if (num == 68) {
+        Na_RoomIncectPos(id, 68, angle, distance);
+        return;
+    }
     if (sou_sub_game_flag == 1 || sou_scene_mode == 0) return;
     if ((num == 11 || num == 22) && (sou_scene_mode == 8 || sou_scene_mode == 9)) return;
     if (sou_ongenpos_kill_countdown == 1) return;
@@ -196,9 +199,9 @@ void Sou_Ongen_Lev_Prog(s32 slot) {
 
 // ---------------------------------------------------------------- insects in a room
 
-void Na_RoomIncectPos(s32 id, u8 kind, u16 angle, f32 distance) {
-    if (sou_sub_game_flag == 1) return;
-    if (kind < 54 || kind > 70) return;
+s32 Na_RoomIncectPos(s32 id, u8 kind, u16 angle, f32 distance) {
+    if (sou_sub_game_flag == 1) return 0;
+    if (kind < 54 || kind > 70) return 0;
     const s32 i = kind - 54;
     s32 b = sou_scene_mode == 2 ? Nap_ReadGrpPort(2, 2) : (sou_game_frame_counter >> 3) & 15;
     if (b > 15 || b < 0) b = 0;
@@ -206,18 +209,20 @@ void Na_RoomIncectPos(s32 id, u8 kind, u16 angle, f32 distance) {
     for (s32 j = 0; j < 50; j++) {
         Sou_room_ins_t& e = ins[j];
         if (e.id != id || id == 0) continue;
+        s32 started = 0;
         if (b != e.last_beat && e.countdown != 0 && (b & 1) == 0) {
             if (e.countdown == 1) {
                 Na_OngenTrgStart(SE_ROOM_INS_DATA[i], angle, distance);
                 e.countdown = new_countdown(i, j);
+                started = 1;
             }
             e.countdown--;
         }
         e.counter++;
         e.last_beat = static_cast<u8>(b);
-        return;
+        return started;
     }
-    if (id == 0) return;
+    if (id == 0) return 0;
     for (s32 j = 0; j < 50; j++) {
         Sou_room_ins_t& e = ins[j];
         if (e.id != 0) continue;
@@ -233,9 +238,11 @@ void Na_RoomIncectPos(s32 id, u8 kind, u16 angle, f32 distance) {
             for (u16 n : SE_ROOM_INS_DATA)
                 if (n != 0 && t.num == n) chirping = true;
         }
-        if (!chirping) Na_OngenTrgStart(SE_ROOM_INS_DATA[i], angle, distance);
-        return;
+        if (chirping) return 0;
+        Na_OngenTrgStart(SE_ROOM_INS_DATA[i], angle, distance);
+        return 1;
     }
+    return 0;
 }
 
 void Sou_Insect_Lev_Cont(void) {

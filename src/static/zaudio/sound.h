@@ -296,7 +296,8 @@ extern const u8 SE_ROOM_INS_RANDOM_OFFSET[17];
 void Na_OngenPos(s32 id, u8 num, u16 angle, f32 distance);
 void Sou_Ongen_Lev_Cont(void);
 void Sou_Ongen_Lev_Prog(s32 slot);
-void Na_RoomIncectPos(s32 id, u8 kind, u16 angle, f32 distance);
+// 1 in the call in which the source's chirp starts.
+s32 Na_RoomIncectPos(s32 id, u8 kind, u16 angle, f32 distance);
 void Sou_Insect_Lev_Cont(void);
 void Na_FuushaOngenPos(s32 id, u16 angle, f32 distance, f32 speed);
 void Na_kazagurumaLevel(f32 speed);

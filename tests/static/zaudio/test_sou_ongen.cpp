@@ -112,14 +112,14 @@ TEST_F(Sources, RefusedWhileTheKillCountdownIsOne) {
 TEST_F(Sources, InsectsChirpOnEvenBeats) {
     // Free trigger slots never hold the first chirp back.
     for (Sou_trg_se_t& t : sou_pc_bss.trg) t = {};
-    Na_RoomIncectPos(7, 54, 0, 10.0f);
+    EXPECT_EQ(Na_RoomIncectPos(7, 54, 0, 10.0f), 1);
     bool chirped = false;
     for (const Sou_trg_se_t& t : sou_pc_bss.trg) chirped |= t.num >= 1285 && t.num <= 1288;
     EXPECT_TRUE(chirped);
     // A second insect while an insect's chirp holds a slot stays quiet.
     for (Sou_trg_se_t& t : sou_pc_bss.trg) t = {};
     sou_pc_bss.trg[0].num = 1289;
-    Na_RoomIncectPos(8, 55, 0, 10.0f);
+    EXPECT_EQ(Na_RoomIncectPos(8, 55, 0, 10.0f), 0);
     int chirps = 0;
     for (int i = 1; i < 6; i++) chirps += sou_pc_bss.trg[i].num != 0;
     EXPECT_EQ(chirps, 0);
@@ -134,10 +134,28 @@ TEST_F(Sources, InsectsChirpOnEvenBeats) {
     Na_RoomIncectPos(7, 54, 0, 10.0f);
     EXPECT_EQ(e.countdown, 2) << "odd beat";
     AG.groups[2].ports[2] = 4;
-    Na_RoomIncectPos(7, 54, 0, 10.0f);
+    EXPECT_EQ(Na_RoomIncectPos(7, 54, 0, 10.0f), 0);
     EXPECT_EQ(e.countdown, 1);
-    Na_RoomIncectPos(7, 54, 0, 10.0f);
+    EXPECT_EQ(Na_RoomIncectPos(7, 54, 0, 10.0f), 0);
     EXPECT_EQ(e.countdown, 1) << "the beat did not change";
+    // The countdown running out starts the chirp and reports it, once; the
+    // new countdown is at least the insect's base less this beat's step.
+    AG.groups[2].ports[2] = 6;
+    EXPECT_EQ(Na_RoomIncectPos(7, 54, 0, 10.0f), 1);
+    EXPECT_GE(e.countdown, 10);
+    AG.groups[2].ports[2] = 8;
+    EXPECT_EQ(Na_RoomIncectPos(7, 54, 0, 10.0f), 0);
+    // Insects 61 and 63 wait at least 100 even beats.
+    for (u8 kind : {61, 63}) {
+        Na_RoomIncectPos(20 + kind, kind, 0, 10.0f);
+        bool found = false;
+        for (const Sou_room_ins_t& r : sou_pc_bss.room_ins)
+            if (r.id == 20 + kind) {
+                found = true;
+                EXPECT_GE(r.countdown, 100) << (int)kind;
+            }
+        EXPECT_TRUE(found) << (int)kind;
+    }
 }
 
 TEST_F(Sources, TrainCounters) {
