@@ -84,13 +84,6 @@ void clear_status(s32 type, u8 bits) {
     if (i >= 0) common_data.event.today[i].status &= static_cast<u8>(~bits);
 }
 
-bool layout_has(s32 type) {
-    for (const mEvMN_layout_row& r : mEvMN_layout) {
-        if (r.event == type && r.event != 0) return true;
-    }
-    return false;
-}
-
 // Event places of characters are kept under the row's index.
 s32 place_id(const mEvMN_layout_row& r) { return static_cast<s32>(&r - mEvMN_layout); }
 

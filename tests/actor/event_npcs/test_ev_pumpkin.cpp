@@ -156,7 +156,9 @@ TEST_F(EvPumpkin, PickedItemDecidesTheNextStep) {
         EXPECT_EQ(priv_->pockets[6], c.leaves ? 0 : c.picked) << std::hex << c.picked;
         EXPECT_EQ(priv_->pockets[3], 0x2300);
         EXPECT_EQ(mDemo_Get_OrderValue(4, 1), c.order41) << std::hex << c.picked;
-        if (c.picked == 0x2806) EXPECT_EQ(t->present, 0x1234);
+        if (c.picked == 0x2806) {
+            EXPECT_EQ(t->present, 0x1234);
+        }
     }
     play()->submenu.selected_items = nullptr;
     // The present goes into the first free pocket, wrapped, once.

@@ -375,7 +375,9 @@ TEST_F(RoomLights, FireplaceHumsOutsideTheQuietStates) {
         mv(&p);
         const bool quiet = state >= 12;
         ASSERT_EQ(loops().size(), quiet ? 0u : 1u) << state;
-        if (!quiet) EXPECT_EQ(loops()[0].num, 70);
+        if (!quiet) {
+            EXPECT_EQ(loops()[0].num, 70);
+        }
     }
 }
 
