@@ -1,5 +1,6 @@
 // The paper airplane (see ac_airplane.h).
 #include "ac_airplane.h"
+#include "ac_field_effect.h"
 
 #include "actors/m_clip.h"
 #include "collision/m_actor_shadow.h"
@@ -30,18 +31,8 @@ struct Model {
 static Model glider_model;
 PC_DATA_OBJECT(glider_model);
 
-namespace {
-
-void effect_via_clip(s32 kind, xyz_t pos, s32 priority, s16 angle, Game_play* play, u16 name, s16 arg0, s16 arg1) {
-    Effect_clip* ef = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));
-    if (ef != nullptr && ef->effect_make_proc != nullptr)
-        ef->effect_make_proc(kind, pos, priority, angle, &play->game, name, arg0, arg1);
-}
-
-}  // namespace
-
 void (*aAp_effect)(s32 kind, xyz_t pos, s32 priority, s16 angle, Game_play* play, u16 name, s16 arg0,
-                   s16 arg1) = effect_via_clip;
+                   s16 arg1) = aFE_make_effect;
 
 Actor_profile actor_profile_5 = {
     aAp_PROFILE_ID,    ACTOR_PART_BG,      0, 0x30, 0x8000, 7, {}, sizeof(Airplane_actor),

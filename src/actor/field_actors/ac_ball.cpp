@@ -1,5 +1,6 @@
 // The ball (see ac_ball.h).
 #include "ac_ball.h"
+#include "ac_field_effect.h"
 
 #include "actor/fish/ac_gyoei.h"
 #include "actors/m_clip.h"
@@ -42,20 +43,10 @@ PC_DATA_OBJECT(act_ball_b_model);
 PC_DATA_OBJECT(act_ball_d_model);
 PC_DATA_OBJECT(act_ball_s_model);
 
-namespace {
-
-void effect_via_clip(s32 kind, xyz_t pos, s32 priority, s16 angle, Game_play* play, u16 name, s16 arg0, s16 arg1) {
-    Effect_clip* ef = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));
-    if (ef != nullptr && ef->effect_make_proc != nullptr)
-        ef->effect_make_proc(kind, pos, priority, angle, &play->game, name, arg0, arg1);
-}
-
-}  // namespace
-
 void (*aBALL_sound_speed)(u16 num, const xyz_t* pos, f32 speed) = sAdo_OngenTrgStartSpeed;
 void (*aBALL_sound_trg)(u16 num, const xyz_t* pos) = sAdo_OngenTrgStart;
 void (*aBALL_effect)(s32 kind, xyz_t pos, s32 priority, s16 angle, Game_play* play, u16 name, s16 arg0,
-                     s16 arg1) = effect_via_clip;
+                     s16 arg1) = aFE_make_effect;
 
 Actor_profile actor_profile_9 = {
     aBALL_PROFILE_ID, ACTOR_PART_BG, 0, 0x10, aBALL_NAME, 3, {}, sizeof(Ball_actor),

@@ -3,6 +3,7 @@
 // pushed, falling, swimming and sunk ball, growth and drawing. The
 // combining into a snowman is in ac_snowman_combine.cpp.
 #include "ac_snowman.h"
+#include "ac_field_effect.h"
 
 #include "camera_events/m_event.h"
 #include "collision/m_actor_shadow.h"
@@ -42,20 +43,10 @@ static Model act_darumaA_model;
 PC_DATA_OBJECT(act_darumaB_model);
 PC_DATA_OBJECT(act_darumaA_model);
 
-namespace {
-
-void effect_via_clip(s32 kind, xyz_t pos, s32 priority, s16 angle, Game_play* play, u16 name, s16 arg0, s16 arg1) {
-    Effect_clip* ef = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));
-    if (ef != nullptr && ef->effect_make_proc != nullptr)
-        ef->effect_make_proc(kind, pos, priority, angle, &play->game, name, arg0, arg1);
-}
-
-}  // namespace
-
 void (*aSMAN_sound_trg)(u16 num, const xyz_t* pos) = sAdo_OngenTrgStart;
 void (*aSMAN_sound_speed)(u16 num, const xyz_t* pos, f32 speed) = sAdo_OngenTrgStartSpeed;
 void (*aSMAN_effect)(s32 kind, xyz_t pos, s32 priority, s16 angle, Game_play* play, u16 name, s16 arg0,
-                     s16 arg1) = effect_via_clip;
+                     s16 arg1) = aFE_make_effect;
 
 Actor_profile actor_profile_27 = {
     aSMAN_PROFILE_ID, ACTOR_PART_BG, 0, 0x10, aSMAN_NAME_PART0, 25, {}, sizeof(Snowman_actor),
