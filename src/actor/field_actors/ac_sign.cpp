@@ -20,6 +20,7 @@
 #include "services/m_debug.h"
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
+#include "libcq/qrand.h"
 #include "submenu/m_needlework.h"
 #include "submenu/m_submenu.h"
 #include "submenu/submenu_neighbours.h"
@@ -463,11 +464,64 @@ void aSIGN_change_my_original(Ac_Sign_actor* s, s32 design) {
     aSIGN_sound_trg(kRewriteSe, &s->target_pos);
 }
 
+namespace {
+
+constexpr u16 kDebugSeedItem = 0x0804;
+constexpr s32 kDebugOn = 2881;
+constexpr s32 kDebugCommand = 2880;
+
+u16 random_design_sign() { return static_cast<u16>(aSIGN_FIRST + (qrand() >> 27)); }
+
+// Calls fn(item) for every unit of the field's item layer.
+template <typename Fn>
+void each_field_unit(Fn fn) {
+    const s32 bxs = mFI_GetBlockXMax(), bzs = mFI_GetBlockZMax();
+    for (s32 bz = 0; bz < bzs; bz++) {
+        for (s32 bx = 0; bx < bxs; bx++) {
+            Item_no* top = mFI_BkNumtoUtFGTop(bx, bz);
+            if (top == nullptr) continue;
+            for (s32 uz = 0; uz < 16; uz++)
+                for (s32 ux = 0; ux < 16; ux++) fn(top[uz * 16 + ux], ux, uz);
+        }
+    }
+}
+
+}  // namespace
+
+void aSIGN_random_set(s32 empty_units) {
+    each_field_unit([empty_units](Item_no& item, s32 ux, s32 uz) {
+        if (empty_units) {
+            if (item == 0 && (ux & 1) != 0 && (uz & 1) != 0) item = random_design_sign();
+        } else if (item == kDebugSeedItem) {
+            item = random_design_sign();
+        }
+    });
+}
+
+void aSIGN_all_clear() {
+    each_field_unit([](Item_no& item, s32, s32) {
+        if (item >= aSIGN_FIRST && item <= aSIGN_WHITE) item = 0;
+    });
+}
+
+void aSIGN_debug_commands() {
+    if (debug_mode == nullptr || debug_mode->r[kDebugOn] == 0) return;
+    s16& command = debug_mode->r[kDebugCommand];
+    switch (command) {
+        case 1000: aSIGN_random_set(0); break;
+        case 100: aSIGN_random_set(1); break;
+        case 10: aSIGN_all_clear(); break;
+        default: return;
+    }
+    command = 0;
+}
+
 void aSIGN_actor_move(Actor* actor, Game_play* play) {
     Ac_Sign_actor* s = reinterpret_cast<Ac_Sign_actor*>(actor);
     if (s->process != nullptr) s->process(s, play);
     aSIGN_single_all_check(s, play);
     aSIGN_actor_set_draw(s, play);
+    aSIGN_debug_commands();
 }
 
 void aSIGN_actor_draw(Actor* actor, Game_play* play) {

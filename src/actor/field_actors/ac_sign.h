@@ -70,6 +70,15 @@ s32 aSIGN_set_white_sign(Game_play* play, xyz_t* pos);
 // 1 when the sign at the position starts shrinking away; 0 refused.
 s32 aSIGN_erase_white_sign(Game_play* play, xyz_t* pos);
 
+// Debug commands. random_set(0) turns every item 0x0804 of the field into a
+// random design sign; random_set(1) puts one on every empty unit whose unit
+// numbers are both odd. all_clear removes every sign of the field.
+void aSIGN_random_set(s32 empty_units);
+void aSIGN_all_clear(void);
+// Runs the command in debug register 2880 while register 2881 is not 0;
+// a command that ran sets the register back to 0.
+void aSIGN_debug_commands(void);
+
 // One frame of every busy slot.
 void aSIGN_single_all_check(Ac_Sign_actor* sign, Game_play* play);
 // Marks the signs to draw this frame around the view point.

@@ -202,3 +202,44 @@ TEST_F(Sign, NoWhiteSignOnAFinishedSnowman) {
 }
 
 }  // namespace
+
+TEST_F(Sign, DebugCommandsPlantAndClearSignsOnlyWhileSwitchedOn) {
+    new_Debug_mode();
+    auto is_design = [](u16 it) { return it >= aSIGN_FIRST && it < aSIGN_WHITE; };
+    auto run = [&](s16 on, s16 command) {
+        debug_mode->r[2881] = on;
+        debug_mode->r[2880] = command;
+        aSIGN_actor_move(&sign_.actor, play());
+        return debug_mode->r[2880];
+    };
+    field_->item(40, 56, 0x0804);
+    field_->item(41, 57, 0x0804);
+    field_->item(43, 59, 0x2001);
+
+    EXPECT_EQ(run(0, 1000), 1000) << "switched off: the command waits";
+    EXPECT_EQ(item_at(40, 56), 0x0804);
+    EXPECT_EQ(run(1, 7), 7) << "an unknown command is left";
+
+    EXPECT_EQ(run(1, 1000), 0);
+    EXPECT_TRUE(is_design(item_at(40, 56))) << std::hex << item_at(40, 56);
+    EXPECT_TRUE(is_design(item_at(41, 57)));
+    EXPECT_EQ(item_at(45, 57), 0) << "1000 only replaces the seed items";
+
+    EXPECT_EQ(run(1, 100), 0);
+    struct {
+        s32 ux, uz;
+        bool planted;
+    } cases[] = {{45, 57, true}, {33, 49, true}, {44, 57, false}, {45, 58, false}, {42, 60, false}};
+    for (const auto& c : cases) EXPECT_EQ(is_design(item_at(c.ux, c.uz)), c.planted) << c.ux << " " << c.uz;
+    EXPECT_EQ(item_at(43, 59), 0x2001) << "an odd unit that holds an item keeps it";
+
+    field_->item(46, 60, aSIGN_WHITE);
+    field_->item(47, 60, 0x0921);
+    EXPECT_EQ(run(1, 10), 0);
+    for (const auto& c : cases) EXPECT_EQ(item_at(c.ux, c.uz), 0) << c.ux << " " << c.uz;
+    EXPECT_EQ(item_at(40, 56), 0);
+    EXPECT_EQ(item_at(46, 60), 0) << "the white board is a sign too";
+    EXPECT_EQ(item_at(47, 60), 0x0921);
+    EXPECT_EQ(item_at(43, 59), 0x2001);
+    debug_mode->r[2881] = 0;
+}
