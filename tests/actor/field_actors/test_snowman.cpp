@@ -10,6 +10,8 @@
 #include "collision/m_roll_lib.h"
 #include "services/m_lib.h"
 #include "pi_test.h"
+#include "player/m_player.h"
+#include "player/m_player_lib.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,6 +205,121 @@ TEST_F(SnowballActor, PushSpeedsAndRolling) {
     set_rolled(s, aSMAN_ROLLED_MAX);
     s->roll_speed = 2.0f;
     EXPECT_EQ(aSMAN_roll_step(s), 347) << "3.14, not pi";
+}
+
+// A player record whose push request and push check the test answers; the
+// rest of its entries are the player's own.
+struct PushPlayer {
+    static inline s32 requests = 0;
+    static inline Actor* requested = nullptr;
+    static inline Actor* pushing = nullptr;
+    static s32 request(Game_play*, const Player_request_pass* pass, s32) {
+        requests++;
+        requested = pass->actor;
+        return 1;
+    }
+    static s32 pushes(Game_play*, Actor* a) { return a != nullptr && a == pushing ? 1 : 0; }
+};
+
+class SnowballPush : public SnowballActor {
+protected:
+    void SetUp() override {
+        SnowballActor::SetUp();
+        player_ = std::make_unique<Player_actor>();
+        std::memset(player_.get(), 0, sizeof(Player_actor));
+        Player_actor_fill_entry_table(player_.get());
+        player_->entry_table[28] = reinterpret_cast<Player_entry>(PushPlayer::request);
+        player_->entry_table[43] = reinterpret_cast<Player_entry>(PushPlayer::pushes);
+        play()->actor_info.list[ACTOR_PART_PLAYER].head = &player_->actor;
+        play()->actor_info.list[ACTOR_PART_PLAYER].count = 1;
+        common_data.player_present = 1;
+        kept_game_ = gamePT;
+        gamePT = &play()->game;
+        PushPlayer::requests = 0;
+        PushPlayer::requested = nullptr;
+        PushPlayer::pushing = nullptr;
+    }
+    void TearDown() override {
+        gamePT = kept_game_;
+        common_data.player_present = 0;
+        play()->actor_info.list[ACTOR_PART_PLAYER].head = nullptr;
+        play()->actor_info.list[ACTOR_PART_PLAYER].count = 0;
+        SnowballActor::TearDown();
+    }
+    // She stands south of the ball, her feet one radius below its centre
+    // (the height gap the push asks for is then 0), the stick turned so that
+    // its direction is `off` from hers towards the ball.
+    void stand_south(Snowman_actor* s, s16 off, bool lowered = true) {
+        const f32 r = aSMAN_radius(s);
+        player_->actor.world.position = s->actor.world.position;
+        player_->actor.world.position.z -= r + 5.0f;
+        if (lowered) player_->actor.world.position.y -= r;
+        player_->actor.last_world_pos = player_->actor.world.position;
+        s->actor.player_dist_xz = r + 5.0f;
+        play()->game.mcon.magnitude = 1.0f;
+        play()->game.mcon.angle = static_cast<s16>(off - 0x4000);
+    }
+    std::unique_ptr<Player_actor> player_;
+    Game* kept_game_ = nullptr;
+};
+
+TEST_F(SnowballPush, APushIsAskedOnlyAfter16NearFramesAbove02WithinItsAngle) {
+    struct {
+        f32 ratio;
+        s16 off;
+        s32 first;  // the frame of the first request; 0 none within 40
+    } cases[] = {
+        {0.21f, 0, 17},    {0.5f, 10011, 17}, {0.5f, -10011, 17},
+        {0.5f, 10012, 0},  {0.5f, -10012, 0}, {0.2f, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Snowman_actor* s = ball(aSMAN_NAME_PART0, 40, 56);
+        set_rolled(s, c.ratio * aSMAN_ROLLED_MAX);
+        ASSERT_EQ(s->process, aSMAN_process_normal);
+        PushPlayer::requests = 0;
+        s32 first = 0;
+        for (s32 f = 1; f <= 40 && first == 0; f++) {
+            stand_south(s, c.off);
+            s->actor.bg_check.result = mCoBG_RES_ON_GROUND;
+            s->actor.speed = 0.0f;
+            s->actor.velocity = {0, 0, 0};
+            aSMAN_process_normal(s, play());
+            if (PushPlayer::requests > 0) first = f;
+        }
+        EXPECT_EQ(first, c.first) << c.ratio << " " << c.off;
+        if (first != 0) {
+            EXPECT_EQ(PushPlayer::requested, &s->actor);
+        }
+    }
+}
+
+TEST_F(SnowballPush, PushedIntoAWallFor121FramesItBreaks) {
+    // Against the wall for `frames`, then `free` frames away from it.
+    auto push = [&](s32 frames, s32 free) {
+        Snowman_actor* s = ball(aSMAN_NAME_PART0, 40, 56);
+        set_rolled(s, 0.5f * aSMAN_ROLLED_MAX);
+        PushPlayer::pushing = &s->actor;
+        s->process = aSMAN_process_player_push;
+        for (s32 f = 0; f < frames + free && !(s->flags & aSMAN_FLAG_BREAK); f++) {
+            stand_south(s, 0, false);
+            s->actor.bg_check.result = mCoBG_RES_ON_GROUND;
+            if (f < frames) {
+                s->actor.bg_check.result |= 1u << mCoBG_RES_WALL_SHIFT | 1u << mCoBG_RES_WALL_COUNT_SHIFT;
+                s->actor.bg_check.wall_info[0].angleY = static_cast<s16>(0x8000);  // its face towards the ball
+            }
+            s->actor.world.position = centre(40, 56);
+            s->process(s, play());
+            EXPECT_TRUE(s->process == aSMAN_process_player_push || (s->flags & aSMAN_FLAG_BREAK)) << f;
+        }
+        return s;
+    };
+    EXPECT_FALSE(push(120, 0)->flags & aSMAN_FLAG_BREAK) << "120 frames hold";
+    Snowman_actor* s = push(121, 0);
+    EXPECT_TRUE(s->flags & aSMAN_FLAG_BREAK);
+    EXPECT_TRUE(s->flags & aSMAN_FLAG_LOST);
+    // A frame free of the wall starts the count again.
+    Snowman_actor* again = push(100, 1);
+    EXPECT_EQ(again->counter, 0);
 }
 
 TEST_F(SnowballActor, SlopeAccelerationAndFlatGround) {
