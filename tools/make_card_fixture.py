@@ -34,6 +34,9 @@ OUT/errand_town      home_town grown into a first-job town: the station
                      pockets, her first job at the greeting job reported
                      done, so that the shop owner's next talk ends it and
                      gives the first delivery
+OUT/winter_town      town_day with a sign of ANNA's design 0 three units
+                     west and one south of her door and a white sign in
+                     her third pocket
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -124,6 +127,23 @@ def town_day_image():
     grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
     for (ux, uz), item in ((TREE_UNIT, APPLE_TREE), (BOARD_UNIT, MESSAGE_BOARD)):
         struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The winter town: the sign's unit in the door's grid and the two sign
+# items.
+SIGN_UNIT = (2, 6)
+DESIGN_SIGN, WHITE_SIGN = 0x0900, 0x251E
+
+
+def winter_town_image():
+    """town_day's image with ANNA's design-0 sign and a white sign in her
+    third pocket."""
+    img = town_day_image()
+    struct.pack_into("<H", img, L.PLAYERS + POCKETS + 4, WHITE_SIGN)
+    ux, uz = SIGN_UNIT
+    struct.pack_into("<H", img, L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE + 2 * (uz * 16 + ux), DESIGN_SIGN)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 
@@ -276,6 +296,7 @@ def main():
         "home_town": town_file(THIS, image=home_town_image()),
         "town_day": town_file(THIS, image=town_day_image()),
         "errand_town": town_file(THIS, image=errand_town_image()),
+        "winter_town": town_file(THIS, image=winter_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

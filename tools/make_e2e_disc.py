@@ -1348,6 +1348,34 @@ VARIANTS["tv"] = (tv_objects, dict, tv_layout_file)
 VARIANT_CHOICES = {"errand": errand_choices}
 
 
+# ---- a sign in the winter town (stage "sign") ----------------------------------
+def sign_messages():
+    """The continue disc's talks and the sign's line: read, then asked
+    whether to write a design on it."""
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    texts[12388] = (b"A sign. Write on it?" + code("SET_CONTINUE", *u16(12390)) + code("CHOICE_ADD", *u16(0)) +
+                    code("CHOICE_ADD", *u16(1)) + code("CHOICE", 255, 0) + code("CONTINUE"))
+    texts[12389] = b"Only its owners write here." + code("END")
+    texts[12390] = b"Left as it is." + code("END")
+    return texts
+
+
+SIGN_PROFILE = 194
+
+
+def sign_objects(objs):
+    """The continue disc whose town also makes the sign actor, which draws
+    the signs and lets the player read and put them up."""
+    names = [VILLAGER_CONTROL_PROFILE, SIGN_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    return [(name, controls, [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+            else (name, data, fields) for name, data, fields in continue_objects(objs)]
+
+
+VARIANTS["sign"] = (sign_objects, sign_messages)
+
+
 def minimap_tile(k):
     """The k-th acre tile of the town map: 32 x 32 pixels of 4-bit indexes in
     8 x 8 blocks (32 bytes each, rows of four bytes, the left pixel in the

@@ -269,6 +269,12 @@ def light_panel(c):
     return min(c) >= 170
 
 
+def sign_panel(c):
+    """The face of a sign's talk window, tinted (185, 60, 40)."""
+    r, g, b = c
+    return r >= 100 and r >= g + 50 and r >= b + 50
+
+
 def pixel_rows(pixels):
     body = pixels.body if isinstance(pixels, Pixels) else bytes(v for p in pixels for v in p)
     return body
@@ -332,14 +338,14 @@ CHOICE_TEXT_AT = (12, 0)
 PANEL_SHARE = 0.6  # least share of the window's face that must show it
 
 
-def talk_window(lines, choices=()):
-    """A check: the message window's face with the talk's lines on it, and
-    the choice window's answers."""
+def talk_window(lines, choices=(), panel=light_panel):
+    """A check: the message window's face (its pixels `panel`) with the
+    talk's lines on it, and the choice window's answers."""
     def check(pixels):
         body = pixel_rows(pixels)
         x, y, w, h = (2 * v for v in MSG_FACE)
         inner = (x + 16, y + 16, x + w - 16, y + h - 16)
-        face = len(text_mask(body, inner, light_panel)) / ((inner[2] - inner[0]) * (inner[3] - inner[1]))
+        face = len(text_mask(body, inner, panel)) / ((inner[2] - inner[0]) * (inner[3] - inner[1]))
         if face < PANEL_SHARE:
             return "the message window's face covers %.0f%% of its place, not %.0f%%" % (100 * face, 100 * PANEL_SHARE)
         for row, text in enumerate(lines):
@@ -1019,6 +1025,21 @@ def fg_row(dump, z, x):
             first = int(items.split("x from")[1].strip(" )"))
             return items.split()[(x - first) // 40]
     raise Failure("no row z %d in %s" % (z, dump))
+
+
+def check_sign(lines, name):
+    """The white sign leaves her third pocket for the unit east of her and
+    comes back; ANNA's design sign stays where it stood."""
+    pockets = pockets_at(lines)
+    for frame, third in ((1400, "251E"), (1600, "0000"), (1710, "251E")):
+        if pockets.get(frame, [None] * 3)[2] != third:
+            raise Failure("%s: the third pocket at %d is %s, not %s" % (name, frame, pockets.get(frame), third))
+    dumps = fg_dumps(lines)
+    if len(dumps) != 2:
+        raise Failure("%s: %d item-layer dumps, not 2" % (name, len(dumps)))
+    for dump, white in zip(dumps, ("0920", "0000")):
+        if fg_row(dump, 1540, 2180) != white or fg_row(dump, 1540, 2020) != "0900":
+            raise Failure("%s: the signs' row is %s" % (name, dump[3]))
 
 
 def check_town_day(lines, name):
@@ -1762,6 +1783,30 @@ STAGES = {
         "compare": [],
         # The erase took the town file off card A.
         "gone": [os.path.join("save", "card_a", card_layout.FILE)],
+    },
+    "sign": {
+        "script": os.path.join(HERE, "sign.txt"),
+        "disc": "sign",
+        "card": ["winter_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # Read from the south: "no" leaves it as it is.
+            exact("[PC] sign: read in block 3,2 unit 2,6, message 12388"),
+            exact("[INPUT] frame 1235: choice 1 of 2"),
+            exact("[INPUT] frame 1236: talk over"),
+            # The white sign from the pockets pops up beside her door and
+            # is taken back.
+            exact("[PC] submenu: open kind 1 (0, 0)"),
+            exact("[PC] submenu: end"),
+            exact("[PC] sign: a white sign stands in block 3,2 unit 6,6"),
+            exact("[PC] sign: the sign in block 3,2 unit 6,6 is taken"),
+            exact("[PAUSE] Quit confirmed"),
+        ],
+        "check": check_sign,
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {"sign_read": talk_window([b"A sign. Write on it?"], [b"Yes", b"No"], sign_panel)},
+        "args": ["--autosave"],
+        "compare": [],
     },
     "tv": {
         "script": os.path.join(HERE, "tv.txt"),

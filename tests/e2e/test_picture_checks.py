@@ -43,8 +43,8 @@ class Picture:
         return run_e2e.Pixels(bytes(self.body))
 
 
-def talk(lines=(b"Are you a girl?",), choices=(b"Yes", b"No"), shift=(0, 0)):
-    p = Picture().rect(*run_e2e.MSG_FACE, FACE).rect(0, 0, 60, 40, FACE)
+def talk(lines=(b"Are you a girl?",), choices=(b"Yes", b"No"), shift=(0, 0), face=FACE):
+    p = Picture().rect(*run_e2e.MSG_FACE, face).rect(0, 0, 60, 40, face)
     for row, text in enumerate(lines):
         p.line(text, run_e2e.MSG_TEXT_AT[0], run_e2e.MSG_TEXT_AT[1] + 16 * row, shift=shift)
     for row, text in enumerate(choices):
@@ -73,6 +73,16 @@ class TalkWindow(unittest.TestCase):
                 problem = check(pixels)
                 self.assertIsNotNone(problem)
                 self.assertIn(word, problem)
+
+    def test_a_sign_window_is_found_by_its_own_tint_only(self):
+        sign_face = (140, 46, 40)  # a sign's talk colour as drawn
+        check = run_e2e.talk_window([b"Are you a girl?"], [b"Yes", b"No"], run_e2e.sign_panel)
+        self.assertIsNone(check(talk(face=sign_face).pixels()))
+        for what, pixels in (("blank", Picture().pixels()), ("a light face", talk().pixels()),
+                             ("the sky", Picture((48, 72, 144)).pixels())):
+            with self.subTest(what):
+                self.assertIn("face", check(pixels))
+        self.assertIn("face", run_e2e.talk_window([b"Are you a girl?"])(talk(face=sign_face).pixels()))
 
     def test_a_line_smeared_over_its_box_is_not_text(self):
         p = talk(lines=())

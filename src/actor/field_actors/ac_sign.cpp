@@ -14,6 +14,7 @@
 #include "graphics/sys_matrix.h"
 #include "message/m_msg.h"
 #include "pc_data_objects.h"
+#include "pc_main.h"
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "services/m_controller.h"
@@ -174,6 +175,8 @@ void wait(Ac_Sign_actor* s, Game_play* play) {
     if (!chkTrigger(kButtonA) || mDemo_Get_talk_actor() != nullptr || common_data.reset_scold_flag != 0) return;
     mDemo_Request(8, &s->actor, set_talk_info);
     aSIGN_setup_action(s, aSIGN_ACTION_TALK);
+    pc_log("[PC] sign: read in block %d,%d unit %d,%d, message %d\n", (int)s->target_block_x,
+           (int)s->target_block_z, (int)s->target_unit_x, (int)s->target_unit_z, (int)aSIGN_talk_msg());
 }
 
 void talk(Ac_Sign_actor* s, Game_play* play) {
@@ -368,12 +371,18 @@ void aSIGN_single_all_check(Ac_Sign_actor* s, Game_play*) {
             if (std::fabs(sl.amplitude) < 0.0002f) {
                 put_white(sl);
                 sl.state = 0;
+                pc_log("[PC] sign: a white sign stands in block %d,%d unit %d,%d\n", (int)sl.block_x, (int)sl.block_z,
+                       (int)sl.unit_x, (int)sl.unit_z);
             }
         } else if (sl.state == 2) {
             add_calc(&sl.scale.x, 0.0f, 0.5f, 0.0006f, 0.001f);
             add_calc(&sl.scale.y, 0.0f, 0.5f, 0.0006f, 0.001f);
             add_calc(&sl.scale.z, 0.0f, 0.5f, 0.0006f, 0.001f);
-            if (sl.scale.x <= 0.0f) sl.state = 0;
+            if (sl.scale.x <= 0.0f) {
+                sl.state = 0;
+                pc_log("[PC] sign: the sign in block %d,%d unit %d,%d is taken\n", (int)sl.block_x, (int)sl.block_z,
+                       (int)sl.unit_x, (int)sl.unit_z);
+            }
         }
     }
 }
@@ -453,6 +462,10 @@ s32 aSIGN_actor_set_target(Ac_Sign_actor* s, Game_play* play) {
             s->target_pos2 = c;
         }
     }
+    // The actor stands at its target: the player's talk turns to face the
+    // talk's partner and waits until she does, so a partner left elsewhere
+    // would keep the talk from ever opening its window.
+    if (found) s->actor.world.position = s->target_pos2;
     return found ? 1 : 0;
 }
 

@@ -132,6 +132,10 @@ TEST_F(Sign, ReadFromTheSouthWithinReachWhileFacingIt) {
     }
     player({c.x, 0, c.z + 40}, static_cast<s16>(0x8000));
     ASSERT_EQ(aSIGN_actor_set_target(&sign_, play()), 1);
+    // The talk's partner stands at the sign, so the player's talk turns to
+    // the board she reads.
+    EXPECT_EQ(sign_.actor.world.position.x, c.x);
+    EXPECT_EQ(sign_.actor.world.position.z, c.z);
     aSIGN_change_my_original(&sign_, 8 * 2 + 7);
     EXPECT_EQ(item_at(40, 56), 0x0917);
     EXPECT_EQ(sounds(), std::vector<u16>{1121});
