@@ -37,6 +37,9 @@ OUT/errand_town      home_town grown into a first-job town: the station
 OUT/winter_town      town_day with a sign of ANNA's design 0 three units
                      west and one south of her door and a white sign in
                      her third pocket
+OUT/harvest_town     town_day whose block east of ANNA's door is the event
+                     square (the e2e disc's "harvest" combination word),
+                     where the harvest festival sets its tables
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -144,6 +147,19 @@ def winter_town_image():
     struct.pack_into("<H", img, L.PLAYERS + POCKETS + 4, WHITE_SIGN)
     ux, uz = SIGN_UNIT
     struct.pack_into("<H", img, L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE + 2 * (uz * 16 + ux), DESIGN_SIGN)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The harvest town: the block east of her door (x 4, z 2) names the e2e
+# disc's event-square combination word.
+HARVEST_BLOCK, HARVEST_COMBI = (4, 2), 0xC2
+
+
+def harvest_town_image():
+    img = town_day_image()
+    bx, bz = HARVEST_BLOCK
+    struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), HARVEST_COMBI)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 
@@ -297,6 +313,7 @@ def main():
         "town_day": town_file(THIS, image=town_day_image()),
         "errand_town": town_file(THIS, image=errand_town_image()),
         "winter_town": town_file(THIS, image=winter_town_image()),
+        "harvest_town": town_file(THIS, image=harvest_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

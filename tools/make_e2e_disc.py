@@ -1376,6 +1376,42 @@ def sign_objects(objs):
 VARIANTS["sign"] = (sign_objects, sign_messages)
 
 
+# ---- the harvest festival (stage "harvest") ------------------------------------
+# The continue disc whose town makes the title demo's controllers (the event
+# and structure managers among them), one combination word (HARVEST_COMBI)
+# of the event square's type, and the calendar's row for the harvest
+# festival on the day the deterministic clock starts (1 November, all day).
+# A town on card A (make_card_fixture.py's harvest_town) names that word for
+# the block east of ANNA's door; the festival's tables stand there.
+HARVEST_EVENT = 108
+HARVEST_COMBI = 0xC2
+EVENT_SQUARE_TYPE = 69
+CALENDAR_ROW = 20
+CALENDAR_ROWS = 119
+
+
+def harvest_calendar():
+    """mEv_calendar with the festival's row only: a date row, 1 November,
+    every hour; the other rows are the program's own."""
+    data = bytearray(CALENDAR_ROW * CALENDAR_ROWS)
+    at = CALENDAR_ROW * HARVEST_EVENT
+    struct.pack_into(">BBBBIIBBbBbb2x", data, at, 1, 11, 1, 0, 0x00FFFFFF, 0, 0, 0, -1, 0, -1, 0)
+    return bytes(data), [(at, 4, RAW), (at + 4, 8, WORD), (at + 12, 8, RAW)]
+
+
+def harvest_objects(objs):
+    table = bytearray(room_combi_table())
+    struct.pack_into(">HHbx", table, 6 * HARVEST_COMBI, 0, PLAIN_LAYOUT, EVENT_SQUARE_TYPE)
+    replaced = {"test_fd_npc_land_ctrl_actor": (control_list(), [(0, 4, WORD), (4, 64, HALF)]),
+                "data_combi_table": (bytes(table), None)}
+    calendar, fields = harvest_calendar()
+    return [(name, *replaced[name]) if name in replaced else (name, data, fields)
+            for name, data, fields in continue_objects(objs)] + [("mEv_calendar", calendar, fields)]
+
+
+VARIANTS["harvest"] = (harvest_objects, continue_messages)
+
+
 def minimap_tile(k):
     """The k-th acre tile of the town map: 32 x 32 pixels of 4-bit indexes in
     8 x 8 blocks (32 bytes each, rows of four bytes, the left pixel in the

@@ -1027,6 +1027,23 @@ def fg_row(dump, z, x):
     raise Failure("no row z %d in %s" % (z, dump))
 
 
+def check_harvest(lines, name):
+    """The fork leaves the third table's top (its unit taken by the table
+    again) for her third pocket; nothing else on the layer changes."""
+    pockets = pockets_at(lines)
+    for frame, third in ((1200, "0000"), (1320, "2530")):
+        if pockets.get(frame, [None] * 3)[2] != third:
+            raise Failure("%s: the third pocket at %d is %s, not %s" % (name, frame, pockets.get(frame), third))
+    dumps = fg_dumps(lines)
+    if len(dumps) != 2:
+        raise Failure("%s: %d item-layer dumps, not 2" % (name, len(dumps)))
+    before, after = dumps
+    if fg_row(before, 1740, 2900) != "2530" or fg_row(after, 1740, 2900) != "FFFF":
+        raise Failure("%s: the fork's unit is %s, then %s" % (name, before[4], after[4]))
+    if before[:4] + before[5:] != after[:4] + after[5:]:
+        raise Failure("%s: more of the layer changed: %s -> %s" % (name, before, after))
+
+
 def check_sign(lines, name):
     """The white sign leaves her third pocket for the unit east of her and
     comes back; ANNA's design sign stays where it stood."""
@@ -1783,6 +1800,28 @@ STAGES = {
         "compare": [],
         # The erase took the town file off card A.
         "gone": [os.path.join("save", "card_a", card_layout.FILE)],
+    },
+    "harvest": {
+        "script": os.path.join(HERE, "harvest.txt"),
+        "disc": "harvest",
+        "card": ["harvest_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # The festival is today; its tables stand in the event square,
+            # the third (with the fork) moved half a unit south.
+            exact("[POS] frame 1000 events today 108*@1,1"),
+            exact("[POS] frame 1000 structure 5848 x 2860 z 1720"),
+            exact("[POS] frame 1000 structure 5847 x 3020 z 1540"),
+            exact("[POS] frame 1000 structure 5846 x 2740 z 1540"),
+            exact("[INPUT] frame 1010: warp to 2900,1790: 1"),
+            exact("[PC] play_init: scene 7"),
+            ending("action 7 -> 32"),  # the pick-up jump
+            ending("action 32 -> 7"),
+        ],
+        "check": check_harvest,
+        "shots": {},
+        "args": [],
+        "compare": [],
     },
     "sign": {
         "script": os.path.join(HERE, "sign.txt"),
