@@ -8,6 +8,7 @@
 #include "frame/m_common_data.h"
 #include "services/m_debug.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -229,7 +230,23 @@ TEST_F(Sign, DebugCommandsPlantAndClearSignsOnlyWhileSwitchedOn) {
     EXPECT_TRUE(is_design(item_at(41, 57)));
     EXPECT_EQ(item_at(45, 57), 0) << "1000 only replaces the seed items";
 
+    field_->item(40, 5, 0x0804);  // in the field's first block row
+    EXPECT_EQ(run(1, 1000), 0);
+    EXPECT_TRUE(is_design(item_at(40, 5)));
+
     EXPECT_EQ(run(1, 100), 0);
+    // Designs are drawn from all 32 (both halves), never the blank board.
+    u16 low = 0xFFFF, high = 0;
+    for (s32 uz = 1; uz < 16 * structure_bench::kBlocksZ; uz += 2) {
+        for (s32 ux = 1; ux < 16 * structure_bench::kBlocksX; ux += 2) {
+            const u16 it = item_at(ux, uz);
+            if (!is_design(it)) continue;
+            low = std::min(low, it);
+            high = std::max(high, it);
+        }
+    }
+    EXPECT_LT(low, 0x0910);
+    EXPECT_GE(high, 0x0910);
     struct {
         s32 ux, uz;
         bool planted;
