@@ -1390,11 +1390,11 @@ CALENDAR_ROW = 20
 CALENDAR_ROWS = 119
 
 
-def harvest_calendar():
-    """mEv_calendar with the festival's row only: a date row, 1 November,
+def event_today_calendar(event):
+    """mEv_calendar with one row only: the event on a date row, 1 November,
     every hour; the other rows are the program's own."""
     data = bytearray(CALENDAR_ROW * CALENDAR_ROWS)
-    at = CALENDAR_ROW * HARVEST_EVENT
+    at = CALENDAR_ROW * event
     struct.pack_into(">BBBBIIBBbBbb2x", data, at, 1, 11, 1, 0, 0x00FFFFFF, 0, 0, 0, -1, 0, -1, 0)
     return bytes(data), [(at, 4, RAW), (at + 4, 8, WORD), (at + 12, 8, RAW)]
 
@@ -1404,12 +1404,29 @@ def harvest_objects(objs):
     struct.pack_into(">HHbx", table, 6 * HARVEST_COMBI, 0, PLAIN_LAYOUT, EVENT_SQUARE_TYPE)
     replaced = {"test_fd_npc_land_ctrl_actor": (control_list(), [(0, 4, WORD), (4, 64, HALF)]),
                 "data_combi_table": (bytes(table), None)}
-    calendar, fields = harvest_calendar()
+    calendar, fields = event_today_calendar(HARVEST_EVENT)
     return [(name, *replaced[name]) if name in replaced else (name, data, fields)
             for name, data, fields in continue_objects(objs)] + [("mEv_calendar", calendar, fields)]
 
 
 VARIANTS["harvest"] = (harvest_objects, continue_messages)
+
+
+# ---- the snowman event (stage "snow") ------------------------------------------
+# The continue disc whose town makes the title demo's controllers and whose
+# calendar holds the snowman event today: the event manager puts its two
+# snowballs in the first block clear of events (block 1, 1).
+SNOW_EVENT = 62
+
+
+def snow_objects(objs):
+    calendar, fields = event_today_calendar(SNOW_EVENT)
+    return [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+            else (name, data, fields) for name, data, fields in continue_objects(objs)] + [
+                ("mEv_calendar", calendar, fields)]
+
+
+VARIANTS["snow"] = (snow_objects, continue_messages)
 
 
 def minimap_tile(k):

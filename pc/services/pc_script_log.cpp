@@ -123,6 +123,11 @@ void log_town(Game_play* play, u32 frame) {
 }  // namespace
 
 
+namespace {
+constexpr s16 kBallProfile = 9;
+constexpr s16 kSnowballProfile = 27;
+}  // namespace
+
 void pc_script_log_positions(u32 frame) {
     Game_play* play = pc_script_play();
     if (play == nullptr) {
@@ -162,6 +167,12 @@ void pc_script_log_positions(u32 frame) {
                a->world.position.z);
     }
     log_town(play, frame);
+    // The balls that roll about the town (the ball and the snowballs).
+    for (Actor* a = play->actor_info.list[ACTOR_PART_BG].head; a != nullptr; a = a->next) {
+        if (a->id != kBallProfile && a->id != kSnowballProfile) continue;
+        printf("[POS] frame %u ball %04X x %.0f z %.0f\n", frame, a->fg_name, a->world.position.x,
+               a->world.position.z);
+    }
     for (Actor* a = play->actor_info.list[ACTOR_PART_ITEM].head; a != nullptr; a = a->next) {
         printf("[POS] frame %u structure %04X x %.0f z %.0f\n", frame, a->fg_name,
                a->world.position.x, a->world.position.z);

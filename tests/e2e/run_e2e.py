@@ -1801,6 +1801,25 @@ STAGES = {
         # The erase took the town file off card A.
         "gone": [os.path.join("save", "card_a", card_layout.FILE)],
     },
+    "snow": {
+        "script": os.path.join(HERE, "snow.txt"),
+        "disc": "snow",
+        "card": ["town_day"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] event: snowballs put in block 1,1"),
+            exact("[POS] frame 1000 events today 62*"),
+            exact("[INPUT] frame 1010: warp to 900,1100: 1"),
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] snowball: part 0 made at 900,980, ratio 0.00"),
+            exact("[PC] snowball: part 1 made at 1020,980, ratio 0.00"),
+            exact("[POS] frame 1200 ball 800E x 1020 z 980"),
+            exact("[POS] frame 1200 ball 800D x 900 z 980"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
     "harvest": {
         "script": os.path.join(HERE, "harvest.txt"),
         "disc": "harvest",

@@ -20,6 +20,7 @@
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "pc_data_objects.h"
+#include "pc_main.h"
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "services/m_lib.h"
@@ -249,6 +250,7 @@ void push_request(Snowman_actor* s, Game_play* play, bool* started) {
 
 void player_push_init(Snowman_actor* s, Game_play* play, bool from_scroll) {
     if (!from_scroll) {
+        pc_log("[PC] snowball: part %d ratio %.2f, pushed\n", (int)s->part, (double)s->size_ratio);
         Actor* p = player_of(play);
         const f32 ps = p != nullptr ? p->speed : 0.0f;
         s->actor.speed = aSMAN_push_start_speed(s->size_ratio, ps);
@@ -395,6 +397,8 @@ void aSMAN_actor_ct(Actor* actor, Game_play* play) {
         s->area_owned = 1;
     }
     s->size_ratio = s->rolled / aSMAN_ROLLED_MAX;
+    pc_log("[PC] snowball: part %d made at %.0f,%.0f, ratio %.2f\n", (int)s->part, (double)actor->world.position.x,
+           (double)actor->world.position.z, (double)s->size_ratio);
     Shape_Info_init(actor, 0.0f, mAc_ActorShadowEllipse, 10.0f, 10.0f);
     ClObjPipe_ct(play, &s->pipe);
     ClObjPipe_set5(play, &s->pipe, actor, &aSMAN_CoInfoData);
