@@ -296,6 +296,14 @@ TEST_F(RoomWater, LawnmowerDrawsItsGrassWithTheLevelAsAlpha) {
     EXPECT_EQ(x[3].w1, gfx_addr(int_tix_lawnmower_grass_model));
     const Gfx* list = reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(x[1].w1));
     expect_list(list, two_tex_scroll_selkor(play()->game.graph, 0, 0, 0, 16, 16, 1, 0, -120, 16, 16));
+    // A preview on a counter of many days: the offset wraps, nothing overflows.
+    p.made = 0;
+    play()->game.frame_counter = 0x7FFFFFF0u;
+    const Cmds late = draw(&p).second;
+    ASSERT_EQ(late.size(), 4u);
+    const Gfx* wrapped = reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(late[1].w1));
+    expect_list(wrapped, two_tex_scroll_selkor(play()->game.graph, 0, 0, 0, 16, 16, 1, 0,
+                                               (s32)((0u - 10u * 0x7FFFFFF0u) & 0x1FFF), 16, 16));
 }
 
 TEST_F(RoomWater, LitMiniaturesOwnTheirPaletteBlockAndFadeInTenFrames) {
