@@ -3,6 +3,7 @@
 // and its lever, the pet that stirs only with its cry, the pinball table's
 // side.
 #include "kind_rig.h"
+#include "frame/TwoHeadArena.h"
 #include "pi_test.h"
 
 extern cKF_Skeleton_R cKF_bs_r_int_dov_okiagari01;
@@ -208,6 +209,20 @@ TEST_F(RoomToys, SlotMachineReelPictureByCounter) {
         EXPECT_EQ((u32)cmds[0].w0, 0xDA380003u);
         EXPECT_EQ((u32)cmds[1].w0, 0xDB060020u);
         EXPECT_EQ(cmds[1].w1, gfx_addr(c.picture));
+    }
+}
+
+TEST_F(RoomToys, SlotMachineReelsShowTheSecondPictureOnlyAtTheEndsOfTheReel) {
+    for (s16 counter = 0; counter <= 241; counter++) {
+        THA_init(&graph_class.polygon_opaque_thaga.tha);
+        Ftr_record p = piece(198);
+        p.tex_anime_frame = counter;
+        const Gfx* start = THA_GA_getHeadPtr(opa());
+        func(198)->dw(&p, room_actor_, play(), bank_);
+        ASSERT_EQ(THA_GA_getHeadPtr(opa()) - start, 2);
+        const bool second = counter <= 101 || counter >= 232;
+        ASSERT_EQ(start[1].w1, gfx_addr(second ? int_dov_slot_reel2_TA_tex_txt : int_dov_slot_reel1_TA_tex_txt))
+            << counter;
     }
 }
 
