@@ -4,6 +4,10 @@
 // the game arena's free bytes across frames (nothing is allocated per frame).
 // The same room furnished with fires, televisions and island boxes (their
 // looping sounds, scroll sets, screens and skeletons) beside the plain one.
+// And the room full of singing: 14 Wobblets on their rhythm voices (a
+// scripted beat counter) beside 50 lit and flowing pieces (tailors and tents
+// blending their palettes, lions and sprinklers scrolling their water,
+// lawnmowers), in the same run as the plain room.
 #include "actor/furniture/ac_ftr_kinds.h"
 #include "actor/furniture/ac_my_room.h"
 #include "actors/m_clip.h"
@@ -32,6 +36,20 @@ extern cKF_Animation_R cKF_ba_r_int_rul_tent_fire01;
 extern cKF_Skeleton_R cKF_bs_r_int_rul_island_hako01;
 extern cKF_Animation_R cKF_ba_r_int_rul_island_hako01;
 extern cKF_Animation_R cKF_ba_r_int_rul_island_hako02;
+extern cKF_Skeleton_R* const hnw_cKF_bs_r_table[128];
+extern cKF_Animation_R* const hnw_cKF_ba_r_table[128];
+extern cKF_Animation_R cKF_ba_r_int_hnw_off;
+
+// Every allocation of the program's heap, counted: a frame of the room must
+// make none.
+u64 l_heap_allocations = 0;
+void* operator new(std::size_t size) {
+    l_heap_allocations++;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    std::abort();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -44,6 +62,21 @@ constexpr u16 kIndex = 100;
 u16 item_of(u16 index) { return (u16)((index < 1024 ? 0x1000 : 0x2000) + 4 * index); }
 // Fireplace, camp fire, television (switched on) and island box (open).
 constexpr u16 kLitIndexes[4] = {1144, 1255, 78, 1148};
+
+// The singing room: Wobblets 0..13, then lit miniatures (tailor, tent),
+// flowing pieces (lion, sprinkler) and lawnmowers in turn.
+constexpr s32 kWobblets = 14;
+constexpr u16 kFirstWobblet = 364;
+constexpr u16 kSingingIndexes[5] = {1073, 1259, 1033, 1258, 1272};
+
+// The sound engine as the Wobblets see it: every voice plays, its dance
+// cycle runs once every 64 frames.
+u32 l_beat_frame = 0;
+void beat_start(s32, s8, s8) {}
+void beat_stop(s32) {}
+void beat_pos(s32, u8, const xyz_t*) {}
+f32 beat_counter(s32) { return (f32)(l_beat_frame & 63) / 64.0f; }
+s32 beat_delay(s32) { return 3; }
 
 // Six still joints in a chain and still animations for the skeleton kinds.
 struct KindSkeletons {
@@ -60,12 +93,22 @@ struct KindSkeletons {
         for (cKF_Animation_R* a : {&cKF_ba_r_int_rul_tent_fire01, &cKF_ba_r_int_rul_island_hako01,
                                    &cKF_ba_r_int_rul_island_hako02})
             *a = {flags, nullptr, nullptr, values, 0, 51};
+        for (s32 n = 0; n < kWobblets; n++) {
+            *hnw_cKF_bs_r_table[n] = {6, 6, joints};
+            *hnw_cKF_ba_r_table[n] = {flags, nullptr, nullptr, values, 0, 129};
+        }
+        cKF_ba_r_int_hnw_off = {flags, nullptr, nullptr, values, 0, 9};
     }
     ~KindSkeletons() {
         for (cKF_Skeleton_R* sk : {&cKF_bs_r_int_rul_tent_fire01, &cKF_bs_r_int_rul_island_hako01}) *sk = {};
         for (cKF_Animation_R* a : {&cKF_ba_r_int_rul_tent_fire01, &cKF_ba_r_int_rul_island_hako01,
                                    &cKF_ba_r_int_rul_island_hako02})
             *a = {};
+        for (s32 n = 0; n < kWobblets; n++) {
+            *hnw_cKF_bs_r_table[n] = {};
+            *hnw_cKF_ba_r_table[n] = {};
+        }
+        cKF_ba_r_int_hnw_off = {};
     }
 };
 
@@ -79,8 +122,16 @@ struct Room {
     Item_no* upper[3] = {};
     std::unique_ptr<KindSkeletons> skeletons;
 
-    explicit Room(bool lit = false) {
-        if (lit) skeletons = std::make_unique<KindSkeletons>();
+    enum Kind { PLAIN, LIT, SINGING };
+    explicit Room(bool lit = false) : Room(lit ? LIT : PLAIN) {}
+    explicit Room(Kind kind) {
+        const bool lit = kind == LIT;
+        if (kind != PLAIN) skeletons = std::make_unique<KindSkeletons>();
+        aMR_kind_sound.start = beat_start;
+        aMR_kind_sound.stop = beat_stop;
+        aMR_kind_sound.pos = beat_pos;
+        aMR_kind_sound.anim_counter = beat_counter;
+        aMR_kind_sound.delay = beat_delay;
         pi_test::open_frame(play, arena, state_arena);
         clip_clear();
         aMR_sound_trg = quiet_sound;
@@ -101,26 +152,47 @@ struct Room {
         aMR_profile_part_table[kIndex].model_opa = model;
         aMR_profile_part_table[kIndex].model_xlu = model;
         for (u16 index : kLitIndexes) aMR_profile_rows[index] = row;
+        for (u16 index : kSingingIndexes) aMR_profile_rows[index] = row;
+        for (s32 n = 0; n < kWobblets; n++) {
+            aMR_profile_rows[kFirstWobblet + n] = row;
+            aMR_profile_rows[kFirstWobblet + n].flags = aMR_FLAG_WOBBLET;
+        }
         aMR_RefreshProfiles(-1);
         mCoBG_InitMoveBgData();
         // 64 one-unit pieces, every other unit of the inner rows.
         s32 n = 0;
         for (s32 z = 1; z <= 14 && n < 64; z++)
-            for (s32 x = 1 + (z & 1); x <= 14 && n < 64; x += 2, n++)
-                r.layer[0].items[x + 16 * z] = item_of(lit ? kLitIndexes[n % 4] : kIndex);
+            for (s32 x = 1 + (z & 1); x <= 14 && n < 64; x += 2, n++) {
+                u16 index = lit ? kLitIndexes[n % 4] : kIndex;
+                if (kind == SINGING)
+                    index = n < kWobblets ? (u16)(kFirstWobblet + n) : kSingingIndexes[(n - kWobblets) % 5];
+                r.layer[0].items[x + 16 * z] = item_of(index);
+            }
         player.part = ACTOR_PART_PLAYER;
         player.world.position = {300.0f, 0.0f, 300.0f};
         play->actor_info.list[ACTOR_PART_PLAYER] = {1, &player};
         room->actor.id = aMR_PROFILE_ID;
         My_Room_Actor_ct(&room->actor, play);
-        // Every television on, every island box open.
+        // Every television on, every island box open; in the singing room
+        // every piece switched on by the player, and the Wobblets past their
+        // start delay, singing.
         for (s32 i = 0; i < l_aMR_work.len; i++)
-            if (l_aMR_work.used[i]) l_aMR_work.records[i].switch_on = 1;
+            if (l_aMR_work.used[i]) {
+                l_aMR_work.records[i].switch_on = 1;
+                if (kind == SINGING) l_aMR_work.records[i].switch_changed = 1;
+            }
+        for (s32 i = 0; i < (kind == SINGING ? 40 : 1); i++) frame();
+    }
+    void frame() {
         My_Room_Actor_move(&room->actor, play);
+        play->frame_counter++;
+        play->game.frame_counter++;
+        l_beat_frame++;
     }
     ~Room() {
         My_Room_Actor_dt(&room->actor, play);
         aMR_sound_pos = sAdo_OngenPos;
+        aMR_kind_sound = aMR_kind_sound_game;
         std::free(room);
         field.reset();
         std::free(play);
@@ -132,21 +204,38 @@ struct Room {
     }
 };
 
-void room_move(benchmark::State& state, bool lit) {
-    Room r(lit);
+// Wobblets of the room dancing on a rhythm voice.
+s32 singing_wobblets() {
+    s32 n = 0;
+    for (s32 i = 0; i < l_aMR_work.len; i++) {
+        const Ftr_record& r = l_aMR_work.records[i];
+        if (l_aMR_work.used[i] && r.name >= kFirstWobblet && r.name < kFirstWobblet + kWobblets && r.md_state == 2)
+            n++;
+    }
+    return n;
+}
+
+void room_move(benchmark::State& state, Room::Kind kind) {
+    Room r(kind);
     const u32 free_before = brevik_GetTotalFreeSize();
+    const u64 news_before = l_heap_allocations;
+    s64 frames = 0;
     for (auto _ : state) {
-        My_Room_Actor_move(&r.room->actor, r.play);
-        r.play->frame_counter++;
-        r.play->game.frame_counter++;
+        r.frame();
+        frames++;
     }
     state.counters["pieces"] = aMR_CountFurniture();
     state.counters["arena_bytes_taken"] = (double)(free_before - brevik_GetTotalFreeSize());
+    state.counters["heap_allocs_per_frame"] =
+        frames > 0 ? (double)(l_heap_allocations - news_before) / (double)frames : 0.0;
+    if (kind == Room::SINGING) state.counters["singing"] = singing_wobblets();
 }
-void BM_RoomMove(benchmark::State& state) { room_move(state, false); }
+void BM_RoomMove(benchmark::State& state) { room_move(state, Room::PLAIN); }
 BENCHMARK(BM_RoomMove)->Unit(benchmark::kMicrosecond);
-void BM_RoomMoveLit(benchmark::State& state) { room_move(state, true); }
+void BM_RoomMoveLit(benchmark::State& state) { room_move(state, Room::LIT); }
 BENCHMARK(BM_RoomMoveLit)->Unit(benchmark::kMicrosecond);
+void BM_RoomMoveSinging(benchmark::State& state) { room_move(state, Room::SINGING); }
+BENCHMARK(BM_RoomMoveSinging)->Unit(benchmark::kMicrosecond);
 
 // The same room with the player pressed against a piece's -z face, the
 // stick held toward it: the contact is found every frame and the button,
@@ -174,11 +263,14 @@ void BM_RoomPressed(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomPressed)->Unit(benchmark::kMicrosecond);
 
-void room_draw(benchmark::State& state, bool lit) {
-    Room r(lit);
+void room_draw(benchmark::State& state, Room::Kind kind) {
+    Room r(kind);
     u64 bytes = 0;
     const u32 free_before = brevik_GetTotalFreeSize();
+    const u64 news_before = l_heap_allocations;
+    s64 frames = 0;
     for (auto _ : state) {
+        frames++;
         r.reset_buffers();
         Gfx* o0 = THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga);
         Gfx* x0 = THA_GA_getHeadPtr(&graph_class.polygon_translucent_thaga);
@@ -192,11 +284,15 @@ void room_draw(benchmark::State& state, bool lit) {
     state.counters["pieces"] = aMR_CountFurniture();
     state.counters["gfx_bytes"] = (double)bytes;
     state.counters["arena_bytes_taken"] = (double)(free_before - brevik_GetTotalFreeSize());
+    state.counters["heap_allocs_per_frame"] =
+        frames > 0 ? (double)(l_heap_allocations - news_before) / (double)frames : 0.0;
 }
-void BM_RoomDraw(benchmark::State& state) { room_draw(state, false); }
+void BM_RoomDraw(benchmark::State& state) { room_draw(state, Room::PLAIN); }
 BENCHMARK(BM_RoomDraw)->Unit(benchmark::kMicrosecond);
-void BM_RoomDrawLit(benchmark::State& state) { room_draw(state, true); }
+void BM_RoomDrawLit(benchmark::State& state) { room_draw(state, Room::LIT); }
 BENCHMARK(BM_RoomDrawLit)->Unit(benchmark::kMicrosecond);
+void BM_RoomDrawSinging(benchmark::State& state) { room_draw(state, Room::SINGING); }
+BENCHMARK(BM_RoomDrawSinging)->Unit(benchmark::kMicrosecond);
 
 // As many matrix conversions alone as the draw makes (two per piece).
 void BM_MatrixConversionsAlone(benchmark::State& state) {

@@ -23,6 +23,10 @@ void aMR_BindFurnitureKinds(void) {
     aMR_BindInsectKinds();
     aMR_BindMannequinKinds();
     aMR_BindTouchKinds();
+    aMR_BindToyKinds();
+    aMR_BindBlockKinds();
+    aMR_BindWaterKinds();
+    aMR_BindModelTableKinds();
 }
 
 u32 aMR_KindCounter(const Ftr_record* piece, const Game_play* play) {

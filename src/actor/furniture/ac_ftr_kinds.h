@@ -24,6 +24,10 @@ void aMR_BindWobbletKinds(void);
 void aMR_BindInsectKinds(void);
 void aMR_BindMannequinKinds(void);
 void aMR_BindTouchKinds(void);
+void aMR_BindToyKinds(void);
+void aMR_BindBlockKinds(void);
+void aMR_BindWaterKinds(void);
+void aMR_BindModelTableKinds(void);
 
 // The counter a kind's animations run on: a piece built in a room follows
 // the play scene's, which stands still while a submenu is open; any other
