@@ -208,7 +208,15 @@ INSTANTIATE_TEST_SUITE_P(
         ToneCase{"Pulse1Envelope", {{0x4015, 0x01}, {0x4000, 0x83}, {0x4002, 0x7F}, {0x4003, 0x08}}, 0.02, 0.4, true},
         // Length index 12: 14 half frames.
         ToneCase{"NoiseLength", {{0x4015, 0x08}, {0x400C, 0x1F}, {0x400E, 0x04}, {0x400F, 0x60}}, 0.02, 0.4, true, 0.08},
-        ToneCase{"TriangleLength", {{0x4015, 0x04}, {0x4008, 0x7F}, {0x400A, 0x7F}, {0x400B, 0x60}}, 0.02, 0.4, true}),
+        ToneCase{"TriangleLength", {{0x4015, 0x04}, {0x4008, 0x7F}, {0x400A, 0x7F}, {0x400B, 0x60}}, 0.02, 0.4, true},
+        // Sweeps by period >> 7 every half frame, up on pulse 1 and down on
+        // pulse 2 (a step apart at most: 6 of 768).
+        ToneCase{"Pulse1SweepUp", {{0x4015, 0x01}, {0x4000, 0xBF}, {0x4001, 0x87}, {0x4002, 0x00}, {0x4003, 0x03}},
+                 0.2, 0.4, false, 0.02},
+        ToneCase{"Pulse2SweepDown", {{0x4015, 0x02}, {0x4004, 0xBF}, {0x4005, 0x8F}, {0x4006, 0x00}, {0x4007, 0x03}},
+                 0.2, 0.4, false, 0.02},
+        ToneCase{"Pulse2SweepSlow", {{0x4015, 0x02}, {0x4004, 0xBF}, {0x4005, 0xBF}, {0x4006, 0x00}, {0x4007, 0x03}},
+                 0.2, 0.4, false, 0.02}),
     [](const testing::TestParamInfo<ToneCase>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------- delta channel
@@ -333,6 +341,11 @@ TEST(EmuSoundExpansion, VrcPitchesMatchTheCoresUnit) {
         EXPECT_EQ(emu_vrc.pulse[0].active, 1);
         EXPECT_EQ(emu_vrc.pulse[0].duty, 7);
         EXPECT_NEAR(emu_vrc.pulse[0].level, 1.0f, 1e-6);
+        for (u8 vol : {0, 5, 7, 12}) {
+            Sound_Write(0x5004, vol, 0);
+            Sound_Make_TWQ(1, out);
+            EXPECT_NEAR(emu_vrc.pulse[1].level, vol / 15.0f, 1e-6) << "the steps are linear";
+        }
         EXPECT_EQ(emu_vrc.saw.rate, 46) << "20 x 7 / 3";
         EXPECT_EQ(emu_vrc.saw.active, 1);
 
@@ -423,6 +436,8 @@ TEST(EmuSoundExpansion, DiskUnitDecodesItsRegisters) {
     Sound_Write(0x4082, 0xE8, 0);
     Sound_Write(0x4083, 0x03, 0);  // frequency 1,000
     Sound_Write(0x4080, 0x95, 0);  // direct gain 21
+    Sound_Write(0x4084, 0x8A, 0);  // direct modulation gain 10
+    Sound_Write(0x4085, 0x7F, 0);  // modulation counter -1
     for (int i = 0; i < 33; i++) Sound_Write(0x4088, (u8)(i | 8), 0);
     s16 out[1];
     Sound_Make_TWQ(1, out);
@@ -432,6 +447,8 @@ TEST(EmuSoundExpansion, DiskUnitDecodesItsRegisters) {
     EXPECT_EQ(emu_disk.wave[63], 0x01);
     EXPECT_EQ(emu_disk.freq, 1000u);
     EXPECT_EQ(emu_disk.gain, 21);
+    EXPECT_EQ(emu_disk.mod_gain, 10);
+    EXPECT_EQ(emu_disk.mod_counter, -1);
     // One entry of 3 bits a write; the 33rd wraps to the first.
     EXPECT_EQ(emu_disk.mod_table[0], 32 & 7);
     EXPECT_EQ(emu_disk.mod_table[31], 31 & 7);
