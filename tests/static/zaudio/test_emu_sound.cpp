@@ -271,8 +271,13 @@ TEST_F(EmuSoundDelta, CountsEachBitAndKeepsItsRange) {
     play_until_stopped(1000);
     EXPECT_EQ(emu_sound_dpcm_bias(), 4);
     EXPECT_EQ(emu_sound_dpcm_ended(), 1);
-    // Alternate ones and zeros: the bias comes back where it started.
-    high_[0] = 0xAA;
+    // The level follows the bias: 20, then 16 down, leaves about 4 x 216.
+    s16 out[40];
+    Sound_Make_TWQ(40, out);
+    EXPECT_NEAR(out[39], 4 * 216, 150);
+    // Four zeros, four ones (most significant first): the bias dips and
+    // comes back where it started.
+    high_[0] = 0x0F;
     Sound_Write(0x4011, 60, 0);
     Sound_Write(0x4012, 128, 0);
     Sound_Write(0x4015, 0x10, 0);
@@ -395,6 +400,7 @@ TEST(EmuSoundExpansion, Pmx5PulsesDecodeAsTheCoresUnit) {
     Sound_Write(0x5003, 0x51, 0);  // length index 10, period high 1
     Sound_Write(0x5007, 0x51, 0);  // pulse 2 not enabled: stays off
     Sound_Write(0x5011, 0x42, 0);
+    Sound_Write(0x5008, 0xFF, 0);  // beyond the two pulses: nothing here
     s16 out[1];
     Sound_Make_TWQ(1, out);
     EXPECT_EQ(out[0], 0);
