@@ -120,6 +120,14 @@ open(os.path.join(sys.argv[1], "wsys"), "wb").write(b"\x01" + blob)
 PY
 }
 
+seed_zaudio() {
+    # No bank, no wave system (four zero length bytes), then a sequence whose
+    # tracks each reopen two children at their own start and then loop on an
+    # open past the data: a tree of failing tracks as deep as the pool allows.
+    printf '\x00\x00\x00\x00\xc1\x00\x00\x00\x00\xc1\x01\x00\x00\x00\xc1\x02\xff\xff\xff\xc7\x00\x00\x0a' \
+        >"$1/track_tree"
+}
+
 # --- Runs ---------------------------------------------------------------------
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -194,6 +194,7 @@ enum {
     bIT_DROP_QUICK = 0x0400,
     bIT_DROP_MONEY_BAG = 0x1000,
     bIT_DROP_LAND_SOUND = 0x2000,
+    bIT_DROP_HOLDS_UNIT = 0x4000,  // a hive's flight reserved its target unit
 };
 
 struct bIT_drop_list {

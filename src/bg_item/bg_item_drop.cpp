@@ -22,7 +22,17 @@ static void drop_end(bIT_drop* d) {
     d->step = nullptr;
     d->draw = nullptr;
 }
+// A hive reserves its unit for as long as it is shown but is never written:
+// its end gives the unit back, unless something else has taken it since.
+static void release_hive_unit(bIT_drop* d) {
+    if (!(d->flags & bIT_DROP_HOLDS_UNIT)) return;
+    d->flags &= ~bIT_DROP_HOLDS_UNIT;
+    u16* fg = mFI_GetUnitFG(d->target);
+    if (fg != nullptr && *fg == bIT_RESERVED) mFI_SetFG_common(0, d->target, 0);
+}
+
 static void drop_free(bIT_drop* d) {
+    release_hive_unit(d);
     d->step = nullptr;
     d->draw = nullptr;
     d->finish = nullptr;
@@ -165,9 +175,10 @@ s32 bIT_actor_player_drop_entry(Game_play* play, u16 item, s32 ux, s32 uz, s16 d
     Actor* player = get_player_actor_withoutCheck(play);
     xyz_t start = player != nullptr ? player->world.position : target;
     start.y += 50.0f;
-    if (!bIT_actor_drop_entry(&work->drop_list[0], item, start, target, player_flags(item), delay)) return 0;
-    // A hive is never written, so its unit is not reserved either.
-    if (!is_hole(*fg) && item != bIT_HIVE) mFI_UtNumtoFGSet_common(bIT_RESERVED, ux, uz, 0);
+    const bool hole = is_hole(*fg);
+    const u16 holds = !hole && item == bIT_HIVE ? bIT_DROP_HOLDS_UNIT : 0;
+    if (!bIT_actor_drop_entry(&work->drop_list[0], item, start, target, player_flags(item) | holds, delay)) return 0;
+    if (!hole) mFI_UtNumtoFGSet_common(bIT_RESERVED, ux, uz, 0);
     return 1;
 }
 
@@ -190,9 +201,10 @@ s32 bIT_drop_entry_v1(u16 item, xyz_t start, xyz_t target) {
         if (cat == 8) flags = bIT_DROP_GROW | bIT_DROP_PLANT;
         else if (cat == 0) flags = bIT_DROP_GROW;
     }
+    const bool hole = is_hole(*fg);
+    if (!hole && item == bIT_HIVE) flags |= bIT_DROP_HOLDS_UNIT;
     if (!bIT_actor_drop_entry(&work->drop_list[0], item, start, target, flags, 0)) return 0;
-    // A hive is never written, so its unit is not reserved either.
-    if (!is_hole(*fg) && item != bIT_HIVE) mFI_UtNumtoFGSet_common(bIT_RESERVED, ux, uz, 0);
+    if (!hole) mFI_UtNumtoFGSet_common(bIT_RESERVED, ux, uz, 0);
     return 1;
 }
 
@@ -340,6 +352,7 @@ static void drop_fly(bIT_drop* d) {
 
 static void drop_fly_finish(bIT_drop* d) {
     // A hive lands on whatever lies there and is never part of the layer.
+    release_hive_unit(d);
     if (!(d->flags & bIT_DROP_NO_WRITE) && d->item != bIT_HIVE) {
         u16* fg = mFI_GetUnitFG(d->target);
         if (fg != nullptr && is_hole(*fg)) bIT_common_hole_throw(d->item, *fg, d->target, 1);

@@ -103,13 +103,49 @@ TEST_F(BgItemAnim, DropFliesHopsAndIsWritten) {
     for (s32 f = 0; f < 60; f++) bIT_actor_drop_move(&work_->drop_list[0]);
     EXPECT_EQ(item(26, 21), 0x0008);
     EXPECT_EQ(item(27, 21), 0);
-    // A hive lands, waits and fades; it is never written, so its unit is
-    // never reserved either.
+    // A hive lands, waits and fades; its unit is reserved while it shows and
+    // given back at its end, as it is never written.
     ASSERT_EQ(clip_->drop_entry_v1(0x0062, start, centre(22, 22)), 1);
-    EXPECT_EQ(item(22, 22), 0);
-    for (s32 f = 0; f < 260; f++) bIT_actor_drop_move(&work_->drop_list[0]);
-    EXPECT_EQ(item(22, 22), 0);
+    EXPECT_EQ(item(22, 22), 0xFFFF);
+    for (s32 f = 0; f < 200; f++) bIT_actor_drop_move(&work_->drop_list[0]);
+    EXPECT_EQ(busy(0), 1) << "still waiting on the ground";
+    EXPECT_EQ(item(22, 22), 0xFFFF);
+    for (s32 f = 0; f < 60; f++) bIT_actor_drop_move(&work_->drop_list[0]);
     EXPECT_EQ(busy(0), 0);
+    EXPECT_EQ(item(22, 22), 0);
+}
+
+TEST_F(BgItemAnim, AHiveThePlayerDropsHoldsItsUnitUntilItFades) {
+    ASSERT_EQ(clip_->player_drop_entry(play(), 0x0062, 23, 20, 0), 1);
+    EXPECT_EQ(item(23, 20), 0xFFFF);
+    EXPECT_EQ(clip_->player_drop_entry(play(), 0x2800, 23, 20, 0), -1) << "nothing else lands there";
+    for (s32 f = 0; f < 260 && busy(0) > 0; f++) bIT_actor_drop_move(&work_->drop_list[0]);
+    EXPECT_EQ(busy(0), 0);
+    EXPECT_EQ(item(23, 20), 0);
+    // Onto a hole nothing is reserved, so nothing is given back.
+    item(24, 20) = 0x0011;
+    ASSERT_EQ(clip_->player_drop_entry(play(), 0x0062, 24, 20, 0), 1);
+    EXPECT_EQ(item(24, 20), 0x0011);
+    for (s32 f = 0; f < 260 && busy(0) > 0; f++) bIT_actor_drop_move(&work_->drop_list[0]);
+    EXPECT_EQ(item(24, 20), 0x0011);
+}
+
+TEST_F(BgItemAnim, ItemsFlyingIntoAHoleShowTheirBuriedLook) {
+    const std::pair<u16, u16> cases[] = {{0x2902, 0x0068}, {0x290A, 0x0068}, {0x2900, 0x0800},
+                                         {0x2901, 0x085D}, {0x290B, 0x290B}, {0x2800, 0x2800}};
+    s32 x = 16;
+    for (const auto& [it, shown] : cases) {
+        SCOPED_TRACE(it);
+        item(x, 24) = 0x0011;
+        ASSERT_EQ(clip_->player_drop_entry(play(), it, x, 24, 0), 1);
+        const bIT_drop* d = nullptr;
+        for (const bIT_drop& r : work_->drop_a)
+            if (r.step != nullptr && r.item == it) d = &r;
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->draw_item, shown);
+        EXPECT_NE(d->flags & bIT_DROP_INTO_HOLE, 0);
+        x++;
+    }
 }
 
 TEST_F(BgItemAnim, SaplingWobblesInPlace) {

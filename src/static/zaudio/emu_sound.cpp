@@ -30,6 +30,18 @@ static const s8 TRIANGLE_TABLE[32] = {0,   15,  30,  45,  60,  75,  90,  105,  1
 static const u32 NOISE_TABLE[16] = {915562, 457781, 228890, 114445, 57222, 38148, 28611, 22889,
                                     18129,  14418,  9637,   7209,   4806,  3604,  1800,  1789};
 static const u8 NOISE_PULSE_TABLE[16] = {48, 50, 52, 56, 60, 61, 62, 63, 64, 66, 68, 70, 72, 80, 96, 96};
+static const u32 DMOD_TABLE[16] = {4285, 4827,  5395,  5731,  6413,  7222,  8116,  8469,
+                                   9654, 11455, 12964, 14331, 17305, 21621, 25477, 33969};
+// The VRC pulses' digital-to-analogue step is linear in the 4-bit volume.
+static const f32 VOLTABLE_VRCPULSE[16] = {0.0f,       1 / 15.0f,  2 / 15.0f,  3 / 15.0f, 4 / 15.0f,  5 / 15.0f,
+                                          6 / 15.0f,  7 / 15.0f,  8 / 15.0f,  9 / 15.0f, 10 / 15.0f, 11 / 15.0f,
+                                          12 / 15.0f, 13 / 15.0f, 14 / 15.0f, 1.0f};
+static const u8 DISK_MASTER_GAIN[4] = {30, 20, 15, 12};
+
+u8 PMX_MODE = 0;
+EmuVrcState emu_vrc;
+EmuPmx5State emu_pmx5;
+EmuDiskState emu_disk;
 
 // ---------------------------------------------------------------- sequencer
 
@@ -62,6 +74,9 @@ static void ForceProcessPhaseCounter() {
 
 u32 pitch_to32_twq(u32 p) { return (u32)(223721.6 / (p + 1) / 1000.875 * 32768.0); }
 static u32 pitch_to32_twq_c(u32 p) { return p == 0 ? 0 : (u32)(111860.8 / (p + 1) / 1000.875 * 32768.0); }
+u32 pitch_to32_vrc_pulse(u32 p) { return (u32)(111860.8 / (p + 1) / 1000.875 * 32768.0); }
+u32 pitch_to32_vrc_saw(u32 p) { return (u32)(894886.4 / (p + 1) / 1000.875 * 32768.0); }
+u32 pitch_to32_diskfm(u32 f) { return (u32)(0.85343015 * f / 500.4375 * 32768.0); }
 
 // ---------------------------------------------------------------- pulse
 
@@ -77,10 +92,10 @@ static void write_pulse(int c, int reg, u8 v) {
     Pulse& p = pulse[c];
     switch (reg) {
     case 0: {
-        p.duty = v & 3;
-        p.loop = (v >> 2) & 1;
-        p.constant = (v >> 3) & 1;
-        p.vol = v >> 4;
+        p.duty = v >> 6;
+        p.loop = (v >> 5) & 1;
+        p.constant = (v >> 4) & 1;
+        p.vol = v & 15;
         const u8 was_env = p.env_on;
         p.env_on = !p.constant;
         if (p.constant) {
@@ -92,24 +107,24 @@ static void write_pulse(int c, int reg, u8 v) {
         break;
     }
     case 1:
-        p.sweep_on = v & 1;
-        p.sweep_period = (v >> 1) & 7;
-        p.sweep_down = (v >> 4) & 1;
-        p.shift = v >> 5;
+        p.sweep_on = v >> 7;
+        p.sweep_period = (v >> 4) & 7;
+        p.sweep_down = (v >> 3) & 1;
+        p.shift = v & 7;
         p.sweep_count = p.sweep_due = 0;
         break;
     case 2:
         p.period = (p.period & 0x700) | v;
         break;
     case 3:
-        p.period = (p.period & 0xFF) | ((u32)(v >> 5) << 8);
-        p.length = LEN_TABLE_TWQ[v & 0x1F] * 4u;
+        p.period = (p.period & 0xFF) | ((u32)(v & 7) << 8);
+        p.length = LEN_TABLE_TWQ[v >> 3] * 4u;
         p.acc = 0;
         p.fade = 0;
         p.smooth = 0;
         p.sweep_count = p.sweep_due = 0;
-        p.sweep_on = sbuffer[c * 4 + 1] & 1;
-        if (sbuffer[21] & (0x80 >> c)) p.active = 1;
+        p.sweep_on = sbuffer[c * 4 + 1] >> 7;
+        if (sbuffer[21] & (1u << c)) p.active = 1;
         p.target = p.constant ? p.vol * 256 : 0xF00;
         break;
     }
@@ -189,20 +204,20 @@ static f32 dpcm_voltage = 0.0f, dpcm_output = 0.0f;
 static void write_triangle(int reg, u8 v) {
     switch (reg) {
     case 0:
-        tri.control = v & 1;
-        tri.reload = v < 2 ? 0 : (u32)(v >> 1) + 1;
+        tri.control = v >> 7;
+        tri.reload = v < 2 ? 0 : (u32)(v & 0x7F) + 1;
         break;
     case 2:
         tri.period = (tri.period & 0x700) | v;
         tri.inc = pitch_to32_twq_c(tri.period);
         break;
     case 3:
-        tri.period = (tri.period & 0xFF) | ((u32)(v >> 5) << 8);
+        tri.period = (tri.period & 0xFF) | ((u32)(v & 7) << 8);
         tri.inc = pitch_to32_twq_c(tri.period);
-        tri.length = LEN_TABLE_TWQ[v & 0x1F] * 4u;
+        tri.length = LEN_TABLE_TWQ[v >> 3] * 4u;
         if (tri.linear == 0) tri.acc = 0;
         tri.linear = tri.reload;
-        if ((sbuffer[21] & 0x20) && sbuffer[8] >= 2) tri.active = 1;
+        if ((sbuffer[21] & 4) && sbuffer[8] >= 2) tri.active = 1;
         break;
     }
 }
@@ -235,9 +250,9 @@ static Noise noise;
 static void write_noise(int reg, u8 v) {
     switch (reg) {
     case 0:
-        noise.loop = (v >> 2) & 1;
-        noise.constant = (v >> 3) & 1;
-        noise.vol = v >> 4;
+        noise.loop = (v >> 5) & 1;
+        noise.constant = (v >> 4) & 1;
+        noise.vol = v & 15;
         noise.env_on = !noise.constant;
         if (noise.constant)
             noise.target = noise.vol * 256;
@@ -246,9 +261,9 @@ static void write_noise(int reg, u8 v) {
         break;
     case 2:
     case 3:
-        noise.inc = NOISE_TABLE[sbuffer[14] >> 4];
-        noise.amp = NOISE_PULSE_TABLE[sbuffer[14] >> 4];
-        if (sbuffer[14] & 1) {
+        noise.inc = NOISE_TABLE[sbuffer[14] & 15];
+        noise.amp = NOISE_PULSE_TABLE[sbuffer[14] & 15];
+        if (sbuffer[14] & 0x80) {
             noise.feedback = 0x40;
             noise.shift_reg = 1;
         } else {
@@ -256,8 +271,8 @@ static void write_noise(int reg, u8 v) {
             if (noise.shift_reg == 0) noise.shift_reg = 1;
         }
         if (reg == 3) {
-            noise.length = LEN_TABLE_TWQ[v & 0x1F] * 4u;
-            if (sbuffer[21] & 0x10) noise.active = 1;
+            noise.length = LEN_TABLE_TWQ[v >> 3] * 4u;
+            if (sbuffer[21] & 8) noise.active = 1;
             noise.target = noise.constant ? noise.vol * 256 : 0xF00;
         }
         break;
@@ -294,11 +309,51 @@ static s32 process_noise() {
 
 // ---------------------------------------------------------------- DPCM
 
-// The sample bits come from console memory that nothing in this system
-// points at, so only the bias and its voltage are rendered.
-static u8 dpcm_active = 0;
+static u8 dpcm_active = 0, dpcm_ended = 0;
+static u32 dpcm_acc = 0, dpcm_bits = 0, dpcm_pos = 0;
+static u8 dpcm_byte = 0;
+static const u8* dpcm_c000 = nullptr;
+static const u8* dpcm_e000 = nullptr;
+
+static void StartE() {
+    if (dpcm_c000 == nullptr || dpcm_e000 == nullptr) return;
+    dpcm_active = 1;
+    dpcm_bits = ((u32)sbuffer[19] + 1) * 8;
+    dpcm_acc = 0;
+    dpcm_pos = 0;
+    dpcm_ended = 0;
+}
+
+static u8 dpcm_fetch(u32 byte_index) {
+    const u32 addr = (u32)sbuffer[18] * 64 + (byte_index & 0x1FFF);
+    return addr < 0x2000 ? dpcm_c000[addr] : dpcm_e000[(addr - 0x2000) & 0x1FFF];
+}
 
 static s32 process_dpcm() {
+    if (dpcm_active) {
+        s32 count = 0;
+        const u32 inc = DMOD_TABLE[sbuffer[16] & 15];
+        for (int step = 0; step < 2 && dpcm_active; step++) {
+            const u32 before = dpcm_acc >> 16;
+            dpcm_acc += inc;
+            if ((dpcm_acc >> 16) == before) continue;
+            const u32 b = dpcm_pos & 7;
+            if (b == 0) dpcm_byte = dpcm_fetch(dpcm_pos >> 3);
+            count += (dpcm_byte >> (7 - b)) & 1 ? 1 : -1;
+            if (++dpcm_pos >= dpcm_bits) {
+                if (sbuffer[16] & 0x40) {
+                    dpcm_pos = 0;
+                } else {
+                    dpcm_active = 0;
+                    if (sbuffer[16] & 0x80) dpcm_ended = 1;
+                }
+            }
+        }
+        s32 bias = dpcm_bias + 2 * count;
+        bias = bias < 0 ? 0 : bias > 127 ? 127 : bias;
+        dpcm_voltage += (f32)(bias - dpcm_bias);
+        dpcm_bias = bias;
+    }
     dpcm_voltage *= 0.9994586f;
     if (dpcm_voltage > 127.0f) dpcm_voltage = 127.0f;
     if (dpcm_voltage < -127.0f) dpcm_voltage = -127.0f;
@@ -306,11 +361,167 @@ static s32 process_dpcm() {
     return (s32)(216.0f * dpcm_output);
 }
 
+// ---------------------------------------------------------------- expansions
+
+static void write_vrc(u32 index, u8 v) {
+    if (index == 213) {
+        if (!(v & 1)) emu_vrc.pulse[0].active = 0;
+        if (!(v & 2)) emu_vrc.pulse[1].active = 0;
+        if (!(v & 4)) emu_vrc.saw.active = 0;
+        return;
+    }
+    if (index > 203) return;
+    const u32 group = (index - 192) / 4, reg = (index - 192) % 4;
+    if (group < 2) {
+        EmuVrcPulse& p = emu_vrc.pulse[group];
+        switch (reg) {
+        case 0:
+            p.mode = v >> 7;
+            p.duty = (v >> 4) & 7;
+            p.vol = v & 15;
+            p.level = VOLTABLE_VRCPULSE[p.vol];
+            break;
+        case 1:
+            p.period = (p.period & 0xF00) | v;
+            p.inc = pitch_to32_vrc_pulse(p.period);
+            break;
+        case 2:
+            p.period = (p.period & 0xFF) | ((u32)(v & 15) << 8);
+            p.inc = pitch_to32_vrc_pulse(p.period);
+            p.active = v >> 7;
+            break;
+        }
+        return;
+    }
+    EmuVrcSaw& w = emu_vrc.saw;
+    switch (reg) {
+    case 0: {
+        const u32 rate = (u32)(v & 0x3F) * 7 / 3;
+        w.rate = (u8)(rate > 127 ? 127 : rate);
+        break;
+    }
+    case 1:
+        w.period = (w.period & 0xF00) | v;
+        w.inc = pitch_to32_vrc_saw(w.period);
+        break;
+    case 2:
+        w.period = (w.period & 0xFF) | ((u32)(v & 15) << 8);
+        w.inc = pitch_to32_vrc_saw(w.period);
+        w.active = v >> 7;
+        break;
+    }
+}
+
+static void write_pmx5(u32 index, u8 v) {
+    if (index == 209) {
+        emu_pmx5.pcm = v;
+        return;
+    }
+    if (index == 213) {
+        if (!(v & 1)) emu_pmx5.pulse[0].active = 0;
+        if (!(v & 2)) emu_pmx5.pulse[1].active = 0;
+        return;
+    }
+    if (index > 199) return;
+    const u32 c = (index - 192) / 4;
+    EmuPmx5Pulse& p = emu_pmx5.pulse[c];
+    switch ((index - 192) % 4) {
+    case 0:
+        p.duty = v >> 6;
+        p.loop = (v >> 5) & 1;
+        p.constant = (v >> 4) & 1;
+        p.vol = v & 15;
+        p.target = p.constant ? p.vol * 256 : 0xF00;
+        break;
+    case 2:
+        p.period = (p.period & 0x700) | v;
+        p.inc = pitch_to32_twq(p.period);
+        break;
+    case 3:
+        p.period = (p.period & 0xFF) | ((u32)(v & 7) << 8);
+        p.inc = pitch_to32_twq(p.period);
+        p.length = LEN_TABLE_TWQ[v >> 3] * 4u;
+        p.target = p.constant ? p.vol * 256 : 0xF00;
+        if (sbuffer[213] & (1u << c)) p.active = 1;
+        break;
+    }
+}
+
+static void write_disk(u32 index, u8 v) {
+    EmuDiskState& d = emu_disk;
+    if (index == 35) {
+        d.silent = !(v & 2);
+        return;
+    }
+    if (index >= 64 && index <= 127) {
+        d.wave[index - 64] = (u8)((v >> 2) & 0x3F);
+        return;
+    }
+    switch (index) {
+    case 128:
+        d.env_direct = v >> 7;
+        d.env_up = (v >> 6) & 1;
+        d.env_speed = v & 0x3F;
+        if (d.env_direct) d.gain = v & 0x3F;
+        break;
+    case 130:
+        d.freq = (d.freq & 0xF00) | v;
+        d.inc = pitch_to32_diskfm(d.freq);
+        break;
+    case 131:
+        d.freq = (d.freq & 0xFF) | ((u32)(v & 15) << 8);
+        d.inc = pitch_to32_diskfm(d.freq);
+        d.wave_halt = v >> 7;
+        break;
+    case 132:
+        d.mod_env_direct = v >> 7;
+        d.mod_env_up = (v >> 6) & 1;
+        d.mod_env_speed = v & 0x3F;
+        if (d.mod_env_direct) d.mod_gain = v & 0x3F;
+        break;
+    case 133:
+        d.mod_counter = (s8)((u8)(v << 1)) >> 1;  // 7 bits, signed
+        break;
+    case 134:
+        d.mod_freq = (d.mod_freq & 0xF00) | v;
+        break;
+    case 135:
+        d.mod_freq = (d.mod_freq & 0xFF) | ((u32)(v & 15) << 8);
+        d.mod_halt = v >> 7;
+        break;
+    case 136:
+        d.mod_table[d.mod_write] = v & 7;
+        d.mod_write = (d.mod_write + 1) & 31;
+        break;
+    case 137:
+        d.master_gain = DISK_MASTER_GAIN[v & 3];
+        d.wave_write = v >> 7;
+        break;
+    case 138:
+        d.env_rate = v;
+        break;
+    }
+}
+
 // ---------------------------------------------------------------- dispatch
 
+// The cache holds each register byte as the 8-bit program wrote it, so the
+// channels read their fields in the console's own layout (duty in bits 6-7,
+// length index in bits 3-7, the enable bits 0-4 for pulse 1 ... DPCM): the
+// same writes give the same tones as the console's sound unit.
 static void sound_write_twq(u32 index, u8 value) {
     sbuffer[index] = value;
-    if (index >= 24) return;  // expansion units: kept in the cache, not rendered
+    if (index >= 192) {
+        if (PMX_MODE == 1)
+            write_vrc(index, value);
+        else
+            write_pmx5(index, value);
+        return;
+    }
+    if (index >= 24) {
+        write_disk(index, value);
+        return;
+    }
     if (index < 8) {
         write_pulse(index / 4, index % 4, value);
     } else if (index < 12) {
@@ -319,7 +530,7 @@ static void sound_write_twq(u32 index, u8 value) {
         write_noise(index - 12, value);
     } else if (index < 20) {
         if (index == 17) {
-            const s32 bias = value >> 1;
+            const s32 bias = value & 0x7F;
             dpcm_voltage += (f32)(bias - dpcm_bias);
             dpcm_bias = bias;
         }
@@ -332,8 +543,10 @@ static void sound_write_twq(u32 index, u8 value) {
         if (!(value & 2)) pulse[1].active = 0;
         if (!(value & 4)) tri.active = 0;
         if (!(value & 8)) noise.active = 0;
-        if (!(value & 16)) dpcm_active = 0;
-        else if (!dpcm_active) dpcm_active = 1;
+        if (!(value & 16))
+            dpcm_active = 0;
+        else if (!dpcm_active)
+            StartE();
     }
 }
 
@@ -399,6 +612,15 @@ void Sound_Write(s32 reg, s32 value, s32) {
 
 void EmuSound_Exit(void) { exitflag = 1; }
 
+s32 emu_sound_dpcm_bias(void) { return dpcm_bias; }
+u8 emu_sound_dpcm_active(void) { return dpcm_active; }
+u8 emu_sound_dpcm_ended(void) { return dpcm_ended; }
+
+void EmuSound_SetSampleMemory(const u8* c000, const u8* e000) {
+    dpcm_c000 = c000;
+    dpcm_e000 = e000;
+}
+
 void EmuSound_CreateQueue(void) {
     OSInitMessageQueue(&SoundQ, sound_q_slots, 256);
     sound_q_made = true;
@@ -420,6 +642,13 @@ void EmuSound_Reset(void) {
     last_sample = 0;
     dpcm_bias = 0;
     dpcm_voltage = dpcm_output = 0.0f;
-    dpcm_active = 0;
+    dpcm_active = dpcm_ended = 0;
+    dpcm_acc = dpcm_bits = dpcm_pos = 0;
+    dpcm_byte = 0;
+    dpcm_c000 = dpcm_e000 = nullptr;
+    memset(&emu_vrc, 0, sizeof(emu_vrc));
+    memset(&emu_pmx5, 0, sizeof(emu_pmx5));
+    memset(&emu_disk, 0, sizeof(emu_disk));
+    PMX_MODE = 0;
     sound_q_made = false;
 }

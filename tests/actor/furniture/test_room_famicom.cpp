@@ -68,6 +68,28 @@ TEST_F(RoomConsole, APressRequestsTheStartOnceAndOnlyWithTheWindowHidden) {
     EXPECT_EQ(room_actor_->msg_next, 0) << "a second press while the first is pending requests nothing";
 }
 
+TEST_F(RoomConsole, TheMoveActsOnlyInTheFrameTheSwitchFlipped) {
+    put(890, 4, 4);
+    put(909, 6, 4);
+    make_room();
+    window(WIN_HIDDEN);
+    ASSERT_EQ(rec(0)->name, 890);
+    ASSERT_EQ(rec(1)->name, 909);
+    // Switched on in an earlier frame: the pieces' moves run on and ask nothing.
+    for (s32 slot : {0, 1}) {
+        Ftr_record* p = rec(slot);
+        ASSERT_NE(p, nullptr);
+        p->switch_on = 1;
+        p->switch_changed = 0;
+        for (s32 f = 0; f < 3; f++) aMR_GetFurnitureProfile(p->name)->func->mv(p, room_actor_, play(), nullptr);
+    }
+    EXPECT_EQ(room_actor_->emu_request, 0);
+    EXPECT_EQ(room_actor_->msg_next, 0);
+    EXPECT_EQ(room_actor_->emu_msg_busy, 0) << "the disk piece asked nothing either";
+    press();
+    EXPECT_EQ(room_actor_->emu_request, 1) << "the flip's own frame asks";
+}
+
 TEST_F(RoomConsole, BuiltInGameStartsAndSavesToTheSharedSaveOnReturn) {
     console(890);
     press();

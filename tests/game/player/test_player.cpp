@@ -532,6 +532,11 @@ TEST_F(PlayerGate, SettleLowersOnlyWhenNobodyRaisedIt) {
     Player_actor_SettleRequestMainIndexPriority(p);
     EXPECT_EQ(p->request_priority, 25) << "raised: not lowered";
     p->request_priority = 21;
+    p->request_pending = 1;
+    Player_actor_SettleRequestMainIndexPriority(p);
+    EXPECT_EQ(p->request_priority, 21) << "a request is pending: not lowered";
+    EXPECT_EQ(p->priority_settled, 0);
+    p->request_pending = 0;
     Player_actor_SettleRequestMainIndexPriority(p);
     EXPECT_EQ(p->request_priority, 0);
     EXPECT_EQ(p->priority_settled, 1);
@@ -544,6 +549,40 @@ TEST_F(PlayerGate, SettleLowersOnlyWhenNobodyRaisedIt) {
     Player_actor_SettleRequestMainIndexPriority(p);
     EXPECT_EQ(p->request_priority, 0);
     EXPECT_EQ(p->priority_settled, 0);
+}
+
+TEST_F(PlayerGate, AButtonCancelDropsOnlyMarkedRequestsAndAlwaysClearsTheFlag) {
+    Player_actor* p = to_wait(this, play(), make_player(0));
+    s32 marked = -1, plain = -1;
+    for (s32 i = 0; i < mPlayer_MAIN_INDEX_NUM && (marked < 0 || plain < 0); i++) {
+        if (Player_actor_Get_action_row(i)->a_button_cancel) {
+            if (marked < 0) marked = i;
+        } else if (plain < 0) {
+            plain = i;
+        }
+    }
+    ASSERT_GE(marked, 0);
+    ASSERT_GE(plain, 0);
+    struct Case {
+        u8 consumed, pending;
+        s32 index;
+        s32 cancelled;
+    } cases[] = {
+        {1, 1, marked, 1}, {1, 1, plain, 0}, {1, 0, marked, 0}, {0, 1, marked, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (int)c.consumed << (int)c.pending << " " << c.index);
+        p->a_consumed = c.consumed;
+        p->request_pending = c.pending;
+        p->requested_main_index = c.index;
+        p->request_priority = 20;
+        EXPECT_EQ(Player_actor_cancel_request_change_proc_index_by_A_btn(p), c.cancelled);
+        EXPECT_EQ(p->a_consumed, 0) << "cleared in any case";
+        EXPECT_EQ(p->request_pending, c.cancelled ? 0 : c.pending);
+        EXPECT_EQ(p->request_priority, c.cancelled ? -1 : 20);
+    }
+    p->request_pending = 0;
+    p->request_priority = 0;
 }
 
 TEST_F(PlayerGate, SubmenuOrderAndItemChangeAreSetUpInTheSameFrame) {

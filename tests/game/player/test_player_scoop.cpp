@@ -138,6 +138,7 @@ TEST_F(PlayerShovel, ADugItemGrowsInTheHandAndItsMessageFollows) {
     step();
     ASSERT_EQ(p_->main_index, 63);
     ASSERT_EQ(calls.size(), 1u) << "the hole opens at the setup";
+    EXPECT_EQ(calls[0].item, 0x2100) << "the hole of the item dug";
     EXPECT_EQ(priv_->pockets[0], 0x2100) << "stored at once";
     f32 last = 0.0f;
     s32 demo_frame = -1;
@@ -162,6 +163,16 @@ TEST_F(PlayerShovel, ADugItemGrowsInTheHandAndItsMessageFollows) {
     const f32 before = p_->main_data.scoop.dug_item_scale;
     step();
     EXPECT_FLOAT_EQ(p_->main_data.scoop.dug_item_scale, before * 0.89125f);
+}
+
+TEST_F(PlayerShovel, DiggingTheShiningSpotOpensItsHole) {
+    field_->item(5, 6, 92);  // the unit at the target
+    ASSERT_TRUE(Player_actor_request_main_get_scoop_all(play(), &target_, 0x2100, 30));
+    step();
+    ASSERT_EQ(p_->main_index, 63);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].item, 92) << "the shining spot's hole";
+    EXPECT_EQ(priv_->pockets[0], 0x2100) << "the item passed in is the one stored";
 }
 
 TEST_F(PlayerShovel, ADeclinedItemIsNeverLost) {

@@ -362,6 +362,11 @@ TEST_F(PlayerCrossing, TheSnowballsQuestionsAndItsCrossing) {
     EXPECT_EQ(carried.z, 960.0f);
     // Only from the push.
     EXPECT_EQ(Player_actor_request_main_wade_snowball_all(play(), 1, &ball_at, 30), 0);
+    // The crossing takes a push only for the snowball it carries, whatever
+    // the priority.
+    EXPECT_FALSE(Player_actor_request_main_push_snowball_all(play(), &other, 1, 45));
+    EXPECT_FALSE(p->request_pending);
+    EXPECT_TRUE(Player_actor_request_main_push_snowball_all(play(), &ball, 1, 45));
 }
 
 }  // namespace

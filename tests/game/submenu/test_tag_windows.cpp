@@ -796,6 +796,33 @@ TEST_F(PutSearch, StrictRefusesSlopeEdgesAndHoles) {
     EXPECT_TRUE(ahead) << "the plain search takes it";
 }
 
+TEST_F(PutSearch, ACornerIsReachedOnlyPastAnOpenSide) {
+    using terrain_test::flat;
+    // Facing 0 the corner ahead-right (direction 1) is reached through the
+    // unit to the right (direction 2) or the one ahead (direction 0).
+    struct Case {
+        const char* name;
+        bool wall_right, wall_ahead;
+        bool taken;
+    } cases[] = {
+        {"both open", false, false, true},
+        {"right walled", true, false, true},
+        {"ahead walled", false, true, true},
+        {"both walled", true, true, false},
+    };
+    player()->actor.shape_info.rot.y = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field_->set(25, 24, flat(7, c.wall_right ? 8 : 0));
+        field_->set(24, 25, flat(7, c.wall_ahead ? 8 : 0));
+        xyz_t out[9];
+        const s32 n = mTG_search_put_pos2(&player()->actor, out, 0, 1, 9, 0, 0, 0);
+        bool corner = false;
+        for (s32 i = 0; i < n; i++) corner |= dir_of(out[i]) == 1;
+        EXPECT_EQ(corner, c.taken);
+    }
+}
+
 TEST_F(PutSearch, PuttingDownEmptiesThePocketWhereTheItemLands) {
     open_inventory();
     priv()->pockets[3] = 0x2201;

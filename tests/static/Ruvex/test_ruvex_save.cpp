@@ -154,6 +154,19 @@ TEST(RuvexSave, DamagedFilesKeepTheGoodRecords) {
         EXPECT_EQ(pi_test::read_file("save/card_a/.PellavineOsk_F_SAVE.sav.damaged"), bytes) << c.what;
         unlink("save/card_a/.PellavineOsk_F_SAVE.sav.damaged");
     }
+    // A record whose number is wrong is not taken back, even with its sum
+    // made to hold (record 2's damage sends the file to the recovery).
+    std::vector<u8> bytes = good;
+    bytes[64 + 1632 + 3] = 9;
+    bytes[64 + 1632 + 2] = (u8)(bytes[64 + 1632 + 2] - 8);
+    bytes[64 + 2 * 1632 + 9] ^= 0xFF;
+    pi_test::write_file(kFile, bytes);
+    EXPECT_EQ(ruvex_internal_data_load(), 0);
+    EXPECT_EQ(ruvex_save_data_check(ruvexCommonSave, -1, ruvex_town_save_id), 0);
+    const u8 kept[4] = {0x10, 0, 0, 0x13};
+    for (int r = 0; r < 4; r++) EXPECT_EQ(ruvexCommonSave[64 + r * 1632 + 8], kept[r]) << "record " << r;
+    EXPECT_EQ(ruvexCommonSave[64 + 1632 + 3], 1);
+    unlink("save/card_a/.PellavineOsk_F_SAVE.sav.damaged");
     // A FIFO in the file's place is not read (it would block).
     unlink(kFile);
     ASSERT_EQ(mkfifo(kFile, 0644), 0);

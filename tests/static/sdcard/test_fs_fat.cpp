@@ -142,10 +142,18 @@ TEST_F(FsFat, FlushWritesPerClusterAlignedGroupAndCopy) {
         EXPECT_EQ(info->pending_runs, 0);
         FS_Umount(info);
     }
-    // Past 512 pending runs the area is flushed before the change.
+    // Past 512 pending runs the area is flushed before the change; reaching
+    // 512 exactly is still allowed.
     built(fat12);
     ASSERT_EQ(FS_set_fat_entry(info, 10, 0xFFFF), 0);
     EXPECT_EQ(info->pending_runs, 2);
+    info->pending_runs = 510;
+    card.write_commands.clear();
+    ASSERT_EQ(FS_set_fat_entry(info, 3000, 0xFFFF), 0);
+    EXPECT_TRUE(card.write_commands.empty()) << "510 + 2 runs: no flush";
+    EXPECT_EQ(info->pending_runs, 512);
+    ASSERT_EQ(FS_fat_sync(info), 0);
+    ASSERT_EQ(FS_set_fat_entry(info, 10, 0xFFFF), 0);
     info->pending_runs = 511;
     card.write_commands.clear();
     ASSERT_EQ(FS_set_fat_entry(info, 3000, 0xFFFF), 0);

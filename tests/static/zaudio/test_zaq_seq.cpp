@@ -338,6 +338,37 @@ TEST_F(Sequencer, ATreeOfFailingTracksSharesOneTicksBudget) {
     EXPECT_LE(reports, 4u * 8u) << "a few reports a tick, not one an element";
 }
 
+// The fuzz seed of the same shape (tools/fuzz_all.sh writes it after the
+// target's four length bytes): every track reopens two children at its own
+// start, then loops on an open past the data, so the tree is as deep as the
+// pool allows and every leaf fails each tick.
+TEST_F(Sequencer, ASelfOpeningTreeOfFailingTracksEndsEachTick) {
+    testing::internal::CaptureStdout();
+    seqp_* root = load({
+        0xC1, 0x00, 0x00, 0x00, 0x00,  // 0: open child 0 at 0
+        0xC1, 0x01, 0x00, 0x00, 0x00,  // 5: open child 1 at 0
+        0xC1, 0x02, 0xFF, 0xFF, 0xFF,  // 10: opening past the data fails
+        0xC7, 0x00, 0x00, 0x0A,        // 15: back to 10
+    });
+    ASSERT_NE(root, nullptr);
+    int open_most = 0;
+    for (int tick = 0; tick < 8; tick++) {
+        for (seqp_& t : seq) t.tick_count = 0;
+        ASSERT_EQ(Zam_SeqmainNote(root, 0), 0);
+        int serviced = 0;
+        for (const seqp_& t : seq) serviced += t.state != 0 && t.tick_count > 0;
+        EXPECT_LE(serviced, 6) << "tick " << tick;
+        open_most = std::max(open_most, (int)std::count_if(std::begin(seq), std::end(seq), [](const seqp_& t) { return t.state != 0; }));
+    }
+    EXPECT_GE(open_most, 4) << "the tree grows past the root's children";
+    Zaq_CloseTrack(root);
+    DeAllocRoot(root);
+    const std::string out = testing::internal::GetCapturedStdout();
+    size_t reports = 0;
+    for (size_t at = out.find("Sequence Error"); at != std::string::npos; at = out.find("Sequence Error", at + 1)) reports++;
+    EXPECT_LE(reports, 8u * 8u) << "a few reports a tick, not one an element";
+}
+
 // Counts a list, stopping past every channel there is (a cycle).
 int bounded_count(zc_* c) {
     int n = 0;
