@@ -23,6 +23,9 @@ void aMR_BindFurnitureKinds(void) {
     aMR_BindInsectKinds();
     aMR_BindMannequinKinds();
     aMR_BindTouchKinds();
+    aMR_BindMiniatureKinds();
+    aMR_BindAnimatedKinds();
+    aMR_BindSkeletalKinds();
 }
 
 u32 aMR_KindCounter(const Ftr_record* piece, const Game_play* play) {

@@ -24,6 +24,9 @@ void aMR_BindWobbletKinds(void);
 void aMR_BindInsectKinds(void);
 void aMR_BindMannequinKinds(void);
 void aMR_BindTouchKinds(void);
+void aMR_BindMiniatureKinds(void);
+void aMR_BindAnimatedKinds(void);
+void aMR_BindSkeletalKinds(void);
 
 // The counter a kind's animations run on: a piece built in a room follows
 // the play scene's, which stands still while a submenu is open; any other
