@@ -273,6 +273,11 @@ TEST_F(RoomMiniatures, StationsPickBuildingAndColourAndShowTheGameClock) {
     const std::vector<Cmd> cmds = draw(&p, opa());
     ASSERT_GE(cmds.size(), 2u);
     EXPECT_EQ(cmds[1], (Cmd{0xDB060020, gfx_addr(fMSM_palette_table[(1089 + 6) & 15])}));
+    // Then the building itself: its joints' lists.
+    s32 joints = 0;
+    for (const Cmd& c : cmds)
+        if (c.w0 == 0xDE000000u && (c.w1 == gfx_addr(skel.lists[0]) || c.w1 == gfx_addr(skel.lists[1]))) joints++;
+    EXPECT_EQ(joints, 2);
 }
 
 TEST_F(RoomMiniatures, ShrineAndBeachTableScrollByTheirCounters) {

@@ -3,6 +3,7 @@
 // timelines, and the water bowl, ice-block machine, money piece, lighthouse,
 // wheel and flea against the frames and sounds they must give.
 #include "kind_rig.h"
+#include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "pi_test.h"
 
@@ -12,10 +13,11 @@ extern cKF_Skeleton_R cKF_bs_r_int_dov_kisha, cKF_bs_r_int_dov_mizunomi, cKF_bs_
     cKF_bs_r_int_mep_money, cKF_bs_r_int_mep_moon, cKF_bs_r_int_mep_ham1, cKF_bs_r_int_tix_fan01;
 extern cKF_Animation_R cKF_ba_r_int_dov_kisha, cKF_ba_r_int_dov_mizunomi, cKF_ba_r_int_mep_ice,
     cKF_ba_r_int_mep_money, cKF_ba_r_int_mep_moon, cKF_ba_r_int_mep_ham1, cKF_ba_r_int_tix_fan01;
-extern Gfx int_mep_toudai_right_model[128];
+extern Gfx int_mep_toudai_right_model[128], int_mep_ice_block_model[128], int_mep_ice_yuki_model[128];
 extern void* const mep_ham1_texture_table[2];
 s32 aDovgenji_GlowFrame(s16 counter);
 int fTMN_DrawBefore(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_xyz* rotation, xyz_t*);
+void fTIC_DrawAfter(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx**, u8*, void* arg, s_xyz*, xyz_t*);
 void fTTD_DrawAfter(Game* game, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_xyz*, xyz_t*);
 void fIN_DwAfter(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_xyz*, xyz_t*);
 
@@ -240,6 +242,34 @@ TEST_F(RoomSkeletal, IceMachineStartsItsSoundsInTheSwitchOnFrameAndRunsUpIn100Fr
     ct(&on);
     EXPECT_EQ(on.fwork0, 1.0f);
     EXPECT_EQ(on.keyframe.frame_ctrl.speed, 0.5f);
+}
+
+TEST_F(RoomSkeletal, IceMachineDrawsItsBlockAndASnowLayerFadingWithItsSpeed) {
+    KindSkeleton skel(&cKF_bs_r_int_mep_ice, &cKF_ba_r_int_mep_ice, 25);
+    Ftr_record p = piece(1147, 1);
+    ct(&p);
+    p.keyframe.frame_ctrl.speed = 0.25f;
+    play()->frame_counter = 3;
+    THA_GA* xlu = gfx_buf_translucent(play()->game.graph);
+    const Gfx* start = THA_GA_getHeadPtr(xlu);
+    fTIC_DrawAfter(&play()->game, &p.keyframe, 3, nullptr, nullptr, &p, nullptr, nullptr);
+    ASSERT_EQ(THA_GA_getHeadPtr(xlu) - start, 2);
+    EXPECT_EQ((u32)start[0].w0, 0xDA380003u);
+    EXPECT_EQ(start[1].w1, gfx_addr(int_mep_ice_block_model));
+    start = THA_GA_getHeadPtr(xlu);
+    fTIC_DrawAfter(&play()->game, &p.keyframe, 4, nullptr, nullptr, &p, nullptr, nullptr);
+    ASSERT_EQ(THA_GA_getHeadPtr(xlu) - start, 4);
+    EXPECT_EQ((u32)start[0].w0, 0xDA380003u);
+    EXPECT_EQ((u32)start[1].w0, 0xFA0000FFu);
+    EXPECT_EQ(start[1].w1, 0xFFFFFF00u | 127u);  // half speed: alpha 255 x 0.5
+    EXPECT_EQ((u32)start[2].w0, 0xDB060024u);
+    const Gfx* list = reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(start[2].w1));
+    const Gfx* want = two_tex_scroll_selkor(play()->game.graph, 0, 0, 24, 8, 32, 1, 0, 0, 8, 32);
+    EXPECT_EQ(std::memcmp(list, want, 3 * sizeof(Gfx)), 0);
+    EXPECT_EQ(start[3].w1, gfx_addr(int_mep_ice_yuki_model));
+    start = THA_GA_getHeadPtr(xlu);
+    fTIC_DrawAfter(&play()->game, &p.keyframe, 2, nullptr, nullptr, &p, nullptr, nullptr);
+    EXPECT_EQ(THA_GA_getHeadPtr(xlu), start);
 }
 
 TEST_F(RoomSkeletal, MoneyPieceRollsOnlyFromSidePushesAndPulls) {
