@@ -1342,8 +1342,46 @@ def errand_choices():
     return out
 
 
+# ---- a Wobblet in the room (stage "wobblet") ----------------------------------
+# The room's third piece is Wobblet 364 (the first figure, voice 1). Its
+# dance of 129 frames and the resting animation of 9 stand in as the
+# animations' frame counts; the map converts numbers only, so the
+# animations' tables and the skeleton's joints (pointers) stay empty and
+# the figure draws its profile's models.
+WOBBLET_INDEX = 364
+WOBBLET_FLAG = 0x20
+WOBBLET_DANCE = ("cKF_ba_r_int_hnw001", 129)
+WOBBLET_REST = ("cKF_ba_r_int_hnw_off", 9)
+ANIMATION_SIZE = 40  # four table pointers, the unused half and the frame count, padded
+ANIMATION_FRAMES_OFFSET = 34
+
+
+def stand_in_animation(frames):
+    data = bytearray(ANIMATION_SIZE)
+    struct.pack_into(">h", data, ANIMATION_FRAMES_OFFSET, frames)
+    at = ANIMATION_FRAMES_OFFSET
+    return bytes(data), [(0, at, RAW), (at, 2, HALF), (at + 2, ANIMATION_SIZE - at - 2, RAW)]
+
+
+def wobblet_objects(objs):
+    rows, row_fields = room_profile_rows({WOBBLET_INDEX: WOBBLET_FLAG})
+    out = [(name, rows, row_fields) if name == "aMR_profile_rows" else (name, data, fields)
+           for name, data, fields in objs]
+    for name, frames in (WOBBLET_DANCE, WOBBLET_REST):
+        data, fields = stand_in_animation(frames)
+        out.append((name, data, fields))
+    return out
+
+
+def wobblet_layout_file():
+    indexes = list(ROOM_PIECE_INDEXES)
+    indexes[2] = WOBBLET_INDEX
+    return room_layout_file(indexes) + demo_layout_record()
+
+
 VARIANTS["errand"] = (errand_objects, errand_messages, first_day_layout_file)
 VARIANTS["tv"] = (tv_objects, dict, tv_layout_file)
+VARIANTS["wobblet"] = (wobblet_objects, dict, wobblet_layout_file)
 # Answers a stage's talks need in the choice archive, by variant.
 VARIANT_CHOICES = {"errand": errand_choices}
 

@@ -1888,6 +1888,27 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    "wobblet": {
+        "script": os.path.join(HERE, "wobblet.txt"),
+        "disc": "wobblet",
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            exact("[PC] room: scene 19, limit 3: 3 built, 1 left on the layer"),
+            ("[PC] room: Wobblet 0 voice 1 step <n>",
+             lambda line: line.startswith("[PC] room: Wobblet 0 voice 1 step ")),
+            exact("[PC] room: slot 2 switch 0"),
+            exact("[PC] room: Wobblet 0 voice stopped"),
+            ending(": saved shots/wobblet.ppm"),
+            exact("[PC] room: slot 2 switch 1"),
+            exact("[PC] room: Wobblet 0 voice 1 step 255"),
+            exact("[PC] room: slot 2 switch 0"),
+            exact("[PC] room: Wobblet 0 voice stopped"),
+            exact("[PC] game: ended with 0 rhythm voices taken"),
+        ],
+        "shots": {"wobblet": floor_below},
+        "args": [],
+        "compare": [],
+    },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
         "order": [

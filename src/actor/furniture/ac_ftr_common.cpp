@@ -36,11 +36,11 @@ void fFTR_MorphHousepaletteCt(u16* dst, const u16* off_pal, const u16* on_pal, F
 Gfx* fFTR_GetTwoTileGfx(s32 width1, s32 height1, s32 speed_x1, s32 speed_y1, s32 width2, s32 height2, s32 speed_x2,
                         s32 speed_y2, Game_play* play, const Ftr_record* piece, s32 frame_offset) {
     // Built pieces use the play's counter, which stands still under a submenu.
-    // The offsets are taken modulo 2^32 (the tile keeps their low 13 bits), so
-    // a long-running counter wraps them rather than overflowing.
-    const u32 frame = (u32)frame_offset + (piece->made == 1 ? (u32)play->frame_counter : play->game.frame_counter);
-    auto off = [frame](s32 speed) { return (s32)(0u - (u32)speed * frame); };
-    Gfx* list = two_tex_scroll_selkor(play->game.graph, 0, off(speed_x1), off(speed_y1), width1, height1, 1,
-                                      off(speed_x2), off(speed_y2), width2, height2);
+    // Unsigned, so a long-running counter wraps instead of overflowing; the
+    // list keeps the low 13 bits of each offset.
+    const u32 frame = (u32)frame_offset + (piece->made == 1 ? play->frame_counter : play->game.frame_counter);
+    auto offset = [frame](s32 speed) { return (s32)((0u - (u32)speed * frame) & 0x1FFF); };
+    Gfx* list = two_tex_scroll_selkor(play->game.graph, 0, offset(speed_x1), offset(speed_y1), width1, height1, 1,
+                                      offset(speed_x2), offset(speed_y2), width2, height2);
     return list == gfx_empty_list ? nullptr : list;
 }

@@ -27,6 +27,9 @@ void aMR_BindFurnitureKinds(void) {
     aMR_BindBlockKinds();
     aMR_BindWaterKinds();
     aMR_BindModelTableKinds();
+    aMR_BindMiniatureKinds();
+    aMR_BindAnimatedKinds();
+    aMR_BindSkeletalKinds();
 }
 
 u32 aMR_KindCounter(const Ftr_record* piece, const Game_play* play) {

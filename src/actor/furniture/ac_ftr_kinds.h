@@ -28,6 +28,9 @@ void aMR_BindToyKinds(void);
 void aMR_BindBlockKinds(void);
 void aMR_BindWaterKinds(void);
 void aMR_BindModelTableKinds(void);
+void aMR_BindMiniatureKinds(void);
+void aMR_BindAnimatedKinds(void);
+void aMR_BindSkeletalKinds(void);
 
 // The counter a kind's animations run on: a piece built in a room follows
 // the play scene's, which stands still while a submenu is open; any other

@@ -5,6 +5,7 @@
 // of its own. Its step in the rhythm pattern is kept for the room's save.
 #include "actor/furniture/ac_ftr_kinds.h"
 #include "services/m_lib.h"
+#include "pc_main.h"
 
 #define aHNW_LIST(X) \
     X(001) X(002) X(003) X(004) X(005) X(006) X(007) X(008) X(009) X(010) \
@@ -75,6 +76,7 @@ void play_step(Ftr_record* piece, s32 n) {
 // Switched off: the voice ends and the figure settles into its resting pose.
 void silence(Ftr_record* piece, s32 n) {
     aMR_kind_sound.stop(aMR_KindSoundKey(piece));
+    pc_log("[PC] room: Wobblet %d voice stopped\n", (int)n);
     piece->md_state = SILENT;
     set_animation(piece, n, false, 0.0f, 10.0f);
 }
@@ -116,6 +118,7 @@ void sing(Ftr_record* piece, s32 n) {
 
 void aHnwCommon_RhythmStart(Ftr_record* piece, s32 n, u8 step) {
     aMR_kind_sound.start(aMR_KindSoundKey(piece), (s8)(n + 1), (s8)step);
+    pc_log("[PC] room: Wobblet %d voice %d step %d\n", (int)n, (int)(n + 1), (int)step);
     piece->work0 = 0;
     piece->fwork1 = 0.0f;
 }

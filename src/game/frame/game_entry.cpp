@@ -10,6 +10,7 @@
 #include "Kervane/kervwrap.h"
 #include "services/m_debug.h"
 #include "padmgr.h"
+#include "pc_main.h"
 #include "pc_platform.h"
 #include "sdk/os.h"
 
@@ -18,6 +19,8 @@
 
 s32 ScreenWidth = 320;
 s32 ScreenHeight = 240;
+
+s32 Na_RhythmVoiceCount(void);
 
 static OSMesgQueue s_serial_queue;
 static OSMesg s_serial_slot[1];
@@ -70,6 +73,8 @@ void mainproc(void*) {
 
     graph_proc(nullptr);
 
+    // What the pieces of the last scene left of the rhythm voices they took.
+    pc_log("[PC] game: ended with %d rhythm voices taken\n", (int)Na_RhythmVoiceCount());
     pc_platform_shutdown();
     exit(0);
 }

@@ -237,6 +237,14 @@ void Na_RhythmAllStop(void) {
         if (r.state != 0) Na_RhythmStop(r.id);
 }
 
+// The rhythm voices taken or sounding now.
+s32 Na_RhythmVoiceCount(void) {
+    s32 n = 0;
+    for (const NaRhythm& r : rhythm_buffer)
+        if (r.state != 0) n++;
+    return n;
+}
+
 s32 Na_GetRhythmSubTrack(s32 id) {
     NaRhythm* r = find(id);
     return r ? r->sub : -1;
