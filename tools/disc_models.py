@@ -164,9 +164,8 @@ class Model:
             lo, n = used[0], used[-1] - used[0] + 1
             address = self.segment << 24 | (vertex_base + RECORD * lo)
             out.append(load_vertices(address, n))
+            # Quads and boxes give triangles in pairs.
             local = [tuple(first + v - lo for v in face) for face in faces]
-            if len(local) % 2:
-                local.append(local[-1])
             for a, b in zip(local[0::2], local[1::2]):
                 out.append(tri2(*a, *b))
         out.append(END)

@@ -1406,10 +1406,11 @@ VARIANTS["new_game"] = (new_game_town_objects, VARIANTS["new_game"][1], first_da
 
 # The "continue" disc shows the ground of the card's town: its saved words
 # are combination 0 (type 0, the plain border kind), which takes that
-# type's ground; the town's ground records and models come with it.
+# type's ground and the empty layout; the town's ground records and models
+# come with it.
 def continue_town_objects(objs):
     table = bytearray(room_combi_table())
-    struct.pack_into(">H", table, 0, town_ground(0))
+    struct.pack_into(">HHbx", table, 0, town_ground(0), PLAIN_LAYOUT, 0)
     out = [(name, bytes(table), fields) if name == "data_combi_table" else (name, data, fields)
            for name, data, fields in continue_objects(objs)]
     ground, ground_fields = town_ground_records()

@@ -230,15 +230,17 @@ def share_near(pixels, rows, colours, slack):
 
 def ground_under_sky(block_type, horizon, skies):
     """Rows below `horizon` + 8 show the ground of `block_type`; rows above
-    `horizon` - 8 one of the `skies`."""
+    `horizon` - 8 one of the `skies` (horizon 0: ground all over)."""
     ground = make_e2e_disc.ground_colour(block_type)
     kind = make_e2e_disc.ground_kind(block_type)
 
     def check(pixels):
-        below = share_near(pixels, range(horizon + 8, SCREEN_H, 4), [ground], GROUND_SLACK)
+        below = share_near(pixels, range(horizon + 8 if horizon > 0 else 0, SCREEN_H, 4), [ground], GROUND_SLACK)
         if below < GROUND_SHARE:
             return "not the %s ground %s below row %d (%.0f%% of it): %s" % (kind, ground, horizon, 100 * below,
                                                                            summary(pixels))
+        if horizon <= 0:
+            return None
         above = share_near(pixels, range(0, max(horizon - 8, 1)), skies, 2)
         if above < SKY_SHARE:
             return "not the sky %s above row %d (%.0f%% of it): %s" % (sorted(skies), horizon, 100 * above,
@@ -1666,10 +1668,10 @@ STAGES = {
         ],
         "quit_line": "[PAUSE] Quit confirmed",
         # Her pockets under her town's and her own name; the town's ground
-        # around her door.
+        # all round her door (the card town's blocks are all of type 0).
         "shots": {"pockets": all_of(text_at(b"ANNA", 134, 60, white_text, slack=12),
                                     text_at(b"PINE", 114, 46, white_text, 0.75, slack=12)),
-                  "town": None},
+                  "town": ground_under_sky(0, 0, ())},
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_town_day,

@@ -546,6 +546,28 @@ class ModelBuilder(unittest.TestCase):
         tops = {struct.unpack_from(">h", data, vertex_at + 16 * i + 2)[0] for i in range(4, 8)}
         self.assertEqual(tops, {80})
 
+    def test_the_flat_colour_is_the_primitive_colour_alone(self):
+        import disc_models
+        w0, w1 = disc_models.combine_prim()
+        # Colour (a - b) * c + d and alpha likewise, for both cycles.
+        cycle0 = (w0 >> 20 & 15, w1 >> 28 & 15, w0 >> 15 & 31, w1 >> 15 & 7)
+        cycle1 = (w0 >> 5 & 15, w1 >> 24 & 15, w0 & 31, w1 >> 6 & 7)
+        alpha0 = (w0 >> 12 & 7, w1 >> 12 & 7, w0 >> 9 & 7, w1 >> 9 & 7)
+        alpha1 = (w1 >> 21 & 7, w1 >> 3 & 7, w1 >> 18 & 7, w1 & 7)
+        zero_times_zero_plus_prim = (15, 15, 31, 3)
+        self.assertEqual((w0 >> 24, cycle0, cycle1), (0xFC, zero_times_zero_plus_prim, zero_times_zero_plus_prim))
+        self.assertEqual((alpha0, alpha1), ((7, 7, 7, 3), (7, 7, 7, 3)))
+        self.assertEqual(disc_models.geometry(disc_models.LIGHTING | disc_models.CULL_BOTH, 0),
+                         (0xD9DFF9FF, 0))
+
+    def test_a_load_takes_one_to_thirty_two_vertices(self):
+        import disc_models
+        self.assertEqual(disc_models.load_vertices(0x0A000000, 32), (0x01020040, 0x0A000000))
+        self.assertEqual(disc_models.load_vertices(0x0A000000, 1, 31)[0], 0x01001040)
+        for n, first in ((0, 0), (33, 0), (2, 31)):
+            with self.subTest(n=n, first=first), self.assertRaises(disc_models.ModelError):
+                disc_models.load_vertices(0x0A000000, n, first)
+
     def test_a_model_that_outgrows_its_object_is_refused(self):
         import disc_models
         m = disc_models.Model(10, records=4)

@@ -136,6 +136,16 @@ class GroundUnderSky(unittest.TestCase):
                 self.assertIsNotNone(problem)
                 self.assertIn(word, problem)
 
+    def test_ground_all_over(self):
+        disc = run_e2e.make_e2e_disc
+        border = disc.ground_colour(0)
+        check = run_e2e.ground_under_sky(0, 0, ())
+        self.assertIsNone(check(Picture(border).pixels()))
+        for what, pixels in [("blank", Picture().pixels()), ("sky", Picture(self.SKY).pixels()),
+                             ("half of it", self.town(border, horizon=300).pixels())]:
+            with self.subTest(what):
+                self.assertIn("ground", check(pixels))
+
     def test_every_ground_kind_has_a_colour_of_its_own(self):
         disc = run_e2e.make_e2e_disc
         colours = {disc.ground_colour(t) for t in disc.TOWN_GROUND_TYPES}

@@ -7,7 +7,6 @@
 #include "Kervane/kervwrap.h"
 #include "frame/brevik.h"
 #include "pc_data_objects.h"
-#include "libvinery/dlemu/dlemu.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 // it again at the scene's end.
 #pragma once
 #include "m_field_info.h"
+#include "libvinery/dlemu/dlemu.h"
 
 #define mFM_BG_DATA_NUM 294
 #define mFM_LAYOUT_RECORD_SIZE 518
@@ -41,7 +42,6 @@ extern const s32 data_bgd_number;
 // A model addresses its own vertices through segment 10, which the field
 // drawer points at the list it draws. Each starts empty (its end command).
 #define mFM_GROUND_MODEL_GFX 32
-struct Gfx;
 extern Gfx mFM_ground_model[mFM_BG_DATA_NUM][mFM_GROUND_MODEL_GFX];
 
 // An item layout as read (after the byte swap).
