@@ -32,6 +32,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import disc_models  # noqa: E402
 import make_field_data  # noqa: E402
 import make_font  # noqa: E402
 import make_game_disc  # noqa: E402
@@ -1025,14 +1026,17 @@ PLAIN_COMBI_FIRST = 1
 PLAIN_LAYOUT = 208
 
 
-def first_day_combi_table():
+def first_day_combi_table(landmarks=False):
     table = bytearray(room_combi_table())
     plain = [t for t in PLAIN_TYPES if t not in (PLAZA_TYPE, STATION_TYPE, SHOP_TYPE)]
     for i, t in enumerate(plain):
-        struct.pack_into(">HHbx", table, 6 * (PLAIN_COMBI_FIRST + i), 0, PLAIN_LAYOUT, t)
-    struct.pack_into(">HHbx", table, 6 * PLAZA_COMBI, 0, PLAZA_LAYOUT, PLAZA_TYPE)
-    struct.pack_into(">HHbx", table, 6 * STATION_COMBI, 0, STATION_LAYOUT, STATION_TYPE)
-    struct.pack_into(">HHbx", table, 6 * SHOP_COMBI, 0, SHOP_LAYOUT, SHOP_TYPE)
+        struct.pack_into(">HHbx", table, 6 * (PLAIN_COMBI_FIRST + i), town_ground(t), PLAIN_LAYOUT, t)
+    # Each block shows the ground of its type (town_ground_models).
+    struct.pack_into(">HHbx", table, 6 * PLAZA_COMBI, town_ground(PLAZA_TYPE), PLAZA_LAYOUT, PLAZA_TYPE)
+    struct.pack_into(">HHbx", table, 6 * STATION_COMBI, town_ground(STATION_TYPE), STATION_LAYOUT, STATION_TYPE)
+    struct.pack_into(">HHbx", table, 6 * SHOP_COMBI, town_ground(SHOP_TYPE), SHOP_LAYOUT, SHOP_TYPE)
+    if landmarks:
+        put_landmark_combis(table, {SHOP_TYPE: SHOP_LAYOUT})
     return bytes(table)
 
 
@@ -1135,12 +1139,128 @@ GROUND_RECORD_SIZE = 1096  # the program's record: number, three pointers, count
 
 
 def shop_ground_records():
-    """data_bgd: record 1 numbered SHOP_FLOOR_GROUND, every other byte zero."""
+    """data_bgd: the town's ground records, the shop floor's among them."""
+    return town_ground_records()
+
+
+# ---- scenery: the town's ground, one flat colour by block kind ----------------
+# Every ground record is numbered by its place, so that record n holds
+# ground n (the shop floor's SHOP_FLOOR_GROUND among them; ground 0, the
+# rooms', stays without a model). Each record's display-list pointer is the
+# program's own and names its model in mFM_ground_model: the disc writes the
+# record's other bytes around it, and the model's bytes whole. The town's
+# combinations take a ground of their block type (town_ground, and the
+# landmark grounds), and that ground's model is one square over the block
+# in the colour of the type's kind: a player sees where the river, the cliffs, the sea, the railway and
+# the plaza lie. Ground models are in 1/16 world units.
+GROUND_MODEL_GFX = 32
+GROUND_SEGMENT = 10
+GROUND_SIDE = 16 * 640
+GROUND_PTR_AT, GROUND_PTR_END = 8, 32  # the three pointers of a record
+TOWN_GROUND_TYPES = range(1, 111)
+# Ground numbers the town generation treats apart: the sea below a block
+# takes the combination of a ground these map to, and the landmarks'.
+SPECIAL_GROUNDS = set(range(80, 87)) | set(range(120, 170)) | {102, 108, 231, 237, SHOP_FLOOR_GROUND}
+# A new town has one of four landmark blocks, each a block type's
+# combination with a ground of its own: when the generated town has none,
+# one block of the drawn type takes that ground's combination. The new
+# game's disc holds one combination each (at LANDMARK_COMBI_FIRST on), so
+# that the town generation finds it and a new game starts without a
+# warning. The first day's disc leaves them out: the landmark block would
+# move the villagers' houses of the town its stages walk through.
+LANDMARK_GROUNDS = [(65, 237), (67, 231), (68, 102), (84, 108)]  # (block type, ground)
+LANDMARK_COMBI_FIRST = 0xB0
+
+
+def town_ground(block_type):
+    """The ground of a town block type: the type's place among the ground
+    numbers from 1 that the generation does not treat apart."""
+    free = [n for n in range(1, GROUND_RECORDS) if n not in SPECIAL_GROUNDS]
+    return free[block_type - 1] if block_type > 0 else free[len(TOWN_GROUND_TYPES)]
+
+
+def put_landmark_combis(table, layouts=None):
+    """The landmark grounds' combinations, each with the plain layout or
+    the one `layouts` gives its block type."""
+    for i, (block_type, ground) in enumerate(LANDMARK_GROUNDS):
+        layout = (layouts or {}).get(block_type, PLAIN_LAYOUT)
+        struct.pack_into(">HHbx", table, 6 * (LANDMARK_COMBI_FIRST + i), ground, layout, block_type)
+
+
+def town_grounds():
+    """{ground number: block type} of every ground the town's blocks show."""
+    out = {town_ground(t): t for t in TOWN_GROUND_TYPES}
+    out[town_ground(0)] = 0
+    out.update({ground: t for t, ground in LANDMARK_GROUNDS})
+    return out
+# Each colour has a channel of 130 or more and one of 100 or less, so that
+# no ground passes for the texts' white or dark ink in the text checks, and
+# any two lie more than 48 apart in some channel.
+GROUND_KIND_COLOURS = {
+    "grass": (72, 152, 56), "border": (40, 210, 120), "plaza": (140, 220, 40), "station": (170, 160, 96),
+    "shop": (230, 110, 40), "cliff": (150, 100, 50), "river": (40, 110, 200), "sea": (220, 200, 96),
+}
+
+
+def ground_kind(block_type):
+    """The kind of ground a block type shows (its family in the town's
+    block types)."""
+    t = block_type
+    if t in (0, 2, 3, 4, 5, 6, 7, 8, 76, 9, 10, 61, 62, 78, 79):
+        return "border"
+    if t == PLAZA_TYPE:
+        return "plaza"
+    if t in (11, 12, 13):
+        return "station"
+    if t in (65, 66, 67, 68):
+        return "shop"
+    if 15 <= t <= 38 or 54 <= t <= 60 or 87 <= t <= 93 or 105 <= t <= 107:
+        return "cliff"
+    if 40 <= t <= 53 or 69 <= t <= 75:
+        return "river"
+    if t in (63, 64, 80, 81, 82, 84, 85, 86) or 94 <= t <= 104:
+        return "sea"
+    return "grass"
+
+
+def ground_colour(block_type):
+    return GROUND_KIND_COLOURS[ground_kind(block_type)]
+
+
+def town_ground_records():
+    """data_bgd: record n numbered n, its pointers left to the program."""
     record = GROUND_RECORD_SIZE
-    size = record * GROUND_RECORDS
-    data = bytearray(size)
-    struct.pack_into(">H", data, record, SHOP_FLOOR_GROUND)
-    return bytes(data), [(0, record, RAW), (record, 2, HALF), (record + 2, size - record - 2, RAW)]
+    data = bytearray(record * GROUND_RECORDS)
+    fields = []
+    for n in range(GROUND_RECORDS):
+        at = n * record
+        struct.pack_into(">H", data, at, n)
+        fields += [(at, 2, HALF), (at + 2, GROUND_PTR_AT - 2, RAW), (at + GROUND_PTR_END, 4, RAW),
+                   (at + GROUND_PTR_END + 4, record - GROUND_PTR_END - 4, RAW)]
+    return bytes(data), fields
+
+
+def ground_model(block_type):
+    """One square over the block at ground height, in the type's colour."""
+    model = disc_models.Model(GROUND_SEGMENT, GROUND_MODEL_GFX)
+    model.colour(ground_colour(block_type))
+    model.quad([(0, 0, 0), (GROUND_SIDE, 0, 0), (GROUND_SIDE, 0, GROUND_SIDE), (0, 0, GROUND_SIDE)])
+    return model.data()
+
+
+def town_ground_models():
+    """mFM_ground_model: the town types' models; the others keep the
+    program's empty lists (only the town's models are written)."""
+    size = GROUND_MODEL_GFX * 16
+    data = bytearray(size * GROUND_RECORDS)
+    fields = []
+    for n in range(GROUND_RECORDS):
+        data[n * size:n * size + 16] = disc_models.gfx(*disc_models.END)
+    for n, block_type in sorted(town_grounds().items()):
+        body, model_fields = ground_model(block_type)
+        data[n * size:(n + 1) * size] = body
+        fields += [(n * size + at, length, kind) for at, length, kind in model_fields]
+    return bytes(data), fields
 
 
 def first_shop_objects():
@@ -1153,8 +1273,10 @@ def first_shop_objects():
     rows = [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in ids]
     draw = b"".join(rows + [bytes(8)] * (NPC_DRAW_ROWS - len(rows)))
     ground, ground_fields = shop_ground_records()
+    models, model_fields = town_ground_models()
     return [("shop01_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
             ("data_bgd", ground, ground_fields),
+            ("mFM_ground_model", models, model_fields),
             ("shop01_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
             ("shop01_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]),
             ("aNPC_disc_draw_table", draw, [(0, len(draw), HALF)])]
@@ -1266,6 +1388,37 @@ VARIANTS = {
     "continue": (continue_objects, continue_messages),
     "first_day": (first_day_objects, first_day_messages, first_day_layout_file),
 }
+
+
+# The new game's disc shows the town it arrives in: the first day's
+# combinations (with the landmarks') and layouts, with the town's ground
+# records and models.
+def new_game_town_objects(objs):
+    out = [(name, first_day_combi_table(landmarks=True), fields) if name == "data_combi_table"
+           else (name, data, fields) for name, data, fields in new_game_objects(objs)]
+    ground, ground_fields = town_ground_records()
+    models, model_fields = town_ground_models()
+    return out + [("data_bgd", ground, ground_fields), ("mFM_ground_model", models, model_fields)]
+
+
+VARIANTS["new_game"] = (new_game_town_objects, VARIANTS["new_game"][1], first_day_layout_file)
+
+
+# The "continue" disc shows the ground of the card's town: its saved words
+# are combination 0 (type 0, the plain border kind), which takes that
+# type's ground and the empty layout; the town's ground records and models
+# come with it.
+def continue_town_objects(objs):
+    table = bytearray(room_combi_table())
+    struct.pack_into(">HHbx", table, 0, town_ground(0), PLAIN_LAYOUT, 0)
+    out = [(name, bytes(table), fields) if name == "data_combi_table" else (name, data, fields)
+           for name, data, fields in continue_objects(objs)]
+    ground, ground_fields = town_ground_records()
+    models, model_fields = town_ground_models()
+    return out + [("data_bgd", ground, ground_fields), ("mFM_ground_model", models, model_fields)]
+
+
+VARIANTS["continue"] = (continue_town_objects, continue_messages)
 
 
 # The "continue" disc whose start line ends its talk before the start point

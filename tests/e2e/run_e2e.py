@@ -204,6 +204,57 @@ def sky_corners(pixels):
     return "corners %s are not the plain sky %s" % (corners, sorted(allowed))
 
 
+# The town seen from above (stage "new_game"'s arrival): the ground of the
+# block she stands in fills the picture below the block's far edge, in the
+# colour the disc gives its block type (fog moves it a little towards the
+# sky), and the sky shows above that edge. Shares, not every pixel: people
+# and things standing on the ground cover some of it.
+GROUND_SLACK = 24
+GROUND_SHARE = 0.75
+SKY_SHARE = 0.9
+
+
+def share_near(pixels, rows, colours, slack):
+    """The share of the pixels of `rows` (every fourth pixel of each) within
+    `slack` of one of `colours`."""
+    body = pixel_rows(pixels)
+    hits = total = 0
+    for y in rows:
+        for x in range(0, SCREEN_W, 4):
+            at = 3 * (SCREEN_W * y + x)
+            c = (body[at], body[at + 1], body[at + 2])
+            total += 1
+            hits += any(near(c, colour, slack) for colour in colours)
+    return hits / total
+
+
+def ground_under_sky(block_type, horizon, skies):
+    """Rows below `horizon` + 8 show the ground of `block_type`; rows above
+    `horizon` - 8 one of the `skies` (horizon 0: ground all over)."""
+    ground = make_e2e_disc.ground_colour(block_type)
+    kind = make_e2e_disc.ground_kind(block_type)
+
+    def check(pixels):
+        below = share_near(pixels, range(horizon + 8 if horizon > 0 else 0, SCREEN_H, 4), [ground], GROUND_SLACK)
+        if below < GROUND_SHARE:
+            return "not the %s ground %s below row %d (%.0f%% of it): %s" % (kind, ground, horizon, 100 * below,
+                                                                           summary(pixels))
+        if horizon <= 0:
+            return None
+        above = share_near(pixels, range(0, max(horizon - 8, 1)), skies, 2)
+        if above < SKY_SHARE:
+            return "not the sky %s above row %d (%.0f%% of it): %s" % (sorted(skies), horizon, 100 * above,
+                                                                   summary(pixels))
+        return None
+    return check
+
+
+def noon_sky_colours():
+    """The fine-weather sky of the first five minutes after noon, when the
+    new town's first day starts."""
+    return {sky_colour(12 * 3600 + s) for s in range(300)}
+
+
 # The room's floor (stage "room"): the stand-in floor model fills the lower
 # part of the 320 x 240 screen of the lists, drawn twice as large; above it
 # the background shows.
@@ -1455,7 +1506,7 @@ STAGES = {
             # girl ("Yes" to the cue-2 question), her face drawn at random.
             exact("[PC] npc D004: talk 10960"),
             exact("[PC] npc D004: talk 10961"),
-            exact("[PC] arrival: player ACE, sex 1, face 4, town CE, file PellavineIvra_MURA"),
+            exact("[PC] arrival: player ACE, sex 1, face 1, town CE, file PellavineIvra_MURA"),
             exact("[PC] play_init: scene 7"),
             # The arrival: off the train, greeted, met by the house guide.
             exact("[PC] player: action 80 -> 79"),
@@ -1464,10 +1515,13 @@ STAGES = {
             exact("[POS] frame 2800 npc D00E x 2140 z 800"),
         ],
         # The host's question with its answers; the name typed on the line
-        # editor under its title. Vulkan draws them
+        # editor under its title; the town she arrives in. Vulkan draws them
         # as OpenGL does.
         "shots": {"options": talk_window([b"A new town. Set the options?"], [b"Yes", b"No"]),
-                  "name_typed": all_of(text_at(b"ACE", 122, 76), text_at(b"Name:", 136, 44, scale=0.875))},
+                  "name_typed": all_of(text_at(b"ACE", 122, 76), text_at(b"Name:", 136, 44, scale=0.875)),
+                  # Off the train: the station's square under her, the sky
+                  # beyond its north edge.
+                  "town": ground_under_sky(make_e2e_disc.STATION_TYPE, 27, noon_sky_colours())},
         "vulkan": True,
         "args": [],
         "compare": [],
@@ -1651,9 +1705,11 @@ STAGES = {
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        # Her pockets under her town's and her own name.
+        # Her pockets under her town's and her own name; the town's ground
+        # all round her door (the card town's blocks are all of type 0).
         "shots": {"pockets": all_of(text_at(b"ANNA", 134, 60, white_text, slack=12),
-                                    text_at(b"PINE", 114, 46, white_text, 0.75, slack=12))},
+                                    text_at(b"PINE", 114, 46, white_text, 0.75, slack=12)),
+                  "town": ground_under_sky(0, 0, ())},
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_town_day,

@@ -462,6 +462,122 @@ class ContinueStageData(unittest.TestCase):
 
 
 
+class SceneryData(unittest.TestCase):
+    """The town's ground: every combination of the first day's and the new
+    game's table finds a ground record holding a model of its kind's colour,
+    the generation finds each landmark's combination, and the records'
+    pointers are left to the program."""
+
+    @staticmethod
+    def combis(table):
+        for n in range(len(table) // 6):
+            bg, layout, block_type = struct.unpack_from(">HHb", table, 6 * n)
+            if (bg, layout, block_type) != (0, 0, 0):
+                yield n, bg, layout, block_type
+
+    @staticmethod
+    def model_colour(models, ground):
+        """The primitive colour the ground's model sets, or None."""
+        at = ground * fixture.GROUND_MODEL_GFX * 16
+        for i in range(fixture.GROUND_MODEL_GFX):
+            w0, _, w1, _ = struct.unpack_from(">IIII", models, at + 16 * i)
+            if w0 >> 24 == 0xFA:
+                return (w1 >> 24, w1 >> 16 & 255, w1 >> 8 & 255)
+            if w0 >> 24 == 0xDF:
+                return None
+        return None
+
+    def test_each_town_block_shows_its_kinds_ground(self):
+        records, _ = fixture.town_ground_records()
+        models, _ = fixture.town_ground_models()
+        numbers = [struct.unpack_from(">H", records, fixture.GROUND_RECORD_SIZE * n)[0]
+                   for n in range(fixture.GROUND_RECORDS)]
+        self.assertEqual(numbers, list(range(fixture.GROUND_RECORDS)))
+        town = [c for c in self.combis(fixture.first_day_combi_table()) if c[3] > 0]
+        self.assertTrue(town)
+        for n, bg, _, block_type in town:
+            with self.subTest(combination=n):
+                self.assertEqual(self.model_colour(models, bg), fixture.ground_colour(block_type))
+        # The rooms' ground and the shop floor draw nothing of their own.
+        self.assertIsNone(self.model_colour(models, 0))
+        self.assertIsNone(self.model_colour(models, fixture.SHOP_FLOOR_GROUND))
+
+    def test_the_generation_finds_every_landmark_and_no_ground_it_treats_apart(self):
+        combis = list(self.combis(fixture.first_day_combi_table(landmarks=True)))
+        for block_type, ground in fixture.LANDMARK_GROUNDS:
+            self.assertEqual([c[3] for c in combis if c[1] == ground], [block_type])
+        self.assertEqual({bg for _, bg, _, t in combis if t > 0} & fixture.SPECIAL_GROUNDS,
+                         {g for _, g in fixture.LANDMARK_GROUNDS})
+        # Only the new game's disc holds them.
+        new_game = dict((name, data) for name, data, _ in fixture.VARIANTS["new_game"][0](fixture.objects()))
+        self.assertEqual(new_game["data_combi_table"], fixture.first_day_combi_table(landmarks=True))
+        first_day = {bg for _, bg, _, _ in self.combis(fixture.first_day_combi_table())}
+        self.assertFalse(first_day & fixture.SPECIAL_GROUNDS)
+
+    def test_the_records_pointers_and_the_unused_models_are_not_written(self):
+        _, fields = fixture.town_ground_records()
+        size = fixture.GROUND_RECORD_SIZE
+        for offset, length, _ in fields:
+            a, b = offset % size, offset % size + length
+            self.assertTrue(b <= fixture.GROUND_PTR_AT or a >= fixture.GROUND_PTR_END, (offset, length))
+        self.assertEqual(sum(length for _, length, _ in fields),
+                         fixture.GROUND_RECORDS * (size - fixture.GROUND_PTR_END + fixture.GROUND_PTR_AT))
+        _, model_fields = fixture.town_ground_models()
+        model = fixture.GROUND_MODEL_GFX * 16
+        written = {offset // model for offset, _, _ in model_fields}
+        self.assertEqual(written, set(fixture.town_grounds()))
+
+
+class ModelBuilder(unittest.TestCase):
+    def test_a_box_loads_its_vertices_through_the_segment_and_draws_five_faces(self):
+        import disc_models
+        m = disc_models.Model(10)
+        m.colour((10, 20, 30))
+        m.box((0, 0, 0), (40, 80, 40))
+        data, fields = m.data()
+        commands = [struct.unpack_from(">IIII", data, 16 * i) for i in range(m.command_count)]
+        vertex_at = 16 * m.command_count
+        self.assertEqual(fields, [(0, vertex_at, disc_models.WORD), (vertex_at, 8 * 16, disc_models.VERTEX)])
+        loads = [c for c in commands if c[0] >> 24 == 0x01]
+        self.assertEqual(loads, [(0x01000000 | 8 << 12 | 8 << 1, 0, 0x0A000000 + vertex_at, 0)])
+        self.assertEqual(sum(1 for c in commands if c[0] >> 24 == 0x06), 5)
+        self.assertEqual(commands[-1][0], 0xDF000000)
+        self.assertIn((0xFA000000, 0, 0x0A141EFF, 0), commands)
+        tops = {struct.unpack_from(">h", data, vertex_at + 16 * i + 2)[0] for i in range(4, 8)}
+        self.assertEqual(tops, {80})
+
+    def test_the_flat_colour_is_the_primitive_colour_alone(self):
+        import disc_models
+        w0, w1 = disc_models.combine_prim()
+        # Colour (a - b) * c + d and alpha likewise, for both cycles.
+        cycle0 = (w0 >> 20 & 15, w1 >> 28 & 15, w0 >> 15 & 31, w1 >> 15 & 7)
+        cycle1 = (w0 >> 5 & 15, w1 >> 24 & 15, w0 & 31, w1 >> 6 & 7)
+        alpha0 = (w0 >> 12 & 7, w1 >> 12 & 7, w0 >> 9 & 7, w1 >> 9 & 7)
+        alpha1 = (w1 >> 21 & 7, w1 >> 3 & 7, w1 >> 18 & 7, w1 & 7)
+        zero_times_zero_plus_prim = (15, 15, 31, 3)
+        self.assertEqual((w0 >> 24, cycle0, cycle1), (0xFC, zero_times_zero_plus_prim, zero_times_zero_plus_prim))
+        self.assertEqual((alpha0, alpha1), ((7, 7, 7, 3), (7, 7, 7, 3)))
+        self.assertEqual(disc_models.geometry(disc_models.LIGHTING | disc_models.CULL_BOTH, 0),
+                         (0xD9DFF9FF, 0))
+
+    def test_a_load_takes_one_to_thirty_two_vertices(self):
+        import disc_models
+        self.assertEqual(disc_models.load_vertices(0x0A000000, 32), (0x01020040, 0x0A000000))
+        self.assertEqual(disc_models.load_vertices(0x0A000000, 1, 31)[0], 0x01001040)
+        for n, first in ((0, 0), (33, 0), (2, 31)):
+            with self.subTest(n=n, first=first), self.assertRaises(disc_models.ModelError):
+                disc_models.load_vertices(0x0A000000, n, first)
+
+    def test_a_model_that_outgrows_its_object_is_refused(self):
+        import disc_models
+        m = disc_models.Model(10, records=4)
+        m.quad([(0, 0, 0), (1, 0, 0), (1, 0, 1), (0, 0, 1)])
+        with self.assertRaises(disc_models.ModelError):
+            m.data()
+        padded, fields = disc_models.Model(10, records=4).data()
+        self.assertEqual((len(padded), fields[-1]), (64, (16, 48, disc_models.RAW)))
+
+
 class StageCards(unittest.TestCase):
     def test_the_named_card_files_land_on_card_a_under_their_card_names(self):
         import run_e2e  # noqa: E402

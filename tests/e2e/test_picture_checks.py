@@ -106,6 +106,67 @@ class TextAt(unittest.TestCase):
         self.assertEqual(run_e2e.all_of(ok, bad, lambda p: "later")(None), "bad")
 
 
+class GroundUnderSky(unittest.TestCase):
+    """The town from above: the ground of the player's block below its far
+    edge, the sky above."""
+
+    HORIZON = 27
+    SKY = (52, 78, 144)
+
+    def town(self, ground, sky=SKY, horizon=HORIZON):
+        p = Picture(ground)
+        for y in range(horizon):
+            for x in range(WIDTH):
+                p.put(x, y, sky)
+        return p
+
+    def test_the_block_under_the_sky(self):
+        disc = run_e2e.make_e2e_disc
+        station = disc.ground_colour(disc.STATION_TYPE)
+        check = run_e2e.ground_under_sky(disc.STATION_TYPE, self.HORIZON, {self.SKY})
+        self.assertIsNone(check(self.town(station).pixels()))
+        # Fogged towards the sky a little, a person standing on it: still it.
+        fogged = self.town(tuple(c - 12 for c in station))
+        for y in range(200, 300):
+            for x in range(300, 340):
+                fogged.put(x, y, (200, 40, 40))
+        self.assertIsNone(check(fogged.pixels()))
+        plaza = disc.ground_colour(disc.PLAZA_TYPE)
+        cases = [
+            ("blank", Picture().pixels(), "ground"),
+            ("all sky", Picture(self.SKY).pixels(), "ground"),
+            ("all ground", Picture(station).pixels(), "sky"),
+            ("another block's ground", self.town(plaza).pixels(), "ground"),
+            ("the edge far lower", self.town(station, horizon=240).pixels(), "ground"),
+            ("another sky", self.town(station, sky=(0, 0, 0)).pixels(), "sky"),
+        ]
+        for what, pixels, word in cases:
+            with self.subTest(what):
+                problem = check(pixels)
+                self.assertIsNotNone(problem)
+                self.assertIn(word, problem)
+
+    def test_ground_all_over(self):
+        disc = run_e2e.make_e2e_disc
+        border = disc.ground_colour(0)
+        check = run_e2e.ground_under_sky(0, 0, ())
+        self.assertIsNone(check(Picture(border).pixels()))
+        for what, pixels in [("blank", Picture().pixels()), ("sky", Picture(self.SKY).pixels()),
+                             ("half of it", self.town(border, horizon=300).pixels())]:
+            with self.subTest(what):
+                self.assertIn("ground", check(pixels))
+
+    def test_every_ground_kind_has_a_colour_of_its_own(self):
+        disc = run_e2e.make_e2e_disc
+        colours = {disc.ground_colour(t) for t in disc.TOWN_GROUND_TYPES}
+        kinds = {disc.ground_kind(t) for t in disc.TOWN_GROUND_TYPES}
+        self.assertEqual(len(colours), len(kinds))
+        for a in colours:
+            # None passes for another within the check's slack, nor for text.
+            self.assertEqual([b for b in colours if run_e2e.near(a, b, 2 * run_e2e.GROUND_SLACK)], [a])
+            self.assertFalse(run_e2e.white_text(a) or run_e2e.dark_text(a))
+
+
 class RendererDifference(unittest.TestCase):
     def test_shots_agree_within_the_slack(self):
         head = b"P6\n640 480\n255\n"

@@ -18,6 +18,22 @@
 mFM_bg_data_c data_bgd[mFM_BG_DATA_NUM];
 PC_DATA_OBJECT(data_bgd);
 const s32 data_bgd_number = mFM_BG_DATA_NUM;
+
+alignas(16) Gfx mFM_ground_model[mFM_BG_DATA_NUM][mFM_GROUND_MODEL_GFX] = {};
+PC_DATA_OBJECT(mFM_ground_model);
+
+namespace {
+// The records' list pointers are the program's own: the disc's bytes go
+// around them. They are set before any game code runs.
+struct GroundModelLinks {
+    GroundModelLinks() {
+        for (s32 i = 0; i < mFM_BG_DATA_NUM; i++) {
+            mFM_ground_model[i][0].w0 = (u64)0xDF000000;
+            data_bgd[i].dl = mFM_ground_model[i];
+        }
+    }
+} const ground_model_links;
+}  // namespace
 Item_no mFM_empty_fg[256];
 
 // Of the neighbours.

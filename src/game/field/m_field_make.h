@@ -3,6 +3,7 @@
 // it again at the scene's end.
 #pragma once
 #include "m_field_info.h"
+#include "libvinery/dlemu/dlemu.h"
 
 #define mFM_BG_DATA_NUM 294
 #define mFM_LAYOUT_RECORD_SIZE 518
@@ -35,6 +36,13 @@ struct mFM_bg_data_c {
 };
 extern mFM_bg_data_c data_bgd[mFM_BG_DATA_NUM];
 extern const s32 data_bgd_number;
+
+// The ground models the records point at: record n's opaque list is model
+// n, so that a disc fills a block's ground with the record's bytes alone.
+// A model addresses its own vertices through segment 10, which the field
+// drawer points at the list it draws. Each starts empty (its end command).
+#define mFM_GROUND_MODEL_GFX 32
+extern Gfx mFM_ground_model[mFM_BG_DATA_NUM][mFM_GROUND_MODEL_GFX];
 
 // An item layout as read (after the byte swap).
 struct mFM_fg_data_c {

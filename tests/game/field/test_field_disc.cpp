@@ -93,7 +93,11 @@ protected:
         std::memcpy(data_combi_table, saved_combi, sizeof(saved_combi));
         std::memcpy(data_combi_table_number, saved_count, 4);
         std::memcpy(fd_npc_land_actable, saved_actable, sizeof(saved_actable));
-        std::memset(data_bgd, 0, sizeof(mFM_bg_data_c) * 294);
+        // Only what SetUp wrote: the records' list pointers are the program's.
+        for (mFM_bg_data_c& r : data_bgd) {
+            r.bg_num = 0;
+            std::memset(r.unit_col, 0, sizeof(r.unit_col));
+        }
         std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
         std::memset(mFI_town_block_type, 0, sizeof(mFI_town_block_type));
         std::memset(mFI_town_block_kind, 0, sizeof(mFI_town_block_kind));
@@ -236,6 +240,23 @@ TEST_F(FieldDisc, GroundRecordsAreADiscDataObject) {
     ASSERT_EQ(pc_data_object_find(data_bgd, sizeof(mFM_bg_data_c) * mFM_BG_DATA_NUM, &found), 1);
     EXPECT_EQ(found.addr, reinterpret_cast<u8*>(data_bgd));
     EXPECT_EQ(found.flags & PC_DATA_OBJECT_READONLY, 0u);
+}
+
+// The ground models are a disc data object too, and every record's opaque
+// list is its own model, which draws nothing until the disc fills it: a
+// disc gives a block its ground through the records' other bytes and the
+// models' bytes, never through a pointer of its own.
+TEST_F(FieldDisc, GroundRecordsNameTheirOwnModels) {
+    PCDataObject found{};
+    ASSERT_EQ(pc_data_object_find(mFM_ground_model, sizeof(mFM_ground_model), &found), 1);
+    EXPECT_EQ(found.addr, reinterpret_cast<u8*>(mFM_ground_model));
+    EXPECT_EQ(found.flags & PC_DATA_OBJECT_READONLY, 0u);
+    for (s32 n = 0; n < mFM_BG_DATA_NUM; n++) {
+        EXPECT_EQ(data_bgd[n].dl, static_cast<void*>(mFM_ground_model[n])) << "record " << n;
+        EXPECT_EQ(data_bgd[n].dl_xlu, nullptr) << "record " << n;
+    }
+    EXPECT_EQ(mFM_ground_model[0][0].w0, 0xDF000000u);
+    EXPECT_EQ(mFM_ground_model[mFM_BG_DATA_NUM - 1][0].w0, 0xDF000000u);
 }
 
 // The image builder's markers at the save image's offsets, read back
