@@ -33,6 +33,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import disc_models  # noqa: E402
 import make_field_data  # noqa: E402
 import make_font  # noqa: E402
 import make_game_disc  # noqa: E402
@@ -1357,10 +1358,8 @@ VARIANT_CHOICES = {"errand": errand_choices}
 # player's list sets her colour itself; the NPCs' list calls the looks list
 # the engine puts in segment 8, one per draw row, which sets the wearer's
 # own colour: every person on screen is one colour, each NPC its own.
-G_VTX, G_TRI2, G_DL, G_ENDDL = 0x01, 0x06, 0xDE, 0xDF
-PIPESYNC = (0xE7000000, 0)
+G_DL = 0xDE
 TEXTURE_OFF = (0xD7000000, 0xFFFFFFFF)
-COMBINE_PRIMITIVE = (0xFCFFFFFF, 0xFFFDF6FB)  # colour and alpha from the primitive colour
 OPAQUE_SURFACE = (0xEF082C10, 0x00552078)  # one cycle, z-buffered opaque surface
 GEOMETRY_PLAIN = (0xD9000000, 0x00200005)  # z-buffer, smooth shade, no lighting, no culling
 MODEL_COMMANDS = 32
@@ -1419,30 +1418,24 @@ BOX_TRIANGLES = [(0, 1, 3), (0, 3, 2), (4, 6, 7), (4, 7, 5), (0, 4, 5), (0, 5, 1
 def model_vertices(size):
     """(bytes, fields) of a model's vertex object: the box's corners first,
     white, the rest zero; converted as 16-byte vertices."""
-    data = b"".join(struct.pack(">hhhHhhBBBB", x, y, z, 0, 0, 0, 255, 255, 255, 255) for x, y, z in box_vertices(size))
+    data = b"".join(disc_models.vertex(x, y, z) for x, y, z in box_vertices(size))
     data += bytes(16 * MODEL_VERTICES - len(data))
     return data, [(0, len(data), VERTEX)]
 
 
 def model_list(colour_command):
-    """(bytes, fields) of a box model's display list: the vertex load (its
-    address left to the program), the flat mode, `colour_command` and the
-    triangles. The records' second words are the low halves; the vertex
-    record's second word is not written."""
-    commands = [(G_VTX << 24 | 8 << 12 | 16, 0), PIPESYNC, TEXTURE_OFF, COMBINE_PRIMITIVE, OPAQUE_SURFACE,
-                GEOMETRY_PLAIN, colour_command]
+    """(bytes, fields) of a box model's display list (the test disc's model
+    builder's commands): the vertex load (its address left to the program),
+    the flat mode, `colour_command` and the triangles. The vertex record's
+    second word is not written."""
+    commands = [disc_models.load_vertices(0, 8), disc_models.PIPE_SYNC, TEXTURE_OFF, disc_models.combine_prim(),
+                OPAQUE_SURFACE, GEOMETRY_PLAIN, colour_command]
     for i in range(0, len(BOX_TRIANGLES), 2):
-        (a, b, c), (d, e, f) = BOX_TRIANGLES[i], BOX_TRIANGLES[i + 1]
-        commands.append((G_TRI2 << 24 | 2 * a << 16 | 2 * b << 8 | 2 * c, 2 * d << 16 | 2 * e << 8 | 2 * f))
-    commands.append((G_ENDDL << 24, 0))
+        commands.append(disc_models.tri2(*BOX_TRIANGLES[i], *BOX_TRIANGLES[i + 1]))
+    commands.append(disc_models.END)
     commands += [(0, 0)] * (MODEL_COMMANDS - len(commands))
-    data = b"".join(struct.pack(">IIII", w0, 0, w1, 0) for w0, w1 in commands)
+    data = b"".join(disc_models.gfx(*c) for c in commands)
     return data, [(0, 8, WORD), (16, len(data) - 16, WORD)]
-
-
-def prim_colour(rgb):
-    r, g, b = rgb
-    return (0xFA000000, r << 24 | g << 16 | b << 8 | 0xFF)
 
 
 def player_model_objects():
@@ -1460,7 +1453,7 @@ def player_model_objects():
         fields += [(16 * i + 8, 2, RAW), (16 * i + 10, 6, HALF)]
     out += [(name, table, fields) for name in PLAYER_JOINT_TABLES]
     vertices, vertex_fields = model_vertices(PLAYER_BOX)
-    model, model_fields = model_list(prim_colour(PLAYER_COLOUR))
+    model, model_fields = model_list(disc_models.set_prim(PLAYER_COLOUR))
     return out + [("mPlib_body_model_v", vertices, vertex_fields), ("mPlib_body_model", model, model_fields)]
 
 
@@ -1470,9 +1463,9 @@ def npc_looks(draw_table):
     lists = b""
     for at in range(0, len(draw_table), 8):
         npc_id = struct.unpack_from(">H", draw_table, at)[0]
-        commands = [prim_colour(person_colour(at // 8)), (G_ENDDL << 24, 0)] if npc_id else []
+        commands = [disc_models.set_prim(person_colour(at // 8)), disc_models.END] if npc_id else []
         commands += [(0, 0)] * (LOOKS_COMMANDS - len(commands))
-        lists += b"".join(struct.pack(">IIII", w0, 0, w1, 0) for w0, w1 in commands)
+        lists += b"".join(disc_models.gfx(*c) for c in commands)
     return lists, [(0, len(lists), WORD)]
 
 

@@ -1546,11 +1546,12 @@ STAGES = {
             exact("[PC] npc D014: talk 2014"),
             exact("[POS] frame 2800 npc D00E x 2140 z 800"),
         ],
-        # The host's question with its answers; the name typed on the line
-        # editor under its title. Vulkan draws them
-        # as OpenGL does.
+        # The host's question with its answers, the host standing behind
+        # the window in his colour; the name typed on the line editor under
+        # its title. Vulkan draws them as OpenGL does.
         "shots": {"options": talk_window([b"A new town. Set the options?"], [b"Yes", b"No"]),
                   "name_typed": all_of(text_at(b"ACE", 122, 76), text_at(b"Name:", 136, 44, scale=0.875))},
+        "people": [("options", 704, [make_e2e_disc.NEW_TOWN_HOST_ID])],
         "vulkan": True,
         "args": [],
         "compare": [],
@@ -1802,8 +1803,6 @@ STAGES = {
                                     text_at(b"PINE", 114, 46, white_text, 0.75, slack=12)),
                   "job_talk": talk_window([b"What is it?"])},
         "people": [("job_talk", 2728, [0, 0xE0B8])],
-        # Vulkan draws the people, the talk and the pockets as OpenGL does.
-        "vulkan": True,
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_errand,

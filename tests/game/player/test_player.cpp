@@ -1383,7 +1383,7 @@ TEST(PlayerModel, TheDiscsSkeletonIsUsedOnlyWhenItFitsAndItsModelIsThere) {
         }
     } kept;
     common_data.now_private = nullptr;
-    EXPECT_EQ(mPlib_body_model[0].w1, gfx_addr(mPlib_body_model_v)) << "the vertex address is the program's";
+    EXPECT_EQ(mPlib_body_model[0].w1, reinterpret_cast<uintptr_t>(mPlib_body_model_v)) << "the vertex address is the program's";
     EXPECT_EQ(mPlib_boy_joints[1].model, mPlib_body_model) << "the body joint wears the model";
     const u64 load = (u64)G_VTX << 24 | 8 << 12 | 16, end = (u64)G_ENDDL << 24;
     struct Case {
