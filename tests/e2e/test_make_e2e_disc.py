@@ -316,6 +316,31 @@ class PeopleData(unittest.TestCase):
                 self.assertNotIn(fixture.PLAYER_COLOUR, rgb)
                 self.assertEqual(set(fixture.people_colours(objs).values()) - {fixture.PLAYER_COLOUR}, rgb)
 
+    def test_the_box_is_closed_and_its_records_leave_only_the_addresses(self):
+        # Each of the six faces of the box is two triangles of its own four
+        # corners.
+        corners = fixture.box_vertices(fixture.NPC_BOX)
+        self.assertEqual(len(set(corners)), 8)
+        faces = {}
+        for tri in fixture.BOX_TRIANGLES:
+            points = [corners[v] for v in tri]
+            shared = [(axis, points[0][axis]) for axis in range(3) if len({p[axis] for p in points}) == 1]
+            self.assertEqual(len(shared), 1, tri)
+            faces.setdefault(shared[0], set()).update(tri)
+        self.assertEqual(len(faces), 6)
+        self.assertTrue(all(len(v) == 4 for v in faces.values()))
+        # The list's records: every byte but the vertex address; the joint
+        # tables': every byte but each joint's model address.
+        data, fields = fixture.model_list(fixture.disc_models.set_prim(fixture.PLAYER_COLOUR))
+        written = {b for off, n, _ in fields for b in range(off, off + n)}
+        self.assertEqual(written, set(range(len(data))) - set(range(8, 16)))
+        table, fields = dict((n, (d, f)) for n, d, f in fixture.player_model_objects())["mPlib_boy_joints"]
+        written = {b for off, n, _ in fields for b in range(off, off + n)}
+        self.assertEqual(written, {b for b in range(len(table)) if b % 16 >= 8})
+        # The player's skeleton: the root with the body as its one child.
+        rows = [table[16 * i + 8:16 * i + 10] for i in range(2)]
+        self.assertEqual(rows, [bytes([1, 0]), bytes([0, 0])])
+
     def test_other_discs_keep_their_people_bare(self):
         for objs in (fixture.objects(), fixture.tv_objects(fixture.objects())):
             names = {name for name, _, _ in objs}
