@@ -643,7 +643,7 @@ TEST_F(NpcEngine, DiscModelIsWornOnMarkedJointsAndTheRowsLooksAreDrawn) {
             aNPC_disc_skeleton.num_joints = 3;
             aNPC_disc_skeleton.joints[0] = {1, 0, {0, 0, 0}};
             aNPC_disc_skeleton.joints[1] = {1, aNPC_DISC_JOINT_MODEL | CKF_JOINT_FLAG_XLU, {0, 20, 0}};
-            aNPC_disc_skeleton.joints[2] = {0, 0, {0, 5, -3}};
+            aNPC_disc_skeleton.joints[2] = {0, 0, {4, 5, -3}};
         }
         ~DiscRows() {
             std::memcpy(aNPC_disc_model, kept, sizeof(kept));
@@ -677,6 +677,8 @@ TEST_F(NpcEngine, DiscModelIsWornOnMarkedJointsAndTheRowsLooksAreDrawn) {
         EXPECT_EQ(j[1].model, c.worn ? aNPC_disc_model : nullptr);
         EXPECT_EQ(j[1].flags, CKF_JOINT_FLAG_XLU) << "the model mark is not a drawing flag";
         EXPECT_EQ(j[2].model, nullptr);
+        EXPECT_EQ((std::vector<s16>{j[2].translation.x, j[2].translation.y, j[2].translation.z}),
+                  (std::vector<s16>{4, 5, -3}));
         EXPECT_EQ(d->skeleton->num_dl_joints, c.worn ? 1 : 0);
     }
 

@@ -1395,6 +1395,7 @@ TEST(PlayerModel, TheDiscsSkeletonIsUsedOnlyWhenItFitsAndItsModelIsThere) {
         {"two joints, the body drawn", 2, 1, load, end, true},
         {"every joint the player holds", mPlayer_JOINT_NUM, 1, load, end, true},
         {"one joint more than she holds", mPlayer_JOINT_NUM + 1, 1, load, end, false},
+        {"every joint drawn", 2, 2, load, end, true},
         {"more drawn joints than joints", 2, 3, load, end, false},
         {"the model left empty", 2, 1, 0, 0, false},
         {"a model that never ends", 2, 1, load, (u64)G_RDPPIPESYNC << 24, false},
