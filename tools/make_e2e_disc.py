@@ -25,6 +25,7 @@ A symbol the program lacks, or data whose size differs from the object's,
 stops the builder with the object's name (exit status 2).
 """
 import argparse
+import colorsys
 import json
 import os
 import struct
@@ -44,7 +45,7 @@ AUDIO_ROM_SIZE = 0x10000
 ANCHOR = "pc_rel_overlay_anchor"
 
 # Conversion kinds of the map.
-RAW, HALF, WORD = 0, 1, 2
+RAW, HALF, WORD, VERTEX = 0, 1, 2, 3
 
 # The recorded input's sizes in bytes (two per sample) and its players'
 # facing angles; every demo's player holds the axe but the second's, who
@@ -1620,6 +1621,148 @@ def snow_objects(objs):
 VARIANTS["snow"] = (snow_objects, continue_messages)
 
 
+# ---- people: the player's and the NPCs' shapes --------------------------------
+# The player's skeletons (boy and girl) and the NPCs' disc skeleton each wear
+# one box model on their body joint: a display list that loads the box's
+# eight vertices (its first command, whose address is the program's own and
+# is left as it is), sets a flat colour mode and draws twelve triangles. The
+# player's list sets her colour itself; the NPCs' list calls the looks list
+# the engine puts in segment 8, one per draw row, which sets the wearer's
+# own colour: every person on screen is one colour, each NPC its own.
+G_DL = 0xDE
+TEXTURE_OFF = (0xD7000000, 0xFFFFFFFF)
+OPAQUE_SURFACE = (0xEF082C10, 0x00552078)  # one cycle, z-buffered opaque surface
+GEOMETRY_PLAIN = (0xD9000000, 0x00200005)  # z-buffer, smooth shade, no lighting, no culling
+MODEL_COMMANDS = 32
+MODEL_VERTICES = 16
+LOOKS_COMMANDS = 4
+PLAYER_JOINTS = 26
+PLAYER_SKELETONS = ("cKF_bs_r_boy_1", "cKF_bs_r_grl_1")
+PLAYER_JOINT_TABLES = ("mPlib_boy_joints", "mPlib_grl_joints")
+# Half width, height, half depth of each box in model units (the actors'
+# scale 0.01: world units times 100).
+PLAYER_BOX = (1100, 4000, 1100)
+NPC_BOX = (1300, 3400, 1300)
+PLAYER_COLOUR = (255, 64, 176)
+# The NPC skeleton's joint that wears the model (its body).
+NPC_MODEL_JOINT = 1
+NPC_JOINT_MODEL_FLAG = 0x02
+# The disc variants whose scenes show people (those with NPC skeletons show
+# the NPCs too).
+PEOPLE_VARIANTS = ("new_game", "first_day", "errand", "continue", "continue_early")
+
+
+def person_colour(row):
+    """The flat colour the NPCs of draw row `row` are drawn in: hues spread
+    by the golden ratio over the rows, rows of odd index darker, none near
+    the player's pink."""
+    hue = (row * 0.6180339887) % 1.0
+    if 0.85 <= hue <= 0.97:
+        hue = (hue + 0.5) % 1.0
+    r, g, b = colorsys.hsv_to_rgb(hue, 0.8, 0.85 if row % 2 == 0 else 0.6)
+    return (int(r * 255 + 0.5), int(g * 255 + 0.5), int(b * 255 + 0.5))
+
+
+def people_colours(objs):
+    """{NPC id: colour} of the draw rows of the objects (with_people's
+    colours), and the player's under the id 0."""
+    draw = next(data for name, data, _ in objs if name == "aNPC_disc_draw_table")
+    out = {0: PLAYER_COLOUR}
+    for row in range(len(draw) // 8):
+        npc_id = struct.unpack_from(">H", draw, 8 * row)[0]
+        if npc_id:
+            out.setdefault(npc_id, person_colour(row))
+    return out
+
+
+def box_vertices(size):
+    """The eight corners of a box standing on the origin: (x, y, z) each."""
+    w, h, d = size
+    return [(x, y, z) for y in (0, h) for z in (-d, d) for x in (-w, w)]
+
+
+# The twelve triangles of box_vertices' corners (two a face).
+BOX_TRIANGLES = [(0, 1, 3), (0, 3, 2), (4, 6, 7), (4, 7, 5), (0, 4, 5), (0, 5, 1),
+                 (2, 3, 7), (2, 7, 6), (0, 2, 6), (0, 6, 4), (1, 5, 7), (1, 7, 3)]
+
+
+def model_vertices(size):
+    """(bytes, fields) of a model's vertex object: the box's corners first,
+    white, the rest zero; converted as 16-byte vertices."""
+    data = b"".join(disc_models.vertex(x, y, z) for x, y, z in box_vertices(size))
+    data += bytes(16 * MODEL_VERTICES - len(data))
+    return data, [(0, len(data), VERTEX)]
+
+
+def model_list(colour_command):
+    """(bytes, fields) of a box model's display list (the test disc's model
+    builder's commands): the vertex load (its address left to the program),
+    the flat mode, `colour_command` and the triangles. The vertex record's
+    second word is not written."""
+    commands = [disc_models.load_vertices(0, 8), disc_models.PIPE_SYNC, TEXTURE_OFF, disc_models.combine_prim(),
+                OPAQUE_SURFACE, GEOMETRY_PLAIN, colour_command]
+    for i in range(0, len(BOX_TRIANGLES), 2):
+        commands.append(disc_models.tri2(*BOX_TRIANGLES[i], *BOX_TRIANGLES[i + 1]))
+    commands.append(disc_models.END)
+    commands += [(0, 0)] * (MODEL_COMMANDS - len(commands))
+    data = b"".join(disc_models.gfx(*c) for c in commands)
+    return data, [(0, 8, WORD), (16, len(data) - 16, WORD)]
+
+
+def player_model_objects():
+    """The player's skeletons (two joints: the root and the body that wears
+    the box), their joint tables and the box in her colour."""
+    out = []
+    for name in PLAYER_SKELETONS:
+        # The counts; the joint table's address is the program's.
+        out.append((name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)]))
+    rows = [(1, 0, (0, 0, 0)), (0, 0, (0, 0, 0))]
+    table, fields = b"", []
+    for i in range(PLAYER_JOINTS):
+        children, flags, t = rows[i] if i < len(rows) else (0, 0, (0, 0, 0))
+        table += bytes(8) + struct.pack(">BB3h", children, flags, *t)
+        fields += [(16 * i + 8, 2, RAW), (16 * i + 10, 6, HALF)]
+    out += [(name, table, fields) for name in PLAYER_JOINT_TABLES]
+    vertices, vertex_fields = model_vertices(PLAYER_BOX)
+    model, model_fields = model_list(disc_models.set_prim(PLAYER_COLOUR))
+    return out + [("mPlib_body_model_v", vertices, vertex_fields), ("mPlib_body_model", model, model_fields)]
+
+
+def npc_looks(draw_table):
+    """aNPC_disc_looks: for each draw row its colour list (the row's NPC's
+    colour, then the end); rows without an id set none."""
+    lists = b""
+    for at in range(0, len(draw_table), 8):
+        npc_id = struct.unpack_from(">H", draw_table, at)[0]
+        commands = [disc_models.set_prim(person_colour(at // 8)), disc_models.END] if npc_id else []
+        commands += [(0, 0)] * (LOOKS_COMMANDS - len(commands))
+        lists += b"".join(disc_models.gfx(*c) for c in commands)
+    return lists, [(0, len(lists), WORD)]
+
+
+def with_people(objs):
+    """The objects with the player's model, and, where the NPCs wear the
+    disc's skeleton, its body joint wearing the box and each draw row's
+    colour."""
+    out = []
+    names = {name for name, _, _ in objs}
+    for name, data, fields in objs:
+        if name == "aNPC_disc_skeleton":
+            data = bytearray(data)
+            data[2 + 8 * NPC_MODEL_JOINT + 1] |= NPC_JOINT_MODEL_FLAG
+            data = bytes(data)
+        out.append((name, data, fields))
+    out += player_model_objects()
+    if "aNPC_disc_skeleton" in names:
+        draw = next(data for name, data, _ in objs if name == "aNPC_disc_draw_table")
+        looks, looks_fields = npc_looks(draw)
+        vertices, vertex_fields = model_vertices(NPC_BOX)
+        model, model_fields = model_list((G_DL << 24, 0x08000000))
+        out += [("aNPC_disc_looks", looks, looks_fields), ("aNPC_disc_model_v", vertices, vertex_fields),
+                ("aNPC_disc_model", model, model_fields)]
+    return out
+
+
 def minimap_tile(k):
     """The k-th acre tile of the town map: 32 x 32 pixels of 4-bit indexes in
     8 x 8 blocks (32 bytes each, rows of four bytes, the left pixel in the
@@ -1700,6 +1843,8 @@ def build(program, nm="nm", objs=None, variant=None):
         objs = objects() + minimap_tiles(symbols)
         if variant is not None:
             objs = VARIANTS[variant][0](objs)
+        if variant in PEOPLE_VARIANTS:
+            objs = with_people(objs)
     section, records = layout(objs, symbols)
     anchor = symbols[ANCHOR][0]
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]

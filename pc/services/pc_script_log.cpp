@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -165,6 +166,13 @@ void pc_script_log_positions(u32 frame) {
     for (Actor* a = play->actor_info.list[ACTOR_PART_NPC].head; a != nullptr; a = a->next) {
         printf("[POS] frame %u npc %04X x %.0f z %.0f\n", frame, a->fg_name, a->world.position.x,
                a->world.position.z);
+    }
+    // How high each person stands, apart from the lines above so that what
+    // reads those keeps its fields.
+    for (const s32 part : {ACTOR_PART_PLAYER, ACTOR_PART_NPC}) {
+        for (Actor* a = play->actor_info.list[part].head; a != nullptr; a = a->next) {
+            printf("[POS] frame %u height %04X y %.0f\n", frame, a->fg_name, a->world.position.y);
+        }
     }
     log_town(play, frame);
     // The balls that roll about the town (the ball and the snowballs).

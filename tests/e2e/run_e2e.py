@@ -22,6 +22,7 @@ share (--files DIR or $PI_E2E_FILES); each stage prints the wall-clock and
 processor time of its runs.
 """
 import argparse
+import math
 import atexit
 import os
 import resource
@@ -315,6 +316,12 @@ def white_text(c):
     return min(c) >= 110
 
 
+def own_house_label(c):
+    """The map's label of the player's own house (255, 75, 40) and its
+    blend at the glyphs' edges."""
+    return c[0] >= 150 and c[0] - c[2] >= 80
+
+
 def light_panel(c):
     """The message and choice windows' face."""
     return min(c) >= 170
@@ -426,6 +433,120 @@ def all_of(*checks):
                 return problem
         return None
     return check
+
+
+# ---- people on screen --------------------------------------------------------
+# A person's box (the test disc's player and NPC boxes) projected with the
+# camera a [POS] listing gives on the frame of the shot (the field camera's
+# view angle on the 4:3 screen), standing where the listing's lines and its
+# height lines put the person. At least PERSON_LEAST pixels of the box's
+# place must be the person's colour.
+CAMERA_FOVY = 30.0
+PERSON_MARGIN = 12        # pixels around the box's place
+PERSON_COLOUR_SLACK = 12  # per channel
+PERSON_LEAST = 200
+
+
+def camera_at(lines, frame):
+    """(eye, centre) of the [POS] camera line of the frame, or None."""
+    for line in lines:
+        p = line.split()
+        if len(p) >= 9 and p[0] == "[POS]" and p[2] == str(frame) and p[3] == "camera":
+            centre = tuple(float(v) for v in p[6].split(","))
+            eye = tuple(float(v) for v in p[8].split(","))
+            return eye, centre
+    return None
+
+
+def people_at(lines, frame):
+    """{id: (x, y, z)} of the [POS] player (id 0) and npc lines of the
+    frame with their height lines; y None where none is listed."""
+    places, heights = {}, {}
+    for line in lines:
+        p = line.split()
+        if len(p) < 7 or p[0] != "[POS]" or p[2] != str(frame):
+            continue
+        if len(p) >= 9 and p[3] in ("player", "npc"):
+            places.setdefault(0 if p[3] == "player" else int(p[4], 16), (float(p[6]), float(p[8])))
+        elif p[3] == "height" and p[5] == "y":
+            heights.setdefault(int(p[4], 16), float(p[6]))
+    return {person: (x, heights.get(person), z) for person, (x, z) in places.items()}
+
+
+def to_screen(point, camera):
+    """(x, y) pixel of a world point on the 640 x 480 screen, or None
+    behind the eye."""
+    eye, centre = camera
+    f = [c - e for c, e in zip(centre, eye)]
+    n = math.sqrt(sum(v * v for v in f))
+    f = [v / n for v in f]
+    r = (-f[2], 0.0, f[0])  # forward x up (0, 1, 0)
+    n = math.sqrt(r[0] ** 2 + r[2] ** 2)
+    r = (r[0] / n, 0.0, r[2] / n)
+    u = (r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0])
+    d = [a - b for a, b in zip(point, eye)]
+    x, y, z = (sum(a * b for a, b in zip(d, axis)) for axis in (r, u, f))
+    if z <= 1.0:
+        return None
+    t = math.tan(math.radians(CAMERA_FOVY) / 2)
+    return (SCREEN_W / 2 + x / (z * t * SCREEN_W / SCREEN_H) * SCREEN_W / 2, SCREEN_H / 2 - y / (z * t) * SCREEN_H / 2)
+
+
+def person_place(position, camera, box):
+    """The screen rectangle (x0, y0, x1, y1) where a person's box standing
+    at (x, y, z) shows, or None when it is off the screen."""
+    x, y, z = position
+    w, h, d = (v / 100.0 for v in box)
+    corners = [to_screen((x + dx, y + dy, z + dz), camera) for dx in (-w, w) for dz in (-d, d) for dy in (0, h)]
+    if None in corners:
+        return None
+    xs, ys = [c[0] for c in corners], [c[1] for c in corners]
+    place = (max(0, int(min(xs)) - PERSON_MARGIN), max(0, int(min(ys)) - PERSON_MARGIN),
+             min(SCREEN_W, int(max(xs)) + PERSON_MARGIN + 1), min(SCREEN_H, int(max(ys)) + PERSON_MARGIN + 1))
+    return place if place[0] < place[2] and place[1] < place[3] else None
+
+
+def person_shown(pixels, colour, position, camera, box):
+    """None when the picture shows a person's box in its colour where it
+    stands, else what is wrong."""
+    place = person_place(position, camera, box)
+    if place is None:
+        return "off the screen at %s" % (position,)
+    body = pixel_rows(pixels)
+    count = 0
+    for y in range(place[1], place[3]):
+        row = 3 * SCREEN_W * y
+        for x in range(place[0], place[2]):
+            at = row + 3 * x
+            if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
+                count += 1
+    if count >= PERSON_LEAST:
+        return None
+    return "%d pixels of %s in %s, not %d" % (count, colour, place, PERSON_LEAST)
+
+
+def check_people(stage, lines, folder, name):
+    """The stage's "people" shots: (shot, frame of its [POS] listing, ids
+    (0 the player)): each person's box in its colour where the listing puts
+    it."""
+    if not stage.get("people"):
+        return
+    objs = make_e2e_disc.with_people(make_e2e_disc.VARIANTS[stage["disc"]][0](make_e2e_disc.objects()))
+    colours = make_e2e_disc.people_colours(objs)
+    for shot, frame, ids in stage["people"]:
+        camera = camera_at(lines, frame)
+        places = people_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        for person in ids:
+            if person not in places or places[person][1] is None:
+                raise Failure("%s: %04X not listed at frame %d" % (name, person, frame))
+            box = make_e2e_disc.PLAYER_BOX if person == 0 else make_e2e_disc.NPC_BOX
+            problem = person_shown(pixels, colours[person], places[person], camera, box)
+            if problem:
+                raise Failure("%s: %s does not show %s: %s" % (name, shot, "the player" if person == 0 else
+                                                              "%04X" % person, problem))
 
 
 # The HD texture pack put in a run's texture_pack folder where its stage
@@ -1514,14 +1635,16 @@ STAGES = {
             exact("[PC] npc D014: talk 2014"),
             exact("[POS] frame 2800 npc D00E x 2140 z 800"),
         ],
-        # The host's question with its answers; the name typed on the line
-        # editor under its title; the town she arrives in. Vulkan draws them
-        # as OpenGL does.
+        # The host's question with its answers, the host standing behind
+        # the window in his colour; the name typed on the line editor under
+        # its title; the town she arrives in. Vulkan draws them as OpenGL
+        # does.
         "shots": {"options": talk_window([b"A new town. Set the options?"], [b"Yes", b"No"]),
                   "name_typed": all_of(text_at(b"ACE", 122, 76), text_at(b"Name:", 136, 44, scale=0.875)),
                   # Off the train: the station's square under her, the sky
                   # beyond its north edge.
                   "town": ground_under_sky(make_e2e_disc.STATION_TYPE, 27, noon_sky_colours())},
+        "people": [("options", 704, [make_e2e_disc.NEW_TOWN_HOST_ID])],
         "vulkan": True,
         "args": [],
         "compare": [],
@@ -1620,8 +1743,11 @@ STAGES = {
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        # Her pockets open for the payment, under her name.
-        "shots": {"pockets": text_at(b"ACE", 140, 60, white_text, slack=20)},
+        # Her pockets open for the payment, under her name; the first
+        # villager she meets asks what she wants, standing beside her.
+        "shots": {"pockets": text_at(b"ACE", 140, 60, white_text, slack=20),
+                  "greeting": talk_window([b"What can I do for you?"])},
+        "people": [("greeting", 2220, [0, 0xE0B8])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_first_day,
@@ -1700,16 +1826,19 @@ STAGES = {
             exact("[PC] Frame limiter ON"),
             exact("[PC] submenu: open kind 6 (0, 0)"),  # the board, by A
             exact("[PC] submenu: end"),
+            exact("[MINIMAP] map opened"),               # by the map key
             exact("[PAUSE] opened"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
         # Her pockets under her town's and her own name; the town's ground
-        # all round her door (the card town's blocks are all of type 0).
+        # all round her door (the card town's blocks are all of type 0); the
+        # map over her block names her house.
         "shots": {"pockets": all_of(text_at(b"ANNA", 134, 60, white_text, slack=12),
                                     text_at(b"PINE", 114, 46, white_text, 0.75, slack=12)),
-                  "town": ground_under_sky(0, 0, ())},
+                  "town": ground_under_sky(0, 0, ()),
+                  "map": text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12)},
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_town_day,
@@ -1761,9 +1890,14 @@ STAGES = {
             exact("[INPUT] frame 3740: talk over"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
-        # Her pockets under her town's and her own name.
+        # Her pockets under her town's and her own name; the villager's
+        # question (its answers are still growing in: the shot is taken as
+        # the talk reaches them, not to move the day's frames), the
+        # villager beside her.
         "shots": {"pockets": all_of(text_at(b"ANNA", 134, 60, white_text, slack=12),
-                                    text_at(b"PINE", 114, 46, white_text, 0.75, slack=12))},
+                                    text_at(b"PINE", 114, 46, white_text, 0.75, slack=12)),
+                  "job_talk": talk_window([b"What is it?"])},
+        "people": [("job_talk", 2728, [0, 0xE0B8])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_errand,
@@ -2496,6 +2630,7 @@ def run_stage(program, name, keep):
                 out_lines = out_lines + ["--- the follow-up run\n"] + then_out
                 err_lines = err_lines + ["--- the follow-up run\n"] + then_err
             shots = check_shots(stage, folder, run_name)
+            check_people(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))

@@ -259,6 +259,94 @@ class RoomModelData(unittest.TestCase):
         self.assertEqual(fixture.room_layout_file(), fixture.layout_file()[:fixture.LAYOUT_RECORD_SIZE])
 
 
+class PeopleData(unittest.TestCase):
+    def commands(self, data):
+        return [struct.unpack_from(">IIII", data, 16 * i) for i in range(len(data) // 16)]
+
+    def check_model(self, data, fields):
+        cmds = self.commands(data)
+        # The vertex load comes first; its address is the program's: no
+        # record writes the second word of the first command.
+        self.assertEqual(cmds[0][0] >> 24, 0x01)
+        self.assertFalse([f for f in fields if f[0] < 16 and f[0] + f[1] > 8])
+        self.assertEqual(sum(n for _, n, _ in fields), len(data) - 8)
+        words = [w0 for w0, _, _, _ in cmds]
+        self.assertIn(0xDF000000, words)
+        # Twelve triangles over the eight corners the vertex object holds.
+        tris = [c for c in cmds if c[0] >> 24 == 0x06]
+        corners = {(w >> s & 0xFF) // 2 for w0, _, w1, _ in tris for w in (w0, w1) for s in (0, 8, 16)}
+        self.assertEqual((len(tris), corners), (6, set(range(8))))
+
+    def test_the_people_variants_dress_the_player_and_their_npcs(self):
+        for variant in fixture.PEOPLE_VARIANTS:
+            with self.subTest(variant):
+                objs = fixture.with_people(fixture.VARIANTS[variant][0](fixture.objects()))
+                got = {name: (data, fields) for name, data, fields in objs}
+                self.assertEqual(len(got), len(objs), "each object once")
+                self.check_model(*got["mPlib_body_model"])
+                vertices, fields = got["mPlib_body_model_v"]
+                self.assertEqual(fields, [(0, len(vertices), fixture.VERTEX)])
+                for name in fixture.PLAYER_SKELETONS:
+                    data, fields = got[name]
+                    self.assertEqual((data[:2], fields), (bytes([2, 1]), [(0, 2, fixture.RAW)]),
+                                     "the counts only: the joint table's address is the program's")
+                table, fields = got["mPlib_boy_joints"]
+                self.assertTrue(all(off % 16 >= 8 for off, _, _ in fields), "no joint's model address is written")
+                if "aNPC_disc_skeleton" not in got:
+                    self.assertNotIn("aNPC_disc_model", got)
+                    continue
+                self.check_model(*got["aNPC_disc_model"])
+                skeleton = got["aNPC_disc_skeleton"][0]
+                worn = [j for j in range(skeleton[0]) if skeleton[2 + 8 * j + 1] & fixture.NPC_JOINT_MODEL_FLAG]
+                self.assertEqual(worn, [fixture.NPC_MODEL_JOINT])
+                # Each used draw row's looks list sets its own colour.
+                draw = got["aNPC_disc_draw_table"][0]
+                looks = self.commands(got["aNPC_disc_looks"][0])
+                colours = {}
+                for row in range(len(draw) // 8):
+                    first = looks[fixture.LOOKS_COMMANDS * row]
+                    if struct.unpack_from(">H", draw, 8 * row)[0] == 0:
+                        self.assertEqual(first, (0, 0, 0, 0))
+                        continue
+                    self.assertEqual(first[0], 0xFA000000)
+                    self.assertEqual(looks[fixture.LOOKS_COMMANDS * row + 1][0], 0xDF000000)
+                    colours[row] = first[2] >> 8
+                self.assertEqual(len(set(colours.values())), len(colours), "one colour each")
+                rgb = {(c >> 16, c >> 8 & 0xFF, c & 0xFF) for c in colours.values()}
+                self.assertNotIn(fixture.PLAYER_COLOUR, rgb)
+                self.assertEqual(set(fixture.people_colours(objs).values()) - {fixture.PLAYER_COLOUR}, rgb)
+
+    def test_the_box_is_closed_and_its_records_leave_only_the_addresses(self):
+        # Each of the six faces of the box is two triangles of its own four
+        # corners.
+        corners = fixture.box_vertices(fixture.NPC_BOX)
+        self.assertEqual(len(set(corners)), 8)
+        faces = {}
+        for tri in fixture.BOX_TRIANGLES:
+            points = [corners[v] for v in tri]
+            shared = [(axis, points[0][axis]) for axis in range(3) if len({p[axis] for p in points}) == 1]
+            self.assertEqual(len(shared), 1, tri)
+            faces.setdefault(shared[0], set()).update(tri)
+        self.assertEqual(len(faces), 6)
+        self.assertTrue(all(len(v) == 4 for v in faces.values()))
+        # The list's records: every byte but the vertex address; the joint
+        # tables': every byte but each joint's model address.
+        data, fields = fixture.model_list(fixture.disc_models.set_prim(fixture.PLAYER_COLOUR))
+        written = {b for off, n, _ in fields for b in range(off, off + n)}
+        self.assertEqual(written, set(range(len(data))) - set(range(8, 16)))
+        table, fields = dict((n, (d, f)) for n, d, f in fixture.player_model_objects())["mPlib_boy_joints"]
+        written = {b for off, n, _ in fields for b in range(off, off + n)}
+        self.assertEqual(written, {b for b in range(len(table)) if b % 16 >= 8})
+        # The player's skeleton: the root with the body as its one child.
+        rows = [table[16 * i + 8:16 * i + 10] for i in range(2)]
+        self.assertEqual(rows, [bytes([1, 0]), bytes([0, 0])])
+
+    def test_other_discs_keep_their_people_bare(self):
+        for objs in (fixture.objects(), fixture.tv_objects(fixture.objects())):
+            names = {name for name, _, _ in objs}
+            self.assertFalse(names & {"mPlib_body_model", "aNPC_disc_model", "cKF_bs_r_boy_1"})
+
+
 def i4_texel(data, width, x, y):
     """Texel (x, y) of a tiled 4-bit intensity image."""
     byte = data[((y // 8 * (width // 8) + x // 8) * 8 + y % 8) * 4 + x % 8 // 2]

@@ -100,6 +100,22 @@ class TextAt(unittest.TestCase):
             with self.subTest(what):
                 self.assertIsNotNone(check(pixels))
 
+    def test_the_maps_own_house_label(self):
+        check = run_e2e.text_at(b"ANNA", 68, 141, run_e2e.own_house_label, 0.75, slack=12)
+        backdrop, red, vacant = (51, 77, 143), (255, 75, 40), (165, 145, 140)
+
+        def label(text, colour):
+            p = Picture(backdrop)
+            for x, y in run_e2e.make_e2e_disc.message_line_ink(text, 68, 141, 0.75):
+                p.put(x, y, colour)
+            return p.pixels()
+        self.assertIsNone(check(label(b"ANNA", red)))
+        for what, pixels in [("blank", Picture().pixels()), ("the backdrop alone", Picture(backdrop).pixels()),
+                             ("an empty house's label", label(b"ANNA", vacant)),
+                             ("another name", label(b"BOB", red))]:
+            with self.subTest(what):
+                self.assertIsNotNone(check(pixels))
+
     def test_all_of_reports_the_first_problem(self):
         ok, bad = (lambda p: None), (lambda p: "bad")
         self.assertIsNone(run_e2e.all_of(ok, ok)(None))
@@ -165,6 +181,59 @@ class GroundUnderSky(unittest.TestCase):
             # None passes for another within the check's slack, nor for text.
             self.assertEqual([b for b in colours if run_e2e.near(a, b, 2 * run_e2e.GROUND_SLACK)], [a])
             self.assertFalse(run_e2e.white_text(a) or run_e2e.dark_text(a))
+
+
+class PersonShown(unittest.TestCase):
+    # The camera 270 behind and 100 above a point on the ground.
+    CAMERA = ((2000.0, 100.0, 1770.0), (2000.0, 0.0, 1500.0))
+    BOX = run_e2e.make_e2e_disc.NPC_BOX
+    COLOUR = (43, 116, 217)
+
+    def box_at(self, position, colour=COLOUR, shift=0):
+        """A picture with the box's corners' screen rectangle filled in the
+        colour."""
+        w, h, d = (v / 100.0 for v in self.BOX)
+        x, y, z = position
+        corners = [run_e2e.to_screen((x + dx, y + dy, z + dz), self.CAMERA)
+                   for dx in (-w, w) for dy in (0, h) for dz in (-d, d)]
+        p = Picture()
+        for py in range(int(min(c[1] for c in corners)), int(max(c[1] for c in corners))):
+            for px in range(int(min(c[0] for c in corners)), int(max(c[0] for c in corners))):
+                p.put(px + shift, py, colour)
+        return p.pixels()
+
+    def test_the_box_where_it_stands(self):
+        where = (2010.0, 0.0, 1560.0)
+        self.assertIsNone(run_e2e.person_shown(self.box_at(where), self.COLOUR, where, self.CAMERA, self.BOX))
+        # A little off (filtering, rounding) it is still found.
+        near = [c + 4 for c in self.COLOUR]
+        self.assertIsNone(run_e2e.person_shown(self.box_at(where, near), self.COLOUR, where, self.CAMERA, self.BOX))
+        cases = [
+            ("blank", Picture().pixels()),
+            ("white", Picture(WHITE).pixels()),
+            ("another colour", self.box_at(where, (216, 43, 217))),
+            ("far to the side", self.box_at(where, shift=200)),
+            ("another person's place", self.box_at((1950.0, 0.0, 1560.0))),
+            ("standing higher", self.box_at((2010.0, 60.0, 1560.0))),
+        ]
+        for what, pixels in cases:
+            with self.subTest(what):
+                self.assertIsNotNone(run_e2e.person_shown(pixels, self.COLOUR, where, self.CAMERA, self.BOX))
+
+    def test_behind_the_eye_is_off_the_screen(self):
+        self.assertIn("off the screen", run_e2e.person_shown(Picture().pixels(), self.COLOUR, (2000.0, 0.0, 1900.0),
+                                                             self.CAMERA, self.BOX))
+
+    def test_the_listing_gives_camera_and_people(self):
+        lines = ["[POS] frame 7 camera 3 center 2087,0,1574 eye 2087,67,1757 dir -32768,3644 dist 195\n",
+                 "[POS] frame 7 player 0000 x 2103 z 1568 facing CED4 in front 0000\n",
+                 "[POS] frame 7 npc E0B8 x 2071 z 1580\n",
+                 "[POS] frame 7 height 0000 y 40\n", "[POS] frame 7 height E0B8 y 0\n",
+                 "[POS] frame 8 npc E0B8 x 1 z 2\n", "[POS] frame 8 height E0B8 y 9\n"]
+        self.assertEqual(run_e2e.camera_at(lines, 7), ((2087.0, 67.0, 1757.0), (2087.0, 0.0, 1574.0)))
+        self.assertIsNone(run_e2e.camera_at(lines, 8))
+        self.assertEqual(run_e2e.people_at(lines, 7), {0: (2103.0, 40.0, 1568.0), 0xE0B8: (2071.0, 0.0, 1580.0)})
+        self.assertEqual(run_e2e.people_at(lines[:3], 7)[0], (2103.0, None, 1568.0))
 
 
 class RendererDifference(unittest.TestCase):

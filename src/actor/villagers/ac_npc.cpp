@@ -76,6 +76,16 @@ int play_skeleton(cKF_SkeletonInfo_R* info) {
     return cKF_SkeletonInfo_R_play(info);
 }
 
+// The disc's model is drawn only when its list loads its vertices first and
+// ends within its records: a list the disc left empty is no model.
+bool disc_model_usable() {
+    if ((aNPC_disc_model[0].w0 >> 24) != G_VTX) return false;
+    for (const Gfx& g : aNPC_disc_model) {
+        if ((g.w0 >> 24) == G_ENDDL) return true;
+    }
+    return false;
+}
+
 // The disc's skeleton as the engine plays it; null while the disc has none
 // or it does not fit.
 cKF_Skeleton_R* disc_skeleton() {
@@ -83,12 +93,16 @@ cKF_Skeleton_R* disc_skeleton() {
     static cKF_Skeleton_R skeleton;
     const u8 count = aNPC_disc_skeleton.num_joints;
     if (count == 0 || count > aNPC_DISC_JOINTS) return nullptr;
+    Gfx* const model = disc_model_usable() ? aNPC_disc_model : nullptr;
+    u8 drawn = 0;
     for (s32 i = 0; i < count; i++) {
         const aNPC_disc_joint_row& row = aNPC_disc_skeleton.joints[i];
-        joints[i] = {nullptr, row.child_count, row.flags,
+        Gfx* const worn = (row.flags & aNPC_DISC_JOINT_MODEL) ? model : nullptr;
+        if (worn != nullptr) drawn++;
+        joints[i] = {worn, row.child_count, static_cast<u8>(row.flags & CKF_JOINT_FLAG_XLU),
                      {row.translation[0], row.translation[1], row.translation[2]}};
     }
-    skeleton = {count, 0, joints};
+    skeleton = {count, drawn, joints};
     return &skeleton;
 }
 
@@ -179,6 +193,7 @@ const Npc_draw_data* aNPC_find_draw_data(u16 npc_id) {
         d.accessory_kind = row.accessory_kind;
         d.accessory_value = row.accessory_value;
         d.skeleton = disc_skeleton();
+        d.textures[0] = reinterpret_cast<const u8*>(aNPC_disc_looks[i]);
         return &d;
     }
     return nullptr;
@@ -789,6 +804,12 @@ void aNPC_actor_draw(Actor* actor, Game_play* play) {
     if (npc->hide_now || !npc->has_model) return;
     Graph* graph = play->game.graph;
     THA_GA* opaque = gfx_buf_opaque(graph);
+    // The model's lists find the record's first texture and palette in
+    // segments 8 and 9.
+    if (npc->draw_data.textures[0] != nullptr)
+        gfx_buf_append(opaque, 0xDB060000u | 8u * 4u, gfx_addr(npc->draw_data.textures[0]));
+    if (npc->draw_data.palette != nullptr)
+        gfx_buf_append(opaque, 0xDB060000u | 9u * 4u, gfx_addr(npc->draw_data.palette));
     if (aNPC_check_mask_cat_type(actor)) {
         // The face a player drew; without its palette the plain face stays.
         const Mask_cat_info& cat = Save_Get(mask_cat);

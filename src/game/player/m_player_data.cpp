@@ -15,12 +15,27 @@
 #include "pc_main.h"
 #include "sdk/os.h"
 
+#include <cstdint>
 #include <cstring>
 
 // ---- model data ---------------------------------------------------------------------
-cKF_Skeleton_R cKF_bs_r_boy_1;
+// Each skeleton's joint table and the body model its second joint wears. The
+// pointers (the joint table, the joint's model, the model's vertices, loaded
+// by its first command) are the program's own; the disc gives every other
+// byte: the joint counts, each joint's children, flags and offset, the
+// model's commands and its vertices.
+Vtx mPlib_body_model_v[mPlib_BODY_MODEL_VERTICES];
+PC_DATA_OBJECT(mPlib_body_model_v);
+Gfx mPlib_body_model[mPlib_BODY_MODEL_COMMANDS] = {{0, reinterpret_cast<uintptr_t>(mPlib_body_model_v)}};
+PC_DATA_OBJECT(mPlib_body_model);
+cKF_Joint_R mPlib_boy_joints[mPlib_JOINT_TABLE_SIZE] = {{}, {mPlib_body_model, 0, 0, {}}};
+PC_DATA_OBJECT(mPlib_boy_joints);
+static_assert(mPlib_JOINT_TABLE_SIZE == mPlayer_JOINT_NUM, "a joint table per joint of the player");
+cKF_Joint_R mPlib_grl_joints[mPlib_JOINT_TABLE_SIZE] = {{}, {mPlib_body_model, 0, 0, {}}};
+PC_DATA_OBJECT(mPlib_grl_joints);
+cKF_Skeleton_R cKF_bs_r_boy_1 = {0, 0, mPlib_boy_joints};
 PC_DATA_OBJECT(cKF_bs_r_boy_1);
-cKF_Skeleton_R cKF_bs_r_grl_1;
+cKF_Skeleton_R cKF_bs_r_grl_1 = {0, 0, mPlib_grl_joints};
 PC_DATA_OBJECT(cKF_bs_r_grl_1);
 
 // Which skeleton drives each entry of the joint work table, per part table
@@ -206,9 +221,36 @@ cKF_Animation_R* const mPlib_anime_table[mPlayer_ANIME_NUM] = {
 const u8* mPlib_eye_anime_table[mPlayer_ANIME_NUM];
 const u8* mPlib_mouth_anime_table[mPlayer_ANIME_NUM];
 
+namespace {
+// The body model is drawn only when its list loads its vertices first and
+// ends within its records: a list the disc left empty is no model.
+bool body_model_usable() {
+    if ((mPlib_body_model[0].w0 >> 24) != G_VTX) return false;
+    for (const Gfx& g : mPlib_body_model) {
+        if ((g.w0 >> 24) == G_ENDDL) return true;
+    }
+    return false;
+}
+}  // namespace
+
 cKF_Skeleton_R* mPlib_get_player_mdl_p(void) {
     const Private_info* priv = common_data.now_private;
-    return priv != nullptr && priv->sex == 1 ? &cKF_bs_r_grl_1 : &cKF_bs_r_boy_1;
+    cKF_Skeleton_R* skeleton = priv != nullptr && priv->sex == 1 ? &cKF_bs_r_grl_1 : &cKF_bs_r_boy_1;
+    // A skeleton whose counts do not fit the joints the player keeps work
+    // and matrices for, or whose table wears a model the disc left empty,
+    // is drawn as none.
+    static cKF_Skeleton_R none = {0, 0, nullptr};
+    const bool own = skeleton->joint_table == mPlib_boy_joints || skeleton->joint_table == mPlib_grl_joints;
+    if (skeleton->num_joints > mPlayer_JOINT_NUM || skeleton->num_dl_joints > skeleton->num_joints ||
+        (own && !body_model_usable())) {
+        static bool logged;
+        if (!logged && skeleton->num_joints != 0)
+            pc_log("[PC] player: the disc's skeleton (%d joints, %d drawn) cannot be drawn; none shown\n",
+                   (int)skeleton->num_joints, (int)skeleton->num_dl_joints);
+        logged = true;
+        return &none;
+    }
+    return skeleton;
 }
 
 s32 mPlib_get_player_Object_Bank(void) {

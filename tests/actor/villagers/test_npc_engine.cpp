@@ -16,6 +16,7 @@
 #include "villagers/m_npc_default.h"
 
 #include <string>
+#include <cstring>
 #include <vector>
 
 using namespace actor_test;
@@ -628,6 +629,67 @@ TEST_F(NpcEngine, DiscAnimationHeadsRunTheirFramesOnTheDiscSkeleton) {
     aNPC_Animation_init(&n->actor, 59, 0);
     EXPECT_EQ(n->body_skeleton.animation, &keyed);
     aNPC_anime_table[59] = {};
+}
+
+// The disc's model: worn by the joints the skeleton marks, drawn only when
+// its list loads its vertices first and ends; each draw row's looks list
+// goes into segment 8 when the NPC draws.
+TEST_F(NpcEngine, DiscModelIsWornOnMarkedJointsAndTheRowsLooksAreDrawn) {
+    struct DiscRows {
+        Gfx kept[aNPC_DISC_MODEL_COMMANDS];
+        DiscRows() {
+            std::memcpy(kept, aNPC_disc_model, sizeof(kept));
+            aNPC_disc_draw_table[5] = {0xE0F1, 7, 0xFFFF, 0xFFFF};
+            aNPC_disc_skeleton.num_joints = 3;
+            aNPC_disc_skeleton.joints[0] = {1, 0, {0, 0, 0}};
+            aNPC_disc_skeleton.joints[1] = {1, aNPC_DISC_JOINT_MODEL | CKF_JOINT_FLAG_XLU, {0, 20, 0}};
+            aNPC_disc_skeleton.joints[2] = {0, 0, {4, 5, -3}};
+        }
+        ~DiscRows() {
+            std::memcpy(aNPC_disc_model, kept, sizeof(kept));
+            for (aNPC_disc_draw_row& r : aNPC_disc_draw_table) r = {};
+            aNPC_disc_skeleton = {};
+        }
+    } rows;
+    // The program's own vertex address stays in the first command.
+    ASSERT_EQ(aNPC_disc_model[0].w1, gfx_addr(aNPC_disc_model_v));
+    struct Case {
+        const char* what;
+        u64 first, second;
+        bool worn;
+    } cases[] = {
+        {"a vertex load, then the end", (u64)G_VTX << 24 | 8 << 12 | 16, (u64)G_ENDDL << 24, true},
+        {"left empty", 0, 0, false},
+        {"no vertex load first", (u64)G_RDPPIPESYNC << 24, (u64)G_ENDDL << 24, false},
+        {"no end", (u64)G_VTX << 24 | 8 << 12 | 16, (u64)G_RDPPIPESYNC << 24, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (s32 i = 1; i < aNPC_DISC_MODEL_COMMANDS; i++) aNPC_disc_model[i] = {};
+        aNPC_disc_model[0].w0 = c.first;
+        aNPC_disc_model[1].w0 = c.second;
+        const Npc_draw_data* d = aNPC_find_draw_data(0xE0F1);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->skeleton, nullptr);
+        EXPECT_EQ(d->textures[0], reinterpret_cast<const u8*>(aNPC_disc_looks[5]));
+        const cKF_Joint_R* j = d->skeleton->joint_table;
+        EXPECT_EQ(j[0].model, nullptr);
+        EXPECT_EQ(j[1].model, c.worn ? aNPC_disc_model : nullptr);
+        EXPECT_EQ(j[1].flags, CKF_JOINT_FLAG_XLU) << "the model mark is not a drawing flag";
+        EXPECT_EQ(j[2].model, nullptr);
+        EXPECT_EQ((std::vector<s16>{j[2].translation.x, j[2].translation.y, j[2].translation.z}),
+                  (std::vector<s16>{4, 5, -3}));
+        EXPECT_EQ(d->skeleton->num_dl_joints, c.worn ? 1 : 0);
+    }
+
+    // Drawn, the row's looks list comes first, in segment 8.
+    Npc_actor* n = spawn(0xE0F1);
+    ASSERT_NE(n, nullptr);
+    n->hide_now = 0;
+    Gfx* start = reinterpret_cast<Gfx*>(gfx_buf_opaque(play()->game.graph)->tha.head);
+    aNPC_actor_draw(&n->actor, play());
+    EXPECT_EQ((u32)start[0].w0, 0xDB060000u | 8u * 4u);
+    EXPECT_EQ(start[0].w1, gfx_addr(aNPC_disc_looks[5]));
 }
 
 TEST_F(NpcEngine, DiscDrawRowsWithoutASkeletonOrWithTooManyJointsHaveNoModel) {

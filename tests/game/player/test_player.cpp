@@ -1404,3 +1404,59 @@ TEST_F(PlayerDraw, DrawCapturesTheJointsAndPlacesTheToolLines) {
     Player_actor_draw(p, play());
     EXPECT_EQ(p->item_tris_elem[0].attribute.vtx[0].y, -1.0f);
 }
+
+// The disc gives the skeletons' counts and the body model's commands; the
+// joint tables and the model's addresses are the program's. A skeleton the
+// player cannot hold, or whose table wears a model the disc left empty, is
+// drawn as none.
+TEST(PlayerModel, TheDiscsSkeletonIsUsedOnlyWhenItFitsAndItsModelIsThere) {
+    struct Kept {
+        cKF_Skeleton_R boy = cKF_bs_r_boy_1;
+        Gfx model[mPlib_BODY_MODEL_COMMANDS];
+        Private_info* priv = common_data.now_private;
+        Kept() { std::memcpy(model, mPlib_body_model, sizeof(model)); }
+        ~Kept() {
+            cKF_bs_r_boy_1 = boy;
+            std::memcpy(mPlib_body_model, model, sizeof(model));
+            common_data.now_private = priv;
+        }
+    } kept;
+    common_data.now_private = nullptr;
+    EXPECT_EQ(mPlib_body_model[0].w1, reinterpret_cast<uintptr_t>(mPlib_body_model_v)) << "the vertex address is the program's";
+    EXPECT_EQ(mPlib_boy_joints[1].model, mPlib_body_model) << "the body joint wears the model";
+    const u64 load = (u64)G_VTX << 24 | 8 << 12 | 16, end = (u64)G_ENDDL << 24;
+    struct Case {
+        const char* what;
+        u8 joints, drawn;
+        u64 first, second;
+        bool used;
+    } cases[] = {
+        {"two joints, the body drawn", 2, 1, load, end, true},
+        {"every joint the player holds", mPlayer_JOINT_NUM, 1, load, end, true},
+        {"one joint more than she holds", mPlayer_JOINT_NUM + 1, 1, load, end, false},
+        {"every joint drawn", 2, 2, load, end, true},
+        {"more drawn joints than joints", 2, 3, load, end, false},
+        {"the model left empty", 2, 1, 0, 0, false},
+        {"a model that never ends", 2, 1, load, (u64)G_RDPPIPESYNC << 24, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Gfx& g : mPlib_body_model) g.w0 = 0;
+        mPlib_body_model[0].w0 = c.first;
+        mPlib_body_model[1].w0 = c.second;
+        cKF_bs_r_boy_1 = {c.joints, c.drawn, mPlib_boy_joints};
+        cKF_Skeleton_R* got = mPlib_get_player_mdl_p();
+        ASSERT_NE(got, nullptr);
+        if (c.used) {
+            EXPECT_EQ(got, &cKF_bs_r_boy_1);
+        } else {
+            EXPECT_NE(got, &cKF_bs_r_boy_1);
+            EXPECT_EQ(got->num_joints, 0);
+            EXPECT_EQ(got->num_dl_joints, 0);
+        }
+    }
+    // A table of the caller's own is not the disc's: its models are its own.
+    static cKF_Joint_R own[2] = {{nullptr, 1, 0, {}}, {nullptr, 0, 0, {}}};
+    cKF_bs_r_boy_1 = {2, 0, own};
+    EXPECT_EQ(mPlib_get_player_mdl_p(), &cKF_bs_r_boy_1);
+}
