@@ -34,6 +34,10 @@ OUT/errand_town      home_town grown into a first-job town: the station
                      pockets, her first job at the greeting job reported
                      done, so that the shop owner's next talk ends it and
                      gives the first delivery
+OUT/sights_town      home_town with house 0 ANNA's, its statue ordered,
+                     and in the block of her door a statue row, a clock
+                     monument, two windmills, a waterfall, the diagonal
+                     bridge and a reserved site (SIGHTS)
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -202,6 +206,36 @@ def errand_town_image():
     return img
 
 
+# The sights' town: house 0 is ANNA's at its last stage (the ordered-size
+# bits 3-5 of its size byte at 5), so the statue row shows her statue; the
+# structures on units of the block of her door (grid 7, block 3,2).
+HOME_SIZE, STATUE_STAGE = 38, 5
+SIGHTS = {
+    (9, 1): 0x5843,    # the statues; hers stands 200 south of it
+    (12, 12): 0x5853,  # the clock monument
+    (2, 12): 0x5855,   # the windmill monument
+    (2, 9): 0x583C,    # a windmill
+    (14, 2): 0x580D,   # a waterfall
+    (12, 8): 0x584B,   # the diagonal bridge
+    (9, 10): 0x5817,   # a reserved site of kind 7
+}
+
+
+def sights_town_image():
+    """home_town's image with ANNA's house at its last stage and the
+    sights in the block of her door."""
+    img = home_town_image()
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[HOMES + HOME_SIZE] = STATUE_STAGE << 3 | 3
+    img[CARD_SAVED] = 1
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    for (ux, uz), item in SIGHTS.items():
+        struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # Damaged records, each written into home_town's image with its checksum
 # made to hold: name -> (offset in the image, struct format, value).
 SAVINGS, LOAN = 4532, 152
@@ -276,6 +310,7 @@ def main():
         "home_town": town_file(THIS, image=home_town_image()),
         "town_day": town_file(THIS, image=town_day_image()),
         "errand_town": town_file(THIS, image=errand_town_image()),
+        "sights_town": town_file(THIS, image=sights_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

@@ -320,6 +320,9 @@ void car_move(Actor* a, Game_play* play) {
     if (left_block(s, play)) return;
     const aSCR_event_area* area = aSCR_area();
     if (area == nullptr || area->polish <= 99) return;
+    // The countdown runs down first: the sparkle comes on the frame it
+    // reaches 0, 48, 64 or 80 frames after the last.
+    if (s->action > 0) s->action--;
     if (s->action <= 0) {
         auto* effects = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));
         if (effects != nullptr && effects->effect_make_proc != nullptr) {
@@ -327,8 +330,6 @@ void car_move(Actor* a, Game_play* play) {
                                       area->state != 0 ? 1 : 0, 0);
         }
         s->action = ((s32)(fqrand() * 3.0f) + 3) * 16;
-    } else {
-        s->action--;
     }
 }
 void car_ct(Actor* a, Game_play*) {

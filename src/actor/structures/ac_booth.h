@@ -43,7 +43,7 @@ extern Gfx* aGOZ_model[2][2];  // [kind][0] opaque, [kind][1] translucent
 extern Gfx* aSCR_model;
 
 // The designer's visit's run-time area as the car reads it.
-struct aSCR_event_area {
+struct __attribute__((packed)) aSCR_event_area {
     s32 polish;  // 0..100
     s32 state;
 };

@@ -71,7 +71,6 @@ void sound(Structure_actor* s, u16 se) {
     if (aSTR_sound_trg != nullptr) aSTR_sound_trg(se, &s->actor.world.position);
 }
 
-void setup_action(Structure_actor* s, s32 index);
 
 void set_talk_info(Actor*) {
     static const u8 window[4] = {185, 60, 40, 255};
@@ -86,7 +85,7 @@ void set_talk_info(Actor*) {
 void st_wait(Structure_actor* s, Game_play* play) {
     if (!aFLAG_is_owner()) return;
     if (mDemo_Check(7, &s->actor)) {
-        setup_action(s, aFLAG_ACTION_TALK);
+        aFLAG_setup_action(s, aFLAG_ACTION_TALK);
     } else if (get_player_actor_withoutCheck(play) != nullptr) {
         mDemo_Request(7, &s->actor, set_talk_info);
     }
@@ -94,7 +93,7 @@ void st_wait(Structure_actor* s, Game_play* play) {
 
 void st_talk(Structure_actor* s, Game_play* play) {
     if (!mDemo_Check(7, &s->actor)) {
-        setup_action(s, aFLAG_ACTION_WAIT);
+        aFLAG_setup_action(s, aFLAG_ACTION_WAIT);
         return;
     }
     if (Player_actor* p = Player_actor_get(play)) {
@@ -107,17 +106,17 @@ void st_talk(Structure_actor* s, Game_play* play) {
     const s32 choice = mChoice_Get_ChoseNum(mChoice_Get_base_window_p());
     if (choice == 0) {
         mMsg_request_main_disappear_wait_type1(win());
-        setup_action(s, aFLAG_ACTION_DOWN);
+        aFLAG_setup_action(s, aFLAG_ACTION_DOWN);
     } else if (choice == 1) {
         mMsg_request_main_disappear_wait_type1(win());
-        setup_action(s, aFLAG_ACTION_TALK_END);
+        aFLAG_setup_action(s, aFLAG_ACTION_TALK_END);
     }
 }
 
 void st_talk_end(Structure_actor* s, Game_play*) {
     if (!mMsg_Check_main_wait(win())) return;
     mMsg_request_main_forceoff();
-    setup_action(s, aFLAG_ACTION_WAIT);
+    aFLAG_setup_action(s, aFLAG_ACTION_WAIT);
 }
 
 void st_down(Structure_actor* s, Game_play*) {
@@ -128,13 +127,13 @@ void st_down(Structure_actor* s, Game_play*) {
     set_counter(s, n + 1);
     if (n + 1 >= curve().lower_len) {
         set_counter(s, 0);
-        setup_action(s, aFLAG_ACTION_MENU_OPEN_WAIT);
+        aFLAG_setup_action(s, aFLAG_ACTION_MENU_OPEN_WAIT);
     }
 }
 
 void st_menu_open_wait(Structure_actor* s, Game_play* play) {
     mSM_open_submenu(&play->submenu, aFLAG_DESIGN_MENU, 0, common_data.player_no);
-    setup_action(s, aFLAG_ACTION_MENU_END_WAIT);
+    aFLAG_setup_action(s, aFLAG_ACTION_MENU_END_WAIT);
 }
 
 void st_menu_end_wait(Structure_actor* s, Game_play* play) {
@@ -152,7 +151,7 @@ void st_menu_end_wait(Structure_actor* s, Game_play* play) {
         if (mFI_CheckInIsland() == 1) mISL_SetNowPlayerAction(aFLAG_ISLAND_ACTION);
     }
     sound(s, aFLAG_SE_UP);
-    setup_action(s, aFLAG_ACTION_UP);
+    aFLAG_setup_action(s, aFLAG_ACTION_UP);
 }
 
 void st_up(Structure_actor* s, Game_play*) {
@@ -164,17 +163,13 @@ void st_up(Structure_actor* s, Game_play*) {
     if (n + 1 >= c.raise_len) {
         set_counter(s, 0);
         mMsg_request_main_forceoff();
-        setup_action(s, aFLAG_ACTION_WAIT);
+        aFLAG_setup_action(s, aFLAG_ACTION_WAIT);
     }
 }
 
 const aSTR_PROCESS_PROC kProcess[7] = {st_wait,  st_talk, st_talk_end, st_menu_open_wait, st_menu_end_wait,
                                        st_up,    st_down};
 
-void setup_action(Structure_actor* s, s32 index) {
-    s->process = kProcess[index];
-    s->action = index;
-}
 
 void flag_move(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
@@ -206,7 +201,7 @@ void flag_ct(Actor* a, Game_play*) {
     s->fvalue1 = kStartHeight;
     set_counter(s, 0);
     s->keyframe_result = cKF_SkeletonInfo_R_play(&s->keyframe);
-    setup_action(s, aFLAG_ACTION_WAIT);
+    aFLAG_setup_action(s, aFLAG_ACTION_WAIT);
 }
 
 void flag_dt(Actor* a, Game_play*) { cKF_SkeletonInfo_R_dt(&as(a)->keyframe); }
@@ -246,6 +241,12 @@ void flag_draw(Actor* a, Game_play* play) {
 }
 
 }  // namespace
+
+void aFLAG_setup_action(Structure_actor* s, s32 index) {
+    if (index < 0 || index >= 7) return;
+    s->process = kProcess[index];
+    s->action = index;
+}
 
 aFLAG_design* aFLAG_design_of(Home_info* home) {
     if (home == nullptr) return nullptr;

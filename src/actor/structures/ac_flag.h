@@ -50,6 +50,8 @@ f32 aFLAG_up_height(s32 n);
 f32 aFLAG_down_height(s32 n);
 // The waving speed at a wind power 0..1.
 f32 aFLAG_wave_speed(f32 wind);
+// Enters a process (the aFLAG_ACTION_* indexes).
+void aFLAG_setup_action(Structure_actor* flag, s32 index);
 // 1 when the island being visited belongs to the current player.
 s32 aFLAG_is_owner(void);
 // The design number a chosen place names, wrapped to the eight designs.

@@ -11,7 +11,7 @@
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 
-Gfx* aMIK_model = nullptr;
+Gfx* aMKJ_model = nullptr;
 
 namespace {
 
@@ -33,7 +33,7 @@ const Structure_family& family() {
         r.ground.x0 = 0;
         r.ground.z0 = 40;
         r.ground.file = "src/actor/ac_mikuji_move";
-        r.door_item = aMIK_DOOR_ITEM;
+        r.door_item = aMKJ_DOOR_ITEM;
         return r;
     }();
     return f;
@@ -51,7 +51,7 @@ void mik_draw(Actor*, Game_play* play) {
     if (opa == nullptr || m == nullptr) return;
     _texture_z_light_fog_prim_npc(graph);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
-    if (aMIK_model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(aMIK_model));
+    if (aMKJ_model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(aMKJ_model));
     const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
     if (kShadow.dl != nullptr && items != nullptr && items->draw_shadow != nullptr) {
         const bIT_shadow_data d = {(s32)kShadow.vtx_num, kShadow.vtx_fix, kShadow.size, kShadow.vtx, kShadow.dl};
@@ -62,6 +62,6 @@ void none(Actor*, Game_play*) {}
 
 }  // namespace
 
-Actor_profile actor_profile_134 = {aMIK_PROFILE, ACTOR_PART_ITEM, 0, 0x800, aMIK_ITEM, 3, {}, sizeof(Structure_actor),
+Actor_profile actor_profile_134 = {aMKJ_PROFILE, ACTOR_PART_ITEM, 0, 0x800, aMKJ_ITEM, 3, {}, sizeof(Structure_actor),
                                    mik_ct, none, mik_init, mik_draw, nullptr};
 extern Actor_profile Mikuji_Profile __attribute__((alias("actor_profile_134")));

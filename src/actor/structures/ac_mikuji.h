@@ -3,9 +3,9 @@
 #pragma once
 #include "ac_structure.h"
 
-#define aMIK_PROFILE 134
-enum : u16 { aMIK_ITEM = 0x5831, aMIK_DOOR_ITEM = 0xF120 };
+#define aMKJ_PROFILE 134
+enum : u16 { aMKJ_ITEM = 0x5831, aMKJ_DOOR_ITEM = 0xF120 };
 
-extern Gfx* aMIK_model;
+extern Gfx* aMKJ_model;
 
 extern Actor_profile actor_profile_134;
