@@ -1709,7 +1709,7 @@ STAGES = {
     },
     "sights": {
         "script": os.path.join(HERE, "sights.txt"),
-        "disc": "continue",
+        "disc": "sights",
         "card": ["sights_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
