@@ -38,6 +38,8 @@ OUT/sights_town      home_town with house 0 ANNA's, its statue ordered,
                      and in the block of her door a statue row, a clock
                      monument, two windmills, a waterfall, the diagonal
                      bridge and a reserved site (SIGHTS)
+OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
+                     block of her door
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -236,6 +238,21 @@ def sights_town_image():
     return img
 
 
+# The New Year's Eve town: the celebration board and the clock board on
+# units of the block of her door.
+COUNTDOWN = {(9, 3): 0x5832, (12, 3): 0x5833}
+
+
+def countdown_town_image():
+    """home_town's image with the two New Year boards."""
+    img = home_town_image()
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    for (ux, uz), item in COUNTDOWN.items():
+        struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # Damaged records, each written into home_town's image with its checksum
 # made to hold: name -> (offset in the image, struct format, value).
 SAVINGS, LOAN = 4532, 152
@@ -311,6 +328,7 @@ def main():
         "town_day": town_file(THIS, image=town_day_image()),
         "errand_town": town_file(THIS, image=errand_town_image()),
         "sights_town": town_file(THIS, image=sights_town_image()),
+        "countdown_town": town_file(THIS, image=countdown_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

@@ -1724,6 +1724,26 @@ STAGES = {
         "compare": [],
         "check": check_sights,
     },
+    "countdown": {
+        "script": os.path.join(HERE, "countdown.txt"),
+        "disc": "sights",
+        "card": ["countdown_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] structure: made 0x5832 (profile 148)"),
+            exact("[PC] structure: made 0x5833 (profile 154)"),
+            ("the clock put forward on 31 December", lambda line: ": clock 2026-12-31 " in line),
+            exact("[PC] countdown: flips to 00:09"),
+            exact("[PC] countdown: flips to 00:03"),
+            exact("[PC] countdown: flips to 00:02"),
+            # Two seconds before midnight, not at it.
+            exact("[PC] countdown: celebration"),
+            exact("[PC] countdown: flips to 00:01"),
+        ],
+        "shots": {},
+        "args": ["--days", "60"],
+        "compare": [],
+    },
     "commands": {
         "script": os.path.join(HERE, "commands.txt"),
         "disc": "continue",

@@ -88,6 +88,53 @@ TEST_F(FieldProps, EveryItemIsMadeAsItsProfileWithItsMarker) {
     }
 }
 
+TEST_F(FieldProps, VariantsTakeTheirKindsAndPalettes) {
+    const struct {
+        u16 item;
+        s32 variant;  // action (baskets, balls), ivalue2 (benches, stalls)
+        bool in_action;
+        s32 palette;  // ivalue1, -1 none kept
+    } rows[] = {
+        {0x5836, 0, true, 76},  {0x5837, 1, true, 77},  {0x5834, 0, true, 76},   {0x5835, 1, true, 77},
+        {0x582F, 0, false, 71}, {0x5830, 1, false, 72}, {0x582D, 0, false, -1},  {0x582E, 1, false, -1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << r.item);
+        Structure_actor* s = build(r.item, kUx, kUz);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(r.in_action ? s->action : s->ivalue2, r.variant);
+        if (r.palette >= 0) {
+            EXPECT_EQ(s->ivalue1, r.palette);
+        }
+        Actor_info_delete(info(), &s->actor, play());
+    }
+    for (u16 item : {(u16)0x582A, (u16)0x582B}) {
+        Structure_actor* s = build(item, kUx, kUz);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ((s32)(uintptr_t)s->pvalue0, item & 1) << std::hex << item;
+        Actor_info_delete(info(), &s->actor, play());
+    }
+}
+
+TEST_F(FieldProps, BasketsAndBenchesRaiseTheirHomeUnit) {
+    const struct {
+        u16 item;
+        s32 raise;  // collision steps of the centre
+    } rows[] = {{0x5836, 10}, {0x5837, 10}, {0x582F, 6}, {0x5830, 6}, {0x5834, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << r.item);
+        s32 ux = 0, uz = 0;
+        ASSERT_TRUE(mFI_Wpos2UtNum(&ux, &uz, centre(kUx, kUz)));
+        u32* col = mFI_UtNum2UtCol(ux, uz);
+        *col = 0;
+        Structure_actor* s = build(r.item, kUx, kUz);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ((s32)mCoBG_ColCenter(*col), r.raise);
+        EXPECT_EQ(*col >> 26, 0u) << "the unit keeps its attribute";
+        Actor_info_delete(info(), &s->actor, play());
+    }
+}
+
 // One raised unit of a golden: its place from the home unit and its record.
 struct Unit {
     s16 dx, dz;

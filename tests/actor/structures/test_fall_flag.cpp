@@ -11,6 +11,8 @@
 #include "frame/m_kankyo.h"
 #include "graphics/sys_matrix.h"
 #include "message/m_msg.h"
+#include "services/m_controller.h"
+#include "services/m_lib.h"
 #include "pi_test.h"
 #include "player_records/m_private_types.h"
 #include "services/m_debug.h"
@@ -258,6 +260,57 @@ TEST_F(FallFlag, OnlyTheIslandsOwnerIsOwner) {
     common_data.now_private = kept;
 }
 
+TEST_F(FallFlag, OnlyTheOwnerTalksAndChoosesToChangeTheFlag) {
+    Home_info& home = Save_Get(homes)[0];
+    Private_info& me = Save_Get(private_info)[0];
+    Private_info* kept = common_data.now_private;
+    common_data.now_private = &me;
+    common_data.island_home = &home;
+    std::memcpy(&me.personal_id, "ANNA  PINE  ", 12);
+    home.personal_id = me.personal_id;
+    Structure_actor* s = build(aFLAG_ITEM, 20, 20);
+    ASSERT_NE(s, nullptr);
+    move(s);
+    const xyz_t w = s->actor.world.position;
+    Player_actor* p = player({w.x, w.y, w.z + 30.0f});
+    p->actor.shape_info.rot.y = search_position_angleY(&p->actor.world.position, &w);
+    struct {
+        s32 choice;
+        s32 then;
+    } cases[] = {{0, aFLAG_ACTION_DOWN}, {1, aFLAG_ACTION_TALK_END}, {-1, aFLAG_ACTION_TALK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        mDemo_Init(play());
+        aFLAG_setup_action(s, aFLAG_ACTION_WAIT);
+        play()->game.pads[0].pressed.button = BUTTON_A;
+        move(s);
+        play()->game.pads[0].pressed.button = 0;
+        mDemo_frame(play());
+        move(s);
+        ASSERT_EQ(s->action, aFLAG_ACTION_TALK) << "the owner's talk runs";
+        Msg_window* win = mMsg_Get_base_window_p();
+        win->main_index = 2;  // showing text, at a continue point
+        win->at_continue = 1;
+        mChoice_Get_base_window_p()->chose_num = c.choice;
+        move(s);
+        EXPECT_EQ(s->action, c.then);
+        win->main_index = 0;
+        win->at_continue = 0;
+    }
+    // Once the talk has ended the pole waits again.
+    mDemo_Init(play());
+    aFLAG_setup_action(s, aFLAG_ACTION_TALK);
+    move(s);
+    EXPECT_EQ(s->action, aFLAG_ACTION_WAIT);
+    // Anyone else is not asked.
+    home.personal_id.player_id ^= 1;
+    play()->game.pads[0].pressed.button = BUTTON_A;
+    move(s);
+    play()->game.pads[0].pressed.button = 0;
+    EXPECT_EQ(chosen_talk(&s->actor), -1);
+    common_data.now_private = kept;
+}
+
 TEST_F(FallFlag, LoweringChoosingAndRaisingTheFlag) {
     Home_info& home = Save_Get(homes)[0];
     Private_info& me = Save_Get(private_info)[0];
@@ -324,6 +377,7 @@ TEST_F(FallFlag, LoweringChoosingAndRaisingTheFlag) {
     }
     EXPECT_EQ(s->action, aFLAG_ACTION_WAIT);
     EXPECT_EQ(rec().sounds.size(), 1u);
+    EXPECT_EQ(w->main_index, 0) << "the window is put away once the flag is up";
 
     // A cancelled design screen raises the old design again.
     std::memset(design->texture, 0, 512);
