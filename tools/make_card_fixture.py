@@ -40,6 +40,12 @@ OUT/winter_town      town_day with a sign of ANNA's design 0 three units
 OUT/harvest_town     town_day whose block east of ANNA's door is the event
                      square (the e2e disc's "harvest" combination word),
                      where the harvest festival sets its tables
+OUT/sights_town      home_town with house 0 ANNA's, its statue ordered,
+                     and in the block of her door a statue row, a clock
+                     monument, two windmills, a waterfall, the diagonal
+                     bridge and a reserved site (SIGHTS)
+OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
+                     block of her door
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -238,6 +244,51 @@ def errand_town_image():
     return img
 
 
+# The sights' town: house 0 is ANNA's at its last stage (the ordered-size
+# bits 3-5 of its size byte at 5), so the statue row shows her statue; the
+# structures on units of the block of her door (grid 7, block 3,2).
+HOME_SIZE, STATUE_STAGE = 38, 5
+SIGHTS = {
+    (9, 1): 0x5843,    # the statues; hers stands 200 south of it
+    (12, 12): 0x5853,  # the clock monument
+    (2, 12): 0x5855,   # the windmill monument
+    (2, 9): 0x583C,    # a windmill
+    (14, 2): 0x580D,   # a waterfall
+    (12, 8): 0x584B,   # the diagonal bridge
+    (9, 10): 0x5817,   # a reserved site of kind 7
+}
+
+
+def sights_town_image():
+    """home_town's image with ANNA's house at its last stage and the
+    sights in the block of her door."""
+    img = home_town_image()
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[HOMES + HOME_SIZE] = STATUE_STAGE << 3 | 3
+    img[CARD_SAVED] = 1
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    for (ux, uz), item in SIGHTS.items():
+        struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The New Year's Eve town: the celebration board and the clock board on
+# units of the block of her door.
+COUNTDOWN = {(9, 3): 0x5832, (12, 3): 0x5833}
+
+
+def countdown_town_image():
+    """home_town's image with the two New Year boards."""
+    img = home_town_image()
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    for (ux, uz), item in COUNTDOWN.items():
+        struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # Damaged records, each written into home_town's image with its checksum
 # made to hold: name -> (offset in the image, struct format, value).
 SAVINGS, LOAN = 4532, 152
@@ -314,6 +365,8 @@ def main():
         "errand_town": town_file(THIS, image=errand_town_image()),
         "winter_town": town_file(THIS, image=winter_town_image()),
         "harvest_town": town_file(THIS, image=harvest_town_image()),
+        "sights_town": town_file(THIS, image=sights_town_image()),
+        "countdown_town": town_file(THIS, image=countdown_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

@@ -1539,6 +1539,19 @@ VARIANTS["wobblet"] = (wobblet_objects, dict, wobblet_layout_file)
 # Answers a stage's talks need in the choice archive, by variant.
 VARIANT_CHOICES = {"errand": errand_choices}
 
+# ---- a town's sights (stage "sights") ---------------------------------------
+# The "continue" disc whose town runs the title demo's controllers, so the
+# birth control and the structure manager make the structures of the card
+# town (make_card_fixture.py's sights_town) as the player comes out.
+def sights_objects(objs):
+    controls = control_list()
+    return [(name, controls, [(0, 4, WORD), (4, len(controls) - 4, HALF)])
+            if name == "test_fd_npc_land_ctrl_actor" else (name, data, fields)
+            for name, data, fields in continue_objects(objs)]
+
+
+VARIANTS["sights"] = (sights_objects, continue_messages)
+
 
 # ---- a sign in the winter town (stage "sign") ----------------------------------
 def sign_messages():

@@ -1310,6 +1310,30 @@ ERRAND_VILLAGER = "E0B8"
 OLD_SHIRT, LETTER_PAPER = "2408", "2037"
 
 
+# The sights' structures (tools/make_card_fixture.py SIGHTS) and their
+# profiles: each is made once, as its own kind.
+SIGHTS_MADE = {0x5843: 173, 0x5853: 258, 0x5855: 258, 0x583C: 169, 0x580D: 83, 0x584B: 188, 0x5817: 63}
+
+
+def check_sights(lines, name):
+    """Every sight is made as its profile and none is left unmade."""
+    for item, profile in sorted(SIGHTS_MADE.items()):
+        want = "[PC] structure: made 0x%04X (profile %d)" % (item, profile)
+        if sum(1 for line in lines if line.rstrip() == want) != 1:
+            raise Failure("%s: not once: %s" % (name, want))
+    unmade = [line for line in lines if line.startswith("[PC] structure:") and "not made" in line]
+    if unmade:
+        raise Failure("%s: structures left unmade: %s" % (name, unmade[:3]))
+    standing = structure_positions(lines).get(1000, {})
+    missing = sorted(item for item in SIGHTS_MADE if item not in standing)
+    if missing:
+        raise Failure("%s: at frame 1000 no structure of %s" % (name, ", ".join("%04X" % i for i in missing)))
+    pos = player_positions(lines)
+    x, z = pos.get(2320, (0.0, 0.0, 0))[:2]
+    if abs(x - 2420) > 20 or abs(z - 1700) > 20:
+        raise Failure("%s: at frame 2320 the player is at %s, not past the bridge" % (name, (x, z)))
+
+
 def check_errand(lines, name):
     """The greeting job reported done at the start; the shop owner's talk
     gives the furniture job for the villager the script walks to, its
@@ -1910,6 +1934,43 @@ STAGES = {
             ],
             "check": check_errand_again,
         },
+    },
+    "sights": {
+        "script": os.path.join(HERE, "sights.txt"),
+        "disc": "sights",
+        "card": ["sights_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] structure: made 0x5843 (profile 173)"),
+            # Her statue's talk, then the reserved site's, named with the
+            # shop's item and the facility's keeper.
+            exact("[PC] structure 0x5843: talk 4971"),
+            exact("[PC] structure 0x5817: talk 11060"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        "check": check_sights,
+    },
+    "countdown": {
+        "script": os.path.join(HERE, "countdown.txt"),
+        "disc": "sights",
+        "card": ["countdown_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] structure: made 0x5832 (profile 148)"),
+            exact("[PC] structure: made 0x5833 (profile 154)"),
+            ("the clock put forward on 31 December", lambda line: ": clock 2026-12-31 " in line),
+            exact("[PC] countdown: flips to 00:09"),
+            exact("[PC] countdown: flips to 00:03"),
+            exact("[PC] countdown: flips to 00:02"),
+            # Two seconds before midnight, not at it.
+            exact("[PC] countdown: celebration"),
+            exact("[PC] countdown: flips to 00:01"),
+        ],
+        "shots": {},
+        "args": ["--days", "60"],
+        "compare": [],
     },
     "commands": {
         "script": os.path.join(HERE, "commands.txt"),

@@ -9,6 +9,7 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/m_rcp.h"
+#include "pc_main.h"
 
 cKF_Skeleton_R* aCOU_celebration_skeleton = nullptr;
 cKF_Animation_R* aCOU_celebration_anime = nullptr;
@@ -17,7 +18,10 @@ namespace {
 
 aCOU_Clip g_clip;
 
-void anime_play() { g_clip.flag = 1; }
+void anime_play() {
+    if (g_clip.flag == 0) pc_log("[PC] countdown: celebration\n");
+    g_clip.flag = 1;
+}
 
 void init_clip_area() {
     if (CLIP(CLIP_COUNTDOWN) != nullptr) return;

@@ -10,6 +10,7 @@
 #include "frame/m_play.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
+#include "pc_main.h"
 
 cKF_Skeleton_R* aCOU_clock_skeleton = nullptr;
 cKF_Animation_R* aCOU_clock_anime = nullptr;
@@ -43,6 +44,7 @@ void clock_init(Structure_actor* s, Game_play*) {
 void clock_wait(Structure_actor* s, Game_play*) {
     if (s->fvalue1 != 0.0f) return;
     const s32 now = aCOU_setNowTime();
+    if (now != s->ivalue2) pc_log("[PC] countdown: flips to %02d:%02d\n", (int)(now / 60), (int)(now % 60));
     s->ivalue2 = now;
     if (aCOU_Clip* c = clip()) {
         const s32 threshold = mCD_castingoff_mura_chk() ? 0 : 2;

@@ -27,6 +27,7 @@
 #include "services/m_controller.h"
 #include "services/m_lib.h"
 #include "villagers/m_post_office.h"
+#include "pc_main.h"
 
 #include <cstring>
 
@@ -125,6 +126,7 @@ void set_talk_info(Actor* a) {
     mPlib_Set_able_hand_all_item_in_demo(1);
     mDemo_Set_ListenAble();
     mDemo_Set_talk_window_color(window);
+    pc_log("[PC] structure 0x%04X: talk %d\n", (unsigned)a->fg_name, (int)aDOU_MSG);
 }
 
 void douzou_wait(Structure_actor* s, Game_play* play) {

@@ -18,6 +18,7 @@
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "villagers/m_npc_name.h"
+#include "pc_main.h"
 
 #include <cstring>
 
@@ -118,6 +119,7 @@ void site_talk_info(Actor* a) {
         mMsg_Set_free_str(w, 1, npc, 6);
     }
     aSTR_closed_door_talk_setup(aRSV_message(kind));
+    pc_log("[PC] structure 0x%04X: talk %d\n", (unsigned)a->fg_name, (int)aRSV_message(kind));
 }
 
 void site_wait(Structure_actor* s, Game_play* play) {

@@ -111,6 +111,16 @@ void tell_refused(u16 item, s16 profile) {
     }
 }
 
+// Each item number's first make is told once, in the verbose log.
+u8 made_items[0x10000 / 8];
+
+void tell_made(u16 item, s16 profile) {
+    const u32 index = item;
+    if ((made_items[index / 8] >> (index % 8)) & 1) return;
+    made_items[index / 8] |= (u8)(1u << (index % 8));
+    pc_log("[PC] structure: made 0x%04X (profile %d)\n", item, profile);
+}
+
 }  // namespace
 
 void* aSTR_get_actor_area_proc(void) {
@@ -218,7 +228,10 @@ Actor* aSTR_setupActor_proc(Game_play* play, u16 item, s16 arg, f32 x, f32 z) {
     Actor* made = Actor_info_make_actor(&play->actor_info, play, profile, x, y, z, 0, 0, 0,
                                         (s8)play->block_table.block_x, (s8)play->block_table.block_z, -1, item, arg,
                                         -1, -1);
-    if (made != nullptr) mFI_SetFG_common(0xFFFF, at, 0);
+    if (made != nullptr) {
+        mFI_SetFG_common(0xFFFF, at, 0);
+        tell_made(item, profile);
+    }
     return made;
 }
 
