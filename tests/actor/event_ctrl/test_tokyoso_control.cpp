@@ -361,7 +361,20 @@ TEST_F(TokyosoControl, SetUpsThatMarkTheRecord) {
     clip->npc1_think_init(even, play(), 12);
     EXPECT_EQ(race->goal_marks, (1 << ((0xD031 + 1) & 3)) | (1 << ((0xD030 + 1) & 3)));
     EXPECT_EQ(odd->npc.actor.col_status.weight, 254);
+    // The goal's turn faces the point 10 ahead of it.
     EXPECT_EQ(odd->npc.request_act, 3);
+    EXPECT_EQ(odd->npc.request_type, 3);
+    EXPECT_EQ(odd->npc.request_data.x, 0);
+    EXPECT_EQ(odd->npc.request_data.z, 10);
+    // A leg is a run to the waypoint.
+    odd->npc.request_priority = 0;
+    odd->target_x = 123;
+    odd->target_z = -45;
+    clip->npc1_think_init(odd, play(), 3);
+    EXPECT_EQ(odd->npc.request_act, 2);
+    EXPECT_EQ(odd->npc.request_type, 3);
+    EXPECT_EQ(odd->npc.request_data.x, 123);
+    EXPECT_EQ(odd->npc.request_data.z, -45);
     clip->npc1_think_init(odd, play(), 99);  // outside the table: nothing
     clip->npc1_think_init(odd, play(), -1);
     // Marked runners watch; the mark is one bit per runner.

@@ -322,7 +322,11 @@ TEST_F(EvGhost, VanishingSpinsShrinksAndFades) {
     ASSERT_NE(g, nullptr);
     frame();
     ASSERT_EQ(g->row, aEGH_ROW_WANDER);
+    g->npc.request_priority = 0;
+    g->npc.request_act = 9;
     aEGH_setup_think_proc(g, play(), aEGH_ROW_BYEBYE);
+    EXPECT_EQ(g->npc.request_priority, 4);  // he stands while he vanishes
+    EXPECT_EQ(g->npc.request_act, 0);
     EXPECT_EQ(aEGH_bitcheck_func(1), 0);  // the asked bit is cleared: he fades
     EXPECT_EQ(g->spin_speed, -1000);
     const f32 scale = g->npc.actor.scale.x;
@@ -335,6 +339,42 @@ TEST_F(EvGhost, VanishingSpinsShrinksAndFades) {
     EXPECT_LT(g->npc.actor.scale.x, scale);
     EXPECT_EQ(g->npc.actor.scale.z, g->npc.actor.scale.x);
     ASSERT_TRUE(until([&] { return gone(g); }, 200));
+}
+
+TEST_F(EvGhost, FiveLightsAreAllTakenAndTheItemGivenOnce) {
+    aEGH_bitset_func(1);
+    EvGhost_actor* g = ghost();
+    ASSERT_NE(g, nullptr);
+    frame();
+    const u16 pockets[] = {0x2D30, 0x1000, 0x2D34, 0x2D2F, 0x2D35, 0x2D32};
+    for (size_t i = 0; i < 6; i++) priv_->pockets[i] = pockets[i];
+    EXPECT_EQ(aEGH_count_lights(), 9);
+    Actor* a = &g->npc.actor;
+    g->talk_proc = aEGH_TALK_GIVE_ME;
+    mDemo_Set_OrderValue(4, 9, 1);
+    g->npc.talk_end_check_proc(a, play());
+    EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 2);
+    EXPECT_EQ(mDemo_Get_OrderValue(4, 1), 3);
+    const u16 left[] = {0, 0x1000, 0, 0x2D2F, 0x2D35, 0};
+    for (size_t i = 0; i < 6; i++) EXPECT_EQ(priv_->pockets[i], left[i]) << i;
+    g->npc.talk_end_check_proc(a, play());  // the hand-over is done
+    EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 0);
+    EXPECT_EQ(g->talk_proc, aEGH_TALK_SELECT);
+    // The item wish: into the first free pocket once, the order values play it.
+    g->talk_proc = aEGH_TALK_GIVE_YOU;
+    g->reward = 0x1234;
+    mDemo_Set_OrderValue(4, 1, 1);
+    g->npc.talk_end_check_proc(a, play());
+    EXPECT_EQ(priv_->pockets[0], 0);
+    mDemo_Set_OrderValue(4, 1, 2);
+    g->npc.talk_end_check_proc(a, play());
+    EXPECT_EQ(priv_->pockets[0], 0x1234);
+    EXPECT_EQ(mDemo_Get_OrderValue(5, 0), 0x1234);
+    EXPECT_EQ(mDemo_Get_OrderValue(5, 1), 7);
+    EXPECT_EQ(g->talk_proc, aEGH_TALK_NONE);
+    g->npc.talk_end_check_proc(a, play());
+    EXPECT_EQ(priv_->pockets[2], 0);
+    mDemo_Set_OrderValue(4, 1, 0);
 }
 
 }  // namespace

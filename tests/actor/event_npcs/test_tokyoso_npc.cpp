@@ -91,6 +91,17 @@ TEST_F(Tokyoso, StarterBeginsTheRaceAndRunnersTakeTheirFirstRows) {
     EXPECT_LE(r[1]->row, 7);
     EXPECT_TRUE(until([&] { return r[2]->row == 19 && r[3]->row == 19; }, 60));
     EXPECT_NE(r[2]->npc.actor.flags & ACTOR_STATE_NO_MOVE_WHILE_CULLED, 0u);
+    EXPECT_EQ(r[2]->think_state, 0);  // watching, not yet done congratulating
+    EXPECT_EQ(r[2]->talk_row, 9);
+    EXPECT_EQ(r[2]->after_talk, 18);
+    // The watchers congratulate once the race is over.
+    race->flags |= aTKC_FLAG_RACE_ON;
+    ASSERT_TRUE(until([&] { return r[3]->row == 21; }, 30));
+    EXPECT_EQ(r[3]->npc.condition_flags & 0x14, 0x14u);
+    EXPECT_EQ(r[3]->think_state, 0);
+    race->flags = aTKC_FLAG_WARMUP(1);  // the other side is called
+    ASSERT_TRUE(until([&] { return r[3]->row == 22; }, 10));
+    EXPECT_EQ(r[3]->think_state, 2);
     // A starter's removal stops the race; each runner goes once, marking its bit.
     Actor_delete(&s->npc.actor);
     frame();
@@ -226,6 +237,34 @@ TEST_F(Tokyoso, TheLeaderMayFallAndRaisesTheTumbleOnce) {
     think(2);
     EXPECT_EQ(r->row, 10);  // not home yet: a new leg (two draws), a turn, then the run
     EXPECT_EQ(RaceEffects::count(53), 1);
+}
+
+TEST_F(Tokyoso, ARunnerThePlayerStopsRunsOn) {
+    control();
+    TokyosoNpc1_actor* r = runner(aTKN1_FIRST_ID);
+    ASSERT_NE(r, nullptr);
+    aTKC_race* race = aTKC_get_race();
+    ASSERT_NE(race, nullptr);
+    race->stage = aTKC_STAGE_BEGUN;
+    ASSERT_TRUE(until([&] { return r->row >= 5; }, 30));
+    aTKN1_setup_think_proc(r, play(), aTKN1_ROW_RUN);
+    struct Case {
+        u8 talk_area;
+        u8 row;
+        int draws;
+    } cases[] = {{0, aTKN1_ROW_RUN, 0}, {1, aTKN1_ROW_RUN, 2}, {1, 9, 0}};
+    for (const Case& c : cases) {
+        aTKN1_setup_think_proc(r, play(), c.row);
+        r->timer = 0;
+        r->npc.talk_state = 2;  // the engine's interrupt takes the frame
+        r->npc.talk_area = c.talk_area;
+        scripted_rand::Script sc({0.5f, 0.5f});
+        aTKN1_schedule_main(r, play());
+        EXPECT_EQ(sc.draws(), c.draws) << int(c.talk_area) << " " << int(c.row);
+        EXPECT_EQ(r->timer, c.draws ? 300 : 0);
+        EXPECT_EQ(r->row, c.row);
+    }
+    r->npc.talk_state = 0;
 }
 
 TEST_F(Tokyoso, WithoutTheRaceTheyStandAndTalk) {
