@@ -5,8 +5,11 @@
 #pragma once
 #include "special_npc_scene.h"
 
+#include "actor/field_actors/ac_handover_item.h"
+#include "actors/m_clip.h"
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
+#include "submenu/m_submenu.h"
 #include "player_records/m_private.h"
 
 #include <cstring>
@@ -101,7 +104,26 @@ protected:
         }
         return false;
     }
+    // ---- a talk stepped by hand ----
+    // The window's state (2 normal, 6 waiting) and whether it stands at a
+    // continue code.
+    void window(s32 state, bool at_continue = false) {
+        w_->main_index = state;
+        w_->at_continue = at_continue ? 1 : 0;
+    }
+    void chose(s32 n) { w_->choice.chose_num = n; }
+    // The pocket menu closed on this pick (item 0: cancelled).
+    void picked(u16 item, u8 slot) {
+        pick_ = {item, slot};
+        play()->submenu.open_flag = 0;
+        play()->submenu.menu_kind = 0;
+        play()->submenu.selected_items = &pick_;
+    }
+    // A hand-over record in its clip slot for the talk to watch.
+    void use_hand_over() { CLIP(CLIP_HAND_OVER_ITEM) = &hand_; }
     std::vector<s32> shown_;
+    mSM_selected_item pick_{};
+    HandOverItem_clip hand_{};
 };
 
 }  // namespace merchant_test
