@@ -303,7 +303,7 @@ void aEANG_actor_ct(Actor* a, Game_play* play) {
     j->setup_action = aEANG_setupAction;
     fish_save_area_ct(a);
     set_dst_here(a);
-    a->col_status.weight = MASSTYPE_IMMOVABLE;
+    a->col_status.weight = MASSTYPE_HEAVY;
 }
 void aEANG_actor_dt(Actor* a, Game_play* play) {
     aEVN_actor_dt(a, play, -1);

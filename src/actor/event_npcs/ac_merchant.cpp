@@ -5,12 +5,20 @@
 #include "message/m_msg.h"
 #include "message/m_txt.h"
 #include "player_records/m_pockets.h"
+#include "player_records/m_private.h"
 #include "player_records/m_shop.h"
 #include "field/m_field_conv.h"
 #include "frame/m_play.h"
 #include "submenu/m_submenu.h"
 
 #include <cstring>
+
+aMRC_visit_words aMRC_visit;
+
+void aMRC_clear_visit_words(void) {
+    std::memset(&aMRC_visit, 0, sizeof aMRC_visit);
+    mPr_ClearPersonalID(&aMRC_visit.broker_visitor);
+}
 
 aMRC_result aMRC_sell(u16 item, u32 cond, u32 price) {
     Private_info* me = common_data.now_private;
