@@ -49,5 +49,7 @@ enum : u16 { aECST_GOT_UP = 0x1, aECST_GIVEN = 0x2, aECST_GIVEN_AT_WAKING = 0x4 
 u16* aECST_flags(void);
 // The sea castaway's vertical speed this frame from his phase.
 f32 aECST_bob_speed(const Ev_Castaway_actor* castaway);
+// His words when he has got up and speaks first; marks him up.
+void aEDZ_set_force_talk_info(Actor* castaway);
 void aEDZ_setup_think_proc(Ev_Dozaemon_actor* castaway, Game_play* play, s32 row);
 void aEDZ_run_talk(Ev_Dozaemon_actor* castaway, Game_play* play);

@@ -116,7 +116,7 @@ u16 draw_prize(s32 selector) {
 void tp_check_result(Designer* d, Game_play* play) {
     turn_to_player(d, play);
     if (!mMsg_Check_MainNormalContinue(win())) return;
-    s32 result = d->game != nullptr ? d->game->result : 2;
+    s32 result = d->game != nullptr ? aEDSN_game_word(d, aEDSN_RESULT_WORD) : 2;
     if (result < 0 || result > 2) result = 2;
     u16 prize = 0;
     if (result == 0) {
@@ -171,7 +171,7 @@ void set_norm_talk_info(Actor* a) {
     d->msg_row = me != nullptr && mSP_SearchItemCategoryPriority(me->cloth, 2, 3, nullptr) ? 1 : 0;
     const s32 winner = aEDSN_check_present();
     s32 column;
-    if (d->game != nullptr && d->game->played == 1) {
+    if (d->game != nullptr && aEDSN_game_word(d, aEDSN_PLAYED_WORD) == 1) {
         column = 21 + rn(3);
         d->row_after_talk = 0;
         aEDSN_set_talk_proc(d, 5);
@@ -247,7 +247,7 @@ void row3_init(Designer* d, Game_play*) {
     d->npc.umbrella = 0;
     d->timer = aEDSN_GAME_FRAMES;
     d->scrub_speed = 0.0f;
-    if (d->game != nullptr) d->game->scrubs = 0;
+    aEDSN_set_game_word(d, aEDSN_SCRUBS_WORD, 0);
 }
 void row3(Designer* d, Game_play* play) { aEDSN_game_step(d, play); }
 void row4_init(Designer* d, Game_play* play) {
@@ -256,7 +256,7 @@ void row4_init(Designer* d, Game_play* play) {
     mDemo_Set_camera(1);
     d->camera_held = 0;
     mPlib_Set_EndWashCar();
-    if (d->game != nullptr) d->game->played = 1;
+    aEDSN_set_game_word(d, aEDSN_PLAYED_WORD, 1);
 }
 
 struct Row {
@@ -300,14 +300,12 @@ void schedule_proc(Actor* a, Game_play* play, s32 phase) {
     u8* area = mEv_get_common_area(aEDSN_EVENT, 0);
     if (area == nullptr) {
         area = mEv_reserve_common_area(aEDSN_EVENT, 0);
-        if (area != nullptr) {
-            auto* g = reinterpret_cast<aEDSN_game*>(area);
-            g->scrubs = 0;
-            g->result = 2;
-            g->played = 0;
-        }
+        d->game = area;
+        aEDSN_set_game_word(d, aEDSN_SCRUBS_WORD, 0);
+        aEDSN_set_game_word(d, aEDSN_RESULT_WORD, 2);
+        aEDSN_set_game_word(d, aEDSN_PLAYED_WORD, 0);
     }
-    d->game = reinterpret_cast<aEDSN_game*>(area);
+    d->game = area;
 }
 
 s32 aEDSN_talk_init(Actor* a, Game_play*) {
@@ -359,7 +357,7 @@ void aEDSN_actor_dt(Actor* a, Game_play* play) {
 void aEDSN_actor_save(Actor* a, Game_play* play) {
     const s32 pending = common_data.event.pending_demo_kind;
     Designer* d = of(a);
-    if ((pending < 13 || pending > 15) && d->game != nullptr) d->game->played = 0;
+    if (pending < 13 || pending > 15) aEDSN_set_game_word(d, aEDSN_PLAYED_WORD, 0);
     aEVN_actor_save(a, play);
 }
 void aEDSN_actor_init(Actor* a, Game_play* play) { aEVN_actor_init(a, play); }
@@ -368,6 +366,16 @@ void aEDSN_actor_init(Actor* a, Game_play* play) { aEVN_actor_init(a, play); }
 
 aEDSN_record* aEDSN_record_p(void) {
     return reinterpret_cast<aEDSN_record*>(common_data.save.save.event_save.special_event.data);
+}
+
+s32 aEDSN_game_word(const Ev_Designer_actor* d, s32 n) {
+    s32 v = 0;
+    if (d->game != nullptr && n >= 0 && n < 3) std::memcpy(&v, d->game + 4 * n, sizeof v);
+    return v;
+}
+
+void aEDSN_set_game_word(Ev_Designer_actor* d, s32 n, s32 value) {
+    if (d->game != nullptr && n >= 0 && n < 3) std::memcpy(d->game + 4 * n, &value, sizeof value);
 }
 
 s32 aEDSN_winners(void) {
@@ -413,9 +421,9 @@ void aEDSN_run_talk(Ev_Designer_actor* d, Game_play* play) {
 }
 
 void aEDSN_game_step(Ev_Designer_actor* d, Game_play* play) {
-    aEDSN_game* g = d->game;
+    const bool counting = d->game != nullptr;
     if (chkTrigger(BUTTON_A)) {
-        if (g != nullptr) g->scrubs++;
+        aEDSN_set_game_word(d, aEDSN_SCRUBS_WORD, aEDSN_game_word(d, aEDSN_SCRUBS_WORD) + 1);
         d->scrub_speed += 0.61f;
         if (d->scrub_speed > 2.25f) d->scrub_speed = 2.25f;
     } else {
@@ -425,10 +433,10 @@ void aEDSN_game_step(Ev_Designer_actor* d, Game_play* play) {
     mPlib_Set_AnimeSpeedWashCar(d->scrub_speed);
     d->timer--;
     if (d->timer < 1) {
-        if (g != nullptr) g->result = 2;
+        aEDSN_set_game_word(d, aEDSN_RESULT_WORD, 2);
         aEDSN_setup_think_proc(d, play, 4);
-    } else if (g != nullptr && g->scrubs > aEDSN_SCRUBS - 1) {
-        g->result = d->timer >= aEDSN_QUICK_LEFT ? 0 : 1;
+    } else if (counting && aEDSN_game_word(d, aEDSN_SCRUBS_WORD) > aEDSN_SCRUBS - 1) {
+        aEDSN_set_game_word(d, aEDSN_RESULT_WORD, d->timer >= aEDSN_QUICK_LEFT ? 0 : 1);
         aEDSN_setup_think_proc(d, play, 4);
     }
     Npc_actor* npc = &d->npc;

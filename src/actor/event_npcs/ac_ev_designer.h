@@ -11,12 +11,9 @@ struct Game_play;
 struct Ev_Designer_actor;
 typedef void (*aEDSN_proc)(Ev_Designer_actor* designer, Game_play* play);
 
-// The game's run-time area (76, 0).
-struct aEDSN_game {
-    s32 scrubs;
-    s32 result;    // 0 quick, 1 finished, 2 timed out
-    s32 played;    // 1 after a game until the result talk
-};
+// The game's run-time area (76, 0): three s32 words, read and written
+// through aEDSN_game_word (the area need not be aligned).
+enum { aEDSN_SCRUBS_WORD = 0, aEDSN_RESULT_WORD = 1, aEDSN_PLAYED_WORD = 2 };
 
 // The designer's part of the saved special event.
 struct aEDSN_record {
@@ -42,7 +39,7 @@ struct Ev_Designer_actor {
     u8 camera_held;
     u8 talk_lock;
     f32 scrub_speed;
-    aEDSN_game* game;
+    u8* game;  // the run-time area; none without one
     Actor* car;
     s32 talk_proc_idx;  // the current talk process, 0-5
 };
@@ -59,6 +56,9 @@ enum {
 };
 
 aEDSN_record* aEDSN_record_p(void);
+// Word n of the game area (0 without one), and its setter.
+s32 aEDSN_game_word(const Ev_Designer_actor* designer, s32 n);
+void aEDSN_set_game_word(Ev_Designer_actor* designer, s32 n, s32 value);
 // The winners so far as the save holds them, kept to 0-3.
 s32 aEDSN_winners(void);
 // The winner entry of the current player, -1 none.

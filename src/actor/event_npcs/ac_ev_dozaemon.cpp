@@ -128,7 +128,9 @@ void set_norm_talk_info(Actor* a) {
         c->talk_process = talk_end_wait;
     }
 }
-void set_force_talk_info(Actor* a) {
+}  // namespace
+
+void aEDZ_set_force_talk_info(Actor* a) {
     Castaway* c = of(a);
     mDemo_Set_msg_num(9214 + rn(6));
     mDemo_Set_talk_turn(1);
@@ -138,6 +140,8 @@ void set_force_talk_info(Actor* a) {
     if (c->npc.umbrella != 0) c->saved_umbrella = static_cast<u8>(c->npc.umbrella);
     c->npc.umbrella = 0;
 }
+namespace {
+
 void set_wander_talk_info(Actor* a) {
     Castaway* c = of(a);
     mDemo_Set_camera(3);
@@ -163,7 +167,7 @@ void force_talk_request(Actor* a, Game_play*) {
         c->skip_request = 0;
         return;
     }
-    mDemo_Request(mDemo_TYPE_SPEAK, a, set_force_talk_info);
+    mDemo_Request(mDemo_TYPE_SPEAK, a, aEDZ_set_force_talk_info);
 }
 void wander_talk_request(Actor* a, Game_play*) { mDemo_Request(mDemo_TYPE_TALK, a, set_wander_talk_info); }
 

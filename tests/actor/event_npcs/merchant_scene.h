@@ -35,6 +35,8 @@ protected:
         with_model_ = true;
         std::memset(&common_data.event, 0, sizeof(common_data.event));
         std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
+        SpecialNpcScene::SetUp();
+        // The shopper is player 0, set up once the scene stands.
         common_data.player_no = 0;
         common_data.now_private = &Save_Get(private_info)[0];
         Private_info& p = me();
@@ -45,7 +47,6 @@ protected:
         p.personal_id.player_id = 0xF000;
         p.personal_id.land_id = 0x3000;
         p.money = 0;
-        SpecialNpcScene::SetUp();
     }
     void TearDown() override {
         SpecialNpcScene::TearDown();

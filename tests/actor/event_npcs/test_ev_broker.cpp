@@ -22,13 +22,8 @@ using namespace merchant_test;
 
 namespace {
 
-// A furniture item whose base price is exactly `price`, 0 none.
-u16 item_priced(u32 price) {
-    for (u32 i = 0x1000; i < 0x1800; i += 4) {
-        if (mSP_ItemNo2ItemPrice(static_cast<u16>(i)) == price) return static_cast<u16>(i);
-    }
-    return 0;
-}
+// A good whose base price is fixed at 500 without the disc's tables.
+constexpr u16 kGood = 0x251E;
 
 class Broker : public MerchantScene {
 protected:
@@ -60,9 +55,9 @@ TEST(BrokerMove, StandWalkRun) {
 }
 
 TEST_F(Broker, APurchase) {
-    const u16 good = item_priced(1000);
-    ASSERT_NE(good, 0) << "a piece of furniture at 1,000";
-    EXPECT_EQ(aEBR2_price(good), 4000u);
+    const u16 good = kGood;
+    ASSERT_EQ(mSP_ItemNo2ItemPrice(good), 500u);
+    EXPECT_EQ(aEBR2_price(good), 2000u);
     struct Case {
         const char* what;
         u32 wallet;
@@ -73,13 +68,13 @@ TEST_F(Broker, APurchase) {
         bool sold;
         u32 wallet_after;
     } cases[] = {
-        {"exactly 4,000", 4000, {}, 15, 0, 1950, true, 0},
-        {"3,999: short", 3999, {}, 15, 0, 1952, false, 3999},
-        {"3,000 and a 1,000 bag", 3000, {0x2100}, 14, 0, 1950, true, 0},
+        {"exactly 2,000", 2000, {}, 15, 0, 1950, true, 0},
+        {"1,999: short", 1999, {}, 15, 0, 1952, false, 1999},
+        {"1,000 and a 1,000 bag", 1000, {0x2100}, 14, 0, 1950, true, 0},
         {"no free pocket: nothing taken", 9000, {}, 0, 0, 1951, false, 9000},
         {"short and no pocket: the money is told first", 10, {}, 0, 0, 1952, false, 10},
-        {"the second sale", 5000, {}, 15, 1, 1950, true, 1000},
-        {"the third sale ends it", 5000, {}, 15, 2, 1950, true, 1000},
+        {"the second sale", 5000, {}, 15, 1, 1950, true, 3000},
+        {"the third sale ends it", 5000, {}, 15, 2, 1950, true, 3000},
     };
     Ev_Broker2_actor* t = tent_broker();
     ASSERT_NE(t, nullptr);
@@ -122,8 +117,7 @@ TEST_F(Broker, APurchase) {
 }
 
 TEST_F(Broker, GoodsDescribedOnceThenRecalled) {
-    const u16 good = item_priced(1000);
-    ASSERT_NE(good, 0);
+    const u16 good = kGood;
     aBRD_record()->goods[2] = good;
     Ev_Broker2_actor* t = tent_broker();
     ASSERT_NE(t, nullptr);
@@ -132,7 +126,7 @@ TEST_F(Broker, GoodsDescribedOnceThenRecalled) {
         scripted_rand::Script s({0.99f});
         EXPECT_EQ(aEBR2_sell_item_msg(t), 1943);
     }
-    EXPECT_EQ(free_str(0), "   4000");
+    EXPECT_EQ(free_str(0), "   2000");
     EXPECT_EQ(aEBR2_sell_item_msg(t), 1953);
     t->good = 0;
     aBRD_record()->goods[0] = good;

@@ -39,6 +39,12 @@ protected:
         aMRC_visit.castaway_gift = 0;
         MerchantScene::TearDown();
     }
+    // His own first words, as the speak demo sets them up.
+    s32 speaks(Ev_Dozaemon_actor* d, f32 r) {
+        scripted_rand::Script s({r});
+        aEDZ_set_force_talk_info(&d->npc.actor);
+        return mDemo_Get_info()->msg_num;
+    }
     Ev_Dozaemon_actor* beach() {
         return reinterpret_cast<Ev_Dozaemon_actor*>(spawn(aEDZ_PROFILE, aEDZ_NPC_ID, 0.0f, 30.0f));
     }
@@ -120,7 +126,7 @@ TEST_F(Castaway, FromLyingToTheGift) {
     EXPECT_EQ(d->skip_request, 1);
     d->npc.talk_request_proc(&d->npc.actor, play());
     EXPECT_EQ(d->skip_request, 0) << "the first request after a set-up only clears the skip";
-    EXPECT_EQ(request_talk(&d->npc, 0, {0.99f}, mDemo_TYPE_SPEAK), 9219);
+    EXPECT_EQ(speaks(d, 0.99f), 9219);
     EXPECT_NE(*aECST_flags() & aECST_GOT_UP, 0);
     // The offer at waking, then the gift at the next continue.
     window(2, true);
@@ -156,7 +162,7 @@ TEST_F(Castaway, FullPocketsAtWakingThenTheLateGift) {
     frame();
     aEDZ_setup_think_proc(d, play(), aEDZ_ROW_SPEAKS);
     d->skip_request = 0;
-    request_talk(&d->npc, 0, {0.0f}, mDemo_TYPE_SPEAK);
+    speaks(d, 0.0f);
     window(2, true);
     aEDZ_run_talk(d, play());
     EXPECT_EQ(w_->continue_msg_num, 9224);

@@ -50,7 +50,7 @@ protected:
         aEDSN_setup_think_proc(d, play(), 3);
         for (s32 i = 0; i < idle && d->think_row == 3; i++) scrub(d, false);
         while (d->think_row == 3) scrub(d, true);
-        return d->game->result;
+        return aEDSN_game_word(d, aEDSN_RESULT_WORD);
     }
 };
 
@@ -66,9 +66,9 @@ TEST_F(Designer, TheGamesCountAndClock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.idle);
         EXPECT_EQ(play_game(d, c.idle), c.result);
-        EXPECT_EQ(d->game->scrubs, c.scrubs);
+        EXPECT_EQ(aEDSN_game_word(d, aEDSN_SCRUBS_WORD), c.scrubs);
         EXPECT_EQ(d->think_row, 4);
-        EXPECT_EQ(d->game->played, 1);
+        EXPECT_EQ(aEDSN_game_word(d, aEDSN_PLAYED_WORD), 1);
     }
 }
 
@@ -82,7 +82,7 @@ TEST_F(Designer, AHeldButtonCountsOnceAndTheScrubSpeed) {
     play()->game.pads[0].now.button = BUTTON_A;
     for (s32 i = 0; i < 10; i++) scrub(d, false);
     play()->game.pads[0].now.button = 0;
-    EXPECT_EQ(d->game->scrubs, 1);
+    EXPECT_EQ(aEDSN_game_word(d, aEDSN_SCRUBS_WORD), 1);
     EXPECT_EQ(d->timer, 1069);
     struct Step {
         bool press;
@@ -111,7 +111,7 @@ TEST_F(Designer, PrizeByTheResultAndTheWinners) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         pumpkin_shop::arm(0x2450);
-        d->game->result = c.result;
+        aEDSN_set_game_word(d, aEDSN_RESULT_WORD, c.result);
         aEDSN_set_talk_proc(d, 2);
         window(2, true);
         aEDSN_run_talk(d, play());
@@ -160,11 +160,11 @@ TEST_F(Designer, HisWordsByThePlayer) {
     aEDSN_setup_think_proc(d, play(), 0);
     EXPECT_EQ(request_talk(&d->npc, 0, {0.0f}), 1833) << "a game was played today";
     // Right after a game: chat, no new game.
-    d->game->played = 1;
+    aEDSN_set_game_word(d, aEDSN_PLAYED_WORD, 1);
     aEDSN_setup_think_proc(d, play(), 0);
     EXPECT_EQ(request_talk(&d->npc, 0, {0.5f}), 1866);
     EXPECT_EQ(d->row_after_talk, 0);
-    d->game->played = 0;
+    aEDSN_set_game_word(d, aEDSN_PLAYED_WORD, 0);
     // A winner is chatted with.
     aEDSN_record* r = aEDSN_record_p();
     r->winners = 1;
