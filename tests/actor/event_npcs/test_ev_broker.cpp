@@ -90,6 +90,8 @@ TEST_F(Broker, APurchase) {
         w_->continue_msg_num = -1;
         aMRC_visit.broker_bought = 0;
         common_data.time.now_time.hour = 15;
+        Personal_id before[2];
+        std::memcpy(before, r->buyer, sizeof before);
         aEBR2_purchase(t);
         EXPECT_EQ(w_->continue_msg_num, c.msg);
         EXPECT_EQ(count(good), c.sold ? 1 : 0);
@@ -103,8 +105,9 @@ TEST_F(Broker, APurchase) {
             EXPECT_EQ(r->bought[c.sold_before], good);
         } else {
             EXPECT_EQ(r->goods_sold, 3);
-            EXPECT_EQ(r->end.hour, 15) << "the sale ends now";
-            EXPECT_EQ(mPr_NullCheckPersonalID(&r->buyer[0]), 1) << "the third buyer is not recorded";
+            EXPECT_EQ(std::memcmp(&r->end, &common_data.time.now_time, sizeof r->end), 0) << "the sale ends now";
+            EXPECT_NE(r->end.hour, 0);
+            EXPECT_EQ(std::memcmp(before, r->buyer, sizeof before), 0) << "the third buyer is not recorded";
         }
     }
     // A spot whose good is gone sells nothing.
