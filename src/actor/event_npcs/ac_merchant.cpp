@@ -5,7 +5,20 @@
 #include "message/m_msg.h"
 #include "message/m_txt.h"
 #include "player_records/m_pockets.h"
+#include "player_records/m_private.h"
 #include "player_records/m_shop.h"
+#include "field/m_field_conv.h"
+#include "frame/m_play.h"
+#include "submenu/m_submenu.h"
+
+#include <cstring>
+
+aMRC_visit_words aMRC_visit;
+
+void aMRC_clear_visit_words(void) {
+    std::memset(&aMRC_visit, 0, sizeof aMRC_visit);
+    mPr_ClearPersonalID(&aMRC_visit.broker_visitor);
+}
 
 aMRC_result aMRC_sell(u16 item, u32 cond, u32 price) {
     Private_info* me = common_data.now_private;
@@ -35,3 +48,58 @@ void aMRC_set_number_str(s32 slot, u32 value, s32 width) {
 }
 
 u32 aMRC_sunday_price(void) { return Save_Get(kabu_price_schedule).price[0]; }
+
+void aMRC_open_pockets(Game_play* play, s32 mode, bool new2) {
+    if (play == nullptr) return;
+    play->submenu.selected_items = nullptr;
+    if (new2)
+        mSM_open_submenu_new2(&play->submenu, 1, mode, 0, nullptr, 2);
+    else
+        mSM_open_submenu(&play->submenu, 1, mode, 0);
+}
+
+bool aMRC_pockets_closed(Game_play* play) {
+    return play == nullptr || (play->submenu.open_flag == 0 && play->submenu.menu_kind == 0);
+}
+
+u16 aMRC_picked(Game_play* play, u8* slot) {
+    u16 item = 0;
+    u8 at = mPr_POCKETS_NUM;
+    if (play != nullptr && play->submenu.selected_items != nullptr) {
+        item = play->submenu.selected_items[0].item;
+        at = play->submenu.selected_items[0].slot;
+    }
+    if (slot != nullptr) *slot = at;
+    return item;
+}
+
+bool aMRC_hand_over_idle(void) {
+    const HandOverItem_clip* h = aMRC_hand_over();
+    return h == nullptr || h->holder == nullptr;
+}
+
+void aMRC_set_item_name(s32 slot, u16 item) {
+    u8 name[16];
+    std::memset(name, ' ', sizeof name);
+    mIN_copy_name_str(name, item);
+    Msg_window* w = mMsg_Get_base_window_p();
+    mMsg_Set_item_str_art(w, slot, name, mMsg_Get_Length_String(name, 10), mIN_get_item_article(item));
+}
+
+s32 aMRC_free_slot(void) {
+    const Private_info* me = common_data.now_private;
+    return me != nullptr ? mPr_GetPossessionItemIdx(me, 0) : -1;
+}
+
+void aMRC_set_pocket(s32 slot, u16 item, u32 cond) {
+    Private_info* me = common_data.now_private;
+    if (me == nullptr || slot < 0 || slot >= mPr_POCKETS_NUM) return;
+    mPr_SetPossessionItem(me, slot, item, cond);
+}
+
+bool aMRC_give(u16 item, u32 cond) {
+    const s32 slot = aMRC_free_slot();
+    if (slot < 0) return false;
+    aMRC_set_pocket(slot, item, cond);
+    return true;
+}

@@ -5,8 +5,11 @@
 #pragma once
 #include "special_npc_scene.h"
 
+#include "actor/field_actors/ac_handover_item.h"
+#include "actors/m_clip.h"
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
+#include "submenu/m_submenu.h"
 #include "player_records/m_private.h"
 
 #include <cstring>
@@ -32,6 +35,8 @@ protected:
         with_model_ = true;
         std::memset(&common_data.event, 0, sizeof(common_data.event));
         std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
+        SpecialNpcScene::SetUp();
+        // The shopper is player 0, set up once the scene stands.
         common_data.player_no = 0;
         common_data.now_private = &Save_Get(private_info)[0];
         Private_info& p = me();
@@ -42,7 +47,6 @@ protected:
         p.personal_id.player_id = 0xF000;
         p.personal_id.land_id = 0x3000;
         p.money = 0;
-        SpecialNpcScene::SetUp();
     }
     void TearDown() override {
         SpecialNpcScene::TearDown();
@@ -101,7 +105,26 @@ protected:
         }
         return false;
     }
+    // ---- a talk stepped by hand ----
+    // The window's state (2 normal, 6 waiting) and whether it stands at a
+    // continue code.
+    void window(s32 state, bool at_continue = false) {
+        w_->main_index = state;
+        w_->at_continue = at_continue ? 1 : 0;
+    }
+    void chose(s32 n) { w_->choice.chose_num = n; }
+    // The pocket menu closed on this pick (item 0: cancelled).
+    void picked(u16 item, u8 slot) {
+        pick_ = {item, slot};
+        play()->submenu.open_flag = 0;
+        play()->submenu.menu_kind = 0;
+        play()->submenu.selected_items = &pick_;
+    }
+    // A hand-over record in its clip slot for the talk to watch.
+    void use_hand_over() { CLIP(CLIP_HAND_OVER_ITEM) = &hand_; }
     std::vector<s32> shown_;
+    mSM_selected_item pick_{};
+    HandOverItem_clip hand_{};
 };
 
 }  // namespace merchant_test

@@ -18,16 +18,14 @@
 extern Actor_profile actor_profile_22;
 
 // The shop's furniture draw, scripted where a test arms it.
-namespace pumpkin_shop {
-inline bool on = false;
-inline u16 item = 0;
-inline std::vector<s32> selectors;
-}  // namespace pumpkin_shop
+#include "shop_draw_fake.h"
 extern "C" void __real__Z24mSP_SelectRandomItem_NewP4GamePtiPKtiiii(Game*, u16*, s32, const u16*, s32, s32, s32, s32);
 extern "C" void __wrap__Z24mSP_SelectRandomItem_NewP4GamePtiPKtiiii(Game* g, u16* out, s32 n, const u16* ex, s32 exn,
                                                                      s32 kind, s32 sel, s32 col) {
     if (!pumpkin_shop::on) return __real__Z24mSP_SelectRandomItem_NewP4GamePtiPKtiiii(g, out, n, ex, exn, kind, sel, col);
     pumpkin_shop::selectors.push_back(sel);
+    pumpkin_shop::kinds.push_back(kind);
+    pumpkin_shop::excluded.assign(ex, ex + (ex != nullptr && exn > 0 ? exn : 0));
     for (s32 i = 0; i < n; i++) out[i] = pumpkin_shop::item;
 }
 

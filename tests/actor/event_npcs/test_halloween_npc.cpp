@@ -17,11 +17,7 @@
 
 extern Actor_profile actor_profile_21;
 
-namespace pumpkin_shop {
-inline bool on = false;
-inline u16 item = 0;
-inline std::vector<s32> selectors;
-}  // namespace pumpkin_shop
+#include "shop_draw_fake.h"
 
 using namespace special_npc_test;
 

@@ -62,7 +62,7 @@ struct ModelSet {
             rows.push_back(r);
         };
         for (u16 id = 0xE000; id < 0xE010; id++) add(id, &skeleton, 0xFFFF);
-        for (u16 id : {0xD001, 0xD003, 0xD008, 0xD012, 0xD019, 0xD01E, 0xD03A, 0xD075, 0xD076, 0xD090})
+        for (u16 id : {0xD0FD, 0xD001, 0xD003, 0xD008, 0xD012, 0xD019, 0xD01E, 0xD03A, 0xD075, 0xD076, 0xD090})
             add(id, &skeleton, 0xFFFF);
         add(0xD0A0, &skeleton, 12);       // wears a hat of its own
         add(0xD0A1, &big_skeleton, 0xFFFF);  // too many joints
@@ -346,9 +346,9 @@ TEST_F(NpcEngine, MakingNpcsByIdAndPlace) {
         {"block outside", 0xE002, 9, 2, 0, 0}, {"negative block", 0xE002, -3, 0, 0, 0},
         {"unit outside", 0xE002, 1, 1, 16, 0},   {"negative unit", 0xE002, 1, 1, 0, -1},
         {"unit outside in z", 0xE002, 1, 1, 0, 16}, {"not an NPC id", 0x2001, -1, -1, 0, 0},
-        {"a kind the actor list refuses", 0xD001, -1, -1, 0, 0},
+        {"a kind the actor list refuses", 0xD0FD, -1, -1, 0, 0},
     };
-    add_test_kind(203, 0xD001);
+    add_test_kind(203, 0xD0FD);
     actor_dlftbls[203].profile->class_size = 0;
     const s32 total = info()->total;
     for (const Refusal& r : refusals) {
@@ -948,9 +948,9 @@ TEST_F(NpcEngine, WhatAVillagerFindsWhereItIsMade) {
     EXPECT_EQ(hatted->accessory_kind, 70);
     EXPECT_EQ(hatted->accessory_value, 25);
     // Special NPCs do not, nor does anyone once the event's bit is off.
-    add_test_kind(203, 0xD001);
+    add_test_kind(203, 0xD0FD);
     const size_t births = ToolsLog::births.size();
-    ASSERT_NE(spawn(0xD001), nullptr);
+    ASSERT_NE(spawn(0xD0FD), nullptr);
     common_data.event.today[0].status = 2;
     ASSERT_NE(spawn(0xE00F), nullptr);
     EXPECT_EQ(ToolsLog::births.size(), births);
