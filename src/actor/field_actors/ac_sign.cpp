@@ -485,7 +485,7 @@ constexpr s32 kDebugCommand = 2880;
 
 u16 random_design_sign() { return static_cast<u16>(aSIGN_FIRST + (qrand() >> 27)); }
 
-// Calls fn(item) for every unit of the field's item layer.
+// Calls fn(item, unit x, unit z) for every unit of the field's item layer.
 template <typename Fn>
 void each_field_unit(Fn fn) {
     const s32 bxs = mFI_GetBlockXMax(), bzs = mFI_GetBlockZMax();
