@@ -48,14 +48,7 @@ const Ftr_key_anime aBafSisiodosi_sklkey = {&cKF_bs_r_int_baf_sisiodosi, &cKF_ba
 
 namespace {
 
-struct Skel {
-    cKF_Skeleton_R* skeleton;
-    cKF_Animation_R* animation;
-    const char* kind;
-    bool reported;
-    bool present() { return aMR_KindSkeletonPresent(skeleton, animation, kind, &reported); }
-    bool built(const Ftr_record* piece) { return present() && piece->keyframe.skeleton != nullptr; }
-};
+using Skel = aMR_KindSkel;
 
 Skel l_pawn_b = {&cKF_bs_r_int_tix_pawnB, &cKF_ba_r_int_tix_pawnB, "black pawn", false};
 Skel l_pawn_w = {&cKF_bs_r_int_tix_pawnW, &cKF_ba_r_int_tix_pawnW, "white pawn", false};

@@ -86,6 +86,18 @@ inline bool aMR_KindQuiet(const Ftr_record* piece) { return piece->state >= 12 &
 bool aMR_KindSkeletonPresent(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, const char* kind,
                              bool* reported);
 
+// A kind's skeleton and animation as the disc gives them; `reported` keeps
+// a missing one from being logged twice.
+struct aMR_KindSkel {
+    cKF_Skeleton_R* skeleton;
+    cKF_Animation_R* animation;
+    const char* kind;
+    bool reported;
+    bool present() { return aMR_KindSkeletonPresent(skeleton, animation, kind, &reported); }
+    // Whether this piece's skeleton was built.
+    bool built(const Ftr_record* piece) { return present() && piece->keyframe.skeleton != nullptr; }
+};
+
 // One data object of the disc, filled when the game data is loaded.
 #define aMR_DISC_DATA(type, name) \
     type name;                    \

@@ -49,13 +49,7 @@ void* const mep_ham1_texture_table[2] = {int_mep_ham1_a1_tex_txt, int_mep_ham1_a
 
 namespace {
 
-struct Skel {
-    cKF_Skeleton_R* skeleton;
-    cKF_Animation_R* animation;
-    const char* kind;
-    bool reported;
-    bool present() { return aMR_KindSkeletonPresent(skeleton, animation, kind, &reported); }
-    bool built(const Ftr_record* piece) { return present() && piece->keyframe.skeleton != nullptr; }
+struct Skel : aMR_KindSkel {
     // Built looping, one step played; false when the disc has none.
     bool ct(Ftr_record* piece) {
         if (!present()) return false;

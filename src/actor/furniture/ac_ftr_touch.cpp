@@ -82,14 +82,8 @@ void (*aMR_rumble)(s32 strength, s32 attack_pattern, s32 sustain_pattern, s32 re
 
 namespace {
 
-// A kind's skeleton and animation as the disc gives them.
-struct Skel {
-    cKF_Skeleton_R* skeleton;
-    cKF_Animation_R* animation;
-    const char* kind;
-    bool reported;
-    bool present() { return aMR_KindSkeletonPresent(skeleton, animation, kind, &reported); }
-    bool built(const Ftr_record* piece) { return present() && piece->keyframe.skeleton != nullptr; }
+// A kind's skeleton and how a piece constructs it.
+struct Skel : aMR_KindSkel {
     // Constructs the piece's skeleton in stop or repeat mode; false when the
     // disc has none.
     bool ct(Ftr_record* piece, bool repeat) {

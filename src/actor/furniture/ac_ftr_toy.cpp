@@ -34,13 +34,7 @@ const u8 aDovSlot_aime_idx[121] = {
 
 namespace {
 
-struct Skel {
-    cKF_Skeleton_R* skeleton;
-    cKF_Animation_R* animation;
-    const char* kind;
-    bool reported;
-    bool present() { return aMR_KindSkeletonPresent(skeleton, animation, kind, &reported); }
-    bool built(const Ftr_record* piece) { return present() && piece->keyframe.skeleton != nullptr; }
+struct Skel : aMR_KindSkel {
     // Builds the piece's skeleton to play its animation once and takes the
     // first step; false when the disc has none.
     bool ct(Ftr_record* piece) {
