@@ -33,13 +33,6 @@ Structure_shadow_data ghog_shadow = {0, nullptr, 40.0f, nullptr, nullptr};
 Structure_shadow_data goza_shadow[2] = {{0, nullptr, 40.0f, nullptr, nullptr}, {0, nullptr, 40.0f, nullptr, nullptr}};
 Structure_shadow_data car_shadow = {0, nullptr, 40.0f, nullptr, nullptr};
 
-void draw_shadow(Game_play* play, const Structure_shadow_data& shadow, s32 flag) {
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (shadow.dl == nullptr || items == nullptr || items->draw_shadow == nullptr) return;
-    const bIT_shadow_data d = {(s32)shadow.vtx_num, shadow.vtx_fix, shadow.size, shadow.vtx, shadow.dl};
-    items->draw_shadow(play, &d, flag);
-}
-
 u16* palette(s16 pal_no) {
     const auto* str = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
     return str != nullptr && str->get_pal_segment != nullptr ? str->get_pal_segment(pal_no) : nullptr;
@@ -113,7 +106,7 @@ void yatai_draw(Actor* a, Game_play* play) {
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     call(opa, aYAT_model[kind][0]);
     call(opa, aYAT_model[kind][1]);
-    draw_shadow(play, yatai_shadow[kind], 0);
+    aSTR_draw_shadow(play, yatai_shadow[kind], 0);
 }
 
 // ---- dump ----
@@ -191,7 +184,7 @@ void dump_draw(Actor* a, Game_play* play) {
     if (m == nullptr) return;
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     call(opa, aDUM_model[s->season == 3 ? 1 : 0]);
-    draw_shadow(play, dump_shadow, 0);
+    aSTR_draw_shadow(play, dump_shadow, 0);
 }
 
 // ---- groundhog stage ----
@@ -226,7 +219,7 @@ void ghog_draw(Actor*, Game_play* play) {
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     call(opa, aGHOG_model[0]);
     call(opa, aGHOG_model[1]);
-    draw_shadow(play, ghog_shadow, 1);
+    aSTR_draw_shadow(play, ghog_shadow, 1);
 }
 
 // ---- straw mats ----
@@ -289,7 +282,7 @@ void goza_draw(Actor* a, Game_play* play) {
     if (m2 == nullptr) return;
     gfx_buf_append(xlu, 0xDA380003u, gfx_addr(m2));
     call(xlu, aGOZ_model[kind][1]);
-    draw_shadow(play, goza_shadow[kind], 0);
+    aSTR_draw_shadow(play, goza_shadow[kind], 0);
 }
 
 // ---- designer's car ----
@@ -355,7 +348,7 @@ void car_draw(Actor*, Game_play* play) {
     gfx_buf_append(opa, 0xFA000080u, ((u32)rgb[0] << 24) | ((u32)rgb[1] << 16) | ((u32)rgb[2] << 8) | 0xFFu);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     call(opa, aSCR_model);
-    draw_shadow(play, car_shadow, 0);
+    aSTR_draw_shadow(play, car_shadow, 0);
 }
 
 #undef FLAT

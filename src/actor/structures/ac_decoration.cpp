@@ -37,13 +37,6 @@ Structure_shadow_data kago_shadow = {0, nullptr, 30.0f, nullptr, nullptr};
 Structure_shadow_data koi_shadow = {0, nullptr, 40.0f, nullptr, nullptr};
 Structure_shadow_data tuk_shadow[2] = {{0, nullptr, 40.0f, nullptr, nullptr}, {0, nullptr, 40.0f, nullptr, nullptr}};
 
-void draw_shadow(Game_play* play, const Structure_shadow_data& shadow, s32 flag) {
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (shadow.dl == nullptr || items == nullptr || items->draw_shadow == nullptr) return;
-    const bIT_shadow_data d = {(s32)shadow.vtx_num, shadow.vtx_fix, shadow.size, shadow.vtx, shadow.dl};
-    items->draw_shadow(play, &d, flag);
-}
-
 u16* palette(s32 pal_no) {
     const auto* str = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
     return str != nullptr && str->get_pal_segment != nullptr ? str->get_pal_segment((s16)pal_no) : nullptr;
@@ -122,7 +115,7 @@ void kago_draw(Actor* a, Game_play* play) {
     _texture_z_light_fog_prim(graph);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     call(opa, aKAG_model[s->action & 1]);
-    draw_shadow(play, kago_shadow, 0);
+    aSTR_draw_shadow(play, kago_shadow, 0);
 }
 
 // ---- balls ----
@@ -190,7 +183,7 @@ void koi_draw(Actor* a, Game_play* play) {
     gfx_buf_append(opa, 0xDB060028u, gfx_addr(aKOI_palette[1]));
     _texture_z_light_fog_prim_npc(graph);
     cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, nullptr, nullptr, s);
-    draw_shadow(play, koi_shadow, 0);
+    aSTR_draw_shadow(play, koi_shadow, 0);
 }
 
 // ---- lotus ----
@@ -345,7 +338,7 @@ void tuk_draw(Actor* a, Game_play* play) {
     _texture_z_light_fog_prim_npc(graph);
     TukContext context = {s, play};
     cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, tuk_before, tuk_after, &context);
-    draw_shadow(play, tuk_shadow[tuk_side(s)], 0);
+    aSTR_draw_shadow(play, tuk_shadow[tuk_side(s)], 0);
 }
 
 }  // namespace

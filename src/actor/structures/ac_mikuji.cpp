@@ -52,11 +52,7 @@ void mik_draw(Actor*, Game_play* play) {
     _texture_z_light_fog_prim_npc(graph);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     if (aMKJ_model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(aMKJ_model));
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (kShadow.dl != nullptr && items != nullptr && items->draw_shadow != nullptr) {
-        const bIT_shadow_data d = {(s32)kShadow.vtx_num, kShadow.vtx_fix, kShadow.size, kShadow.vtx, kShadow.dl};
-        items->draw_shadow(play, &d, 0);
-    }
+    aSTR_draw_shadow(play, kShadow, 0);
 }
 void none(Actor*, Game_play*) {}
 

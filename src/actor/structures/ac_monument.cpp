@@ -91,10 +91,7 @@ s32 kind_of(const Structure_actor* s) {
 }
 
 void shadow(Game_play* play, s32 kind) {
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (kGround[kind] == nullptr || kShadow.dl == nullptr || items == nullptr || items->draw_shadow == nullptr) return;
-    const bIT_shadow_data d = {(s32)kShadow.vtx_num, kShadow.vtx_fix, kShadow.size, kShadow.vtx, kShadow.dl};
-    items->draw_shadow(play, &d, 0);
+    if (kGround[kind] != nullptr) aSTR_draw_shadow(play, kShadow, 0);
 }
 
 // A chance of one in 64 that a helicopter is heard over the heliport.

@@ -45,11 +45,7 @@ void draw_model(Game_play* play, s16 pal_no, Gfx* model, const Structure_shadow_
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     gfx_buf_append(opa, 0xDB060020u, gfx_addr(pal));
     if (model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(model));
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (shadow->dl != nullptr && items != nullptr && items->draw_shadow != nullptr) {
-        const bIT_shadow_data d = {(s32)shadow->vtx_num, shadow->vtx_fix, shadow->size, shadow->vtx, shadow->dl};
-        items->draw_shadow(play, &d, shadow_flag);
-    }
+    aSTR_draw_shadow(play, *shadow, shadow_flag);
 }
 
 // ---- radio ----

@@ -7,6 +7,7 @@
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
+#include "bg_item/bg_item.h"
 #include "collision/m_collision_bg.h"
 #include "field/m_field_info.h"
 #include "frame/brevik.h"
@@ -298,3 +299,10 @@ Actor_profile actor_profile_69 = {
     aSTR_actor_ct, aSTR_actor_dt, aSTR_actor_move, aSTR_actor_draw, nullptr,
 };
 extern Actor_profile Structure_Profile __attribute__((alias("actor_profile_69")));
+
+void aSTR_draw_shadow(Game_play* play, const Structure_shadow_data& shadow, s32 flag) {
+    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
+    if (shadow.dl == nullptr || items == nullptr || items->draw_shadow == nullptr) return;
+    const bIT_shadow_data d = {(s32)shadow.vtx_num, shadow.vtx_fix, shadow.size, shadow.vtx, shadow.dl};
+    items->draw_shadow(play, &d, flag);
+}

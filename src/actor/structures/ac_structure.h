@@ -69,6 +69,10 @@ struct Structure_shadow_data {
     Gfx* dl;
 };
 
+// Draws the shadow through the bg-item clip; nothing without its list or
+// the clip.
+void aSTR_draw_shadow(Game_play* play, const Structure_shadow_data& shadow, s32 flag);
+
 // ---- the manager's clip (slot 35) --------------------------------------------------
 
 #define aSTR_ACTOR_AREA_NUM 32
