@@ -3,6 +3,7 @@
 // weeds, collisions, bubbles, talk, fish, lily pad, currents) and the draw
 // of weeds, fish and the five tanks.
 #include "ac_museum_fish.h"
+#include "ac_museum_fish_util.h"
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
@@ -77,11 +78,13 @@ void kusa_ct(Museum_Fish_Keyframe* kf, s32 i) {
         kf->skeleton_data = nullptr;
         return;
     }
-    cKF_SkeletonInfo_R_ct(&kf->skeleton_info, kf->skeleton_data, kf->animation_data, &kf->joint[0].x,
-                          &kf->morph[0].x);
-    cKF_SkeletonInfo_R_init_standard_repeat_speedsetandmorph(&kf->skeleton_info, kf->animation_data, nullptr,
-                                                            kusa_group_tbl[i] == 2 ? 1.5f : 0.5f, 0.0f);
-    kf->skeleton_info.frame_ctrl.current = kusa_start_frame[i];
+    if (mfish_util::kf_ready(kf)) {
+        cKF_SkeletonInfo_R_ct(&kf->skeleton_info, kf->skeleton_data, kf->animation_data, &kf->joint[0].x,
+                              &kf->morph[0].x);
+        cKF_SkeletonInfo_R_init_standard_repeat_speedsetandmorph(&kf->skeleton_info, kf->animation_data, nullptr,
+                                                                kusa_group_tbl[i] == 2 ? 1.5f : 0.5f, 0.0f);
+        kf->skeleton_info.frame_ctrl.current = kusa_start_frame[i];
+    }
     kf->sway_phase_a = static_cast<s16>(qrand());
     kf->sway_phase_b = static_cast<s16>(qrand());
 }
@@ -89,7 +92,7 @@ void kusa_ct(Museum_Fish_Keyframe* kf, s32 i) {
 void kusa_move(Museum_Fish_actor* act) {
     for (s32 i = 0; i < MFISH_KUSA_NUM; i++) {
         Museum_Fish_Keyframe* kf = &act->kusa[i];
-        if (kf->skeleton_data != nullptr) cKF_SkeletonInfo_R_play(&kf->skeleton_info);
+        if (mfish_util::kf_ready(kf)) cKF_SkeletonInfo_R_play(&kf->skeleton_info);
         if (kusa_group_tbl[i] == 2) {
             add_calc2(&kf->tip_x, -4.0f, 0.5f, 0.5f);
             add_calc_short_angle2(&kf->sway_speed, 637, 0.026f, 22, 4);
@@ -307,7 +310,7 @@ void Museum_Fish_Actor_move(Actor* actor, Game_play* play) {
 
 void Museum_Fish_Kusa_Draw(Museum_Fish_actor* actor, Game_play* play, s32 weed) {
     Museum_Fish_Keyframe* kf = &actor->kusa[weed];
-    if (kf->skeleton_data == nullptr) return;
+    if (!mfish_util::kf_ready(kf)) return;
     if (!mfish_cull_check(play, &kusa_pos[weed], 0.0f, 0.0f, 120.0f)) return;
     Matrix_translate(kusa_pos[weed].x, 0.0f, kusa_pos[weed].z, 0);
     Matrix_scale(0.01f, 0.01f, 0.01f, 1);

@@ -1,0 +1,189 @@
+// The aquarium with all 48 fish shown: one frame's move (lights, area,
+// weeds, the weed and fish-to-fish passes, bubbles, every fish's family
+// move, currents) and one frame's draw, beside 48 bare skeletons of the same
+// joints played and drawn alone, in the same run; heap allocations are
+// counted per frame (there must be none). A long run of 100,000 frames keeps
+// every fish finite and inside its tank's box.
+#include "actor/museum/ac_museum_fish.h"
+#include "actors/m_clip.h"
+#include "frame_rig.h"
+#include "frame/brevik.h"
+#include "frame/graph.h"
+#include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
+#include "libcq/qrand.h"
+
+#include "bench_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+u64 l_heap_allocations = 0;
+extern "C" {
+void* __real__Znwm(std::size_t size);
+void* __real__Znam(std::size_t size);
+void* __wrap__Znwm(std::size_t size) {
+    l_heap_allocations++;
+    return __real__Znwm(size);
+}
+void* __wrap__Znam(std::size_t size) {
+    l_heap_allocations++;
+    return __real__Znam(size);
+}
+}
+
+namespace {
+
+// Six still joints in a chain with a two-key animation on joint 1.
+struct Skeletons {
+    cKF_Joint_R joints[6] = {};
+    Gfx lists[6][1];
+    u8 flags[6] = {0, 0x02, 0, 0, 0, 0};
+    s16 keys[6] = {1, 0, 0, 2, 2000, 0};
+    s16 key_counts[1] = {2};
+    s16 values[3 + 18] = {};
+    cKF_Skeleton_R skeleton{};
+    cKF_Animation_R animation{};
+    Skeletons() {
+        for (u8 i = 0; i < 6; i++) {
+            lists[i][0] = {static_cast<u64>(0xDF000000u), 0};
+            joints[i] = {lists[i], (u8)(i < 5 ? 1 : 0), 0, {0, 10, 0}};
+        }
+        skeleton = {6, 6, joints};
+        animation = {flags, keys, key_counts, values, 0, 2};
+    }
+};
+
+struct Aquarium {
+    std::vector<u8> arena = std::vector<u8>(8u << 20);
+    std::vector<u8> state_arena = std::vector<u8>(1u << 16);
+    Game_play* play = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
+    Museum_Fish_actor* aq = static_cast<Museum_Fish_actor*>(std::calloc(1, sizeof(Museum_Fish_actor)));
+    Actor player{};
+    Skeletons skel;
+    Museum_Fish_Init_data saved[MFISH_NUM];
+    Museum_display saved_display = Save_Get(museum_display);
+
+    Aquarium() {
+        pi_test::open_frame(play, arena, state_arena);
+        clip_clear();
+        std::memcpy(saved, mfish_init_data, sizeof(saved));
+        for (Museum_Fish_Init_data& d : mfish_init_data) {
+            if (d.skeleton == nullptr) continue;
+            d.skeleton = &skel.skeleton;
+            d.animation = &skel.animation;
+        }
+        std::memset(Save_Get(museum_display).fish, 0x11, sizeof(Save_Get(museum_display).fish));
+        player.part = ACTOR_PART_PLAYER;
+        player.world.position = {220.0f, 40.0f, 300.0f};
+        player.world.angle.y = static_cast<s16>(0x8000);
+        play->actor_info.list[ACTOR_PART_PLAYER] = {1, &player};
+        // Every point of the room projects onto the screen's middle.
+        play->projection_view_mtx.mf[3][3] = 1.0f;
+        sqrand(1);
+        Museum_Fish_Actor_ct(&aq->actor, play);
+    }
+    void frame() {
+        play->frame_counter++;
+        play->game.frame_counter++;
+        Museum_Fish_Actor_move(&aq->actor, play);
+    }
+    void reset_buffers() {
+        THA_init(&graph_class.polygon_opaque_thaga.tha);
+        THA_init(&graph_class.polygon_translucent_thaga.tha);
+    }
+    ~Aquarium() {
+        Museum_Fish_Actor_dt(&aq->actor, play);
+        std::memcpy(mfish_init_data, saved, sizeof(saved));
+        Save_Get(museum_display) = saved_display;
+        std::free(aq);
+        std::free(play);
+        brevik_CleanupArena();
+    }
+};
+
+void BM_AquariumMove(benchmark::State& state) {
+    Aquarium a;
+    const u64 news_before = l_heap_allocations;
+    s64 frames = 0;
+    for (auto _ : state) {
+        a.frame();
+        frames++;
+    }
+    s32 shown = 0;
+    for (const Museum_Fish_Prv_data& f : a.aq->fish) shown += (f.flags & MFISH_FLAG_SHOWN) != 0 ? 1 : 0;
+    state.counters["fish"] = shown;
+    state.counters["heap_allocs_per_frame"] =
+        frames > 0 ? (double)(l_heap_allocations - news_before) / (double)frames : 0.0;
+}
+BENCHMARK(BM_AquariumMove)->Unit(benchmark::kMicrosecond);
+
+void BM_AquariumDraw(benchmark::State& state) {
+    Aquarium a;
+    const u64 news_before = l_heap_allocations;
+    s64 frames = 0;
+    u64 bytes = 0;
+    for (auto _ : state) {
+        a.reset_buffers();
+        Gfx* o0 = THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga);
+        Museum_Fish_Actor_draw(&a.aq->actor, a.play);
+        bytes = (u64)(THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga) - o0) * sizeof(Gfx);
+        a.play->frame_counter++;
+        frames++;
+    }
+    state.counters["gfx_bytes"] = (double)bytes;
+    state.counters["heap_allocs_per_frame"] =
+        frames > 0 ? (double)(l_heap_allocations - news_before) / (double)frames : 0.0;
+}
+BENCHMARK(BM_AquariumDraw)->Unit(benchmark::kMicrosecond);
+
+// The same 48 skeletons played and drawn alone: what the aquarium adds to
+// the bare cost of its fish's bodies.
+void BM_BareSkeletons48(benchmark::State& state) {
+    Aquarium a;
+    for (auto _ : state) {
+        a.reset_buffers();
+        for (Museum_Fish_Prv_data& f : a.aq->fish) {
+            cKF_SkeletonInfo_R_play(&f.keyframe.skeleton_info);
+            Matrix_translate(f.position.x, f.position.y, f.position.z, 0);
+            TarnMtx* m = _Matrix_to_Mtx_new(&graph_class);
+            gfx_buf_append(gfx_buf_opaque(&graph_class), 0xDA380003u, gfx_addr(m));
+            cKF_Si3_draw_R_SV(&a.play->game, &f.keyframe.skeleton_info, f.keyframe.mtx[0], nullptr, nullptr, nullptr);
+        }
+    }
+}
+BENCHMARK(BM_BareSkeletons48)->Unit(benchmark::kMicrosecond);
+
+// 100,000 frames: every fish stays a number, inside its tank's box plus a
+// margin, with a process.
+void BM_AquariumSoak100k(benchmark::State& state) {
+    for (auto _ : state) {
+        Aquarium a;
+        s64 bad = 0;
+        for (s32 n = 0; n < 100000; n++) {
+            a.frame();
+            for (const Museum_Fish_Prv_data& f : a.aq->fish) {
+                if ((f.flags & MFISH_FLAG_SHOWN) == 0 || f.tank < 0) continue;
+                const xyz_t& c = suisou_pos[f.tank];
+                const f32 hx = (f.tank == 4 ? 229.0f : 54.0f) + 40.0f;
+                const bool inside = std::isfinite(f.position.x) && std::isfinite(f.position.z) &&
+                                    std::fabs(f.position.x - c.x) <= hx && std::fabs(f.position.z - c.z) <= 100.0f &&
+                                    f.position.y <= 110.0f && f.process != nullptr;
+                bad += inside ? 0 : 1;
+            }
+        }
+        state.counters["fish_frames_out"] = (double)bad;
+        if (bad != 0) state.SkipWithError("a fish left its tank");
+    }
+}
+BENCHMARK(BM_AquariumSoak100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+PI_BENCH_MAIN();
