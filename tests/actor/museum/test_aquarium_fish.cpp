@@ -89,6 +89,18 @@ TEST_F(Aquarium, RocksLiftOrPushByMode) {
         {0, c.x + 20, 60.0f, c.z - 30, false},   // deep: pushed out along z
         {0, c.x + 20, 90.0f, c.z - 40, false},   // above the rock
     };
+    // Tank 1's rock begins 5 left of the centre: a fish whose margin reaches
+    // just past it is pushed out; one just short of it is left alone.
+    Museum_Fish_Prv_data* g = lone(5);  // tank 1, margin -6
+    const xyz_t c1 = suisou_pos[1];
+    for (f32 x : {c1.x - 10.9f, c1.x - 11.1f}) {
+        g->position = {x, 60.0f, c1.z - 30.0f};
+        g->angle.y = 0;
+        Museum_Fish_objchk_pos_set(g);
+        Museum_Fish_ObjBGCheck(g, 1.0f, 1.0f);
+        const bool moved = g->position.x != x || g->position.z != c1.z - 30.0f;
+        EXPECT_EQ(moved, x > c1.x - 11.0f) << x - c1.x;
+    }
     for (const auto& k : cases) {
         f->mode = k.mode;
         f->flags = MFISH_FLAG_SHOWN;

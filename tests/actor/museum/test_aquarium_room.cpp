@@ -162,6 +162,22 @@ TEST_F(Aquarium, BubbleBurstsOver2000Frames) {
     }
 }
 
+TEST_F(Aquarium, EveryBubbleEmitterSitsInItsTank) {
+    for (s32 e = 0; e < MFISH_AWA_NUM; e++) {
+        const s16 t = suisou_awa_group[e];
+        ASSERT_GE(t, 0);
+        ASSERT_LE(t, 4);
+        const xyz_t& c = suisou_pos[t];
+        EXPECT_LT(std::fabs(suisou_awa_pos[e].x - c.x), t == 4 ? 229.0f : 54.0f) << "emitter " << e;
+        EXPECT_LT(std::fabs(suisou_awa_pos[e].z - c.z), t == 4 ? 70.0f : 54.0f) << "emitter " << e;
+    }
+    for (s32 w = 0; w < MFISH_KUSA_NUM; w++) {
+        const xyz_t& c = suisou_pos[kusa_group_tbl[w]];
+        EXPECT_LT(std::fabs(kusa_pos[w].x - c.x), kusa_group_tbl[w] == 4 ? 229.0f : 54.0f) << "weed " << w;
+        EXPECT_LT(std::fabs(kusa_pos[w].z - c.z), 60.0f) << "weed " << w;
+    }
+}
+
 TEST_F(Aquarium, LightPowerFollowsThePlayer) {
     build();
     const struct {
@@ -317,6 +333,13 @@ TEST_F(AquariumTalk, ATalkRunsThroughTheListAndEndsAtItsEnd) {
     auto* p = reinterpret_cast<Player_actor*>(player);
     EXPECT_EQ(p->force_flags & 0x20, 0x20);
     EXPECT_EQ(p->force_angle[1], static_cast<s16>(0x8000));
+    // Turned from aside, by 0.3 of the way at most 0x1000 a frame.
+    player->shape_info.rot.y = 0x6000;
+    Museum_Fish_Talk_process(aq, play());
+    EXPECT_EQ(p->force_angle[1], static_cast<s16>(0x6000 + static_cast<s32>(0x2000 * 0.3f)));
+    player->shape_info.rot.y = static_cast<s16>(0x7800);
+    Museum_Fish_Talk_process(aq, play());
+    EXPECT_EQ(p->force_angle[1], static_cast<s16>(0x7800 + static_cast<s32>(0x800 * 0.3f)));
 }
 
 TEST_F(AquariumTalk, AnotherChoiceEndsTheTalkEarly) {
