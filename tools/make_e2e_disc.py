@@ -1788,10 +1788,12 @@ MY_HOUSE_SKELETONS = ["cKF_bs_r_obj_%s_myhome%d" % (s, n) for s in "sw" for n in
 # (lo, hi, colour) of each shape's boxes; shapes in the program's order.
 HOUSE_WALL, HOUSE_ROOF = (200, 90, 160), (110, 40, 150)
 MY_HOUSE_WALL, MY_HOUSE_ROOF = (120, 200, 250), (200, 40, 40)
+# A house stands within its home unit's grid, clear of the door step in
+# front of it.
 BUILDING_SHAPES = [
-    [((-4000, 0, -4000), (4000, 4400, 4000), HOUSE_WALL), ((-4400, 4400, -4400), (4400, 6400, 4400), HOUSE_ROOF)],
-    [((-4000, 0, -4000), (4000, 4400, 4000), MY_HOUSE_WALL),
-     ((-4400, 4400, -4400), (4400, 6400, 4400), MY_HOUSE_ROOF)],
+    [((-3600, 0, -3600), (3600, 4000, 3600), HOUSE_WALL), ((-4000, 4000, -4000), (4000, 5600, 4000), HOUSE_ROOF)],
+    [((-3600, 0, -3600), (3600, 4000, 3600), MY_HOUSE_WALL),
+     ((-4000, 4000, -4000), (4000, 5600, 4000), MY_HOUSE_ROOF)],
 ]
 TREE_TRUNK, TREE_CROWN = (140, 70, 10), (16, 136, 80)
 PLANT_COLOUR, THING_COLOUR = (200, 230, 30), (60, 230, 250)
@@ -1801,7 +1803,7 @@ ITEM_SHAPES = [
     [((-400, 0, -400), (400, 800, 400), THING_COLOUR)],
 ]
 # The box (half width, height, half depth) each shape fills, for the checks.
-HOUSE_BOX = (4400, 6400, 4400)
+HOUSE_BOX = (4000, 5600, 4000)
 TREE_BOX = (1200, 5600, 1200)
 
 
