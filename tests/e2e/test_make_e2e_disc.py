@@ -654,17 +654,22 @@ class BuildingAndItemShapes(unittest.TestCase):
                     cmds = [struct.unpack_from(">IIII", data, at + 16 * i) for i in range(fixture.MODEL_COMMANDS)]
                     words = [c[0] for c in cmds]
                     self.assertEqual(words[0] >> 24, 0x01)
-                    self.assertEqual(words[0] >> 12 & 0xFF, 8 * len(boxes), "one load of every corner")
+                    # One load of every corner, from slot 0 on.
+                    self.assertEqual((words[0] >> 12 & 0xFF, words[0] & 0xFF), (8 * len(boxes), 16 * len(boxes)))
                     end = words.index(0xDF000000)
-                    colours, tris = [], []
+                    colours, tris, pairs = [], [], []
                     for w0, _, w1, _ in cmds[:end]:
                         if w0 >> 24 == 0xFA:
                             colours.append((w1 >> 24, w1 >> 16 & 255, w1 >> 8 & 255))
                             tris.append(set())
+                            pairs.append(0)
                         elif w0 >> 24 == 0x06:
                             tris[-1] |= {(w >> s & 0xFF) // 2 for w in (w0, w1) for s in (0, 8, 16)}
+                            pairs[-1] += 1
                     self.assertEqual(colours, [c for _, _, c in boxes])
+                    # Six faces a box, two triangles each.
                     self.assertEqual(tris, [set(range(8 * i, 8 * i + 8)) for i in range(len(boxes))])
+                    self.assertEqual(pairs, [6] * len(boxes))
                     base = 16 * fixture.MODEL_VERTICES * k
                     for i, (lo, hi, _) in enumerate(boxes):
                         corners = {struct.unpack_from(">hhh", vertices, base + 16 * (8 * i + v)) for v in range(8)}
