@@ -320,6 +320,7 @@ TEST(BgItemShapes, EachKindsModelCallsItsPlainShape) {
     for (s32 v = 1; v <= 3; v++) EXPECT_EQ(grass->dl_table[v][0].w1, gfx_addr(bIT_shape_model[bIT_SHAPE_PLANT])) << v;
     // Each shape loads its own vertices first; without the disc it only ends.
     for (s32 s = 0; s < bIT_SHAPE_NUM; s++) {
+        EXPECT_EQ(bIT_shape_model[s][0].w0, kEnd) << s;
         EXPECT_EQ(bIT_shape_model[s][0].w1, gfx_addr(bIT_shape_model_v[s])) << s;
     }
 }

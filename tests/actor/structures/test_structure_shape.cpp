@@ -29,6 +29,7 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
         // command loads the shape's vertices (and only ends until filled).
         EXPECT_EQ(aSTR_shape_joints[i][0].model, nullptr) << i;
         EXPECT_EQ(aSTR_shape_joints[i][1].model, aSTR_shape_model[i]) << i;
+        EXPECT_EQ(aSTR_shape_model[i][0].w0, (u64)0xDF000000) << i;
         EXPECT_EQ(aSTR_shape_model[i][0].w1, gfx_addr(aSTR_shape_model_v[i])) << i;
     }
 }
