@@ -1776,6 +1776,96 @@ def with_people(objs):
     return out
 
 
+# ---- scenery: buildings, trees and things on the ground ---------------------
+# The houses' skeletons point at the program's plain building shapes, and
+# every kind of the item layer calls the program's tree or thing shape: the
+# disc fills the skeletons' counts (two joints, the body wearing the
+# shape), the shapes' joint tables and their models, each model a box or two
+# in flat colours (model units, the actors' scale 0.01). A player sees a
+# house where each house stands, trees and small blocks where things lie.
+HOUSE_SKELETONS = ["cKF_bs_r_obj_%s_house%d" % (s, n) for s in "sw" for n in range(1, 6)]
+MY_HOUSE_SKELETONS = ["cKF_bs_r_obj_%s_myhome%d" % (s, n) for s in "sw" for n in range(1, 5)]
+# (lo, hi, colour) of each shape's boxes; shapes in the program's order.
+HOUSE_WALL, HOUSE_ROOF = (200, 90, 160), (110, 40, 150)
+MY_HOUSE_WALL, MY_HOUSE_ROOF = (120, 200, 250), (200, 40, 40)
+# A house stands within its home unit's grid, clear of the door step in
+# front of it.
+BUILDING_SHAPES = [
+    [((-3600, 0, -3600), (3600, 4000, 3600), HOUSE_WALL), ((-4000, 4000, -4000), (4000, 5600, 4000), HOUSE_ROOF)],
+    [((-3600, 0, -3600), (3600, 4000, 3600), MY_HOUSE_WALL),
+     ((-4000, 4000, -4000), (4000, 5600, 4000), MY_HOUSE_ROOF)],
+]
+TREE_TRUNK, TREE_CROWN = (140, 70, 10), (16, 136, 80)
+PLANT_COLOUR, THING_COLOUR = (200, 230, 30), (60, 230, 250)
+ITEM_SHAPES = [
+    [((-250, 0, -250), (250, 2000, 250), TREE_TRUNK), ((-1200, 2000, -1200), (1200, 5600, 1200), TREE_CROWN)],
+    [((-250, 0, -250), (250, 500, 250), PLANT_COLOUR)],
+    [((-400, 0, -400), (400, 800, 400), THING_COLOUR)],
+]
+# The box (half width, height, half depth) each shape fills, for the checks.
+HOUSE_BOX = (4000, 5600, 4000)
+TREE_BOX = (1200, 5600, 1200)
+
+
+def shape_model(boxes):
+    """(commands, fields, vertices, fields) of one shape: its vertex load
+    (the address the program's), the flat mode, and per box its colour and
+    twelve triangles."""
+    if 8 * len(boxes) > MODEL_VERTICES:
+        raise FixtureError("a shape of %d boxes" % len(boxes))
+    corners = [c for lo, hi, _ in boxes for c in box_vertices(((hi[0] - lo[0]) // 2, hi[1] - lo[1],
+                                                                  (hi[2] - lo[2]) // 2))]
+    # box_vertices stands a box on the origin: move each to its place.
+    placed = []
+    for i, (lo, hi, _) in enumerate(boxes):
+        dx, dz = (lo[0] + hi[0]) // 2, (lo[2] + hi[2]) // 2
+        placed += [(x + dx, y + lo[1], z + dz) for x, y, z in corners[8 * i:8 * i + 8]]
+    vertices = b"".join(disc_models.vertex(*c) for c in placed)
+    vertices += bytes(16 * MODEL_VERTICES - len(vertices))
+    commands = [disc_models.load_vertices(0, len(placed)), disc_models.PIPE_SYNC, TEXTURE_OFF,
+                disc_models.combine_prim(), OPAQUE_SURFACE, GEOMETRY_PLAIN]
+    for i, (_, _, colour) in enumerate(boxes):
+        commands.append(disc_models.set_prim(colour))
+        triangles = [tuple(8 * i + v for v in t) for t in BOX_TRIANGLES]
+        for a, b in zip(triangles[0::2], triangles[1::2]):
+            commands.append(disc_models.tri2(*a, *b))
+    commands.append(disc_models.END)
+    if len(commands) > MODEL_COMMANDS:
+        raise FixtureError("a shape of %d commands" % len(commands))
+    commands += [(0, 0)] * (MODEL_COMMANDS - len(commands))
+    data = b"".join(disc_models.gfx(*c) for c in commands)
+    return data, [(0, 8, WORD), (16, len(data) - 16, WORD)], vertices, [(0, len(vertices), VERTEX)]
+
+
+def shape_objects(model_name, shapes):
+    """(models, vertices) objects of a table of shapes: each shape's fields
+    shifted to its place."""
+    models, vertices, model_fields, vertex_fields = b"", b"", [], []
+    for shape in shapes:
+        m, mf, v, vf = shape_model(shape)
+        model_fields += [(len(models) + at, n, kind) for at, n, kind in mf]
+        vertex_fields += [(len(vertices) + at, n, kind) for at, n, kind in vf]
+        models, vertices = models + m, vertices + v
+    return [(model_name, models, model_fields), (model_name + "_v", vertices, vertex_fields)]
+
+
+def scenery_objects():
+    """The houses' skeleton counts, the building shapes' joint tables and
+    models, and the item layer's tree and thing shapes."""
+    out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)]) for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS]
+    table, fields = b"", []
+    for _ in BUILDING_SHAPES:
+        for children in (1, 0):
+            fields += [(len(table) + 8, 2, RAW), (len(table) + 10, 6, HALF)]
+            table += bytes(8) + struct.pack(">BB3h", children, 0, 0, 0, 0)
+    out.append(("aSTR_shape_joints", table, fields))
+    return out + shape_objects("aSTR_shape_model", BUILDING_SHAPES) + shape_objects("bIT_shape_model", ITEM_SHAPES)
+
+
+# The disc variants whose towns show their buildings and scenery.
+SCENERY_VARIANTS = ("new_game", "first_day", "errand", "continue", "continue_early")
+
+
 def minimap_tile(k):
     """The k-th acre tile of the town map: 32 x 32 pixels of 4-bit indexes in
     8 x 8 blocks (32 bytes each, rows of four bytes, the left pixel in the
@@ -1858,6 +1948,8 @@ def build(program, nm="nm", objs=None, variant=None):
             objs = VARIANTS[variant][0](objs)
         if variant in PEOPLE_VARIANTS:
             objs = with_people(objs)
+        if variant in SCENERY_VARIANTS:
+            objs = objs + scenery_objects()
     section, records = layout(objs, symbols)
     anchor = symbols[ANCHOR][0]
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]

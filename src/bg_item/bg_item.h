@@ -108,6 +108,18 @@ struct bIT_tree_cut {
 };
 extern const bIT_tree_cut tree_cut_tbl[83];
 
+// The plain shapes the kinds' models call until the game data gives the
+// kinds' own lists: a tree for the trees, palms and cedars, a low tuft for
+// weeds and flowers, a small block for every other thing lying on the
+// ground (holes and cracks have none). Each model starts with the load of
+// its own vertices, whose address is the program's; the disc fills the rest.
+enum { bIT_SHAPE_TREE, bIT_SHAPE_PLANT, bIT_SHAPE_THING, bIT_SHAPE_NUM };
+enum { bIT_SHAPE_COMMANDS = 32, bIT_SHAPE_VERTICES = 16 };
+extern Gfx bIT_shape_model[bIT_SHAPE_NUM][bIT_SHAPE_COMMANDS];
+extern Vtx bIT_shape_model_v[bIT_SHAPE_NUM][bIT_SHAPE_VERTICES];
+// The shape a kind's model is named for (-1 none).
+s32 bIT_shape_of(const char* part_name);
+
 // ---- per-block draw tables ------------------------------------------------------
 
 struct bIT_draw_entry {

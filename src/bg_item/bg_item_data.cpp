@@ -10,6 +10,8 @@
     static const PCDataObjectRegistration obj##_registration(&(obj), static_cast<u32>(sizeof(obj)), 0u)
 
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 constexpr f32 pos_table[16] = {20.0f,  60.0f,  100.0f, 140.0f, 180.0f, 220.0f, 260.0f, 300.0f,
                                340.0f, 380.0f, 420.0f, 460.0f, 500.0f, 540.0f, 580.0f, 620.0f};
@@ -20,16 +22,53 @@ constexpr f32 rnd_data_x[16] = {7.5f, 0.0f,  -5.0f, 5.0f,  -5.0f, -7.5f, 2.5f, -
 constexpr f32 rnd_data_z[16] = {-5.0f, 0.0f, 5.0f, 0.0f, -5.0f, 2.5f,  0.0f,  5.0f,
                                 -2.5f, 0.0f, 7.5f, 5.0f, 7.5f,  -7.5f, -2.5f, -5.0f};
 
+Gfx bIT_shape_model[bIT_SHAPE_NUM][bIT_SHAPE_COMMANDS];
+BIT_DATA_OBJECT(bIT_shape_model);
+Vtx bIT_shape_model_v[bIT_SHAPE_NUM][bIT_SHAPE_VERTICES];
+BIT_DATA_OBJECT(bIT_shape_model_v);
+
+namespace {
+// Each shape's first command loads its vertices (an empty shape only ends).
+struct ShapeLinks {
+    ShapeLinks() {
+        for (s32 i = 0; i < bIT_SHAPE_NUM; i++) {
+            bIT_shape_model[i][0].w0 = static_cast<u64>(G_ENDDL) << 24;
+            bIT_shape_model[i][0].w1 = reinterpret_cast<uintptr_t>(bIT_shape_model_v[i]);
+        }
+    }
+} const shape_links;
+}  // namespace
+
+s32 bIT_shape_of(const char* part_name) {
+    if (part_name == nullptr) return -1;
+    const std::string_view name(part_name);
+    for (const char* none : {"hole", "crack", "honycomb"})
+        if (name.find(none) != std::string_view::npos) return -1;
+    if (name.find("stump") == std::string_view::npos)
+        for (const char* tree : {"tree", "palm", "cedar"})
+            if (name.find(tree) != std::string_view::npos) return bIT_SHAPE_TREE;
+    for (const char* plant : {"grass", "flower"})
+        if (name.find(plant) != std::string_view::npos) return bIT_SHAPE_PLANT;
+    return bIT_SHAPE_THING;
+}
+
 namespace {
 
 // A kind's display lists: list 0 its material, then one model per variant,
 // then (with a shadow) the shadow's material and model. Until the disc's
-// data is written over them every list only ends.
+// data is written over them each model calls its kind's plain shape and
+// every other list only ends.
 template <int N>
 struct Lists {
     Gfx l[N][2];
-    constexpr Lists() : l{} {
+    Lists(const char* name, int variants) : l{} {
         for (int i = 0; i < N; i++) l[i][0].w0 = static_cast<u64>(G_ENDDL) << 24;
+        const s32 shape = bIT_shape_of(name);
+        if (shape < 0) return;
+        for (int v = 1; v <= variants && v < N; v++) {
+            l[v][0] = {static_cast<u64>(G_DL) << 24, reinterpret_cast<uintptr_t>(bIT_shape_model[shape])};
+            l[v][1].w0 = static_cast<u64>(G_ENDDL) << 24;
+        }
     }
 };
 
@@ -47,7 +86,7 @@ constexpr const bIT_draw_list* shadow_list(int nv) { return nv == 5 ? &kShadowLi
 
 // One model kind: name, variants, shadow vertices and stretch length.
 #define BIT_PART(name, nv, sh, len)                                                                     \
-    static Lists<1 + (nv) + ((sh) ? 2 : 0)> name##_model;                                               \
+    static Lists<1 + (nv) + ((sh) ? 2 : 0)> name##_model(#name, (nv));                                 \
     BIT_DATA_OBJECT(name##_model);                                                                       \
     static Vtx name##_shadow_vtx[(sh) ? (sh) : 1];                                                      \
     BIT_DATA_OBJECT(name##_shadow_vtx);                                                                  \
@@ -115,7 +154,7 @@ const bIT_draw_list* const kLightLists[2] = {&kLightList, &kLitTreeList};
 constexpr bIT_draw_list kLightShadowList = {nullptr, bg_item_common_s_draw_loop_type1, 4, 5};
 }  // namespace
 #define BIT_LIGHT_PART(name)                                                                              \
-    static Lists<6> name##_model;                                                                         \
+    static Lists<6> name##_model(nullptr, 0);                                                             \
     BIT_DATA_OBJECT(name##_model);                                                                         \
     static Vtx name##_shadow_vtx[4];                                                                      \
     BIT_DATA_OBJECT(name##_shadow_vtx);                                                                    \

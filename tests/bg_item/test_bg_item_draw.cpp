@@ -288,3 +288,61 @@ TEST_F(BgItemDraw, FadesStepDownAndShareThreeRecords) {
     EXPECT_EQ(alphas[11], 15);
     EXPECT_EQ(alphas[12], -1);  // freed on the thirteenth step
 }
+
+// Until the disc's lists are written over them, each kind's model calls
+// its plain shape (then ends) and its material only ends; holes, cracks and
+// the honeycomb draw nothing.
+TEST(BgItemShapes, EachKindsModelCallsItsPlainShape) {
+    constexpr u64 kEnd = static_cast<u64>(G_ENDDL) << 24;
+    struct Case {
+        s32 type;
+        s32 shape;
+    };
+    const Case cases[] = {{0, bIT_SHAPE_THING},  {4, bIT_SHAPE_THING},  {6, bIT_SHAPE_PLANT}, {10, -1},
+                          {11, -1},              {13, -1},              {16, bIT_SHAPE_THING}, {22, bIT_SHAPE_TREE},
+                          {26, bIT_SHAPE_TREE},  {27, bIT_SHAPE_TREE},  {34, bIT_SHAPE_PLANT}, {38, bIT_SHAPE_TREE},
+                          {49, bIT_SHAPE_TREE},  {54, bIT_SHAPE_THING}, {76, bIT_SHAPE_THING}};
+    for (const Case& c : cases) {
+        const bIT_draw_part* part = bIT_type_part(&bIT_variant_normal, c.type);
+        ASSERT_NE(part, nullptr) << c.type;
+        EXPECT_EQ(part->dl_table[0][0].w0, kEnd) << c.type;
+        const Gfx& call = part->dl_table[1][0];
+        if (c.shape < 0) {
+            EXPECT_EQ(call.w0, kEnd) << c.type;
+            continue;
+        }
+        EXPECT_EQ(call.w0, static_cast<u64>(G_DL) << 24) << c.type;
+        EXPECT_EQ(call.w1, gfx_addr(bIT_shape_model[c.shape])) << c.type;
+        EXPECT_EQ(part->dl_table[1][1].w0, kEnd) << c.type;
+    }
+    // The grass's three variants each call the tuft.
+    const bIT_draw_part* grass = bIT_type_part(&bIT_variant_normal, 6);
+    for (s32 v = 1; v <= 3; v++) EXPECT_EQ(grass->dl_table[v][0].w1, gfx_addr(bIT_shape_model[bIT_SHAPE_PLANT])) << v;
+    // Each shape loads its own vertices first; without the disc it only ends.
+    for (s32 s = 0; s < bIT_SHAPE_NUM; s++) {
+        EXPECT_EQ(bIT_shape_model[s][0].w0, kEnd) << s;
+        EXPECT_EQ(bIT_shape_model[s][0].w1, gfx_addr(bIT_shape_model_v[s])) << s;
+    }
+}
+
+TEST(BgItemShapes, NamesPickTheirShape) {
+    const std::pair<const char*, s32> cases[] = {
+        {nullptr, -1},
+        {"hole00_s_part", -1},
+        {"crack00_g_part", -1},
+        {"resethole_part", -1},
+        {"honycomb_part", -1},
+        {"w_tree4_ap_part", bIT_SHAPE_TREE},
+        {"c_palm004_cc_part", bIT_SHAPE_TREE},
+        {"cedar000_dead_part", bIT_SHAPE_TREE},
+        {"gold_tree003_part", bIT_SHAPE_TREE},
+        {"c_cedar_stump002_part", bIT_SHAPE_THING},
+        {"gold_tree_stump001_part", bIT_SHAPE_THING},
+        {"w_grass_part", bIT_SHAPE_PLANT},
+        {"sp_flower_part", bIT_SHAPE_PLANT},
+        {"flower_leaf_part", bIT_SHAPE_PLANT},
+        {"apple_part", bIT_SHAPE_THING},
+        {"fences_part", bIT_SHAPE_THING},
+    };
+    for (const auto& [name, shape] : cases) EXPECT_EQ(bIT_shape_of(name), shape) << (name ? name : "(none)");
+}

@@ -549,6 +549,64 @@ def check_people(stage, lines, folder, name):
                                                               "%04X" % person, problem))
 
 
+# ---- scenery on screen -------------------------------------------------------
+# A stage's "scenery" shots: (shot, frame of its [POS] listing, sights). A
+# sight ("tree", (x, z)) is the item layer's tree on the unit of that centre,
+# standing at the player's height (the towns' ground is flat); ("house",
+# item) or ("my_house", item) is the house of that item number where the
+# listing's structure line puts it. Each shows its shape's colours (the
+# crown; the walls or the roof) where it stands, as people do.
+SCENERY_SIGHTS = {
+    "tree": ((make_e2e_disc.TREE_CROWN,), make_e2e_disc.TREE_BOX),
+    "house": ((make_e2e_disc.HOUSE_WALL, make_e2e_disc.HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
+    "my_house": ((make_e2e_disc.MY_HOUSE_WALL, make_e2e_disc.MY_HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
+}
+
+
+def sight_place(kind, where, frame, lines):
+    """(x, y, z) a sight stands at, or None when the listing lacks it."""
+    player = people_at(lines, frame).get(0)
+    y = player[1] if player is not None and player[1] is not None else 0.0
+    if kind == "tree":
+        return (where[0], y, where[1])
+    place = structure_positions(lines).get(frame, {}).get(where)
+    return None if place is None else (place[0], y, place[1])
+
+
+def sight_shown(pixels, colours, position, camera, box):
+    """None when the picture shows a sight's shape in its colours where it
+    stands, else what is wrong."""
+    place = person_place(position, camera, box)
+    if place is None:
+        return "off the screen at %s" % (position,)
+    body = pixel_rows(pixels)
+    count = 0
+    for y in range(place[1], place[3]):
+        row = 3 * SCREEN_W * y
+        for x in range(place[0], place[2]):
+            at = row + 3 * x
+            count += any(all(abs(body[at + i] - c[i]) <= PERSON_COLOUR_SLACK for i in range(3)) for c in colours)
+    if count >= PERSON_LEAST:
+        return None
+    return "%d pixels of %s in %s, not %d" % (count, colours, place, PERSON_LEAST)
+
+
+def check_scenery(stage, lines, folder, name):
+    for shot, frame, sights in stage.get("scenery", []):
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        for kind, where in sights:
+            colours, box = SCENERY_SIGHTS[kind]
+            place = sight_place(kind, where, frame, lines)
+            if place is None:
+                raise Failure("%s: the %s %r not listed at frame %d" % (name, kind, where, frame))
+            problem = sight_shown(pixels, colours, place, camera, box)
+            if problem:
+                raise Failure("%s: %s does not show the %s at %s: %s" % (name, shot, kind, where, problem))
+
+
 # The HD texture pack put in a run's texture_pack folder where its stage
 # asks ("packs"): one texture and a readme whose first line is the pack's
 # title in the settings' list.
@@ -1772,6 +1830,8 @@ STAGES = {
         "shots": {"pockets": text_at(b"ACE", 140, 60, white_text, slack=20),
                   "greeting": talk_window([b"What can I do for you?"])},
         "people": [("greeting", 2220, [0, 0xE0B8])],
+        # Above them, on the plaza, the house of the villager she greets.
+        "scenery": [("greeting", 2220, [("house", 0x50B8)])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_first_day,
@@ -1863,6 +1923,8 @@ STAGES = {
                                     text_at(b"PINE", 114, 46, white_text, 0.75, slack=12)),
                   "town": ground_under_sky(0, 0, ()),
                   "map": text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12)},
+        # The apple tree two units south of her door, in front of her.
+        "scenery": [("town", 1000, [("tree", (2140, 1580))])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_town_day,
@@ -2692,6 +2754,7 @@ def run_stage(program, name, keep):
                 err_lines = err_lines + ["--- the follow-up run\n"] + then_err
             shots = check_shots(stage, folder, run_name)
             check_people(stage, out_lines, folder, run_name)
+            check_scenery(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))

@@ -616,6 +616,74 @@ class SceneryData(unittest.TestCase):
         self.assertEqual(written, set(fixture.town_grounds()))
 
 
+class BuildingAndItemShapes(unittest.TestCase):
+    """The houses' and the item layer's plain shapes: the skeletons' counts
+    only, the joint tables and models around the program's addresses, each
+    shape's boxes closed, in place and in their colours."""
+
+    def setUp(self):
+        self.objs = {name: (data, fields) for name, data, fields in fixture.scenery_objects()}
+
+    def test_the_records_leave_the_programs_addresses(self):
+        self.assertEqual(len(self.objs), len(fixture.scenery_objects()), "each object once")
+        for name in fixture.HOUSE_SKELETONS + fixture.MY_HOUSE_SKELETONS:
+            self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
+        table, fields = self.objs["aSTR_shape_joints"]
+        written = {b for off, n, _ in fields for b in range(off, off + n)}
+        self.assertEqual(written, {b for b in range(len(table)) if b % 16 >= 8})
+        # Per shape the root with the body as its one child.
+        self.assertEqual([table[16 * i + 8:16 * i + 10] for i in range(len(table) // 16)],
+                         [bytes([1, 0]), bytes([0, 0])] * len(fixture.BUILDING_SHAPES))
+        for name, shapes in (("aSTR_shape_model", fixture.BUILDING_SHAPES), ("bIT_shape_model", fixture.ITEM_SHAPES)):
+            data, fields = self.objs[name]
+            size = 16 * fixture.MODEL_COMMANDS
+            self.assertEqual(len(data), size * len(shapes))
+            written = {b for off, n, _ in fields for b in range(off, off + n)}
+            self.assertEqual(written, {b for b in range(len(data)) if not 8 <= b % size < 16})
+            vertices, vertex_fields = self.objs[name + "_v"]
+            self.assertEqual(len(vertices), 16 * fixture.MODEL_VERTICES * len(shapes))
+            self.assertEqual(sum(n for _, n, _ in vertex_fields), len(vertices))
+
+    def test_each_shape_draws_its_boxes_in_their_colours(self):
+        for name, shapes in (("aSTR_shape_model", fixture.BUILDING_SHAPES), ("bIT_shape_model", fixture.ITEM_SHAPES)):
+            data, _ = self.objs[name]
+            vertices, _ = self.objs[name + "_v"]
+            for k, boxes in enumerate(shapes):
+                with self.subTest(name=name, shape=k):
+                    at = 16 * fixture.MODEL_COMMANDS * k
+                    cmds = [struct.unpack_from(">IIII", data, at + 16 * i) for i in range(fixture.MODEL_COMMANDS)]
+                    words = [c[0] for c in cmds]
+                    self.assertEqual(words[0] >> 24, 0x01)
+                    # One load of every corner, from slot 0 on.
+                    self.assertEqual((words[0] >> 12 & 0xFF, words[0] & 0xFF), (8 * len(boxes), 16 * len(boxes)))
+                    end = words.index(0xDF000000)
+                    colours, tris, pairs = [], [], []
+                    for w0, _, w1, _ in cmds[:end]:
+                        if w0 >> 24 == 0xFA:
+                            colours.append((w1 >> 24, w1 >> 16 & 255, w1 >> 8 & 255))
+                            tris.append(set())
+                            pairs.append(0)
+                        elif w0 >> 24 == 0x06:
+                            tris[-1] |= {(w >> s & 0xFF) // 2 for w in (w0, w1) for s in (0, 8, 16)}
+                            pairs[-1] += 1
+                    self.assertEqual(colours, [c for _, _, c in boxes])
+                    # Six faces a box, two triangles each.
+                    self.assertEqual(tris, [set(range(8 * i, 8 * i + 8)) for i in range(len(boxes))])
+                    self.assertEqual(pairs, [6] * len(boxes))
+                    base = 16 * fixture.MODEL_VERTICES * k
+                    for i, (lo, hi, _) in enumerate(boxes):
+                        corners = {struct.unpack_from(">hhh", vertices, base + 16 * (8 * i + v)) for v in range(8)}
+                        self.assertEqual(corners, {(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1])
+                                                   for z in (lo[2], hi[2])})
+
+    def test_the_checks_boxes_hold_the_shapes(self):
+        for boxes, check in ((fixture.BUILDING_SHAPES[0], fixture.HOUSE_BOX), (fixture.ITEM_SHAPES[0], fixture.TREE_BOX)):
+            self.assertEqual(check, (max(hi[0] for _, hi, _ in boxes), max(hi[1] for _, hi, _ in boxes),
+                                     max(hi[2] for _, hi, _ in boxes)))
+        with self.assertRaises(fixture.FixtureError):
+            fixture.shape_model([((0, 0, 0), (1, 1, 1), (1, 2, 3))] * 3)
+
+
 class ModelBuilder(unittest.TestCase):
     def test_a_box_loads_its_vertices_through_the_segment_and_draws_five_faces(self):
         import disc_models

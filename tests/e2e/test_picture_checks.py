@@ -236,6 +236,54 @@ class PersonShown(unittest.TestCase):
         self.assertEqual(run_e2e.people_at(lines[:3], 7)[0], (2103.0, None, 1568.0))
 
 
+class SightShown(unittest.TestCase):
+    CAMERA = PersonShown.CAMERA
+    BOX = run_e2e.make_e2e_disc.HOUSE_BOX
+    WALL, ROOF = run_e2e.make_e2e_disc.HOUSE_WALL, run_e2e.make_e2e_disc.HOUSE_ROOF
+
+    def house_at(self, position, colours, shift=0):
+        """The box's screen rectangle filled in bands of the colours."""
+        w, h, d = (v / 100.0 for v in self.BOX)
+        x, y, z = position
+        corners = [run_e2e.to_screen((x + dx, y + dy, z + dz), self.CAMERA)
+                   for dx in (-w, w) for dy in (0, h) for dz in (-d, d)]
+        p = Picture()
+        top, bottom = int(min(c[1] for c in corners)), int(max(c[1] for c in corners))
+        for py in range(top, bottom):
+            colour = colours[(py - top) * len(colours) // (bottom - top)]
+            for px in range(int(min(c[0] for c in corners)), int(max(c[0] for c in corners))):
+                p.put(px + shift, py, colour)
+        return p.pixels()
+
+    def test_the_walls_or_the_roof_where_it_stands(self):
+        where = (2010.0, 0.0, 1500.0)
+        colours = (self.WALL, self.ROOF)
+        for shown in ((self.WALL,), (self.ROOF,), (self.ROOF, self.WALL)):
+            with self.subTest(shown=shown):
+                self.assertIsNone(run_e2e.sight_shown(self.house_at(where, shown), colours, where, self.CAMERA,
+                                                      self.BOX))
+        cases = [
+            ("blank", Picture().pixels()),
+            ("the ground's colour", self.house_at(where, (run_e2e.make_e2e_disc.ground_colour(1),))),
+            ("far to the side", self.house_at(where, colours, shift=400)),
+            ("another house's place", self.house_at((2200.0, 0.0, 1400.0), colours)),
+        ]
+        for what, pixels in cases:
+            with self.subTest(what):
+                self.assertIsNotNone(run_e2e.sight_shown(pixels, colours, where, self.CAMERA, self.BOX))
+
+    def test_the_listing_places_trees_and_houses(self):
+        lines = ["[POS] frame 7 player 0000 x 2103 z 1568 facing CED4 in front 0000\n",
+                 "[POS] frame 7 height 0000 y 120\n",
+                 "[POS] frame 7 structure 50B8 x 2140 z 1860\n",
+                 "[POS] frame 8 structure 5034 x 2020 z 1860\n"]
+        self.assertEqual(run_e2e.sight_place("tree", (2140, 1580), 7, lines), (2140, 120.0, 1580))
+        self.assertEqual(run_e2e.sight_place("house", 0x50B8, 7, lines), (2140.0, 120.0, 1860.0))
+        self.assertIsNone(run_e2e.sight_place("house", 0x5034, 7, lines))
+        # Without the player's height the sight stands on the ground at 0.
+        self.assertEqual(run_e2e.sight_place("house", 0x5034, 8, lines), (2020.0, 0.0, 1860.0))
+
+
 class RendererDifference(unittest.TestCase):
     def test_shots_agree_within_the_slack(self):
         head = b"P6\n640 480\n255\n"

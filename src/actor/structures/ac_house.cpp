@@ -41,10 +41,11 @@ extern Actor_profile House_Profile __attribute__((alias("actor_profile_40")));
 
 // The skeletons, door animations, window and shadow models come with the
 // game data; until they are in, the skeletons have no joints and the lists
-// only end.
-#define aHUS_MODEL(season, n)                         \
-    cKF_Skeleton_R cKF_bs_r_obj_##season##_house##n;  \
-    cKF_Animation_R cKF_ba_r_obj_##season##_house##n; \
+// only end. A skeleton's joint table is the plain house shape's until the
+// data writes its own.
+#define aHUS_MODEL(season, n)                                                                      \
+    cKF_Skeleton_R cKF_bs_r_obj_##season##_house##n = {0, 0, aSTR_shape_joints[aSTR_SHAPE_HOUSE]}; \
+    cKF_Animation_R cKF_ba_r_obj_##season##_house##n;                                              \
     cKF_Animation_R cKF_ba_r_obj_##season##_house##n##_out;
 aHUS_MODEL(s, 1) aHUS_MODEL(s, 2) aHUS_MODEL(s, 3) aHUS_MODEL(s, 4) aHUS_MODEL(s, 5)
 aHUS_MODEL(w, 1) aHUS_MODEL(w, 2) aHUS_MODEL(w, 3) aHUS_MODEL(w, 4) aHUS_MODEL(w, 5)

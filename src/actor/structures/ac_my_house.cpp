@@ -41,10 +41,11 @@ Actor_profile actor_profile_43 = {
 extern Actor_profile MyHouse_Profile __attribute__((alias("actor_profile_43")));
 
 // The models come with the game data; until they are in, the skeletons have
-// no joints and the lists only end.
-#define aMHS_MODEL(season, n)                          \
-    cKF_Skeleton_R cKF_bs_r_obj_##season##_myhome##n;  \
-    cKF_Animation_R cKF_ba_r_obj_##season##_myhome##n; \
+// no joints and the lists only end. A skeleton's joint table is the plain
+// home shape's until the data writes its own.
+#define aMHS_MODEL(season, n)                                                                          \
+    cKF_Skeleton_R cKF_bs_r_obj_##season##_myhome##n = {0, 0, aSTR_shape_joints[aSTR_SHAPE_MY_HOUSE]}; \
+    cKF_Animation_R cKF_ba_r_obj_##season##_myhome##n;                                                 \
     cKF_Animation_R cKF_ba_r_obj_##season##_myhome##n##_out;
 aMHS_MODEL(s, 1) aMHS_MODEL(s, 2) aMHS_MODEL(s, 3) aMHS_MODEL(s, 4)
 aMHS_MODEL(w, 1) aMHS_MODEL(w, 2) aMHS_MODEL(w, 3) aMHS_MODEL(w, 4)

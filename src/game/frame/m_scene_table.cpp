@@ -10,7 +10,11 @@
     {SCENE_CMD_SOUND, 0, 0, 0, 0, nullptr}, {SCENE_CMD_PLAYER, 0, 0, 0, 0, &name##_player}, \
     {SCENE_CMD_CTRL_ACTOR, 32, 0, 0, 0, &name##_ctrl_actor}, {SCENE_CMD_ACTOR, 64, 0, 0, 0, &name##_actor}, \
     {SCENE_CMD_OBJ_BANK, 32, 0, 0, 0, &name##_obj_bank}
-#define SCENE_FIELD(lighting) {SCENE_CMD_FIELD, 0, 0, 0, (lighting), nullptr}
+// An outdoor field (lighting kind 0) keeps four background slots: the
+// player's block and the three around her that the item layer draws from
+// (with none, the layer never finds a block loaded and draws nothing).
+// Other fields keep none; the slots' buffers hold no data of their own.
+#define SCENE_FIELD(lighting) {SCENE_CMD_FIELD, 0, (lighting) == 0 ? 4 : 0, 0, (lighting), nullptr}
 #define SCENE_END {SCENE_CMD_END, 0, 0, 0, 0, nullptr}
 
 alignas(16) Scene_player_list test01_player;

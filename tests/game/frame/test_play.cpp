@@ -482,6 +482,22 @@ TEST_F(SceneData, EveryCompiledSceneStartsWithSoundAndEndsAndHasItsDoors) {
     EXPECT_EQ(play_->actor_data_count, 0);
 }
 
+// An outdoor field keeps four background slots (the item layer draws the
+// blocks loaded in them); rooms, the train and the select rooms keep none.
+TEST_F(SceneData, OutdoorFieldsKeepFourBackgroundSlots) {
+    for (s32 s = 0; s < SCENE_NUM; s++) {
+        const Scene_command* cmd = scene_data_status[s];
+        while (cmd->code != SCENE_CMD_END && cmd->code != SCENE_CMD_FIELD) cmd++;
+        ASSERT_EQ(cmd->code, SCENE_CMD_FIELD) << "scene " << s;
+        const bool open_air = (cmd->data3 & 0xFF) == 0;
+        // The town (7) and the title demo's town (33) are open air; the
+        // first house floor (20) is a room.
+        if (s == 7 || s == 33) EXPECT_TRUE(open_air);
+        if (s == 20) EXPECT_FALSE(open_air);
+        EXPECT_EQ(cmd->data2, open_air ? 4 : 0) << "scene " << s;
+    }
+}
+
 TEST_F(SceneData, DoorRequestsAndTheirRefusals) {
     Door_data door{};
     door.next_scene = 9;

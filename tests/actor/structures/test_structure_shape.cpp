@@ -1,0 +1,35 @@
+// The plain building shapes: every house and home skeleton points at its
+// shape's joint table until the game data writes its own, the table's body
+// joint wears the shape's model, and the model loads its own vertices.
+#include "actor/structures/ac_structure.h"
+#include "frame/m_gfx_buf.h"
+
+#include <gtest/gtest.h>
+
+#define SHAPE_SKELETON(season, kind, n) extern cKF_Skeleton_R cKF_bs_r_obj_##season##_##kind##n;
+SHAPE_SKELETON(s, house, 1) SHAPE_SKELETON(s, house, 2) SHAPE_SKELETON(s, house, 3) SHAPE_SKELETON(s, house, 4)
+SHAPE_SKELETON(s, house, 5) SHAPE_SKELETON(w, house, 1) SHAPE_SKELETON(w, house, 2) SHAPE_SKELETON(w, house, 3)
+SHAPE_SKELETON(w, house, 4) SHAPE_SKELETON(w, house, 5) SHAPE_SKELETON(s, myhome, 1) SHAPE_SKELETON(s, myhome, 2)
+SHAPE_SKELETON(s, myhome, 3) SHAPE_SKELETON(s, myhome, 4) SHAPE_SKELETON(w, myhome, 1) SHAPE_SKELETON(w, myhome, 2)
+SHAPE_SKELETON(w, myhome, 3) SHAPE_SKELETON(w, myhome, 4)
+#undef SHAPE_SKELETON
+
+TEST(StructureShape, HousesAndHomesWearTheirShapes) {
+    const cKF_Skeleton_R* houses[] = {&cKF_bs_r_obj_s_house1, &cKF_bs_r_obj_s_house2, &cKF_bs_r_obj_s_house3,
+                                      &cKF_bs_r_obj_s_house4, &cKF_bs_r_obj_s_house5, &cKF_bs_r_obj_w_house1,
+                                      &cKF_bs_r_obj_w_house2, &cKF_bs_r_obj_w_house3, &cKF_bs_r_obj_w_house4,
+                                      &cKF_bs_r_obj_w_house5};
+    const cKF_Skeleton_R* homes[] = {&cKF_bs_r_obj_s_myhome1, &cKF_bs_r_obj_s_myhome2, &cKF_bs_r_obj_s_myhome3,
+                                     &cKF_bs_r_obj_s_myhome4, &cKF_bs_r_obj_w_myhome1, &cKF_bs_r_obj_w_myhome2,
+                                     &cKF_bs_r_obj_w_myhome3, &cKF_bs_r_obj_w_myhome4};
+    for (const cKF_Skeleton_R* s : houses) EXPECT_EQ(s->joint_table, aSTR_shape_joints[aSTR_SHAPE_HOUSE]);
+    for (const cKF_Skeleton_R* s : homes) EXPECT_EQ(s->joint_table, aSTR_shape_joints[aSTR_SHAPE_MY_HOUSE]);
+    for (s32 i = 0; i < aSTR_SHAPE_NUM; i++) {
+        // The root wears nothing; the body wears the shape, whose first
+        // command loads the shape's vertices (and only ends until filled).
+        EXPECT_EQ(aSTR_shape_joints[i][0].model, nullptr) << i;
+        EXPECT_EQ(aSTR_shape_joints[i][1].model, aSTR_shape_model[i]) << i;
+        EXPECT_EQ(aSTR_shape_model[i][0].w0, (u64)0xDF000000) << i;
+        EXPECT_EQ(aSTR_shape_model[i][0].w1, gfx_addr(aSTR_shape_model_v[i])) << i;
+    }
+}
