@@ -10,12 +10,6 @@ static void eEC_standin_proc(eEC_Effect*, Game*) {}
     extern const Effect_profile iam_ef_##name = {eEC_standin_init, eEC_standin_ct, eEC_standin_proc, \
                                                  eEC_standin_proc, kill, chain, dist};
 
-STANDIN_KIND(warau, 65535, 255, 800.0f)
-STANDIN_KIND(ase, 65535, 255, 800.0f)
-STANDIN_KIND(ase_ch, 65535, 255, 800.0f)
-STANDIN_KIND(kangaeru, 7, 255, 800.0f)
-STANDIN_KIND(otikomi, 10, 255, 800.0f)
-STANDIN_KIND(buruburu, 65535, 255, 800.0f)
 STANDIN_KIND(siawase_hikari, 72, 14, 800.0f)
 STANDIN_KIND(siawase_hana, 65535, 255, 800.0f)
 STANDIN_KIND(siawase_hana_ch, 65535, 255, 800.0f)
@@ -26,10 +20,7 @@ STANDIN_KIND(lovelove_heart, 65535, 255, 800.0f)
 STANDIN_KIND(pun, 65535, 255, 800.0f)
 STANDIN_KIND(pun_yuge, 65534, 255, 800.0f)
 STANDIN_KIND(pun_sekimen, 65534, 255, 800.0f)
-STANDIN_KIND(naku, 65535, 255, 800.0f)
-STANDIN_KIND(namida, 65534, 255, 800.0f)
 STANDIN_KIND(situren, 65534, 255, 800.0f)
-STANDIN_KIND(ase2, 65535, 255, 800.0f)
 STANDIN_KIND(konpu, 65534, 255, 800.0f)
 STANDIN_KIND(lovelove2, 65534, 255, 800.0f)
 STANDIN_KIND(kpun, 65535, 255, 800.0f)
