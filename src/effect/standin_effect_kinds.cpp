@@ -10,19 +10,12 @@ static void eEC_standin_proc(eEC_Effect*, Game*) {}
     extern const Effect_profile iam_ef_##name = {eEC_standin_init, eEC_standin_ct, eEC_standin_proc, \
                                                  eEC_standin_proc, kill, chain, dist};
 
-STANDIN_KIND(siawase_hikari, 72, 14, 800.0f)
-STANDIN_KIND(siawase_hana, 65535, 255, 800.0f)
-STANDIN_KIND(siawase_hana_ch, 65535, 255, 800.0f)
 STANDIN_KIND(kaze, 65534, 255, 800.0f)
 STANDIN_KIND(kaze_happa, 65534, 255, 800.0f)
-STANDIN_KIND(lovelove, 65535, 255, 800.0f)
-STANDIN_KIND(lovelove_heart, 65535, 255, 800.0f)
 STANDIN_KIND(pun, 65535, 255, 800.0f)
 STANDIN_KIND(pun_yuge, 65534, 255, 800.0f)
 STANDIN_KIND(pun_sekimen, 65534, 255, 800.0f)
-STANDIN_KIND(situren, 65534, 255, 800.0f)
 STANDIN_KIND(konpu, 65534, 255, 800.0f)
-STANDIN_KIND(lovelove2, 65534, 255, 800.0f)
 STANDIN_KIND(kpun, 65535, 255, 800.0f)
 STANDIN_KIND(kisha_kemuri, 65534, 255, 800.0f)
 STANDIN_KIND(neboke, 65535, 255, 800.0f)
