@@ -21,8 +21,8 @@ EF_MODEL(ef_doyon01_00_modelT);
 EF_MODEL(ef_otikomi_us2_model);
 EF_MODEL(ef_buruburu01_00_modelT);
 EF_MODEL(ef_namida01_modelT);
-EF_TEXTURE(ef_buruburu01_0_int_i4, 256);
-EF_TEXTURE(ef_buruburu01_1_int_i4, 256);
+EF_TEXTURE(ef_buruburu01_0_int_i4, 512);
+EF_TEXTURE(ef_buruburu01_1_int_i4, 512);
 
 namespace {
 
