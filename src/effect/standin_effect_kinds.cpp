@@ -10,12 +10,7 @@ static void eEC_standin_proc(eEC_Effect*, Game*) {}
     extern const Effect_profile iam_ef_##name = {eEC_standin_init, eEC_standin_ct, eEC_standin_proc, \
                                                  eEC_standin_proc, kill, chain, dist};
 
-STANDIN_KIND(kaze, 65534, 255, 800.0f)
-STANDIN_KIND(kaze_happa, 65534, 255, 800.0f)
-STANDIN_KIND(konpu, 65534, 255, 800.0f)
 STANDIN_KIND(kisha_kemuri, 65534, 255, 800.0f)
-STANDIN_KIND(neboke, 65535, 255, 800.0f)
-STANDIN_KIND(neboke_awa, 65534, 255, 800.0f)
 STANDIN_KIND(hanabi_yanagi, 65534, 255, eEC_NEVER_DIES)
 STANDIN_KIND(hanabi_botan1, 65534, 255, eEC_NEVER_DIES)
 STANDIN_KIND(hanabi_botan2, 65534, 255, eEC_NEVER_DIES)
@@ -26,7 +21,6 @@ STANDIN_KIND(string, 65534, 255, 800.0f)
 STANDIN_KIND(steam, 65534, 255, 800.0f)
 STANDIN_KIND(night15_moon, 60, 255, eEC_NEVER_DIES)
 STANDIN_KIND(night13_moon, 80, 255, eEC_NEVER_DIES)
-STANDIN_KIND(neboke_akubi, 65534, 255, 800.0f)
 STANDIN_KIND(ongen, 65534, 255, 800.0f)
 STANDIN_KIND(hanabi_dummy, 65534, 255, eEC_NEVER_DIES)
 STANDIN_KIND(kigae, 65534, 255, 800.0f)
