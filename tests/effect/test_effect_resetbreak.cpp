@@ -58,7 +58,7 @@ TEST_F(PlainFieldScene, ARockWhoseSlotIsTakenOverStillPutsItsItem) {
     frame();
     EXPECT_EQ(item_at(kAt), 0);
     // A higher priority takes slot 0 over before the rock's moment.
-    make(113, kAt, 2);
+    make(39, kAt, 2);
     EXPECT_NE(eEC_ctrl_work.effects[0].name, 127);
     EXPECT_EQ(item_at(kAt), 139);
 }
