@@ -4,6 +4,7 @@
 #include "effect_scene.h"
 
 #include "effect/ef_effectbg.h"
+#include "actors/actor_neighbours.h"
 
 #include <algorithm>
 
@@ -253,4 +254,35 @@ TEST_F(BgTrees, DecorationsBlinkThroughThreeColours) {
     shake(0, 3);
     step();
     EXPECT_EQ(colour(), 0u);
+}
+
+TEST_F(BgTrees, FamiliesStandOnTheirOwnLifts) {
+    struct Case {
+        s32 kind;
+        f32 dy, dz;
+    } cases[] = {{2, 1.0f, 0.0f}, {7, 1.0f, -2.0f}, {6, 1.0f, 0.0f}, {11, 1.5f, 0.5f}, {9, 1.5f, 0.5f}, {16, 1.0f, 0.0f}};
+    for (const Case& c : cases) {
+        for (EffectBG_object& o : bg_.objects) o.flags = 0;
+        shake(0, c.kind, {1300, 0, 1300});
+        ASSERT_EQ(live(), 1) << c.kind;
+        EXPECT_FLOAT_EQ(bg_.objects[0].position.y, c.dy) << c.kind;
+        EXPECT_FLOAT_EQ(bg_.objects[0].position.z, 1300.0f + c.dz) << c.kind;
+    }
+}
+
+TEST_F(BgTrees, TreesAndStumpsAreKnownByTheirItems) {
+    struct Case {
+        u16 item;
+        s32 tree;
+    } cases[] = {{1, 1},      {4, 1},      {5, 0},      {93, 0},     {94, 1},     {105, 1},    {106, 0},
+                 {112, 1},    {130, 1},    {131, 0},    {2049, 1},   {2053, 0},   {2054, 1},   {2060, 1},
+                 {2061, 0},   {2062, 1},   {2068, 1},   {2069, 0},   {2097, 1},   {2098, 0},   {2099, 1},
+                 {2103, 0},   {2128, 1},   {2132, 0},   {2139, 1},   {2140, 0},   {2142, 1},   {2147, 0},
+                 {2148, 1},   {2152, 1},   {2153, 0},   {0, 0}};
+    const xyz_t at = {1300, 0, 1300};
+    for (const Case& c : cases) {
+        mFI_SetFG_common(c.item, at, 1);
+        EXPECT_EQ(EfbgBgitemTreeCheck(at.x, at.z), c.tree) << c.item;
+    }
+    EXPECT_EQ(EfbgBgitemTreeCheck(-5000.0f, -5000.0f), 0) << "no layer there";
 }

@@ -70,7 +70,13 @@ TEST_F(PlainFieldScene, EmittersReleaseFlowersAndHeartsOnTheirBeat) {
         eEC_InitEffectControlWork();
         requests().clear();
         eEC_request(c.kind, kAt, 1, 0, game(), kVillager, 0, 0);
-        for (s32 i = 0; i < 200; i++) frame();
+        // The first release: timer 20 (the flowers) or 48 (the hearts).
+        const s32 first_at = c.kind == 14 ? 2 : 4;
+        for (s32 i = 0; i < first_at; i++) frame();
+        EXPECT_TRUE(requests_of(c.child).empty()) << c.kind;
+        frame();
+        EXPECT_EQ(requests_of(c.child).size(), 1u) << c.kind;
+        for (s32 i = first_at + 1; i < 200; i++) frame();
         const std::vector<Request> made = requests_of(c.child);
         ASSERT_FALSE(made.empty()) << c.kind;
         EXPECT_FLOAT_EQ(made[0].pos.y, c.child_y) << c.kind;

@@ -38,6 +38,8 @@ TEST_F(PlainFieldScene, TheRockPutsItsItemAfterTheHitThenShatters) {
         mFI_SetFG_common(0, kAt, 1);
         eEC_request(127, kAt, 2, 0x1000, game(), 65535, 0, c.arg_b);
         ASSERT_NE(first_of(127), nullptr);
+        eEC_Name2EffectKill(127, 65535);
+        ASSERT_NE(first_of(127), nullptr) << "a kill never cancels the item change";
         for (s32 i = 0; i < 22; i++) frame();
         EXPECT_EQ(item_at(kAt), 0) << c.arg_b << ": not before t = 22";
         EXPECT_TRUE(of(130).empty());
