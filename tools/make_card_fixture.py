@@ -46,6 +46,8 @@ OUT/sights_town      home_town with house 0 ANNA's, its statue ordered,
                      bridge and a reserved site (SIGHTS)
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
+OUT/show_town        home_town whose weekly event on the day the clock
+                     starts (1 November) is the musician's concert
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -289,6 +291,20 @@ def countdown_town_image():
     return img
 
 
+# The show's town: the calendar block's weekly event (its type and its
+# date, month x 256 + day) is the concert, on 1 November.
+CALENDAR_BLOCK, WEEKLY_EVENT, WEEKLY_DATE = 0x2247C, 10, 12
+CONCERT, CONCERT_DATE = 71, 11 * 256 + 1
+
+
+def show_town_image():
+    img = home_town_image()
+    img[CALENDAR_BLOCK + WEEKLY_EVENT] = CONCERT
+    struct.pack_into("<H", img, CALENDAR_BLOCK + WEEKLY_DATE, CONCERT_DATE)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # Damaged records, each written into home_town's image with its checksum
 # made to hold: name -> (offset in the image, struct format, value).
 SAVINGS, LOAN = 4532, 152
@@ -367,6 +383,7 @@ def main():
         "harvest_town": town_file(THIS, image=harvest_town_image()),
         "sights_town": town_file(THIS, image=sights_town_image()),
         "countdown_town": town_file(THIS, image=countdown_town_image()),
+        "show_town": town_file(THIS, image=show_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

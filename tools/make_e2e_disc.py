@@ -1538,6 +1538,8 @@ VARIANTS["tv"] = (tv_objects, dict, tv_layout_file)
 VARIANTS["wobblet"] = (wobblet_objects, dict, wobblet_layout_file)
 # Answers a stage's talks need in the choice archive, by variant.
 VARIANT_CHOICES = {"errand": errand_choices}
+# Strings of the string archive a stage's scenes read, by variant.
+VARIANT_STRINGS = {}
 
 # ---- a town's sights (stage "sights") ---------------------------------------
 # The "continue" disc whose town runs the title demo's controllers, so the
@@ -1615,6 +1617,83 @@ def harvest_objects(objs):
 
 
 VARIANTS["harvest"] = (harvest_objects, continue_messages)
+
+
+# ---- the musician's show (stage "show") ---------------------------------------
+# The sights disc with the concert as the day's weekly event: its calendar
+# row gives the evening's hours (20:00-23:59, no date rule: a town on card A,
+# make_card_fixture.py's show_town, names it the weekly event of the day the
+# clock starts), the event layout puts the orange-crate stage and the
+# musician on one unit of the block of ANNA's door (a draw record makes him), and the string
+# archive holds the roll's lines.
+SHOW_EVENT = 71
+SHOW_HOURS = 0x00F00000
+SHOW_BLOCK, SHOW_UNIT = (3, 2), (9, 7)
+SHOW_STAGE, SHOW_MUSICIAN = 0x5842, 0xD05D
+LAYOUT_ROW, LAYOUT_ROWS = 12, 32
+ROLL_FIRST, ROLL_LINES = 1258, 68
+
+
+def show_calendar():
+    """mEv_calendar with the concert's row only: its hours, no date."""
+    data = bytearray(CALENDAR_ROW * CALENDAR_ROWS)
+    at = CALENDAR_ROW * SHOW_EVENT
+    struct.pack_into(">BBBBIIBBbBbb2x", data, at, 0, 0, 0, 0, SHOW_HOURS, 0, 0, 0, -1, 0, -1, 0)
+    return bytes(data), [(at, 4, RAW), (at + 4, 8, WORD), (at + 12, 8, RAW)]
+
+
+def show_layout():
+    """The event layout: the stage and the musician on one unit of a fixed
+    block; every other row empty."""
+    data = bytearray(LAYOUT_ROW * LAYOUT_ROWS)
+    (bx, bz), (ux, uz) = SHOW_BLOCK, SHOW_UNIT
+    for row, (kind, name) in enumerate(((0, SHOW_STAGE), (1, SHOW_MUSICIAN))):
+        struct.pack_into(">8BHh", data, LAYOUT_ROW * row, SHOW_EVENT, kind, 2, bx, bz, ux, uz, 0, name, 0)
+    fields = []
+    for row in range(LAYOUT_ROWS):
+        at = LAYOUT_ROW * row
+        fields += [(at, 8, RAW), (at + 8, 2, HALF), (at + 10, 2, HALF)]
+    return bytes(data), fields
+
+
+def show_objects(objs):
+    """The sights disc with the concert's calendar row and layout, and a
+    draw record for the musician beside the continue disc's."""
+    calendar, calendar_fields = show_calendar()
+    layout, layout_fields = show_layout()
+    ids = DEMO_VILLAGERS + [SELECT_HOST_ID, SHOW_MUSICIAN]
+    rows = [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in ids]
+    draw = b"".join(rows + [bytes(8)] * (NPC_DRAW_ROWS - len(rows)))
+    out = [(name, draw, [(0, len(draw), HALF)]) if name == "aNPC_disc_draw_table" else (name, data, fields)
+           for name, data, fields in sights_objects(objs)]
+    return out + [("mEv_calendar", calendar, calendar_fields), ("mEvMN_layout", layout, layout_fields)]
+
+
+def show_messages():
+    """The continue disc's talks and the musician's: a song? (yes), which
+    song? (his choice), the show, then his line as he hands the song over."""
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    ask = (b"Want a song?" + code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) + code("CHOICE", 4, 9) +
+           code("CONTINUE"))
+    texts.update({n: ask for n in (7060, 7061, 7072)})
+    texts.update({
+        7059: b"Evening." + code("END"),
+        7064: (b"Any wish?" + code("ORDER", 4, 9, *u16(2)) + code("CHOICE_ADD", *u16(0)) +
+               code("CHOICE_ADD", *u16(1)) + code("CHOICE", 255, 0) + code("CONTINUE")),
+        7069: b"Then " + code("ITEM_STR", 1) + b"." + code("END"),
+        7071: b"Keep it." + code("END"),
+    })
+    return texts
+
+
+def show_strings():
+    """The roll's lines: line n reads "ROLL n"."""
+    return {ROLL_FIRST + n: b"ROLL %d" % n for n in range(ROLL_LINES)}
+
+
+VARIANTS["show"] = (show_objects, show_messages)
+VARIANT_STRINGS["show"] = show_strings
 
 
 # ---- the snowman event (stage "snow") ------------------------------------------
@@ -1928,11 +2007,11 @@ def layout(objs, symbols):
     return bytes(section), records
 
 
-def with_message_data(res, extra_texts, choices):
+def with_message_data(res, extra_texts, choices, strings=None):
     """The resources with every message resource the game reads (the
     messages, their colours, the strings, the choices and the letters' parts)
     in place of any the list holds already."""
-    texts = dict(make_msg_archive.resources(extra=extra_texts, extra_choices=choices))
+    texts = dict(make_msg_archive.resources(extra=extra_texts, extra_choices=choices, extra_strings=strings))
     have = {name for name, _ in res}
     return ([(name, texts.get(name, data)) for name, data in res] +
             [(name, data) for name, data in texts.items() if name not in have])
@@ -1961,7 +2040,8 @@ def build(program, nm="nm", objs=None, variant=None):
     if variant is not None:
         extra_texts.update(VARIANTS[variant][1]())
     choices = VARIANT_CHOICES[variant]() if variant in VARIANT_CHOICES else None
-    res = with_message_data(res, extra_texts, choices)
+    strings = VARIANT_STRINGS[variant]() if variant in VARIANT_STRINGS else None
+    res = with_message_data(res, extra_texts, choices, strings)
     # No "ruvex.arc": the console stage's game cannot load, and the room
     # reports it when the scene comes back.
     iso = make_game_disc.build(res, skip=("ruvex.arc",), extra=extra, sections={"data0": (DATA_BASE, section)})

@@ -249,7 +249,7 @@ def extra_messages(path):
     return out
 
 
-def resources(hostile=None, extra=None, extra_choices=None):
+def resources(hostile=None, extra=None, extra_choices=None, extra_strings=None):
     texts = messages()
     texts.update(extra or {})
     msg = archive(texts, MSG_COUNT)
@@ -265,7 +265,7 @@ def resources(hostile=None, extra=None, extra_choices=None):
             msg += b"A" * 5000
         msg = msg[:off] + struct.pack(">II", o, l) + msg[off + 8:]
     colours = struct.pack(">I", 3) + bytes([255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255])
-    res = [("msg.bin", msg), ("msg_color.bmc", colours), ("string.bin", archive(strings(extra is not None))),
+    res = [("msg.bin", msg), ("msg_color.bmc", colours), ("string.bin", archive({**strings(extra is not None), **(extra_strings or {})})),
            ("select.bin", archive({**choices(), **(extra_choices or {})}))]
     for name, texts in letters().items():
         res.append((name, archive(texts)))

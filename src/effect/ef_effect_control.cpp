@@ -123,6 +123,7 @@ extern const Effect_profile iam_ef_car_blight;
 extern const Effect_profile iam_ef_tamaire;
 extern const Effect_profile iam_ef_car_light;
 extern const Effect_profile iam_ef_reset_hole;
+void eResetbreak_settle(eEC_Effect* effect);
 extern const Effect_profile iam_ef_goki;
 extern const Effect_profile iam_ef_hanabira;
 extern const Effect_profile iam_ef_wait_asimoto;
@@ -269,8 +270,11 @@ eEC_Effect* eEC_MakeEffect(s16 kind, xyz_t position, const xyz_t* offset, Game* 
     if (kind < 0 || kind >= eEC_KIND_NUM) return nullptr;
     const s32 i = eEC_GetEffectBuff(prio);
     if (i < 0) return nullptr;
-    if (eEC_ctrl_work.status[i] != 0)
+    if (eEC_ctrl_work.status[i] != 0) {
         OSReport("[EFFECT] slot %d of kind %d taken over by kind %d\n", i, eEC_ctrl_work.effects[i].name, kind);
+        // What the taken slot still owed the field is settled first.
+        eResetbreak_settle(&eEC_ctrl_work.effects[i]);
+    }
     eEC_ctrl_work.status[i] = static_cast<u8>(prio);
     eEC_Effect* effect = &eEC_ctrl_work.effects[i];
     effect->name = kind;

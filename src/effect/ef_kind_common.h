@@ -58,6 +58,11 @@ inline f32 eEC_ground_y(const xyz_t& pos) { return mCoBG_GetBgY_AngleS_FromWpos(
 inline u32 eEC_attr(const xyz_t& pos) { return mCoBG_Wpos2Attribute(pos); }
 inline bool eEC_water_attr(u32 attr) { return mCoBG_CheckWaterAttribute(attr) != 0; }
 inline bool eEC_winter(void) { return common_data.time.season == mTM_SEASON_WINTER; }
+// The identity a slot's held sound goes by: the same for the slot's whole
+// life and a plain number, so that the sound layer never keeps an address.
+inline s32 eEC_sound_id(const eEC_Effect* e) {
+    return static_cast<s32>(0x45460000 + (e - eEC_ctrl_work.effects));
+}
 
 // ---------------------------------------------------------------- drawing
 

@@ -425,6 +425,50 @@ def text_at(text, left, top, is_text=lit_text, scale=1.0, slack=8):
     return lambda pixels: line_problem(pixels, text, left, top, is_text, "the text", scale, slack)
 
 
+# A spaced line's glyphs are drawn at 0.9 of a texel's size: their strokes
+# fall on one pixel or two as the texels round, so each of a glyph's pixels
+# counts as shown when a text pixel lies next to it.
+SPACED_COVERED, SPACED_STRAY = 0.9, 0.05
+
+
+def glyph_near(pixels, code, left, top, is_text, scale, slack):
+    """(share of the glyph's pixels with a text pixel within one pixel,
+    text pixels in its box further than that from it as a share) at the
+    best offset within `slack` pixels."""
+    ink = make_e2e_disc.message_line_ink(bytes([code]), left, top, scale)
+    xs, ys = [x for x, _ in ink], [y for _, y in ink]
+    shown = text_mask(pixel_rows(pixels), (min(xs) - slack - 3, min(ys) - slack - 3, max(xs) + slack + 4,
+                                           max(ys) + slack + 4), is_text)
+    around = [(ex, ey) for ex in (-1, 0, 1) for ey in (-1, 0, 1)]
+    best = (0.0, 1.0)
+    for dy in range(-slack, slack + 1):
+        for dx in range(-slack, slack + 1):
+            near = {(x + dx + ex, y + dy + ey) for x, y in ink for ex, ey in around}
+            covered = sum(any((x + dx + ex, y + dy + ey) in shown for ex, ey in around) for x, y in ink) / len(ink)
+            x0, y0, x1, y1 = min(xs) + dx - 2, min(ys) + dy - 2, max(xs) + dx + 2, max(ys) + dy + 2
+            stray = sum(1 for x, y in shown if x0 <= x <= x1 and y0 <= y <= y1 and (x, y) not in near) / len(ink)
+            if (covered, -stray) > (best[0], -best[1]):
+                best = (covered, stray)
+    return best
+
+
+def spaced_text_at(text, left, top, is_text, scale, slack=3):
+    """A check: a line drawn with one unit more between its characters (the
+    roll's spaced lines), each character where the spacing puts it."""
+    step = (make_e2e_disc.MSG_CODE_WIDTH + 1) * scale
+
+    def check(pixels):
+        for i, code in enumerate(text):
+            if code == 0x20:
+                continue
+            covered, stray = glyph_near(pixels, code, left + i * step, top, is_text, scale, 2 * slack)
+            if covered < SPACED_COVERED or stray > SPACED_STRAY:
+                return "%r of the spaced line %r at (%g, %g) not shown: %.0f%% of its glyph, %.0f%% stray" % (
+                    chr(code), text.decode("ascii"), left, top, 100 * covered, 100 * stray)
+        return None
+    return check
+
+
 def all_of(*checks):
     def check(pixels):
         for c in checks:
@@ -1274,6 +1318,18 @@ def check_harvest(lines, name):
         raise Failure("%s: more of the layer changed: %s -> %s" % (name, before, after))
 
 
+def check_show(lines, name):
+    """Her pockets are empty before she asks; from his answer on, and still
+    after the show, the first holds one of the 55 songs."""
+    pockets = pockets_at(lines)
+    if pockets.get(1200, [None])[0] != "0000":
+        raise Failure("%s: her first pocket before the talk is %s" % (name, pockets.get(1200)))
+    for frame in (1400, 9800):
+        first = pockets.get(frame, ["none"])[0]
+        if not (first != "none" and 0x2A00 <= int(first, 16) <= 0x2A36):
+            raise Failure("%s: her first pocket at %d is %s, not a song" % (name, frame, first))
+
+
 def check_sign(lines, name):
     """The white sign leaves her third pocket for the unit east of her and
     comes back; ANNA's design sign stays where it stood."""
@@ -2033,6 +2089,21 @@ STAGES = {
         "shots": {},
         "args": ["--days", "60"],
         "compare": [],
+    },
+    "show": {
+        "script": os.path.join(HERE, "show.txt"),
+        "disc": "show",
+        "card": ["show_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] structure: made 0x5842 (profile 172)"),
+        ] + [exact("[PC] show: page %d" % n) for n in range(15)],
+        # The first page's two lines, white on the darkened scene.
+        "shots": {"roll": all_of(spaced_text_at(b"ROLL 0", 150, 110, white_text, 0.9),
+                                 spaced_text_at(b"ROLL 1", 150, 128, white_text, 0.9))},
+        "args": [],
+        "compare": [],
+        "check": check_show,
     },
     "commands": {
         "script": os.path.join(HERE, "commands.txt"),

@@ -46,6 +46,13 @@ struct Sound {
 };
 std::vector<Sound>& sounds();
 
+// One call of a held (positional, kept-up) sound: its identity and number.
+struct HeldSound {
+    s32 id;
+    u8 num;
+};
+std::vector<HeldSound>& held_sounds();
+
 // A display-list command read back from a frame buffer.
 struct Cmd {
     u32 w0;

@@ -16,9 +16,9 @@ bool light_listed(Game_play* play) {
 }
 
 // A kind whose functions do nothing, killed at once, dying by distance.
-constexpr s16 kPlain = 3;
+constexpr s16 kPlain = 117;
 // A kind that ignores kills and never dies by distance.
-constexpr s16 kNeverDies = 113;
+constexpr s16 kNeverDies = 39;
 
 }  // namespace
 
@@ -339,5 +339,5 @@ TEST_F(EffectScene, TakeoverOfALiveSlotIsReportedOnce) {
     g_pc_verbose = saved;
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e, &eEC_ctrl_work.effects[0]);  // rule 3 from the cursor (100) finds nothing; rule 4 takes slot 0
-    EXPECT_EQ(out, "[EFFECT] slot 0 of kind 3 taken over by kind 113\n");
+    EXPECT_EQ(out, "[EFFECT] slot 0 of kind 117 taken over by kind 39\n");
 }

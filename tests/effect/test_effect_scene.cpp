@@ -5,6 +5,15 @@
 // program listens in its place.
 void pc_mp_fx_sound(u16 sound, const xyz_t* pos) { effect_test::sounds().push_back({sound, *pos}); }
 
+// Held sounds are logged, then reach the sound layer as they would.
+extern "C" {
+void __real__Z13sAdo_OngenPosihPK5xyz_t(s32 id, u8 num, const xyz_t* pos);
+void __wrap__Z13sAdo_OngenPosihPK5xyz_t(s32 id, u8 num, const xyz_t* pos) {
+    effect_test::held_sounds().push_back({id, num});
+    __real__Z13sAdo_OngenPosihPK5xyz_t(id, num, pos);
+}
+}
+
 namespace effect_test {
 
 std::vector<Request>& requests() {
@@ -13,6 +22,10 @@ std::vector<Request>& requests() {
 }
 std::vector<Sound>& sounds() {
     static std::vector<Sound> log;
+    return log;
+}
+std::vector<HeldSound>& held_sounds() {
+    static std::vector<HeldSound> log;
     return log;
 }
 
@@ -34,6 +47,7 @@ std::vector<Cmd> read_back(THA_GA* buf) {
 void EffectScene::SetUp() {
     requests().clear();
     sounds().clear();
+    held_sounds().clear();
     play_ = std::make_unique<Game_play>();
     std::memset(play_.get(), 0, sizeof(Game_play));
     state_arena_.assign(kStateArenaSize, 0);

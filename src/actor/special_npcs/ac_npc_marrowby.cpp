@@ -268,10 +268,12 @@ void main_roll(Actor* a, Game_play* p) {
     else m->roll_timer--;
 }
 
+// The music is read before it is waited for: the stage only learns the
+// section when its sound step runs, so the wait must not come first.
 void main_roll1(Actor* a, Game_play* p) {
     Npc_Marrowby* m = nmb(a);
-    if (!music_sounding()) return;
     stage_sound(a, p, 4);
+    if (!music_sounding()) return;
     stage_roll(a, p);
     if (m->stage_frame > aNMB_MUSIC_START_LIMIT || stage_section(2)) next_row(a, p);
 }
@@ -329,8 +331,8 @@ void main_roll_end(Actor* a, Game_play* p) {
 
 void main_bdmsg1(Actor* a, Game_play* p) {
     Npc_Marrowby* m = nmb(a);
-    if (!music_sounding()) return;
     stage_sound(a, p, 10);
+    if (!music_sounding()) return;
     if (stage() == nullptr) {
         stage_roll(a, p);
         if (m->stage_frame > aNMB_MUSIC_START_LIMIT) next_row(a, p);

@@ -510,6 +510,49 @@ TEST_F(Musician, WithAStageTheTextWaitsForTheMusicsSecondSection) {
     CLIP(CLIP_MIKANBOX) = nullptr;
 }
 
+// A stage learns the music's section only in its sound step, as the real
+// one does: the musician must run that step before he waits on the music.
+struct HearingStage {
+    static inline s32 sequencer = 0;
+    static inline s32 heard = 0;
+    static void sound(Actor*, Game_play*, s32) { heard = sequencer; }
+    static s32 section_chk(s32 n) { return heard == n; }
+    static s32 section_get() { return heard; }
+    static void roll(Actor* a, Game_play*) { reinterpret_cast<Npc_Marrowby*>(a)->stage_frame++; }
+    static inline Mikanbox_clip clip = {nullptr, nullptr, nullptr, sound,   section_chk, section_get, nullptr,
+                                        roll,    nullptr, nullptr, nullptr, nullptr,     nullptr};
+};
+
+TEST_F(Musician, TheMusicIsHeardBeforeItIsWaitedFor) {
+    CLIP(CLIP_MIKANBOX) = &HearingStage::clip;
+    Npc_Marrowby* m = make_musician();
+    ASSERT_NE(m, nullptr);
+    struct Case {
+        const char* what;
+        s32 sequencer;
+        u8 row;  // the song show's second row, then the birthday's
+        u8 next;
+    } cases[] = {
+        {"the sequencer's end answer (4): the song show counts on", 4, 5, 6},
+        {"section 2: the pages start at once", 2, 5, 6},
+        {"the sequencer's end answer: the birthday round starts", 4, 11, 12},
+    };
+    for (const Case& c : cases) {
+        HearingStage::sequencer = c.sequencer;
+        HearingStage::heard = 0;
+        aNMB_setup_think_proc(&m->npc.actor, play(), c.row);
+        m->stage_frame = 0;
+        for (s32 i = 0; i < 801 && m->think_step == c.row; i++) aNMB_think_proc(&m->npc.actor, play(), 1);
+        EXPECT_EQ(m->think_step, c.next) << c.what;
+    }
+    HearingStage::sequencer = 0;
+    HearingStage::heard = 0;
+    aNMB_setup_think_proc(&m->npc.actor, play(), 5);
+    for (s32 i = 0; i < 900; i++) aNMB_think_proc(&m->npc.actor, play(), 1);
+    EXPECT_EQ(m->think_step, 5) << "no music yet: the show waits";
+    CLIP(CLIP_MIKANBOX) = nullptr;
+}
+
 TEST_F(Musician, TheSongRequestAfterTheQuestionOfHowToChoose) {
     CLIP(CLIP_MIKANBOX) = &Stage::clip;
     const u16 none = 10892;
