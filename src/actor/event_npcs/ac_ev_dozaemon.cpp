@@ -191,6 +191,8 @@ void init_wait(Castaway* c, Game_play*) { wait_request(&c->npc); }
 void init_collapsed(Castaway* c, Game_play*) {
     Npc_actor* npc = &c->npc;
     npc->action = 0;
+    // The engine's wait starts its wait animation: his is lying.
+    npc->wait_anime = 119;
     animation(&npc->actor, 119);
     wait_request(npc);
     npc->head_fix = 3;
@@ -200,6 +202,8 @@ void init_collapsed(Castaway* c, Game_play*) {
 void init_getting_up(Castaway* c, Game_play*) {
     Npc_actor* npc = &c->npc;
     npc->action = 0;
+    // Getting up is his wait animation until it has played once.
+    npc->wait_anime = 118;
     animation(&npc->actor, 118);
     npc->body_skeleton.frame_ctrl.mode = 0;
     wait_request(npc);
@@ -209,6 +213,7 @@ void init_getting_up(Castaway* c, Game_play*) {
     npc->actor.col_status.weight = 50;
 }
 void init_wander(Castaway* c, Game_play* play) {
+    c->npc.wait_anime = -1;
     if (const Npc_clip* clip = aEVN_clip(); clip != nullptr && clip->chg_schedule != nullptr)
         clip->chg_schedule(&c->npc.actor, play, 4);
     c->npc.talk_request_proc = wander_talk_request;
