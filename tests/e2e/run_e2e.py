@@ -2183,6 +2183,7 @@ STAGES = {
         # Four answers open the choice window higher than the checks' place
         # for two or three: the offer's line is what is read.
         "shots": {"offer": talk_window([b"Turnips! How many?"])},
+        "people": [("offer", 1331, [0, make_e2e_disc.TURNIP_SELLER_ID])],
         "args": ["--time", "8:00"],
         "compare": [],
     },
