@@ -48,6 +48,9 @@ OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
 OUT/show_town        home_town whose weekly event on the day the clock
                      starts (1 November) is the musician's concert
+OUT/turnips_town     town_day whose week's turnip prices start at a
+                     Sunday price of 100 on the day the deterministic
+                     clock starts (TURNIP_PRICE)
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -355,6 +358,20 @@ def flipped(data, *offsets):
     return out
 
 
+# The turnip town: the week's prices (Sunday 100), the week starting on
+# Sunday 1 November 2026, the deterministic clock's first day.
+KABU_INFO, TURNIP_PRICE = 140232, 100
+KABU_WEEK = (0, 0, 0, 1, 0, 11, 2026)  # sec, min, hour, day, weekday, month, year
+
+
+def turnips_town_image():
+    img = town_day_image()
+    struct.pack_into("<7HH", img, KABU_INFO, TURNIP_PRICE, 90, 95, 100, 105, 110, 115, 2)
+    struct.pack_into("<6BH", img, KABU_INFO + 16, *KABU_WEEK)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -384,6 +401,7 @@ def main():
         "sights_town": town_file(THIS, image=sights_town_image()),
         "countdown_town": town_file(THIS, image=countdown_town_image()),
         "show_town": town_file(THIS, image=show_town_image()),
+        "turnips_town": town_file(THIS, image=turnips_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

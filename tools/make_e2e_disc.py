@@ -1713,6 +1713,149 @@ def snow_objects(objs):
 VARIANTS["snow"] = (snow_objects, continue_messages)
 
 
+# ---- the turnip seller (stage "turnips") ---------------------------------------
+# The continue disc whose town makes the title demo's controllers (the event
+# manager and the hand-over item among them), with the turnip seller's
+# event in the calendar today and the event manager's table naming her in
+# ANNA's block, a little south-east of her door: she wanders from there.
+# Her draw row puts her on the disc's people skeleton. Her talk: the offer
+# with its four answers (10, 50, 100, none), the sale's results, and after
+# a sale the offer of another.
+TURNIP_EVENT = 69
+TURNIP_SELLER_ID = 0xD007
+TURNIP_SELLER_BLOCK = (3, 2)
+TURNIP_SELLER_UNIT = (8, 8)
+EVENT_NPC_ROW = 1
+FIXED_SITE = 2
+TURNIP_BYE = 1790
+TURNIP_CHOICES = (700, 701, 702, 703)
+
+
+def event_layout(rows):
+    """mEvMN_layout with the given rows (event, kind, site, block x, z, unit
+    x, z, name, angle) and nothing else."""
+    data = bytearray(12 * 32)
+    for i, (event, kind, site, bx, bz, ux, uz, name, angle) in enumerate(rows):
+        struct.pack_into(">8BHh", data, 12 * i, event, kind, site, bx, bz, ux, uz, 0, name, angle)
+    fields = []
+    for i in range(32):
+        fields += [(12 * i, 8, RAW), (12 * i + 8, 4, HALF)]
+    return bytes(data), fields
+
+
+def with_draw_rows(objs, ids):
+    """The objects with draw rows for the NPC ids after the rows in use."""
+    out = []
+    for name, data, fields in objs:
+        if name == "aNPC_disc_draw_table":
+            rows = [data[i:i + 8] for i in range(0, len(data), 8)]
+            used = [r for r in rows if r != bytes(8)]
+            used += [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in ids]
+            data = b"".join(used + [bytes(8)] * (len(rows) - len(used)))
+        out.append((name, data, fields))
+    return out
+
+
+def event_npc_objects(objs, event, npc_id, block, unit):
+    """The continue disc's town (its ground shown) with the title demo's
+    controllers, the event in the calendar today and the event manager
+    placing the NPC at a fixed unit; the NPC has a draw row, the people's
+    skeleton and animations and their models."""
+    calendar, calendar_fields = event_today_calendar(event)
+    layout_rows, layout_fields = event_layout([(event, EVENT_NPC_ROW, FIXED_SITE, *block, *unit, npc_id, 0)])
+    out = [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+           else (name, data, fields) for name, data, fields in continue_town_objects(objs)]
+    out += [("mEv_calendar", calendar, calendar_fields), ("mEvMN_layout", layout_rows, layout_fields)]
+    # The people's skeleton and animations, so that the NPC has a model.
+    models = new_game_model_objects()
+    out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
+    return with_people(with_draw_rows(out, [npc_id]))
+
+
+def turnips_objects(objs):
+    return event_npc_objects(objs, TURNIP_EVENT, TURNIP_SELLER_ID, TURNIP_SELLER_BLOCK, TURNIP_SELLER_UNIT)
+
+
+def turnip_offer(text):
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    out = text + code("SET_CONTINUE", *u16(TURNIP_BYE))
+    for c in TURNIP_CHOICES:
+        out += code("CHOICE_ADD", *u16(c))
+    return out + code("CHOICE", 4, 9) + code("CONTINUE")
+
+
+def turnips_messages():
+    code = make_msg_archive.code
+    texts = continue_messages()
+    texts[1789] = turnip_offer(b"Turnips! How many?")
+    texts[1816] = turnip_offer(b"Back for turnips?")
+    texts[TURNIP_BYE] = b"See you next Sunday." + code("END")
+    for n, line in ((1807, b"Your pockets are full."), (1808, b"Not enough money."),
+                    (1814, b"No room for more."), (1815, b"You cannot pay that.")):
+        texts[n] = line + code("END")
+    # Bought: the hand-over is reached (order (4, 1) = 2), then she offers more.
+    texts[1809] = turnip_offer(b"Here you are." + code("ORDER", 4, 1, 0, 2) + b" More?")
+    return texts
+
+
+def turnips_choices():
+    return dict(zip(TURNIP_CHOICES, (b"10 turnips", b"50 turnips", b"100 turnips", b"No thanks")))
+
+
+VARIANTS["turnips"] = (turnips_objects, turnips_messages)
+VARIANT_CHOICES["turnips"] = turnips_choices
+
+
+# ---- the castaway on the beach (stage "castaway") -----------------------------
+# The continue disc whose town makes the title demo's controllers, with the
+# event manager's table naming the castaway (the weekly visitor, whom the
+# script's SPEVENT 68 brings) lying in ANNA's block south-east of her door,
+# one piece in the visitors' furniture list for his gift, and his lines:
+# lying he mumbles or stirs, risen he speaks first and offers the gift,
+# thanks her, and afterwards only chats.
+CASTAWAY_EVENT = 68
+CASTAWAY_ID = 0xD064
+CASTAWAY_GIFT = 0x1004
+
+
+# His animations' frame counts (last frame, repeats): lying and its talk
+# loop, getting up plays once, so that he rises when it ends.
+CASTAWAY_ANIMES = {118: (30, 0), 119: (16, 1), 120: (16, 1)}
+
+
+def castaway_objects(objs):
+    kept = [(name, data, fields) for name, data, fields in
+            event_npc_objects(objs, CASTAWAY_EVENT, CASTAWAY_ID, TURNIP_SELLER_BLOCK, TURNIP_SELLER_UNIT)
+            if name not in ("mEv_calendar", "aNPC_disc_anime_table")]
+    rows = [CASTAWAY_ANIMES.get(n, NEW_GAME_ANIMES.get(n, (0, 0))) for n in range(NPC_ANIME_NUM)]
+    anime = b"".join(struct.pack(">hH", *r) for r in rows)
+    gifts = struct.pack(">21H", CASTAWAY_GIFT, *([0] * 20))
+    return kept + [("mSP_ftr_list_visitor", gifts, [(0, len(gifts), HALF)]),
+                   ("aNPC_disc_anime_table", anime, [(0, len(anime), HALF)])]
+
+
+def castaway_messages():
+    code = make_msg_archive.code
+    texts = continue_messages()
+    texts[9208] = b"Ugh... water..." + code("END")
+    for n in range(9209, 9214):
+        texts[n] = b"Mmm... zzz..." + code("END")
+    for n in range(9214, 9220):
+        texts[n] = b"You saved me! Thanks!" + code("CONTINUE")
+    texts[9220] = b"Take this, please." + code("CONTINUE")
+    texts[9221] = b"I still owe you this." + code("CONTINUE")
+    texts[9222] = b"A small thanks." + code("END")
+    texts[9223] = b"Now we are even." + code("END")
+    texts[9224] = b"Your pockets are full." + code("END")
+    texts[9225] = b"Still no room, huh?" + code("END")
+    for n in range(9226, 9232):
+        texts[n] = b"Nice town you have." + code("END")
+    return texts
+
+
+VARIANTS["castaway"] = (castaway_objects, castaway_messages)
+
+
 # ---- people: the player's and the NPCs' shapes --------------------------------
 # The player's skeletons (boy and girl) and the NPCs' disc skeleton each wear
 # one box model on their body joint: a display list that loads the box's

@@ -147,6 +147,7 @@ void pc_script_log_positions(u32 frame) {
         printf("[POS] frame %u pockets", frame);
         for (u16 item : priv->pockets) printf(" %04X", item);
         printf("\n");
+        printf("[POS] frame %u wallet %u\n", frame, static_cast<unsigned>(priv->money));
     }
     log_first_job(frame);
     const Camera2& cam = play->camera;

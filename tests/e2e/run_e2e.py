@@ -1330,6 +1330,57 @@ def check_show(lines, name):
             raise Failure("%s: her first pocket at %d is %s, not a song" % (name, frame, first))
 
 
+def wallets_at(lines):
+    """frame -> the wallet of the [POS] wallet lines."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) == 5 and p[0] == "[POS]" and p[3] == "wallet":
+            out[int(p[2])] = int(p[4])
+    return out
+
+
+def check_turnips(lines, name):
+    """The bundle of ten (2F00) in her first free pocket, nothing else of
+    the pockets changed, and the wallet lower by exactly ten times the
+    Sunday price of 100, once: the hand-over that follows gives nothing
+    twice."""
+    pockets, wallets = pockets_at(lines), wallets_at(lines)
+    before, after, later = pockets.get(1310), pockets.get(1340), pockets.get(1350)
+    if before is None or after is None or later is None:
+        raise Failure("%s: pockets not listed at 1310, 1340 and 1350" % name)
+    free = before.index("0000")
+    want = before[:free] + ["2F00"] + before[free + 1:]
+    if after != want or later != want:
+        raise Failure("%s: pockets %s, then %s and %s; want %s" % (name, before, after, later, want))
+    got = [wallets.get(f) for f in (1310, 1340, 1350)]
+    if got != [1000, 0, 0]:
+        raise Failure("%s: the wallet at 1310, 1340 and 1350 is %s, not 1000, 0, 0" % (name, got))
+
+
+def check_castaway(lines, name):
+    """His one piece of furniture (1004) comes into her first free pocket
+    in the talk where he gives it and stays the only change: no later talk
+    gives it again."""
+    pockets = pockets_at(lines)
+    if 1100 not in pockets:
+        raise Failure("%s: pockets not listed at 1100" % name)
+    before = pockets[1100]
+    free = before.index("0000")
+    given = before[:free] + ["1004"] + before[free + 1:]
+    seen = [pockets[f] for f in sorted(pockets) if f >= 1100]
+    changes = [p for p in seen if p != before]
+    if not changes or any(p != given for p in changes):
+        raise Failure("%s: pockets %s become %s; want %s once" % (name, before, changes[:3], given))
+    if seen[-1] != given:
+        raise Failure("%s: at the end the pockets are %s, not %s" % (name, seen[-1], given))
+
+
+def chat_after_gift(line):
+    text = line.rstrip("\n")
+    return text.startswith("[PC] npc D064: talk ") and 9226 <= int(text.split()[-1]) <= 9231
+
+
 def check_sign(lines, name):
     """The white sign leaves her third pocket for the unit east of her and
     comes back; ANNA's design sign stays where it stood."""
@@ -2224,6 +2275,49 @@ STAGES = {
         "check": check_harvest,
         "shots": {},
         "args": [],
+        "compare": [],
+    },
+    "castaway": {
+        "script": os.path.join(HERE, "castaway.txt"),
+        "disc": "castaway",
+        "card": ["town_day"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 1001: special event 68 today"),
+            exact("[PC] npc D064: talk 9208"),  # he stirs
+            ("his own words, risen", lambda line: line.rstrip("\n").startswith("[PC] npc D064: talk 921")),
+            exact("[PC] npc D064: talk 9220"),
+            exact("[PC] npc D064: gives 1004"),
+            exact("[PC] npc D064: talk 9222"),
+            ("a later talk: a chat", chat_after_gift),
+        ],
+        "check": check_castaway,
+        "shots": {},
+        "args": ["--days", "1"],
+        "compare": [],
+    },
+    "turnips": {
+        "script": os.path.join(HERE, "turnips.txt"),
+        "disc": "turnips",
+        "card": ["turnips_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            ("the seller's event today", lambda line: line.startswith("[POS] frame 1000 events today") and
+             " 69" in line),
+            exact("[INPUT] frame 1001: 1000 bells"),
+            exact("[PC] npc D007: talk 1789"),
+            exact("[INPUT] frame 1331: choice 0 of 4"),
+            exact("[PC] npc D007: sells 10 turnips for 1000"),
+            exact("[PC] npc D007: talk 1809"),
+            exact("[INPUT] frame 1342: choice 3 of 4"),
+            exact("[INPUT] frame 1343: talk over"),
+        ],
+        "check": check_turnips,
+        # Four answers open the choice window higher than the checks' place
+        # for two or three: the offer's line is what is read.
+        "shots": {"offer": talk_window([b"Turnips! How many?"])},
+        "people": [("offer", 1331, [0, make_e2e_disc.TURNIP_SELLER_ID])],
+        "args": ["--time", "8:00"],
         "compare": [],
     },
     "sign": {

@@ -18,6 +18,7 @@
 #include "player/m_player_lib.h"
 #include "player_records/m_shop.h"
 #include "villagers/m_npc_house.h"
+#include "pc_main.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void talk_give(Castaway* c, Game_play*);
 void offer(Castaway* c, s32 msg_free, s32 msg_full, bool at_waking, bool as_continue) {
     const bool free = aMRC_free_slot() >= 0;
     const s32 msg = free ? msg_free : msg_full;
+    aMRC_log_talk(&c->npc.actor, msg);
     if (as_continue)
         mMsg_Set_continue_msg_num(win(), msg);
     else
@@ -82,7 +84,7 @@ void talk_okiagaru(Castaway* c, Game_play*) {
     if (!mMsg_Check_MainNormalContinue(win())) return;
     offer(c, 9220, 9224, true, true);
 }
-void ageru() {
+u16 ageru() {
     u16 item = 0;
     mSP_SelectRandomItem_New(nullptr, &item, 1, nullptr, 0, 0, 12, 0);
     mDemo_Set_OrderValue(4, 1, 2);
@@ -90,6 +92,7 @@ void ageru() {
     mDemo_Set_OrderValue(5, 1, 7);
     mDemo_Set_OrderValue(5, 2, 0);
     aMRC_give(item, 0);
+    return item;
 }
 void talk_give(Castaway* c, Game_play*) {
     if (c->give_step == 1) {
@@ -101,13 +104,17 @@ void talk_give(Castaway* c, Game_play*) {
     // gift waits for a later talk then.
     if (aMRC_free_slot() < 0) {
         mMsg_Set_continue_msg_num(win(), 9225);
+        aMRC_log_talk(&c->npc.actor, 9225);
         c->talk_process = talk_end_wait;
         return;
     }
-    ageru();
+    const u16 item = ageru();
+    pc_log("[PC] npc %04X: gives %04X\n", (unsigned)c->npc.actor.fg_name, (unsigned)item);
     set_flag(aECST_GIVEN);
     aMRC_visit.castaway_gift = 1;
-    mMsg_Set_continue_msg_num(win(), (flags() & aECST_GIVEN_AT_WAKING) ? 9222 : 9223);
+    const s32 thanks = (flags() & aECST_GIVEN_AT_WAKING) ? 9222 : 9223;
+    mMsg_Set_continue_msg_num(win(), thanks);
+    aMRC_log_talk(&c->npc.actor, thanks);
     c->talk_process = talk_end_wait;
 }
 
@@ -119,12 +126,15 @@ void set_norm_talk_info(Actor* a) {
     mDemo_Set_camera(3);
     if (aECST_flags() != nullptr && fqrand() < 0.35f) {
         mDemo_Set_msg_num(9208);
+        aMRC_log_talk(a, 9208);
         c->talk_process = talk_stop_player;
         c->row_after_talk = aEDZ_ROW_GETTING_UP;
         mDemo_Set_talk_return_demo_wait(1);
         mPlib_Set_able_force_speak_label(a);
     } else {
-        mDemo_Set_msg_num(9209 + rn(5));
+        const s32 msg = 9209 + rn(5);
+        mDemo_Set_msg_num(msg);
+        aMRC_log_talk(a, msg);
         c->talk_process = talk_end_wait;
     }
 }
@@ -132,7 +142,9 @@ void set_norm_talk_info(Actor* a) {
 
 void aEDZ_set_force_talk_info(Actor* a) {
     Castaway* c = of(a);
-    mDemo_Set_msg_num(9214 + rn(6));
+    const s32 msg = 9214 + rn(6);
+    mDemo_Set_msg_num(msg);
+    aMRC_log_talk(a, msg);
     mDemo_Set_talk_turn(1);
     mDemo_Set_camera(3);
     c->talk_process = talk_okiagaru;
@@ -149,7 +161,9 @@ void set_wander_talk_info(Actor* a) {
     if (aECST_flags() != nullptr && !(flags() & aECST_GIVEN)) {
         offer(c, 9221, 9225, false, false);
     } else {
-        mDemo_Set_msg_num(9226 + rn(6));
+        const s32 msg = 9226 + rn(6);
+        mDemo_Set_msg_num(msg);
+        aMRC_log_talk(a, msg);
         c->talk_process = talk_end_wait;
     }
 }
@@ -177,6 +191,8 @@ void init_wait(Castaway* c, Game_play*) { wait_request(&c->npc); }
 void init_collapsed(Castaway* c, Game_play*) {
     Npc_actor* npc = &c->npc;
     npc->action = 0;
+    // The engine's wait starts its wait animation: his is lying.
+    npc->wait_anime = 119;
     animation(&npc->actor, 119);
     wait_request(npc);
     npc->head_fix = 3;
@@ -186,6 +202,8 @@ void init_collapsed(Castaway* c, Game_play*) {
 void init_getting_up(Castaway* c, Game_play*) {
     Npc_actor* npc = &c->npc;
     npc->action = 0;
+    // Getting up is his wait animation until it has played once.
+    npc->wait_anime = 118;
     animation(&npc->actor, 118);
     npc->body_skeleton.frame_ctrl.mode = 0;
     wait_request(npc);
@@ -195,6 +213,7 @@ void init_getting_up(Castaway* c, Game_play*) {
     npc->actor.col_status.weight = 50;
 }
 void init_wander(Castaway* c, Game_play* play) {
+    c->npc.wait_anime = -1;
     if (const Npc_clip* clip = aEVN_clip(); clip != nullptr && clip->chg_schedule != nullptr)
         clip->chg_schedule(&c->npc.actor, play, 4);
     c->npc.talk_request_proc = wander_talk_request;

@@ -15,6 +15,7 @@
 #include "message/m_msg.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_private.h"
+#include "pc_main.h"
 
 namespace {
 
@@ -62,7 +63,12 @@ void sale(Seller* s, Game_play* play) {
     const s32 c = s->chosen >= 0 && s->chosen <= 2 ? s->chosen : 0;
     const u32 price = kSellSum[c] * aMRC_sunday_price();
     const s32 result = aMRC_sell(kKabuNo[c], 0, price);
-    mMsg_Set_continue_msg_num(win(), s->talk_action == 2 ? kNextMsgNo[result] : kNextMsgNo2[result]);
+    if (result == aMRC_SOLD)
+        pc_log("[PC] npc %04X: sells %u turnips for %u\n", (unsigned)s->npc.actor.fg_name, (unsigned)kSellSum[c],
+               (unsigned)price);
+    const s32 next = s->talk_action == 2 ? kNextMsgNo[result] : kNextMsgNo2[result];
+    mMsg_Set_continue_msg_num(win(), next);
+    aMRC_log_talk(&s->npc.actor, next);
     setup_action(s, play, kAfterSale[result]);
 }
 
@@ -109,7 +115,11 @@ void setup_action(Seller* s, Game_play* play, s32 action) {
 }
 void aEKPD_setupAction(Seller* s, Game_play* play, s32 action) { setup_action(s, play, action); }
 
-void aEKPD_set_talk_info(Actor*) { mDemo_Set_msg_num(has_met() ? aEKPD_MSG_MET : aEKPD_MSG_GREET); }
+void aEKPD_set_talk_info(Actor* a) {
+    const s32 msg = has_met() ? aEKPD_MSG_MET : aEKPD_MSG_GREET;
+    mDemo_Set_msg_num(msg);
+    aMRC_log_talk(a, msg);
+}
 void aEKPD_talk_request(Actor* a, Game_play*) { mDemo_Request(mDemo_TYPE_TALK, a, aEKPD_set_talk_info); }
 s32 aEKPD_talk_init(Actor* a, Game_play* play) {
     Seller* s = sel(a);

@@ -1,5 +1,6 @@
 #include "ac_merchant.h"
 
+#include "actors/m_actor.h"
 #include "actors/m_clip.h"
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
@@ -9,6 +10,7 @@
 #include "player_records/m_shop.h"
 #include "field/m_field_conv.h"
 #include "frame/m_play.h"
+#include "pc_main.h"
 #include "submenu/m_submenu.h"
 
 #include <cstring>
@@ -102,4 +104,8 @@ bool aMRC_give(u16 item, u32 cond) {
     if (slot < 0) return false;
     aMRC_set_pocket(slot, item, cond);
     return true;
+}
+
+void aMRC_log_talk(const Actor* npc, s32 msg) {
+    if (npc != nullptr) pc_log("[PC] npc %04X: talk %d\n", (unsigned)npc->fg_name, (int)msg);
 }

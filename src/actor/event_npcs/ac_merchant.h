@@ -40,6 +40,10 @@ void aMRC_set_number_str(s32 slot, u32 value, s32 width);
 // The week's Sunday buying price of turnips.
 u32 aMRC_sunday_price(void);
 
+// Notes a message of a visitor's talk in the log ("[PC] npc ID: talk N").
+struct Actor;
+void aMRC_log_talk(const Actor* npc, s32 msg);
+
 // ---- what the visitors who take items share -----------------------------------
 struct Game_play;
 // An item's kind (bits 12-15) and category (bits 8-11).

@@ -24,11 +24,13 @@
 #include <cstring>
 
 Gfx* aTUR_model[2] = {nullptr, nullptr};
+namespace {
+const u8 kShadowFix[6] = {1, 0, 0, 1, 0, 1};
+}  // namespace
+Structure_shadow_data aTUR_shadow[2] = {{6, kShadowFix, 60.0f, nullptr, nullptr},
+                                       {6, kShadowFix, 60.0f, nullptr, nullptr}};
 
 namespace {
-
-// The land name a villager's record shows.
-const u8 kVillagerLand[5] = {0x98, 0xA6, 0x8F, 0xA1, 0x20};
 
 Turi_clip clip_record;
 
@@ -60,10 +62,9 @@ const struct mCoBG_unit_offset kUnitsRight[9] = {
 #undef R
 const u8 kSkipLeft[2] = {0, 8};
 const u8 kSkipRight[2] = {2, 6};
-const u8 kShadowFix[6] = {1, 0, 0, 1, 0, 1};
-const Structure_shadow_data kShadow = {6, kShadowFix, 60.0f, nullptr, nullptr};
 
-Structure_family make_family(const struct mCoBG_unit_offset* units, const u8* skip) {
+Structure_family make_family(const struct mCoBG_unit_offset* units, const u8* skip,
+                             const Structure_shadow_data* shadow) {
     Structure_family f{};
     f.ground.table[0] = units;
     f.ground.table[1] = units;
@@ -75,10 +76,11 @@ Structure_family make_family(const struct mCoBG_unit_offset* units, const u8* sk
     f.ground.skip_num = 2;
     f.ground.file = "src/actor/ac_turi_move";
     f.door_item = aTUR_DOOR_ITEM;
-    f.shadow = &kShadow;
+    f.shadow = shadow;
     return f;
 }
-const Structure_family kFamily[2] = {make_family(kUnitsLeft, kSkipLeft), make_family(kUnitsRight, kSkipRight)};
+const Structure_family kFamily[2] = {make_family(kUnitsLeft, kSkipLeft, &aTUR_shadow[0]),
+                                     make_family(kUnitsRight, kSkipRight, &aTUR_shadow[1])};
 
 Structure_actor* as(Actor* a) { return reinterpret_cast<Structure_actor*>(a); }
 s32 variant(const Structure_actor* s) { return s->ivalue2 == 1 ? 1 : 0; }
@@ -121,11 +123,7 @@ void stand_draw(Actor* a, Game_play* play) {
     _texture_z_light_fog_prim_npc(graph);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     if (Gfx* model = aTUR_model[variant(s)]; model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(model));
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (kShadow.dl != nullptr && items != nullptr && items->draw_shadow != nullptr) {
-        const bIT_shadow_data d = {(s32)kShadow.vtx_num, kShadow.vtx_fix, kShadow.size, kShadow.vtx, kShadow.dl};
-        items->draw_shadow(play, &d, 0);
-    }
+    aSTR_draw_shadow(play, aTUR_shadow[variant(s)], 0);
 }
 
 }  // namespace
@@ -189,16 +187,7 @@ void aTRC_clip_random_topsize(void) {
         mNpc_GetRandomAnimalName(name);
     std::memcpy(id.player_name, name, sizeof id.player_name);
     mLd_ClearLandName(id.land_name);
-    std::memcpy(id.land_name, kVillagerLand, sizeof kVillagerLand);
-    if (g_pc_ko_mode) {
-        static const char fallback[7] = {(char)0x98, (char)0xA6, (char)0x8F, (char)0xA1, 0x20, 0, 0};
-        const char* text = pc_ko_patched_str(49492, fallback);
-        if (text != fallback) {
-            const size_t n = strnlen(text, sizeof id.land_name);
-            std::memset(id.land_name, ' ', sizeof id.land_name);
-            std::memcpy(id.land_name, text, n);
-        }
-    }
+    mFR_set_villager_land_name(id.land_name);
     id.player_id = 0xFFFF;
     id.land_id = 0xFFFF;
     r->top = id;

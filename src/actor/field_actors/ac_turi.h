@@ -8,6 +8,7 @@
 #pragma once
 #include "pc_types.h"
 #include "actors/m_actor.h"
+#include "actor/structures/ac_structure.h"
 #include "player_records/m_personal_id.h"
 
 #define CLIP_TURI 57
@@ -60,4 +61,6 @@ Turi_clip* aTRC_clip(void);
 
 // The stand's model per variant (left, right); game data.
 extern Gfx* aTUR_model[2];
+// Its shadow per variant; game data (nothing is drawn without a list).
+extern Structure_shadow_data aTUR_shadow[2];
 extern Actor_profile actor_profile_158;

@@ -23,6 +23,22 @@ namespace {
 // The land name written for a villager holder.
 const u8 l_name[5] = {0x98, 0xA6, 0x8F, 0xA1, 0x20};
 
+}  // namespace
+
+void mFR_set_villager_land_name(u8* land_name) {
+    std::memcpy(land_name, l_name, sizeof l_name);
+    if (!g_pc_ko_mode) return;
+    // The patched land name: at most six bytes, blanks after a shorter text.
+    static const char fallback[7] = {(char)0x98, (char)0xA6, (char)0x8F, (char)0xA1, 0x20, 0, 0};
+    const char* text = pc_ko_patched_str(mFR_KO_LAND_NAME_STR, fallback);
+    if (text == fallback) return;
+    const size_t n = strnlen(text, LAND_NAME_LEN);
+    std::memset(land_name, ' ', LAND_NAME_LEN);
+    std::memcpy(land_name, text, n);
+}
+
+namespace {
+
 Fish_record* records() { return Save_Get(fishing_record); }
 const lbRTC_time& now() { return common_data.time.now_time; }
 
@@ -140,18 +156,7 @@ s32 mEv_fishRecord_local(Personal_id* holder_out, s32* size_out, lbRTC_time* tim
             mNpc_GetRandomAnimalName(name);
         std::memcpy(id.player_name, name, sizeof id.player_name);
         std::memset(id.land_name, 0, sizeof id.land_name);
-        std::memcpy(id.land_name, l_name, sizeof l_name);
-        if (g_pc_ko_mode) {
-            // The patched land name: at most six bytes, blanks after a
-            // shorter text.
-            static const char fallback[7] = {(char)0x98, (char)0xA6, (char)0x8F, (char)0xA1, 0x20, 0, 0};
-            const char* text = pc_ko_patched_str(49452, fallback);
-            if (text != fallback) {
-                const size_t n = strnlen(text, sizeof id.land_name);
-                std::memset(id.land_name, ' ', sizeof id.land_name);
-                std::memcpy(id.land_name, text, n);
-            }
-        }
+        mFR_set_villager_land_name(id.land_name);
         *holder_out = id;
     }
     if (size_out != nullptr) *size_out = best;

@@ -7,6 +7,12 @@
 #include "services/lb_rtc.h"
 #include "player_records/m_personal_id.h"
 
+// The Korean text that replaces a villager catcher's land name.
+enum { mFR_KO_LAND_NAME_STR = 49452 };
+// Writes the fixed land name of a villager's catch over the first bytes of
+// land_name (LAND_NAME_LEN bytes; in Korean mode the patched text, blanks
+// after a shorter one).
+void mFR_set_villager_land_name(u8* land_name);
 void mEv_fishRecord_set(const Personal_id* holder, s32 size);
 s32 mFR_fish_rndsize(s32 size_class);
 s32 mFR_make_NpcRecord(s32 hour);

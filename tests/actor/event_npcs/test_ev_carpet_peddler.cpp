@@ -62,6 +62,27 @@ TEST_F(CarpetPeddler, PriceDoublesWithEachTrade) {
     }
 }
 
+// The first question: 0 goes on to the second, 1 ends the talk; nothing is
+// decided before the window stands at its continue.
+TEST_F(CarpetPeddler, FirstQuestion) {
+    const struct {
+        s32 choice;
+        bool at_continue;
+        s32 action;
+    } cases[] = {{0, true, 4}, {1, true, 0}, {1, false, 3}, {0, false, 3}};
+    Ev_CarpetPeddler_actor* p = peddler();
+    ASSERT_NE(p, nullptr);
+    shopper(99999, {0x2600}, 10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.choice << (c.at_continue ? " at the continue" : " before it"));
+        p->setup_action(p, play(), 3);
+        window(2, c.at_continue);
+        chose(c.choice);
+        aECPD_run_talk(p, play());
+        EXPECT_EQ(p->action, c.action);
+    }
+}
+
 TEST_F(CarpetPeddler, SecondQuestion) {
     struct Case {
         const char* what;

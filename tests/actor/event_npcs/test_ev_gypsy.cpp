@@ -10,8 +10,11 @@
 #include "camera_events/m_event.h"
 #include "services/m_lib.h"
 #include "libcq/qrand.h"
+#include "pi_test.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 extern Actor_profile actor_profile_70;
 
@@ -115,6 +118,37 @@ TEST_F(Gypsy, OneTellingAVisitAndTheReminder) {
         EXPECT_EQ(shown_, (std::vector<s32>{aEGPS_MSG_REMIND, 2427 + f}));
     }
     EXPECT_EQ(me().money, 100u);
+}
+
+// Whole tellings on the game's own generator from a seed, each paid from a
+// wallet of 50 in a fresh visit: the fortunes written into the record must
+// be those a separate model of the generator and the rule draws
+// (tools/fortune_odds.py), and together fit the odds.
+TEST_F(Gypsy, SeededTellingsMatchAModelAndFitTheOdds) {
+    constexpr u32 kSeed = 0x5EED1234u;
+    constexpr s32 kTellings = 300;
+    Ev_Gypsy_actor* t = teller();
+    ASSERT_NE(t, nullptr);
+    sqrand(kSeed);
+    std::string draws;
+    for (s32 i = 0; i < kTellings; i++) {
+        me().destiny_kind = 0;
+        shopper(50);
+        if (t->visit != nullptr) std::memset(t->visit, 0, 4);
+        ASSERT_TRUE(begin(&t->npc)) << i;
+        ASSERT_TRUE(answer(0)) << i;
+        ASSERT_TRUE(finish()) << i;
+        ASSERT_EQ(me().money, 0u) << i;
+        draws += std::to_string(me().destiny_kind) + "\n";
+    }
+    pi_test::ScratchDir dir;
+    pi_test::write_text(dir.file("draws.txt"), draws);
+    const pi_test::CommandResult r =
+        pi_test::run_command("'" + pi_test::python() + "' '" + pi_test::tools_dir() + "/fortune_odds.py' " +
+                             std::to_string(kSeed) + " " + std::to_string(kTellings) + " '" + dir.file("draws.txt") +
+                             "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(std::to_string(kTellings) + " tellings"), std::string::npos) << r.output;
 }
 
 TEST_F(Gypsy, WithoutARunTimeAreaSheTakesNothing) {

@@ -139,6 +139,25 @@ TEST_F(Yomise, PagesOfThreeAndTheLastSale) {
     EXPECT_EQ(shown_, (std::vector<s32>{aEYMS_MSG_SOLD_OUT}));
 }
 
+// Only the first good left: he still greets and sells it; then he is sold out.
+TEST_F(Yomise, TheFirstGoodAloneIsStillForSale) {
+    shopper(780 * 8, {}, 15);
+    Ev_Yomise_actor* k = keeper(0.0f);
+    ASSERT_NE(k, nullptr);
+    ASSERT_TRUE(talk(k, {0, 3, 0, 3, 0, 3}));
+    aEYMS_stock* s = aEYMS_get_stock();
+    ASSERT_NE(s, nullptr);
+    for (s32 i = 1; i < 8; i++) s->item[i] = 0;
+    ASSERT_EQ(left(), 1);
+    ASSERT_TRUE(talk(k, {0, 0}));
+    EXPECT_EQ(shown_.front(), 5976);
+    EXPECT_EQ(shown_.back(), 5989);
+    EXPECT_EQ(count(0x2254), 1);
+    EXPECT_EQ(left(), 0);
+    ASSERT_TRUE(talk(k, {}));
+    EXPECT_EQ(shown_, (std::vector<s32>{aEYMS_MSG_SOLD_OUT}));
+}
+
 TEST_F(Yomise, TheStockIsKeptAndACraftedOneRenewed) {
     // Kept across the keeper's removal: no second draw.
     Ev_Yomise_actor* k = keeper(0.5f);
