@@ -1306,7 +1306,7 @@ def errand_jobs_at(lines):
 # The furniture job (2 in the listing), the letter job after it (3), the
 # villager the script walks to and her old shirt in the first pocket.
 FURNITURE_JOB, LETTER_JOB, GREETING_JOB = 2, 3, 9
-ERRAND_VILLAGER = "E0B8"
+ERRAND_VILLAGER = "E000"
 OLD_SHIRT, LETTER_PAPER = "2408", "2037"
 
 
@@ -1921,7 +1921,7 @@ STAGES = {
         "shots": {"pockets": all_of(text_at(b"ANNA", 134, 60, white_text, slack=12),
                                     text_at(b"PINE", 114, 46, white_text, 0.75, slack=12)),
                   "job_talk": talk_window([b"What is it?"])},
-        "people": [("job_talk", 2728, [0, 0xE0B8])],
+        "people": [("job_talk", 2728, [0, 0xE000])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_errand,
