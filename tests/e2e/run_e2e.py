@@ -25,6 +25,7 @@ import argparse
 import math
 import atexit
 import os
+import re
 import resource
 import shutil
 import struct
@@ -1216,6 +1217,40 @@ def check_harvest(lines, name):
         raise Failure("%s: more of the layer changed: %s -> %s" % (name, before, after))
 
 
+SNOWMAN_LINE = re.compile(r"\[PC\] snowman: result ([0-3]), message (\d+), record ([0-2])$")
+
+
+def snowball_pushed(line):
+    """A snowball grown past a fifth of its size, pushed."""
+    m = re.match(r"\[PC\] snowball: part [01] ratio (\d+\.\d+), pushed$", line.rstrip())
+    return m is not None and float(m.group(1)) > 0.2
+
+
+def check_snow(lines, name):
+    """The snowman's message is one of its result's three, and once she
+    has left its block its record's item (0xA008 + 3 x record) stands on
+    the unit where head and body stood."""
+    made = [SNOWMAN_LINE.match(line.rstrip()) for line in lines]
+    made = [m for m in made if m]
+    if len(made) != 1:
+        raise Failure("%s: %d snowmen made, not 1" % (name, len(made)))
+    result, message, record = (int(g) for g in made[0].groups())
+    if not 2209 + 3 * result <= message <= 2211 + 3 * result:
+        raise Failure("%s: message %d for result %d" % (name, message, result))
+    balls = [(int(p[6]), int(p[8])) for p in (line.split() for line in lines)
+             if len(p) == 9 and p[:4] == ["[POS]", "frame", "2781", "ball"]]
+    spots = set(balls)
+    if len(balls) != 2 or len(spots) != 1:
+        raise Failure("%s: head and body at %s, not on one spot" % (name, sorted(spots)))
+    x, z = spots.pop()
+    dumps = fg_dumps(lines)
+    if len(dumps) != 1:
+        raise Failure("%s: %d item-layer dumps, not 1" % (name, len(dumps)))
+    item = fg_row(dumps[0], z // 40 * 40 + 20, x // 40 * 40 + 20)
+    if item != "%04X" % (0xA008 + 3 * record):
+        raise Failure("%s: the snowman's unit holds %s, record %d" % (name, item, record))
+
+
 def check_sign(lines, name):
     """The white sign leaves her third pocket for the unit east of her and
     comes back; ANNA's design sign stays where it stood."""
@@ -2066,7 +2101,13 @@ STAGES = {
             exact("[PC] snowball: part 1 made at 1020,980, ratio 0.00"),
             exact("[POS] frame 1200 ball 800E x 1020 z 980"),
             exact("[POS] frame 1200 ball 800D x 900 z 980"),
+            # Grown and pushed into the other: a snowman, which speaks.
+            ("a grown snowball pushed", snowball_pushed),
+            ("the snowman made", lambda line: SNOWMAN_LINE.match(line.rstrip()) is not None),
+            ending("action 75 -> 66"),
+            exact("[INPUT] frame 2780: talk over"),
         ],
+        "check": check_snow,
         "shots": {},
         "args": [],
         "compare": [],
