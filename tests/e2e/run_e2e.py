@@ -1253,7 +1253,8 @@ def check_snow(lines, name):
 
 def check_sign(lines, name):
     """The white sign leaves her third pocket for the unit east of her and
-    comes back; ANNA's design sign stays where it stood."""
+    comes back; ANNA's design sign stays where it stood; the ball she walks
+    into is kicked away from her."""
     pockets = pockets_at(lines)
     for frame, third in ((1400, "251E"), (1600, "0000"), (1710, "251E")):
         if pockets.get(frame, [None] * 3)[2] != third:
@@ -1264,6 +1265,15 @@ def check_sign(lines, name):
     for dump, white in zip(dumps, ("0920", "0000")):
         if fg_row(dump, 1540, 2180) != white or fg_row(dump, 1540, 2020) != "0900":
             raise Failure("%s: the signs' row is %s" % (name, dump[3]))
+    # The ball put down west of her lies there until she walks into it,
+    # and is then kicked on west, away from her.
+    balls = {int(p[2]): (int(p[6]), int(p[8])) for p in (line.split() for line in lines)
+             if len(p) == 9 and p[:2] == ["[POS]", "frame"] and p[3:5] == ["ball", "8001"]}
+    if balls.get(1714) != (2080, 1545):
+        raise Failure("%s: before the kick the ball is at %s" % (name, balls.get(1714)))
+    x, _ = balls.get(1760, (2080, 1545))
+    if x > 2080 - 10:
+        raise Failure("%s: after she walked into it the ball is at %s" % (name, balls.get(1760)))
 
 
 def check_town_day(lines, name):
@@ -2150,6 +2160,8 @@ STAGES = {
             exact("[PC] submenu: end"),
             exact("[PC] sign: a white sign stands in block 3,2 unit 6,6"),
             exact("[PC] sign: the sign in block 3,2 unit 6,6 is taken"),
+            # The town's ball put down beside her, then kicked.
+            exact("[INPUT] frame 1712: ball at 2080,1545: made"),
             exact("[PAUSE] Quit confirmed"),
         ],
         "check": check_sign,
