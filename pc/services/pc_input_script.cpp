@@ -290,6 +290,12 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
             fprintf(stderr, "[INPUT] %s:%d: expected 'FGDUMP x,z'\n", path, line);
             return kError;
         }
+    } else if (strcmp(kw, "BALL") == 0 && need(1)) {
+        ev->kind = PC_SCRIPT_BALL;
+        if (!pair(a1, &ev->world_x, &ev->world_z)) {
+            fprintf(stderr, "[INPUT] %s:%d: expected 'BALL x,z'\n", path, line);
+            return kError;
+        }
     } else if (strcmp(kw, "TYPE") == 0 && need(1)) {
         ev->kind = PC_SCRIPT_TYPE;
         copy_text(ev->text, a1, false);
@@ -749,7 +755,8 @@ bool act(PCScriptEvent& ev) {
         case PC_SCRIPT_BLOCK: pc_script_log_block(s_frame); break;
         case PC_SCRIPT_FGDUMP: pc_script_fg_dump(&ev, s_frame); break;
         default:
-            if (ev.kind >= PC_SCRIPT_GIVE && ev.kind <= PC_SCRIPT_BGM) pc_script_debug_command(&ev, s_frame);
+            if ((ev.kind >= PC_SCRIPT_GIVE && ev.kind <= PC_SCRIPT_BGM) || ev.kind == PC_SCRIPT_BALL)
+                pc_script_debug_command(&ev, s_frame);
             break;
     }
     return false;

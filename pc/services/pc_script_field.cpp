@@ -2,7 +2,9 @@
 // world point, FGDUMP prints the seven by seven units around one, so a test
 // can set the town's ground up and read back what the game made of it.
 // WEATHER sets the weather of the moment and the town's weather byte; WARP
-// moves the player within the town by a scene change into the same scene.
+// moves the player within the town by a scene change into the same scene;
+// BALL puts the town's ball at a point: the kept place the next ball made
+// starts from and, in the town, the ball itself.
 #include "pc_input_script.h"
 #include "pc_script_game.h"
 
@@ -19,6 +21,9 @@
 #include <cstdio>
 
 namespace {
+
+constexpr s16 kBallProfile = 9;  // the town's ball and its field-item name
+constexpr u16 kBallName = 0x8001;
 
 // A door coordinate: script values and the ground's height may lie outside
 // the field (or be no number at all there).
@@ -50,6 +55,33 @@ void warp(Game_play* play, const PCScriptEvent* ev, u32 frame) {
            result);
 }
 
+// The town's ball: its kept place, where the next ball made starts, and,
+// in the town, the ball itself at rest on the ground there: the one about
+// is moved, or one is made when there is none. Outside the town only the
+// kept place is written (height 0; the ball settles when it is made).
+void place_ball(Game_play* play, const PCScriptEvent* ev, u32 frame) {
+    xyz_t pos = {ev->world_x, 0.0f, ev->world_z};
+    s32 bx = 0, bz = 0;
+    const bool town = common_data.field_type == 0 && mFI_Wpos2BlockNum(&bx, &bz, pos);
+    if (town) pos.y = mCoBG_GetBgY_OnlyCenter_FromWpos2(pos, 0.0f);
+    common_data.ball_pos = pos;
+    const char* what = "kept";
+    for (Actor* a = town ? play->actor_info.list[ACTOR_PART_BG].head : nullptr; a != nullptr; a = a->next) {
+        if (a->id != kBallProfile) continue;
+        a->world.position = pos;
+        a->speed = 0.0f;
+        a->velocity = {0.0f, 0.0f, 0.0f};
+        what = "moved";
+    }
+    if (town && what[0] == 'k' &&
+        Actor_info_make_actor(&play->actor_info, play, kBallProfile, pos.x, pos.y, pos.z, 0, 0, 0,
+                              static_cast<s8>(bx), static_cast<s8>(bz), -1, kBallName, 0, -1, -1) != nullptr) {
+        what = "made";
+    }
+    printf("[INPUT] frame %u: ball at %d,%d: %s\n", frame, static_cast<s32>(ev->world_x),
+           static_cast<s32>(ev->world_z), what);
+}
+
 }  // namespace
 
 s32 pc_script_field_command(const PCScriptEvent* ev, u32 frame) {
@@ -67,6 +99,11 @@ s32 pc_script_field_command(const PCScriptEvent* ev, u32 frame) {
     }
     if (ev->kind == PC_SCRIPT_WARP) {
         if (Game_play* play = pc_script_play()) warp(play, ev, frame);
+        else printf("[INPUT] frame %u: not playing\n", frame);
+        return 1;
+    }
+    if (ev->kind == PC_SCRIPT_BALL) {
+        if (Game_play* play = pc_script_play()) place_ball(play, ev, frame);
         else printf("[INPUT] frame %u: not playing\n", frame);
         return 1;
     }

@@ -25,6 +25,7 @@ import argparse
 import math
 import atexit
 import os
+import re
 import resource
 import shutil
 import struct
@@ -1381,9 +1382,44 @@ def chat_after_gift(line):
     return text.startswith("[PC] npc D064: talk ") and 9226 <= int(text.split()[-1]) <= 9231
 
 
+SNOWMAN_LINE = re.compile(r"\[PC\] snowman: result ([0-3]), message (\d+), record ([0-2])$")
+
+
+def snowball_pushed(line):
+    """A snowball grown past a fifth of its size, pushed."""
+    m = re.match(r"\[PC\] snowball: part [01] ratio (\d+\.\d+), pushed$", line.rstrip())
+    return m is not None and float(m.group(1)) > 0.2
+
+
+def check_snow(lines, name):
+    """The snowman's message is one of its result's three, and once she
+    has left its block its record's item (0xA008 + 3 x record) stands on
+    the unit where head and body stood."""
+    made = [SNOWMAN_LINE.match(line.rstrip()) for line in lines]
+    made = [m for m in made if m]
+    if len(made) != 1:
+        raise Failure("%s: %d snowmen made, not 1" % (name, len(made)))
+    result, message, record = (int(g) for g in made[0].groups())
+    if not 2209 + 3 * result <= message <= 2211 + 3 * result:
+        raise Failure("%s: message %d for result %d" % (name, message, result))
+    balls = [(int(p[6]), int(p[8])) for p in (line.split() for line in lines)
+             if len(p) == 9 and p[:4] == ["[POS]", "frame", "2781", "ball"]]
+    spots = set(balls)
+    if len(balls) != 2 or len(spots) != 1:
+        raise Failure("%s: head and body at %s, not on one spot" % (name, sorted(spots)))
+    x, z = spots.pop()
+    dumps = fg_dumps(lines)
+    if len(dumps) != 1:
+        raise Failure("%s: %d item-layer dumps, not 1" % (name, len(dumps)))
+    item = fg_row(dumps[0], z // 40 * 40 + 20, x // 40 * 40 + 20)
+    if item != "%04X" % (0xA008 + 3 * record):
+        raise Failure("%s: the snowman's unit holds %s, record %d" % (name, item, record))
+
+
 def check_sign(lines, name):
     """The white sign leaves her third pocket for the unit east of her and
-    comes back; ANNA's design sign stays where it stood."""
+    comes back; ANNA's design sign stays where it stood; the ball she walks
+    into is kicked away from her."""
     pockets = pockets_at(lines)
     for frame, third in ((1400, "251E"), (1600, "0000"), (1710, "251E")):
         if pockets.get(frame, [None] * 3)[2] != third:
@@ -1394,6 +1430,15 @@ def check_sign(lines, name):
     for dump, white in zip(dumps, ("0920", "0000")):
         if fg_row(dump, 1540, 2180) != white or fg_row(dump, 1540, 2020) != "0900":
             raise Failure("%s: the signs' row is %s" % (name, dump[3]))
+    # The ball put down west of her lies there until she walks into it,
+    # and is then kicked on west, away from her.
+    balls = {int(p[2]): (int(p[6]), int(p[8])) for p in (line.split() for line in lines)
+             if len(p) == 9 and p[:2] == ["[POS]", "frame"] and p[3:5] == ["ball", "8001"]}
+    if balls.get(1714) != (2080, 1545):
+        raise Failure("%s: before the kick the ball is at %s" % (name, balls.get(1714)))
+    x, _ = balls.get(1760, (2080, 1545))
+    if x > 2080 - 10:
+        raise Failure("%s: after she walked into it the ball is at %s" % (name, balls.get(1760)))
 
 
 def check_town_day(lines, name):
@@ -1471,7 +1516,7 @@ def errand_jobs_at(lines):
 # The furniture job (2 in the listing), the letter job after it (3), the
 # villager the script walks to and her old shirt in the first pocket.
 FURNITURE_JOB, LETTER_JOB, GREETING_JOB = 2, 3, 9
-ERRAND_VILLAGER = "E0B8"
+ERRAND_VILLAGER = "E000"
 OLD_SHIRT, LETTER_PAPER = "2408", "2037"
 
 
@@ -2090,7 +2135,7 @@ STAGES = {
         "shots": {"pockets": all_of(text_at(b"ANNA", 134, 60, white_text, slack=12),
                                     text_at(b"PINE", 114, 46, white_text, 0.75, slack=12)),
                   "job_talk": talk_window([b"What is it?"])},
-        "people": [("job_talk", 2728, [0, 0xE0B8])],
+        "people": [("job_talk", 2728, [0, 0xE000])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_errand,
@@ -2250,7 +2295,13 @@ STAGES = {
             exact("[PC] snowball: part 1 made at 1020,980, ratio 0.00"),
             exact("[POS] frame 1200 ball 800E x 1020 z 980"),
             exact("[POS] frame 1200 ball 800D x 900 z 980"),
+            # Grown and pushed into the other: a snowman, which speaks.
+            ("a grown snowball pushed", snowball_pushed),
+            ("the snowman made", lambda line: SNOWMAN_LINE.match(line.rstrip()) is not None),
+            ending("action 75 -> 66"),
+            exact("[INPUT] frame 2780: talk over"),
         ],
+        "check": check_snow,
         "shots": {},
         "args": [],
         "compare": [],
@@ -2336,6 +2387,8 @@ STAGES = {
             exact("[PC] submenu: end"),
             exact("[PC] sign: a white sign stands in block 3,2 unit 6,6"),
             exact("[PC] sign: the sign in block 3,2 unit 6,6 is taken"),
+            # The town's ball put down beside her, then kicked.
+            exact("[INPUT] frame 1712: ball at 2080,1545: made"),
             exact("[PAUSE] Quit confirmed"),
         ],
         "check": check_sign,

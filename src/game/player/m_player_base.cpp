@@ -250,8 +250,10 @@ s32 Player_actor_Check_AnimationFrame_PerfectEquel(Player_actor* player, f32 fra
 
 // ---- collision shapes ---------------------------------------------------------------
 namespace {
+// Like every walking actor's cylinder: meets all three kinds and is of kind
+// 0x20 itself, so villagers, the ball and snowballs collide with her.
 const ClObjPipeData Player_actor_OcInfoData_forStand = {
-    {ClObj_OC_ON | 0x38, ClObj_OWN_TOUCHED, ClObj_TYPE_PIPE}, 1, {20, 60, 0, {0, 0, 0}}};
+    {ClObj_OC_ON | 0x38, 0x20, ClObj_TYPE_PIPE}, 1, {20, 60, 0, {0, 0, 0}}};
 const ClObjTrisElemData Player_actor_tris_elem_data_forItem[1] = {
     {1, {}, {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}}};
 const ClObjTrisData Player_actor_pclobj_tris_data_forItem = {

@@ -6,10 +6,12 @@
 #include "collision/m_collision_bg.h"
 #include "frame/m_common_data.h"
 #include "libcq/qrand.h"
+#include "player/m_player.h"
 #include "services/m_lib.h"
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using structure_bench::centre;
@@ -215,6 +217,30 @@ TEST_F(Ball, RollsAtTheRateOfItsSpeed) {
     b->actor.velocity.y = -1.0f;
     EXPECT_EQ(aBALL_roll_step(b), static_cast<s16>(static_cast<f32>(static_cast<s16>(434.81952f * 3.0f)) *
                                                   sin_s(static_cast<s16>(182.04444f * 30.0f))));
+}
+
+// Walking into the ball: her standing cylinder meets the ball's, and the
+// lighter player gives way by the larger share of the overlap.
+TEST_F(Ball, ThePlayerMeetsTheBall) {
+    Ball_actor* b = ball();
+    auto player = std::make_unique<Player_actor>();
+    Player_actor_ct_forCorect(player.get(), play());
+    player->actor.move = [](Actor*, Game_play*) {};
+    CollisionCheck_Status_ct(&player->actor.col_status);  // weight 50 against the ball's 100
+    player->actor.world.position = b->actor.world.position;
+    player->actor.world.position.x -= 25.0f;  // 8 inside the radii 20 and 13
+
+    CollisionCheck* check = &play()->collision_check;
+    CollisionCheck_ct(play(), check);
+    CollisionCheck_Uty_ActorWorldPosSetPipeC(&b->actor, &b->pipe);
+    ASSERT_GE(CollisionCheck_setOC(play(), check, &b->pipe.base), 0);
+    Player_actor_Excute_Corect_forStand(player.get(), play());
+    CollisionCheck_OC(play(), check);
+    EXPECT_EQ(b->pipe.base.hit_actor, &player->actor);
+    EXPECT_EQ(player->stand_pipe.base.hit_actor, &b->actor);
+    EXPECT_NEAR(b->actor.col_status.push.x, 8.0f / 3.0f, 1e-4);
+    EXPECT_NEAR(player->actor.col_status.push.x, -16.0f / 3.0f, 1e-4);
+    Player_actor_dt_forCorect(player.get(), play());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "submenu/m_needlework.h"
 #include "villagers/m_npc_default.h"
 
+#include <memory>
 #include <string>
 #include <cstring>
 #include <vector>
@@ -496,6 +497,32 @@ TEST_F(NpcEngine, TheTownVillagerRunsTheFrameAlone) {
     frame();
     EXPECT_EQ(v->hide_now, 1);
     EXPECT_EQ(v->actor.shape_info.shadow_on, 0);
+}
+
+// The player's standing cylinder and a villager's meet: both are marked and
+// pushed apart by the overlap, so neither walks through the other.
+TEST_F(NpcEngine, ThePlayerAndAVillagerPushEachOtherApart) {
+    Npc_actor* v = spawn(0xE006);
+    ASSERT_NE(v, nullptr);
+    auto player = std::make_unique<Player_actor>();
+    Player_actor_ct_forCorect(player.get(), play());
+    player->actor.move = [](Actor*, Game_play*) {};
+    CollisionCheck_Status_ct(&player->actor.col_status);
+    CollisionCheck_Status_ct(&v->actor.col_status);
+    v->actor.world.position = {500.0f, 0.0f, 500.0f};
+    player->actor.world.position = {530.0f, 0.0f, 500.0f};  // 10 inside the two radii of 20
+
+    CollisionCheck* check = &play()->collision_check;
+    CollisionCheck_ct(play(), check);
+    CollisionCheck_Uty_ActorWorldPosSetPipeC(&v->actor, &v->col_pipe);
+    ASSERT_GE(CollisionCheck_setOC(play(), check, &v->col_pipe.base), 0);
+    Player_actor_Excute_Corect_forStand(player.get(), play());
+    CollisionCheck_OC(play(), check);
+    EXPECT_EQ(player->stand_pipe.base.hit_actor, &v->actor);
+    EXPECT_EQ(v->col_pipe.base.hit_actor, &player->actor);
+    EXPECT_FLOAT_EQ(player->actor.col_status.push.x, 5.0f);
+    EXPECT_FLOAT_EQ(v->actor.col_status.push.x, -5.0f);
+    Player_actor_dt_forCorect(player.get(), play());
 }
 
 TEST_F(NpcEngine, AnimationStatesAndNumbers) {

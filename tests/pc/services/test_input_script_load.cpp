@@ -101,6 +101,7 @@ TEST_F(ScriptLoad, EveryKeywordReadsItsArgumentsAndDefaults) {
         {"7 BLOCK", PC_SCRIPT_BLOCK, 7, 0, 0, 0, 0, 0, 0, 0, ""},
         {"7 POS", PC_SCRIPT_POS, 7, 0, 0, 0, 0, 0, 0, 0, ""},
         {"7 FGDUMP 1,2", PC_SCRIPT_FGDUMP, 7, 0, 0, 0, 0, 0, 0, 0, ""},
+        {"7 BALL 2080,1545", PC_SCRIPT_BALL, 7, 0, 0, 0, 0, 0, 0, 0, ""},
         {"8 TYPE a_b{SP}c", PC_SCRIPT_TYPE, 8, 0, 0, 0, 0, 0, 0, 0, "a_b{SP}c"},
         {"8 KEY left_shift", PC_SCRIPT_KEY, 8, 0, 0, 0, 0, 0, 0, 0, "left shift"},
         {"8 KEY m 12", PC_SCRIPT_KEY, 8, 12, 0, 0, 0, 0, 0, 0, "m"},
@@ -202,6 +203,8 @@ TEST_F(ScriptLoad, ABadLineStopsTheLoadWithItsFileAndLine) {
         // Points that no unit or door could hold.
         {"1 FGDUMP nan,20\n", "[INPUT] s.txt:1: expected 'FGDUMP x,z'\n"},
         {"1 WARP 20,inf\n", "[INPUT] s.txt:1: expected 'WARP x,z [direction]'\n"},
+        {"1 BALL 20\n", "[INPUT] s.txt:1: expected 'BALL x,z'\n"},
+        {"1 BALL 20,nan\n", "[INPUT] s.txt:1: expected 'BALL x,z'\n"},
         {"1 FG 1e30,20 2A00\n", "[INPUT] s.txt:1: expected 'FG x,z item'\n"},
         {"1 FG 20,-1000001 2A00\n", "[INPUT] s.txt:1: expected 'FG x,z item'\n"},
         {"1 SHOT ../../etc/x\n",

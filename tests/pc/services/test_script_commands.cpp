@@ -493,6 +493,42 @@ TEST_F(ScriptCommands, WarpChangesSceneOnlyOutdoors) {
     EXPECT_EQ(run(ev), "[INPUT] frame 7: warp to 1000000,-1000000: 0\n") << "no player to move";
 }
 
+TEST_F(ScriptCommands, BallIsPutWhereAskedOrOnlyKeptOutsideTheTown) {
+    terrain_test::FieldBuilder field(7, 10);
+    const xyz_t kept = common_data.ball_pos;
+    PCScriptEvent ev = event(PC_SCRIPT_BALL);
+    ev.world_x = 1300.0f;
+    ev.world_z = 2020.0f;
+    // Indoors only the kept place is written, for the town's next ball.
+    common_data.field_type = 1;
+    EXPECT_EQ(run(ev), "[INPUT] frame 7: ball at 1300,2020: kept\n");
+    EXPECT_EQ(common_data.ball_pos.x, 1300.0f);
+    EXPECT_EQ(common_data.ball_pos.z, 2020.0f);
+    EXPECT_EQ(play()->actor_info.list[ACTOR_PART_BG].head, nullptr);
+
+    // In the town the ball about is moved there and stopped.
+    common_data.field_type = 0;
+    Actor ball{};
+    ball.id = 9;
+    ball.speed = 3.0f;
+    ball.velocity = {1.0f, 2.0f, 3.0f};
+    Actor other{};
+    other.id = 27;
+    ball.next = &other;
+    play()->actor_info.list[ACTOR_PART_BG].head = &ball;
+    ev.world_x = 900.0f;
+    ev.world_z = 700.0f;
+    EXPECT_EQ(run(ev), "[INPUT] frame 7: ball at 900,700: moved\n");
+    EXPECT_EQ(ball.world.position.x, 900.0f);
+    EXPECT_EQ(ball.world.position.z, 700.0f);
+    EXPECT_EQ(ball.speed, 0.0f);
+    EXPECT_EQ(ball.velocity.z, 0.0f);
+    EXPECT_EQ(other.world.position.x, 0.0f) << "a snowball stays where it is";
+    EXPECT_EQ(common_data.ball_pos.x, 900.0f);
+    play()->actor_info.list[ACTOR_PART_BG].head = nullptr;
+    common_data.ball_pos = kept;
+}
+
 TEST_F(ScriptCommands, ASoundSweepPlaysEachIdForItsFramesThenEnds) {
     EXPECT_EQ(run(event(PC_SCRIPT_BGM, 0x2A)), "[INPUT] frame 7: music 2A\n");
     PCScriptEvent ev = event(PC_SCRIPT_SOUND, 1, 0x10, 3);
