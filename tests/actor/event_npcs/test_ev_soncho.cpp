@@ -8,6 +8,7 @@
 #include "special_npc_scene.h"
 #include "scripted_rand.h"
 
+#include "actor/event_ctrl/ac_tokyoso_control.h"
 #include "actor/event_npcs/ac_ev_soncho.h"
 #include "camera_events/m_event.h"
 #include "frame/m_common_data.h"
@@ -301,18 +302,47 @@ TEST_F(EvSoncho, SportsFairRowsAndTheBallTossLoop) {
     struct Case {
         std::initializer_list<u8> types;
         u8 row;
-    } cases[] = {{{11, 15}, aES2_ROW_LOOK_RUNNER},
-                 {{11, 12}, aES2_ROW_FIND_SHRINE},
-                 {{11, 14}, aES2_ROW_TUG},
-                 {{11}, aES2_ROW_STAND}};
+        u8 event_idx;
+    } cases[] = {{{11, 15}, aES2_ROW_LOOK_RUNNER, 8},
+                 {{11, 12}, aES2_ROW_FIND_SHRINE, 8},
+                 {{11, 14}, aES2_ROW_TUG, 8},
+                 {{11}, aES2_ROW_STAND, 8},
+                 {{41, 14}, aES2_ROW_TUG, 20}};  // the autumn fair
     for (const Case& c : cases) {
         running(c.types);
         auto* s = reinterpret_cast<EvSoncho2_actor*>(spawn(204, aES2_ID));
         ASSERT_NE(s, nullptr);
         for (s32 i = 0; i < 3 && s->row == aES2_ROW_WAIT; i++) frame();
-        EXPECT_EQ(s->event_idx, 8);
+        EXPECT_EQ(s->event_idx, c.event_idx);
         EXPECT_EQ(s->row, c.row);
         Actor_delete(&s->npc.actor);
+        frame();
+    }
+    // The foot race: he turns to the runner only while the race is on.
+    {
+        running({11, 15});
+        auto* w = reinterpret_cast<EvSoncho2_actor*>(spawn(204, aES2_ID));
+        ASSERT_NE(w, nullptr);
+        aES2_setup_think_proc(w, play(), aES2_ROW_LOOK_RUNNER);
+        auto* race = reinterpret_cast<aTKC_race*>(mEv_reserve_save_area(15, 8));
+        ASSERT_NE(race, nullptr);
+        std::memset(race, 0, sizeof(aTKC_race));
+        race->runner_pos[0][0] = 640;
+        race->runner_pos[0][1] = -320;
+        w->npc.request_priority = 0;
+        w->npc.request_act = 0;
+        w->proc(w, play());
+        EXPECT_EQ(w->npc.request_priority, 0);
+        race->flags = aTKC_FLAG_RACE_ON;
+        w->proc(w, play());
+        EXPECT_EQ(w->npc.request_act, 4);
+        EXPECT_EQ(w->npc.request_type, 3);
+        EXPECT_EQ(w->npc.request_data.x, 640);
+        EXPECT_EQ(w->npc.request_data.z, -320);
+        // A row outside the table is the first.
+        aES2_setup_think_proc(w, play(), 99);
+        EXPECT_EQ(w->row, aES2_ROW_WAIT);
+        Actor_delete(&w->npc.actor);
         frame();
     }
     // The ball toss: turn, walk, turn, wait, turn, walk, turn, wait, again.

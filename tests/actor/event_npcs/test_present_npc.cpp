@@ -215,14 +215,17 @@ TEST_F(PresentNpc, WaitsSpeaksTurnsAndRunsOff) {
     ASSERT_NE(p, nullptr);
     for (s32 i = 0; i < 5; i++) frame();
     EXPECT_EQ(p->think_idx, aPST_ROW_WAIT);
+    EXPECT_EQ(p->npc.talk_request_proc, aEVN_no_talk_request);  // not spoken to while waiting
     d->action = aPRD_ACT_PRESENT_WAIT;
     frame();
     EXPECT_EQ(p->think_idx, aPST_ROW_TALK);
+    EXPECT_NE(p->npc.talk_request_proc, aEVN_no_talk_request);  // it speaks to the player
     // The talk is over: the turn toward the lane and the demo told.
     aPST_setup_think_proc(p, play(), p->think_after_talk);
     EXPECT_EQ(p->think_idx, aPST_ROW_EXIT_TURN);
     EXPECT_EQ(d->handed, 1);
     EXPECT_EQ(p->npc.request_act, 3);
+    EXPECT_EQ(p->npc.request_type, 3);
     EXPECT_EQ(p->npc.request_data.x, 2240);
     EXPECT_EQ(p->npc.request_data.z, 1900);
     // A turn that has ended leads to the run.
