@@ -5,9 +5,10 @@
 // frame over a town of 15 villagers, 5 of them walkers, under seamless
 // drawing; the new-year countdown's revellers with their hats and
 // crackers beside 16 plain villagers; the sports fair's ball toss and tug
-// of war beside 16 plain villagers; and the special characters' cast, each
+// of war with the chief watching beside 16 plain villagers; and the special characters' cast, each
 // on its own file.
 #include "actor/event_npcs/ac_countdown_npc.h"
+#include "actor/event_npcs/ac_ev_soncho.h"
 #include "actor/event_ctrl/ac_tunahiki_control.h"
 #include "actor/event_npcs/ac_tamaire_npc.h"
 #include "actor/event_npcs/ac_tunahiki_npc.h"
@@ -84,7 +85,7 @@ struct Model {
     u8 flags[kJoints];
     std::vector<s16> keys, counts, consts;
     cKF_Animation_R animation;
-    aNPC_draw_row rows[42];
+    aNPC_draw_row rows[43];
 
     Model() {
         for (int i = 0; i < kJoints; i++) {
@@ -129,8 +130,10 @@ struct Model {
             rows[32 + i] = rows[0];
             rows[32 + i].npc_id = fair[i];
         }
+        rows[42] = rows[0];
+        rows[42].npc_id = aES2_ID;
         aNPC_draw_rows = rows;
-        aNPC_draw_row_count = 42;
+        aNPC_draw_row_count = 43;
     }
 };
 
@@ -440,7 +443,7 @@ BENCHMARK(BM_NpcCountdownGathering)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecon
 // The sports fair: 16 plain villagers alone (0), or beside the ball toss
 // (a referee and four throwers with their balls) and the tug of war (its
 // control, a referee with the flag, the rope and four pullers), ten NPCs in
-// their rows on the real engine with their hats and props from the real
+// their rows and the chief cheering the pull on the real engine with their hats and props from the real
 // tools manager. One frame as the countdown's.
 void BM_NpcSportsFair(benchmark::State& state) {
     const bool fair = state.range(0) == 1;
@@ -459,15 +462,19 @@ void BM_NpcSportsFair(benchmark::State& state) {
     }
     std::vector<Npc_actor*> cast;
     if (fair) {
+        // The sports fair and its tug of war run: the chief cheers the pull.
+        common_data.event.today[0] = {11, 16, 0xFFFFFFu, -1};
+        common_data.event.today[1] = {14, 16, 0xFFFFFFu, -1};
+        common_data.event.today_count = 2;
         Actor_info_make_actor(&play->actor_info, play, aTNC_PROFILE_ID, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, -1, -1, -1);
         struct Who {
             s16 profile;
             u16 id;
             f32 x, z;
-        } const who[10] = {{150, aTMN0_ID, 800, 900},  {151, 0xD054, 700, 820}, {151, 0xD055, 720, 860},
+        } const who[11] = {{150, aTMN0_ID, 800, 900},  {151, 0xD054, 700, 820}, {151, 0xD055, 720, 860},
                            {151, 0xD056, 1000, 820}, {151, 0xD057, 1020, 860}, {161, aTNN0_ID, 400, 400},
                            {162, 0xD060, 380, 450},  {162, 0xD061, 360, 450},  {162, 0xD062, 420, 450},
-                           {162, 0xD063, 440, 450}};
+                           {162, 0xD063, 440, 450},  {204, aES2_ID, 500, 520}};
         for (const Who& w : who) {
             Actor* a = Actor_info_make_actor(&play->actor_info, play, w.profile, w.x, 0, w.z, 0, 0, 0, -1, -1, -1,
                                              w.id, 0, -1, -1);
@@ -493,6 +500,10 @@ void BM_NpcSportsFair(benchmark::State& state) {
             std::fprintf(stderr, "bench_npc: the ball toss has not begun\n");
             std::exit(1);
         }
+        if (reinterpret_cast<const EvSoncho2_actor*>(cast[10])->row != aES2_ROW_TUG) {
+            std::fprintf(stderr, "bench_npc: the chief does not watch the tug of war\n");
+            std::exit(1);
+        }
     }
     s64 npcs = 0;
     for (Actor* a = play->actor_info.list[ACTOR_PART_NPC].head; a != nullptr; a = a->next) npcs++;
@@ -507,6 +518,7 @@ void BM_NpcSportsFair(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * npcs);
     mFI_town_block_kind[1 + 1 * mFI_TOWN_BLOCKS_X] = 0;
+    common_data.event.today_count = 0;
 }
 BENCHMARK(BM_NpcSportsFair)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

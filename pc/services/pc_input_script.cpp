@@ -256,6 +256,15 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
             c >= 0 && c <= 15 && d >= 0 && d <= 15) {
             ev->b = a << 24 | b << 16 | c << 8 | d;
         }
+    } else if (strcmp(kw, "EVENT") == 0 && need(1)) {
+        ev->kind = PC_SCRIPT_EVENT;
+        char* end = nullptr;
+        const long type = strtol(a1, &end, 10);
+        ev->a = static_cast<s32>(type);
+        if (end == a1 || *end != '\0' || type < 0 || type > 255) {
+            fprintf(stderr, "[INPUT] %s:%d: expected 'EVENT type'\n", path, line);
+            return kError;
+        }
     } else if (strcmp(kw, "WEATHER") == 0 && need(1)) {
         ev->kind = PC_SCRIPT_WEATHER;
         ev->a = dec(a1);

@@ -114,6 +114,17 @@ void special_event(Game_play* play, const PCScriptEvent* ev, u32 frame) {
     if (ev->b != 0) place_visitor(type, ev->b, frame);
 }
 
+// One more event type on today's list: the list is rebuilt from the
+// calendar, with the extra type, at once.
+void today_event(Game_play* play, const PCScriptEvent* ev, u32 frame) {
+    if (!mEv_set_today_extra(ev->a)) {
+        printf("[INPUT] frame %u: event %d is not on the calendar\n", frame, ev->a);
+        return;
+    }
+    mEv_init_force(&play->event);
+    printf("[INPUT] frame %u: event %d today\n", frame, ev->a);
+}
+
 void clock_to(const PCScriptEvent* ev, u32 frame) {
     const lbRTC_time& t = common_data.time.now_time;
     const s32 now = t.hour * 3600 + t.min * 60 + t.sec;
@@ -133,6 +144,7 @@ s32 pc_script_event_command(const PCScriptEvent* ev, u32 frame) {
         case PC_SCRIPT_JOBDONE: finish_job(play, frame); return 1;
         case PC_SCRIPT_SPEVENT: special_event(play, ev, frame); return 1;
         case PC_SCRIPT_CLOCK: clock_to(ev, frame); return 1;
+        case PC_SCRIPT_EVENT: today_event(play, ev, frame); return 1;
         default: return 0;
     }
 }

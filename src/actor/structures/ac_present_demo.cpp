@@ -55,6 +55,11 @@ void first_set_init(Present_Demo_actor* d, Game_play*) {
 }
 
 void first_set(Present_Demo_actor* d, Game_play* play) {
+    // A visitor from another town has no house here to be waited at.
+    if (common_data.player_no >= PLAYER_NUM) {
+        Actor_delete(&d->actor);
+        return;
+    }
     if (!setup_present_npc_info(d)) {
         // A birthday without a villager named brings nobody.
         Actor_delete(&d->actor);

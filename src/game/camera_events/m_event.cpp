@@ -53,6 +53,9 @@ const KnownRowsInstaller install_known_rows;
 
 namespace {
 
+// The extra type asked for today and its day (year 0 none).
+s32 extra_type = -1;
+lbRTC_ymd extra_date = {};
 s32 title_demo = -1;  // -1 until the trademark scene sets it; not part of the cleared area
 u32 scheduler_frames = 0;
 
@@ -243,6 +246,12 @@ void build_today(void) {
         const u32 hours = mEv_calendar[type].hour_mask != 0 ? mEv_calendar[type].hour_mask : ALL_DAY;
         n = push_entry(ev.today, n, type, hours);
     }
+    // The extra type runs in all its hours, those past midnight too.
+    if (extra_type >= 0 && extra_date.year != 0 && same_date(extra_date, now().year, now().month, now().day)) {
+        const mEv_calendar_row& row = mEv_calendar[extra_type];
+        const u32 hours = (row.hour_mask | row.next_day_mask) & ALL_DAY;
+        n = push_entry(ev.today, n, extra_type, hours != 0 ? hours : ALL_DAY);
+    }
     ev.today_count = n;
     ev.today_date = ymd_of(now());
     ev.today_hour = now().hour;
@@ -270,6 +279,13 @@ void rebuild(void) {
     init_special_event();
 }
 }  // namespace
+
+s32 mEv_set_today_extra(s32 type) {
+    if (type >= mEv_TYPE_NUM || type < -1) return 0;
+    extra_type = type;
+    extra_date = type >= 0 ? ymd_of(now()) : lbRTC_ymd{};
+    return 1;
+}
 
 void init_weekly_event(void) {
     mEv_runtime& ev = rt();

@@ -108,6 +108,10 @@ void init_special_event(void);
 // Builds the calendar's list for a date (no weekly or saved special extras);
 // returns the count written, at most mEv_TODAY_NUM.
 s32 mEv_make_calendar_list(mEv_today_entry* out, const lbRTC_time* date);
+// One more event type on the list of the day it is asked on (the next
+// rebuild of that day adds it; another day drops it); -1 none. Not saved.
+// -> 0 for a type outside the calendar.
+s32 mEv_set_today_extra(s32 type);
 
 // Status.
 s32 mEv_check_status(s32 event, s32 bits);

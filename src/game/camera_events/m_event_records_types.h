@@ -63,11 +63,17 @@ struct mEv_calendar_save {
     u16 weekly_date;    // month x 256 + day
     u16 event_year;
     mEv_bridge bridge;  // 16..28
-    u8 pad[20];
+    // The town's first presents of the collection rewards: bit 1 the
+    // all-fish, bit 2 the all-insect one. It takes the first byte of the
+    // block's reserved span, which files written before it hold as 0: no
+    // first present given yet.
+    u8 first_present;
+    u8 pad[19];
     mEv_save_area areas[mEv_SAVE_AREA_NUM];
 };
 static_assert(sizeof(mEv_calendar_save) == 288, "calendar block is 288 bytes");
 static_assert(__builtin_offsetof(mEv_calendar_save, areas) == 48, "save areas follow the header");
+static_assert(__builtin_offsetof(mEv_calendar_save, first_present) == 28, "first-present byte after the bridge");
 
 // The masked cat's record.
 struct Mask_cat_info {

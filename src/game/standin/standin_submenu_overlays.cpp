@@ -56,3 +56,4 @@ __attribute__((weak)) s32 mGB_get_change_flg(void) { return 0; }
 // the calendar overlay is built ----
 __attribute__((weak)) s32 mCD_calendar_event_check(s32, s32, s32, s32, s32) { return 0; }
 __attribute__((weak)) void mCD_calendar_event_on(u16, u8, u8, u8) {}
+__attribute__((weak)) void mCD_calendar_check_delete(s32, u16, u8, u8) {}

@@ -232,6 +232,19 @@ TEST_F(DemoControlTest, BirthdayWithoutAVillagerNameBringsNobody) {
     EXPECT_EQ(mDemo_clip_get(CLIP_DEMO2), nullptr);
 }
 
+TEST_F(DemoControlTest, AVisitorGetsNoPresentDemo) {
+    O = {0, 0, 1, 0};
+    common_data.player_no = 4;
+    auto* d = reinterpret_cast<Present_Demo_actor*>(make_demo(aPRD_PROFILE_ID));
+    frame();
+    frame();
+    common_data.player_no = 0;
+    EXPECT_FALSE(alive(&d->actor));
+    EXPECT_TRUE(T.npcs.empty());
+    EXPECT_EQ(mNpc_GetSameMaskNpc(aPRD_MASK_NPC), nullptr);
+    EXPECT_EQ(mDemo_clip_get(CLIP_DEMO2), nullptr);
+}
+
 TEST_F(DemoControlTest, ScoldingVisitByOffenceCount) {
     struct Case {
         u8 count;

@@ -89,6 +89,7 @@ TEST_F(ScriptLoad, EveryKeywordReadsItsArgumentsAndDefaults) {
         {"6 SPEVENT 75 3,0,8,8", PC_SCRIPT_SPEVENT, 6, 0, 0, 0, 0, 75, 0, 0, ""},
         {"6 SPEVENT 75 3,2,16,8", PC_SCRIPT_SPEVENT, 6, 0, 0, 0, 0, 75, 0, 0, ""},
         {"6 SPEVENT 68", PC_SCRIPT_SPEVENT, 6, 0, 0, 0, 0, 68, 0, 0, ""},
+        {"6 EVENT 114", PC_SCRIPT_EVENT, 6, 0, 0, 0, 0, 114, 0, 0, ""},
         {"6 WEATHER 1", PC_SCRIPT_WEATHER, 6, 0, 0, 0, 0, 1, 2, 0, ""},
         {"6 DESIGN 9 300", PC_SCRIPT_DESIGN, 6, 0, 0, 0, 0, 1, 44, 0, ""},
         {"6 HANIWA 5 2201 100", PC_SCRIPT_HANIWA, 6, 0, 0, 0, 0, 1, 0x2201, 100, ""},
@@ -200,6 +201,9 @@ TEST_F(ScriptLoad, ABadLineStopsTheLoadWithItsFileAndLine) {
         {"1 FG 10;20 2A00\n", "[INPUT] s.txt:1: expected 'FG x,z item'\n"},
         {"1 FG 10,20x 2A00\n", "[INPUT] s.txt:1: expected 'FG x,z item'\n"},
         {"1 FGDUMP abc\n", "[INPUT] s.txt:1: expected 'FGDUMP x,z'\n"},
+        {"1 EVENT ghost\n", "[INPUT] s.txt:1: expected 'EVENT type'\n"},
+        {"1 EVENT -4\n", "[INPUT] s.txt:1: expected 'EVENT type'\n"},
+        {"1 EVENT 114x\n", "[INPUT] s.txt:1: expected 'EVENT type'\n"},
         // Points that no unit or door could hold.
         {"1 FGDUMP nan,20\n", "[INPUT] s.txt:1: expected 'FGDUMP x,z'\n"},
         {"1 WARP 20,inf\n", "[INPUT] s.txt:1: expected 'WARP x,z [direction]'\n"},

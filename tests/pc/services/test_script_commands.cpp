@@ -425,6 +425,34 @@ TEST_F(ScriptCommands, SpecialEventsAreSetForToday) {
     }
 }
 
+TEST_F(ScriptCommands, EventPutsATypeOnTodaysListForThatDayOnly) {
+    terrain_test::FieldBuilder field(7, 10);
+    auto on_list = [](s32 type) {
+        for (s32 i = 0; i < common_data.event.today_count; i++)
+            if (common_data.event.today[i].type == type) return true;
+        return false;
+    };
+    set_time(2026, 10, 31, 0, 30, 0, 6);
+    EXPECT_EQ(run(event(PC_SCRIPT_EVENT, 114)), "[INPUT] frame 7: event 114 today\n");
+    EXPECT_TRUE(on_list(114));
+    // Asked twice: one entry.
+    run(event(PC_SCRIPT_EVENT, 114));
+    s32 entries = 0;
+    for (s32 i = 0; i < common_data.event.today_count; i++) entries += common_data.event.today[i].type == 114;
+    EXPECT_EQ(entries, 1);
+    // A rebuild the same day keeps it; the next day's drops it.
+    mEv_init_force(&play()->event);
+    EXPECT_TRUE(on_list(114));
+    set_time(2026, 11, 1, 0, 30, 0, 0);
+    mEv_init_force(&play()->event);
+    EXPECT_FALSE(on_list(114));
+    // A type the calendar does not have changes nothing.
+    const s32 count = common_data.event.today_count;
+    EXPECT_EQ(run(event(PC_SCRIPT_EVENT, 119)), "[INPUT] frame 7: event 119 is not on the calendar\n");
+    EXPECT_EQ(common_data.event.today_count, count);
+    EXPECT_EQ(mEv_set_today_extra(-1), 1);
+}
+
 TEST_F(ScriptCommands, SpecialEventListsHousePlotsAndPlacesAVisitor) {
     terrain_test::FieldBuilder field(7, 10);
     // Plots at the first and last plot items; one just outside the range and
