@@ -18,6 +18,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -360,6 +361,8 @@ protected:
         const std::string tool = pi_test::tools_dir() + "/make_update_fixture.py";
         s_server = fork();
         if (s_server == 0) {
+            // The server ends with the test program, however that ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             execl(pi_test::python().c_str(), "python3", tool.c_str(), "serve", s_root.c_str(), "--port-file",
                   port_file.c_str(), "--slow", static_cast<char*>(nullptr));
             _exit(127);
