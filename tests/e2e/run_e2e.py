@@ -626,10 +626,11 @@ def hd_textures_tab(pixels):
     return None
 
 
-def update_popup(button):
+def update_popup(button, label=40):
     """A check: the update popup over the settings, 640 x 480: its light face
     across the middle and its first button (x0, y0, x1, y1) a band of the
-    menus' green holding white text. A frame without the popup has neither."""
+    menus' green holding at least `label` pixels of white text. A frame
+    without the popup has neither."""
     def check(pixels):
         face = sum(1 for y in range(200, 220) for x in range(170, 470) if sum(pixels[y * 640 + x]) >= 660)
         if face < 0.8 * 20 * 300:
@@ -638,7 +639,7 @@ def update_popup(button):
         box = [pixels[y * 640 + x] for y in range(y0, y1) for x in range(x0, x1)]
         green = sum(1 for c in box if c[1] >= c[0] + 40 and c[1] >= c[2] + 40)
         text = sum(1 for c in box if min(c) >= 200)
-        if green < 0.6 * len(box) or text < 40:
+        if green < 0.6 * len(box) or text < label:
             return "the button at %s is not a green button with its label (%d green, %d text pixels)" % (
                 button, green, text)
         return None
@@ -662,6 +663,15 @@ def check_update_cleaned(first, again, folder, name):
     for path in ("PellavineIvra.old", "PellavineIvra.relmap.old", "update_old.txt"):
         if os.path.exists(os.path.join(folder, path)):
             raise Failure("%s left %s after its second start" % (name, path))
+
+
+def check_update_refused(folder, name):
+    """Nothing of the refused release reached the run folder: no backup,
+    staged file, list or journal (the stage compares the program and its
+    map between the runs)."""
+    for entry in os.listdir(folder):
+        if entry.endswith((".old", ".new")) or entry in ("update_old.txt", "update_journal.txt"):
+            raise Failure("%s left %s after a refused update" % (name, entry))
 
 
 def check_pause(lines, name):
@@ -2223,7 +2233,8 @@ STAGES = {
             exact("[INPUT] frame 550: update state 5"),
             ending(": saved shots/installed.ppm"),
         ],
-        "shots": {"offer": update_popup((170, 262, 258, 279)), "installed": None},
+        "shots": {"offer": update_popup((170, 262, 258, 279)),
+                  "installed": update_popup((170, 269, 312, 286))},
         "different_shots": [("offer", "installed")],
         "release": [],
         "own_program": True,
@@ -2239,6 +2250,28 @@ STAGES = {
             "order": [],
             "check": check_update_cleaned,
         },
+    },
+    # A release whose package was changed after its checksum list was
+    # signed: refused before anything in the folder is touched.
+    "update_damaged": {
+        "script": os.path.join(HERE, "update_damaged.txt"),
+        "order": [
+            exact("[PAUSE] opened"),
+            exact("[UPDATE] v9.9.9 is available: PellavineIvra-9.9.9-Linux-x86_64.zip"),
+            exact("[INPUT] frame 510: update state 3"),
+            exact("[UPDATE] The download is damaged (SHA-256 differs)"),
+            exact("[INPUT] frame 550: update state 6"),
+            ending(": saved shots/failed.ppm"),
+        ],
+        # The one button, "OK", across the popup under the message and the
+        # releases page's address.
+        "shots": {"failed": update_popup((170, 262, 470, 279), label=15)},
+        "release": ["--damage"],
+        "own_program": True,
+        "varies": ["[VESMO_OUT] frame=", "[UPDATE] "],
+        "args": [],
+        "compare": ["PellavineIvra", "PellavineIvra.relmap"],
+        "card_check": check_update_refused,
     },
 }
 
@@ -2553,7 +2586,7 @@ def stage_program(program, stage, folder):
 def put_release(program, stage, folder):
     """For a stage with a release ("release": the fixture tool's options):
     copies the program and its fonts into the run folder, makes the release
-    (by default the same program and relocation map as v9.9.9) and points
+    (the same program and relocation map as v9.9.9) and points
     the run's settings at its feed and key."""
     if "release" not in stage:
         return
@@ -2561,8 +2594,8 @@ def put_release(program, stage, folder):
     shutil.copytree(os.path.join(os.path.dirname(program), "fonts"), os.path.join(folder, "fonts"))
     root, port = release_server()
     name = "%s-%s" % (os.path.basename(os.path.dirname(folder)), os.path.basename(folder))
-    options = stage["release"] or ["--file", "PellavineIvra=" + program,
-                                   "--file", "PellavineIvra.relmap=" + os.path.join(folder, "PellavineIvra.relmap")]
+    options = ["--file", "PellavineIvra=" + program,
+               "--file", "PellavineIvra.relmap=" + os.path.join(folder, "PellavineIvra.relmap")] + stage["release"]
     done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "make_update_fixture.py"), "release",
                            os.path.join(root, name)] + options, capture_output=True, text=True)
     if done.returncode != 0:
