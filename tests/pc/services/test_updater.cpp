@@ -108,7 +108,9 @@ protected:
     }
     s32 install(const std::vector<std::pair<std::string, std::string>>& entries, std::string* message) {
         const std::vector<u8> zip = stored_zip(entries);
+        // A record left with other bytes: the install starts from nothing.
         PCUpdateStaging* st = new PCUpdateStaging;
+        memset(st, 0xA5, sizeof *st);
         const s32 r = pc_update_install_package(game.c_str(), zip.data(), zip.size(), st);
         *message = st->message;
         delete st;
@@ -295,6 +297,7 @@ TEST(UpdaterAddress, OnlyTheReleaseHostOverHttpsOrLoopbackHttp) {
     } feeds[] = {
         {"github.com/pellavine-ivra", "", "https://api.github.com/repos/pellavine-ivra/ostrel-port/releases?per_page=10",
          "github.com"},
+        {"GitHub.COM/Owner", "", "https://api.github.com/repos/Owner/ostrel-port/releases?per_page=10", "github.com"},
         {"github.com/a/b", "", nullptr, ""},
         {"github.com", "", nullptr, ""},
         {"x", "http://127.0.0.1:5/f.json", "http://127.0.0.1:5/f.json", "127.0.0.1"},
