@@ -1,6 +1,7 @@
 // The updater against releases served on loopback by
 // tools/make_update_fixture.py (signed with a key made for the run), and its
 // install, swap, journal and clean-up steps on a scratch program folder.
+#include "graphics/sys_matrix.h"
 #include "pc_ko_codec.h"
 #include "pc_port_menus.h"
 #include "pc_port_services.h"
@@ -486,18 +487,33 @@ TEST_F(UpdaterServer, TheCheckAtStartOffersButDownloadsNothingUnasked) {
     use("good");
     g_pc_settings.auto_update = 1;
     const auto before = snapshot(game);
+    Matrix_now = nullptr;
     pc_update_init();
     ASSERT_EQ(wait_while(1), 3) << pc_update_message();
     // No game frame yet: no offer.
     for (int i = 0; i < 5; i++) pc_update_frame();
     EXPECT_EQ(g_pc_paused, 0);
+    // After it, the pause menu opens at the offer, once.
+    MtxF matrix;
+    Matrix_now = &matrix;
+    pc_update_frame();
+    EXPECT_EQ(g_pc_paused, 1);
+    pc_pause_menu_toggle();
+    pc_update_frame();
+    EXPECT_EQ(g_pc_paused, 0);
     EXPECT_EQ(pc_update_state(), 3);
     EXPECT_EQ(snapshot(game), before);
     // A skipped version is never offered by itself; a check by hand shows it.
+    pc_update_use_folder(game.c_str());
     snprintf(g_pc_settings.update_skip, sizeof g_pc_settings.update_skip, "v9.9.9");
+    pc_update_init();
+    ASSERT_EQ(wait_while(1), 3);
     testing::internal::CaptureStdout();
     pc_update_frame();
     EXPECT_NE(testing::internal::GetCapturedStdout().find("[UPDATE] v9.9.9 skipped (update_skip)"), std::string::npos);
+    pc_update_frame();
+    EXPECT_EQ(g_pc_paused, 0);
+    Matrix_now = nullptr;
     pc_update_check_now();
     EXPECT_EQ(wait_while(1), 3);
     EXPECT_EQ(snapshot(game), before);
