@@ -25,7 +25,7 @@ target_link_libraries(pi_shared PRIVATE -Wl,--whole-archive ${pi_shared_archives
 # port never calls.
 target_link_libraries(pi_shared PRIVATE PkgConfig::IMGUI)
 target_link_options(pi_shared PRIVATE LINKER:--undefined=_ZN5ImGui14ShowDemoWindowEPb)
-target_link_libraries(pi_shared PUBLIC SDL2::SDL2 Threads::Threads ${CMAKE_DL_LIBS})
+target_link_libraries(pi_shared PUBLIC SDL2::SDL2 Threads::Threads ${CMAKE_DL_LIBS} OpenSSL::Crypto)
 target_include_directories(pi_shared INTERFACE $<TARGET_PROPERTY:PkgConfig::IMGUI,INTERFACE_INCLUDE_DIRECTORIES>)
 add_dependencies(pi_shared ${pi_shared_parts})
 set_property(TARGET pi_shared APPEND PROPERTY LINK_DEPENDS ${pi_shared_archives})

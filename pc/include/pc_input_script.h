@@ -34,6 +34,7 @@ enum {
     PC_SCRIPT_BGM, PC_SCRIPT_MAP, PC_SCRIPT_BLOCK, PC_SCRIPT_FGDUMP, PC_SCRIPT_CLICK, PC_SCRIPT_MP,
     PC_SCRIPT_BALL,
     PC_SCRIPT_EVENT,
+    PC_SCRIPT_WAITUPDATE,
 };
 
 // True when the whole file was read; a bad line is reported on standard

@@ -17,9 +17,15 @@ s32 pc_update_state(void);
 s32 pc_update_progress(void);
 const char* pc_update_message(void);
 const char* pc_update_new_version(void);
+// True when the program's own folder is known (else nothing is offered).
+s32 pc_update_supported(void);
 void pc_update_check_now(void);
-void pc_update_start_download(void);
+// 1 when a download was started (only while a release is on offer).
+s32 pc_update_start_download(void);
 void pc_update_cancel(void);
+// The address of the releases page (from the `update_repo` setting); false
+// when the setting is not usable.
+bool pc_update_releases_page(char* out, size_t size);
 void pc_update_skip(void);
 // The Korean patch installer: a Korean disc made; start (1 when it started);
 // state 0 idle, 1 working, 2 installed, 3 failed; progress per mille.

@@ -28,6 +28,14 @@ struct PCSettings {
     char ko_image[1024];
     s32 auto_update;
     char update_skip[32];
+    // Where releases come from: "host/owner" of the code-hosting service.
+    char update_repo[128];
+    // A feed address used in place of the release host's (for testing); an
+    // "http://" one only on 127.0.0.1 or [::1].
+    char update_feed[512];
+    // The Ed25519 public key (64 hex digits) that signs each release's
+    // checksum list.
+    char update_key[72];
     s32 ui_language;
     s32 ui_scale;
     s32 hd_textures;

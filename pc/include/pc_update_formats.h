@@ -10,6 +10,7 @@ struct PCUpdateRelease {
     char package_url[512];
     u64 package_size;      // 0 when missing, not positive or not a count
     char sums_url[512];    // the "SHA256SUMS.txt" asset; empty when none
+    char sig_url[512];     // its detached signature "SHA256SUMS.txt.sig"
 };
 
 // The newest release newer than `current` that is not a draft and has an

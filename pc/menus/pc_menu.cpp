@@ -679,8 +679,14 @@ static void disc_tab(void) {
     } else {
         ImGui::TextDisabled("%s", T("Not installed", "설치되지 않음"));
     }
-    // The installer is not built: its row says so and asks for no zip.
-    disabled_row(T("Install the patch", "패치 설치"));
+    const char* install = pc_ko_patch_installed() ? T("Install again...", "다시 설치...") : T("Install...", "설치...");
+    if (SmallButton(install) && pc_ko_patch_start()) s_patch_open = true;
+    if (pc_rom_dir_can_pick())
+        Help(T("Choose the downloaded patch zip as it is (or the .xdelta in it).",
+               "받은 패치 zip을 그대로 (또는 그 안의 .xdelta를) 고르세요."));
+    else
+        Help(T("Put the patch zip in the patch folder next to the game first.",
+               "먼저 패치 zip을 게임 옆의 patch 폴더에 넣으세요."));
     Help(T("The Korean patch is a separate fan work by its own author; this program only reads it.",
            "한국어 패치는 그 제작자의 별도 팬 작업이며, 이 프로그램은 읽기만 합니다."));
 }
@@ -898,10 +904,14 @@ static void popup_update(void) {
             if (b == 1) update_close();
             break;
         }
-        case 6:
+        case 6: {
             centered_text(pc_update_message(), ColWarn);
+            // Where the player can fetch the release by hand.
+            char page[300];
+            if (pc_update_releases_page(page, sizeof page)) Link(page, page);
             if (buttons("OK", nullptr, nullptr, 0) == 0) update_close();
             break;
+        }
         default:
             centered_text(pc_update_message(), 0);
             if (buttons("OK", nullptr, nullptr, 0) == 0) update_close();

@@ -35,6 +35,9 @@ PCSettings g_pc_settings = {
     /* ko_image */ "",
     /* auto_update */ 1,
     /* update_skip */ "",
+    /* update_repo */ "github.com/pellavine-ivra",
+    /* update_feed */ "",
+    /* update_key */ "76a11e1db8ea12713913f0002103ec76b34ad39f7e740a4d9e299b58d7f98d7d",
     /* ui_language */ 0,
     /* ui_scale */ 0,
     /* hd_textures */ 1,
@@ -118,7 +121,7 @@ struct RangeKey {
 
 // The settings whose values are texts: an empty one is a value like any.
 static bool is_text_key(const char* key) {
-    static const char* const kTexts[] = {"rom_dir", "ko_image", "update_skip", "mp_name", "touch_layout"};
+    static const char* const kTexts[] = {"rom_dir", "ko_image", "update_skip", "update_feed", "mp_name", "touch_layout"};
     for (const char* t : kTexts) {
         if (strcmp(key, t) == 0) return true;
     }
@@ -173,6 +176,12 @@ static void apply_line(const char* key, const char* value) {
         store_text(s.ko_image, sizeof s.ko_image, value);
     } else if (strcmp(key, "update_skip") == 0) {
         store_text(s.update_skip, sizeof s.update_skip, value);
+    } else if (strcmp(key, "update_repo") == 0) {
+        store_text(s.update_repo, sizeof s.update_repo, value);
+    } else if (strcmp(key, "update_feed") == 0) {
+        store_text(s.update_feed, sizeof s.update_feed, value);
+    } else if (strcmp(key, "update_key") == 0) {
+        store_text(s.update_key, sizeof s.update_key, value);
     } else if (strcmp(key, "mp_name") == 0) {
         store_text(s.mp_name, sizeof s.mp_name, value);
     } else if (strcmp(key, "touch_layout") == 0) {
@@ -304,8 +313,7 @@ void pc_settings_load(void) {
 // them yet. The file's comments and the menus' disabled rows both come from
 // this one table, so building a part means removing its entry here.
 static const char* const kNotBuilt[] = {
-    "text_input", "touch_controls", "touch_orientation", "touch_layout", "auto_update", "update_skip",
-    "mp_port",    "mp_name",
+    "text_input", "touch_controls", "touch_orientation", "touch_layout", "mp_port",    "mp_name",
 };
 
 s32 pc_settings_not_built(const char* key) {
@@ -453,8 +461,8 @@ void pc_settings_save(void) {
             line_length(s.rom_dir), s.rom_dir);
     fprintf(f,
             "[Korean]\n"
-            "# Run the Korean disc made with Settings > Disc > Korean patch (its installer is not built\n"
-            "# yet): 0 = no (the disc above), 1 = yes\n"
+            "# Run the Korean disc made with Settings > Disc > Korean patch: 0 = no (the disc above),\n"
+            "# 1 = yes\n"
             "korean = %d\n"
             "# Where that disc is (written by the game)\n"
             "ko_image = %.*s\n"
@@ -462,11 +470,18 @@ void pc_settings_save(void) {
             s.korean, line_length(s.ko_image), s.ko_image);
     fprintf(f,
             "[Update]\n"
-            "# Look for a new version on GitHub when the game starts (release builds): 0 = no, 1 = yes\n"
+            "# Look for a new version when the game starts: 0 = no, 1 = yes\n"
             "auto_update = %d\n"
             "# A version not to ask about again (\"Skip this version\")\n"
-            "update_skip = %.*s\n",
-            s.auto_update, line_length(s.update_skip), s.update_skip);
+            "update_skip = %.*s\n"
+            "# Where releases come from (host/owner); addresses on other hosts are refused\n"
+            "update_repo = %.*s\n"
+            "# A release feed address in place of the one above (empty = none; http only on 127.0.0.1)\n"
+            "update_feed = %.*s\n"
+            "# The public key (hex) that must have signed a release's checksum list\n"
+            "update_key = %.*s\n",
+            s.auto_update, line_length(s.update_skip), s.update_skip, line_length(s.update_repo), s.update_repo,
+            line_length(s.update_feed), s.update_feed, line_length(s.update_key), s.update_key);
     fclose(f);
     write_with_notes(file, text ? text : "");
     free(text);

@@ -6,6 +6,7 @@
 #include "pc_ko_codec.h"
 #include "pc_main.h"
 #include "pc_platform.h"
+#include "pc_port_services.h"
 
 #include <SDL.h>
 
@@ -49,7 +50,9 @@ const PCScriptWorld& world() { return s_world ? *s_world : *pc_input_script_real
 
 // ---------------------------------------------------------------- loading
 
-bool is_wait(s32 kind) { return kind >= PC_SCRIPT_CHOOSE && kind <= PC_SCRIPT_TALKEND; }
+bool is_wait(s32 kind) {
+    return (kind >= PC_SCRIPT_CHOOSE && kind <= PC_SCRIPT_TALKEND) || kind == PC_SCRIPT_WAITUPDATE;
+}
 
 bool append(const PCScriptEvent& ev) {
     if (s_count == s_room) {
@@ -179,6 +182,12 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
     } else if (strcmp(kw, "TALK") == 0 || strcmp(kw, "WAITMENU") == 0) {
         ev->kind = kw[0] == 'T' ? PC_SCRIPT_TALK : PC_SCRIPT_WAITMENU;
         ev->count = args >= 1 ? dec(a1) : 600;
+    } else if (strcmp(kw, "WAITUPDATE") == 0 && need(1)) {
+        // Until the updater's worker reaches the state (its own thread's
+        // time is no frame count).
+        ev->kind = PC_SCRIPT_WAITUPDATE;
+        ev->a = dec(a1);
+        ev->count = args >= 2 ? dec(arg[1]) : 600;
     } else if (strcmp(kw, "TALKEND") == 0) {
         ev->kind = PC_SCRIPT_TALKEND;
         ev->count = args >= 1 ? dec(a1) : 600;
@@ -375,6 +384,11 @@ const PCScriptEvent* first_waiting() {
         PCScriptEvent& ev = s_events[i];
         if (!is_wait(ev.kind) || ev.done || ev.frame > s_frame) continue;
         if (!ev.start) ev.start = s_real + 1;
+        if (ev.kind == PC_SCRIPT_WAITUPDATE && pc_update_state() == ev.a) {
+            ev.done = 1;
+            printf("[INPUT] frame %u: update state %d\n", s_frame, ev.a);
+            continue;
+        }
         if (static_cast<s32>(s_real - ev.start + 1) >= ev.count) {
             ev.done = 1;
             printf("[INPUT] frame %u: gave up waiting (line %d, started %u, now %u)\n", s_frame, i, ev.start, s_real);

@@ -239,6 +239,7 @@ struct Candidate {
     int has_package;
     Asset package;
     char sums_url[512];
+    char sig_url[512];
 };
 
 struct Choice {
@@ -263,6 +264,8 @@ int asset_element(Json* j, void* user) {
     if (!json_object(j, asset_member, &a)) return 0;
     if (strcmp(a.name, "SHA256SUMS.txt") == 0) {
         memcpy(c->sums_url, a.url, sizeof c->sums_url);
+    } else if (strcmp(a.name, "SHA256SUMS.txt.sig") == 0) {
+        memcpy(c->sig_url, a.url, sizeof c->sig_url);
     } else if (!c->has_package && a.url[0] && ends_with(a.name, c->suffix)) {
         c->package = a;
         c->has_package = 1;
@@ -301,6 +304,7 @@ int release_element(Json* j, void* user) {
     memcpy(r->package_url, c.package.url, sizeof r->package_url);
     r->package_size = size_count(c.package.size);
     memcpy(r->sums_url, c.sums_url, sizeof r->sums_url);
+    memcpy(r->sig_url, c.sig_url, sizeof r->sig_url);
     ch->chosen = 1;
     return 1;
 }

@@ -729,6 +729,54 @@ def hd_textures_tab(pixels):
     return None
 
 
+def update_popup(button, label=40):
+    """A check: the update popup over the settings, 640 x 480: its light face
+    across the middle and its first button (x0, y0, x1, y1) a band of the
+    menus' green holding at least `label` pixels of white text. A frame
+    without the popup has neither."""
+    def check(pixels):
+        face = sum(1 for y in range(200, 220) for x in range(170, 470) if sum(pixels[y * 640 + x]) >= 660)
+        if face < 0.8 * 20 * 300:
+            return "no light popup face in the middle (%s)" % summary(pixels)
+        x0, y0, x1, y1 = button
+        box = [pixels[y * 640 + x] for y in range(y0, y1) for x in range(x0, x1)]
+        green = sum(1 for c in box if c[1] >= c[0] + 40 and c[1] >= c[2] + 40)
+        text = sum(1 for c in box if min(c) >= 200)
+        if green < 0.6 * len(box) or text < label:
+            return "the button at %s is not a green button with its label (%d green, %d text pixels)" % (
+                button, green, text)
+        return None
+    return check
+
+
+def check_update_installed(folder, name):
+    """The new program and map are in place, each beside its backup."""
+    for path in ("PellavineIvra.old", "PellavineIvra.relmap.old", "update_old.txt"):
+        if not os.path.exists(os.path.join(folder, path)):
+            raise Failure("%s left no %s" % (name, path))
+    with open(os.path.join(folder, "update_old.txt"), encoding="utf-8") as f:
+        if f.read() != "PellavineIvra.old\nPellavineIvra.relmap.old\n":
+            raise Failure("%s listed other backups in update_old.txt" % name)
+    if not os.access(os.path.join(folder, "PellavineIvra"), os.X_OK):
+        raise Failure("%s left the new program without its execute mode" % name)
+
+
+def check_update_cleaned(first, again, folder, name):
+    """The second start deleted the backups and their list."""
+    for path in ("PellavineIvra.old", "PellavineIvra.relmap.old", "update_old.txt"):
+        if os.path.exists(os.path.join(folder, path)):
+            raise Failure("%s left %s after its second start" % (name, path))
+
+
+def check_update_refused(folder, name):
+    """Nothing of the refused release reached the run folder: no backup,
+    staged file, list or journal (the stage compares the program and its
+    map between the runs)."""
+    for entry in os.listdir(folder):
+        if entry.endswith((".old", ".new")) or entry in ("update_old.txt", "update_journal.txt"):
+            raise Failure("%s left %s after a refused update" % (name, entry))
+
+
 def check_pause(lines, name):
     opened = [line for line in lines if line.rstrip("\n") == "[PAUSE] opened"]
     if len(opened) != 1:
@@ -2452,6 +2500,59 @@ STAGES = {
         "args": [],
         "compare": ["run.wav"],
     },
+    # The updater: a signed release of this very program, installed beside
+    # the run folder's copy of it; the next start deletes what it replaced.
+    "update": {
+        "script": os.path.join(HERE, "update.txt"),
+        "order": [
+            exact("[PAUSE] opened"),
+            exact("[UPDATE] v9.9.9 is available: PellavineIvra-9.9.9-Linux-x86_64.zip"),
+            exact("[INPUT] frame 510: update state 3"),
+            ending(": saved shots/offer.ppm"),
+            exact("[UPDATE] installed 2 files of v9.9.9"),
+            exact("[INPUT] frame 550: update state 5"),
+            ending(": saved shots/installed.ppm"),
+        ],
+        "shots": {"offer": update_popup((170, 262, 258, 279)),
+                  "installed": update_popup((170, 269, 312, 286))},
+        "different_shots": [("offer", "installed")],
+        "release": [],
+        "own_program": True,
+        # The download and install take wall-clock time: the frames the
+        # script's waits hold print their sound-output counts, and the
+        # updater's worker prints when it is done.
+        "varies": ["[VESMO_OUT] frame=", "[UPDATE] "],
+        "args": [],
+        "compare": [],
+        "card_check": check_update_installed,
+        "then": {
+            "script": os.path.join(HERE, "update_again.txt"),
+            "order": [],
+            "check": check_update_cleaned,
+        },
+    },
+    # A release whose package was changed after its checksum list was
+    # signed: refused before anything in the folder is touched.
+    "update_damaged": {
+        "script": os.path.join(HERE, "update_damaged.txt"),
+        "order": [
+            exact("[PAUSE] opened"),
+            exact("[UPDATE] v9.9.9 is available: PellavineIvra-9.9.9-Linux-x86_64.zip"),
+            exact("[INPUT] frame 510: update state 3"),
+            exact("[UPDATE] The download is damaged (SHA-256 differs)"),
+            exact("[INPUT] frame 550: update state 6"),
+            ending(": saved shots/failed.ppm"),
+        ],
+        # The one button, "OK", across the popup under the message and the
+        # releases page's address.
+        "shots": {"failed": update_popup((170, 262, 470, 279), label=15)},
+        "release": ["--damage"],
+        "own_program": True,
+        "varies": ["[VESMO_OUT] frame=", "[UPDATE] "],
+        "args": [],
+        "compare": ["PellavineIvra", "PellavineIvra.relmap"],
+        "card_check": check_update_refused,
+    },
 }
 
 
@@ -2721,6 +2822,70 @@ def stop_server(server):
         server.wait()
 
 
+# ---- The updater's release server (the "update" stage) ----
+#
+# A release of the program under test, made and signed for each run by
+# tools/make_update_fixture.py and served on 127.0.0.1 at a free port; the
+# run's settings name its feed and its key. The stage runs a copy of the
+# program in its run folder, where the updater writes.
+
+_release_root = None
+_release_port = None
+
+
+def release_server():
+    """The root folder the release server serves and its port, started once
+    for the invocation and stopped at its end."""
+    global _release_root, _release_port
+    if _release_port is None:
+        _release_root = tempfile.mkdtemp(prefix="pi-e2e-release-")
+        atexit.register(shutil.rmtree, _release_root, True)
+        port_file = os.path.join(_release_root, "port")
+        server = subprocess.Popen([sys.executable, os.path.join(SOURCE, "tools", "make_update_fixture.py"), "serve",
+                                   _release_root, "--port-file", port_file], stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        atexit.register(stop_server, server)
+        deadline = time.monotonic() + 60
+        while not os.path.exists(port_file):
+            if server.poll() is not None or time.monotonic() > deadline:
+                raise Failure("the release server did not start")
+            time.sleep(0.1)
+        with open(port_file, encoding="utf-8") as f:
+            _release_port = int(f.read())
+    return _release_root, _release_port
+
+
+def stage_program(program, stage, folder):
+    """The program a run of the stage starts: its copy in the run folder for
+    a stage that updates it ("own_program"), else the program under test."""
+    if not stage.get("own_program"):
+        return program
+    return os.path.join(folder, "PellavineIvra")
+
+
+def put_release(program, stage, folder):
+    """For a stage with a release ("release": the fixture tool's options):
+    copies the program and its fonts into the run folder, makes the release
+    (the same program and relocation map as v9.9.9) and points
+    the run's settings at its feed and key."""
+    if "release" not in stage:
+        return
+    shutil.copy2(program, os.path.join(folder, "PellavineIvra"))
+    shutil.copytree(os.path.join(os.path.dirname(program), "fonts"), os.path.join(folder, "fonts"))
+    root, port = release_server()
+    name = "%s-%s" % (os.path.basename(os.path.dirname(folder)), os.path.basename(folder))
+    options = ["--file", "PellavineIvra=" + program,
+               "--file", "PellavineIvra.relmap=" + os.path.join(folder, "PellavineIvra.relmap")] + stage["release"]
+    done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "make_update_fixture.py"), "release",
+                           os.path.join(root, name)] + options, capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("make_update_fixture.py failed: %s" % done.stderr.strip())
+    with open(os.path.join(root, name, "key.pub"), encoding="utf-8") as f:
+        key = f.read().strip()
+    with open(os.path.join(folder, "settings.ini"), "a", encoding="utf-8") as f:
+        f.write("[Update]\nupdate_feed = http://127.0.0.1:%d/%s/feed.json\nupdate_key = %s\n" % (port, name, key))
+
+
 _discs = {}
 
 
@@ -2783,7 +2948,9 @@ def run_once(program, stage, folder, fast):
     put_cards(stage.get("card", []), folder)
     if stage.get("packs"):
         write_texture_pack(folder)
-    return start_program(program, folder, stage["script"], stage["args"], fast, "the fast run" if fast else "a run")
+    put_release(program, stage, folder)
+    return start_program(stage_program(program, stage, folder), folder, stage["script"], stage["args"], fast,
+                         "the fast run" if fast else "a run")
 
 
 # The runs of a stage: (label, whether it runs with --script-fast). The fast
@@ -2852,7 +3019,8 @@ def run_then(program, stage, folder, fast, before):
     shutil.rmtree(kept, ignore_errors=True)
     if os.path.isdir(card):
         shutil.copytree(card, kept)
-    out_lines, err_lines = start_program(program, folder, then["script"], then.get("args", stage["args"]), fast, name,
+    out_lines, err_lines = start_program(stage_program(program, stage, folder), folder, then["script"],
+                                         then.get("args", stage["args"]), fast, name,
                                          ("then_out.txt", "then_err.txt"))
     check_log(then, out_lines, err_lines, name)
     return out_lines, err_lines
@@ -2993,8 +3161,12 @@ def run_stage(program, name, keep):
                     raise Failure("%s wrote no %s" % (run_name, path))
                 with open(os.path.join(folder, path), "rb") as f:
                     files[path] = compared_part(path, f.read())
+            # A stage that waits for another thread ("varies": line starts)
+            # holds the script for as many frames as that thread takes: the
+            # lines those frames print, and that thread's, are left out.
+            varies = tuple(stage.get("varies", ()))
             log = [line for line in out_lines + ["--- standard error\n"] + err_lines
-                   if not differs_between_runs(line)]
+                   if not differs_between_runs(line) and not (varies and line.startswith(varies))]
             results.append((run_name, shots, files, log))
         first_name, first_shots, first_files, first_log = results[0]
         for other_name, shots, files, log in results[1:]:

@@ -11,7 +11,9 @@
 #include "pc_main.h"
 #include "pc_platform.h"
 #include "pc_port_menus.h"
+#include "pc_port_services.h"
 #include "pc_settings.h"
+#include "pc_update_internal.h"
 #include "pi_test.h"
 
 #include <SDL.h>
@@ -563,14 +565,15 @@ TEST_F(Menus, EverySettingsPlaceTheFilesNameIsATabOrSaysItIsNotBuilt) {
     EXPECT_GE(seen, 3);
     // Keys nothing reads say so, right above them.
     const std::string text = pi_test::read_text("settings.ini");
-    for (const char* key : {"text_input", "touch_controls", "touch_orientation", "touch_layout", "auto_update",
-                            "update_skip", "mp_port", "mp_name"}) {
+    for (const char* key : {"text_input", "touch_controls", "touch_orientation", "touch_layout", "mp_port", "mp_name"}) {
         EXPECT_TRUE(pc_settings_not_built(key)) << key;
         const std::string line = std::string("# (not built yet: nothing reads this setting)\n") + key + " = ";
         EXPECT_NE(text.find(line), std::string::npos) << key;
     }
-    EXPECT_FALSE(pc_settings_not_built("minimap"));
-    EXPECT_EQ(text.find("# (not built yet: nothing reads this setting)\nminimap"), std::string::npos);
+    for (const char* key : {"minimap", "auto_update", "update_skip"}) {
+        EXPECT_FALSE(pc_settings_not_built(key)) << key;
+        EXPECT_EQ(text.find(std::string("# (not built yet: nothing reads this setting)\n") + key), std::string::npos);
+    }
 }
 
 TEST_F(Menus, TownDeletionFailureNotifiesAndCloses) {
@@ -714,22 +717,54 @@ TEST_F(MenuPages, TheVideoTabShowsTheRendererInUseBesideTheSavedOne) {
     g_pc_renderer_override = override_api;
 }
 
-// Rows whose part is not built show "Not built yet" and nothing that looks
-// live: no update switch or check button, no request for the patch's zip.
-TEST_F(MenuPages, RowsOfPartsNotBuiltSayNotBuiltYet) {
-    ASSERT_TRUE(pc_settings_not_built("auto_update"));
+// The updater's and the Korean patch's rows are live: a switch and a check
+// button, an install button with where to put the zip.
+TEST_F(MenuPages, UpdateAndPatchRowsAreLive) {
     pc_pause_menu_toggle();
     const std::string gameplay = tab_text(2);
     const size_t update = gameplay.find("Check for updates at start");
     ASSERT_NE(update, std::string::npos) << gameplay;
-    EXPECT_EQ(gameplay.compare(gameplay.find_first_not_of(" \n", update + 26), 13, "Not built yet"), 0) << gameplay;
-    EXPECT_EQ(gameplay.find("Check now"), std::string::npos) << gameplay;
+    EXPECT_NE(gameplay.compare(gameplay.find_first_not_of(" \n", update + 26), 13, "Not built yet"), 0) << gameplay;
+    EXPECT_NE(gameplay.find("Check now (v1.8.4)"), std::string::npos) << gameplay;
     const std::string disc = tab_text(4);
-    const size_t patch = disc.find("Install the patch");
-    ASSERT_NE(patch, std::string::npos) << disc;
-    EXPECT_EQ(disc.compare(disc.find_first_not_of(" \n", patch + 17), 13, "Not built yet"), 0) << disc;
-    EXPECT_EQ(disc.find("zip"), std::string::npos) << disc;
-    EXPECT_EQ(disc.find("Install..."), std::string::npos) << disc;
+    EXPECT_EQ(disc.find("Not built yet"), std::string::npos) << disc;
+    EXPECT_NE(disc.find("Install..."), std::string::npos) << disc;
+    EXPECT_NE(disc.find("Put the patch zip in the patch folder next to the game first."), std::string::npos) << disc;
+}
+
+// A failed update links to the releases page, where the player can fetch
+// the release by hand.
+TEST_F(MenuPages, AFailedUpdateLinksToTheReleasesPage) {
+    pi_test::ScratchDir scratch;
+    const std::string folder = scratch.path() + "/";
+    pc_update_use_folder(folder.c_str());
+    snprintf(g_pc_settings.update_repo, sizeof g_pc_settings.update_repo, "not a repository");
+    pc_update_check_now();
+    for (int i = 0; i < 400 && pc_update_state() == 1; i++) SDL_Delay(10);
+    ASSERT_EQ(pc_update_state(), 6);
+    snprintf(g_pc_settings.update_repo, sizeof g_pc_settings.update_repo, "github.com/pellavine-ivra");
+    pc_pause_menu_open_update();
+    frame();
+    frame();
+    // The log ends with the first window that ends: this frame draws no page
+    // (the page that is not built goes back to the settings) so the popup's
+    // is the one taken.
+    gui::MenuSetPage(3);
+    static std::string s_logged;
+    s_logged.clear();
+    ImGuiIO& io = ImGui::GetIO();
+    io.SetClipboardTextFn = [](void*, const char* text) { s_logged += text; };
+    gui::nav_inputs();
+    ImGui::NewFrame();
+    ImGui::LogToClipboard();
+    gui::MenuDraw();
+    if (GImGui->LogEnabled) ImGui::LogFinish();
+    ImGui::Render();
+    io.SetClipboardTextFn = nullptr;
+    EXPECT_TRUE(gui::PopupOpen(gui::POPUP_UPDATE));
+    EXPECT_NE(s_logged.find("Could not look for updates"), std::string::npos) << s_logged;
+    EXPECT_NE(s_logged.find("https://github.com/pellavine-ivra/ostrel-port/releases"), std::string::npos) << s_logged;
+    pc_update_use_folder("");
 }
 
 TEST_F(MenuPages, EveryTabAndPopupDrawsInBothLanguages) {

@@ -112,19 +112,23 @@ const char* const kDefaultFile =
     "rom_dir = \n"
     "\n"
     "[Korean]\n"
-    "# Run the Korean disc made with Settings > Disc > Korean patch (its installer is not built\n"
-    "# yet): 0 = no (the disc above), 1 = yes\n"
+    "# Run the Korean disc made with Settings > Disc > Korean patch: 0 = no (the disc above),\n"
+    "# 1 = yes\n"
     "korean = 0\n"
     "# Where that disc is (written by the game)\n"
     "ko_image = \n"
     "\n"
     "[Update]\n"
-    "# Look for a new version on GitHub when the game starts (release builds): 0 = no, 1 = yes\n"
-    "# (not built yet: nothing reads this setting)\n"
+    "# Look for a new version when the game starts: 0 = no, 1 = yes\n"
     "auto_update = 1\n"
     "# A version not to ask about again (\"Skip this version\")\n"
-    "# (not built yet: nothing reads this setting)\n"
-    "update_skip = \n";
+    "update_skip = \n"
+    "# Where releases come from (host/owner); addresses on other hosts are refused\n"
+    "update_repo = github.com/pellavine-ivra\n"
+    "# A release feed address in place of the one above (empty = none; http only on 127.0.0.1)\n"
+    "update_feed = \n"
+    "# The public key (hex) that must have signed a release's checksum list\n"
+    "update_key = 76a11e1db8ea12713913f0002103ec76b34ad39f7e740a4d9e299b58d7f98d7d\n";
 
 std::string replace_line(std::string text, const std::string& from, const std::string& to) {
     size_t at = text.find(from);
@@ -198,6 +202,10 @@ TEST_F(SettingsTest, FileWithEveryValueChangedRoundTripsByteForByte) {
         {"ko_image = ", "ko_image = /home/user/ko.iso"},
         {"auto_update = 1", "auto_update = 0"},
         {"update_skip = ", "update_skip = v1.2.3"},
+        {"update_repo = github.com/pellavine-ivra", "update_repo = example.org/someone"},
+        {"update_feed = ", "update_feed = http://127.0.0.1:8000/feed.json"},
+        {"update_key = 76a11e1db8ea12713913f0002103ec76b34ad39f7e740a4d9e299b58d7f98d7d",
+         "update_key = 0000000000000000000000000000000000000000000000000000000000000001"},
     };
     for (const auto& [from, to] : changes) text = replace_line(text, std::string(from) + "\n", std::string(to) + "\n");
     load_text(text);

@@ -1,6 +1,7 @@
 // The whole start-up in a child process: command line, settings, window, disc
 // image, data objects, boot and the frame loop until the window is closed.
 #include "pc_main.h"
+#include "pc_settings.h"
 #include "pi_test.h"
 #include "sdk/vi.h"
 
@@ -111,6 +112,9 @@ void end_child(int status, void*) {
     if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!freopen("out.txt", "w", stdout)) _exit(90);
     if (watch) SDL_AddTimer(100, watch_frames, nullptr);
+    // A start that is neither scripted nor deterministic looks for a new
+    // release with the default settings: never from a test.
+    g_pc_settings.auto_update = 0;
     args.insert(args.begin(), "PellavineIvra");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

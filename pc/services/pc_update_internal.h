@@ -1,0 +1,76 @@
+// The updater's inner steps: addresses, downloads, the signed checksum list,
+// staging and the atomic swap. Shared by its sources and reached by its
+// tests; the menus use pc_port_services.h.
+#pragma once
+#include "pc_types.h"
+
+#include <atomic>
+#include <cstddef>
+
+// The one program file every release must hold.
+constexpr const char* PC_UPDATE_PROGRAM = "PellavineIvra";
+constexpr s32 PC_UPDATE_MAX_STAGED = 64;
+
+// Where releases may come from: the host every address must name and
+// whether plain "http://" is allowed (only for a feed on 127.0.0.1 or
+// [::1]). Filled from the settings by pc_update_feed_address.
+struct PCUpdateOrigin {
+    char host[256];
+    bool loopback;
+};
+
+// The feed's address from the settings (`update_feed`, else `update_repo`
+// "host/owner"): false when the setting is not a usable address.
+bool pc_update_feed_address(char* out, size_t size, PCUpdateOrigin* origin);
+// True when the address may be fetched: "https://" on the origin's host (or
+// a name below it), or "http://" on a loopback origin's own host; no blanks,
+// control characters, user part or backslash.
+bool pc_update_address_ok(const char* address, const PCUpdateOrigin* origin);
+
+struct PCUpdateFetch {
+    const std::atomic<s32>* cancel;  // may be null
+    std::atomic<s32>* progress;      // per mille of `known`; may be null
+    u64 known;                       // expected size, 0 when unknown
+    bool json;                       // ask for the feed's JSON
+    bool loopback;                   // the address is a loopback one
+};
+// Downloads the address into a new malloc'd buffer of at most `max` bytes
+// through curl or wget, in a private temporary folder removed afterwards.
+// False with a short reason in err ("cancelled" when asked to stop).
+bool pc_update_fetch(const char* address, u64 max, const PCUpdateFetch* how, u8** out, size_t* length, char* err,
+                     size_t err_size);
+
+// True when sig is the 64-byte Ed25519 signature of list by the key given as
+// 64 hex digits.
+bool pc_update_signature_ok(const u8* list, size_t list_length, const u8* sig, size_t sig_length,
+                            const char* key_hex);
+
+// True when a release may put a file at this path (relative to the program
+// folder): the program, its relocation map, its fonts. User data never.
+bool pc_update_path_allowed(const char* path);
+
+struct PCUpdateStaging {
+    char path[PC_UPDATE_MAX_STAGED][256];
+    s32 count;
+    s32 has_program;
+    char message[160];
+};
+// Checks every entry of the package, then stages each as "<path>.new" in
+// the folder dir (ending in "/") and swaps them in: 0 when the release is in
+// place, 1 when it could not be staged, 2 when the swap failed and was
+// undone. On failure the folder is as it was and st->message says why
+// (empty when the zip held no file at all).
+s32 pc_update_install_package(const char* dir, const u8* zip, size_t length, PCUpdateStaging* st);
+// Deletes the backups that "update_old.txt" lists (only names an update
+// writes, never through a link); keeps the ones that cannot be deleted.
+void pc_update_remove_replaced(const char* dir);
+// Finishes (or, where a staged file is gone, rolls back) a swap that the
+// journal says was interrupted.
+void pc_update_recover(const char* dir);
+// Where the journal of a swap in progress lives, relative to the folder.
+constexpr const char* PC_UPDATE_JOURNAL = "update_journal.txt";
+
+// The program folder the updater works in (ending in "/"): the running
+// program's own unless set here before pc_update_init. Waits for a running
+// job and forgets the last one's state.
+void pc_update_use_folder(const char* dir);

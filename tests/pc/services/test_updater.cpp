@@ -1,0 +1,527 @@
+// The updater against releases served on loopback by
+// tools/make_update_fixture.py (signed with a key made for the run), and its
+// install, swap, journal and clean-up steps on a scratch program folder.
+#include "graphics/sys_matrix.h"
+#include "pc_ko_codec.h"
+#include "pc_port_menus.h"
+#include "pc_port_services.h"
+#include "pc_settings.h"
+#include "pc_update_internal.h"
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder's files and their contents (links by their target), to show that
+// a refused update changed nothing.
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = fs::relative(it->path(), dir).string();
+        if (it->is_symlink()) {
+            out[rel] = "-> " + fs::read_symlink(it->path()).string();
+            it.disable_recursion_pending();
+        } else if (it->is_directory()) {
+            out[rel] = "/";
+        } else {
+            const std::string data = pi_test::read_text(it->path().string());
+            out[rel] = std::to_string(data.size()) + " bytes, crc " +
+                       std::to_string(ko_crc32(0, data.data(), data.size()));
+        }
+    }
+    return out;
+}
+
+// A zip of stored entries.
+std::vector<u8> stored_zip(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::vector<u8> zip, central;
+    auto u16 = [](std::vector<u8>& v, u32 x) {
+        v.push_back(x & 0xFF);
+        v.push_back(x >> 8 & 0xFF);
+    };
+    auto u32v = [&](std::vector<u8>& v, u32 x) {
+        u16(v, x & 0xFFFF);
+        u16(v, x >> 16);
+    };
+    for (const auto& [name, data] : entries) {
+        const u32 crc = ko_crc32(0, data.data(), data.size());
+        const u32 offset = static_cast<u32>(zip.size());
+        u32v(zip, 0x04034B50);
+        u16(zip, 20), u16(zip, 0), u16(zip, 0), u16(zip, 0), u16(zip, 0);
+        u32v(zip, crc), u32v(zip, static_cast<u32>(data.size())), u32v(zip, static_cast<u32>(data.size()));
+        u16(zip, static_cast<u32>(name.size())), u16(zip, 0);
+        zip.insert(zip.end(), name.begin(), name.end());
+        zip.insert(zip.end(), data.begin(), data.end());
+        u32v(central, 0x02014B50);
+        u16(central, 20), u16(central, 20), u16(central, 0), u16(central, 0), u16(central, 0), u16(central, 0);
+        u32v(central, crc), u32v(central, static_cast<u32>(data.size())), u32v(central, static_cast<u32>(data.size()));
+        u16(central, static_cast<u32>(name.size())), u16(central, 0), u16(central, 0), u16(central, 0),
+            u16(central, 0);
+        u32v(central, 0), u32v(central, offset);
+        central.insert(central.end(), name.begin(), name.end());
+    }
+    const u32 at = static_cast<u32>(zip.size());
+    zip.insert(zip.end(), central.begin(), central.end());
+    u32v(zip, 0x06054B50);
+    u16(zip, 0), u16(zip, 0), u16(zip, static_cast<u32>(entries.size())), u16(zip, static_cast<u32>(entries.size()));
+    u32v(zip, static_cast<u32>(central.size())), u32v(zip, at);
+    u16(zip, 0);
+    return zip;
+}
+
+class UpdaterFolder : public ::testing::Test {
+protected:
+    pi_test::ScratchDir scratch;
+    std::string game;
+    PCSettings saved = g_pc_settings;
+
+    void SetUp() override {
+        game = scratch.file("game") + "/";
+        fs::create_directories(game);
+        pi_test::write_text(game + "PellavineIvra", "old program");
+        pi_test::write_text(game + "PellavineIvra.relmap", "old map");
+        pi_test::write_text(game + "settings.ini", "auto_update = 1\n");
+        fs::create_directories(game + "save/card_a");
+        pi_test::write_text(game + "save/card_a/town", "the player's town");
+        pc_update_use_folder(game.c_str());
+    }
+    void TearDown() override {
+        pc_update_use_folder("");
+        g_pc_settings = saved;
+    }
+    s32 install(const std::vector<std::pair<std::string, std::string>>& entries, std::string* message) {
+        const std::vector<u8> zip = stored_zip(entries);
+        // A record left with other bytes: the install starts from nothing.
+        PCUpdateStaging* st = new PCUpdateStaging;
+        memset(st, 0xA5, sizeof *st);
+        const s32 r = pc_update_install_package(game.c_str(), zip.data(), zip.size(), st);
+        *message = st->message;
+        delete st;
+        return r;
+    }
+};
+
+TEST_F(UpdaterFolder, EntriesOutsideTheAllowListAreRefusedBeforeAnyWrite) {
+    const std::string outside = scratch.file("outside");
+    fs::create_directories(outside);
+    pi_test::write_text(outside + "/a.ttf", "someone else's");
+    fs::create_symlink(outside, game + "fonts");
+    const std::string top = "PellavineIvra-9.9.9/";
+    struct Case {
+        const char* entry;
+        const char* message;
+    } cases[] = {
+        {"save/card_a/x", "the zip holds the player's files (save/card_a/x)"},
+        {"settings.ini", "the zip holds the player's files (settings.ini)"},
+        {"keybindings.ini", "the zip holds the player's files (keybindings.ini)"},
+        {"update_old.txt", "the zip holds the player's files (update_old.txt)"},
+        {"fonts/a.ttf", "fonts in the game folder is not a folder"},
+        {"README.md", "unexpected file in the zip"},
+        {"PellavineIvra.old", "unexpected file in the zip"},
+        {"../escape", "unexpected file in the zip"},
+    };
+    const auto before = snapshot(game);
+    const auto outside_before = snapshot(outside);
+    for (const Case& c : cases) {
+        std::string message;
+        // The program comes first: a writer that checks as it goes would
+        // already have staged it.
+        EXPECT_EQ(install({{top + "PellavineIvra", "new"}, {top + c.entry, "x"}}, &message), 1) << c.entry;
+        EXPECT_EQ(message, c.message) << c.entry;
+        EXPECT_EQ(snapshot(game), before) << c.entry;
+    }
+    EXPECT_EQ(snapshot(outside), outside_before);
+    // Without the program file the zip is not a release of this game.
+    std::string message;
+    EXPECT_EQ(install({{top + "PellavineIvra.relmap", "map"}}, &message), 1);
+    EXPECT_EQ(message, "the zip is not this game's");
+    EXPECT_EQ(snapshot(game), before);
+}
+
+TEST_F(UpdaterFolder, SwapKeepsBackupsUnderTheFirstFreeName) {
+    fs::remove_all(game + "fonts");
+    fs::create_directories(game + "PellavineIvra.old/held");  // cannot be deleted
+    pi_test::write_text(game + "PellavineIvra.1.old", "an older backup");
+    std::string message;
+    ASSERT_EQ(install({{"r/PellavineIvra", "new program"}, {"r/fonts/menu.ttf", "font"}}, &message), 0) << message;
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), "new program");
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.1.old"), "old program");
+    EXPECT_EQ(pi_test::read_text(game + "fonts/menu.ttf"), "font");
+    EXPECT_EQ(fs::status(game + "PellavineIvra").permissions() & fs::perms::all, static_cast<fs::perms>(0755));
+    EXPECT_EQ(fs::status(game + "fonts/menu.ttf").permissions() & fs::perms::all, static_cast<fs::perms>(0644));
+    EXPECT_EQ(pi_test::read_text(game + "update_old.txt"), "PellavineIvra.1.old\n");
+    EXPECT_FALSE(fs::exists(game + PC_UPDATE_JOURNAL));
+    EXPECT_FALSE(fs::exists(game + "PellavineIvra.new"));
+}
+
+TEST_F(UpdaterFolder, TenUndeletableBackupNamesRollTheWholeSwapBack) {
+    fs::create_directories(game + "PellavineIvra.relmap.old/held");
+    for (int k = 1; k <= 9; k++) fs::create_directories(game + "PellavineIvra.relmap." + std::to_string(k) + ".old/x");
+    const auto before = snapshot(game);
+    std::string message;
+    EXPECT_EQ(install({{"r/PellavineIvra", "new program"}, {"r/PellavineIvra.relmap", "new map"}}, &message), 2);
+    EXPECT_EQ(snapshot(game), before);
+    // With one name free again, the same release goes in.
+    fs::remove_all(game + "PellavineIvra.relmap.9.old");
+    EXPECT_EQ(install({{"r/PellavineIvra", "new program"}, {"r/PellavineIvra.relmap", "new map"}}, &message), 0);
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap"), "new map");
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap.9.old"), "old map");
+}
+
+// A swap stopped between two renames: the journal names both files.
+TEST_F(UpdaterFolder, AnInterruptedSwapIsFinishedOrRolledBackAtTheNextStart) {
+    const std::string journal = "ostrel-update 1\nPellavineIvra\tPellavineIvra.old\nPellavineIvra.relmap\t"
+                                "PellavineIvra.relmap.old\nfonts/new.ttf\t\n";
+    // Killed after the program was swapped and before the map was.
+    fs::rename(game + "PellavineIvra", game + "PellavineIvra.old");
+    pi_test::write_text(game + "PellavineIvra", "new program");
+    pi_test::write_text(game + "PellavineIvra.relmap.new", "new map");
+    fs::create_directories(game + "fonts");
+    pi_test::write_text(game + "fonts/new.ttf.new", "font");
+    pi_test::write_text(game + PC_UPDATE_JOURNAL, journal);
+    pc_update_recover(game.c_str());
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), "new program");
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap"), "new map");
+    EXPECT_EQ(pi_test::read_text(game + "fonts/new.ttf"), "font");
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap.old"), "old map");
+    EXPECT_EQ(pi_test::read_text(game + "update_old.txt"), "PellavineIvra.old\nPellavineIvra.relmap.old\n");
+    EXPECT_FALSE(fs::exists(game + PC_UPDATE_JOURNAL));
+    EXPECT_FALSE(fs::exists(game + "PellavineIvra.relmap.new"));
+
+    // A staged file lost as well: what was swapped goes back.
+    SetUp();
+    fs::remove(game + "update_old.txt");
+    fs::remove_all(game + "fonts");
+    pi_test::write_text(game + "PellavineIvra.old", "old program");
+    pi_test::write_text(game + "PellavineIvra", "new program");
+    fs::rename(game + "PellavineIvra.relmap", game + "PellavineIvra.relmap.old");
+    pi_test::write_text(game + PC_UPDATE_JOURNAL,
+                        "ostrel-update 1\nPellavineIvra\tPellavineIvra.old\nPellavineIvra.relmap\tPellavineIvra.relmap.old\n");
+    pc_update_recover(game.c_str());
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), "old program");
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap"), "old map");
+    EXPECT_FALSE(fs::exists(game + "PellavineIvra.old"));
+    EXPECT_FALSE(fs::exists(game + "update_old.txt"));
+
+    // A journal naming anything but a release's files is not acted on.
+    const auto before = snapshot(game);
+    pi_test::write_text(game + "save/card_a/town.new", "x");
+    pi_test::write_text(game + PC_UPDATE_JOURNAL, "ostrel-update 1\nsave/card_a/town\tsave/card_a/town.old\n");
+    pc_update_recover(game.c_str());
+    EXPECT_EQ(pi_test::read_text(game + "save/card_a/town"), "the player's town");
+    fs::remove(game + "save/card_a/town.new");
+    EXPECT_EQ(snapshot(game), before);
+}
+
+TEST_F(UpdaterFolder, ReplacedFilesAreDeletedOnlyByNamesAnUpdateWrites) {
+    const std::string outside = scratch.file("outside");
+    fs::create_directories(outside);
+    pi_test::write_text(outside + "/victim.old", "keep");
+    pi_test::write_text(outside + "/x.ttf.old", "keep");
+    pi_test::write_text(scratch.file("escape.old"), "keep");
+    pi_test::write_text(game + "PellavineIvra.relmap.old", "old map");
+    fs::create_symlink(outside + "/victim.old", game + "PellavineIvra.old");
+    fs::create_symlink(outside, game + "fonts");
+    fs::create_directories(game + "PellavineIvra.2.old/held");
+    pi_test::write_text(game + "notes.txt.old", "the player's");
+    pi_test::write_text(game + "update_old.txt", "../escape.old\n" + scratch.file("escape.old") +
+                                                     "\nPellavineIvra.old\nfonts/x.ttf.old\nnotes.txt.old\n"
+                                                     "PellavineIvra.relmap.old\r\nPellavineIvra.2.old\n.old\n");
+    pc_update_remove_replaced(game.c_str());
+    EXPECT_FALSE(fs::exists(game + "PellavineIvra.relmap.old"));
+    EXPECT_FALSE(fs::is_symlink(game + "PellavineIvra.old"));
+    EXPECT_EQ(pi_test::read_text(outside + "/victim.old"), "keep");
+    EXPECT_EQ(pi_test::read_text(outside + "/x.ttf.old"), "keep");
+    EXPECT_EQ(pi_test::read_text(scratch.file("escape.old")), "keep");
+    EXPECT_EQ(pi_test::read_text(game + "notes.txt.old"), "the player's");
+    // What could not be deleted is tried again at the next start.
+    EXPECT_EQ(pi_test::read_text(game + "update_old.txt"), "PellavineIvra.2.old\n");
+    fs::remove_all(game + "PellavineIvra.2.old");
+    pc_update_remove_replaced(game.c_str());
+    EXPECT_FALSE(fs::exists(game + "update_old.txt"));
+}
+
+TEST(UpdaterAddress, OnlyTheReleaseHostOverHttpsOrLoopbackHttp) {
+    const PCUpdateOrigin site{"github.com", false};
+    const PCUpdateOrigin local{"127.0.0.1", true};
+    struct Case {
+        const PCUpdateOrigin* origin;
+        const char* address;
+        bool ok;
+    } cases[] = {
+        {&site, "https://github.com/o/r/releases/download/v2/p.zip", true},
+        {&site, "https://api.github.com/repos/o/r/releases", true},
+        {&site, "https://GitHub.com:443/x", true},
+        {&site, "http://github.com/x", false},
+        {&site, "https://evilgithub.com/x", false},
+        {&site, "https://github.com.evil.org/x", false},
+        {&site, "https://github.com@evil.org/x", false},
+        {&site, "https://github.com:44x/x", false},
+        {&site, "https://github.com/a b", false},
+        {&site, "https://github.com/a\\b", false},
+        {&site, "-o/etc/passwd", false},
+        {&site, "--url=https://github.com/x", false},
+        {&site, "file:///etc/passwd", false},
+        {&site, "http://127.0.0.1:80/x", false},
+        {&local, "http://127.0.0.1:8000/feed.json", true},
+        {&local, "https://127.0.0.1:8000/x", true},
+        {&local, "http://example.org/x.zip", false},
+        {&local, "http://[::1]:80/x", false},
+        {&local, "http://127.0.0.2/x", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pc_update_address_ok(c.address, c.origin), c.ok) << c.address;
+
+    PCSettings saved = g_pc_settings;
+    struct Feed {
+        const char* repo;
+        const char* feed;
+        const char* address;  // null: refused
+        const char* host;
+    } feeds[] = {
+        {"github.com/pellavine-ivra", "", "https://api.github.com/repos/pellavine-ivra/ostrel-port/releases?per_page=10",
+         "github.com"},
+        {"GitHub.COM/Owner", "", "https://api.github.com/repos/Owner/ostrel-port/releases?per_page=10", "github.com"},
+        {"github.com/a/b", "", nullptr, ""},
+        {"github.com", "", nullptr, ""},
+        {"x", "http://127.0.0.1:5/f.json", "http://127.0.0.1:5/f.json", "127.0.0.1"},
+        {"x", "http://[::1]:5/f.json", "http://[::1]:5/f.json", "[::1]"},
+        {"x", "http://example.org/f.json", nullptr, ""},
+        {"x", "https://releases.example.org/f.json", "https://releases.example.org/f.json", "releases.example.org"},
+        {"x", "-K/etc/passwd", nullptr, ""},
+    };
+    for (const Feed& f : feeds) {
+        snprintf(g_pc_settings.update_repo, sizeof g_pc_settings.update_repo, "%s", f.repo);
+        snprintf(g_pc_settings.update_feed, sizeof g_pc_settings.update_feed, "%s", f.feed);
+        char address[600];
+        PCUpdateOrigin origin{};
+        const bool ok = pc_update_feed_address(address, sizeof address, &origin);
+        EXPECT_EQ(ok, f.address != nullptr) << f.repo << " " << f.feed;
+        if (ok && f.address) {
+            EXPECT_STREQ(address, f.address);
+            EXPECT_STREQ(origin.host, f.host);
+        }
+    }
+    g_pc_settings = saved;
+}
+
+// ---- Against the loopback release server ----
+
+std::string s_root;       // the served folder: one release per case folder
+std::string s_base;       // "http://127.0.0.1:PORT"
+pid_t s_server = -1;
+
+class UpdaterServer : public UpdaterFolder {
+protected:
+    const bool had_tmpdir_ = getenv("TMPDIR") != nullptr;
+    const std::string tmpdir_ = had_tmpdir_ ? getenv("TMPDIR") : "";
+
+    static void SetUpTestSuite() {
+        char tmpl[] = "/tmp/pi_update_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        s_root = tmpl;
+        fs::create_directories(s_root + "/tmp");
+        struct Release {
+            const char* name;
+            std::vector<std::string> options;
+        } releases[] = {
+            {"good", {}},
+            {"unsigned", {"--unsigned"}},
+            {"no_sums", {"--no-sums"}},
+            {"wrong_key", {"--wrong-key"}},
+            {"damaged", {"--damage"}},
+            {"far_package", {"--package-url=http://example.org/PellavineIvra-9.9.9-Linux-x86_64.zip"}},
+            {"dash_package", {"--package-url=-o/tmp/x"}},
+            {"big", {"--file", "PellavineIvra=" + s_root + "/big.bin"}},
+        };
+        // Bytes that do not compress: the package takes seconds to send.
+        std::string big(3 << 20, '\0');
+        std::mt19937 random(7);
+        for (char& c : big) c = static_cast<char>(random());
+        pi_test::write_text(s_root + "/big.bin", big);
+        for (const Release& r : releases) {
+            std::vector<std::string> args = {"release", s_root + "/" + r.name};
+            args.insert(args.end(), r.options.begin(), r.options.end());
+            ASSERT_EQ(pi_test::run_tool("make_update_fixture.py", args), 0) << r.name;
+        }
+        const std::string port_file = s_root + "/port";
+        const std::string tool = pi_test::tools_dir() + "/make_update_fixture.py";
+        s_server = fork();
+        if (s_server == 0) {
+            // The server ends with the test program, however that ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            execl(pi_test::python().c_str(), "python3", tool.c_str(), "serve", s_root.c_str(), "--port-file",
+                  port_file.c_str(), "--slow", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(s_server, 0);
+        for (int i = 0; i < 600 && !fs::exists(port_file); i++) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(fs::exists(port_file)) << "the release server did not start";
+        s_base = "http://127.0.0.1:" + std::to_string(std::stoi(pi_test::read_text(port_file)));
+    }
+    static void TearDownTestSuite() {
+        if (s_server > 0) {
+            kill(s_server, SIGTERM);
+            waitpid(s_server, nullptr, 0);
+            s_server = -1;
+        }
+        if (!s_root.empty()) fs::remove_all(s_root);
+    }
+    void use(const char* release) {
+        snprintf(g_pc_settings.update_feed, sizeof g_pc_settings.update_feed, "%s/%s/feed.json", s_base.c_str(),
+                 release);
+        const std::string key = pi_test::read_text(s_root + "/" + release + "/key.pub");
+        snprintf(g_pc_settings.update_key, sizeof g_pc_settings.update_key, "%.64s", key.c_str());
+        // Downloads go to a folder of their own under TMPDIR.
+        setenv("TMPDIR", (s_root + "/tmp").c_str(), 1);
+    }
+    static s32 wait_while(s32 state) {
+        for (int i = 0; i < 1200 && pc_update_state() == state; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return pc_update_state();
+    }
+    void TearDown() override {
+        UpdaterFolder::TearDown();
+        if (had_tmpdir_) setenv("TMPDIR", tmpdir_.c_str(), 1);
+        else unsetenv("TMPDIR");
+        for (const auto& e : fs::directory_iterator(s_root + "/tmp")) ADD_FAILURE() << "left behind: " << e.path();
+    }
+};
+
+TEST_F(UpdaterServer, ASignedReleaseIsInstalledAndItsBackupsGoAtTheNextStart) {
+    use("good");
+    pc_update_check_now();
+    ASSERT_EQ(wait_while(1), 3) << pc_update_message();
+    EXPECT_STREQ(pc_update_message(), "v9.9.9 is available");
+    EXPECT_STREQ(pc_update_new_version(), "v9.9.9");
+    EXPECT_EQ(pc_update_restart_path(), nullptr);
+    ASSERT_TRUE(pc_update_start_download());
+    ASSERT_EQ(wait_while(4), 5) << pc_update_message();
+    EXPECT_STREQ(pc_update_message(), "v9.9.9 is installed");
+    EXPECT_EQ(pc_update_progress(), 1000);
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), "new program v9.9.9\n");
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap"), "new map v9.9.9\n");
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.old"), "old program");
+    EXPECT_EQ(pc_update_restart_path(), game + "PellavineIvra");
+    // Installed ends the updater's work for the run.
+    pc_update_check_now();
+    EXPECT_EQ(pc_update_state(), 5);
+    pc_update_remove_replaced(game.c_str());
+    EXPECT_FALSE(fs::exists(game + "PellavineIvra.old"));
+    EXPECT_FALSE(fs::exists(game + "PellavineIvra.relmap.old"));
+    EXPECT_FALSE(fs::exists(game + "update_old.txt"));
+}
+
+TEST_F(UpdaterServer, ReleasesThatCannotBeTrustedChangeNothing) {
+    struct Case {
+        const char* release;
+        const char* message;
+    } cases[] = {
+        {"unsigned", "The update is not signed"},
+        {"no_sums", "The update is not signed"},
+        {"wrong_key", "The update's signature is not valid"},
+        {"damaged", "The download is damaged (SHA-256 differs)"},
+        {"far_package", "Could not download the update (the address is not the release host's)"},
+        {"dash_package", "Could not download the update (the address is not the release host's)"},
+    };
+    const auto before = snapshot(game);
+    for (const Case& c : cases) {
+        pc_update_use_folder(game.c_str());
+        use(c.release);
+        pc_update_check_now();
+        ASSERT_EQ(wait_while(1), 3) << c.release << ": " << pc_update_message();
+        ASSERT_TRUE(pc_update_start_download());
+        EXPECT_EQ(wait_while(4), 6) << c.release;
+        EXPECT_STREQ(pc_update_message(), c.message) << c.release;
+        EXPECT_EQ(pc_update_restart_path(), nullptr) << c.release;
+        EXPECT_EQ(snapshot(game), before) << c.release;
+    }
+    // The right key of another release is no key for this one.
+    use("good");
+    snprintf(g_pc_settings.update_key, sizeof g_pc_settings.update_key, "%s",
+             pi_test::read_text(s_root + "/wrong_key/key.pub").substr(0, 64).c_str());
+    pc_update_use_folder(game.c_str());
+    pc_update_check_now();
+    ASSERT_EQ(wait_while(1), 3);
+    pc_update_start_download();
+    EXPECT_EQ(wait_while(4), 6);
+    EXPECT_STREQ(pc_update_message(), "The update's signature is not valid");
+    EXPECT_EQ(snapshot(game), before);
+}
+
+TEST_F(UpdaterServer, CancellingTheDownloadKeepsTheOfferAndLeavesNothing) {
+    use("big");
+    const auto before = snapshot(game);
+    pc_update_check_now();
+    ASSERT_EQ(wait_while(1), 3);
+    ASSERT_TRUE(pc_update_start_download());
+    for (int i = 0; i < 1200 && pc_update_progress() == 0 && pc_update_state() == 4; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(pc_update_state(), 4) << pc_update_message();
+    EXPECT_GT(pc_update_progress(), 0);
+    EXPECT_LT(pc_update_progress(), 1000);
+    pc_update_cancel();
+    EXPECT_EQ(wait_while(4), 3);
+    EXPECT_STREQ(pc_update_message(), "v9.9.9 is available");
+    EXPECT_EQ(snapshot(game), before);
+}
+
+TEST_F(UpdaterServer, TheCheckAtStartOffersButDownloadsNothingUnasked) {
+    use("good");
+    g_pc_settings.auto_update = 1;
+    const auto before = snapshot(game);
+    Matrix_now = nullptr;
+    pc_update_init();
+    ASSERT_EQ(wait_while(1), 3) << pc_update_message();
+    // No game frame yet: no offer.
+    for (int i = 0; i < 5; i++) pc_update_frame();
+    EXPECT_EQ(g_pc_paused, 0);
+    // After it, the pause menu opens at the offer, once.
+    MtxF matrix;
+    Matrix_now = &matrix;
+    pc_update_frame();
+    EXPECT_EQ(g_pc_paused, 1);
+    pc_pause_menu_toggle();
+    pc_update_frame();
+    EXPECT_EQ(g_pc_paused, 0);
+    EXPECT_EQ(pc_update_state(), 3);
+    EXPECT_EQ(snapshot(game), before);
+    // A skipped version is never offered by itself; a check by hand shows it.
+    pc_update_use_folder(game.c_str());
+    snprintf(g_pc_settings.update_skip, sizeof g_pc_settings.update_skip, "v9.9.9");
+    pc_update_init();
+    ASSERT_EQ(wait_while(1), 3);
+    testing::internal::CaptureStdout();
+    pc_update_frame();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("[UPDATE] v9.9.9 skipped (update_skip)"), std::string::npos);
+    pc_update_frame();
+    EXPECT_EQ(g_pc_paused, 0);
+    Matrix_now = nullptr;
+    pc_update_check_now();
+    EXPECT_EQ(wait_while(1), 3);
+    EXPECT_EQ(snapshot(game), before);
+    // Without the setting, nothing is looked for at start.
+    pc_update_use_folder(game.c_str());
+    g_pc_settings.auto_update = 0;
+    pc_update_init();
+    EXPECT_EQ(pc_update_state(), 0);
+}
+
+}  // namespace
