@@ -20,6 +20,9 @@ STANDIN_PROGRAM(mHB_hboard_ovl_, mSM_OVL_HBOARD)
 STANDIN_PROGRAM(mHW_haniwa_ovl_, mSM_OVL_HANIWA)
 STANDIN_PROGRAM(mGB_hbx_ovl_, mSM_OVL_HBX)
 
+// The Wobblet storage's price entry: none.
+STANDIN s32 mHW_get_price(Submenu*) { return 0; }
+
 // The Wobblet portrait beside its menus: none drawn.
 STANDIN void mHP_haniwaPortrait_ovl_construct(Submenu*) {}
 STANDIN void mHP_haniwaPortrait_ovl_destruct(Submenu*) {}
