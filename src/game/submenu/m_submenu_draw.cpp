@@ -52,8 +52,10 @@ void mSM_setup_view(Submenu* submenu, Graph* graph, s32 new_matrix) {
         Game_play* play = mSM_play();
         if (play != nullptr) {
             const View_rect& s = play->view.screen;
-            gfx_buf_append(list, 0xED000000u | ((u32)(s.l * 4) << 12) | (u32)(s.top * 4),
-                           ((u64)(s.r * 4) << 12) | (u64)(s.bottom * 4));
+            // The view's own scissor words: its full screen is the whole
+            // frame, as the play scene sets it.
+            Gfx scissor[2];
+            append_built(list, scissor, setScissorX(scissor, s.l, s.top, s.r, s.bottom));
             gfx_buf_append(list, G_VIEWPORT, gfx_addr(&play->view.viewport));
         }
     }
@@ -264,11 +266,23 @@ void mSM_draw_item(Graph* graph, u16 item, s32 wrap, s32 selectable, s32 stage, 
     gfx_buf_append(list, 0xFD000000u | 2u << 21 | 1u << 18 | 7u << 10 | 31u, gfx_addr(texels));
     gfx_buf_append(list, 0xF0800000u | 16u, gfx_addr(icon->pal));
     gfx_buf_append(list, 0xD2000000u | 1u << 10 | 1u << 8, 0);
-    const s32 l = (s32)(g.left * 4.0f), t = (s32)(g.top * 4.0f);
-    const s32 r = (s32)((g.left + g.size) * 4.0f), b = (s32)((g.top + g.size) * 4.0f);
-    const s32 step = (s32)g.tex_step;
-    Gfx rect[4];
-    Gfx* rect_end = gfx_gSPScisTextureRectangle1(rect, l, t, r, b, 0, 0, 0, step, step);
+    // The rectangle in the 320 x 240 menu screen the display lists draw
+    // rectangles in; a part above or left of the screen is cut off, the
+    // texture starting that far in.
+    const f32 cut_x = g.left < 0.0f ? -g.left : 0.0f, cut_y = g.top < 0.0f ? -g.top : 0.0f;
+    if (cut_x >= g.size || cut_y >= g.size) return;
+    const u32 l = (u32)((g.left + cut_x) * 4.0f), t = (u32)((g.top + cut_y) * 4.0f);
+    const u32 r = (u32)((g.left + g.size) * 4.0f), b = (u32)((g.top + g.size) * 4.0f);
+    const u32 step = (u32)g.tex_step;
+    const u32 s0 = (u32)(cut_x * g.tex_step / 32.0f), t0 = (u32)(cut_y * g.tex_step / 32.0f);
+    Gfx rect[3];
+    rect[0].w0 = 0xE4000000u | (r & 0xFFF) << 12 | (b & 0xFFF);
+    rect[0].w1 = (l & 0xFFF) << 12 | (t & 0xFFF);
+    rect[1].w0 = 0xE1000000u;
+    rect[1].w1 = (s0 & 0xFFFF) << 16 | (t0 & 0xFFFF);
+    rect[2].w0 = 0xF1000000u;
+    rect[2].w1 = (step & 0xFFFF) << 16 | (step & 0xFFFF);
+    const Gfx* rect_end = rect + 3;
     append_built(list, rect, rect_end);
     if (marked) {
         draw_mark_colours(list);
