@@ -265,6 +265,8 @@ void mTG_hukubukuro_open_proc(Submenu* submenu, Menu_info* info);
 void mTG_get_proc(Submenu* submenu, Menu_info* info);
 void mTG_free_proc(Submenu* submenu, Menu_info* info);
 void mTG_show_proc(Submenu* submenu, Menu_info* info);
+void mTG_music_listen_proc(Submenu* submenu, Menu_info* info);
+void mTG_music_takeout_proc(Submenu* submenu, Menu_info* info);
 void mTG_set_trade_cond(Submenu* submenu, Menu_info* info, s16 state, s32 price);
 void mTG_island_check_plant_plant(u16 item);
 void mTG_island_check_fruit_plant(u16 item);
