@@ -112,11 +112,14 @@ void mSM_set_char_matrix(Graph* graph) {
     if (mtx != nullptr) gfx_buf_append(menu_list(graph), G_MTX_MODEL_LOAD, gfx_addr(mtx));
 }
 
-void mSM_draw_model(Graph* graph, const Gfx* model) {
-    if (graph == nullptr || model == nullptr) return;
-    THA_GA* list = menu_list(graph);
+void mSM_draw_model_list(THA_GA* list, const Gfx* model) {
+    if (list == nullptr || model == nullptr) return;
     gfx_buf_append(list, 0xDB060000u | (mSM_MODEL_SEGMENT * 4), gfx_addr(model));
     gfx_buf_append(list, 0xDE000000u, gfx_addr(model));
+}
+
+void mSM_draw_model(Graph* graph, const Gfx* model) {
+    if (graph != nullptr) mSM_draw_model_list(menu_list(graph), model);
 }
 
 void mSM_cbuf_copy(Graph*) {}

@@ -46,3 +46,6 @@ struct Graph;
 #define mSM_MODEL_SEGMENT 10
 #define mSM_MODEL_GFX 32
 void mSM_draw_model(Graph* graph, const Gfx* model);
+struct THA_GA;
+// The same into another of the frame's lists.
+void mSM_draw_model_list(THA_GA* list, const Gfx* model);
