@@ -13,6 +13,9 @@
 #include <cstring>
 #include <vector>
 
+extern Gfx hbx_gfx_table[8][32];
+extern Gfx cad_win_model[];
+
 namespace {
 
 using menu_bench::MenuBench;
@@ -104,6 +107,11 @@ TEST_F(Hbx, CopyingLandsByteExactAndMarksTheWornDesign) {
     mGB_copy_image(submenu(), 0xFE8E + 2, 0xFE26 + 5);
     EXPECT_EQ(std::memcmp(mNW_get_image_data(submenu(), 5), &images_[2 * mGB_IMAGE_BYTES], mGB_IMAGE_BYTES), 0);
     EXPECT_EQ(mGB_get_change_flg(), 1);
+    // The first image onto the first design, the last onto the last.
+    mGB_copy_image(submenu(), 0xFE8E, 0xFE26);
+    EXPECT_EQ(std::memcmp(mNW_get_image_data(submenu(), 0), &images_[0], mGB_IMAGE_BYTES), 0);
+    mGB_copy_image(submenu(), 0xFE8E + 7, 0xFE26 + 7);
+    EXPECT_EQ(std::memcmp(mNW_get_image_data(submenu(), 7), &images_[7 * mGB_IMAGE_BYTES], mGB_IMAGE_BYTES), 0);
     EXPECT_EQ(mGB_get_image_texture(submenu(), 7), &images_[7 * mGB_IMAGE_BYTES + 32]);
     EXPECT_EQ(mGB_get_image_name(submenu(), 1), &images_[mGB_IMAGE_BYTES]);
     EXPECT_EQ(mGB_get_image_texture(submenu(), 8), nullptr);
@@ -169,4 +177,34 @@ TEST_F(Hbx, TheImageQuadIsNotDrawnBelowAScaleOfOneTwentieth) {
     EXPECT_EQ(std::count(ops.begin(), ops.end(), 0xDE), 2) << "the base model's two lists";
 }
 
+TEST_F(Hbx, TheWindowDrawsEveryImageOfTheHandheldAndTheCardsOne) {
+    open(3);
+    graph_setup_double_buffer(&graph_class);
+    mGB_hbx_ovl_draw(submenu(), play());
+    std::vector<const void*> segment8, calls;
+    const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+    for (const Gfx* g = graph_class.overlay_start; g < head; g++) {
+        if ((u32)g->w0 == 0xDB060020u) segment8.push_back(reinterpret_cast<const void*>(g->w1));
+        if ((u32)(g->w0 >> 24) == 0xDE) calls.push_back(reinterpret_cast<const void*>(g->w1));
+    }
+    for (s32 i = 0; i < 8; i++) {
+        EXPECT_NE(std::find(calls.begin(), calls.end(), hbx_gfx_table[i]), calls.end()) << i;
+        EXPECT_NE(std::find(segment8.begin(), segment8.end(), &images_[i * mGB_IMAGE_BYTES + 32]), segment8.end()) << i;
+    }
+    answer(2);
+    run_until_closed(200);
+    open(4);
+    graph_setup_double_buffer(&graph_class);
+    mGB_hbx_ovl_draw(submenu(), play());
+    std::vector<std::pair<u32, const void*>> cmds;
+    head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+    for (const Gfx* g = graph_class.overlay_start; g < head; g++) cmds.push_back({(u32)g->w0, reinterpret_cast<const void*>(g->w1)});
+    const auto card = std::find(cmds.begin(), cmds.end(), std::make_pair(0xDE000000u, (const void*)cad_win_model));
+    ASSERT_NE(card, cmds.end());
+    EXPECT_NE(std::find(cmds.begin(), card, std::make_pair(0xDB060020u, (const void*)&images_[32])), card);
+    EXPECT_NE(std::find(cmds.begin(), card, std::make_pair(0xDB060024u, (const void*)mGB_get_image_pal(submenu(), 0))),
+              card);
+}
+
 }  // namespace
+

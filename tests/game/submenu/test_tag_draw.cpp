@@ -224,6 +224,8 @@ TEST_F(TagDraw, TheChainDrawsInOrderAndTheCursorStandsBelowHeaderLines) {
         tag()->tags[0] = window(0, 1, 0, mTG_TABLE_ITEM, 0);
         tag()->tags[1] = window(c.kind, 1, 0, mTG_TABLE_ITEM, c.row);
         tag()->tags[1].open_rate = 0.5f;
+        tag()->tags[1].win_scale[0] = 0.75f;
+        tag()->tags[1].win_scale[1] = 0.5f;
         info()->position[0] = 2.0f;
         info()->position[1] = -4.0f;
         const std::vector<std::string> got = draw();
@@ -238,6 +240,17 @@ TEST_F(TagDraw, TheChainDrawsInOrderAndTheCursorStandsBelowHeaderLines) {
         const size_t before = (size_t)std::count(got.begin(), cursor, std::string("mtx"));
         ASSERT_GE(before, 1u);
         const MtxF& m = mats_[before - 1];
+        // The frame's matrix: the window's scale in the tag's growth.
+        const auto frame = std::find(got.begin(), got.end(), "sen_win_wakuT_model");
+        ASSERT_NE(frame, got.end());
+        const MtxF& f = mats_[(size_t)std::count(got.begin(), frame, std::string("mtx")) - 1];
+        EXPECT_NEAR(f.m[0], 16.0f * 0.5f * 0.75f, 1e-3f);
+        EXPECT_NEAR(f.m[5], 16.0f * 0.5f * 0.5f, 1e-3f);
+        if (c.kind == mTG_KIND_CP_DELETE2) {
+            bool header = false;
+            for (const std::string& l : recorder_.font_lines) header |= l.find("rgb 140,60,255") != std::string::npos;
+            EXPECT_TRUE(header) << "the delete confirmation's header colour";
+        }
         const f32 e = 0.5f, ts = 1.0f;
         EXPECT_NEAR(m.m[12] / 16.0f, 10.0f + 2.0f + e * (3.0f - 4.0f * ts + 6.0f), 1e-3f) << (int)c.kind;
         EXPECT_NEAR(m.m[13] / 16.0f, 20.0f - 4.0f + e * (-5.0f - 8.0f * ts - 2.0f - 16.0f * c.lines * ts), 1e-3f)
