@@ -1766,7 +1766,7 @@ def with_people(objs):
             data[2 + 8 * NPC_MODEL_JOINT + 1] |= NPC_JOINT_MODEL_FLAG
             data = bytes(data)
         out.append((name, data, fields))
-    out += player_model_objects()
+    out += player_model_objects() + menu_command_words()
     if "aNPC_disc_skeleton" in names:
         draw = next(data for name, data, _ in objs if name == "aNPC_disc_draw_table")
         looks, looks_fields = npc_looks(draw)
@@ -1943,8 +1943,7 @@ TAG_WORD_SIZE = 16  # the label's 8 bytes and the program's own proc
 
 
 def menu_window_objects():
-    """The tag windows' models, the item icons of a few categories and the
-    pockets' command words."""
+    """The tag windows' models and the item icons of a few categories."""
     out = [("sen_item2_DL_mode",) + menu_mode_model(), ("sen_win_cursor_model",) + cursor_model()]
     for prefix, (frame, shadow) in TAG_FRAME_NAMES.items():
         out.append((frame,) + tag_frame_model(TAG_FRAMES[prefix]))
@@ -1954,9 +1953,14 @@ def menu_window_objects():
         out.append((mirrored,) + tag_arrow_model(True))
     for name in ICON_COLOURS:
         out.append((name,) + icon_table(name))
-    for word, label in TAG_WORD_LABELS.items():
-        out.append(("mTG_tag_word_" + word, label.ljust(8) + bytes(TAG_WORD_SIZE - 8), [(0, 8, RAW)]))
     return out
+
+
+def menu_command_words():
+    """The pockets' command words: each word's label only (the program keeps
+    its own proc beside it), for the discs whose stages open the pockets."""
+    return [("mTG_tag_word_" + word, label.ljust(8) + bytes(TAG_WORD_SIZE - 8), [(0, 8, RAW)])
+            for word, label in TAG_WORD_LABELS.items()]
 
 
 def minimap_tile(k):
