@@ -575,6 +575,7 @@ def objects():
     out.append(("l_anime_data", anime, anime_fields))
     draw, draw_fields = npc_draw_table()
     out.append(("aNPC_disc_draw_table", draw, draw_fields))
+    out += menu_window_objects()
     return out
 
 
@@ -1987,7 +1988,7 @@ def with_people(objs):
             data[2 + 8 * NPC_MODEL_JOINT + 1] |= NPC_JOINT_MODEL_FLAG
             data = bytes(data)
         out.append((name, data, fields))
-    out += player_model_objects()
+    out += player_model_objects() + menu_command_words()
     if "aNPC_disc_skeleton" in names:
         draw = next(data for name, data, _ in objs if name == "aNPC_disc_draw_table")
         looks, looks_fields = npc_looks(draw)
@@ -2086,6 +2087,192 @@ def scenery_objects():
 
 # The disc variants whose towns show their buildings and scenery.
 SCENERY_VARIANTS = ("new_game", "first_day", "errand", "continue", "continue_early")
+
+
+# ---- menus: the tag windows and the item icons --------------------------------
+# The tag windows' models, each a display list of the test disc's model
+# builder (addressing its vertices through the menus' model segment): the
+# windows' draw mode (one cycle, blended, no depth, no texture), a shadow
+# (dark, half see-through), an arrow from the tag's anchor in the primitive
+# colour (the program sets the edge colour), a frame of the edge colour
+# (environment) round a face of the fill colour (primitive), and the row
+# cursor in the primitive colour. Vertices are screen units, before the
+# window's own scale.
+MENU_MODEL_SEGMENT = 10
+MENU_MODEL_GFX = 32
+MENU_DRAW_MODE = [disc_models.PIPE_SYNC, (0xE3000A01, 0), (0xE200001C, 0x00504240), TEXTURE_OFF,
+                  disc_models.geometry(disc_models.LIGHTING | disc_models.CULL_BOTH | 1, 0)]
+# Half width and half height of each window kind's frame: item, letter or
+# delivery, command, lost item.
+TAG_FRAMES = {"sen_itemw": (74, 16), "sen_qitem": (92, 34), "sen_win": (70, 74), "sen_qitem_lost": (62, 25)}
+TAG_EDGE = 4
+TAG_SHADOW = ((0, 0, 0), 110)
+# The arrows: a wedge from the anchor up and out to the window's side.
+TAG_ARROWS = {
+    "sen_itemw": ("sen_itemw_yajirushi_model", "sen_itemw_yajirushi2T_model"),
+    "sen_qitem": ("sen_qitem_yajirushiT_model", "sen_qitem_yajirushi2T_model"),
+    "sen_win": ("sen_win_yajirushiT_model", "sen_win_yajirushi2T_model"),
+    "sen_qitem_lost": ("sen_qitem_lost_yajirushiT_model", "sen_qitem_lost_yajirushi2T_model"),
+}
+TAG_ARROW_VARIANTS = [("sen_qitem_yajirushi3_model", "sen_qitem_yajirushi4T_model"),
+                      ("sen_qitem_yajirushi5_model", "sen_qitem_yajirushi6T_model"),
+                      ("sen_qitem_lost_yajirushi3_model", "sen_qitem_lost_yajirushi4T_model")]
+TAG_FRAME_NAMES = {"sen_itemw": ("sen_itemw_wakuT_model", "sen_itemw_kage_model"),
+                   "sen_qitem": ("sen_qitem_wakuT_model", "sen_qitem_kage_model"),
+                   "sen_win": ("sen_win_wakuT_model", "sen_win_kageT_model"),
+                   "sen_qitem_lost": ("sen_qitem_lost_wakuT_model", "sen_qitem_lost_kage_model")}
+CURSOR_QUAD = ((-9, -4), (-1, 4))
+
+
+def combine_env():
+    """The colour combiner giving the environment colour and alpha."""
+    zero_a, zero_c, env_d = 15, 31, 5
+    alpha_zero, alpha_env = 7, 5
+    w0 = (0xFC << 24 | zero_a << 20 | zero_c << 15 | alpha_zero << 12 | alpha_zero << 9 | zero_a << 5 | zero_c)
+    w1 = (zero_a << 28 | zero_a << 24 | alpha_zero << 21 | alpha_zero << 18 | env_d << 15 |
+          alpha_zero << 12 | alpha_env << 9 | env_d << 6 | alpha_zero << 3 | alpha_env)
+    return (w0, w1)
+
+
+def flat_quad(model, lo, hi):
+    (x0, y0), (x1, y1) = lo, hi
+    model.quad([(x0, y0, 0), (x1, y0, 0), (x1, y1, 0), (x0, y1, 0)])
+
+
+def menu_model(build):
+    model = disc_models.Model(MENU_MODEL_SEGMENT, MENU_MODEL_GFX)
+    build(model)
+    return model.data()
+
+
+def tag_frame_model(half):
+    w, h = half
+
+    def build(m):
+        m.command(*combine_env())
+        flat_quad(m, (-w, -h), (w, h))
+        m.command(*disc_models.combine_prim())
+        flat_quad(m, (-w + TAG_EDGE, -h + TAG_EDGE), (w - TAG_EDGE, h - TAG_EDGE))
+    return menu_model(build)
+
+
+def tag_shadow_model(half):
+    w, h = half
+
+    def build(m):
+        m.colour(*TAG_SHADOW)
+        flat_quad(m, (-w + 4, -h - 4), (w + 4, h - 4))
+    return menu_model(build)
+
+
+def tag_arrow_model(mirrored):
+    sign = -1 if mirrored else 1
+
+    def build(m):
+        m.command(*disc_models.combine_prim())
+        m.quad([(0, 0, 0), (sign * 16, 6, 0), (sign * 12, 12, 0), (sign * 6, 16, 0)])
+    return menu_model(build)
+
+
+def menu_mode_model():
+    commands = MENU_DRAW_MODE + [disc_models.END]
+    commands += [(0, 0)] * (MENU_MODEL_GFX - len(commands))
+    data = b"".join(disc_models.gfx(*c) for c in commands)
+    return data, [(0, len(data), WORD)]
+
+
+def cursor_model():
+    def build(m):
+        m.command(*disc_models.combine_prim())
+        flat_quad(m, *CURSOR_QUAD)
+    return menu_model(build)
+
+
+# The item icons: every table entry of a few categories one 32 x 32 picture
+# of 4-bit indexes (the console's 8 x 8 tiles) and a 16-colour RGB5A3
+# palette: a ring of the category's ring colour round a square of its face
+# colour, the corners see-through. Entries are 544 bytes (picture, then
+# palette, converted as halves); tables of categories hold ICON_TABLE_LEN.
+ICON_TABLE_LEN = 128
+ICON_BYTES = 512 + 32
+ICON_RING = 5  # texels
+# (ring, face) colours of 5 bits a channel, by table.
+ICON_COLOURS = {
+    "tool_tex_table": ((31, 20, 0), (0, 12, 31)),
+    "food_tex_table": ((31, 0, 6), (31, 28, 0)),
+    "fish_tex_table": ((0, 16, 31), (24, 31, 31)),
+    "cloth_tex_table": ((20, 0, 24), (31, 16, 28)),
+    "money_tex_table": ((24, 20, 0), (31, 31, 12)),
+    "binsen_tex_table": ((8, 24, 8), (31, 31, 31)),
+    "plant_tex_table": ((0, 24, 0), (16, 31, 8)),
+    "furniture_tex_data": ((16, 8, 0), (28, 20, 12)),
+    "present_tex_data": ((31, 0, 0), (31, 31, 31)),
+}
+ICON_TABLE_SIZES = {"furniture_tex_data": 1, "present_tex_data": 12}
+
+
+def rgb5a3(rgb5):
+    r, g, b = rgb5
+    return 0x8000 | r << 10 | g << 5 | b
+
+
+def icon_drawn(rgb5):
+    """The 8-bit colour an icon's 5-bit texel shows as."""
+    return texel_drawn(rgb5)
+
+
+def icon_picture():
+    """Indexes: 0 the corners (see-through), 1 the ring, 2 the face."""
+    out = bytearray(512)
+    for y in range(32):
+        for x in range(32):
+            corner = (x < 2 or x > 29) and (y < 2 or y > 29)
+            ring = min(x, y, 31 - x, 31 - y) < ICON_RING
+            index = 0 if corner else 1 if ring else 2
+            at = ((y // 8 * 4 + x // 8) * 8 + y % 8) * 4 + x % 8 // 2
+            out[at] |= index << 4 if x % 2 == 0 else index
+    return bytes(out)
+
+
+def icon_entry(colours):
+    ring, face = colours
+    palette = [0, rgb5a3(ring), rgb5a3(face)] + [0] * 13
+    return icon_picture() + struct.pack(">16H", *palette)
+
+
+def icon_table(name):
+    count = ICON_TABLE_SIZES.get(name, ICON_TABLE_LEN)
+    data = icon_entry(ICON_COLOURS[name]) * count
+    fields = []
+    for n in range(count):
+        fields += [(n * ICON_BYTES, 512, RAW), (n * ICON_BYTES + 512, 32, HALF)]
+    return data, fields
+
+
+# Command words the pockets' command tags list, in the test disc's ASCII.
+TAG_WORD_LABELS = {"tukamu": b"Grab", "zimennioku": b"Drop", "yameru": b"Quit", "zimenniumeru": b"Bury"}
+TAG_WORD_SIZE = 16  # the label's 8 bytes and the program's own proc
+
+
+def menu_window_objects():
+    """The tag windows' models and the item icons of a few categories."""
+    out = [("sen_item2_DL_mode",) + menu_mode_model(), ("sen_win_cursor_model",) + cursor_model()]
+    for prefix, (frame, shadow) in TAG_FRAME_NAMES.items():
+        out.append((frame,) + tag_frame_model(TAG_FRAMES[prefix]))
+        out.append((shadow,) + tag_shadow_model(TAG_FRAMES[prefix]))
+    for plain, mirrored in list(TAG_ARROWS.values()) + TAG_ARROW_VARIANTS:
+        out.append((plain,) + tag_arrow_model(False))
+        out.append((mirrored,) + tag_arrow_model(True))
+    for name in ICON_COLOURS:
+        out.append((name,) + icon_table(name))
+    return out
+
+
+def menu_command_words():
+    """The pockets' command words: each word's label only (the program keeps
+    its own proc beside it), for the discs whose stages open the pockets."""
+    return [("mTG_tag_word_" + word, label.ljust(8) + bytes(TAG_WORD_SIZE - 8), [(0, 8, RAW)])
+            for word, label in TAG_WORD_LABELS.items()]
 
 
 def minimap_tile(k):

@@ -480,6 +480,100 @@ def all_of(*checks):
     return check
 
 
+# ---- menu windows and item icons on screen -----------------------------------
+# The test disc's item icons (make_e2e_disc.ICON_COLOURS): a ring round a
+# face, each of its table's colours, 24 x 24 text units at a pocket's place;
+# the tag windows: a face of the fill colour inside an edge, the row cursor
+# and the arrow in the program's colours.
+POCKET_COLS = (-77, -53, -29, -5, 19)
+POCKET_LINES = (-10, -34, -58)
+COLOUR_SLACK = 24  # per channel
+
+
+def near_colour(want, slack=COLOUR_SLACK):
+    return lambda c: all(abs(a - b) <= slack for a, b in zip(c, want))
+
+
+def colour_share(pixels, box, is_colour):
+    """The share of the box (x0, y0, x1, y1 in screen pixels, end excluded)
+    whose pixels are_colour."""
+    x0, y0, x1, y1 = box
+    return len(text_mask(pixel_rows(pixels), box, is_colour)) / max(1, (x1 - x0) * (y1 - y0))
+
+
+def pocket_icon_box(slot):
+    """The screen pixels (x0, y0, x1, y1) of a pocket's icon at rest."""
+    x, y = POCKET_COLS[slot % 5], POCKET_LINES[slot // 5]
+    left = 160 + int(0.975 * x) - 12
+    top = 120 - y - 12
+    return 2 * left, 2 * top, 2 * (left + 24), 2 * (top + 24)
+
+
+def pocket_icons(tables):
+    """A check: each pocket of `tables` ({slot: icon table}) shows its
+    table's icon: the face in the middle, the ring at the four sides."""
+    def check(pixels):
+        for slot, table in sorted(tables.items()):
+            ring, face = (make_e2e_disc.icon_drawn(c) for c in make_e2e_disc.ICON_COLOURS[table])
+            x0, y0, x1, y1 = pocket_icon_box(slot)
+            middle = (x0 + 14, y0 + 14, x1 - 14, y1 - 14)
+            if colour_share(pixels, middle, near_colour(face)) < 0.9:
+                return "pocket %d does not show the face of a %s icon %s" % (slot, table, face)
+            for side in ((x0 + 2, y0 + 10, x0 + 6, y1 - 10), (x1 - 7, y0 + 10, x1 - 3, y1 - 10),
+                         (x0 + 10, y0 + 2, x1 - 10, y0 + 6), (x0 + 10, y1 - 6, x1 - 10, y1 - 2)):
+                if colour_share(pixels, side, near_colour(ring)) < 0.8:
+                    return "pocket %d does not show the ring of a %s icon %s" % (slot, table, ring)
+        return None
+    return check
+
+
+COMMAND_FILL = (190, 235, 245)   # a command tag's face, the chain's second tag
+NAME_FILL = (255, 245, 140)      # the item name tag's face
+NAME_EDGE = (215, 165, 60)       # its edge and arrow
+ROW_CURSOR = (215, 30, 215)
+SELECTED_ROW = (120, 35, 255)
+OTHER_ROW = (140, 150, 190)
+
+
+def selected_row(c):
+    """The selected row's purple and its blend with the face."""
+    return c[2] - c[1] >= 60
+
+
+def other_row(c):
+    """The other rows' grey blue and its blend with the face."""
+    return c[1] <= 205 and 0 <= c[2] - c[1] <= 60 and c[0] < 180
+
+
+def command_tag(rows, left, top):
+    """A check: a command tag listing `rows` from (left, top) of the text
+    space, the first selected with the cursor before it, on the tag's face,
+    over the item name tag's face with its arrow."""
+    def check(pixels):
+        for n, text in enumerate(rows):
+            problem = line_problem(pixels, text, left, top + 16 * n, selected_row if n == 0 else other_row,
+                                   "the command row", slack=6)
+            if problem:
+                return problem
+        x, y = 2 * left, 2 * top
+        if colour_share(pixels, (x - 24, y + 4, x - 8, y + 20), near_colour(ROW_CURSOR)) < 0.5:
+            return "no row cursor before %r" % rows[0]
+        width = max(len(r) for r in rows) * 16
+        face = (x, y - 4, x + width, y + 32 * len(rows))
+        on_face = (lambda c: near_colour(COMMAND_FILL)(c) or selected_row(c) or other_row(c))
+        if colour_share(pixels, face, on_face) < 0.95:
+            return "the command tag's face does not lie under its rows"
+        if colour_share(pixels, face, near_colour(COMMAND_FILL)) < 0.6:
+            return "the command tag's face is not its colour %s" % (COMMAND_FILL,)
+        below = (x - 40, y + 32 * len(rows) + 48, x + width, y + 32 * len(rows) + 60)
+        if colour_share(pixels, below, near_colour(NAME_FILL)) < 0.9:
+            return "no item name tag's face below the command tag"
+        arrow = (x - 120, y + 40, x - 40, y + 104)
+        if colour_share(pixels, arrow, near_colour(NAME_EDGE)) < 0.05:
+            return "no arrow of the item name tag"
+        return None
+    return check
+
 # ---- people on screen --------------------------------------------------------
 # A person's box (the test disc's player and NPC boxes) projected with the
 # camera a [POS] listing gives on the frame of the shot (the field camera's
@@ -2120,7 +2214,12 @@ STAGES = {
         # all round her door (the card town's blocks are all of type 0); the
         # map over her block names her house.
         "shots": {"pockets": all_of(text_at(b"ANNA", 134, 60, white_text, slack=12),
-                                    text_at(b"PINE", 114, 46, white_text, 0.75, slack=12)),
+                                    text_at(b"PINE", 114, 46, white_text, 0.75, slack=12),
+                                    # the net, the shovel and two fruits
+                                    pocket_icons({0: "tool_tex_table", 1: "tool_tex_table",
+                                                  2: "food_tex_table", 3: "food_tex_table"})),
+                  # the shovel's commands over its name tag
+                  "tag": command_tag([b"Grab", b"Drop", b"Quit"], 159, 76),
                   "town": ground_under_sky(0, 0, ()),
                   "map": text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12)},
         # The apple tree two units south of her door, in front of her.

@@ -307,5 +307,63 @@ class RendererDifference(unittest.TestCase):
         self.assertIsNotNone(run_e2e.renderer_difference(a, a[:-3]))
 
 
+def icon(p, slot, table, ring=True, face=True):
+    """Paints a pocket's icon of the test disc as drawn: the ring round the
+    face, 24 x 24 text units."""
+    ring_colour, face_colour = (run_e2e.make_e2e_disc.icon_drawn(c) for c in
+                                run_e2e.make_e2e_disc.ICON_COLOURS[table])
+    x0, y0, x1, y1 = run_e2e.pocket_icon_box(slot)
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            inner = min(x - x0, y - y0, x1 - 1 - x, y1 - 1 - y) >= 8
+            if inner and face:
+                p.put(x, y, face_colour)
+            elif not inner and ring:
+                p.put(x, y, ring_colour)
+    return p
+
+
+class PocketIcons(unittest.TestCase):
+    def test_each_pocket_shows_its_tables_icon(self):
+        check = run_e2e.pocket_icons({0: "tool_tex_table", 6: "food_tex_table"})
+        ground = (46, 197, 124)
+        good = icon(icon(Picture(ground), 0, "tool_tex_table"), 6, "food_tex_table")
+        self.assertIsNone(check(good.pixels()))
+        self.assertIn("pocket 0", check(Picture(ground).pixels()))
+        # Another category's icon, a face without its ring, an icon a slot
+        # off: not the pockets' icons.
+        self.assertIn("face", check(icon(icon(Picture(ground), 0, "fish_tex_table"), 6, "food_tex_table").pixels()))
+        self.assertIn("ring", check(icon(icon(Picture(ground), 0, "tool_tex_table", ring=False), 6,
+                                         "food_tex_table").pixels()))
+        self.assertIn("pocket 6", check(icon(icon(Picture(ground), 0, "tool_tex_table"), 7,
+                                             "food_tex_table").pixels()))
+
+
+def command_tag_picture(cursor=True, name_tag=True, face=run_e2e.COMMAND_FILL, rows=(b"Grab", b"Drop")):
+    p = Picture((46, 197, 124))
+    left, top = 100, 60
+    if name_tag:
+        p.rect(left - 40, top + 16 * len(rows) + 8, 120, 30, run_e2e.NAME_FILL)
+        p.rect(left - 50, top + 24, 20, 20, run_e2e.NAME_EDGE)
+    p.rect(left - 4, top - 4, 60, 16 * len(rows) + 8, face)
+    if cursor:
+        p.rect(left - 12, top + 2, 6, 8, run_e2e.ROW_CURSOR)
+    for n, text in enumerate(rows):
+        p.line(text, left, top + 16 * n, run_e2e.SELECTED_ROW if n == 0 else run_e2e.OTHER_ROW)
+    return p
+
+
+class CommandTag(unittest.TestCase):
+    def test_the_rows_on_the_face_with_cursor_and_name_tag(self):
+        check = run_e2e.command_tag([b"Grab", b"Drop"], 100, 60)
+        self.assertIsNone(check(command_tag_picture().pixels()))
+        self.assertIn("Grab", check(Picture().pixels()))
+        self.assertIn("cursor", check(command_tag_picture(cursor=False).pixels()))
+        self.assertIn("name tag", check(command_tag_picture(name_tag=False).pixels()))
+        self.assertIn("face", check(command_tag_picture(face=(250, 250, 250)).pixels()))
+        # The rows in the other order: the selected colour on the wrong row.
+        self.assertIn("Grab", check(command_tag_picture(rows=(b"Drop", b"Grab")).pixels()))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -68,10 +68,15 @@ void append_text_mode(THA_GA* buf) {
     gfx_buf_append(buf, 0xFC11FE23u, 0xFFFFF3F9u);
 }
 
+// Where text goes while a menu draws (null: the graph's font list).
+THA_GA* text_target = nullptr;
+
+THA_GA* text_list(Graph* graph) { return text_target != nullptr ? text_target : gfx_buf_font(graph); }
+
 // The font list of the game's graph when it can take commands, else null.
 THA_GA* font_list(Game* game, f32 sx, f32 sy) {
     Graph* graph = game != nullptr ? game->graph : nullptr;
-    THA_GA* buf = graph != nullptr ? gfx_buf_font(graph) : nullptr;
+    THA_GA* buf = graph != nullptr ? text_list(graph) : nullptr;
     return buf != nullptr && buf->tha.start != nullptr && sx > 0.0f && sy > 0.0f ? buf : nullptr;
 }
 
@@ -255,11 +260,13 @@ void mFont_SetMarkChar(Game* game, s32 mark, u8 r, u8 g, u8 b, u8 alpha, f32 x, 
 // the frame's start adds nothing to the font list.
 void mFont_Main_start(Graph*) {}
 
+void mFont_SetTextList(THA_GA* list) { text_target = list; }
+
 namespace {
 // List 1 is the 2-D overlay (font) list; any other the opaque scene list.
 THA_GA* matrix_list(Graph* graph, s32 mode) {
     if (graph == nullptr) return nullptr;
-    THA_GA* buf = mode == 1 ? gfx_buf_font(graph) : gfx_buf_opaque(graph);
+    THA_GA* buf = mode == 1 ? text_list(graph) : gfx_buf_opaque(graph);
     return buf != nullptr && buf->tha.start != nullptr ? buf : nullptr;
 }
 

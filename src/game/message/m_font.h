@@ -4,6 +4,12 @@
 #include "pc_types.h"
 
 struct Game;
+struct THA_GA;
+
+// Sends the text drawn from now on into `list` (null: back to the frame's
+// font list): a menu writes its texts into its own list, after the window
+// each stands on.
+void mFont_SetTextList(THA_GA* list);
 
 enum { mFont_TEX2_BYTES = 384 * 512 / 2, mFont_CELL_W = 24, mFont_CELL_H = 32 };
 // The font textures and tables; program data the disc fills.

@@ -1,6 +1,5 @@
 // The submenu's parts not built yet: the menu kinds of its own subsystem
-// still missing (Wobblet board and storage, time input, loan repayment,
-// handheld design images) and the Wobblet portrait. Weak, so their own
+// still missing (the Wobblet storage) and the Wobblet portrait. Weak, so their own
 // definitions replace them. A missing kind opens as the placeholder program: it slides in and
 // closes on B or START with nothing chosen.
 #include "services/m_debug.h"
@@ -16,9 +15,10 @@
     STANDIN void prefix##destruct(Submenu*) {}                                            \
     STANDIN void prefix##set_proc(Submenu* submenu) { mSM_placeholder_set_proc(submenu); }
 
-STANDIN_PROGRAM(mHB_hboard_ovl_, mSM_OVL_HBOARD)
 STANDIN_PROGRAM(mHW_haniwa_ovl_, mSM_OVL_HANIWA)
-STANDIN_PROGRAM(mGB_hbx_ovl_, mSM_OVL_HBX)
+
+// The Wobblet storage's price entry: none.
+STANDIN s32 mHW_get_price(Submenu*) { return 0; }
 
 // The Wobblet portrait beside its menus: none drawn.
 STANDIN void mHP_haniwaPortrait_ovl_construct(Submenu*) {}

@@ -33,24 +33,21 @@ STANDIN_PROGRAM(mCD_calendar_ovl_, mSM_OVL_CALENDAR)
 // trip carriage is the placeholder, which leaves the masked cat's face blank.
 STANDIN s32 mDE_maskcat_edit_ready(void) { return 0; }
 
-// The card-original and handheld services the hand cursor calls: nothing
-// hidden, nothing to swap or copy.
+// The card-original services the hand cursor calls: nothing hidden, nothing
+// to swap.
 __attribute__((weak)) s32 mCO_check_hide_flg(Submenu*, s32) { return 0; }
 __attribute__((weak)) void mCO_clear_hide_flg(Submenu*) {}
 __attribute__((weak)) void mCO_swap_image(u16, u16) {}
-__attribute__((weak)) void mGB_copy_image(Submenu*, u16, s32) {}
 __attribute__((weak)) void mCO_draw_cporiginal(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
-__attribute__((weak)) void mGB_draw_hbx(Submenu*, Graph*, s32, s32, f32, f32, f32) {}
 
-// The card-design and handheld-design screens are not built: they close at
-// once as cancelled, and change no design the player wears. The card data
+// The card-design screen is not built: it closes at once as cancelled, and
+// changes no design the player wears. The card data
 // they would show is one file's record.
 #include "save/m_card_keep.h"
 static u8 l_mCO_card_data[mCD_DESIGN_RECORD_SIZE];
 __attribute__((weak)) void* mCO_get_card_data(void) { return l_mCO_card_data; }
 __attribute__((weak)) s32 mCO_get_cancel_flg(void) { return 1; }
 __attribute__((weak)) s32 mCO_get_change_flg(void) { return 0; }
-__attribute__((weak)) s32 mGB_get_change_flg(void) { return 0; }
 
 // ---- the calendar's marks of the chief's events: no day is marked until
 // the calendar overlay is built ----

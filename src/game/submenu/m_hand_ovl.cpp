@@ -395,7 +395,7 @@ void mHD_drop_item(Submenu* submenu, s32 table, u16* slot, Mail* letter) {
     } else {
         clear_mark(submenu, mtable, mslot);
         if (side_copy) {
-            mGB_copy_image(submenu, hand->item, mslot);
+            mGB_copy_image(submenu, hand->item, (u16)(0xFE26 + mslot));
         } else if (slot != nullptr) {
             *slot = hand->item;
             if (letter != nullptr) {

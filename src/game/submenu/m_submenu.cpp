@@ -7,6 +7,8 @@
 #include "m_ledit_ovl.h"
 
 #include "frame/game.h"
+#include "frame/m_gfx_buf.h"
+#include "message/m_font.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "frame/m_scene.h"
@@ -336,6 +338,10 @@ void mSM_submenu_move(Submenu* submenu) {
 
 void mSM_submenu_draw(Submenu* submenu, Game_play* play) {
     if (submenu->process_status == 3 && submenu->move_step == mSM_MOVE_PLAY && submenu_area_linked()) {
+        // The menus' texts go into the menu list with their windows, in the
+        // order drawn: a window never hides the text written on it.
+        mFont_SetTextList(play != nullptr && play->game.graph != nullptr ? gfx_buf_overlay(play->game.graph) : nullptr);
         submenu->draw_proc(submenu, play);
+        mFont_SetTextList(nullptr);
     }
 }

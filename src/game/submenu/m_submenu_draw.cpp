@@ -12,7 +12,9 @@
 #include "frame/play_neighbours.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
+#include "field/m_field_conv.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 #include "sdk/mtx.h"
 #include "services/m_view.h"
 
@@ -50,8 +52,10 @@ void mSM_setup_view(Submenu* submenu, Graph* graph, s32 new_matrix) {
         Game_play* play = mSM_play();
         if (play != nullptr) {
             const View_rect& s = play->view.screen;
-            gfx_buf_append(list, 0xED000000u | ((u32)(s.l * 4) << 12) | (u32)(s.top * 4),
-                           ((u64)(s.r * 4) << 12) | (u64)(s.bottom * 4));
+            // The view's own scissor words: its full screen is the whole
+            // frame, as the play scene sets it.
+            Gfx scissor[2];
+            append_built(list, scissor, setScissorX(scissor, s.l, s.top, s.r, s.bottom));
             gfx_buf_append(list, G_VIEWPORT, gfx_addr(&play->view.viewport));
         }
     }
@@ -108,6 +112,16 @@ void mSM_set_char_matrix(Graph* graph) {
     if (mtx != nullptr) gfx_buf_append(menu_list(graph), G_MTX_MODEL_LOAD, gfx_addr(mtx));
 }
 
+void mSM_draw_model_list(THA_GA* list, const Gfx* model) {
+    if (list == nullptr || model == nullptr) return;
+    gfx_buf_append(list, 0xDB060000u | (mSM_MODEL_SEGMENT * 4), gfx_addr(model));
+    gfx_buf_append(list, 0xDE000000u, gfx_addr(model));
+}
+
+void mSM_draw_model(Graph* graph, const Gfx* model) {
+    if (graph != nullptr) mSM_draw_model_list(menu_list(graph), model);
+}
+
 void mSM_cbuf_copy(Graph*) {}
 void mSM_set_drawMode(Graph*) {}
 
@@ -135,6 +149,74 @@ mSM_icon_geometry mSM_item_icon_geometry(s32 wrap, s32 selectable, s32 stage, f3
     g.tex_step = scale > 0.0f ? 1365.3334f / scale : 0.0f;
     if (g.left >= 320.0f) g.drawn = false;
     return g;
+}
+
+// The icon tables of the disc: the presents' and quest boxes' frames, one
+// picture for every Wobblet, fossil, unknown item and piece of furniture,
+// and a table by category for the other items.
+mSM_icon_tex present_tex_data[12];
+PC_DATA_OBJECT(present_tex_data);
+mSM_icon_tex qbox_tex_data[12];
+PC_DATA_OBJECT(qbox_tex_data);
+mSM_icon_tex haniwa_tex_data[1];
+PC_DATA_OBJECT(haniwa_tex_data);
+mSM_icon_tex fossil_tex_data[1];
+PC_DATA_OBJECT(fossil_tex_data);
+mSM_icon_tex unknown_tex_data[1];
+PC_DATA_OBJECT(unknown_tex_data);
+mSM_icon_tex furniture_tex_data[1];
+PC_DATA_OBJECT(furniture_tex_data);
+#define ICON_TABLE(name)                      \
+    mSM_icon_tex name[mSM_ICON_TABLE_LEN]; \
+    PC_DATA_OBJECT(name)
+ICON_TABLE(binsen_tex_table);
+ICON_TABLE(money_tex_table);
+ICON_TABLE(tool_tex_table);
+ICON_TABLE(fish_tex_table);
+ICON_TABLE(cloth_tex_table);
+ICON_TABLE(etc_tex_table);
+ICON_TABLE(carpet_tex_table);
+ICON_TABLE(wall_tex_table);
+ICON_TABLE(food_tex_table);
+ICON_TABLE(plant_tex_table);
+ICON_TABLE(minidisk_tex_table);
+ICON_TABLE(etc2_tex_table);
+ICON_TABLE(ticket_tex_table);
+ICON_TABLE(insect_tex_table);
+ICON_TABLE(hukuro_tex_table);
+ICON_TABLE(kabu_tex_table);
+static mSM_icon_tex* const item_tex_data_table[16] = {
+    binsen_tex_table, money_tex_table, tool_tex_table,    fish_tex_table,   cloth_tex_table,  etc_tex_table,
+    carpet_tex_table, wall_tex_table,  food_tex_table,    plant_tex_table,  minidisk_tex_table, etc2_tex_table,
+    ticket_tex_table, insect_tex_table, hukuro_tex_table, kabu_tex_table,
+};
+
+const mSM_icon_tex* mSM_item_icon_texture(u16 item, s32 wrap, s32 stage, const u8** texels) {
+    const mSM_icon_tex* out = nullptr;
+    if (wrap == 1 || wrap == 2) {
+        const s32 frame = mSM_item_icon_frame(item, wrap, stage);
+        out = &(wrap == 1 ? present_tex_data : qbox_tex_data)[frame < 0 ? 0 : frame];
+    } else if (item >= 0x15B0 && item <= 0x17AB) {
+        out = haniwa_tex_data;
+    } else if (item >= 0x1F2C && item <= 0x1F8F) {
+        out = fossil_tex_data;
+    } else if (mNT_check_unknown(item)) {
+        out = unknown_tex_data;
+    } else if (mSM_item_kind(item) == 1 || mSM_item_kind(item) == 3) {
+        out = furniture_tex_data;
+    } else if (mSM_item_kind(item) == 2) {
+        const s32 entry = mSM_item_icon_frame(item, wrap, stage);
+        if (entry >= 0 && entry < mSM_ICON_TABLE_LEN) out = &item_tex_data_table[mSM_item_category(item)][entry];
+    }
+    if (texels != nullptr) {
+        *texels = nullptr;
+        if (out != nullptr) {
+            const bool second_look = stage != 0 && wrap == 0 &&
+                                     (mSM_item_is_cat(item, mSM_CAT_FISH) || mSM_item_is_cat(item, mSM_CAT_INSECT));
+            *texels = out->tex + (second_look ? 32 : 0);
+        }
+    }
+    return out;
 }
 
 s32 mSM_item_icon_frame(u16 item, s32 wrap, s32 stage) {
@@ -166,20 +248,44 @@ static void draw_mark_colours(THA_GA* list) {
     gfx_buf_append(list, G_ENVCOLOR, rgba((u32)(60 * r), (u32)(210 + 45 * r), (u32)(60 * r), 255));
 }
 
-void mSM_draw_item(Graph* graph, u16 item, s32 wrap, s32 selectable, s32 stage, s32, f32 x, f32 y, f32 scale,
+void mSM_draw_item(Graph* graph, u16 item, s32 wrap, s32 selectable, s32 stage, s32 keep_combine, f32 x, f32 y, f32 scale,
                    s32 marked) {
     const mSM_icon_geometry g = mSM_item_icon_geometry(wrap, selectable, stage, x, y, scale);
     if (scale < 0.05f) return;
-    (void)mSM_item_icon_frame(item, wrap, stage);
+    const u8* texels = nullptr;
+    const mSM_icon_tex* icon = mSM_item_icon_texture(item, wrap, stage, &texels);
     THA_GA* list = menu_list(graph);
     gfx_buf_append(list, G_PIPESYNC, 0);
     gfx_buf_append(list, G_PRIMCOLOR | (u32)g.lod, rgba(g.r, g.g, g.b, (u32)g.alpha));
-    if (!g.drawn) return;
-    const s32 l = (s32)(g.left * 4.0f), t = (s32)(g.top * 4.0f);
-    const s32 r = (s32)((g.left + g.size) * 4.0f), b = (s32)((g.top + g.size) * 4.0f);
-    const s32 step = (s32)g.tex_step;
-    Gfx rect[4];
-    Gfx* rect_end = gfx_gSPScisTextureRectangle1(rect, l, t, r, b, 0, 0, 0, step, step);
+    if (!g.drawn || icon == nullptr) return;
+    if (!keep_combine) {
+        // Texels through their palette, tinted by the primitive colour.
+        gfx_buf_append(list, 0xE3001001u, 0x00008000u);
+        gfx_buf_append(list, 0xE3000A01u, 0);
+        gfx_buf_append(list, 0xE200001Cu, 0x00504240u);
+        gfx_buf_append(list, 0xFC11FE23u, 0xFFFFF3F9u);
+    }
+    // The 32 x 32 picture and its palette, both already in the console's form.
+    gfx_buf_append(list, 0xFD000000u | 2u << 21 | 1u << 18 | 7u << 10 | 31u, gfx_addr(texels));
+    gfx_buf_append(list, 0xF0800000u | 16u, gfx_addr(icon->pal));
+    gfx_buf_append(list, 0xD2000000u | 1u << 10 | 1u << 8, 0);
+    // The rectangle in the 320 x 240 menu screen the display lists draw
+    // rectangles in; a part above or left of the screen is cut off, the
+    // texture starting that far in.
+    const f32 cut_x = g.left < 0.0f ? -g.left : 0.0f, cut_y = g.top < 0.0f ? -g.top : 0.0f;
+    if (cut_x >= g.size || cut_y >= g.size) return;
+    const u32 l = (u32)((g.left + cut_x) * 4.0f), t = (u32)((g.top + cut_y) * 4.0f);
+    const u32 r = (u32)((g.left + g.size) * 4.0f), b = (u32)((g.top + g.size) * 4.0f);
+    const u32 step = (u32)g.tex_step;
+    const u32 s0 = (u32)(cut_x * g.tex_step / 32.0f), t0 = (u32)(cut_y * g.tex_step / 32.0f);
+    Gfx rect[3];
+    rect[0].w0 = 0xE4000000u | (r & 0xFFF) << 12 | (b & 0xFFF);
+    rect[0].w1 = (l & 0xFFF) << 12 | (t & 0xFFF);
+    rect[1].w0 = 0xE1000000u;
+    rect[1].w1 = (s0 & 0xFFFF) << 16 | (t0 & 0xFFFF);
+    rect[2].w0 = 0xF1000000u;
+    rect[2].w1 = (step & 0xFFFF) << 16 | (step & 0xFFFF);
+    const Gfx* rect_end = rect + 3;
     append_built(list, rect, rect_end);
     if (marked) {
         draw_mark_colours(list);

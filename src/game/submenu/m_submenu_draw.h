@@ -18,6 +18,16 @@ struct mSM_icon_geometry {
 mSM_icon_geometry mSM_item_icon_geometry(s32 wrap, s32 selectable, s32 stage, f32 x, f32 y, f32 scale);
 // Which texture of its table an icon takes.
 s32 mSM_item_icon_frame(u16 item, s32 wrap, s32 stage);
+// An item icon of the disc: a 32 x 32 picture of 4-bit colour indexes in
+// the console's tiled layout and its 16-colour palette (RGB5A3).
+struct mSM_icon_tex {
+    u8 tex[512];
+    u16 pal[16];
+};
+#define mSM_ICON_TABLE_LEN 128
+// The picture an icon shows (null: none; the texture may start 32 bytes
+// into its record for a caught fish's or insect's second look).
+const mSM_icon_tex* mSM_item_icon_texture(u16 item, s32 wrap, s32 stage, const u8** texels);
 // 0..1..0 over 40 frames, brightest at frame 20.
 f32 mSM_mark_blink(u32 frame);
 // Which of the six letter icons a letter shows.
@@ -27,3 +37,15 @@ struct mSM_view_eye {
     xyz_t eye, target, up;
 };
 mSM_view_eye mSM_change_view_eye(s16 angle, f32 distance, f32 height_ofs);
+
+// A model of the disc in the menu list: its commands address their own
+// vertices through segment mSM_MODEL_SEGMENT, which is pointed at the model
+// before it is called. A model the disc left empty draws nothing.
+struct Gfx;
+struct Graph;
+#define mSM_MODEL_SEGMENT 10
+#define mSM_MODEL_GFX 32
+void mSM_draw_model(Graph* graph, const Gfx* model);
+struct THA_GA;
+// The same into another of the frame's lists.
+void mSM_draw_model_list(THA_GA* list, const Gfx* model);

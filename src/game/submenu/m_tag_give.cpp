@@ -4,6 +4,7 @@
 #include "m_tag_ovl.h"
 #include "m_hand_ovl.h"
 #include "m_inventory_ovl.h"
+#include "m_music_ovl.h"
 #include "m_submenu_items.h"
 #include "submenu_neighbours.h"
 
@@ -304,3 +305,51 @@ void mTG_cancel_proc(Submenu* submenu, Menu_info* info) {
     mTG_return_tag_init(submenu, 0, 1);
     sAdo_SysTrgStart(4099);
 }
+
+// ---- the music rack ----
+// The song under the music list's cursor, or -1.
+static s32 cursor_song(Submenu* submenu) {
+    const Music_Overlay* mu = submenu->overlay->music_ovl;
+    if (mu == nullptr || tag_of(submenu) == nullptr) return -1;
+    return mMU_csr_idx_2_md_idx(mu, cursor_slot(submenu));
+}
+
+void mTG_music_listen_proc(Submenu* submenu, Menu_info* info) {
+    const s32 song = cursor_song(submenu);
+    if (song < 0) return;
+    select_one(submenu, (u16)(0x2A00 + song), cursor_slot(submenu));
+    mTG_close_window(submenu, info, 1);
+}
+
+// Moves one song from the rack into the first empty pocket; false when no
+// pocket is empty.
+static bool take_song_out(Private_info* priv, s32 song) {
+    const s32 slot = mPr_GetPossessionItemIdx(priv, 0);
+    if (slot < 0) return false;
+    mMU_md_rack_set_off(song);
+    mPr_SetPossessionItem(priv, slot, (u16)(0x2A00 + song), 0);
+    return true;
+}
+
+void mTG_music_takeout_proc(Submenu* submenu, Menu_info* info) {
+    Private_info* priv = common_data.now_private;
+    const Music_Overlay* mu = submenu->overlay->music_ovl;
+    const s32 song = cursor_song(submenu);
+    if (priv == nullptr || mu == nullptr || song < 0) return;
+    if (mPr_GetPossessionItemSum(priv, 0) == 0) {
+        mTG_open_warning_window(submenu, info, 12);
+        return;
+    }
+    bool any_marked = false;
+    for (u32 bits : mu->mark_bits) any_marked |= bits != 0;
+    if (any_marked && mMU_mark_chk(mu, song)) {
+        // Every marked song, in song order, while a pocket is free.
+        for (s32 n = 0; n < mMU_RACK_BITS; n++) {
+            if (mMU_mark_chk(mu, n) && !take_song_out(priv, n)) break;
+        }
+    } else {
+        take_song_out(priv, song);
+    }
+    mTG_close_window(submenu, info, 1);
+}
+

@@ -172,6 +172,10 @@ void mTG_init_tag_data_select_win_only(Tag_Window* tag, const mTG_label_row* row
 void mTG_init_tag_data_select_win_after_item(Tag_Window* tag, Tag_Window* item_tag, const mTG_label_row* row);
 void mTG_init_tag_data_select_win_after_select(Tag_Window* tag, const mTG_label_row* row);
 void mTG_init_tag_data_set_base_pos(Tag_Window* tag);
+// Which arrows a window of this kind shows for the tag's slot: the plain
+// pair, or the pair pointing up or down at a letter's or delivery's lines.
+enum { mTG_ARROW_PLAIN, mTG_ARROW_UP, mTG_ARROW_LOW };
+s32 mTG_arrow_variant(const Tag_Window* tag, s32 win_kind);
 // Game texts of the name tags (read from the disc).
 extern u8 mTG_present_str[5];
 
@@ -261,8 +265,21 @@ void mTG_hukubukuro_open_proc(Submenu* submenu, Menu_info* info);
 void mTG_get_proc(Submenu* submenu, Menu_info* info);
 void mTG_free_proc(Submenu* submenu, Menu_info* info);
 void mTG_show_proc(Submenu* submenu, Menu_info* info);
+void mTG_music_listen_proc(Submenu* submenu, Menu_info* info);
+void mTG_music_takeout_proc(Submenu* submenu, Menu_info* info);
 void mTG_set_trade_cond(Submenu* submenu, Menu_info* info, s16 state, s32 price);
 void mTG_island_check_plant_plant(u16 item);
 void mTG_island_check_fruit_plant(u16 item);
 void mTG_island_check_fruit_eat(u16 item);
 s32 mTG_get_special_color(const Menu_info* info);
+
+// ---- drawing ----
+void mTG_set_dl(Submenu* submenu, Menu_info* info, Graph* graph, Game_play* play, Tag_Window* t, s32 i, f32 x,
+                f32 y);
+void mTG_set_win_field(Graph* graph, Submenu* submenu, Menu_info* info, Tag_Window* t, s32 win_kind, s32 row, f32 x,
+                       f32 y);
+// A price as five digit characters, clamped to 0..99,999.
+void mTG_price_digits(s32 price, u8 out[5]);
+void mTG_price_draw(Submenu* submenu, Game_play* play, const Tag_Window* t, f32 x, f32 y, f32 e);
+// The price being entered at the Wobblet's storage.
+s32 mHW_get_price(Submenu* submenu);

@@ -80,6 +80,16 @@ static s32 quest_disp_up(const Tag_Window* t) {
 static s32 quest_disp_low(const Tag_Window* t) { return letter_table(t->table) && t->row == 1; }
 static s32 quest_lost_disp_up(const Tag_Window* t) { return t->row == 0; }
 
+s32 mTG_arrow_variant(const Tag_Window* tag, s32 win_kind) {
+    if (win_kind == 1) {
+        if (quest_disp_up(tag)) return mTG_ARROW_UP;
+        if (quest_disp_low(tag)) return mTG_ARROW_LOW;
+    } else if (win_kind == 3 && quest_lost_disp_up(tag)) {
+        return mTG_ARROW_UP;
+    }
+    return mTG_ARROW_PLAIN;
+}
+
 void mTG_set_tag_win_scale_p(Tag_Window* tag, s32 k, f32 width, f32 height) {
     const win_kind& w = tag_win_data_pix[k < 0 || k > 3 ? 0 : k];
     f32 rate[2];

@@ -1,13 +1,15 @@
 // The play scene's hints: the item name balloon, the camera hint and the
 // bell counter. Each runs its own small state machine once a frame of the
-// play move; the draw shows the texts (the window models are disc data).
+// play move; the draw shows the window models of the disc and the texts.
 #include "m_watch_my_step.h"
+#include "m_submenu_draw.h"
 
 #include "camera_events/m_camera2.h"
 #include "camera_events/m_event.h"
 #include "field/m_field_conv.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "frame/play_neighbours.h"
 #include "message/m_font.h"
@@ -16,10 +18,34 @@
 #include "player/m_player_lib.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
+#include "graphics/sys_matrix.h"
+#include "pc_data_objects.h"
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
 
 #include <cstring>
+
+#define HINT_MODEL(name)                                                           \
+    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
+    PC_DATA_OBJECT(name)
+
+// The hints' window models, from the disc.
+HINT_MODEL(cam_win_model_before);
+HINT_MODEL(cam_win_winT_model);
+HINT_MODEL(cam_win_cT_model);
+HINT_MODEL(cam_win_yajirushi_model);
+HINT_MODEL(cam_win_mojiT_model);
+HINT_MODEL(elc_win_winT_model);
+HINT_MODEL(elc_win_crossT_model);
+HINT_MODEL(elc_win_moji2T_model);
+HINT_MODEL(fki_win_mode);
+HINT_MODEL(mny_win_ueT_model);
+HINT_MODEL(mny_win_beruT_model);
+HINT_MODEL(mny_win_mojiT_model);
+HINT_MODEL(fki_win_w1T_model);
+HINT_MODEL(fki_win_w2T_model);
+HINT_MODEL(fki_win_w3T_model);
+HINT_MODEL(fki_win_w4_model);
 
 S_watch_my_step watch_my_step;
 S_navigate navigate;
@@ -27,6 +53,29 @@ S_mybell_conf mybell_conf;
 u8 S_se_play_flg;
 
 namespace {
+
+// The hints draw into the font list: the font's view, then one model matrix
+// (scale 16, moved as asked) for the window models that follow.
+THA_GA* hint_list(Game_play* play) {
+    Graph* graph = play->game.graph;
+    THA_GA* list = graph != nullptr ? gfx_buf_font(graph) : nullptr;
+    return list != nullptr && list->tha.start != nullptr ? list : nullptr;
+}
+
+void hint_matrix(Game_play* play, THA_GA* list, f32 x, f32 y, f32 sx, f32 sy) {
+    Matrix_push();
+    Matrix_scale(16.0f, 16.0f, 1.0f, 0);
+    Matrix_translate(x, y, 0.0f, 1);
+    Matrix_scale(sx, sy, 1.0f, 1);
+    TarnMtx* mtx = _Matrix_to_Mtx_new(play->game.graph);
+    Matrix_pull();
+    if (mtx != nullptr) gfx_buf_append(list, 0xDA380003u, gfx_addr(mtx));
+}
+
+void coloured(THA_GA* list, const Gfx* model, u32 r, u32 g, u32 b, u32 a) {
+    gfx_buf_append(list, 0xFA000000u, r << 24 | g << 16 | b << 8 | a);
+    mSM_draw_model_list(list, model);
+}
 
 constexpr u8 kSpace = 32;
 constexpr u8 kCoinSound = 76;
@@ -172,6 +221,16 @@ void mWt_mybell_confirmation_move(Game_play* play) {
 void mWt_mybell_confirmation_draw(Game_play* play) {
     const S_mybell_conf& c = mybell_conf;
     if (!c.draw_flag || play == nullptr) return;
+    const u32 alpha = static_cast<u32>(255.0f * c.alpha);
+    if (THA_GA* list = hint_list(play)) {
+        mFont_SetMatrix(play->game.graph, 1);
+        hint_matrix(play, list, 0.0f, 0.0f, 1.0f, 1.0f);
+        mSM_draw_model_list(list, fki_win_mode);
+        coloured(list, mny_win_ueT_model, 95, 50, 175, alpha);
+        coloured(list, mny_win_beruT_model, 255, 245, 255, alpha);
+        coloured(list, mny_win_mojiT_model, 255, 245, 255, alpha);
+        mFont_UnSetMatrix(play->game.graph, 1);
+    }
     u8 digits[6];
     mFont_UnintToString(digits, 6, c.shown_money, 6, 0, 0, 0);
     const u8 a = static_cast<u8>(255.0f * c.alpha);
@@ -210,9 +269,27 @@ void navigate_camera_move(Game_play* play) {
     }
 }
 
-// The hint is made of window models only; with no model data there is
-// nothing to put on screen.
-void navigate_camera_draw(Game_play*) {}
+// The hint is made of window models only.
+void navigate_camera_draw(Game_play* play) {
+    const S_navigate& n = navigate;
+    if (n.draw_kind == 0 || play == nullptr) return;
+    THA_GA* list = hint_list(play);
+    if (list == nullptr) return;
+    const u32 a = static_cast<u32>(255.0f * n.alpha);
+    mFont_SetMatrix(play->game.graph, 1);
+    hint_matrix(play, list, 0.0f, 0.0f, 1.0f, 1.0f);
+    mSM_draw_model_list(list, cam_win_model_before);
+    coloured(list, cam_win_winT_model, 40, 40, 140, a);
+    coloured(list, cam_win_cT_model, 245, 245, 30, a);
+    coloured(list, cam_win_yajirushi_model, 30, 165, 30, a);
+    coloured(list, cam_win_mojiT_model, 255, 255, 255, a);
+    if (n.draw_kind == 2) {
+        coloured(list, elc_win_winT_model, 40, 40, 140, a);
+        coloured(list, elc_win_crossT_model, 130, 120, 140, a);
+        coloured(list, elc_win_moji2T_model, 255, 255, 255, a);
+    }
+    mFont_UnSetMatrix(play->game.graph, 1);
+}
 
 // ---- the name balloon ---------------------------------------------------------
 
@@ -300,9 +377,35 @@ static void balloon_move(Game_play* play) {
     }
 }
 
+// The balloon's plate and bubbles, each under its own matrix.
+static void balloon_models(Game_play* play, THA_GA* list, const S_watch_my_step& w) {
+    const f32 x = w.ofs_x, y = -w.ofs_y;
+    const f32 wide = 1.0f / 3.0f + 2.0f / 3.0f * w.width_rate;
+    mFont_SetMatrix(play->game.graph, 1);
+    mSM_draw_model_list(list, fki_win_mode);
+    if (w.state == mWt_BALLOON_FADE) {
+        hint_matrix(play, list, x, y, wide, 1.0f);
+        coloured(list, fki_win_w4_model, 255, 255, 215, static_cast<u32>(255.0f * w.rate));
+    } else {
+        if (w.state == mWt_BALLOON_PLATE) {
+            hint_matrix(play, list, x, y, w.rate * wide, w.rate);
+            mSM_draw_model_list(list, fki_win_w3T_model);
+        }
+        if (w.state == mWt_BALLOON_PLATE || w.state == mWt_BALLOON_BUBBLE2) {
+            hint_matrix(play, list, x - w.side_x, y - 20.0f * w.side_y, 1.0f, 1.0f);
+            mSM_draw_model_list(list, fki_win_w2T_model);
+        }
+        hint_matrix(play, list, x - 13.0f * w.side_x, y - 30.0f * w.side_y, 1.0f, 1.0f);
+        mSM_draw_model_list(list, fki_win_w1T_model);
+    }
+    mFont_UnSetMatrix(play->game.graph, 1);
+}
+
 static void balloon_draw(Game_play* play) {
     const S_watch_my_step& w = watch_my_step;
     if (!w.draw_flag) return;
+    if (w.state == mWt_BALLOON_HIDDEN) return;
+    if (THA_GA* list = hint_list(play)) balloon_models(play, list, w);
     if (w.state != mWt_BALLOON_PLATE && w.state != mWt_BALLOON_FADE) return;
     const f32 fade = (w.rate - 0.5f) * 2.0f;
     if (!(fade > 0.0f)) return;

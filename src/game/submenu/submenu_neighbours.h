@@ -25,7 +25,7 @@ u8 mNW_get_image_no(Submenu* submenu, s32 place);
 // Swaps two design images named by their pseudo item numbers.
 void mCO_swap_image(u16 a, u16 b);
 // Copies a handheld or card image onto own design slot `slot`.
-void mGB_copy_image(Submenu* submenu, u16 image, s32 slot);
+void mGB_copy_image(Submenu* submenu, u16 image, u16 slot);
 void mNW_clear_mark_flg(Submenu* submenu);
 // The music rack: whether a song is in it, and putting one in.
 s32 mMU_md_rack_get(s32 song);

@@ -5,11 +5,13 @@
 
 #include "field/m_field_conv.h"
 #include "field/m_field_info.h"
+#include "player_records/m_pockets.h"
 #include "submenu/m_music_ovl.h"
 #include "submenu/m_tag_ovl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -232,4 +234,64 @@ TEST(MusicBlink, AlphaRisesOverFifteenFramesAndFalls) {
     for (const Case& c : cases) EXPECT_EQ(mMU_blink_alpha(c.c), c.alpha) << c.c;
 }
 
+TEST_F(MusicRack, ListeningHandsTheSongOverAndTakingOutFillsEmptyPockets) {
+    keep({3, 73, 80, 69});
+    open(0);
+    Music_Overlay* w = ovl()->music_ovl;
+    ASSERT_NE(w, nullptr);
+    Tag_Window& cursor = ovl()->tag_ovl->tags[0];
+    auto on = [&](s32 place) {
+        cursor.table = mTG_TABLE_MUSIC_MAIN;
+        const s32 cols = mTG_table_data[mTG_TABLE_MUSIC_MAIN].cols;
+        cursor.col = place % cols;
+        cursor.row = place / cols;
+        w->top = 0;
+    };
+    // Listening: the song under the cursor (its live form here), count 1.
+    on(1);
+    mTG_music_listen_proc(submenu(), mu());
+    EXPECT_EQ(submenu()->selected_count, 1);
+    EXPECT_EQ(submenu()->selected_list[0].item, 0x2A00 + 73);
+    EXPECT_EQ(submenu()->selected_list[0].slot, 1);
+
+    struct Case {
+        const char* what;
+        std::vector<s32> marked;
+        s32 place;
+        s32 free_pockets;
+        std::vector<u16> pockets;   // the free pockets afterwards, in order
+        std::vector<s32> left;      // rack bits still on
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"the cursor's song alone", {}, 3, 2, {0x2A00 + 80, 0}, {3, 69, 73}, false},
+        {"all marked songs, in song order", {80, 3}, 0, 3, {0x2A00 + 3, 0x2A00 + 80, 0}, {69, 73}, false},
+        {"marked songs while pockets last", {80, 69, 3}, 4, 2, {0x2A00 + 3, 0x2A00 + 69}, {73, 80}, false},
+        {"the cursor off the marks takes its own song", {80}, 0, 2, {0x2A00 + 3, 0}, {69, 73, 80}, false},
+        {"no pocket free", {}, 3, 0, {}, {3, 69, 73, 80}, true},
+    };
+    for (const Case& c : cases) {
+        std::memset(dummy_md_rack, 0, sizeof dummy_md_rack);
+        for (Home_info& h : Save_Get(homes)) std::memset(h.music_box, 0, sizeof h.music_box);
+        keep({3, 73, 80, 69});
+        std::memset(w->mark_bits, 0, sizeof w->mark_bits);
+        for (s32 b : c.marked) w->mark_bits[b / 32] |= 1u << (b % 32);
+        for (s32 i = 0; i < mPr_POCKETS_NUM; i++) priv()->pockets[i] = i < mPr_POCKETS_NUM - c.free_pockets ? 0x2201 : 0;
+        mu()->proc_status = mSM_OVL_PROC_PLAY;
+        rec().sounds.clear();
+        on(c.place);
+        mTG_music_takeout_proc(submenu(), mu());
+        std::vector<u16> got;
+        for (s32 i = mPr_POCKETS_NUM - c.free_pockets; i < mPr_POCKETS_NUM; i++) got.push_back(priv()->pockets[i]);
+        EXPECT_EQ(got, c.pockets) << c.what;
+        std::vector<s32> left;
+        for (s32 b = 0; b < mMU_RACK_BITS; b++) {
+            if (mMU_md_rack_get(b)) left.push_back(b);
+        }
+        EXPECT_EQ(left, c.left) << c.what;
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 4099) == 1, c.warned) << c.what;
+    }
+}
+
 }  // namespace
+

@@ -99,13 +99,22 @@ TEST_F(Needlework, CardModeWorksOnACopyThatRepairUndoesAndEndsWithItsChild) {
 TEST_F(Needlework, HandheldModesHandTheDataOnAndEndWithCodeZero) {
     for (s32 mode : {3, 4}) {
         SCOPED_TRACE(mode);
-        u8 transfer[16] = {};
+        static u8 transfer[8 * 544] = {};
         open(mode, transfer, mSM_OVL_PROC_WAIT);
         for (s32 i = 0; i < 20 && submenu()->current_menu_kind != mSM_OVL_HBX; i++) frame();
         ASSERT_EQ(submenu()->current_menu_kind, mSM_OVL_HBX);
-        EXPECT_EQ(ovl()->menu_info[mSM_OVL_HBX].param1, mode);
-        EXPECT_EQ(ovl()->menu_info[mSM_OVL_HBX].param_data, transfer);
-        frame(BUTTON_START);
+        Menu_info* hbx = &ovl()->menu_info[mSM_OVL_HBX];
+        EXPECT_EQ(hbx->param1, mode);
+        EXPECT_EQ(hbx->param_data, transfer);
+        // The edit-end question answered "quit": the images window leaves.
+        for (s32 i = 0; i < 40 && hbx->proc_status != mSM_OVL_PROC_PLAY; i++) frame();
+        hbx->proc_status = mSM_OVL_PROC_WAIT;
+        hbx->next_kind = mSM_OVL_EDITENDCHK;
+        ovl()->menu_info[mSM_OVL_EDITENDCHK].proc_status = mSM_OVL_PROC_MOVE;
+        ovl()->menu_info[mSM_OVL_EDITENDCHK].next_proc_status = mSM_OVL_PROC_END;
+        ovl()->menu_info[mSM_OVL_EDITENDCHK].param2 = 2;
+        frame();
+        hbx->next_kind = mSM_OVL_NONE;
         bool slid_out = false;
         for (s32 i = 0; i < 80 && submenu()->move_step != 0; i++) {
             if (ovl()->needlework_ovl != nullptr && nw()->next_proc_status == mSM_OVL_PROC_END) {

@@ -8,12 +8,20 @@
 #include "field/m_field_info.h"
 #include "submenu/m_watch_my_step.h"
 
+#include "frame/graph.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+extern Gfx cam_win_model_before[], cam_win_winT_model[], cam_win_cT_model[], cam_win_yajirushi_model[],
+    cam_win_mojiT_model[], elc_win_winT_model[], elc_win_crossT_model[], elc_win_moji2T_model[], fki_win_mode[],
+    mny_win_ueT_model[], mny_win_beruT_model[], mny_win_mojiT_model[], fki_win_w1T_model[], fki_win_w2T_model[],
+    fki_win_w3T_model[], fki_win_w4_model[];
 
 namespace hint_fake {
 bool on = false;
@@ -451,4 +459,87 @@ TEST_F(Hints, NoPlayerRecordDrawsNothingAndDoesNotCrash) {
     common_data.now_private = &common_data.save.save.private_info[0];
 }
 
+// The window models each hint writes into the font list, with the primitive
+// colour in force when each is called.
+std::vector<std::string> hint_models() {
+    static const std::vector<std::pair<const Gfx*, const char*>> names = {
+        {cam_win_model_before, "cam_before"}, {cam_win_winT_model, "cam_win"}, {cam_win_cT_model, "cam_c"},
+        {cam_win_yajirushi_model, "cam_arrow"}, {cam_win_mojiT_model, "cam_text"}, {elc_win_winT_model, "elc_win"},
+        {elc_win_crossT_model, "elc_cross"}, {elc_win_moji2T_model, "elc_text"}, {fki_win_mode, "mode"},
+        {mny_win_ueT_model, "mny_top"}, {mny_win_beruT_model, "mny_bell"}, {mny_win_mojiT_model, "mny_text"},
+        {fki_win_w1T_model, "w1"}, {fki_win_w2T_model, "w2"}, {fki_win_w3T_model, "w3"}, {fki_win_w4_model, "w4"}};
+    std::vector<std::string> out;
+    u32 prim = 0;
+    const Gfx* head = THA_GA_getHeadPtr(&graph_class.font_thaga);
+    for (const Gfx* g = graph_class.font_start; g < head; g++) {
+        const u32 op = (u32)(g->w0 >> 24);
+        if (op == 0xFA) prim = (u32)g->w1;
+        if (op != 0xDE) continue;
+        for (const auto& [model, name] : names) {
+            if (reinterpret_cast<const void*>(g->w1) != model) continue;
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "%s %u,%u,%u,%u", name, prim >> 24, (prim >> 16) & 255, (prim >> 8) & 255,
+                          prim & 255);
+            out.push_back(buf);
+        }
+    }
+    return out;
+}
+
+TEST_F(Hints, EachHintDrawsItsWindowModelsInTheirColours) {
+    graph_setup_double_buffer(&graph_class);
+    navigate.draw_kind = 2;
+    navigate.alpha = 0.5f;
+    navigate_camera_draw(play());
+    EXPECT_EQ(hint_models(), (std::vector<std::string>{"cam_before 0,0,0,0", "cam_win 40,40,140,127",
+                                                       "cam_c 245,245,30,127", "cam_arrow 30,165,30,127",
+                                                       "cam_text 255,255,255,127", "elc_win 40,40,140,127",
+                                                       "elc_cross 130,120,140,127", "elc_text 255,255,255,127"}));
+    graph_setup_double_buffer(&graph_class);
+    navigate.draw_kind = 1;
+    navigate.alpha = 1.0f;
+    navigate_camera_draw(play());
+    EXPECT_EQ(hint_models().size(), 5u) << "no light-switch hint";
+    graph_setup_double_buffer(&graph_class);
+    navigate.draw_kind = 0;
+    navigate_camera_draw(play());
+    EXPECT_TRUE(hint_models().empty());
+
+    graph_setup_double_buffer(&graph_class);
+    mybell_conf.draw_flag = 1;
+    mybell_conf.alpha = 1.0f;
+    mWt_mybell_confirmation_draw(play());
+    EXPECT_EQ(hint_models(), (std::vector<std::string>{"mode 0,0,0,0", "mny_top 95,50,175,255",
+                                                       "mny_bell 255,245,255,255", "mny_text 255,245,255,255"}));
+
+    // The balloon's parts by state.
+    struct Case {
+        u8 state;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {mWt_BALLOON_BUBBLE1, {"mode", "w1"}},
+        {mWt_BALLOON_BUBBLE2, {"mode", "w2", "w1"}},
+        {mWt_BALLOON_PLATE, {"mode", "w3", "w2", "w1"}},
+        {mWt_BALLOON_FADE, {"mode", "w4"}},
+        {mWt_BALLOON_HIDDEN, {}},
+    };
+    for (const Case& c : cases) {
+        graph_setup_double_buffer(&graph_class);
+        watch_my_step.draw_flag = 1;
+        watch_my_step.state = c.state;
+        watch_my_step.rate = 1.0f;
+        watch_my_step_draw(play());
+        std::vector<std::string> parts;
+        for (const std::string& m : hint_models()) {
+            const std::string name = m.substr(0, m.find(' '));
+            if (name == "mode" || name[0] == 'w') parts.push_back(name);
+        }
+        // The counter's own mode comes first when it is drawn too.
+        if (!parts.empty() && parts[0] == "mode" && mybell_conf.draw_flag) parts.erase(parts.begin());
+        EXPECT_EQ(parts, c.parts) << (int)c.state;
+    }
+}
+
 }  // namespace
+
