@@ -160,6 +160,7 @@ TEST_F(DiagonalBridge, WearsTheBridgeShapeUntilTheDataGivesItsOwn) {
     aBridgeA_skeleton[1] = shaped_[1];
     aBridgeA_anime[0] = aBridgeA_anime[1] = nullptr;
     cKF_Joint_R* joints = aSTR_shape_joints[aSTR_SHAPE_BRIDGE];
+    const cKF_Joint_R root = joints[0];
     joints[0].child_count = 1;
     const struct {
         u8 season;
@@ -168,6 +169,7 @@ TEST_F(DiagonalBridge, WearsTheBridgeShapeUntilTheDataGivesItsOwn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.season));
         common_data.time.season = c.season;
+        const cKF_Skeleton_R unfilled = *c.skeleton;
         c.skeleton->num_joints = 2;
         c.skeleton->num_dl_joints = 1;
         Structure_actor* s = build(aBridgeA_ITEM, kUx, kUz);
@@ -182,9 +184,9 @@ TEST_F(DiagonalBridge, WearsTheBridgeShapeUntilTheDataGivesItsOwn) {
         EXPECT_FALSE(calls(opa, aSTR_shape_model[aSTR_SHAPE_HOUSE]));
         EXPECT_FALSE(calls(opa, aSTR_shape_model[aSTR_SHAPE_MY_HOUSE]));
         Actor_info_delete(info(), &s->actor, play());
-        c.skeleton->num_joints = c.skeleton->num_dl_joints = 0;
+        *c.skeleton = unfilled;
     }
-    joints[0].child_count = 0;
+    joints[0] = root;
     common_data.time.season = 0;
 }
 
