@@ -683,6 +683,10 @@ class BuildingAndItemShapes(unittest.TestCase):
                              (fixture.ITEM_SHAPES[0], fixture.TREE_BOX)):
             self.assertEqual(check, (max(hi[0] for _, hi, _ in boxes), max(hi[1] for _, hi, _ in boxes),
                                      max(hi[2] for _, hi, _ in boxes)))
+            # Centred on its place and standing on the ground, as the checks
+            # take it.
+            self.assertEqual((min(lo[0] for lo, _, _ in boxes), min(lo[1] for lo, _, _ in boxes),
+                              min(lo[2] for lo, _, _ in boxes)), (-check[0], 0, -check[2]))
         with self.assertRaises(fixture.FixtureError):
             fixture.shape_model([((0, 0, 0), (1, 1, 1), (1, 2, 3))] * 3)
 
