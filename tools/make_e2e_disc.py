@@ -2005,18 +2005,23 @@ def with_people(objs):
 # disc fills the skeletons' counts (two joints, the body wearing the
 # shape), the shapes' joint tables and their models, each model a box or two
 # in flat colours (model units, the actors' scale 0.01). A player sees a
-# house where each house stands, trees and small blocks where things lie.
+# house where each house stands, a deck where the river's bridge lies, trees
+# and small blocks where things lie.
 HOUSE_SKELETONS = ["cKF_bs_r_obj_%s_house%d" % (s, n) for s in "sw" for n in range(1, 6)]
 MY_HOUSE_SKELETONS = ["cKF_bs_r_obj_%s_myhome%d" % (s, n) for s in "sw" for n in range(1, 5)]
+BRIDGE_SKELETONS = ["cKF_bs_r_obj_%s_bridgeA" % s for s in "sw"]
 # (lo, hi, colour) of each shape's boxes; shapes in the program's order.
 HOUSE_WALL, HOUSE_ROOF = (200, 90, 160), (110, 40, 150)
 MY_HOUSE_WALL, MY_HOUSE_ROOF = (120, 200, 250), (200, 40, 40)
+BRIDGE_DECK = (250, 200, 150)
 # A house stands within its home unit's grid, clear of the door step in
 # front of it.
 BUILDING_SHAPES = [
     [((-3600, 0, -3600), (3600, 4000, 3600), HOUSE_WALL), ((-4000, 4000, -4000), (4000, 5600, 4000), HOUSE_ROOF)],
     [((-3600, 0, -3600), (3600, 4000, 3600), MY_HOUSE_WALL),
      ((-4000, 4000, -4000), (4000, 5600, 4000), MY_HOUSE_ROOF)],
+    # The bridge: a flat deck over its unit and into the two on its diagonal.
+    [((-6000, 0, -6000), (6000, 600, 6000), BRIDGE_DECK)],
 ]
 TREE_TRUNK, TREE_CROWN = (140, 70, 10), (16, 136, 80)
 PLANT_COLOUR, THING_COLOUR = (200, 230, 30), (60, 230, 250)
@@ -2027,6 +2032,7 @@ ITEM_SHAPES = [
 ]
 # The box (half width, height, half depth) each shape fills, for the checks.
 HOUSE_BOX = (4000, 5600, 4000)
+BRIDGE_BOX = (6000, 600, 6000)
 TREE_BOX = (1200, 5600, 1200)
 
 
@@ -2073,9 +2079,10 @@ def shape_objects(model_name, shapes):
 
 
 def scenery_objects():
-    """The houses' skeleton counts, the building shapes' joint tables and
-    models, and the item layer's tree and thing shapes."""
-    out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)]) for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS]
+    """The houses' and the bridge's skeleton counts, the building shapes'
+    joint tables and models, and the item layer's tree and thing shapes."""
+    out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
+           for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS + BRIDGE_SKELETONS]
     table, fields = b"", []
     for _ in BUILDING_SHAPES:
         for children in (1, 0):
@@ -2086,7 +2093,7 @@ def scenery_objects():
 
 
 # The disc variants whose towns show their buildings and scenery.
-SCENERY_VARIANTS = ("new_game", "first_day", "errand", "continue", "continue_early")
+SCENERY_VARIANTS = ("new_game", "first_day", "errand", "continue", "continue_early", "sights")
 
 
 # ---- menus: the tag windows and the item icons --------------------------------

@@ -692,13 +692,15 @@ def check_people(stage, lines, folder, name):
 # A stage's "scenery" shots: (shot, frame of its [POS] listing, sights). A
 # sight ("tree", (x, z)) is the item layer's tree on the unit of that centre,
 # standing at the player's height (the towns' ground is flat); ("house",
-# item) or ("my_house", item) is the house of that item number where the
-# listing's structure line puts it. Each shows its shape's colours (the
-# crown; the walls or the roof) where it stands, as people do.
+# item), ("my_house", item) or ("bridge", item) is the house or bridge of
+# that item number where the listing's structure line puts it. Each shows
+# its shape's colours (the crown; the walls or the roof; the deck) where it
+# stands, as people do.
 SCENERY_SIGHTS = {
     "tree": ((make_e2e_disc.TREE_CROWN,), make_e2e_disc.TREE_BOX),
     "house": ((make_e2e_disc.HOUSE_WALL, make_e2e_disc.HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
     "my_house": ((make_e2e_disc.MY_HOUSE_WALL, make_e2e_disc.MY_HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
+    "bridge": ((make_e2e_disc.BRIDGE_DECK,), make_e2e_disc.BRIDGE_BOX),
 }
 
 
@@ -2308,7 +2310,9 @@ STAGES = {
             exact("[PC] structure 0x5843: talk 4971"),
             exact("[PC] structure 0x5817: talk 11060"),
         ],
-        "shots": {},
+        "shots": {"bridge": None},
+        # Past the bridge the camera looks north over its deck.
+        "scenery": [("bridge", 2320, [("bridge", 0x584B)])],
         "args": [],
         "compare": [],
         "check": check_sights,

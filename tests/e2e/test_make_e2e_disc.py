@@ -626,7 +626,8 @@ class BuildingAndItemShapes(unittest.TestCase):
 
     def test_the_records_leave_the_programs_addresses(self):
         self.assertEqual(len(self.objs), len(fixture.scenery_objects()), "each object once")
-        for name in fixture.HOUSE_SKELETONS + fixture.MY_HOUSE_SKELETONS:
+        self.assertEqual(fixture.BRIDGE_SKELETONS, ["cKF_bs_r_obj_s_bridgeA", "cKF_bs_r_obj_w_bridgeA"])
+        for name in fixture.HOUSE_SKELETONS + fixture.MY_HOUSE_SKELETONS + fixture.BRIDGE_SKELETONS:
             self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
         table, fields = self.objs["aSTR_shape_joints"]
         written = {b for off, n, _ in fields for b in range(off, off + n)}
@@ -677,9 +678,15 @@ class BuildingAndItemShapes(unittest.TestCase):
                                                    for z in (lo[2], hi[2])})
 
     def test_the_checks_boxes_hold_the_shapes(self):
-        for boxes, check in ((fixture.BUILDING_SHAPES[0], fixture.HOUSE_BOX), (fixture.ITEM_SHAPES[0], fixture.TREE_BOX)):
+        for boxes, check in ((fixture.BUILDING_SHAPES[0], fixture.HOUSE_BOX),
+                             (fixture.BUILDING_SHAPES[2], fixture.BRIDGE_BOX),
+                             (fixture.ITEM_SHAPES[0], fixture.TREE_BOX)):
             self.assertEqual(check, (max(hi[0] for _, hi, _ in boxes), max(hi[1] for _, hi, _ in boxes),
                                      max(hi[2] for _, hi, _ in boxes)))
+            # Centred on its place and standing on the ground, as the checks
+            # take it.
+            self.assertEqual((min(lo[0] for lo, _, _ in boxes), min(lo[1] for lo, _, _ in boxes),
+                              min(lo[2] for lo, _, _ in boxes)), (-check[0], 0, -check[2]))
         with self.assertRaises(fixture.FixtureError):
             fixture.shape_model([((0, 0, 0), (1, 1, 1), (1, 2, 3))] * 3)
 

@@ -241,9 +241,9 @@ class SightShown(unittest.TestCase):
     BOX = run_e2e.make_e2e_disc.HOUSE_BOX
     WALL, ROOF = run_e2e.make_e2e_disc.HOUSE_WALL, run_e2e.make_e2e_disc.HOUSE_ROOF
 
-    def house_at(self, position, colours, shift=0):
+    def house_at(self, position, colours, shift=0, box=None):
         """The box's screen rectangle filled in bands of the colours."""
-        w, h, d = (v / 100.0 for v in self.BOX)
+        w, h, d = (v / 100.0 for v in box or self.BOX)
         x, y, z = position
         corners = [run_e2e.to_screen((x + dx, y + dy, z + dz), self.CAMERA)
                    for dx in (-w, w) for dy in (0, h) for dz in (-d, d)]
@@ -272,14 +272,30 @@ class SightShown(unittest.TestCase):
             with self.subTest(what):
                 self.assertIsNotNone(run_e2e.sight_shown(pixels, colours, where, self.CAMERA, self.BOX))
 
+    def test_the_bridge_by_its_deck(self):
+        colours, box = run_e2e.SCENERY_SIGHTS["bridge"]
+        self.assertEqual(colours, (run_e2e.make_e2e_disc.BRIDGE_DECK,))
+        where = (2010.0, 0.0, 1500.0)
+        self.assertIsNone(run_e2e.sight_shown(self.house_at(where, colours, box=box), colours, where, self.CAMERA, box))
+        cases = [
+            ("blank", Picture().pixels()),
+            ("a house's walls", self.house_at(where, (self.WALL,), box=box)),
+            ("another place", self.house_at((2300.0, 0.0, 1200.0), colours, box=box)),
+        ]
+        for what, pixels in cases:
+            with self.subTest(what):
+                self.assertIsNotNone(run_e2e.sight_shown(pixels, colours, where, self.CAMERA, box))
+
     def test_the_listing_places_trees_and_houses(self):
         lines = ["[POS] frame 7 player 0000 x 2103 z 1568 facing CED4 in front 0000\n",
                  "[POS] frame 7 height 0000 y 120\n",
                  "[POS] frame 7 structure 50B8 x 2140 z 1860\n",
+                 "[POS] frame 7 structure 584B x 2420 z 1620\n",
                  "[POS] frame 8 structure 5034 x 2020 z 1860\n"]
         self.assertEqual(run_e2e.sight_place("tree", (2140, 1580), 7, lines), (2140, 120.0, 1580))
         self.assertEqual(run_e2e.sight_place("house", 0x50B8, 7, lines), (2140.0, 120.0, 1860.0))
         self.assertIsNone(run_e2e.sight_place("house", 0x5034, 7, lines))
+        self.assertEqual(run_e2e.sight_place("bridge", 0x584B, 7, lines), (2420.0, 120.0, 1620.0))
         # Without the player's height the sight stands on the ground at 0.
         self.assertEqual(run_e2e.sight_place("house", 0x5034, 8, lines), (2020.0, 0.0, 1860.0))
 

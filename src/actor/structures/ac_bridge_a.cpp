@@ -16,8 +16,16 @@
 #include "player/m_player_lib.h"
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
+#include "pc_data_objects.h"
 
-cKF_Skeleton_R* aBridgeA_skeleton[2] = {nullptr, nullptr};
+// The skeletons come with the game data; until they are in, they have no
+// joints and wear the plain bridge shape's joint table, which the data
+// writes over with its own.
+cKF_Skeleton_R cKF_bs_r_obj_s_bridgeA = {0, 0, aSTR_shape_joints[aSTR_SHAPE_BRIDGE]};
+PC_DATA_OBJECT(cKF_bs_r_obj_s_bridgeA);
+cKF_Skeleton_R cKF_bs_r_obj_w_bridgeA = {0, 0, aSTR_shape_joints[aSTR_SHAPE_BRIDGE]};
+PC_DATA_OBJECT(cKF_bs_r_obj_w_bridgeA);
+cKF_Skeleton_R* aBridgeA_skeleton[2] = {&cKF_bs_r_obj_s_bridgeA, &cKF_bs_r_obj_w_bridgeA};
 cKF_Animation_R* aBridgeA_anime[2] = {nullptr, nullptr};
 const s16 aBridgeA_base_r_table[6] = {0, 0, -8246, 16438, -16329, 8137};
 

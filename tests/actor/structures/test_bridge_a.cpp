@@ -6,6 +6,7 @@
 
 #include "actor/structures/ac_bridge_a.h"
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 
 using namespace structure_bench;
 using namespace building_rig;
@@ -19,15 +20,27 @@ class DiagonalBridge : public BuildingBench {
 protected:
     void SetUp() override {
         BuildingBench::SetUp();
+        shaped_[0] = aBridgeA_skeleton[0];
+        shaped_[1] = aBridgeA_skeleton[1];
         aBridgeA_skeleton[0] = aBridgeA_skeleton[1] = &bench_skeleton[0];
         aBridgeA_anime[0] = aBridgeA_anime[1] = &sway;
     }
     void TearDown() override {
-        aBridgeA_skeleton[0] = aBridgeA_skeleton[1] = nullptr;
+        aBridgeA_skeleton[0] = shaped_[0];
+        aBridgeA_skeleton[1] = shaped_[1];
         aBridgeA_anime[0] = aBridgeA_anime[1] = nullptr;
         BuildingBench::TearDown();
     }
+    // The skeletons the bridge has before any test puts its own.
+    cKF_Skeleton_R* shaped_[2] = {};
 };
+
+bool calls(const std::vector<Gfx>& list, const void* dl) {
+    for (const Gfx& g : list) {
+        if (g.w0 == 0xDE000000u && g.w1 == gfx_addr(dl)) return true;
+    }
+    return false;
+}
 
 u64 rec_value(u8 attr, s8 c, s8 a, s8 b, s8 d, s8 e, u8 slate) {
     const struct mCoBG_unit_offset r = {attr, {c, a, b, d, e}, slate};
@@ -135,6 +148,46 @@ TEST_F(DiagonalBridge, SettlesExactlyToRest) {
     p->actor.speed = 0.1f;
     for (s32 i = 0; i < 10; i++) move(s);
     EXPECT_EQ(s->fvalue1, 0.0f);
+}
+
+// Without skeletons of its own from the game data the bridge wears the
+// plain bridge shape in every season: once the data fills the counts, the
+// deck's model is what it draws, and no other shape's.
+TEST_F(DiagonalBridge, WearsTheBridgeShapeUntilTheDataGivesItsOwn) {
+    EXPECT_EQ(shaped_[0], &cKF_bs_r_obj_s_bridgeA);
+    EXPECT_EQ(shaped_[1], &cKF_bs_r_obj_w_bridgeA);
+    aBridgeA_skeleton[0] = shaped_[0];
+    aBridgeA_skeleton[1] = shaped_[1];
+    aBridgeA_anime[0] = aBridgeA_anime[1] = nullptr;
+    cKF_Joint_R* joints = aSTR_shape_joints[aSTR_SHAPE_BRIDGE];
+    const cKF_Joint_R root = joints[0];
+    joints[0].child_count = 1;
+    const struct {
+        u8 season;
+        cKF_Skeleton_R* skeleton;
+    } cases[] = {{0, &cKF_bs_r_obj_s_bridgeA}, {2, &cKF_bs_r_obj_s_bridgeA}, {3, &cKF_bs_r_obj_w_bridgeA}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.season));
+        common_data.time.season = c.season;
+        const cKF_Skeleton_R unfilled = *c.skeleton;
+        c.skeleton->num_joints = 2;
+        c.skeleton->num_dl_joints = 1;
+        Structure_actor* s = build(aBridgeA_ITEM, kUx, kUz);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->keyframe.skeleton, c.skeleton);
+        EXPECT_EQ(c.skeleton->joint_table, joints);
+        Graph* g = play()->game.graph;
+        const Gfx* o = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+        s->actor.draw(&s->actor, play());
+        const auto opa = records(o, gfx_buf_opaque(g));
+        EXPECT_TRUE(calls(opa, aSTR_shape_model[aSTR_SHAPE_BRIDGE]));
+        EXPECT_FALSE(calls(opa, aSTR_shape_model[aSTR_SHAPE_HOUSE]));
+        EXPECT_FALSE(calls(opa, aSTR_shape_model[aSTR_SHAPE_MY_HOUSE]));
+        Actor_info_delete(info(), &s->actor, play());
+        *c.skeleton = unfilled;
+    }
+    joints[0] = root;
+    common_data.time.season = 0;
 }
 
 TEST(BridgeBoards, BlendBetweenBaseAndAnimation) {

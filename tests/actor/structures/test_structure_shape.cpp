@@ -1,8 +1,10 @@
-// The plain building shapes: every house and home skeleton points at its
+// The plain building shapes: every house, home and bridge skeleton points at its
 // shape's joint table until the game data writes its own, the table's body
 // joint wears the shape's model, and the model loads its own vertices.
+#include "actor/structures/ac_bridge_a.h"
 #include "actor/structures/ac_structure.h"
 #include "frame/m_gfx_buf.h"
+#include "pc_data_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,16 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
                                      &cKF_bs_r_obj_w_myhome3, &cKF_bs_r_obj_w_myhome4};
     for (const cKF_Skeleton_R* s : houses) EXPECT_EQ(s->joint_table, aSTR_shape_joints[aSTR_SHAPE_HOUSE]);
     for (const cKF_Skeleton_R* s : homes) EXPECT_EQ(s->joint_table, aSTR_shape_joints[aSTR_SHAPE_MY_HOUSE]);
+    // The bridge's skeletons carry no joints until the disc writes them,
+    // which it may do over the whole record.
+    for (const cKF_Skeleton_R* s : {&cKF_bs_r_obj_s_bridgeA, &cKF_bs_r_obj_w_bridgeA}) {
+        EXPECT_EQ(s->joint_table, aSTR_shape_joints[aSTR_SHAPE_BRIDGE]);
+        EXPECT_EQ(s->num_joints, 0);
+        EXPECT_EQ(s->num_dl_joints, 0);
+        PCDataObject object{};
+        EXPECT_EQ(pc_data_object_find(s, sizeof(*s), &object), 1);
+        EXPECT_EQ(object.flags, 0u);
+    }
     for (s32 i = 0; i < aSTR_SHAPE_NUM; i++) {
         // The root wears nothing; the body wears the shape, whose first
         // command loads the shape's vertices (and only ends until filled).
