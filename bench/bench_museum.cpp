@@ -24,19 +24,7 @@
 #include <cstring>
 #include <vector>
 
-u64 l_heap_allocations = 0;
-extern "C" {
-void* __real__Znwm(std::size_t size);
-void* __real__Znam(std::size_t size);
-void* __wrap__Znwm(std::size_t size) {
-    l_heap_allocations++;
-    return __real__Znwm(size);
-}
-void* __wrap__Znam(std::size_t size) {
-    l_heap_allocations++;
-    return __real__Znam(size);
-}
-}
+#include "bench_new_count.h"
 
 namespace {
 

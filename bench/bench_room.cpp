@@ -40,22 +40,8 @@ extern cKF_Skeleton_R* const hnw_cKF_bs_r_table[128];
 extern cKF_Animation_R* const hnw_cKF_ba_r_table[128];
 extern cKF_Animation_R cKF_ba_r_int_hnw_off;
 
-// Every allocation by new, counted: a frame of the room must make none. The
-// program defines new itself (its heaps), so the calls are counted through
-// link wrappers rather than a second definition.
-u64 l_heap_allocations = 0;
-extern "C" {
-void* __real__Znwm(std::size_t size);
-void* __real__Znam(std::size_t size);
-void* __wrap__Znwm(std::size_t size) {
-    l_heap_allocations++;
-    return __real__Znwm(size);
-}
-void* __wrap__Znam(std::size_t size) {
-    l_heap_allocations++;
-    return __real__Znam(size);
-}
-}
+// Every allocation by new, counted: a frame of the room must make none.
+#include "bench_new_count.h"
 
 namespace {
 

@@ -648,20 +648,7 @@ def person_place(position, camera, box):
 def person_shown(pixels, colour, position, camera, box):
     """None when the picture shows a person's box in its colour where it
     stands, else what is wrong."""
-    place = person_place(position, camera, box)
-    if place is None:
-        return "off the screen at %s" % (position,)
-    body = pixel_rows(pixels)
-    count = 0
-    for y in range(place[1], place[3]):
-        row = 3 * SCREEN_W * y
-        for x in range(place[0], place[2]):
-            at = row + 3 * x
-            if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
-                count += 1
-    if count >= PERSON_LEAST:
-        return None
-    return "%d pixels of %s in %s, not %d" % (count, colour, place, PERSON_LEAST)
+    return sight_shown(pixels, (colour,), position, camera, box)
 
 
 def check_people(stage, lines, folder, name):
