@@ -51,6 +51,8 @@ OUT/show_town        home_town whose weekly event on the day the clock
 OUT/turnips_town     town_day whose week's turnip prices start at a
                      Sunday price of 100 on the day the deterministic
                      clock starts (TURNIP_PRICE)
+OUT/ghost_town       town_day with a row of weeds in the far north-west
+                     block (GHOST_WEEDS), enough for the night ghost to come
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -372,6 +374,19 @@ def turnips_town_image():
     return img
 
 
+# The ghost town: the night ghost keeps away from a town with fewer than
+# eight weeds; these lie in a row in block x 1, z 1 (grid 0).
+WEED, GHOST_WEEDS = 0x0008, 8
+
+
+def ghost_town_image():
+    img = town_day_image()
+    for ux in range(GHOST_WEEDS):
+        struct.pack_into("<H", img, L.ITEM_GRIDS + 2 * ux, WEED)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -402,6 +417,7 @@ def main():
         "countdown_town": town_file(THIS, image=countdown_town_image()),
         "show_town": town_file(THIS, image=show_town_image()),
         "turnips_town": town_file(THIS, image=turnips_town_image()),
+        "ghost_town": town_file(THIS, image=ghost_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

@@ -1857,6 +1857,54 @@ def castaway_messages():
 VARIANTS["castaway"] = (castaway_objects, castaway_messages)
 
 
+# ---- the night ghost (stage "ghost") -------------------------------------------
+# The continue disc whose town makes the title demo's controllers, with the
+# event manager's table placing the ghost in ANNA's block south-east of her
+# door on his night (the script's EVENT 114 puts it on today's list; the
+# calendar gives his hours and no date), a
+# draw row for him and his lines: the greeting, the goodbye when she walks
+# off, the request for his lights, the 4:00 farewell and his talk after the
+# request.
+GHOST_EVENT = 114
+GHOST_ID = 0xD06F
+
+
+GHOST_HOURS = 0x0000001F  # 0:00 to 4:59: at 4:00 he takes his leave himself
+
+
+def ghost_calendar():
+    """mEv_calendar whose ghost row names his hours and no date of its own."""
+    data = bytearray(CALENDAR_ROW * CALENDAR_ROWS)
+    at = CALENDAR_ROW * GHOST_EVENT
+    struct.pack_into(">BBBBIIBBbBbb2x", data, at, 0, 0, 0, 0, GHOST_HOURS, 0, 0, 0, -1, 0, -1, 0)
+    return bytes(data), [(at, 4, RAW), (at + 4, 8, WORD), (at + 12, 8, RAW)]
+
+
+def ghost_objects(objs):
+    return [(name, data, fields) for name, data, fields in
+            event_npc_objects(objs, GHOST_EVENT, GHOST_ID, TURNIP_SELLER_BLOCK, TURNIP_SELLER_UNIT)
+            if name != "mEv_calendar"] + [("mEv_calendar", *ghost_calendar())]
+
+
+def ghost_messages():
+    code = make_msg_archive.code
+    texts = continue_messages()
+    for n in range(11987, 11992):
+        texts[n] = b"Boo! Oh, a visitor." + code("END")
+    for n in range(11992, 11997):
+        texts[n] = b"Going already?" + code("END")
+    for n in range(11997, 12002):
+        texts[n] = b"Dawn is near. Farewell!" + code("END")
+    for n in range(12002, 12007):
+        texts[n] = b"I lost five lights. Find them?" + code("END")
+    for n in range(12007, 12012):
+        texts[n] = b"Any lights yet?" + code("END")
+    return texts
+
+
+VARIANTS["ghost"] = (ghost_objects, ghost_messages)
+
+
 # ---- people: the player's and the NPCs' shapes --------------------------------
 # The player's skeletons (boy and girl) and the NPCs' disc skeleton each wear
 # one box model on their body joint: a display list that loads the box's

@@ -778,7 +778,8 @@ bool act(PCScriptEvent& ev) {
         case PC_SCRIPT_BLOCK: pc_script_log_block(s_frame); break;
         case PC_SCRIPT_FGDUMP: pc_script_fg_dump(&ev, s_frame); break;
         default:
-            if ((ev.kind >= PC_SCRIPT_GIVE && ev.kind <= PC_SCRIPT_BGM) || ev.kind == PC_SCRIPT_BALL)
+            if ((ev.kind >= PC_SCRIPT_GIVE && ev.kind <= PC_SCRIPT_BGM) || ev.kind == PC_SCRIPT_BALL ||
+                ev.kind == PC_SCRIPT_EVENT)
                 pc_script_debug_command(&ev, s_frame);
             break;
     }

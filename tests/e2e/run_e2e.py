@@ -1490,6 +1490,25 @@ def check_turnips(lines, name):
         raise Failure("%s: the wallet at 1310, 1340 and 1350 is %s, not 1000, 0, 0" % (name, got))
 
 
+def ghost_talk(first):
+    """A line of the ghost's talk from the five starting at first."""
+    def match(line):
+        head, _, number = line.rstrip("\n").rpartition(" ")
+        return head == "[PC] npc D06F: talk" and number.isdigit() and first <= int(number) < first + 5
+    return match
+
+
+def check_ghost(lines, name):
+    """He is gone once, and after that says nothing more; before 4:00 he
+    neither leaves nor says farewell."""
+    ghost = [line.rstrip("\n") for line in lines if line.startswith("[PC] npc D06F: ")]
+    if ghost.count("[PC] npc D06F: gone") != 1 or ghost[-1] != "[PC] npc D06F: gone":
+        raise Failure("%s: the ghost's lines end %s; want one \"gone\" at the end" % (name, ghost[-4:]))
+    farewells = [line for line in lines if ghost_talk(11997)(line)]
+    if len(farewells) != 1:
+        raise Failure("%s: %d farewells, not one" % (name, len(farewells)))
+
+
 def check_castaway(lines, name):
     """His one piece of furniture (1004) comes into her first free pocket
     in the talk where he gives it and stays the only change: no later talk
@@ -2483,6 +2502,24 @@ STAGES = {
         "check": check_castaway,
         "shots": {},
         "args": ["--days", "1"],
+        "compare": [],
+    },
+    "ghost": {
+        "script": os.path.join(HERE, "ghost.txt"),
+        "disc": "ghost",
+        "card": ["ghost_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 1002: event 114 today"),
+            ("his greeting", ghost_talk(11987)),
+            ("his request", ghost_talk(12002)),
+            ("the clock near 4:00", lambda line: line.startswith("[INPUT] frame 1310: clock ")),
+            ("his farewell", ghost_talk(11997)),
+            exact("[PC] npc D06F: gone"),
+        ],
+        "check": check_ghost,
+        "shots": {},
+        "args": [],
         "compare": [],
     },
     "turnips": {

@@ -420,7 +420,7 @@ void aEGH_byebye_check(EvGhost_actor* g, Game_play* play) {
     case aEGH_ROW_FAREWELL:
         break;
     default:
-        pc_log("[PC] npc %04X: gone\n", (unsigned)a->fg_name);
+        // Unseen, or made again after his night: he goes without a word.
         Actor_delete(a);
         break;
     }
