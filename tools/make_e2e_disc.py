@@ -2058,10 +2058,13 @@ def with_people(objs):
 HOUSE_SKELETONS = ["cKF_bs_r_obj_%s_house%d" % (s, n) for s in "sw" for n in range(1, 6)]
 MY_HOUSE_SKELETONS = ["cKF_bs_r_obj_%s_myhome%d" % (s, n) for s in "sw" for n in range(1, 5)]
 BRIDGE_SKELETONS = ["cKF_bs_r_obj_%s_bridgeA" % s for s in "sw"]
+SHOP_SKELETONS = ["cKF_bs_r_obj_%s_shop%d" % (s, n) for n in range(1, 5) for s in "sw"]
+STATION_SKELETONS = ["cKF_bs_r_obj_%s_station%d" % (s, n) for n in range(1, 4) for s in "sw"]
 # (lo, hi, colour) of each shape's boxes; shapes in the program's order.
 HOUSE_WALL, HOUSE_ROOF = (200, 90, 160), (110, 40, 150)
 MY_HOUSE_WALL, MY_HOUSE_ROOF = (120, 200, 250), (200, 40, 40)
 BRIDGE_DECK = (250, 200, 150)
+SHOP_WALL, STATION_WALL = (250, 60, 120), (0, 150, 150)
 # A house stands within its home unit's grid, clear of the door step in
 # front of it.
 BUILDING_SHAPES = [
@@ -2070,6 +2073,9 @@ BUILDING_SHAPES = [
      ((-4000, 4000, -4000), (4000, 5600, 4000), MY_HOUSE_ROOF)],
     # The bridge: a flat deck over its unit and into the two on its diagonal.
     [((-6000, 0, -6000), (6000, 600, 6000), BRIDGE_DECK)],
+    # The shop and the station: one box each over their footprints.
+    [((-4800, 0, -4800), (4800, 5000, 4800), SHOP_WALL)],
+    [((-6000, 0, -4000), (6000, 4800, 4000), STATION_WALL)],
 ]
 TREE_TRUNK, TREE_CROWN = (140, 70, 10), (16, 136, 80)
 PLANT_COLOUR, THING_COLOUR = (200, 230, 30), (60, 230, 250)
@@ -2081,6 +2087,8 @@ ITEM_SHAPES = [
 # The box (half width, height, half depth) each shape fills, for the checks.
 HOUSE_BOX = (4000, 5600, 4000)
 BRIDGE_BOX = (6000, 600, 6000)
+SHOP_BOX = (4800, 5000, 4800)
+STATION_BOX = (6000, 4800, 4000)
 TREE_BOX = (1200, 5600, 1200)
 
 
@@ -2127,10 +2135,10 @@ def shape_objects(model_name, shapes):
 
 
 def scenery_objects():
-    """The houses' and the bridge's skeleton counts, the building shapes'
-    joint tables and models, and the item layer's tree and thing shapes."""
+    """The houses', the bridge's, the shops' and the station's skeleton
+    counts, the building shapes' joint tables and models, and the item layer's tree and thing shapes."""
     out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
-           for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS + BRIDGE_SKELETONS]
+           for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS]
     table, fields = b"", []
     for _ in BUILDING_SHAPES:
         for children in (1, 0):

@@ -679,15 +679,18 @@ def check_people(stage, lines, folder, name):
 # A stage's "scenery" shots: (shot, frame of its [POS] listing, sights). A
 # sight ("tree", (x, z)) is the item layer's tree on the unit of that centre,
 # standing at the player's height (the towns' ground is flat); ("house",
-# item), ("my_house", item) or ("bridge", item) is the house or bridge of
-# that item number where the listing's structure line puts it. Each shows
-# its shape's colours (the crown; the walls or the roof; the deck) where it
+# item), ("my_house", item), ("bridge", item), ("shop", item) or
+# ("station", item) is the building of that item number where the listing's
+# structure line puts it. Each shows its shape's colours (the crown; the
+# walls or the roof; the deck; the shop's or the station's walls) where it
 # stands, as people do.
 SCENERY_SIGHTS = {
     "tree": ((make_e2e_disc.TREE_CROWN,), make_e2e_disc.TREE_BOX),
     "house": ((make_e2e_disc.HOUSE_WALL, make_e2e_disc.HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
     "my_house": ((make_e2e_disc.MY_HOUSE_WALL, make_e2e_disc.MY_HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
     "bridge": ((make_e2e_disc.BRIDGE_DECK,), make_e2e_disc.BRIDGE_BOX),
+    "shop": ((make_e2e_disc.SHOP_WALL,), make_e2e_disc.SHOP_BOX),
+    "station": ((make_e2e_disc.STATION_WALL,), make_e2e_disc.STATION_BOX),
 }
 
 

@@ -627,8 +627,14 @@ class BuildingAndItemShapes(unittest.TestCase):
     def test_the_records_leave_the_programs_addresses(self):
         self.assertEqual(len(self.objs), len(fixture.scenery_objects()), "each object once")
         self.assertEqual(fixture.BRIDGE_SKELETONS, ["cKF_bs_r_obj_s_bridgeA", "cKF_bs_r_obj_w_bridgeA"])
-        for name in fixture.HOUSE_SKELETONS + fixture.MY_HOUSE_SKELETONS + fixture.BRIDGE_SKELETONS:
+        self.assertEqual(len(set(fixture.SHOP_SKELETONS)), 8)
+        self.assertEqual(len(set(fixture.STATION_SKELETONS)), 6)
+        for name in (fixture.HOUSE_SKELETONS + fixture.MY_HOUSE_SKELETONS + fixture.BRIDGE_SKELETONS +
+                     fixture.SHOP_SKELETONS + fixture.STATION_SKELETONS):
             self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
+        # Each building shape in colours of its own, so a picture tells them apart.
+        colours = [{c for _, _, c in shape} for shape in fixture.BUILDING_SHAPES]
+        self.assertEqual(len(set().union(*colours)), sum(len(c) for c in colours))
         table, fields = self.objs["aSTR_shape_joints"]
         written = {b for off, n, _ in fields for b in range(off, off + n)}
         self.assertEqual(written, {b for b in range(len(table)) if b % 16 >= 8})
@@ -680,6 +686,8 @@ class BuildingAndItemShapes(unittest.TestCase):
     def test_the_checks_boxes_hold_the_shapes(self):
         for boxes, check in ((fixture.BUILDING_SHAPES[0], fixture.HOUSE_BOX),
                              (fixture.BUILDING_SHAPES[2], fixture.BRIDGE_BOX),
+                             (fixture.BUILDING_SHAPES[3], fixture.SHOP_BOX),
+                             (fixture.BUILDING_SHAPES[4], fixture.STATION_BOX),
                              (fixture.ITEM_SHAPES[0], fixture.TREE_BOX)):
             self.assertEqual(check, (max(hi[0] for _, hi, _ in boxes), max(hi[1] for _, hi, _ in boxes),
                                      max(hi[2] for _, hi, _ in boxes)))

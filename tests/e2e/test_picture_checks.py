@@ -286,6 +286,25 @@ class SightShown(unittest.TestCase):
             with self.subTest(what):
                 self.assertIsNotNone(run_e2e.sight_shown(pixels, colours, where, self.CAMERA, box))
 
+    def test_the_shop_and_the_station_by_their_walls(self):
+        where = (2010.0, 0.0, 1500.0)
+        shop, station = run_e2e.SCENERY_SIGHTS["shop"], run_e2e.SCENERY_SIGHTS["station"]
+        self.assertEqual(shop[0], (run_e2e.make_e2e_disc.SHOP_WALL,))
+        self.assertEqual(station[0], (run_e2e.make_e2e_disc.STATION_WALL,))
+        for (colours, box), (other, _) in ((shop, station), (station, shop)):
+            with self.subTest(colours=colours):
+                self.assertIsNone(run_e2e.sight_shown(self.house_at(where, colours, box=box), colours, where,
+                                                      self.CAMERA, box))
+                cases = [
+                    ("blank", Picture().pixels()),
+                    ("the other building's walls", self.house_at(where, other, box=box)),
+                    ("a house's walls", self.house_at(where, (self.WALL,), box=box)),
+                    ("another place", self.house_at((2300.0, 0.0, 1200.0), colours, box=box)),
+                ]
+                for what, pixels in cases:
+                    with self.subTest(what):
+                        self.assertIsNotNone(run_e2e.sight_shown(pixels, colours, where, self.CAMERA, box))
+
     def test_the_listing_places_trees_and_houses(self):
         lines = ["[POS] frame 7 player 0000 x 2103 z 1568 facing CED4 in front 0000\n",
                  "[POS] frame 7 height 0000 y 120\n",

@@ -17,6 +17,7 @@
 #include "player_records/m_shop.h"
 #include "player_records/m_shop_calendar.h"
 #include "services/m_lib.h"
+#include "pc_data_objects.h"
 
 s32 (*aSHOP_shop_state)(void) = mSP_ShopOpen;
 s32 (*aSHOP_lottery_day)(void) = mSP_CheckFukubikiDay;
@@ -452,10 +453,35 @@ void shop_draw(Actor* a, Game_play* play) {
 
 Structure_family aSHOP_family[aSHOP_SIZE_NUM];
 
+// The four shops' skeletons, summer and winter, come with the game data;
+// until then each wears the plain shop shape's joint table, which the data
+// writes over with its own.
+#define aSHOP_SKELETON(n)                                                                  \
+    cKF_Skeleton_R cKF_bs_r_obj_s_shop##n = {0, 0, aSTR_shape_joints[aSTR_SHAPE_SHOP]}; \
+    cKF_Skeleton_R cKF_bs_r_obj_w_shop##n = {0, 0, aSTR_shape_joints[aSTR_SHAPE_SHOP]};
+aSHOP_SKELETON(1) aSHOP_SKELETON(2) aSHOP_SKELETON(3) aSHOP_SKELETON(4)
+#undef aSHOP_SKELETON
+PC_DATA_OBJECT(cKF_bs_r_obj_s_shop1);
+PC_DATA_OBJECT(cKF_bs_r_obj_w_shop1);
+PC_DATA_OBJECT(cKF_bs_r_obj_s_shop2);
+PC_DATA_OBJECT(cKF_bs_r_obj_w_shop2);
+PC_DATA_OBJECT(cKF_bs_r_obj_s_shop3);
+PC_DATA_OBJECT(cKF_bs_r_obj_w_shop3);
+PC_DATA_OBJECT(cKF_bs_r_obj_s_shop4);
+PC_DATA_OBJECT(cKF_bs_r_obj_w_shop4);
+
 namespace {
 const bool families_ready = [] {
     static FamilyInit init;
-    for (s32 k = 0; k < aSHOP_SIZE_NUM; k++) aSHOP_family[k] = init.families[k];
+    cKF_Skeleton_R* const skeletons[aSHOP_SIZE_NUM][2] = {{&cKF_bs_r_obj_s_shop1, &cKF_bs_r_obj_w_shop1},
+                                                            {&cKF_bs_r_obj_s_shop2, &cKF_bs_r_obj_w_shop2},
+                                                            {&cKF_bs_r_obj_s_shop3, &cKF_bs_r_obj_w_shop3},
+                                                            {&cKF_bs_r_obj_s_shop4, &cKF_bs_r_obj_w_shop4}};
+    for (s32 k = 0; k < aSHOP_SIZE_NUM; k++) {
+        aSHOP_family[k] = init.families[k];
+        aSHOP_family[k].skeleton[0] = skeletons[k][0];
+        aSHOP_family[k].skeleton[1] = skeletons[k][1];
+    }
     return true;
 }();
 }  // namespace

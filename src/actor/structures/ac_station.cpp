@@ -24,9 +24,12 @@ Actor_profile actor_profile_60 = {aSTA_PROFILE_ID, ACTOR_PART_ITEM, 0,
 extern Actor_profile Station_Profile __attribute__((alias("actor_profile_60")));
 
 // The three designs in summer and winter look, and their shadows, come with
-// the game data.
-cKF_Skeleton_R cKF_bs_r_obj_s_station1, cKF_bs_r_obj_w_station1, cKF_bs_r_obj_s_station2, cKF_bs_r_obj_w_station2,
-    cKF_bs_r_obj_s_station3, cKF_bs_r_obj_w_station3;
+// the game data. A skeleton wears the plain station shape's joint table
+// until the data writes its own.
+#define aSTA_SKELETON(name) cKF_Skeleton_R name = {0, 0, aSTR_shape_joints[aSTR_SHAPE_STATION]};
+aSTA_SKELETON(cKF_bs_r_obj_s_station1) aSTA_SKELETON(cKF_bs_r_obj_w_station1) aSTA_SKELETON(cKF_bs_r_obj_s_station2)
+aSTA_SKELETON(cKF_bs_r_obj_w_station2) aSTA_SKELETON(cKF_bs_r_obj_s_station3) aSTA_SKELETON(cKF_bs_r_obj_w_station3)
+#undef aSTA_SKELETON
 cKF_Animation_R cKF_ba_r_obj_s_station1, cKF_ba_r_obj_w_station1, cKF_ba_r_obj_s_station2, cKF_ba_r_obj_w_station2,
     cKF_ba_r_obj_s_station3, cKF_ba_r_obj_w_station3;
 PC_DATA_OBJECT(cKF_bs_r_obj_s_station1);

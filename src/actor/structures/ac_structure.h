@@ -166,7 +166,14 @@ extern u16 aSTR_palette_data[2][aSTR_PAL_NUM][16];
 // none of its own: per shape a joint table (a root, then the body that
 // wears the shape's model), the model's commands and its vertices. The
 // pointers are the program's; every other byte comes from the disc.
-enum { aSTR_SHAPE_HOUSE, aSTR_SHAPE_MY_HOUSE, aSTR_SHAPE_BRIDGE, aSTR_SHAPE_NUM };
+enum {
+    aSTR_SHAPE_HOUSE,
+    aSTR_SHAPE_MY_HOUSE,
+    aSTR_SHAPE_BRIDGE,
+    aSTR_SHAPE_SHOP,
+    aSTR_SHAPE_STATION,
+    aSTR_SHAPE_NUM
+};
 enum { aSTR_SHAPE_JOINTS = 2, aSTR_SHAPE_COMMANDS = 32, aSTR_SHAPE_VERTICES = 16 };
 extern cKF_Joint_R aSTR_shape_joints[aSTR_SHAPE_NUM][aSTR_SHAPE_JOINTS];
 extern Gfx aSTR_shape_model[aSTR_SHAPE_NUM][aSTR_SHAPE_COMMANDS];

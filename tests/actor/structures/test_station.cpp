@@ -69,6 +69,46 @@ TEST_F(StationBuilding, WinterUsesTheWinterModelOfItsGroup) {
     }
 }
 
+// Without its own skeleton from the game data the station wears the plain
+// station shape: once the data fills the counts, the station's box is what
+// it draws, and no other building's.
+TEST_F(StationBuilding, WearsTheStationShapeUntilTheDataGivesItsOwn) {
+    cKF_Joint_R* joints = aSTR_shape_joints[aSTR_SHAPE_STATION];
+    const cKF_Joint_R root = joints[0];
+    joints[0].child_count = 1;
+    for (cKF_Skeleton_R* skeleton : {&cKF_bs_r_obj_s_station1, &cKF_bs_r_obj_w_station3}) {
+        const bool winter = skeleton == &cKF_bs_r_obj_w_station3;
+        SCOPED_TRACE(winter);
+        Save_Set(station_kind, winter ? 14 : 0);
+        common_data.time.season = winter ? 3 : 0;
+        const cKF_Skeleton_R unfilled = *skeleton;
+        skeleton->num_joints = 2;
+        skeleton->num_dl_joints = 1;
+        Structure_actor* s = build(aSTR_STATION_ITEM, 40, 20);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->keyframe.skeleton, skeleton);
+        EXPECT_EQ(skeleton->joint_table, joints);
+        Graph* g = play()->game.graph;
+        const Gfx* o = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+        s->actor.draw(&s->actor, play());
+        const auto opa = structure_bench::records(o, gfx_buf_opaque(g));
+        auto calls = [&](const void* dl) {
+            for (const Gfx& c : opa) {
+                if (c.w0 == 0xDE000000u && c.w1 == gfx_addr(dl)) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(calls(aSTR_shape_model[aSTR_SHAPE_STATION]));
+        for (s32 other : {aSTR_SHAPE_HOUSE, aSTR_SHAPE_MY_HOUSE, aSTR_SHAPE_BRIDGE, aSTR_SHAPE_SHOP}) {
+            EXPECT_FALSE(calls(aSTR_shape_model[other])) << other;
+        }
+        Actor_delete(&s->actor);
+        Actor_info_call_actor(play(), info());
+        *skeleton = unfilled;
+    }
+    joints[0] = root;
+}
+
 TEST_F(StationBuilding, ClipStandsAsLongAsTheStationAndDoorItemOnItsUnit) {
     Structure_actor* s = build(aSTR_STATION_ITEM, 40, 20);
     ASSERT_NE(s, nullptr);

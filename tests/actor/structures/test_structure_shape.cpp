@@ -1,7 +1,9 @@
-// The plain building shapes: every house, home and bridge skeleton points at its
+// The plain building shapes: every house, home, bridge, shop and station
+// skeleton points at its
 // shape's joint table until the game data writes its own, the table's body
 // joint wears the shape's model, and the model loads its own vertices.
 #include "actor/structures/ac_bridge_a.h"
+#include "actor/structures/ac_shop.h"
 #include "actor/structures/ac_structure.h"
 #include "frame/m_gfx_buf.h"
 #include "pc_data_objects.h"
@@ -14,6 +16,10 @@ SHAPE_SKELETON(s, house, 5) SHAPE_SKELETON(w, house, 1) SHAPE_SKELETON(w, house,
 SHAPE_SKELETON(w, house, 4) SHAPE_SKELETON(w, house, 5) SHAPE_SKELETON(s, myhome, 1) SHAPE_SKELETON(s, myhome, 2)
 SHAPE_SKELETON(s, myhome, 3) SHAPE_SKELETON(s, myhome, 4) SHAPE_SKELETON(w, myhome, 1) SHAPE_SKELETON(w, myhome, 2)
 SHAPE_SKELETON(w, myhome, 3) SHAPE_SKELETON(w, myhome, 4)
+SHAPE_SKELETON(s, shop, 1) SHAPE_SKELETON(w, shop, 1) SHAPE_SKELETON(s, shop, 2) SHAPE_SKELETON(w, shop, 2)
+SHAPE_SKELETON(s, shop, 3) SHAPE_SKELETON(w, shop, 3) SHAPE_SKELETON(s, shop, 4) SHAPE_SKELETON(w, shop, 4)
+SHAPE_SKELETON(s, station, 1) SHAPE_SKELETON(w, station, 1) SHAPE_SKELETON(s, station, 2)
+SHAPE_SKELETON(w, station, 2) SHAPE_SKELETON(s, station, 3) SHAPE_SKELETON(w, station, 3)
 #undef SHAPE_SKELETON
 
 TEST(StructureShape, HousesAndHomesWearTheirShapes) {
@@ -35,6 +41,33 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
         PCDataObject object{};
         EXPECT_EQ(pc_data_object_find(s, sizeof(*s), &object), 1);
         EXPECT_EQ(object.flags, 0u);
+    }
+    // Each shop size wears its own summer and winter skeleton, the station's
+    // designs theirs; all of them the disc may write over whole.
+    cKF_Skeleton_R* const shops[aSHOP_SIZE_NUM][2] = {{&cKF_bs_r_obj_s_shop1, &cKF_bs_r_obj_w_shop1},
+                                                      {&cKF_bs_r_obj_s_shop2, &cKF_bs_r_obj_w_shop2},
+                                                      {&cKF_bs_r_obj_s_shop3, &cKF_bs_r_obj_w_shop3},
+                                                      {&cKF_bs_r_obj_s_shop4, &cKF_bs_r_obj_w_shop4}};
+    const struct {
+        const cKF_Skeleton_R* skeleton;
+        s32 shape;
+    } worn[] = {{shops[0][0], aSTR_SHAPE_SHOP},           {shops[0][1], aSTR_SHAPE_SHOP},
+                {shops[1][0], aSTR_SHAPE_SHOP},           {shops[1][1], aSTR_SHAPE_SHOP},
+                {shops[2][0], aSTR_SHAPE_SHOP},           {shops[2][1], aSTR_SHAPE_SHOP},
+                {shops[3][0], aSTR_SHAPE_SHOP},           {shops[3][1], aSTR_SHAPE_SHOP},
+                {&cKF_bs_r_obj_s_station1, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station1, aSTR_SHAPE_STATION},
+                {&cKF_bs_r_obj_s_station2, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station2, aSTR_SHAPE_STATION},
+                {&cKF_bs_r_obj_s_station3, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station3, aSTR_SHAPE_STATION}};
+    for (const auto& w : worn) {
+        EXPECT_EQ(w.skeleton->joint_table, aSTR_shape_joints[w.shape]);
+        EXPECT_EQ(w.skeleton->num_joints, 0);
+        PCDataObject object{};
+        EXPECT_EQ(pc_data_object_find(w.skeleton, sizeof(*w.skeleton), &object), 1);
+        EXPECT_EQ(object.flags, 0u);
+    }
+    for (s32 k = 0; k < aSHOP_SIZE_NUM; k++) {
+        EXPECT_EQ(aSHOP_family[k].skeleton[0], shops[k][0]) << k;
+        EXPECT_EQ(aSHOP_family[k].skeleton[1], shops[k][1]) << k;
     }
     for (s32 i = 0; i < aSTR_SHAPE_NUM; i++) {
         // The root wears nothing; the body wears the shape, whose first
