@@ -114,8 +114,7 @@ void stand_init(Actor* a, Game_play* play) { aSTR_base_init(as(a), play, &kFamil
 void stand_draw(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
     Graph* graph = play->game.graph;
-    const auto* str = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
-    u16* pal = str != nullptr && str->get_pal_segment != nullptr ? str->get_pal_segment((s16)s->ivalue1) : nullptr;
+    u16* pal = aSTR_clip_pal_segment(static_cast<s16>(s->ivalue1));
     TarnMtx* m = _Matrix_to_Mtx_new(graph);
     THA_GA* opa = gfx_buf_opaque(graph);
     if (m == nullptr || opa == nullptr) return;

@@ -34,20 +34,13 @@ Structure_shadow_data goza_shadow[2] = {{0, nullptr, 40.0f, nullptr, nullptr}, {
 Structure_shadow_data car_shadow = {0, nullptr, 40.0f, nullptr, nullptr};
 
 u16* palette(s16 pal_no) {
-    const auto* str = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
-    return str != nullptr && str->get_pal_segment != nullptr ? str->get_pal_segment(pal_no) : nullptr;
+    return aSTR_clip_pal_segment(pal_no);
 }
 
 void call(THA_GA* buf, Gfx* model) {
     if (model != nullptr) gfx_buf_append(buf, 0xDE000000u, gfx_addr(model));
 }
 
-// Leaving with the player's block; 1 when the actor went.
-bool left_block(Structure_actor* s, Game_play* play) {
-    if (aEVS_stays(s, play)) return false;
-    Actor_delete(&s->actor);
-    return true;
-}
 
 #define U(c, a, b, d, e, sl) {100, {c, a, b, d, e}, sl}
 #define FLAT U(0, 0, 0, 0, 0, 0)
@@ -84,7 +77,7 @@ const Structure_family& yatai_family(s32 kind) {
 
 s32 yatai_kind(const Structure_actor* s) { return s->ivalue2 & 1; }
 
-void yatai_move(Actor* a, Game_play* play) { left_block(as(a), play); }
+void yatai_move(Actor* a, Game_play* play) { aEVS_leave_with_block(as(a), play); }
 void yatai_init(Actor* a, Game_play* play) { aSTR_base_init(as(a), play, &yatai_family(yatai_kind(as(a))), yatai_move); }
 
 void yatai_ct(Actor* a, Game_play*) {
@@ -148,7 +141,7 @@ void dump_wait(Structure_actor* s, Game_play* play) {
 
 void dump_move(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
-    if (left_block(s, play)) return;
+    if (aEVS_leave_with_block(s, play)) return;
     if (s->process != nullptr) s->process(s, play);
 }
 
@@ -253,7 +246,7 @@ s32 goza_kind(const Structure_actor* s) { return (s32)(uintptr_t)s->pvalue0 & 1;
 void goza_wait(Structure_actor*, Game_play*) {}
 void goza_move(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
-    if (left_block(s, play)) return;
+    if (aEVS_leave_with_block(s, play)) return;
     if (s->process != nullptr) s->process(s, play);
 }
 void goza_ct(Actor* a, Game_play*) {
@@ -310,7 +303,7 @@ const Structure_family& car_family() {
 
 void car_move(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
-    if (left_block(s, play)) return;
+    if (aEVS_leave_with_block(s, play)) return;
     const aSCR_event_area* area = aSCR_area();
     if (area == nullptr || area->polish <= 99) return;
     // The countdown runs down first: the sparkle comes on the frame it

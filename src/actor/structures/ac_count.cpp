@@ -162,8 +162,7 @@ void cel_draw(Actor* a, Game_play* play) {
     if (matrices == nullptr) return;
     Gfx* tex = two_tex_scroll(graph, 0, 16, 0, 16, 16, 1, 72, (s32)(s64)scroll(s), 16, 16);
     if (tex == nullptr) return;
-    const auto* str = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
-    u16* pal = str != nullptr && str->get_pal_segment != nullptr ? str->get_pal_segment(aCOU_CELEBRATION_PAL) : nullptr;
+    u16* pal = aSTR_clip_pal_segment(aCOU_CELEBRATION_PAL);
     _texture_z_light_fog_prim(graph);
     gfx_buf_append(opa, 0xDB060024u, gfx_addr(pal));
     _texture_z_light_fog_prim_xlu(graph);

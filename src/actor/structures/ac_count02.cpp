@@ -114,8 +114,7 @@ void clock_draw(Actor* a, Game_play* play) {
     Graph* graph = play->game.graph;
     THA_GA* opa = gfx_buf_opaque(graph);
     if (skeleton != nullptr) {
-        const auto* str = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
-        u16* pal = str != nullptr && str->get_pal_segment != nullptr ? str->get_pal_segment(aCOU_CLOCK_PAL) : nullptr;
+        u16* pal = aSTR_clip_pal_segment(aCOU_CLOCK_PAL);
         _texture_z_light_fog_prim_npc(graph);
         for (s32 i = 0; i < 4; i++) {
             auto* matrices = static_cast<TarnMtx*>(THA_GA_alloc16(

@@ -38,19 +38,13 @@ Structure_shadow_data koi_shadow = {0, nullptr, 40.0f, nullptr, nullptr};
 Structure_shadow_data tuk_shadow[2] = {{0, nullptr, 40.0f, nullptr, nullptr}, {0, nullptr, 40.0f, nullptr, nullptr}};
 
 u16* palette(s32 pal_no) {
-    const auto* str = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
-    return str != nullptr && str->get_pal_segment != nullptr ? str->get_pal_segment((s16)pal_no) : nullptr;
+    return aSTR_clip_pal_segment(static_cast<s16>(pal_no));
 }
 
 void call(THA_GA* buf, Gfx* model) {
     if (model != nullptr) gfx_buf_append(buf, 0xDE000000u, gfx_addr(model));
 }
 
-bool left_block(Structure_actor* s, Game_play* play) {
-    if (aEVS_stays(s, play)) return false;
-    Actor_delete(&s->actor);
-    return true;
-}
 
 Structure_family door_family(u16 item) {
     Structure_family r{};
@@ -100,7 +94,7 @@ void kago_ct(Actor* a, Game_play*) {
 }
 void kago_move(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
-    if (left_block(s, play)) return;
+    if (aEVS_leave_with_block(s, play)) return;
     if (s->process != nullptr) s->process(s, play);
 }
 void kago_init(Actor* a, Game_play* play) { aSTR_base_init(as(a), play, &kago_family(), kago_move); }
@@ -129,7 +123,7 @@ void tama_ct(Actor* a, Game_play*) {
     s->action = a->fg_name == aTAM_ITEM + 1 ? 1 : 0;
     s->ivalue1 = aKAG_PAL + s->action;
 }
-void tama_move(Actor* a, Game_play* play) { left_block(as(a), play); }
+void tama_move(Actor* a, Game_play* play) { aEVS_leave_with_block(as(a), play); }
 void tama_init(Actor* a, Game_play* play) { aSTR_base_init(as(a), play, &tama_family(), tama_move); }
 void tama_draw(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
@@ -304,7 +298,7 @@ void tuk_ct(Actor* a, Game_play*) {
 void tuk_dt(Actor* a, Game_play*) { cKF_SkeletonInfo_R_dt(&as(a)->keyframe); }
 void tuk_move(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
-    if (left_block(s, play)) return;
+    if (aEVS_leave_with_block(s, play)) return;
     play_skeleton(s);
 }
 void tuk_init(Actor* a, Game_play* play) { aSTR_base_init(as(a), play, &tuk_family(), tuk_move); }

@@ -222,8 +222,7 @@ void douzou_draw(Actor* a, Game_play* play) {
     if (skeleton == nullptr) return;
     Graph* graph = play->game.graph;
     THA_GA* opa = gfx_buf_opaque(graph);
-    const auto* str = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
-    u16* pal = str != nullptr && str->get_pal_segment != nullptr ? str->get_pal_segment(aDOU_PAL) : nullptr;
+    u16* pal = aSTR_clip_pal_segment(aDOU_PAL);
     _texture_z_light_fog_prim(graph);
     for (s32 n = 0; n < 4; n++) {
         if (!aDOU_set_check(n)) continue;

@@ -99,3 +99,9 @@ void aEVS_rewrite_out_data(Structure_actor* s, Game_play* play, f32 x, f32 z, u8
     d.wipe_type = 1;
     mBGMPsComp_make_ps_wipe(aSTR_EXIT_MUSIC_WIPE);
 }
+
+bool aEVS_leave_with_block(Structure_actor* s, Game_play* play) {
+    if (aEVS_stays(s, play)) return false;
+    Actor_delete(&s->actor);
+    return true;
+}

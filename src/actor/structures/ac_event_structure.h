@@ -18,6 +18,9 @@ xyz_t aEVS_front(const Structure_actor* s);
 // Whether the structure stays this frame: seamless drawing is on, the
 // player runs a scroll demo (kinds 1, 5, 17), or the player is in its block.
 s32 aEVS_stays(const Structure_actor* s, Game_play* play);
+// Deletes the actor once it no longer stays with the player's block; true
+// when it went.
+bool aEVS_leave_with_block(Structure_actor* s, Game_play* play);
 // One frame of a site structure: it deletes itself once it no longer
 // stays; else its model plays (when animated), its process runs, then its
 // light follows.

@@ -431,8 +431,7 @@ void copyright_draw(Game_play* play) {
 
 void stage_draw(Actor*, Game_play* play) {
     Graph* graph = play->game.graph;
-    const auto* str = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
-    u16* pal = str != nullptr && str->get_pal_segment != nullptr ? str->get_pal_segment(aMIK_PAL) : nullptr;
+    u16* pal = aSTR_clip_pal_segment(aMIK_PAL);
     TarnMtx* m = _Matrix_to_Mtx_new(graph);
     THA_GA* opa = gfx_buf_opaque(graph);
     if (m != nullptr && opa != nullptr) {

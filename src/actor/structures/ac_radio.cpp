@@ -36,8 +36,7 @@ Structure_shadow_data kappa_shadow = {0, nullptr, 40.0f, nullptr, nullptr};
 
 void draw_model(Game_play* play, s16 pal_no, Gfx* model, const Structure_shadow_data* shadow, s32 shadow_flag) {
     Graph* graph = play->game.graph;
-    const auto* str = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
-    u16* pal = str != nullptr && str->get_pal_segment != nullptr ? str->get_pal_segment(pal_no) : nullptr;
+    u16* pal = aSTR_clip_pal_segment(pal_no);
     TarnMtx* m = _Matrix_to_Mtx_new(graph);
     THA_GA* opa = gfx_buf_opaque(graph);
     if (m == nullptr || opa == nullptr) return;

@@ -180,6 +180,11 @@ u16* aSTR_get_pal_segment(s16 pal_no) {
     return palette_of(common_data.time.season == 3 ? 1 : 0, pal_no);
 }
 
+u16* aSTR_clip_pal_segment(s16 pal_no) {
+    const auto* str = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
+    return str != nullptr && str->get_pal_segment != nullptr ? str->get_pal_segment(pal_no) : nullptr;
+}
+
 void aSTR_init_clip_area(void) {
     if (clip() != nullptr) return;
     auto* c = static_cast<Structure_clip*>(brevik_malloc(sizeof(Structure_clip)));

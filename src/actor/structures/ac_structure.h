@@ -150,6 +150,9 @@ void aSTR_free_overlay_area_proc(Actor_dlftbl* row);
 void* aSTR_get_actor_area_proc(void);
 void aSTR_free_actor_area_proc(Actor* actor);
 u16* aSTR_get_pal_segment(s16 pal_no);
+// A structure palette as the actors reach it, through the structure clip:
+// null while no clip (or no palette proc) is set.
+u16* aSTR_clip_pal_segment(s16 pal_no);
 void aSTR_init_clip_area(void);
 void aSTR_free_clip_area(void);
 
