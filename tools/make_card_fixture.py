@@ -53,6 +53,10 @@ OUT/turnips_town     town_day whose week's turnip prices start at a
                      clock starts (TURNIP_PRICE)
 OUT/ghost_town       town_day with a row of weeds in the far north-west
                      block (GHOST_WEEDS), enough for the night ghost to come
+OUT/neighbour_day    town_day where ELLA lives in a house in the block north
+                     of ANNA's door (NEIGHBOUR_HOUSE) and the blocks of
+                     the town's north edge show no ground (EDGE_COMBI), so
+                     that the sky shows above the town's north edge
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -387,6 +391,32 @@ def ghost_town_image():
     return img
 
 
+# The neighbour's town: ELLA's house on a unit of the block north of her
+# door (block x 3, z 1: grid 2), with its ring and front unit as the errand
+# town's houses; the blocks of row 0 take a combination word whose ground
+# has no model (a word past the town's own, as the e2e discs give it).
+NEIGHBOUR_BLOCK, NEIGHBOUR_GRID, NEIGHBOUR_HOUSE = (3, 1), 2, (8, 6)
+EDGE_COMBI = 0xC3
+
+
+def neighbour_day_image():
+    img = town_day_image()
+    for bx in range(7):
+        struct.pack_into("<H", img, COMBI_WORDS + 2 * bx, EDGE_COMBI)
+    ux, uz = NEIGHBOUR_HOUSE
+    at = L.ANIMALS
+    img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((*NEIGHBOUR_BLOCK, ux, uz + 1))
+    grid = L.ITEM_GRIDS + NEIGHBOUR_GRID * L.GRID_SIZE
+    for dz in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            item = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
+            if dx == dz == 0:
+                item = (HOME_VILLAGER + 0x7000) & 0xFFFF
+            struct.pack_into("<H", img, grid + 2 * ((uz + dz) * 16 + ux + dx), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -418,6 +448,7 @@ def main():
         "show_town": town_file(THIS, image=show_town_image()),
         "turnips_town": town_file(THIS, image=turnips_town_image()),
         "ghost_town": town_file(THIS, image=ghost_town_image()),
+        "neighbour_day": town_file(THIS, image=neighbour_day_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

@@ -1423,6 +1423,18 @@ def continue_town_objects(objs):
 VARIANTS["continue"] = (continue_town_objects, continue_messages)
 
 
+# The card's town shows its villagers walking about: the people's skeleton
+# and animations, so that each villager of the draw rows wears the people's
+# box in its row's colour (with_people).
+def continue_people_objects(objs):
+    models = new_game_model_objects()
+    names = {name for name, _, _ in models}
+    return [o for o in continue_town_objects(objs) if o[0] not in names] + models
+
+
+VARIANTS["continue"] = (continue_people_objects, continue_messages)
+
+
 # The "continue" disc whose start line ends its talk before the start point
 # (stage "continue_early"): the host's talk is over while the start's card
 # write has not even begun.

@@ -738,6 +738,45 @@ def check_scenery(stage, lines, folder, name):
                 raise Failure("%s: %s does not show the %s at %s: %s" % (name, shot, kind, where, problem))
 
 
+# ---- the sky above the town's edge ---------------------------------------------
+# A stage's "sky" shots: (shot, frame of its [POS] listing, block type of
+# the ground she stands on, z of the town's edge ahead). The edge projects,
+# with the camera the listing gives, to a row of the picture: the ground's
+# colour fills the picture below that row, the sky of the first minutes
+# after noon above it. A picture of ground only, of sky only, or with the
+# edge elsewhere fails.
+SKY_BAND = 48  # rows below the edge that must show the ground
+
+
+def sky_row(camera, x, edge_z):
+    """The picture row where the ground's edge at `edge_z` meets the sky,
+    seen straight ahead at `x`, or None when it lies off the picture."""
+    point = to_screen((x, 0.0, edge_z), camera)
+    if point is None or not 0 < point[1] < SCREEN_H:
+        return None
+    return int(round(point[1]))
+
+
+def check_sky(stage, lines, folder, name):
+    for shot, frame, block_type, edge_z in stage.get("sky", []):
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        row = sky_row(camera, camera[1][0], edge_z)
+        if row is None:
+            raise Failure("%s: the edge at z %d is off the picture at frame %d" % (name, edge_z, frame))
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        problem = ground_under_sky(block_type, row, noon_sky_colours())(pixels)
+        # The ground reaches up to the edge: a band of sky a little lower
+        # than the edge would leave most of the picture's ground in place.
+        ground = make_e2e_disc.ground_colour(block_type)
+        band = share_near(pixels, range(row + 8, min(row + SKY_BAND, SCREEN_H)), [ground], GROUND_SLACK)
+        if problem is None and band < GROUND_SHARE:
+            problem = "not the ground %s just below row %d (%.0f%% of it)" % (ground, row, 100 * band)
+        if problem:
+            raise Failure("%s: %s does not show the sky above the edge: %s" % (name, shot, problem))
+
+
 # The HD texture pack put in a run's texture_pack folder where its stage
 # asks ("packs"): one texture and a readme whose first line is the pack's
 # title in the settings' list.
@@ -2194,7 +2233,7 @@ STAGES = {
     "town_day": {
         "script": os.path.join(HERE, "town_day.txt"),
         "disc": "continue",
-        "card": ["town_day"],
+        "card": ["neighbour_day"],
         "order": [
             exact("[PC] play_init: scene 7"),
             ending("action 7 -> 90"),      # the shake
@@ -2235,6 +2274,10 @@ STAGES = {
                   "map": text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12)},
         # The apple tree two units south of her door, in front of her.
         "scenery": [("town", 1000, [("tree", (2140, 1580))])],
+        # ELLA beside the road north; the sky above the town's north edge
+        # (block row 0 shows no ground) as she stands near it.
+        "people": [("neighbour", 3170, [0, 0xE000])],
+        "sky": [("north", 3390, 0, 640)],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_town_day,
@@ -2370,7 +2413,10 @@ STAGES = {
             exact("[INPUT] frame 690: warp: not outdoors (scene 27)"),
             ending(": choice 0 of 3"),
             exact("[PC] play_init: scene 7"),
-            exact("[POS] frame 1000 time 2026-11-01 12:00:20 weekday 0"),
+            # The day the card's town starts (the second depends on how long
+            # the host's talk and his turns take).
+            ("[POS] frame 1000 time 2026-11-01 12:00:2x weekday 0",
+             lambda line: re.fullmatch(r"\[POS\] frame 1000 time 2026-11-01 12:00:2\d weekday 0\n?", line)),
             exact("[INPUT] frame 1001: block 3,2 player 3,2 wade 0 x 2128 z 1488"),
             exact("[INPUT] frame 1003: reset count 2"),
             exact("[INPUT] frame 1004: 12345 bells"),
@@ -3271,6 +3317,7 @@ def run_stage(program, name, keep):
             shots = check_shots(stage, folder, run_name)
             check_people(stage, out_lines, folder, run_name)
             check_scenery(stage, out_lines, folder, run_name)
+            check_sky(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))

@@ -2,7 +2,9 @@
 looks for and fails on a blank one, on one without the text and on one with
 other text or text elsewhere."""
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -181,6 +183,68 @@ class GroundUnderSky(unittest.TestCase):
             # None passes for another within the check's slack, nor for text.
             self.assertEqual([b for b in colours if run_e2e.near(a, b, 2 * run_e2e.GROUND_SLACK)], [a])
             self.assertFalse(run_e2e.white_text(a) or run_e2e.dark_text(a))
+
+
+class SkyAboveEdge(unittest.TestCase):
+    """She stands near the town's north edge: the listing's camera puts the
+    edge on a row, the sky shows above it and her ground below."""
+
+    CAMERA = ((2134.0, 180.0, 943.0), (2134.0, 0.0, 683.0))
+    LINES = ["[POS] frame 9 camera 1 center 2134,0,683 eye 2134,180,943 dir -32768,6317 dist 316\n"]
+    SKY = (51, 77, 143)  # a sky of the first minute after noon
+
+    def picture(self, horizon, sky=SKY, ground=None):
+        ground = ground or run_e2e.make_e2e_disc.ground_colour(0)
+        p = Picture(ground)
+        for y in range(max(horizon, 0)):
+            for x in range(WIDTH):
+                p.put(x, y, sky)
+        return p
+
+    def run_check(self, picture):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        os.makedirs(os.path.join(folder, "shots"))
+        with open(os.path.join(folder, "shots", "north.ppm"), "wb") as f:
+            f.write(b"P6\n640 480\n255\n" + bytes(picture.body))
+        stage = {"sky": [("north", 9, 0, 640)]}
+        try:
+            run_e2e.check_sky(stage, self.LINES, folder, "t")
+        except run_e2e.Failure as e:
+            return str(e)
+        return None
+
+    def test_the_sky_above_the_edges_row(self):
+        row = run_e2e.sky_row(self.CAMERA, 2134.0, 640)
+        self.assertTrue(140 < row < 200, row)
+        self.assertIsNone(self.run_check(self.picture(row)))
+        # A few rows off (the edge's own drawing, rounding): still it.
+        self.assertIsNone(self.run_check(self.picture(row + 4)))
+        cases = [
+            ("blank", Picture(), "ground"),
+            ("ground only", self.picture(0), "sky"),
+            ("sky only", Picture(self.SKY), "ground"),
+            ("the edge far lower", self.picture(row + 80), "ground"),
+            ("the edge far higher", self.picture(row - 80), "sky"),
+            ("a night sky", self.picture(row, sky=(28, 32, 92)), "sky"),
+            ("another ground", self.picture(row, ground=run_e2e.make_e2e_disc.ground_colour(14)), "ground"),
+        ]
+        for what, picture, word in cases:
+            with self.subTest(what):
+                problem = self.run_check(picture)
+                self.assertIsNotNone(problem)
+                self.assertIn(word, problem)
+
+    def test_an_edge_out_of_sight(self):
+        # Behind the eye, or nearer than the picture's lower edge shows.
+        self.assertIsNone(run_e2e.sky_row(self.CAMERA, 2134.0, 1200))
+        self.assertIsNone(run_e2e.sky_row(self.CAMERA, 2134.0, 800))
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        with self.assertRaisesRegex(run_e2e.Failure, "off the picture"):
+            run_e2e.check_sky({"sky": [("north", 9, 0, 800)]}, self.LINES, folder, "t")
+        with self.assertRaisesRegex(run_e2e.Failure, "no camera"):
+            run_e2e.check_sky({"sky": [("north", 8, 0, 640)]}, self.LINES, folder, "t")
 
 
 class PersonShown(unittest.TestCase):
