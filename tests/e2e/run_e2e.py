@@ -2413,8 +2413,9 @@ STAGES = {
             exact("[INPUT] frame 690: warp: not outdoors (scene 27)"),
             ending(": choice 0 of 3"),
             exact("[PC] play_init: scene 7"),
-            # The day the card's town starts (the second depends on how long
-            # the host's talk and his turns take).
+            # The day the card's town starts (its second depends on how many
+            # frames the player-select room takes, which the host's
+            # animations on the disc change).
             ("[POS] frame 1000 time 2026-11-01 12:00:2x weekday 0",
              lambda line: re.fullmatch(r"\[POS\] frame 1000 time 2026-11-01 12:00:2\d weekday 0\n?", line)),
             exact("[INPUT] frame 1001: block 3,2 player 3,2 wade 0 x 2128 z 1488"),
