@@ -17,6 +17,7 @@
 #include "pc_main.h"
 #include "pc_port_services.h"
 
+#include <cstdio>
 #include <cstring>
 
 // The board's panel, from the disc.
@@ -207,7 +208,22 @@ void mHB_hboard_ovl_destruct(Submenu* submenu) {
     if (ovl->hboard_built == 0) return;
     if (house_ok(ovl->hboard_player)) {
         store_text(mTxt_get_first_buff(), ovl->hboard_player);
-        pc_log("[PC] hboard: house %d text stored\n", ovl->hboard_player);
+        // The stored field as the log shows it: printable bytes as they
+        // are, the others as \xNN, the trailing blanks and zeros left out.
+        const u8* field = board_text(ovl->hboard_player);
+        s32 end = mHB_TEXT_LEN;
+        while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == 0)) end--;
+        char shown[4 * mHB_TEXT_LEN + 1];
+        s32 n = 0;
+        for (s32 i = 0; i < end; i++) {
+            if (field[i] >= 0x20 && field[i] < 0x7F && field[i] != '\\') {
+                shown[n++] = (char)field[i];
+            } else {
+                n += std::snprintf(shown + n, sizeof(shown) - (size_t)n, "\\x%02X", field[i]);
+            }
+        }
+        shown[n] = 0;
+        pc_log("[PC] hboard: house %d text '%s'\n", ovl->hboard_player, shown);
     }
     ovl->hboard_built = 0;
 }
