@@ -300,6 +300,36 @@ TEST_F(WobbletStorage, AHouseOutsideTheFourIsRefused) {
     EXPECT_EQ(submenu()->menu_kind, mSM_OVL_NONE);
 }
 
+// What the window draws: each stored item at its slot through the item
+// drawer, and the line in its place.
+struct DrawnItem {
+    u16 item;
+    f32 x, y;
+};
+std::vector<DrawnItem> drawn_items;
+void record_item(Graph*, u16 item, s32, s32, s32, s32, f32 x, f32 y, f32, s32) { drawn_items.push_back({item, x, y}); }
+
+TEST_F(WobbletStorage, EachStoredItemIsDrawnAtItsSlot) {
+    put_slot(3, 0, 0x2201, 2, 500);
+    put_slot(3, 2, 0x2202, 0, 0);
+    put_slot(3, 3, 0x2203, 1, 0);
+    open_storage(2, 3);
+    run_to_play();
+    ovl()->draw_item_proc = record_item;
+    drawn_items.clear();
+    mHW_haniwa_ovl_draw(submenu(), play());
+    ASSERT_EQ(drawn_items.size(), 3u);
+    const u16 want[3] = {0x2201, 0x2202, 0x2203};
+    const s32 slot[3] = {0, 2, 3};
+    for (s32 i = 0; i < 3; i++) {
+        EXPECT_EQ(drawn_items[(size_t)i].item, want[i]);
+        f32 pos[2];
+        mTG_set_hand_pos(submenu(), pos, mTG_TABLE_HANIWA, slot[i]);
+        EXPECT_FLOAT_EQ(drawn_items[(size_t)i].x, pos[0] + info()->position[0]);
+        EXPECT_FLOAT_EQ(drawn_items[(size_t)i].y, pos[1] + info()->position[1]);
+    }
+}
+
 // ---- the figure ----
 alignas(16) Gfx joint_model[4][2];
 cKF_Joint_R joints[mHP_JOINT_NUM];
@@ -396,6 +426,20 @@ TEST_F(WobbletFigure, NothingIsDrawnWhenTheFramesMatricesAreUsedUp) {
     while (THA_allocAlign(tail, 256, -16) != nullptr) {
     }
     EXPECT_EQ(draw_at(10.0f, 10.0f).joints, 0);
+}
+
+TEST_F(WobbletFigure, StandsStillWhileTheWindowSlidesIn) {
+    open_storage(2, 0);
+    ASSERT_NE(hp(), nullptr);
+    ASSERT_EQ(info()->proc_status, mSM_OVL_PROC_MOVE);
+    const f32 start = hp()->keyframe.frame_ctrl.current;
+    frame();
+    ASSERT_EQ(info()->proc_status, mSM_OVL_PROC_MOVE);
+    EXPECT_FLOAT_EQ(hp()->keyframe.frame_ctrl.current, start);
+    run_to_play();
+    const f32 at_play = hp()->keyframe.frame_ctrl.current;
+    frame();
+    EXPECT_NE(hp()->keyframe.frame_ctrl.current, at_play);
 }
 
 }  // namespace
