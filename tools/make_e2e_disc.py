@@ -576,6 +576,7 @@ def objects():
     draw, draw_fields = npc_draw_table()
     out.append(("aNPC_disc_draw_table", draw, draw_fields))
     out += menu_window_objects()
+    out += hint_and_window_objects()
     return out
 
 
@@ -2340,6 +2341,82 @@ def menu_window_objects():
         out.append((mirrored,) + tag_arrow_model(True))
     for name in ICON_COLOURS:
         out.append((name,) + icon_table(name))
+    return out
+
+
+# ---- menus: the warning, board and Wobblet windows, and the play hints -------
+# Stand-ins of the same kind as the tag windows': flat quads in the menus'
+# model segment, coloured by the program's primitive colour where the
+# program sets one (the hints) and in colours of their own otherwise. The
+# hints' windows are placed in screen units from the centre, y up: the
+# camera hint in the upper left corner, the bell counter's window behind its
+# digits at the upper right (screen pixel (214, 48) on).
+WARNING_PANEL = ((-120, -60), (120, 60))
+WARNING_COLOURS = ((250, 250, 250), (60, 80, 160))  # edge, face
+WARNING_CURSOR = ((-8, -8), (8, 8))
+WARNING_CURSOR_COLOUR = (255, 120, 120)
+BOARD_PANEL = ((30, -128), (250, -40))
+BOARD_COLOURS = ((120, 80, 40), (250, 240, 210))
+WOBBLET_WINDOW = ((-130, 20), (145, 112))
+WOBBLET_COLOURS = ((150, 90, 50), (240, 220, 170))
+# (model, corners): primitive-coloured quads of the hints.
+CAMERA_HINT_QUADS = [("cam_win_winT_model", ((-156, 64), (-56, 112))),
+                     ("cam_win_cT_model", ((-150, 72), (-132, 104))),
+                     ("cam_win_yajirushi_model", ((-126, 82), (-104, 94))),
+                     ("cam_win_mojiT_model", ((-98, 84), (-62, 92))),
+                     ("elc_win_winT_model", ((-156, 14), (-56, 58))),
+                     ("elc_win_crossT_model", ((-148, 22), (-128, 50))),
+                     ("elc_win_moji2T_model", ((-120, 32), (-64, 40)))]
+BELL_COUNTER_QUADS = [("mny_win_ueT_model", ((18, 50), (118, 80))),
+                      ("mny_win_beruT_model", ((24, 56), (46, 76))),
+                      ("mny_win_mojiT_model", ((52, 52), (114, 54)))]
+BALLOON_QUADS = [("fki_win_w1T_model", ((-60, -100), (60, -76))),
+                 ("fki_win_w2T_model", ((-20, -80), (-10, -70))),
+                 ("fki_win_w3T_model", ((-12, -72), (-4, -64))),
+                 ("fki_win_w4_model", ((-64, -104), (64, -72)))]
+# The Wobblet's lines in the test disc's ASCII, each its table length.
+WOBBLET_LINES = {"mes_ikaga": b"Like one?", "mes_dono": b"Which one? ", "mes_oikura": b"How much?  ",
+                 "mes_kasiko": b"Got it! ", "mes_dorewo": b"Take a look!", "mes_mou": b"No room!",
+                 "mes_okane": b"Not enough", "mes_maido": b"Thanks!", "mes_tada": b"free",
+                 "mes_tada2": b"is free! ", "mes_mise": b"to see ", "mes_beru": b" Bls", "mes_sore": b"It "}
+
+
+def framed_panel_model(corners, colours, edge=TAG_EDGE):
+    (x0, y0), (x1, y1) = corners
+    edge_rgb, face_rgb = colours
+
+    def build(m):
+        m.colour(edge_rgb)
+        flat_quad(m, (x0, y0), (x1, y1))
+        m.colour(face_rgb)
+        flat_quad(m, (x0 + edge, y0 + edge), (x1 - edge, y1 - edge))
+    return menu_model(build)
+
+
+def plain_quad_model(corners, rgb=None):
+    def build(m):
+        if rgb is None:
+            m.command(*disc_models.combine_prim())
+        else:
+            m.colour(rgb)
+        flat_quad(m, *corners)
+    return menu_model(build)
+
+
+def hint_and_window_objects():
+    """The warning window's panel and cursor, the message board's panel, the
+    Wobblet's window and lines, and the play hints' windows."""
+    out = [("att_win_model",) + framed_panel_model(WARNING_PANEL, WARNING_COLOURS),
+           ("att_win_cursor_model",) + plain_quad_model(WARNING_CURSOR, WARNING_CURSOR_COLOUR),
+           ("hni_den_model",) + framed_panel_model(BOARD_PANEL, BOARD_COLOURS),
+           ("hni_win_mode",) + menu_mode_model(),
+           ("hni_win_modelT",) + framed_panel_model(WOBBLET_WINDOW, WOBBLET_COLOURS),
+           ("cam_win_model_before",) + menu_mode_model(),
+           ("fki_win_mode",) + menu_mode_model()]
+    for name, corners in CAMERA_HINT_QUADS + BELL_COUNTER_QUADS + BALLOON_QUADS:
+        out.append((name,) + plain_quad_model(corners))
+    for name, text in WOBBLET_LINES.items():
+        out.append((name, text, [(0, len(text), RAW)]))
     return out
 
 

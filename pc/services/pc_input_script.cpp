@@ -115,7 +115,7 @@ s32 menu_type(const char* name) {
         s32 menu;
     } kMenus[] = {{"HBOARD", 2},  {"TIMEIN", 3},   {"NOTICE", 6},        {"WARNING", 16}, {"CALENDAR", 28},
                   {"PASSWORDMAKE", 29}, {"PASSWORDCHK", 30}, {"ALARMIN", 31}, {"FILM", 33},   {"DIARY", 27},
-                  {"BOARD", 12},  {"MAP", 5}};
+                  {"BOARD", 12},  {"MAP", 5},  {"HANIWA", 14}};
     for (const auto& m : kMenus) {
         if (strcmp(m.name, name) == 0) return m.menu;
     }

@@ -1431,6 +1431,11 @@ def check_first_day_again(first, again, folder, name):
     unchanged_between_saves(saved, again_saved, "her pockets, wallet and loan", "her letters", name)
 
 
+def board_text_stored(line):
+    """The board's text stored back into house 0 as the board closed."""
+    return line.startswith("[PC] hboard: house 0 text '") and line.rstrip("\n").endswith("'")
+
+
 def check_commands(lines, name):
     """The warp in the player-select room changed no scene; the one in the
     town put ANNA where it said; the full pockets took no sixteenth item."""
@@ -2464,6 +2469,19 @@ STAGES = {
             exact("[INPUT] frame 1410: menu item 0000"),
             exact("[INPUT] frame 1411: submenu 28 (0, 0)"),
             exact("[INPUT] frame 1412: menu item 0000"),
+            # The Wobblet's storage over her pockets, as a guest: the
+            # greeting, then the price of the first slot.
+            exact("[INPUT] frame 1450: the Wobblet sells 2201 for 500"),
+            exact("[PC] submenu: open kind 1 (3, 0)"),
+            exact("[PC] submenu: open kind 14 (1, 0)"),
+            exact("[PC] haniwa: message 4 'Take a look!'"),
+            exact("[PC] haniwa: message 11 'It 500 Bls  '"),
+            exact("[PC] submenu: end"),
+            # The board's text, stored back into her house as it closes.
+            exact("[PC] submenu: open kind 2 (0, 0)"),
+            exact("[PC] submenu: open kind 10 (1, 16)"),
+            ("the board's text stored", board_text_stored),
+            exact("[PC] submenu: end"),
         ],
         "shots": {},
         "args": [],

@@ -3,6 +3,7 @@
 // edited text goes back into the house record when the board closes.
 #include "m_hboard_ovl.h"
 #include "m_editor_ovl.h"
+#include "m_haniwaPortrait_ovl.h"
 #include "m_submenu_draw.h"
 #include "m_submenu_programs.h"
 
@@ -14,7 +15,9 @@
 #include "message/m_txt.h"
 #include "pc_data_objects.h"
 #include "pc_main.h"
+#include "pc_port_services.h"
 
+#include <cstdio>
 #include <cstring>
 
 // The board's panel, from the disc.
@@ -46,32 +49,66 @@ void store_text(const u16* text, s32 house) {
 
 }  // namespace
 
+s32 mHB_pc_ko_line(const u16* text, s32 at, s32 length, s32 line, f32* width, bool* broke) {
+    s32 n = 0;
+    f32 w = 0.0f;
+    *broke = false;
+    while (at + n < length) {
+        const u16 c = text[at + n];
+        if (c == mHB_BREAK) {
+            *broke = true;
+            break;
+        }
+        f32 cw;
+        if (line == 0 && n == 0 && (c == ' ' || c == ',' || c == '.')) {
+            // The board's opening space, comma or stop takes half a cell.
+            cw = 6.0f;
+        } else {
+            cw = pc_ko_line_char_width(text + at + n);
+        }
+        if (w + cw > (f32)mHB_LINE_WIDTH) break;
+        w += cw;
+        n++;
+    }
+    *width = w;
+    return n;
+}
+
 mHB_layout mHB_layout_text(const u16* text, s32 length) {
     mHB_layout out{};
     if (length < 0) length = 0;
     if (length > mHB_TEXT_LEN) length = mHB_TEXT_LEN;
     s32 at = 0;
-    out.end_line = 0;
-    out.end_units = 0;
     for (s32 line = 0; line < mHB_LINES; line++) {
         out.first[line] = (s16)at;
         s32 n = 0;
         bool broke = false;
-        while (n < mHB_LINE_UNITS && at < length) {
-            if (text[at] == mHB_BREAK) {
-                broke = true;
+        bool full = false;
+        f32 width = 0.0f;
+        if (g_pc_ko_mode) {
+            n = mHB_pc_ko_line(text, at, length, line, &width, &broke);
+            at += n + (broke ? 1 : 0);
+            full = width > (f32)mHB_KO_FULL_WIDTH;
+        } else {
+            while (n < mHB_LINE_UNITS && at < length) {
+                if (text[at] == mHB_BREAK) {
+                    broke = true;
+                    at++;
+                    break;
+                }
+                n++;
                 at++;
-                break;
             }
-            n++;
-            at++;
+            width = 12.0f * (f32)n;
+            full = n >= mHB_LINE_UNITS;
         }
         out.count[line] = (s16)n;
         if (at >= length && (n > 0 || broke || line == 0)) {
             // The text ends on this line.
-            const bool after = line == mHB_LINES - 1 || (!broke && n < mHB_LINE_UNITS);
+            const bool after = line == mHB_LINES - 1 || (!broke && !full);
             out.end_line = (s16)(after ? line : line + 1);
             out.end_units = (s16)(after ? n : 0);
+            out.end_x = after ? width : 0.0f;
             for (s32 rest = line + 1; rest < mHB_LINES; rest++) out.first[rest] = (s16)at;
             break;
         }
@@ -97,6 +134,8 @@ static void mHB_move_Wait(Submenu* submenu, Menu_info* info) {
     if (edit != nullptr && editor->next_proc_status == mSM_OVL_PROC_END && info->next_proc_status != mSM_OVL_PROC_END) {
         submenu->overlay->chg_base_proc(info, 4);
     }
+    Haniwa_Portrait_Overlay* hp = submenu->overlay->haniwa_portrait_ovl;
+    if (hp != nullptr) hp->move_proc(submenu);
 }
 
 void mHB_hboard_ovl_move(Submenu* submenu) {
@@ -123,6 +162,8 @@ void mHB_hboard_ovl_draw(Submenu* submenu, Game_play* play) {
     Matrix_pull();
     if (mtx != nullptr) gfx_buf_append(gfx_buf_overlay(graph), 0xDA380003u, gfx_addr(mtx));
     mSM_draw_model(graph, hni_den_model);
+    Haniwa_Portrait_Overlay* hp = submenu->overlay->haniwa_portrait_ovl;
+    if (hp != nullptr) hp->draw_proc(submenu, info, gfx_buf_overlay(graph), graph, x + 230.0f, 6.0f - y);
     Edit_Overlay* edit = submenu->overlay->editor_ovl;
     if (edit == nullptr || edit->text16 == nullptr) return;
     submenu->overlay->set_char_matrix_proc(graph);
@@ -138,7 +179,7 @@ void mHB_hboard_ovl_draw(Submenu* submenu, Game_play* play) {
         edit->cursor_draw(submenu, play, x + 46.0f + edit->cursor_x - 7.0f, 54.0f - y + 16.0f * edit->cursor_line);
     }
     if (edit->end_code_draw != nullptr) {
-        edit->end_code_draw(submenu, play, x + 46.0f + 12.0f * l.end_units - 160.0f,
+        edit->end_code_draw(submenu, play, x + 46.0f + l.end_x - 160.0f,
                             120.0f - (54.0f - y + 16.0f * l.end_line));
     }
 }
@@ -167,7 +208,22 @@ void mHB_hboard_ovl_destruct(Submenu* submenu) {
     if (ovl->hboard_built == 0) return;
     if (house_ok(ovl->hboard_player)) {
         store_text(mTxt_get_first_buff(), ovl->hboard_player);
-        pc_log("[PC] hboard: house %d text stored\n", ovl->hboard_player);
+        // The stored field as the log shows it: printable bytes as they
+        // are, the others as \xNN, the trailing blanks and zeros left out.
+        const u8* field = board_text(ovl->hboard_player);
+        s32 end = mHB_TEXT_LEN;
+        while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == 0)) end--;
+        char shown[4 * mHB_TEXT_LEN + 1];
+        s32 n = 0;
+        for (s32 i = 0; i < end; i++) {
+            if (field[i] >= 0x20 && field[i] < 0x7F && field[i] != '\\') {
+                shown[n++] = (char)field[i];
+            } else {
+                n += std::snprintf(shown + n, sizeof(shown) - (size_t)n, "\\x%02X", field[i]);
+            }
+        }
+        shown[n] = 0;
+        pc_log("[PC] hboard: house %d text '%s'\n", ovl->hboard_player, shown);
     }
     ovl->hboard_built = 0;
 }

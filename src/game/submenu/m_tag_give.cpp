@@ -3,6 +3,7 @@
 // opening wrapped presents and lucky bags, and quitting a command tag.
 #include "m_tag_ovl.h"
 #include "m_hand_ovl.h"
+#include "m_haniwa_ovl.h"
 #include "m_inventory_ovl.h"
 #include "m_music_ovl.h"
 #include "m_submenu_items.h"
@@ -163,9 +164,70 @@ void mTG_set_trade_cond(Submenu* submenu, Menu_info* info, s16 state, s32 price)
     }
     mTG_return_tag_init(submenu, 0, 0);
     sAdo_SysTrgStart(51);
+    mHW_interrupt(submenu, 3);
 }
 void mTG_free_proc(Submenu* submenu, Menu_info* info) { mTG_set_trade_cond(submenu, info, 0, 0); }
 void mTG_show_proc(Submenu* submenu, Menu_info* info) { mTG_set_trade_cond(submenu, info, 1, 0); }
+
+void mTG_priceset_proc(Submenu* submenu, Menu_info* info) {
+    Tag_Overlay* tag = tag_of(submenu);
+    Haniwa_Overlay* hw = submenu->overlay->haniwa_ovl;
+    Home_info* home = storage_home(info);
+    const s32 n = tag->tags[0].col;
+    if (tag->sel_tag < 0 || tag->sel_tag >= mTG_TAG_NUM - 1) return;
+    mTG_chg_tag_func2(submenu, info, &tag->tags[tag->sel_tag], mTG_KIND_HANIWA_PRICE);
+    if (hw != nullptr) hw->price = home != nullptr && n >= 0 && n < 4 ? read_slot(home, n).price : 0;
+    sAdo_SysTrgStart(51);
+}
+
+// The digit steps of the price entry, ten-thousands first.
+static const s32 add_data[5] = {10000, 1000, 100, 10, 1};
+
+void mTG_mv_priceSet(Submenu* submenu, Menu_info* info, Tag_Window* price_tag) {
+    Haniwa_Overlay* hw = submenu->overlay->haniwa_ovl;
+    Tag_Overlay* tag = tag_of(submenu);
+    if (hw == nullptr || tag == nullptr || price_tag == nullptr) return;
+    const s32 trig = submenu->overlay->trigger;
+    s32 digit = price_tag->col;
+    if (digit < 0) digit = 0;
+    if (digit > 4) digit = 4;
+    const s32 step = add_data[digit];
+    if (trig & (mSM_TRIG_B | mSM_TRIG_START | 0x0080)) {
+        const s32 below = tag->sel_tag > 0 ? tag->sel_tag - 1 : 0;
+        mTG_return_tag_init(submenu, tag->tags[below].kind, 1);
+        sAdo_SysTrgStart(4099);
+    } else if (trig & mSM_TRIG_A) {
+        if (hw->price != 0) {
+            mTG_set_trade_cond(submenu, info, 2, hw->price);
+        } else {
+            mTG_set_trade_cond(submenu, info, 0, 0);
+        }
+    } else if (trig & mSM_TRIG_DOWN) {
+        if (hw->price - step < 0) {
+            hw->price = 0;
+        } else {
+            hw->price -= step;
+            sAdo_SysTrgStart(1062);
+        }
+    } else if (trig & mSM_TRIG_UP) {
+        if (hw->price + step < 100000) {
+            hw->price += step;
+            sAdo_SysTrgStart(1062);
+        } else {
+            hw->price = 99999;
+        }
+    } else if (trig & mSM_TRIG_LEFT) {
+        if (price_tag->col > 0) {
+            price_tag->col--;
+            sAdo_SysTrgStart(1);
+        }
+    } else if (trig & mSM_TRIG_RIGHT) {
+        if (price_tag->col < 4) {
+            price_tag->col++;
+            sAdo_SysTrgStart(1);
+        }
+    }
+}
 
 static s32 round_step(s32 d) {
     s32 step = d / 42;
@@ -184,6 +246,7 @@ void mTG_get_proc(Submenu* submenu, Menu_info* info) {
     haniwa_slot s = read_slot(home, n);
     const s32 empty = mPr_GetPossessionItemIdxWithCond(priv, 0, 0);
     if (empty < 0) {
+        mHW_interrupt(submenu, 5);
         mTG_return_tag_init(submenu, 0, 0);
         sAdo_SysTrgStart(4099);
         return;
@@ -194,6 +257,7 @@ void mTG_get_proc(Submenu* submenu, Menu_info* info) {
         if ((priv->pocket_cond[i] & mSM_COND_MASK) == 0) funds += mTG_itemNo_to_amount(priv->pockets[i]);
     }
     if (funds < s.price) {
+        mHW_interrupt(submenu, 6);
         mTG_return_tag_init(submenu, 0, 0);
         sAdo_SysTrgStart(4099);
         return;
@@ -213,6 +277,7 @@ void mTG_get_proc(Submenu* submenu, Menu_info* info) {
     if (balance > (s64)mTG_WALLET_MAX) balance = mTG_WALLET_MAX;
     priv->money = (u32)balance;
     mPr_SetPossessionItem(priv, empty, s.item, 0);
+    mHW_interrupt(submenu, 7);
     mTG_return_tag_init(submenu, 0, 0);
     home->wobblet_proceeds += (u32)s.price;
     const s16 state = s.state;

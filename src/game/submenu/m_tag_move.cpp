@@ -148,7 +148,11 @@ s32 mTG_normal_move(Submenu* submenu, Menu_info* info, Tag_Overlay* tag, Tag_Win
     if (info->menu_kind != submenu->current_menu_kind) return 1;
     if (top->kind != 0) {
         if (top->open_rate >= 1.0f) {
-            if (top->kind != mTG_KIND_HANIWA_PRICE) mTG_select_tag_base(submenu, info, top);
+            if (top->kind != mTG_KIND_HANIWA_PRICE) {
+                mTG_select_tag_base(submenu, info, top);
+            } else {
+                mTG_mv_priceSet(submenu, info, top);
+            }
             return 0;
         }
         Tag_Window* name = &tag->tags[0];

@@ -268,6 +268,10 @@ void mTG_show_proc(Submenu* submenu, Menu_info* info);
 void mTG_music_listen_proc(Submenu* submenu, Menu_info* info);
 void mTG_music_takeout_proc(Submenu* submenu, Menu_info* info);
 void mTG_set_trade_cond(Submenu* submenu, Menu_info* info, s16 state, s32 price);
+void mTG_priceset_proc(Submenu* submenu, Menu_info* info);
+// The price tag's entry, each frame while it is on top: digits up and down,
+// the digit cursor left and right, decide or cancel.
+void mTG_mv_priceSet(Submenu* submenu, Menu_info* info, Tag_Window* price_tag);
 void mTG_island_check_plant_plant(u16 item);
 void mTG_island_check_fruit_plant(u16 item);
 void mTG_island_check_fruit_eat(u16 item);

@@ -46,7 +46,7 @@ WORD(tukamu, mTG_catch_proc);
 WORD(zenbutukamu, mTG_catch_proc);
 WORD(nw_catch, mTG_catch_proc);
 WORD(tegamiwokaku, mTG_write_proc);
-WORD(nedanwotukeru, nullptr);
+WORD(nedanwotukeru, mTG_priceset_proc);
 WORD(present, mTG_present_proc);
 WORD(miserudake, mTG_show_proc);
 WORD(yameru, mTG_cancel_proc);
@@ -63,6 +63,7 @@ AMOUNT(100, PAD8('1', '0', '0', ' ', ' '), mTG_m100_proc);
 AMOUNT(1000, PAD8('1', '0', '0', '0', ' '), mTG_m1000_proc);
 AMOUNT(10000, PAD8('1', '0', '0', '0', '0'), mTG_m10000_proc);
 AMOUNT(30000, PAD8('3', '0', '0', '0', '0'), mTG_m30000_proc);
+// The price tag's two labels: the tag takes the pad itself while it is on top.
 WORD(okane, nullptr);
 WORD(beru, nullptr);
 WORD(1maitukamu, mTG_1catch_proc);

@@ -2,7 +2,9 @@
 // grows, waits for A, B or START and shrinks; kind 0 is a yes / no question
 // whose answer it leaves in its Menu_info's param2.
 #include "m_warning_ovl.h"
+#include "m_submenu_draw.h"
 #include "m_submenu_programs.h"
+#include "frame/m_gfx_buf.h"
 
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
@@ -15,10 +17,17 @@
 Warning_Overlay wr_ovl_data;
 
 // The window panel and the answer cursor, from the disc image.
-u8 att_win_model[8];
+alignas(16) Gfx att_win_model[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}};
 PC_DATA_OBJECT(att_win_model);
-u8 att_win_cursor_model[8];
+alignas(16) Gfx att_win_cursor_model[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}};
 PC_DATA_OBJECT(att_win_cursor_model);
+
+namespace {
+constexpr u32 kMtxModelLoad = 0xDA380003u;
+constexpr u32 kBlendColour = 0xF9000000u;
+// The cursor's place over the yes and no options.
+const f32 kOptionX[2] = {63.0f, 150.0f};
+}  // namespace
 
 static const f32 add[2] = {-0.2f, 0.2f};
 
@@ -155,12 +164,28 @@ static void mWR_set_frame_dl(Submenu*, Graph* graph, const Menu_info* info, cons
     f32 sx, sy;
     mWR_get_scale(info->param1, &sx, &sy);
     const f32 s = 16.0f * wr->scale_rate;
+    const f32 x = info->position[0], y = info->position[1];
+    THA_GA* list = gfx_buf_overlay(graph);
     Matrix_push();
     Matrix_scale(sx * s, sy * s, 1.0f, 0);
-    Matrix_translate(info->position[0], info->position[1], 140.0f, 1);
+    Matrix_translate(x, y, 140.0f, 1);
     TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
     Matrix_pull();
-    (void)mtx;
+    if (mtx == nullptr) return;
+    gfx_buf_append(list, kMtxModelLoad, gfx_addr(mtx));
+    gfx_buf_append(list, kBlendColour, 0xFFFFFF00u | 40);
+    mSM_draw_model(graph, att_win_model);
+    gfx_buf_append(list, kBlendColour, 0xFFFFFF00u | 8);
+    if (info->param1 != 0) return;
+    const s32 answer = wr->answer == 0 ? 0 : 1;
+    Matrix_push();
+    Matrix_scale(s, s, 1.0f, 0);
+    Matrix_translate(x - 125.0f + kOptionX[answer], y - 21.0f, -32.0f, 1);
+    TarnMtx* cursor = _Matrix_to_Mtx_new(graph);
+    Matrix_pull();
+    if (cursor == nullptr) return;
+    gfx_buf_append(list, kMtxModelLoad, gfx_addr(cursor));
+    mSM_draw_model(graph, att_win_cursor_model);
 }
 
 static void mWR_set_strings(Submenu* submenu, Game_play* play, const Menu_info* info, const Warning_Overlay* wr) {

@@ -20,6 +20,7 @@
 #include "player_records/m_private.h"
 #include "graphics/sys_matrix.h"
 #include "pc_data_objects.h"
+#include "pc_main.h"
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
 
@@ -191,7 +192,10 @@ void mWt_mybell_confirmation_move(Game_play* play) {
     }
     switch (c.state) {
         case 0:
-            if (!menu_open(play)) c.state = 1;
+            if (!menu_open(play)) {
+                c.state = 1;
+                pc_log("[PC] hints: bell counter shown\n");
+            }
             break;
         case 1: {
             const u32 money = mWt_get_all_money();
@@ -249,6 +253,7 @@ void navigate_camera_move(Game_play* play) {
             if (mPlib_check_able_change_camera_normal_index(0.0f) && play->change_request == 0) {
                 n.timer = 150;
                 n.state = 1;
+                pc_log("[PC] hints: camera hint shown\n");
             }
             break;
         case 1:

@@ -12,6 +12,16 @@
 #include <string>
 #include <vector>
 
+extern s32 g_pc_ko_mode;
+
+// The Korean text layer's widths: code 0x1FF stands for the second byte of
+// a pair (no width of its own), everything else a 12-pixel syllable.
+extern "C" f32 __real__Z21pc_ko_line_char_widthPKt(const u16* text);
+extern "C" f32 __wrap__Z21pc_ko_line_char_widthPKt(const u16* text) {
+    if (!g_pc_ko_mode) return __real__Z21pc_ko_line_char_widthPKt(text);
+    return *text == 0x1FF ? 0.0f : 12.0f;
+}
+
 namespace {
 
 using menu_bench::MenuBench;
@@ -53,6 +63,54 @@ TEST(HboardLayout, LinesBreakAtSixteenOrAtABreakAndTheEndMarkFollows) {
     const std::vector<u16> t = units("ab|cd");
     const mHB_layout l = mHB_layout_text(t.data(), (s32)t.size());
     EXPECT_EQ(l.first[1], 3);
+}
+
+TEST(HboardLayout, KoreanLinesAreCutByTheirWidth) {
+    struct Case {
+        const char* what;
+        std::vector<u16> text;
+        std::vector<s16> counts;
+        s16 end_line;
+        f32 end_x;
+    };
+    auto syllables = [](s32 n) {
+        std::vector<u16> t;
+        for (s32 i = 0; i < n; i++) {
+            t.push_back(0x1B0);
+            t.push_back(0x1FF);
+        }
+        return t;
+    };
+    std::vector<u16> comma_first = {','};
+    for (s32 i = 0; i < 14; i++) comma_first.push_back('a');
+    std::vector<u16> comma_second_line = {mHB_BREAK};
+    comma_second_line.insert(comma_second_line.end(), comma_first.begin(), comma_first.end());
+    std::vector<u16> fourth = {'a', mHB_BREAK, 'b', mHB_BREAK, 'c', mHB_BREAK};
+    for (u16 u : syllables(16)) fourth.push_back(u);
+    std::vector<u16> broken = syllables(2);
+    broken.push_back(mHB_BREAK);
+    std::vector<u16> fifteen_and_a_half = syllables(15);
+    fifteen_and_a_half.push_back(',');
+    const std::vector<Case> cases = {
+        {"empty", {}, {0, 0, 0, 0}, 0, 0.0f},
+        {"pairs take one cell", syllables(3), {6, 0, 0, 0}, 0, 36.0f},
+        {"sixteen syllables fill 192 pixels", syllables(16), {32, 0, 0, 0}, 1, 0.0f},
+        {"the seventeenth goes on", syllables(17), {32, 2, 0, 0}, 1, 12.0f},
+        {"an opening comma is half a cell", comma_first, {15, 0, 0, 0}, 0, 174.0f},
+        {"only on the first line", comma_second_line, {0, 15, 0, 0}, 1, 180.0f},
+        {"a break sends the mark on", broken, {4, 0, 0, 0}, 1, 0.0f},
+        {"over 180 pixels sends the mark on", fifteen_and_a_half, {31, 0, 0, 0}, 1, 0.0f},
+        {"the fourth line keeps the mark", fourth, {1, 1, 1, 32}, 3, 192.0f},
+    };
+    g_pc_ko_mode = 1;
+    for (const Case& c : cases) {
+        const mHB_layout l = mHB_layout_text(c.text.data(), (s32)c.text.size());
+        std::vector<s16> counts(l.count, l.count + mHB_LINES);
+        EXPECT_EQ(counts, c.counts) << c.what;
+        EXPECT_EQ(l.end_line, c.end_line) << c.what;
+        EXPECT_FLOAT_EQ(l.end_x, c.end_x) << c.what;
+    }
+    g_pc_ko_mode = 0;
 }
 
 class Hboard : public MenuBench {

@@ -9,13 +9,18 @@
 #include "submenu/m_submenu_items.h"
 #include "submenu/m_tag_ovl.h"
 #include "submenu/m_warning_ovl.h"
+#include "frame/graph.h"
+#include "graphics/sys_matrix.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
+
+extern Gfx att_win_model[], att_win_cursor_model[];
 
 using menu_bench::MenuBench;
 
@@ -66,6 +71,57 @@ TEST_F(SubmenuWindows, WarningGrowsInFiveFramesAndShrinksInFive) {
         frames++;
     }
     EXPECT_EQ(frames, 6) << "five frames to shrink, then the return";
+}
+
+TEST_F(SubmenuWindows, WarningDrawsItsPanelAndTheCursorOverTheAnswer) {
+    struct Drawn {
+        std::vector<std::string> ops;
+        std::vector<MtxF> mats;
+    };
+    auto read = [&]() {
+        Drawn d;
+        const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+        for (const Gfx* g = graph_class.overlay_start; g < head; g++) {
+            const u32 op = (u32)(g->w0 >> 24);
+            if (op == 0xDE && g->w1 == gfx_addr(att_win_model)) d.ops.push_back("panel");
+            if (op == 0xDE && g->w1 == gfx_addr(att_win_cursor_model)) d.ops.push_back("cursor");
+            if (op == 0xF9) d.ops.push_back("blend " + std::to_string(g->w1 & 255));
+            if (op == 0xDA) {
+                MtxF m;
+                Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>(g->w1), &m);
+                d.mats.push_back(m);
+                d.ops.push_back("mtx");
+            }
+        }
+        return d;
+    };
+    open(16, 0, 0);
+    until_play(16);
+    Drawn d = read();
+    const auto panel = std::find(d.ops.begin(), d.ops.end(), "panel");
+    ASSERT_NE(panel, d.ops.end());
+    EXPECT_EQ(*(panel - 1), "blend 40");
+    EXPECT_EQ(*(panel + 1), "blend 8");
+    const auto cursor = std::find(d.ops.begin(), d.ops.end(), "cursor");
+    ASSERT_NE(cursor, d.ops.end());
+    const f32 x = ovl()->menu_info[16].position[0], y = ovl()->menu_info[16].position[1];
+    const MtxF& no = d.mats[(size_t)std::count(d.ops.begin(), cursor, std::string("mtx")) - 1];
+    EXPECT_NEAR(no.m[12], 16.0f * (x - 125.0f + 150.0f), 1e-2f) << "the answer starts at no";
+    EXPECT_NEAR(no.m[13], 16.0f * (y - 21.0f), 1e-2f);
+    frame(0x0002);
+    frame();
+    d = read();
+    const auto yes = std::find(d.ops.begin(), d.ops.end(), "cursor");
+    ASSERT_NE(yes, d.ops.end());
+    EXPECT_NEAR(d.mats[(size_t)std::count(d.ops.begin(), yes, std::string("mtx")) - 1].m[12],
+                16.0f * (x - 125.0f + 63.0f), 1e-2f);
+    // Other kinds have no cursor.
+    close_all();
+    open(16, 5, 0);
+    until_play(16);
+    d = read();
+    EXPECT_EQ(std::count(d.ops.begin(), d.ops.end(), std::string("cursor")), 0);
+    EXPECT_EQ(std::count(d.ops.begin(), d.ops.end(), std::string("panel")), 1);
 }
 
 struct WarningCase {

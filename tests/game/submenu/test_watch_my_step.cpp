@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "pi_test.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -543,3 +546,56 @@ TEST_F(Hints, EachHintDrawsItsWindowModelsInTheirColours) {
 
 }  // namespace
 
+
+// ---- against the reference timelines --------------------------------------------
+
+namespace {
+
+std::string alpha_bits(f32 alpha) {
+    u32 b;
+    std::memcpy(&b, &alpha, sizeof(b));
+    char out[16];
+    std::snprintf(out, sizeof(out), "%08X", b);
+    return out;
+}
+
+}  // namespace
+
+// The camera hint's and the bell counter's fades (and the counted bells)
+// frame by frame, against a single-precision transcription of the easing
+// run by tools/hint_timeline_oracle.py.
+TEST_F(Hints, FadesAndTheCountFollowTheSinglePrecisionReference) {
+    const pi_test::CommandResult r =
+        pi_test::run_command("'" + pi_test::python() + "' '" + pi_test::tools_dir() + "/hint_timeline_oracle.py'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> want_cam, want_bell;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("cam ", 0) == 0) want_cam.push_back(line);
+        if (line.rfind("bell ", 0) == 0) want_bell.push_back(line);
+    }
+    ASSERT_EQ(want_cam.size(), 200u);
+    ASSERT_EQ(want_bell.size(), 200u);
+
+    hint_fake::camera_able = 1;
+    watch_my_step_ct();
+    for (s32 f = 0; f < 200; f++) {
+        step();
+        const std::string got = "cam " + std::to_string(f) + " " + std::to_string(navigate.state) + " " +
+                                alpha_bits(navigate.alpha);
+        ASSERT_EQ(got, want_cam[(size_t)f]);
+    }
+
+    hint_fake::camera_able = 0;
+    priv()->money = 140100;
+    watch_my_step_ct();
+    priv()->money = 11100;
+    for (s32 f = 0; f < 200; f++) {
+        open_menu(f >= 120);
+        step();
+        const std::string got = "bell " + std::to_string(f) + " " + std::to_string(mybell_conf.state) + " " +
+                                std::to_string(mybell_conf.shown_money) + " " + alpha_bits(mybell_conf.alpha);
+        ASSERT_EQ(got, want_bell[(size_t)f]);
+    }
+    open_menu(false);
+}
