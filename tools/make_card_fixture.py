@@ -417,6 +417,26 @@ def neighbour_day_image():
     return img
 
 
+# The museum's town: the museum on a unit of the block of her door, east
+# of her house, and the aquarium's display record: fish 0, 2, 11, 31 and
+# 37 given by ANNA (player 1) and fish 3 by a player who has left (5).
+# Each fish takes a nibble, the even fish the low one.
+MUSEUM_ITEM, MUSEUM_UNIT = 0x584A, (11, 6)
+MUSEUM_FISH_RECORD = 143280 + 21
+MUSEUM_FISH = {0: 1, 2: 1, 3: 5, 11: 1, 31: 1, 37: 1}
+
+
+def museum_town_image():
+    img = home_town_image()
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    ux, uz = MUSEUM_UNIT
+    struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), MUSEUM_ITEM)
+    for fish, donor in MUSEUM_FISH.items():
+        img[MUSEUM_FISH_RECORD + fish // 2] |= donor << (4 * (fish & 1))
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -449,6 +469,7 @@ def main():
         "turnips_town": town_file(THIS, image=turnips_town_image()),
         "ghost_town": town_file(THIS, image=ghost_town_image()),
         "neighbour_day": town_file(THIS, image=neighbour_day_image()),
+        "museum_town": town_file(THIS, image=museum_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

@@ -1918,6 +1918,126 @@ def ghost_messages():
 VARIANTS["ghost"] = (ghost_objects, ghost_messages)
 
 
+# ---- the museum's aquarium (stage "aquarium") ----------------------------------
+# The sights disc (the card town's structures made as she comes out) with the
+# museum's entrance hall (scene 35) and its aquarium room (scene 39). The
+# card town (make_card_fixture.py's museum_town) has the museum east of her
+# door: she walks in by its door into the hall, whose north wall holds the
+# aquarium's door (exit item 0x4003, the hall's fourth door record). The
+# aquarium's control list makes the aquarium actor. Each room is one block
+# of flat floor (ground 0) with a layout of its own, through combination
+# words the scene table names past the town's (the count raised to hold
+# them). The signs' talk: each fish shown, given by a player or by one who
+# has left, with "Next" while more follow.
+MUSEUM_ENTRANCE_SCENE = 35
+AQUARIUM_SCENE = 39
+AQUARIUM_PROFILE = 186
+MUSEUM_ENTRANCE_COMBI = 0x116
+AQUARIUM_COMBI = 0x11A
+MUSEUM_ENTRANCE_LAYOUT = 209
+AQUARIUM_LAYOUT = 210
+AQUARIUM_DOOR = 3  # the hall's door record that leads to the aquarium
+AQUARIUM_EXIT_UNITS = [(x, 2) for x in range(4, 9)]
+AQUARIUM_ENTRY_PLACE = (200, 0, 610)     # inside the aquarium's south door
+HALL_RETURN_PLACE = (240, 0, 160)        # back in the hall, before that door
+AQUARIUM_BACK_UNITS = [(15, 15)]
+HALL_OUT_UNITS = [(x, 15) for x in range(4, 9)]
+AQUARIUM_NEXT_CHOICE = 120
+AQUARIUM_TEXTS = {
+    12191: b"A fish from NAME.",
+    12192: b"A fish from a past friend.",
+    12193: b"No fish here yet.",
+    12194: b"A fish from NAME.",
+    12195: b"A fish from a past friend.",
+}
+
+
+def aquarium_texts():
+    """The signs' lines as the window shows them: the donor's name fills
+    its six places."""
+    return {n: t.replace(b"NAME", b"ANNA  ") for n, t in AQUARIUM_TEXTS.items()}
+
+
+def aquarium_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    for n, text in AQUARIUM_TEXTS.items():
+        line = text.replace(b"NAME", code("FREE_STR", 0))
+        if n in (12194, 12195):
+            # The window waits at the continue; the aquarium answers "Next"
+            # with the next fish's line.
+            line += (code("CHOICE_ADD", *u16(AQUARIUM_NEXT_CHOICE)) + code("CHOICE_ADD", *u16(41)) +
+                     code("CHOICE", 255, 0) + code("CONTINUE"))
+        else:
+            line += code("END")
+        texts[n] = line
+    return texts
+
+
+def aquarium_choices():
+    return {AQUARIUM_NEXT_CHOICE: b"Next"}
+
+
+def scene_door_list(doors):
+    """A scene's door list: (index, next scene, direction, exit position)
+    records, the others empty; its fields' runs."""
+    data = bytearray(4 + DOOR_RECORD_SIZE * DOOR_RECORDS)
+    struct.pack_into(">I", data, 0, max(i for i, *_ in doors) + 1)
+    for i, scene, direction, place in doors:
+        struct.pack_into(">iBBH3hHB3x", data, 4 + DOOR_RECORD_SIZE * i, scene, direction, 0, 0, *place, 0, 3)
+    fields = [(0, 4, WORD)]
+    for i in range(DOOR_RECORDS):
+        at = 4 + DOOR_RECORD_SIZE * i
+        fields += [(at, 4, WORD), (at + 4, 2, RAW), (at + 6, 10, HALF), (at + 16, 4, RAW)]
+    return bytes(data), fields
+
+
+def room_scene_objects(scene, player_place, controls, doors):
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, player_place, (0, -0x8000, 0))
+    names = struct.pack(">I32h", len(controls), *(controls + [0] * (32 - len(controls))))
+    actors = struct.pack(">I", 0) + bytes(16 * ACTOR_LIST_RECORDS)
+    door_data, door_fields = scene_door_list(doors)
+    return [(scene + "_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+            (scene + "_ctrl_actor", names, [(0, 4, WORD), (4, 64, HALF)]),
+            (scene + "_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]),
+            (scene + "_door", door_data, door_fields)]
+
+
+def aquarium_combi_table(table):
+    table = bytearray(table)
+    struct.pack_into(">HHbx", table, 6 * MUSEUM_ENTRANCE_COMBI, 0, MUSEUM_ENTRANCE_LAYOUT, 0)
+    struct.pack_into(">HHbx", table, 6 * AQUARIUM_COMBI, 0, AQUARIUM_LAYOUT, 0)
+    return bytes(table)
+
+
+def aquarium_objects(objs):
+    out = []
+    for name, data, fields in sights_objects(objs):
+        if name == "data_combi_table":
+            data = aquarium_combi_table(data)
+        elif name == "data_combi_table_number":
+            data = struct.pack(">I", AQUARIUM_COMBI + 1)
+        out.append((name, data, fields))
+    hall_entry = (240, 0, 440)
+    out += room_scene_objects("museum_entrance", hall_entry, [HOUSE_NPC_CONTROL_PROFILE],
+                              [(AQUARIUM_DOOR, AQUARIUM_SCENE, 4, AQUARIUM_ENTRY_PLACE)])
+    out += room_scene_objects("museum_fish", AQUARIUM_ENTRY_PLACE, [HOUSE_NPC_CONTROL_PROFILE, AQUARIUM_PROFILE],
+                              [(0, MUSEUM_ENTRANCE_SCENE, 4, HALL_RETURN_PLACE)])
+    return out
+
+
+def aquarium_layout_file():
+    hall = {x + 16 * z: 0x4000 + AQUARIUM_DOOR for x, z in AQUARIUM_EXIT_UNITS}
+    hall.update({x + 16 * z: 0x4080 for x, z in HALL_OUT_UNITS})
+    room = {x + 16 * z: 0x4000 for x, z in AQUARIUM_BACK_UNITS}
+    return (layout_file() + make_field_data.layout_record(MUSEUM_ENTRANCE_LAYOUT, hall) +
+            make_field_data.layout_record(AQUARIUM_LAYOUT, room))
+
+
+VARIANTS["aquarium"] = (aquarium_objects, aquarium_messages, aquarium_layout_file)
+VARIANT_CHOICES["aquarium"] = aquarium_choices
+
+
 # ---- people: the player's and the NPCs' shapes --------------------------------
 # The player's skeletons (boy and girl) and the NPCs' disc skeleton each wear
 # one box model on their body joint: a display list that loads the box's

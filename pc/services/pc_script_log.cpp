@@ -11,6 +11,7 @@
 #include "actors/m_clip.h"
 #include "actor/fish/ac_gyoei.h"
 #include "actor/insects/ac_insect.h"
+#include "actor/museum/ac_museum_fish.h"
 #include "camera_events/m_camera2.h"
 #include "camera_events/m_event.h"
 #include "field/m_field_info.h"
@@ -47,6 +48,17 @@ void log_villagers(u32 frame) {
                a.id.npc_id, a.home_block_x, a.home_block_z, a.home_block_x * 640.0 + a.home_ut_x * 40 + 20,
                a.home_block_z * 640.0 + a.home_ut_z * 40 + 20, a.in_house,
                schedule != nullptr ? static_cast<s32>(schedule->current_kind) : -1, a.id.looks);
+    }
+}
+
+// The aquarium's shown fish: their tank and where they swim.
+void log_aquarium(u32 frame) {
+    const Museum_Fish_actor* act = MF_Control_Actor;
+    if (act == nullptr) return;
+    for (const Museum_Fish_Prv_data& f : act->fish) {
+        if ((f.flags & MFISH_FLAG_SHOWN) == 0) continue;
+        printf("[POS] frame %u fish %d tank %d x %.1f y %.1f z %.1f\n", frame, static_cast<s32>(f.kind),
+               static_cast<s32>(f.tank), f.position.x, f.position.y, f.position.z);
     }
 }
 
@@ -176,6 +188,7 @@ void pc_script_log_positions(u32 frame) {
         }
     }
     log_town(play, frame);
+    log_aquarium(frame);
     // The balls that roll about the town (the ball and the snowballs).
     for (Actor* a = play->actor_info.list[ACTOR_PART_BG].head; a != nullptr; a = a->next) {
         if (a->id != kBallProfile && a->id != kSnowballProfile) continue;

@@ -1816,6 +1816,57 @@ def check_errand_again(first, again, folder, name):
             raise Failure("%s: villager %s does not remember ANNA" % (name, ERRAND_VILLAGER))
 
 
+# The aquarium: the fish the museum town's card shows (make_card_fixture.py's
+# MUSEUM_FISH) with their tanks, and each tank's centre and the half sizes
+# (x, -z, +z) no fish of it leaves (the walls plus a fish's margin).
+AQUARIUM_FISH_TANKS = {0: 0, 2: 0, 3: 0, 11: 0, 31: 4, 37: 4}
+AQUARIUM_TANKS = {0: (220, 220, 60, 60, 60), 1: (420, 220, 60, 60, 60), 2: (220, 460, 60, 60, 60),
+                  3: (420, 460, 60, 60, 60), 4: (320, 20, 240, 36, 36)}
+AQUARIUM_FISH_LINE = re.compile(r"\[POS\] frame (\d+) fish (\d+) tank (-?\d+) x (\S+) y (\S+) z (\S+)$")
+
+
+def aquarium_fish(lines):
+    """{frame: {fish: (tank, x, y, z)}} from the POS lines."""
+    out = {}
+    for line in lines:
+        m = AQUARIUM_FISH_LINE.match(line.rstrip("\n"))
+        if m:
+            out.setdefault(int(m.group(1)), {})[int(m.group(2))] = (int(m.group(3)), *map(float, m.group(4, 5, 6)))
+    return out
+
+
+def aquarium_panel(c):
+    """The face of the aquarium signs' talk window, tinted (255, 255, 205):
+    light, with less blue than red and green."""
+    r, g, b = c
+    return r >= 170 and g >= 170 and 110 <= b <= min(r, g) - 20
+
+
+def check_aquarium(lines, name):
+    """Each POS in the room lists the six fish shown, each in its own
+    tank's box and between the heights 60 and 110; the hall's POS lists
+    none."""
+    fish = aquarium_fish(lines)
+    if 1400 in fish:
+        raise Failure("%s: fish listed in the museum's hall: %s" % (name, fish[1400]))
+    for frame in (1800, 2130, 2200):
+        seen = fish.get(frame, {})
+        if sorted(seen) != sorted(AQUARIUM_FISH_TANKS):
+            raise Failure("%s: at frame %d the fish shown are %s, not %s" %
+                          (name, frame, sorted(seen), sorted(AQUARIUM_FISH_TANKS)))
+        for k, (tank, x, y, z) in sorted(seen.items()):
+            if tank != AQUARIUM_FISH_TANKS[k]:
+                raise Failure("%s: at frame %d fish %d is in tank %d" % (name, frame, k, tank))
+            cx, cz, hx, hnz, hpz = AQUARIUM_TANKS[tank]
+            if not (abs(x - cx) <= hx and cz - hnz <= z <= cz + hpz and 60 <= y <= 110):
+                raise Failure("%s: at frame %d fish %d is at %.1f,%.1f,%.1f, outside tank %d" %
+                              (name, frame, k, x, y, z, tank))
+    pos = player_positions(lines)
+    x, z = pos.get(2130, (0.0, 0.0, 0))[:2]
+    if abs(x - 260) > 20 or abs(z - 300) > 20:
+        raise Failure("%s: at frame 2130 the player is at %s, not at the first sign" % (name, (x, z)))
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -2680,6 +2731,30 @@ STAGES = {
             exact("[PC] game: ended with 0 rhythm voices taken"),
         ],
         "shots": {"wobblet": floor_below},
+        "args": [],
+        "compare": [],
+    },
+    "aquarium": {
+        "script": os.path.join(HERE, "aquarium.txt"),
+        "disc": "aquarium",
+        "card": ["museum_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] play_init: scene 35"),
+            exact("[PC] play_init: scene 39"),
+            exact("[PC] aquarium: 6 fish shown, lights 0 1"),
+            # The first sign's fish in its order: 0, 2 (ANNA's), 3 (a
+            # past player's), 11 (ANNA's, the last).
+            exact("[PC] aquarium: talk 12194"),
+            exact("[PC] aquarium: talk 12194"),
+            exact("[PC] aquarium: talk 12195"),
+            exact("[PC] aquarium: talk 12191"),
+        ],
+        "check": check_aquarium,
+        "shots": {"first_fish": talk_window([make_e2e_disc.aquarium_texts()[12194]], [b"Next", b"Quit"],
+                                            aquarium_panel),
+                  "gone_giver": talk_window([make_e2e_disc.aquarium_texts()[12195]], [b"Next", b"Quit"],
+                                            aquarium_panel)},
         "args": [],
         "compare": [],
     },

@@ -116,6 +116,11 @@ void Museum_Fish_Talk_process(Museum_Fish_actor* actor, Game_play* play) {
         }
         Msg_window* win = mMsg_Get_base_window_p();
         if (!mMsg_Check_MainNormalContinue(win)) return;
+        // The window stands at the stop until the answer's window has
+        // closed: a stop already answered (its next message or its end
+        // set) is not read again, or each frame of the closing would tell
+        // one more fish.
+        if (win->continue_msg_num != -1 || win->cancel_normal_continue) return;
         const s32 choice = mChoice_Get_ChoseNum(mChoice_Get_base_window_p());
         if (choice == -1) return;
         if (choice == 0 && actor->talk_index < actor->talk_count) {
@@ -128,6 +133,9 @@ void Museum_Fish_Talk_process(Museum_Fish_actor* actor, Game_play* play) {
             mMsg_Set_CancelNormalContinue(win);
         }
         mMsg_Unset_LockContinue(win);
+        // The press that chose moves the window on once the answers have
+        // closed; no second press at an empty stop.
+        mMsg_Set_ForceNext(win);
         return;
     }
     if (!chkTrigger(0x8000) || mDemo_Get_talk_actor() != nullptr) return;

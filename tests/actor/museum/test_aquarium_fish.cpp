@@ -59,6 +59,19 @@ TEST_F(Aquarium, WallFlagsAndAngles) {
     EXPECT_NEAR(f->check_pos.x, c.x + 46.0f, 1e-3f);
     EXPECT_NEAR(f->wall_dist[1], 0.0f, 1e-3f);
     EXPECT_NEAR(f->wall_dist[0], 92.0f, 1e-3f);
+    // Facing along z the side walls' margin is scaled by mode: 0.3 for the
+    // swimming modes, 0.6 for the gliding ones, 1 for the others.
+    const struct {
+        s16 mode;
+        f32 half_x;
+    } margins[] = {{0, 54.0f - 8.0f * 0.3f}, {11, 54.0f - 8.0f * 0.3f}, {7, 54.0f - 8.0f * 0.6f},
+                   {9, 54.0f - 8.0f * 0.6f}, {10, 54.0f - 8.0f * 0.6f}, {5, 46.0f}};
+    for (const auto& k : margins) {
+        f->mode = k.mode;
+        put(f, c.x + 100.0f, 100.0f, c.z, 0);
+        Museum_Fish_BGCheck(f);
+        EXPECT_NEAR(f->check_pos.x, c.x + k.half_x, 1e-3f) << "mode " << k.mode;
+    }
 }
 
 TEST_F(Aquarium, SeaTankBackWallKeepsFish43FurtherOut) {
@@ -100,6 +113,15 @@ TEST_F(Aquarium, RocksLiftOrPushByMode) {
         Museum_Fish_ObjBGCheck(g, 1.0f, 1.0f);
         const bool moved = g->position.x != x || g->position.z != c1.z - 30.0f;
         EXPECT_EQ(moved, x > c1.x - 11.0f) << x - c1.x;
+    }
+    // The eel (fish 26) never meets the rock of its tank; another fish there is pushed out.
+    for (s32 i : {26, 14}) {
+        Museum_Fish_Prv_data* e = lone(i);
+        e->mode = 0;
+        put(e, c.x + 20.0f, 60.0f, c.z - 40.0f, 0);
+        const xyz_t before = e->position;
+        Museum_Fish_BGCheck(e);
+        EXPECT_EQ(e->position.x != before.x || e->position.z != before.z, i != 26) << "fish " << i;
     }
     for (const auto& k : cases) {
         f->mode = k.mode;

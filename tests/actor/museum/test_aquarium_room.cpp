@@ -250,6 +250,7 @@ protected:
         win()->continue_msg_num = -1;
         win()->lock_continue = 1;
         win()->cancel_normal_continue = 0;
+        win()->force_next = 0;
         mChoice_Get_base_window_p()->chose_num = choice;
     }
 };
@@ -319,6 +320,12 @@ TEST_F(AquariumTalk, ATalkRunsThroughTheListAndEndsAtItsEnd) {
     Museum_Fish_Talk_process(aq, play());
     EXPECT_EQ(win()->continue_msg_num, 12194);
     EXPECT_EQ(win()->lock_continue, 0);
+    EXPECT_EQ(win()->force_next, 1) << "the window leaves the stop once the answers have closed";
+    // While the answers close the window still stands at that stop: the
+    // same answer is not read again.
+    for (s32 frame = 0; frame < 3; frame++) Museum_Fish_Talk_process(aq, play());
+    EXPECT_EQ(win()->continue_msg_num, 12194);
+    EXPECT_EQ(aq->talk_index, 2);
     at_continue(0);
     Museum_Fish_Talk_process(aq, play());
     EXPECT_EQ(win()->continue_msg_num, 12191);

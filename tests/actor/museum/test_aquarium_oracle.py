@@ -1,0 +1,67 @@
+"""The aquarium's fish against tools/aquarium_oracle.py: the program's
+trace (the test TraceForTheOracle of the game's test program, named by
+PI_TEST_GAME) must equal the oracle's, frame by frame and bit for bit."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools"))
+import aquarium_oracle  # noqa: E402
+
+FIELDS = (["process", "timer", "timer_max", "count", "flags", "wall_angle", "yaw", "pitch", "bend", "yaw_step",
+           "target_yaw", "target_pitch", "sway_amp", "sway_phase", "rest_yaw", "turn_step", "bob_phase",
+           "wind_phase0", "wind_phase1", "x", "y", "z", "speed", "target_speed", "height_offset", "velocity.x",
+           "velocity.y", "velocity.z", "flow.x", "flow.y", "flow.z", "draw_offset.y", "wall_dist[0]",
+           "wall_dist[1]", "wall_dist[2]", "wall_dist[3]", "animation speed"])
+
+
+def program_traces(program):
+    """{(fish, seed): (flow angle, player area, [lines])} from the program."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "trace.txt")
+        env = dict(os.environ, PI_AQUARIUM_TRACE=path)
+        run = subprocess.run([program, "--gtest_filter=Aquarium.TraceForTheOracle"], env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
+        if run.returncode != 0 or not os.path.exists(path):
+            raise AssertionError("the trace test failed:\n" + run.stdout.decode(errors="replace")[-3000:])
+        with open(path) as f:
+            lines = f.read().splitlines()
+    out, key = {}, None
+    for line in lines:
+        p = line.split()
+        if p[0] == "fish":
+            key = (int(p[1]), int(p[3]))
+            out[key] = (int(p[5]), int(p[7]), [])
+        else:
+            out[key][2].append(line)
+    return out
+
+
+class OracleTrace(unittest.TestCase):
+    def test_each_fish_follows_the_oracle_frame_by_frame(self):
+        program = os.environ.get("PI_TEST_GAME")
+        if not program:
+            self.skipTest("PI_TEST_GAME names no test program")
+        traces = program_traces(program)
+        self.assertGreaterEqual(len(traces), 7)
+        for (fish, seed), (flow, area, got) in sorted(traces.items()):
+            want = aquarium_oracle.trace(fish, seed, len(got) - 1, flow, area)
+            processes = set()
+            for g, w in zip(got, want):
+                processes.add(w.split()[2])
+                if g != w:
+                    gp, wp = g.split(), w.split()
+                    frame = gp[1]
+                    diffs = ["%s %s (oracle %s)" % (FIELDS[i - 2], gp[i], wp[i])
+                             for i in range(2, len(wp)) if gp[i] != wp[i]]
+                    self.fail("fish %d seed %d frame %s: %s" % (fish, seed, frame, "; ".join(diffs)))
+            self.assertEqual(len(got), len(want))
+            # The run reached more than the cruise it starts in.
+            self.assertGreater(len(processes), 1, "fish %d stayed in %s" % (fish, processes))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,74 @@
+// The trace the aquarium's oracle check compares (tools/aquarium_oracle.py,
+// tests/actor/museum/test_aquarium_oracle.py): fish of the plain family,
+// each alone in its tank from a fixed generator state, frame by frame, its
+// floats as bit patterns. Written only where PI_AQUARIUM_TRACE names a file.
+#include "aquarium_rig.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace aquarium_rig;
+
+namespace {
+
+struct Traced {
+    s32 kind;
+    u32 seed;
+};
+// Four fish of the river tank (rest against the current, turns folded
+// upstream, bottom pecks) and the piranha (its rock, its own friction).
+constexpr Traced kTraced[] = {{12, 2718u}, {17, 31415u}, {18, 99u}, {19, 1618u}, {20, 577u}, {24, 4242u}, {24, 7u}};
+constexpr s32 kFrames = 2000;
+
+u32 bits(f32 v) {
+    u32 b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+const char* process_name(const Museum_Fish_Prv_data* f) {
+    if (f->process == mfish_normal_process) return "normal";
+    if (f->process == mfish_dummy_process) return "rest";
+    if (f->process == mfish_turn_process) return "turn";
+    if (f->process == mfish_peck_process) return "peck";
+    if (f->process == mfish_ground_peck_process) return "ground_peck";
+    return "other";
+}
+
+void line(FILE* out, s32 frame, Museum_Fish_Prv_data* f) {
+    std::fprintf(out, "frame %d %s", static_cast<int>(frame), process_name(f));
+    const s32 ints[] = {f->timer,      f->timer_max, f->count,        f->flags,    f->wall_angle, f->angle.y,
+                        f->angle.x,    f->bend,      f->yaw_step,     f->target_yaw, f->target_pitch, f->sway_amp,
+                        f->sway_phase, f->rest_yaw,  f->turn_step,    f->bob_phase, f->wind_phase0, f->wind_phase1};
+    for (s32 v : ints) std::fprintf(out, " %d", static_cast<int>(v));
+    const f32 floats[] = {f->position.x,  f->position.y,    f->position.z, f->speed,      f->target_speed,
+                          f->height_offset, f->velocity.x,  f->velocity.y, f->velocity.z, f->flow.x,
+                          f->flow.y,      f->flow.z,        f->draw_offset.y, f->wall_dist[0], f->wall_dist[1],
+                          f->wall_dist[2], f->wall_dist[3], f->keyframe.skeleton_info.frame_ctrl.speed};
+    for (f32 v : floats) std::fprintf(out, " %08X", static_cast<unsigned>(bits(v)));
+    std::fprintf(out, "\n");
+}
+
+}  // namespace
+
+TEST_F(Aquarium, TraceForTheOracle) {
+    const char* path = std::getenv("PI_AQUARIUM_TRACE");
+    if (path == nullptr) GTEST_SKIP() << "written for the oracle check only";
+    FILE* out = std::fopen(path, "w");
+    ASSERT_NE(out, nullptr) << path;
+    build();
+    for (const Traced& t : kTraced) {
+        sqrand(t.seed);
+        Museum_Fish_Prv_data* f = lone(t.kind);
+        std::fprintf(out, "fish %d seed %u flow %d area %d\n", static_cast<int>(t.kind), static_cast<unsigned>(t.seed),
+                     static_cast<int>(aq->flow_angle[f->tank]), static_cast<int>(aq->player_area));
+        line(out, 0, f);
+        for (s32 n = 1; n <= kFrames; n++) {
+            play()->frame_counter++;
+            mfish_init_data[t.kind].mv(f, play());
+            line(out, n, f);
+        }
+    }
+    std::fclose(out);
+}

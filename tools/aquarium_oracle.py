@@ -1,0 +1,742 @@
+#!/usr/bin/env python3
+"""An independent model of one aquarium fish, in binary32 arithmetic: the
+shared generator, the 16-bit sine and arc-tangent tables, the easing
+routines, and the plain family's fish (the base processes: rest, cruise,
+turn, bottom peck; the tank walls and rocks, the current, the wall
+steering and the body wind) alone in its tank. It prints one line a frame,
+the same lines the aquarium's trace test writes from the program, so that
+the two can be compared bit for bit.
+
+    aquarium_oracle.py --fish N --seed S [--frames F] [--flow-angle A]
+                       [--player-area T]
+
+--fish        the fish (one of the plain family: 12, 17, 18, 19, 20, 24)
+--seed        the generator's state just before the fish is set up
+--frames      frames to run (600)
+--flow-angle  the tank's current angle (the aquarium actor's, kept fixed)
+--player-area the tank the player stands at (-1: none)
+
+Every float value is rounded to binary32 after each operation, as the
+program computes it; the lines give floats as their bit patterns.
+"""
+import argparse
+import math
+import struct
+import sys
+
+_F = struct.Struct("<f")
+_I = struct.Struct("<I")
+
+
+def f32(x):
+    """x rounded to the nearest binary32."""
+    return _F.unpack(_F.pack(x))[0]
+
+
+def bits(x):
+    return "%08X" % _I.unpack(_F.pack(x))[0]
+
+
+def s16(v):
+    return ((int(v) + 0x8000) & 0xFFFF) - 0x8000
+
+
+def trunc(x):
+    """C's float-to-int conversion: toward zero."""
+    return int(x)
+
+
+def cdiv(a, b):
+    """C's integer division: toward zero."""
+    q = abs(a) // abs(b)
+    return q if (a >= 0) == (b >= 0) else -q
+
+
+# ---- the generator: x := x * 1664525 + 1013904223 on 32 bits ---------------------------------
+
+class Rng:
+    def __init__(self, seed):
+        self.x = seed & 0xFFFFFFFF
+
+    def qrand(self):
+        self.x = (self.x * 1664525 + 1013904223) & 0xFFFFFFFF
+        return self.x
+
+    def _unit(self):
+        # The top 23 bits of the new state as the mantissa of a float in [1, 2).
+        self.qrand()
+        return _F.unpack(_I.pack((self.x >> 9) | 0x3F800000))[0]
+
+    def fqrand(self):
+        return f32(self._unit() - 1.0)
+
+    def fqrand2(self):
+        return f32(self._unit() - 1.5)
+
+
+# ---- sine and arc tangent ---------------------------------------------------------------------
+
+# sins: trunc(32767 sin(angle pi / 32768)) in double precision, for the
+# unsigned 16-bit angle; coss likewise.
+SINS = [trunc(32767.0 * math.sin(a * math.pi / 32768.0)) for a in range(65536)]
+COSS = [trunc(32767.0 * math.cos(a * math.pi / 32768.0)) for a in range(65536)]
+# The float nearest 1/32767: sin_s of a quarter turn is exactly 1.
+INV_32767 = f32(3.0518509e-05)
+# atntable: entry i = round(atan(i / 1024) 32768 / pi), 0 .. 0x2000.
+ATN = [int(math.floor(math.atan(i / 1024.0) * 32768.0 / math.pi + 0.5)) for i in range(1025)]
+assert ATN[:10] == [0, 10, 20, 31, 41, 51, 61, 71, 81, 92] and ATN[1020:] == [8172, 8177, 8182, 8187, 8192]
+
+
+def sin_s(a):
+    return f32(SINS[a & 0xFFFF] * INV_32767)
+
+
+def cos_s(a):
+    return f32(COSS[a & 0xFFFF] * INV_32767)
+
+
+def atn(small, large):
+    """The table entry for small / large (0 <= small <= large)."""
+    if large == 0.0:
+        return ATN[1024]
+    index = f32(f32(f32(small / large) * 1024.0) + 0.5)
+    if not (0.0 <= index <= 1024.0):
+        return ATN[1024]
+    return ATN[trunc(index)]
+
+
+def atans_table(a, b):
+    """The angle of the vector (a, b) from the a axis toward the b axis,
+    by octant."""
+    if b >= 0.0:
+        if a >= 0.0:
+            if a >= b:
+                t = 0 if b == 0.0 else atn(b, a)
+            else:
+                t = 0x4000 - atn(a, b)
+        elif b > -a:
+            t = 0x4000 + atn(-a, b)
+        else:
+            t = 0x8000 - atn(b, -a)
+    elif a < 0.0:
+        if a <= b:
+            t = 0x8000 + atn(-b, -a)
+        else:
+            t = 0xC000 - atn(-a, -b)
+    elif a < -b:
+        t = 0xC000 + atn(a, -b)
+    else:
+        t = 0x10000 - atn(-b, a)
+    return s16(t)
+
+
+def deg(d):
+    """Degrees (a binary32) to an s16 angle, truncated."""
+    return s16(trunc(f32(f32(182.04445) * d)))
+
+
+# ---- easing ------------------------------------------------------------------------------------
+
+def add_calc(value, target, fraction, max_step, min_step):
+    if value == target:
+        return value
+    step = f32(f32(target - value) * fraction)
+    if step > min_step or step < -min_step:
+        step = max(-max_step, min(max_step, step))
+        value = f32(value + step)
+        if (step > 0.0 and value > target) or (step <= 0.0 and value < target):
+            value = target
+    elif step > 0.0:
+        value = f32(value + min_step)
+        value = min(value, target)
+    else:
+        value = f32(value - min_step)
+        value = max(value, target)
+    return value
+
+
+def add_calc2(value, target, fraction, max_step):
+    if value == target:
+        return value
+    step = f32(f32(target - value) * fraction)
+    return f32(value + max(-max_step, min(max_step, step)))
+
+
+def add_calc0(value, fraction, max_step):
+    step = f32(value * fraction)
+    return f32(value - max(-max_step, min(max_step, step)))
+
+
+def add_calc_short_angle2(angle, target, fraction, max_step, min_step):
+    """(new angle, the difference still left)."""
+    if angle != target:
+        diff = s16(target - angle)
+        step = s16(trunc(f32(diff * fraction)))
+        if step > min_step or step < -min_step:
+            step = max(-max_step, min(max_step, step))
+            angle = s16(angle + step)
+            left = s16(target - angle)
+            if (step > 0 and left < 0) or (step <= 0 and left > 0):
+                angle = target
+        elif diff >= 0:
+            angle = s16(angle + min_step)
+            if s16(target - angle) < 0:
+                angle = target
+        else:
+            angle = s16(angle - min_step)
+            if s16(target - angle) > 0:
+                angle = target
+    return angle, s16(target - angle)
+
+
+# ---- the fish table (the plain family's rows) and the room ------------------------------------
+
+# scale, body height, body length, swim height, speed min, speed range, speed
+# keep, curve rate, push power, centre offset, wall margin, timer base, timer
+# range, turn range, tank.
+TABLE = {
+    12: (0.01, 3, 10.6, 75, 0.75, 1.5, 0.94868, 0.2, 0.6, -4.5, -8, 480, 150, 8192, 2),
+    17: (0.01, 3, 9.8, 75, 1, 1.5, 0.94868, 0.2, 0.5, -3.5, -7.5, 480, 120, 8192, 2),
+    18: (0.01, 3.5, 9.3, 85, 0.75, 1, 0.94868, 0.2, 0.5, -3, -8, 540, 120, 8192, 2),
+    19: (0.01, 2.5, 10.6, 80, 0.75, 1, 0.94868, 0.2, 0.7, -3, -9, 600, 140, 12743, 2),
+    20: (0.01, 2.5, 8.8, 80, 0.5, 1, 0.94868, 0.2, 0.5, -4, -7, 660, 160, 8192, 2),
+    24: (0.012, 4.2, 7, 75, 0.75, 1, 0.94868, 0.2, 0.4, -3.5, -6, 240, 240, 16384, 3),
+}
+TANKS = [(220.0, 40.0, 220.0), (420.0, 40.0, 220.0), (220.0, 40.0, 460.0), (420.0, 40.0, 460.0), (320.0, 40.0, 20.0)]
+FLOW_STRENGTH = [f32(v) for v in (0.05, 0.06, 0.2, 0.05, 0.08)]
+
+WALL_NX, WALL_PX, WALL_NZ, WALL_PZ, WALLS, TOUCH, TURN_POS, TURN_NEG = 2, 4, 8, 0x10, 0x1E, 0x20, 0x40, 0x80
+
+F = {name: f32(v) for name, v in {
+    "0.051317": 0.051317, "0.054258": 0.054258, "0.1591": 0.1591, "0.10557": 0.10557, "0.29289": 0.29289,
+    "0.11989": 0.11989, "0.13397": 0.13397, "0.2": 0.2, "0.1": 0.1, "0.02": 0.02, "0.005": 0.005, "0.05": 0.05,
+    "0.025": 0.025, "0.3": 0.3, "0.7": 0.7, "0.6": 0.6, "0.4": 0.4, "0.04": 0.04, "1.2": 1.2, "0.01": 0.01,
+    "0.8": 0.8, "0.15": 0.15, "0.25": 0.25, "1.1": 1.1}.items()}
+
+
+class Fish:
+    def __init__(self, kind, rng, flow_angle=0, player_area=-1):
+        row = TABLE[kind]
+        (self.scale, self.body_height, self.body_length, self.swim_height, self.speed_min, self.speed_range,
+         self.speed_keep, self.curve_rate, self.push_power, self.center_offset, self.wall_margin) = \
+            [f32(v) for v in row[:11]]
+        self.timer_base, self.timer_range, self.turn_range, self.tank = row[11:]
+        self.kind, self.rng, self.flow_angle, self.player_area = kind, rng, flow_angle, player_area
+        self.pos = [0.0, 0.0, 0.0]
+        self.vel = [0.0, 0.0, 0.0]
+        self.flow = [0.0, 0.0, 0.0]
+        self.check = [0.0, 0.0, 0.0]
+        self.wall_dist = [0.0] * 4
+        self.speed = self.target_speed = self.height_offset = self.pushed = self.draw_y = self.anim = 0.0
+        self.pitch = self.yaw = self.roll = 0
+        self.target_pitch = self.target_yaw = self.turn_step = self.bend = self.yaw_step = self.mode = 0
+        self.timer = self.timer_max = self.wall_angle = self.flags = self.count = 0
+        self.sway_amp = self.sway_phase = self.rest_yaw = self.bob_phase = self.wind0 = self.wind1 = 0
+        self.touch_angle = 0
+        self.process = "normal"
+        self.setup()
+
+    # -- set-up: the record's place, then the family's constructor -----------------------------
+    def new_timer(self):
+        return s16(self.timer_base + trunc(f32(self.rng.fqrand() * self.timer_range)))
+
+    def setup(self):
+        r = self.rng
+        c = TANKS[self.tank]
+        self.pos = [c[0], f32(self.swim_height + f32(10.0 * r.fqrand2())), c[2]]
+        self.flags = 1
+        # The skeleton's part; the fish faces -x until its own heading is set.
+        self.timer = self.timer_max = self.new_timer()
+        self.pitch, self.yaw, self.roll = 0, s16(0xC000), 0
+        self.flow = [0.0, 0.0, 0.0]
+        # The swimming part.
+        self.speed = f32(2.0 * r.fqrand())
+        a = s16(r.qrand())
+        self.vel[0] = f32(cos_s(a) * self.speed)
+        self.vel[2] = f32(sin_s(a) * self.speed)
+        self.yaw = self.target_yaw = a
+        if self.kind in (4, 9):
+            self.height_offset = 0.0
+        elif self.kind == 27:
+            self.height_offset = f32(5.0 * r.fqrand())
+        else:
+            self.height_offset = f32(10.0 * r.fqrand2())
+        self.vel[1] = 0.0
+        self.draw_y = 0.0
+        self.bob_phase = s16(r.qrand())
+        self.process = "normal"
+        self.mode = 0
+
+    # -- random helpers ------------------------------------------------------------------------
+    def rnd_ex(self):
+        d = f32(2.0 * self.rng.fqrand2())
+        e = self.rng.fqrand()
+        if e > f32(d * d):
+            root = f32(math.sqrt(e))
+            d = -root if d < 0.0 else root
+        return d
+
+    def rnd_ex_f(self, b):
+        return f32(f32(b * f32(self.rnd_ex() + 1.0)) / 2.0)
+
+    def rnd_ex_fx(self, b):
+        return f32(f32(b * self.rnd_ex()) / 2.0)
+
+    # -- walls -----------------------------------------------------------------------------------
+    def pos_wall_check(self, x, z):
+        c = TANKS[self.tank]
+        m = self.wall_margin
+        hx = f32((180.0 if self.tank == 4 else 45.0) + m)
+        hz_far = f32((5.0 if self.tank == 4 else 45.0) + m)
+        hz_near = f32(45.0 + m)
+        b = 0
+        if x > f32(c[0] + hx):
+            b |= 4
+        elif x < f32(c[0] - hx):
+            b |= 2
+        if z > f32(c[2] + hz_far):
+            b |= 8
+        elif z < f32(c[2] - hz_near):
+            b |= 0x10
+        return b
+
+    def wall_check(self):
+        x = f32(self.pos[0] + f32(30.0 * sin_s(self.yaw)))
+        z = f32(self.pos[2] + f32(30.0 * cos_s(self.yaw)))
+        return self.pos_wall_check(x, z) != 0
+
+    def set_check(self):
+        o = self.center_offset
+        self.check = [f32(self.pos[0] + f32(o * sin_s(self.yaw))), self.pos[1],
+                      f32(self.pos[2] + f32(o * cos_s(self.yaw)))]
+
+    def bg_check(self):
+        m = self.wall_margin
+        fx = fz = 1.0
+        if self.mode in (0, 1, 2, 11) and m < 0.0:
+            b = f32(0.5 + f32(0.5 * abs(cos_s(self.bend))))
+            fx = f32(F["0.3"] + f32(f32(F["0.7"] * abs(sin_s(self.yaw))) * b))
+            fz = f32(F["0.3"] + f32(f32(F["0.7"] * abs(cos_s(self.yaw))) * b))
+        elif self.mode in (7, 9, 10):
+            b = f32(F["0.6"] + f32(F["0.4"] * abs(cos_s(self.bend))))
+            fx = f32(F["0.6"] + f32(f32(F["0.4"] * abs(sin_s(self.yaw))) * b))
+            fz = f32(F["0.6"] + f32(f32(F["0.4"] * abs(cos_s(self.yaw))) * b))
+        c = TANKS[self.tank]
+        if self.tank < 4:
+            hx = f32(54.0 + f32(m * fx))
+            hpz = hnz = f32(54.0 + f32(m * fz))
+        else:
+            hx = f32(229.0 + f32(m * fx))
+            hpz = f32((9.0 if self.kind == 43 else 14.0) + f32(m * fz))
+            hnz = f32(30.0 + f32(m * fz))
+        self.flags &= ~WALLS
+        self.wall_angle = 0
+        self.set_check()
+        if self.check[0] > f32(c[0] + hx):
+            self.pos[0] = f32(self.pos[0] - f32(self.check[0] - f32(c[0] + hx)))
+            self.flags |= WALL_PX
+        elif self.check[0] < f32(c[0] - hx):
+            self.pos[0] = f32(self.pos[0] + f32(f32(c[0] - hx) - self.check[0]))
+            self.flags |= WALL_NX
+        if self.check[2] > f32(c[2] + hpz):
+            self.pos[2] = f32(self.pos[2] - f32(self.check[2] - f32(c[2] + hpz)))
+            self.flags |= WALL_PZ
+        elif self.check[2] < f32(c[2] - hnz):
+            self.pos[2] = f32(self.pos[2] + f32(f32(c[2] - hnz) - self.check[2]))
+            self.flags |= WALL_NZ
+        self.set_check()
+        self.wall_dist = [f32(self.check[0] - f32(c[0] - hx)), f32(f32(c[0] + hx) - self.check[0]),
+                          f32(self.check[2] - f32(c[2] - hnz)), f32(f32(c[2] + hpz) - self.check[2])]
+        if self.tank < 4 and self.kind != 26:
+            self.rock_check(fx, fz)
+        w = 0
+        if self.flags & WALL_NX:
+            w = s16(0xC000)
+        elif self.flags & WALL_PX:
+            w = 0x4000
+        x_wall = (self.flags & (WALL_NX | WALL_PX)) != 0
+        if self.flags & WALL_NZ:
+            w = s16(0x7FFF - cdiv(w, 2)) if x_wall else s16(0x8000)
+        elif self.flags & WALL_PZ:
+            w = cdiv(w, 2) if x_wall else 0
+        self.wall_angle = w
+
+    def rock_check(self, fx, fz):
+        c = TANKS[self.tank]
+        cx, cz = c[0], c[2]
+        if self.tank == 0:
+            box = (cx - 20, cx + 1000, cz - 1000, cz - 25)
+            top = 85.0
+        elif self.tank == 1:
+            box = (cx - 5, cx + 1000, cz - 1000, cz - 10)
+            top = f32(75.0 - f32(5.0 * cos_s(deg(f32(f32(180.0 * f32(self.check[0] - f32(cx - 5.0))) / 70.0)))))
+        elif self.tank == 2:
+            box = (cx - 1000, cx - 5, cz - 1000, cz - 20)
+            top = 80.0
+        else:
+            box = (cx - 20, cx + 1000, cz - 1000, cz - 5)
+            top = 75.0
+        x_from, x_to, z_from, z_to = (f32(v) for v in box)
+        up = f32(top - self.pos[1])
+        if up <= 0.0:
+            return
+        m = self.wall_margin
+        px_hi = f32(x_to - f32(self.pos[0] + f32(m * fx)))
+        px_lo = f32(x_from - f32(self.pos[0] - f32(m * fx)))
+        pz_hi = f32(z_to - f32(self.pos[2] + f32(m * fz)))
+        pz_lo = f32(z_from - f32(self.pos[2] - f32(m * fz)))
+        if not (px_hi > 0.0 and pz_hi > 0.0 and px_lo < 0.0 and pz_lo < 0.0):
+            return
+        if px_hi > -px_lo:
+            push_x = px_lo
+            if not self.flags & WALL_NX:
+                self.flags |= WALL_PX
+        else:
+            push_x = px_hi
+            if not self.flags & WALL_PX:
+                self.flags |= WALL_NX
+        if pz_hi > -pz_lo:
+            push_z = pz_lo
+            if not self.flags & WALL_NZ:
+                self.flags |= WALL_PZ
+        else:
+            push_z = pz_hi
+            if not self.flags & WALL_PZ:
+                self.flags |= WALL_NZ
+        if min(abs(push_x), abs(push_z)) > up and self.mode != 10:
+            self.pos[1] = f32(self.pos[1] + up)
+            if self.mode == 3:
+                self.target_pitch = 0x2000
+        elif abs(push_x) > abs(push_z):
+            self.pos[2] = f32(self.pos[2] + push_z)
+        else:
+            self.pos[0] = f32(self.pos[0] + push_x)
+
+    # -- the current and the wall steering ---------------------------------------------------------
+    def flow_vec(self):
+        c = TANKS[self.tank]
+        d = [f32(self.pos[i] - c[i]) for i in range(3)]
+        hd = f32(math.sqrt(f32(f32(d[0] * d[0]) + f32(d[2] * d[2]))))
+        a = f32(F["0.2"] + f32(F["0.1"] * sin_s(deg(f32(hd / 2.0)))))
+        v = [f32(cos_s(deg(f32(6.0 * d[0]))) * a),
+             f32(f32(cos_s(deg(f32(f32(180.0 * d[1]) / 70.0))) * a) / 2.0),
+             f32(cos_s(deg(f32(6.0 * d[2]))) * a)]
+        theta = atans_table(d[2], d[0])
+        u = 2.0 if self.tank == 2 else 1.5
+        v[0] = f32(v[0] + f32(cos_s(s16(theta + self.flow_angle)) * u))
+        v[2] = f32(v[2] + f32(sin_s(s16(theta + self.flow_angle)) * u))
+        cp = cos_s(self.pitch)
+        v[0] = f32(v[0] * abs(f32(cp * cos_s(self.yaw))))
+        v[2] = f32(v[2] * abs(f32(cp * sin_s(self.yaw))))
+        if self.mode != 3:
+            v[0] = f32(v[0] * cos_s(self.bend))
+            v[2] = f32(v[2] * cos_s(self.bend))
+        if self.tank == 4:
+            v[2] = f32(v[2] + f32(0.5 * cos_s(s16(self.yaw + 0x4000))))
+        elif self.tank == 2:
+            v[0] = f32(v[0] - f32(F["0.02"] * abs(cos_s(self.yaw))))
+            if abs(s16(self.yaw - 0x8000)) <= 18203:
+                v[0] = min(v[0], -1.0)
+        if self.tank == 2 and v[0] < 0.0:
+            v[0] = f32(v[0] * F["1.1"])
+        k = FLOW_STRENGTH[self.tank]
+        for i in range(3):
+            self.flow[i] = add_calc2(self.flow[i], f32(v[i] * k), 0.5, F["0.1"])
+
+    def move_smooth(self):
+        wd = self.wall_dist
+        if not any(x < 20.0 for x in wd):
+            return
+        w = 0
+        if wd[1] < 20.0:
+            w = 0x4000
+        elif wd[0] < 20.0:
+            w = s16(0xC000)
+        if wd[3] < 20.0:
+            w = 0 if w == 0 else cdiv(w, 2)
+        elif wd[2] < 20.0:
+            w = s16(0x8000) if w == 0 else s16(0x7FFF - cdiv(w, 2))
+        if (self.speed <= 0.0 and not any(x < 5.0 for x in wd)) or self.process == "peck":
+            return
+        diff = s16(self.yaw - w)
+        if abs(diff) <= 0x1FFF:
+            self.speed = add_calc0(self.speed, f32(F["0.1"] * cos_s(s16(2 * diff))), F["0.02"])
+        if not (self.tank == 0 or self.mode in (10, 11) or self.kind == 25):
+            return
+        if abs(diff) > 0x3FFF or abs(self.yaw_step) > 0x71B:
+            return
+        k = 12.0 if diff > 0 else 5.0
+        step = s16(cdiv(trunc(f32(f32(182.04445) * f32(f32(f32(self.speed * cos_s(diff)) * k) + 1.5))), 2))
+        self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, s16(w + 0x4000 if diff > 0 else w - 0x4000),
+                                                   F["0.13397"], step, 91)
+
+    # -- the forward move --------------------------------------------------------------------------
+    def fish_move(self):
+        if self.kind == 24 and self.process != "peck":
+            self.speed = f32(self.speed * self.speed_keep)
+        else:
+            self.speed = add_calc0(self.speed, f32(1.0 - self.speed_keep), F["0.025"])
+        self.vel[0] = f32(sin_s(self.yaw) * self.speed)
+        self.vel[2] = f32(cos_s(self.yaw) * self.speed)
+        climb = abs(f32(sin_s(self.pitch) * self.speed))
+        self.vel[1] = add_calc(self.vel[1], climb if climb > F["0.1"] else F["0.1"], F["0.1"], F["0.1"], F["0.005"])
+        self.pos[1] = add_calc2(self.pos[1], f32(self.swim_height + self.height_offset), F["0.1"], self.vel[1])
+        self.move_smooth()
+        self.flow_vec()
+        self.pos[0] = f32(self.pos[0] + f32(self.flow[0] + self.vel[0]))
+        self.pos[2] = f32(self.pos[2] + f32(self.flow[2] + self.vel[2]))
+        self.pos[1] = f32(self.pos[1] + self.flow[1])
+        self.pos[1] = min(max(self.pos[1], 60.0), 110.0)
+
+    # -- the processes -----------------------------------------------------------------------------
+    def ease_yaw_sway(self, fraction, max_step, min_step):
+        t = s16(self.target_yaw + trunc(f32(sin_s(self.sway_phase) * self.sway_amp)))
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, t, fraction, max_step, min_step)
+
+    def hide_angle(self):
+        d = s16(trunc(f32(f32(45.0 * self.rng.fqrand()) * f32(182.04445))))
+        if self.yaw > 0 or (self.tank == 2 and self.rng.fqrand() < F["0.8"]):
+            return s16(0x4000 - d if self.yaw <= 0x4000 else 0x4000 + d)
+        return s16(-0x4000 + d if self.yaw >= -0x3FFF else -0x4000 - d)
+
+    def rest_init(self):
+        self.rest_yaw = self.hide_angle()
+        if self.tank == 2 and self.yaw < 0 and self.rest_yaw > 0:
+            self.target_speed = max(self.speed_min, F["1.2"])
+        self.process = "rest"
+
+    def rest(self):
+        self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, self.rest_yaw, F["0.054258"], 682, 45)
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.1591"], 910, 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.1591"], 910, 45)
+        if self.tank != 2:
+            return
+        if self.target_yaw < 0:
+            self.timer = s16(self.timer - 1)
+        else:
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], F["0.05"])
+            self.target_speed = add_calc0(self.target_speed, F["0.05"], F["0.1"])
+
+    def normal_init(self):
+        r = self.rng
+        t = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
+        ratio = f32(t / max(f32(self.speed_min + self.speed_range), 1.0))
+        if t > self.speed:
+            self.target_speed = t
+        self.height_offset = f32(self.rnd_ex_fx(10.0) * ratio)
+        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
+        self.target_pitch = s16(cdiv(atans_table(self.speed, climb), 16))
+        self.vel[1] = 0.0
+        yaw = self.yaw
+        if r.fqrand() > self.curve_rate:
+            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
+            left = s16(self.target_yaw - yaw)
+            if abs(left) <= 3639:
+                self.target_yaw = s16(yaw + (0xE38 if left > 0 else -0xE38))
+            self.sway_amp = deg(f32(20.0 + f32(30.0 * ratio)))
+        else:
+            left = s16(self.target_yaw - yaw)
+            self.target_yaw = s16(self.target_yaw + (0xAAA if left > 0 else -0xAAA))
+            self.sway_amp = deg(f32(f32(40.0 * ratio) + 30.0))
+        self.sway_phase = 0 if s16(yaw - self.target_yaw) > 0 else s16(0x8000)
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.process = "normal"
+
+    def normal(self):
+        if self.sway_amp > 3640:
+            cap = f32(0.5 * f32(f32(cdiv(self.sway_amp - 3640, 364) * F["0.04"]) + F["0.1"]))
+            self.speed = add_calc(self.speed, self.target_speed, F["0.10557"], cap, F["0.05"])
+        elif self.timer > self.timer_max - 10:
+            self.speed = add_calc(self.speed, self.target_speed, F["0.29289"], 0.75, F["0.05"])
+        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 227, 45)
+        self.sway_phase = s16(self.sway_phase + 1820)
+        self.ease_yaw_sway(F["0.1591"], 1137, 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.1591"], 682, 45)
+        if self.speed < F["0.01"] or (self.tank == 2 and self.speed < F["0.05"]):
+            self.rest_init()
+        elif self.speed > 1.0 and self.flags & WALLS:
+            w = self.wall_angle
+            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
+            self.sway_amp = 0
+
+    def turn_init(self):
+        r = self.rng
+        a = deg(f32(45.0 + f32(75.0 * r.fqrand())))
+        spread = f32(f32(self.speed_min + self.speed_range) + 0.5)
+        self.turn_step = deg(f32(7.5 + f32(f32(7.5 * f32(0.5 + self.speed)) / spread)))
+        if self.flags & (TURN_POS | TURN_NEG):
+            negative = (self.flags & TURN_NEG) != 0
+        elif self.flags & WALLS:
+            negative = s16(self.yaw - self.wall_angle) < 0
+        elif self.flags & TOUCH:
+            negative = s16(self.touch_angle - self.yaw) < 0
+        else:
+            negative = False
+        if negative:
+            a = s16(-a)
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.flags |= TURN_NEG if negative else TURN_POS
+        self.target_yaw = s16(self.target_yaw + a)
+        if self.tank == 2:
+            b = s16(self.target_yaw + 0x4000)
+            if b > 0x6000:
+                self.target_yaw = s16(0xE000)
+            elif b >= -0x5FFF:
+                self.target_yaw = s16(0xA000)
+        self.target_speed = f32(self.speed_min + f32(F["0.7"] * self.speed_range))
+        self.count = trunc(f32(1.0 + f32(3.0 * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
+        self.process = "turn"
+
+    def turn(self):
+        if abs(self.yaw_step) > 3640:
+            self.speed = add_calc(self.speed, self.target_speed, F["0.051317"], F["0.25"], F["0.05"])
+        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), 0.5, F["0.2"])
+        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 455, 45)
+        self.ease_yaw_sway(F["0.10557"], cdiv(self.turn_step, 2), 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.11989"], 682, 45)
+        if abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]:
+            if self.count > 0:
+                if self.wall_check():
+                    self.turn_init()
+                else:
+                    self.normal_init()
+                self.count = s16(self.count - 1)
+            else:
+                self.rest_init()
+
+    def ground_height(self):
+        c = TANKS[2]
+        dx, dz = abs(f32(self.pos[0] - c[0])), abs(f32(self.pos[2] - c[2]))
+        g = f32(f32(65.0 + f32(F["0.3"] * self.body_length)) - f32(F["0.15"] * max(dx, dz)))
+        self.height_offset = f32(g - self.swim_height)
+
+    def ground_peck_before_check(self):
+        if self.process == "ground_peck":
+            return self.count > 0
+        if self.tank != 2:
+            return False
+        c = TANKS[2]
+        dx, dz = f32(self.pos[0] - c[0]), f32(self.pos[2] - c[2])
+        if not (self.pos[0] < c[0] + 20.0 and self.pos[2] > c[2] - 10.0):
+            return False
+        floor = f32(f32(75.0 + f32(0.5 * self.body_length)) - f32(F["0.15"] * max(abs(dx), abs(dz))))
+        if not self.pos[1] < floor:
+            return False
+        return self.rng.fqrand() > F["0.2"]
+
+    def ground_peck_init(self):
+        self.ground_height()
+        self.target_pitch = 0x2AAA
+        self.timer = s16(2 * trunc(f32(15.0 + self.rnd_ex_f(30.0))))
+        if self.process != "ground_peck":
+            self.count = trunc(f32(3.0 + f32(2.0 * self.rng.fqrand())))
+        else:
+            self.count = s16(self.count - 1)
+        self.target_speed = 0.5
+        self.process = "ground_peck"
+
+    def ground_peck(self):
+        self.ground_height()
+        self.flow = [f32(v * F["0.1"]) for v in self.flow]
+        if self.pos[1] > f32(f32(self.swim_height + self.height_offset) + 4.0):
+            self.target_pitch = max(self.target_pitch, 0x1C71)
+            self.timer = s16(self.timer + 1)
+            self.target_speed = add_calc2(self.target_speed, 0.5, F["0.6"], 0.5)
+        elif s16(self.target_pitch - self.pitch) > 0:
+            self.target_speed = add_calc2(self.target_speed, F["0.2"], 0.5, F["0.4"])
+        elif self.speed > 0.0:
+            self.speed = f32(-0.2)
+        else:
+            self.target_speed = add_calc0(self.target_speed, F["0.2"], F["0.1"])
+        self.target_pitch = max(self.target_pitch, 0xAAA)
+        self.speed = add_calc(self.speed, f32(cos_s(self.pitch) * self.target_speed), F["0.29289"], F["0.25"],
+                              F["0.05"])
+        self.rest()
+
+    def peck_check(self):
+        # No player stands at the tank in this model but fish 24's own test.
+        return self.player_area == self.tank and self.kind == 24
+
+    # -- the frame -----------------------------------------------------------------------------------
+    def base_mv(self):
+        if self.pushed > f32(20.0 * self.body_length):
+            self.pushed = 0.0
+            self.timer = 0
+        old = self.timer
+        self.timer = s16(self.timer - 1)
+        if old <= 0:
+            self.timer = self.timer_max = self.new_timer()
+            if self.peck_check():
+                raise NotImplementedError("the peck at the player is not modelled")
+            elif self.wall_check():
+                self.turn_init()
+            elif self.ground_peck_before_check():
+                self.ground_peck_init()
+            else:
+                self.normal_init()
+        elif self.process == "normal" and (
+                (self.flags & WALLS and abs(s16(self.yaw - self.wall_angle)) <= 5460) or
+                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
+            self.timer = self.timer_max = self.new_timer()
+            self.turn_init()
+        if self.mode == 10:
+            self.draw_y = 0.0
+            self.pos[1] = self.swim_height
+        else:
+            self.draw_y = f32(F["0.2"] * sin_s(self.bob_phase)) if self.tank == 2 else 0.0
+        self.bob_phase = s16(self.bob_phase + 1820)
+        getattr(self, self.process)()
+        if abs(self.yaw_step) < abs(self.bend):
+            self.speed = add_calc2(self.speed, min(self.speed, F["0.2"]), F["0.2"], 0.5)
+        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.051317"], 910, 91)
+        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.051317"], 455, 91)
+        self.fish_move()
+
+    def frame(self):
+        self.base_mv()
+        self.bg_check()
+        s = f32(self.speed_min + self.speed_range)
+        if self.tank == 2:
+            self.anim = f32(1.0 + f32(f32(3.0 * self.speed) / s))
+        elif self.timer > self.timer_max - 10 and self.target_speed > 0.0:
+            self.anim = f32(1.25 + f32(f32(4.0 * self.speed) / s))
+        else:
+            self.anim = add_calc2(self.anim, f32(f32(2.0 * self.speed) + 0.5), F["0.2"], F["0.1"])
+        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
+        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
+
+    def line(self, frame):
+        ints = [self.timer, self.timer_max, self.count, self.flags, self.wall_angle, self.yaw, self.pitch, self.bend,
+                self.yaw_step, self.target_yaw, self.target_pitch, self.sway_amp, self.sway_phase, self.rest_yaw,
+                self.turn_step, self.bob_phase, self.wind0, self.wind1]
+        floats = (self.pos + [self.speed, self.target_speed, self.height_offset] + self.vel + self.flow +
+                  [self.draw_y] + self.wall_dist + [self.anim])
+        return "frame %d %s %s %s" % (frame, self.process, " ".join(str(v) for v in ints),
+                                      " ".join(bits(v) for v in floats))
+
+
+def trace(fish, seed, frames=600, flow_angle=0, player_area=-1):
+    """The trace's lines: the fish as set up, then after each frame."""
+    f = Fish(fish, Rng(seed), flow_angle, player_area)
+    out = [f.line(0)]
+    for n in range(1, frames + 1):
+        f.frame()
+        out.append(f.line(n))
+    return out
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--fish", type=int, required=True, choices=sorted(TABLE))
+    ap.add_argument("--seed", type=lambda v: int(v, 0), required=True)
+    ap.add_argument("--frames", type=int, default=600)
+    ap.add_argument("--flow-angle", type=lambda v: int(v, 0), default=0)
+    ap.add_argument("--player-area", type=int, default=-1)
+    a = ap.parse_args(argv)
+    for line in trace(a.fish, a.seed, a.frames, s16(a.flow_angle), a.player_area):
+        print(line)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
