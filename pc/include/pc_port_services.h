@@ -38,9 +38,30 @@ const char* pc_ko_patch_message(void);
 const char* pc_ko_patch_detail(void);
 void pc_ko_patch_cancel(void);
 void pc_ko_patch_reset(void);
+// Reads the disc's main data module once; the patched one turns Korean mode
+// on ("[PC] Korean patch detected").
 void pc_ko_init(void);
+// The string at an offset of the patch's added section in Korean mode, else
+// the fallback.
 const char* pc_ko_patched_str(s32 id, const char* def);
+// A pointer into the added section's copy; null past its end or without one.
+const u8* pc_ko_s7(u32 offset);
+u32 pc_ko_s7_size(void);
+// A pointer field of the data section (its position) as the patched module
+// points it, or the fallback (outside Korean mode, no such field, a target
+// past its section).
+const void* pc_ko_data_ptr(u32 position, const void* fallback);
+// The data-section offset a pointer field points at; -1 when none.
+s64 pc_ko_data_target(u32 position);
+// The big-endian word at a data-section position, else the fallback.
+u32 pc_ko_data_u32(u32 position, u32 fallback);
+// For count records stride bytes apart holding a string pointer and its
+// length: each pair as the patched table at position + i * step gives them;
+// nothing when position is -1.
+void pc_ko_redirect_strings(const void** pointers, u32* lengths, s32 stride, s32 count, s64 position, s32 step);
 void pc_ko_osk_pad(u16* buttons, s8* stick_x, s8* stick_y);
+// Back to the first page with nothing pressed (a text editor opened).
+void pc_ko_osk_reset(void);
 void pc_autosave_quit(void);
 void pc_autosave_request_save(void);
 void pc_autosave_scene_end(void);

@@ -4,19 +4,15 @@
 #include "pc_port_services.h"
 
 
-s32 g_pc_ko_mode = 0;
-
-void pc_ko_init(void) {}
-const char* pc_ko_patched_str(s32, const char* def) { return def; }
 __attribute__((weak)) void pc_ko_osk_pad(u16*, s8*, s8*) {}
+// No Korean on-screen keyboard to reset.
+void pc_ko_osk_reset(void) {}
 
 
 // The Korean text layer until it is built: plain text everywhere.
 __attribute__((weak)) s32 pc_ko_is_pair(const u8*) { return 0; }
-__attribute__((weak)) void pc_ko_encode_glyph(u16, u8 out[2]) { out[0] = out[1] = ' '; }
 __attribute__((weak)) f32 pc_ko_line_char_width(const u16*) { return 12.0f; }
 __attribute__((weak)) void pc_ko_editor_draw(Game*, f32, f32) {}
-__attribute__((weak)) u8 pc_ko_font_offset(u16) { return 0; }
 __attribute__((weak)) s32 pc_ko_glyph_slot(s32) { return 0; }
 __attribute__((weak)) s32 pc_ko_expand(const u8* text, s32 length, s32, const u8** out) {
     if (out != nullptr) *out = text;
