@@ -134,6 +134,13 @@ def ending(text):
     return (text, lambda line: line.rstrip("\n").endswith(text))
 
 
+def arrival_of(name):
+    """The arrival line of a new game's player of that name in the town CE."""
+    text = "[PC] arrival: player %s, sex 1, face " % name
+    return (text + "<n>, town CE, file PellavineIvra_MURA",
+            lambda line: line.startswith(text) and line.rstrip("\n").endswith(", town CE, file PellavineIvra_MURA"))
+
+
 def starting(text, hex_digits):
     """A line of `text` followed by exactly that many hexadecimal digits."""
     def match(line):
@@ -2036,6 +2043,40 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    # new_game's start with the names typed on the keyboard (Tab turns
+    # typing on in the first editor; it stays on for the next ones).
+    "typing": {
+        "script": os.path.join(HERE, "typing.txt"),
+        "disc": "new_game",
+        "order": [
+            exact("[PC] submenu: open kind 4 (0, 0)"),
+            exact("[PC] submenu: line edit mode 0: 41 4E 4E 41 20 20"),
+            exact("[INPUT] frame 921: choice 0 of 3"),
+            exact("[PC] submenu: open kind 4 (1, 0)"),
+            exact("[PC] submenu: open kind 4 (7, 0)"),
+            arrival_of("ANNA"),
+            exact("[PC] play_init: scene 7"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
+    # The same names from the system's input method.
+    "typing_ime": {
+        "script": os.path.join(HERE, "typing_ime.txt"),
+        "disc": "new_game",
+        "settings_lines": "[Input]\ntext_input = 1\n",
+        "order": [
+            exact("[PC] submenu: open kind 4 (0, 0)"),
+            exact("[PC] submenu: line edit mode 0: 41 4E 4E 41 20 20"),
+            exact("[INPUT] frame 921: choice 0 of 3"),
+            arrival_of("ANNA"),
+            exact("[PC] play_init: scene 7"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
     "first_day": {
         "script": os.path.join(HERE, "first_day.txt"),
         "disc": "first_day",
@@ -3075,6 +3116,7 @@ def run_once(program, stage, folder, fast):
         f.write(relmap)
     with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
         f.write(SETTINGS % (0 if draws_uber_only(stage, fast) else 1))
+        f.write(stage.get("settings_lines", ""))
     put_cards(stage.get("card", []), folder)
     if stage.get("packs"):
         write_texture_pack(folder)
