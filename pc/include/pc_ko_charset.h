@@ -30,3 +30,6 @@ size_t pc_ko_encode_utf8(const char* text, u8* out, size_t room);
 // that starts no whole sequence is skipped alone and gives 0xFFFFFFFF.
 // Advances *text; false at the terminator.
 bool ko_utf8_next(const char** text, u32* code_point);
+// The line editor stores an edited word ending in Korean mode in the packed
+// form (0xFE and four 12-bit units) when it needs more than 4 bytes.
+void ko_charset_pack_ending(const u8 text[8], u8 field[7]);

@@ -72,15 +72,23 @@ void pc_autosave_scene_end(void);
 s32 pc_ko_is_pair(const u8* text);
 // The lead and trail byte of a Korean glyph.
 void pc_ko_encode_glyph(u16 glyph, u8 out[2]);
-// The width of the character at text for line checks (second byte of a pair 0).
-f32 pc_ko_line_char_width(const u16* text);
+// The width of the character at text for line checks (second byte of a pair
+// 0); begin is where the text starts.
+f32 pc_ko_line_char_width(const u16* text, const u16* begin);
 // Draws the Korean on-screen keyboard in the text editor's place.
 struct Game;
 void pc_ko_editor_draw(Game* game, f32 x, f32 y);
 u8 pc_ko_font_offset(u16 code);
+// The glyph index of a Korean pair (bytes, or 16-bit units of one byte
+// each), -1 for none.
+s32 pc_ko_glyph_index(const u8* text);
+s32 pc_ko_glyph_index_w(const u16* text);
+// A cell (1-255) of the font's second texture that now shows the glyph.
 s32 pc_ko_glyph_slot(s32 glyph);
 s32 pc_ko_expand(const u8* text, s32 length, s32 slot, const u8** out);
-void pc_ko_fix_josa(u8* text, s32 length);
+// The particle after an inserted text (text, length bytes) in the form that
+// suits its last word; end bounds the message buffer.
+void pc_ko_fix_josa(u8* text, s32 length, const u8* end);
 s32 pc_ko_voice(const u8* text, s32 previous);
 void pc_ko_voice_log(s32 msg, const u8* text, s32 voice);
 // Non-zero: pc_ko_voice_log prints what it is given (the script's VOICELOG).

@@ -9,6 +9,7 @@
 #include "pc_disc.h"
 #include "pc_ko_charset.h"
 #include "pc_ko_mode_internal.h"
+#include "pc_ko_glyphs_internal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +132,7 @@ void pc_ko_mode_reset(void) {
 }
 
 void pc_ko_init_module(const u8* data, u64 size) {
+    pc_ko_glyphs_reset();
     if (data == nullptr || size < kMinModule) return;
     const u64 sections = be32(data + 12);
     const u64 table = be32(data + 16);
