@@ -62,6 +62,9 @@ void pc_ko_redirect_strings(const void** pointers, u32* lengths, s32 stride, s32
 void pc_ko_osk_pad(u16* buttons, s8* stick_x, s8* stick_y);
 // Back to the first page with nothing pressed (a text editor opened).
 void pc_ko_osk_reset(void);
+// A finger on the Korean on-screen keyboard (pressed 0 lets go, x and y
+// window fractions); 1 when the keyboard takes it.
+s32 pc_ko_osk_touch(s32 pressed, f32 x, f32 y);
 void pc_autosave_quit(void);
 void pc_autosave_request_save(void);
 void pc_autosave_scene_end(void);
