@@ -141,6 +141,24 @@ def arrival_of(name):
             lambda line: line.startswith(text) and line.rstrip("\n").endswith(", town CE, file PellavineIvra_MURA"))
 
 
+# The on-screen pad in the 640 x 480 window: the centres of A and B, where
+# the middle row of each label's letter is drawn near-white.
+PAD_LABEL_CENTRES = [(496, 336), (400, 384)]
+
+
+def pad_labels_shown(shown):
+    """A check: the pad's A and B labels are drawn (or, hidden, neither)."""
+    def check(pixels):
+        lit = [pixels[y * SCREEN_W + x] for x, y in PAD_LABEL_CENTRES]
+        white = [all(c >= 200 for c in p) for p in lit]
+        if shown and not all(white):
+            return "the pad's labels are not drawn: %s" % lit
+        if not shown and any(white):
+            return "the pad is still drawn: %s" % lit
+        return None
+    return check
+
+
 def starting(text, hex_digits):
     """A line of `text` followed by exactly that many hexadecimal digits."""
     def match(line):
@@ -2058,6 +2076,20 @@ STAGES = {
             exact("[PC] play_init: scene 7"),
         ],
         "shots": {},
+        "args": [],
+        "compare": [],
+    },
+    # The title passed with the on-screen pad's START.
+    "pad": {
+        "script": os.path.join(HERE, "pad.txt"),
+        "settings_lines": "[Input]\ntouch_controls = 1\n",
+        "order": [
+            exact("[PC] play_init: scene 33"),
+            ending(": saved shots/pad.ppm"),
+            ending(": saved shots/hidden.ppm"),
+            exact("[PC] play_init: scene 19"),
+        ],
+        "shots": {"pad": pad_labels_shown(True), "hidden": pad_labels_shown(False)},
         "args": [],
         "compare": [],
     },

@@ -181,6 +181,10 @@ TEST_F(Typing, SystemInputMethodCompositionAndCommit) {
     g_pc_ko_mode = 1;
     pc_typing_editor_open(0);
     EXPECT_EQ(pc_typing_takes_keys(), 1) << "the system input method turns typing on";
+    // The built-in toggle belongs to the built-in input only.
+    EXPECT_TRUE(pc_typing_ime_korean());
+    pc_typing_toggle_korean();
+    EXPECT_TRUE(pc_typing_ime_korean());
     const std::vector<s32> units = frame({text("가", true), text("갈", true), text("갈"), text("a*")});
     EXPECT_EQ(units, (std::vector<s32>{glyph(u"가") | 0x20000, 263, glyph(u"갈") | 0x20000, 263, glyph(u"갈"), 'a',
                                        0x7C}));
