@@ -88,6 +88,26 @@ void pc_typing_editor_close(void);
 bool pc_typing_pop(s32* unit);
 void pc_typing_commit_composition(void);
 void pc_typing_preedit_rejected(void);
+// 1 while a game text editor is open.
+extern s32 g_pc_editor_active;
+// 1 while keyboard typing is on (Tab flips it).
+extern s32 g_pc_typing_mode;
+// The open editor polled within the last 3 frames.
+bool pc_typing_editor_listening(void);
+// An editor is open and has not polled yet or is still listening.
+bool pc_typing_editor_taking_input(void);
+// Taking input and the editor takes typed text.
+bool pc_typing_editor_takes_text(void);
+// The system's input method is chosen (setting text_input 1).
+bool pc_typing_system_ime(void);
+// Korean mode with the composer in Hangul mode; pc_typing_korean also
+// needs the built-in input.
+bool pc_typing_ime_korean(void);
+bool pc_typing_korean(void);
+// A unit from the on-screen keyboard (any open editor); 0 when none is open.
+s32 pc_typing_osk_key(s32 unit);
+// The Hangul/Latin toggle of the on-screen keyboard (Korean mode, editor open).
+void pc_typing_osk_toggle_korean(void);
 
 // The actor culling depth scale: 2.25 in the upright far view, else 1.
 f32 pc_portrait_cull_scale(void);

@@ -1,8 +1,9 @@
-// The touch controls, the on-screen pad, typing and the upright layout until
+// Full touch and the upright layout until
 // they are built: nothing takes an event, nothing is drawn and no input is
 // added.
 #include "pc_main.h"
 #include "pc_port_menus.h"
+#include "pc_touch_pad.h"
 
 #include <cstdio>
 #include "pc_gx_screen.h"
@@ -11,23 +12,10 @@
 s32 g_pc_kestro_active = 0;
 
 
-void pc_touch_draw(void) {}
 
 void pc_portrait_apply(void) {}
 
-void pc_touch_handle_event(const SDL_Event*) {}
-__attribute__((weak)) void pc_touch_read(u16*, s8*, s8*, s8*, s8*) {}
 
-void pc_typing_frame(void) {}
-void pc_typing_handle_event(const SDL_Event*) {}
-__attribute__((weak)) s32 pc_typing_key_types(s32) { return 0; }
-__attribute__((weak)) s32 pc_typing_takes_keys(void) { return 0; }
-// The typing layer until it is built: the editor polls an empty queue.
-__attribute__((weak)) void pc_typing_editor_open(s32) {}
-__attribute__((weak)) void pc_typing_editor_close(void) {}
-__attribute__((weak)) bool pc_typing_pop(s32*) { return false; }
-__attribute__((weak)) void pc_typing_commit_composition(void) {}
-__attribute__((weak)) void pc_typing_preedit_rejected(void) {}
 
 // With no window laid out the centres are the layout's defaults.
 f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height) {
@@ -41,17 +29,7 @@ f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height) {
 
 // No upright far view without the menus.
 f32 pc_portrait_cull_scale(void) { return 1.0f; }
-// The menus, minimap, touch layer and typing as the input script calls them:
-// no menu takes the keyboard, no finger reaches anything, no editor takes
-// text.
-void pc_touch_finger_down(s64, f32, f32) {}
-void pc_touch_finger_move(s64, f32, f32) {}
-void pc_touch_finger_up(s64) {}
 s32 pc_touch_world_to_window(void*, const xyz_t*, f32*, f32*) { return 0; }
-s32 pc_typing_key(s32) { return 0; }
-void pc_typing_toggle_korean(void) {}
-void pc_typing_system_editing(const char*) {}
-void pc_typing_system_text(const char*) {}
 // The upright far view is not in use: no far blocks.
 __attribute__((weak)) s32 pc_portrait_view_blocks(struct Game_play*, s32*, s32*, s32) { return 0; }
 
@@ -61,6 +39,14 @@ __attribute__((weak)) void pc_touch_room_draw(Game_play*) {}
 __attribute__((weak)) bool pc_touch_room_edits_pending(s32, s32) { return false; }
 __attribute__((weak)) void pc_touch_room_apply_edits(u16**) {}
 
-// No pad preview, no full-touch game step.
-void pc_touch_preview(s32) {}
+// No full-touch game step.
 void pc_touch_game_frame(void*) {}
+
+// Full touch until it is built: it takes no finger, adds no input and never
+// asks for the pad.
+__attribute__((weak)) s32 pc_touch_full_finger_down(s64, f32, f32) { return 0; }
+__attribute__((weak)) void pc_touch_full_finger_move(s64, f32, f32) {}
+__attribute__((weak)) s32 pc_touch_full_finger_up(s64) { return 0; }
+__attribute__((weak)) void pc_touch_full_read(u16*, s8*, s8*, s8*, s8*) {}
+__attribute__((weak)) s32 pc_touch_full_on(void) { return 0; }
+__attribute__((weak)) s32 pc_touch_full_pad_shown(void) { return 0; }

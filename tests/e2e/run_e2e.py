@@ -134,6 +134,31 @@ def ending(text):
     return (text, lambda line: line.rstrip("\n").endswith(text))
 
 
+def arrival_of(name):
+    """The arrival line of a new game's player of that name in the town CE."""
+    text = "[PC] arrival: player %s, sex 1, face " % name
+    return (text + "<n>, town CE, file PellavineIvra_MURA",
+            lambda line: line.startswith(text) and line.rstrip("\n").endswith(", town CE, file PellavineIvra_MURA"))
+
+
+# The on-screen pad in the 640 x 480 window: the centres of A and B, where
+# the middle row of each label's letter is drawn near-white.
+PAD_LABEL_CENTRES = [(496, 336), (400, 384)]
+
+
+def pad_labels_shown(shown):
+    """A check: the pad's A and B labels are drawn (or, hidden, neither)."""
+    def check(pixels):
+        lit = [pixels[y * SCREEN_W + x] for x, y in PAD_LABEL_CENTRES]
+        white = [all(c >= 200 for c in p) for p in lit]
+        if shown and not all(white):
+            return "the pad's labels are not drawn: %s" % lit
+        if not shown and any(white):
+            return "the pad is still drawn: %s" % lit
+        return None
+    return check
+
+
 def starting(text, hex_digits):
     """A line of `text` followed by exactly that many hexadecimal digits."""
     def match(line):
@@ -2131,6 +2156,54 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    # new_game's start with the names typed on the keyboard (Tab turns
+    # typing on in the first editor; it stays on for the next ones).
+    "typing": {
+        "script": os.path.join(HERE, "typing.txt"),
+        "disc": "new_game",
+        "order": [
+            exact("[PC] submenu: open kind 4 (0, 0)"),
+            exact("[PC] submenu: line edit mode 0: 41 4E 4E 41 20 20"),
+            exact("[INPUT] frame 921: choice 0 of 3"),
+            exact("[PC] submenu: open kind 4 (1, 0)"),
+            exact("[PC] submenu: open kind 4 (7, 0)"),
+            arrival_of("ANNA"),
+            exact("[PC] play_init: scene 7"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
+    # The title passed with the on-screen pad's START.
+    "pad": {
+        "script": os.path.join(HERE, "pad.txt"),
+        "settings_lines": "[Input]\ntouch_controls = 1\n",
+        "order": [
+            exact("[PC] play_init: scene 33"),
+            ending(": saved shots/pad.ppm"),
+            ending(": saved shots/hidden.ppm"),
+            exact("[PC] play_init: scene 19"),
+        ],
+        "shots": {"pad": pad_labels_shown(True), "hidden": pad_labels_shown(False)},
+        "args": [],
+        "compare": [],
+    },
+    # The same names from the system's input method.
+    "typing_ime": {
+        "script": os.path.join(HERE, "typing_ime.txt"),
+        "disc": "new_game",
+        "settings_lines": "[Input]\ntext_input = 1\n",
+        "order": [
+            exact("[PC] submenu: open kind 4 (0, 0)"),
+            exact("[PC] submenu: line edit mode 0: 41 4E 4E 41 20 20"),
+            exact("[INPUT] frame 921: choice 0 of 3"),
+            arrival_of("ANNA"),
+            exact("[PC] play_init: scene 7"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
     "first_day": {
         "script": os.path.join(HERE, "first_day.txt"),
         "disc": "first_day",
@@ -3215,6 +3288,7 @@ def run_once(program, stage, folder, fast):
         f.write(relmap)
     with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
         f.write(SETTINGS % (0 if draws_uber_only(stage, fast) else 1))
+        f.write(stage.get("settings_lines", ""))
     put_cards(stage.get("card", []), folder)
     if stage.get("packs"):
         write_texture_pack(folder)

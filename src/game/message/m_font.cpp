@@ -147,7 +147,7 @@ f32 draw_codes(Game* game, const u8* text, s32 count, u8 r, u8 g, u8 b, u8 a, f3
         const f32 w = code_width(text + i, size) * sx;
         if (buf != nullptr && w > 0.0f && text[i] != mFont_SPACE) {
             s32 cell = text[i];
-            if (size == 2 && g_pc_ko_mode) cell = pc_ko_glyph_slot(text[i] << 8 | text[i + 1]);
+            if (size == 2 && g_pc_ko_mode) cell = pc_ko_glyph_slot(pc_ko_glyph_index(text + i));
             font_cell_rect(buf, cell, at, y, sx, sy);
         }
         if (w > 0.0f) at += w + spacing;

@@ -138,7 +138,7 @@ void insert(Msg_window* w, const u8* text, s32 len, s32 article, s32 ko_slot) {
     if (g_pc_ko_mode) n = pc_ko_expand(text, len, ko_slot, &shown);
     const s32 at = w->typed;
     put_page(w, shown, n, false);
-    if (g_pc_ko_mode) pc_ko_fix_josa(w->page + at, w->typed - at);
+    if (g_pc_ko_mode) pc_ko_fix_josa(w->page + at, w->typed - at, w->page + w->typed);
 }
 
 void go_on(Msg_window* w);

@@ -137,6 +137,16 @@ s32 mMsg_expand(const u8* src, s32 len, u8* dst, s32 cap, mMsg_Expand* ctx) {
     auto put = [&](const u8* p, s32 n) {
         for (s32 k = 0; k < n && out < cap; k++) dst[out++] = p[k];
     };
+    // Korean particles after inserted texts are fixed once the text after
+    // them has been copied too.
+    constexpr s32 kInsertsKept = 16;
+    s32 insert_at[kInsertsKept], insert_len[kInsertsKept], inserts = 0;
+    auto remember = [&](s32 start) {
+        if (inserts < kInsertsKept && out > start) {
+            insert_at[inserts] = start;
+            insert_len[inserts++] = out - start;
+        }
+    };
     for (s32 in = 0; in < len && out < cap;) {
         const s32 size = mFont_CodeSize_get_n(src + in, len - in);
         if (src[in] != mFont_CONTROL || size < 2) {
@@ -157,9 +167,9 @@ s32 mMsg_expand(const u8* src, s32 len, u8* dst, s32 cap, mMsg_Expand* ctx) {
                     const char* a = mMsg_article_text(ctx->free_article[slot]);
                     put(reinterpret_cast<const u8*>(a), static_cast<s32>(std::strlen(a)));
                 }
-                const u8* start = dst + out;
+                const s32 start = out;
                 put(ctx->free_str[slot], ctx->free_len[slot]);
-                if (g_pc_ko_mode) pc_ko_fix_josa(const_cast<u8*>(start), static_cast<s32>(dst + out - start));
+                remember(start);
             }
             in += size;
             continue;
@@ -179,9 +189,13 @@ s32 mMsg_expand(const u8* src, s32 len, u8* dst, s32 cap, mMsg_Expand* ctx) {
         if (inserted == nullptr) {
             put(src + in, size);  // nothing to resolve it with: kept for the window
         } else {
+            const s32 start = out;
             put(inserted, n);
+            remember(start);
         }
         in += size;
     }
+    if (g_pc_ko_mode)
+        for (s32 i = 0; i < inserts; i++) pc_ko_fix_josa(dst + insert_at[i], insert_len[i], dst + out);
     return out;
 }

@@ -357,8 +357,8 @@ static const u8 bday_color[3] = {90, 90, 110};
 // name a paper.
 const u8* mBD_paper_color(u8 paper) { return letter_color[paper & (mBD_PAPER_NUM - 1)]; }
 
-static f32 code_width(const u16* text) {
-    return g_pc_ko_mode ? pc_ko_line_char_width(text) : mFont_GetCodeWidthWF(*text, 0);
+static f32 code_width(const u16* text, const u16* begin) {
+    return g_pc_ko_mode ? pc_ko_line_char_width(text, begin) : mFont_GetCodeWidthWF(*text, 0);
 }
 
 void mBD_board_ovl_draw(Submenu* submenu, Game_play* play) {
@@ -397,7 +397,7 @@ void mBD_board_ovl_draw(Submenu* submenu, Game_play* play) {
         const s32 start = p;
         f32 width = 0.0f;
         while (p < mMlW_BODY_LEN) {
-            const f32 cw = code_width(&w->body[p]);
+            const f32 cw = code_width(&w->body[p], w->body);
             if (width + cw > 192.0f) break;
             width += cw;
             if (w->body[p++] == mED_CODE_BREAK) break;
