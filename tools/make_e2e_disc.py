@@ -2060,11 +2060,15 @@ MY_HOUSE_SKELETONS = ["cKF_bs_r_obj_%s_myhome%d" % (s, n) for s in "sw" for n in
 BRIDGE_SKELETONS = ["cKF_bs_r_obj_%s_bridgeA" % s for s in "sw"]
 SHOP_SKELETONS = ["cKF_bs_r_obj_%s_shop%d" % (s, n) for n in range(1, 5) for s in "sw"]
 STATION_SKELETONS = ["cKF_bs_r_obj_%s_station%d" % (s, n) for n in range(1, 4) for s in "sw"]
+POST_OFFICE_SKELETONS = ["cKF_bs_r_obj_%s_post_office" % s for s in "sw"]
+TAILOR_SKELETONS = ["cKF_bs_r_obj_%s_needlework" % s for s in "sw"]
 # (lo, hi, colour) of each shape's boxes; shapes in the program's order.
 HOUSE_WALL, HOUSE_ROOF = (200, 90, 160), (110, 40, 150)
 MY_HOUSE_WALL, MY_HOUSE_ROOF = (120, 200, 250), (200, 40, 40)
 BRIDGE_DECK = (250, 200, 150)
 SHOP_WALL, STATION_WALL = (250, 60, 120), (0, 150, 150)
+POST_OFFICE_WALL, POLICE_BOX_WALL = (255, 160, 0), (30, 40, 255)
+MUSEUM_WALL, TAILOR_WALL = (235, 225, 180), (170, 255, 190)
 # A house stands within its home unit's grid, clear of the door step in
 # front of it.
 BUILDING_SHAPES = [
@@ -2076,6 +2080,12 @@ BUILDING_SHAPES = [
     # The shop and the station: one box each over their footprints.
     [((-4800, 0, -4800), (4800, 5000, 4800), SHOP_WALL)],
     [((-6000, 0, -4000), (6000, 4800, 4000), STATION_WALL)],
+    # The post office, the police box, the museum and the tailor's: one box
+    # each over their raised ground.
+    [((-7200, 0, -7200), (7200, 6000, 7200), POST_OFFICE_WALL)],
+    [((-5600, 0, -5600), (5600, 5200, 5600), POLICE_BOX_WALL)],
+    [((-13600, 0, -9600), (13600, 6400, 9600), MUSEUM_WALL)],
+    [((-7000, 0, -7000), (7000, 5000, 7000), TAILOR_WALL)],
 ]
 TREE_TRUNK, TREE_CROWN = (140, 70, 10), (16, 136, 80)
 PLANT_COLOUR, THING_COLOUR = (200, 230, 30), (60, 230, 250)
@@ -2089,6 +2099,9 @@ HOUSE_BOX = (4000, 5600, 4000)
 BRIDGE_BOX = (6000, 600, 6000)
 SHOP_BOX = (4800, 5000, 4800)
 STATION_BOX = (6000, 4800, 4000)
+POST_OFFICE_BOX = (7200, 6000, 7200)
+POLICE_BOX_BOX = (5600, 5200, 5600)
+TAILOR_BOX = (7000, 5000, 7000)
 TREE_BOX = (1200, 5600, 1200)
 
 
@@ -2135,10 +2148,13 @@ def shape_objects(model_name, shapes):
 
 
 def scenery_objects():
-    """The houses', the bridge's, the shops' and the station's skeleton
-    counts, the building shapes' joint tables and models, and the item layer's tree and thing shapes."""
+    """The houses', the bridge's, the shops', the station's, the post
+    office's and the tailor's skeleton counts, the building shapes' joint
+    tables and models (the police box and the museum call theirs without a
+    skeleton), and the item layer's tree and thing shapes."""
     out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
-           for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS]
+           for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS +
+           POST_OFFICE_SKELETONS + TAILOR_SKELETONS]
     table, fields = b"", []
     for _ in BUILDING_SHAPES:
         for children in (1, 0):

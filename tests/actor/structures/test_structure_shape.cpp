@@ -1,8 +1,9 @@
-// The plain building shapes: every house, home, bridge, shop and station
-// skeleton points at its
+// The plain building shapes: every house, home, bridge, shop, station, post
+// office and tailor's skeleton points at its
 // shape's joint table until the game data writes its own, the table's body
 // joint wears the shape's model, and the model loads its own vertices.
 #include "actor/structures/ac_bridge_a.h"
+#include "actor/structures/ac_facility.h"
 #include "actor/structures/ac_shop.h"
 #include "actor/structures/ac_structure.h"
 #include "frame/m_gfx_buf.h"
@@ -57,7 +58,10 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
                 {shops[3][0], aSTR_SHAPE_SHOP},           {shops[3][1], aSTR_SHAPE_SHOP},
                 {&cKF_bs_r_obj_s_station1, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station1, aSTR_SHAPE_STATION},
                 {&cKF_bs_r_obj_s_station2, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station2, aSTR_SHAPE_STATION},
-                {&cKF_bs_r_obj_s_station3, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station3, aSTR_SHAPE_STATION}};
+                {&cKF_bs_r_obj_s_station3, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station3, aSTR_SHAPE_STATION},
+                {&cKF_bs_r_obj_s_post_office, aSTR_SHAPE_POST_OFFICE},
+                {&cKF_bs_r_obj_w_post_office, aSTR_SHAPE_POST_OFFICE},
+                {&cKF_bs_r_obj_s_needlework, aSTR_SHAPE_TAILOR}, {&cKF_bs_r_obj_w_needlework, aSTR_SHAPE_TAILOR}};
     for (const auto& w : worn) {
         EXPECT_EQ(w.skeleton->joint_table, aSTR_shape_joints[w.shape]);
         EXPECT_EQ(w.skeleton->num_joints, 0);
@@ -65,6 +69,10 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
         EXPECT_EQ(pc_data_object_find(w.skeleton, sizeof(*w.skeleton), &object), 1);
         EXPECT_EQ(object.flags, 0u);
     }
+    EXPECT_EQ(aFAC_family[aFAC_POST_OFFICE].skeleton[0], &cKF_bs_r_obj_s_post_office);
+    EXPECT_EQ(aFAC_family[aFAC_POST_OFFICE].skeleton[1], &cKF_bs_r_obj_w_post_office);
+    EXPECT_EQ(aFAC_family[aFAC_TAILOR].skeleton[0], &cKF_bs_r_obj_s_needlework);
+    EXPECT_EQ(aFAC_family[aFAC_TAILOR].skeleton[1], &cKF_bs_r_obj_w_needlework);
     for (s32 k = 0; k < aSHOP_SIZE_NUM; k++) {
         EXPECT_EQ(aSHOP_family[k].skeleton[0], shops[k][0]) << k;
         EXPECT_EQ(aSHOP_family[k].skeleton[1], shops[k][1]) << k;
