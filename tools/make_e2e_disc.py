@@ -2069,6 +2069,9 @@ BRIDGE_DECK = (250, 200, 150)
 SHOP_WALL, STATION_WALL = (250, 60, 120), (0, 150, 150)
 POST_OFFICE_WALL, POLICE_BOX_WALL = (255, 160, 0), (30, 40, 255)
 MUSEUM_WALL, TAILOR_WALL = (235, 225, 180), (170, 255, 190)
+DUMP_WALL, STALL_COLOUR, MAT_COLOUR = (150, 150, 150), (200, 0, 255), (230, 200, 90)
+GROUNDHOG_COLOUR, CAR_COLOUR, FORTUNE_COLOUR = (90, 255, 90), (120, 0, 0), (200, 160, 255)
+TENT_COLOUR, SNOW_HUT_COLOUR, HARVEST_TABLE_COLOUR = (255, 230, 120), (245, 250, 255), (255, 100, 60)
 # A house stands within its home unit's grid, clear of the door step in
 # front of it.
 BUILDING_SHAPES = [
@@ -2086,6 +2089,19 @@ BUILDING_SHAPES = [
     [((-5600, 0, -5600), (5600, 5200, 5600), POLICE_BOX_WALL)],
     [((-13600, 0, -9600), (13600, 6400, 9600), MUSEUM_WALL)],
     [((-7000, 0, -7000), (7000, 5000, 7000), TAILOR_WALL)],
+    # The dump: a low pen round the model's origin (the dump draws itself
+    # from its pen's middle).
+    [((-12000, 0, -12000), (12000, 1600, 12000), DUMP_WALL)],
+    # The food stall, the mat, the groundhog's stage, the designer's car,
+    # the fortune stand, the tent, the snow hut and the harvest table.
+    [((-6000, 0, -2000), (6000, 4000, 10000), STALL_COLOUR)],
+    [((-4000, 0, -4000), (4000, 300, 4000), MAT_COLOUR)],
+    [((-6000, 0, -4000), (6000, 2000, 4000), GROUNDHOG_COLOUR)],
+    [((-2400, 0, -1600), (2400, 2000, 1600), CAR_COLOUR)],
+    [((-2000, 0, -2000), (2000, 3000, 2000), FORTUNE_COLOUR)],
+    [((-4000, 0, -4000), (4000, 4000, 4000), TENT_COLOUR)],
+    [((-4000, 0, -4000), (4000, 3600, 4000), SNOW_HUT_COLOUR)],
+    [((-4000, 0, -2000), (4000, 1600, 2000), HARVEST_TABLE_COLOUR)],
 ]
 TREE_TRUNK, TREE_CROWN = (140, 70, 10), (16, 136, 80)
 PLANT_COLOUR, THING_COLOUR = (200, 230, 30), (60, 230, 250)
