@@ -2062,6 +2062,9 @@ SHOP_SKELETONS = ["cKF_bs_r_obj_%s_shop%d" % (s, n) for n in range(1, 5) for s i
 STATION_SKELETONS = ["cKF_bs_r_obj_%s_station%d" % (s, n) for n in range(1, 4) for s in "sw"]
 POST_OFFICE_SKELETONS = ["cKF_bs_r_obj_%s_post_office" % s for s in "sw"]
 TAILOR_SKELETONS = ["cKF_bs_r_obj_%s_needlework" % s for s in "sw"]
+BROKER_SKELETONS = ["cKF_bs_r_obj_%s_yamishop" % s for s in "sw"]
+WAGON_SKELETONS = ["cKF_bs_r_obj_%s_uranai" % s for s in "sw"]
+LIGHTHOUSE_SKELETONS = ["cKF_bs_r_obj_%s_toudai" % s for s in "sw"]
 # (lo, hi, colour) of each shape's boxes; shapes in the program's order.
 HOUSE_WALL, HOUSE_ROOF = (200, 90, 160), (110, 40, 150)
 MY_HOUSE_WALL, MY_HOUSE_ROOF = (120, 200, 250), (200, 40, 40)
@@ -2072,6 +2075,8 @@ MUSEUM_WALL, TAILOR_WALL = (235, 225, 180), (170, 255, 190)
 DUMP_WALL, STALL_COLOUR, MAT_COLOUR = (150, 150, 150), (200, 0, 255), (230, 200, 90)
 GROUNDHOG_COLOUR, CAR_COLOUR, FORTUNE_COLOUR = (90, 255, 90), (120, 0, 0), (200, 160, 255)
 TENT_COLOUR, SNOW_HUT_COLOUR, HARVEST_TABLE_COLOUR = (255, 230, 120), (245, 250, 255), (255, 100, 60)
+BROKER_COLOUR, WAGON_COLOUR = (140, 0, 140), (0, 200, 110)
+LIGHTHOUSE_BASE, LIGHTHOUSE_TOWER = (100, 100, 255), (255, 255, 40)
 # A house stands within its home unit's grid, clear of the door step in
 # front of it.
 BUILDING_SHAPES = [
@@ -2102,6 +2107,12 @@ BUILDING_SHAPES = [
     [((-4000, 0, -4000), (4000, 4000, 4000), TENT_COLOUR)],
     [((-4000, 0, -4000), (4000, 3600, 4000), SNOW_HUT_COLOUR)],
     [((-4000, 0, -2000), (4000, 1600, 2000), HARVEST_TABLE_COLOUR)],
+    # The broker's tent, the fortune teller's wagon, and the lighthouse: a
+    # tower on a base.
+    [((-5600, 0, -5600), (5600, 4400, 5600), BROKER_COLOUR)],
+    [((-5000, 0, -4000), (5000, 4400, 4000), WAGON_COLOUR)],
+    [((-4000, 0, -4000), (4000, 1600, 4000), LIGHTHOUSE_BASE),
+     ((-2000, 1600, -2000), (2000, 12000, 2000), LIGHTHOUSE_TOWER)],
 ]
 TREE_TRUNK, TREE_CROWN = (140, 70, 10), (16, 136, 80)
 PLANT_COLOUR, THING_COLOUR = (200, 230, 30), (60, 230, 250)
@@ -2164,13 +2175,15 @@ def shape_objects(model_name, shapes):
 
 
 def scenery_objects():
-    """The houses', the bridge's, the shops', the station's, the post
-    office's and the tailor's skeleton counts, the building shapes' joint
-    tables and models (the police box and the museum call theirs without a
-    skeleton), and the item layer's tree and thing shapes."""
+    """The skeleton counts of the buildings that wear a plain shape (the
+    houses, the bridge, the shops, the station, the post office, the
+    tailor's, the broker's tent, the wagon and the lighthouse), the building
+    shapes' joint tables and models (the police box, the museum, the booths
+    and the other props call theirs without a skeleton), and the item
+    layer's tree and thing shapes."""
     out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
            for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS +
-           POST_OFFICE_SKELETONS + TAILOR_SKELETONS]
+           POST_OFFICE_SKELETONS + TAILOR_SKELETONS + BROKER_SKELETONS + WAGON_SKELETONS + LIGHTHOUSE_SKELETONS]
     table, fields = b"", []
     for _ in BUILDING_SHAPES:
         for children in (1, 0):

@@ -634,7 +634,8 @@ class BuildingAndItemShapes(unittest.TestCase):
         self.assertEqual(fixture.TAILOR_SKELETONS, ["cKF_bs_r_obj_s_needlework", "cKF_bs_r_obj_w_needlework"])
         for name in (fixture.HOUSE_SKELETONS + fixture.MY_HOUSE_SKELETONS + fixture.BRIDGE_SKELETONS +
                      fixture.SHOP_SKELETONS + fixture.STATION_SKELETONS + fixture.POST_OFFICE_SKELETONS +
-                     fixture.TAILOR_SKELETONS):
+                     fixture.TAILOR_SKELETONS + fixture.BROKER_SKELETONS + fixture.WAGON_SKELETONS +
+                     fixture.LIGHTHOUSE_SKELETONS):
             self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
         # Each building shape in colours of its own, so a picture tells them apart.
         colours = [{c for _, _, c in shape} for shape in fixture.BUILDING_SHAPES]

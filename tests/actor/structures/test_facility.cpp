@@ -406,7 +406,9 @@ TEST_F(Facility, WearsItsShapeUntilTheDataGivesItsOwn) {
             }
             Structure_actor* s = building(k);
             ASSERT_NE(s, nullptr);
-            if (skeleton != nullptr) EXPECT_EQ(s->keyframe.skeleton, skeleton);
+            if (skeleton != nullptr) {
+                EXPECT_EQ(s->keyframe.skeleton, skeleton);
+            }
             Graph* g = play()->game.graph;
             const Gfx* o = THA_GA_getHeadPtr(gfx_buf_opaque(g));
             s->actor.draw(&s->actor, play());

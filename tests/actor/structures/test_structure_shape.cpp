@@ -1,11 +1,14 @@
 // The plain building shapes: every house, home, bridge, shop, station, post
-// office and tailor's skeleton points at its
+// office, tailor's, broker's tent, wagon and lighthouse skeleton points at its
 // shape's joint table until the game data writes its own, the table's body
 // joint wears the shape's model, and the model loads its own vertices.
+#include "actor/structures/ac_br_shop.h"
 #include "actor/structures/ac_bridge_a.h"
+#include "actor/structures/ac_buggy.h"
 #include "actor/structures/ac_facility.h"
 #include "actor/structures/ac_shop.h"
 #include "actor/structures/ac_structure.h"
+#include "actor/structures/ac_toudai.h"
 #include "frame/m_gfx_buf.h"
 #include "pc_data_objects.h"
 
@@ -61,7 +64,10 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
                 {&cKF_bs_r_obj_s_station3, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station3, aSTR_SHAPE_STATION},
                 {&cKF_bs_r_obj_s_post_office, aSTR_SHAPE_POST_OFFICE},
                 {&cKF_bs_r_obj_w_post_office, aSTR_SHAPE_POST_OFFICE},
-                {&cKF_bs_r_obj_s_needlework, aSTR_SHAPE_TAILOR}, {&cKF_bs_r_obj_w_needlework, aSTR_SHAPE_TAILOR}};
+                {&cKF_bs_r_obj_s_needlework, aSTR_SHAPE_TAILOR}, {&cKF_bs_r_obj_w_needlework, aSTR_SHAPE_TAILOR},
+                {&cKF_bs_r_obj_s_yamishop, aSTR_SHAPE_BROKER}, {&cKF_bs_r_obj_w_yamishop, aSTR_SHAPE_BROKER},
+                {&cKF_bs_r_obj_s_uranai, aSTR_SHAPE_WAGON}, {&cKF_bs_r_obj_w_uranai, aSTR_SHAPE_WAGON},
+                {&cKF_bs_r_obj_s_toudai, aSTR_SHAPE_LIGHTHOUSE}, {&cKF_bs_r_obj_w_toudai, aSTR_SHAPE_LIGHTHOUSE}};
     for (const auto& w : worn) {
         EXPECT_EQ(w.skeleton->joint_table, aSTR_shape_joints[w.shape]);
         EXPECT_EQ(w.skeleton->num_joints, 0);
