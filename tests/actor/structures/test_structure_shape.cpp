@@ -70,7 +70,9 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
                 {&cKF_bs_r_obj_s_toudai, aSTR_SHAPE_LIGHTHOUSE}, {&cKF_bs_r_obj_w_toudai, aSTR_SHAPE_LIGHTHOUSE}};
     for (const auto& w : worn) {
         EXPECT_EQ(w.skeleton->joint_table, aSTR_shape_joints[w.shape]);
+        // Unfilled, a skeleton draws nothing.
         EXPECT_EQ(w.skeleton->num_joints, 0);
+        EXPECT_EQ(w.skeleton->num_dl_joints, 0);
         PCDataObject object{};
         EXPECT_EQ(pc_data_object_find(w.skeleton, sizeof(*w.skeleton), &object), 1);
         EXPECT_EQ(object.flags, 0u);
