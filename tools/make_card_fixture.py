@@ -44,6 +44,10 @@ OUT/sights_town      home_town with house 0 ANNA's, its statue ordered,
                      and in the block of her door a statue row, a clock
                      monument, two windmills, a waterfall, the diagonal
                      bridge and a reserved site (SIGHTS)
+OUT/buildings_town   home_town with house 0 ANNA's and in the block of her
+                     door the small shop and the post office north of her
+                     door, the police box and the tailor's south of it
+                     (BUILDINGS)
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
 OUT/show_town        home_town whose weekly event on the day the clock
@@ -285,6 +289,31 @@ def sights_town_image():
     return img
 
 
+# The buildings' town: on units of the block of her door, the shop and the
+# post office two units north of her door's row, the police box and the
+# tailor's four units south of it, all clear of the column she walks down.
+BUILDINGS = {
+    (2, 2): 0x5804,   # the small shop
+    (7, 1): 0x5808,   # the post office
+    (2, 9): 0x580C,   # the police box
+    (9, 9): 0x584D,   # the tailor's
+}
+
+
+def buildings_town_image():
+    """home_town's image with ANNA's house saved and the buildings in the
+    block of her door."""
+    img = home_town_image()
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[CARD_SAVED] = 1
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    for (ux, uz), item in BUILDINGS.items():
+        struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # The New Year's Eve town: the celebration board and the clock board on
 # units of the block of her door.
 COUNTDOWN = {(9, 3): 0x5832, (12, 3): 0x5833}
@@ -465,6 +494,7 @@ def main():
         "harvest_town": town_file(THIS, image=harvest_town_image()),
         "sights_town": town_file(THIS, image=sights_town_image()),
         "countdown_town": town_file(THIS, image=countdown_town_image()),
+        "buildings_town": town_file(THIS, image=buildings_town_image()),
         "show_town": town_file(THIS, image=show_town_image()),
         "turnips_town": town_file(THIS, image=turnips_town_image()),
         "ghost_town": town_file(THIS, image=ghost_town_image()),

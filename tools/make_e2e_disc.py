@@ -2193,11 +2193,23 @@ MY_HOUSE_SKELETONS = ["cKF_bs_r_obj_%s_myhome%d" % (s, n) for s in "sw" for n in
 BRIDGE_SKELETONS = ["cKF_bs_r_obj_%s_bridgeA" % s for s in "sw"]
 SHOP_SKELETONS = ["cKF_bs_r_obj_%s_shop%d" % (s, n) for n in range(1, 5) for s in "sw"]
 STATION_SKELETONS = ["cKF_bs_r_obj_%s_station%d" % (s, n) for n in range(1, 4) for s in "sw"]
+POST_OFFICE_SKELETONS = ["cKF_bs_r_obj_%s_post_office" % s for s in "sw"]
+TAILOR_SKELETONS = ["cKF_bs_r_obj_%s_needlework" % s for s in "sw"]
+BROKER_SKELETONS = ["cKF_bs_r_obj_%s_yamishop" % s for s in "sw"]
+WAGON_SKELETONS = ["cKF_bs_r_obj_%s_uranai" % s for s in "sw"]
+LIGHTHOUSE_SKELETONS = ["cKF_bs_r_obj_%s_toudai" % s for s in "sw"]
 # (lo, hi, colour) of each shape's boxes; shapes in the program's order.
 HOUSE_WALL, HOUSE_ROOF = (200, 90, 160), (110, 40, 150)
 MY_HOUSE_WALL, MY_HOUSE_ROOF = (120, 200, 250), (200, 40, 40)
 BRIDGE_DECK = (250, 200, 150)
 SHOP_WALL, STATION_WALL = (250, 60, 120), (0, 150, 150)
+POST_OFFICE_WALL, POLICE_BOX_WALL = (255, 160, 0), (30, 40, 255)
+MUSEUM_WALL, TAILOR_WALL = (235, 225, 180), (170, 255, 190)
+DUMP_WALL, STALL_COLOUR, MAT_COLOUR = (150, 150, 150), (200, 0, 255), (230, 200, 90)
+GROUNDHOG_COLOUR, CAR_COLOUR, FORTUNE_COLOUR = (90, 255, 90), (120, 0, 0), (200, 160, 255)
+TENT_COLOUR, SNOW_HUT_COLOUR, HARVEST_TABLE_COLOUR = (255, 230, 120), (245, 250, 255), (255, 100, 60)
+BROKER_COLOUR, WAGON_COLOUR = (140, 0, 140), (0, 200, 110)
+LIGHTHOUSE_BASE, LIGHTHOUSE_TOWER = (100, 100, 255), (255, 255, 40)
 # A house stands within its home unit's grid, clear of the door step in
 # front of it.
 BUILDING_SHAPES = [
@@ -2209,6 +2221,31 @@ BUILDING_SHAPES = [
     # The shop and the station: one box each over their footprints.
     [((-4800, 0, -4800), (4800, 5000, 4800), SHOP_WALL)],
     [((-6000, 0, -4000), (6000, 4800, 4000), STATION_WALL)],
+    # The post office, the police box, the museum and the tailor's: one box
+    # each over their raised ground.
+    [((-7200, 0, -7200), (7200, 6000, 7200), POST_OFFICE_WALL)],
+    [((-5600, 0, -5600), (5600, 5200, 5600), POLICE_BOX_WALL)],
+    [((-13600, 0, -9600), (13600, 6400, 9600), MUSEUM_WALL)],
+    [((-7000, 0, -7000), (7000, 5000, 7000), TAILOR_WALL)],
+    # The dump: a low pen round the model's origin (the dump draws itself
+    # from its pen's middle).
+    [((-12000, 0, -12000), (12000, 1600, 12000), DUMP_WALL)],
+    # The food stall, the mat, the groundhog's stage, the designer's car,
+    # the fortune stand, the tent, the snow hut and the harvest table.
+    [((-6000, 0, -2000), (6000, 4000, 10000), STALL_COLOUR)],
+    [((-4000, 0, -4000), (4000, 300, 4000), MAT_COLOUR)],
+    [((-6000, 0, -4000), (6000, 2000, 4000), GROUNDHOG_COLOUR)],
+    [((-2400, 0, -1600), (2400, 2000, 1600), CAR_COLOUR)],
+    [((-2000, 0, -2000), (2000, 3000, 2000), FORTUNE_COLOUR)],
+    [((-4000, 0, -4000), (4000, 4000, 4000), TENT_COLOUR)],
+    [((-4000, 0, -4000), (4000, 3600, 4000), SNOW_HUT_COLOUR)],
+    [((-4000, 0, -2000), (4000, 1600, 2000), HARVEST_TABLE_COLOUR)],
+    # The broker's tent, the fortune teller's wagon, and the lighthouse: a
+    # tower on a base.
+    [((-5600, 0, -5600), (5600, 4400, 5600), BROKER_COLOUR)],
+    [((-5000, 0, -4000), (5000, 4400, 4000), WAGON_COLOUR)],
+    [((-4000, 0, -4000), (4000, 1600, 4000), LIGHTHOUSE_BASE),
+     ((-2000, 1600, -2000), (2000, 12000, 2000), LIGHTHOUSE_TOWER)],
 ]
 TREE_TRUNK, TREE_CROWN = (140, 70, 10), (16, 136, 80)
 PLANT_COLOUR, THING_COLOUR = (200, 230, 30), (60, 230, 250)
@@ -2222,6 +2259,9 @@ HOUSE_BOX = (4000, 5600, 4000)
 BRIDGE_BOX = (6000, 600, 6000)
 SHOP_BOX = (4800, 5000, 4800)
 STATION_BOX = (6000, 4800, 4000)
+POST_OFFICE_BOX = (7200, 6000, 7200)
+POLICE_BOX_BOX = (5600, 5200, 5600)
+TAILOR_BOX = (7000, 5000, 7000)
 TREE_BOX = (1200, 5600, 1200)
 
 
@@ -2268,10 +2308,15 @@ def shape_objects(model_name, shapes):
 
 
 def scenery_objects():
-    """The houses', the bridge's, the shops' and the station's skeleton
-    counts, the building shapes' joint tables and models, and the item layer's tree and thing shapes."""
+    """The skeleton counts of the buildings that wear a plain shape (the
+    houses, the bridge, the shops, the station, the post office, the
+    tailor's, the broker's tent, the wagon and the lighthouse), the building
+    shapes' joint tables and models (the police box, the museum, the booths
+    and the other props call theirs without a skeleton), and the item
+    layer's tree and thing shapes."""
     out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
-           for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS]
+           for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS +
+           POST_OFFICE_SKELETONS + TAILOR_SKELETONS + BROKER_SKELETONS + WAGON_SKELETONS + LIGHTHOUSE_SKELETONS]
     table, fields = b"", []
     for _ in BUILDING_SHAPES:
         for children in (1, 0):

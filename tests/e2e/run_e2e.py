@@ -704,11 +704,12 @@ def check_people(stage, lines, folder, name):
 # A stage's "scenery" shots: (shot, frame of its [POS] listing, sights). A
 # sight ("tree", (x, z)) is the item layer's tree on the unit of that centre,
 # standing at the player's height (the towns' ground is flat); ("house",
-# item), ("my_house", item), ("bridge", item), ("shop", item) or
-# ("station", item) is the building of that item number where the listing's
-# structure line puts it. Each shows its shape's colours (the crown; the
-# walls or the roof; the deck; the shop's or the station's walls) where it
-# stands, as people do.
+# item), ("my_house", item), ("bridge", item), ("shop", item),
+# ("station", item), ("post_office", item), ("police_box", item) or
+# ("tailor", item) is the building of that item number
+# where the listing's structure line puts it. Each shows its shape's colours
+# (the crown; the walls or the roof; the deck; the other buildings' walls)
+# where it stands, as people do.
 SCENERY_SIGHTS = {
     "tree": ((make_e2e_disc.TREE_CROWN,), make_e2e_disc.TREE_BOX),
     "house": ((make_e2e_disc.HOUSE_WALL, make_e2e_disc.HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
@@ -716,6 +717,9 @@ SCENERY_SIGHTS = {
     "bridge": ((make_e2e_disc.BRIDGE_DECK,), make_e2e_disc.BRIDGE_BOX),
     "shop": ((make_e2e_disc.SHOP_WALL,), make_e2e_disc.SHOP_BOX),
     "station": ((make_e2e_disc.STATION_WALL,), make_e2e_disc.STATION_BOX),
+    "post_office": ((make_e2e_disc.POST_OFFICE_WALL,), make_e2e_disc.POST_OFFICE_BOX),
+    "police_box": ((make_e2e_disc.POLICE_BOX_WALL,), make_e2e_disc.POLICE_BOX_BOX),
+    "tailor": ((make_e2e_disc.TAILOR_WALL,), make_e2e_disc.TAILOR_BOX),
 }
 
 
@@ -1766,6 +1770,26 @@ def check_sights(lines, name):
         raise Failure("%s: at frame 2320 the player is at %s, not past the bridge" % (name, (x, z)))
 
 
+# The buildings' town's buildings and the profiles that make them.
+BUILDINGS_MADE = {0x5804: 42, 0x5808: 56, 0x580C: 77, 0x584D: 143}
+
+
+def check_buildings(lines, name):
+    """Each building is first made as its profile and stands at frame
+    1000; at frame 1300 the player has walked down to 2128,1800."""
+    for item, profile in sorted(BUILDINGS_MADE.items()):
+        want = "[PC] structure: made 0x%04X (profile %d)" % (item, profile)
+        if sum(1 for line in lines if line.rstrip() == want) != 1:
+            raise Failure("%s: not once: %s" % (name, want))
+    standing = structure_positions(lines).get(1000, {})
+    missing = sorted(item for item in BUILDINGS_MADE if item not in standing)
+    if missing:
+        raise Failure("%s: at frame 1000 no structure of %s" % (name, ", ".join("%04X" % i for i in missing)))
+    x, z = player_positions(lines).get(1300, (0.0, 0.0, 0))[:2]
+    if abs(x - 2128) > 20 or abs(z - 1800) > 20:
+        raise Failure("%s: at frame 1300 the player is at %s, not south of her door" % (name, (x, z)))
+
+
 def check_errand(lines, name):
     """The greeting job reported done at the start; the shop owner's talk
     gives the furniture job for the villager the script walks to, its
@@ -2497,6 +2521,29 @@ STAGES = {
         "args": [],
         "compare": [],
         "check": check_sights,
+    },
+    "buildings": {
+        "script": os.path.join(HERE, "buildings.txt"),
+        "disc": "sights",
+        "card": ["buildings_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # The shop and the post office were made first in the title
+            # demo's town, and each item's first make alone is told.
+            exact("[PC] structure: made 0x580C (profile 77)"),
+            exact("[PC] structure: made 0x584D (profile 143)"),
+            ending(": saved shots/north.ppm"),
+            ending(": saved shots/south.ppm"),
+        ],
+        "shots": {"north": None, "south": None},
+        # At her door the camera looks north over the shop and the post
+        # office; down her door's column, over the police box and the
+        # tailor's.
+        "scenery": [("north", 1000, [("shop", 0x5804), ("post_office", 0x5808)]),
+                    ("south", 1300, [("police_box", 0x580C), ("tailor", 0x584D)])],
+        "args": [],
+        "compare": [],
+        "check": check_buildings,
     },
     "countdown": {
         "script": os.path.join(HERE, "countdown.txt"),

@@ -629,8 +629,13 @@ class BuildingAndItemShapes(unittest.TestCase):
         self.assertEqual(fixture.BRIDGE_SKELETONS, ["cKF_bs_r_obj_s_bridgeA", "cKF_bs_r_obj_w_bridgeA"])
         self.assertEqual(len(set(fixture.SHOP_SKELETONS)), 8)
         self.assertEqual(len(set(fixture.STATION_SKELETONS)), 6)
+        self.assertEqual(fixture.POST_OFFICE_SKELETONS,
+                         ["cKF_bs_r_obj_s_post_office", "cKF_bs_r_obj_w_post_office"])
+        self.assertEqual(fixture.TAILOR_SKELETONS, ["cKF_bs_r_obj_s_needlework", "cKF_bs_r_obj_w_needlework"])
         for name in (fixture.HOUSE_SKELETONS + fixture.MY_HOUSE_SKELETONS + fixture.BRIDGE_SKELETONS +
-                     fixture.SHOP_SKELETONS + fixture.STATION_SKELETONS):
+                     fixture.SHOP_SKELETONS + fixture.STATION_SKELETONS + fixture.POST_OFFICE_SKELETONS +
+                     fixture.TAILOR_SKELETONS + fixture.BROKER_SKELETONS + fixture.WAGON_SKELETONS +
+                     fixture.LIGHTHOUSE_SKELETONS):
             self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
         # Each building shape in colours of its own, so a picture tells them apart.
         colours = [{c for _, _, c in shape} for shape in fixture.BUILDING_SHAPES]
@@ -688,6 +693,9 @@ class BuildingAndItemShapes(unittest.TestCase):
                              (fixture.BUILDING_SHAPES[2], fixture.BRIDGE_BOX),
                              (fixture.BUILDING_SHAPES[3], fixture.SHOP_BOX),
                              (fixture.BUILDING_SHAPES[4], fixture.STATION_BOX),
+                             (fixture.BUILDING_SHAPES[5], fixture.POST_OFFICE_BOX),
+                             (fixture.BUILDING_SHAPES[6], fixture.POLICE_BOX_BOX),
+                             (fixture.BUILDING_SHAPES[8], fixture.TAILOR_BOX),
                              (fixture.ITEM_SHAPES[0], fixture.TREE_BOX)):
             self.assertEqual(check, (max(hi[0] for _, hi, _ in boxes), max(hi[1] for _, hi, _ in boxes),
                                      max(hi[2] for _, hi, _ in boxes)))

@@ -369,6 +369,31 @@ class SightShown(unittest.TestCase):
                     with self.subTest(what):
                         self.assertIsNotNone(run_e2e.sight_shown(pixels, colours, where, self.CAMERA, box))
 
+    def test_the_public_buildings_by_their_walls(self):
+        # Each building by its own colour: not by any other sight's, not by
+        # the ground's, nowhere but where it stands. The camera as at her
+        # door in the buildings' town, the building where its shop stands.
+        camera = self.CAMERA = ((2128.0, 180.0, 1748.0), (2128.0, 0.0, 1488.0))
+        where, elsewhere = (2000.0, 0.0, 1400.0), (2250.0, 0.0, 1400.0)
+        disc = run_e2e.make_e2e_disc
+        walls = {"post_office": disc.POST_OFFICE_WALL, "police_box": disc.POLICE_BOX_WALL,
+                 "tailor": disc.TAILOR_WALL}
+        for kind, wall in walls.items():
+            colours, box = run_e2e.SCENERY_SIGHTS[kind]
+            with self.subTest(kind):
+                self.assertEqual(colours, (wall,))
+                self.assertIsNone(run_e2e.sight_shown(self.house_at(where, colours, box=box), colours, where,
+                                                      camera, box))
+                cases = [("blank", Picture().pixels()),
+                         ("the ground's colour", self.house_at(where, (disc.ground_colour(1),), box=box)),
+                         ("far to the side", self.house_at(where, colours, shift=640, box=box)),
+                         ("another place", self.house_at(elsewhere, colours, box=box))]
+                cases += [("the %s's colours" % other, self.house_at(where, seen, box=box))
+                          for other, (seen, _) in run_e2e.SCENERY_SIGHTS.items() if other != kind]
+                for what, pixels in cases:
+                    with self.subTest(what):
+                        self.assertIsNotNone(run_e2e.sight_shown(pixels, colours, where, camera, box))
+
     def test_the_listing_places_trees_and_houses(self):
         lines = ["[POS] frame 7 player 0000 x 2103 z 1568 facing CED4 in front 0000\n",
                  "[POS] frame 7 height 0000 y 120\n",

@@ -17,11 +17,14 @@
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 
-Gfx* aYAT_model[2][2] = {};
-Gfx* aDUM_model[2] = {};
-Gfx* aGHOG_model[2] = {};
-Gfx* aGOZ_model[2][2] = {};
-Gfx* aSCR_model = nullptr;
+// Until the game data gives them models of their own, the stalls, the
+// dump, the groundhog's stage, the mats and the designer's car draw their
+// plain shapes (nothing while a shape is unfilled).
+Gfx* aYAT_model[2][2] = {{aSTR_shape_model[aSTR_SHAPE_STALL], nullptr}, {aSTR_shape_model[aSTR_SHAPE_STALL], nullptr}};
+Gfx* aDUM_model[2] = {aSTR_shape_model[aSTR_SHAPE_DUMP], aSTR_shape_model[aSTR_SHAPE_DUMP]};
+Gfx* aGHOG_model[2] = {aSTR_shape_model[aSTR_SHAPE_GROUNDHOG], nullptr};
+Gfx* aGOZ_model[2][2] = {{aSTR_shape_model[aSTR_SHAPE_MAT], nullptr}, {aSTR_shape_model[aSTR_SHAPE_MAT], nullptr}};
+Gfx* aSCR_model = aSTR_shape_model[aSTR_SHAPE_CAR];
 
 namespace {
 

@@ -14,9 +14,18 @@
 #include "services/lb_rtc.h"
 
 #include <cstdlib>
+#include "pc_data_objects.h"
 
 Door_data aBRS_br_shop_door_data = {12, 4, 0, 0, {160, 0, 280}, 0, 1};
 Structure_family aBRS_family;
+
+// The shop's summer and winter skeletons come with the game data; until
+// then each wears the plain shape's joint table, which the data writes over
+// with its own.
+cKF_Skeleton_R cKF_bs_r_obj_s_yamishop = {0, 0, aSTR_shape_joints[aSTR_SHAPE_BROKER]};
+cKF_Skeleton_R cKF_bs_r_obj_w_yamishop = {0, 0, aSTR_shape_joints[aSTR_SHAPE_BROKER]};
+PC_DATA_OBJECT(cKF_bs_r_obj_s_yamishop);
+PC_DATA_OBJECT(cKF_bs_r_obj_w_yamishop);
 s32 (*aBRS_check_event)(u32 code) = mEv_CheckEvent;
 
 namespace {
@@ -118,6 +127,8 @@ const bool ready = [] {
     kDoors[aBRS_CLOSE_DOOR] = {close_door, 1.0f, 17.0f, 0.5f, 0};
     kDoors[aBRS_OPEN_DOOR] = {open_door, 17.0f, 1.0f, 0.5f, 0};
     Structure_family& f = aBRS_family;
+    f.skeleton[0] = &cKF_bs_r_obj_s_yamishop;
+    f.skeleton[1] = &cKF_bs_r_obj_w_yamishop;
     f.door_table = kDoors;
     f.door_num = 4;
     f.ground.table[0] = kGround;

@@ -22,6 +22,7 @@ enum {
 };
 
 extern Structure_family aBRS_family;
+extern cKF_Skeleton_R cKF_bs_r_obj_s_yamishop, cKF_bs_r_obj_w_yamishop;
 extern Door_data aBRS_br_shop_door_data;
 // The event flag; tests answer here.
 extern s32 (*aBRS_check_event)(u32 code);

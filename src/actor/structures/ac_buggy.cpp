@@ -11,9 +11,18 @@
 #include "player/m_player_lib.h"
 
 #include <cstdlib>
+#include "pc_data_objects.h"
 
 Door_data aBGY_buggy_door_data = {18, 4, 0, 0, {160, 0, 300}, 0, 1};
 Structure_family aBGY_family;
+
+// The wagon's summer and winter skeletons come with the game data; until
+// then each wears the plain shape's joint table, which the data writes over
+// with its own.
+cKF_Skeleton_R cKF_bs_r_obj_s_uranai = {0, 0, aSTR_shape_joints[aSTR_SHAPE_WAGON]};
+cKF_Skeleton_R cKF_bs_r_obj_w_uranai = {0, 0, aSTR_shape_joints[aSTR_SHAPE_WAGON]};
+PC_DATA_OBJECT(cKF_bs_r_obj_s_uranai);
+PC_DATA_OBJECT(cKF_bs_r_obj_w_uranai);
 s32 (*aBGY_check_event)(u32 code) = mEv_CheckEvent;
 
 namespace {
@@ -111,6 +120,8 @@ const bool ready = [] {
     kDoors[aBGY_CLOSE_DOOR] = {close_door, 1.0f, 17.0f, 0.5f, 0};
     kDoors[aBGY_OPEN_DOOR] = {open_door, 17.0f, 1.0f, 0.5f, 0};
     Structure_family& f = aBGY_family;
+    f.skeleton[0] = &cKF_bs_r_obj_s_uranai;
+    f.skeleton[1] = &cKF_bs_r_obj_w_uranai;
     f.door_table = kDoors;
     f.door_num = 4;
     f.ground.table[0] = kGround;

@@ -17,6 +17,7 @@ enum {
 };
 
 extern Structure_family aBGY_family;
+extern cKF_Skeleton_R cKF_bs_r_obj_s_uranai, cKF_bs_r_obj_w_uranai;
 extern Door_data aBGY_buggy_door_data;
 // The event flag; tests answer here.
 extern s32 (*aBGY_check_event)(u32 code);

@@ -18,13 +18,29 @@
 #include "services/m_controller.h"
 #include "services/m_lib.h"
 #include "sound/m_bgm_pscomp.h"
+#include "pc_data_objects.h"
 
 #include <initializer_list>
 
 cKF_Animation_R* aFAC_open_anime[2][2] = {};
 cKF_Animation_R* aFAC_out_anime[2][2] = {};
-Gfx* aFAC_model[2][2] = {};
+// Until the game data gives the police box and the museum models of their
+// own, each draws its plain shape (nothing while the shape is unfilled).
+Gfx* aFAC_model[2][2] = {{aSTR_shape_model[aSTR_SHAPE_POLICE_BOX], aSTR_shape_model[aSTR_SHAPE_POLICE_BOX]},
+                         {aSTR_shape_model[aSTR_SHAPE_MUSEUM], aSTR_shape_model[aSTR_SHAPE_MUSEUM]}};
 Gfx* aFAC_window[2][2] = {};
+
+// The tailor's and the post office's summer and winter skeletons come with
+// the game data; until then each wears its plain shape's joint table, which
+// the data writes over with its own.
+cKF_Skeleton_R cKF_bs_r_obj_s_needlework = {0, 0, aSTR_shape_joints[aSTR_SHAPE_TAILOR]};
+cKF_Skeleton_R cKF_bs_r_obj_w_needlework = {0, 0, aSTR_shape_joints[aSTR_SHAPE_TAILOR]};
+cKF_Skeleton_R cKF_bs_r_obj_s_post_office = {0, 0, aSTR_shape_joints[aSTR_SHAPE_POST_OFFICE]};
+cKF_Skeleton_R cKF_bs_r_obj_w_post_office = {0, 0, aSTR_shape_joints[aSTR_SHAPE_POST_OFFICE]};
+PC_DATA_OBJECT(cKF_bs_r_obj_s_needlework);
+PC_DATA_OBJECT(cKF_bs_r_obj_w_needlework);
+PC_DATA_OBJECT(cKF_bs_r_obj_s_post_office);
+PC_DATA_OBJECT(cKF_bs_r_obj_w_post_office);
 
 Door_data aFAC_entry_door[aFAC_NUM] = {
     {46, 4, 0, 0, {160, 0, 300}, 0, 1},
@@ -363,6 +379,8 @@ const bool families_ready = [] {
         f.window_xlu = 0;
     }
     Structure_family& nw = aFAC_family[aFAC_TAILOR];
+    nw.skeleton[0] = &cKF_bs_r_obj_s_needlework;
+    nw.skeleton[1] = &cKF_bs_r_obj_w_needlework;
     nw.ground.file = "src/actor/ac_needlework_shop_move";
     nw.cull_width = 450.0f;
     nw.cull_radius = 400.0f;
@@ -374,6 +392,8 @@ const bool families_ready = [] {
     nw.window_joint = 6;
     nw.window_preset = _texture_z_light_fog_prim_shadow;
     Structure_family& po = aFAC_family[aFAC_POST_OFFICE];
+    po.skeleton[0] = &cKF_bs_r_obj_s_post_office;
+    po.skeleton[1] = &cKF_bs_r_obj_w_post_office;
     po.ground.file = "src/actor/ac_post_office_move";
     po.cull_width = 500.0f;
     po.cull_radius = 500.0f;

@@ -34,13 +34,15 @@ enum {
 
 // Each building's description; the door-demo buildings' two door
 // animations per season (open, out) are beside it. Models come from the
-// game data.
+// game data; until then the buildings wear their plain shapes.
 extern Structure_family aFAC_family[aFAC_NUM];
 extern cKF_Animation_R* aFAC_open_anime[2][2];  // [tailor, post office][winter]
 extern cKF_Animation_R* aFAC_out_anime[2][2];
 extern Gfx* aFAC_model[2][2];   // police box, museum: [building][winter]
 extern Gfx* aFAC_window[2][2];
 extern Door_data aFAC_entry_door[aFAC_NUM];
+extern cKF_Skeleton_R cKF_bs_r_obj_s_needlework, cKF_bs_r_obj_w_needlework;
+extern cKF_Skeleton_R cKF_bs_r_obj_s_post_office, cKF_bs_r_obj_w_post_office;
 
 // Which building a structure actor is, -1 for none of these.
 s32 aFAC_kind_of(const Structure_actor* s);

@@ -18,7 +18,9 @@
 
 // The three tables' models and shadows come with the game data; until they
 // are in, nothing is drawn.
-Gfx* aHTBL_model[3] = {};
+// The plain table in each variant until the game data gives their models.
+Gfx* aHTBL_model[3] = {aSTR_shape_model[aSTR_SHAPE_HARVEST_TABLE], aSTR_shape_model[aSTR_SHAPE_HARVEST_TABLE],
+                       aSTR_shape_model[aSTR_SHAPE_HARVEST_TABLE]};
 Gfx* aHTBL_xlu_model[3] = {};
 
 namespace {

@@ -12,7 +12,8 @@
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 
-Gfx* aKKR_model = nullptr;
+// The plain snow hut until the game data gives its model.
+Gfx* aKKR_model = aSTR_shape_model[aSTR_SHAPE_SNOW_HUT];
 Gfx* aKKR_window_model = nullptr;
 Door_data aKKR_kamakura_enter_data = {31, 4, 0, 0, {160, 0, 300}, 0, 1};
 Structure_family aKKR_family;

@@ -11,7 +11,8 @@
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 
-Gfx* aMKJ_model = nullptr;
+// The plain fortune stand until the game data gives its model.
+Gfx* aMKJ_model = aSTR_shape_model[aSTR_SHAPE_FORTUNE];
 
 namespace {
 

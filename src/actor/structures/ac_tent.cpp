@@ -12,7 +12,8 @@
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 
-Gfx* aTnt_model = nullptr;
+// The plain tent until the game data gives its model.
+Gfx* aTnt_model = aSTR_shape_model[aSTR_SHAPE_TENT];
 Door_data aTnt_tent_enter_data = {51, 4, 0, 0, {120, 0, 220}, 0, 1};
 Structure_family aTnt_family;
 

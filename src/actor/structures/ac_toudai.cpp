@@ -15,8 +15,16 @@
 #include "player/m_player_lib.h"
 #include "player_records/m_lighthouse.h"
 #include "services/m_lib.h"
+#include "pc_data_objects.h"
 
-cKF_Skeleton_R* aTOU_skeleton[2] = {nullptr, nullptr};
+// The lighthouse's summer and winter skeletons come with the game data;
+// until then each wears the plain shape's joint table, which the data
+// writes over with its own.
+cKF_Skeleton_R cKF_bs_r_obj_s_toudai = {0, 0, aSTR_shape_joints[aSTR_SHAPE_LIGHTHOUSE]};
+cKF_Skeleton_R cKF_bs_r_obj_w_toudai = {0, 0, aSTR_shape_joints[aSTR_SHAPE_LIGHTHOUSE]};
+PC_DATA_OBJECT(cKF_bs_r_obj_s_toudai);
+PC_DATA_OBJECT(cKF_bs_r_obj_w_toudai);
+cKF_Skeleton_R* aTOU_skeleton[2] = {&cKF_bs_r_obj_s_toudai, &cKF_bs_r_obj_w_toudai};
 cKF_Animation_R* aTOU_anime[2] = {nullptr, nullptr};
 Gfx* aTOU_light_model[2] = {nullptr, nullptr};
 Door_data aTOU_door_data = {50, 0, 0, 0, {120, 0, 100}, 0, 1};

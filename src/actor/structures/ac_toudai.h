@@ -12,6 +12,7 @@ enum { aTOU_PAL = 90, aTOU_REST_FRAME = 51, aTOU_BEAM_JOINT = 4 };
 enum { aTOU_INIT = 0, aTOU_WAIT = 1, aTOU_LIGHTING = 2, aTOU_LIGHTOUT = 3 };
 
 extern cKF_Skeleton_R* aTOU_skeleton[2];  // seasons 0-2, winter
+extern cKF_Skeleton_R cKF_bs_r_obj_s_toudai, cKF_bs_r_obj_w_toudai;
 extern cKF_Animation_R* aTOU_anime[2];
 extern Gfx* aTOU_light_model[2];
 extern Door_data aTOU_door_data;

@@ -95,4 +95,46 @@ protected:
     Player_actor* player_ = nullptr;
 };
 
+// The plain building shapes a structure's draw calls, in shape order.
+inline std::vector<s32> shapes_drawn(Structure_actor* s, Game_play* play) {
+    Graph* g = play->game.graph;
+    const Gfx* start = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+    s->actor.draw(&s->actor, play);
+    const std::vector<Gfx> opa = structure_bench::records(start, gfx_buf_opaque(g));
+    std::vector<s32> out;
+    for (s32 shape = 0; shape < aSTR_SHAPE_NUM; shape++) {
+        for (const Gfx& c : opa) {
+            if (c.w0 == 0xDE000000u && c.w1 == gfx_addr(aSTR_shape_model[shape])) {
+                out.push_back(shape);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// Fills a skeleton that wears a plain shape as the disc does (two joints,
+// the body drawn) and the shape's root, and puts both back when done.
+class FilledShape {
+public:
+    FilledShape(cKF_Skeleton_R* skeleton, s32 shape)
+        : skeleton_(skeleton), unfilled_(*skeleton), root_(aSTR_shape_joints[shape][0]), shape_(shape) {
+        skeleton->num_joints = 2;
+        skeleton->num_dl_joints = 1;
+        aSTR_shape_joints[shape][0].child_count = 1;
+    }
+    ~FilledShape() {
+        *skeleton_ = unfilled_;
+        aSTR_shape_joints[shape_][0] = root_;
+    }
+    FilledShape(const FilledShape&) = delete;
+    FilledShape& operator=(const FilledShape&) = delete;
+
+private:
+    cKF_Skeleton_R* skeleton_;
+    cKF_Skeleton_R unfilled_;
+    cKF_Joint_R root_;
+    s32 shape_;
+};
+
 }  // namespace building_rig

@@ -369,3 +369,63 @@ TEST_F(Facility, WalkInDoorsWriteTheirExit) {
         Actor_info_delete(info(), &s->actor, play());
     }
 }
+
+// Without models of their own from the game data each building wears its
+// plain shape in summer and winter: the tailor's and the post office's
+// skeletons the shape's joint table (drawn once the data fills the counts),
+// the police box and the museum the shape's model; each draws its own shape
+// and no other building's.
+TEST_F(Facility, WearsItsShapeUntilTheDataGivesItsOwn) {
+    const s32 shape[aFAC_NUM] = {aSTR_SHAPE_TAILOR, aSTR_SHAPE_POST_OFFICE, aSTR_SHAPE_POLICE_BOX, aSTR_SHAPE_MUSEUM};
+    cKF_Skeleton_R* const skeletons[2][2] = {{&cKF_bs_r_obj_s_needlework, &cKF_bs_r_obj_w_needlework},
+                                             {&cKF_bs_r_obj_s_post_office, &cKF_bs_r_obj_w_post_office}};
+    for (s32 k = 0; k < 2; k++) {
+        for (s32 w = 0; w < 2; w++) aFAC_open_anime[k][w] = aFAC_out_anime[k][w] = nullptr;
+    }
+    for (s32 k = 0; k < aFAC_NUM; k++) {
+        for (u8 season : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << k << " season " << static_cast<int>(season));
+            const s32 winter = season == 3 ? 1 : 0;
+            common_data.time.season = season;
+            cKF_Joint_R* joints = aSTR_shape_joints[shape[k]];
+            const cKF_Joint_R root = joints[0];
+            joints[0].child_count = 1;
+            cKF_Skeleton_R* skeleton = nullptr;
+            cKF_Skeleton_R unfilled{};
+            if (k == aFAC_TAILOR || k == aFAC_POST_OFFICE) {
+                aFAC_family[k].skeleton[0] = saved_[k].skeleton[0];
+                aFAC_family[k].skeleton[1] = saved_[k].skeleton[1];
+                skeleton = skeletons[k][winter];
+                EXPECT_EQ(saved_[k].skeleton[winter], skeleton);
+                EXPECT_EQ(skeleton->joint_table, joints);
+                unfilled = *skeleton;
+                skeleton->num_joints = 2;
+                skeleton->num_dl_joints = 1;
+            } else {
+                EXPECT_EQ(aFAC_model[k == aFAC_MUSEUM ? 1 : 0][winter], aSTR_shape_model[shape[k]]);
+            }
+            Structure_actor* s = building(k);
+            ASSERT_NE(s, nullptr);
+            if (skeleton != nullptr) {
+                EXPECT_EQ(s->keyframe.skeleton, skeleton);
+            }
+            Graph* g = play()->game.graph;
+            const Gfx* o = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+            s->actor.draw(&s->actor, play());
+            const auto opa = records(o, gfx_buf_opaque(g));
+            auto calls = [&](const void* dl) {
+                for (const Gfx& c : opa) {
+                    if (c.w0 == 0xDE000000u && c.w1 == gfx_addr(dl)) return true;
+                }
+                return false;
+            };
+            for (s32 other = 0; other < aSTR_SHAPE_NUM; other++) {
+                EXPECT_EQ(calls(aSTR_shape_model[other]), other == shape[k]) << other;
+            }
+            Actor_info_delete(info(), &s->actor, play());
+            if (skeleton != nullptr) *skeleton = unfilled;
+            joints[0] = root;
+        }
+    }
+    common_data.time.season = 0;
+}

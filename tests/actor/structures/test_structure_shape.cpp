@@ -1,10 +1,14 @@
-// The plain building shapes: every house, home, bridge, shop and station
-// skeleton points at its
+// The plain building shapes: every house, home, bridge, shop, station, post
+// office, tailor's, broker's tent, wagon and lighthouse skeleton points at its
 // shape's joint table until the game data writes its own, the table's body
 // joint wears the shape's model, and the model loads its own vertices.
+#include "actor/structures/ac_br_shop.h"
 #include "actor/structures/ac_bridge_a.h"
+#include "actor/structures/ac_buggy.h"
+#include "actor/structures/ac_facility.h"
 #include "actor/structures/ac_shop.h"
 #include "actor/structures/ac_structure.h"
+#include "actor/structures/ac_toudai.h"
 #include "frame/m_gfx_buf.h"
 #include "pc_data_objects.h"
 
@@ -57,14 +61,26 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
                 {shops[3][0], aSTR_SHAPE_SHOP},           {shops[3][1], aSTR_SHAPE_SHOP},
                 {&cKF_bs_r_obj_s_station1, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station1, aSTR_SHAPE_STATION},
                 {&cKF_bs_r_obj_s_station2, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station2, aSTR_SHAPE_STATION},
-                {&cKF_bs_r_obj_s_station3, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station3, aSTR_SHAPE_STATION}};
+                {&cKF_bs_r_obj_s_station3, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station3, aSTR_SHAPE_STATION},
+                {&cKF_bs_r_obj_s_post_office, aSTR_SHAPE_POST_OFFICE},
+                {&cKF_bs_r_obj_w_post_office, aSTR_SHAPE_POST_OFFICE},
+                {&cKF_bs_r_obj_s_needlework, aSTR_SHAPE_TAILOR}, {&cKF_bs_r_obj_w_needlework, aSTR_SHAPE_TAILOR},
+                {&cKF_bs_r_obj_s_yamishop, aSTR_SHAPE_BROKER}, {&cKF_bs_r_obj_w_yamishop, aSTR_SHAPE_BROKER},
+                {&cKF_bs_r_obj_s_uranai, aSTR_SHAPE_WAGON}, {&cKF_bs_r_obj_w_uranai, aSTR_SHAPE_WAGON},
+                {&cKF_bs_r_obj_s_toudai, aSTR_SHAPE_LIGHTHOUSE}, {&cKF_bs_r_obj_w_toudai, aSTR_SHAPE_LIGHTHOUSE}};
     for (const auto& w : worn) {
         EXPECT_EQ(w.skeleton->joint_table, aSTR_shape_joints[w.shape]);
+        // Unfilled, a skeleton draws nothing.
         EXPECT_EQ(w.skeleton->num_joints, 0);
+        EXPECT_EQ(w.skeleton->num_dl_joints, 0);
         PCDataObject object{};
         EXPECT_EQ(pc_data_object_find(w.skeleton, sizeof(*w.skeleton), &object), 1);
         EXPECT_EQ(object.flags, 0u);
     }
+    EXPECT_EQ(aFAC_family[aFAC_POST_OFFICE].skeleton[0], &cKF_bs_r_obj_s_post_office);
+    EXPECT_EQ(aFAC_family[aFAC_POST_OFFICE].skeleton[1], &cKF_bs_r_obj_w_post_office);
+    EXPECT_EQ(aFAC_family[aFAC_TAILOR].skeleton[0], &cKF_bs_r_obj_s_needlework);
+    EXPECT_EQ(aFAC_family[aFAC_TAILOR].skeleton[1], &cKF_bs_r_obj_w_needlework);
     for (s32 k = 0; k < aSHOP_SIZE_NUM; k++) {
         EXPECT_EQ(aSHOP_family[k].skeleton[0], shops[k][0]) << k;
         EXPECT_EQ(aSHOP_family[k].skeleton[1], shops[k][1]) << k;

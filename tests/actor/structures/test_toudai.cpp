@@ -38,7 +38,8 @@ protected:
         play()->block_table.block_z = 1;
     }
     void TearDown() override {
-        aTOU_skeleton[0] = aTOU_skeleton[1] = nullptr;
+        aTOU_skeleton[0] = &cKF_bs_r_obj_s_toudai;
+        aTOU_skeleton[1] = &cKF_bs_r_obj_w_toudai;
         aTOU_anime[0] = aTOU_anime[1] = nullptr;
         BuildingBench::TearDown();
     }
@@ -187,3 +188,25 @@ TEST_F(LighthouseStructure, DoorOnlyWithTheQuestsPermission) {
 }
 
 }  // namespace
+
+// Without skeletons of their own from the game data the lighthouse wears its
+// plain shape in summer and winter: once the data fills the counts, that
+// shape is all it draws.
+TEST_F(LighthouseStructure, WearsItsShapeUntilTheDataGivesItsOwn) {
+    for (cKF_Skeleton_R* skeleton : {&cKF_bs_r_obj_s_toudai, &cKF_bs_r_obj_w_toudai}) {
+        const bool winter = skeleton == &cKF_bs_r_obj_w_toudai;
+        SCOPED_TRACE(winter);
+        aTOU_skeleton[0] = &cKF_bs_r_obj_s_toudai;
+        aTOU_skeleton[1] = &cKF_bs_r_obj_w_toudai;
+        aTOU_anime[0] = aTOU_anime[1] = nullptr;
+        EXPECT_EQ(skeleton->joint_table, aSTR_shape_joints[aSTR_SHAPE_LIGHTHOUSE]);
+        common_data.time.season = winter ? 3 : 0;
+        FilledShape filled(skeleton, aSTR_SHAPE_LIGHTHOUSE);
+        Structure_actor* s = lighthouse();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->keyframe.skeleton, skeleton);
+        EXPECT_EQ(shapes_drawn(s, play()), std::vector<s32>{aSTR_SHAPE_LIGHTHOUSE});
+        Actor_info_delete(info(), &s->actor, play());
+    }
+    common_data.time.season = 0;
+}
