@@ -1905,6 +1905,68 @@ def ghost_messages():
 VARIANTS["ghost"] = (ghost_objects, ghost_messages)
 
 
+
+# ---- the fortune teller in her wagon (stage "fortune") -------------------------
+# The continue disc whose town makes the title demo's controllers (the event
+# manager among them, which puts the wagon on her visit's site by the
+# program's own table), a draw row for her, and the wagon's inside (scene
+# 18): the player by its door, the indoor NPC control and the fortune
+# teller a little north of her, facing her. Her lines: the offer with its
+# two answers, the answers (the accepted one marks the order the telling
+# waits for), the six tellings, the reminders and "told already".
+GYPSY_EVENT = 77
+GYPSY_ID = 0xD00C
+GYPSY_PROFILE = 70
+WAGON_PLAYER_PLACE = (160, 0, 300)
+# She stands 20 east of where the list puts her, north-west of the door:
+# the talk shows her beside the player, not behind her.
+WAGON_GYPSY_PLACE = (40, 0, 220)
+GYPSY_CHOICES = (710, 711)
+
+
+def wagon_objects():
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, WAGON_PLAYER_PLACE, (0, -0x8000, 0))
+    names = [HOUSE_NPC_CONTROL_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    actors = (struct.pack(">I", 1) + actor_record(GYPSY_PROFILE, WAGON_GYPSY_PLACE) +
+              bytes(16 * (ACTOR_LIST_RECORDS - 1)))
+    return [("buggy_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+            ("buggy_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
+            ("buggy_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)])]
+
+
+def fortune_objects(objs):
+    kept = [(name, data, fields) for name, data, fields in
+            event_npc_objects(objs, GYPSY_EVENT, GYPSY_ID, TURNIP_SELLER_BLOCK, TURNIP_SELLER_UNIT)
+            if name not in ("mEv_calendar", "mEvMN_layout")]
+    return kept + wagon_objects()
+
+
+def fortune_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    texts[2416] = (b"Your fortune? 50 bells." + code("SET_CONTINUE", *u16(2417)) +
+                   code("CHOICE_ADD", *u16(GYPSY_CHOICES[0])) + code("CHOICE_ADD", *u16(GYPSY_CHOICES[1])) +
+                   code("CHOICE", 4, 9) + code("CONTINUE"))
+    texts[2417] = b"Another time, then." + code("END")
+    texts[2418] = b"You lack the coins." + code("END")
+    texts[2419] = b"Let me see..." + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    for n in range(2420, 2426):
+        texts[n] = b"The cards speak." + code("END")
+    texts[2427] = b"You know your fate." + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    for n in range(2428, 2433):
+        texts[n] = b"It holds, dear." + code("END")
+    texts[2434] = b"Enough for today." + code("END")
+    return texts
+
+
+def fortune_choices():
+    return dict(zip(GYPSY_CHOICES, (b"Tell me", b"No")))
+
+
+VARIANTS["fortune"] = (fortune_objects, fortune_messages)
+VARIANT_CHOICES["fortune"] = fortune_choices
+
 # ---- people: the player's and the NPCs' shapes --------------------------------
 # The player's skeletons (boy and girl) and the NPCs' disc skeleton each wear
 # one box model on their body joint: a display list that loads the box's

@@ -1530,6 +1530,26 @@ def check_castaway(lines, name):
         raise Failure("%s: at the end the pockets are %s, not %s" % (name, seen[-1], given))
 
 
+FORTUNE_LINE = re.compile(r"\[PC\] npc D00C: fortune [0-5]$")
+
+
+def check_fortune(lines, name):
+    """49 bells are refused and kept; 50 pay for one telling, whose message
+    (2420 + the draw) follows its fortune, and leave none."""
+    wallets = wallets_at(lines)
+    got = [wallets.get(f) for f in (1400, 1510, 1540)]
+    if got[1:] != [49, 0]:
+        raise Failure("%s: the wallet at 1510 and 1540 is %s, not 49 and 0" % (name, got[1:]))
+    told = [line.rstrip("\n") for line in lines if FORTUNE_LINE.match(line.rstrip("\n"))]
+    if len(told) != 1:
+        raise Failure("%s: %d fortunes told, not one" % (name, len(told)))
+    fortune = int(told[0].split()[-1])
+    talks = [line.rstrip("\n") for line in lines if line.startswith("[PC] npc D00C: talk ")]
+    want = "[PC] npc D00C: talk %d" % (2420 + fortune)
+    if not talks or talks[-1] != want:
+        raise Failure("%s: her last line is %s, not %s" % (name, talks[-1:] or None, want))
+
+
 def chat_after_gift(line):
     text = line.rstrip("\n")
     return text.startswith("[PC] npc D064: talk ") and 9226 <= int(text.split()[-1]) <= 9231
@@ -2522,6 +2542,32 @@ STAGES = {
         ],
         "check": check_ghost,
         "shots": {},
+        "args": [],
+        "compare": [],
+    },
+    "fortune": {
+        "script": os.path.join(HERE, "fortune.txt"),
+        "disc": "fortune",
+        "card": ["town_day"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 1001: special event 77 today"),
+            exact("[PC] play_init: scene 18"),
+            exact("[INPUT] frame 1401: 49 bells"),
+            exact("[PC] npc D00C: talk 2416"),
+            exact("[INPUT] frame 1501: choice 0 of 2"),
+            exact("[PC] npc D00C: talk 2418"),
+            exact("[INPUT] frame 1511: 50 bells"),
+            exact("[PC] npc D00C: talk 2416"),
+            exact("[INPUT] frame 1531: choice 0 of 2"),
+            exact("[PC] npc D00C: talk 2419"),
+            ("one fortune", lambda line: FORTUNE_LINE.match(line.rstrip("\n")) is not None),
+        ],
+        "check": check_fortune,
+        # The answers' window opens at the screen's top edge, partly off it:
+        # the offer's line is what is read.
+        "shots": {"offer": talk_window([b"Your fortune? 50 bells."])},
+        "people": [("offer", 1531, [0, make_e2e_disc.GYPSY_ID])],
         "args": [],
         "compare": [],
     },
