@@ -53,6 +53,9 @@ OUT/turnips_town     town_day whose week's turnip prices start at a
                      clock starts (TURNIP_PRICE)
 OUT/ghost_town       town_day with a row of weeds in the far north-west
                      block (GHOST_WEEDS), enough for the night ghost to come
+OUT/halloween_town   town_day with empty pockets and two villagers, ELLA and BOB, whose
+                     homes lie in the block of ANNA's door
+                     (HALLOWEEN_VILLAGERS), for the costumed visits
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -387,6 +390,28 @@ def ghost_town_image():
     return img
 
 
+# The Halloween town: ELLA (0xE000, looks 0) and BOB (0xE0B8, looks 1) have
+# their home units in the block of ANNA's door, south-east of it (there are
+# no houses: the costumed villagers come out where their homes are).
+HALLOWEEN_VILLAGERS = [(0xE000, b"ELLA  ", 0, (8, 8)), (0xE0B8, b"BOB   ", 1, (11, 8))]
+
+
+def halloween_town_image():
+    img = town_day_image()
+    land_name, land_id, _ = THIS
+    # Empty pockets: the candy the script gives lands in the first.
+    img[L.PLAYERS + POCKETS:L.PLAYERS + POCKETS + 30] = bytes(30)
+    for i, (npc_id, name, looks, (ux, uz)) in enumerate(HALLOWEEN_VILLAGERS):
+        at = L.ANIMALS + i * L.ANIMAL_SIZE
+        struct.pack_into("<HH6s", img, at, npc_id, land_id, land_name)
+        img[at + L.ANIMAL_LOOKS] = looks
+        img[at + 12:at + 18] = name
+        img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((3, 2, ux, uz))
+    img[L.NOW_NPC_MAX] = len(HALLOWEEN_VILLAGERS)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -418,6 +443,7 @@ def main():
         "show_town": town_file(THIS, image=show_town_image()),
         "turnips_town": town_file(THIS, image=turnips_town_image()),
         "ghost_town": town_file(THIS, image=ghost_town_image()),
+        "halloween_town": town_file(THIS, image=halloween_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

@@ -1967,6 +1967,65 @@ def fortune_choices():
 VARIANTS["fortune"] = (fortune_objects, fortune_messages)
 VARIANT_CHOICES["fortune"] = fortune_choices
 
+
+# ---- Halloween (stage "halloween") ---------------------------------------------
+# The continue disc whose town makes the title demo's controllers (the event
+# manager among them, whose own table brings the first five villagers out
+# in costume), Halloween on the calendar (31 October, 18:00 to midnight),
+# draw rows for the costumes and their lines by looks (0 and 1 in the test
+# town): the demand, the question with its two answers, the candy's
+# thanks (the hand-over inside it), the refusal before the trick, the
+# trick's laugh and the plain talk afterwards.
+HALLOWEEN_EVENT = 49
+HALLOWEEN_IDS = [0xD020 + i for i in range(5)]
+HALLOWEEN_HOURS = 0x00FC0000  # 18:00 to 23:59
+HALLOWEEN_CHOICES = (720, 721)
+
+
+def halloween_calendar():
+    data = bytearray(CALENDAR_ROW * CALENDAR_ROWS)
+    at = CALENDAR_ROW * HALLOWEEN_EVENT
+    struct.pack_into(">BBBBIIBBbBbb2x", data, at, 1, 10, 31, 0, HALLOWEEN_HOURS, 0, 0, 0, -1, 0, -1, 0)
+    return bytes(data), [(at, 4, RAW), (at + 4, 8, WORD), (at + 12, 8, RAW)]
+
+
+def halloween_objects(objs):
+    out = [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+           else (name, data, fields) for name, data, fields in continue_town_objects(objs)]
+    out += [("mEv_calendar", *halloween_calendar())]
+    models = new_game_model_objects()
+    out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
+    return with_people(with_draw_rows(out, HALLOWEEN_IDS))
+
+
+def halloween_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    texts[2442] = b"Trick or treat!" + code("CONTINUE")
+    for looks in range(6):
+        base = 6 * looks
+        texts[2443 + base] = (b"A treat for me?" + code("ORDER", 4, 9, *u16(1)) +
+                              code("SET_CONTINUE", *u16(2444 + base)) +
+                              code("CHOICE_ADD", *u16(HALLOWEEN_CHOICES[0])) +
+                              code("CHOICE_ADD", *u16(HALLOWEEN_CHOICES[1])) + code("CHOICE", 4, 9) +
+                              code("CONTINUE"))
+        texts[2444 + base] = b"No treat? A trick!" + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+        texts[2445 + base] = b"Hee hee hee!" + code("END")
+        texts[2446 + base] = b"That is no treat!" + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+        # The visitor takes the candy she holds out (the take code 3).
+        texts[2447 + base] = b"Candy! Yum!" + code("ORDER", 4, 1, *u16(3)) + b" Thanks!" + code("END")
+        texts[2448 + base] = b"Not this, here." + code("ORDER", 4, 1, *u16(2)) + code("CONTINUE")
+        texts[2479 + looks] = b"Happy Halloween!" + code("END")
+    return texts
+
+
+def halloween_choices():
+    return dict(zip(HALLOWEEN_CHOICES, (b"Give", b"No")))
+
+
+VARIANTS["halloween"] = (halloween_objects, halloween_messages)
+VARIANT_CHOICES["halloween"] = halloween_choices
+
 # ---- people: the player's and the NPCs' shapes --------------------------------
 # The player's skeletons (boy and girl) and the NPCs' disc skeleton each wear
 # one box model on their body joint: a display list that loads the box's

@@ -1550,6 +1550,20 @@ def check_fortune(lines, name):
         raise Failure("%s: her last line is %s, not %s" % (name, talks[-1:] or None, want))
 
 
+def check_halloween(lines, name):
+    """The candy leaves her pockets with the first visitor, who plays no
+    trick; the second, given nothing, plays one trick: the costume."""
+    pockets = pockets_at(lines)
+    if pockets.get(1011, [None])[0] != "2806":
+        raise Failure("%s: the candy is not in her first pocket at 1011: %s" % (name, pockets.get(1011)))
+    for frame in (1100, 1140):
+        if pockets.get(frame) != ["0000"] * 15:
+            raise Failure("%s: her pockets at %d are %s, not empty" % (name, frame, pockets.get(frame)))
+    tricks = [line.rstrip("\n") for line in lines if re.match(r"\[PC\] npc D02[0-4]: trick (?!or)", line)]
+    if tricks != ["[PC] npc D021: trick cloth 2411"]:
+        raise Failure("%s: the tricks played are %s, not the second visitor's costume" % (name, tricks))
+
+
 def chat_after_gift(line):
     text = line.rstrip("\n")
     return text.startswith("[PC] npc D064: talk ") and 9226 <= int(text.split()[-1]) <= 9231
@@ -2569,6 +2583,31 @@ STAGES = {
         "shots": {"offer": talk_window([b"Your fortune? 50 bells."])},
         "people": [("offer", 1531, [0, make_e2e_disc.GYPSY_ID])],
         "args": [],
+        "compare": [],
+    },
+    "halloween": {
+        "script": os.path.join(HERE, "halloween.txt"),
+        "disc": "halloween",
+        "card": ["halloween_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # The first visitor meets her as she comes out of her door.
+            exact("[PC] npc D020: trick or treat"),
+            ("Halloween this evening", lambda line: line.startswith("[POS] frame 1000 events today 49*")),
+            exact("[INPUT] frame 1001: item 2806 in pocket 0"),
+            exact("[INPUT] frame 1012: choice 0 of 2"),
+            exact("[PC] npc D020: treat 2806"),
+            exact("[INPUT] frame 1110: talk over"),
+            exact("[PC] npc D021: trick or treat"),
+            exact("[INPUT] frame 1132: choice 1 of 2"),
+            exact("[PC] npc D021: trick cloth 2411"),
+            ending("action 66 -> 102"),  # the costume put on her
+            exact("[INPUT] frame 1133: talk over"),
+        ],
+        "check": check_halloween,
+        "shots": {"ask": talk_window([b"A treat for me?"])},
+        "people": [("ask", 1131, [0, 0xD021])],
+        "args": ["--days", "364", "--time", "18:30"],
         "compare": [],
     },
     "turnips": {
