@@ -56,6 +56,8 @@ OUT/ghost_town       town_day with a row of weeds in the far north-west
 OUT/halloween_town   town_day with empty pockets and two villagers, ELLA and BOB, whose
                      homes lie in the block of ANNA's door
                      (HALLOWEEN_VILLAGERS), for the costumed visits
+OUT/present_town     town_day where ANNA has caught every fish and not yet
+                     won their trophy (FISH_FIRST_BIT)
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -412,6 +414,23 @@ def halloween_town_image():
     return img
 
 
+# The present town: ANNA has caught every fish (the 48 collection bits from
+# FISH_FIRST_BIT of her furniture-collection words) and has not won the
+# fish trophy: coming out of her house she is met with the reward.
+FTR_COLLECT, FISH_FIRST_BIT, FISH_KINDS = 4232, 802, 48
+
+
+def present_town_image():
+    img = town_day_image()
+    at = L.PLAYERS + FTR_COLLECT
+    for bit in range(FISH_FIRST_BIT, FISH_FIRST_BIT + FISH_KINDS):
+        word = at + 4 * (bit >> 5)
+        value = struct.unpack_from("<I", img, word)[0] | 1 << (bit & 31)
+        struct.pack_into("<I", img, word, value)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -444,6 +463,7 @@ def main():
         "turnips_town": town_file(THIS, image=turnips_town_image()),
         "ghost_town": town_file(THIS, image=ghost_town_image()),
         "halloween_town": town_file(THIS, image=halloween_town_image()),
+        "present_town": town_file(THIS, image=present_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

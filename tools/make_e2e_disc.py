@@ -2026,6 +2026,35 @@ def halloween_choices():
 VARIANTS["halloween"] = (halloween_objects, halloween_messages)
 VARIANT_CHOICES["halloween"] = halloween_choices
 
+
+# ---- the present visitor (stage "present") -------------------------------------
+# The continue disc whose town makes the title demo's controllers (the
+# hand-over item among them), draw rows for the present visitor and the
+# mayor whose looks it wears, and the visitor's lines for the fish reward:
+# the first time and after, each reaching the hand-over.
+PRESENT_NPC_ID = 0xD073
+PRESENT_LOOKS_ID = 0xD06E
+
+
+def present_objects(objs):
+    out = [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+           else (name, data, fields) for name, data, fields in continue_town_objects(objs)]
+    models = new_game_model_objects()
+    out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
+    return with_people(with_draw_rows(out, [PRESENT_NPC_ID, PRESENT_LOOKS_ID]))
+
+
+def present_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    for n in (12739, 12743):
+        texts[n] = b"Every fish! Take this." + code("ORDER", 4, 1, *u16(2)) + b" Enjoy it!" + code("END")
+    texts[12703] = b"Hello there." + code("END")
+    return texts
+
+
+VARIANTS["present"] = (present_objects, present_messages)
+
 # ---- people: the player's and the NPCs' shapes --------------------------------
 # The player's skeletons (boy and girl) and the NPCs' disc skeleton each wear
 # one box model on their body joint: a display list that loads the box's

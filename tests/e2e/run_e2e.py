@@ -1564,6 +1564,20 @@ def check_halloween(lines, name):
         raise Failure("%s: the tricks played are %s, not the second visitor's costume" % (name, tricks))
 
 
+def check_present(lines, name):
+    """The golden rod (223C) comes into her first free pocket once, before
+    the visitor leaves, and stays; he leaves once."""
+    pockets = pockets_at(lines)
+    town_day = ["2200", "2202"] + ["0000"] * 13
+    want = ["2200", "2202", "223C"] + ["0000"] * 12
+    got = [pockets.get(f) for f in (1000, 1020, 3990)]
+    if got != [want] * 3:
+        raise Failure("%s: her pockets at 1000, 1020 and 3990 are %s; want %s (from %s)" % (name, got, want, town_day))
+    gone = [line for line in lines if line.rstrip("\n") == "[PC] npc D073: gone"]
+    if len(gone) != 1:
+        raise Failure("%s: the visitor left %d times, not once" % (name, len(gone)))
+
+
 def chat_after_gift(line):
     text = line.rstrip("\n")
     return text.startswith("[PC] npc D064: talk ") and 9226 <= int(text.split()[-1]) <= 9231
@@ -2608,6 +2622,25 @@ STAGES = {
         "shots": {"ask": talk_window([b"A treat for me?"])},
         "people": [("ask", 1131, [0, 0xD021])],
         "args": ["--days", "364", "--time", "18:30"],
+        "compare": [],
+    },
+    "present": {
+        "script": os.path.join(HERE, "present.txt"),
+        "disc": "present",
+        "card": ["present_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] present demo: kind 1, item 223C"),
+            exact("[PC] npc D073: talk 12739"),
+            exact("[INPUT] frame 1010: talk over"),
+            exact("[PC] npc D073: gone"),
+            exact("[PC] present demo: over"),
+            ending("action 75 -> 121"),  # the golden rod held up
+        ],
+        "check": check_present,
+        "shots": {"present": talk_window([b"Every fish! Take this."])},
+        "people": [("present", 1000, [0, make_e2e_disc.PRESENT_NPC_ID])],
+        "args": [],
         "compare": [],
     },
     "turnips": {
