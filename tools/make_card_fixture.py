@@ -61,6 +61,11 @@ OUT/neighbour_day    town_day where ELLA lives in a house in the block north
                      of ANNA's door (NEIGHBOUR_HOUSE) and the blocks of
                      the town's north edge show no ground (EDGE_COMBI), so
                      that the sky shows above the town's north edge
+OUT/halloween_town   town_day with empty pockets and two villagers, ELLA and BOB, whose
+                     homes lie in the block of ANNA's door
+                     (HALLOWEEN_VILLAGERS), for the costumed visits
+OUT/present_town     town_day where ANNA has caught every fish and not yet
+                     won their trophy (FISH_FIRST_BIT)
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -446,6 +451,28 @@ def neighbour_day_image():
     return img
 
 
+# The Halloween town: ELLA (0xE000, looks 0) and BOB (0xE0B8, looks 1) have
+# their home units in the block of ANNA's door, south-east of it (there are
+# no houses: the costumed villagers come out where their homes are).
+HALLOWEEN_VILLAGERS = [(0xE000, b"ELLA  ", 0, (8, 8)), (0xE0B8, b"BOB   ", 1, (11, 8))]
+
+
+def halloween_town_image():
+    img = town_day_image()
+    land_name, land_id, _ = THIS
+    # Empty pockets: the candy the script gives lands in the first.
+    img[L.PLAYERS + POCKETS:L.PLAYERS + POCKETS + 30] = bytes(30)
+    for i, (npc_id, name, looks, (ux, uz)) in enumerate(HALLOWEEN_VILLAGERS):
+        at = L.ANIMALS + i * L.ANIMAL_SIZE
+        struct.pack_into("<HH6s", img, at, npc_id, land_id, land_name)
+        img[at + L.ANIMAL_LOOKS] = looks
+        img[at + 12:at + 18] = name
+        img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((3, 2, ux, uz))
+    img[L.NOW_NPC_MAX] = len(HALLOWEEN_VILLAGERS)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # The museum's town: the museum on a unit of the block of her door, east
 # of her house, and the aquarium's display record: fish 0, 2, 11, 31 and
 # 37 given by ANNA (player 1) and fish 3 by a player who has left (5).
@@ -462,6 +489,23 @@ def museum_town_image():
     struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), MUSEUM_ITEM)
     for fish, donor in MUSEUM_FISH.items():
         img[MUSEUM_FISH_RECORD + fish // 2] |= donor << (4 * (fish & 1))
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The present town: ANNA has caught every fish (the 48 collection bits from
+# FISH_FIRST_BIT of her furniture-collection words) and has not won the
+# fish trophy: coming out of her house she is met with the reward.
+FTR_COLLECT, FISH_FIRST_BIT, FISH_KINDS = 4232, 802, 48
+
+
+def present_town_image():
+    img = town_day_image()
+    at = L.PLAYERS + FTR_COLLECT
+    for bit in range(FISH_FIRST_BIT, FISH_FIRST_BIT + FISH_KINDS):
+        word = at + 4 * (bit >> 5)
+        value = struct.unpack_from("<I", img, word)[0] | 1 << (bit & 31)
+        struct.pack_into("<I", img, word, value)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 
@@ -500,6 +544,8 @@ def main():
         "ghost_town": town_file(THIS, image=ghost_town_image()),
         "neighbour_day": town_file(THIS, image=neighbour_day_image()),
         "museum_town": town_file(THIS, image=museum_town_image()),
+        "halloween_town": town_file(THIS, image=halloween_town_image()),
+        "present_town": town_file(THIS, image=present_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

@@ -2038,6 +2038,156 @@ VARIANTS["aquarium"] = (aquarium_objects, aquarium_messages, aquarium_layout_fil
 VARIANT_CHOICES["aquarium"] = aquarium_choices
 
 
+
+# ---- the fortune teller in her wagon (stage "fortune") -------------------------
+# The continue disc whose town makes the title demo's controllers (the event
+# manager among them, which puts the wagon on her visit's site by the
+# program's own table), a draw row for her, and the wagon's inside (scene
+# 18): the player by its door, the indoor NPC control and the fortune
+# teller a little north of her, facing her. Her lines: the offer with its
+# two answers, the answers (the accepted one marks the order the telling
+# waits for), the six tellings, the reminders and "told already".
+GYPSY_EVENT = 77
+GYPSY_ID = 0xD00C
+GYPSY_PROFILE = 70
+WAGON_PLAYER_PLACE = (160, 0, 300)
+# She stands 20 east of where the list puts her, north-west of the door:
+# the talk shows her beside the player, not behind her.
+WAGON_GYPSY_PLACE = (40, 0, 220)
+GYPSY_CHOICES = (710, 711)
+
+
+def wagon_objects():
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, WAGON_PLAYER_PLACE, (0, -0x8000, 0))
+    names = [HOUSE_NPC_CONTROL_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    actors = (struct.pack(">I", 1) + actor_record(GYPSY_PROFILE, WAGON_GYPSY_PLACE) +
+              bytes(16 * (ACTOR_LIST_RECORDS - 1)))
+    return [("buggy_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+            ("buggy_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
+            ("buggy_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)])]
+
+
+def fortune_objects(objs):
+    kept = [(name, data, fields) for name, data, fields in
+            event_npc_objects(objs, GYPSY_EVENT, GYPSY_ID, TURNIP_SELLER_BLOCK, TURNIP_SELLER_UNIT)
+            if name not in ("mEv_calendar", "mEvMN_layout")]
+    return kept + wagon_objects()
+
+
+def fortune_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    texts[2416] = (b"Your fortune? 50 bells." + code("SET_CONTINUE", *u16(2417)) +
+                   code("CHOICE_ADD", *u16(GYPSY_CHOICES[0])) + code("CHOICE_ADD", *u16(GYPSY_CHOICES[1])) +
+                   code("CHOICE", 4, 9) + code("CONTINUE"))
+    texts[2417] = b"Another time, then." + code("END")
+    texts[2418] = b"You lack the coins." + code("END")
+    texts[2419] = b"Let me see..." + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    for n in range(2420, 2426):
+        texts[n] = b"The cards speak." + code("END")
+    texts[2427] = b"You know your fate." + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    for n in range(2428, 2433):
+        texts[n] = b"It holds, dear." + code("END")
+    texts[2434] = b"Enough for today." + code("END")
+    return texts
+
+
+def fortune_choices():
+    return dict(zip(GYPSY_CHOICES, (b"Tell me", b"No")))
+
+
+VARIANTS["fortune"] = (fortune_objects, fortune_messages)
+VARIANT_CHOICES["fortune"] = fortune_choices
+
+
+# ---- Halloween (stage "halloween") ---------------------------------------------
+# The continue disc whose town makes the title demo's controllers (the event
+# manager among them, whose own table brings the first five villagers out
+# in costume), Halloween on the calendar (31 October, 18:00 to midnight),
+# draw rows for the costumes and their lines by looks (0 and 1 in the test
+# town): the demand, the question with its two answers, the candy's
+# thanks (the hand-over inside it), the refusal before the trick, the
+# trick's laugh and the plain talk afterwards.
+HALLOWEEN_EVENT = 49
+HALLOWEEN_IDS = [0xD020 + i for i in range(5)]
+HALLOWEEN_HOURS = 0x00FC0000  # 18:00 to 23:59
+HALLOWEEN_CHOICES = (720, 721)
+
+
+def halloween_calendar():
+    data = bytearray(CALENDAR_ROW * CALENDAR_ROWS)
+    at = CALENDAR_ROW * HALLOWEEN_EVENT
+    struct.pack_into(">BBBBIIBBbBbb2x", data, at, 1, 10, 31, 0, HALLOWEEN_HOURS, 0, 0, 0, -1, 0, -1, 0)
+    return bytes(data), [(at, 4, RAW), (at + 4, 8, WORD), (at + 12, 8, RAW)]
+
+
+def halloween_objects(objs):
+    out = [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+           else (name, data, fields) for name, data, fields in continue_town_objects(objs)]
+    out += [("mEv_calendar", *halloween_calendar())]
+    models = new_game_model_objects()
+    out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
+    return with_people(with_draw_rows(out, HALLOWEEN_IDS))
+
+
+def halloween_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    texts[2442] = b"Trick or treat!" + code("CONTINUE")
+    for looks in range(6):
+        base = 6 * looks
+        texts[2443 + base] = (b"A treat for me?" + code("ORDER", 4, 9, *u16(1)) +
+                              code("SET_CONTINUE", *u16(2444 + base)) +
+                              code("CHOICE_ADD", *u16(HALLOWEEN_CHOICES[0])) +
+                              code("CHOICE_ADD", *u16(HALLOWEEN_CHOICES[1])) + code("CHOICE", 4, 9) +
+                              code("CONTINUE"))
+        texts[2444 + base] = b"No treat? A trick!" + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+        texts[2445 + base] = b"Hee hee hee!" + code("END")
+        texts[2446 + base] = b"That is no treat!" + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+        # The visitor takes the candy she holds out (the take code 3).
+        texts[2447 + base] = b"Candy! Yum!" + code("ORDER", 4, 1, *u16(3)) + b" Thanks!" + code("END")
+        texts[2448 + base] = b"Not this, here." + code("ORDER", 4, 1, *u16(2)) + code("CONTINUE")
+        texts[2479 + looks] = b"Happy Halloween!" + code("END")
+    return texts
+
+
+def halloween_choices():
+    return dict(zip(HALLOWEEN_CHOICES, (b"Give", b"No")))
+
+
+VARIANTS["halloween"] = (halloween_objects, halloween_messages)
+VARIANT_CHOICES["halloween"] = halloween_choices
+
+
+# ---- the present visitor (stage "present") -------------------------------------
+# The continue disc whose town makes the title demo's controllers (the
+# hand-over item among them), draw rows for the present visitor and the
+# mayor whose looks it wears, and the visitor's lines for the fish reward:
+# the first time and after, each reaching the hand-over.
+PRESENT_NPC_ID = 0xD073
+PRESENT_LOOKS_ID = 0xD06E
+
+
+def present_objects(objs):
+    out = [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+           else (name, data, fields) for name, data, fields in continue_town_objects(objs)]
+    models = new_game_model_objects()
+    out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
+    return with_people(with_draw_rows(out, [PRESENT_NPC_ID, PRESENT_LOOKS_ID]))
+
+
+def present_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    for n in (12739, 12743):
+        texts[n] = b"Every fish! Take this." + code("ORDER", 4, 1, *u16(2)) + b" Enjoy it!" + code("END")
+    texts[12703] = b"Hello there." + code("END")
+    return texts
+
+
+VARIANTS["present"] = (present_objects, present_messages)
+
 # ---- people: the player's and the NPCs' shapes --------------------------------
 # The player's skeletons (boy and girl) and the NPCs' disc skeleton each wear
 # one box model on their body joint: a display list that loads the box's

@@ -1603,6 +1603,54 @@ def check_castaway(lines, name):
         raise Failure("%s: at the end the pockets are %s, not %s" % (name, seen[-1], given))
 
 
+FORTUNE_LINE = re.compile(r"\[PC\] npc D00C: fortune [0-5]$")
+
+
+def check_fortune(lines, name):
+    """49 bells are refused and kept; 50 pay for one telling, whose message
+    (2420 + the draw) follows its fortune, and leave none."""
+    wallets = wallets_at(lines)
+    got = [wallets.get(f) for f in (1400, 1510, 1540)]
+    if got[1:] != [49, 0]:
+        raise Failure("%s: the wallet at 1510 and 1540 is %s, not 49 and 0" % (name, got[1:]))
+    told = [line.rstrip("\n") for line in lines if FORTUNE_LINE.match(line.rstrip("\n"))]
+    if len(told) != 1:
+        raise Failure("%s: %d fortunes told, not one" % (name, len(told)))
+    fortune = int(told[0].split()[-1])
+    talks = [line.rstrip("\n") for line in lines if line.startswith("[PC] npc D00C: talk ")]
+    want = "[PC] npc D00C: talk %d" % (2420 + fortune)
+    if not talks or talks[-1] != want:
+        raise Failure("%s: her last line is %s, not %s" % (name, talks[-1:] or None, want))
+
+
+def check_halloween(lines, name):
+    """The candy leaves her pockets with the first visitor, who plays no
+    trick; the second, given nothing, plays one trick: the costume."""
+    pockets = pockets_at(lines)
+    if pockets.get(1011, [None])[0] != "2806":
+        raise Failure("%s: the candy is not in her first pocket at 1011: %s" % (name, pockets.get(1011)))
+    for frame in (1100, 1140):
+        if pockets.get(frame) != ["0000"] * 15:
+            raise Failure("%s: her pockets at %d are %s, not empty" % (name, frame, pockets.get(frame)))
+    tricks = [line.rstrip("\n") for line in lines if re.match(r"\[PC\] npc D02[0-4]: trick (?!or)", line)]
+    if tricks != ["[PC] npc D021: trick cloth 2411"]:
+        raise Failure("%s: the tricks played are %s, not the second visitor's costume" % (name, tricks))
+
+
+def check_present(lines, name):
+    """The golden rod (223C) comes into her first free pocket once, before
+    the visitor leaves, and stays; he leaves once."""
+    pockets = pockets_at(lines)
+    town_day = ["2200", "2202"] + ["0000"] * 13
+    want = ["2200", "2202", "223C"] + ["0000"] * 12
+    got = [pockets.get(f) for f in (1000, 1020, 3990)]
+    if got != [want] * 3:
+        raise Failure("%s: her pockets at 1000, 1020 and 3990 are %s; want %s (from %s)" % (name, got, want, town_day))
+    gone = [line for line in lines if line.rstrip("\n") == "[PC] npc D073: gone"]
+    if len(gone) != 1:
+        raise Failure("%s: the visitor left %d times, not once" % (name, len(gone)))
+
+
 def chat_after_gift(line):
     text = line.rstrip("\n")
     return text.startswith("[PC] npc D064: talk ") and 9226 <= int(text.split()[-1]) <= 9231
@@ -2758,6 +2806,76 @@ STAGES = {
         ],
         "check": check_ghost,
         "shots": {},
+        "args": [],
+        "compare": [],
+    },
+    "fortune": {
+        "script": os.path.join(HERE, "fortune.txt"),
+        "disc": "fortune",
+        "card": ["town_day"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 1001: special event 77 today"),
+            exact("[PC] play_init: scene 18"),
+            exact("[INPUT] frame 1401: 49 bells"),
+            exact("[PC] npc D00C: talk 2416"),
+            exact("[INPUT] frame 1501: choice 0 of 2"),
+            exact("[PC] npc D00C: talk 2418"),
+            exact("[INPUT] frame 1511: 50 bells"),
+            exact("[PC] npc D00C: talk 2416"),
+            exact("[INPUT] frame 1531: choice 0 of 2"),
+            exact("[PC] npc D00C: talk 2419"),
+            ("one fortune", lambda line: FORTUNE_LINE.match(line.rstrip("\n")) is not None),
+        ],
+        "check": check_fortune,
+        # The answers' window opens at the screen's top edge, partly off it:
+        # the offer's line is what is read.
+        "shots": {"offer": talk_window([b"Your fortune? 50 bells."])},
+        "people": [("offer", 1531, [0, make_e2e_disc.GYPSY_ID])],
+        "args": [],
+        "compare": [],
+    },
+    "halloween": {
+        "script": os.path.join(HERE, "halloween.txt"),
+        "disc": "halloween",
+        "card": ["halloween_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # The first visitor meets her as she comes out of her door.
+            exact("[PC] npc D020: trick or treat"),
+            ("Halloween this evening", lambda line: line.startswith("[POS] frame 1000 events today 49*")),
+            exact("[INPUT] frame 1001: item 2806 in pocket 0"),
+            exact("[INPUT] frame 1012: choice 0 of 2"),
+            exact("[PC] npc D020: treat 2806"),
+            exact("[INPUT] frame 1110: talk over"),
+            exact("[PC] npc D021: trick or treat"),
+            exact("[INPUT] frame 1132: choice 1 of 2"),
+            exact("[PC] npc D021: trick cloth 2411"),
+            ending("action 66 -> 102"),  # the costume put on her
+            exact("[INPUT] frame 1133: talk over"),
+        ],
+        "check": check_halloween,
+        "shots": {"ask": talk_window([b"A treat for me?"])},
+        "people": [("ask", 1131, [0, 0xD021])],
+        "args": ["--days", "364", "--time", "18:30"],
+        "compare": [],
+    },
+    "present": {
+        "script": os.path.join(HERE, "present.txt"),
+        "disc": "present",
+        "card": ["present_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] present demo: kind 1, item 223C"),
+            exact("[PC] npc D073: talk 12739"),
+            exact("[INPUT] frame 1010: talk over"),
+            exact("[PC] npc D073: gone"),
+            exact("[PC] present demo: over"),
+            ending("action 75 -> 121"),  # the golden rod held up
+        ],
+        "check": check_present,
+        "shots": {"present": talk_window([b"Every fish! Take this."])},
+        "people": [("present", 1000, [0, make_e2e_disc.PRESENT_NPC_ID])],
         "args": [],
         "compare": [],
     },

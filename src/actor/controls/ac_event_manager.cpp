@@ -27,6 +27,7 @@
 #include "pc_data_objects.h"
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_default.h"
+#include "villagers/m_npc_record.h"
 #include "pc_main.h"
 
 #include <cstring>
@@ -60,6 +61,11 @@ mEvMN_layout_row mEvMN_layout[mEvMN_LAYOUT_NUM] = {
     {108, mEvMN_ROW_STRUCTURE, mEvMN_SITE_EVENT_BLOCK, 0, 0, 4, 6, 0, 0x5846, 0},   // harvest festival: tables
     {108, mEvMN_ROW_STRUCTURE, mEvMN_SITE_EVENT_BLOCK, 0, 0, 11, 6, 0, 0x5847, 0},
     {108, mEvMN_ROW_STRUCTURE, mEvMN_SITE_EVENT_BLOCK, 0, 0, 7, 10, 0, 0x5848, 0},  // the one with the fork
+    {49, mEvMN_ROW_NPC, mEvMN_SITE_VILLAGER, 0, 0, 0, 0, 0, 0xD020, 0},           // Halloween: the first five
+    {49, mEvMN_ROW_NPC, mEvMN_SITE_VILLAGER, 1, 0, 0, 0, 0, 0xD021, 0},           // villagers in costume
+    {49, mEvMN_ROW_NPC, mEvMN_SITE_VILLAGER, 2, 0, 0, 0, 0, 0xD022, 0},
+    {49, mEvMN_ROW_NPC, mEvMN_SITE_VILLAGER, 3, 0, 0, 0, 0, 0xD023, 0},
+    {49, mEvMN_ROW_NPC, mEvMN_SITE_VILLAGER, 4, 0, 0, 0, 0, 0xD024, 0},
 };
 PC_DATA_OBJECT(mEvMN_layout);
 
@@ -133,6 +139,14 @@ bool free_block(bool out_of_sight, s32* bx, s32* bz) {
     return false;
 }
 
+// The town villager a villager row names (its block x is the slot), or
+// null when that slot holds none.
+const Animal_info* row_villager(const mEvMN_layout_row& r) {
+    if (r.site != mEvMN_SITE_VILLAGER || r.block_x >= ANIMAL_NUM_MAX) return nullptr;
+    const Animal_info& v = Save_Get(animals)[r.block_x];
+    return mNpc_IsVillagerId(v.id.npc_id) ? &v : nullptr;
+}
+
 // The block and unit of a row, or false when its site does not exist.
 bool row_site(const mEvMN_layout_row& r, s32* bx, s32* bz, s32* ux, s32* uz) {
     *ux = r.unit_x & 15;
@@ -162,6 +176,15 @@ bool row_site(const mEvMN_layout_row& r, s32* bx, s32* bz, s32* ux, s32* uz) {
                 p->actor_name = r.name;
             }
             return true;
+        }
+        case mEvMN_SITE_VILLAGER: {
+            const Animal_info* v = row_villager(r);
+            if (v == nullptr) return false;
+            *bx = v->home_block_x;
+            *bz = v->home_block_z;
+            *ux = v->home_ut_x;
+            *uz = v->home_ut_z;
+            return mFI_BlockCheck(*bx, *bz) && *ux < 16 && *uz < 16;
         }
         case mEvMN_SITE_HIDE:
             // A character already hiding keeps its place (it is found there).
@@ -197,7 +220,10 @@ void place_event(Game_play* play, s32 type) {
                         p->actor_name = r.name;
                     }
                 }
-                if (mNpc_GetSameEventNpc(r.name) == nullptr) mNpc_RegistEventNpc(r.name, r.name, 0, 0);
+                if (mNpc_GetSameEventNpc(r.name) == nullptr) {
+                    const Animal_info* v = row_villager(r);
+                    mNpc_RegistEventNpc(r.name, r.name, v != nullptr ? v->id.npc_id : 0, 0);
+                }
                 break;
             case mEvMN_ROW_CONTROL:
                 if (play != nullptr && Actor_info_name_search(&play->actor_info, static_cast<s16>(r.name),

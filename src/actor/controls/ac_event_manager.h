@@ -19,6 +19,10 @@ enum {
     mEvMN_SITE_FREE = 1,         // the event's place of id 81, else the first reserve plot
     mEvMN_SITE_FIXED = 2,        // the row's block
     mEvMN_SITE_HIDE = 3,         // a town block no event place uses, out of the player's sight
+    // The home unit of the town villager whose slot the row's block x names;
+    // the NPC is registered under that villager's name (an event the
+    // villagers themselves join in costume).
+    mEvMN_SITE_VILLAGER = 4,
 };
 
 // One row of the layout table (the disc's table replaces these rows).

@@ -15,6 +15,7 @@
 #include "message/m_txt.h"
 #include "libcq/qrand.h"
 #include "services/m_lib.h"
+#include "pc_main.h"
 
 #include <cstring>
 
@@ -63,6 +64,7 @@ void call_in(Teller* t, Game_play* play) {
     // accepted message to reach its own.
     mDemo_Set_OrderValue(4, 9, 0);
     mMsg_Set_continue_msg_num(win(), kAnswerMsg[idx]);
+    aMRC_log_talk(&t->npc.actor, kAnswerMsg[idx]);
     setup_action(t, play, kAnswerNext[idx]);
 }
 
@@ -79,9 +81,12 @@ void decide_result(Teller* t, Game_play* play) {
         const s32 i = aEGPS_draw_index(fqrand());
         if (common_data.now_private != nullptr) common_data.now_private->destiny_kind = kDestiny[i];
         mMsg_Set_continue_msg_num(win(), kTellMsg + i);
+        pc_log("[PC] npc %04X: fortune %d\n", (unsigned)t->npc.actor.fg_name, (int)kDestiny[i]);
+        aMRC_log_talk(&t->npc.actor, kTellMsg + i);
     } else {
         const u8 f = fortune();
         mMsg_Set_continue_msg_num(win(), kRemindMsg[f >= 1 && f <= 5 ? f - 1 : 0]);
+        aMRC_log_talk(&t->npc.actor, kRemindMsg[f >= 1 && f <= 5 ? f - 1 : 0]);
     }
     setup_action(t, play, 0);
 }
@@ -99,8 +104,10 @@ bool told_this_visit(const Teller* t) { return t->visit == nullptr || visit_word
 
 void aEGPS_set_talk_info(Actor* a) {
     const Teller* t = tel(a);
-    if (told_this_visit(t)) mDemo_Set_msg_num(aEGPS_MSG_TOLD_THIS_VISIT);
-    else mDemo_Set_msg_num(special_fortune() ? aEGPS_MSG_REMIND : aEGPS_MSG_OFFER);
+    s32 msg = special_fortune() ? aEGPS_MSG_REMIND : aEGPS_MSG_OFFER;
+    if (told_this_visit(t)) msg = aEGPS_MSG_TOLD_THIS_VISIT;
+    mDemo_Set_msg_num(msg);
+    aMRC_log_talk(a, msg);
 }
 void aEGPS_talk_request(Actor* a, Game_play*) { mDemo_Request(mDemo_TYPE_TALK, a, aEGPS_set_talk_info); }
 s32 aEGPS_talk_init(Actor* a, Game_play* play) {

@@ -100,6 +100,7 @@ void talk_step(HalloweenNpc_actor* t, Game_play* play) {
             restart(2444 + L(t));
             t->talk_idx = 7;
         } else if (item == aEPK_CANDY) {
+            pc_log("[PC] npc %04X: treat %04X\n", (unsigned)t->npc.actor.fg_name, (unsigned)item);
             restart(2447 + L(t));
             empty_pocket(item, slot);
             t->talk_idx = 10;

@@ -22,6 +22,7 @@
 #include "player_records/m_lighthouse.h"
 #include "player_records/m_pockets.h"
 #include "villagers/m_npc_name.h"
+#include "pc_main.h"
 
 namespace {
 
@@ -47,14 +48,15 @@ Private_info* me() { return common_data.now_private; }
 const HandOverItem_clip* hand_over() { return static_cast<HandOverItem_clip*>(CLIP(CLIP_HAND_OVER_ITEM)); }
 
 // A request of higher priority posted this frame stands.
-void set_request_act(Npc_actor* npc, u8 priority, u8 action, u8 type, f32 x, f32 z) {
-    if (npc->request_priority > priority) return;
+bool set_request_act(Npc_actor* npc, u8 priority, u8 action, u8 type, f32 x, f32 z) {
+    if (npc->request_priority > priority) return false;
     npc->request_priority = priority;
     npc->request_act = action;
     npc->request_type = type;
     npc->request_data = {};
     npc->request_data.x = static_cast<s16>(x);
     npc->request_data.z = static_cast<s16>(z);
+    return true;
 }
 
 void aPST_talk_request(Actor* a, Game_play*) { mDemo_Request(mDemo_TYPE_SPEAK, a, aPST_set_talk_info); }
@@ -78,8 +80,9 @@ void aPST_exit_turn(PresentNpc_actor* p, Game_play* play) {
 void aPST_exit(PresentNpc_actor* p, Game_play* play) {
     if (p->npc.action_step != aEVN_ACTION_ENDED) return;
     f32 x = 0.0f, z = 0.0f;
-    if (aPST_exit_leg(p->npc.actor.world.position.z, &x, &z)) {
-        set_request_act(&p->npc, aEVN_REQUEST_PRIORITY, kActRun, kMoveType, x, z);
+    const f32 from = p->leg_z != 0.0f ? p->leg_z : p->npc.actor.world.position.z;
+    if (aPST_exit_leg(from, &x, &z)) {
+        if (set_request_act(&p->npc, aEVN_REQUEST_PRIORITY, kActRun, kMoveType, x, z)) p->leg_z = z;
         return;
     }
     // Only the running demo lets it go: the demo waits for this pointer.
@@ -87,6 +90,7 @@ void aPST_exit(PresentNpc_actor* p, Game_play* play) {
     if (demo == nullptr) return;
     demo->visitor = nullptr;
     play->submenu_refuse = 0;
+    pc_log("[PC] npc %04X: gone\n", (unsigned)p->npc.actor.fg_name);
     Actor_delete(&p->npc.actor);
 }
 
@@ -216,6 +220,7 @@ void aPST_actor_ct(Actor* a, Game_play* play) {
     PresentNpc_actor* p = of(a);
     p->talk_step = aPST_TALK_NONE;
     p->umbrella_wanted = 0;
+    p->leg_z = 0.0f;
 }
 void aPST_actor_dt(Actor* a, Game_play* play) {
     aEVN_actor_dt(a, play, -1);
@@ -287,6 +292,7 @@ void aPST_set_talk_info(Actor* a) {
             break;
     }
     mDemo_Set_msg_num(msg);
+    pc_log("[PC] npc %04X: talk %d\n", (unsigned)a->fg_name, (int)msg);
     p->talk_step = step;
 }
 

@@ -31,6 +31,10 @@ struct PresentNpc_actor {
     aPST_proc think_main;
     s32 talk_step;
     u8 umbrella_wanted;
+    // The lane point the last run leg went to, 0 before the first: a leg
+    // ends as near the point as the engine's stop distance brings it, and
+    // the next leg is chosen from the point, not from where the run ended.
+    f32 leg_z;
 };
 
 // The running present demo, or none.

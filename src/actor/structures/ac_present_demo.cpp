@@ -12,6 +12,7 @@
 #include "villagers/m_birthday.h"
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_default.h"
+#include "pc_main.h"
 
 aPRD_player_lib aPRD_player = {
     mPlib_check_player_actor_main_index_OutDoorMove2,
@@ -52,6 +53,7 @@ void first_set_init(Present_Demo_actor* d, Game_play*) {
     const aPRD_present p = aPRD_setup_present();
     d->present_kind = p.kind;
     d->present_item = p.item;
+    pc_log("[PC] present demo: kind %d, item %04X\n", (int)p.kind, (unsigned)p.item);
 }
 
 void first_set(Present_Demo_actor* d, Game_play* play) {
@@ -110,6 +112,7 @@ void retire_npc_wait(Present_Demo_actor* d, Game_play* play) {
             if (aPRD_player.wait != nullptr) aPRD_player.wait(play);
             break;
     }
+    pc_log("[PC] present demo: over\n");
     Actor_delete(&d->actor);
 }
 

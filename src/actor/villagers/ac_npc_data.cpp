@@ -49,6 +49,7 @@ aNPC_id_row aNPC_id_table[64] = {
     {0xD049, 146}, {0xD04A, 146}, {0xD04B, 146}, {0xD04C, 146}, {0xD04D, 146},  // the pond's anglers
     {0xD077, 208},                                                // the returning villager
     {0xD067, 29},                                                // the locomotive's engineer
+    {0xD020, 21},  {0xD021, 21},  {0xD022, 21},  {0xD023, 21}, {0xD024, 21},  // Halloween's villagers
 };
 PC_DATA_OBJECT(aNPC_id_table);
 

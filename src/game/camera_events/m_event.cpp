@@ -331,6 +331,8 @@ void mEv_2nd_init(Game_play_event*) {
 // ---- start handlers ----
 
 namespace {
+constexpr s32 kGypsyEvent = 77;
+
 void visitor_start(s32 type) {
     if (mEv_get_common_place(type, 81) != nullptr) mEv_set_status(type, mEv_STATUS_PLACE);
 }
@@ -408,6 +410,12 @@ void mEv_run(Game_play_event* event) {
                 e.status &= static_cast<u8>(~mEv_STATUS_RUN);
             }
         }
+        // The wagon opens while the fortune teller's visit runs; the list
+        // of a day without her (or after her hours) closes it.
+        const s32 g = find_today(kGypsyEvent);
+        const u8 gs = g < 0 ? 0 : ev.today[g].status;
+        if ((gs & mEv_STATUS_RUN) && !(gs & mEv_STATUS_OVER)) mEv_EventON(mEv_FLAG_GYPSY_OPEN);
+        else mEv_EventOFF(mEv_FLAG_GYPSY_OPEN);
     }
     mEvMN_run(event);
 }

@@ -83,6 +83,8 @@ extern mEv_rumor_list mEv_rumors[mEv_TYPE_NUM];
 // Flag codes.
 enum : u32 {
     mEv_FLAG_BARGAIN = 0,
+    // The fortune teller's wagon is open: on while her visit runs today.
+    mEv_FLAG_GYPSY_OPEN = 5,
     mEv_FLAG_FIRST_JOB = 0x20000002u,
     mEv_FLAG_INTRO = 0x20000006u,
     mEv_FLAG_JOB_STAGE2 = 0x2000000Au,

@@ -172,6 +172,57 @@ TEST_F(EventManagerTest, LayoutStandsFromTheStartHourAndGoesAfterTheEnd) {
     EXPECT_EQ(1u, NpcLog::ids.size());
 }
 
+TEST_F(EventManagerTest, VillagerRowsBringTheirVillagersInCostumeToTheirHomes) {
+    // Slot 0 a villager at home in block (2, 3); slot 1 empty; slot 2 a
+    // villager without a house; slot 3 a home outside the town's blocks;
+    // slot 4 a home unit past the block's 16; a slot past the table.
+    mEvMN_layout[1] = {kEvent, mEvMN_ROW_NPC, mEvMN_SITE_VILLAGER, 0, 0, 0, 0, 0, 0xD020, 0};
+    mEvMN_layout[3] = {kEvent, mEvMN_ROW_NPC, mEvMN_SITE_VILLAGER, 1, 0, 0, 0, 0, 0xD021, 0};
+    mEvMN_layout[4] = {kEvent, mEvMN_ROW_NPC, mEvMN_SITE_VILLAGER, 2, 0, 0, 0, 0, 0xD022, 0};
+    mEvMN_layout[5] = {kEvent, mEvMN_ROW_NPC, mEvMN_SITE_VILLAGER, 3, 0, 0, 0, 0, 0xD023, 0};
+    mEvMN_layout[6] = {kEvent, mEvMN_ROW_NPC, mEvMN_SITE_VILLAGER, 4, 0, 0, 0, 0, 0xD024, 0};
+    mEvMN_layout[7] = {kEvent, mEvMN_ROW_NPC, mEvMN_SITE_VILLAGER, 200, 0, 0, 0, 0, 0xD025, 0};
+    Animal_info* animals = Save_Get(animals);
+    const Animal_info kept[5] = {animals[0], animals[1], animals[2], animals[3], animals[4]};
+    std::memset(animals, 0, 5 * sizeof(Animal_info));
+    animals[0].id.npc_id = 0xE010;
+    animals[0].home_block_x = 2;
+    animals[0].home_block_z = 3;
+    animals[0].home_ut_x = 4;
+    animals[0].home_ut_z = 6;
+    animals[2].id.npc_id = 0xE011;
+    animals[2].home_block_x = animals[2].home_block_z = 0xFF;
+    animals[3].id.npc_id = 0xE012;
+    animals[3].home_block_x = 9;
+    animals[3].home_block_z = 3;
+    animals[4].id.npc_id = 0xE013;
+    animals[4].home_block_x = 2;
+    animals[4].home_block_z = 3;
+    animals[4].home_ut_x = 4;
+    animals[4].home_ut_z = 16;
+    make_manager();
+    mEv_init(&play_->event);
+    set_now(at(2026, 1, 12, 9));
+    play_->block_table.block_z = 3;
+    frame();
+    frame();
+    const Event_npc* e = mNpc_GetSameEventNpc(0xD020);
+    ASSERT_NE(nullptr, e);
+    EXPECT_EQ(0xD020, e->looks_id) << "the costume is drawn";
+    EXPECT_EQ(0xE010, e->animal_id) << "under the villager's name";
+    EXPECT_EQ(0, e->cloth) << "in the costume's own clothes";
+    for (u16 id : {0xD021, 0xD022, 0xD023, 0xD024, 0xD025})
+        EXPECT_EQ(nullptr, mNpc_GetSameEventNpc(id)) << std::hex << id;
+    EXPECT_EQ(std::vector<u16>({0xD020}), NpcLog::ids);
+    EXPECT_EQ(std::vector<s32>({2346}), NpcLog::blocks);
+    // The event over: the villager is itself again.
+    set_now(at(2026, 1, 12, 18));
+    frame();
+    EXPECT_EQ(nullptr, mNpc_GetSameEventNpc(0xD020));
+    EXPECT_EQ(nullptr, find(0xD020, ACTOR_PART_NPC));
+    for (s32 i = 0; i < 5; i++) animals[i] = kept[i];
+}
+
 TEST_F(EventManagerTest, WithoutTheManagerNothingIsPlaced) {
     mEv_init(&play_->event);
     const std::vector<u16> before = layer();

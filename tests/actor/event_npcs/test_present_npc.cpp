@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 extern Actor_profile actor_profile_199;
 
@@ -252,6 +253,34 @@ TEST_F(PresentNpc, WaitsSpeaksTurnsAndRunsOff) {
     EXPECT_EQ(play()->submenu_refuse, 0);
     frame();
     EXPECT_FALSE(alive(&p->npc.actor));
+}
+
+// The engine ends a run 72 short of its point: each leg must still lead on
+// to the next, to the end of the lane, where the visitor goes.
+TEST_F(PresentNpc, RunsTheWholeLaneAndGoes) {
+    struct Case {
+        s32 player;  // house n at z 1540 (0, 1) or 1820 (2, 3)
+        f32 last_leg;
+    } cases[] = {{0, 1220.0f}, {3, 1980.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        Present_Demo_actor* d = demo(aPRD_KIND_FISH, 0x223C, aPRD_ACT_RETIRE_NPC_WAIT);
+        common_data.player_no = c.player;
+        PresentNpc_actor* p = make_one();
+        ASSERT_NE(p, nullptr);
+        frame();
+        aPST_setup_think_proc(p, play(), aPST_ROW_EXIT_TURN);  // as after the talk
+        std::vector<f32> legs;
+        for (s32 i = 0; i < 3000 && alive(&p->npc.actor); i++) {
+            frame();
+            if (alive(&p->npc.actor) && (legs.empty() || legs.back() != p->leg_z)) legs.push_back(p->leg_z);
+        }
+        EXPECT_FALSE(alive(&p->npc.actor));
+        EXPECT_EQ(d->visitor, nullptr);
+        ASSERT_FALSE(legs.empty());
+        EXPECT_EQ(legs.back(), c.last_leg);
+        mDemo_clip_withdraw(&d->clip, CLIP_DEMO2);
+    }
 }
 
 TEST_F(PresentNpc, FirstPresentByteIsKeptWithTheTown) {

@@ -489,6 +489,43 @@ TEST_F(Events, BargainSaleFillsTheShopRecordForItsHours) {
     EXPECT_EQ(mEv_get_bargain_day(), 0);
 }
 
+TEST_F(Events, TheWagonIsOpenWhileTheFortuneTellersVisitRuns) {
+    load_synthetic();
+    mEv_calendar_save& cal = common_data.save.save.event_save.calendar;
+    cal.special = {77, 1, 0x0A0F, 0x0A0F, 0x0A10, 6, 0};
+    cal.event_year = 2026;
+    mEv_calendar[77].hour_mask = 0x3FE00;  // 9:00-17:59
+    struct Step {
+        lbRTC_time now;
+        bool open;
+    } steps[] = {
+        {at(2026, 10, 14, 12), false},      // the day before: a flag left on is cleared
+        {at(2026, 10, 15, 8, 59, 59), false}, {at(2026, 10, 15, 9), true}, {at(2026, 10, 15, 17, 59, 59), true},
+        {at(2026, 10, 15, 18), false},      {at(2026, 10, 16, 12), false},
+    };
+    set_now(steps[0].now);
+    mEv_init(&play_event_);
+    for (const Step& st : steps) {
+        mEv_EventON(mEv_FLAG_GYPSY_OPEN);
+        if (!st.open) {
+            set_now(st.now);
+            frame();
+            EXPECT_FALSE(mEv_CheckEvent(mEv_FLAG_GYPSY_OPEN)) << int(st.now.day) << " " << int(st.now.hour);
+            continue;
+        }
+        mEv_EventOFF(mEv_FLAG_GYPSY_OPEN);
+        set_now(st.now);
+        frame();
+        EXPECT_TRUE(mEv_CheckEvent(mEv_FLAG_GYPSY_OPEN)) << int(st.now.day) << " " << int(st.now.hour);
+    }
+    // Another visitor's day opens nothing.
+    cal.special = {75, 1, 0x0A11, 0x0A11, 0x0A12, 6, 0};
+    set_now(at(2026, 10, 17, 12));
+    mEv_init(&play_event_);
+    frame();
+    EXPECT_FALSE(mEv_CheckEvent(mEv_FLAG_GYPSY_OPEN));
+}
+
 TEST_F(Events, WeekdayQueries) {
     struct Case {
         lbRTC_time now;
