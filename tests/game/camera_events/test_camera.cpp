@@ -258,7 +258,7 @@ TEST_F(CameraTest, ACrossingsCameraHandsBackWhenItsScrollDemoEnds) {
     const f32 lift = cam().now.center.y;
     mDemo_Init(s.play);
     ASSERT_EQ(mDemo_Request(mDemo_TYPE_SCROLL, her, nullptr), 1);
-    mDemo_Main(s.play);
+    mDemo_frame(s.play);
     ASSERT_TRUE(mDemo_Check(mDemo_TYPE_SCROLL, her));
     const xyz_t goal = {658.0f, 30.0f, 4.0f};
     ASSERT_EQ(Camera2_request_main_wade(s.play, &goal, 9, 36), 1);
@@ -268,7 +268,7 @@ TEST_F(CameraTest, ACrossingsCameraHandsBackWhenItsScrollDemoEnds) {
     EXPECT_EQ(cam().now.center.x, goal.x);
     EXPECT_EQ(cam().now.center.y, goal.y);
     mDemo_End(her);
-    mDemo_Main(s.play);
+    mDemo_frame(s.play);
     frames(1);
     EXPECT_EQ(Camera2_Check_main_index(s.play, 1), 1) << "the normal camera takes over";
     EXPECT_EQ(Camera2_request_main_normal(s.play, 0, 0), 1) << "at the lowest priority";
