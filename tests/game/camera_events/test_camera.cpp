@@ -259,6 +259,7 @@ TEST_F(CameraTest, ACrossingsCameraHandsBackWhenItsScrollDemoEnds) {
     mDemo_Init(s.play);
     ASSERT_EQ(mDemo_Request(mDemo_TYPE_SCROLL, her, nullptr), 1);
     mDemo_frame(s.play);
+    mDemo_stock_clear();  // as every frame does
     ASSERT_TRUE(mDemo_Check(mDemo_TYPE_SCROLL, her));
     const xyz_t goal = {658.0f, 30.0f, 4.0f};
     ASSERT_EQ(Camera2_request_main_wade(s.play, &goal, 9, 36), 1);
