@@ -2,7 +2,6 @@
 // targets, easing, and the view, heading, listener and talk culling written
 // every frame.
 #include "m_camera2.h"
-#include "m_demo.h"
 #include "services/m_lib.h"
 
 #include "actors/actor_neighbours.h"
@@ -229,15 +228,6 @@ static void mode_target(Game_play* play) {
             break;
         case CAMERA2_MODE_WADE: {
             if (c.wade.frame < c.wade.frames) c.wade.frame++;
-            // A crossing's camera is done once it stands at its goal and the
-            // crossing's scroll demo has ended: the normal camera follows the
-            // player on from there.
-            if (c.wade.scroll && c.wade.frame >= c.wade.frames && mDemo_CheckDemoType() != mDemo_TYPE_SCROLL) {
-                c.required_priority = 0;
-                take(play, CAMERA2_MODE_NORMAL, 0);
-                normal_target(play, v);
-                break;
-            }
             if (c.wade.frame >= c.wade.frames) {
                 v->center = c.wade.goal;
             } else {
@@ -450,7 +440,6 @@ s32 Camera2_request_main_wade(Game_play* play, const xyz_t* target, s32 priority
     c.wade.goal = *target;
     c.wade.frames = frames < 0 ? 0 : frames;
     c.wade.frame = 0;
-    c.wade.scroll = mDemo_CheckDemoType() == mDemo_TYPE_SCROLL ? 1 : 0;
     return 1;
 }
 

@@ -99,7 +99,6 @@ typedef struct Camera2 {
     struct {
         xyz_t start_eye, start_center, goal;
         s32 frames, frame;
-        s32 scroll;  // asked for during a block-crossing scroll demo
     } wade;
     struct {
         Camera2_view view;

@@ -6,7 +6,6 @@
 #include "camera_scene.h"
 
 #include "camera_events/m_camera2.h"
-#include "camera_events/m_demo.h"
 #include "pc_data_objects.h"
 #include "pi_test.h"
 #include "sdk/mtx.h"
@@ -243,44 +242,6 @@ TEST_F(CameraTest, WadeIsAimedExactlyAtTheTargetAfterItsFrames) {
     frames(1);
     EXPECT_EQ(cam().now.center.x, other.x);
     EXPECT_EQ(cam().now.center.z, other.z);
-}
-
-// The camera of a block crossing stays at its goal while the crossing's
-// scroll demo runs; once the demo has ended it hands back to the normal
-// camera, which follows the player on.
-TEST_F(CameraTest, ACrossingsCameraHandsBackWhenItsScrollDemoEnds) {
-    camera2_data = fixture_constants();
-    Actor* her = s.add(ACTOR_PART_PLAYER, {0, 0, 0});
-    Init_Camera2(s.play);
-    frames(1);
-    const xyz_t offset = {cam().now.eye.x - cam().now.center.x, cam().now.eye.y - cam().now.center.y,
-                          cam().now.eye.z - cam().now.center.z};
-    const f32 lift = cam().now.center.y;
-    mDemo_Init(s.play);
-    ASSERT_EQ(mDemo_Request(mDemo_TYPE_SCROLL, her, nullptr), 1);
-    mDemo_frame(s.play);
-    mDemo_stock_clear();  // as every frame does
-    ASSERT_TRUE(mDemo_Check(mDemo_TYPE_SCROLL, her));
-    const xyz_t goal = {658.0f, 30.0f, 4.0f};
-    ASSERT_EQ(Camera2_request_main_wade(s.play, &goal, 9, 36), 1);
-    her->world.position = {658.0f, 0.0f, 4.0f};
-    frames(40);
-    EXPECT_EQ(Camera2_Check_main_index(s.play, 2), 1) << "the crossing's demo still runs";
-    EXPECT_EQ(cam().now.center.x, goal.x);
-    EXPECT_EQ(cam().now.center.y, goal.y);
-    mDemo_End(her);
-    mDemo_frame(s.play);
-    frames(1);
-    EXPECT_EQ(Camera2_Check_main_index(s.play, 1), 1) << "the normal camera takes over";
-    EXPECT_EQ(Camera2_request_main_normal(s.play, 0, 0), 1) << "at the lowest priority";
-    her->world.position = {700.0f, 0.0f, -20.0f};
-    frames(1);
-    EXPECT_NEAR(cam().now.center.x, 700.0f, 1e-3);
-    EXPECT_NEAR(cam().now.center.y, lift, 1e-3);
-    EXPECT_NEAR(cam().now.center.z, -20.0f, 1e-3);
-    EXPECT_NEAR(cam().now.eye.x - cam().now.center.x, offset.x, 1e-3);
-    EXPECT_NEAR(cam().now.eye.z - cam().now.center.z, offset.z, 1e-3);
-    mDemo_Init(s.play);
 }
 
 TEST_F(CameraTest, LockKeepsItsSixSettings) {
