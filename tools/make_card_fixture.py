@@ -36,7 +36,8 @@ OUT/errand_town      home_town grown into a first-job town: the station
                      gives the first delivery
 OUT/winter_town      town_day with a sign of ANNA's design 0 three units
                      west and one south of her door and a white sign in
-                     her third pocket
+                     her third pocket, the town one terrace level up
+                     (ground 120 above the water line)
 OUT/harvest_town     town_day whose block east of ANNA's door is the event
                      square (the e2e disc's "harvest" combination word),
                      where the harvest festival sets its tables
@@ -168,13 +169,31 @@ DESIGN_SIGN, WHITE_SIGN = 0x0900, 0x251E
 
 def winter_town_image():
     """town_day's image with ANNA's design-0 sign and a white sign in her
-    third pocket."""
+    third pocket, the whole town on the first terrace (raise_town)."""
     img = town_day_image()
     struct.pack_into("<H", img, L.PLAYERS + POCKETS + 4, WHITE_SIGN)
     ux, uz = SIGN_UNIT
     struct.pack_into("<H", img, L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE + 2 * (uz * 16 + ux), DESIGN_SIGN)
+    raise_town(img)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
+
+
+# A block's ground lies 120 above the sea for each terrace level, the top
+# two bits of its combination word. On level 0 with the plain ground's flat
+# units the town lies at the water line, where a ball floats off; one level
+# up it rolls and comes to rest as on land.
+TOWN_BLOCKS = 7 * 10
+TERRACE_LEVEL_1 = 0x4000
+
+
+def raise_town(img):
+    """Every block of the town one terrace level up (the checksum is the
+    caller's to make again)."""
+    for i in range(TOWN_BLOCKS):
+        at = COMBI_WORDS + 2 * i
+        word = struct.unpack_from("<H", img, at)[0]
+        struct.pack_into("<H", img, at, (word & 0x3FFF) | TERRACE_LEVEL_1)
 
 
 # The harvest town: the block east of her door (x 4, z 2) names the e2e

@@ -1587,11 +1587,14 @@ SIGN_PROFILE = 194
 
 def sign_objects(objs):
     """The continue disc whose town also makes the sign actor, which draws
-    the signs and lets the player read and put them up."""
+    the signs and lets the player read and put them up. The card town's
+    blocks take the town's ground (continue_town_objects), so that they
+    stand on the terrace their combination words name and the ball the
+    player kicks comes to rest on land."""
     names = [VILLAGER_CONTROL_PROFILE, SIGN_PROFILE]
     controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
     return [(name, controls, [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
-            else (name, data, fields) for name, data, fields in continue_objects(objs)]
+            else (name, data, fields) for name, data, fields in continue_town_objects(objs)]
 
 
 VARIANTS["sign"] = (sign_objects, sign_messages)

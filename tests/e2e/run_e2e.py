@@ -1665,10 +1665,20 @@ def snowball_pushed(line):
     return m is not None and float(m.group(1)) > 0.2
 
 
+def positions_at(lines, frame, kind, name):
+    """(x, z) of the POS line of that frame for an actor of that kind and
+    name ("player 0000", "ball 800E"), or None."""
+    for p in (line.split() for line in lines):
+        if len(p) >= 9 and p[:5] == ["[POS]", "frame", str(frame), kind, name] and p[5] == "x" and p[7] == "z":
+            return int(p[6]), int(p[8])
+    return None
+
+
 def check_snow(lines, name):
-    """The snowman's message is one of its result's three, and once she
-    has left its block its record's item (0xA008 + 3 x record) stands on
-    the unit where head and body stood."""
+    """The snowball crossed the block's edge with her both ways and lay
+    beside her after each crossing; the snowman's message is one of its
+    result's three, and once she has left its block its record's item
+    (0xA008 + 3 x record) stands on the unit where head and body stood."""
     made = [SNOWMAN_LINE.match(line.rstrip()) for line in lines]
     made = [m for m in made if m]
     if len(made) != 1:
@@ -1676,8 +1686,20 @@ def check_snow(lines, name):
     result, message, record = (int(g) for g in made[0].groups())
     if not 2209 + 3 * result <= message <= 2211 + 3 * result:
         raise Failure("%s: message %d for result %d" % (name, message, result))
+    # Pushed over the block's south edge and back, the grown snowball lies
+    # beside her in the block she crossed into.
+    for frame, block in ((2740, (1, 2)), (3090, (1, 1))):
+        her = positions_at(lines, frame, "player", "0000")
+        ball = positions_at(lines, frame, "ball", "800E")
+        if her is None or ball is None:
+            raise Failure("%s: no position of her or the ball at %d" % (name, frame))
+        if (her[0] // 640, her[1] // 640) != block or (ball[0] // 640, ball[1] // 640) != block:
+            raise Failure("%s: at %d she is at %s and the ball at %s, not both in block %s" %
+                          (name, frame, her, ball, block))
+        if (her[0] - ball[0]) ** 2 + (her[1] - ball[1]) ** 2 > 45 ** 2:
+            raise Failure("%s: at %d the ball at %s is not beside her at %s" % (name, frame, ball, her))
     balls = [(int(p[6]), int(p[8])) for p in (line.split() for line in lines)
-             if len(p) == 9 and p[:4] == ["[POS]", "frame", "2781", "ball"]]
+             if len(p) == 9 and p[:4] == ["[POS]", "frame", "3411", "ball"]]
     spots = set(balls)
     if len(balls) != 2 or len(spots) != 1:
         raise Failure("%s: head and body at %s, not on one spot" % (name, sorted(spots)))
@@ -1693,7 +1715,7 @@ def check_snow(lines, name):
 def check_sign(lines, name):
     """The white sign leaves her third pocket for the unit east of her and
     comes back; ANNA's design sign stays where it stood; the ball she walks
-    into is kicked away from her."""
+    into is kicked away from her and comes to rest."""
     pockets = pockets_at(lines)
     for frame, third in ((1400, "251E"), (1600, "0000"), (1710, "251E")):
         if pockets.get(frame, [None] * 3)[2] != third:
@@ -1713,6 +1735,14 @@ def check_sign(lines, name):
     x, _ = balls.get(1760, (2080, 1545))
     if x > 2080 - 10:
         raise Failure("%s: after she walked into it the ball is at %s" % (name, balls.get(1760)))
+    # Left alone it comes to rest on the town's ground near where it was
+    # kicked, and keeps its place.
+    rest = [balls.get(frame) for frame in (1840, 1880, 1920)]
+    if None in rest or len(set(rest)) != 1:
+        raise Failure("%s: the ball does not rest: %s" % (name, rest))
+    rx, rz = rest[0]
+    if (rx - 2080) ** 2 + (rz - 1545) ** 2 > 60 ** 2:
+        raise Failure("%s: the ball rests at %s, far from where it was kicked" % (name, rest[0]))
 
 
 def check_town_day(lines, name):
@@ -2741,9 +2771,14 @@ STAGES = {
             exact("[POS] frame 1200 ball 800D x 900 z 980"),
             # Grown and pushed into the other: a snowman, which speaks.
             ("a grown snowball pushed", snowball_pushed),
+            # Across the block's edge with it and back, the push going on.
+            exact("[PC] player: action 103 -> 105"),
+            exact("[PC] player: action 105 -> 103"),
+            exact("[PC] player: action 103 -> 105"),
+            exact("[PC] player: action 105 -> 103"),
             ("the snowman made", lambda line: SNOWMAN_LINE.match(line.rstrip()) is not None),
             ending("action 75 -> 66"),
-            exact("[INPUT] frame 2780: talk over"),
+            exact("[INPUT] frame 3410: talk over"),
         ],
         "check": check_snow,
         "shots": {},
@@ -2909,6 +2944,8 @@ STAGES = {
         "card": ["winter_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
+            # The town stands on its first terrace, above the water line.
+            exact("[POS] frame 1000 height 0000 y 120"),
             # Read from the south: "no" leaves it as it is.
             exact("[PC] sign: read in block 3,2 unit 2,6, message 12388"),
             exact("[INPUT] frame 1235: choice 1 of 2"),

@@ -264,11 +264,11 @@ void push_scroll_request(Snowman_actor* s, Game_play* play) {
     Actor* p = player_of(play);
     if (p == nullptr) return;
     const xyz_t back = mCoBG_UniqueWallCheck(p, 18.0f, 0.0f);
-    if (mPlib_CheckCondition_forWadeSnowball(&p->world.position, p->world.angle.y)) {
+    if (const s32 side = mPlib_CheckCondition_forWadeSnowball(&p->world.position, p->world.angle.y)) {
         xyz_t off = {s->actor.world.position.x - p->world.position.x,
                      s->actor.world.position.y - p->world.position.y,
                      s->actor.world.position.z - p->world.position.z};
-        mPlib_Set_ScrollDemo_forWade_snowball(1, &off);
+        mPlib_Set_ScrollDemo_forWade_snowball(side, &off);
     } else if (std::fabs(back.x) >= kFlatNormal || std::fabs(back.z) >= kFlatNormal) {
         player_push_free(play);
         aSMAN_process_normal_init(s);

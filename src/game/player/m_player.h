@@ -1,8 +1,7 @@
 // player/: the player actor: its life cycle, the action table and dispatch,
 // held items and drawing, and the player library through which the rest of
 // the game drives it. It calls the lower folders, the field, the records,
-// sound, effects and field items; the actions not built yet stand in
-// standin/standin_player_actions.cpp.
+// sound, effects and field items.
 //
 // The player actor: its record, the table of its 127 actions, the request
 // gate and dispatch that run one action at a time, and the building blocks
@@ -157,8 +156,12 @@ struct Player_request_radio_exercise {
     s32 move;
     f32 speed;
 };
-struct Player_request_wade {  // Wade
+struct Player_request_wade {  // Wade, Wade_snowball
     s32 direction;  // the block side crossed, 1-4
+    // Wade_snowball only: the snowball's offset from the player and the
+    // snowball of the push the crossing continues.
+    xyz_t snowball_offset;
+    Actor* snowball;
 };
 struct Player_request_talk {
     Actor* partner;
@@ -327,6 +330,10 @@ struct Player_main_wade {
     xyz_t start_pos;
     xyz_t end_pos;
     f32 timer;
+    // Wade_snowball only: the pushed snowball's offset from the player,
+    // carried along unchanged, and the snowball itself.
+    xyz_t snowball_offset;
+    Actor* snowball;
 };
 // Relax_rod: a bee or mosquito reaching a player who waits for a bite sets
 // these instead of starting its own action; the rod reacts to them. They lead
@@ -857,9 +864,7 @@ void Player_actor_main_Return_outdoor2(Player_actor* player, Game_play* play);
 void Player_actor_setup_stand(Player_actor* player, Game_play* play, f32 morph);
 void Player_actor_main_stand_begin(Player_actor* player, Game_play* play, f32 braking);
 void Player_actor_main_stand_common(Player_actor* player, Game_play* play, f32 braking, s32 bg_type);
-// Placeholder of the actions not built yet, and Wait's own stand and blink.
-void Player_actor_setup_main_Placeholder(Player_actor* player, Game_play* play);
-void Player_actor_main_Placeholder(Player_actor* player, Game_play* play);
+// Wait's own stand and blink.
 void Player_actor_setup_main_Wait(Player_actor* player, Game_play* play);
 void Player_actor_main_Wait(Player_actor* player, Game_play* play);
 void Player_actor_request_main_wait_from_submenu(Player_actor* player, Game_play* play);
@@ -1214,6 +1219,9 @@ void Player_actor_main_Change_cloth(Player_actor* player, Game_play* play);
 s32 Player_actor_request_main_push_snowball_all(Game_play* play, Actor* snowball, s32 continued, s32 priority);
 void Player_actor_setup_main_Push_snowball(Player_actor* player, Game_play* play);
 void Player_actor_main_Push_snowball(Player_actor* player, Game_play* play);
+void Player_actor_setup_main_Wade_snowball(Player_actor* player, Game_play* play);
+void Player_actor_main_Wade_snowball(Player_actor* player, Game_play* play);
+void Player_actor_settle_main_Wade_snowball(Player_actor* player, Game_play* play);
 
 // ---- riding the boat ----------------------------------------------------------------------
 s32 Player_actor_request_main_demo_geton_boat_all(Game_play* play, const xyz_t* pos, s16 angle, s32 priority);

@@ -1,14 +1,18 @@
 // What the player tells a snowball it pushes: whether it is the snowball of
 // the push or of the crossing, where the crossing carries it, whether a
 // crossing may start; and the snowball's own say over the player's place,
-// facing and pace while it is pushed.
+// facing and pace while it is pushed. Also the two actions of the push: the
+// push itself and the crossing of a block border with the snowball ahead.
 #include "m_player.h"
 #include "m_player_lib.h"
 
+#include "camera_events/m_camera2.h"
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
+#include "field/m_field_move.h"
 #include "frame/m_common_data.h"
 #include "frame/game.h"
+#include "services/m_lib.h"
 
 #include <cstring>
 
@@ -21,7 +25,7 @@ s32 Player_actor_Check_Label_main_push_snowball(Game_play* play, Actor* actor) {
 s32 Player_actor_Check_Label_main_wade_snowball(Game_play* play, Actor* actor) {
     Player_actor* player = Player_actor_get(play);
     if (player == nullptr || player->main_index != mPlayer_INDEX_WADE_SNOWBALL) return 0;
-    return actor != nullptr && player->main_data.pass.label == actor ? 1 : 0;
+    return actor != nullptr && player->main_data.wade.snowball == actor ? 1 : 0;
 }
 
 s32 Player_actor_SetParam_for_push_snowball(Game_play* play, const xyz_t* pos, s16 angle, f32 speed) {
@@ -35,11 +39,14 @@ s32 Player_actor_SetParam_for_push_snowball(Game_play* play, const xyz_t* pos, s
     return 1;
 }
 
-// The crossing keeps the snowball where the push left it, beside the player.
+// The crossing keeps the snowball where the push left it beside the player:
+// the player's position plus the offset the crossing carries. The answer
+// itself says nothing.
 s32 Player_actor_GetSnowballPos_forWadeSnowball(Player_actor* player, xyz_t* out) {
     if (player->main_index == mPlayer_INDEX_WADE_SNOWBALL && out != nullptr) {
-        const Player_main_pass& w = player->main_data.pass;
-        *out = w.item_pos;
+        const xyz_t& at = player->actor.world.position;
+        const xyz_t& off = player->main_data.wade.snowball_offset;
+        *out = {at.x + off.x, at.y + off.y, at.z + off.z};
     }
     return 0;
 }
@@ -53,14 +60,16 @@ s32 Player_actor_CheckCondition_forWadeSnowball(Game_play* play, const xyz_t* po
 s32 Player_actor_request_main_wade_snowball_all(Game_play* play, s32 direction, const xyz_t* snowball_pos,
                                                 s32 priority) {
     Player_actor* player = Player_actor_get(play);
-    if (player == nullptr || player->main_index != mPlayer_INDEX_PUSH_SNOWBALL) return 0;
-    Player_request_pass p{};
-    p.values[0] = direction;
-    p.floats[0] = snowball_pos->x;
-    p.floats[1] = snowball_pos->y;
-    p.floats[2] = snowball_pos->z;
-    p.actor = player->main_data.pass.label;
-    return Player_actor_request_main_pass(play, mPlayer_INDEX_WADE_SNOWBALL, &p, priority);
+    if (player == nullptr || player->main_index != mPlayer_INDEX_PUSH_SNOWBALL || snowball_pos == nullptr) return 0;
+    if (!Player_actor_check_request_main_able(play, mPlayer_INDEX_WADE_SNOWBALL, priority)) return 0;
+    Actor* snowball = player->main_data.pass.label;
+    std::memset(&player->request.data, 0, sizeof(player->request.data));
+    Player_request_wade& r = player->request.data.wade;
+    r.direction = direction;
+    r.snowball_offset = *snowball_pos;
+    r.snowball = snowball;
+    Player_actor_request_main_index(play, mPlayer_INDEX_WADE_SNOWBALL, priority);
+    return 1;
 }
 
 void Player_actor_Init_ScrollDemo_forWade_snowball(Actor* actor) {
@@ -91,7 +100,7 @@ s32 Player_actor_request_main_push_snowball_all(Game_play* play, Actor* snowball
     if (player == nullptr) return 0;
     // One push at a time; a crossing hands over only its own snowball.
     if (player->main_index == mPlayer_INDEX_PUSH_SNOWBALL) return 0;
-    if (player->main_index == mPlayer_INDEX_WADE_SNOWBALL && player->main_data.pass.label != snowball) return 0;
+    if (player->main_index == mPlayer_INDEX_WADE_SNOWBALL && player->main_data.wade.snowball != snowball) return 0;
     Player_request_pass p{};
     p.actor = snowball;
     p.values[0] = continued;
@@ -128,3 +137,73 @@ void Player_actor_main_Push_snowball(Player_actor* player, Game_play* play) {
         Player_actor_request_main_wait_all(play, 0, -5.0f, 1);
     }
 }
+
+// ---- Wade_snowball ------------------------------------------------------------------------
+// The crossing made while pushing: the same 36-frame glide as Wade, with the
+// pushing pose held still and the snowball kept at its offset ahead. A
+// snowball that breaks on the way drops the pose for the standing one, and
+// the crossing then ends in Walk; a whole one is pushed on in the new block.
+namespace {
+constexpr s32 kAnimeWait1 = 0;
+constexpr f32 kWadeMargin = 18.00001f;
+
+void start_wait1(Player_actor* player, Game_play* play) {
+    s32 part_anime = 0;
+    s32 part_table = 0;
+    Player_actor_SetupItem_Base1(player, kAnimeWait1, &part_anime, &part_table, -5.0f);
+    Player_actor_InitAnimation_Base1(player, play, kAnimeWait1, part_anime, 1.0f, 1.0f, 0.5f, -5.0f, part_table);
+}
+}  // namespace
+
+void Player_actor_setup_main_Wade_snowball(Player_actor* player, Game_play* play) {
+    Actor* actor = &player->actor;
+    const Player_request_wade r = player->request.data.wade;
+    Player_main_wade& w = player->main_data.wade;
+    w.direction = r.direction;
+    w.start_pos = actor->world.position;
+    Player_actor_Culc_wade_end_pos(&w.start_pos, &w.end_pos, Player_actor_WadeEndDirection_fromCross(w.direction),
+                                   kWadeMargin);
+    w.timer = 0.0f;
+    w.snowball_offset = r.snowball_offset;
+    w.snowball = r.snowball;
+    Player_actor_setup_main_Base(player, play);
+    xyz_t target = w.end_pos;
+    target.y += actor->eye.position.y - actor->world.position.y;
+    Camera2_request_main_wade(play, &target, 9, 36);
+    // The player is carried into the block it lands in.
+    mFI_SetBearActor(play, 1, w.end_pos.x, w.end_pos.z);
+}
+
+void Player_actor_main_Wade_snowball(Player_actor* player, Game_play* play) {
+    Actor* actor = &player->actor;
+    Player_main_wade& w = player->main_data.wade;
+    Player_actor_ChangeFace_for_Wade(player, play, w.timer);
+    const f32 p = get_percent_forAccelBrake(w.timer, 0.0f, 36.0f, 1.2f, 34.8f);
+    actor->world.position.x = w.start_pos.x + (w.end_pos.x - w.start_pos.x) * p;
+    actor->world.position.y = w.start_pos.y + (w.end_pos.y - w.start_pos.y) * p;
+    actor->world.position.z = w.start_pos.z + (w.end_pos.z - w.start_pos.z) * p;
+    Player_actor_Movement_Base_Stop(player, 0);
+    Player_actor_Reinput_force_position_angle(player, play);
+    if (player->body_anime_index != kAnimeWait1 && player->crash_snowball_for_wade) start_wait1(player, play);
+    // The pushing pose stays frozen for the crossing.
+    if (player->body_anime_index == kAnimeWait1) {
+        f32 before = 0.0f;
+        Player_actor_CulcAnimation_Base2(player, &before);
+    }
+    Player_actor_recover_lean_angle(player);
+    Player_actor_set_eye_pattern_normal(player);
+    Player_actor_BGcheck_common_type2(player);
+    Player_actor_Item_main(player, play);
+    if (w.timer > 36.0f) {
+        Player_actor_SettleRequestMainIndexPriority(player);
+        if (player->body_anime_index == kAnimeWait1 || player->crash_snowball_for_wade) {
+            Player_actor_request_main_walk_all(play, &w.end_pos, -5.0f, 6, 1);
+        } else {
+            Player_actor_request_main_push_snowball_all(play, w.snowball, 1, 2);
+        }
+    } else {
+        w.timer += 1.0f;
+    }
+}
+
+void Player_actor_settle_main_Wade_snowball(Player_actor* player, Game_play*) { mDemo_End(&player->actor); }

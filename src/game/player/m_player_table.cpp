@@ -1,11 +1,8 @@
 // The table of the player's 127 actions: the four function columns and the
 // byte columns that the common setup, the request gate and the queries read.
-// The one row not built yet runs the placeholder (standin_player_actions.cpp).
 #include "m_player.h"
 
 #include <initializer_list>
-
-void Player_actor_settle_main_Placeholder(Player_actor* player, Game_play* play);
 
 // Columns in the order of Player_action_row: setup priority, settle priority,
 // speed, shadow, face, weight, banner, hand out, hand load, demo, draw, bee
@@ -183,6 +180,7 @@ namespace {
 // actions share once and lists only the actions that differ.
 struct Proc_column {
     Player_proc at[mPlayer_MAIN_INDEX_NUM];
+    bool listed[mPlayer_MAIN_INDEX_NUM];  // given its own function
 };
 struct Own_proc {
     s32 index;
@@ -192,7 +190,10 @@ struct Own_proc {
 constexpr Proc_column proc_column(Player_proc rest, std::initializer_list<Own_proc> own) {
     Proc_column column{};
     for (Player_proc& proc : column.at) proc = rest;
-    for (const Own_proc& o : own) column.at[o.index] = o.proc;
+    for (const Own_proc& o : own) {
+        column.at[o.index] = o.proc;
+        column.listed[o.index] = true;
+    }
     return column;
 }
 
@@ -209,9 +210,17 @@ constexpr Proc_column with(Proc_column column, std::initializer_list<Own_proc> o
     return column;
 }
 
-// Every action has its own functions except the crossing made while pushing a
-// snowball, which runs the placeholder.
-constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeholder, {
+// Every action has its own set-up and main step (checked below).
+constexpr bool every_action_has(const Proc_column& column) {
+    for (bool listed : column.listed)
+        if (!listed) return false;
+    return true;
+}
+
+// A settle step with nothing to undo.
+void settle_nothing(Player_actor*, Game_play*) {}
+
+constexpr Proc_column kSetupColumn = proc_column(nullptr, {
     {mPlayer_INDEX_DMA, Player_actor_setup_main_Dma},
     {mPlayer_INDEX_INTRO, Player_actor_setup_main_Intro},
     {mPlayer_INDEX_REFUSE, Player_actor_setup_main_Refuse},
@@ -313,6 +322,7 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {mPlayer_INDEX_FALL_SECRETBASE, Player_actor_setup_main_Fall_secretbase},
     {mPlayer_INDEX_STRUGGLE_SECRETBASE, Player_actor_setup_main_Struggle_secretbase},
     {mPlayer_INDEX_PUSH_SNOWBALL, Player_actor_setup_main_Push_snowball},
+    {mPlayer_INDEX_WADE_SNOWBALL, Player_actor_setup_main_Wade_snowball},
     {mPlayer_INDEX_CHANGE_CLOTH, Player_actor_setup_main_Change_cloth},
     {mPlayer_INDEX_MAIL_JUMP, Player_actor_setup_main_Mail_jump},
     {mPlayer_INDEX_MAIL_LAND, Player_actor_setup_main_Mail_land},
@@ -341,7 +351,7 @@ constexpr Proc_column kSetupColumn = proc_column(Player_actor_setup_main_Placeho
     {mPlayer_INDEX_RADIO_EXERCISE, Player_actor_setup_main_Radio_exercise},
 });
 
-constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
+constexpr Proc_column kMainColumn = proc_column(nullptr, {
     {mPlayer_INDEX_DMA, Player_actor_main_Dma},
     {mPlayer_INDEX_INTRO, Player_actor_main_Intro},
     {mPlayer_INDEX_REFUSE, Player_actor_main_Refuse},
@@ -443,6 +453,7 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {mPlayer_INDEX_FALL_SECRETBASE, Player_actor_main_Fall_secretbase},
     {mPlayer_INDEX_STRUGGLE_SECRETBASE, Player_actor_main_Struggle_secretbase},
     {mPlayer_INDEX_PUSH_SNOWBALL, Player_actor_main_Push_snowball},
+    {mPlayer_INDEX_WADE_SNOWBALL, Player_actor_main_Wade_snowball},
     {mPlayer_INDEX_CHANGE_CLOTH, Player_actor_main_Change_cloth},
     {mPlayer_INDEX_MAIL_JUMP, Player_actor_main_Mail_jump},
     {mPlayer_INDEX_MAIL_LAND, Player_actor_main_Mail_land},
@@ -471,14 +482,17 @@ constexpr Proc_column kMainColumn = proc_column(Player_actor_main_Placeholder, {
     {mPlayer_INDEX_RADIO_EXERCISE, Player_actor_main_Radio_exercise},
 });
 
-// The actions that have a settle step; some are built, the others wait.
-constexpr Proc_column kSettleColumn = with(proc_column_at(Player_actor_settle_main_Placeholder, {
+static_assert(every_action_has(kSetupColumn) && every_action_has(kMainColumn));
+
+// The actions that have a settle step: their own, or one with nothing to undo.
+constexpr Proc_column kSettleColumn = with(proc_column_at(settle_nothing, {
     15, 17, 21, 22, 24, 25, 26, 27, 29, 30, 32, 33, 34, 35, 37, 40, 41, 42, 45, 48, 54, 56, 57,
     61, 63, 66, 70, 72, 73, 75, 77, 79, 81, 84, 85, 87, 88, 89, 91, 93, 94, 95, 96, 98, 100, 101, 105,
     106, 107, 109, 111, 112, 114, 117, 118, 119, 120, 121, 124, 125, 126,
 }), {
     {mPlayer_INDEX_WALK, Player_actor_settle_main_Walk},
     {mPlayer_INDEX_WADE, Player_actor_settle_main_Wade},
+    {mPlayer_INDEX_WADE_SNOWBALL, Player_actor_settle_main_Wade_snowball},
     {mPlayer_INDEX_TAKEOUT_ITEM, Player_actor_settle_main_Takeout_item},
     {42, Player_actor_settle_main_Slip_net},
     {45, Player_actor_settle_main_Swing_net},

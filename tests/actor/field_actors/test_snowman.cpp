@@ -322,6 +322,65 @@ TEST_F(SnowballPush, PushedIntoAWallFor121FramesItBreaks) {
     EXPECT_EQ(again->counter, 0);
 }
 
+// The crossing of a block edge: the player's answer names the side, which
+// the crossing is started with together with the ball's offset from her;
+// while she crosses, the ball stands where she carries it.
+struct CrossingPlayer {
+    static inline s32 side = 0;
+    static inline s32 started_side = 0;
+    static inline xyz_t started_offset = {};
+    static inline Actor* wading = nullptr;
+    static inline xyz_t carried = {};
+    static s32 condition(Game_play*, const xyz_t*, s16) { return side; }
+    static s32 start(Game_play*, s32 direction, const xyz_t* offset) {
+        started_side = direction;
+        started_offset = *offset;
+        return 1;
+    }
+    static s32 wades(Game_play*, Actor* a) { return a != nullptr && a == wading ? 1 : 0; }
+    static s32 position(Game_play*, xyz_t* out) {
+        *out = carried;
+        return 0;
+    }
+};
+
+TEST_F(SnowballPush, AtTheBlockEdgeTheCrossingTakesTheSideAndTheBallGoesWithHer) {
+    player_->entry_table[60] = reinterpret_cast<Player_entry>(CrossingPlayer::start);
+    player_->entry_table[64] = reinterpret_cast<Player_entry>(CrossingPlayer::wades);
+    player_->entry_table[65] = reinterpret_cast<Player_entry>(CrossingPlayer::position);
+    player_->entry_table[66] = reinterpret_cast<Player_entry>(CrossingPlayer::condition);
+    for (s32 side = 1; side <= 4; side++) {
+        SCOPED_TRACE(side);
+        Snowman_actor* s = ball(aSMAN_NAME_PART0, 40, 56);
+        set_rolled(s, 0.5f * aSMAN_ROLLED_MAX);
+        PushPlayer::pushing = &s->actor;
+        CrossingPlayer::wading = nullptr;
+        CrossingPlayer::side = side;
+        CrossingPlayer::started_side = 0;
+        s->process = aSMAN_process_player_push;
+        stand_south(s, 0, false);
+        s->actor.bg_check.result = mCoBG_RES_ON_GROUND;
+        s->process(s, play());
+        EXPECT_EQ(CrossingPlayer::started_side, side);
+        const xyz_t& at = s->actor.world.position;
+        const xyz_t& her = player_->actor.world.position;
+        EXPECT_EQ(CrossingPlayer::started_offset.x, at.x - her.x);
+        EXPECT_EQ(CrossingPlayer::started_offset.y, at.y - her.y);
+        EXPECT_EQ(CrossingPlayer::started_offset.z, at.z - her.z);
+        // She crosses with it: the ball goes where she carries it.
+        PushPlayer::pushing = nullptr;
+        CrossingPlayer::wading = &s->actor;
+        CrossingPlayer::carried = {at.x + 700.0f, at.y, at.z + 3.0f};
+        s->process(s, play());
+        s->process(s, play());
+        EXPECT_EQ(s->process, aSMAN_process_player_push_scroll);
+        EXPECT_EQ(s->actor.world.position.x, CrossingPlayer::carried.x);
+        EXPECT_EQ(s->actor.world.position.z, CrossingPlayer::carried.z);
+    }
+    CrossingPlayer::side = 0;
+    CrossingPlayer::wading = nullptr;
+}
+
 TEST_F(SnowballActor, SlopeAccelerationAndFlatGround) {
     Snowman_actor* s = ball(aSMAN_NAME_PART0, 40, 56);
     set_rolled(s, 3200.0f);

@@ -334,8 +334,9 @@ TEST_F(PlayerCrossing, TheSnowballsQuestionsAndItsCrossing) {
     npcs = saved;
     stick(0.0f, 0.0f);
 
-    // A locked border refuses the crossing and shows the refusal.
-    const xyz_t ball_at = {1275.0f, 0.0f, 960.0f};
+    // A locked border refuses the crossing and shows the refusal. The
+    // snowball hands over where it lies from the player.
+    const xyz_t ball_at = {25.0f, 0.5f, -1.0f};
     mDemo_Init(play());
     common_data.unable_wade = 1;
     EXPECT_EQ(mPlib_Set_ScrollDemo_forWade_snowball(1, &ball_at), 0);
@@ -349,8 +350,8 @@ TEST_F(PlayerCrossing, TheSnowballsQuestionsAndItsCrossing) {
     ASSERT_TRUE(p->request_pending);
     EXPECT_EQ(p->requested_main_index, mPlayer_INDEX_WADE_SNOWBALL);
     EXPECT_EQ(p->request_priority, 19);
-    EXPECT_EQ(p->request.data.pass.values[0], 1) << "the side crossed";
-    EXPECT_EQ(p->request.data.pass.actor, &ball);
+    EXPECT_EQ(p->request.data.wade.direction, 1) << "the side crossed";
+    EXPECT_EQ(p->request.data.wade.snowball, &ball);
     step(p);
     ASSERT_EQ(p->main_index, mPlayer_INDEX_WADE_SNOWBALL);
     EXPECT_EQ(mPlib_Check_Label_main_wade_snowball(&ball), 1);
@@ -358,8 +359,9 @@ TEST_F(PlayerCrossing, TheSnowballsQuestionsAndItsCrossing) {
     EXPECT_EQ(mPlib_Check_Label_main_push_snowball(&ball), 0);
     xyz_t carried = {};
     EXPECT_EQ(mPlib_GetSnowballPos_forWadeSnowball(&carried), 0);
-    EXPECT_EQ(carried.x, 1275.0f);
-    EXPECT_EQ(carried.z, 960.0f);
+    EXPECT_EQ(carried.x, p->actor.world.position.x + 25.0f);
+    EXPECT_EQ(carried.y, p->actor.world.position.y + 0.5f);
+    EXPECT_EQ(carried.z, p->actor.world.position.z - 1.0f);
     // Only from the push.
     EXPECT_EQ(Player_actor_request_main_wade_snowball_all(play(), 1, &ball_at, 30), 0);
     // The crossing takes a push only for the snowball it carries, whatever
@@ -367,6 +369,100 @@ TEST_F(PlayerCrossing, TheSnowballsQuestionsAndItsCrossing) {
     EXPECT_FALSE(Player_actor_request_main_push_snowball_all(play(), &other, 1, 45));
     EXPECT_FALSE(p->request_pending);
     EXPECT_TRUE(Player_actor_request_main_push_snowball_all(play(), &ball, 1, 45));
+}
+
+// Crossing with a snowball: the player glides as Wade does with the pushing
+// pose held, the snowball keeps its offset ahead of her into the next block,
+// and the push goes on there; a snowball that breaks on the way drops the
+// pose at once and the crossing ends in Walk.
+TEST_F(PlayerCrossing, ASnowballCrossingCarriesTheBallIntoTheNextBlock) {
+    struct Case {
+        const char* name;
+        xyz_t from;   // the player, at the border of block (1, 1)
+        s16 facing;
+        s32 side;
+        xyz_t ahead;  // the snowball from the player
+        bool crash;   // the snowball breaks in frame 10
+    };
+    const Case cases[] = {
+        {"east", {1270.0f, 0.0f, 900.0f}, 0x4000, 1, {30.0f, 0.0f, 2.0f}, false},
+        {"west", {650.0f, 0.0f, 700.0f}, -0x4000, 2, {-30.0f, 0.0f, -2.0f}, false},
+        {"north", {1000.0f, 0.0f, 650.0f}, static_cast<s16>(0x8000), 3, {1.0f, 0.0f, -30.0f}, false},
+        {"south, the ball breaks", {1000.0f, 0.0f, 1270.0f}, 0, 4, {0.0f, 0.0f, 30.0f}, true},
+    };
+    Player_actor* p = standing({960.0f, 0.0f, 960.0f});
+    ASSERT_NE(p, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Player_actor_request_main_wait_all(play(), 0, -5.0f, 30));
+        step(p);
+        ASSERT_EQ(p->main_index, mPlayer_INDEX_WAIT);
+        p->actor.world.position = c.from;
+        Actor ball{};
+        ball.world.position = {c.from.x + c.ahead.x, c.from.y + c.ahead.y, c.from.z + c.ahead.z};
+        mPlib_request_main_push_snowball_type1(play(), &ball);
+        step(p);
+        ASSERT_EQ(p->main_index, mPlayer_INDEX_PUSH_SNOWBALL);
+        const s32 pose = p->body_anime_index;
+        ASSERT_NE(pose, 0);
+        mPlib_SetParam_for_push_snowball(&c.from, c.facing, 1.0f);
+        mDemo_Init(play());
+        ASSERT_EQ(mPlib_Set_ScrollDemo_forWade_snowball(c.side, &c.ahead), 1);
+        mDemo_Main(play());
+        step(p);
+        ASSERT_EQ(p->main_index, mPlayer_INDEX_WADE_SNOWBALL);
+        EXPECT_TRUE(mDemo_Check(mDemo_TYPE_SCROLL, &p->actor));
+        const xyz_t end = p->main_data.wade.end_pos;
+        xyz_t asked;
+        EXPECT_EQ(mPlib_Get_end_player_pos(&asked), 1);
+        EXPECT_EQ(asked.x, end.x);
+        EXPECT_EQ(asked.z, end.z);
+        const f32 frame_at_start = p->body_skeleton.frame_ctrl.current;
+        for (s32 t = 1; t <= 37; t++) {
+            if (c.crash && t == 10) mPlib_Set_crash_snowball_for_wade(1);
+            step(p);
+            xyz_t at;
+            mPlib_GetSnowballPos_forWadeSnowball(&at);
+            ASSERT_EQ(at.x, p->actor.world.position.x + c.ahead.x) << t;
+            ASSERT_EQ(at.z, p->actor.world.position.z + c.ahead.z) << t;
+            if (!c.crash || t < 10) {
+                ASSERT_EQ(p->body_anime_index, pose) << "the pose stays, frame " << t;
+                ASSERT_EQ(p->body_skeleton.frame_ctrl.current, frame_at_start) << "frozen, frame " << t;
+            } else {
+                ASSERT_EQ(p->body_anime_index, 0) << "standing once the ball broke, frame " << t;
+            }
+        }
+        EXPECT_EQ(p->actor.world.position.x, end.x);
+        EXPECT_EQ(p->actor.world.position.z, end.z);
+        // She and the ball stand in the next block, the ball beside her.
+        s32 bx = 0, bz = 0;
+        ASSERT_TRUE(mFI_Wpos2BlockNum(&bx, &bz, p->actor.world.position));
+        const s32 want_bx = c.side == 1 ? 2 : c.side == 2 ? 0 : 1;
+        const s32 want_bz = c.side == 3 ? 0 : c.side == 4 ? 2 : 1;
+        EXPECT_EQ(bx, want_bx);
+        EXPECT_EQ(bz, want_bz);
+        xyz_t ball_at;
+        mPlib_GetSnowballPos_forWadeSnowball(&ball_at);
+        s32 ball_bx = 0, ball_bz = 0;
+        ASSERT_TRUE(mFI_Wpos2BlockNum(&ball_bx, &ball_bz, ball_at));
+        EXPECT_EQ(ball_bx, want_bx);
+        EXPECT_EQ(ball_bz, want_bz);
+        ASSERT_TRUE(p->request_pending);
+        if (c.crash) {
+            EXPECT_EQ(p->requested_main_index, mPlayer_INDEX_WALK);
+        } else {
+            EXPECT_EQ(p->requested_main_index, mPlayer_INDEX_PUSH_SNOWBALL);
+            EXPECT_EQ(p->request.data.pass.actor, &ball);
+            EXPECT_EQ(p->request.data.pass.values[0], 1) << "a push continued";
+        }
+        step(p);
+        EXPECT_EQ(p->main_index, c.crash ? mPlayer_INDEX_WALK : mPlayer_INDEX_PUSH_SNOWBALL);
+        EXPECT_FALSE(mDemo_Check(mDemo_TYPE_SCROLL, &p->actor)) << "the settle ends the demo";
+        if (!c.crash) {
+            EXPECT_EQ(mPlib_Check_Label_main_push_snowball(&ball), 1);
+        }
+        mPlib_Set_crash_snowball_for_wade(0);
+    }
 }
 
 }  // namespace
