@@ -1116,7 +1116,18 @@ FIRST_ROOM_PLAYER_PLACE = (120, 0, 220)
 
 def first_room_objects():
     player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, FIRST_ROOM_PLAYER_PLACE)
-    return [("player_room_s_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)])]
+    return [("player_room_s_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)])] + lamp_room_objects()
+
+
+# Her house's room keeps the lamp-light actor, which lights the room by
+# night and logs its switch.
+LAMP_LIGHT_PROFILE = 7
+
+
+def lamp_room_objects():
+    names = [LAMP_LIGHT_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    return [("player_room_s_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)])]
 
 
 # The first shop (scene 9): the player placed by the shop's door, the

@@ -2060,6 +2060,7 @@ STAGES = {
             exact("[INPUT] frame 1330: talk over"),
             ending("action 101 -> 16"),
             exact("[PC] play_init: scene 20"),
+            exact("[PC] lamp: off (player's room rule)"),  # her room by day
             # Out through the room's door, back in front of the house: the
             # guide asks for the first payment and the pockets open on the
             # money bag.
