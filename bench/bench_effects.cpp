@@ -1,8 +1,11 @@
 // One frame of the effect manager with all 100 slots live in mixed kinds
 // (the light step, every slot's move and every slot's draw), with the bytes
 // each frame adds to the opaque and translucent lists, beside 100
-// camera-facing sprite matrices alone. The budget is about 0.2 ms a frame;
-// the pool is fixed, so a frame allocates nothing.
+// camera-facing sprite matrices alone; and the same frame with 100 slots of
+// the show and party kinds (fireworks, shooting stars, moons, the summoning
+// light, poppers, confetti, balls, coins, smoke and the small marks), the
+// calls of new counted. The budget is about 0.2 ms a frame; the pool is
+// fixed, so a frame allocates nothing.
 #include "effect/ef_effect_control.h"
 #include "effect/ef_effect_lib.h"
 #include "frame/game.h"
@@ -14,6 +17,7 @@
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
 
+#include "bench_new_count.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +29,7 @@
 namespace {
 
 struct Scene {
-    Scene() {
+    explicit Scene(bool show_kinds = false) {
         play = std::make_unique<Game_play>();
         std::memset(play.get(), 0, sizeof(Game_play));
         arena.assign(64u << 10, 0);
@@ -45,9 +49,16 @@ struct Scene {
         // Kinds that live and draw: sprays, marks, ripples, crowns, drops,
         // clods, stars, pieces and net water.
         static const s16 kinds[] = {1, 56, 49, 76, 0, 2, 4, 6, 7, 16, 27, 28, 69, 71, 72, 59, 60, 84, 75, 58, 111, 61};
+        // The show and party kinds that draw: shells, the star and its
+        // sparkle, moons, the sphere, its sparkles and circle, streamers,
+        // confetti, balls, coins, smoke and the small marks.
+        static const s16 show[] = {38, 39, 40, 41, 115, 117, 64, 65, 123, 124, 125, 87, 89, 91, 118, 102,
+                                   109, 105, 74, 112, 94, 126};
+        const s16* table = show_kinds ? show : kinds;
+        const size_t n = show_kinds ? sizeof(show) / sizeof(show[0]) : sizeof(kinds) / sizeof(kinds[0]);
         sqrand(1);
         for (s32 i = 0; i < eEC_EFFECT_NUM; i++) {
-            const s16 kind = kinds[i % (sizeof(kinds) / sizeof(kinds[0]))];
+            const s16 kind = table[i % n];
             const s16 angle = static_cast<s16>(i * 655);
             eEC_MakeEffect(kind, {static_cast<f32>(i), 20.0f, static_cast<f32>(-i)}, nullptr, &play->game, &angle,
                            65535, 3, 0, 0);
@@ -67,17 +78,19 @@ struct Scene {
 u64 used(THA_GA* buf) { return static_cast<u64>(buf->tha.head - buf->tha.start); }
 
 void BM_EffectFrame100(benchmark::State& state) {
-    Scene scene;
+    Scene scene(state.range(0) != 0);
     Game_play* play = scene.play.get();
-    u64 opa = 0, xlu = 0;
+    u64 opa = 0, xlu = 0, news = 0;
     for (auto _ : state) {
         // Every slot starts each frame alive at its first frame's state.
         state.PauseTiming();
         std::memcpy(&eEC_ctrl_work, &scene.start, offsetof(eEC_ctrl_work_t, light_node));
         graph_setup_double_buffer(&graph_class);
         state.ResumeTiming();
+        const u64 before = l_heap_allocations;
         eEC_actor_move(&scene.control.actor, play);
         eEC_actor_draw(&scene.control.actor, play);
+        news += l_heap_allocations - before;
         opa = used(gfx_buf_opaque(&graph_class));
         xlu = used(gfx_buf_translucent(&graph_class));
         benchmark::DoNotOptimize(eEC_ctrl_work.effects[0].position);
@@ -87,9 +100,11 @@ void BM_EffectFrame100(benchmark::State& state) {
     state.counters["live"] = live;
     state.counters["opa_bytes"] = static_cast<double>(opa);
     state.counters["xlu_bytes"] = static_cast<double>(xlu);
+    state.counters["news"] = static_cast<double>(news);
     state.SetItemsProcessed(state.iterations() * eEC_EFFECT_NUM);
 }
-BENCHMARK(BM_EffectFrame100)->Unit(benchmark::kMicrosecond);
+// 0: the first kinds; 1: the show and party kinds.
+BENCHMARK(BM_EffectFrame100)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_AutoMatrixXlu100(benchmark::State& state) {
     Scene scene;

@@ -921,6 +921,8 @@ SELECT_MSG_BASE = 5106
 # The card town's villager (make_card_fixture.py's home_town).
 CARD_TOWN_VILLAGER = 0xE000
 TOWN_PLAYER_PLACE = (2128, 0, 1488)
+# The background-effect actor: the shaken and struck trees of the town.
+EFFECTBG_PROFILE = 119
 
 
 def continue_objects(objs):
@@ -931,7 +933,7 @@ def continue_objects(objs):
     actors = (struct.pack(">I", 1) + actor_record(SELECT_HOST_PROFILE, SELECT_HOST_PLACE) +
               bytes(16 * (ACTOR_LIST_RECORDS - 1)))
     town_player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, TOWN_PLAYER_PLACE)
-    town_names = [VILLAGER_CONTROL_PROFILE]
+    town_names = [VILLAGER_CONTROL_PROFILE, EFFECTBG_PROFILE]
     town_controls = struct.pack(">I32h", len(town_names), *(town_names + [0] * (32 - len(town_names))))
     ids = DEMO_VILLAGERS + [SELECT_HOST_ID]
     rows = [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in ids]
@@ -1115,7 +1117,18 @@ FIRST_ROOM_PLAYER_PLACE = (120, 0, 220)
 
 def first_room_objects():
     player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, FIRST_ROOM_PLAYER_PLACE)
-    return [("player_room_s_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)])]
+    return [("player_room_s_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)])] + lamp_room_objects()
+
+
+# Her house's room keeps the lamp-light actor, which lights the room by
+# night and logs its switch.
+LAMP_LIGHT_PROFILE = 7
+
+
+def lamp_room_objects():
+    names = [LAMP_LIGHT_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    return [("player_room_s_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)])]
 
 
 # The first shop (scene 9): the player placed by the shop's door, the

@@ -124,6 +124,7 @@ extern const Effect_profile iam_ef_tamaire;
 extern const Effect_profile iam_ef_car_light;
 extern const Effect_profile iam_ef_reset_hole;
 void eResetbreak_settle(eEC_Effect* effect);
+void eMakeHem_settle(eEC_Effect* effect, Game* game);
 extern const Effect_profile iam_ef_goki;
 extern const Effect_profile iam_ef_hanabira;
 extern const Effect_profile iam_ef_wait_asimoto;
@@ -274,6 +275,7 @@ eEC_Effect* eEC_MakeEffect(s16 kind, xyz_t position, const xyz_t* offset, Game* 
         OSReport("[EFFECT] slot %d of kind %d taken over by kind %d\n", i, eEC_ctrl_work.effects[i].name, kind);
         // What the taken slot still owed the field is settled first.
         eResetbreak_settle(&eEC_ctrl_work.effects[i]);
+        eMakeHem_settle(&eEC_ctrl_work.effects[i], game);
     }
     eEC_ctrl_work.status[i] = static_cast<u8>(prio);
     eEC_Effect* effect = &eEC_ctrl_work.effects[i];
@@ -402,6 +404,8 @@ void eEC_actor_ct(Actor* actor, Game_play* play) {
 }
 
 void eEC_actor_dt(Actor*, Game_play* play) {
+    for (s32 i = 0; i < eEC_EFFECT_NUM; i++)
+        if (eEC_ctrl_work.status[i] != 0) eMakeHem_settle(&eEC_ctrl_work.effects[i], &play->game);
     CLIP(CLIP_EFFECT) = nullptr;
     eEC_DeleteEffectLight(&play->game);
 }

@@ -2330,6 +2330,7 @@ STAGES = {
             exact("[INPUT] frame 1330: talk over"),
             ending("action 101 -> 16"),
             exact("[PC] play_init: scene 20"),
+            exact("[PC] lamp: off (player's room rule)"),  # her room by day
             # Out through the room's door, back in front of the house: the
             # guide asks for the first payment and the pockets open on the
             # money bag.
@@ -2468,6 +2469,10 @@ STAGES = {
         "order": [
             exact("[PC] play_init: scene 7"),
             ending("action 7 -> 90"),      # the shake
+            # The shaken apple tree reaches the background-effect actor as
+            # a full-grown tree (kind 2) in a large shake (type 4: model
+            # 2 x 5 + 4); the test disc has no shake models, so none is drawn.
+            exact("[PC] bg effect: no model 14 for tree kind 2"),
             ending("action 7 -> 31"),      # a pick-up
             ending("action 7 -> 31"),
             exact("[PC] submenu: open kind 1 (0, 0)"),  # the pockets, by Y

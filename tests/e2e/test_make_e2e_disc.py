@@ -532,7 +532,7 @@ class ContinueStageData(unittest.TestCase):
         count, *names32 = struct.unpack(">I32h", got["PLAYER_SELECT2_ctrl_actor"])
         self.assertEqual(names32[:count], [34])
         count, *names32 = struct.unpack(">I32h", got["test_fd_npc_land_ctrl_actor"])
-        self.assertEqual(names32[:count], [32])
+        self.assertEqual(names32[:count], [32, 119], "the villager control and the background effects")
 
     def test_the_hosts_lines_set_their_orders_before_they_stop(self):
         texts = fixture.continue_messages()

@@ -15,8 +15,10 @@ bool light_listed(Game_play* play) {
     return false;
 }
 
-// A kind whose functions do nothing, killed at once, dying by distance.
-constexpr s16 kPlain = 117;
+// A kind whose ct only sets its timer (mark 2: 10 frames, the manager's own
+// start value) and whose move does nothing; it dies by distance.
+constexpr s16 kPlain = 74;
+constexpr s16 kPlainMark = 2;
 // A kind that ignores kills and never dies by distance.
 constexpr s16 kNeverDies = 39;
 
@@ -101,7 +103,7 @@ TEST_F(EffectScene, MakeFillsTheSlotAndKeepsTheKindsBytes) {
     slot.reserved = 9;
     slot.velocity = {1, 2, 3};
     const xyz_t offset = {4, 5, 6};
-    eEC_Effect* e = eEC_MakeEffect(kPlain, {1, 2, 3}, &offset, game(), nullptr, 0x1234, 2, -7, 8);
+    eEC_Effect* e = eEC_MakeEffect(kPlain, {1, 2, 3}, &offset, game(), nullptr, 0x1234, 2, kPlainMark, -8);
     ASSERT_EQ(e, &slot);
     EXPECT_EQ(eEC_ctrl_work.status[0], 2);
     EXPECT_EQ(e->name, kPlain);
@@ -109,8 +111,8 @@ TEST_F(EffectScene, MakeFillsTheSlotAndKeepsTheKindsBytes) {
     EXPECT_EQ(e->item_name, 0x1234);
     EXPECT_EQ(e->prio, 2);
     EXPECT_EQ(e->state, 0);
-    EXPECT_EQ(e->arg_a, -7);
-    EXPECT_EQ(e->arg_b, 8);
+    EXPECT_EQ(e->arg_a, kPlainMark);
+    EXPECT_EQ(e->arg_b, -8);
     EXPECT_TRUE(near(e->position, {1, 2, 3}));
     EXPECT_TRUE(near(e->offset, offset));
     EXPECT_TRUE(near(e->velocity, {0, 0, 0}));
@@ -238,11 +240,12 @@ TEST_F(EffectScene, FrameStepsTimersAndDistance) {
     for (const Case& c : cases) {
         eEC_InitEffectControlWork();
         eEC_ctrl_work.effects[0].guard = c.guard;
-        eEC_Effect* e = make(c.kind, {100 + c.offset.x, c.offset.y, 100 + c.offset.z});
+        eEC_Effect* e = make(c.kind, {100 + c.offset.x, c.offset.y, 100 + c.offset.z}, 2, 65535, kPlainMark);
+        const s16 start = e->timer;
         ASSERT_NE(e, nullptr);
         move();
         EXPECT_EQ(eEC_ctrl_work.status[0] != 0, c.lives) << c.what;
-        EXPECT_EQ(e->timer, c.lives ? 9 : 0) << c.what;
+        EXPECT_EQ(e->timer, c.lives ? start - 1 : 0) << c.what;
         e->guard = 0;
     }
     // The actor follows the player.
@@ -261,7 +264,7 @@ TEST_F(EffectScene, FrameStepsTimersAndDistance) {
 
 TEST_F(EffectScene, WithoutAPlayerNothingDiesByDistanceAndTheActorStays) {
     build({7, 8, 9});
-    eEC_Effect* e = make(kPlain, {90000, 0, 0});
+    eEC_Effect* e = make(kPlain, {90000, 0, 0}, 2, 65535, kPlainMark);
     move();
     EXPECT_NE(eEC_ctrl_work.status[0], 0);
     EXPECT_EQ(e->timer, 9);
@@ -339,5 +342,5 @@ TEST_F(EffectScene, TakeoverOfALiveSlotIsReportedOnce) {
     g_pc_verbose = saved;
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e, &eEC_ctrl_work.effects[0]);  // rule 3 from the cursor (100) finds nothing; rule 4 takes slot 0
-    EXPECT_EQ(out, "[EFFECT] slot 0 of kind 117 taken over by kind 39\n");
+    EXPECT_EQ(out, "[EFFECT] slot 0 of kind 74 taken over by kind 39\n");
 }

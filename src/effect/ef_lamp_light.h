@@ -1,0 +1,29 @@
+// The room's lamp-light actor (profile 7): its record and the rules that
+// decide whether the lamp is on.
+#pragma once
+#include "actors/m_actor.h"
+#include "frame/m_lights.h"
+
+struct Game_play;
+
+struct Lamp_Light_actor {
+    Actor actor;
+    s32 light_sw;  // 1 lamp on, 0 off; recomputed every frame
+    Light_data light;
+    Light_list* node;
+    u8 logged;  // the switch was logged once
+};
+
+extern Actor_profile actor_profile_7;
+// 1 once the opening demo's villager has sat down in the demo's room: the
+// room's lamp goes out then. The demo's villager sets it; its ct and the
+// room's light set-up clear it.
+extern u8 eLL_start_demo_seated;
+
+s32 eLL_get_light_sw_player_room(void);
+s32 eLL_get_light_sw_other_room(void);
+s32 eLL_get_light_sw_start_demo(void);
+void eLL_ctrl_light_sw(Actor* actor);
+void Ef_Lamp_Light_actor_ct(Actor* actor, Game_play* play);
+void Ef_Lamp_Light_actor_dt(Actor* actor, Game_play* play);
+void Ef_Lamp_Light_actor_move(Actor* actor, Game_play* play);
