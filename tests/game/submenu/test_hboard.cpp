@@ -16,9 +16,9 @@ extern s32 g_pc_ko_mode;
 
 // The Korean text layer's widths: code 0x1FF stands for the second byte of
 // a pair (no width of its own), everything else a 12-pixel syllable.
-extern "C" f32 __real__Z21pc_ko_line_char_widthPKt(const u16* text);
-extern "C" f32 __wrap__Z21pc_ko_line_char_widthPKt(const u16* text) {
-    if (!g_pc_ko_mode) return __real__Z21pc_ko_line_char_widthPKt(text);
+extern "C" f32 __real__Z21pc_ko_line_char_widthPKtS0_(const u16* text, const u16* begin);
+extern "C" f32 __wrap__Z21pc_ko_line_char_widthPKtS0_(const u16* text, const u16* begin) {
+    if (!g_pc_ko_mode) return __real__Z21pc_ko_line_char_widthPKtS0_(text, begin);
     return *text == 0x1FF ? 0.0f : 12.0f;
 }
 
