@@ -35,6 +35,7 @@ enum {
     PC_SCRIPT_BALL,
     PC_SCRIPT_EVENT,
     PC_SCRIPT_WAITUPDATE,
+    PC_SCRIPT_WAITKOPATCH,
 };
 
 // True when the whole file was read; a bad line is reported on standard

@@ -51,7 +51,8 @@ const PCScriptWorld& world() { return s_world ? *s_world : *pc_input_script_real
 // ---------------------------------------------------------------- loading
 
 bool is_wait(s32 kind) {
-    return (kind >= PC_SCRIPT_CHOOSE && kind <= PC_SCRIPT_TALKEND) || kind == PC_SCRIPT_WAITUPDATE;
+    return (kind >= PC_SCRIPT_CHOOSE && kind <= PC_SCRIPT_TALKEND) || kind == PC_SCRIPT_WAITUPDATE ||
+           kind == PC_SCRIPT_WAITKOPATCH;
 }
 
 bool append(const PCScriptEvent& ev) {
@@ -186,6 +187,11 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
         // Until the updater's worker reaches the state (its own thread's
         // time is no frame count).
         ev->kind = PC_SCRIPT_WAITUPDATE;
+        ev->a = dec(a1);
+        ev->count = args >= 2 ? dec(arg[1]) : 600;
+    } else if (strcmp(kw, "WAITKOPATCH") == 0 && need(1)) {
+        // Until the Korean patch installer's worker reaches the state.
+        ev->kind = PC_SCRIPT_WAITKOPATCH;
         ev->a = dec(a1);
         ev->count = args >= 2 ? dec(arg[1]) : 600;
     } else if (strcmp(kw, "TALKEND") == 0) {
@@ -387,6 +393,11 @@ const PCScriptEvent* first_waiting() {
         if (ev.kind == PC_SCRIPT_WAITUPDATE && pc_update_state() == ev.a) {
             ev.done = 1;
             printf("[INPUT] frame %u: update state %d\n", s_frame, ev.a);
+            continue;
+        }
+        if (ev.kind == PC_SCRIPT_WAITKOPATCH && pc_ko_patch_state() == ev.a) {
+            ev.done = 1;
+            printf("[INPUT] frame %u: Korean patch state %d\n", s_frame, ev.a);
             continue;
         }
         if (static_cast<s32>(s_real - ev.start + 1) >= ev.count) {

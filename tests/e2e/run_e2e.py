@@ -24,6 +24,8 @@ processor time of its runs.
 import argparse
 import math
 import atexit
+import hashlib
+import json
 import os
 import re
 import resource
@@ -33,6 +35,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
@@ -1994,6 +1997,55 @@ def check_aquarium(lines, name):
         raise Failure("%s: at frame 2130 the player is at %s, not at the first sign" % (name, (x, z)))
 
 
+
+# ---- The Korean patch installer (the "ko_patch" stage) ----
+
+KO_PATCH_ZIP = os.path.join("patch", "Pellavine-ivra-Korean-patch.zip")
+KO_IMAGE = "korean/Pellavine-ivra-Korean-test.iso"
+
+
+def check_ko_installed(folder, name):
+    """The new disc is in place, whole (the digest its manifest names) and
+    without a leftover part file."""
+    path = os.path.join(folder, KO_IMAGE)
+    if not os.path.exists(path):
+        raise Failure("%s wrote no %s" % (name, KO_IMAGE))
+    if os.path.exists(path + ".part"):
+        raise Failure("%s left %s.part" % (name, KO_IMAGE))
+    with zipfile.ZipFile(os.path.join(folder, KO_PATCH_ZIP)) as z:
+        manifest = json.loads(z.read("manifest.json"))
+    with open(path, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()
+    if digest != manifest["target_sha256"]:
+        raise Failure("%s wrote a Korean disc of sha256 %s, not the manifest's %s" % (name, digest,
+                                                                                      manifest["target_sha256"]))
+
+
+def ko_settings(text):
+    """The settings switch Korean on and name the new disc."""
+    lines = [line.strip() for line in text.splitlines()]
+    for wanted in ("korean = 1", "ko_image = " + KO_IMAGE):
+        if wanted not in lines:
+            return "no line %r" % wanted
+    return None
+
+
+def check_ko_detected(first, again, folder, name):
+    """Korean mode came with the Korean disc only: the start that installed
+    it ran from the original."""
+    if any(line.startswith("[PC] Korean patch detected") for line in first):
+        raise Failure("%s found the Korean patch before it was installed" % name)
+
+
+
+def check_ko_wait(lines, name):
+    """The installer printed its success before the picture of its popup."""
+    shot = next((i for i, line in enumerate(lines) if line.rstrip("\n").endswith(": saved shots/installed.ppm")),
+                len(lines))
+    if not any(line.rstrip("\n") == "[KO-PATCH] The Korean patch is installed." for line in lines[:shot]):
+        raise Failure("%s: 'The Korean patch is installed.' did not come before its popup's picture" % name)
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -3081,6 +3133,40 @@ STAGES = {
             "check": check_update_cleaned,
         },
     },
+    # The Korean patch installer: the patch zip in "patch/", installed from
+    # the Disc tab; the next start runs from the Korean disc.
+    "ko_patch": {
+        "script": os.path.join(HERE, "ko_patch.txt"),
+        "order": [
+            exact("[PAUSE] opened"),
+            exact("[KO-PATCH] applying Pellavine-ivra-Korean-patch.zip to rom/e2e.iso"),
+            exact("[KO-PATCH] Pellavine-ivra-Korean-patch.zip, version 0.9.2-test"),
+            ("[KO-PATCH] wrote " + KO_IMAGE,
+             lambda line: line.startswith("[KO-PATCH] wrote %s (sha256 " % KO_IMAGE)),
+            exact("[INPUT] frame 530: Korean patch state 2"),
+            ending(": saved shots/installed.ppm"),
+        ],
+        "check": check_ko_wait,
+        # The popup's first button, "Restart now", under its three lines.
+        "shots": {"installed": update_popup((170, 272, 310, 288))},
+        "ko_patch": True,
+        # The install takes wall-clock time: the frames the script's wait
+        # holds print their sound-output counts, and the installer's worker
+        # prints when it is done.
+        "varies": ["[VESMO_OUT] frame=", "[KO-PATCH] "],
+        "args": [],
+        "compare": ["settings.ini", KO_IMAGE],
+        "file_checks": {"settings.ini": ko_settings},
+        "card_check": check_ko_installed,
+        "then": {
+            "script": os.path.join(HERE, "ko_patch_again.txt"),
+            "order": [
+                exact("[PC] Disc image: %s (ISO/VNTM, VPLJ77)" % KO_IMAGE),
+                exact("[PC] Korean patch detected"),
+            ],
+            "check": check_ko_detected,
+        },
+    },
     # A release whose package was changed after its checksum list was
     # signed: refused before anything in the folder is touched.
     "update_damaged": {
@@ -3436,6 +3522,19 @@ def put_release(program, stage, folder):
         f.write("[Update]\nupdate_feed = http://127.0.0.1:%d/%s/feed.json\nupdate_key = %s\n" % (port, name, key))
 
 
+def put_ko_patch(stage, folder):
+    """For a stage with the Korean patch ("ko_patch"): marks the run's disc
+    as the edition the patch is made for and puts the patch zip, made from
+    it, into the run folder's "patch/"."""
+    if not stage.get("ko_patch"):
+        return
+    iso = os.path.join(folder, "rom", "e2e.iso")
+    done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "make_ko_patch_fixture.py"), iso, iso,
+                           os.path.join(folder, KO_PATCH_ZIP)], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("make_ko_patch_fixture.py failed: %s" % done.stderr.strip())
+
+
 _discs = {}
 
 
@@ -3500,6 +3599,7 @@ def run_once(program, stage, folder, fast):
     if stage.get("packs"):
         write_texture_pack(folder)
     put_release(program, stage, folder)
+    put_ko_patch(stage, folder)
     return start_program(stage_program(program, stage, folder), folder, stage["script"], stage["args"], fast,
                          "the fast run" if fast else "a run")
 

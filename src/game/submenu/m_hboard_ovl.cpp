@@ -64,7 +64,7 @@ s32 mHB_pc_ko_line(const u16* text, s32 at, s32 length, s32 line, f32* width, bo
             // The board's opening space, comma or stop takes half a cell.
             cw = 6.0f;
         } else {
-            cw = pc_ko_line_char_width(text + at + n, text);
+            cw = pc_ko_line_char_width(text + at + n, text + at);
         }
         if (w + cw > (f32)mHB_LINE_WIDTH) break;
         w += cw;
