@@ -132,6 +132,13 @@ protected:
     TarnMtx billboard_{};
 };
 
+// The alpha of the first primitive colour a list sets (0 when none).
+inline u8 prim_alpha(const std::vector<Cmd>& cmds) {
+    for (const Cmd& c : cmds)
+        if ((c.w0 & 0xFF000000u) == 0xFA000000u) return static_cast<u8>(c.w1 & 0xFF);
+    return 0;
+}
+
 // A plain 7 x 10-block field with the player standing at (1300, 0, 1300),
 // the effect actor built and entry 0 recording.
 class PlainFieldScene : public EffectScene {

@@ -14,11 +14,6 @@ namespace {
 
 constexpr xyz_t kAt = {1300, 0, 1300};
 
-u8 prim_alpha(const std::vector<Cmd>& cmds) {
-    for (const Cmd& c : cmds)
-        if ((c.w0 & 0xFF000000u) == 0xFA000000u) return static_cast<u8>(c.w1 & 0xFF);
-    return 0;
-}
 s32 count(s32 kind) {
     s32 n = 0;
     for (const Request& r : requests()) n += r.kind == kind;

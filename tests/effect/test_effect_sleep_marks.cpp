@@ -25,12 +25,6 @@ bool draws_list(const std::vector<Cmd>& cmds, const Gfx* list) {
                        [list](const Cmd& c) { return c.w0 == 0xDE000000u && c.w1 == gfx_addr(list); });
 }
 
-u8 prim_alpha(const std::vector<Cmd>& cmds) {
-    for (const Cmd& c : cmds)
-        if ((c.w0 & 0xFF000000u) == 0xFA000000u) return static_cast<u8>(c.w1 & 0xFF);
-    return 0;
-}
-
 }  // namespace
 
 TEST_F(PlainFieldScene, DrowsinessYawnsTwiceThenSendsUpZMarksEveryLoop) {

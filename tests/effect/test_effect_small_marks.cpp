@@ -12,11 +12,6 @@ namespace {
 
 constexpr xyz_t kAt = {1300, 40, 1300};
 
-u8 prim_alpha(const std::vector<Cmd>& cmds) {
-    for (const Cmd& c : cmds)
-        if ((c.w0 & 0xFF000000u) == 0xFA000000u) return static_cast<u8>(c.w1 & 0xFF);
-    return 0;
-}
 u64 last_model(const std::vector<Cmd>& cmds) {
     u64 m = 0;
     for (const Cmd& c : cmds)

@@ -5,6 +5,7 @@
 // push itself and the crossing of a block border with the snowball ahead.
 #include "m_player.h"
 #include "m_player_lib.h"
+#include "m_player_wade.h"
 
 #include "camera_events/m_camera2.h"
 #include "camera_events/m_demo.h"
@@ -145,7 +146,6 @@ void Player_actor_main_Push_snowball(Player_actor* player, Game_play* play) {
 // the crossing then ends in Walk; a whole one is pushed on in the new block.
 namespace {
 constexpr s32 kAnimeWait1 = 0;
-constexpr f32 kWadeMargin = 18.00001f;
 
 void start_wait1(Player_actor* player, Game_play* play) {
     s32 part_anime = 0;
@@ -156,34 +156,16 @@ void start_wait1(Player_actor* player, Game_play* play) {
 }  // namespace
 
 void Player_actor_setup_main_Wade_snowball(Player_actor* player, Game_play* play) {
-    Actor* actor = &player->actor;
     const Player_request_wade r = player->request.data.wade;
     Player_main_wade& w = player->main_data.wade;
-    w.direction = r.direction;
-    w.start_pos = actor->world.position;
-    Player_actor_Culc_wade_end_pos(&w.start_pos, &w.end_pos, Player_actor_WadeEndDirection_fromCross(w.direction),
-                                   kWadeMargin);
-    w.timer = 0.0f;
     w.snowball_offset = r.snowball_offset;
     w.snowball = r.snowball;
-    Player_actor_setup_main_Base(player, play);
-    xyz_t target = w.end_pos;
-    target.y += actor->eye.position.y - actor->world.position.y;
-    Camera2_request_main_wade(play, &target, 9, 36);
-    // The player is carried into the block it lands in.
-    mFI_SetBearActor(play, 1, w.end_pos.x, w.end_pos.z);
+    Player_actor_begin_wade_glide(player, play, r.direction);
 }
 
 void Player_actor_main_Wade_snowball(Player_actor* player, Game_play* play) {
-    Actor* actor = &player->actor;
     Player_main_wade& w = player->main_data.wade;
-    Player_actor_ChangeFace_for_Wade(player, play, w.timer);
-    const f32 p = get_percent_forAccelBrake(w.timer, 0.0f, 36.0f, 1.2f, 34.8f);
-    actor->world.position.x = w.start_pos.x + (w.end_pos.x - w.start_pos.x) * p;
-    actor->world.position.y = w.start_pos.y + (w.end_pos.y - w.start_pos.y) * p;
-    actor->world.position.z = w.start_pos.z + (w.end_pos.z - w.start_pos.z) * p;
-    Player_actor_Movement_Base_Stop(player, 0);
-    Player_actor_Reinput_force_position_angle(player, play);
+    Player_actor_wade_glide_step(player, play);
     if (player->body_anime_index != kAnimeWait1 && player->crash_snowball_for_wade) start_wait1(player, play);
     // The pushing pose stays frozen for the crossing.
     if (player->body_anime_index == kAnimeWait1) {

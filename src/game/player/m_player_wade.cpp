@@ -5,6 +5,7 @@
 // player walks over instead and the block changes in the background.
 #include "m_player.h"
 #include "m_player_lib.h"
+#include "m_player_wade.h"
 
 #include "camera_events/m_camera2.h"
 #include "camera_events/m_demo.h"
@@ -250,14 +251,10 @@ s32 Player_actor_request_main_wade_all(Game_play* play, s32 direction, s32 prior
     return Player_actor_request_main_wade(play, direction, priority);
 }
 
-void Player_actor_setup_main_Wade(Player_actor* player, Game_play* play) {
+void Player_actor_begin_wade_glide(Player_actor* player, Game_play* play, s32 direction) {
     Actor* actor = &player->actor;
-    s32 part_anime = 0;
-    s32 part_table = 0;
-    Player_actor_SetupItem_Base1(player, 0, &part_anime, &part_table, -5.0f);
-    Player_actor_InitAnimation_Base1(player, play, 0, part_anime, 1.0f, 1.0f, 0.5f, -5.0f, part_table);
     Player_main_wade& w = player->main_data.wade;
-    w.direction = player->request.data.wade.direction;
+    w.direction = direction;
     w.start_pos = actor->world.position;
     Player_actor_Culc_wade_end_pos(&w.start_pos, &w.end_pos, Player_actor_WadeEndDirection_fromCross(w.direction),
                                    kNear);
@@ -270,9 +267,9 @@ void Player_actor_setup_main_Wade(Player_actor* player, Game_play* play) {
     mFI_SetBearActor(play, 1, w.end_pos.x, w.end_pos.z);
 }
 
-void Player_actor_main_Wade(Player_actor* player, Game_play* play) {
+void Player_actor_wade_glide_step(Player_actor* player, Game_play* play) {
     Actor* actor = &player->actor;
-    Player_main_wade& w = player->main_data.wade;
+    const Player_main_wade& w = player->main_data.wade;
     Player_actor_ChangeFace_for_Wade(player, play, w.timer);
     const f32 p = get_percent_forAccelBrake(w.timer, 0.0f, 36.0f, 1.2f, 34.8f);
     actor->world.position.x = w.start_pos.x + (w.end_pos.x - w.start_pos.x) * p;
@@ -280,6 +277,19 @@ void Player_actor_main_Wade(Player_actor* player, Game_play* play) {
     actor->world.position.z = w.start_pos.z + (w.end_pos.z - w.start_pos.z) * p;
     Player_actor_Movement_Base_Stop(player, 0);
     Player_actor_Reinput_force_position_angle(player, play);
+}
+
+void Player_actor_setup_main_Wade(Player_actor* player, Game_play* play) {
+    s32 part_anime = 0;
+    s32 part_table = 0;
+    Player_actor_SetupItem_Base1(player, 0, &part_anime, &part_table, -5.0f);
+    Player_actor_InitAnimation_Base1(player, play, 0, part_anime, 1.0f, 1.0f, 0.5f, -5.0f, part_table);
+    Player_actor_begin_wade_glide(player, play, player->request.data.wade.direction);
+}
+
+void Player_actor_main_Wade(Player_actor* player, Game_play* play) {
+    Player_main_wade& w = player->main_data.wade;
+    Player_actor_wade_glide_step(player, play);
     f32 before = 0.0f;
     Player_actor_CulcAnimation_Base2(player, &before);
     Player_actor_recover_lean_angle(player);
