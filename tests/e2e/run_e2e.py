@@ -3152,8 +3152,8 @@ STAGES = {
         "ko_patch": True,
         # The install takes wall-clock time: the frames the script's wait
         # holds print their sound-output counts, and the installer's worker
-        # prints when it is done.
-        "varies": ["[VESMO_OUT] frame=", "[KO-PATCH] "],
+        # prints when it is done, as does the settings file it saves then.
+        "varies": ["[VESMO_OUT] frame=", "[KO-PATCH] ", "[Settings] Saved settings.ini"],
         "args": [],
         "compare": ["settings.ini", KO_IMAGE],
         "file_checks": {"settings.ini": ko_settings},
