@@ -103,6 +103,8 @@ protected:
     void new_buffers();
     std::vector<Cmd> opaque() const;
     std::vector<Cmd> translucent() const;
+    std::vector<Cmd> shadow() const;
+    std::vector<Cmd> background() const;
 
     // Makes a slot directly through the manager (entry 10).
     eEC_Effect* make(s16 kind, xyz_t pos, s32 prio = 2, u16 item = 65535, s16 a = 0, s16 b = 0) {

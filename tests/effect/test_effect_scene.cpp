@@ -135,5 +135,7 @@ void EffectScene::frame() {
 
 std::vector<Cmd> EffectScene::opaque() const { return read_back(gfx_buf_opaque(&graph_class)); }
 std::vector<Cmd> EffectScene::translucent() const { return read_back(gfx_buf_translucent(&graph_class)); }
+std::vector<Cmd> EffectScene::shadow() const { return read_back(gfx_buf_shadow(&graph_class)); }
+std::vector<Cmd> EffectScene::background() const { return read_back(gfx_buf_bg(&graph_class)); }
 
 }  // namespace effect_test
