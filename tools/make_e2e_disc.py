@@ -2204,6 +2204,19 @@ def present_messages():
 
 VARIANTS["present"] = (present_objects, present_messages)
 
+
+# ---- the lamp stage: the player-select room (scene 19) with its lamp ------------
+# The room also keeps the lamp-light actor, whose switch follows the clock:
+# the stage turns the clock to 18:00 and the lamp comes on.
+def lamp_objects(objs):
+    names = ROOM_PROFILES + FIELD_ITEM_PROFILES + [LAMP_LIGHT_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    return [(name, controls, fields) if name == "player_select_ctrl_actor" else (name, data, fields)
+            for name, data, fields in objs]
+
+
+VARIANTS["lamp"] = (lamp_objects, dict)
+
 # ---- people: the player's and the NPCs' shapes --------------------------------
 # The player's skeletons (boy and girl) and the NPCs' disc skeleton each wear
 # one box model on their body joint: a display list that loads the box's

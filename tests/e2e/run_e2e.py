@@ -3102,6 +3102,23 @@ STAGES = {
         "args": [],
         "compare": ["run.wav"],
     },
+    # The player-select room keeps the room's lamp: off by day, switched on
+    # when the clock turns to 18:00.
+    "lamp": {
+        "script": os.path.join(HERE, "lamp.txt"),
+        "disc": "lamp",
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            exact("[PC] lamp: off (other room rule)"),
+            ("the clock turned to 18:00", lambda line: line.startswith("[INPUT] frame 710: clock ")),
+            exact("[PC] lamp: on (other room rule)"),
+        ],
+        # The floor's flat colour is drawn unlit, so both pictures show it
+        # alike: the shots check that the room is drawn round the switch.
+        "shots": {"day": floor_below, "evening": floor_below},
+        "args": [],
+        "compare": [],
+    },
     # The updater: a signed release of this very program, installed beside
     # the run folder's copy of it; the next start deletes what it replaced.
     "update": {
