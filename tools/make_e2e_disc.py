@@ -2217,6 +2217,33 @@ def lamp_objects(objs):
 
 VARIANTS["lamp"] = (lamp_objects, dict)
 
+
+# ---- the shaken tree: the background effect's plain tree -------------------------
+# A shaken or struck tree is covered for a moment by the background effect's
+# animated tree; the test disc fills its plain shape (a root and a body
+# joint wearing one model, the pointers the program's): a trunk and a crown
+# a little larger than the item layer's tree, in a colour of its own, so
+# that a picture of the shake shows it over the field's tree.
+SHAKEN_TREE_CROWN = (230, 90, 170)
+SHAKEN_TREE_SHAPE = [((-250, 0, -250), (250, 2000, 250), (140, 70, 10)),
+                     ((-1300, 2000, -1300), (1300, 5800, 1300), SHAKEN_TREE_CROWN)]
+SHAKEN_TREE_BOX = (1300, 5800, 1300)
+
+
+def shaken_tree_objects():
+    joints, fields = b"", []
+    for children in (1, 0):
+        fields += [(len(joints) + 8, 2, RAW), (len(joints) + 10, 6, HALF)]
+        joints += bytes(8) + struct.pack(">BB3h", children, 0, 0, 0, 0)
+    return ([("efbg_shape_skeleton", struct.pack(">BB14x", 2, 1), [(0, 2, RAW)]),
+             ("efbg_shape_joints", joints, fields)] + shape_objects("efbg_shape_model", [SHAKEN_TREE_SHAPE]))
+
+
+# The card's town (stage town_day shakes its apple tree) carries the shape.
+_continue_without_shaken_tree = VARIANTS["continue"][0]
+VARIANTS["continue"] = (lambda objs: _continue_without_shaken_tree(objs) + shaken_tree_objects(),
+                        VARIANTS["continue"][1])
+
 # ---- people: the player's and the NPCs' shapes --------------------------------
 # The player's skeletons (boy and girl) and the NPCs' disc skeleton each wear
 # one box model on their body joint: a display list that loads the box's

@@ -705,7 +705,8 @@ def check_people(stage, lines, folder, name):
 
 # ---- scenery on screen -------------------------------------------------------
 # A stage's "scenery" shots: (shot, frame of its [POS] listing, sights). A
-# sight ("tree", (x, z)) is the item layer's tree on the unit of that centre,
+# sight ("tree", (x, z)) is the item layer's tree on the unit of that centre
+# (("shaken_tree", (x, z)) the shape covering it while it is shaken),
 # standing at the player's height (the towns' ground is flat); ("house",
 # item), ("my_house", item), ("bridge", item), ("shop", item),
 # ("station", item), ("post_office", item), ("police_box", item) or
@@ -723,6 +724,7 @@ SCENERY_SIGHTS = {
     "post_office": ((make_e2e_disc.POST_OFFICE_WALL,), make_e2e_disc.POST_OFFICE_BOX),
     "police_box": ((make_e2e_disc.POLICE_BOX_WALL,), make_e2e_disc.POLICE_BOX_BOX),
     "tailor": ((make_e2e_disc.TAILOR_WALL,), make_e2e_disc.TAILOR_BOX),
+    "shaken_tree": ((make_e2e_disc.SHAKEN_TREE_CROWN,), make_e2e_disc.SHAKEN_TREE_BOX),
 }
 
 
@@ -730,7 +732,7 @@ def sight_place(kind, where, frame, lines):
     """(x, y, z) a sight stands at, or None when the listing lacks it."""
     player = people_at(lines, frame).get(0)
     y = player[1] if player is not None and player[1] is not None else 0.0
-    if kind == "tree":
+    if kind in ("tree", "shaken_tree"):
         return (where[0], y, where[1])
     place = structure_positions(lines).get(frame, {}).get(where)
     return None if place is None else (place[0], y, place[1])
@@ -2523,8 +2525,8 @@ STAGES = {
             ending("action 7 -> 90"),      # the shake
             # The shaken apple tree reaches the background-effect actor as
             # a full-grown tree (kind 2) in a large shake (type 4: model
-            # 2 x 5 + 4); the test disc has no shake models, so none is drawn.
-            exact("[PC] bg effect: no model 14 for tree kind 2"),
+            # 2 x 5 + 4), which the test disc's plain tree shape covers.
+            exact("[PC] bg effect: tree 2 at unit 5,7"),
             ending("action 7 -> 31"),      # a pick-up
             ending("action 7 -> 31"),
             exact("[PC] submenu: open kind 1 (0, 0)"),  # the pockets, by Y
@@ -2561,7 +2563,9 @@ STAGES = {
                   "town": ground_under_sky(0, 0, ()),
                   "map": text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12)},
         # The apple tree two units south of her door, in front of her.
-        "scenery": [("town", 1000, [("tree", (2140, 1580))])],
+        "scenery": [("town", 1000, [("tree", (2140, 1580))]),
+                    # The shaken tree's shape over it during the shake.
+                    ("shake", 1190, [("shaken_tree", (2140, 1580))])],
         # ELLA beside the road north; the sky above the town's north edge
         # (block row 0 shows no ground) as she stands near it.
         "people": [("neighbour", 3170, [0, 0xE000])],

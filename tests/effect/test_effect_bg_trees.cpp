@@ -46,9 +46,11 @@ protected:
     void TearDown() override {
         for (s32 s = 0; s < 7; s++)
             for (s32 i = 0; i < 16; i++) {
-                kModelSets[s][i] = nullptr;
-                kAnimeSets[s][i] = nullptr;
+                kModelSets[s][i] = &efbg_shape_skeleton;
+                kAnimeSets[s][i] = &efbg_shape_anime;
             }
+        efbg_shape_skeleton.num_joints = efbg_shape_skeleton.num_dl_joints = 0;
+        efbg_shape_joints[0].child_count = 0;
         efbg_start_p = nullptr;
         CLIP(CLIP_BG_EFFECT) = nullptr;
         PlainFieldScene::TearDown();
@@ -285,4 +287,27 @@ TEST_F(BgTrees, TreesAndStumpsAreKnownByTheirItems) {
         EXPECT_EQ(EfbgBgitemTreeCheck(at.x, at.z), c.tree) << c.item;
     }
     EXPECT_EQ(EfbgBgitemTreeCheck(-5000.0f, -5000.0f), 0) << "no layer there";
+}
+
+TEST_F(BgTrees, ThePlainShapeStandsInOnceTheDataFillsItsCounts) {
+    // Every slot starts at the shape, whose model loads its own vertices
+    // and which its body joint wears.
+    EXPECT_EQ(efbg_shape_model[0].w0, 0xDF000000ull);
+    EXPECT_EQ(efbg_shape_model[0].w1, gfx_addr(efbg_shape_model_v));
+    EXPECT_EQ(efbg_shape_joints[1].model, efbg_shape_model);
+    summer_tree_model_tbl[14] = &efbg_shape_skeleton;
+    summer_tree_anime_tbl[14] = &efbg_shape_anime;
+    shake(4, 2);
+    EXPECT_EQ(live(), 0) << "an unfilled shape makes no tree";
+
+    efbg_shape_skeleton.num_joints = 2;
+    efbg_shape_skeleton.num_dl_joints = 1;
+    efbg_shape_joints[0].child_count = 1;
+    shake(4, 2);
+    ASSERT_EQ(live(), 1);
+    EXPECT_EQ(bg_.objects[0].skeleton.skeleton, &efbg_shape_skeleton);
+    step();
+    const std::vector<Cmd> opa = opaque();
+    EXPECT_EQ(std::count(opa.begin(), opa.end(), Cmd{0xDE000000u, gfx_addr(efbg_shape_model)}), 1)
+        << "the body joint's model drawn";
 }
