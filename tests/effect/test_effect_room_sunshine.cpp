@@ -121,11 +121,35 @@ TEST_F(SunshineScene, PatchSizeAndAlphaFollowTheHourAndTheWeather) {
             EXPECT_EQ(left->actor.scale.y, k.factor) << k.name;
         }
     }
+    s32 (*const alphas[])(void) = {calc_alpha_Ef_Room_Sunshine, calc_alpha_Ef_Room_Sunshine_Minsect,
+                                    calc_alpha_Ef_Room_Sunshine_Museum, calc_alpha_Ef_Room_Sunshine_Police,
+                                    calc_alpha_Ef_Room_Sunshine_Posthouse};
     for (const Case& c : cases) {
         time_of_day(c.sec);
         weather(c.weather);
-        EXPECT_EQ(calc_alpha_Ef_Room_Sunshine(), c.alpha) << c.sec << " weather " << c.weather;
-        EXPECT_EQ(calc_alpha_Ef_Room_Sunshine_Police(), c.alpha) << c.sec;
+        for (s32 k = 0; k < 5; k++) EXPECT_EQ(alphas[k](), c.alpha) << kKinds[k].name << " " << c.sec << " weather " << c.weather;
+    }
+}
+
+TEST_F(SunshineScene, TheProfilesNameTheirKinds) {
+    struct Case {
+        const Actor_profile* profile;
+        s16 id;
+        u8 part;
+        s16 bank;
+    };
+    const Case cases[] = {
+        {&actor_profile_6, 6, ACTOR_PART_EFFECT, 5},     {&actor_profile_191, 191, ACTOR_PART_ITEM, 410},
+        {&actor_profile_189, 189, ACTOR_PART_EFFECT, 409}, {&actor_profile_118, 118, ACTOR_PART_EFFECT, 44},
+        {&actor_profile_117, 117, ACTOR_PART_EFFECT, 43},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.profile->id, c.id);
+        EXPECT_EQ(c.profile->part, c.part) << c.id;
+        EXPECT_EQ(c.profile->bank, c.bank) << c.id;
+        EXPECT_EQ(c.profile->flags, 0x30u) << c.id;
+        EXPECT_EQ(c.profile->class_size, sizeof(Room_Sunshine_actor)) << c.id;
+        EXPECT_EQ(c.profile->save, nullptr) << c.id;
     }
 }
 
@@ -203,6 +227,23 @@ TEST_F(SunshineScene, ALitPlainPatchDrawsItsListsAndAnUnlitOneNothing) {
     EXPECT_EQ(night[2], (Cmd{0xFA000000u, 0x5A6EC83Cull}));
     EXPECT_EQ(count_dl(night, light_floorR01_vtx), 1);
     EXPECT_EQ(count_dl(night, light_shineR01_vtx), 1);
+
+    // At 4:00 the right patch is full and transparent in the day colour;
+    // at 20:00 the same in the night colour.
+    const struct {
+        s32 sec;
+        u64 colour;
+    } edges[] = {{hms(4, 0, 0), 0xFAF0C800ull}, {hms(20, 0, 0), 0x5A6EC800ull}};
+    for (const auto& e : edges) {
+        time_of_day(e.sec);
+        move(right);
+        EXPECT_FLOAT_EQ(right->actor.scale.x, 1.5f);
+        new_buffers();
+        draw(right);
+        const std::vector<Cmd> edge = translucent();
+        ASSERT_EQ(edge.size(), 7u) << e.sec;
+        EXPECT_EQ(edge[2], (Cmd{0xFA000000u, e.colour})) << e.sec;
+    }
 
     // A window without light draws nothing.
     window(0.00009f);
@@ -315,4 +356,25 @@ TEST_F(SunshineScene, ALitInsectRoomPatchSetsUpTranslucentShadowAndDecal) {
     EXPECT_EQ(std::count(xlu.begin(), xlu.end(), prim), 1);
     EXPECT_EQ(std::count(shd.begin(), shd.end(), prim), 1);
     EXPECT_EQ(std::count(opa.begin(), opa.end(), prim), 1) << "the decal";
+    // Each list loads a matrix before what it draws: the patch (translucent
+    // and shadow), the decal and the upper room (opaque), the garden (the
+    // background list, in the room's colour).
+    auto loads_before = [](const std::vector<Cmd>& cmds, const Cmd& what) {
+        auto at = std::find(cmds.begin(), cmds.end(), what);
+        if (at == cmds.end()) return false;
+        return std::any_of(cmds.begin(), at, [](const Cmd& c) { return c.w0 == 0xDA380003u; });
+    };
+    EXPECT_TRUE(loads_before(xlu, prim));
+    EXPECT_TRUE(loads_before(shd, prim));
+    EXPECT_TRUE(loads_before(opa, prim));
+    const std::vector<Cmd> bg = background();
+    const Cmd garden = {0xDE000000u, gfx_addr(rom_museum4_pp_model)};
+    auto at = std::find(bg.begin(), bg.end(), garden);
+    ASSERT_NE(at, bg.end());
+    ASSERT_GE(at - bg.begin(), 2);
+    EXPECT_EQ((at - 1)->w0, 0xDA380003u);
+    EXPECT_EQ((at - 2)->w0, 0xFA000080u) << "the room's colour";
+    auto upper = std::find(opa.begin(), opa.end(), Cmd{0xDE000000u, gfx_addr(rom_museum4_pp_ue_model)});
+    ASSERT_NE(upper, opa.end());
+    EXPECT_EQ((upper - 1)->w0, 0xDA380003u);
 }
