@@ -373,11 +373,22 @@ def room_combi_table():
     struct.pack_into(">HHbx", table, 6 * ROOM_COMBI, 0, ROOM_LAYOUT, 0)
     for n in FIXED_TOWN_COMBIS:
         struct.pack_into(">HHbx", table, 6 * n, 0, PLAIN_LAYOUT, 0)
+    put_secret_base_combi(table)
     return bytes(table)
 
 
+# The secret base's field (scene 52) names the table's last combination:
+# the plain ground and the empty layout, of type 0 as the fixed town's, so
+# that the scene starts without a word past the table.
+SECRET_BASE_COMBI = 0x170
+
+
+def put_secret_base_combi(table):
+    struct.pack_into(">HHbx", table, 6 * SECRET_BASE_COMBI, 0, PLAIN_LAYOUT, 0)
+
+
 def room_combi_count():
-    return struct.pack(">I", FIXED_TOWN_COMBIS.stop)
+    return struct.pack(">I", max(FIXED_TOWN_COMBIS.stop, SECRET_BASE_COMBI + 1))
 
 
 def room_profile_rows(extra=None):

@@ -73,6 +73,22 @@ FORBIDDEN = ["[PC] CRASH", "HungUp", "gave up waiting", "ERROR: AddressSanitizer
              "[GUI] The font "]
 
 
+# What a start prints when the disc lacks data the game reads: the test
+# discs hold all of it, so no run may print these (a stage that still
+# meets one names it under "known_warnings", with why).
+DATA_WARNINGS = ["[PC] message data: ", " combination words past the table, blocks left empty",
+                 "[PC] town generation: no combination with ground "]
+
+
+def check_data_warnings(stage, out_lines, err_lines, name):
+    """No line of the run says the disc lacked what the game read, but the
+    stage's known ones."""
+    known = stage.get("known_warnings", [])
+    for line in out_lines + err_lines:
+        if any(w in line for w in DATA_WARNINGS) and not any(k in line for k in known):
+            raise Failure("%s printed a missing-data warning: %r" % (name, line.rstrip()))
+
+
 def differs_between_runs(line):
     """Lines left out of the comparison of two runs' logs: those carrying
     wall-clock figures, and the boot's reports of a code address and of the
@@ -2453,6 +2469,11 @@ STAGES = {
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
+        # The first day's disc has no landmark combinations: with them the
+        # town makes the day's walking villager go down the cliff south of
+        # the plaza to the shrine's block, where the greeting round cannot
+        # reach it and come back.
+        "known_warnings": ["[PC] town generation: no combination with ground "],
         # Her pockets open for the payment, under her name; the first
         # villager she meets asks what she wants, standing beside her.
         "shots": {"pockets": text_at(b"ACE", 140, 60, white_text, slack=20),
@@ -3682,6 +3703,7 @@ def check_log(stage, out_lines, err_lines, name):
         for bad in FORBIDDEN:
             if bad in line:
                 raise Failure("%s printed %r" % (name, line.rstrip()))
+    check_data_warnings(stage, out_lines, err_lines, name)
     # A stage that quits through the pause menu names the line of that quit.
     quit_line = stage.get("quit_line") or "[INPUT] frame %d: quit" % quit_frame(stage["script"])
     if not any(line.rstrip("\n") == quit_line for line in out_lines):

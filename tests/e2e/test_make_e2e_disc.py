@@ -219,7 +219,16 @@ class RoomStageData(unittest.TestCase):
         self.assertLessEqual(count, len(table) // 6)
         for word in (fixture.ROOM_COMBI + 1, 0xC9, 0xFD, count - 1):
             self.assertEqual(struct.unpack_from(">HHb", table, 6 * word), (0, fixture.PLAIN_LAYOUT, 0), hex(word))
-        self.assertEqual(struct.unpack_from(">HHb", table, 6 * count), (0, 0, 0))
+        if count < len(table) // 6:
+            self.assertEqual(struct.unpack_from(">HHb", table, 6 * count), (0, 0, 0))
+
+    def test_the_secret_base_field_names_a_combination_of_the_table(self):
+        # Scene 52's one block names the last combination: within the count,
+        # the plain ground and the empty layout.
+        table = fixture.room_combi_table()
+        (count,) = struct.unpack(">I", fixture.room_combi_count())
+        self.assertLess(fixture.SECRET_BASE_COMBI, count)
+        self.assertEqual(struct.unpack_from(">HHb", table, 6 * fixture.SECRET_BASE_COMBI), (0, fixture.PLAIN_LAYOUT, 0))
 
 
 
