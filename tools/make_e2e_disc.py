@@ -373,11 +373,22 @@ def room_combi_table():
     struct.pack_into(">HHbx", table, 6 * ROOM_COMBI, 0, ROOM_LAYOUT, 0)
     for n in FIXED_TOWN_COMBIS:
         struct.pack_into(">HHbx", table, 6 * n, 0, PLAIN_LAYOUT, 0)
+    put_secret_base_combi(table)
     return bytes(table)
 
 
+# The secret base's field (scene 52) names the table's last combination:
+# the plain ground and the empty layout, of type 0 as the fixed town's, so
+# that the scene starts without a word past the table.
+SECRET_BASE_COMBI = 0x170
+
+
+def put_secret_base_combi(table):
+    struct.pack_into(">HHbx", table, 6 * SECRET_BASE_COMBI, 0, PLAIN_LAYOUT, 0)
+
+
 def room_combi_count():
-    return struct.pack(">I", FIXED_TOWN_COMBIS.stop)
+    return struct.pack(">I", max(FIXED_TOWN_COMBIS.stop, SECRET_BASE_COMBI + 1))
 
 
 def room_profile_rows(extra=None):
@@ -1180,10 +1191,9 @@ SPECIAL_GROUNDS = set(range(80, 87)) | set(range(120, 170)) | {102, 108, 231, 23
 # A new town has one of four landmark blocks, each a block type's
 # combination with a ground of its own: when the generated town has none,
 # one block of the drawn type takes that ground's combination. The new
-# game's disc holds one combination each (at LANDMARK_COMBI_FIRST on), so
-# that the town generation finds it and a new game starts without a
-# warning. The first day's disc leaves them out: the landmark block would
-# move the villagers' houses of the town its stages walk through.
+# game's and the first day's discs hold one combination each (at
+# LANDMARK_COMBI_FIRST on), so that the town generation finds it and a new
+# game starts without a warning.
 LANDMARK_GROUNDS = [(65, 237), (67, 231), (68, 102), (84, 108)]  # (block type, ground)
 LANDMARK_COMBI_FIRST = 0xB0
 
@@ -1317,7 +1327,8 @@ def first_day_objects(objs):
     out = [(name, *replaced.pop(name)) if name in replaced else (name, data, fields)
            for name, data, fields in new_game_objects(objs)]
     out = with_first_day_villagers(out + [(name, data, fields) for name, (data, fields) in replaced.items()])
-    return ([(name, first_day_combi_table(), fields) if name == "data_combi_table" else (name, data, fields)
+    table = first_day_combi_table(landmarks=True)
+    return ([(name, table, fields) if name == "data_combi_table" else (name, data, fields)
              for name, data, fields in out] + first_room_objects() + second_start_objects() +
             [("fd_npc_land_actable", first_day_actable(), None)])
 

@@ -1,5 +1,5 @@
-// The input script's POS and BLOCK lines: where the villagers live, the
-// scene, the clock, today's events, the Wobblets, the house, the pockets,
+// The input script's POS and BLOCK lines: where the villagers live, where
+// the walkers go, the scene, the clock, today's events, the Wobblets, the house, the pockets,
 // the first job, the camera, the player, the NPCs, the town's facilities,
 // boards and structures, and the block the player stands in. Only the
 // records that exist are logged; outside the play scene each says it is not
@@ -26,6 +26,7 @@
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_record.h"
 #include "villagers/m_npc_schedule.h"
+#include "villagers/m_npc_walk.h"
 #include "villagers/m_quest_reserve.h"
 #include "collision/collision_neighbours.h"
 #include "services/m_lib.h"
@@ -48,6 +49,17 @@ void log_villagers(u32 frame) {
                a.id.npc_id, a.home_block_x, a.home_block_z, a.home_block_x * 640.0 + a.home_ut_x * 40 + 20,
                a.home_block_z * 640.0 + a.home_ut_z * 40 + 20, a.in_house,
                schedule != nullptr ? static_cast<s32>(schedule->current_kind) : -1, a.id.looks);
+    }
+}
+
+// The villagers out on a walk across the town: the block each walks to
+// (its goal kind) and whether it is on its way or staying there. A walker
+// out of the player's blocks is no actor, so this is where it can be found.
+void log_walkers(u32 frame) {
+    for (const Npc_walk_info& w : common_data.npc_walk) {
+        if (mNpcW_CheckFreeNpcWalkInfo(&w)) continue;
+        printf("[POS] frame %u walk %04X goal %d block %u,%u status %d\n", frame, w.villager.npc_id,
+               static_cast<s32>(w.goal_kind), w.goal_block_x, w.goal_block_z, static_cast<s32>(w.status));
     }
 }
 
@@ -148,6 +160,7 @@ void pc_script_log_positions(u32 frame) {
         return;
     }
     log_villagers(frame);
+    log_walkers(frame);
     printf("[POS] frame %u scene %d\n", frame, static_cast<s32>(Save_Get(scene_no)));
     const lbRTC_time& t = common_data.time.now_time;
     printf("[POS] frame %u time %04d-%02d-%02d %02d:%02d:%02d weekday %d\n", frame, t.year, t.month, t.day, t.hour,

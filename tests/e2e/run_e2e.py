@@ -73,6 +73,22 @@ FORBIDDEN = ["[PC] CRASH", "HungUp", "gave up waiting", "ERROR: AddressSanitizer
              "[GUI] The font "]
 
 
+# What a start prints when the disc lacks data the game reads: the test
+# discs hold all of it, so no run may print these (a stage that still
+# meets one names it under "known_warnings", with why).
+DATA_WARNINGS = ["[PC] message data: ", " combination words past the table, blocks left empty",
+                 "[PC] town generation: no combination with ground "]
+
+
+def check_data_warnings(stage, out_lines, err_lines, name):
+    """No line of the run says the disc lacked what the game read, but the
+    stage's known ones."""
+    known = stage.get("known_warnings", [])
+    for line in out_lines + err_lines:
+        if any(w in line for w in DATA_WARNINGS) and not any(k in line for k in known):
+            raise Failure("%s printed a missing-data warning: %r" % (name, line.rstrip()))
+
+
 def differs_between_runs(line):
     """Lines left out of the comparison of two runs' logs: those carrying
     wall-clock figures, and the boot's reports of a code address and of the
@@ -1298,41 +1314,50 @@ def greetings_at(lines):
 
 
 # The listings after each greeting of the first day: (frame, the first job
-# and its progress, how many villagers know her). The first greeting comes
-# before the first job; the others are the greeting job's, the chief last.
-GREETED = [(2226, (-1, 0), 1), (6741, (9, 2), 1), (7572, (9, 2), 2), (7832, (9, 2), 3), (8242, (9, 2), 4),
-           (8502, (9, 2), 5), (8762, (9, 2), 6)]
-CHIEF_MET = 9071
+# and its progress, how many villagers know her, whether she has met the
+# chief). The first greeting comes before the first job; the others are the
+# greeting job's, the chief before the last villager, who is out on its
+# walk: its greeting ends the job.
+GREETED = [(2226, (-1, 0), 1, 0), (6741, (9, 2), 1, 0), (7672, (9, 2), 2, 0), (7972, (9, 2), 3, 0),
+           (8472, (9, 2), 4, 0), (8732, (9, 2), 5, 0), (9041, (9, 2), 5, 1)]
+LAST_GREETED = 10843
+# The listing where she stands in the shrine's block: the walker stays there.
+WALKER_FOUND = 10540
+WALKER = "E019"
+
+
+def walks_at(lines, frame):
+    """{villager: (goal kind, (block x, z), status)} of the [POS] walk lines
+    of the frame."""
+    out = {}
+    for line in lines:
+        p = line.split()
+        if len(p) == 11 and p[0] == "[POS]" and p[2] == str(frame) and p[3] == "walk":
+            bx, bz = (int(v) for v in p[8].split(","))
+            out[p[4]] = (int(p[6]), (bx, bz), int(p[10]))
+    return out
 
 
 def check_greeting_job(lines, name):
     """Each greeting makes one more of the town's six villagers know her,
-    and the chief is met last: the greeting job is then done (progress 0),
-    and not before. In the shop the owner ends it and gives the delivery
-    (job 2 under way) to one of the town's villagers; she stands outside
-    the shop with it."""
-    jobs, scenes, pos = greetings_at(lines), scenes_at(lines), player_positions(lines)
-    for frame, job, friends in GREETED:
-        if jobs.get(frame, (None,) * 6)[:2] != job or jobs[frame][3:] != (friends, 6, 0):
+    and the chief is met before the last: the greeting job is done
+    (progress 0) with the last greeting, and not before. The last villager
+    is out on its walk: the listing as she comes up to it names the block
+    it stands in as its walk's goal, where it stays (status 2)."""
+    jobs = greetings_at(lines)
+    for frame, job, friends, chief in GREETED:
+        if jobs.get(frame, (None,) * 6)[:2] != job or jobs[frame][3:] != (friends, 6, chief):
             raise Failure("%s: at frame %d the first job is %s, not %s with %d of 6 villagers knowing her and the "
-                          "chief not met" % (name, frame, jobs.get(frame), job, friends))
-    if jobs.get(CHIEF_MET, (None,) * 6)[:2] != (9, 0) or jobs[CHIEF_MET][3:] != (6, 6, 1):
-        raise Failure("%s: after the chief's talk the first job is %s: not the greeting job done" %
-                      (name, jobs.get(CHIEF_MET)))
-    if scenes.get(9652) != 9 or jobs.get(9652, (None,))[:2] != (9, 0):
-        raise Failure("%s: at frame 9652 scene %s, the job %s: not in the shop with the greeting job done" %
-                      (name, scenes.get(9652), jobs.get(9652)))
-    villagers = {line.split()[4] for line in lines if line.startswith("[POS] frame 9741 home ")}
-    for frame in (9741, 10000):
-        job = jobs.get(frame, (None,) * 6)
-        if job[:2] != (2, 2) or job[2] not in villagers:
-            raise Failure("%s: at frame %d the first job is %s: not the delivery to one of the villagers %s" %
-                          (name, frame, job, sorted(villagers)))
-    shop = make_e2e_disc.first_shop_place()
-    x, z = pos.get(10000, (None, None))[:2]
-    if scenes.get(10000) != 7 or x is None or abs(x - (shop[1] - 40)) > 40 or abs(z - (shop[2] + 40)) > 40:
-        raise Failure("%s: at frame 10000 scene %s, the player at %s,%s: not out in front of the shop" %
-                      (name, scenes.get(10000), x, z))
+                          "chief met %d" % (name, frame, jobs.get(frame), job, friends, chief))
+    if jobs.get(LAST_GREETED, (None,) * 6)[:2] != (9, 0) or jobs[LAST_GREETED][3:] != (6, 6, 1):
+        raise Failure("%s: after the last greeting the first job is %s: not the greeting job done" %
+                      (name, jobs.get(LAST_GREETED)))
+    walk = walks_at(lines, WALKER_FOUND).get(WALKER)
+    x, _, z = people_at(lines, WALKER_FOUND).get(int(WALKER, 16), (None, None, None))
+    there = None if x is None else (int(x // 640), int(z // 640))
+    if walk is None or walk[1] != there or walk[2] != 2:
+        raise Failure("%s: at frame %d the walk of %s is %s, it stands in block %s" %
+                      (name, WALKER_FOUND, WALKER, walk, there))
 
 
 def first_save_made(line):
@@ -1419,11 +1444,11 @@ def unchanged_between_saves(saved, again_saved, pockets, letters, name):
 
 def check_first_day_again(first, again, folder, name):
     """Saves before the first villager was met were refused. The second
-    start finds the first day as it ended: she stands where the first run's
-    last listing had her (her door, where a start at home puts her), and
-    that listing and the second run's first one agree on the villagers'
-    houses, her loan, wallet and pockets and on how many villagers know her;
-    the greeting job is done, the delivery under way, and her pockets hold
+    start finds the first day as it ended: she stands at her door (where a
+    start at home puts her; the day ended below the cliff), and the first
+    run's last listing and the second run's first one agree on the
+    villagers' houses, her loan, wallet and pockets and on how many
+    villagers know her; the greeting job is done, and her pockets hold
     only her old shirt. The card files pass the card check
     after each run; the saved town holds her in a villager's memory, and
     her record, letters and the villagers' records are as the first day
@@ -1442,9 +1467,9 @@ def check_first_day_again(first, again, folder, name):
     start = min((f for f in scenes2 if scenes2[f] == 7), default=None)
     if last is None or start is None:
         raise Failure("%s: no town listing in the first run (%s) or the second (%s)" % (name, last, start))
-    (lx, lz, _), (x, z, _) = player_positions(first)[last], player_positions(again)[start]
+    (x, z, _), (lx, lz) = player_positions(again)[start], make_e2e_disc.plaza_house_door(0x5800)
     if (x - lx) ** 2 + (z - lz) ** 2 > 40 ** 2:
-        raise Failure("%s: she starts at %.0f,%.0f, the first day ended at %.0f,%.0f" % (name, x, z, lx, lz))
+        raise Failure("%s: she starts at %.0f,%.0f, not at her door %.0f,%.0f" % (name, x, z, lx, lz))
     before, after = pos_records(first, last), pos_records(again, start)
     if before != after:
         differ = [(a, b) for a, b in zip(before, after) if a != b] or (before, after)
@@ -1452,10 +1477,10 @@ def check_first_day_again(first, again, folder, name):
     if not friends_of(before):
         raise Failure("%s: no villager knows her: %s" % (name, before))
     # The day's work is kept: the greeting job done, every villager knows
-    # her, the chief is met and the delivery is under way; everything
-    # planted, nothing in her pockets but her old shirt.
+    # her and the chief is met; everything planted, nothing in her pockets
+    # but her old shirt.
     job, pockets = greetings_at(again).get(start), pockets_at(again).get(start, [])
-    if (job or (None,) * 6)[:2] != (2, 2) or job[3:] != (6, 6, 1) or pockets[:1] in ([], ["0000"]) or \
+    if (job or (None,) * 6)[:2] != (9, 0) or job[3:] != (6, 6, 1) or pockets[:1] in ([], ["0000"]) or \
             pockets[1:] != ["0000"] * 14:
         raise Failure("%s: at the second start the first job is %s, the pockets %s" % (name, job, pockets))
     images = checked_town_images(folder, name)
@@ -2430,26 +2455,19 @@ STAGES = {
             exact("[PC] play_init: scene 9"),
             exact("[PC] npc D019: talk 2041"),
             exact("[INPUT] frame 6740: talk over"),
-            # Out again, she greets the five other villagers, each in a
-            # first-job talk, and meets the chief.
+            # Out again, she greets four other villagers, each in a
+            # first-job talk, meets the chief, and greets the last villager
+            # in the shrine's block, where its walk took it.
             ending("action 9 -> 18"),
             exact("[PC] play_init: scene 7"),
-            exact("[INPUT] frame 7570: choice 1 of 2"),
-            exact("[INPUT] frame 7830: choice 1 of 2"),
-            exact("[INPUT] frame 8240: choice 1 of 2"),
-            exact("[INPUT] frame 8500: choice 1 of 2"),
-            exact("[INPUT] frame 8760: choice 1 of 2"),
+            exact("[INPUT] frame 7670: choice 1 of 2"),
+            exact("[INPUT] frame 7970: choice 1 of 2"),
+            exact("[INPUT] frame 8470: choice 1 of 2"),
+            exact("[INPUT] frame 8730: choice 1 of 2"),
             exact("[PC] npc D07F: talk 15100"),
-            exact("[INPUT] frame 9070: talk over"),
-            # Back in the shop she reports to him: the greeting job's end
-            # and the delivery.
-            exact("[PC] play_init: scene 9"),
-            exact("[PC] npc D019: talk 2088"),
-            exact("[INPUT] frame 9740: talk over"),
-            # Out again and home; quitting from the pause menu saves the
-            # town again.
-            ending("action 9 -> 18"),
-            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 9040: talk over"),
+            exact("[INPUT] frame 10841: choice 1 of 2"),
+            # Quitting from the pause menu saves the town again.
             exact("[PAUSE] opened"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
@@ -2460,8 +2478,9 @@ STAGES = {
         "shots": {"pockets": text_at(b"ACE", 140, 60, white_text, slack=20),
                   "greeting": talk_window([b"What can I do for you?"])},
         "people": [("greeting", 2220, [0, 0xE0B8])],
-        # Above them, on the plaza, the house of the villager she greets.
-        "scenery": [("greeting", 2220, [("house", 0x50B8)])],
+        # Beyond them, in the station's square, the houses of the two
+        # villagers who live there.
+        "scenery": [("greeting", 2220, [("house", 0x5035), ("house", 0x508D)])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_first_day,
@@ -3703,6 +3722,7 @@ def check_log(stage, out_lines, err_lines, name):
         for bad in FORBIDDEN:
             if bad in line:
                 raise Failure("%s printed %r" % (name, line.rstrip()))
+    check_data_warnings(stage, out_lines, err_lines, name)
     # A stage that quits through the pause menu names the line of that quit.
     quit_line = stage.get("quit_line") or "[INPUT] frame %d: quit" % quit_frame(stage["script"])
     if not any(line.rstrip("\n") == quit_line for line in out_lines):

@@ -219,7 +219,16 @@ class RoomStageData(unittest.TestCase):
         self.assertLessEqual(count, len(table) // 6)
         for word in (fixture.ROOM_COMBI + 1, 0xC9, 0xFD, count - 1):
             self.assertEqual(struct.unpack_from(">HHb", table, 6 * word), (0, fixture.PLAIN_LAYOUT, 0), hex(word))
-        self.assertEqual(struct.unpack_from(">HHb", table, 6 * count), (0, 0, 0))
+        if count < len(table) // 6:
+            self.assertEqual(struct.unpack_from(">HHb", table, 6 * count), (0, 0, 0))
+
+    def test_the_secret_base_field_names_a_combination_of_the_table(self):
+        # Scene 52's one block names the last combination: within the count,
+        # the plain ground and the empty layout.
+        table = fixture.room_combi_table()
+        (count,) = struct.unpack(">I", fixture.room_combi_count())
+        self.assertLess(fixture.SECRET_BASE_COMBI, count)
+        self.assertEqual(struct.unpack_from(">HHb", table, 6 * fixture.SECRET_BASE_COMBI), (0, fixture.PLAIN_LAYOUT, 0))
 
 
 
@@ -596,11 +605,10 @@ class SceneryData(unittest.TestCase):
             self.assertEqual([c[3] for c in combis if c[1] == ground], [block_type])
         self.assertEqual({bg for _, bg, _, t in combis if t > 0} & fixture.SPECIAL_GROUNDS,
                          {g for _, g in fixture.LANDMARK_GROUNDS})
-        # Only the new game's disc holds them.
-        new_game = dict((name, data) for name, data, _ in fixture.VARIANTS["new_game"][0](fixture.objects()))
-        self.assertEqual(new_game["data_combi_table"], fixture.first_day_combi_table(landmarks=True))
-        first_day = {bg for _, bg, _, _ in self.combis(fixture.first_day_combi_table())}
-        self.assertFalse(first_day & fixture.SPECIAL_GROUNDS)
+        # The discs whose stages make a new town hold them.
+        for variant in ("new_game", "first_day"):
+            disc = dict((name, data) for name, data, _ in fixture.VARIANTS[variant][0](fixture.objects()))
+            self.assertEqual(disc["data_combi_table"], fixture.first_day_combi_table(landmarks=True), variant)
 
     def test_the_records_pointers_and_the_unused_models_are_not_written(self):
         _, fields = fixture.town_ground_records()
