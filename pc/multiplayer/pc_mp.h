@@ -221,7 +221,7 @@ struct PcMp {
     PcMpRate fail_rate[PC_MP_RATES];
     // Rings.
     PcMpEvent events[32];
-    s32 ev_read, ev_write;
+    s32 ev_read, ev_count;
     struct GameMsg {
         s32 from;
         u16 len;

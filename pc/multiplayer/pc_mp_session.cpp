@@ -70,18 +70,23 @@ s32 pc_mp_players(const PcMp* mp, PcMpPlayer* out, s32 capacity) {
 }
 
 void mp_event(PcMp* mp, s32 kind, s32 value, const char* text) {
-    PcMpEvent* e = &mp->events[mp->ev_write];
+    // A full ring loses its oldest event to the newest.
+    if (mp->ev_count == 32) {
+        mp->ev_read = (mp->ev_read + 1) % 32;
+        mp->ev_count--;
+    }
+    PcMpEvent* e = &mp->events[(mp->ev_read + mp->ev_count) % 32];
     e->kind = kind;
     e->value = value;
     mp_wstr(e->text, text, sizeof e->text);
-    mp->ev_write = (mp->ev_write + 1) % 32;
-    if (mp->ev_write == mp->ev_read) mp->ev_read = (mp->ev_read + 1) % 32;
+    mp->ev_count++;
 }
 
 s32 pc_mp_poll_event(PcMp* mp, PcMpEvent* out) {
-    if (mp->ev_read == mp->ev_write) return 0;
+    if (mp->ev_count == 0) return 0;
     *out = mp->events[mp->ev_read];
     mp->ev_read = (mp->ev_read + 1) % 32;
+    mp->ev_count--;
     return 1;
 }
 
