@@ -33,16 +33,12 @@ __attribute__((weak)) s32 pc_mp_npc_room_target(s32, u16, f32*, f32*, f32*, s16*
 __attribute__((weak)) void pc_mp_npc_talking(s32, u16, s32, f32, f32, f32) {}
 __attribute__((weak)) s32 pc_mp_npc_talk_hold(s32, u16, f32*, f32*, f32*, s16*) { return 0; }
 
-// The menus' multiplayer pieces: no overlay, no page, no popups. The chat
-// box is an empty box that only remembers being open.
+// The menus' multiplayer overlay and chat box: no overlay; the chat box is an
+// empty box that only remembers being open.
 namespace gui {
 static bool s_chat_box_open = false;
 __attribute__((weak)) bool MultiplayerOverlayWanted(void) { return false; }
 __attribute__((weak)) void MultiplayerOverlay(void) {}
-__attribute__((weak)) const char* MultiplayerStatus(void) { return nullptr; }
-__attribute__((weak)) bool DrawMultiplayerPage(void) { return true; }
-__attribute__((weak)) bool MultiplayerBack(void) { return false; }
-__attribute__((weak)) void MultiplayerPopups(void) {}
 __attribute__((weak)) bool ChatAllowed(void) { return false; }
 __attribute__((weak)) bool ChatIsOpen(void) { return s_chat_box_open; }
 __attribute__((weak)) void ChatOpen(void) { s_chat_box_open = true; }
