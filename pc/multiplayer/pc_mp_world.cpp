@@ -45,11 +45,9 @@ s32 land_slot() {
     return slot == 1 ? 1 : 0;
 }
 
-struct Install {
-    Install() {
-        g_pc_mp_world = PcMpWorld{play_of,   has_player, player_name,  town,     scene,    outside,  foreigner,
-                                  first_job, trip_pending, mCD_PC_LandFileInfo, snapshot, image_ok, land_slot};
-    }
-} s_install;
-
 }  // namespace
+
+void pc_mp_world_install(void) {
+    g_pc_mp_world = PcMpWorld{play_of,   has_player,   player_name,         town,     scene,    outside,  foreigner,
+                              first_job, trip_pending, mCD_PC_LandFileInfo, snapshot, image_ok, land_slot};
+}

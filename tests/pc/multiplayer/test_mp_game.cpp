@@ -261,4 +261,36 @@ TEST_F(MpGame, BadOrSameTownsAreNotStored) {
     }
 }
 
+// The host hands the town of its card as saved, with the running town's
+// image as part 1 and part 2 a copy of it; without a saved file it hands
+// nothing.
+TEST_F(MpGame, TheHostHandsItsSavedTownWithTheRunningImage) {
+    PCMpHostOptions o{};
+    o.max_players = 4;
+    ASSERT_EQ(pc_mp_game_host(&o), 1);
+    PcMp* g = session("Gil");
+    pc_mp_join(g, PcNetAddr{kLoopback, pc_mp_port(pc_mp_game_session())}, 0, "");
+    frames(20);
+    ASSERT_EQ(pc_mp_mode(g), PC_MP_GUEST);
+    pc_mp_request_town(g);
+    frames(20);
+    EXPECT_EQ(pc_mp_town_progress(g), 0);
+    std::filesystem::create_directories("save/card_a");
+    const auto file = host_file();
+    {
+        std::ofstream out("save/card_a/TOWN_FILE", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    pc_mp_request_town(g);
+    for (int i = 0; i < 200 && pc_mp_town_progress(g) < 1000; i++) frames(1);
+    u64 n = 0;
+    const u8* got = pc_mp_town_blob(g, &n);
+    ASSERT_NE(got, nullptr);
+    ASSERT_EQ(n, kFile);
+    std::vector<u8> want = file;
+    memset(&want[kMain], 0x5E, kImage);
+    memset(&want[kBackup], 0x5E, kImage);
+    EXPECT_TRUE(std::vector<u8>(got, got + n) == want);
+}
+
 }  // namespace

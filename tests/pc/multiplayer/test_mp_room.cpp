@@ -122,8 +122,10 @@ TEST_F(MpRoom, RefusalsForVersionRoomAndSentOutAddresses) {
         ASSERT_EQ(r.size(), 1u) << c.what;
         EXPECT_EQ(r[0].bytes[16], c.reason) << c.what;
     }
-    // Sent out: that machine cannot come back, from any port.
+    // Sent out (told three times): that machine cannot come back, from any port.
+    shim.sent.clear();
     pc_mp_kick(h, 1);
+    EXPECT_EQ(shim.sent_of(PKT_SENT_OUT).size(), 3u);
     run(100);
     EXPECT_TRUE(has_event(events(g), PC_MP_EV_SENT_OUT, 0, "The host sent you out of the room"));
     PcMp* again = session("Gil2");

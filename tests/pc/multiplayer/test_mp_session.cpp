@@ -178,6 +178,43 @@ TEST_F(MpSession, LanDiscoveryFillsAndAgesTheBrowseList) {
     EXPECT_EQ(pc_mp_rooms(b, r, 32), 0);
 }
 
+TEST_F(MpSession, RoomInfoOfTheBareRecordIsListed) {
+    PcMp* b = session("Bo");
+    std::vector<u8> pkt(16 + MP_ROOM_INFO, 0);
+    mp_write_header(pkt.data(), PKT_ROOM_INFO, false, 0, 0, 0, MP_ROOM_INFO - 1);
+    mp_put32(&pkt[16], 0x00120034);
+    shim.inject(PcNetAddr{0xC0A80002u, 47070}, pc_mp_port(b), pkt);
+    run(16);
+    EXPECT_EQ(pc_mp_rooms(b, nullptr, 0), 0);
+    mp_write_header(pkt.data(), PKT_ROOM_INFO, false, 0, 0, 0, MP_ROOM_INFO);
+    shim.inject(PcNetAddr{0xC0A80002u, 47070}, pc_mp_port(b), pkt);
+    run(16);
+    PcMpRoomInfo r[2];
+    ASSERT_EQ(pc_mp_rooms(b, r, 2), 1);
+    EXPECT_EQ(r[0].id, 0x00120034u);
+    // A guest joining that address takes the listed room's full id.
+    pc_mp_join(b, PcNetAddr{0xC0A80002u, 47070}, 0, "");
+    EXPECT_EQ(b->join_room, 0x00120034u);
+    // The players copied stop at the capacity.
+    PcMp* h = host_room();
+    guest_of(h, "Gil");
+    PcMpPlayer pl[8];
+    EXPECT_EQ(pc_mp_players(h, pl, 1), 1);
+    EXPECT_EQ(pc_mp_players(h, pl, 0), 0);
+    // A one-letter name is a name.
+    pc_mp_set_me(h, "A", nullptr);
+    EXPECT_STREQ(h->name, "A");
+    pc_mp_set_me(h, "", nullptr);
+    EXPECT_STREQ(h->name, "A");
+}
+
+TEST_F(MpSession, PayloadsUpTo1200BytesLeave) {
+    PcMp* mp = session("Ann");
+    std::vector<u8> big(1201, 1);
+    EXPECT_TRUE(mp_raw_send(mp, PcNetAddr{kLoopback, 9}, PKT_GAME, false, 0, big.data(), 1200, 0));
+    EXPECT_FALSE(mp_raw_send(mp, PcNetAddr{kLoopback, 9}, PKT_GAME, false, 0, big.data(), 1201, 0));
+}
+
 TEST_F(MpSession, DiscoverAnswers) {
     PcMp* listed = host_room();
     PcMp* hidden = host_room("", 4, false);
@@ -202,8 +239,7 @@ TEST_F(MpSession, DiscoverAnswers) {
     // And only so often.
     size_t answered = 0;
     for (int i = 0; i < 10; i++) answered += ask(listed, PcNetAddr{0x08080809u, 5000}, 0, MP_ROOM_INFO_SENT);
-    EXPECT_LE(answered, 5u);
-    EXPECT_GE(answered, 4u);
+    EXPECT_EQ(answered, 4u);
 }
 
 }  // namespace
