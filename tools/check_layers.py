@@ -29,6 +29,8 @@ EXCEPTIONS = {
                                "and villagers' records, and opens submenus itself",
     "pc/menus/pc_gui.cpp": "the menus draw their 3-D preview through the game's matrix stack",
     "pc/platform/pc_boot_fixup.cpp": "the boot applies the disc's data objects to the game's named records",
+    "pc/multiplayer/pc_mp_world.cpp": "the multiplayer reads the current player, the loaded town and where the "
+                                      "player stands, and asks the save layer for the town file",
     "pc/services/pc_autosave_world.cpp": "the autosave asks the game whether the town can be saved now",
     "pc/services/pc_input_script_world.cpp": "the input-script harness drives and watches the game",
     "pc/services/pc_script_command.cpp": "the input-script harness drives and watches the game",

@@ -391,11 +391,7 @@ static void draw_main_page(void) {
             snprintf(label, sizeof(label), "%s  (%s)###mp", T("Multiplayer", "멀티플레이"), status);
         else
             snprintf(label, sizeof(label), "%s###mp", T("Multiplayer", "멀티플레이"));
-        // Multiplayer is not built: its button is shown disabled.
-        ImGui::BeginDisabled(true);
         if (BigButton(label, -1, false)) s_page = 2;
-        ImGui::EndDisabled();
-        if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", not_built());
         if (BigButton(T("Settings", "설정"), -1, false)) {
             s_page = 1;
             s_tab_request = s_tab;

@@ -1,5 +1,5 @@
-// Multiplayer, until it is built: nobody to relay item-layer writes to; the
-// quiet counter still counts.
+// The multiplayer's replication and menus, until they are built: nobody to
+// relay item-layer writes to; the quiet counter still counts.
 #include "pc_autosave.h"
 #include "pc_multiplayer.h"
 #include "pc_types.h"
@@ -17,33 +17,7 @@ __attribute__((weak)) s32 pc_mp_fg_written(s32, s32, s32, s32, u16 old_item, u16
     pc_autosave_unit_written(old_item, new_item);
     return 0;
 }
-// A 6-byte name of the game's character set as UTF-8: the printable ASCII
-// range as it stands, other bytes as '?', trailing spaces cut.
-__attribute__((weak)) void pc_mp_game_name_utf8(const u8* name, char* out, size_t size) {
-    if (size == 0) return;
-    size_t n = 0;
-    for (int i = 0; i < 6 && n + 1 < size; i++) out[n++] = name[i] >= 0x20 && name[i] < 0x7F ? static_cast<char>(name[i]) : '?';
-    while (n > 0 && out[n - 1] == ' ') n--;
-    out[n] = 0;
-}
 __attribute__((weak)) s32 pc_mp_deposit_written(s32, s32, s32, s32, s32) { return 0; }
-// No room is ever open.
-__attribute__((weak)) s32 pc_mp_room_open(void) { return 0; }
-
-// No session: nothing to host or join, so no room code or port either.
-__attribute__((weak)) void pc_mp_game_my_names(char name[32], char town[32]) {
-    name[0] = 0;
-    town[0] = 0;
-}
-__attribute__((weak)) s32 pc_mp_game_host(const PCMpHostOptions*) { return 0; }
-__attribute__((weak)) PCMpSession* pc_mp_game_session(void) { return nullptr; }
-__attribute__((weak)) u16 pc_mp_port(const PCMpSession*) { return 0; }
-__attribute__((weak)) void pc_mp_room_code(const PCMpSession*, char code[32]) { code[0] = 0; }
-__attribute__((weak)) s32 pc_mp_game_join_text(const char*, const char*) { return 0; }
-__attribute__((weak)) void pc_mp_game_leave(void) {}
-__attribute__((weak)) void pc_mp_game_kick(s32) {}
-__attribute__((weak)) void pc_mp_game_chat(const char*) {}
-
 // No host's rooms to receive.
 __attribute__((weak)) bool pc_mp_room_changes_pending(s32, s32) { return false; }
 __attribute__((weak)) s32 pc_mp_room_apply_changes(s32, s32) { return 0; }
@@ -59,17 +33,12 @@ __attribute__((weak)) s32 pc_mp_npc_room_target(s32, u16, f32*, f32*, f32*, s16*
 __attribute__((weak)) void pc_mp_npc_talking(s32, u16, s32, f32, f32, f32) {}
 __attribute__((weak)) s32 pc_mp_npc_talk_hold(s32, u16, f32*, f32*, f32*, s16*) { return 0; }
 
-// The menus' multiplayer pieces: no room, no overlay, no page, no popups.
-// The chat box is an empty box that only remembers being open.
-void pc_multiplayer_frame(void*) {}
+// The menus' multiplayer overlay and chat box: no overlay; the chat box is an
+// empty box that only remembers being open.
 namespace gui {
 static bool s_chat_box_open = false;
 __attribute__((weak)) bool MultiplayerOverlayWanted(void) { return false; }
 __attribute__((weak)) void MultiplayerOverlay(void) {}
-__attribute__((weak)) const char* MultiplayerStatus(void) { return nullptr; }
-__attribute__((weak)) bool DrawMultiplayerPage(void) { return true; }
-__attribute__((weak)) bool MultiplayerBack(void) { return false; }
-__attribute__((weak)) void MultiplayerPopups(void) {}
 __attribute__((weak)) bool ChatAllowed(void) { return false; }
 __attribute__((weak)) bool ChatIsOpen(void) { return s_chat_box_open; }
 __attribute__((weak)) void ChatOpen(void) { s_chat_box_open = true; }

@@ -97,13 +97,15 @@ def differs_between_runs(line):
     which its wall-clock timer prints; and the report of the shader
     programs a run starts with (whether it draws with specialised programs,
     and how many a follow-up run found in the cache of the run before it,
-    which drew as much as its mode drew)."""
+    which drew as much as its mode drew); and the multiplayer's port and
+    room code, which name the machine's address and the port it could bind."""
     return (line.startswith("[VI]") or "FPS" in line or line.startswith("[STUTTER]")
             or line.startswith("[AUTOSAVE] waiting for a quiet moment")
             or (line.startswith("[TexturePack]") and line.rstrip().endswith(" ms)"))
             or (line.startswith("[PC/TEV]") and line.rstrip().endswith(" ms compiling"))
             or line.startswith("[PC/TEV] GX shader: uber program ready")
-            or line.startswith("ホットスタート(") or line.startswith("AUDIOHEAP SET ADDR"))
+            or line.startswith("ホットスタート(") or line.startswith("AUDIOHEAP SET ADDR")
+            or line.startswith("[MP] UDP port ") or line.startswith("[MP] hosting on port "))
 
 
 # ---- the demo sky -----------------------------------------------------------
@@ -2776,7 +2778,8 @@ STAGES = {
             # The corner's own unit and those east of it are in the town.
             ("fg z 20", lambda line: line.startswith("[INPUT] fg z   20: DEAD DEAD DEAD ") and "DEAD" not in line[34:]),
             exact("[INPUT] frame 1021: MPHOST private"),
-            exact("[MP] cannot host a room"),
+            ("hosting", lambda line: re.fullmatch(r"\[MP\] hosting on port \d+, code [0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{5}\n?",
+                                                  line)),
             exact("[INPUT] frame 1022: MPJOIN K7Q2"),
             exact("[MP] join K7Q2: 0"),
             # A day later, and what the commands wrote.

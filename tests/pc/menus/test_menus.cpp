@@ -565,12 +565,12 @@ TEST_F(Menus, EverySettingsPlaceTheFilesNameIsATabOrSaysItIsNotBuilt) {
     EXPECT_GE(seen, 3);
     // Keys nothing reads say so, right above them.
     const std::string text = pi_test::read_text("settings.ini");
-    for (const char* key : {"touch_orientation", "touch_layout", "mp_port", "mp_name"}) {
+    for (const char* key : {"touch_orientation", "touch_layout"}) {
         EXPECT_TRUE(pc_settings_not_built(key)) << key;
         const std::string line = std::string("# (not built yet: nothing reads this setting)\n") + key + " = ";
         EXPECT_NE(text.find(line), std::string::npos) << key;
     }
-    for (const char* key : {"minimap", "auto_update", "update_skip", "text_input", "touch_controls"}) {
+    for (const char* key : {"minimap", "auto_update", "update_skip", "text_input", "touch_controls", "mp_port", "mp_name"}) {
         EXPECT_FALSE(pc_settings_not_built(key)) << key;
         EXPECT_EQ(text.find(std::string("# (not built yet: nothing reads this setting)\n") + key), std::string::npos);
     }
@@ -666,7 +666,9 @@ TEST_F(MenuPages, DownThenActivateOpensTheSettingsOnTheLastTab) {
     pc_pause_menu_toggle();
     frame();
     frame();
-    // Resume, (Multiplayer is disabled and skipped), Settings.
+    // Resume, Multiplayer, Settings.
+    frame(ImGuiNavInput_DpadDown);
+    frame();
     frame(ImGuiNavInput_DpadDown);
     frame();
     frame(ImGuiNavInput_Activate);
@@ -681,7 +683,7 @@ TEST_F(MenuPages, ArrowAndEnterChooseFromTheKeyboard) {
     frame();
     frame();
     ImGuiIO& io = ImGui::GetIO();
-    for (int key : {ImGuiKey_DownArrow, ImGuiKey_Enter}) {
+    for (int key : {ImGuiKey_DownArrow, ImGuiKey_DownArrow, ImGuiKey_Enter}) {
         io.KeysDown[io.KeyMap[key]] = true;
         frame();
         io.KeysDown[io.KeyMap[key]] = false;

@@ -1,0 +1,144 @@
+// The multiplayer's cost: one session tick of a host with seven guests in its
+// room (their state, pings and acknowledgements flowing) beside the tick of a
+// session alone, and a whole town (466,944 bytes) moved over a network that
+// loses one datagram in ten beside one that loses none. The network is the
+// process's own (the socket layer's hooks), so the figures are the
+// session's work, not the system's.
+#include "pc_mp.h"
+#include "pc_mp_internal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Packet {
+    u16 to;
+    PcNetAddr from;
+    std::vector<u8> bytes;
+};
+
+std::deque<Packet> g_net;
+u32 g_now = 100000;
+double g_loss = 0;
+std::mt19937 g_rng(1);
+
+bool net_send(PcNet* net, PcNetAddr to, const void* data, size_t len) {
+    if (g_loss > 0 && std::uniform_real_distribution<double>(0, 1)(g_rng) < g_loss) return true;
+    const u8* p = static_cast<const u8*>(data);
+    g_net.push_back(Packet{to.port, PcNetAddr{0x7F000001u, net->port}, std::vector<u8>(p, p + len)});
+    return true;
+}
+
+s32 net_recv(PcNet* net, PcNetAddr* from, void* buf, size_t size) {
+    for (auto it = g_net.begin(); it != g_net.end(); ++it) {
+        if (it->to != net->port) continue;
+        const size_t n = std::min(size, it->bytes.size());
+        memcpy(buf, it->bytes.data(), n);
+        *from = it->from;
+        g_net.erase(it);
+        return static_cast<s32>(n);
+    }
+    return 0;
+}
+
+u32 net_ms() { return g_now; }
+s32 no_broadcast(u32*, s32) { return 0; }
+
+void install() { g_pc_net_hooks = PcNetHooks{net_send, net_recv, net_ms, no_broadcast}; }
+
+PcMp* host() {
+    PcMp* h = pc_mp_new(0);
+    PcMpHostParams p{};
+    p.max_players = 8;
+    p.listed = 1;
+    pc_mp_host(h, &p);
+    return h;
+}
+
+void tick_all(std::vector<PcMp*>& all, u32 ms) {
+    g_now += ms;
+    for (PcMp* mp : all) pc_mp_tick(mp);
+}
+
+void dispose(std::vector<PcMp*>& all) {
+    for (PcMp* mp : all) {
+        pc_mp_leave(mp);
+        free(mp->town);
+        pc_net_close(mp->net);
+        free(mp->game);
+        free(mp);
+    }
+    all.clear();
+    g_net.clear();
+}
+
+void BM_HostTickSevenGuests(benchmark::State& state) {
+    install();
+    std::vector<PcMp*> all{host()};
+    for (int i = 0; i < 7; i++) {
+        PcMp* g = pc_mp_new(0);
+        pc_mp_join(g, PcNetAddr{0x7F000001u, pc_mp_port(all[0])}, 0, "");
+        all.push_back(g);
+    }
+    for (int i = 0; i < 60; i++) tick_all(all, 16);
+    PcMpState s{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.pos[0] += 1;
+        for (size_t i = 1; i < all.size(); i++) {
+            pc_mp_set_state(all[i], &s);
+            pc_mp_tick(all[i]);
+        }
+        g_now += 16;
+        state.ResumeTiming();
+        pc_mp_tick(all[0]);
+    }
+    dispose(all);
+}
+BENCHMARK(BM_HostTickSevenGuests);
+
+void BM_IdleTick(benchmark::State& state) {
+    install();
+    std::vector<PcMp*> all{pc_mp_new(0)};
+    for (auto _ : state) {
+        g_now += 16;
+        pc_mp_tick(all[0]);
+    }
+    dispose(all);
+}
+BENCHMARK(BM_IdleTick);
+
+void BM_TownTransfer(benchmark::State& state) {
+    install();
+    g_loss = state.range(0) / 100.0;
+    std::vector<u8> town(466944, 0x5A);
+    for (auto _ : state) {
+        g_loss = 0;
+        std::vector<PcMp*> all{host(), pc_mp_new(0)};
+        pc_mp_join(all[1], PcNetAddr{0x7F000001u, pc_mp_port(all[0])}, 0, "");
+        for (int i = 0; i < 10; i++) tick_all(all, 16);
+        g_loss = state.range(0) / 100.0;
+        pc_mp_request_town(all[1]);
+        int frames = 0;
+        while (pc_mp_town_progress(all[1]) < 1000 && frames < 100000) {
+            tick_all(all, 16);
+            PcMpEvent e;
+            while (pc_mp_poll_event(all[0], &e))
+                if (e.kind == PC_MP_EV_TOWN_ASKED) pc_mp_set_town_blob(all[0], town.data(), town.size());
+            frames++;
+        }
+        state.counters["frames"] = frames;
+        dispose(all);
+    }
+    g_loss = 0;
+}
+BENCHMARK(BM_TownTransfer)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

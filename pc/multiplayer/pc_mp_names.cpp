@@ -1,0 +1,148 @@
+// Names, the chat list and the connection status: game-charset names made
+// UTF-8, the last eight chat lines and each player's last words, and the
+// line telling how this machine can be reached.
+#include "pc_mp_game.h"
+#include "pc_multiplayer.h"
+
+#include "pc_ko_charset.h"
+#include "pc_port_menus.h"
+#include "pc_port_services.h"
+#include "pc_settings.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+char s_chat[8][192];
+s32 s_nchat = 0;
+u32 s_chat_serial = 0;
+char s_said[8][160];
+u32 s_said_ms[8];
+
+// Writes one code point as UTF-8 when it fits whole with room for the end.
+void put_utf8(u32 cp, char* out, size_t size, size_t* n) {
+    char b[4];
+    size_t len;
+    if (cp < 0x80) {
+        b[0] = static_cast<char>(cp);
+        len = 1;
+    } else if (cp < 0x800) {
+        b[0] = static_cast<char>(0xC0 | (cp >> 6));
+        b[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        len = 2;
+    } else {
+        b[0] = static_cast<char>(0xE0 | (cp >> 12));
+        b[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        b[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        len = 3;
+    }
+    if (*n + len + 1 > size) return;
+    memcpy(out + *n, b, len);
+    *n += len;
+}
+}  // namespace
+
+void pc_mp_game_text_utf8(const u8* text, s32 len, char* out, size_t size) {
+    if (size == 0) return;
+    size_t n = 0;
+    for (s32 i = 0; i < len;) {
+        if (g_pc_ko_mode != 0 && i + 1 < len) {
+            const s32 glyph = ko_charset_decode(text + i);
+            if (glyph >= 0) {
+                put_utf8(ko_charset_unicode(glyph), out, size, &n);
+                i += 2;
+                continue;
+            }
+        }
+        const u8 c = text[i++];
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' ||
+                           c == '!' || c == '-' || c == '.' || c == '?';
+        if (plain) put_utf8(c, out, size, &n);
+    }
+    while (n > 0 && out[n - 1] == ' ') n--;
+    out[n] = 0;
+}
+
+void pc_mp_game_name_utf8(const u8* name, char* out, size_t size) { pc_mp_game_text_utf8(name, 6, out, size); }
+
+void pc_mp_game_my_names(char name[32], char town[32]) {
+    name[0] = 0;
+    town[0] = 0;
+    if (g_pc_settings.mp_name[0] != 0) snprintf(name, 32, "%s", g_pc_settings.mp_name);
+    if (g_pc_mp_world.has_player != nullptr && g_pc_mp_world.has_player()) {
+        u8 raw[6];
+        if (name[0] == 0) {
+            g_pc_mp_world.player_name(raw);
+            pc_mp_game_text_utf8(raw, 6, name, 32);
+        }
+        u16 land = 0;
+        if (g_pc_mp_world.town(raw, &land)) pc_mp_game_text_utf8(raw, 6, town, 32);
+    }
+    if (name[0] == 0) snprintf(name, 32, "%s", pc_gui_korean() ? "플레이어" : "Player");
+}
+
+void pc_mp_printable(const char* in, char* out, size_t size) {
+    if (size == 0) return;
+    size_t n = 0;
+    for (; in[n] != 0 && n + 1 < size; n++) {
+        const unsigned char c = static_cast<unsigned char>(in[n]);
+        out[n] = c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+    }
+    out[n] = 0;
+}
+
+void pc_mp_chat_add(const char* name, const char* text) {
+    if (s_nchat == 8) {
+        memmove(s_chat[0], s_chat[1], sizeof s_chat[0] * 7);
+        s_nchat = 7;
+    }
+    char line[192];
+    snprintf(line, sizeof line, "%s: %s", name, text);
+    pc_mp_printable(line, s_chat[s_nchat++], sizeof s_chat[0]);
+    s_chat_serial++;
+}
+
+void pc_mp_said(s32 slot, const char* text, u32 ms) {
+    if (slot < 0 || slot >= 8) return;
+    snprintf(s_said[slot], sizeof s_said[slot], "%s", text);
+    s_said_ms[slot] = ms;
+}
+
+void pc_mp_game_chat(const char* text) {
+    PcMp* mp = pc_mp_game_mp();
+    if (mp == nullptr || text == nullptr || text[0] == 0) return;
+    if (pc_mp_mode(mp) != PC_MP_HOSTING && pc_mp_mode(mp) != PC_MP_GUEST) return;
+    pc_mp_chat(mp, text);
+    char name[32], town[32];
+    pc_mp_game_my_names(name, town);
+    pc_mp_chat_add(name, text);
+}
+
+s32 pc_mp_game_chat_lines(char (*out)[192], s32 n) {
+    const s32 take = n < s_nchat ? n : s_nchat;
+    for (s32 i = 0; i < take; i++) memcpy(out[i], s_chat[s_nchat - take + i], 192);
+    return take;
+}
+
+u32 pc_mp_game_chat_serial(void) { return s_chat_serial; }
+
+void pc_mp_game_net_status(char* out, size_t size) {
+    if (size == 0) return;
+    const PcMp* mp = pc_mp_game_mp();
+    if (mp == nullptr) {
+        snprintf(out, size, "-");
+        return;
+    }
+    PcNetAddr ext{};
+    char addr[32];
+    if (pc_mp_external_addr(mp, &ext)) {
+        pc_net_addr_str(ext, addr, sizeof addr);
+        snprintf(out, size, pc_gui_korean() ? "인터넷 주소 %s%s" : "Internet address %s%s", addr,
+                 pc_gui_korean() ? " (공유기 포트 열림)" : " (router port open)");
+        return;
+    }
+    // Without the Internet look-ups (not built in this program yet) the
+    // session plays on the local network only.
+    pc_net_addr_str(PcNetAddr{pc_net_local_ip(), pc_mp_port(mp)}, addr, sizeof addr);
+    snprintf(out, size, pc_gui_korean() ? "같은 네트워크만 (%s)" : "LAN only (%s)", addr);
+}

@@ -1,0 +1,296 @@
+// The game glue over a test world: town identities, names, the chat list,
+// the message checks, the status line, and a guest receiving, storing and
+// giving back the host's town.
+#include "mp_fixture.h"
+#include "pc_mp_game.h"
+#include "pc_multiplayer.h"
+#include "pc_settings.h"
+#include "sdk/card.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+using namespace mp_test;
+
+constexpr u32 kFile = 466944;
+constexpr u32 kMain = 0x1000;
+constexpr u32 kImage = 0x2E000;
+constexpr u32 kBackup = kMain + kImage;
+
+struct World {
+    u8 name[6] = {'I', 'v', 'r', 'a', ' ', ' '};
+    u16 land = 0x3001;
+    bool player = true, foreigner = false, outside = true, pending = false, image_good = true;
+} g_world;
+
+void* w_play(void* game) { return game; }
+bool w_has_player() { return g_world.player; }
+void w_player_name(u8 out[6]) { memcpy(out, "Gil   ", 6); }
+bool w_town(u8 name[6], u16* land) {
+    memcpy(name, g_world.name, 6);
+    *land = g_world.land;
+    return true;
+}
+s32 w_scene() { return 7; }
+bool w_outside() { return g_world.outside; }
+bool w_foreigner() { return g_world.foreigner; }
+bool w_false() { return false; }
+bool w_pending() { return g_world.pending; }
+u32 w_land_file(const char** name, u32* size, u32* main_ofs, u32* backup_ofs) {
+    if (name) *name = "TOWN_FILE";
+    if (size) *size = kFile;
+    if (main_ofs) *main_ofs = kMain;
+    if (backup_ofs) *backup_ofs = kBackup;
+    return kImage;
+}
+void w_snapshot(u8* image) { memset(image, 0x5E, kImage); }
+bool w_image_ok(const u8*) { return g_world.image_good; }
+s32 w_slot() { return 0; }
+
+class MpGame : public MpTest {
+protected:
+    std::string dir, old_dir;
+    void SetUp() override {
+        MpTest::SetUp();
+        g_world = World{};
+        g_pc_mp_world = PcMpWorld{w_play,    w_has_player, w_player_name, w_town,     w_scene,    w_outside, w_foreigner,
+                                  w_false,   w_pending,    w_land_file,   w_snapshot, w_image_ok, w_slot};
+        char tmpl[] = "/tmp/mp_game_XXXXXX";
+        dir = mkdtemp(tmpl);
+        old_dir = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        g_pc_settings.mp_port = 0;
+        g_pc_settings.mp_name[0] = 0;
+    }
+    void TearDown() override {
+        pc_mp_game_leave();
+        pc_mp_game_reset_for_test();
+        pc_card_set_slot_b(nullptr);
+        std::filesystem::current_path(old_dir);
+        std::filesystem::remove_all(dir);
+        MpTest::TearDown();
+    }
+    void frames(int n) {
+        int game = 0;
+        for (int i = 0; i < n; i++) {
+            shim.now += 16;
+            for (PcMp* mp : made) pc_mp_tick(mp);
+            pc_mp_game_frame(&game);
+        }
+    }
+    std::vector<u8> host_file() {
+        std::vector<u8> b(kFile);
+        for (u32 i = 0; i < kFile; i++) b[i] = static_cast<u8>(i * 7);
+        memcpy(&b[kMain + 20], "Hosts ", 6);
+        const u16 land = 0x3002;
+        memcpy(&b[kMain + 28], &land, 2);
+        return b;
+    }
+    // A host of the fixture's that answers a town request with `file`.
+    void serve(PcMp* h, const std::vector<u8>& file) {
+        PcMpEvent e;
+        while (pc_mp_poll_event(h, &e))
+            if (e.kind == PC_MP_EV_TOWN_ASKED) pc_mp_set_town_blob(h, file.data(), file.size());
+    }
+};
+
+TEST(MpGlue, TownIdentity) {
+    const u8 spaces[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    EXPECT_EQ(pc_mp_town_id(spaces, 0x3001) >> 16, 0xF49Du);
+    EXPECT_EQ(pc_mp_town_id(spaces, 0x3001) & 0xFFFF, 0x3001u);
+    const u8 a[6] = {'I', 'v', 'r', 'a', ' ', ' '};
+    EXPECT_EQ(pc_mp_town_id(a, 1), pc_mp_town_id(a, 1));
+    EXPECT_NE(pc_mp_town_id(a, 1), pc_mp_town_id(spaces, 1));
+}
+
+TEST(MpGlue, NamesAndPrintableText) {
+    char out[32];
+    const u8 name[6] = {'A', 'n', 'n', ' ', ' ', ' '};
+    pc_mp_game_name_utf8(name, out, sizeof out);
+    EXPECT_STREQ(out, "Ann");
+    const u8 odd[6] = {0x01, '#', 'B', 0x7F, '!', ' '};
+    pc_mp_game_name_utf8(odd, out, sizeof out);
+    EXPECT_STREQ(out, "B!");
+    pc_mp_game_name_utf8(name, out, 3);
+    EXPECT_STREQ(out, "An");
+    char clean[32];
+    pc_mp_printable("a\nb\x1b[31mc", clean, sizeof clean);
+    EXPECT_STREQ(clean, "a b [31mc");
+}
+
+TEST(MpGlue, ChatListKeepsTheNewestEight) {
+    const u32 before = pc_mp_game_chat_serial();
+    for (int i = 0; i < 9; i++) {
+        char t[16];
+        snprintf(t, sizeof t, "%d", i);
+        pc_mp_chat_add("Ann", t);
+    }
+    EXPECT_EQ(pc_mp_game_chat_serial(), before + 9);
+    char lines[8][192];
+    ASSERT_EQ(pc_mp_game_chat_lines(lines, 8), 8);
+    EXPECT_STREQ(lines[0], "Ann: 1");
+    EXPECT_STREQ(lines[7], "Ann: 8");
+    ASSERT_EQ(pc_mp_game_chat_lines(lines, 2), 2);
+    EXPECT_STREQ(lines[0], "Ann: 7");
+}
+
+TEST_F(MpGame, OpensOnTheDefaultPortAndSaysLanOnly) {
+    pc_mp_game_open();
+    ASSERT_NE(pc_mp_game_mp(), nullptr);
+    char status[256];
+    pc_mp_game_net_status(status, sizeof status);
+    EXPECT_EQ(std::string(status).rfind("LAN only (", 0), 0u) << status;
+    // 47070 unless something else on the machine holds it.
+    const u16 port = pc_mp_port(pc_mp_game_session());
+    EXPECT_NE(port, 0);
+    EXPECT_EQ(pc_mp_game_join_text("not a code", ""), 0);
+}
+
+// The glue hosts; messages as its guests could send them.
+TEST_F(MpGame, GameMessageChecks) {
+    PCMpHostOptions o{};
+    snprintf(o.room_name, sizeof o.room_name, "Ivra");
+    o.max_players = 4;
+    o.is_public = 1;
+    ASSERT_EQ(pc_mp_game_host(&o), 1);
+    frames(1);
+    const u32 mine = pc_mp_town_id(g_world.name, g_world.land);
+    auto msg = [&](u8 kind, size_t len, u32 town) {
+        std::vector<u8> m(len < 5 ? 5 : len, 0);
+        m[0] = kind;
+        mp_put32(&m[1], town);
+        m.resize(len);
+        return m;
+    };
+    struct Case {
+        const char* what;
+        std::vector<u8> m;
+        s32 from;
+        s32 want;
+    } cases[] = {
+        {"4 bytes", msg(5, 4, mine), 1, 0},
+        {"kind 0", msg(0, 20, mine), 1, 0},
+        {"kind 19", msg(19, 20, mine), 1, 0},
+        {"unit request", msg(1, 13, mine), 1, 1},
+        {"another town", msg(1, 13, mine + 1), 1, 0},
+        {"short unit request", msg(1, 12, mine), 1, 0},
+        {"a guest's kind at the host", msg(2, 11, mine), 1, 0},
+        {"whole block at the host", msg(6, 550, mine), 1, 0},
+        {"field request", msg(5, 5, mine), 1, 5},
+        {"region request", msg(14, 5, mine), 1, 14},
+        {"region past its end", [&] { auto m = msg(13, 20, mine); mp_put16(&m[10], 9); return m; }(), 1, 0},
+        {"region that fits", [&] { auto m = msg(13, 20, mine); mp_put16(&m[10], 8); return m; }(), 1, 13},
+        {"region 57", [&] { auto m = msg(13, 20, mine); m[5] = 57; mp_put16(&m[10], 8); return m; }(), 1, 0},
+        {"effect 102", msg(18, 102, mine), 1, 18},
+        {"effect 103", msg(18, 103, mine), 1, 0},
+        {"villager talk", msg(17, 15, mine), 1, 17},
+        {"villager 15", [&] { auto m = msg(17, 15, mine); m[5] = 15; return m; }(), 1, 0},
+        {"design", [&] { auto m = msg(11, 547, mine); m[5] = 1; return m; }(), 1, 11},
+        {"design index 8", [&] { auto m = msg(11, 547, mine); m[7] = 8; return m; }(), 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pc_mp_game_message(c.from, c.m.data(), static_cast<s32>(c.m.size())), c.want) << c.what;
+}
+
+TEST_F(MpGame, AGuestStoresTheHostsTownAndGivesItBack) {
+    PcMp* h = host_room();
+    const auto file = host_file();
+    pc_mp_game_join_text(("127.0.0.1:" + std::to_string(pc_mp_port(h))).c_str(), "");
+    for (int i = 0; i < 200 && pc_mp_game_visit(nullptr) != PC_MP_VISIT_READY; i++) {
+        frames(1);
+        serve(h, file);
+    }
+    s32 progress = -2;
+    ASSERT_EQ(pc_mp_game_visit(&progress), PC_MP_VISIT_READY);
+    EXPECT_EQ(progress, 1000);
+    std::ifstream in("save/card_b_net/TOWN_FILE", std::ios::binary);
+    const std::vector<u8> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(stored == file);
+    EXPECT_FALSE(std::filesystem::exists("save/card_b_net/TOWN_FILE.part"));
+    EXPECT_STREQ(pc_card_dir(1), "save/card_b_net");
+    // The trip: the loaded town becomes the host's, as the game's visitor.
+    memcpy(g_world.name, "Hosts ", 6);
+    g_world.land = 0x3002;
+    g_world.foreigner = true;
+    frames(2);
+    EXPECT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_THERE);
+    // Home again: slot B is the real card, the copy is gone, a new copy asked.
+    memcpy(g_world.name, "Ivra  ", 6);
+    g_world.land = 0x3001;
+    g_world.foreigner = false;
+    frames(2);
+    EXPECT_STREQ(pc_card_dir(1), "save/card_b");
+    EXPECT_FALSE(std::filesystem::exists("save/card_b_net/TOWN_FILE"));
+    EXPECT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_ASKED);
+}
+
+TEST_F(MpGame, BadOrSameTownsAreNotStored) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<u8>&)> edit;
+    } cases[] = {
+        {"not a town image", [](std::vector<u8>&) { g_world.image_good = false; }},
+        {"wrong size", [](std::vector<u8>& f) { f.resize(f.size() - 1); }},
+        {"the guest's own town", [](std::vector<u8>& f) {
+             memcpy(&f[kMain + 20], "Ivra  ", 6);
+             const u16 land = 0x3001;
+             memcpy(&f[kMain + 28], &land, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        g_world.image_good = true;
+        PcMp* h = host_room();
+        auto file = host_file();
+        c.edit(file);
+        pc_mp_game_join_text(("127.0.0.1:" + std::to_string(pc_mp_port(h))).c_str(), "");
+        for (int i = 0; i < 200 && pc_mp_game_visit(nullptr) == PC_MP_VISIT_NONE; i++) frames(1);
+        for (int i = 0; i < 200 && pc_mp_game_visit(nullptr) == PC_MP_VISIT_ASKED; i++) {
+            frames(1);
+            serve(h, file);
+        }
+        EXPECT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_REFUSED) << c.what;
+        EXPECT_FALSE(std::filesystem::exists("save/card_b_net/TOWN_FILE")) << c.what;
+        EXPECT_STREQ(pc_card_dir(1), "save/card_b") << c.what;
+        pc_mp_game_leave();
+        pc_mp_leave(h);
+    }
+}
+
+// The host hands the town of its card as saved, with the running town's
+// image as part 1 and part 2 a copy of it; without a saved file it hands
+// nothing.
+TEST_F(MpGame, TheHostHandsItsSavedTownWithTheRunningImage) {
+    PCMpHostOptions o{};
+    o.max_players = 4;
+    ASSERT_EQ(pc_mp_game_host(&o), 1);
+    PcMp* g = session("Gil");
+    pc_mp_join(g, PcNetAddr{kLoopback, pc_mp_port(pc_mp_game_session())}, 0, "");
+    frames(20);
+    ASSERT_EQ(pc_mp_mode(g), PC_MP_GUEST);
+    pc_mp_request_town(g);
+    frames(20);
+    EXPECT_EQ(pc_mp_town_progress(g), 0);
+    std::filesystem::create_directories("save/card_a");
+    const auto file = host_file();
+    {
+        std::ofstream out("save/card_a/TOWN_FILE", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    pc_mp_request_town(g);
+    for (int i = 0; i < 200 && pc_mp_town_progress(g) < 1000; i++) frames(1);
+    u64 n = 0;
+    const u8* got = pc_mp_town_blob(g, &n);
+    ASSERT_NE(got, nullptr);
+    ASSERT_EQ(n, kFile);
+    std::vector<u8> want = file;
+    memset(&want[kMain], 0x5E, kImage);
+    memset(&want[kBackup], 0x5E, kImage);
+    EXPECT_TRUE(std::vector<u8>(got, got + n) == want);
+}
+
+}  // namespace
