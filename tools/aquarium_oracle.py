@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """An independent model of one aquarium fish, in binary32 arithmetic: the
 shared generator, the 16-bit sine and arc-tangent tables, the easing
-routines, and the plain family's fish (the base processes: rest, cruise,
-turn, bottom peck; the tank walls and rocks, the current, the wall
-steering and the body wind) alone in its tank. It prints one line a frame,
+routines, and one fish alone in its tank: the plain family's (the base
+processes: rest, cruise, turn, bottom peck; the tank walls and rocks, the
+current, the wall steering and the body wind) and the other families'
+(their own processes and moves over the same walls and current). It prints one line a frame,
 the same lines the aquarium's trace test writes from the program, so that
 the two can be compared bit for bit.
 
     aquarium_oracle.py --fish N --seed S [--frames F] [--flow-angle A]
                        [--player-area T]
 
---fish        the fish (one of the plain family: 12, 17, 18, 19, 20, 24)
+--fish        the fish (the plain family: 12, 17, 18, 19, 20, 24; the crucian
+              carp: 0, 14)
 --seed        the generator's state just before the fish is set up
 --frames      frames to run (600)
 --flow-angle  the tank's current angle (the aquarium actor's, kept fixed)
@@ -201,6 +203,9 @@ TABLE = {
     19: (0.01, 2.5, 10.6, 80, 0.75, 1, 0.94868, 0.2, 0.7, -3, -9, 600, 140, 12743, 2),
     20: (0.01, 2.5, 8.8, 80, 0.5, 1, 0.94868, 0.2, 0.5, -4, -7, 660, 160, 8192, 2),
     24: (0.012, 4.2, 7, 75, 0.75, 1, 0.94868, 0.2, 0.4, -3.5, -6, 240, 240, 16384, 3),
+    # The crucian carp family.
+    0: (0.01, 3.8, 7.5, 74, 0.4, 0.45, 0.98995, 0.2, 0.4, -3.5, -6, 120, 120, 12743, 0),
+    14: (0.01, 3.5, 6, 76, 0.35, 0.4, 0.98995, 0.4, 0.4, -3, -6, 100, 120, 8192, 0),
 }
 TANKS = [(220.0, 40.0, 220.0), (420.0, 40.0, 220.0), (220.0, 40.0, 460.0), (420.0, 40.0, 460.0), (320.0, 40.0, 20.0)]
 FLOW_STRENGTH = [f32(v) for v in (0.05, 0.06, 0.2, 0.05, 0.08)]
@@ -211,7 +216,8 @@ F = {name: f32(v) for name, v in {
     "0.051317": 0.051317, "0.054258": 0.054258, "0.1591": 0.1591, "0.10557": 0.10557, "0.29289": 0.29289,
     "0.11989": 0.11989, "0.13397": 0.13397, "0.2": 0.2, "0.1": 0.1, "0.02": 0.02, "0.005": 0.005, "0.05": 0.05,
     "0.025": 0.025, "0.3": 0.3, "0.7": 0.7, "0.6": 0.6, "0.4": 0.4, "0.04": 0.04, "1.2": 1.2, "0.01": 0.01,
-    "0.8": 0.8, "0.15": 0.15, "0.25": 0.25, "1.1": 1.1}.items()}
+    "0.8": 0.8, "0.15": 0.15, "0.25": 0.25, "1.1": 1.1, "0.003": 0.003, "0.03": 0.03, "0.025996": 0.025996,
+    "0.085309": 0.085309, "0.22540": 0.22540, "182.04445": 182.04445, "0.08": 0.08, "0.001": 0.001}.items()}
 
 
 class Fish:
@@ -467,8 +473,15 @@ class Fish:
             return
         k = 12.0 if diff > 0 else 5.0
         step = s16(cdiv(trunc(f32(f32(182.04445) * f32(f32(f32(self.speed * cos_s(diff)) * k) + 1.5))), 2))
-        self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, s16(w + 0x4000 if diff > 0 else w - 0x4000),
-                                                   F["0.13397"], step, 91)
+        target = s16(w + 0x4000 if diff > 0 else w - 0x4000)
+        # A resting crucian carp turns its rest heading, any other fish its target.
+        if self.smooths_rest_yaw():
+            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, target, F["0.13397"], step, 91)
+        else:
+            self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, target, F["0.13397"], step, 91)
+
+    def smooths_rest_yaw(self):
+        return False
 
     # -- the forward move --------------------------------------------------------------------------
     def fish_move(self):
@@ -478,6 +491,11 @@ class Fish:
             self.speed = add_calc0(self.speed, f32(1.0 - self.speed_keep), F["0.025"])
         self.vel[0] = f32(sin_s(self.yaw) * self.speed)
         self.vel[2] = f32(cos_s(self.yaw) * self.speed)
+        self.move_on()
+
+    def move_on(self):
+        """The forward move after the velocity across: height, the wall
+        steering, the current, the position, y kept in 60..110."""
         climb = abs(f32(sin_s(self.pitch) * self.speed))
         self.vel[1] = add_calc(self.vel[1], climb if climb > F["0.1"] else F["0.1"], F["0.1"], F["0.1"], F["0.005"])
         self.pos[1] = add_calc2(self.pos[1], f32(self.swim_height + self.height_offset), F["0.1"], self.vel[1])
@@ -715,9 +733,181 @@ class Fish:
                                       " ".join(bits(v) for v in floats))
 
 
+# ---- the crucian carp family (fish 0, 1, 14) ---------------------------------------------------
+
+class AFish(Fish):
+    """Cruises with a speed-dependent sway, never pecks or digs, rests along
+    a wall or sideways to the camera, drifts on rather than stopping; its
+    speed changes are limited by speed_aux."""
+
+    def setup(self):
+        Fish.setup(self)
+        self.speed_aux = 0.0
+        self.speed = self.speed_min
+        self.burst = 0  # work_s3
+        self.process = "normal"
+        self.mode = 0
+
+    def smooths_rest_yaw(self):
+        return self.process == "rest"
+
+    def afish_normal_init(self):
+        r = self.rng
+        t = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
+        ratio = f32(t / max(f32(self.speed_min + self.speed_range), 1.0))
+        if t > self.speed:
+            self.target_speed = t
+        self.height_offset = f32(self.rnd_ex_fx(10.0) * ratio)
+        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
+        self.target_pitch = max(-0x2AAA, min(0x2AAA, trunc(f32(f32(climb * -12.0) * f32(182.04445)))))
+        self.vel[1] = 0.0
+        yaw = self.yaw
+        if r.fqrand() > self.curve_rate:
+            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
+            left = s16(self.target_yaw - yaw)
+            if abs(left) <= 3639:
+                self.target_yaw = s16(yaw + (0xE38 if left > 0 else -0xE38))
+            self.sway_amp = deg(f32(20.0 + f32(30.0 * ratio)))
+        else:
+            left = s16(self.target_yaw - yaw)
+            self.target_yaw = s16(self.target_yaw + (0xE38 if left > 0 else -0xE38))
+            self.sway_amp = deg(f32(30.0 + f32(40.0 * ratio)))
+        self.sway_phase = 0 if s16(yaw - self.target_yaw) > 0 else s16(0x8000)
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.speed_aux = 0.0
+        self.process = "normal"
+
+    def normal(self):
+        if self.sway_amp > 3640:
+            self.speed_aux = add_calc2(self.speed_aux, f32(f32(cdiv(self.sway_amp - 3640, 364) * F["0.003"]) +
+                                                           F["0.03"]), 0.25, F["0.02"])
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.10557"], f32(0.5 * self.speed_aux))
+        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.054258"], 136, 45)
+        s = f32(self.speed_min + self.speed_range)
+        self.sway_phase = s16(self.sway_phase + trunc(f32(F["182.04445"] * f32(6.0 + f32(f32(4.0 * self.speed) / s)))))
+        self.ease_yaw_sway(F["0.054258"], 682, 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.025996"], 682, 45)
+        if self.speed < F["0.01"] and self.sway_amp <= 181:
+            self.afish_rest_init()
+        elif self.speed > 1.0 and self.flags & WALLS:
+            w = self.wall_angle
+            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
+            self.sway_amp = 0
+
+    def afish_turn_init(self):
+        r = self.rng
+        a_deg = f32(45.0 + f32(75.0 * r.fqrand()))
+        a = deg(a_deg)
+        self.turn_step = abs(trunc(f32(F["182.04445"] * f32(f32(f32(4.0 * a_deg) / 120.0) + 2.5))))
+        if self.flags & WALLS:
+            negative = s16(self.yaw - self.wall_angle) < 0
+        elif self.flags & (TURN_POS | TURN_NEG):
+            negative = (self.flags & TURN_NEG) != 0
+        elif self.flags & TOUCH:
+            negative = self.touch_angle < self.yaw
+        else:
+            negative = False
+        if negative:
+            a = s16(-a)
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.flags |= TURN_NEG if negative else TURN_POS
+        self.target_yaw = s16(self.target_yaw + a)
+        self.count = trunc(f32(1.0 + f32(3.0 * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
+        self.speed_aux = 0.0
+        self.target_speed = f32(self.speed_min + f32(0.5 * self.speed_range))
+        self.process = "turn"
+
+    def turn(self):
+        if abs(self.yaw_step) > 5461:
+            self.speed_aux = add_calc2(self.speed_aux, F["0.15"], F["0.15"], F["0.1"])
+            self.speed = add_calc(self.speed, self.target_speed, F["0.051317"], f32(0.5 * self.speed_aux), F["0.05"])
+        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), F["0.15"], F["0.2"])
+        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 455, 45)
+        self.ease_yaw_sway(F["0.10557"], cdiv(self.turn_step, 2), 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.085309"], 455, 45)
+        if abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]:
+            if self.count > 0:
+                self.burst = 10
+                if self.wall_check():
+                    self.afish_turn_init()
+                else:
+                    self.afish_normal_init()
+                self.count = s16(self.count - 1)
+            else:
+                self.afish_rest_init()
+
+    def afish_rest_init(self):
+        self.rest_yaw = self.hide_angle()
+        if self.flags & WALLS:
+            w = self.wall_angle
+            self.rest_yaw = s16(w + 0x4000 if s16(self.target_yaw - w) > 0 else w - 0x4000)
+        else:
+            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, self.target_yaw, F["0.22540"], 1365, 91)
+        self.target_speed = min(self.speed, max(self.speed_min, F["0.1"]))
+        self.speed_aux = 0.0
+        self.process = "rest"
+
+    def rest(self):
+        self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, self.rest_yaw, F["0.054258"], 682, 45)
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.1591"], 910, 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.1591"], 910, 45)
+
+    def fish_move(self):
+        if self.process == "turn" or self.yaw_step >= 3640:
+            self.speed = add_calc2(self.speed, F["0.05"], f32(1.0 - self.speed_keep), F["0.001"])
+        else:
+            self.speed = add_calc2(self.speed, F["0.08"], f32(1.0 - self.speed_keep), F["0.005"])
+        self.speed_aux = add_calc0(self.speed_aux, 0.5, F["0.01"])
+        cp = cos_s(self.pitch)
+        self.vel[0] = f32(f32(sin_s(self.yaw) * cp) * self.speed)
+        self.vel[2] = f32(f32(cos_s(self.yaw) * cp) * self.speed)
+        self.move_on()
+
+    def base_mv(self):
+        if self.pushed > f32(20.0 * self.body_length):
+            self.pushed = 0.0
+            self.timer = 0
+        old = self.timer
+        self.timer = s16(self.timer - 1)
+        if old <= 0:
+            self.timer = self.timer_max = self.new_timer()
+            self.burst = 10
+            if self.wall_check():
+                self.afish_turn_init()
+            else:
+                self.afish_normal_init()
+        elif self.process == "normal" and (
+                (self.flags & WALLS and abs(s16(self.yaw - self.wall_angle)) <= 5460) or
+                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
+            self.timer = self.timer_max = self.new_timer()
+            self.burst = 10
+            self.afish_turn_init()
+        self.draw_y = 0.0
+        self.bob_phase = s16(self.bob_phase + 1820)
+        getattr(self, self.process)()
+        if abs(self.yaw_step) < abs(self.bend) and abs(self.yaw_step) > 364:
+            self.speed = add_calc2(self.speed, min(self.speed, F["0.2"]), F["0.2"], 0.5)
+        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.051317"], 455, 91)
+        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.051317"], 182, 91)
+        self.fish_move()
+
+    def frame(self):
+        self.base_mv()
+        self.bg_check()
+        if self.burst > 0:
+            self.burst -= 1
+            self.anim = f32(1.5 + f32(f32(3.0 * f32(self.target_speed - self.speed)) /
+                                      f32(self.speed_min + self.speed_range)))
+        else:
+            self.anim = add_calc2(self.anim, f32(f32(2.0 * self.speed) + 0.5), F["0.2"], F["0.1"])
+
+
+FAMILIES = {0: AFish, 1: AFish, 14: AFish}
+
+
 def trace(fish, seed, frames=600, flow_angle=0, player_area=-1):
     """The trace's lines: the fish as set up, then after each frame."""
-    f = Fish(fish, Rng(seed), flow_angle, player_area)
+    f = FAMILIES.get(fish, Fish)(fish, Rng(seed), flow_angle, player_area)
     out = [f.line(0)]
     for n in range(1, frames + 1):
         f.frame()

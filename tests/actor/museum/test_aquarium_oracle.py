@@ -40,6 +40,18 @@ def program_traces(program):
     return out
 
 
+def named_in_order(lines):
+    """The lines with each process named by the order it first appears in:
+    the program names a family's processes by the order it met them, the
+    oracle by their own names."""
+    names, out = {}, []
+    for line in lines:
+        p = line.split(" ", 3)
+        p[2] = names.setdefault(p[2], "process%d" % len(names))
+        out.append(" ".join(p))
+    return out
+
+
 class OracleTrace(unittest.TestCase):
     def test_each_fish_follows_the_oracle_frame_by_frame(self):
         program = os.environ.get("PI_TEST_GAME")
@@ -48,7 +60,8 @@ class OracleTrace(unittest.TestCase):
         traces = program_traces(program)
         self.assertGreaterEqual(len(traces), 7)
         for (fish, seed), (flow, area, got) in sorted(traces.items()):
-            want = aquarium_oracle.trace(fish, seed, len(got) - 1, flow, area)
+            want = named_in_order(aquarium_oracle.trace(fish, seed, len(got) - 1, flow, area))
+            got = named_in_order(got)
             processes = set()
             for g, w in zip(got, want):
                 processes.add(w.split()[2])

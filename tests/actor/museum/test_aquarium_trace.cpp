@@ -1,12 +1,15 @@
 // The trace the aquarium's oracle check compares (tools/aquarium_oracle.py,
-// tests/actor/museum/test_aquarium_oracle.py): fish of the plain family,
-// each alone in its tank from a fixed generator state, frame by frame, its
-// floats as bit patterns. Written only where PI_AQUARIUM_TRACE names a file.
+// tests/actor/museum/test_aquarium_oracle.py): fish of the plain family and
+// of the other families, each alone in its tank from a fixed generator
+// state, frame by frame, its floats as bit patterns. Written only where
+// PI_AQUARIUM_TRACE names a file.
 #include "aquarium_rig.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace aquarium_rig;
 
@@ -18,7 +21,9 @@ struct Traced {
 };
 // Four fish of the river tank (rest against the current, turns folded
 // upstream, bottom pecks) and the piranha (its rock, its own friction).
-constexpr Traced kTraced[] = {{12, 2718u}, {17, 31415u}, {18, 99u}, {19, 1618u}, {20, 577u}, {24, 4242u}, {24, 7u}};
+constexpr Traced kTraced[] = {{12, 2718u}, {17, 31415u}, {18, 99u}, {19, 1618u}, {20, 577u}, {24, 4242u}, {24, 7u},
+                              // The crucian carp: drifts, rests along a wall.
+                              {0, 2024u}, {14, 8128u}};
 constexpr s32 kFrames = 2000;
 
 u32 bits(f32 v) {
@@ -27,17 +32,24 @@ u32 bits(f32 v) {
     return b;
 }
 
-const char* process_name(const Museum_Fish_Prv_data* f) {
+// The base processes by name; a family's own, which the program keeps to
+// itself, as "process<N>" in the order the run first meets them (the check
+// compares the two traces' processes up to their names).
+std::string process_name(const Museum_Fish_Prv_data* f) {
     if (f->process == mfish_normal_process) return "normal";
     if (f->process == mfish_dummy_process) return "rest";
     if (f->process == mfish_turn_process) return "turn";
     if (f->process == mfish_peck_process) return "peck";
     if (f->process == mfish_ground_peck_process) return "ground_peck";
-    return "other";
+    static std::vector<mfish_proc> met;
+    size_t i = 0;
+    while (i < met.size() && met[i] != f->process) i++;
+    if (i == met.size()) met.push_back(f->process);
+    return "process" + std::to_string(i);
 }
 
 void line(FILE* out, s32 frame, Museum_Fish_Prv_data* f) {
-    std::fprintf(out, "frame %d %s", static_cast<int>(frame), process_name(f));
+    std::fprintf(out, "frame %d %s", static_cast<int>(frame), process_name(f).c_str());
     const s32 ints[] = {f->timer,      f->timer_max, f->count,        f->flags,    f->wall_angle, f->angle.y,
                         f->angle.x,    f->bend,      f->yaw_step,     f->target_yaw, f->target_pitch, f->sway_amp,
                         f->sway_phase, f->rest_yaw,  f->turn_step,    f->bob_phase, f->wind_phase0, f->wind_phase1};
