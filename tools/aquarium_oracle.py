@@ -12,7 +12,7 @@ the two can be compared bit for bit.
                        [--player-area T]
 
 --fish        the fish (the plain family: 12, 17, 18, 19, 20, 24; the crucian
-              carp: 0, 14)
+              carp: 0, 14; the carp: 2, 3, 11)
 --seed        the generator's state just before the fish is set up
 --frames      frames to run (600)
 --flow-angle  the tank's current angle (the aquarium actor's, kept fixed)
@@ -206,6 +206,10 @@ TABLE = {
     # The crucian carp family.
     0: (0.01, 3.8, 7.5, 74, 0.4, 0.45, 0.98995, 0.2, 0.4, -3.5, -6, 120, 120, 12743, 0),
     14: (0.01, 3.5, 6, 76, 0.35, 0.4, 0.98995, 0.4, 0.4, -3, -6, 100, 120, 8192, 0),
+    # The carp family.
+    2: (0.01, 6, 10.6, 80, 0.35, 0.3, 0.98995, 0.2, 0.6, -5, -9, 100, 150, 16384, 0),
+    3: (0.01, 6, 10.7, 85, 0.35, 0.3, 0.98995, 0.2, 0.6, -5, -9, 100, 120, 16384, 0),
+    11: (0.01, 4.8, 10.5, 102, 0.35, 0.3, 0.98995, 0.2, 0.7, -3.5, -9, 150, 120, 12743, 0),
 }
 TANKS = [(220.0, 40.0, 220.0), (420.0, 40.0, 220.0), (220.0, 40.0, 460.0), (420.0, 40.0, 460.0), (320.0, 40.0, 20.0)]
 FLOW_STRENGTH = [f32(v) for v in (0.05, 0.06, 0.2, 0.05, 0.08)]
@@ -217,7 +221,10 @@ F = {name: f32(v) for name, v in {
     "0.11989": 0.11989, "0.13397": 0.13397, "0.2": 0.2, "0.1": 0.1, "0.02": 0.02, "0.005": 0.005, "0.05": 0.05,
     "0.025": 0.025, "0.3": 0.3, "0.7": 0.7, "0.6": 0.6, "0.4": 0.4, "0.04": 0.04, "1.2": 1.2, "0.01": 0.01,
     "0.8": 0.8, "0.15": 0.15, "0.25": 0.25, "1.1": 1.1, "0.003": 0.003, "0.03": 0.03, "0.025996": 0.025996,
-    "0.085309": 0.085309, "0.22540": 0.22540, "182.04445": 182.04445, "0.08": 0.08, "0.001": 0.001}.items()}
+    "0.085309": 0.085309, "0.22540": 0.22540, "182.04445": 182.04445, "0.08": 0.08, "0.001": 0.001,
+    "0.0035": 0.0035, "0.35": 0.35, "0.012741": 0.012741, "0.069395": 0.069395, "0.039807": 0.039807,
+    "0.0025": 0.0025, "0.0005": 0.0005, "0.025321": 0.025321, "0.225403": 0.225403,
+    "0.105573": 0.105573, "0.159104": 0.159104}.items()}
 
 
 class Fish:
@@ -228,6 +235,7 @@ class Fish:
             [f32(v) for v in row[:11]]
         self.timer_base, self.timer_range, self.turn_range, self.tank = row[11:]
         self.kind, self.rng, self.flow_angle, self.player_area = kind, rng, flow_angle, player_area
+        self.frame_counter = 0
         self.pos = [0.0, 0.0, 0.0]
         self.vel = [0.0, 0.0, 0.0]
         self.flow = [0.0, 0.0, 0.0]
@@ -902,12 +910,257 @@ class AFish(Fish):
             self.anim = add_calc2(self.anim, f32(f32(2.0 * self.speed) + 0.5), F["0.2"], F["0.1"])
 
 
-FAMILIES = {0: AFish, 1: AFish, 14: AFish}
+# ---- the carp family (fish 2, 3, 11) ------------------------------------------------------------
+
+class Koi(Fish):
+    """Slow, heavy strokes: speed pushed only while the tail beats or the
+    sway is large, a glide after most cruises and turns, its own wall
+    steering, the current's vertical part at 5 %."""
+
+    def setup(self):
+        Fish.setup(self)
+        self.process = "normal"
+        self.speed = self.speed_min
+        self.speed_aux = 0.0
+        self.kick = 0.0   # draw_offset.x
+        self.swing = 1.0  # draw_offset.z
+        self.beat = 0     # work_s3
+        self.mode = 9
+
+    def smooths_rest_yaw(self):
+        return self.process == "rest"
+
+    def tail(self, kind):
+        r = self.rng.fqrand()
+        if kind == 0:
+            self.beat, self.kick = 25 + trunc(f32(6.0 * r)), 6.5
+        elif self.beat == 0:
+            self.beat, self.kick = (20 + trunc(f32(4.0 * r)), 5.0) if kind == 1 else (45 + trunc(f32(6.0 * r)), 1.0)
+
+    def koi_normal_init(self):
+        r = self.rng
+        e = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
+        k = f32(e / max(f32(self.speed_min + self.speed_range), 1.0))
+        if e > self.speed:
+            self.tail(0)
+            self.target_speed = e
+        self.height_offset = f32(self.rnd_ex_fx(10.0) * k)
+        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
+        self.target_pitch = max(-9102, min(9102, trunc(f32(f32(climb * -10.0) * F["182.04445"]))))
+        self.vel[1] = 0.0
+        yaw = self.yaw
+        if r.fqrand() > self.curve_rate:
+            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
+            left = s16(self.target_yaw - yaw)
+            if abs(left) <= 3639:
+                self.target_yaw = s16(self.target_yaw + (3640 if left > 0 else -3640))
+            self.sway_amp = deg(f32(f32(30.0 * k) + 20.0))
+        else:
+            left = s16(self.target_yaw - yaw)
+            self.target_yaw = s16(self.target_yaw + (3640 if left > 0 else -3640))
+            self.sway_amp = deg(f32(f32(40.0 * k) + 30.0))
+        self.sway_phase = s16(0x8000) if s16(yaw - self.target_yaw) > 0 else 0
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.speed_aux = 0.0
+        self.process = "normal"
+
+    def normal(self):
+        if abs(self.sway_amp) > 3640 or self.beat > 0:
+            self.speed_aux = add_calc2(self.speed_aux, f32(f32(cdiv(self.sway_amp - 3640, 364) * F["0.0035"]) +
+                                                           F["0.03"]), F["0.35"], F["0.05"])
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.225403"], f32(0.5 * self.speed_aux))
+        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.012741"], 68, 22)
+        s = f32(self.speed_min + self.speed_range)
+        self.sway_phase = s16(self.sway_phase + trunc(f32(F["182.04445"] * f32(f32(f32(2.0 * self.speed) / s) + 3.0))))
+        self.ease_yaw_sway(F["0.054258"], 455, 22)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 364, 22)
+        if self.speed < F["0.01"] and self.sway_amp <= 181:
+            self.glide_or_rest()
+        elif self.speed > 1.0 and self.flags & WALLS:
+            w = self.wall_angle
+            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
+            self.sway_amp = 0
+
+    def glide_or_rest(self):
+        if self.rng.fqrand() < F["0.8"]:
+            self.target_speed = min(max(self.speed, F["0.05"]), 0.5)
+            self.speed_aux = 0.0
+            self.process = "glide"
+        else:
+            self.koi_rest_init()
+
+    def koi_turn_init(self):
+        r = self.rng
+        a = trunc(f32(f32(30.0 * r.fqrand()) * F["182.04445"])) + 10922
+        share = f32(f32(f32(f32(f32(a * 360) / 65536.0) / 120.0) * 3.0) + 2.0)
+        self.turn_step = abs(trunc(f32(F["182.04445"] * share)))
+        if self.flags & WALLS:
+            if s16(self.yaw - self.wall_angle) < 0:
+                a = -a
+        elif self.flags & (TURN_POS | TURN_NEG):
+            a = abs(a) if self.flags & TURN_POS else -abs(a)
+            self.flags &= ~(TURN_POS | TURN_NEG)
+        elif self.flags & TOUCH:
+            if s16(self.touch_angle - self.yaw) < 0:
+                a = -a
+        self.flags |= TURN_POS if a > 0 else TURN_NEG
+        self.target_yaw = s16(self.target_yaw + a)
+        self.count = trunc(f32(1.0 + f32(2.0 * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
+        self.speed_aux = 0.0
+        self.target_speed = self.speed_min
+        self.process = "turn"
+
+    def turn(self):
+        if abs(self.yaw_step) > 6371 or self.beat > 0:
+            self.speed_aux = add_calc2(self.speed_aux, F["0.08"], F["0.2"], F["0.1"])
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.051317"], f32(0.5 * self.speed_aux))
+        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), F["0.15"], F["0.2"])
+        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.159104"], 455, 45)
+        self.ease_yaw_sway(F["0.105573"], cdiv(self.turn_step, 2), 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 227, 45)
+        if abs(self.yaw_step) <= 363 and self.speed < F["0.1"]:
+            if self.count > 0 and abs(self.bend) <= 363:
+                if self.wall_check():
+                    self.tail(1)
+                    self.koi_turn_init()
+                else:
+                    self.koi_normal_init()
+                self.count = s16(self.count - 1)
+            else:
+                self.glide_or_rest()
+
+    def koi_rest_init(self):
+        self.rest_yaw = self.hide_angle()
+        if self.flags & WALLS:
+            w = self.wall_angle
+            self.rest_yaw = s16(w + 0x4000 if s16(self.target_yaw - w) > 0 else w - 0x4000)
+        else:
+            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, self.target_yaw, F["0.225403"], 1365, 91)
+        self.target_speed = min(self.speed, max(self.speed_min, F["0.1"]))
+        self.speed_aux = 0.0
+        self.process = "rest"
+
+    def rest(self):
+        self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, self.rest_yaw, F["0.054258"], 682, 45)
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.069395"], 682, 22)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 455, 22)
+        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
+        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+        self.target_speed = add_calc0(self.target_speed, F["0.02"], F["0.01"])
+
+    def glide(self):
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.054258"], 364, 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.039807"], 227, 45)
+        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
+        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+
+    def move_smooth(self):
+        wd = self.wall_dist
+        if not any(x < 20.0 for x in wd):
+            return
+        w = 0
+        if wd[1] < 20.0:
+            w = 0x4000
+        elif wd[0] < 20.0:
+            w = s16(0xC000)
+        if wd[3] < 20.0:
+            w = w >> 1
+        elif wd[2] < 20.0:
+            w = s16(0x8000) if w == 0 else s16(0x7FFF - (w >> 1))
+        if (self.speed <= 0.0 and not any(x < 10.0 for x in wd)) or self.process == "peck":
+            return
+        d = s16(self.yaw - w)
+        if abs(d) <= 0x1FFF:
+            self.speed = add_calc0(self.speed, f32(cos_s(s16(2 * d)) * F["0.05"]), F["0.0025"])
+        if abs(d) <= 0x3FFF and abs(self.yaw_step) <= 2729:
+            step = cdiv(s16(trunc(f32(F["182.04445"] * f32(f32(f32(self.speed * cos_s(d)) * 5.0) + 1.5)))), 2)
+            target = s16(w + 0x4000 if d > 0 else w - 0x4000)
+            if self.process == "rest":
+                self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, target, F["0.225403"], step, 91)
+            else:
+                self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, target, F["0.225403"], step, 91)
+
+    def fish_move(self):
+        if self.process in ("normal", "rest", "peck") or self.beat > 0:
+            self.speed = add_calc0(self.speed, f32(1.0 - self.speed_keep), F["0.01"])
+        else:
+            self.speed = add_calc0(self.speed, f32(1.0 - self.speed_keep), F["0.0005"])
+        self.speed_aux = add_calc0(self.speed_aux, 0.5, F["0.01"])
+        cp = cos_s(self.pitch)
+        self.vel[0] = f32(f32(sin_s(self.yaw) * cp) * self.speed)
+        self.vel[2] = f32(f32(cos_s(self.yaw) * cp) * self.speed)
+        climb = abs(f32(self.speed * sin_s(self.pitch)))
+        self.vel[1] = add_calc(self.vel[1], climb if climb > F["0.1"] else F["0.1"], F["0.1"], F["0.1"], F["0.005"])
+        self.pos[1] = add_calc2(self.pos[1], f32(self.swim_height + self.height_offset), F["0.1"], self.vel[1])
+        self.move_smooth()
+        self.flow_vec()
+        self.pos[0] = f32(self.pos[0] + f32(self.flow[0] + self.vel[0]))
+        self.pos[2] = f32(self.pos[2] + f32(self.flow[2] + self.vel[2]))
+        self.pos[1] = f32(self.pos[1] + f32(F["0.05"] * self.flow[1]))
+        self.pos[1] = min(max(self.pos[1], 60.0), 110.0)
+
+    def base_mv(self):
+        if self.pushed > f32(20.0 * self.body_length):
+            self.pushed = 0.0
+            self.timer = 0
+        old = self.timer
+        self.timer = s16(self.timer - 1)
+        if old <= 0:
+            self.timer = self.timer_max = self.new_timer()
+            if self.peck_check():
+                raise NotImplementedError("the carp's peck at the player is not modelled")
+            elif self.wall_check():
+                self.tail(1)
+                self.koi_turn_init()
+            else:
+                self.tail(0)
+                self.koi_normal_init()
+        elif self.process == "normal" and (
+                (self.flags & WALLS and abs(s16(self.wall_angle - self.yaw)) <= 5460) or
+                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
+            self.timer = self.timer_max = self.new_timer()
+            self.tail(1)
+            self.koi_turn_init()
+        self.bob_phase = s16(self.bob_phase + 1820)
+        getattr(self, self.process)()
+        if abs(self.bend) < abs(self.yaw_step) and abs(self.yaw_step) > 364:
+            self.speed = add_calc2(self.speed, max(self.speed, F["0.1"]), F["0.2"], F["0.25"])
+        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.025321"], 273, 9)
+        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.025321"], 91, 9)
+        self.fish_move()
+
+    def peck_check(self):
+        # Fish 2 and 3 peck only at a player who carries the bait; the
+        # traced player carries nothing.
+        return False
+
+    def frame(self):
+        self.frame_counter = (self.frame_counter + 1) & 0xFFFFFFFF
+        self.base_mv()
+        self.bg_check()
+        if self.process in ("rest", "glide") and self.frame_counter & 0xFF == 0:
+            if self.rng.fqrand() < F["0.3"]:
+                self.tail(2)
+        s = f32(self.speed_min + self.speed_range)
+        if self.beat > 0:
+            self.beat -= 1
+            push = f32(f32(max(f32(self.target_speed - self.speed), 0.0) * self.kick) / s)
+            self.anim = add_calc2(self.anim, f32(push + F["0.15"]), 0.5, 0.5)
+            self.swing = add_calc2(self.swing, f32(F["0.2"] + f32(f32(f32(s - self.target_speed) * F["0.8"]) / s)),
+                                   0.5, F["0.1"])
+        else:
+            self.anim = add_calc2(self.anim, f32(f32(f32(2.0 * self.speed) / s) + F["0.3"]), F["0.2"], F["0.1"])
+            self.swing = add_calc2(self.swing, 1.0, F["0.1"], F["0.025"])
 
 
-def trace(fish, seed, frames=600, flow_angle=0, player_area=-1):
-    """The trace's lines: the fish as set up, then after each frame."""
+FAMILIES = {0: AFish, 1: AFish, 14: AFish, 2: Koi, 3: Koi, 11: Koi}
+
+
+def trace(fish, seed, frames=600, flow_angle=0, player_area=-1, frame_counter=0):
+    """The trace's lines: the fish as set up, then after each frame (the
+    play frame counter counts on from `frame_counter`)."""
     f = FAMILIES.get(fish, Fish)(fish, Rng(seed), flow_angle, player_area)
+    f.frame_counter = frame_counter
     out = [f.line(0)]
     for n in range(1, frames + 1):
         f.frame()

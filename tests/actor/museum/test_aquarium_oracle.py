@@ -19,7 +19,8 @@ FIELDS = (["process", "timer", "timer_max", "count", "flags", "wall_angle", "yaw
 
 
 def program_traces(program):
-    """{(fish, seed): (flow angle, player area, [lines])} from the program."""
+    """{(fish, seed): (flow angle, player area, frame counter, [lines])}
+    from the program."""
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "trace.txt")
         env = dict(os.environ, PI_AQUARIUM_TRACE=path)
@@ -34,9 +35,9 @@ def program_traces(program):
         p = line.split()
         if p[0] == "fish":
             key = (int(p[1]), int(p[3]))
-            out[key] = (int(p[5]), int(p[7]), [])
+            out[key] = (int(p[5]), int(p[7]), int(p[9]), [])
         else:
-            out[key][2].append(line)
+            out[key][3].append(line)
     return out
 
 
@@ -59,8 +60,8 @@ class OracleTrace(unittest.TestCase):
             self.skipTest("PI_TEST_GAME names no test program")
         traces = program_traces(program)
         self.assertGreaterEqual(len(traces), 7)
-        for (fish, seed), (flow, area, got) in sorted(traces.items()):
-            want = named_in_order(aquarium_oracle.trace(fish, seed, len(got) - 1, flow, area))
+        for (fish, seed), (flow, area, counter, got) in sorted(traces.items()):
+            want = named_in_order(aquarium_oracle.trace(fish, seed, len(got) - 1, flow, area, counter))
             got = named_in_order(got)
             processes = set()
             for g, w in zip(got, want):

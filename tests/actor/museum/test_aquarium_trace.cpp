@@ -23,7 +23,9 @@ struct Traced {
 // upstream, bottom pecks) and the piranha (its rock, its own friction).
 constexpr Traced kTraced[] = {{12, 2718u}, {17, 31415u}, {18, 99u}, {19, 1618u}, {20, 577u}, {24, 4242u}, {24, 7u},
                               // The crucian carp: drifts, rests along a wall.
-                              {0, 2024u}, {14, 8128u}};
+                              {0, 2024u}, {14, 8128u},
+                              // The carp: tail beats, glides, its own wall steering.
+                              {2, 1955u}, {3, 606u}, {11, 4711u}};
 constexpr s32 kFrames = 2000;
 
 u32 bits(f32 v) {
@@ -73,8 +75,9 @@ TEST_F(Aquarium, TraceForTheOracle) {
     for (const Traced& t : kTraced) {
         sqrand(t.seed);
         Museum_Fish_Prv_data* f = lone(t.kind);
-        std::fprintf(out, "fish %d seed %u flow %d area %d\n", static_cast<int>(t.kind), static_cast<unsigned>(t.seed),
-                     static_cast<int>(aq->flow_angle[f->tank]), static_cast<int>(aq->player_area));
+        std::fprintf(out, "fish %d seed %u flow %d area %d frame %u\n", static_cast<int>(t.kind),
+                     static_cast<unsigned>(t.seed), static_cast<int>(aq->flow_angle[f->tank]),
+                     static_cast<int>(aq->player_area), static_cast<unsigned>(play()->frame_counter));
         line(out, 0, f);
         for (s32 n = 1; n <= kFrames; n++) {
             play()->frame_counter++;
