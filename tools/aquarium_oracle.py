@@ -12,7 +12,7 @@ the two can be compared bit for bit.
                        [--player-area T]
 
 --fish        the fish (the plain family: 12, 17, 18, 19, 20, 24; the crucian
-              carp: 0, 14; the carp: 2, 3, 11)
+              carp: 0, 14; the carp: 2, 3, 11; the arowana: 25)
 --seed        the generator's state just before the fish is set up
 --frames      frames to run (600)
 --flow-angle  the tank's current angle (the aquarium actor's, kept fixed)
@@ -210,6 +210,8 @@ TABLE = {
     2: (0.01, 6, 10.6, 80, 0.35, 0.3, 0.98995, 0.2, 0.6, -5, -9, 100, 150, 16384, 0),
     3: (0.01, 6, 10.7, 85, 0.35, 0.3, 0.98995, 0.2, 0.6, -5, -9, 100, 120, 16384, 0),
     11: (0.01, 4.8, 10.5, 102, 0.35, 0.3, 0.98995, 0.2, 0.7, -3.5, -9, 150, 120, 12743, 0),
+    # The arowana.
+    25: (0.013, 5, 13.4, 70, 0.5, 0.75, 0.98995, 0.2, 0.6, -4.5, -12, 240, 300, 10922, 3),
 }
 TANKS = [(220.0, 40.0, 220.0), (420.0, 40.0, 220.0), (220.0, 40.0, 460.0), (420.0, 40.0, 460.0), (320.0, 40.0, 20.0)]
 FLOW_STRENGTH = [f32(v) for v in (0.05, 0.06, 0.2, 0.05, 0.08)]
@@ -224,7 +226,7 @@ F = {name: f32(v) for name, v in {
     "0.085309": 0.085309, "0.22540": 0.22540, "182.04445": 182.04445, "0.08": 0.08, "0.001": 0.001,
     "0.0035": 0.0035, "0.35": 0.35, "0.012741": 0.012741, "0.069395": 0.069395, "0.039807": 0.039807,
     "0.0025": 0.0025, "0.0005": 0.0005, "0.025321": 0.025321, "0.225403": 0.225403,
-    "0.105573": 0.105573, "0.159104": 0.159104}.items()}
+    "0.105573": 0.105573, "0.159104": 0.159104, "0.002": 0.002, "0.75": 0.75}.items()}
 
 
 class Fish:
@@ -1153,7 +1155,177 @@ class Koi(Fish):
             self.swing = add_calc2(self.swing, 1.0, F["0.1"], F["0.025"])
 
 
-FAMILIES = {0: AFish, 1: AFish, 14: AFish, 2: Koi, 3: Koi, 11: Koi}
+# ---- the arowana (fish 25) -------------------------------------------------------------------------
+
+class Arowana(Fish):
+    """Glides on after most turns and when out of speed, sways slowly, and
+    steers along the walls of any tank."""
+
+    def setup(self):
+        Fish.setup(self)
+        self.speed_aux = 0.0
+        self.process = "normal"
+        self.mode = 0
+
+    def aroana_normal_init(self):
+        r = self.rng
+        t = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
+        ratio = f32(t / max(f32(self.speed_min + self.speed_range), 1.0))
+        if t > self.speed:
+            self.target_speed = t
+        self.height_offset = f32(self.rnd_ex_fx(10.0) * ratio)
+        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
+        self.target_pitch = s16(cdiv(atans_table(self.speed, climb), 16))
+        self.vel[1] = 0.0
+        yaw = self.yaw
+        if r.fqrand() > self.curve_rate:
+            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
+            left = s16(self.target_yaw - yaw)
+            if abs(left) <= 3639:
+                self.target_yaw = s16(yaw + (0xE38 if left > 0 else -0xE38))
+            self.sway_amp = deg(f32(10.0 + f32(20.0 * ratio)))
+        else:
+            left = s16(self.target_yaw - yaw)
+            self.target_yaw = s16(self.target_yaw + (0xE38 if left > 0 else -0xE38))
+            self.sway_amp = deg(f32(20.0 + f32(30.0 * ratio)))
+        self.sway_phase = 0 if s16(yaw - self.target_yaw) > 0 else s16(0x8000)
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.speed_aux = 0.0
+        self.process = "normal"
+
+    def glide_or_rest(self):
+        if self.rng.fqrand() < F["0.8"]:
+            self.target_speed = max(self.speed, F["0.2"])
+            self.speed_aux = 0.0
+            self.process = "glide"
+        else:
+            self.aroana_rest_init()
+
+    def aroana_rest_init(self):
+        self.target_speed = self.speed
+        self.speed_aux = 0.0
+        self.process = "rest"
+
+    def normal(self):
+        if self.sway_amp > 3640:
+            self.speed_aux = add_calc2(self.speed_aux, f32(f32(cdiv(self.sway_amp - 3640, 364) * F["0.002"]) +
+                                                           F["0.03"]), 0.25, F["0.02"])
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.10557"], f32(0.5 * self.speed_aux))
+        elif self.timer > self.timer_max - 10:
+            self.speed_aux = add_calc2(self.speed_aux, 0.25, F["0.2"], 0.5)
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.025321"], f32(0.5 * self.speed_aux))
+        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.012741"], 68, 22)
+        s = f32(self.speed_min + self.speed_range)
+        self.sway_phase = s16(self.sway_phase + trunc(f32(F["182.04445"] * f32(6.0 + f32(f32(4.0 * self.speed) / s)))))
+        self.ease_yaw_sway(F["0.054258"], 682, 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.025996"], 682, 45)
+        if self.speed < F["0.01"] and self.sway_amp <= 181:
+            self.glide_or_rest()
+        elif self.speed > 1.0 and self.flags & WALLS:
+            w = self.wall_angle
+            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
+            self.sway_amp = 0
+
+    def aroana_turn_init(self):
+        r = self.rng
+        a_deg = f32(45.0 + f32(55.0 * r.fqrand()))
+        a = deg(a_deg)
+        self.turn_step = abs(trunc(f32(F["182.04445"] * f32(f32(f32(2.5 * a_deg) / 120.0) + 2.0))))
+        if self.flags & WALLS:
+            negative = s16(self.yaw - self.wall_angle) < 0
+        elif self.flags & (TURN_POS | TURN_NEG):
+            negative = (self.flags & TURN_NEG) != 0
+        elif self.flags & TOUCH:
+            negative = self.touch_angle < self.yaw
+        else:
+            negative = False
+        if negative:
+            a = s16(-a)
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.flags |= TURN_NEG if negative else TURN_POS
+        self.target_yaw = s16(self.target_yaw + a)
+        self.count = trunc(f32(1.0 + f32(2.0 * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
+        self.speed_aux = 0.0
+        self.target_speed = f32(self.speed_min + f32(F["0.2"] * self.speed_range))
+        self.process = "turn"
+
+    def turn(self):
+        if abs(self.yaw_step) > 4551:
+            self.speed_aux = add_calc2(self.speed_aux, F["0.1"], F["0.15"], F["0.1"])
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.051317"], f32(0.5 * self.speed_aux))
+        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), F["0.15"], F["0.2"])
+        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 455, 45)
+        self.ease_yaw_sway(F["0.10557"], cdiv(self.turn_step, 2), 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 227, 22)
+        if abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]:
+            if self.count < 1:
+                self.glide_or_rest()
+            else:
+                if self.wall_check():
+                    self.aroana_turn_init()
+                else:
+                    self.aroana_normal_init()
+                self.count = s16(self.count - 1)
+
+    def glide(self):
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.025996"], 227, 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 227, 45)
+        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
+        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+        if self.frame_counter % 64 == 0 and self.rng.fqrand() < F["0.75"]:
+            self.aroana_rest_init()
+
+    def rest(self):
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.054258"], 455, 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 364, 45)
+        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
+        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+        self.target_speed = add_calc0(self.target_speed, F["0.01"], F["0.001"])
+
+    def fish_move(self):
+        slow = self.process in ("turn", "glide") or self.yaw_step >= 3640
+        self.speed = add_calc0(self.speed, f32(1.0 - self.speed_keep), F["0.001"] if slow else F["0.02"])
+        self.speed_aux = add_calc0(self.speed_aux, 0.5, F["0.01"])
+        self.vel[0] = f32(sin_s(self.yaw) * self.speed)
+        self.vel[2] = f32(cos_s(self.yaw) * self.speed)
+        self.move_on()
+
+    def base_mv(self):
+        if self.pushed > f32(20.0 * self.body_length):
+            self.pushed = 0.0
+            self.timer = 0
+        old = self.timer
+        self.timer = s16(self.timer - 1)
+        if old <= 0:
+            self.timer = self.timer_max = self.new_timer()
+            if self.wall_check():
+                self.aroana_turn_init()
+            else:
+                self.aroana_normal_init()
+        elif self.process == "normal" and (
+                (self.flags & WALLS and abs(s16(self.yaw - self.wall_angle)) <= 5460) or
+                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
+            self.timer = self.timer_max = self.new_timer()
+            self.aroana_turn_init()
+        self.draw_y = 0.0
+        self.bob_phase = s16(self.bob_phase + 910)
+        getattr(self, self.process)()
+        if abs(self.yaw_step) < abs(self.bend) and abs(self.yaw_step) > 364:
+            self.speed = add_calc2(self.speed, min(self.speed, F["0.2"]), F["0.2"], 0.5)
+        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.051317"], 910, 91)
+        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.051317"], 455, 91)
+        self.fish_move()
+
+    def frame(self):
+        self.frame_counter = (self.frame_counter + 1) & 0xFFFFFFFF
+        self.base_mv()
+        self.bg_check()
+        self.anim = f32(0.5 + f32(f32(2.0 * self.speed) / f32(self.speed_min + self.speed_range)))
+        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
+        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
+
+
+FAMILIES = {0: AFish, 1: AFish, 14: AFish, 2: Koi, 3: Koi, 11: Koi, 25: Arowana}
 
 
 def trace(fish, seed, frames=600, flow_angle=0, player_area=-1, frame_counter=0):
