@@ -136,7 +136,8 @@ void koi_turn_init(Museum_Fish_Prv_data* fish, Game_play*) {
     } else if ((fish->flags & MFISH_FLAG_TOUCH) != 0) {
         if (static_cast<s16>(fish->touch_angle - fish->angle.y) < 0) a = -a;
     }
-    set_turn_side(fish, a > 0);
+    // The side is added to the flags: only a kept side clears them first.
+    fish->flags |= a > 0 ? MFISH_FLAG_TURN_POS : MFISH_FLAG_TURN_NEG;
     fish->target_yaw = static_cast<s16>(fish->target_yaw + a);
     fish->count = fqrand() < 0.2f ? static_cast<s16>(static_cast<s32>(1.0f + 2.0f * fqrand())) : 0;
     fish->speed_aux = 0.0f;

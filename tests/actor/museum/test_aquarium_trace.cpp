@@ -25,9 +25,11 @@ constexpr Traced kTraced[] = {{12, 2718u}, {17, 31415u}, {18, 99u}, {19, 1618u},
                               // The crucian carp: drifts, rests along a wall.
                               {0, 2024u}, {14, 8128u},
                               // The carp: tail beats, glides, its own wall steering.
-                              {2, 1955u}, {3, 606u}, {11, 4711u},
+                              {2, 1955u}, {2, 4u}, {3, 606u}, {11, 4711u},
                               // The arowana: glides on, steers along its walls.
-                              {25, 3141u}};
+                              {25, 3141u},
+                              // The basses: agility 1, 0.5, 0 and 1; wide sways and darts.
+                              {5, 1234u}, {6, 5678u}, {7, 9012u}, {8, 3456u}};
 constexpr s32 kFrames = 2000;
 
 u32 bits(f32 v) {
