@@ -12,7 +12,8 @@ the two can be compared bit for bit.
                        [--player-area T]
 
 --fish        the fish (the plain family: 12, 17, 18, 19, 20, 24; the crucian
-              carp: 0, 14; the carp: 2, 3, 11; the arowana: 25; the bass: 5-8)
+              carp: 0, 14; the carp: 2, 3, 11; the arowana: 25; the bass: 5-8;
+              the fossil fish: 31)
 --seed        the generator's state just before the fish is set up
 --frames      frames to run (600)
 --flow-angle  the tank's current angle (the aquarium actor's, kept fixed)
@@ -217,6 +218,8 @@ TABLE = {
     6: (0.011, 4.7, 9.8, 92, 0.7, 0.5, 0.97468, 0.2, 0.6, -5, -8, 150, 110, 12743, 1),
     7: (0.011, 5.5, 12, 90, 0.6, 0.5, 0.97468, 0.2, 0.8, -5.5, -10, 160, 120, 12743, 1),
     8: (0.01, 4.3, 6.1, 95, 0.7, 0.5, 0.97468, 0.2, 0.3, -3.5, -5, 80, 80, 12743, 1),
+    # The fossil fish.
+    31: (0.016, 7.1, 22.8, 65, 0.1, 0.3, 0.98995, 0.4, 0.85, -2.5, -20.5, 300, 420, 3640, 4),
 }
 TANKS = [(220.0, 40.0, 220.0), (420.0, 40.0, 220.0), (220.0, 40.0, 460.0), (420.0, 40.0, 460.0), (320.0, 40.0, 20.0)]
 FLOW_STRENGTH = [f32(v) for v in (0.05, 0.06, 0.2, 0.05, 0.08)]
@@ -232,7 +235,7 @@ F = {name: f32(v) for name, v in {
     "0.0035": 0.0035, "0.35": 0.35, "0.012741": 0.012741, "0.069395": 0.069395, "0.039807": 0.039807,
     "0.0025": 0.0025, "0.0005": 0.0005, "0.025321": 0.025321, "0.225403": 0.225403,
     "0.105573": 0.105573, "0.159104": 0.159104, "0.002": 0.002, "0.75": 0.75,
-    "0.292893": 0.292893, "0.015114": 0.015114, "0.008": 0.008}.items()}
+    "0.292893": 0.292893, "0.015114": 0.015114, "0.008": 0.008, "0.133975": 0.133975}.items()}
 
 
 class Fish:
@@ -1547,7 +1550,117 @@ class Bass(Fish):
                                   F["0.2"], F["0.1"])
 
 
-FAMILIES = {0: AFish, 1: AFish, 14: AFish, 2: Koi, 3: Koi, 11: Koi, 25: Arowana, 5: Bass, 6: Bass, 7: Bass, 8: Bass}
+# ---- the fossil fish (fish 31) ---------------------------------------------------------------------
+
+class Fossil(Fish):
+    """One cruise for life: patrols the sea tank's length, turns back before
+    the end walls, keeps its height, ignores the current; its turn rate
+    rises slowly in a long turn and drops when the turn is done."""
+
+    def setup(self):
+        r = self.rng
+        c = TANKS[self.tank]
+        self.pos = [c[0], f32(self.swim_height + f32(10.0 * r.fqrand2())), c[2]]
+        self.flags = 1
+        self.timer = self.timer_max = self.new_timer()
+        self.pitch, self.yaw, self.roll = 0, s16(0xC000), 0
+        self.flow = [0.0, 0.0, 0.0]
+        self.speed = self.target_speed = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
+        self.yaw = 0x4000 if r.fqrand() > 0.5 else s16(0xC000)
+        self.target_yaw = self.yaw
+        self.vel[1] = 0.0
+        self.draw_y = 0.0
+        self.bob_phase = s16(r.qrand())
+        self.yaw_step = 0
+        self.rest_yaw = 0
+        self.timer = s16(self.timer_base + trunc(f32(r.fqrand() * self.timer_range)))
+        self.mode = 1
+        self.leg()
+        self.bg_check()
+
+    def leg(self):
+        r = self.rng
+        self.timer = s16(self.timer_base + trunc(f32(r.fqrand() * self.timer_range)))
+        self.target_speed = f32(self.speed_min + f32(r.fqrand() * self.speed_range))
+        self.process = "normal"
+
+    def wall_smooth(self):
+        wd, w = self.wall_dist, self.wall_angle
+        if min(wd[0], wd[1]) < 40.0 and abs(self.bend) > 910:
+            return
+        e = s16(w + 0x4000) if s16(self.yaw - w) > 0 else s16(w - 0x4000)
+        if s16(self.target_yaw - self.yaw) * s16(e - self.yaw) < -909:
+            return
+        self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, e, F["0.133975"], 455, 0)
+
+    def normal(self):
+        c = trunc(f32(f32(f32(abs(self.yaw_step) * 0.5) * self.turn_range) / 32749.0))
+        c = max(c, 910)
+        c = min(c, self.rest_yaw)
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.039807"], cdiv(c, 4), 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.025996"], quarter_deg(4.0), 45)
+        wd = self.wall_dist
+        end = f32(10.0 - f32(0.5 * self.wall_margin))
+        if wd[0] < end:
+            if self.target_yaw < 0:
+                self.target_yaw = s16(self.yaw - 0x4000) if wd[2] > wd[3] else s16(self.yaw + 0x4000)
+            else:
+                self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, 0x4000, F["0.133975"], half_deg(25.0), 91)
+        elif wd[1] < end:
+            if self.target_yaw > 0:
+                self.target_yaw = s16(self.yaw + 0x4000) if wd[2] > wd[3] else s16(self.yaw - 0x4000)
+            else:
+                self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, s16(0xC000), F["0.133975"],
+                                                           half_deg(25.0), 91)
+        elif self.flags & WALLS:
+            self.wall_smooth()
+        elif self.timer < 0:
+            r = self.rng.fqrand()
+            self.target_yaw = self.yaw
+            d = trunc(f32(self.turn_range * r))
+            if f32(f32(wd[3] - wd[2]) * cos_s(self.yaw)) < 0.0:
+                self.target_yaw = s16(self.target_yaw + d)
+            else:
+                self.target_yaw = s16(self.target_yaw - d)
+            self.timer = s16(self.timer_base + trunc(f32(self.rng.fqrand() * self.timer_range)))
+            self.target_speed = f32(self.speed_min + f32(self.rng.fqrand() * self.speed_range))
+
+    def frame(self):
+        self.normal()
+        self.pos[1] = add_calc2(self.pos[1], self.swim_height, 0.5, F["0.1"])
+        if abs(self.yaw_step) <= 1820:
+            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, 182, F["0.133975"], 227, 0)
+        else:
+            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, 3640, F["0.133975"], 45, 0)
+        wd = self.wall_dist
+        if min(wd[0], wd[1]) < 20.0:
+            if abs(self.yaw_step) < abs(self.bend) and abs(self.bend) < deg(20.0):
+                self.speed = add_calc2(self.speed, F["0.8"], F["0.25"], F["0.1"])
+            else:
+                self.speed = add_calc2(self.speed, F["0.35"], F["0.05"], F["0.05"])
+        elif self.speed > self.target_speed:
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], F["0.01"])
+        else:
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.3"], F["0.02"])
+        cb = cos_s(self.bend)
+        c = cb if cb > 0.5 else 0.5
+        step = f32(self.speed * f32(1.0 - f32(c * f32(f32(F["0.2"] * sin_s(self.wind0)) + F["0.2"]))))
+        self.vel[0] = f32(sin_s(self.yaw) * step)
+        self.vel[2] = f32(cos_s(self.yaw) * step)
+        self.pos[0] = f32(self.pos[0] + self.vel[0])
+        self.pos[2] = f32(self.pos[2] + self.vel[2])
+        self.anim = f32(F["0.25"] + f32(F["0.75"] * self.speed))
+        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
+        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
+        self.bg_check()
+        floor = f32(55.0 - self.body_height)
+        if self.pos[1] < floor:
+            self.pos[1] = floor
+        self.timer = s16(self.timer - 1)
+
+
+FAMILIES = {0: AFish, 1: AFish, 14: AFish, 2: Koi, 3: Koi, 11: Koi, 25: Arowana, 5: Bass, 6: Bass, 7: Bass, 8: Bass,
+            31: Fossil}
 
 
 def trace(fish, seed, frames=600, flow_angle=0, player_area=-1, frame_counter=0):

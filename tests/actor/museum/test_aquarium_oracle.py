@@ -73,8 +73,10 @@ class OracleTrace(unittest.TestCase):
                              for i in range(2, len(wp)) if gp[i] != wp[i]]
                     self.fail("fish %d seed %d frame %s: %s" % (fish, seed, frame, "; ".join(diffs)))
             self.assertEqual(len(got), len(want))
-            # The run reached more than the cruise it starts in.
-            self.assertGreater(len(processes), 1, "fish %d stayed in %s" % (fish, processes))
+            # The run reached more than the cruise it starts in (the fossil
+            # fish has no other process).
+            if fish != 31:
+                self.assertGreater(len(processes), 1, "fish %d stayed in %s" % (fish, processes))
 
 
 if __name__ == "__main__":

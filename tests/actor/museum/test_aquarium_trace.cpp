@@ -29,7 +29,9 @@ constexpr Traced kTraced[] = {{12, 2718u}, {17, 31415u}, {18, 99u}, {19, 1618u},
                               // The arowana: glides on, steers along its walls.
                               {25, 3141u},
                               // The basses: agility 1, 0.5, 0 and 1; wide sways and darts.
-                              {5, 1234u}, {6, 5678u}, {7, 9012u}, {8, 3456u}};
+                              {5, 1234u}, {6, 5678u}, {7, 9012u}, {8, 3456u},
+                              // The fossil fish: end walls, its turn cap.
+                              {31, 1859u}};
 constexpr s32 kFrames = 2000;
 
 u32 bits(f32 v) {
