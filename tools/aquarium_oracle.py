@@ -13,7 +13,8 @@ the two can be compared bit for bit.
 
 --fish        the fish (the plain family: 12, 17, 18, 19, 20, 24; the crucian
               carp: 0, 14; the carp: 2, 3, 11; the arowana: 25; the bass: 5-8;
-              the fossil fish: 31)
+              the fossil fish: 31; the sea fish: 22, 36, 43, 47; the sea
+              bream: 37, 38)
 --seed        the generator's state just before the fish is set up
 --frames      frames to run (600)
 --flow-angle  the tank's current angle (the aquarium actor's, kept fixed)
@@ -220,6 +221,13 @@ TABLE = {
     8: (0.01, 4.3, 6.1, 95, 0.7, 0.5, 0.97468, 0.2, 0.3, -3.5, -5, 80, 80, 12743, 1),
     # The fossil fish.
     31: (0.016, 7.1, 22.8, 65, 0.1, 0.3, 0.98995, 0.4, 0.85, -2.5, -20.5, 300, 420, 3640, 4),
+    # The sea fish and the sea bream.
+    22: (0.014, 6.2, 15, 80, 0.3, 1, 0.995, 0.1, 0.7, -6, -10, 120, 220, 7281, 4),
+    36: (0.012, 4, 11.5, 80, 0.3, 0.8, 0.995, 0.1, 0.75, -6.5, -5, 160, 200, 4551, 4),
+    43: (0.01, 5.3, 18.5, 80, 0.3, 1, 0.995, 0.1, 1.2, 0, -9, 120, 220, 7281, 4),
+    47: (0.01, 4, 9.5, 80, 0.3, 0.8, 0.995, 0.1, 0.75, -3.5, -5, 160, 200, 4551, 4),
+    37: (0.01, 6, 11.4, 90, 0.25, 0.35, 0.995, 0.2, 0.45, -6, -6.5, 120, 240, 5461, 4),
+    38: (0.01, 5, 10.9, 95, 0.25, 0.45, 0.995, 0.2, 0.4, -5, -6, 120, 240, 5461, 4),
 }
 TANKS = [(220.0, 40.0, 220.0), (420.0, 40.0, 220.0), (220.0, 40.0, 460.0), (420.0, 40.0, 460.0), (320.0, 40.0, 20.0)]
 FLOW_STRENGTH = [f32(v) for v in (0.05, 0.06, 0.2, 0.05, 0.08)]
@@ -235,7 +243,8 @@ F = {name: f32(v) for name, v in {
     "0.0035": 0.0035, "0.35": 0.35, "0.012741": 0.012741, "0.069395": 0.069395, "0.039807": 0.039807,
     "0.0025": 0.0025, "0.0005": 0.0005, "0.025321": 0.025321, "0.225403": 0.225403,
     "0.105573": 0.105573, "0.159104": 0.159104, "0.002": 0.002, "0.75": 0.75,
-    "0.292893": 0.292893, "0.015114": 0.015114, "0.008": 0.008, "0.133975": 0.133975}.items()}
+    "0.292893": 0.292893, "0.015114": 0.015114, "0.008": 0.008, "0.133975": 0.133975,
+    "0.16": 0.16, "0.125": 0.125}.items()}
 
 
 class Fish:
@@ -1659,8 +1668,250 @@ class Fossil(Fish):
         self.timer = s16(self.timer - 1)
 
 
+# ---- the sea fish (22, 36, 43, 47) and the sea bream (37, 38) -------------------------------------
+
+class SeaFish(Fish):
+    """Long laps along the sea tank, turned back at random distances from
+    its end walls and away from its side walls; the height follows a slow
+    wave. Alone in the tank: no fish to keep clear of, none touched."""
+
+    def setup(self):
+        r = self.rng
+        c = TANKS[self.tank]
+        self.pos = [c[0], f32(self.swim_height + f32(10.0 * r.fqrand2())), c[2]]
+        self.flags = 1
+        y0 = s16(r.qrand())
+        self.timer = self.timer_max = self.new_timer()
+        self.pitch, self.yaw, self.roll = 0, s16(0xC000), 0
+        self.flow = [0.0, 0.0, 0.0]
+        self.speed = self.target_speed = f32(self.speed_min + f32(r.fqrand() * self.speed_range))
+        self.yaw = self.target_yaw = y0
+        self.height_offset = 0.0
+        self.vel[1] = 0.0
+        self.draw_y = 0.0
+        self.bob_phase = s16(r.qrand())
+        self.yaw_step = 0
+        self.timer = self.timer_max = self.new_timer()
+        self.mode = 2
+        self.wave = 0  # work_s1
+        self.speed_aux = 0.0
+        self.constructed()
+
+    def constructed(self):
+        self.back_neg = self.back_pos = 15.0  # draw_offset.x, draw_offset.z
+        self.leg()
+
+    def leg(self):
+        r = self.rng
+        self.timer = self.timer_max = self.new_timer()
+        self.target_speed = f32(self.speed_min + f32(r.fqrand() * self.speed_range))
+        self.speed_aux = f32(F["0.15"] + self.rnd_ex_f(F["0.15"]))
+        self.process = "normal"
+
+    def steer(self):
+        k = max(f32(self.speed / f32(self.speed_min + self.speed_range)), F["0.4"])
+        m = max(trunc(f32(k * 5461.0)), 3640)
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.159104"], cdiv(m, 4), 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.085309"], 455, 45)
+
+    def end_walls(self):
+        """The turn-backs at the end walls; False when neither is near."""
+        wd, half = self.wall_dist, f32(0.5 * self.wall_margin)
+        if wd[0] < f32(self.back_neg - half):
+            if self.target_yaw < 0:
+                self.target_yaw = s16(self.yaw - 0x4000) if wd[2] > wd[3] else s16(self.yaw + 0x4000)
+                self.new_back(far=True)
+            else:
+                self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, 0x4000, F["0.292893"], 1365, 91)
+            return True
+        if wd[1] < f32(self.limit_pos() - half):
+            if self.target_yaw > 0:
+                self.target_yaw = s16(self.yaw + 0x4000) if wd[2] > wd[3] else s16(self.yaw - 0x4000)
+                self.new_back(far=False)
+            else:
+                self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, s16(0xC000), F["0.292893"], 1365, 91)
+            return True
+        return False
+
+    def limit_pos(self):
+        return self.back_pos
+
+    def new_back(self, far):
+        d = f32(15.0 + f32(60.0 * self.rng.fqrand()))
+        if far:
+            self.back_pos = d
+        else:
+            self.back_neg = d
+
+    def leg_end(self):
+        r = self.rng.fqrand()
+        self.target_yaw = self.yaw
+        self.bend_course(r)
+
+    def bend_course(self, r):
+        wd = self.wall_dist
+        d = trunc(f32(self.turn_range * r))
+        if f32(f32(wd[3] - wd[2]) * cos_s(self.yaw)) < 0.0:
+            self.target_yaw = s16(self.target_yaw + d)
+        else:
+            self.target_yaw = s16(self.target_yaw - d)
+        self.timer = self.timer_max = self.new_timer()
+        self.target_speed = f32(self.speed_min + self.rnd_ex_f(self.speed_range))
+
+    def normal(self):
+        self.steer()
+        if self.end_walls():
+            return
+        if self.flags & WALLS:
+            self.side_turn_init()
+        elif self.timer < 0:
+            self.leg_end()
+
+    def side_turn_init(self):
+        if abs(self.yaw_step) > 8192 or not self.side_turn_allowed():
+            return
+        w0 = self.wall_angle
+        t = 30947 if self.flags & (WALL_NX | WALL_PX) else 17294
+        w = s16(w0 + t) if s16(self.yaw - w0) > 0 else s16(w0 - t)
+        if abs(s16(w - self.target_yaw)) > 8192:
+            self.process = "turn"
+        self.target_yaw = w
+
+    def side_turn_allowed(self):
+        return abs(self.target_yaw - self.wall_angle) <= 16384
+
+    def turn(self):
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.069395"], 682, 22)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 227, 45)
+        if abs(self.yaw_step) <= 545:
+            self.leg()
+
+    def forward(self):
+        self.vel[0] = f32(sin_s(self.yaw) * self.speed)
+        self.vel[2] = f32(cos_s(self.yaw) * self.speed)
+        self.flow_vec()
+        self.pos[0] = f32(self.pos[0] + f32(self.flow[0] + self.vel[0]))
+        self.pos[2] = f32(self.pos[2] + f32(self.flow[2] + self.vel[2]))
+
+    def ease_pushed(self):
+        self.pushed = min(add_calc0(self.pushed, F["0.25"], F["0.05"]), 1.0)
+
+    def wind_and_walls(self):
+        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
+        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
+        self.bg_check()
+        floor = f32(55.0 - self.body_height)
+        if self.pos[1] < floor:
+            self.pos[1] = floor
+        self.timer = s16(self.timer - 1)
+
+    def frame(self):
+        getattr(self, self.process)()
+        self.wave = s16(self.wave + trunc(f32(f32(f32(self.speed * self.rng.fqrand()) * 3.0) * F["182.04445"])))
+        self.height_offset = f32(5.0 * sin_s(self.wave))
+        target = f32(self.swim_height + self.height_offset)
+        if self.flags & TOUCH:
+            self.pos[1] = add_calc2(self.pos[1], target, F["0.02"], F["0.05"])
+        else:
+            self.pos[1] = add_calc2(self.pos[1], target, F["0.1"], F["0.1"])
+        self.ease_pushed()
+        if abs(self.bend) > 2730 and abs(self.yaw_step) < abs(self.bend):
+            self.speed = add_calc2(self.speed, max(self.target_speed, F["0.8"]), 0.5, 0.25)
+        elif self.timer < self.timer_max - 80:
+            self.speed = add_calc2(self.speed, self.speed_aux, f32(1.0 - self.speed_keep), F["0.0025"])
+        elif self.speed > self.target_speed:
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], F["0.01"])
+        else:
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.2"], F["0.02"])
+        self.anim = f32(f32(self.speed * F["1.2"]) + 0.25)
+        self.forward()
+        self.wind_and_walls()
+
+
+class SeaBream(SeaFish):
+    """The sea fish's laps with a heading sway, a chance of a U-turn at a
+    leg's end, and a slow-down as each turn starts."""
+
+    def constructed(self):
+        self.back_neg = 30.0  # draw_offset.x: both end walls
+        self.back_pos = 0.0
+        self.leg()
+
+    def leg(self):
+        if self.process == "turn":
+            r = self.rng
+            self.timer = self.timer_max = self.new_timer()
+            self.target_speed = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
+        self.process = "normal"
+
+    def limit_pos(self):
+        return self.back_neg
+
+    def new_back(self, far):
+        self.back_neg = f32(30.0 + f32(80.0 * self.rng.fqrand()))
+
+    def steer(self):
+        m = trunc(f32(f32(f32(abs(self.yaw_step) * F["0.75"]) * self.turn_range) / 32749.0))
+        m = max(910, min(4551, m))
+        self.ease_yaw_sway(F["0.085309"], cdiv(m, 4), 22)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.039807"], 227, 22)
+
+    def leg_end(self):
+        r = self.rng.fqrand()
+        self.target_yaw = self.yaw
+        if self.rng.fqrand() < F["0.1"]:
+            wd, yaw = self.wall_dist, self.yaw
+            if (yaw < 0 and wd[2] > wd[3]) or (yaw >= 0 and wd[2] <= wd[3]):
+                self.target_yaw = s16(yaw - 0x7000)
+            else:
+                self.target_yaw = s16(yaw + 0x7000)
+            self.timer = self.timer_max = self.new_timer()
+            self.target_speed = f32(self.speed_min + self.rnd_ex_f(self.speed_range))
+        else:
+            self.bend_course(r)
+
+    def side_turn_allowed(self):
+        return True
+
+    def turn(self):
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.069395"], quarter_deg(15.0), 22)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], quarter_deg(5.0), 22)
+        if abs(self.yaw_step) <= 545:
+            self.leg()
+
+    def frame(self):
+        getattr(self, self.process)()
+        step = f32(F["182.04445"] * f32(f32(f32(3.0 * self.rng.fqrand()) * self.speed) + F["0.1"]))
+        self.wave = s16(self.wave + trunc(step))
+        self.height_offset = f32(5.0 * sin_s(self.wave))
+        target = f32(self.swim_height + self.height_offset)
+        if self.flags & TOUCH:
+            self.pos[1] = add_calc2(self.pos[1], target, F["0.02"], F["0.05"])
+        else:
+            self.pos[1] = add_calc2(self.pos[1], target, F["0.1"], F["0.125"])
+        if abs(self.yaw_step) > 3640:
+            amp = max(trunc(f32(f32(5.0 * self.speed) * F["182.04445"])), 0)
+            self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, amp, F["0.133975"], 455, 91)
+        elif self.flags & TOUCH:
+            self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 910, F["0.051317"], 455, 45)
+        else:
+            amp = max(trunc(f32(f32(30.0 * self.speed) * F["182.04445"])), 0)
+            self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, amp, F["0.133975"], 910, 91)
+        self.sway_phase = s16(self.sway_phase + 910)
+        if abs(self.yaw_step) <= 10922 and abs(self.yaw_step) - abs(self.bend) > 909:
+            self.speed_aux = add_calc0(self.speed_aux, F["0.1"], F["0.002"])
+            self.speed = add_calc2(self.speed, F["0.16"], f32(1.0 - self.speed_keep), F["0.001"])
+        else:
+            self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.1"], F["0.005"])
+            self.speed = add_calc2(self.speed, max(self.target_speed, self.speed_min), F["0.05"], self.speed_aux)
+        self.forward()
+        self.anim = f32(f32(self.speed * 1.5) + F["0.05"])
+        self.ease_pushed()
+        self.wind_and_walls()
+
+
 FAMILIES = {0: AFish, 1: AFish, 14: AFish, 2: Koi, 3: Koi, 11: Koi, 25: Arowana, 5: Bass, 6: Bass, 7: Bass, 8: Bass,
-            31: Fossil}
+            31: Fossil, 22: SeaFish, 36: SeaFish, 43: SeaFish, 47: SeaFish, 37: SeaBream, 38: SeaBream}
 
 
 def trace(fish, seed, frames=600, flow_angle=0, player_area=-1, frame_counter=0):

@@ -31,7 +31,9 @@ constexpr Traced kTraced[] = {{12, 2718u}, {17, 31415u}, {18, 99u}, {19, 1618u},
                               // The basses: agility 1, 0.5, 0 and 1; wide sways and darts.
                               {5, 1234u}, {6, 5678u}, {7, 9012u}, {8, 3456u},
                               // The fossil fish: end walls, its turn cap.
-                              {31, 1859u}};
+                              {31, 1859u},
+                              // The sea fish (fish 43 the shallow +z wall) and the sea bream.
+                              {22, 2201u}, {43, 2u}, {47, 2u}, {37, 3737u}, {38, 3838u}};
 constexpr s32 kFrames = 2000;
 
 u32 bits(f32 v) {
