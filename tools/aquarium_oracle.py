@@ -9,7 +9,7 @@ the same lines the aquarium's trace test writes from the program, so that
 the two can be compared bit for bit.
 
     aquarium_oracle.py --fish N --seed S [--frames F] [--flow-angle A]
-                       [--player-area T]
+                       [--player-area T] [--player X,Y,Z]
 
 --fish        the fish (the plain family: 12, 17, 18, 19, 20, 24; the crucian
               carp: 0, 14; the carp: 2, 3, 11; the arowana: 25; the bass: 5-8;
@@ -19,6 +19,7 @@ the two can be compared bit for bit.
 --frames      frames to run (600)
 --flow-angle  the tank's current angle (the aquarium actor's, kept fixed)
 --player-area the tank the player stands at (-1: none)
+--player      the player's position x,y,z (320,40,700)
 
 Every float value is rounded to binary32 after each operation, as the
 program computes it; the lines give floats as their bit patterns.
@@ -244,7 +245,7 @@ F = {name: f32(v) for name, v in {
     "0.0025": 0.0025, "0.0005": 0.0005, "0.025321": 0.025321, "0.225403": 0.225403,
     "0.105573": 0.105573, "0.159104": 0.159104, "0.002": 0.002, "0.75": 0.75,
     "0.292893": 0.292893, "0.015114": 0.015114, "0.008": 0.008, "0.133975": 0.133975,
-    "0.16": 0.16, "0.125": 0.125}.items()}
+    "0.16": 0.16, "0.125": 0.125, "0.9": 0.9}.items()}
 
 
 class Fish:
@@ -256,6 +257,7 @@ class Fish:
         self.timer_base, self.timer_range, self.turn_range, self.tank = row[11:]
         self.kind, self.rng, self.flow_angle, self.player_area = kind, rng, flow_angle, player_area
         self.frame_counter = 0
+        self.player = (320.0, 40.0, 700.0)
         self.pos = [0.0, 0.0, 0.0]
         self.vel = [0.0, 0.0, 0.0]
         self.flow = [0.0, 0.0, 0.0]
@@ -700,8 +702,71 @@ class Fish:
         self.rest()
 
     def peck_check(self):
-        # No player stands at the tank in this model but fish 24's own test.
+        # The player carries nothing: of the plain family only the piranha
+        # pecks, and only at the tank the player stands at.
         return self.player_area == self.tank and self.kind == 24
+
+    def player_angle(self):
+        """(heading, pitch, horizontal distance) to the point 40 above the
+        player's position."""
+        px, py, pz = self.player
+        d = [f32(px - self.pos[0]), f32(f32(py + 40.0) - self.pos[1]), f32(pz - self.pos[2])]
+        flat = f32(math.sqrt(f32(f32(d[0] * d[0]) + f32(d[2] * d[2]))))
+        return atans_table(d[2], d[0]), atans_table(flat, -d[1]), flat
+
+    def peck_wall_check(self):
+        if not self.flags & WALLS or abs(s16(self.yaw - self.wall_angle)) > 0x1FFF:
+            return False
+        d = [f32(self.player[i] - self.pos[i]) for i in range(3)]
+        return f32(math.sqrt(f32(f32(f32(d[0] * d[0]) + f32(d[1] * d[1])) + f32(d[2] * d[2])))) < 60.0
+
+    def peck_init(self):
+        r = self.rng
+        self.vel[1] = 0.0
+        a, p, d = self.player_angle()
+        s = f32(self.speed_min + self.speed_range)
+        if d < 20.0:
+            s = f32(0.75 * s)
+            self.target_speed = max(s, 0.5)
+        if s > self.speed:
+            self.target_speed = s
+        left = s16(a - self.yaw)
+        if abs(left) < self.turn_range:
+            self.target_yaw = a
+        else:
+            self.target_yaw = s16(self.yaw + (self.turn_range if left > 0 else -self.turn_range))
+        if p < 0:
+            self.height_offset = f32(self.height_offset + f32(2.5 * r.fqrand()))
+        else:
+            self.height_offset = f32(self.height_offset - f32(2.5 * r.fqrand()))
+        self.height_offset = max(-10.0, min(10.0, self.height_offset))
+        self.sway_amp = deg(f32(20.0 + f32(f32(30.0 * s) / 8.0)))
+        self.sway_phase = 0x4000 if r.qrand() & 0x8000 else s16(0xC000)
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.process = "peck"
+
+    def peck(self):
+        r = self.rng
+        if self.sway_amp > 2730:
+            cap = f32(0.5 * f32(f32(cdiv(self.sway_amp - 3640, 364) * F["0.04"]) + F["0.1"]))
+            self.speed = add_calc(self.speed, self.target_speed, F["0.13397"], cap, F["0.05"])
+        elif self.timer > self.timer_max - 16:
+            self.speed = add_calc(self.speed, self.target_speed, F["0.051317"], 0.5, F["0.05"])
+        elif self.player_angle()[2] > 20.0:
+            self.speed = add_calc2(self.speed, max(self.speed, F["0.4"]), F["0.25"], F["0.05"])
+        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.069395"], 136, 45)
+        self.sway_phase = s16(self.sway_phase + 1820)
+        self.ease_yaw_sway(F["0.1591"], 1137, 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.1591"], 682, 45)
+        if self.peck_wall_check():
+            if r.fqrand() < F["0.9"]:
+                self.speed = f32(-F["0.3"] - f32(F["0.3"] * r.fqrand()))
+                self.timer = 10
+            else:
+                self.speed = -0.5
+                self.timer = s16(cdiv(self.timer_base + trunc(f32(r.fqrand() * self.timer_range)), 8))
+            self.timer_max = self.timer
+            self.target_speed = 0.0
 
     # -- the frame -----------------------------------------------------------------------------------
     def base_mv(self):
@@ -713,7 +778,8 @@ class Fish:
         if old <= 0:
             self.timer = self.timer_max = self.new_timer()
             if self.peck_check():
-                raise NotImplementedError("the peck at the player is not modelled")
+                self.timer = self.timer_max = s16(cdiv(self.timer, 4))
+                self.peck_init()
             elif self.wall_check():
                 self.turn_init()
             elif self.ground_peck_before_check():
@@ -1914,11 +1980,13 @@ FAMILIES = {0: AFish, 1: AFish, 14: AFish, 2: Koi, 3: Koi, 11: Koi, 25: Arowana,
             31: Fossil, 22: SeaFish, 36: SeaFish, 43: SeaFish, 47: SeaFish, 37: SeaBream, 38: SeaBream}
 
 
-def trace(fish, seed, frames=600, flow_angle=0, player_area=-1, frame_counter=0):
+def trace(fish, seed, frames=600, flow_angle=0, player_area=-1, frame_counter=0, player=(320.0, 40.0, 700.0)):
     """The trace's lines: the fish as set up, then after each frame (the
-    play frame counter counts on from `frame_counter`)."""
+    play frame counter counts on from `frame_counter`; the player stands
+    still at `player`)."""
     f = FAMILIES.get(fish, Fish)(fish, Rng(seed), flow_angle, player_area)
     f.frame_counter = frame_counter
+    f.player = tuple(f32(v) for v in player)
     out = [f.line(0)]
     for n in range(1, frames + 1):
         f.frame()
@@ -1933,8 +2001,9 @@ def main(argv):
     ap.add_argument("--frames", type=int, default=600)
     ap.add_argument("--flow-angle", type=lambda v: int(v, 0), default=0)
     ap.add_argument("--player-area", type=int, default=-1)
+    ap.add_argument("--player", type=lambda v: tuple(float(x) for x in v.split(",")), default=(320.0, 40.0, 700.0))
     a = ap.parse_args(argv)
-    for line in trace(a.fish, a.seed, a.frames, s16(a.flow_angle), a.player_area):
+    for line in trace(a.fish, a.seed, a.frames, s16(a.flow_angle), a.player_area, 0, a.player):
         print(line)
     return 0
 

@@ -2,6 +2,7 @@
 trace (the test TraceForTheOracle of the game's test program, named by
 PI_TEST_GAME) must equal the oracle's, frame by frame and bit for bit."""
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -19,8 +20,8 @@ FIELDS = (["process", "timer", "timer_max", "count", "flags", "wall_angle", "yaw
 
 
 def program_traces(program):
-    """{(fish, seed): (flow angle, player area, frame counter, [lines])}
-    from the program."""
+    """{(fish, seed): (flow angle, player area, frame counter, player's
+    position, [lines])} from the program."""
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "trace.txt")
         env = dict(os.environ, PI_AQUARIUM_TRACE=path)
@@ -35,9 +36,10 @@ def program_traces(program):
         p = line.split()
         if p[0] == "fish":
             key = (int(p[1]), int(p[3]))
-            out[key] = (int(p[5]), int(p[7]), int(p[9]), [])
+            player = tuple(struct.unpack("<f", struct.pack("<I", int(v, 16)))[0] for v in p[11:14])
+            out[key] = (int(p[5]), int(p[7]), int(p[9]), player, [])
         else:
-            out[key][3].append(line)
+            out[key][4].append(line)
     return out
 
 
@@ -60,8 +62,8 @@ class OracleTrace(unittest.TestCase):
             self.skipTest("PI_TEST_GAME names no test program")
         traces = program_traces(program)
         self.assertGreaterEqual(len(traces), 7)
-        for (fish, seed), (flow, area, counter, got) in sorted(traces.items()):
-            want = named_in_order(aquarium_oracle.trace(fish, seed, len(got) - 1, flow, area, counter))
+        for (fish, seed), (flow, area, counter, player, got) in sorted(traces.items()):
+            want = named_in_order(aquarium_oracle.trace(fish, seed, len(got) - 1, flow, area, counter, player))
             got = named_in_order(got)
             processes = set()
             for g, w in zip(got, want):

@@ -18,6 +18,10 @@ namespace {
 struct Traced {
     s32 kind;
     u32 seed;
+    // The player's tank and place, when the fish is to meet her (area -2:
+    // the player stays outside as the fixture puts her).
+    s16 area = -2;
+    f32 x = 0.0f, z = 0.0f;
 };
 // Four fish of the river tank (rest against the current, turns folded
 // upstream, bottom pecks) and the piranha (its rock, its own friction).
@@ -33,7 +37,9 @@ constexpr Traced kTraced[] = {{12, 2718u}, {17, 31415u}, {18, 99u}, {19, 1618u},
                               // The fossil fish: end walls, its turn cap.
                               {31, 1859u},
                               // The sea fish (fish 43 the shallow +z wall) and the sea bream.
-                              {22, 2201u}, {43, 2u}, {47, 2u}, {37, 3737u}, {38, 3838u}};
+                              {22, 2201u}, {43, 2u}, {47, 2u}, {37, 3737u}, {38, 3838u},
+                              // The piranha pecking at the player before its tank's glass.
+                              {24, 2424u, 3, 420.0f, 530.0f}, {24, 99u, 3, 440.0f, 525.0f}};
 constexpr s32 kFrames = 2000;
 
 u32 bits(f32 v) {
@@ -81,11 +87,18 @@ TEST_F(Aquarium, TraceForTheOracle) {
     ASSERT_NE(out, nullptr) << path;
     build();
     for (const Traced& t : kTraced) {
+        if (t.area != -2) {
+            place_player(t.x, t.z, static_cast<s16>(0x8000));
+            aq->player_area = t.area;
+        }
         sqrand(t.seed);
         Museum_Fish_Prv_data* f = lone(t.kind);
-        std::fprintf(out, "fish %d seed %u flow %d area %d frame %u\n", static_cast<int>(t.kind),
+        const xyz_t& p = player->world.position;
+        std::fprintf(out, "fish %d seed %u flow %d area %d frame %u player %08X %08X %08X\n", static_cast<int>(t.kind),
                      static_cast<unsigned>(t.seed), static_cast<int>(aq->flow_angle[f->tank]),
-                     static_cast<int>(aq->player_area), static_cast<unsigned>(play()->frame_counter));
+                     static_cast<int>(aq->player_area), static_cast<unsigned>(play()->frame_counter),
+                     static_cast<unsigned>(bits(p.x)), static_cast<unsigned>(bits(p.y)),
+                     static_cast<unsigned>(bits(p.z)));
         line(out, 0, f);
         for (s32 n = 1; n <= kFrames; n++) {
             play()->frame_counter++;
