@@ -34,7 +34,10 @@ def program_traces(program):
     out, key = {}, None
     for line in lines:
         p = line.split()
-        if p[0] == "fish":
+        if p[0] == "room":
+            key = ("room", int(p[3]))
+            out[key] = (int(p[5]), int(p[7]), int(p[9]), tuple(int(k) for k in p[11:]), [])
+        elif p[0] == "fish":
             key = (int(p[1]), int(p[3]))
             player = tuple(struct.unpack("<f", struct.pack("<I", int(v, 16)))[0] for v in p[11:14])
             out[key] = (int(p[5]), int(p[7]), int(p[9]), player, [])
@@ -61,8 +64,9 @@ class OracleTrace(unittest.TestCase):
         if not program:
             self.skipTest("PI_TEST_GAME names no test program")
         traces = program_traces(program)
-        self.assertGreaterEqual(len(traces), 7)
-        for (fish, seed), (flow, area, counter, player, got) in sorted(traces.items()):
+        self.assertGreaterEqual(len([k for k in traces if k[0] != "room"]), 7)
+        fish_traces = {k: v for k, v in traces.items() if k[0] != "room"}
+        for (fish, seed), (flow, area, counter, player, got) in sorted(fish_traces.items()):
             want = named_in_order(aquarium_oracle.trace(fish, seed, len(got) - 1, flow, area, counter, player))
             got = named_in_order(got)
             processes = set()
@@ -79,6 +83,30 @@ class OracleTrace(unittest.TestCase):
             # fish has no other process).
             if fish != 31:
                 self.assertGreater(len(processes), 1, "fish %d stayed in %s" % (fish, processes))
+
+    def test_fish_of_one_tank_together_follow_the_oracle(self):
+        """The weed pass and the fish-to-fish pass over the river tank's
+        fish, frame by frame."""
+        program = os.environ.get("PI_TEST_GAME")
+        if not program:
+            self.skipTest("PI_TEST_GAME names no test program")
+        rooms = {k: v for k, v in program_traces(program).items() if k[0] == "room"}
+        self.assertGreaterEqual(len(rooms), 1)
+        for (_, seed), (flow, area, counter, kinds, got) in sorted(rooms.items()):
+            want = named_in_order(aquarium_oracle.room_trace(kinds, seed, len(got) // len(kinds) - 1, flow, area,
+                                                             counter))
+            got = named_in_order(got)
+            touched = 0
+            for g, w in zip(got, want):
+                touched += int(w.split()[6]) & 0x120 != 0
+                if g != w:
+                    gp, wp = g.split(), w.split()
+                    diffs = ["%s %s (oracle %s)" % (FIELDS[i - 2], gp[i], wp[i])
+                             for i in range(2, len(wp)) if gp[i] != wp[i]]
+                    self.fail("room seed %d frame/fish %s: %s" % (seed, gp[1], "; ".join(diffs)))
+            self.assertEqual(len(got), len(want))
+            # The fish met each other or the weeds, not only the walls.
+            self.assertGreater(touched, 0)
 
 
 if __name__ == "__main__":

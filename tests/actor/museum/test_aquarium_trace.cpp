@@ -64,8 +64,20 @@ std::string process_name(const Museum_Fish_Prv_data* f) {
     return "process" + std::to_string(i);
 }
 
-void line(FILE* out, s32 frame, Museum_Fish_Prv_data* f) {
-    std::fprintf(out, "frame %d %s", static_cast<int>(frame), process_name(f).c_str());
+// Fish of one tank together, for the weed and fish-to-fish passes: the
+// river tank's plain-family fish among its two weeds.
+struct Room {
+    u32 seed;
+    s32 kinds[5];
+};
+constexpr Room kRooms[] = {{{2025u}, {12, 17, 18, 19, 20}}, {{77u}, {12, 17, 18, 19, 20}}};
+
+void line(FILE* out, s32 frame, Museum_Fish_Prv_data* f, bool room = false) {
+    if (room) {
+        std::fprintf(out, "frame %d/%d %s", static_cast<int>(frame), static_cast<int>(f->kind), process_name(f).c_str());
+    } else {
+        std::fprintf(out, "frame %d %s", static_cast<int>(frame), process_name(f).c_str());
+    }
     const s32 ints[] = {f->timer,      f->timer_max, f->count,        f->flags,    f->wall_angle, f->angle.y,
                         f->angle.x,    f->bend,      f->yaw_step,     f->target_yaw, f->target_pitch, f->sway_amp,
                         f->sway_phase, f->rest_yaw,  f->turn_step,    f->bob_phase, f->wind_phase0, f->wind_phase1};
@@ -104,6 +116,29 @@ TEST_F(Aquarium, TraceForTheOracle) {
             play()->frame_counter++;
             mfish_init_data[t.kind].mv(f, play());
             line(out, n, f);
+        }
+    }
+    for (const Room& r : kRooms) {
+        build();
+        sqrand(r.seed);
+        for (s32 k : r.kinds) lone(k);
+        std::fprintf(out, "room %d seed %u flow %d area %d frame %u kinds", 0, static_cast<unsigned>(r.seed),
+                     static_cast<int>(aq->flow_angle[2]), static_cast<int>(aq->player_area),
+                     static_cast<unsigned>(play()->frame_counter));
+        for (s32 k : r.kinds) std::fprintf(out, " %d", static_cast<int>(k));
+        std::fprintf(out, "\n");
+        for (s32 n = 0; n <= kFrames; n++) {
+            if (n > 0) {
+                play()->frame_counter++;
+                Museum_Fish_Kusa_Check(aq);
+                Museum_Fish_Object_Check(aq, play());
+                for (Museum_Fish_Prv_data& f : aq->fish) {
+                    if ((f.flags & MFISH_FLAG_SHOWN) != 0) mfish_init_data[f.kind].mv(&f, play());
+                }
+            }
+            for (Museum_Fish_Prv_data& f : aq->fish) {
+                if ((f.flags & MFISH_FLAG_SHOWN) != 0) line(out, n, &f, true);
+            }
         }
     }
     std::fclose(out);
