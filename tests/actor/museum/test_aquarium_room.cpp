@@ -513,6 +513,8 @@ TEST_F(AquariumShapes, TheTablesSkeletonsWearTheirShapes) {
         EXPECT_EQ(mfish_init_data[k].animation->flag_table, mfish_shape_anime_flags[k]) << k;
         EXPECT_EQ(mfish_shape_joints[k][1].model, mfish_shape_model[k]) << k;
         EXPECT_EQ(mfish_shape_model[k][0].w1, reinterpret_cast<uintptr_t>(mfish_shape_model_v[k])) << k;
+        // A model the disc leaves empty ends at once.
+        EXPECT_EQ(mfish_shape_model[k][0].w0, static_cast<u64>(0xDF000000u)) << k;
     }
     EXPECT_EQ(mfish_init_data[35].skeleton, nullptr) << "the jellyfish wears none";
 }
@@ -550,4 +552,12 @@ TEST_F(AquariumShapes, KeysBeyondTheShapesTablesLeaveTheFishInert) {
             EXPECT_EQ(shape_calls(), 0);
         }
     }
+    // An animation that mixes the shape's tables with others' is not played
+    // from the shape's: the fish stays inert.
+    fill(6, 2);
+    s16 other_keys[6] = {1, 0, 0, 31, 0, 0};
+    cKF_ba_r_act_mus_funa_a1.key_table = other_keys;
+    show(0, 1);
+    build();
+    EXPECT_EQ(fish(0)->flags & MFISH_FLAG_SHOWN, 0);
 }
