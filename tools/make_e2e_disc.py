@@ -2050,7 +2050,7 @@ def aquarium_objects(objs):
                               [(AQUARIUM_DOOR, AQUARIUM_SCENE, 4, AQUARIUM_ENTRY_PLACE)])
     out += room_scene_objects("museum_fish", AQUARIUM_ENTRY_PLACE, [HOUSE_NPC_CONTROL_PROFILE, AQUARIUM_PROFILE],
                               [(0, MUSEUM_ENTRANCE_SCENE, 4, HALL_RETURN_PLACE)])
-    return out
+    return out + aquarium_shape_objects()
 
 
 def aquarium_layout_file():
@@ -2059,6 +2059,131 @@ def aquarium_layout_file():
     room = {x + 16 * z: 0x4000 for x, z in AQUARIUM_BACK_UNITS}
     return (layout_file() + make_field_data.layout_record(MUSEUM_ENTRANCE_LAYOUT, hall) +
             make_field_data.layout_record(AQUARIUM_LAYOUT, room))
+
+
+# ---- the aquarium's fish and weeds: the program's plain shapes ----------------
+# Each fish skeleton wears the plain shape of its own that the program keeps
+# (shape k is fish k's, then the three weeds'): a chain of 6 to 9 joints (the
+# root, the body that wears the model, the tail's joints behind it), a body
+# box the size of the fish's body with a thinner tail box, in a colour of
+# its own, and an animation of two keys that swings the body a little. The
+# weeds stand as tall green boxes. The disc fills the skeletons' and
+# animations' counts and the shapes' bytes; the pointers are the program's.
+# (skeleton, animation, scale, body height, body length) of each fish row.
+AQUARIUM_FISH_ROWS = [
+    ("funa_a1", "funa_a1", 0.01, 3.8, 7.5), ("hera_a1", "hera_a1", 0.01, 4.6, 7.0),
+    ("koi_a1", "koi_a1", 0.01, 6.0, 10.6), ("nisiki_a1", "nisiki_a1", 0.01, 6.0, 10.7),
+    ("namazu_a1", "namazu_a1", 0.011, 6.0, 13.6), ("bass_a1", "bass_a1", 0.011, 3.0, 8.0),
+    ("bassm_a1", "bassm_a1", 0.011, 4.7, 9.8), ("bassl_a1", "bassl_a1", 0.011, 5.5, 12.0),
+    ("gill_a1", "gill_a1", 0.01, 4.3, 6.1), ("onamazu_a1", "onamazu_a1", 0.012, 7.6, 19.4),
+    ("raigyo_a1", "raigyo_a1", 0.012, 9.6, 20.8), ("nigoi_a1", "nigoi_a1", 0.01, 4.8, 10.5),
+    ("ugui_a1", "ugui_a1", 0.01, 3.0, 10.6), ("oikawa_a1", "oikawa_a1", 0.01, 2.5, 7.0),
+    ("tanago_a1", "tanago_a1", 0.01, 3.5, 6.0), ("dojyo_a1", "dojyo_a1", 0.01, 4.0, 6.4),
+    ("wakasa_a1", "wakasa_a1", 0.01, 2.0, 6.0), ("ayu_a1", "ayu_a1", 0.01, 3.0, 9.8),
+    ("yamame_a1", "yamame_a1", 0.01, 3.5, 9.3), ("iwana_a1", "iwana_a1", 0.01, 2.5, 10.6),
+    ("niji_a1", "niji_a1", 0.01, 2.5, 8.8), ("ito_a1", "ito_a1", 0.012, 6.1, 19.8),
+    ("sake_a1", "sake_a1", 0.014, 6.2, 15.0), ("kingyo_a1", "kingyo_a1", 0.008, 2.2, 4.9),
+    ("pirania_a1", "pirania_a1", 0.012, 4.2, 7.0), ("aroana_a1", "aroana_a1", 0.013, 5.0, 13.4),
+    ("unagi_a1", "unagi_a2", 0.0095, 3.4, 15.0), ("donko_a1", "donko_a1", 0.012, 3.3, 8.0),
+    ("angel_a1", "angel_a1", 0.01, 5.1, 6.0), ("gupi_a1", "gupi_a1", 0.008, 2.7, 4.9),
+    ("demekin_a1", "demekin_a1", 0.008, 2.5, 4.9), ("kaseki_a1", "kaseki_a1", 0.016, 7.1, 22.8),
+    ("zari", "zari", 0.0165, 5.8, 10.4), ("kaeru_a1", "kaeru_a1", 0.01, 1.0, 1.0),
+    ("medaka_a1", "medaka_a1", 0.008, 1.5, 3.9), (None, None, 0.01, 4.0, 5.5),
+    ("suzuki_a1", "suzuki_a1", 0.012, 4.0, 11.5), ("tai_a1", "tai_a1", 0.01, 6.0, 11.4),
+    ("isidai_a1", "isidai_a1", 0.01, 5.0, 10.9), ("pira_a1", "pira_a1", 0.012, 9.3, 31.5),
+    ("hari_a1", "hari_a1", 0.01, 3.3, 8.5), ("hirame_a1", "hirame_a1", 0.01, 1.3, 11.5),
+    ("ika_a1", "ika_a1", 0.0125, 1.6, 6.8), ("kajiki_a1", "kajiki_a1", 0.01, 5.3, 18.5),
+    ("karei_a1", "karei_a1", 0.01, 1.3, 11.5), ("tako_a1", "tako_a1", 0.01, 5.0, 11.5),
+    ("tatu_a1", "tatu_a1", 0.01, 5.3, 5.5), ("aji_a1", "aji_a1", 0.01, 4.0, 9.5),
+]
+AQUARIUM_WEEDS = 3
+AQUARIUM_SHAPE_NUM = len(AQUARIUM_FISH_ROWS) + AQUARIUM_WEEDS
+AQUARIUM_JOINT_MAX = 9
+AQUARIUM_SHAPE_KEYS = 12
+AQUARIUM_SHAPE_CHANNELS = 3 + 3 * AQUARIUM_JOINT_MAX
+AQUARIUM_FISH_FRAMES, AQUARIUM_WEED_FRAMES = 40, 80
+AQUARIUM_SWING = 100  # tenths of a degree either way
+AQUARIUM_WEED_COLOUR = (30, 110, 40)
+AQUARIUM_WEED_SIZE = (300, 6000)  # width and height in model units (a hundredth of the room's)
+
+
+def aquarium_fish_colour(k):
+    """Fish k's own colour: a full hue, neighbours in the table far apart."""
+    r, g, b = colorsys.hsv_to_rgb((k * 29 % 48) / 48.0, 1.0, 1.0)
+    return tuple(int(round(255 * c)) for c in (r, g, b))
+
+
+def aquarium_fish_joints(k):
+    return 6 + k % 4
+
+
+def aquarium_fish_boxes(k):
+    """Fish k's body and tail boxes in model units, facing +z."""
+    _, _, scale, height, length = AQUARIUM_FISH_ROWS[k]
+    h, l_ = int(height / scale) // 2, int(length / scale) // 2
+    w = max(h // 2, 1)
+    colour = aquarium_fish_colour(k)
+    tail = max(l_ // 3, 1)
+    return [((-w, -h, -l_), (w, h, l_), colour),
+            ((-max(w // 3, 1), -h * 2 // 3, -l_ - tail), (max(w // 3, 1), h * 2 // 3, -l_), colour)]
+
+
+def aquarium_shape_joint_rows(k):
+    """(children, translation) of the shape's joints."""
+    if k >= len(AQUARIUM_FISH_ROWS):
+        n, step = 6, (0, AQUARIUM_WEED_SIZE[1] // 5, 0)
+    else:
+        _, _, scale, _, length = AQUARIUM_FISH_ROWS[k]
+        n = aquarium_fish_joints(k)
+        step = (0, 0, -int(length / scale) // (2 * (n - 2)))
+    rows = [(1, (0, 0, 0)), (1, (0, 0, 0))]
+    rows += [(1 if i + 1 < n else 0, step) for i in range(2, n)]
+    return rows
+
+
+def aquarium_shape_objects():
+    """The fish's and weeds' skeleton and animation counts and the plain
+    shapes' joint tables, models and animation tables."""
+    out = []
+    weeds = ["obj_museum5_kusa%d" % (i + 1) for i in range(AQUARIUM_WEEDS)]
+    for k in range(AQUARIUM_SHAPE_NUM):
+        if k < len(AQUARIUM_FISH_ROWS):
+            skeleton, animation = AQUARIUM_FISH_ROWS[k][:2]
+            if skeleton is None:
+                continue
+            skeleton, animation = "act_mus_" + skeleton, "act_mus_" + animation
+            frames = AQUARIUM_FISH_FRAMES
+        else:
+            skeleton = animation = weeds[k - len(AQUARIUM_FISH_ROWS)]
+            frames = AQUARIUM_WEED_FRAMES
+        joints = len(aquarium_shape_joint_rows(k))
+        out.append(("cKF_bs_r_" + skeleton, struct.pack(">BB14x", joints, 1), [(0, 2, RAW)]))
+        # Only the frame count: the tables' addresses stay the program's.
+        data = stand_in_animation(frames)[0]
+        out.append(("cKF_ba_r_" + animation, data, [(ANIMATION_FRAMES_OFFSET, 2, HALF)]))
+    table, fields = b"", []
+    flags, keys, counts = b"", b"", b""
+    for k in range(AQUARIUM_SHAPE_NUM):
+        rows = aquarium_shape_joint_rows(k)
+        for i in range(AQUARIUM_JOINT_MAX):
+            children, t = rows[i] if i < len(rows) else (0, (0, 0, 0))
+            fields += [(len(table) + 8, 2, RAW), (len(table) + 10, 6, HALF)]
+            table += bytes(8) + struct.pack(">BB3h", children, 0, *t)
+        # Joint 1's y rotation keyed: two keys, from one side to the other.
+        flags += bytes([0, 0x02]) + bytes(AQUARIUM_JOINT_MAX - 1)
+        last = AQUARIUM_WEED_FRAMES if k >= len(AQUARIUM_FISH_ROWS) else AQUARIUM_FISH_FRAMES
+        key_rows = [(1, -AQUARIUM_SWING, 0), (last, AQUARIUM_SWING, 0)]
+        keys += b"".join(struct.pack(">3h", *r) for r in key_rows) + bytes(2 * (AQUARIUM_SHAPE_KEYS - 6))
+        counts += struct.pack(">h", 2) + bytes(2 * (AQUARIUM_SHAPE_CHANNELS - 1))
+    out.append(("mfish_shape_joints", table, fields))
+    out.append(("mfish_shape_anime_flags", flags, [(0, len(flags), RAW)]))
+    out.append(("mfish_shape_anime_keys", keys, [(0, len(keys), HALF)]))
+    out.append(("mfish_shape_anime_key_counts", counts, [(0, len(counts), HALF)]))
+    weed = AQUARIUM_WEED_SIZE
+    shapes = [aquarium_fish_boxes(k) for k in range(len(AQUARIUM_FISH_ROWS))]
+    shapes += [[((-weed[0] // 2, 0, -weed[0] // 2), (weed[0] // 2, weed[1], weed[0] // 2), AQUARIUM_WEED_COLOUR)]] * \
+        AQUARIUM_WEEDS
+    return out + shape_objects("mfish_shape_model", shapes)
 
 
 VARIANTS["aquarium"] = (aquarium_objects, aquarium_messages, aquarium_layout_file)

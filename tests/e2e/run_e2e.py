@@ -2008,7 +2008,7 @@ def check_aquarium(lines, name):
     fish = aquarium_fish(lines)
     if 1400 in fish:
         raise Failure("%s: fish listed in the museum's hall: %s" % (name, fish[1400]))
-    for frame in (1800, 2130, 2200):
+    for frame in (1800, 2130, 2200, 2940):
         seen = fish.get(frame, {})
         if sorted(seen) != sorted(AQUARIUM_FISH_TANKS):
             raise Failure("%s: at frame %d the fish shown are %s, not %s" %
@@ -2024,6 +2024,86 @@ def check_aquarium(lines, name):
     x, z = pos.get(2130, (0.0, 0.0, 0))[:2]
     if abs(x - 260) > 20 or abs(z - 300) > 20:
         raise Failure("%s: at frame 2130 the player is at %s, not at the first sign" % (name, (x, z)))
+
+
+# The aquarium's fish on screen: the test disc dresses each fish in a plain
+# shape of its own colour (make_e2e_disc.aquarium_fish_colour), a body box
+# with a tail. Each fish the shot's [POS] listing puts wholly on the picture
+# shows at least AQUARIUM_FISH_LEAST pixels of its colour within its body's
+# reach round where the listing puts it (seen end on, a small fish still
+# shows a few times that many), and their middle lies within half a body
+# length (and a unit) of that place, whichever way the fish heads; a stage
+# names the fish that must be among them, so that a listing that puts them
+# off the picture fails too.
+AQUARIUM_FISH_LEAST = 60
+AQUARIUM_FISH_SHOT = ("fish", 2940, (0, 2, 3, 11))
+
+
+def aquarium_fish_place(fish, position, camera):
+    """The screen rectangle where fish `fish` at `position` shows, or None
+    when some of it lies off the picture."""
+    _, _, _, height, length = make_e2e_disc.AQUARIUM_FISH_ROWS[fish]
+    x, y, z = position
+    reach = 0.7 * length + 2.0
+    corners = [to_screen((x + dx, y + dy, z + dz), camera)
+               for dx in (-reach, reach) for dy in (-height, height) for dz in (-reach, reach)]
+    if None in corners:
+        return None
+    xs, ys = [c[0] for c in corners], [c[1] for c in corners]
+    place = (int(min(xs)), int(min(ys)), int(max(xs)) + 1, int(max(ys)) + 1)
+    if place[0] < 0 or place[1] < 0 or place[2] > SCREEN_W or place[3] > SCREEN_H:
+        return None
+    return place
+
+
+def aquarium_fish_shown(pixels, lines, frame, wanted):
+    """None when every fish the listing of `frame` puts on the picture shows
+    its colour there and the `wanted` fish are among them, else what is
+    wrong."""
+    camera = camera_at(lines, frame)
+    if camera is None:
+        return "no camera listed at frame %d" % frame
+    fish = aquarium_fish(lines).get(frame, {})
+    body = pixel_rows(pixels)
+    seen = []
+    for k, (_, x, y, z) in sorted(fish.items()):
+        place = aquarium_fish_place(k, (x, y, z), camera)
+        if place is None:
+            continue
+        colour = make_e2e_disc.aquarium_fish_colour(k)
+        count = sum_x = sum_y = 0
+        for py in range(place[1], place[3]):
+            row = 3 * SCREEN_W * py
+            for px in range(place[0], place[2]):
+                at = row + 3 * px
+                if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
+                    count, sum_x, sum_y = count + 1, sum_x + px, sum_y + py
+        if count < AQUARIUM_FISH_LEAST:
+            return "fish %d at %.1f,%.1f,%.1f: %d pixels of %s in %s, not %d" % (
+                k, x, y, z, count, colour, place, AQUARIUM_FISH_LEAST)
+        centre = to_screen((x, y, z), camera)
+        edge = to_screen((x + 0.5 * make_e2e_disc.AQUARIUM_FISH_ROWS[k][4] + 1.0, y, z), camera)
+        middle = (sum_x / count, sum_y / count)
+        if math.dist(middle, centre) > math.dist(edge, centre):
+            return "fish %d at %.1f,%.1f,%.1f shows round pixel %.0f,%.0f, not %.0f,%.0f" % (
+                k, x, y, z, middle[0], middle[1], centre[0], centre[1])
+        seen.append(k)
+    missing = sorted(set(wanted) - set(seen))
+    if missing:
+        return "fish %s not on the picture (listed: %s)" % (missing, sorted(fish))
+    return None
+
+
+def check_aquarium_fish(folder, name):
+    """The "fish" shot shows the first tank's fish where the run's listing
+    puts them."""
+    shot, frame, wanted = AQUARIUM_FISH_SHOT
+    with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+        lines = f.readlines()
+    _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+    problem = aquarium_fish_shown(pixels, lines, frame, wanted)
+    if problem:
+        raise Failure("%s: %s does not show the fish: %s" % (name, shot, problem))
 
 
 
@@ -3109,6 +3189,8 @@ STAGES = {
             exact("[PC] aquarium: talk 12191"),
         ],
         "check": check_aquarium,
+        # The run's folder holds its listing and its shots.
+        "card_check": check_aquarium_fish,
         "shots": {"first_fish": talk_window([make_e2e_disc.aquarium_texts()[12194]], [b"Next", b"Quit"],
                                             aquarium_panel),
                   "gone_giver": talk_window([make_e2e_disc.aquarium_texts()[12195]], [b"Next", b"Quit"],

@@ -934,5 +934,76 @@ class FollowUpRun(unittest.TestCase):
                 self.assertIn(message, str(caught.exception))
 
 
+class AquariumShapes(unittest.TestCase):
+    """The aquarium disc's fish and weeds: counts and shape bytes only, the
+    program's addresses left alone; chains of 6 to 9 joints whose animation
+    keys fit the shape's tables; each fish in a colour of its own."""
+
+    def setUp(self):
+        self.objs = {name: (data, fields) for name, data, fields in fixture.aquarium_shape_objects()}
+
+    @staticmethod
+    def written(fields):
+        return {b for off, n, _ in fields for b in range(off, off + n)}
+
+    def test_the_records_leave_the_programs_addresses(self):
+        skeletons = [n for n in self.objs if n.startswith("cKF_bs_r_")]
+        animations = [n for n in self.objs if n.startswith("cKF_ba_r_")]
+        # Every fish but the jellyfish, and the three weeds.
+        self.assertEqual((len(skeletons), len(animations)), (47 + 3, 47 + 3))
+        self.assertIn("cKF_bs_r_act_mus_zari", skeletons)
+        self.assertIn("cKF_ba_r_act_mus_unagi_a2", animations)
+        for name in skeletons:
+            data, fields = self.objs[name]
+            self.assertEqual((len(data), fields), (16, [(0, 2, fixture.RAW)]))
+            self.assertTrue(6 <= data[0] <= fixture.AQUARIUM_JOINT_MAX and data[1] == 1, name)
+        for name in animations:
+            data, fields = self.objs[name]
+            self.assertEqual(self.written(fields), {34, 35}, name)
+            self.assertGreater(struct.unpack_from(">h", data, 34)[0], 1)
+        table, fields = self.objs["mfish_shape_joints"]
+        self.assertEqual(len(table), 16 * fixture.AQUARIUM_JOINT_MAX * fixture.AQUARIUM_SHAPE_NUM)
+        self.assertEqual(self.written(fields), {b for b in range(len(table)) if b % 16 >= 8})
+        model, fields = self.objs["mfish_shape_model"]
+        size = 16 * fixture.MODEL_COMMANDS
+        self.assertEqual(len(model), size * fixture.AQUARIUM_SHAPE_NUM)
+        self.assertEqual(self.written(fields), {b for b in range(len(model)) if not 8 <= b % size < 16})
+
+    def test_each_skeleton_is_one_chain_that_its_animation_fits(self):
+        table = self.objs["mfish_shape_joints"][0]
+        flags = self.objs["mfish_shape_anime_flags"][0]
+        keys = self.objs["mfish_shape_anime_keys"][0]
+        counts = self.objs["mfish_shape_anime_key_counts"][0]
+        for k in range(fixture.AQUARIUM_SHAPE_NUM):
+            n = len(fixture.aquarium_shape_joint_rows(k))
+            at = 16 * fixture.AQUARIUM_JOINT_MAX * k
+            children = [table[at + 16 * i + 8] for i in range(fixture.AQUARIUM_JOINT_MAX)]
+            # A chain: each joint the one child of the one before, the rest empty.
+            self.assertEqual(children, [1] * (n - 1) + [0] * (fixture.AQUARIUM_JOINT_MAX - n + 1), k)
+            row = flags[(fixture.AQUARIUM_JOINT_MAX + 1) * k:][:fixture.AQUARIUM_JOINT_MAX + 1]
+            keyed = sum(bin(b).count("1") for b in row[:n])
+            self.assertEqual(keyed, 1)
+            first = struct.unpack_from(">h", counts, 2 * fixture.AQUARIUM_SHAPE_CHANNELS * k)[0]
+            self.assertLessEqual(3 * first, fixture.AQUARIUM_SHAPE_KEYS)
+            frames = struct.unpack_from(">3h3h", keys, 2 * fixture.AQUARIUM_SHAPE_KEYS * k)
+            self.assertEqual((frames[0], frames[1] == -frames[4]), (1, True))
+
+    def test_each_fish_in_a_colour_of_its_own(self):
+        slack = 2 * 12 + 1
+        colours = [fixture.aquarium_fish_colour(k) for k in range(len(fixture.AQUARIUM_FISH_ROWS))]
+        others = colours + [fixture.AQUARIUM_WEED_COLOUR, fixture.PLAYER_COLOUR, (0, 0, 0)]
+        for i, a in enumerate(colours):
+            for j, b in enumerate(others):
+                if i != j:
+                    self.assertGreater(max(abs(x - y) for x, y in zip(a, b)), slack, (i, j))
+        # The fish's boxes reach their body's length and height.
+        for k, (_, _, scale, height, length) in enumerate(fixture.AQUARIUM_FISH_ROWS):
+            (lo, hi, colour), (tail_lo, _, tail_colour) = fixture.aquarium_fish_boxes(k)
+            self.assertEqual((colour, tail_colour), (colours[k], colours[k]))
+            self.assertAlmostEqual((hi[2] - lo[2]) * scale, length, delta=2 * scale)
+            self.assertAlmostEqual((hi[1] - lo[1]) * scale, height, delta=2 * scale)
+            self.assertLess(tail_lo[2], lo[2])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -463,6 +463,49 @@ class PocketIcons(unittest.TestCase):
                                              "food_tex_table").pixels()))
 
 
+class AquariumFishShown(unittest.TestCase):
+    # The room's camera over the first tank, and two of its fish.
+    LINES = ["[POS] frame 5 camera 1 center 217,0,97 eye 217,180,357 dir -32768,6317 dist 316\n",
+             "[POS] frame 5 fish 0 tank 0 x 195.6 y 73.7 z 174.4\n",
+             "[POS] frame 5 fish 11 tank 0 x 225.9 y 103.4 z 259.9\n",
+             # The sea tank's fish lies above the picture: not asked for.
+             "[POS] frame 5 fish 31 tank 4 x 164.5 y 65.0 z 26.3\n"]
+    FISH = {0: (195.6, 73.7, 174.4), 11: (225.9, 103.4, 259.9)}
+
+    def picture(self, fish=FISH, colours=None, background=BLACK):
+        """Each fish as a square of its colour, half its length a side, round
+        where it swims."""
+        p = Picture(background)
+        camera = run_e2e.camera_at(self.LINES, 5)
+        for k, (x, y, z) in fish.items():
+            colour = (colours or {}).get(k, run_e2e.make_e2e_disc.aquarium_fish_colour(k))
+            half = run_e2e.make_e2e_disc.AQUARIUM_FISH_ROWS[k][4] / 4
+            a = run_e2e.to_screen((x - half, y + half, z), camera)
+            b = run_e2e.to_screen((x + half, y - half, z), camera)
+            for py in range(int(a[1]), int(b[1]) + 1):
+                for px in range(int(a[0]), int(b[0]) + 1):
+                    p.put(px, py, colour)
+        return p.pixels()
+
+    def test_each_fish_where_the_listing_puts_it(self):
+        self.assertIsNone(run_e2e.aquarium_fish_shown(self.picture(), self.LINES, 5, (0, 11)))
+        moved = {0: self.FISH[0], 11: (235.9, 103.4, 259.9)}
+        swapped = {0: self.FISH[11], 11: self.FISH[0]}
+        cases = [
+            ("blank", Picture().pixels(), (0, 11), "fish 0"),
+            ("the talk window only", Picture(FACE).pixels(), (0, 11), "fish 0"),
+            ("one fish drawn aside", self.picture(moved), (0, 11), "fish 11"),
+            ("the two fish swapped", self.picture(swapped), (0, 11), "fish 0"),
+            ("a fish in another's colour", self.picture(colours={0: (255, 64, 176)}), (0, 11), "fish 0"),
+            ("a wanted fish off the picture", self.picture(), (0, 11, 31), "[31]"),
+            ("no camera listed", self.picture(), (0, 11), "camera"),
+        ]
+        for what, pixels, wanted, problem in cases:
+            with self.subTest(what):
+                frame = 6 if what == "no camera listed" else 5
+                self.assertIn(problem, run_e2e.aquarium_fish_shown(pixels, self.LINES, frame, wanted) or "")
+
+
 def command_tag_picture(cursor=True, name_tag=True, face=run_e2e.COMMAND_FILL, rows=(b"Grab", b"Drop")):
     p = Picture((46, 197, 124))
     left, top = 100, 60

@@ -73,7 +73,7 @@ bool skeleton_fits(const cKF_Skeleton_R* s) {
 void kusa_ct(Museum_Fish_Keyframe* kf, s32 i) {
     kf->skeleton_data = kusa_model[i];
     kf->animation_data = kusa_anime[i];
-    if (!skeleton_fits(kf->skeleton_data)) {
+    if (!skeleton_fits(kf->skeleton_data) || !mfish_shape_fits(kf->skeleton_data, kf->animation_data)) {
         pc_log("[PC] aquarium: weed %d's skeleton has more joints than its tables; left still\n", (int)i);
         kf->skeleton_data = nullptr;
         return;

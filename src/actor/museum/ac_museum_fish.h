@@ -153,6 +153,33 @@ typedef struct Museum_Fish_actor {
     s16 circle_phase;
 } Museum_Fish_actor;
 
+// The plain shapes the fish and weed skeletons wear until the game data
+// gives their own: per skeleton a joint table whose body joint (joint 1)
+// wears one model (its commands and vertices), and the tables of a small
+// animation. Shape k is fish k's (the jellyfish has none), then the three
+// weeds'. The pointers are the program's; the counts and every other byte
+// come from the disc, so a skeleton the disc leaves empty draws nothing and
+// one whose real data comes with the game writes its own pointers over these.
+enum {
+    MFISH_SHAPE_KUSA = MFISH_NUM,
+    MFISH_SHAPE_NUM = MFISH_NUM + 3,
+    MFISH_SHAPE_COMMANDS = 32,
+    MFISH_SHAPE_VERTICES = 16,
+    MFISH_SHAPE_KEYS = 12,                         // (frame, value, tangent) of up to four keys
+    MFISH_SHAPE_CHANNELS = 3 + 3 * MFISH_JOINT_MAX // the root's translation, each joint's rotation
+};
+extern cKF_Joint_R mfish_shape_joints[MFISH_SHAPE_NUM][MFISH_JOINT_MAX];
+extern Gfx mfish_shape_model[MFISH_SHAPE_NUM][MFISH_SHAPE_COMMANDS];
+extern Vtx mfish_shape_model_v[MFISH_SHAPE_NUM][MFISH_SHAPE_VERTICES];
+extern u8 mfish_shape_anime_flags[MFISH_SHAPE_NUM][MFISH_JOINT_MAX + 1];
+extern s16 mfish_shape_anime_keys[MFISH_SHAPE_NUM][MFISH_SHAPE_KEYS];
+extern s16 mfish_shape_anime_key_counts[MFISH_SHAPE_NUM][MFISH_SHAPE_CHANNELS];
+extern s16 mfish_shape_anime_consts[MFISH_SHAPE_NUM][MFISH_SHAPE_CHANNELS];
+// Whether an animation that plays from a plain shape's tables stays within
+// them for the skeleton (all four tables one shape's, its keys and channels
+// within their sizes); true for the game's own data.
+bool mfish_shape_fits(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation);
+
 extern Actor_profile actor_profile_186;
 extern Museum_Fish_actor* MF_Control_Actor;
 extern const xyz_t suisou_pos[5];

@@ -22,7 +22,8 @@ bool mfish_util::kf_ready(const Museum_Fish_Keyframe* kf) {
 void mfish_onefish_ct(Museum_Fish_Prv_data* fish, Game_play*) {
     Museum_Fish_Keyframe* kf = &fish->keyframe;
     const cKF_Skeleton_R* s = kf->skeleton_data;
-    if (s != nullptr && (s->num_joints > MFISH_JOINT_MAX || s->num_dl_joints > MFISH_JOINT_MAX)) {
+    if (s != nullptr && (s->num_joints > MFISH_JOINT_MAX || s->num_dl_joints > MFISH_JOINT_MAX ||
+                         !mfish_shape_fits(s, kf->animation_data))) {
         // Its pose would not fit the record's tables: the fish stays inert.
         mfish_note_inert(fish->kind, "has a skeleton beyond its tables; left inert");
         fish->flags &= ~MFISH_FLAG_SHOWN;

@@ -113,7 +113,10 @@ void bass_turn_init(Museum_Fish_Prv_data* fish, Game_play*) {
     } else if ((fish->flags & MFISH_FLAG_TOUCH) != 0) {
         if (static_cast<s16>(fish->touch_angle - fish->angle.y) < 0) t = -t;
     }
-    set_turn_side(fish, t > 0);
+    // The side is added to the flags, never cleared here: a bass that turned
+    // one way and then met a wall may carry both, and a later kept-side turn
+    // then goes the positive way.
+    fish->flags |= t > 0 ? MFISH_FLAG_TURN_POS : MFISH_FLAG_TURN_NEG;
     fish->target_yaw = static_cast<s16>(fish->target_yaw + t);
     if (fqrand() < 0.25f && !wide(fish)) {
         fish->flags |= MFISH_FLAG_WIDE_SWAY;

@@ -71,13 +71,15 @@ void koi_move_smooth(Museum_Fish_Prv_data* fish) {
     add_calc_short_angle2(target, static_cast<s16>(d > 0 ? w + 0x4000 : w - 0x4000), kF06_2, max_step, 91);
 }
 
-// The cruise and peck bodies' first four steps.
+// The cruise and peck bodies' first four steps. The sway phase moves on by
+// `phase_step`, or, when that is 0, by the speed the stroke has just set.
 void stroke(Museum_Fish_Prv_data* fish, f32 aux_base, f32 aux_fraction, f32 aux_max, s32 phase_step) {
     if (abs_s(fish->sway_amp) > 3640 || fish->work_s3 > 0) {
         add_calc2(&fish->speed_aux, ((fish->sway_amp - 3640) / 364) * 0.0035f + aux_base, aux_fraction, aux_max);
         add_calc2(&fish->speed, fish->target_speed, kF06_2, 0.5f * fish->speed_aux);
     }
     add_calc_short_angle2(&fish->sway_amp, 0, kF095_4, 68, 22);
+    if (phase_step == 0) phase_step = static_cast<s32>(182.04445f * (2.0f * fish->speed / full_speed(fish) + 3.0f));
     fish->sway_phase = static_cast<s16>(fish->sway_phase + phase_step);
     ease_yaw_sway(fish, kF08_4, 455, 22);
     add_calc_short_angle2(&fish->bend, fish->yaw_step, kF08_4, 364, 22);
@@ -114,7 +116,7 @@ void koi_normal_init(Museum_Fish_Prv_data* fish, Game_play*) {
 }
 
 void koi_normal(Museum_Fish_Prv_data* fish, Game_play* play) {
-    stroke(fish, 0.03f, 0.35f, 0.05f, static_cast<s32>(182.04445f * (2.0f * fish->speed / full_speed(fish) + 3.0f)));
+    stroke(fish, 0.03f, 0.35f, 0.05f, 0);
     if (fish->speed < 0.01f && fish->sway_amp <= 181) {
         glide_or_rest(fish, play);
     } else if (fish->speed > 1.0f && (fish->flags & MFISH_FLAG_WALLS) != 0) {
@@ -134,7 +136,8 @@ void koi_turn_init(Museum_Fish_Prv_data* fish, Game_play*) {
     } else if ((fish->flags & MFISH_FLAG_TOUCH) != 0) {
         if (static_cast<s16>(fish->touch_angle - fish->angle.y) < 0) a = -a;
     }
-    set_turn_side(fish, a > 0);
+    // The side is added to the flags: only a kept side clears them first.
+    fish->flags |= a > 0 ? MFISH_FLAG_TURN_POS : MFISH_FLAG_TURN_NEG;
     fish->target_yaw = static_cast<s16>(fish->target_yaw + a);
     fish->count = fqrand() < 0.2f ? static_cast<s16>(static_cast<s32>(1.0f + 2.0f * fqrand())) : 0;
     fish->speed_aux = 0.0f;

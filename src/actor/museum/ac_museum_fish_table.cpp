@@ -1,17 +1,21 @@
 // The aquarium's table of fish: each fish's body, speeds, timers, tank,
 // skeleton and family, and the skeletons, animations and models of the
-// room. The models and skeletons are game data objects, empty until the
-// game data fills them.
+// room. The models, skeletons and animations are game data objects: the
+// skeletons and animations wear the plain shapes until the data gives
+// their own, the other models are empty until it fills them.
 #include "ac_museum_fish.h"
 
 #include "pc_data_objects.h"
 #include "graphics/evw_anime.h"
 
-#define MFISH_SKELETON(name) \
-    cKF_Skeleton_R name;      \
+// A skeleton and its animation wear plain shape k until the game data
+// gives their own.
+#define MFISH_SKELETON(name, k)                          \
+    cKF_Skeleton_R name = {0, 0, mfish_shape_joints[k]}; \
     PC_DATA_OBJECT(name)
-#define MFISH_ANIMATION(name) \
-    cKF_Animation_R name;      \
+#define MFISH_ANIMATION(name, k)                                                                           \
+    cKF_Animation_R name = {mfish_shape_anime_flags[k], mfish_shape_anime_keys[k],                        \
+                            mfish_shape_anime_key_counts[k], mfish_shape_anime_consts[k], 0, 0}; \
     PC_DATA_OBJECT(name)
 #define MFISH_MODEL(name)                                               \
     alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), 0}}; \
@@ -20,106 +24,106 @@
     Evw_Anime name[1] = {{-1, 0, -1, {}, nullptr}}; \
     PC_DATA_OBJECT(name)
 
-MFISH_SKELETON(cKF_bs_r_act_mus_aji_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_angel_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_aroana_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_ayu_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_bass_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_bassl_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_bassm_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_demekin_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_dojyo_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_donko_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_funa_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_gill_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_gupi_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_hari_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_hera_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_hirame_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_ika_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_isidai_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_ito_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_iwana_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_kaeru_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_kajiki_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_karei_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_kaseki_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_kingyo_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_koi_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_medaka_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_namazu_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_nigoi_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_niji_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_nisiki_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_oikawa_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_onamazu_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_pira_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_pirania_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_raigyo_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_sake_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_suzuki_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_tai_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_tako_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_tanago_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_tatu_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_ugui_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_unagi_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_wakasa_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_yamame_a1);
-MFISH_SKELETON(cKF_bs_r_act_mus_zari);
-MFISH_ANIMATION(cKF_ba_r_act_mus_aji_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_angel_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_aroana_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_ayu_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_bass_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_bassl_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_bassm_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_demekin_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_dojyo_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_donko_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_funa_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_gill_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_gupi_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_hari_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_hera_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_hirame_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_ika_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_isidai_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_ito_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_iwana_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_kaeru_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_kajiki_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_karei_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_kaseki_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_kingyo_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_koi_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_medaka_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_namazu_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_nigoi_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_niji_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_nisiki_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_oikawa_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_onamazu_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_pira_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_pirania_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_raigyo_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_sake_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_suzuki_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_tai_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_tako_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_tanago_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_tatu_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_ugui_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_unagi_a2);
-MFISH_ANIMATION(cKF_ba_r_act_mus_wakasa_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_yamame_a1);
-MFISH_ANIMATION(cKF_ba_r_act_mus_zari);
-MFISH_SKELETON(cKF_bs_r_obj_museum5_kusa1);
-MFISH_ANIMATION(cKF_ba_r_obj_museum5_kusa1);
-MFISH_SKELETON(cKF_bs_r_obj_museum5_kusa2);
-MFISH_ANIMATION(cKF_ba_r_obj_museum5_kusa2);
-MFISH_SKELETON(cKF_bs_r_obj_museum5_kusa3);
-MFISH_ANIMATION(cKF_ba_r_obj_museum5_kusa3);
+MFISH_SKELETON(cKF_bs_r_act_mus_aji_a1, 47);
+MFISH_SKELETON(cKF_bs_r_act_mus_angel_a1, 28);
+MFISH_SKELETON(cKF_bs_r_act_mus_aroana_a1, 25);
+MFISH_SKELETON(cKF_bs_r_act_mus_ayu_a1, 17);
+MFISH_SKELETON(cKF_bs_r_act_mus_bass_a1, 5);
+MFISH_SKELETON(cKF_bs_r_act_mus_bassl_a1, 7);
+MFISH_SKELETON(cKF_bs_r_act_mus_bassm_a1, 6);
+MFISH_SKELETON(cKF_bs_r_act_mus_demekin_a1, 30);
+MFISH_SKELETON(cKF_bs_r_act_mus_dojyo_a1, 15);
+MFISH_SKELETON(cKF_bs_r_act_mus_donko_a1, 27);
+MFISH_SKELETON(cKF_bs_r_act_mus_funa_a1, 0);
+MFISH_SKELETON(cKF_bs_r_act_mus_gill_a1, 8);
+MFISH_SKELETON(cKF_bs_r_act_mus_gupi_a1, 29);
+MFISH_SKELETON(cKF_bs_r_act_mus_hari_a1, 40);
+MFISH_SKELETON(cKF_bs_r_act_mus_hera_a1, 1);
+MFISH_SKELETON(cKF_bs_r_act_mus_hirame_a1, 41);
+MFISH_SKELETON(cKF_bs_r_act_mus_ika_a1, 42);
+MFISH_SKELETON(cKF_bs_r_act_mus_isidai_a1, 38);
+MFISH_SKELETON(cKF_bs_r_act_mus_ito_a1, 21);
+MFISH_SKELETON(cKF_bs_r_act_mus_iwana_a1, 19);
+MFISH_SKELETON(cKF_bs_r_act_mus_kaeru_a1, 33);
+MFISH_SKELETON(cKF_bs_r_act_mus_kajiki_a1, 43);
+MFISH_SKELETON(cKF_bs_r_act_mus_karei_a1, 44);
+MFISH_SKELETON(cKF_bs_r_act_mus_kaseki_a1, 31);
+MFISH_SKELETON(cKF_bs_r_act_mus_kingyo_a1, 23);
+MFISH_SKELETON(cKF_bs_r_act_mus_koi_a1, 2);
+MFISH_SKELETON(cKF_bs_r_act_mus_medaka_a1, 34);
+MFISH_SKELETON(cKF_bs_r_act_mus_namazu_a1, 4);
+MFISH_SKELETON(cKF_bs_r_act_mus_nigoi_a1, 11);
+MFISH_SKELETON(cKF_bs_r_act_mus_niji_a1, 20);
+MFISH_SKELETON(cKF_bs_r_act_mus_nisiki_a1, 3);
+MFISH_SKELETON(cKF_bs_r_act_mus_oikawa_a1, 13);
+MFISH_SKELETON(cKF_bs_r_act_mus_onamazu_a1, 9);
+MFISH_SKELETON(cKF_bs_r_act_mus_pira_a1, 39);
+MFISH_SKELETON(cKF_bs_r_act_mus_pirania_a1, 24);
+MFISH_SKELETON(cKF_bs_r_act_mus_raigyo_a1, 10);
+MFISH_SKELETON(cKF_bs_r_act_mus_sake_a1, 22);
+MFISH_SKELETON(cKF_bs_r_act_mus_suzuki_a1, 36);
+MFISH_SKELETON(cKF_bs_r_act_mus_tai_a1, 37);
+MFISH_SKELETON(cKF_bs_r_act_mus_tako_a1, 45);
+MFISH_SKELETON(cKF_bs_r_act_mus_tanago_a1, 14);
+MFISH_SKELETON(cKF_bs_r_act_mus_tatu_a1, 46);
+MFISH_SKELETON(cKF_bs_r_act_mus_ugui_a1, 12);
+MFISH_SKELETON(cKF_bs_r_act_mus_unagi_a1, 26);
+MFISH_SKELETON(cKF_bs_r_act_mus_wakasa_a1, 16);
+MFISH_SKELETON(cKF_bs_r_act_mus_yamame_a1, 18);
+MFISH_SKELETON(cKF_bs_r_act_mus_zari, 32);
+MFISH_ANIMATION(cKF_ba_r_act_mus_aji_a1, 47);
+MFISH_ANIMATION(cKF_ba_r_act_mus_angel_a1, 28);
+MFISH_ANIMATION(cKF_ba_r_act_mus_aroana_a1, 25);
+MFISH_ANIMATION(cKF_ba_r_act_mus_ayu_a1, 17);
+MFISH_ANIMATION(cKF_ba_r_act_mus_bass_a1, 5);
+MFISH_ANIMATION(cKF_ba_r_act_mus_bassl_a1, 7);
+MFISH_ANIMATION(cKF_ba_r_act_mus_bassm_a1, 6);
+MFISH_ANIMATION(cKF_ba_r_act_mus_demekin_a1, 30);
+MFISH_ANIMATION(cKF_ba_r_act_mus_dojyo_a1, 15);
+MFISH_ANIMATION(cKF_ba_r_act_mus_donko_a1, 27);
+MFISH_ANIMATION(cKF_ba_r_act_mus_funa_a1, 0);
+MFISH_ANIMATION(cKF_ba_r_act_mus_gill_a1, 8);
+MFISH_ANIMATION(cKF_ba_r_act_mus_gupi_a1, 29);
+MFISH_ANIMATION(cKF_ba_r_act_mus_hari_a1, 40);
+MFISH_ANIMATION(cKF_ba_r_act_mus_hera_a1, 1);
+MFISH_ANIMATION(cKF_ba_r_act_mus_hirame_a1, 41);
+MFISH_ANIMATION(cKF_ba_r_act_mus_ika_a1, 42);
+MFISH_ANIMATION(cKF_ba_r_act_mus_isidai_a1, 38);
+MFISH_ANIMATION(cKF_ba_r_act_mus_ito_a1, 21);
+MFISH_ANIMATION(cKF_ba_r_act_mus_iwana_a1, 19);
+MFISH_ANIMATION(cKF_ba_r_act_mus_kaeru_a1, 33);
+MFISH_ANIMATION(cKF_ba_r_act_mus_kajiki_a1, 43);
+MFISH_ANIMATION(cKF_ba_r_act_mus_karei_a1, 44);
+MFISH_ANIMATION(cKF_ba_r_act_mus_kaseki_a1, 31);
+MFISH_ANIMATION(cKF_ba_r_act_mus_kingyo_a1, 23);
+MFISH_ANIMATION(cKF_ba_r_act_mus_koi_a1, 2);
+MFISH_ANIMATION(cKF_ba_r_act_mus_medaka_a1, 34);
+MFISH_ANIMATION(cKF_ba_r_act_mus_namazu_a1, 4);
+MFISH_ANIMATION(cKF_ba_r_act_mus_nigoi_a1, 11);
+MFISH_ANIMATION(cKF_ba_r_act_mus_niji_a1, 20);
+MFISH_ANIMATION(cKF_ba_r_act_mus_nisiki_a1, 3);
+MFISH_ANIMATION(cKF_ba_r_act_mus_oikawa_a1, 13);
+MFISH_ANIMATION(cKF_ba_r_act_mus_onamazu_a1, 9);
+MFISH_ANIMATION(cKF_ba_r_act_mus_pira_a1, 39);
+MFISH_ANIMATION(cKF_ba_r_act_mus_pirania_a1, 24);
+MFISH_ANIMATION(cKF_ba_r_act_mus_raigyo_a1, 10);
+MFISH_ANIMATION(cKF_ba_r_act_mus_sake_a1, 22);
+MFISH_ANIMATION(cKF_ba_r_act_mus_suzuki_a1, 36);
+MFISH_ANIMATION(cKF_ba_r_act_mus_tai_a1, 37);
+MFISH_ANIMATION(cKF_ba_r_act_mus_tako_a1, 45);
+MFISH_ANIMATION(cKF_ba_r_act_mus_tanago_a1, 14);
+MFISH_ANIMATION(cKF_ba_r_act_mus_tatu_a1, 46);
+MFISH_ANIMATION(cKF_ba_r_act_mus_ugui_a1, 12);
+MFISH_ANIMATION(cKF_ba_r_act_mus_unagi_a2, 26);
+MFISH_ANIMATION(cKF_ba_r_act_mus_wakasa_a1, 16);
+MFISH_ANIMATION(cKF_ba_r_act_mus_yamame_a1, 18);
+MFISH_ANIMATION(cKF_ba_r_act_mus_zari, 32);
+MFISH_SKELETON(cKF_bs_r_obj_museum5_kusa1, MFISH_SHAPE_KUSA + 0);
+MFISH_ANIMATION(cKF_ba_r_obj_museum5_kusa1, MFISH_SHAPE_KUSA + 0);
+MFISH_SKELETON(cKF_bs_r_obj_museum5_kusa2, MFISH_SHAPE_KUSA + 1);
+MFISH_ANIMATION(cKF_ba_r_obj_museum5_kusa2, MFISH_SHAPE_KUSA + 1);
+MFISH_SKELETON(cKF_bs_r_obj_museum5_kusa3, MFISH_SHAPE_KUSA + 2);
+MFISH_ANIMATION(cKF_ba_r_obj_museum5_kusa3, MFISH_SHAPE_KUSA + 2);
 MFISH_MODEL(obj_suisou1_model);
 MFISH_MODEL(obj_suisou1_modelT);
 MFISH_MODEL(obj_museum5_pp_model);

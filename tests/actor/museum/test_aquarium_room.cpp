@@ -427,3 +427,137 @@ TEST_F(Aquarium, DrawOrderPutsTheLightSetBeforeTheFrogAndTanks) {
     EXPECT_GT(sea_on, 0);
     EXPECT_GT(sea_off, sea_on) << "the sea tank's model is wrapped in the special command";
 }
+
+// The plain shapes the table's own skeletons wear: empty until the data
+// fills their counts, then drawn with the shape's model on the body joint;
+// an animation whose keys outgrow the shape's tables leaves the fish inert.
+extern cKF_Skeleton_R cKF_bs_r_act_mus_funa_a1;
+extern cKF_Animation_R cKF_ba_r_act_mus_funa_a1;
+
+class AquariumShapes : public aquarium_rig::Aquarium {
+protected:
+    void SetUp() override {
+        Aquarium::SetUp();
+        save(&keep);
+    }
+    void TearDown() override {
+        restore(keep);
+        Aquarium::TearDown();
+    }
+    // Shape 0's tables (fish 0's) and its skeleton and animation records.
+    struct Saved {
+        cKF_Joint_R joints[MFISH_JOINT_MAX];
+        u8 flags[MFISH_JOINT_MAX + 1];
+        s16 keys[MFISH_SHAPE_KEYS];
+        s16 counts[MFISH_SHAPE_CHANNELS];
+        cKF_Skeleton_R skeleton;
+        cKF_Animation_R animation;
+    };
+    static void save(Saved* s) {
+        std::memcpy(s->joints, mfish_shape_joints[0], sizeof(s->joints));
+        std::memcpy(s->flags, mfish_shape_anime_flags[0], sizeof(s->flags));
+        std::memcpy(s->keys, mfish_shape_anime_keys[0], sizeof(s->keys));
+        std::memcpy(s->counts, mfish_shape_anime_key_counts[0], sizeof(s->counts));
+        s->skeleton = cKF_bs_r_act_mus_funa_a1;
+        s->animation = cKF_ba_r_act_mus_funa_a1;
+    }
+    static void restore(const Saved& s) {
+        std::memcpy(mfish_shape_joints[0], s.joints, sizeof(s.joints));
+        std::memcpy(mfish_shape_anime_flags[0], s.flags, sizeof(s.flags));
+        std::memcpy(mfish_shape_anime_keys[0], s.keys, sizeof(s.keys));
+        std::memcpy(mfish_shape_anime_key_counts[0], s.counts, sizeof(s.counts));
+        cKF_bs_r_act_mus_funa_a1 = s.skeleton;
+        cKF_ba_r_act_mus_funa_a1 = s.animation;
+    }
+    // Shape 0's tables as the disc writes them: a chain of `joints`, joint
+    // 1's y rotation keyed with `keys` keys.
+    static void fill(u8 joints, s16 keys) {
+        for (u8 i = 0; i < MFISH_JOINT_MAX; i++) {
+            mfish_shape_joints[0][i].child_count = static_cast<u8>(i + 1 < joints ? 1 : 0);
+            mfish_shape_joints[0][i].translation = {0, 0, static_cast<s16>(i > 1 ? -100 : 0)};
+        }
+        mfish_shape_anime_flags[0][1] = 0x02;
+        for (s16 k = 0; k < MFISH_SHAPE_KEYS / 3; k++) {
+            mfish_shape_anime_keys[0][3 * k] = static_cast<s16>(1 + 10 * k);
+            mfish_shape_anime_keys[0][3 * k + 1] = static_cast<s16>(k % 2 == 0 ? -100 : 100);
+        }
+        mfish_shape_anime_key_counts[0][0] = keys;
+        cKF_bs_r_act_mus_funa_a1.num_joints = joints;
+        cKF_bs_r_act_mus_funa_a1.num_dl_joints = 1;
+        cKF_ba_r_act_mus_funa_a1.frames = 31;
+    }
+    // Calls of shape 0's model in the opaque list of one draw of the room.
+    s32 shape_calls() {
+        MtxF& m = play()->projection_view_mtx;
+        std::memset(&m, 0, sizeof(m));
+        m.mf[3][3] = 1.0f;  // every point of the room on the screen's middle
+        THA_GA* opa = gfx_buf_opaque(play()->game.graph);
+        Gfx* before = THA_GA_getHeadPtr(opa);
+        Museum_Fish_Actor_draw(&aq->actor, play());
+        s32 calls = 0;
+        for (Gfx* g = before; g < THA_GA_getHeadPtr(opa); g++) {
+            calls += static_cast<u32>(g->w0) == 0xDE000000u && g->w1 == gfx_addr(mfish_shape_model[0]) ? 1 : 0;
+        }
+        return calls;
+    }
+    Saved keep{};
+};
+
+TEST_F(AquariumShapes, TheTablesSkeletonsWearTheirShapes) {
+    // Each fish's skeleton and animation point at its own shape's tables.
+    EXPECT_EQ(cKF_bs_r_act_mus_funa_a1.joint_table, mfish_shape_joints[0]);
+    EXPECT_EQ(cKF_ba_r_act_mus_funa_a1.key_table, mfish_shape_anime_keys[0]);
+    for (s32 k = 0; k < MFISH_NUM; k++) {
+        if (mfish_init_data[k].skeleton == nullptr) continue;
+        EXPECT_EQ(mfish_init_data[k].skeleton->joint_table, mfish_shape_joints[k]) << k;
+        EXPECT_EQ(mfish_init_data[k].animation->flag_table, mfish_shape_anime_flags[k]) << k;
+        EXPECT_EQ(mfish_shape_joints[k][1].model, mfish_shape_model[k]) << k;
+        EXPECT_EQ(mfish_shape_model[k][0].w1, reinterpret_cast<uintptr_t>(mfish_shape_model_v[k])) << k;
+        // A model the disc leaves empty ends at once.
+        EXPECT_EQ(mfish_shape_model[k][0].w0, static_cast<u64>(0xDF000000u)) << k;
+    }
+    EXPECT_EQ(mfish_init_data[35].skeleton, nullptr) << "the jellyfish wears none";
+}
+
+TEST_F(AquariumShapes, UnfilledDrawsNothingFilledDrawsTheBody) {
+    show(0, 1);
+    build();
+    frames(2);
+    EXPECT_NE(fish(0)->flags & MFISH_FLAG_SHOWN, 0);
+    EXPECT_EQ(shape_calls(), 0) << "a skeleton the disc leaves empty draws nothing";
+    fill(7, 2);
+    build();
+    frames(2);
+    ASSERT_NE(fish(0)->flags & MFISH_FLAG_SHOWN, 0);
+    EXPECT_EQ(shape_calls(), 1) << "the body joint wears the shape's model";
+    // The key swings joint 1's y rotation between its two keys.
+    const s16 y = fish(0)->keyframe.joint[2].y;
+    EXPECT_NE(y, 0);
+}
+
+TEST_F(AquariumShapes, KeysBeyondTheShapesTablesLeaveTheFishInert) {
+    const struct {
+        u8 joints;
+        s16 keys;
+        bool shown;
+    } cases[] = {{6, 2, true}, {9, MFISH_SHAPE_KEYS / 3, true}, {6, MFISH_SHAPE_KEYS / 3 + 1, false},
+                 {10, 2, false}};
+    for (const auto& c : cases) {
+        fill(c.joints, c.keys);
+        show(0, 1);
+        build();
+        EXPECT_EQ((fish(0)->flags & MFISH_FLAG_SHOWN) != 0, c.shown) << int(c.joints) << " joints " << c.keys;
+        frames(2);
+        if (!c.shown) {
+            EXPECT_EQ(shape_calls(), 0);
+        }
+    }
+    // An animation that mixes the shape's tables with others' is not played
+    // from the shape's: the fish stays inert.
+    fill(6, 2);
+    s16 other_keys[6] = {1, 0, 0, 31, 0, 0};
+    cKF_ba_r_act_mus_funa_a1.key_table = other_keys;
+    show(0, 1);
+    build();
+    EXPECT_EQ(fish(0)->flags & MFISH_FLAG_SHOWN, 0);
+}

@@ -1,0 +1,75 @@
+// The plain shapes the aquarium's fish and weeds wear until the game data
+// gives theirs: joint tables, one model a skeleton, and the tables of a
+// small animation. The program owns every pointer; a disc that fills only
+// the skeletons' counts and these tables' bytes shows each fish as a plain
+// figure of its own where it swims.
+#include "ac_museum_fish.h"
+
+#include "pc_data_objects.h"
+
+#include <cstdint>
+
+Vtx mfish_shape_model_v[MFISH_SHAPE_NUM][MFISH_SHAPE_VERTICES];
+PC_DATA_OBJECT(mfish_shape_model_v);
+Gfx mfish_shape_model[MFISH_SHAPE_NUM][MFISH_SHAPE_COMMANDS];
+PC_DATA_OBJECT(mfish_shape_model);
+cKF_Joint_R mfish_shape_joints[MFISH_SHAPE_NUM][MFISH_JOINT_MAX];
+PC_DATA_OBJECT(mfish_shape_joints);
+u8 mfish_shape_anime_flags[MFISH_SHAPE_NUM][MFISH_JOINT_MAX + 1];
+PC_DATA_OBJECT(mfish_shape_anime_flags);
+s16 mfish_shape_anime_keys[MFISH_SHAPE_NUM][MFISH_SHAPE_KEYS];
+PC_DATA_OBJECT(mfish_shape_anime_keys);
+s16 mfish_shape_anime_key_counts[MFISH_SHAPE_NUM][MFISH_SHAPE_CHANNELS];
+PC_DATA_OBJECT(mfish_shape_anime_key_counts);
+s16 mfish_shape_anime_consts[MFISH_SHAPE_NUM][MFISH_SHAPE_CHANNELS];
+PC_DATA_OBJECT(mfish_shape_anime_consts);
+
+namespace {
+// Each model starts with the load of its own vertices and the body joint
+// wears it; both addresses are set before any game code runs, and the
+// disc's bytes go around them.
+struct ShapeLinks {
+    ShapeLinks() {
+        for (s32 i = 0; i < MFISH_SHAPE_NUM; i++) {
+            mfish_shape_model[i][0].w0 = (u64)0xDF000000;
+            mfish_shape_model[i][0].w1 = reinterpret_cast<uintptr_t>(mfish_shape_model_v[i]);
+            mfish_shape_joints[i][1].model = mfish_shape_model[i];
+        }
+    }
+} const shape_links;
+
+// The shape whose tables an animation plays from, or -1 for other data.
+s32 shape_of(const cKF_Animation_R* a) {
+    for (s32 i = 0; i < MFISH_SHAPE_NUM; i++) {
+        if (a->flag_table == mfish_shape_anime_flags[i] || a->key_table == mfish_shape_anime_keys[i] ||
+            a->key_count_table == mfish_shape_anime_key_counts[i] || a->const_value_table == mfish_shape_anime_consts[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
+}  // namespace
+
+bool mfish_shape_fits(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation) {
+    if (skeleton == nullptr || animation == nullptr) return true;
+    const s32 k = shape_of(animation);
+    if (k < 0) return true;
+    if (animation->flag_table != mfish_shape_anime_flags[k] || animation->key_table != mfish_shape_anime_keys[k] ||
+        animation->key_count_table != mfish_shape_anime_key_counts[k] ||
+        animation->const_value_table != mfish_shape_anime_consts[k]) {
+        return false;
+    }
+    // A play reads one value a channel: the keyed ones from the keys by
+    // their counts, the others from the constants in turn.
+    const s32 joints = skeleton->num_joints;
+    if (joints > MFISH_JOINT_MAX) return false;
+    s32 keyed = 0, keys = 0;
+    for (s32 c = 0; c < 3 + 3 * joints; c++) {
+        const u8 f = animation->flag_table[c < 3 ? 0 : (c - 3) / 3];
+        const u8 bit = c < 3 ? static_cast<u8>(0x20 >> c) : static_cast<u8>(0x04 >> ((c - 3) % 3));
+        if ((f & bit) == 0) continue;
+        const s16 n = animation->key_count_table[keyed++];
+        if (n > 0) keys += n;
+    }
+    return 3 * keys <= MFISH_SHAPE_KEYS;
+}
