@@ -1463,9 +1463,53 @@ def check_first_day_again(first, again, folder, name):
     unchanged_between_saves(saved, again_saved, "her pockets, wallet and loan", "her letters", name)
 
 
-def board_text_stored(line):
-    """The board's text stored back into house 0 as the board closed."""
-    return line.startswith("[PC] hboard: house 0 text '") and line.rstrip("\n").endswith("'")
+# The Wobblet's storage window at rest: its line from (96.25, 33) of the
+# text space at 0.875, dark on the window's face, and the figure in its
+# 128 x 128 view from (39, 19) of the 320 x 240 screen (the test disc's plain
+# clay figure, make_e2e_disc.WOBBLET_SHAPES, with its dark eyes and mouth).
+WOBBLET_VIEW = (78, 38, 334, 294)  # screen pixels, end excluded
+WOBBLET_FIGURE_LEAST = 2000        # clay pixels in the view
+WOBBLET_FACE_LEAST = 150           # dark eye and mouth pixels among them
+# The message board at rest: its four lines from (46, 54) of the text space
+# in (90, 10, 130), the figure's view from (230, 6) (cut by the screen's
+# right edge).
+BOARD_VIEW = (460, 12, 640, 268)
+
+
+def board_ink(c):
+    """The board's purple text and its blend with the panel's light face."""
+    return c[2] - c[1] >= 50
+
+
+def wobblet_figure(view=WOBBLET_VIEW):
+    """A check: the view shows the clay figure with its face and no clay
+    lies outside the view."""
+    def check(pixels):
+        clay = near_colour(make_e2e_disc.WOBBLET_CLAY)
+        dark = near_colour(make_e2e_disc.WOBBLET_DARK)
+        body = pixel_rows(pixels)
+        shown = text_mask(body, view, clay)
+        if len(shown) < WOBBLET_FIGURE_LEAST:
+            return "the Wobblet's view shows %d pixels of its figure, not %d" % (len(shown), WOBBLET_FIGURE_LEAST)
+        xs, ys = [x for x, _ in shown], [y for _, y in shown]
+        face = text_mask(body, (min(xs), min(ys), max(xs) + 1, max(ys) + 1), dark)
+        if len(face) < WOBBLET_FACE_LEAST:
+            return "the Wobblet's figure shows no face (%d dark pixels)" % len(face)
+        outside = len(text_mask(body, (0, 0, SCREEN_W, SCREEN_H), clay)) - len(shown)
+        if outside > 0:
+            return "%d pixels of the Wobblet's figure lie outside its view" % outside
+        return None
+    return check
+
+
+def wobblet_window(line):
+    """A check: the Wobblet's line on its window and the figure beside it."""
+    return all_of(text_at(line, 96.25, 33, dark_text, 0.875), wobblet_figure())
+
+
+def wobblet_board(line):
+    """A check: the board's first line and the figure beside it."""
+    return all_of(text_at(line, 46, 54, board_ink), wobblet_figure(BOARD_VIEW))
 
 
 def check_commands(lines, name):
@@ -2786,10 +2830,16 @@ STAGES = {
             # The board's text, stored back into her house as it closes.
             exact("[PC] submenu: open kind 2 (0, 0)"),
             exact("[PC] submenu: open kind 10 (1, 16)"),
-            ("the board's text stored", board_text_stored),
+            exact("[PC] hboard: house 0 text 'HI FROM ANNA'"),
+            exact("[PC] submenu: end"),
+            # Opened again, the board shows the line the house holds.
+            exact("[PC] submenu: open kind 2 (0, 0)"),
+            exact("[PC] submenu: open kind 10 (1, 16)"),
+            ending(": saved shots/hboard.ppm"),
+            exact("[PC] hboard: house 0 text 'HI FROM ANNA'"),
             exact("[PC] submenu: end"),
         ],
-        "shots": {},
+        "shots": {"haniwa": wobblet_window(b"It 500 Bls"), "hboard": wobblet_board(b"HI FROM ANNA")},
         "args": [],
         "compare": [],
         "check": check_commands,
