@@ -141,6 +141,59 @@ class WobbletWindow(unittest.TestCase):
         self.assertIn("outside", run_e2e.wobblet_window(b"It 500 Bls")(p.pixels()))
 
 
+class CameraHint(unittest.TestCase):
+    def hint(self, light_switch=False, leave_out=()):
+        p = Picture()
+        for name, ((x0, y0), (x1, y1)) in run_e2e.make_e2e_disc.CAMERA_HINT_QUADS:
+            if name in leave_out or (name.startswith("elc_") and not light_switch):
+                continue
+            p.rect(160 + x0, 120 - y1, x1 - x0, y1 - y0, run_e2e.CAMERA_HINT_COLOURS[name])
+        return p.pixels()
+
+    def test_the_window_and_its_parts(self):
+        self.assertIsNone(run_e2e.camera_hint(False)(self.hint()))
+        self.assertIsNone(run_e2e.camera_hint(True)(self.hint(light_switch=True)))
+        cases = [("blank", False, Picture().pixels(), "cam_win_winT"),
+                 ("no arrow", False, self.hint(leave_out=("cam_win_yajirushi_model",)), "yajirushi"),
+                 ("no light switch", True, self.hint(), "elc_win_winT"),
+                 ("a light switch too many", False, self.hint(light_switch=True), "light switch")]
+        for what, light_switch, pixels, word in cases:
+            with self.subTest(what):
+                problem = run_e2e.camera_hint(light_switch)(pixels)
+                self.assertIsNotNone(problem)
+                self.assertIn(word, problem)
+
+
+class BellCounter(unittest.TestCase):
+    YELLOW = (255, 245, 0)
+
+    def counter(self, digits=b" 12345", face=run_e2e.COUNTER_FACE):
+        p = Picture().rect(176, 40, 104, 32, face).rect(140, 60, 40, 65, run_e2e.make_e2e_disc.PLAYER_COLOUR)
+        for x, y in run_e2e.make_e2e_disc.message_line_ink(digits, 214, 48, 0.75):
+            p.put(x, y, self.YELLOW)
+        return p.pixels()
+
+    def test_the_digits_on_the_window(self):
+        check = run_e2e.counter_shown(" 12345")
+        self.assertIsNone(check(self.counter()))
+        cases = [("blank", Picture().pixels(), "window"),
+                 ("no window", self.counter(face=BLACK), "window"),
+                 ("a digit off", self.counter(b" 12346"), "shows"),
+                 ("one place on", self.counter(b"12345 "), "shows"),
+                 ("no digits", self.counter(b""), "shows")]
+        for what, pixels, word in cases:
+            with self.subTest(what):
+                problem = check(pixels)
+                self.assertIsNotNone(problem)
+                self.assertIn(word, problem)
+
+    def test_hidden_needs_the_player_and_no_counter(self):
+        self.assertIsNone(run_e2e.counter_hidden(
+            Picture().rect(140, 60, 40, 65, run_e2e.make_e2e_disc.PLAYER_COLOUR).pixels()))
+        self.assertIn("player", run_e2e.counter_hidden(Picture().pixels()))
+        self.assertIn("counter", run_e2e.counter_hidden(self.counter()))
+
+
 class TextAt(unittest.TestCase):
     def test_a_line_over_black(self):
         check = run_e2e.text_at(b"ACE", 120, 76)
