@@ -32,6 +32,7 @@ struct Game_play;
 extern cKF_Joint_R hnw_shape_joints[mHNW_SHAPE_JOINTS];
 extern Gfx hnw_shape_model[mHNW_SHAPE_MODELS][mHNW_SHAPE_COMMANDS];
 extern Vtx hnw_shape_model_v[mHNW_SHAPE_MODELS][mHNW_SHAPE_VERTICES];
+extern cKF_Skeleton_R cKF_bs_r_hnw;
 
 struct Haniwa_actor;
 typedef void (*aHNW_PROC)(Haniwa_actor* haniwa, Game_play* play);

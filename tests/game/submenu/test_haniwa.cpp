@@ -353,10 +353,15 @@ struct Drawn {
 
 class WobbletFigure : public WobbletStorage {
 protected:
+    void SetUp() override {
+        WobbletStorage::SetUp();
+        kept_ = cKF_bs_r_hnw;
+    }
     void TearDown() override {
-        cKF_bs_r_hnw = cKF_Skeleton_R{};
+        cKF_bs_r_hnw = kept_;
         WobbletStorage::TearDown();
     }
+    cKF_Skeleton_R kept_{};
     Drawn draw_at(f32 x, f32 y) {
         Drawn d;
         Graph* graph = play()->game.graph;
