@@ -594,6 +594,9 @@ TEST(HaniwaShape, TheSkeletonWearsThePlainFigureUntilTheDataFillsIt) {
     // the root wearing the four models in turn, each model's first command
     // loading its own vertices (and only ending until filled).
     EXPECT_EQ(cKF_bs_r_hnw.joint_table, hnw_shape_joints);
+    // Unfilled, the skeleton has no joints to draw.
+    EXPECT_EQ(cKF_bs_r_hnw.num_joints, 0);
+    EXPECT_EQ(cKF_bs_r_hnw.num_dl_joints, 0);
     for (s32 j = 0; j < mHNW_SHAPE_JOINTS; j++) {
         const Gfx* want = j >= 1 && j <= mHNW_SHAPE_MODELS ? hnw_shape_model[j - 1] : nullptr;
         EXPECT_EQ(hnw_shape_joints[j].model, want) << j;
