@@ -128,8 +128,14 @@ def home_town_image():
     img[at + L.ANIMAL_LOOKS] = 0
     img[at + 12:at + 18] = HOME_VILLAGER_NAME
     img[L.NOW_NPC_MAX] = 1
+    img[HOMES + HOME_BOARD_TEXT:HOMES + HOME_BOARD_TEXT + 64] = b" " * 64
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
+
+
+# House 0's Wobblet board text: blank, as a house the game set up holds it
+# before anyone writes on the board.
+HOME_BOARD_TEXT = 8588
 
 
 # ANNA's pockets and wallet in her record; house 0's record (its owner's

@@ -2672,6 +2672,72 @@ def scenery_objects():
 SCENERY_VARIANTS = ("new_game", "first_day", "errand", "continue", "continue_early", "sights")
 
 
+# ---- the Wobblet figure's plain shape ------------------------------------------
+# The figure beside each house and beside the Wobblet's windows: seven joints
+# (a root, the body, then the body's head, two arms and a bare base with a
+# bare child), the four joints after the root wearing the program's four
+# models in turn. Boxes in model units (the figure's scale 0.01), each (low corner,
+# high corner, colour) about its joint; the joints' places are the
+# translations from their parents.
+WOBBLET_CLAY = (205, 120, 60)
+WOBBLET_DARK = (60, 30, 20)
+WOBBLET_SHAPES = [
+    [((-700, 0, -500), (700, 1400, 500), WOBBLET_CLAY)],                          # body
+    [((-550, 0, -450), (550, 900, 450), WOBBLET_CLAY),                            # head
+     ((-350, 450, 450), (-120, 700, 500), WOBBLET_DARK),                          # eyes
+     ((120, 450, 450), (350, 700, 500), WOBBLET_DARK),
+     ((-170, 120, 450), (170, 300, 500), WOBBLET_DARK)],                          # mouth
+    [((-1000, -600, -250), (-700, 0, 250), WOBBLET_CLAY)],                        # left arm
+    [((700, -600, -250), (1000, 0, 250), WOBBLET_CLAY)],                          # right arm
+]
+# (children, translation) of each joint, depth first: the body stands left
+# of the view's middle and above its foot, so that beside the Wobblet's
+# window it keeps clear of the stored items.
+WOBBLET_JOINTS = [(1, (0, 0, 0)), (4, (-1200, 2000, 0)), (0, (0, 1400, 0)), (0, (0, 1300, 0)), (0, (0, 1300, 0)),
+                  (1, (0, 0, 0)), (0, (0, 0, 0))]
+WOBBLET_MODEL_COMMANDS = 48
+WOBBLET_MODEL_VERTICES = 32
+
+
+def wobblet_shape_model(boxes):
+    """(commands, fields, vertices, fields) of one of the figure's models, as
+    shape_model's but with room for four boxes."""
+    vertices, commands = b"", [disc_models.load_vertices(0, 8 * len(boxes)), disc_models.PIPE_SYNC, TEXTURE_OFF,
+                               disc_models.combine_prim(), OPAQUE_SURFACE, GEOMETRY_PLAIN]
+    for i, (lo, hi, colour) in enumerate(boxes):
+        for x, y, z in box_vertices(((hi[0] - lo[0]) // 2, hi[1] - lo[1], (hi[2] - lo[2]) // 2)):
+            vertices += disc_models.vertex(x + (lo[0] + hi[0]) // 2, y + lo[1], z + (lo[2] + hi[2]) // 2)
+        commands.append(disc_models.set_prim(colour))
+        triangles = [tuple(8 * i + v for v in t) for t in BOX_TRIANGLES]
+        for a, b in zip(triangles[0::2], triangles[1::2]):
+            commands.append(disc_models.tri2(*a, *b))
+    commands.append(disc_models.END)
+    if len(commands) > WOBBLET_MODEL_COMMANDS or len(vertices) > 16 * WOBBLET_MODEL_VERTICES:
+        raise FixtureError("a Wobblet model of %d commands" % len(commands))
+    vertices += bytes(16 * WOBBLET_MODEL_VERTICES - len(vertices))
+    commands += [(0, 0)] * (WOBBLET_MODEL_COMMANDS - len(commands))
+    data = b"".join(disc_models.gfx(*c) for c in commands)
+    return data, [(0, 8, WORD), (16, len(data) - 16, WORD)], vertices, [(0, len(vertices), VERTEX)]
+
+
+def wobblet_figure_objects():
+    """The Wobblet skeleton's counts (seven joints, four drawn), its plain
+    shape's joint table and its models."""
+    joints, joint_fields = b"", []
+    for children, place in WOBBLET_JOINTS:
+        joint_fields += [(len(joints) + 8, 2, RAW), (len(joints) + 10, 6, HALF)]
+        joints += bytes(8) + struct.pack(">BB3h", children, 0, *place)
+    models, vertices, model_fields, vertex_fields = b"", b"", [], []
+    for boxes in WOBBLET_SHAPES:
+        m, mf, v, vf = wobblet_shape_model(boxes)
+        model_fields += [(len(models) + at, n, kind) for at, n, kind in mf]
+        vertex_fields += [(len(vertices) + at, n, kind) for at, n, kind in vf]
+        models, vertices = models + m, vertices + v
+    return [("cKF_bs_r_hnw", struct.pack(">BB14x", len(WOBBLET_JOINTS), len(WOBBLET_SHAPES)), [(0, 2, RAW)]),
+            ("hnw_shape_joints", joints, joint_fields),
+            ("hnw_shape_model", models, model_fields), ("hnw_shape_model_v", vertices, vertex_fields)]
+
+
 # ---- menus: the tag windows and the item icons --------------------------------
 # The tag windows' models, each a display list of the test disc's model
 # builder (addressing its vertices through the menus' model segment): the
@@ -2862,7 +2928,7 @@ WARNING_PANEL = ((-120, -60), (120, 60))
 WARNING_COLOURS = ((250, 250, 250), (60, 80, 160))  # edge, face
 WARNING_CURSOR = ((-8, -8), (8, 8))
 WARNING_CURSOR_COLOUR = (255, 120, 120)
-BOARD_PANEL = ((30, -128), (250, -40))
+BOARD_PANEL = ((-130, -10), (150, 100))  # round the text and beside the figure
 BOARD_COLOURS = ((120, 80, 40), (250, 240, 210))
 WOBBLET_WINDOW = ((-130, 20), (145, 112))
 WOBBLET_COLOURS = ((150, 90, 50), (240, 220, 170))
@@ -3018,6 +3084,8 @@ def build(program, nm="nm", objs=None, variant=None):
             objs = with_people(objs)
         if variant in SCENERY_VARIANTS:
             objs = objs + scenery_objects()
+        if variant in SCENERY_VARIANTS:
+            objs = objs + wobblet_figure_objects()
     section, records = layout(objs, symbols)
     anchor = symbols[ANCHOR][0]
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]

@@ -1492,9 +1492,162 @@ def check_first_day_again(first, again, folder, name):
     unchanged_between_saves(saved, again_saved, "her pockets, wallet and loan", "her letters", name)
 
 
-def board_text_stored(line):
-    """The board's text stored back into house 0 as the board closed."""
-    return line.startswith("[PC] hboard: house 0 text '") and line.rstrip("\n").endswith("'")
+# The Wobblet's storage window at rest: its line from (96.25, 33) of the
+# text space at 0.875, dark on the window's face, and the figure in its
+# 128 x 128 view from (39, 19) of the 320 x 240 screen (the test disc's plain
+# clay figure, make_e2e_disc.WOBBLET_SHAPES, with its dark eyes and mouth).
+WOBBLET_VIEW = (78, 38, 334, 294)  # screen pixels, end excluded
+WOBBLET_FIGURE_LEAST = 2000        # clay pixels in the view
+WOBBLET_FACE_LEAST = 150           # dark eye and mouth pixels among them
+# The message board at rest: its four lines from (46, 54) of the text space
+# in (90, 10, 130), the figure's view from (230, 6) (cut by the screen's
+# right edge).
+BOARD_VIEW = (460, 12, 640, 268)
+
+
+def board_ink(c):
+    """The board's purple text and its blend with the panel's light face."""
+    return c[2] - c[1] >= 50
+
+
+def wobblet_figure(view=WOBBLET_VIEW):
+    """A check: the view shows the clay figure with its face and no clay
+    lies outside the view."""
+    def check(pixels):
+        clay = near_colour(make_e2e_disc.WOBBLET_CLAY)
+        dark = near_colour(make_e2e_disc.WOBBLET_DARK)
+        body = pixel_rows(pixels)
+        shown = text_mask(body, view, clay)
+        if len(shown) < WOBBLET_FIGURE_LEAST:
+            return "the Wobblet's view shows %d pixels of its figure, not %d" % (len(shown), WOBBLET_FIGURE_LEAST)
+        xs, ys = [x for x, _ in shown], [y for _, y in shown]
+        face = text_mask(body, (min(xs), min(ys), max(xs) + 1, max(ys) + 1), dark)
+        if len(face) < WOBBLET_FACE_LEAST:
+            return "the Wobblet's figure shows no face (%d dark pixels)" % len(face)
+        outside = len(text_mask(body, (0, 0, SCREEN_W, SCREEN_H), clay)) - len(shown)
+        if outside > 0:
+            return "%d pixels of the Wobblet's figure lie outside its view" % outside
+        return None
+    return check
+
+
+def wobblet_window(line):
+    """A check: the Wobblet's line on its window and the figure beside it."""
+    return all_of(text_at(line, 96.25, 33, dark_text, 0.875), wobblet_figure())
+
+
+def wobblet_board(line):
+    """A check: the board's first line and the figure beside it."""
+    return all_of(text_at(line, 46, 54, board_ink), wobblet_figure(BOARD_VIEW))
+
+
+# The bell counter: its window (the test disc's mny_win_ueT_model in the
+# program's purple) at the upper right, its six digits in yellow from
+# (214, 48) of the text space at 0.75; the player's pink in the middle of
+# the shop's picture.
+COUNTER_FACE = (95, 50, 175)
+COUNTER_BOX = (360, 84, 552, 136)  # screen pixels inside the window
+COUNTER_FACE_SHARE = 0.5
+PLAYER_BOX = (280, 120, 360, 250)
+
+
+def counter_ink(c):
+    """The counter's yellow digits and their blend with its purple face."""
+    return c[0] >= 160 and c[2] <= 110
+
+
+DIGIT_SHOWN = 0.8  # least share of a digit's glyph pixels with ink next to them
+
+
+def read_digits(pixels, count, left, top, is_text, scale, slack=2):
+    """The digits a line of `count` characters from (left, top) shows: in
+    each character's cell the digit whose glyph the cell's ink fits best
+    (its glyph pixels with ink next to them, less the cell's ink next to
+    none of them), a space where no digit's glyph is shown."""
+    body = pixel_rows(pixels)
+    out = ""
+    around = [(ex, ey) for ex in (-1, 0, 1) for ey in (-1, 0, 1)]
+    for i in range(count):
+        x = left + i * make_e2e_disc.MSG_CODE_WIDTH * scale
+        cell = make_e2e_disc.message_line_ink(b"8", x, top, scale) | make_e2e_disc.message_line_ink(b"0", x, top, scale)
+        xs, ys = [p[0] for p in cell], [p[1] for p in cell]
+        right = int(round(2 * (x + make_e2e_disc.MSG_CODE_WIDTH * scale)))
+        ink = text_mask(body, (int(round(2 * x)), min(ys) - 1, right, max(ys) + 2), is_text)
+        # Ties of the near fit (the test font's small glyphs lie within a
+        # pixel of each other) go to the exact fit: the share of the ink on
+        # the glyph's own pixels and of the glyph's pixels inked.
+        best = ((0.0, 0.0), " ")
+        for d in b"0123456789":
+            glyph = make_e2e_disc.message_line_ink(bytes([d]), x, top, scale)
+            for dy in range(-slack, slack + 1):
+                for dx in range(-slack, slack + 1):
+                    placed = {(gx + dx, gy + dy) for gx, gy in glyph}
+                    near = {(gx + ex, gy + ey) for gx, gy in placed for ex, ey in around}
+                    covered = sum(any((gx + ex, gy + ey) in ink for ex, ey in around)
+                                  for gx, gy in placed) / len(glyph)
+                    extra = sum(1 for p in ink if p not in near) / max(1, len(ink))
+                    exact = (len(placed & ink) / len(glyph) + len(placed & ink) / max(1, len(ink))) / 2
+                    score = (covered - extra, exact)
+                    if covered >= DIGIT_SHOWN and score > best[0]:
+                        best = (score, chr(d))
+        out += best[1]
+    return out
+
+
+def counter_shown(digits):
+    """A check: the counter's window with `digits` (six places) on it."""
+    def check(pixels):
+        share = colour_share(pixels, COUNTER_BOX, near_colour(COUNTER_FACE))
+        if share < COUNTER_FACE_SHARE:
+            return "the bell counter's window covers %.0f%% of its place" % (100 * share)
+        shown = read_digits(pixels, len(digits), 214, 48, counter_ink, 0.75)
+        if shown != digits:
+            return "the bell counter shows %r, not %r" % (shown, digits)
+        return None
+    return check
+
+
+def counter_hidden(pixels):
+    """A check: the player in the shop and no counter's window or digits."""
+    if colour_share(pixels, PLAYER_BOX, near_colour(make_e2e_disc.PLAYER_COLOUR)) < 0.3:
+        return "the player is not in the middle of the shop"
+    if colour_share(pixels, COUNTER_BOX, lambda c: near_colour(COUNTER_FACE)(c) or counter_ink(c)) > 0.01:
+        return "the bell counter shows"
+    return None
+
+
+# The camera hint: the test disc's quads (make_e2e_disc.CAMERA_HINT_QUADS,
+# screen units from the centre, y up) in the colours the program gives
+# them; the light switch's parts only where the room has one.
+CAMERA_HINT_COLOURS = {"cam_win_winT_model": (40, 40, 140), "cam_win_cT_model": (245, 245, 30),
+                       "cam_win_yajirushi_model": (30, 165, 30), "cam_win_mojiT_model": (255, 255, 255),
+                       "elc_win_winT_model": (40, 40, 140), "elc_win_crossT_model": (130, 120, 140),
+                       "elc_win_moji2T_model": (255, 255, 255)}
+HINT_INSET = (8, 4)  # screen pixels kept off a quad's edges
+
+
+def hint_quad_box(corners):
+    """The screen pixels (x0, y0, x1, y1) well inside a hint's quad."""
+    (x0, y0), (x1, y1) = corners
+    return (2 * (160 + x0) + HINT_INSET[0], 2 * (120 - y1) + HINT_INSET[1],
+            2 * (160 + x1) - HINT_INSET[0], 2 * (120 - y0) - HINT_INSET[1])
+
+
+def camera_hint(light_switch):
+    """A check: the camera hint's window with its camera, arrow and text
+    parts, and its light-switch window only when `light_switch`."""
+    def check(pixels):
+        for name, corners in make_e2e_disc.CAMERA_HINT_QUADS:
+            is_window = name.endswith("_winT_model")
+            shown = colour_share(pixels, hint_quad_box(corners), near_colour(CAMERA_HINT_COLOURS[name]))
+            wanted = light_switch or not name.startswith("elc_")
+            least = 0.5 if is_window else 0.9
+            if wanted and shown < least:
+                return "the camera hint's %s covers %.0f%% of its place" % (name, 100 * shown)
+            if not wanted and is_window and shown > 0.05:
+                return "the camera hint shows the light switch's %s" % name
+        return None
+    return check
 
 
 def check_commands(lines, name):
@@ -2743,6 +2896,25 @@ STAGES = {
             "check": check_errand_again,
         },
     },
+    # The bell counter in the shop: hidden while the first job runs, shown
+    # once it is over, counting new bells up to the wallet.
+    "counter": {
+        "script": os.path.join(HERE, "counter.txt"),
+        "disc": "errand",
+        "card": ["errand_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] play_init: scene 9"),
+            ending(": saved shots/no_counter.ppm"),
+            exact("[INPUT] frame 1660: part-time job over"),
+            exact("[PC] hints: bell counter shown"),
+            exact("[INPUT] frame 1700: 12345 bells"),
+            ending(": saved shots/counter.ppm"),
+        ],
+        "shots": {"no_counter": counter_hidden, "counter": counter_shown(" 12345")},
+        "args": [],
+        "compare": [],
+    },
     "sights": {
         "script": os.path.join(HERE, "sights.txt"),
         "disc": "sights",
@@ -2892,10 +3064,16 @@ STAGES = {
             # The board's text, stored back into her house as it closes.
             exact("[PC] submenu: open kind 2 (0, 0)"),
             exact("[PC] submenu: open kind 10 (1, 16)"),
-            ("the board's text stored", board_text_stored),
+            exact("[PC] hboard: house 0 text 'HI FROM ANNA'"),
+            exact("[PC] submenu: end"),
+            # Opened again, the board shows the line the house holds.
+            exact("[PC] submenu: open kind 2 (0, 0)"),
+            exact("[PC] submenu: open kind 10 (1, 16)"),
+            ending(": saved shots/hboard.ppm"),
+            exact("[PC] hboard: house 0 text 'HI FROM ANNA'"),
             exact("[PC] submenu: end"),
         ],
-        "shots": {},
+        "shots": {"haniwa": wobblet_window(b"It 500 Bls"), "hboard": wobblet_board(b"HI FROM ANNA")},
         "args": [],
         "compare": [],
         "check": check_commands,
@@ -3181,6 +3359,9 @@ STAGES = {
             exact("[PC] play_init: scene 35"),
             exact("[PC] play_init: scene 39"),
             exact("[PC] aquarium: 6 fish shown, lights 0 1"),
+            # Indoors the camera may turn: the hint says so at the upper left.
+            exact("[PC] hints: camera hint shown"),
+            ending(": saved shots/camera_hint.ppm"),
             # The first sign's fish in its order: 0, 2 (ANNA's), 3 (a
             # past player's), 11 (ANNA's, the last).
             exact("[PC] aquarium: talk 12194"),
@@ -3191,7 +3372,8 @@ STAGES = {
         "check": check_aquarium,
         # The run's folder holds its listing and its shots.
         "card_check": check_aquarium_fish,
-        "shots": {"first_fish": talk_window([make_e2e_disc.aquarium_texts()[12194]], [b"Next", b"Quit"],
+        "shots": {"camera_hint": camera_hint(False),
+                  "first_fish": talk_window([make_e2e_disc.aquarium_texts()[12194]], [b"Next", b"Quit"],
                                             aquarium_panel),
                   "gone_giver": talk_window([make_e2e_disc.aquarium_texts()[12195]], [b"Next", b"Quit"],
                                             aquarium_panel)},

@@ -715,6 +715,46 @@ class BuildingAndItemShapes(unittest.TestCase):
             fixture.shape_model([((0, 0, 0), (1, 1, 1), (1, 2, 3))] * 3)
 
 
+class WobbletFigureData(unittest.TestCase):
+    """The Wobblet's plain figure: seven joints in one tree, four of them
+    drawn, the records around the program's addresses, and only on the
+    discs whose towns show their buildings."""
+
+    def setUp(self):
+        self.objs = {name: (data, fields) for name, data, fields in fixture.wobblet_figure_objects()}
+
+    def test_one_tree_of_seven_joints_four_drawn(self):
+        self.assertEqual(self.objs["cKF_bs_r_hnw"], (struct.pack(">BB14x", 7, 4), [(0, 2, fixture.RAW)]))
+        table, fields = self.objs["hnw_shape_joints"]
+        self.assertEqual(len(table), 16 * 7)
+        written = {b for off, n, _ in fields for b in range(off, off + n)}
+        self.assertEqual(written, {b for b in range(len(table)) if b % 16 >= 8})
+        # Walked depth first from the root, the children counts cover every
+        # joint once.
+        children = [table[16 * i + 8] for i in range(7)]
+        pending, seen = 1, 0
+        for c in children:
+            self.assertGreater(pending, 0)
+            pending += c - 1
+            seen += 1
+        self.assertEqual((pending, seen), (0, 7))
+
+    def test_the_models_fit_and_leave_the_vertex_addresses(self):
+        data, fields = self.objs["hnw_shape_model"]
+        size = 16 * fixture.WOBBLET_MODEL_COMMANDS
+        self.assertEqual(len(data), size * 4)
+        written = {b for off, n, _ in fields for b in range(off, off + n)}
+        self.assertEqual(written, {b for b in range(len(data)) if not 8 <= b % size < 16})
+        for i, boxes in enumerate(fixture.WOBBLET_SHAPES):
+            w0 = struct.unpack_from(">I", data, size * i)[0]
+            self.assertEqual(w0 >> 24, 0x01)
+            self.assertEqual(w0 >> 12 & 0xFF, 8 * len(boxes))
+        vertices, vertex_fields = self.objs["hnw_shape_model_v"]
+        self.assertEqual(len(vertices), 16 * fixture.WOBBLET_MODEL_VERTICES * 4)
+        self.assertEqual(vertex_fields, [(16 * fixture.WOBBLET_MODEL_VERTICES * i, 16 * fixture.WOBBLET_MODEL_VERTICES,
+                                          fixture.VERTEX) for i in range(4)])
+
+
 class ModelBuilder(unittest.TestCase):
     def test_a_box_loads_its_vertices_through_the_segment_and_draws_five_faces(self):
         import disc_models

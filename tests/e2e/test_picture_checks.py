@@ -92,6 +92,108 @@ class TalkWindow(unittest.TestCase):
         self.assertIn("stray", run_e2e.talk_window([b"Are you a girl?"])(p.pixels()))
 
 
+class WobbletWindow(unittest.TestCase):
+    CLAY, DARK = run_e2e.make_e2e_disc.WOBBLET_CLAY, run_e2e.make_e2e_disc.WOBBLET_DARK
+    WINDOW = (240, 220, 170)
+
+    def window(self, line=b"It 500 Bls", figure_at=(60, 52), face=True):
+        p = Picture().rect(36, 12, 264, 88, self.WINDOW)
+        if line:
+            for x, y in run_e2e.make_e2e_disc.message_line_ink(line, 96.25, 33, 0.875):
+                p.put(x, y, TEXT)
+        if figure_at:
+            x, y = figure_at
+            p.rect(x, y, 40, 46, self.CLAY)
+            if face:
+                p.rect(x + 10, y + 8, 6, 6, self.DARK).rect(x + 24, y + 8, 6, 6, self.DARK)
+        return p.pixels()
+
+    def test_the_line_and_the_figure_in_its_view(self):
+        check = run_e2e.wobblet_window(b"It 500 Bls")
+        self.assertIsNone(check(self.window()))
+        cases = [
+            ("blank", Picture().pixels(), "text"),
+            ("the window alone", self.window(line=None, figure_at=None), "text"),
+            ("the line alone", self.window(figure_at=None), "figure"),
+            ("another price", self.window(line=b"It 1200 Bls"), "text"),
+            ("a faceless figure", self.window(face=False), "face"),
+            ("the figure out of its view", self.window(figure_at=(200, 52)), "figure"),
+        ]
+        for what, pixels, word in cases:
+            with self.subTest(what):
+                problem = check(pixels)
+                self.assertIsNotNone(problem)
+                self.assertIn(word, problem)
+
+    def test_the_boards_line_and_its_figure(self):
+        check = run_e2e.wobblet_board(b"HI FROM ANNA")
+        p = Picture().rect(36, 20, 270, 100, (250, 240, 210)).line(b"HI FROM ANNA", 46, 54, (90, 10, 130))
+        self.assertIsNotNone(check(p.pixels()))
+        p.rect(252, 36, 36, 46, self.CLAY).rect(260, 44, 6, 6, self.DARK).rect(274, 44, 6, 6, self.DARK)
+        self.assertIsNone(check(p.pixels()))
+        self.assertIn("text", check(Picture().rect(252, 36, 36, 46, self.CLAY).pixels()))
+        self.assertIsNotNone(check(Picture().pixels()))
+
+    def test_clay_outside_the_view_is_no_figure_of_the_window(self):
+        p = Picture()
+        p.body = bytearray(run_e2e.pixel_rows(self.window()))
+        p.rect(250, 150, 20, 20, self.CLAY)
+        self.assertIn("outside", run_e2e.wobblet_window(b"It 500 Bls")(p.pixels()))
+
+
+class CameraHint(unittest.TestCase):
+    def hint(self, light_switch=False, leave_out=()):
+        p = Picture()
+        for name, ((x0, y0), (x1, y1)) in run_e2e.make_e2e_disc.CAMERA_HINT_QUADS:
+            if name in leave_out or (name.startswith("elc_") and not light_switch):
+                continue
+            p.rect(160 + x0, 120 - y1, x1 - x0, y1 - y0, run_e2e.CAMERA_HINT_COLOURS[name])
+        return p.pixels()
+
+    def test_the_window_and_its_parts(self):
+        self.assertIsNone(run_e2e.camera_hint(False)(self.hint()))
+        self.assertIsNone(run_e2e.camera_hint(True)(self.hint(light_switch=True)))
+        cases = [("blank", False, Picture().pixels(), "cam_win_winT"),
+                 ("no arrow", False, self.hint(leave_out=("cam_win_yajirushi_model",)), "yajirushi"),
+                 ("no light switch", True, self.hint(), "elc_win_winT"),
+                 ("a light switch too many", False, self.hint(light_switch=True), "light switch")]
+        for what, light_switch, pixels, word in cases:
+            with self.subTest(what):
+                problem = run_e2e.camera_hint(light_switch)(pixels)
+                self.assertIsNotNone(problem)
+                self.assertIn(word, problem)
+
+
+class BellCounter(unittest.TestCase):
+    YELLOW = (255, 245, 0)
+
+    def counter(self, digits=b" 12345", face=run_e2e.COUNTER_FACE):
+        p = Picture().rect(176, 40, 104, 32, face).rect(140, 60, 40, 65, run_e2e.make_e2e_disc.PLAYER_COLOUR)
+        for x, y in run_e2e.make_e2e_disc.message_line_ink(digits, 214, 48, 0.75):
+            p.put(x, y, self.YELLOW)
+        return p.pixels()
+
+    def test_the_digits_on_the_window(self):
+        check = run_e2e.counter_shown(" 12345")
+        self.assertIsNone(check(self.counter()))
+        cases = [("blank", Picture().pixels(), "window"),
+                 ("no window", self.counter(face=BLACK), "window"),
+                 ("a digit off", self.counter(b" 12346"), "shows"),
+                 ("one place on", self.counter(b"12345 "), "shows"),
+                 ("no digits", self.counter(b""), "shows")]
+        for what, pixels, word in cases:
+            with self.subTest(what):
+                problem = check(pixels)
+                self.assertIsNotNone(problem)
+                self.assertIn(word, problem)
+
+    def test_hidden_needs_the_player_and_no_counter(self):
+        self.assertIsNone(run_e2e.counter_hidden(
+            Picture().rect(140, 60, 40, 65, run_e2e.make_e2e_disc.PLAYER_COLOUR).pixels()))
+        self.assertIn("player", run_e2e.counter_hidden(Picture().pixels()))
+        self.assertIn("counter", run_e2e.counter_hidden(self.counter()))
+
+
 class TextAt(unittest.TestCase):
     def test_a_line_over_black(self):
         check = run_e2e.text_at(b"ACE", 120, 76)

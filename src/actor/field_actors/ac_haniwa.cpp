@@ -52,8 +52,9 @@ Actor_profile actor_profile_10 = {
 extern Actor_profile Haniwa_Profile __attribute__((alias("actor_profile_10")));
 
 // The figure's skeleton, its dance and its face come with the game data;
-// until they are in, the skeleton has no joints and the list only ends.
-cKF_Skeleton_R cKF_bs_r_hnw;
+// until they are in, the skeleton has no joints and the list only ends. Its
+// joint table is the plain shape's until the data gives its own.
+cKF_Skeleton_R cKF_bs_r_hnw = {0, 0, hnw_shape_joints};
 cKF_Animation_R cKF_ba_r_hnw_move;
 alignas(16) Gfx hnw_tex_model[2] = {{(u64)0xDF000000, 0}};
 alignas(32) u8 hnw_tmem_txt[2048] = {};

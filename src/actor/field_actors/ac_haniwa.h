@@ -19,6 +19,21 @@ struct Game_play;
 // The unit marker the figure leaves under its feet: 0xF10E + house.
 #define aHNW_UNIT_ITEM 0xF10E
 
+// The figure's plain shape, worn until the game data gives its own: a joint
+// table of mHNW_SHAPE_JOINTS joints whose joints 1 to mHNW_SHAPE_MODELS wear
+// one model each (the others are bare), the models' commands and their
+// vertices. `cKF_bs_r_hnw` points at the table; the pointers are the
+// program's, every other byte (the counts, the joints' children and places,
+// the commands, the vertices) comes from the disc.
+#define mHNW_SHAPE_JOINTS 7
+#define mHNW_SHAPE_MODELS 4
+#define mHNW_SHAPE_COMMANDS 48
+#define mHNW_SHAPE_VERTICES 32
+extern cKF_Joint_R hnw_shape_joints[mHNW_SHAPE_JOINTS];
+extern Gfx hnw_shape_model[mHNW_SHAPE_MODELS][mHNW_SHAPE_COMMANDS];
+extern Vtx hnw_shape_model_v[mHNW_SHAPE_MODELS][mHNW_SHAPE_VERTICES];
+extern cKF_Skeleton_R cKF_bs_r_hnw;
+
 struct Haniwa_actor;
 typedef void (*aHNW_PROC)(Haniwa_actor* haniwa, Game_play* play);
 

@@ -113,6 +113,9 @@ void mHP_set_haniwaPortrait(Submenu* submenu, Menu_info*, THA_GA* list, Graph* g
     Haniwa_Portrait_Overlay* hp = ovl->haniwa_portrait_ovl;
     if (hp == nullptr || graph == nullptr || list == nullptr || !mHP_portrait_visible(x, y)) return;
     Matrix_push();
+    // The figure stands at the origin of its own view, whatever the scene
+    // or the window left on the matrix stack.
+    MtxF_clear(get_Matrix_now());
     gfx_buf_append(list, kPipeSync, 0);
     // The view's corner in quarter pixels, as the view switch takes it.
     ovl->change_view_proc(graph, 0x900, 128, 128, 105.0f, 25.0f, 4.0f * x, 4.0f * y);

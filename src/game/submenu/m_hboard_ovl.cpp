@@ -168,7 +168,9 @@ void mHB_hboard_ovl_draw(Submenu* submenu, Game_play* play) {
     if (edit == nullptr || edit->text16 == nullptr) return;
     submenu->overlay->set_char_matrix_proc(graph);
     const mHB_layout l = mHB_layout_text(edit->text16, edit->length);
-    const f32 left = x + 46.0f + 160.0f, top = 54.0f - y + 120.0f;
+    // The text starts where the cursor's line does: screen units from the
+    // top-left corner, as the cursor and the font take them.
+    const f32 left = x + 46.0f, top = 54.0f - y;
     for (s32 line = 0; line < mHB_LINES; line++) {
         if (l.count[line] > 0) {
             mFont_SetLineStringsW(&play->game, edit->text16 + l.first[line], l.count[line], 90, 10, 130, left,

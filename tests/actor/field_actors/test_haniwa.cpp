@@ -14,6 +14,8 @@
 #include "player_records/m_home.h"
 #include "player_records/m_private.h"
 #include "submenu/m_submenu.h"
+#include "frame/m_gfx_buf.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 #include <string>
@@ -586,3 +588,28 @@ TEST_F(HaniwaSave, AFigureGoneMidWalkGivesTheControllersBack) {
 }
 
 }  // namespace
+
+TEST(HaniwaShape, TheSkeletonWearsThePlainFigureUntilTheDataFillsIt) {
+    // The program's pointers: the skeleton's table, the four joints after
+    // the root wearing the four models in turn, each model's first command
+    // loading its own vertices (and only ending until filled).
+    EXPECT_EQ(cKF_bs_r_hnw.joint_table, hnw_shape_joints);
+    // Unfilled, the skeleton has no joints to draw.
+    EXPECT_EQ(cKF_bs_r_hnw.num_joints, 0);
+    EXPECT_EQ(cKF_bs_r_hnw.num_dl_joints, 0);
+    for (s32 j = 0; j < mHNW_SHAPE_JOINTS; j++) {
+        const Gfx* want = j >= 1 && j <= mHNW_SHAPE_MODELS ? hnw_shape_model[j - 1] : nullptr;
+        EXPECT_EQ(hnw_shape_joints[j].model, want) << j;
+    }
+    for (s32 i = 0; i < mHNW_SHAPE_MODELS; i++) {
+        EXPECT_EQ(hnw_shape_model[i][0].w0, (u64)0xDF000000) << i;
+        EXPECT_EQ(hnw_shape_model[i][0].w1, gfx_addr(hnw_shape_model_v[i])) << i;
+    }
+    // Every byte around them is the disc's to fill.
+    for (const void* object : {static_cast<const void*>(&cKF_bs_r_hnw), static_cast<const void*>(hnw_shape_joints),
+                               static_cast<const void*>(hnw_shape_model), static_cast<const void*>(hnw_shape_model_v)}) {
+        PCDataObject found{};
+        EXPECT_EQ(pc_data_object_find(object, 1, &found), 1);
+        EXPECT_EQ(found.flags, 0u);
+    }
+}

@@ -353,10 +353,15 @@ struct Drawn {
 
 class WobbletFigure : public WobbletStorage {
 protected:
+    void SetUp() override {
+        WobbletStorage::SetUp();
+        kept_ = cKF_bs_r_hnw;
+    }
     void TearDown() override {
-        cKF_bs_r_hnw = cKF_Skeleton_R{};
+        cKF_bs_r_hnw = kept_;
         WobbletStorage::TearDown();
     }
+    cKF_Skeleton_R kept_{};
     Drawn draw_at(f32 x, f32 y) {
         Drawn d;
         Graph* graph = play()->game.graph;
@@ -414,6 +419,42 @@ TEST_F(WobbletFigure, DrawsOneMatrixAndModelPerDrawnJointWhileOnScreen) {
         EXPECT_EQ(d.joints, c.joints) << c.x << "," << c.y;
         EXPECT_EQ(mHP_portrait_visible(c.x, c.y), c.joints != 0);
     }
+}
+
+TEST_F(WobbletFigure, StandsAtItsViewsOriginWhateverTheMatrixStackHolds) {
+    fake_skeleton();
+    open_storage(2, 0);
+    run_to_play();
+    Graph* graph = play()->game.graph;
+    THA_GA* list = gfx_buf_overlay(graph);
+    // The first joint's matrix as drawn with the stack holding `m`.
+    auto first_joint = [&](const MtxF& m) {
+        Matrix_push();
+        *get_Matrix_now() = m;
+        const Gfx* start = THA_GA_getHeadPtr(list);
+        hp()->draw_proc(submenu(), info(), list, graph, 20.0f, 20.0f);
+        Matrix_pull();
+        TarnMtx out{};
+        for (const Gfx* g = start; g < THA_GA_getHeadPtr(list); g++) {
+            if ((u32)(g->w0 >> 24) == 0xDA && (u32)(g->w0 & 0xFFFFFFu) == 0x380003u) {
+                std::memcpy(&out, reinterpret_cast<const void*>((uintptr_t)g->w1), sizeof out);
+                break;
+            }
+        }
+        return out;
+    };
+    MtxF identity;
+    MtxF_clear(&identity);
+    MtxF scene = identity;
+    scene.mf[0][0] = 0.03f;
+    scene.mf[1][2] = -0.02f;
+    scene.mf[3][0] = -5598.0f;
+    scene.mf[3][1] = 2974.0f;
+    const TarnMtx a = first_joint(identity);
+    const TarnMtx b = first_joint(scene);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    const TarnMtx none{};
+    EXPECT_NE(std::memcmp(&a, &none, sizeof a), 0);
 }
 
 TEST_F(WobbletFigure, NothingIsDrawnWhenTheFramesMatricesAreUsedUp) {
