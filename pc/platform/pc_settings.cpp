@@ -313,7 +313,7 @@ void pc_settings_load(void) {
 // them yet. The file's comments and the menus' disabled rows both come from
 // this one table, so building a part means removing its entry here.
 static const char* const kNotBuilt[] = {
-    "touch_orientation", "touch_layout", "mp_port",    "mp_name",
+    "touch_orientation", "mp_port", "mp_name",
 };
 
 s32 pc_settings_not_built(const char* key) {
