@@ -20,6 +20,7 @@
 #include "frame/THA_GA.h"
 #include "frame/game.h"
 #include "frame/graph.h"
+#include "message/m_font.h"
 #include "scenes/scene_neighbours.h"
 #include "sdk/vi.h"
 
@@ -312,6 +313,12 @@ TEST_F(KoOskDrive, StickRepeatsAfterFifteenFramesThenEveryFive) {
         column = pc_ko_osk_state()->column;
     }
     EXPECT_EQ(moved_at, (std::vector<s32>{0, 15, 20, 25}));
+    EXPECT_EQ(pc_ko_osk_state()->column, 4u) << "right, four keys from q";
+    frame();
+    frame(0, -60, 0);
+    EXPECT_EQ(pc_ko_osk_state()->column, 3u) << "left";
+    frame(0, -39, 0);
+    EXPECT_EQ(pc_ko_osk_state()->column, 3u) << "within the dead zone";
     // Down on the stick is down a row; let go and push again moves at once.
     frame();
     frame(0, 0, -60);
@@ -409,6 +416,13 @@ TEST_F(KoOskDrive, DrawsThePanelAndOneRectanglePerKey) {
     EXPECT_EQ(last.text[0], 'Z');
     EXPECT_FLOAT_EQ(last.x, 65.5f + 21.0f * 8.0f + 1.0f);
     EXPECT_FLOAT_EQ(last.scale, 0.42f);
+    // Backspace's label "<-" (three texts before the last) centred on its key.
+    const mFont_standin_line& back = mFont_standin_lines[(mFont_standin_line_count - 4) % MFONT_STANDIN_LINES];
+    ASSERT_EQ(back.count, 2);
+    EXPECT_EQ(back.text[0], '<');
+    const f32 back_mid = 65.5f + 21.0f * 6.0f + 41.0f * 0.5f;
+    EXPECT_FLOAT_EQ(back.x, back_mid - static_cast<f32>(mFont_GetStringWidth(back.text, 2, 1)) * 0.6f * 0.5f);
+    EXPECT_FLOAT_EQ(back.y, 110.0f + 17.0f + 17.0f * 4.0f + 2.0f);
     // Shift on: its key shows it.
     u16 b = 0x0800;
     s8 x = 0, y = 0;
