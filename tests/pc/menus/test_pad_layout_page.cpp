@@ -179,6 +179,10 @@ TEST_F(PadLayoutPage, SizeButtonsClampResetAndDone) {
     pc_touch_piece_set(1, x, y, 1.95f);
     press("Bigger");
     EXPECT_FLOAT_EQ(size_of(1), 2.0f);
+    f32 after_x = 0, after_y = 0;
+    pc_touch_piece_get(1, &after_x, &after_y, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(after_x, x) << "sizing keeps the centre";
+    EXPECT_FLOAT_EQ(after_y, y);
     pc_touch_piece_set(1, x, y, 0.55f);
     press("Smaller");
     EXPECT_FLOAT_EQ(size_of(1), 0.5f);
@@ -205,6 +209,9 @@ TEST_F(PadLayoutPage, TheDpadsNameGoesUnderItAtTheTopEdge) {
                 if (v.col == 0xC0000000u && v.pos.x > c.x - 60 && v.pos.x < c.x + 60) top = std::min(top, v.pos.y);
         return top;
     };
+    // Only the D-pad and the stick are named: none by the A button.
+    const ImVec2 a = centre(0);
+    EXPECT_FALSE(name_top(a) < a.y + 80 && name_top(a) > a.y - 80) << "a name by the A button";
     const ImVec2 d = centre(9);
     f32 hh = 0;
     pc_touch_piece_get(9, nullptr, nullptr, nullptr, &hh, nullptr);
