@@ -3072,6 +3072,71 @@ def with_message_data(res, extra_texts, choices, strings=None):
             [(name, data) for name, data in texts.items() if name not in have])
 
 
+# ---- The Korean disc (the "korean" stage) ----
+# new_game's disc as the Korean patch leaves it: the patched main data module
+# "vinerya.rel.szs" at the root, which turns Korean mode on, and the Korean
+# font in the message data at the offset Korean mode reads it from. Each
+# test glyph is a box with a bar at a height of its own, so a picture tells
+# a drawn glyph from an empty cell and one glyph from another.
+KO_FONT_AT = 3352448
+KO_GLYPHS = 2390
+KO_GLYPH_W, KO_GLYPH_H = 24, 32
+KO_BOX = (2, 3, 21, 28)  # left, top, right, bottom, inclusive
+
+
+def ko_glyph_ink(glyph):
+    """The (x, y) pixels a test glyph inks."""
+    x0, y0, x1, y1 = KO_BOX
+    bar = y0 + 4 + glyph % 18
+    ink = set()
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            if x - x0 < 2 or x1 - x < 2 or y - y0 < 2 or y1 - y < 2 or y == bar:
+                ink.add((x, y))
+    return ink
+
+
+def ko_glyph(glyph):
+    """A test glyph as the Korean font keeps it: 24 x 32 pixels at two bits,
+    in 8 x 8 tiles three to a row, each row of a tile two bytes, the
+    leftmost pixel in the top bits."""
+    ink = ko_glyph_ink(glyph)
+    out = bytearray(KO_GLYPH_W * KO_GLYPH_H // 4)
+    for ty in range(4):
+        for tx in range(3):
+            block = 16 * (3 * ty + tx)
+            for k in range(16):
+                y = 8 * ty + k // 2
+                value = 0
+                for p in range(4):
+                    x = 8 * tx + (k % 2) * 4 + p
+                    value = value << 2 | (3 if (x, y) in ink else 0)
+                out[block + k] = value
+    return bytes(out)
+
+
+def with_korean_font(msg):
+    """The message data with the Korean font after it at its offset."""
+    if len(msg) > KO_FONT_AT:
+        raise FixtureError("the message data reaches past the Korean font's offset")
+    return msg + bytes(KO_FONT_AT - len(msg)) + b"".join(ko_glyph(g) for g in range(KO_GLYPHS))
+
+
+def korean_files(res, extra):
+    import make_ko_patch_fixture
+    import yaz0
+    res = [(name, with_korean_font(data) if name == "msg.bin" else data) for name, data in res]
+    return res, list(extra) + [("vinerya.rel.szs", yaz0.encode(make_ko_patch_fixture.korean_module()))]
+
+
+VARIANTS["korean"] = VARIANTS["new_game"]
+PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("korean",)
+SCENERY_VARIANTS = SCENERY_VARIANTS + ("korean",)
+# Files a variant changes or adds beside the objects and messages:
+# (resources, extra files) -> (resources, extra files).
+VARIANT_FILES = {"korean": korean_files}
+
+
 def build(program, nm="nm", objs=None, variant=None):
     """(disc image, relocation map) for the program; `variant` names a
     stage's additions (VARIANTS)."""
@@ -3099,6 +3164,8 @@ def build(program, nm="nm", objs=None, variant=None):
     choices = VARIANT_CHOICES[variant]() if variant in VARIANT_CHOICES else None
     strings = VARIANT_STRINGS[variant]() if variant in VARIANT_STRINGS else None
     res = with_message_data(res, extra_texts, choices, strings)
+    if variant in VARIANT_FILES:
+        res, extra = VARIANT_FILES[variant](res, extra)
     # No "ruvex.arc": the console stage's game cannot load, and the room
     # reports it when the scene comes back.
     iso = make_game_disc.build(res, skip=("ruvex.arc",), extra=extra, sections={"data0": (DATA_BASE, section)})

@@ -108,6 +108,12 @@ s32 MenuPage(void);
 void MenuSetPage(s32 page);
 s32 SettingsTab(void);
 void SettingsRequestTab(s32 tab);
+// The pad layout page (3): its drawing, the names it gives the pieces, the
+// piece picked (-1 none) and forgetting it (a new run, a test).
+void draw_pad_layout(void);
+const char* pad_piece_name(s32 piece);
+s32 pad_layout_picked(void);
+void pad_layout_forget(void);
 // The settings as they stood at the first opening of the run.
 const PCSettings& StartupSettings(void);
 bool restart_needed(void);

@@ -81,6 +81,7 @@ void MenuReset(void) {
     s_res_deadline = 0;
     s_town_chan = -1;
     s_install_open = s_remove_open = false;
+    pad_layout_forget();
 }
 
 s32 MenuPage(void) { return s_page; }
@@ -1081,10 +1082,8 @@ void MenuDraw(void) {
                 s_focus_first = true;
             }
             break;
-        default:
-            // The pad-layout editor is not built: back to the settings.
-            s_page = 1;
-            break;
+        case 3: draw_pad_layout(); break;
+        default: s_page = 1; break;
     }
     popup_quit();
     popup_town();

@@ -314,7 +314,6 @@ void pc_settings_load(void) {
 // this one table, so building a part means removing its entry here.
 static const char* const kNotBuilt[] = {
     "touch_orientation",
-    "touch_layout",
 };
 
 s32 pc_settings_not_built(const char* key) {
@@ -448,7 +447,7 @@ void pc_settings_save(void) {
             "# Android, full touch: 0 = turn with the phone (held upright: the portrait layout),\n"
             "# 1 = always landscape, 2 = always upright. On a PC a window taller than wide is upright\n"
             "touch_orientation = %d\n"
-            "# The pad's pieces moved or resized in Settings > Edit pad layout (not built yet) (name=x,y,size; x and y as\n"
+            "# The pad's pieces moved or resized in Settings > Gameplay > Edit pad layout (name=x,y,size; x and y as\n"
             "# fractions of the window); empty = where the game puts them\n"
             "touch_layout = %.*s\n"
             "\n",

@@ -60,7 +60,11 @@ void read_glyph(s32 glyph, u8* out) {
     const u32 base = ZW_GetAramAddress(kFontResource);
     const u64 at = kFontOffset + static_cast<u64>(glyph) * kGlyphBytes;
     if (base == 0 || at + kGlyphBytes > ZW_GetResSizeFileNo(kFontResource)) return;
-    _ZW_GetResourceAram(base + static_cast<u32>(at), out, kGlyphBytes);
+    // The ARAM transfer takes 32-byte aligned addresses only (it refuses
+    // others and leaves the glyph blank), wherever the caller's buffer is.
+    alignas(32) u8 image[kGlyphBytes];
+    _ZW_GetResourceAram(base + static_cast<u32>(at), image, kGlyphBytes);
+    memcpy(out, image, kGlyphBytes);
 }
 
 }  // namespace

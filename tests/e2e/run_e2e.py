@@ -2308,6 +2308,86 @@ def check_ko_wait(lines, name):
         raise Failure("%s: 'The Korean patch is installed.' did not come before its popup's picture" % name)
 
 
+# ---- The Korean on-screen keyboard (the "korean" stage) ----
+
+def ko_glyph_of(char):
+    """The Korean font's glyph of a syllable: its place in the character
+    set's order (KS X 1001's, as EUC-KR encodes it)."""
+    lead, trail = char.encode("euc_kr")
+    return (lead - 0xB0) * 94 + trail - 0xA1
+
+
+def ko_line_ink(text, left, top, scale=1.0):
+    """The screen pixels the test disc's Korean glyphs of `text` cover when
+    drawn at (left, top) of the text space, a full cell apart."""
+    unit = 2 * scale
+    ink = set()
+    for i, char in enumerate(text):
+        x0 = 2 * (left + i * make_e2e_disc.KO_GLYPH_W * scale)
+        for gx, gy in make_e2e_disc.ko_glyph_ink(ko_glyph_of(char)):
+            for px in range(int(round(x0 + gx * unit)), int(round(x0 + (gx + 1) * unit))):
+                for py in range(int(round(2 * top + gy * unit)), int(round(2 * top + (gy + 1) * unit))):
+                    ink.add((px, py))
+    return ink
+
+
+def ko_text_at(text, left, top, is_text, scale=1.0, slack=6, covered_least=TEXT_COVERED, near=0,
+               stray_most=TEXT_STRAY):
+    """A check: the Korean line drawn at (left, top) of the text space, each
+    glyph's box and bar where they are (a glyph with its bar elsewhere, or
+    none, fails). `near` counts a glyph pixel as shown when a text pixel is
+    that far from it (small scales round the strokes)."""
+    def check(pixels):
+        ink = ko_line_ink(text, left, top, scale)
+        xs, ys = [x for x, _ in ink], [y for _, y in ink]
+        shown = text_mask(pixel_rows(pixels), (min(xs) - slack - 3, min(ys) - slack - 3, max(xs) + slack + 4,
+                                               max(ys) + slack + 4), is_text)
+        around = [(ex, ey) for ex in range(-near, near + 1) for ey in range(-near, near + 1)]
+        best = (0.0, 1.0)
+        for dy in range(-slack, slack + 1):
+            for dx in range(-slack, slack + 1):
+                covered = sum(any((x + dx + ex, y + dy + ey) in shown for ex, ey in around)
+                              for x, y in ink) / len(ink)
+                if covered < best[0]:
+                    continue
+                lit = {(x + dx + ex, y + dy + ey) for x, y in ink for ex, ey in around + [(0, 0)]}
+                x0, y0, x1, y1 = min(xs) + dx, min(ys) + dy, max(xs) + dx, max(ys) + dy
+                stray = sum(1 for x, y in shown if x0 <= x <= x1 and y0 <= y <= y1 and (x, y) not in lit) / len(ink)
+                if (covered, -stray) > (best[0], -best[1]):
+                    best = (covered, stray)
+        if best[0] >= covered_least and best[1] <= stray_most:
+            return None
+        return "the Korean text %r at (%g, %g) not shown: %.0f%% of its glyphs, %.0f%% stray" % (
+            text, left, top, 100 * best[0], 100 * best[1])
+    return check
+
+
+def ko_keyboard_panel(c):
+    """The keyboard's panel (40, 60, 110) at alpha 200 over the scene and
+    the faces of its keys: blues."""
+    r, g, b = c
+    return b >= 80 and b >= r + 25 and b >= g + 15
+
+
+def ko_mode_label(c):
+    """The keyboard's mode label (255, 235, 120) and its blend with the
+    panel at the glyphs' edges."""
+    r, g, b = c
+    return r >= 150 and g >= 140 and r >= b + 40
+
+
+def ko_keyboard_shown(pixels):
+    """The keyboard's panel at its place, 217 x 105 from (51.5, 130) of the
+    text space, fills the most of it."""
+    body = pixel_rows(pixels)
+    inner = (2 * 52 + 8, 2 * 130 + 8, 2 * 268 - 8, 2 * 235 - 8)
+    panel = len(text_mask(body, inner, ko_keyboard_panel)) / ((inner[2] - inner[0]) * (inner[3] - inner[1]))
+    # Only the labels and the lit key are not blue.
+    if panel < 0.8:
+        return "the Korean keyboard's panel covers %.0f%% of its place" % (100 * panel)
+    return None
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -2601,6 +2681,33 @@ STAGES = {
             exact("[PC] play_init: scene 19"),
         ],
         "shots": {"pad": pad_labels_shown(True), "hidden": pad_labels_shown(False)},
+        "args": [],
+        "compare": [],
+    },
+    # new_game's start from the Korean disc: the name typed in Hangul on the
+    # Korean on-screen keyboard.
+    "korean": {
+        "script": os.path.join(HERE, "korean.txt"),
+        "disc": "korean",
+        "order": [
+            exact("[PC] Korean patch detected"),
+            exact("[PC] submenu: open kind 4 (0, 0)"),
+            ending(": saved shots/keyboard.ppm"),
+            # 갈가: the syllables as the Korean character set codes them.
+            exact("[PC] submenu: line edit mode 0: 00 D2 00 CE 20 20"),
+            exact("[INPUT] frame 950: choice 0 of 3"),
+        ],
+        # The keyboard in the name editor's place, its mode label 한글
+        # (scale 0.6, at the panel's corner); the name's glyphs (갈 written,
+        # 가 held) where the editor draws the name.
+        "shots": {"keyboard": all_of(ko_keyboard_shown,
+                                     # 가가 or 가갈 show 96% and 92% with a
+                                     # bar astray (the cursor stands on the
+                                     # second cell).
+                                     ko_text_at("갈가", 122, 76, lit_text, covered_least=0.98, stray_most=0.07),
+                                     # At 0.6 the strokes round: 영문 shows 65%.
+                                     ko_text_at("한글", 57.5, 133, ko_mode_label, scale=0.6, near=1,
+                                                covered_least=0.7))},
         "args": [],
         "compare": [],
     },

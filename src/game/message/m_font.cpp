@@ -1,5 +1,6 @@
 // Fonts: metrics, the text projection and the record of the lines asked for.
 #include "m_font.h"
+#include "m_font_pc_hooks.h"
 
 #include <cstring>
 
@@ -261,6 +262,25 @@ void mFont_SetMarkChar(Game* game, s32 mark, u8 r, u8 g, u8 b, u8 alpha, f32 x, 
 void mFont_Main_start(Graph*) {}
 
 void mFont_SetTextList(THA_GA* list) { text_target = list; }
+
+// The primitive colour alone over the rectangle, the texture unused; the
+// pipe syncs keep it from bleeding into the texts around it.
+void mFont_SetFlatRect(Game* game, u8 r, u8 g, u8 b, u8 alpha, f32 x, f32 y, f32 w, f32 h) {
+    THA_GA* buf = font_list(game, 1.0f, 1.0f);
+    if (buf == nullptr || !(w > 0.0f) || !(h > 0.0f)) return;
+    const f32 cut_x = x < 0.0f ? -x : 0.0f, cut_y = y < 0.0f ? -y : 0.0f;
+    if (cut_x >= w || cut_y >= h) return;
+    const u32 ulx = static_cast<u32>((x + cut_x) * 4.0f), uly = static_cast<u32>((y + cut_y) * 4.0f);
+    const u32 lrx = static_cast<u32>((x + w) * 4.0f), lry = static_cast<u32>((y + h) * 4.0f);
+    gfx_buf_append(buf, 0xE7000000u, 0);
+    gfx_buf_append(buf, 0xEF000C30u, 0x00504244u);
+    gfx_buf_append(buf, 0xFCFFFFFFu, 0xFFFDF6FBu);
+    gfx_buf_append(buf, 0xFA000000u, static_cast<u32>(r) << 24 | g << 16 | b << 8 | alpha);
+    gfx_buf_append(buf, 0xE4000000u | (lrx & 0xFFF) << 12 | (lry & 0xFFF), (ulx & 0xFFF) << 12 | (uly & 0xFFF));
+    gfx_buf_append(buf, 0xE1000000u, 0);
+    gfx_buf_append(buf, 0xF1000000u, 1024u << 16 | 1024u);
+    gfx_buf_append(buf, 0xE7000000u, 0);
+}
 
 namespace {
 // List 1 is the 2-D overlay (font) list; any other the opaque scene list.

@@ -565,12 +565,12 @@ TEST_F(Menus, EverySettingsPlaceTheFilesNameIsATabOrSaysItIsNotBuilt) {
     EXPECT_GE(seen, 3);
     // Keys nothing reads say so, right above them.
     const std::string text = pi_test::read_text("settings.ini");
-    for (const char* key : {"touch_orientation", "touch_layout"}) {
+    for (const char* key : {"touch_orientation"}) {
         EXPECT_TRUE(pc_settings_not_built(key)) << key;
         const std::string line = std::string("# (not built yet: nothing reads this setting)\n") + key + " = ";
         EXPECT_NE(text.find(line), std::string::npos) << key;
     }
-    for (const char* key : {"minimap", "auto_update", "update_skip", "text_input", "touch_controls", "mp_port", "mp_name"}) {
+    for (const char* key : {"minimap", "auto_update", "update_skip", "text_input", "touch_controls", "mp_port", "mp_name", "touch_layout"}) {
         EXPECT_FALSE(pc_settings_not_built(key)) << key;
         EXPECT_EQ(text.find(std::string("# (not built yet: nothing reads this setting)\n") + key), std::string::npos);
     }
@@ -749,9 +749,9 @@ TEST_F(MenuPages, AFailedUpdateLinksToTheReleasesPage) {
     frame();
     frame();
     // The log ends with the first window that ends: this frame draws no page
-    // (the page that is not built goes back to the settings) so the popup's
+    // (a page that does not exist goes back to the settings) so the popup's
     // is the one taken.
-    gui::MenuSetPage(3);
+    gui::MenuSetPage(99);
     static std::string s_logged;
     s_logged.clear();
     ImGuiIO& io = ImGui::GetIO();

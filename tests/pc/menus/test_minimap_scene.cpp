@@ -12,6 +12,7 @@
 #include "submenu/m_submenu.h"
 #include "pc_input_script.h"
 #include "pc_main.h"
+#include "pc_platform.h"
 #include "pc_port_menus.h"
 #include "pc_settings.h"
 #include "sdk/vi.h"
@@ -210,6 +211,73 @@ TEST_F(MinimapScene, ASecondPressHoldsBForThreeFramesToCloseTheMap) {
         EXPECT_EQ(buttons, 0);
     }
     pc_frame_counter = old_counter;
+}
+
+}  // namespace
+
+// The on-screen pad's finger routing, declared here: its header's names
+// clash with the key bindings' in a batch with the other menu tests.
+void pc_touch_set_clock(u32 (*clock)(void));
+void pc_touch_pad_reset(void);
+void pc_touch_layout_forget(void);
+
+namespace {
+
+u32 g_touch_ms = 0;
+u32 touch_clock(void) { return g_touch_ms; }
+
+// A finger on the minimap with the on-screen pad on: a tap (at most 300 ms,
+// moved less than 3 % of the window's smaller side) opens the map once; a
+// longer press or a slide is not a tap.
+TEST_F(MinimapScene, ATapThroughThePadsFingersOpensTheMapOnce) {
+    const s32 old_w = g_pc_window_w, old_h = g_pc_window_h, old_touch = g_pc_settings.touch_controls;
+    g_pc_window_w = 1280;
+    g_pc_window_h = 720;
+    g_pc_settings.touch_controls = 1;
+    pc_touch_layout_forget();
+    pc_touch_set_clock(touch_clock);
+    struct Case {
+        const char* name;
+        u32 held_ms;
+        f32 moved_px;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a tap", 120, 0.0f, true},
+        {"a tap of 300 ms", 300, 0.0f, true},
+        {"a press of 301 ms", 301, 0.0f, false},
+        {"a tap that moved 20 pixels", 100, 20.0f, true},
+        {"a slide of 23 pixels", 100, 23.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        pc_touch_pad_reset();
+        for (s32 i = 0; i < 8; i++) frame();
+        // A point of the minimap, found on a grid of the window.
+        f32 fx = -1.0f, fy = -1.0f;
+        for (s32 gy = 1; gy < 72 && fx < 0.0f; gy++)
+            for (s32 gx = 1; gx < 128 && fx < 0.0f; gx++)
+                if (pc_minimap_at(gx / 128.0f, gy / 72.0f)) fx = gx / 128.0f, fy = gy / 72.0f;
+        ASSERT_GE(fx, 0.0f) << "the minimap shows";
+        g_touch_ms = 5000;
+        pc_touch_finger_down(3, fx, fy);
+        g_touch_ms += c.held_ms;
+        pc_touch_finger_move(3, fx + c.moved_px / 1280.0f, fy);
+        pc_touch_finger_up(3);
+        frame();
+        EXPECT_EQ(play->submenu.menu_kind == mSM_OVL_MAP, c.opens);
+        // Nothing more is asked of the map by that finger.
+        play->submenu.menu_kind = 0;
+        frame();
+        EXPECT_NE(play->submenu.menu_kind, mSM_OVL_MAP);
+    }
+    pc_touch_set_clock(nullptr);
+    pc_touch_pad_reset();
+    g_pc_settings.touch_controls = old_touch;
+    g_pc_window_w = old_w;
+    g_pc_window_h = old_h;
+    pc_touch_layout_forget();
 }
 
 }  // namespace
