@@ -22,6 +22,11 @@ struct Design_Overlay {
     u8 color;       // 1-15
     u8 paint_kind;  // 0-5
     u8 undo_toggle;
+    // The cursor on screen and under the stick, the pen and the palette.
+    f32 cursor_scr_x, cursor_scr_y;
+    f32 analog_x, analog_y;
+    u8 pen_size;    // 0-2
+    u8 palette_no;  // 0-15
 };
 
 // Byte of a pixel in the tiled layout; even x is its high nibble.
