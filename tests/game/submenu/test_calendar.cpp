@@ -244,6 +244,11 @@ TEST_F(CalendarRecord, GridMarks) {
     EXPECT_EQ(mCD_make_icon(2005, 8, 13, 2), 0) << "twelve months back";
     EXPECT_EQ(mCD_make_icon(2007, 8, 13, 2), 0) << "next year";
     EXPECT_EQ(mCD_GetIntervalMonths(2006, 8, 2005, 9), -11);
+    // No record and no such month mark nothing.
+    EXPECT_EQ(mCD_soncho_chk(2006, 8, 3, 4), 0);
+    EXPECT_EQ(mCD_visiter_chk(4, 8, 3), 0);
+    EXPECT_EQ(mCD_soncho_chk(2006, 13, 3, 2), 0);
+    EXPECT_EQ(mCD_visiter_chk(2, 0, 3), 0);
 }
 
 TEST_F(CalendarRecord, LoadedRecordsOutOfRangeAreZeroed) {
