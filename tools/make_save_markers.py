@@ -41,7 +41,7 @@ PRIVATE_FIELDS = [("sex", 16, 1), ("face", 17, 1), ("converted", 18, 1), ("reset
                   ("wall_collect0", 4412, 4), ("carpet_collect0", 4424, 4), ("paper_collect0", 4436, 4),
                   ("music_collect0", 4444, 4), ("music_byte23", 4467, 1), ("map0_id", 4474, 2),
                   ("bank", 4532, 4), ("design0", 4544, 1), ("design_order0", 8896, 1), ("state_flags", 8904, 4),
-                  ("calendar_year", 9004, 2), ("trophy", 9012, 4), ("sunburn_rank", 9032, 1),
+                  ("calendar_last_year", 9008, 2), ("trophy", 9012, 4), ("sunburn_rank", 9032, 1),
                   ("present_state", 9048, 2), ("kanji_level", 9051, 1), ("trophy2", 9056, 4),
                   ("letter_card0", 9064, 1), ("birthday_msg0", 9120, 1), ("birthday_msg_flags", 9800, 2),
                   ("pwd_info0", 9804, 1), ("music_live_version", 9864, 2)]

@@ -7,6 +7,7 @@
 #include "player_records/m_personal_id_types.h"
 #include "villagers/m_quest_types.h"
 #include "villagers/m_mail_types.h"
+#include "submenu/m_calendar_types.h"
 
 #define PRIVATE_INFO_SIZE 9888
 #define mPr_POCKETS_NUM 15
@@ -111,12 +112,7 @@ struct Private_info {
     u8 design[mPr_DESIGN_NUM][544];
     u8 design_order[mPr_DESIGN_NUM];
     u32 state_flags;
-    u32 calendar[2][12];
-    u16 calendar_year;
-    u8 calendar_warning;
-    u8 pad_9007;
-    u8 calendar_welcome[3];
-    u8 pad_9011;
+    Calendar_info calendar;
     u32 trophy;
     u8 sister_days[6];
     u8 radio[6];
@@ -138,4 +134,5 @@ struct Private_info {
     u8 pad_9866[22];
 };
 static_assert(sizeof(Private_info) == PRIVATE_INFO_SIZE, "Private_info keeps its save size");
+static_assert(__builtin_offsetof(Private_info, calendar) == 8908, "calendar record in the player record");
 #define PRIVATE_INFO_DESTINY_KIND 4116

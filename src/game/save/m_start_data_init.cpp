@@ -34,6 +34,7 @@
 #include "field/m_random_field.h"
 #include "message/m_string.h"
 #include "services/m_time.h"
+#include "submenu/m_calendar.h"
 #include "villagers/m_town_tune.h"
 #include "frame/game.h"
 #include "frame/game_neighbours.h"
@@ -403,6 +404,7 @@ void mSDI_StartInitAfter(Game* game, s32 renew_reserve, s32 mode, s32 list_flag)
     mNpc_ClearIslandNpcRoomData();
     mFM_SetIslandNpcRoomData(game, list_flag);
 
+    mCD_calendar_check_loaded();
     mCD_calendar_wellcome_on();
     mBm_check_birthday_msg();
 

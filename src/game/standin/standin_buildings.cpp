@@ -6,5 +6,4 @@
 //
 // ---- the buildings' steps of a game start: no mask cat to set up ----
 #include "save/start_neighbours.h"
-__attribute__((weak)) void mDE_maskcat_init(Mask_cat_info*) {}
 

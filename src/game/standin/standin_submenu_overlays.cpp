@@ -2,15 +2,10 @@
 #include "submenu/m_submenu_programs.h"
 #include "submenu/submenu_neighbours.h"
 
-// ---- the calendar, notice, letter and mail steps of a game start: none ----
+// ---- the notice, letter and mail steps of a game start: none ----
 #include "save/start_neighbours.h"
-__attribute__((weak)) void mCD_calendar_wellcome_on(void) {}
-__attribute__((weak)) void mCD_calendar_clear(s32) {}
 __attribute__((weak)) void mAP_decide_today_hby_game(void) {}
 __attribute__((weak)) void mEA_InitLetterScanla(void) {}
-
-// ---- the diary records: diaries start blank ----
-__attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
 
 // ---- the menu programs of this subsystem: each opens as the placeholder
 // program (slides in, closes on B or START with nothing chosen) ----
@@ -21,13 +16,10 @@ __attribute__((weak)) void mDi_init_diary(void* diary) { (void)diary; }
     STANDIN void prefix##set_proc(Submenu* submenu) { mSM_placeholder_set_proc(submenu); }
 
 STANDIN_PROGRAM(mCM_cpmail_ovl_, mSM_OVL_CPMAIL)
-STANDIN_PROGRAM(mCW_cpwarning_ovl_, mSM_OVL_CPWARNING)
 STANDIN_PROGRAM(mCE_cpedit_ovl_, mSM_OVL_CPEDIT)
 STANDIN_PROGRAM(mCL_catalog_ovl_, mSM_OVL_CATALOG)
 STANDIN_PROGRAM(mCO_cporiginal_ovl_, mSM_OVL_CPORIGINAL)
 STANDIN_PROGRAM(mDE_design_ovl_, mSM_OVL_DESIGN)
-STANDIN_PROGRAM(mDI_diary_ovl_, mSM_OVL_DIARY)
-STANDIN_PROGRAM(mCD_calendar_ovl_, mSM_OVL_CALENDAR)
 
 // The design package's mask editor is not built: the design menu of the
 // trip carriage is the placeholder, which leaves the masked cat's face blank.
@@ -49,8 +41,3 @@ __attribute__((weak)) void* mCO_get_card_data(void) { return l_mCO_card_data; }
 __attribute__((weak)) s32 mCO_get_cancel_flg(void) { return 1; }
 __attribute__((weak)) s32 mCO_get_change_flg(void) { return 0; }
 
-// ---- the calendar's marks of the chief's events: no day is marked until
-// the calendar overlay is built ----
-__attribute__((weak)) s32 mCD_calendar_event_check(s32, s32, s32, s32, s32) { return 0; }
-__attribute__((weak)) void mCD_calendar_event_on(u16, u8, u8, u8) {}
-__attribute__((weak)) void mCD_calendar_check_delete(s32, u16, u8, u8) {}

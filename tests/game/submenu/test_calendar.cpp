@@ -1,0 +1,583 @@
+// The calendar record and its services (marks, pruning, the event window,
+// repairing a loaded record) and the calendar menu: pages against a table of
+// Python's calendar, events, birthday, marks, leafing and the diary's rights.
+#include "menu_bench.h"
+
+#include "frame/m_common_data.h"
+#include "player_records/m_private.h"
+#include "services/lb_rtc.h"
+#include "submenu/m_calendar.h"
+#include "submenu/m_calendar_ovl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using menu_bench::MenuBench;
+
+void set_now(u16 year, u8 month, u8 day) {
+    lbRTC_time& t = common_data.time.now_time;
+    t = lbRTC_time{0, 0, 12, day, static_cast<u8>(lbRTC_Week(year, month, day)), month, year};
+}
+
+Calendar_info& record(s32 player) { return Save_Get(private_info)[player].calendar; }
+
+// A record with every day of every month played and taken part, every flag
+// set, newest month (year, month).
+Calendar_info full_record(u16 year, u8 month) {
+    Calendar_info c{};
+    for (s32 m = 0; m < 12; m++) c.played_days[m] = c.event_days[m] = 0x7FFFFFFFu;
+    c.event_flags = 0x7F;
+    c.diary_locked = 1;
+    c.last_year = year;
+    c.last_month = month;
+    return c;
+}
+
+class CalendarRecord : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_player_ = common_data.player_no;
+        saved_now_ = common_data.time.now_time;
+        saved_july_ = common_data.july_event_day;
+        for (s32 p = 0; p < PLAYER_NUM; p++) std::memset(&record(p), 0, sizeof(Calendar_info));
+        common_data.player_no = 0;
+        common_data.july_event_day = 15;
+    }
+    void TearDown() override {
+        common_data.player_no = saved_player_;
+        common_data.time.now_time = saved_now_;
+        common_data.july_event_day = saved_july_;
+        for (s32 p = 0; p < PLAYER_NUM; p++) std::memset(&record(p), 0, sizeof(Calendar_info));
+    }
+    u8 saved_player_ = 0;
+    lbRTC_time saved_now_{};
+    u8 saved_july_ = 0;
+};
+
+TEST_F(CalendarRecord, ReadsAFixtureOfTheSavedLayout) {
+    u8 bytes[104] = {};
+    bytes[4 * 2] = 0x01;           // March: the 1st played
+    bytes[48 + 4 * 11 + 3] = 0x40; // December: the 31st taken part (bit 30)
+    bytes[96] = 0x22;              // July day, October moon
+    bytes[98] = 1;
+    bytes[100] = 0xD8;             // 2008
+    bytes[101] = 0x07;
+    bytes[102] = 6;
+    auto* priv = reinterpret_cast<u8*>(&Save_Get(private_info)[1]);
+    std::memcpy(priv + 8908, bytes, sizeof bytes);
+    const Calendar_info& c = record(1);
+    EXPECT_EQ(c.played_days[2], 1u);
+    EXPECT_EQ(c.event_days[11], 1u << 30);
+    EXPECT_EQ(c.event_flags, 0x22);
+    EXPECT_EQ(c.diary_locked, 1);
+    EXPECT_EQ(c.last_year, 2008);
+    EXPECT_EQ(c.last_month, 6);
+}
+
+TEST_F(CalendarRecord, PruningDropsMonthsLeftBehindAndTheFutureAfterAClockSetBack) {
+    struct Case {
+        const char* what;
+        u16 year;
+        u8 month, day;
+        u32 keep_mask[12];  // expected words of played_days and event_days
+        u16 flags;
+        bool whole;         // the whole record zeroed, lock too
+    };
+    const u32 A = 0x7FFFFFFFu;
+    // Newest month June 2005 on all cases.
+    const Case cases[] = {
+        {"same month, last day: nothing", 2005, 6, 30, {A, A, A, A, A, A, A, A, A, A, A, A}, 0x7F, false},
+        {"same month, 10 June: later days and the June Sunday flag", 2005, 6, 10,
+         {A, A, A, A, A, 0x3FF, A, A, A, A, A, A}, 0x7E, false},
+        {"same month, 19 June (the third Sunday): flag kept", 2005, 6, 19,
+         {A, A, A, A, A, 0x7FFFF, A, A, A, A, A, A}, 0x7F, false},
+        {"one month on, 31 July: July zeroed with its flag", 2005, 7, 31,
+         {A, A, A, A, A, A, 0, A, A, A, A, A}, 0x7D, false},
+        {"one month on, 3 July: July's days after the 3rd already zero", 2005, 7, 3,
+         {A, A, A, A, A, A, 0, A, A, A, A, A}, 0x7D, false},
+        {"eleven months on: all but June", 2006, 5, 31, {0, 0, 0, 0, 0, A, 0, 0, 0, 0, 0, 0}, 0x01, false},
+        {"twelve months on: all", 2006, 6, 30, {0}, 0, true},
+        {"two months back: June and May", 2005, 4, 30, {A, A, A, A, 0, 0, A, A, A, A, A, A}, 0x7E, false},
+        {"two months back, 10 April: April after the 10th too", 2005, 4, 10,
+         {A, A, A, 0x3FF, 0, 0, A, A, A, A, A, A}, 0x7E, false},
+        {"twelve months back: all", 2004, 6, 30, {0}, 0, true},
+        {"two months on: July and August with their flags", 2005, 8, 11, {A, A, A, A, A, A, 0, 0, A, A, A, A}, 0x71,
+         false},
+        {"five months on", 2005, 11, 10, {A, A, A, A, A, A, 0, 0, 0, 0, 0, A}, 0x01, false},
+    };
+    for (const Case& c : cases) {
+        record(0) = full_record(2005, 6);
+        mCD_calendar_check_delete(0, c.year, c.month, c.day);
+        const Calendar_info& r = record(0);
+        for (s32 m = 0; m < 12; m++) {
+            EXPECT_EQ(r.played_days[m], c.keep_mask[m]) << c.what << " month " << m + 1;
+            EXPECT_EQ(r.event_days[m], c.keep_mask[m]) << c.what << " month " << m + 1;
+        }
+        EXPECT_EQ(r.event_flags, c.flags) << c.what;
+        EXPECT_EQ(r.diary_locked, c.whole ? 0 : 1) << c.what;
+        EXPECT_EQ(r.last_year, c.whole ? 0 : 2005) << c.what;
+    }
+}
+
+TEST_F(CalendarRecord, TodayDropsTheFlagsOfEventsStillToCome) {
+    struct Case {
+        u8 month, day;
+        u16 cleared;
+    } cases[] = {
+        {6, 14, mCD_FLAG_JUNE_SUNDAY}, {6, 15, 0}, {7, 14, mCD_FLAG_LAND_DAY}, {7, 15, 0},
+        {8, 11, mCD_FLAG_AUG12 | mCD_FLAG_AUG21}, {8, 12, mCD_FLAG_AUG21}, {8, 20, mCD_FLAG_AUG21}, {8, 21, 0},
+        {11, 10, mCD_FLAG_NOV11}, {11, 11, 0}, {11, 30, 0}, {1, 5, 0},
+    };
+    for (const auto& c : cases) {
+        Calendar_info r = full_record(2008, c.month);  // the third Sunday of June 2008 is the 15th
+        mCD_calendar_clear_day(&r, 2008, c.month, c.day);
+        EXPECT_EQ(r.event_flags, 0x7F & ~c.cleared) << int(c.month) << "-" << int(c.day);
+    }
+}
+
+TEST_F(CalendarRecord, HarvestMoonFlagsFallWithTheirMonthOnly) {
+    lbRTC_ymd moon{};
+    lbRk_HarvestMoonDay(&moon, 2005);
+    ASSERT_TRUE(moon.month == 9 || moon.month == 10);
+    const u16 bit = moon.month == 9 ? mCD_FLAG_MOON_SEP : mCD_FLAG_MOON_OCT;
+    const u16 other = moon.month == 9 ? mCD_FLAG_MOON_OCT : mCD_FLAG_MOON_SEP;
+    Calendar_info c = full_record(2005, moon.month);
+    mCD_calendar_clear_day(&c, 2005, moon.month, static_cast<u8>(moon.day - 1));
+    EXPECT_EQ(c.event_flags & (bit | other), other);
+    c = full_record(2005, moon.month);
+    mCD_calendar_clear_day(&c, 2005, moon.month, moon.day);
+    EXPECT_EQ(c.event_flags & (bit | other), bit | other);
+}
+
+TEST_F(CalendarRecord, NewRecordIsZeroedThenTodayMarked) {
+    record(0) = full_record(0, 0);
+    record(0).last_year = 0;
+    set_now(2007, 3, 31);
+    mCD_calendar_wellcome_on();
+    Calendar_info expect{};
+    expect.played_days[2] = 1u << 30;
+    expect.last_year = 2007;
+    expect.last_month = 3;
+    EXPECT_EQ(std::memcmp(&record(0), &expect, sizeof expect), 0);
+}
+
+TEST_F(CalendarRecord, MarkingEventsByKind) {
+    struct Case {
+        u8 month, day, kind;
+        u16 flags;
+        u32 event_word;
+    } cases[] = {
+        {9, 20, 17, mCD_FLAG_MOON_SEP, 0}, {10, 2, 17, mCD_FLAG_MOON_OCT, 0}, {8, 2, 17, 0, 0},
+        {8, 30, 255, 0, 0},                {4, 30, 2, 0, 1u << 29},          {5, 31, 9, 0, 1u << 30},
+        {6, 19, 11, mCD_FLAG_JUNE_SUNDAY, 0}, {7, 25, 4, mCD_FLAG_LAND_DAY, 0}, {8, 12, 16, mCD_FLAG_AUG12, 0},
+        {8, 21, 1, mCD_FLAG_AUG21, 0},     {11, 11, 19, mCD_FLAG_NOV11, 0},  {2, 29, 3, 0, 1u << 28},
+    };
+    for (const auto& c : cases) {
+        record(0) = Calendar_info{};
+        record(0).last_year = 2008;
+        record(0).last_month = c.month;
+        mCD_calendar_event_on(2008, c.month, c.day, c.kind);
+        EXPECT_EQ(record(0).event_flags, c.flags) << int(c.kind) << " " << int(c.month);
+        EXPECT_EQ(record(0).event_days[c.month - 1], c.event_word) << int(c.kind) << " " << int(c.month);
+        EXPECT_EQ(record(0).last_month, c.month) << "event_on never advances the newest month";
+    }
+}
+
+TEST_F(CalendarRecord, EventWindowCountsFromNow) {
+    set_now(2006, 4, 15);
+    record(0).last_year = 2006;
+    record(0).last_month = 4;
+    record(0).event_flags = mCD_FLAG_AUG12;
+    record(0).event_days[4] = 1u << 9;  // 10 May
+    struct Case {
+        u16 year;
+        u8 month, day, kind;
+        s32 expect;
+    } cases[] = {
+        {2006, 4, 1, 16, 1},  {2005, 5, 9, 16, 1},  {2005, 4, 9, 16, 0},  {2006, 5, 9, 16, 0},
+        {2005, 5, 10, 9, 1},  {2005, 5, 11, 9, 0},  {2005, 5, 10, 255, 0}, {2006, 5, 10, 9, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mCD_calendar_event_check(c.year, c.month, c.day, 0, c.kind), c.expect)
+            << c.year << "-" << int(c.month) << "-" << int(c.day) << " kind " << int(c.kind);
+    }
+    EXPECT_EQ(mCD_calendar_event_check(2005, 5, 10, -1, 9), 1) << "-1 is the current player";
+    EXPECT_EQ(mCD_calendar_event_check(2005, 5, 10, 4, 9), 0) << "the visitor has no record";
+}
+
+TEST_F(CalendarRecord, TheVisitorChangesAndSeesNothing) {
+    set_now(2006, 8, 12);
+    record(0) = full_record(2006, 8);
+    const Calendar_info before = record(0);
+    common_data.player_no = 4;
+    mCD_calendar_wellcome_on();
+    mCD_calendar_event_on(2006, 8, 12, 2);
+    mCD_calendar_clear(-1);
+    EXPECT_EQ(std::memcmp(&record(0), &before, sizeof before), 0);
+    EXPECT_EQ(mCD_visiter_chk(0, 8, 12), 0);
+    EXPECT_EQ(mCD_soncho_chk(2006, 8, 12, 0), 0);
+    EXPECT_EQ(mCD_make_icon(2006, 8, 12, 0), 0);
+    common_data.player_no = 0;
+    EXPECT_EQ(mCD_make_icon(2006, 8, 12, 0), 2);
+}
+
+TEST_F(CalendarRecord, GridMarks) {
+    set_now(2006, 8, 20);
+    Calendar_info& c = record(2);
+    c.last_year = 2006;
+    c.last_month = 8;
+    c.played_days[7] = 1u << 2 | 1u << 11;  // 3 and 12 August
+    c.event_days[7] = 1u << 2;               // 3 August an event
+    c.event_flags = mCD_FLAG_AUG12;
+    EXPECT_EQ(mCD_make_icon(2006, 8, 3, 2), 2);
+    EXPECT_EQ(mCD_make_icon(2006, 8, 12, 2), 2) << "a yearly flag on its day";
+    EXPECT_EQ(mCD_make_icon(2006, 8, 13, 2), 0);
+    c.played_days[7] |= 1u << 12;
+    EXPECT_EQ(mCD_make_icon(2006, 8, 13, 2), 1);
+    EXPECT_EQ(mCD_make_icon(2005, 8, 13, 2), 0) << "twelve months back";
+    EXPECT_EQ(mCD_make_icon(2007, 8, 13, 2), 0) << "next year";
+    EXPECT_EQ(mCD_GetIntervalMonths(2006, 8, 2005, 9), -11);
+    // No record and no such month mark nothing.
+    EXPECT_EQ(mCD_soncho_chk(2006, 8, 3, 4), 0);
+    EXPECT_EQ(mCD_visiter_chk(4, 8, 3), 0);
+    EXPECT_EQ(mCD_soncho_chk(2006, 13, 3, 2), 0);
+    EXPECT_EQ(mCD_visiter_chk(2, 0, 3), 0);
+}
+
+TEST_F(CalendarRecord, LoadedRecordsOutOfRangeAreZeroed) {
+    struct Case {
+        const char* what;
+        void (*spoil)(Calendar_info&);
+        s32 zeroed;
+    } cases[] = {
+        {"sound", [](Calendar_info&) {}, 0},
+        {"new record", [](Calendar_info& c) { c = Calendar_info{}; }, 0},
+        {"day bit 31", [](Calendar_info& c) { c.played_days[4] |= 0x80000000u; }, 1},
+        {"event bit 31", [](Calendar_info& c) { c.event_days[11] |= 0x80000000u; }, 1},
+        {"lock 2", [](Calendar_info& c) { c.diary_locked = 2; }, 1},
+        {"reserved", [](Calendar_info& c) { c.reserved = 1; }, 1},
+        {"month 13", [](Calendar_info& c) { c.last_month = 13; }, 1},
+        {"month 0 with a year", [](Calendar_info& c) { c.last_month = 0; }, 1},
+        {"year 2100", [](Calendar_info& c) { c.last_year = 2100; }, 1},
+        {"year 0 with a month", [](Calendar_info& c) { c.last_year = 0; }, 1},
+    };
+    for (const auto& c : cases) {
+        Calendar_info r = full_record(2010, 12);
+        c.spoil(r);
+        const Calendar_info before = r;
+        EXPECT_EQ(mCD_calendar_repair(&r), c.zeroed) << c.what;
+        const Calendar_info zero{};
+        EXPECT_EQ(std::memcmp(&r, c.zeroed ? &zero : &before, sizeof r), 0) << c.what;
+    }
+}
+
+// ---- pages ----
+struct PageRow {
+    u16 year;
+    u8 month, first, days;
+    const char* events;
+};
+const PageRow page_rows[] = {
+#include "calendar_pages.inc"
+};
+
+std::vector<std::pair<s32, s32>> parse(const char* s) {
+    std::vector<std::pair<s32, s32>> out;
+    std::istringstream in(s);
+    std::string item;
+    while (in >> item) {
+        const auto colon = item.find(':');
+        out.emplace_back(std::stoi(item.substr(0, colon)), std::stoi(item.substr(colon + 1)));
+    }
+    return out;
+}
+
+class CalendarPages : public CalendarRecord {
+protected:
+    Calendar_Overlay* build(s32 owner = 0) {
+        std::memset(&cd_, 0, sizeof cd_);
+        mCD_make_calendar_data(&cd_, owner);
+        return &cd_;
+    }
+    Calendar_Overlay cd_{};
+};
+
+TEST_F(CalendarPages, GridsAndTownEventsOf2001To2099MatchPythonsCalendar) {
+    Save_Get(private_info)[0].birthday.month = 255;
+    u16 built_for = 0;
+    for (const PageRow& row : page_rows) {
+        if (row.year != built_for) {
+            set_now(row.year, 1, 1);
+            build();
+            built_for = row.year;
+        }
+        const Calendar_month& page = cd_.pages[12 + row.month - 1];
+        std::vector<std::pair<s32, s32>> got;
+        for (s32 cell = 0; cell < mCD_CELL_NUM; cell++) {
+            const s32 expect_day = cell >= row.first && cell < row.first + row.days ? cell - row.first + 1 : 0;
+            ASSERT_EQ(page.cells[cell] & 0x1F, expect_day) << row.year << "-" << int(row.month) << " cell " << cell;
+        }
+        for (s32 i = 0; i < page.event_count; i++) {
+            const s32 kind = page.events[i][1] & 0x7F;
+            if (kind == 4 || kind == 17) continue;
+            got.emplace_back(page.cells[page.events[i][0]] & 0x1F, kind);
+        }
+        ASSERT_EQ(got, parse(row.events)) << row.year << "-" << int(row.month);
+    }
+}
+
+TEST_F(CalendarPages, ClassesJulyDayHarvestMoonAndToday) {
+    set_now(2004, 3, 15);
+    Save_Get(private_info)[0].birthday.month = 255;
+    build();
+    EXPECT_EQ(cd_.current_page, 14);
+    EXPECT_EQ(cd_.page_shown, 14);
+    EXPECT_EQ(cd_.base_year, 2003);
+    const Calendar_month& march = cd_.pages[14];
+    const s32 today = mDC_day_to_day_data(&march, 15);
+    EXPECT_EQ(march.cells[today] >> 5, mCD_CLASS_TODAY);
+    EXPECT_EQ(march.cells[mDC_day_to_day_data(&march, 20)] >> 5, mCD_CLASS_EVENT) << "vernal equinox 2004";
+    EXPECT_EQ(march.cells[mDC_day_to_day_data(&march, 7)] >> 5, mCD_CLASS_SUNDAY);
+    EXPECT_EQ(march.cells[mDC_day_to_day_data(&march, 8)] >> 5, mCD_CLASS_WEEKDAY);
+    const Calendar_month& july = cd_.pages[12 + 6];
+    bool land = false;
+    for (s32 i = 0; i < july.event_count; i++) {
+        land = land || ((july.events[i][1] & 0x7F) == 4 && (july.cells[july.events[i][0]] & 0x1F) == 15);
+    }
+    EXPECT_TRUE(land);
+    lbRTC_ymd moon{};
+    lbRk_HarvestMoonDay(&moon, 2004);
+    const Calendar_month& mp = cd_.pages[12 + moon.month - 1];
+    bool moon_laid = false;
+    for (s32 i = 0; i < mp.event_count; i++) {
+        moon_laid = moon_laid || ((mp.events[i][1] & 0x7F) == 17 && (mp.cells[mp.events[i][0]] & 0x1F) == moon.day);
+    }
+    EXPECT_TRUE(moon_laid);
+}
+
+TEST_F(CalendarPages, BirthdayKeepsItsColourAndMovesOffALeapDay) {
+    set_now(2005, 6, 1);  // pages of 2004 (leap), 2005, 2006
+    Save_Get(private_info)[1].birthday = lbRTC_ymd{0, 2, 29};
+    record(1).last_year = 2005;
+    record(1).last_month = 6;
+    record(1).played_days[2] = 1u;  // 1 March played
+    build(1);
+    struct Case {
+        s32 page, month, day;
+        bool taken;
+    } cases[] = {{1, 2, 29, false}, {14, 3, 1, true}, {26, 3, 1, true}};
+    for (const auto& c : cases) {
+        const Calendar_month& p = cd_.pages[c.page];
+        bool found = false;
+        for (s32 i = 0; i < p.event_count; i++) {
+            if ((p.events[i][1] & 0x7F) != 28) continue;
+            found = true;
+            EXPECT_EQ(p.cells[p.events[i][0]] & 0x1F, c.day) << c.page;
+            EXPECT_EQ((p.events[i][1] & 0x80) != 0, c.taken) << c.page;
+            EXPECT_NE(p.cells[p.events[i][0]] >> 5, mCD_CLASS_EVENT) << c.page;
+        }
+        EXPECT_TRUE(found) << c.page;
+    }
+}
+
+TEST_F(CalendarPages, ThirdJuneSundayListsElevenThenTwelve) {
+    struct Case {
+        u16 year;
+        s32 third;
+    } cases[] = {{2008, 15}, {2003, 15}, {2009, 21}, {2014, 15}, {2015, 21}};
+    for (const auto& c : cases) {
+        set_now(c.year, 1, 1);
+        build();
+        const Calendar_month& june = cd_.pages[12 + 5];
+        const s32 cell = mDC_day_to_day_data(&june, c.third);
+        std::vector<s32> kinds;
+        for (s32 i = 0; i < june.event_count; i++) {
+            if (june.events[i][0] == cell) kinds.push_back(june.events[i][1] & 0x7F);
+        }
+        EXPECT_EQ(kinds, (std::vector<s32>{11, 12})) << c.year;
+        cd_.page_shown = 12 + 5;
+        cd_.cell_selected = static_cast<u8>(cell);
+        mDC_set_disp_table(&cd_);
+        EXPECT_EQ(cd_.day_event_count, 2);
+        EXPECT_EQ(cd_.day_events[0] & 0x7F, 11);
+    }
+}
+
+TEST_F(CalendarPages, MarksOnlyOnTheTwelveMonthsUpToNow) {
+    set_now(2006, 5, 10);
+    for (s32 m = 0; m < 12; m++) record(0).played_days[m] = 0x7FFFFFFFu;
+    record(0).event_flags = 0x7F;
+    record(0).last_year = 2006;
+    record(0).last_month = 5;
+    build();
+    for (s32 page = 0; page < mCD_PAGE_NUM; page++) {
+        const bool window = page >= 5 && page <= 16;  // June 2005 - May 2006
+        s32 marked = 0, taken = 0;
+        for (s32 cell = 0; cell < mCD_CELL_NUM; cell++) marked += cd_.pages[page].marks[cell] != 0;
+        for (s32 i = 0; i < cd_.pages[page].event_count; i++) taken += (cd_.pages[page].events[i][1] & 0x80) != 0;
+        EXPECT_EQ(marked != 0, window) << page;
+        if (!window) {
+            EXPECT_EQ(taken, 0) << page;
+        }
+    }
+    EXPECT_EQ(cd_.pages[16].marks[mDC_day_to_day_data(&cd_.pages[16], 10)], 1);
+}
+
+TEST(CalendarStick, DirectionsAndSides) {
+    struct Case {
+        f32 magnitude;
+        s16 angle;
+        u8 dir, side;
+    } cases[] = {
+        {0.1f, 0, 8, 8},       {1.0f, 0, 4, 4},       {1.0f, 0x0FFF, 4, 4},   {1.0f, 0x1000, 8, 8},
+        {1.0f, 0x3000, 2, 8},  {1.0f, 0x4FFF, 2, 8},  {1.0f, 0x5000, 8, 8},   {1.0f, 0x7000, 0, 0},
+        {1.0f, -0x7001, 0, 0}, {1.0f, -0x7000, 8, 8}, {1.0f, -0x5000, 6, 8},  {1.0f, -0x3001, 6, 8},
+        {1.0f, -0x3000, 8, 8}, {1.0f, -0x1000, 4, 4}, {0.2f, -0x1000, 4, 4},
+    };
+    for (const auto& c : cases) {
+        u8 dir = 99, side = 99;
+        mCD_stick_direction(c.magnitude, c.angle, &dir, &side);
+        EXPECT_EQ(dir, c.dir) << c.angle;
+        EXPECT_EQ(side, c.side) << c.angle;
+    }
+}
+
+// ---- the menu ----
+class CalendarMenu : public MenuBench {
+protected:
+    void SetUp() override {
+        open_bench();
+        for (s32 p = 0; p < PLAYER_NUM; p++) {
+            std::memset(&record(p), 0, sizeof(Calendar_info));
+            Save_Get(private_info)[p].birthday.month = 255;
+        }
+        common_data.player_no = 0;
+        set_now(2004, 3, 15);
+    }
+    void TearDown() override {
+        gamePT->mcon.magnitude = 0.0f;
+        common_data.player_no = 0;
+        close_bench();
+    }
+    Calendar_Overlay* cd() { return ovl()->calendar_ovl; }
+    Menu_info* info() { return &ovl()->menu_info[mSM_OVL_CALENDAR]; }
+    void open(s32 owner) {
+        mSM_open_submenu(submenu(), mSM_OVL_CALENDAR, 0, owner);
+        for (s32 i = 0; i < 60 && !(submenu()->current_menu_kind == mSM_OVL_CALENDAR &&
+                                    info()->proc_status == mSM_OVL_PROC_PLAY);
+             i++) {
+            frame();
+        }
+        ASSERT_EQ(info()->proc_status, mSM_OVL_PROC_PLAY);
+    }
+    // Holds the stick to a side until the calendar settles on a page.
+    void turn(s16 angle, s32 frames) {
+        gamePT->mcon.magnitude = 1.0f;
+        gamePT->mcon.angle = angle;
+        for (s32 i = 0; i < frames; i++) frame();
+        gamePT->mcon.magnitude = 0.0f;
+        settle();
+    }
+    void settle() {
+        for (s32 i = 0; i < 200 && cd()->state != mCD_STATE_SELECT && cd()->state != mCD_STATE_DAY; i++) frame();
+    }
+    void press(u16 b) {
+        frame(b);
+        frame();
+    }
+    void to_day_view() {
+        frame(0x8000);
+        settle();
+        ASSERT_EQ(cd()->state, mCD_STATE_DAY);
+    }
+};
+
+TEST_F(CalendarMenu, OpensOnThisMonthAndLeafsElevenMonthsEachWay) {
+    open(0);
+    EXPECT_EQ(cd()->page_shown, 14);
+    EXPECT_EQ(record(0).last_month, 3) << "opening marks today for the current player";
+    EXPECT_EQ(record(0).played_days[2], 1u << 14);
+    turn(-0x8000, 1);
+    EXPECT_EQ(cd()->page_shown, 13);
+    turn(-0x8000, 400);
+    EXPECT_EQ(cd()->page_shown, 3);
+    frame(0x0008);  // up: back to this month
+    EXPECT_EQ(cd()->page_shown, 4) << "the first page at once";
+    settle();
+    EXPECT_EQ(cd()->page_shown, 14);
+    EXPECT_EQ(info()->position[0], 0.0f);
+    turn(0, 400);
+    EXPECT_EQ(cd()->page_shown, 25);
+    frame(0x1000);
+    run_until_closed(100);
+    EXPECT_EQ(submenu()->menu_kind, 0);
+}
+
+TEST_F(CalendarMenu, DayViewStartsOnTodayAndMovesWithinTheMonth) {
+    open(0);
+    to_day_view();
+    const Calendar_month& page = cd()->pages[14];
+    EXPECT_EQ(cd()->cell_selected, mDC_day_to_day_data(&page, 15));
+    press(0x0002);  // left
+    EXPECT_EQ(page.cells[cd()->cell_selected] & 0x1F, 14);
+    press(0x0008);  // up a week
+    EXPECT_EQ(page.cells[cd()->cell_selected] & 0x1F, 7);
+    press(0x0008);
+    EXPECT_EQ(page.cells[cd()->cell_selected] & 0x1F, 7) << "no week above the first";
+    press(0x0004);
+    press(0x0004);
+    EXPECT_EQ(page.cells[cd()->cell_selected] & 0x1F, 21);
+    frame(0x4000);  // B: back to the month view
+    settle();
+    EXPECT_EQ(cd()->state, mCD_STATE_SELECT);
+    turn(-0x8000, 1);
+    to_day_view();
+    EXPECT_EQ(cd()->pages[13].cells[cd()->cell_selected] & 0x1F, 1) << "other pages start on day 1";
+}
+
+TEST_F(CalendarMenu, DiaryRightsByOwnerAndLock) {
+    struct Case {
+        const char* what;
+        s32 owner;
+        u8 locked;
+        s32 kind, param1;
+    } cases[] = {
+        {"own diary", 0, 0, mSM_OVL_DIARY, 0},
+        {"own locked diary", 0, 1, mSM_OVL_DIARY, 0},
+        {"another's diary", 2, 0, mSM_OVL_DIARY, 1},
+        {"another's locked diary", 2, 1, mSM_OVL_WARNING, 19},
+    };
+    for (const auto& c : cases) {
+        record(c.owner).diary_locked = c.locked;
+        record(c.owner).last_year = 2004;
+        record(c.owner).last_month = 3;
+        open(c.owner);
+        to_day_view();
+        frame(0x8000);
+        frame();
+        EXPECT_EQ(submenu()->current_menu_kind, c.kind) << c.what;
+        EXPECT_EQ(ovl()->menu_info[c.kind].param1, c.param1) << c.what;
+        if (c.kind == mSM_OVL_DIARY) {
+            EXPECT_EQ(ovl()->menu_info[c.kind].param2, c.owner) << c.what;
+            EXPECT_EQ(ovl()->menu_info[c.kind].param3, 2u) << c.what << ": March";
+        }
+        run_until_closed(400, 0x4000);
+        EXPECT_EQ(submenu()->menu_kind, 0) << c.what;
+        record(c.owner).diary_locked = 0;
+    }
+}
+
+TEST_F(CalendarMenu, AnOwnerOutsideTheTownOpensNothing) {
+    mSM_open_submenu(submenu(), mSM_OVL_CALENDAR, 0, 4);
+    EXPECT_LT(run_until_closed(100), 100);
+    EXPECT_EQ(ovl() == nullptr ? nullptr : ovl()->calendar_ovl, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// The diary and its lock prompt: entry offsets and clearing, line counting,
+// scrolling under a scripted stick, who may read and write, storing a page
+// into the diary save, and the lock prompt's answers.
+#include "card_fixture.h"
+#include "menu_bench.h"
+
+#include "message/m_txt.h"
+#include "save/m_card_work.h"
+#include "submenu/m_calendar.h"
+#include "submenu/m_cpwarning_ovl.h"
+#include "submenu/m_diary_ovl.h"
+#include "submenu/m_editor_ovl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using menu_bench::MenuBench;
+
+std::vector<u16> codes(const std::string& s) {
+    std::vector<u16> out;
+    for (char c : s) out.push_back(c == '\n' ? 205 : static_cast<u8>(c));
+    return out;
+}
+
+TEST(DiaryRecord, EntriesLieByPlayerAndMonthAndClearToSpaces) {
+    EXPECT_EQ(mDI_entry_offset(0, 0), 2u);
+    EXPECT_EQ(mDI_entry_offset(1, 0), 2u + 13416u);
+    EXPECT_EQ(mDI_entry_offset(0, 1), 2u + 1118u);
+    EXPECT_EQ(mDI_entry_offset(3, 11), 52548u);
+    EXPECT_LE(mDI_entry_offset(3, 11) + mDI_ENTRY_SIZE, static_cast<u32>(mDI_SAVE_SIZE));
+    std::vector<u8> save(mDI_SAVE_SIZE, 0xAA);
+    mCD_set_init_diary_data(save.data());
+    for (s32 p = 0; p < 4; p++) {
+        for (s32 m = 0; m < 12; m++) {
+            const u8* e = save.data() + mDI_entry_offset(p, m);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(e), 992), std::string(992, ' ')) << p << " " << m;
+            EXPECT_EQ(std::vector<u8>(e + 992, e + 1118), std::vector<u8>(126, 0)) << p << " " << m;
+        }
+    }
+    EXPECT_EQ(save[0], 0xAA) << "the checksum is not an entry's";
+}
+
+TEST(DiaryRecord, NineBitPageFillsTheWholeEntry) {
+    std::vector<u16> text(992, ' ');
+    text[0] = 300;  // a pictograph: the page needs the 9-bit form
+    Diary_info entry;
+    std::memset(&entry, 0xEE, sizeof entry);
+    ASSERT_EQ(mTxt_conv_9or8bit(text.data(), reinterpret_cast<u8*>(&entry), 992, mDI_ENTRY_SIZE), 1);
+    std::vector<u16> back(992, 0);
+    mTxt_conv_16bit(reinterpret_cast<u8*>(&entry), back.data(), 992);
+    EXPECT_EQ(back, text);
+}
+
+TEST(DiaryLines, CountsLinesAndTheLastLinesCharacters) {
+    struct Case {
+        const char* what;
+        std::string text;
+        s32 line;
+        s16 chars;
+    } cases[] = {
+        {"empty", "", 0, 0},
+        {"one word", "abc", 0, 3},
+        {"a break", "ab\ncd", 1, 2},
+        {"a full line", std::string(16, 'x'), 0, 16},
+        {"a wrap drops the overflowing code", std::string(18, 'x'), 1, 1},
+        {"62 lines count as 61", std::string(70, '\n'), 61, 1},
+    };
+    for (const auto& c : cases) {
+        const auto t = codes(c.text);
+        s16 chars = -1;
+        EXPECT_EQ(mDI_get_col_line_width(t.data(), static_cast<s32>(t.size()), &chars), c.line) << c.what;
+        EXPECT_EQ(chars, c.chars) << c.what;
+    }
+}
+
+TEST(DiaryScroll, CommandsStopAtTheEnds) {
+    struct Case {
+        s32 line_count, top;
+        u16 command;
+        s32 to;
+    } cases[] = {
+        {20, 0, mDI_CMD_TEN_DOWN, 10}, {20, 10, mDI_CMD_TEN_DOWN, 14}, {20, 14, mDI_CMD_TEN_DOWN, 14},
+        {20, 14, mDI_CMD_DOWN, 14},    {20, 13, mDI_CMD_DOWN, 14},      {20, 0, mDI_CMD_UP, 0},
+        {20, 12, mDI_CMD_TEN_UP, 2},   {20, 10, mDI_CMD_TEN_UP, 0},     {20, 1, mDI_CMD_UP, 0},
+        {3, 0, mDI_CMD_TEN_DOWN, 0},
+    };
+    for (const auto& c : cases) {
+        Diary_Overlay di{};
+        di.line_count = static_cast<s16>(c.line_count);
+        di.top_line = c.top;
+        mDI_control_diary_read(&di, c.command);
+        EXPECT_EQ(di.top_line, c.to) << c.line_count << " " << c.top << " " << c.command;
+        EXPECT_EQ(di.command, c.command) << "set whether or not the page moved";
+        EXPECT_EQ(di.moved, c.to != c.top ? 1u : 0u);
+        mDI_control_diary_read(&di, mDI_CMD_UP);
+        EXPECT_EQ(di.top_line, c.to) << "a rolling command blocks the next";
+    }
+}
+
+TEST(DiaryScroll, HeldStickScrollsOnceWaitsThenRepeatsSlowThenFast) {
+    Diary_Overlay di{};
+    di.line_count = 61;
+    std::vector<s32> moves;       // frames the page moved
+    std::vector<s16> kinds;       // roll kind of each move
+    const u32 down = 0x0400;
+    for (s32 f = 0; f < 200; f++) {
+        const s32 before = di.top_line;
+        mDI_Set_command_read(&di, down, f == 0 ? down : 0);
+        if (di.top_line != before) {
+            moves.push_back(f);
+            kinds.push_back(di.roll_kind);
+        }
+        di.command = mDI_CMD_NONE;  // the roll arrives at once
+    }
+    ASSERT_GE(moves.size(), 30u);
+    EXPECT_EQ(moves[0], 0);
+    EXPECT_EQ(kinds[0], 1);
+    EXPECT_EQ(moves[1], 31) << "30 frames of waiting";
+    for (size_t i = 1; i <= 26; i++) EXPECT_EQ(kinds[i], 2) << i;
+    EXPECT_EQ(kinds[27], 3);
+    EXPECT_EQ(di.top_line, 55) << "stops 6 lines before the end";
+    // Letting go resets the repeat.
+    mDI_Set_command_read(&di, 0, 0);
+    EXPECT_EQ(di.last_buttons, 0u);
+    EXPECT_EQ(di.repeat_wait, 0);
+}
+
+class DiaryMenu : public MenuBench {
+protected:
+    void SetUp() override {
+        open_bench();
+        card_fixture::fake_aram = true;
+        mCD_save_data_aram_malloc();
+        std::vector<u8> save(mDI_SAVE_SIZE, 0);
+        mCD_set_init_diary_data(save.data());
+        ASSERT_EQ(mCD_save_data_main_to_aram(save.data(), mDI_SAVE_SIZE, 2), 1);
+        for (s32 p = 0; p < PLAYER_NUM; p++) std::memset(mCD_calendar_record(p), 0, sizeof(Calendar_info));
+        common_data.player_no = 0;
+    }
+    void TearDown() override {
+        gamePT->mcon.magnitude = 0.0f;
+        common_data.player_no = 0;
+        close_bench();
+        card_fixture::fake_aram = false;
+    }
+    Diary_Overlay* di() { return ovl()->diary_ovl; }
+    Menu_info* info(s32 kind = mSM_OVL_DIARY) { return &ovl()->menu_info[kind]; }
+    std::vector<u8> saved() {
+        std::vector<u8> save(mDI_SAVE_SIZE, 0);
+        mCD_save_data_aram_to_main(save.data(), mDI_SAVE_SIZE, 2);
+        return save;
+    }
+    void put_entry(s32 player, s32 month, const std::string& text) {
+        std::vector<u8> save = saved();
+        std::memcpy(save.data() + mDI_entry_offset(player, month), text.data(), text.size());
+        ASSERT_EQ(mCD_save_data_main_to_aram(save.data(), mDI_SAVE_SIZE, 2), 1);
+    }
+    bool open(s32 mode, s32 player, u64 month) {
+        mSM_open_submenu_new2(submenu(), mSM_OVL_DIARY, mode, player, nullptr, month);
+        for (s32 i = 0; i < 60; i++) {
+            frame();
+            if (submenu()->current_menu_kind == mSM_OVL_DIARY && ovl()->diary_ovl != nullptr &&
+                info()->proc_status == mSM_OVL_PROC_PLAY) {
+                return true;
+            }
+            if (submenu()->menu_kind == 0 && submenu()->move_step == 0) return false;
+        }
+        return false;
+    }
+    void wait_for(s32 kind, s32 status = mSM_OVL_PROC_PLAY) {
+        for (s32 i = 0; i < 200 && !(submenu()->current_menu_kind == kind && info(kind)->proc_status == status); i++) {
+            frame();
+        }
+        ASSERT_EQ(submenu()->current_menu_kind, kind);
+    }
+};
+
+TEST_F(DiaryMenu, RightsByOwnerCurrentPlayerLockAndArguments) {
+    struct Case {
+        const char* what;
+        s32 mode, player, current;
+        u64 month;
+        u8 locked;
+        bool opens, writable;
+    } cases[] = {
+        {"own diary", 0, 0, 0, 3, 0, true, true},
+        {"own locked diary", 0, 0, 0, 3, 1, true, true},
+        {"another's, asked writable", 0, 1, 0, 3, 0, true, false},
+        {"another's read-only", 1, 1, 0, 0, 0, true, false},
+        {"another's locked", 1, 1, 0, 0, 1, false, false},
+        {"a visitor reading", 1, 2, 4, 11, 0, true, false},
+        {"player 4", 1, 4, 0, 0, 0, false, false},
+        {"player -1", 0, -1, 0, 0, 0, false, false},
+        {"month 12", 0, 0, 0, 12, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        common_data.player_no = static_cast<u8>(c.current);
+        if (c.player >= 0 && c.player < PLAYER_NUM) mCD_calendar_record(c.player)->diary_locked = c.locked;
+        EXPECT_EQ(open(c.mode, c.player, c.month), c.opens) << c.what;
+        if (c.opens) {
+            EXPECT_EQ(di()->writable, c.writable ? 1 : 0) << c.what;
+        }
+        run_until_closed(300, 0x4000);
+        EXPECT_EQ(submenu()->menu_kind, 0) << c.what;
+        if (c.player >= 0 && c.player < PLAYER_NUM) mCD_calendar_record(c.player)->diary_locked = 0;
+    }
+}
+
+TEST_F(DiaryMenu, AnothersDiaryClosesOnAnyOfABStartWithoutTheEditor) {
+    for (u16 button : {u16{0x8000}, u16{0x4000}, u16{0x1000}}) {
+        ASSERT_TRUE(open(1, 2, 0));
+        rec().sounds.clear();
+        frame(button);
+        EXPECT_EQ(rec().sounds.empty() ? 0 : rec().sounds.back(), 95) << button;
+        run_until_closed(300);
+        EXPECT_EQ(submenu()->menu_kind, 0);
+        EXPECT_EQ(ovl() == nullptr ? 0 : ovl()->menu_info[mSM_OVL_EDITOR].menu_kind, 0) << button;
+    }
+    ASSERT_TRUE(open(0, 0, 0));
+    rec().sounds.clear();
+    frame(0x4000);
+    EXPECT_EQ(rec().sounds.back(), mSM_SE_REFUSE) << "own diary closes on B with the refusal sound";
+}
+
+TEST_F(DiaryMenu, OpensThePageOfItsMonthAndCountsItsLines) {
+    put_entry(0, 4, "first\xCDsecond\xCDthird");
+    ASSERT_TRUE(open(0, 0, 4));
+    EXPECT_EQ(di()->entry, reinterpret_cast<Diary_info*>(di()->save_data + mDI_entry_offset(0, 4)));
+    EXPECT_EQ(di()->length, 18);
+    EXPECT_EQ(di()->line_count, 2);
+    EXPECT_EQ(di()->last_line_chars, 5);
+}
+
+TEST_F(DiaryMenu, StoringWritesThePageThenTheLockPromptTakesOnlyA) {
+    ASSERT_TRUE(open(0, 0, 1));
+    frame(0x8000);  // A: write
+    wait_for(mSM_OVL_EDITOR);
+    Menu_info* ed_info = info(mSM_OVL_EDITOR);
+    EXPECT_EQ(ed_info->param1, mED_KIND_DIARY);
+    EXPECT_EQ(ovl()->editor_ovl->lines, 62);
+    for (char c : std::string("dear diary")) {
+        mED_pc_run(submenu(), ed_info, mED_edit_func_of(mED_KIND_DIARY), mED_CMD_INPUT, static_cast<u8>(c), -1);
+    }
+    frame(0x1000);  // START ends the editor
+    wait_for(mSM_OVL_EDITENDCHK);
+    std::vector<u8> before = saved();
+    frame(0x4000);  // B: go on writing, nothing stored
+    wait_for(mSM_OVL_EDITOR);
+    EXPECT_EQ(saved(), before);
+    frame(0x1000);
+    wait_for(mSM_OVL_EDITENDCHK);
+    frame(0x8000);  // A shows the answers, A again takes the first: store
+    frame();
+    frame(0x8000);
+    wait_for(mSM_OVL_CPWARNING);
+    ASSERT_NE(ovl()->cpwarning_ovl, nullptr);
+    EXPECT_EQ(ovl()->cpwarning_ovl->choice, 0);
+    const std::vector<u8> now = saved();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(now.data() + mDI_entry_offset(0, 1)), 10), "dear diary");
+    EXPECT_EQ(now[mDI_entry_offset(0, 1) + 10], ' ');
+    frame(0x0001);  // right: no
+    EXPECT_EQ(mCD_calendar_record(0)->diary_locked, 0) << "nothing is stored before A";
+    frame(0x4000);
+    frame(0x1000);
+    EXPECT_EQ(submenu()->current_menu_kind, mSM_OVL_CPWARNING) << "B and START do nothing";
+    frame(0x8000);
+    EXPECT_EQ(mCD_calendar_record(0)->diary_locked, 1);
+    run_until_closed(300);
+    EXPECT_EQ(submenu()->menu_kind, 0);
+}
+
+TEST_F(DiaryMenu, LockPromptOpensOnTheStoredAnswer) {
+    for (u8 locked : {u8{0}, u8{1}}) {
+        mCD_calendar_record(0)->diary_locked = locked;
+        mSM_open_submenu(submenu(), mSM_OVL_CPWARNING, 0, 0);
+        wait_for(mSM_OVL_CPWARNING);
+        EXPECT_EQ(ovl()->cpwarning_ovl->choice, locked);
+        frame(locked ? 0x0002 : 0x0001);  // move to the other answer
+        frame(locked ? 0x0001 : 0x0002);  // and back
+        frame(0x8000);
+        EXPECT_EQ(mCD_calendar_record(0)->diary_locked, locked);
+        run_until_closed(100);
+    }
+}
+
+}  // namespace
