@@ -709,7 +709,7 @@ def check_people(stage, lines, folder, name):
 # standing at the player's height (the towns' ground is flat); ("house",
 # item), ("my_house", item), ("bridge", item), ("shop", item),
 # ("station", item), ("post_office", item), ("police_box", item) or
-# ("tailor", item) is the building of that item number
+# ("tailor", item) or ("windmill", item) is the structure of that item number
 # where the listing's structure line puts it. Each shows its shape's colours
 # (the crown; the walls or the roof; the deck; the other buildings' walls)
 # where it stands, as people do.
@@ -723,6 +723,7 @@ SCENERY_SIGHTS = {
     "post_office": ((make_e2e_disc.POST_OFFICE_WALL,), make_e2e_disc.POST_OFFICE_BOX),
     "police_box": ((make_e2e_disc.POLICE_BOX_WALL,), make_e2e_disc.POLICE_BOX_BOX),
     "tailor": ((make_e2e_disc.TAILOR_WALL,), make_e2e_disc.TAILOR_BOX),
+    "windmill": ((make_e2e_disc.WINDMILL_COLOUR,), make_e2e_disc.WINDMILL_BOX),
 }
 
 
@@ -2671,10 +2672,10 @@ STAGES = {
             ending(": saved shots/south.ppm"),
         ],
         "shots": {"north": None, "south": None},
-        # At her door the camera looks north over the shop and the post
-        # office; down her door's column, over the police box and the
-        # tailor's.
-        "scenery": [("north", 1000, [("shop", 0x5804), ("post_office", 0x5808)]),
+        # At her door the camera looks north over the shop, the windmill
+        # and the post office; down her door's column, over the police box
+        # and the tailor's.
+        "scenery": [("north", 1000, [("shop", 0x5804), ("windmill", 0x583C), ("post_office", 0x5808)]),
                     ("south", 1300, [("police_box", 0x580C), ("tailor", 0x584D)])],
         "args": [],
         "compare": [],
