@@ -2304,8 +2304,11 @@ STAGES = {
         "shots": {"options": talk_window([b"A new town. Set the options?"], [b"Yes", b"No"]),
                   "name_typed": all_of(text_at(b"ACE", 122, 76), text_at(b"Name:", 136, 44, scale=0.875)),
                   # Off the train: the station's square under her, the sky
-                  # beyond its north edge.
-                  "town": ground_under_sky(make_e2e_disc.STATION_TYPE, 27, noon_sky_colours())},
+                  # beyond its north edge, and before the sky the train
+                  # standing at the platform (the car left, the locomotive
+                  # right).
+                  "town": ground_under_sky(make_e2e_disc.STATION_TYPE, 27, noon_sky_colours() | {
+                      make_e2e_disc.TRAIN_COLOUR, make_e2e_disc.TRAIN_CAR_COLOUR})},
         "people": [("options", 704, [make_e2e_disc.NEW_TOWN_HOST_ID])],
         "vulkan": True,
         "args": [],
