@@ -319,14 +319,16 @@ def sights_town_image():
     return img
 
 
-# The buildings' town: on units of the block of her door, the shop and the
-# post office two units north of her door's row, the police box and the
-# tailor's four units south of it, all clear of the column she walks down.
+# The buildings' town: on units of the block of her door, the shop, a
+# windmill and the post office north of her door's row, the police box and
+# the tailor's four units south of it, all clear of the column she walks
+# down.
 BUILDINGS = {
     (2, 2): 0x5804,   # the small shop
     (7, 1): 0x5808,   # the post office
     (2, 9): 0x580C,   # the police box
     (9, 9): 0x584D,   # the tailor's
+    (4, 1): 0x583C,   # a windmill, between the shop and the post office
 }
 
 

@@ -2552,6 +2552,48 @@ GROUNDHOG_COLOUR, CAR_COLOUR, FORTUNE_COLOUR = (90, 255, 90), (120, 0, 0), (200,
 TENT_COLOUR, SNOW_HUT_COLOUR, HARVEST_TABLE_COLOUR = (255, 230, 120), (245, 250, 255), (255, 100, 60)
 BROKER_COLOUR, WAGON_COLOUR = (140, 0, 140), (0, 200, 110)
 LIGHTHOUSE_BASE, LIGHTHOUSE_TOWER = (100, 100, 255), (255, 255, 40)
+# The other structures the town draws, one box each in the program's shape
+# order: the locomotive and the car (along the rails), the waterfall, the
+# reserved site's sign, the radio, the New Year boards, the moon-viewing
+# bench, the ball toss's basket and balls, the carp streamer's pole, the
+# lotus, the tourney stand, the windmill, the orange crate, the statue, the
+# flag's pole, the monument, the boat, the island cottages (the player's,
+# the villager's), the mailbox and the shrine.
+TRAIN_COLOUR, TRAIN_CAR_COLOUR, FALL_COLOUR = (60, 60, 90), (180, 30, 90), (170, 230, 255)
+RESERVE_COLOUR, RADIO_COLOUR = (255, 175, 160), (70, 20, 200)
+COUNT_BOARD_COLOUR, COUNT_CLOCK_COLOUR = (255, 0, 0), (0, 0, 120)
+MOON_STAND_COLOUR, BASKET_COLOUR, BALLS_COLOUR = (180, 120, 200), (0, 90, 40), (255, 140, 210)
+CARP_COLOUR, LOTUS_COLOUR, TOURNEY_COLOUR = (0, 70, 170), (120, 255, 200), (180, 180, 0)
+WINDMILL_COLOUR, MIKAN_BOX_COLOUR, STATUE_COLOUR = (128, 0, 64), (255, 120, 0), (100, 130, 130)
+FLAG_COLOUR, MONUMENT_COLOUR, BOAT_COLOUR = (20, 255, 255), (160, 40, 255), (90, 50, 0)
+COTTAGE_MY_COLOUR, COTTAGE_NPC_COLOUR = (0, 120, 255), (170, 255, 0)
+MAILBOX_COLOUR, SHRINE_COLOUR = (255, 0, 90), (0, 200, 40)
+STRUCTURE_BOXES = [
+    ((-6000, 0, -2400), (6000, 5600, 2400), TRAIN_COLOUR),
+    ((-6000, 0, -2400), (6000, 5000, 2400), TRAIN_CAR_COLOUR),
+    ((-4000, 0, -800), (4000, 8000, 800), FALL_COLOUR),
+    ((-1600, 0, -400), (1600, 3000, 400), RESERVE_COLOUR),
+    ((-1200, 0, -800), (1200, 1600, 800), RADIO_COLOUR),
+    ((-6000, 0, -800), (6000, 6000, 800), COUNT_BOARD_COLOUR),
+    ((-4000, 0, -800), (4000, 4000, 800), COUNT_CLOCK_COLOUR),
+    ((-3000, 0, -1600), (3000, 1600, 1600), MOON_STAND_COLOUR),
+    ((-1200, 0, -1200), (1200, 6000, 1200), BASKET_COLOUR),
+    ((-2000, 0, -2000), (2000, 800, 2000), BALLS_COLOUR),
+    ((-400, 0, -400), (400, 12000, 400), CARP_COLOUR),
+    ((-2400, 0, -2400), (2400, 400, 2400), LOTUS_COLOUR),
+    ((-4000, 0, -2000), (4000, 3000, 2000), TOURNEY_COLOUR),
+    ((-3000, 0, -3000), (3000, 12000, 3000), WINDMILL_COLOUR),
+    ((-2000, 0, -1600), (2000, 2000, 1600), MIKAN_BOX_COLOUR),
+    ((-1600, 0, -1600), (1600, 6000, 1600), STATUE_COLOUR),
+    ((-400, 0, -400), (400, 10000, 400), FLAG_COLOUR),
+    ((-3000, 0, -3000), (3000, 6000, 3000), MONUMENT_COLOUR),
+    ((-4000, 0, -1600), (4000, 1600, 1600), BOAT_COLOUR),
+    ((-6000, 0, -6000), (6000, 6000, 6000), COTTAGE_MY_COLOUR),
+    ((-5000, 0, -5000), (5000, 5000, 5000), COTTAGE_NPC_COLOUR),
+    ((-600, 0, -600), (600, 2400, 600), MAILBOX_COLOUR),
+    ((-6000, 0, -6000), (6000, 4000, 6000), SHRINE_COLOUR),
+]
+WINDMILL_BOX = (3000, 12000, 3000)
 # A house stands within its home unit's grid, clear of the door step in
 # front of it.
 BUILDING_SHAPES = [
@@ -2588,7 +2630,7 @@ BUILDING_SHAPES = [
     [((-5000, 0, -4000), (5000, 4400, 4000), WAGON_COLOUR)],
     [((-4000, 0, -4000), (4000, 1600, 4000), LIGHTHOUSE_BASE),
      ((-2000, 1600, -2000), (2000, 12000, 2000), LIGHTHOUSE_TOWER)],
-]
+] + [[box] for box in STRUCTURE_BOXES]
 TREE_TRUNK, TREE_CROWN = (140, 70, 10), (16, 136, 80)
 PLANT_COLOUR, THING_COLOUR = (200, 230, 30), (60, 230, 250)
 ITEM_SHAPES = [
@@ -2665,7 +2707,29 @@ def scenery_objects():
             fields += [(len(table) + 8, 2, RAW), (len(table) + 10, 6, HALF)]
             table += bytes(8) + struct.pack(">BB3h", children, 0, 0, 0, 0)
     out.append(("aSTR_shape_joints", table, fields))
-    return out + shape_objects("aSTR_shape_model", BUILDING_SHAPES) + shape_objects("bIT_shape_model", ITEM_SHAPES)
+    return (out + structure_shape_objects() + shape_objects("aSTR_shape_model", BUILDING_SHAPES) +
+            shape_objects("bIT_shape_model", ITEM_SHAPES))
+
+
+# The game-named skeletons of the other structures that wear a plain shape,
+# the program's own skeleton of every shape (the structures whose skeletons
+# have no name of their own point at it), and the shrine's base models: one
+# command each whose address is the shrine shape's, made a branch there.
+TRAIN_SKELETONS = ["cKF_bs_r_obj_train1_1", "cKF_bs_r_obj_train1_3"]
+BOAT_SKELETONS = ["cKF_bs_r_obj_e_boat"]
+COTTAGE_SKELETONS = ["cKF_bs_r_obj_s_myhome_i", "cKF_bs_r_obj_s_house_i"]
+MAILBOX_SKELETONS = ["cKF_bs_r_obj_%s_post" % s for s in "sw"]
+SHRINE_SHAPE_MODELS = ["obj_%s_shrine_base_model" % s for s in "sw"]
+G_BRANCH = 0xDE010000
+
+
+def structure_shape_objects():
+    out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
+           for name in TRAIN_SKELETONS + BOAT_SKELETONS + COTTAGE_SKELETONS + MAILBOX_SKELETONS]
+    skeletons = struct.pack(">BB14x", 2, 1) * len(BUILDING_SHAPES)
+    out.append(("aSTR_shape_skeleton", skeletons, [(16 * i, 2, RAW) for i in range(len(BUILDING_SHAPES))]))
+    out += [(name, disc_models.gfx(G_BRANCH, 0), [(0, 8, WORD)]) for name in SHRINE_SHAPE_MODELS]
+    return out
 
 
 # The disc variants whose towns show their buildings and scenery.

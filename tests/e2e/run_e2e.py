@@ -728,7 +728,7 @@ def check_people(stage, lines, folder, name):
 # standing at the player's height (the towns' ground is flat); ("house",
 # item), ("my_house", item), ("bridge", item), ("shop", item),
 # ("station", item), ("post_office", item), ("police_box", item) or
-# ("tailor", item) is the building of that item number
+# ("tailor", item) or ("windmill", item) is the structure of that item number
 # where the listing's structure line puts it. Each shows its shape's colours
 # (the crown; the walls or the roof; the deck; the other buildings' walls)
 # where it stands, as people do.
@@ -743,6 +743,7 @@ SCENERY_SIGHTS = {
     "police_box": ((make_e2e_disc.POLICE_BOX_WALL,), make_e2e_disc.POLICE_BOX_BOX),
     "tailor": ((make_e2e_disc.TAILOR_WALL,), make_e2e_disc.TAILOR_BOX),
     "shaken_tree": ((make_e2e_disc.SHAKEN_TREE_CROWN,), make_e2e_disc.SHAKEN_TREE_BOX),
+    "windmill": ((make_e2e_disc.WINDMILL_COLOUR,), make_e2e_disc.WINDMILL_BOX),
 }
 
 
@@ -2645,8 +2646,11 @@ STAGES = {
         "shots": {"options": talk_window([b"A new town. Set the options?"], [b"Yes", b"No"]),
                   "name_typed": all_of(text_at(b"ACE", 122, 76), text_at(b"Name:", 136, 44, scale=0.875)),
                   # Off the train: the station's square under her, the sky
-                  # beyond its north edge.
-                  "town": ground_under_sky(make_e2e_disc.STATION_TYPE, 27, noon_sky_colours())},
+                  # beyond its north edge, and before the sky the train
+                  # standing at the platform (the car left, the locomotive
+                  # right).
+                  "town": ground_under_sky(make_e2e_disc.STATION_TYPE, 27, noon_sky_colours() | {
+                      make_e2e_disc.TRAIN_COLOUR, make_e2e_disc.TRAIN_CAR_COLOUR})},
         "people": [("options", 704, [make_e2e_disc.NEW_TOWN_HOST_ID])],
         "vulkan": True,
         "args": [],
@@ -3055,10 +3059,10 @@ STAGES = {
             ending(": saved shots/south.ppm"),
         ],
         "shots": {"north": None, "south": None},
-        # At her door the camera looks north over the shop and the post
-        # office; down her door's column, over the police box and the
-        # tailor's.
-        "scenery": [("north", 1000, [("shop", 0x5804), ("post_office", 0x5808)]),
+        # At her door the camera looks north over the shop, the windmill
+        # and the post office; down her door's column, over the police box
+        # and the tailor's.
+        "scenery": [("north", 1000, [("shop", 0x5804), ("windmill", 0x583C), ("post_office", 0x5808)]),
                     ("south", 1300, [("police_box", 0x580C), ("tailor", 0x584D)])],
         "args": [],
         "compare": [],

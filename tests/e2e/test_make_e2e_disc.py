@@ -664,6 +664,21 @@ class BuildingAndItemShapes(unittest.TestCase):
             self.assertEqual(len(vertices), 16 * fixture.MODEL_VERTICES * len(shapes))
             self.assertEqual(sum(n for _, n, _ in vertex_fields), len(vertices))
 
+    def test_the_other_structures_skeletons_and_the_shrines_branches(self):
+        for name in (fixture.TRAIN_SKELETONS + fixture.BOAT_SKELETONS + fixture.COTTAGE_SKELETONS +
+                     fixture.MAILBOX_SKELETONS):
+            self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
+        # Every shape's own skeleton: its counts only, around its pointer.
+        data, fields = self.objs["aSTR_shape_skeleton"]
+        self.assertEqual(data, struct.pack(">BB14x", 2, 1) * len(fixture.BUILDING_SHAPES))
+        self.assertEqual(fields, [(16 * i, 2, fixture.RAW) for i in range(len(fixture.BUILDING_SHAPES))])
+        # The shrine's base models: the command word a branch, the address
+        # (the shape's, the program's own) left as it is.
+        for name in fixture.SHRINE_SHAPE_MODELS:
+            data, fields = self.objs[name]
+            self.assertEqual(struct.unpack(">I", data[:4])[0], 0xDE010000)
+            self.assertEqual(fields, [(0, 8, fixture.WORD)])
+
     def test_each_shape_draws_its_boxes_in_their_colours(self):
         for name, shapes in (("aSTR_shape_model", fixture.BUILDING_SHAPES), ("bIT_shape_model", fixture.ITEM_SHAPES)):
             data, _ = self.objs[name]

@@ -23,7 +23,8 @@
 
 #include <cstring>
 
-Gfx* aTUR_model[2] = {nullptr, nullptr};
+// The plain stand in both variants until the game data gives their models.
+Gfx* aTUR_model[2] = {aSTR_shape_model[aSTR_SHAPE_TOURNEY], aSTR_shape_model[aSTR_SHAPE_TOURNEY]};
 namespace {
 const u8 kShadowFix[6] = {1, 0, 0, 1, 0, 1};
 }  // namespace

@@ -28,8 +28,9 @@
 #include <cstdlib>
 
 // The boat's skeleton and animation come with the game data; until they are
-// in, the skeleton has no joints and nothing is drawn.
-cKF_Skeleton_R cKF_bs_r_obj_e_boat;
+// in, the skeleton wears the plain shape's joint table (which the data
+// writes over with its own) and has no joints: nothing is drawn.
+cKF_Skeleton_R cKF_bs_r_obj_e_boat = {0, 0, aSTR_shape_joints[aSTR_SHAPE_BOAT]};
 cKF_Animation_R cKF_ba_r_obj_e_boat;
 PC_DATA_OBJECT(cKF_bs_r_obj_e_boat);
 PC_DATA_OBJECT(cKF_ba_r_obj_e_boat);

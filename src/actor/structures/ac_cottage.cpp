@@ -28,10 +28,11 @@
 #include <cstdint>
 #include <initializer_list>
 
-// The models come with the game data; until they are in, the skeletons have
-// no joints and the lists only end.
-cKF_Skeleton_R cKF_bs_r_obj_s_myhome_i;
-cKF_Skeleton_R cKF_bs_r_obj_s_house_i;
+// The models come with the game data; until they are in, the skeletons wear
+// the plain shapes' joint tables (which the data writes over with its own)
+// and have no joints, and the lists only end.
+cKF_Skeleton_R cKF_bs_r_obj_s_myhome_i = {0, 0, aSTR_shape_joints[aSTR_SHAPE_COTTAGE_MY]};
+cKF_Skeleton_R cKF_bs_r_obj_s_house_i = {0, 0, aSTR_shape_joints[aSTR_SHAPE_COTTAGE_NPC]};
 cKF_Animation_R cKF_ba_r_obj_s_myhome_i;
 cKF_Animation_R cKF_ba_r_obj_s_myhome_i_out;
 cKF_Animation_R cKF_ba_r_obj_s_house_i;

@@ -11,7 +11,8 @@
 #include "graphics/m_rcp.h"
 #include "pc_main.h"
 
-cKF_Skeleton_R* aCOU_celebration_skeleton = nullptr;
+// The plain board until the game data gives its skeleton.
+cKF_Skeleton_R* aCOU_celebration_skeleton = &aSTR_shape_skeleton[aSTR_SHAPE_COUNT_BOARD];
 cKF_Animation_R* aCOU_celebration_anime = nullptr;
 
 namespace {

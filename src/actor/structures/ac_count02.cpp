@@ -12,7 +12,8 @@
 #include "graphics/sys_matrix.h"
 #include "pc_main.h"
 
-cKF_Skeleton_R* aCOU_clock_skeleton = nullptr;
+// The plain clock board until the game data gives its skeleton.
+cKF_Skeleton_R* aCOU_clock_skeleton = &aSTR_shape_skeleton[aSTR_SHAPE_COUNT_CLOCK];
 cKF_Animation_R* aCOU_clock_anime = nullptr;
 u8* aCOU_digit_tex[10] = {};
 

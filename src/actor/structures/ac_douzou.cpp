@@ -31,7 +31,9 @@
 
 #include <cstring>
 
-cKF_Skeleton_R* aDOU_skeleton[2] = {nullptr, nullptr};
+// The plain statue, summer and winter, until the game data gives its
+// skeletons.
+cKF_Skeleton_R* aDOU_skeleton[2] = {&aSTR_shape_skeleton[aSTR_SHAPE_STATUE], &aSTR_shape_skeleton[aSTR_SHAPE_STATUE]};
 cKF_Animation_R* aDOU_anime = nullptr;
 u8* aDOU_eye_tex[2][aDOU_LOOKS] = {};
 u8* aDOU_mouth_tex[2][aDOU_LOOKS] = {};

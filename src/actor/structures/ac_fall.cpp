@@ -13,7 +13,9 @@
 
 #include <cmath>
 
-Gfx* aFL_water_model[2] = {nullptr, nullptr};
+// The plain waterfall in both kinds until the game data gives the water's
+// models (nothing is drawn while the shape is unfilled).
+Gfx* aFL_water_model[2] = {aSTR_shape_model[aSTR_SHAPE_FALL], aSTR_shape_model[aSTR_SHAPE_FALL]};
 Gfx* aFL_rainbow_model[2] = {nullptr, nullptr};
 const Evw_Anime* aFL_water_anime[2] = {nullptr, nullptr};
 

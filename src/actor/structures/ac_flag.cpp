@@ -27,7 +27,9 @@
 #include <cstddef>
 #include <cstring>
 
-cKF_Skeleton_R* aFLAG_skeleton[2] = {nullptr, nullptr};
+// The plain flag, summer and winter, until the game data gives its
+// skeletons.
+cKF_Skeleton_R* aFLAG_skeleton[2] = {&aSTR_shape_skeleton[aSTR_SHAPE_FLAG], &aSTR_shape_skeleton[aSTR_SHAPE_FLAG]};
 cKF_Animation_R* aFLAG_anime[2] = {nullptr, nullptr};
 alignas(32) u16 aFLAG_blank_palette[16] = {};
 alignas(32) u8 aFLAG_blank_texture[512] = {};

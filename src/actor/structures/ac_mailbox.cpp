@@ -4,6 +4,7 @@
 // its chime.
 #include "ac_mailbox.h"
 
+#include "ac_structure.h"
 #include "actors/actor_neighbours.h"
 #include "field/m_field_info.h"
 #include "frame/game.h"
@@ -35,9 +36,11 @@ Actor_profile actor_profile_39 = {
 extern Actor_profile MailBox_Profile __attribute__((alias("actor_profile_39")));
 
 // The post's skeleton and animations, the flag's textures and tip models come
-// with the game data; until they are in, the skeletons have no joints.
-cKF_Skeleton_R cKF_bs_r_obj_s_post;
-cKF_Skeleton_R cKF_bs_r_obj_w_post;
+// with the game data; until they are in, the skeletons wear the plain
+// shape's joint table (which the data writes over with its own) and have no
+// joints.
+cKF_Skeleton_R cKF_bs_r_obj_s_post = {0, 0, aSTR_shape_joints[aSTR_SHAPE_MAILBOX]};
+cKF_Skeleton_R cKF_bs_r_obj_w_post = {0, 0, aSTR_shape_joints[aSTR_SHAPE_MAILBOX]};
 cKF_Animation_R cKF_ba_r_obj_post_rest;
 cKF_Animation_R cKF_ba_r_obj_post_delivery;
 cKF_Animation_R cKF_ba_r_obj_post_open;

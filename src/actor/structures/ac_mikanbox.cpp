@@ -34,7 +34,8 @@
 
 #include <cstring>
 
-Gfx* aMIK_model = nullptr;
+// The plain crate until the game data gives its model.
+Gfx* aMIK_model = aSTR_shape_model[aSTR_SHAPE_MIKAN_BOX];
 Gfx* aMIK_notice_model[2] = {nullptr, nullptr};
 
 const u8 aMKBC_page_table[16] = {0, 2, 4, 7, 12, 19, 25, 28, 33, 39, 46, 49, 52, 59, 66, 68};

@@ -20,9 +20,19 @@
 #include <cmath>
 #include <cstring>
 
-cKF_Skeleton_R* aMNM_skeleton[2][4] = {};
+// Every monument, summer and winter, wears the plain monument shape until
+// the game data gives the skeletons and models of its kinds.
+#define aMNM_SKELETON &aSTR_shape_skeleton[aSTR_SHAPE_MONUMENT]
+#define aMNM_MODEL aSTR_shape_model[aSTR_SHAPE_MONUMENT]
+cKF_Skeleton_R* aMNM_skeleton[2][4] = {{aMNM_SKELETON, aMNM_SKELETON, aMNM_SKELETON, aMNM_SKELETON},
+                                       {aMNM_SKELETON, aMNM_SKELETON, aMNM_SKELETON, aMNM_SKELETON}};
 cKF_Animation_R* aMNM_anime[2][4] = {};
-Gfx* aMNM_model[2][11] = {};
+Gfx* aMNM_model[2][11] = {{aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL,
+                           aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL},
+                          {aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL,
+                           aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL}};
+#undef aMNM_MODEL
+#undef aMNM_SKELETON
 
 namespace {
 

@@ -191,12 +191,39 @@ enum {
     aSTR_SHAPE_BROKER,
     aSTR_SHAPE_WAGON,
     aSTR_SHAPE_LIGHTHOUSE,
+    aSTR_SHAPE_TRAIN,
+    aSTR_SHAPE_TRAIN_CAR,
+    aSTR_SHAPE_FALL,
+    aSTR_SHAPE_RESERVE,
+    aSTR_SHAPE_RADIO,
+    aSTR_SHAPE_COUNT_BOARD,
+    aSTR_SHAPE_COUNT_CLOCK,
+    aSTR_SHAPE_MOON_STAND,
+    aSTR_SHAPE_BASKET,
+    aSTR_SHAPE_BALLS,
+    aSTR_SHAPE_CARP,
+    aSTR_SHAPE_LOTUS,
+    aSTR_SHAPE_TOURNEY,
+    aSTR_SHAPE_WINDMILL,
+    aSTR_SHAPE_MIKAN_BOX,
+    aSTR_SHAPE_STATUE,
+    aSTR_SHAPE_FLAG,
+    aSTR_SHAPE_MONUMENT,
+    aSTR_SHAPE_BOAT,
+    aSTR_SHAPE_COTTAGE_MY,
+    aSTR_SHAPE_COTTAGE_NPC,
+    aSTR_SHAPE_MAILBOX,
+    aSTR_SHAPE_SHRINE,
     aSTR_SHAPE_NUM
 };
 enum { aSTR_SHAPE_JOINTS = 2, aSTR_SHAPE_COMMANDS = 32, aSTR_SHAPE_VERTICES = 16 };
 extern cKF_Joint_R aSTR_shape_joints[aSTR_SHAPE_NUM][aSTR_SHAPE_JOINTS];
 extern Gfx aSTR_shape_model[aSTR_SHAPE_NUM][aSTR_SHAPE_COMMANDS];
 extern Vtx aSTR_shape_model_v[aSTR_SHAPE_NUM][aSTR_SHAPE_VERTICES];
+// A skeleton per shape for the structures whose skeletons the game data
+// gives under no name of their own: each points at its shape's joint table
+// and has no joints until the disc fills its counts.
+extern cKF_Skeleton_R aSTR_shape_skeleton[aSTR_SHAPE_NUM];
 
 // Where the helicopter sound goes; tests listen here.
 extern void (*aSTR_sound_trg)(u16 se, const xyz_t* pos);

@@ -14,17 +14,21 @@ Gfx aSTR_shape_model[aSTR_SHAPE_NUM][aSTR_SHAPE_COMMANDS];
 PC_DATA_OBJECT(aSTR_shape_model);
 cKF_Joint_R aSTR_shape_joints[aSTR_SHAPE_NUM][aSTR_SHAPE_JOINTS];
 PC_DATA_OBJECT(aSTR_shape_joints);
+cKF_Skeleton_R aSTR_shape_skeleton[aSTR_SHAPE_NUM];
+PC_DATA_OBJECT(aSTR_shape_skeleton);
 
 namespace {
 // Each model starts with the load of its own vertices, each body joint
-// wears its shape's model; both addresses are set before any game code
-// runs, and the disc's bytes go around them.
+// wears its shape's model and each shape's skeleton points at its joint
+// table; the addresses are set before any game code runs, and the disc's
+// bytes go around them.
 struct ShapeLinks {
     ShapeLinks() {
         for (s32 i = 0; i < aSTR_SHAPE_NUM; i++) {
             aSTR_shape_model[i][0].w0 = (u64)0xDF000000;
             aSTR_shape_model[i][0].w1 = reinterpret_cast<uintptr_t>(aSTR_shape_model_v[i]);
             aSTR_shape_joints[i][1].model = aSTR_shape_model[i];
+            aSTR_shape_skeleton[i].joint_table = aSTR_shape_joints[i];
         }
     }
 } const shape_links;

@@ -26,8 +26,10 @@ Actor_profile actor_profile_73 = {aTR1_PROFILE_ID, ACTOR_PART_ITEM,  0,
                                   aTR1_actor_draw, nullptr};
 extern Actor_profile Train1_Profile __attribute__((alias("actor_profile_73")));
 
-// The car's skeleton and door animations come with the game data.
-cKF_Skeleton_R cKF_bs_r_obj_train1_3;
+// The car's skeleton and door animations come with the game data; until
+// then the skeleton wears the plain shape's joint table, which the data
+// writes over with its own.
+cKF_Skeleton_R cKF_bs_r_obj_train1_3 = {0, 0, aSTR_shape_joints[aSTR_SHAPE_TRAIN_CAR]};
 cKF_Animation_R cKF_ba_r_obj_train1_3_open;
 cKF_Animation_R cKF_ba_r_obj_train1_3_close;
 PC_DATA_OBJECT(cKF_bs_r_obj_train1_3);

@@ -1,8 +1,17 @@
-// The windmill: an inert structure. It has no model or state of its own, so
-// its move and draw do nothing; the first frame marks the home unit.
+// The windmill: an inert structure. It has no state of its own, so its move
+// does nothing; the first frame marks the home unit, and its draw lays its
+// kind's palette and model.
 #include "ac_windmill.h"
 
 #include "ac_structure_base.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "graphics/m_rcp.h"
+#include "graphics/sys_matrix.h"
+
+// The plain windmill until the game data gives its model (nothing is drawn
+// while the shape is unfilled).
+Gfx* aWIN_model = aSTR_shape_model[aSTR_SHAPE_WINDMILL];
 
 namespace {
 
@@ -33,7 +42,17 @@ const Structure_family& family() {
 void windmill_move(Actor*, Game_play*) {}
 void windmill_init(Actor* a, Game_play* play) { aSTR_base_init(as(a), play, &family(), windmill_move); }
 void windmill_dt(Actor* a, Game_play*) { aSTR_set_bgOffset(as(a), &family(), 0); }
-void windmill_draw(Actor*, Game_play*) {}
+void windmill_draw(Actor* a, Game_play* play) {
+    Graph* graph = play->game.graph;
+    THA_GA* opa = gfx_buf_opaque(graph);
+    TarnMtx* m = _Matrix_to_Mtx_new(graph);
+    if (opa == nullptr || m == nullptr || aWIN_model == nullptr) return;
+    const s32 kind = aWIN_door_item(a->fg_name) - aWIN_DOOR_ITEM;
+    _texture_z_light_fog_prim_npc(graph);
+    gfx_buf_append(opa, 0xDB060020u, gfx_addr(aSTR_clip_pal_segment(static_cast<s16>(aWIN_PAL + kind))));
+    gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
+    gfx_buf_append(opa, 0xDE000000u, gfx_addr(aWIN_model));
+}
 
 }  // namespace
 

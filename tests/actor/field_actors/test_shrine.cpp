@@ -3,6 +3,7 @@
 // talk that ends when he cannot come), and the transfer sound's edges.
 #include "../structures/structure_bench.h"
 #include "services/m_lib.h"
+#include "frame/m_gfx_buf.h"
 #include "actor/field_actors/ac_shrine.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
@@ -21,6 +22,8 @@
 #include <vector>
 
 using namespace structure_bench;
+
+extern Gfx obj_s_shrine_base_model[1], obj_w_shrine_base_model[1];
 
 namespace {
 
@@ -325,6 +328,50 @@ TEST_F(TownShrineTest, TransferSoundFollowsTheRequestsFrameByFrame) {
     }
     const std::vector<std::pair<char, u8>> expected = {{'+', 71}, {'-', 71}, {'+', 71}, {'-', 71}};
     EXPECT_EQ(g_lev, expected);
+}
+
+// Without models of its own from the game data the shrine's base, summer
+// and winter, is one command that holds the plain shrine shape's address:
+// once the disc makes it a branch, the shrine's lists lead into that shape
+// and no other, and while it only ends they draw nothing.
+TEST_F(TownShrineTest, TheBaseLeadsIntoItsShapeOnceTheDiscMakesItABranch) {
+    const u64 shape = gfx_addr(aSTR_shape_model[aSTR_SHAPE_SHRINE]);
+    Gfx* const bases[2] = {obj_s_shrine_base_model, obj_w_shrine_base_model};
+    // The shapes a draw's calls reach, directly or through one branch.
+    auto reached = [&](bool filled) {
+        Graph* g = play()->game.graph;
+        THA_GA* const bufs[2] = {gfx_buf_opaque(g), gfx_buf_translucent(g)};
+        const Gfx* starts[2] = {THA_GA_getHeadPtr(bufs[0]), THA_GA_getHeadPtr(bufs[1])};
+        shrine_->actor.draw(&shrine_->actor, play());
+        std::vector<s32> out;
+        for (s32 b = 0; b < 2; b++) {
+            for (const Gfx& c : records(starts[b], bufs[b])) {
+                if (c.w0 != 0xDE000000u) continue;
+                u64 target = c.w1;
+                for (Gfx* base : bases) {
+                    if (target == gfx_addr(base) && base[0].w0 == 0xDE010000u) target = base[0].w1;
+                }
+                for (s32 k = 0; k < aSTR_SHAPE_NUM; k++) {
+                    if (target == gfx_addr(aSTR_shape_model[k])) out.push_back(k);
+                }
+            }
+        }
+        EXPECT_EQ(filled ? 1u : 0u, out.size());
+        return out;
+    };
+    for (Gfx* base : bases) {
+        EXPECT_EQ(base[0].w0, (u64)0xDF000000);
+        EXPECT_EQ(base[0].w1, shape);
+    }
+    for (u8 season : {0, 3}) {
+        SCOPED_TRACE(static_cast<int>(season));
+        shrine_->season = season;
+        EXPECT_EQ(reached(false), std::vector<s32>{});
+        Gfx* base = bases[season == 3 ? 1 : 0];
+        base[0].w0 = 0xDE010000u;
+        EXPECT_EQ(reached(true), std::vector<s32>{aSTR_SHAPE_SHRINE});
+        base[0].w0 = 0xDF000000u;
+    }
 }
 
 }  // namespace

@@ -46,12 +46,15 @@ protected:
         items_.draw_shadow = record_shadow;
         CLIP(CLIP_BG_ITEM) = &items_;
         g_shadow_copies.clear();
+        kept_[0] = aTUR_model[0];
+        kept_[1] = aTUR_model[1];
     }
     void TearDown() override {
         CLIP(CLIP_BG_ITEM) = nullptr;
         CLIP(CLIP_TURI) = nullptr;
         g_pc_settings.seamless_blocks = seamless_;
-        aTUR_model[0] = aTUR_model[1] = nullptr;
+        aTUR_model[0] = kept_[0];
+        aTUR_model[1] = kept_[1];
         aTUR_shadow[0].dl = aTUR_shadow[1].dl = nullptr;
         BuildingBench::TearDown();
     }
@@ -62,6 +65,7 @@ protected:
     }
     bIT_clip items_{};
     s32 seamless_ = 0;
+    Gfx* kept_[2] = {};  // the stand's own models
 };
 
 bool has(const std::vector<Gfx>& list, u64 w0, u64 w1) {

@@ -8,6 +8,7 @@
 #include "camera_events/m_demo.h"
 #include "player/m_player.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace building_rig {
@@ -95,15 +96,22 @@ protected:
     Player_actor* player_ = nullptr;
 };
 
-// The plain building shapes a structure's draw calls, in shape order.
-inline std::vector<s32> shapes_drawn(Structure_actor* s, Game_play* play) {
+// The plain building shapes an actor's draw calls, in shape order, in the
+// opaque, the translucent and the ground lists.
+inline std::vector<s32> shapes_drawn(Actor* a, Game_play* play) {
     Graph* g = play->game.graph;
-    const Gfx* start = THA_GA_getHeadPtr(gfx_buf_opaque(g));
-    s->actor.draw(&s->actor, play);
-    const std::vector<Gfx> opa = structure_bench::records(start, gfx_buf_opaque(g));
+    THA_GA* const bufs[3] = {gfx_buf_opaque(g), gfx_buf_translucent(g), gfx_buf_bg(g)};
+    const Gfx* starts[3];
+    for (s32 i = 0; i < 3; i++) starts[i] = THA_GA_getHeadPtr(bufs[i]);
+    a->draw(a, play);
+    std::vector<Gfx> drawn;
+    for (s32 i = 0; i < 3; i++) {
+        const std::vector<Gfx> r = structure_bench::records(starts[i], bufs[i]);
+        drawn.insert(drawn.end(), r.begin(), r.end());
+    }
     std::vector<s32> out;
     for (s32 shape = 0; shape < aSTR_SHAPE_NUM; shape++) {
-        for (const Gfx& c : opa) {
+        for (const Gfx& c : drawn) {
             if (c.w0 == 0xDE000000u && c.w1 == gfx_addr(aSTR_shape_model[shape])) {
                 out.push_back(shape);
                 break;
@@ -112,6 +120,43 @@ inline std::vector<s32> shapes_drawn(Structure_actor* s, Game_play* play) {
     }
     return out;
 }
+inline std::vector<s32> shapes_drawn(Structure_actor* s, Game_play* play) { return shapes_drawn(&s->actor, play); }
+
+// Fills every plain shape as the disc does: each shape's own skeleton and
+// the given game-named skeletons two joints with the body drawn, each
+// shape's root with the body as its one child; all put back when done.
+class FilledShapes {
+public:
+    explicit FilledShapes(std::initializer_list<cKF_Skeleton_R*> named = {}) : named_(named) {
+        for (s32 i = 0; i < aSTR_SHAPE_NUM; i++) {
+            skeletons_[i] = aSTR_shape_skeleton[i];
+            roots_[i] = aSTR_shape_joints[i][0];
+            aSTR_shape_skeleton[i].num_joints = 2;
+            aSTR_shape_skeleton[i].num_dl_joints = 1;
+            aSTR_shape_joints[i][0].child_count = 1;
+        }
+        for (cKF_Skeleton_R* k : named_) {
+            unfilled_.push_back(*k);
+            k->num_joints = 2;
+            k->num_dl_joints = 1;
+        }
+    }
+    ~FilledShapes() {
+        for (s32 i = 0; i < aSTR_SHAPE_NUM; i++) {
+            aSTR_shape_skeleton[i] = skeletons_[i];
+            aSTR_shape_joints[i][0] = roots_[i];
+        }
+        for (size_t i = 0; i < named_.size(); i++) *named_[i] = unfilled_[i];
+    }
+    FilledShapes(const FilledShapes&) = delete;
+    FilledShapes& operator=(const FilledShapes&) = delete;
+
+private:
+    std::vector<cKF_Skeleton_R*> named_;
+    std::vector<cKF_Skeleton_R> unfilled_;
+    cKF_Skeleton_R skeletons_[aSTR_SHAPE_NUM];
+    cKF_Joint_R roots_[aSTR_SHAPE_NUM];
+};
 
 // Fills a skeleton that wears a plain shape as the disc does (two joints,
 // the body drawn) and the shape's root, and puts both back when done.

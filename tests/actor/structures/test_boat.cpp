@@ -2,6 +2,7 @@
 // trips each way with a scripted boat demo (the state and progress word it
 // shares with the boat) and a scripted player that takes each request.
 #include "actor_fixture.h"
+#include "building_rig.h"
 #include "field_builder.h"
 #include "actor/event_ctrl/ac_boat_demo.h"
 #include "actor/structures/ac_boat.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 extern Actor_profile actor_profile_69;
+extern cKF_Skeleton_R cKF_bs_r_obj_e_boat;
 
 using namespace actor_test;
 
@@ -369,6 +371,15 @@ TEST_F(BoatTest, TripsBothWays) {
         frame();
         EXPECT_FALSE(alive(&boat->actor));
     }
+}
+
+// Without a skeleton of its own from the game data the boat wears its plain
+// shape: once the disc fills the counts, that shape is all it draws.
+TEST_F(BoatTest, WearsItsShapeUntilTheDataGivesItsOwn) {
+    building_rig::FilledShapes filled({&cKF_bs_r_obj_e_boat});
+    Boat_actor* boat = build(kTownUx, kTownUz);
+    ASSERT_NE(boat, nullptr);
+    EXPECT_EQ(building_rig::shapes_drawn(&boat->actor, play()), std::vector<s32>{aSTR_SHAPE_BOAT});
 }
 
 }  // namespace

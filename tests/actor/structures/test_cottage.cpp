@@ -16,7 +16,8 @@
 using namespace structure_bench;
 using namespace building_rig;
 
-extern Actor* mPlib_standin_force_speak_actor;  // the actor the player may be made to listen to
+extern Actor* mPlib_standin_force_speak_actor;
+extern cKF_Skeleton_R cKF_bs_r_obj_s_myhome_i, cKF_bs_r_obj_s_house_i;  // the actor the player may be made to listen to
 
 namespace {
 
@@ -251,6 +252,22 @@ TEST_F(Cottage, WindowsByNightAndSwitch) {
     common_data.island_home = nullptr;
     move(my);
     EXPECT_FLOAT_EQ(my->fvalue0, 0.0f);
+}
+
+// Without skeletons of their own from the game data the player's and the
+// villager's cottage wear their plain shapes: once the disc fills the
+// counts, each draws its own shape and no other.
+TEST_F(Cottage, EachWearsItsShapeUntilTheDataGivesItsOwn) {
+    for (s32 k = 0; k < 4; k++) Cottage_data_table[k] = kept_data_[k];
+    FilledShapes filled({&cKF_bs_r_obj_s_myhome_i, &cKF_bs_r_obj_s_house_i});
+    island(0, 1);
+    for (bool npc : {false, true}) {
+        SCOPED_TRACE(npc);
+        Structure_actor* s = cottage(npc);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(shapes_drawn(s, play()), std::vector<s32>{npc ? aSTR_SHAPE_COTTAGE_NPC : aSTR_SHAPE_COTTAGE_MY});
+        Actor_info_delete(info(), &s->actor, play());
+    }
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ class Countdown : public BuildingBench {
 protected:
     void SetUp() override {
         BuildingBench::SetUp();
+        kept_[0] = aCOU_clock_skeleton;
+        kept_[1] = aCOU_celebration_skeleton;
         aCOU_clock_skeleton = &bench_skeleton[0];
         aCOU_celebration_skeleton = &bench_skeleton[0];
         aCOU_celebration_anime = &opening;
@@ -40,7 +42,8 @@ protected:
         set_clock(12, 31, 23 * 3600);
     }
     void TearDown() override {
-        aCOU_clock_skeleton = aCOU_celebration_skeleton = nullptr;
+        aCOU_clock_skeleton = kept_[0];
+        aCOU_celebration_skeleton = kept_[1];
         aCOU_celebration_anime = nullptr;
         Save_Set(castoff_flag, 0);
         BuildingBench::TearDown();
@@ -52,6 +55,7 @@ protected:
         if (s->actor.move != nullptr) s->actor.draw(&s->actor, play());
     }
     s32 shown(const Structure_actor* s) { return (s32)(intptr_t)s->pvalue0; }
+    cKF_Skeleton_R* kept_[2] = {};  // the boards' own skeletons
 };
 
 TEST(CountdownClock, RemainingSecondsByMonthAndTime) {

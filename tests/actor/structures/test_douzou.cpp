@@ -181,4 +181,22 @@ TEST_F(Statues, LooksOutOfRangeReadAsTheFirst) {
     }
 }
 
+// Without skeletons of their own from the game data the statues wear their
+// plain shape, summer and winter: once the disc fills the counts, each
+// house's statue is that shape and no other.
+TEST_F(Statues, WearTheirShapeUntilTheDataGivesTheirOwn) {
+    statue(1, 2);
+    FilledShapes filled;
+    for (u8 season : {0, 3}) {
+        SCOPED_TRACE(static_cast<int>(season));
+        common_data.time.season = season;
+        Structure_actor* s = build(aDOU_ITEM, kUx, kUz);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->keyframe.skeleton, &aSTR_shape_skeleton[aSTR_SHAPE_STATUE]);
+        EXPECT_EQ(shapes_drawn(s, play()), std::vector<s32>{aSTR_SHAPE_STATUE});
+        Actor_info_delete(info(), &s->actor, play());
+    }
+    common_data.time.season = 0;
+}
+
 }  // namespace

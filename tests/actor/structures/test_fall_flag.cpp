@@ -36,6 +36,10 @@ protected:
         play()->block_table.block_x = 1;
         play()->block_table.block_z = 1;
         common_data.rainbow_power = 0.0f;
+        for (s32 i = 0; i < 2; i++) {
+            kept_water_[i] = aFL_water_model[i];
+            kept_rainbow_[i] = aFL_rainbow_model[i];
+        }
         aFL_water_model[0] = water_[0];
         aFL_water_model[1] = water_[1];
         aFL_rainbow_model[0] = rainbow_[0];
@@ -43,7 +47,10 @@ protected:
     }
     void TearDown() override {
         common_data.rainbow_power = 0.0f;
-        for (s32 i = 0; i < 2; i++) aFL_water_model[i] = aFL_rainbow_model[i] = nullptr;
+        for (s32 i = 0; i < 2; i++) {
+            aFL_water_model[i] = kept_water_[i];
+            aFL_rainbow_model[i] = kept_rainbow_[i];
+        }
         common_data.island_home = nullptr;
         mMsg_Get_base_window_p()->main_index = 0;
         BuildingBench::TearDown();
@@ -71,6 +78,8 @@ protected:
     }
     Gfx water_[2][1]{};
     Gfx rainbow_[2][1]{};
+    Gfx* kept_water_[2] = {};  // the falls' own models
+    Gfx* kept_rainbow_[2] = {};
 };
 
 TEST_F(FallFlag, TheRainbowTurnsItsNormalOntoTheViewDirection) {

@@ -2,7 +2,7 @@
 // and as letters come and go, the delivery's frame-exact lid sounds, who may
 // open the box and from where, the player's way to the letters through the
 // inventory, and the chime of the waving flag.
-#include "structure_bench.h"
+#include "building_rig.h"
 
 #include "actor/structures/ac_mailbox.h"
 #include "frame/game.h"
@@ -23,6 +23,7 @@ extern s32 mPlib_standin_main_index;
 
 extern cKF_Animation_R cKF_ba_r_obj_post_rest, cKF_ba_r_obj_post_delivery, cKF_ba_r_obj_post_open,
     cKF_ba_r_obj_post_flag_on, cKF_ba_r_obj_post_flag_on_wait, cKF_ba_r_obj_post_flag_off;
+extern cKF_Skeleton_R cKF_bs_r_obj_s_post, cKF_bs_r_obj_w_post;
 
 namespace {
 
@@ -303,6 +304,22 @@ TEST_F(Mailbox, TheWavingFlagChimesAtTheCurrentPlayersOwnBox) {
         EXPECT_EQ(chimed, c.want) << c.house << " letters " << c.letters << " frame " << c.frame;
         Actor_info_delete(info(), &m->actor, play());
     }
+}
+
+// Without skeletons of their own from the game data the mailbox wears its
+// plain shape, summer and winter: once the disc fills the counts, that shape
+// is all it draws.
+TEST_F(Mailbox, WearsItsShapeUntilTheDataGivesItsOwn) {
+    building_rig::FilledShapes filled({&cKF_bs_r_obj_s_post, &cKF_bs_r_obj_w_post});
+    for (u8 season : {0, 3}) {
+        SCOPED_TRACE(static_cast<int>(season));
+        common_data.time.season = season;
+        MailBox_actor* m = box(0);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(building_rig::shapes_drawn(&m->actor, play()), std::vector<s32>{aSTR_SHAPE_MAILBOX});
+        Actor_info_delete(info(), &m->actor, play());
+    }
+    common_data.time.season = 0;
 }
 
 }  // namespace

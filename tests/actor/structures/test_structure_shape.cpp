@@ -1,5 +1,6 @@
 // The plain building shapes: every house, home, bridge, shop, station, post
-// office, tailor's, broker's tent, wagon and lighthouse skeleton points at its
+// office, tailor's, broker's tent, wagon, lighthouse, train, boat, island
+// cottage and mailbox skeleton, and each shape's own skeleton, points at its
 // shape's joint table until the game data writes its own, the table's body
 // joint wears the shape's model, and the model loads its own vertices.
 #include "actor/structures/ac_br_shop.h"
@@ -14,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #define SHAPE_SKELETON(season, kind, n) extern cKF_Skeleton_R cKF_bs_r_obj_##season##_##kind##n;
 SHAPE_SKELETON(s, house, 1) SHAPE_SKELETON(s, house, 2) SHAPE_SKELETON(s, house, 3) SHAPE_SKELETON(s, house, 4)
 SHAPE_SKELETON(s, house, 5) SHAPE_SKELETON(w, house, 1) SHAPE_SKELETON(w, house, 2) SHAPE_SKELETON(w, house, 3)
@@ -25,6 +29,8 @@ SHAPE_SKELETON(s, shop, 3) SHAPE_SKELETON(w, shop, 3) SHAPE_SKELETON(s, shop, 4)
 SHAPE_SKELETON(s, station, 1) SHAPE_SKELETON(w, station, 1) SHAPE_SKELETON(s, station, 2)
 SHAPE_SKELETON(w, station, 2) SHAPE_SKELETON(s, station, 3) SHAPE_SKELETON(w, station, 3)
 #undef SHAPE_SKELETON
+extern cKF_Skeleton_R cKF_bs_r_obj_train1_1, cKF_bs_r_obj_train1_3, cKF_bs_r_obj_e_boat;
+extern cKF_Skeleton_R cKF_bs_r_obj_s_myhome_i, cKF_bs_r_obj_s_house_i, cKF_bs_r_obj_s_post, cKF_bs_r_obj_w_post;
 
 TEST(StructureShape, HousesAndHomesWearTheirShapes) {
     const cKF_Skeleton_R* houses[] = {&cKF_bs_r_obj_s_house1, &cKF_bs_r_obj_s_house2, &cKF_bs_r_obj_s_house3,
@@ -67,8 +73,19 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
                 {&cKF_bs_r_obj_s_needlework, aSTR_SHAPE_TAILOR}, {&cKF_bs_r_obj_w_needlework, aSTR_SHAPE_TAILOR},
                 {&cKF_bs_r_obj_s_yamishop, aSTR_SHAPE_BROKER}, {&cKF_bs_r_obj_w_yamishop, aSTR_SHAPE_BROKER},
                 {&cKF_bs_r_obj_s_uranai, aSTR_SHAPE_WAGON}, {&cKF_bs_r_obj_w_uranai, aSTR_SHAPE_WAGON},
-                {&cKF_bs_r_obj_s_toudai, aSTR_SHAPE_LIGHTHOUSE}, {&cKF_bs_r_obj_w_toudai, aSTR_SHAPE_LIGHTHOUSE}};
-    for (const auto& w : worn) {
+                {&cKF_bs_r_obj_s_toudai, aSTR_SHAPE_LIGHTHOUSE}, {&cKF_bs_r_obj_w_toudai, aSTR_SHAPE_LIGHTHOUSE},
+                {&cKF_bs_r_obj_train1_1, aSTR_SHAPE_TRAIN}, {&cKF_bs_r_obj_train1_3, aSTR_SHAPE_TRAIN_CAR},
+                {&cKF_bs_r_obj_e_boat, aSTR_SHAPE_BOAT}, {&cKF_bs_r_obj_s_myhome_i, aSTR_SHAPE_COTTAGE_MY},
+                {&cKF_bs_r_obj_s_house_i, aSTR_SHAPE_COTTAGE_NPC}, {&cKF_bs_r_obj_s_post, aSTR_SHAPE_MAILBOX},
+                {&cKF_bs_r_obj_w_post, aSTR_SHAPE_MAILBOX}};
+    std::vector<std::pair<const cKF_Skeleton_R*, s32>> all;
+    for (const auto& w : worn) all.push_back({w.skeleton, w.shape});
+    for (s32 i = 0; i < aSTR_SHAPE_NUM; i++) all.push_back({&aSTR_shape_skeleton[i], i});
+    for (const auto& [skeleton, shape] : all) {
+        const struct {
+            const cKF_Skeleton_R* skeleton;
+            s32 shape;
+        } w = {skeleton, shape};
         EXPECT_EQ(w.skeleton->joint_table, aSTR_shape_joints[w.shape]);
         // Unfilled, a skeleton draws nothing.
         EXPECT_EQ(w.skeleton->num_joints, 0);

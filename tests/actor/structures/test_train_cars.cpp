@@ -1,6 +1,6 @@
 // The locomotive and the passenger car: the coupling, the smoke, the doors
 // with their sound and the platform doorway, and the passenger pinned in.
-#include "structure_bench.h"
+#include "building_rig.h"
 #include "actor/structures/ac_train.h"
 #include "actor/structures/m_train_control.h"
 #include "actors/m_clip.h"
@@ -15,6 +15,7 @@
 
 extern Actor_profile actor_profile_72;
 extern Actor_profile actor_profile_73;
+extern cKF_Skeleton_R cKF_bs_r_obj_train1_1, cKF_bs_r_obj_train1_3;
 
 namespace {
 
@@ -272,6 +273,16 @@ TEST_F(TrainCars, TheArrivalReadsTheCarAndSetsItsRideInFlag) {
     aTRC_car_set_ride_in(&car_->actor, 1);
     EXPECT_EQ(car_->ivalue2, 1);
     aTRC_car_set_ride_in(nullptr, 1);
+}
+
+// Without skeletons of their own from the game data the locomotive and the
+// car wear their plain shapes: once the disc fills the counts, each draws
+// its own shape and no other.
+TEST_F(TrainCars, EachCarWearsItsShapeUntilTheDataGivesItsOwn) {
+    building_rig::FilledShapes filled({&cKF_bs_r_obj_train1_1, &cKF_bs_r_obj_train1_3});
+    make_train();
+    EXPECT_EQ(building_rig::shapes_drawn(loco_, play()), std::vector<s32>{aSTR_SHAPE_TRAIN});
+    EXPECT_EQ(building_rig::shapes_drawn(car_, play()), std::vector<s32>{aSTR_SHAPE_TRAIN_CAR});
 }
 
 }  // namespace
