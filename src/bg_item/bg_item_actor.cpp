@@ -39,15 +39,6 @@ struct RemoteHold {
     }
 };
 
-const bIT_variant* variant_of(s16 id) {
-    switch (id) {
-    case 79: return &bIT_variant_cherry;
-    case 80: return &bIT_variant_winter;
-    case 81: return &bIT_variant_xmas;
-    default: return &bIT_variant_normal;
-    }
-}
-
 u16* field_pal(s32 slot) {
     return (g_fdinfo != nullptr) ? g_fdinfo->pal[slot] : nullptr;
 }

@@ -181,7 +181,7 @@ TEST_F(BgItemAnim, FlungWeedSpinsFadesAndIsNeverWritten) {
             }
             EXPECT_EQ((s16)(d->rotation.z - z), angle > 0 ? -0x123 : 0x123);
             if (first_fade == 0 && d->alpha < 255) first_fade = s;
-            if (first_fade == 0) EXPECT_LE(t, 7.5f);
+            if (first_fade == 0) { EXPECT_LE(t, 7.5f); }
         }
         EXPECT_EQ(first_fade, 17);  // alpha 255 at t = 7.5, 238 at t = 8
         EXPECT_EQ(ended, 32);

@@ -178,8 +178,8 @@ TEST_F(BgItemDraw, SingleDrawsOpaqueAndTranslucent) {
         EXPECT_EQ(got[1].w0, 0xE200001Cu);
         EXPECT_EQ(got[1].w1, alpha == 255 ? 0xC8113078u : 0xC81049D8u);
         EXPECT_EQ(got[2].w0, alpha == 255 ? 0xFC127E60u : 0xFC121A60u);
-        if (alpha != 255) EXPECT_EQ(got[3].w0, 0xFB000000u);
-        if (alpha != 255) EXPECT_EQ(got[3].w1, 0xFFFFFF80u);
+        if (alpha != 255) { EXPECT_EQ(got[3].w0, 0xFB000000u); }
+        if (alpha != 255) { EXPECT_EQ(got[3].w1, 0xFFFFFF80u); }
         EXPECT_EQ(got.back().w1, dl(76, 1));
     }
     // Nothing for the nothing type, a number without a model or nothing.

@@ -88,7 +88,7 @@ TEST(BgItemTypes, NumbersToDrawTypes) {
         bIT_type_data x = type_of(c.item, &bIT_variant_xmas);
         EXPECT_EQ(n.type, c.normal) << std::hex << c.item;
         EXPECT_EQ(x.type, c.xmas) << std::hex << c.item;
-        if (c.item != 0x000A) EXPECT_EQ(n.variant, c.variant) << std::hex << c.item;
+        if (c.item != 0x000A) { EXPECT_EQ(n.variant, c.variant) << std::hex << c.item; }
         EXPECT_EQ(n.pos_x == pos_table2, c.west) << std::hex << c.item;
     }
     // The Christmas weeds all use their first model; holes and marks on sand.
@@ -100,7 +100,7 @@ TEST(BgItemTypes, NumbersToDrawTypes) {
     for (const bIT_variant* v : kVariants) {
         for (u16 item = 0x2000; item < 0x3000; item++) {
             s32 tn = mNT_get_itemTableNo(item);
-            if (tn == 0 || tn == 18 || tn == 22 || tn == 29) EXPECT_EQ(type_of(item, v).type, v->dummy_type);
+            if (tn == 0 || tn == 18 || tn == 22 || tn == 29) { EXPECT_EQ(type_of(item, v).type, v->dummy_type); }
         }
     }
 }

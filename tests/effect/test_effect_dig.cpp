@@ -128,7 +128,7 @@ TEST_F(Digging, FillingLumpStopsThenShrinks) {
         const bool moved = !near(lump->position, last, 0);
         last = lump->position;
         // It starts moving 8 frames in and stops 30 frames after its start.
-        if (f < 8 || f >= 30) EXPECT_FALSE(moved) << f;
+        if (f < 8 || f >= 30) { EXPECT_FALSE(moved) << f; }
     }
     EXPECT_NEAR(biggest, 6 * 0.0010833334f, 1e-6);
     EXPECT_NEAR(lump->scale.x, biggest - 4 * 0.0010833334f, 1e-6);

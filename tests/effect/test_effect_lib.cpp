@@ -127,7 +127,7 @@ TEST_F(EffectScene, EffectLightRampsUpAndDown) {
         EXPECT_EQ(b, s.level);
         EXPECT_EQ(a, 0);
         EXPECT_EQ(status, s.status) << "count " << s.count;
-        if (s.status != 0) EXPECT_EQ(tag, 0xCAFEu);
+        if (s.status != 0) { EXPECT_EQ(tag, 0xCAFEu); }
     }
     EXPECT_EQ(eEL_light_data.end_frame, 10);
 

@@ -81,7 +81,7 @@ TEST_F(EffectScene, MarksSitBesideTheHeadByTheCameraAngle) {
         eEC_Effect* e = first_of(c.kind);
         ASSERT_NE(e, nullptr);
         EXPECT_FLOAT_EQ(e->offset.x, c.offset_x) << c.kind << " rel " << c.rel;
-        if (c.kind == 4) EXPECT_FLOAT_EQ(e->offset.y, 12.0f);
+        if (c.kind == 4) { EXPECT_FLOAT_EQ(e->offset.y, 12.0f); }
     }
 }
 

@@ -296,11 +296,11 @@ s32 aHTC_think_init(Actor* npc, Game_play* play) {
         return aHTC_TALK_NONE;
     }
     const aHTC_step& s = aHTC_steps[v->step];
-    v->proc_idx = s.proc < aHTC_PROC_NUM ? s.proc : aHTC_PROC_NONE;
+    v->proc_idx = s.proc < aHTC_PROC_NUM ? s.proc : static_cast<s32>(aHTC_PROC_NONE);
     v->talk_info_idx = s.talk_info;
     v->after_talk_step = s.after_talk;
     run_init(v, play, s.init);
-    const u8 kind = s.talk_kind <= aHTC_TALK_FORCE ? s.talk_kind : aHTC_TALK_NONE;
+    const u8 kind = s.talk_kind <= aHTC_TALK_FORCE ? s.talk_kind : static_cast<u8>(aHTC_TALK_NONE);
     v->npc.head_fix = kind == aHTC_TALK_NONE ? 3 : 0;
     return kind;
 }

@@ -81,7 +81,6 @@ namespace {
 constexpr u32 kDemoFlags[4] = {311, 311, 55, 55};
 constexpr s32 kAnime[4] = {6, 7, 7, 1};
 
-CountdownNpc0_actor* cd0(EvNpc_actor* e) { return reinterpret_cast<CountdownNpc0_actor*>(e); }
 s32 now_term() { return aCD0_get_now_term(common_data.time.now_sec); }
 
 void make_fireworks(Actor* actor, Game_play* play) {

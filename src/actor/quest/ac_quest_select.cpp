@@ -98,7 +98,6 @@ bool player_in_house_block(const Animal_info* a) {
 }
 
 void none_proc1(Quest_manager_actor*) {}
-void none_step(Quest_manager_actor*) {}
 
 // ---- lookups ----
 

@@ -109,7 +109,7 @@ void norm_setup(Actor* a) {
         return;
     }
     if (mPB_get_keep_item_sum() > 0) aNS_set_talk_msg(a, MSG_TALK_SOME);
-    else aNS_set_talk_msg(a, o->items_told ? MSG_TALK_NONE_TOLD : MSG_TALK_NONE);
+    else aNS_set_talk_msg(a, o->items_told ? static_cast<s32>(MSG_TALK_NONE_TOLD) : static_cast<s32>(MSG_TALK_NONE));
 }
 
 void getout_setup(Actor* a) {

@@ -123,8 +123,6 @@ void set_music_str(u16 item) {
     mMsg_Set_item_str_art(window(), 0, name, mMsg_Get_Length_String(name, 10), mIN_get_item_article(item));
 }
 
-Game_play* live_play() { return reinterpret_cast<Game_play*>(gamePT); }
-
 void release_shutter(Game_play* p) {
     if (p != nullptr && mSM_CheckOwner_unable_shutter_label(p, kShutterLabel)) mSM_Set_unable_shutter_label(p, 0);
 }

@@ -76,7 +76,6 @@ const Structure_shadow_data kShadowNpc = {16, kShadowFix, 60.0f, bIT_DR_SHADOW_c
 
 Structure_actor* as(Actor* a) { return reinterpret_cast<Structure_actor*>(a); }
 s32 kind(const Structure_actor* s) { return s->ivalue2 & 3; }
-bool npc_kind(const Structure_actor* s) { return kind(s) >= 2; }
 s32 door_action(const Structure_actor* s) { return (s32)(intptr_t)s->pvalue0; }
 void set_door_action(Structure_actor* s, s32 v) { s->pvalue0 = (void*)(intptr_t)v; }
 

@@ -38,11 +38,6 @@ const f32 kExtents[4] = {14.5f, 14.5f, 14.5f, 14.5f};
 
 Needlework_Indoor_clip* clip() { return static_cast<Needlework_Indoor_clip*>(CLIP(CLIP_NEEDLEWORK_INDOOR)); }
 
-Needlework_Indoor_actor* room() {
-    Needlework_Indoor_clip* c = clip();
-    return c != nullptr && c->owner != nullptr ? reinterpret_cast<Needlework_Indoor_actor*>(c->owner) : nullptr;
-}
-
 Original_data* player_design(s32 n) {
     Private_info* p = common_data.now_private;
     return p != nullptr ? reinterpret_cast<Original_data*>(p->design[n & 7]) : nullptr;

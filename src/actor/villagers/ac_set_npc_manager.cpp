@@ -75,7 +75,7 @@ Npc_actor* actor_of(Game_play* play, u16 id) {
 // The current schedule kind; a villager without a record is out.
 s32 schedule_kind(const Animal_info* info) {
     const Npc_schedule* record = mNPS_get_schedule_area(info);
-    return record != nullptr ? record->current_kind : mNPS_KIND_FIELD;
+    return record != nullptr ? static_cast<s32>(record->current_kind) : static_cast<s32>(mNPS_KIND_FIELD);
 }
 
 bool event_registered(u16 id) {
@@ -108,15 +108,6 @@ bool make(Game_play* play, const Candidate& c, s32 bx, s32 bz, s32 ux, s32 uz) {
     l_mgr.present[slot_of(c.index)] = 1;
     pc_log("[PC] npc: %04X appears in block %d,%d\n", (unsigned)id, (int)bx, (int)bz);
     return true;
-}
-
-// The walk entry of a record index, or null.
-Npc_walk_info* walk_of(s32 index) {
-    if (index < 0 || index >= ANIMAL_NUM_MAX) return nullptr;
-    for (Npc_walk_info& w : common_data.npc_walk) {
-        if (!mNpcW_CheckFreeNpcWalkInfo(&w) && w.index == index) return &w;
-    }
-    return nullptr;
 }
 
 // The edge (0 north, 1 west, 2 south, 3 east) a walker leaves its block by

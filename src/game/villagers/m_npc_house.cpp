@@ -185,7 +185,7 @@ void mNpc_DestroyHouse_block(u16* item_layer, const mNpc_house_place* home) {
 void mNpc_DestroyHouse(const mNpc_house_place* home) { mNpc_DestroyHouse_block(&Save_Get(fg)[0][0], home); }
 
 void mNpc_SetNpcHome(Animal_info* a, const mNpc_house_place* list, u8 count) {
-    const s32 n = count < mNpc_HOUSE_PLACE_MAX ? count : mNpc_HOUSE_PLACE_MAX;
+    const s32 n = count < mNpc_HOUSE_PLACE_MAX ? count : static_cast<s32>(mNpc_HOUSE_PLACE_MAX);
     if (n == 0) return;
     s32 order[mNpc_HOUSE_PLACE_MAX];
     mNpc_MakeRandTable(order, n, 30);

@@ -53,7 +53,6 @@ struct NpcLog {
         s32 bx, bz, ux, uz;
     };
     static inline std::vector<Call> calls;
-    static inline Game_play* play = nullptr;
     static s32 setup(Game_play* p, u16 id, s32 villager, s16 list_idx, s16 arg, s32 bx, s32 bz, s32 ux, s32 uz) {
         calls.push_back({id, villager, list_idx, arg, bx, bz, ux, uz});
         return Actor_info_make_actor(&p->actor_info, p, FAKE_NPC, 0, 0, 0, 0, 0, 0, (s8)bx, (s8)bz, list_idx, id,

@@ -315,7 +315,7 @@ TEST_F(BoatDemoTest, TenThousandTripsNeverRepeatTheLastVersePerDirection) {
         for (s32 i = 0; i < 200; i++) {
             u8 b = byte;
             const aBTD_song s = aBTD_decide_song(0, &b);
-            if (byte <= 4) ASSERT_NE(byte, s.verse);
+            if (byte <= 4) { ASSERT_NE(byte, s.verse); }
             ASSERT_LE(s.verse, 4);
         }
     }

@@ -228,7 +228,7 @@ TEST_F(ShrineTest, EveryStepRowIsInRangeAndTheNamedStepsFit) {
         EXPECT_LE(r.talk_kind, aHTC_TALK_FORCE);
         EXPECT_LT(r.talk_info, aHTC_TALK_INFO_NUM);
         EXPECT_LT(r.after_talk, aHTC_STEP_NUM);
-        if (to_next.count(r.proc)) EXPECT_LT(s + 1, aHTC_STEP_NUM);
+        if (to_next.count(r.proc)) { EXPECT_LT(s + 1, aHTC_STEP_NUM); }
     }
     struct Named {
         s32 step;
@@ -527,7 +527,7 @@ TEST_F(BrokerTest, SalesReports) {
         SCOPED_TRACE(c.what);
         clip()->sales_report_proc(c.ux, c.uz);
         for (s32 i = 0; i < 3; i++) EXPECT_EQ(c.goods[i], aBRD_record()->goods[i]) << i;
-        if (c.ux >= 0 && c.ux < 16 && c.uz >= 0 && c.uz < 16) EXPECT_EQ(c.floor, unit(c.ux, c.uz));
+        if (c.ux >= 0 && c.ux < 16 && c.uz >= 0 && c.uz < 16) { EXPECT_EQ(c.floor, unit(c.ux, c.uz)); }
     }
     EXPECT_EQ(aBRD_NONE, clip()->unit_to_item_proc(2, 2));
     EXPECT_EQ(0x3008, unit(4, 1));

@@ -193,8 +193,9 @@ TEST_F(CountdownNight, FromTenSecondsToTheLastMinuteToHalfAMinuteIntoTheYear) {
             frame();
             for (size_t k = before; k < made_.size(); k++) {
                 for (Npc_actor* r : revellers) {
-                    if (made_[k].kind == aCD_CRACKER_EFFECT && made_[k].by == r->actor.fg_name)
+                    if (made_[k].kind == aCD_CRACKER_EFFECT && made_[k].by == r->actor.fg_name) {
                         EXPECT_FLOAT_EQ(made_[k].at.x, r->right_hand_pos.x) << "popped in the hand";
+                    }
                 }
             }
             for (s32 i = 0; i < 3; i++) revellers[i]->actor.drawn = 1;
@@ -347,7 +348,7 @@ TEST_F(CountdownNight, TheRevellersNextMoveByIndexFacingAndSide) {
         EXPECT_EQ(cd->ev.action, c.action) << c.what;
         if (c.loops >= 0) {
             EXPECT_EQ(n->wait_loops, c.loops) << c.what;
-            if (c.odd) EXPECT_EQ(n->target_angle, cd->default_angle) << c.what;
+            if (c.odd) { EXPECT_EQ(n->target_angle, cd->default_angle) << c.what; }
         } else {
             EXPECT_EQ(n->target_angle, c.target) << c.what;
         }
@@ -454,7 +455,7 @@ TEST_F(CountdownNight, TheCounterSpeaksFirstOnlyInTheEventBlock) {
         clock(86341);
         n->special_think_proc(&n->actor, play(), 1);
         EXPECT_EQ(n->talk_request_proc != norm && n->talk_request_proc != aEVN_no_talk_request, c.speaks) << c.where;
-        if (!c.speaks) EXPECT_EQ(n->talk_request_proc, aEVN_no_talk_request) << c.where;
+        if (!c.speaks) { EXPECT_EQ(n->talk_request_proc, aEVN_no_talk_request) << c.where; }
         player_->world.position = {-5000.0f, 0.0f, -5000.0f};
         Actor_delete(&n->actor);
         frame();

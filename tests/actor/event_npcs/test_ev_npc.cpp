@@ -138,7 +138,7 @@ TEST_F(EvNpc, TheOwnThinkRestartsAfterAnActionOrATalk) {
             EXPECT_EQ(e_.next_action, -1) << c.name;
             EXPECT_EQ(e_.npc.walk_timer, 0) << c.name;
         }
-        if (c.request && c.setup == -99) EXPECT_EQ(e_.npc.target_angle, 0x4000) << c.name;
+        if (c.request && c.setup == -99) { EXPECT_EQ(e_.npc.target_angle, 0x4000) << c.name; }
     }
 }
 

@@ -141,7 +141,6 @@ TEST_F(EvSoncho, BridgeOfferTalksRotatesAndEndsOnceBooked) {
         npc = spawn(110, aESC_ID);
     }
     ASSERT_NE(npc, nullptr);
-    auto* s = reinterpret_cast<EvSoncho_actor*>(npc);
     const auto* area = reinterpret_cast<const aESC_save*>(mEv_get_save_area(aESC_EVENT, 34));
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->rotation, 2);

@@ -265,7 +265,7 @@ TEST_F(Gathering, FanWaversFanClapAndCheerByTurns) {
         HanabiNpc1_actor* w = reinterpret_cast<HanabiNpc1_actor*>(n);
         EXPECT_EQ(w->ev.action, c.next) << std::hex << c.id << " " << (int)c.attention << " " << c.last;
         EXPECT_EQ(n->condition_flags, c.flags);
-        if (c.next == 2) EXPECT_EQ(w->clap_se, 51);  // the second draw picks the sound
+        if (c.next == 2) { EXPECT_EQ(w->clap_se, 51); }  // the second draw picks the sound
         Actor_delete(&n->actor);
         frame();
     }
@@ -330,7 +330,7 @@ TEST_F(Gathering, PropsAreAskedForUntilMade) {
         for (s32 f = 0; f < 8; f++) frame();
         EXPECT_EQ(Tools::asks, c.kind < 0 ? 0 : 7) << c.row << " " << std::hex << c.id;
         for (s32 k : Tools::kinds) {
-            if (k == 41 || k == 46 || k == 47) EXPECT_EQ(k, c.kind) << c.row;
+            if (k == 41 || k == 46 || k == 47) { EXPECT_EQ(k, c.kind) << c.row; }
         }
         EXPECT_EQ(n->right_hand_item, nullptr);
         Actor_delete(&n->actor);

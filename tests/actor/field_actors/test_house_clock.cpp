@@ -126,7 +126,7 @@ TEST_F(HouseClock, TicksOnFrames15And45AndRestartsOn0OfEach120) {
         for (const insect_rig::Sound& s : insect_rig::sounds)
             if (!s.looping && s.number == aHC_TICK_SE) ticks.push_back(f);
         EXPECT_EQ(a->skeleton.frame_ctrl.speed, 0.5f);
-        if (f % aHC_CYCLE == 0) EXPECT_EQ(a->skeleton.frame_ctrl.current, 1.5f) << f;
+        if (f % aHC_CYCLE == 0) { EXPECT_EQ(a->skeleton.frame_ctrl.current, 1.5f) << f; }
     }
     EXPECT_EQ(ticks, (std::vector<u32>{15, 45, 135, 165}));
 }

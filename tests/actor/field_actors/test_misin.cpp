@@ -85,8 +85,9 @@ TEST_F(Misin, TheClothGoesRoundInSidesOf138FramesAndTheNeedleStandsAtTheirEnds) 
         }
         if (c >= 120)
             EXPECT_EQ(a->cloth.angle, static_cast<s16>(aMSN_dustcloth_angle_table[p] + 16384 * (c - 120) / 18)) << c;
-        else if (c > 97)
+        else if (c > 97) {
             EXPECT_EQ(a->cloth.angle, aMSN_dustcloth_angle_table[p]) << "resting " << c;
+        }
     }
 }
 
@@ -105,7 +106,7 @@ TEST_F(Misin, TheNeedleBobsOverNineteenPhases) {
         a->machine.speed = 1.0f;
         aMSN_MoveMisin(a);
         EXPECT_NEAR(a->machine.needle_offset.y, c.y, 1e-4f) << c.phase;
-        if (c.phase >= 17.0f) EXPECT_EQ(a->machine.needle_offset.x, 0.0f) << "the whole offset clears";
+        if (c.phase >= 17.0f) { EXPECT_EQ(a->machine.needle_offset.x, 0.0f) << "the whole offset clears"; }
         const f32 next = c.phase + 1.0f > 19.0f ? c.phase + 1.0f - 19.0f : c.phase + 1.0f;
         EXPECT_FLOAT_EQ(a->machine.needle_phase, next) << c.phase;
     }

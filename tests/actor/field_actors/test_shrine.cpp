@@ -53,7 +53,6 @@ void rec_effect(s32 kind, xyz_t pos, s32, s16, Game*, u16, s16, s16) { g_effects
 
 s32 g_npc_answer = 1;
 s32 g_npc_calls = 0;
-Game_play* g_play = nullptr;
 s32 make_npc(Game_play* p, u16 id, s32, s16 a1, s16 a2, s32, s32, s32, s32) {
     g_npc_calls++;
     if (!g_npc_answer) return 0;

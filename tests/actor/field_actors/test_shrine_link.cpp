@@ -267,7 +267,7 @@ TEST_F(ShrineLinkTest, MinigameReplyOnlyWhenItIsOurs) {
     for (const Case& c : cases) {
         aSHR_letter letter{};
         EXPECT_EQ(aSHR_influence_updata(c.r.data(), c.size, &letter), c.used) << c.what;
-        if (!c.used) EXPECT_EQ(letter.letter, 0) << c.what;
+        if (!c.used) { EXPECT_EQ(letter.letter, 0) << c.what; }
     }
     aSHR_letter letter{};
     ASSERT_EQ(aSHR_influence_updata(cases[6].r.data(), 72, &letter), 1);

@@ -164,9 +164,9 @@ TEST_F(Tools, KindsAndHowTheyAreAttached) {
     for (s32 kind = 0; kind < aTOL_KIND_NUM; kind++) {
         const s32 mtx = kind <= 51 ? 0 : kind <= 67 ? 2 : 1;
         EXPECT_EQ(clip->get_mtx_set_type_proc(kind), mtx) << kind;
-        if (kind <= 39) EXPECT_EQ(aTOL_kind_profile(kind), 47) << kind;
-        if (kind >= 48 && kind <= 51) EXPECT_EQ(aTOL_kind_profile(kind), 13) << kind;
-        if (kind >= 68) EXPECT_EQ(aTOL_kind_profile(kind), 246 + (kind - 68)) << kind;
+        if (kind <= 39) { EXPECT_EQ(aTOL_kind_profile(kind), 47) << kind; }
+        if (kind >= 48 && kind <= 51) { EXPECT_EQ(aTOL_kind_profile(kind), 13) << kind; }
+        if (kind >= 68) { EXPECT_EQ(aTOL_kind_profile(kind), 246 + (kind - 68)) << kind; }
     }
     const s16 worn[16] = {212, 226, 227, 213, 214, 218, 219, 215, 216, 221, 222, 223, 224, 217, 220, 229};
     for (s32 i = 0; i < 16; i++) EXPECT_EQ(aTOL_kind_profile(52 + i), worn[i]) << 52 + i;

@@ -264,12 +264,12 @@ TEST_F(RoomConsole, MemoryCardGamesPageByPage) {
         EXPECT_EQ(room_actor_->emu_msg_busy, c.state == 50 ? 1 : 0);
         step();
         EXPECT_EQ(fake().shown, std::vector<s32>{c.msg});
-        if (c.state == 42) EXPECT_EQ(std::string((const char*)win()->free_str[1].str, 5), "ALPHA");
+        if (c.state == 42) { EXPECT_EQ(std::string((const char*)win()->free_str[1].str, 5), "ALPHA"); }
         if (c.state == 44) {
             EXPECT_EQ(chw()->count, 3);
             EXPECT_EQ(choice_text(1), "BETA      ");
         }
-        if (c.state == 45) EXPECT_EQ(chw()->count, 4) << "two names, more, cancel";
+        if (c.state == 45) { EXPECT_EQ(chw()->count, 4) << "two names, more, cancel"; }
     }
 
     // Five games: more, more, more, more walks 2-3, 4, 0-1, 2-3 in the

@@ -75,7 +75,7 @@ TEST_F(RoomInput, ABusyPlayerOrAPieceComingOrGoingGetsNoHold) {
         press_a();
         hands_frame();
         EXPECT_EQ(room_actor_->player_action, 0);
-        if (state != -1) EXPECT_TRUE(asked().empty());
+        if (state != -1) { EXPECT_TRUE(asked().empty()); }
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(RoomInput, EachKindAnswersItsTap) {
         EXPECT_EQ(room_actor_->msg_next, c.msg_next);
         EXPECT_EQ(room_actor_->player_action, c.action_after);
         EXPECT_EQ(room_actor_->demo_flag, c.demo_flag);
-        if (c.demo_flag) EXPECT_EQ(room_actor_->demo_ftr, 0);
+        if (c.demo_flag) { EXPECT_EQ(room_actor_->demo_ftr, 0); }
         if (c.sound >= 0) {
             ASSERT_FALSE(sounds().empty());
             EXPECT_EQ(sounds().back().num, c.sound);

@@ -102,7 +102,7 @@ TEST_F(RoomMsg, OwnerTakesOutAndQuits) {
             }
             answer(c.answers[i]);
         }
-        if (c.state == 5) EXPECT_EQ(chw()->count, 4) << "three names and quit";
+        if (c.state == 5) { EXPECT_EQ(chw()->count, 4) << "three names and quit"; }
         EXPECT_EQ(win()->continue_msg_num, c.continued);
         close_out(p);
         EXPECT_EQ(std::vector<u16>(p->items, p->items + 3), c.left);

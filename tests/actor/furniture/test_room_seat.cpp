@@ -145,7 +145,7 @@ TEST_F(RoomSeat, ABlockedFootEndKeepsThePillowSideOut) {
         push_along(0, 0);
         const bool blocked = beside != 0 && beside != RUG;
         EXPECT_EQ(frames_to_ask(30), blocked ? -1 : 15);
-        if (blocked) EXPECT_EQ(room_actor_->bed_timer, 0);
+        if (blocked) { EXPECT_EQ(room_actor_->bed_timer, 0); }
     }
 }
 

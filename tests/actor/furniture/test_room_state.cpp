@@ -148,7 +148,7 @@ TEST_F(RoomState, AReservationBuildsLeafsBouncesAndEnds) {
             EXPECT_EQ(cell(0, 5, 5), item_of(ONE, 1));
             EXPECT_EQ(room_actor_->weight, 1);
         }
-        if (n <= 19) EXPECT_EQ(bits(rec(0)->collision_scale), grow[n - 1][1]) << n;
+        if (n <= 19) { EXPECT_EQ(bits(rec(0)->collision_scale), grow[n - 1][1]) << n; }
         EXPECT_EQ(effects().size(), n == 2 ? 1u : 0u) << "frame " << n;
         if (n == 2) {
             EXPECT_EQ(effects()[0].kind, 80);
@@ -156,7 +156,7 @@ TEST_F(RoomState, AReservationBuildsLeafsBouncesAndEnds) {
         }
         const bool bounce_starts = n == 46;
         EXPECT_EQ(sounds().size(), bounce_starts ? 1u : 0u) << "frame " << n;
-        if (bounce_starts) EXPECT_EQ(sounds()[0].num, 87);
+        if (bounce_starts) { EXPECT_EQ(sounds()[0].num, 87); }
         EXPECT_EQ(rec(0)->state, n < 46 ? 12 : 13) << "frame " << n;
         EXPECT_EQ(room_actor_->reserve[0].active, n < 47 ? 1 : 0) << "frame " << n;
     }

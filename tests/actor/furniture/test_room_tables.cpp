@@ -58,7 +58,7 @@ TEST_F(RoomTables, EachDialogueStateOpensItsTalk) {
         ASSERT_EQ(fake().shown.size(), 1u);
         EXPECT_EQ(fake().shown[0], r.msg);
         EXPECT_EQ(mDemo_Get_info()->zoom_sound, r.kind == 9 ? r.zoom : mDemo_Get_info()->zoom_sound);
-        if (r.kind == 8) EXPECT_EQ(mDemo_Get_info()->camera, 1) << "a speak talk's camera";
+        if (r.kind == 8) { EXPECT_EQ(mDemo_Get_info()->camera, 1) << "a speak talk's camera"; }
         EXPECT_EQ(mDemo_Get_info()->colour[2], 20) << "the room's window colour";
         common_data.emu_status = 0;
         room_actor_->emu_msg_busy = 0;

@@ -212,7 +212,7 @@ TEST_F(HouseGoki, TheWayOutAlongAWall) {
         g.actor.bg_check.result = c.walls;
         const aHG_turn t = aHG_away_bg_hitangle_check_proc(&g, play());
         EXPECT_EQ(t.found, c.found);
-        if (c.found) EXPECT_EQ(t.angle, c.turn);
+        if (c.found) { EXPECT_EQ(t.angle, c.turn); }
         EXPECT_FLOAT_EQ(g.turn_timer, 0.0f);
     }
 }

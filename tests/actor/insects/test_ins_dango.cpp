@@ -241,7 +241,7 @@ TEST_F(Crawler, TheBallsDistanceDecidesPushLookOrGiveUp) {
         if (c.action == 9 && !c.gone) {
             EXPECT_EQ(b.actor.world.angle.y, 0x4000) << "toward the ball";
         }
-        if (c.gone) EXPECT_EQ(b.actor.shape_info.rot.y, before) << "no steering without a ball";
+        if (c.gone) { EXPECT_EQ(b.actor.shape_info.rot.y, before) << "no steering without a ball"; }
     }
     common_data.ball_flags = 0;
     // Once without a host it keeps walking without steering.

@@ -51,7 +51,7 @@ TEST_F(Danna, EachHabitatHasItsPlaceAndState) {
         EXPECT_FLOAT_EQ(d.actor.world.position.z, unit_centre(24, 24).z + c.dz);
         EXPECT_EQ(d.bg_type, c.bg_type);
         EXPECT_EQ(d.actor.shape_info.shadow_on, c.shadow);
-        if (c.arg == 4) EXPECT_EQ(d.actor.shape_info.rot.x, 8192) << "nothing buried under the item";
+        if (c.arg == 4) { EXPECT_EQ(d.actor.shape_info.rot.x, 8192) << "nothing buried under the item"; }
         if (c.arg >= 2) {
             EXPECT_EQ(d.s32_work2, c.arg);
             EXPECT_EQ(d.actor.arg, 0);

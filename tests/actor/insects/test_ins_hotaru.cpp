@@ -376,7 +376,7 @@ TEST_F(FireflyInTheManager, AFireflyFreedOnItsFirstFrameIsOfferedToNoNet) {
         Insect_Profile.move(&manager_->actor, play());
         EXPECT_EQ(f->exist, c.rain ? 0u : 1u);
         EXPECT_EQ(player->net_catch_count, c.offered);
-        if (c.offered) EXPECT_EQ(player->net_catch_actor[0], &f->actor);
+        if (c.offered) { EXPECT_EQ(player->net_catch_actor[0], &f->actor); }
         if (f->exist) aINS_destruct(&f->actor, play());
         Actor_delete(&player->actor);
         play()->actor_info.list[ACTOR_PART_PLAYER] = {};

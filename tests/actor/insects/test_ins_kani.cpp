@@ -167,7 +167,7 @@ TEST_F(Crab, AStartledCrabSurfacesWhenHiddenAndFleesWhenWalking) {
             EXPECT_EQ(k.actor.drawn, 1);
             EXPECT_EQ(effects.back().kind, 84);
         }
-        if (c.action == 0) EXPECT_TRUE(effects.empty()) << "no surfacing";
+        if (c.action == 0) { EXPECT_TRUE(effects.empty()) << "no surfacing"; }
     }
 }
 

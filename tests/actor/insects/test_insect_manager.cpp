@@ -129,8 +129,8 @@ TEST_F(InsectManagerTest, FadeTiming) {
         for (s32 n = 1; n <= 80 && removed_at < 0; n++) {
             aINS_calc_alpha_time(&i);
             const s32 seen = kind == 27 ? i.alpha - i.alpha3 : i.alpha;
-            if (n <= 56) ASSERT_EQ(seen, 255) << "update " << n;
-            if (n == 57) EXPECT_EQ(seen, 244);
+            if (n <= 56) { ASSERT_EQ(seen, 255) << "update " << n; }
+            if (n == 57) { EXPECT_EQ(seen, 244); }
             if (i.insect_flags & aINS_FLAG_REMOVE) removed_at = n;
         }
         EXPECT_EQ(removed_at, 80);
@@ -391,10 +391,10 @@ TEST_F(InsectManagerTest, DrawWords) {
         std::vector<u32> got;
         for (Gfx* g = from; g < to; g++) got.push_back(static_cast<u32>(g->w0 & 0xFFFFFFFFu));
         EXPECT_EQ(got, c.words);
-        if (c.kind == 44) EXPECT_EQ(static_cast<u32>(from->w1), c.opaque ? 0xC8113078u : 0xC8104A50u);
+        if (c.kind == 44) { EXPECT_EQ(static_cast<u32>(from->w1), c.opaque ? 0xC8113078u : 0xC8104A50u); }
         const Gfx& env = *(to - 2);
         EXPECT_EQ(static_cast<u32>(env.w1 & 0xFF), static_cast<u32>(c.alpha));
-        if (c.kind == 27) EXPECT_EQ(static_cast<u32>(env.w1) >> 8, 0x00FF9Bu);
+        if (c.kind == 27) { EXPECT_EQ(static_cast<u32>(env.w1) >> 8, 0x00FF9Bu); }
         EXPECT_EQ((to - 1)->w1, gfx_addr(aINS_model(c.kind, 0)));
         aINS_destruct(&i->actor, play());
     }

@@ -361,7 +361,7 @@ TEST_F(WeatherTest, FallingKindsMakeOnTheirFrames) {
         play_->frame_counter = c.frame;
         c.kind->make(w, play());
         EXPECT_EQ(live_particles(), c.makes ? 1 : 0);
-        if (c.makes) EXPECT_EQ(w->particles[0].timer, 280);
+        if (c.makes) { EXPECT_EQ(w->particles[0].timer, 280); }
     }
 }
 

@@ -249,7 +249,7 @@ TEST_F(FirstJobErrands, DeliveryJobsRunThroughTheVillagersTalk) {
         ASSERT_EQ(aNRG2_job_state(), 2) << "under way";
         const s32 named = mNpc_SearchAnimalPersonalID(&job().target);
         ASSERT_GE(named, 0) << "the job names a villager of the town";
-        if (c.job == 6) EXPECT_EQ(named, 0) << "the axe goes to the letter's recipient";
+        if (c.job == 6) { EXPECT_EQ(named, 0) << "the axe goes to the letter's recipient"; }
         // She walks to that villager's house and talks to it.
         villager_->actor.fg_name = job().target.npc_id;
         villager_->animal_info = &Save_Get(animals)[named];
@@ -312,7 +312,7 @@ TEST_F(FirstJobErrands, DeliveryJobsRunThroughTheVillagersTalk) {
         EXPECT_EQ(talk_to_guide(), c.end_msg);
         EXPECT_EQ(aNRG2_job(), c.next_job);
         EXPECT_EQ(aNRG2_job_state(), 2) << "the next job starts in the same talk";
-        if (c.job == 3) EXPECT_EQ(common_data.map_owned, 1) << "the town map after the furniture";
+        if (c.job == 3) { EXPECT_EQ(common_data.map_owned, 1) << "the town map after the furniture"; }
     }
 }
 

@@ -220,7 +220,7 @@ TEST_F(QuestFirstJob, ChatOrStop) {
         }
         for (size_t i = 0; i < stops.size(); i++) {
             EXPECT_TRUE(stops[i] >= 0 && stops[i] <= 2) << stops[i];
-            if (i > 0) EXPECT_NE(stops[i], stops[i - 1]) << "an ending is not said twice in a row";
+            if (i > 0) { EXPECT_NE(stops[i], stops[i - 1]) << "an ending is not said twice in a row"; }
         }
         if (c.task) {
             EXPECT_EQ(mQst_progress(&me->errand[0].info), 2);

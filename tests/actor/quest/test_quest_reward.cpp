@@ -133,7 +133,7 @@ TEST_F(QuestReward, HandingBellsAndItems) {
             if (c.kind != 5 && me->pockets[i] == c.item && slot < 0) slot = i;
         }
         EXPECT_EQ(bags, c.bags) << c.what;
-        if (c.kind != 5) EXPECT_EQ(slot, c.item_slot) << c.what;
+        if (c.kind != 5) { EXPECT_EQ(slot, c.item_slot) << c.what; }
     }
 }
 

@@ -664,7 +664,7 @@ TEST_F(Curator, ReactionsToWhatIsShownAndTheSkeletonCheck) {
         EXPECT_EQ(c->give_item, k.item);
         EXPECT_EQ(c->talk_step, k.state);
         EXPECT_EQ(mMsg_Get_msg_num(w_), k.msg);
-        if (k.art0 == 3) EXPECT_EQ(std::string((const char*)w_->free_str[0].str, 6), "Ronja ");
+        if (k.art0 == 3) { EXPECT_EQ(std::string((const char*)w_->free_str[0].str, 6), "Ronja "); }
         if (k.check_msg != 0) {
             ASSERT_TRUE(until([&] { return c->talk_step == 26; }, 100));
             EXPECT_EQ(mMmd_FossilInfo((k.item - 7980) / 4), 1);

@@ -153,7 +153,7 @@ TEST_F(NewTownHost, OptionsConversation) {
             answer(s.choice, s.answered);
             h->talk_process(a, play());
             EXPECT_EQ(h->talk_action, s.next) << p.name << " choice " << s.choice;
-            if (s.answered) EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 0) << p.name;
+            if (s.answered) { EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 0) << p.name; }
         }
         EXPECT_EQ(Save_Get(vibration_off), p.vibration_off) << p.name;
         EXPECT_EQ(Save_Get(sound_option), p.sound) << p.name;

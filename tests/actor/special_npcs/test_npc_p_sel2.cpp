@@ -236,8 +236,8 @@ TEST_F(SelectionHost, MenuTable) {
                                  (c.cast_off ? " cast off" : "") + " players " + std::to_string(c.players);
         EXPECT_EQ(h_->talk_action, c.next) << what;
         EXPECT_EQ(msg(), c.msg < 0 ? -1 : code(c.msg)) << what;
-        if (c.state == 6 && c.choice == 0) EXPECT_EQ(h_->host_flags & aNPS2_FLAG_SD_FRESH, aNPS2_FLAG_SD_FRESH);
-        if (c.state == 6 && c.choice == 2 && c.players == 1 && !c.cast_off) EXPECT_EQ(common_data.player_no, 0);
+        if (c.state == 6 && c.choice == 0) { EXPECT_EQ(h_->host_flags & aNPS2_FLAG_SD_FRESH, aNPS2_FLAG_SD_FRESH); }
+        if (c.state == 6 && c.choice == 2 && c.players == 1 && !c.cast_off) { EXPECT_EQ(common_data.player_no, 0); }
     }
 }
 
@@ -407,8 +407,8 @@ TEST_F(SelectionHost, TravellerPaging) {
             EXPECT_EQ(msg(), code(100));
             EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 0);
         }
-        if (sum == 5) EXPECT_EQ(tops, (std::vector<s32>{0, 3, 0, 3, 0, 3}));
-        if (sum == 14) EXPECT_EQ(tops, (std::vector<s32>{0, 3, 6, 9, 12, 0}));
+        if (sum == 5) { EXPECT_EQ(tops, (std::vector<s32>{0, 3, 0, 3, 0, 3})); }
+        if (sum == 14) { EXPECT_EQ(tops, (std::vector<s32>{0, 3, 6, 9, 12, 0})); }
     }
     h_->card_player_sum = 5;
     h_->card_page_top = 3;
@@ -547,7 +547,7 @@ TEST_F(SelectionHost, TheTalkOutlastsACardStepAfterTheWindowHasClosed) {
         EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 0) << c.state;
         EXPECT_EQ(h_->talk_done, 1) << c.state;
         EXPECT_EQ(h_->start_request, c.start ? 1 : 0) << c.state;
-        if (c.next >= 0) EXPECT_EQ(h_->talk_action, c.next) << c.state;
+        if (c.next >= 0) { EXPECT_EQ(h_->talk_action, c.next) << c.state; }
     }
     // The erase question with its answer's order value left unread.
     h_->talk_done = 0;
@@ -716,7 +716,7 @@ TEST_F(SelectionHost, ErasingByCardAnswers) {
         EXPECT_EQ(h_->talk_action, c.next) << c.state << " " << c.answers.back();
         EXPECT_EQ(msg(), c.msg < 0 ? -1 : code(c.msg)) << c.state << " " << c.answers.back();
         EXPECT_EQ(w_->lock_continue, 0);
-        if (c.state == 15) EXPECT_EQ(h_->player_sum, c.answers.back() == 0 ? 2 : 3);
+        if (c.state == 15) { EXPECT_EQ(h_->player_sum, c.answers.back() == 0 ? 2 : 3); }
     }
 }
 
@@ -817,7 +817,7 @@ TEST_F(SelectionHost, SdOutcomesAfterTheDelay) {
         EXPECT_EQ(h_->talk_action, c.next) << what;
         EXPECT_EQ(msg(), c.msg < 0 ? -1 : code(c.msg)) << what;
         EXPECT_EQ(w_->lock_continue, 0) << what;
-        if (c.state == 30 && c.answer == 45) EXPECT_EQ(h_->host_flags & aNPS2_FLAG_SD_FRESH, 0);
+        if (c.state == 30 && c.answer == 45) { EXPECT_EQ(h_->host_flags & aNPS2_FLAG_SD_FRESH, 0); }
     }
 }
 

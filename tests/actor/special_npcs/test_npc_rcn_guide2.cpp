@@ -349,7 +349,7 @@ TEST_F(RcnGuide2, TalksBesideTheJobs) {
         pl->actor.shape_info.rot.y = c.forward == aNRG2_STAIR_BLOCK ? (s16)0x8000 : 0;
         ASSERT_TRUE(begin_talk(g));
         EXPECT_EQ(mMsg_Get_msg_num(w_), c.msg);
-        if (c.msg == 2098) EXPECT_NE(reinterpret_cast<u8*>(&job())[96] & 0x80, 0) << "said once";
+        if (c.msg == 2098) { EXPECT_NE(reinterpret_cast<u8*>(&job())[96] & 0x80, 0) << "said once"; }
         mMsg_request_main_forceoff();
         mDemo_Init(play());
         mPlib_standin_force_speak_actor = nullptr;
@@ -435,7 +435,7 @@ TEST_F(RcnGuide2, ImportedPlayerGreetings) {
         EXPECT_EQ(mMsg_Get_msg_num(w_), c.first);
         ASSERT_TRUE(press_until([&] { return mMsg_Get_msg_num(w_) == c.next; }, 200));
         EXPECT_EQ(common_data.map_owned, c.job == 0 ? 1 : 0) << "the map with the first greeting";
-        if (c.job == 0 && !c.chief) EXPECT_EQ(aNRG2_job_state(), 2);
+        if (c.job == 0 && !c.chief) { EXPECT_EQ(aNRG2_job_state(), 2); }
         ASSERT_TRUE(talk_through());
         frame();
         EXPECT_EQ(g->think_step, c.step);

@@ -164,21 +164,21 @@ TEST(ShopFloor, MovementChoice) {
         aNSC_move_view v;
         s32 action, target;
     } cases[] = {
-        {"contact", {true, true, false, 200.0f, -1, 1, 2, false, 82}, 80, aNSC_TARGET_KEEP},
-        {"no player", {false, false, false, 200.0f, -1, 1, 2, false, 84}, 84, aNSC_TARGET_KEEP},
-        {"safe zone", {false, true, true, 200.0f, -1, 1, 2, false, 84}, 80, aNSC_TARGET_KEEP},
-        {"59.9", {false, true, false, 59.9f, -1, 1, 1, false, 81}, 80, aNSC_TARGET_KEEP},
-        {"timer 0", {false, true, false, 300.0f, 0, 1, 2, false, 84}, 80, aNSC_TARGET_KEEP},
-        {"60 same zone", {false, true, false, 60.0f, -1, 1, 1, false, 80}, 81, aNSC_TARGET_OWN},
-        {"89.9 same zone", {false, true, false, 89.9f, 5, 1, 1, false, 80}, 81, aNSC_TARGET_OWN},
-        {"90 same zone", {false, true, false, 90.0f, -1, 1, 1, false, 80}, 83, aNSC_TARGET_OWN},
-        {"90 same zone open", {false, true, false, 90.0f, -1, 1, 1, true, 80}, 81, aNSC_TARGET_OWN},
-        {"89.9 other zone", {false, true, false, 89.9f, -1, 1, 2, false, 80}, 82, aNSC_TARGET_NEXT},
-        {"90 other zone", {false, true, false, 90.0f, -1, 1, 2, false, 80}, 84, aNSC_TARGET_NEXT},
-        {"90 other zone open", {false, true, false, 90.0f, -1, 1, 2, true, 80}, 82, aNSC_TARGET_NEXT},
+        {"contact", {true, true, false, 200.0f, -1, 1, 2, false, 82, false, false, 0.0f}, 80, aNSC_TARGET_KEEP},
+        {"no player", {false, false, false, 200.0f, -1, 1, 2, false, 84, false, false, 0.0f}, 84, aNSC_TARGET_KEEP},
+        {"safe zone", {false, true, true, 200.0f, -1, 1, 2, false, 84, false, false, 0.0f}, 80, aNSC_TARGET_KEEP},
+        {"59.9", {false, true, false, 59.9f, -1, 1, 1, false, 81, false, false, 0.0f}, 80, aNSC_TARGET_KEEP},
+        {"timer 0", {false, true, false, 300.0f, 0, 1, 2, false, 84, false, false, 0.0f}, 80, aNSC_TARGET_KEEP},
+        {"60 same zone", {false, true, false, 60.0f, -1, 1, 1, false, 80, false, false, 0.0f}, 81, aNSC_TARGET_OWN},
+        {"89.9 same zone", {false, true, false, 89.9f, 5, 1, 1, false, 80, false, false, 0.0f}, 81, aNSC_TARGET_OWN},
+        {"90 same zone", {false, true, false, 90.0f, -1, 1, 1, false, 80, false, false, 0.0f}, 83, aNSC_TARGET_OWN},
+        {"90 same zone open", {false, true, false, 90.0f, -1, 1, 1, true, 80, false, false, 0.0f}, 81, aNSC_TARGET_OWN},
+        {"89.9 other zone", {false, true, false, 89.9f, -1, 1, 2, false, 80, false, false, 0.0f}, 82, aNSC_TARGET_NEXT},
+        {"90 other zone", {false, true, false, 90.0f, -1, 1, 2, false, 80, false, false, 0.0f}, 84, aNSC_TARGET_NEXT},
+        {"90 other zone open", {false, true, false, 90.0f, -1, 1, 2, true, 80, false, false, 0.0f}, 82, aNSC_TARGET_NEXT},
         // A zone walk under way keeps its target until a centre is reached.
-        {"walking on", {false, true, false, 200.0f, -1, 1, 2, false, 82}, 84, aNSC_TARGET_KEEP},
-        {"running on", {false, true, false, 60.0f, -1, 1, 2, false, 84}, 82, aNSC_TARGET_KEEP},
+        {"walking on", {false, true, false, 200.0f, -1, 1, 2, false, 82, false, false, 0.0f}, 84, aNSC_TARGET_KEEP},
+        {"running on", {false, true, false, 60.0f, -1, 1, 2, false, 84, false, false, 0.0f}, 82, aNSC_TARGET_KEEP},
     };
     for (const Case& c : cases) {
         s32 target = -1;

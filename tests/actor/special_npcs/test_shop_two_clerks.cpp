@@ -85,7 +85,7 @@ TEST(TwoClerkShop, EveryZoneReachesEveryZone) {
         const aNSC_floor& f = aNSC_floor_of(&k);
         for (s32 z = 0; z < f.zone_num; z++) {
             EXPECT_EQ(aNMD_layout_zone(layout, f.centre[z][0], f.centre[z][1]), z) << layout << " centre " << z;
-            if (layout <= aNMD_LAYOUT_FTR) EXPECT_EQ(aNMD_get_next_zone(&k, z, z), z) << layout;
+            if (layout <= aNMD_LAYOUT_FTR) { EXPECT_EQ(aNMD_get_next_zone(&k, z, z), z) << layout; }
         }
         for (s32 from = 0; from < f.zone_num; from++) {
             for (s32 to = 0; to < f.zone_num; to++) {
@@ -333,7 +333,7 @@ TEST_F(TwoClerks, ConstructionTellsTheClerksApart) {
         EXPECT_EQ(k->npc.actor.world.angle.y, static_cast<s16>(0x8000));
         EXPECT_EQ(k->npc.col_pipe.attribute.radius, 20);
         EXPECT_EQ(k->talk_start_timer, -1);
-        if (c.door == 0xFFFF) EXPECT_EQ(k->npc.melody_inst, 0);
+        if (c.door == 0xFFFF) { EXPECT_EQ(k->npc.melody_inst, 0); }
         Actor_info_delete(info(), &k->npc.actor, play());
         frame();
         EXPECT_EQ(aNMD_actor_p[c.index], nullptr) << "a clerk gone is no longer one of the pair";

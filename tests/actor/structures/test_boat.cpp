@@ -274,7 +274,7 @@ TEST_F(BoatTest, OneBoatAtATime) {
     Boat_actor* second = build(kTownUx + 2, kTownUz);
     frame();
     EXPECT_TRUE(alive(&first->actor));
-    if (second != nullptr) EXPECT_FALSE(alive(&second->actor));
+    if (second != nullptr) { EXPECT_FALSE(alive(&second->actor)); }
 }
 
 TEST_F(BoatTest, LeavingTheDockBlockBeforeATripTakesTheBoatAway) {

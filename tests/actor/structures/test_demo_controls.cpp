@@ -209,10 +209,10 @@ TEST_F(DemoControlTest, PresentDemoTraces) {
         frame();
         EXPECT_EQ(T.player, t.after);
         EXPECT_EQ(play()->submenu_refuse, 0);
-        if (t.trophy >= 0) EXPECT_EQ(mSC_trophy_get(t.trophy), 1);
+        if (t.trophy >= 0) { EXPECT_EQ(mSC_trophy_get(t.trophy), 1); }
         EXPECT_EQ(__builtin_popcount(me()->trophy) + __builtin_popcount(me()->trophy2), t.trophy >= 0 ? 1 : 0)
             << "only the one trophy";
-        if (t.villager != 0) EXPECT_EQ(me()->present_state, 0);
+        if (t.villager != 0) { EXPECT_EQ(me()->present_state, 0); }
         frame();
         EXPECT_FALSE(alive(&d->actor));
         EXPECT_EQ(mDemo_clip_get(CLIP_DEMO2), nullptr);

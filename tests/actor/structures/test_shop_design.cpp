@@ -470,11 +470,11 @@ TEST_F(ShopSaleTest, SaleReportTable) {
         EXPECT_EQ(0x2B00, list[0]);
         EXPECT_EQ(0x2201, list[2]);
         EXPECT_EQ(k.stripped ? 1u : 0u, CallLog::naked.size());
-        if (k.stripped) EXPECT_EQ(std::make_pair(3, 2), CallLog::naked[0]);
+        if (k.stripped) { EXPECT_EQ(std::make_pair(3, 2), CallLog::naked[0]); }
         EXPECT_EQ(k.folded ? 1u : 0u, CallLog::umbrella.size());
-        if (k.folded) EXPECT_EQ(std::make_pair(3, 2), CallLog::umbrella[0]);
+        if (k.folded) { EXPECT_EQ(std::make_pair(3, 2), CallLog::umbrella[0]); }
         ASSERT_EQ(k.removed ? 1u : 0u, RoomFake::removed.size());
-        if (k.removed) EXPECT_EQ(9, RoomFake::removed[0]);
+        if (k.removed) { EXPECT_EQ(9, RoomFake::removed[0]); }
         Actor_delete(&sd->actor);
         frames(1);
     }

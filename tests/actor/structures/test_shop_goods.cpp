@@ -114,7 +114,7 @@ TEST_F(ShopGoodsTest, AMoneyBagLandsOnFrame27BouncesAndOnlyThenIsWritten) {
             ASSERT_EQ(0xFFFF, at(6, 5)) << f;
             ASSERT_EQ(1, locked()) << f;
         }
-        if (f < 27) EXPECT_TRUE(g_sounds.empty()) << f;
+        if (f < 27) { EXPECT_TRUE(g_sounds.empty()) << f; }
         if (f == 15) {
             // Half way across on a straight line from the player to the unit.
             EXPECT_FLOAT_EQ(100.0f + (260.0f - 100.0f) * 0.5f, d.pos.x);
@@ -169,7 +169,7 @@ TEST_F(ShopGoodsTest, TwoThrowsInTheAirKeepTheFurnitureLockedUntilTheLastLands) 
         frame();
         if (first == 0 && at(4, 4) == 0x2800) first = f;
         if (second == 0 && layer1_[8 * 16 + 8] == 0x2801) second = f;
-        if (second == 0) ASSERT_EQ(1, locked()) << "frame " << f;
+        if (second == 0) { ASSERT_EQ(1, locked()) << "frame " << f; }
     }
     ASSERT_GT(first, 0);
     // The second waited six frames before it flew.

@@ -141,7 +141,7 @@ TEST_F(ShopLevel, SettingTheClockBackPastTwoDaysBeforeTheRenewalTakesItBack) {
         common_data.time.now_time = c.now;
         judge();
         EXPECT_EQ(mEv_CheckEvent(aSL_EVENT_RENEWAL) != 0, c.kept) << int(c.now.day) << " " << int(c.now.hour);
-        if (!c.kept) EXPECT_EQ(Save_Get(shop).flags & 0xC, 0);
+        if (!c.kept) { EXPECT_EQ(Save_Get(shop).flags & 0xC, 0); }
         mEv_EventOFF(aSL_EVENT_RENEWAL);
     }
 }

@@ -249,7 +249,7 @@ TEST_F(StructureManager, DoorCheckOpensTheBuildingThePlayerLeft) {
         Structure_actor* s = c.build_it ? build(0x5801, 4, 4) : nullptr;
         if (s != nullptr) s->request = c.request_before;
         aSTR_actor_move(&m->actor, play());
-        if (s != nullptr) EXPECT_EQ(s->request, c.request_after);
+        if (s != nullptr) { EXPECT_EQ(s->request, c.request_after); }
         EXPECT_EQ(other->request, 0);
         EXPECT_EQ(m->door_item, c.door_after);
         Actor_info_dt(info(), play());

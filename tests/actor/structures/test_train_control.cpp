@@ -367,7 +367,6 @@ TEST_F(TrainControl, AreaIsTheBlockRowAndOneColumnEitherSide) {
 // ---- making the actors ---------------------------------------------------------------
 
 struct Maker {
-    static inline Game_play* play;
     static inline std::vector<std::pair<u16, f32>> calls;
     static inline s32 refuse_car = 0;
     static Actor* setup(Game_play* p, u16 item, s16, f32 x, f32 z) {

@@ -85,10 +85,6 @@ TEST_F(TitleLogo, StateLengthsAndSpinsWithoutAStart) {
 }
 
 TEST_F(TitleLogo, LetterSpinsStopAfter42And91Frames) {
-    Pellavine_Logo_actor l{};
-    l.letter_count = 6;
-    l.action = 9;
-    l.process = nullptr;
     struct Case {
         s32 letter;
         f32 from;

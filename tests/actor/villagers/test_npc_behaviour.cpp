@@ -321,7 +321,7 @@ protected:
     // An NPC made by id in front of the player (z 30), facing it.
     Npc_actor* spawn(u16 id, f32 z = 30.0f) {
         if (nclip()->setupActor_proc == nullptr) {
-            const s16 row = id == SP_ID ? SP_ROW : id == SP_ID2 ? SP_ROW2 : id == TT_ID ? TT_ROW : aNPC_NORMAL_PROFILE;
+            const s16 row = id == SP_ID ? static_cast<s16>(SP_ROW) : id == SP_ID2 ? static_cast<s16>(SP_ROW2) : id == TT_ID ? static_cast<s16>(TT_ROW) : static_cast<s16>(aNPC_NORMAL_PROFILE);
             Actor* a = make(row, id, -1, -1, 0, z);
             return a != nullptr ? npc_of(a) : nullptr;
         }
@@ -547,7 +547,7 @@ TEST_F(NpcBehaviour, ThinkPhasesAndTheirReturns) {
         n->talk_state = c.talk_state;
         EXPECT_EQ(aNPC_think_proc(&n->actor, play(), -1, 1), c.want);
         EXPECT_EQ(n->request_priority, c.request_priority);
-        if (c.request_priority) EXPECT_EQ(n->request_act, n->talk_act);
+        if (c.request_priority) { EXPECT_EQ(n->request_act, n->talk_act); }
     }
     n->talk_state = 0;
     EXPECT_EQ(aNPC_think_proc(&n->actor, play(), -1, 2), 0);
@@ -1092,7 +1092,7 @@ TEST_F(NpcHouseTalk, ContractCodesTakeKeepAndGiveBack) {
             if (t.rfind("mode", 0) == 0 || t == "master") hand.push_back(t);
         EXPECT_EQ(hand, c.hand);
         EXPECT_EQ(HandStub::clip.holder, c.holder_after);
-        if (c.code == 9) EXPECT_EQ(n->held_item_present, 9);
+        if (c.code == 9) { EXPECT_EQ(n->held_item_present, 9); }
     }
     // Code 2 indoors is the house's hand-over action.
     HandStub::clip.holder = nullptr;

@@ -85,7 +85,6 @@ struct ToolsLog {
     };
     static inline std::vector<Birth> births;
     static inline std::vector<Actor*> made;
-    static inline Game_play* play;
     static Actor* birth(s32 kind, s32 mode, Actor* parent, Game_play* p, s16, s32*) {
         births.push_back({kind, mode, parent});
         Actor* a = make_tool(p);
@@ -1040,7 +1039,7 @@ TEST_F(NpcEngine, GroundChecksByMode) {
         aNPC_bg_check_step(n);
         EXPECT_FLOAT_EQ(n->actor.world.position.y, c.y);
         EXPECT_EQ(n->bg_check_result != 0, c.blocked);
-        if (c.blocked) EXPECT_TRUE(mFI_WposCheck(n->actor.world.position));
+        if (c.blocked) { EXPECT_TRUE(mFI_WposCheck(n->actor.world.position)); }
     }
     // Walking from the low block into the raised one: held in front of the
     // wall and blocked, unless only the ground is checked.

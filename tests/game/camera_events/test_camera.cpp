@@ -198,7 +198,7 @@ TEST_F(CameraTest, RequestsAreTakenWhenTheirPriorityReachesTheRequiredOne) {
             const s32 taken = c.request(s.play, pr);
             EXPECT_EQ(taken, pr >= c.required ? 1 : 0) << "priority " << pr;
             EXPECT_EQ(Camera2_Check_main_index(s.play, c.mode), pr >= c.required || c.mode == 1 ? 1 : 0);
-            if (pr < c.required) EXPECT_EQ(cam().main_index, CAMERA2_MODE_NORMAL) << "a refused request changes nothing";
+            if (pr < c.required) { EXPECT_EQ(cam().main_index, CAMERA2_MODE_NORMAL) << "a refused request changes nothing"; }
             EXPECT_EQ(cam().required_priority, pr >= c.required ? pr : c.required) << "the taken priority is required";
             frames(2);
         }
@@ -228,7 +228,7 @@ TEST_F(CameraTest, WadeIsAimedExactlyAtTheTargetAfterItsFrames) {
         frames(1);
         EXPECT_GT(cam().now.center.x, last_x) << "frame " << f;
         last_x = cam().now.center.x;
-        if (f < 36) EXPECT_LT(cam().now.center.x, target.x) << "frame " << f;
+        if (f < 36) { EXPECT_LT(cam().now.center.x, target.x) << "frame " << f; }
     }
     EXPECT_EQ(cam().now.center.x, target.x);
     EXPECT_EQ(cam().now.center.y, target.y);

@@ -278,7 +278,7 @@ TEST_F(DemoTest, OtherKindsRunUntilTheirOwnerEndsThem) {
         for (s32 f = 0; f < 40; f++) frame();
         EXPECT_EQ(mDemo_Check(kind, door), 1);
         EXPECT_EQ(mDemo_Get_talk_actor(), nullptr);
-        if (kind == 3) EXPECT_EQ(s.play->camera.main_index, CAMERA2_MODE_DOOR) << "camera 7 of the door demo";
+        if (kind == 3) { EXPECT_EQ(s.play->camera.main_index, CAMERA2_MODE_DOOR) << "camera 7 of the door demo"; }
         mDemo_End(other);
         frame();
         EXPECT_EQ(mDemo_Check(kind, door), 1) << "only the owner ends it";

@@ -223,7 +223,7 @@ TEST_F(Shadows, OutdoorAndIndoorListsInTheShadowBuffer) {
     bool indoor = false;
     for (size_t i = before; i < out.size(); i++) {
         u32 w0 = (u32)out[i].w0;
-        if (w0 == 0xFA0000FFu) EXPECT_EQ((u32)out[i].w1 & 0xFF, (u32)(s32)(200 * 0.75f * 0.7f));
+        if (w0 == 0xFA0000FFu) { EXPECT_EQ((u32)out[i].w1 & 0xFF, (u32)(s32)(200 * 0.75f * 0.7f)); }
         if ((w0 >> 24) == 0xDE && out[i].w1 == gfx_addr(ef_shadow_in_modelT)) indoor = true;
         EXPECT_NE(w0, 0xDB060020u) << "no scroll indoors";
     }

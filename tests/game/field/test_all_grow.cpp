@@ -309,7 +309,7 @@ TEST_F(Renewal, CancelGridAroundTreesAndBuildings) {
     mAGrw_SetHideUtInfo(rows, items);
     EXPECT_EQ(rows[6], (1u << 7) | (1u << 9));
     for (s32 z = 0; z < 16; z++)
-        if (z != 6) EXPECT_EQ(rows[z], 0) << z;
+        if (z != 6) { EXPECT_EQ(rows[z], 0) << z; }
 }
 
 TEST_F(Renewal, ModesAndTheirOrder) {

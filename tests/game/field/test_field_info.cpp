@@ -353,8 +353,8 @@ TEST_F(FieldInfo, RandomClearing) {
         EXPECT_EQ(mFI_ClearBlockItemRandom_common(0x2001, c.count, grid, rows, c.with_buried), c.cleared)
             << c.count;
         EXPECT_EQ(mFI_GetItemNumInBlock(0x2001, grid), 5 - c.cleared) << c.count;
-        if (c.with_buried) EXPECT_EQ(rows[40 >> 4], 0) << "cleared with its buried bit";
-        if (c.cleared == 4) EXPECT_EQ(grid[40], 0x2001) << "a buried unit is no candidate";
+        if (c.with_buried) { EXPECT_EQ(rows[40 >> 4], 0) << "cleared with its buried bit"; }
+        if (c.cleared == 4) { EXPECT_EQ(grid[40], 0x2001) << "a buried unit is no candidate"; }
     }
     EXPECT_EQ(mFI_ClearBlockItemRandom_common(0x2001, 3, nullptr, rows, 0), 0);
 }

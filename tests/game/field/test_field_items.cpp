@@ -151,7 +151,7 @@ TEST(ItemNumbers, EveryNumberClassifiesWithoutReadingPastATable) {
         s32 unknown = mNT_check_unknown(item);
         if ((n >> 12) >= 4 || (n >> 12) == 0) {
             EXPECT_EQ(unknown, 0) << std::hex << n;
-            if ((n >> 12) >= 4) EXPECT_EQ(table, 0) << std::hex << n;
+            if ((n >> 12) >= 4) { EXPECT_EQ(table, 0) << std::hex << n; }
         }
         if ((n >> 12) == 2 && unknown) {
             EXPECT_EQ(table, 0) << std::hex << n;

@@ -78,7 +78,7 @@ TEST_F(FieldMake, EveryScenePointsItsGridsAndFreesWhatItMade) {
             if (scene == 47) continue;  // no island host: the cottage has no grid
             EXPECT_NE(f->block_info[i].fg_top, nullptr) << scene << " block " << i;
         }
-        if (scene == 6 || scene == 13) EXPECT_NE(f->layer[0], nullptr);
+        if (scene == 6 || scene == 13) { EXPECT_NE(f->layer[0], nullptr); }
         mFM_FreeField(f);  // the leak checker sees anything left behind
     }
 }

@@ -61,7 +61,7 @@ TEST_F(Mushrooms, PlacedOnceAMorningAndTakenAwayByTheQuarter) {
     for (u8 m = 21; m < 80; m++) {
         at(2026, 10, 5, (u8)(8 + m / 60), (u8)(m % 60));
         mMsr_SetMushroom(in_block(3, 4));
-        if (m == 44) EXPECT_EQ(mushrooms(), 3) << "8:30 took one";
+        if (m == 44) { EXPECT_EQ(mushrooms(), 3) << "8:30 took one"; }
     }
     EXPECT_EQ(mushrooms(), 0) << "an hour later all four are gone, none placed again at 9:19";
 

@@ -182,7 +182,7 @@ TEST_F(Lights, PoolSearchesOnFromTheLastFreedNode) {
     int count = 0;
     for (Light_list* n = global_.list; n != nullptr; n = n->next) {
         EXPECT_NE(n, nodes[5]);
-        if (n->next != nullptr) EXPECT_EQ(n->next->prev, n);
+        if (n->next != nullptr) { EXPECT_EQ(n->next->prev, n); }
         count++;
     }
     EXPECT_EQ(count, LIGHT_LIST_BUF_NUM - 1);

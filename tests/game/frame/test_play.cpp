@@ -492,8 +492,8 @@ TEST_F(SceneData, OutdoorFieldsKeepFourBackgroundSlots) {
         const bool open_air = (cmd->data3 & 0xFF) == 0;
         // The town (7) and the title demo's town (33) are open air; the
         // first house floor (20) is a room.
-        if (s == 7 || s == 33) EXPECT_TRUE(open_air);
-        if (s == 20) EXPECT_FALSE(open_air);
+        if (s == 7 || s == 33) { EXPECT_TRUE(open_air); }
+        if (s == 20) { EXPECT_FALSE(open_air); }
         EXPECT_EQ(cmd->data2, open_air ? 4 : 0) << "scene " << s;
     }
 }

@@ -205,7 +205,7 @@ TEST(Math3DShapes, RandomPipePairsAgainstReference) {
         bool want = dist <= sum && p2.y <= p1.y + p1.height && p1.y <= p2.y + p2.height;
         f32 overlap = 0;
         ASSERT_EQ(Math3D_pipeVsPipe_cl(&p1, &p2, &overlap), want ? 1 : 0) << i;
-        if (want) ASSERT_NEAR(overlap, sum - dist, 1e-3);
+        if (want) { ASSERT_NEAR(overlap, sum - dist, 1e-3); }
     }
 }
 
@@ -255,6 +255,6 @@ TEST(Math3DShapes, RandomSpheresAndSpherePipesAgainstReference) {
         if (std::fabs(h - sum) < 0.01) continue;
         bool want = a.r > 0 && p.radius > 0 && h <= sum && bottom <= a.y + a.r && top >= a.y - a.r;
         ASSERT_EQ(Math3D_sphereVsPipe_cl(&a, &p, &got_overlap), want ? 1 : 0) << i;
-        if (want) ASSERT_NEAR(got_overlap, sum - h, 1e-3);
+        if (want) { ASSERT_NEAR(got_overlap, sum - h, 1e-3); }
     }
 }

@@ -395,7 +395,7 @@ TEST_F(PlayerLife, RefuseNeverEndsAndRefusePickupRunsUnderItsDemo) {
             if (f == 5) mDemo_End(&p->actor);
             mDemo_Main(play());
             frame(p);
-            if (running && mDemo_Check(mDemo_TYPE_REPORT, &p->actor)) EXPECT_TRUE(p->main_index == 3);
+            if (running && mDemo_Check(mDemo_TYPE_REPORT, &p->actor)) { EXPECT_TRUE(p->main_index == 3); }
         }
         for (s32 f = 0; f < 3; f++) frame(p);
         EXPECT_EQ(p->main_index, 7) << "Wait after the demo";
@@ -423,7 +423,7 @@ TEST_F(PlayerLife, StandingActionsBrakeAndAnimateEveryFrame) {
         Player_actor* p = make_player(0);
         ASSERT_NE(p, nullptr);
         for (s32 f = 0; f < 10 && p->main_index != c.index; f++) {
-            if (c.request != nullptr && p->main_index == mPlayer_INDEX_WAIT) ASSERT_TRUE(c.request(play()));
+            if (c.request != nullptr && p->main_index == mPlayer_INDEX_WAIT) { ASSERT_TRUE(c.request(play())); }
             frame(p);
         }
         ASSERT_EQ(p->main_index, c.index);
@@ -495,7 +495,7 @@ TEST_F(PlayerGate, EdgeCases) {
         EXPECT_EQ(c.request(play()), c.filed) << c.name;
         frame(p);
         EXPECT_EQ(state(p), c.after_frame) << c.name;
-        if (std::string(c.name).find("count 4") != std::string::npos) EXPECT_EQ(common_data.reset_visitor_state, 3);
+        if (std::string(c.name).find("count 4") != std::string::npos) { EXPECT_EQ(common_data.reset_visitor_state, 3); }
         common_data.player_warp_for_event = 0;
         common_data.reset_scold_flag = 0;
         common_data.reset_visitor_state = 0;

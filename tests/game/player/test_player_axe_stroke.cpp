@@ -253,7 +253,7 @@ TEST_F(PlayerAxeStroke, ShakingATree) {
         }
         EXPECT_EQ(drops.size(), c.drops);
         EXPECT_EQ(p->main_index, c.next);
-        if (c.next == 100) EXPECT_EQ(p->main_data.shock.req.delay, 24.0f);
+        if (c.next == 100) { EXPECT_EQ(p->main_data.shock.req.delay, 24.0f); }
         Actor_info_delete(&play_->actor_info, &p->actor, play());
         common_data.bee_out = 0;
     }

@@ -215,7 +215,7 @@ TEST_F(PlayerBalloon, ItBobsOnlyWhileWalkingOrRunning) {
         for (s32 n = 0; n < 4; n++) balloon_frame(40);
         EXPECT_EQ(player_->balloon_wobble_phase != 0, c.bobs) << c.action;
         EXPECT_EQ(player_->balloon_wobble_angle != 0, c.bobs) << c.action;
-        if (c.bobs) EXPECT_EQ(player_->balloon_wobble_phase, 3 * 1600) << "400 x speed a frame after the first draw";
+        if (c.bobs) { EXPECT_EQ(player_->balloon_wobble_phase, 3 * 1600) << "400 x speed a frame after the first draw"; }
     }
 }
 

@@ -205,7 +205,7 @@ TEST_F(PlayerFurniture, HoldTurnsEachAnswerIntoItsAction) {
             EXPECT_EQ(r.shift.z, 20.0f);
             EXPECT_EQ(r.furniture, 3);
         }
-        if (c.next == mPlayer_INDEX_WAIT) EXPECT_EQ(player_->request_priority, 34);
+        if (c.next == mPlayer_INDEX_WAIT) { EXPECT_EQ(player_->request_priority, 34); }
     }
 }
 
@@ -476,7 +476,7 @@ TEST_F(PlayerFurniture, LetsGoWhenNoRoomManagerCanAnswer) {
         room_actor.msg_now = 3;  // a busy manager, until it is taken away
         step();
         step();
-        if (c.answer == 7) ASSERT_GT(until_change(400), 0);
+        if (c.answer == 7) { ASSERT_GT(until_change(400), 0); }
         const s32 action = player_->main_index;
         if (c.no_clip) {
             CLIP(aMR_CLIP_SLOT) = nullptr;

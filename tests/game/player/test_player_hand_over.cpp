@@ -200,7 +200,11 @@ TEST_F(PlayerHandOver, GivingChains) {
     };
     for (const Case& c : cases) {
         talking();
-        hand_.clip = {hand_.clip.birth_proc, hand_.clip.chg_master_proc, hand_.clip.chg_request_mode_proc};
+        HandOverItem_clip fresh{};
+        fresh.birth_proc = hand_.clip.birth_proc;
+        fresh.chg_master_proc = hand_.clip.chg_master_proc;
+        fresh.chg_request_mode_proc = hand_.clip.chg_request_mode_proc;
+        hand_.clip = fresh;
         hand_.modes.clear();
         hand_.talk_running = c.talk_running;
         hand_.talk_other = &partner_;

@@ -63,7 +63,7 @@ TEST_F(PlayerMail, LandingWalksOffOnlyFromFrameSixteen) {
             EXPECT_LE(now, 16.5f);
             EXPECT_GT(before, 16.5f);
         }
-        if (!settled) EXPECT_NE(player_->bee_status, 1) << "no sting before 16.5";
+        if (!settled) { EXPECT_NE(player_->bee_status, 1) << "no sting before 16.5"; }
     }
     EXPECT_TRUE(settled);
     ASSERT_TRUE(player_->request_pending);

@@ -104,7 +104,7 @@ TEST_F(PlayerMessageDemo, PaymentMessagesAndFanfares) {
             step();
             frames++;
             const cKF_FrameControl& fc = player_->body_skeleton.frame_ctrl;
-            if (fc.current < fc.end) EXPECT_EQ(window_->lock_continue, 1) << "unlocked before the end";
+            if (fc.current < fc.end) { EXPECT_EQ(window_->lock_continue, 1) << "unlocked before the end"; }
         }
         EXPECT_GT(frames, 10);
         EXPECT_EQ(window_->lock_continue, 0);
@@ -169,7 +169,7 @@ TEST_F(PlayerMessageDemo, GoldenToolsMessagesFanfaresAndBits) {
         ASSERT_EQ(player_->main_index, mPlayer_INDEX_DEMO_GET_GOLDEN_ITEM);
         EXPECT_EQ(player_->body_anime_index, 128);
         EXPECT_EQ(player_->part_table_index, 3);
-        if (c.fanfare >= 0) EXPECT_TRUE(fanfare_on(static_cast<u16>(c.fanfare)));
+        if (c.fanfare >= 0) { EXPECT_TRUE(fanfare_on(static_cast<u16>(c.fanfare))); }
         EXPECT_EQ(M_bgm.Bgm_pscomp.ps_num, c.fanfare >= 0 ? 1 : 0);
         EXPECT_EQ(until_demo(), 43);
         EXPECT_EQ(mDemo_Get_info()->msg_num, c.message);
@@ -180,7 +180,7 @@ TEST_F(PlayerMessageDemo, GoldenToolsMessagesFanfaresAndBits) {
         EXPECT_EQ(player_->main_index, mPlayer_INDEX_WAIT);
         EXPECT_EQ(priv_->golden_item, c.bit);
         EXPECT_EQ(mPlib_Check_golden_item_get_demo_end(3), c.bit == 8 ? 1 : 0);
-        if (c.fanfare >= 0) EXPECT_FALSE(fanfare_on(static_cast<u16>(c.fanfare)));
+        if (c.fanfare >= 0) { EXPECT_FALSE(fanfare_on(static_cast<u16>(c.fanfare))); }
     }
 }
 

@@ -181,7 +181,7 @@ TEST_F(PlayerPickupAction, WhereAPickupEnds) {
         EXPECT_EQ(*mFI_GetUnitFG(kUnit), 0) << c.name << ": off the ground even without room";
         ASSERT_GT(until_change(300), 0) << c.name;
         EXPECT_EQ(player_->main_index, c.next) << c.name;
-        if (c.next == mPlayer_INDEX_PICKUP_EXCHANGE) EXPECT_EQ(player_->request_priority, 21) << c.name;
+        if (c.next == mPlayer_INDEX_PICKUP_EXCHANGE) { EXPECT_EQ(player_->request_priority, 21) << c.name; }
         player_->main_index = mPlayer_INDEX_WAIT;
         player_->request_pending = 0;
     }

@@ -236,7 +236,7 @@ TEST_F(PlayerToolQuery, StrikesByActionAndFrame) {
         at(c.index, c.frame);
         xyz_t pos{1, 1, 1};
         EXPECT_EQ(mPlib_Check_HitAxe(&pos), c.axe);
-        if (c.axe) EXPECT_EQ(pos.x, 300.0f);
+        if (c.axe) { EXPECT_EQ(pos.x, 300.0f); }
         EXPECT_EQ(mPlib_Check_HitScoop(&pos), c.scoop);
         EXPECT_EQ(mPlib_Check_DigScoop(&pos), c.dig);
         pos = {1, 1, 1};

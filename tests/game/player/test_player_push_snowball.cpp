@@ -39,8 +39,6 @@ TEST_F(PlayerPushSnowball, TheSnowballDrivesThePush) {
     EXPECT_EQ(player_->actor.shape_info.rot.y, 0x4000);
     // No second push, whatever its priority.
     for (s32 priority : {2, 30, 45}) {
-        Player_request_pass p{};
-        p.actor = &other;
         EXPECT_FALSE(Player_actor_request_main_push_snowball_all(play(), &other, 0, priority)) << priority;
     }
     EXPECT_FALSE(player_->request_pending);

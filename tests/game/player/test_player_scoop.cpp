@@ -146,8 +146,8 @@ TEST_F(PlayerShovel, ADugItemGrowsInTheHandAndItsMessageFollows) {
         step();
         const f32 frame = p_->body_skeleton.frame_ctrl.current;
         const f32 scale = p_->main_data.scoop.dug_item_scale;
-        if (frame < 21.0f) EXPECT_EQ(scale, 0.0f);
-        if (frame >= 27.0f) EXPECT_EQ(scale, 0.01f);
+        if (frame < 21.0f) { EXPECT_EQ(scale, 0.0f); }
+        if (frame >= 27.0f) { EXPECT_EQ(scale, 0.01f); }
         EXPECT_GE(scale, last);
         last = scale;
         if (mDemo_Check(9, &p_->actor)) demo_frame = f;

@@ -47,7 +47,7 @@ protected:
         EXPECT_GE(f, min_frames);
         EXPECT_NE(said.find("message " + std::to_string(message) + " "), std::string::npos) << said;
         const size_t first = said.find("message ");
-        if (once) EXPECT_EQ(said.find("message ", first + 1), std::string::npos) << "asked once: " << said;
+        if (once) { EXPECT_EQ(said.find("message ", first + 1), std::string::npos) << "asked once: " << said; }
     }
     Player_actor* player_ = nullptr;
     Demo_clip demo_clip_{};
@@ -82,7 +82,7 @@ TEST_F(PlayerSting, BeeStingFrameByFrame) {
             EXPECT_EQ(player_->body_anime_index, 120) << "in the second half";
             EXPECT_EQ(common_data.bee_out, 0);
         }
-        if (swelled_at < 0) EXPECT_EQ(common_data.bee_out, 1);
+        if (swelled_at < 0) { EXPECT_EQ(common_data.bee_out, 1); }
     }
     ASSERT_EQ(player_->main_index, 98);
     EXPECT_GT(swelled_at, 0);

@@ -130,7 +130,7 @@ TEST_F(PlayerTalk, OrdersAndTheirReactions) {
         if (player_->body_anime_index != c.from) {
             order(c.from == 0 ? 255 : c.from == 110 ? 2 : c.from == 118 ? 254 : 2);
             frame(player_);
-            if (c.from == 111) ASSERT_GT(until_anime(111, 200), 0);
+            if (c.from == 111) { ASSERT_GT(until_anime(111, 200), 0); }
             ASSERT_EQ(player_->body_anime_index, c.from) << c.order;
         }
         made.clear();
@@ -139,7 +139,7 @@ TEST_F(PlayerTalk, OrdersAndTheirReactions) {
         EXPECT_EQ(player_->body_anime_index, c.anime) << c.order << " from " << c.from;
         EXPECT_EQ(mDemo_Get_OrderValue(0, 0), 0) << "read once";
         EXPECT_EQ(static_cast<s32>(made.size()), c.effects) << c.order;
-        if (c.effects) EXPECT_EQ(made[0], 103);
+        if (c.effects) { EXPECT_EQ(made[0], 103); }
     }
 }
 

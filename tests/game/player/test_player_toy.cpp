@@ -100,7 +100,7 @@ TEST_F(PlayerToy, ATwirlRestartsOnlyFromFrameTwenty) {
     while (!player_->request_pending && frames < 100) {
         frame(player_);
         frames++;
-        if (!player_->request_pending) EXPECT_LT(body().current, 20.5f);
+        if (!player_->request_pending) { EXPECT_LT(body().current, 20.5f); }
     }
     ASSERT_TRUE(player_->request_pending);
     EXPECT_EQ(player_->requested_main_index, mPlayer_INDEX_ROTATE_UMBRELLA);
@@ -178,7 +178,7 @@ TEST_F(PlayerToy, ThePopperEmptiesTheHand) {
         while (made.empty() && frames < 100) {
             frame(player_);
             frames++;
-            if (made.empty()) EXPECT_EQ(priv_->equip, popper);
+            if (made.empty()) { EXPECT_EQ(priv_->equip, popper); }
         }
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(made[0].kind, 88);

@@ -92,7 +92,7 @@ TEST_F(PlayerTumble, SlidesToAStopThenGetsUpIntoWait) {
     for (s32 f = 2; f <= 40; f++) {
         step();
         if (rumble_at < 0 && !rumbles.empty()) rumble_at = f;
-        if (f == 30) EXPECT_EQ(p_->actor.shape_info.rot.x, 0) << "flat from frame 17 on";
+        if (f == 30) { EXPECT_EQ(p_->actor.shape_info.rot.x, 0) << "flat from frame 17 on"; }
     }
     EXPECT_EQ(rumble_at, 18);
     EXPECT_EQ(rumbles.size(), 1u);

@@ -159,7 +159,7 @@ TEST_F(PlayerGround, EveryFrameMatchesTheFloatModel) {
             ASSERT_EQ(p->actor.speed, speed);
             ASSERT_EQ(p->actor.world.angle.y, facing);
             ASSERT_EQ(p->actor.shape_info.rot.y, facing);
-            if (action != mPlayer_INDEX_WAIT) ASSERT_EQ(p->body_skeleton.frame_ctrl.speed, stride);
+            if (action != mPlayer_INDEX_WAIT) { ASSERT_EQ(p->body_skeleton.frame_ctrl.speed, stride); }
             n++;
         }
         EXPECT_GT(n, 4);

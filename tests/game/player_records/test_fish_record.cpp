@@ -124,10 +124,10 @@ TEST_F(FishRecord, VillagerCatchesEveryHalfHourUntilTheEvening) {
         scripted_rand::Script s(d);
         EXPECT_EQ(mEv_fishRecord_local(&who, &size, &time, c.bar), c.result);
         EXPECT_EQ(size, c.size);
-        if (c.draws_taken >= 0 && c.result == 0) EXPECT_EQ(s.draws(), c.draws_taken);
+        if (c.draws_taken >= 0 && c.result == 0) { EXPECT_EQ(s.draws(), c.draws_taken); }
         // A villager winner's name draws after the catches: the catches' own
         // draws are the first ones.
-        if (c.draws_taken >= 0 && c.result == 1) EXPECT_GE(s.draws(), c.draws_taken);
+        if (c.draws_taken >= 0 && c.result == 1) { EXPECT_GE(s.draws(), c.draws_taken); }
         EXPECT_EQ(time.hour, 18);
         EXPECT_EQ(time.min, 0);
         if (c.result == 1) {

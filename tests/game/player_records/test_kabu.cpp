@@ -187,7 +187,7 @@ TEST_F(Kabu, TheClockStartsANewWeekOnlyPastTheWeek) {
         Kabu_manager();
         EXPECT_EQ(k().price[0] != 1, c.new_sunday);
         EXPECT_EQ(k().price[1] != 1, c.redraw);
-        if (c.redraw) EXPECT_EQ(lbRTC_Week(k().week_start.year, k().week_start.month, k().week_start.day), 0);
+        if (c.redraw) { EXPECT_EQ(lbRTC_Week(k().week_start.year, k().week_start.month, k().week_start.day), 0); }
     }
     // The day's price: Sunday is the buying price.
     at(2004, 5, 16);

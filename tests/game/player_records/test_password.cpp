@@ -106,7 +106,7 @@ TEST_F(Password, TablesKeepTheirPromises) {
         ASSERT_TRUE(in >> want);
         ASSERT_EQ(mMpswd_inverse_exponent(c.first, c.second), want) << c.first << " mod " << c.second;
         if (c.second == 288 || c.second == 352 || c.second == 396) {
-            if (c.first != 3 && c.first != 11) EXPECT_NE(want, 0) << "every table exponent has an inverse";
+            if (c.first != 3 && c.first != 11) { EXPECT_NE(want, 0) << "every table exponent has an inverse"; }
         }
     }
     std::remove(out.c_str());
@@ -150,7 +150,7 @@ TEST_F(Password, EveryKindSurvivesARoundTrip) {
                                     std::none_of(name, name + 6, [](char c) { return (u8)c == 127 || (u8)c == 128; }) &&
                                     (type == 7 || std::none_of(extra, extra + 6, [](char c) { return (u8)c == 127 || (u8)c == 128; }));
                         const bool expect_ok = type != 2 && (type != 3 || hit <= 4) && strings_ok;
-            if (type != 7) EXPECT_EQ(mMpswd_password_zuru_check(&pw), expect_ok ? 0 : 1);
+            if (type != 7) { EXPECT_EQ(mMpswd_password_zuru_check(&pw), expect_ok ? 0 : 1); }
         }
     }
 }

@@ -100,7 +100,7 @@ TEST_F(GameStart, ConditionsWithoutCardWork) {
         const Run r = start(c.player, 0, c.cond);
         EXPECT_EQ(r.answer, c.answer);
         EXPECT_EQ(r.calls, c.calls);
-        if (c.answer == 0) EXPECT_EQ(r.slot, 0);
+        if (c.answer == 0) { EXPECT_EQ(r.slot, 0); }
         EXPECT_EQ(common_data.start_kind, c.kind);
         EXPECT_EQ(g_writes, 0);
         EXPECT_EQ(l_memMgr.slot, -1) << "the record is released";

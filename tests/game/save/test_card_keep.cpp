@@ -318,7 +318,7 @@ TEST_F(CardKeep, SavesHoldOffTheSoftResetUntilTheyAnswer) {
         while (answer == 25 && calls < 400) {
             answer = c.call();
             calls++;
-            if (answer == 25) ASSERT_EQ(SoftResetEnable, 0) << c.what << " at call " << calls;
+            if (answer == 25) { ASSERT_EQ(SoftResetEnable, 0) << c.what << " at call " << calls; }
         }
         EXPECT_NE(answer, 25) << c.what;
         EXPECT_EQ(SoftResetEnable, 1) << c.what << " answered " << answer;

@@ -468,7 +468,7 @@ TEST_F(StationTrip, TheLeavingVillagerTravelsUnlessSlotBIsAHostsFolder) {
         villager_calls = {true, 0, -1, 0, 0};
         ASSERT_EQ(next_land().answer, 0);
         EXPECT_EQ(villager_calls.leaver, net ? 0 : 1);
-        if (!net) EXPECT_EQ(villager_calls.leaver_mode, 1);
+        if (!net) { EXPECT_EQ(villager_calls.leaver_mode, 1); }
         EXPECT_EQ(villager_calls.clear_in, net ? 1 : 0);
         EXPECT_EQ(villager_calls.clear_just, 0) << "nothing failed";
     }

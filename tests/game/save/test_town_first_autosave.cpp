@@ -222,7 +222,7 @@ TEST_F(TownFirstAutosave, ANewTownSavesTheSameBytesEveryRun) {
         const std::map<std::string, Bytes> a = folder(std::string("run0/save/") + card);
         const std::map<std::string, Bytes> b = folder(std::string("run1/save/") + card);
         ASSERT_EQ(names(a), names(b));
-        if (std::string(card) == "card_a") EXPECT_EQ(a.count("PellavineIvra_MURA"), 1u);
+        if (std::string(card) == "card_a") { EXPECT_EQ(a.count("PellavineIvra_MURA"), 1u); }
         for (const auto& [name, bytes] : a) {
             const Bytes& other = b.at(name);
             ASSERT_EQ(bytes.size(), other.size()) << name;

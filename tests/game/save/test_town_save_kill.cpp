@@ -295,7 +295,7 @@ TEST_P(TownSaveKill, KilledAnywhereLeavesAGoodTown) {
         }
         const int read = game_reads();
         EXPECT_EQ(read, file.empty() ? 0 : 1) << "0 no town, 1 the town, 2 unreadable, 3 a hidden copy left";
-        if (read == 1) EXPECT_EQ(pi_test::read_text("read_money"), std::to_string(money_in(file)));
+        if (read == 1) { EXPECT_EQ(pi_test::read_text("read_money"), std::to_string(money_in(file))); }
 
         // Back to the card before the save.
         std::remove("read_money");

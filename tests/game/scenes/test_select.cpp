@@ -244,7 +244,7 @@ TEST_F(Select, StartingACourseRemembersThePlaceAndRestoresTheName) {
     for (const Conv& c : table) EXPECT_EQ(fcode2data(c.code), c.data) << int(c.code);
     EXPECT_EQ(data2fcode(0), 32);
     for (int c = 0; c < 256; c++) {
-        if (c != 32 && c != 0x90) EXPECT_EQ(data2fcode(fcode2data(static_cast<u8>(c))), c);
+        if (c != 32 && c != 0x90) { EXPECT_EQ(data2fcode(fcode2data(static_cast<u8>(c))), c); }
     }
 }
 

@@ -219,7 +219,7 @@ TEST(TitleDemo, RecordedInputInterpolatesOddFramesAndEndsAt3600) {
     title_rec::inputs.clear();
     for (int f = 0; f < 3600; f++) {
         title_demo_move(play);
-        if (f < 3599) EXPECT_EQ(play->change_request, 0) << f;
+        if (f < 3599) { EXPECT_EQ(play->change_request, 0) << f; }
     }
     EXPECT_EQ(play->change_request, PLAY_REQUEST_DEMO_END);
     EXPECT_EQ(play->wipe_type, 3);

@@ -60,7 +60,7 @@ TEST(PreRender, CoverageCopyStrips) {
     for (const Case& c : cases) {
         Gfx* end = PreRender_CopyRGBC(&r, list.data(), c.x, c.y);
         EXPECT_EQ(count(list.data(), end, 0xE4), c.rects) << c.what;
-        if (c.rects == 0) EXPECT_EQ(end, list.data()) << c.what;
+        if (c.rects == 0) { EXPECT_EQ(end, list.data()) << c.what; }
     }
 }
 

@@ -93,7 +93,7 @@ protected:
         std::memset(fl_selb_text, 0, sizeof fl_selb_text);
         for (s32 k = 0; k < mFL_SEL_KINDS; k++)
             for (s32 a = 0; a < fl_selb_answers[k]; a++)
-                std::snprintf(reinterpret_cast<char*>(fl_selb_text[k][a]), mFL_ANSWER_LEN, "K%dA%d", k, a);
+                std::snprintf(reinterpret_cast<char*>(fl_selb_text[k][a]), mFL_ANSWER_LEN, "K%dA%d", k % 10, a % 100);
         film_fakes::active = true;
         film_fakes::sd_buffer = nullptr;
         film_fakes::convert_ok = false;
@@ -313,7 +313,7 @@ TEST_F(Film, ViewingModesReadThePictureAndChooseTheFirstMessage) {
             film_fakes::tex_size = c.tex_size;
             open(mode, 7);
             // A read takes frames: the window waits unseen meanwhile.
-            if (c.buffer) EXPECT_EQ(ovl()->menu_info[mSM_OVL_FILM].proc_status, mSM_OVL_PROC_WAIT);
+            if (c.buffer) { EXPECT_EQ(ovl()->menu_info[mSM_OVL_FILM].proc_status, mSM_OVL_PROC_WAIT); }
             EXPECT_EQ(message(), mode == 1 ? c.msg_mode1 : c.msg_mode2);
             EXPECT_EQ(fl()->picture != nullptr, c.picture);
             if (c.picture) {
@@ -561,8 +561,8 @@ TEST(FilmMessages, TheTableReadsAsTheGameHasIt) {
         EXPECT_EQ(e.lines, t[m][0]) << m;
         EXPECT_EQ(e.action, t[m][1]) << m;
         EXPECT_EQ(e.target, t[m][2]) << m;
-        if (e.action >= 1 && e.action <= 6) EXPECT_EQ(e.a, t[m][3]) << m;
-        if (e.action == 1) EXPECT_EQ(e.b, t[m][4]) << m;
+        if (e.action >= 1 && e.action <= 6) { EXPECT_EQ(e.a, t[m][3]) << m; }
+        if (e.action == 1) { EXPECT_EQ(e.b, t[m][4]) << m; }
     }
     const u8 answers[mFL_SEL_KINDS] = {2, 2, 2, 3};
     for (s32 k = 0; k < mFL_SEL_KINDS; k++) EXPECT_EQ(fl_selb_answers[k], answers[k]) << k;

@@ -415,7 +415,7 @@ TEST_F(EditEnd, TheThirdAnswerIsTakenWithTheRefusalSound) {
         ASSERT_EQ(answer_after({BUTTON_A}), answer);
         const auto& heard = rec().sounds;
         EXPECT_EQ(std::count(heard.begin(), heard.end(), sound), 1) << answer;
-        EXPECT_EQ(std::count(heard.begin(), heard.end(), sound == 2 ? mSM_SE_REFUSE : u16{2}), 0) << answer;
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), sound == 2 ? static_cast<u16>(mSM_SE_REFUSE) : u16{2}), 0) << answer;
     }
 }
 

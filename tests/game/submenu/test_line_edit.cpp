@@ -27,7 +27,7 @@ protected:
         std::memcpy(Save_Get(land_name), "Townie", 6);
         std::memcpy(Save_Get(sd_land_name), "SDtown!!", 8);
         std::memcpy(saved_songs_, itemName_minidisk, sizeof saved_songs_);
-        for (s32 i = 0; i < 140; i++) std::snprintf(reinterpret_cast<char*>(itemName_minidisk[i]), 10, "song%05d", i);
+        for (s32 i = 0; i < 140; i++) std::snprintf(reinterpret_cast<char*>(itemName_minidisk[i]), 10, "song%05u", static_cast<unsigned>(i) % 100000u);
         for (auto& name : itemName_minidisk) name[9] = ' ';
     }
     void TearDown() override {
@@ -89,11 +89,11 @@ TEST_F(LineEdit, EachModeBlanksItsTextAndAsksTheEditor) {
         EXPECT_EQ(ed.param_data, expect);
         EXPECT_EQ(text(expect, c.max), std::string(c.max, ' '));
         // Nothing past the mode's length is touched.
-        if (expect == data_) EXPECT_EQ(data_[c.max], 'x');
-        if (c.mode == 2) EXPECT_EQ(text(data_, 4), "xxxx");
-        if (c.mode != 1) EXPECT_EQ(text(Save_Get(land_name), 6), "Townie");
-        if (c.mode != 0) EXPECT_EQ(text(priv()->personal_id.player_name, 6), "Player");
-        if (c.mode != 7) EXPECT_EQ(text(Save_Get(sd_land_name), 8), "SDtown!!");
+        if (expect == data_) { EXPECT_EQ(data_[c.max], 'x'); }
+        if (c.mode == 2) { EXPECT_EQ(text(data_, 4), "xxxx"); }
+        if (c.mode != 1) { EXPECT_EQ(text(Save_Get(land_name), 6), "Townie"); }
+        if (c.mode != 0) { EXPECT_EQ(text(priv()->personal_id.player_name, 6), "Player"); }
+        if (c.mode != 7) { EXPECT_EQ(text(Save_Get(sd_land_name), 8), "SDtown!!"); }
         type_and_end("ab");
         EXPECT_EQ(text(expect, 2), "ab");
     }

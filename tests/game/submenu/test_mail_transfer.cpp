@@ -339,8 +339,8 @@ TEST_F(MailTransfer, LettersFlyPastEachOtherAndSwapOrFillTheFreeSlotsFirst) {
         run_exchange(submenu(), 100);
         EXPECT_EQ(priv()->mailbox[c.pocket_gets].present, 0x200 + c.k);
         EXPECT_EQ(folder()[c.folder_gets].present, 0x100 + c.a);
-        if (c.pocket_gets != c.a) EXPECT_EQ(priv()->mailbox[c.a].type, mMl_TYPE_FREE);
-        if (c.folder_gets != c.k) EXPECT_EQ(folder()[c.k].type, mMl_TYPE_FREE);
+        if (c.pocket_gets != c.a) { EXPECT_EQ(priv()->mailbox[c.a].type, mMl_TYPE_FREE); }
+        if (c.folder_gets != c.k) { EXPECT_EQ(folder()[c.k].type, mMl_TYPE_FREE); }
         EXPECT_EQ(inv()->hide_mail_bits, 0);
         EXPECT_EQ(cpmail_.hidden, 0u);
     }

@@ -95,9 +95,9 @@ TEST_F(MailboxWindow, ChildWindowsClosingDecideTheMailboxsNextStep) {
         mMB_mailbox_ovl_move(submenu());
         EXPECT_EQ(mb()->proc_status, c.state);
         EXPECT_EQ(mb()->next_proc_status, c.next);
-        if (c.flags >= 0) EXPECT_EQ(mb()->move_flags, c.flags);
+        if (c.flags >= 0) { EXPECT_EQ(mb()->move_flags, c.flags); }
         EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 0x8005) == 1, c.sound);
-        if (c.state == mSM_OVL_PROC_PLAY) EXPECT_EQ(ovl()->mailbox_ovl->open_flag, 0);
+        if (c.state == mSM_OVL_PROC_PLAY) { EXPECT_EQ(ovl()->mailbox_ovl->open_flag, 0); }
         mb()->next_kind = mSM_OVL_NONE;
         child->proc_status = mSM_OVL_PROC_MOVE;
         child->next_proc_status = mSM_OVL_PROC_MOVE;

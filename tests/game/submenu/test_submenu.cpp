@@ -94,7 +94,7 @@ TEST_F(Submenu_, ButtonsOpenTheirKindsAndOnlyThose) {
             EXPECT_EQ(submenu()->move_step, mSM_MOVE_PREWAIT);
             EXPECT_EQ(submenu()->process_status, 1);
             EXPECT_EQ(player()->a_consumed, 1) << "the A-button action is cancelled";
-            if (c.a_pressed) EXPECT_EQ(player()->a_pressed, 0);
+            if (c.a_pressed) { EXPECT_EQ(player()->a_pressed, 0); }
         } else {
             EXPECT_EQ(submenu()->move_step, mSM_MOVE_WAIT);
             EXPECT_EQ(player()->a_pressed, c.a_pressed) << "the A request is left alone";

@@ -528,8 +528,8 @@ TEST_F(SubmenuWindows, InventoryModesOpenTheirChildrenAndPlayTheirSounds) {
         EXPECT_EQ(submenu()->current_menu_kind, c.child != 0 ? c.child : 1);
         EXPECT_EQ(count(c.sound), 1);
         EXPECT_EQ(recorder_.music_pauses, std::vector<s32>{1});
-        if (c.child == 14) EXPECT_EQ(ovl()->menu_info[14].param1, c.mode == 2 ? 0 : 1);
-        if (c.child == 14) EXPECT_EQ(ovl()->menu_info[14].param2, 2);
+        if (c.child == 14) { EXPECT_EQ(ovl()->menu_info[14].param1, c.mode == 2 ? 0 : 1); }
+        if (c.child == 14) { EXPECT_EQ(ovl()->menu_info[14].param2, 2); }
         for (s32 i = 0; i < 80 && submenu()->move_step != 0; i++) frame(i % 2 ? BUTTON_B : 0);
         EXPECT_EQ(submenu()->move_step, 0);
         EXPECT_EQ(recorder_.music_pauses, (std::vector<s32>{1, 5}));

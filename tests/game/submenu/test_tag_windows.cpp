@@ -174,7 +174,7 @@ TEST_F(TagWindows, WalletOffersTheBagsItCanFill) {
         SCOPED_TRACE(c.money);
         priv()->money = c.money;
         EXPECT_EQ(mTG_select_tag_decide_money(submenu(), info(), &t), c.kind);
-        if (c.kind != 0) EXPECT_EQ(words(26), c.list);
+        if (c.kind != 0) { EXPECT_EQ(words(26), c.list); }
     }
 }
 
@@ -628,7 +628,7 @@ TEST_F(TagWindows, TheFigureTakesClothesToolsAndFood) {
         Tag_Window t = slot_tag(mTG_TABLE_PLAYER, 0);
         mTG_hand_drop_item(submenu(), &t);
         EXPECT_EQ(ovl()->pl_change_req, c.req);
-        if (c.sound != 0) EXPECT_EQ(sounds(c.sound), 1);
+        if (c.sound != 0) { EXPECT_EQ(sounds(c.sound), 1); }
     }
 }
 
@@ -688,7 +688,7 @@ TEST_F(TagWindows, BuyingFromTheWobbletPaysWithBags) {
         for (u16 p : priv()->pockets) bags += mSM_item_is_money_bag(p);
         EXPECT_EQ(bags, c.bags_left);
         EXPECT_EQ(mPr_GetPossessionItemIdx(priv(), 0x2201) >= 0, true);
-        if (c.step != 0) EXPECT_EQ(inv()->money_step, c.step);
+        if (c.step != 0) { EXPECT_EQ(inv()->money_step, c.step); }
     }
 }
 

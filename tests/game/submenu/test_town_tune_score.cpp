@@ -149,7 +149,7 @@ TEST_F(TuneScore, EveryNoteAndCursorRule) {
         rec().sounds.clear();
         frame(c.button);
         EXPECT_EQ(ms()->cursor, c.to_cursor);
-        if (c.cursor < 16) EXPECT_EQ(ms()->notes[c.cursor], c.to_note);
+        if (c.cursor < 16) { EXPECT_EQ(ms()->notes[c.cursor], c.to_note); }
         EXPECT_EQ(rec().sounds, c.sounds);
         EXPECT_EQ(ms()->pulse, c.to_cursor == c.cursor ? 6 : 0);
         EXPECT_TRUE(at(mSM_OVL_MSCORE, mSM_OVL_PROC_PLAY));

@@ -136,7 +136,7 @@ TEST_F(Hints, BalloonKeepsAwayForSixtyFramesOfACameraChange) {
     s32 back = -1;
     for (; frame < 100; frame++) {
         step();
-        if (frame == 0) EXPECT_EQ(watch_my_step.state, mWt_BALLOON_FADE);
+        if (frame == 0) { EXPECT_EQ(watch_my_step.state, mWt_BALLOON_FADE); }
         if (back < 0 && watch_my_step.state == mWt_BALLOON_BUBBLE1) back = frame;
         // The camera lowers its timer once a frame.
         if (play()->camera.normal_change_timer > 0) play()->camera.normal_change_timer--;
@@ -258,7 +258,7 @@ TEST_F(Hints, CameraHintShowsOneHundredFiftyFramesOncePerScene) {
     for (s32 i = 0; i < 400; i++) {
         step();
         if (navigate.state == 1) shown++;
-        if (i == 10) EXPECT_EQ(navigate.draw_kind, 1);
+        if (i == 10) { EXPECT_EQ(navigate.draw_kind, 1); }
     }
     EXPECT_EQ(shown, 150);
     EXPECT_EQ(navigate.state, 3);
@@ -337,7 +337,7 @@ TEST_F(Hints, BellCounterCountsDownWithTheCoinSoundAndStopsWithItsSound) {
         ASSERT_LE(s, before);
         EXPECT_LE(before - s, 10000u);
         // Every frame moves until the amount is reached (the last frame only stops the sound).
-        if (i + 1 < shown.size()) EXPECT_GE(before - s, 1u);
+        if (i + 1 < shown.size()) { EXPECT_GE(before - s, 1u); }
         before = s;
     }
     EXPECT_EQ(shown.back(), 11100u);

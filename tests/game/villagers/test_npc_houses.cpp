@@ -81,7 +81,7 @@ TEST_F(NpcHouses, WhatLayUnderAHouseGoesToThePoliceBoxAndItsBuriedMarksGo) {
     mNpc_BuildHouseBeforeFieldct(0xE007, 0, 6, 5, 5);
     for (s32 b = 0; b < 30; b++)
         for (s32 u = 0; u < 256; u++)
-            if (Save_Get(fg)[b][u] == 0x5007) EXPECT_EQ(b, (3 - 1) * 5 + (2 - 1));
+            if (Save_Get(fg)[b][u] == 0x5007) { EXPECT_EQ(b, (3 - 1) * 5 + (2 - 1)); }
 }
 
 TEST_F(NpcHouses, HomelessVillagersTakeShuffledPlacesWhileTheyLast) {
@@ -140,7 +140,7 @@ TEST_F(NpcHouses, TearingDownLeavesAMarkerAndAnEmptyRing) {
     EXPECT_LE(items[7 * 16 + 7], 0x5824);
     for (s32 dz = -1; dz <= 1; dz++)
         for (s32 dx = -1; dx <= 1; dx++)
-            if (dx || dz) EXPECT_EQ(items[(7 + dz) * 16 + 7 + dx], 0) << dx << "," << dz;
+            if (dx || dz) { EXPECT_EQ(items[(7 + dz) * 16 + 7 + dx], 0) << dx << "," << dz; }
     // Homes outside the ranges are left alone.
     mNpc_BuildHouseBeforeFieldct(0xE009, 2, 1, 7, 7);
     const mNpc_house_place bad[] = {{0, 0, 2, 7, 8}, {0, 6, 2, 7, 8}, {0, 3, 0, 7, 8}, {0, 3, 7, 7, 8},

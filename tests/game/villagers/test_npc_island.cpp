@@ -213,7 +213,7 @@ TEST_F(IslandVillager, TheCottageIsBuiltOnAnyDayButThePromisedOne) {
         mNpc_BuildIslandAnimalHome();
         const u16 centre = home->island.fg[0][6 + 16 * 7];
         EXPECT_EQ(centre, c.built ? 0x5851 : 0) << int(c.promised.day);
-        if (c.built) EXPECT_EQ(home->island.npc_day.day, 0xFF);
+        if (c.built) { EXPECT_EQ(home->island.npc_day.day, 0xFF); }
     }
     // No villager, or an island not linked to its house: nothing.
     home->island.npc_day = {2000, 1, 1};

@@ -322,7 +322,7 @@ TEST_F(LetterContest, RewardByRank) {
     for (const auto& g : goods) {
         scripted_rand::Script s{g.draw};
         const u16 item = mQst_GetPresent(g.rank);
-        if (item != 0) EXPECT_EQ(mSP_ItemNo2GoodsListCategory(item), g.kind) << g.rank;
+        if (item != 0) { EXPECT_EQ(mSP_ItemNo2GoodsListCategory(item), g.kind) << g.rank; }
     }
 }
 

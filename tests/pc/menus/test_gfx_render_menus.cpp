@@ -216,7 +216,7 @@ TEST_F(GfxRenderUiMenus, FontsRebakeAtTheScaleUpToTheCapAndDrawFromTheNewTexture
         EXPECT_STREQ(font->ConfigData[0].Name, "OSTREL Menu Gothic");
         EXPECT_FLOAT_EQ(font->FontSize, c.baked);
         EXPECT_NEAR(io.FontGlobalScale, c.global, 1e-5f);
-        if (c.same) EXPECT_EQ(io.Fonts->TexPixelsRGBA32, before);
+        if (c.same) { EXPECT_EQ(io.Fonts->TexPixelsRGBA32, before); }
         // A full block glyph drawn at the scale's size: its middle is lit
         // only when the texture holds the atlas just baked.
         const ImFontGlyph* g = font->FindGlyphNoFallback(0x25A0);

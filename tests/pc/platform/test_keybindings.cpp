@@ -288,7 +288,7 @@ TEST_F(KeybindingsTest, KeyNames) {
         EXPECT_STREQ(buf, c.name) << c.key;
         s32 back = 0;
         ASSERT_EQ(pc_keybindings_parse_key(c.name, &back), c.key == PC_KEY_MOUSE_BASE + 4 ? 0 : 1) << c.name;
-        if (c.key != PC_KEY_MOUSE_BASE + 4) EXPECT_EQ(back, c.key) << c.name;
+        if (c.key != PC_KEY_MOUSE_BASE + 4) { EXPECT_EQ(back, c.key) << c.name; }
     }
     // A short buffer is cut, never overrun.
     char small[4];
@@ -380,7 +380,7 @@ TEST_F(KeybindingsTest, SettingAPadInputSwapsAndTidiesPairs) {
         }
         // No pair ever has an empty first slot before a bound second one.
         for (s32 i = 0; i < PC_BIND_COUNT; i++) {
-            if (g_pc_keybindings.pad[i][0] == kNone) EXPECT_EQ(g_pc_keybindings.pad[i][1], kNone) << i;
+            if (g_pc_keybindings.pad[i][0] == kNone) { EXPECT_EQ(g_pc_keybindings.pad[i][1], kNone) << i; }
         }
     }
 }

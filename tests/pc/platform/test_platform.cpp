@@ -215,7 +215,7 @@ TEST(SdlStart, AnInvisibleWindowIsReportedUnlessAskedFor) {
                       std::string::npos)
                 << err;
         else EXPECT_EQ(err.find("invisible"), std::string::npos) << err;
-        if (asked[0] != '\0') EXPECT_EQ(name, "offscreen") << "the driver asked for starts";
+        if (asked[0] != '\0') { EXPECT_EQ(name, "offscreen") << "the driver asked for starts"; }
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
     if (display) setenv("DISPLAY", saved_display.c_str(), 1);

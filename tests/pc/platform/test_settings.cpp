@@ -303,8 +303,9 @@ TEST_F(SettingsTest, NumbersAreTakenOnlyInsideTheirRange) {
         const std::string out = load_text(std::string("[Graphics]\n") + c.line + "\n");
         EXPECT_EQ(g_pc_settings.*c.field, c.expected);
         if (c.warning) EXPECT_EQ(out.substr(0, out.find('\n') + 1), c.warning) << out;
-        else if (c.expected != kDefaults.*c.field)
+        else if (c.expected != kDefaults.*c.field) {
             EXPECT_EQ(out.find("cannot be used"), std::string::npos) << "a value taken is no warning: " << out;
+        }
     }
 }
 

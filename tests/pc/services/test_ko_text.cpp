@@ -195,8 +195,8 @@ TEST_F(KoText, WordEndingsPackAndDecode) {
     for (const Case& c : cases) {
         u8 field[7];
         ko_charset_pack_ending(reinterpret_cast<const u8*>(c.typed.data()), field);
-        if (!c.field.empty()) EXPECT_EQ(std::string(reinterpret_cast<char*>(field), 7), c.field) << c.typed;
-        if (c.field.empty()) EXPECT_EQ(field[0], 0xFE) << c.typed;
+        if (!c.field.empty()) { EXPECT_EQ(std::string(reinterpret_cast<char*>(field), 7), c.field) << c.typed; }
+        if (c.field.empty()) { EXPECT_EQ(field[0], 0xFE) << c.typed; }
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(pc_ko_word_ending(field)), 16), c.shown) << c.typed;
     }
     // Packed units by hand: glyph 0, the byte 'A', nothing, and 4095.

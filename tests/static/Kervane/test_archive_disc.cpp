@@ -346,7 +346,7 @@ TEST_F(ArchiveDisc, UnpaddedFileDataAtTheEndOfTheFile) {
         EXPECT_EQ(Bytes(out.begin(), out.begin() + 300), rep(300));
         void* p = ZKRGetResource("/tail/c.szs");
         ASSERT_NE(p, nullptr);
-        if (mode != ZKRArchive::MOUNT_MEM) EXPECT_EQ(at(p, 300), rep(300));
+        if (mode != ZKRArchive::MOUNT_MEM) { EXPECT_EQ(at(p, 300), rep(300)); }
         a->unmount();
         expectAllReturned();
     }

@@ -105,7 +105,7 @@ TEST_F(DirectFile, OpeningOverAnOpenFileClosesItFirst) {
         bool opened = file.fopen(next);
         EXPECT_EQ(opened, std::string(next) != "/missing.txt");
         EXPECT_LE(open_descriptors(), withOne);
-        if (!opened) EXPECT_EQ(file.fgets(buf, sizeof buf), -1);  // nothing stays open after a failure
+        if (!opened) { EXPECT_EQ(file.fgets(buf, sizeof buf), -1); }  // nothing stays open after a failure
     }
     EXPECT_EQ(file.fgets(buf, sizeof buf), 11);
     EXPECT_STREQ(buf, "loose line\n");

@@ -96,8 +96,8 @@ inline void expectWindowsAfterWrites(uint8_t board, uint32_t prgKB, uint32_t chr
     ASSERT_TRUE(ok);
     writeAll(writes);
     EXPECT_EQ(prgBanks(), prg);
-    if (!chr.empty()) EXPECT_EQ(chrBanks(), chr);
-    if (!nt.empty()) EXPECT_EQ(nameTablePages(), nt);
+    if (!chr.empty()) { EXPECT_EQ(chrBanks(), chr); }
+    if (!nt.empty()) { EXPECT_EQ(nameTablePages(), nt); }
 }
 
 // CPU cycles of the board's cycle hook until the cartridge IRQ line rises;

@@ -49,8 +49,8 @@ TEST_P(DiscreteBoard, MapsBanks) {
     for (auto [a, v] : c.writes) memSet8(a, v);
     testing::internal::GetCapturedStdout();
     for (auto [a, bank] : c.prgReads) EXPECT_EQ(cpuPeek(a), bank) << "at $" << std::hex << a;
-    if (c.chrBank1K >= 0) EXPECT_EQ(ppuPeek(0), c.chrBank1K);
-    if (c.mirror) EXPECT_EQ(mirroring(), c.mirror);
+    if (c.chrBank1K >= 0) { EXPECT_EQ(ppuPeek(0), c.chrBank1K); }
+    if (c.mirror) { EXPECT_EQ(mirroring(), c.mirror); }
 }
 
 const BoardCase kBoards[] = {

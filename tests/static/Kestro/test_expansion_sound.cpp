@@ -152,7 +152,7 @@ TEST_P(ExpansionTone, FundamentalAndLevel) {
     rig.write(c.writes);
     Tone t = strongest(rig.run(kFftSize));
     EXPECT_NEAR(t.hz, c.hz, 1.5 * binHz());
-    if (c.amplitude > 0) EXPECT_NEAR(t.amplitude, c.amplitude, 0.04 * c.amplitude);
+    if (c.amplitude > 0) { EXPECT_NEAR(t.amplitude, c.amplitude, 0.04 * c.amplitude); }
 }
 
 // One unit alone: the mixer gain is APU_ampVol[1] / 64 = 112 / 64.

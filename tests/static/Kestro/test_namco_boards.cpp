@@ -112,7 +112,7 @@ TEST_P(NamcoChip, SettlesOnFirstTellingAccess) {
         EXPECT_NE(found, std::string::npos) << line << " in " << log;
         if (found != std::string::npos) at = found;
     }
-    if (c.log.empty()) EXPECT_EQ(log.find("Namco"), std::string::npos) << log;
+    if (c.log.empty()) { EXPECT_EQ(log.find("Namco"), std::string::npos) << log; }
     EXPECT_EQ((std::vector<int>{ntPage(0), ntPage(1), ntPage(2), ntPage(3)}), c.ntPages);
     EXPECT_EQ((audioExpansion & 0x10) != 0, c.chip == 0);
 }

@@ -221,7 +221,7 @@ TEST_F(RuvexRun, CardGameSaveImagesFromTheCardFolders) {
             EXPECT_EQ(ruvexCardSave[64 + 2 * n + 8], c.mark);
             EXPECT_EQ(exists(save), c.save_left);
             EXPECT_EQ(exists(backup), c.backup_left);
-            if (c.backup && c.save == 2) EXPECT_EQ(pi_test::read_file(save), image(0x66));
+            if (c.backup && c.save == 2) { EXPECT_EQ(pi_test::read_file(save), image(0x66)); }
         } else {
             EXPECT_EQ(std::vector<u8>(ruvexCardSave, ruvexCardSave + size), std::vector<u8>(size, 0));
         }

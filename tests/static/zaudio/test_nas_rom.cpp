@@ -279,7 +279,7 @@ TEST_F(SeqRom, BackgroundCopiesGoOnePiecePerFrameAfterThreeFramesDelay) {
     for (int f = 0; f < 6; f++) {
         Nas_BgCopyMain(0);
         EXPECT_GE(copied(), expect[f]) << "frame " << f + 1;
-        if (expect[f] < 10000) EXPECT_LT(copied(), expect[f] + 4096) << "frame " << f + 1;
+        if (expect[f] < 10000) { EXPECT_LT(copied(), expect[f] + 4096) << "frame " << f + 1; }
         EXPECT_EQ(q.count, f == 5 ? 1 : 0) << "frame " << f + 1;
     }
     for (size_t i = 10000; i < dest.size(); i++) ASSERT_EQ(dest[i], 0xCD) << i;

@@ -296,7 +296,7 @@ TEST_F(Allocation, FlagsChooseThePoolsSearched) {
                                                                        : "global";
         EXPECT_STREQ(found, c.found) << "flags " << int(c.flags) << " own " << c.borrow_own << " player "
                                      << c.borrow_player;
-        if (v) EXPECT_EQ(in(&v->link.pool->in_use).front(), v) << "a free voice goes to the front of in use";
+        if (v) { EXPECT_EQ(in(&v->link.pool->in_use).front(), v) << "a free voice goes to the front of in use"; }
     }
 }
 

@@ -849,7 +849,7 @@ TEST_F(GfxVulkanScripted, OutOfDateAndLostSurfaceAtAcquireAreRebuiltWithinTheCal
         EXPECT_EQ(p.r, 255);
         EXPECT_EQ(scripted::acquire_calls, 2) << "acquired again in the same call";
         EXPECT_NE(vk.swapchain, old_chain) << "the swapchain was rebuilt";
-        if (e == VK_ERROR_SURFACE_LOST_KHR) EXPECT_NE(vk.surface, old_surface) << "a new surface";
+        if (e == VK_ERROR_SURFACE_LOST_KHR) { EXPECT_NE(vk.surface, old_surface) << "a new surface"; }
         EXPECT_EQ(vk.failed, 0);
     }
     vkAcquireNextImageKHR = scripted::real_acquire;
@@ -1274,7 +1274,7 @@ TEST_F(GfxVulkanScripted, DamagedConfigurationFileIsCutAtTheFirstBadRecord) {
         } else {
             EXPECT_EQ(output_.find(queued), std::string::npos) << output_;
         }
-        if (c.line) EXPECT_NE(output_.find(c.line), std::string::npos) << output_;
+        if (c.line) { EXPECT_NE(output_.find(c.line), std::string::npos) << output_; }
         close();
         const std::vector<u8> after = pi_test::read_file("shader_cache/vulkan_configs.bin");
         EXPECT_EQ(after.size(), c.size_after);

@@ -127,7 +127,7 @@ TEST_F(Disc, FoldersDeeperThan31LevelsAreNotEntered) {
     ASSERT_EQ(pc_disc_init(), 1);
     std::string d31, d32;
     for (int i = 1; i <= 32; i++) {
-        char part[8];
+        char part[16];
         snprintf(part, sizeof part, "d%02d/", i);
         if (i <= 31) d31 += part;
         d32 += part;

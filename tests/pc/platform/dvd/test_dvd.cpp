@@ -224,7 +224,7 @@ TEST_F(Dvd, Reads) {
         std::string buf(16, '\0');
         s32 got = DVDReadPrio(c.fi, buf.data(), c.length, c.offset, 2);
         EXPECT_EQ(got, c.want_result);
-        if (got > 0) EXPECT_EQ(buf.substr(0, static_cast<size_t>(got)), c.want_bytes);
+        if (got > 0) { EXPECT_EQ(buf.substr(0, static_cast<size_t>(got)), c.want_bytes); }
     }
     EXPECT_EQ(DVDClose(&disc), TRUE);
     EXPECT_EQ(DVDClose(&host), TRUE);

@@ -175,7 +175,7 @@ TEST_F(ViTest, FramesTheScriptLeftUndrawnAreNotPresentedButKeepTheirPace) {
         EXPECT_EQ(pc_frame_counter, n) << c.made;
         EXPECT_EQ(pc_vi_pacing()->skip_run, 0u) << c.made;
         // With the limiter every frame, drawn or not, waits for its deadline.
-        if (c.limit) EXPECT_GE(g_now, base + (n - 1) * P) << c.made;
+        if (c.limit) { EXPECT_GE(g_now, base + (n - 1) * P) << c.made; }
     }
 }
 
