@@ -3827,16 +3827,19 @@ def die_with_parent():
         pass
 
 
-def start_one_server():
-    """Starts an X server (Xvfb) for all the runs of this invocation where
-    there is no display, and points DISPLAY and XAUTHORITY at it; False
-    where it has a display already or there is no Xvfb. The runs of a stage
+def start_one_server(on_display):
+    """Starts an X server (Xvfb) for all the runs of this invocation, and
+    points DISPLAY and XAUTHORITY at it; False where the runs are to show on
+    the display there is (`on_display`) or there is no Xvfb. A server of the
+    invocation's own also where the test suite runs under one display: the
+    pointer and the input focus are the server's, and a stage running beside
+    this one would move them under its clicks. The runs of a stage
     go one after another and each leaves the server as it found it, so they
     can share it. The server names its display as soon as it takes
     connections (-displayfd, which also picks a free number safely beside
     other servers starting); xvfb-run would add seconds of its own to every
     stage. Only clients with the cookie written here may connect."""
-    if has_display() or not shutil.which("Xvfb"):
+    if (on_display and has_display()) or not shutil.which("Xvfb"):
         return False
     folder = tempfile.mkdtemp(prefix="pi-e2e-x-")
     atexit.register(shutil.rmtree, folder, True)
@@ -4277,6 +4280,8 @@ def main(argv):
     ap.add_argument("--files", default=os.environ.get("PI_E2E_FILES"),
                     help="a folder of discs and card files built beforehand (default: $PI_E2E_FILES)")
     ap.add_argument("--prepare", action="store_true", help="build the files into the --files folder and end")
+    ap.add_argument("--on-display", action="store_true",
+                    help="show the runs on the display there is rather than on an X server of their own")
     a = ap.parse_args(argv)
     global _files
     if a.prepare:
@@ -4292,7 +4297,7 @@ def main(argv):
     if a.files and prepared_for(a.program, a.files):
         _files = a.files
     try:
-        start_one_server()
+        start_one_server(a.on_display)
     except Failure as e:
         print("FAIL %s" % e)
         return 1
