@@ -26,7 +26,8 @@ constexpr s32 kSkater = 34, kBeetle = 42;
 const s16 angl_table[2] = {0, 16384};
 
 bool diving(const Insect_actor* insect) { return insect->s32_work3 != 0; }
-s32& blocked(Insect_actor* insect) { return *reinterpret_cast<s32*>(&insect->work_ptr.value); }
+// The skater keeps its "blocked by the bank" flag in the spare pointer word.
+s64& blocked(Insect_actor* insect) { return insect->work_ptr.value; }
 
 void hamon(Insect_actor* insect, Game_play* play) {
     Effect_clip* ef = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));

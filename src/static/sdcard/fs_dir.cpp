@@ -138,7 +138,7 @@ static u16 FS_Readdir_sub(FS_DIR* d, FS_DIRENT* out) {
                 p[dl] = '\\';
                 memcpy(p + dl + 1, name, nl + 1);
                 FS_uchar_to_dchar(p);
-                strncpy(out->path, p, 63);
+                memcpy(out->path, p, dl + 1 + nl);
             }
             const u16 date = rd16(e + 24), time = rd16(e + 22);
             out->size = rd32(e + 28);
@@ -290,7 +290,7 @@ static u16 FS_Chdir_sub(FS_DRV_INFO* info, const char* path) {
     info->cur_parent = parent;
     info->cur_cluster = e.cluster;
     memset(info->cur_path, 0, sizeof info->cur_path);
-    strncpy(info->cur_path, norm, 63);
+    memcpy(info->cur_path, norm, strnlen(norm, sizeof info->cur_path - 1));
     return 0;
 }
 

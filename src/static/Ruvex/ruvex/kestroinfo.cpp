@@ -1,5 +1,6 @@
 #include "kestroinfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -90,10 +91,11 @@ void build_list(s32 index, std::vector<u8>& out) {
                                        {1, 0x14, 0}, {1, 0x06, 0}, {0x0A, 0, 0}};
         for (int i = 0; i < 22; i++) w.hsc(slots[i], {init[i % 11][0], init[i % 11][1], init[i % 11][2]});
         w.ofs(0x129);
-        std::vector<u8> big = {0x01};
-        big.insert(big.end(), 206, 0x40);
-        big.push_back(0x09);
-        big.insert(big.end(), 32, 0x00);
+        // 0x01, 206 bytes of 0x40, 0x09, then 32 zeros.
+        std::vector<u8> big(1 + 206 + 1 + 32, 0x00);
+        big[0] = 0x01;
+        std::fill(big.begin() + 1, big.begin() + 207, 0x40);
+        big[207] = 0x09;
         w.hsc(0x86E0, big);
         break;
     }

@@ -189,8 +189,9 @@ s32 RuvexGame::romLoad() {
         save_recordp = nullptr;
         memset(check_file_name, 0, sizeof(check_file_name));
         memset(save_file_name, 0, sizeof(save_file_name));
-        strncpy(check_file_name, name, 31);
-        strncpy(save_file_name, name, 31);
+        // The names keep their last byte zero: at most 31 bytes of the card's name.
+        memcpy(check_file_name, name, strnlen(name, 31));
+        memcpy(save_file_name, name, strnlen(name, 31));
     } else {
         OSReport("%d:<%s>\n", kestrorom_idx, kestrorom_filename_ptrs[kestrorom_idx]);
         image_size = ZKRReadResource(kestroromp, c, kestrorom_filename_ptrs[kestrorom_idx], ZKRExpandSwitch_DECOMPRESS);
