@@ -70,8 +70,41 @@ void graph_dt(Graph* graph) {
     zurumode_cleanup();
 }
 
+// Each frame starts on a zeroed block. Clearing all of it costs more than a
+// town frame's drawing, while a frame writes only the bytes below each
+// buffer's head and above its tail: everything else is still zero from the
+// clear before. So after one whole clear only what the last frame took is
+// cleared. Heads and tails only move inward within a frame, so where they
+// stopped is how far the frame wrote. A buffer that overflowed, or buffers
+// not where the last set-up put them (the graph record rebuilt, say), make
+// the whole block be cleared again.
+static bool s_block_zeroed_but_last_frame = false;
+
+static void graph_clear_block(Graph* graph) {
+    bool whole = !s_block_zeroed_but_last_frame;
+    for (const GraphBufferLayout& l : graph_buffer_layout) {
+        if (whole) break;
+        const THA& t = graph_buffer(graph, l.number)->tha;
+        u8* const start = &sys_dynamic[l.offset];
+        u8* const end = start + l.size;
+        if (t.start != start || t.size != l.size || t.head < start || t.head > t.tail || t.tail > end) {
+            whole = true;
+        }
+    }
+    if (whole) {
+        std::memset(sys_dynamic, 0, sizeof(sys_dynamic));
+        s_block_zeroed_but_last_frame = true;
+        return;
+    }
+    for (const GraphBufferLayout& l : graph_buffer_layout) {
+        const THA& t = graph_buffer(graph, l.number)->tha;
+        std::memset(t.start, 0, static_cast<size_t>(t.head - t.start));
+        std::memset(t.tail, 0, static_cast<size_t>(t.start + t.size - t.tail));
+    }
+}
+
 void graph_setup_double_buffer(Graph* graph) {
-    std::memset(sys_dynamic, 0, sizeof(sys_dynamic));
+    graph_clear_block(graph);
     const u16 head = SYS_DYNAMIC_GUARD_HEAD;
     const u16 tail = SYS_DYNAMIC_GUARD_TAIL;
     std::memcpy(&sys_dynamic[0], &head, sizeof(head));

@@ -113,6 +113,73 @@ TEST_F(GraphFrame, BlockLayoutAndGuardWords) {
     EXPECT_EQ(graph_buffer(&graph_class, 11), nullptr);
 }
 
+// Bytes of the block other than its two guard words that are not zero.
+size_t dirty_bytes() {
+    size_t n = 0;
+    for (size_t i = 0; i < sizeof(sys_dynamic); i++) {
+        const bool guard = i < 2 || (i >= 648200 && i < 648202);
+        if (!guard && sys_dynamic[i] != 0) n++;
+    }
+    return n;
+}
+
+// Every frame starts on a block that is zero but for its guards, however
+// the last frame used it: lists and data in several buffers, a buffer filled
+// to the brim, one that overflowed after stray writes, a graph record rebuilt.
+TEST_F(GraphFrame, EachFrameStartsOnAZeroedBlock) {
+    struct Case {
+        const char* name;
+        std::function<void()> use;
+    };
+    const Case cases[] = {
+        {"lists and data",
+         [] {
+             for (s32 n : {3, 5, 7, 2}) {
+                 THA_GA* ga = graph_buffer(&graph_class, n);
+                 Gfx* g = THA_GA_getHeadPtr(ga);
+                 for (s32 i = 0; i < 40; i++) g[i] = Gfx{0xFA000000u + static_cast<u64>(i), 0xFFFFFFFFu};
+                 THA_GA_setHeadPtr(ga, g + 40);
+                 void* data = THA_GA_alloc16(ga, 100);
+                 ASSERT_NE(data, nullptr);
+                 std::memset(data, 0xAB, 100);
+             }
+         }},
+        {"a buffer full to the brim",
+         [] {
+             THA_GA* ga = graph_buffer(&graph_class, 10);
+             // All of it between 16-byte boundaries.
+             const uintptr_t head = (reinterpret_cast<uintptr_t>(ga->tha.head) + 15) & ~uintptr_t{15};
+             const uintptr_t top = reinterpret_cast<uintptr_t>(ga->tha.tail) & ~uintptr_t{15};
+             void* data = THA_GA_alloc16(ga, top - head);
+             ASSERT_NE(data, nullptr);
+             std::memset(data, 0xCD, top - head);
+         }},
+        {"stray writes, then an overflow",
+         [] {
+             THA_GA* ga = graph_buffer(&graph_class, 4);
+             u8* past_head = reinterpret_cast<u8*>(THA_GA_getHeadPtr(ga)) + 512;
+             std::memset(past_head, 0xEE, 64);
+             EXPECT_EQ(THA_GA_alloc16(ga, 0x20000), nullptr);
+             EXPECT_TRUE(THA_GA_isCrash(ga));
+         }},
+        {"the graph record rebuilt",
+         [] {
+             sys_dynamic[0x50000] = 0x77;
+             graph_ct(&graph_class);
+         }},
+    };
+    graph_setup_double_buffer(&graph_class);
+    ASSERT_EQ(dirty_bytes(), 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.use();
+        graph_setup_double_buffer(&graph_class);
+        EXPECT_EQ(dirty_bytes(), 0u);
+        EXPECT_EQ(guard_at(0), 0x1234);
+        EXPECT_EQ(guard_at(648200), 0x5678);
+    }
+}
+
 TEST_F(GraphFrame, RecordedFrameChainsTheBuffersInOrder) {
     g_exec = [](Game* game) {
         // A command in the text overlay list, data from the opaque list's
