@@ -51,9 +51,12 @@ class FixtureError(Exception):
     pass
 
 
-def korean_module():
+def korean_module(section7=b""):
     """The patched main data module: header, section table, sections 5 and 7,
-    an import table (the module's own entry) and the relocation list's end."""
+    an import table (the module's own entry) and the relocation list's end.
+    `section7` is copied over the start of section 7 (zeros by default)."""
+    if len(section7) > PATCH_SECTION_SIZE:
+        raise FixtureError("the added section's tables outgrow it")
     sections = 8
     table = 64
     s5_at = table + sections * 8
@@ -69,6 +72,7 @@ def korean_module():
     struct.pack_into(">II", out, table + 7 * 8, s7_at | 1, PATCH_SECTION_SIZE)
     for i in range(256):
         out[s5_at + FONT_OFFSETS_AT + i] = i % 7
+    out[s7_at:s7_at + len(section7)] = section7
     struct.pack_into(">II", out, imports, MODULE_ID, relocs)
     out[relocs + 2] = 203
     return bytes(out)
