@@ -3281,23 +3281,38 @@ def korean_strings():
     return {KO_GUIDE_NAME_STRING: ko_dict_code(5) + b"   "}
 
 
-def korean_objects(objs):
-    """new_game's objects with the tools' names: 2201's a dictionary code."""
+def ko_tool_names(korean):
+    """The tools' names, 2201's given: the original edition's, or the
+    patch's (a dictionary code)."""
     names = bytearray(b" " * (104 * 10))
-    names[10:20] = ko_dict_code(6) + b" " * 7
-    return VARIANTS["new_game"][0](objs) + [("itemName_tool", bytes(names), None)]
+    names[10:20] = ko_dict_code(6) + b" " * 7 if korean else b"Shovel    "
+    return bytes(names)
+
+
+def korean_objects(objs):
+    """new_game's objects with the tools' names of the original edition."""
+    return VARIANTS["new_game"][0](objs) + [("itemName_tool", ko_tool_names(False), None)]
+
+
+# The patched module's data section holds the Korean tools' names at its
+# start; the map names them there as a plain (non-asset) object in bytes,
+# which Korean mode takes over the original's.
+def korean_records(symbols):
+    return [(1, 5, RAW, 0, 0, 104 * 10, symbols["itemName_tool"][0] & 0xFFFFFFFF)]
 
 
 def korean_files(res, extra):
     import make_ko_patch_fixture
     import yaz0
     res = [(name, with_korean_font(data) if name == "msg.bin" else data) for name, data in res]
-    module = make_ko_patch_fixture.korean_module(ko_section7())
+    module = make_ko_patch_fixture.korean_module(ko_section7(), ko_tool_names(True))
     return res, list(extra) + [("vinerya.rel.szs", yaz0.encode(module))]
 
 
 VARIANTS["korean"] = (korean_objects, lambda: {**VARIANTS["new_game"][1](), **korean_messages()}, VARIANTS["new_game"][2])
 VARIANT_STRINGS["korean"] = korean_strings
+# Map records a variant adds beside its objects': symbols -> records.
+VARIANT_RECORDS = {"korean": korean_records}
 PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("korean",)
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("korean",)
 # Files a variant changes or adds beside the objects and messages:
@@ -3320,6 +3335,8 @@ def build(program, nm="nm", objs=None, variant=None):
         if variant in SCENERY_VARIANTS:
             objs = objs + wobblet_figure_objects()
     section, records = layout(objs, symbols)
+    if variant in VARIANT_RECORDS:
+        records = records + VARIANT_RECORDS[variant](symbols)
     anchor = symbols[ANCHOR][0]
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]

@@ -2398,6 +2398,16 @@ KO_PLAYER = "갈가"     # typed: ends in a vowel, so 은 becomes 는
 KO_QUESTION_VOICED = "이는맞아"  # the message's own characters, as fixed
 
 
+def loaded_korean_object(line):
+    """Every asset loaded, and one object more: the Korean tools' names that
+    the map takes from the patched module in Korean mode."""
+    if not loaded_all_assets(line):
+        return False
+    objects = int(line.split()[2])
+    assets = int(line.rsplit("(", 1)[1].split()[0])
+    return objects == assets + 1
+
+
 def ko_question_words():
     """(word, left) of the Korean words of the guide's question as drawn:
     "차장이 갈가는 맞아?", each Korean character a cell wide."""
@@ -2750,6 +2760,7 @@ STAGES = {
         "disc": "korean",
         "order": [
             exact("[PC] Korean patch detected"),
+            ("[PC] loaded N + 1 data objects from the disc (N of N assets)", loaded_korean_object),
             exact("[PC] submenu: open kind 4 (0, 0)"),
             ending(": saved shots/keyboard.ppm"),
             # 갈가: the syllables as the Korean character set codes them.
@@ -2757,7 +2768,8 @@ STAGES = {
             exact(ko_voice_line(KO_QUESTION, "이")),
             exact(ko_voice_line(KO_QUESTION, "는")),
             ending(": saved shots/question.ppm"),
-            # The tool's name, a dictionary code in its 10-byte field.
+            # The tool's name from the patched module (the original's is
+            # "Shovel"), a dictionary code in its 10-byte field.
             ending(": name 2201 반짝이는 황금삽"),
             exact("[INPUT] frame 950: choice 0 of 3"),
         ],
