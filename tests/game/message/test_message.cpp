@@ -583,6 +583,7 @@ TEST_F(Talk, KoreanParticleAfterAnInsertedName) {
         {true, codes(u"갈가"), codes(u"갈가는") + "!"},  // ends in a vowel
         {true, codes(u"갈"), codes(u"갈은") + "!"},      // ends in ㄹ: kept
         {true, "3", "3" + codes(u"은") + "!"},          // 삼 ends in ㅁ
+        {true, "2", "2" + codes(u"는") + "!"},          // 이 ends in a vowel
         {true, "A", "A" + codes(u"은") + "!"},          // no syllable: kept
         {false, codes(u"갈가"), codes(u"갈가은") + "!"},
     };
