@@ -1,9 +1,11 @@
-// The Korean particle fix beside tools/ko_particle_model.py, a model written
-// apart from it: random names (syllables with and without a final, jamo,
+// The Korean particle fix and the villagers' voices beside
+// tools/ko_text_model.py, a model written apart from them. Random names (syllables with and without a final, jamo,
 // digits and zeros, spaces, dictionary codes usable or not, letters with and
 // without a syllable of their own) before random message rests (tags, the
 // ten particles, a word after them, commas, the end mark) must come out of
-// the fix byte for byte the same.
+// the fix byte for byte the same; every first byte with second bytes
+// around the pairs' range and previous bytes that are lead bytes or not
+// must give the same voice.
 #include "pc_port_services.h"
 #include "pc_ko_charset.h"
 #include "pc_ko_mode_internal.h"
@@ -14,6 +16,7 @@
 
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,30 +106,38 @@ std::vector<Case> cases() {
     return out;
 }
 
-TEST(KoParticleModel, EveryFixMatchesTheModel) {
-    pc_ko_mode_reset();
-    std::vector<u8> section = ko_module_fixture::section7();
-    // Entry 4 ends at the section's end (책), entry 5 one byte past it.
-    const u32 end = ko_module_fixture::kS7;
-    ko_module_fixture::put16(section, 54096 + 2 * 4, static_cast<u16>(end - 3 - 55090));
-    section[end - 3] = 2;
-    const std::string chaek = code(u'책');
-    section[end - 2] = static_cast<u8>(chaek[0]);
-    section[end - 1] = static_cast<u8>(chaek[1]);
-    ko_module_fixture::put16(section, 54096 + 2 * 5, static_cast<u16>(end - 6 - 55090));
-    section[end - 6] = 6;
-    ko_module_fixture::put16(section, 54096 + 2 * 255, static_cast<u16>(end - 3 - 55090));
-    const std::vector<u8> m = ko_module_fixture::module(8, 32448, ko_module_fixture::kS7, {}, section);
-    pc_ko_init_module(m.data(), m.size());
-    ASSERT_EQ(pc_ko_text_features(), 1);
-
-    const std::vector<Case> all = cases();
+class KoTextModel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pc_ko_mode_reset();
+        section = ko_module_fixture::section7();
+        // Entry 4 ends at the section's end (책), entry 5 one byte past it.
+        const u32 end = ko_module_fixture::kS7;
+        ko_module_fixture::put16(section, 54096 + 2 * 4, static_cast<u16>(end - 3 - 55090));
+        section[end - 3] = 2;
+        const std::string chaek = code(u'책');
+        section[end - 2] = static_cast<u8>(chaek[0]);
+        section[end - 1] = static_cast<u8>(chaek[1]);
+        ko_module_fixture::put16(section, 54096 + 2 * 5, static_cast<u16>(end - 6 - 55090));
+        section[end - 6] = 6;
+        ko_module_fixture::put16(section, 54096 + 2 * 255, static_cast<u16>(end - 3 - 55090));
+        const std::vector<u8> m = ko_module_fixture::module(8, 32448, ko_module_fixture::kS7, {}, section);
+        pc_ko_init_module(m.data(), m.size());
+        ASSERT_EQ(pc_ko_text_features(), 1);
+        pi_test::write_file(dir.file("s7.bin"), section);
+    }
+    void TearDown() override { pc_ko_mode_reset(); }
+    std::vector<u8> section;
     pi_test::ScratchDir dir;
-    pi_test::write_file(dir.file("s7.bin"), section);
+};
+
+TEST_F(KoTextModel, EveryFixMatchesTheModel) {
+    const std::vector<Case> all = cases();
     std::ofstream texts(dir.file("texts.txt"));
     for (const Case& c : all) texts << hex(c.name) << ' ' << hex(c.rest) << '\n';
     texts.close();
-    ASSERT_EQ(pi_test::run_tool("ko_particle_model.py", {dir.file("s7.bin"), dir.file("texts.txt"), dir.file("out.txt")}),
+    ASSERT_EQ(pi_test::run_tool("ko_text_model.py",
+                                {"particles", dir.file("s7.bin"), dir.file("texts.txt"), dir.file("out.txt")}),
               0);
     std::ifstream model(dir.file("out.txt"));
     size_t line = 0, differing = 0, changed = 0;
@@ -146,7 +157,23 @@ TEST(KoParticleModel, EveryFixMatchesTheModel) {
     EXPECT_EQ(differing, 0u);
     // The cases reach the rewrite often enough to mean something.
     EXPECT_GT(changed, all.size() / 20);
-    pc_ko_mode_reset();
+}
+
+TEST_F(KoTextModel, EveryVoiceMatchesTheModel) {
+    ASSERT_EQ(pi_test::run_tool("ko_text_model.py", {"voices", dir.file("s7.bin"), dir.file("voices.txt")}), 0);
+    std::ifstream model(dir.file("voices.txt"));
+    size_t lines = 0, differing = 0;
+    for (std::string line; std::getline(model, line); lines++) {
+        std::istringstream fields(line);
+        s32 first = 0, second = 0, previous = 0, want = 0;
+        fields >> first >> second >> previous >> want;
+        const u8 pair[2] = {static_cast<u8>(first), static_cast<u8>(second)};
+        const s32 got = pc_ko_voice(pair, previous);
+        if (got == want) continue;
+        if (++differing <= 5) ADD_FAILURE() << line << ": the program gives " << got;
+    }
+    EXPECT_GT(lines, 256u * 3);
+    EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

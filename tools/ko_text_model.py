@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
-"""A model of the Korean particle fix, written apart from the program's, to
-check it over the same texts.
+"""A model of the Korean particle fix and the villagers' voices, written
+apart from the program's, to check it over the same texts.
 
-  ko_particle_model.py SECTION TEXTS OUT
+  ko_text_model.py particles SECTION TEXTS OUT
+  ko_text_model.py voices SECTION OUT
 
 SECTION  the patch's added section (its tables: particle forms, the
          syllable of each glyph and single-byte code, number words, the
-         dictionary)
+         dictionary, lead rows, voice codes and classes)
 TEXTS    one case a line: the inserted text and what follows it in the
          message, both in hexadecimal, apart by a space
-OUT      for each case the whole buffer after the fix, in hexadecimal
+OUT      particles: for each case the whole buffer after the fix, in
+         hexadecimal; voices: "FIRST SECOND PREVIOUS VOICE" (decimal) for
+         every first byte with second bytes about the pairs' range and
+         previous bytes -1, a lead byte and another
 
 The final consonant of a syllable comes from Unicode's arithmetic on the
-syllable number the section gives (s % 28); the game's Korean character set
-puts glyph g in row g // 50 (lead bytes 0x00-0x1F, 0x86-0x8F, 0x91-0x96) at
-second byte 206 + g % 50.
+syllable number the section gives (s % 28, the initial s // 588, the vowel
+s // 28 % 21); the game's Korean character set puts glyph g in row g // 50
+(lead bytes 0x00-0x1F, 0x86-0x8F, 0x91-0x96) at second byte 206 + g % 50.
 """
 import argparse
 import sys
@@ -164,14 +168,68 @@ def fix(section, inserted, rest):
     return bytes(buf)
 
 
+LEAD_TABLE = 27516
+VOICE_CODES = 41102
+CLASSES = 46394
+
+
+def syllable_voice(section, s):
+    initial, vowel, final = s // 588, s // 28 % 21, s % 28
+    flags = section.byte(CLASSES + 19 + vowel)
+    vowel_class = flags & 0x0F
+    if initial == 11:  # the silent ㅇ
+        if vowel == 18 and final in (4, 16, 21):
+            return 0x2D
+        if flags & 0x10:
+            return {0: 0x24, 2: 0x25, 4: 0x26}.get(vowel_class, section.byte(VOICE_CODES + vowel_class))
+        if flags & 0x20:
+            return 0x2C
+    return section.byte(VOICE_CODES + 5 * section.byte(CLASSES + initial) + vowel_class)
+
+
+def voice(section, first, second, previous):
+    row = section.byte(LEAD_TABLE + first)
+    if row != 0 and second > 205:
+        g = (row - 1) * 50 + second - 206
+        if g <= 2349:
+            return syllable_voice(section, section.u16(SYLLABLES + 2 * (256 + g)))
+        if g <= 2368:
+            return section.byte(VOICE_CODES + 5 * section.byte(CLASSES + g - 2350) + 2)
+        if g <= 2389:
+            return section.byte(VOICE_CODES + (section.byte(CLASSES + 19 + g - 2369) & 0x0F))
+    if first > 205 and previous != -1 and section.byte(LEAD_TABLE + previous) != 0:
+        return -1
+    v = section.u16(SYLLABLES + 2 * first)
+    return syllable_voice(section, v - 1) if v != 0 else -2
+
+
+def voices(section):
+    seconds = sorted({0, 205, 206, 255} | {206 + k for k in (0, 49)} | set(range(206, 256, 7)))
+    out = []
+    for first in range(256):
+        for second in seconds:
+            for previous in (-1, 0x05, 0x41):
+                out.append("%d %d %d %d" % (first, second, previous, voice(section, first, second, previous)))
+    return out
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("what", choices=["particles", "voices"])
     ap.add_argument("section")
-    ap.add_argument("texts")
-    ap.add_argument("out")
+    ap.add_argument("files", nargs="+", help="TEXTS OUT, or OUT")
     a = ap.parse_args(argv)
     with open(a.section, "rb") as f:
         section = Section(f.read())
+    if a.what == "voices":
+        if len(a.files) != 1:
+            ap.error("voices writes one file")
+        with open(a.files[0], "w", encoding="ascii") as f:
+            f.write("\n".join(voices(section)) + "\n")
+        return 0
+    if len(a.files) != 2:
+        ap.error("particles reads one file and writes one")
+    a.texts, a.out = a.files
     out = []
     with open(a.texts, encoding="ascii") as f:
         for line in f:
