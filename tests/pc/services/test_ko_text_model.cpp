@@ -121,6 +121,8 @@ protected:
         ko_module_fixture::put16(section, 54096 + 2 * 5, static_cast<u16>(end - 6 - 55090));
         section[end - 6] = 6;
         ko_module_fixture::put16(section, 54096 + 2 * 255, static_cast<u16>(end - 3 - 55090));
+        // The single-byte code 'Q' reads as 갛, the last syllable of its vowel.
+        ko_module_fixture::put16(section, 41182 + 2 * 'Q', static_cast<u16>(u'갛' - 0xAC00 + 1));
         const std::vector<u8> m = ko_module_fixture::module(8, 32448, ko_module_fixture::kS7, {}, section);
         pc_ko_init_module(m.data(), m.size());
         ASSERT_EQ(pc_ko_text_features(), 1);
