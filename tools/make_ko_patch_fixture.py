@@ -51,9 +51,15 @@ class FixtureError(Exception):
     pass
 
 
-def korean_module():
+def korean_module(section7=b"", section5=b""):
     """The patched main data module: header, section table, sections 5 and 7,
-    an import table (the module's own entry) and the relocation list's end."""
+    an import table (the module's own entry) and the relocation list's end.
+    `section7` and `section5` are copied over the starts of their sections
+    (zeros by default; section 5's font offset table stays its own)."""
+    if len(section7) > PATCH_SECTION_SIZE:
+        raise FixtureError("the added section's tables outgrow it")
+    if len(section5) > FONT_OFFSETS_AT:
+        raise FixtureError("the data section's objects reach its font offset table")
     sections = 8
     table = 64
     s5_at = table + sections * 8
@@ -69,6 +75,8 @@ def korean_module():
     struct.pack_into(">II", out, table + 7 * 8, s7_at | 1, PATCH_SECTION_SIZE)
     for i in range(256):
         out[s5_at + FONT_OFFSETS_AT + i] = i % 7
+    out[s7_at:s7_at + len(section7)] = section7
+    out[s5_at:s5_at + len(section5)] = section5
     struct.pack_into(">II", out, imports, MODULE_ID, relocs)
     out[relocs + 2] = 203
     return bytes(out)

@@ -123,6 +123,9 @@ def messages():
     t[28] = tag("NPC_PERSONAL") + tag("NPC_TRIBE") + tag("QUEST_NNKC") + b"q" + code("END")
     t[29] = code("RANDOM", *u16(10), *u16(10)) + code("END")
     t[30] = bytes([0x7F]) + bytes([200]) + b"u" + code("END")  # a code the table does not know
+    # A name inserted before the Korean particle 은 (0x1E 0xEB), which
+    # Korean mode fixes to suit the name.
+    t[31] = code("FREE_STR", 0) + bytes([0x1E, 0xEB]) + b"!" + code("END")
     # The 8-bit console's question (three answers: play, the handheld,
     # quit), the start's explanation and the report of a failed start.
     t[6069] = b"Saved on return." + code("CONTINUE")

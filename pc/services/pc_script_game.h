@@ -21,6 +21,6 @@ s32 pc_script_sound_command(const PCScriptEvent* event, u32 frame);
 void pc_script_resets(const PCScriptEvent* event, u32 frame);
 
 // A text in the game's character set as zero-terminated UTF-8: printable
-// ASCII as it stands, any other byte as '?', trailing spaces cut. Never
-// writes more than size bytes.
+// ASCII as it stands, in Korean mode a Korean character as its own, any
+// other byte as '?', trailing spaces cut. Never writes more than size bytes.
 void pc_script_game_text_utf8(const u8* text, s32 length, char* out, size_t size);

@@ -2389,6 +2389,71 @@ def ko_keyboard_shown(pixels):
     return None
 
 
+# ---- The Korean text layer (the "korean" stage) ----
+# The guide's question on the Korean disc: his name and the player's, each
+# followed by a particle the message gives in the wrong form.
+KO_QUESTION = 0x2ACA  # message 10954
+KO_GUIDE = "차장"      # dictionary entry 5: ends in ㅇ, so 가 becomes 이
+KO_PLAYER = "갈가"     # typed: ends in a vowel, so 은 becomes 는
+KO_QUESTION_VOICED = "이는맞아"  # the message's own characters, as fixed
+
+
+def loaded_korean_object(line):
+    """Every asset loaded, and one object more: the Korean tools' names that
+    the map takes from the patched module in Korean mode."""
+    if not loaded_all_assets(line):
+        return False
+    objects = int(line.split()[2])
+    assets = int(line.rsplit("(", 1)[1].split()[0])
+    return objects == assets + 1
+
+
+def ko_question_words():
+    """(word, left) of the Korean words of the guide's question as drawn:
+    "차장이 갈가는 맞아?", each Korean character a cell wide."""
+    words, left = [], MSG_TEXT_AT[0]
+    for word in (KO_GUIDE + "이", KO_PLAYER + "는", "맞아"):
+        words.append((word, left))
+        left += len(word) * make_e2e_disc.KO_GLYPH_W + make_e2e_disc.MSG_CODE_WIDTH
+    return words
+
+
+def ko_voice(char):
+    """The voice of a syllable from the test disc's classes: the silent
+    ㅇ's special cases, else the consonant's class with the vowel's."""
+    s = ord(char) - 0xAC00
+    initial, vowel, final = s // 588, s // 28 % 21, s % 28
+    flags = make_e2e_disc.KO_VOWEL_FLAGS[vowel]
+    if initial == 11:
+        if vowel == 18 and final in (4, 16, 21):
+            return ord("-")
+        if flags & 0x10:
+            return {0: ord("$"), 2: ord("%"), 4: ord("&")}.get(flags & 15, make_e2e_disc.ko_voice_code(0, flags & 15))
+        if flags & 0x20:
+            return ord(",")
+    return make_e2e_disc.ko_voice_code(make_e2e_disc.KO_CONSONANT_CLASSES[initial], flags & 15)
+
+
+def ko_voice_line(msg, char):
+    code = make_e2e_disc.ko_code(char)
+    return "[VOICE] msg %04X %02X%02X U+%04X voice %d" % (msg, code[0], code[1], ord(char), ko_voice(char))
+
+
+def check_ko_voices(lines, name):
+    """One voice line for each Korean character the guide's question types,
+    none for the names it inserts (they are not typed) nor for the second
+    byte of a pair, which gives no sound of its own."""
+    pairs = [line.rstrip("\n") for line in lines if line.startswith("[VOICE]") and " U+" in line]
+    want = [ko_voice_line(KO_QUESTION, c) for c in KO_QUESTION_VOICED]
+    if pairs != want:
+        raise Failure("%s: the voice lines %s, not %s" % (name, pairs, want))
+    seconds = {make_e2e_disc.ko_code(c)[1] for c in KO_QUESTION_VOICED}
+    for line in lines:
+        parts = line.split()
+        if line.startswith("[VOICE]") and len(parts) == 6 and int(parts[3], 16) in seconds and parts[5] != "-1":
+            raise Failure("%s: a pair's second byte voiced: %s" % (name, line))
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -2695,12 +2760,20 @@ STAGES = {
         "disc": "korean",
         "order": [
             exact("[PC] Korean patch detected"),
+            ("[PC] loaded N + 1 data objects from the disc (N of N assets)", loaded_korean_object),
             exact("[PC] submenu: open kind 4 (0, 0)"),
             ending(": saved shots/keyboard.ppm"),
             # 갈가: the syllables as the Korean character set codes them.
             exact("[PC] submenu: line edit mode 0: 00 D2 00 CE 20 20"),
+            exact(ko_voice_line(KO_QUESTION, "이")),
+            exact(ko_voice_line(KO_QUESTION, "는")),
+            ending(": saved shots/question.ppm"),
+            # The tool's name from the patched module (the original's is
+            # "Shovel"), a dictionary code in its 10-byte field.
+            ending(": name 2201 반짝이는 황금삽"),
             exact("[INPUT] frame 950: choice 0 of 3"),
         ],
+        "check": check_ko_voices,
         # The keyboard in the name editor's place, its mode label 한글
         # (scale 0.6, at the panel's corner); the name's glyphs (갈 written,
         # 가 held) where the editor draws the name.
@@ -2711,7 +2784,14 @@ STAGES = {
                                      ko_text_at("갈가", 122, 76, lit_text, covered_least=0.98, stray_most=0.07),
                                      # At 0.6 the strokes round: 영문 shows 65%.
                                      ko_text_at("한글", 57.5, 133, ko_mode_label, scale=0.6, near=1,
-                                                covered_least=0.7))},
+                                                covered_least=0.7)),
+                  # The question on one line in the message window: each
+                  # name, its particle as fixed, and the rest, the names'
+                  # glyphs a full cell apart and the spaces the font's.
+                  "question": all_of(talk_window([], [b"Yes", b"No", b"Maybe"]),
+                                     *(ko_text_at(word, left, MSG_TEXT_AT[1], dark_text, covered_least=0.98,
+                                                  stray_most=0.07)
+                                       for word, left in ko_question_words()))},
         "args": [],
         "compare": [],
     },

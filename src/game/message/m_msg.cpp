@@ -130,6 +130,21 @@ void put_page(Msg_window* w, const u8* p, s32 n, bool voiced) {
     }
 }
 
+// A Korean particle after an inserted text is still to come in the stored
+// message when the text goes onto the page: the inserted text and the rest
+// of the message are put side by side, the particle fixed there, and the
+// message takes the fixed bytes back before they are typed.
+void fix_particle(Msg_window* w, s32 at) {
+    const s32 n = w->typed - at;
+    const s32 rest = w->text_len - w->cursor;
+    if (n <= 0 || rest <= 0 || w->cursor < 0) return;
+    u8 joined[2 * mMsg_PAGE_SIZE];
+    std::memcpy(joined, w->page + at, static_cast<size_t>(n));
+    std::memcpy(joined + n, w->text + w->cursor, static_cast<size_t>(rest));
+    pc_ko_fix_josa(joined, n, joined + n + rest);
+    std::memcpy(w->text + w->cursor, joined + n, static_cast<size_t>(rest));
+}
+
 void insert(Msg_window* w, const u8* text, s32 len, s32 article, s32 ko_slot) {
     const char* a = mMsg_article_text(article);
     put_page(w, reinterpret_cast<const u8*>(a), static_cast<s32>(std::strlen(a)), false);
@@ -138,7 +153,7 @@ void insert(Msg_window* w, const u8* text, s32 len, s32 article, s32 ko_slot) {
     if (g_pc_ko_mode) n = pc_ko_expand(text, len, ko_slot, &shown);
     const s32 at = w->typed;
     put_page(w, shown, n, false);
-    if (g_pc_ko_mode) pc_ko_fix_josa(w->page + at, w->typed - at, w->page + w->typed);
+    if (g_pc_ko_mode) fix_particle(w, at);
 }
 
 void go_on(Msg_window* w);

@@ -36,6 +36,8 @@
 #include "message/m_string.h"
 #include "message/m_txt.h"
 #include "pc_main.h"
+#include "pc_ko_mode_internal.h"
+#include "ko_module_fixture.h"
 #include "frame/boot_neighbours.h"
 #include "frame/play_neighbours.h"
 #include "pi_test.h"
@@ -566,6 +568,36 @@ TEST_F(Talk, InsertedStringsOrdersAndCodes) {
     open(19);
     run({A});
     EXPECT_EQ(page(), "xy!") << "a reader below the level sees the reading";
+}
+
+// In Korean mode a particle after an inserted name suits the name's last
+// syllable, though the particle is typed from the message after the name.
+TEST_F(Talk, KoreanParticleAfterAnInsertedName) {
+    using ko_module_fixture::codes;
+    const std::vector<u8> module = ko_module_fixture::module(8, 32448, ko_module_fixture::kS7, {},
+                                                             ko_module_fixture::section7());
+    const struct {
+        bool korean;
+        std::string name, page;
+    } cases[] = {
+        {true, codes(u"갈가"), codes(u"갈가는") + "!"},  // ends in a vowel
+        {true, codes(u"갈"), codes(u"갈은") + "!"},      // ends in ㄹ: kept
+        {true, "3", "3" + codes(u"은") + "!"},          // 삼 ends in ㅁ
+        {true, "2", "2" + codes(u"는") + "!"},          // 이 ends in a vowel
+        {true, "A", "A" + codes(u"은") + "!"},          // no syllable: kept
+        {false, codes(u"갈가"), codes(u"갈가은") + "!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        pc_ko_mode_reset();
+        if (c.korean) pc_ko_init_module(module.data(), module.size());
+        mMsg_request_main_forceoff();
+        mMsg_Set_free_str(w, 0, reinterpret_cast<const u8*>(c.name.data()), static_cast<s32>(c.name.size()));
+        open(31);
+        run({A});
+        EXPECT_EQ(page(), c.page);
+    }
+    pc_ko_mode_reset();
 }
 
 // An item string keeps up to 16 characters (a password line whole), cuts

@@ -15,61 +15,11 @@
 
 namespace {
 
-constexpr u32 kS7 = 56486;
-
-void put16(std::vector<u8>& b, u32 at, u16 v) {
-    b[at] = static_cast<u8>(v >> 8);
-    b[at + 1] = static_cast<u8>(v);
-}
-
-std::string code(char16_t c) {
-    u8 b[2];
-    ko_charset_encode(ko_charset_glyph(c), b);
-    return std::string(reinterpret_cast<const char*>(b), 2);
-}
-
-std::string codes(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) out += code(c);
-    return out;
-}
-
-// The added section: a small dictionary, the particle forms, the syllable
-// table, number words, lead rows, voice codes and classes.
-std::vector<u8> section7() {
-    std::vector<u8> s(kS7, 0);
-    auto entry = [&](s32 e, u16 v, const std::string& text) {
-        put16(s, 54096 + 2 * e, v);
-        s[55090 + v] = static_cast<u8>(text.size());
-        for (size_t i = 0; i < text.size() && 55091 + v + i < kS7; i++) s[55091 + v + i] = static_cast<u8>(text[i]);
-    };
-    entry(0, 0, codes(u"사과"));       // ends in a vowel
-    entry(1, 10, "ABC");
-    entry(128, 20, codes(u"책"));      // code 96 F6 81; ends in ㄱ
-    entry(3, 30, std::string(60, 'L'));
-    put16(s, 54096 + 2 * 2, kS7 - 55090 - 5);  // entry 2 runs past the section
-    s[kS7 - 5] = 10;
-    const std::u16string forms = u"은는을를이가과와아야";
-    for (size_t i = 0; i < forms.size(); i++) {
-        const std::string c = code(forms[i]);
-        s[41162 + 2 * i] = static_cast<u8>(c[0]);
-        s[41162 + 2 * i + 1] = static_cast<u8>(c[1]);
-    }
-    for (s32 g = 0; g < KO_GLYPH_SYLLABLES; g++) put16(s, 41182 + 2 * (256 + g), static_cast<u16>(ko_charset_unicode(g) - 0xAC00));
-    const u8 digits[10] = {21, 8, 0, 16, 0, 0, 1, 8, 8, 0};  // 영 일 이 삼 사 오 육 칠 팔 구
-    const u8 powers[4] = {17, 1, 4, 4};                        // 십 백 천 만
-    memcpy(&s[46439], digits, 10);
-    memcpy(&s[46435], powers, 4);
-    for (s32 b = 0; b < 256; b++) s[27516 + b] = static_cast<u8>(ko_charset_lead_row(static_cast<u8>(b)) + 1);
-    for (s32 i = 0; i < 60; i++) s[41102 + i] = static_cast<u8>(0x40 + i);
-    for (s32 l = 0; l < 19; l++) s[46394 + l] = static_cast<u8>(l % 12);
-    for (s32 v = 0; v < 21; v++) s[46394 + 19 + v] = static_cast<u8>(v % 5);
-    s[46394 + 19 + 0] |= 0x10;  // ㅏ voiced by a special code
-    s[46394 + 19 + 8] |= 0x20;  // ㅗ voiced by the comma code
-    // The single-byte code 'K' reads as the syllable 키.
-    put16(s, 41182 + 2 * 'K', static_cast<u16>(u'키' - 0xAC00 + 1));
-    return s;
-}
+using ko_module_fixture::code;
+using ko_module_fixture::codes;
+using ko_module_fixture::kS7;
+using ko_module_fixture::put16;
+using ko_module_fixture::section7;
 
 class KoText : public ::testing::Test {
 protected:

@@ -334,6 +334,28 @@ TEST_F(ScriptCommands, GameTextBecomesPrintableUtf8) {
     const u8 edges[] = {0x1F, 0x20, 0x7E, 0x7F, 'x'};
     pc_script_game_text_utf8(edges, 5, out, sizeof out);
     EXPECT_STREQ(out, "? ~?x");
+
+    // 갈 (00 D2), then a lead byte whose pair is no character (96 F6), a
+    // lead byte at the end.
+    const u8 korean[] = {0x00, 0xD2, 'a', 0x96, 0xF6, 0x1E};
+    const struct {
+        s32 mode;
+        size_t size;
+        const char* text;
+    } cases[] = {
+        {1, 16, "갈a???"},
+        {1, 5, "갈a"},
+        {1, 4, "갈"},
+        {1, 3, ""},  // no room for the whole character
+        {0, 16, "??a???"},
+    };
+    for (const auto& c : cases) {
+        g_pc_ko_mode = c.mode;
+        char wide[16];
+        pc_script_game_text_utf8(korean, 6, wide, c.size);
+        EXPECT_STREQ(wide, c.text) << c.mode << " " << c.size;
+    }
+    g_pc_ko_mode = 0;
 }
 
 TEST_F(ScriptCommands, ClockMovesForwardToTheAskedTimeOfDay) {
