@@ -1097,11 +1097,12 @@ struct MarkLog {
         s32 prio;
         s16 angle;
         u16 name;
+        s16 arg_a, arg_b;
     };
     static inline std::vector<Make> makes;
     static inline std::vector<std::pair<s32, u16>> kills;
-    static void make(s32 kind, xyz_t at, s32 prio, s16 angle, Game*, u16 name, s16, s16) {
-        makes.push_back({kind, at, prio, angle, name});
+    static void make(s32 kind, xyz_t at, s32 prio, s16 angle, Game*, u16 name, s16 arg_a, s16 arg_b) {
+        makes.push_back({kind, at, prio, angle, name, arg_a, arg_b});
     }
     static void kill(s32 kind, u16 name) { kills.push_back({kind, name}); }
 };
@@ -1158,6 +1159,8 @@ TEST_F(NpcEngine, AMarkIsMadeAtTheHeadWhenDrawnAndKilledByTheNextAndAtTalksEnd) 
     EXPECT_EQ(m.prio, 1);
     EXPECT_EQ(m.angle, 0x1234);
     EXPECT_EQ(m.name, 0xE0EE);
+    EXPECT_EQ(m.arg_a, 0);
+    EXPECT_EQ(m.arg_b, 0);
     EXPECT_NEAR(m.at.x, 100.0f, 1e-3f);
     EXPECT_NEAR(m.at.y, 60.0f, 1e-3f);
     EXPECT_NEAR(m.at.z, 206.0f, 1e-3f);
