@@ -2354,6 +2354,111 @@ def lamp_objects(objs):
 VARIANTS["lamp"] = (lamp_objects, dict)
 
 
+# ---- room sunshine: the window's patches on the floor (stage "sunshine") --------
+# The errand's town and first shop (scene 9, a room lit through its
+# windows), whose floor keeps the plain room-sunshine kind's two actors
+# beside the shop owner: the left patch (argument 0) west of the shop's
+# middle and the right (argument 1) east of it. Each floor patch list loads
+# a flat quad lying on the floor from the block whose address the program
+# keeps, and draws it in a colour of its own; the mode and shine lists only
+# end. The patch's length along x is the actor's scale x, which follows
+# the clock.
+SUNSHINE_PROFILE = 6
+SUNSHINE_PLACES = ((100, 0, 260), (220, 0, 260))  # left, right
+SUNSHINE_COLOUR = (250, 120, 250)
+SUNSHINE_PATCH = (20, 16)  # half length along x (at scale 1), half depth
+# The vertex block the program keeps beside each effect model.
+EFFECT_MODEL_VERTICES = 16
+
+
+def sunshine_objects(objs):
+    records = actor_record(FIRST_JOB_GUIDE_PROFILE, SHOP_GUIDE_PLACE) + b"".join(
+        actor_record(SUNSHINE_PROFILE, place, arg=arg) for arg, place in enumerate(SUNSHINE_PLACES))
+    count = 1 + len(SUNSHINE_PLACES)
+    actors = struct.pack(">I", count) + records + bytes(16 * (ACTOR_LIST_RECORDS - count))
+    w, d = SUNSHINE_PATCH
+    vertices = b"".join(disc_models.vertex(x, 0, z) for x, z in ((-w, -d), (w, -d), (w, d), (-w, d)))
+    vertices += bytes(16 * EFFECT_MODEL_VERTICES - len(vertices))
+    commands = [disc_models.load_vertices(0, 4), disc_models.PIPE_SYNC, TEXTURE_OFF, disc_models.combine_prim(),
+                OPAQUE_SURFACE, GEOMETRY_PLAIN, disc_models.set_prim(SUNSHINE_COLOUR),
+                disc_models.tri2(0, 1, 2, 0, 2, 3), disc_models.END]
+    commands += [(0, 0)] * (MODEL_COMMANDS - len(commands))
+    patch = b"".join(disc_models.gfx(*c) for c in commands)
+    out = [(name, actors, fields) if name == "shop01_actor" else (name, data, fields)
+           for name, data, fields in errand_objects(objs)]
+    for name in ("light_floorL01_vtx", "light_floorR01_vtx"):
+        out += [(name, patch, [(0, 8, WORD), (16, len(patch) - 16, WORD)]),
+                (name + "_v", vertices, [(0, len(vertices), VERTEX)])]
+    return out
+
+
+VARIANTS["sunshine"] = (sunshine_objects, errand_messages, first_day_layout_file)
+VARIANT_CHOICES["sunshine"] = errand_choices
+
+
+# ---- emotion marks: the exclamation mark over a villager's head ----------------
+# The villagers' goodbye ("See you around!") shows the exclamation mark
+# (effect kind 7; the message's emotion code is the kind + 1), which stays
+# up for 72 frames, past the talk's end. Its model is a flat panel in a
+# colour nothing else on the disc has (no channel of a person, a building
+# or the ground reaches 240): the list loads its four vertices from the
+# block whose address the program keeps, and the mark's matrix turns it to
+# face the camera.
+MARK_KIND = 7
+MARK_MODEL = "ef_kantanhu01_00_modelT"
+MARK_COLOUR = (255, 250, 40)
+# Half width and half height of the panel in model units (the mark's scale
+# at rest is 0.008: 6.4 by 4 world units).
+MARK_PANEL = (800, 500)
+
+
+def mark_model_objects():
+    w, h = MARK_PANEL
+    vertices = b"".join(disc_models.vertex(x, y, 0) for x, y in ((-w, -h), (w, -h), (w, h), (-w, h)))
+    vertices += bytes(16 * EFFECT_MODEL_VERTICES - len(vertices))
+    commands = [disc_models.load_vertices(0, 4), disc_models.PIPE_SYNC, TEXTURE_OFF, disc_models.combine_prim(),
+                OPAQUE_SURFACE, GEOMETRY_PLAIN, disc_models.set_prim(MARK_COLOUR), disc_models.tri2(0, 1, 2, 0, 2, 3),
+                disc_models.END]
+    commands += [(0, 0)] * (MODEL_COMMANDS - len(commands))
+    data = b"".join(disc_models.gfx(*c) for c in commands)
+    return [(MARK_MODEL, data, [(0, 8, WORD), (16, len(data) - 16, WORD)]),
+            (MARK_MODEL + "_v", vertices, [(0, len(vertices), VERTEX)])]
+
+
+def with_goodbye_mark(texts):
+    """The villagers' goodbyes with the exclamation mark's code first."""
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    mark = code("ORDER", 4, 0, *u16(MARK_KIND + 1))
+    out = dict(texts)
+    for n in range(GOODBYE_BASE, GOODBYE_BASE + 18):
+        out[n] = mark + out[n]
+    return out
+
+
+EFFECT_CONTROL_PROFILE = 33
+
+
+def with_town_effects(objs):
+    """The town's controllers with the effect control, which makes and
+    draws the marks."""
+    out = []
+    for name, data, fields in objs:
+        if name == "test_fd_npc_land_ctrl_actor":
+            count = struct.unpack_from(">I", data)[0]
+            names = list(struct.unpack_from(">32h", data, 4)[:count]) + [EFFECT_CONTROL_PROFILE]
+            data = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+        out.append((name, data, fields))
+    return out
+
+
+# Stage "marks": the errand's town (card A's errand_town) with the effect
+# control among the town's controllers, the mark's model, and the
+# exclamation mark's code in the villagers' goodbyes.
+VARIANTS["marks"] = (lambda objs: with_town_effects(errand_objects(objs)) + mark_model_objects(),
+                     lambda: with_goodbye_mark(errand_messages()), first_day_layout_file)
+VARIANT_CHOICES["marks"] = errand_choices
+
+
 # ---- the shaken tree: the background effect's plain tree -------------------------
 # A shaken or struck tree is covered for a moment by the background effect's
 # animated tree; the test disc fills its plain shape (a root and a body
@@ -3315,6 +3420,9 @@ VARIANT_STRINGS["korean"] = korean_strings
 VARIANT_RECORDS = {"korean": korean_records}
 PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("korean",)
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("korean",)
+# The marks stage's town shows its people and buildings as the errand's does.
+PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("marks", "sunshine")
+SCENERY_VARIANTS = SCENERY_VARIANTS + ("marks", "sunshine")
 # Files a variant changes or adds beside the objects and messages:
 # (resources, extra files) -> (resources, extra files).
 VARIANT_FILES = {"korean": korean_files}

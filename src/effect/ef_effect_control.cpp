@@ -269,7 +269,7 @@ void eEC_SetFirstOffset(eEC_Effect* effect, const xyz_t* offset) {
 
 // The marks a villager or the player shows over its head (not the parts the
 // marks make of themselves): their makes are logged in verbose mode.
-static bool eEC_is_mark(s16 kind) {
+bool eEC_IsMarkKind(s32 kind) {
     static const s16 marks[] = {0,  2,  3,  4,  6,  7,  8,  10, 11, 12, 13, 16, 18, 20,
                                 22, 25, 27, 29, 30, 32, 33, 34, 36, 46, 78, 98, 100};
     for (s16 m : marks)
@@ -288,7 +288,7 @@ eEC_Effect* eEC_MakeEffect(s16 kind, xyz_t position, const xyz_t* offset, Game* 
         eResetbreak_settle(&eEC_ctrl_work.effects[i]);
         eMakeHem_settle(&eEC_ctrl_work.effects[i], game);
     }
-    if (eEC_is_mark(kind)) pc_log("[PC] effect: kind %d slot %d\n", (int)kind, (int)i);
+    if (eEC_IsMarkKind(kind)) pc_log("[PC] effect: kind %d slot %d\n", (int)kind, (int)i);
     eEC_ctrl_work.status[i] = static_cast<u8>(prio);
     eEC_Effect* effect = &eEC_ctrl_work.effects[i];
     effect->name = kind;

@@ -131,6 +131,9 @@ void eEC_MakeEffectLight(Game* game);
 void eEC_DeleteEffectLight(Game* game);
 void eEC_AllEffectMove(Game* game);
 s32 eEC_DistDeath(eEC_Effect* effect, Game* game, s16 guard);
+// True for the kinds a requester shows over its head as a mark of its
+// feelings (not the parts those marks make of themselves).
+bool eEC_IsMarkKind(s32 kind);
 void eEC_Name2EffectMake(s32 kind, xyz_t position, s32 prio, s16 angle, Game* game, u16 item_name, s16 arg_a,
                          s16 arg_b);
 void eEC_Name2EffectKill(s32 kind, u16 item_name);

@@ -24,9 +24,16 @@
 #include <cmath>
 #include <cstring>
 
-// A model of the game data: a list that only ends until the data is loaded.
-#define EF_MODEL(name)                                                   \
-    alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), 0}};     \
+// A model of the game data: a list that only ends until the data is
+// loaded. The list finds its vertices in a block of its own (name_v) that
+// the data fills too: its first command carries the block's address, which
+// is the program's, so that a list whose first command loads the vertices
+// draws them wherever the program was loaded.
+#define EF_MODEL_VERTICES 16
+#define EF_MODEL(name)                                                                                  \
+    alignas(16) Vtx name##_v[EF_MODEL_VERTICES] = {};                                                   \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);         \
+    alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), static_cast<u64>(gfx_addr(name##_v))}}; \
     PC_DATA_OBJECT(name)
 // A texture, palette or render-mode block of the game data.
 #define EF_TEXTURE(name, bytes)          \

@@ -791,6 +791,100 @@ def check_scenery(stage, lines, folder, name):
                 raise Failure("%s: %s does not show the %s at %s: %s" % (name, shot, kind, where, problem))
 
 
+# ---- emotion marks over the villagers' heads -----------------------------------
+# A stage's "marks" shots: (shot, frame of its [POS] listing, NPC id, mark
+# kind). The NPC's log line "[PC] npc ID: mark K at x,y,z facing A" gives
+# the head the mark was made at: it must stand over the NPC where the
+# listing puts it, at the height of its head. The mark's own offset from
+# the head (turned by the facing) puts the panel of the test disc's mark
+# model, which must show in its colour there.
+MARK_OFFSETS = {7: (0.0, 15.0, -3.0)}  # the exclamation mark
+MARK_HEAD_HEIGHT = (20.0, 60.0)       # above the NPC's feet
+MARK_BOX = (800, 1000, 800)           # the panel's place, model units
+MARK_LEAST = 500                      # pixels of its colour
+
+
+def mark_made(lines, npc, kind):
+    """((x, y, z), facing) of the NPC's first mark of that kind, or None."""
+    text = "[PC] npc %04X: mark %d at " % (npc, kind)
+    for line in lines:
+        if line.startswith(text):
+            at, _, facing = line[len(text):].split()
+            return tuple(float(v) for v in at.split(",")), int(facing, 16)
+    return None
+
+
+def check_marks(stage, lines, folder, name):
+    for shot, frame, npc, kind in stage.get("marks", []):
+        made = mark_made(lines, npc, kind)
+        if made is None:
+            raise Failure("%s: %04X showed no mark %d" % (name, npc, kind))
+        (hx, hy, hz), facing = made
+        place = people_at(lines, frame).get(npc)
+        if place is None or place[1] is None:
+            raise Failure("%s: %04X not listed at frame %d" % (name, npc, frame))
+        x, y, z = place
+        if abs(hx - x) > 2 or abs(hz - z) > 2 or not MARK_HEAD_HEIGHT[0] <= hy - y <= MARK_HEAD_HEIGHT[1]:
+            raise Failure("%s: the mark of %04X was made at %s, not over its head at %s" % (name, npc, made[0], place))
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        a = facing * 2 * math.pi / 65536
+        ox, oy, oz = MARK_OFFSETS[kind]
+        centre = (hx + ox * math.cos(a) + oz * math.sin(a), hy + oy, hz + oz * math.cos(a) - ox * math.sin(a))
+        box = person_place((centre[0], centre[1] - MARK_BOX[1] / 200.0, centre[2]), camera, MARK_BOX)
+        if box is None:
+            raise Failure("%s: the mark of %04X is off the screen" % (name, npc))
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        count = len(text_mask(pixel_rows(pixels), box, near_colour(make_e2e_disc.MARK_COLOUR, PERSON_COLOUR_SLACK)))
+        if count < MARK_LEAST:
+            raise Failure("%s: %s shows %d pixels of the mark of %04X in %s, not %d" % (name, shot, count, npc, box,
+                                                                                         MARK_LEAST))
+
+
+# ---- the window's sunshine on a room's floor ------------------------------------
+# A stage's "sunshine" shots: (shot, frame of its [POS] listing, the patch
+# that lies on the floor: 0 the left, 1 the right, None neither; the hour).
+# The test disc's patch is a flat quad of one colour centred on its actor,
+# its length along x the actor's scale x at that hour (1.5 sin of the
+# hours from noon, a quarter turn to eight hours). The picture shows that
+# colour only there.
+SUNSHINE_LEAST = 100
+
+
+def sunshine_place(patch, hour, camera):
+    x, y, z = make_e2e_disc.SUNSHINE_PLACES[patch]
+    w, d = make_e2e_disc.SUNSHINE_PATCH
+    scale = 1.5 * math.sin(abs(hour - 12) / 8.0 * math.pi / 2)
+    corners = [to_screen((x + dx * w * scale, y, z + dz * d), camera) for dx in (-1, 1) for dz in (-1, 1)]
+    if None in corners:
+        return None
+    xs, ys = [c[0] for c in corners], [c[1] for c in corners]
+    return (int(min(xs)) - PERSON_MARGIN, int(min(ys)) - PERSON_MARGIN, int(max(xs)) + PERSON_MARGIN + 1,
+            int(max(ys)) + PERSON_MARGIN + 1)
+
+
+def check_sunshine(stage, lines, folder, name):
+    is_patch = near_colour(make_e2e_disc.SUNSHINE_COLOUR, PERSON_COLOUR_SLACK)
+    for shot, frame, patch, hour in stage.get("sunshine", []):
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        found = text_mask(pixel_rows(pixels), (0, 0, SCREEN_W, SCREEN_H), is_patch)
+        if patch is None:
+            if found:
+                raise Failure("%s: %s shows %d pixels of a sunshine patch" % (name, shot, len(found)))
+            continue
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        place = sunshine_place(patch, hour, camera)
+        if place is None:
+            raise Failure("%s: the patch %d is behind the camera" % (name, patch))
+        inside = [p for p in found if place[0] <= p[0] < place[2] and place[1] <= p[1] < place[3]]
+        if len(inside) < SUNSHINE_LEAST or len(inside) < len(found):
+            raise Failure("%s: %s shows %d pixels of the patch %d in %s and %d elsewhere" % (
+                name, shot, len(inside), patch, place, len(found) - len(inside)))
+
+
 # ---- the sky above the town's edge ---------------------------------------------
 # A stage's "sky" shots: (shot, frame of its [POS] listing, block type of
 # the ground she stands on, z of the town's edge ahead). The edge projects,
@@ -3600,6 +3694,45 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    "marks": {
+        "script": os.path.join(HERE, "marks.txt"),
+        "disc": "marks",
+        "card": ["errand_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 1467: talk to a choice"),
+            ("the exclamation mark over E000", lambda line: line.startswith("[PC] npc E000: mark 7 at ")),
+            exact("[INPUT] frame 1469: talk over"),
+        ],
+        "shots": {},
+        # Once the talk is over, the mark over its head, the villager
+        # beside her.
+        "marks": [("goodbye", 1486, 0xE000, 7)],
+        "people": [("goodbye", 1486, [0, 0xE000])],
+        "args": [],
+        "compare": [],
+    },
+    "sunshine": {
+        "script": os.path.join(HERE, "sunshine.txt"),
+        "disc": "sunshine",
+        "card": ["errand_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] play_init: scene 9"),
+            exact("[PC] npc D019: talk 2031"),
+            exact("[INPUT] frame 1641: talk over"),
+            ("the clock turned to 12:00", lambda line: line.startswith("[INPUT] frame 1650: clock ")),
+            ending(": saved shots/noon.ppm"),
+            ("the clock turned to 16:00", lambda line: line.startswith("[INPUT] frame 1710: clock ")),
+            ending(": saved shots/afternoon.ppm"),
+            ("the clock turned to 10:00", lambda line: line.startswith("[INPUT] frame 1770: clock ")),
+            ending(": saved shots/morning.ppm"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        "sunshine": [("noon", 1700, None, 12), ("afternoon", 1760, 0, 16), ("morning", 1820, 1, 10)],
+    },
     # The updater: a signed release of this very program, installed beside
     # the run folder's copy of it; the next start deletes what it replaced.
     "update": {
@@ -4295,6 +4428,8 @@ def run_stage(program, name, keep):
             check_people(stage, out_lines, folder, run_name)
             check_scenery(stage, out_lines, folder, run_name)
             check_sky(stage, out_lines, folder, run_name)
+            check_marks(stage, out_lines, folder, run_name)
+            check_sunshine(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))

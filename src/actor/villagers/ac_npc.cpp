@@ -9,6 +9,7 @@
 #include "camera_events/m_event.h"
 #include "collision/m_actor_shadow.h"
 #include "collision/m_collision_bg.h"
+#include "effect/ef_effect_control.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
@@ -427,6 +428,7 @@ void aNPC_actor_ct(Actor* actor, Game_play* play, const Npc_ct_data* ct) {
 
 void aNPC_actor_dt(Actor* actor, Game_play* play) {
     Npc_actor* npc = npc_of(actor);
+    aNPC_clear_mark(npc);  // a looping mark does not outlive its NPC
     if (play != nullptr) {
         // No NPC keeps pointing at this one.
         for (Actor* a = play->actor_info.list[ACTOR_PART_NPC].head; a != nullptr; a = a->next) {
@@ -799,6 +801,40 @@ const u16* aNPC_mask_cat_palette(void) {
     return mNW_PaletteIdx2Palette(n > 15 ? 15 : n);
 }
 
+// ---- emotion marks --------------------------------------------------------------
+
+bool aNPC_is_mark_code(u16 code) { return code != 0 && eEC_IsMarkKind(code - 1); }
+
+namespace {
+Effect_clip* effect_clip() { return static_cast<Effect_clip*>(CLIP(CLIP_EFFECT)); }
+
+void head_after(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_xyz*, xyz_t*) {
+    if (joint == aNPC_HEAD_JOINT) Matrix_Position_Zero(&static_cast<Npc_actor*>(arg)->head_pos);
+}
+}  // namespace
+
+void aNPC_clear_mark(Npc_actor* npc) {
+    npc->mark_request = 0;
+    if (npc->mark_shown == 0) return;
+    Effect_clip* clip = effect_clip();
+    if (clip != nullptr && clip->effect_kill_proc != nullptr)
+        clip->effect_kill_proc(npc->mark_shown - 1, npc->actor.fg_name);
+    npc->mark_shown = 0;
+}
+
+void aNPC_show_mark(Npc_actor* npc, Game_play* play) {
+    const u16 code = npc->mark_request;
+    if (code == 0) return;
+    aNPC_clear_mark(npc);
+    Effect_clip* clip = effect_clip();
+    if (clip == nullptr || clip->effect_make_proc == nullptr) return;  // no effects in this scene
+    const xyz_t& p = npc->head_pos;
+    clip->effect_make_proc(code - 1, p, 1, npc->actor.shape_info.rot.y, &play->game, npc->actor.fg_name, 0, 0);
+    npc->mark_shown = code;
+    pc_log("[PC] npc %04X: mark %d at %.0f,%.0f,%.0f facing %04X\n", (unsigned)npc->actor.fg_name, (int)(code - 1),
+           p.x, p.y, p.z, (unsigned)(u16)npc->actor.shape_info.rot.y);
+}
+
 void aNPC_actor_draw(Actor* actor, Game_play* play) {
     Npc_actor* npc = npc_of(actor);
     if (npc->hide_now || !npc->has_model) return;
@@ -822,5 +858,8 @@ void aNPC_actor_draw(Actor* actor, Game_play* play) {
     const s32 count = npc->body_skeleton.skeleton->num_dl_joints;
     TarnMtx* mtx = count > 0 ? static_cast<TarnMtx*>(THA_GA_alloc16(opaque, (u64)count * sizeof(TarnMtx))) : nullptr;
     if (count > 0 && mtx == nullptr) return;
-    cKF_Si3_draw_R_SV(&play->game, &npc->body_skeleton, mtx, nullptr, nullptr, npc);
+    const xyz_t& at = actor->world.position;
+    npc->head_pos = {at.x, at.y + npc->eye_height, at.z};
+    cKF_Si3_draw_R_SV(&play->game, &npc->body_skeleton, mtx, nullptr, head_after, npc);
+    aNPC_show_mark(npc, play);
 }

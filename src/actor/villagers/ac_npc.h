@@ -137,6 +137,15 @@ void aNPC_set_dst_pos(Actor* actor, f32 x, f32 z);
 s32 aNPC_think_proc(Actor* actor, Game_play* play, s32 think, s32 phase);
 s32 aNPC_set_head_request(Actor* actor, u8 priority, u8 sub_priority, Actor* target, const xyz_t* position);
 void aNPC_talk_demo_proc(Actor* actor);
+// Emotion marks: a talk's emotion code is the mark's effect kind + 1. The
+// mark is made at the head when the NPC is next drawn: the origin of the
+// joint that wears the hat, or, on a skeleton without one, the eye point.
+enum { aNPC_HEAD_JOINT = 25 };
+bool aNPC_is_mark_code(u16 code);
+// Makes the asked-for mark (the one shown before is killed first).
+void aNPC_show_mark(Npc_actor* npc, Game_play* play);
+// Kills the mark shown last and forgets any mark not yet shown.
+void aNPC_clear_mark(Npc_actor* npc);
 void aNPC_set_start_pos(Actor* actor);
 void aNPC_make_accessory(Actor* actor, Game_play* play, s32 tool_kind, s32 value);
 void aNPC_set_insect_actor(Actor* villager, Actor* insect);

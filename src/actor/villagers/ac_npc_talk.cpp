@@ -84,6 +84,7 @@ void aNPC_talk_request_check(Npc_actor* npc, Game_play* play) {
 // ---- the talk action ----------------------------------------------------------------
 
 void aNPC_talk_end(Npc_actor* npc) {
+    aNPC_clear_mark(npc);
     npc->talk_partner = nullptr;
     if (npc->greeting_timer >= 0) npc->greeting_timer = aNPC_GREETING_PAUSE;
     npc->talk_state = 0;
@@ -192,6 +193,7 @@ void aNPC_talk_demo_proc(Actor* actor) {
     const s32 row = aNPC_get_demo_kind(actor);
     if (u16 v = mDemo_Get_OrderValue(row, 0)) {
         npc->emotion = v;
+        if (aNPC_is_mark_code(v)) npc->mark_request = v;
         mDemo_Set_OrderValue(row, 0, 0);
     }
     if (u16 v = mDemo_Get_OrderValue(row, 2)) {

@@ -282,7 +282,13 @@ typedef struct Npc_actor {
     u16 emotion;      // the emotion mark the talk asked for last; 0 none
     u16 feel;         // the feeling the talk asked for and its parameter
     u16 feel_param;
-    u8 reserve[403];  // room for fields the engine adds later
+    // The emotion mark the talk asked for, shown over the head at the next
+    // draw, and the one shown last (each the effect kind + 1, 0 none): a
+    // looping mark lasts until the next mark or the talk's end.
+    u16 mark_request;
+    u16 mark_shown;
+    xyz_t head_pos;  // where the last draw put the head
+    u8 reserve[387];  // room for fields the engine adds later
 } Npc_actor;
 static_assert(sizeof(Npc_actor) == 3440, "NPC classes begin with 3,440 bytes of engine record");
 

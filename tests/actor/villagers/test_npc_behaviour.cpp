@@ -1018,6 +1018,7 @@ TEST_F(NpcBehaviour, FeelingsEmotionsAndLooking) {
     mDemo_Set_OrderValue(4, 5, 1);
     aNPC_talk_demo_proc(&n->actor);
     EXPECT_EQ(n->emotion, 3);
+    EXPECT_EQ(n->mark_request, 3) << "the anger vein (kind 2 + 1), shown when next drawn";
     EXPECT_EQ(n->feel, 2);
     EXPECT_EQ(n->feel_param, 40);
     EXPECT_EQ(n->talk_direction, 0x01);
@@ -1025,6 +1026,13 @@ TEST_F(NpcBehaviour, FeelingsEmotionsAndLooking) {
     mDemo_Set_OrderValue(4, 6, 3);
     aNPC_talk_demo_proc(&n->actor);
     EXPECT_EQ(n->talk_direction, 0x31);
+    // A code that names no mark is kept for the file but shows nothing.
+    n->mark_request = 0;
+    mDemo_Set_OrderValue(4, 0, 255);
+    aNPC_talk_demo_proc(&n->actor);
+    EXPECT_EQ(n->emotion, 255);
+    EXPECT_EQ(n->mark_request, 0);
+    EXPECT_EQ(mDemo_Get_OrderValue(4, 0), 0);
 }
 
 class NpcHouseTalk : public NpcTalk {

@@ -7,10 +7,12 @@
 #include "actor/villagers/ac_npc.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_event.h"
+#include "effect/ef_effect_control.h"
 #include "field/m_field_info.h"
 #include "frame/brevik.h"
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
+#include "graphics/sys_matrix.h"
 #include "player/m_player.h"
 #include "submenu/m_needlework.h"
 #include "villagers/m_npc_default.h"
@@ -40,8 +42,12 @@ struct ModelSet {
     cKF_Skeleton_R skeleton = {2, 2, joints};
     cKF_Joint_R big_joints[aNPC_JOINT_MAX + 1] = {};
     cKF_Skeleton_R big_skeleton = {aNPC_JOINT_MAX + 1, 0, big_joints};
-    u8 flags[2] = {0, 0};
-    s16 consts[9] = {};
+    // A root wearing the list whose 25 children are bare joints: the last
+    // wears the hat, up at the head.
+    cKF_Joint_R head_joints[aNPC_HEAD_JOINT + 1] = {};
+    cKF_Skeleton_R head_skeleton = {aNPC_HEAD_JOINT + 1, 1, head_joints};
+    u8 flags[aNPC_JOINT_MAX + 1] = {};
+    s16 consts[3 + 3 * (aNPC_JOINT_MAX + 1)] = {};
     s16 keys[1] = {};
     s16 counts[1] = {};
     cKF_Animation_R animations[aNPC_ANIME_NUM];
@@ -67,6 +73,9 @@ struct ModelSet {
             add(id, &skeleton, 0xFFFF);
         add(0xD0A0, &skeleton, 12);       // wears a hat of its own
         add(0xD0A1, &big_skeleton, 0xFFFF);  // too many joints
+        head_joints[0] = {list, aNPC_HEAD_JOINT, 0, {0, 0, 0}};
+        head_joints[aNPC_HEAD_JOINT].translation = {0, 5200, 600};
+        add(0xE0EE, &head_skeleton, 0xFFFF);
         aNPC_draw_rows = rows.data();
         aNPC_draw_row_count = (s32)rows.size();
     }
@@ -1077,6 +1086,140 @@ TEST(NpcRecord, CallerFieldsInTheirOrderWithinTheRecord) {
 size_t opaque_words(Game_play* p) {
     THA_GA* buf = gfx_buf_opaque(p->game.graph);
     return (size_t)(reinterpret_cast<u8*>(buf->tha.head) - reinterpret_cast<u8*>(buf->tha.start));
+}
+
+// ---- emotion marks ------------------------------------------------------------------
+// A recording effect clip: the makes and kills the engine asks for.
+struct MarkLog {
+    struct Make {
+        s32 kind;
+        xyz_t at;
+        s32 prio;
+        s16 angle;
+        u16 name;
+        s16 arg_a, arg_b;
+    };
+    static inline std::vector<Make> makes;
+    static inline std::vector<std::pair<s32, u16>> kills;
+    static void make(s32 kind, xyz_t at, s32 prio, s16 angle, Game*, u16 name, s16 arg_a, s16 arg_b) {
+        makes.push_back({kind, at, prio, angle, name, arg_a, arg_b});
+    }
+    static void kill(s32 kind, u16 name) { kills.push_back({kind, name}); }
+};
+
+TEST_F(NpcEngine, EmotionCodesNameTheMarksThatAreMarks) {
+    struct Case {
+        u16 code;
+        bool mark;
+    } cases[] = {
+        {0, false},    // none
+        {1, true},     // the jolt (kind 0)
+        {7, true},     // the question mark (6)
+        {8, true},     // the exclamation mark (7)
+        {9, true},     // sweat (8)
+        {10, false},   // a sweat drop: a part of a mark, not one
+        {17, true},    // the scheming glance (16)
+        {18, false},   // its sparkle
+        {99, true},    // the breath puff (98)
+        {101, true},   // the last mark (100)
+        {133, false},  // the last kind is no mark
+        {134, false},  // past the kinds
+        {253, false},  // the musician's guitar codes
+        {255, false},
+        {65535, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(aNPC_is_mark_code(c.code), c.mark) << c.code;
+}
+
+TEST_F(NpcEngine, AMarkIsMadeAtTheHeadWhenDrawnAndKilledByTheNextAndAtTalksEnd) {
+    Effect_clip clip = {};
+    clip.effect_make_proc = MarkLog::make;
+    clip.effect_kill_proc = MarkLog::kill;
+    MarkLog::makes.clear();
+    MarkLog::kills.clear();
+    CLIP(CLIP_EFFECT) = &clip;
+    struct Restore {
+        ~Restore() { CLIP(CLIP_EFFECT) = nullptr; }
+    } restore;
+
+    // The skeleton with the hat joint: the mark stands on that joint.
+    Npc_actor* n = spawn(0xE0EE);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->has_model, 1);
+    n->hide_now = 0;
+    n->actor.shape_info.rot.y = 0x1234;
+    n->mark_request = 8;
+    // The actor's matrix as the actor list loads it: its place and scale.
+    Matrix_translate(100.0f, 8.0f, 200.0f, 0);
+    Matrix_scale(0.01f, 0.01f, 0.01f, 1);
+    aNPC_actor_draw(&n->actor, play());
+    ASSERT_EQ(MarkLog::makes.size(), 1u);
+    const MarkLog::Make& m = MarkLog::makes[0];
+    EXPECT_EQ(m.kind, 7);
+    EXPECT_EQ(m.prio, 1);
+    EXPECT_EQ(m.angle, 0x1234);
+    EXPECT_EQ(m.name, 0xE0EE);
+    EXPECT_EQ(m.arg_a, 0);
+    EXPECT_EQ(m.arg_b, 0);
+    EXPECT_NEAR(m.at.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(m.at.y, 60.0f, 1e-3f);
+    EXPECT_NEAR(m.at.z, 206.0f, 1e-3f);
+    EXPECT_TRUE(MarkLog::kills.empty());
+    EXPECT_EQ(n->mark_request, 0);
+    EXPECT_EQ(n->mark_shown, 8);
+    // Drawn again without a request: no second mark.
+    aNPC_actor_draw(&n->actor, play());
+    EXPECT_EQ(MarkLog::makes.size(), 1u);
+    // The next mark kills the one before first.
+    n->mark_request = 4;
+    aNPC_actor_draw(&n->actor, play());
+    ASSERT_EQ(MarkLog::makes.size(), 2u);
+    EXPECT_EQ(MarkLog::makes[1].kind, 3);
+    EXPECT_EQ(MarkLog::kills, (std::vector<std::pair<s32, u16>>{{7, 0xE0EE}}));
+    // The talk's end kills the one shown and forgets one not yet shown.
+    n->mark_request = 1;
+    aNPC_talk_end(n);
+    EXPECT_EQ(MarkLog::kills.back(), (std::pair<s32, u16>{3, 0xE0EE}));
+    EXPECT_EQ(n->mark_request, 0);
+    EXPECT_EQ(n->mark_shown, 0);
+    aNPC_actor_draw(&n->actor, play());
+    EXPECT_EQ(MarkLog::makes.size(), 2u);
+    aNPC_talk_end(n);
+    EXPECT_EQ(MarkLog::kills.size(), 2u) << "nothing shown, nothing killed";
+
+    // A skeleton without the hat joint: the eye point.
+    Npc_actor* e = spawn(0xE001);
+    ASSERT_NE(e, nullptr);
+    e->hide_now = 0;
+    e->actor.world.position = {100.0f, 8.0f, 200.0f};
+    e->mark_request = 7;
+    aNPC_actor_draw(&e->actor, play());
+    ASSERT_EQ(MarkLog::makes.size(), 3u);
+    EXPECT_EQ(MarkLog::makes[2].kind, 6);
+    EXPECT_EQ(MarkLog::makes[2].name, 0xE001);
+    EXPECT_EQ((std::vector<f32>{MarkLog::makes[2].at.x, MarkLog::makes[2].at.y, MarkLog::makes[2].at.z}),
+              (std::vector<f32>{100.0f, 8.0f + e->eye_height, 200.0f}));
+    // Hidden, the mark waits for the draw that shows it.
+    e->hide_now = 1;
+    e->mark_request = 9;
+    aNPC_actor_draw(&e->actor, play());
+    EXPECT_EQ(MarkLog::makes.size(), 3u);
+    EXPECT_EQ(e->mark_request, 9);
+    // Gone, its looping mark goes with it.
+    e->hide_now = 0;
+    aNPC_actor_draw(&e->actor, play());
+    ASSERT_EQ(MarkLog::makes.size(), 4u);
+    Actor_delete(&e->actor);
+    frame();
+    EXPECT_EQ(MarkLog::kills.back(), (std::pair<s32, u16>{8, 0xE001}));
+
+    // Without effects in the scene the request is dropped quietly.
+    CLIP(CLIP_EFFECT) = nullptr;
+    n->mark_request = 8;
+    aNPC_actor_draw(&n->actor, play());
+    EXPECT_EQ(n->mark_request, 0);
+    EXPECT_EQ(n->mark_shown, 0);
+    EXPECT_EQ(MarkLog::makes.size(), 4u);
 }
 
 TEST_F(NpcEngine, DrawingHiddenShownAndTheMaskedCat) {
