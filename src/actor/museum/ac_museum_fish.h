@@ -342,6 +342,9 @@ void mfish_takotubo_dw(Game_play* play);
 // The goldfish's peck at the player's bait.
 void mfish_kingyo_peck(Museum_Fish_Prv_data* fish, Game_play* play);
 void mfish_kingyo_turn(Museum_Fish_Prv_data* fish, Game_play* play);
+// The catfish's joint callback: the head lowered and the root dropped.
+int mfish_namazu_before_disp(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx** model, u8* flags, void* arg,
+                             s_xyz* rotation, xyz_t* translation);
 // The eel's rails: three loops by rail type and the two crossing paths.
 extern const xyz_t unagi_rail_pos[25];
 extern const xyz_t unagi_rail_pos2[20];
@@ -374,5 +377,8 @@ void mfish_ika_turn(Museum_Fish_Prv_data* fish, Game_play* play);
 void mfish_hari_turn(Museum_Fish_Prv_data* fish);
 void mfish_hirame_wait_process(Museum_Fish_Prv_data* fish, Game_play* play);
 void mfish_hirame_move_process(Museum_Fish_Prv_data* fish, Game_play* play);
-// The lily pads' place and the frog on them.
+// The lily pads' place, skeleton and animation.
 extern const xyz_t hasu_pos;
+extern cKF_Skeleton_R cKF_bs_r_obj_museum5_hasu;
+extern cKF_Animation_R cKF_ba_r_obj_museum5_hasu;
+extern cKF_Animation_R cKF_ba_r_act_mus_kaeru_a1_big;

@@ -13,10 +13,6 @@
 
 using namespace mfish_util;
 
-extern cKF_Skeleton_R cKF_bs_r_obj_museum5_hasu;
-extern cKF_Animation_R cKF_ba_r_obj_museum5_hasu;
-extern cKF_Animation_R cKF_ba_r_act_mus_kaeru_a1_big;
-
 const xyz_t hasu_pos = {420.0f, 0.0f, 220.0f};
 
 namespace {

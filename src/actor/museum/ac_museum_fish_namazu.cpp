@@ -153,7 +153,9 @@ void fish_move(Museum_Fish_Prv_data* fish) {
     fish->position.y = clamp_f(fish->position.y, 60.0f, 110.0f);
 }
 
-int before_disp(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_xyz* r, xyz_t* t) {
+}  // namespace
+
+int mfish_namazu_before_disp(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_xyz* r, xyz_t* t) {
     const auto* fish = static_cast<const Museum_Fish_Prv_data*>(arg);
     const s16 w0 = fish->wind_phase0, w1 = fish->wind_phase1;
     if (joint == 0) {
@@ -172,8 +174,6 @@ int before_disp(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_
     }
     return 1;
 }
-
-}  // namespace
 
 void mfish_namazu_ct(Museum_Fish_Prv_data* fish, Game_play* play) {
     mfish_onefish_ct(fish, play);
@@ -244,5 +244,5 @@ void mfish_namazu_dw(Museum_Fish_Prv_data* fish, Game_play* play) {
     Matrix_rotateXYZ(fish->angle.x, fish->angle.y, fish->angle.z, 1);
     Matrix_translate(0.0f, 0.0f, in.center_offset, 1);
     Matrix_scale(in.scale, in.scale, in.scale, 1);
-    mfish_skeleton_draw(fish, play, before_disp);
+    mfish_skeleton_draw(fish, play, mfish_namazu_before_disp);
 }
