@@ -41,6 +41,18 @@ PC_DATA_OBJECT(mfish_hasu_anime_key_counts);
 s16 mfish_hasu_anime_consts[MFISH_HASU_CHANNELS];
 PC_DATA_OBJECT(mfish_hasu_anime_consts);
 
+// The jellyfish's bell and foot and the octopus's pot: one model each, with
+// vertices of its own.
+extern Gfx act_mus_kurage_sakana_body_model[];
+extern Gfx act_mus_kurage_sakana_foot_model[];
+extern Gfx obj_takotubo_model[];
+Vtx act_mus_kurage_sakana_body_model_v[MFISH_SHAPE_VERTICES];
+PC_DATA_OBJECT(act_mus_kurage_sakana_body_model_v);
+Vtx act_mus_kurage_sakana_foot_model_v[MFISH_SHAPE_VERTICES];
+PC_DATA_OBJECT(act_mus_kurage_sakana_foot_model_v);
+Vtx obj_takotubo_model_v[MFISH_SHAPE_VERTICES];
+PC_DATA_OBJECT(obj_takotubo_model_v);
+
 namespace {
 // Each model starts with the load of its own vertices and the body joint
 // wears it; both addresses are set before any game code runs, and the
@@ -58,6 +70,10 @@ struct ShapeLinks {
             mfish_hasu_model[i][0].w1 = reinterpret_cast<uintptr_t>(mfish_hasu_model_v[i]);
             mfish_hasu_joints[pads[i]].model = mfish_hasu_model[i];
         }
+        Gfx* lists[3] = {act_mus_kurage_sakana_body_model, act_mus_kurage_sakana_foot_model, obj_takotubo_model};
+        Vtx* vertices[3] = {act_mus_kurage_sakana_body_model_v, act_mus_kurage_sakana_foot_model_v,
+                            obj_takotubo_model_v};
+        for (s32 i = 0; i < 3; i++) lists[i][0].w1 = reinterpret_cast<uintptr_t>(vertices[i]);
     }
 } const shape_links;
 
