@@ -45,7 +45,59 @@ TEST_F(Aquarium, FamiliesKeepTheirModes) {
         s16 mode;
     } cases[] = {{13, 6}, {16, 6}, {28, 6}, {29, 6}, {34, 6}, {23, 6}, {30, 6}, {15, 6}, {27, 0}, {4, 10},
                  {9, 10}, {10, 7}, {39, 7}, {21, 7}, {26, 8}, {32, 5}, {35, 3}, {40, 2}, {33, 4}};
-    for (const auto& k : cases) EXPECT_EQ(lone(k.fish)->mode, k.mode) << k.fish;
+    for (const auto& k : cases) {
+        Museum_Fish_Prv_data* f = lone(k.fish);
+        EXPECT_EQ(f->mode, k.mode) << k.fish;
+        // Each family runs processes of its own (the goby, the frog and the
+        // long fish none).
+        if (k.fish != 27 && k.fish != 33 && k.fish != 10 && k.fish != 39 && k.fish != 21) {
+            EXPECT_NE(f->process, mfish_normal_process) << k.fish;
+            EXPECT_NE(f->process, nullptr) << k.fish;
+        }
+    }
+}
+
+TEST_F(Aquarium, SmallFishDrawPitchedByTheirShare) {
+    build();
+    const struct {
+        s32 fish;
+        f32 share;
+    } cases[] = {{13, 0.7f}, {29, 0.7f}, {34, 0.75f}, {23, 0.75f}, {30, 0.75f}};
+    for (const auto& k : cases) {
+        Museum_Fish_Prv_data* f = lone(k.fish);
+        f->position = {200.0f, 80.0f, 210.0f};
+        f->angle = {0x2000, 0, 0};
+        mfish_init_data[k.fish].dw(f, play());
+        xyz_t o{}, tip{};
+        const xyz_t zero{0.0f, 0.0f, 0.0f}, ahead{0.0f, 0.0f, 1000.0f};
+        Matrix_Position(&zero, &o);
+        Matrix_Position(&ahead, &tip);
+        const f32 tilt = std::atan2(std::fabs(tip.y - o.y), tip.z - o.z);
+        EXPECT_NEAR(tilt, k.share * static_cast<f32>(M_PI) / 4.0f, 2e-3f) << k.fish;
+        // Turned about a point 1.5 centre offsets ahead, 0.5 back after the tilt.
+        const f32 c = f->init.center_offset, a = k.share * static_cast<f32>(M_PI) / 4.0f;
+        EXPECT_NEAR(o.z, 210.0f + 1.5f * c - 0.5f * c * std::cos(a), 1e-3f) << k.fish;
+        EXPECT_NEAR(std::fabs(o.y - 80.0f), 0.5f * std::fabs(c) * std::sin(a), 1e-3f) << k.fish;
+    }
+}
+
+TEST_F(Aquarium, GuppyNewLegPitchKeepsAwayFromLevel) {
+    build();
+    Museum_Fish_Prv_data* f = lone(29);
+    // A leg's pitch redraw from (r - 0.3): r = 0.3 gives 0, r a little more a
+    // few units either way; each is pushed out to 910 on its side.
+    for (const f32 r : {0.3f, 0.31f, 0.29f}) {
+        for (u32 seed = 1; seed < 6; seed++) {
+            sqrand(seed * 2654435761u);
+            f->flags = MFISH_FLAG_SHOWN;
+            f->pushed = 0.0f;
+            f->timer = -1;
+            f->target_pitch = 4000;
+            scripted_rand::Script s({r, 0.5f, 0.99f, 0.4f});
+            f->process(f, play());
+            EXPECT_EQ(std::abs(f->target_pitch), 910) << r;
+        }
+    }
 }
 
 TEST_F(Aquarium, SmallFishConstructPitchWithinTurnRange) {
@@ -728,6 +780,7 @@ TEST_F(Aquarium, CrayfishAtEachWall) {
         // The far wall: never rears, turns 95 degrees.
         {MFISH_FLAG_WALL_PZ, 0, 0, 0, 0, mfish_zarigani_normal_process, -17294},
         {MFISH_FLAG_WALL_PZ, 0, 0, 10, 0, mfish_zarigani_normal_process, 17294},
+        {MFISH_FLAG_WALL_PZ, 0, 0, 1, 0, mfish_zarigani_normal_process, 17294},
     };
     for (const auto& k : cases) {
         f->process = mfish_zarigani_normal_process;

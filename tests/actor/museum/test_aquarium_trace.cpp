@@ -40,6 +40,8 @@ constexpr Traced kTraced[] = {{12, 2718u}, {17, 31415u}, {18, 99u}, {19, 1618u},
                               {31, 1859u},
                               // The sea fish (fish 43 the shallow +z wall) and the sea bream.
                               {22, 2201u}, {43, 2u}, {47, 2u}, {37, 3737u}, {38, 3838u},
+                              // The catfish: rests, turns, a ground sweep head down.
+                              {4, 1u, -2, 0.0f, 0.0f, 5000}, {9, 5u, -2, 0.0f, 0.0f, 5000},
                               // The eel on its rails: laps, crossings, backward travel.
                               {26, 2626u, -2, 0.0f, 0.0f, 8000}, {26, 61u, -2, 0.0f, 0.0f, 8000},
                               // The piranha pecking at the player before its tank's glass.
