@@ -81,6 +81,54 @@ TEST_F(Aquarium, SmallFishDrawPitchedByTheirShare) {
     }
 }
 
+TEST_F(Aquarium, CrowdRuleTurnsOutwardOnlyPast30BodyLengths) {
+    // In play pushes stop at 10 body lengths, so the rule never fires; kept
+    // as it stands: past 30 the fish heads out from the tank's centre at full
+    // speed on a half-length leg.
+    build();
+    for (s32 i : {13, 29, 34, 23}) {
+        Museum_Fish_Prv_data* f = lone(i);
+        for (const f32 lengths : {29.9f, 30.5f}) {
+            f->flags = MFISH_FLAG_SHOWN;
+            f->timer = f->timer_max = 100;
+            f->pushed = lengths * f->init.body_length;
+            f->target_speed = 0.0f;
+            const xyz_t& c = suisou_pos[f->tank];
+            f->position = {c.x + 20.0f, 80.0f, c.z};
+            f->process(f, play());
+            if (lengths < 30.0f) {
+                EXPECT_EQ(f->timer, 100) << i;
+                EXPECT_FLOAT_EQ(f->target_speed, 0.0f);
+            } else {
+                EXPECT_FLOAT_EQ(f->pushed, 0.0f) << i;
+                EXPECT_FLOAT_EQ(f->target_speed, f->init.speed_min + f->init.speed_range);
+                EXPECT_LE(f->timer, (f->init.timer_base + f->init.timer_range) / 2);
+                EXPECT_LE(std::abs(static_cast<s16>(f->target_yaw - 0x4000)), 8192) << "outward along +x";
+            }
+        }
+    }
+}
+
+TEST_F(Aquarium, CrayfishWalkPhaseEasesWithItsMaxBelowItsMin) {
+    // The walk phase speed eases with a max of 22 below a min of 91, as the
+    // walk makes the call: a large step is cut to 22, a small one grows to 91.
+    build();
+    Museum_Fish_Prv_data* f = lone(32);
+    const struct {
+        f32 target_speed;
+        s16 after;
+    } cases[] = {{0.1f, 22}, {0.0f, -91}, {-0.05f, -91}};
+    for (const auto& k : cases) {
+        f->process = mfish_zarigani_normal_process;
+        f->flags = MFISH_FLAG_SHOWN;
+        f->work_s5 = 0;
+        f->target_speed = k.target_speed;
+        f->timer = 100;
+        mfish_zarigani_normal_process(f, play());
+        EXPECT_EQ(f->work_s5, k.after) << k.target_speed;
+    }
+}
+
 TEST_F(Aquarium, GuppyNewLegPitchKeepsAwayFromLevel) {
     build();
     Museum_Fish_Prv_data* f = lone(29);
