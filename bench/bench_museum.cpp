@@ -1,9 +1,11 @@
 // The aquarium with all 48 fish shown: one frame's move (lights, area,
 // weeds, the weed and fish-to-fish passes, bubbles, every fish's family
-// move, currents) and one frame's draw, beside 48 bare skeletons of the same
-// joints played and drawn alone, in the same run; heap allocations are
-// counted per frame (there must be none). A long run of 100,000 frames keeps
-// every fish finite and inside its tank's box.
+// move, the frog and its pads, currents) and one frame's draw, beside the
+// same room showing only the 24 fish of the first families built, and 48
+// bare skeletons of the same joints played and drawn alone, in the same run;
+// heap allocations are counted per frame (there must be none). A long run of
+// 100,000 frames keeps every fish finite and inside its tank's box, and the
+// eel on its rails.
 #include "actor/museum/ac_museum_fish.h"
 #include "actors/m_clip.h"
 #include "frame_rig.h"
@@ -48,6 +50,10 @@ struct Skeletons {
     }
 };
 
+// The fish of the first families built (the carps, crucians, bass, the
+// river fish, the arowana, the piranha, the fossil fish and the sea fish).
+constexpr s32 kFirst24[] = {0, 1, 2, 3, 5, 6, 7, 8, 11, 12, 14, 17, 18, 19, 20, 22, 24, 25, 31, 36, 37, 38, 43, 47};
+
 struct Aquarium {
     std::vector<u8> arena = std::vector<u8>(8u << 20);
     std::vector<u8> state_arena = std::vector<u8>(1u << 16);
@@ -58,7 +64,7 @@ struct Aquarium {
     Museum_Fish_Init_data saved[MFISH_NUM];
     Museum_display saved_display = Save_Get(museum_display);
 
-    Aquarium() {
+    explicit Aquarium(bool first_24_only = false) {
         pi_test::open_frame(play, arena, state_arena);
         clip_clear();
         std::memcpy(saved, mfish_init_data, sizeof(saved));
@@ -67,7 +73,10 @@ struct Aquarium {
             d.skeleton = &skel.skeleton;
             d.animation = &skel.animation;
         }
-        std::memset(Save_Get(museum_display).fish, 0x11, sizeof(Save_Get(museum_display).fish));
+        std::memset(Save_Get(museum_display).fish, first_24_only ? 0 : 0x11, sizeof(Save_Get(museum_display).fish));
+        if (first_24_only) {
+            for (s32 i : kFirst24) Save_Get(museum_display).fish[i >> 1] |= static_cast<u8>(1 << (4 * (i & 1)));
+        }
         player.part = ACTOR_PART_PLAYER;
         player.world.position = {220.0f, 40.0f, 300.0f};
         player.world.angle.y = static_cast<s16>(0x8000);
@@ -97,7 +106,7 @@ struct Aquarium {
 };
 
 void BM_AquariumMove(benchmark::State& state) {
-    Aquarium a;
+    Aquarium a(state.range(0) == 24);
     const u64 news_before = l_heap_allocations;
     s64 frames = 0;
     for (auto _ : state) {
@@ -110,10 +119,11 @@ void BM_AquariumMove(benchmark::State& state) {
     state.counters["heap_allocs_per_frame"] =
         frames > 0 ? (double)(l_heap_allocations - news_before) / (double)frames : 0.0;
 }
-BENCHMARK(BM_AquariumMove)->Unit(benchmark::kMicrosecond);
+// Argument: 48 (every fish) or 24 (the first families' fish only).
+BENCHMARK(BM_AquariumMove)->Arg(48)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 void BM_AquariumDraw(benchmark::State& state) {
-    Aquarium a;
+    Aquarium a(state.range(0) == 24);
     const u64 news_before = l_heap_allocations;
     s64 frames = 0;
     u64 bytes = 0;
@@ -129,7 +139,7 @@ void BM_AquariumDraw(benchmark::State& state) {
     state.counters["heap_allocs_per_frame"] =
         frames > 0 ? (double)(l_heap_allocations - news_before) / (double)frames : 0.0;
 }
-BENCHMARK(BM_AquariumDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AquariumDraw)->Arg(48)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 // The same 48 skeletons played and drawn alone: what the aquarium adds to
 // the bare cost of its fish's bodies.
@@ -148,11 +158,9 @@ void BM_BareSkeletons48(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSkeletons48)->Unit(benchmark::kMicrosecond);
 
-// The fish whose families are built; the others stand still.
-constexpr s32 kBuilt[] = {0, 1, 2, 3, 5, 6, 7, 8, 11, 12, 14, 17, 18, 19, 20, 22, 24, 25, 31, 36, 37, 38, 43, 47};
-
-// 100,000 frames: every fish of a built family stays a number, inside its
-// tank's box plus a margin, with a process.
+// 100,000 frames: every fish stays a number, inside its tank's box plus a
+// margin and below the surface (the frog on its pad above it), with a
+// process (the frog and the goby keep none).
 void BM_AquariumSoak100k(benchmark::State& state) {
     for (auto _ : state) {
         Aquarium a;
@@ -160,14 +168,16 @@ void BM_AquariumSoak100k(benchmark::State& state) {
         s32 first = -1;
         for (s32 n = 0; n < 100000; n++) {
             a.frame();
-            for (s32 i : kBuilt) {
+            for (s32 i = 0; i < MFISH_NUM; i++) {
                 const Museum_Fish_Prv_data& f = a.aq->fish[i];
                 if ((f.flags & MFISH_FLAG_SHOWN) == 0 || f.tank < 0) continue;
                 const xyz_t& c = suisou_pos[f.tank];
                 const f32 hx = (f.tank == 4 ? 229.0f : 54.0f) + 40.0f;
-                const bool inside = std::isfinite(f.position.x) && std::isfinite(f.position.z) &&
-                                    std::fabs(f.position.x - c.x) <= hx && std::fabs(f.position.z - c.z) <= 100.0f &&
-                                    f.position.y <= 110.0f && f.process != nullptr;
+                const bool inside = std::isfinite(f.position.x) && std::isfinite(f.position.y) &&
+                                    std::isfinite(f.position.z) && std::fabs(f.position.x - c.x) <= hx &&
+                                    std::fabs(f.position.z - c.z) <= 100.0f &&
+                                    f.position.y <= (i == 33 ? 120.0f : 115.0f) && f.position.y >= 40.0f &&
+                                    (f.process != nullptr || i == 33 || i == 27);
                 if (!inside && first < 0) first = i;
                 bad += inside ? 0 : 1;
             }
@@ -178,6 +188,60 @@ void BM_AquariumSoak100k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AquariumSoak100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+f32 segment_distance(const xyz_t& p, const xyz_t& a, const xyz_t& b) {
+    const xyz_t ab = {b.x - a.x, b.y - a.y, b.z - a.z};
+    const f32 len2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
+    f32 t = len2 > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y + (p.z - a.z) * ab.z) / len2 : 0.0f;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    const f32 dx = a.x + t * ab.x - p.x, dy = a.y + t * ab.y - p.y, dz = a.z + t * ab.z - p.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// 100,000 frames of the eel among the whole room: its target inside its
+// path, its place within its speed of the path's polyline (but for the start
+// and the step after a change of path), and a lap's end never choosing the
+// loop just left.
+void BM_EelRails100k(benchmark::State& state) {
+    for (auto _ : state) {
+        Aquarium a;
+        Museum_Fish_Prv_data& f = a.aq->fish[26];
+        mfish_proc process = f.process;
+        s16 type = f.work_s6, s3 = f.work_s3;
+        bool off_rail = true;
+        s64 off = 0, same_type = 0, bad_index = 0, laps = 0;
+        for (s32 n = 0; n < 100000; n++) {
+            a.frame();
+            s32 count = 0;
+            const xyz_t* path = mfish_unagi_path(&f, &count);
+            if (f.work_s4 < 0 || f.work_s4 >= count) bad_index++;
+            if (f.process != process) {
+                off_rail = true;
+            } else if (f.work_s3 == 0 && s3 != 0 &&
+                       ((process == mfish_unagi_rail_move && s3 == count - 1) ||
+                        (process == mfish_unagi_rail_move_reverse && s3 == 1))) {
+                same_type += f.work_s6 == type ? 1 : 0;
+                laps++;
+                off_rail = true;
+            }
+            process = f.process;
+            type = f.work_s6;
+            s3 = f.work_s3;
+            f32 best = 1e9f;
+            for (s32 i = 0; i < count; i++) {
+                best = std::fmin(best, segment_distance(f.position, path[i], path[(i + 1) % count]));
+            }
+            if (!off_rail && best > f.speed + 1e-3f) off++;
+            if (best < 1e-3f) off_rail = false;
+        }
+        state.counters["laps"] = (double)laps;
+        state.counters["frames_off_rail"] = (double)off;
+        state.counters["same_type_laps"] = (double)same_type;
+        state.counters["bad_index"] = (double)bad_index;
+        if (off != 0 || same_type != 0 || bad_index != 0 || laps == 0) state.SkipWithError("the eel left its rails");
+    }
+}
+BENCHMARK(BM_EelRails100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -16,7 +16,7 @@ that the two can be compared bit for bit.
 --fish        the fish (the plain family: 12, 17, 18, 19, 20, 24; the crucian
               carp: 0, 14; the carp: 2, 3, 11; the arowana: 25; the bass: 5-8;
               the fossil fish: 31; the sea fish: 22, 36, 43, 47; the sea
-              bream: 37, 38)
+              bream: 37, 38; the catfish: 4, 9; the eel on its rails: 26)
 --seed        the generator's state just before the fish is set up
 --frames      frames to run (600)
 --flow-angle  the tank's current angle (the aquarium actor's, kept fixed)
@@ -231,6 +231,11 @@ TABLE = {
     47: (0.01, 4, 9.5, 80, 0.3, 0.8, 0.995, 0.1, 0.75, -3.5, -5, 160, 200, 4551, 4),
     37: (0.01, 6, 11.4, 90, 0.25, 0.35, 0.995, 0.2, 0.45, -6, -6.5, 120, 240, 5461, 4),
     38: (0.01, 5, 10.9, 95, 0.25, 0.45, 0.995, 0.2, 0.4, -5, -6, 120, 240, 5461, 4),
+    # The catfish.
+    4: (0.011, 6, 13.6, 63, 0.05, 0.075, 0.995, 0.4, 0.85, -2.5, -10, 600, 900, 10922, 1),
+    9: (0.012, 7.6, 19.4, 65, 0.075, 0.15, 0.995, 0.4, 0.95, -6, -18, 720, 1000, 10922, 1),
+    # The eel.
+    26: (0.0095, 3.4, 15, 55, 0.2, 0.25, 0.98995, 0.6, 0.7, -13.5, -4, 60, 1120, 12743, 0),
 }
 TANKS = [(220.0, 40.0, 220.0), (420.0, 40.0, 220.0), (220.0, 40.0, 460.0), (420.0, 40.0, 460.0), (320.0, 40.0, 20.0)]
 FLOW_STRENGTH = [f32(v) for v in (0.05, 0.06, 0.2, 0.05, 0.08)]
@@ -247,7 +252,9 @@ F = {name: f32(v) for name, v in {
     "0.0025": 0.0025, "0.0005": 0.0005, "0.025321": 0.025321, "0.225403": 0.225403,
     "0.105573": 0.105573, "0.159104": 0.159104, "0.002": 0.002, "0.75": 0.75,
     "0.292893": 0.292893, "0.015114": 0.015114, "0.008": 0.008, "0.133975": 0.133975,
-    "0.16": 0.16, "0.125": 0.125, "0.9": 0.9}.items()}
+    "0.16": 0.16, "0.125": 0.125, "0.9": 0.9, "0.06": 0.06, "0.0382": 0.0382,
+    "0.0274": 0.0274, "0.0140": 0.0140, "0.0821": 0.0821, "0.0177": 0.0177, "0.0126": 0.0126,
+    "0.0625": 0.0625}.items()}
 
 
 class Fish:
@@ -1988,8 +1995,412 @@ class SeaBream(SeaFish):
         self.wind_and_walls()
 
 
+# ---- the eel on its rails (fish 26) ----------------------------------------------------------
+
+EEL_RAILS = [
+    [(228, 57, 192), (231, 57, 203), (237, 57, 215), (245, 58, 225), (252, 59, 233), (254, 60, 245), (248, 60, 255),
+     (238, 60, 256), (231, 60, 247), (222, 60, 240), (212, 60, 243), (203, 60, 249), (196, 60, 248), (191, 60, 241),
+     (191, 60, 234), (187, 60, 223), (183, 60, 212), (181, 60, 203), (182, 57, 191), (187, 56, 183), (193, 56, 176),
+     (201, 56, 172), (209, 56, 173), (216, 56, 176), (221, 56, 182)],
+    [(228, 57, 192), (236, 57, 201), (244, 57, 204), (250, 58, 213), (254, 59, 225), (250, 60, 238), (243, 60, 242),
+     (235, 60, 238), (226, 60, 233), (215, 60, 229), (205, 60, 228), (198, 60, 229), (191, 60, 227), (186, 60, 222),
+     (181, 60, 216), (181, 60, 207), (184, 60, 196), (191, 60, 186), (201, 57, 177), (213, 56, 178)],
+    [(228, 57, 192), (231, 57, 203), (229, 57, 213), (222, 58, 225), (212, 59, 226), (204, 60, 227), (197, 60, 230),
+     (193, 60, 236), (195, 60, 246), (201, 60, 253), (212, 60, 256), (222, 60, 255), (237, 60, 254), (243, 60, 246),
+     (240, 60, 232), (232, 60, 227), (223, 60, 225), (209, 60, 225), (198, 60, 220), (190, 60, 209), (187, 60, 196),
+     (191, 60, 184), (197, 60, 178), (207, 59, 173), (221, 57, 180)],
+]
+EEL_TO_REVERSE = [(228, 57, 192), (236, 57, 201), (244, 57, 204), (250, 58, 213), (254, 59, 225), (250, 60, 238),
+                  (243, 60, 242), (235, 60, 236), (226, 60, 228), (225, 60, 219), (228, 58, 208), (228, 57, 192)]
+EEL_TO_NORMAL = [(228, 57, 192), (218, 56, 178), (204, 57, 176), (191, 58, 186), (184, 59, 196), (189, 60, 208),
+                 (198, 60, 215), (205, 60, 224), (204, 60, 235), (196, 60, 242), (188, 60, 241), (183, 60, 233),
+                 (180, 60, 219), (181, 60, 207), (184, 60, 196), (191, 59, 186), (204, 57, 176), (218, 56, 178),
+                 (228, 57, 192)]
+
+
+class Eel(Fish):
+    """Follows its rails: forward round a loop, a crossing to backward
+    travel, backward round a loop, a crossing back; the body wave's aims
+    eased; no walls, current or player."""
+
+    def setup(self):
+        r = self.rng
+        c = TANKS[self.tank]
+        self.pos = [c[0], f32(self.swim_height + f32(10.0 * r.fqrand2())), c[2]]
+        self.flags = 1
+        self.timer = self.timer_max = self.new_timer()
+        self.pitch, self.yaw, self.roll = 0, s16(0xC000), 0
+        self.mode = 8
+        self.pos = [225.0, 55.0, 185.0]
+        self.timer = self.new_timer()
+        self.s3, self.s4, self.s6 = 0, 1, 0
+        self.draw_x = self.draw_z = 0.0
+        self.draw_y = f32(0.1)
+        self.target_pitch, self.s0, self.s5 = 4551, -546, 0
+        self.speed = f32(0.05)
+        self.speed_aux = 0.0
+        self.bend2 = self.bend3 = 0
+        self.yaw = 9102
+        self.rail_move_init()
+
+    def path(self):
+        if self.process == "to_reverse":
+            return EEL_TO_REVERSE
+        if self.process == "to_normal":
+            return EEL_TO_NORMAL
+        return EEL_RAILS[self.s6]
+
+    @staticmethod
+    def point(path, i):
+        return [float(v) for v in path[max(0, min(len(path) - 1, i))]]
+
+    def aim(self, p):
+        a = atans_table(f32(p[2] - self.pos[2]), f32(p[0] - self.pos[0]))
+        self.target_yaw = add_calc_short_angle2(self.target_yaw, a, F["0.292893"], 455, 45)[0]
+
+    def next_type(self):
+        r = trunc(f32(3.0 * self.rng.fqrand()))
+        r = min(r, 2)
+        if r == self.s6:
+            r = 0 if r == 2 else r + 1
+        return r
+
+    def rail_move_init(self):
+        self.aim(self.point(EEL_RAILS[self.s6], self.s4))
+        self.s3, self.s4 = 0, 1
+        self.process = "rail_move"
+
+    def to_reverse_init(self):
+        self.aim(self.point(EEL_TO_REVERSE, self.s4))
+        self.s3, self.s4 = 0, 1
+        self.process = "to_reverse"
+
+    def reverse_init(self):
+        self.s3 = 0
+        self.s4 = len(EEL_RAILS[self.s6]) - 1
+        self.aim(self.point(EEL_RAILS[self.s6], self.s4))
+        self.process = "reverse"
+
+    def to_normal_init(self):
+        self.s3, self.s4 = 0, 18
+        self.aim(self.point(EEL_TO_NORMAL, 18))
+        self.process = "to_normal"
+
+    @staticmethod
+    def chase(pos, target, max_distance):
+        d = [f32(target[i] - pos[i]) for i in range(3)]
+        length = f32(math.sqrt(f32(f32(f32(d[0] * d[0]) + f32(d[1] * d[1])) + f32(d[2] * d[2]))))
+        if length > max_distance:
+            rate = f32(max_distance / length)
+            for i in range(3):
+                pos[i] = f32(pos[i] + f32(d[i] * rate))
+            return f32(length - max_distance)
+        pos[:] = [f32(v) for v in target]
+        return 0.0
+
+    def reach(self, n):
+        """Steps past a reached point; True when the process changed."""
+        p = self.process
+        if p == "rail_move":
+            if self.s3 < n - 1:
+                self.s3 += 1
+            else:
+                self.s3 = 0
+                if self.rng.fqrand() > 0.5:
+                    self.to_reverse_init()
+                    return True
+                self.s6 = self.next_type()
+            now = len(EEL_RAILS[self.s6])
+            self.s4 = 0 if self.s4 >= now - 1 else self.s4 + 1
+        elif p == "to_reverse":
+            if self.s3 > 10:
+                self.s3 = 0
+                self.s6 = self.next_type()
+                self.reverse_init()
+                return True
+            self.s3 += 1
+            self.s4 = 0 if self.s4 > 10 else self.s4 + 1
+        elif p == "reverse":
+            if self.s3 >= 2:
+                self.s3 -= 1
+            elif self.s3 == 1:
+                self.s3 = 0
+                if self.rng.fqrand() > 0.5:
+                    self.to_normal_init()
+                    return True
+                self.s6 = self.next_type()
+            else:
+                self.s3 = n - 1
+            now = len(EEL_RAILS[self.s6])
+            self.s4 = now - 1 if self.s4 <= 0 else self.s4 - 1
+        else:
+            if self.s3 >= 2:
+                self.s3 -= 1
+            elif self.s3 == 1:
+                self.s3 = 0
+                self.s6 = self.next_type()
+                self.rail_move_init()
+                return True
+            else:
+                self.s3 = 18
+            self.s4 = 18 if self.s4 <= 0 else self.s4 - 1
+        return False
+
+    def path_body(self):
+        path = self.path()
+        n = len(path)
+        back = self.process == "to_reverse"
+        s = self.speed
+        e = max(cos_s(self.bend), 0.0)
+        target = self.point(path, self.s4)
+        d = [f32(target[i] - self.pos[i]) for i in range(3)]
+        f = f32(math.sqrt(f32(f32(f32(d[0] * d[0]) + f32(d[1] * d[1])) + f32(d[2] * d[2]))))
+        left = self.chase(self.pos, target, s)
+        if left < F["0.008"]:
+            if self.reach(n):
+                return
+            if f32(s - f) > 0.0:
+                self.chase(self.pos, self.point(path, self.s4), f32(s - f))
+        if self.s3 > n - 5 or self.s3 <= 2:
+            self.target_pitch = add_calc_short_angle2(self.target_pitch, deg(f32(25.0)), F["0.051317"], 136, 0)[0]
+        else:
+            self.target_pitch = add_calc_short_angle2(self.target_pitch, deg(f32(30.0)), F["0.025321"], 45, 0)[0]
+        self.s0 = add_calc_short_angle2(self.s0, -546, F["0.025321"], 4, 0)[0]
+        self.aim(self.point(path, self.s4))
+        amp = s16(trunc(f32(self.target_pitch * e)))
+        if back:
+            self.sway_amp = add_calc_short_angle2(self.sway_amp, amp, F["0.051317"], 136, 0)[0]
+        else:
+            self.sway_amp = add_calc_short_angle2(self.sway_amp, amp, F["0.105573"], 273, 0)[0]
+        self.s5 = add_calc_short_angle2(self.s5, s16(trunc(f32(self.s0 * e))), F["0.051317"], 18, 0)[0]
+
+    def frame(self):
+        before = self.timer
+        self.timer = s16(self.timer - 1)
+        if before < 0:
+            self.target_speed = f32(self.speed_min + self.rnd_ex_f(self.speed_range))
+            self.timer = self.timer_max = self.new_timer()
+            g = f32(self.target_speed / f32(self.speed_min + self.speed_range))
+            self.target_pitch = s16(trunc(f32(f32(f32(75.0) * f32(182.04445)) * g)))
+            self.s0 = s16(trunc(f32(f32(f32(-9.0) * f32(182.04445)) * g)))
+            self.draw_y = f32(F["0.05"] + f32(F["0.1"] * self.rng.fqrand()))
+        if self.timer > self.timer_max - 40:
+            self.speed_aux = f32(F["0.1"] * cos_s(self.yaw_step))
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.15"], self.speed_aux)
+        elif abs(self.yaw_step) < abs(self.bend):
+            self.speed_aux = f32(F["0.05"] * cos_s(self.yaw_step))
+            aim = f32(max(cos_s(self.yaw_step), 0.0) * self.draw_y)
+            self.speed = add_calc2(self.speed, aim, F["0.025"], self.speed_aux)
+        s = self.speed
+        self.draw_x = add_calc2(self.draw_x, 0.0, F["0.025"], 0.5)
+        self.draw_z = add_calc2(self.draw_z, 0.0, F["0.025"], 0.5)
+        self.draw_x = f32(self.draw_x + f32(f32(sin_s(self.yaw) - sin_s(self.target_yaw)) * s))
+        self.draw_z = f32(self.draw_z + f32(f32(cos_s(self.yaw) - cos_s(self.target_yaw)) * s))
+        self.sway_phase = s16(self.sway_phase + self.s5)
+        yaw_max = s16(cdiv(trunc(f32(f32(10.0 + f32(50.0 * max(s, F["0.01"]))) * f32(182.04445))), 4))
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.054258"], yaw_max, 45)
+        self.bend = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 227, 22)[0]
+        self.bend2 = add_calc_short_angle2(self.bend2, self.bend, F["0.054258"], 227, 22)[0]
+        self.bend3 = add_calc_short_angle2(self.bend3, self.bend2, F["0.039807"], 227, 22)[0]
+        self.path_body()
+        self.height_offset = add_calc2(self.height_offset, f32(F["0.04"] * self.sway_amp), F["0.25"], 91.0)
+
+
+# ---- the catfish (fish 4, 9) -----------------------------------------------------------------
+
+class Namazu(Fish):
+    """Cruises with a wide slow sway, sweeps the ground head down, rests
+    sideways to the camera, turns in place; its height follows the sloped
+    floor."""
+
+    def setup(self):
+        r = self.rng
+        c = TANKS[self.tank]
+        self.pos = [c[0], f32(self.swim_height + f32(10.0 * r.fqrand2())), c[2]]
+        self.flags = 1
+        self.timer = self.timer_max = self.new_timer()
+        self.pitch, self.yaw, self.roll = 0, s16(0xC000), 0
+        self.flow = [0.0, 0.0, 0.0]
+        self.speed = 0.0
+        self.vel = [0.0, 0.0, 0.0]
+        self.yaw = self.target_yaw = s16(r.qrand())
+        self.height_offset = 0.0
+        self.draw_y = 1500.0 if self.kind == 4 else 1700.0
+        self.bob_phase = s16(r.qrand())
+        self.yaw_step = self.yaw
+        self.pos[2] = f32(self.pos[2] + 40.0)
+        self.mode = 10
+        self.head = self.head_aim = self.sweep = 0
+        self.normal_init()
+
+    def speed_pick(self):
+        r = self.rng.fqrand()
+        e = f32(self.speed_min + f32(self.speed_range * r))
+        full = max(f32(self.speed_min + self.speed_range), 1.0)
+        if e > self.speed:
+            self.target_speed = e
+        self.height_offset = 0.0
+        self.vel[1] = 0.0
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        return f32(e / full)
+
+    def sway_side(self):
+        self.sway_phase = s16(0x8000) if s16(self.yaw - self.target_yaw) <= 0 else 0
+
+    def further_on(self, step):
+        left = s16(self.target_yaw - self.yaw)
+        self.target_yaw = s16(self.target_yaw + (-step if left <= 0 else step))
+
+    def normal_init(self):
+        q = self.speed_pick()
+        if self.rng.fqrand() > self.curve_rate:
+            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
+            left = s16(self.target_yaw - self.yaw)
+            if abs(left) <= 3639:
+                self.target_yaw = s16(self.target_yaw + (-3640 if left <= 0 else 3640))
+            self.sway_amp = deg(f32(f32(q * 40.0) + 30.0))
+        else:
+            self.further_on(2730)
+            self.sway_amp = deg(f32(f32(q * 50.0) + 40.0))
+        self.sway_side()
+        self.process = "normal"
+
+    def ground_init(self):
+        q = self.speed_pick()
+        self.further_on(2730)
+        self.sway_amp = deg(f32(f32(q * 60.0) + 30.0))
+        self.sway_side()
+        self.process = "ground"
+
+    def rest_init(self):
+        self.rest_yaw = self.hide_angle()
+        self.rest_yaw = add_calc_short_angle2(self.rest_yaw, self.target_yaw, F["0.292893"], 1820, 91)[0]
+        self.process = "rest"
+
+    def turn_init(self):
+        b_deg = f32(30.0 + f32(self.rng.fqrand() * 60.0))
+        b = trunc(f32(b_deg * f32(182.04445)))
+        self.turn_step = deg(f32(f32(b_deg / 90.0) + 0.5))
+        if self.flags & WALLS:
+            negative = s16(self.yaw - self.wall_angle) < 0
+        elif self.flags & (TURN_POS | TURN_NEG):
+            negative = not self.flags & TURN_POS
+        elif self.flags & TOUCH:
+            negative = s16(self.touch_angle - self.yaw) < 0
+        else:
+            negative = False
+        if negative:
+            b = -b
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.flags |= TURN_POS if b > 0 else TURN_NEG
+        self.target_yaw = s16(self.target_yaw + b)
+        self.target_speed = F["0.06"]
+        self.process = "turn"
+
+    def cruise_speed(self):
+        if self.sway_amp > 3640:
+            k = cdiv(self.sway_amp - 3640, 364)
+            self.speed = add_calc2(self.speed, self.target_speed, F["0.0382"],
+                                   f32(0.5 * f32(f32(k * F["0.02"]) + F["0.4"])))
+
+    def normal(self):
+        self.cruise_speed()
+        self.sway_amp = add_calc_short_angle2(self.sway_amp, 0, F["0.025996"], 45, 22)[0]
+        self.sway_phase = s16(self.sway_phase + 227)
+        self.ease_yaw_sway(F["0.025996"], 227, 11)
+        self.bend = add_calc_short_angle2(self.bend, self.yaw_step, F["0.0274"], 147, 11)[0]
+        if self.speed < F["0.01"]:
+            self.rest_init()
+        elif self.speed > 1.0 and self.flags & WALLS:
+            w = self.wall_angle
+            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
+            self.sway_amp = 0
+
+    def ground(self):
+        self.cruise_speed()
+        self.sway_amp = add_calc_short_angle2(self.sway_amp, 0, F["0.025996"], 11, 4)[0]
+        self.sway_phase = s16(self.sway_phase + 546)
+        self.ease_yaw_sway(F["0.069395"], 455, 22)
+        self.bend = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 341, 22)[0]
+        if self.speed < F["0.01"]:
+            self.rest_init()
+        elif self.speed > 1.0 and self.flags & WALLS:
+            w = self.wall_angle
+            self.target_yaw = s16(w - 0x5000 if s16(self.target_yaw - w) <= 0 else w + 0x5000)
+
+    def rest(self):
+        if self.speed < 0.5:
+            self.target_yaw = add_calc_short_angle2(self.target_yaw, self.rest_yaw, F["0.025996"], 227, 22)[0]
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.012741"], 147, 11)
+        self.bend = add_calc_short_angle2(self.bend, self.yaw_step, F["0.0140"], 91, 11)[0]
+
+    def turn(self):
+        self.speed = add_calc2(self.speed, self.target_speed, F["0.025321"], F["0.0625"])
+        self.target_speed = add_calc2(self.target_speed, F["0.05"], F["0.051317"], F["0.0025"])
+        self.sway_amp = add_calc_short_angle2(self.sway_amp, 0, F["0.0821"], 227, 22)[0]
+        self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.0177"],
+                                                        s16(cdiv(self.turn_step, 2)), 9)
+        self.bend = add_calc_short_angle2(self.bend, self.yaw_step, F["0.0126"], 136, 45)[0]
+        if self.yaw == self.target_yaw:
+            self.rest_init()
+
+    def namazu_move(self):
+        self.speed = add_calc2(self.speed, F["0.05"], f32(1.0 - self.speed_keep), F["0.025"])
+        self.vel[0] = f32(sin_s(self.yaw) * self.speed)
+        self.vel[2] = f32(cos_s(self.yaw) * self.speed)
+        v = abs(f32(sin_s(self.pitch) * self.speed))
+        self.vel[1] = add_calc(self.vel[1], v if v > F["0.1"] else F["0.1"], F["0.1"], F["0.1"], F["0.005"])
+        self.pos[1] = add_calc2(self.pos[1], f32(self.swim_height + self.height_offset), F["0.1"], self.vel[1])
+        self.move_smooth()
+        self.pos[0] = f32(self.pos[0] + self.vel[0])
+        self.pos[2] = f32(self.pos[2] + self.vel[2])
+        self.pos[1] = min(max(self.pos[1], 60.0), 110.0)
+
+    def frame(self):
+        c = TANKS[self.tank]
+        if self.pushed > f32(10.0 * self.body_length):
+            self.pushed = 0.0
+            self.timer = 0
+        before = self.timer
+        self.timer = s16(self.timer - 1)
+        if before <= 0:
+            self.timer = self.timer_max = self.new_timer()
+            if self.sweep < 1 and self.rng.fqrand() < F["0.2"]:
+                self.sweep = s16(300 + trunc(f32(self.rng.fqrand() * 300.0)))
+                self.ground_init()
+            elif self.wall_check():
+                self.turn_init()
+            else:
+                self.normal_init()
+        elif self.process == "normal" and (
+                (self.flags & WALLS and abs(s16(self.wall_angle - self.yaw)) <= 8191) or
+                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
+            self.timer = self.timer_max = self.new_timer()
+            self.turn_init()
+        self.bob_phase = s16(self.bob_phase + 1820)
+        getattr(self, self.process)()
+        lag = self.yaw_step - self.bend
+        if abs(self.bend) > 3640 and -5460 <= lag <= 5460:
+            self.speed = add_calc2(self.speed, F["0.2"], F["0.25"], F["0.05"])
+        if self.sweep >= 1:
+            self.head_aim = deg(f32(35.0))
+            self.sweep -= 1
+        else:
+            self.head_aim = 0
+        self.head = add_calc_short_angle2(self.head, self.head_aim, F["0.105573"], 45, 9)[0]
+        self.anim = f32(F["0.125"] + f32(f32(F["0.75"] * self.speed) / f32(self.speed_min + self.speed_range)))
+        self.namazu_move()
+        self.bg_check()
+        dx = abs(f32(c[0] - self.pos[0]))
+        dz = abs(f32(c[2] - self.pos[2]))
+        self.pos[1] = f32(f32(self.body_height + 60.0) - f32(F["0.15"] * max(dx, dz)))
+        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(2.0 + self.rng.fqrand()))))
+        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(1.0 + f32(0.5 * self.rng.fqrand())))))
+
+
 FAMILIES = {0: AFish, 1: AFish, 14: AFish, 2: Koi, 3: Koi, 11: Koi, 25: Arowana, 5: Bass, 6: Bass, 7: Bass, 8: Bass,
-            31: Fossil, 22: SeaFish, 36: SeaFish, 43: SeaFish, 47: SeaFish, 37: SeaBream, 38: SeaBream}
+            31: Fossil, 22: SeaFish, 36: SeaFish, 43: SeaFish, 47: SeaFish, 37: SeaBream, 38: SeaBream, 26: Eel,
+            4: Namazu, 9: Namazu}
 
 
 # ---- several fish of one tank: the weed pass and the fish-to-fish pass --------------------------

@@ -502,11 +502,15 @@ def halloween_town_image():
 
 # The museum's town: the museum on a unit of the block of her door, east
 # of her house, and the aquarium's display record: fish 0, 2, 11, 31 and
-# 37 given by ANNA (player 1) and fish 3 by a player who has left (5).
-# Each fish takes a nibble, the even fish the low one.
+# 37 given by ANNA (player 1) and fish 3 by a player who has left (5);
+# then the frog, the eel, a goldfish, the octopus and the jellyfish, ANNA's
+# too. Each fish takes a nibble, the even fish the low one. In her pockets,
+# beside the net and shovel, an item of the goldfish's food's kind (item
+# kind 2, category 8) that is not the carps' food (0x2806).
 MUSEUM_ITEM, MUSEUM_UNIT = 0x584A, (11, 6)
 MUSEUM_FISH_RECORD = 143280 + 21
-MUSEUM_FISH = {0: 1, 2: 1, 3: 5, 11: 1, 31: 1, 37: 1}
+MUSEUM_FISH = {0: 1, 2: 1, 3: 5, 11: 1, 31: 1, 37: 1, 33: 1, 26: 1, 23: 1, 45: 1, 35: 1}
+MUSEUM_BAIT, MUSEUM_BAIT_SLOT = 0x2800, 5
 
 
 def museum_town_image():
@@ -516,6 +520,7 @@ def museum_town_image():
     struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), MUSEUM_ITEM)
     for fish, donor in MUSEUM_FISH.items():
         img[MUSEUM_FISH_RECORD + fish // 2] |= donor << (4 * (fish & 1))
+    struct.pack_into("<H", img, L.PLAYERS + POCKETS + 2 * MUSEUM_BAIT_SLOT, MUSEUM_BAIT)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 

@@ -2050,7 +2050,7 @@ def aquarium_objects(objs):
                               [(AQUARIUM_DOOR, AQUARIUM_SCENE, 4, AQUARIUM_ENTRY_PLACE)])
     out += room_scene_objects("museum_fish", AQUARIUM_ENTRY_PLACE, [HOUSE_NPC_CONTROL_PROFILE, AQUARIUM_PROFILE],
                               [(0, MUSEUM_ENTRANCE_SCENE, 4, HALL_RETURN_PLACE)])
-    return out + aquarium_shape_objects()
+    return out + aquarium_shape_objects() + aquarium_pond_objects()
 
 
 def aquarium_layout_file():
@@ -2152,7 +2152,7 @@ def aquarium_shape_objects():
             if skeleton is None:
                 continue
             skeleton, animation = "act_mus_" + skeleton, "act_mus_" + animation
-            frames = AQUARIUM_FISH_FRAMES
+            frames = AQUARIUM_FROG_FRAMES if k == AQUARIUM_FROG else AQUARIUM_FISH_FRAMES
         else:
             skeleton = animation = weeds[k - len(AQUARIUM_FISH_ROWS)]
             frames = AQUARIUM_WEED_FRAMES
@@ -2184,6 +2184,62 @@ def aquarium_shape_objects():
     shapes += [[((-weed[0] // 2, 0, -weed[0] // 2), (weed[0] // 2, weed[1], weed[0] // 2), AQUARIUM_WEED_COLOUR)]] * \
         AQUARIUM_WEEDS
     return out + shape_objects("mfish_shape_model", shapes)
+
+
+# The frog's pond: the frog's idle and croak animations short (at half speed
+# a loop of AQUARIUM_FROG_FRAMES frames lasts twice that, so the idle's 1 to
+# 8 loops end within 400 frames and a croak comes), the lily pads' skeleton
+# of ten joints in a chain whose joints 4, 7 and 9 (the pads) wear a flat
+# green box each and sit where the ripples rise (joint 9, the frog's pad,
+# under the frog's first place), and the jellyfish's bell and foot and the
+# octopus's pot as plain boxes.
+AQUARIUM_FROG = 33
+AQUARIUM_FROG_FRAMES = 10
+AQUARIUM_HASU_JOINTS, AQUARIUM_HASU_PADS = 10, (7, 4, 9)
+AQUARIUM_HASU_POS = (420.0, 220.0)
+# World offsets from the pads' place of pad joints 7, 4 and 9.
+AQUARIUM_HASU_PAD_PLACES = {7: (-8.7, -36.3), 4: (-3.3, -17.7), 9: (33.9, 30.4)}
+AQUARIUM_HASU_COLOUR = (40, 150, 60)
+AQUARIUM_JELLY_COLOUR = (200, 200, 255)
+AQUARIUM_POT_COLOUR = (150, 80, 40)
+
+
+def aquarium_pad_joint_rows():
+    """(children, translation) of the pads' chain in model units: the pads
+    are drawn turned half round and at a hundredth of their size."""
+    rows, at = [], (0, 0)
+    for j in range(AQUARIUM_HASU_JOINTS):
+        t = (0, 0, 0)
+        if j in AQUARIUM_HASU_PAD_PLACES:
+            wx, wz = AQUARIUM_HASU_PAD_PLACES[j]
+            local = (int(round(-wx * 100)), int(round(-wz * 100)))
+            t = (local[0] - at[0], 0, local[1] - at[1])
+            at = local
+        rows.append((1 if j + 1 < AQUARIUM_HASU_JOINTS else 0, t))
+    return rows
+
+
+def aquarium_pond_objects():
+    out = [("cKF_ba_r_act_mus_kaeru_a1_big", stand_in_animation(AQUARIUM_FROG_FRAMES)[0],
+            [(ANIMATION_FRAMES_OFFSET, 2, HALF)]),
+           ("cKF_bs_r_obj_museum5_hasu", struct.pack(">BB14x", AQUARIUM_HASU_JOINTS, len(AQUARIUM_HASU_PADS)),
+            [(0, 2, RAW)]),
+           ("cKF_ba_r_obj_museum5_hasu", stand_in_animation(AQUARIUM_FISH_FRAMES)[0],
+            [(ANIMATION_FRAMES_OFFSET, 2, HALF)])]
+    table, fields = b"", []
+    for children, t in aquarium_pad_joint_rows():
+        fields += [(len(table) + 8, 2, RAW), (len(table) + 10, 6, HALF)]
+        table += bytes(8) + struct.pack(">BB3h", children, 0, *t)
+    out.append(("mfish_hasu_joints", table, fields))
+    pad = [((-700, 0, -700), (700, 100, 700), AQUARIUM_HASU_COLOUR)]
+    out += shape_objects("mfish_hasu_model", [pad] * len(AQUARIUM_HASU_PADS))
+    jelly = 100 * 4 // 2
+    out += shape_objects("act_mus_kurage_sakana_body_model",
+                         [[((-jelly, 0, -jelly), (jelly, jelly, jelly), AQUARIUM_JELLY_COLOUR)]])
+    out += shape_objects("act_mus_kurage_sakana_foot_model",
+                         [[((-jelly // 2, -jelly, -jelly // 2), (jelly // 2, 0, jelly // 2), AQUARIUM_JELLY_COLOUR)]])
+    out += shape_objects("obj_takotubo_model", [[((-600, 0, -600), (600, 900, 600), AQUARIUM_POT_COLOUR)]])
+    return out
 
 
 VARIANTS["aquarium"] = (aquarium_objects, aquarium_messages, aquarium_layout_file)

@@ -69,8 +69,10 @@ void log_aquarium(u32 frame) {
     if (act == nullptr) return;
     for (const Museum_Fish_Prv_data& f : act->fish) {
         if ((f.flags & MFISH_FLAG_SHOWN) == 0) continue;
+        // The octopus shows (and collides) at its pot, wherever its record says it is.
+        const xyz_t& p = f.kind == 45 ? takotubo_pos : f.position;
         printf("[POS] frame %u fish %d tank %d x %.1f y %.1f z %.1f\n", frame, static_cast<s32>(f.kind),
-               static_cast<s32>(f.tank), f.position.x, f.position.y, f.position.z);
+               static_cast<s32>(f.tank), p.x, p.y, p.z);
     }
 }
 

@@ -2226,7 +2226,54 @@ def check_errand_again(first, again, folder, name):
 # The aquarium: the fish the museum town's card shows (make_card_fixture.py's
 # MUSEUM_FISH) with their tanks, and each tank's centre and the half sizes
 # (x, -z, +z) no fish of it leaves (the walls plus a fish's margin).
-AQUARIUM_FISH_TANKS = {0: 0, 2: 0, 3: 0, 11: 0, 31: 4, 37: 4}
+AQUARIUM_FISH_TANKS = {0: 0, 2: 0, 3: 0, 11: 0, 31: 4, 37: 4, 23: 0, 26: 0, 33: 1, 35: 4, 45: 4}
+# The heights each fish keeps to, where they are not the swimmers' 60 to
+# 110: the goldfish up to the surface less its length, the eel on its rails
+# near the bottom, the frog on its pad above the water (116 and a bob), the
+# jellyfish between its floor and ceiling, the octopus at its pot.
+AQUARIUM_FISH_HEIGHTS = {23: (60, 110.2), 26: (55, 60), 33: (115, 117), 35: (60.5, 104.5)}
+# The octopus's pot, and the eel's rails: its three loops and the two paths
+# that cross between them, all from the junction; the eel starts just off
+# them and swims to the first loop's second point.
+AQUARIUM_POT = (378.0, 50.0, -20.0)
+AQUARIUM_EEL_START = (225.0, 55.0, 185.0)
+AQUARIUM_EEL_RAILS = [
+    [(228, 57, 192), (231, 57, 203), (237, 57, 215), (245, 58, 225), (252, 59, 233), (254, 60, 245), (248, 60, 255),
+     (238, 60, 256), (231, 60, 247), (222, 60, 240), (212, 60, 243), (203, 60, 249), (196, 60, 248), (191, 60, 241),
+     (191, 60, 234), (187, 60, 223), (183, 60, 212), (181, 60, 203), (182, 57, 191), (187, 56, 183), (193, 56, 176),
+     (201, 56, 172), (209, 56, 173), (216, 56, 176), (221, 56, 182)],
+    [(228, 57, 192), (236, 57, 201), (244, 57, 204), (250, 58, 213), (254, 59, 225), (250, 60, 238), (243, 60, 242),
+     (235, 60, 238), (226, 60, 233), (215, 60, 229), (205, 60, 228), (198, 60, 229), (191, 60, 227), (186, 60, 222),
+     (181, 60, 216), (181, 60, 207), (184, 60, 196), (191, 60, 186), (201, 57, 177), (213, 56, 178)],
+    [(228, 57, 192), (231, 57, 203), (229, 57, 213), (222, 58, 225), (212, 59, 226), (204, 60, 227), (197, 60, 230),
+     (193, 60, 236), (195, 60, 246), (201, 60, 253), (212, 60, 256), (222, 60, 255), (237, 60, 254), (243, 60, 246),
+     (240, 60, 232), (232, 60, 227), (223, 60, 225), (209, 60, 225), (198, 60, 220), (190, 60, 209), (187, 60, 196),
+     (191, 60, 184), (197, 60, 178), (207, 59, 173), (221, 57, 180)],
+    [(228, 57, 192), (236, 57, 201), (244, 57, 204), (250, 58, 213), (254, 59, 225), (250, 60, 238), (243, 60, 242),
+     (235, 60, 236), (226, 60, 228), (225, 60, 219), (228, 58, 208), (228, 57, 192)],
+    [(228, 57, 192), (218, 56, 178), (204, 57, 176), (191, 58, 186), (184, 59, 196), (189, 60, 208), (198, 60, 215),
+     (205, 60, 224), (204, 60, 235), (196, 60, 242), (188, 60, 241), (183, 60, 233), (180, 60, 219), (181, 60, 207),
+     (184, 60, 196), (191, 59, 186), (204, 57, 176), (218, 56, 178), (228, 57, 192)],
+]
+# The eel's top speed (its least speed and range): how far a listed place
+# may lie off the segments (a step after a change of path leaves them).
+AQUARIUM_EEL_SPEED = 0.45
+
+
+def segment_distance(p, a, b):
+    ab = [b[i] - a[i] for i in range(3)]
+    length = sum(v * v for v in ab)
+    t = 0.0 if length == 0 else max(0.0, min(1.0, sum((p[i] - a[i]) * ab[i] for i in range(3)) / length))
+    return math.dist(p, [a[i] + t * ab[i] for i in range(3)])
+
+
+def eel_off_rails(place):
+    """How far the eel's listed place lies from its rails (the start's way
+    onto them counted among them)."""
+    segments = [(AQUARIUM_EEL_START, AQUARIUM_EEL_RAILS[0][1])]
+    for rail in AQUARIUM_EEL_RAILS:
+        segments += list(zip(rail, rail[1:] + rail[:1]))
+    return min(segment_distance(place, a, b) for a, b in segments)
 AQUARIUM_TANKS = {0: (220, 220, 60, 60, 60), 1: (420, 220, 60, 60, 60), 2: (220, 460, 60, 60, 60),
                   3: (420, 460, 60, 60, 60), 4: (320, 20, 240, 36, 36)}
 AQUARIUM_FISH_LINE = re.compile(r"\[POS\] frame (\d+) fish (\d+) tank (-?\d+) x (\S+) y (\S+) z (\S+)$")
@@ -2250,13 +2297,14 @@ def aquarium_panel(c):
 
 
 def check_aquarium(lines, name):
-    """Each POS in the room lists the six fish shown, each in its own
-    tank's box and between the heights 60 and 110; the hall's POS lists
+    """Each POS in the room lists the eleven fish shown, each in its own
+    tank's box and at its heights (the swimmers' between 60 and 110), the
+    eel on its rails and the octopus at its pot; the hall's POS lists
     none."""
     fish = aquarium_fish(lines)
     if 1400 in fish:
         raise Failure("%s: fish listed in the museum's hall: %s" % (name, fish[1400]))
-    for frame in (1800, 2130, 2200, 2940):
+    for frame in (1800, 2130, 2200, 2940, 3790, 4100, 4390):
         seen = fish.get(frame, {})
         if sorted(seen) != sorted(AQUARIUM_FISH_TANKS):
             raise Failure("%s: at frame %d the fish shown are %s, not %s" %
@@ -2265,9 +2313,18 @@ def check_aquarium(lines, name):
             if tank != AQUARIUM_FISH_TANKS[k]:
                 raise Failure("%s: at frame %d fish %d is in tank %d" % (name, frame, k, tank))
             cx, cz, hx, hnz, hpz = AQUARIUM_TANKS[tank]
-            if not (abs(x - cx) <= hx and cz - hnz <= z <= cz + hpz and 60 <= y <= 110):
+            low, high = AQUARIUM_FISH_HEIGHTS.get(k, (60, 110))
+            if k == 45:
+                continue  # at its pot, in the sea tank's back rocks (checked below)
+            if not (abs(x - cx) <= hx and cz - hnz <= z <= cz + hpz and low <= y <= high):
                 raise Failure("%s: at frame %d fish %d is at %.1f,%.1f,%.1f, outside tank %d" %
                               (name, frame, k, x, y, z, tank))
+        eel = seen[26][1:]
+        if eel_off_rails(eel) > AQUARIUM_EEL_SPEED:
+            raise Failure("%s: at frame %d the eel is at %.1f,%.1f,%.1f, %.2f off its rails" %
+                          (name, frame, *eel, eel_off_rails(eel)))
+        if math.dist(seen[45][1:], AQUARIUM_POT) > 0.05:
+            raise Failure("%s: at frame %d the octopus is at %s, not at its pot" % (name, frame, seen[45][1:]))
     pos = player_positions(lines)
     x, z = pos.get(2130, (0.0, 0.0, 0))[:2]
     if abs(x - 260) > 20 or abs(z - 300) > 20:
@@ -2285,6 +2342,11 @@ def check_aquarium(lines, name):
 # off the picture fails too.
 AQUARIUM_FISH_LEAST = 60
 AQUARIUM_FISH_SHOT = ("fish", 2940, (0, 2, 3, 11))
+# The fish the picture is checked for: those a body box in their own colour
+# dresses at a size that shows (the frog is a speck on its pad, the jellyfish
+# wears its bell's own colour, the octopus shows at its pot, the goldfish and
+# the eel are checked by the listing).
+AQUARIUM_PICTURED = (0, 2, 3, 11, 31, 37)
 
 
 def aquarium_fish_place(fish, position, camera):
@@ -2315,6 +2377,8 @@ def aquarium_fish_shown(pixels, lines, frame, wanted):
     body = pixel_rows(pixels)
     seen = []
     for k, (_, x, y, z) in sorted(fish.items()):
+        if k not in AQUARIUM_PICTURED:
+            continue
         place = aquarium_fish_place(k, (x, y, z), camera)
         if place is None:
             continue
@@ -3643,16 +3707,24 @@ STAGES = {
             exact("[PC] play_init: scene 7"),
             exact("[PC] play_init: scene 35"),
             exact("[PC] play_init: scene 39"),
-            exact("[PC] aquarium: 6 fish shown, lights 0 1"),
+            exact("[PC] aquarium: 11 fish shown, lights 0 1"),
             # Indoors the camera may turn: the hint says so at the upper left.
             exact("[PC] hints: camera hint shown"),
             ending(": saved shots/camera_hint.ppm"),
             # The first sign's fish in its order: 0, 2 (ANNA's), 3 (a
             # past player's), 11 (ANNA's, the last).
+            # At the first tank with her goldfish food: fish 23 swims to her.
+            exact("[PC] aquarium: fish 23 pecks"),
             exact("[PC] aquarium: talk 12194"),
             exact("[PC] aquarium: talk 12194"),
             exact("[PC] aquarium: talk 12195"),
             exact("[PC] aquarium: talk 12191"),
+            # After the talk the frog croaks and its pad ripples twice.
+            exact("[PC] aquarium: croak"),
+            exact("[PC] aquarium: ripple pad 9"),
+            exact("[PC] aquarium: ripple pad 9"),
+            # She left the tank (the peck ended) and is back at the sign.
+            exact("[PC] aquarium: fish 23 pecks"),
         ],
         "check": check_aquarium,
         # The run's folder holds its listing and its shots.

@@ -62,7 +62,6 @@ Museum_Fish_actor* mf(Actor* a) { return reinterpret_cast<Museum_Fish_actor*>(a)
 
 // Once-a-room notes: which fish were logged inert.
 u64 l_inert_logged = 0;
-u64 l_still_logged = 0;
 
 // A skeleton fits the record when its joints and its drawn joints fit the
 // tables and the matrix banks.
@@ -183,13 +182,6 @@ void mfish_note_inert(s32 fish, const char* why) {
     pc_log("[PC] aquarium: fish %d %s\n", (int)fish, why);
 }
 
-void mfish_note_still(Museum_Fish_Prv_data* fish) {
-    const s32 k = fish->kind;
-    if (k < 0 || k >= 64 || ((l_still_logged >> k) & 1) != 0) return;
-    l_still_logged |= 1ull << k;
-    pc_log("[PC] aquarium: fish %d has no behaviour yet; kept still\n", (int)k);
-}
-
 s32 mfish_area_of(f32 x, f32 z) {
     if (z < 80.0f) return 4;
     if (z > 120.0f && z < 320.0f) return x < 320.0f ? 0 : 1;
@@ -249,7 +241,6 @@ void Museum_Fish_Actor_ct(Actor* actor, Game_play* play) {
     MF_Control_Actor = act;
     l_inert_logged = 0;
     mfish_steer_room_start();
-    l_still_logged = 0;
     act->area_timer = 30;
     mfish_point_light_ct(act, play);
     for (s32 i = 0; i < MFISH_KUSA_NUM; i++) kusa_ct(&act->kusa[i], i);

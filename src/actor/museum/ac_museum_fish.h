@@ -72,12 +72,18 @@ typedef struct Museum_Fish_Keyframe {
     cKF_Animation_R* animation_data2;
 } Museum_Fish_Keyframe;
 
+// The lily pads: one skeleton of ten joints, three of them pads with a
+// model, each pad bobbing after a croak.
+#define MFISH_HASU_JOINTS 10
+#define MFISH_HASU_DRAWN 3
 typedef struct Museum_Fish_Lily_pad {
-    Museum_Fish_Keyframe keyframe;
-    xyz_t position;
-    f32 work[4];
-    s16 angle;
-    s16 timer;
+    cKF_SkeletonInfo_R skeleton_info;
+    TarnMtx mtx[2][MFISH_JOINT_MAX];
+    s_xyz joint[MFISH_HASU_JOINTS + 1];
+    s_xyz morph[MFISH_HASU_JOINTS + 1];
+    f32 pad_amp[3];    // pad joints 7, 4 and 9
+    s16 pad_phase[3];
+    bool ready;        // the skeleton was built and fits the record
 } Museum_Fish_Lily_pad;
 
 typedef struct Museum_Fish_Prv_data {
@@ -179,6 +185,17 @@ extern s16 mfish_shape_anime_consts[MFISH_SHAPE_NUM][MFISH_SHAPE_CHANNELS];
 // them for the skeleton (all four tables one shape's, its keys and channels
 // within their sizes); true for the game's own data.
 bool mfish_shape_fits(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation);
+// The lily pads' plain shape and animation tables, and the same check for
+// an animation that plays from them.
+#define MFISH_HASU_CHANNELS (3 + 3 * MFISH_HASU_JOINTS)
+extern cKF_Joint_R mfish_hasu_joints[MFISH_HASU_JOINTS];
+extern Gfx mfish_hasu_model[MFISH_HASU_DRAWN][MFISH_SHAPE_COMMANDS];
+extern Vtx mfish_hasu_model_v[MFISH_HASU_DRAWN][MFISH_SHAPE_VERTICES];
+extern u8 mfish_hasu_anime_flags[MFISH_HASU_JOINTS + 1];
+extern s16 mfish_hasu_anime_keys[MFISH_SHAPE_KEYS];
+extern s16 mfish_hasu_anime_key_counts[MFISH_HASU_CHANNELS];
+extern s16 mfish_hasu_anime_consts[MFISH_HASU_CHANNELS];
+bool mfish_hasu_anime_fits(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation);
 
 extern Actor_profile actor_profile_186;
 extern Museum_Fish_actor* MF_Control_Actor;
@@ -295,7 +312,6 @@ MFISH_FAMILY(kaseki)
 MFISH_FAMILY(bass)
 MFISH_FAMILY(seafish)
 MFISH_FAMILY(tai)
-// Families whose behaviour is not built yet: built, still and undrawn.
 MFISH_FAMILY(namazu)
 MFISH_FAMILY(big_fish)
 MFISH_FAMILY(small_fish)
@@ -321,5 +337,48 @@ void mfish_hasu_ct(Museum_Fish_Lily_pad* hasu);
 void mfish_hasu_mv(Museum_Fish_Lily_pad* hasu, Game_play* play);
 void mfish_hasu_dw(Museum_Fish_Lily_pad* hasu, Game_play* play);
 void mfish_takotubo_dw(Game_play* play);
-// Notes, once a room, that a fish's family has no behaviour yet.
-void mfish_note_still(Museum_Fish_Prv_data* fish);
+
+// ---- what the families show to the rest of the room -----------------------------
+// The goldfish's peck at the player's bait.
+void mfish_kingyo_peck(Museum_Fish_Prv_data* fish, Game_play* play);
+void mfish_kingyo_turn(Museum_Fish_Prv_data* fish, Game_play* play);
+// The catfish's joint callback: the head lowered and the root dropped.
+int mfish_namazu_before_disp(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx** model, u8* flags, void* arg,
+                             s_xyz* rotation, xyz_t* translation);
+// The eel's rails: three loops by rail type and the two crossing paths.
+extern const xyz_t unagi_rail_pos[25];
+extern const xyz_t unagi_rail_pos2[20];
+extern const xyz_t unagi_rail_pos3[25];
+extern const xyz_t unagi_normal_to_reverse_rail_pos[12];
+extern const xyz_t unagi_reverse_to_normal_rail_pos[19];
+extern const xyz_t* const unagi_rail_tbl[3];
+extern const s32 unagi_rail_num_tbl[3];
+s16 mfish_unagi_get_next_rail_type(Museum_Fish_Prv_data* fish);
+// The points of the path the eel is on now and their count.
+const xyz_t* mfish_unagi_path(const Museum_Fish_Prv_data* fish, s32* count);
+void mfish_unagi_rail_move(Museum_Fish_Prv_data* fish, Game_play* play);
+void mfish_unagi_normal_to_reverse(Museum_Fish_Prv_data* fish, Game_play* play);
+void mfish_unagi_rail_move_reverse(Museum_Fish_Prv_data* fish, Game_play* play);
+void mfish_unagi_reverse_to_normal(Museum_Fish_Prv_data* fish, Game_play* play);
+// The crayfish's walk, wait, rear-up and jump.
+void mfish_zarigani_normal_process(Museum_Fish_Prv_data* fish, Game_play* play);
+void mfish_zarigani_wait_process(Museum_Fish_Prv_data* fish, Game_play* play);
+void mfish_zarigani_stand_process(Museum_Fish_Prv_data* fish, Game_play* play);
+void mfish_zarigani_jump_process(Museum_Fish_Prv_data* fish, Game_play* play);
+void mfish_zarigani_normal_process_init(Museum_Fish_Prv_data* fish, Game_play* play);
+// The jellyfish's drift and wall turn.
+void mfish_kurage_normal(Museum_Fish_Prv_data* fish, Game_play* play);
+void mfish_kurage_turn(Museum_Fish_Prv_data* fish, Game_play* play);
+extern const xyz_t takotubo_pos;
+extern const f32 takotubo_scale;
+extern const xyz_t mfish_tatu_init_pos;
+// The side-wall turn of the squid, flatfish and puffer: one frame.
+void mfish_ika_turn(Museum_Fish_Prv_data* fish, Game_play* play);
+void mfish_hari_turn(Museum_Fish_Prv_data* fish);
+void mfish_hirame_wait_process(Museum_Fish_Prv_data* fish, Game_play* play);
+void mfish_hirame_move_process(Museum_Fish_Prv_data* fish, Game_play* play);
+// The lily pads' place, skeleton and animation.
+extern const xyz_t hasu_pos;
+extern cKF_Skeleton_R cKF_bs_r_obj_museum5_hasu;
+extern cKF_Animation_R cKF_ba_r_obj_museum5_hasu;
+extern cKF_Animation_R cKF_ba_r_act_mus_kaeru_a1_big;

@@ -19,7 +19,7 @@ bool mfish_util::kf_ready(const Museum_Fish_Keyframe* kf) {
     return s != nullptr && s->num_joints > 0 && s->joint_table != nullptr && a != nullptr && a->flag_table != nullptr;
 }
 
-void mfish_onefish_ct(Museum_Fish_Prv_data* fish, Game_play*) {
+void mfish_util::build_skeleton(Museum_Fish_Prv_data* fish, f32 speed) {
     Museum_Fish_Keyframe* kf = &fish->keyframe;
     const cKF_Skeleton_R* s = kf->skeleton_data;
     if (s != nullptr && (s->num_joints > MFISH_JOINT_MAX || s->num_dl_joints > MFISH_JOINT_MAX ||
@@ -32,8 +32,12 @@ void mfish_onefish_ct(Museum_Fish_Prv_data* fish, Game_play*) {
         cKF_SkeletonInfo_R_ct(&kf->skeleton_info, kf->skeleton_data, kf->animation_data, &kf->joint[0].x,
                               &kf->morph[0].x);
         cKF_SkeletonInfo_R_init_standard_repeat_speedsetandmorph(&kf->skeleton_info, kf->animation_data, nullptr,
-                                                                1.0f, 0.0f);
+                                                                speed, 0.0f);
     }
+}
+
+void mfish_onefish_ct(Museum_Fish_Prv_data* fish, Game_play*) {
+    build_skeleton(fish, 1.0f);
     fish->timer = fish->timer_max = new_timer(fish);
     fish->angle = {0, static_cast<s16>(0xC000), 0};
     fish->flow = {0.0f, 0.0f, 0.0f};

@@ -124,6 +124,15 @@ MFISH_SKELETON(cKF_bs_r_obj_museum5_kusa2, MFISH_SHAPE_KUSA + 1);
 MFISH_ANIMATION(cKF_ba_r_obj_museum5_kusa2, MFISH_SHAPE_KUSA + 1);
 MFISH_SKELETON(cKF_bs_r_obj_museum5_kusa3, MFISH_SHAPE_KUSA + 2);
 MFISH_ANIMATION(cKF_ba_r_obj_museum5_kusa3, MFISH_SHAPE_KUSA + 2);
+MFISH_ANIMATION(cKF_ba_r_act_mus_kaeru_a1_big, 33);
+cKF_Skeleton_R cKF_bs_r_obj_museum5_hasu = {0, 0, mfish_hasu_joints};
+PC_DATA_OBJECT(cKF_bs_r_obj_museum5_hasu);
+cKF_Animation_R cKF_ba_r_obj_museum5_hasu = {mfish_hasu_anime_flags, mfish_hasu_anime_keys,
+                                             mfish_hasu_anime_key_counts, mfish_hasu_anime_consts, 0, 0};
+PC_DATA_OBJECT(cKF_ba_r_obj_museum5_hasu);
+MFISH_MODEL(act_mus_kurage_sakana_body_model);
+MFISH_MODEL(act_mus_kurage_sakana_foot_model);
+MFISH_MODEL(obj_takotubo_model);
 MFISH_MODEL(obj_suisou1_model);
 MFISH_MODEL(obj_suisou1_modelT);
 MFISH_MODEL(obj_museum5_pp_model);

@@ -25,6 +25,9 @@ inline f32& anim_speed(Museum_Fish_Prv_data* fish) { return fish->keyframe.skele
 
 // Whether a fish record's skeleton can be played and drawn.
 bool kf_ready(const Museum_Fish_Keyframe* kf);
+// Builds the fish's skeleton and starts its animation repeating at `speed`;
+// a skeleton beyond the record's tables leaves the fish inert (logged).
+void build_skeleton(Museum_Fish_Prv_data* fish, f32 speed);
 
 // A new heading target left within 20 degrees of the heading is pushed to
 // exactly 20 degrees on its own side.

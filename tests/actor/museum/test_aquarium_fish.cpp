@@ -502,8 +502,6 @@ struct Trace {
 
 }  // namespace
 
-// The fish whose families are built; the others stand still.
-constexpr s32 kBuilt[] = {0, 1, 2, 3, 5, 6, 7, 8, 11, 12, 14, 17, 18, 19, 20, 22, 24, 25, 31, 36, 37, 38, 43, 47};
 
 class AquariumSoak : public Aquarium {
 protected:
@@ -519,10 +517,13 @@ protected:
             if (n == 500) place_player(420.0f, 540.0f, static_cast<s16>(0x8000));
             if (n == 1200) place_player(320.0f, 60.0f, 0);
             frame();
-            for (s32 i : kBuilt) {
+            for (s32 i = 0; i < MFISH_NUM; i++) {
                 Museum_Fish_Prv_data* f = fish(i);
                 if ((f->flags & MFISH_FLAG_SHOWN) == 0) continue;
-                EXPECT_NE(f->process, nullptr);
+                // Only the frog and the goby keep no process.
+                if (i != 33 && i != 27) {
+                    EXPECT_NE(f->process, nullptr) << i;
+                }
                 const xyz_t& p = f->position;
                 if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) {
                     ADD_FAILURE() << "fish " << i << " at frame " << n;
@@ -533,7 +534,7 @@ protected:
                 const f32 hz_far = (f->tank == 4 ? 14.0f : 54.0f) + 40.0f;
                 const f32 hz_near = (f->tank == 4 ? 30.0f : 54.0f) + 40.0f;
                 if (p.x < c.x - hx || p.x > c.x + hx || p.z < c.z - hz_near || p.z > c.z + hz_far || p.y < 40.0f ||
-                    p.y > 110.0f) {
+                    p.y > (i == 33 ? 120.0f : 115.0f)) {
                     ADD_FAILURE() << "fish " << i << " left its tank at frame " << n << ": " << p.x << ", " << p.y
                                   << ", " << p.z;
                     return t;

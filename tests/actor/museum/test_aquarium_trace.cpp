@@ -22,6 +22,8 @@ struct Traced {
     // the player stays outside as the fixture puts her).
     s16 area = -2;
     f32 x = 0.0f, z = 0.0f;
+    // Frames to run: the eel needs several thousand for a lap.
+    s32 frames = 2000;
 };
 // Four fish of the river tank (rest against the current, turns folded
 // upstream, bottom pecks) and the piranha (its rock, its own friction).
@@ -38,9 +40,12 @@ constexpr Traced kTraced[] = {{12, 2718u}, {17, 31415u}, {18, 99u}, {19, 1618u},
                               {31, 1859u},
                               // The sea fish (fish 43 the shallow +z wall) and the sea bream.
                               {22, 2201u}, {43, 2u}, {47, 2u}, {37, 3737u}, {38, 3838u},
+                              // The catfish: rests, turns, a ground sweep head down.
+                              {4, 1u, -2, 0.0f, 0.0f, 5000}, {9, 5u, -2, 0.0f, 0.0f, 5000},
+                              // The eel on its rails: laps, crossings, backward travel.
+                              {26, 2626u, -2, 0.0f, 0.0f, 8000}, {26, 61u, -2, 0.0f, 0.0f, 8000},
                               // The piranha pecking at the player before its tank's glass.
                               {24, 2424u, 3, 420.0f, 530.0f}, {24, 99u, 3, 440.0f, 525.0f}};
-constexpr s32 kFrames = 2000;
 
 u32 bits(f32 v) {
     u32 b;
@@ -112,7 +117,7 @@ TEST_F(Aquarium, TraceForTheOracle) {
                      static_cast<unsigned>(bits(p.x)), static_cast<unsigned>(bits(p.y)),
                      static_cast<unsigned>(bits(p.z)));
         line(out, 0, f);
-        for (s32 n = 1; n <= kFrames; n++) {
+        for (s32 n = 1; n <= t.frames; n++) {
             play()->frame_counter++;
             mfish_init_data[t.kind].mv(f, play());
             line(out, n, f);
@@ -127,7 +132,7 @@ TEST_F(Aquarium, TraceForTheOracle) {
                      static_cast<unsigned>(play()->frame_counter));
         for (s32 k : r.kinds) std::fprintf(out, " %d", static_cast<int>(k));
         std::fprintf(out, "\n");
-        for (s32 n = 0; n <= kFrames; n++) {
+        for (s32 n = 0; n <= 2000; n++) {
             if (n > 0) {
                 play()->frame_counter++;
                 Museum_Fish_Kusa_Check(aq);
