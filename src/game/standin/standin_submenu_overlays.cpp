@@ -19,11 +19,6 @@ STANDIN_PROGRAM(mCM_cpmail_ovl_, mSM_OVL_CPMAIL)
 STANDIN_PROGRAM(mCE_cpedit_ovl_, mSM_OVL_CPEDIT)
 STANDIN_PROGRAM(mCL_catalog_ovl_, mSM_OVL_CATALOG)
 STANDIN_PROGRAM(mCO_cporiginal_ovl_, mSM_OVL_CPORIGINAL)
-STANDIN_PROGRAM(mDE_design_ovl_, mSM_OVL_DESIGN)
-
-// The design package's mask editor is not built: the design menu of the
-// trip carriage is the placeholder, which leaves the masked cat's face blank.
-STANDIN s32 mDE_maskcat_edit_ready(void) { return 0; }
 
 // The card-original services the hand cursor calls: nothing hidden, nothing
 // to swap.
