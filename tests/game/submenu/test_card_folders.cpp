@@ -232,6 +232,8 @@ protected:
         letters()->folder[0][0].type = 2;
         letters()->folder[0][0].present = 0x2201;
         letters()->folder[2][7].paper = 200;  // out of the stationery table
+        letters()->folder[2][8].header_name_pos = MAIL_HEADER_LEN;      // the name after the header: kept
+        letters()->folder[2][9].header_name_pos = MAIL_HEADER_LEN + 1;  // past it
         std::memcpy(letters()->folder_name[0], "LETTERS A ", 10);
         priv()->mailbox[0].type = 2;
         priv()->mailbox[0].present = 0x2202;
@@ -276,6 +278,8 @@ TEST_F(CardLetters, CancelPutsBackTheCarriedLettersAndTheFile) {
         ASSERT_NE(cm, nullptr) << c.what;
         EXPECT_EQ(submenu()->selected_list[0].slot, 1);
         EXPECT_EQ(letters()->folder[2][7].paper, 200 & 63) << "paper from a file is kept in the table";
+        EXPECT_EQ(letters()->folder[2][8].header_name_pos, MAIL_HEADER_LEN);
+        EXPECT_EQ(letters()->folder[2][9].header_name_pos, 0);
         // An exchange the hand made: the carried letter goes into the folder
         // and the folder's letter into the pockets.
         std::swap(priv()->mailbox[0], letters()->folder[0][0]);

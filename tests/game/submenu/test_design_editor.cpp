@@ -308,6 +308,31 @@ TEST_F(DesignEditor, FrameCornerTurnsBeforeTheCursorCrossesIt) {
     }
 }
 
+// On the first corner itself a diagonal turns the corner picture when it
+// points back across the corner, else the cursor steps.
+TEST_F(DesignEditor, FrameCornerDiagonalsOnTheCorner) {
+    struct Case {
+        u8 prev;
+        s32 sx, sy;
+        u8 quadrant;
+        s32 x, y;
+    } cases[] = {
+        {3, 72, -72, 0, 16, 16}, {2, 72, 72, 1, 16, 14}, {0, -72, 72, 3, 14, 14}, {1, -72, -72, 2, 14, 16},
+        {0, 72, -72, 0, 16, 16},
+    };
+    for (const auto& c : cases) {
+        de_ = Design_Overlay{};
+        mDE_setup_editor(&de_, nullptr, 0, 0, 0);
+        mDE_main_mode_setup_action(&de_, mDE_TOOL_WAKU);
+        step(mDE_BTN_A, mDE_BTN_A);
+        de_.quadrant = de_.quadrant_prev = c.prev;
+        step(0, 0, c.sx, c.sy, 0.5f);
+        EXPECT_EQ(de_.quadrant, c.quadrant) << int(c.prev) << " " << c.sx << "," << c.sy;
+        EXPECT_EQ(de_.cursor_x, c.x) << int(c.prev) << " " << c.sx << "," << c.sy;
+        EXPECT_EQ(de_.cursor_y, c.y) << int(c.prev) << " " << c.sx << "," << c.sy;
+    }
+}
+
 TEST_F(DesignEditor, PaintMarkAndUndoTools) {
     mDE_main_mode_setup_action(&de_, mDE_TOOL_NURI);
     de_.paint_kind = 5;
@@ -335,6 +360,10 @@ TEST_F(DesignEditor, PaletteModeTakesPalettesAndColours) {
     step(0, mDE_BTN_A);
     EXPECT_EQ(de_.palette_no, 0);
     EXPECT_EQ(de_.palette_p, mNW_PaletteIdx2Palette(0));
+    Design_Overlay shown{};
+    shown.palette_p = mNW_PaletteIdx2Palette(0);
+    mDE_pallet_RGB5A3_to_RGB24(&shown);
+    EXPECT_EQ(0, std::memcmp(de_.rgb, shown.rgb, sizeof shown.rgb)) << "the swatches follow the palette";
     step(0, mDE_BTN_B);
     EXPECT_EQ(de_.palette_no, 15);
     EXPECT_TRUE(heard(1112));
