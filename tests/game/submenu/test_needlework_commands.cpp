@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class NeedleworkCommands : public menu_bench::MenuBench {
@@ -71,6 +73,7 @@ TEST_F(NeedleworkCommands, UmbrellaAndWearNeedAPocketForWhatTheyReplace) {
             EXPECT_EQ(hand->item, c.umbrella ? 0x2224 : 0xFE23) << c.what;
             EXPECT_EQ(hand->src_table, 27) << c.what;
             EXPECT_EQ(ovl()->pl_change_req, c.umbrella ? 1 : 2) << c.what;
+            EXPECT_EQ(rec().sounds, std::vector<u16>{static_cast<u16>(c.umbrella ? 94 : 284)}) << c.what;
         } else {
             EXPECT_EQ(hand->item, 0) << c.what;
         }
