@@ -336,6 +336,40 @@ def tv_shows(pictures):
     return check
 
 
+# ---- the design editor (stage "design") ------------------------------------
+def design_strokes_crc():
+    """The CRC-32 of the design the "design" stage paints: colour 3
+    everywhere, colour 2 at (15..17, 15), in the console's tiled 4-bit
+    layout (8 x 8 tiles, the left pixel of a byte in its high nibble)."""
+    import zlib
+    texture = bytearray(512)
+    for y in range(32):
+        for x in range(32):
+            v = 2 if (y == 15 and 15 <= x <= 17) else 3
+            i = (y // 8) * 128 + (x // 8) * 32 + (y % 8) * 4 + (x % 8) // 2
+            texture[i] |= v if x & 1 else v << 4
+    return zlib.crc32(bytes(texture))
+
+
+def design_canvas_cell(pixels, column, row):
+    """The colour inside a canvas pixel of the design editor at rest: the
+    canvas's 32 x 32 pixels lie five screen units apart from (80, 40) of
+    the 320 x 240 screen, two picture pixels a unit."""
+    x, y = 2 * (80 + 5 * column) + 5, 2 * (40 + 5 * row) + 5
+    return pixels[y * SCREEN_W + x]
+
+
+def design_shows_dots(pixels):
+    """None when the canvas shows the three dots of row 15 in one colour and
+    their neighbours and the rest in another."""
+    dots = {design_canvas_cell(pixels, c, 15) for c in (15, 16, 17)}
+    around = {design_canvas_cell(pixels, c, r) for c, r in
+              ((14, 15), (18, 15), (15, 14), (16, 16), (17, 14), (0, 0), (31, 31), (5, 25))}
+    if len(dots) != 1 or len(around) != 1 or dots == around:
+        return "the dots show %s, around them %s" % (sorted(dots), sorted(around))
+    return None
+
+
 # ---- text on screen ----------------------------------------------------------
 # The game draws its text with the disc's message font (make_e2e_disc.py), on
 # a 640 x 480 screen of two pixels a text unit. A line is looked for near its
@@ -3654,6 +3688,22 @@ STAGES = {
         "quit_line": "[PAUSE] Quit confirmed",
         "shots": {"sign_read": talk_window([b"A sign. Write on it?"], [b"Yes", b"No"], sign_panel)},
         "args": ["--autosave"],
+        "compare": [],
+    },
+    "design": {
+        "script": os.path.join(HERE, "design.txt"),
+        "disc": "continue",
+        "card": ["home_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] submenu: open kind 25 (0, 0)"),
+            ending(": saved shots/design.ppm"),
+            exact("[PC] submenu: open kind 15 (4, 0)"),
+            exact("[PC] design: slot 0 saved %08x" % design_strokes_crc()),
+            exact("[PC] submenu: end"),
+        ],
+        "shots": {"design": design_shows_dots},
+        "args": [],
         "compare": [],
     },
     "tv": {

@@ -33,5 +33,15 @@ struct Cpmail_Overlay {
     u8 owns_data;
 };
 
+struct Submenu;
+struct Game_play;
+
 // The front folder's letter at a place (0-19), or null.
 Mail* mCM_folder_mail(Cpmail_Overlay* cm, s32 place);
+
+void mCM_cpmail_ovl_construct(Submenu* submenu);
+void mCM_cpmail_ovl_destruct(Submenu* submenu);
+void mCM_cpmail_ovl_set_proc(Submenu* submenu);
+void mCM_cpmail_ovl_init(Submenu* submenu);
+void mCM_cpmail_ovl_move(Submenu* submenu);
+void mCM_cpmail_ovl_draw(Submenu* submenu, Game_play* play);

@@ -27,6 +27,40 @@ struct Design_Overlay {
     f32 analog_x, analog_y;
     u8 pen_size;    // 0-2
     u8 palette_no;  // 0-15
+    // The editor around the canvas: the frame shape's first corner on
+    // screen, the preview rectangle (corner in window units, size in
+    // pixels), which cursor picture shows, modes and tools.
+    f32 start_scr_x, start_scr_y;
+    s32 preview_x, preview_y, preview_w, preview_h;
+    u8 preview_on;
+    u8 cursor_kind;     // 0-14
+    u8 shape_started;   // between the two presses of the frame tool
+    u8 design_no;       // 0-7
+    u8 grid_on;
+    u8 tool_col, tool_row;  // tool-window cursor, row 0-4
+    u8 frame_kind;      // 0 rectangle, 1 ellipse, 2-3 filled, 4 line
+    u8 mark_kind;       // 0-3, face stamps 0-4 in mask mode
+    u8 palette_cursor;  // 0 the palette-number row, 1-15 a colour
+    u8 mode;            // 0 main, 1 palette, 2 grid, 3 tool
+    u8 tool;            // 0 pen, 1 paint, 2 frame, 3 mark, 4 undo
+    void (*mode_proc)(Design_Overlay* de);
+    void (*tool_proc)(Design_Overlay* de);
+    // The stick's repeat and the colour steps of the C-stick.
+    u8 stick_active, stick_moved;
+    u32 repeat_count, repeat_interval;
+    u32 full_count, full_threshold;
+    f32 stick_value;
+    u8 stroke_on, pick_on;
+    u8 cdown_held, cup_held;
+    u32 color_count, color_interval;
+    u8 quadrant, quadrant_prev;  // where the cursor lies from the first corner
+    u8 pick_held;
+    u8 analog_draw;
+    u8 mask_mode;  // editing the masked visitor's face
+    // This frame's pad: held and newly pressed buttons and the stick
+    // (about -72 to 72, up positive).
+    u16 pad_held, pad_pressed;
+    s32 stick_x, stick_y;
 };
 
 // Byte of a pixel in the tiled layout; even x is its high nibble.

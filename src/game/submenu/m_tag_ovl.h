@@ -245,6 +245,15 @@ void mTG_get_unit_front_player(xyz_t* out, xyz_t pos, s16 angle);
 
 // ---- commands ----
 void mTG_cancel_proc(Submenu* submenu, Menu_info* info);
+// The needlework window's commands.
+void mTG_nw_select_this_proc(Submenu* submenu, Menu_info* info);
+void mTG_nw_st_umbrella_proc(Submenu* submenu, Menu_info* info);
+void mTG_nw_st_wear_proc(Submenu* submenu, Menu_info* info);
+void mTG_stick_select_proc(Submenu* submenu, Menu_info* info);
+void mTG_next_open_needlework_sel_stick_proc(Submenu* submenu, Menu_info* info);
+void mTG_next_open_needlework_sel_put_proc(Submenu* submenu, Menu_info* info);
+void mTG_change_original_proc(Submenu* submenu, Menu_info* info);
+void mTG_cp_data_delete_proc(Submenu* submenu, Menu_info* info);
 void mTG_field_put_proc(Submenu* submenu, Menu_info* info);
 void mTG_room_put_proc(Submenu* submenu, Menu_info* info);
 void mTG_put_all_proc(Submenu* submenu, Menu_info* info);

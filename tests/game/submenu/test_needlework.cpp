@@ -80,8 +80,8 @@ TEST_F(Needlework, CardModeWorksOnACopyThatRepairUndoesAndEndsWithItsChild) {
     mNW_repair_data();
     EXPECT_EQ(saved_order(1), 1);
     EXPECT_EQ(reinterpret_cast<Original_data*>(priv()->design[2])->palette, 2);
-    // The card window closes: the needlework window slides out (code 2) and
-    // ends without ever playing.
+    // The card window closes (B, then the edit-end check's answer): the
+    // needlework window slides out (code 2) and ends without ever playing.
     frame(BUTTON_B);
     bool slid_out = false;
     for (s32 i = 0; i < 80 && submenu()->move_step != 0; i++) {
@@ -90,7 +90,7 @@ TEST_F(Needlework, CardModeWorksOnACopyThatRepairUndoesAndEndsWithItsChild) {
             EXPECT_EQ(nw()->play_started, 0);
             slid_out = true;
         }
-        frame();
+        frame(close_button(i % 2 ? BUTTON_B : 0));
     }
     EXPECT_TRUE(slid_out);
     EXPECT_EQ(submenu()->current_menu_kind, mSM_OVL_NONE);

@@ -316,13 +316,13 @@ TEST_F(Submenu_, AHeldDirectionRepeatsOnFrames0_26_30_34) {
 
 // ---- slides ----
 TEST_F(Submenu_, WindowsSlideInAndOutAlongTheKnownPositions) {
-    mSM_open_submenu(submenu(), 24, 0, 0);  // starts at x +300 (a placeholder window)
+    mSM_open_submenu(submenu(), 20, 0, 0);  // starts at x +300 (a placeholder window)
     for (s32 i = 0; i < 4; i++) frame();
     std::vector<s32> in;
     Menu_info* info = nullptr;
     for (s32 i = 0; i < 16; i++) {
         frame();
-        info = &ovl()->menu_info[24];
+        info = &ovl()->menu_info[20];
         in.push_back(static_cast<s32>(info->position[0]));
         if (info->proc_status == mSM_OVL_PROC_PLAY) break;
     }
@@ -332,10 +332,10 @@ TEST_F(Submenu_, WindowsSlideInAndOutAlongTheKnownPositions) {
     std::vector<s32> out;
     for (s32 i = 0; i < 16 && submenu()->move_step == mSM_MOVE_PLAY; i++) {
         frame();
-        if (ovl() != nullptr && ovl()->menu_info[24].proc_status == mSM_OVL_PROC_MOVE) {
-            out.push_back(static_cast<s32>(ovl()->menu_info[24].position[0]));
+        if (ovl() != nullptr && ovl()->menu_info[20].proc_status == mSM_OVL_PROC_MOVE) {
+            out.push_back(static_cast<s32>(ovl()->menu_info[20].position[0]));
         } else {
-            out.push_back(static_cast<s32>(ovl()->menu_info[24].position[0]));
+            out.push_back(static_cast<s32>(ovl()->menu_info[20].position[0]));
             break;
         }
     }
@@ -359,7 +359,7 @@ TEST_F(Submenu_, StartPositionsAndTheirTwoExceptions) {
         EXPECT_EQ(ovl()->menu_info[s.kind].position[0], s.x) << s.kind << "/" << s.param1;
         EXPECT_EQ(ovl()->menu_info[s.kind].position[1], s.y) << s.kind << "/" << s.param1;
         // B closes most menus; the text editor ends on START.
-        for (s32 i = 0; i < 60 && submenu()->move_step != 0; i++) frame(i % 2 ? (i % 4 == 1 ? BUTTON_B : BUTTON_START) : 0);
+        for (s32 i = 0; i < 60 && submenu()->move_step != 0; i++) frame(close_button(i % 2 ? (i % 4 == 1 ? BUTTON_B : BUTTON_START) : 0));
         ASSERT_EQ(submenu()->move_step, 0);
     }
 }

@@ -45,7 +45,7 @@ protected:
         frame();
     }
     void close_all() {
-        for (s32 i = 0; i < 120 && submenu()->move_step != 0; i++) frame(i % 2 ? BUTTON_B : 0);
+        for (s32 i = 0; i < 120 && submenu()->move_step != 0; i++) frame(close_button(i % 2 ? BUTTON_B : 0));
         ASSERT_EQ(submenu()->move_step, 0);
     }
     s32 count(u16 sound) const {
@@ -530,7 +530,7 @@ TEST_F(SubmenuWindows, InventoryModesOpenTheirChildrenAndPlayTheirSounds) {
         EXPECT_EQ(recorder_.music_pauses, std::vector<s32>{1});
         if (c.child == 14) { EXPECT_EQ(ovl()->menu_info[14].param1, c.mode == 2 ? 0 : 1); }
         if (c.child == 14) { EXPECT_EQ(ovl()->menu_info[14].param2, 2); }
-        for (s32 i = 0; i < 80 && submenu()->move_step != 0; i++) frame(i % 2 ? BUTTON_B : 0);
+        for (s32 i = 0; i < 80 && submenu()->move_step != 0; i++) frame(close_button(i % 2 ? BUTTON_B : 0));
         EXPECT_EQ(submenu()->move_step, 0);
         EXPECT_EQ(recorder_.music_pauses, (std::vector<s32>{1, 5}));
     }
