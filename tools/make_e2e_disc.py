@@ -9,7 +9,8 @@ town map), and the relocation map that copies them into that build.
 PROGRAM  the program under test; `nm` of it gives the address of the map's
          anchor (pc_rel_overlay_anchor) and of every object filled here
 ISO      the disc image to write (make_game_disc.py's boot files and
-         archives, a sized "audiorom.img", no "ruvex.arc")
+         archives, a sized "audiorom.img", and a "ruvex.arc" whose one
+         game is damaged: make_ruvex_arc.py --unplayable)
 MAP      the relocation map to write (normally PellavineIvra.relmap)
 
 The objects lie in the main executable's first data section, each 32-byte
@@ -39,6 +40,7 @@ import make_font  # noqa: E402
 import make_game_disc  # noqa: E402
 import make_msg_archive  # noqa: E402
 import make_relmap  # noqa: E402
+import make_ruvex_arc  # noqa: E402
 
 DATA_BASE = 0x80400000
 AUDIO_ROM_SIZE = 0x10000
@@ -337,7 +339,7 @@ ROOM_COMBI = 0xC1  # the combination word of the player-select field
 ROOM_LAYOUT = 193
 ROOM_PIECE = 4  # furniture index of the plain pieces
 # The console stage: the first built piece is an 8-bit console (its game 1
-# cannot load, the disc has no "ruvex.arc"), the second a lamp.
+# cannot load: the disc's "ruvex.arc" lists it, damaged), the second a lamp.
 ROOM_CONSOLE = 890
 ROOM_LAMP = 355
 CONSOLE_FLAG = 0x800
@@ -3217,7 +3219,10 @@ def build(program, nm="nm", objs=None, variant=None):
             objs = objs + wobblet_figure_objects()
     section, records = layout(objs, symbols)
     anchor = symbols[ANCHOR][0]
-    extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]
+    # The 8-bit games' archive mounts at every start; its game 1 is cut
+    # short, so the console stage's game cannot load and the room reports
+    # it when the scene comes back.
+    extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE)), ("ruvex.arc", make_ruvex_arc.build(unplayable=True))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
     layouts = VARIANTS[variant][2]() if variant is not None and len(VARIANTS[variant]) > 2 else layout_file()
     res = [(name, layouts if name == "fgdata.bin" else data) for name, data in res]
@@ -3230,8 +3235,6 @@ def build(program, nm="nm", objs=None, variant=None):
     res = with_message_data(res, extra_texts, choices, strings)
     if variant in VARIANT_FILES:
         res, extra = VARIANT_FILES[variant](res, extra)
-    # No "ruvex.arc": the console stage's game cannot load, and the room
-    # reports it when the scene comes back.
     iso = make_game_disc.build(res, skip=("ruvex.arc",), extra=extra, sections={"data0": (DATA_BASE, section)})
     return iso, make_relmap.build(records, anchor)
 

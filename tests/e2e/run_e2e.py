@@ -77,7 +77,8 @@ FORBIDDEN = ["[PC] CRASH", "HungUp", "gave up waiting", "ERROR: AddressSanitizer
 # discs hold all of it, so no run may print these (a stage that still
 # meets one names it under "known_warnings", with why).
 DATA_WARNINGS = ["[PC] message data: ", " combination words past the table, blocks left empty",
-                 "[PC] town generation: no combination with ground "]
+                 "[PC] town generation: no combination with ground ",
+                 "[RUVEX] ruvex.arc mount failed"]
 
 
 def check_data_warnings(stage, out_lines, err_lines, name):
@@ -2575,6 +2576,9 @@ STAGES = {
             exact("[PC] room: msg 0 -> 40"),
             exact("[PC] room: msg 40 -> 41"),
             exact("[PC] room: 8-bit game 1"),
+            # Game 1 is the archive's one entry, damaged: its load fails.
+            exact("1:<GAME/damaged.kestro>"),
+            exact("kestro: the cartridge cannot run"),
             exact("[PC] play_init: scene 19"),
             exact("[PC] room: msg 0 -> 51"),
             exact("[PC] room: msg 51 -> 0"),
