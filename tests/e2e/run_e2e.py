@@ -70,7 +70,10 @@ PENDING_TOWN_COPY = "." + TOWN_CARD_NAME + ".pitx"
 # Output that no run may show.
 FORBIDDEN = ["[PC] CRASH", "HungUp", "gave up waiting", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
              "runtime error:", "SUMMARY: AddressSanitizer", "SUMMARY: UndefinedBehaviorSanitizer",
-             "[GUI] The font "]
+             "[GUI] The font ",
+             # The game's heaps: an allocation the game's reserve could not
+             # meet, a block list found damaged.
+             ":::cannot alloc memory", ":::Heap may be broken"]
 
 
 # What a start prints when the disc lacks data the game reads: the test
