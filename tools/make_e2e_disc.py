@@ -2570,6 +2570,27 @@ WINDMILL_COLOUR, MIKAN_BOX_COLOUR, STATUE_COLOUR = (128, 0, 64), (255, 120, 0), 
 FLAG_COLOUR, MONUMENT_COLOUR, BOAT_COLOUR = (20, 255, 255), (160, 40, 255), (90, 50, 0)
 COTTAGE_MY_COLOUR, COTTAGE_NPC_COLOUR = (0, 120, 255), (170, 255, 0)
 MAILBOX_COLOUR, SHRINE_COLOUR = (255, 0, 90), (0, 200, 40)
+# The parts that wear shapes of their own, in the program's order after the
+# shrine: the locomotive's tender (behind it), the waterfall's rainbow, the
+# reserved site's notice, the shrine's tree trunk and leaves, figure, statue
+# and water (on its base), the train car's door and the view out of its
+# windows.
+TENDER_COLOUR, RAINBOW_COLOUR, NOTICE_COLOUR = (30, 90, 60), (250, 200, 120), (255, 255, 160)
+SHRINE_TRUNK_COLOUR, SHRINE_LEAVES_COLOUR = (120, 60, 30), (0, 150, 90)
+SHRINE_FIGURE_COLOUR, SHRINE_STATUE_COLOUR, SHRINE_WATER_COLOUR = (200, 100, 150), (150, 150, 110), (60, 140, 255)
+TRAIN_DOOR_COLOUR, TRAIN_VIEW_COLOUR = (110, 70, 20), (150, 210, 240)
+EXTRA_STRUCTURE_BOXES = [
+    ((-4000, 0, -8400), (4000, 4000, -6000), TENDER_COLOUR),
+    ((-6000, 8000, -200), (6000, 9600, 200), RAINBOW_COLOUR),
+    ((-1200, 0, -400), (1200, 2400, 400), NOTICE_COLOUR),
+    ((-4600, 4000, -4600), (-3800, 7000, -3800), SHRINE_TRUNK_COLOUR),
+    ((-5800, 7000, -5800), (-2600, 9600, -2600), SHRINE_LEAVES_COLOUR),
+    ((800, 4000, -1200), (2000, 6600, 0), SHRINE_FIGURE_COLOUR),
+    ((3000, 4000, -4800), (4800, 7200, -3000), SHRINE_STATUE_COLOUR),
+    ((-2400, 4000, 1600), (2400, 4200, 5200), SHRINE_WATER_COLOUR),
+    ((-1000, 0, -100), (1000, 4000, 100), TRAIN_DOOR_COLOUR),
+    ((-3000, 1000, -100), (3000, 3000, 100), TRAIN_VIEW_COLOUR),
+]
 STRUCTURE_BOXES = [
     ((-6000, 0, -2400), (6000, 5600, 2400), TRAIN_COLOUR),
     ((-6000, 0, -2400), (6000, 5000, 2400), TRAIN_CAR_COLOUR),
@@ -2594,7 +2615,7 @@ STRUCTURE_BOXES = [
     ((-5000, 0, -5000), (5000, 5000, 5000), COTTAGE_NPC_COLOUR),
     ((-600, 0, -600), (600, 2400, 600), MAILBOX_COLOUR),
     ((-6000, 0, -6000), (6000, 4000, 6000), SHRINE_COLOUR),
-]
+] + EXTRA_STRUCTURE_BOXES
 WINDMILL_BOX = (3000, 12000, 3000)
 # A house stands within its home unit's grid, clear of the door step in
 # front of it.
@@ -2723,14 +2744,23 @@ COTTAGE_SKELETONS = ["cKF_bs_r_obj_s_myhome_i", "cKF_bs_r_obj_s_house_i"]
 MAILBOX_SKELETONS = ["cKF_bs_r_obj_%s_post" % s for s in "sw"]
 SHRINE_SHAPE_MODELS = ["obj_%s_shrine_base_model" % s for s in "sw"]
 G_BRANCH = 0xDE010000
+# The other models made branches into their shapes, with their lengths in
+# commands: the tender, the shrine's parts and the train car's view.
+TRAIN_DOOR_SKELETONS = ["cKF_bs_r_obj_romtrain_door"]
+BRANCH_SHAPE_MODELS = ([("obj_train1_2_model", 64), ("rom_train_out_bgsky_model", 1)] +
+                       [("obj_%s_shrine_%s_model" % (s, part), 1)
+                        for s in "sw" for part in ("trunk", "leaf", "figure", "statue", "water")])
 
 
 def structure_shape_objects():
     out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
-           for name in TRAIN_SKELETONS + BOAT_SKELETONS + COTTAGE_SKELETONS + MAILBOX_SKELETONS]
+           for name in TRAIN_SKELETONS + BOAT_SKELETONS + COTTAGE_SKELETONS + MAILBOX_SKELETONS +
+           TRAIN_DOOR_SKELETONS]
     skeletons = struct.pack(">BB14x", 2, 1) * len(BUILDING_SHAPES)
     out.append(("aSTR_shape_skeleton", skeletons, [(16 * i, 2, RAW) for i in range(len(BUILDING_SHAPES))]))
     out += [(name, disc_models.gfx(G_BRANCH, 0), [(0, 8, WORD)]) for name in SHRINE_SHAPE_MODELS]
+    out += [(name, disc_models.gfx(G_BRANCH, 0) + bytes(16 * (length - 1)), [(0, 8, WORD)])
+            for name, length in BRANCH_SHAPE_MODELS]
     return out
 
 
