@@ -748,6 +748,7 @@ SCENERY_SIGHTS = {
     "tailor": ((make_e2e_disc.TAILOR_WALL,), make_e2e_disc.TAILOR_BOX),
     "shaken_tree": ((make_e2e_disc.SHAKEN_TREE_CROWN,), make_e2e_disc.SHAKEN_TREE_BOX),
     "windmill": ((make_e2e_disc.WINDMILL_COLOUR,), make_e2e_disc.WINDMILL_BOX),
+    "museum": ((make_e2e_disc.MUSEUM_WALL,), make_e2e_disc.MUSEUM_BOX),
 }
 
 
@@ -2655,9 +2656,10 @@ STAGES = {
                   # Off the train: the station's square under her, the sky
                   # beyond its north edge, and before the sky the train
                   # standing at the platform (the car left, the locomotive
-                  # right).
+                  # right, its tender between them).
                   "town": ground_under_sky(make_e2e_disc.STATION_TYPE, 27, noon_sky_colours() | {
-                      make_e2e_disc.TRAIN_COLOUR, make_e2e_disc.TRAIN_CAR_COLOUR})},
+                      make_e2e_disc.TRAIN_COLOUR, make_e2e_disc.TRAIN_CAR_COLOUR,
+                      make_e2e_disc.TENDER_COLOUR})},
         "people": [("options", 704, [make_e2e_disc.NEW_TOWN_HOST_ID])],
         "vulkan": True,
         "args": [],
@@ -3074,6 +3076,21 @@ STAGES = {
         "args": [],
         "compare": [],
         "check": check_buildings,
+    },
+    "museum": {
+        "script": os.path.join(HERE, "museum.txt"),
+        "disc": "sights",
+        "card": ["museum_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1200 structure 584A x 2380 z 1540"),
+            ending(": saved shots/museum.ppm"),
+        ],
+        "shots": {"museum": None},
+        # South of it, the camera looks north over the museum's front.
+        "scenery": [("museum", 1200, [("museum", 0x584A)])],
+        "args": [],
+        "compare": [],
     },
     "countdown": {
         "script": os.path.join(HERE, "countdown.txt"),
