@@ -9,7 +9,8 @@ town map), and the relocation map that copies them into that build.
 PROGRAM  the program under test; `nm` of it gives the address of the map's
          anchor (pc_rel_overlay_anchor) and of every object filled here
 ISO      the disc image to write (make_game_disc.py's boot files and
-         archives, a sized "audiorom.img", no "ruvex.arc")
+         archives, a sized "audiorom.img", and a "ruvex.arc" whose one
+         game is damaged: make_ruvex_arc.py --unplayable)
 MAP      the relocation map to write (normally PellavineIvra.relmap)
 
 The objects lie in the main executable's first data section, each 32-byte
@@ -39,6 +40,7 @@ import make_font  # noqa: E402
 import make_game_disc  # noqa: E402
 import make_msg_archive  # noqa: E402
 import make_relmap  # noqa: E402
+import make_ruvex_arc  # noqa: E402
 
 DATA_BASE = 0x80400000
 AUDIO_ROM_SIZE = 0x10000
@@ -337,7 +339,7 @@ ROOM_COMBI = 0xC1  # the combination word of the player-select field
 ROOM_LAYOUT = 193
 ROOM_PIECE = 4  # furniture index of the plain pieces
 # The console stage: the first built piece is an 8-bit console (its game 1
-# cannot load, the disc has no "ruvex.arc"), the second a lamp.
+# cannot load: the disc's "ruvex.arc" lists it, damaged), the second a lamp.
 ROOM_CONSOLE = 890
 ROOM_LAMP = 355
 CONSOLE_FLAG = 0x800
@@ -2729,6 +2731,27 @@ WINDMILL_COLOUR, MIKAN_BOX_COLOUR, STATUE_COLOUR = (128, 0, 64), (255, 120, 0), 
 FLAG_COLOUR, MONUMENT_COLOUR, BOAT_COLOUR = (20, 255, 255), (160, 40, 255), (90, 50, 0)
 COTTAGE_MY_COLOUR, COTTAGE_NPC_COLOUR = (0, 120, 255), (170, 255, 0)
 MAILBOX_COLOUR, SHRINE_COLOUR = (255, 0, 90), (0, 200, 40)
+# The parts that wear shapes of their own, in the program's order after the
+# shrine: the locomotive's tender (behind it), the waterfall's rainbow, the
+# reserved site's notice, the shrine's tree trunk and leaves, figure, statue
+# and water (on its base), the train car's door and the view out of its
+# windows.
+TENDER_COLOUR, RAINBOW_COLOUR, NOTICE_COLOUR = (30, 90, 60), (250, 200, 120), (255, 255, 160)
+SHRINE_TRUNK_COLOUR, SHRINE_LEAVES_COLOUR = (120, 60, 30), (0, 150, 90)
+SHRINE_FIGURE_COLOUR, SHRINE_STATUE_COLOUR, SHRINE_WATER_COLOUR = (200, 100, 150), (150, 150, 110), (60, 140, 255)
+TRAIN_DOOR_COLOUR, TRAIN_VIEW_COLOUR = (110, 70, 20), (150, 210, 240)
+EXTRA_STRUCTURE_BOXES = [
+    ((-4000, 0, -8400), (4000, 4000, -6000), TENDER_COLOUR),
+    ((-6000, 8000, -200), (6000, 9600, 200), RAINBOW_COLOUR),
+    ((-1200, 0, -400), (1200, 2400, 400), NOTICE_COLOUR),
+    ((-4600, 4000, -4600), (-3800, 7000, -3800), SHRINE_TRUNK_COLOUR),
+    ((-5800, 7000, -5800), (-2600, 9600, -2600), SHRINE_LEAVES_COLOUR),
+    ((800, 4000, -1200), (2000, 6600, 0), SHRINE_FIGURE_COLOUR),
+    ((3000, 4000, -4800), (4800, 7200, -3000), SHRINE_STATUE_COLOUR),
+    ((-2400, 4000, 1600), (2400, 4200, 5200), SHRINE_WATER_COLOUR),
+    ((-1000, 0, -100), (1000, 4000, 100), TRAIN_DOOR_COLOUR),
+    ((-3000, 1000, -100), (3000, 3000, 100), TRAIN_VIEW_COLOUR),
+]
 STRUCTURE_BOXES = [
     ((-6000, 0, -2400), (6000, 5600, 2400), TRAIN_COLOUR),
     ((-6000, 0, -2400), (6000, 5000, 2400), TRAIN_CAR_COLOUR),
@@ -2753,7 +2776,7 @@ STRUCTURE_BOXES = [
     ((-5000, 0, -5000), (5000, 5000, 5000), COTTAGE_NPC_COLOUR),
     ((-600, 0, -600), (600, 2400, 600), MAILBOX_COLOUR),
     ((-6000, 0, -6000), (6000, 4000, 6000), SHRINE_COLOUR),
-]
+] + EXTRA_STRUCTURE_BOXES
 WINDMILL_BOX = (3000, 12000, 3000)
 # A house stands within its home unit's grid, clear of the door step in
 # front of it.
@@ -2807,6 +2830,7 @@ STATION_BOX = (6000, 4800, 4000)
 POST_OFFICE_BOX = (7200, 6000, 7200)
 POLICE_BOX_BOX = (5600, 5200, 5600)
 TAILOR_BOX = (7000, 5000, 7000)
+MUSEUM_BOX = (13600, 6400, 9600)
 TREE_BOX = (1200, 5600, 1200)
 
 
@@ -2882,14 +2906,23 @@ COTTAGE_SKELETONS = ["cKF_bs_r_obj_s_myhome_i", "cKF_bs_r_obj_s_house_i"]
 MAILBOX_SKELETONS = ["cKF_bs_r_obj_%s_post" % s for s in "sw"]
 SHRINE_SHAPE_MODELS = ["obj_%s_shrine_base_model" % s for s in "sw"]
 G_BRANCH = 0xDE010000
+# The other models made branches into their shapes, with their lengths in
+# commands: the tender, the shrine's parts and the train car's view.
+TRAIN_DOOR_SKELETONS = ["cKF_bs_r_obj_romtrain_door"]
+BRANCH_SHAPE_MODELS = ([("obj_train1_2_model", 64), ("rom_train_out_bgsky_model", 1)] +
+                       [("obj_%s_shrine_%s_model" % (s, part), 1)
+                        for s in "sw" for part in ("trunk", "leaf", "figure", "statue", "water")])
 
 
 def structure_shape_objects():
     out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
-           for name in TRAIN_SKELETONS + BOAT_SKELETONS + COTTAGE_SKELETONS + MAILBOX_SKELETONS]
+           for name in TRAIN_SKELETONS + BOAT_SKELETONS + COTTAGE_SKELETONS + MAILBOX_SKELETONS +
+           TRAIN_DOOR_SKELETONS]
     skeletons = struct.pack(">BB14x", 2, 1) * len(BUILDING_SHAPES)
     out.append(("aSTR_shape_skeleton", skeletons, [(16 * i, 2, RAW) for i in range(len(BUILDING_SHAPES))]))
     out += [(name, disc_models.gfx(G_BRANCH, 0), [(0, 8, WORD)]) for name in SHRINE_SHAPE_MODELS]
+    out += [(name, disc_models.gfx(G_BRANCH, 0) + bytes(16 * (length - 1)), [(0, 8, WORD)])
+            for name, length in BRANCH_SHAPE_MODELS]
     return out
 
 
@@ -3502,7 +3535,10 @@ def build(program, nm="nm", objs=None, variant=None):
     if variant in VARIANT_RECORDS:
         records = records + VARIANT_RECORDS[variant](symbols)
     anchor = symbols[ANCHOR][0]
-    extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE))]
+    # The 8-bit games' archive mounts at every start; its game 1 is cut
+    # short, so the console stage's game cannot load and the room reports
+    # it when the scene comes back.
+    extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE)), ("ruvex.arc", make_ruvex_arc.build(unplayable=True))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
     layouts = VARIANTS[variant][2]() if variant is not None and len(VARIANTS[variant]) > 2 else layout_file()
     res = [(name, layouts if name == "fgdata.bin" else data) for name, data in res]
@@ -3515,8 +3551,6 @@ def build(program, nm="nm", objs=None, variant=None):
     res = with_message_data(res, extra_texts, choices, strings)
     if variant in VARIANT_FILES:
         res, extra = VARIANT_FILES[variant](res, extra)
-    # No "ruvex.arc": the console stage's game cannot load, and the room
-    # reports it when the scene comes back.
     iso = make_game_disc.build(res, skip=("ruvex.arc",), extra=extra, sections={"data0": (DATA_BASE, section)})
     return iso, make_relmap.build(records, anchor)
 

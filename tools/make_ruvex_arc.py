@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the test disc's 8-bit game archive "ruvex.arc".
 
-    make_ruvex_arc.py OUT
+    make_ruvex_arc.py OUT [--unplayable]
 
 Root folder RUVEX with "noise.bin.szs" (Yaz0-packed) and, under GAME in
 nested folders, three board-0 cartridges made by make_nes.py --code:
@@ -14,7 +14,13 @@ nested folders, three board-0 cartridges made by make_nes.py --code:
                                 volume, half duty
   GAME/sound/save/battery.kestro  writes $5A, $A5 to battery RAM $6000-$6001
 
-As a module, build() returns the archive's bytes and CARTRIDGES the programs.
+--unplayable  makes the archive of a disc whose built-in game cannot start:
+              the same "noise.bin.szs", and as the one entry under GAME
+              "GAME/damaged.kestro", the score cartridge cut short inside its
+              program bytes, so game 1 is listed but its load fails
+
+As a module, build() returns the archive's bytes (build(unplayable=True) the
+one above) and CARTRIDGES the programs.
 """
 
 from tool_help import answer_help  # noqa: E402
@@ -58,17 +64,27 @@ def cartridge(codes, extra):
             return f.read()
 
 
-def build():
-    files = [(path, cartridge(codes, extra), []) for path, codes, extra in CARTRIDGES]
+# Where the damaged cartridge ends: its header and half of its program bank.
+DAMAGED_LENGTH = 16 + 8192
+
+
+def build(unplayable=False):
+    if unplayable:
+        path, codes, extra = CARTRIDGES[0]
+        files = [("GAME/damaged.kestro", cartridge(codes, extra)[:DAMAGED_LENGTH], [])]
+    else:
+        files = [(path, cartridge(codes, extra), []) for path, codes, extra in CARTRIDGES]
     files.append(("noise.bin.szs", make_rarc.rep(3000), ["szs"]))
     return make_rarc.build(files, root="RUVEX")
 
 
 def main(argv):
-    if len(argv) != 1:
+    unplayable = "--unplayable" in argv
+    rest = [a for a in argv if a != "--unplayable"]
+    if len(rest) != 1 or rest[0].startswith("-"):
         sys.exit(__doc__)
-    data = build()
-    with open(argv[0], "wb") as f:
+    data = build(unplayable)
+    with open(rest[0], "wb") as f:
         f.write(data)
 
 

@@ -70,14 +70,18 @@ PENDING_TOWN_COPY = "." + TOWN_CARD_NAME + ".pitx"
 # Output that no run may show.
 FORBIDDEN = ["[PC] CRASH", "HungUp", "gave up waiting", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
              "runtime error:", "SUMMARY: AddressSanitizer", "SUMMARY: UndefinedBehaviorSanitizer",
-             "[GUI] The font "]
+             "[GUI] The font ",
+             # The game's heaps: an allocation the game's reserve could not
+             # meet, a block list found damaged.
+             ":::cannot alloc memory", ":::Heap may be broken"]
 
 
 # What a start prints when the disc lacks data the game reads: the test
 # discs hold all of it, so no run may print these (a stage that still
 # meets one names it under "known_warnings", with why).
 DATA_WARNINGS = ["[PC] message data: ", " combination words past the table, blocks left empty",
-                 "[PC] town generation: no combination with ground "]
+                 "[PC] town generation: no combination with ground ",
+                 "[RUVEX] ruvex.arc mount failed"]
 
 
 def check_data_warnings(stage, out_lines, err_lines, name):
@@ -778,6 +782,7 @@ SCENERY_SIGHTS = {
     "tailor": ((make_e2e_disc.TAILOR_WALL,), make_e2e_disc.TAILOR_BOX),
     "shaken_tree": ((make_e2e_disc.SHAKEN_TREE_CROWN,), make_e2e_disc.SHAKEN_TREE_BOX),
     "windmill": ((make_e2e_disc.WINDMILL_COLOUR,), make_e2e_disc.WINDMILL_BOX),
+    "museum": ((make_e2e_disc.MUSEUM_WALL,), make_e2e_disc.MUSEUM_BOX),
 }
 
 
@@ -2832,6 +2837,9 @@ STAGES = {
             exact("[PC] room: msg 0 -> 40"),
             exact("[PC] room: msg 40 -> 41"),
             exact("[PC] room: 8-bit game 1"),
+            # Game 1 is the archive's one entry, damaged: its load fails.
+            exact("1:<GAME/damaged.kestro>"),
+            exact("kestro: the cartridge cannot run"),
             exact("[PC] play_init: scene 19"),
             exact("[PC] room: msg 0 -> 51"),
             exact("[PC] room: msg 51 -> 0"),
@@ -2905,9 +2913,10 @@ STAGES = {
                   # Off the train: the station's square under her, the sky
                   # beyond its north edge, and before the sky the train
                   # standing at the platform (the car left, the locomotive
-                  # right).
+                  # right, its tender between them).
                   "town": ground_under_sky(make_e2e_disc.STATION_TYPE, 27, noon_sky_colours() | {
-                      make_e2e_disc.TRAIN_COLOUR, make_e2e_disc.TRAIN_CAR_COLOUR})},
+                      make_e2e_disc.TRAIN_COLOUR, make_e2e_disc.TRAIN_CAR_COLOUR,
+                      make_e2e_disc.TENDER_COLOUR})},
         "people": [("options", 704, [make_e2e_disc.NEW_TOWN_HOST_ID])],
         "vulkan": True,
         "args": [],
@@ -3339,6 +3348,21 @@ STAGES = {
         "args": [],
         "compare": [],
         "check": check_buildings,
+    },
+    "museum": {
+        "script": os.path.join(HERE, "museum.txt"),
+        "disc": "sights",
+        "card": ["museum_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1200 structure 584A x 2380 z 1540"),
+            ending(": saved shots/museum.ppm"),
+        ],
+        "shots": {"museum": None},
+        # South of it, the camera looks north over the museum's front.
+        "scenery": [("museum", 1200, [("museum", 0x584A)])],
+        "args": [],
+        "compare": [],
     },
     "countdown": {
         "script": os.path.join(HERE, "countdown.txt"),

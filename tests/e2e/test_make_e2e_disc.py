@@ -666,7 +666,7 @@ class BuildingAndItemShapes(unittest.TestCase):
 
     def test_the_other_structures_skeletons_and_the_shrines_branches(self):
         for name in (fixture.TRAIN_SKELETONS + fixture.BOAT_SKELETONS + fixture.COTTAGE_SKELETONS +
-                     fixture.MAILBOX_SKELETONS):
+                     fixture.MAILBOX_SKELETONS + fixture.TRAIN_DOOR_SKELETONS):
             self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
         # Every shape's own skeleton: its counts only, around its pointer.
         data, fields = self.objs["aSTR_shape_skeleton"]
@@ -678,6 +678,14 @@ class BuildingAndItemShapes(unittest.TestCase):
             data, fields = self.objs[name]
             self.assertEqual(struct.unpack(">I", data[:4])[0], 0xDE010000)
             self.assertEqual(fields, [(0, 8, fixture.WORD)])
+        # The other parts' models likewise, each as long as the program's
+        # object, the rest of it left alone.
+        for name, length in fixture.BRANCH_SHAPE_MODELS:
+            with self.subTest(name=name):
+                data, fields = self.objs[name]
+                self.assertEqual(len(data), 16 * length)
+                self.assertEqual(struct.unpack(">I", data[:4])[0], 0xDE010000)
+                self.assertEqual(fields, [(0, 8, fixture.WORD)])
 
     def test_each_shape_draws_its_boxes_in_their_colours(self):
         for name, shapes in (("aSTR_shape_model", fixture.BUILDING_SHAPES), ("bIT_shape_model", fixture.ITEM_SHAPES)):

@@ -3,6 +3,8 @@
 // nothing else is stored.
 #include "sdk/card.h"
 
+#include "pc_host_alloc.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -43,9 +45,12 @@ struct CardEntry {
 // it. Writes after such a close keep the bytes they replace, so that dropping
 // them (an unmount, a discard) restores the committed state. A file created
 // in a batch exists only as its copy until the batch's end.
+//
+// The replaced bytes of a whole save stay until the batch's end, hundreds of
+// kilobytes for a new town file: they are host memory, not the game's heap.
 struct Undo {
     s32 offset;
-    std::vector<u8> bytes;
+    std::vector<u8, PcHostAllocator<u8>> bytes;
 };
 
 struct Transaction {
@@ -56,7 +61,7 @@ struct Transaction {
     std::string target;
     s32 pending;
     s32 created;
-    std::vector<Undo> undo;
+    std::vector<Undo, PcHostAllocator<Undo>> undo;
 };
 
 // A pending copy handed to the commit at a batch's end.
@@ -856,7 +861,7 @@ s32 CARDWrite(CARDFileInfo* fileInfo, const void* buf, s32 length, s32 offset) {
     }
     if (Transaction* t = open_slot_of(fileInfo)->tx; t && t->pending && length > 0) {
         // Kept so that dropping this write restores the last close's state.
-        Undo u{offset, std::vector<u8>(static_cast<size_t>(length))};
+        Undo u{offset, std::vector<u8, PcHostAllocator<u8>>(static_cast<size_t>(length))};
         if (fread(u.bytes.data(), 1, u.bytes.size(), f) != u.bytes.size() || fseek(f, offset, SEEK_SET) != 0)
             return CARD_RESULT_IOERROR;
         t->undo.push_back(std::move(u));

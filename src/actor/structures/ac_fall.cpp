@@ -13,10 +13,10 @@
 
 #include <cmath>
 
-// The plain waterfall in both kinds until the game data gives the water's
-// models (nothing is drawn while the shape is unfilled).
+// The plain waterfall and its rainbow in both kinds until the game data
+// gives their models (nothing is drawn while a shape is unfilled).
 Gfx* aFL_water_model[2] = {aSTR_shape_model[aSTR_SHAPE_FALL], aSTR_shape_model[aSTR_SHAPE_FALL]};
-Gfx* aFL_rainbow_model[2] = {nullptr, nullptr};
+Gfx* aFL_rainbow_model[2] = {aSTR_shape_model[aSTR_SHAPE_RAINBOW], aSTR_shape_model[aSTR_SHAPE_RAINBOW]};
 const Evw_Anime* aFL_water_anime[2] = {nullptr, nullptr};
 
 namespace {

@@ -22,11 +22,12 @@
 
 #include <cstring>
 
-// The plain radio and reserved site, summer and winter, until the game
-// data gives their models (nothing is drawn while a shape is unfilled).
+// The plain radio and reserved site, summer and winter, and the site's
+// notice, until the game data gives their models (nothing is drawn while a
+// shape is unfilled).
 Gfx* aRAD_model = aSTR_shape_model[aSTR_SHAPE_RADIO];
 Gfx* aRSV_model[2] = {aSTR_shape_model[aSTR_SHAPE_RESERVE], aSTR_shape_model[aSTR_SHAPE_RESERVE]};
-Gfx* aRSV_attention_model[2] = {aSTR_shape_model[aSTR_SHAPE_RESERVE], aSTR_shape_model[aSTR_SHAPE_RESERVE]};
+Gfx* aRSV_attention_model[2] = {aSTR_shape_model[aSTR_SHAPE_NOTICE], aSTR_shape_model[aSTR_SHAPE_NOTICE]};
 
 namespace {
 

@@ -214,6 +214,16 @@ enum {
     aSTR_SHAPE_COTTAGE_NPC,
     aSTR_SHAPE_MAILBOX,
     aSTR_SHAPE_SHRINE,
+    aSTR_SHAPE_TENDER,
+    aSTR_SHAPE_RAINBOW,
+    aSTR_SHAPE_NOTICE,
+    aSTR_SHAPE_SHRINE_TRUNK,
+    aSTR_SHAPE_SHRINE_LEAVES,
+    aSTR_SHAPE_SHRINE_FIGURE,
+    aSTR_SHAPE_SHRINE_STATUE,
+    aSTR_SHAPE_SHRINE_WATER,
+    aSTR_SHAPE_TRAIN_DOOR,
+    aSTR_SHAPE_TRAIN_VIEW,
     aSTR_SHAPE_NUM
 };
 enum { aSTR_SHAPE_JOINTS = 2, aSTR_SHAPE_COMMANDS = 32, aSTR_SHAPE_VERTICES = 16 };
@@ -224,6 +234,11 @@ extern Vtx aSTR_shape_model_v[aSTR_SHAPE_NUM][aSTR_SHAPE_VERTICES];
 // gives under no name of their own: each points at its shape's joint table
 // and has no joints until the disc fills its counts.
 extern cKF_Skeleton_R aSTR_shape_skeleton[aSTR_SHAPE_NUM];
+
+// The one command of a model the game data gives whole, for a part that
+// wears a plain shape until then: it ends the list, and holds the shape's
+// address, so data that makes it a branch leads the list into the shape.
+#define aSTR_SHAPE_BRANCH(shape) {(u64)0xDF000000, gfx_addr(aSTR_shape_model[shape])}
 
 // Where the helicopter sound goes; tests listen here.
 extern void (*aSTR_sound_trg)(u16 se, const xyz_t* pos);

@@ -1,6 +1,7 @@
 // The train car's sliding door (see ac_train_door.h).
 #include "actor/structures/ac_train_door.h"
 
+#include "actor/structures/ac_structure.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/m_rcp.h"
@@ -8,8 +9,9 @@
 #include "sound/s_audio.h"
 
 // The door's skeleton and animation come with the game data; until they are
-// in, the skeleton has no joints and nothing is drawn.
-cKF_Skeleton_R cKF_bs_r_obj_romtrain_door;
+// in, the skeleton wears the plain door's joint table (which the data writes
+// over with its own) and has no joints, and nothing is drawn.
+cKF_Skeleton_R cKF_bs_r_obj_romtrain_door = {0, 0, aSTR_shape_joints[aSTR_SHAPE_TRAIN_DOOR]};
 cKF_Animation_R cKF_ba_r_obj_romtrain_door;
 PC_DATA_OBJECT(cKF_bs_r_obj_romtrain_door);
 PC_DATA_OBJECT(cKF_ba_r_obj_romtrain_door);

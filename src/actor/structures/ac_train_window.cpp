@@ -1,6 +1,7 @@
 // The train car's window view (see ac_train_window.h).
 #include "actor/structures/ac_train_window.h"
 
+#include "actor/structures/ac_structure.h"
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
@@ -13,10 +14,12 @@
 #include <initializer_list>
 
 // The landscape's models, palettes and texture animation come with the game
-// data; until they are in, the lists only end.
+// data; until they are in, the lists only end. The sky seen through the
+// windows ends on the plain view's address, for data that makes it a branch.
 #define aTW_MODEL(name) alignas(16) Gfx name[1] = {{(u64)0xDF000000, 0}}; PC_DATA_OBJECT(name)
 aTW_MODEL(rom_train_out_tunnel_model);
-aTW_MODEL(rom_train_out_bgsky_model);
+alignas(16) Gfx rom_train_out_bgsky_model[1] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_TRAIN_VIEW)};
+PC_DATA_OBJECT(rom_train_out_bgsky_model);
 aTW_MODEL(rom_train_out_bgcloud_modelT);
 aTW_MODEL(rom_train_out_bgtree_modelT);
 aTW_MODEL(rom_train_out_shineglass_modelT);

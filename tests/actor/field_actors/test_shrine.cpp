@@ -1,6 +1,8 @@
 // The town's shrine: the leaf, angle, rating and reward tables, the talk menu
 // on the message window's states, the reward character's arrival (and the
 // talk that ends when he cannot come), and the transfer sound's edges.
+#include "../structures/building_rig.h"
+#include <algorithm>
 #include "../structures/structure_bench.h"
 #include "services/m_lib.h"
 #include "frame/m_gfx_buf.h"
@@ -24,6 +26,10 @@
 using namespace structure_bench;
 
 extern Gfx obj_s_shrine_base_model[1], obj_w_shrine_base_model[1];
+extern Gfx obj_s_shrine_trunk_model[1], obj_s_shrine_leaf_model[1], obj_s_shrine_figure_model[1],
+    obj_s_shrine_statue_model[1], obj_s_shrine_water_model[1];
+extern Gfx obj_w_shrine_trunk_model[1], obj_w_shrine_leaf_model[1], obj_w_shrine_figure_model[1],
+    obj_w_shrine_statue_model[1], obj_w_shrine_water_model[1];
 
 namespace {
 
@@ -370,6 +376,41 @@ TEST_F(TownShrineTest, TheBaseLeadsIntoItsShapeOnceTheDiscMakesItABranch) {
         base[0].w0 = 0xDE010000u;
         EXPECT_EQ(reached(true), std::vector<s32>{aSTR_SHAPE_SHRINE});
         base[0].w0 = 0xDF000000u;
+    }
+}
+
+// The tree's trunk and leaves, the figure, the statue and the water wear
+// plain shapes of their own too, summer and winter: each branch the disc
+// makes leads into its own shape, and a part left ending draws none.
+TEST_F(TownShrineTest, EachPartLeadsIntoItsOwnShape) {
+    struct Part {
+        Gfx* summer;
+        Gfx* winter;
+        s32 shape;
+    } const parts[] = {
+        {obj_s_shrine_trunk_model, obj_w_shrine_trunk_model, aSTR_SHAPE_SHRINE_TRUNK},
+        {obj_s_shrine_leaf_model, obj_w_shrine_leaf_model, aSTR_SHAPE_SHRINE_LEAVES},
+        {obj_s_shrine_figure_model, obj_w_shrine_figure_model, aSTR_SHAPE_SHRINE_FIGURE},
+        {obj_s_shrine_base_model, obj_w_shrine_base_model, aSTR_SHAPE_SHRINE},
+        {obj_s_shrine_statue_model, obj_w_shrine_statue_model, aSTR_SHAPE_SHRINE_STATUE},
+        {obj_s_shrine_water_model, obj_w_shrine_water_model, aSTR_SHAPE_SHRINE_WATER},
+    };
+    for (u8 season : {0, 3}) {
+        shrine_->season = season;
+        for (const Part& p : parts) {
+            SCOPED_TRACE(testing::Message() << "season " << (int)season << " shape " << p.shape);
+            building_rig::BranchModels branch({season == 3 ? p.winter : p.summer});
+            EXPECT_EQ(building_rig::shapes_drawn(&shrine_->actor, play()), std::vector<s32>{p.shape});
+        }
+        // All at once: every part's shape, and the other season's parts none.
+        std::vector<Gfx*> all;
+        std::vector<s32> want;
+        for (const Part& p : parts) want.push_back(p.shape);
+        std::sort(want.begin(), want.end());
+        building_rig::BranchModels branch({parts[0].summer, parts[1].summer, parts[2].summer, parts[3].summer,
+                                           parts[4].summer, parts[5].summer});
+        EXPECT_EQ(building_rig::shapes_drawn(&shrine_->actor, play()),
+                  season == 3 ? std::vector<s32>{} : want);
     }
 }
 

@@ -96,8 +96,16 @@ protected:
     Player_actor* player_ = nullptr;
 };
 
+// The one-command models made branches into their shapes, as the disc
+// makes them (see BranchModels).
+inline std::vector<const Gfx*>& branch_models() {
+    static std::vector<const Gfx*> models;
+    return models;
+}
+
 // The plain building shapes an actor's draw calls, in shape order, in the
-// opaque, the translucent and the ground lists.
+// opaque, the translucent and the ground lists: called directly, or through
+// a model made a branch into one.
 inline std::vector<s32> shapes_drawn(Actor* a, Game_play* play) {
     Graph* g = play->game.graph;
     THA_GA* const bufs[3] = {gfx_buf_opaque(g), gfx_buf_translucent(g), gfx_buf_bg(g)};
@@ -112,7 +120,12 @@ inline std::vector<s32> shapes_drawn(Actor* a, Game_play* play) {
     std::vector<s32> out;
     for (s32 shape = 0; shape < aSTR_SHAPE_NUM; shape++) {
         for (const Gfx& c : drawn) {
-            if (c.w0 == 0xDE000000u && c.w1 == gfx_addr(aSTR_shape_model[shape])) {
+            if (c.w0 != 0xDE000000u) continue;
+            u64 target = c.w1;
+            for (const Gfx* m : branch_models()) {
+                if (target == gfx_addr(m) && m[0].w0 == 0xDE010000u) target = m[0].w1;
+            }
+            if (target == gfx_addr(aSTR_shape_model[shape])) {
                 out.push_back(shape);
                 break;
             }
@@ -180,6 +193,27 @@ private:
     cKF_Skeleton_R unfilled_;
     cKF_Joint_R root_;
     s32 shape_;
+};
+
+// Makes models whose one command holds a plain shape's address branches
+// there, as the disc does, and ends them again when done.
+class BranchModels {
+public:
+    explicit BranchModels(std::initializer_list<Gfx*> models) : models_(models) {
+        for (Gfx* m : models_) {
+            m[0].w0 = 0xDE010000u;
+            branch_models().push_back(m);
+        }
+    }
+    ~BranchModels() {
+        for (Gfx* m : models_) m[0].w0 = 0xDF000000u;
+        branch_models().clear();
+    }
+    BranchModels(const BranchModels&) = delete;
+    BranchModels& operator=(const BranchModels&) = delete;
+
+private:
+    std::vector<Gfx*> models_;
 };
 
 }  // namespace building_rig

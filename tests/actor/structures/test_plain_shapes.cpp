@@ -1,7 +1,8 @@
 // The plain shapes of the structures the manager makes from their items
-// (waterfalls, reserved sites, the radio, the New Year boards, the event
-// decorations, the tourney stand, windmills, the orange crate, the flag and
-// the monuments; the statues' own test holds theirs): without models or
+// (waterfalls and their rainbows, reserved sites and a site's notice, the
+// radio, the New Year boards, the event decorations, the tourney stand,
+// windmills, the orange crate, the flag and the monuments; the statues' own
+// test holds theirs): without models or
 // skeletons of their own from the game data, each draws its own shape,
 // summer and winter, and no other.
 #include "building_rig.h"
@@ -47,7 +48,7 @@ const Row kRows[] = {
     {0x5834, aSTR_SHAPE_BALLS},       {0x5835, aSTR_SHAPE_BALLS},       {0x583A, aSTR_SHAPE_CARP},
     {0x5841, aSTR_SHAPE_LOTUS},       {0x5838, aSTR_SHAPE_TOURNEY},     {0x5839, aSTR_SHAPE_TOURNEY},
     {0x583C, aSTR_SHAPE_WINDMILL},    {0x5840, aSTR_SHAPE_WINDMILL},    {0x5842, aSTR_SHAPE_MIKAN_BOX},
-    {0x584E, aSTR_SHAPE_FLAG},
+    {0x584E, aSTR_SHAPE_FLAG},        {0x5852, aSTR_SHAPE_NOTICE},
 };
 
 TEST_F(PlainShapes, EachDrawsItsOwnShapeOnceTheDiscFillsIt) {
@@ -66,6 +67,29 @@ TEST_F(PlainShapes, EachDrawsItsOwnShapeOnceTheDiscFillsIt) {
             Actor_info_delete(info(), &s->actor, play());
         }
     }
+}
+
+// Under a rainbow each waterfall draws the rainbow's shape beside its own.
+TEST_F(PlainShapes, AWaterfallUnderARainbowDrawsItsRainbowsShape) {
+    FilledShapes filled;
+    const f32 kept = common_data.rainbow_power;
+    f32* facing = play()->billboard_mtxf.mf[2];
+    const f32 kept_facing[3] = {facing[0], facing[1], facing[2]};
+    facing[0] = 0.6f, facing[1] = 0.0f, facing[2] = 0.8f;
+    for (f32 power : {0.0f, 0.5f}) {
+        common_data.rainbow_power = power;
+        for (u16 item : {0x580D, 0x580E, 0x580F}) {
+            SCOPED_TRACE(testing::Message() << std::hex << item << std::dec << " power " << power);
+            Structure_actor* s = build(item, kUx, kUz);
+            ASSERT_NE(s, nullptr);
+            const std::vector<s32> want = power > 0.0f ? std::vector<s32>{aSTR_SHAPE_FALL, aSTR_SHAPE_RAINBOW}
+                                                       : std::vector<s32>{aSTR_SHAPE_FALL};
+            EXPECT_EQ(shapes_drawn(s, play()), want);
+            Actor_info_delete(info(), &s->actor, play());
+        }
+    }
+    common_data.rainbow_power = kept;
+    for (s32 i = 0; i < 3; i++) facing[i] = kept_facing[i];
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // over the day, the tree palette by date, the scroll steps, the tunnel
 // stages in both kinds of scene, and the door's run with its two sounds.
 #include "actor_fixture.h"
+#include "building_rig.h"
 #include "actor/structures/ac_train_door.h"
 #include "actor/structures/ac_train_window.h"
 #include "frame/m_common_data.h"
@@ -10,6 +11,8 @@
 #include <vector>
 
 using namespace actor_test;
+
+extern Gfx rom_train_out_bgsky_model[1];
 
 namespace {
 
@@ -177,6 +180,26 @@ TEST_F(TrainInteriorTest, DoorRunsOnceAndWaitsShut) {
     Actor_info_call_actor(play(), info());
     cKF_bs_r_obj_romtrain_door = keep_s;
     cKF_ba_r_obj_romtrain_door = keep_a;
+}
+
+// Without the game data the door wears its plain shape and the view through
+// the windows leads into its own once the disc makes its model a branch.
+TEST_F(TrainInteriorTest, TheDoorAndTheViewWearTheirShapes) {
+    building_rig::FilledShape door_shape(&cKF_bs_r_obj_romtrain_door, aSTR_SHAPE_TRAIN_DOOR);
+    auto* d = reinterpret_cast<Train_door_actor*>(
+        Actor_info_make_actor(info(), play(), aTRD_PROFILE_ID, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(building_rig::shapes_drawn(&d->actor, play()), std::vector<s32>{aSTR_SHAPE_TRAIN_DOOR});
+    Train_window_actor* w = make_window(16);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(building_rig::shapes_drawn(&w->actor, play()), std::vector<s32>{});
+    {
+        building_rig::BranchModels view({rom_train_out_bgsky_model});
+        EXPECT_EQ(building_rig::shapes_drawn(&w->actor, play()), std::vector<s32>{aSTR_SHAPE_TRAIN_VIEW});
+    }
+    Actor_delete(&d->actor);
+    Actor_delete(&w->actor);
+    Actor_info_call_actor(play(), info());
 }
 
 }  // namespace

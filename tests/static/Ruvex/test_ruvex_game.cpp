@@ -290,6 +290,26 @@ TEST_F(RuvexToolDisc, BatteryAndScoreCartridgesRun) {
     }
 }
 
+// The archive of a disc whose built-in game is damaged: it mounts, the
+// front end starts and lists the game, and game 1's load fails, so the room
+// that asked for it gets the failed start back.
+class RuvexUnplayableDisc : public RuvexRun {
+protected:
+    Bytes arcImage() override {
+        EXPECT_EQ(pi_test::run_tool("make_ruvex_arc.py", {"--unplayable", "unplayable_ruvex.arc"}), 0);
+        return pi_test::read_file("unplayable_ruvex.arc");
+    }
+};
+
+TEST_F(RuvexUnplayableDisc, GameOneIsListedButDoesNotLoad) {
+    ASSERT_EQ(ruvex_init(1, &g_alloc, 0, &g_alloc), 0);
+    std::vector<std::string> list(ruvexCommon.kestrorom_filename_ptrs,
+                                  ruvexCommon.kestrorom_filename_ptrs + ruvexCommon.kestrorom_count);
+    EXPECT_EQ(list, (std::vector<std::string>{":GAME", "GAME/damaged.kestro"}));
+    EXPECT_LT(ruvex_rom_load_check(), 0);
+    EXPECT_EQ(pc_tarvik_initialized(), 0);
+}
+
 // The pulse cartridge's tone at the mix callback: after the priming, no
 // silent gap, and its pitch that of timer 253 slowed by one emulated frame
 // per 60 Hz game frame.

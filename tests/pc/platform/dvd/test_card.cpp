@@ -1,6 +1,7 @@
 #include "sdk/card.h"
 
 #include "pi_test.h"
+#include "../../../static/Kervane/heap_arena.h"
 
 #include <gtest/gtest.h>
 
@@ -863,6 +864,38 @@ TEST_F(CardTest, BatchKeepsWhatEachCloseCommitted) {
     ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
     const std::vector<unsigned char> after = read_file("save/card_a/town");
     EXPECT_EQ(std::string(after.begin(), after.begin() + 4), "next");
+}
+
+// The bytes a batch keeps to undo its writes live until the batch's end: a
+// new town file's worth. On the game's thread plain new takes the game's
+// current heap, so they must come from host memory, or the save eats the
+// reserve the game's own allocations need.
+TEST_F(CardTest, BytesKeptForUndoLeaveTheGamesHeapAlone) {
+    constexpr s32 kChunk = 8192, kChunks = 16;
+    ASSERT_EQ(CARDCreate(0, "town", kChunk * kChunks, &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    heap_test::RootArena arena(0x100000);
+    pc_card_batch_begin();
+    ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDWrite(&r1_, "first", 5, 0), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+    const std::vector<u8> chunk(kChunk, 0x5A);
+    ZKRHeap::sCurrentHeap = arena.root;
+    const s32 before = arena.root->getTotalFreeSize();
+    for (s32 i = 0; i < kChunks; i++) {
+        ASSERT_EQ(CARDWrite(&r1_, chunk.data(), kChunk, i * kChunk), CARD_RESULT_READY) << i;
+    }
+    const s32 taken = before - arena.root->getTotalFreeSize();
+    ZKRHeap::sCurrentHeap = nullptr;
+    EXPECT_LT(taken, kChunk) << "the kept bytes came from the game's heap";
+    // The kept bytes still undo the writes: a discard goes back to what the
+    // last close left.
+    ASSERT_EQ(pc_card_discard(&r1_), CARD_RESULT_READY);
+    ASSERT_EQ(pc_card_batch_end(), CARD_RESULT_READY);
+    std::vector<unsigned char> want(kChunk * kChunks, 0);
+    std::memcpy(want.data(), "first", 5);
+    EXPECT_EQ(read_file("save/card_a/town"), want);
 }
 
 // The fault backend answers for the calls it picks and lets the others run.
