@@ -243,3 +243,51 @@ TEST_F(HbyBlockTest, SelectDistinctVillagers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Literal-only Yaz0: a header with the size, then groups of eight bytes
+// each under a code byte of eight literals.
+std::vector<u8> yaz0_literal(const std::vector<u8>& data) {
+    std::vector<u8> out = {'Y', 'a', 'z', '0', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const u32 n = static_cast<u32>(data.size());
+    out[4] = static_cast<u8>(n >> 24);
+    out[5] = static_cast<u8>(n >> 16);
+    out[6] = static_cast<u8>(n >> 8);
+    out[7] = static_cast<u8>(n);
+    for (size_t i = 0; i < data.size(); i += 8) {
+        out.push_back(0xFF);
+        for (size_t k = i; k < i + 8; k++) out.push_back(k < data.size() ? data[k] : 0);
+    }
+    return out;
+}
+
+TEST_F(HbyBlockTest, AddedVillagersNameIdAndPictures) {
+    const s32 slot = 3;
+    const u16 id = static_cast<u16>(mAP_ADDED_FIRST + slot);
+    Add_animal_info& rec = common_data.add_animal_info[slot];
+    rec.number = 0x37;
+    std::memcpy(rec.name, "ZEDDIE", 6);
+    common_data.add_animal_decoded = 1u << slot;
+    EXPECT_EQ(std::memcmp(mAP_get_npc_name_string_p(id), "ZEDDIE", 6), 0);
+    EXPECT_EQ(mAP_get_npc_distinguish(id), 0x37);
+    // Its picture comes from its compressed data, 37 bytes in, the palette
+    // after the picture; only while the slot holds data.
+    std::vector<u8> raw(48);
+    for (size_t i = 0; i < raw.size(); i++) raw[i] = static_cast<u8>(100 + i);
+    const std::vector<u8> packed = yaz0_literal(raw);
+    ASSERT_LE(packed.size(), static_cast<size_t>(mAN_DATA_SIZE));
+    std::memcpy(Save_Get(added_animals).data[slot], packed.data(), packed.size());
+    Save_Get(added_animals).used = 0;
+    EXPECT_EQ(mAP_get_npc_hby_head_chara_data_p(id), nullptr);
+    Save_Get(added_animals).used = 1u << slot;
+    const u8* head = mAP_get_npc_hby_head_chara_data_p(id);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head[0], 137);
+    EXPECT_EQ(head[10], 147);
+    EXPECT_EQ(mAP_get_npc_hby_pal_data_p(id), head + 2048);
+    Save_Get(added_animals).used = 0;
+    common_data.add_animal_decoded = 0;
+}
+
+}  // namespace

@@ -395,3 +395,37 @@ TEST_F(VnthbxTest, AnEmptyApplicationWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VnthbxTest, AStalledExchangeEndsAtItsFrameLimit) {
+    // The handheld greets, then never takes a word: each operation gives up
+    // when its count passes its limit (transfers that go on after the
+    // handshake start theirs 1,200 frames back).
+    u8 buffer[64] = {};
+    struct Case {
+        const char* what;
+        std::function<s32()> op;
+        s32 frames;
+    } cases[] = {
+        {"is game", mVnthbx_IsGame, 32},
+        {"receive", [&] { return mVnthbx_Recv(buffer, sizeof buffer); }, 122},
+        // The scan's acceptance starts the count back again, a frame later.
+        {"read", [&] { return mVnthbx_Read(buffer, 20, 1); }, 1323},
+        {"send", [&] { return mVnthbx_Send(buffer, sizeof buffer); }, 1322},
+        // After its 19 waiting calls.
+        {"send the game's program", [&] { return mVnthbx_SendGame(buffer, sizeof buffer, 1); }, 19 + 2402},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHandheld hh;
+        connect(hh);
+        hh.untaken = 1 << 30;
+        s32 frames = 0;
+        EXPECT_EQ(run(c.op, &hh, &frames, kBusy, 5000), -1);
+        EXPECT_EQ(frames, c.frames);
+        ZUTHbx::create(ZUTHbx::getManager());
+    }
+}
+
+}  // namespace

@@ -257,6 +257,21 @@ TEST_F(HbxTest, StepMakesABoundedNumberOfCalls) {
     EXPECT_EQ(seen.calls, 2 * ZUTHBX_STEP_CALLS);
 }
 
+TEST_F(HbxTest, PortsOutsideTheFourAreIgnored) {
+    for (s32 port : {-1, 4, 100}) {
+        m_->doReset(port, nullptr, nullptr);
+        m_->doRead(port, nullptr, nullptr, nullptr);
+        m_->doInitProbe(port, nullptr, nullptr);
+        u8 status = 0;
+        u32 type = 0;
+        EXPECT_EQ(m_->resultReset(port, &status), -1);
+        EXPECT_EQ(m_->resultInitProbe(port, &type), -1);
+        EXPECT_EQ(m_->resultJoyBoot(port, nullptr), -1);
+    }
+    m_->step();
+    EXPECT_EQ(hh_.resets + hh_.reads + hh_.probes, 0);
+}
+
 TEST_F(HbxTest, CreateOnAGivenBlockClearsOnlyTheParams) {
     std::memset(m_->mStack[2], 0x5A, ZUTHBX_STACK_SIZE);
     m_->mParam[2].command = 6;
