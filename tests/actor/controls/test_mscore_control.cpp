@@ -144,6 +144,10 @@ TEST_F(MscoreControlTest, ChoicesAtTheOrderPoint) {
         move();  // no order point yet
         EXPECT_EQ(a_->state, c.state);
         choose(c.choice);
+        w()->at_continue = 0;  // the window has not stopped at it yet
+        move();
+        EXPECT_EQ(a_->state, c.state);
+        w()->at_continue = 1;
         w()->cancel_normal_continue = 0;
         move();
         EXPECT_EQ(a_->state, c.next);
@@ -230,6 +234,8 @@ TEST_F(MscoreControlTest, AFailedReadSaysSo) {
     ASSERT_GE(until_leaves(aMSC_READ_DATA, 400, &hh), 1);
     EXPECT_EQ(a_->state, aMSC_TALK_END_WAIT);
     EXPECT_EQ(w()->continue_msg_num, aMSC_MSG_READ_FAILED);
+    EXPECT_EQ(w()->lock_continue, 0);
+    EXPECT_EQ(w()->force_next, 1);
     EXPECT_EQ(common_data.save.save.town_tune, before);
 }
 
@@ -257,6 +263,8 @@ TEST_F(MscoreControlTest, SendingTheReaderThenAskingAgain) {
         ASSERT_GE(until_leaves(aMSC_SEND_PRG, 400, &hh), 1);
         EXPECT_EQ(a_->state, c.next);
         EXPECT_EQ(w()->continue_msg_num, c.msg);
+        EXPECT_EQ(w()->lock_continue, 0);
+        EXPECT_EQ(play()->submenu.shutter_lock_label, 0);
         if (c.next == aMSC_SELECT_READ_DATA_OR_NOT) {
             // Asked again, choice 0 goes straight to reading.
             choose(0);
