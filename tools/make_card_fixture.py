@@ -38,6 +38,9 @@ OUT/winter_town      town_day with a sign of ANNA's design 0 three units
                      west and one south of her door and a white sign in
                      her third pocket, the town one terrace level up
                      (ground 120 above the water line)
+OUT/tune_town        winter_town with the town-tune board's item (TUNE_BOARD)
+                     in place of the sign and on the unit south of it,
+                     beside ANNA's door on the plaza
 OUT/harvest_town     town_day whose block east of ANNA's door is the event
                      square (the e2e disc's "harvest" combination word),
                      where the harvest festival sets its tables
@@ -181,6 +184,23 @@ def winter_town_image():
     ux, uz = SIGN_UNIT
     struct.pack_into("<H", img, L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE + 2 * (uz * 16 + ux), DESIGN_SIGN)
     raise_town(img)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The town-tune board's item: the unit the player faces to open the score.
+TUNE_BOARD = 14
+
+
+def tune_town_image():
+    """winter_town's image with the town-tune board's item where the sign
+    stood and on the unit south of it, where the walk up from the south
+    stops."""
+    img = winter_town_image()
+    ux, uz = SIGN_UNIT
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    for z in (uz, uz + 1):
+        struct.pack_into("<H", img, grid + 2 * (z * 16 + ux), TUNE_BOARD)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 
@@ -567,6 +587,7 @@ def main():
         "town_day": town_file(THIS, image=town_day_image()),
         "errand_town": town_file(THIS, image=errand_town_image()),
         "winter_town": town_file(THIS, image=winter_town_image()),
+        "tune_town": town_file(THIS, image=tune_town_image()),
         "harvest_town": town_file(THIS, image=harvest_town_image()),
         "sights_town": town_file(THIS, image=sights_town_image()),
         "countdown_town": town_file(THIS, image=countdown_town_image()),

@@ -1626,6 +1626,45 @@ def sign_objects(objs):
 VARIANTS["sign"] = (sign_objects, sign_messages)
 
 
+# ---- the town-tune board's link (stage "tune_link") ------------------------------
+# The sign's disc whose town makes the town-tune board's control actor
+# (profile 240): A facing the board opens the score; its link choice asks
+# whether to read a tune card or send the card reader, then looks for a
+# handheld and finds none.
+TUNE_LINK_PROFILE = 240
+TUNE_LINK_CHOICES = {400: b"Read a card", 401: b"Send reader", 402: b"Not now"}
+
+
+def tune_link_messages():
+    """The sign disc's talks, and the board's: the offer with its three
+    answers (their order point 4, 9), the wait that holds the window while
+    the link is looked for (the same order point), and no handheld."""
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = sign_messages()
+    texts[15834] = (b"Link a handheld?" + code("SET_CONTINUE", *u16(15835)) + code("CHOICE_ADD", *u16(400)) +
+                    code("CHOICE_ADD", *u16(401)) + code("CHOICE_ADD", *u16(402)) + code("CHOICE", 4, 9) +
+                    code("CONTINUE"))
+    texts[15835] = b"Looking for it..." + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    texts[15836] = b"The card could not be read." + code("END")
+    texts[15837] = b"It could not be sent." + code("END")
+    texts[15839] = b"No handheld is linked." + code("END")
+    texts[15840] = b"Sent. Read a card now?" + code("END")
+    return texts
+
+
+def tune_link_objects(objs):
+    """The sign disc whose town's controllers are the villager control
+    actor and the town-tune board's."""
+    names = [VILLAGER_CONTROL_PROFILE, TUNE_LINK_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    return [(name, controls, [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+            else (name, data, fields) for name, data, fields in continue_town_objects(objs)]
+
+
+VARIANTS["tune_link"] = (tune_link_objects, tune_link_messages)
+VARIANT_CHOICES["tune_link"] = lambda: dict(TUNE_LINK_CHOICES)
+
+
 # ---- the harvest festival (stage "harvest") ------------------------------------
 # The continue disc whose town makes the title demo's controllers (the event
 # and structure managers among them), one combination word (HARVEST_COMBI)

@@ -3730,6 +3730,29 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    "tune_link": {
+        "script": os.path.join(HERE, "tune_link.txt"),
+        "disc": "tune_link",
+        "card": ["tune_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # Facing the board, A opens the town tune's score.
+            exact("[PC] tune link: score opened"),
+            exact("[PC] submenu: open kind 8 (0, 0)"),
+            exact("[PC] submenu: end"),
+            # Its link choice: the board's offer.
+            exact("[PC] tune link: talk 15834"),
+            ending(": choice 0 of 3"),
+            # The search for a handheld gives up: none is linked.
+            exact("[PC] tune link: message 15839"),
+            ending(": talk over"),
+            exact("[PAUSE] Quit confirmed"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {"tune_offer": talk_window([b"Link a handheld?"], [b"Read a card", b"Send reader", b"Not now"])},
+        "args": [],
+        "compare": [],
+    },
     "tv": {
         "script": os.path.join(HERE, "tv.txt"),
         "disc": "tv",

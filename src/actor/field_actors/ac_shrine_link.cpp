@@ -263,9 +263,10 @@ void send_data_init(Structure_actor* s, Game_play* play) {
     u16 npc[mAP_NPC_MAX] = {};
     mAP_select_hby_game_npc(npc, mAP_NPC_MAX);
     const Private_info* p = common_data.now_private;
-    const u8 looks[2] = {p != nullptr ? (u8)p->sex : (u8)0, p != nullptr ? (u8)p->face : (u8)0};
     Personal_id none{};
-    l_send_size = mAP_make_send_data(aSHR_trans_buffer, npc, looks, p != nullptr ? &p->personal_id : &none);
+    l_send_size = mAP_make_send_data(aSHR_trans_buffer, npc[0], npc[1], npc[2], npc[3], npc[4],
+                                     p != nullptr ? p->sex : (s8)0, p != nullptr ? p->face : (s8)0,
+                                     p != nullptr ? &p->personal_id : &none);
 }
 
 void send_data(Structure_actor* s, Game_play* play) {
@@ -388,7 +389,7 @@ s32 aSHR_influence_updata(const u8* reply, u32 size, aSHR_letter* out) {
     // taken flag, then the kind and the result.
     if (reply == nullptr || size < mAP_REPLY_SIZE) return 0;
     Personal_id pid{};
-    mAP_receive_data_to_hby_personalID(reply, &pid);
+    mAP_receive_data_to_hby_personalID(&pid, reply);
     const Private_info* me = common_data.now_private;
     if (me == nullptr || std::memcmp(pid.land_name, me->personal_id.land_name, LAND_NAME_LEN) != 0 ||
         pid.land_id != me->personal_id.land_id) {
@@ -401,21 +402,25 @@ s32 aSHR_influence_updata(const u8* reply, u32 size, aSHR_letter* out) {
     const s32 n = mAP_hby_game_type_to_npc_num(kind);
     u16 ids[mAP_NPC_MAX] = {};
     bool here[mAP_NPC_MAX] = {};
+    u16 sent[mAP_NPC_MAX] = {};
+    u8 change[mAP_NPC_MAX] = {};
+    mAP_receive_data_to_hby_distinguish(&sent[0], &sent[1], &sent[2], &sent[3], &sent[4], reply);
+    mAP_receive_data_to_hby_friendship(&change[0], &change[1], &change[2], &change[3], &change[4], reply);
     s32 k = 0;
     for (s32 i = 0; i < n && i < mAP_NPC_MAX; i++) {
-        u16 id = mAP_receive_data_to_hby_distinguish(reply, i);
+        u16 id = sent[i];
         if (id <= 0xFF) {
             // An added villager's id byte.
             id = 0;
             for (u16 a = aSHR_ADDED_FIRST; a <= aSHR_ADDED_LAST; a++) {
                 const Add_animal_info* rec = mAN_getP_animalInfo(a);
-                if (rec != nullptr && rec->number == mAP_receive_data_to_hby_distinguish(reply, i)) id = a;
+                if (rec != nullptr && rec->number == sent[i]) id = a;
             }
         }
         ids[i] = id;
         if (id == 0) continue;
         // The reply's byte is a signed change; the record keeps its own range.
-        mNpc_AddFriendshipPlayer(&pid, id, (s8)mAP_receive_data_to_hby_friendship(reply, i));
+        mNpc_AddFriendshipPlayer(&pid, id, (s8)change[i]);
         here[i] = mNpc_SearchAnimalinfo(common_data.save.save.animals, id, ANIMAL_NUM_MAX) >= 0;
         k += here[i] ? 1 : 0;
     }

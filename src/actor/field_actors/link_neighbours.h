@@ -22,7 +22,7 @@ s32 mVnthbx_Read(void* data, u32 size, s32 kind);
 
 // The card tables, by card id.
 s32 mEA_animal_scanla_info_to_letter_no(u16 card);  // -2 own letter, -1 unknown
-s32 mEA_animal_scanla_info_to_save_idx(u16 card);   // letter bit 0-446, -1 unknown
+s32 mEA_animal_scanla_info_to_save_idx(u16 card);   // letter bit 0-445, 446 any other card
 s32 mEA_animal_scanla_info_to_paper_idx(u16 card);
 u16 mEA_animal_scanla_info_to_present(u16 card);
 u16 mEA_animal_scanla_info_to_npc_no(u16 card);     // 0: not in the table
@@ -35,16 +35,4 @@ u32 mEA_dl_scanla_program_size(void);
 // The minigame's 72-byte reply and the block sent to it.
 #define mAP_REPLY_SIZE 72
 #define mAP_NPC_MAX 5
-#define mAP_NAME_LEN 6
-s32 mAP_receive_data_to_hby_game_type(const u8* reply);
-s32 mAP_receive_data_to_hby_game_result(const u8* reply);
-s32 mAP_receive_data_to_hby_friendship(const u8* reply, s32 index);
-u16 mAP_receive_data_to_hby_distinguish(const u8* reply, s32 index);
-void mAP_receive_data_to_hby_personalID(const u8* reply, Personal_id* out);
-s32 mAP_receive_data_to_update_already(const u8* reply);
-s32 mAP_receive_data_to_topic_npc_receive_index(const u8* reply);
-const u8* mAP_receive_data_to_hby_npc_name(const u8* reply, s32 index);
-s32 mAP_hby_game_type_to_npc_num(s32 kind);
-s32 mAP_make_send_data(u8* out, const u16* npc, const u8* looks, const Personal_id* player);
-void mAP_select_hby_game_npc(u16* out, s32 n);
-void mAP_set_world_info4(u8* out);
+#include "links/m_hby_game.h"

@@ -2,11 +2,6 @@
 #include "submenu/m_submenu_programs.h"
 #include "submenu/submenu_neighbours.h"
 
-// ---- the notice, letter and mail steps of a game start: none ----
-#include "save/start_neighbours.h"
-__attribute__((weak)) void mAP_decide_today_hby_game(void) {}
-__attribute__((weak)) void mEA_InitLetterScanla(void) {}
-
 // ---- the menu programs of this subsystem: each opens as the placeholder
 // program (slides in, closes on B or START with nothing chosen) ----
 #define STANDIN __attribute__((weak))

@@ -3,6 +3,7 @@
 // captured picture and give it back, and which code set (menus or player) is
 // active.
 #include "m_submenu.h"
+#include "camera_events/m_demo.h"
 #include "services/m_lib.h"
 #include "m_ledit_ovl.h"
 
@@ -223,6 +224,9 @@ static bool mSM_check_open_MAP(Game_play* play) {
 static bool mSM_check_open_FG(Game_play* play) {
     Player_actor* player = submenu_player(play);
     if (player == nullptr || player->a_pressed != 1 || !button_open_allowed(play)) return false;
+    // A talk at a board (the tune board's link talk) takes its own A
+    // presses: none of them opens the board's menu again.
+    if (mDemo_CheckDemo()) return false;
     const s32 facing = (u16)player->actor.shape_info.rot.y;
     if (facing < 0x8000 - 0x1FFF || facing > 0x8000 + 0x1FFF) return false;
     // What A was pressed at is the item ahead: 7/11 notice board, 12/13 map

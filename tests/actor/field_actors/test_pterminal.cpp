@@ -17,8 +17,9 @@
 
 using namespace actor_test;
 
-// The card table as a test scripts it (the link's own tables are not part
-// of this build): by default no card is known.
+// The card table as a test scripts it, in place of the link's own for the
+// whole program (the link's tables have a program of their own): by default
+// no card is known.
 namespace card_script {
 s32 letter_no = -1;
 s32 save_idx = -1;

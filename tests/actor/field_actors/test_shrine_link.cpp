@@ -135,11 +135,12 @@ lz_batch::Cache& packer() {
     return c;
 }
 
-// A card: id 0x1234 (not in the card table), the compressed villager at 149.
+// A villager card of series C (number 5: no row in the card table, no
+// special character's), the compressed villager at 149.
 std::vector<u8> card_with(const std::vector<u8>& packed) {
     std::vector<u8> card(aSHR_CARD_SIZE, 0);
-    card[0] = 0x12;
-    card[1] = 0x34;
+    card[0] = 0x05;
+    card[1] = 0x20;
     std::memcpy(card.data() + aSHR_CARD_DATA_AT, packed.data(),
                 std::min(packed.size(), (size_t)mAN_DATA_SIZE));
     return card;
