@@ -68,6 +68,7 @@ TEST(LandCheck, CountsAndIndicesPastTheirTablesAreNamed) {
         {"minus one monument", mSI_MONUMENT_NUM, {0xFF, 0xFF, 0xFF, 0xFF}, "monument count"},
         {"a bridge in block 5,6", mSI_ADDED_BRIDGE, {5, 6, 1}, ""},
         {"a bridge in block 0,1", mSI_ADDED_BRIDGE, {0, 1, 1}, "bridge"},
+        {"a bridge in block 6,1", mSI_ADDED_BRIDGE, {6, 1, 1}, "bridge"},
         {"a bridge in block 1,7", mSI_ADDED_BRIDGE, {1, 7, 1}, "bridge"},
         {"no bridge, no block", mSI_ADDED_BRIDGE, {0, 0, 0}, ""},
         {"a pocket item no game makes", mSI_PLAYERS + mSI_PLAYER_POCKETS, {0xFF, 0xFF}, "pocket item"},
@@ -80,6 +81,11 @@ TEST(LandCheck, CountsAndIndicesPastTheirTablesAreNamed) {
         {"a house in block row 7", mSI_ANIMALS + mSI_ANIMAL_HOME, {1, 7, 0, 0}, "villager's house"},
         {"a house at unit 16", mSI_ANIMALS + mSI_ANIMAL_HOME, {1, 1, 0, 16}, "villager's house"},
         {"no house", mSI_ANIMALS + mSI_ANIMAL_HOME, {0xFF, 0xFF, 0xFF, 0xFF}, ""},
+        // Bytes where a fifth player, house or sixteenth villager would lie
+        // belong to other records: no rule of those reads them.
+        {"past the last player", mSI_PLAYERS + 4 * mSI_PLAYER_SIZE + mSI_PLAYER_POCKETS, {0xFF, 0xFF}, ""},
+        {"past the last house", mSI_HOMES + 4 * mSI_HOME_SIZE + mSI_HOME_SIZE_INFO, {0x3F}, ""},
+        {"past the last villager", mSI_ANIMALS + 15 * mSI_ANIMAL_SIZE + mSI_ANIMAL_HOME, {9, 9, 99, 99}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
