@@ -36,6 +36,7 @@ enum {
     PC_SCRIPT_EVENT,
     PC_SCRIPT_WAITUPDATE,
     PC_SCRIPT_WAITKOPATCH,
+    PC_SCRIPT_WAITFILE,
 };
 
 // True when the whole file was read; a bad line is reported on standard

@@ -10,6 +10,7 @@
 #include "pc_port_menus.h"
 #include "pc_settings.h"
 #include "sdk/card.h"
+#include "save/m_save_image_hooks.h"
 
 #include <cerrno>
 #include <initializer_list>
@@ -47,7 +48,7 @@ void notify(const char* text) {
 // The land id of a town image, as the machine stores it.
 u16 town_land(const u8* image) {
     u16 v;
-    memcpy(&v, image + 28, 2);
+    memcpy(&v, image + mSI_LAND_ID, 2);
     return v;
 }
 
@@ -140,7 +141,7 @@ bool own_town_on_card_b(const u8* loaded_name, u16 loaded_land, u32 size, u32 ma
     const bool read = fseek(f, static_cast<long>(main_ofs), SEEK_SET) == 0 && fread(head, 1, sizeof head, f) == sizeof head;
     fclose(f);
     (void)size;
-    return read && memcmp(head + 20, loaded_name, 6) == 0 && town_land(head) == loaded_land;
+    return read && memcmp(head + mSI_LAND_NAME, loaded_name, mSI_LAND_NAME_LEN) == 0 && town_land(head) == loaded_land;
 }
 
 // The guest stores the host's town as slot B's town: checked whole first,
@@ -151,7 +152,10 @@ void guest_got_town() {
     const char* name = "";
     u32 size = 0, main_ofs = 0, backup_ofs = 0;
     const u32 image = world_ready() ? g_pc_mp_world.land_file(&name, &size, &main_ofs, &backup_ofs) : 0;
-    if (blob == nullptr || size == 0 || len != size || main_ofs + image > size || !g_pc_mp_world.image_ok(blob + main_ofs)) {
+    // The host sends its backup part as a copy of the main one: a backup of
+    // its own would be loaded, unchecked, should the main part ever fail.
+    if (blob == nullptr || size == 0 || len != size || main_ofs + image > size || backup_ofs + image > size ||
+        memcmp(blob + main_ofs, blob + backup_ofs, image) != 0 || !g_pc_mp_world.image_ok(blob + main_ofs)) {
         printf("[MP] the host's town is not a good town file: not stored\n");
         s_visit = PC_MP_VISIT_REFUSED;
         return;
@@ -160,7 +164,7 @@ void guest_got_town() {
         if (s_visit == PC_MP_VISIT_ASKED) s_visit = PC_MP_VISIT_NONE;
         return;
     }
-    const u8* town = blob + main_ofs + 20;
+    const u8* town = blob + main_ofs + mSI_LAND_NAME;
     const u16 land = town_land(blob + main_ofs);
     if (g_pc_mp_world.has_player()) {
         u8 my_name[6];
@@ -258,9 +262,20 @@ const char* korean_reason(s32 reason) {
     return reason >= 0 && reason <= 5 ? kTexts[reason] : "?";
 }
 
+// The players' names as the last frame left them: a line said just before
+// its sayer left (or before the room ended, in the same tick) still has a
+// name when it is shown.
+char s_last_names[8][32];
+
+void remember_names() {
+    for (const PcMpPlayer& p : s_mp->players)
+        if (p.used && p.slot >= 0 && p.slot < 8) memcpy(s_last_names[p.slot], p.name, sizeof s_last_names[0]);
+}
+
 const char* name_of_slot(s32 slot) {
     for (const PcMpPlayer& p : s_mp->players)
         if (p.used && p.slot == slot) return p.name;
+    if (slot >= 0 && slot < 8 && s_last_names[slot][0] != 0) return s_last_names[slot];
     return "?";
 }
 
@@ -438,6 +453,7 @@ void pc_mp_game_frame(void* game) {
         s_my_outside = g_pc_mp_world.outside();
         s_foreigner = g_pc_mp_world.foreigner();
     }
+    remember_names();
     pc_mp_tick(s_mp);
     handle_events();
     u8 buf[PC_MP_MAX_GAME];
@@ -488,4 +504,5 @@ void pc_mp_game_reset_for_test(void) {
     s_visited = false;
     s_fg_asked = false;
     s_was_out = false;
+    memset(s_last_names, 0, sizeof s_last_names);
 }

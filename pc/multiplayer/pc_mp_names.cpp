@@ -69,7 +69,10 @@ void pc_mp_game_my_names(char name[32], char town[32]) {
     name[0] = 0;
     town[0] = 0;
     if (g_pc_settings.mp_name[0] != 0) snprintf(name, 32, "%s", g_pc_settings.mp_name);
-    if (g_pc_mp_world.has_player != nullptr && g_pc_mp_world.has_player()) {
+    // Asked before the session is first opened (a room hosted from the
+    // script), the names still come from the running game.
+    if (g_pc_mp_world.has_player == nullptr) pc_mp_world_install();
+    if (g_pc_mp_world.has_player()) {
         u8 raw[6];
         if (name[0] == 0) {
             g_pc_mp_world.player_name(raw);

@@ -115,6 +115,17 @@ void mp_handle_discover(PcMp* mp, PcNetAddr from, const u8* p, s32 len, s32 data
     mp_raw_send(mp, from, PKT_ROOM_INFO, false, 0, buf, MP_ROOM_INFO_SENT, 0);
 }
 
+namespace {
+
+// A room new to the list (its texts are the peer's and stay out of the
+// log).
+void log_listed(const PcMpRoomInfo& r) {
+    printf("[MP] listed a room: %u/%u players%s\n", static_cast<u32>(r.players), static_cast<u32>(r.max_players),
+           r.version != PC_MP_PROTOCOL ? ", another version" : "");
+}
+
+}  // namespace
+
 void mp_handle_room_info(PcMp* mp, PcNetAddr from, const u8* p, s32 len) {
     if (len >= MP_ROOM_INFO) {
         PcMpRoomInfo r;
@@ -133,6 +144,7 @@ void mp_handle_room_info(PcMp* mp, PcNetAddr from, const u8* p, s32 len) {
             old = r;
         } else if (mp->nrooms < 32) {
             mp->rooms[mp->nrooms++] = r;
+            log_listed(r);
         }
     }
     mp_joiner_room_info(mp, from, p, len);

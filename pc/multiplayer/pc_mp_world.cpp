@@ -11,7 +11,9 @@
 #include "player_records/m_private.h"
 #include "save/m_card_pc_hooks.h"
 #include "save/m_flashrom.h"
+#include "save/m_save_image_hooks.h"
 
+#include <cstdio>
 #include <cstring>
 
 s32 mFI_CheckInIsland(void);
@@ -39,7 +41,17 @@ bool foreigner() { return common_data.player_no == 4; }
 bool first_job() { return mEv_CheckFirstJob() != 0; }
 bool trip_pending() { return mCD_PC_TripPending() != 0; }
 void snapshot(u8* image) { mCD_PC_SnapshotSave(image); }
-bool image_ok(const u8* image) { return mFRm_CheckLandImage(image) != 0; }
+bool image_ok(const u8* image) {
+    if (mFRm_CheckLandImage(image) == 0) {
+        printf("[MP] the host's town: its header, version or checksum is wrong\n");
+        return false;
+    }
+    if (const char* problem = mFRm_LandIndexProblem(image)) {
+        printf("[MP] the host's town: %s\n", problem);
+        return false;
+    }
+    return true;
+}
 s32 land_slot() {
     const s32 slot = mCD_GetThisLandSlotNo();
     return slot == 1 ? 1 : 0;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 
 s32 g_pc_skip_draw = 0;
@@ -52,7 +53,7 @@ const PCScriptWorld& world() { return s_world ? *s_world : *pc_input_script_real
 
 bool is_wait(s32 kind) {
     return (kind >= PC_SCRIPT_CHOOSE && kind <= PC_SCRIPT_TALKEND) || kind == PC_SCRIPT_WAITUPDATE ||
-           kind == PC_SCRIPT_WAITKOPATCH;
+           kind == PC_SCRIPT_WAITKOPATCH || kind == PC_SCRIPT_WAITFILE;
 }
 
 bool append(const PCScriptEvent& ev) {
@@ -194,6 +195,17 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
         ev->kind = PC_SCRIPT_WAITKOPATCH;
         ev->a = dec(a1);
         ev->count = args >= 2 ? dec(arg[1]) : 600;
+    } else if (strcmp(kw, "WAITFILE") == 0 && need(1)) {
+        // Until a file of that name appears in the working folder: what
+        // drives two programs at once (a host and its guest) tells one that
+        // the other got somewhere.
+        ev->kind = PC_SCRIPT_WAITFILE;
+        if (!shot_name_ok(a1) || a1[0] == '.') {
+            fprintf(stderr, "[INPUT] %s:%d: bad file name '%s' (letters, digits, '.', '_', '-')\n", path, line, a1);
+            return kError;
+        }
+        copy_text(ev->text, a1, false);
+        ev->count = args >= 2 ? dec(arg[1]) : 120;  // seconds
     } else if (strcmp(kw, "TALKEND") == 0) {
         ev->kind = PC_SCRIPT_TALKEND;
         ev->count = args >= 1 ? dec(a1) : 600;
@@ -295,10 +307,19 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
         ev->c = dec(arg[2]);
     } else if (strncmp(kw, "MP", 2) == 0 && (strcmp(kw + 2, "HOST") == 0 || strcmp(kw + 2, "JOIN") == 0 ||
                                              strcmp(kw + 2, "LEAVE") == 0 || strcmp(kw + 2, "KICK") == 0 ||
-                                             strcmp(kw + 2, "CHAT") == 0)) {
+                                             strcmp(kw + 2, "CHAT") == 0 || strcmp(kw + 2, "LAN") == 0)) {
         ev->kind = PC_SCRIPT_MP;
         char argument[128];
-        copy_text(argument, args >= 1 ? a1 : "", true);
+        // The words after the keyword, one blank apart ('_' stands for a
+        // blank inside a word).
+        size_t have = 0;
+        for (int i = 0; i < args; i++) {
+            char word[128];
+            copy_text(word, arg[i], true);
+            if (i > 0 && have + 1 < sizeof argument) argument[have++] = ' ';
+            for (const char* c = word; *c && have + 1 < sizeof argument; c++) argument[have++] = *c;
+        }
+        argument[have] = 0;
         const size_t k = strlen(kw);
         memcpy(ev->text, kw, k);
         ev->text[k] = ' ';
@@ -399,6 +420,28 @@ const PCScriptEvent* first_waiting() {
             ev.done = 1;
             printf("[INPUT] frame %u: Korean patch state %d\n", s_frame, ev.a);
             continue;
+        }
+        if (ev.kind == PC_SCRIPT_WAITFILE) {
+            // The other program's time is no frame count of this one's: the
+            // wait is bounded in seconds, and a waiting frame sleeps a
+            // little so the two share the processor.
+            struct stat st;
+            if (stat(ev.text, &st) == 0) {
+                ev.done = 1;
+                printf("[INPUT] frame %u: %s is there\n", s_frame, ev.text);
+                continue;
+            }
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            const u32 now = static_cast<u32>(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+            if (ev.b == 0) ev.b = static_cast<s32>(now != 0 ? now : 1u);
+            if (now - static_cast<u32>(ev.b) >= static_cast<u32>(ev.count) * 1000u) {
+                ev.done = 1;
+                printf("[INPUT] frame %u: gave up waiting for %s (line %d)\n", s_frame, ev.text, i);
+                continue;
+            }
+            SDL_Delay(4);
+            return &ev;
         }
         if (static_cast<s32>(s_real - ev.start + 1) >= ev.count) {
             ev.done = 1;

@@ -2651,6 +2651,141 @@ def check_ko_voices(lines, name):
             raise Failure("%s: a pair's second byte voiced: %s" % (name, line))
 
 
+# ---- Text of the menus in a picture ----
+#
+# The menus draw with the program's own font (fonts/ beside it): a line is
+# found word by word, each word drawn with that font at the size that fits
+# it best, within a box of the picture: most of the word's pixels must lie
+# on text and little text in its place off the word. A box of the page's
+# colour alone, or other words, fails.
+
+_gui_fonts = None
+
+
+def gui_font(size):
+    from PIL import ImageFont
+    return ImageFont.truetype(os.path.join(_gui_fonts, "menu_gothic.ttf"), size)
+
+
+def gui_word_mask(word, size):
+    import numpy
+    from PIL import Image, ImageDraw
+    font = gui_font(size)
+    left, top, right, bottom = font.getbbox(word)
+    picture = Image.new("L", (right - left + 2, bottom - top + 2), 0)
+    ImageDraw.Draw(picture).text((1 - left, 1 - top), word, font=font, fill=255)
+    return numpy.asarray(picture) >= 128
+
+
+def gui_ink(pixels, box):
+    """The pixels of the box that are text: dark ones within a few pixels of
+    a light one (the menus' faces are light, their text dark; the dark
+    screen around a notice is no text)."""
+    import numpy
+    x0, y0, x1, y1 = box
+    body = numpy.frombuffer(pixel_rows(pixels), dtype=numpy.uint8).reshape(SCREEN_H, SCREEN_W, 3)
+    part = body[y0:y1, x0:x1].astype(numpy.int32).sum(axis=2)
+    light = part > 615
+    H, W = part.shape
+    near_light = numpy.zeros((H + 6, W + 6), dtype=bool)
+    for dy in range(7):
+        for dx in range(7):
+            near_light[dy:dy + H, dx:dx + W] |= light
+    return (part < 600) & near_light[3:H + 3, 3:W + 3]
+
+
+def gui_word_match(ink, word, size):
+    """(share of the word's pixels on text or next to it, text next to none
+    of them as a share of those, x, y, share of the word's pixels right on
+    text) at the word's best place in the ink."""
+    import numpy
+    mask = gui_word_mask(word, size)
+    h, w = mask.shape
+    H, W = ink.shape
+    if h > H or w > W:
+        return 0.0, 1.0, 0, 0, 0.0
+    near = numpy.zeros((H + 2, W + 2), dtype=bool)
+    for dy in (0, 1, 2):
+        for dx in (0, 1, 2):
+            near[dy:dy + H, dx:dx + W] |= ink
+    near = near[1:H + 1, 1:W + 1]
+    grown = numpy.zeros((h + 2, w + 2), dtype=bool)
+    for dy in (0, 1, 2):
+        for dx in (0, 1, 2):
+            grown[dy:dy + h, dx:dx + w] |= mask
+    grown = grown[1:h + 1, 1:w + 1]
+    total = mask.sum()
+    best = (0.0, 1.0, 0, 0, 0.0)
+    score = -1.0
+    for y in range(H - h + 1):
+        for x in range(W - w + 1):
+            covered = (near[y:y + h, x:x + w] & mask).sum() / total
+            if covered < 0.8:
+                continue
+            stray = (ink[y:y + h, x:x + w] & ~grown).sum() / total
+            on = (ink[y:y + h, x:x + w] & mask).sum() / total
+            if covered + on - stray > score:
+                score = covered + on - stray
+                best = (covered, stray, x, y, on)
+    return best
+
+
+# Calibrated on the menus' black and grey text, whose outlines this font
+# renderer draws a little apart from the program's: a short word may pass
+# for another of like letters, a line of several words hardly.
+GUI_COVERED, GUI_STRAY, GUI_ON = 0.9, 0.15, 0.45
+
+
+def gui_text(text, box):
+    """A check: the menu line `text` shown within the box (x0, y0, x1, y1),
+    its words left to right."""
+    def check(pixels):
+        ink = gui_ink(pixels, box)
+        words = text.split()
+        # The size all the words fit best (the menus draw at 10 to 16
+        # pixels at this window's size; headings larger).
+        size = max(range(10, 17), key=lambda size: sum((lambda m: m[0] + m[4] - m[1])(gui_word_match(ink, word, size))
+                                                       for word in words))
+        x_after, top, bottom = 0, 0, ink.shape[0]
+        for word in words:
+            covered, stray, x, y, on = gui_word_match(ink[top:bottom, x_after:], word, size)
+            if covered < GUI_COVERED or stray > GUI_STRAY or on < GUI_ON:
+                return "the menu text %r not shown in %s: its word %r %.0f%% on text, %.0f%% stray (%s)" % (
+                    text, box, word, 100 * covered, 100 * stray, summary(pixels))
+            height, width = gui_word_mask(word, size).shape
+            if x_after == 0:
+                # The line's other words stand on the first one's row.
+                top, bottom = max(0, y - 6), y + height + 6
+            x_after += x + max(1, width - 4)
+        return None
+    return check
+
+
+def check_town_handed_over(run_root, name):
+    """The town file the guest kept on its slot B as it arrived: the host's
+    card file, byte for byte, but for its two town images, which are the
+    running town's (one image twice, a whole checksum, the host's town).
+    Its size, its first part and its tail are the card file's."""
+    with open(os.path.join(run_root, "host", CARD_A, TOWN_CARD_NAME), "rb") as f:
+        card = f.read()
+    path = os.path.join(run_root, "kept", "guest", "save", "card_b_net", TOWN_CARD_NAME)
+    if not os.path.exists(path):
+        raise Failure("%s: the guest stored no town on its slot B" % name)
+    with open(path, "rb") as f:
+        got = f.read()
+    L = card_layout
+    if len(got) != L.SIZE or len(card) != L.SIZE:
+        raise Failure("%s: the guest's town file holds %d bytes, not %d" % (name, len(got), L.SIZE))
+    main, backup = got[L.MAIN:L.MAIN + L.PART], got[L.BACKUP:L.BACKUP + L.PART]
+    if got[:L.MAIN] != card[:L.MAIN] or got[L.BACKUP + L.PART:] != card[L.BACKUP + L.PART:]:
+        raise Failure("%s: the guest's town file differs from the host's outside the town images" % name)
+    if main != backup or L.word_sum(main) != 0:
+        raise Failure("%s: the guest's town images are not one whole image" % name)
+    if main[L.LAND_NAME:L.LAND_NAME + 6] != card[L.MAIN + L.LAND_NAME:L.MAIN + L.LAND_NAME + 6]:
+        raise Failure("%s: the guest's town is not the host's" % name)
+    print("  %s: the guest's town file, SHA-256 %s" % (name, hashlib.sha256(got).hexdigest()))
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -3989,6 +4124,137 @@ STAGES = {
         "compare": ["PellavineIvra", "PellavineIvra.relmap"],
         "card_check": check_update_refused,
     },
+    # A host and a guest on 127.0.0.1 (several programs at once): the guest
+    # finds the host's room, joins, chats, receives the host's town onto its
+    # slot B; sent out, its slot B is the real card again and it cannot come
+    # back in.
+    "mp_visit": {
+        "instances": {
+            "host": {
+                "script": os.path.join(HERE, "mp_visit_host.txt"),
+                "disc": "continue",
+                "card": ["home_town"],
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    exact("[PAUSE] opened"),
+                    ("[MP] hosting", lambda line: re.fullmatch(
+                        r"\[MP\] hosting on port \d+, code [0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{5}\n?", line)),
+                    exact("[MP] BERT is here"),
+                    exact("[MP] gave the town (466944 bytes)"),
+                    ending(": saved shots/host_room.ppm"),
+                    exact("[MP] chat BERT: hello"),
+                    exact("[INPUT] frame 1065: MPKICK 1"),
+                    exact("[MP] BERT left"),
+                ],
+                # The room as its host sees it: its code, the players, the
+                # guest's chat line.
+                "shots": {"host_room": all_of(gui_text("Room code:", (80, 100, 330, 135)),
+                                              gui_text("ANNA (host) - you", (80, 192, 300, 212)),
+                                              gui_text("BERT", (80, 208, 200, 230)),
+                                              gui_text("BERT: hello", (80, 258, 300, 284)))},
+            },
+            "guest": {
+                "script": os.path.join(HERE, "mp_visit_guest.txt"),
+                "settings_lines": "mp_name = BERT\n",
+                "order": [
+                    exact("[PAUSE] opened"),
+                    exact("[MP] listed a room: 1/4 players"),
+                    ending(": saved shots/browse.ppm"),
+                    ("[MP] join", lambda line: re.fullmatch(r"\[MP\] join 127\.0\.0\.1:\d+: 1\n?", line)),
+                    exact("[MP] joined the room PINE as slot 1"),
+                    exact("[MP] ANNA is here"),
+                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
+                    ending(": saved shots/ready.ppm"),
+                    exact("[MP] chat ANNA: welcome"),
+                    exact("[MP] The host sent you out of the room"),
+                    exact("[MP] slot B is the real card again"),
+                    exact("[MP] join refused: 4 You were sent out of this room"),
+                ],
+                # The host's room in the list, and the room's page telling
+                # the guest where to go.
+                "shots": {"browse": all_of(gui_text("PINE", (80, 160, 300, 180)),
+                                           gui_text("ANNA's town PINE - 1/4 players - this network", (80, 177, 420, 197)),
+                                           gui_text("Join", (460, 176, 530, 202))),
+                          "ready": all_of(gui_text("Ready! Go to your train station and ask", (80, 104, 560, 128)),
+                                          gui_text("Players (2/4)", (80, 143, 300, 167)),
+                                          gui_text("BERT: hello", (80, 228, 300, 252)))},
+                "gone": [os.path.join("save", "card_b_net", TOWN_CARD_NAME)],
+            },
+        },
+        "signals": [
+            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
+            ("guest", lambda line: line.startswith("[MP] listed a room"), "guest", "listed"),
+            ("guest", lambda line: line.startswith("[MP] ANNA is here"), "guest", "joined"),
+            ("host", lambda line: line.startswith("[MP] BERT is here"), "host", "guest_in"),
+            ("host", lambda line: line.startswith("[MP] chat BERT: hello"), "host", "chat_in"),
+            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town",
+             [("guest", os.path.join("save", "card_b_net", TOWN_CARD_NAME))]),
+            ("guest", lambda line: line.endswith(": saved shots/ready.ppm\n"), "host", "town_in"),
+            ("guest", lambda line: line.startswith("[MP] The host sent you out"), "guest", "sent_out"),
+            ("guest", lambda line: line.startswith("[MP] join refused: 4"), "guest", "refused"),
+            ("guest", lambda line: line.startswith("[MP] join refused: 4"), "host", "refused"),
+        ],
+        "check": check_town_handed_over,
+        # The sound's frames go on while a program waits for the other.
+        "varies": ["[VESMO_OUT] frame="],
+    },
+    # A room with a password and room for two: the wrong password is
+    # refused, the right one let in, a third player finds the room full and
+    # is refused.
+    "mp_refuse": {
+        "instances": {
+            "host": {
+                "script": os.path.join(HERE, "mp_refuse_host.txt"),
+                "settings_lines": "mp_name = CARL\n",
+                "order": [
+                    exact("[PAUSE] opened"),
+                    exact("[INPUT] frame 361: MPHOST max=2 password=pine"),
+                    exact("[MP] DORA is here"),
+                    exact("[MP] DORA left"),
+                ],
+                "shots": {},
+            },
+            "guest": {
+                "script": os.path.join(HERE, "mp_refuse_guest.txt"),
+                "settings_lines": "mp_name = DORA\n",
+                "order": [
+                    exact("[PAUSE] opened"),
+                    exact("[MP] join refused: 2 Wrong password"),
+                    ending(": saved shots/wrong_password.ppm"),
+                    exact("[MP] joined the room CARL's room as slot 1"),
+                    exact("[MP] CARL is here"),
+                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 387: MPLEAVE"),
+                ],
+                "shots": {"wrong_password": gui_text("Wrong password", (230, 0, 410, 30))},
+            },
+            "third": {
+                "script": os.path.join(HERE, "mp_refuse_third.txt"),
+                "settings_lines": "mp_name = EMMA\n",
+                "order": [
+                    exact("[PAUSE] opened"),
+                    exact("[MP] listed a room: 2/2 players"),
+                    ending(": saved shots/full_room.ppm"),
+                    exact("[MP] join refused: 1 The room is full"),
+                    ending(": saved shots/refused.ppm"),
+                ],
+                "shots": {"full_room": all_of(gui_text("CARL's room (password)", (80, 160, 320, 180)),
+                                              gui_text("2/2 players", (80, 177, 420, 197)),
+                                              gui_text("full", (440, 177, 530, 197))),
+                          "refused": gui_text("The room is full", (150, 0, 490, 60))},
+            },
+        },
+        "signals": [
+            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
+            ("guest", lambda line: line.startswith("[MP] join refused: 2"), "guest", "refused"),
+            ("guest", lambda line: line.startswith("[MP] CARL is here"), "guest", "joined"),
+            ("guest", lambda line: line.startswith("[MP] CARL is here"), "third", "full"),
+            ("third", lambda line: line.startswith("[MP] listed a room"), "third", "listed"),
+            ("third", lambda line: line.startswith("[MP] join refused: 1"), "third", "refused"),
+            ("third", lambda line: line.endswith(": saved shots/refused.ppm\n"), "guest", "done"),
+            ("host", lambda line: line.startswith("[MP] DORA left"), "host", "guest_left"),
+        ],
+        "varies": ["[VESMO_OUT] frame="],
+    },
 }
 
 
@@ -4114,7 +4380,9 @@ def prepare_files(program, folder):
     stamp = os.path.join(folder, FILES_STAMP)
     if os.path.exists(stamp):
         os.remove(stamp)
-    for variant in sorted({stage.get("disc") or "" for stage in STAGES.values()}):
+    variants = {stage.get("disc") or "" for stage in STAGES.values()}
+    variants |= {one.get("disc") or "" for stage in STAGES.values() for one in stage.get("instances", {}).values()}
+    for variant in sorted(variants):
         iso, relmap = make_e2e_disc.build(program, variant=variant or None)
         for path, data in zip(disc_paths(folder, variant), (iso, relmap)):
             with open(path, "wb") as f:
@@ -4571,8 +4839,220 @@ def check_other_renderer(program, stage, name, folder, first_name, first_shots):
             raise Failure("%s and %s drew %s differently: %s" % (first_name, run_name, shot, problem))
 
 
+# ---- Stages of several programs at once (a host and its guests) ----
+#
+# A stage with "instances" runs one program per entry at the same time, on
+# the stage's one X server and on 127.0.0.1, each in a folder of its own with
+# its own UDP port ("mp_port", free when the run starts). An instance is
+# given like a stage (script, disc, card, settings_lines, order, shots); in
+# its script "{port:NAME}" stands for the port of instance NAME. The programs
+# wait for each other with "WAITFILE name": the stage's "signals" name, for
+# a line one instance prints, the file then put into another's folder, and
+# the files of an instance to keep as they are at that moment (into
+# "kept/" of the run). Each run's logs (one per instance, the ports made
+# "<port:NAME>") must agree between the normal and the fast run. The
+# pictures need not: a room's code and its players' ping differ run by run.
+
+def free_udp_port():
+    import socket
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(("0.0.0.0", 0))
+        return s.getsockname()[1]
+
+
+def instance_script(instance, ports, folder):
+    """The instance's script with the ports put in, written beside the run
+    folder (the run copies it in)."""
+    with open(instance["script"], encoding="utf-8") as f:
+        text = f.read()
+    for who, port in ports.items():
+        text = text.replace("{port:%s}" % who, str(port))
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, os.path.basename(instance["script"]))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path
+
+
+def prepare_instance(program, instance, folder, fast, port):
+    os.makedirs(os.path.join(folder, "rom"))
+    iso, relmap = disc_for(program, instance.get("disc"))
+    with open(os.path.join(folder, "rom", "e2e.iso"), "wb") as f:
+        f.write(iso)
+    with open(os.path.join(folder, "PellavineIvra.relmap"), "wb") as f:
+        f.write(relmap)
+    with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
+        f.write(SETTINGS % (0 if draws_uber_only(instance, fast) else 1))
+        f.write("[Multiplayer]\nmp_port = %d\n" % port)
+        f.write(instance.get("settings_lines", ""))
+    put_cards(instance.get("card", []), folder)
+
+
+def new_lines(path, offset):
+    """The whole lines the file gained past `offset`, and the new offset."""
+    try:
+        with open(path, "rb") as f:
+            f.seek(offset)
+            data = f.read()
+    except OSError:
+        return [], offset
+    end = data.rfind(b"\n") + 1
+    return data[:end].decode("utf-8", "replace").splitlines(True), offset + end
+
+
+def run_instances_once(program, stage, root, fast):
+    """One run of every instance at once; returns {name: (out lines, err
+    lines)}. A signal's file is put in place as soon as its line shows."""
+    names = list(stage["instances"])
+    ports = {}
+    while len(set(ports.values())) < len(names):
+        ports = {who: free_udp_port() for who in names}
+    folders = {who: os.path.join(root, who) for who in names}
+    procs, files = {}, {}
+    started, used = time.monotonic(), cpu_of_children()
+    try:
+        for who in names:
+            instance = stage["instances"][who]
+            prepare_instance(program, instance, folders[who], fast, ports[who])
+            script = instance_script(instance, ports, os.path.join(root, "scripts", who))
+            shutil.copy(script, os.path.join(folders[who], os.path.basename(script)))
+            args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script",
+                    os.path.basename(script), "--audio-dump", "run.wav"] + instance.get("args", [])
+            if fast:
+                args.append("--script-fast")
+            out = open(os.path.join(folders[who], "out.txt"), "wb")
+            err = open(os.path.join(folders[who], "err.txt"), "wb")
+            files[who] = (out, err)
+            procs[who] = subprocess.Popen(display_prefix() + args, cwd=folders[who], env=program_env(), stdout=out,
+                                          stderr=err, stdin=subprocess.DEVNULL)
+        offsets = {who: 0 for who in names}
+        pending = list(stage.get("signals", []))
+        deadline = time.monotonic() + RUN_TIMEOUT
+        while True:
+            for who in names:
+                lines, offsets[who] = new_lines(os.path.join(folders[who], "out.txt"), offsets[who])
+                for line in lines:
+                    for signal in [sg for sg in pending if sg[0] == who and sg[1](line)]:
+                        pending.remove(signal)
+                        _, _, target, file_name = signal[:4]
+                        for keeper, path in (signal[4] if len(signal) > 4 else []):
+                            source = os.path.join(folders[keeper], path)
+                            kept = os.path.join(root, "kept", keeper, path)
+                            os.makedirs(os.path.dirname(kept), exist_ok=True)
+                            if os.path.exists(source):
+                                shutil.copyfile(source, kept)
+                        with open(os.path.join(folders[target], file_name), "w", encoding="utf-8"):
+                            pass
+            if all(p.poll() is not None for p in procs.values()):
+                break
+            if time.monotonic() > deadline:
+                raise Failure("the runs did not end within %d s (%s)" % (RUN_TIMEOUT, root))
+            time.sleep(0.05)
+    finally:
+        for p in procs.values():
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        for out, err in files.values():
+            out.close()
+            err.close()
+    run_times.append((time.monotonic() - started, cpu_of_children() - used))
+    results = {}
+    for who in names:
+        with open(os.path.join(folders[who], "out.txt"), encoding="utf-8", errors="replace") as out, \
+                open(os.path.join(folders[who], "err.txt"), encoding="utf-8", errors="replace") as err:
+            out_lines, err_lines = out.readlines(), err.readlines()
+        status = procs[who].returncode
+        if status != 0:
+            tail = "".join((out_lines + err_lines)[-20:])
+            raise Failure("%s exited with %d (%s); its last lines:\n%s" % (who, status, folders[who], tail))
+        results[who] = (out_lines, err_lines, ports)
+    return results
+
+
+# The lines a program prints as the others' packets come: the network's
+# and the notices it shows of them.
+NETWORK_LINES = ("[MP] ", "[GUI] ")
+
+
+def check_instance_log(instance, out_lines, err_lines, name):
+    """check_log for one program of several: its network lines (expected
+    lines named "[MP] ...") in their own order, the rest in theirs."""
+    network = [line for line in out_lines if line.startswith(NETWORK_LINES)]
+    rest = [line for line in out_lines if not line.startswith(NETWORK_LINES)]
+    order = instance["order"]
+    check_log(dict(instance, order=[o for o in order if not o[0].startswith("[MP]")]), rest, err_lines, name)
+    check_log(dict(instance, order=[o for o in order if o[0].startswith("[MP]")]), network + rest, [], name)
+
+
+def with_ports_named(line, ports):
+    for who, port in ports.items():
+        line = re.sub(r"(?<!\d)%d(?!\d)" % port, "<port:%s>" % who, line)
+    return line
+
+
+def run_instances_stage(program, name, keep):
+    global _gui_fonts
+    stage = STAGES[name]
+    _gui_fonts = os.path.join(os.path.dirname(program), "fonts")
+    del run_times[:]
+    root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
+    logs = []
+    try:
+        for label, fast in RUNS:
+            run_root = os.path.join(root, label)
+            results = run_instances_once(program, stage, run_root, fast)
+            run_log = {}
+            for who, (out_lines, err_lines, ports) in results.items():
+                instance = stage["instances"][who]
+                folder = os.path.join(run_root, who)
+                run_name = "%s %s run, %s" % (name, label, who)
+                check_instance_log(instance, out_lines, err_lines, run_name)
+                check_shader_mode(instance, fast, out_lines, run_name)
+                check_cards_settled(folder, run_name)
+                check_shots(instance, folder, run_name)
+                for path in instance.get("gone", []):
+                    if os.path.exists(os.path.join(folder, path)):
+                        raise Failure("%s left %s" % (run_name, path))
+                # The network's lines come as the other program's packets
+                # arrive, between this one's lines at frames of their own:
+                # they agree in their own order, the rest in theirs.
+                varies = tuple(stage.get("varies", ()))
+                kept = [with_ports_named(line, ports) for line in out_lines + ["--- standard error\n"] + err_lines
+                        if not differs_between_runs(line) and not (varies and line.startswith(varies))]
+                run_log[who] = ([line for line in kept if not line.startswith(NETWORK_LINES)] +
+                                ["--- the network\n"] + [line for line in kept if line.startswith(NETWORK_LINES)])
+            if "check" in stage:
+                stage["check"](run_root, "%s %s run" % (name, label))
+            logs.append(("%s %s run" % (name, label), run_log))
+        first_name, first = logs[0]
+        for other_name, other in logs[1:]:
+            for who in first:
+                a_log, b_log = first[who], other[who]
+                if a_log != b_log:
+                    i = next(i for i in range(min(len(a_log), len(b_log)) + 1)
+                             if i >= len(a_log) or i >= len(b_log) or a_log[i] != b_log[i])
+                    a = a_log[i].rstrip() if i < len(a_log) else "(end)"
+                    b = b_log[i].rstrip() if i < len(b_log) else "(end)"
+                    raise Failure("the logs of %s and %s part at line %d of %s:\n  %s\n  %s" % (
+                        first_name, other_name, i + 1, who, a, b))
+    except (Failure, make_e2e_disc.FixtureError) as e:
+        print("FAIL %s: %s\n(the runs are kept in %s)" % (name, e, root))
+        print("  runs: %s" % times_of_runs())
+        return False
+    if keep:
+        print("ok %s (kept in %s)" % (name, root))
+    else:
+        shutil.rmtree(root, ignore_errors=True)
+        print("ok %s" % name)
+    print("  runs: %s" % times_of_runs())
+    return True
+
+
 def run_stage(program, name, keep):
     stage = STAGES[name]
+    if "instances" in stage:
+        return run_instances_stage(program, name, keep)
     del run_times[:]
     root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
     results = []

@@ -31,16 +31,6 @@ void clamp(u32& value, u32 cap, Change c, Mend& m) {
     m.note(c);
 }
 
-// An item a pocket may hold: empty, or an item of kinds 1-3 whose number
-// lies inside its kind's table (kind 2's tables by their last numbers).
-bool pocket_item_ok(u16 n) {
-    static const u8 last[16] = {255, 3, 103, 47, 254, 48, 68, 68, 7, 10, 139, 15, 95, 52, 1, 3};
-    const u16 kind = n >> 12;
-    if (n == 0 || kind == 1 || kind == 3) return true;
-    if (kind == 2) return (n & 0xFF) <= last[(n >> 8) & 15] && n != 0x222C;
-    return false;
-}
-
 void name(u8* text, s32 length, Mend& m) {
     bool changed = false;
     for (s32 i = 0; i < length; i++) {
@@ -57,7 +47,7 @@ void mend_player(Private_info& p, Mend& m) {
     clamp(p.loan, mFRm_LOAN_MAX, kLoan, m);
     clamp(p.bank, mFRm_SAVINGS_MAX, kSavings, m);
     for (s32 k = 0; k < mPr_POCKETS_NUM; k++) {
-        if (pocket_item_ok(p.pockets[k])) continue;
+        if (mFRm_PocketItemOk(p.pockets[k])) continue;
         p.pockets[k] = 0;
         p.pocket_cond[k] = 0;
         m.note(kPocket);
@@ -90,6 +80,16 @@ void mend_house(Home_info& h, Mend& m) {
 }
 
 }  // namespace
+
+// Empty, or an item of kinds 1-3 whose number lies inside its kind's table
+// (kind 2's tables by their last numbers).
+bool mFRm_PocketItemOk(u16 n) {
+    static const u8 last[16] = {255, 3, 103, 47, 254, 48, 68, 68, 7, 10, 139, 15, 95, 52, 1, 3};
+    const u16 kind = n >> 12;
+    if (n == 0 || kind == 1 || kind == 3) return true;
+    if (kind == 2) return (n & 0xFF) <= last[(n >> 8) & 15] && n != 0x222C;
+    return false;
+}
 
 s32 mFRm_RepairLand(Save* save) {
     if (save == nullptr) return 0;

@@ -14,6 +14,9 @@ constexpr u32 mFRm_SAVINGS_MAX = 999999999;
 constexpr u32 mFRm_LOAN_MAX = 998000;  // the largest loan a house order takes
 constexpr u8 mFRm_HOUSE_SIZE_MAX = 5;
 
+// An item a pocket may hold (one the game makes).
+bool mFRm_PocketItemOk(u16 item);
+
 // Mends the town in place: amounts clamped to their caps, items no game
 // makes dropped from the pockets, villager homes outside the town cleared
 // (no house), a villager count beyond the records recounted, house sizes

@@ -89,6 +89,7 @@ protected:
         memcpy(&b[kMain + 20], "Hosts ", 6);
         const u16 land = 0x3002;
         memcpy(&b[kMain + 28], &land, 2);
+        memcpy(&b[kBackup], &b[kMain], kImage);
         return b;
     }
     // A host of the fixture's that answers a town request with `file`.
@@ -229,6 +230,23 @@ TEST_F(MpGame, AGuestStoresTheHostsTownAndGivesItBack) {
     EXPECT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_ASKED);
 }
 
+// A line the host says just before it sends the guest out (both read in
+// one frame) is shown under the host's name, not as from no one.
+TEST_F(MpGame, ALineSaidJustBeforeASendOutKeepsItsSayersName) {
+    PcMp* h = host_room();
+    pc_mp_game_join_text(("127.0.0.1:" + std::to_string(pc_mp_port(h))).c_str(), "");
+    for (int i = 0; i < 100 && pc_mp_mode(pc_mp_game_mp()) != PC_MP_GUEST; i++) frames(1);
+    ASSERT_EQ(pc_mp_mode(pc_mp_game_mp()), PC_MP_GUEST);
+    frames(5);
+    pc_mp_chat(h, "bye");
+    pc_mp_kick(h, 1);
+    testing::internal::CaptureStdout();
+    frames(5);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("[MP] chat Hana: bye\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[MP] The host sent you out of the room\n"), std::string::npos) << log;
+}
+
 TEST_F(MpGame, BadOrSameTownsAreNotStored) {
     struct Case {
         const char* what;
@@ -236,6 +254,7 @@ TEST_F(MpGame, BadOrSameTownsAreNotStored) {
     } cases[] = {
         {"not a town image", [](std::vector<u8>&) { g_world.image_good = false; }},
         {"wrong size", [](std::vector<u8>& f) { f.resize(f.size() - 1); }},
+        {"a backup part of its own", [](std::vector<u8>& f) { f[kBackup + kImage - 1] ^= 1; }},
         {"the guest's own town", [](std::vector<u8>& f) {
              memcpy(&f[kMain + 20], "Ivra  ", 6);
              const u16 land = 0x3001;

@@ -226,6 +226,31 @@ TEST_F(ScriptPlay, AWaitPressesAFourFramesInTwentyAndGivesUpAfterItsTimeout) {
     EXPECT_FALSE(buttons[700] & 0x100);
 }
 
+// A wait for a file another program's driver puts in place holds the
+// script until the file is there; it gives up after its seconds, not frames.
+TEST_F(ScriptPlay, AFileWaitHoldsUntilTheFileIsThereOrItsSecondsAreOver) {
+    load("2 WAITFILE go 1\n3 QUIT\n");
+    run(50);
+    EXPECT_EQ(quit_at, -1) << log;
+    EXPECT_EQ(log.find("go is there"), std::string::npos) << log;
+    pi_test::write_text("go", "");
+    run(5);
+    EXPECT_NE(log.find("[INPUT] frame 2: go is there\n"), std::string::npos) << log;
+    EXPECT_NE(quit_at, -1) << "the script goes on once the file is there";
+
+    pc_input_script_reset();
+    log.clear();
+    quit_at = -1;
+    real_ = 0;
+    load("1 WAITFILE never 1\n2 QUIT\n");
+    run(3);
+    EXPECT_EQ(quit_at, -1);
+    SDL_Delay(1100);
+    run(3);
+    EXPECT_NE(log.find("[INPUT] frame 1: gave up waiting for never (line 0)\n"), std::string::npos) << log;
+    EXPECT_NE(quit_at, -1);
+}
+
 TEST_F(ScriptPlay, OnlyTheFirstPendingWaitIsActive) {
     load("1 TALKEND 600 3\n1 WAITMENU\n");
     g.hidden = false;

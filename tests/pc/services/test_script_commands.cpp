@@ -3,6 +3,7 @@
 // it logs.
 #include "pc_input_script.h"
 #include "pc_multiplayer.h"
+#include "pc_net.h"
 #include "pc_port_services.h"
 #include "pc_script_game.h"
 
@@ -31,7 +32,7 @@ namespace {
 struct FakeMp {
     s32 host_result = 0;
     PCMpHostOptions asked{};
-    std::string joined, chat;
+    std::string joined, password, chat;
     s32 kicked = -1, left = 0;
 } g_mp;
 }  // namespace
@@ -52,8 +53,9 @@ PCMpSession* pc_mp_game_session(void) {
 }
 u16 pc_mp_port(const PCMpSession*) { return 47070; }
 void pc_mp_room_code(const PCMpSession*, char code[32]) { snprintf(code, 32, "K7Q2"); }
-s32 pc_mp_game_join_text(const char* text, const char*) {
+s32 pc_mp_game_join_text(const char* text, const char* password) {
     g_mp.joined = text;
+    g_mp.password = password;
     return -3;
 }
 void pc_mp_game_leave(void) { g_mp.left++; }
@@ -641,6 +643,50 @@ TEST_F(ScriptCommands, MultiplayerCommandsLogTheirTextAndPassTheArgument) {
     pc_script_mp_command("MPHOST private", 9);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(g_mp.asked.is_public, 0);
+}
+
+// A join's password after its target; a host's size and password; the
+// broadcast address rooms are looked for at.
+TEST_F(ScriptCommands, MultiplayerCommandsTakeTheirOptions) {
+    struct Case {
+        const char* text;
+        const char* log;
+        const char* joined;
+        const char* password;
+    } joins[] = {
+        {"MPJOIN 10.0.0.2:47071 pine", "[INPUT] frame 9: MPJOIN 10.0.0.2:47071 pine\n[MP] join 10.0.0.2:47071: -3\n",
+         "10.0.0.2:47071", "pine"},
+        {"MPJOIN 10.0.0.2:47071 two words", "[INPUT] frame 9: MPJOIN 10.0.0.2:47071 two words\n"
+                                            "[MP] join 10.0.0.2:47071: -3\n", "10.0.0.2:47071", "two words"},
+        {"MPJOIN 10.0.0.2:47071", "[INPUT] frame 9: MPJOIN 10.0.0.2:47071\n[MP] join 10.0.0.2:47071: -3\n",
+         "10.0.0.2:47071", ""},
+    };
+    for (const Case& c : joins) {
+        testing::internal::CaptureStdout();
+        pc_script_mp_command(c.text, 9);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log);
+        EXPECT_EQ(g_mp.joined, c.joined);
+        EXPECT_EQ(g_mp.password, c.password);
+    }
+    g_mp.host_result = 0;
+    testing::internal::CaptureStdout();
+    pc_script_mp_command("MPHOST max=2 password=pine private", 9);
+    pc_script_mp_command("MPLAN 300.1.1.1", 9);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[INPUT] frame 9: MPHOST max=2 password=pine private\n[MP] cannot host a room\n"
+              "[INPUT] frame 9: MPLAN 300.1.1.1\n[MP] not an address: 300.1.1.1\n");
+    EXPECT_EQ(g_mp.asked.max_players, 2);
+    EXPECT_STREQ(g_mp.asked.password, "pine");
+    EXPECT_EQ(g_mp.asked.is_public, 0);
+    EXPECT_EQ(g_pc_net_hooks.broadcast_addrs, nullptr) << "no address, no list of its own";
+    testing::internal::CaptureStdout();
+    pc_script_mp_command("MPLAN 127.255.255.255", 9);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(g_pc_net_hooks.broadcast_addrs, nullptr);
+    u32 list[4] = {};
+    EXPECT_EQ(g_pc_net_hooks.broadcast_addrs(list, 4), 1);
+    EXPECT_EQ(list[0], 0x7FFFFFFFu);
+    g_pc_net_hooks.broadcast_addrs = nullptr;
 }
 
 TEST_F(ScriptCommands, ItemDumpMarksUnitsOutsideTheTown) {

@@ -1,0 +1,47 @@
+// Where the town's records lie in a save image (the bytes a town file's
+// main and backup parts hold): one list for the game's loader and for the
+// port's check of a town received over the network, which reads an image
+// that is not (yet) the running town. m_land_check.cpp asserts every offset
+// against the records once.
+#pragma once
+#include "pc_types.h"
+
+// The image's header and the town's identity.
+constexpr u32 mSI_CHECKSUM = 18;
+constexpr u32 mSI_LAND_NAME = 20;
+constexpr u32 mSI_LAND_NAME_LEN = 6;
+constexpr u32 mSI_LAND_ID = 28;
+// Counts and indices of the town record.
+constexpr u32 mSI_NOW_NPC_MAX = 44;
+constexpr u32 mSI_REMOVE_ANIMAL_NO = 45;
+constexpr u32 mSI_SOUND_OPTION = 413;
+constexpr u32 mSI_VOICE_OPTION = 414;
+constexpr u32 mSI_INSECT_TERM_MONTH = 142096;
+constexpr u32 mSI_FISH_TERM_NEXT = 142098;
+constexpr u32 mSI_STATION_KIND = 142104;
+constexpr u32 mSI_ADDED_BRIDGE = 143360;
+constexpr u32 mSI_MONUMENT_SET = 148620;
+constexpr u32 mSI_MONUMENT_NUM = 185992;
+constexpr u32 mSI_GROUND_TEX_SET = 186352;
+// The player records: four of them, each with its pockets.
+constexpr u32 mSI_PLAYERS = 448;
+constexpr u32 mSI_PLAYER_SIZE = 9888;
+constexpr u32 mSI_PLAYER_NUM = 4;
+constexpr u32 mSI_PLAYER_POCKETS = 100;
+constexpr u32 mSI_POCKETS_NUM = 15;
+// The houses: four, each with its size byte.
+constexpr u32 mSI_HOMES = 41792;
+constexpr u32 mSI_HOME_SIZE = 14432;
+constexpr u32 mSI_HOME_NUM = 4;
+constexpr u32 mSI_HOME_SIZE_INFO = 38;
+// The villagers: fifteen records, each with where its house stands.
+constexpr u32 mSI_ANIMALS = 115024;
+constexpr u32 mSI_ANIMAL_SIZE = 1664;
+constexpr u32 mSI_ANIMAL_NUM = 15;
+constexpr u32 mSI_ANIMAL_HOME = 1425;  // block x, block z, unit x, unit z
+
+// Why the image would make the game read outside a table or a record when
+// loaded (a count past its records, an index past its table), or null when
+// every count and index the loader and the town's start read lies within
+// them. `image` holds a whole image whose checksum and header were checked.
+const char* mFRm_LandIndexProblem(const u8* image);
