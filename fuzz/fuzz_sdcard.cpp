@@ -4,7 +4,7 @@
 // made and the drive unmounted. Damaged images must end in codes.
 #include <cstring>
 
-#include "../tests/static/sdcard/sd_sim.h"
+#include "../pc/platform/sd/pc_sd_sim.h"
 #include "fs.h"
 
 namespace {

@@ -24,6 +24,8 @@ struct PCSettings {
     s32 minimap;
     s32 seamless_blocks;
     char rom_dir[1024];
+    // A FAT12/16 image file that is the SD card in slot B; empty: no card.
+    char sd_card_image[1024];
     s32 korean;
     char ko_image[1024];
     s32 auto_update;

@@ -12,6 +12,7 @@
 #include "pc_port_menus.h"
 #include "pc_port_services.h"
 #include "pc_rel_overlay.h"
+#include "pc_sd_virtual.h"
 #include "pc_settings.h"
 
 #include <SDL.h>
@@ -469,6 +470,7 @@ int pc_main(int argc, char** argv) {
     pc_settings_load();
     pc_keybindings_load();
     pc_platform_init();
+    if (g_pc_settings.sd_card_image[0]) pc_sd_virtual_attach(g_pc_settings.sd_card_image);
     pc_portrait_apply();
     pc_update_init();
 
@@ -491,6 +493,7 @@ int pc_main(int argc, char** argv) {
     boot_main(argc, argv);
     pc_card_set_background_commit(0);
 
+    pc_sd_virtual_detach();
     pc_disc_shutdown();
     pc_platform_shutdown();
     return 0;

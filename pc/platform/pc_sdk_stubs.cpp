@@ -6,6 +6,7 @@
 // real work: the fixed-point sine and cosine, and the statistics of the
 // earlier console's arena allocator.
 #include "sdk/ai.h"
+#include "pc_sd_virtual.h"
 #include "sdk/exi.h"
 #include "sdk/gx_peek.h"
 #include "sdk/hbx.h"
@@ -118,7 +119,8 @@ BOOL EXISelect(s32, u32, u32) { return TRUE; }
 BOOL EXIDeselect(s32) { return TRUE; }
 BOOL EXIAttach(s32, EXICallback) { return TRUE; }
 BOOL EXIDetach(s32) { return TRUE; }
-s32 EXIProbeEx(s32) { return -1; }
+// Only the virtual SD card (the `sd_card_image` setting) answers a probe.
+s32 EXIProbeEx(s32 channel) { return pc_sd_virtual_probe(channel); }
 s32 EXISelectSD(s32) { return 0; }
 s32 EXIImmEx(s32, void*, s32, u32) { return 0; }
 

@@ -31,6 +31,7 @@ PCSettings g_pc_settings = {
     /* minimap */ 1,
     /* seamless_blocks */ 1,
     /* rom_dir */ "",
+    /* sd_card_image */ "",
     /* korean */ 0,
     /* ko_image */ "",
     /* auto_update */ 1,
@@ -121,7 +122,7 @@ struct RangeKey {
 
 // The settings whose values are texts: an empty one is a value like any.
 static bool is_text_key(const char* key) {
-    static const char* const kTexts[] = {"rom_dir", "ko_image", "update_skip", "update_feed", "mp_name", "touch_layout"};
+    static const char* const kTexts[] = {"rom_dir", "sd_card_image", "ko_image", "update_skip", "update_feed", "mp_name", "touch_layout"};
     for (const char* t : kTexts) {
         if (strcmp(key, t) == 0) return true;
     }
@@ -172,6 +173,8 @@ static void apply_line(const char* key, const char* value) {
     }
     if (strcmp(key, "rom_dir") == 0) {
         store_text(s.rom_dir, sizeof s.rom_dir, value);
+    } else if (strcmp(key, "sd_card_image") == 0) {
+        store_text(s.sd_card_image, sizeof s.sd_card_image, value);
     } else if (strcmp(key, "ko_image") == 0) {
         store_text(s.ko_image, sizeof s.ko_image, value);
     } else if (strcmp(key, "update_skip") == 0) {
@@ -457,8 +460,11 @@ void pc_settings_save(void) {
             "# Folder with the disc image (.iso/.ciso/.vntm), or the image file itself.\n"
             "# Empty = the rom folder next to the game. The pause menu's Disc tab only shows it.\n"
             "rom_dir = %.*s\n"
+            "# A FAT12/16 image file (mkfs.fat) that is the SD card in slot B, for photos and towns;\n"
+            "# made read-only, the card is write-protected. Empty = no SD card\n"
+            "sd_card_image = %.*s\n"
             "\n",
-            line_length(s.rom_dir), s.rom_dir);
+            line_length(s.rom_dir), s.rom_dir, line_length(s.sd_card_image), s.sd_card_image);
     fprintf(f,
             "[Korean]\n"
             "# Run the Korean disc made with Settings > Disc > Korean patch: 0 = no (the disc above),\n"

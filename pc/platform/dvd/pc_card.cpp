@@ -2,6 +2,7 @@
 // is rebuilt from its folder; the host files hold the card files' bytes and
 // nothing else is stored.
 #include "sdk/card.h"
+#include "pc_sd_virtual.h"
 
 #include "pc_host_alloc.h"
 
@@ -622,6 +623,8 @@ s32 with_callback(s32 chan, s32 result, CARDCallback callback) {
 // a broken card, never an empty healthy one. A folder that can be read but
 // not written is a card whose files still load: only its writes fail.
 static s32 check_slot(s32 chan) {
+    // The SD adapter holds the slot: no memory card is there.
+    if (pc_sd_virtual_probe(chan) == 1) return CARD_RESULT_WRONGDEVICE;
     struct stat st;
     if (stat(s_dir[chan], &st) != 0) {
         make_dirs(chan);

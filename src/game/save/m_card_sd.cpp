@@ -4,6 +4,8 @@
 // call here, so every job has ended by the first check after its start.
 #include "m_card_sd.h"
 
+#include "sd_card/m_sdcard.h"
+
 #include "frame/brevik.h"
 #include "frame/graph.h"
 #include "services/m_asr.h"
@@ -29,23 +31,7 @@ namespace {
 
 // ---- the stack ----
 
-s32 no_device(s32) { return -1; }
-s32 no_card_slot(s32) { return mSD_RESULT_NO_CARD; }
-s32 no_card_write(const void*, u32, s32, const char*) { return mSD_RESULT_NO_CARD; }
-s32 no_card_read(void*, u32, const char*) { return mSD_RESULT_NO_CARD; }
-s32 no_card_tiff_write(const void*, u32) { return mSD_RESULT_NO_CARD; }
-s32 no_card_tiff_read(void*, u32, s32) { return mSD_RESULT_NO_CARD; }
-s32 no_card(void) { return mSD_RESULT_NO_CARD; }
-s32 no_card_count(s32*) { return mSD_RESULT_NO_CARD; }
-s32 no_card_name(u8*, s32*) { return mSD_RESULT_NO_CARD; }
-s32 no_card_remove(const char*) { return mSD_RESULT_NO_CARD; }
-u32 no_tiff(void*, void*, u32) { return 0; }
-
-const mSD_stack kNoDevice = {
-    no_device,     no_card_slot,  no_card_write, no_card_read, no_card_tiff_write, no_card_tiff_read,
-    no_card,       no_card_count, no_card_name,  no_card_remove, no_card,          no_tiff,
-};
-const mSD_stack* s_stack = &kNoDevice;
+const mSD_stack* s_stack = &mSD_card_stack;
 
 s32 s_drive = 0;
 char s_name[16];  // current town file name: up to 8 characters, ".PLV" or ".TMP"
@@ -69,7 +55,7 @@ void* s_tiff_source = nullptr;
 
 }  // namespace
 
-void mSD_set_stack(const mSD_stack* stack) { s_stack = stack ? stack : &kNoDevice; }
+void mSD_set_stack(const mSD_stack* stack) { s_stack = stack ? stack : &mSD_card_stack; }
 const mSD_stack* mSD_get_stack(void) { return s_stack; }
 
 // ---- the SD stack's names ----
@@ -94,21 +80,18 @@ void mCsd_nowdrive_set(s32 slot) { s_drive = slot; }
 u32 mCsd_tiffBufferSize_get(void) { return s_tiff_size; }
 
 void mCsd_set_mura_filename(const u8* name8) {
+    // The town name's bytes as they are: the card's jobs take a name only
+    // when it has the form of the town files they list, so nothing else
+    // reaches a path.
+    std::memset(s_name, 0, sizeof s_name);
     s32 n = 8;
-    while (n > 0 && (name8[n - 1] == ' ' || name8[n - 1] == 0)) n--;
-    s32 k = 0;
-    for (s32 i = 0; i < n; i++) {
-        // Only characters a FAT short name takes; any other byte becomes '_'
-        // so a typed name can never reach another folder.
-        const u8 c = name8[i];
-        const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
-        s_name[k++] = ok ? static_cast<char>(c) : '_';
-    }
-    std::snprintf(s_name + k, sizeof s_name - k, ".PLV");
+    while (n > 0 && name8[n - 1] == ' ') n--;
+    std::memcpy(s_name, name8, static_cast<size_t>(n));
+    std::memcpy(s_name + n, ".PLV", 4);
 }
 
 static void set_extension(const char* ext) {
-    char* dot = std::strrchr(s_name, '.');
+    char* dot = static_cast<char*>(std::memchr(s_name, '.', 10));
     if (dot) std::snprintf(dot + 1, 4, "%s", ext);
 }
 void mCsd_set_mura_filename_tmp_set(void) { set_extension("TMP"); }
@@ -116,18 +99,11 @@ void mCsd_set_mura_filename_plv_set(void) { set_extension("PLV"); }
 const char* mCsd_mura_filename(void) { return s_name; }
 
 s32 mCsd_mura_filename_equal_cgeck(const u8* name) {
-    char other[16];
-    const char* saved_name = s_name;
-    char keep[16];
-    std::memcpy(keep, saved_name, sizeof keep);
-    mCsd_set_mura_filename(name);
-    std::memcpy(other, s_name, sizeof other);
-    std::memcpy(s_name, keep, sizeof keep);
-    const char* a = std::strchr(keep, '.');
-    const char* b = std::strchr(other, '.');
-    const size_t la = a ? static_cast<size_t>(a - keep) : std::strlen(keep);
-    const size_t lb = b ? static_cast<size_t>(b - other) : std::strlen(other);
-    return la == lb && la <= 12 && std::memcmp(keep, other, la) == 0;
+    // The current name's characters before its dot against the same
+    // positions of the town name; the town name may go on after them.
+    s32 n = 0;
+    while (n < 8 && s_name[n] && s_name[n] != '.') n++;
+    return std::memcmp(s_name, name, static_cast<size_t>(n)) == 0;
 }
 
 // ---- the worker ----
@@ -164,11 +140,8 @@ s32 run_job(s32 job) {
     case 2:
         if (!m.buf) return 0;
         return s_stack->mura_write(m.buf, mCD_SD_WRITE_SIZE, s_req.overwrite, s_name);
-    case 3: {
-        s32 r = s_stack->format();
-        for (s32 i = 1; i < 5 && r == mSD_RESULT_BUSY; i++) r = s_stack->format();
-        return r;
-    }
+    // The stack's format tries again itself after a time-out.
+    case 3: return s_stack->format();
     case 4:
         if (!m.buf2) return 0;
         return s_stack->mura_read(m.buf2, mCD_SD_FILE_SIZE, s_name);
@@ -300,6 +273,7 @@ void mSD_static_clear(void) {
     s_drive = 0;
     s_name[0] = 0;
     s_tiff_size = 0;
+    S_CRV32 = 0;
 }
 
 // ---- the picture save ----

@@ -16,8 +16,8 @@ enum {
     mSD_RESULT_BUSY = 46,
 };
 
-// The SD-card stack's operations the save layer calls. The no-device stack
-// (no adapter in either slot) is the default; a test installs another.
+// The SD-card stack's operations the save layer calls. The card's own jobs
+// are the default; a test installs another.
 struct mSD_stack {
     // Bus probe of a slot: 0 busy, 1 a device, -1 none.
     s32 (*device)(s32 slot);
@@ -35,7 +35,8 @@ struct mSD_stack {
     // Builds the TIFF of the picture into out; its size (0 none).
     u32 (*tiff_make)(void* source, void* out, u32 capacity);
 };
-void mSD_set_stack(const mSD_stack* stack);  // null: the no-device stack
+void mSD_set_stack(const mSD_stack* stack);  // null: the card's own jobs
+extern const mSD_stack mSD_card_stack;
 const mSD_stack* mSD_get_stack(void);
 
 // ---- the SD stack's names ----
@@ -75,7 +76,7 @@ s32 mSD_mura_nextname_get(u8* name, s32* index);
 // folder; SD result codes.
 s32 mSD_mura_remove_all(void);
 s32 mSD_tiff_remove_all(void);
-s32 mSD_mura_named_remove(const u8* name);
+s32 mSD_mura_specification_remove(const u8* name);
 s32 mSD_tiff_nextnumber_get(s32* number, s32* cursor);
 s32 mSD_mura_make_directory(void);
 // Clears the requests, the drive, the current name and the picture size.

@@ -170,7 +170,7 @@ TEST_F(CardSd, TheWorkerTakesOneJobAtATime) {
 TEST_F(CardSd, PictureSaveHoldsItsAnswerTo112Calls) {
     mCsd_Set_EfbTextureBuffer_p(arena_, 614399);
     EXPECT_EQ(mCsd_Get_EfbTextureBuffer_p(), nullptr);
-    static u8 picture[16];
+    static u8 picture[614400];  // the picture is read: it must be as large as said
     mCsd_Set_EfbTextureBuffer_p(picture, 614400);
     EXPECT_EQ(mCsd_Get_EfbTextureBuffer_p(), picture);
 
@@ -237,11 +237,20 @@ TEST_F(CardSd, FileNamesComeFromTheTypedNameOnly) {
     EXPECT_TRUE(mCsd_mura_filename_equal_cgeck(kSdName));
     mCsd_set_mura_filename_plv_set();
     EXPECT_STREQ(mCsd_mura_filename(), "MYTOWN.PLV");
-    const u8 other[8] = {'M', 'Y', 'T', 'O', 'W', 'N', '2', ' '};
+    // The name's characters are compared with the same places of the town
+    // name only: a town name that goes on after them still matches.
+    const u8 longer[8] = {'M', 'Y', 'T', 'O', 'W', 'N', '2', ' '};
+    EXPECT_TRUE(mCsd_mura_filename_equal_cgeck(longer));
+    const u8 other[8] = {'M', 'Y', 'T', 'O', 'W', 'X', ' ', ' '};
     EXPECT_FALSE(mCsd_mura_filename_equal_cgeck(other));
+    // A name outside the town files' form is kept as typed, and the card's
+    // jobs refuse it before anything reaches a path.
     const u8 hostile[8] = {'.', '.', '/', 'x', '\\', ':', ' ', ' '};
     mCsd_set_mura_filename(hostile);
-    EXPECT_STREQ(mCsd_mura_filename(), "___x__.PLV");
+    EXPECT_STREQ(mCsd_mura_filename(), "../x\\:.PLV");
+    const u8 data[4] = {1, 2, 3, 4};
+    EXPECT_EQ(mSD_card_stack.mura_write(data, 4, 1, mCsd_mura_filename()), 51);
+    EXPECT_EQ(mSD_card_stack.remove(mCsd_mura_filename()), 51);
 }
 
 TEST_F(CardSd, MovingInfoFollowsTheAdapterAndTheTraveller) {

@@ -48,6 +48,20 @@ extern "C" u32 __wrap__Z26mSD_Get_tex_size_inResTIMGPKv(const void* image) {
     return film_fakes::tex_size;
 }
 
+// The card's format and erase jobs, answered by the fake card's stack.
+extern "C" s32 __real__Z17mSD_sdcard_formatv(void);
+extern "C" s32 __wrap__Z17mSD_sdcard_formatv(void) {
+    if (!film_fakes::active) return __real__Z17mSD_sdcard_formatv();
+    return mSD_get_stack()->format();
+}
+extern "C" s32 __real__Z21mSD_tiff_picno_removei(s32);
+extern "C" s32 __wrap__Z21mSD_tiff_picno_removei(s32 number) {
+    if (!film_fakes::active) return __real__Z21mSD_tiff_picno_removei(number);
+    char name[24];
+    std::snprintf(name, sizeof name, "VINE%04d.TIF", number);
+    return mSD_get_stack()->remove(name);
+}
+
 namespace {
 
 using menu_bench::MenuBench;
@@ -412,8 +426,8 @@ TEST_F(Film, FormatStartsOnlyAfterTheWaitAndSetsTheFormatFlag) {
         sd_.format_code = c.code;
         read_and(A);
         EXPECT_EQ(fl()->step, mFL_STRB_FORMAT);
-        // The format itself takes two calls and begins once the wait is over.
-        EXPECT_EQ(busy_frames(), mFL_CARD_WAIT + 2);
+        // The format runs in one call, once the wait is over.
+        EXPECT_EQ(busy_frames(), mFL_CARD_WAIT + 1);
         until_press();
         frame(A);
         EXPECT_EQ(message(), c.msg);

@@ -9,7 +9,7 @@
 
 #include "fs.h"
 #include "pi_test.h"
-#include "sd_sim.h"
+#include "pc_sd_sim.h"
 
 namespace fsfix {
 

@@ -7,7 +7,7 @@
 
 #include "fs.h"
 #include "sd_card.h"
-#include "sd_sim.h"
+#include "pc_sd_sim.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 // busy bytes, the CSD/CID/SD-status registers, and a command trace with the
 // clock code each command was sent at. Its sectors live in memory (absent
 // sectors read as zeros) and load from or save to an image file. Cards can be
-// made to answer only in inverted mode, never leave the idle state, stay
-// silent, or fail chosen steps.
+// made to answer only in inverted mode (the adapter's write protection),
+// never leave the idle state, stay silent, or fail chosen steps. The tests
+// drive it directly; the port puts one in a slot for the `sd_card_image`
+// setting, writing every sector it takes through to the image file.
 #pragma once
 #include <array>
 #include <cstdio>
@@ -13,7 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sd_card.h"
+#include "sdcard/sd_card.h"
+
+#include <unistd.h>
 
 namespace sdsim {
 
@@ -51,6 +55,8 @@ class Card {
 public:
     // Configuration.
     bool present = true;
+    s32 channel = 0;           // the bus channel (card slot) it answers on
+    int backing_fd = -1;       // written sectors also go to this file
     bool inverted = false;     // the card sees every host byte complemented
     bool silent = false;       // never answers
     int idle_rounds = 1;       // ACMD41 answers "idle" this often; -1 forever
@@ -144,7 +150,14 @@ public:
         auto it = data.find(s);
         return it == data.end() ? std::array<u8, 512>{} : it->second;
     }
-    void put(u32 s, const u8* bytes) { memcpy(data[s].data(), bytes, 512); }
+    void put(u32 s, const u8* bytes) {
+        memcpy(data[s].data(), bytes, 512);
+        if (backing_fd >= 0) {
+            const ssize_t n = pwrite(backing_fd, bytes, 512, static_cast<off_t>(s) * 512);
+            if (n != 512) write_failures++;
+        }
+    }
+    u32 write_failures = 0;  // sectors the backing file did not take
 
     std::vector<u8> commands() const {
         std::vector<u8> v;
@@ -155,9 +168,7 @@ public:
     // ---- bus side
     void install() {
         current() = this;
-        static const SDExiOps ops = {s_lock, s_unlock, s_select, s_deselect, s_attach, s_detach,
-                                     s_probe, s_select_sd, s_imm, s_tick};
-        sd_exi_set_ops(&ops);
+        sd_exi_set_ops(&ops());
     }
     static void uninstall() {
         current() = nullptr;
@@ -185,10 +196,19 @@ private:
     std::vector<u8> wr_buf_;
     s64 imm_count_ = 0;
 
+public:
+    // The bus calls of the installed card, for a bus that forwards to it.
+    static const SDExiOps& ops() {
+        static const SDExiOps o = {s_lock, s_unlock, s_select, s_deselect, s_attach, s_detach,
+                                   s_probe, s_select_sd, s_imm, s_tick};
+        return o;
+    }
     static Card*& current() {
         static Card* c = nullptr;
         return c;
     }
+
+private:
 
     void queue(std::initializer_list<u8> bytes) { out_.insert(out_.end(), bytes); }
     void queue_delay() {
@@ -389,7 +409,7 @@ private:
     }
     static BOOL s_select(s32 ch, u32, u32 clock) {
         Card* c = current();
-        if (ch != 0 || c->refuse_selects > 0) {
+        if (ch != c->channel || c->refuse_selects > 0) {
             if (c->refuse_selects > 0) c->refuse_selects--;
             return FALSE;
         }
@@ -404,12 +424,12 @@ private:
         c->powerup_ = false;
         return TRUE;
     }
-    static BOOL s_attach(s32 ch, EXICallback) { return ch == 0 && current()->present; }
+    static BOOL s_attach(s32 ch, EXICallback) { return ch == current()->channel && current()->present; }
     static BOOL s_detach(s32) { return TRUE; }
-    static s32 s_probe(s32 ch) { return ch == 0 && current()->present ? 1 : -1; }
+    static s32 s_probe(s32 ch) { return ch == current()->channel && current()->present ? 1 : -1; }
     static s32 s_select_sd(s32 ch) {
         Card* c = current();
-        if (ch != 0) return 0;
+        if (ch != c->channel) return 0;
         c->powerup_ = true;
         c->selected_ = false;
         c->clock_ = 0;
