@@ -277,6 +277,10 @@ void mfish_hamon_make(Museum_Fish_Prv_data* fish, Game_play* play);
 void mfish_body_wind_anime_play(Museum_Fish_Prv_data* fish);
 void mfish_pos_move_flow(Museum_Fish_Prv_data* fish);
 void mfish_pos_move(Museum_Fish_Prv_data* fish);
+// The current's push and the fish's own velocity added in one step.
+void mfish_pos_move_with_flow(Museum_Fish_Prv_data* fish);
+// The velocity of a fish swimming along its heading and pitch.
+void mfish_calc_speed_3d(Museum_Fish_Prv_data* fish);
 void mfish_pos_moveF(Museum_Fish_Prv_data* fish);
 void mfish_set_speed(Museum_Fish_Prv_data* fish, f32 x, f32 y, f32 z);
 void mfish_calc_speed(Museum_Fish_Prv_data* fish);

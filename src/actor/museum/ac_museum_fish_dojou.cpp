@@ -131,9 +131,7 @@ void mfish_dojou_mv(Museum_Fish_Prv_data* fish, Game_play* play) {
     fish->velocity = {sin_s(fish->angle.y) * cp * fish->speed, -sin_s(fish->angle.x) * fish->speed,
                       cos_s(fish->angle.y) * cp * fish->speed};
     mfish_get_flow_vec(fish, play);
-    fish->position.x += fish->flow.x + fish->velocity.x;
-    fish->position.y += fish->flow.y + fish->velocity.y;
-    fish->position.z += fish->flow.z + fish->velocity.z;
+    mfish_pos_move_with_flow(fish);
     mfish_onefish_mv(fish, play);
     f32& anim = anim_speed(fish);
     if (abs_s(fish->target_pitch) > 2730) {

@@ -142,9 +142,7 @@ void mfish_kurage_mv(Museum_Fish_Prv_data* fish, Game_play* play) {
     } else if (y > 100.0f - m) {
         add_calc2(&fish->flow.y, -0.01f * (10.0f - (110.0f - m - y)), 0.25f, 0.2f);
     }
-    fish->position.x += fish->flow.x + fish->velocity.x;
-    fish->position.y += fish->flow.y + fish->velocity.y;
-    fish->position.z += fish->flow.z + fish->velocity.z;
+    mfish_pos_move_with_flow(fish);
     fish->check_pos = fish->position;
     Museum_Fish_BGCheck(fish);
     const f32 ceiling = 110.0f - m - 0.2f * fish->wall_dist[3];

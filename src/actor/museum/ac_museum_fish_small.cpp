@@ -138,12 +138,9 @@ void move(Museum_Fish_Prv_data* fish, Game_play* play) {
     } else if (abs_s(fish->angle.x) > 9102) {
         add_calc2(&fish->target_speed, full_speed(fish), 0.2f, 0.1f);
     }
-    const f32 h = cos_s(fish->angle.x) * fish->speed;
-    fish->velocity = {sin_s(fish->angle.y) * h, -sin_s(fish->angle.x) * fish->speed, cos_s(fish->angle.y) * h};
+    mfish_calc_speed_3d(fish);
     mfish_get_flow_vec(fish, play);
-    fish->position.x += fish->flow.x + fish->velocity.x;
-    fish->position.y += fish->flow.y + fish->velocity.y;
-    fish->position.z += fish->flow.z + fish->velocity.z;
+    mfish_pos_move_with_flow(fish);
     mfish_onefish_mv(fish, play);
     f32& anim = anim_speed(fish);
     if (K == SMALL && fish->tank == 2) {

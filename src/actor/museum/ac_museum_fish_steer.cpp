@@ -539,6 +539,15 @@ void mfish_body_wind_anime_play(Museum_Fish_Prv_data* fish) {
 
 void mfish_pos_move_flow(Museum_Fish_Prv_data* fish) { xyz_t_add(&fish->position, &fish->flow, &fish->position); }
 void mfish_pos_move(Museum_Fish_Prv_data* fish) { xyz_t_add(&fish->position, &fish->velocity, &fish->position); }
+void mfish_pos_move_with_flow(Museum_Fish_Prv_data* fish) {
+    fish->position.x += fish->flow.x + fish->velocity.x;
+    fish->position.y += fish->flow.y + fish->velocity.y;
+    fish->position.z += fish->flow.z + fish->velocity.z;
+}
+void mfish_calc_speed_3d(Museum_Fish_Prv_data* fish) {
+    const f32 h = cos_s(fish->angle.x) * fish->speed;
+    fish->velocity = {sin_s(fish->angle.y) * h, -sin_s(fish->angle.x) * fish->speed, cos_s(fish->angle.y) * h};
+}
 void mfish_set_speed(Museum_Fish_Prv_data* fish, f32 x, f32 y, f32 z) { fish->velocity = {x, y, z}; }
 void mfish_calc_speed(Museum_Fish_Prv_data* fish) {
     fish->velocity.x = sin_s(fish->angle.y) * fish->speed;

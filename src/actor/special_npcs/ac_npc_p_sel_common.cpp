@@ -132,7 +132,7 @@ const aPSel_layer real_layers = {
     mCD_CheckPassportFile,        mCD_CheckBrokenPassportFile, mCD_GetPlayerNum,        mCD_GetCardPrivateNameCopy,
     mCD_CheckCardPlayerNative,    mCD_SaveLand_sdcard_bg,    mCD_SaveLand_sdcard_pileup_bg, mCD_abandonment_SDmura,
     mCD_SD_repayment_SDmura,      mCD_SD_CheckReten_SDmura,  mCsd_sd_format_start,     mCsd_sd_format_wait,
-    mSD_mura_remove_all,          mSD_tiff_remove_all,       mSD_mura_specification_remove, mSD_mura_nextname_get,
+    mSD_mura_remove_all,          mSD_tiff_remove_all,       mSD_mura_named_remove, mSD_mura_nextname_get,
     mSD_tiff_nextnumber_get,      mSD_mura_make_directory,
 };
 }  // namespace

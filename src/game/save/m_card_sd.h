@@ -76,7 +76,7 @@ s32 mSD_mura_nextname_get(u8* name, s32* index);
 // folder; SD result codes.
 s32 mSD_mura_remove_all(void);
 s32 mSD_tiff_remove_all(void);
-s32 mSD_mura_specification_remove(const u8* name);
+s32 mSD_mura_named_remove(const u8* name);
 s32 mSD_tiff_nextnumber_get(s32* number, s32* cursor);
 s32 mSD_mura_make_directory(void);
 // Clears the requests, the drive, the current name and the picture size.

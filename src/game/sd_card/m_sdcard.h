@@ -89,7 +89,7 @@ s32 mSD_sdcard_mura_write(const void* data, u32 size, s32 overwrite);
 s32 mSD_sdcard_mura_read(void* buffer, u32 size);
 s32 mSD_mura_nextname_get_common(u8* name_out, s32* index);
 s32 mSD_mura_allcount_get_common(s32* count);
-s32 mSD_mura_specification_remove(const u8* name8);
+s32 mSD_mura_named_remove(const u8* name8);
 s32 mSD_mura_remove_all(void);
 s32 mSD_mura_repayment_remove(void);
 s32 mSD_mura_make_directory(void);

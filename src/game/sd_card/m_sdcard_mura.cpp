@@ -190,7 +190,7 @@ s32 mSD_mura_allcount_get_common(s32* count) {
     return r;
 }
 
-s32 mSD_mura_specification_remove(const u8* name8) {
+s32 mSD_mura_named_remove(const u8* name8) {
     char file[13];
     s32 n = 8;
     while (n > 0 && (name8[n - 1] == ' ' || name8[n - 1] == 0)) n--;
@@ -218,7 +218,7 @@ s32 mSD_mura_remove_all(void) {
         const s32 r = mSD_mura_nextname_get_common(name, &s_remove_index);
         if (r == mSD_RES_NO_TOWN) break;
         if (r != 0) return r;
-        if (const s32 rr = mSD_mura_specification_remove(name)) return rr;
+        if (const s32 rr = mSD_mura_named_remove(name)) return rr;
         removed = true;
     }
     return removed ? 0 : mSD_RES_NOT_FOUND;

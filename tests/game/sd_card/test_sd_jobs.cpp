@@ -167,7 +167,7 @@ TEST_F(SdTown, WriteReadListCountRemove) {
     EXPECT_EQ(mSD_mura_allcount_get_common(&count), 0);
     EXPECT_EQ(count, 2);
 
-    EXPECT_EQ(mSD_mura_specification_remove(reinterpret_cast<const u8*>("Z_9     ")), 0);
+    EXPECT_EQ(mSD_mura_named_remove(reinterpret_cast<const u8*>("Z_9     ")), 0);
     EXPECT_EQ(mSD_mura_remove_all(), 0);
     EXPECT_EQ(mSD_mura_remove_all(), mSD_RES_NOT_FOUND);
     EXPECT_EQ(mSD_mura_allcount_get_common(&count), 0);
@@ -182,7 +182,7 @@ TEST_F(SdTown, NamesOutsideTheRuleReachNoPath) {
         mSD_mura_name_set(bad);
         EXPECT_EQ(mSD_sdcard_mura_write(a.data(), 100, 1), mSD_RES_FOLDER);
     }
-    EXPECT_EQ(mSD_mura_specification_remove(reinterpret_cast<const u8*>("A/B     ")), mSD_RES_FOLDER);
+    EXPECT_EQ(mSD_mura_named_remove(reinterpret_cast<const u8*>("A/B     ")), mSD_RES_FOLDER);
     EXPECT_EQ(listing("/").find("PRIVATE"), std::string::npos);
 }
 
