@@ -57,6 +57,36 @@ TEST_F(Aquarium, FamiliesKeepTheirModes) {
     }
 }
 
+// The 3-D swimmers' step: the velocity along heading and pitch, then the
+// current and the velocity added on every axis.
+TEST(AquariumSwimStep, VelocityAlongHeadingAndPitchPlusTheCurrent) {
+    const struct {
+        s16 yaw, pitch;
+        xyz_t velocity;
+    } cases[] = {
+        {0, 0, {0.0f, 0.0f, 2.0f}},
+        {0x4000, 0, {2.0f, 0.0f, 0.0f}},
+        {0, 0x4000, {0.0f, -2.0f, 0.0f}},
+        {-0x8000, 0, {0.0f, 0.0f, -2.0f}},
+    };
+    for (const auto& c : cases) {
+        Museum_Fish_Prv_data fish{};
+        fish.angle.y = c.yaw;
+        fish.angle.x = c.pitch;
+        fish.speed = 2.0f;
+        fish.position = {10.0f, 20.0f, 30.0f};
+        fish.flow = {0.5f, -0.25f, 0.125f};
+        mfish_calc_speed_3d(&fish);
+        EXPECT_NEAR(fish.velocity.x, c.velocity.x, 1e-3f) << c.yaw << " " << c.pitch;
+        EXPECT_NEAR(fish.velocity.y, c.velocity.y, 1e-3f) << c.yaw << " " << c.pitch;
+        EXPECT_NEAR(fish.velocity.z, c.velocity.z, 1e-3f) << c.yaw << " " << c.pitch;
+        mfish_pos_move_with_flow(&fish);
+        EXPECT_NEAR(fish.position.x, 10.5f + c.velocity.x, 1e-3f);
+        EXPECT_NEAR(fish.position.y, 19.75f + c.velocity.y, 1e-3f);
+        EXPECT_NEAR(fish.position.z, 30.125f + c.velocity.z, 1e-3f);
+    }
+}
+
 TEST_F(Aquarium, SmallFishDrawPitchedByTheirShare) {
     build();
     const struct {
