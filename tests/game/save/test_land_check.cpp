@@ -151,7 +151,11 @@ TEST_F(LandCheck, GridItemsAndBlockWordsOutsideTheirTablesAreNamed) {
         {"the largest word", mSI_COMBI, 0xFFFF, "combination word"},
         {"the last field object", grid_unit(0, 0), 0x0092, ""},
         {"past the field objects", grid_unit(0, 0), 0x0093, "town's grids"},
+        {"before the flower rows", grid_unit(0, 0), 0x07FF, "town's grids"},
+        {"the first flower row", grid_unit(0, 0), 0x0800, ""},
         {"the last flower row", grid_unit(0, 0), 0x0869, ""},
+        {"before the boards", grid_unit(0, 0), 0x08FF, "town's grids"},
+        {"the first board", grid_unit(0, 0), 0x0900, ""},
         {"past the flower rows", grid_unit(0, 0), 0x086A, "town's grids"},
         {"the last board", grid_unit(0, 0), 0x0920, ""},
         {"past the boards", grid_unit(0, 0), 0x0921, "town's grids"},
@@ -168,7 +172,9 @@ TEST_F(LandCheck, GridItemsAndBlockWordsOutsideTheirTablesAreNamed) {
         {"the first island's first unit", island_unit(0, 0, 0), 0x0093, "island's grids"},
         {"the last island's last unit", island_unit(3, 1, 255), 0x3460, "island's grids"},
         {"the last island's last unit, a tree", island_unit(3, 1, 255), 0x0008, ""},
-        // The two bytes after the last grid are the first block's word.
+        // The bytes after the last island grid belong to the cottage, the
+        // two after the last town grid are the first block's word.
+        {"past the last island grid", island_unit(3, 2, 0), 0x3460, ""},
         {"past the last grid", grid_unit(30, 0), 0, ""},
     };
     for (const Case& c : cases) {
