@@ -1,15 +1,22 @@
 // The multiplayer's cost: one session tick of a host with seven guests in its
 // room (their state, pings and acknowledgements flowing) beside the tick of a
-// session alone, and a whole town (466,944 bytes) moved over a network that
+// session alone, the game's whole multiplayer frame (the session's tick, its
+// events and the visit steps) of a hosting game with seven guests beside that
+// of a game in no room, and a whole town (466,944 bytes) moved over a network that
 // loses one datagram in ten beside one that loses none. The network is the
 // process's own (the socket layer's hooks), so the figures are the
 // session's work, not the system's.
 #include "pc_mp.h"
+#include "pc_mp_game.h"
 #include "pc_mp_internal.h"
+#include "pc_multiplayer.h"
+#include "pc_settings.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <random>
 #include <vector>
@@ -112,6 +119,90 @@ void BM_IdleTick(benchmark::State& state) {
     dispose(all);
 }
 BENCHMARK(BM_IdleTick);
+
+// A game of its own for the frame driver: a player outdoors in a town.
+namespace world {
+void* play(void* game) { return game; }
+bool yes() { return true; }
+bool no() { return false; }
+void player_name(u8 out[6]) { memcpy(out, "Hana  ", 6); }
+bool town(u8 name[6], u16* land) {
+    memcpy(name, "Ivra  ", 6);
+    *land = 0x3001;
+    return true;
+}
+s32 scene() { return 7; }
+u32 land_file(const char** name, u32* size, u32* main_ofs, u32* backup_ofs) {
+    if (name) *name = "TOWN_FILE";
+    if (size) *size = 466944;
+    if (main_ofs) *main_ofs = 0x1000;
+    if (backup_ofs) *backup_ofs = 0x2F000;
+    return 0x2E000;
+}
+void snapshot(u8* image) { memset(image, 0, 0x2E000); }
+bool image_ok(const u8*) { return true; }
+s32 slot() { return 0; }
+void install() {
+    g_pc_mp_world = PcMpWorld{play, yes, player_name, town, scene, yes, no, no, no, land_file, snapshot, image_ok, slot};
+    g_pc_settings.mp_port = 0;
+}
+}  // namespace world
+
+void BM_GameFrameHostSevenGuests(benchmark::State& state) {
+    install();
+    world::install();
+    PCMpHostOptions o{};
+    snprintf(o.room_name, sizeof o.room_name, "Ivra");
+    o.max_players = 8;
+    o.is_public = 1;
+    if (pc_mp_game_host(&o) != 1) {
+        state.SkipWithError("the game could not host");
+        return;
+    }
+    std::vector<PcMp*> guests;
+    for (int i = 0; i < 7; i++) {
+        PcMp* g = pc_mp_new(0);
+        pc_mp_join(g, PcNetAddr{0x7F000001u, pc_mp_port(pc_mp_game_mp())}, 0, "");
+        guests.push_back(g);
+    }
+    int game = 0;
+    for (int i = 0; i < 60; i++) {
+        tick_all(guests, 16);
+        pc_mp_game_frame(&game);
+    }
+    PcMpState s{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.pos[0] += 1;
+        for (PcMp* g : guests) {
+            pc_mp_set_state(g, &s);
+            pc_mp_tick(g);
+        }
+        g_now += 16;
+        state.ResumeTiming();
+        pc_mp_game_frame(&game);
+    }
+    PcMpPlayer players[8];
+    state.counters["players"] = pc_mp_players(pc_mp_game_mp(), players, 8);
+    pc_mp_game_leave();
+    pc_mp_game_reset_for_test();
+    dispose(guests);
+}
+BENCHMARK(BM_GameFrameHostSevenGuests);
+
+void BM_GameFrameNoRoom(benchmark::State& state) {
+    install();
+    world::install();
+    pc_mp_game_open();
+    int game = 0;
+    for (auto _ : state) {
+        g_now += 16;
+        pc_mp_game_frame(&game);
+    }
+    pc_mp_game_reset_for_test();
+    g_net.clear();
+}
+BENCHMARK(BM_GameFrameNoRoom);
 
 void BM_TownTransfer(benchmark::State& state) {
     install();

@@ -40,6 +40,17 @@ void put_utf8(u32 cp, char* out, size_t size, size_t* n) {
     memcpy(out + *n, b, len);
     *n += len;
 }
+// The character a single-byte game code stands for, or -1 where the game's
+// table holds none this program knows: with the Korean texts the table of
+// their single-byte codes, else the printable ASCII codes as themselves.
+s32 game_char(u8 code) {
+    if (g_pc_ko_mode != 0) {
+        for (s32 c = 0x20; c < 0x7F; c++)
+            if (ko_charset_ascii(c) == code) return c;
+        return -1;
+    }
+    return code >= 0x20 && code < 0x7F ? code : -1;
+}
 }  // namespace
 
 void pc_mp_game_text_utf8(const u8* text, s32 len, char* out, size_t size) {
@@ -55,9 +66,8 @@ void pc_mp_game_text_utf8(const u8* text, s32 len, char* out, size_t size) {
             }
         }
         const u8 c = text[i++];
-        const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' ||
-                           c == '!' || c == '-' || c == '.' || c == '?';
-        if (plain) put_utf8(c, out, size, &n);
+        const s32 ch = game_char(c);
+        put_utf8(ch >= 0 ? static_cast<u32>(ch) : u32{'?'}, out, size, &n);
     }
     while (n > 0 && out[n - 1] == ' ') n--;
     out[n] = 0;

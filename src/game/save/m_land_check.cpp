@@ -5,6 +5,8 @@
 // asserted here against the records once.
 #include "m_save_image_hooks.h"
 
+#include "field/m_field_conv.h"
+#include "field/m_field_make.h"
 #include "frame/m_common_data.h"
 #include "m_land_repair.h"
 #include "player_records/m_private_types.h"
@@ -33,6 +35,10 @@ static_assert(offsetof(Save, homes) == mSI_HOMES && sizeof(Home_info) == mSI_HOM
               offsetof(Home_info, size_info) == mSI_HOME_SIZE_INFO);
 static_assert(offsetof(Save, animals) == mSI_ANIMALS && sizeof(Animal_info) == mSI_ANIMAL_SIZE &&
               ANIMAL_NUM_MAX == mSI_ANIMAL_NUM && offsetof(Animal_info, home_block_x) == mSI_ANIMAL_HOME);
+static_assert(offsetof(Save, fg) == mSI_FG && mFI_SAVED_BLOCKS == mSI_FG_BLOCKS && sizeof(mFM_fg_block) == 2 * mSI_FG_UNITS);
+static_assert(offsetof(Save, combi_table) == mSI_COMBI && mFI_TOWN_BLOCKS == mSI_COMBI_NUM);
+static_assert(offsetof(Home_info, island) + offsetof(mISL_island, fg) == mSI_HOME_ISLAND_FG &&
+              sizeof(mISL_island::fg) == mSI_ISLAND_FG_BLOCKS * sizeof(mFM_fg_block));
 static_assert(SAVE_PRIVATE_OFFSET == mSI_PLAYERS && SAVE_HOMES_OFFSET == mSI_HOMES &&
               SAVE_ANIMALS_OFFSET == mSI_ANIMALS);
 
@@ -63,7 +69,20 @@ const ByteRule kBytes[] = {
     {mSI_GROUND_TEX_SET, 2, 0, "a ground texture set past the sets"},
 };
 
+bool grid_ok(const u8* grid) {
+    for (u32 u = 0; u < mSI_FG_UNITS; u++)
+        if (!mFRm_FieldItemOk(w16(grid + 2 * u))) return false;
+    return true;
+}
+
 }  // namespace
+
+bool mFRm_FieldItemOk(u16 item) {
+    const u16 kind = item >> 12;
+    if (kind == 0) return item <= 0x0092 || (item >= 0x0800 && item <= 0x0869) || (item >= 0x0900 && item <= 0x0920);
+    if (kind <= 3) return mNT_check_unknown(item) == 0;
+    return true;
+}
 
 const char* mFRm_LandIndexProblem(const u8* image) {
     if (image == nullptr) return "no image";
@@ -91,6 +110,18 @@ const char* mFRm_LandIndexProblem(const u8* image) {
         const u8* home = image + mSI_ANIMALS + a * mSI_ANIMAL_SIZE + mSI_ANIMAL_HOME;
         if (!place_ok(home[0], 5) || !place_ok(home[1], 6) || !place_ok(home[2], 15) || !place_ok(home[3], 15))
             return "a villager's house outside the town";
+    }
+    // The field builder looks each block's word up in the disc's block
+    // table and lays the saved grids over it.
+    const u32 words = static_cast<u32>(mFM_CombiTableNumber());
+    for (u32 b = 0; b < mSI_COMBI_NUM; b++)
+        if ((w16(image + mSI_COMBI + 2 * b) & 0x3FFF) >= words) return "a block's combination word past the block table";
+    for (u32 b = 0; b < mSI_FG_BLOCKS; b++)
+        if (!grid_ok(image + mSI_FG + b * 2 * mSI_FG_UNITS)) return "an item in the town's grids no game makes";
+    for (u32 h = 0; h < mSI_HOME_NUM; h++) {
+        for (u32 b = 0; b < mSI_ISLAND_FG_BLOCKS; b++)
+            if (!grid_ok(image + mSI_HOMES + h * mSI_HOME_SIZE + mSI_HOME_ISLAND_FG + b * 2 * mSI_FG_UNITS))
+                return "an item in an island's grids no game makes";
     }
     return nullptr;
 }

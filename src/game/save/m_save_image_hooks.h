@@ -39,6 +39,22 @@ constexpr u32 mSI_ANIMALS = 115024;
 constexpr u32 mSI_ANIMAL_SIZE = 1664;
 constexpr u32 mSI_ANIMAL_NUM = 15;
 constexpr u32 mSI_ANIMAL_HOME = 1425;  // block x, block z, unit x, unit z
+// The item grids of the town's thirty saved blocks (16 x 16 item numbers
+// each), the combination word of each of its 7 x 10 blocks, and each house's
+// island with its two grids.
+constexpr u32 mSI_FG = 99520;
+constexpr u32 mSI_FG_BLOCKS = 30;
+constexpr u32 mSI_FG_UNITS = 256;
+constexpr u32 mSI_COMBI = 114880;
+constexpr u32 mSI_COMBI_NUM = 70;
+constexpr u32 mSI_HOME_ISLAND_FG = 8752;
+constexpr u32 mSI_ISLAND_FG_BLOCKS = 2;
+
+// Whether an item number may lie in a town's item grid: empty, a field
+// object of the draw tables' rows, or an item or furniture of its kind's
+// table. Structures, markers and reservations (4000 and above) are read by
+// range wherever they are used.
+bool mFRm_FieldItemOk(u16 item);
 
 // Why the image would make the game read outside a table or a record when
 // loaded (a count past its records, an index past its table), or null when

@@ -4,6 +4,7 @@
 #include "mp_fixture.h"
 #include "pc_mp_game.h"
 #include "pc_multiplayer.h"
+#include "pc_port_services.h"
 #include "pc_settings.h"
 #include "sdk/card.h"
 
@@ -114,11 +115,24 @@ TEST(MpGlue, NamesAndPrintableText) {
     const u8 name[6] = {'A', 'n', 'n', ' ', ' ', ' '};
     pc_mp_game_name_utf8(name, out, sizeof out);
     EXPECT_STREQ(out, "Ann");
-    const u8 odd[6] = {0x01, '#', 'B', 0x7F, '!', ' '};
+    // Codes the game's table maps stand for their characters; only the
+    // unmapped ones show as "?".
+    const u8 odd[6] = {0x01, '#', 'B', 0x7F, '*', 0x80};
     pc_mp_game_name_utf8(odd, out, sizeof out);
-    EXPECT_STREQ(out, "B!");
+    EXPECT_STREQ(out, "?#B?*?");
     pc_mp_game_name_utf8(name, out, 3);
     EXPECT_STREQ(out, "An");
+    // With the Korean texts the single-byte codes are that table's: 0x7C is
+    // "*", 0x2A "~", 0x60 a backslash; a syllable (00 D2) is itself.
+    const s32 mode = g_pc_ko_mode;
+    g_pc_ko_mode = 1;
+    const u8 ko[6] = {0x7C, 0x2A, 0x60, 'a', 0x00, 0xD2};
+    pc_mp_game_name_utf8(ko, out, sizeof out);
+    EXPECT_STREQ(out, "*~\\a\xEA\xB0\x88");
+    const u8 unmapped[6] = {0x7F, 0x1F, 'Z', ' ', ' ', ' '};
+    pc_mp_game_name_utf8(unmapped, out, sizeof out);
+    EXPECT_STREQ(out, "??Z");
+    g_pc_ko_mode = mode;
     char clean[32];
     pc_mp_printable("a\nb\x1b[31mc", clean, sizeof clean);
     EXPECT_STREQ(clean, "a b [31mc");

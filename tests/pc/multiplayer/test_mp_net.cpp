@@ -97,6 +97,19 @@ TEST(MpNet, AddressRanges) {
     }
 }
 
+// Each range's ends and their neighbours, and a spread of addresses, as
+// Python's ipaddress places them.
+TEST(MpNet, PublicAddressesAsPythonPlacesThem) {
+    const struct {
+        u32 ip;
+        int pub;
+    } cases[] = {
+#include "ip_cases.inc"
+    };
+    ASSERT_GT(sizeof cases / sizeof cases[0], 400u);
+    for (const auto& c : cases) EXPECT_EQ(pc_mp_ip_is_public(c.ip), c.pub != 0) << std::hex << c.ip;
+}
+
 TEST(MpNet, TcpExchangeKeepsRoomForTheTerminator) {
     const int srv = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in sa{};
