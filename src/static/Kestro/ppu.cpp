@@ -673,6 +673,14 @@ void ppuCatchUp() {
             kestro_log("PPU: Unhandled dot %i!\n", idx);
             break;
         }
+        // The lines after the blanking flag is raised do nothing until their
+        // last dot: step over them in one go.
+        if (idx >= DOT_OTHER && idx < DOT_OTHER + 340) {
+            const uint32_t skip = std::min<uint32_t>(DOT_OTHER + 340 - idx, dots - i);
+            idx = static_cast<uint16_t>(idx + skip);
+            i += skip - 1;
+            continue;
+        }
         idx = ppuDot(idx);
     }
     ppu.dotIdx = idx;
