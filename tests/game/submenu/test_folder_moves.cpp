@@ -63,6 +63,8 @@ TEST(SevenLineList, StepsTopAndRowAsTheListAllows) {
         {"stick right, empty list", 0, R, 0, 0, 0, 0, 0, 0},
         {"stick left back to the top", 0, L, 20, 9, 3, 1, 0, 0},
         {"stick left at the top", 0, L, 20, 0, 0, 0, 0, 0},
+        {"stick left on the first page", 0, L, 20, 0, 3, 1, 0, 0},
+        {"stick left on the top row of a later page", 0, L, 20, 4, 0, 1, 0, 0},
         {"down on row 6 scrolls", D, 0, 20, 0, 6, 1, 1, 6},
         {"down on row 4 moves the row", D, 0, 20, 0, 4, 1, 0, 5},
         {"down on row 5 scrolls", D, 0, 20, 3, 5, 1, 4, 5},
@@ -340,6 +342,7 @@ TEST_F(FolderMoves, CatalogListAndTabsAndTheOrder) {
     cat.entries = all;
     Menu_info* info = &ovl()->menu_info[mSM_OVL_INVENTORY];
     for (u32 price : {0u, 980u}) {
+        info->next_proc_status = mSM_OVL_PROC_PLAY;
         cat.top = 5;
         cat.price = price;
         cursor()->table = mTG_TABLE_CATALOG;
@@ -349,6 +352,7 @@ TEST_F(FolderMoves, CatalogListAndTabsAndTheOrder) {
         EXPECT_EQ(submenu()->selected_count, 1);
         EXPECT_EQ(submenu()->selected_list[0].item, mRmTp_FtrItemNo2Item1ItemNo(all[7], 1));
         EXPECT_EQ(submenu()->selected_list[0].slot, price != 0 ? 1 : 0);
+        EXPECT_EQ(info->next_proc_status, mSM_OVL_PROC_END) << "the window closes";
     }
     cat.top = 19;
     submenu()->selected_count = 0;
