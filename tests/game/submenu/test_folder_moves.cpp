@@ -261,6 +261,16 @@ TEST_F(FolderMoves, LetterTabBringsItsFolderToTheFrontOverFortyFrames) {
     EXPECT_EQ(mTG_select_tag_decide_cpmail_wchange(submenu(), &ovl()->menu_info[mSM_OVL_CPMAIL], t), 0);
     EXPECT_EQ(cm->change_timer, 0);
     EXPECT_TRUE(rec().sounds.empty());
+    // The title opens the editor on the name of the folder now in front.
+    t->table = mTG_TABLE_CPMAIL_TI;
+    t->row = 0;
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_CPMAIL];
+    EXPECT_EQ(mTG_get_decide_proc(mTG_TABLE_CPMAIL_TI)(submenu(), info, t), 0);
+    EXPECT_EQ(info->proc_status, mSM_OVL_PROC_WAIT);
+    EXPECT_EQ(submenu()->menu_kind, mSM_OVL_EDITOR);
+    EXPECT_EQ(submenu()->param1, 4);
+    EXPECT_EQ(submenu()->param2, 10);
+    EXPECT_EQ(submenu()->param_data, letters_.folder_name[3]);
 }
 
 TEST_F(FolderMoves, DesignTabChangesTheFolderAndTitlesOpenTheEditor) {
