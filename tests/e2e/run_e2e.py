@@ -384,6 +384,38 @@ TEXT_COVERED = 0.75  # least share of the line's glyph pixels that must show
 TEXT_STRAY = 0.1     # most text-coloured pixels off the glyphs, as a share of them
 
 
+# ---- the calendar (stage "calendar") -----------------------------------------
+# A page's title, the year and month, stands at (61, 26) of the text space in
+# the title colour (130, 100, 60) as the menu blends it over the town.
+CALENDAR_TITLE_AT = (61, 26)
+# The warning window's face on the test disc (its stand-in panel) and the
+# inside of its place while it stands over the calendar.
+WARNING_FACE = (60, 80, 160)
+WARNING_INSIDE = (150, 165, 490, 315)
+
+
+def calendar_ink(c):
+    """The calendar's title and day colours blended over the grass: reddish
+    brown, never the grass's green or the clouds' yellow."""
+    return 55 <= c[0] <= 150 and c[1] <= 135 and c[2] <= 100
+
+
+def calendar_page(year, month):
+    return text_at(b"%04d %02d" % (year, month), CALENDAR_TITLE_AT[0], CALENDAR_TITLE_AT[1], calendar_ink)
+
+
+def warning_over_calendar(year, month):
+    """A check: the warning window's face over this month's page, whose
+    title still shows above it."""
+    def check(pixels):
+        share = colour_share(pixels, WARNING_INSIDE, near_colour(WARNING_FACE))
+        if share < PANEL_SHARE:
+            return "the warning window's face covers %.0f%% of its place, not %.0f%%" % (100 * share,
+                                                                                         100 * PANEL_SHARE)
+        return calendar_page(year, month)(pixels)
+    return check
+
+
 def dark_text(c):
     """The talks' text colour (40, 40, 40) and its blend with the window's
     light face at the glyphs' edges."""
@@ -3863,6 +3895,32 @@ STAGES = {
         ],
         "shots": {"design": design_shows_dots},
         "args": [],
+        "compare": [],
+    },
+    "calendar": {
+        "script": os.path.join(HERE, "calendar.txt"),
+        "disc": "continue",
+        "card": ["home_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] submenu: open kind 28 (0, 0)"),
+            exact("[PC] calendar: page 14"),
+            ending(": saved shots/calendar_march.ppm"),
+            exact("[PC] calendar: page 11"),
+            ending(": saved shots/calendar_december.ppm"),
+            exact("[PC] calendar: page 14"),
+            exact("[PC] diary: player 0 month 2 stored, locked 1"),
+            exact("[PC] submenu: end"),
+            ending(": player 1"),
+            exact("[PC] submenu: open kind 28 (0, 0)"),
+            exact("[PC] calendar: page 14"),
+            exact("[PC] warning: 19"),
+            ending(": saved shots/diary_locked.ppm"),
+            exact("[PC] submenu: end"),
+        ],
+        "shots": {"calendar_march": calendar_page(2027, 3), "calendar_december": calendar_page(2026, 12),
+                  "diary_locked": warning_over_calendar(2027, 3)},
+        "args": ["--days", "134"],
         "compare": [],
     },
     "tune_link": {

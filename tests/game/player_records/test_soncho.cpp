@@ -7,6 +7,7 @@
 #include "player_records/m_pockets.h"
 #include "message/m_msg.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -229,4 +230,31 @@ TEST_F(Soncho, TodaysChiefEventAndItsLeaving) {
     EXPECT_EQ(mSC_get_soncho_field_event(), 0);
     common_data.event.today_count = 0;
     EXPECT_EQ(mSC_get_soncho_field_event(), 3);
+}
+
+// The chief's talk at his events takes its "marked on your calendar" lines
+// from the player's own calendar record: only a mark on today counts, and a
+// trophy's talk picks among the marked lines.
+s32 mCD_calendar_event_check(s32 year, s32 month, s32 day, s32 player, s32 event);
+void mCD_calendar_event_on(u16 year, u8 month, u8 day, u8 kind);
+
+TEST_F(Soncho, TalkTakesTheMarkedLinesFromTheCalendar) {
+    std::memset(&me->calendar, 0, sizeof(me->calendar));
+    at(2027, 5, 9);  // the second Sunday of May: event 5
+    mSC_talk_npc npc{};
+    npc.event_no = 5;
+    EXPECT_EQ(mSC_Radio_Set_Talk_Proc(&npc), 12928 + 50 + 0) << "nothing marked";
+    mCD_calendar_event_on(2027, 5, 8, 5);
+    EXPECT_EQ(mSC_Radio_Set_Talk_Proc(&npc), 12928 + 50 + 0) << "the day before is another day";
+    mCD_calendar_event_on(2027, 5, 9, 5);
+    ASSERT_EQ(mCD_calendar_event_check(2027, 5, 9, -1, 5), 1);
+    EXPECT_EQ(mSC_Radio_Set_Talk_Proc(&npc), 12928 + 50 + 1) << "marked on the calendar";
+    EXPECT_EQ(npc.talk_step, 4);
+    mSC_trophy_set(5);
+    for (s32 i = 0; i < 20; i++) {
+        const s32 msg = mSC_Radio_Set_Talk_Proc(&npc) - (12928 + 50);
+        EXPECT_TRUE(msg >= 6 && msg <= 8) << msg;
+    }
+    std::memset(&me->calendar, 0, sizeof(me->calendar));
+    EXPECT_EQ(mSC_Radio_Set_Talk_Proc(&npc), 12928 + 50 + 5) << "a trophy, nothing marked";
 }
