@@ -3556,6 +3556,35 @@ SCENERY_VARIANTS = SCENERY_VARIANTS + ("marks", "sunshine")
 VARIANT_FILES = {"korean": korean_files}
 
 
+# ---- the SD card's film window (stages "sd_photo" and "sd_photo_protected") ----
+# The continue disc with the film window's texts that those stages read: the
+# outcome of a save (message 2) and of a save on a write-protected card in
+# slot B (message 22); the window's other messages stay empty. The table
+# holds 48 messages of 7 lines of 32 characters.
+FILM_MESSAGES, FILM_LINES, FILM_LINE_LEN = 48, 7, 32
+FILM_TEXTS = {2: b"The photo is saved.", 22: b"The card is locked."}
+
+
+def film_texts():
+    table = bytearray(FILM_MESSAGES * FILM_LINES * FILM_LINE_LEN)
+    for msg, text in FILM_TEXTS.items():
+        at = msg * FILM_LINES * FILM_LINE_LEN
+        table[at:at + len(text)] = text
+    return bytes(table)
+
+
+def sd_photo_objects(objs):
+    return VARIANTS["continue"][0](objs) + [("fl_strb_text", film_texts(), None)]
+
+
+VARIANTS["sd_photo"] = (sd_photo_objects, continue_messages)
+# Everything else the continue disc gets by its name.
+PEOPLE_VARIANTS += ("sd_photo",)
+SCENERY_VARIANTS += ("sd_photo",)
+for _table in (VARIANT_RECORDS, VARIANT_FILES, VARIANT_CHOICES, VARIANT_STRINGS):
+    if "continue" in _table:
+        _table["sd_photo"] = _table["continue"]
+
 def build(program, nm="nm", objs=None, variant=None):
     """(disc image, relocation map) for the program; `variant` names a
     stage's additions (VARIANTS)."""

@@ -131,6 +131,29 @@ void GXCopyTex(void* dest, GXBool clear) {
     pc_gx_copy_tex_execute(dest, clear);
 }
 
+// The copy in the destination's memory as well, for the game code that reads
+// the texel words itself (a photo's picture): RGB565 in 4 x 4 tiles, each
+// texel a big-endian word, sampled from the window's pixels (RGBA8, top row
+// first). Only that format is written; the others live on as captures only.
+static void copy_to_memory(void* dest, const u8* pixels, s32 w, s32 h) {
+    const u32 dw = g_gx.tex_copy_dst_w, dh = g_gx.tex_copy_dst_h;
+    if (g_gx.tex_copy_fmt != (u32)GX_TF_RGB565 || g_gx.tex_copy_mipmap || dw == 0 || dh == 0 || dw > 1024 ||
+        dh > 1024)
+        return;
+    u8* out = (u8*)dest;
+    const u32 tiles_across = (dw + 3) / 4;
+    for (u32 ty = 0; ty < dh; ty++) {
+        const u8* line = pixels + (size_t)((u64)ty * (u32)h / dh) * (size_t)w * 4;
+        for (u32 tx = 0; tx < dw; tx++) {
+            const u8* p = line + (size_t)((u64)tx * (u32)w / dw) * 4;
+            const u16 c = (u16)((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | p[2] >> 3);
+            u8* at = out + ((size_t)(ty / 4) * tiles_across + tx / 4) * 32 + (ty % 4) * 8 + (tx % 4) * 2;
+            at[0] = (u8)(c >> 8);
+            at[1] = (u8)c;
+        }
+    }
+}
+
 void pc_gx_copy_tex_execute(void* dest, s32) {
     pc_gx_commit_pending_and_flush();
     if (!dest) return;
@@ -177,6 +200,7 @@ void pc_gx_copy_tex_execute(void* dest, s32) {
         std::memcpy(b, tmp, row);
     }
     std::free(tmp);
+    copy_to_memory(dest, pixels, w, h);
 
     // Uploading by handle leaves every unit's binding as the draws expect it.
     // A texture that could not be made is not kept as a capture: it would

@@ -2818,6 +2818,133 @@ def check_town_handed_over(run_root, name):
     print("  %s: the guest's town file, SHA-256 %s" % (name, hashlib.sha256(got).hexdigest()))
 
 
+# ---- the virtual SD card (stages "sd_photo" and "sd_photo_protected") -------
+SD_IMAGE = "sd.img"
+SD_PHOTO = "::/DCIM/100HLVSK/VINE0001.TIF"
+
+
+def sd_tool(*args):
+    """Runs a dosfstools, mtools or TIFF tool; (status, output)."""
+    env = dict(os.environ, MTOOLS_SKIP_CHECK="1", PATH=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")
+    done = subprocess.run(list(args), capture_output=True, text=True, env=env)
+    return done.returncode, done.stdout + done.stderr
+
+
+def put_sd_card(stage, folder):
+    """For a stage with an SD card ("sd_card": "writable" or "protected"):
+    an empty 16 MB FAT16 image in the run folder, made read-only for a
+    protected card, named by the run's settings."""
+    kind = stage.get("sd_card")
+    if not kind:
+        return
+    image = os.path.join(folder, SD_IMAGE)
+    status, out = sd_tool("mkfs.fat", "-C", "-F", "16", "-i", "5d0c4a7e", image, "16384")
+    if status != 0:
+        raise Failure("mkfs.fat failed: %s" % out.strip())
+    if kind == "protected":
+        os.chmod(image, 0o444)
+    with open(os.path.join(folder, "settings.ini"), "a", encoding="utf-8") as f:
+        f.write("[Paths]\nsd_card_image = %s\n" % SD_IMAGE)
+
+
+def sd_card_clean(folder, name):
+    status, out = sd_tool("fsck.fat", "-n", os.path.join(folder, SD_IMAGE))
+    if status != 0:
+        raise Failure("%s left a damaged SD card: %s" % (name, out.strip()))
+
+
+def tiff_rgb(data):
+    """(width, height, RGB bytes) of an uncompressed 8-bit RGB TIFF with
+    strips, in either byte order."""
+    order = {b"II": "<", b"MM": ">"}.get(data[:2])
+    if order is None or struct.unpack(order + "H", data[2:4])[0] != 42:
+        raise Failure("the photo is no TIFF")
+    at = struct.unpack(order + "I", data[4:8])[0]
+    count = struct.unpack(order + "H", data[at:at + 2])[0]
+    tags = {}
+    for i in range(count):
+        tag, kind, n, value = struct.unpack(order + "HHII", data[at + 2 + 12 * i:at + 14 + 12 * i])
+        size = {3: 2, 4: 4}.get(kind, 1)
+        raw = data[at + 10 + 12 * i:at + 14 + 12 * i] if size * n <= 4 else data[value:value + size * n]
+        tags[tag] = list(struct.unpack(order + ("H" if size == 2 else "I" if size == 4 else "B") * n, raw[:size * n]))
+    width, height = tags[256][0], tags[257][0]
+    body = b"".join(data[o:o + c] for o, c in zip(tags[273], tags[279]))
+    if tags.get(259, [1])[0] != 1 or len(body) != width * height * 3:
+        raise Failure("the photo is not 8-bit RGB without compression")
+    return width, height, body
+
+
+def picture_distance(shot, left, top, scale, photo):
+    """The mean difference per channel between the shot's pixels from
+    (left, top) and the photo's (width, height, RGB) at `scale` photo pixels
+    a shot pixel, over a grid of points."""
+    width, height, body = photo
+    total, n = 0, 0
+    for y in range(4, height // scale - 4, 7):
+        for x in range(4, width // scale - 4, 7):
+            a = shot[(top + y) * 640 + left + x]
+            i = ((y * scale) * width + x * scale) * 3
+            total += abs(a[0] - body[i]) + abs(a[1] - body[i + 1]) + abs(a[2] - body[i + 2])
+            n += 3
+    return total / n
+
+
+def check_sd_photo(folder, name):
+    """The photo on the card: the camera folder's first file, 640 x 480 in
+    96 strips with the maker's name, holding the town as shot before the
+    film opened; the film's view of photo 1 shows that photo in its frame."""
+    image = os.path.join(folder, SD_IMAGE)
+    status, listing = sd_tool("mdir", "-/", "-b", "-i", image, "::/")
+    if status != 0 or SD_PHOTO not in listing.split():
+        raise Failure("%s: the SD card holds no %s:\n%s" % (name, SD_PHOTO, listing))
+    sd_card_clean(folder, name)
+    photo = os.path.join(folder, "photo.tif")
+    status, out = sd_tool("mcopy", "-o", "-i", image, SD_PHOTO, photo)
+    if status != 0:
+        raise Failure("%s: mcopy failed: %s" % (name, out))
+    status, info = sd_tool("tiffinfo", "-D", photo)
+    for want in ("Image Width: 640 Image Length: 480", "Rows/Strip: 5", "Photometric Interpretation: RGB color"):
+        if status != 0 or want not in info:
+            raise Failure("%s: tiffinfo does not read %r in the photo:\n%s" % (name, want, info))
+    status, dump = sd_tool("tiffdump", photo)
+    if "StripByteCounts (279) LONG (4) 96<9600 9600" not in dump:
+        raise Failure("%s: the photo is not 96 strips of 9,600 bytes:\n%s" % (name, dump[:2000]))
+    status, exif = sd_tool("exiftool", "-s", "-Make", photo)
+    if "Halvorsk Co.,Ltd." not in exif:
+        raise Failure("%s: exiftool finds no maker in the photo: %s" % (name, exif))
+    with open(photo, "rb") as f:
+        pixels = tiff_rgb(f.read())
+    colours = {pixels[2][i:i + 3] for i in range(0, len(pixels[2]), 3 * 97)}
+    if len(colours) < 8:
+        raise Failure("%s: the photo is nearly blank (%d colours)" % (name, len(colours)))
+    town = read_ppm(os.path.join(folder, "shots", "town.ppm"))[2]
+    taken = picture_distance(town, 0, 0, 1, pixels)
+    if taken > 12:
+        raise Failure("%s: the photo is not the town as shot (mean difference %.1f)" % (name, taken))
+    view = read_ppm(os.path.join(folder, "shots", "view.ppm"))[2]
+    shown = picture_distance(view, 160, 120, 2, pixels)
+    if shown > 16:
+        raise Failure("%s: the film's frame does not show the photo (mean difference %.1f)" % (name, shown))
+
+
+# Where the film window's message starts in the text space, the window slid
+# fully in.
+FILM_TEXT_AT = (64, 177)
+
+
+def film_says(line):
+    """A check: the film window's message box shows the line."""
+    return text_at(line, FILM_TEXT_AT[0], FILM_TEXT_AT[1], white_text)
+
+
+def check_sd_refused(folder, name):
+    """The protected card is left as it was made: no camera folder."""
+    status, listing = sd_tool("mdir", "-/", "-b", "-i", os.path.join(folder, SD_IMAGE), "::/")
+    if "DCIM" in listing:
+        raise Failure("%s wrote to the protected SD card:\n%s" % (name, listing))
+    sd_card_clean(folder, name)
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -3923,6 +4050,44 @@ STAGES = {
         "args": ["--days", "134"],
         "compare": [],
     },
+    "sd_photo": {
+        "script": os.path.join(HERE, "sd_photo.txt"),
+        "disc": "sd_photo",
+        "card": ["neighbour_day"],
+        "sd_card": "writable",
+        "order": [
+            exact("[SD] card image sd.img in slot B"),
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] submenu: open kind 33 (0, 0)"),
+            exact("[PC] film: card step 7 answered 0"),
+            exact("[PC] film: outcome message 2"),
+            exact("[PC] submenu: end"),
+            exact("[PC] submenu: open kind 33 (1, 1)"),
+            exact("[PC] film: picture 1 read: 0"),
+            exact("[PC] submenu: end"),
+        ],
+        "shots": {"saved": film_says(b"The photo is saved.")},
+        "card_check": check_sd_photo,
+        "args": [],
+        "compare": [SD_IMAGE],
+    },
+    "sd_photo_protected": {
+        "script": os.path.join(HERE, "sd_photo_protected.txt"),
+        "disc": "sd_photo",
+        "card": ["neighbour_day"],
+        "sd_card": "protected",
+        "order": [
+            exact("[SD] card image sd.img in slot B (write-protected)"),
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] submenu: open kind 33 (0, 0)"),
+            exact("[PC] film: card step 7 answered 37"),
+            exact("[PC] film: outcome message 22"),
+        ],
+        "shots": {"refused": film_says(b"The card is locked.")},
+        "card_check": check_sd_refused,
+        "args": [],
+        "compare": [SD_IMAGE],
+    },
     "tune_link": {
         "script": os.path.join(HERE, "tune_link.txt"),
         "disc": "tune_link",
@@ -4729,6 +4894,7 @@ def run_once(program, stage, folder, fast):
         write_texture_pack(folder)
     put_release(program, stage, folder)
     put_ko_patch(stage, folder)
+    put_sd_card(stage, folder)
     return start_program(stage_program(program, stage, folder), folder, stage["script"], stage["args"], fast,
                          "the fast run" if fast else "a run")
 

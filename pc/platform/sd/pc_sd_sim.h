@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pc_host_alloc.h"
 #include "sdcard/sd_card.h"
 
 #include <unistd.h>
@@ -74,7 +75,9 @@ public:
     u32 ticks_per_call = 1000;    // the clock also creeps on every read of it
     bool frozen_clock = false;    // every read of the clock gives the same value
 
-    // Observations.
+    // Observations, kept only while `observe` is on: a card in the running
+    // game would gather them without end.
+    bool observe = true;
     std::vector<TraceEntry> trace;
     u32 powerup_bytes = 0;
     u32 powerup_before_first_cmd = 0;
@@ -82,7 +85,11 @@ public:
     u32 reads = 0, writes = 0;  // sectors moved
     std::vector<std::pair<u32, u32>> write_commands;  // (first sector, blocks) per CMD25
 
-    std::unordered_map<u32, std::array<u8, 512>> data;
+    // The written sectors. The card's memory is the port's own, never the
+    // game's heaps, which the card's work must not drain.
+    std::unordered_map<u32, std::array<u8, 512>, std::hash<u32>, std::equal_to<u32>,
+                       PcHostAllocator<std::pair<const u32, std::array<u8, 512>>>>
+        data;
 
     Card() { set_size(sectors, 0, 0x32); }
 
@@ -179,7 +186,7 @@ private:
     enum State { IDLE_LISTEN, READING, WRITE_WAIT, WRITE_DATA };
     bool selected_ = false, powerup_ = false;
     u32 clock_ = 0;
-    std::vector<u8> out_;
+    std::vector<u8, PcHostAllocator<u8>> out_;
     size_t out_pos_ = 0;
     u8 frame_[6]{};
     int frame_len_ = 0;
@@ -189,11 +196,11 @@ private:
     State state_ = IDLE_LISTEN;
     // reading
     u32 rd_sector_ = 0;
-    std::vector<u8> rd_block_;
+    std::vector<u8, PcHostAllocator<u8>> rd_block_;
     size_t rd_pos_ = 0;
     // writing
     u32 wr_sector_ = 0;
-    std::vector<u8> wr_buf_;
+    std::vector<u8, PcHostAllocator<u8>> wr_buf_;
     s64 imm_count_ = 0;
 
 public:
@@ -238,7 +245,7 @@ private:
         rd_block_.push_back(static_cast<u8>(c >> 8));
         rd_block_.push_back(static_cast<u8>(c));
         reads++;
-        trace.back().blocks++;
+        if (observe) trace.back().blocks++;
         rd_sector_++;
     }
 
@@ -247,8 +254,10 @@ private:
         const u32 arg = static_cast<u32>(frame_[1]) << 24 | frame_[2] << 16 | frame_[3] << 8 | frame_[4];
         const bool app = app_;
         app_ = false;
-        if (trace.empty()) powerup_before_first_cmd = powerup_bytes;
-        trace.push_back({static_cast<u8>(app ? (0x80 | idx) : idx), arg, clock_, 0});
+        if (observe) {
+            if (trace.empty()) powerup_before_first_cmd = powerup_bytes;
+            trace.push_back({static_cast<u8>(app ? (0x80 | idx) : idx), arg, clock_, 0});
+        }
         if ((frame_[5] | 1) != (crc7(frame_, 5) | 1) || !(frame_[5] & 1)) {
             queue_delay();
             queue({static_cast<u8>(r1() | 0x08)});
@@ -321,7 +330,7 @@ private:
                     queue({0x00});
                     state_ = WRITE_WAIT;
                     wr_sector_ = arg / 512;
-                    write_commands.push_back({wr_sector_, 0});
+                    if (observe) write_commands.push_back({wr_sector_, 0});
                 }
                 break;
             default: queue({static_cast<u8>(r1() | 0x04)}); break;
@@ -367,8 +376,10 @@ private:
                 } else {
                     put(wr_sector_, wr_buf_.data());
                     writes++;
-                    write_commands.back().second++;
-                    trace.back().blocks++;
+                    if (observe) {
+                        write_commands.back().second++;
+                        trace.back().blocks++;
+                    }
                     wr_sector_++;
                 }
                 out_.push_back(token);

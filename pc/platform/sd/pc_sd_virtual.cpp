@@ -29,6 +29,9 @@ bool pc_sd_virtual_attach(const char* image_path) {
         pc_log("[SD] cannot open the card image %s\n", image_path);
         return false;
     }
+    // A file marked read-only is a protected card even for a user whom the
+    // system lets write it anyway (root).
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) writable = false;
     // A card's size is a whole number of 512-byte blocks that its CSD can
     // state: (C_SIZE + 1) x 2^(mult + 2) with C_SIZE below 4,096.
     const u64 sectors = static_cast<u64>(st.st_size) / 512;
@@ -47,6 +50,7 @@ bool pc_sd_virtual_attach(const char* image_path) {
     card->set_size(static_cast<u32>(sectors), 0, 0x32);
     card->channel = PC_SD_VIRTUAL_SLOT;
     card->inverted = !writable;
+    card->observe = false;
     if (!card->load_file(image_path)) {
         close(fd);
         return false;

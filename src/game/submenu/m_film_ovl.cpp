@@ -7,6 +7,7 @@
 
 #include "Kervane/kervwrap.h"
 #include "frame/graph.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "libvinery/dlemu/dlemu_texcache.h"
 #include "message/m_font.h"
@@ -310,6 +311,7 @@ void card_step(Submenu* submenu, Film_Overlay* fl) {
         if (fl->service != RESULT_WAIT && fl->wait <= 0) {
             fl->result = fl->service;
             mFL_setup_card_proc_after(fl);
+            pc_log("[PC] film: card step %d answered %d\n", fl->step, fl->result);
         }
         return;
     }
@@ -328,7 +330,9 @@ void card_step(Submenu* submenu, Film_Overlay* fl) {
     } else if (step == mFL_STRB_ERASE && result == 0) {
         submenu->result_value = 2;
     }
-    show(submenu, fl, mFL_card_result_msg(step, result, drive));
+    const s32 msg = mFL_card_result_msg(step, result, drive);
+    pc_log("[PC] film: outcome message %d\n", msg);
+    show(submenu, fl, msg);
 }
 
 void box_close(Submenu* submenu, Film_Overlay* fl) {
@@ -396,6 +400,7 @@ void mFL_move_Wait(Submenu* submenu, Menu_info* info) {
         r = mSD_sdcard_tiff_read(fl->read_buf, mFL_READ_MAX, info->param2);
         if (r == RESULT_WAIT) return;
     }
+    pc_log("[PC] film: picture %d read: %d\n", info->param2, r);
     s32 msg;
     if (r == 0) {
         const uintptr_t end = reinterpret_cast<uintptr_t>(fl->read_buf) + mFL_READ_MAX;
@@ -574,11 +579,47 @@ void mFL_set_selb_strings(Game_play* play, Film_Overlay* fl, f32 x, f32 y) {
 }
 }  // namespace
 
+namespace {
+// The picture inside the photo frame: the 640 x 480 RGB565 texture at half
+// size in the middle of the 320 x 240 screen, moved with the window.
+void mFL_set_film_frame_dl(Graph* graph, const Film_Overlay* fl, f32 x, f32 y) {
+    if (fl->picture == nullptr) return;
+    const s32 left = 80 + static_cast<s32>(x), top = 60 - static_cast<s32>(y);
+    if (left <= -160 || left >= 320 || top <= -120 || top >= 240) return;
+    const u32 ulx = static_cast<u32>(left < 0 ? 0 : left), uly = static_cast<u32>(top < 0 ? 0 : top);
+    const u32 lrx = static_cast<u32>(left + 159 > 319 ? 319 : left + 159);
+    const u32 lry = static_cast<u32>(top + 119 > 239 ? 239 : top + 119);
+    // Four texels a screen unit; a cut-off left or top edge moves the first
+    // texel (10.5 fixed point).
+    const u32 s = (ulx - static_cast<u32>(left)) * 4u << 5, t = (uly - static_cast<u32>(top)) * 4u << 5;
+    const u64 commands[][2] = {
+        {0xE7000000u, 0},
+        {0xEF200000u, 0},
+        {0xFD95DE7Fu, gfx_addr(fl->picture)},  // RGB565, 640 x 480
+        {0xD2F00000u, 0},
+        {0xE4000000u | (lrx * 4u) << 12 | lry * 4u, (ulx * 4u) << 12 | uly * 4u},
+        {0xE1000000u, s << 16 | t},
+        {0xF1000000u, 0x40001000u},  // copy mode steps four texels at a time
+        {0xE7000000u, 0},
+        {0xDF000000u, 0},
+    };
+    constexpr u32 n = sizeof commands / sizeof commands[0];
+    Gfx* nested = gfx_buf_tail(gfx_buf_opaque(graph), n);
+    if (nested == nullptr) return;
+    for (u32 i = 0; i < n; i++) {
+        nested[i].w0 = static_cast<u32>(commands[i][0]);
+        nested[i].w1 = commands[i][1];
+    }
+    gfx_buf_append(gfx_buf_overlay(graph), 0xDE000000u, gfx_addr(nested));
+}
+}  // namespace
+
 void mFL_film_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
     info->return_draw_proc(submenu, play);
     Film_Overlay* fl = work_of(submenu);
     if (play == nullptr || fl == nullptr) return;
+    mFL_set_film_frame_dl(play->game.graph, fl, info->position[0], info->position[1]);
     submenu->overlay->set_char_matrix_proc(play->game.graph);
     mFL_set_strb_strings(play, fl, info->position[0], info->position[1]);
     mFL_set_selb_strings(play, fl, info->position[0], info->position[1]);

@@ -495,8 +495,16 @@ void ZW_Set_request_type_HbyProg(s32 type) {
     if (type >= 0 && type <= 2) hby_targets.request_type = type;
 }
 
-// Both module buffers stay loaded in this system, so there is no spare one.
-void* ZW_Get_SDCardBuffer_p(void) { return nullptr; }
+// Both module buffers stay loaded in this system, so there is no spare one
+// to lend the film for a photo read back from the SD card; it gets a buffer
+// of its own instead: the stored picture (933,120 bytes at most) and, from
+// the next 32-byte boundary behind it, the picture made a 640 x 480 texture
+// with its 32-byte header.
+namespace {
+alignas(32) u8 sd_card_buffer[933120 + 32 + 640 * 480 * 2 + 32];
+}
+
+void* ZW_Get_SDCardBuffer_p(void) { return sd_card_buffer; }
 
 // ---- memory and reports
 

@@ -108,6 +108,31 @@ TEST_F(SdPhoto, FolderAndNumberRules) {
     }
 }
 
+// A camera folder whose numbers are all taken gets no photo (40) and is left
+// as it was; with the last number free the photo takes it.
+TEST_F(SdPhoto, EveryNumberTaken) {
+    const std::vector<u8> file = photo();
+    struct Case {
+        const char* last;  // the highest number taken
+        s32 answer;
+    } cases[] = {{"9999", mSD_RES_NO_NUMBER}, {"9998", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        ASSERT_EQ(pi_test::run_tool("make_fat_card.py", {img, "--sectors", std::to_string(kSectors), "--fill",
+                                                        "/DCIM/100HLVSK", "VINE%04d.TIF", "1", c.last}),
+                  0);
+        load();
+        EXPECT_EQ(mSD_sdcard_tiff_write(file.data(), static_cast<u32>(file.size())), c.answer);
+        if (c.answer == 0) {
+            EXPECT_EQ(type("/DCIM/100HLVSK/VINE9999.TIF").size(), file.size());
+        } else {
+            EXPECT_EQ(type("/DCIM/100HLVSK/VINE9999.TIF").size(), 0u);
+            EXPECT_EQ(listing("/DCIM").find("101HLVSK"), std::string::npos);
+        }
+        fsck_clean();
+    }
+}
+
 TEST_F(SdPhoto, NoFreeNumberAndNoPhoto) {
     s32 number = 5, index = 0;
     EXPECT_EQ(mSD_tiff_nextnumber_get(&number, &index), 0);
