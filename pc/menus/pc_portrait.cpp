@@ -17,13 +17,15 @@
 namespace {
 
 // The three 256-entry pages of the Japanese font, a row of 64 entries a line;
-// "·" marks an index without a character.
+// "·" marks an index without a character. The smiling face and the cross
+// mark are written as escapes: the menu fonts have no glyph for them, so
+// they show as the font's fallback mark.
 const char* const kPages[3][4] = {
     {"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみ !\"むめ%&'()~♥,-.♪0123456789:·<+>?",
      "@ABCDEFGHIJKLMNOPQRSTUVWXYZも·やゆ_よabcdefghijklmnopqrstuvwxyzらりるれ·",
-     "·。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワンヴ☺",
+     "·。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワンヴ\u263A",
      "ろわをんぁぃぅぇぉゃゅょっ·ガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポがぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ"},
-    {"········★·····×÷·········♣·○✕□△=予岸向定写···········貝耳川虫入王学·········",
+    {"········★·····×÷·········♣·○\u2715□△=予岸向定写···········貝耳川虫入王学·········",
      "帰魚教兄細姉走太体池弟当歩妹南頭育寒急橋決者勝送想島悲負勉放重他愛改完芸成選置働別望満冷辺熱必要久術増貸断築預接解準備保設···",
      "危困砂姿捨操届収泉呼除存····釣捕怒舟浜誰恋払贈頼渡桟埋押込抜通同止語答活首遠········飲消落助暗化遊漢祭級去次流発旅深",
      "続治量不照···········································越···············"},
@@ -251,7 +253,7 @@ f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height) {
         h = 92.0f;
     } else {
         PCTouchChoiceWin c;
-        const bool have = w->choice(&c);
+        const bool have = w->choice(&c) && c.state != 0;
         x = have ? c.x : 230.0f;
         y = have ? c.y : 150.0f;
         const s32 count = have && c.count > 0 ? c.count : 2;

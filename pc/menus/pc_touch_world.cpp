@@ -45,9 +45,10 @@ s32 msg_main_index() {
     Msg_window* w = mMsg_Get_base_window_p();
     return w != nullptr && mMsg_Check_main_index(w, 3) ? 3 : (w ? w->main_index : 0);
 }
+// Only a window on the screen has a place; a closed one keeps an old one.
 bool msg_window_pos(f32* x, f32* y) {
     Msg_window* w = mMsg_Get_base_window_p();
-    if (w == nullptr) return false;
+    if (w == nullptr || mMsg_Check_main_hide(w)) return false;
     *x = w->centre_x;
     *y = w->centre_y;
     return true;

@@ -1,8 +1,8 @@
 // What the input script reads of the game and calls of the port's layers.
-// The ground is not built yet: until it is, the ground is off the field;
-// the player and the NPCs are found in the play scene's lists, a
+// The ground's height comes from the field's collision; the player and the NPCs are found in the play scene's lists, a
 // villager's house in its record and the answers in the choice window.
 #include "actors/m_actor.h"
+#include "collision/m_collision_bg.h"
 #include "frame/game.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
@@ -50,7 +50,11 @@ s32 villager_home(u16 npc_id, f32* x, f32* z) {
     }
     return 0;
 }
-f32 ground_y(f32, f32) { return NAN; }
+// The ground's height under a point of the field (NaN outside a play scene).
+f32 ground_y(f32 x, f32 z) {
+    if (!in_play()) return NAN;
+    return mCoBG_GetBgY_AngleS_FromWpos(nullptr, xyz_t{x, 0.0f, z}, 0.0f);
+}
 s32 world_to_window(const f32* pos, f32* x, f32* y) {
     xyz_t p = {pos[0], pos[1], pos[2]};
     return pc_touch_world_to_window(gamePT, &p, x, y);
