@@ -115,7 +115,14 @@ bool shrine_block(f32 x, f32 z) {
 }
 const f32* view_proj(Game_play* play) { return play->projection_view_mtx.m; }
 u16 camera_yaw(Game_play* play) { return static_cast<u16>(getCamera2AngleY(reinterpret_cast<Game*>(play))); }
-f32 ground_y(f32 x, f32 y, f32 z) { return mCoBG_GetBgY_AngleS_FromWpos(nullptr, xyz_t{x, y, z}, 0.0f); }
+// The ground itself: a tree's or a fixture's collision column stands on it
+// up to its top, which is no place a finger points at.
+f32 ground_y(f32 x, f32 y, f32 z) {
+    mCoBG_UnitInfo info;
+    mCoBG_Wpos2UnitInfo(&info, xyz_t{x, y, z});
+    s_xyz angle = {0, 0, 0};
+    return mCoBG_GetBGHeight_Normal(&angle, &info);
+}
 u16 unit_item(f32 x, f32 z) {
     u16* u = mFI_GetUnitFG(xyz_t{x, 0.0f, z});
     return u ? *u : 0;
