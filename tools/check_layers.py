@@ -42,7 +42,6 @@ EXCEPTIONS = {
     "pc/services/pc_script_menu.cpp": "the input-script harness drives and watches the game",
     "pc/services/pc_script_player.cpp": "the input-script harness drives and watches the game",
     "pc/services/pc_script_sound.cpp": "the input-script harness drives and watches the game",
-    "pc/standin/port_menus.cpp": "a stand-in of the menus, in the game's names",
     "src/static/Kervane/kervwrap.cpp": "the sound ARAM size is the boot loader's figure",
     "src/static/Ruvex/ruvex/ruvex_card_save.cpp": "the 8-bit front end saves through the game's emulator scene",
     "src/static/Ruvex/ruvex/ruvex_game.cpp": "the 8-bit front end runs inside the game's emulator scene",
