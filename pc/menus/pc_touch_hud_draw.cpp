@@ -3,6 +3,8 @@
 // the strip behind the held tool and every round icon with a small vector
 // picture. No image files: each picture is a few filled shapes issued twice by
 // a pen, first enlarged in the dark outline colour, then in their colours.
+// Discs take ImGui's own segment count for their size, so that a full HUD
+// stays a few tens of thousands of vertices.
 #include "pc_gui.h"
 #include "pc_touch_full.h"
 
@@ -45,12 +47,12 @@ public:
     ImVec2 at(float x, float y) const { return ImVec2(c_.x + s_ * x, c_.y + s_ * y); }
     ImU32 col(ImU32 c) const { return pass_ == 0 ? kOutline : c; }
     float grow() const { return pass_ == 0 ? o_ : 0.0f; }
-    void ball(float x, float y, float r, ImU32 c) { dl_->AddCircleFilled(at(x, y), s_ * r + grow(), col(c), 24); }
+    void ball(float x, float y, float r, ImU32 c) { dl_->AddCircleFilled(at(x, y), s_ * r + grow(), col(c)); }
     void oval(float x, float y, float rx, float ry, ImU32 c) {
         const ImVec2 m = at(x, y);
         const float ax = s_ * rx + grow(), ay = s_ * ry + grow();
-        for (int i = 0; i < 24; i++) {
-            const float a = 2.0f * kPi * static_cast<float>(i) / 24.0f;
+        for (int i = 0; i < 16; i++) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / 16.0f;
             dl_->PathLineTo(ImVec2(m.x + ax * std::cos(a), m.y + ay * std::sin(a)));
         }
         dl_->PathFillConvex(col(c));
@@ -58,8 +60,8 @@ public:
     void cap(float x1, float y1, float x2, float y2, float w, ImU32 c) {
         const float t = s_ * w + 2.0f * grow();
         dl_->AddLine(at(x1, y1), at(x2, y2), col(c), t);
-        dl_->AddCircleFilled(at(x1, y1), t / 2.0f, col(c), 12);
-        dl_->AddCircleFilled(at(x2, y2), t / 2.0f, col(c), 12);
+        dl_->AddCircleFilled(at(x1, y1), t / 2.0f, col(c));
+        dl_->AddCircleFilled(at(x2, y2), t / 2.0f, col(c));
     }
     void box(float x1, float y1, float x2, float y2, float rounding, ImU32 c, ImDrawFlags flags = 0) {
         const ImVec2 a = at(x1, y1), b = at(x2, y2);
@@ -73,23 +75,23 @@ public:
         dl_->AddConvexPolyFilled(p, n, col(c));
         if (pass_ == 0) {
             dl_->AddPolyline(p, n, kOutline, ImDrawFlags_Closed, 2.0f * o_);
-            for (int i = 0; i < n; i++) dl_->AddCircleFilled(p[i], o_, kOutline, 8);
+            for (int i = 0; i < n; i++) dl_->AddCircleFilled(p[i], o_, kOutline);
         }
     }
     void arc(float x, float y, float r, float a0, float a1, float w, ImU32 c) {
         const float t = s_ * w + 2.0f * grow();
-        dl_->PathArcTo(at(x, y), s_ * r, a0, a1, 24);
+        dl_->PathArcTo(at(x, y), s_ * r, a0, a1, 12);
         dl_->PathStroke(col(c), 0, t);
         const ImVec2 e0(at(x, y).x + s_ * r * std::cos(a0), at(x, y).y + s_ * r * std::sin(a0));
         const ImVec2 e1(at(x, y).x + s_ * r * std::cos(a1), at(x, y).y + s_ * r * std::sin(a1));
-        dl_->AddCircleFilled(e0, t / 2.0f, col(c), 10);
-        dl_->AddCircleFilled(e1, t / 2.0f, col(c), 10);
+        dl_->AddCircleFilled(e0, t / 2.0f, col(c));
+        dl_->AddCircleFilled(e1, t / 2.0f, col(c));
     }
     void curve(ImVec2 p0, ImVec2 p1, ImVec2 p2, float w, ImU32 c) {
         const float t = s_ * w + 2.0f * grow();
-        dl_->AddBezierQuadratic(at(p0.x, p0.y), at(p1.x, p1.y), at(p2.x, p2.y), col(c), t, 12);
-        dl_->AddCircleFilled(at(p0.x, p0.y), t / 2.0f, col(c), 10);
-        dl_->AddCircleFilled(at(p2.x, p2.y), t / 2.0f, col(c), 10);
+        dl_->AddBezierQuadratic(at(p0.x, p0.y), at(p1.x, p1.y), at(p2.x, p2.y), col(c), t, 6);
+        dl_->AddCircleFilled(at(p0.x, p0.y), t / 2.0f, col(c));
+        dl_->AddCircleFilled(at(p2.x, p2.y), t / 2.0f, col(c));
     }
     void leaf(float x, float y, float len, float angle, ImU32 c) {
         ImVec2 p[12];
@@ -114,11 +116,11 @@ public:
     }
     void glass(float x, float y, float r, ImU32 c) {
         if (pass_ != 1) return;
-        dl_->AddCircleFilled(at(x, y), s_ * r + 0.8f * o_, kOutline, 24);
-        dl_->AddCircleFilled(at(x, y), s_ * r, c, 24);
+        dl_->AddCircleFilled(at(x, y), s_ * r + 0.8f * o_, kOutline);
+        dl_->AddCircleFilled(at(x, y), s_ * r, c);
     }
     void dot(float x, float y, float r, ImU32 c) {
-        if (pass_ == 1) dl_->AddCircleFilled(at(x, y), s_ * r, c, 12);
+        if (pass_ == 1) dl_->AddCircleFilled(at(x, y), s_ * r, c);
     }
     ImDrawList* list() const { return dl_; }
 
@@ -468,7 +470,7 @@ void DrawPicture(ImDrawList* dl, const PCTouchHudIcon& icon, ImVec2 c, float s) 
 
 namespace {
 void shape(ImDrawList* dl, ImVec2 c, float r, float roundness, ImU32 col) {
-    if (roundness >= 1.0f) dl->AddCircleFilled(c, r, col, 32);
+    if (roundness >= 1.0f) dl->AddCircleFilled(c, r, col);
     else dl->AddRectFilled(ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), col, roundness * r);
 }
 }  // namespace

@@ -25,7 +25,7 @@ bool tree(u16 item) { return (item >= 0x0800 && item <= 0x083B) || (item >= 0x08
 
 // Projects a point to window pixels.
 bool to_pixels(Game_play* play, f32 x, f32 y, f32 z, f32* px, f32* py) {
-    f32 wx, wy;
+    f32 wx = 0, wy = 0;
     if (!pc_touch_world_to_window_f(play, x, y, z, &wx, &wy)) return false;
     *px = wx * win_w();
     *py = wy * win_h();
@@ -33,7 +33,7 @@ bool to_pixels(Game_play* play, f32 x, f32 y, f32 z, f32* px, f32* py) {
 }
 
 bool actor_box(Game_play* play, f32 ax, f32 ay, f32 az, f32 height, f32* cx, f32* cy, f32* rx, f32* ry) {
-    f32 x0, y0, x1, y1;
+    f32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!to_pixels(play, ax, ay, az, &x0, &y0) || !to_pixels(play, ax, ay + height, az, &x1, &y1)) return false;
     *cx = 0.5f * (x0 + x1);
     *cy = 0.5f * (y0 + y1);
@@ -51,7 +51,7 @@ bool npc_near(Game_play* play, bool loose, f32 px, f32 py, PCTouchNpc* out) {
     f32 best = 2.0f;
     bool found = false;
     for (s32 i = 0; i < n; i++) {
-        f32 cx, cy, rx, ry;
+        f32 cx = 0, cy = 0, rx = 1, ry = 1;
         if (!actor_box(play, npcs[i].x, npcs[i].y, npcs[i].z, 38.0f, &cx, &cy, &rx, &ry)) continue;
         if (loose) {
             rx *= 1.5f;
@@ -83,7 +83,7 @@ bool thing_at(Game_play* play, const f32* g, f32* ox, f32* oz, u16* oitem, f32 p
             if (h == 0.0f) continue;
             const f32 by = w->ground_y(cx, g[1], cz);
             const f32 bz = cz + (pc_touch_obj_kind(item) == 1 ? 20.0f : 0.0f);
-            f32 bx, byp, tx, ty, sx, sy;
+            f32 bx = 0, byp = 0, tx = 0, ty = 0, sx = 0, sy = 0;
             if (!to_pixels(play, cx, by, bz, &bx, &byp) || !to_pixels(play, cx, by + h, bz, &tx, &ty) ||
                 !to_pixels(play, cx + 20.0f, by, bz, &sx, &sy))
                 continue;
@@ -126,7 +126,7 @@ bool unit_near(Game_play* play, const f32* g, bool dig, f32* ox, f32* oz, u16* o
             const f32 ph = dig ? 0.0f : pc_touch_thing_height(item);
             const f32 top = dig ? 0.0f : (ph != 0.0f ? ph : 16.0f);
             const f32 by = w->ground_y(cx, g[1], cz);
-            f32 bx, byp, tx, ty, sx, sy;
+            f32 bx = 0, byp = 0, tx = 0, ty = 0, sx = 0, sy = 0;
             if (!to_pixels(play, cx, by, cz, &bx, &byp) || !to_pixels(play, cx, by + top, cz, &tx, &ty) ||
                 !to_pixels(play, cx + 20.0f, by, cz, &sx, &sy))
                 continue;
@@ -271,7 +271,7 @@ void pc_touch_stick_for_yaw(Game_play* play, u16 yaw, s8* sx, s8* sy, f32 magnit
 }
 
 bool pc_touch_hit_actor(Game_play* play, f32 ax, f32 ay, f32 az, f32 height, f32* dist2, f32 px, f32 py) {
-    f32 cx, cy, rx, ry;
+    f32 cx = 0, cy = 0, rx = 1, ry = 1;
     if (!actor_box(play, ax, ay, az, height, &cx, &cy, &rx, &ry)) return false;
     const f32 u = (px - cx) / rx, v = (py - cy) / ry;
     *dist2 = u * u + v * v;

@@ -239,8 +239,11 @@ TEST_F(FullTouch, ProjectionRoundTripsAndFailsSafely) {
     EXPECT_NEAR(g[2], 398.75f, 1e-3);
     EXPECT_NEAR(g[1], 19.6875f, 1e-3);
     // w <= 0 (a point at or behind the eye) and a zero-sized window pick nothing.
+    const f32 at[3] = {320.0f, 0.0f, 320.0f};
+    EXPECT_EQ(pc_touch_world_to_window(fake_play(), reinterpret_cast<const xyz_t*>(at), &x, &y), 1);
     T.m[15] = 0.0f;
     EXPECT_FALSE(pc_touch_world_to_window_f(fake_play(), 320.0f, 0.0f, 320.0f, &x, &y));
+    EXPECT_EQ(pc_touch_world_to_window(fake_play(), reinterpret_cast<const xyz_t*>(at), &x, &y), 0);
     T.m[15] = 1.0f;
     g_pc_window_w = 0;
     g_pc_window_h = 0;
@@ -287,6 +290,19 @@ void villager_before_tree() {
     T.npcs.push_back({&T, 220.0f, 0.0f, 260.0f, 55.0f, 0xE001});
 }
 void seated() { T.player.main_index = 36; }
+void shovel_beside_buried() {
+    T.equip = 0x2230;
+    T.player.equipped = 0x2230;
+    T.buried[9][9] = true;
+}
+void villager_on_flowers() {
+    T.npcs.push_back({&T, 220.0f, 0.0f, 260.0f, 55.0f, 0xE001});
+    T.units[6][5] = 0x0840;
+}
+void chair_turned_indoors() {
+    T.field_id = 0x6000;
+    T.units[9][9] = 0x1001;  // facing 0x4000: its first side is on +x
+}
 
 const TapCase kTaps[] = {
     {"bare ground walks", nullptr, 200.0f, 0.0f, 280.0f, 1, 0, 200.0f, 280.0f, 0},
@@ -304,6 +320,12 @@ const TapCase kTaps[] = {
     {"villager before a tree talks", villager_before_tree, 220.0f, 20.0f, 260.0f, 2, kA, 0, 0, 0},
     {"the player's own figure presses A", nullptr, 320.0f, 17.0f, 320.0f, 0, kA, 0, 0, 0},
     {"seated player gets up", seated, 400.0f, 0.0f, 320.0f, 0, 0, 0, 0, 0},
+    // Beside the villager's figure, outside its ellipse (its squared distance
+    // 1.44): the flower under the tap is picked, the villager not talked to.
+    {"just beside a villager", villager_on_flowers, 220.0f + 12.8f, 20.0f, 260.0f, 3, kB, 220.0f, 260.0f, 0},
+    // With a shovel the buried spot next to the tapped unit is dug.
+    {"shovel digs the spot beside the tap", shovel_beside_buried, 380.0f, 0.0f, 405.0f, 3, kA, 380.0f, 380.0f, 0},
+    {"a turned chair's first side", chair_turned_indoors, 380.0f, 0.0f, 380.0f, 3, kA, 380.0f, 380.0f, 1},
 };
 
 TEST_F(FullTouch, TapTable) {
@@ -328,6 +350,10 @@ TEST_F(FullTouch, TapTable) {
             }
             if (c.furniture) {
                 EXPECT_EQ(go->side_count, 4);
+                // The first side faces the piece's front: +z for facing 0, +x for 0x4000.
+                const bool turned = (T.units[9][9] & 3) == 1;
+                EXPECT_NEAR(go->side_x[0] - c.obj_x, turned ? 34.0f : 0.0f, 0.01f);
+                EXPECT_NEAR(go->side_z[0] - c.obj_z, turned ? 0.0f : 34.0f, 0.01f);
             }
         } else if (c.button != 0 && pc_touch_face_pending()) {
             // A swing or cast: the next game frame turns the player, the
