@@ -27,6 +27,8 @@ GAME_DIRS = ("src/game", "src/actor", "src/bg_item", "src/effect")
 EXCEPTIONS = {
     "pc/menus/pc_minimap.cpp": "the town map reads the play scene's submenu and the field's blocks, the player's "
                                "and villagers' records, and opens submenus itself",
+    "pc/menus/pc_touch_world.cpp": "full touch reads the play scene, the player, the villagers, the item layer, "
+                                   "the ground and the message windows, and turns the player and fills the pockets",
     "pc/menus/pc_gui.cpp": "the menus draw their 3-D preview through the game's matrix stack",
     "pc/platform/pc_boot_fixup.cpp": "the boot applies the disc's data objects to the game's named records",
     "pc/multiplayer/pc_mp_world.cpp": "the multiplayer reads the current player, the loaded town and where the "
@@ -40,7 +42,6 @@ EXCEPTIONS = {
     "pc/services/pc_script_menu.cpp": "the input-script harness drives and watches the game",
     "pc/services/pc_script_player.cpp": "the input-script harness drives and watches the game",
     "pc/services/pc_script_sound.cpp": "the input-script harness drives and watches the game",
-    "pc/standin/port_menus.cpp": "a stand-in of the menus, in the game's names",
     "src/static/Kervane/kervwrap.cpp": "the sound ARAM size is the boot loader's figure",
     "src/static/Ruvex/ruvex/ruvex_card_save.cpp": "the 8-bit front end saves through the game's emulator scene",
     "src/static/Ruvex/ruvex/ruvex_game.cpp": "the 8-bit front end runs inside the game's emulator scene",

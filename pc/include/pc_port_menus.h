@@ -111,6 +111,11 @@ void pc_typing_osk_toggle_korean(void);
 
 // The actor culling depth scale: 2.25 in the upright far view, else 1.
 f32 pc_portrait_cull_scale(void);
+// The upright layout's camera: a closer, steeper view (distance and the
+// direction's first angle, 65536 to the turn, adjusted in place).
+void pc_portrait_camera(f32* distance, s16* angles, s32 indoors);
+// 1 in the upright layout's long outdoor view (far plane 3,600).
+s32 pc_portrait_far_view(void);
 // 1 when the menus take the keyboard (a text field, a key capture or the
 // chat box).
 s32 pc_gui_wants_keyboard(void);

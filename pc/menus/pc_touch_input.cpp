@@ -8,6 +8,7 @@
 #include "pc_port_services.h"
 #include "pc_settings.h"
 #include "pc_minimap.h"
+#include "pc_touch_full.h"
 #include "pc_touch_pad.h"
 
 #include <SDL.h>
@@ -86,6 +87,7 @@ void pc_touch_pad_reset(void) {
 }
 
 void pc_touch_set_clock(u32 (*clock)(void)) { s_clock = clock != nullptr ? clock : SDL_GetTicks; }
+u32 pc_touch_ticks(void) { return s_clock(); }
 
 void pc_touch_finger_down(s64 id, f32 x, f32 y) {
     if (pc_gui_touch(0, id, x, y) || pc_ko_osk_touch(1, x, y) || pc_touch_full_finger_down(id, x, y)) return;

@@ -1,13 +1,14 @@
 // What the input script reads of the game and calls of the port's layers.
-// The ground is not built yet: until it is, the ground is off the field;
-// the player and the NPCs are found in the play scene's lists, a
-// villager's house in its record and the answers in the choice window.
+// The ground's height is full touch's (the ground under trees and fixtures);
+// the player and the NPCs are found in the play scene's lists, a villager's
+// house in its record and the answers in the choice window.
 #include "actors/m_actor.h"
 #include "frame/game.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "message/m_msg.h"
 #include "services/m_lib.h"
+#include "menus/pc_touch_full.h"
 #include "pc_gfx_backend.h"
 #include "pc_input_script_internal.h"
 #include "pc_port_menus.h"
@@ -50,7 +51,11 @@ s32 villager_home(u16 npc_id, f32* x, f32* z) {
     }
     return 0;
 }
-f32 ground_y(f32, f32) { return NAN; }
+// The ground's height under a point of the field (NaN outside a play scene).
+f32 ground_y(f32 x, f32 z) {
+    if (!in_play()) return NAN;
+    return pc_touch_world_real()->ground_y(x, 0.0f, z);
+}
 s32 world_to_window(const f32* pos, f32* x, f32* y) {
     xyz_t p = {pos[0], pos[1], pos[2]};
     return pc_touch_world_to_window(gamePT, &p, x, y);

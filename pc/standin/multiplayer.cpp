@@ -45,6 +45,4 @@ __attribute__((weak)) void ChatOpen(void) { s_chat_box_open = true; }
 __attribute__((weak)) void ChatClose(void) { s_chat_box_open = false; }
 __attribute__((weak)) bool ChatButtonHit(float, float) { return false; }
 __attribute__((weak)) bool ChatWindowContains(float, float) { return false; }
-__attribute__((weak)) bool TouchHudWanted(void) { return false; }
-__attribute__((weak)) void TouchHud(void) {}
 }  // namespace gui

@@ -1,37 +1,10 @@
-// Full touch and the upright layout until
-// they are built: nothing takes an event, nothing is drawn and no input is
-// added.
-#include "pc_main.h"
+// The touch layers of the game's menus, editors and room arranging until they
+// are built: nothing takes an event, nothing is drawn and no input is added.
 #include "pc_port_menus.h"
-#include "pc_touch_pad.h"
+#include "menus/pc_touch_full.h"
 
-#include <cstdio>
-#include "pc_gx_screen.h"
-#include "services/m_lib.h"
 
 s32 g_pc_kestro_active = 0;
-
-
-
-void pc_portrait_apply(void) {}
-
-
-
-// With no window laid out the centres are the layout's defaults.
-f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height) {
-    const bool message = place == PC_UI_PLACE_MESSAGE;
-    const f32 h = message ? 92.0f : 16.0f + 16.0f * 2.0f;
-    if (cx) *cx = message ? 160.0f : 230.0f;
-    if (cy) *cy = message ? 190.0f : 150.0f;
-    if (half_height) *half_height = h;
-    return h;
-}
-
-// No upright far view without the menus.
-f32 pc_portrait_cull_scale(void) { return 1.0f; }
-s32 pc_touch_world_to_window(void*, const xyz_t*, f32*, f32*) { return 0; }
-// The upright far view is not in use: no far blocks.
-__attribute__((weak)) s32 pc_portrait_view_blocks(struct Game_play*, s32*, s32*, s32) { return 0; }
 
 // The touch editor of the house rooms: nothing pending, nothing drawn.
 struct Game_play;
@@ -39,14 +12,25 @@ __attribute__((weak)) void pc_touch_room_draw(Game_play*) {}
 __attribute__((weak)) bool pc_touch_room_edits_pending(s32, s32) { return false; }
 __attribute__((weak)) void pc_touch_room_apply_edits(u16**) {}
 
-// No full-touch game step.
-void pc_touch_game_frame(void*) {}
+// Room arranging by touch: never on, never available, no icons.
+__attribute__((weak)) s32 pc_touch_room_on(void) { return 0; }
+__attribute__((weak)) s32 pc_touch_room_available(Game_play*) { return 0; }
+__attribute__((weak)) void pc_touch_room_toggle(void) {}
+__attribute__((weak)) void pc_touch_room_icon(s32) {}
+__attribute__((weak)) s32 pc_touch_room_hud(PCTouchHudIcon*, s32 count, s32) { return count; }
+__attribute__((weak)) void pc_touch_room_frame(Game_play*) {}
+__attribute__((weak)) void pc_touch_room_finger(s32, s64, f32, f32) {}
+__attribute__((weak)) s32 pc_touch_full_furniture_mode(void) { return 0; }
+__attribute__((weak)) s32 pc_touch_full_furniture_floor(f32*, s32*, s32*) { return 0; }
+__attribute__((weak)) s32 pc_touch_full_furniture_outline(f32*, s32*) { return 0; }
+__attribute__((weak)) const char* pc_touch_full_furniture_hint(s32) { return ""; }
 
-// Full touch until it is built: it takes no finger, adds no input and never
-// asks for the pad.
-__attribute__((weak)) s32 pc_touch_full_finger_down(s64, f32, f32) { return 0; }
-__attribute__((weak)) void pc_touch_full_finger_move(s64, f32, f32) {}
-__attribute__((weak)) s32 pc_touch_full_finger_up(s64) { return 0; }
-__attribute__((weak)) void pc_touch_full_read(u16*, s8*, s8*, s8*, s8*) {}
-__attribute__((weak)) s32 pc_touch_full_on(void) { return 0; }
-__attribute__((weak)) s32 pc_touch_full_pad_shown(void) { return 0; }
+// Touch in the game's menus and editors: no menu owns the touch.
+__attribute__((weak)) s32 pc_touch_menu_owns(Game_play*) { return 0; }
+__attribute__((weak)) void pc_touch_menu_finger(s32, s64, f32, f32) {}
+__attribute__((weak)) void pc_touch_menu_frame(Game_play*) {}
+__attribute__((weak)) void pc_touch_menu_close(void) {}
+__attribute__((weak)) void pc_touch_menu_read(u16*, s8*, s8*, s8*, s8*) {}
+__attribute__((weak)) s32 pc_touch_menus_owns(Submenu*) { return 0; }
+__attribute__((weak)) s32 pc_touch_menus_hud(Submenu*, PCTouchHudIcon*, s32 count, s32) { return count; }
+__attribute__((weak)) s32 pc_touch_menus_icon(s32, s32) { return 0; }

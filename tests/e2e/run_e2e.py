@@ -171,6 +171,48 @@ def arrival_of(name):
 PAD_LABEL_CENTRES = [(496, 336), (400, 384)]
 
 
+def touch_icons_shown(slots, width=640, height=480):
+    """A check: the full-touch HUD's round icons of the top row (0 menu,
+    1 save, 2 pad at the left; 3 bag, 4 map at the right) are drawn: the tan
+    face ring between the cream middle and the dark outline shows all round
+    each of them."""
+    s = min(width, height)
+    centres = {0: 0.08 * s, 1: 0.2 * s, 2: 0.32 * s, 3: width - 0.08 * s, 4: width - 0.2 * s}
+    def check(pixels):
+        y0, r = 0.085 * s, 0.05 * s
+        for slot in slots:
+            x0 = centres[slot]
+            for k in range(8):
+                a = math.pi * k / 4
+                x, y = int(round(x0 + 0.865 * r * math.cos(a))), int(round(y0 + 0.865 * r * math.sin(a)))
+                p = pixels[y * width + x]
+                if abs(p[0] - 243) > 24 or abs(p[1] - 206) > 24 or abs(p[2] - 138) > 24:
+                    return "without the icon %d's face at %d,%d: %s" % (slot, x, y, p)
+        return None
+    return check
+
+
+def upright_buttons_shown(count, width, height):
+    """A check: the upright layout's `count` answer buttons are drawn at the
+    window's bottom: a light face (cream, or pale orange when chosen) inside
+    a dark outline, the buttons stacked upward from 0.93 of the height."""
+    a = width / height
+    def check(pixels):
+        for i in range(count):
+            bottom = 0.93 - (count - i - 1) * 0.15 * a
+            top, mid = bottom - 0.115 * a, bottom - 0.0575 * a
+            for fx in (0.25, 0.5, 0.75):
+                x = int(fx * width)
+                face = pixels[int((mid - 0.3 * 0.115 * a) * height) * width + x]
+                if min(face) < 190:
+                    return "without button %d's face at %d: %s" % (i, x, face)
+                edge = pixels[int((top + 0.01 * 0.115 * a) * height) * width + x]
+                if max(edge) > 110:
+                    return "without button %d's outline at %d: %s" % (i, x, edge)
+        return None
+    return check
+
+
 def pad_labels_shown(shown):
     """A check: the pad's A and B labels are drawn (or, hidden, neither)."""
     def check(pixels):
@@ -2096,6 +2138,16 @@ def check_sign(lines, name):
         raise Failure("%s: the ball rests at %s, far from where it was kicked" % (name, rest[0]))
 
 
+def check_touch_day(lines, name):
+    """The touch on the tree's front shook the apples down beside her and
+    left the tree bare (0x0809)."""
+    dumps = fg_dumps(lines)
+    if len(dumps) != 1:
+        raise Failure("%s: %d item-layer dumps, not 1" % (name, len(dumps)))
+    if "2800 0000 2800" not in dumps[0][2] or "0809" not in dumps[0][3]:
+        raise Failure("%s: no apples beside a bare tree after the touches: %s" % (name, dumps[0][2:4]))
+
+
 def check_town_day(lines, name):
     """The shaken tree is bare (0x0809) with two apples (0x2800) beside it,
     which end in the pockets; the shovel, moved from the pockets to her
@@ -3231,6 +3283,57 @@ STAGES = {
             exact("[PC] play_init: scene 7"),
         ],
         "shots": {},
+        "args": [],
+        "compare": [],
+    },
+    # town_day's card with full touch: a touch at the apple tree's front
+    # walks her to it and shakes it, a touch on the bare tree shakes it
+    # again; the save icon saves by hand, the bag icon opens her pockets and
+    # the map icon the map; a touch on ELLA walks her up to her and presses
+    # A facing her.
+    "touch_day": {
+        "script": os.path.join(HERE, "touch_day.txt"),
+        "disc": "continue",
+        "card": ["neighbour_day"],
+        "settings_lines": "[Input]\ntouch_controls = 2\n",
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[TOUCH] use 080C at 2140,1580"),    # the apple tree, 3 sides planned
+            ending("action 8 -> 90"),                  # the shake
+            exact("[PC] bg effect: tree 2 at unit 5,7"),
+            exact("[TOUCH] use 0809 at 2140,1580"),    # the bare tree, tapped on itself
+            ending("action 7 -> 90"),
+            exact("[AUTOSAVE] by hand (card A)"),      # the save icon
+            exact("[PC] submenu: open kind 1 (0, 0)"),  # the bag icon: her pockets
+            exact("[PC] submenu: end"),
+            exact("[MINIMAP] map opened"),             # the map icon
+            exact("[PC] submenu: end"),
+            exact("[TOUCH] talk to E000"),
+            ("[TOUCH] press 100 ... facing ELLA", lambda line: line.startswith("[TOUCH] press 100 at ")),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "shots": {"hud": touch_icons_shown((0, 1, 2, 3, 4)),
+                  # her pockets under her name (the on-screen pad over
+                  # them: no touch layer owns the menu yet)
+                  "pockets": text_at(b"ANNA", 134, 60, white_text, slack=12)},
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "check": check_touch_day,
+    },
+    # new_game's first question on the upright layout of full touch: its
+    # answers as buttons at the window's bottom, the last answered by a touch.
+    "upright": {
+        "script": os.path.join(HERE, "upright.txt"),
+        "disc": "new_game",
+        "settings_lines": "[Graphics]\nwindow_width = 720\nwindow_height = 1280\n[Input]\ntouch_controls = 2\n",
+        "screen": (720, 1280),
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            exact("[PC] npc D018: talk 2503"),
+            ending(": saved shots/buttons.ppm"),
+            exact("[TOUCH] choice 1"),
+        ],
+        "shots": {"buttons": upright_buttons_shown(2, 720, 1280)},
         "args": [],
         "compare": [],
     },
@@ -4663,7 +4766,7 @@ def program_env():
     return env
 
 
-XVFB_ARGS = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
+XVFB_ARGS = ["xvfb-run", "-a", "-s", "-screen 0 1280x1344x24"]
 
 
 def has_display():
@@ -4721,7 +4824,7 @@ def start_one_server(on_display):
         f.write(xauth_entry(os.urandom(16)))
     read, write = os.pipe()
     with open(os.path.join(folder, "Xvfb.log"), "wb") as log:
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1344x24", "-nolisten",
                                    "tcp", "-auth", auth], pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=log,
                                   stderr=log, preexec_fn=die_with_parent)
     os.close(write)
@@ -5015,7 +5118,7 @@ def check_shots(stage, folder, name):
         if not os.path.exists(path):
             raise Failure("%s saved no %s" % (name, path))
         w, h, pixels = read_ppm(path)
-        if (w, h) != (640, 480):
+        if (w, h) != stage.get("screen", (640, 480)):
             raise Failure("%s: %s is %d x %d" % (name, shot, w, h))
         problem = check(pixels) if check else None
         if problem:

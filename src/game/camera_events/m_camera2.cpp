@@ -11,6 +11,8 @@
 #include "frame/m_play.h"
 #include "services/m_view.h"
 #include "pc_data_objects.h"
+#include "pc_gx_screen.h"
+#include "pc_port_menus.h"
 #include "graphics/sys_math3d.h"
 
 #include <cmath>
@@ -104,15 +106,23 @@ static xyz_t follow_point(Game_play* play) {
 static void lens_default(Camera2_view* v) {
     v->fovy = camera2_data.fovy;
     v->near_clip = camera2_data.near_clip;
-    v->far_clip = camera2_data.far_clip;
+    v->far_clip = pc_portrait_far_view() ? 3600.0f : camera2_data.far_clip;
 }
 
 static void normal_target(Game_play* play, Camera2_view* v) {
     const Camera2& c = play->camera;
     const s32 h = clamp_index(c.normal_index[0]), t = clamp_index(c.normal_index[1]);
     v->center = follow_point(play);
-    v->eye = eye_from(v->center, camera2_data.yaw_deg + camera2_data.heading_deg[h], camera2_data.normal_pitch_deg[h][t],
-                      camera2_data.normal_distance[h][t]);
+    f32 distance = camera2_data.normal_distance[h][t];
+    f32 pitch = camera2_data.normal_pitch_deg[h][t];
+    if (pc_portrait_layout()) {
+        // The view direction's first angle points down by the pitch: the
+        // upright layout lowers it (steeper) and comes closer.
+        s16 angles[3] = {static_cast<s16>(std::lround(-pitch * 65536.0f / 360.0f)), 0, 0};
+        pc_portrait_camera(&distance, angles, common_data.field_type != 0);
+        pitch = -static_cast<f32>(angles[0]) * 360.0f / 65536.0f;
+    }
+    v->eye = eye_from(v->center, camera2_data.yaw_deg + camera2_data.heading_deg[h], pitch, distance);
     lens_default(v);
 }
 
