@@ -33,12 +33,6 @@ s32 pc_touch_world_to_window(void*, const xyz_t*, f32*, f32*) { return 0; }
 // The upright far view is not in use: no far blocks.
 __attribute__((weak)) s32 pc_portrait_view_blocks(struct Game_play*, s32*, s32*, s32) { return 0; }
 
-// The touch editor of the house rooms: nothing pending, nothing drawn.
-struct Game_play;
-__attribute__((weak)) void pc_touch_room_draw(Game_play*) {}
-__attribute__((weak)) bool pc_touch_room_edits_pending(s32, s32) { return false; }
-__attribute__((weak)) void pc_touch_room_apply_edits(u16**) {}
-
 // No full-touch game step.
 void pc_touch_game_frame(void*) {}
 

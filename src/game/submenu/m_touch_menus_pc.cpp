@@ -1,0 +1,322 @@
+// Touch in the editors and small menus: taps and swipes become pad input
+// played through the touch input queue, and the HUD gets the menu's own
+// close, done and key icons.
+#include "submenu/m_touch_pc.h"
+#include "submenu/m_submenu.h"
+#include "frame/m_play.h"
+#include "pc_gx_screen.h"
+#include "pc_main.h"
+#include "pc_port_menus.h"
+#include "pc_touch_hud.h"
+
+#include <cmath>
+#include <cstring>
+
+extern s32 g_pc_window_w;
+extern s32 g_pc_window_h;
+extern s32 g_pc_ko_mode;
+
+namespace menu_touch {
+
+namespace {
+
+enum { B_A = 0x0100, B_B = 0x0200, B_X = 0x0400, B_Y = 0x0800, B_R = 0x0020, B_START = 0x1000 };
+
+struct Finger {
+    s32 active;
+    s64 id;
+    f32 sx, sy, cx, cy;
+    s32 moved;
+};
+Finger s_f{};
+s32 s_pick = 0;
+Submenu* s_open = nullptr;
+
+bool owned_kind(s32 k) {
+    switch (k) {
+    case 2: case 3: case 4: case 7: case 8: case 9: case 10: case 12: case 13: case 15: case 18: case 22: case 25:
+    case 27: case 28: case 29: case 30: case 31: return true;
+    default: return false;
+    }
+}
+bool editor_kind(s32 k) { return k == 2 || k == 4 || k == 10 || k == 29 || k == 30; }
+
+bool menu_built(Submenu* s, s32 k) {
+    const Submenu_Overlay* o = s->overlay;
+    switch (k) {
+    case 3: return o->timeIn_ovl != nullptr;
+    case 7: return o->repay_ovl != nullptr;
+    case 8: return o->mscore_ovl != nullptr;
+    case 9: return o->birthday_ovl != nullptr;
+    case 10: return o->editor_ovl != nullptr;
+    case 13: return o->address_ovl != nullptr;
+    case 15: return o->editEndChk_ovl != nullptr;
+    case 18: return o->cpwarning_ovl != nullptr;
+    case 22: return o->bank_ovl != nullptr;
+    case 25: return o->design_ovl != nullptr;
+    case 27: return o->diary_ovl != nullptr;
+    case 28: return o->calendar_ovl != nullptr;
+    case 31: return o->alarmIn_ovl != nullptr;
+    default: return true;
+    }
+}
+
+bool address_active(Submenu* s) {
+    if (s->overlay->address_ovl == nullptr || !playing(s, mSM_OVL_ADDRESS)) return false;
+    return s->current_menu_kind == mSM_OVL_ADDRESS || s->current_menu_kind == mSM_OVL_EDITOR;
+}
+
+u16 close_button(Submenu* s) {
+    if (address_active(s)) return B_B;
+    const s32 k = s->current_menu_kind;
+    if (editor_kind(k) || k == 18 || k == 3 || k == 9 || k == 25 || k == 31) return 0;
+    if (k == 8) return B_R;
+    return B_B;
+}
+
+bool done_wanted(Submenu* s) {
+    if (address_active(s)) return false;
+    const s32 k = s->current_menu_kind;
+    if (editor_kind(k)) return k == 10 && playing(s, k);
+    return k == 3 || k == 7 || k == 8 || k == 9 || k == 22 || k == 25 || k == 31;
+}
+
+struct Key {
+    u32 action;
+    u32 picture;
+    const char* en;
+    const char* ko;
+};
+
+s32 keys_of(Submenu* s, Key out[8]) {
+    if (address_active(s)) return 0;
+    const s32 k = s->current_menu_kind;
+    s32 n = 0;
+    auto add = [&](u32 a, u32 p, const char* en, const char* ko) {
+        if (n < 8) out[n++] = {a, p, en, ko};
+    };
+    if (editor_kind(k)) {
+        if (k == 10 && !g_pc_ko_mode) {
+            add(12, 0, "abc", "abc");
+            add(11, 0, "\"", "\"");
+            add(13, 0, "SPC", "띄움");
+            add(10, 6, nullptr, nullptr);
+        }
+        add(7, 3, nullptr, nullptr);
+        add(8, 4, nullptr, nullptr);
+        add(5, 1, nullptr, nullptr);
+        add(6, 2, nullptr, nullptr);
+    } else if (k == 3 || k == 7 || k == 9 || k == 22 || k == 27 || k == 31) {
+        add(1, 1, nullptr, nullptr);
+        add(2, 2, nullptr, nullptr);
+    } else if (k == 28) {
+        add(3, 3, nullptr, nullptr);
+        add(4, 4, nullptr, nullptr);
+    } else if (k == 8) {
+        add(1, 1, nullptr, nullptr);
+        add(2, 2, nullptr, nullptr);
+        add(11, 5, nullptr, nullptr);
+        add(12, 0, "Clear", "지우기");
+    } else if (k == 25) {
+        add(12, 6, nullptr, nullptr);
+        add(11, 0, "Grid", "격자");
+        add(15, 0, s_pick ? "[Pick]" : "Pick", s_pick ? "[스포이트]" : "스포이트");
+    }
+    return n;
+}
+
+void press_key(u32 action) {
+    switch (action) {
+    case 1: q_stick(0, -1); break;
+    case 2: q_stick(0, 1); break;
+    case 3: q_add(0, -60, 0, 0, 0, 1, 4); break;
+    case 4: q_add(0, 60, 0, 0, 0, 1, 4); break;
+    case 5: q_button(0x0008); break;
+    case 6: q_button(0x0004); break;
+    case 7: q_button(0x0001); break;
+    case 8: q_button(0x0002); break;
+    case 9: q_button(B_A); break;
+    case 10: q_button(B_B); break;
+    case 11: q_button(B_X); break;
+    case 12: q_button(B_Y); break;
+    case 13: q_button(B_R); break;
+    case 14: q_button(B_START); break;
+    case 15: s_pick = !s_pick; break;
+    default: break;
+    }
+}
+
+void stick_steps(s32 n, s32 dir) {
+    for (s32 i = 0; i < n; i++) q_stick(0, dir);
+}
+
+void swipe(Submenu* s, s32 k) {
+    const f32 dx = s_f.cx - s_f.sx, dy = s_f.cy - s_f.sy;
+    const bool vertical = std::fabs(dy) > std::fabs(dx);
+    if (k == 3 || k == 7 || k == 8 || k == 9 || k == 22 || k == 31) {
+        if (vertical) stick_steps(swipe_steps(9, dy, 14.0f), dy < 0 ? -1 : 1);
+    } else if (k == 27) {
+        if (!vertical) return;
+        if (std::fabs(dy) > 100.0f) {
+            q_cstick(0, dy < 0 ? 1 : -1);
+        } else {
+            stick_steps(swipe_steps(8, dy, 12.0f), dy < 0 ? 1 : -1);
+        }
+    } else if (k == 28) {
+        if (!vertical) q_add(0, dx < 0 ? 60 : -60, 0, 0, 0, 1, 4);
+    }
+    (void)s;
+}
+
+void wheel_tap(Submenu* s, f32 lx, f32 ly) {
+    if (g_pc_ko_mode || !playing(s, mSM_OVL_EDITOR)) return;
+    const f32 dx = lx - 86.0f, dy = ly - 166.0f;
+    const f32 r = std::sqrt(dx * dx + dy * dy);
+    if (r < 10.0f || r > 60.0f) return;
+    s32 sector = (s32)std::lround(std::atan2(-dy, dx) / (3.14159265f / 4.0f));
+    sector = ((sector % 8) + 8) % 8;
+    static const s8 kx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+    static const s8 ky[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    const s8 sx = (s8)(60 * kx[sector]), sy = (s8)(60 * ky[sector]);
+    q_add(0, sx, sy, 0, 0, 4, 0);
+    q_add(B_A, sx, sy, 0, 0, 2, 4);
+    pc_log("[TOUCH] editor: wheel %d\n", sector);
+}
+
+void tap(Submenu* s, s32 k, f32 hx, f32 hy) {
+    f32 lx, ly;
+    local(s, k, hx, hy, &lx, &ly);
+    switch (k) {
+    case 10: wheel_tap(s, lx, ly); break;
+    case 18:
+        if (!playing(s, k)) break;
+        q_add(0, hx < 160.0f ? -60 : 60, 0, 0, 0, 3, 3);
+        q_button(B_A);
+        pc_log("[TOUCH] diary question: %s\n", hx < 160.0f ? "yes" : "no");
+        break;
+    case 27:
+        if (in_box(hx, hy, 190.0f, 190.0f, 280.0f, 224.0f)) {
+            q_button(B_A);
+            pc_log("[TOUCH] diary: write\n");
+        }
+        break;
+    default: break;
+    }
+}
+
+f32 win_w() { return (f32)g_pc_window_w; }
+f32 win_h() { return (f32)g_pc_window_h; }
+
+}  // namespace
+
+}  // namespace menu_touch
+
+using namespace menu_touch;
+
+bool pc_touch_menus_owns(Submenu* submenu) {
+    return submenu != nullptr && submenu->overlay != nullptr && submenu->move_step != mSM_MOVE_WAIT &&
+           owned_kind(submenu->current_menu_kind);
+}
+
+void pc_touch_menus_finger(Submenu* s, s32 event, s64 id, f32 x, f32 y) {
+    if (!pc_touch_menus_owns(s)) return;
+    const f32 hx = x / 2.0f, hy = y / 2.0f;
+    if (event == 0) {
+        s_f = Finger{1, id, hx, hy, hx, hy, 0};
+        return;
+    }
+    if (!s_f.active || id != s_f.id) return;
+    s_f.cx = hx;
+    s_f.cy = hy;
+    if (!s_f.moved && (std::fabs(hx - s_f.sx) > 8.0f || std::fabs(hy - s_f.sy) > 8.0f)) s_f.moved = 1;
+    if (event != 2) return;
+    s_f.active = 0;
+    const s32 k = s->current_menu_kind;
+    if (!menu_built(s, k)) return;
+    if (address_active(s)) {
+        if (s_f.moved && std::fabs(s_f.cx - s_f.sx) > std::fabs(s_f.cy - s_f.sy))
+            q_add(0, s_f.cx < s_f.sx ? 60 : -60, 0, 0, 0, 2, 3);
+        return;
+    }
+    if (s_f.moved) {
+        swipe(s, k);
+    } else {
+        tap(s, k, hx, hy);
+    }
+}
+
+void pc_touch_menus_frame(Submenu* submenu) {
+    s_open = submenu;
+    if (submenu != nullptr && pc_touch_menus_owns(submenu)) {
+        q_tick();
+        walk_step(submenu);
+        s_held = 0;
+        return;
+    }
+    walk_stop();
+    s_f = Finger{};
+    s_held = 0;
+    s_pick = 0;
+    if (!q_busy()) q_clear();
+    q_tick();
+}
+
+s32 pc_touch_menus_hud(Submenu* s, PCTouchHudIcon* icons, s32 count, s32 capacity) {
+    if (!pc_touch_menus_owns(s) || icons == nullptr) return count;
+    const f32 W = win_w(), H = win_h(), m = std::fmin(W, H);
+    if (m <= 0.0f) return count;
+    auto add = [&](s32 kind, f32 px, f32 py, f32 size) -> PCTouchHudIcon* {
+        if (count >= capacity) return nullptr;
+        PCTouchHudIcon& ic = icons[count++];
+        std::memset(&ic, 0, sizeof(ic));
+        ic.kind = kind;
+        ic.x = px / W;
+        ic.y = py / H;
+        ic.radius = size;
+        return &ic;
+    };
+    const bool close = close_button(s) != 0;
+    if (close) add(6, W - 0.08f * m, 0.085f * m, 0.05f);
+    if (done_wanted(s)) add(19, close ? W - 0.2f * m : W - 0.08f * m, 0.085f * m, 0.05f);
+    Key keys[8];
+    const s32 n = keys_of(s, keys);
+    const bool korean = pc_gui_korean() != 0;
+    for (s32 i = 0; i < n; i++) {
+        f32 px, py;
+        if (pc_portrait_layout()) {
+            s32 k = (s32)((W - 0.04f * m) / (0.13f * m));
+            if (k < 1) k = 1;
+            const s32 rows = (n + k - 1) / k, r = i / k;
+            const s32 in_row = r == rows - 1 ? n - r * k : k;
+            px = 0.5f * W + ((f32)(i % k) - 0.5f * (f32)(in_row - 1)) * 0.13f * m;
+            py = H - 0.1f * m - (f32)(rows - 1 - r) * 0.13f * m;
+        } else {
+            s32 c = (s32)((H - 0.06f * m - (0.13f * m + 0.085f * m)) / (0.115f * m)) + 1;
+            if (c < 1) c = 1;
+            px = W - (0.08f + 0.12f * (f32)(i / c)) * m;
+            py = 0.13f * m + 0.085f * m + (f32)(i % c) * 0.115f * m;
+        }
+        PCTouchHudIcon* ic = add(20, px, py, 0.85f * 0.05f);
+        if (ic == nullptr) break;
+        ic->param = (s32)keys[i].action;
+        ic->glyph = (s32)keys[i].picture;
+        ic->label = korean ? keys[i].ko : keys[i].en;
+    }
+    return count;
+}
+
+s32 pc_touch_menus_icon(s32 type, s32 action) {
+    Submenu* s = s_open;
+    if (!pc_touch_menus_owns(s)) return 0;
+    if (type == 6) {
+        walk_stop();
+        if (const u16 b = close_button(s)) q_button(b);
+    } else if (type == 19) {
+        walk_stop();
+        q_button(B_START);
+    } else if (type == 20) {
+        press_key((u32)action);
+    }
+    pc_log("[TOUCH] menu %d: icon %d %d\n", s->current_menu_kind, type, action);
+    return 1;
+}
