@@ -3,6 +3,13 @@
 // close, done and key icons.
 #include "submenu/m_touch_pc.h"
 #include "submenu/m_submenu.h"
+#include "submenu/m_alarmIn_ovl.h"
+#include "submenu/m_bank_ovl.h"
+#include "submenu/m_birthday_ovl.h"
+#include "submenu/m_diary_ovl.h"
+#include "submenu/m_editEndChk_ovl.h"
+#include "submenu/m_repay_ovl.h"
+#include "submenu/m_timeIn_ovl.h"
 #include "frame/m_play.h"
 #include "pc_gx_screen.h"
 #include "pc_main.h"
@@ -183,10 +190,117 @@ void wheel_tap(Submenu* s, f32 lx, f32 ly) {
     pc_log("[TOUCH] editor: wheel %d\n", sector);
 }
 
+// Cursor functions of the menus whose cursor a walk moves.
+s32 time_cursor(Submenu* s, s32* col, s32* row) {
+    const TimeIn_Overlay* o = s->overlay->timeIn_ovl;
+    if (o == nullptr) return 0;
+    if (o->hand_run != 0) return 2;
+    *col = o->sel;
+    *row = 0;
+    return 1;
+}
+s32 birthday_cursor(Submenu* s, s32* col, s32* row) {
+    const Birthday_Overlay* o = s->overlay->birthday_ovl;
+    if (o == nullptr) return 0;
+    *col = o->selection;
+    *row = 0;
+    return 1;
+}
+s32 alarm_cursor(Submenu* s, s32* col, s32* row) {
+    const Alarm_Overlay* o = s->overlay->alarmIn_ovl;
+    if (o == nullptr) return 0;
+    *col = o->field_cursor;
+    *row = 0;
+    return 1;
+}
+s32 digit_cursor(Submenu* s, s32* col, s32* row) {
+    const s32 k = s->current_menu_kind;
+    if (k == mSM_OVL_REPAY ? s->overlay->repay_ovl == nullptr : s->overlay->bank_ovl == nullptr) return 0;
+    if (!playing(s, k)) return 2;
+    *col = k == mSM_OVL_REPAY ? s->overlay->repay_ovl->sel : s->overlay->bank_ovl->digit_cursor;
+    *row = 0;
+    return 1;
+}
+s32 answer_cursor(Submenu* s, s32* col, s32* row) {
+    const EditEndChk_Overlay* o = s->overlay->editEndChk_ovl;
+    if (o == nullptr) return 0;
+    if (!o->answers_shown || !playing(s, mSM_OVL_EDITENDCHK)) return 2;
+    *col = 0;
+    *row = o->answer;
+    return 1;
+}
+
+void field_tap(Submenu* s, s32 k, f32 lx, f32 ly) {
+    static const f32 time_x[] = {110.5f, 153.5f, 196.5f, 102.5f, 135.5f, 191.75f};
+    static const f32 time_y[] = {122.0f, 122.0f, 122.0f, 146.0f, 146.0f, 151.0f};
+    static const f32 bday_x[] = {124.0f, 169.0f, 195.0f};
+    static const f32 bday_y[] = {125.0f, 125.0f, 142.0f};
+    static const f32 alarm0_x[] = {80.0f, 127.5f, 214.0f};
+    static const f32 alarm0_y[] = {138.0f, 138.0f, 157.0f};
+    static const f32 alarm1_x[] = {92.5f, 126.5f, 214.0f};
+    static const f32 alarm1_y[] = {136.0f, 136.0f, 157.0f};
+    const f32 *xs, *ys;
+    s32 n;
+    CursorFn fn;
+    if (k == mSM_OVL_TIMEIN) {
+        xs = time_x, ys = time_y, n = 6, fn = time_cursor;
+    } else if (k == mSM_OVL_BIRTHDAY) {
+        xs = bday_x, ys = bday_y, n = 3, fn = birthday_cursor;
+    } else {
+        const Menu_info* info = info_of(s, k);
+        const bool mode0 = info == nullptr || info->param1 == 0;
+        xs = mode0 ? alarm0_x : alarm1_x, ys = mode0 ? alarm0_y : alarm1_y, n = 3, fn = alarm_cursor;
+    }
+    const s32 f = nearest(xs, ys, n, lx, ly, 22.0f, 12.0f);
+    if (f < 0) return;
+    walk_to(fn, f, 0, f == n - 1 ? B_A : 0);
+    pc_log("[TOUCH] field %d\n", f);
+}
+
+void digit_tap(Submenu* s, s32 k, f32 lx, f32 ly) {
+    const bool bank = k == mSM_OVL_BANK;
+    const f32 ok_l = bank ? 216.0f : 208.0f, ok_t = bank ? 136.0f : 128.0f;
+    if (in_box(lx, ly, ok_l, ok_t, ok_l + 42.0f, ok_t + 20.0f)) {
+        walk_to(digit_cursor, 6, 0, B_A);
+        pc_log("[TOUCH] bells: OK\n");
+        return;
+    }
+    const f32 y0 = bank ? 124.0f : 113.0f, x0 = bank ? 157.0f : 145.0f;
+    if (ly < y0 - 6.0f || ly > y0 + 22.0f) return;
+    const s32 d = (s32)std::floor((lx - x0) / 12.0f);
+    if (d < 0 || d > 5) return;
+    walk_to(digit_cursor, d, 0, 0);
+    pc_log("[TOUCH] bells: digit %d\n", d);
+}
+
+void answer_tap(Submenu* s, f32 lx, f32 ly) {
+    const EditEndChk_Overlay* o = s->overlay->editEndChk_ovl;
+    if (o == nullptr || !o->answers_shown) {
+        q_button(B_A);
+        return;
+    }
+    const Menu_info* info = info_of(s, mSM_OVL_EDITENDCHK);
+    const s32 mode = info != nullptr ? info->param1 : 0;
+    const s32 n = mode == 0 ? 2 : 3;
+    const f32 x0 = mode == 0 ? 180.0f : (mode == 2 ? 121.0f : 139.0f);
+    const f32 y0 = mode == 0 ? 151.0f : (mode == 2 ? 117.0f : 133.0f);
+    if (lx < x0 - 24.0f || lx > x0 + 136.0f) return;
+    const s32 a = (s32)std::floor((ly - y0) / 16.0f);
+    if (a < 0 || a >= n) return;
+    walk_to(answer_cursor, 0, a, B_A);
+    pc_log("[TOUCH] question: answer %d\n", a);
+}
+
 void tap(Submenu* s, s32 k, f32 hx, f32 hy) {
     f32 lx, ly;
     local(s, k, hx, hy, &lx, &ly);
     switch (k) {
+    case 3:
+    case 9:
+    case 31: field_tap(s, k, lx, ly); break;
+    case 7:
+    case 22: digit_tap(s, k, lx, ly); break;
+    case 15: answer_tap(s, lx, ly); break;
     case 10: wheel_tap(s, lx, ly); break;
     case 18:
         if (!playing(s, k)) break;
@@ -194,12 +308,16 @@ void tap(Submenu* s, s32 k, f32 hx, f32 hy) {
         q_button(B_A);
         pc_log("[TOUCH] diary question: %s\n", hx < 160.0f ? "yes" : "no");
         break;
-    case 27:
+    case 27: {
+        const Diary_Overlay* d = s->overlay->diary_ovl;
+        const Menu_info* info = info_of(s, k);
+        if ((d != nullptr && d->play_state != 0) || (info != nullptr && info->param1 != 0)) break;
         if (in_box(hx, hy, 190.0f, 190.0f, 280.0f, 224.0f)) {
             q_button(B_A);
             pc_log("[TOUCH] diary: write\n");
         }
         break;
+    }
     default: break;
     }
 }
