@@ -5,7 +5,11 @@
 #include "submenu/m_submenu.h"
 #include "submenu/m_alarmIn_ovl.h"
 #include "submenu/m_bank_ovl.h"
+#include "submenu/m_address_ovl.h"
 #include "submenu/m_birthday_ovl.h"
+#include "submenu/m_calendar_ovl.h"
+#include "submenu/m_design_canvas.h"
+#include "submenu/m_design_pc_hooks.h"
 #include "submenu/m_diary_ovl.h"
 #include "submenu/m_editEndChk_ovl.h"
 #include "submenu/m_repay_ovl.h"
@@ -37,6 +41,14 @@ struct Finger {
 };
 Finger s_f{};
 s32 s_pick = 0;
+
+struct Pen {
+    s32 active;
+    s32 last_x, last_y;
+    s32 cur_x, cur_y;
+    s32 single;
+};
+Pen s_pen{};
 Submenu* s_open = nullptr;
 
 bool owned_kind(s32 k) {
@@ -153,6 +165,8 @@ void press_key(u32 action) {
     }
 }
 
+void calendar_swipe(Submenu* s);
+
 void stick_steps(s32 n, s32 dir) {
     for (s32 i = 0; i < n; i++) q_stick(0, dir);
 }
@@ -170,9 +184,8 @@ void swipe(Submenu* s, s32 k) {
             stick_steps(swipe_steps(8, dy, 12.0f), dy < 0 ? 1 : -1);
         }
     } else if (k == 28) {
-        if (!vertical) q_add(0, dx < 0 ? 60 : -60, 0, 0, 0, 1, 4);
+        calendar_swipe(s);
     }
-    (void)s;
 }
 
 void wheel_tap(Submenu* s, f32 lx, f32 ly) {
@@ -291,6 +304,164 @@ void answer_tap(Submenu* s, f32 lx, f32 ly) {
     pc_log("[TOUCH] question: answer %d\n", a);
 }
 
+// ---- the calendar ----
+Calendar_Overlay* calendar(Submenu* s) { return s->overlay->calendar_ovl; }
+
+s32 day_cursor(Submenu* s, s32* col, s32* row) {
+    const Calendar_Overlay* cd = calendar(s);
+    if (cd == nullptr) return 0;
+    if (cd->state == 5) {
+        *col = cd->cell_selected % 7;
+        *row = cd->cell_selected / 7;
+        return 1;
+    }
+    if (cd->state != 0) return 2;
+    return q_busy() ? 2 : 0;
+}
+
+void calendar_tap(Submenu* s, f32 lx, f32 ly) {
+    const Calendar_Overlay* cd = calendar(s);
+    if (cd == nullptr) return;
+    if (cd->state == 5 && in_box(lx, ly, 112.0f, 156.0f, 272.0f, 180.0f) && ly > 160.0f) {
+        const s32 n = cd->day_event_count;
+        if (n > 1) {
+            if (cd->event_shown + 1 < n) {
+                q_stick(0, 1);
+            } else {
+                for (s32 i = 0; i < cd->event_shown; i++) q_stick(0, -1);
+            }
+        }
+        return;
+    }
+    const s32 col = (s32)std::floor((lx - 48.0f) / 32.0f), row = (s32)std::floor((ly - 57.0f) / 20.0f);
+    if (col < 0 || col > 6 || row < 0 || row > 5) return;
+    const s32 cell = row * 7 + col;
+    if (cell > 36 || cd->page_shown >= mCD_PAGE_NUM || (cd->pages[cd->page_shown].cells[cell] & 31) == 0) return;
+    pc_log("[TOUCH] calendar: day %d\n", cd->pages[cd->page_shown].cells[cell] & 31);
+    if (cd->state == 0) {
+        q_button(B_A);
+        walk_to(day_cursor, col, row, 0);
+    } else if (cd->state == 5) {
+        walk_to(day_cursor, col, row, cell == cd->cell_selected ? B_A : 0);
+    }
+}
+
+void calendar_swipe(Submenu* s) {
+    const Calendar_Overlay* cd = calendar(s);
+    if (cd == nullptr) return;
+    const f32 dx = s_f.cx - s_f.sx, dy = s_f.cy - s_f.sy;
+    if (std::fabs(dx) > std::fabs(dy)) {
+        if (cd->state == 0) q_add(0, dx < 0 ? 60 : -60, 0, 0, 0, 1, 4);
+    } else if (cd->state == 5) {
+        q_stick(0, dy < 0 ? 1 : -1);
+    }
+}
+
+// ---- the design editor ----
+Design_Overlay* design(Submenu* s) { return s->overlay->design_ovl; }
+
+bool design_ready(Submenu* s) {
+    const Design_Overlay* de = design(s);
+    return de != nullptr && playing(s, mSM_OVL_DESIGN) && de->mode == 0;
+}
+
+bool canvas_pixel(Submenu* s, f32 hx, f32 hy, s32* px, s32* py) {
+    f32 lx, ly;
+    local(s, mSM_OVL_DESIGN, hx, hy, &lx, &ly);
+    *px = (s32)std::floor((lx - 79.0f) / 5.0f);
+    *py = (s32)std::floor((ly - 40.0f) / 5.0f);
+    return *px >= 0 && *px <= 31 && *py >= 0 && *py <= 31;
+}
+
+s32 tool_cursor(Submenu* s, s32* col, s32* row) {
+    const Design_Overlay* de = design(s);
+    if (de == nullptr) return 0;
+    if (!design_ready(s)) return 2;
+    *col = 0;
+    *row = de->tool_row;
+    return 1;
+}
+
+void pen_frame(Submenu* s) {
+    if (!s_pen.active || !design_ready(s)) return;
+    if (s_pen.cur_x == s_pen.last_x && s_pen.cur_y == s_pen.last_y) return;
+    if (!s_pen.single) mDE_PC_pen_line(s, s_pen.last_x, s_pen.last_y, s_pen.cur_x, s_pen.cur_y);
+    mDE_PC_set_cursor(s, s_pen.cur_x, s_pen.cur_y);
+    s_pen.last_x = s_pen.cur_x;
+    s_pen.last_y = s_pen.cur_y;
+}
+
+void pen_follow(Submenu* s, f32 hx, f32 hy) {
+    s32 px, py;
+    canvas_pixel(s, hx, hy, &px, &py);
+    s_pen.cur_x = px < 0 ? 0 : px > 31 ? 31 : px;
+    s_pen.cur_y = py < 0 ? 0 : py > 31 ? 31 : py;
+}
+
+void design_down(Submenu* s, f32 hx, f32 hy) {
+    s32 px, py;
+    if (!design_ready(s) || s_pick || !canvas_pixel(s, hx, hy, &px, &py)) return;
+    const u8 tool = design(s)->tool;
+    if (tool == 0) {
+        mDE_PC_set_cursor(s, px, py);
+        s_pen = Pen{1, px, py, px, py, 0};
+        s_held = B_A;
+    } else if (tool == 2) {
+        mDE_PC_set_cursor(s, px, py);
+        q_button(B_A);
+        s_pen = Pen{1, px, py, px, py, 1};
+    }
+}
+
+void design_up(Submenu* s, f32 hx, f32 hy, bool moved) {
+    if (s_pen.active) {
+        if (s_pen.single) {
+            pen_follow(s, hx, hy);
+            pen_frame(s);
+            q_button(B_A);
+        }
+        s_pen = Pen{};
+        s_held = 0;
+        return;
+    }
+    if (moved || !design_ready(s)) return;
+    Design_Overlay* de = design(s);
+    s32 px, py;
+    if (canvas_pixel(s, hx, hy, &px, &py)) {
+        mDE_PC_set_cursor(s, px, py);
+        if (s_pick) {
+            s_pick = 0;
+            q_button(B_B);
+        } else if (de->tool != 0) {
+            q_button(B_A);
+        }
+        return;
+    }
+    f32 lx, ly;
+    local(s, mSM_OVL_DESIGN, hx, hy, &lx, &ly);
+    const f32 rx = lx - 160.0f, ry = 120.0f - ly;
+    if (rx >= 96.0f && rx < 124.0f) {
+        if (ry >= 57.0f && ry < 100.0f) {
+            mDE_PC_palette_step(s, 1);
+        } else if (ry >= -83.0f && ry < 57.0f) {
+            const s32 c = (s32)std::floor((68.0f - ry) / 10.0f);
+            if (c >= 1 && c <= 15) mDE_PC_set_color(s, c);
+        }
+    } else if (rx >= -128.0f && rx < -96.0f && ry >= 46.0f && ry < 82.0f) {
+        q_button(B_X);
+    } else if (rx >= -127.0f && rx < -97.0f && ry >= -98.0f && ry < 31.0f) {
+        const s32 g = (s32)std::floor((29.0f - ry) / 24.0f);
+        if (g < 0 || g > 4) return;
+        if (g == de->tool_row) {
+            q_button(0x0002);
+        } else {
+            walk_to(tool_cursor, 0, g, 0);
+            walk_dpad();
+        }
+        pc_log("[TOUCH] design: tool row %d\n", g);
+    }
+}
+
 void tap(Submenu* s, s32 k, f32 hx, f32 hy) {
     f32 lx, ly;
     local(s, k, hx, hy, &lx, &ly);
@@ -301,6 +472,7 @@ void tap(Submenu* s, s32 k, f32 hx, f32 hy) {
     case 7:
     case 22: digit_tap(s, k, lx, ly); break;
     case 15: answer_tap(s, lx, ly); break;
+    case 28: calendar_tap(s, lx, ly); break;
     case 10: wheel_tap(s, lx, ly); break;
     case 18:
         if (!playing(s, k)) break;
@@ -339,21 +511,35 @@ bool pc_touch_menus_owns(Submenu* submenu) {
 void pc_touch_menus_finger(Submenu* s, s32 event, s64 id, f32 x, f32 y) {
     if (!pc_touch_menus_owns(s)) return;
     const f32 hx = x / 2.0f, hy = y / 2.0f;
+    const s32 k = s->current_menu_kind;
+    const bool design_open = k == mSM_OVL_DESIGN && design(s) != nullptr;
     if (event == 0) {
         s_f = Finger{1, id, hx, hy, hx, hy, 0};
+        if (design_open) design_down(s, hx, hy);
         return;
     }
     if (!s_f.active || id != s_f.id) return;
     s_f.cx = hx;
     s_f.cy = hy;
     if (!s_f.moved && (std::fabs(hx - s_f.sx) > 8.0f || std::fabs(hy - s_f.sy) > 8.0f)) s_f.moved = 1;
+    if (design_open) {
+        if (event == 1 && s_pen.active) pen_follow(s, hx, hy);
+        if (event == 2) {
+            s_f.active = 0;
+            design_up(s, hx, hy, s_f.moved != 0);
+        }
+        return;
+    }
     if (event != 2) return;
     s_f.active = 0;
-    const s32 k = s->current_menu_kind;
     if (!menu_built(s, k)) return;
     if (address_active(s)) {
-        if (s_f.moved && std::fabs(s_f.cx - s_f.sx) > std::fabs(s_f.cy - s_f.sy))
+        const Address_Overlay* ad = s->overlay->address_ovl;
+        if (!s_f.moved) {
+            if (ad->state == mAD_STATE_NONE || ad->state == mAD_STATE_TITLE) q_button(B_A);
+        } else if (ad->state == mAD_STATE_SELECT && std::fabs(s_f.cx - s_f.sx) > std::fabs(s_f.cy - s_f.sy)) {
             q_add(0, s_f.cx < s_f.sx ? 60 : -60, 0, 0, 0, 2, 3);
+        }
         return;
     }
     if (s_f.moved) {
@@ -368,11 +554,17 @@ void pc_touch_menus_frame(Submenu* submenu) {
     if (submenu != nullptr && pc_touch_menus_owns(submenu)) {
         q_tick();
         walk_step(submenu);
-        s_held = 0;
+        if (submenu->current_menu_kind == mSM_OVL_DESIGN && design(submenu) != nullptr) {
+            pen_frame(submenu);
+        } else {
+            s_pen = Pen{};
+            s_held = 0;
+        }
         return;
     }
     walk_stop();
     s_f = Finger{};
+    s_pen = Pen{};
     s_held = 0;
     s_pick = 0;
     if (!q_busy()) q_clear();

@@ -7,6 +7,8 @@
 #include "frame/m_play.h"
 #include "player_records/m_private_types.h"
 #include "submenu/m_bank_ovl.h"
+#include "submenu/m_calendar_ovl.h"
+#include "submenu/m_design_canvas.h"
 #include "submenu/m_hand_ovl.h"
 #include "submenu/m_inventory_ovl.h"
 #include "submenu/m_map_ovl.h"
@@ -585,4 +587,68 @@ TEST_F(MenuTouch, WhichMenusTakeTheTouch) {
     open(0);
     EXPECT_FALSE(pc_touch_menu_owns(play_.get()));
     EXPECT_FALSE(pc_touch_menu_owns(nullptr));
+}
+
+TEST_F(MenuTouch, DesignStrokesHoldAAndPaintBetweenFramesAndThePickTapsB) {
+    open(mSM_OVL_DESIGN);
+    std::unique_ptr<Design_Overlay> de(new Design_Overlay());
+    de->color = 3;
+    ovl_->design_ovl = de.get();
+    // Pixel (px, py) of the canvas in the 640 x 480 space.
+    auto at = [](s32 px, s32 py, f32* x, f32* y) {
+        *x = 2.0f * (79.0f + 5.0f * (f32)px + 2.0f);
+        *y = 2.0f * (40.0f + 5.0f * (f32)py + 2.0f);
+    };
+    f32 x, y;
+    at(4, 4, &x, &y);
+    touch(0, 5, x, y);
+    EXPECT_EQ(de->cursor_x, 4);
+    EXPECT_EQ(queue_read().buttons & 0x0100, 0x0100) << "A is held from the first pixel";
+    at(10, 4, &x, &y);
+    touch(1, 5, x, y);
+    frame();
+    EXPECT_EQ(de->cursor_x, 10);
+    EXPECT_EQ(de->cursor_y, 4);
+    at(10, 9, &x, &y);
+    touch(1, 5, x, y);
+    frame();
+    EXPECT_EQ(de->cursor_y, 9);
+    touch(2, 5, x, y);
+    EXPECT_EQ(queue_read().buttons & 0x0100, 0) << "lifting releases A";
+    // The eyedropper: a canvas tap presses B once and turns the toggle off.
+    EXPECT_EQ(pc_touch_menus_icon(20, 15), 1);
+    PCTouchHudIcon icons[8];
+    ASSERT_EQ(pc_touch_menus_hud(sub(), icons, 0, 8), 4);
+    EXPECT_STREQ(icons[3].label, "[Pick]");
+    at(20, 20, &x, &y);
+    tap(x, y);
+    EXPECT_EQ(queue_read().buttons, 0x0200);
+    ASSERT_EQ(pc_touch_menus_hud(sub(), icons, 0, 8), 4);
+    EXPECT_STREQ(icons[3].label, "Pick");
+    q_clear();
+    // A colour of the palette column.
+    tap(2.0f * (160.0f + 100.0f), 2.0f * (120.0f - (68.0f - 10.0f * 5.0f - 1.0f)));
+    EXPECT_EQ(de->color, 5);
+    ovl_->design_ovl = nullptr;
+}
+
+TEST_F(MenuTouch, ACalendarDayTapOpensTheDayAndWalksThereOrSaysItDidNot) {
+    open(mSM_OVL_CALENDAR);
+    std::unique_ptr<Calendar_Overlay> cd(new Calendar_Overlay());
+    ovl_->calendar_ovl = cd.get();
+    cd->page_shown = 2;
+    for (s32 c = 3; c < 33; c++) cd->pages[2].cells[c] = (u8)(c - 2);
+    testing::internal::CaptureStdout();
+    tap(2.0f * (48 + 32 * 1 + 5), 2.0f * (57 + 20 * 0 + 5));  // cell 1: no day
+    EXPECT_EQ(q_count(), 0);
+    tap(2.0f * (48 + 32 * 5 + 5), 2.0f * (57 + 20 * 2 + 5));  // cell 19: day 17
+    EXPECT_EQ(queue_read().buttons, 0x0100);
+    EXPECT_TRUE(walk_active());
+    // The day choice never opens: once A has played the walk gives up.
+    for (s32 i = 0; i < 12 && walk_active(); i++) frame();
+    EXPECT_FALSE(walk_active());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("[TOUCH] calendar: day 17\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[TOUCH] menu: the cursor did not get there\n"), std::string::npos) << out;
+    ovl_->calendar_ovl = nullptr;
 }
