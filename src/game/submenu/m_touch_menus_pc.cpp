@@ -12,6 +12,8 @@
 #include "submenu/m_design_pc_hooks.h"
 #include "submenu/m_diary_ovl.h"
 #include "submenu/m_editEndChk_ovl.h"
+#include "submenu/m_mscore_ovl.h"
+#include "sound/s_audio.h"
 #include "submenu/m_repay_ovl.h"
 #include "submenu/m_timeIn_ovl.h"
 #include "frame/m_play.h"
@@ -304,6 +306,77 @@ void answer_tap(Submenu* s, f32 lx, f32 ly) {
     pc_log("[TOUCH] question: answer %d\n", a);
 }
 
+// ---- the town-tune score ----
+s32 note_cursor(Submenu* s, s32* col, s32* row) {
+    const Mscore_Overlay* ms = s->overlay->mscore_ovl;
+    if (ms == nullptr) return 0;
+    // The tune or a note still playing keeps the score from taking input.
+    if ((sAdo_InstCountGet() & 0x80) == 0 || !playing(s, mSM_OVL_MSCORE)) return 2;
+    *col = ms->cursor;
+    *row = 0;
+    return 1;
+}
+
+void score_tap(Submenu* s, f32 lx, f32 ly) {
+    const Mscore_Overlay* ms = s->overlay->mscore_ovl;
+    const Menu_info* info = info_of(s, mSM_OVL_MSCORE);
+    if (ms == nullptr || info == nullptr) return;
+    if (info->proc_status == mSM_OVL_PROC_OBEY) {
+        if (in_box(lx, ly, 110.0f, 140.0f, 210.0f, 158.0f)) {
+            if (ms->answer == 1) q_stick(0, -1);
+            q_button(B_A);
+        } else if (in_box(lx, ly, 110.0f, 158.0f, 210.0f, 176.0f)) {
+            q_button(B_B);
+        }
+        return;
+    }
+    if (in_box(lx, ly, 230.0f, 164.0f, 300.0f, 190.0f)) {
+        walk_to(note_cursor, 16, 0, B_A);
+        return;
+    }
+    s32 note;
+    if (ly >= 56.0f && ly < 104.0f) {
+        note = (s32)std::lround((lx - 69.0f) / 21.0f);
+    } else if (ly >= 106.0f && ly < 154.0f) {
+        const s32 n = (s32)std::lround((lx - 89.0f) / 21.0f);
+        note = n >= 0 && n <= 7 ? n + 8 : -1;
+    } else {
+        return;
+    }
+    if (note < 0 || note > 15 || (ly < 104.0f && note > 7)) return;
+    walk_to(note_cursor, note, 0, 0);
+    pc_log("[TOUCH] tune: note %d\n", note);
+}
+
+// ---- the address book ----
+s32 address_cursor(Submenu* s, s32* col, s32* row) {
+    const Address_Overlay* ad = s->overlay->address_ovl;
+    if (ad == nullptr) return 0;
+    if (ad->state == mAD_STATE_TURN || ad->state == mAD_STATE_TURN_BACK) return 2;
+    if (ad->state != mAD_STATE_SELECT) return 0;
+    *col = 0;
+    *row = ad->cursor;
+    return 1;
+}
+
+void address_tap(Submenu* s, f32 hx, f32 hy) {
+    const Address_Overlay* ad = s->overlay->address_ovl;
+    if (ad->state == mAD_STATE_NONE || ad->state == mAD_STATE_TITLE) {
+        q_button(B_A);
+        return;
+    }
+    if (ad->state != mAD_STATE_SELECT || ad->page > 2) return;
+    const s32 n = ad->entries[ad->page];
+    const Menu_info* info = info_of(s, mSM_OVL_ADDRESS);
+    const f32 wx = info != nullptr ? info->position[0] : 0.0f, wy = info != nullptr ? info->position[1] : 0.0f;
+    if (n <= 0 || hx < wx + 124.0f || hx > wx + 204.0f) return;
+    s32 row = (s32)std::floor((hy - (134.0f - wy + 3.0f * (f32)(n - 1) / 7.0f)) / 12.0f);
+    if (ad->page == 0 && ad->museum && row >= n) row = n - 1;
+    if (row < 0 || row >= n) return;
+    walk_to(address_cursor, 0, row, B_A);
+    pc_log("[TOUCH] address: %d of page %d\n", row, ad->page);
+}
+
 // ---- the calendar ----
 Calendar_Overlay* calendar(Submenu* s) { return s->overlay->calendar_ovl; }
 
@@ -472,6 +545,7 @@ void tap(Submenu* s, s32 k, f32 hx, f32 hy) {
     case 7:
     case 22: digit_tap(s, k, lx, ly); break;
     case 15: answer_tap(s, lx, ly); break;
+    case 8: score_tap(s, lx, ly); break;
     case 28: calendar_tap(s, lx, ly); break;
     case 10: wheel_tap(s, lx, ly); break;
     case 18:
@@ -536,7 +610,7 @@ void pc_touch_menus_finger(Submenu* s, s32 event, s64 id, f32 x, f32 y) {
     if (address_active(s)) {
         const Address_Overlay* ad = s->overlay->address_ovl;
         if (!s_f.moved) {
-            if (ad->state == mAD_STATE_NONE || ad->state == mAD_STATE_TITLE) q_button(B_A);
+            address_tap(s, s_f.sx, s_f.sy);
         } else if (ad->state == mAD_STATE_SELECT && std::fabs(s_f.cx - s_f.sx) > std::fabs(s_f.cy - s_f.sy)) {
             q_add(0, s_f.cx < s_f.sx ? 60 : -60, 0, 0, 0, 2, 3);
         }

@@ -6,12 +6,14 @@
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "player_records/m_private_types.h"
+#include "submenu/m_address_ovl.h"
 #include "submenu/m_bank_ovl.h"
 #include "submenu/m_calendar_ovl.h"
 #include "submenu/m_design_canvas.h"
 #include "submenu/m_hand_ovl.h"
 #include "submenu/m_inventory_ovl.h"
 #include "submenu/m_map_ovl.h"
+#include "submenu/m_mscore_ovl.h"
 #include "submenu/m_submenu.h"
 #include "submenu/m_tag_ovl.h"
 #include "submenu/m_timeIn_ovl.h"
@@ -651,4 +653,42 @@ TEST_F(MenuTouch, ACalendarDayTapOpensTheDayAndWalksThereOrSaysItDidNot) {
     EXPECT_NE(out.find("[TOUCH] calendar: day 17\n"), std::string::npos) << out;
     EXPECT_NE(out.find("[TOUCH] menu: the cursor did not get there\n"), std::string::npos) << out;
     ovl_->calendar_ovl = nullptr;
+}
+
+TEST_F(MenuTouch, ScoreNotesAndAddressRowsFromTheirPlaces) {
+    open(mSM_OVL_MSCORE);
+    std::unique_ptr<Mscore_Overlay> ms(new Mscore_Overlay());
+    ovl_->mscore_ovl = ms.get();
+    testing::internal::CaptureStdout();
+    tap(2.0f * (89 + 21 * 2 + 10), 2.0f * 120);   // lower row, third note
+    tap(2.0f * (69 + 21 * 8), 2.0f * 80);         // past the upper row's eighth
+    tap(2.0f * 250, 2.0f * 170);                  // the end button
+    EXPECT_TRUE(walk_active());
+    info(mSM_OVL_MSCORE)->proc_status = mSM_OVL_PROC_OBEY;  // the clear question
+    ms->answer = 1;
+    q_clear();
+    tap(2.0f * 150, 2.0f * 150);
+    EXPECT_EQ(q_count(), 2) << "up to the first answer, then A";
+    EXPECT_EQ(queue_read().sy, 60);
+    q_clear();
+    ovl_->mscore_ovl = nullptr;
+    // The address book's list page: 5 entries, the window at its rest.
+    open(mSM_OVL_ADDRESS);
+    std::unique_ptr<Address_Overlay> ad(new Address_Overlay());
+    ovl_->address_ovl = ad.get();
+    ad->state = mAD_STATE_SELECT;
+    ad->page = 1;
+    ad->entries[1] = 5;
+    const f32 top = 134.0f + 3.0f * 4.0f / 7.0f;
+    tap(2.0f * 150, 2.0f * (top + 12 * 3 + 1));
+    tap(2.0f * 150, 2.0f * (top + 12 * 5 + 1));  // past the end
+    tap(2.0f * 120, 2.0f * (top + 1));           // left of the list
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("[TOUCH] tune: note 10\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[TOUCH] tune: note 8\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[TOUCH] address: 3 of page 1\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[TOUCH] address: 4"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[TOUCH] address: 0"), std::string::npos) << out;
+    ovl_->address_ovl = nullptr;
+    q_clear();
 }
