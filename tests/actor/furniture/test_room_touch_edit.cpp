@@ -156,6 +156,7 @@ TEST_F(RoomTouchEdit, MovesIgnoreThePiecesOwnUnitsAndCarryWhatStandsOnIt) {
     const s32 bit_new = (3 + dx - 1) + 8 * (3 + dz - 1);
     EXPECT_EQ(switches(0), (u64)1 << bit_new) << "a lit lamp stays lit";
     EXPECT_EQ((steps(0, 3 + dz) >> (4 * (3 + dx - 1))) & 15, 7u);
+    EXPECT_EQ((steps(0, 3) >> (4 * (3 - 1))) & 15, 0u) << "the step leaves the old unit";
     Unit sel;
     ASSERT_TRUE(room_touch::selection(&sel));
     EXPECT_EQ(sel.x, 3 + dx);
@@ -374,4 +375,20 @@ TEST_F(RoomTouchEdit, FifteenSlotsInAnUprightWindow) {
         EXPECT_NEAR(y, c.y, 1e-3) << c.i;
         EXPECT_NEAR(r, 36.0f, 1e-4);
     }
+}
+
+TEST_F(RoomTouchEdit, APieceGrabbedByItsOtherUnitKeepsTheGrabWhileDragged) {
+    room_touch::set_on(true);
+    const std::vector<Unit> two = fp(item_of(TWO), 3, 3);
+    for (const Unit& u : two) cell(0, u.x, u.z) = room_touch::FILLER;
+    put(TWO, 3, 3);
+    const Unit second = two[1];
+    room_touch::finger(0, 11, 0.5f, 0.5f, true, second.x, second.z);
+    EXPECT_EQ(room_touch::drag().grab_x, second.x - 3);
+    EXPECT_EQ(room_touch::drag().grab_z, second.z - 3);
+    room_touch::finger(1, 11, 0.7f, 0.5f, true, second.x + 2, second.z + 1);
+    room_touch::finger(2, 11, 0.7f, 0.5f, true, second.x + 2, second.z + 1);
+    ASSERT_EQ(room_touch::pending().op, room_touch::OP_MOVE);
+    EXPECT_EQ(room_touch::pending().dst_x, 5);
+    EXPECT_EQ(room_touch::pending().dst_z, 4);
 }

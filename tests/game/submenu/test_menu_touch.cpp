@@ -10,6 +10,7 @@
 #include "submenu/m_bank_ovl.h"
 #include "submenu/m_calendar_ovl.h"
 #include "submenu/m_design_canvas.h"
+#include "submenu/m_diary_ovl.h"
 #include "submenu/m_hand_ovl.h"
 #include "submenu/m_inventory_ovl.h"
 #include "submenu/m_map_ovl.h"
@@ -202,6 +203,13 @@ TEST(MenuTouchQueue, AFullQueueDropsNewEntriesUntilSomeHavePlayed) {
     EXPECT_EQ(q_index(), 0);
     EXPECT_EQ(q_count(), 28);
     EXPECT_EQ(queue_read().buttons, 6) << "the sixth entry plays next";
+    // After a single played entry the room is made just the same.
+    q_clear();
+    for (s32 i = 0; i < 32; i++) q_add((u16)(i + 1), 0, 0, 0, 0, 2, 3);
+    for (s32 i = 0; i < 5; i++) q_tick();
+    q_add(0x7777, 0, 0, 0, 0, 2, 3);
+    EXPECT_EQ(q_count(), 32);
+    EXPECT_EQ(queue_read().buttons, 2);
     q_clear();
 }
 
@@ -691,4 +699,117 @@ TEST_F(MenuTouch, ScoreNotesAndAddressRowsFromTheirPlaces) {
     EXPECT_EQ(out.find("[TOUCH] address: 0"), std::string::npos) << out;
     ovl_->address_ovl = nullptr;
     q_clear();
+}
+
+TEST_F(MenuTouch, WarningAnswersAndTheCardWarningsHalves) {
+    open(mSM_OVL_WARNING);
+    auto buttons_over = [&](s32 frames) {
+        std::vector<u16> out;
+        for (s32 i = 0; i < frames; i++) out.push_back(frame().buttons & 0x0300);
+        return out;
+    };
+    tap(40, 200);  // outside the window: ignored
+    EXPECT_EQ(buttons_over(3), (std::vector<u16>{0, 0, 0}));
+    tap(400, 200);  // the right half: B
+    EXPECT_EQ(buttons_over(4), (std::vector<u16>{0x200, 0x200, 0x200, 0}));
+    tap(200, 200);  // the left half: the stick left, A ten frames later
+    const Pad first = frame();
+    EXPECT_EQ(first.sx, -60);
+    std::vector<u16> a = buttons_over(12);
+    EXPECT_EQ(a, (std::vector<u16>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0x100, 0x100, 0x100}));
+    info(mSM_OVL_WARNING)->param1 = 2;
+    tap(10, 10);  // a warning that only says something: A anywhere
+    EXPECT_EQ(frame().buttons & 0x0100, 0x0100);
+    // The card warning's halves, with its log line.
+    open(mSM_OVL_CPWARNING);
+    Bank_Overlay stand_in{};
+    ovl_->cpwarning_ovl = reinterpret_cast<Cpwarning_Overlay*>(&stand_in);
+    testing::internal::CaptureStdout();
+    tap(2 * 100, 2 * 120);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "[TOUCH] diary question: yes\n");
+    ASSERT_EQ(q_count(), 2);
+    EXPECT_EQ(queue_read().sx, -60);
+    q_clear();
+    ovl_->cpwarning_ovl = nullptr;
+}
+
+TEST_F(MenuTouch, ActionListRowsCatalogArrowsAndTheNoticeBoardsTapAreas) {
+    open(1);
+    set_cursor(0, 0, 0);
+    // An open action list: tag level 1 with its rows under the tap.
+    tag_->sel_tag = 1;
+    tag_->tags[1].kind = mTG_KIND_FIELD_DEFAULT;
+    tag_->tags[1].open_rate = 1.0f;
+    f32 x0, y0, h;
+    s32 n;
+    ASSERT_TRUE(mTG_PC_select_geometry(sub(), info(1), &x0, &y0, &h, &n));
+    ASSERT_GT(n, 1);
+    extern s32 mTG_pc_touch_sel_row;
+    mTG_pc_touch_sel_row = -1;
+    tap(2 * (x0 + 10), 2 * (y0 + h * 1 + 1));
+    EXPECT_EQ(mTG_pc_touch_sel_row, 1);
+    tap(2 * (x0 + 10), 2 * (y0 + h * (f32)n + 1));  // below the last row: back
+    s32 b = 0;
+    for (s32 i = 0; i < 4; i++) b += (frame().buttons & 0x0200) != 0;
+    EXPECT_EQ(b, 3);
+    tag_->sel_tag = 0;
+    // The catalog's page arrows push the sub-stick.
+    open(mSM_OVL_CATALOG);
+    info(mSM_OVL_CATALOG)->position[0] = 10.0f;
+    tap(2 * (152 + 10 + 13), 2 * 41);
+    EXPECT_EQ(frame().cy, 60);
+    for (s32 i = 0; i < 4; i++) frame();
+    tap(2 * (152 + 10), 2 * (187 - 11));
+    EXPECT_EQ(frame().cy, -60);
+    for (s32 i = 0; i < 4; i++) frame();
+    tap(2 * (152 + 10 + 15), 2 * 41);
+    EXPECT_EQ(frame().cy, 0);
+    // The notice board's up and down areas.
+    open(6);
+    tap(100, 400);
+    EXPECT_EQ(frame().sy, 60);
+    for (s32 i = 0; i < 8; i++) frame();
+    tap(300, 400);
+    EXPECT_EQ(frame().sy, -60);
+}
+
+TEST_F(MenuTouch, DesignToolsAndTheDiarysWriteButton) {
+    open(mSM_OVL_DESIGN);
+    std::unique_ptr<Design_Overlay> de(new Design_Overlay());
+    ovl_->design_ovl = de.get();
+    de->tool = 1;  // the paint tool acts once per tap
+    tap(2 * (79 + 5 * 7 + 2), 2 * (40 + 5 * 3 + 2));
+    EXPECT_EQ(de->cursor_x, 7);
+    EXPECT_EQ(queue_read().buttons, 0x0100);
+    q_clear();
+    // The tool column: the current row presses right, another walks there.
+    de->tool_row = 1;
+    tap(2 * (160 - 110), 2 * (120 - (29 - 24 * 1 - 1)));
+    EXPECT_EQ(queue_read().buttons, 0x0002);
+    q_clear();
+    tap(2 * (160 - 110), 2 * (120 - (29 - 24 * 3 - 1)));
+    EXPECT_TRUE(walk_active());
+    for (s32 i = 0; i < 30 && walk_active(); i++) {
+        const Pad p = frame();
+        if ((p.buttons & 0x0004) && de->tool_row < 4) de->tool_row++;
+    }
+    EXPECT_EQ(de->tool_row, 3);
+    ovl_->design_ovl = nullptr;
+    // The diary's write button, only while the diary is idle in mode 0.
+    open(mSM_OVL_DIARY);
+    std::unique_ptr<Diary_Overlay> diary(new Diary_Overlay());
+    ovl_->diary_ovl = diary.get();
+    diary->play_state = 1;
+    tap(2 * 200, 2 * 200);
+    EXPECT_EQ(q_count(), 0);
+    diary->play_state = 0;
+    info(mSM_OVL_DIARY)->param1 = 1;
+    tap(2 * 200, 2 * 200);
+    EXPECT_EQ(q_count(), 0);
+    info(mSM_OVL_DIARY)->param1 = 0;
+    tap(2 * 200, 2 * 200);
+    EXPECT_EQ(queue_read().buttons, 0x0100);
+    q_clear();
+    ovl_->diary_ovl = nullptr;
 }
