@@ -302,10 +302,14 @@ void inventory_frame(Submenu* s) {
     case 4:
         if (s_inv.pressed) {
             if (now() - s_press_from >= 4) {
-                // A put that did not take leaves the item with the hand:
-                // send it back rather than leave it hanging.
-                if (s_inv.phase == 4 && hand_holds(s)) press(B_B, 0);
-                s_inv.phase = 0;
+                // A put that did not take leaves the item resting in the
+                // hand: it goes back to its pocket rather than stay there.
+                if (s_inv.phase == 1 || !hand_holds(s)) {
+                    s_inv.phase = 0;
+                } else if (hand_idle(s)) {
+                    press(B_B, 0);
+                    s_inv.phase = 0;
+                }
             }
         } else if (!on_target(s)) {
             mTG_PC_touch_cursor(s_inv.target.table, s_inv.target.col, s_inv.target.row);

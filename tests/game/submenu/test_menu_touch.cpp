@@ -387,6 +387,25 @@ TEST_F(MenuTouch, ADraggedItemIsPutDownOrGoesBackNeverLeftInTheHand) {
         if (a > 0) hand_->item = 0;
     }
     EXPECT_EQ(a, 2);
+    // Put where it cannot go: the hand still holds it once the A has played
+    // and the hand rests, so B sends it back to its pocket.
+    set_cursor(0, 0, 0);
+    drag_from_first();
+    grab();
+    frame();
+    touch(2, 4, 142 + 2 * 48 + 5, 236 + 5);
+    ASSERT_EQ(phase(), 4);
+    a = 0;
+    s32 back = 0;
+    for (s32 i = 0; i < 12; i++) {
+        const Pad p = frame();
+        a += (p.buttons & 0x0100) != 0;
+        back += (p.buttons & 0x0200) != 0;
+    }
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(back, 2);
+    EXPECT_EQ(phase(), 0);
+    hand_->item = 0;
     // Released beside the tables: B sends it back.
     set_cursor(0, 0, 0);
     drag_from_first();
