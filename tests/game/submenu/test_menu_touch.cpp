@@ -208,6 +208,7 @@ TEST(MenuTouchQueue, AFullQueueDropsNewEntriesUntilSomeHavePlayed) {
     for (s32 i = 0; i < 32; i++) q_add((u16)(i + 1), 0, 0, 0, 0, 2, 3);
     for (s32 i = 0; i < 5; i++) q_tick();
     q_add(0x7777, 0, 0, 0, 0, 2, 3);
+    EXPECT_EQ(q_index(), 0);
     EXPECT_EQ(q_count(), 32);
     EXPECT_EQ(queue_read().buttons, 2);
     q_clear();
