@@ -26,6 +26,7 @@
 
 s32 g_pc_paused = 0;
 s32 g_pc_pause_input_drain = 0;
+s32 g_pc_kestro_active = 0;
 
 void pc_touch_preview(s32 on);
 void pc_multiplayer_frame(void* game);

@@ -6,6 +6,7 @@
 // upright layout. The game is reached only through the PCTouchWorld table,
 // which tests replace by a fake town.
 #pragma once
+#include "pc_touch_hud.h"
 #include "pc_types.h"
 
 struct Game_play;
@@ -203,18 +204,6 @@ void pc_touch_tool_reset(void);
 
 // ---- HUD model ----------------------------------------------------------------
 
-struct PCTouchHudIcon {
-    s32 kind;
-    f32 x, y;       // centre, window fractions
-    f32 radius;     // fraction of the shorter window side
-    s32 glyph;
-    s32 gold;
-    s32 pressed;
-    s32 lit;
-    s32 param;
-    u16 item;
-    const char* label;
-};
 enum { PC_HUD_NONE = 21, PC_HUD_CAPACITY = 64 };
 
 s32 pc_touch_hud_mode(Game_play* play);
@@ -240,24 +229,25 @@ u32 pc_jp_charset(s32 page, s32 index);
 s32 pc_utf8_put(char* out, s32 at, s32 n, u32 cp);
 
 // ---- The other touch layers (menus, editors, room arranging) -----------------
-// Each answers "absent" until its layer is built.
+// Defined by the game's menus and the room arranger; declared here as they
+// define them, so that full touch reaches exactly those functions.
 
-s32 pc_touch_room_on(void);
-s32 pc_touch_room_available(Game_play* play);
+bool pc_touch_room_on(void);
+bool pc_touch_room_available(Game_play* play);
 void pc_touch_room_toggle(void);
-void pc_touch_room_icon(s32 kind);
+void pc_touch_room_icon(s32 type);
 s32 pc_touch_room_hud(PCTouchHudIcon* icons, s32 count, s32 capacity);
 void pc_touch_room_frame(Game_play* play);
 void pc_touch_room_finger(s32 event, s64 id, f32 x, f32 y);
-s32 pc_touch_menu_owns(Game_play* play);
+bool pc_touch_menu_owns(Game_play* play);
 void pc_touch_menu_finger(s32 event, s64 id, f32 x, f32 y);
 void pc_touch_menu_frame(Game_play* play);
 void pc_touch_menu_close(void);
 void pc_touch_menu_read(u16* buttons, s8* stick_x, s8* stick_y, s8* substick_x, s8* substick_y);
-s32 pc_touch_menus_owns(Submenu* submenu);
+bool pc_touch_menus_owns(Submenu* submenu);
 s32 pc_touch_menus_hud(Submenu* submenu, PCTouchHudIcon* icons, s32 count, s32 capacity);
-s32 pc_touch_menus_icon(s32 kind, s32 param);
-s32 pc_touch_full_furniture_mode(void);
-s32 pc_touch_full_furniture_floor(f32* corners, s32* width, s32* depth);  // corners: 4 (x, y) pairs
-s32 pc_touch_full_furniture_outline(f32* corners, s32* kind);
-const char* pc_touch_full_furniture_hint(s32 korean);
+s32 pc_touch_menus_icon(s32 type, s32 action);
+bool pc_touch_full_furniture_mode(void);
+bool pc_touch_full_furniture_floor(f32 corners[8], s32* width, s32* depth);  // corners: 4 (x, y) pairs
+bool pc_touch_full_furniture_outline(f32 corners[8], s32* kind);
+const char* pc_touch_full_furniture_hint(bool korean);

@@ -4,6 +4,7 @@
 // are kept fresh; and save copies get the items kept inside pieces.
 #include "actor/furniture/ac_my_room.h"
 #include "actor/furniture/ac_my_indoor.h"
+#include "actor/furniture/ac_my_room_touch.h"
 #include "actors/m_clip.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
@@ -17,8 +18,6 @@
 s32 mPlib_get_player_actor_main_index(Game_play* play);
 bool pc_mp_room_changes_pending(s32 house, s32 floor);
 s32 pc_mp_room_apply_changes(s32 house, s32 floor);
-bool pc_touch_room_edits_pending(s32 house, s32 floor);
-void pc_touch_room_apply_edits(u16* layers[4]);
 s32 mRmTp_GetNowSceneOriginalWallStatus(void);
 s32 mRmTp_GetNowSceneOriginalFloorStatus(void);
 
@@ -81,10 +80,7 @@ void aMR_PC_SyncRoom(My_Room_actor* room, Game_play* play) {
     aMR_AllFurnitureDestruct(room);
     aMR_SaveSwitchData(room);
     Player_room& pr = common_data.save.save.homes[house].room[floor];
-    if (t) {
-        u16* layers[4] = {pr.layer[0].items, pr.layer[1].items, pr.layer[2].items, pr.layer[3].items};
-        pc_touch_room_apply_edits(layers);
-    }
+    if (t) pc_touch_room_apply_edits(&pr);
     My_Indoor_clip* indoor = static_cast<My_Indoor_clip*>(CLIP(aMI_CLIP_SLOT));
     if (m && pc_mp_room_apply_changes(house, floor) && indoor != nullptr && indoor->actor != nullptr) {
         My_Indoor_actor* a = indoor->actor;

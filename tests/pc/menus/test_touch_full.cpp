@@ -3,6 +3,7 @@
 // reach and a player with its action. Taps are resolved and the synthesised
 // pad stream of the next reads is checked, with the fingers' thresholds, the
 // walking plan's magnitudes, the tool cycle and the HUD's hit test.
+#include "frame/m_play.h"
 #include "menus/pc_touch_full.h"
 #include "pc_platform.h"
 #include "pc_port_menus.h"
@@ -47,8 +48,9 @@ struct FakeTown {
     bool title;
 };
 FakeTown T;
-int s_play_token;
-Game_play* fake_play() { return reinterpret_cast<Game_play*>(&s_play_token); }
+// A zeroed play record: the touch menus look at its submenu, which is closed.
+Game_play s_play_token;
+Game_play* fake_play() { return &s_play_token; }
 
 void reset_town() {
     T = FakeTown{};
@@ -663,8 +665,8 @@ bool s_room_armed = false;
 }  // namespace
 
 extern "C" {
-s32 __real__Z16pc_touch_room_onv(void);
-s32 __wrap__Z16pc_touch_room_onv(void) { return s_room_armed ? 1 : __real__Z16pc_touch_room_onv(); }
+bool __real__Z16pc_touch_room_onv(void);
+bool __wrap__Z16pc_touch_room_onv(void) { return s_room_armed || __real__Z16pc_touch_room_onv(); }
 s32 __real__Z17pc_touch_room_hudP14PCTouchHudIconii(PCTouchHudIcon*, s32, s32);
 s32 __wrap__Z17pc_touch_room_hudP14PCTouchHudIconii(PCTouchHudIcon* icons, s32 count, s32 capacity) {
     if (!s_room_armed) return __real__Z17pc_touch_room_hudP14PCTouchHudIconii(icons, count, capacity);
