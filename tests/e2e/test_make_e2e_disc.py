@@ -651,9 +651,25 @@ class BuildingAndItemShapes(unittest.TestCase):
         table, fields = self.objs["aSTR_shape_joints"]
         written = {b for off, n, _ in fields for b in range(off, off + n)}
         self.assertEqual(written, {b for b in range(len(table)) if b % 16 >= 8})
-        # Per shape the root with the body as its one child.
-        self.assertEqual([table[16 * i + 8:16 * i + 10] for i in range(len(table) // 16)],
-                         [bytes([1, 0]), bytes([0, 0])] * len(fixture.BUILDING_SHAPES))
+        self.assertEqual(len(table), 16 * fixture.SHAPE_JOINTS * len(fixture.BUILDING_SHAPES))
+        # Per shape the root with the body as its one child; the buildings
+        # whose draws hang a part on a later joint (the mailbox's flag on
+        # joint 3, within the six its pose tables hold; the cottages'
+        # windows on joint 6; the moon-viewing bench's seat on joint 7) the
+        # bare joints up to it, the body's children. The rows past a
+        # shape's joints are bare.
+        counts = {fixture.MAILBOX_COLOUR: 6, fixture.COTTAGE_MY_COLOUR: 7, fixture.COTTAGE_NPC_COLOUR: 7,
+                  fixture.MOON_STAND_COLOUR: 8}
+        for shape, boxes in enumerate(fixture.BUILDING_SHAPES):
+            with self.subTest(shape=shape):
+                count = counts.get(boxes[0][2], 2)
+                self.assertEqual(len(fixture.shape_joints(shape)), count)
+                rows = [table[16 * (fixture.SHAPE_JOINTS * shape + j):16 * (fixture.SHAPE_JOINTS * shape + j + 1)]
+                        for j in range(fixture.SHAPE_JOINTS)]
+                children = [r[8] for r in rows]
+                self.assertEqual(children[:2], [1, count - 2])
+                self.assertEqual(children[2:], [0] * (fixture.SHAPE_JOINTS - 2))
+                self.assertEqual([r[8:] for r in rows[count:]], [bytes(8)] * (fixture.SHAPE_JOINTS - count))
         for name, shapes in (("aSTR_shape_model", fixture.BUILDING_SHAPES), ("bIT_shape_model", fixture.ITEM_SHAPES)):
             data, fields = self.objs[name]
             size = 16 * fixture.MODEL_COMMANDS
@@ -665,12 +681,16 @@ class BuildingAndItemShapes(unittest.TestCase):
             self.assertEqual(sum(n for _, n, _ in vertex_fields), len(vertices))
 
     def test_the_other_structures_skeletons_and_the_shrines_branches(self):
-        for name in (fixture.TRAIN_SKELETONS + fixture.BOAT_SKELETONS + fixture.COTTAGE_SKELETONS +
-                     fixture.MAILBOX_SKELETONS + fixture.TRAIN_DOOR_SKELETONS):
-            self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
-        # Every shape's own skeleton: its counts only, around its pointer.
+        for names, joints in ((fixture.TRAIN_SKELETONS + fixture.BOAT_SKELETONS + fixture.TRAIN_DOOR_SKELETONS, 2),
+                              (fixture.COTTAGE_SKELETONS, 7), (fixture.MAILBOX_SKELETONS, 6)):
+            for name in names:
+                self.assertEqual(self.objs[name], (struct.pack(">BB14x", joints, 1), [(0, 2, fixture.RAW)]), name)
+        # Every shape's own skeleton: its counts only, around its pointer
+        # (the moon-viewing bench's eight joints reach its seat's).
         data, fields = self.objs["aSTR_shape_skeleton"]
-        self.assertEqual(data, struct.pack(">BB14x", 2, 1) * len(fixture.BUILDING_SHAPES))
+        self.assertEqual(data, b"".join(struct.pack(">BB14x", len(fixture.shape_joints(i)), 1)
+                                        for i in range(len(fixture.BUILDING_SHAPES))))
+        self.assertEqual(data[16 * fixture.shape_index(fixture.MOON_STAND_COLOUR)], 8)
         self.assertEqual(fields, [(16 * i, 2, fixture.RAW) for i in range(len(fixture.BUILDING_SHAPES))])
         # The shrine's base models: the command word a branch, the address
         # (the shape's, the program's own) left as it is.
@@ -700,16 +720,27 @@ class BuildingAndItemShapes(unittest.TestCase):
                     # One load of every corner, from slot 0 on.
                     self.assertEqual((words[0] >> 12 & 0xFF, words[0] & 0xFF), (8 * len(boxes), 16 * len(boxes)))
                     end = words.index(0xDF000000)
+                    lit = boxes[0][2] is fixture.LIT
                     colours, tris, pairs = [], [], []
                     for w0, _, w1, _ in cmds[:end]:
-                        if w0 >> 24 == 0xFA:
-                            colours.append((w1 >> 24, w1 >> 16 & 255, w1 >> 8 & 255))
+                        if w0 >> 24 == 0xFA or (lit and w0 >> 24 == 0x06 and (not pairs or pairs[-1] == 6)):
+                            colours.append((w1 >> 24, w1 >> 16 & 255, w1 >> 8 & 255) if w0 >> 24 == 0xFA else None)
                             tris.append(set())
                             pairs.append(0)
-                        elif w0 >> 24 == 0x06:
+                        if w0 >> 24 == 0x06:
                             tris[-1] |= {(w >> s & 0xFF) // 2 for w in (w0, w1) for s in (0, 8, 16)}
                             pairs[-1] += 1
                     self.assertEqual(colours, [c for _, _, c in boxes])
+                    # The lit windows take the draw's colour, its level as
+                    # their opacity, blended over what lies behind and
+                    # under the draw's geometry mode; the others a flat
+                    # opaque mode of their own.
+                    modes = {w0 >> 24: (w0, w1) for w0, _, w1, _ in cmds[:end] if w0 >> 24 in (0xFC, 0xEF, 0xD9)}
+                    if lit:
+                        self.assertEqual(modes, {0xFC: fixture.combine_lit(), 0xEF: fixture.XLU_SURFACE})
+                    else:
+                        self.assertEqual(modes, {0xFC: fixture.disc_models.combine_prim(), 0xEF: fixture.OPAQUE_SURFACE,
+                                                 0xD9: fixture.GEOMETRY_PLAIN})
                     # Six faces a box, two triangles each.
                     self.assertEqual(tris, [set(range(8 * i, 8 * i + 8)) for i in range(len(boxes))])
                     self.assertEqual(pairs, [6] * len(boxes))
@@ -736,6 +767,16 @@ class BuildingAndItemShapes(unittest.TestCase):
                               min(lo[2] for lo, _, _ in boxes)), (-check[0], 0, -check[2]))
         with self.assertRaises(fixture.FixtureError):
             fixture.shape_model([((0, 0, 0), (1, 1, 1), (1, 2, 3))] * 3)
+        # The mailbox's check box holds the post; its flag's the flag
+        # whichever way the post turns.
+        post = fixture.BUILDING_SHAPES[fixture.shape_index(fixture.MAILBOX_COLOUR)]
+        self.assertEqual(post, [((-600, 0, -600), (600, 2400, 600), fixture.MAILBOX_COLOUR)])
+        self.assertEqual(fixture.MAILBOX_BOX, (600, 2400, 600))
+        w, h, d = fixture.MAILBOX_FLAG_BOX
+        self.assertEqual(w, d)
+        for lo, hi, _ in fixture.BUILDING_SHAPES[fixture.shape_index(fixture.MAILBOX_FLAG_COLOUR)]:
+            self.assertLessEqual(max(abs(v) for v in (lo[0], hi[0], lo[2], hi[2])), w)
+            self.assertTrue(0 <= lo[1] < hi[1] <= h)
 
 
 class WobbletFigureData(unittest.TestCase):
