@@ -1690,13 +1690,17 @@ def event_today_calendar(event):
 
 
 def harvest_objects(objs):
-    table = bytearray(room_combi_table())
-    struct.pack_into(">HHbx", table, 6 * HARVEST_COMBI, 0, PLAIN_LAYOUT, EVENT_SQUARE_TYPE)
+    """The continue disc's town (its ground shown, the event square's block
+    in its own type's) with the harvest festival today."""
+    out = continue_town_objects(objs)
+    table = bytearray(next(data for name, data, _ in out if name == "data_combi_table"))
+    struct.pack_into(">HHbx", table, 6 * HARVEST_COMBI, town_ground(EVENT_SQUARE_TYPE), PLAIN_LAYOUT,
+                     EVENT_SQUARE_TYPE)
     replaced = {"test_fd_npc_land_ctrl_actor": (control_list(), [(0, 4, WORD), (4, 64, HALF)]),
                 "data_combi_table": (bytes(table), None)}
     calendar, fields = event_today_calendar(HARVEST_EVENT)
     return [(name, *replaced[name]) if name in replaced else (name, data, fields)
-            for name, data, fields in continue_objects(objs)] + [("mEv_calendar", calendar, fields)]
+            for name, data, fields in out] + [("mEv_calendar", calendar, fields)]
 
 
 VARIANTS["harvest"] = (harvest_objects, continue_messages)
@@ -1789,7 +1793,7 @@ SNOW_EVENT = 62
 def snow_objects(objs):
     calendar, fields = event_today_calendar(SNOW_EVENT)
     return [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
-            else (name, data, fields) for name, data, fields in continue_objects(objs)] + [
+            else (name, data, fields) for name, data, fields in continue_town_objects(objs)] + [
                 ("mEv_calendar", calendar, fields)]
 
 
@@ -3628,6 +3632,13 @@ SCENERY_VARIANTS = SCENERY_VARIANTS + ("korean",)
 # The marks stage's town shows its people and buildings as the errand's does.
 PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("marks", "sunshine")
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("marks", "sunshine")
+# Every other disc whose stage plays in the card's town shows its people
+# (the event visitors' discs carry them already; in the aquarium's stage
+# her figure would stand between the camera and the tanks it looks over)
+# and its buildings, trees and things on the ground.
+PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("sights", "show", "harvest", "snow", "sign", "tune_link")
+SCENERY_VARIANTS = SCENERY_VARIANTS + ("show", "aquarium", "harvest", "snow", "sign", "tune_link", "turnips",
+                                       "castaway", "ghost", "fortune", "halloween", "present")
 # Files a variant changes or adds beside the objects and messages:
 # (resources, extra files) -> (resources, extra files).
 VARIANT_FILES = {"korean": korean_files}

@@ -3549,7 +3549,7 @@ STAGES = {
     "museum": {
         "script": os.path.join(HERE, "museum.txt"),
         "disc": "sights",
-        "card": ["museum_town"],
+        "card": ["museum_mailbox_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[POS] frame 1200 structure 584A x 2380 z 1540"),
@@ -3561,8 +3561,9 @@ STAGES = {
         "scenery": [("museum", 1200, [("museum", 0x584A), ("mailbox", (2300, 1820)),
                                       ("mailbox_flag", (2300, 1820))])],
         # Its block's ground (the card's towns are of block type 0) lies
-        # before its front.
+        # before its front; she stands on it, where POS puts her.
         "ground": [("museum", 1200, ("museum", 0x584A), 0)],
+        "people": [("museum", 1200, [0])],
         "args": [],
         "compare": [],
     },
