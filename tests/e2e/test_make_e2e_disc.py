@@ -750,6 +750,57 @@ class BuildingAndItemShapes(unittest.TestCase):
                         self.assertEqual(corners, {(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1])
                                                    for z in (lo[2], hi[2])})
 
+    def test_the_lit_windows_take_the_draws_colour_and_level_blended(self):
+        w0, w1 = fixture.combine_lit()
+        self.assertEqual(w0 >> 24, 0xFC)
+        # Colour (a - b) * c + d and alpha likewise, each cycle.
+        colour = [(w0 >> 20 & 15, w1 >> 28 & 15, w0 >> 15 & 31, w1 >> 15 & 7),
+                  (w0 >> 5 & 15, w1 >> 24 & 15, w0 & 31, w1 >> 6 & 7)]
+        alpha = [(w0 >> 12 & 7, w1 >> 12 & 7, w0 >> 9 & 7, w1 >> 9 & 7),
+                 (w1 >> 21 & 7, w1 >> 3 & 7, w1 >> 18 & 7, w1 & 7)]
+        zero_a, zero_c, prim, one, alpha_zero, level = 15, 31, 3, 6, 7, 6
+        self.assertEqual(colour, [(zero_a, zero_a, zero_c, prim)] * 2)     # the primitive colour
+        self.assertEqual(alpha, [(one, alpha_zero, level, alpha_zero)] * 2)  # 1 x its level
+        # Blended over what lies behind (forced blend, memory read), tested
+        # against the depth but not written to it.
+        mode = fixture.XLU_SURFACE[1]
+        self.assertEqual(mode & 0x4000, 0x4000)
+        self.assertEqual(mode & 0x40, 0x40)
+        self.assertEqual(mode & 0x30, 0x10)
+        self.assertEqual(fixture.XLU_SURFACE[0], fixture.OPAQUE_SURFACE[0])
+
+    def test_the_parts_joints_sit_on_their_buildings(self):
+        def box(colour):
+            return fixture.BUILDING_SHAPES[fixture.shape_index(colour)]
+
+        def place(colour, joint):
+            return fixture.shape_joints(fixture.shape_index(colour))[joint][1]
+        # The cottages' windows hang on joint 6 at the middle of the south
+        # wall, at its foot; the panes stand just before it, within it.
+        panes = box(fixture.LIT)
+        self.assertEqual(len(panes), 2)
+        for colour in (fixture.COTTAGE_MY_COLOUR, fixture.COTTAGE_NPC_COLOUR):
+            (lo, hi, _), = box(colour)
+            self.assertEqual(place(colour, 6), (0, 0, hi[2]))
+            self.assertLess(0, place(colour, 5)[1])
+            self.assertLessEqual(place(colour, 5)[1], hi[1])
+            for plo, phi, _ in panes:
+                self.assertTrue(lo[0] < plo[0] < phi[0] < hi[0] and 0 <= plo[1] < phi[1] <= hi[1], colour)
+                self.assertTrue(0 <= plo[2] < phi[2] <= 200)
+        # The bench's seat hangs on joint 7 at its south edge; the mat lies
+        # on the ground before it, no wider than the bench.
+        (lo, hi, _), = box(fixture.MOON_STAND_COLOUR)
+        self.assertEqual(place(fixture.MOON_STAND_COLOUR, 7), (0, 0, hi[2]))
+        (slo, shi, _), = box(fixture.MOON_SEAT_COLOUR)
+        self.assertTrue(lo[0] <= slo[0] < shi[0] <= hi[0] and slo[1] == 0 and slo[2] >= 0)
+        # The mailbox's flag stands against the post's east side, reaching
+        # above its top; its joint 3 at the pole's foot.
+        (lo, hi, _), = box(fixture.MAILBOX_COLOUR)
+        flag = box(fixture.MAILBOX_FLAG_COLOUR)
+        self.assertEqual(min(f[0][0] for f in flag), hi[0])
+        self.assertGreater(max(f[1][1] for f in flag), hi[1])
+        self.assertEqual(place(fixture.MAILBOX_COLOUR, 3), ((flag[0][0][0] + flag[0][1][0]) // 2, flag[0][0][1], 0))
+
     def test_the_checks_boxes_hold_the_shapes(self):
         for boxes, check in ((fixture.BUILDING_SHAPES[0], fixture.HOUSE_BOX),
                              (fixture.BUILDING_SHAPES[2], fixture.BRIDGE_BOX),
