@@ -528,6 +528,10 @@ def halloween_town_image():
 # beside the net and shovel, an item of the goldfish's food's kind (item
 # kind 2, category 8) that is not the carps' food (0x2806).
 MUSEUM_ITEM, MUSEUM_UNIT = 0x584A, (11, 6)
+# The museum stage's town adds ANNA's house's mailbox south-west of the
+# museum, in its view (museum_mailbox_town; the aquarium's town keeps
+# without it, as its fish swim by the town's shared random draws).
+MAILBOX_ITEM, MAILBOX_UNIT = 0xA000, (9, 13)
 MUSEUM_FISH_RECORD = 143280 + 21
 MUSEUM_FISH = {0: 1, 2: 1, 3: 5, 11: 1, 31: 1, 37: 1, 33: 1, 26: 1, 23: 1, 45: 1, 35: 1}
 MUSEUM_BAIT, MUSEUM_BAIT_SLOT = 0x2800, 5
@@ -541,6 +545,14 @@ def museum_town_image():
     for fish, donor in MUSEUM_FISH.items():
         img[MUSEUM_FISH_RECORD + fish // 2] |= donor << (4 * (fish & 1))
     struct.pack_into("<H", img, L.PLAYERS + POCKETS + 2 * MUSEUM_BAIT_SLOT, MUSEUM_BAIT)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def museum_mailbox_town_image():
+    img = museum_town_image()
+    ux, uz = MAILBOX_UNIT
+    struct.pack_into("<H", img, L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE + 2 * (uz * 16 + ux), MAILBOX_ITEM)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 
@@ -597,6 +609,7 @@ def main():
         "ghost_town": town_file(THIS, image=ghost_town_image()),
         "neighbour_day": town_file(THIS, image=neighbour_day_image()),
         "museum_town": town_file(THIS, image=museum_town_image()),
+        "museum_mailbox_town": town_file(THIS, image=museum_mailbox_town_image()),
         "halloween_town": town_file(THIS, image=halloween_town_image()),
         "present_town": town_file(THIS, image=present_town_image()),
     }

@@ -1584,12 +1584,13 @@ VARIANT_STRINGS = {}
 # ---- a town's sights (stage "sights") ---------------------------------------
 # The "continue" disc whose town runs the title demo's controllers, so the
 # birth control and the structure manager make the structures of the card
-# town (make_card_fixture.py's sights_town) as the player comes out.
+# town (make_card_fixture.py's sights_town) as the player comes out; the
+# card town's ground comes with it, as on the "continue" disc.
 def sights_objects(objs):
     controls = control_list()
     return [(name, controls, [(0, 4, WORD), (4, len(controls) - 4, HALF)])
             if name == "test_fd_npc_land_ctrl_actor" else (name, data, fields)
-            for name, data, fields in continue_objects(objs)]
+            for name, data, fields in continue_town_objects(objs)]
 
 
 VARIANTS["sights"] = (sights_objects, continue_messages)
@@ -1689,13 +1690,17 @@ def event_today_calendar(event):
 
 
 def harvest_objects(objs):
-    table = bytearray(room_combi_table())
-    struct.pack_into(">HHbx", table, 6 * HARVEST_COMBI, 0, PLAIN_LAYOUT, EVENT_SQUARE_TYPE)
+    """The continue disc's town (its ground shown, the event square's block
+    in its own type's) with the harvest festival today."""
+    out = continue_town_objects(objs)
+    table = bytearray(next(data for name, data, _ in out if name == "data_combi_table"))
+    struct.pack_into(">HHbx", table, 6 * HARVEST_COMBI, town_ground(EVENT_SQUARE_TYPE), PLAIN_LAYOUT,
+                     EVENT_SQUARE_TYPE)
     replaced = {"test_fd_npc_land_ctrl_actor": (control_list(), [(0, 4, WORD), (4, 64, HALF)]),
                 "data_combi_table": (bytes(table), None)}
     calendar, fields = event_today_calendar(HARVEST_EVENT)
     return [(name, *replaced[name]) if name in replaced else (name, data, fields)
-            for name, data, fields in continue_objects(objs)] + [("mEv_calendar", calendar, fields)]
+            for name, data, fields in out] + [("mEv_calendar", calendar, fields)]
 
 
 VARIANTS["harvest"] = (harvest_objects, continue_messages)
@@ -1788,7 +1793,7 @@ SNOW_EVENT = 62
 def snow_objects(objs):
     calendar, fields = event_today_calendar(SNOW_EVENT)
     return [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
-            else (name, data, fields) for name, data, fields in continue_objects(objs)] + [
+            else (name, data, fields) for name, data, fields in continue_town_objects(objs)] + [
                 ("mEv_calendar", calendar, fields)]
 
 
@@ -2779,6 +2784,23 @@ TENDER_COLOUR, RAINBOW_COLOUR, NOTICE_COLOUR = (30, 90, 60), (250, 200, 120), (2
 SHRINE_TRUNK_COLOUR, SHRINE_LEAVES_COLOUR = (120, 60, 30), (0, 150, 90)
 SHRINE_FIGURE_COLOUR, SHRINE_STATUE_COLOUR, SHRINE_WATER_COLOUR = (200, 100, 150), (150, 150, 110), (60, 140, 255)
 TRAIN_DOOR_COLOUR, TRAIN_VIEW_COLOUR = (110, 70, 20), (150, 210, 240)
+# Then the parts the buildings' draws hang on later joints of their
+# skeletons: the mailbox's flag (a pole and a banner on the post's east
+# side, drawn where the post stands), the island cottages' windows (two
+# panes before the wall, about the joint the skeleton puts on its south
+# face) and the moon-viewing bench's seat (a low mat before the bench,
+# about the joint on its south edge). The windows take no colour of their
+# own: the cottage's draw gives them the light's colour, its strength (the
+# colour's level) their opacity, so they glow by night and vanish by day.
+MAILBOX_FLAG_COLOUR, MOON_SEAT_COLOUR = (255, 210, 0), (120, 170, 60)
+LIT = None
+PART_BOXES = [
+    ((600, 1000, -60), (720, 2800, 60), MAILBOX_FLAG_COLOUR),
+    ((600, 2000, 60), (720, 2800, 900), MAILBOX_FLAG_COLOUR),
+    ((-4000, 2000, 0), (-1600, 4000, 100), LIT),
+    ((1600, 2000, 0), (4000, 4000, 100), LIT),
+    ((-2400, 0, 0), (2400, 200, 2400), MOON_SEAT_COLOUR),
+]
 EXTRA_STRUCTURE_BOXES = [
     ((-4000, 0, -8400), (4000, 4000, -6000), TENDER_COLOUR),
     ((-6000, 8000, -200), (6000, 9600, 200), RAINBOW_COLOUR),
@@ -2853,7 +2875,7 @@ BUILDING_SHAPES = [
     [((-5000, 0, -4000), (5000, 4400, 4000), WAGON_COLOUR)],
     [((-4000, 0, -4000), (4000, 1600, 4000), LIGHTHOUSE_BASE),
      ((-2000, 1600, -2000), (2000, 12000, 2000), LIGHTHOUSE_TOWER)],
-] + [[box] for box in STRUCTURE_BOXES]
+] + [[box] for box in STRUCTURE_BOXES] + [PART_BOXES[0:2], PART_BOXES[2:4], PART_BOXES[4:5]]
 TREE_TRUNK, TREE_CROWN = (140, 70, 10), (16, 136, 80)
 PLANT_COLOUR, THING_COLOUR = (200, 230, 30), (60, 230, 250)
 ITEM_SHAPES = [
@@ -2870,15 +2892,39 @@ POST_OFFICE_BOX = (7200, 6000, 7200)
 POLICE_BOX_BOX = (5600, 5200, 5600)
 TAILOR_BOX = (7000, 5000, 7000)
 MUSEUM_BOX = (13600, 6400, 9600)
+MAILBOX_BOX = (600, 2400, 600)
+MAILBOX_FLAG_BOX = (900, 2800, 900)
 TREE_BOX = (1200, 5600, 1200)
+
+
+# The lit windows' mode: one cycle, z-compared but not written, blended;
+# the primitive colour, its level as the alpha.
+XLU_SURFACE = (0xEF082C10, 0x00504A50)
+
+
+def combine_lit():
+    """The colour combiner giving the primitive colour, and as alpha the
+    primitive colour's level: (1 - 0) * level + 0."""
+    zero_a, zero_c, prim_d = 15, 31, 3
+    alpha_one, alpha_zero, alpha_level = 6, 7, 6
+    w0 = (0xFC << 24 | zero_a << 20 | zero_c << 15 | alpha_one << 12 | alpha_level << 9 |
+          zero_a << 5 | zero_c)
+    w1 = (zero_a << 28 | zero_a << 24 | alpha_one << 21 | alpha_level << 18 | prim_d << 15 |
+          alpha_zero << 12 | alpha_zero << 9 | prim_d << 6 | alpha_zero << 3 | alpha_zero)
+    return (w0, w1)
 
 
 def shape_model(boxes):
     """(commands, fields, vertices, fields) of one shape: its vertex load
     (the address the program's), the flat mode, and per box its colour and
-    twelve triangles."""
+    twelve triangles; a shape whose boxes are LIT takes the draw's colour
+    and level (the blended mode, no colour of its own, the draw's geometry
+    mode)."""
     if 8 * len(boxes) > MODEL_VERTICES:
         raise FixtureError("a shape of %d boxes" % len(boxes))
+    lit = [colour is LIT for _, _, colour in boxes]
+    if any(lit) and not all(lit):
+        raise FixtureError("a shape partly lit")
     corners = [c for lo, hi, _ in boxes for c in box_vertices(((hi[0] - lo[0]) // 2, hi[1] - lo[1],
                                                                   (hi[2] - lo[2]) // 2))]
     # box_vertices stands a box on the origin: move each to its place.
@@ -2888,10 +2934,14 @@ def shape_model(boxes):
         placed += [(x + dx, y + lo[1], z + dz) for x, y, z in corners[8 * i:8 * i + 8]]
     vertices = b"".join(disc_models.vertex(*c) for c in placed)
     vertices += bytes(16 * MODEL_VERTICES - len(vertices))
-    commands = [disc_models.load_vertices(0, len(placed)), disc_models.PIPE_SYNC, TEXTURE_OFF,
-                disc_models.combine_prim(), OPAQUE_SURFACE, GEOMETRY_PLAIN]
+    commands = [disc_models.load_vertices(0, len(placed)), disc_models.PIPE_SYNC, TEXTURE_OFF]
+    if all(lit):
+        commands += [combine_lit(), XLU_SURFACE]
+    else:
+        commands += [disc_models.combine_prim(), OPAQUE_SURFACE, GEOMETRY_PLAIN]
     for i, (_, _, colour) in enumerate(boxes):
-        commands.append(disc_models.set_prim(colour))
+        if colour is not LIT:
+            commands.append(disc_models.set_prim(colour))
         triangles = [tuple(8 * i + v for v in t) for t in BOX_TRIANGLES]
         for a, b in zip(triangles[0::2], triangles[1::2]):
             commands.append(disc_models.tri2(*a, *b))
@@ -2926,10 +2976,11 @@ def scenery_objects():
            for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS +
            POST_OFFICE_SKELETONS + TAILOR_SKELETONS + BROKER_SKELETONS + WAGON_SKELETONS + LIGHTHOUSE_SKELETONS]
     table, fields = b"", []
-    for _ in BUILDING_SHAPES:
-        for children in (1, 0):
+    for shape in range(len(BUILDING_SHAPES)):
+        joints = shape_joints(shape)
+        for children, place in joints + [(0, (0, 0, 0))] * (SHAPE_JOINTS - len(joints)):
             fields += [(len(table) + 8, 2, RAW), (len(table) + 10, 6, HALF)]
-            table += bytes(8) + struct.pack(">BB3h", children, 0, 0, 0, 0)
+            table += bytes(8) + struct.pack(">BB3h", children, 0, *place)
     out.append(("aSTR_shape_joints", table, fields))
     return (out + structure_shape_objects() + shape_objects("aSTR_shape_model", BUILDING_SHAPES) +
             shape_objects("bIT_shape_model", ITEM_SHAPES))
@@ -2950,14 +3001,44 @@ G_BRANCH = 0xDE010000
 TRAIN_DOOR_SKELETONS = ["cKF_bs_r_obj_romtrain_door"]
 BRANCH_SHAPE_MODELS = ([("obj_train1_2_model", 64), ("rom_train_out_bgsky_model", 1)] +
                        [("obj_%s_shrine_%s_model" % (s, part), 1)
-                        for s in "sw" for part in ("trunk", "leaf", "figure", "statue", "water")])
+                        for s in "sw" for part in ("trunk", "leaf", "figure", "statue", "water")] +
+                       [("obj_post_flag_model", 4), ("obj_post_flag_wave_model", 4),
+                        ("obj_s_myhome_i_window_model", 2), ("obj_s_house_i_window_model", 2)])
+# The joints of a shape's table (SHAPE_JOINTS rows, the program's room):
+# the root, the body wearing the shape, and for the buildings whose draws
+# hang a part on a later joint the bare joints up to it, children of the
+# body, each at its place (model units, from the body): the mailbox's lid,
+# flag (its pivot on the post's east side; the flag's draw takes the
+# post's place) and the flag's tip, the cottages' light over the door and
+# windows on the south wall, the moon-viewing bench's seat on its south
+# edge. Keyed by the shape's colour.
+SHAPE_JOINTS = 8
+PART_JOINTS = {
+    MAILBOX_COLOUR: [(0, 2400, 0), (660, 1000, 0), (660, 2800, 0), (0, 0, 0)],
+    COTTAGE_MY_COLOUR: [(0, 0, 0), (0, 0, 0), (0, 0, 0), (0, 5000, 6000), (0, 0, 6000)],
+    COTTAGE_NPC_COLOUR: [(0, 0, 0), (0, 0, 0), (0, 0, 0), (0, 4000, 5000), (0, 0, 5000)],
+    MOON_STAND_COLOUR: [(0, 0, 0)] * 5 + [(0, 0, 1600)],
+}
+
+
+def shape_index(colour):
+    """The program's number of the shape whose first box has `colour`."""
+    return next(i for i, boxes in enumerate(BUILDING_SHAPES) if boxes[0][2] == colour)
+
+
+def shape_joints(shape):
+    """[(children, place)] of the joints a shape's skeleton holds (those
+    past them in its table stay bare)."""
+    parts = PART_JOINTS.get(BUILDING_SHAPES[shape][0][2], [])
+    return [(1, (0, 0, 0)), (len(parts), (0, 0, 0))] + [(0, place) for place in parts]
 
 
 def structure_shape_objects():
-    out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
-           for name in TRAIN_SKELETONS + BOAT_SKELETONS + COTTAGE_SKELETONS + MAILBOX_SKELETONS +
-           TRAIN_DOOR_SKELETONS]
-    skeletons = struct.pack(">BB14x", 2, 1) * len(BUILDING_SHAPES)
+    worn = [(TRAIN_SKELETONS + BOAT_SKELETONS + TRAIN_DOOR_SKELETONS, 2),
+            (COTTAGE_SKELETONS, len(shape_joints(shape_index(COTTAGE_MY_COLOUR)))),
+            (MAILBOX_SKELETONS, len(shape_joints(shape_index(MAILBOX_COLOUR))))]
+    out = [(name, struct.pack(">BB14x", joints, 1), [(0, 2, RAW)]) for names, joints in worn for name in names]
+    skeletons = b"".join(struct.pack(">BB14x", len(shape_joints(shape)), 1) for shape in range(len(BUILDING_SHAPES)))
     out.append(("aSTR_shape_skeleton", skeletons, [(16 * i, 2, RAW) for i in range(len(BUILDING_SHAPES))]))
     out += [(name, disc_models.gfx(G_BRANCH, 0), [(0, 8, WORD)]) for name in SHRINE_SHAPE_MODELS]
     out += [(name, disc_models.gfx(G_BRANCH, 0) + bytes(16 * (length - 1)), [(0, 8, WORD)])
@@ -3551,6 +3632,13 @@ SCENERY_VARIANTS = SCENERY_VARIANTS + ("korean",)
 # The marks stage's town shows its people and buildings as the errand's does.
 PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("marks", "sunshine")
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("marks", "sunshine")
+# Every other disc whose stage plays in the card's town shows its people
+# (the event visitors' discs carry them already; in the aquarium's stage
+# her figure would stand between the camera and the tanks it looks over)
+# and its buildings, trees and things on the ground.
+PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("sights", "show", "harvest", "snow", "sign", "tune_link")
+SCENERY_VARIANTS = SCENERY_VARIANTS + ("show", "aquarium", "harvest", "snow", "sign", "tune_link", "turnips",
+                                       "castaway", "ghost", "fortune", "halloween", "present")
 # Files a variant changes or adds beside the objects and messages:
 # (resources, extra files) -> (resources, extra files).
 VARIANT_FILES = {"korean": korean_files}

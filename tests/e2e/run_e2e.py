@@ -841,7 +841,9 @@ def check_people(stage, lines, folder, name):
 # item), ("my_house", item), ("bridge", item), ("shop", item),
 # ("station", item), ("post_office", item), ("police_box", item) or
 # ("tailor", item) or ("windmill", item) is the structure of that item number
-# where the listing's structure line puts it. Each shows its shape's colours
+# where the listing's structure line puts it; ("mailbox", (x, z)) and
+# ("mailbox_flag", (x, z)) a house's mailbox and its flag on the unit of
+# that centre. Each shows its shape's colours
 # (the crown; the walls or the roof; the deck; the other buildings' walls)
 # where it stands, as people do.
 SCENERY_SIGHTS = {
@@ -857,6 +859,10 @@ SCENERY_SIGHTS = {
     "shaken_tree": ((make_e2e_disc.SHAKEN_TREE_CROWN,), make_e2e_disc.SHAKEN_TREE_BOX),
     "windmill": ((make_e2e_disc.WINDMILL_COLOUR,), make_e2e_disc.WINDMILL_BOX),
     "museum": ((make_e2e_disc.MUSEUM_WALL,), make_e2e_disc.MUSEUM_BOX),
+    # A house's mailbox on the unit of that centre, and its flag: the
+    # flag turns with the post, so its box is the flag's reach either way.
+    "mailbox": ((make_e2e_disc.MAILBOX_COLOUR,), make_e2e_disc.MAILBOX_BOX),
+    "mailbox_flag": ((make_e2e_disc.MAILBOX_FLAG_COLOUR,), make_e2e_disc.MAILBOX_FLAG_BOX),
 }
 
 
@@ -864,7 +870,7 @@ def sight_place(kind, where, frame, lines):
     """(x, y, z) a sight stands at, or None when the listing lacks it."""
     player = people_at(lines, frame).get(0)
     y = player[1] if player is not None and player[1] is not None else 0.0
-    if kind in ("tree", "shaken_tree"):
+    if kind in ("tree", "shaken_tree", "mailbox", "mailbox_flag"):
         return (where[0], y, where[1])
     place = structure_positions(lines).get(frame, {}).get(where)
     return None if place is None else (place[0], y, place[1])
@@ -1035,6 +1041,62 @@ def check_sky(stage, lines, folder, name):
             problem = "not the ground %s just below row %d (%.0f%% of it)" % (ground, row, 100 * band)
         if problem:
             raise Failure("%s: %s does not show the sky above the edge: %s" % (name, shot, problem))
+
+
+# ---- the ground at a structure's foot -------------------------------------------
+# A stage's "ground" shots: (shot, frame of its [POS] listing, sight, block
+# type). The ground between the sight's side that faces the camera and the
+# point the camera looks at, as wide as the sight, lies on the sight's
+# block: the picture shows that block type's ground colour over most of it
+# (what stands on it, the plants, takes the rest). Sky there fails.
+GROUND_AT_FOOT_SHARE = 0.6
+
+
+def ground_at_foot(pixels, camera, place, box, block_type):
+    """None when the ground before a sight at `place` (x, y, z) of `box`
+    shows the block type's colour, else what is wrong."""
+    eye, centre = camera
+    x, y, z = place
+    w, d = box[0] / 100.0, box[2] / 100.0
+    side = 1.0 if eye[2] > z else -1.0
+    near_z, far_z = z + side * (d + 8.0), centre[2] - side * 8.0
+    if (far_z - near_z) * side <= 0:
+        return "the camera looks at the sight's own foot"
+    corners = [to_screen((x + dx, y, zz), camera) for dx in (-w, w) for zz in (near_z, far_z)]
+    if None in corners:
+        return "the ground before it is behind the camera"
+    x0 = max(0, int(min(c[0] for c in corners)))
+    x1 = min(SCREEN_W, int(max(c[0] for c in corners)))
+    y0 = max(0, int(min(c[1] for c in corners)))
+    y1 = min(SCREEN_H, int(max(c[1] for c in corners)))
+    if x1 - x0 < 8 or y1 - y0 < 8:
+        return "the ground before it is off the picture (%d,%d)-(%d,%d)" % (x0, y0, x1, y1)
+    ground = make_e2e_disc.ground_colour(block_type)
+    body = pixel_rows(pixels)
+    hits = total = 0
+    for row in range(y0, y1, 2):
+        for col in range(x0, x1, 2):
+            at = 3 * (SCREEN_W * row + col)
+            total += 1
+            hits += near((body[at], body[at + 1], body[at + 2]), ground, GROUND_SLACK)
+    if hits >= GROUND_AT_FOOT_SHARE * total:
+        return None
+    return "%.0f%% of (%d,%d)-(%d,%d) shows the %s ground %s" % (
+        100.0 * hits / total, x0, y0, x1, y1, make_e2e_disc.ground_kind(block_type), ground)
+
+
+def check_ground(stage, lines, folder, name):
+    for shot, frame, (kind, where), block_type in stage.get("ground", []):
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        place = sight_place(kind, where, frame, lines)
+        if place is None:
+            raise Failure("%s: the %s %r not listed at frame %d" % (name, kind, where, frame))
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        problem = ground_at_foot(pixels, camera, place, SCENERY_SIGHTS[kind][1], block_type)
+        if problem:
+            raise Failure("%s: %s does not show the ground before the %s: %s" % (name, shot, kind, problem))
 
 
 # The HD texture pack put in a run's texture_pack folder where its stage
@@ -3749,15 +3811,21 @@ STAGES = {
     "museum": {
         "script": os.path.join(HERE, "museum.txt"),
         "disc": "sights",
-        "card": ["museum_town"],
+        "card": ["museum_mailbox_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[POS] frame 1200 structure 584A x 2380 z 1540"),
             ending(": saved shots/museum.ppm"),
         ],
         "shots": {"museum": None},
-        # South of it, the camera looks north over the museum's front.
-        "scenery": [("museum", 1200, [("museum", 0x584A)])],
+        # South of it, the camera looks north over the museum's front, and
+        # over her house's mailbox with its flag (unit (9, 13) of the block).
+        "scenery": [("museum", 1200, [("museum", 0x584A), ("mailbox", (2300, 1820)),
+                                      ("mailbox_flag", (2300, 1820))])],
+        # Its block's ground (the card's towns are of block type 0) lies
+        # before its front; she stands on it, where POS puts her.
+        "ground": [("museum", 1200, ("museum", 0x584A), 0)],
+        "people": [("museum", 1200, [0])],
         "args": [],
         "compare": [],
     },
@@ -5404,6 +5472,7 @@ def run_stage(program, name, keep):
             check_people(stage, out_lines, folder, run_name)
             check_scenery(stage, out_lines, folder, run_name)
             check_sky(stage, out_lines, folder, run_name)
+            check_ground(stage, out_lines, folder, run_name)
             check_marks(stage, out_lines, folder, run_name)
             check_sunshine(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):

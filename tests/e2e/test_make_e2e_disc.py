@@ -651,9 +651,25 @@ class BuildingAndItemShapes(unittest.TestCase):
         table, fields = self.objs["aSTR_shape_joints"]
         written = {b for off, n, _ in fields for b in range(off, off + n)}
         self.assertEqual(written, {b for b in range(len(table)) if b % 16 >= 8})
-        # Per shape the root with the body as its one child.
-        self.assertEqual([table[16 * i + 8:16 * i + 10] for i in range(len(table) // 16)],
-                         [bytes([1, 0]), bytes([0, 0])] * len(fixture.BUILDING_SHAPES))
+        self.assertEqual(len(table), 16 * fixture.SHAPE_JOINTS * len(fixture.BUILDING_SHAPES))
+        # Per shape the root with the body as its one child; the buildings
+        # whose draws hang a part on a later joint (the mailbox's flag on
+        # joint 3, within the six its pose tables hold; the cottages'
+        # windows on joint 6; the moon-viewing bench's seat on joint 7) the
+        # bare joints up to it, the body's children. The rows past a
+        # shape's joints are bare.
+        counts = {fixture.MAILBOX_COLOUR: 6, fixture.COTTAGE_MY_COLOUR: 7, fixture.COTTAGE_NPC_COLOUR: 7,
+                  fixture.MOON_STAND_COLOUR: 8}
+        for shape, boxes in enumerate(fixture.BUILDING_SHAPES):
+            with self.subTest(shape=shape):
+                count = counts.get(boxes[0][2], 2)
+                self.assertEqual(len(fixture.shape_joints(shape)), count)
+                rows = [table[16 * (fixture.SHAPE_JOINTS * shape + j):16 * (fixture.SHAPE_JOINTS * shape + j + 1)]
+                        for j in range(fixture.SHAPE_JOINTS)]
+                children = [r[8] for r in rows]
+                self.assertEqual(children[:2], [1, count - 2])
+                self.assertEqual(children[2:], [0] * (fixture.SHAPE_JOINTS - 2))
+                self.assertEqual([r[8:] for r in rows[count:]], [bytes(8)] * (fixture.SHAPE_JOINTS - count))
         for name, shapes in (("aSTR_shape_model", fixture.BUILDING_SHAPES), ("bIT_shape_model", fixture.ITEM_SHAPES)):
             data, fields = self.objs[name]
             size = 16 * fixture.MODEL_COMMANDS
@@ -665,12 +681,16 @@ class BuildingAndItemShapes(unittest.TestCase):
             self.assertEqual(sum(n for _, n, _ in vertex_fields), len(vertices))
 
     def test_the_other_structures_skeletons_and_the_shrines_branches(self):
-        for name in (fixture.TRAIN_SKELETONS + fixture.BOAT_SKELETONS + fixture.COTTAGE_SKELETONS +
-                     fixture.MAILBOX_SKELETONS + fixture.TRAIN_DOOR_SKELETONS):
-            self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
-        # Every shape's own skeleton: its counts only, around its pointer.
+        for names, joints in ((fixture.TRAIN_SKELETONS + fixture.BOAT_SKELETONS + fixture.TRAIN_DOOR_SKELETONS, 2),
+                              (fixture.COTTAGE_SKELETONS, 7), (fixture.MAILBOX_SKELETONS, 6)):
+            for name in names:
+                self.assertEqual(self.objs[name], (struct.pack(">BB14x", joints, 1), [(0, 2, fixture.RAW)]), name)
+        # Every shape's own skeleton: its counts only, around its pointer
+        # (the moon-viewing bench's eight joints reach its seat's).
         data, fields = self.objs["aSTR_shape_skeleton"]
-        self.assertEqual(data, struct.pack(">BB14x", 2, 1) * len(fixture.BUILDING_SHAPES))
+        self.assertEqual(data, b"".join(struct.pack(">BB14x", len(fixture.shape_joints(i)), 1)
+                                        for i in range(len(fixture.BUILDING_SHAPES))))
+        self.assertEqual(data[16 * fixture.shape_index(fixture.MOON_STAND_COLOUR)], 8)
         self.assertEqual(fields, [(16 * i, 2, fixture.RAW) for i in range(len(fixture.BUILDING_SHAPES))])
         # The shrine's base models: the command word a branch, the address
         # (the shape's, the program's own) left as it is.
@@ -700,16 +720,27 @@ class BuildingAndItemShapes(unittest.TestCase):
                     # One load of every corner, from slot 0 on.
                     self.assertEqual((words[0] >> 12 & 0xFF, words[0] & 0xFF), (8 * len(boxes), 16 * len(boxes)))
                     end = words.index(0xDF000000)
+                    lit = boxes[0][2] is fixture.LIT
                     colours, tris, pairs = [], [], []
                     for w0, _, w1, _ in cmds[:end]:
-                        if w0 >> 24 == 0xFA:
-                            colours.append((w1 >> 24, w1 >> 16 & 255, w1 >> 8 & 255))
+                        if w0 >> 24 == 0xFA or (lit and w0 >> 24 == 0x06 and (not pairs or pairs[-1] == 6)):
+                            colours.append((w1 >> 24, w1 >> 16 & 255, w1 >> 8 & 255) if w0 >> 24 == 0xFA else None)
                             tris.append(set())
                             pairs.append(0)
-                        elif w0 >> 24 == 0x06:
+                        if w0 >> 24 == 0x06:
                             tris[-1] |= {(w >> s & 0xFF) // 2 for w in (w0, w1) for s in (0, 8, 16)}
                             pairs[-1] += 1
                     self.assertEqual(colours, [c for _, _, c in boxes])
+                    # The lit windows take the draw's colour, its level as
+                    # their opacity, blended over what lies behind and
+                    # under the draw's geometry mode; the others a flat
+                    # opaque mode of their own.
+                    modes = {w0 >> 24: (w0, w1) for w0, _, w1, _ in cmds[:end] if w0 >> 24 in (0xFC, 0xEF, 0xD9)}
+                    if lit:
+                        self.assertEqual(modes, {0xFC: fixture.combine_lit(), 0xEF: fixture.XLU_SURFACE})
+                    else:
+                        self.assertEqual(modes, {0xFC: fixture.disc_models.combine_prim(), 0xEF: fixture.OPAQUE_SURFACE,
+                                                 0xD9: fixture.GEOMETRY_PLAIN})
                     # Six faces a box, two triangles each.
                     self.assertEqual(tris, [set(range(8 * i, 8 * i + 8)) for i in range(len(boxes))])
                     self.assertEqual(pairs, [6] * len(boxes))
@@ -718,6 +749,57 @@ class BuildingAndItemShapes(unittest.TestCase):
                         corners = {struct.unpack_from(">hhh", vertices, base + 16 * (8 * i + v)) for v in range(8)}
                         self.assertEqual(corners, {(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1])
                                                    for z in (lo[2], hi[2])})
+
+    def test_the_lit_windows_take_the_draws_colour_and_level_blended(self):
+        w0, w1 = fixture.combine_lit()
+        self.assertEqual(w0 >> 24, 0xFC)
+        # Colour (a - b) * c + d and alpha likewise, each cycle.
+        colour = [(w0 >> 20 & 15, w1 >> 28 & 15, w0 >> 15 & 31, w1 >> 15 & 7),
+                  (w0 >> 5 & 15, w1 >> 24 & 15, w0 & 31, w1 >> 6 & 7)]
+        alpha = [(w0 >> 12 & 7, w1 >> 12 & 7, w0 >> 9 & 7, w1 >> 9 & 7),
+                 (w1 >> 21 & 7, w1 >> 3 & 7, w1 >> 18 & 7, w1 & 7)]
+        zero_a, zero_c, prim, one, alpha_zero, level = 15, 31, 3, 6, 7, 6
+        self.assertEqual(colour, [(zero_a, zero_a, zero_c, prim)] * 2)     # the primitive colour
+        self.assertEqual(alpha, [(one, alpha_zero, level, alpha_zero)] * 2)  # 1 x its level
+        # Blended over what lies behind (forced blend, memory read), tested
+        # against the depth but not written to it.
+        mode = fixture.XLU_SURFACE[1]
+        self.assertEqual(mode & 0x4000, 0x4000)
+        self.assertEqual(mode & 0x40, 0x40)
+        self.assertEqual(mode & 0x30, 0x10)
+        self.assertEqual(fixture.XLU_SURFACE[0], fixture.OPAQUE_SURFACE[0])
+
+    def test_the_parts_joints_sit_on_their_buildings(self):
+        def box(colour):
+            return fixture.BUILDING_SHAPES[fixture.shape_index(colour)]
+
+        def place(colour, joint):
+            return fixture.shape_joints(fixture.shape_index(colour))[joint][1]
+        # The cottages' windows hang on joint 6 at the middle of the south
+        # wall, at its foot; the panes stand just before it, within it.
+        panes = box(fixture.LIT)
+        self.assertEqual(len(panes), 2)
+        for colour in (fixture.COTTAGE_MY_COLOUR, fixture.COTTAGE_NPC_COLOUR):
+            (lo, hi, _), = box(colour)
+            self.assertEqual(place(colour, 6), (0, 0, hi[2]))
+            self.assertLess(0, place(colour, 5)[1])
+            self.assertLessEqual(place(colour, 5)[1], hi[1])
+            for plo, phi, _ in panes:
+                self.assertTrue(lo[0] < plo[0] < phi[0] < hi[0] and 0 <= plo[1] < phi[1] <= hi[1], colour)
+                self.assertTrue(0 <= plo[2] < phi[2] <= 200)
+        # The bench's seat hangs on joint 7 at its south edge; the mat lies
+        # on the ground before it, no wider than the bench.
+        (lo, hi, _), = box(fixture.MOON_STAND_COLOUR)
+        self.assertEqual(place(fixture.MOON_STAND_COLOUR, 7), (0, 0, hi[2]))
+        (slo, shi, _), = box(fixture.MOON_SEAT_COLOUR)
+        self.assertTrue(lo[0] <= slo[0] < shi[0] <= hi[0] and slo[1] == 0 and slo[2] >= 0)
+        # The mailbox's flag stands against the post's east side, reaching
+        # above its top; its joint 3 at the pole's foot.
+        (lo, hi, _), = box(fixture.MAILBOX_COLOUR)
+        flag = box(fixture.MAILBOX_FLAG_COLOUR)
+        self.assertEqual(min(f[0][0] for f in flag), hi[0])
+        self.assertGreater(max(f[1][1] for f in flag), hi[1])
+        self.assertEqual(place(fixture.MAILBOX_COLOUR, 3), ((flag[0][0][0] + flag[0][1][0]) // 2, flag[0][0][1], 0))
 
     def test_the_checks_boxes_hold_the_shapes(self):
         for boxes, check in ((fixture.BUILDING_SHAPES[0], fixture.HOUSE_BOX),
@@ -736,6 +818,16 @@ class BuildingAndItemShapes(unittest.TestCase):
                               min(lo[2] for lo, _, _ in boxes)), (-check[0], 0, -check[2]))
         with self.assertRaises(fixture.FixtureError):
             fixture.shape_model([((0, 0, 0), (1, 1, 1), (1, 2, 3))] * 3)
+        # The mailbox's check box holds the post; its flag's the flag
+        # whichever way the post turns.
+        post = fixture.BUILDING_SHAPES[fixture.shape_index(fixture.MAILBOX_COLOUR)]
+        self.assertEqual(post, [((-600, 0, -600), (600, 2400, 600), fixture.MAILBOX_COLOUR)])
+        self.assertEqual(fixture.MAILBOX_BOX, (600, 2400, 600))
+        w, h, d = fixture.MAILBOX_FLAG_BOX
+        self.assertEqual(w, d)
+        for lo, hi, _ in fixture.BUILDING_SHAPES[fixture.shape_index(fixture.MAILBOX_FLAG_COLOUR)]:
+            self.assertLessEqual(max(abs(v) for v in (lo[0], hi[0], lo[2], hi[2])), w)
+            self.assertTrue(0 <= lo[1] < hi[1] <= h)
 
 
 class WobbletFigureData(unittest.TestCase):

@@ -625,8 +625,9 @@ void aHNW_set_save_permission(Haniwa_actor*) {
 void aHNW_actor_ct(Actor* actor, Game_play* play) {
     Haniwa_actor* h = haniwa_of(actor);
     cKF_Skeleton_R* skeleton = &cKF_bs_r_hnw;
-    // The work tables hold eight joints; a larger skeleton is not played.
-    if (skeleton->num_joints > aHNW_JOINT_NUM) skeleton = nullptr;
+    // The work tables hold eight entries, the root's place and seven joints;
+    // a larger skeleton is not played (its pose would run past them).
+    if (skeleton->num_joints >= aHNW_JOINT_NUM) skeleton = nullptr;
     cKF_SkeletonInfo_R_ct(&h->keyframe, skeleton, nullptr, &h->work[0].x, &h->morph[0].x);
     ClObjPipe_ct(play, &h->col_pipe);
     ClObjPipe_set5(play, &h->col_pipe, actor, &kPipe);

@@ -30,15 +30,17 @@
 
 // The models come with the game data; until they are in, the skeletons wear
 // the plain shapes' joint tables (which the data writes over with its own)
-// and have no joints, and the lists only end.
+// and have no joints, the windows wear the lit windows' plain shape (their
+// one command ends the list, or leads into the shape where the data makes
+// it a branch), and the other lists only end.
 cKF_Skeleton_R cKF_bs_r_obj_s_myhome_i = {0, 0, aSTR_shape_joints[aSTR_SHAPE_COTTAGE_MY]};
 cKF_Skeleton_R cKF_bs_r_obj_s_house_i = {0, 0, aSTR_shape_joints[aSTR_SHAPE_COTTAGE_NPC]};
 cKF_Animation_R cKF_ba_r_obj_s_myhome_i;
 cKF_Animation_R cKF_ba_r_obj_s_myhome_i_out;
 cKF_Animation_R cKF_ba_r_obj_s_house_i;
 cKF_Animation_R cKF_ba_r_obj_s_house_i_out;
-alignas(16) Gfx obj_s_myhome_i_window_model[2] = {{(u64)0xDF000000, 0}};
-alignas(16) Gfx obj_s_house_i_window_model[2] = {{(u64)0xDF000000, 0}};
+alignas(16) Gfx obj_s_myhome_i_window_model[2] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_COTTAGE_WINDOW)};
+alignas(16) Gfx obj_s_house_i_window_model[2] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_COTTAGE_WINDOW)};
 alignas(16) Vtx bIT_DR_SHADOW_c_cottage_my_v[16] = {};
 alignas(16) Vtx bIT_DR_SHADOW_c_cottage_npc_v[16] = {};
 alignas(16) Gfx bIT_DR_SHADOW_c_cottage_my_model[2] = {{(u64)0xDF000000, 0}};

@@ -18,8 +18,9 @@
 #include "sound/s_audio.h"
 
 // Until the game data gives models and skeletons of their own, the baskets,
-// the balls, the carp streamer, the lotus and the moon-viewing benches wear
-// their plain shapes (nothing is drawn while a shape is unfilled).
+// the balls, the carp streamer, the lotus and the moon-viewing benches (and
+// their seats) wear their plain shapes (nothing is drawn while a shape is
+// unfilled).
 Gfx* aKAG_model[2] = {aSTR_shape_model[aSTR_SHAPE_BASKET], aSTR_shape_model[aSTR_SHAPE_BASKET]};
 Gfx* aTAM_model[2] = {aSTR_shape_model[aSTR_SHAPE_BALLS], aSTR_shape_model[aSTR_SHAPE_BALLS]};
 cKF_Skeleton_R* aKOI_skeleton = &aSTR_shape_skeleton[aSTR_SHAPE_CARP];
@@ -31,7 +32,7 @@ alignas(32) u16 aLOT_palette[9][16] = {};
 cKF_Skeleton_R* aTUK_skeleton[2] = {&aSTR_shape_skeleton[aSTR_SHAPE_MOON_STAND],
                                     &aSTR_shape_skeleton[aSTR_SHAPE_MOON_STAND]};
 cKF_Animation_R* aTUK_anime[2] = {};
-Gfx* aTUK_seat_model[2] = {};
+Gfx* aTUK_seat_model[2] = {aSTR_shape_model[aSTR_SHAPE_MOON_SEAT], aSTR_shape_model[aSTR_SHAPE_MOON_SEAT]};
 
 namespace {
 

@@ -47,9 +47,11 @@ cKF_Animation_R cKF_ba_r_obj_post_open;
 cKF_Animation_R cKF_ba_r_obj_post_flag_on;
 cKF_Animation_R cKF_ba_r_obj_post_flag_on_wait;
 cKF_Animation_R cKF_ba_r_obj_post_flag_off;
-// Until the disc's data fills them, the flag models are empty lists.
-alignas(16) Gfx obj_post_flag_model[4] = {{(u64)0xDF000000, 0}};
-alignas(16) Gfx obj_post_flag_wave_model[4] = {{(u64)0xDF000000, 0}};
+// Until the disc's data fills them, the flag models wear the flag's plain
+// shape: each ends at once, or leads into the shape where the data makes
+// its command a branch.
+alignas(16) Gfx obj_post_flag_model[4] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_MAILBOX_FLAG)};
+alignas(16) Gfx obj_post_flag_wave_model[4] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_MAILBOX_FLAG)};
 alignas(32) u8 obj_s_post_flag_tex[512] = {};
 alignas(32) u8 obj_w_post_flag_tex[512] = {};
 // The waving flag's material lists (summer, winter); until the data is in,
@@ -241,8 +243,9 @@ void aMBX_check_take_mail(MailBox_actor* m, Game_play* play) {
 void aMBX_actor_ct(Actor* actor, Game_play* play) {
     MailBox_actor* m = mailbox_of(actor);
     cKF_Skeleton_R* skeleton = common_data.time.season == 3 ? &cKF_bs_r_obj_w_post : &cKF_bs_r_obj_s_post;
-    // The work tables hold seven joints; a larger skeleton is not played.
-    if (skeleton->num_joints > aMBX_JOINT_NUM) skeleton = nullptr;
+    // The work tables hold seven entries, the root's place and six joints;
+    // a larger skeleton is not played (its pose would run past them).
+    if (skeleton->num_joints >= aMBX_JOINT_NUM) skeleton = nullptr;
     cKF_SkeletonInfo_R_ct(&m->keyframe, skeleton, nullptr, &m->work[0].x, &m->morph[0].x);
     cKF_SkeletonInfo_R_ct(&m->flag_keyframe, skeleton, nullptr, &m->flag_work[0].x, &m->flag_morph[0].x);
     const s16 bank = actor->bank_idx;

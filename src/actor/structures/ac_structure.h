@@ -167,7 +167,8 @@ extern u16 aSTR_palette_data[2][aSTR_PAL_NUM][16];
 
 // The simple building shapes a skeleton may wear when the game data gives
 // none of its own: per shape a joint table (a root, then the body that
-// wears the shape's model), the model's commands and its vertices. The
+// wears the shape's model, then any bare joints the building's draw hangs a
+// part on), the model's commands and its vertices. The
 // pointers are the program's; every other byte comes from the disc.
 enum {
     aSTR_SHAPE_HOUSE,
@@ -224,9 +225,16 @@ enum {
     aSTR_SHAPE_SHRINE_WATER,
     aSTR_SHAPE_TRAIN_DOOR,
     aSTR_SHAPE_TRAIN_VIEW,
+    aSTR_SHAPE_MAILBOX_FLAG,
+    aSTR_SHAPE_COTTAGE_WINDOW,
+    aSTR_SHAPE_MOON_SEAT,
     aSTR_SHAPE_NUM
 };
-enum { aSTR_SHAPE_JOINTS = 2, aSTR_SHAPE_COMMANDS = 32, aSTR_SHAPE_VERTICES = 16 };
+// Room for eight joints a shape: most fill two (the root and the body), the
+// buildings whose draws hang a part on a later joint (the mailbox's flag on
+// joint 3, the cottages' windows on joint 6, the moon-viewing bench's seat
+// on joint 7) fill as many as that takes.
+enum { aSTR_SHAPE_JOINTS = 8, aSTR_SHAPE_COMMANDS = 32, aSTR_SHAPE_VERTICES = 16 };
 extern cKF_Joint_R aSTR_shape_joints[aSTR_SHAPE_NUM][aSTR_SHAPE_JOINTS];
 extern Gfx aSTR_shape_model[aSTR_SHAPE_NUM][aSTR_SHAPE_COMMANDS];
 extern Vtx aSTR_shape_model_v[aSTR_SHAPE_NUM][aSTR_SHAPE_VERTICES];

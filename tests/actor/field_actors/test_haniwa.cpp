@@ -154,6 +154,21 @@ protected:
     }
 };
 
+// The pose tables hold the root's place and seven joints: a skeleton of
+// seven is played, one of eight (whose pose would run past them) is not.
+TEST_F(Haniwa, ASkeletonPastThePoseTablesIsNotPlayed) {
+    const cKF_Skeleton_R kept = cKF_bs_r_hnw;
+    for (u8 joints : {(u8)(aHNW_JOINT_NUM - 1), (u8)aHNW_JOINT_NUM}) {
+        cKF_bs_r_hnw.num_joints = joints;
+        cKF_bs_r_hnw.num_dl_joints = 1;
+        Haniwa_actor* h = figure(0);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->keyframe.skeleton, joints < aHNW_JOINT_NUM ? &cKF_bs_r_hnw : nullptr) << (int)joints;
+        Actor_info_delete(info(), &h->actor, play());
+    }
+    cKF_bs_r_hnw = kept;
+}
+
 TEST_F(Haniwa, ThePaceOfTheDanceFollowsTheHouseAndTheAction) {
     struct Case {
         bool owner;

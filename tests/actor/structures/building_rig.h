@@ -108,12 +108,12 @@ inline std::vector<const Gfx*>& branch_models() {
 // a model made a branch into one.
 inline std::vector<s32> shapes_drawn(Actor* a, Game_play* play) {
     Graph* g = play->game.graph;
-    THA_GA* const bufs[3] = {gfx_buf_opaque(g), gfx_buf_translucent(g), gfx_buf_bg(g)};
-    const Gfx* starts[3];
-    for (s32 i = 0; i < 3; i++) starts[i] = THA_GA_getHeadPtr(bufs[i]);
+    THA_GA* const bufs[4] = {gfx_buf_opaque(g), gfx_buf_translucent(g), gfx_buf_bg(g), gfx_buf_shadow(g)};
+    const Gfx* starts[4];
+    for (s32 i = 0; i < 4; i++) starts[i] = THA_GA_getHeadPtr(bufs[i]);
     a->draw(a, play);
     std::vector<Gfx> drawn;
-    for (s32 i = 0; i < 3; i++) {
+    for (s32 i = 0; i < 4; i++) {
         const std::vector<Gfx> r = structure_bench::records(starts[i], bufs[i]);
         drawn.insert(drawn.end(), r.begin(), r.end());
     }
@@ -135,29 +135,56 @@ inline std::vector<s32> shapes_drawn(Actor* a, Game_play* play) {
 }
 inline std::vector<s32> shapes_drawn(Structure_actor* s, Game_play* play) { return shapes_drawn(&s->actor, play); }
 
+// The joints the disc gives a shape's skeletons: the root and the body,
+// and for the buildings whose draws hang a part on a later joint as many
+// bare joints after the body as reach it (the mailbox's flag on joint 3 of
+// 6, the cottages' windows on joint 6 of 7, the moon-viewing bench's seat
+// on joint 7 of 8).
+inline s32 plain_joint_count(s32 shape) {
+    switch (shape) {
+    case aSTR_SHAPE_MAILBOX:
+        return 6;
+    case aSTR_SHAPE_COTTAGE_MY:
+    case aSTR_SHAPE_COTTAGE_NPC:
+        return 7;
+    case aSTR_SHAPE_MOON_STAND:
+        return 8;
+    default:
+        return 2;
+    }
+}
+
+// The shape whose joint table a skeleton points at, or -1.
+inline s32 shape_of(const cKF_Skeleton_R* skeleton) {
+    for (s32 i = 0; i < aSTR_SHAPE_NUM; i++) {
+        if (skeleton->joint_table == aSTR_shape_joints[i]) return i;
+    }
+    return -1;
+}
+
 // Fills every plain shape as the disc does: each shape's own skeleton and
-// the given game-named skeletons two joints with the body drawn, each
-// shape's root with the body as its one child; all put back when done.
+// the given game-named skeletons their shape's joints with the body drawn,
+// each shape's root with the body as its one child and the body with the
+// joints after it as its children; all put back when done.
 class FilledShapes {
 public:
     explicit FilledShapes(std::initializer_list<cKF_Skeleton_R*> named = {}) : named_(named) {
         for (s32 i = 0; i < aSTR_SHAPE_NUM; i++) {
             skeletons_[i] = aSTR_shape_skeleton[i];
-            roots_[i] = aSTR_shape_joints[i][0];
-            aSTR_shape_skeleton[i].num_joints = 2;
-            aSTR_shape_skeleton[i].num_dl_joints = 1;
+            for (s32 j = 0; j < aSTR_SHAPE_JOINTS; j++) joints_[i][j] = aSTR_shape_joints[i][j];
+            fill(&aSTR_shape_skeleton[i], i);
             aSTR_shape_joints[i][0].child_count = 1;
+            aSTR_shape_joints[i][1].child_count = (u8)(plain_joint_count(i) - 2);
         }
         for (cKF_Skeleton_R* k : named_) {
             unfilled_.push_back(*k);
-            k->num_joints = 2;
-            k->num_dl_joints = 1;
+            fill(k, shape_of(k));
         }
     }
     ~FilledShapes() {
         for (s32 i = 0; i < aSTR_SHAPE_NUM; i++) {
             aSTR_shape_skeleton[i] = skeletons_[i];
-            aSTR_shape_joints[i][0] = roots_[i];
+            for (s32 j = 0; j < aSTR_SHAPE_JOINTS; j++) aSTR_shape_joints[i][j] = joints_[i][j];
         }
         for (size_t i = 0; i < named_.size(); i++) *named_[i] = unfilled_[i];
     }
@@ -165,10 +192,14 @@ public:
     FilledShapes& operator=(const FilledShapes&) = delete;
 
 private:
+    static void fill(cKF_Skeleton_R* skeleton, s32 shape) {
+        skeleton->num_joints = (u8)(shape < 0 ? 2 : plain_joint_count(shape));
+        skeleton->num_dl_joints = 1;
+    }
     std::vector<cKF_Skeleton_R*> named_;
     std::vector<cKF_Skeleton_R> unfilled_;
     cKF_Skeleton_R skeletons_[aSTR_SHAPE_NUM];
-    cKF_Joint_R roots_[aSTR_SHAPE_NUM];
+    cKF_Joint_R joints_[aSTR_SHAPE_NUM][aSTR_SHAPE_JOINTS];
 };
 
 // Fills a skeleton that wears a plain shape as the disc does (two joints,

@@ -18,6 +18,7 @@ using namespace building_rig;
 
 extern Actor* mPlib_standin_force_speak_actor;
 extern cKF_Skeleton_R cKF_bs_r_obj_s_myhome_i, cKF_bs_r_obj_s_house_i;  // the actor the player may be made to listen to
+extern Gfx obj_s_myhome_i_window_model[2], obj_s_house_i_window_model[2];
 
 namespace {
 
@@ -255,19 +256,49 @@ TEST_F(Cottage, WindowsByNightAndSwitch) {
 }
 
 // Without skeletons of their own from the game data the player's and the
-// villager's cottage wear their plain shapes: once the disc fills the
-// counts, each draws its own shape and no other.
-TEST_F(Cottage, EachWearsItsShapeUntilTheDataGivesItsOwn) {
+// villager's cottage wear their plain shapes, and their windows the lit
+// windows' shape, hung on the skeleton's seventh joint: once the disc fills
+// the counts and makes the window models branches, each draws its own
+// shape and the windows', and no other. The windows go to the shadow list
+// in the light's colour, their strength (the colour's level) following the
+// light: none by day, 120 at full light.
+TEST_F(Cottage, EachWearsItsShapeAndLitWindowsUntilTheDataGivesItsOwn) {
     for (s32 k = 0; k < 4; k++) Cottage_data_table[k] = kept_data_[k];
     FilledShapes filled({&cKF_bs_r_obj_s_myhome_i, &cKF_bs_r_obj_s_house_i});
+    BranchModels branches({obj_s_myhome_i_window_model, obj_s_house_i_window_model});
     island(0, 1);
+    Graph* g = play()->game.graph;
     for (bool npc : {false, true}) {
-        SCOPED_TRACE(npc);
-        Structure_actor* s = cottage(npc);
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(shapes_drawn(s, play()), std::vector<s32>{npc ? aSTR_SHAPE_COTTAGE_NPC : aSTR_SHAPE_COTTAGE_MY});
-        Actor_info_delete(info(), &s->actor, play());
+        for (f32 light : {0.0f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "npc " << npc << " light " << light);
+            Structure_actor* s = cottage(npc);
+            ASSERT_NE(s, nullptr);
+            s->fvalue0 = light;
+            const Gfx* shadow = THA_GA_getHeadPtr(gfx_buf_shadow(g));
+            EXPECT_EQ(shapes_drawn(s, play()),
+                      (std::vector<s32>{npc ? aSTR_SHAPE_COTTAGE_NPC : aSTR_SHAPE_COTTAGE_MY, aSTR_SHAPE_COTTAGE_WINDOW}));
+            // Each window call comes after the light's colour.
+            const std::vector<Gfx> list = records(shadow, gfx_buf_shadow(g));
+            const Gfx* window = npc ? obj_s_house_i_window_model : obj_s_myhome_i_window_model;
+            s32 calls = 0;
+            u64 level = 0xFFFF;
+            for (const Gfx& c : list) {
+                if ((c.w0 & 0xFF000000u) == 0xFA000000u) level = c.w0 & 0xFF;
+                if (c.w0 == 0xDE000000u && c.w1 == gfx_addr(window)) {
+                    calls++;
+                    EXPECT_EQ(level, light > 0.0f ? 120u : 0u);
+                }
+            }
+            EXPECT_EQ(calls, 2);
+            Actor_info_delete(info(), &s->actor, play());
+        }
     }
+    // A skeleton that stops short of the windows' joint draws none.
+    cKF_bs_r_obj_s_myhome_i.num_joints = 6;
+    Structure_actor* s = cottage(false);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(shapes_drawn(s, play()), std::vector<s32>{aSTR_SHAPE_COTTAGE_MY});
+    Actor_info_delete(info(), &s->actor, play());
 }
 
 }  // namespace

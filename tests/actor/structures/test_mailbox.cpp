@@ -24,6 +24,7 @@ extern s32 mPlib_standin_main_index;
 extern cKF_Animation_R cKF_ba_r_obj_post_rest, cKF_ba_r_obj_post_delivery, cKF_ba_r_obj_post_open,
     cKF_ba_r_obj_post_flag_on, cKF_ba_r_obj_post_flag_on_wait, cKF_ba_r_obj_post_flag_off;
 extern cKF_Skeleton_R cKF_bs_r_obj_s_post, cKF_bs_r_obj_w_post;
+extern Gfx obj_post_flag_model[4], obj_post_flag_wave_model[4];
 
 namespace {
 
@@ -307,19 +308,41 @@ TEST_F(Mailbox, TheWavingFlagChimesAtTheCurrentPlayersOwnBox) {
 }
 
 // Without skeletons of their own from the game data the mailbox wears its
-// plain shape, summer and winter: once the disc fills the counts, that shape
-// is all it draws.
-TEST_F(Mailbox, WearsItsShapeUntilTheDataGivesItsOwn) {
+// plain shape, summer and winter, and its flag (down or waving over letters)
+// the flag's, hung on the skeleton's fourth joint: once the disc fills the
+// counts and makes the flag models branches, those two shapes are all it
+// draws. A skeleton that stops short of the flag's joint draws no flag.
+TEST_F(Mailbox, WearsItsShapeAndItsFlagsUntilTheDataGivesItsOwn) {
     building_rig::FilledShapes filled({&cKF_bs_r_obj_s_post, &cKF_bs_r_obj_w_post});
+    building_rig::BranchModels branches({obj_post_flag_model, obj_post_flag_wave_model});
+    const std::vector<s32> both = {aSTR_SHAPE_MAILBOX, aSTR_SHAPE_MAILBOX_FLAG};
     for (u8 season : {0, 3}) {
-        SCOPED_TRACE(static_cast<int>(season));
-        common_data.time.season = season;
-        MailBox_actor* m = box(0);
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(building_rig::shapes_drawn(&m->actor, play()), std::vector<s32>{aSTR_SHAPE_MAILBOX});
-        Actor_info_delete(info(), &m->actor, play());
+        for (s32 n : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << "season " << static_cast<int>(season) << " letters " << n);
+            common_data.time.season = season;
+            letters(0, n);
+            MailBox_actor* m = box(0);
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->flag_anime, n > 0 ? aMBX_ANIME_FLAG_WAVE : aMBX_ANIME_FLAG_LOWER);
+            EXPECT_EQ(building_rig::shapes_drawn(&m->actor, play()), both);
+            Actor_info_delete(info(), &m->actor, play());
+        }
     }
     common_data.time.season = 0;
+    cKF_bs_r_obj_s_post.num_joints = 3;
+    MailBox_actor* m = box(0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(building_rig::shapes_drawn(&m->actor, play()), std::vector<s32>{aSTR_SHAPE_MAILBOX});
+    Actor_info_delete(info(), &m->actor, play());
+    // The pose tables hold the root's place and six joints: a seventh
+    // joint's skeleton is not played (its pose would run past them) and
+    // draws nothing.
+    cKF_bs_r_obj_s_post.num_joints = aMBX_JOINT_NUM;
+    m = box(0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->keyframe.skeleton, nullptr);
+    EXPECT_TRUE(building_rig::shapes_drawn(&m->actor, play()).empty());
+    Actor_info_delete(info(), &m->actor, play());
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // windmills, the orange crate, the flag and the monuments; the statues' own
 // test holds theirs): without models or
 // skeletons of their own from the game data, each draws its own shape,
-// summer and winter, and no other.
+// summer and winter, and no other (the moon-viewing benches their seat's
+// beside it, in the shadow list, from the skeleton's eighth joint).
 #include "building_rig.h"
 
 #include "frame/m_common_data.h"
@@ -39,12 +40,13 @@ protected:
 struct Row {
     u16 item;
     s32 shape;
+    s32 part = -1;  // a shape of a part the draw hangs on a later joint
 };
 const Row kRows[] = {
     {0x580D, aSTR_SHAPE_FALL},        {0x580E, aSTR_SHAPE_FALL},        {0x580F, aSTR_SHAPE_FALL},
     {0x5810, aSTR_SHAPE_RESERVE},     {0x5871, aSTR_SHAPE_RESERVE},     {0x582C, aSTR_SHAPE_RADIO},
-    {0x5832, aSTR_SHAPE_COUNT_BOARD}, {0x5833, aSTR_SHAPE_COUNT_CLOCK}, {0x582F, aSTR_SHAPE_MOON_STAND},
-    {0x5830, aSTR_SHAPE_MOON_STAND},  {0x5836, aSTR_SHAPE_BASKET},      {0x5837, aSTR_SHAPE_BASKET},
+    {0x5832, aSTR_SHAPE_COUNT_BOARD}, {0x5833, aSTR_SHAPE_COUNT_CLOCK}, {0x582F, aSTR_SHAPE_MOON_STAND, aSTR_SHAPE_MOON_SEAT},
+    {0x5830, aSTR_SHAPE_MOON_STAND, aSTR_SHAPE_MOON_SEAT},  {0x5836, aSTR_SHAPE_BASKET},      {0x5837, aSTR_SHAPE_BASKET},
     {0x5834, aSTR_SHAPE_BALLS},       {0x5835, aSTR_SHAPE_BALLS},       {0x583A, aSTR_SHAPE_CARP},
     {0x5841, aSTR_SHAPE_LOTUS},       {0x5838, aSTR_SHAPE_TOURNEY},     {0x5839, aSTR_SHAPE_TOURNEY},
     {0x583C, aSTR_SHAPE_WINDMILL},    {0x5840, aSTR_SHAPE_WINDMILL},    {0x5842, aSTR_SHAPE_MIKAN_BOX},
@@ -63,7 +65,9 @@ TEST_F(PlainShapes, EachDrawsItsOwnShapeOnceTheDiscFillsIt) {
             common_data.time.season = season;
             Structure_actor* s = build(r.item, kUx, kUz);
             ASSERT_NE(s, nullptr);
-            EXPECT_EQ(shapes_drawn(s, play()), std::vector<s32>{r.shape});
+            std::vector<s32> want = {r.shape};
+            if (r.part >= 0) want.push_back(r.part);
+            EXPECT_EQ(shapes_drawn(s, play()), want);
             Actor_info_delete(info(), &s->actor, play());
         }
     }
