@@ -2556,6 +2556,60 @@ VARIANTS["marks"] = (lambda objs: with_town_effects(errand_objects(objs)) + mark
 VARIANT_CHOICES["marks"] = errand_choices
 
 
+
+# ---- the firework show over the pool (stage "fireworks") -----------------------
+# The harvest disc's town (card A's harvest_town: the block east of ANNA's
+# door is the event square, whose type has a pool) with the firework show
+# on the calendar for the evening of the day the clock starts, the effect
+# control among the town's controllers, and the bursts' three models: two
+# crossed upright panels in a colour nothing else on the disc has, which
+# stay broad to the camera however the burst spins about the vertical.
+FIREWORK_EVENT = 32
+FIREWORK_HOURS = (1 << 19) | (1 << 20) | (1 << 21)  # 19:00-21:59
+FIREWORK_MODELS = ("ef_hanabi_b_00_modelT", "ef_hanabi_h_00_modelT", "ef_hanabi_y_00_modelT")
+FIREWORK_COLOUR = (40, 250, 250)
+# Half width and height of each panel in model units (a burst's scale grows
+# to at most 0.08: 40 by 80 world units).
+FIREWORK_PANEL = (500, 1000)
+
+
+def firework_model_objects():
+    w, h = FIREWORK_PANEL
+    corners = [(-w, 0, 0), (w, 0, 0), (w, 0, h), (-w, 0, h), (0, -w, 0), (0, w, 0), (0, w, h), (0, -w, h)]
+    vertices = b"".join(disc_models.vertex(*c) for c in corners)
+    vertices += bytes(16 * EFFECT_MODEL_VERTICES - len(vertices))
+    commands = [disc_models.load_vertices(0, len(corners)), disc_models.PIPE_SYNC, TEXTURE_OFF,
+                disc_models.combine_prim(), OPAQUE_SURFACE, GEOMETRY_PLAIN, disc_models.set_prim(FIREWORK_COLOUR),
+                disc_models.tri2(0, 1, 2, 0, 2, 3), disc_models.tri2(4, 5, 6, 4, 6, 7), disc_models.END]
+    commands += [(0, 0)] * (MODEL_COMMANDS - len(commands))
+    data = b"".join(disc_models.gfx(*c) for c in commands)
+    out = []
+    for name in FIREWORK_MODELS:
+        out += [(name, data, [(0, 8, WORD), (16, len(data) - 16, WORD)]),
+                (name + "_v", vertices, [(0, len(vertices), VERTEX)])]
+    return out
+
+
+def firework_calendar():
+    """mEv_calendar with the show's row only: 1 November, its evening hours."""
+    data = bytearray(CALENDAR_ROW * CALENDAR_ROWS)
+    at = CALENDAR_ROW * FIREWORK_EVENT
+    struct.pack_into(">BBBBIIBBbBbb2x", data, at, 1, 11, 1, 0, FIREWORK_HOURS, 0, 0, 0, -1, 0, -1, 0)
+    return bytes(data), [(at, 4, RAW), (at + 4, 8, WORD), (at + 12, 8, RAW)]
+
+
+def fireworks_objects(objs):
+    calendar, calendar_fields = firework_calendar()
+    out = [(name, calendar, calendar_fields) if name == "mEv_calendar" else (name, data, fields)
+           for name, data, fields in harvest_objects(objs)]
+    out = [(name, data, fields) for name, data, fields in out if name != "test_fd_npc_land_ctrl_actor"] + [
+        (name, data, fields) for name, data, fields in with_town_effects(
+            [o for o in out if o[0] == "test_fd_npc_land_ctrl_actor"])]
+    return out + firework_model_objects()
+
+
+VARIANTS["fireworks"] = (fireworks_objects, continue_messages)
+
 # ---- the shaken tree: the background effect's plain tree -------------------------
 # A shaken or struck tree is covered for a moment by the background effect's
 # animated tree; the test disc fills its plain shape (a root and a body

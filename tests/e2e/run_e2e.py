@@ -924,6 +924,58 @@ def check_sunshine(stage, lines, folder, name):
                 name, shot, len(inside), patch, place, len(found) - len(inside)))
 
 
+# ---- the firework show over the pool ---------------------------------------------
+# A stage's "fireworks" shots: (shot, frame of its [POS] listing, least
+# pixels). Each burst's log line "[PC] fireworks: kind K at x,y,z" gives
+# where it was fired; the test disc's burst is two crossed upright panels
+# over that point, at most FIREWORK_SCALE of their model size. The
+# bursts' colour must show, and only inside the places of the bursts
+# fired; a shot with a least of 0 must show none of it.
+FIREWORK_SCALE = 0.08 * 1.07  # the largest burst's scale, its pulse at most
+
+
+def bursts_fired(lines):
+    text = "[PC] fireworks: kind "
+    out = []
+    for line in lines:
+        if line.startswith(text):
+            kind, _, at = line[len(text):].split()
+            out.append((int(kind), tuple(float(v) for v in at.split(","))))
+    return out
+
+
+def burst_place(at, camera):
+    w, h = make_e2e_disc.FIREWORK_PANEL
+    half, tall = w * FIREWORK_SCALE, h * FIREWORK_SCALE
+    corners = [to_screen((at[0] + dx * half, at[1] + dy * tall, at[2] + dz * half), camera)
+               for dx in (-1, 1) for dy in (0, 1) for dz in (-1, 1)]
+    if None in corners:
+        return None
+    xs, ys = [c[0] for c in corners], [c[1] for c in corners]
+    return (int(min(xs)) - PERSON_MARGIN, int(min(ys)) - PERSON_MARGIN, int(max(xs)) + PERSON_MARGIN + 1,
+            int(max(ys)) + PERSON_MARGIN + 1)
+
+
+def check_fireworks(stage, lines, folder, name):
+    is_burst = near_colour(make_e2e_disc.FIREWORK_COLOUR, PERSON_COLOUR_SLACK)
+    bursts = bursts_fired(lines)
+    for shot, frame, least in stage.get("fireworks", []):
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        found = text_mask(pixel_rows(pixels), (0, 0, SCREEN_W, SCREEN_H), is_burst)
+        if least == 0:
+            if found:
+                raise Failure("%s: %s shows %d pixels of a burst" % (name, shot, len(found)))
+            continue
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        places = [p for p in (burst_place(at, camera) for _, at in bursts) if p is not None]
+        inside = [p for p in found if any(b[0] <= p[0] < b[2] and b[1] <= p[1] < b[3] for b in places)]
+        if len(inside) < least or len(inside) < len(found):
+            raise Failure("%s: %s shows %d pixels of bursts where %d were fired and %d elsewhere" % (
+                name, shot, len(inside), len(bursts), len(found) - len(inside)))
+
+
 # ---- the sky above the town's edge ---------------------------------------------
 # A stage's "sky" shots: (shot, frame of its [POS] listing, block type of
 # the ground she stands on, z of the town's edge ahead). The edge projects,
@@ -4016,6 +4068,31 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    "fireworks": {
+        "script": os.path.join(HERE, "fireworks.txt"),
+        "disc": "fireworks",
+        "card": ["harvest_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1000 events today 32"),
+            # 20:00: the show starts; the event manager sets its switch.
+            exact("[PC] event 32: effect 43 made"),
+            exact("[INPUT] frame 1020: warp to 2900,1790: 1"),
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] event 32: effect 43 made"),  # again in the new scene
+            # The switch's launch set and its first bursts, real ones: the
+            # camera looks at the square.
+            ("a launch set", lambda line: line.startswith("[PC] effect: kind 42 slot ")),
+            ("a burst", lambda line: re.fullmatch(r"\[PC\] fireworks: kind (38|39|40|41) at \d+,20,\d+\n?", line)),
+            exact("[POS] frame 1200 pool block 4,2"),
+            ending(": saved shots/bursts.ppm"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        # No burst by day; then the bursts stand where they were fired.
+        "fireworks": [("day", 1000, 0), ("bursts", 1260, 300), ("later", 1330, 300)],
+    },
     "sunshine": {
         "script": os.path.join(HERE, "sunshine.txt"),
         "disc": "sunshine",
@@ -5079,6 +5156,7 @@ def run_stage(program, name, keep):
             check_sky(stage, out_lines, folder, run_name)
             check_marks(stage, out_lines, folder, run_name)
             check_sunshine(stage, out_lines, folder, run_name)
+            check_fireworks(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))

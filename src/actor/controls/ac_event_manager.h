@@ -64,7 +64,23 @@ struct Event_Manager_actor {
     Event_Manager_clip clip;
     u8 started;  // the scene's pending demo was looked at
     u8 snow_checked;  // the snowman event's snowballs were looked at this scene
+    u8 effects_made;  // bit per row of the evening effects: made in this scene
 };
+
+// The effects an event keeps over the town while it runs (the firework
+// show's switch, the harvest moon on the pool): kind and the event that
+// keeps it; the harvest moon's event is the calendar row of its rule.
+struct mEvMN_effect_row {
+    s32 event;  // calendar type, or -1: the type whose row has the harvest-moon rule
+    s16 kind;
+    u8 killed_at_end;
+};
+enum { mEvMN_EFFECT_ROWS = 2 };
+extern const mEvMN_effect_row mEvMN_effect_rows[mEvMN_EFFECT_ROWS];
+// Makes the running events' effects once a scene in the outdoor town (the
+// player's position, priority 3, requester 65535) and kills those whose
+// event is over; logs both in verbose mode.
+void mEvMN_run_effects(Event_Manager_actor* manager, Game_play* play);
 
 // The snowman event: its type, and the places of its two snowballs (the
 // second is one more).
