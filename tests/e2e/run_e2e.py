@@ -924,29 +924,30 @@ def check_sunshine(stage, lines, folder, name):
                 name, shot, len(inside), patch, place, len(found) - len(inside)))
 
 
-# ---- the firework show over the pool ---------------------------------------------
+# ---- the evening shows over the pool ----------------------------------------------
 # A stage's "fireworks" shots: (shot, frame of its [POS] listing, least
-# pixels). Each burst's log line "[PC] fireworks: kind K at x,y,z" gives
-# where it was fired; the test disc's burst is two crossed upright panels
-# over that point, at most FIREWORK_SCALE of their model size. The
-# bursts' colour must show, and only inside the places of the bursts
-# fired; a shot with a least of 0 must show none of it.
+# pixels of bursts, least pixels of shooting stars). The log lines
+# "[PC] fireworks: kind K at x,y,z" and "[PC] shooting star at x,y,z" give
+# where each was made; the test disc draws each as two crossed upright
+# panels over that point, at most the largest scale times the model's
+# size. Each colour must show, and only inside the places of those made; a
+# least of 0 means none of that colour may show.
 FIREWORK_SCALE = 0.08 * 1.07  # the largest burst's scale, its pulse at most
+STAR_SCALE = 0.01 * 1.035     # the streak's scale and its wobble
 
 
-def bursts_fired(lines):
-    text = "[PC] fireworks: kind "
+def shows_made(lines, text):
     out = []
     for line in lines:
         if line.startswith(text):
-            kind, _, at = line[len(text):].split()
-            out.append((int(kind), tuple(float(v) for v in at.split(","))))
+            at = line[len(text):].split()[-1]
+            out.append(tuple(float(v) for v in at.split(",")))
     return out
 
 
-def burst_place(at, camera):
-    w, h = make_e2e_disc.FIREWORK_PANEL
-    half, tall = w * FIREWORK_SCALE, h * FIREWORK_SCALE
+def panels_place(at, panel, scale, camera):
+    w, h = panel
+    half, tall = w * scale, h * scale
     corners = [to_screen((at[0] + dx * half, at[1] + dy * tall, at[2] + dz * half), camera)
                for dx in (-1, 1) for dy in (0, 1) for dz in (-1, 1)]
     if None in corners:
@@ -957,23 +958,27 @@ def burst_place(at, camera):
 
 
 def check_fireworks(stage, lines, folder, name):
-    is_burst = near_colour(make_e2e_disc.FIREWORK_COLOUR, PERSON_COLOUR_SLACK)
-    bursts = bursts_fired(lines)
-    for shot, frame, least in stage.get("fireworks", []):
+    kinds = [("bursts", "[PC] fireworks: kind ", make_e2e_disc.FIREWORK_COLOUR, make_e2e_disc.FIREWORK_PANEL,
+              FIREWORK_SCALE),
+             ("shooting stars", "[PC] shooting star at ", make_e2e_disc.STAR_COLOUR, make_e2e_disc.STAR_PANEL,
+              STAR_SCALE)]
+    for shot, frame, *leasts in stage.get("fireworks", []):
         _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
-        found = text_mask(pixel_rows(pixels), (0, 0, SCREEN_W, SCREEN_H), is_burst)
-        if least == 0:
-            if found:
-                raise Failure("%s: %s shows %d pixels of a burst" % (name, shot, len(found)))
-            continue
         camera = camera_at(lines, frame)
         if camera is None:
             raise Failure("%s: no camera listed at frame %d" % (name, frame))
-        places = [p for p in (burst_place(at, camera) for _, at in bursts) if p is not None]
-        inside = [p for p in found if any(b[0] <= p[0] < b[2] and b[1] <= p[1] < b[3] for b in places)]
-        if len(inside) < least or len(inside) < len(found):
-            raise Failure("%s: %s shows %d pixels of bursts where %d were fired and %d elsewhere" % (
-                name, shot, len(inside), len(bursts), len(found) - len(inside)))
+        for (what, text, colour, panel, scale), least in zip(kinds, leasts):
+            found = text_mask(pixel_rows(pixels), (0, 0, SCREEN_W, SCREEN_H), near_colour(colour, PERSON_COLOUR_SLACK))
+            if least == 0:
+                if found:
+                    raise Failure("%s: %s shows %d pixels of %s" % (name, shot, len(found), what))
+                continue
+            made = shows_made(lines, text)
+            places = [p for p in (panels_place(at, panel, scale, camera) for at in made) if p is not None]
+            inside = [p for p in found if any(b[0] <= p[0] < b[2] and b[1] <= p[1] < b[3] for b in places)]
+            if len(inside) < least or len(inside) < len(found):
+                raise Failure("%s: %s shows %d pixels of %s where %d were made and %d elsewhere" % (
+                    name, shot, len(inside), what, len(made), len(found) - len(inside)))
 
 
 # ---- the sky above the town's edge ---------------------------------------------
@@ -4074,24 +4079,32 @@ STAGES = {
         "card": ["harvest_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
-            exact("[POS] frame 1000 events today 32"),
-            # 20:00: the show starts; the event manager sets its switch.
+            exact("[POS] frame 1000 events today 32 33"),
+            # 20:00: the shows start; the event manager sets the firework
+            # switch and the stars' controller.
             exact("[PC] event 32: effect 43 made"),
+            exact("[PC] event 33: effect 116 made"),
             exact("[INPUT] frame 1020: warp to 2900,1790: 1"),
             exact("[PC] play_init: scene 7"),
             exact("[PC] event 32: effect 43 made"),  # again in the new scene
+            exact("[PC] event 33: effect 116 made"),
             # The switch's launch set and its first bursts, real ones: the
             # camera looks at the square.
             ("a launch set", lambda line: line.startswith("[PC] effect: kind 42 slot ")),
             ("a burst", lambda line: re.fullmatch(r"\[PC\] fireworks: kind (38|39|40|41) at \d+,20,\d+\n?", line)),
             exact("[POS] frame 1200 pool block 4,2"),
             ending(": saved shots/bursts.ppm"),
+            # A shooting star, and the sparkle at its end.
+            ("a shooting star", lambda line: line.startswith("[PC] effect: kind 115 slot ")),
+            ("its sparkle", lambda line: line.startswith("[PC] effect: kind 117 slot ")),
+            ending(": saved shots/stars.ppm"),
         ],
         "shots": {},
         "args": [],
         "compare": [],
-        # No burst by day; then the bursts stand where they were fired.
-        "fireworks": [("day", 1000, 0), ("bursts", 1260, 300), ("later", 1330, 300)],
+        # Nothing by day; then the bursts and the star where they were made.
+        "fireworks": [("day", 1000, 0, 0), ("bursts", 1260, 300, 0), ("later", 1330, 300, 0),
+                      ("stars", 1560, 300, 100)],
     },
     "sunshine": {
         "script": os.path.join(HERE, "sunshine.txt"),

@@ -539,14 +539,18 @@ void mEvMN_run(Game_play_event*) {
 
 // ---- the evening effects ----
 
-const mEvMN_effect_row mEvMN_effect_rows[mEvMN_EFFECT_ROWS] = {
-    {32, 43, 1},  // the firework show: its switch over the pool
-    {-1, 65, 1},  // the harvest moon: its image on the pool
+mEvMN_effect_row mEvMN_effect_rows[mEvMN_EFFECT_ROWS] = {
+    {32, 43, 1, {}},                            // the firework show: its switch over the pool
+    {mEvMN_EFFECT_BY_HARVEST_RULE, 65, 1, {}},  // the harvest moon: its image on the pool
+    {mEvMN_EFFECT_NONE, 116, 0, {}},            // the meteor shower: its type comes with the disc
+    {mEvMN_EFFECT_NONE, 0, 0, {}},
 };
+PC_DATA_OBJECT(mEvMN_effect_rows);
 
 namespace {
 s32 effect_event(const mEvMN_effect_row& r) {
-    if (r.event >= 0) return r.event;
+    if (r.event >= 0) return r.event < mEv_TYPE_NUM ? r.event : -1;
+    if (r.event != mEvMN_EFFECT_BY_HARVEST_RULE) return -1;
     for (s32 t = 0; t < mEv_TYPE_NUM; t++)
         if (mEv_calendar[t].rule == mEv_RULE_HARVEST) return t;
     return -1;
@@ -561,7 +565,8 @@ void mEvMN_run_effects(Event_Manager_actor* m, Game_play* play) {
         const mEvMN_effect_row& r = mEvMN_effect_rows[i];
         const u8 bit = static_cast<u8>(1u << i);
         const s32 type = effect_event(r);
-        const u8 st = type < 0 ? 0 : raw_status(type);
+        if (type < 0 || r.kind < 0 || r.kind >= eEC_KIND_NUM) continue;
+        const u8 st = raw_status(type);
         const bool running = (st & mEv_STATUS_RUN) && !(st & mEv_STATUS_OVER);
         if (running && !(m->effects_made & bit) && town && fx != nullptr && fx->effect_make_proc != nullptr) {
             const Actor* player = get_player_actor_withoutCheck(play);
