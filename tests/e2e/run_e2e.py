@@ -3365,6 +3365,8 @@ STAGES = {
             # a full-grown tree (kind 2) in a large shake (type 4: model
             # 2 x 5 + 4), which the test disc's plain tree shape covers.
             exact("[PC] bg effect: tree 2 at unit 5,7"),
+            # A large shake sheds a leaf every 16 frames of its 82.
+            exact("[PC] bg effect: tree at unit 5,7 shed 5 leaves"),
             ending("action 7 -> 31"),      # a pick-up
             ending("action 7 -> 31"),
             exact("[PC] submenu: open kind 1 (0, 0)"),  # the pockets, by Y

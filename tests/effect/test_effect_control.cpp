@@ -342,5 +342,8 @@ TEST_F(EffectScene, TakeoverOfALiveSlotIsReportedOnce) {
     g_pc_verbose = saved;
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e, &eEC_ctrl_work.effects[0]);  // rule 3 from the cursor (100) finds nothing; rule 4 takes slot 0
-    EXPECT_EQ(out, "[EFFECT] slot 0 of kind 74 taken over by kind 39\n");
+    // The burst's own verbose lines may follow; the takeover is told once.
+    const std::string told = "[EFFECT] slot 0 of kind 74 taken over by kind 39\n";
+    EXPECT_EQ(out.substr(0, told.size()), told);
+    EXPECT_EQ(out.find("[EFFECT]", told.size()), std::string::npos);
 }
