@@ -4064,6 +4064,8 @@ STAGES = {
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[INPUT] frame 1467: talk to a choice"),
+            # The greeted villager's goodbye mark in the verbose effect log.
+            exact("[PC] effect: kind 7 slot 14"),
             ("the exclamation mark over E000", lambda line: line.startswith("[PC] npc E000: mark 7 at ")),
             exact("[INPUT] frame 1469: talk over"),
         ],
