@@ -2561,6 +2561,85 @@ VARIANTS["marks"] = (lambda objs: with_town_effects(errand_objects(objs)) + mark
 VARIANT_CHOICES["marks"] = errand_choices
 
 
+
+# ---- the evening shows over the pool (stage "fireworks") ------------------------
+# The harvest disc's town (card A's harvest_town: the block east of ANNA's
+# door is the event square, whose type has a pool) with the firework show
+# and a meteor shower (calendar type METEOR_EVENT, which the event
+# manager's effect rows name) on the calendar for the evening of the day
+# the clock starts, the effect control among the town's controllers, the
+# bursts' three models and the shooting star's streak: each two crossed
+# upright panels in a colour of its own that nothing else on the disc has,
+# which stay broad to the camera however the effect turns about the
+# vertical.
+FIREWORK_EVENT = 32
+METEOR_EVENT = 33
+SHOW_EVENING = (1 << 19) | (1 << 20) | (1 << 21)  # 19:00-21:59
+FIREWORK_MODELS = ("ef_hanabi_b_00_modelT", "ef_hanabi_h_00_modelT", "ef_hanabi_y_00_modelT")
+FIREWORK_COLOUR = (40, 250, 250)
+# Half width and height of each panel in model units (a burst's scale grows
+# to at most 0.08: 40 by 80 world units).
+FIREWORK_PANEL = (500, 1000)
+STAR_MODEL = "ef_nagare01_modelT"
+STAR_COLOUR = (120, 255, 60)
+STAR_PANEL = (2000, 4000)  # the streak's scale is 0.01: 20 by 40 world units
+# The event manager's effect rows: (event, kind, killed at its end); -1 the
+# harvest moon's row, -2 none.
+EFFECT_ROWS = [(FIREWORK_EVENT, 43, 1), (-1, 65, 1), (METEOR_EVENT, 116, 0), (-2, 0, 0)]
+
+
+def crossed_panels(name, panel, colour, z_up):
+    """Two panels crossed along the model's upright axis: z for a burst
+    (its matrix turns z up), y for the streak."""
+    w, h = panel
+    corners = [(-w, 0, 0), (w, 0, 0), (w, 0, h), (-w, 0, h), (0, -w, 0), (0, w, 0), (0, w, h), (0, -w, h)]
+    if not z_up:
+        corners = [(x, z, y) for x, y, z in corners]
+    vertices = b"".join(disc_models.vertex(*c) for c in corners)
+    vertices += bytes(16 * EFFECT_MODEL_VERTICES - len(vertices))
+    commands = [disc_models.load_vertices(0, len(corners)), disc_models.PIPE_SYNC, TEXTURE_OFF,
+                disc_models.combine_prim(), OPAQUE_SURFACE, GEOMETRY_PLAIN, disc_models.set_prim(colour),
+                disc_models.tri2(0, 1, 2, 0, 2, 3), disc_models.tri2(4, 5, 6, 4, 6, 7), disc_models.END]
+    commands += [(0, 0)] * (MODEL_COMMANDS - len(commands))
+    data = b"".join(disc_models.gfx(*c) for c in commands)
+    return [(name, data, [(0, 8, WORD), (16, len(data) - 16, WORD)]),
+            (name + "_v", vertices, [(0, len(vertices), VERTEX)])]
+
+
+def evening_calendar():
+    """mEv_calendar with the two shows' rows only: 1 November, evening."""
+    data = bytearray(CALENDAR_ROW * CALENDAR_ROWS)
+    fields = []
+    for event in (FIREWORK_EVENT, METEOR_EVENT):
+        at = CALENDAR_ROW * event
+        struct.pack_into(">BBBBIIBBbBbb2x", data, at, 1, 11, 1, 0, SHOW_EVENING, 0, 0, 0, -1, 0, -1, 0)
+        fields += [(at, 4, RAW), (at + 4, 8, WORD), (at + 12, 8, RAW)]
+    return bytes(data), fields
+
+
+def effect_rows():
+    data = b"".join(struct.pack(">hhB3x", *row) for row in EFFECT_ROWS)
+    fields = []
+    for i in range(len(EFFECT_ROWS)):
+        fields += [(8 * i, 4, HALF), (8 * i + 4, 4, RAW)]
+    return data, fields
+
+
+def fireworks_objects(objs):
+    calendar, calendar_fields = evening_calendar()
+    out = [(name, calendar, calendar_fields) if name == "mEv_calendar" else (name, data, fields)
+           for name, data, fields in harvest_objects(objs)]
+    controls = [o for o in out if o[0] == "test_fd_npc_land_ctrl_actor"]
+    out = [o for o in out if o[0] != "test_fd_npc_land_ctrl_actor"] + with_town_effects(controls)
+    rows, rows_fields = effect_rows()
+    out.append(("mEvMN_effect_rows", rows, rows_fields))
+    for name in FIREWORK_MODELS:
+        out += crossed_panels(name, FIREWORK_PANEL, FIREWORK_COLOUR, True)
+    return out + crossed_panels(STAR_MODEL, STAR_PANEL, STAR_COLOUR, False)
+
+
+VARIANTS["fireworks"] = (fireworks_objects, continue_messages)
+
 # ---- the shaken tree: the background effect's plain tree -------------------------
 # A shaken or struck tree is covered for a moment by the background effect's
 # animated tree; the test disc fills its plain shape (a root and a body

@@ -277,6 +277,13 @@ bool eEC_IsMarkKind(s32 kind) {
     return false;
 }
 
+// The evening shows over the pool (fireworks, shooting stars, the moons)
+// and the summoning light: their makes are logged in verbose mode too.
+static bool eEC_IsShowKind(s32 kind) {
+    return (kind >= 38 && kind <= 43) || kind == 81 || kind == 64 || kind == 65 || (kind >= 115 && kind <= 117) ||
+           (kind >= 123 && kind <= 125);
+}
+
 eEC_Effect* eEC_MakeEffect(s16 kind, xyz_t position, const xyz_t* offset, Game* game, const void* ct_arg,
                            u16 item_name, s32 prio, s16 arg_a, s16 arg_b) {
     if (kind < 0 || kind >= eEC_KIND_NUM) return nullptr;
@@ -288,7 +295,7 @@ eEC_Effect* eEC_MakeEffect(s16 kind, xyz_t position, const xyz_t* offset, Game* 
         eResetbreak_settle(&eEC_ctrl_work.effects[i]);
         eMakeHem_settle(&eEC_ctrl_work.effects[i], game);
     }
-    if (eEC_IsMarkKind(kind)) pc_log("[PC] effect: kind %d slot %d\n", (int)kind, (int)i);
+    if (eEC_IsMarkKind(kind) || eEC_IsShowKind(kind)) pc_log("[PC] effect: kind %d slot %d\n", (int)kind, (int)i);
     eEC_ctrl_work.status[i] = static_cast<u8>(prio);
     eEC_Effect* effect = &eEC_ctrl_work.effects[i];
     effect->name = kind;

@@ -56,6 +56,9 @@ struct Light_list;
 #define eEC_KILL_NOW 65535
 #define eEC_KILL_IGNORE 65534
 #define eEC_REQUESTER_NONE 65535
+// The requester of an effect another player's game caused, replayed here:
+// it plays, but leaves the field to that player's own item changes.
+#define eEC_REQUESTER_REMOTE 65534
 // The death distance of kinds that never die by distance, compared by its
 // bits.
 #define eEC_NEVER_DIES_BITS 0xC47A0CFFu

@@ -147,6 +147,7 @@ void object_ct(EffectBG_object* o, Game* game, s16 type, s16 kind) {
     o->unit_x = o->unit_z = 0;
     if (decoration_term()) mFI_Wpos2UtNum_inBlock(&o->unit_x, &o->unit_z, o->position);
     o->count = 0;
+    o->leaves = 0;
     s32 ux = 0, uz = 0;
     mFI_Wpos2UtNum_inBlock(&ux, &uz, o->position);
     pc_log("[PC] bg effect: tree %d at unit %d,%d\n", (int)kind, (int)ux, (int)uz);
@@ -186,6 +187,9 @@ void object_move(EffectBG_object* o, Game* game) {
         EffectBG_Make_Leafs(o, game, 1, 4, o->tip);
     }
     if (o->count >= o->life) {
+        s32 ux = 0, uz = 0;
+        mFI_Wpos2UtNum_inBlock(&ux, &uz, o->position);
+        pc_log("[PC] bg effect: tree at unit %d,%d shed %d leaves\n", (int)ux, (int)uz, (int)o->leaves);
         object_dt(o);
         return;
     }
@@ -387,7 +391,10 @@ void EffectBG_Make_Leafs(EffectBG_object* object, Game* game, s16 count, s16 lea
             at.y += w * fqrand2();
             at.z += w * fqrand2();
         }
-        if (leaf_type != 3) leaf_request(kBushHappa, at, game, static_cast<s16>(code));
+        if (leaf_type != 3) {
+            leaf_request(kBushHappa, at, game, static_cast<s16>(code));
+            if (object != nullptr) object->leaves = static_cast<s16>(object->leaves + 1);
+        }
         if (eEC_winter()) {
             xyz_t snow = position;
             snow.x += w * fqrand2();

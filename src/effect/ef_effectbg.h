@@ -32,6 +32,7 @@ struct EffectBG_object {
     s16 stage;
     s16 wobble;
     s16 amplitude;
+    s16 leaves;  // leaves it has shed, for the log
     u8 flags;
     s32 unit_x;
     s32 unit_z;

@@ -10,6 +10,7 @@
 #include "camera_events/m_event.h"
 #include "services/m_lib.h"
 #include "villagers/m_npc.h"
+#include "pc_main.h"
 
 EF_MODEL(ef_hanabi_b_00_modelT);
 EF_MODEL(ef_hanabi_h_00_modelT);
@@ -241,6 +242,8 @@ void shell_ct(eEC_Effect* e, const Shell& s) {
     w->pulse = w->spin = w->drift = 0;
     e->offset = {0.0f, 0.0f, 0.0f};
     w->variant = s.variants == 2 ? static_cast<u16>(static_cast<s32>(fqrand() * 10.0f) & 1) : 0;
+    pc_log("[PC] fireworks: kind %d at %.0f,%.0f,%.0f\n", (int)s.kind, (double)e->position.x, (double)e->position.y,
+           (double)e->position.z);
 }
 void shell_mv(eEC_Effect* e, Game* game, const Shell& s) {
     eHanabi_work* w = eEC_work<eHanabi_work>(e);

@@ -119,6 +119,11 @@ void aResetbreak_make_rock_piece(eEC_Effect* e, Game* game) {
 
 void put_item(const eEC_Effect* e, const char* why) {
     const s16 item = break_item(e->arg_b);
+    if (e->item_name == eEC_REQUESTER_REMOTE) {
+        // Another player's hit: that player's game changes the item.
+        pc_log("[PC] effect: rock item %d left to the other player\n", (int)item);
+        return;
+    }
     mFI_SetFG_common(static_cast<u16>(item), e->position, 1);
     if (why != nullptr) pc_log("[PC] effect: rock item %d put at once (%s)\n", (int)item, why);
 }
@@ -129,6 +134,7 @@ void eResetbreak_init(xyz_t pos, s32 prio, s16, Game* game, u16 item, s16 a, s16
     eEC_Effect stand = {};
     stand.position = pos;
     stand.arg_b = b;
+    stand.item_name = item;
     put_item(&stand, "no effect slot");
 }
 void eResetbreak_ct(eEC_Effect* e, Game* game, const void*) {

@@ -9,6 +9,7 @@
 #include "graphics/evw_anime.h"
 #include "services/m_lib.h"
 #include "villagers/m_npc.h"
+#include "pc_main.h"
 
 EF_MODEL(ef_nagare01_modelT);
 EF_MODEL(ef_moon01_00_modelT);
@@ -142,6 +143,8 @@ void eShooting_ct(eEC_Effect* e, Game*, const void*) {
     e->timer = 320;
     w->length = static_cast<s16>(static_cast<s32>(fqrand() * 30.0f + 70.0f));
     w->wobble = 0;
+    pc_log("[PC] shooting star at %.0f,%.0f,%.0f\n", (double)e->position.x, (double)e->position.y,
+           (double)e->position.z);
 }
 void eShooting_mv(eEC_Effect* e, Game* game) {
     eShooting_work* w = eEC_work<eShooting_work>(e);

@@ -1004,6 +1004,63 @@ def check_sunshine(stage, lines, folder, name):
                 name, shot, len(inside), patch, place, len(found) - len(inside)))
 
 
+# ---- the evening shows over the pool ----------------------------------------------
+# A stage's "fireworks" shots: (shot, frame of its [POS] listing, least
+# pixels of bursts, least pixels of shooting stars). The log lines
+# "[PC] fireworks: kind K at x,y,z" and "[PC] shooting star at x,y,z" give
+# where each was made; the test disc draws each as two crossed upright
+# panels over that point, at most the largest scale times the model's
+# size. Each colour must show, and only inside the places of those made; a
+# least of 0 means none of that colour may show.
+FIREWORK_SCALE = 0.08 * 1.07  # the largest burst's scale, its pulse at most
+STAR_SCALE = 0.01 * 1.035     # the streak's scale and its wobble
+
+
+def shows_made(lines, text):
+    out = []
+    for line in lines:
+        if line.startswith(text):
+            at = line[len(text):].split()[-1]
+            out.append(tuple(float(v) for v in at.split(",")))
+    return out
+
+
+def panels_place(at, panel, scale, camera):
+    w, h = panel
+    half, tall = w * scale, h * scale
+    corners = [to_screen((at[0] + dx * half, at[1] + dy * tall, at[2] + dz * half), camera)
+               for dx in (-1, 1) for dy in (0, 1) for dz in (-1, 1)]
+    if None in corners:
+        return None
+    xs, ys = [c[0] for c in corners], [c[1] for c in corners]
+    return (int(min(xs)) - PERSON_MARGIN, int(min(ys)) - PERSON_MARGIN, int(max(xs)) + PERSON_MARGIN + 1,
+            int(max(ys)) + PERSON_MARGIN + 1)
+
+
+def check_fireworks(stage, lines, folder, name):
+    kinds = [("bursts", "[PC] fireworks: kind ", make_e2e_disc.FIREWORK_COLOUR, make_e2e_disc.FIREWORK_PANEL,
+              FIREWORK_SCALE),
+             ("shooting stars", "[PC] shooting star at ", make_e2e_disc.STAR_COLOUR, make_e2e_disc.STAR_PANEL,
+              STAR_SCALE)]
+    for shot, frame, *leasts in stage.get("fireworks", []):
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        for (what, text, colour, panel, scale), least in zip(kinds, leasts):
+            found = text_mask(pixel_rows(pixels), (0, 0, SCREEN_W, SCREEN_H), near_colour(colour, PERSON_COLOUR_SLACK))
+            if least == 0:
+                if found:
+                    raise Failure("%s: %s shows %d pixels of %s" % (name, shot, len(found), what))
+                continue
+            made = shows_made(lines, text)
+            places = [p for p in (panels_place(at, panel, scale, camera) for at in made) if p is not None]
+            inside = [p for p in found if any(b[0] <= p[0] < b[2] and b[1] <= p[1] < b[3] for b in places)]
+            if len(inside) < least or len(inside) < len(found):
+                raise Failure("%s: %s shows %d pixels of %s where %d were made and %d elsewhere" % (
+                    name, shot, len(inside), what, len(made), len(found) - len(inside)))
+
+
 # ---- the sky above the town's edge ---------------------------------------------
 # A stage's "sky" shots: (shot, frame of its [POS] listing, block type of
 # the ground she stands on, z of the town's edge ahead). The edge projects,
@@ -3632,6 +3689,8 @@ STAGES = {
             # a full-grown tree (kind 2) in a large shake (type 4: model
             # 2 x 5 + 4), which the test disc's plain tree shape covers.
             exact("[PC] bg effect: tree 2 at unit 5,7"),
+            # A large shake sheds a leaf every 16 frames of its 82.
+            exact("[PC] bg effect: tree at unit 5,7 shed 5 leaves"),
             ending("action 7 -> 31"),      # a pick-up
             ending("action 7 -> 31"),
             exact("[PC] submenu: open kind 1 (0, 0)"),  # the pockets, by Y
@@ -4399,6 +4458,8 @@ STAGES = {
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[INPUT] frame 1467: talk to a choice"),
+            # The greeted villager's goodbye mark in the verbose effect log.
+            exact("[PC] effect: kind 7 slot 14"),
             ("the exclamation mark over E000", lambda line: line.startswith("[PC] npc E000: mark 7 at ")),
             exact("[INPUT] frame 1469: talk over"),
         ],
@@ -4409,6 +4470,39 @@ STAGES = {
         "people": [("goodbye", 1486, [0, 0xE000])],
         "args": [],
         "compare": [],
+    },
+    "fireworks": {
+        "script": os.path.join(HERE, "fireworks.txt"),
+        "disc": "fireworks",
+        "card": ["harvest_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1000 events today 32 33"),
+            # 20:00: the shows start; the event manager sets the firework
+            # switch and the stars' controller.
+            exact("[PC] event 32: effect 43 made"),
+            exact("[PC] event 33: effect 116 made"),
+            exact("[INPUT] frame 1020: warp to 2900,1790: 1"),
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] event 32: effect 43 made"),  # again in the new scene
+            exact("[PC] event 33: effect 116 made"),
+            # The switch's launch set and its first bursts, real ones: the
+            # camera looks at the square.
+            ("a launch set", lambda line: line.startswith("[PC] effect: kind 42 slot ")),
+            ("a burst", lambda line: re.fullmatch(r"\[PC\] fireworks: kind (38|39|40|41) at \d+,20,\d+\n?", line)),
+            exact("[POS] frame 1200 pool block 4,2"),
+            ending(": saved shots/bursts.ppm"),
+            # A shooting star, and the sparkle at its end.
+            ("a shooting star", lambda line: line.startswith("[PC] effect: kind 115 slot ")),
+            ("its sparkle", lambda line: line.startswith("[PC] effect: kind 117 slot ")),
+            ending(": saved shots/stars.ppm"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        # Nothing by day; then the bursts and the star where they were made.
+        "fireworks": [("day", 1000, 0, 0), ("bursts", 1260, 300, 0), ("later", 1330, 300, 0),
+                      ("stars", 1560, 300, 100)],
     },
     "sunshine": {
         "script": os.path.join(HERE, "sunshine.txt"),
@@ -5475,6 +5569,7 @@ def run_stage(program, name, keep):
             check_ground(stage, out_lines, folder, run_name)
             check_marks(stage, out_lines, folder, run_name)
             check_sunshine(stage, out_lines, folder, run_name)
+            check_fireworks(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))

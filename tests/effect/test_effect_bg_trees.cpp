@@ -4,6 +4,7 @@
 #include "effect_scene.h"
 
 #include "effect/ef_effectbg.h"
+#include "pc_main.h"
 #include "actors/actor_neighbours.h"
 
 #include <algorithm>
@@ -100,8 +101,14 @@ TEST_F(BgTrees, AFullSummerTreeShakesDropsItsLeavesAndEnds) {
     EXPECT_EQ(leaves[15], 3u);
     EXPECT_EQ(leaves[16], 4u) << "1 at count 16";
     EXPECT_EQ(live(), 1);
+    const s32 verbose = g_pc_verbose;
+    g_pc_verbose = 1;
+    testing::internal::CaptureStdout();
     step();
+    const std::string told = testing::internal::GetCapturedStdout();
+    g_pc_verbose = verbose;
     EXPECT_EQ(live(), 0) << "gone at count 22";
+    EXPECT_NE(told.find(" shed 4 leaves\n"), std::string::npos) << told;
     for (const Request& r : of(51)) {
         EXPECT_EQ(r.arg_b, 4) << "summer leaf code";
         EXPECT_EQ(r.item_name, 65535);

@@ -4,6 +4,7 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include <string>
 
 using namespace effect_test;
 
@@ -342,5 +343,34 @@ TEST_F(EffectScene, TakeoverOfALiveSlotIsReportedOnce) {
     g_pc_verbose = saved;
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e, &eEC_ctrl_work.effects[0]);  // rule 3 from the cursor (100) finds nothing; rule 4 takes slot 0
-    EXPECT_EQ(out, "[EFFECT] slot 0 of kind 74 taken over by kind 39\n");
+    // The burst's own verbose lines may follow; the takeover is told once.
+    const std::string told = "[EFFECT] slot 0 of kind 74 taken over by kind 39\n";
+    EXPECT_EQ(out.substr(0, told.size()), told);
+    EXPECT_EQ(out.find("[EFFECT]", told.size()), std::string::npos);
+}
+
+// A verbose run names the marks and the evening shows' kinds it makes (the
+// fireworks, the moons, the shooting stars, the summoning light), and no
+// other kind: the edges of each range.
+TEST_F(EffectScene, VerboseMakesNameTheShowKindsOnly) {
+    build();
+    const s32 saved = g_pc_verbose;
+    g_pc_verbose = 1;
+    const s16 shown[] = {38, 43, 64, 65, 81, 115, 117, 123, 125};
+    const s16 quiet[] = {37, 44, 63, 80, 82, 114, 118, 122, 126};
+    for (s16 kind : shown) {
+        eEC_InitEffectControlWork();
+        testing::internal::CaptureStdout();
+        make(kind, {0, 0, 0});
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("[PC] effect: kind " + std::to_string(kind) + " slot 0\n"), std::string::npos) << kind;
+    }
+    for (s16 kind : quiet) {
+        eEC_InitEffectControlWork();
+        testing::internal::CaptureStdout();
+        make(kind, {0, 0, 0});
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("[PC] effect: kind " + std::to_string(kind) + " "), std::string::npos) << kind;
+    }
+    g_pc_verbose = saved;
 }

@@ -65,6 +65,29 @@ TEST_F(PlainFieldScene, ARockWhoseSlotIsTakenOverStillPutsItsItem) {
     EXPECT_EQ(item_at(kAt), 139);
 }
 
+TEST_F(PlainFieldScene, AnotherPlayersRockPlaysButLeavesTheFieldAlone) {
+    // Played out, taken over before its moment, and with no slot to play in.
+    for (s32 way = 0; way < 3; way++) {
+        eEC_InitEffectControlWork();
+        requests().clear();
+        mFI_SetFG_common(0, kAt, 1);
+        if (way == 2) {
+            for (s32 i = 0; i < eEC_EFFECT_NUM; i++) make(117, kAt, 2);
+        }
+        eEC_request(127, kAt, way == 0 ? 2 : 1, 0, game(), eEC_REQUESTER_REMOTE, 0, 139);
+        if (way == 1) {
+            for (s32 i = 1; i < eEC_EFFECT_NUM; i++) make(117, kAt, 1);
+            make(39, kAt, 2);
+            EXPECT_EQ(first_of(127), nullptr) << "taken over";
+        }
+        for (s32 i = 0; i < 23; i++) frame();
+        EXPECT_EQ(item_at(kAt), 0) << way;
+        if (way == 0) {
+            EXPECT_EQ(of(130).size(), 5u) << "its shards still fly";
+        }
+    }
+}
+
 TEST_F(PlainFieldScene, TheBurstingRockThrowsPartsAndDust) {
     sounds().clear();
     eEC_request(127, kAt, 2, 0, game(), 65535, 1, 0);

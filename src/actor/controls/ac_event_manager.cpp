@@ -14,12 +14,15 @@
 // Alarm bytes out of range never ring.
 #include "ac_event_manager.h"
 
+#include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
 #include "collision/collision_neighbours.h"
 #include "collision/m_collision_bg.h"
+#include "effect/ef_effect_control.h"
 #include "field/m_field_info.h"
+#include "field/m_field_move.h"
 #include "field/m_field_reserve.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
@@ -493,6 +496,7 @@ void aEvMN_actor_ct(Actor* actor, Game_play* play) {
     m->clip = {m, play};
     m->started = 0;
     m->snow_checked = 0;
+    m->effects_made = 0;
     if (CLIP(CLIP_EVENT_MANAGER) == nullptr) CLIP(CLIP_EVENT_MANAGER) = &m->clip;
 }
 
@@ -523,6 +527,7 @@ void mEvMN_run(Game_play_event*) {
     });
     move_turkey(play);
     spawn_characters(play);
+    if (clip->manager != nullptr) mEvMN_run_effects(clip->manager, play);
     // The snowballs are put out once a scene: one that broke is not back
     // before the next.
     if (Event_Manager_actor* m = clip->manager; m != nullptr && !m->snow_checked) {
@@ -530,6 +535,52 @@ void mEvMN_run(Game_play_event*) {
         mEvMN_place_snowballs();
     }
     spawn_snowballs(play);
+}
+
+// ---- the evening effects ----
+
+mEvMN_effect_row mEvMN_effect_rows[mEvMN_EFFECT_ROWS] = {
+    {32, 43, 1, {}},                            // the firework show: its switch over the pool
+    {mEvMN_EFFECT_BY_HARVEST_RULE, 65, 1, {}},  // the harvest moon: its image on the pool
+    {mEvMN_EFFECT_NONE, 116, 0, {}},            // the meteor shower: its type comes with the disc
+    {mEvMN_EFFECT_NONE, 0, 0, {}},
+};
+PC_DATA_OBJECT(mEvMN_effect_rows);
+
+namespace {
+s32 effect_event(const mEvMN_effect_row& r) {
+    if (r.event >= 0) return r.event < mEv_TYPE_NUM ? r.event : -1;
+    if (r.event != mEvMN_EFFECT_BY_HARVEST_RULE) return -1;
+    for (s32 t = 0; t < mEv_TYPE_NUM; t++)
+        if (mEv_calendar[t].rule == mEv_RULE_HARVEST) return t;
+    return -1;
+}
+}  // namespace
+
+void mEvMN_run_effects(Event_Manager_actor* m, Game_play* play) {
+    if (m == nullptr || play == nullptr) return;
+    Effect_clip* fx = static_cast<Effect_clip*>(CLIP(CLIP_EFFECT));
+    const bool town = common_data.field_type == 0 && !mFI_CheckInIsland();
+    for (s32 i = 0; i < mEvMN_EFFECT_ROWS; i++) {
+        const mEvMN_effect_row& r = mEvMN_effect_rows[i];
+        const u8 bit = static_cast<u8>(1u << i);
+        const s32 type = effect_event(r);
+        if (type < 0 || r.kind < 0 || r.kind >= eEC_KIND_NUM) continue;
+        const u8 st = raw_status(type);
+        const bool running = (st & mEv_STATUS_RUN) && !(st & mEv_STATUS_OVER);
+        if (running && !(m->effects_made & bit) && town && fx != nullptr && fx->effect_make_proc != nullptr) {
+            const Actor* player = get_player_actor_withoutCheck(play);
+            const xyz_t at = player != nullptr ? player->world.position : xyz_t{0.0f, 0.0f, 0.0f};
+            fx->effect_make_proc(r.kind, at, 3, 0, &play->game, eEC_REQUESTER_NONE, 0, 0);
+            m->effects_made |= bit;
+            pc_log("[PC] event %d: effect %d made\n", (int)type, (int)r.kind);
+        } else if (!running && (m->effects_made & bit)) {
+            if (r.killed_at_end && fx != nullptr && fx->effect_kill_proc != nullptr)
+                fx->effect_kill_proc(r.kind, eEC_REQUESTER_NONE);
+            m->effects_made = static_cast<u8>(m->effects_made & ~bit);
+            pc_log("[PC] event %d: effect %d ended\n", (int)type, (int)r.kind);
+        }
+    }
 }
 
 void mEvMN_finish(Game_play_event*) {

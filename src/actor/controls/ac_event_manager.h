@@ -64,7 +64,31 @@ struct Event_Manager_actor {
     Event_Manager_clip clip;
     u8 started;  // the scene's pending demo was looked at
     u8 snow_checked;  // the snowman event's snowballs were looked at this scene
+    u8 effects_made;  // bit per row of the evening effects: made in this scene
 };
+
+// The effects an event keeps over the town while it runs (the firework
+// show's switch, the harvest moon on the pool, the meteor shower's
+// shooting-star controller): the kind and the event that keeps it. The
+// disc's table replaces these rows: the meteor shower's calendar type
+// comes with it.
+enum {
+    mEvMN_EFFECT_BY_HARVEST_RULE = -1,  // the type whose calendar row has the harvest-moon rule
+    mEvMN_EFFECT_NONE = -2,             // an empty row
+};
+struct mEvMN_effect_row {
+    s16 event;  // calendar type, or mEvMN_EFFECT_*
+    s16 kind;
+    u8 killed_at_end;
+    u8 pad[3];
+};
+static_assert(sizeof(mEvMN_effect_row) == 8, "effect rows are 8 bytes");
+enum { mEvMN_EFFECT_ROWS = 4 };
+extern mEvMN_effect_row mEvMN_effect_rows[mEvMN_EFFECT_ROWS];
+// Makes the running events' effects once a scene in the outdoor town (the
+// player's position, priority 3, requester 65535) and kills those whose
+// event is over; logs both in verbose mode.
+void mEvMN_run_effects(Event_Manager_actor* manager, Game_play* play);
 
 // The snowman event: its type, and the places of its two snowballs (the
 // second is one more).

@@ -9,6 +9,7 @@
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
+#include "effect/ef_effect_control.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
 #include "player_records/m_home.h"
@@ -555,6 +556,68 @@ TEST_F(EventManagerTest, SnowballsArePutInAFreeBlockWhileNoSnowmanStands) {
     EXPECT_FALSE(a->block_x == 2 && a->block_z == 2) << "not the player's block";
     EXPECT_NE(a->unit_x, b->unit_x);
     EXPECT_EQ(mEvMN_place_snowballs(), 0) << "already out";
+}
+
+struct EffectLog {
+    static inline std::vector<std::vector<s32>> calls;  // {make 1 / kill 0, kind, priority, requester}
+    static void make(s32 kind, xyz_t, s32 prio, s16, Game*, u16 item, s16, s16) {
+        calls.push_back({1, kind, prio, item});
+    }
+    static void kill(s32 kind, u16 item) { calls.push_back({0, kind, 0, item}); }
+};
+
+TEST_F(EventManagerTest, EveningEffectsAreMadeOnceAScenePerRunningEventAndKilledWhenItIsOver) {
+    Event_Manager_actor* m = make_manager();
+    ASSERT_NE(nullptr, m);
+    mEvMN_effect_row rows[mEvMN_EFFECT_ROWS];
+    std::memcpy(rows, mEvMN_effect_rows, sizeof(rows));
+    Effect_clip fx{};
+    fx.effect_make_proc = EffectLog::make;
+    fx.effect_kill_proc = EffectLog::kill;
+    CLIP(CLIP_EFFECT) = &fx;
+    EffectLog::calls.clear();
+    // The harvest moon's event is the row of its rule, wherever it stands;
+    // the disc names the meteor shower's type (33 here) and may carry a row
+    // out of range, which does nothing.
+    for (mEv_calendar_row& r : mEv_calendar)
+        if (r.rule == mEv_RULE_HARVEST) r.rule = mEv_RULE_NONE;
+    mEv_calendar[90].rule = mEv_RULE_HARVEST;
+    mEvMN_effect_rows[2].event = 33;
+    mEvMN_effect_rows[3] = {33, 500, 1, {}};
+    common_data.event.today[0] = {32, 0, 0x380000, -1};
+    common_data.event.today[1] = {90, 0, 0x380000, -1};
+    common_data.event.today[2] = {33, 0, 0x380000, -1};
+    common_data.event.today_count = 3;
+    common_data.field_type = 0;
+
+    mEvMN_run_effects(m, play());
+    EXPECT_TRUE(EffectLog::calls.empty()) << "none runs yet";
+    common_data.event.today[0].status = mEv_STATUS_RUN;
+    common_data.field_type = 1;
+    mEvMN_run_effects(m, play());
+    EXPECT_TRUE(EffectLog::calls.empty()) << "indoors";
+    common_data.field_type = 0;
+    CLIP(CLIP_EFFECT) = nullptr;
+    mEvMN_run_effects(m, play());
+    EXPECT_TRUE(EffectLog::calls.empty()) << "no effects in the scene yet";
+    CLIP(CLIP_EFFECT) = &fx;
+    mEvMN_run_effects(m, play());
+    mEvMN_run_effects(m, play());
+    common_data.event.today[1].status = mEv_STATUS_RUN;
+    common_data.event.today[2].status = mEv_STATUS_RUN;
+    mEvMN_run_effects(m, play());
+    const std::vector<std::vector<s32>> made = {{1, 43, 3, 0xFFFF}, {1, 65, 3, 0xFFFF}, {1, 116, 3, 0xFFFF}};
+    EXPECT_EQ(made, EffectLog::calls) << "once each, for nobody, at priority 3";
+
+    EffectLog::calls.clear();
+    common_data.event.today[0].status = mEv_STATUS_OVER;
+    common_data.event.today[2].status = mEv_STATUS_OVER;
+    mEvMN_run_effects(m, play());
+    mEvMN_run_effects(m, play());
+    const std::vector<std::vector<s32>> killed = {{0, 43, 0, 0xFFFF}};
+    EXPECT_EQ(killed, EffectLog::calls) << "the show over: its switch killed once; the stars' controller stays";
+    CLIP(CLIP_EFFECT) = nullptr;
+    std::memcpy(mEvMN_effect_rows, rows, sizeof(rows));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "effect/ef_effect_control.h"
+#include "graphics/sys_matrix.h"
 
 #include <cstdlib>
 
@@ -184,3 +185,45 @@ TEST_F(PlayerTalk, ReactionsPlayOutIntoTheirFollowUps) {
 }
 
 }  // namespace
+
+namespace {
+struct Mark {
+    s32 kind;
+    xyz_t at;
+    s16 facing, arg_b;
+};
+std::vector<Mark> marks;
+void mark_make(s32 kind, xyz_t at, s32, s16 facing, Game*, u16, s16, s16 arg_b) {
+    marks.push_back({kind, at, facing, arg_b});
+}
+}  // namespace
+
+// The mark the player feels is made where the skeleton's joint 25 (the head
+// point over the face) is drawn, once, facing as she faces.
+TEST_F(PlayerTalk, TheFeltMarkIsMadeOnceAtTheHeadPointJoint) {
+    marks.clear();
+    effect_.effect_make_proc = mark_make;
+    player_->actor.shape_info.rot.y = 0x4000;
+    player_->feel_effect = 9;  // sweat: kind 8
+    player_->feel_effect_arg = 3;
+    for (s32 joint : {24, 25, 25}) {
+        Matrix_push();
+        Matrix_translate(10.0f, 44.0f, -6.0f, 0);
+        Player_actor_draw_After(&play()->game, nullptr, joint, nullptr, nullptr, player_, nullptr, nullptr);
+        Matrix_pull();
+    }
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].kind, 8);
+    EXPECT_FLOAT_EQ(marks[0].at.x, 10.0f);
+    EXPECT_FLOAT_EQ(marks[0].at.y, 44.0f);
+    EXPECT_FLOAT_EQ(marks[0].at.z, -6.0f);
+    EXPECT_EQ(marks[0].facing, 0x4000);
+    EXPECT_EQ(marks[0].arg_b, 3);
+    EXPECT_EQ(player_->feel_effect, 0);
+    // Without effects in the scene the feeling is still taken.
+    CLIP(CLIP_EFFECT) = nullptr;
+    player_->feel_effect = 9;
+    Player_actor_draw_After(&play()->game, nullptr, 25, nullptr, nullptr, player_, nullptr, nullptr);
+    EXPECT_EQ(player_->feel_effect, 0);
+    EXPECT_EQ(marks.size(), 1u);
+}
