@@ -28,6 +28,7 @@
 #include "sdk/card.h"
 #include "sdk/gx_frame.h"
 #include "graphics/sys_matrix.h"
+#include "submenu/m_touch_pc.h"
 
 #include <cmath>
 #include <cstdio>
@@ -643,6 +644,9 @@ void play_main(Game* game) {
 
 void play_cleanup(Game* game) {
     Game_play* play = reinterpret_cast<Game_play*>(game);
+    // The touch menus keep the scene they last stepped for the pad reads
+    // between frames; this scene's record is about to be freed.
+    pc_touch_menu_frame(nullptr);
     mVnthbx_Finish();
     mMsg_dt(play);
     banti_dt();
