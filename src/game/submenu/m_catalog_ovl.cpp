@@ -242,8 +242,10 @@ void mCL_item_data_set(Submenu* submenu, s32 category) {
     cl->active ^= 1;
     Catalog_list* list = &cl->lists[category];
     const s32 n = list->top + list->cursor;
+    const Catalog_preview* p = &cl->previews[cl->active];
     mCL_set_preview(&cl->previews[cl->active], n >= 0 && n < list->count ? list->items[n] : 0);
     copy_names(list);
+    pc_log("[PC] catalog: page %d row %d item 0x%04X price %u\n", category, list->cursor, p->item, p->price);
 }
 
 void mCL_item_move(Catalog_Overlay* cl) {
@@ -434,6 +436,14 @@ void mCL_catalog_ovl_construct(Submenu* submenu) {
 
 void mCL_catalog_ovl_destruct(Submenu* submenu) {
     Submenu_Overlay* ovl = submenu->overlay;
+    if (ovl->catalog_ovl != nullptr) {
+        if (submenu->selected_count > 0) {
+            pc_log("[PC] catalog: closed, order 0x%04X for sale %d\n", submenu->selected_list[0].item,
+                   submenu->selected_list[0].slot);
+        } else {
+            pc_log("[PC] catalog: closed, nothing ordered\n");
+        }
+    }
     if (ovl->catalog_ovl != nullptr) brevik_free(ovl->catalog_ovl);
     ovl->catalog_ovl = nullptr;
 }
