@@ -37,6 +37,7 @@ enum {
     PC_SCRIPT_WAITUPDATE,
     PC_SCRIPT_WAITKOPATCH,
     PC_SCRIPT_WAITFILE,
+    PC_SCRIPT_PLAYER,
 };
 
 // True when the whole file was read; a bad line is reported on standard

@@ -127,8 +127,21 @@ void pc_script_resets(const PCScriptEvent* ev, u32 frame) {
     printf("[INPUT] frame %u: reset count %u\n", frame, static_cast<u32>(count));
 }
 
+// The game goes on as another of the town's players: the menus opened
+// after it (the calendar, the diary) see that player as the one playing.
+static void switch_player(const PCScriptEvent* ev, u32 frame) {
+    if (ev->a < 0 || ev->a >= PLAYER_NUM) {
+        printf("[INPUT] frame %u: no player %d\n", frame, ev->a);
+        return;
+    }
+    common_data.player_no = static_cast<u8>(ev->a);
+    common_data.now_private = &Save_Get(private_info)[ev->a];
+    printf("[INPUT] frame %u: player %d\n", frame, ev->a);
+}
+
 s32 pc_script_player_command(const PCScriptEvent* ev, u32 frame) {
     switch (ev->kind) {
+        case PC_SCRIPT_PLAYER: switch_player(ev, frame); return 1;
         case PC_SCRIPT_CATCH: catchphrase(ev, frame); return 1;
         case PC_SCRIPT_NAMES: names(ev, frame); return 1;
         case PC_SCRIPT_GIVE: case PC_SCRIPT_LETTERS: case PC_SCRIPT_UNSAVED: case PC_SCRIPT_BELLS:

@@ -299,6 +299,18 @@ Item_no mCL_order_item(Submenu* submenu, u8* for_sale) {
     return mRmTp_FtrItemNo2Item1ItemNo(item, 1);
 }
 
+s32 mCL_get_tag_list(Submenu* submenu, mTG_catalog_list* out) {
+    Catalog_Overlay* cl = work_of(submenu);
+    if (cl == nullptr || out == nullptr) return 0;
+    Catalog_list* list = &cl->lists[cl->order[0] % mCL_CATEGORY_NUM];
+    out->entries = list->items;
+    out->count = list->count;
+    out->top = &list->top;
+    out->item_change = &cl->item_change;
+    out->price = cl->previews[cl->active & 1].price;
+    return 1;
+}
+
 s32 mCL_change_category(Submenu* submenu, s32 category) {
     Catalog_Overlay* cl = work_of(submenu);
     if (cl == nullptr || !category_ok(category) || category == cl->order[0] || cl->change_timer > 0) return 0;

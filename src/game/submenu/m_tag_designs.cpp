@@ -1,11 +1,19 @@
 // The commands of the needlework window's tags: choosing a design slot for
-// the opener, wearing a design or holding it as an umbrella, the choice
-// chains of those commands, and the start of the exchange of marked own and
-// card designs.
+// the opener, wearing a design or holding it as an umbrella, putting it on a
+// mannequin or an umbrella stand, pasting it as wallpaper or carpet, the
+// choice chains of those commands, and the start of the exchange of marked
+// own and card designs.
 #include "m_cporiginal_ovl.h"
 #include "m_hand_ovl.h"
+#include "m_inventory_ovl.h"
 #include "m_needlework_ovl.h"
 #include "m_tag_ovl.h"
+#include "submenu_neighbours.h"
+
+#include "actor/furniture/ac_my_indoor.h"
+#include "actor/furniture/ac_my_room.h"
+#include "actors/m_clip.h"
+#include "frame/m_play.h"
 
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
@@ -22,8 +30,17 @@ enum {
     kSelPattern = 61,
     kSrcNeedlework = 27,
     kWarnNoPocket = 14,
+    kWarnRoomFull = 5,
+    kWarnNoRoomHere = 6,
     kWornDesign = 0xFE23,
-    kDesignUmbrella = 0x2224
+    kDesignUmbrella = 0x2224,
+    kMannequinFtr = 746,
+    kUmbrellaStandFtr = 882,
+    kOwnWallpaper = 74,
+    kOwnCarpet = 90,
+    kRowWallpaper = 2,
+    kRowCarpet = 3,
+    kRowTurned = 1
 };
 
 Tag_Overlay* tag_of(Submenu* submenu) { return submenu->overlay->tag_ovl; }
@@ -54,7 +71,82 @@ u16 keep_lowest(u16 bits, s32 n, s32 keep) {
     return bits;
 }
 
+// After a design went into the room the inventory beneath shows the design
+// tab's wait again; then the window closes without a sound.
+void room_changed(Submenu* submenu, Menu_info* info) {
+    Inventory_Overlay* inv = submenu->overlay->inventory_ovl;
+    if (inv != nullptr) inv->design_wait = 1;
+    mTG_return_tag_init(submenu, 0, 0);
+    mTG_close_window(submenu, info, 0);
+}
+
 }  // namespace
+
+s32 mTG_nw_drop_furniture(Game* game, s32 stand, s32 image) {
+    My_Room_clip* clip = static_cast<My_Room_clip*>(CLIP(aMR_CLIP_SLOT));
+    if (clip == nullptr || clip->judge_breed_new_furniture == nullptr) return -1;
+    Game_play* play = reinterpret_cast<Game_play*>(game);
+    const u16 index = static_cast<u16>((stand ? kUmbrellaStandFtr : kMannequinFtr) + (image & 7));
+    s32 ux = 0, uz = 0, a = 0, b = 0;
+    u16 dir = 0;
+    const s32 r = clip->judge_breed_new_furniture(play, index, &ux, &uz, &dir, &a, &b);
+    if (r >= 0 && clip->reserve_furniture != nullptr) clip->reserve_furniture(play, index, r, ux, uz, dir, a, b);
+    return r;
+}
+
+void mTG_nw_room_put_proc(Submenu* submenu, Menu_info* info, s32 stand) {
+    Game_play* play = mSM_play();
+    const s32 r = mTG_nw_drop_furniture(play != nullptr ? &play->game : nullptr, stand, image_no(submenu));
+    if (r < 0) {
+        mTG_open_warning_window(submenu, info, r == -1 ? kWarnRoomFull : kWarnNoRoomHere);
+        return;
+    }
+    room_changed(submenu, info);
+    mMkRm_ReportChangePlayerRoom();
+}
+
+void mTG_nw_room_put_manekin_proc(Submenu* submenu, Menu_info* info) { mTG_nw_room_put_proc(submenu, info, 0); }
+void mTG_nw_room_put_umbrella_proc(Submenu* submenu, Menu_info* info) { mTG_nw_room_put_proc(submenu, info, 1); }
+
+namespace {
+
+// Pastes the design under the cursor as the room's wallpaper or carpet. The
+// room's own design comes off for nothing; anything else comes back into a
+// free pocket, so one is needed first.
+void paste(Submenu* submenu, Menu_info* info, bool wall) {
+    Private_info* priv = common_data.now_private;
+    My_Indoor_clip* clip = static_cast<My_Indoor_clip*>(CLIP(aMI_CLIP_SLOT));
+    u16 (*change)(s32, s32) = clip != nullptr ? (wall ? clip->wall_idx2change_wall : clip->floor_idx2change_floor)
+                                              : nullptr;
+    if (priv == nullptr || change == nullptr) return;
+    const s32 turned = tag_of(submenu)->tags[3].row == kRowTurned ? 1 : 0;
+    const s32 index = (wall ? kOwnWallpaper : kOwnCarpet) + image_no(submenu);
+    const bool own = wall ? mRmTp_CheckWallIsMyOriginalInThisScene() : mRmTp_CheckFloorIsMyOriginalInThisScene();
+    if (own) {
+        change(index, turned);
+    } else {
+        const s32 pocket = mPr_GetPossessionItemIdx(priv, 0);
+        if (pocket < 0) {
+            mTG_open_warning_window(submenu, info, kWarnNoPocket);
+            return;
+        }
+        priv->pockets[pocket] = change(index, turned);
+    }
+    room_changed(submenu, info);
+}
+
+}  // namespace
+
+void mTG_nw_cover_proc(Submenu* submenu, Menu_info* info) { paste(submenu, info, true); }
+void mTG_nw_carpet_proc(Submenu* submenu, Menu_info* info) { paste(submenu, info, false); }
+
+void mTG_nw_stk_pat_proc(Submenu* submenu, Menu_info* info) {
+    switch (tag_of(submenu)->tags[2].row) {
+        case kRowWallpaper: mTG_nw_cover_proc(submenu, info); break;
+        case kRowCarpet: mTG_nw_carpet_proc(submenu, info); break;
+        default: break;
+    }
+}
 
 void mTG_nw_select_this_proc(Submenu* submenu, Menu_info* info) {
     submenu->selected_list[0].item = 0xFFFF;

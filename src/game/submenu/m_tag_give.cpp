@@ -9,6 +9,7 @@
 #include "m_submenu_items.h"
 #include "submenu_neighbours.h"
 
+#include "field/m_field_conv.h"
 #include "frame/m_common_data.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_pockets.h"
@@ -78,6 +79,19 @@ void mTG_sell_all_proc(Submenu* submenu, Menu_info* info) {
         n++;
     }
     submenu->selected_count = (s16)n;
+    mTG_close_window(submenu, info, 1);
+}
+
+// The catalog's entry under the cursor goes back to the clerk as an item,
+// with 1 in the slot byte when it is for sale; a not-for-sale entry still
+// comes back, with 0.
+void mTG_order_proc(Submenu* submenu, Menu_info* info) {
+    mTG_catalog_list list{};
+    Tag_Overlay* tag = tag_of(submenu);
+    if (tag == nullptr || !mCL_get_tag_list(submenu, &list) || list.entries == nullptr || list.top == nullptr) return;
+    const s32 at = *list.top + tag->tags[0].row;
+    if (at < 0 || at >= list.count) return;
+    select_one(submenu, mRmTp_FtrItemNo2Item1ItemNo(list.entries[at], 1), list.price != 0 ? 1 : 0);
     mTG_close_window(submenu, info, 1);
 }
 

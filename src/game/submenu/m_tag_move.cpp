@@ -15,6 +15,7 @@
 #include "frame/m_common_data.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
+#include "services/m_controller.h"
 #include "sound/s_audio.h"
 #include "villagers/m_quest_reserve.h"
 
@@ -661,13 +662,208 @@ static s32 between_inventory(Submenu* submenu, Tag_Window* t, s32 dir) {
     }
 }
 
+// ---- the seven-line lists ----
+s32 mTG_move_cursol_in_list(s32 input, s32 stick, s32 count, s16* top, s32* row) {
+    const s32 at = *top + *row;
+    if (stick & mSM_TRIG_LEFT) {
+        if (*top == 0 && *row == 0) return 0;
+        *top = 0;
+        *row = 0;
+        return 1;
+    }
+    if (stick & mSM_TRIG_RIGHT) {
+        if (count <= 0) return 0;
+        const s32 end_top = count >= 7 ? count - 7 : 0, end_row = count >= 7 ? 6 : count - 1;
+        if (end_top == *top && end_row == *row) return 0;
+        *top = static_cast<s16>(end_top);
+        *row = end_row;
+        return 1;
+    }
+    if ((input & mSM_TRIG_DOWN) && (stick & mSM_TRIG_DOWN)) {
+        if (count - 7 >= *top + 7) {
+            *top = static_cast<s16>(*top + 7);
+            return 1;
+        }
+        if (at >= count - 1) return 0;
+        *top = static_cast<s16>(count - 7 > 0 ? count - 7 : 0);
+        *row = count - *top - 1;
+        return 1;
+    }
+    if (input & mSM_TRIG_DOWN) {
+        if (at >= count - 1) return 0;
+        if (*row < 5 || (*row == 5 && at == count - 2)) {
+            (*row)++;
+        } else {
+            (*top)++;
+        }
+        return 1;
+    }
+    if ((input & mSM_TRIG_UP) && (stick & mSM_TRIG_UP)) {
+        if (*top - 7 >= 0) {
+            *top = static_cast<s16>(*top - 7);
+            return 1;
+        }
+        if (at <= 0) return 0;
+        *top = 0;
+        *row = 0;
+        return 1;
+    }
+    if (input & mSM_TRIG_UP) {
+        if (at <= 0) return 0;
+        if (*row >= 2 || (*row == 1 && at == 1)) {
+            (*row)--;
+        } else {
+            (*top)--;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+s32 mTG_move_cursol_in_catalog(Submenu* submenu, Tag_Window* t) {
+    mTG_catalog_list list{};
+    if (!mCL_get_tag_list(submenu, &list) || list.top == nullptr || list.item_change == nullptr) return 0;
+    s32 row = t->row;
+    const s32 stick = (getButton() | getTrigger()) & 0xF;
+    if (mTG_move_cursol_in_list(submenu->overlay->trigger & 0xF, stick, list.count, list.top, &row)) {
+        t->row = row;
+        *list.item_change = 1;
+    }
+    return *list.item_change;
+}
+
+// The card edit rows hold still.
+s32 mTG_move_cursol_in_cpedit(Submenu*, Tag_Window*) { return 0; }
+
+// ---- the card folders and the catalog, beside each other ----
+static void hand_next_act(Submenu* submenu, s16 act) {
+    Hand_Overlay* hand = hand_of(submenu);
+    if (hand != nullptr && !mTG_check_hand_condition(submenu)) hand->next_act = act;
+}
+
+// The player's letters (1) on the left, the folder's letters (9) in the
+// middle, its tabs (10) on the right and its title (11) above.
+static s32 between_cpmail(Submenu* submenu, Tag_Window* t, s32 dir) {
+    static const s32 tab_to_row[8] = {0, 0, 1, 1, 2, 2, 3, 4};
+    static const s32 row_to_tab[5] = {1, 3, 4, 6, 7};
+    const s32 r = t->row;
+    switch (dir) {
+        case mSM_TRIG_LEFT:
+            if (t->table == mTG_TABLE_CPMAIL_TI || t->table == mTG_TABLE_CPMAIL) {
+                go(t, mTG_TABLE_MAIL, 1, t->table == mTG_TABLE_CPMAIL_TI ? 0 : r);
+                return 1;
+            }
+            if (t->table == mTG_TABLE_CPMAIL_WC) {
+                go(t, mTG_TABLE_CPMAIL, 3, tab_to_row[r & 7]);
+                hand_next_act(submenu, mHD_ACT_CLOSE);
+                return 1;
+            }
+            return 0;
+        case mSM_TRIG_DOWN:
+            if (t->table != mTG_TABLE_CPMAIL_TI) return 0;
+            go(t, mTG_TABLE_CPMAIL, 0, 0);
+            return 1;
+        case mSM_TRIG_UP:
+            if (t->table == mTG_TABLE_CPMAIL_TI || holds_letter(submenu)) return 0;
+            go(t, mTG_TABLE_CPMAIL_TI, 0, 0);
+            return 1;
+        default:
+            if (t->table == mTG_TABLE_MAIL) {
+                go(t, mTG_TABLE_CPMAIL, 0, r);
+                return 1;
+            }
+            if (t->table == mTG_TABLE_CPMAIL_TI) {
+                go(t, mTG_TABLE_CPMAIL_WC, t->col, r);
+                return 1;
+            }
+            if (t->table == mTG_TABLE_CPMAIL) {
+                go(t, mTG_TABLE_CPMAIL_WC, 0, row_to_tab[r < 5 ? r : 4]);
+                hand_next_act(submenu, mHD_ACT_OPEN);
+                return 1;
+            }
+            return 0;
+    }
+}
+
+// The own designs (20) on the left, the folder's designs (18) in the middle,
+// its tabs (21) on the right and its title (22) above.
+static s32 between_cporiginal(Submenu* submenu, Tag_Window* t, s32 dir) {
+    const s32 r = t->row;
+    switch (dir) {
+        case mSM_TRIG_LEFT:
+            if (t->table == mTG_TABLE_CPORIGINAL_TI || t->table == mTG_TABLE_CPORIGINAL) {
+                go(t, mTG_TABLE_CPORIGINAL_NW, 1, r);
+                return 1;
+            }
+            if (t->table == mTG_TABLE_CPORIGINAL_WC) {
+                go(t, mTG_TABLE_CPORIGINAL, 2, (r & 7) / 2);
+                hand_next_act(submenu, mHD_ACT_CLOSE);
+                return 1;
+            }
+            return 0;
+        case mSM_TRIG_DOWN:
+            if (t->table != mTG_TABLE_CPORIGINAL_TI) return 0;
+            go(t, mTG_TABLE_CPORIGINAL, 0, 0);
+            return 1;
+        case mSM_TRIG_UP:
+            if (t->table == mTG_TABLE_CPORIGINAL_TI || !mTG_check_hand_condition(submenu)) return 0;
+            go(t, mTG_TABLE_CPORIGINAL_TI, 0, 0);
+            return 1;
+        default:
+            if (t->table == mTG_TABLE_CPORIGINAL_NW) {
+                go(t, mTG_TABLE_CPORIGINAL, 0, r);
+                return 1;
+            }
+            if (t->table == mTG_TABLE_CPORIGINAL_TI) {
+                go(t, mTG_TABLE_CPORIGINAL_WC, t->col, r);
+                return 1;
+            }
+            if (t->table == mTG_TABLE_CPORIGINAL) {
+                go(t, mTG_TABLE_CPORIGINAL_WC, 0, (r < 4 ? r : 3) * 2);
+                hand_next_act(submenu, mHD_ACT_OPEN);
+                return 1;
+            }
+            return 0;
+    }
+}
+
+// The catalog's list (14) beside its page tabs (15).
+static s32 between_catalog(Submenu* submenu, Tag_Window* t, s32 dir) {
+    if (t->table == mTG_TABLE_CATALOG && dir == mSM_TRIG_RIGHT) {
+        go(t, mTG_TABLE_CATALOG_WC, t->col, t->row > 2 ? t->row + 1 : t->row);
+        return 1;
+    }
+    if (t->table != mTG_TABLE_CATALOG_WC || dir != mSM_TRIG_LEFT) return 0;
+    s32 row = t->row > 3 ? t->row - 1 : t->row;
+    mTG_catalog_list list{};
+    const bool open = mCL_get_tag_list(submenu, &list) != 0;
+    const s32 count = open ? list.count : 0;
+    if (count <= 0) {
+        row = 0;
+    } else if (row >= count) {
+        row = count - 1;
+    }
+    if (row > 5) row = 6;
+    go(t, mTG_TABLE_CATALOG, t->col, row);
+    if (open && list.item_change != nullptr) *list.item_change = 1;
+    return 1;
+}
+
 s32 mTG_move_cursol_base(Submenu* submenu, Tag_Window* t, Menu_info* info) {
-    const s32 trig = submenu->overlay->trigger & 0xF;
-    if (trig == 0) return 0;
-    if (t->table == mTG_TABLE_CPEDIT) return 0;
+    const s32 word = submenu->overlay->trigger;
+    const s32 trig = word & 0xF;
+    // The catalog's list also takes the + pad's bits alone.
+    const bool list = t->table == mTG_TABLE_CATALOG;
+    if (trig == 0 && !(list && (word & 0x0F00))) return 0;
+    if (t->table == mTG_TABLE_CPEDIT) return mTG_move_cursol_in_cpedit(submenu, t);
     const mTG_table* tbl = &mTG_table_data[t->table >= 0 && t->table < mTG_TABLE_NUM ? t->table : 0];
     s32 dir;
-    if (trig & mSM_TRIG_LEFT) {
+    if (list) {
+        if (mTG_move_cursol_in_catalog(submenu, t)) return 1;
+        if (trig == 0) return 0;
+        dir = (trig & mSM_TRIG_LEFT) ? mSM_TRIG_LEFT : (trig & mSM_TRIG_DOWN) ? mSM_TRIG_DOWN
+              : (trig & mSM_TRIG_UP) ? mSM_TRIG_UP : mSM_TRIG_RIGHT;
+    } else if (trig & mSM_TRIG_LEFT) {
         dir = mSM_TRIG_LEFT;
         if (t->col > 0) {
             t->col--;
@@ -719,6 +915,9 @@ s32 mTG_move_cursol_base(Submenu* submenu, Tag_Window* t, Menu_info* info) {
         case mSM_OVL_NEEDLEWORK:
             if (info->param1 != 1) return 0;
             return between_inventory(submenu, t, dir);
+        case mSM_OVL_CPMAIL: return between_cpmail(submenu, t, dir);
+        case mSM_OVL_CPORIGINAL: return between_cporiginal(submenu, t, dir);
+        case mSM_OVL_CATALOG: return between_catalog(submenu, t, dir);
         default: return 0;
     }
 }

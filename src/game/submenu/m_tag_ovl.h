@@ -159,6 +159,13 @@ s32 mTG_select_tag_decide_player(Submenu* submenu, Menu_info* info, Tag_Window* 
 s32 mTG_select_tag_decide_bg(Submenu* submenu, Menu_info* info, Tag_Window* tag);
 s32 mTG_select_tag_decide_wchange(Submenu* submenu, Menu_info* info, Tag_Window* tag);
 s32 mTG_select_tag_decide_collect(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+// The card folders' tabs, titles and designs.
+s32 mTG_select_tag_decide_cpmail_wchange(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_cporiginal_wc(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_cpmail_title(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_cporiginal_ti(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_cporiginal(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_cporiginal_nw(Submenu* submenu, Menu_info* info, Tag_Window* tag);
 
 // ---- placement ----
 void mTG_set_tag_win_scale_p(Tag_Window* tag, s32 win_kind, f32 width, f32 height);
@@ -195,6 +202,25 @@ Menu_info* mTG_menu_info(Submenu* submenu);
 
 // ---- cursor ----
 s32 mTG_move_cursol_base(Submenu* submenu, Tag_Window* tag, Menu_info* info);
+// What the tag windows read and write of the catalog's front list while the
+// catalog is open: its entries, the first shown entry, the request that the
+// catalog show the entry under the cursor again, and the shown entry's
+// price (0 when it is not for sale).
+struct mTG_catalog_list {
+    const u16* entries;
+    s32 count;
+    s16* top;
+    u8* item_change;
+    u32 price;
+};
+// Filled by the catalog; 0 when no catalog is open.
+s32 mCL_get_tag_list(Submenu* submenu, mTG_catalog_list* out);
+// One step of a seven-line list: `input` is the repeated directions (low
+// four bits), `stick` the second stick's directions; 1 when the first shown
+// entry or the cursor row changed.
+s32 mTG_move_cursol_in_list(s32 input, s32 stick, s32 count, s16* top, s32* row);
+s32 mTG_move_cursol_in_catalog(Submenu* submenu, Tag_Window* tag);
+s32 mTG_move_cursol_in_cpedit(Submenu* submenu, Tag_Window* tag);
 s32 mTG_move_check_hand_item(Submenu* submenu, s32 table);
 s32 mTG_move_check_hand_item_on_player(u16 item);
 
@@ -253,6 +279,17 @@ void mTG_stick_select_proc(Submenu* submenu, Menu_info* info);
 void mTG_next_open_needlework_sel_stick_proc(Submenu* submenu, Menu_info* info);
 void mTG_next_open_needlework_sel_put_proc(Submenu* submenu, Menu_info* info);
 void mTG_change_original_proc(Submenu* submenu, Menu_info* info);
+// A design on a mannequin (0) or an umbrella stand (1) in the room: the
+// room's placement result, -1 when the room takes no more furniture.
+struct Game;
+s32 mTG_nw_drop_furniture(Game* game, s32 stand, s32 image);
+void mTG_nw_room_put_proc(Submenu* submenu, Menu_info* info, s32 stand);
+void mTG_nw_room_put_manekin_proc(Submenu* submenu, Menu_info* info);
+void mTG_nw_room_put_umbrella_proc(Submenu* submenu, Menu_info* info);
+// A design pasted as wallpaper or carpet, normal or turned.
+void mTG_nw_stk_pat_proc(Submenu* submenu, Menu_info* info);
+void mTG_nw_cover_proc(Submenu* submenu, Menu_info* info);
+void mTG_nw_carpet_proc(Submenu* submenu, Menu_info* info);
 void mTG_cp_data_delete_proc(Submenu* submenu, Menu_info* info);
 void mTG_field_put_proc(Submenu* submenu, Menu_info* info);
 void mTG_room_put_proc(Submenu* submenu, Menu_info* info);
@@ -267,6 +304,8 @@ void mTG_give_proc(Submenu* submenu, Menu_info* info);
 void mTG_sell_proc(Submenu* submenu, Menu_info* info);
 void mTG_sell_all_proc(Submenu* submenu, Menu_info* info);
 void mTG_take_proc(Submenu* submenu, Menu_info* info);
+// The catalog's order: the entry under the cursor and whether it is for sale.
+void mTG_order_proc(Submenu* submenu, Menu_info* info);
 void mTG_putin_proc(Submenu* submenu, Menu_info* info);
 void mTG_password_item_proc(Submenu* submenu, Menu_info* info);
 void mTG_present_open_proc(Submenu* submenu, Menu_info* info);

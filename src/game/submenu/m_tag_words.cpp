@@ -69,7 +69,7 @@ WORD(okane, nullptr);
 WORD(beru, nullptr);
 WORD(1maitukamu, mTG_1catch_proc);
 WORD(1tamatukamu, mTG_1catch_proc);
-WORD(order, nullptr);
+WORD(order, mTG_order_proc);
 WORD(zimenniumeru, mTG_bury_proc);
 WORD(nigasu, mTG_release_proc);
 WORD(fly, mTG_fly_proc);
@@ -92,10 +92,10 @@ WORD(nw_carpet, mTG_stick_select_proc);
 WORD(nw_mr_sel_stick, mTG_next_open_needlework_sel_stick_proc);
 WORD(nw_or_sel_stick, mTG_next_open_needlework_sel_stick_proc);
 WORD(nw_sel_put, mTG_next_open_needlework_sel_put_proc);
-WORD(nw_put_umbrella, nullptr);
-WORD(nw_put_wear, nullptr);
-WORD(nw_stk_pat_nrml, nullptr);
-WORD(nw_stk_pat_turn, nullptr);
+WORD(nw_put_umbrella, mTG_nw_room_put_umbrella_proc);
+WORD(nw_put_wear, mTG_nw_room_put_manekin_proc);
+WORD(nw_stk_pat_nrml, mTG_nw_stk_pat_proc);
+WORD(nw_stk_pat_turn, mTG_nw_stk_pat_proc);
 WORD(remove, mTG_tag_remove_proc);
 WORD(put_all, mTG_put_all_proc);
 WORD(put_chk, mTG_drop_proc);
@@ -404,6 +404,12 @@ mTG_DECIDE_PROC mTG_get_decide_proc(s32 table) {
         case mTG_TABLE_WCHANGE: return mTG_select_tag_decide_wchange;
         case mTG_TABLE_CATALOG: return mTG_select_tag_decide_catalog;
         case mTG_TABLE_CATALOG_WC: return mTG_select_tag_decide_catalog_wchange;
+        case mTG_TABLE_CPMAIL_WC: return mTG_select_tag_decide_cpmail_wchange;
+        case mTG_TABLE_CPMAIL_TI: return mTG_select_tag_decide_cpmail_title;
+        case mTG_TABLE_CPORIGINAL: return mTG_select_tag_decide_cporiginal;
+        case mTG_TABLE_CPORIGINAL_NW: return mTG_select_tag_decide_cporiginal_nw;
+        case mTG_TABLE_CPORIGINAL_WC: return mTG_select_tag_decide_cporiginal_wc;
+        case mTG_TABLE_CPORIGINAL_TI: return mTG_select_tag_decide_cporiginal_ti;
         // The card edit rows open nothing; the other screens' handlers live
         // with their menus.
         default: return nullptr;
