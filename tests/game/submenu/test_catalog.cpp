@@ -4,7 +4,10 @@
 // a catalog that finds no room.
 #include "menu_bench.h"
 
+#include "actor/furniture/ac_my_room.h"
 #include "frame/brevik.h"
+#include "submenu/m_hand_ovl.h"
+#include "submenu/m_needlework.h"
 #include "player_records/m_item_conv.h"
 #include "player_records/m_shop.h"
 #include "submenu/m_catalog_ovl.h"
@@ -26,6 +29,7 @@ extern u16 mSP_binsen_list_a[21];
 extern u16 mSP_wall_list_a[16];
 extern u16 ftr_price_table[1304];
 extern u16 cloth_price_table[255];
+void mHD_hand_ovl_move(Submenu* submenu);
 
 namespace {
 
@@ -202,6 +206,10 @@ TEST_F(Catalog, PagesFollowTheBitsInTheTablesOrder) {
     EXPECT_EQ(w.items[0], 0x2703);
     EXPECT_EQ(w.items[1], 0x2743) << "67 stands in the place of 18";
     EXPECT_EQ(w.items[2], 0x2712) << "18 comes last";
+    for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) {
+        EXPECT_EQ(cl->lists[c].top, 0) << c;
+        EXPECT_EQ(cl->lists[c].cursor, 0) << c;
+    }
     EXPECT_EQ(cl->lists[mCL_MUSIC].count, 140);
     EXPECT_EQ(cl->lists[mCL_MUSIC].complete, 1);
     EXPECT_EQ(cl->lists[mCL_WALL].complete, 0);
@@ -290,6 +298,7 @@ TEST_F(Catalog, PageChangeTakesFortyFramesAndFrontsAtTwenty) {
     EXPECT_EQ(rec().sounds.back(), 1052);
     EXPECT_EQ(cl->previews[cl->active].item, 0x2704);
     EXPECT_EQ(mCL_change_category(submenu(), 5), 0) << "no second change while one runs";
+    EXPECT_NE(ovl()->hand_move_proc, mHD_hand_ovl_move) << "the hand is off while the pages move";
     std::vector<s32> fronts;
     std::vector<f32> ys;
     for (s32 f = 0; f < 40; f++) {
@@ -302,6 +311,7 @@ TEST_F(Catalog, PageChangeTakesFortyFramesAndFrontsAtTwenty) {
     EXPECT_NEAR(ys[19], 100.0f, 0.01f) << "the bump's top at the turn";
     EXPECT_EQ(ys[39], 0.0f);
     EXPECT_EQ(cl->change_timer, 0);
+    EXPECT_EQ(ovl()->hand_move_proc, mHD_hand_ovl_move) << "and on again after";
     EXPECT_EQ(std::vector<u8>(cl->order, cl->order + 9), (std::vector<u8>{1, 0, 2, 3, 4, 5, 6, 7, 8}));
     // The old page's preview stays drawable beside the new one.
     EXPECT_EQ(cl->previews[cl->active ^ 1].item, ftr(214));
@@ -411,6 +421,132 @@ TEST_F(Catalog, NoRoomSlidesOutChoosingNothing) {
     EXPECT_LT(run_until_closed(200), 200) << "the menu closes by itself";
     EXPECT_EQ(submenu()->selected_count, 0);
     EXPECT_EQ(ovl()->catalog_ovl, nullptr);
+}
+
+// Three pieces whose profiles the room keeps: one with a skeleton, one with
+// a texture animation and bank and construct entries (the construct sets up
+// a skeleton of its own), one plain; each named in the game's name table.
+namespace fake {
+Gfx list[1] = {{0xDF000000u, 0}};
+cKF_Joint_R joints[2] = {{list, 1, 0, {0, 0, 0}}, {list, 0, 0, {0, 10, 0}}};
+cKF_Skeleton_R skeleton = {2, 2, joints};
+u8 flags[2] = {0, 0};
+s16 consts[9] = {};
+s16 keys[1] = {};
+s16 counts[1] = {};
+cKF_Animation_R animation = {flags, keys, counts, consts, -1, 4};
+Ftr_key_anime key = {&skeleton, &animation};
+void* textures[3] = {list, list, list};
+Ftr_tex_anime tex = {textures, 3};
+std::vector<u16> banked;
+s32 built = 0;
+void dma(u16 item, u8* bank) {
+    banked.push_back(item);
+    bank[0] = 0xAB;
+}
+void ct(Ftr_record* piece, u8*) {
+    built++;
+    cKF_SkeletonInfo_R_ct(&piece->keyframe, &skeleton, &animation, &piece->joint[0].x, &piece->morph[0].x);
+    cKF_SkeletonInfo_R_init_standard_repeat(&piece->keyframe, &animation, nullptr);
+}
+Ftr_func func = {ct, nullptr, nullptr, nullptr, dma};
+}  // namespace fake
+
+class CatalogProfiles : public Catalog {
+protected:
+    void SetUp() override {
+        Catalog::SetUp();
+        for (s32 n = 0; n < 3; n++) {
+            const s32 i = kPieces[n];
+            rows_.push_back(aMR_profile_rows[i]);
+            parts_.push_back(aMR_profile_part_table[i]);
+            std::memcpy(names_[n], ftrName_table[i], 10);
+            aMR_profile_rows[i] = {40.0f, 1.0f, static_cast<u8>(i == 215 ? 3 : 4), 0, 0, 0, 0, 0, 0};
+            aMR_profile_part_table[i] = {};
+        }
+        aMR_profile_part_table[214].key_anime = &fake::key;
+        aMR_profile_part_table[215].tex_anime = &fake::tex;
+        aMR_profile_part_table[215].func = &fake::func;
+        std::memcpy(ftrName_table[214], "SOFA      ", 10);
+        std::memcpy(ftrName_table[215], "DESK      ", 10);
+        std::memcpy(ftrName_table[218], "VASE      ", 10);
+        for (s32 i : kPieces) aMR_RefreshProfiles(i);
+        fake::banked.clear();
+        fake::built = 0;
+    }
+    void TearDown() override {
+        for (s32 n = 0; n < 3; n++) {
+            aMR_profile_rows[kPieces[n]] = rows_[n];
+            aMR_profile_part_table[kPieces[n]] = parts_[n];
+            std::memcpy(ftrName_table[kPieces[n]], names_[n], 10);
+            aMR_RefreshProfiles(kPieces[n]);
+        }
+        Catalog::TearDown();
+    }
+    static constexpr s32 kPieces[3] = {214, 215, 218};
+    std::vector<aMR_profile_row> rows_;
+    std::vector<aMR_profile_parts> parts_;
+    u8 names_[3][10] = {};
+};
+
+TEST_F(CatalogProfiles, RowsAreNamedAndPreviewsBuildFromTheProfile) {
+    for (s32 i : {214, 215, 218}) set_bit(priv()->ftr_collect, i);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    const Catalog_list& f = cl->lists[mCL_FURNITURE];
+    ASSERT_EQ(f.count, 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.names[0]), 10), "SOFA      ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.names[1]), 10), "DESK      ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.names[2]), 10), "VASE      ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.names[3]), 10), "          ") << "rows past the end";
+    // The skeleton: built, half speed, played to its end and held there.
+    Catalog_preview& sk = cl->previews[0];
+    ASSERT_EQ(sk.item, ftr(214));
+    EXPECT_EQ(sk.ftr.keyframe.skeleton, &fake::skeleton);
+    EXPECT_FLOAT_EQ(sk.ftr.keyframe.frame_ctrl.speed, 0.5f);
+    std::vector<f32> current, start;
+    for (s32 n = 0; n < 60; n++) {
+        mCL_item_move(cl);
+        current.push_back(sk.ftr.keyframe.frame_ctrl.current);
+        start.push_back(sk.ftr.keyframe.frame_ctrl.start);
+    }
+    const auto first_end = std::find(current.begin(), current.end(), 4.0f);
+    ASSERT_NE(first_end, current.end()) << "the animation reaches its last frame";
+    const auto held = std::find_if(first_end, current.end(), [](f32 v) { return v != 4.0f; });
+    EXPECT_EQ(held - first_end, 16) << "the end frame, then 15 frames held";
+    ASSERT_NE(held, current.end());
+    EXPECT_FLOAT_EQ(*held, 3.5f) << "then it plays back";
+    EXPECT_FLOAT_EQ(start[held - current.begin()], 4.0f) << "start and end swapped";
+    // The piece with bank and construct entries and a texture animation.
+    cl->lists[mCL_FURNITURE].cursor = 1;
+    mCL_item_data_set(submenu(), mCL_FURNITURE);
+    Catalog_preview& own = cl->previews[cl->active];
+    ASSERT_EQ(own.item, ftr(215));
+    EXPECT_EQ(fake::banked, std::vector<u16>{ftr(215)}) << "the bank loader gets the item";
+    EXPECT_EQ(own.data[0], 0xAB) << "into the preview's data area";
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(own.data) % 32, 0u);
+    EXPECT_EQ(fake::built, 1);
+    EXPECT_FLOAT_EQ(own.ftr.keyframe.frame_ctrl.speed, 0.5f) << "its own skeleton plays at half speed";
+    EXPECT_FLOAT_EQ(own.ftr.position.x, -20.0f) << "two units: shifted by its footprint";
+    for (s32 n = 0; n < 4; n++) mCL_item_move(cl);
+    EXPECT_EQ(own.ftr.tex_anime_frame, 1) << "four steps of a three-frame texture animation";
+    // The plain piece: nothing beyond its placement.
+    cl->lists[mCL_FURNITURE].cursor = 2;
+    mCL_item_data_set(submenu(), mCL_FURNITURE);
+    EXPECT_EQ(cl->previews[cl->active].ftr.keyframe.skeleton, nullptr);
+    EXPECT_FLOAT_EQ(cl->previews[cl->active].ftr.position.x, 0.0f);
+}
+
+TEST_F(Catalog, DesignWallpaperIsCopiedIntoThePreview) {
+    Original_data* own = reinterpret_cast<Original_data*>(priv()->design[0]);
+    std::memset(own->texture, 0x5A, sizeof(own->texture));
+    Catalog_preview* p = static_cast<Catalog_preview*>(std::calloc(1, sizeof(Catalog_preview)));
+    ASSERT_NE(p, nullptr);
+    p->data = p->area;
+    mCL_set_preview(p, 0x2700 + 74);  // the owner's first design as wallpaper
+    EXPECT_EQ(p->kind, mCL_KIND_WALL);
+    EXPECT_EQ(p->data[32], 0x5A) << "the design's texture after its palette";
+    std::free(p);
 }
 
 }  // namespace
