@@ -527,6 +527,7 @@ TEST_F(CatalogProfiles, RowsAreNamedAndPreviewsBuildFromTheProfile) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(own.data) % 32, 0u);
     EXPECT_EQ(fake::built, 1);
     EXPECT_FLOAT_EQ(own.ftr.keyframe.frame_ctrl.speed, 0.5f) << "its own skeleton plays at half speed";
+    EXPECT_EQ(own.ftr.keyframe.frame_ctrl.mode, cKF_FRAMECONTROL_STOP) << "and back and forth, not looping";
     EXPECT_FLOAT_EQ(own.ftr.position.x, -20.0f) << "two units: shifted by its footprint";
     for (s32 n = 0; n < 4; n++) mCL_item_move(cl);
     EXPECT_EQ(own.ftr.tex_anime_frame, 1) << "four steps of a three-frame texture animation";
