@@ -550,4 +550,37 @@ TEST_F(Catalog, DesignWallpaperIsCopiedIntoThePreview) {
     std::free(p);
 }
 
+TEST_F(Catalog, OrderCommandClosesWithTheRowsItem) {
+    // Row 0 for sale, row 1 not: each ordered in a catalog of its own.
+    mSP_ftr_list_a[0] = ftr(214);
+    mSP_ftr_list_a[1] = 0;
+    ftr_price_table[214] = 1500;
+    ftr_price_table[215] = 700;
+    for (s32 i : {214, 215}) set_bit(priv()->ftr_collect, i);
+    struct Case {
+        s32 downs;
+        Item_no item;
+        u8 for_sale;
+    } cases[] = {{0, ftr(214), 1}, {1, ftr(215), 0}};
+    for (const Case& c : cases) {
+        Catalog_Overlay* cl = open_catalog();
+        ASSERT_NE(cl, nullptr);
+        for (s32 i = 0; i < c.downs; i++) {
+            play()->game.mcon.magnitude = 1.0f;
+            play()->game.mcon.angle = static_cast<s16>(0xC000);
+            frame();
+            play()->game.mcon.magnitude = 0.0f;
+            for (s32 f = 0; f < 10; f++) frame();
+        }
+        frame(BUTTON_A);  // the order command's tag
+        for (s32 f = 0; f < 20; f++) frame();
+        frame(BUTTON_A);  // "order"
+        EXPECT_LT(run_until_closed(200), 200) << c.downs;
+        EXPECT_EQ(submenu()->selected_count, 1) << c.downs;
+        EXPECT_EQ(submenu()->selected_list[0].item, c.item) << c.downs;
+        EXPECT_EQ(submenu()->selected_list[0].slot, c.for_sale) << c.downs;
+        for (s32 f = 0; f < 10; f++) frame();
+    }
+}
+
 }  // namespace
