@@ -574,6 +574,22 @@ def present_town_image():
     return img
 
 
+# The catalog town: home_town with ANNA's catalog holding the five furniture
+# rows of the catalog disc (make_e2e_disc.py) and one piece no row names.
+CATALOG_FURNITURE = (214, 215, 218, 25, 12, 999)
+
+
+def catalog_town_image():
+    img = home_town_image()
+    at = L.PLAYERS + FTR_COLLECT
+    for bit in CATALOG_FURNITURE:
+        word = at + 4 * (bit >> 5)
+        value = struct.unpack_from("<I", img, word)[0] | 1 << (bit & 31)
+        struct.pack_into("<I", img, word, value)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -596,6 +612,7 @@ def main():
         "passport": passport(THIS),
         "passport_bad_sum": flipped(passport(THIS), L.PASSPORT_RECORD + 0x100),
         "home_town": town_file(THIS, image=home_town_image()),
+        "catalog_town": town_file(THIS, image=catalog_town_image()),
         "town_day": town_file(THIS, image=town_day_image()),
         "errand_town": town_file(THIS, image=errand_town_image()),
         "winter_town": town_file(THIS, image=winter_town_image()),

@@ -3129,6 +3129,52 @@ def structure_shape_objects():
 SCENERY_VARIANTS = ("new_game", "first_day", "errand", "continue", "continue_early", "sights")
 
 
+# ---- the catalog (stage "catalog") ------------------------------------------
+# The "continue" disc with the catalog's furniture page of five rows (the
+# rest of the table empty), their names, the page names, their prices and
+# the shop's first furniture list, which puts three of them on sale.
+CATALOG_ROWS = [(214, 0, b"CHAIR"), (215, 0, b"TABLE"), (218, 0, b"CLOCK"), (25, 0, b"LAMP"), (12, 13, b"BED")]
+CATALOG_FOR_SALE = (214, 218, 12)
+CATALOG_PRICE = 1000  # + the furniture index
+CATALOG_PAGES = b"FURN  WALL  FLOOR CLOTH UMBRELPAPER WOBBL FOSSILMUSIC "
+
+
+def catalog_objects():
+    rows = bytearray(4 * 659)
+    row_fields = []
+    for n, (index, draw_class, _) in enumerate(CATALOG_ROWS):
+        struct.pack_into(">HBB", rows, 4 * n, index, draw_class, 0)
+        row_fields += [(4 * n, 2, HALF), (4 * n + 2, 2, RAW)]
+    row_fields.append((4 * len(CATALOG_ROWS), len(rows) - 4 * len(CATALOG_ROWS), RAW))
+    names = bytearray(b" " * (1024 * 10))
+    prices = [0] * FTR_INDEX_NUM
+    for index, _, name in CATALOG_ROWS:
+        names[10 * index:10 * index + 10] = name.ljust(10)
+        prices[index] = CATALOG_PRICE + index
+    goods = [0x1000 + 4 * index for index in CATALOG_FOR_SALE]
+    goods_a = struct.pack(">113H", *(goods + [0] * (113 - len(goods))))
+    return [
+        ("mCL_furniture_list", bytes(rows), row_fields),
+        ("mTG_catalog_str", CATALOG_PAGES, None),
+        ("ftrName_table", bytes(names), None),
+        ("ftr_price_table", struct.pack(">%dH" % FTR_INDEX_NUM, *prices), [(0, 2 * FTR_INDEX_NUM, HALF)]),
+        ("mSP_ftr_list_a", goods_a, [(0, len(goods_a), HALF)]),
+    ]
+
+
+def catalog_disc_objects(objs):
+    """The continue disc's objects, its furniture profile rows giving the
+    catalog's five pieces a profile (a piece without one is unnamed)."""
+    rows, row_fields = room_profile_rows({index: 0 for index, _, _ in CATALOG_ROWS})
+    return ([o for o in VARIANTS["continue"][0](objs) if o[0] != "aMR_profile_rows"] +
+            [("aMR_profile_rows", rows, row_fields)] + catalog_objects())
+
+
+VARIANTS["catalog"] = (catalog_disc_objects, lambda: VARIANTS["continue"][1]())
+PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("catalog",)
+SCENERY_VARIANTS = SCENERY_VARIANTS + ("catalog",)
+
+
 # ---- the Wobblet figure's plain shape ------------------------------------------
 # The figure beside each house and beside the Wobblet's windows: seven joints
 # (a root, the body, then the body's head, two arms and a bare base with a

@@ -1943,6 +1943,52 @@ def counter_hidden(pixels):
     return None
 
 
+# The catalog: the names of its rows from (120, 53) of the text space, 18
+# apart at 0.875, white on the cursor's red row and grey on dark blue
+# elsewhere; the rows' backgrounds 124 x 16 menu units from menu (-42, 68).
+CATALOG_NAMES_AT = (120, 53)
+CATALOG_CURSOR_ROW = (205, 0, 0)
+
+
+def catalog_lit(c):
+    """The cursor row's white name over its red."""
+    return c[0] >= 150 and c[1] >= 60
+
+
+def catalog_grey(c):
+    """Another row's grey name over its dark blue."""
+    return max(c) >= 70 and c[0] < 150
+
+
+def catalog_row_box(row):
+    """The screen pixels of a row's background, inset by two."""
+    left, top = 2 * (160 - 42), 2 * (120 - 68 + 18 * row)
+    return (left + 2, top + 2, left + 2 * 124 - 2, top + 2 * 16 - 2)
+
+
+def catalog_cursor_on(row, names):
+    """A check: the catalog's rows show `names`, row `row` white on the red
+    cursor row, every other grey on dark blue."""
+    def check(pixels):
+        for r, name in enumerate(names):
+            top = CATALOG_NAMES_AT[1] + 18 * r
+            red = colour_share(pixels, catalog_row_box(r), near_colour(CATALOG_CURSOR_ROW))
+            if r == row:
+                problem = line_problem(pixels, name, CATALOG_NAMES_AT[0], top, catalog_lit, "the cursor's row", 0.875)
+                if problem:
+                    return problem
+                if red < 0.5:
+                    return "the cursor's row %d is red on %.0f%% of its place" % (r, 100 * red)
+            else:
+                problem = line_problem(pixels, name, CATALOG_NAMES_AT[0], top, catalog_grey, "the row", 0.875)
+                if problem:
+                    return problem
+                if red > 0.05:
+                    return "row %d is red on %.0f%% of its place" % (r, 100 * red)
+        return None
+    return check
+
+
 # The camera hint: the test disc's quads (make_e2e_disc.CAMERA_HINT_QUADS,
 # screen units from the centre, y up) in the colours the program gives
 # them; the light switch's parts only where the room has one.
@@ -3822,6 +3868,26 @@ STAGES = {
             ending(": saved shots/counter.ppm"),
         ],
         "shots": {"no_counter": counter_hidden, "counter": counter_shown(" 12345")},
+        "args": [],
+        "compare": [],
+    },
+    # The catalog as the clerk opens it: ANNA's five furniture rows of the
+    # disc's page, the stick down twice to the third, its order handed back.
+    "catalog": {
+        "script": os.path.join(HERE, "catalog.txt"),
+        "disc": "catalog",
+        "card": ["catalog_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] submenu: open kind 20 (0, 0)"),
+            exact("[PC] catalog: opened, 5 furniture"),
+            exact("[PC] catalog: page 0 row 1 item 0x135C price 0"),
+            exact("[PC] catalog: page 0 row 2 item 0x1368 price 1218"),
+            ending(": saved shots/catalog.ppm"),
+            exact("[PC] catalog: closed, order 0x1368 for sale 1"),
+            exact("[PC] submenu: end"),
+        ],
+        "shots": {"catalog": catalog_cursor_on(2, [b"CHAIR", b"TABLE", b"CLOCK", b"LAMP", b"BED"])},
         "args": [],
         "compare": [],
     },

@@ -3,6 +3,7 @@
 // rows of a command tag, the delayed throw-away or opening of a slot, the
 // cursor steps within and between the slot tables, and the touch requests.
 #include "m_tag_ovl.h"
+#include "m_tag_catalog.h"
 #include "m_cpmail_ovl.h"
 #include "m_mailbox_ovl.h"
 #include "m_tag_mail.h"
@@ -316,7 +317,11 @@ static void mTG_move_catch(Submenu* submenu, Menu_info* info, Tag_Window* tag) {
     sAdo_SysTrgStart(4106);
 }
 
-static void mTG_move_change(Submenu* submenu, Menu_info* info, Tag_Window*) {
+static void mTG_move_change(Submenu* submenu, Menu_info* info, Tag_Window* tag) {
+    if (info->menu_kind == mSM_OVL_CATALOG) {
+        mTG_move_change_catalog(submenu, info, tag);
+        return;
+    }
     Inventory_Overlay* inv = inv_of(submenu);
     if (info->menu_kind == mSM_OVL_INVENTORY && info->param1 == 0 && mTG_check_hand_condition(submenu) &&
         inv != nullptr) {

@@ -1,6 +1,7 @@
 // Filling the item name tag with the name of what lies under the cursor, and
 // sizing and placing the command tags so they stay on the screen.
 #include "m_tag_ovl.h"
+#include "m_tag_catalog.h"
 #include "m_hand_ovl.h"
 #include "m_inventory_ovl.h"
 #include "m_submenu_items.h"
@@ -353,6 +354,10 @@ void mTG_init_tag_data_item_win(Submenu* submenu) {
     set_item_no(submenu, tag, &item, &mail, &cond, n);
     if (item != 0 || (mail != nullptr && mail->type != mMl_TYPE_FREE)) {
         item_mail(submenu, tag, mail, item, cond, n);
+        return;
+    }
+    if (tag->table == mTG_TABLE_CATALOG_WC) {
+        mTG_init_tag_data_catalog_win(submenu, tag->row);
         return;
     }
     // Page tabs, folder tabs and design names belong to the screens built

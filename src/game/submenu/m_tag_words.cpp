@@ -1,6 +1,7 @@
 // The command words of the tag windows, the tag kinds that list them, and the
 // decide handlers that choose which kind a slot opens.
 #include "m_tag_ovl.h"
+#include "m_tag_catalog.h"
 #include "m_hand_ovl.h"
 #include "m_inventory_ovl.h"
 #include "m_submenu_items.h"
@@ -401,6 +402,8 @@ mTG_DECIDE_PROC mTG_get_decide_proc(s32 table) {
         case mTG_TABLE_BG: return mTG_select_tag_decide_bg;
         case mTG_TABLE_COLLECT: return mTG_select_tag_decide_collect;
         case mTG_TABLE_WCHANGE: return mTG_select_tag_decide_wchange;
+        case mTG_TABLE_CATALOG: return mTG_select_tag_decide_catalog;
+        case mTG_TABLE_CATALOG_WC: return mTG_select_tag_decide_catalog_wchange;
         case mTG_TABLE_CPMAIL_WC: return mTG_select_tag_decide_cpmail_wchange;
         case mTG_TABLE_CPMAIL_TI: return mTG_select_tag_decide_cpmail_title;
         case mTG_TABLE_CPORIGINAL: return mTG_select_tag_decide_cporiginal;

@@ -316,7 +316,7 @@ TEST_F(Submenu_, AHeldDirectionRepeatsOnFrames0_26_30_34) {
 
 // ---- slides ----
 TEST_F(Submenu_, WindowsSlideInAndOutAlongTheKnownPositions) {
-    mSM_open_submenu(submenu(), 20, 0, 0);  // starts at x +300 (a placeholder window)
+    mSM_open_submenu(submenu(), 20, 0, 0);  // starts at x +300 (the catalog)
     for (s32 i = 0; i < 4; i++) frame();
     std::vector<s32> in;
     Menu_info* info = nullptr;
@@ -328,6 +328,7 @@ TEST_F(Submenu_, WindowsSlideInAndOutAlongTheKnownPositions) {
     }
     EXPECT_EQ(in, (std::vector<s32>{262, 224, 186, 148, 110, 72, 53, 34, 24, 14, 9, 4, 1, 0}));
     EXPECT_FLOAT_EQ(info->speed[0], 4.6875f);
+    frame();  // the catalog's first frame in place opens its name tag
     frame(BUTTON_B);
     std::vector<s32> out;
     for (s32 i = 0; i < 16 && submenu()->move_step == mSM_MOVE_PLAY; i++) {

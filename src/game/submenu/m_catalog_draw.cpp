@@ -1,0 +1,276 @@
+// The catalog's window: the pages from the back to the front, the front
+// page's rows with the cursor's row lit, its arrows, position and count, the
+// star of a complete page, the preview and its price, and the tab strip.
+// The game's window pictures are not drawn: the pages, rows and tabs are
+// flat rectangles in screen pixels and the texts font text; the furniture
+// preview is its own model in a 3-D view of its own.
+#include "m_catalog_ovl.h"
+
+#include "frame/THA_GA.h"
+#include "frame/TwoHeadArena.h"
+#include "frame/game.h"
+#include "frame/graph.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
+#include "message/m_font.h"
+
+#include <vector>
+
+namespace {
+
+constexpr u32 kPipeSync = 0xE7000000u;
+constexpr u32 kMtxModelLoad = 0xDA380003u;
+constexpr u32 kCallList = 0xDE000000u;
+constexpr u32 kPrimColour = 0xFA000000u;
+constexpr u32 kSegment = 0xDB060000u;
+constexpr u32 kTextureOn = 0xD7000002u;
+constexpr u32 kGeometryLit = 0xD9000000u;
+constexpr u64 kGeometryLitBits = 0x00220405u;
+
+// The five bytes of the not-for-sale text in the game's character set.
+const u8 not_for_sale[5] = {0x1A, 0xF6, 0x01, 0x1A, 0xC3};
+
+u32 rgba(u32 r, u32 g, u32 b, u32 a) { return (r << 24) | (g << 16) | (b << 8) | a; }
+
+// Rectangles in menu units (origin at the screen's centre, y up), into one
+// nested list.
+struct Painter {
+    std::vector<Gfx> cmds;
+    void put(u32 w0, u64 w1) { cmds.push_back(Gfx{w0, w1}); }
+    void colour(u32 c) { put(kPrimColour, c); }
+    void rect(f32 x, f32 y, f32 w, f32 h) {
+        s32 l = static_cast<s32>(160.0f + x), t = static_cast<s32>(120.0f - y);
+        s32 r = l + static_cast<s32>(w), b = t + static_cast<s32>(h);
+        if (l < 0) l = 0;
+        if (t < 0) t = 0;
+        if (r > 320) r = 320;
+        if (b > 240) b = 240;
+        if (l >= r || t >= b) return;
+        put(0xF6000000u | ((static_cast<u32>(r) & 0x3FF) << 14) | ((static_cast<u32>(b) & 0x3FF) << 2),
+            ((static_cast<u32>(l) & 0x3FF) << 14) | ((static_cast<u32>(t) & 0x3FF) << 2));
+    }
+    void flush(Graph* graph) {
+        if (cmds.empty()) return;
+        put(kPipeSync, 0);
+        put(0xDF000000u, 0);
+        Gfx* nested = gfx_buf_tail(gfx_buf_opaque(graph), static_cast<u32>(cmds.size()));
+        if (nested == nullptr) return;  // no room this frame: the shapes are left out
+        for (size_t i = 0; i < cmds.size(); i++) nested[i] = cmds[i];
+        gfx_buf_append(gfx_buf_overlay(graph), kCallList, gfx_addr(nested));
+        cmds.clear();
+    }
+};
+
+// Each page's own colour (its window picture on the console).
+const u8 page_colour[mCL_CATEGORY_NUM][3] = {{150, 110, 70}, {110, 140, 90}, {140, 90, 120},
+                                             {90, 120, 150}, {150, 130, 60}, {120, 120, 160},
+                                             {160, 100, 80}, {110, 110, 100}, {80, 130, 130}};
+
+void text(Game* game, const u8* s, s32 n, u32 r, u32 g, u32 b, f32 x, f32 y, f32 scale) {
+    mFont_SetLineStrings(game, s, n, static_cast<u8>(r), static_cast<u8>(g), static_cast<u8>(b), x, y, scale, scale,
+                         255, 0, 0, 0);
+}
+
+// A number in three places, leading blanks as spaces.
+void digits3(s32 v, u8 out[3]) {
+    if (v < 0) v = 0;
+    if (v > 999) v = 999;
+    out[0] = v >= 100 ? static_cast<u8>('0' + v / 100) : ' ';
+    out[1] = v >= 10 ? static_cast<u8>('0' + v / 10 % 10) : ' ';
+    out[2] = static_cast<u8>('0' + v % 10);
+}
+
+void page_shapes(Painter& p, const Catalog_Overlay* cl, s32 category, f32 x, f32 y, bool front) {
+    const u8* c = page_colour[category];
+    p.colour(rgba(c[0], c[1], c[2], 235));
+    p.rect(x - 150.0f, y + 104.0f, 262.0f, 212.0f);
+    if (!front) return;
+    const Catalog_list* list = &cl->lists[category];
+    for (s32 r = 0; r < mCL_ROWS; r++) {
+        p.colour(r == list->cursor ? rgba(205, 0, 0, 255) : rgba(10, 10, 50, 255));
+        p.rect(x - 42.0f, y + 68.0f - 18.0f * static_cast<f32>(r), 124.0f, 16.0f);
+    }
+    const u32 arrow = rgba(0, 50, 255, cl->blink_alpha);
+    if (list->top > 0) {
+        p.colour(arrow);
+        p.rect(x + 14.0f, y + 76.0f, 12.0f, 6.0f);
+    }
+    if (list->top + mCL_ROWS < list->count) {
+        p.colour(arrow);
+        p.rect(x + 14.0f, y - 60.0f, 12.0f, 6.0f);
+    }
+}
+
+void page_texts(Game* game, const Catalog_Overlay* cl, const Catalog_preview* preview, s32 category, f32 x, f32 y) {
+    const Catalog_list* list = &cl->lists[category];
+    for (s32 r = 0; r < mCL_ROWS; r++) {
+        const bool lit = r == list->cursor;
+        const u32 v = lit ? 255 : 155;
+        text(game, list->names[r], mCL_NAME_LEN, v, v, v, x + 120.0f, 53.0f - y + 18.0f * static_cast<f32>(r),
+             0.875f);
+    }
+    const s32 at = list->count > 0 ? list->top + list->cursor + 1 : 0;
+    u8 d[3];
+    digits3(at, d);
+    text(game, d, 3, 255, 0, 0, x + 162.0f + (at < 10 ? 13.5f : at < 100 ? 4.5f : 0.0f), 182.0f - y, 0.75f);
+    digits3(list->count, d);
+    text(game, d, 3, 20, 20, 70, x + 197.0f + (list->count < 100 ? 4.5f : 0.0f), 182.0f - y, 0.75f);
+    if (list->complete) {
+        const u8 star = '*';
+        text(game, &star, 1, 255, 215, 0, x + 224.0f, 182.0f - y, 0.75f);
+    }
+    if (list->count <= 0 || preview == nullptr || preview->kind == mCL_KIND_NONE) return;
+    // The price, right-aligned in five places, or the not-for-sale text.
+    if (preview->price != 0) {
+        u8 price[5];
+        u32 v = preview->price > 99999u ? 99999u : preview->price;
+        for (s32 i = 4; i >= 0; i--) {
+            price[i] = v != 0 || i == 4 ? static_cast<u8>('0' + v % 10) : ' ';
+            v /= 10;
+        }
+        text(game, price, 5, 255, 0, 0, x + 48.0f, 168.0f - y, 0.75f);
+    } else {
+        text(game, not_for_sale, 5, 255, 0, 0, x + 57.0f, 168.0f - y, 0.75f);
+    }
+}
+
+void draw_joint(THA_GA* list, const cKF_SkeletonInfo_R& kf, s32* joint, TarnMtx** cursor, TarnMtx* end) {
+    const s32 i = *joint;
+    const cKF_Skeleton_R* skeleton = kf.skeleton;
+    if (i >= skeleton->num_joints) return;
+    const cKF_Joint_R& data = skeleton->joint_table[i];
+    const s16* pose = kf.joint_work;
+    const s_xyz rotation = {pose[3 + i * 3], pose[3 + i * 3 + 1], pose[3 + i * 3 + 2]};
+    const xyz_t translation = i == 0 ? xyz_t{(f32)pose[0], (f32)pose[1], (f32)pose[2]}
+                                     : xyz_t{(f32)data.translation.x, (f32)data.translation.y,
+                                             (f32)data.translation.z};
+    Matrix_push();
+    Matrix_softcv3_mult(&translation, &rotation);
+    if (data.model != nullptr && *cursor < end) {
+        TarnMtx* m = *cursor;
+        _Matrix_to_Mtx(m);
+        gfx_buf_append(list, kMtxModelLoad, gfx_addr(m));
+        gfx_buf_append(list, kCallList, gfx_addr(data.model));
+        *cursor = m + 1;
+    }
+    (*joint)++;
+    for (u32 c = 0; c < data.child_count && *joint < skeleton->num_joints; c++) draw_joint(list, kf, joint, cursor, end);
+    Matrix_pull();
+}
+
+// The furniture model in its own view, turning; the piece's models and its
+// skeleton go into the menu list.
+void furniture_draw(Submenu* submenu, Graph* graph, const Catalog_preview* p, f32 x, f32 y) {
+    const Ftr_profile* profile = p->profile;
+    if (profile == nullptr) return;
+    Submenu_Overlay* ovl = submenu->overlay;
+    THA_GA* list = gfx_buf_overlay(graph);
+    Matrix_push();
+    MtxF_clear(get_Matrix_now());
+    gfx_buf_append(list, kPipeSync, 0);
+    ovl->change_view_proc(graph, 2304, 256, 256, 330.0f, 25.0f, 4.0f * (x + 15.0f), 4.0f * (38.0f - y));
+    gfx_buf_append(list, kTextureOn, 0xFFFFFFFFu);
+    gfx_buf_append(list, kGeometryLit, kGeometryLitBits);
+    gfx_buf_append(list, kPrimColour, 0xFFFFFFFFu);
+    if (profile->texture != nullptr) gfx_buf_append(list, kSegment | (8 * 4), gfx_addr(profile->texture));
+    if (profile->palette != nullptr) gfx_buf_append(list, kSegment | (9 * 4), gfx_addr(profile->palette));
+    const s16 turn = static_cast<s16>(p->ftr.angle_y * (65536.0f / 360.0f));
+    Matrix_RotateY(turn, 0);
+    Matrix_scale(p->scale, p->scale, p->scale, 1);
+    Matrix_translate(p->ftr.position.x, p->ftr.position.y, p->ftr.position.z, 1);
+    Matrix_scale(profile->scale, profile->scale, profile->scale, 1);
+    if (profile->tex_anime != nullptr && profile->tex_anime->textures != nullptr && profile->tex_anime->frames > 0) {
+        gfx_buf_append(list, kSegment | (8 * 4),
+                       gfx_addr(profile->tex_anime->textures[p->ftr.tex_anime_frame % profile->tex_anime->frames]));
+    }
+    Gfx* const models[4] = {profile->model_opa, profile->model_opa2, profile->model_xlu, profile->model_xlu2};
+    bool any = false;
+    for (Gfx* m : models) any = any || m != nullptr;
+    if (any) {
+        TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+        if (mtx != nullptr) {
+            gfx_buf_append(list, kMtxModelLoad, gfx_addr(mtx));
+            for (Gfx* m : models) {
+                if (m != nullptr) gfx_buf_append(list, kCallList, gfx_addr(m));
+            }
+        }
+    }
+    const cKF_SkeletonInfo_R& kf = p->ftr.keyframe;
+    if (kf.skeleton != nullptr && kf.joint_work != nullptr && kf.skeleton->num_dl_joints > 0) {
+        const s32 count = kf.skeleton->num_dl_joints;
+        TarnMtx* matrices = static_cast<TarnMtx*>(
+            THA_allocAlign(&graph->polygon_opaque_thaga.tha, sizeof(TarnMtx) * (u64)count, -16));
+        if (matrices != nullptr) {
+            s32 joint = 0;
+            TarnMtx* cursor = matrices;
+            draw_joint(list, kf, &joint, &cursor, matrices + count);
+        }
+    }
+    ovl->setup_view_proc(submenu, graph, 0);
+    Matrix_pull();
+}
+
+void tab_strip(Painter& p, const Catalog_Overlay* cl, f32 x, f32 y) {
+    for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) {
+        const f32 top = 72.0f - 16.0f * static_cast<f32>(c) - y;
+        if (c == cl->category) {
+            p.colour(rgba(50, 50, 255, 255));
+            p.rect(x + 112.0f, top + 2.0f * y + 2.0f, 30.0f, 14.0f);
+            p.colour(rgba(0, 20, 110, 255));
+            p.rect(x + 114.0f, top + 2.0f * y, 26.0f, 10.0f);
+            if (cl->change_timer > 0 && cl->change_timer < 20) {
+                p.colour(rgba(255, 255, 255, 255));
+                p.rect(x + 140.0f, top + 2.0f * y, 4.0f, 10.0f);
+            }
+        } else {
+            p.colour(rgba(50, 50, 125, 255));
+            p.rect(x + 112.0f, top, 28.0f, 14.0f);
+            p.colour(rgba(145, 145, 205, 255));
+            p.rect(x + 116.0f, top - 3.0f, 20.0f, 8.0f);
+        }
+    }
+}
+
+}  // namespace
+
+void mCL_set_dl(Submenu* submenu, Game_play* play) {
+    Catalog_Overlay* cl = submenu->overlay->catalog_ovl;
+    if (cl == nullptr || play == nullptr) return;
+    Menu_info* info = &submenu->overlay->menu_info[mSM_OVL_CATALOG];
+    Graph* graph = play->game.graph;
+    Game* game = &play->game;
+    const f32 x = info->position[0], y = info->position[1];
+    const bool changing = cl->change_timer > 0;
+    const Catalog_preview* shown = &cl->previews[cl->active & 1];
+    const Catalog_preview* old = &cl->previews[(cl->active & 1) ^ 1];
+    submenu->overlay->set_char_matrix_proc(graph);
+    for (s32 i = mCL_CATEGORY_NUM - 1; i >= 0; i--) {
+        const s32 c = cl->order[i] % mCL_CATEGORY_NUM;
+        const bool full = i == 0 || c == cl->category || (changing && i == 1 && cl->order[0] == cl->category);
+        if (!full) continue;
+        // During a change the page on its way out shows the old preview and
+        // moves the other way.
+        const bool leaving = changing && c != cl->category;
+        const f32 py = leaving ? -y : y;
+        const Catalog_preview* preview = leaving ? old : shown;
+        Painter p;
+        p.put(kPipeSync, 0);
+        p.put(0xEF802C30u, 0x00504340u);
+        p.put(0xFCFFFFFFu, 0xFFFDF6FBu);
+        page_shapes(p, cl, c, x, py, true);
+        p.flush(graph);
+        page_texts(game, cl, preview, c, x, py);
+        if (cl->lists[c].count > 0 && preview->kind == mCL_KIND_FTR) {
+            furniture_draw(submenu, graph, preview, x, py);
+            submenu->overlay->set_char_matrix_proc(graph);
+        }
+    }
+    Painter tabs;
+    tabs.put(kPipeSync, 0);
+    tabs.put(0xEF802C30u, 0x00504340u);
+    tabs.put(0xFCFFFFFFu, 0xFFFDF6FBu);
+    tab_strip(tabs, cl, x, -y);
+    tabs.flush(graph);
+    if (submenu->overlay->tag_draw_proc != nullptr) submenu->overlay->tag_draw_proc(submenu, play);
+}

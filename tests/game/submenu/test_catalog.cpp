@@ -1,0 +1,586 @@
+// The catalog: its pages' index lists and display order, the pages built
+// from a player's collection bits, the preview's placement and price by
+// kind, the page change, the order's hand-back, the previews' animation and
+// a catalog that finds no room.
+#include "menu_bench.h"
+
+#include "actor/furniture/ac_my_room.h"
+#include "frame/brevik.h"
+#include "submenu/m_hand_ovl.h"
+#include "submenu/m_needlework.h"
+#include "player_records/m_item_conv.h"
+#include "player_records/m_shop.h"
+#include "submenu/m_catalog_ovl.h"
+#include "submenu/m_tag_catalog.h"
+#include "submenu/m_tag_ovl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+// The shop's goods lists and price tables (game data, zero on the bench).
+extern u16 mSP_ftr_list_a[113];
+extern u16 mSP_ftr_list_b[114];
+extern u16 mSP_cloth_list_a[72];
+extern u16 mSP_binsen_list_a[21];
+extern u16 mSP_wall_list_a[16];
+extern u16 ftr_price_table[1304];
+extern u16 cloth_price_table[255];
+void mHD_hand_ovl_move(Submenu* submenu);
+
+namespace {
+
+using menu_bench::MenuBench;
+
+Item_no ftr(s32 index) { return mNT_ftr_idx_to_ftr_item_no(index, 0); }
+
+void set_bit(u32* words, s32 n) { words[n / 32] |= 1u << (n % 32); }
+
+class Catalog : public MenuBench {
+protected:
+    void SetUp() override {
+        open_bench();
+        saved_rows_.assign(mCL_furniture_list, mCL_furniture_list + mCL_FURNITURE_ROWS);
+        saved_haniwa_.assign(mCL_haniwa_idx_list, mCL_haniwa_idx_list + mCL_HANIWA_NUM);
+        std::memset(mCL_furniture_list, 0, sizeof(mCL_furniture_list));
+        std::memset(mCL_haniwa_idx_list, 0, sizeof(mCL_haniwa_idx_list));
+        // The furniture page's first rows: 214, 215, 218, 25, then 12 drawn
+        // as class 13.
+        const u16 rows[5] = {214, 215, 218, 25, 12};
+        for (s32 i = 0; i < 5; i++) mCL_furniture_list[i] = {rows[i], static_cast<u8>(i == 4 ? 13 : 0), 0};
+        for (s32 i = 0; i < mCL_HANIWA_NUM; i++) mCL_haniwa_idx_list[i] = static_cast<u16>(490 - i);
+        std::memset(priv()->wall_collect, 0, sizeof(priv()->wall_collect));
+        std::memset(priv()->carpet_collect, 0, sizeof(priv()->carpet_collect));
+        std::memset(priv()->paper_collect, 0, sizeof(priv()->paper_collect));
+        std::memset(priv()->music_collect, 0, sizeof(priv()->music_collect));
+        std::memset(priv()->music_collect_ext, 0, sizeof(priv()->music_collect_ext));
+        save_goods();
+    }
+    void TearDown() override {
+        restore_goods();
+        std::copy(saved_rows_.begin(), saved_rows_.end(), mCL_furniture_list);
+        std::copy(saved_haniwa_.begin(), saved_haniwa_.end(), mCL_haniwa_idx_list);
+        close_bench();
+    }
+
+    void save_goods() {
+        goods_.assign(mSP_ftr_list_a, mSP_ftr_list_a + 113);
+        goods_.insert(goods_.end(), mSP_ftr_list_b, mSP_ftr_list_b + 114);
+        goods_.insert(goods_.end(), mSP_cloth_list_a, mSP_cloth_list_a + 72);
+        goods_.insert(goods_.end(), mSP_binsen_list_a, mSP_binsen_list_a + 21);
+        goods_.insert(goods_.end(), mSP_wall_list_a, mSP_wall_list_a + 16);
+        prices_.assign(ftr_price_table, ftr_price_table + 1304);
+        prices_.insert(prices_.end(), cloth_price_table, cloth_price_table + 255);
+    }
+    void restore_goods() {
+        const u16* g = goods_.data();
+        std::copy(g, g + 113, mSP_ftr_list_a);
+        std::copy(g + 113, g + 227, mSP_ftr_list_b);
+        std::copy(g + 227, g + 299, mSP_cloth_list_a);
+        std::copy(g + 299, g + 320, mSP_binsen_list_a);
+        std::copy(g + 320, g + 336, mSP_wall_list_a);
+        std::copy(prices_.begin(), prices_.begin() + 1304, ftr_price_table);
+        std::copy(prices_.begin() + 1304, prices_.end(), cloth_price_table);
+    }
+
+    // Opens kind 20 as a clerk does and runs it to its first list frame.
+    Catalog_Overlay* open_catalog() {
+        mSM_open_submenu(submenu(), mSM_OVL_CATALOG, 0, 0);
+        for (s32 i = 0; i < 60 && !(ovl() != nullptr && ovl()->catalog_ovl != nullptr &&
+                                    info()->proc_status == mSM_OVL_PROC_PLAY && info()->play_started);
+             i++) {
+            frame();
+        }
+        frame();
+        return ovl() != nullptr ? ovl()->catalog_ovl : nullptr;
+    }
+    Menu_info* info() { return &ovl()->menu_info[mSM_OVL_CATALOG]; }
+    Tag_Window* tag0() { return &ovl()->tag_ovl->tags[0]; }
+
+    std::vector<mCL_furniture_row> saved_rows_;
+    std::vector<u16> saved_haniwa_;
+    std::vector<u16> goods_;
+    std::vector<u16> prices_;
+    std::vector<u8> small_arena_;  // outlives the bench's close
+};
+
+TEST(CatalogPages, IndexListsInDisplayOrder) {
+    struct Case {
+        s32 category, n, index;
+    } cases[] = {
+        {mCL_WALL, 0, 0},       {mCL_WALL, 17, 17},     {mCL_WALL, 18, 67},     {mCL_WALL, 19, 19},
+        {mCL_WALL, 26, 68},     {mCL_WALL, 66, 66},     {mCL_WALL, 67, 18},     {mCL_WALL, 68, 26},
+        {mCL_WALL, 69, -1},     {mCL_CARPET, 18, 67},   {mCL_CARPET, 68, 26},   {mCL_CLOTH, 0, 491},
+        {mCL_CLOTH, 17, 508},   {mCL_CLOTH, 18, 517},   {mCL_CLOTH, 246, 745},  {mCL_CLOTH, 247, -1},
+        {mCL_UMBRELLA, 31, 881}, {mCL_UMBRELLA, 32, 1123}, {mCL_UMBRELLA, 47, 1138}, {mCL_UMBRELLA, 48, 1036},
+        {mCL_UMBRELLA, 56, 1119}, {mCL_UMBRELLA, 60, 1139}, {mCL_UMBRELLA, 64, 1281}, {mCL_UMBRELLA, 65, -1},
+        {mCL_PAPER, 63, 63},    {mCL_PAPER, 64, -1},    {mCL_FOSSIL, 1, 973},   {mCL_FOSSIL, 2, 972},
+        {mCL_FOSSIL, 11, 981},  {mCL_FOSSIL, 12, 983},  {mCL_FOSSIL, 24, 995},  {mCL_FOSSIL, 25, -1},
+        {mCL_MUSIC, 139, 139},  {mCL_MUSIC, 140, -1},   {mCL_MUSIC, -1, -1},    {9, 0, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mCL_category_index(c.category, c.n), c.index) << c.category << " entry " << c.n;
+    }
+    const s32 totals[9] = {659, 69, 69, 247, 65, 64, 127, 25, 140};
+    for (s32 c = 0; c < 9; c++) EXPECT_EQ(mCL_category_total(c), totals[c]) << c;
+    EXPECT_EQ(mCL_category_item(mCL_WALL, 18), 0x2743);
+    EXPECT_EQ(mCL_category_item(mCL_CARPET, 0), 0x2600);
+    EXPECT_EQ(mCL_category_item(mCL_PAPER, 5), 0x20C5);
+    EXPECT_EQ(mCL_category_item(mCL_MUSIC, 139), 0x2A8B);
+    EXPECT_EQ(mCL_category_item(mCL_UMBRELLA, 64), ftr(1281));
+    // Every index of a list once, each list below the most a page holds.
+    for (s32 c = 1; c < 9; c++) {
+        if (c == mCL_HANIWA) continue;
+        std::vector<s32> seen;
+        for (s32 n = 0; n < mCL_category_total(c); n++) seen.push_back(mCL_category_index(c, n));
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << c;
+        EXPECT_LT(mCL_category_total(c), mCL_LIST_MAX);
+    }
+}
+
+TEST(CatalogPages, DrawClasses) {
+    struct Case {
+        s32 draw_class;
+        f32 scale, y;
+    } cases[] = {{0, 0.9f, -3.0f}, {13, 0.9f, -13.0f}, {18, 0.49f, -29.0f}, {40, 0.82f, -30.0f}, {41, 0.9f, -3.0f},
+                 {-1, 0.9f, -3.0f}};
+    for (const Case& c : cases) {
+        f32 s = 0, y = 0;
+        mCL_draw_class(c.draw_class, &s, &y);
+        EXPECT_FLOAT_EQ(s, c.scale) << c.draw_class;
+        EXPECT_FLOAT_EQ(y, c.y) << c.draw_class;
+    }
+}
+
+TEST_F(Catalog, NoBitsNineEmptyPagesAndNoPreview) {
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) {
+        EXPECT_EQ(cl->lists[c].count, 0) << c;
+        EXPECT_EQ(cl->lists[c].complete, 0) << c;
+        EXPECT_EQ(cl->order[c], c);
+    }
+    EXPECT_EQ(cl->previews[0].kind, mCL_KIND_NONE);
+    EXPECT_EQ(cl->previews[1].kind, mCL_KIND_NONE);
+    EXPECT_EQ(mCL_cursor_item(submenu()), 0);
+    EXPECT_EQ(mTG_select_tag_decide_catalog(submenu(), info(), tag0()), 0) << "an empty row opens no order";
+    u8 sale = 9;
+    EXPECT_EQ(mCL_order_item(submenu(), &sale), 0);
+    EXPECT_EQ(sale, 0);
+    rec().font_lines.clear();
+    frame();
+    EXPECT_TRUE(std::any_of(rec().font_lines.begin(), rec().font_lines.end(),
+                            [](const std::string& l) { return l.rfind("  0 @", 0) == 0; }))
+        << "an empty page shows position 0";
+}
+
+TEST_F(Catalog, PagesFollowTheBitsInTheTablesOrder) {
+    // Furniture 12 and 215 are in the page's rows, 999 is not; the rows'
+    // order holds, not the indexes'.
+    for (s32 i : {12, 215, 999}) set_bit(priv()->ftr_collect, i);
+    mCL_furniture_list[5] = {215, 0, 0};  // a row listed twice shows once
+    set_bit(priv()->ftr_collect, 450);    // a Wobblet
+    set_bit(priv()->ftr_collect, 365);
+    set_bit(priv()->wall_collect, 18);
+    set_bit(priv()->wall_collect, 67);
+    set_bit(priv()->wall_collect, 3);
+    for (s32 i = 0; i < 140; i++) mPr_set_collect_bit(mPr_music_bits(priv()), i);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    const Catalog_list& f = cl->lists[mCL_FURNITURE];
+    ASSERT_EQ(f.count, 2);
+    EXPECT_EQ(f.items[0], ftr(215));
+    EXPECT_EQ(f.items[1], ftr(12));
+    EXPECT_EQ(cl->previews[0].item, ftr(215)) << "the first furniture entry is shown at opening";
+    EXPECT_EQ(cl->previews[0].kind, mCL_KIND_FTR);
+    const Catalog_list& h = cl->lists[mCL_HANIWA];
+    ASSERT_EQ(h.count, 2);
+    EXPECT_EQ(h.items[0], ftr(450)) << "the Wobblets' own order";
+    EXPECT_EQ(h.items[1], ftr(365));
+    const Catalog_list& w = cl->lists[mCL_WALL];
+    ASSERT_EQ(w.count, 3);
+    EXPECT_EQ(w.items[0], 0x2703);
+    EXPECT_EQ(w.items[1], 0x2743) << "67 stands in the place of 18";
+    EXPECT_EQ(w.items[2], 0x2712) << "18 comes last";
+    for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) {
+        EXPECT_EQ(cl->lists[c].top, 0) << c;
+        EXPECT_EQ(cl->lists[c].cursor, 0) << c;
+    }
+    EXPECT_EQ(cl->lists[mCL_MUSIC].count, 140);
+    EXPECT_EQ(cl->lists[mCL_MUSIC].complete, 1);
+    EXPECT_EQ(cl->lists[mCL_WALL].complete, 0);
+}
+
+TEST_F(Catalog, PreviewPlacementAndPriceByKind) {
+    mSP_ftr_list_a[0] = ftr(25);
+    mSP_ftr_list_a[1] = ftr(450);
+    mSP_ftr_list_a[2] = ftr(980);
+    mSP_ftr_list_a[3] = 0;
+    mSP_ftr_list_b[0] = ftr(218);  // a list no priority reaches
+    mSP_ftr_list_b[1] = 0;
+    mSP_cloth_list_a[0] = 0x2400;  // furniture 491's clothing
+    mSP_cloth_list_a[1] = 0;
+    mSP_binsen_list_a[0] = 0x20C2;
+    mSP_binsen_list_a[1] = 0;
+    mSP_wall_list_a[0] = 0x2705;
+    mSP_wall_list_a[1] = 0;
+    for (s32 i : {25, 218, 450, 980, 850, 1281, 491, 492}) ftr_price_table[i] = static_cast<u16>(1000 + i);
+    cloth_price_table[0] = 350;
+    cloth_price_table[1] = 360;
+    struct Case {
+        Item_no item;
+        u16 kind;
+        u32 price;
+        f32 scale, pos_y, y_offset;
+    } cases[] = {
+        {ftr(25), mCL_KIND_FTR, 1025, 0.9f, 42.0f, -3.0f},       // furniture in a goods list
+        {ftr(12), mCL_KIND_FTR, 0, 0.9f, 42.0f, -13.0f},         // draw class 13, in no list
+        {ftr(218), mCL_KIND_FTR, 0, 0.9f, 42.0f, -3.0f},         // only in a list no priority reaches
+        {ftr(450), mCL_KIND_FTR, 0, 1.0f, 38.0f, -7.0f},         // a Wobblet: never for sale
+        {ftr(980), mCL_KIND_FTR, 0, 0.65f, 45.0f, 0.0f},         // a fossil: never for sale
+        {0x1F44, mCL_KIND_FTR, 0, 0.5f, 45.0f, -40.0f},          // the one small fossil
+        {ftr(491), mCL_KIND_FTR, 350, 1.0f, 38.0f, -4.0f},       // clothing priced as its clothing item
+        {ftr(492), mCL_KIND_FTR, 0, 1.0f, 38.0f, -4.0f},         // clothing in no list
+        {ftr(850), mCL_KIND_FTR, 0, 1.0f, 36.0f, 0.0f},          // umbrellas always priced: below
+        {ftr(1281), mCL_KIND_FTR, 0, 1.0f, 36.0f, 0.0f},
+        {0x20C2, mCL_KIND_PAPER, 0, 0.28f, -93.0f, 0.0f},        // stationery: see below
+        {0x2705, mCL_KIND_WALL, 0, 0.5f, -90.0f, 0.0f},
+        {0x2605, mCL_KIND_CARPET, 0, 0.5f, -90.0f, 0.0f},
+        {0x2A05, mCL_KIND_MUSIC, 0, 0.55f, -90.0f, 0.0f},
+        {0x2205, mCL_KIND_NONE, 0, 0.0f, 0.0f, 0.0f},            // a tool is no catalog item
+        {0, mCL_KIND_NONE, 0, 0.0f, 0.0f, 0.0f},
+    };
+    cases[8].price = mSP_ItemNo2ItemPrice(ftr(850));
+    cases[9].price = mSP_ItemNo2ItemPrice(ftr(1281));
+    cases[10].price = mSP_ItemNo2ItemPrice(0x20C2);
+    cases[11].price = mSP_ItemNo2ItemPrice(0x2705);
+    Catalog_preview* p = static_cast<Catalog_preview*>(std::calloc(1, sizeof(Catalog_preview)));
+    ASSERT_NE(p, nullptr);
+    p->data = p->area;
+    for (const Case& c : cases) {
+        mCL_set_preview(p, c.item);
+        EXPECT_EQ(p->kind, c.kind) << std::hex << c.item;
+        EXPECT_EQ(p->price, c.price) << std::hex << c.item;
+        EXPECT_FLOAT_EQ(p->scale, c.scale) << std::hex << c.item;
+        EXPECT_FLOAT_EQ(p->pos_y, c.pos_y) << std::hex << c.item;
+        if (c.kind == mCL_KIND_FTR) {
+            EXPECT_FLOAT_EQ(p->ftr.position.y, c.y_offset) << std::hex << c.item;
+            EXPECT_EQ(p->counter, 15);
+        }
+    }
+    EXPECT_NE(cases[10].price, 0u) << "the stationery's price table gives a price";
+    EXPECT_NE(cases[8].price, 0u) << "an umbrella in no goods list";
+    EXPECT_NE(cases[9].price, 0u);
+    std::free(p);
+}
+
+TEST_F(Catalog, PageChangeTakesFortyFramesAndFrontsAtTwenty) {
+    set_bit(priv()->wall_collect, 4);
+    set_bit(priv()->ftr_collect, 214);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    EXPECT_EQ(mCL_change_category(submenu(), 0), 0) << "the front page";
+    EXPECT_EQ(mCL_change_category(submenu(), 9), 0);
+    EXPECT_EQ(mCL_change_category(submenu(), -1), 0);
+    cl->lists[mCL_WALL].top = 3;
+    cl->lists[mCL_WALL].cursor = 2;
+    // The page button, in a frame of its own: the next page comes, and that
+    // frame shows the new page's item.
+    frame(BUTTON_R);
+    EXPECT_EQ(cl->change_timer, 40);
+    EXPECT_EQ(cl->category, mCL_WALL);
+    EXPECT_EQ(cl->lists[mCL_WALL].top, 0);
+    EXPECT_EQ(cl->lists[mCL_WALL].cursor, 0);
+    EXPECT_EQ(rec().sounds.back(), 1052);
+    EXPECT_EQ(cl->previews[cl->active].item, 0x2704);
+    EXPECT_EQ(mCL_change_category(submenu(), 5), 0) << "no second change while one runs";
+    EXPECT_NE(ovl()->hand_move_proc, mHD_hand_ovl_move) << "the hand is off while the pages move";
+    std::vector<s32> fronts;
+    std::vector<f32> ys;
+    for (s32 f = 0; f < 40; f++) {
+        frame();
+        fronts.push_back(cl->order[0]);
+        ys.push_back(info()->position[1]);
+    }
+    EXPECT_EQ(fronts[18], mCL_FURNITURE) << "frame 19 of the change";
+    EXPECT_EQ(fronts[19], mCL_WALL) << "frame 20 brings the page in front";
+    EXPECT_NEAR(ys[19], 100.0f, 0.01f) << "the bump's top at the turn";
+    EXPECT_EQ(ys[39], 0.0f);
+    EXPECT_EQ(cl->change_timer, 0);
+    EXPECT_EQ(ovl()->hand_move_proc, mHD_hand_ovl_move) << "and on again after";
+    EXPECT_EQ(std::vector<u8>(cl->order, cl->order + 9), (std::vector<u8>{1, 0, 2, 3, 4, 5, 6, 7, 8}));
+    // The old page's preview stays drawable beside the new one.
+    EXPECT_EQ(cl->previews[cl->active ^ 1].item, ftr(214));
+}
+
+TEST_F(Catalog, PageButtonTurnsToTheNextPage) {
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    cl->category = 8;
+    cl->order[0] = 8;
+    cl->order[8] = 0;
+    mTG_move_change_catalog(submenu(), info(), tag0());
+    EXPECT_EQ(cl->category, 0) << "after the last page the first";
+    EXPECT_EQ(cl->change_timer, 40);
+    EXPECT_EQ(tag0()->table, mTG_TABLE_CATALOG);
+    EXPECT_EQ(tag0()->row, 0);
+}
+
+TEST_F(Catalog, OrderHandsBackTheItemAndWhetherItIsForSale) {
+    mSP_ftr_list_a[0] = ftr(215);
+    mSP_ftr_list_a[1] = 0;
+    ftr_price_table[215] = 1200;
+    ftr_price_table[12] = 900;
+    for (s32 i : {12, 215, 491}) set_bit(priv()->ftr_collect, i);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    struct Case {
+        s32 category, row;
+        Item_no item;
+        u8 for_sale;
+    } cases[] = {
+        {mCL_FURNITURE, 0, ftr(215), 1},
+        {mCL_FURNITURE, 1, ftr(12), 0},   // priced, but in no goods list: still handed back
+        {mCL_CLOTH, 0, 0x2400, 0},        // clothing comes back as its clothing item
+        {mCL_FURNITURE, 2, 0, 0},         // past the page's end
+    };
+    for (const Case& c : cases) {
+        cl->order[0] = static_cast<u8>(c.category);
+        cl->lists[c.category].cursor = static_cast<s16>(c.row);
+        mCL_item_data_set(submenu(), c.category);
+        u8 sale = 9;
+        EXPECT_EQ(mCL_order_item(submenu(), &sale), c.item) << c.category << "/" << c.row;
+        EXPECT_EQ(sale, c.for_sale) << c.category << "/" << c.row;
+        EXPECT_EQ(mTG_select_tag_decide_catalog(submenu(), info(), tag0()), c.item != 0 ? 41 : 0);
+    }
+}
+
+TEST_F(Catalog, CursorRowMovesThePreview) {
+    for (s32 i : {214, 215, 218}) set_bit(priv()->ftr_collect, i);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    ASSERT_EQ(tag0()->table, mTG_TABLE_CATALOG);
+    // The control stick down, pushed twice.
+    for (s32 i = 0; i < 2; i++) {
+        play()->game.mcon.magnitude = 1.0f;
+        play()->game.mcon.angle = static_cast<s16>(0xC000);
+        frame();
+        play()->game.mcon.magnitude = 0.0f;
+        for (s32 f = 0; f < 10; f++) frame();
+    }
+    EXPECT_EQ(tag0()->row, 2);
+    EXPECT_EQ(cl->lists[mCL_FURNITURE].cursor, 2);
+    EXPECT_EQ(cl->previews[cl->active].item, ftr(218));
+    EXPECT_EQ(mCL_cursor_item(submenu()), ftr(218));
+}
+
+TEST_F(Catalog, PreviewsTurnAndMusicBobs) {
+    Catalog_Overlay* cl = static_cast<Catalog_Overlay*>(std::calloc(1, sizeof(Catalog_Overlay)));
+    ASSERT_NE(cl, nullptr);
+    for (Catalog_preview& p : cl->previews) p.data = p.area;
+    mCL_set_preview(&cl->previews[0], ftr(25));
+    mCL_set_preview(&cl->previews[1], 0x2A00);
+    cl->previews[0].ftr.angle_y = 358.0f;
+    mCL_item_move(cl);
+    EXPECT_FLOAT_EQ(cl->previews[0].ftr.angle_y, 359.25f);
+    mCL_item_move(cl);
+    EXPECT_FLOAT_EQ(cl->previews[0].ftr.angle_y, 0.5f) << "wraps after 360";
+    for (s32 f = 0; f < 288; f++) mCL_item_move(cl);
+    EXPECT_FLOAT_EQ(cl->previews[0].ftr.angle_y, 0.5f) << "a turn in 288 frames";
+    // Music: counter 60 at opening, one less a frame.
+    const Catalog_preview& m = cl->previews[1];
+    const s16 n = m.counter;
+    EXPECT_EQ(n, 60 - 290);
+    EXPECT_NEAR(m.pos_y, 6.0f * std::sin((n * 1092 - 1092) * 3.14159265 / 32768.0) - 90.0f, 0.01);
+    EXPECT_NEAR(m.ftr.position.x, 6.0f * std::sin(static_cast<s16>(n * 546) * 3.14159265 / 32768.0), 0.01);
+    std::free(cl);
+}
+
+TEST_F(Catalog, BlinkRisesAndFallsOverThirtyFrames) {
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    std::vector<s32> alphas;
+    for (s32 f = 0; f < 30; f++) {
+        frame();
+        alphas.push_back(cl->blink_counter * 1000 + cl->blink_alpha);
+    }
+    for (s32 v : alphas) {
+        const s32 c = v / 1000, a = v % 1000;
+        EXPECT_EQ(a, c <= 14 ? 255 * c / 15 : 255 * (30 - c) / 15) << c;
+    }
+}
+
+TEST_F(Catalog, NoRoomSlidesOutChoosingNothing) {
+    small_arena_.assign(8192, 0);
+    brevik_InitArena(small_arena_.data(), static_cast<u32>(small_arena_.size()));
+    mSM_open_submenu(submenu(), mSM_OVL_CATALOG, 0, 0);
+    EXPECT_LT(run_until_closed(200), 200) << "the menu closes by itself";
+    EXPECT_EQ(submenu()->selected_count, 0);
+    EXPECT_EQ(ovl()->catalog_ovl, nullptr);
+}
+
+// Three pieces whose profiles the room keeps: one with a skeleton, one with
+// a texture animation and bank and construct entries (the construct sets up
+// a skeleton of its own), one plain; each named in the game's name table.
+namespace fake {
+Gfx list[1] = {{0xDF000000u, 0}};
+cKF_Joint_R joints[2] = {{list, 1, 0, {0, 0, 0}}, {list, 0, 0, {0, 10, 0}}};
+cKF_Skeleton_R skeleton = {2, 2, joints};
+u8 flags[2] = {0, 0};
+s16 consts[9] = {};
+s16 keys[1] = {};
+s16 counts[1] = {};
+cKF_Animation_R animation = {flags, keys, counts, consts, -1, 4};
+Ftr_key_anime key = {&skeleton, &animation};
+void* textures[3] = {list, list, list};
+Ftr_tex_anime tex = {textures, 3};
+std::vector<u16> banked;
+s32 built = 0;
+void dma(u16 item, u8* bank) {
+    banked.push_back(item);
+    bank[0] = 0xAB;
+}
+void ct(Ftr_record* piece, u8*) {
+    built++;
+    cKF_SkeletonInfo_R_ct(&piece->keyframe, &skeleton, &animation, &piece->joint[0].x, &piece->morph[0].x);
+    cKF_SkeletonInfo_R_init_standard_repeat(&piece->keyframe, &animation, nullptr);
+}
+Ftr_func func = {ct, nullptr, nullptr, nullptr, dma};
+}  // namespace fake
+
+class CatalogProfiles : public Catalog {
+protected:
+    void SetUp() override {
+        Catalog::SetUp();
+        for (s32 n = 0; n < 3; n++) {
+            const s32 i = kPieces[n];
+            rows_.push_back(aMR_profile_rows[i]);
+            parts_.push_back(aMR_profile_part_table[i]);
+            std::memcpy(names_[n], ftrName_table[i], 10);
+            aMR_profile_rows[i] = {40.0f, 1.0f, static_cast<u8>(i == 215 ? 3 : 4), 0, 0, 0, 0, 0, 0};
+            aMR_profile_part_table[i] = {};
+        }
+        aMR_profile_part_table[214].key_anime = &fake::key;
+        aMR_profile_part_table[215].tex_anime = &fake::tex;
+        aMR_profile_part_table[215].func = &fake::func;
+        std::memcpy(ftrName_table[214], "SOFA      ", 10);
+        std::memcpy(ftrName_table[215], "DESK      ", 10);
+        std::memcpy(ftrName_table[218], "VASE      ", 10);
+        for (s32 i : kPieces) aMR_RefreshProfiles(i);
+        fake::banked.clear();
+        fake::built = 0;
+    }
+    void TearDown() override {
+        for (s32 n = 0; n < 3; n++) {
+            aMR_profile_rows[kPieces[n]] = rows_[n];
+            aMR_profile_part_table[kPieces[n]] = parts_[n];
+            std::memcpy(ftrName_table[kPieces[n]], names_[n], 10);
+            aMR_RefreshProfiles(kPieces[n]);
+        }
+        Catalog::TearDown();
+    }
+    static constexpr s32 kPieces[3] = {214, 215, 218};
+    std::vector<aMR_profile_row> rows_;
+    std::vector<aMR_profile_parts> parts_;
+    u8 names_[3][10] = {};
+};
+
+TEST_F(CatalogProfiles, RowsAreNamedAndPreviewsBuildFromTheProfile) {
+    for (s32 i : {214, 215, 218}) set_bit(priv()->ftr_collect, i);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    const Catalog_list& f = cl->lists[mCL_FURNITURE];
+    ASSERT_EQ(f.count, 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.names[0]), 10), "SOFA      ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.names[1]), 10), "DESK      ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.names[2]), 10), "VASE      ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.names[3]), 10), "          ") << "rows past the end";
+    // The skeleton: built, half speed, played to its end and held there.
+    Catalog_preview& sk = cl->previews[0];
+    ASSERT_EQ(sk.item, ftr(214));
+    EXPECT_EQ(sk.ftr.keyframe.skeleton, &fake::skeleton);
+    EXPECT_FLOAT_EQ(sk.ftr.keyframe.frame_ctrl.speed, 0.5f);
+    std::vector<f32> current, start;
+    for (s32 n = 0; n < 60; n++) {
+        mCL_item_move(cl);
+        current.push_back(sk.ftr.keyframe.frame_ctrl.current);
+        start.push_back(sk.ftr.keyframe.frame_ctrl.start);
+    }
+    const auto first_end = std::find(current.begin(), current.end(), 4.0f);
+    ASSERT_NE(first_end, current.end()) << "the animation reaches its last frame";
+    const auto held = std::find_if(first_end, current.end(), [](f32 v) { return v != 4.0f; });
+    EXPECT_EQ(held - first_end, 16) << "the end frame, then 15 frames held";
+    ASSERT_NE(held, current.end());
+    EXPECT_FLOAT_EQ(*held, 3.5f) << "then it plays back";
+    EXPECT_FLOAT_EQ(start[held - current.begin()], 4.0f) << "start and end swapped";
+    // The piece with bank and construct entries and a texture animation.
+    cl->lists[mCL_FURNITURE].cursor = 1;
+    mCL_item_data_set(submenu(), mCL_FURNITURE);
+    Catalog_preview& own = cl->previews[cl->active];
+    ASSERT_EQ(own.item, ftr(215));
+    EXPECT_EQ(fake::banked, std::vector<u16>{ftr(215)}) << "the bank loader gets the item";
+    EXPECT_EQ(own.data[0], 0xAB) << "into the preview's data area";
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(own.data) % 32, 0u);
+    EXPECT_EQ(fake::built, 1);
+    EXPECT_FLOAT_EQ(own.ftr.keyframe.frame_ctrl.speed, 0.5f) << "its own skeleton plays at half speed";
+    EXPECT_EQ(own.ftr.keyframe.frame_ctrl.mode, cKF_FRAMECONTROL_STOP) << "and back and forth, not looping";
+    EXPECT_FLOAT_EQ(own.ftr.position.x, -20.0f) << "two units: shifted by its footprint";
+    for (s32 n = 0; n < 4; n++) mCL_item_move(cl);
+    EXPECT_EQ(own.ftr.tex_anime_frame, 1) << "four steps of a three-frame texture animation";
+    // The plain piece: nothing beyond its placement.
+    cl->lists[mCL_FURNITURE].cursor = 2;
+    mCL_item_data_set(submenu(), mCL_FURNITURE);
+    EXPECT_EQ(cl->previews[cl->active].ftr.keyframe.skeleton, nullptr);
+    EXPECT_FLOAT_EQ(cl->previews[cl->active].ftr.position.x, 0.0f);
+}
+
+TEST_F(Catalog, DesignWallpaperIsCopiedIntoThePreview) {
+    Original_data* own = reinterpret_cast<Original_data*>(priv()->design[0]);
+    std::memset(own->texture, 0x5A, sizeof(own->texture));
+    Catalog_preview* p = static_cast<Catalog_preview*>(std::calloc(1, sizeof(Catalog_preview)));
+    ASSERT_NE(p, nullptr);
+    p->data = p->area;
+    mCL_set_preview(p, 0x2700 + 74);  // the owner's first design as wallpaper
+    EXPECT_EQ(p->kind, mCL_KIND_WALL);
+    EXPECT_EQ(p->data[32], 0x5A) << "the design's texture after its palette";
+    std::free(p);
+}
+
+TEST_F(Catalog, OrderCommandClosesWithTheRowsItem) {
+    // Row 0 for sale, row 1 not: each ordered in a catalog of its own.
+    mSP_ftr_list_a[0] = ftr(214);
+    mSP_ftr_list_a[1] = 0;
+    ftr_price_table[214] = 1500;
+    ftr_price_table[215] = 700;
+    for (s32 i : {214, 215}) set_bit(priv()->ftr_collect, i);
+    struct Case {
+        s32 downs;
+        Item_no item;
+        u8 for_sale;
+    } cases[] = {{0, ftr(214), 1}, {1, ftr(215), 0}};
+    for (const Case& c : cases) {
+        Catalog_Overlay* cl = open_catalog();
+        ASSERT_NE(cl, nullptr);
+        for (s32 i = 0; i < c.downs; i++) {
+            play()->game.mcon.magnitude = 1.0f;
+            play()->game.mcon.angle = static_cast<s16>(0xC000);
+            frame();
+            play()->game.mcon.magnitude = 0.0f;
+            for (s32 f = 0; f < 10; f++) frame();
+        }
+        frame(BUTTON_A);  // the order command's tag
+        for (s32 f = 0; f < 20; f++) frame();
+        frame(BUTTON_A);  // "order"
+        EXPECT_LT(run_until_closed(200), 200) << c.downs;
+        EXPECT_EQ(submenu()->selected_count, 1) << c.downs;
+        EXPECT_EQ(submenu()->selected_list[0].item, c.item) << c.downs;
+        EXPECT_EQ(submenu()->selected_list[0].slot, c.for_sale) << c.downs;
+        for (s32 f = 0; f < 10; f++) frame();
+    }
+}
+
+}  // namespace
