@@ -6,6 +6,7 @@
 // preview is its own model in a 3-D view of its own.
 #include "m_catalog_ovl.h"
 
+#include "m_menu_skeleton.h"
 #include "frame/THA_GA.h"
 #include "frame/TwoHeadArena.h"
 #include "frame/game.h"
@@ -135,30 +136,6 @@ void page_texts(Game* game, const Catalog_Overlay* cl, const Catalog_preview* pr
     }
 }
 
-void draw_joint(THA_GA* list, const cKF_SkeletonInfo_R& kf, s32* joint, TarnMtx** cursor, TarnMtx* end) {
-    const s32 i = *joint;
-    const cKF_Skeleton_R* skeleton = kf.skeleton;
-    if (i >= skeleton->num_joints) return;
-    const cKF_Joint_R& data = skeleton->joint_table[i];
-    const s16* pose = kf.joint_work;
-    const s_xyz rotation = {pose[3 + i * 3], pose[3 + i * 3 + 1], pose[3 + i * 3 + 2]};
-    const xyz_t translation = i == 0 ? xyz_t{(f32)pose[0], (f32)pose[1], (f32)pose[2]}
-                                     : xyz_t{(f32)data.translation.x, (f32)data.translation.y,
-                                             (f32)data.translation.z};
-    Matrix_push();
-    Matrix_softcv3_mult(&translation, &rotation);
-    if (data.model != nullptr && *cursor < end) {
-        TarnMtx* m = *cursor;
-        _Matrix_to_Mtx(m);
-        gfx_buf_append(list, kMtxModelLoad, gfx_addr(m));
-        gfx_buf_append(list, kCallList, gfx_addr(data.model));
-        *cursor = m + 1;
-    }
-    (*joint)++;
-    for (u32 c = 0; c < data.child_count && *joint < skeleton->num_joints; c++) draw_joint(list, kf, joint, cursor, end);
-    Matrix_pull();
-}
-
 // The furniture model in its own view, turning; the piece's models and its
 // skeleton go into the menu list.
 void furniture_draw(Submenu* submenu, Graph* graph, const Catalog_preview* p, f32 x, f32 y) {
@@ -204,7 +181,7 @@ void furniture_draw(Submenu* submenu, Graph* graph, const Catalog_preview* p, f3
         if (matrices != nullptr) {
             s32 joint = 0;
             TarnMtx* cursor = matrices;
-            draw_joint(list, kf, &joint, &cursor, matrices + count);
+            mSM_menu_skeleton_joint(list, kf, &joint, &cursor, matrices + count);
         }
     }
     ovl->setup_view_proc(submenu, graph, 0);

@@ -3,6 +3,7 @@
 // its own.
 #include "m_haniwaPortrait_ovl.h"
 
+#include "m_menu_skeleton.h"
 #include "frame/THA_GA.h"
 #include "frame/TwoHeadArena.h"
 #include "frame/graph.h"
@@ -21,8 +22,6 @@ Haniwa_Portrait_Overlay hp_ovl_data;
 namespace {
 
 constexpr u32 kPipeSync = 0xE7000000u;
-constexpr u32 kMtxModelLoad = 0xDA380003u;
-constexpr u32 kCallList = 0xDE000000u;
 constexpr u32 kPrimColour = 0xFA000000u;
 constexpr u32 kSegment = 0xDB060000u;
 // Textures on, lit, no fog: the figure is shaded as the room's models are.
@@ -55,32 +54,6 @@ void play_loop(Haniwa_Portrait_Overlay* hp) {
     }
 }
 
-// Walks the joints as the skeleton drawer does, but into the menu list and
-// with the matrices given.
-void draw_joint(THA_GA* list, const cKF_SkeletonInfo_R& kf, s32* joint, TarnMtx** cursor, TarnMtx* end) {
-    const s32 i = *joint;
-    const cKF_Skeleton_R* skeleton = kf.skeleton;
-    if (i >= skeleton->num_joints) return;
-    const cKF_Joint_R& data = skeleton->joint_table[i];
-    const s16* pose = kf.joint_work;
-    const s_xyz rotation = {pose[3 + i * 3], pose[3 + i * 3 + 1], pose[3 + i * 3 + 2]};
-    const xyz_t translation = i == 0 ? xyz_t{(f32)pose[0], (f32)pose[1], (f32)pose[2]}
-                                     : xyz_t{(f32)data.translation.x, (f32)data.translation.y,
-                                             (f32)data.translation.z};
-    Matrix_push();
-    Matrix_softcv3_mult(&translation, &rotation);
-    if (data.model != nullptr && *cursor < end) {
-        TarnMtx* m = *cursor;
-        _Matrix_to_Mtx(m);
-        gfx_buf_append(list, kMtxModelLoad, gfx_addr(m));
-        gfx_buf_append(list, kCallList, gfx_addr(data.model));
-        *cursor = m + 1;
-    }
-    (*joint)++;
-    for (u32 c = 0; c < data.child_count && *joint < skeleton->num_joints; c++) draw_joint(list, kf, joint, cursor, end);
-    Matrix_pull();
-}
-
 void shape_draw(Haniwa_Portrait_Overlay* hp, THA_GA* list, Graph* graph) {
     if (!has_skeleton() || hp->keyframe.joint_work == nullptr) return;
     const s32 count = cKF_bs_r_hnw.num_dl_joints;
@@ -96,7 +69,7 @@ void shape_draw(Haniwa_Portrait_Overlay* hp, THA_GA* list, Graph* graph) {
     gfx_buf_append(list, kPrimColour, 0xFFFFFFFFu);
     s32 joint = 0;
     TarnMtx* cursor = matrices;
-    draw_joint(list, hp->keyframe, &joint, &cursor, matrices + count);
+    mSM_menu_skeleton_joint(list, hp->keyframe, &joint, &cursor, matrices + count);
 }
 
 }  // namespace
