@@ -3478,8 +3478,7 @@ STAGES = {
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "shots": {"hud": touch_icons_shown((0, 1, 2, 3, 4)),
-                  # her pockets under her name (the on-screen pad over
-                  # them: no touch layer owns the menu yet)
+                  # her pockets under her name
                   "pockets": text_at(b"ANNA", 134, 60, white_text, slack=12)},
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
