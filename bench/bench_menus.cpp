@@ -19,6 +19,7 @@
 #include "pc_minimap.h"
 #include "pc_port_menus.h"
 
+#include "bench_play_scene.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -139,47 +140,7 @@ void minimap_atlas_decode(benchmark::State& state) {
 }
 BENCHMARK(minimap_atlas_decode);
 
-struct PlayScene {
-    std::unique_ptr<Game_play> play = std::make_unique<Game_play>();
-    std::vector<u8> arena = std::vector<u8>(8u << 20);
-    std::vector<u8> state_arena = std::vector<u8>(1u << 20);
-
-    PlayScene() {
-        std::memset(play.get(), 0, sizeof(Game_play));
-        brevik_InitArena(arena.data(), static_cast<u32>(arena.size()));
-        THA_ct(&play->game.tha, state_arena.data(), state_arena.size());
-        play->game.graph = &graph_class;
-        graph_setup_double_buffer(&graph_class);
-        new_Matrix(&play->game);
-        gamePT = &play->game;
-        common_data_init();
-        common_data.now_private = &common_data.save.save.private_info[0];
-        Private_info* priv = common_data.now_private;
-        for (int i = 0; i < 15; i++) priv->pockets[i] = static_cast<u16>(0x2200 + i);
-        priv->money = 12345;
-        play->menu_cloth_bank = -1;
-        mSM_submenu_ovlptr_init(play.get());
-        mSM_submenu_ct(&play->submenu);
-    }
-    ~PlayScene() {
-        mSM_submenu_ovlptr_cleanup(&play->submenu);
-        brevik_CleanupArena();
-        gamePT = nullptr;
-    }
-
-    void frame() {
-        graph_setup_double_buffer(&graph_class);
-        Submenu* submenu = &play->submenu;
-        mSM_submenu_ctrl(play.get());
-        mSM_submenu_move(submenu);
-        if (submenu->process_status == 2) {
-            submenu->process_status = 3;
-        } else if (submenu->process_status == 1) {
-            submenu->process_status = 2;
-        }
-        mSM_submenu_draw(submenu, play.get());
-    }
-};
+using pi_bench::PlayScene;
 
 void game_frame_inventory(benchmark::State& state) {
     PlayScene scene;

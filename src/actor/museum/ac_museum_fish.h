@@ -281,6 +281,8 @@ void mfish_pos_move(Museum_Fish_Prv_data* fish);
 void mfish_pos_move_with_flow(Museum_Fish_Prv_data* fish);
 // The velocity of a fish swimming along its heading and pitch.
 void mfish_calc_speed_3d(Museum_Fish_Prv_data* fish);
+// A small swimmer's common start, its band's top at `band_top`.
+void mfish_swimmer_ct(Museum_Fish_Prv_data* fish, Game_play* play, f32 band_top);
 void mfish_pos_moveF(Museum_Fish_Prv_data* fish);
 void mfish_set_speed(Museum_Fish_Prv_data* fish, f32 x, f32 y, f32 z);
 void mfish_calc_speed(Museum_Fish_Prv_data* fish);

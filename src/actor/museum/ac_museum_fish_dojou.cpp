@@ -93,19 +93,7 @@ int donko_before_disp(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* a
 }  // namespace
 
 void mfish_dojou_ct(Museum_Fish_Prv_data* fish, Game_play* play) {
-    const Museum_Fish_Init_data& in = fish->init;
-    const s16 r = static_cast<s16>(qrand());
-    mfish_onefish_ct(fish, play);
-    fish->speed = fish->target_speed = in.speed_min + in.speed_range * fqrand();
-    fish->angle.y = fish->target_yaw = r;
-    fish->angle.x = fish->target_pitch = static_cast<s16>(static_cast<s32>(fqrand2() * 2.0f * in.turn_range));
-    fish->height_offset = 110.0f;
-    fish->velocity.y = 0.0f;
-    fish->draw_offset = {0.0f, 0.0f, 0.0f};
-    fish->bob_phase = static_cast<s16>(qrand());
-    fish->yaw_step = 0;
-    fish->timer = new_timer(fish);
-    fish->mode = 6;
+    mfish_swimmer_ct(fish, play, 110.0f);
     dojou_normal_init(fish);
 }
 

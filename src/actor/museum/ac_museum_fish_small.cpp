@@ -15,22 +15,6 @@ enum Kind { SMALL, GUPI, MEDAKA };
 
 f32 full_speed(const Museum_Fish_Prv_data* fish) { return fish->init.speed_min + fish->init.speed_range; }
 
-void common_ct(Museum_Fish_Prv_data* fish, Game_play* play, f32 band_top) {
-    const Museum_Fish_Init_data& in = fish->init;
-    const s16 y0 = static_cast<s16>(qrand());
-    mfish_onefish_ct(fish, play);
-    fish->speed = fish->target_speed = in.speed_min + in.speed_range * fqrand();
-    fish->angle.y = fish->target_yaw = y0;
-    fish->angle.x = fish->target_pitch = static_cast<s16>(static_cast<s32>(fqrand2() * 2.0f * in.turn_range));
-    fish->height_offset = band_top;
-    fish->velocity.y = 0.0f;
-    fish->draw_offset = {0.0f, 0.0f, 0.0f};
-    fish->bob_phase = static_cast<s16>(qrand());
-    fish->yaw_step = 0;
-    fish->timer = new_timer(fish);
-    fish->mode = 6;
-}
-
 void ease_heading(Museum_Fish_Prv_data* fish, f32 sway_deg) {
     fish->sway_amp = static_cast<s16>(static_cast<s32>(fish->speed * sway_deg * 182.04445f));
     fish->sway_phase = static_cast<s16>(fish->sway_phase + 1365);
@@ -242,21 +226,21 @@ void draw(Museum_Fish_Prv_data* fish, Game_play* play, f32 pitch_share, cKF_join
 }  // namespace
 
 void mfish_small_fish_ct(Museum_Fish_Prv_data* fish, Game_play* play) {
-    common_ct(fish, play, 110.0f);
+    mfish_swimmer_ct(fish, play, 110.0f);
     normal_init<SMALL>(fish);
 }
 void mfish_small_fish_mv(Museum_Fish_Prv_data* fish, Game_play* play) { move<SMALL>(fish, play); }
 void mfish_small_fish_dw(Museum_Fish_Prv_data* fish, Game_play* play) { draw(fish, play, 0.7f, sfish_before_disp); }
 
 void mfish_gupi_ct(Museum_Fish_Prv_data* fish, Game_play* play) {
-    common_ct(fish, play, 115.0f);
+    mfish_swimmer_ct(fish, play, 115.0f);
     normal_init<GUPI>(fish);
 }
 void mfish_gupi_mv(Museum_Fish_Prv_data* fish, Game_play* play) { move<GUPI>(fish, play); }
 void mfish_gupi_dw(Museum_Fish_Prv_data* fish, Game_play* play) { draw(fish, play, 0.7f, gupi_before_disp); }
 
 void mfish_medaka_ct(Museum_Fish_Prv_data* fish, Game_play* play) {
-    common_ct(fish, play, 110.0f);
+    mfish_swimmer_ct(fish, play, 110.0f);
     normal_init<MEDAKA>(fish);
 }
 void mfish_medaka_mv(Museum_Fish_Prv_data* fish, Game_play* play) { move<MEDAKA>(fish, play); }

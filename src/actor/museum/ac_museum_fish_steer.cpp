@@ -587,3 +587,21 @@ void mfish_keep_finite(Museum_Fish_Prv_data* fish) {
     fish->speed = fish->target_speed = fish->speed_aux = 0.0f;
     Museum_Fish_objchk_pos_set(fish);
 }
+
+// The start of a small swimmer: onefish set-up, a random speed in its range,
+// a random heading and pitch, its swimming band's top, no sideways bend.
+void mfish_swimmer_ct(Museum_Fish_Prv_data* fish, Game_play* play, f32 band_top) {
+    const Museum_Fish_Init_data& in = fish->init;
+    const s16 y0 = static_cast<s16>(qrand());
+    mfish_onefish_ct(fish, play);
+    fish->speed = fish->target_speed = in.speed_min + in.speed_range * fqrand();
+    fish->angle.y = fish->target_yaw = y0;
+    fish->angle.x = fish->target_pitch = static_cast<s16>(static_cast<s32>(fqrand2() * 2.0f * in.turn_range));
+    fish->height_offset = band_top;
+    fish->velocity.y = 0.0f;
+    fish->draw_offset = {0.0f, 0.0f, 0.0f};
+    fish->bob_phase = static_cast<s16>(qrand());
+    fish->yaw_step = 0;
+    fish->timer = new_timer(fish);
+    fish->mode = 6;
+}
