@@ -590,6 +590,27 @@ def catalog_town_image():
     return img
 
 
+# The clerk's order town: the catalog town with the small shop in the
+# block of her door (as in the buildings town), her house saved, bells
+# for one order and a loan still open, so that the clerk greets her with
+# his plain line rather than a house offer.
+ORDER_SHOP = ((2, 2), 0x5804)
+ORDER_BELLS, ORDER_LOAN = 5000, 1000
+
+
+def order_town_image():
+    img = catalog_town_image()
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[CARD_SAVED] = 1
+    (ux, uz), item = ORDER_SHOP
+    struct.pack_into("<H", img, L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE + 2 * (uz * 16 + ux), item)
+    struct.pack_into("<I", img, L.PLAYERS + MONEY, ORDER_BELLS)
+    struct.pack_into("<I", img, L.PLAYERS + LOAN, ORDER_LOAN)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -613,6 +634,7 @@ def main():
         "passport_bad_sum": flipped(passport(THIS), L.PASSPORT_RECORD + 0x100),
         "home_town": town_file(THIS, image=home_town_image()),
         "catalog_town": town_file(THIS, image=catalog_town_image()),
+        "order_town": town_file(THIS, image=order_town_image()),
         "town_day": town_file(THIS, image=town_day_image()),
         "errand_town": town_file(THIS, image=errand_town_image()),
         "winter_town": town_file(THIS, image=winter_town_image()),

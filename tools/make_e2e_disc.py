@@ -3175,6 +3175,94 @@ PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("catalog",)
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("catalog",)
 
 
+# ---- the clerk's order (stage "catalog_order") --------------------------------
+# The catalog disc with the first shop's floor (scene 9) kept by its clerk
+# (row 48, npc 0xD008) behind the counter, the shop's floor design (row 37,
+# without which the clerk takes no talk) and the house's villager control;
+# she comes in by the door and stands facing him. His lines: the greeting
+# at the door, the question (sell or order), the catalog's cue, the piece
+# named with its price and the answers, the thanks for the order.
+ORDER_CLERK_PROFILE = 48
+ORDER_CLERK_ID = 0xD008
+SHOP_DESIGN_PROFILE = 37
+ORDER_CLERK_PLACE = (160, 0, 200)
+ORDER_PLAYER_PLACE = (160, 0, 260)
+ORDER_MSG_BASE = 4219  # the clerk's line n is message ORDER_MSG_BASE + n
+ORDER_CHOICE_SELL, ORDER_CHOICE_ORDER = 300, 301
+
+
+def order_shop_objects():
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, ORDER_PLAYER_PLACE, (0, -0x8000, 0))
+    names = [HOUSE_NPC_CONTROL_PROFILE, SHOP_DESIGN_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    actors = (struct.pack(">I", 1) + actor_record(ORDER_CLERK_PROFILE, ORDER_CLERK_PLACE) +
+              bytes(16 * (ACTOR_LIST_RECORDS - 1)))
+    return [("shop01_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+            ("shop01_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
+            ("shop01_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)])]
+
+
+def with_order_clerk_row(objs):
+    """The objects with the clerk's draw row after the rows in use."""
+    out = []
+    for name, data, fields in objs:
+        if name == "aNPC_disc_draw_table":
+            rows = [data[i:i + 8] for i in range(0, len(data), 8)]
+            used = [r for r in rows if r != bytes(8)]
+            used.append(struct.pack(">HhHH", ORDER_CLERK_ID, NPC_MODEL_BANK, 0xFFFF, 0xFFFF))
+            data = b"".join(used + [bytes(8)] * (len(rows) - len(used)))
+        out.append((name, data, fields))
+    return out
+
+
+def catalog_order_objects(objs):
+    """The catalog disc with the town's control actors (which make the
+    card's buildings, as the sights disc has them) and the shop's floor."""
+    controls = control_list()
+    shop = {name: (data, fields) for name, data, fields in order_shop_objects()}
+    shop["test_fd_npc_land_ctrl_actor"] = (controls, [(0, 4, WORD), (4, len(controls) - 4, HALF)])
+    out = [(name, *shop.pop(name)) if name in shop else (name, data, fields)
+           for name, data, fields in catalog_disc_objects(objs)]
+    return with_order_clerk_row(out + [(name, data, fields) for name, (data, fields) in shop.items()])
+
+
+def order_question(text):
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    return (text + code("CHOICE_ADD", *u16(ORDER_CHOICE_SELL)) + code("CHOICE_ADD", *u16(ORDER_CHOICE_ORDER)) +
+            code("CHOICE", 4, 9) + code("CONTINUE"))
+
+
+def catalog_order_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    cue = code("ORDER", 4, 9, *u16(1))
+    texts = continue_messages()
+    texts.update({
+        ORDER_MSG_BASE + 22: b"Welcome!" + code("END"),
+        ORDER_MSG_BASE + 23: order_question(b"What can I do for you?"),
+        ORDER_MSG_BASE + 24: b"Come again!" + code("END"),
+        ORDER_MSG_BASE + 43: b"Pick one from the catalog." + cue + code("CONTINUE"),
+        ORDER_MSG_BASE + 44: (code("ITEM_STR", 1) + b" costs " + code("FREE_STR", 3) + b" bells. Order it?" +
+                              code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) + code("CHOICE", 4, 9) +
+                              code("CONTINUE")),
+        ORDER_MSG_BASE + 45: b"That one is not for sale." + code("END"),
+        ORDER_MSG_BASE + 46: b"Maybe next time." + code("END"),
+        ORDER_MSG_BASE + 47: b"Ordered! It comes tomorrow." + code("END"),
+        ORDER_MSG_BASE + 48: b"You are short of bells." + code("END"),
+        ORDER_MSG_BASE + 49: b"Your order list is full." + code("END"),
+    })
+    return texts
+
+
+def catalog_order_choices():
+    return {ORDER_CHOICE_SELL: b"Sell", ORDER_CHOICE_ORDER: b"Order"}
+
+
+VARIANTS["catalog_order"] = (catalog_order_objects, catalog_order_messages)
+VARIANT_CHOICES["catalog_order"] = catalog_order_choices
+PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("catalog_order",)
+SCENERY_VARIANTS = SCENERY_VARIANTS + ("catalog_order",)
+
+
 # ---- the Wobblet figure's plain shape ------------------------------------------
 # The figure beside each house and beside the Wobblet's windows: seven joints
 # (a root, the body, then the body's head, two arms and a bare base with a

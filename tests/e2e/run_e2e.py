@@ -1468,6 +1468,24 @@ def check_start_written(folder, name):
         raise Failure("%s: ANNA's record on card A has no reset mark: the start's write was lost" % name)
 
 
+# The clerk's order on ANNA's record: the first of her five furniture
+# orders (item, shop level), after her wallet.
+FTR_ORDERS = card_layout.PLAYERS + 4122
+
+
+def check_order_kept(folder, name):
+    """The quit's save reached the card: ANNA's first furniture order is
+    the catalog's third row, and the clerk took its price from her wallet."""
+    img = card_layout.read_town_image(os.path.join(folder, CARD_A))
+    if img is None:
+        raise Failure("%s: no town image on card A" % name)
+    orders = [struct.unpack_from("<H", img, FTR_ORDERS + 4 * i)[0] for i in range(5)]
+    wallet = struct.unpack_from("<I", img, WALLET)[0]
+    if orders != [0x1368, 0, 0, 0, 0] or wallet != 5000 - 1218:
+        raise Failure("%s: card A keeps the orders %s and a wallet of %d" % (
+            name, " ".join("%04X" % o for o in orders), wallet))
+
+
 def npc_positions(lines, name_id):
     """frame -> (x, z) of the [POS] lines of one NPC."""
     out = {}
@@ -3888,6 +3906,39 @@ STAGES = {
         ],
         "shots": {"catalog": catalog_cursor_on(2, [b"CHAIR", b"TABLE", b"CLOCK", b"LAMP", b"BED"])},
         "args": [],
+        "compare": [],
+    },
+    # The catalog as the clerk opens it in his shop: ANNA talks to him,
+    # chooses to order, orders the third row from the catalog, and he names
+    # the piece and its price; the order goes on her list.
+    "catalog_order": {
+        "script": os.path.join(HERE, "catalog_order.txt"),
+        "disc": "catalog_order",
+        "card": ["order_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] play_init: scene 9"),
+            exact("[PC] clerk D008: action 80 -> 22"),
+            exact("[INPUT] frame 1371: choice 1 of 2"),
+            exact("[PC] submenu: open kind 20 (0, 0)"),
+            exact("[PC] catalog: opened, 5 furniture"),
+            exact("[PC] catalog: page 0 row 2 item 0x1368 price 1218"),
+            ending(": saved shots/order_catalog.ppm"),
+            exact("[PC] catalog: closed, order 0x1368 for sale 1"),
+            exact("[PC] submenu: end"),
+            exact("[PC] clerk D008: action 36 -> 37"),
+            ending(": saved shots/order_named.ppm"),
+            exact("[INPUT] frame 1581: choice 0 of 2"),
+            exact("[PC] shop: order 0x1368 on the list at 0"),
+            exact("[PC] shop: order furniture"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "card_check": check_order_kept,
+        "shots": {"order_catalog": catalog_cursor_on(2, [b"CHAIR", b"TABLE", b"CLOCK", b"LAMP", b"BED"]),
+                  "order_named": talk_window([b"CLOCK costs 1218 bells. Order it?"], [b"Yes", b"No"])},
+        "args": ["--autosave"],
         "compare": [],
     },
     "sights": {

@@ -304,6 +304,7 @@ void aNSC_set_ftr_order(Shop_clerk_actor* clerk) {
     mPr_ftr_order_t& o = common_data.now_private->ftr_order[i];
     o.item = clerk->order_item;
     o.shop_level = static_cast<u8>(mSP_GetShopLevel() & 3);
+    pc_log("[PC] shop: order 0x%04X on the list at %d\n", o.item, i);
 }
 
 s32 aNSC_order_decide(Shop_clerk_actor* clerk, s32 choice) {
