@@ -611,6 +611,18 @@ def order_town_image():
     return img
 
 
+# The chief's town: home_town with ANNA's fifteen pockets full, so that
+# the chief at his event has no room for his keepsake.
+CHIEF_POCKET_ITEM = NET
+
+
+def chief_town_image():
+    img = home_town_image()
+    struct.pack_into("<15H", img, L.PLAYERS + POCKETS, *([CHIEF_POCKET_ITEM] * 15))
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -635,6 +647,7 @@ def main():
         "home_town": town_file(THIS, image=home_town_image()),
         "catalog_town": town_file(THIS, image=catalog_town_image()),
         "order_town": town_file(THIS, image=order_town_image()),
+        "chief_town": town_file(THIS, image=chief_town_image()),
         "town_day": town_file(THIS, image=town_day_image()),
         "errand_town": town_file(THIS, image=errand_town_image()),
         "winter_town": town_file(THIS, image=winter_town_image()),

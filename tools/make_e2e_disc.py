@@ -3263,6 +3263,38 @@ PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("catalog_order",)
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("catalog_order",)
 
 
+# ---- the chief at his event (stage "chief_marks") ----------------------------
+# The continue disc's town with the village chief's event on today's list
+# and the event manager placing the chief (npc 0xD074) south-east of ANNA's
+# door. His lines for that event (his event number 1: messages from
+# CHIEF_EVENT_MSG): the greeting of a day not yet marked on her calendar,
+# the one of a day marked there, and the pockets-full line that ends a talk
+# without his keepsake.
+CHIEF_EVENT = 94
+CHIEF_EVENT_ID = 0xD074
+CHIEF_EVENT_MSG = 12928 + 10 * 1
+CHIEF_EVENT_UNIT = (8, 8)
+
+
+def chief_marks_objects(objs):
+    return event_npc_objects(objs, CHIEF_EVENT, CHIEF_EVENT_ID, TURNIP_SELLER_BLOCK, CHIEF_EVENT_UNIT)
+
+
+def chief_marks_messages():
+    code = make_msg_archive.code
+    texts = continue_messages()
+    texts.update({
+        CHIEF_EVENT_MSG + 0: b"A fine day for the fair!" + code("CONTINUE"),
+        CHIEF_EVENT_MSG + 1: b"The fair is on your calendar!" + code("CONTINUE"),
+        CHIEF_EVENT_MSG + 2: b"Your pockets are full, though." + code("END"),
+        CHIEF_EVENT_MSG + 3: b"Here, a keepsake." + code("END"),
+    })
+    return texts
+
+
+VARIANTS["chief_marks"] = (chief_marks_objects, chief_marks_messages)
+
+
 # ---- the Wobblet figure's plain shape ------------------------------------------
 # The figure beside each house and beside the Wobblet's windows: seven joints
 # (a root, the body, then the body's head, two arms and a bare base with a

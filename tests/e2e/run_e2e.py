@@ -3941,6 +3941,25 @@ STAGES = {
         "args": ["--autosave"],
         "compare": [],
     },
+    # The chief at his event: the day unmarked at the first talk, marked
+    # on her calendar by it at the second.
+    "chief_marks": {
+        "script": os.path.join(HERE, "chief_marks.txt"),
+        "disc": "chief_marks",
+        "card": ["chief_town"],
+        "settings_lines": "[Input]\ntouch_controls = 2\n",
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[TOUCH] talk to D074"),
+            ending(": saved shots/chief_first.ppm"),
+            exact("[TOUCH] talk to D074"),
+            ending(": saved shots/chief_marked.ppm"),
+        ],
+        "shots": {"chief_first": talk_window([b"A fine day for the fair!"]),
+                  "chief_marked": talk_window([b"The fair is on your calendar!"])},
+        "args": [],
+        "compare": [],
+    },
     "sights": {
         "script": os.path.join(HERE, "sights.txt"),
         "disc": "sights",
