@@ -70,6 +70,13 @@ OUT/halloween_town   town_day with empty pockets and two villagers, ELLA and BOB
                      (HALLOWEEN_VILLAGERS), for the costumed visits
 OUT/present_town     town_day where ANNA has caught every fish and not yet
                      won their trophy (FISH_FIRST_BIT)
+OUT/order_town       catalog_town with house 0 ANNA's, the small shop in the
+                     block of her door (ORDER_SHOP), bells for an order and
+                     a loan still open
+OUT/chief_town       home_town with ANNA's fifteen pockets full
+OUT/design_file      a design file of the tailor's card service (file 0):
+                     eight named folders (DESIGN_FOLDER_NAMES) of twelve
+                     named designs, its record summing to 0
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -623,6 +630,37 @@ def chief_town_image():
     return img
 
 
+# A design file of the tailor's card service (file 0, "PellavineIvra_MD0"):
+# its record (the checksum word, the compare code, the eight folder names,
+# then eight folders of twelve designs) at the record offset of the file,
+# the rest zero. Each design is named, with a palette and a picture of
+# bands in two colours of its own.
+DESIGN_FILE_NAME = "PellavineIvra_MD0"
+DESIGN_FILE_SIZE, DESIGN_RECORD_AT, DESIGN_RECORD_SIZE = 0x10000, 0x1460, 52352
+DESIGN_FOLDER_NAMES = [b"SPRING", b"SUMMER", b"AUTUMN", b"WINTER", b"FLOWERS", b"STRIPES", b"DOTS", b"PLAIN"]
+DESIGN_NAMES_AT, DESIGNS_AT, DESIGN_SIZE = 4, 96, 544
+
+
+def design_file():
+    rec = bytearray(DESIGN_RECORD_SIZE)
+    for f, name in enumerate(DESIGN_FOLDER_NAMES):
+        rec[DESIGN_NAMES_AT + 10 * f:DESIGN_NAMES_AT + 10 * f + 10] = name.ljust(10)
+    for i in range(8 * 12):
+        at = DESIGNS_AT + DESIGN_SIZE * i
+        rec[at:at + 10] = (b"D%02d" % i).ljust(10)
+        rec[at + 10] = i % 16
+        low, high = 1 + i % 15, 1 + (i + 7) % 15
+        for row in range(32):
+            colour = low if (row // 4) % 2 == 0 else high
+            for tile_x in range(4):
+                t = at + 32 + ((row // 8) * 4 + tile_x) * 32 + (row % 8) * 4
+                rec[t:t + 4] = bytes([colour << 4 | colour]) * 4
+    L.fix_sum(rec, 0, len(rec), 0)
+    data = bytearray(DESIGN_FILE_SIZE)
+    data[DESIGN_RECORD_AT:DESIGN_RECORD_AT + len(rec)] = rec
+    return data
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -648,6 +686,7 @@ def main():
         "catalog_town": town_file(THIS, image=catalog_town_image()),
         "order_town": town_file(THIS, image=order_town_image()),
         "chief_town": town_file(THIS, image=chief_town_image()),
+        "design_file": design_file(),
         "town_day": town_file(THIS, image=town_day_image()),
         "errand_town": town_file(THIS, image=errand_town_image()),
         "winter_town": town_file(THIS, image=winter_town_image()),

@@ -38,6 +38,7 @@ enum {
     PC_SCRIPT_WAITKOPATCH,
     PC_SCRIPT_WAITFILE,
     PC_SCRIPT_PLAYER,
+    PC_SCRIPT_CARDDESIGN,
 };
 
 // True when the whole file was read; a bad line is reported on standard

@@ -224,8 +224,8 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
     } else if ((strcmp(kw, "RESETS") == 0 || strcmp(kw, "BELLS") == 0) && need(1)) {
         ev->kind = kw[0] == 'R' ? PC_SCRIPT_RESETS : PC_SCRIPT_BELLS;
         ev->a = dec(a1);
-    } else if (strcmp(kw, "PLAYER") == 0 && need(1)) {
-        ev->kind = PC_SCRIPT_PLAYER;
+    } else if ((strcmp(kw, "PLAYER") == 0 || strcmp(kw, "CARDDESIGN") == 0) && need(1)) {
+        ev->kind = kw[0] == 'P' ? PC_SCRIPT_PLAYER : PC_SCRIPT_CARDDESIGN;
         ev->a = dec(a1);
     } else if (strcmp(kw, "CATCH") == 0 && need(1)) {
         ev->kind = PC_SCRIPT_CATCH;
@@ -836,7 +836,7 @@ bool act(PCScriptEvent& ev) {
         case PC_SCRIPT_FGDUMP: pc_script_fg_dump(&ev, s_frame); break;
         default:
             if ((ev.kind >= PC_SCRIPT_GIVE && ev.kind <= PC_SCRIPT_BGM) || ev.kind == PC_SCRIPT_BALL ||
-                ev.kind == PC_SCRIPT_EVENT || ev.kind == PC_SCRIPT_PLAYER)
+                ev.kind == PC_SCRIPT_EVENT || ev.kind == PC_SCRIPT_PLAYER || ev.kind == PC_SCRIPT_CARDDESIGN)
                 pc_script_debug_command(&ev, s_frame);
             break;
     }

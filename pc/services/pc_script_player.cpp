@@ -1,8 +1,8 @@
 // The input script's commands on the player's and the villagers' records:
 // pockets, wallet, held item, resets, letters, a design to wear, the house's
-// saved mark and the Wobblet's goods, a villager's word ending and the item
-// names. Each writes the record directly, as a debug tool would, and logs
-// what it did.
+// saved mark and the Wobblet's goods, a villager's word ending, the item
+// names and the card designs read from a card file. Each writes the record
+// directly, as a debug tool would, and logs what it did.
 #include "pc_input_script.h"
 #include "pc_port_services.h"
 #include "pc_script_game.h"
@@ -14,6 +14,8 @@
 #include "player/m_player_lib.h"
 #include "player_records/m_home.h"
 #include "player_records/m_private.h"
+#include "save/m_card_keep.h"
+#include "submenu/m_cporiginal_ovl.h"
 #include "submenu/m_needlework.h"
 #include "villagers/m_mail.h"
 #include "villagers/m_npc_friendship.h"
@@ -139,9 +141,17 @@ static void switch_player(const PCScriptEvent* ev, u32 frame) {
     printf("[INPUT] frame %u: player %d\n", frame, ev->a);
 }
 
+// The tailor's card service's load, as her talk does it: design file n of
+// card A into the card designs' buffer, which needlework mode 2 then shows.
+static void load_card_designs(const PCScriptEvent* ev, u32 frame) {
+    const s32 code = mCD_LoadMydesign(0, ev->a, mCO_get_card_data());
+    printf("[INPUT] frame %u: card design file %d loaded, code %d\n", frame, ev->a, code);
+}
+
 s32 pc_script_player_command(const PCScriptEvent* ev, u32 frame) {
     switch (ev->kind) {
         case PC_SCRIPT_PLAYER: switch_player(ev, frame); return 1;
+        case PC_SCRIPT_CARDDESIGN: load_card_designs(ev, frame); return 1;
         case PC_SCRIPT_CATCH: catchphrase(ev, frame); return 1;
         case PC_SCRIPT_NAMES: names(ev, frame); return 1;
         case PC_SCRIPT_GIVE: case PC_SCRIPT_LETTERS: case PC_SCRIPT_UNSAVED: case PC_SCRIPT_BELLS:

@@ -60,7 +60,8 @@ specialized_shaders = %d
 # passport's; a folder of the tool's puts every file in it under its own.
 PASSPORT_CARD_NAME = "PellavineIvra_PL_0"
 TOWN_CARD_NAME = "PellavineIvra_MURA"
-CARD_NAMES = {"passport": PASSPORT_CARD_NAME, "passport_bad_sum": PASSPORT_CARD_NAME}
+CARD_NAMES = {"passport": PASSPORT_CARD_NAME, "passport_bad_sum": PASSPORT_CARD_NAME,
+              "design_file": "PellavineIvra_MD0"}
 CARD_A = os.path.join("save", "card_a")
 # Card A as the run before a follow-up run left it.
 CARD_BEFORE_THEN = "card_a_before_the_follow_up"
@@ -424,6 +425,39 @@ def design_shows_dots(pixels):
 SCREEN_W, SCREEN_H = 640, 480
 TEXT_COVERED = 0.75  # least share of the line's glyph pixels that must show
 TEXT_STRAY = 0.1     # most text-coloured pixels off the glyphs, as a share of them
+
+
+# ---- the card design folders (stage "design") -------------------------------
+# Needlework's card mode shows the card file's folders by name in dark ink:
+# the front one centred at (194, 39) of the text space at 0.875, each other
+# folder n down the side centred at (280, 60 + 15 n) at 0.625.
+CARD_FOLDER_FRONT = (194, 39, 0.875)
+CARD_FOLDER_SIDE = (280, 60, 15, 0.625)
+
+
+def card_folder_ink(c):
+    """The folders' dark ink and its blend with the grass under the small
+    names' glyph edges."""
+    return max(c) <= 150
+
+
+def card_folders(names):
+    """A check: the folder names of the card file (`names` in file order),
+    the first in front."""
+    def centred(text, cx, top, scale):
+        left = cx - len(text) * make_e2e_disc.MSG_CODE_WIDTH * scale / 2
+        return (text, left, top, scale)
+
+    def check(pixels):
+        places = [centred(names[0], CARD_FOLDER_FRONT[0], CARD_FOLDER_FRONT[1], CARD_FOLDER_FRONT[2])]
+        cx, top, step, scale = CARD_FOLDER_SIDE
+        places += [centred(name, cx, top + step * n, scale) for n, name in enumerate(names) if n > 0]
+        for text, left, top, scale in places:
+            problem = line_problem(pixels, text, left, top, card_folder_ink, "the folder", scale, 4)
+            if problem:
+                return problem
+        return None
+    return check
 
 
 # ---- the calendar (stage "calendar") -----------------------------------------
@@ -4376,7 +4410,7 @@ STAGES = {
     "design": {
         "script": os.path.join(HERE, "design.txt"),
         "disc": "continue",
-        "card": ["home_town"],
+        "card": ["home_town", "design_file"],
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[PC] submenu: open kind 25 (0, 0)"),
@@ -4384,8 +4418,14 @@ STAGES = {
             exact("[PC] submenu: open kind 15 (4, 0)"),
             exact("[PC] design: slot 0 saved %08x" % design_strokes_crc()),
             exact("[PC] submenu: end"),
+            exact("[INPUT] frame 1500: card design file 0 loaded, code 0"),
+            exact("[PC] submenu: open kind 23 (2, 0)"),
+            exact("[PC] submenu: open kind 24 (2, 0)"),
+            ending(": saved shots/card_folders.ppm"),
         ],
-        "shots": {"design": design_shows_dots},
+        "shots": {"design": design_shows_dots,
+                  "card_folders": card_folders([b"SPRING", b"SUMMER", b"AUTUMN", b"WINTER", b"FLOWERS", b"STRIPES",
+                                                b"DOTS", b"PLAIN"])},
         "args": [],
         "compare": [],
     },
