@@ -73,6 +73,8 @@ OUT/present_town     town_day where ANNA has caught every fish and not yet
 OUT/order_town       catalog_town with house 0 ANNA's, the small shop in the
                      block of her door (ORDER_SHOP), bells for an order and
                      a loan still open
+OUT/catalog_pages_town catalog_town with one piece on each of the
+                     wallpaper, carpet, stationery and music pages
 OUT/chief_town       home_town with ANNA's fifteen pockets full
 OUT/design_file      a design file of the tailor's card service (file 0):
                      eight named folders (DESIGN_FOLDER_NAMES) of twelve
@@ -597,6 +599,23 @@ def catalog_town_image():
     return img
 
 
+# The catalog's flat pages: catalog_town with one piece on each of the
+# wallpaper, carpet, stationery and music pages (wallpaper 3 and carpet 2,
+# whose pictures the e2e disc's "catalog_pages" variant holds, stationery 5,
+# music 3), as bit numbers of each kind's bit array in her record.
+FLAT_COLLECT = {4412: (3,), 4424: (2,), 4436: (5,), 4444: (3,)}
+
+
+def catalog_pages_town_image():
+    img = catalog_town_image()
+    for at, bits in FLAT_COLLECT.items():
+        for bit in bits:
+            word = L.PLAYERS + at + 4 * (bit >> 5)
+            struct.pack_into("<I", img, word, struct.unpack_from("<I", img, word)[0] | 1 << (bit & 31))
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # The clerk's order town: the catalog town with the small shop in the
 # block of her door (as in the buildings town), her house saved, bells
 # for one order and a loan still open, so that the clerk greets her with
@@ -685,6 +704,7 @@ def main():
         "home_town": town_file(THIS, image=home_town_image()),
         "catalog_town": town_file(THIS, image=catalog_town_image()),
         "order_town": town_file(THIS, image=order_town_image()),
+        "catalog_pages_town": town_file(THIS, image=catalog_pages_town_image()),
         "chief_town": town_file(THIS, image=chief_town_image()),
         "design_file": design_file(),
         "town_day": town_file(THIS, image=town_day_image()),

@@ -3918,6 +3918,46 @@ for _table in (VARIANT_RECORDS, VARIANT_FILES, VARIANT_CHOICES, VARIANT_STRINGS)
     if "continue" in _table:
         _table["sd_photo"] = _table["continue"]
 
+# ---- the catalog's flat pages (stage "catalog_pages") ------------------------
+# The catalog disc with the rooms' wallpaper and carpet archives: wallpaper
+# CATALOG_WALL and carpet CATALOG_CARPET each a palette of 16 colours (RGB5A3,
+# big-endian) and 64 x 64 texels of four bits in 8 x 8 tiles, the record's
+# other copies of the picture left zero. The wallpaper is two colours
+# side by side, the carpet two colours one above the other.
+CATALOG_WALL, CATALOG_CARPET = 3, 2
+WALL_RECORD, FLOOR_RECORD = 4128, 8224
+CATALOG_WALL_COLOURS = ((31, 0, 31), (0, 31, 31))     # left, right
+CATALOG_CARPET_COLOURS = ((31, 31, 0), (0, 0, 31))   # top, bottom
+
+
+def flat_picture_record(size, colours, split_x):
+    """A wallpaper or carpet record: colours 1 and 2 of its palette, the
+    picture's texels colour 1 before the split (left or top half) and 2
+    after it."""
+    record = bytearray(size)
+    for n, (r, g, b) in enumerate(colours):
+        struct.pack_into(">H", record, 2 * (n + 1), 0x8000 | r << 10 | g << 5 | b)
+    for y in range(64):
+        for x in range(64):
+            c = 1 if (x if split_x else y) < 32 else 2
+            at = 32 + ((y // 8) * 8 + x // 8) * 32 + (y % 8) * 4 + (x % 8) // 2
+            record[at] |= c << 4 if x % 2 == 0 else c
+    return bytes(record)
+
+
+def catalog_pages_files(res, extra):
+    wall = bytes(WALL_RECORD * CATALOG_WALL) + flat_picture_record(WALL_RECORD, CATALOG_WALL_COLOURS, True)
+    floor = bytes(FLOOR_RECORD * CATALOG_CARPET) + flat_picture_record(FLOOR_RECORD, CATALOG_CARPET_COLOURS, False)
+    files = {"player_room_wall.bin": wall, "player_room_floor.bin": floor}
+    return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
+
+
+VARIANTS["catalog_pages"] = VARIANTS["catalog"]
+VARIANT_FILES["catalog_pages"] = catalog_pages_files
+PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("catalog_pages",)
+SCENERY_VARIANTS = SCENERY_VARIANTS + ("catalog_pages",)
+
+
 def build(program, nm="nm", objs=None, variant=None):
     """(disc image, relocation map) for the program; `variant` names a
     stage's additions (VARIANTS)."""

@@ -2041,6 +2041,70 @@ def catalog_cursor_on(row, names):
     return check
 
 
+# The catalog's flat previews at rest, centred at (78, 120 - (96 + y
+# position)) of the text space: a wallpaper or carpet 64 units square (its
+# picture), the stationery sheet 256 x 192 at 0.28 (paper with ruled
+# lines), the record 66 square with a label of a third of that, bobbing 6
+# each way. Boxes in screen pixels, inset from the edges.
+CATALOG_FLAT_CENTRE_X = 78
+CATALOG_PAPER = (245, 240, 220)
+CATALOG_PAPER_LINE = (150, 150, 210)
+CATALOG_RECORD = (30, 30, 30)
+
+
+def catalog_units_box(x0, y0, x1, y1):
+    return (2 * x0, 2 * y0, 2 * x1, 2 * y1)
+
+
+def rgb5(c):
+    return tuple(v * 255 // 31 for v in c)
+
+
+def catalog_flat_picture(colours, split_x):
+    """A check: the wallpaper's or carpet's preview shows its picture's
+    first colour in its left (or top) half and its second in the other."""
+    cx, cy, half = CATALOG_FLAT_CENTRE_X, 120 - 6, 32
+    first = (cx - half + 2, cy - half + 2, cx - 2, cy + half - 2) if split_x else \
+        (cx - half + 2, cy - half + 2, cx + half - 2, cy - 2)
+    second = (cx + 2, cy - half + 2, cx + half - 2, cy + half - 2) if split_x else \
+        (cx - half + 2, cy + 2, cx + half - 2, cy + half - 2)
+
+    def check(pixels):
+        for box, colour in ((first, colours[0]), (second, colours[1])):
+            share = colour_share(pixels, catalog_units_box(*box), near_colour(rgb5(colour)))
+            if share < 0.9:
+                return "the preview shows %s on %.0f%% of %s" % (rgb5(colour), 100 * share, box)
+        return None
+    return check
+
+
+def catalog_flat_paper(pixels):
+    """A check: the stationery sheet, its paper and its ruled lines."""
+    cx, cy, w, h = CATALOG_FLAT_CENTRE_X, 120 - 3, 256 * 0.28, 192 * 0.28
+    box = catalog_units_box(int(cx - w / 2) + 2, int(cy - h / 2) + 2, int(cx + w / 2) - 2, int(cy + h / 2) - 2)
+    paper = colour_share(pixels, box, near_colour(CATALOG_PAPER))
+    lines = colour_share(pixels, box, near_colour(CATALOG_PAPER_LINE))
+    if paper < 0.75 or not 0.03 < lines < 0.2:
+        return "the sheet is paper on %.0f%% and lines on %.0f%% of %s" % (100 * paper, 100 * lines, box)
+    return None
+
+
+def catalog_flat_record(music):
+    """A check: the record, dark round its label in the music's colour."""
+    label = (200, 60 + (music * 37) % 150, 60)
+
+    def check(pixels):
+        cx, cy = CATALOG_FLAT_CENTRE_X, 120 - 6
+        ring = catalog_units_box(cx - 33 + 7, cy - 33 + 7, cx - 33 + 15, cy + 33 - 7)
+        middle = catalog_units_box(cx - 4, cy - 4, cx + 4, cy + 4)
+        for box, colour, what in ((ring, CATALOG_RECORD, "record"), (middle, label, "label")):
+            share = colour_share(pixels, box, near_colour(colour))
+            if share < 0.9:
+                return "the %s shows on %.0f%% of %s" % (what, 100 * share, box)
+        return None
+    return check
+
+
 # The camera hint: the test disc's quads (make_e2e_disc.CAMERA_HINT_QUADS,
 # screen units from the centre, y up) in the colours the program gives
 # them; the light switch's parts only where the room has one.
@@ -3939,6 +4003,30 @@ STAGES = {
             exact("[PC] submenu: end"),
         ],
         "shots": {"catalog": catalog_cursor_on(2, [b"CHAIR", b"TABLE", b"CLOCK", b"LAMP", b"BED"])},
+        "args": [],
+        "compare": [],
+    },
+    # The catalog's flat pages: wallpaper, carpet, stationery and music.
+    "catalog_pages": {
+        "script": os.path.join(HERE, "catalog_pages.txt"),
+        "disc": "catalog_pages",
+        "card": ["catalog_pages_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] submenu: open kind 20 (0, 0)"),
+            exact("[PC] catalog: page 1 row 0 item 0x2703 price 0"),
+            ending(": saved shots/catalog_wall.ppm"),
+            exact("[PC] catalog: page 2 row 0 item 0x2602 price 0"),
+            ending(": saved shots/catalog_carpet.ppm"),
+            exact("[PC] catalog: page 5 row 0 item 0x20C5 price 0"),
+            ending(": saved shots/catalog_paper.ppm"),
+            exact("[PC] catalog: page 8 row 0 item 0x2A03 price 0"),
+            ending(": saved shots/catalog_music.ppm"),
+        ],
+        "shots": {"catalog_wall": catalog_flat_picture(make_e2e_disc.CATALOG_WALL_COLOURS, True),
+                  "catalog_carpet": catalog_flat_picture(make_e2e_disc.CATALOG_CARPET_COLOURS, False),
+                  "catalog_paper": catalog_flat_paper,
+                  "catalog_music": catalog_flat_record(3)},
         "args": [],
         "compare": [],
     },

@@ -3,7 +3,8 @@
 // star of a complete page, the preview and its price, and the tab strip.
 // The game's window pictures are not drawn: the pages, rows and tabs are
 // flat rectangles in screen pixels and the texts font text; the furniture
-// preview is its own model in a 3-D view of its own.
+// preview is its own model in a 3-D view of its own, the stationery,
+// wallpaper, carpet and music previews flat shapes.
 #include "m_catalog_ovl.h"
 
 #include "m_menu_skeleton.h"
@@ -16,6 +17,7 @@
 #include "graphics/sys_matrix.h"
 #include "message/m_font.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -188,6 +190,69 @@ void furniture_draw(Submenu* submenu, Graph* graph, const Catalog_preview* p, f3
     Matrix_pull();
 }
 
+// The flat previews, centred where the game puts their models: a sheet of
+// paper with its lines, the wallpaper's or carpet's own picture from the
+// data area (its texels sampled on an 8 x 8 grid), or a record bobbing.
+constexpr s32 kFlatGrid = 8;
+
+u32 rgb5a3(u16 v) {
+    if (v & 0x8000) {
+        return rgba(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31, 255);
+    }
+    return rgba(((v >> 8) & 15) * 17, ((v >> 4) & 15) * 17, (v & 15) * 17, 255);
+}
+
+// A texel of a 4-bit texture `width` texels wide in 8 x 8 tiles, the left
+// texel of a byte in its high half.
+s32 ci4_texel(const u8* tex, s32 width, s32 tx, s32 ty) {
+    const u8 b = tex[((ty / 8) * (width / 8) + tx / 8) * 32 + (ty % 8) * 4 + (tx % 8) / 2];
+    return (tx % 2) == 0 ? b >> 4 : b & 15;
+}
+
+void picture_preview(Painter& p, const Catalog_preview* pre, bool design, f32 cx, f32 cy) {
+    // An own design is 32 texels square; the game's wallpapers and carpets 64.
+    const s32 width = design ? 32 : 64;
+    u16 palette[16];
+    std::memcpy(palette, pre->data, sizeof palette);
+    const u8* tex = pre->data + 32;
+    const f32 side = 128.0f * pre->scale, cell = side / kFlatGrid;
+    for (s32 j = 0; j < kFlatGrid; j++) {
+        for (s32 i = 0; i < kFlatGrid; i++) {
+            const s32 t = (2 * i + 1) * width / (2 * kFlatGrid), u = (2 * j + 1) * width / (2 * kFlatGrid);
+            p.colour(rgb5a3(palette[ci4_texel(tex, width, t, u)]));
+            p.rect(cx - side * 0.5f + cell * static_cast<f32>(i), cy + side * 0.5f - cell * static_cast<f32>(j), cell,
+                   cell);
+        }
+    }
+}
+
+void flat_preview(Painter& p, const Catalog_preview* pre, f32 x, f32 y) {
+    const f32 cx = x - 82.0f + pre->ftr.position.x, cy = y + 96.0f + pre->pos_y;
+    switch (pre->kind) {
+        case mCL_KIND_PAPER: {
+            const f32 w = 256.0f * pre->scale, h = 192.0f * pre->scale;
+            p.colour(rgba(245, 240, 220, 255));
+            p.rect(cx - w * 0.5f, cy + h * 0.5f, w, h);
+            p.colour(rgba(150, 150, 210, 255));
+            for (s32 line = 1; line <= 4; line++) {
+                p.rect(cx - w * 0.5f + 4.0f, cy + h * 0.5f - h * static_cast<f32>(line) / 5.0f, w - 8.0f, 1.0f);
+            }
+            break;
+        }
+        case mCL_KIND_WALL: picture_preview(p, pre, pre->ftr.name >= 74 && pre->ftr.name < 82, cx, cy); break;
+        case mCL_KIND_CARPET: picture_preview(p, pre, pre->ftr.name >= 90 && pre->ftr.name < 98, cx, cy); break;
+        case mCL_KIND_MUSIC: {
+            const f32 side = 120.0f * pre->scale, label = side / 3.0f;
+            p.colour(rgba(30, 30, 30, 255));
+            p.rect(cx - side * 0.5f, cy + side * 0.5f, side, side);
+            p.colour(rgba(200, 60 + (pre->ftr.name * 37) % 150, 60, 255));
+            p.rect(cx - label * 0.5f, cy + label * 0.5f, label, label);
+            break;
+        }
+        default: break;
+    }
+}
+
 void tab_strip(Painter& p, const Catalog_Overlay* cl, f32 x, f32 y) {
     for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) {
         const f32 top = 72.0f - 16.0f * static_cast<f32>(c) - y;
@@ -236,6 +301,7 @@ void mCL_set_dl(Submenu* submenu, Game_play* play) {
         p.put(0xEF802C30u, 0x00504340u);
         p.put(0xFCFFFFFFu, 0xFFFDF6FBu);
         page_shapes(p, cl, c, x, py, true);
+        if (cl->lists[c].count > 0) flat_preview(p, preview, x, py);
         p.flush(graph);
         page_texts(game, cl, preview, c, x, py);
         if (cl->lists[c].count > 0 && preview->kind == mCL_KIND_FTR) {
