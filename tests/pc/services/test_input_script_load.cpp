@@ -95,6 +95,7 @@ TEST_F(ScriptLoad, EveryKeywordReadsItsArgumentsAndDefaults) {
         {"6 HANIWA 5 2201 100", PC_SCRIPT_HANIWA, 6, 0, 0, 0, 0, 1, 0x2201, 100, ""},
         {"6 EQUIP 2202", PC_SCRIPT_EQUIP, 6, 0, 0, 0, 0, 0x2202, 0, 0, ""},
         {"6 BELLS 99999", PC_SCRIPT_BELLS, 6, 0, 0, 0, 0, 99999, 0, 0, ""},
+        {"6 CARDDESIGN 3", PC_SCRIPT_CARDDESIGN, 6, 0, 0, 0, 0, 3, 0, 0, ""},
         {"6 BGM 1f", PC_SCRIPT_BGM, 6, 0, 0, 0, 0, 0x1F, 0, 0, ""},
         {"7 MPCHAT hello_there", PC_SCRIPT_MP, 7, 0, 0, 0, 0, 0, 0, 0, "MPCHAT hello there"},
         {"7 mphost", PC_SCRIPT_MP, 7, 0, 0, 0, 0, 0, 0, 0, "MPHOST "},

@@ -15,6 +15,7 @@
 #include "frame/m_play.h"
 #include "player_records/m_private.h"
 #include "sdk/os.h"
+#include "submenu/m_cporiginal_ovl.h"
 #include "submenu/m_needlework.h"
 #include "villagers/m_npc_record.h"
 
@@ -303,6 +304,19 @@ TEST_F(ScriptCommands, DesignDrawsBandsOfTwoColoursAndWearsIt) {
             ASSERT_EQ(priv_->design[other][i], 0) << "design " << other << " byte " << i << " is left alone";
         }
     }
+}
+
+TEST_F(ScriptCommands, CardDesignsOfAFileNumberPastTheFiveAreEmptied) {
+    // The card designs' buffer: a file the card cannot hold leaves no old
+    // folder behind, only the empty record (blank names, blank designs).
+    u8* card = static_cast<u8*>(mCO_get_card_data());
+    std::memset(card, 0xAB, mCD_DESIGN_RECORD_SIZE);
+    EXPECT_EQ(run(event(PC_SCRIPT_CARDDESIGN, 5)), "[INPUT] frame 7: card design file 5 loaded, code 0\n");
+    for (s32 i = mCO_NAMES_AT; i < mCO_NAMES_AT + mCO_FOLDER_NUM * mCO_FOLDER_NAME_LEN; i++) {
+        ASSERT_EQ(card[i], ' ') << "name byte " << i;
+    }
+    const Original_data* last = reinterpret_cast<const Original_data*>(card + mCO_DESIGNS_AT) + 95;
+    EXPECT_NE(last->texture[0], 0xAB);
 }
 
 TEST_F(ScriptCommands, CatchLogsTheSevenBytesOfAWordEnding) {
