@@ -3798,6 +3798,138 @@ for _table in (VARIANT_RECORDS, VARIANT_FILES, VARIANT_CHOICES, VARIANT_STRINGS)
     if "continue" in _table:
         _table["sd_photo"] = _table["continue"]
 
+# ---- the town's buildings from inside (stage "post_office", "shop_sizes") ----
+# The sights disc (the card town's structures made as she comes out; make_
+# card_fixture.py's town_full) with the rooms behind the buildings' doors:
+# the post office (scene 14) and the shop in its four sizes (scenes 9, 23,
+# 24 and the store's ground floor 25) with the store's upper floor (29).
+# Each building's door in the town is the game's own (its entry door names
+# the scene and where she stands); each room is one block whose layout
+# holds the way back out (exit item 0x4080, the return door) along its
+# south wall, and the store's floors hold their stairs (door record 0 of
+# each floor's door list, exit item 0x4000). The floor is the ground of a
+# town block type in that type's flat colour, so a shot shows which room
+# she stands in. The clerks stand in the scene's actor list north of where
+# she comes in, with the indoor villager control and the hand-over item
+# among the controllers, and draw rows on the people's skeleton.
+# (scene, scene data name, combination word, layout number, floor block
+# type, entry place, clerk profile, clerk NPC id, clerk place)
+TOWN_ROOMS = [
+    (14, "post_office", 0x51, 211, PLAZA_TYPE, (160, 0, 300), 28, 0xD003, (180, 0, 200)),
+    (9, "shop01", 0x19, 212, SHOP_TYPE, (160, 0, 300), 48, 0xD008, (160, 0, 200)),
+    (23, "shop02", 0xE3, 213, SHOP_TYPE, (320, 0, 300), 65, 0xD009, (320, 0, 200)),
+    (24, "shop03", 0xE6, 214, SHOP_TYPE, (320, 0, 460), 66, 0xD00A, (320, 0, 360)),
+    (25, "shop04_1f", 0xE4, 215, SHOP_TYPE, (320, 0, 540), 67, 0xD00B, (320, 0, 440)),
+    (29, "shop04_2f", 0xE5, 216, SHOP_TYPE, (480, 0, 200), 24, 0xD026, (320, 0, 200)),
+]
+# The return door's units: the row south of where she comes in, clear of
+# her entry unit.
+TOWN_ROOM_EXIT_ROW = 2
+# The store's stairs: north-east in each floor, where she stands on the
+# other floor when she comes up or down them.
+STORE_STAIRS_UNITS = [(x, 1) for x in range(11, 15)]
+STORE_DOWN_PLACE = (480, 0, 240)   # back on the ground floor, south of its stairs
+STORE_UP_PLACE = (480, 0, 200)     # on the upper floor, south of its stairs
+# The post office clerk's lines for a player whose savings are open (day
+# clerk, variant 0): the greeting's menu, whose answer the talk reads from
+# order (4, 9) (send letters, savings, card letters, quit); the savings
+# line that opens the bank window, the balance with the savings in free
+# string 3, the menu again, the goodbye. The stand-in messages cannot branch
+# by answer: the greeting goes on to the savings line, the menu again to
+# the goodbye (the other answers set their own lines or close the window).
+POST_CHOICES = {200: b"Send mail", 201: b"Savings", 202: b"Card letters", 203: b"Nothing"}
+POST_GREETING, POST_MENU_AGAIN, POST_BYE = 2257, 2271, 2227
+POST_DEPOSIT, POST_BALANCE = 11744, 11746
+POST_TEXTS = {
+    POST_GREETING: b"Welcome! What can I do?",
+    POST_DEPOSIT: b"How much to put in?",
+    POST_BALANCE: b"You have BAL bells saved.",
+    POST_MENU_AGAIN: b"Anything else?",
+    POST_BYE: b"Come again!",
+}
+
+
+def town_room_texts():
+    """The clerk's lines as the window shows them, the balance's digits
+    given."""
+    return dict(POST_TEXTS)
+
+
+def town_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    menu = b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(POST_CHOICES)) + code("CHOICE", 4, 9)
+    texts[POST_GREETING] = (POST_TEXTS[POST_GREETING] + code("SET_CONTINUE", *u16(POST_DEPOSIT)) + menu +
+                            code("CONTINUE"))
+    texts[POST_DEPOSIT] = POST_TEXTS[POST_DEPOSIT] + code("CONTINUE")
+    before, after = POST_TEXTS[POST_BALANCE].split(b"BAL")
+    texts[POST_BALANCE] = before + code("FREE_STR", 3) + after + code("CONTINUE")
+    texts[POST_MENU_AGAIN] = (POST_TEXTS[POST_MENU_AGAIN] + code("SET_CONTINUE", *u16(POST_BYE)) + menu +
+                              code("CONTINUE"))
+    texts[POST_BYE] = POST_TEXTS[POST_BYE] + code("END")
+    return texts
+
+
+def town_choices():
+    return dict(POST_CHOICES)
+
+
+def town_room_doors(scene):
+    """The room's door list: the store's floors lead to each other."""
+    if scene == 25:
+        return [(0, 29, 4, STORE_UP_PLACE)]
+    if scene == 29:
+        return [(0, 25, 4, STORE_DOWN_PLACE)]
+    return []
+
+
+def town_room_objects():
+    out = []
+    for scene, name, _, _, _, entry, profile, _, clerk in TOWN_ROOMS:
+        controls = [HOUSE_NPC_CONTROL_PROFILE, HAND_OVER_PROFILE]
+        doors = town_room_doors(scene)
+        objs = room_scene_objects(name, entry, controls, doors or [(0, 7, 0, (0, 0, 0))])
+        # A room left by its return door only keeps the program's empty list.
+        out += [o for o in objs if doors or o[0] != name + "_door"]
+        actors = struct.pack(">I", 1) + actor_record(profile, clerk) + bytes(16 * (ACTOR_LIST_RECORDS - 1))
+        out = [(n, actors, f) if n == name + "_actor" else (n, d, f) for n, d, f in out]
+    return out
+
+
+def town_combi_table(table):
+    table = bytearray(table)
+    for _, _, combi, layout_no, block_type, *_ in TOWN_ROOMS:
+        struct.pack_into(">HHbx", table, 6 * combi, town_ground(block_type), layout_no, 0)
+    return bytes(table)
+
+
+def town_objects(objs):
+    out = [(name, town_combi_table(data), fields) if name == "data_combi_table" else (name, data, fields)
+           for name, data, fields in sights_objects(objs)]
+    models = new_game_model_objects()
+    out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models + town_room_objects()
+    return with_draw_rows(out, [npc_id for *_, npc_id, _ in TOWN_ROOMS])
+
+
+def town_layout_file():
+    records = b""
+    for scene, _, _, layout_no, _, entry, *_ in TOWN_ROOMS:
+        ex, ez = entry[0] // 40, entry[2] // 40
+        items = {}
+        if scene != 29:
+            items.update({x + 16 * (ez + TOWN_ROOM_EXIT_ROW): 0x4080 for x in range(ex - 2, ex + 3)})
+        if scene in (25, 29):
+            items.update({x + 16 * z: 0x4000 for x, z in STORE_STAIRS_UNITS})
+        records += make_field_data.layout_record(layout_no, items)
+    return layout_file() + records
+
+
+VARIANTS["town"] = (town_objects, town_messages, town_layout_file)
+VARIANT_CHOICES["town"] = town_choices
+PEOPLE_VARIANTS += ("town",)
+SCENERY_VARIANTS += ("town",)
+
+
 def build(program, nm="nm", objs=None, variant=None):
     """(disc image, relocation map) for the program; `variant` names a
     stage's additions (VARIANTS)."""

@@ -2385,6 +2385,20 @@ def errand_jobs_at(lines):
     return {f: (int(p[5]), int(p[7]), p[9], p[11]) for f, p in first_job_words(lines).items()}
 
 
+SAVINGS = card_layout.PLAYERS + 4532
+
+
+def check_post_office_again(first, again, folder, name):
+    """Both saves (as the post office run quit and as the second start
+    quit) pass the card check and keep the deposit: 3000 bells in ANNA's
+    wallet, 2000 in her savings."""
+    for image in checked_town_images(folder, name):
+        wallet, savings = struct.unpack_from("<I", image, WALLET)[0], struct.unpack_from("<I", image, SAVINGS)[0]
+        if (wallet, savings) != (3000, 2000):
+            raise Failure("%s: the card holds %d bells in the wallet and %d saved, not 3000 and 2000" %
+                          (name, wallet, savings))
+
+
 # The furniture job (2 in the listing), the letter job after it (3), the
 # villager the script walks to and her old shirt in the first pocket.
 FURNITURE_JOB, LETTER_JOB, GREETING_JOB = 2, 3, 9
@@ -4486,6 +4500,49 @@ STAGES = {
                                             aquarium_panel)},
         "args": [],
         "compare": [],
+    },
+    "post_office": {
+        "script": os.path.join(HERE, "post_office.txt"),
+        "disc": "town",
+        "card": ["town_full"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 1010: warp to 2160,1412: 1"),
+            exact("[PC] play_init: scene 14"),
+            # The clerk's greeting for a player whose savings are open.
+            exact("[PC] npc D003: talk %d" % make_e2e_disc.POST_GREETING),
+            exact("[INPUT] frame 1360: choice 1 of 4"),
+            exact("[PC] submenu: open kind 22 (0, 0)"),   # the bank window
+            exact("[PC] submenu: end"),
+            exact("[POS] frame 1500 wallet 3000"),
+            exact("[POS] frame 1500 savings 2000"),
+            exact("[INPUT] frame 1540: choice 3 of 4"),
+            exact("[INPUT] frame 1550: talk over"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1800 scene 7"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {"greeting": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_GREETING]],
+                                          [make_e2e_disc.POST_CHOICES[n] for n in sorted(make_e2e_disc.POST_CHOICES)]),
+                  "balance": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_BALANCE].replace(b"BAL", b"2000")])},
+        # ANNA before the clerk on the room's floor.
+        "people": [("inside", 1320, [0, 0xD003])],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "then": {
+            "script": os.path.join(HERE, "post_office_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                exact("[POS] frame 1000 wallet 3000"),
+                exact("[POS] frame 1000 savings 2000"),
+                exact("[PAUSE] Quit confirmed"),
+                exact("[AUTOSAVE] on quitting (card A)"),
+            ],
+            "quit_line": "[PAUSE] Quit confirmed",
+            "check": check_post_office_again,
+        },
     },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
