@@ -387,6 +387,12 @@ TOWN_FULL_BUILDINGS = dict(BUILDINGS)
 MAIL_SIZE, MAIL_TYPE, MAIL_FREE = 186, 38, 255
 POST_OFFICE, KEEP_MAIL = 140712, 5
 PLAYER_LETTERS, PLAYER_LETTER_NUM = 2220, 10
+# The shop's record: its goods list (the first of its goods a net) and its
+# level in the low bits of its flags.
+SHOP_RECORD, SHOP_GOODS, SHOP_FLAGS = 140012, 22, 188
+TOWN_FULL_GOODS = 0x2200
+SHOP_EXCHANGE_DAY, SHOP_RENEWAL_DAY = 196, 204
+SHOP_RENEWAL_TIME = struct.pack("<BBBBBBH", 0, 0, 0, 1, 2, 12, 2026)
 
 
 def free_letters(img, at, count):
@@ -403,6 +409,12 @@ def town_full_image(shop_size=0):
     struct.pack_into("<I", img, L.PLAYERS + MONEY, TOWN_FULL_BELLS)
     free_letters(img, POST_OFFICE + 8, KEEP_MAIL)
     free_letters(img, L.PLAYERS + PLAYER_LETTERS, PLAYER_LETTER_NUM)
+    struct.pack_into("<H", img, SHOP_RECORD + SHOP_GOODS, TOWN_FULL_GOODS)
+    struct.pack_into("<H", img, SHOP_RECORD + SHOP_FLAGS, shop_size)
+    # Its goods were laid out today, so the start keeps them; the next
+    # renewal a month away.
+    img[SHOP_RECORD + SHOP_EXCHANGE_DAY:SHOP_RECORD + SHOP_EXCHANGE_DAY + 8] = SAVE_TIME
+    img[SHOP_RECORD + SHOP_RENEWAL_DAY:SHOP_RECORD + SHOP_RENEWAL_DAY + 8] = SHOP_RENEWAL_TIME
     grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
     buildings = dict(TOWN_FULL_BUILDINGS)
     buildings[TOWN_FULL_SHOP_UNIT] = 0x5804 + shop_size

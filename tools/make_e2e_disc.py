@@ -3807,20 +3807,22 @@ for _table in (VARIANT_RECORDS, VARIANT_FILES, VARIANT_CHOICES, VARIANT_STRINGS)
 # the scene and where she stands); each room is one block whose layout
 # holds the way back out (exit item 0x4080, the return door) along its
 # south wall, and the store's floors hold their stairs (door record 0 of
-# each floor's door list, exit item 0x4000). The floor is the ground of a
-# town block type in that type's flat colour, so a shot shows which room
-# she stands in. The clerks stand in the scene's actor list north of where
-# she comes in, with the indoor villager control and the hand-over item
-# among the controllers, and draw rows on the people's skeleton.
-# (scene, scene data name, combination word, layout number, floor block
-# type, entry place, clerk profile, clerk NPC id, clerk place)
+# each floor's door list, exit item 0x4000). A shop's block takes the
+# layout and ground the shop's own numbers name (by scene, whatever its
+# combination word), the post office's those of its word. Each floor's
+# ground is a flat square in a colour of its kind, so a shot shows which
+# room she stands in. The clerks stand in the scene's actor list north of
+# where she comes in, with the indoor villager control and the hand-over
+# item among the controllers, and draw rows on the people's skeleton.
+# (scene, scene data name, combination word, layout number, floor ground,
+# floor block type, entry place, clerk profile, clerk NPC id, clerk place)
 TOWN_ROOMS = [
-    (14, "post_office", 0x51, 211, PLAZA_TYPE, (160, 0, 300), 28, 0xD003, (180, 0, 200)),
-    (9, "shop01", 0x19, 212, SHOP_TYPE, (160, 0, 300), 48, 0xD008, (160, 0, 200)),
-    (23, "shop02", 0xE3, 213, SHOP_TYPE, (320, 0, 300), 65, 0xD009, (320, 0, 200)),
-    (24, "shop03", 0xE6, 214, SHOP_TYPE, (320, 0, 460), 66, 0xD00A, (320, 0, 360)),
-    (25, "shop04_1f", 0xE4, 215, SHOP_TYPE, (320, 0, 540), 67, 0xD00B, (320, 0, 440)),
-    (29, "shop04_2f", 0xE5, 216, SHOP_TYPE, (480, 0, 200), 24, 0xD026, (320, 0, 200)),
+    (14, "post_office", 0x51, 211, 14, PLAZA_TYPE, (160, 0, 300), 28, 0xD003, (180, 0, 200)),
+    (9, "shop01", 0x19, 34, 248, SHOP_TYPE, (160, 0, 300), 48, 0xD008, (160, 0, 200)),
+    (23, "shop02", 0xE3, 35, 254, SHOP_TYPE, (320, 0, 300), 65, 0xD009, (320, 0, 200)),
+    (24, "shop03", 0xE6, 36, 258, SHOP_TYPE, (320, 0, 460), 66, 0xD00A, (320, 0, 360)),
+    (25, "shop04_1f", 0xE4, 37, 256, SHOP_TYPE, (320, 0, 540), 67, 0xD00B, (320, 0, 440)),
+    (29, "shop04_2f", 0xE5, 38, 257, SHOP_TYPE, (480, 0, 200), 24, 0xD026, (320, 0, 200)),
 ]
 # The return door's units: the row south of where she comes in, clear of
 # her entry unit.
@@ -3838,6 +3840,23 @@ STORE_UP_PLACE = (480, 0, 200)     # on the upper floor, south of its stairs
 # by answer: the greeting goes on to the savings line, the menu again to
 # the goodbye (the other answers set their own lines or close the window).
 POST_CHOICES = {200: b"Send mail", 201: b"Savings", 202: b"Card letters", 203: b"Nothing"}
+# The shops: the floor design (the goods on their points of the room's
+# grid) among the controllers. A clerk's line n is message 4219 + n: the
+# offer of the goods she faces (30: its name in item string 0, its price
+# in free string 4), whose answer the clerk reads from the choice; the
+# stand-in goes on to a line whose order (4, 9) lets the clerk decide the
+# sale, and the sale's thanks (34).
+SHOP_DESIGN_PROFILE = 37
+SHOP_MSG_BASE = 4219
+SHOP_OFFER, SHOP_DECIDE, SHOP_BOUGHT = SHOP_MSG_BASE + 30, SHOP_MSG_BASE + 90, SHOP_MSG_BASE + 34
+SHOP_GREETING = SHOP_MSG_BASE + 22  # the clerk's hello as she comes in
+SHOP_CHOICES = {204: b"Buy it", 205: b"No thanks"}
+SHOP_TEXTS = {
+    SHOP_OFFER: b"That is PRICE bells.",
+    SHOP_DECIDE: b"Let me see.",
+    SHOP_BOUGHT: b"Thank you!",
+    SHOP_GREETING: b"Welcome in!",
+}
 POST_GREETING, POST_MENU_AGAIN, POST_BYE = 2257, 2271, 2227
 POST_DEPOSIT, POST_BALANCE = 11744, 11746
 POST_TEXTS = {
@@ -3867,11 +3886,18 @@ def town_messages():
     texts[POST_MENU_AGAIN] = (POST_TEXTS[POST_MENU_AGAIN] + code("SET_CONTINUE", *u16(POST_BYE)) + menu +
                               code("CONTINUE"))
     texts[POST_BYE] = POST_TEXTS[POST_BYE] + code("END")
+    before, after = SHOP_TEXTS[SHOP_OFFER].split(b"PRICE")
+    texts[SHOP_OFFER] = (before + code("FREE_STR", 4) + after + code("ORDER", 4, 9, *u16(1)) +
+                         b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(SHOP_CHOICES)) +
+                         code("SET_CONTINUE", *u16(SHOP_DECIDE)) + code("CHOICE", 255, 0) + code("CONTINUE"))
+    texts[SHOP_DECIDE] = SHOP_TEXTS[SHOP_DECIDE] + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    texts[SHOP_BOUGHT] = SHOP_TEXTS[SHOP_BOUGHT] + code("END")
+    texts[SHOP_GREETING] = SHOP_TEXTS[SHOP_GREETING] + code("END")
     return texts
 
 
 def town_choices():
-    return dict(POST_CHOICES)
+    return {**POST_CHOICES, **SHOP_CHOICES}
 
 
 def town_room_doors(scene):
@@ -3885,8 +3911,10 @@ def town_room_doors(scene):
 
 def town_room_objects():
     out = []
-    for scene, name, _, _, _, entry, profile, _, clerk in TOWN_ROOMS:
+    for scene, name, _, _, _, _, entry, profile, _, clerk in TOWN_ROOMS:
         controls = [HOUSE_NPC_CONTROL_PROFILE, HAND_OVER_PROFILE]
+        if name.startswith("shop"):
+            controls.append(SHOP_DESIGN_PROFILE)
         doors = town_room_doors(scene)
         objs = room_scene_objects(name, entry, controls, doors or [(0, 7, 0, (0, 0, 0))])
         # A room left by its return door only keeps the program's empty list.
@@ -3898,14 +3926,36 @@ def town_room_objects():
 
 def town_combi_table(table):
     table = bytearray(table)
-    for _, _, combi, layout_no, block_type, *_ in TOWN_ROOMS:
-        struct.pack_into(">HHbx", table, 6 * combi, town_ground(block_type), layout_no, 0)
+    for _, _, combi, layout_no, ground, *_ in TOWN_ROOMS:
+        struct.pack_into(">HHbx", table, 6 * combi, ground, layout_no, 0)
     return bytes(table)
 
 
+def with_room_floors(data):
+    """mFM_ground_model with each room's floor ground a square in the
+    colour of its floor's block type."""
+    data = bytearray(data)
+    size = GROUND_MODEL_GFX * 16
+    for _, _, _, _, ground, block_type, *_ in TOWN_ROOMS:
+        body, _ = ground_model(block_type)
+        data[ground * size:(ground + 1) * size] = body
+    return bytes(data)
+
+
 def town_objects(objs):
-    out = [(name, town_combi_table(data), fields) if name == "data_combi_table" else (name, data, fields)
-           for name, data, fields in sights_objects(objs)]
+    out = []
+    for name, data, fields in sights_objects(objs):
+        if name == "data_combi_table":
+            data = town_combi_table(data)
+        elif name == "mFM_ground_model":
+            data = with_room_floors(data)
+            size = GROUND_MODEL_GFX * 16
+            floors = {ground for _, _, _, _, ground, *_ in TOWN_ROOMS}
+            shown = set(town_grounds())
+            for ground in sorted(floors - shown):
+                _, model_fields = ground_model(SHOP_TYPE)
+                fields = fields + [(ground * size + at, length, kind) for at, length, kind in model_fields]
+        out.append((name, data, fields))
     models = new_game_model_objects()
     out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models + town_room_objects()
     return with_draw_rows(out, [npc_id for *_, npc_id, _ in TOWN_ROOMS])
@@ -3913,11 +3963,12 @@ def town_objects(objs):
 
 def town_layout_file():
     records = b""
-    for scene, _, _, layout_no, _, entry, *_ in TOWN_ROOMS:
+    for scene, _, _, layout_no, _, _, entry, *_ in TOWN_ROOMS:
         ex, ez = entry[0] // 40, entry[2] // 40
         items = {}
         if scene != 29:
-            items.update({x + 16 * (ez + TOWN_ROOM_EXIT_ROW): 0x4080 for x in range(ex - 2, ex + 3)})
+            row = min(ez + TOWN_ROOM_EXIT_ROW, 15)
+            items.update({x + 16 * row: 0x4080 for x in range(ex - 2, ex + 3)})
         if scene in (25, 29):
             items.update({x + 16 * z: 0x4000 for x, z in STORE_STAIRS_UNITS})
         records += make_field_data.layout_record(layout_no, items)
