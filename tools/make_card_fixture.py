@@ -55,7 +55,8 @@ OUT/buildings_town   home_town with house 0 ANNA's and in the block of her
 OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      house big enough that the post office keeps her
                      savings (TOWN_FULL_HOUSE_SIZE), TOWN_FULL_BELLS in
-                     her wallet and none saved; town_full_shop1 to _shop3
+                     her wallet and none saved, a letter to ELLA in
+                     her pockets; town_full_shop1 to _shop3
                      the same with the shop grown to the convenience
                      store, the supermarket and the department store
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
@@ -400,6 +401,24 @@ def free_letters(img, at, count):
         img[at + k * MAIL_SIZE + MAIL_TYPE] = MAIL_FREE
 
 
+# A letter ANNA has written to ELLA (the town's villager), kept in her first
+# letter place for the post office to take: to the villager (kind 1, her
+# name id in the identity's high byte), from ANNA (kind 0).
+TOWN_FULL_LETTER_BODY = b"See you at the shop."
+LETTER_TO_SEND = 1  # a letter type: written, not yet sent
+
+
+def letter_to_villager():
+    land_name, land_id, player = THIS
+    to = L.personal_id(HOME_VILLAGER_NAME, land_name, (HOME_VILLAGER & 0xFF) << 8, land_id) + bytes([1, 0])
+    sender = L.personal_id(player, land_name, 0xF000, land_id) + bytes([0, 0])
+    head = struct.pack("<HBBBB", 0, LETTER_TO_SEND, 0, 0, 0)
+    body = TOWN_FULL_LETTER_BODY.ljust(110, b" ")
+    mail = to + sender + head + b"Dear ELLA,".ljust(14, b" ") + body + b"ANNA".ljust(20, b" ")
+    assert len(mail) == MAIL_SIZE
+    return mail
+
+
 def town_full_image(shop_size=0):
     img = home_town_image()
     img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
@@ -409,6 +428,7 @@ def town_full_image(shop_size=0):
     struct.pack_into("<I", img, L.PLAYERS + MONEY, TOWN_FULL_BELLS)
     free_letters(img, POST_OFFICE + 8, KEEP_MAIL)
     free_letters(img, L.PLAYERS + PLAYER_LETTERS, PLAYER_LETTER_NUM)
+    img[L.PLAYERS + PLAYER_LETTERS:L.PLAYERS + PLAYER_LETTERS + MAIL_SIZE] = letter_to_villager()
     struct.pack_into("<H", img, SHOP_RECORD + SHOP_GOODS, TOWN_FULL_GOODS)
     struct.pack_into("<H", img, SHOP_RECORD + SHOP_FLAGS, shop_size)
     # Its goods were laid out today, so the start keeps them; the next

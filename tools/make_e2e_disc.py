@@ -3402,7 +3402,8 @@ def icon_table(name):
 
 
 # Command words the pockets' command tags list, in the test disc's ASCII.
-TAG_WORD_LABELS = {"tukamu": b"Grab", "zimennioku": b"Drop", "yameru": b"Quit", "zimenniumeru": b"Bury"}
+TAG_WORD_LABELS = {"tukamu": b"Grab", "zimennioku": b"Drop", "yameru": b"Quit", "zimenniumeru": b"Bury",
+                   "okuru": b"Send"}
 TAG_WORD_SIZE = 16  # the label's 8 bytes and the program's own proc
 
 
@@ -3858,6 +3859,10 @@ SHOP_TEXTS = {
     SHOP_GREETING: b"Welcome in!",
 }
 POST_GREETING, POST_MENU_AGAIN, POST_BYE = 2257, 2271, 2227
+# Letters handed over: the thanks (one accepted) and the question after it,
+# more letters or goodbye.
+POST_TAKEN, POST_MORE = 2233, 2237
+POST_MORE_CHOICES = {206: b"More letters", 207: b"That is all"}
 POST_DEPOSIT, POST_BALANCE = 11744, 11746
 POST_TEXTS = {
     POST_GREETING: b"Welcome! What can I do?",
@@ -3865,6 +3870,8 @@ POST_TEXTS = {
     POST_BALANCE: b"You have BAL bells saved.",
     POST_MENU_AGAIN: b"Anything else?",
     POST_BYE: b"Come again!",
+    POST_TAKEN: b"I will send it.",
+    POST_MORE: b"Any more letters?",
 }
 
 
@@ -3886,6 +3893,10 @@ def town_messages():
     texts[POST_MENU_AGAIN] = (POST_TEXTS[POST_MENU_AGAIN] + code("SET_CONTINUE", *u16(POST_BYE)) + menu +
                               code("CONTINUE"))
     texts[POST_BYE] = POST_TEXTS[POST_BYE] + code("END")
+    texts[POST_TAKEN] = POST_TEXTS[POST_TAKEN] + code("CONTINUE")
+    texts[POST_MORE] = (POST_TEXTS[POST_MORE] + code("SET_CONTINUE", *u16(POST_BYE)) +
+                        b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(POST_MORE_CHOICES)) +
+                        code("CHOICE", 4, 9) + code("CONTINUE"))
     before, after = SHOP_TEXTS[SHOP_OFFER].split(b"PRICE")
     texts[SHOP_OFFER] = (before + code("FREE_STR", 4) + after + code("ORDER", 4, 9, *u16(1)) +
                          b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(SHOP_CHOICES)) +
@@ -3897,7 +3908,7 @@ def town_messages():
 
 
 def town_choices():
-    return {**POST_CHOICES, **SHOP_CHOICES}
+    return {**POST_CHOICES, **POST_MORE_CHOICES, **SHOP_CHOICES}
 
 
 def town_room_doors(scene):

@@ -42,6 +42,7 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 import card_layout  # noqa: E402
 import make_e2e_disc  # noqa: E402
+import make_card_fixture  # noqa: E402
 
 RUN_TIMEOUT = 480  # seconds for one run of the sanitized program (the menu stage is long)
 
@@ -2386,17 +2387,24 @@ def errand_jobs_at(lines):
 
 
 SAVINGS = card_layout.PLAYERS + 4532
+LETTER_TYPE_AT, LETTER_FREE = card_layout.PLAYERS + 2220 + 38, 255
 
 
 def check_post_office_again(first, again, folder, name):
-    """Both saves (as the post office run quit and as the second start
-    quit) pass the card check and keep the deposit: 3000 bells in ANNA's
-    wallet, 2000 in her savings."""
+    """Both saves (as the post office run quit and, the next day, as the
+    second start quit) pass the card check and keep the deposit, 3000 bells
+    in ANNA's wallet and 2000 in her savings, and the letter: gone from her
+    first letter place, kept by ELLA (the first villager) with its text."""
+    body = make_card_fixture.TOWN_FULL_LETTER_BODY
     for image in checked_town_images(folder, name):
         wallet, savings = struct.unpack_from("<I", image, WALLET)[0], struct.unpack_from("<I", image, SAVINGS)[0]
         if (wallet, savings) != (3000, 2000):
             raise Failure("%s: the card holds %d bells in the wallet and %d saved, not 3000 and 2000" %
                           (name, wallet, savings))
+        if image[LETTER_TYPE_AT] != LETTER_FREE:
+            raise Failure("%s: ANNA still carries her letter (type %d)" % (name, image[LETTER_TYPE_AT]))
+        if body not in image[card_layout.ANIMALS:card_layout.ANIMALS + card_layout.ANIMAL_SIZE]:
+            raise Failure("%s: ELLA's record does not keep the letter %r" % (name, body))
 
 
 # The shops: the net (0x2200) the town's shop lays out, its price, and the
@@ -4599,12 +4607,17 @@ STAGES = {
             exact("[PC] submenu: end"),
             exact("[POS] frame 1500 wallet 3000"),
             exact("[POS] frame 1500 savings 2000"),
-            exact("[INPUT] frame 1540: choice 3 of 4"),
-            exact("[INPUT] frame 1550: talk over"),
+            exact("[INPUT] frame 1530: choice 0 of 4"),
+            exact("[PC] submenu: open kind 1 (7, 0)"),    # her letters to hand over
+            exact("[PC] submenu: end"),
+            exact("[PC] post: letter 0 reaction 1"),       # accepted
+            exact("[INPUT] frame 1630: choice 1 of 2"),
+            exact("[INPUT] frame 1640: talk over"),
+            # Out by the door: the town is saved as the scene changes.
+            exact("[AUTOSAVE] between scenes (card A)"),
             exact("[PC] play_init: scene 7"),
             exact("[POS] frame 1800 scene 7"),
             exact("[PAUSE] Quit confirmed"),
-            exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
         "shots": {"greeting": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_GREETING]],
@@ -4624,6 +4637,7 @@ STAGES = {
                 exact("[AUTOSAVE] on quitting (card A)"),
             ],
             "quit_line": "[PAUSE] Quit confirmed",
+            "args": ["--autosave", "--days", "1"],
             "check": check_post_office_again,
         },
     },
