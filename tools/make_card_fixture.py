@@ -56,7 +56,8 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      house big enough that the post office keeps her
                      savings (TOWN_FULL_HOUSE_SIZE), TOWN_FULL_BELLS in
                      her wallet and none saved, a letter to ELLA in
-                     her pockets; town_full_shop1 to _shop3
+                     her pockets, two tools in the police box's lost
+                     and found; town_full_shop1 to _shop3
                      the same with the shop grown to the convenience
                      store, the supermarket and the department store
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
@@ -393,6 +394,10 @@ PLAYER_LETTERS, PLAYER_LETTER_NUM = 2220, 10
 SHOP_RECORD, SHOP_GOODS, SHOP_FLAGS = 140012, 22, 188
 TOWN_FULL_GOODS = 0x2200
 SHOP_EXCHANGE_DAY, SHOP_RENEWAL_DAY = 196, 204
+# The police box's lost and found (twenty places, kept at the front): a
+# shovel and an axe.
+POLICE_BOX = 142036
+TOWN_FULL_LOST = (0x2201, 0x2202)
 SHOP_RENEWAL_TIME = struct.pack("<BBBBBBH", 0, 0, 0, 1, 2, 12, 2026)
 
 
@@ -429,6 +434,7 @@ def town_full_image(shop_size=0):
     free_letters(img, POST_OFFICE + 8, KEEP_MAIL)
     free_letters(img, L.PLAYERS + PLAYER_LETTERS, PLAYER_LETTER_NUM)
     img[L.PLAYERS + PLAYER_LETTERS:L.PLAYERS + PLAYER_LETTERS + MAIL_SIZE] = letter_to_villager()
+    struct.pack_into("<%dH" % len(TOWN_FULL_LOST), img, POLICE_BOX, *TOWN_FULL_LOST)
     struct.pack_into("<H", img, SHOP_RECORD + SHOP_GOODS, TOWN_FULL_GOODS)
     struct.pack_into("<H", img, SHOP_RECORD + SHOP_FLAGS, shop_size)
     # Its goods were laid out today, so the start keeps them; the next

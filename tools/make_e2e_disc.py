@@ -3817,6 +3817,7 @@ for _table in (VARIANT_RECORDS, VARIANT_FILES, VARIANT_CHOICES, VARIANT_STRINGS)
 # item among the controllers, and draw rows on the people's skeleton.
 # (scene, scene data name, combination word, layout number, floor ground,
 # floor block type, entry place, clerk profile, clerk NPC id, clerk place)
+STATION_GROUND_OF_TYPE = 11  # the ground town_ground gives the station's block type
 TOWN_ROOMS = [
     (14, "post_office", 0x51, 211, 14, PLAZA_TYPE, (160, 0, 300), 28, 0xD003, (180, 0, 200)),
     (9, "shop01", 0x19, 34, 248, SHOP_TYPE, (160, 0, 300), 48, 0xD008, (160, 0, 200)),
@@ -3824,7 +3825,13 @@ TOWN_ROOMS = [
     (24, "shop03", 0xE6, 36, 258, SHOP_TYPE, (320, 0, 460), 66, 0xD00A, (320, 0, 360)),
     (25, "shop04_1f", 0xE4, 37, 256, SHOP_TYPE, (320, 0, 540), 67, 0xD00B, (320, 0, 440)),
     (29, "shop04_2f", 0xE5, 38, 257, SHOP_TYPE, (480, 0, 200), 24, 0xD026, (320, 0, 200)),
+    (17, "police_box", 0x7E, 217, STATION_GROUND_OF_TYPE, STATION_TYPE, (200, 0, 380), 76, 0xD010, (200, 0, 220)),
 ]
+# The police box: its officer keeps the lost and found on a shelf, a row of
+# places on the room's grid (0xF14A + the list's index) along its north
+# wall; the way out is the officer's own exit item, where he sends her out.
+POLICE_SHELF_UNITS = [(x, 3) for x in range(3, 8)]
+POLICE_SHELF_FIRST, POLICE_EXIT = 0xF14A, 0x4081
 # The return door's units: the row south of where she comes in, clear of
 # her entry unit.
 TOWN_ROOM_EXIT_ROW = 2
@@ -3863,6 +3870,11 @@ POST_GREETING, POST_MENU_AGAIN, POST_BYE = 2257, 2271, 2227
 # more letters or goodbye.
 POST_TAKEN, POST_MORE = 2233, 2237
 POST_MORE_CHOICES = {206: b"More letters", 207: b"That is all"}
+# The police box officer: his greeting when items are kept, his question
+# over the shelf's item (its name in item string 0; the first answer takes
+# it), his talk otherwise.
+POLICE_GREET, POLICE_ITEM, POLICE_TALK = 1925, 1918, 1917
+POLICE_CHOICES = {208: b"I lost it", 209: b"Not mine"}
 POST_DEPOSIT, POST_BALANCE = 11744, 11746
 POST_TEXTS = {
     POST_GREETING: b"Welcome! What can I do?",
@@ -3871,6 +3883,9 @@ POST_TEXTS = {
     POST_MENU_AGAIN: b"Anything else?",
     POST_BYE: b"Come again!",
     POST_TAKEN: b"I will send it.",
+    POLICE_GREET: b"Lost something? Look.",
+    POLICE_ITEM: b"Is this yours?",
+    POLICE_TALK: b"Take a look around.",
     POST_MORE: b"Any more letters?",
 }
 
@@ -3894,6 +3909,10 @@ def town_messages():
                               code("CONTINUE"))
     texts[POST_BYE] = POST_TEXTS[POST_BYE] + code("END")
     texts[POST_TAKEN] = POST_TEXTS[POST_TAKEN] + code("CONTINUE")
+    texts[POLICE_GREET] = POST_TEXTS[POLICE_GREET] + code("END")
+    texts[POLICE_TALK] = POST_TEXTS[POLICE_TALK] + code("END")
+    texts[POLICE_ITEM] = (POST_TEXTS[POLICE_ITEM] + b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(POLICE_CHOICES)) +
+                          code("CHOICE", 255, 0) + code("CONTINUE"))
     texts[POST_MORE] = (POST_TEXTS[POST_MORE] + code("SET_CONTINUE", *u16(POST_BYE)) +
                         b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(POST_MORE_CHOICES)) +
                         code("CHOICE", 4, 9) + code("CONTINUE"))
@@ -3908,7 +3927,7 @@ def town_messages():
 
 
 def town_choices():
-    return {**POST_CHOICES, **POST_MORE_CHOICES, **SHOP_CHOICES}
+    return {**POST_CHOICES, **POST_MORE_CHOICES, **SHOP_CHOICES, **POLICE_CHOICES}
 
 
 def town_room_doors(scene):
@@ -3977,7 +3996,11 @@ def town_layout_file():
     for scene, _, _, layout_no, _, _, entry, *_ in TOWN_ROOMS:
         ex, ez = entry[0] // 40, entry[2] // 40
         items = {}
-        if scene != 29:
+        if scene == 17:
+            items.update({x + 16 * z: POLICE_SHELF_FIRST + k for k, (x, z) in enumerate(POLICE_SHELF_UNITS)})
+            row = min(ez + TOWN_ROOM_EXIT_ROW, 15)
+            items.update({x + 16 * row: POLICE_EXIT for x in range(ex - 2, ex + 3)})
+        elif scene != 29:
             row = min(ez + TOWN_ROOM_EXIT_ROW, 15)
             items.update({x + 16 * row: 0x4080 for x in range(ex - 2, ex + 3)})
         if scene in (25, 29):

@@ -2407,6 +2407,22 @@ def check_post_office_again(first, again, folder, name):
             raise Failure("%s: ELLA's record does not keep the letter %r" % (name, body))
 
 
+# The police box's lost and found on the card: twenty places.
+POLICE_BOX_AT, POLICE_BOX_PLACES = 142036, 20
+
+
+def check_police_again(first, again, folder, name):
+    """The card as the police box run saved it keeps the shovel in ANNA's
+    first pocket and the lost and found packed: the axe first, the rest
+    empty."""
+    for image in checked_town_images(folder, name):
+        pocket = struct.unpack_from("<H", image, POCKETS_AT)[0]
+        kept = struct.unpack_from("<%dH" % POLICE_BOX_PLACES, image, POLICE_BOX_AT)
+        want = tuple(make_card_fixture.TOWN_FULL_LOST[1:]) + (0,) * (POLICE_BOX_PLACES - 1)
+        if pocket != make_card_fixture.TOWN_FULL_LOST[0] or kept != want:
+            raise Failure("%s: first pocket %04X, lost and found %s" % (name, pocket, " ".join("%04X" % i for i in kept)))
+
+
 # The shops: the net (0x2200) the town's shop lays out, its price, and the
 # shop record's goods list and sales on the card; a sold tool's place
 # shows the sold-out sign 0xFE15.
@@ -4686,6 +4702,42 @@ STAGES = {
                 exact("[INPUT] fg z  140: DEAD 0000 0000 FE15 FFFF FFFF FFFF   (x from -20)"),
             ],
             "check": check_shop_store_again,
+        },
+    },
+    # The police box: in by its door, the officer's greeting, the shovel
+    # from the lost and found, out by the door; the second start finds the
+    # shovel in her pockets and the list packed on the card.
+    "police": {
+        "script": os.path.join(HERE, "police.txt"),
+        "disc": "town",
+        "card": ["town_full"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 1010: warp to 2044,1700: 1"),
+            exact("[PC] play_init: scene 17"),
+            exact("[PC] npc D010: talk %d" % make_e2e_disc.POLICE_GREET),   # items are kept
+            exact("[POS] frame 1110 scene 17"),
+            exact("[PC] npc D010: talk %d" % make_e2e_disc.POLICE_ITEM),    # at the shelf
+            exact("[INPUT] frame 1380: choice 0 of 2"),
+            exact("[POS] frame 1400 pockets " + " ".join(["2201"] + ["0000"] * 14)),
+            # Out by the door: the town is saved as the scene changes.
+            exact("[AUTOSAVE] between scenes (card A)"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1730 scene 7"),
+            exact("[PAUSE] Quit confirmed"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {"item": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POLICE_ITEM]],
+                                      [make_e2e_disc.POLICE_CHOICES[n] for n in sorted(make_e2e_disc.POLICE_CHOICES)])},
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "then": {
+            "script": os.path.join(HERE, "police_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                exact("[POS] frame 1000 pockets " + " ".join(["2201"] + ["0000"] * 14)),
+            ],
+            "check": check_police_again,
         },
     },
     "room": {
