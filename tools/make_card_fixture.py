@@ -52,6 +52,14 @@ OUT/buildings_town   home_town with house 0 ANNA's and in the block of her
                      door the small shop and the post office north of her
                      door, the police box and the tailor's south of it
                      (BUILDINGS)
+OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
+                     house big enough that the post office keeps her
+                     savings (TOWN_FULL_HOUSE_SIZE), TOWN_FULL_BELLS in
+                     her wallet and none saved, a letter to ELLA in
+                     her pockets, two tools in the police box's lost
+                     and found; town_full_shop1 to _shop3
+                     the same with the shop grown to the convenience
+                     store, the supermarket and the department store
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
 OUT/show_town        home_town whose weekly event on the day the clock
@@ -370,6 +378,82 @@ def buildings_town_image():
     img[CARD_SAVED] = 1
     grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
     for (ux, uz), item in BUILDINGS.items():
+        struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The whole town: buildings_town with ANNA's house at the size past which
+# the post office opens her savings (size 3, the next size ordered 5: the
+# statue stage), bells in her wallet for the counters, and the shop of the
+# given size (0 the small shop to 3 the department store) on the shop's
+# unit. Later buildings join TOWN_FULL_BUILDINGS.
+TOWN_FULL_HOUSE_SIZE = STATUE_STAGE << 3 | 3
+TOWN_FULL_BELLS = 5000
+TOWN_FULL_SHOP_UNIT = (2, 2)
+TOWN_FULL_BUILDINGS = dict(BUILDINGS)
+# Letters as the game keeps them: a free letter has type 255. The post
+# office's kept letters and ANNA's ten letters start free, as a town the game
+# made has them (a letter of type 0 is one in use).
+MAIL_SIZE, MAIL_TYPE, MAIL_FREE = 186, 38, 255
+POST_OFFICE, KEEP_MAIL = 140712, 5
+PLAYER_LETTERS, PLAYER_LETTER_NUM = 2220, 10
+# The shop's record: its goods list (the first of its goods a net) and its
+# level in the low bits of its flags.
+SHOP_RECORD, SHOP_GOODS, SHOP_FLAGS = 140012, 22, 188
+TOWN_FULL_GOODS = 0x2200
+SHOP_EXCHANGE_DAY, SHOP_RENEWAL_DAY = 196, 204
+# The police box's lost and found (twenty places, kept at the front): a
+# shovel and an axe.
+POLICE_BOX = 142036
+TOWN_FULL_LOST = (0x2201, 0x2202)
+SHOP_RENEWAL_TIME = struct.pack("<BBBBBBH", 0, 0, 0, 1, 2, 12, 2026)
+
+
+def free_letters(img, at, count):
+    for k in range(count):
+        img[at + k * MAIL_SIZE + MAIL_TYPE] = MAIL_FREE
+
+
+# A letter ANNA has written to ELLA (the town's villager), kept in her first
+# letter place for the post office to take: to the villager (kind 1, her
+# name id in the identity's high byte), from ANNA (kind 0).
+TOWN_FULL_LETTER_BODY = b"See you at the shop."
+LETTER_TO_SEND = 1  # a letter type: written, not yet sent
+
+
+def letter_to_villager():
+    land_name, land_id, player = THIS
+    to = L.personal_id(HOME_VILLAGER_NAME, land_name, (HOME_VILLAGER & 0xFF) << 8, land_id) + bytes([1, 0])
+    sender = L.personal_id(player, land_name, 0xF000, land_id) + bytes([0, 0])
+    head = struct.pack("<HBBBB", 0, LETTER_TO_SEND, 0, 0, 0)
+    body = TOWN_FULL_LETTER_BODY.ljust(110, b" ")
+    mail = to + sender + head + b"Dear ELLA,".ljust(14, b" ") + body + b"ANNA".ljust(20, b" ")
+    assert len(mail) == MAIL_SIZE
+    return mail
+
+
+def town_full_image(shop_size=0):
+    img = home_town_image()
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[HOMES + HOME_SIZE] = TOWN_FULL_HOUSE_SIZE
+    img[CARD_SAVED] = 1
+    struct.pack_into("<I", img, L.PLAYERS + MONEY, TOWN_FULL_BELLS)
+    free_letters(img, POST_OFFICE + 8, KEEP_MAIL)
+    free_letters(img, L.PLAYERS + PLAYER_LETTERS, PLAYER_LETTER_NUM)
+    img[L.PLAYERS + PLAYER_LETTERS:L.PLAYERS + PLAYER_LETTERS + MAIL_SIZE] = letter_to_villager()
+    struct.pack_into("<%dH" % len(TOWN_FULL_LOST), img, POLICE_BOX, *TOWN_FULL_LOST)
+    struct.pack_into("<H", img, SHOP_RECORD + SHOP_GOODS, TOWN_FULL_GOODS)
+    struct.pack_into("<H", img, SHOP_RECORD + SHOP_FLAGS, shop_size)
+    # Its goods were laid out today, so the start keeps them; the next
+    # renewal a month away.
+    img[SHOP_RECORD + SHOP_EXCHANGE_DAY:SHOP_RECORD + SHOP_EXCHANGE_DAY + 8] = SAVE_TIME
+    img[SHOP_RECORD + SHOP_RENEWAL_DAY:SHOP_RECORD + SHOP_RENEWAL_DAY + 8] = SHOP_RENEWAL_TIME
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    buildings = dict(TOWN_FULL_BUILDINGS)
+    buildings[TOWN_FULL_SHOP_UNIT] = 0x5804 + shop_size
+    for (ux, uz), item in buildings.items():
         struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
@@ -715,6 +799,10 @@ def main():
         "sights_town": town_file(THIS, image=sights_town_image()),
         "countdown_town": town_file(THIS, image=countdown_town_image()),
         "buildings_town": town_file(THIS, image=buildings_town_image()),
+        "town_full": town_file(THIS, image=town_full_image()),
+        "town_full_shop1": town_file(THIS, image=town_full_image(1)),
+        "town_full_shop2": town_file(THIS, image=town_full_image(2)),
+        "town_full_shop3": town_file(THIS, image=town_full_image(3)),
         "show_town": town_file(THIS, image=show_town_image()),
         "turnips_town": town_file(THIS, image=turnips_town_image()),
         "ghost_town": town_file(THIS, image=ghost_town_image()),

@@ -3522,7 +3522,8 @@ def icon_table(name):
 
 
 # Command words the pockets' command tags list, in the test disc's ASCII.
-TAG_WORD_LABELS = {"tukamu": b"Grab", "zimennioku": b"Drop", "yameru": b"Quit", "zimenniumeru": b"Bury"}
+TAG_WORD_LABELS = {"tukamu": b"Grab", "zimennioku": b"Drop", "yameru": b"Quit", "zimenniumeru": b"Bury",
+                   "okuru": b"Send"}
 TAG_WORD_SIZE = 16  # the label's 8 bytes and the program's own proc
 
 
@@ -3956,6 +3957,222 @@ VARIANTS["catalog_pages"] = VARIANTS["catalog"]
 VARIANT_FILES["catalog_pages"] = catalog_pages_files
 PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("catalog_pages",)
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("catalog_pages",)
+
+
+# ---- the town's buildings from inside (stage "post_office", "shop_sizes") ----
+# The sights disc (the card town's structures made as she comes out; make_
+# card_fixture.py's town_full) with the rooms behind the buildings' doors:
+# the post office (scene 14) and the shop in its four sizes (scenes 9, 23,
+# 24 and the store's ground floor 25) with the store's upper floor (29).
+# Each building's door in the town is the game's own (its entry door names
+# the scene and where she stands); each room is one block whose layout
+# holds the way back out (exit item 0x4080, the return door) along its
+# south wall, and the store's floors hold their stairs (door record 0 of
+# each floor's door list, exit item 0x4000). A shop's block takes the
+# layout and ground the shop's own numbers name (by scene, whatever its
+# combination word), the post office's those of its word. Each floor's
+# ground is a flat square in a colour of its kind, so a shot shows which
+# room she stands in. The clerks stand in the scene's actor list north of
+# where she comes in, with the indoor villager control and the hand-over
+# item among the controllers, and draw rows on the people's skeleton.
+# (scene, scene data name, combination word, layout number, floor ground,
+# floor block type, entry place, clerk profile, clerk NPC id, clerk place)
+STATION_GROUND_OF_TYPE = 11  # the ground town_ground gives the station's block type
+TOWN_ROOMS = [
+    (14, "post_office", 0x51, 211, 14, PLAZA_TYPE, (160, 0, 300), 28, 0xD003, (180, 0, 200)),
+    (9, "shop01", 0x19, 34, 248, SHOP_TYPE, (160, 0, 300), 48, 0xD008, (160, 0, 200)),
+    (23, "shop02", 0xE3, 35, 254, SHOP_TYPE, (320, 0, 300), 65, 0xD009, (320, 0, 200)),
+    (24, "shop03", 0xE6, 36, 258, SHOP_TYPE, (320, 0, 460), 66, 0xD00A, (320, 0, 360)),
+    (25, "shop04_1f", 0xE4, 37, 256, SHOP_TYPE, (320, 0, 540), 67, 0xD00B, (320, 0, 440)),
+    (29, "shop04_2f", 0xE5, 38, 257, SHOP_TYPE, (480, 0, 200), 24, 0xD026, (320, 0, 200)),
+    (17, "police_box", 0x7E, 217, STATION_GROUND_OF_TYPE, STATION_TYPE, (200, 0, 380), 76, 0xD010, (200, 0, 220)),
+]
+# The police box: its officer keeps the lost and found on a shelf, a row of
+# places on the room's grid (0xF14A + the list's index) along its north
+# wall; the way out is the officer's own exit item, where he sends her out.
+POLICE_SHELF_UNITS = [(x, 3) for x in range(3, 8)]
+POLICE_SHELF_FIRST, POLICE_EXIT = 0xF14A, 0x4081
+# The return door's units: the row south of where she comes in, clear of
+# her entry unit.
+TOWN_ROOM_EXIT_ROW = 2
+# The store's stairs: north-east in each floor, where she stands on the
+# other floor when she comes up or down them.
+STORE_STAIRS_UNITS = [(x, 1) for x in range(11, 15)]
+STORE_DOWN_PLACE = (480, 0, 240)   # back on the ground floor, south of its stairs
+STORE_UP_PLACE = (480, 0, 200)     # on the upper floor, south of its stairs
+# The post office clerk's lines for a player whose savings are open (day
+# clerk, variant 0): the greeting's menu, whose answer the talk reads from
+# order (4, 9) (send letters, savings, card letters, quit); the savings
+# line that opens the bank window, the balance with the savings in free
+# string 3, the menu again, the goodbye. The stand-in messages cannot branch
+# by answer: the greeting goes on to the savings line, the menu again to
+# the goodbye (the other answers set their own lines or close the window).
+POST_CHOICES = {200: b"Send mail", 201: b"Savings", 202: b"Card letters", 203: b"Nothing"}
+# The shops: the floor design (the goods on their points of the room's
+# grid) among the controllers. A clerk's line n is message 4219 + n: the
+# offer of the goods she faces (30: its name in item string 0, its price
+# in free string 4), whose answer the clerk reads from the choice; the
+# stand-in goes on to a line whose order (4, 9) lets the clerk decide the
+# sale, and the sale's thanks (34).
+SHOP_DESIGN_PROFILE = 37
+SHOP_MSG_BASE = 4219
+SHOP_OFFER, SHOP_DECIDE, SHOP_BOUGHT = SHOP_MSG_BASE + 30, SHOP_MSG_BASE + 90, SHOP_MSG_BASE + 34
+SHOP_GREETING = SHOP_MSG_BASE + 22  # the clerk's hello as she comes in
+SHOP_CHOICES = {204: b"Buy it", 205: b"No thanks"}
+SHOP_TEXTS = {
+    SHOP_OFFER: b"That is PRICE bells.",
+    SHOP_DECIDE: b"Let me see.",
+    SHOP_BOUGHT: b"Thank you!",
+    SHOP_GREETING: b"Welcome in!",
+}
+POST_GREETING, POST_MENU_AGAIN, POST_BYE = 2257, 2271, 2227
+# Letters handed over: the thanks (one accepted) and the question after it,
+# more letters or goodbye.
+POST_TAKEN, POST_MORE = 2233, 2237
+POST_MORE_CHOICES = {206: b"More letters", 207: b"That is all"}
+# The police box officer: his greeting when items are kept, his question
+# over the shelf's item (its name in item string 0; the first answer takes
+# it), his talk otherwise.
+POLICE_GREET, POLICE_ITEM, POLICE_TALK = 1925, 1918, 1917
+POLICE_CHOICES = {208: b"I lost it", 209: b"Not mine"}
+POST_DEPOSIT, POST_BALANCE = 11744, 11746
+POST_TEXTS = {
+    POST_GREETING: b"Welcome! What can I do?",
+    POST_DEPOSIT: b"How much to put in?",
+    POST_BALANCE: b"You have BAL bells saved.",
+    POST_MENU_AGAIN: b"Anything else?",
+    POST_BYE: b"Come again!",
+    POST_TAKEN: b"I will send it.",
+    POLICE_GREET: b"Lost something? Look.",
+    POLICE_ITEM: b"Is this yours?",
+    POLICE_TALK: b"Take a look around.",
+    POST_MORE: b"Any more letters?",
+}
+
+
+def town_room_texts():
+    """The clerk's lines as the window shows them, the balance's digits
+    given."""
+    return dict(POST_TEXTS)
+
+
+def town_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    menu = b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(POST_CHOICES)) + code("CHOICE", 4, 9)
+    texts[POST_GREETING] = (POST_TEXTS[POST_GREETING] + code("SET_CONTINUE", *u16(POST_DEPOSIT)) + menu +
+                            code("CONTINUE"))
+    texts[POST_DEPOSIT] = POST_TEXTS[POST_DEPOSIT] + code("CONTINUE")
+    before, after = POST_TEXTS[POST_BALANCE].split(b"BAL")
+    texts[POST_BALANCE] = before + code("FREE_STR", 3) + after + code("CONTINUE")
+    texts[POST_MENU_AGAIN] = (POST_TEXTS[POST_MENU_AGAIN] + code("SET_CONTINUE", *u16(POST_BYE)) + menu +
+                              code("CONTINUE"))
+    texts[POST_BYE] = POST_TEXTS[POST_BYE] + code("END")
+    texts[POST_TAKEN] = POST_TEXTS[POST_TAKEN] + code("CONTINUE")
+    texts[POLICE_GREET] = POST_TEXTS[POLICE_GREET] + code("END")
+    texts[POLICE_TALK] = POST_TEXTS[POLICE_TALK] + code("END")
+    texts[POLICE_ITEM] = (POST_TEXTS[POLICE_ITEM] + b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(POLICE_CHOICES)) +
+                          code("CHOICE", 255, 0) + code("CONTINUE"))
+    texts[POST_MORE] = (POST_TEXTS[POST_MORE] + code("SET_CONTINUE", *u16(POST_BYE)) +
+                        b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(POST_MORE_CHOICES)) +
+                        code("CHOICE", 4, 9) + code("CONTINUE"))
+    before, after = SHOP_TEXTS[SHOP_OFFER].split(b"PRICE")
+    texts[SHOP_OFFER] = (before + code("FREE_STR", 4) + after + code("ORDER", 4, 9, *u16(1)) +
+                         b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(SHOP_CHOICES)) +
+                         code("SET_CONTINUE", *u16(SHOP_DECIDE)) + code("CHOICE", 255, 0) + code("CONTINUE"))
+    texts[SHOP_DECIDE] = SHOP_TEXTS[SHOP_DECIDE] + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    texts[SHOP_BOUGHT] = SHOP_TEXTS[SHOP_BOUGHT] + code("END")
+    texts[SHOP_GREETING] = SHOP_TEXTS[SHOP_GREETING] + code("END")
+    return texts
+
+
+def town_choices():
+    return {**POST_CHOICES, **POST_MORE_CHOICES, **SHOP_CHOICES, **POLICE_CHOICES}
+
+
+def town_room_doors(scene):
+    """The room's door list: the store's floors lead to each other."""
+    if scene == 25:
+        return [(0, 29, 4, STORE_UP_PLACE)]
+    if scene == 29:
+        return [(0, 25, 4, STORE_DOWN_PLACE)]
+    return []
+
+
+def town_room_objects():
+    out = []
+    for scene, name, _, _, _, _, entry, profile, _, clerk in TOWN_ROOMS:
+        controls = [HOUSE_NPC_CONTROL_PROFILE, HAND_OVER_PROFILE]
+        if name.startswith("shop"):
+            controls.append(SHOP_DESIGN_PROFILE)
+        doors = town_room_doors(scene)
+        objs = room_scene_objects(name, entry, controls, doors or [(0, 7, 0, (0, 0, 0))])
+        # A room left by its return door only keeps the program's empty list.
+        out += [o for o in objs if doors or o[0] != name + "_door"]
+        actors = struct.pack(">I", 1) + actor_record(profile, clerk) + bytes(16 * (ACTOR_LIST_RECORDS - 1))
+        out = [(n, actors, f) if n == name + "_actor" else (n, d, f) for n, d, f in out]
+    return out
+
+
+def town_combi_table(table):
+    table = bytearray(table)
+    for _, _, combi, layout_no, ground, *_ in TOWN_ROOMS:
+        struct.pack_into(">HHbx", table, 6 * combi, ground, layout_no, 0)
+    return bytes(table)
+
+
+def with_room_floors(data):
+    """mFM_ground_model with each room's floor ground a square in the
+    colour of its floor's block type."""
+    data = bytearray(data)
+    size = GROUND_MODEL_GFX * 16
+    for _, _, _, _, ground, block_type, *_ in TOWN_ROOMS:
+        body, _ = ground_model(block_type)
+        data[ground * size:(ground + 1) * size] = body
+    return bytes(data)
+
+
+def town_objects(objs):
+    out = []
+    for name, data, fields in sights_objects(objs):
+        if name == "data_combi_table":
+            data = town_combi_table(data)
+        elif name == "mFM_ground_model":
+            data = with_room_floors(data)
+            size = GROUND_MODEL_GFX * 16
+            floors = {ground for _, _, _, _, ground, *_ in TOWN_ROOMS}
+            shown = set(town_grounds())
+            for ground in sorted(floors - shown):
+                _, model_fields = ground_model(SHOP_TYPE)
+                fields = fields + [(ground * size + at, length, kind) for at, length, kind in model_fields]
+        out.append((name, data, fields))
+    models = new_game_model_objects()
+    out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models + town_room_objects()
+    return with_draw_rows(out, [npc_id for *_, npc_id, _ in TOWN_ROOMS])
+
+
+def town_layout_file():
+    records = b""
+    for scene, _, _, layout_no, _, _, entry, *_ in TOWN_ROOMS:
+        ex, ez = entry[0] // 40, entry[2] // 40
+        items = {}
+        if scene == 17:
+            items.update({x + 16 * z: POLICE_SHELF_FIRST + k for k, (x, z) in enumerate(POLICE_SHELF_UNITS)})
+            row = min(ez + TOWN_ROOM_EXIT_ROW, 15)
+            items.update({x + 16 * row: POLICE_EXIT for x in range(ex - 2, ex + 3)})
+        elif scene != 29:
+            row = min(ez + TOWN_ROOM_EXIT_ROW, 15)
+            items.update({x + 16 * row: 0x4080 for x in range(ex - 2, ex + 3)})
+        if scene in (25, 29):
+            items.update({x + 16 * z: 0x4000 for x, z in STORE_STAIRS_UNITS})
+        records += make_field_data.layout_record(layout_no, items)
+    return layout_file() + records
+
+
+VARIANTS["town"] = (town_objects, town_messages, town_layout_file)
+VARIANT_CHOICES["town"] = town_choices
+PEOPLE_VARIANTS += ("town",)
+SCENERY_VARIANTS += ("town",)
 
 
 def build(program, nm="nm", objs=None, variant=None):

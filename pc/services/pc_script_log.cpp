@@ -175,6 +175,7 @@ void pc_script_log_positions(u32 frame) {
         for (u16 item : priv->pockets) printf(" %04X", item);
         printf("\n");
         printf("[POS] frame %u wallet %u\n", frame, static_cast<unsigned>(priv->money));
+        printf("[POS] frame %u savings %u\n", frame, static_cast<unsigned>(priv->bank));
     }
     log_first_job(frame);
     const Camera2& cam = play->camera;

@@ -42,6 +42,7 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 import card_layout  # noqa: E402
 import make_e2e_disc  # noqa: E402
+import make_card_fixture  # noqa: E402
 
 RUN_TIMEOUT = 480  # seconds for one run of the sanitized program (the menu stage is long)
 
@@ -2501,6 +2502,126 @@ def errand_jobs_at(lines):
     return {f: (int(p[5]), int(p[7]), p[9], p[11]) for f, p in first_job_words(lines).items()}
 
 
+SAVINGS = card_layout.PLAYERS + 4532
+LETTER_TYPE_AT, LETTER_FREE = card_layout.PLAYERS + 2220 + 38, 255
+
+
+def check_post_office_again(first, again, folder, name):
+    """Both saves (as the post office run quit and, the next day, as the
+    second start quit) pass the card check and keep the deposit, 3000 bells
+    in ANNA's wallet and 2000 in her savings, and the letter: gone from her
+    first letter place, kept by ELLA (the first villager) with its text."""
+    body = make_card_fixture.TOWN_FULL_LETTER_BODY
+    for image in checked_town_images(folder, name):
+        wallet, savings = struct.unpack_from("<I", image, WALLET)[0], struct.unpack_from("<I", image, SAVINGS)[0]
+        if (wallet, savings) != (3000, 2000):
+            raise Failure("%s: the card holds %d bells in the wallet and %d saved, not 3000 and 2000" %
+                          (name, wallet, savings))
+        if image[LETTER_TYPE_AT] != LETTER_FREE:
+            raise Failure("%s: ANNA still carries her letter (type %d)" % (name, image[LETTER_TYPE_AT]))
+        if body not in image[card_layout.ANIMALS:card_layout.ANIMALS + card_layout.ANIMAL_SIZE]:
+            raise Failure("%s: ELLA's record does not keep the letter %r" % (name, body))
+
+
+# The police box's lost and found on the card: twenty places.
+POLICE_BOX_AT, POLICE_BOX_PLACES = 142036, 20
+
+
+def check_police_again(first, again, folder, name):
+    """The card as the police box run saved it keeps the shovel in ANNA's
+    first pocket and the lost and found packed: the axe first, the rest
+    empty."""
+    for image in checked_town_images(folder, name):
+        pocket = struct.unpack_from("<H", image, POCKETS_AT)[0]
+        kept = struct.unpack_from("<%dH" % POLICE_BOX_PLACES, image, POLICE_BOX_AT)
+        want = tuple(make_card_fixture.TOWN_FULL_LOST[1:]) + (0,) * (POLICE_BOX_PLACES - 1)
+        if pocket != make_card_fixture.TOWN_FULL_LOST[0] or kept != want:
+            raise Failure("%s: first pocket %04X, lost and found %s" % (name, pocket, " ".join("%04X" % i for i in kept)))
+
+
+# The shops: the net (0x2200) the town's shop lays out, its price, and the
+# shop record's goods list and sales on the card; a sold tool's place
+# shows the sold-out sign 0xFE15.
+SHOP_NET, SHOP_NET_PRICE, SHOP_SOLD_TOOL = 0x2200, 500, 0xFE15
+SHOP_RECORD_AT = 140012
+SHOP_GOODS_AT, SHOP_SALES_AT = SHOP_RECORD_AT + 22, SHOP_RECORD_AT + 192
+POCKETS_AT = card_layout.PLAYERS + 100
+
+
+def shop_offer_shown(pixels):
+    """The clerk's offer of the net with its price, and the two answers."""
+    offer = make_e2e_disc.SHOP_TEXTS[make_e2e_disc.SHOP_OFFER].replace(b"PRICE", b"%d" % SHOP_NET_PRICE)
+    return talk_window([offer], [make_e2e_disc.SHOP_CHOICES[n] for n in sorted(make_e2e_disc.SHOP_CHOICES)])(pixels)
+
+
+def shop_purchase_order(scene, clerk, after, shelf):
+    """In by the shop's door to the room of `scene`, the clerk's hello, the
+    net asked for and bought: 4500 bells left at frame `after`, the net's
+    place on the shelf (world x, z) the sold-out sign."""
+    x, z = shelf
+    return [
+        exact("[PC] play_init: scene 7"),
+        exact("[PC] play_init: scene %d" % scene),
+        exact("[PC] clerk %04X: action 1 -> 2" % clerk),            # the hello
+        ("the net asked for", lambda line, clerk=clerk: line.startswith("[PC] clerk %04X: action " % clerk) and
+         line.rstrip().endswith(" -> 38")),
+        exact("[PC] clerk %04X: action 39 -> 40" % clerk),          # "Buy it"
+        exact("[PC] clerk %04X: action 40 -> 42" % clerk),          # sold
+        exact("[POS] frame %d pockets " % after + " ".join(["2200"] + ["0000"] * 14)),
+        exact("[POS] frame %d wallet 4500" % after),
+        ("the sold-out sign at %d,%d" % shelf,
+         lambda line, x=x, z=z: line.startswith("[INPUT] fg z %4d: " % z) and
+         line.split(": ", 1)[1].split()[3] == "FE15"),
+    ]
+
+
+def shop_size_instance(script, card, scene, clerk, after, shelf):
+    return {
+        "script": os.path.join(HERE, script),
+        "disc": "town",
+        "card": [card],
+        "order": shop_purchase_order(scene, clerk, after, shelf) + [
+            exact("[PC] play_init: scene 7"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {"offer": shop_offer_shown},
+        "args": ["--autosave"],
+    }
+
+
+def shop_purchase_kept(image, name):
+    """The saved town: 4500 bells and the net in ANNA's first pocket; the
+    shop's first goods the sold-out sign, its sales the net's price."""
+    wallet = struct.unpack_from("<I", image, WALLET)[0]
+    pocket = struct.unpack_from("<H", image, POCKETS_AT)[0]
+    goods = struct.unpack_from("<H", image, SHOP_GOODS_AT)[0]
+    sales = struct.unpack_from("<I", image, SHOP_SALES_AT)[0]
+    if (wallet, pocket, goods, sales) != (5000 - SHOP_NET_PRICE, SHOP_NET, SHOP_SOLD_TOOL, SHOP_NET_PRICE):
+        raise Failure("%s: the card holds wallet %d, first pocket %04X, the shop's first goods %04X and sales "
+                      "%d" % (name, wallet, pocket, goods, sales))
+
+
+def check_shop_sizes(root, name):
+    """Each size's card after the purchase, passing the card check."""
+    for who in ("small", "convenience", "supermarket"):
+        card = os.path.join(root, who, CARD_A)
+        done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Failure("%s, %s: check_card.py: %s" % (name, who, done.stdout.strip()))
+        with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f:
+            shop_purchase_kept(f.read()[TOWN_IMAGE:TOWN_IMAGE + card_layout.PART], "%s, %s" % (name, who))
+
+
+def check_shop_store_again(first, again, folder, name):
+    """The card as the store run saved it (and as the second start, which
+    saves nothing, left it) keeps the purchase."""
+    for image in checked_town_images(folder, name):
+        shop_purchase_kept(image, name)
+
+
 # The furniture job (2 in the listing), the letter job after it (3), the
 # villager the script walks to and her old shirt in the first pocket.
 FURNITURE_JOB, LETTER_JOB, GREETING_JOB = 2, 3, 9
@@ -4684,6 +4805,138 @@ STAGES = {
                                             aquarium_panel)},
         "args": [],
         "compare": [],
+    },
+    "post_office": {
+        "script": os.path.join(HERE, "post_office.txt"),
+        "disc": "town",
+        "card": ["town_full"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 1010: warp to 2160,1412: 1"),
+            exact("[PC] play_init: scene 14"),
+            # The clerk's greeting for a player whose savings are open.
+            exact("[PC] npc D003: talk %d" % make_e2e_disc.POST_GREETING),
+            exact("[INPUT] frame 1360: choice 1 of 4"),
+            exact("[PC] submenu: open kind 22 (0, 0)"),   # the bank window
+            exact("[PC] submenu: end"),
+            exact("[POS] frame 1500 wallet 3000"),
+            exact("[POS] frame 1500 savings 2000"),
+            exact("[INPUT] frame 1530: choice 0 of 4"),
+            exact("[PC] submenu: open kind 1 (7, 0)"),    # her letters to hand over
+            exact("[PC] submenu: end"),
+            exact("[PC] post: letter 0 reaction 1"),       # accepted
+            exact("[INPUT] frame 1630: choice 1 of 2"),
+            exact("[INPUT] frame 1640: talk over"),
+            # Out by the door: the town is saved as the scene changes.
+            exact("[AUTOSAVE] between scenes (card A)"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1800 scene 7"),
+            exact("[PAUSE] Quit confirmed"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {"greeting": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_GREETING]],
+                                          [make_e2e_disc.POST_CHOICES[n] for n in sorted(make_e2e_disc.POST_CHOICES)]),
+                  "balance": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_BALANCE].replace(b"BAL", b"2000")])},
+        # ANNA before the clerk on the room's floor.
+        "people": [("inside", 1320, [0, 0xD003])],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "then": {
+            "script": os.path.join(HERE, "post_office_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                exact("[POS] frame 1000 wallet 3000"),
+                exact("[POS] frame 1000 savings 2000"),
+                exact("[PAUSE] Quit confirmed"),
+                exact("[AUTOSAVE] on quitting (card A)"),
+            ],
+            "quit_line": "[PAUSE] Quit confirmed",
+            "args": ["--autosave", "--days", "1"],
+            "check": check_post_office_again,
+        },
+    },
+    # The same purchase in the shop's three one-floor sizes, each size a
+    # town of its own on card A, the three programs at once.
+    "shop_sizes": {
+        "instances": {
+            "small": shop_size_instance("shop_small.txt", "town_full", 9, 0xD008, 1480, (220, 60)),
+            "convenience": shop_size_instance("shop_convenience.txt", "town_full_shop1", 23, 0xD009, 1480,
+                                              (100, 220)),
+            "supermarket": shop_size_instance("shop_supermarket.txt", "town_full_shop2", 24, 0xD00A, 1590,
+                                              (140, 260)),
+        },
+        "check": check_shop_sizes,
+    },
+    # The department store's two floors: the purchase on the ground floor,
+    # the upper floor's clerk by the stairs; the second start finds the net,
+    # the wallet and the sold-out sign.
+    "shop_store": {
+        "script": os.path.join(HERE, "shop_store.txt"),
+        "disc": "town",
+        "card": ["town_full_shop3"],
+        "order": shop_purchase_order(25, 0xD00B, 1480, (100, 140)) + [
+            exact("[PC] play_init: scene 29"),
+            exact("[PC] clerk D026: action 1 -> 2"),   # upstairs: the other clerk's hello
+            exact("[POS] frame 1910 scene 29"),
+            exact("[PC] play_init: scene 25"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 2320 scene 7"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {"offer": shop_offer_shown},
+        "people": [("upper", 1910, [0])],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "then": {
+            "script": os.path.join(HERE, "shop_store_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                exact("[POS] frame 1000 pockets " + " ".join(["2200"] + ["0000"] * 14)),
+                exact("[POS] frame 1000 wallet 4500"),
+                exact("[PC] play_init: scene 25"),
+                # The net's place on the shelf is still the sold-out sign.
+                exact("[INPUT] fg z  140: DEAD 0000 0000 FE15 FFFF FFFF FFFF   (x from -20)"),
+            ],
+            "check": check_shop_store_again,
+        },
+    },
+    # The police box: in by its door, the officer's greeting, the shovel
+    # from the lost and found, out by the door; the second start finds the
+    # shovel in her pockets and the list packed on the card.
+    "police": {
+        "script": os.path.join(HERE, "police.txt"),
+        "disc": "town",
+        "card": ["town_full"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 1010: warp to 2044,1700: 1"),
+            exact("[PC] play_init: scene 17"),
+            exact("[PC] npc D010: talk %d" % make_e2e_disc.POLICE_GREET),   # items are kept
+            exact("[POS] frame 1110 scene 17"),
+            exact("[PC] npc D010: talk %d" % make_e2e_disc.POLICE_ITEM),    # at the shelf
+            exact("[INPUT] frame 1380: choice 0 of 2"),
+            exact("[POS] frame 1400 pockets " + " ".join(["2201"] + ["0000"] * 14)),
+            # Out by the door: the town is saved as the scene changes.
+            exact("[AUTOSAVE] between scenes (card A)"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1730 scene 7"),
+            exact("[PAUSE] Quit confirmed"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {"item": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POLICE_ITEM]],
+                                      [make_e2e_disc.POLICE_CHOICES[n] for n in sorted(make_e2e_disc.POLICE_CHOICES)])},
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "then": {
+            "script": os.path.join(HERE, "police_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                exact("[POS] frame 1000 pockets " + " ".join(["2201"] + ["0000"] * 14)),
+            ],
+            "check": check_police_again,
+        },
     },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
