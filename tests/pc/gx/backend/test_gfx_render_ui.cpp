@@ -16,6 +16,7 @@
 #include <imgui.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -421,6 +422,45 @@ TEST_F(GfxRenderUi, ClearOfNothingChangesNothing) {
     pc_gfx_clear(0, 0, red, 0.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     expect_rgb(pixel(64, 64), 0, 255, 0, "centre");
+}
+
+// The clear counts hold what reached each target: a write mask that is off
+// keeps its target out; the most in one frame ends with the present.
+TEST_F(GfxRenderUi, ClearsAreCountedByTargetAndFrame) {
+    const f32 black[4] = {0, 0, 0, 1};
+    struct Case {
+        s32 color, depth, color_write, depth_write;
+        u32 colors, depths;
+    } cases[] = {
+        {1, 1, 1, 1, 1, 1}, {1, 0, 1, 1, 1, 0}, {0, 1, 1, 1, 0, 1},
+        {1, 1, 0, 1, 0, 1}, {1, 1, 1, 0, 1, 0}, {0, 0, 1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        pc_gfx_color_write(c.color_write, c.color_write);
+        pc_gfx_depth_write(c.depth_write);
+        PCGfxClearCounts before{}, after{};
+        pc_gfx_clear_counts(&before);
+        pc_gfx_clear(c.color, c.depth, black, 1.0f);
+        pc_gfx_clear_counts(&after);
+        EXPECT_EQ(after.color - before.color, c.colors) << c.color << c.depth << c.color_write << c.depth_write;
+        EXPECT_EQ(after.depth - before.depth, c.depths) << c.color << c.depth << c.color_write << c.depth_write;
+    }
+    pc_gfx_color_write(1, 1);
+    pc_gfx_depth_write(1);
+
+    // Three clears in one frame, then one in the next: the most stays three.
+    pc_gfx_present();
+    PCGfxClearCounts start{}, counts{};
+    pc_gfx_clear_counts(&start);
+    for (int i = 0; i < 3; i++) pc_gfx_clear(1, 1, black, 1.0f);
+    pc_gfx_present();
+    pc_gfx_clear(1, 1, black, 1.0f);
+    pc_gfx_present();
+    pc_gfx_clear_counts(&counts);
+    EXPECT_EQ(counts.frames - start.frames, 2u);
+    EXPECT_EQ(counts.color - start.color, 4u);
+    EXPECT_EQ(counts.most_color, std::max(start.most_color, 3u));
+    EXPECT_EQ(counts.most_depth, std::max(start.most_depth, 3u));
 }
 
 // Opening with multisampling: each sample count that cannot be had is
