@@ -429,36 +429,38 @@ TEST_F(GfxRenderUi, ClearOfNothingChangesNothing) {
 TEST_F(GfxRenderUi, ClearsAreCountedByTargetAndFrame) {
     const f32 black[4] = {0, 0, 0, 1};
     struct Case {
-        s32 color, depth, color_write, depth_write;
+        s32 color, depth, color_write, alpha_write, depth_write;
         u32 colors, depths;
     } cases[] = {
-        {1, 1, 1, 1, 1, 1}, {1, 0, 1, 1, 1, 0}, {0, 1, 1, 1, 0, 1},
-        {1, 1, 0, 1, 0, 1}, {1, 1, 1, 0, 1, 0}, {0, 0, 1, 1, 0, 0},
+        {1, 1, 1, 1, 1, 1, 1}, {1, 0, 1, 1, 1, 1, 0}, {0, 1, 1, 1, 1, 0, 1}, {1, 1, 0, 0, 1, 0, 1},
+        {1, 1, 0, 1, 1, 1, 1}, {1, 1, 1, 0, 0, 1, 0}, {0, 0, 1, 1, 1, 0, 0},
     };
     for (const Case& c : cases) {
-        pc_gfx_color_write(c.color_write, c.color_write);
+        pc_gfx_color_write(c.color_write, c.alpha_write);
         pc_gfx_depth_write(c.depth_write);
         PCGfxClearCounts before{}, after{};
         pc_gfx_clear_counts(&before);
         pc_gfx_clear(c.color, c.depth, black, 1.0f);
         pc_gfx_clear_counts(&after);
-        EXPECT_EQ(after.color - before.color, c.colors) << c.color << c.depth << c.color_write << c.depth_write;
-        EXPECT_EQ(after.depth - before.depth, c.depths) << c.color << c.depth << c.color_write << c.depth_write;
+        const std::string which = std::to_string(c.color) + std::to_string(c.depth) + std::to_string(c.color_write) +
+                                  std::to_string(c.alpha_write) + std::to_string(c.depth_write);
+        EXPECT_EQ(after.color - before.color, c.colors) << which;
+        EXPECT_EQ(after.depth - before.depth, c.depths) << which;
     }
     pc_gfx_color_write(1, 1);
     pc_gfx_depth_write(1);
 
-    // Three clears in one frame, then one in the next: the most stays three.
+    // Three clears in each of two frames: the most stays three.
     pc_gfx_present();
     PCGfxClearCounts start{}, counts{};
     pc_gfx_clear_counts(&start);
-    for (int i = 0; i < 3; i++) pc_gfx_clear(1, 1, black, 1.0f);
-    pc_gfx_present();
-    pc_gfx_clear(1, 1, black, 1.0f);
-    pc_gfx_present();
+    for (int f = 0; f < 2; f++) {
+        for (int i = 0; i < 3; i++) pc_gfx_clear(1, 1, black, 1.0f);
+        pc_gfx_present();
+    }
     pc_gfx_clear_counts(&counts);
     EXPECT_EQ(counts.frames - start.frames, 2u);
-    EXPECT_EQ(counts.color - start.color, 4u);
+    EXPECT_EQ(counts.color - start.color, 6u);
     EXPECT_EQ(counts.most_color, std::max(start.most_color, 3u));
     EXPECT_EQ(counts.most_depth, std::max(start.most_depth, 3u));
 }

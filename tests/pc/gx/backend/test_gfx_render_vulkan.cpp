@@ -977,6 +977,16 @@ TEST_F(GfxVulkanScripted, ClearsReachEachTargetOnce) {
     pc_gfx_clear_counts(&b);
     EXPECT_EQ(b.color - a.color, 1u);
     EXPECT_EQ(b.depth - a.depth, 1u);
+    // Within a pass, as after a draw, the clear is made there and then.
+    clear(1, 0, 0);
+    ASSERT_TRUE(pass_begin());
+    pc_gfx_clear_counts(&a);
+    clear(0, 1, 0);
+    pc_gfx_clear_counts(&b);
+    EXPECT_EQ(b.color - a.color, 1u);
+    EXPECT_EQ(b.depth - a.depth, 1u);
+    EXPECT_EQ(pixel().g, 255);
+    pc_gfx_present();
 }
 
 TEST_F(GfxVulkanScripted, SurfaceFormatsSamplesAndTheirMessages) {
