@@ -450,19 +450,21 @@ TEST_F(GfxRenderUi, ClearsAreCountedByTargetAndFrame) {
     pc_gfx_color_write(1, 1);
     pc_gfx_depth_write(1);
 
-    // Three clears in each of two frames: the most stays three.
+    // One more clear than any frame so far in each of two frames: the most
+    // is that many, each frame counted from none.
     pc_gfx_present();
     PCGfxClearCounts start{}, counts{};
     pc_gfx_clear_counts(&start);
+    const u32 n = std::max(start.most_color, start.most_depth) + 1;
     for (int f = 0; f < 2; f++) {
-        for (int i = 0; i < 3; i++) pc_gfx_clear(1, 1, black, 1.0f);
+        for (u32 i = 0; i < n; i++) pc_gfx_clear(1, 1, black, 1.0f);
         pc_gfx_present();
     }
     pc_gfx_clear_counts(&counts);
     EXPECT_EQ(counts.frames - start.frames, 2u);
-    EXPECT_EQ(counts.color - start.color, 6u);
-    EXPECT_EQ(counts.most_color, std::max(start.most_color, 3u));
-    EXPECT_EQ(counts.most_depth, std::max(start.most_depth, 3u));
+    EXPECT_EQ(counts.color - start.color, 2 * n);
+    EXPECT_EQ(counts.most_color, n);
+    EXPECT_EQ(counts.most_depth, n);
 }
 
 // Opening with multisampling: each sample count that cannot be had is
