@@ -7,6 +7,8 @@
 // renderer (llvmpipe, lavapipe) this is where the uber program's cost shows.
 // And on Vulkan, what a frame costs that meets raster states (blend, depth,
 // cull) not drawn before, with uber pipelines per raster key or shared.
+// And the clears of drawn frames: how many a frame, and on OpenGL their cost
+// beside minimal SDL+GL loops in the same window.
 // Needs a display (Xvfb will do); no Vulkan device is a named skip.
 #include "pc_gfx.h"
 #include "pc_gfx_backend.h"
@@ -27,6 +29,7 @@
 #include <glad/gl.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -74,9 +77,9 @@ bool enter(benchmark::State& state) {
 
 // Opens the renderer in the working folder. OpenGL opens wherever there is
 // a display, so its failure is an error; no Vulkan device is a skip.
-bool open_renderer(benchmark::State& state, s32 api) {
+bool open_renderer(benchmark::State& state, s32 api, s32 samples = 0) {
     s_api = api;
-    if (!pc_gfx_open_window(api, "bench fill", kWidth, kHeight, SDL_WINDOW_HIDDEN, 0)) {
+    if (!pc_gfx_open_window(api, "bench fill", kWidth, kHeight, SDL_WINDOW_HIDDEN, samples)) {
         if (api == PC_GFX_API_VULKAN) pi_bench::skip(state, "no Vulkan device");
         else state.SkipWithError("renderer not available");
         return false;
@@ -98,9 +101,9 @@ void close_renderer() {
     pc_gfx_close_window();
 }
 
-bool open_in_scratch(benchmark::State& state, s32 api) {
+bool open_in_scratch(benchmark::State& state, s32 api, s32 samples = 0) {
     if (!enter(state)) return false;
-    if (open_renderer(state, api)) return true;
+    if (open_renderer(state, api, samples)) return true;
     SDL_Quit();
     return false;
 }
@@ -267,6 +270,23 @@ BENCHMARK(BM_FillPerPixel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// GX draws since the renderer started, by what drew them.
+struct DrawCounts {
+    u64 spec = 0, variant = 0, uber = 0;
+};
+
+DrawCounts draw_counts() {
+    DrawCounts d;
+    if (s_api == PC_GFX_API_VULKAN) {
+        d.spec = vk.stat_spec_draws;
+        d.variant = vk.stat_variant_draws;
+        d.uber = vk.stat_uber_draws;
+    } else {
+        pc_gx_tev_draw_counts(&d.spec, &d.variant, &d.uber);
+    }
+    return d;
+}
+
 // A scene's first frames. Arguments: the renderer, then 0 uber only, 1
 // specialised programs met cold (nothing built before the scene), 2 warmed:
 // the scene met its configurations in an earlier run, so its start builds
@@ -319,25 +339,27 @@ void BM_SceneFirstFrames(benchmark::State& state) {
             if (ms > worst) worst = ms;
             if (f == 0) {
                 first += ms;
-                spec_draws += vk.stat_spec_draws;
-                variant_draws += vk.stat_variant_draws;
-                uber_draws += vk.stat_uber_draws;
+                const DrawCounts d = draw_counts();
+                spec_draws += d.spec;
+                variant_draws += d.variant;
+                uber_draws += d.uber;
             }
         }
-        all_spec += vk.stat_spec_draws;
-        all_draws += vk.stat_spec_draws + vk.stat_variant_draws + vk.stat_uber_draws;
+        const DrawCounts d = draw_counts();
+        all_spec += d.spec;
+        all_draws += d.spec + d.variant + d.uber;
     }
     state.counters["worst_frame_ms"] = worst;
     state.counters["first_frame_ms"] = first / (double)state.iterations();
     // Of the first frame's draws, the shares drawn with specialised
     // pipelines and with uber variants.
     const double draws = (double)(spec_draws + variant_draws + uber_draws);
-    if (api == PC_GFX_API_VULKAN && draws > 0) {
+    if (draws > 0) {
         state.counters["first_frame_specialised"] = (double)spec_draws / draws;
         state.counters["first_frame_variant"] = (double)variant_draws / draws;
     }
     // And of all the first frames' draws, the share drawn specialised.
-    if (api == PC_GFX_API_VULKAN && all_draws) state.counters["specialised"] = (double)all_spec / (double)all_draws;
+    if (all_draws) state.counters["specialised"] = (double)all_spec / (double)all_draws;
     close_all();
 }
 BENCHMARK(BM_SceneFirstFrames)
@@ -351,6 +373,106 @@ BENCHMARK(BM_SceneFirstFrames)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+// Processor time a frame (every thread of the process, the renderer's too)
+// of `frames` frames of `body`, the last one waited for.
+template <typename Body>
+double cpu_ms_per_frame(int frames, Body body) {
+    const double c0 = cpu_seconds();
+    for (int f = 0; f < frames; f++) body(f);
+    finish();
+    return (cpu_seconds() - c0) * 1000.0 / frames;
+}
+
+// The clears of drawn frames and what they cost. Each frame is the scene's
+// six full-screen materials, presented, in a window with the program's
+// default samples (4), with every specialised program ready. Reports the
+// clears a frame of each target (colour, depth) and the most in one frame;
+// on OpenGL also, in the same run and window, the processor time a frame
+// beside a minimal SDL+GL loop that only presents and one that clears both
+// targets once and presents: what one clear of each costs and its share of
+// a drawn frame. Argument: the renderer.
+void BM_FrameClears(benchmark::State& state) {
+    const s32 api = (s32)state.range(0);
+    constexpr int kFrames = 120;
+    g_pc_settings.specialized_shaders = 1;
+    if (!open_in_scratch(state, api, 4)) return;
+    // Each look is a frame of its own, so that no frame clears twice.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int m = 0; m < kMaterials; m++) {
+        for (;;) {
+            const bool done = ready(m);
+            pc_gfx_present();
+            if (done) break;
+            if (std::chrono::steady_clock::now() > until) {
+                state.SkipWithError("a specialised program never became ready");
+                close_all();
+                return;
+            }
+            SDL_Delay(5);
+        }
+    }
+    const auto frame = [](int f) {
+        base_state();
+        for (int m = 0; m < kMaterials; m++) {
+            material(m);
+            full_quad((u8)(f * 16 + m));
+        }
+        pc_gfx_present();
+    };
+    double drawn = 0.0, minimal = 0.0, clear_only = 0.0;
+    PCGfxClearCounts before{}, after{};
+    for (auto _ : state) {
+        // Counted over presented frames only: the wait for the last frame
+        // may start another.
+        pc_gfx_clear_counts(&before);
+        for (int f = 0; f < 30; f++) frame(f);
+        pc_gfx_clear_counts(&after);
+        drawn = cpu_ms_per_frame(kFrames, frame);
+        if (api == PC_GFX_API_OPENGL) {
+            minimal = cpu_ms_per_frame(kFrames, [](int) { SDL_GL_SwapWindow(g_pc_window); });
+            clear_only = cpu_ms_per_frame(kFrames, [](int) {
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                glClearDepth(1.0);
+                glDepthMask(GL_TRUE);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                glDisable(GL_SCISSOR_TEST);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                SDL_GL_SwapWindow(g_pc_window);
+            });
+            // The GX layer's own state comes back with the next frame.
+            g_gx.dirty = PC_GX_DIRTY_ALL;
+        }
+    }
+    const double frames = (double)(after.frames - before.frames);
+    if (frames > 0) {
+        state.counters["color_clears_a_frame"] = (double)(after.color - before.color) / frames;
+        state.counters["depth_clears_a_frame"] = (double)(after.depth - before.depth) / frames;
+    }
+    state.counters["most_color_clears"] = after.most_color;
+    state.counters["most_depth_clears"] = after.most_depth;
+    state.counters["frame_cpu_ms"] = drawn;
+    if (api == PC_GFX_API_OPENGL && minimal > 0) {
+        state.counters["minimal_cpu_ms"] = minimal;
+        state.counters["clear_loop_cpu_ms"] = clear_only;
+        state.counters["frame_vs_minimal"] = drawn / minimal;
+        state.counters["clear_share_of_frame"] = (clear_only - minimal) / drawn;
+    }
+    close_all();
+}
+BENCHMARK(BM_FrameClears)
+    ->ArgNames({"vulkan"})
+    ->Arg(PC_GFX_API_OPENGL)
+    ->Arg(PC_GFX_API_VULKAN)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The raster states of the next case: blend factors, depth modes and cull
 // modes the display lists switch between, each a raster key of its own.

@@ -128,6 +128,7 @@ static s32 s_failed = 0;
 static u64 s_compile_ticks = 0;
 static s32 s_reported = 0;  // compiled + failed at the last statistics line
 static s32 s_last_ready = -1;
+static u64 s_draws_spec = 0, s_draws_variant = 0, s_draws_uber = 0;
 static bool s_binaries = false;
 static bool s_parallel = false;
 static ProgramParameteriFn s_program_parameteri = nullptr;
@@ -381,6 +382,7 @@ void pc_gx_tev_init(void) {
     s_compile_ticks = 0;
     s_last_ready = -1;
     s_ver_vert = s_ver_frag = s_ver_cfg = 1;
+    s_draws_spec = s_draws_variant = s_draws_uber = 0;
 
     GLint formats = 0;
     s_binaries = false;
@@ -409,6 +411,20 @@ void pc_gx_tev_init(void) {
            s_binaries ? "shader_cache/opengl.bin" : "no cache (the driver keeps no program binaries)");
 }
 
+static void count_draw(const PCGXProgram* prog) {
+    if (prog == &s_uber) {
+        ++s_draws_uber;
+        return;
+    }
+    for (const PCGXProgramSlot& v : s_variants) {
+        if (prog == &v.prog) {
+            ++s_draws_variant;
+            return;
+        }
+    }
+    ++s_draws_spec;
+}
+
 void pc_gx_tev_use(u32 flags) {
     if (!s_uber.program) return;
     if (flags & PC_GX_CHANGED_VERT) ++s_ver_vert;
@@ -416,6 +432,7 @@ void pc_gx_tev_use(u32 flags) {
     if (flags & PC_GX_CHANGED_CONFIG) ++s_ver_cfg;
 
     PCGXProgram* prog = choose_program();
+    count_draw(prog);
     if ((u32)g_gx.current_program != prog->program) {
         glUseProgram(prog->program);
         g_gx.current_program = prog->program;
@@ -432,6 +449,12 @@ void pc_gx_tev_use(u32 flags) {
         if (prog->loc_cfg != -1) glUniform4iv(prog->loc_cfg, CFG_VEC4S, &g_gx.config.w[0]);
         prog->uploaded_cfg = s_ver_cfg;
     }
+}
+
+void pc_gx_tev_draw_counts(u64* specialised, u64* variant, u64* uber) {
+    if (specialised) *specialised = s_draws_spec;
+    if (variant) *variant = s_draws_variant;
+    if (uber) *uber = s_draws_uber;
 }
 
 void pc_gx_tev_frame(void) {

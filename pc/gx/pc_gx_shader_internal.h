@@ -58,3 +58,7 @@ void pc_gx_cache_close(void);
 // seam for tests and benchmarks that measure the variants.
 s32 pc_gx_tev_variant_state(s32 stages);
 void pc_gx_tev_variants_only(s32 on);
+
+// GX draws since the shaders started, by the program that drew them:
+// specialised, an uber variant, the uber program.
+void pc_gx_tev_draw_counts(u64* specialised, u64* variant, u64* uber);

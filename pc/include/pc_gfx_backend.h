@@ -224,6 +224,15 @@ void pc_gfx_flush(void);
 
 // Drawing.
 void pc_gfx_clear(s32 color, s32 depth, const f32 rgba[4], f32 depth_value);
+// What the back end cleared since the window opened: frames presented, and
+// clears of the colour and the depth target (a Vulkan pass that starts by
+// clearing counts as one), with the most of each in any one frame.
+struct PCGfxClearCounts {
+    u32 frames;
+    u32 color, depth;
+    u32 most_color, most_depth;
+};
+void pc_gfx_clear_counts(PCGfxClearCounts* out);
 // change_mask: the flags of pc_gx_shader_update (1 vertex block, 2 fragment
 // block, 4 configuration changed).
 void pc_gfx_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_mask);

@@ -37,6 +37,10 @@ static s32 s_tex_failed = 0;
 
 static s32 s_table_presents = 0;
 
+// Clears so far, and those of the frame being drawn.
+static PCGfxClearCounts s_clears;
+static u32 s_frame_color = 0, s_frame_depth = 0;
+
 // OpenGL calls need a current context; before the window opens (or after it
 // closes) the OpenGL path only records.
 static inline bool use_gl(void) { return g_gfx_backend == nullptr && s_context != nullptr; }
@@ -169,6 +173,8 @@ static void open_gl(const char* title, s32 width, s32 height, u32 flags, s32 msa
 
 s32 pc_gfx_open_window(s32 api, const char* title, s32 width, s32 height, u32 sdl_flags, s32 samples) {
     pc_gfx_state_reset();
+    s_clears = PCGfxClearCounts{};
+    s_frame_color = s_frame_depth = 0;
     pc_gfx_set_backend(nullptr);
     g_pc_gfx_api = PC_GFX_API_OPENGL;
 
@@ -243,6 +249,33 @@ void pc_gfx_set_vsync(s32 on) {
     }
 }
 
+void pc_gfx_count_clear(s32 color, s32 depth) {
+    if (color) {
+        s_clears.color++;
+        s_frame_color++;
+    }
+    if (depth) {
+        s_clears.depth++;
+        s_frame_depth++;
+    }
+}
+
+void pc_gfx_clear_counts(PCGfxClearCounts* out) {
+    if (!out) return;
+    *out = s_clears;
+    // The frame being drawn counts too, as if it were presented now.
+    if (s_frame_color > out->most_color) out->most_color = s_frame_color;
+    if (s_frame_depth > out->most_depth) out->most_depth = s_frame_depth;
+}
+
+// Ends the frame's clear counts.
+static void count_frame(void) {
+    s_clears.frames++;
+    if (s_frame_color > s_clears.most_color) s_clears.most_color = s_frame_color;
+    if (s_frame_depth > s_clears.most_depth) s_clears.most_depth = s_frame_depth;
+    s_frame_color = s_frame_depth = 0;
+}
+
 void pc_gfx_present(void) {
     if (g_gfx_backend) {
         if (g_gfx_backend->present) g_gfx_backend->present();
@@ -253,6 +286,8 @@ void pc_gfx_present(void) {
     } else if (g_pc_window && s_context) {
         SDL_GL_SwapWindow(g_pc_window);
     }
+    // After the back end's present: a clear it makes there is this frame's.
+    count_frame();
 }
 
 void pc_gfx_handle_event(const SDL_Event* event) {

@@ -279,6 +279,9 @@ void pc_gfx_gl_clear(s32 color, s32 depth, const f32 rgba[4], f32 depth_value) {
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     glClear(mask);
+    // What the write masks let through is what was cleared.
+    const PCGfxRenderState& st = g_gfx_state;
+    pc_gfx_count_clear(color && (st.color_write || st.alpha_write), depth && st.depth_write);
 }
 
 void pc_gfx_gl_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_mask) {

@@ -45,6 +45,8 @@ void pc_gfx_gl_point_size(f32 size);
 void pc_gfx_gl_flush(void);
 
 void pc_gfx_gl_clear(s32 color, s32 depth, const f32 rgba[4], f32 depth_value);
+// A back end's clear of the colour and/or depth target, for the counts.
+void pc_gfx_count_clear(s32 color, s32 depth);
 void pc_gfx_gl_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_mask);
 void pc_gfx_gl_read_pixels(s32 x, s32 y, s32 width, s32 height, s32 rgba, u8* out);
 

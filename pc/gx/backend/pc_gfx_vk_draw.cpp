@@ -4,6 +4,7 @@
 // a table of texture descriptor sets found by content that outlives frames,
 // clears (handed to the next pass's load operations where possible) and
 // read-back.
+#include "pc_gfx_internal.h"
 #include "pc_gfx_vk.h"
 
 #include "pc_gx_state.h"
@@ -543,7 +544,8 @@ void vk_clear(s32 color, s32 depth, const f32 rgba[4], f32 depth_value) {
     const bool do_depth = depth && s.depth_write;
     if (!do_color && !do_depth) return;
     frame_begin();
-    if (!vk.in_pass && whole) {
+    const bool between_passes = !vk.in_pass;
+    if (between_passes && whole) {
         if (do_color) {
             std::memcpy(vk.clear_color, rgba, sizeof(vk.clear_color));
             vk.pending_clears |= 1;
@@ -555,6 +557,8 @@ void vk_clear(s32 color, s32 depth, const f32 rgba[4], f32 depth_value) {
         if (!vk.pass_ran || vk.pending_clears == 3) return;
     }
     if (!pass_begin()) return;
+    // A pass begun here for a whole clear cleared its targets as it began.
+    if (between_passes && whole) return;
     VkClearRect rect = {};
     rect.layerCount = 1;
     if (whole) {
@@ -582,6 +586,7 @@ void vk_clear(s32 color, s32 depth, const f32 rgba[4], f32 depth_value) {
         n++;
     }
     vkCmdClearAttachments(vk.frames[vk.frame_index].main_cmd, n, atts, 1, &rect);
+    pc_gfx_count_clear(do_color, do_depth);
 }
 
 // ---------------------------------------------------------------------------
@@ -613,7 +618,8 @@ void vk_read_pixels(s32 x, s32 y, s32 width, s32 height, s32 rgba, u8* out) {
     std::memset(out, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * (rgba ? 4u : 3u));
     if (vk.failed) return;
     frame_begin();
-    if (!vk.pass_ran && !pass_begin()) return;
+    // Clears still waiting for a pass are part of what is read.
+    if ((!vk.pass_ran || vk.pending_clears) && !pass_begin()) return;
     pass_end();
     PCVkFrame* f = &vk.frames[vk.frame_index];
     if (!f->acquired) return;

@@ -2,6 +2,7 @@
 // synchronisation, the mid-frame flush the allocators fall back on, the
 // render passes with their pending-clear and keep-contents rules, acquiring
 // swapchain images and presenting.
+#include "pc_gfx_internal.h"
 #include "pc_gfx_vk.h"
 
 #include "pc_main.h"
@@ -331,6 +332,7 @@ s32 pass_begin(void) {
     bi.clearValueCount = vk.samples > 1 ? 3 : 2;
     bi.pClearValues = clears;
     vkCmdBeginRenderPass(f->main_cmd, &bi, VK_SUBPASS_CONTENTS_INLINE);
+    pc_gfx_count_clear(c.color_op == 1, c.depth_op == 1);
     vk.in_pass = 1;
     vk.pass_ran = 1;
     vk.last_pass_kept = c.keep;
@@ -387,7 +389,8 @@ static void frame_unsubmitted(PCVkFrame* f, bool held) {
 void vk_present(void) {
     frame_begin();
     PCVkFrame* f = &vk.frames[vk.frame_index];
-    if (!vk.pass_ran) pass_begin();
+    // A first pass, or one for clears that no draw came after.
+    if (!vk.pass_ran || vk.pending_clears) pass_begin();
     pass_end();
     bool held = f->acquired != 0;
     if (held) {

@@ -293,7 +293,25 @@ struct DrawResult {
     Pixels variant;
     s32 variant_state;
     bool variant_distinct;  // drew with neither the uber nor the specialised program
+    // Each pass's draw counted under the program that drew it (uber,
+    // specialised, variant); -1 where it was counted under another or twice.
+    int counted[3];
 };
+
+// Which kind a draw through pc_gx_tev_use(flags) was counted as: 0 uber,
+// 1 specialised, 2 variant, -1 not exactly one.
+int counted_kind(u32 flags) {
+    u64 b[3] = {}, a[3] = {};
+    pc_gx_tev_draw_counts(&b[1], &b[2], &b[0]);
+    pc_gx_tev_use(flags);
+    pc_gx_tev_draw_counts(&a[1], &a[2], &a[0]);
+    int kind = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (a[k] - b[k] == 1 && kind == -1) kind = k;
+        else if (a[k] != b[k]) return -1;
+    }
+    return kind;
+}
 
 // Draws the current state twice: with specialised programs off (the uber
 // program) and with them on, once the configuration's program is ready.
@@ -302,7 +320,7 @@ DrawResult draw_both(const u8 color[4], const f32 normal[3], f32 z) {
     const u32 flags = pc_gx_shader_update(0xFFFF);
 
     g_pc_settings.specialized_shaders = 0;
-    pc_gx_tev_use(flags);
+    r.counted[0] = counted_kind(flags);
     const u32 uber_program = g_gx.current_program;
     r.uber = draw(color, normal, z);
 
@@ -314,7 +332,7 @@ DrawResult draw_both(const u8 color[4], const f32 normal[3], f32 z) {
         glFinish();
         SDL_Delay(1);
     }
-    pc_gx_tev_use(0);
+    r.counted[1] = counted_kind(0);
     r.distinct_program = g_gx.current_program != uber_program;
     const u32 specialised_program = g_gx.current_program;
     r.specialised = draw(color, normal, z);
@@ -330,6 +348,7 @@ DrawResult draw_both(const u8 color[4], const f32 normal[3], f32 z) {
             glFinish();
             SDL_Delay(1);
         }
+        r.counted[2] = counted_kind(0);
         r.variant_distinct = g_gx.current_program != uber_program && g_gx.current_program != specialised_program;
         r.variant = draw(color, normal, z);
         pc_gx_tev_variants_only(0);
@@ -355,6 +374,8 @@ u8 to_byte(float v) { return (u8)std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)
 void expect_pixels(const DrawResult& r, const u8 want[2][2][4], int tol) {
     EXPECT_EQ(r.specialised_state, 2) << "the specialised program never became ready";
     EXPECT_TRUE(r.distinct_program) << "the specialised pass drew with the uber program";
+    EXPECT_EQ(r.counted[0], 0) << "the uber pass's draw was not counted as the uber program's";
+    EXPECT_EQ(r.counted[1], 1) << "the specialised pass's draw was not counted as specialised";
     for (int qy = 0; qy < 2; ++qy)
         for (int qx = 0; qx < 2; ++qx) {
             EXPECT_TRUE(near(r.uber.q[qy][qx], want[qy][qx], tol)) << "uber, quadrant " << qx << "," << qy;
@@ -368,6 +389,7 @@ void expect_pixels(const DrawResult& r, const u8 want[2][2][4], int tol) {
     EXPECT_EQ(std::memcmp(r.variant.q, r.specialised.q, sizeof r.variant.q), 0) << "the variant and the specialised program differ";
     EXPECT_EQ(r.variant_state, 2) << "the uber variant never became ready";
     EXPECT_TRUE(r.variant_distinct) << "the variant pass drew with another program";
+    EXPECT_EQ(r.counted[2], 2) << "the variant pass's draw was not counted as the variant's";
     for (int qy = 0; qy < 2; ++qy)
         for (int qx = 0; qx < 2; ++qx)
             EXPECT_TRUE(near(r.variant.q[qy][qx], want[qy][qx], tol)) << "variant, quadrant " << qx << "," << qy;

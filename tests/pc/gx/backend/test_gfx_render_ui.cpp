@@ -16,6 +16,7 @@
 #include <imgui.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -421,6 +422,49 @@ TEST_F(GfxRenderUi, ClearOfNothingChangesNothing) {
     pc_gfx_clear(0, 0, red, 0.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     expect_rgb(pixel(64, 64), 0, 255, 0, "centre");
+}
+
+// The clear counts hold what reached each target: a write mask that is off
+// keeps its target out; the most in one frame ends with the present.
+TEST_F(GfxRenderUi, ClearsAreCountedByTargetAndFrame) {
+    const f32 black[4] = {0, 0, 0, 1};
+    struct Case {
+        s32 color, depth, color_write, alpha_write, depth_write;
+        u32 colors, depths;
+    } cases[] = {
+        {1, 1, 1, 1, 1, 1, 1}, {1, 0, 1, 1, 1, 1, 0}, {0, 1, 1, 1, 1, 0, 1}, {1, 1, 0, 0, 1, 0, 1},
+        {1, 1, 0, 1, 1, 1, 1}, {1, 1, 1, 0, 0, 1, 0}, {0, 0, 1, 1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        pc_gfx_color_write(c.color_write, c.alpha_write);
+        pc_gfx_depth_write(c.depth_write);
+        PCGfxClearCounts before{}, after{};
+        pc_gfx_clear_counts(&before);
+        pc_gfx_clear(c.color, c.depth, black, 1.0f);
+        pc_gfx_clear_counts(&after);
+        const std::string which = std::to_string(c.color) + std::to_string(c.depth) + std::to_string(c.color_write) +
+                                  std::to_string(c.alpha_write) + std::to_string(c.depth_write);
+        EXPECT_EQ(after.color - before.color, c.colors) << which;
+        EXPECT_EQ(after.depth - before.depth, c.depths) << which;
+    }
+    pc_gfx_color_write(1, 1);
+    pc_gfx_depth_write(1);
+
+    // One more clear than any frame so far in each of two frames: the most
+    // is that many, each frame counted from none.
+    pc_gfx_present();
+    PCGfxClearCounts start{}, counts{};
+    pc_gfx_clear_counts(&start);
+    const u32 n = std::max(start.most_color, start.most_depth) + 1;
+    for (int f = 0; f < 2; f++) {
+        for (u32 i = 0; i < n; i++) pc_gfx_clear(1, 1, black, 1.0f);
+        pc_gfx_present();
+    }
+    pc_gfx_clear_counts(&counts);
+    EXPECT_EQ(counts.frames - start.frames, 2u);
+    EXPECT_EQ(counts.color - start.color, 2 * n);
+    EXPECT_EQ(counts.most_color, n);
+    EXPECT_EQ(counts.most_depth, n);
 }
 
 // Opening with multisampling: each sample count that cannot be had is

@@ -942,6 +942,53 @@ TEST_F(GfxVulkanScripted, ZeroSizedWindowSkipsFramesUntilItHasASize) {
     vkGetPhysicalDeviceSurfaceCapabilitiesKHR = scripted::real_caps;
 }
 
+// Each clear reaches its targets once, whether a pass starts with it or it
+// comes between passes, and a clear no draw comes after still reaches the
+// frame that is read back or presented.
+TEST_F(GfxVulkanScripted, ClearsReachEachTargetOnce) {
+    ASSERT_TRUE(open()) << output_;
+    PCGfxClearCounts a{}, b{};
+    clear(1, 0, 0);
+    EXPECT_EQ(pixel().r, 255);
+    pc_gfx_clear_counts(&a);
+    // Colour alone between passes: the pass it starts clears it.
+    const f32 blue[4] = {0, 0, 1, 1};
+    pc_gfx_depth_write(0);
+    pc_gfx_clear(1, 1, blue, 1.0f);
+    pc_gfx_depth_write(1);
+    EXPECT_EQ(pixel().b, 255);
+    pc_gfx_clear_counts(&b);
+    EXPECT_EQ(b.color - a.color, 1u);
+    EXPECT_EQ(b.depth - a.depth, 0u);
+    // Both targets between passes, with no draw after: read back, then
+    // presented.
+    clear(0, 1, 0);
+    EXPECT_EQ(pixel().g, 255);
+    clear(1, 1, 1);
+    pc_gfx_present();
+    pc_gfx_clear_counts(&a);
+    EXPECT_EQ(a.color - b.color, 2u);
+    EXPECT_EQ(a.depth - b.depth, 2u);
+    EXPECT_EQ(a.frames, 1u);
+    EXPECT_EQ(a.most_color, 4u);
+    // A frame of one clear and a draw-less present clears each target once.
+    clear(0, 0, 0);
+    pc_gfx_present();
+    pc_gfx_clear_counts(&b);
+    EXPECT_EQ(b.color - a.color, 1u);
+    EXPECT_EQ(b.depth - a.depth, 1u);
+    // Within a pass, as after a draw, the clear is made there and then.
+    clear(1, 0, 0);
+    ASSERT_TRUE(pass_begin());
+    pc_gfx_clear_counts(&a);
+    clear(0, 1, 0);
+    pc_gfx_clear_counts(&b);
+    EXPECT_EQ(b.color - a.color, 1u);
+    EXPECT_EQ(b.depth - a.depth, 1u);
+    EXPECT_EQ(pixel().g, 255);
+    pc_gfx_present();
+}
+
 TEST_F(GfxVulkanScripted, SurfaceFormatsSamplesAndTheirMessages) {
     scripted::on_instance = [] {
         scripted::real_props = vkGetPhysicalDeviceProperties;
