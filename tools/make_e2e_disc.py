@@ -3758,10 +3758,24 @@ SCENERY_VARIANTS = SCENERY_VARIANTS + ("korean",)
 PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("marks", "sunshine")
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("marks", "sunshine")
 # Every other disc whose stage plays in the card's town shows its people
-# (the event visitors' discs carry them already; in the aquarium's stage
-# her figure would stand between the camera and the tanks it looks over)
-# and its buildings, trees and things on the ground.
-PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("sights", "show", "harvest", "snow", "sign", "tune_link")
+# (the event visitors' discs carry them already) and its buildings, trees
+# and things on the ground.
+PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("sights", "show", "harvest", "snow", "sign", "tune_link", "aquarium")
+
+
+def with_npc_models(objects_of):
+    """A variant's objects transform whose town also carries the people's
+    skeleton and animations (one copy: new_game_model_objects), so that its
+    villagers wear the people's box (with_people)."""
+    def transform(objs):
+        models = new_game_model_objects()
+        names = {name for name, _, _ in models}
+        return [o for o in objects_of(objs) if o[0] not in names] + models
+    return transform
+
+
+for _variant in ("sights", "show", "harvest", "snow", "sign", "tune_link"):
+    VARIANTS[_variant] = (with_npc_models(VARIANTS[_variant][0]),) + VARIANTS[_variant][1:]
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("show", "aquarium", "harvest", "snow", "sign", "tune_link", "turnips",
                                        "castaway", "ghost", "fortune", "halloween", "present")
 # Files a variant changes or adds beside the objects and messages:

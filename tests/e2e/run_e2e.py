@@ -2654,21 +2654,45 @@ def aquarium_fish_place(fish, position, camera):
     return place
 
 
+def hidden_by_player(place, position, lines, frame, camera):
+    """Whether most of a screen rectangle `place` showing something at
+    `position` lies behind the player's box where the listing of `frame`
+    puts her (she stands nearer the camera)."""
+    her = people_at(lines, frame).get(0)
+    if her is None or her[1] is None:
+        return False
+    box = person_place(her, camera, make_e2e_disc.PLAYER_BOX)
+    if box is None:
+        return False
+    eye = camera[0]
+    middle = (her[0], her[1] + make_e2e_disc.PLAYER_BOX[1] / 200.0, her[2])
+    if math.dist(eye, middle) >= math.dist(eye, position):
+        return False
+    w = min(place[2], box[2]) - max(place[0], box[0])
+    h = min(place[3], box[3]) - max(place[1], box[1])
+    area = (place[2] - place[0]) * (place[3] - place[1])
+    return w > 0 and h > 0 and 2 * w * h >= area
+
+
 def aquarium_fish_shown(pixels, lines, frame, wanted):
     """None when every fish the listing of `frame` puts on the picture shows
     its colour there and the `wanted` fish are among them, else what is
-    wrong."""
+    wrong. A fish that the player, standing before the tanks, hides is not
+    asked for; at least one fish must show."""
     camera = camera_at(lines, frame)
     if camera is None:
         return "no camera listed at frame %d" % frame
     fish = aquarium_fish(lines).get(frame, {})
     body = pixel_rows(pixels)
-    seen = []
+    seen, hidden = [], []
     for k, (_, x, y, z) in sorted(fish.items()):
         if k not in AQUARIUM_PICTURED:
             continue
         place = aquarium_fish_place(k, (x, y, z), camera)
         if place is None:
+            continue
+        if hidden_by_player(place, (x, y, z), lines, frame, camera):
+            hidden.append(k)
             continue
         colour = make_e2e_disc.aquarium_fish_colour(k)
         count = sum_x = sum_y = 0
@@ -2688,7 +2712,9 @@ def aquarium_fish_shown(pixels, lines, frame, wanted):
             return "fish %d at %.1f,%.1f,%.1f shows round pixel %.0f,%.0f, not %.0f,%.0f" % (
                 k, x, y, z, middle[0], middle[1], centre[0], centre[1])
         seen.append(k)
-    missing = sorted(set(wanted) - set(seen))
+    if not seen:
+        return "no fish to be seen (listed: %s, hidden by her: %s)" % (sorted(fish), hidden)
+    missing = sorted(set(wanted) - set(seen) - set(hidden))
     if missing:
         return "fish %s not on the picture (listed: %s)" % (missing, sorted(fish))
     return None
@@ -3983,7 +4009,11 @@ STAGES = {
         ] + [exact("[PC] show: page %d" % n) for n in range(15)],
         # The first page's two lines, white on the darkened scene.
         "shots": {"roll": all_of(spaced_text_at(b"ROLL 0", 150, 110, white_text, 0.9),
-                                 spaced_text_at(b"ROLL 1", 150, 128, white_text, 0.9))},
+                                 spaced_text_at(b"ROLL 1", 150, 128, white_text, 0.9)),
+                  "ask": talk_window([b"Want a song?"])},
+        # She asks him for a song: her box before the stage (he stands on
+        # its unit, which the town's layout makes a wall: above the picture).
+        "people": [("ask", 1351, [0])],
         "args": [],
         "compare": [],
         "check": check_show,
@@ -4116,9 +4146,14 @@ STAGES = {
             ("the snowman made", lambda line: SNOWMAN_LINE.match(line.rstrip()) is not None),
             ending("action 75 -> 66"),
             exact("[INPUT] frame 3410: talk over"),
+            exact("[INPUT] frame 3700: warp to 100,160: 1"),
+            ending(": saved shots/villager.ppm"),
         ],
         "check": check_snow,
-        "shots": {},
+        # Put down in the town's north-west block, she sees its villager
+        # wandering north-west of her: each box where the listing puts it.
+        "shots": {"villager": None},
+        "people": [("villager", 3900, [0, 0xE000])],
         "args": [],
         "compare": [],
     },
@@ -4479,6 +4514,8 @@ STAGES = {
         "check": check_aquarium,
         # The run's folder holds its listing and its shots.
         "card_check": check_aquarium_fish,
+        # Over the first tank she stands before the camera.
+        "people": [("fish", 2940, [0])],
         "shots": {"camera_hint": camera_hint(False),
                   "first_fish": talk_window([make_e2e_disc.aquarium_texts()[12194]], [b"Next", b"Quit"],
                                             aquarium_panel),

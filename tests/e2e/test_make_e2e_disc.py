@@ -325,6 +325,24 @@ class PeopleData(unittest.TestCase):
                 self.assertNotIn(fixture.PLAYER_COLOUR, rgb)
                 self.assertEqual(set(fixture.people_colours(objs).values()) - {fixture.PLAYER_COLOUR}, rgb)
 
+    def test_the_town_stages_villagers_wear_the_people_skeleton(self):
+        # The town discs of the card's stages carry the one skeleton and
+        # animation table the new town's people wear, so their villagers
+        # are dressed; the aquarium's shows her figure.
+        models = {name: data for name, data, _ in fixture.new_game_model_objects()}
+        for variant in ("sights", "show", "harvest", "snow", "sign", "tune_link", "continue", "aquarium"):
+            with self.subTest(variant):
+                objs = fixture.with_people(fixture.VARIANTS[variant][0](fixture.objects()))
+                got = {name: data for name, data, _ in objs}
+                self.assertIn("mPlib_body_model", got)
+                if variant == "aquarium":
+                    continue
+                self.assertEqual(got["aNPC_disc_anime_table"], models["aNPC_disc_anime_table"])
+                worn = bytearray(models["aNPC_disc_skeleton"])
+                worn[2 + 8 * fixture.NPC_MODEL_JOINT + 1] |= fixture.NPC_JOINT_MODEL_FLAG
+                self.assertEqual(got["aNPC_disc_skeleton"], bytes(worn))
+                self.assertIn("aNPC_disc_model", got)
+
     def test_the_box_is_closed_and_its_records_leave_only_the_addresses(self):
         # Each of the six faces of the box is two triangles of its own four
         # corners.

@@ -607,6 +607,26 @@ class AquariumFishShown(unittest.TestCase):
                 frame = 6 if what == "no camera listed" else 5
                 self.assertIn(problem, run_e2e.aquarium_fish_shown(pixels, self.LINES, frame, wanted) or "")
 
+    def test_a_fish_she_hides_is_not_asked_for(self):
+        # Fish 0 swims low, and she stands between the camera and it, her
+        # box over it; fish 11 swims beside her.
+        low = (195.6, 10.0, 174.4)
+        lines = [self.LINES[0], "[POS] frame 5 fish 0 tank 0 x %.1f y %.1f z %.1f\n" % low, self.LINES[2],
+                 "[POS] frame 5 player 0000 x 196 z 200 facing 8000 in front 0000\n", "[POS] frame 5 height 0000 y 0\n"]
+        camera = run_e2e.camera_at(lines, 5)
+        place = run_e2e.person_place((196.0, 0.0, 200.0), camera, run_e2e.make_e2e_disc.PLAYER_BOX)
+        her = Picture()
+        her.rect(place[0], place[1], place[2] - place[0], place[3] - place[1], run_e2e.make_e2e_disc.PLAYER_COLOUR)
+        only_11 = self.picture({11: self.FISH[11]})
+        self.assertIsNone(run_e2e.aquarium_fish_shown(only_11, lines, 5, (0, 11)))
+        # Fish 11 must still show; a blank picture shows no tank.
+        self.assertIn("fish 11", run_e2e.aquarium_fish_shown(her.pixels(), lines, 5, (0, 11)))
+        self.assertIn("fish 11", run_e2e.aquarium_fish_shown(Picture().pixels(), lines, 5, (0, 11)))
+        # Without her in the listing fish 0 is asked for again.
+        self.assertIn("fish 0", run_e2e.aquarium_fish_shown(only_11, lines[:3], 5, (0, 11)))
+        # Every fish behind her: nothing to be seen is no check.
+        self.assertIn("no fish to be seen", run_e2e.aquarium_fish_shown(her.pixels(), lines[:2] + lines[3:], 5, (0,)))
+
 
 def command_tag_picture(cursor=True, name_tag=True, face=run_e2e.COMMAND_FILL, rows=(b"Grab", b"Drop")):
     p = Picture((46, 197, 124))
