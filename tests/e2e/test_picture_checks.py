@@ -616,7 +616,9 @@ class AquariumFishShown(unittest.TestCase):
         camera = run_e2e.camera_at(lines, 5)
         place = run_e2e.person_place((196.0, 0.0, 200.0), camera, run_e2e.make_e2e_disc.PLAYER_BOX)
         her = Picture()
-        her.rect(place[0], place[1], place[2] - place[0], place[3] - place[1], run_e2e.make_e2e_disc.PLAYER_COLOUR)
+        for y in range(place[1], place[3]):
+            for x in range(place[0], place[2]):
+                her.put(x, y, run_e2e.make_e2e_disc.PLAYER_COLOUR)
         only_11 = self.picture({11: self.FISH[11]})
         self.assertIsNone(run_e2e.aquarium_fish_shown(only_11, lines, 5, (0, 11)))
         # Fish 11 must still show; a blank picture shows no tank.
@@ -640,6 +642,48 @@ def command_tag_picture(cursor=True, name_tag=True, face=run_e2e.COMMAND_FILL, r
     for n, text in enumerate(rows):
         p.line(text, left, top + 16 * n, run_e2e.SELECTED_ROW if n == 0 else run_e2e.OTHER_ROW)
     return p
+
+
+class MailboxFlag(unittest.TestCase):
+    # The museum stage's camera and a mailbox north-west of it.
+    CAMERA = ((2380.0, 180.0, 2100.0), (2380.0, 0.0, 1840.0))
+    POST = (2300.0, 0.0, 1820.0)
+
+    def flag(self, height, colour=run_e2e.make_e2e_disc.MAILBOX_FLAG_COLOUR, picture=None):
+        """A 16 x 16 square of the flag's colour where a point of the post's
+        side shows at `height`."""
+        p = picture or Picture((46, 197, 124))
+        x, y = run_e2e.to_screen((self.POST[0] + 8, height, self.POST[2]), self.CAMERA)
+        for py in range(int(y) - 8, int(y) + 8):
+            for px in range(int(x) - 8, int(x) + 8):
+                p.put(px, py, colour)
+        return p
+
+    def test_up_over_the_post_down_under_it(self):
+        up, down = self.flag(26.0), self.flag(6.0)
+        cases = [
+            ("up, shown up", up, True, None),
+            ("down, shown down", down, False, None),
+            ("up where it should lie", up, False, "over its post"),
+            ("down where it should stand", down, True, "over its post"),
+            ("both", self.flag(26.0, picture=self.flag(6.0)), False, "over its post"),
+            ("blank, up", Picture((46, 197, 124)), True, "0 pixels"),
+            ("blank, down", Picture((46, 197, 124)), False, "and 0 under"),
+            ("another colour", self.flag(26.0, colour=run_e2e.make_e2e_disc.MAILBOX_COLOUR), True, "0 pixels"),
+        ]
+        for what, picture, want_up, problem in cases:
+            with self.subTest(what):
+                got = run_e2e.flag_shown(picture.pixels(), self.POST, self.CAMERA, want_up)
+                if problem is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertIn(problem, got or "")
+
+    def test_the_listing_names_each_flag(self):
+        lines = ["[POS] frame 9 mailbox A001 flag 6 turn 16384\n", "[POS] frame 9 mailbox A000 flag 5 turn 0\n"]
+        self.assertEqual(run_e2e.mailbox_flag_listed(lines, 9, 0xA000), (5, 0))
+        self.assertEqual(run_e2e.mailbox_flag_listed(lines, 9, 0xA001), (6, 16384))
+        self.assertIsNone(run_e2e.mailbox_flag_listed(lines, 8, 0xA000))
 
 
 class CommandTag(unittest.TestCase):
