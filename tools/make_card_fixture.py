@@ -537,7 +537,7 @@ MAILBOX_ITEM, MAILBOX_UNIT = 0xA000, (9, 13)
 # the letters it keeps to her house, so its flag stays down while hers
 # waves over the letters the day brings.
 EMPTY_MAILBOX_ITEM, EMPTY_MAILBOX_UNIT = 0xA001, (13, 13)
-HOMES, HOME_SIZE, HOME_MAILBOX = 41792, 14432, 6696
+HOME_RECORD, HOME_MAILBOX = 14432, 6696  # bytes of a house record; its mailbox
 MAIL_SIZE, MAIL_TYPE, MAIL_FREE, MAILBOX_LETTERS = 186, 38, 0xFF, 10
 MUSEUM_FISH_RECORD = 143280 + 21
 MUSEUM_FISH = {0: 1, 2: 1, 3: 5, 11: 1, 31: 1, 37: 1, 33: 1, 26: 1, 23: 1, 45: 1, 35: 1}
@@ -565,7 +565,7 @@ def museum_mailbox_town_image():
     struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), EMPTY_MAILBOX_ITEM)
     house = EMPTY_MAILBOX_ITEM - 0xA000
     for letter in range(MAILBOX_LETTERS):
-        img[HOMES + house * HOME_SIZE + HOME_MAILBOX + letter * MAIL_SIZE + MAIL_TYPE] = MAIL_FREE
+        img[HOMES + house * HOME_RECORD + HOME_MAILBOX + letter * MAIL_SIZE + MAIL_TYPE] = MAIL_FREE
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 

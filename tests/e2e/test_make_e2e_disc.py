@@ -1004,6 +1004,28 @@ class StageCards(unittest.TestCase):
                         self.assertEqual(f.read(), g.read(), card_name)
 
 
+class MailboxTown(unittest.TestCase):
+    def test_the_museum_town_adds_two_mailboxes_the_second_empty(self):
+        import make_card_fixture as cards  # noqa: E402
+        layout = cards.L
+        plain, img = cards.museum_town_image(), cards.museum_mailbox_town_image()
+        grid = layout.ITEM_GRIDS + cards.DOOR_GRID * layout.GRID_SIZE
+        boxes = ((cards.MAILBOX_UNIT, 0xA000), (cards.EMPTY_MAILBOX_UNIT, 0xA001))
+        units = {grid + 2 * (uz * 16 + ux) + b for (ux, uz), _ in boxes for b in (0, 1)}
+        box = cards.HOMES + cards.HOME_RECORD + cards.HOME_MAILBOX
+        types = {box + n * cards.MAIL_SIZE + cards.MAIL_TYPE for n in range(cards.MAILBOX_LETTERS)}
+        sums = set(range(cards.L.CHECKSUM, cards.L.CHECKSUM + 2))
+        changed = {i for i in range(len(img)) if img[i] != plain[i]}
+        self.assertLessEqual(changed - sums, units | types)
+        for at in types:
+            self.assertEqual(img[at], 0xFF)
+        for (ux, uz), item in boxes:
+            self.assertEqual(struct.unpack_from("<H", img, grid + 2 * (uz * 16 + ux))[0], item)
+        # The sights town's house keeps its last stage (the house record's
+        # size byte, not another house's).
+        self.assertEqual(cards.sights_town_image()[cards.HOMES + 38], cards.STATUE_STAGE << 3 | 3)
+
+
 class Pictures(unittest.TestCase):
     def test_a_picture_reads_as_its_pixels_row_by_row(self):
         import run_e2e  # noqa: E402
