@@ -626,6 +626,12 @@ class AquariumFishShown(unittest.TestCase):
         self.assertIn("fish 11", run_e2e.aquarium_fish_shown(Picture().pixels(), lines, 5, (0, 11)))
         # Without her in the listing fish 0 is asked for again.
         self.assertIn("fish 0", run_e2e.aquarium_fish_shown(only_11, lines[:3], 5, (0, 11)))
+        # Beside her, not behind her, a fish is asked for.
+        aside = lines[:3] + ["[POS] frame 5 player 0000 x 290 z 200 facing 8000 in front 0000\n", lines[4]]
+        self.assertIn("fish 0", run_e2e.aquarium_fish_shown(only_11, aside, 5, (0, 11)))
+        # Nor is one swimming high over her head.
+        high = [lines[0], "[POS] frame 5 fish 0 tank 0 x 195.6 y 100.0 z 174.4\n"] + lines[2:]
+        self.assertIn("fish 0", run_e2e.aquarium_fish_shown(only_11, high, 5, (0, 11)))
         # Every fish behind her: nothing to be seen is no check.
         self.assertIn("no fish to be seen", run_e2e.aquarium_fish_shown(her.pixels(), lines[:2] + lines[3:], 5, (0,)))
 
@@ -678,6 +684,35 @@ class MailboxFlag(unittest.TestCase):
                     self.assertIsNone(got)
                 else:
                     self.assertIn(problem, got or "")
+
+    def test_the_stage_reads_each_flag_from_its_listing_and_its_shot(self):
+        lines = ["[POS] frame 9 camera 1 center 2380,0,1840 eye 2380,180,2100 dir -32768,6317 dist 316\n",
+                 "[POS] frame 9 player 0000 x 2380 z 1840 facing 8000 in front 0000\n",
+                 "[POS] frame 9 height 0000 y 0\n",
+                 "[POS] frame 9 structure A000 x 2300 z 1820\n"]
+        up, down = self.flag(26.0), self.flag(6.0)
+        cases = [
+            ("up", "flag 5 turn 0", up, True, None),
+            ("down", "flag 6 turn 16384", down, False, None),
+            ("up, listed down", "flag 6 turn 16384", up, True, "lists flag"),
+            ("waving but level", "flag 5 turn 16384", up, True, "lists flag"),
+            ("lowered but upright", "flag 6 turn 0", down, False, "lists flag"),
+            ("up, drawn down", "flag 5 turn 0", down, True, "does not show"),
+            ("down, drawn up", "flag 6 turn 16384", up, False, "does not show"),
+        ]
+        for what, listed, picture, up_wanted, problem in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                os.makedirs(os.path.join(folder, "shots"))
+                with open(os.path.join(folder, "shots", "s.ppm"), "wb") as f:
+                    f.write(b"P6\n640 480\n255\n" + bytes(picture.body))
+                stage = {"mailbox_flags": [("s", 9, 0xA000, up_wanted)]}
+                got = lines + ["[POS] frame 9 mailbox A000 %s\n" % listed]
+                if problem is None:
+                    run_e2e.check_mailbox_flags(stage, got, folder, "stage")
+                else:
+                    with self.assertRaises(run_e2e.Failure) as e:
+                        run_e2e.check_mailbox_flags(stage, got, folder, "stage")
+                    self.assertIn(problem, str(e.exception))
 
     def test_the_listing_names_each_flag(self):
         lines = ["[POS] frame 9 mailbox A001 flag 6 turn 16384\n", "[POS] frame 9 mailbox A000 flag 5 turn 0\n"]
