@@ -625,6 +625,13 @@ MUSEUM_ITEM, MUSEUM_UNIT = 0x584A, (11, 6)
 # museum, in its view (museum_mailbox_town; the aquarium's town keeps
 # without it, as its fish swim by the town's shared random draws).
 MAILBOX_ITEM, MAILBOX_UNIT = 0xA000, (9, 13)
+# The mailbox of the town's second house, which no one owns, stands east of
+# her: its ten letters' type bytes say free, and the post office delivers
+# the letters it keeps to her house, so its flag stays down while hers
+# waves over the letters the day brings.
+EMPTY_MAILBOX_ITEM, EMPTY_MAILBOX_UNIT = 0xA001, (13, 13)
+HOME_RECORD, HOME_MAILBOX = 14432, 6696  # bytes of a house record; its mailbox
+MAIL_SIZE, MAIL_TYPE, MAIL_FREE, MAILBOX_LETTERS = 186, 38, 0xFF, 10
 MUSEUM_FISH_RECORD = 143280 + 21
 MUSEUM_FISH = {0: 1, 2: 1, 3: 5, 11: 1, 31: 1, 37: 1, 33: 1, 26: 1, 23: 1, 45: 1, 35: 1}
 MUSEUM_BAIT, MUSEUM_BAIT_SLOT = 0x2800, 5
@@ -645,7 +652,13 @@ def museum_town_image():
 def museum_mailbox_town_image():
     img = museum_town_image()
     ux, uz = MAILBOX_UNIT
-    struct.pack_into("<H", img, L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE + 2 * (uz * 16 + ux), MAILBOX_ITEM)
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), MAILBOX_ITEM)
+    ux, uz = EMPTY_MAILBOX_UNIT
+    struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), EMPTY_MAILBOX_ITEM)
+    house = EMPTY_MAILBOX_ITEM - 0xA000
+    for letter in range(MAILBOX_LETTERS):
+        img[HOMES + house * HOME_RECORD + HOME_MAILBOX + letter * MAIL_SIZE + MAIL_TYPE] = MAIL_FREE
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 

@@ -2864,18 +2864,21 @@ SHRINE_TRUNK_COLOUR, SHRINE_LEAVES_COLOUR = (120, 60, 30), (0, 150, 90)
 SHRINE_FIGURE_COLOUR, SHRINE_STATUE_COLOUR, SHRINE_WATER_COLOUR = (200, 100, 150), (150, 150, 110), (60, 140, 255)
 TRAIN_DOOR_COLOUR, TRAIN_VIEW_COLOUR = (110, 70, 20), (150, 210, 240)
 # Then the parts the buildings' draws hang on later joints of their
-# skeletons: the mailbox's flag (a pole and a banner on the post's east
-# side, drawn where the post stands), the island cottages' windows (two
+# skeletons: the mailbox's flag (a pole and a banner, worn by the flag
+# joint on the post's side, which turns it down and up), the island cottages' windows (two
 # panes before the wall, about the joint the skeleton puts on its south
 # face) and the moon-viewing bench's seat (a low mat before the bench,
 # about the joint on its south edge). The windows take no colour of their
 # own: the cottage's draw gives them the light's colour, its strength (the
 # colour's level) their opacity, so they glow by night and vanish by day.
 MAILBOX_FLAG_COLOUR, MOON_SEAT_COLOUR = (255, 210, 0), (120, 170, 60)
+# The flag stands on its joint (the pivot on the post's side, 1000 up):
+# a pole up to the post's top and past it, the banner at its end.
+MAILBOX_FLAG_POLE = 1800
 LIT = None
 PART_BOXES = [
-    ((600, 1000, -60), (720, 2800, 60), MAILBOX_FLAG_COLOUR),
-    ((600, 2000, 60), (720, 2800, 900), MAILBOX_FLAG_COLOUR),
+    ((-60, 0, -60), (60, MAILBOX_FLAG_POLE, 60), MAILBOX_FLAG_COLOUR),
+    ((-60, MAILBOX_FLAG_POLE - 800, 60), (60, MAILBOX_FLAG_POLE, 900), MAILBOX_FLAG_COLOUR),
     ((-4000, 2000, 0), (-1600, 4000, 100), LIT),
     ((1600, 2000, 0), (4000, 4000, 100), LIT),
     ((-2400, 0, 0), (2400, 200, 2400), MOON_SEAT_COLOUR),
@@ -3081,14 +3084,13 @@ TRAIN_DOOR_SKELETONS = ["cKF_bs_r_obj_romtrain_door"]
 BRANCH_SHAPE_MODELS = ([("obj_train1_2_model", 64), ("rom_train_out_bgsky_model", 1)] +
                        [("obj_%s_shrine_%s_model" % (s, part), 1)
                         for s in "sw" for part in ("trunk", "leaf", "figure", "statue", "water")] +
-                       [("obj_post_flag_model", 4), ("obj_post_flag_wave_model", 4),
-                        ("obj_s_myhome_i_window_model", 2), ("obj_s_house_i_window_model", 2)])
+                       [("obj_s_myhome_i_window_model", 2), ("obj_s_house_i_window_model", 2)])
 # The joints of a shape's table (SHAPE_JOINTS rows, the program's room):
 # the root, the body wearing the shape, and for the buildings whose draws
 # hang a part on a later joint the bare joints up to it, children of the
 # body, each at its place (model units, from the body): the mailbox's lid,
-# flag (its pivot on the post's east side; the flag's draw takes the
-# post's place) and the flag's tip, the cottages' light over the door and
+# flag (its pivot on the post's east side; the joint wears the flag) and
+# the flag's tip, the cottages' light over the door and
 # windows on the south wall, the moon-viewing bench's seat on its south
 # edge. Keyed by the shape's colour.
 SHAPE_JOINTS = 8
@@ -3112,17 +3114,82 @@ def shape_joints(shape):
     return [(1, (0, 0, 0)), (len(parts), (0, 0, 0))] + [(0, place) for place in parts]
 
 
+def shape_drawn_joints(shape):
+    """The joints of a shape's skeleton that wear a model: the body, and the
+    mailbox's flag joint (the program dresses it in the flag)."""
+    return 2 if BUILDING_SHAPES[shape][0][2] == MAILBOX_COLOUR else 1
+
+
 def structure_shape_objects():
-    worn = [(TRAIN_SKELETONS + BOAT_SKELETONS + TRAIN_DOOR_SKELETONS, 2),
-            (COTTAGE_SKELETONS, len(shape_joints(shape_index(COTTAGE_MY_COLOUR)))),
-            (MAILBOX_SKELETONS, len(shape_joints(shape_index(MAILBOX_COLOUR))))]
-    out = [(name, struct.pack(">BB14x", joints, 1), [(0, 2, RAW)]) for names, joints in worn for name in names]
-    skeletons = b"".join(struct.pack(">BB14x", len(shape_joints(shape)), 1) for shape in range(len(BUILDING_SHAPES)))
+    mailbox = shape_index(MAILBOX_COLOUR)
+    worn = [(TRAIN_SKELETONS + BOAT_SKELETONS + TRAIN_DOOR_SKELETONS, 2, 1),
+            (COTTAGE_SKELETONS, len(shape_joints(shape_index(COTTAGE_MY_COLOUR))), 1),
+            (MAILBOX_SKELETONS, len(shape_joints(mailbox)), shape_drawn_joints(mailbox))]
+    out = [(name, struct.pack(">BB14x", joints, drawn), [(0, 2, RAW)])
+           for names, joints, drawn in worn for name in names]
+    skeletons = b"".join(struct.pack(">BB14x", len(shape_joints(shape)), shape_drawn_joints(shape))
+                         for shape in range(len(BUILDING_SHAPES)))
     out.append(("aSTR_shape_skeleton", skeletons, [(16 * i, 2, RAW) for i in range(len(BUILDING_SHAPES))]))
     out += [(name, disc_models.gfx(G_BRANCH, 0), [(0, 8, WORD)]) for name in SHRINE_SHAPE_MODELS]
     out += [(name, disc_models.gfx(G_BRANCH, 0) + bytes(16 * (length - 1)), [(0, 8, WORD)])
             for name, length in BRANCH_SHAPE_MODELS]
-    return out
+    return out + mailbox_anime_objects()
+
+
+# The mailbox's animations, in the program's row order: the lid's (rest,
+# delivery, open) hold every joint still; the flag's turn the flag joint
+# about the post's side, from up (0) to down (MAILBOX_FLAG_DOWN tenths of
+# a degree: the pole lies level, the banner under it) and back. Each the
+# length its table row plays; only the frame counts of the records are
+# written, the tables' addresses stay the program's.
+MAILBOX_ANIMES = ["cKF_ba_r_obj_post_%s" % n for n in ("rest", "delivery", "open", "flag_on", "flag_on_wait",
+                                                      "flag_off")]
+MAILBOX_ANIME_FRAMES = [2, 98, 31, 17, 31, 17]
+MAILBOX_FLAG_JOINT = 3
+MAILBOX_FLAG_DOWN = 900
+MAILBOX_POST_JOINTS, MAILBOX_POST_KEYS = 6, 8
+MAILBOX_POST_CHANNELS = 3 + 3 * MAILBOX_POST_JOINTS
+# (row, keys of the flag joint's turn about x, or a constant turn).
+MAILBOX_FLAG_TURNS = {0: 0, 1: 0, 2: 0, 3: [(1, MAILBOX_FLAG_DOWN), (17, 0)], 4: 0,
+                      5: [(1, 0), (17, MAILBOX_FLAG_DOWN)]}
+ROTATE_X = 0x04
+
+
+def padded_halves(values, count):
+    """`count` big-endian halves: the values, then zeros."""
+    return struct.pack(">%dh" % count, *(list(values) + [0] * (count - len(values))))
+
+
+def mailbox_anime_objects():
+    """The frame counts of the mailbox's animations and the rows of the
+    program's tables they play: flags, keys, key counts, constants."""
+    out = []
+    for name, frames in zip(MAILBOX_ANIMES, MAILBOX_ANIME_FRAMES):
+        data = stand_in_animation(frames)[0]
+        out.append((name, data, [(ANIMATION_FRAMES_OFFSET, 2, HALF)]))
+    flags, keys, counts, consts = b"", b"", b"", b""
+    for row in range(len(MAILBOX_ANIMES)):
+        turn = MAILBOX_FLAG_TURNS[row]
+        keyed = not isinstance(turn, int)
+        row_flags = bytearray(MAILBOX_POST_JOINTS)
+        row_keys, row_counts, row_consts = [], [], []
+        # Channels in order: the root's place, then x, y, z turns a joint.
+        for channel in range(MAILBOX_POST_CHANNELS):
+            flag_turn = channel == 3 + 3 * MAILBOX_FLAG_JOINT
+            if flag_turn and keyed:
+                row_flags[MAILBOX_FLAG_JOINT] |= ROTATE_X
+                row_keys += [v for frame, value in turn for v in (frame, value, 0)]
+                row_counts.append(len(turn))
+            else:
+                row_consts.append(turn if flag_turn else 0)
+        flags += bytes(row_flags)
+        keys += padded_halves(row_keys, 3 * MAILBOX_POST_KEYS)
+        counts += padded_halves(row_counts, MAILBOX_POST_CHANNELS)
+        consts += padded_halves(row_consts, MAILBOX_POST_CHANNELS)
+    return out + [("aMBX_anime_flags", flags, [(0, len(flags), RAW)]),
+                  ("aMBX_anime_keys", keys, [(0, len(keys), HALF)]),
+                  ("aMBX_anime_key_counts", counts, [(0, len(counts), HALF)]),
+                  ("aMBX_anime_consts", consts, [(0, len(consts), HALF)])]
 
 
 # The disc variants whose towns show their buildings and scenery.
@@ -3879,10 +3946,24 @@ SCENERY_VARIANTS = SCENERY_VARIANTS + ("korean",)
 PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("marks", "sunshine")
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("marks", "sunshine")
 # Every other disc whose stage plays in the card's town shows its people
-# (the event visitors' discs carry them already; in the aquarium's stage
-# her figure would stand between the camera and the tanks it looks over)
-# and its buildings, trees and things on the ground.
-PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("sights", "show", "harvest", "snow", "sign", "tune_link")
+# (the event visitors' discs carry them already) and its buildings, trees
+# and things on the ground.
+PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("sights", "show", "harvest", "snow", "sign", "tune_link", "aquarium")
+
+
+def with_npc_models(objects_of):
+    """A variant's objects transform whose town also carries the people's
+    skeleton and animations (one copy: new_game_model_objects), so that its
+    villagers wear the people's box (with_people)."""
+    def transform(objs):
+        models = new_game_model_objects()
+        names = {name for name, _, _ in models}
+        return [o for o in objects_of(objs) if o[0] not in names] + models
+    return transform
+
+
+for _variant in ("sights", "show", "harvest", "snow", "sign", "tune_link"):
+    VARIANTS[_variant] = (with_npc_models(VARIANTS[_variant][0]),) + VARIANTS[_variant][1:]
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("show", "aquarium", "harvest", "snow", "sign", "tune_link", "turnips",
                                        "castaway", "ghost", "fortune", "halloween", "present")
 # Files a variant changes or adds beside the objects and messages:

@@ -12,6 +12,7 @@
 #include "actor/fish/ac_gyoei.h"
 #include "actor/insects/ac_insect.h"
 #include "actor/museum/ac_museum_fish.h"
+#include "actor/structures/ac_mailbox.h"
 #include "camera_events/m_camera2.h"
 #include "camera_events/m_event.h"
 #include "field/m_field_info.h"
@@ -37,6 +38,9 @@
 #include <initializer_list>
 
 namespace {
+
+// The mailbox's joint that wears its flag.
+constexpr s32 kMailboxFlagJoint = 3;
 
 // The event place a special event's visitor keeps its unit and actor in.
 constexpr s32 kVisitorPlace = 81;
@@ -214,6 +218,13 @@ void pc_script_log_positions(u32 frame) {
     for (Actor* a = play->actor_info.list[ACTOR_PART_ITEM].head; a != nullptr; a = a->next) {
         printf("[POS] frame %u structure %04X x %.0f z %.0f\n", frame, a->fg_name,
                a->world.position.x, a->world.position.z);
+    }
+    // Each mailbox's flag: its animation and the flag joint's drawn turn.
+    for (Actor* a = play->actor_info.list[ACTOR_PART_ITEM].head; a != nullptr; a = a->next) {
+        if (a->id != aMBX_PROFILE_ID) continue;
+        const MailBox_actor* m = reinterpret_cast<const MailBox_actor*>(a);
+        printf("[POS] frame %u mailbox %04X flag %d turn %d\n", frame, a->fg_name, static_cast<s32>(m->flag_anime),
+               static_cast<s32>(m->work[1 + kMailboxFlagJoint].x));
     }
 }
 

@@ -945,6 +945,76 @@ def check_scenery(stage, lines, folder, name):
                 raise Failure("%s: %s does not show the %s at %s: %s" % (name, shot, kind, where, problem))
 
 
+# ---- the mailboxes' flags -------------------------------------------------------
+# A stage's "mailbox_flags": (shot, frame of its [POS] listing, mailbox item,
+# up). The listing's mailbox line gives the flag's animation and the flag
+# joint's drawn turn: waving (5) and upright with letters, lowered (6) and
+# turned level without. In the picture, around the mailbox where its
+# structure line puts it, the flag's colour shows above the height
+# FLAG_SPLIT (between the lowered flag's top and the post's) when it is up,
+# and only below it when it is down.
+FLAG_SPLIT = 17.0      # world units over the ground
+FLAG_REACH = (2000, 3000, 2000)
+FLAG_LEAST = 100       # pixels of the flag's colour
+FLAG_UP, FLAG_DOWN = 5, 6
+
+
+def flag_shown(pixels, position, camera, up):
+    """None when the picture shows a mailbox's flag up (or down) at
+    `position`, else what is wrong."""
+    place = person_place(position, camera, FLAG_REACH)
+    if place is None:
+        return "off the screen at %s" % (position,)
+    split = to_screen((position[0], position[1] + FLAG_SPLIT, position[2]), camera)[1]
+    body = pixel_rows(pixels)
+    colour = make_e2e_disc.MAILBOX_FLAG_COLOUR
+    above = below = 0
+    for y in range(place[1], place[3]):
+        row = 3 * SCREEN_W * y
+        for x in range(place[0], place[2]):
+            at = row + 3 * x
+            if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
+                if y < split:
+                    above += 1
+                else:
+                    below += 1
+    if up and above < FLAG_LEAST:
+        return "%d pixels of the flag over its post, not %d" % (above, FLAG_LEAST)
+    if not up and (above > 0 or below < FLAG_LEAST):
+        return "%d pixels of the flag over its post and %d under, not none and %d" % (above, below, FLAG_LEAST)
+    return None
+
+
+def mailbox_flag_listed(lines, frame, item):
+    """(animation, turn) of the mailbox's line at the frame, or None."""
+    for line in lines:
+        p = line.split()
+        if len(p) >= 9 and p[0] == "[POS]" and p[2] == str(frame) and p[3] == "mailbox" and int(p[4], 16) == item:
+            return int(p[6]), int(p[8])
+    return None
+
+
+def check_mailbox_flags(stage, lines, folder, name):
+    down_turn = round(make_e2e_disc.MAILBOX_FLAG_DOWN * 65536 / 3600)
+    for shot, frame, item, up in stage.get("mailbox_flags", []):
+        listed = mailbox_flag_listed(lines, frame, item)
+        wanted = (FLAG_UP, 0) if up else (FLAG_DOWN, down_turn)
+        if listed != wanted:
+            raise Failure("%s: mailbox %04X at frame %d lists flag and turn %s, not %s" % (name, item, frame, listed,
+                                                                                         wanted))
+        camera = camera_at(lines, frame)
+        where = structure_positions(lines).get(frame, {}).get(item)
+        if camera is None or where is None:
+            raise Failure("%s: no camera or mailbox %04X listed at frame %d" % (name, item, frame))
+        player = people_at(lines, frame).get(0)
+        y = player[1] if player is not None and player[1] is not None else 0.0
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        problem = flag_shown(pixels, (where[0], y, where[1]), camera, up)
+        if problem:
+            raise Failure("%s: %s does not show mailbox %04X's flag %s: %s" % (name, shot, item,
+                                                                          "up" if up else "down", problem))
+
+
 # ---- emotion marks over the villagers' heads -----------------------------------
 # A stage's "marks" shots: (shot, frame of its [POS] listing, NPC id, mark
 # kind). The NPC's log line "[PC] npc ID: mark K at x,y,z facing A" gives
@@ -2891,21 +2961,45 @@ def aquarium_fish_place(fish, position, camera):
     return place
 
 
+def hidden_by_player(place, position, lines, frame, camera):
+    """Whether most of a screen rectangle `place` showing something at
+    `position` lies behind the player's box where the listing of `frame`
+    puts her (she stands nearer the camera)."""
+    her = people_at(lines, frame).get(0)
+    if her is None or her[1] is None:
+        return False
+    box = person_place(her, camera, make_e2e_disc.PLAYER_BOX)
+    if box is None:
+        return False
+    eye = camera[0]
+    middle = (her[0], her[1] + make_e2e_disc.PLAYER_BOX[1] / 200.0, her[2])
+    if math.dist(eye, middle) >= math.dist(eye, position):
+        return False
+    w = min(place[2], box[2]) - max(place[0], box[0])
+    h = min(place[3], box[3]) - max(place[1], box[1])
+    area = (place[2] - place[0]) * (place[3] - place[1])
+    return w > 0 and h > 0 and 2 * w * h >= area
+
+
 def aquarium_fish_shown(pixels, lines, frame, wanted):
     """None when every fish the listing of `frame` puts on the picture shows
     its colour there and the `wanted` fish are among them, else what is
-    wrong."""
+    wrong. A fish that the player, standing before the tanks, hides is not
+    asked for; at least one fish must show."""
     camera = camera_at(lines, frame)
     if camera is None:
         return "no camera listed at frame %d" % frame
     fish = aquarium_fish(lines).get(frame, {})
     body = pixel_rows(pixels)
-    seen = []
+    seen, hidden = [], []
     for k, (_, x, y, z) in sorted(fish.items()):
         if k not in AQUARIUM_PICTURED:
             continue
         place = aquarium_fish_place(k, (x, y, z), camera)
         if place is None:
+            continue
+        if hidden_by_player(place, (x, y, z), lines, frame, camera):
+            hidden.append(k)
             continue
         colour = make_e2e_disc.aquarium_fish_colour(k)
         count = sum_x = sum_y = 0
@@ -2925,7 +3019,9 @@ def aquarium_fish_shown(pixels, lines, frame, wanted):
             return "fish %d at %.1f,%.1f,%.1f shows round pixel %.0f,%.0f, not %.0f,%.0f" % (
                 k, x, y, z, middle[0], middle[1], centre[0], centre[1])
         seen.append(k)
-    missing = sorted(set(wanted) - set(seen))
+    if not seen:
+        return "no fish to be seen (listed: %s, hidden by her: %s)" % (sorted(fish), hidden)
+    missing = sorted(set(wanted) - set(seen) - set(hidden))
     if missing:
         return "fish %s not on the picture (listed: %s)" % (missing, sorted(fish))
     return None
@@ -4256,9 +4352,13 @@ STAGES = {
         ],
         "shots": {"museum": None},
         # South of it, the camera looks north over the museum's front, and
-        # over her house's mailbox with its flag (unit (9, 13) of the block).
+        # over her house's mailbox with its flag (unit (9, 13) of the block)
+        # and the empty house's (unit (13, 13)).
         "scenery": [("museum", 1200, [("museum", 0x584A), ("mailbox", (2300, 1820)),
-                                      ("mailbox_flag", (2300, 1820))])],
+                                      ("mailbox_flag", (2300, 1820)), ("mailbox", (2460, 1820))])],
+        # The day's letters came into her mailbox: its flag waves up; the
+        # empty house's lies down.
+        "mailbox_flags": [("museum", 1200, 0xA000, True), ("museum", 1200, 0xA001, False)],
         # Its block's ground (the card's towns are of block type 0) lies
         # before its front; she stands on it, where POS puts her.
         "ground": [("museum", 1200, ("museum", 0x584A), 0)],
@@ -4296,7 +4396,11 @@ STAGES = {
         ] + [exact("[PC] show: page %d" % n) for n in range(15)],
         # The first page's two lines, white on the darkened scene.
         "shots": {"roll": all_of(spaced_text_at(b"ROLL 0", 150, 110, white_text, 0.9),
-                                 spaced_text_at(b"ROLL 1", 150, 128, white_text, 0.9))},
+                                 spaced_text_at(b"ROLL 1", 150, 128, white_text, 0.9)),
+                  "ask": talk_window([b"Want a song?"])},
+        # She asks him for a song: her box before the stage (he stands on
+        # its unit, which the town's layout makes a wall: above the picture).
+        "people": [("ask", 1351, [0])],
         "args": [],
         "compare": [],
         "check": check_show,
@@ -4429,9 +4533,14 @@ STAGES = {
             ("the snowman made", lambda line: SNOWMAN_LINE.match(line.rstrip()) is not None),
             ending("action 75 -> 66"),
             exact("[INPUT] frame 3410: talk over"),
+            exact("[INPUT] frame 3700: warp to 100,160: 1"),
+            ending(": saved shots/villager.ppm"),
         ],
         "check": check_snow,
-        "shots": {},
+        # Put down in the town's north-west block, she sees its villager
+        # wandering north-west of her: each box where the listing puts it.
+        "shots": {"villager": None},
+        "people": [("villager", 3900, [0, 0xE000])],
         "args": [],
         "compare": [],
     },
@@ -4798,6 +4907,8 @@ STAGES = {
         "check": check_aquarium,
         # The run's folder holds its listing and its shots.
         "card_check": check_aquarium_fish,
+        # Over the first tank she stands before the camera.
+        "people": [("fish", 2940, [0])],
         "shots": {"camera_hint": camera_hint(False),
                   "first_fish": talk_window([make_e2e_disc.aquarium_texts()[12194]], [b"Next", b"Quit"],
                                             aquarium_panel),
@@ -6083,6 +6194,7 @@ def run_stage(program, name, keep):
             check_scenery(stage, out_lines, folder, run_name)
             check_sky(stage, out_lines, folder, run_name)
             check_ground(stage, out_lines, folder, run_name)
+            check_mailbox_flags(stage, out_lines, folder, run_name)
             check_marks(stage, out_lines, folder, run_name)
             check_sunshine(stage, out_lines, folder, run_name)
             check_fireworks(stage, out_lines, folder, run_name)

@@ -325,6 +325,24 @@ class PeopleData(unittest.TestCase):
                 self.assertNotIn(fixture.PLAYER_COLOUR, rgb)
                 self.assertEqual(set(fixture.people_colours(objs).values()) - {fixture.PLAYER_COLOUR}, rgb)
 
+    def test_the_town_stages_villagers_wear_the_people_skeleton(self):
+        # The town discs of the card's stages carry the one skeleton and
+        # animation table the new town's people wear, so their villagers
+        # are dressed; the aquarium's shows her figure.
+        models = {name: data for name, data, _ in fixture.new_game_model_objects()}
+        for variant in ("sights", "show", "harvest", "snow", "sign", "tune_link", "continue", "aquarium"):
+            with self.subTest(variant):
+                objs = fixture.with_people(fixture.VARIANTS[variant][0](fixture.objects()))
+                got = {name: data for name, data, _ in objs}
+                self.assertIn("mPlib_body_model", got)
+                if variant == "aquarium":
+                    continue
+                self.assertEqual(got["aNPC_disc_anime_table"], models["aNPC_disc_anime_table"])
+                worn = bytearray(models["aNPC_disc_skeleton"])
+                worn[2 + 8 * fixture.NPC_MODEL_JOINT + 1] |= fixture.NPC_JOINT_MODEL_FLAG
+                self.assertEqual(got["aNPC_disc_skeleton"], bytes(worn))
+                self.assertIn("aNPC_disc_model", got)
+
     def test_the_box_is_closed_and_its_records_leave_only_the_addresses(self):
         # Each of the six faces of the box is two triangles of its own four
         # corners.
@@ -681,14 +699,18 @@ class BuildingAndItemShapes(unittest.TestCase):
             self.assertEqual(sum(n for _, n, _ in vertex_fields), len(vertices))
 
     def test_the_other_structures_skeletons_and_the_shrines_branches(self):
-        for names, joints in ((fixture.TRAIN_SKELETONS + fixture.BOAT_SKELETONS + fixture.TRAIN_DOOR_SKELETONS, 2),
-                              (fixture.COTTAGE_SKELETONS, 7), (fixture.MAILBOX_SKELETONS, 6)):
+        # The mailbox's skeletons draw two joints: the post and its flag.
+        for names, joints, drawn in ((fixture.TRAIN_SKELETONS + fixture.BOAT_SKELETONS +
+                                      fixture.TRAIN_DOOR_SKELETONS, 2, 1),
+                                     (fixture.COTTAGE_SKELETONS, 7, 1), (fixture.MAILBOX_SKELETONS, 6, 2)):
             for name in names:
-                self.assertEqual(self.objs[name], (struct.pack(">BB14x", joints, 1), [(0, 2, fixture.RAW)]), name)
+                self.assertEqual(self.objs[name], (struct.pack(">BB14x", joints, drawn), [(0, 2, fixture.RAW)]),
+                                 name)
         # Every shape's own skeleton: its counts only, around its pointer
         # (the moon-viewing bench's eight joints reach its seat's).
         data, fields = self.objs["aSTR_shape_skeleton"]
-        self.assertEqual(data, b"".join(struct.pack(">BB14x", len(fixture.shape_joints(i)), 1)
+        mailbox = fixture.shape_index(fixture.MAILBOX_COLOUR)
+        self.assertEqual(data, b"".join(struct.pack(">BB14x", len(fixture.shape_joints(i)), 2 if i == mailbox else 1)
                                         for i in range(len(fixture.BUILDING_SHAPES))))
         self.assertEqual(data[16 * fixture.shape_index(fixture.MOON_STAND_COLOUR)], 8)
         self.assertEqual(fields, [(16 * i, 2, fixture.RAW) for i in range(len(fixture.BUILDING_SHAPES))])
@@ -793,13 +815,52 @@ class BuildingAndItemShapes(unittest.TestCase):
         self.assertEqual(place(fixture.MOON_STAND_COLOUR, 7), (0, 0, hi[2]))
         (slo, shi, _), = box(fixture.MOON_SEAT_COLOUR)
         self.assertTrue(lo[0] <= slo[0] < shi[0] <= hi[0] and slo[1] == 0 and slo[2] >= 0)
-        # The mailbox's flag stands against the post's east side, reaching
-        # above its top; its joint 3 at the pole's foot.
+        # The mailbox's flag stands on its joint 3 (the pole's foot, in the
+        # joint's own space) against the post's east side, reaching above
+        # its top; lowered a quarter turn it lies under it.
         (lo, hi, _), = box(fixture.MAILBOX_COLOUR)
         flag = box(fixture.MAILBOX_FLAG_COLOUR)
-        self.assertEqual(min(f[0][0] for f in flag), hi[0])
-        self.assertGreater(max(f[1][1] for f in flag), hi[1])
-        self.assertEqual(place(fixture.MAILBOX_COLOUR, 3), ((flag[0][0][0] + flag[0][1][0]) // 2, flag[0][0][1], 0))
+        pivot = place(fixture.MAILBOX_COLOUR, 3)
+        self.assertEqual(((flag[0][0][0] + flag[0][1][0]) // 2, flag[0][0][1], (flag[0][0][2] + flag[0][1][2]) // 2),
+                         (0, 0, 0))
+        self.assertEqual(pivot[0] + min(f[0][0] for f in flag), hi[0])
+        self.assertGreater(pivot[1] + max(f[1][1] for f in flag), hi[1])
+        self.assertLess(pivot[1] + max(f[1][2] for f in flag), hi[1])
+
+    def test_the_mailbox_flags_animations_turn_its_joint(self):
+        # The records' frame counts only; a row of each table per animation.
+        for name, frames in zip(fixture.MAILBOX_ANIMES, fixture.MAILBOX_ANIME_FRAMES):
+            data, fields = self.objs[name]
+            self.assertEqual(fields, [(fixture.ANIMATION_FRAMES_OFFSET, 2, fixture.HALF)], name)
+            self.assertEqual(struct.unpack_from(">h", data, fixture.ANIMATION_FRAMES_OFFSET)[0], frames, name)
+        rows = len(fixture.MAILBOX_ANIMES)
+        joints, channels, keys = fixture.MAILBOX_POST_JOINTS, fixture.MAILBOX_POST_CHANNELS, fixture.MAILBOX_POST_KEYS
+        flags = self.objs["aMBX_anime_flags"][0]
+        counts = struct.unpack(">%dh" % (rows * channels), self.objs["aMBX_anime_key_counts"][0])
+        consts = struct.unpack(">%dh" % (rows * channels), self.objs["aMBX_anime_consts"][0])
+        key_rows = struct.unpack(">%dh" % (rows * 3 * keys), self.objs["aMBX_anime_keys"][0])
+        self.assertEqual(len(flags), rows * joints)
+        down = fixture.MAILBOX_FLAG_DOWN
+        # (flag joint keyed, its keys (frame, turn) or its constant turn).
+        wanted = [(False, 0), (False, 0), (False, 0), (True, [(1, down), (17, 0)]), (False, 0),
+                  (True, [(1, 0), (17, down)])]
+        for row, (keyed, turn) in enumerate(wanted):
+            with self.subTest(row=row):
+                row_flags = flags[row * joints:(row + 1) * joints]
+                self.assertEqual(row_flags, bytes(3) + bytes([0x04 if keyed else 0]) + bytes(joints - 4))
+                row_counts = counts[row * channels:(row + 1) * channels]
+                row_consts = consts[row * channels:(row + 1) * channels]
+                row_keys = key_rows[row * 3 * keys:(row + 1) * 3 * keys]
+                flag_channel = 3 + 3 * fixture.MAILBOX_FLAG_JOINT
+                if keyed:
+                    self.assertEqual(row_counts, (len(turn),) + (0,) * (channels - 1))
+                    self.assertEqual(row_keys[:3 * len(turn)], tuple(v for f, t in turn for v in (f, t, 0)))
+                    self.assertEqual(row_consts, (0,) * channels)
+                    self.assertEqual(turn[-1][0], fixture.MAILBOX_ANIME_FRAMES[row])
+                else:
+                    self.assertEqual(row_counts, (0,) * channels)
+                    self.assertEqual(row_consts[flag_channel], turn)
+                    self.assertEqual(len(row_consts), channels)
 
     def test_the_checks_boxes_hold_the_shapes(self):
         for boxes, check in ((fixture.BUILDING_SHAPES[0], fixture.HOUSE_BOX),
@@ -941,6 +1002,28 @@ class StageCards(unittest.TestCase):
                     with open(os.path.join(card_a, card_name), "rb") as f, \
                             open(os.path.join(built, source), "rb") as g:
                         self.assertEqual(f.read(), g.read(), card_name)
+
+
+class MailboxTown(unittest.TestCase):
+    def test_the_museum_town_adds_two_mailboxes_the_second_empty(self):
+        import make_card_fixture as cards  # noqa: E402
+        layout = cards.L
+        plain, img = cards.museum_town_image(), cards.museum_mailbox_town_image()
+        grid = layout.ITEM_GRIDS + cards.DOOR_GRID * layout.GRID_SIZE
+        boxes = ((cards.MAILBOX_UNIT, 0xA000), (cards.EMPTY_MAILBOX_UNIT, 0xA001))
+        units = {grid + 2 * (uz * 16 + ux) + b for (ux, uz), _ in boxes for b in (0, 1)}
+        box = cards.HOMES + cards.HOME_RECORD + cards.HOME_MAILBOX
+        types = {box + n * cards.MAIL_SIZE + cards.MAIL_TYPE for n in range(cards.MAILBOX_LETTERS)}
+        sums = set(range(cards.L.CHECKSUM, cards.L.CHECKSUM + 2))
+        changed = {i for i in range(len(img)) if img[i] != plain[i]}
+        self.assertLessEqual(changed - sums, units | types)
+        for at in types:
+            self.assertEqual(img[at], 0xFF)
+        for (ux, uz), item in boxes:
+            self.assertEqual(struct.unpack_from("<H", img, grid + 2 * (uz * 16 + ux))[0], item)
+        # The sights town's house keeps its last stage (the house record's
+        # size byte, not another house's).
+        self.assertEqual(cards.sights_town_image()[cards.HOMES + 38], cards.STATUE_STAGE << 3 | 3)
 
 
 class Pictures(unittest.TestCase):

@@ -607,6 +607,34 @@ class AquariumFishShown(unittest.TestCase):
                 frame = 6 if what == "no camera listed" else 5
                 self.assertIn(problem, run_e2e.aquarium_fish_shown(pixels, self.LINES, frame, wanted) or "")
 
+    def test_a_fish_she_hides_is_not_asked_for(self):
+        # Fish 0 swims low, and she stands between the camera and it, her
+        # box over it; fish 11 swims beside her.
+        low = (195.6, 10.0, 174.4)
+        lines = [self.LINES[0], "[POS] frame 5 fish 0 tank 0 x %.1f y %.1f z %.1f\n" % low, self.LINES[2],
+                 "[POS] frame 5 player 0000 x 196 z 200 facing 8000 in front 0000\n", "[POS] frame 5 height 0000 y 0\n"]
+        camera = run_e2e.camera_at(lines, 5)
+        place = run_e2e.person_place((196.0, 0.0, 200.0), camera, run_e2e.make_e2e_disc.PLAYER_BOX)
+        her = Picture()
+        for y in range(place[1], place[3]):
+            for x in range(place[0], place[2]):
+                her.put(x, y, run_e2e.make_e2e_disc.PLAYER_COLOUR)
+        only_11 = self.picture({11: self.FISH[11]})
+        self.assertIsNone(run_e2e.aquarium_fish_shown(only_11, lines, 5, (0, 11)))
+        # Fish 11 must still show; a blank picture shows no tank.
+        self.assertIn("fish 11", run_e2e.aquarium_fish_shown(her.pixels(), lines, 5, (0, 11)))
+        self.assertIn("fish 11", run_e2e.aquarium_fish_shown(Picture().pixels(), lines, 5, (0, 11)))
+        # Without her in the listing fish 0 is asked for again.
+        self.assertIn("fish 0", run_e2e.aquarium_fish_shown(only_11, lines[:3], 5, (0, 11)))
+        # Beside her, not behind her, a fish is asked for.
+        aside = lines[:3] + ["[POS] frame 5 player 0000 x 290 z 200 facing 8000 in front 0000\n", lines[4]]
+        self.assertIn("fish 0", run_e2e.aquarium_fish_shown(only_11, aside, 5, (0, 11)))
+        # Nor is one swimming high over her head.
+        high = [lines[0], "[POS] frame 5 fish 0 tank 0 x 195.6 y 100.0 z 174.4\n"] + lines[2:]
+        self.assertIn("fish 0", run_e2e.aquarium_fish_shown(only_11, high, 5, (0, 11)))
+        # Every fish behind her: nothing to be seen is no check.
+        self.assertIn("no fish to be seen", run_e2e.aquarium_fish_shown(her.pixels(), lines[:2] + lines[3:], 5, (0,)))
+
 
 def command_tag_picture(cursor=True, name_tag=True, face=run_e2e.COMMAND_FILL, rows=(b"Grab", b"Drop")):
     p = Picture((46, 197, 124))
@@ -620,6 +648,77 @@ def command_tag_picture(cursor=True, name_tag=True, face=run_e2e.COMMAND_FILL, r
     for n, text in enumerate(rows):
         p.line(text, left, top + 16 * n, run_e2e.SELECTED_ROW if n == 0 else run_e2e.OTHER_ROW)
     return p
+
+
+class MailboxFlag(unittest.TestCase):
+    # The museum stage's camera and a mailbox north-west of it.
+    CAMERA = ((2380.0, 180.0, 2100.0), (2380.0, 0.0, 1840.0))
+    POST = (2300.0, 0.0, 1820.0)
+
+    def flag(self, height, colour=run_e2e.make_e2e_disc.MAILBOX_FLAG_COLOUR, picture=None):
+        """A 16 x 16 square of the flag's colour where a point of the post's
+        side shows at `height`."""
+        p = picture or Picture((46, 197, 124))
+        x, y = run_e2e.to_screen((self.POST[0] + 8, height, self.POST[2]), self.CAMERA)
+        for py in range(int(y) - 8, int(y) + 8):
+            for px in range(int(x) - 8, int(x) + 8):
+                p.put(px, py, colour)
+        return p
+
+    def test_up_over_the_post_down_under_it(self):
+        up, down = self.flag(26.0), self.flag(6.0)
+        cases = [
+            ("up, shown up", up, True, None),
+            ("down, shown down", down, False, None),
+            ("up where it should lie", up, False, "over its post"),
+            ("down where it should stand", down, True, "over its post"),
+            ("both", self.flag(26.0, picture=self.flag(6.0)), False, "over its post"),
+            ("blank, up", Picture((46, 197, 124)), True, "0 pixels"),
+            ("blank, down", Picture((46, 197, 124)), False, "and 0 under"),
+            ("another colour", self.flag(26.0, colour=run_e2e.make_e2e_disc.MAILBOX_COLOUR), True, "0 pixels"),
+        ]
+        for what, picture, want_up, problem in cases:
+            with self.subTest(what):
+                got = run_e2e.flag_shown(picture.pixels(), self.POST, self.CAMERA, want_up)
+                if problem is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertIn(problem, got or "")
+
+    def test_the_stage_reads_each_flag_from_its_listing_and_its_shot(self):
+        lines = ["[POS] frame 9 camera 1 center 2380,0,1840 eye 2380,180,2100 dir -32768,6317 dist 316\n",
+                 "[POS] frame 9 player 0000 x 2380 z 1840 facing 8000 in front 0000\n",
+                 "[POS] frame 9 height 0000 y 0\n",
+                 "[POS] frame 9 structure A000 x 2300 z 1820\n"]
+        up, down = self.flag(26.0), self.flag(6.0)
+        cases = [
+            ("up", "flag 5 turn 0", up, True, None),
+            ("down", "flag 6 turn 16384", down, False, None),
+            ("up, listed down", "flag 6 turn 16384", up, True, "lists flag"),
+            ("waving but level", "flag 5 turn 16384", up, True, "lists flag"),
+            ("lowered but upright", "flag 6 turn 0", down, False, "lists flag"),
+            ("up, drawn down", "flag 5 turn 0", down, True, "does not show"),
+            ("down, drawn up", "flag 6 turn 16384", up, False, "does not show"),
+        ]
+        for what, listed, picture, up_wanted, problem in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                os.makedirs(os.path.join(folder, "shots"))
+                with open(os.path.join(folder, "shots", "s.ppm"), "wb") as f:
+                    f.write(b"P6\n640 480\n255\n" + bytes(picture.body))
+                stage = {"mailbox_flags": [("s", 9, 0xA000, up_wanted)]}
+                got = lines + ["[POS] frame 9 mailbox A000 %s\n" % listed]
+                if problem is None:
+                    run_e2e.check_mailbox_flags(stage, got, folder, "stage")
+                else:
+                    with self.assertRaises(run_e2e.Failure) as e:
+                        run_e2e.check_mailbox_flags(stage, got, folder, "stage")
+                    self.assertIn(problem, str(e.exception))
+
+    def test_the_listing_names_each_flag(self):
+        lines = ["[POS] frame 9 mailbox A001 flag 6 turn 16384\n", "[POS] frame 9 mailbox A000 flag 5 turn 0\n"]
+        self.assertEqual(run_e2e.mailbox_flag_listed(lines, 9, 0xA000), (5, 0))
+        self.assertEqual(run_e2e.mailbox_flag_listed(lines, 9, 0xA001), (6, 16384))
+        self.assertIsNone(run_e2e.mailbox_flag_listed(lines, 8, 0xA000))
 
 
 class CommandTag(unittest.TestCase):

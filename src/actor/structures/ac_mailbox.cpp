@@ -37,21 +37,32 @@ extern Actor_profile MailBox_Profile __attribute__((alias("actor_profile_39")));
 
 // The post's skeleton and animations, the flag's textures and tip models come
 // with the game data; until they are in, the skeletons wear the plain
-// shape's joint table (which the data writes over with its own) and have no
-// joints.
+// shape's joint table (which the data writes over with its own; its flag
+// joint wears the flag's plain shape) and have no joints, and the
+// animations play the post's own tables, one row each in the order below,
+// which the data fills with their channels as it fills their frame counts.
+u8 aMBX_anime_flags[aMBX_POST_ANIMES][aMBX_POST_JOINTS];
+s16 aMBX_anime_keys[aMBX_POST_ANIMES][aMBX_POST_KEYS * 3];
+s16 aMBX_anime_key_counts[aMBX_POST_ANIMES][aMBX_POST_CHANNELS];
+s16 aMBX_anime_consts[aMBX_POST_ANIMES][aMBX_POST_CHANNELS];
+PC_DATA_OBJECT(aMBX_anime_flags);
+PC_DATA_OBJECT(aMBX_anime_keys);
+PC_DATA_OBJECT(aMBX_anime_key_counts);
+PC_DATA_OBJECT(aMBX_anime_consts);
+#define aMBX_POST_ANIME(row) \
+    {aMBX_anime_flags[row], aMBX_anime_keys[row], aMBX_anime_key_counts[row], aMBX_anime_consts[row], 0, 0}
 cKF_Skeleton_R cKF_bs_r_obj_s_post = {0, 0, aSTR_shape_joints[aSTR_SHAPE_MAILBOX]};
 cKF_Skeleton_R cKF_bs_r_obj_w_post = {0, 0, aSTR_shape_joints[aSTR_SHAPE_MAILBOX]};
-cKF_Animation_R cKF_ba_r_obj_post_rest;
-cKF_Animation_R cKF_ba_r_obj_post_delivery;
-cKF_Animation_R cKF_ba_r_obj_post_open;
-cKF_Animation_R cKF_ba_r_obj_post_flag_on;
-cKF_Animation_R cKF_ba_r_obj_post_flag_on_wait;
-cKF_Animation_R cKF_ba_r_obj_post_flag_off;
-// Until the disc's data fills them, the flag models wear the flag's plain
-// shape: each ends at once, or leads into the shape where the data makes
-// its command a branch.
-alignas(16) Gfx obj_post_flag_model[4] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_MAILBOX_FLAG)};
-alignas(16) Gfx obj_post_flag_wave_model[4] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_MAILBOX_FLAG)};
+cKF_Animation_R cKF_ba_r_obj_post_rest = aMBX_POST_ANIME(0);
+cKF_Animation_R cKF_ba_r_obj_post_delivery = aMBX_POST_ANIME(1);
+cKF_Animation_R cKF_ba_r_obj_post_open = aMBX_POST_ANIME(2);
+cKF_Animation_R cKF_ba_r_obj_post_flag_on = aMBX_POST_ANIME(3);
+cKF_Animation_R cKF_ba_r_obj_post_flag_on_wait = aMBX_POST_ANIME(4);
+cKF_Animation_R cKF_ba_r_obj_post_flag_off = aMBX_POST_ANIME(5);
+// The flag's tip (its material before the flag joint draws): whole from
+// the data; until then each ends at once.
+alignas(16) Gfx obj_post_flag_model[4] = {{(u64)0xDF000000, 0}};
+alignas(16) Gfx obj_post_flag_wave_model[4] = {{(u64)0xDF000000, 0}};
 alignas(32) u8 obj_s_post_flag_tex[512] = {};
 alignas(32) u8 obj_w_post_flag_tex[512] = {};
 // The waving flag's material lists (summer, winter); until the data is in,

@@ -57,6 +57,22 @@ enum {
 
 #define aMBX_REQUEST_DELIVERY 1
 #define aMBX_REQUEST_PLAYER 2
+// The post's own animation tables (rest, delivery, open, flag on, flag up
+// and waving, flag off), which its animations play until the game data
+// gives theirs: a flag byte a joint, and the keys, key counts and
+// constant values of the channels (the root's place, then three turns a
+// joint) of the post's six joints.
+enum {
+    aMBX_POST_ANIMES = 6,
+    aMBX_POST_JOINTS = aMBX_JOINT_NUM - 1,
+    aMBX_POST_CHANNELS = 3 + 3 * aMBX_POST_JOINTS,
+    aMBX_POST_KEYS = 8,
+};
+extern u8 aMBX_anime_flags[aMBX_POST_ANIMES][aMBX_POST_JOINTS];
+extern s16 aMBX_anime_keys[aMBX_POST_ANIMES][aMBX_POST_KEYS * 3];
+extern s16 aMBX_anime_key_counts[aMBX_POST_ANIMES][aMBX_POST_CHANNELS];
+extern s16 aMBX_anime_consts[aMBX_POST_ANIMES][aMBX_POST_CHANNELS];
+
 // The player's mail-taking action.
 #define aMBX_PLAYER_MAIL_JUMP 91
 #define aMBX_SECTOR 6960

@@ -19,8 +19,8 @@ PC_DATA_OBJECT(aSTR_shape_skeleton);
 
 namespace {
 // Each model starts with the load of its own vertices, each body joint
-// wears its shape's model and each shape's skeleton points at its joint
-// table; the addresses are set before any game code runs, and the disc's
+// wears its shape's model (and the mailbox's flag joint the flag's) and
+// each shape's skeleton points at its joint table; the addresses are set before any game code runs, and the disc's
 // bytes go around them.
 struct ShapeLinks {
     ShapeLinks() {
@@ -30,6 +30,9 @@ struct ShapeLinks {
             aSTR_shape_joints[i][1].model = aSTR_shape_model[i];
             aSTR_shape_skeleton[i].joint_table = aSTR_shape_joints[i];
         }
+        // The mailbox's flag joint wears the flag, which so turns with
+        // that joint's pose.
+        aSTR_shape_joints[aSTR_SHAPE_MAILBOX][3].model = aSTR_shape_model[aSTR_SHAPE_MAILBOX_FLAG];
     }
 } const shape_links;
 }  // namespace

@@ -192,9 +192,10 @@ public:
     FilledShapes& operator=(const FilledShapes&) = delete;
 
 private:
+    // The mailbox draws its post and its flag (its joint 3 wears it).
     static void fill(cKF_Skeleton_R* skeleton, s32 shape) {
         skeleton->num_joints = (u8)(shape < 0 ? 2 : plain_joint_count(shape));
-        skeleton->num_dl_joints = 1;
+        skeleton->num_dl_joints = shape == aSTR_SHAPE_MAILBOX ? 2 : 1;
     }
     std::vector<cKF_Skeleton_R*> named_;
     std::vector<cKF_Skeleton_R> unfilled_;

@@ -14,6 +14,7 @@
 #include "submenu/m_submenu.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace structure_bench;
@@ -160,6 +161,87 @@ TEST_F(Mailbox, LettersRaiseTheFlagAndAnEmptyBoxLowersIt) {
     EXPECT_EQ(m->flag_anime, aMBX_ANIME_FLAG_LOWER);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].second, 1076);
+}
+
+// The post's own tables as a disc fills them: every joint still but the
+// flag's (joint 3), which the raise turns from level (900 tenths of a
+// degree) to upright and the lowering back; the waving holds it upright.
+class MailboxFlagPose : public Mailbox {
+protected:
+    void SetUp() override {
+        Mailbox::SetUp();
+        std::memcpy(kept_flags_, aMBX_anime_flags, sizeof(kept_flags_));
+        std::memcpy(kept_keys_, aMBX_anime_keys, sizeof(kept_keys_));
+        std::memcpy(kept_counts_, aMBX_anime_key_counts, sizeof(kept_counts_));
+        std::memcpy(kept_consts_, aMBX_anime_consts, sizeof(kept_consts_));
+        std::memset(aMBX_anime_flags, 0, sizeof(aMBX_anime_flags));
+        std::memset(aMBX_anime_keys, 0, sizeof(aMBX_anime_keys));
+        std::memset(aMBX_anime_key_counts, 0, sizeof(aMBX_anime_key_counts));
+        std::memset(aMBX_anime_consts, 0, sizeof(aMBX_anime_consts));
+        const s16 raise[6] = {1, 900, 0, 17, 0, 0}, lower[6] = {1, 0, 0, 17, 900, 0};
+        for (auto [row, keys] : {std::pair{3, raise}, std::pair{5, lower}}) {
+            aMBX_anime_flags[row][3] = 0x04;  // joint 3 turned about x
+            aMBX_anime_key_counts[row][0] = 2;
+            std::memcpy(aMBX_anime_keys[row], keys, sizeof(raise));
+        }
+        // The post's animations play its own tables again (the bench gave
+        // them tables of its own).
+        cKF_Animation_R* animes[] = {&cKF_ba_r_obj_post_rest,    &cKF_ba_r_obj_post_delivery,
+                                     &cKF_ba_r_obj_post_open,    &cKF_ba_r_obj_post_flag_on,
+                                     &cKF_ba_r_obj_post_flag_on_wait, &cKF_ba_r_obj_post_flag_off};
+        for (s32 i = 0; i < 6; i++) animes[i]->flag_table = aMBX_anime_flags[i];
+        for (s32 i = 0; i < 6; i++) animes[i]->key_table = aMBX_anime_keys[i];
+        for (s32 i = 0; i < 6; i++) animes[i]->key_count_table = aMBX_anime_key_counts[i];
+        for (s32 i = 0; i < 6; i++) animes[i]->const_value_table = aMBX_anime_consts[i];
+    }
+    void TearDown() override {
+        std::memcpy(aMBX_anime_flags, kept_flags_, sizeof(kept_flags_));
+        std::memcpy(aMBX_anime_keys, kept_keys_, sizeof(kept_keys_));
+        std::memcpy(aMBX_anime_key_counts, kept_counts_, sizeof(kept_counts_));
+        std::memcpy(aMBX_anime_consts, kept_consts_, sizeof(kept_consts_));
+        Mailbox::TearDown();
+    }
+    // The flag joint's drawn turn about x (the pose's entry after the
+    // root's place).
+    static s16 flag_turn(const MailBox_actor* m) { return m->work[1 + 3].x; }
+
+    u8 kept_flags_[aMBX_POST_ANIMES][aMBX_POST_JOINTS];
+    s16 kept_keys_[aMBX_POST_ANIMES][aMBX_POST_KEYS * 3];
+    s16 kept_counts_[aMBX_POST_ANIMES][aMBX_POST_CHANNELS];
+    s16 kept_consts_[aMBX_POST_ANIMES][aMBX_POST_CHANNELS];
+};
+
+TEST_F(MailboxFlagPose, TheFlagJointRisesWithLettersAndLiesDownWithout) {
+    building_rig::FilledShapes filled({&cKF_bs_r_obj_s_post, &cKF_bs_r_obj_w_post});
+    constexpr s16 kLevel = 16384;
+    letters(0, 0);
+    MailBox_actor* m = box(0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(flag_turn(m), kLevel) << "an empty box's flag lies level from the first frame";
+    letters(0, 2);
+    move(m, 6);
+    EXPECT_EQ(m->flag_anime, aMBX_ANIME_FLAG_RAISE);
+    const s16 rising = flag_turn(m);
+    EXPECT_GT(rising, 0);
+    EXPECT_LT(rising, kLevel);
+    move(m, 40);
+    EXPECT_EQ(m->flag_anime, aMBX_ANIME_FLAG_WAVE);
+    EXPECT_EQ(flag_turn(m), 0);
+    move(m, 70);
+    EXPECT_EQ(flag_turn(m), 0) << "waving, it stays up";
+    letters(0, 0);
+    move(m, 40);
+    EXPECT_EQ(m->flag_anime, aMBX_ANIME_FLAG_LOWER);
+    EXPECT_EQ(flag_turn(m), kLevel);
+    // The lid's joints stay as they were.
+    EXPECT_EQ(m->work[1 + 2].x, 0);
+    Actor_info_delete(info(), &m->actor, play());
+    // A box built over letters shows its flag up at once.
+    letters(0, 3);
+    m = box(0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(flag_turn(m), 0);
+    Actor_info_delete(info(), &m->actor, play());
 }
 
 TEST_F(Mailbox, TheDeliveryOpensAndShutsTheLidOnExactFrames) {
@@ -314,8 +396,12 @@ TEST_F(Mailbox, TheWavingFlagChimesAtTheCurrentPlayersOwnBox) {
 // draws. A skeleton that stops short of the flag's joint draws no flag.
 TEST_F(Mailbox, WearsItsShapeAndItsFlagsUntilTheDataGivesItsOwn) {
     building_rig::FilledShapes filled({&cKF_bs_r_obj_s_post, &cKF_bs_r_obj_w_post});
-    building_rig::BranchModels branches({obj_post_flag_model, obj_post_flag_wave_model});
     const std::vector<s32> both = {aSTR_SHAPE_MAILBOX, aSTR_SHAPE_MAILBOX_FLAG};
+    // The flag is the post's joint 3; its tips end at once until the data
+    // gives them.
+    EXPECT_EQ(aSTR_shape_joints[aSTR_SHAPE_MAILBOX][3].model, aSTR_shape_model[aSTR_SHAPE_MAILBOX_FLAG]);
+    EXPECT_EQ(obj_post_flag_model[0].w0, (u64)0xDF000000);
+    EXPECT_EQ(obj_post_flag_wave_model[0].w0, (u64)0xDF000000);
     for (u8 season : {0, 3}) {
         for (s32 n : {0, 2}) {
             SCOPED_TRACE(testing::Message() << "season " << static_cast<int>(season) << " letters " << n);
