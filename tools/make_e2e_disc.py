@@ -817,8 +817,9 @@ def carriage_actors():
 
 
 def carriage_ctrl_actors():
-    """The villager control actor and the tools manager (the guide's phone)."""
-    names = [VILLAGER_CONTROL_PROFILE, TOOLS_PROFILE]
+    """The villager control actor, the tools manager (the guide's phone) and
+    the carriage's lamp, lit until the guide has sat down."""
+    names = [VILLAGER_CONTROL_PROFILE, TOOLS_PROFILE, LAMP_LIGHT_PROFILE]
     return struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
 
 

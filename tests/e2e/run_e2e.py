@@ -3388,12 +3388,16 @@ STAGES = {
             # The carriage: the guide at its end under the carriage camera,
             # before he walks in.
             exact("[PC] npc: clip published (field)"),
+            # The carriage's lamp burns while the train runs in the tunnel.
+            exact("[PC] lamp: on (start demo rule)"),
             exact("[POS] frame 707 camera 6 center 90,80,280 eye 100,80,400 dir -31904,0 dist 120"),
             exact("[POS] frame 707 npc D004 x 100 z 130"),
             # He comes to the player and opens the interview; the clock is
             # kept, the name typed on the keyboard's letter page.
             exact("[PC] npc D004: talk 10950"),
             exact("[INPUT] frame 800: choice 0 of 2"),
+            # He sits down: the train is out of the tunnel, the lamp goes out.
+            exact("[PC] lamp: off (start demo rule)"),
             exact("[PC] submenu: open kind 4 (0, 0)"),
             exact("[PC] submenu: line edit mode 0: 41 43 45 20 20 20"),
             exact("[INPUT] frame 921: choice 0 of 3"),
