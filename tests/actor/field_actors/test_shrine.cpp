@@ -55,12 +55,13 @@ struct EffectCall {
     s32 kind;
     xyz_t pos;
     s32 prio;
+    s16 angle;
     u16 requester;
-    s16 arg_a;
+    s16 arg_a, arg_b;
 };
 std::vector<EffectCall> g_effects;
-void rec_effect(s32 kind, xyz_t pos, s32 prio, s16, Game*, u16 requester, s16 arg_a, s16) {
-    g_effects.push_back({kind, pos, prio, requester, arg_a});
+void rec_effect(s32 kind, xyz_t pos, s32 prio, s16 angle, Game*, u16 requester, s16 arg_a, s16 arg_b) {
+    g_effects.push_back({kind, pos, prio, angle, requester, arg_a, arg_b});
 }
 
 s32 g_npc_answer = 1;
@@ -324,15 +325,30 @@ TEST_F(TownShrineTest, RewardCharacterComesOnceTheWindowCloses) {
     ASSERT_EQ(g_effects.size(), 1u);
     EXPECT_EQ(g_effects[0].kind, aSHR_REWARD_EFFECT);
     EXPECT_FLOAT_EQ(g_effects[0].pos.z, shrine_->actor.world.position.z + 40.0f);
-    // The arrival's light: priority 2, no requester, arg_a 1 (a departure is 0).
+    // The arrival's light: priority 2, angle 0, no requester, arg_a 1 (a
+    // departure is 0), arg_b 0.
     EXPECT_EQ(g_effects[0].prio, 2);
+    EXPECT_EQ(g_effects[0].angle, 0);
     EXPECT_EQ(g_effects[0].requester, 0xFFFF);
     EXPECT_EQ(g_effects[0].arg_a, 1);
+    EXPECT_EQ(g_effects[0].arg_b, 0);
     EXPECT_EQ(shrine_->action, aSHR_ACT_TALK_END);
     // Nobody talks to the shrine while he is in town.
     Actor* player = make(actor_test::FAKE_PLAYER);
     player->world.position = {shrine_->actor.world.position.x, 0.0f, shrine_->actor.world.position.z + 50.0f};
     EXPECT_EQ(aSHR_talk_check(shrine_, play()), 0);
+}
+
+TEST_F(TownShrineTest, RewardCharacterComesInASceneWithoutEffects) {
+    CLIP(CLIP_EFFECT) = nullptr;
+    R = {6, 0, 0, 4};
+    choose(0);
+    ASSERT_EQ(shrine_->action, aSHR_ACT_REWARD);
+    win()->main_index = kDisappear;
+    shrine_->process(shrine_, play());
+    EXPECT_NE(Actor_info_fgName_search(info(), aSHR_REWARD_NPC, ACTOR_PART_NPC), nullptr);
+    EXPECT_TRUE(g_effects.empty());
+    EXPECT_EQ(shrine_->action, aSHR_ACT_TALK_END);
 }
 
 TEST_F(TownShrineTest, RewardCharacterThatCannotComeEndsTheTalk) {
