@@ -734,6 +734,40 @@ def order_town_image():
     return img
 
 
+# The shrine's town: the shrine stands north-east of ANNA's door, and the
+# town has held the top rank for the days the shrine's reward asks: every
+# one of the 30 saved blocks holds 12 young trees along its south edge and
+# no weeds or trash (a good block), and the top-rank record counts 15 days
+# since a date long past. The field was last renewed as the town was saved,
+# so no weeds grow when it loads. ANNA's first job is over, her pockets
+# have room and she has not had the reward yet.
+SHRINE_ITEM, SHRINE_UNIT = 0x5825, (9, 3)
+GOOD_TREE, GOOD_TREES_ROW, GOOD_TREES = 0x0800, 15, range(2, 14)
+SAVED_BLOCKS = 30
+DUST_FLAG, GOOD_FIELD, LAST_RENEWAL = 143260, 148600, 0x2D7A0
+GOOD_FIELD_DATE = struct.pack("<BBBBBBH", 0, 0, 12, 1, 1, 1, 2001)
+GOOD_FIELD_DAYS = 15
+
+
+def shrine_town_image():
+    img = home_town_image()
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[CARD_SAVED] = 1
+    for block in range(SAVED_BLOCKS):
+        grid = L.ITEM_GRIDS + block * L.GRID_SIZE
+        for ux in GOOD_TREES:
+            struct.pack_into("<H", img, grid + 2 * (GOOD_TREES_ROW * 16 + ux), GOOD_TREE)
+    ux, uz = SHRINE_UNIT
+    struct.pack_into("<H", img, L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE + 2 * (uz * 16 + ux), SHRINE_ITEM)
+    img[DUST_FLAG] = 0
+    img[LAST_RENEWAL:LAST_RENEWAL + 8] = SAVE_TIME
+    img[GOOD_FIELD:GOOD_FIELD + 8] = GOOD_FIELD_DATE
+    struct.pack_into("<i", img, GOOD_FIELD + 8, GOOD_FIELD_DAYS)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # The chief's town: home_town with ANNA's fifteen pockets full, so that
 # the chief at his event has no room for his keepsake.
 CHIEF_POCKET_ITEM = NET
@@ -824,6 +858,7 @@ def main():
         "museum_mailbox_town": town_file(THIS, image=museum_mailbox_town_image()),
         "halloween_town": town_file(THIS, image=halloween_town_image()),
         "present_town": town_file(THIS, image=present_town_image()),
+        "shrine_town": town_file(THIS, image=shrine_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

@@ -817,8 +817,9 @@ def carriage_actors():
 
 
 def carriage_ctrl_actors():
-    """The villager control actor and the tools manager (the guide's phone)."""
-    names = [VILLAGER_CONTROL_PROFILE, TOOLS_PROFILE]
+    """The villager control actor, the tools manager (the guide's phone) and
+    the carriage's lamp, lit until the guide has sat down."""
+    names = [VILLAGER_CONTROL_PROFILE, TOOLS_PROFILE, LAMP_LIGHT_PROFILE]
     return struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
 
 
@@ -2561,6 +2562,16 @@ VARIANTS["marks"] = (lambda objs: with_town_effects(errand_objects(objs)) + mark
 VARIANT_CHOICES["marks"] = errand_choices
 
 
+# Stage "first_day": the effect control among the town's controllers and
+# the exclamation mark in the villagers' goodbyes, so that each villager she
+# greets shows its mark as it says goodbye.
+def first_day_mark_objects(objs):
+    return with_town_effects(first_day_objects(objs)) + mark_model_objects()
+
+
+VARIANTS["first_day"] = (first_day_mark_objects, lambda: with_goodbye_mark(first_day_messages()), first_day_layout_file)
+
+
 
 # ---- the evening shows over the pool (stage "fireworks") ------------------------
 # The harvest disc's town (card A's harvest_town: the block east of ANNA's
@@ -3969,6 +3980,53 @@ SCENERY_VARIANTS = SCENERY_VARIANTS + ("show", "aquarium", "harvest", "snow", "s
 # Files a variant changes or adds beside the objects and messages:
 # (resources, extra files) -> (resources, extra files).
 VARIANT_FILES = {"korean": korean_files}
+
+
+# ---- the shrine's reward: the summoning light (stage "shrine") -----------------
+# The town on card A (make_card_fixture.py's shrine_town: the shrine north-east
+# of ANNA's door, every block good for 15 days) with the title demo's
+# controllers (the structure manager makes the shrine) and the effect
+# control; the shrine's talk: its menu (the rating first), the rating that
+# calls the reward visitor, and the visitor's line; a draw row for the
+# visitor; the summoning light's sphere: two crossed upright panels in a
+# colour nothing else on the disc has.
+SHRINE_VISITOR_ID = 0xD08E
+SHRINE_MENU, SHRINE_REWARD, SHRINE_VISITOR_TALK = 4388, 11344, 11345
+SHRINE_CHOICES = (700, 701)
+SPHERE_MODEL = "ef_sphere_light_model"
+SPHERE_COLOUR = (170, 0, 255)
+# The sphere's scale grows to 0.00575: the panels stand 23 by 46 world units.
+SPHERE_PANEL = (4000, 8000)
+
+
+def shrine_objects(objs):
+    out = [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+           else (name, data, fields) for name, data, fields in continue_town_objects(objs)]
+    controls = [o for o in out if o[0] == "test_fd_npc_land_ctrl_actor"]
+    out = [o for o in out if o[0] != "test_fd_npc_land_ctrl_actor"] + with_town_effects(controls)
+    models = new_game_model_objects()
+    out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
+    return with_draw_rows(out, [SHRINE_VISITOR_ID]) + crossed_panels(SPHERE_MODEL, SPHERE_PANEL, SPHERE_COLOUR, False)
+
+
+def shrine_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = continue_messages()
+    texts[SHRINE_MENU] = (b"The shrine listens." + code("CHOICE_ADD", *u16(SHRINE_CHOICES[0])) +
+                          code("CHOICE_ADD", *u16(SHRINE_CHOICES[1])) + code("CHOICE", 255, 0) + code("CONTINUE"))
+    texts[SHRINE_REWARD] = b"Your town shines! Someone comes." + code("END")
+    texts[SHRINE_VISITOR_TALK] = b"Take this golden axe." + code("END")
+    return texts
+
+
+def shrine_choices():
+    return dict(zip(SHRINE_CHOICES, (b"My town?", b"Cards")))
+
+
+VARIANTS["shrine"] = (shrine_objects, shrine_messages)
+VARIANT_CHOICES["shrine"] = shrine_choices
+PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("shrine",)
+SCENERY_VARIANTS = SCENERY_VARIANTS + ("shrine",)
 
 
 # ---- the SD card's film window (stages "sd_photo" and "sd_photo_protected") ----

@@ -2,7 +2,7 @@
 // eases toward a warm colour in the evening and at night and back to black
 // by day. Which hours count as lamp time depends on the room: the player's
 // own house (18:00-22:59:59), the opening demo's rooms (until the demo's
-// villager sits down) and every other room (18:00-5:59:59); outdoors the
+// guide sits down and the train leaves the tunnel) and every other room (18:00-5:59:59); outdoors the
 // lamp is off. The switch is logged in verbose mode when it changes.
 #include "ef_lamp_light.h"
 
@@ -46,9 +46,9 @@ s32 eLL_get_light_sw_other_room(void) {
     const s32 t = common_data.time.now_sec;
     return t <= 21599 || t >= 64800 ? 1 : 0;
 }
-u8 eLL_start_demo_seated = 0;
-
-s32 eLL_get_light_sw_start_demo(void) { return eLL_start_demo_seated == 1 ? 0 : 1; }
+// The carriage's lamp burns while the train runs in the tunnel; the flag
+// that the guide sets once he has sat down (the train is out) puts it out.
+s32 eLL_get_light_sw_start_demo(void) { return common_data.out_of_tunnel == 1 ? 0 : 1; }
 
 void eLL_ctrl_light_sw(Actor* actor) {
     Lamp_Light_actor* l = as(actor);

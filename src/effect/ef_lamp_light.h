@@ -15,10 +15,6 @@ struct Lamp_Light_actor {
 };
 
 extern Actor_profile actor_profile_7;
-// 1 once the opening demo's villager has sat down in the demo's room: the
-// room's lamp goes out then. The demo's villager sets it; its ct and the
-// room's light set-up clear it.
-extern u8 eLL_start_demo_seated;
 
 s32 eLL_get_light_sw_player_room(void);
 s32 eLL_get_light_sw_other_room(void);

@@ -61,6 +61,8 @@ void eMakeHem_ct(eEC_Effect* e, Game* game, const void*) {
         }
         eEC_request(kMakeHemLight, e->position, 2, 0, game, eEC_REQUESTER_NONE, 0, 0);
         sAdo_OngenTrgStart(0x468, &e->position);
+        pc_log("[PC] summoning light: point light %d, arrival at %.0f,%.0f,%.0f\n",
+               static_cast<int>(eMH_special_point_light_num), e->position.x, e->position.y, e->position.z);
     } else {
         Effect_clip* clip = eEC_clip();
         if (clip != nullptr) clip->effect_kill_proc(kMakeHemLight, eEC_REQUESTER_NONE);
@@ -80,6 +82,7 @@ void eMakeHem_mv(eEC_Effect* e, Game* game) {
         w->alpha = 255;
         if (f == 150) {
             flip_flag(e);
+            pc_log("[PC] summoning light: frame 150, the visitor flag is %d\n", common_data.spirit_shown);
             for (s32 i = 0; i < 16; i++) {
                 const s16 a = static_cast<s16>(static_cast<s32>(fqrand() * 66536.0f));
                 const xyz_t at = {e->position.x + 20.0f * sin_s(a), e->position.y + fqrand() * 25.0f - 10.0f,
@@ -97,10 +100,10 @@ void eMakeHem_mv(eEC_Effect* e, Game* game) {
         }
     }
     add_calc(&e->scale.x, 0.575f, 0.05f, 0.1f, 0.001f);
-    if (eMH_special_point_light_num != -1) {
-        const u8 c = static_cast<u8>(static_cast<s32>(light * 255.0f));
-        mEnv_OperateReservedPointLight_Color(eMH_special_point_light_num, c, c, c);
-    }
+    const u8 c = static_cast<u8>(static_cast<s32>(light * 255.0f));
+    if (eMH_special_point_light_num != -1) mEnv_OperateReservedPointLight_Color(eMH_special_point_light_num, c, c, c);
+    // The fade's middle and end, for the log.
+    if (f == 60 || f == 120) pc_log("[PC] summoning light: frame %d, light %d, alpha %d\n", f, c, w->alpha);
 }
 void eMakeHem_dw(eEC_Effect* e, Game* game) {
     const eMakeHem_work* w = eEC_work<eMakeHem_work>(e);

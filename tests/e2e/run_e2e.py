@@ -1166,6 +1166,43 @@ def check_fireworks(stage, lines, folder, name):
                     name, shot, len(inside), what, len(made), len(found) - len(inside)))
 
 
+# ---- the summoning light over the shrine ----------------------------------------
+# A stage's "summoning" shots: (shot, frame of its [POS] listing, least
+# pixels). The sphere's colour shows at least that many pixels, all inside
+# the screen area of the sphere the log made (its panels at the sphere's
+# largest scale); a least of 0 asks for none of the colour at all.
+SPHERE_SCALE = 0.00575
+SUMMONING_TEXT = "[PC] summoning light: point light "
+
+
+def summoning_made(lines):
+    out = []
+    for line in lines:
+        if line.startswith(SUMMONING_TEXT) and " arrival at " in line:
+            out.append(tuple(float(v) for v in line.split()[-1].split(",")))
+    return out
+
+
+def check_summoning(stage, lines, folder, name):
+    for shot, frame, least in stage.get("summoning", []):
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        colour = make_e2e_disc.SPHERE_COLOUR
+        found = text_mask(pixel_rows(pixels), (0, 0, SCREEN_W, SCREEN_H), near_colour(colour, PERSON_COLOUR_SLACK))
+        if least == 0:
+            if found:
+                raise Failure("%s: %s shows %d pixels of the summoning light" % (name, shot, len(found)))
+            continue
+        places = [p for p in (panels_place(at, make_e2e_disc.SPHERE_PANEL, SPHERE_SCALE, camera)
+                              for at in summoning_made(lines)) if p is not None]
+        inside = [p for p in found if any(b[0] <= p[0] < b[2] and b[1] <= p[1] < b[3] for b in places)]
+        if len(inside) < least or len(inside) < len(found):
+            raise Failure("%s: %s shows %d pixels of the summoning light where %d spheres were made and %d "
+                          "elsewhere" % (name, shot, len(inside), len(places), len(found) - len(inside)))
+
+
 # ---- the sky above the town's edge ---------------------------------------------
 # A stage's "sky" shots: (shot, frame of its [POS] listing, block type of
 # the ground she stands on, z of the town's edge ahead). The edge projects,
@@ -1713,9 +1750,10 @@ def check_first_job(lines, name):
 
 # The units of the town she plants on, in the order of the script: the
 # sapling south-west of her door, six flowers south of it, and a flower
-# and two saplings beside the house south of hers.
+# and two saplings beside the house south of hers (the second on the free
+# unit east of the first).
 PLANTED_UNITS = [(2020, 1580), (2140, 1500), (2100, 1540), (2140, 1540), (2060, 1580), (2100, 1580), (2140, 1580),
-                 (2140, 1700), (2100, 1740), (2140, 1740)]
+                 (2140, 1700), (2140, 1740), (2180, 1740)]
 
 
 def check_planting(lines, name):
@@ -1768,11 +1806,11 @@ def greetings_at(lines):
 # The listings after each greeting of the first day: (frame, the first job
 # and its progress, how many villagers know her, whether she has met the
 # chief). The first greeting comes before the first job; the others are the
-# greeting job's, the chief before the last villager, who is out on its
-# walk: its greeting ends the job.
-GREETED = [(2226, (-1, 0), 1, 0), (6741, (9, 2), 1, 0), (7672, (9, 2), 2, 0), (7972, (9, 2), 3, 0),
-           (8472, (9, 2), 4, 0), (8732, (9, 2), 5, 0), (9041, (9, 2), 5, 1)]
-LAST_GREETED = 10843
+# greeting job's, the chief before the last two villagers, who are out on
+# their walks: the second one's greeting ends the job.
+GREETED = [(2226, (-1, 0), 1, 0), (6741, (9, 2), 1, 0), (7672, (9, 2), 2, 0), (8472, (9, 2), 3, 0),
+           (8732, (9, 2), 4, 0), (9041, (9, 2), 4, 1), (10843, (9, 2), 5, 1)]
+LAST_GREETED = 11152
 # The listing where she stands in the shrine's block: the walker stays there.
 WALKER_FOUND = 10540
 WALKER = "E019"
@@ -1810,6 +1848,12 @@ def check_greeting_job(lines, name):
     if walk is None or walk[1] != there or walk[2] != 2:
         raise Failure("%s: at frame %d the walk of %s is %s, it stands in block %s" %
                       (name, WALKER_FOUND, WALKER, walk, there))
+
+
+def mark_over(villager):
+    """The exclamation mark over the villager's head as its goodbye types."""
+    return ("the exclamation mark over " + villager,
+            lambda line: line.startswith("[PC] npc %s: mark 7 at " % villager))
 
 
 def first_save_made(line):
@@ -3721,12 +3765,16 @@ STAGES = {
             # The carriage: the guide at its end under the carriage camera,
             # before he walks in.
             exact("[PC] npc: clip published (field)"),
+            # The carriage's lamp burns while the train runs in the tunnel.
+            exact("[PC] lamp: on (start demo rule)"),
             exact("[POS] frame 707 camera 6 center 90,80,280 eye 100,80,400 dir -31904,0 dist 120"),
             exact("[POS] frame 707 npc D004 x 100 z 130"),
             # He comes to the player and opens the interview; the clock is
             # kept, the name typed on the keyboard's letter page.
             exact("[PC] npc D004: talk 10950"),
             exact("[INPUT] frame 800: choice 0 of 2"),
+            # He sits down: the train is out of the tunnel, the lamp goes out.
+            exact("[PC] lamp: off (start demo rule)"),
             exact("[PC] submenu: open kind 4 (0, 0)"),
             exact("[PC] submenu: line edit mode 0: 41 43 45 20 20 20"),
             exact("[INPUT] frame 921: choice 0 of 3"),
@@ -3947,10 +3995,13 @@ STAGES = {
             exact("[INPUT] frame 1520: talk over"),
             # He is gone and she is free to walk: she greets a villager in
             # the plaza (a first-job talk: its question offers a chat or to
-            # leave it), and the game's first save makes the town's file.
+            # leave it; its goodbye shows the exclamation mark), and the
+            # game's first save makes the town's file.
             ending("action 75 -> 4"),
             ending(": a villager met, the first save can be made"),
             exact("[INPUT] frame 2220: choice 1 of 2"),
+            exact("[PC] effect: kind 7 slot 29"),
+            mark_over("E007"),
             exact("[AUTOSAVE] after meeting the first villager: the town's first save (a new town file)"),
             exact("[AUTOSAVE] after meeting the first villager (card A)"),
             ("[AUTOSAVE] frame N: the first save, N frames after the villager", first_save_made),
@@ -3976,18 +4027,29 @@ STAGES = {
             exact("[PC] play_init: scene 9"),
             exact("[PC] npc D019: talk 2041"),
             exact("[INPUT] frame 6740: talk over"),
-            # Out again, she greets four other villagers, each in a
-            # first-job talk, meets the chief, and greets the last villager
-            # in the shrine's block, where its walk took it.
+            # Out again, she greets three other villagers, each in a
+            # first-job talk, meets the chief, and greets the last two
+            # villagers in the shrine's block, where their walks took them;
+            # each goodbye shows the mark, in the same slots in both runs.
             ending("action 9 -> 18"),
             exact("[PC] play_init: scene 7"),
             exact("[INPUT] frame 7670: choice 1 of 2"),
-            exact("[INPUT] frame 7970: choice 1 of 2"),
+            exact("[PC] effect: kind 7 slot 18"),
+            mark_over("E034"),
             exact("[INPUT] frame 8470: choice 1 of 2"),
+            exact("[PC] effect: kind 7 slot 45"),
+            mark_over("E035"),
             exact("[INPUT] frame 8730: choice 1 of 2"),
+            exact("[PC] effect: kind 7 slot 13"),
+            mark_over("E08D"),
             exact("[PC] npc D07F: talk 15100"),
             exact("[INPUT] frame 9040: talk over"),
             exact("[INPUT] frame 10841: choice 1 of 2"),
+            exact("[PC] effect: kind 7 slot 8"),
+            mark_over("E019"),
+            exact("[INPUT] frame 11150: choice 1 of 2"),
+            exact("[PC] effect: kind 7 slot 72"),
+            mark_over("E0B8"),
             # Quitting from the pause menu saves the town again.
             exact("[PAUSE] opened"),
             exact("[PAUSE] Quit confirmed"),
@@ -3998,10 +4060,10 @@ STAGES = {
         # villager she meets asks what she wants, standing beside her.
         "shots": {"pockets": text_at(b"ACE", 140, 60, white_text, slack=20),
                   "greeting": talk_window([b"What can I do for you?"])},
-        "people": [("greeting", 2220, [0, 0xE0B8])],
-        # Beyond them, in the station's square, the houses of the two
-        # villagers who live there.
-        "scenery": [("greeting", 2220, [("house", 0x5035), ("house", 0x508D)])],
+        "people": [("greeting", 2220, [0, 0xE007])],
+        # Beyond them, in the station's square, the house of a villager
+        # who lives there.
+        "scenery": [("greeting", 2220, [("house", 0x5035)])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_first_day,
@@ -5095,6 +5157,35 @@ STAGES = {
         # beside her.
         "marks": [("goodbye", 1486, 0xE000, 7)],
         "people": [("goodbye", 1486, [0, 0xE000])],
+        "args": [],
+        "compare": [],
+    },
+    # The shrine's reward: the rating calls the visitor, who comes in the
+    # summoning light: the sphere and its point light fade in over 120
+    # frames, the visitor's flag flips at frame 150 as sixteen sparkles
+    # fall. The sphere shows over the shrine only once it was made.
+    "shrine": {
+        "script": os.path.join(HERE, "shrine.txt"),
+        "disc": "shrine",
+        "card": ["shrine_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 1191: choice 0 of 2"),
+            # The sphere, its ground circle, and the scene's point light it
+            # reserved.
+            exact("[PC] effect: kind 123 slot 74"),
+            exact("[PC] effect: kind 125 slot 75"),
+            ("the point light reserved over the shrine",
+             lambda line: line.startswith(SUMMONING_TEXT) and " arrival at " in line and
+             not line.startswith(SUMMONING_TEXT + "-1,")),
+            exact("[PC] summoning light: frame 60, light 127, alpha 127"),
+            exact("[PC] summoning light: frame 120, light 255, alpha 255"),
+            exact("[PC] summoning light: frame 150, the visitor flag is 1"),
+        ] + [("a falling sparkle", lambda line: line.startswith("[PC] effect: kind 124 slot "))] * 16,
+        "summoning": [("before", 1180, 0), ("light", 1280, 100)],
+        # Once its flag flipped the visitor stands before her.
+        "people": [("visitor", 1360, [0, make_e2e_disc.SHRINE_VISITOR_ID])],
+        "shots": {},
         "args": [],
         "compare": [],
     },
@@ -6198,6 +6289,7 @@ def run_stage(program, name, keep):
             check_marks(stage, out_lines, folder, run_name)
             check_sunshine(stage, out_lines, folder, run_name)
             check_fireworks(stage, out_lines, folder, run_name)
+            check_summoning(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))

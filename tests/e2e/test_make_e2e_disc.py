@@ -495,7 +495,8 @@ class NewGameStageData(unittest.TestCase):
         records = [struct.unpack_from(">8h", actors, 4 + 16 * i) for i in range(count)]
         self.assertEqual([(r[0], r[5]) for r in records], [(57, 0), (19, 0)], "the guide faces +z")
         count, *names = struct.unpack(">I32h", got["start_demo1_ctrl_actor"][0])
-        self.assertEqual(names[:count], [32, fixture.TOOLS_PROFILE], "the engine and the phone's maker")
+        self.assertEqual(names[:count], [32, fixture.TOOLS_PROFILE, fixture.LAMP_LIGHT_PROFILE],
+                         "the engine, the phone's maker and the carriage's lamp")
         doors, fields = got["start_demo1_door"]
         count, scene = struct.unpack_from(">Ii", doors)
         self.assertEqual((count, scene), (1, 7))

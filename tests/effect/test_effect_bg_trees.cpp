@@ -233,6 +233,34 @@ TEST_F(BgTrees, StruckTreesBurstAtSeventyAndFade) {
     EXPECT_EQ(live(), 0) << "98 frames";
 }
 
+TEST_F(BgTrees, AStruckTreeUnderACliffBurstsAndWobblesOnce) {
+    // The tree stands far below the flat ground beside it: its top is under
+    // the cliff's edge, so the first step bursts it and starts the wobble.
+    sounds().clear();
+    shake(2, 1, {1300, -500, 1300});
+    ASSERT_EQ(live(), 1);
+    step();
+    const EffectBG_object& o = bg_.objects[0];
+    EXPECT_NE(o.flags & EFBG_WOBBLE, 0);
+    ASSERT_EQ(sounds().size(), 2u);
+    EXPECT_EQ(sounds()[1].num, 264);
+    EXPECT_EQ(of(51).size(), 7u) << "the stage-1 burst";
+    EXPECT_LT(o.amplitude, 700);
+    EXPECT_GT(o.amplitude, 600) << "700, easing back";
+    // Only once: it keeps wobbling without another burst or sound.
+    step();
+    EXPECT_EQ(sounds().size(), 2u);
+    EXPECT_EQ(of(51).size(), 7u);
+    // On level ground the struck tree never wobbles.
+    for (EffectBG_object& b : bg_.objects) b.flags = 0;
+    sounds().clear();
+    requests().clear();
+    shake(2, 1, {1300, 0, 1300});
+    step();
+    EXPECT_EQ(bg_.objects[0].flags & EFBG_WOBBLE, 0);
+    EXPECT_EQ(sounds().size(), 1u);
+}
+
 TEST_F(BgTrees, DecorationsBlinkThroughThreeColours) {
     season(mTM_SEASON_WINTER);
     term(15);

@@ -288,9 +288,12 @@ void make_hem(Structure_actor* s, Game_play* play) {
     }
     Npc_clip* npc = static_cast<Npc_clip*>(CLIP(CLIP_NPC));
     if (npc == nullptr || npc->setupActor_proc == nullptr) return;
-    s32 bx = 0, bz = 0;
+    // The character stands on the shrine's own unit of its block: the NPC
+    // engine places a character made in a block only on one of its units.
+    s32 bx = 0, bz = 0, ux = 0, uz = 0;
     mFI_Wpos2BlockNum(&bx, &bz, s->actor.world.position);
-    if (!npc->setupActor_proc(play, aSHR_REWARD_NPC, -1, 7, 8, bx, bz, -1, -1)) return;
+    mFI_Wpos2UtNum_inBlock(&ux, &uz, s->actor.home.position);
+    if (!npc->setupActor_proc(play, aSHR_REWARD_NPC, -1, 7, 8, bx, bz, ux, uz)) return;
     Actor* hem = Actor_info_fgName_search(&play->actor_info, aSHR_REWARD_NPC, ACTOR_PART_NPC);
     if (hem == nullptr) return;
     hem->parent = &s->actor;
@@ -299,7 +302,9 @@ void make_hem(Structure_actor* s, Game_play* play) {
     if (effect != nullptr && effect->effect_make_proc != nullptr) {
         xyz_t at = s->actor.world.position;
         at.z += 40.0f;
-        effect->effect_make_proc(aSHR_REWARD_EFFECT, at, 1, 0, &play->game, (u16)s->actor.fg_name, 0, 0);
+        // The arrival's light (arg_a 1): it fades the scene light in and
+        // shows the character at its frame 150.
+        effect->effect_make_proc(aSHR_REWARD_EFFECT, at, 2, 0, &play->game, eEC_REQUESTER_NONE, 1, 0);
     }
     // The trophy and the new count of days at the top rank wait for the axe
     // to reach the player's pockets (the reward character's talk): a

@@ -12,6 +12,7 @@
 #include "camera_events/m_event.h"
 #include "effect/ef_effect_control.h"
 #include "field/m_field_assessment.h"
+#include "field/m_field_info.h"
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
 #include "player_records/m_private.h"
@@ -53,14 +54,25 @@ void lev_stop(u8 n) { g_lev.push_back({'-', n}); }
 struct EffectCall {
     s32 kind;
     xyz_t pos;
+    s32 prio;
+    s16 angle;
+    u16 requester;
+    s16 arg_a, arg_b;
 };
 std::vector<EffectCall> g_effects;
-void rec_effect(s32 kind, xyz_t pos, s32, s16, Game*, u16, s16, s16) { g_effects.push_back({kind, pos}); }
+void rec_effect(s32 kind, xyz_t pos, s32 prio, s16 angle, Game*, u16 requester, s16 arg_a, s16 arg_b) {
+    g_effects.push_back({kind, pos, prio, angle, requester, arg_a, arg_b});
+}
 
 s32 g_npc_answer = 1;
 s32 g_npc_calls = 0;
-s32 make_npc(Game_play* p, u16 id, s32, s16 a1, s16 a2, s32, s32, s32, s32) {
+s32 g_npc_place[4] = {};
+s32 make_npc(Game_play* p, u16 id, s32, s16 a1, s16 a2, s32 bx, s32 bz, s32 ux, s32 uz) {
     g_npc_calls++;
+    g_npc_place[0] = bx;
+    g_npc_place[1] = bz;
+    g_npc_place[2] = ux;
+    g_npc_place[3] = uz;
     if (!g_npc_answer) return 0;
     EXPECT_EQ(a1, 7);
     EXPECT_EQ(a2, 8);
@@ -290,6 +302,19 @@ TEST_F(TownShrineTest, RewardCharacterComesOnceTheWindowCloses) {
     win()->main_index = kDisappear;
     shrine_->process(shrine_, play());
     EXPECT_EQ(g_npc_calls, 1);
+    // Asked for on the shrine's own unit of its block (a unit the NPC
+    // engine accepts), not on no unit at all.
+    s32 bx = -1, bz = -1, ux = -1, uz = -1;
+    mFI_Wpos2BlockNum(&bx, &bz, shrine_->actor.world.position);
+    mFI_Wpos2UtNum_inBlock(&ux, &uz, shrine_->actor.home.position);
+    EXPECT_EQ(g_npc_place[0], bx);
+    EXPECT_EQ(g_npc_place[1], bz);
+    EXPECT_EQ(g_npc_place[2], ux);
+    EXPECT_EQ(g_npc_place[3], uz);
+    EXPECT_GE(ux, 0);
+    EXPECT_LE(ux, 15);
+    EXPECT_GE(uz, 0);
+    EXPECT_LE(uz, 15);
     Actor* hem = Actor_info_fgName_search(info(), aSHR_REWARD_NPC, ACTOR_PART_NPC);
     ASSERT_NE(hem, nullptr);
     EXPECT_EQ(hem->parent, &shrine_->actor);
@@ -300,11 +325,30 @@ TEST_F(TownShrineTest, RewardCharacterComesOnceTheWindowCloses) {
     ASSERT_EQ(g_effects.size(), 1u);
     EXPECT_EQ(g_effects[0].kind, aSHR_REWARD_EFFECT);
     EXPECT_FLOAT_EQ(g_effects[0].pos.z, shrine_->actor.world.position.z + 40.0f);
+    // The arrival's light: priority 2, angle 0, no requester, arg_a 1 (a
+    // departure is 0), arg_b 0.
+    EXPECT_EQ(g_effects[0].prio, 2);
+    EXPECT_EQ(g_effects[0].angle, 0);
+    EXPECT_EQ(g_effects[0].requester, 0xFFFF);
+    EXPECT_EQ(g_effects[0].arg_a, 1);
+    EXPECT_EQ(g_effects[0].arg_b, 0);
     EXPECT_EQ(shrine_->action, aSHR_ACT_TALK_END);
     // Nobody talks to the shrine while he is in town.
     Actor* player = make(actor_test::FAKE_PLAYER);
     player->world.position = {shrine_->actor.world.position.x, 0.0f, shrine_->actor.world.position.z + 50.0f};
     EXPECT_EQ(aSHR_talk_check(shrine_, play()), 0);
+}
+
+TEST_F(TownShrineTest, RewardCharacterComesInASceneWithoutEffects) {
+    CLIP(CLIP_EFFECT) = nullptr;
+    R = {6, 0, 0, 4};
+    choose(0);
+    ASSERT_EQ(shrine_->action, aSHR_ACT_REWARD);
+    win()->main_index = kDisappear;
+    shrine_->process(shrine_, play());
+    EXPECT_NE(Actor_info_fgName_search(info(), aSHR_REWARD_NPC, ACTOR_PART_NPC), nullptr);
+    EXPECT_TRUE(g_effects.empty());
+    EXPECT_EQ(shrine_->action, aSHR_ACT_TALK_END);
 }
 
 TEST_F(TownShrineTest, RewardCharacterThatCannotComeEndsTheTalk) {
