@@ -3162,6 +3162,97 @@ def check_sd_refused(folder, name):
     sd_card_clean(folder, name)
 
 
+# ---- the train trip (stages "trip" and "trip_kill") --------------------------
+CARD_B = os.path.join("save", "card_b")
+TRIP_POCKETS = ["2200", "2202", "2800"] + ["0000"] * 12
+TRIP_BELLS = 1234
+TRIP_TOWNS = (b"PINE  ", b"OAK   ")
+
+
+def put_card_b(stage, folder):
+    """Copies the stage's "card_b" town file into card slot B."""
+    if not stage.get("card_b"):
+        return
+    card = os.path.join(folder, CARD_B)
+    os.makedirs(card, exist_ok=True)
+    shutil.copyfile(os.path.join(card_files(), stage["card_b"]), os.path.join(card, TOWN_CARD_NAME))
+
+
+def town_file_image(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    return data[card_layout.MAIN:card_layout.MAIN + card_layout.PART]
+
+
+def player_records(image):
+    """[(name, town, pockets as hex words, wallet, visited towns' names)] of
+    the town image's four player records."""
+    out = []
+    for k in range(4):
+        at = card_layout.PLAYERS + k * card_layout.PLAYER_SIZE
+        pockets = ["%04X" % w for w in struct.unpack_from("<15H", image, at + 100)]
+        wallet = struct.unpack_from("<I", image, at + 148)[0]
+        maps = [image[at + 4468 + 8 * i:at + 4468 + 8 * i + 6] for i in range(8)]
+        out.append((image[at:at + 6], image[at + 6:at + 12], pockets, wallet, [m for m in maps if m.strip(b"\0 ")]))
+    return out
+
+
+def card_checked(folder, name, between_parts=False):
+    """check_card.py passes on the card folder's town file."""
+    args = [sys.executable, os.path.join(SOURCE, "tools", "check_card.py")]
+    if between_parts:
+        args.append("--between-parts")
+    done = subprocess.run(args + [folder], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("%s: the card checker refuses %s: %s" % (name, folder, done.stdout.strip()))
+
+
+def check_trip(lines, name):
+    """Her pockets and wallet are the same at her door in PINE, off the
+    train in OAK and back home: the trip's keep carried them there and back.
+    She rode the carriage twice, each time after its save answered 0."""
+    pockets, wallets = pockets_at(lines), wallets_at(lines)
+    for frame, where in ((1000, "at home"), (4000, "in OAK"), (9000, "back home")):
+        if pockets.get(frame) != TRIP_POCKETS or wallets.get(frame) != TRIP_BELLS:
+            raise Failure("%s: %s (frame %d) her pockets are %s and wallet %s" % (
+                name, where, frame, pockets.get(frame), wallets.get(frame)))
+    rides = sum(1 for line in lines if line.rstrip("\n") == "[PC] play_init: scene 49")
+    saves = sum(1 for line in lines if line.rstrip("\n") == "[PC] trip: save result 0")
+    if rides != 2 or saves != 2:
+        raise Failure("%s: %d carriage rides with %d good saves, not 2 and 2" % (name, rides, saves))
+
+
+def check_trip_cards(folder, name):
+    """Both towns' files pass the card checker. PINE on card A holds ANNA,
+    back home, with her pockets and bells, and her visited towns OAK then
+    PINE (each arrival moves its town to the newest place: she set out with
+    PINE then OAK); OAK on card B is BERT's town still, with no record of
+    hers."""
+    for card in (CARD_A, CARD_B):
+        card_checked(os.path.join(folder, card), name)
+    pine, oak = (town_file_image(os.path.join(folder, card, TOWN_CARD_NAME)) for card in (CARD_A, CARD_B))
+    for image, town in ((pine, TRIP_TOWNS[0]), (oak, TRIP_TOWNS[1])):
+        if image[card_layout.LAND_NAME:card_layout.LAND_NAME + 6] != town:
+            raise Failure("%s: a card holds %r where %r belongs" % (name, image[20:26], town))
+    anna = player_records(pine)[0]
+    if anna[:2] != (b"ANNA  ", b"PINE  ") or anna[2] != [p.upper() for p in TRIP_POCKETS] or anna[3] != TRIP_BELLS:
+        raise Failure("%s: PINE's first player after the trip: %r" % (name, anna[:4]))
+    if anna[4] != [b"OAK   ", b"PINE  "]:
+        raise Failure("%s: her visited towns after the trip: %r" % (name, anna[4]))
+    oak_players = player_records(oak)
+    if oak_players[0][:2] != (b"BERT  ", b"OAK   ") or any(p[0] == b"ANNA  " for p in oak_players):
+        raise Failure("%s: OAK's players after her visit: %r" % (name, [p[:2] for p in oak_players]))
+
+
+def check_trip_again(first, again, folder, name):
+    """The second start finds her at home in PINE with the pockets and
+    bells she came back with; both towns' files still pass the checker."""
+    if pockets_at(again).get(1000) != TRIP_POCKETS or wallets_at(again).get(1000) != TRIP_BELLS:
+        raise Failure("%s: at the second start her pockets are %s and wallet %s" % (
+            name, pockets_at(again).get(1000), wallets_at(again).get(1000)))
+    check_trip_cards(folder, name)
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -3853,6 +3944,63 @@ STAGES = {
     },
     # The bell counter in the shop: hidden while the first job runs, shown
     # once it is over, counting new bells up to the wallet.
+    # The train trip: ANNA asks the station master to travel; PINE is saved,
+    # the train takes her, the carriage's save writes OAK (card B) with her,
+    # she arrives in OAK, walks, and takes the train home the same way; the
+    # second start finds her home with her things.
+    "trip": {
+        "script": os.path.join(HERE, "trip.txt"),
+        "disc": "trip",
+        "card": ["trip_town"],
+        "card_b": "trip_town_b",
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] npc D00E: talk 2371"),
+            exact("[INPUT] frame 1576: choice 0 of 2"),
+            # Saved, the train called: he walks her to its door and says
+            # goodbye; she boards and the train pulls out.
+            exact("[PC] station master: step 11"),
+            exact("[PC] station master: step 13"),
+            exact("[PC] npc D00E: talk 2405"),
+            exact("[PC] station master: step 22"),
+            # The carriage: the announcement, the trip's save, the
+            # passenger who knows she comes from home.
+            exact("[PC] play_init: scene 49"),
+            exact("[PC] npc D076: talk 13743"),
+            exact("[PC] trip: save result 0"),
+            exact("[PC] npc D076: talk 12916"),
+            # OAK: off the train, welcomed as a visitor, at his post.
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] npc D00E: talk 2095"),
+            exact("[PC] station master: step 10"),
+            # Home again: his visitor's question, the same way back.
+            exact("[PC] npc D00E: talk 2396"),
+            exact("[INPUT] frame 4691: choice 0 of 2"),
+            exact("[PC] npc D00E: talk 2405"),
+            exact("[PC] play_init: scene 49"),
+            exact("[PC] trip: save result 0"),
+            exact("[PC] npc D076: talk 12917"),
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] npc D00E: talk 2406"),
+            exact("[PC] station master: step 9"),
+        ],
+        # His question with its answers; OAK's station square with her and
+        # its station master; home with PINE's.
+        "shots": {"question": talk_window([b"Would you like to travel?"], [b"Yes", b"No"]),
+                  "oak": None, "home": None},
+        "people": [("oak", 4000, [0, 0xD00E]), ("home", 9000, [0, 0xD00E])],
+        "args": [],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME), os.path.join(CARD_B, TOWN_CARD_NAME)],
+        "check": check_trip,
+        "card_check": check_trip_cards,
+        "then": {
+            "script": os.path.join(HERE, "trip_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+            ],
+            "check": check_trip_again,
+        },
+    },
     "counter": {
         "script": os.path.join(HERE, "counter.txt"),
         "disc": "errand",
@@ -5220,6 +5368,7 @@ def run_once(program, stage, folder, fast):
         f.write(SETTINGS % (0 if draws_uber_only(stage, fast) else 1))
         f.write(stage.get("settings_lines", ""))
     put_cards(stage.get("card", []), folder)
+    put_card_b(stage, folder)
     if stage.get("packs"):
         write_texture_pack(folder)
     put_release(program, stage, folder)
