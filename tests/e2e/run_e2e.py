@@ -27,6 +27,7 @@ import atexit
 import hashlib
 import json
 import os
+import random
 import re
 import resource
 import shutil
@@ -3253,6 +3254,161 @@ def check_trip_again(first, again, folder, name):
     check_trip_cards(folder, name)
 
 
+# The kill test of the trip's saves: a reference run of the trip's first leg
+# (trip_kill.txt, to OAK) gives each town's file as the trip leaves it; then
+# the program is started again and again and killed (SIGKILL) at a random
+# moment of the station's save of PINE or of the carriage's save of OAK,
+# timed from the line that opens the save within the span the reference run
+# took to the line that closes it. Every part of both towns' files must be
+# then as before the trip or as after it, never anything else, and pass the
+# card checker (a kill between a file's two images may leave them one save
+# apart).
+TRIP_KILL_RUNS = 20
+TRIP_KILL_SEED = 1220
+TRIP_SAVES = (("the station's save of PINE", "[INPUT] frame 1576: choice 0 of 2", "[PC] station master: step 11"),
+              ("the carriage's save of OAK", "[PC] npc D076: talk 13743", "[PC] trip: save result 0"))
+
+
+def start_trip(program, stage, folder, script):
+    """The trip's first leg started (not waited for) in a fresh folder,
+    fast; returns the process and the path of its standard output."""
+    os.makedirs(os.path.join(folder, "rom"))
+    iso, relmap = disc_for(program, stage["disc"])
+    with open(os.path.join(folder, "rom", "e2e.iso"), "wb") as f:
+        f.write(iso)
+    with open(os.path.join(folder, "PellavineIvra.relmap"), "wb") as f:
+        f.write(relmap)
+    with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
+        f.write(SETTINGS % 1)
+    put_cards(stage["card"], folder)
+    put_card_b(stage, folder)
+    shutil.copy(script, folder)
+    args = [program, "--deterministic", "--verbose", "--no-framelimit", "--script-fast", "--input-script",
+            os.path.basename(script)]
+    out_path = os.path.join(folder, "out.txt")
+    with open(out_path, "wb") as out, open(os.path.join(folder, "err.txt"), "wb") as err:
+        proc = subprocess.Popen(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err,
+                                stdin=subprocess.DEVNULL, start_new_session=True)
+    return proc, out_path
+
+
+def wait_for_line(proc, out_path, text, offset, deadline):
+    """Polls the output until a line equal to `text` shows: (the time it was
+    seen, the new offset), or (None, offset) when the program ended first."""
+    while time.monotonic() < deadline:
+        lines, offset = new_lines(out_path, offset)
+        if any(line.rstrip("\n") == text for line in lines):
+            return time.monotonic(), offset
+        if proc.poll() is not None:
+            return None, offset
+        time.sleep(0.001)
+    raise Failure("%r did not come within %d s (%s)" % (text, RUN_TIMEOUT, out_path))
+
+
+def kill_group(proc):
+    try:
+        os.killpg(proc.pid, 9)
+    except OSError:
+        proc.kill()
+    proc.wait()
+
+
+def file_parts(data):
+    L = card_layout
+    return [data[:L.MAIN], data[L.MAIN:L.MAIN + L.PART], data[L.BACKUP:L.BACKUP + L.PART], data[L.BACKUP + L.PART:]]
+
+
+def run_trip_kill(program, name, keep):
+    stage = STAGES["trip"]
+    script = os.path.join(HERE, "trip_kill.txt")
+    del run_times[:]
+    root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
+    try:
+        reference = os.path.join(root, "reference")
+        started = time.monotonic()
+        proc, out_path = start_trip(program, stage, reference, script)
+        spans, towns, offset, deadline = [], [], 0, started + RUN_TIMEOUT
+
+        def cards_now():
+            out = {}
+            for card in (CARD_A, CARD_B):
+                with open(os.path.join(reference, card, TOWN_CARD_NAME), "rb") as f:
+                    out[card] = f.read()
+            return out
+
+        # Each town's file as the save opens (the start of the game has
+        # written PINE once already) and as it closes: the two states a
+        # kill in it may leave.
+        try:
+            for what, opens, closes in TRIP_SAVES:
+                t0, offset = wait_for_line(proc, out_path, opens, offset, deadline)
+                before = cards_now() if t0 else None
+                t1, offset = wait_for_line(proc, out_path, closes, offset, deadline) if t0 else (None, offset)
+                if t0 is None or t1 is None:
+                    raise Failure("%s: the reference run never showed %s whole" % (name, what))
+                after = cards_now()
+                if all(before[card] == after[card] for card in before):
+                    raise Failure("%s: %s wrote nothing in the reference run" % (name, what))
+                spans.append(t1 - t0)
+                towns.append({card: (file_parts(before[card]), file_parts(after[card])) for card in before})
+            proc.wait(timeout=max(1, deadline - time.monotonic()))
+        finally:
+            if proc.poll() is None:
+                kill_group(proc)
+        run_times.append((time.monotonic() - started, 0.0))
+        if proc.returncode != 0:
+            raise Failure("%s: the reference run exited with %d (%s)" % (name, proc.returncode, reference))
+        rng = random.Random(TRIP_KILL_SEED)
+        inside, reached = [0, 0], [0, 0]
+        for k in range(TRIP_KILL_RUNS):
+            which = k % 2
+            what, opens, closes = TRIP_SAVES[which]
+            delay = rng.uniform(0.0, spans[which])
+            folder = os.path.join(root, "kill-%02d" % k)
+            started = time.monotonic()
+            proc, out_path = start_trip(program, stage, folder, script)
+            try:
+                t0, offset = wait_for_line(proc, out_path, opens, 0, started + RUN_TIMEOUT)
+                if t0 is None:
+                    raise Failure("%s: run %d ended before %s" % (name, k, what))
+                time.sleep(max(0.0, t0 + delay - time.monotonic()))
+            finally:
+                kill_group(proc)
+            run_times.append((time.monotonic() - started, 0.0))
+            lines, _ = new_lines(out_path, 0)
+            if not any(line.rstrip("\n") == closes for line in lines):
+                inside[which] += 1
+            written = set()
+            for card, (old, new) in towns[which].items():
+                path = os.path.join(folder, card, TOWN_CARD_NAME)
+                if not os.path.exists(path):
+                    raise Failure("%s: killed in %s (run %d), %s lost its town file" % (name, what, k, card))
+                with open(path, "rb") as f:
+                    parts = file_parts(f.read())
+                for i, part in enumerate(parts):
+                    if part == new[i] and part != old[i]:
+                        written.add(card)
+                    if part != old[i] and part != new[i]:
+                        raise Failure("%s: killed in %s (run %d, %.3f s in), part %d of %s is neither the old nor "
+                                      "the new (%s)" % (name, what, k, delay, i, card, folder))
+                card_checked(os.path.join(folder, card), "%s, killed in %s (run %d)" % (name, what, k),
+                             between_parts=True)
+            reached[which] += 1 if written else 0
+        print("  kills before the save's end: %d of %d in the station's, %d of %d in the carriage's; "
+              "after some part was written: %d and %d" % (inside[0], TRIP_KILL_RUNS // 2, inside[1],
+                                                          TRIP_KILL_RUNS - TRIP_KILL_RUNS // 2, *reached))
+    except (Failure, make_e2e_disc.FixtureError) as e:
+        print("FAIL %s: %s\n(the runs are kept in %s)" % (name, e, root))
+        return False
+    if keep:
+        print("ok %s (kept in %s)" % (name, root))
+    else:
+        shutil.rmtree(root, ignore_errors=True)
+        print("ok %s" % name)
+    print("  runs: %s" % times_of_runs())
+    return True
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -3948,6 +4104,7 @@ STAGES = {
     # the train takes her, the carriage's save writes OAK (card B) with her,
     # she arrives in OAK, walks, and takes the train home the same way; the
     # second start finds her home with her things.
+    "trip_kill": {"runner": run_trip_kill, "disc": "trip"},
     "trip": {
         "script": os.path.join(HERE, "trip.txt"),
         "disc": "trip",
@@ -5754,6 +5911,8 @@ def run_instances_stage(program, name, keep):
 
 def run_stage(program, name, keep):
     stage = STAGES[name]
+    if "runner" in stage:
+        return stage["runner"](program, name, keep)
     if "instances" in stage:
         return run_instances_stage(program, name, keep)
     del run_times[:]

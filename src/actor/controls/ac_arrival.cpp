@@ -120,7 +120,10 @@ s32 aROD_arrival_run(aROD_arrival* a, Game_play* play) {
             // The walk's own end asks for the demo wait at the same
             // priority in the frame it arrives; a release asked beside it
             // would be refused and the player left standing for good.
-            if (!Player_actor_check_request_main_able(play, mPlayer_INDEX_WAIT, kReleasePriority)) break;
+            if (Player_actor_get(play) != nullptr &&
+                !Player_actor_check_request_main_able(play, mPlayer_INDEX_RETURN_DEMO, kReleasePriority)) {
+                break;
+            }
             mPlib_request_main_wait_type3(play);
             Camera2_request_main_normal(play, 0, 9);
             go(a, aROD_STEP_DONE);
