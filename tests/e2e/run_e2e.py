@@ -3409,6 +3409,27 @@ def run_trip_kill(program, name, keep):
     return True
 
 
+def check_mp_trip(root, name):
+    """The guest's card A holds PINE as the station saved it; its slot B
+    folder holds OAK, the host's town, as the carriage's save wrote it with
+    her aboard; the host's card holds OAK, with no record of hers; all
+    three pass the card checker."""
+    guest, host = os.path.join(root, "guest"), os.path.join(root, "host")
+    card_checked(os.path.join(guest, CARD_A), name)
+    net = os.path.join(guest, "save", "card_b_net")
+    card_checked(net, name)
+    for folder, town in ((os.path.join(guest, CARD_A), TRIP_TOWNS[0]), (net, TRIP_TOWNS[1]),
+                         (os.path.join(host, CARD_A), TRIP_TOWNS[1])):
+        image = town_file_image(os.path.join(folder, TOWN_CARD_NAME))
+        if image[card_layout.LAND_NAME:card_layout.LAND_NAME + 6] != town:
+            raise Failure("%s: %s holds %r, not %r" % (name, folder, image[20:26], town))
+    card_checked(os.path.join(host, CARD_A), name)
+    host_town = [p for p in player_records(town_file_image(os.path.join(host, CARD_A, TOWN_CARD_NAME)))
+                 if p[0] == b"ANNA  "]
+    if host_town:
+        raise Failure("%s: the host's own town holds her record" % name)
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -5055,6 +5076,65 @@ STAGES = {
         "check": check_town_handed_over,
         # The sound's frames go on while a program waits for the other.
         "varies": ["[VESMO_OUT] frame="],
+    },
+    # The guest's train trip to the host's town: BERT hosts OAK; ANNA, in
+    # her own town PINE, joins by address, is given OAK on her slot B, asks
+    # her station master for the trip, rides the carriage (whose save writes
+    # OAK with her to slot B) and arrives in OAK; the host sees her step out
+    # into his town.
+    "mp_trip": {
+        "instances": {
+            "host": {
+                "script": os.path.join(HERE, "mp_trip_host.txt"),
+                "disc": "trip",
+                "card": ["trip_town_b"],
+                "settings_lines": "mp_name = BERT\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    ("[MP] hosting", lambda line: re.fullmatch(
+                        r"\[MP\] hosting on port \d+, code [0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{5}\n?", line)),
+                    exact("[MP] ANNA is here"),
+                    exact("[MP] gave the town (466944 bytes)"),
+                    exact("[MP] ANNA is out in the town"),
+                    exact("[MP] ANNA left"),
+                ],
+                "shots": {},
+            },
+            "guest": {
+                "script": os.path.join(HERE, "mp_trip_guest.txt"),
+                "disc": "trip",
+                "card": ["trip_town"],
+                "settings_lines": "mp_name = ANNA\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    ("[MP] join", lambda line: re.fullmatch(r"\[MP\] join 127\.0\.0\.1:\d+: 1\n?", line)),
+                    exact("[MP] joined the room OAK as slot 1"),
+                    exact("[MP] BERT is here"),
+                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
+                    exact("[PC] npc D00E: talk 2371"),
+                    exact("[PC] station master: step 22"),
+                    exact("[PC] play_init: scene 49"),
+                    exact("[PC] trip: save result 0"),
+                    exact("[PC] play_init: scene 7"),
+                    exact("[MP] in the host's town"),
+                    exact("[PC] npc D00E: talk 2095"),
+                ],
+                "shots": {"question": talk_window([b"Would you like to travel?"], [b"Yes", b"No"])},
+            },
+        },
+        "signals": [
+            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
+            ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
+            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "host", "guest_out"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen"),
+            ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
+        ],
+        "check": check_mp_trip,
+        # The sound's frames go on while a program waits for the other, and
+        # the guest's clock with them: her footsteps' sounds (the ground
+        # under them as her neighbours stand in her way or not) vary too.
+        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK"],
     },
     # A room with a password and room for two: the wrong password is
     # refused, the right one let in, a third player finds the room full and
