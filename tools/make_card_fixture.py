@@ -70,6 +70,13 @@ OUT/halloween_town   town_day with empty pockets and two villagers, ELLA and BOB
                      (HALLOWEEN_VILLAGERS), for the costumed visits
 OUT/present_town     town_day where ANNA has caught every fish and not yet
                      won their trophy (FISH_FIRST_BIT)
+OUT/trip_town       PINE with the errand town's station, plaza and shop
+                     blocks and the station building, ANNA at home and saved,
+                     her first job over, a net, a shovel and an apple in her
+                     pockets and TRIP_BELLS bells, her visited towns PINE then
+                     OAK, ELLA in the plaza: a player who may take the train
+OUT/trip_town_b      OAK (card B of the trip) with the same blocks, BERT at
+                     home and saved, BOB in the plaza
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
