@@ -486,7 +486,14 @@ TEST_F(DemoTalk, ASpeakThatDoesNotSwitchThePlayerOpensWithoutHerTalk) {
     Actor* npc = s.add(ACTOR_PART_NPC, {0, 0, 30});
     mPlib_standin_talk = {};
     mPlib_standin_main_index = 75;
-    ASSERT_EQ(mDemo_Request(8, npc, speak_to_held_player), 1);
+    mPlib_standin_force_speak_actor = npc;
+    bool filed = false;
+    actors = [&] {
+        if (!filed) filed = mDemo_Request(8, npc, speak_to_held_player) == 1;
+    };
+    frame();
+    ASSERT_TRUE(filed);
+    actors = nullptr;
     frame();
     ASSERT_EQ(mDemo_Check(8, npc), 1);
     EXPECT_EQ(mPlib_standin_talk.talk_requests, 0);
