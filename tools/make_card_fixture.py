@@ -87,6 +87,13 @@ OUT/chief_town       home_town with ANNA's fifteen pockets full
 OUT/design_file      a design file of the tailor's card service (file 0):
                      eight named folders (DESIGN_FOLDER_NAMES) of twelve
                      named designs, its record summing to 0
+OUT/trip_town       PINE with the errand town's station, plaza and shop
+                     blocks and the station building, ANNA at home and saved,
+                     her first job over, a net, a shovel and an apple in her
+                     pockets and TRIP_BELLS bells, her visited towns PINE then
+                     OAK, ELLA in the plaza: a player who may take the train
+OUT/trip_town_b      OAK (card B of the trip) with the same blocks, BERT at
+                     home and saved, BOB in the plaza
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -734,6 +741,76 @@ def order_town_image():
     return img
 
 
+# The trip's two towns, each with the errand town's station, plaza and shop
+# blocks (the e2e disc's first-day combination words) and its player at
+# home, saved there: PINE on card A, where ANNA's first job is over (the
+# station master offers her a trip) and the passenger of her first trip
+# from home is the guide (bit 0 of her state flags: the masked cat came
+# last time); OAK on card B, BERT's town, with a villager of its own.
+# ANNA carries a net, a shovel and an apple and TRIP_BELLS bells.
+STATE_FLAGS, MASK_CAT_CAME = 8904, 0x1
+# Her visited towns (8 entries of a name and an id, oldest first): PINE,
+# then OAK, whose map she has, so that the trip's arrivals move each town
+# she arrives in to the newest place.
+MAP_LIST = 4468
+TRIP_BELLS = 1234
+APPLE = 0x2800
+OAK_VILLAGER = (0xE0B8, b"BOB   ", 1, (12, 13))
+# The station building (its item) in the station's block (grid 2), west of
+# the platform where the station master stands.
+STATION_GRID, STATION = 2, ((1, 3), 0x5809)
+
+
+def trip_town_image(town, villagers, pockets=(), bells=0, maps=()):
+    """A town of the trip: `town` (name, id, player) with the station's
+    blocks, the plaza's houses and the shop, its player at home and saved
+    in house 0, `villagers` (id, name, looks, house unit) in the plaza."""
+    land_name, land_id, _ = town
+    img = town_image(town)
+    img[L.PLAYERS + IN_TOWN] = 1
+    for p in range(1, 4):
+        at = L.PLAYERS + p * L.PLAYER_SIZE
+        img[at:at + 16] = L.personal_id(b" " * 6, b" " * 6, 0xFFFF, 0xFFFF)
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[HOMES + HOME_BOARD_TEXT:HOMES + HOME_BOARD_TEXT + 64] = b" " * 64
+    img[CARD_SAVED] = 1
+    for (bx, bz), word in ERRAND_BLOCKS.items():
+        struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), word)
+
+    def put(grid, ux, uz, item):
+        struct.pack_into("<H", img, L.ITEM_GRIDS + grid * L.GRID_SIZE + 2 * (uz * 16 + ux), item)
+
+    for (ux, uz), item in PLAZA_HOUSES.items():
+        put(PLAZA_GRID, ux, uz, item)
+    put(SHOP_GRID, *SHOP[0], SHOP[1])
+    put(STATION_GRID, *STATION[0], STATION[1])
+    for i, (npc_id, name, looks, (ux, uz)) in enumerate(villagers):
+        at = L.ANIMALS + i * L.ANIMAL_SIZE
+        struct.pack_into("<HH6s", img, at, npc_id, land_id, land_name)
+        img[at + L.ANIMAL_LOOKS] = looks
+        img[at + 12:at + 18] = name
+        img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((3, 2, ux, uz + 1))
+        for dz in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                ring = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
+                put(PLAZA_GRID, ux + dx, uz + dz, (npc_id + 0x7000) & 0xFFFF if dx == dz == 0 else ring)
+    img[L.NOW_NPC_MAX] = len(villagers)
+    player = L.PLAYERS
+    for e in range(5):
+        img[player + ERRANDS + e * ERRAND_SIZE] = QUEST_FREE
+    for d in range(DELIVERY_NUM):
+        img[player + DELIVERIES + d * DELIVERY_SIZE] = QUEST_FREE
+    for slot, item in enumerate(pockets):
+        struct.pack_into("<H", img, player + POCKETS + 2 * slot, item)
+    struct.pack_into("<I", img, player + MONEY, bells)
+    struct.pack_into("<I", img, player + STATE_FLAGS, MASK_CAT_CAME)
+    for i, (name, town_id, _) in enumerate(maps):
+        struct.pack_into("<6sH", img, player + MAP_LIST + 8 * i, name, town_id)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # The shrine's town: the shrine stands north-east of ANNA's door, and the
 # town has held the top rank for the days the shrine's reward asks: every
 # one of the 30 saved blocks holds 12 young trees along its south edge and
@@ -811,6 +888,13 @@ def design_file():
     return data
 
 
+def trip_files():
+    """trip_town (PINE, card A) and trip_town_b (OAK, card B)."""
+    return {"trip_town": town_file(THIS, image=trip_town_image(THIS, ERRAND_VILLAGERS[:1], (NET, SHOVEL, APPLE),
+                                                                 TRIP_BELLS, (THIS, OTHER))),
+            "trip_town_b": town_file(OTHER, image=trip_town_image(OTHER, [OAK_VILLAGER]))}
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -860,6 +944,7 @@ def main():
         "present_town": town_file(THIS, image=present_town_image()),
         "shrine_town": town_file(THIS, image=shrine_town_image()),
     }
+    files.update(trip_files())
     for name, data in files.items():
         write(os.path.join(out, name), data)
     for name in DAMAGED_RECORDS:

@@ -4314,6 +4314,98 @@ PEOPLE_VARIANTS += ("town",)
 SCENERY_VARIANTS += ("town",)
 
 
+# ---- the train trip (stages "trip" and "mp_trip") ---------------------------
+# The errand disc's town (station, plaza and shop blocks) with the station
+# master's travel talk, the trip's carriage (scene 49) and its passenger.
+# The station master's lines: the travel question (its answers 0 "Yes", 1
+# "No"), the lines before the save, whose cue (order (4, 9) = 1) starts it
+# while the window waits at its continue, what follows the save with the
+# train here or still to come, the goodbye, the greetings of a traveller
+# coming back and of a visitor, and a line for each card fault (what the
+# fault's number says, so that a stage that meets one names it).
+TRIP_SCENE = 49
+TRIP_PASSENGER_PROFILE = 206
+TRIP_PASSENGER_ID = 0xD076
+CONDUCTOR_ID = 0xD07A
+TRIP_PLAYER_PLACE = (60, 0, 290)
+TRIP_PASSENGER_PLACE = (140, 0, 130)
+TRIP_FAULTS = (2374, 2375, 2376, 2380, 2382, 2386, 2388, 2390, 2392, 2394, 2398, 2401, 2402, 2403, 2408, 2409,
+               2410, 2411, 2412, 2413, 2414, 2415)
+TRIP_SAVE_FAULTS = (13744, 13745, 13746, 13749, 13750, 13751, 13757, 13758)
+
+
+def trip_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    cue = code("ORDER", 4, 9, *u16(1))
+    ask = code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) + code("CHOICE", 255, 0) + code("CONTINUE")
+    texts = {
+        2371: b"Would you like to travel?" + ask,
+        2396: b"Going home, then?" + ask,
+        2373: b"Save your town first." + code("END"),
+        2379: b"The train is not here yet." + code("CONTINUE"),
+        2383: b"Let me save your town." + cue + code("CONTINUE"),
+        2389: b"A trip to " + code("FREE_STR", 3) + b"'s town. I will save." + cue + code("CONTINUE"),
+        2384: b"Saved. Your train is here." + code("END"),
+        2404: b"Saved. The train is coming." + code("END"),
+        2405: b"Have a good trip!" + code("END"),
+        2406: b"Welcome home!" + code("END"),
+        2095: b"Welcome, traveller!" + code("END"),
+        # The carriage: the announcement, its save's cue and its result;
+        # the passenger's greeting and the goodbye as the train comes in.
+        13743: b"Next stop: " + code("FREE_STR", 1) + b"." + cue + code("CONTINUE"),
+        13748: b"Your trip is saved." + code("END"),
+        12919: b"Here is your stop." + code("END"),
+    }
+    for n in (12916, 12917, 12918):
+        texts[n] = b"Off to " + code("FREE_STR", 1) + b"?" + code("SET_CONTINUE", *u16(12919)) + code("CONTINUE")
+    for n in TRIP_FAULTS:
+        texts.setdefault(n, b"Card fault %d." % n + code("END"))
+    for n in TRIP_SAVE_FAULTS:
+        texts[n] = b"Save fault %d." % n + cue + code("CONTINUE")
+    return texts
+
+
+def trip_carriage_objects():
+    """Scene 49: the player in her seat, the passenger (wearing the guide's
+    looks on this trip, at the carriage door) and the carriage door, the
+    villager control actor and the tools manager (the passenger's phone);
+    its exit 0 leads to the station of the town the train arrives in."""
+    player = struct.pack(">I", 1) + actor_record(PLAYER_PROFILE, TRIP_PLAYER_PLACE, (0, 0x4000, 0))
+    actors = struct.pack(">I", 2) + (actor_record(TRIP_PASSENGER_PROFILE, TRIP_PASSENGER_PLACE) +
+                                     actor_record(TRAIN_DOOR_PROFILE, TRAIN_DOOR_PLACE) +
+                                     bytes(16 * (ACTOR_LIST_RECORDS - 2)))
+    controls = carriage_ctrl_actors()
+    doors, door_fields = carriage_doors()
+    return [
+        ("start_demo3_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
+        ("start_demo3_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]),
+        ("start_demo3_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
+        ("start_demo3_door", doors, door_fields),
+    ]
+
+
+def with_draw_rows_for(objs, ids):
+    """The objects with draw rows for `ids` after the rows in use."""
+    out = []
+    for name, data, fields in objs:
+        if name == "aNPC_disc_draw_table":
+            rows = [data[i:i + 8] for i in range(0, len(data), 8)]
+            used = [r for r in rows if r != bytes(8)]
+            used += [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in ids]
+            data = b"".join(used + [bytes(8)] * (len(rows) - len(used)))
+        out.append((name, data, fields))
+    return out
+
+
+def trip_objects(objs):
+    return with_draw_rows_for(errand_objects(objs), [TRIP_PASSENGER_ID, CONDUCTOR_ID]) + trip_carriage_objects()
+
+
+VARIANTS["trip"] = (trip_objects, lambda: {**errand_messages(), **trip_messages()}, first_day_layout_file)
+PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("trip",)
+SCENERY_VARIANTS = SCENERY_VARIANTS + ("trip",)
+
+
 def build(program, nm="nm", objs=None, variant=None):
     """(disc image, relocation map) for the program; `variant` names a
     stage's additions (VARIANTS)."""

@@ -458,7 +458,15 @@ void pc_mp_game_frame(void* game) {
     handle_events();
     u8 buf[PC_MP_MAX_GAME];
     s32 from = 0, n;
-    while ((n = pc_mp_poll_game(s_mp, &from, buf, sizeof buf)) > 0) pc_mp_game_message(from, buf, n);
+    while ((n = pc_mp_poll_game(s_mp, &from, buf, sizeof buf)) > 0) {
+        // A guest asks for the town's field when it steps out into it: off
+        // the train, or out of a building.
+        if (pc_mp_game_message(from, buf, n) == 5 && s_mp->mode == PC_MP_HOSTING) {
+            char clean[64];
+            pc_mp_printable(name_of_slot(from), clean, sizeof clean);
+            printf("[MP] %s is out in the town\n", clean);
+        }
+    }
     visit_steps();
     if (!in_room()) return;
     if (s_mp->mode == PC_MP_GUEST) {

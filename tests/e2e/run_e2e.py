@@ -27,6 +27,7 @@ import atexit
 import hashlib
 import json
 import os
+import random
 import re
 import resource
 import shutil
@@ -3539,6 +3540,273 @@ def check_sd_refused(folder, name):
     sd_card_clean(folder, name)
 
 
+# ---- the train trip (stages "trip" and "trip_kill") --------------------------
+CARD_B = os.path.join("save", "card_b")
+TRIP_POCKETS = ["2200", "2202", "2800"] + ["0000"] * 12
+TRIP_BELLS = 1234
+TRIP_TOWNS = (b"PINE  ", b"OAK   ")
+
+
+def put_card_b(stage, folder):
+    """Copies the stage's "card_b" town file into card slot B."""
+    if not stage.get("card_b"):
+        return
+    card = os.path.join(folder, CARD_B)
+    os.makedirs(card, exist_ok=True)
+    shutil.copyfile(os.path.join(card_files(), stage["card_b"]), os.path.join(card, TOWN_CARD_NAME))
+
+
+def town_file_image(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    return data[card_layout.MAIN:card_layout.MAIN + card_layout.PART]
+
+
+def player_records(image):
+    """[(name, town, pockets as hex words, wallet, visited towns' names)] of
+    the town image's four player records."""
+    out = []
+    for k in range(4):
+        at = card_layout.PLAYERS + k * card_layout.PLAYER_SIZE
+        pockets = ["%04X" % w for w in struct.unpack_from("<15H", image, at + 100)]
+        wallet = struct.unpack_from("<I", image, at + 148)[0]
+        maps = [image[at + 4468 + 8 * i:at + 4468 + 8 * i + 6] for i in range(8)]
+        out.append((image[at:at + 6], image[at + 6:at + 12], pockets, wallet, [m for m in maps if m.strip(b"\0 ")]))
+    return out
+
+
+def card_checked(folder, name, between_parts=False):
+    """check_card.py passes on the card folder's town file."""
+    args = [sys.executable, os.path.join(SOURCE, "tools", "check_card.py")]
+    if between_parts:
+        args.append("--between-parts")
+    done = subprocess.run(args + [folder], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("%s: the card checker refuses %s: %s" % (name, folder, done.stdout.strip()))
+
+
+def check_trip(lines, name):
+    """Her pockets and wallet are the same at her door in PINE, off the
+    train in OAK and back home: the trip's keep carried them there and back.
+    She rode the carriage twice, each time after its save answered 0."""
+    pockets, wallets = pockets_at(lines), wallets_at(lines)
+    for frame, where in ((1000, "at home"), (4000, "in OAK"), (9000, "back home")):
+        if pockets.get(frame) != TRIP_POCKETS or wallets.get(frame) != TRIP_BELLS:
+            raise Failure("%s: %s (frame %d) her pockets are %s and wallet %s" % (
+                name, where, frame, pockets.get(frame), wallets.get(frame)))
+    rides = sum(1 for line in lines if line.rstrip("\n") == "[PC] play_init: scene 49")
+    saves = sum(1 for line in lines if line.rstrip("\n") == "[PC] trip: save result 0")
+    if rides != 2 or saves != 2:
+        raise Failure("%s: %d carriage rides with %d good saves, not 2 and 2" % (name, rides, saves))
+
+
+def check_trip_cards(folder, name):
+    """Both towns' files pass the card checker. PINE on card A holds ANNA,
+    back home, with her pockets and bells, and her visited towns OAK then
+    PINE (each arrival moves its town to the newest place: she set out with
+    PINE then OAK); OAK on card B is BERT's town still, with no record of
+    hers."""
+    for card in (CARD_A, CARD_B):
+        card_checked(os.path.join(folder, card), name)
+    pine, oak = (town_file_image(os.path.join(folder, card, TOWN_CARD_NAME)) for card in (CARD_A, CARD_B))
+    for image, town in ((pine, TRIP_TOWNS[0]), (oak, TRIP_TOWNS[1])):
+        if image[card_layout.LAND_NAME:card_layout.LAND_NAME + 6] != town:
+            raise Failure("%s: a card holds %r where %r belongs" % (name, image[20:26], town))
+    anna = player_records(pine)[0]
+    if anna[:2] != (b"ANNA  ", b"PINE  ") or anna[2] != [p.upper() for p in TRIP_POCKETS] or anna[3] != TRIP_BELLS:
+        raise Failure("%s: PINE's first player after the trip: %r" % (name, anna[:4]))
+    if anna[4] != [b"OAK   ", b"PINE  "]:
+        raise Failure("%s: her visited towns after the trip: %r" % (name, anna[4]))
+    oak_players = player_records(oak)
+    if oak_players[0][:2] != (b"BERT  ", b"OAK   ") or any(p[0] == b"ANNA  " for p in oak_players):
+        raise Failure("%s: OAK's players after her visit: %r" % (name, [p[:2] for p in oak_players]))
+
+
+def check_trip_again(first, again, folder, name):
+    """The second start finds her at home in PINE with the pockets and
+    bells she came back with; both towns' files still pass the checker."""
+    if pockets_at(again).get(1000) != TRIP_POCKETS or wallets_at(again).get(1000) != TRIP_BELLS:
+        raise Failure("%s: at the second start her pockets are %s and wallet %s" % (
+            name, pockets_at(again).get(1000), wallets_at(again).get(1000)))
+    check_trip_cards(folder, name)
+
+
+# The kill test of the trip's saves: a reference run of the trip's first leg
+# (trip_kill.txt, to OAK) gives each town's file as the trip leaves it; then
+# the program is started again and again and killed (SIGKILL) at a random
+# moment of the station's save of PINE or of the carriage's save of OAK,
+# timed from the line that opens the save within the span the reference run
+# took to the line that closes it. Every part of both towns' files must be
+# then as before the trip or as after it, never anything else, and pass the
+# card checker (a kill between a file's two images may leave them one save
+# apart).
+TRIP_KILL_RUNS = 20
+TRIP_KILL_SEED = 1220
+TRIP_SAVES = (("the station's save of PINE", "[INPUT] frame 1576: choice 0 of 2", "[PC] station master: step 11"),
+              ("the carriage's save of OAK", "[PC] npc D076: talk 13743", "[PC] trip: save result 0"))
+
+
+def start_trip(program, stage, folder, script):
+    """The trip's first leg started (not waited for) in a fresh folder,
+    fast; returns the process and the path of its standard output."""
+    os.makedirs(os.path.join(folder, "rom"))
+    iso, relmap = disc_for(program, stage["disc"])
+    with open(os.path.join(folder, "rom", "e2e.iso"), "wb") as f:
+        f.write(iso)
+    with open(os.path.join(folder, "PellavineIvra.relmap"), "wb") as f:
+        f.write(relmap)
+    with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
+        f.write(SETTINGS % 1)
+    put_cards(stage["card"], folder)
+    put_card_b(stage, folder)
+    shutil.copy(script, folder)
+    args = [program, "--deterministic", "--verbose", "--no-framelimit", "--script-fast", "--input-script",
+            os.path.basename(script)]
+    out_path = os.path.join(folder, "out.txt")
+    with open(out_path, "wb") as out, open(os.path.join(folder, "err.txt"), "wb") as err:
+        proc = subprocess.Popen(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err,
+                                stdin=subprocess.DEVNULL, start_new_session=True)
+    return proc, out_path
+
+
+def wait_for_line(proc, out_path, text, offset, deadline):
+    """Polls the output until a line equal to `text` shows: (the time it was
+    seen, the new offset), or (None, offset) when the program ended first."""
+    while time.monotonic() < deadline:
+        lines, offset = new_lines(out_path, offset)
+        if any(line.rstrip("\n") == text for line in lines):
+            return time.monotonic(), offset
+        if proc.poll() is not None:
+            return None, offset
+        time.sleep(0.001)
+    raise Failure("%r did not come within %d s (%s)" % (text, RUN_TIMEOUT, out_path))
+
+
+def kill_group(proc):
+    try:
+        os.killpg(proc.pid, 9)
+    except OSError:
+        proc.kill()
+    proc.wait()
+
+
+def file_parts(data):
+    L = card_layout
+    return [data[:L.MAIN], data[L.MAIN:L.MAIN + L.PART], data[L.BACKUP:L.BACKUP + L.PART], data[L.BACKUP + L.PART:]]
+
+
+def run_trip_kill(program, name, keep):
+    stage = STAGES["trip"]
+    script = os.path.join(HERE, "trip_kill.txt")
+    del run_times[:]
+    root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
+    try:
+        reference = os.path.join(root, "reference")
+        started = time.monotonic()
+        proc, out_path = start_trip(program, stage, reference, script)
+        spans, towns, offset, deadline = [], [], 0, started + RUN_TIMEOUT
+
+        def cards_now():
+            out = {}
+            for card in (CARD_A, CARD_B):
+                with open(os.path.join(reference, card, TOWN_CARD_NAME), "rb") as f:
+                    out[card] = f.read()
+            return out
+
+        # Each town's file as the save opens (the start of the game has
+        # written PINE once already) and as it closes: the two states a
+        # kill in it may leave.
+        try:
+            for what, opens, closes in TRIP_SAVES:
+                t0, offset = wait_for_line(proc, out_path, opens, offset, deadline)
+                before = cards_now() if t0 else None
+                t1, offset = wait_for_line(proc, out_path, closes, offset, deadline) if t0 else (None, offset)
+                if t0 is None or t1 is None:
+                    raise Failure("%s: the reference run never showed %s whole" % (name, what))
+                after = cards_now()
+                if all(before[card] == after[card] for card in before):
+                    raise Failure("%s: %s wrote nothing in the reference run" % (name, what))
+                spans.append(t1 - t0)
+                towns.append({card: (file_parts(before[card]), file_parts(after[card])) for card in before})
+            proc.wait(timeout=max(1, deadline - time.monotonic()))
+        finally:
+            if proc.poll() is None:
+                kill_group(proc)
+        run_times.append((time.monotonic() - started, 0.0))
+        if proc.returncode != 0:
+            raise Failure("%s: the reference run exited with %d (%s)" % (name, proc.returncode, reference))
+        rng = random.Random(TRIP_KILL_SEED)
+        inside, reached = [0, 0], [0, 0]
+        for k in range(TRIP_KILL_RUNS):
+            which = k % 2
+            what, opens, closes = TRIP_SAVES[which]
+            delay = rng.uniform(0.0, spans[which])
+            folder = os.path.join(root, "kill-%02d" % k)
+            started = time.monotonic()
+            proc, out_path = start_trip(program, stage, folder, script)
+            try:
+                t0, offset = wait_for_line(proc, out_path, opens, 0, started + RUN_TIMEOUT)
+                if t0 is None:
+                    raise Failure("%s: run %d ended before %s" % (name, k, what))
+                time.sleep(max(0.0, t0 + delay - time.monotonic()))
+            finally:
+                kill_group(proc)
+            run_times.append((time.monotonic() - started, 0.0))
+            lines, _ = new_lines(out_path, 0)
+            if not any(line.rstrip("\n") == closes for line in lines):
+                inside[which] += 1
+            written = set()
+            for card, (old, new) in towns[which].items():
+                path = os.path.join(folder, card, TOWN_CARD_NAME)
+                if not os.path.exists(path):
+                    raise Failure("%s: killed in %s (run %d), %s lost its town file" % (name, what, k, card))
+                with open(path, "rb") as f:
+                    parts = file_parts(f.read())
+                for i, part in enumerate(parts):
+                    if part == new[i] and part != old[i]:
+                        written.add(card)
+                    if part != old[i] and part != new[i]:
+                        raise Failure("%s: killed in %s (run %d, %.3f s in), part %d of %s is neither the old nor "
+                                      "the new (%s)" % (name, what, k, delay, i, card, folder))
+                card_checked(os.path.join(folder, card), "%s, killed in %s (run %d)" % (name, what, k),
+                             between_parts=True)
+            reached[which] += 1 if written else 0
+        print("  kills before the save's end: %d of %d in the station's, %d of %d in the carriage's; "
+              "after some part was written: %d and %d" % (inside[0], TRIP_KILL_RUNS // 2, inside[1],
+                                                          TRIP_KILL_RUNS - TRIP_KILL_RUNS // 2, *reached))
+    except (Failure, make_e2e_disc.FixtureError) as e:
+        print("FAIL %s: %s\n(the runs are kept in %s)" % (name, e, root))
+        return False
+    if keep:
+        print("ok %s (kept in %s)" % (name, root))
+    else:
+        shutil.rmtree(root, ignore_errors=True)
+        print("ok %s" % name)
+    print("  runs: %s" % times_of_runs())
+    return True
+
+
+def check_mp_trip(root, name):
+    """The guest's card A holds PINE as the station saved it; its slot B
+    folder holds OAK, the host's town, as the carriage's save wrote it with
+    her aboard; the host's card holds OAK, with no record of hers; all
+    three pass the card checker."""
+    guest, host = os.path.join(root, "guest"), os.path.join(root, "host")
+    card_checked(os.path.join(guest, CARD_A), name)
+    net = os.path.join(guest, "save", "card_b_net")
+    card_checked(net, name)
+    for folder, town in ((os.path.join(guest, CARD_A), TRIP_TOWNS[0]), (net, TRIP_TOWNS[1]),
+                         (os.path.join(host, CARD_A), TRIP_TOWNS[1])):
+        image = town_file_image(os.path.join(folder, TOWN_CARD_NAME))
+        if image[card_layout.LAND_NAME:card_layout.LAND_NAME + 6] != town:
+            raise Failure("%s: %s holds %r, not %r" % (name, folder, image[20:26], town))
+    card_checked(os.path.join(host, CARD_A), name)
+    host_town = [p for p in player_records(town_file_image(os.path.join(host, CARD_A, TOWN_CARD_NAME)))
+                 if p[0] == b"ANNA  "]
+    if host_town:
+        raise Failure("%s: the host's own town holds her record" % name)
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -4248,6 +4516,64 @@ STAGES = {
     },
     # The bell counter in the shop: hidden while the first job runs, shown
     # once it is over, counting new bells up to the wallet.
+    # The train trip: ANNA asks the station master to travel; PINE is saved,
+    # the train takes her, the carriage's save writes OAK (card B) with her,
+    # she arrives in OAK, walks, and takes the train home the same way; the
+    # second start finds her home with her things.
+    "trip_kill": {"runner": run_trip_kill, "disc": "trip"},
+    "trip": {
+        "script": os.path.join(HERE, "trip.txt"),
+        "disc": "trip",
+        "card": ["trip_town"],
+        "card_b": "trip_town_b",
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] npc D00E: talk 2371"),
+            exact("[INPUT] frame 1576: choice 0 of 2"),
+            # Saved, the train called: he walks her to its door and says
+            # goodbye; she boards and the train pulls out.
+            exact("[PC] station master: step 11"),
+            exact("[PC] station master: step 13"),
+            exact("[PC] npc D00E: talk 2405"),
+            exact("[PC] station master: step 22"),
+            # The carriage: the announcement, the trip's save, the
+            # passenger who knows she comes from home.
+            exact("[PC] play_init: scene 49"),
+            exact("[PC] npc D076: talk 13743"),
+            exact("[PC] trip: save result 0"),
+            exact("[PC] npc D076: talk 12916"),
+            # OAK: off the train, welcomed as a visitor, at his post.
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] npc D00E: talk 2095"),
+            exact("[PC] station master: step 10"),
+            # Home again: his visitor's question, the same way back.
+            exact("[PC] npc D00E: talk 2396"),
+            exact("[INPUT] frame 4691: choice 0 of 2"),
+            exact("[PC] npc D00E: talk 2405"),
+            exact("[PC] play_init: scene 49"),
+            exact("[PC] trip: save result 0"),
+            exact("[PC] npc D076: talk 12917"),
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] npc D00E: talk 2406"),
+            exact("[PC] station master: step 9"),
+        ],
+        # His question with its answers; OAK's station square with her and
+        # its station master; home with PINE's.
+        "shots": {"question": talk_window([b"Would you like to travel?"], [b"Yes", b"No"]),
+                  "oak": None, "home": None},
+        "people": [("oak", 4000, [0, 0xD00E]), ("home", 9000, [0, 0xD00E])],
+        "args": [],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME), os.path.join(CARD_B, TOWN_CARD_NAME)],
+        "check": check_trip,
+        "card_check": check_trip_cards,
+        "then": {
+            "script": os.path.join(HERE, "trip_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+            ],
+            "check": check_trip_again,
+        },
+    },
     "counter": {
         "script": os.path.join(HERE, "counter.txt"),
         "disc": "errand",
@@ -5404,6 +5730,65 @@ STAGES = {
         # The sound's frames go on while a program waits for the other.
         "varies": ["[VESMO_OUT] frame="],
     },
+    # The guest's train trip to the host's town: BERT hosts OAK; ANNA, in
+    # her own town PINE, joins by address, is given OAK on her slot B, asks
+    # her station master for the trip, rides the carriage (whose save writes
+    # OAK with her to slot B) and arrives in OAK; the host sees her step out
+    # into his town.
+    "mp_trip": {
+        "instances": {
+            "host": {
+                "script": os.path.join(HERE, "mp_trip_host.txt"),
+                "disc": "trip",
+                "card": ["trip_town_b"],
+                "settings_lines": "mp_name = BERT\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    ("[MP] hosting", lambda line: re.fullmatch(
+                        r"\[MP\] hosting on port \d+, code [0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{5}\n?", line)),
+                    exact("[MP] ANNA is here"),
+                    exact("[MP] gave the town (466944 bytes)"),
+                    exact("[MP] ANNA is out in the town"),
+                    exact("[MP] ANNA left"),
+                ],
+                "shots": {},
+            },
+            "guest": {
+                "script": os.path.join(HERE, "mp_trip_guest.txt"),
+                "disc": "trip",
+                "card": ["trip_town"],
+                "settings_lines": "mp_name = ANNA\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    ("[MP] join", lambda line: re.fullmatch(r"\[MP\] join 127\.0\.0\.1:\d+: 1\n?", line)),
+                    exact("[MP] joined the room OAK as slot 1"),
+                    exact("[MP] BERT is here"),
+                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
+                    exact("[PC] npc D00E: talk 2371"),
+                    exact("[PC] station master: step 22"),
+                    exact("[PC] play_init: scene 49"),
+                    exact("[PC] trip: save result 0"),
+                    exact("[PC] play_init: scene 7"),
+                    exact("[MP] in the host's town"),
+                    exact("[PC] npc D00E: talk 2095"),
+                ],
+                "shots": {"question": talk_window([b"Would you like to travel?"], [b"Yes", b"No"])},
+            },
+        },
+        "signals": [
+            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
+            ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
+            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "host", "guest_out"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen"),
+            ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
+        ],
+        "check": check_mp_trip,
+        # The sound's frames go on while a program waits for the other, and
+        # the guest's clock with them: her footsteps' sounds (the ground
+        # under them as her neighbours stand in her way or not) vary too.
+        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK"],
+    },
     # A room with a password and room for two: the wrong password is
     # refused, the right one let in, a third player finds the room full and
     # is refused.
@@ -5873,6 +6258,7 @@ def run_once(program, stage, folder, fast):
         f.write(SETTINGS % (0 if draws_uber_only(stage, fast) else 1))
         f.write(stage.get("settings_lines", ""))
     put_cards(stage.get("card", []), folder)
+    put_card_b(stage, folder)
     if stage.get("packs"):
         write_texture_pack(folder)
     put_release(program, stage, folder)
@@ -6258,6 +6644,8 @@ def run_instances_stage(program, name, keep):
 
 def run_stage(program, name, keep):
     stage = STAGES[name]
+    if "runner" in stage:
+        return stage["runner"](program, name, keep)
     if "instances" in stage:
         return run_instances_stage(program, name, keep)
     del run_times[:]

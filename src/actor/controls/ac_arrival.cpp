@@ -8,6 +8,7 @@
 #include "camera_events/m_demo.h"
 #include "collision/m_collision_bg.h"
 #include "frame/m_play.h"
+#include "player/m_player.h"
 #include "player/m_player_lib.h"
 #include "sound/m_bgm_pscomp.h"
 
@@ -19,6 +20,7 @@ constexpr f32 kDoorX = 2180.0f, kDoorZ = 820.0f;
 constexpr f32 kGoalX = 2220.0f, kGoalZ = 840.0f;
 constexpr f32 kWalkSpeed = 2.5f;
 constexpr s32 kStandingInTrain = 80;
+constexpr s32 kReleasePriority = 19;  // mPlib_request_main_wait_type3's
 
 void keep_standing(Game_play* play) {
     if (mPlib_get_player_actor_main_index() != kStandingInTrain) mPlib_request_main_demo_standing_train_type1(play);
@@ -115,6 +117,13 @@ s32 aROD_arrival_run(aROD_arrival* a, Game_play* play) {
             }
             Actor* master = Actor_info_fgName_search(&play->actor_info, aROD_STATION_MASTER, ACTOR_PART_NPC);
             if (master != nullptr && std::fabs(master->speed) >= 0.008f) break;
+            // The walk's own end asks for the demo wait at the same
+            // priority in the frame it arrives; a release asked beside it
+            // would be refused and the player left standing for good.
+            if (Player_actor_get(play) != nullptr &&
+                !Player_actor_check_request_main_able(play, mPlayer_INDEX_RETURN_DEMO, kReleasePriority)) {
+                break;
+            }
             mPlib_request_main_wait_type3(play);
             Camera2_request_main_normal(play, 0, 9);
             go(a, aROD_STEP_DONE);

@@ -8,6 +8,7 @@
 #include "ac_npc_p_sel2.h"
 #include "ac_npc_special.h"
 
+#include "actor/controls/ac_ride_off_demo.h"
 #include "actor/field_actors/ac_tools.h"
 #include "actor/structures/ac_train_door.h"
 #include "actors/m_actor.h"
@@ -377,6 +378,8 @@ void scene_change_wait_init(Actor*, Game_play* play) {
     common_data.submenu_first = 1;
     mBGMPsComp_make_ps_wipe(16834);
     mBGMPsComp_scene_mode(18);
+    // The town's station starts with her getting off the train.
+    common_data.profile_no_a = aROD_PROFILE_ID;
 }
 
 struct Action {
@@ -505,6 +508,7 @@ void aNM2_actor_dt(Actor* actor, Game_play* play) {
         c->conductor = nullptr;
     }
     aNS_actor_dt(actor, play);
+    common_data.profile_no_a = aROD_PROFILE_ID;
     sAdo_SysLevStop(kRunningSound);
 }
 

@@ -25,6 +25,7 @@
 #include "frame/m_scene.h"
 #include "message/m_msg.h"
 #include "message/m_txt.h"
+#include "pc_main.h"
 #include "villagers/m_npc_house.h"
 #include "player/m_player_lib.h"
 #include "services/m_lib.h"
@@ -399,6 +400,7 @@ void aSTM_setup_think_proc(Actor* actor, Game_play* play, s32 step) {
     if (step < 0 || step >= aSTM_STEP_NUM) return;
     Npc_Station_Master* m = stm(actor);
     const aSTM_think_row& row = aSTM_dt_tbl[step];
+    if (m->think_step != (u8)step) pc_log("[PC] station master: step %d\n", (int)step);
     m->think_step = (u8)step;
     m->think_main = row.main;
     m->talk_kind = row.talk_kind;

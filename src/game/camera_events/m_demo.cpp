@@ -165,7 +165,7 @@ static void end_demo(Game_play* play, bool owner_gone) {
         if (owner_gone && !mMsg_Check_MainHide(w)) mMsg_request_main_forceoff();
     }
     if (play != nullptr) {
-        if (player_talk_kind(kind)) {
+        if (player_talk_kind(kind) && demo.change_player) {
             mPlib_request_main_talk_end_type1(&play->game, demo.return_demo_wait, demo.golden_axe);
         }
         if (owner_gone || (demo.keep_camera == 0 && (talk_kind(kind) || camera_kind(demo.camera)))) {
@@ -188,7 +188,14 @@ static void start_demo(Game_play* play, const mDemo_Request_t& r) {
     if (talk_kind(r.kind) && !player_talk_kind(r.kind)) demo.speaker_able = 1;
     if (r.setup != nullptr) r.setup(r.actor);
     request_camera(play);
-    if (player_talk_kind(r.kind) && mPlib_get_player_actor_main_index(play) != mPlib_TALK) {
+    // A talk that does not switch over to the player (an NPC speaking to a
+    // player it holds still, as on the train) leaves her where she is: she
+    // is ready to listen at once. Switched into her talk action there, the
+    // NPC's hold would take her out of it again before she had turned to
+    // the speaker, and the window would never open.
+    if (player_talk_kind(r.kind) && !demo.change_player) {
+        demo.speaker_able = 1;
+    } else if (player_talk_kind(r.kind) && mPlib_get_player_actor_main_index(play) != mPlib_TALK) {
         mPlib_request_main_talk_type1(&play->game, demo.owner, demo.talk_turn);
     }
     if (talk_kind(r.kind)) {

@@ -5,6 +5,7 @@
 // host-folder cards, and the locomotive's engineer.
 #include "special_npc_scene.h"
 
+#include "actor/controls/ac_ride_off_demo.h"
 #include "actor/special_npcs/ac_npc_engineer.h"
 #include "actor/special_npcs/ac_npc_mask_cat2.h"
 #include "actor/special_npcs/ac_npc_shasho.h"
@@ -573,6 +574,8 @@ TEST_F(TrainRide, GuideLookRideOnThePhone) {
     EXPECT_TRUE(menus_.empty());
     EXPECT_NE(std::find(shown_.begin(), shown_.end(), 12917), shown_.end()) << "a player of this town";
     EXPECT_EQ(common_data.out_of_tunnel, 1);
+    // The station she arrives at starts with her getting off the train.
+    EXPECT_EQ(common_data.profile_no_a, aROD_PROFILE_ID);
 }
 
 // ---- the passenger's looks, chosen when the carriage scene is built ------------------------

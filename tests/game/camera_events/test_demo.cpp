@@ -472,6 +472,41 @@ TEST_F(DemoTalk, EveryTalkKindFromRequestToEnd) {
     }
 }
 
+// An NPC that holds the player still (the trip carriage's passenger) speaks
+// to her without switching her into her talk: she is ready at once, is
+// never asked into Talk (the NPC's hold would take her out of it before she
+// had turned) and is not sent out of a talk she never had.
+void speak_to_held_player(Actor*) {
+    mDemo_Set_msg_num(10);
+    mDemo_Set_camera(14);
+    mDemo_Set_talk_change_player(0);
+}
+
+TEST_F(DemoTalk, ASpeakThatDoesNotSwitchThePlayerOpensWithoutHerTalk) {
+    Actor* npc = s.add(ACTOR_PART_NPC, {0, 0, 30});
+    mPlib_standin_talk = {};
+    mPlib_standin_main_index = 75;
+    mPlib_standin_force_speak_actor = npc;
+    bool filed = false;
+    actors = [&] {
+        if (!filed) filed = mDemo_Request(8, npc, speak_to_held_player) == 1;
+    };
+    frame();
+    ASSERT_TRUE(filed);
+    actors = nullptr;
+    frame();
+    ASSERT_EQ(mDemo_Check(8, npc), 1);
+    EXPECT_EQ(mPlib_standin_talk.talk_requests, 0);
+    EXPECT_EQ(mDemo_Check_SpeakerAble(), 1);
+    mDemo_Set_ListenAble();
+    frame();
+    EXPECT_FALSE(mMsg_Check_MainHide(w)) << "the window opened";
+    s32 f = 0;
+    for (; f < 120 && mDemo_CheckDemo(); f++) frame(f % 4 == 3 ? BUTTON_A : 0);
+    EXPECT_LT(f, 120) << "the talk ended";
+    EXPECT_EQ(mPlib_standin_talk.talk_ends, 0);
+}
+
 TEST_F(DemoTalk, ATalkAlreadyInTalkIsNotRequestedAgain) {
     Actor* npc = s.add(ACTOR_PART_NPC, {0, 0, 30});
     mPlib_standin_main_index = 66;

@@ -5,6 +5,7 @@
 #include "player_rig.h"
 
 #include "libcq/qrand.h"
+#include "actor/controls/ac_arrival.h"
 #include "actor/field_actors/ac_uki.h"
 #include "actor/props/ac_t_umbrella.h"
 #include "camera_events/m_camera2.h"
@@ -634,6 +635,32 @@ TEST_F(PlayerLib, EntriesAnswerZeroWithoutAPlayer) {
     EXPECT_EQ(mPlib_strength_request_main_door_priority(play()), 0);
     mPlib_request_main_hide_type1(play());  // nothing happens
     EXPECT_EQ(mPlib_check_request_change_item(), 1);
+}
+
+// The train arrival hands the player back once she stands on the platform.
+// The demo walk that brings her there asks for the demo wait at the same
+// priority in the frame it arrives: a release asked beside it is refused,
+// and the arrival must ask again rather than end with her held for good.
+TEST_F(PlayerLib, TheArrivalReleasesThePlayerOnceTheWalksOwnWaitIsTaken) {
+    Player_actor* p = to_wait(this, play(), make_player(0));
+    p->actor.world.position.z = 840.0f;
+    aROD_arrival a;
+    aROD_arrival_start(&a);
+    a.step = aROD_STEP_WALK_ONE_UNIT;
+    a.entered = 1;
+    p->request_pending = 1;
+    p->request_priority = 19;
+    p->requested_main_index = 75;
+    EXPECT_EQ(aROD_arrival_run(&a, play()), 0);
+    EXPECT_EQ(a.step, aROD_STEP_WALK_ONE_UNIT);
+    EXPECT_EQ(p->requested_main_index, 75) << "the walk's own demo wait stands";
+    // The next frame the demo wait is taken: the release goes through.
+    p->request_pending = 0;
+    p->request_priority = 0;
+    EXPECT_EQ(aROD_arrival_run(&a, play()), 1);
+    EXPECT_EQ(a.step, aROD_STEP_DONE);
+    EXPECT_EQ(p->request_pending, 1);
+    EXPECT_EQ(p->requested_main_index, 4);
 }
 
 TEST_F(PlayerLib, RequestEntriesFileTheirActionAtTheirPriority) {
