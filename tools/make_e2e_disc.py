@@ -4308,7 +4308,7 @@ def town_layout_file():
     return layout_file() + records
 
 
-VARIANTS["town"] = (town_objects, town_messages, town_layout_file)
+VARIANTS["town"] = (with_npc_models(town_objects), town_messages, town_layout_file)
 VARIANT_CHOICES["town"] = town_choices
 PEOPLE_VARIANTS += ("town",)
 SCENERY_VARIANTS += ("town",)
