@@ -34,6 +34,8 @@ OUT/errand_town      home_town grown into a first-job town: the station
                      pockets, her first job at the greeting job reported
                      done, so that the shop owner's next talk ends it and
                      gives the first delivery
+OUT/room_town        errand_town whose house 0 ground floor holds the two
+                     pieces a new house starts with (ROOM_PIECES)
 OUT/winter_town      town_day with a sign of ANNA's design 0 three units
                      west and one south of her door and a white sign in
                      her third pocket, the town one terrace level up
@@ -572,6 +574,22 @@ def ghost_town_image():
     return img
 
 
+# The room town: errand_town whose house 0 (ANNA's, in the plaza) has the
+# two pieces a new house's ground floor starts with on its floor layer:
+# (unit x, unit z) in the room, item (furniture index 934 and 1102, facing
+# south). Her pockets keep the old shirt in the first and room for more.
+ROOM_FLOOR = HOMES + 48  # house 0's main floor, layer 0's items
+ROOM_PIECES = {(4, 1): 0x1E98, (1, 1): 0x3138}
+
+
+def room_town_image():
+    img = errand_town_image()
+    for (ux, uz), item in ROOM_PIECES.items():
+        struct.pack_into("<H", img, ROOM_FLOOR + 2 * (ux + 16 * uz), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # The neighbour's town: ELLA's house on a unit of the block north of her
 # door (block x 3, z 1: grid 2), with its ring and front unit as the errand
 # town's houses; the blocks of row 0 take a combination word whose ground
@@ -924,6 +942,7 @@ def main():
         "design_file": design_file(),
         "town_day": town_file(THIS, image=town_day_image()),
         "errand_town": town_file(THIS, image=errand_town_image()),
+        "room_town": town_file(THIS, image=room_town_image()),
         "winter_town": town_file(THIS, image=winter_town_image()),
         "tune_town": town_file(THIS, image=tune_town_image()),
         "harvest_town": town_file(THIS, image=harvest_town_image()),

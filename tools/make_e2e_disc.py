@@ -1135,12 +1135,20 @@ def first_room_objects():
 
 
 # Her house's room keeps the lamp-light actor, which lights the room by
-# night and logs its switch.
+# night and logs its switch, and the room manager with the floor and
+# wallpaper actor (ROOM_PROFILES), which build the pieces of the room's
+# floor layer: a new house starts with two one-unit pieces
+# (FIRST_ROOM_PIECES, furniture indexes), whose profile rows the map fills.
 LAMP_LIGHT_PROFILE = 7
+FIRST_ROOM_PIECES = [934, 1102]
+
+
+def first_room_profile_rows():
+    return room_profile_rows({index: 0 for index in FIRST_ROOM_PIECES})
 
 
 def lamp_room_objects():
-    names = [LAMP_LIGHT_PROFILE]
+    names = [LAMP_LIGHT_PROFILE] + ROOM_PROFILES
     controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
     return [("player_room_s_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)])]
 
@@ -1331,6 +1339,9 @@ def first_day_objects(objs):
            for name, data, fields in new_game_objects(objs)]
     out = with_first_day_villagers(out + [(name, data, fields) for name, (data, fields) in replaced.items()])
     table = first_day_combi_table(landmarks=True)
+    rows, row_fields = first_room_profile_rows()
+    out = [(name, rows, row_fields) if name == "aMR_profile_rows" else (name, data, fields)
+           for name, data, fields in out]
     return ([(name, table, fields) if name == "data_combi_table" else (name, data, fields)
              for name, data, fields in out] + first_room_objects() + second_start_objects() +
             [("fd_npc_land_actable", first_day_actable(), None)])
@@ -4404,6 +4415,42 @@ def trip_objects(objs):
 VARIANTS["trip"] = (trip_objects, lambda: {**errand_messages(), **trip_messages()}, first_day_layout_file)
 PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("trip",)
 SCENERY_VARIANTS = SCENERY_VARIANTS + ("trip",)
+
+
+
+# ---- the card's town with its quest manager (stage "touch_day") -----------------
+# A villager's talk goes through the quest manager, which picks the
+# greeting; the "continue" disc's town runs without one, so its villagers
+# hear the player's A and never answer. This variant adds the quest manager
+# and the hand-over item to the town's controllers and gives looks 0 (ELLA)
+# a greeting for every hour and meeting that ends the talk.
+TOUCH_TOWN_GREETING = b"Oh, hi there!"
+
+
+def touch_town_objects(objs):
+    out = VARIANTS["continue"][0](objs)
+    names = [VILLAGER_CONTROL_PROFILE, EFFECTBG_PROFILE, QUEST_MANAGER_PROFILE, HAND_OVER_PROFILE]
+    controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+    return [(name, controls, [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+            else (name, data, fields) for name, data, fields in out]
+
+
+def touch_town_messages():
+    code = make_msg_archive.code
+    texts = continue_messages()
+    for hour_kind in range(4):
+        for n in range(3):
+            for base in (1213, 1357):
+                texts[base + 3 * hour_kind + n] = TOUCH_TOWN_GREETING + code("END")
+    return texts
+
+
+VARIANTS["touch_town"] = (touch_town_objects, touch_town_messages)
+PEOPLE_VARIANTS += ("touch_town",)
+SCENERY_VARIANTS += ("touch_town",)
+for _table in (VARIANT_RECORDS, VARIANT_FILES, VARIANT_CHOICES, VARIANT_STRINGS):
+    if "continue" in _table:
+        _table["touch_town"] = _table["continue"]
 
 
 def build(program, nm="nm", objs=None, variant=None):

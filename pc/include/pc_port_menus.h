@@ -116,6 +116,9 @@ f32 pc_portrait_cull_scale(void);
 void pc_portrait_camera(f32* distance, s16* angles, s32 indoors);
 // 1 in the upright layout's long outdoor view (far plane 3,600).
 s32 pc_portrait_far_view(void);
+// 1 when the message window's answers are offered as touch buttons (the
+// upright layout): the game does not draw its own choice window then.
+s32 pc_portrait_choice_buttons(void);
 // 1 when the menus take the keyboard (a text field, a key capture or the
 // chat box).
 s32 pc_gui_wants_keyboard(void);

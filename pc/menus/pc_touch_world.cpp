@@ -81,7 +81,14 @@ s32 submenu_type(Game_play* play) {
 }
 s32 submenu_move_step(Game_play* play) { return play->submenu.move_step; }
 Submenu* submenu(Game_play* play) { return &play->submenu; }
-bool board_reading(Game_play*) { return false; }
+// The letter board while a letter is read (its modes 1 and 4): the touch
+// HUD offers only the close icon then.
+bool board_reading(Game_play* play) {
+    const Submenu* s = play != nullptr ? &play->submenu : nullptr;
+    if (s == nullptr || s->overlay == nullptr || s->current_menu_kind != mSM_OVL_BOARD) return false;
+    const s32 mode = s->overlay->menu_info[mSM_OVL_BOARD].param1;
+    return mode == 1 || mode == 4;
+}
 bool player(Game_play* play, PCTouchPlayerState* out) {
     Actor* a = get_player_actor_withoutCheck(play);
     if (a == nullptr) return false;

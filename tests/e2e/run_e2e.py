@@ -216,6 +216,33 @@ def upright_buttons_shown(count, width, height):
     return check
 
 
+def upright_message_placed(width, height):
+    """A check: in the upright layout the message window is moved up under
+    the top icons: its light face across the window's width between 0.16
+    and 0.31 of the height, dark text on its first row; no game window
+    below it."""
+    def check(pixels):
+        for fy in (0.22, 0.27):
+            for fx in (0.25, 0.5, 0.75):
+                face = pixels[int(fy * height) * width + int(fx * width)]
+                if min(face) < 170:
+                    return "no message window face at %.2f, %.2f: %s" % (fx, fy, face)
+        ink = sum(1 for y in range(int(0.17 * height), int(0.2 * height))
+                  for x in range(0, int(0.9 * width), 2) if max(pixels[y * width + x]) <= 120)
+        if ink < 200:
+            return "no text on the message window's first row (%d dark pixels)" % ink
+        # Below it only the room and the answer buttons: no grey window face
+        # (the game's own choice window is not drawn under the buttons).
+        grey = sum(1 for y in range(int(0.33 * height), height, 2) for x in range(0, width, 2)
+                   if abs(pixels[y * width + x][0] - pixels[y * width + x][1]) <= 14
+                   and abs(pixels[y * width + x][1] - pixels[y * width + x][2]) <= 14
+                   and 150 <= pixels[y * width + x][0] <= 225)
+        if grey > 200:
+            return "a grey window face below the message window (%d pixels)" % grey
+        return None
+    return check
+
+
 def pad_labels_shown(shown):
     """A check: the pad's A and B labels are drawn (or, hidden, neither)."""
     def check(pixels):
@@ -2535,6 +2562,75 @@ def check_sign(lines, name):
         raise Failure("%s: the ball rests at %s, far from where it was kicked" % (name, rest[0]))
 
 
+def pocket_actions_shown(pixels):
+    """A check: the list of what she can do with a pocket's item, its pale
+    blue face right of the pockets, with violet text on its first row."""
+    body = pixel_rows(pixels)
+    face = text_mask(body, (290, 120, 400, 270), lambda c: c[2] >= 230 and c[1] >= 220 and c[0] <= 200)
+    if len(face) < 0.6 * 110 * 150:
+        return "the item's list covers %d pixels of its place" % len(face)
+    ink = text_mask(body, (315, 156, 390, 180), lambda c: min(c) <= 110 and c[2] >= 150)
+    if len(ink) < 40:
+        return "the item's list shows no text on its first row (%d pixels)" % len(ink)
+    return None
+
+
+def room_outline_at(lit, dark):
+    """A check: furniture mode's outline of the picked piece fills the room
+    cell box `lit` (x0, y0, x1, y1 on the 640 x 480 shot) with its dark
+    green face and leaves the box `dark` without it."""
+    def face(c):
+        return abs(c[0] - 30) <= 8 and abs(c[1] - 70) <= 10 and abs(c[2] - 40) <= 8
+
+    def check(pixels):
+        body = pixel_rows(pixels)
+        for box, least, most in ((lit, 0.5, 1.0), (dark, 0.0, 0.05)):
+            area = (box[2] - box[0]) * (box[3] - box[1])
+            share = len(text_mask(body, box, face)) / area
+            if not least <= share <= most:
+                return "the outline covers %.0f%% of %s, not %.0f%% to %.0f%%" % (
+                    100 * share, box, 100 * least, 100 * most)
+        return None
+    return check
+
+
+# The room's cells on the furniture-mode shots of stage "touch_room" (its
+# units 4,1 and 4,2 on the right, 1,1 on the left, clear of the hint line).
+ROOM_CELL_41 = (415, 50, 465, 70)
+ROOM_CELL_42 = (458, 90, 498, 110)
+ROOM_CELL_11 = (165, 48, 225, 72)
+
+
+# ANNA's ground floor (house 0, main floor, floor layer) in the town image.
+ROOM_FLOOR_ITEMS = 41792 + 48
+
+
+def check_touch_room_card(folder, name):
+    """Card A passes tools/check_card.py and holds what the run logged: the
+    piece at 1,1 turned once, 4,1 and 4,2 empty (moved, then stored), her
+    pockets as the last [POS] line showed them, the stored piece among them."""
+    card = os.path.join(folder, CARD_A)
+    done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("%s: check_card.py: %s" % (name, done.stdout.strip()))
+    img = card_layout.read_town_image(card)
+    if img is None:
+        raise Failure("%s: no town image on card A" % name)
+
+    def unit(x, z):
+        return struct.unpack_from("<H", img, ROOM_FLOOR_ITEMS + 2 * (x + 16 * z))[0]
+
+    room = {(x, z): unit(x, z) for x, z in ((1, 1), (4, 1), (4, 2))}
+    if room != {(1, 1): 0x3139, (4, 1): 0, (4, 2): 0}:
+        raise Failure("%s: her room on the card: %s" % (name, {k: "%04X" % v for k, v in room.items()}))
+    with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+        logged = [line.split()[4:] for line in f if line.startswith("[POS] frame 1800 pockets ")]
+    pockets = ["%04X" % v for v in struct.unpack_from("<15H", img, card_layout.PLAYERS + 100)]
+    if not logged or logged[-1] != pockets or "1E98" not in pockets:
+        raise Failure("%s: her pockets on the card %s, logged %s" % (name, pockets, logged[-1:] or None))
+
+
 def check_touch_day(lines, name):
     """The touch on the tree's front shook the apples down beside her and
     left the tree bare (0x0809)."""
@@ -4102,12 +4198,14 @@ STAGES = {
     },
     # town_day's card with full touch: a touch at the apple tree's front
     # walks her to it and shakes it, a touch on the bare tree shakes it
-    # again; the save icon saves by hand, the bag icon opens her pockets and
-    # the map icon the map; a touch on ELLA walks her up to her and presses
-    # A facing her.
+    # again; the save icon saves by hand, the bag icon opens her pockets (a
+    # touch on the shovel's pocket and on "Grab" takes it into the menu's
+    # hand) and the map icon the map, each closed by its close icon; a touch
+    # on ELLA walks her up to her and presses A facing her: ELLA greets her
+    # (the town runs the quest manager, through which villagers talk).
     "touch_day": {
         "script": os.path.join(HERE, "touch_day.txt"),
-        "disc": "continue",
+        "disc": "touch_town",
         "card": ["neighbour_day"],
         "settings_lines": "[Input]\ntouch_controls = 2\n",
         "order": [
@@ -4119,22 +4217,60 @@ STAGES = {
             ending("action 7 -> 90"),
             exact("[AUTOSAVE] by hand (card A)"),      # the save icon
             exact("[PC] submenu: open kind 1 (0, 0)"),  # the bag icon: her pockets
-            exact("[PC] submenu: end"),
+            exact("[TOUCH] pockets: A at table 0 1,0"),  # the shovel's pocket
+            exact("[TOUCH] pockets: line 0"),          # "Grab"
+            exact("[PC] submenu: end"),                # the close icon
             exact("[MINIMAP] map opened"),             # the map icon
-            exact("[PC] submenu: end"),
+            exact("[PC] submenu: end"),                # the close icon
             exact("[TOUCH] talk to E000"),
             ("[TOUCH] press 100 ... facing ELLA", lambda line: line.startswith("[TOUCH] press 100 at ")),
+            exact("[PC] player: action 9 -> 66"),      # the talk
+            exact("[INPUT] frame 2240: talk over"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "shots": {"hud": touch_icons_shown((0, 1, 2, 3, 4)),
                   # her pockets under her name
-                  "pockets": text_at(b"ANNA", 134, 60, white_text, slack=12)},
+                  "pockets": text_at(b"ANNA", 134, 60, white_text, slack=12),
+                  # what she can do with the shovel, "Grab" first
+                  "shovel": pocket_actions_shown,
+                  "talk": talk_window([make_e2e_disc.TOUCH_TOWN_GREETING])},
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_touch_day,
     },
+    # errand_town's card with the two pieces of a new house in ANNA's room
+    # (room_town), played with full touch: in her room the furniture icon
+    # starts furniture mode, a drag moves the piece at 4,1 one unit to 4,2,
+    # the other (1,1) is picked and turned, the moved one goes into her
+    # pockets; the save icon saves and the card holds the room and pockets
+    # as the run logged them.
+    "touch_room": {
+        "script": os.path.join(HERE, "touch_room.txt"),
+        "disc": "first_day",
+        "card": ["room_town"],
+        "settings_lines": "[Input]\ntouch_controls = 2\n",
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] play_init: scene 20"),
+            exact("[PC] room: scene 20, limit 32: 2 built, 0 left on the layer"),
+            exact("[TOUCH] furniture mode on"),
+            exact("[TOUCH] furniture: edit 1 made"),   # the move
+            exact("[TOUCH] furniture: edit 2 made"),   # the turn
+            exact("[TOUCH] furniture: edit 3 made"),   # into the pockets
+            exact("[TOUCH] furniture mode off"),
+            exact("[AUTOSAVE] by hand (card A)"),
+            exact("[INPUT] frame 1900: quit"),
+        ],
+        "shots": {"moved": room_outline_at(ROOM_CELL_42, ROOM_CELL_41),
+                  "picked": room_outline_at(ROOM_CELL_11, ROOM_CELL_42)},
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "card_check": check_touch_room_card,
+    },
     # new_game's first question on the upright layout of full touch: its
-    # answers as buttons at the window's bottom, the last answered by a touch.
+    # answers as buttons at the window's bottom (the game's own choice
+    # window not drawn), the message window moved up under the top icons;
+    # the last answer taken by a touch.
     "upright": {
         "script": os.path.join(HERE, "upright.txt"),
         "disc": "new_game",
@@ -4146,7 +4282,8 @@ STAGES = {
             ending(": saved shots/buttons.ppm"),
             exact("[TOUCH] choice 1"),
         ],
-        "shots": {"buttons": upright_buttons_shown(2, 720, 1280)},
+        "shots": {"buttons": lambda pixels: (upright_buttons_shown(2, 720, 1280)(pixels) or
+                                             upright_message_placed(720, 1280)(pixels))},
         "args": [],
         "compare": [],
     },

@@ -228,6 +228,24 @@ static void talk_target(Game_play* play, const xyz_t& a, const xyz_t& b, f32 ext
     lens_default(v);
 }
 
+// The wade keeps the eye's offset from the start. Where that start was not
+// already the upright layout's view (the layout turned upright during the
+// crossing, or the wade took over from another mode), the offset gets the
+// upright camera as the normal mode does: closer and steeper, its heading
+// kept.
+static xyz_t upright_offset(const xyz_t& offset) {
+    const f32 flat = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+    f32 distance = std::sqrt(flat * flat + offset.y * offset.y);
+    if (!(distance > 0.0f)) return offset;
+    const f32 pitch = std::atan2(offset.y, flat) / DEG;
+    s16 angles[3] = {static_cast<s16>(std::lround(-pitch * 65536.0f / 360.0f)), 0, 0};
+    pc_portrait_camera(&distance, angles, common_data.field_type != 0);
+    const f32 p = -static_cast<f32>(angles[0]) * 360.0f / 65536.0f * DEG;
+    const f32 new_flat = distance * std::cos(p);
+    const f32 kx = flat > 0.0f ? offset.x / flat : 0.0f, kz = flat > 0.0f ? offset.z / flat : 1.0f;
+    return {kx * new_flat, distance * std::sin(p), kz * new_flat};
+}
+
 static void mode_target(Game_play* play) {
     Camera2& c = play->camera;
     Camera2_view* v = &c.target;
@@ -243,8 +261,9 @@ static void mode_target(Game_play* play) {
             } else {
                 v->center = lerp(c.wade.start_center, c.wade.goal, (f32)c.wade.frame / (f32)c.wade.frames);
             }
-            const xyz_t offset = {c.wade.start_eye.x - c.wade.start_center.x, c.wade.start_eye.y - c.wade.start_center.y,
-                                  c.wade.start_eye.z - c.wade.start_center.z};
+            xyz_t offset = {c.wade.start_eye.x - c.wade.start_center.x, c.wade.start_eye.y - c.wade.start_center.y,
+                            c.wade.start_eye.z - c.wade.start_center.z};
+            if (pc_portrait_layout() && !c.wade.upright) offset = upright_offset(offset);
             v->eye = {v->center.x + offset.x, v->center.y + offset.y, v->center.z + offset.z};
             lens_default(v);
             break;
@@ -443,8 +462,11 @@ s32 Camera2_request_main_normal(Game_play* play, s32, s32 priority) {
 
 s32 Camera2_request_main_wade(Game_play* play, const xyz_t* target, s32 priority, s32 frames) {
     if (target == nullptr || !finite(*target)) return 0;
+    // Only the normal mode's view is built with the upright camera.
+    const bool upright = play != nullptr && pc_portrait_layout() && play->camera.main_index == CAMERA2_MODE_NORMAL;
     if (!take(play, CAMERA2_MODE_WADE, priority)) return 0;
     Camera2& c = play->camera;
+    c.wade.upright = upright ? 1 : 0;
     c.wade.start_eye = c.now.eye;
     c.wade.start_center = c.now.center;
     c.wade.goal = *target;

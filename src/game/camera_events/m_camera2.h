@@ -99,6 +99,7 @@ typedef struct Camera2 {
     struct {
         xyz_t start_eye, start_center, goal;
         s32 frames, frame;
+        s32 upright;  // the start's eye already had the upright layout's view
     } wade;
     struct {
         Camera2_view view;

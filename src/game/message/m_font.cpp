@@ -18,6 +18,8 @@
 #include "m_msg_data.h"
 #include "frame/m_play.h"
 #include "pc_data_objects.h"
+#include "pc_gx_screen.h"
+#include "pc_port_menus.h"
 
 // The textures and tables are program data the disc's relocation map fills,
 // so each is registered as a writable data object.
@@ -335,12 +337,11 @@ void mFont_CulcOrthoMatrix(TarnMtx* mtx) {
     guOrtho(mtx, -2560.0f, 2560.0f, -1920.0f, 1920.0f, -800.0f, 800.0f, 1.0f);
 }
 
+namespace {
+
 // The window's page (lines broken at 0xCD) left-aligned in a 256-pixel box
-// under its centre, then the choices with a marker before the chosen row.
-void mMsg_Draw(Game_play* play) {
-    Msg_window* w = mMsg_Get_base_window_p();
-    if (play == nullptr || !w->show) return;
-    Game* game = &play->game;
+// under its centre.
+void draw_message(Game* game, const Msg_window* w) {
     const f32 left = w->centre_x - 128.0f, top = w->centre_y - 24.0f;
     window_frame(game, w->colour, left - 16.0f, top - 8.0f, 288.0f, 80.0f);
     s32 row = 0, start = 0;
@@ -357,8 +358,11 @@ void mMsg_Draw(Game_play* play) {
         row++;
         start = i + 1;
     }
+}
+
+// The choices with a marker before the chosen row.
+void draw_choices(Game* game, const Msg_window* w) {
     const mChoice& cw = w->choice;
-    if (!cw.shown) return;
     const f32 cx = cw.centre_x + cw.offset_x - 160.0f + 12.0f, cy = cw.centre_y + cw.offset_y - 120.0f;
     const f32 open = (cw.scale - mChoice_CLOSED_SCALE) / (1.0f - mChoice_CLOSED_SCALE);
     window_frame(game, w->colour, cx - 12.0f, cy - 4.0f, 24.0f + 96.0f * open, 16.0f * static_cast<f32>(cw.count) + 8.0f);
@@ -370,6 +374,29 @@ void mMsg_Draw(Game_play* play) {
         }
         mFont_SetLineStrings(game, cw.text[k], cw.len[k], 40, 40, 40, cx, y, cw.scale, cw.scale, 255, 0, 0, 0);
     }
+}
+
+// A placement marker in the font list: what is drawn after it takes that
+// placement on screen (the upright layout moves the message window).
+void place_marker(Game* game, s32 place) {
+    if (THA_GA* buf = font_list(game, 1.0f, 1.0f)) gfx_buf_append(buf, 0, 0xAC5710u + static_cast<u32>(place));
+}
+
+}  // namespace
+
+void mMsg_Draw(Game_play* play) {
+    Msg_window* w = mMsg_Get_base_window_p();
+    if (play == nullptr || !w->show) return;
+    Game* game = &play->game;
+    place_marker(game, PC_UI_PLACE_MESSAGE);
+    draw_message(game, w);
+    // Where the answers are offered as touch buttons, the game's own choice
+    // window is not drawn under them.
+    if (w->choice.shown && !pc_portrait_choice_buttons()) {
+        place_marker(game, PC_UI_PLACE_CHOICE);
+        draw_choices(game, w);
+    }
+    place_marker(game, PC_UI_PLACE_FULL);
 }
 
 void mFont_KanjiLevel_debug(gfxprint* printer) {

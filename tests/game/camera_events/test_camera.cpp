@@ -7,6 +7,8 @@
 
 #include "camera_events/m_camera2.h"
 #include "pc_data_objects.h"
+#include "pc_platform.h"
+#include "pc_settings.h"
 #include "pi_test.h"
 #include "sdk/mtx.h"
 
@@ -242,6 +244,65 @@ TEST_F(CameraTest, WadeIsAimedExactlyAtTheTargetAfterItsFrames) {
     frames(1);
     EXPECT_EQ(cam().now.center.x, other.x);
     EXPECT_EQ(cam().now.center.z, other.z);
+}
+
+// The upright layout (full touch in a tall window): the normal view comes
+// closer and steeper; a wade that starts from it keeps that offset, a wade
+// whose start was the landscape view takes the upright camera (outdoors:
+// distance x 0.86, the view 0x800 steeper), its heading kept.
+TEST_F(CameraTest, WadeInTheUprightLayout) {
+    const PCSettings saved = g_pc_settings;
+    const s32 w = g_pc_window_w, h = g_pc_window_h;
+    auto upright = [](bool on) {
+        g_pc_settings.touch_controls = on ? 2 : 0;
+        g_pc_window_w = on ? 720 : 640;
+        g_pc_window_h = on ? 1280 : 480;
+    };
+    auto offset = [&]() {
+        const xyz_t e = cam().now.eye, c = cam().now.center;
+        return xyz_t{e.x - c.x, e.y - c.y, e.z - c.z};
+    };
+    auto length = [](const xyz_t& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
+    auto pitch = [](const xyz_t& v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)); };
+    s.add(ACTOR_PART_PLAYER, {0, 0, 0});
+    common_data.field_type = 0;
+    const xyz_t target = {80.0f, 0.0f, 40.0f};
+
+    upright(false);
+    Init_Camera2(s.play);
+    frames(1);
+    const xyz_t flat_view = offset();
+    upright(true);
+    Init_Camera2(s.play);
+    frames(1);
+    const xyz_t tall_view = offset();
+    EXPECT_NEAR(length(tall_view), 0.86f * length(flat_view), 0.01f * length(flat_view));
+    EXPECT_NEAR(pitch(tall_view) - pitch(flat_view), 0x800 * 6.2831853f / 65536.0f, 1e-3f) << "steeper";
+
+    // Started upright: the offset is kept, not shortened twice.
+    ASSERT_EQ(Camera2_request_main_wade(s.play, &target, 9, 0), 1);
+    frames(1);
+    EXPECT_NEAR(length(offset()), length(tall_view), 1e-2f);
+    EXPECT_NEAR(pitch(offset()), pitch(tall_view), 1e-4f);
+
+    // Started in landscape, turned upright during the crossing.
+    upright(false);
+    Camera2_change_priority(s.play, 0);
+    ASSERT_EQ(Camera2_request_main_normal(s.play, 0, 0), 1);
+    frames(200);  // eased back to the landscape view
+    ASSERT_NEAR(length(offset()), length(flat_view), 0.1f);
+    ASSERT_EQ(Camera2_request_main_wade(s.play, &target, 9, 0), 1);
+    upright(true);
+    frames(1);
+    EXPECT_NEAR(length(offset()), length(tall_view), 0.01f * length(flat_view));
+    EXPECT_NEAR(pitch(offset()), pitch(tall_view), 1e-3f);
+    const xyz_t o = offset();
+    EXPECT_NEAR(std::atan2(o.x, o.z), std::atan2(flat_view.x, flat_view.z), 1e-4f) << "heading kept";
+    EXPECT_EQ(cam().now.center.x, target.x);
+
+    g_pc_settings = saved;
+    g_pc_window_w = w;
+    g_pc_window_h = h;
 }
 
 TEST_F(CameraTest, LockKeepsItsSixSettings) {

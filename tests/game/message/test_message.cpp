@@ -36,6 +36,8 @@
 #include "message/m_string.h"
 #include "message/m_txt.h"
 #include "pc_main.h"
+#include "pc_platform.h"
+#include "pc_settings.h"
 #include "pc_ko_mode_internal.h"
 #include "ko_module_fixture.h"
 #include "frame/boot_neighbours.h"
@@ -1073,6 +1075,31 @@ TEST_F(Talk, DrawShowsThePageAndTheChoices) {
         EXPECT_EQ(frames[1].uly, static_cast<u32>(top * 4));
         EXPECT_EQ(frames[1].st, 0u);
     }
+    // Placement markers (no-ops the graphics layer reads): the message
+    // window's, the choice window's before its frame, the full screen's last.
+    auto markers = [&]() {
+        std::vector<u32> out;
+        for (const Gfx* g = list; g < THA_GA_getHeadPtr(&graph.font_thaga); g++) {
+            if (g->w0 == 0 && (g->w1 & ~0xFull) == 0xAC5710) out.push_back(static_cast<u32>(g->w1 - 0xAC5710));
+        }
+        return out;
+    };
+    EXPECT_EQ(markers(), (std::vector<u32>{3, 4, 0}));
+    // In the upright layout of full touch the answers are touch buttons: the
+    // game's choice window is not drawn, the page still is.
+    const PCSettings saved = g_pc_settings;
+    const s32 ww = g_pc_window_w, wh = g_pc_window_h;
+    g_pc_settings.touch_controls = 2;
+    g_pc_window_w = 720;
+    g_pc_window_h = 1280;
+    THA_GA_ct(&graph.font_thaga, list, sizeof list);
+    mMsg_Draw(&play);
+    EXPECT_EQ(rects(false).size(), 4u) << "Pick only";
+    EXPECT_EQ(rects(true).size(), 1u) << "the message window's frame only";
+    EXPECT_EQ(markers(), (std::vector<u32>{3, 0}));
+    g_pc_settings = saved;
+    g_pc_window_w = ww;
+    g_pc_window_h = wh;
 }
 
 // A frame above and left of the screen is cut at its edges, its image

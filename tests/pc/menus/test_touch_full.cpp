@@ -4,6 +4,7 @@
 // pad stream of the next reads is checked, with the fingers' thresholds, the
 // walking plan's magnitudes, the tool cycle and the HUD's hit test.
 #include "frame/m_play.h"
+#include "submenu/m_submenu.h"
 #include "menus/pc_touch_full.h"
 #include "pc_platform.h"
 #include "pc_port_menus.h"
@@ -688,6 +689,33 @@ TEST_F(FullTouch, EveryIconTheHudHoldsIsTappable) {
     EXPECT_EQ(pc_touch_icon_at(&param, 40.0f + 70.0f * 7, 40.0f + 55.0f * 7), 13);
     EXPECT_EQ(pc_touch_icon_at(&param, 40.0f + 70.0f * 0, 40.0f + 55.0f * 6), 10);
     s_room_armed = false;
+}
+
+}  // namespace
+
+namespace {
+
+// The real world table: the letter board counts as being read in its modes
+// 1 and 4 only (the HUD then offers just the close icon).
+TEST(FullTouchWorld, LetterBoardIsReadInModesOneAndFour) {
+    static Game_play play;
+    static Submenu_Overlay overlay;
+    play = Game_play{};
+    overlay = Submenu_Overlay{};
+    const PCTouchWorld* w = pc_touch_world_real();
+    EXPECT_FALSE(w->board_reading(nullptr));
+    EXPECT_FALSE(w->board_reading(&play)) << "no overlay";
+    play.submenu.overlay = &overlay;
+    const struct {
+        s32 kind, mode;
+        bool reading;
+    } cases[] = {{mSM_OVL_BOARD, 0, false}, {mSM_OVL_BOARD, 1, true}, {mSM_OVL_BOARD, 2, false},
+                 {mSM_OVL_BOARD, 4, true},  {mSM_OVL_BOARD, 5, false}, {mSM_OVL_INVENTORY, 1, false}};
+    for (const auto& c : cases) {
+        play.submenu.current_menu_kind = c.kind;
+        overlay.menu_info[mSM_OVL_BOARD].param1 = c.mode;
+        EXPECT_EQ(w->board_reading(&play), c.reading) << "kind " << c.kind << " mode " << c.mode;
+    }
 }
 
 }  // namespace
