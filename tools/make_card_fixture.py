@@ -70,6 +70,8 @@ OUT/halloween_town   town_day with empty pockets and two villagers, ELLA and BOB
                      (HALLOWEEN_VILLAGERS), for the costumed visits
 OUT/present_town     town_day where ANNA has caught every fish and not yet
                      won their trophy (FISH_FIRST_BIT)
+OUT/fishing_town     town_day with the river block east of ANNA's door
+                     (RIVER_COMBI) and a rod and a net in her pockets
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -590,6 +592,22 @@ def catalog_town_image():
     return img
 
 
+# The fishing town: town_day whose block east of ANNA's door (x 4, z 2)
+# names the e2e disc's river combination (make_e2e_disc.py's RIVER_COMBI),
+# with a fishing rod and a net in her first two pockets.
+RIVER_BLOCK, RIVER_COMBI = (4, 2), 0xC8
+ROD = 0x2203
+
+
+def fishing_town_image():
+    img = town_day_image()
+    struct.pack_into("<HH", img, L.PLAYERS + POCKETS, ROD, NET)
+    bx, bz = RIVER_BLOCK
+    struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), RIVER_COMBI)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -629,6 +647,7 @@ def main():
         "museum_mailbox_town": town_file(THIS, image=museum_mailbox_town_image()),
         "halloween_town": town_file(THIS, image=halloween_town_image()),
         "present_town": town_file(THIS, image=present_town_image()),
+        "fishing_town": town_file(THIS, image=fishing_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

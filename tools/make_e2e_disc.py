@@ -3798,6 +3798,85 @@ for _table in (VARIANT_RECORDS, VARIANT_FILES, VARIANT_CHOICES, VARIANT_STRINGS)
     if "continue" in _table:
         _table["sd_photo"] = _table["continue"]
 
+# ---- the river and its fish, the insects (stages "fishing", "insects") -------
+# The card's town (make_card_fixture.py's fishing_town) names RIVER_COMBI
+# for the block east of ANNA's door: a river block whose ground keeps a band
+# of water units (RIVER_COLUMNS, every row) down its middle, so that the
+# fish spawner finds the units a shadow starts on and the rod's cast lands on
+# water. The town scene's controllers are the title demo's (the set manager,
+# the fish-shadow and insect managers among them), the background-effect
+# actor and the fishing float.
+RIVER_COMBI = 0xC8
+RIVER_TYPE = 40
+RIVER_WATER = 12           # a river unit's attribute
+RIVER_COLUMNS = range(4, 12)
+UKI_PROFILE = 111
+GROUND_UNIT_COLS = 44      # the unit words' place in a ground record
+GROUND_UNITS = 256
+
+
+def river_ground_records():
+    """data_bgd with the river ground's water units; its other records as
+    town_ground_records gives them."""
+    data, fields = town_ground_records()
+    data = bytearray(data)
+    at = town_ground(RIVER_TYPE) * GROUND_RECORD_SIZE
+    cols = at + GROUND_UNIT_COLS
+    for uz in range(16):
+        for ux in RIVER_COLUMNS:
+            struct.pack_into(">I", data, cols + 4 * (uz * 16 + ux), RIVER_WATER << 26)
+    tail = cols + 4 * GROUND_UNITS
+    rest = at + GROUND_PTR_END + 4
+    fields = [f for f in fields if f[0] != rest] + [
+        (rest, cols - rest, RAW), (cols, 4 * GROUND_UNITS, WORD), (tail, at + GROUND_RECORD_SIZE - tail, RAW)]
+    return bytes(data), fields
+
+
+def river_town_controls():
+    used = [VILLAGER_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, EVENT_MANAGER_PROFILE, QUEST_MANAGER_PROFILE,
+            SET_MANAGER_PROFILE, INSECT_PROFILE, WEATHER_PROFILE, TOOLS_PROFILE, HAND_OVER_PROFILE,
+            GYOEI_PROFILE, EFFECTBG_PROFILE, UKI_PROFILE]
+    names = used + [0] * (CONTROL_LIST_NAMES - len(used))
+    return struct.pack(">I", len(used)) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
+
+
+# The rod's animations, in frames: the swing that casts (the landing is
+# looked for from its frame 10), reeling and waiting, the catch and the
+# miss, putting the catch away, the swing at no water and the cheer.
+ROD_ANIME_FRAMES = {67: 30, 68: 30, 69: 20, 70: 40, 64: 40, 65: 40, 66: 30, 71: 40, 75: 30, 129: 40}
+
+
+def river_anime_data():
+    """l_anime_data with the rod's frame counts beside the others'."""
+    saved = dict(PLAYER_ANIME_FRAMES)
+    try:
+        PLAYER_ANIME_FRAMES.update(ROD_ANIME_FRAMES)
+        return player_anime_data()
+    finally:
+        PLAYER_ANIME_FRAMES.clear()
+        PLAYER_ANIME_FRAMES.update(saved)
+
+
+def river_town_objects(objs):
+    """The card town's disc (people, scenery) with the river block, the
+    fishing float, the spawners and the rod's animations."""
+    out = VARIANTS["continue"][0](objs)
+    table = bytearray(next(data for name, data, _ in out if name == "data_combi_table"))
+    struct.pack_into(">HHbx", table, 6 * RIVER_COMBI, town_ground(RIVER_TYPE), PLAIN_LAYOUT, RIVER_TYPE)
+    ground, ground_fields = river_ground_records()
+    replaced = {"test_fd_npc_land_ctrl_actor": (river_town_controls(), [(0, 4, WORD), (4, 64, HALF)]),
+                "data_combi_table": (bytes(table), None),
+                "data_bgd": (ground, ground_fields),
+                "l_anime_data": river_anime_data()}
+    return [(name, *replaced[name]) if name in replaced else (name, data, fields)
+            for name, data, fields in out]
+
+
+VARIANTS["fishing"] = (river_town_objects, continue_messages)
+PEOPLE_VARIANTS += ("fishing",)
+SCENERY_VARIANTS += ("fishing",)
+
+
 def build(program, nm="nm", objs=None, variant=None):
     """(disc image, relocation map) for the program; `variant` names a
     stage's additions (VARIANTS)."""

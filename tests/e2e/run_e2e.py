@@ -3794,6 +3794,32 @@ STAGES = {
             "check": check_town_day_again,
         },
     },
+    "fishing": {
+        "script": os.path.join(HERE, "fishing.txt"),
+        "disc": "fishing",
+        "card": ["fishing_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # The rod and the net in her pockets; the rod taken into her hand.
+            exact("[POS] frame 1000 pockets 2203 2200" + " 0000" * 13),
+            exact("[PC] submenu: open kind 1 (0, 0)"),
+            exact("[PC] submenu: end"),
+            exact("[POS] frame 1220 pockets 0000 2200" + " 0000" * 13),
+            # On the river's bank, facing the water: the swing (50) lands
+            # the float on the water (51), she waits with it (53); A reels
+            # it back in (54) and she stands again.
+            exact("[POS] frame 1660 player 0000 x 2680 z 1488 facing 44B3 in front 0008"),
+            ending("action 7 -> 50"),
+            ending("action 50 -> 51"),
+            ending("action 51 -> 53"),
+            ending("action 53 -> 54"),
+            ending("action 54 -> 7"),
+            exact("[POS] frame 1900 pockets 0000 2200" + " 0000" * 13),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
     "errand": {
         "script": os.path.join(HERE, "errand.txt"),
         "disc": "errand",
