@@ -72,6 +72,8 @@ OUT/present_town     town_day where ANNA has caught every fish and not yet
                      won their trophy (FISH_FIRST_BIT)
 OUT/fishing_town     town_day with the river block east of ANNA's door
                      (RIVER_COMBI) and a rod and a net in her pockets
+OUT/insects_town     town_day with flowers and trees around ANNA's door
+                     (INSECT_GRIDS), for a summer day's insects
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -608,6 +610,26 @@ def fishing_town_image():
     return img
 
 
+# The insects town: town_day with flowers and trees in the block of ANNA's
+# door and the eight blocks around it, where the insect spawner of a summer
+# day puts butterflies and cicadas.
+INSECT_GRIDS = (1, 2, 3, 6, DOOR_GRID, 8, 11, 12, 13)
+FLOWER, CEDAR = 0x0845, 0x0804
+FLOWER_UNITS = [(9, 9), (10, 9), (11, 9), (9, 10), (10, 10), (11, 10)]
+TREE_UNITS = [(3, 12), (8, 13), (12, 12)]
+
+
+def insects_town_image():
+    img = town_day_image()
+    for g in INSECT_GRIDS:
+        grid = L.ITEM_GRIDS + g * L.GRID_SIZE
+        for units, item in ((FLOWER_UNITS, FLOWER), (TREE_UNITS, CEDAR)):
+            for ux, uz in units:
+                struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -648,6 +670,7 @@ def main():
         "halloween_town": town_file(THIS, image=halloween_town_image()),
         "present_town": town_file(THIS, image=present_town_image()),
         "fishing_town": town_file(THIS, image=fishing_town_image()),
+        "insects_town": town_file(THIS, image=insects_town_image()),
     }
     for name, data in files.items():
         write(os.path.join(out, name), data)

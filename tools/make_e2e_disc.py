@@ -321,11 +321,14 @@ def actor_list():
 
 def control_list():
     """The title demo's controllers: the villager control actor, the birth
-    control, the event manager, the quest manager, the set manager, the
-    insect manager, the weather manager, the structure manager, the tools
-    manager, the hand-over item and the fish-shadow manager."""
+    control, the event manager, the quest manager, the insect manager, the
+    weather manager, the structure manager, the tools manager, the hand-over
+    item and the fish-shadow manager. The set manager, which places insects
+    and fish shadows, is left out: the stages on these scenes time their
+    villagers' walks and talks without creatures about (the creature stages'
+    town has it, river_town_controls)."""
     used = [VILLAGER_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, EVENT_MANAGER_PROFILE,
-            QUEST_MANAGER_PROFILE, SET_MANAGER_PROFILE, INSECT_PROFILE, WEATHER_PROFILE,
+            QUEST_MANAGER_PROFILE, INSECT_PROFILE, WEATHER_PROFILE,
             STRUCTURE_PROFILE, TOOLS_PROFILE, HAND_OVER_PROFILE, GYOEI_PROFILE]
     names = used + [0] * (CONTROL_LIST_NAMES - len(used))
     return struct.pack(">I", len(used)) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
@@ -3872,9 +3875,43 @@ def river_town_objects(objs):
             for name, data, fields in out]
 
 
-VARIANTS["fishing"] = (river_town_objects, continue_messages)
-PEOPLE_VARIANTS += ("fishing",)
-SCENERY_VARIANTS += ("fishing",)
+VARIANTS["fishing"] = (lambda objs: river_town_objects(objs) + creature_model_objects(), continue_messages)
+# The insects' stage plays in the same town on a summer day.
+VARIANTS["insects"] = VARIANTS["fishing"]
+PEOPLE_VARIANTS += ("fishing", "insects")
+SCENERY_VARIANTS += ("fishing", "insects")
+
+
+# The insects' and fish's models: one box each, in one colour per family,
+# over the vertex block beside each model. The butterflies (kinds 0-3) are
+# violet, the cicadas (kinds 4-7) dark red; the fish shadow is a
+# flat dark slab and the hooked fish models (crucian carp, junk) a grey box.
+BUTTERFLY_COLOUR = (150, 60, 230)
+CICADA_COLOUR = (140, 0, 0)
+FISH_SHADOW_COLOUR = (20, 40, 60)
+FISH_COLOUR = (150, 150, 170)
+BUTTERFLY_MODELS = ["act_m_%s%dT_model" % (n, p) for n in ("monshiro", "monki", "kiageha", "ohmurasaki")
+                    for p in (1, 2)]
+CICADA_MODELS = ["act_m_%s%sT_model" % (n, p) for n in ("minmin", "tukutuku", "higurashi", "abura")
+                 for p in ("1_1", "1_2", "2_2")]
+BUTTERFLY_BOX = ((-700, 0, -500), (700, 200, 500))
+CICADA_BOX = ((-400, 0, -700), (400, 500, 700))
+FISH_SHADOW_MODEL = "act_gyoei02_00_modelT"
+FISH_SHADOW_BOX = ((-1500, 0, -3000), (1500, 50, 3000))
+FISH_MODELS = ["act_f01_funa_aT_model", "act_f01_funa_bT_model", "act_f01_funa_cT_model",
+               "act_f28_akikanT_model", "act_f30_nagagutuT_model", "act_f29_petT_model"]
+FISH_BOX = ((-800, -400, -2000), (800, 400, 2000))
+
+
+def creature_model_objects():
+    out = []
+    for names, (lo, hi), colour in ((BUTTERFLY_MODELS, BUTTERFLY_BOX, BUTTERFLY_COLOUR),
+                                    (CICADA_MODELS, CICADA_BOX, CICADA_COLOUR),
+                                    ([FISH_SHADOW_MODEL], FISH_SHADOW_BOX, FISH_SHADOW_COLOUR),
+                                    (FISH_MODELS, FISH_BOX, FISH_COLOUR)):
+        for name in names:
+            out += shape_objects(name, [[(lo, hi, colour)]])
+    return out
 
 
 def build(program, nm="nm", objs=None, variant=None):

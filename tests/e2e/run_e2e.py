@@ -3820,6 +3820,36 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    "insects": {
+        "script": os.path.join(HERE, "insects.txt"),
+        "disc": "insects",
+        "card": ["insects_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # A summer noon: the spawner puts cicadas (kind 4) on the cedars
+            # west and north-west of her door and a swallowtail (kind 2) on
+            # the flowers south-east.
+            exact("[PC] insect: kind 4 block 2,2 unit 12,12 slot 0"),
+            exact("[PC] insect: kind 4 block 2,1 unit 12,12 slot 1"),
+            exact("[PC] insect: kind 2 block 4,3 unit 10,10 slot 2"),
+            exact("[POS] frame 1000 pockets 2200 2202" + " 0000" * 13),
+            exact("[POS] frame 1000 insect 4 slot 0 x 1780 y 35 z 1778"),
+            exact("[POS] frame 1000 insect 4 slot 1 x 1780 y 35 z 1138"),
+            exact("[POS] frame 1000 insect 2 slot 2 x 2988 y 48 z 2332"),
+            # The net in her hand; by the cicada's block the cicada still
+            # sits on its tree.
+            exact("[POS] frame 1450 pockets 0000 2202" + " 0000" * 13),
+            exact("[POS] frame 1450 insect 4 slot 0 x 1780 y 35 z 1778"),
+            ending("action 7 -> 43"),      # the net raised
+            ending("action 43 -> 45"),     # swung
+            ending("action 45 -> 47"),     # stopped empty
+            ending("action 47 -> 7"),
+        ],
+        "shots": {},
+        # Thursday 29 July 2027 at noon.
+        "args": ["--days", "270"],
+        "compare": [],
+    },
     "errand": {
         "script": os.path.join(HERE, "errand.txt"),
         "disc": "errand",
@@ -3996,7 +4026,7 @@ STAGES = {
             exact("[PC] countdown: flips to 00:01"),
         ],
         "shots": {},
-        "args": ["--days", "60"],
+        "args": ["--days", "270"],
         "compare": [],
     },
     "show": {
@@ -4186,7 +4216,7 @@ STAGES = {
         ],
         "check": check_castaway,
         "shots": {},
-        "args": ["--days", "1"],
+        "args": ["--days", "270"],
         "compare": [],
     },
     "ghost": {
@@ -4368,7 +4398,7 @@ STAGES = {
         ],
         "shots": {"calendar_march": calendar_page(2027, 3), "calendar_december": calendar_page(2026, 12),
                   "diary_locked": warning_over_calendar(2027, 3)},
-        "args": ["--days", "134"],
+        "args": ["--days", "270"],
         "compare": [],
     },
     "sd_photo": {
