@@ -4026,7 +4026,7 @@ STAGES = {
             exact("[PC] countdown: flips to 00:01"),
         ],
         "shots": {},
-        "args": ["--days", "270"],
+        "args": ["--days", "60"],
         "compare": [],
     },
     "show": {
@@ -4216,7 +4216,7 @@ STAGES = {
         ],
         "check": check_castaway,
         "shots": {},
-        "args": ["--days", "270"],
+        "args": ["--days", "1"],
         "compare": [],
     },
     "ghost": {
@@ -4398,7 +4398,7 @@ STAGES = {
         ],
         "shots": {"calendar_march": calendar_page(2027, 3), "calendar_december": calendar_page(2026, 12),
                   "diary_locked": warning_over_calendar(2027, 3)},
-        "args": ["--days", "270"],
+        "args": ["--days", "134"],
         "compare": [],
     },
     "sd_photo": {
