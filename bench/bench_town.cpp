@@ -6,7 +6,8 @@
 // combination table, the layouts (on a synthetic disc) and the ground records
 // come from the fixture builder the generator's tests use. Then the daily
 // renewal of six passed days and the town assessment on such a town, beside
-// making its field in the same run.
+// making its field in the same run; one day's renewal of such a town filled
+// to the last unit, beside a copy of its save image.
 #include "frame/data_objects.h"
 #include "field_builder.h"
 #include "frame/m_common_data.h"
@@ -326,6 +327,76 @@ void BM_Renewal6Days(benchmark::State& state) {
     Save_Get(scene_no) = 0;
 }
 BENCHMARK(BM_Renewal6Days)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// One day's renewal of a full town: the same fixture town whose thirty saved
+// blocks have every free unit taken (a weed, a flower, a buried item or a
+// fruit-bearing tree in turn) and whose fifteen villagers all live there,
+// the day after its last renewal. Beside it, in the same run, a copy of the
+// town's whole save image, the bytes a renewal could at most touch.
+void BM_RenewalOneDayFullTown(benchmark::State& state) {
+    const s32 count = install_table();
+    if (count == 0 || !open_disc()) {
+        state.SkipWithError("no fixture disc");
+        return;
+    }
+    std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+    for (Home_info& h : Save_Get(homes)) h.island.host_house = -1;
+    Save_Get(scene_no) = 7;
+    common_data.room_owner = 0xFFFF;
+    sqrand(2654435761u);
+    mRF_MakeRandomField(Save_Get(combi_table), data_combi_table, count, nullptr);
+    mFM_InitFgCombiSaveData(nullptr);
+    mFM_SetBlockKindLoadCombi(nullptr);
+    mFM_field_info* field = mFM_MakeField(7, 64, 4);
+    if (field == nullptr) {
+        state.SkipWithError("no field");
+        return;
+    }
+    g_fdinfo = field;
+    constexpr u16 kFill[4] = {0x0008, 0x0845, 0x0804, 0x080C};  // weed, flower, tree, apple tree
+    s32 n = 0;
+    for (auto& grid : Save_Get(fg)) {
+        for (Item_no& unit : grid) {
+            if (unit != 0) continue;
+            unit = kFill[n % 4];
+            n++;
+        }
+    }
+    for (s32 i = 0; i < ANIMAL_NUM_MAX; i++) Save_Get(animals)[i].id.npc_id = static_cast<u16>(0xE000 + i);
+    std::vector<u8> image(common_data.save.image, common_data.save.image + COMMON_DATA_SAVE_IMAGE_SIZE);
+    std::vector<u8> copy(COMMON_DATA_SAVE_IMAGE_SIZE);
+    const lbRTC_time last = {0, 0, 9, 7, 6, 3, 2026};  // Saturday March 7
+    lbRTC_time now = {0, 0, 9, 8, 0, 3, 2026};         // Sunday March 8
+    using clock = std::chrono::steady_clock;
+    using ms = std::chrono::duration<double, std::milli>;
+    double total = 0.0, worst = 0.0, copy_total = 0.0;
+    u64 runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(common_data.save.image, image.data(), image.size());
+        Save_Get(last_renewal) = last;
+        common_data.time.now_time = now;
+        state.ResumeTiming();
+        const auto t0 = clock::now();
+        mAGrw_RenewalFgItem(&now);
+        const auto t1 = clock::now();
+        std::memcpy(copy.data(), common_data.save.image, copy.size());
+        benchmark::DoNotOptimize(copy.data());
+        const double t = ms(t1 - t0).count();
+        copy_total += ms(clock::now() - t1).count();
+        total += t;
+        if (t > worst) worst = t;
+        runs++;
+    }
+    state.counters["renewal_ms"] = total / (double)runs;
+    state.counters["renewal_worst_ms"] = worst;
+    state.counters["image_copy_ms"] = copy_total / (double)runs;
+    state.counters["renewal_per_copy"] = copy_total > 0.0 ? total / copy_total : 0.0;
+    g_fdinfo = nullptr;
+    mFM_FreeField(field);
+    std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
+}
+BENCHMARK(BM_RenewalOneDayFullTown)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 // The assessment of the same kind of town, in microseconds.
 void BM_FieldRank(benchmark::State& state) {

@@ -87,14 +87,40 @@ def demangle(names):
     return list(names)
 
 
+def library_weak_refs(library):
+    """The names the library's members reference weakly."""
+    names = set()
+    for line in run_nm(["-A", "--undefined-only"], library).splitlines():
+        head, sep, rest = line.partition(": ")
+        parts = rest.split()
+        if sep and len(parts) >= 2 and parts[1] in WEAK_UNDEFINED:
+            names.add(parts[0])
+    return names
+
+
+def program_definitions(program):
+    names = set()
+    for line in run_nm(["--defined-only"], program).splitlines():
+        parts = line.split()
+        if len(parts) >= 2 and parts[1] in DEFINED:
+            names.add(parts[0])
+    return names
+
+
 def unresolved(program, libraries):
     """(name, member) for each weak reference left undefined whose
-    definition one of the libraries holds, sorted by name."""
+    definition one of the libraries holds, sorted by name. The linker may
+    drop a weak reference it left unresolved from the program's symbols, so
+    the references the libraries' own members make count too: a name they
+    reference weakly and define, that the program does not define."""
     refs = weak_undefined(program)
+    for lib in libraries:
+        refs |= library_weak_refs(lib)
+    defined = program_definitions(program)
     result = {}
     for lib in libraries:
         for name, member in definitions(lib).items():
-            if name in refs and name not in result:
+            if name in refs and name not in defined and name not in result:
                 result[name] = member
     return sorted(result.items())
 

@@ -96,6 +96,10 @@ OUT/trip_town       PINE with the errand town's station, plaza and shop
                      OAK, ELLA in the plaza: a player who may take the train
 OUT/trip_town_b      OAK (card B of the trip) with the same blocks, BERT at
                      home and saved, BOB in the plaza
+OUT/fishing_town     town_day with the river block east of ANNA's door
+                     (RIVER_COMBI) and a rod and a net in her pockets
+OUT/insects_town     town_day with flowers and trees around ANNA's door
+                     (INSECT_GRIDS), for a summer day's insects
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -738,6 +742,22 @@ def catalog_pages_town_image():
     return img
 
 
+# The fishing town: town_day whose block east of ANNA's door (x 4, z 2)
+# names the e2e disc's river combination (make_e2e_disc.py's RIVER_COMBI),
+# with a fishing rod and a net in her first two pockets.
+RIVER_BLOCK, RIVER_COMBI = (4, 2), 0xC8
+ROD = 0x2203
+
+
+def fishing_town_image():
+    img = town_day_image()
+    struct.pack_into("<HH", img, L.PLAYERS + POCKETS, ROD, NET)
+    bx, bz = RIVER_BLOCK
+    struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), RIVER_COMBI)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # The clerk's order town: the catalog town with the small shop in the
 # block of her door (as in the buildings town), her house saved, bells
 # for one order and a loan still open, so that the clerk greets her with
@@ -755,6 +775,26 @@ def order_town_image():
     struct.pack_into("<H", img, L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE + 2 * (uz * 16 + ux), item)
     struct.pack_into("<I", img, L.PLAYERS + MONEY, ORDER_BELLS)
     struct.pack_into("<I", img, L.PLAYERS + LOAN, ORDER_LOAN)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The insects town: town_day with flowers and trees in the block of ANNA's
+# door and the eight blocks around it, where the insect spawner of a summer
+# day puts butterflies and cicadas.
+INSECT_GRIDS = (1, 2, 3, 6, DOOR_GRID, 8, 11, 12, 13)
+FLOWER, CEDAR = 0x0845, 0x0804
+FLOWER_UNITS = [(9, 9), (10, 9), (11, 9), (9, 10), (10, 10), (11, 10)]
+TREE_UNITS = [(3, 12), (8, 13), (12, 12)]
+
+
+def insects_town_image():
+    img = town_day_image()
+    for g in INSECT_GRIDS:
+        grid = L.ITEM_GRIDS + g * L.GRID_SIZE
+        for units, item in ((FLOWER_UNITS, FLOWER), (TREE_UNITS, CEDAR)):
+            for ux, uz in units:
+                struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 
@@ -962,6 +1002,8 @@ def main():
         "halloween_town": town_file(THIS, image=halloween_town_image()),
         "present_town": town_file(THIS, image=present_town_image()),
         "shrine_town": town_file(THIS, image=shrine_town_image()),
+        "fishing_town": town_file(THIS, image=fishing_town_image()),
+        "insects_town": town_file(THIS, image=insects_town_image()),
     }
     files.update(trip_files())
     for name, data in files.items():

@@ -321,11 +321,14 @@ def actor_list():
 
 def control_list():
     """The title demo's controllers: the villager control actor, the birth
-    control, the event manager, the quest manager, the set manager, the
-    insect manager, the weather manager, the structure manager, the tools
-    manager, the hand-over item and the fish-shadow manager."""
+    control, the event manager, the quest manager, the insect manager, the
+    weather manager, the structure manager, the tools manager, the hand-over
+    item and the fish-shadow manager. The set manager, which places insects
+    and fish shadows, is left out: the stages on these scenes time their
+    villagers' walks and talks without creatures about (the creature stages'
+    town has it, river_town_controls)."""
     used = [VILLAGER_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, EVENT_MANAGER_PROFILE,
-            QUEST_MANAGER_PROFILE, SET_MANAGER_PROFILE, INSECT_PROFILE, WEATHER_PROFILE,
+            QUEST_MANAGER_PROFILE, INSECT_PROFILE, WEATHER_PROFILE,
             STRUCTURE_PROFILE, TOOLS_PROFILE, HAND_OVER_PROFILE, GYOEI_PROFILE]
     names = used + [0] * (CONTROL_LIST_NAMES - len(used))
     return struct.pack(">I", len(used)) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
@@ -4451,6 +4454,121 @@ SCENERY_VARIANTS += ("touch_town",)
 for _table in (VARIANT_RECORDS, VARIANT_FILES, VARIANT_CHOICES, VARIANT_STRINGS):
     if "continue" in _table:
         _table["touch_town"] = _table["continue"]
+
+
+
+
+# ---- the river and its fish, the insects (stages "fishing", "insects") -------
+# The card's town (make_card_fixture.py's fishing_town) names RIVER_COMBI
+# for the block east of ANNA's door: a river block whose ground keeps a band
+# of water units (RIVER_COLUMNS, every row) down its middle, so that the
+# fish spawner finds the units a shadow starts on and the rod's cast lands on
+# water. The town scene's controllers are the title demo's (the set manager,
+# the fish-shadow and insect managers among them), the background-effect
+# actor and the fishing float.
+RIVER_COMBI = 0xC8
+RIVER_TYPE = 40
+RIVER_WATER = 12           # a river unit's attribute
+RIVER_COLUMNS = range(4, 12)
+UKI_PROFILE = 111
+GROUND_UNIT_COLS = 44      # the unit words' place in a ground record
+GROUND_UNITS = 256
+
+
+def river_ground_records():
+    """data_bgd with the river ground's water units; its other records as
+    town_ground_records gives them."""
+    data, fields = town_ground_records()
+    data = bytearray(data)
+    at = town_ground(RIVER_TYPE) * GROUND_RECORD_SIZE
+    cols = at + GROUND_UNIT_COLS
+    for uz in range(16):
+        for ux in RIVER_COLUMNS:
+            struct.pack_into(">I", data, cols + 4 * (uz * 16 + ux), RIVER_WATER << 26)
+    tail = cols + 4 * GROUND_UNITS
+    rest = at + GROUND_PTR_END + 4
+    fields = [f for f in fields if f[0] != rest] + [
+        (rest, cols - rest, RAW), (cols, 4 * GROUND_UNITS, WORD), (tail, at + GROUND_RECORD_SIZE - tail, RAW)]
+    return bytes(data), fields
+
+
+def river_town_controls():
+    used = [VILLAGER_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, EVENT_MANAGER_PROFILE, QUEST_MANAGER_PROFILE,
+            SET_MANAGER_PROFILE, INSECT_PROFILE, WEATHER_PROFILE, TOOLS_PROFILE, HAND_OVER_PROFILE,
+            GYOEI_PROFILE, EFFECTBG_PROFILE, UKI_PROFILE]
+    names = used + [0] * (CONTROL_LIST_NAMES - len(used))
+    return struct.pack(">I", len(used)) + struct.pack(">%dh" % CONTROL_LIST_NAMES, *names)
+
+
+# The rod's animations, in frames: the swing that casts (the landing is
+# looked for from its frame 10), reeling and waiting, the catch and the
+# miss, putting the catch away, the swing at no water and the cheer.
+ROD_ANIME_FRAMES = {67: 30, 68: 30, 69: 20, 70: 40, 64: 40, 65: 40, 66: 30, 71: 40, 75: 30, 129: 40}
+
+
+def river_anime_data():
+    """l_anime_data with the rod's frame counts beside the others'."""
+    saved = dict(PLAYER_ANIME_FRAMES)
+    try:
+        PLAYER_ANIME_FRAMES.update(ROD_ANIME_FRAMES)
+        return player_anime_data()
+    finally:
+        PLAYER_ANIME_FRAMES.clear()
+        PLAYER_ANIME_FRAMES.update(saved)
+
+
+def river_town_objects(objs):
+    """The card town's disc (people, scenery) with the river block, the
+    fishing float, the spawners and the rod's animations."""
+    out = VARIANTS["continue"][0](objs)
+    table = bytearray(next(data for name, data, _ in out if name == "data_combi_table"))
+    struct.pack_into(">HHbx", table, 6 * RIVER_COMBI, town_ground(RIVER_TYPE), PLAIN_LAYOUT, RIVER_TYPE)
+    ground, ground_fields = river_ground_records()
+    replaced = {"test_fd_npc_land_ctrl_actor": (river_town_controls(), [(0, 4, WORD), (4, 64, HALF)]),
+                "data_combi_table": (bytes(table), None),
+                "data_bgd": (ground, ground_fields),
+                "l_anime_data": river_anime_data()}
+    return [(name, *replaced[name]) if name in replaced else (name, data, fields)
+            for name, data, fields in out]
+
+
+VARIANTS["fishing"] = (lambda objs: river_town_objects(objs) + creature_model_objects(), continue_messages)
+# The insects' stage plays in the same town on a summer day.
+VARIANTS["insects"] = VARIANTS["fishing"]
+PEOPLE_VARIANTS += ("fishing", "insects")
+SCENERY_VARIANTS += ("fishing", "insects")
+
+
+# The insects' and fish's models: one box each, in one colour per family,
+# over the vertex block beside each model. The butterflies (kinds 0-3) are
+# violet, the cicadas (kinds 4-7) dark red; the fish shadow is a
+# flat dark slab and the hooked fish models (crucian carp, junk) a grey box.
+BUTTERFLY_COLOUR = (150, 60, 230)
+CICADA_COLOUR = (140, 0, 0)
+FISH_SHADOW_COLOUR = (20, 40, 60)
+FISH_COLOUR = (150, 150, 170)
+BUTTERFLY_MODELS = ["act_m_%s%dT_model" % (n, p) for n in ("monshiro", "monki", "kiageha", "ohmurasaki")
+                    for p in (1, 2)]
+CICADA_MODELS = ["act_m_%s%sT_model" % (n, p) for n in ("minmin", "tukutuku", "higurashi", "abura")
+                 for p in ("1_1", "1_2", "2_2")]
+BUTTERFLY_BOX = ((-700, 0, -500), (700, 200, 500))
+CICADA_BOX = ((-400, 0, -700), (400, 500, 700))
+FISH_SHADOW_MODEL = "act_gyoei02_00_modelT"
+FISH_SHADOW_BOX = ((-1500, 0, -3000), (1500, 50, 3000))
+FISH_MODELS = ["act_f01_funa_aT_model", "act_f01_funa_bT_model", "act_f01_funa_cT_model",
+               "act_f28_akikanT_model", "act_f30_nagagutuT_model", "act_f29_petT_model"]
+FISH_BOX = ((-800, -400, -2000), (800, 400, 2000))
+
+
+def creature_model_objects():
+    out = []
+    for names, (lo, hi), colour in ((BUTTERFLY_MODELS, BUTTERFLY_BOX, BUTTERFLY_COLOUR),
+                                    (CICADA_MODELS, CICADA_BOX, CICADA_COLOUR),
+                                    ([FISH_SHADOW_MODEL], FISH_SHADOW_BOX, FISH_SHADOW_COLOUR),
+                                    (FISH_MODELS, FISH_BOX, FISH_COLOUR)):
+        for name in names:
+            out += shape_objects(name, [[(lo, hi, colour)]])
+    return out
 
 
 def build(program, nm="nm", objs=None, variant=None):

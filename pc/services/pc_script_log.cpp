@@ -1,7 +1,7 @@
 // The input script's POS and BLOCK lines: where the villagers live, where
 // the walkers go, the scene, the clock, today's events, the Wobblets, the house, the pockets,
 // the first job, the camera, the player, the NPCs, the town's facilities,
-// boards and structures, and the block the player stands in. Only the
+// boards and structures, the insects and fish shadows, and the block the player stands in. Only the
 // records that exist are logged; outside the play scene each says it is not
 // playing.
 #include "pc_input_script.h"
@@ -64,6 +64,26 @@ void log_walkers(u32 frame) {
         if (mNpcW_CheckFreeNpcWalkInfo(&w)) continue;
         printf("[POS] frame %u walk %04X goal %d block %u,%u status %d\n", frame, w.villager.npc_id,
                static_cast<s32>(w.goal_kind), w.goal_block_x, w.goal_block_z, static_cast<s32>(w.status));
+    }
+}
+
+// The town's live insects and fish shadows: kind, slot and place.
+void log_creatures(u32 frame) {
+    if (const Insect_ctrl_actor* m = reinterpret_cast<const Insect_ctrl_actor*>(aINS_ctrlActor)) {
+        for (s32 i = 0; i < aINS_SLOT_NUM; i++) {
+            const Insect_actor& n = m->insects[i];
+            if (n.exist == 0) continue;
+            const xyz_t& p = n.actor.world.position;
+            printf("[POS] frame %u insect %d slot %d x %.0f y %.0f z %.0f\n", frame, n.type, i, p.x, p.y, p.z);
+        }
+    }
+    if (const Gyoei_ctrl_actor* m = reinterpret_cast<const Gyoei_ctrl_actor*>(aGYO_ctrlActor)) {
+        for (s32 i = 0; i < aGYO_SLOT_NUM; i++) {
+            const Gyoei_actor& f = m->fish[i];
+            if (f.exist == 0) continue;
+            const xyz_t& p = f.actor.world.position;
+            printf("[POS] frame %u fish %d slot %d x %.0f y %.0f z %.0f\n", frame, f.type, i, p.x, p.y, p.z);
+        }
     }
 }
 
@@ -209,6 +229,7 @@ void pc_script_log_positions(u32 frame) {
     }
     log_town(play, frame);
     log_aquarium(frame);
+    log_creatures(frame);
     // The balls that roll about the town (the ball and the snowballs).
     for (Actor* a = play->actor_info.list[ACTOR_PART_BG].head; a != nullptr; a = a->next) {
         if (a->id != kBallProfile && a->id != kSnowballProfile) continue;

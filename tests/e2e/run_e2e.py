@@ -4594,6 +4594,62 @@ STAGES = {
             "check": check_town_day_again,
         },
     },
+    "fishing": {
+        "script": os.path.join(HERE, "fishing.txt"),
+        "disc": "fishing",
+        "card": ["fishing_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # The rod and the net in her pockets; the rod taken into her hand.
+            exact("[POS] frame 1000 pockets 2203 2200" + " 0000" * 13),
+            exact("[PC] submenu: open kind 1 (0, 0)"),
+            exact("[PC] submenu: end"),
+            exact("[POS] frame 1220 pockets 0000 2200" + " 0000" * 13),
+            # On the river's bank, facing the water: the swing (50) lands
+            # the float on the water (51), she waits with it (53); A reels
+            # it back in (54) and she stands again.
+            exact("[POS] frame 1660 player 0000 x 2680 z 1488 facing 44B3 in front 0008"),
+            ending("action 7 -> 50"),
+            ending("action 50 -> 51"),
+            ending("action 51 -> 53"),
+            ending("action 53 -> 54"),
+            ending("action 54 -> 7"),
+            exact("[POS] frame 1900 pockets 0000 2200" + " 0000" * 13),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
+    "insects": {
+        "script": os.path.join(HERE, "insects.txt"),
+        "disc": "insects",
+        "card": ["insects_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # A summer noon: the spawner puts cicadas (kind 4) on the cedars
+            # west and north-west of her door and a swallowtail (kind 2) on
+            # the flowers south-east.
+            exact("[PC] insect: kind 4 block 2,2 unit 12,12 slot 0"),
+            exact("[PC] insect: kind 4 block 2,1 unit 12,12 slot 1"),
+            exact("[PC] insect: kind 2 block 4,3 unit 10,10 slot 2"),
+            exact("[POS] frame 1000 pockets 2200 2202" + " 0000" * 13),
+            exact("[POS] frame 1000 insect 4 slot 0 x 1780 y 35 z 1778"),
+            exact("[POS] frame 1000 insect 4 slot 1 x 1780 y 35 z 1138"),
+            exact("[POS] frame 1000 insect 2 slot 2 x 2988 y 48 z 2332"),
+            # The net in her hand; by the cicada's block the cicada still
+            # sits on its tree.
+            exact("[POS] frame 1450 pockets 0000 2202" + " 0000" * 13),
+            exact("[POS] frame 1450 insect 4 slot 0 x 1780 y 35 z 1778"),
+            ending("action 7 -> 43"),      # the net raised
+            ending("action 43 -> 45"),     # swung
+            ending("action 45 -> 47"),     # stopped empty
+            ending("action 47 -> 7"),
+        ],
+        "shots": {},
+        # Thursday 29 July 2027 at noon.
+        "args": ["--days", "270"],
+        "compare": [],
+    },
     "errand": {
         "script": os.path.join(HERE, "errand.txt"),
         "disc": "errand",

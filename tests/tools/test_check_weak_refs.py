@@ -105,6 +105,28 @@ class WeakReferenceCheck(unittest.TestCase):
             subprocess.run(["ar", "qcT", other, obj], check=True)
         self.assertEqual(check(self.program, other)[0], 0)
 
+    def test_a_table_in_the_library_naming_a_member_nothing_pulls(self):
+        # A table member of the library refers weakly to a kind defined in a
+        # member nothing else reaches; the linker may leave that reference out
+        # of the program's symbols, which must not hide it.
+        d = self.tmp.name
+        table = compile_object(d, "table.cpp", "extern int kind_7 __attribute__((weak));\n"
+                                               "int* kinds[] = {&kind_7};\nint kind_count() { return 1; }\n")
+        kind = compile_object(d, "kind.cpp", "int kind_7 = 7;\n")
+        lib = os.path.join(d, "libkinds.a")
+        if not os.path.exists(lib):
+            subprocess.run(["ar", "qcT", lib, table, kind], check=True)
+        main = compile_object(d, "kinds_main.cpp", "int kind_count();\nint main() { return kind_count(); }\n")
+        program = os.path.join(d, "kinds")
+        subprocess.run([CXX, main, lib, "-o", program], check=True)
+        subprocess.run(["objcopy", "--strip-symbol=kind_7", program], check=True)
+        rc, out, _ = check(program, lib)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("kind_7 left unresolved; defined in", out)
+        whole = os.path.join(d, "kinds_whole")
+        subprocess.run([CXX, main, "-Wl,--whole-archive", lib, "-Wl,--no-whole-archive", "-o", whole], check=True)
+        self.assertEqual(check(whole, lib), (0, "", ""))
+
     def test_unreadable_inputs_are_an_error_not_a_pass(self):
         missing = os.path.join(self.tmp.name, "missing.a")
         for args in ([self.program, missing], [missing, self.lib], [self.lib + ".x", self.lib]):

@@ -12,6 +12,7 @@
 #include "libcq/qrand.h"
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
+#include "pc_main.h"
 #include "services/m_lib.h"
 
 #include <cstdint>
@@ -251,9 +252,12 @@ s32 touch_step(Gyoei_actor* f, Game_play* play, bool (*fall_check)(const Gyoei_a
             f->type = gomi[cls];
             uki->fish_kind = f->type;
         }
+        pc_log("[PC] fish: kind %d bites\n", f->type);
         return 2;
     }
     if (uki->status == aUKI_STATUS_COMEBACK) {
+        // Pulled before the bite: the fish darts off.
+        pc_log("[PC] fish: kind %d fled from the float\n", f->type);
         uki->fish_state = aUKI_FISH_NONE;
         splash(f, play, 0);
         kage_make_actor(f, play, false);

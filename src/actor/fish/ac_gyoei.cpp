@@ -66,10 +66,14 @@ const f32 aGYO_search_angle[10] = {3.0f, 7.0f, 30.0f, 50.0f, 180.0f, 7.5f, 15.0f
 const f32 aGYO_bite_time[10] = {8.0f, 10.0f, 12.0f, 15.0f, 45.0f, 11.0f, 12.0f, 13.0f, 18.0f, 60.0f};
 
 // The models and textures are game data objects; each list only ends until
-// the game data fills it. Only the kinds whose model names are known have
+// the game data fills it, and keeps the address of a vertex block beside it
+// in its first word. Only the kinds whose model names are known have
 // their own objects; the others share the empty list.
-#define aGYO_MODEL(name)                                             \
-    alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), 0}}; \
+#define aGYO_MODEL_VERTICES 16
+#define aGYO_MODEL(name)                                                                                \
+    alignas(16) Vtx name##_v[aGYO_MODEL_VERTICES] = {};                                                 \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);         \
+    alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), static_cast<u64>(gfx_addr(name##_v))}}; \
     PC_DATA_OBJECT(name)
 #define aGYO_TEXTURE(name)           \
     alignas(32) u8 name[0x800] = {}; \
@@ -89,30 +93,44 @@ aGYO_TEXTURE(act_gyoei02_3_int_i4);
 
 namespace {
 
-alignas(16) Gfx no_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
 u8* const texture_table[4] = {act_gyoei02_0_int_i4, act_gyoei02_1_int_i4, act_gyoei02_2_int_i4,
                               act_gyoei02_3_int_i4};
 
+const Gfx* carp_model(s32 frame) {
+    return frame == 0 ? act_f01_funa_aT_model : frame == 1 ? act_f01_funa_bT_model : act_f01_funa_cT_model;
+}
+
+// A kind whose model is not known is drawn as the crucian carp rather than
+// not at all; the log names each such kind once.
+bool fallback_named[aGYO_KIND_NUM] = {};
+
 const Gfx* frame_model(s32 kind, s32 frame) {
     switch (kind) {
-    case 0: return frame == 0 ? act_f01_funa_aT_model : frame == 1 ? act_f01_funa_bT_model : act_f01_funa_cT_model;
+    case 0: return carp_model(frame);
     case 49: return act_f28_akikanT_model;
     case 50: return act_f30_nagagutuT_model;
     case 51: return act_f29_petT_model;
-    default: return no_model;
+    default:
+        if (!fallback_named[kind]) {
+            fallback_named[kind] = true;
+            pc_log("[PC] fish: kind %d has no model of its own; drawn as the crucian carp\n", kind);
+        }
+        return carp_model(frame);
     }
 }
 
 }  // namespace
 
+#define aGYO_CARP act_f01_funa_aT_model
 Gfx* aGYO_displayList[aGYO_KIND_NUM] = {
-    act_f01_funa_aT_model, no_model, no_model, no_model, no_model, no_model, no_model, no_model, no_model,
-    no_model, no_model, no_model, no_model, no_model, no_model, no_model, no_model, no_model,
-    no_model, no_model, no_model, no_model, no_model, no_model, no_model, no_model, no_model,
-    no_model, no_model, no_model, no_model, no_model, no_model, no_model, no_model, no_model,
-    no_model, no_model, no_model, no_model, no_model, no_model, no_model, no_model, no_model,
-    no_model, no_model, no_model, no_model, act_f28_akikanT_model, act_f30_nagagutuT_model, act_f29_petT_model,
-    no_model};
+    aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP,
+    aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP,
+    aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP,
+    aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP,
+    aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP,
+    aGYO_CARP, aGYO_CARP, aGYO_CARP, aGYO_CARP, act_f28_akikanT_model, act_f30_nagagutuT_model, act_f29_petT_model,
+    aGYO_CARP};
+#undef aGYO_CARP
 
 bool aGYO_kind_valid(s32 kind) { return kind >= 0 && kind < aGYO_KIND_NUM; }
 

@@ -14,6 +14,7 @@
 #include "libcq/qrand.h"
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
+#include "pc_main.h"
 
 #include <cmath>
 #include <cstdint>
@@ -69,6 +70,10 @@ void aINSP_anime_step(Insect_actor* insect, f32 step) {
 }
 
 void aINSP_set_fade_out(Insect_actor* insect, s32 escaping) {
+    // An insect fading out is leaving: startled away, or escaping.
+    const xyz_t& at = insect->actor.world.position;
+    pc_log("[PC] insect: kind %d leaves from x %d z %d, escaping %d\n", insect->type, static_cast<s32>(at.x),
+           static_cast<s32>(at.z), escaping);
     insect->life_time = 0;
     insect->alpha_time = 80;
     insect->insect_flags |= aINS_FLAG_NO_CATCH;

@@ -1,12 +1,18 @@
 // The insects' models by kind and part. The models are game data objects:
-// each list only ends until the game data fills it.
+// each list only ends until the game data fills it. Each has a vertex block
+// beside it, whose address the list's first word keeps, so that data giving
+// a model its own vertices can load them from there.
 #include "ac_insect.h"
 
+#include "frame/m_gfx_buf.h"
 #include "pc_data_objects.h"
 #include "libvinery/dlemu/dlemu.h"
 
-#define aINS_MODEL(name)                                          \
-    alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), 0}}; \
+#define aINS_MODEL_VERTICES 16
+#define aINS_MODEL(name)                                                                                \
+    alignas(16) Vtx name##_v[aINS_MODEL_VERTICES] = {};                                                 \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);         \
+    alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), static_cast<u64>(gfx_addr(name##_v))}}; \
     PC_DATA_OBJECT(name)
 
 aINS_MODEL(act_m_monshiro1T_model);

@@ -8,6 +8,7 @@
 #include "m_player_lib.h"
 
 #include "actor/field_actors/ac_uki.h"
+#include "actor/fish/ac_gyoei.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "collision/m_collision_bg.h"
@@ -470,6 +471,10 @@ void Player_actor_setup_main_Notice_rod(Player_actor* player, Game_play* play) {
     const s32 kind = fish_kind(player);
     if (kind >= 0) {
         const s32 slot = mPlib_Get_space_putin_item();
+        const Actor* fish = uki(player) != nullptr ? uki(player)->fish_actor : nullptr;
+        pc_log("[PC] player: caught fish kind %d (item %04X, size class %d, scale %.3f), pocket %d\n", kind,
+               fish_item(player), aGYO_size_class(kind), fish != nullptr ? static_cast<double>(fish->scale.x) : 0.0,
+               slot);
         if (slot >= 0) {
             Player_actor_putin_item(slot, fish_item(player), nullptr);
             d.got = 1;

@@ -351,4 +351,28 @@ TEST(FishTables, ShadowOffsetsCoverEverySizeClass) {
     }
 }
 
+TEST(FishTables, KindsWithoutAModelDrawTheCarp) {
+    // Only the crucian carp (three frames) and the junk have models of their
+    // own; every other kind, and the hand-over's table, shows the carp
+    // rather than nothing.
+    for (s32 frame = 0; frame < 3; frame++) {
+        const Gfx* carp = aGYO_model(0, frame);
+        ASSERT_NE(carp, nullptr);
+        for (s32 kind : {1, 22, 48, 52}) {
+            EXPECT_EQ(aGYO_model(kind, frame), carp) << kind << " frame " << frame;
+        }
+    }
+    EXPECT_NE(aGYO_model(0, 0), aGYO_model(0, 1));
+    for (s32 kind : {49, 50, 51}) {
+        EXPECT_NE(aGYO_model(kind, 0), aGYO_model(0, 0)) << kind;
+    }
+    for (s32 kind = 0; kind < aGYO_KIND_NUM; kind++) {
+        if (kind < 49 || kind > 51) {
+            EXPECT_EQ(aGYO_displayList[kind], aGYO_model(0, 0)) << kind;
+        }
+    }
+    EXPECT_EQ(aGYO_model(aGYO_KIND_NUM, 0), nullptr);
+    EXPECT_EQ(aGYO_model(0, 3), nullptr);
+}
+
 }  // namespace
