@@ -292,14 +292,10 @@ ERRAND_CHAIN_FIRST_JOB = 2
 EVENT_FLAGS, FIRST_JOB_FLAG = 140408, 1 << 2
 
 
-def errand_town_image():
-    """home_town's image with the plaza, the shop, two villagers in their
-    houses and ANNA's first job waiting at the shop for its next task."""
-    img = home_town_image()
-    land_name, land_id, _ = THIS
-    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
-    img[HOMES + HOME_FLAGS] |= HOME_SAVED
-    img[CARD_SAVED] = 1
+def put_errand_town(img, land_name, land_id, villagers):
+    """The errand town's blocks on `img`: the station, plaza and shop
+    combination words, the plaza's houses, the shop, and `villagers` (id,
+    name, looks, house unit) each in a house of the plaza."""
     for (bx, bz), word in ERRAND_BLOCKS.items():
         struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), word)
 
@@ -309,7 +305,7 @@ def errand_town_image():
     for (ux, uz), item in PLAZA_HOUSES.items():
         put(PLAZA_GRID, ux, uz, item)
     put(SHOP_GRID, *SHOP[0], SHOP[1])
-    for i, (npc_id, name, looks, (ux, uz)) in enumerate(ERRAND_VILLAGERS):
+    for i, (npc_id, name, looks, (ux, uz)) in enumerate(villagers):
         at = L.ANIMALS + i * L.ANIMAL_SIZE
         struct.pack_into("<HH6s", img, at, npc_id, land_id, land_name)
         img[at + L.ANIMAL_LOOKS] = looks
@@ -319,7 +315,18 @@ def errand_town_image():
             for dx in (-1, 0, 1):
                 ring = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
                 put(PLAZA_GRID, ux + dx, uz + dz, (npc_id + 0x7000) & 0xFFFF if dx == dz == 0 else ring)
-    img[L.NOW_NPC_MAX] = len(ERRAND_VILLAGERS)
+    img[L.NOW_NPC_MAX] = len(villagers)
+
+
+def errand_town_image():
+    """home_town's image with the plaza, the shop, two villagers in their
+    houses and ANNA's first job waiting at the shop for its next task."""
+    img = home_town_image()
+    land_name, land_id, _ = THIS
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[CARD_SAVED] = 1
+    put_errand_town(img, land_name, land_id, ERRAND_VILLAGERS)
     player = L.PLAYERS
     struct.pack_into("<H", img, player + CLOTH, WORK_CLOTH)
     struct.pack_into("<H", img, player + POCKETS, OLD_SHIRT)
@@ -833,27 +840,9 @@ def trip_town_image(town, villagers, pockets=(), bells=0, maps=()):
     img[HOMES + HOME_FLAGS] |= HOME_SAVED
     img[HOMES + HOME_BOARD_TEXT:HOMES + HOME_BOARD_TEXT + 64] = b" " * 64
     img[CARD_SAVED] = 1
-    for (bx, bz), word in ERRAND_BLOCKS.items():
-        struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), word)
-
-    def put(grid, ux, uz, item):
-        struct.pack_into("<H", img, L.ITEM_GRIDS + grid * L.GRID_SIZE + 2 * (uz * 16 + ux), item)
-
-    for (ux, uz), item in PLAZA_HOUSES.items():
-        put(PLAZA_GRID, ux, uz, item)
-    put(SHOP_GRID, *SHOP[0], SHOP[1])
-    put(STATION_GRID, *STATION[0], STATION[1])
-    for i, (npc_id, name, looks, (ux, uz)) in enumerate(villagers):
-        at = L.ANIMALS + i * L.ANIMAL_SIZE
-        struct.pack_into("<HH6s", img, at, npc_id, land_id, land_name)
-        img[at + L.ANIMAL_LOOKS] = looks
-        img[at + 12:at + 18] = name
-        img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((3, 2, ux, uz + 1))
-        for dz in (-1, 0, 1):
-            for dx in (-1, 0, 1):
-                ring = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
-                put(PLAZA_GRID, ux + dx, uz + dz, (npc_id + 0x7000) & 0xFFFF if dx == dz == 0 else ring)
-    img[L.NOW_NPC_MAX] = len(villagers)
+    put_errand_town(img, land_name, land_id, villagers)
+    struct.pack_into("<H", img, L.ITEM_GRIDS + STATION_GRID * L.GRID_SIZE + 2 * (STATION[0][1] * 16 + STATION[0][0]),
+                     STATION[1])
     player = L.PLAYERS
     for e in range(5):
         img[player + ERRANDS + e * ERRAND_SIZE] = QUEST_FREE

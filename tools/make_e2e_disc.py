@@ -4398,21 +4398,8 @@ def trip_carriage_objects():
     ]
 
 
-def with_draw_rows_for(objs, ids):
-    """The objects with draw rows for `ids` after the rows in use."""
-    out = []
-    for name, data, fields in objs:
-        if name == "aNPC_disc_draw_table":
-            rows = [data[i:i + 8] for i in range(0, len(data), 8)]
-            used = [r for r in rows if r != bytes(8)]
-            used += [struct.pack(">HhHH", npc_id, NPC_MODEL_BANK, 0xFFFF, 0xFFFF) for npc_id in ids]
-            data = b"".join(used + [bytes(8)] * (len(rows) - len(used)))
-        out.append((name, data, fields))
-    return out
-
-
 def trip_objects(objs):
-    return with_draw_rows_for(errand_objects(objs), [TRIP_PASSENGER_ID, CONDUCTOR_ID]) + trip_carriage_objects()
+    return with_draw_rows(errand_objects(objs), [TRIP_PASSENGER_ID, CONDUCTOR_ID]) + trip_carriage_objects()
 
 
 VARIANTS["trip"] = (trip_objects, lambda: {**errand_messages(), **trip_messages()}, first_day_layout_file)

@@ -3871,15 +3871,8 @@ def run_trip_kill(program, name, keep):
               "after some part was written: %d and %d" % (inside[0], TRIP_KILL_RUNS // 2, inside[1],
                                                           TRIP_KILL_RUNS - TRIP_KILL_RUNS // 2, *reached))
     except (Failure, make_e2e_disc.FixtureError) as e:
-        print("FAIL %s: %s\n(the runs are kept in %s)" % (name, e, root))
-        return False
-    if keep:
-        print("ok %s (kept in %s)" % (name, root))
-    else:
-        shutil.rmtree(root, ignore_errors=True)
-        print("ok %s" % name)
-    print("  runs: %s" % times_of_runs())
-    return True
+        return stage_ended(name, root, keep, e)
+    return stage_ended(name, root, keep)
 
 
 def check_mp_trip(root, name):
@@ -6481,6 +6474,20 @@ def cpu_of_children():
     return used.ru_utime + used.ru_stime
 
 
+def stage_ended(name, root, keep, error=None):
+    """Says how a stage ended and how long its runs took; the runs' folders
+    stay for a failed stage or with --keep. True when it passed."""
+    if error is not None:
+        print("FAIL %s: %s\n(the runs are kept in %s)" % (name, error, root))
+    elif keep:
+        print("ok %s (kept in %s)" % (name, root))
+    else:
+        shutil.rmtree(root, ignore_errors=True)
+        print("ok %s" % name)
+    print("  runs: %s" % times_of_runs())
+    return error is None
+
+
 def times_of_runs():
     return ", ".join("%.1f s (%.1f s CPU)" % t for t in run_times)
 
@@ -6823,16 +6830,8 @@ def run_instances_stage(program, name, keep):
                     raise Failure("the logs of %s and %s part at line %d of %s:\n  %s\n  %s" % (
                         first_name, other_name, i + 1, who, a, b))
     except (Failure, make_e2e_disc.FixtureError) as e:
-        print("FAIL %s: %s\n(the runs are kept in %s)" % (name, e, root))
-        print("  runs: %s" % times_of_runs())
-        return False
-    if keep:
-        print("ok %s (kept in %s)" % (name, root))
-    else:
-        shutil.rmtree(root, ignore_errors=True)
-        print("ok %s" % name)
-    print("  runs: %s" % times_of_runs())
-    return True
+        return stage_ended(name, root, keep, e)
+    return stage_ended(name, root, keep)
 
 
 def run_stage(program, name, keep):
@@ -6916,16 +6915,8 @@ def run_stage(program, name, keep):
         if stage.get("vulkan"):
             check_other_renderer(program, stage, name, os.path.join(root, "vulkan"), first_name, first_shots)
     except (Failure, make_e2e_disc.FixtureError) as e:
-        print("FAIL %s: %s\n(the runs are kept in %s)" % (name, e, root))
-        print("  runs: %s" % times_of_runs())
-        return False
-    if keep:
-        print("ok %s (kept in %s)" % (name, root))
-    else:
-        shutil.rmtree(root, ignore_errors=True)
-        print("ok %s" % name)
-    print("  runs: %s" % times_of_runs())
-    return True
+        return stage_ended(name, root, keep, e)
+    return stage_ended(name, root, keep)
 
 
 def main(argv):
