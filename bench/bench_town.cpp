@@ -272,13 +272,14 @@ void BM_MushroomFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MushroomFrame)->Iterations(200);
 
-// A fixture town made once: its words, its saved grids, its block kinds and
-// its field, six days after its last renewal.
-void BM_Renewal6Days(benchmark::State& state) {
+// The fixture town's field as a town start makes it: its words, its saved
+// grids, its block kinds; the time the field took in `make_ms` when given.
+// Without the fixture disc the benchmark is skipped and nothing is made.
+static mFM_field_info* fixture_field(benchmark::State& state, double* make_ms) {
     const s32 count = install_table();
     if (count == 0 || !open_disc()) {
         state.SkipWithError("no fixture disc");
-        return;
+        return nullptr;
     }
     std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
     for (Home_info& h : Save_Get(homes)) h.island.host_house = -1;
@@ -288,15 +289,22 @@ void BM_Renewal6Days(benchmark::State& state) {
     mRF_MakeRandomField(Save_Get(combi_table), data_combi_table, count, nullptr);
     mFM_InitFgCombiSaveData(nullptr);
     mFM_SetBlockKindLoadCombi(nullptr);
+    const auto m0 = std::chrono::steady_clock::now();
+    mFM_field_info* field = mFM_MakeField(7, 64, 4);
+    if (make_ms != nullptr)
+        *make_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m0).count();
+    if (field == nullptr) state.SkipWithError("no field");
+    return field;
+}
+
+// A fixture town made once: its words, its saved grids, its block kinds and
+// its field, six days after its last renewal.
+void BM_Renewal6Days(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
     using ms = std::chrono::duration<double, std::milli>;
-    const auto m0 = clock::now();
-    mFM_field_info* field = mFM_MakeField(7, 64, 4);
-    const double make_ms = ms(clock::now() - m0).count();
-    if (field == nullptr) {
-        state.SkipWithError("no field");
-        return;
-    }
+    double make_ms = 0.0;
+    mFM_field_info* field = fixture_field(state, &make_ms);
+    if (field == nullptr) return;
     g_fdinfo = field;
     std::vector<u8> town(sizeof(Save_Get(fg)) + sizeof(Save_Get(deposit)));
     std::memcpy(town.data(), Save_Get(fg), sizeof(Save_Get(fg)));
@@ -334,24 +342,8 @@ BENCHMARK(BM_Renewal6Days)->Iterations(50)->Unit(benchmark::kMillisecond);
 // the day after its last renewal. Beside it, in the same run, a copy of the
 // town's whole save image, the bytes a renewal could at most touch.
 void BM_RenewalOneDayFullTown(benchmark::State& state) {
-    const s32 count = install_table();
-    if (count == 0 || !open_disc()) {
-        state.SkipWithError("no fixture disc");
-        return;
-    }
-    std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
-    for (Home_info& h : Save_Get(homes)) h.island.host_house = -1;
-    Save_Get(scene_no) = 7;
-    common_data.room_owner = 0xFFFF;
-    sqrand(2654435761u);
-    mRF_MakeRandomField(Save_Get(combi_table), data_combi_table, count, nullptr);
-    mFM_InitFgCombiSaveData(nullptr);
-    mFM_SetBlockKindLoadCombi(nullptr);
-    mFM_field_info* field = mFM_MakeField(7, 64, 4);
-    if (field == nullptr) {
-        state.SkipWithError("no field");
-        return;
-    }
+    mFM_field_info* field = fixture_field(state, nullptr);
+    if (field == nullptr) return;
     g_fdinfo = field;
     constexpr u16 kFill[4] = {0x0008, 0x0845, 0x0804, 0x080C};  // weed, flower, tree, apple tree
     s32 n = 0;
