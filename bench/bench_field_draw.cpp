@@ -14,6 +14,7 @@
 #include "frame/TwoHeadArena.h"
 #include "graphics/sys_matrix.h"
 
+#include "bench_heap_count.h"
 #include "bench_support.h"
 #include "frame_rig.h"
 
@@ -24,18 +25,6 @@
 #include <memory>
 #include <vector>
 
-// Heap allocations are counted while a frame is measured.
-namespace {
-bool g_count_heap = false;
-u64 g_heap_calls = 0;
-}  // namespace
-extern "C" {
-void* __real_malloc(size_t size);
-void* __wrap_malloc(size_t size) {
-    if (g_count_heap) g_heap_calls++;
-    return __real_malloc(size);
-}
-}
 
 // The far view: the 40 blocks of the town farthest from the nine.
 namespace {

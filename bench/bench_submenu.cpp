@@ -28,6 +28,7 @@
 #include "submenu/m_tag_ovl.h"
 #include "../tests/game/fixtures/field_builder.h"
 
+#include "bench_play_scene.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -39,54 +40,23 @@
 
 namespace {
 
-struct Scene {
-    std::unique_ptr<Game_play> play = std::make_unique<Game_play>();
-    std::vector<u8> arena = std::vector<u8>(8u << 20);
-    std::vector<u8> state_arena = std::vector<u8>(1u << 20);
+struct Scene : pi_bench::PlayScene {
     Player_actor* player = static_cast<Player_actor*>(std::calloc(1, sizeof(Player_actor)));
 
+    // Ten letters in the mailbox, for the inventory's letter row.
     Scene() {
-        std::memset(play.get(), 0, sizeof(Game_play));
-        brevik_InitArena(arena.data(), static_cast<u32>(arena.size()));
-        THA_ct(&play->game.tha, state_arena.data(), state_arena.size());
-        play->game.graph = &graph_class;
-        graph_setup_double_buffer(&graph_class);
-        new_Matrix(&play->game);
-        gamePT = &play->game;
-        common_data_init();
-        common_data.now_private = &common_data.save.save.private_info[0];
-        Private_info* priv = common_data.now_private;
-        for (int i = 0; i < 15; i++) priv->pockets[i] = static_cast<u16>(0x2200 + i);
-        for (Mail& m : priv->mailbox) {
+        for (Mail& m : common_data.now_private->mailbox) {
             std::memset(&m, 0, sizeof(m));
             m.type = 2;
         }
-        priv->money = 12345;
-        play->menu_cloth_bank = -1;
-        mSM_submenu_ovlptr_init(play.get());
-        mSM_submenu_ct(&play->submenu);
     }
-    ~Scene() {
-        mSM_submenu_ovlptr_cleanup(&play->submenu);
-        brevik_CleanupArena();
-        gamePT = nullptr;
-        std::free(player);
-    }
+    ~Scene() { std::free(player); }
 
     void frame(u16 pressed = 0) {
         Pad_input& pad = play->game.pads[0];
         pad.pressed.button = pressed;
         pad.now.button = pressed;
-        graph_setup_double_buffer(&graph_class);
-        Submenu* submenu = &play->submenu;
-        mSM_submenu_ctrl(play.get());
-        mSM_submenu_move(submenu);
-        if (submenu->process_status == 2) {
-            submenu->process_status = 3;
-        } else if (submenu->process_status == 1) {
-            submenu->process_status = 2;
-        }
-        mSM_submenu_draw(submenu, play.get());
+        PlayScene::frame();
     }
 
     void counters(benchmark::State& state) {

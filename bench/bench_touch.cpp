@@ -20,6 +20,7 @@
 #include "sdk/vi.h"
 
 #include "bench_play_scene.h"
+#include "bench_heap_count.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -29,18 +30,6 @@
 #include <memory>
 #include <vector>
 
-// Heap allocations are counted while a frame is measured.
-namespace {
-bool g_count_heap = false;
-u64 g_heap_calls = 0;
-}  // namespace
-extern "C" {
-void* __real_malloc(size_t size);
-void* __wrap_malloc(size_t size) {
-    if (g_count_heap) g_heap_calls++;
-    return __real_malloc(size);
-}
-}
 
 namespace gui {
 void DrawIcon(ImDrawList* dl, const PCTouchHudIcon& icon, float W, float H, float m);
