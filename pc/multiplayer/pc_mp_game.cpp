@@ -61,6 +61,11 @@ u32 loaded_town() {
     return pc_mp_town_id(name, land);
 }
 
+// The carriage home makes the player this town's own again before its save
+// has written the passport on the other card: slot B stays as it is until
+// the save has answered.
+bool save_running() { return world_ready() && g_pc_mp_world.trip_pending(); }
+
 bool trip_underway() {
     if (s_visit == PC_MP_VISIT_THERE || s_foreigner) return true;
     if (!world_ready()) return false;
@@ -223,6 +228,9 @@ void send_arrival_requests() {
         pc_mp_send_game(s_mp, 0, true, m, 5);
     }
     s_fg_asked = true;
+    // The field was just asked for: stepping out in this same frame asks
+    // for nothing more.
+    s_was_out = true;
 }
 
 void visit_steps() {
@@ -237,7 +245,7 @@ void visit_steps() {
             s_visit = PC_MP_VISIT_THERE;
             s_visited = true;
             if (!s_fg_asked && room && s_my_outside) send_arrival_requests();
-        } else if (s_visited && !s_foreigner && s_my_town != 0) {
+        } else if (s_visited && !s_foreigner && s_my_town != 0 && !save_running()) {
             slot_b_restore();
             s_visited = false;
             s_visit = PC_MP_VISIT_NONE;
@@ -245,7 +253,7 @@ void visit_steps() {
             if (room) ask_town();
         }
     }
-    if (!room && s_visit == PC_MP_VISIT_THERE && !s_foreigner && s_my_town != s_host_town) {
+    if (!room && s_visit == PC_MP_VISIT_THERE && !s_foreigner && s_my_town != s_host_town && !save_running()) {
         slot_b_restore();
         s_visit = PC_MP_VISIT_NONE;
     }

@@ -20,6 +20,8 @@ struct PcMpWorld {
     bool (*outside)(void);
     bool (*foreigner)(void);
     bool (*first_job)(void);
+    // The save code keeps a town for the way back, or a card procedure
+    // (such as the carriage's save) is still running.
     bool (*trip_pending)(void);
     u32 (*land_file)(const char** name, u32* size, u32* main_offset, u32* backup_offset);
     void (*snapshot)(u8* image);

@@ -39,7 +39,7 @@ bool outside() {
 }
 bool foreigner() { return common_data.player_no == 4; }
 bool first_job() { return mEv_CheckFirstJob() != 0; }
-bool trip_pending() { return mCD_PC_TripPending() != 0; }
+bool trip_pending() { return mCD_PC_TripPending() != 0 || mCD_PC_CardBusy() != 0; }
 void snapshot(u8* image) { mCD_PC_SnapshotSave(image); }
 bool image_ok(const u8* image) {
     if (mFRm_CheckLandImage(image) == 0) {

@@ -162,6 +162,14 @@ def ending(text):
     return (text, lambda line: line.rstrip("\n").endswith(text))
 
 
+class NthLine:
+    """A signal's line test that holds only on the n-th line passing
+    test (counted per run): a line a program prints more than once."""
+
+    def __init__(self, n, test):
+        self.n, self.test = n, test
+
+
 def arrival_of(name):
     """The arrival line of a new game's player of that name in the town CE."""
     text = "[PC] arrival: player %s, sex 1, face " % name
@@ -3876,24 +3884,47 @@ def run_trip_kill(program, name, keep):
 
 
 def check_mp_trip(root, name):
-    """The guest's card A holds PINE as the station saved it; its slot B
-    folder holds OAK, the host's town, as the carriage's save wrote it with
-    her aboard; the host's card holds OAK, with no record of hers; all
-    three pass the card checker."""
+    """The slot B copy of OAK, the host's town, as the carriage's save wrote
+    it with her aboard (kept as she stepped out there); home again, the guest's
+    card A holds PINE with her, her pockets and bells and her visited towns
+    OAK then PINE, as the carriage home saved it; the host's card holds OAK,
+    with no record of hers. All pass the card checker. Her own log shows
+    slot B given back once she is home: not before the carriage home has
+    saved, and before she asks for the town again."""
     guest, host = os.path.join(root, "guest"), os.path.join(root, "host")
-    card_checked(os.path.join(guest, CARD_A), name)
-    net = os.path.join(guest, "save", "card_b_net")
-    card_checked(net, name)
-    for folder, town in ((os.path.join(guest, CARD_A), TRIP_TOWNS[0]), (net, TRIP_TOWNS[1]),
+    kept = os.path.join(root, "kept", "guest", "save", "card_b_net")
+    if not os.path.exists(os.path.join(kept, TOWN_CARD_NAME)):
+        raise Failure("%s: no town was on the guest's slot B as she stepped out in OAK" % name)
+    for folder in (os.path.join(guest, CARD_A), kept, os.path.join(host, CARD_A)):
+        card_checked(folder, name)
+    for folder, town in ((os.path.join(guest, CARD_A), TRIP_TOWNS[0]), (kept, TRIP_TOWNS[1]),
                          (os.path.join(host, CARD_A), TRIP_TOWNS[1])):
         image = town_file_image(os.path.join(folder, TOWN_CARD_NAME))
         if image[card_layout.LAND_NAME:card_layout.LAND_NAME + 6] != town:
             raise Failure("%s: %s holds %r, not %r" % (name, folder, image[20:26], town))
-    card_checked(os.path.join(host, CARD_A), name)
+    anna = player_records(town_file_image(os.path.join(guest, CARD_A, TOWN_CARD_NAME)))[0]
+    if anna[:2] != (b"ANNA  ", b"PINE  ") or anna[2] != [p.upper() for p in TRIP_POCKETS] or anna[3] != TRIP_BELLS:
+        raise Failure("%s: PINE's first player after the trip: %r" % (name, anna[:4]))
+    if anna[4] != [b"OAK   ", b"PINE  "]:
+        raise Failure("%s: her visited towns after the trip: %r" % (name, anna[4]))
     host_town = [p for p in player_records(town_file_image(os.path.join(host, CARD_A, TOWN_CARD_NAME)))
                  if p[0] == b"ANNA  "]
     if host_town:
         raise Failure("%s: the host's own town holds her record" % name)
+    with open(os.path.join(guest, "out.txt"), encoding="utf-8", errors="replace") as f:
+        lines = [line.rstrip("\n") for line in f]
+    marks = ["[PC] trip: save result 0", "[PC] trip: save result 0", "[MP] slot B is the real card again",
+             "[MP] home again", "[MP] the host's town is on slot B"]
+    at = 0
+    for line in lines:
+        if at < len(marks) and line.startswith(marks[at]):
+            at += 1
+    if at < len(marks):
+        raise Failure("%s: the guest's log lacks %r after the lines before it" % (name, marks[at]))
+    restores = [i for i, line in enumerate(lines) if line == "[MP] slot B is the real card again"]
+    home = lines.index("[MP] home again")
+    if len(restores) != 2 or restores[0] != home - 1:
+        raise Failure("%s: slot B was given back at lines %s, home at line %d" % (name, restores, home))
 
 
 STAGES = {
@@ -5935,6 +5966,8 @@ STAGES = {
                     exact("[MP] ANNA is here"),
                     exact("[MP] gave the town (466944 bytes)"),
                     exact("[MP] ANNA is out in the town"),
+                    # Home again, she asks for the town for her next trip.
+                    exact("[MP] gave the town (466944 bytes)"),
                     exact("[MP] ANNA left"),
                 ],
                 "shots": {},
@@ -5957,16 +5990,41 @@ STAGES = {
                     exact("[PC] play_init: scene 7"),
                     exact("[MP] in the host's town"),
                     exact("[PC] npc D00E: talk 2095"),
+                    # The way home: OAK's station master's visitor's
+                    # question, the carriage and its save of PINE, home.
+                    exact("[PC] npc D00E: talk 2396"),
+                    exact("[INPUT] frame 4691: choice 0 of 2"),
+                    exact("[PC] npc D00E: talk 2405"),
+                    exact("[PC] play_init: scene 49"),
+                    exact("[PC] trip: save result 0"),
+                    exact("[PC] npc D076: talk 12917"),
+                    exact("[PC] play_init: scene 7"),
+                    exact("[PC] npc D00E: talk 2406"),
+                    # Slot B given back, its copy deleted, and a fresh
+                    # copy asked for while she is still in the room; given
+                    # back again as she leaves.
+                    exact("[MP] slot B is the real card again"),
+                    exact("[MP] home again"),
+                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
+                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 9001: MPLEAVE"),
+                    exact("[MP] slot B is the real card again"),
                 ],
                 "shots": {"question": talk_window([b"Would you like to travel?"], [b"Yes", b"No"])},
+                "gone": [os.path.join("save", "card_b_net", TOWN_CARD_NAME)],
             },
         },
         "signals": [
             ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
             ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
             ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
+            ("guest", NthLine(2, lambda line: line.startswith("[MP] the host's town is on slot B")), "guest",
+             "again"),
             ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "host", "guest_out"),
-            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen"),
+            # The copy on slot B as the carriage's save wrote it: she is off
+            # the train in OAK, and nothing saves OAK again until she asks
+            # to go home.
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen",
+             [("guest", os.path.join("save", "card_b_net", TOWN_CARD_NAME))]),
             ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
         ],
         "check": check_mp_trip,
@@ -5987,6 +6045,9 @@ STAGES = {
                     exact("[PAUSE] opened"),
                     exact("[INPUT] frame 361: MPHOST max=2 password=pine"),
                     exact("[MP] DORA is here"),
+                    # Over the title demo it has no saved town to give.
+                    # (a notice: among the network's lines)
+                    ("[MP] notice: Save once first", lambda line: line.rstrip("\n") == "[GUI] Save once first to share your town"),
                     exact("[MP] DORA left"),
                 ],
                 "shots": {},
@@ -6000,9 +6061,12 @@ STAGES = {
                     ending(": saved shots/wrong_password.ppm"),
                     exact("[MP] joined the room CARL's room as slot 1"),
                     exact("[MP] CARL is here"),
-                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 387: MPLEAVE"),
+                    ending(": saved shots/receiving.ppm"),
+                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 397: MPLEAVE"),
                 ],
-                "shots": {"wrong_password": gui_text("Wrong password", (230, 0, 410, 30))},
+                "shots": {"wrong_password": gui_text("Wrong password", (230, 0, 410, 30)),
+                          "receiving": all_of(gui_text("Receiving the host's town...", (80, 104, 400, 128)),
+                                              gui_text("Players (2/2)", (80, 168, 300, 192)))},
             },
             "third": {
                 "script": os.path.join(HERE, "mp_refuse_third.txt"),
@@ -6028,6 +6092,7 @@ STAGES = {
             ("third", lambda line: line.startswith("[MP] listed a room"), "third", "listed"),
             ("third", lambda line: line.startswith("[MP] join refused: 1"), "third", "refused"),
             ("third", lambda line: line.endswith(": saved shots/refused.ppm\n"), "guest", "done"),
+            ("host", lambda line: line.startswith("[GUI] Save once first"), "guest", "no_town"),
             ("host", lambda line: line.startswith("[MP] DORA left"), "host", "guest_left"),
         ],
         "varies": ["[VESMO_OUT] frame="],
@@ -6720,12 +6785,13 @@ def run_instances_once(program, stage, root, fast):
                                           stderr=err, stdin=subprocess.DEVNULL)
         offsets = {who: 0 for who in names}
         pending = list(stage.get("signals", []))
+        seen = {}
         deadline = time.monotonic() + RUN_TIMEOUT
         while True:
             for who in names:
                 lines, offsets[who] = new_lines(os.path.join(folders[who], "out.txt"), offsets[who])
                 for line in lines:
-                    for signal in [sg for sg in pending if sg[0] == who and sg[1](line)]:
+                    for signal in [sg for sg in pending if sg[0] == who and signal_line(sg, line, seen)]:
                         pending.remove(signal)
                         _, _, target, file_name = signal[:4]
                         for keeper, path in (signal[4] if len(signal) > 4 else []):
@@ -6761,6 +6827,18 @@ def run_instances_once(program, stage, root, fast):
             raise Failure("%s exited with %d (%s); its last lines:\n%s" % (who, status, folders[who], tail))
         results[who] = (out_lines, err_lines, ports)
     return results
+
+
+def signal_line(signal, line, seen):
+    """Whether the line sets the signal off; seen counts, per signal,
+    the lines of an NthLine test so far."""
+    test = signal[1]
+    if not isinstance(test, NthLine):
+        return test(line)
+    if not test.test(line):
+        return False
+    seen[id(signal)] = seen.get(id(signal), 0) + 1
+    return seen[id(signal)] == test.n
 
 
 # The lines a program prints as the others' packets come: the network's

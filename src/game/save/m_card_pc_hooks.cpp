@@ -79,6 +79,10 @@ void mCD_MakeLandImage(u8* image) {
 
 s32 mCD_PC_TripPending(void) { return l_keepSave_set; }
 
+// Every procedure counts its calls in the work record, which its answer
+// clears.
+s32 mCD_PC_CardBusy(void) { return l_memMgr.calls != 0 ? 1 : 0; }
+
 void mCD_PC_SnapshotSave(u8* image) {
     std::memcpy(image, common_data.save.image, COMMON_DATA_SAVE_DATA_SIZE);
     mCD_PC_PutBackNames(image);

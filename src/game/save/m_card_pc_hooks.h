@@ -8,6 +8,9 @@
 struct Game_play;
 
 s32 mCD_PC_TripPending(void);
+// 1 while a card procedure (a save, a load, a trip's saves) is between its
+// first call and its answer: the card slots must stay where they point.
+s32 mCD_PC_CardBusy(void);
 void mCD_PC_SnapshotSave(u8* image);
 u32 mCD_PC_LandFileInfo(const char** name, u32* file_size, u32* main_offset, u32* backup_offset);
 s32 mCD_PC_AutoSaveSnapshot(u8* image, Game_play* play);

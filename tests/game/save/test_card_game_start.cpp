@@ -4,6 +4,7 @@
 #include "save/m_card.h"
 #include "save/m_card_file.h"
 #include "save/m_card_game_start.h"
+#include "save/m_card_pc_hooks.h"
 #include "save/m_card_work.h"
 #include "save/m_flashrom.h"
 
@@ -262,4 +263,23 @@ TEST_F(GameStart, EarlierEditionFilesAndTheEraseSave) {
     EXPECT_EQ(saved.money, 4321u);
     EXPECT_TRUE(closed);
     EXPECT_EQ(part(f, kBackup), part(before_file, kBackup)) << "the old backup stays whole";
+}
+
+// From its first call to its answer the start is a card procedure running:
+// what points the card slots elsewhere waits for the answer.
+TEST_F(GameStart, TheCardIsBusyFromTheFirstCallToTheAnswer) {
+    Save_Get(save_check).code = mFRm_GAME_CODE;
+    Save_Get(save_check).land_id = 0x3021;
+    EXPECT_EQ(mCD_PC_CardBusy(), 0);
+    s32 slot = -1, calls = 0, answer = 25;
+    bool busy_throughout = true;
+    while (answer == 25 && calls < 400) {
+        answer = mCD_InitGameStart_bg(1, 0, 2, &slot);
+        calls++;
+        if (answer == 25 && mCD_PC_CardBusy() != 1) busy_throughout = false;
+    }
+    EXPECT_EQ(answer, 0);
+    EXPECT_GT(calls, 1);
+    EXPECT_TRUE(busy_throughout);
+    EXPECT_EQ(mCD_PC_CardBusy(), 0);
 }

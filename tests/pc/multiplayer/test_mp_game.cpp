@@ -93,6 +93,14 @@ protected:
         memcpy(&b[kBackup], &b[kMain], kImage);
         return b;
     }
+    // The kinds of the game messages the fixture's host has received.
+    std::vector<u8> host_messages(PcMp* h) {
+        std::vector<u8> kinds;
+        u8 buf[PC_MP_MAX_GAME];
+        s32 from = 0, n;
+        while ((n = pc_mp_poll_game(h, &from, buf, sizeof buf)) > 0) kinds.push_back(buf[0]);
+        return kinds;
+    }
     // A host of the fixture's that answers a town request with `file`.
     void serve(PcMp* h, const std::vector<u8>& file) {
         PcMpEvent e;
@@ -234,10 +242,29 @@ TEST_F(MpGame, AGuestStoresTheHostsTownAndGivesItBack) {
     g_world.foreigner = true;
     frames(2);
     EXPECT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_THERE);
-    // Home again: slot B is the real card, the copy is gone, a new copy asked.
+    // Off the train, the host is asked for its field once, its houses and
+    // its regions; back out of a building, for the field again.
+    frames(5);
+    std::vector<u8> kinds = host_messages(h);
+    EXPECT_TRUE((kinds == std::vector<u8>{5, 9, 14}));
+    g_world.outside = false;
+    frames(2);
+    g_world.outside = true;
+    frames(5);
+    kinds = host_messages(h);
+    EXPECT_TRUE((kinds == std::vector<u8>{5}));
+    // The carriage home: her own town and player again while its save
+    // still runs, which may yet write on slot B.
     memcpy(g_world.name, "Ivra  ", 6);
     g_world.land = 0x3001;
     g_world.foreigner = false;
+    g_world.pending = true;
+    frames(2);
+    EXPECT_STREQ(pc_card_dir(1), "save/card_b_net");
+    EXPECT_TRUE(std::filesystem::exists("save/card_b_net/TOWN_FILE"));
+    EXPECT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_THERE);
+    // Home again: slot B is the real card, the copy is gone, a new copy asked.
+    g_world.pending = false;
     frames(2);
     EXPECT_STREQ(pc_card_dir(1), "save/card_b");
     EXPECT_FALSE(std::filesystem::exists("save/card_b_net/TOWN_FILE"));
@@ -274,6 +301,15 @@ TEST_F(MpGame, BadOrSameTownsAreNotStored) {
              const u16 land = 0x3001;
              memcpy(&f[kMain + 28], &land, 2);
          }},
+        {"the guest's own town on card B", [](std::vector<u8>&) {
+             std::vector<u8> own(kFile);
+             memcpy(&own[kMain + 20], "Ivra  ", 6);
+             const u16 land = 0x3001;
+             memcpy(&own[kMain + 28], &land, 2);
+             std::filesystem::create_directories("save/card_b");
+             std::ofstream out("save/card_b/TOWN_FILE", std::ios::binary);
+             out.write(reinterpret_cast<const char*>(own.data()), static_cast<std::streamsize>(own.size()));
+         }},
     };
     for (const Case& c : cases) {
         g_world.image_good = true;
@@ -291,7 +327,69 @@ TEST_F(MpGame, BadOrSameTownsAreNotStored) {
         EXPECT_STREQ(pc_card_dir(1), "save/card_b") << c.what;
         pc_mp_game_leave();
         pc_mp_leave(h);
+        std::filesystem::remove_all("save/card_b");
     }
+}
+
+// A guest who leaves the room while in the host's town keeps the copy on
+// slot B for the way home; home again, slot B is the real card and the copy
+// gone.
+TEST_F(MpGame, LeavingInTheHostsTownKeepsSlotBUntilHome) {
+    PcMp* h = host_room();
+    const auto file = host_file();
+    pc_mp_game_join_text(("127.0.0.1:" + std::to_string(pc_mp_port(h))).c_str(), "");
+    for (int i = 0; i < 200 && pc_mp_game_visit(nullptr) != PC_MP_VISIT_READY; i++) {
+        frames(1);
+        serve(h, file);
+    }
+    ASSERT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_READY);
+    memcpy(g_world.name, "Hosts ", 6);
+    g_world.land = 0x3002;
+    g_world.foreigner = true;
+    frames(2);
+    ASSERT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_THERE);
+    pc_mp_game_leave();
+    frames(5);
+    EXPECT_STREQ(pc_card_dir(1), "save/card_b_net");
+    EXPECT_TRUE(std::filesystem::exists("save/card_b_net/TOWN_FILE"));
+    // The carriage home, its save still running.
+    memcpy(g_world.name, "Ivra  ", 6);
+    g_world.land = 0x3001;
+    g_world.foreigner = false;
+    g_world.pending = true;
+    frames(2);
+    EXPECT_STREQ(pc_card_dir(1), "save/card_b_net");
+    EXPECT_TRUE(std::filesystem::exists("save/card_b_net/TOWN_FILE"));
+    g_world.pending = false;
+    frames(2);
+    EXPECT_STREQ(pc_card_dir(1), "save/card_b");
+    EXPECT_FALSE(std::filesystem::exists("save/card_b_net/TOWN_FILE"));
+    EXPECT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_NONE);
+}
+
+// A town that arrives once the player has set out on a trip is not stored:
+// the asked-for state goes back to none, and the town is asked for again
+// when the trip is over.
+TEST_F(MpGame, ATownArrivingDuringATripIsNotStored) {
+    PcMp* h = host_room();
+    const auto file = host_file();
+    pc_mp_game_join_text(("127.0.0.1:" + std::to_string(pc_mp_port(h))).c_str(), "");
+    for (int i = 0; i < 200 && pc_mp_game_visit(nullptr) != PC_MP_VISIT_ASKED; i++) frames(1);
+    ASSERT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_ASKED);
+    g_world.pending = true;
+    s32 progress = 0;
+    for (int i = 0; i < 200 && progress < 1000; i++) {
+        frames(1);
+        serve(h, file);
+        pc_mp_game_visit(&progress);
+    }
+    frames(2);
+    EXPECT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_NONE);
+    EXPECT_FALSE(std::filesystem::exists("save/card_b_net/TOWN_FILE"));
+    EXPECT_STREQ(pc_card_dir(1), "save/card_b");
+    g_world.pending = false;
+    frames(1);
+    EXPECT_EQ(pc_mp_game_visit(nullptr), PC_MP_VISIT_ASKED);
 }
 
 // The host hands the town of its card as saved, with the running town's
