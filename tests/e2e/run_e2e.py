@@ -3492,6 +3492,14 @@ def gui_text(text, box):
     return check
 
 
+def lacking(check):
+    """A check: what `check` looks for is not in the picture (only of use
+    beside checks of what is)."""
+    def lacks(pixels):
+        return None if check(pixels) else "it shows what should be gone"
+    return lacks
+
+
 def check_town_handed_over(run_root, name):
     """The town file the guest kept on its slot B as it arrived: the host's
     card file, byte for byte, but for its two town images, which are the
@@ -5892,7 +5900,9 @@ STAGES = {
                     exact("[MP] gave the town (466944 bytes)"),
                     ending(": saved shots/host_room.ppm"),
                     exact("[MP] chat BERT: hello"),
-                    exact("[INPUT] frame 1065: MPKICK 1"),
+                    ending(": saved shots/send_out.ppm"),
+                    ending(": saved shots/kept_room.ppm"),
+                    exact("[INPUT] frame 1075: MPKICK 1"),
                     exact("[MP] BERT left"),
                 ],
                 # The room as its host sees it: its code, the players, the
@@ -5900,7 +5910,14 @@ STAGES = {
                 "shots": {"host_room": all_of(gui_text("Room code:", (80, 100, 330, 135)),
                                               gui_text("ANNA (host) - you", (80, 192, 300, 212)),
                                               gui_text("BERT", (80, 208, 200, 230)),
-                                              gui_text("BERT: hello", (80, 258, 300, 284)))},
+                                              gui_text("BERT: hello", (80, 258, 300, 284))),
+                          # The send-out question over the room; Back takes
+                          # it away and leaves the room's page open.
+                          "send_out": gui_text("Send BERT out of the room? They cannot come back in.",
+                                               (100, 150, 540, 330)),
+                          "kept_room": all_of(gui_text("Room code:", (80, 100, 330, 135)),
+                                              gui_text("Players (2/4)", (80, 170, 300, 192)),
+                                              lacking(gui_text("Send BERT out of the room?", (100, 150, 540, 330))))},
             },
             "guest": {
                 "script": os.path.join(HERE, "mp_visit_guest.txt"),
