@@ -5924,6 +5924,7 @@ STAGES = {
                 "settings_lines": "mp_name = BERT\n",
                 "order": [
                     exact("[PAUSE] opened"),
+                    ending(": saved shots/looking.ppm"),
                     exact("[MP] listed a room: 1/4 players"),
                     ending(": saved shots/browse.ppm"),
                     ("[MP] join", lambda line: re.fullmatch(r"\[MP\] join 127\.0\.0\.1:\d+: 1\n?", line)),
@@ -5938,7 +5939,8 @@ STAGES = {
                 ],
                 # The host's room in the list, and the room's page telling
                 # the guest where to go.
-                "shots": {"browse": all_of(gui_text("PINE", (80, 160, 300, 180)),
+                "shots": {"looking": gui_text("Looking for rooms...", (80, 150, 400, 185)),
+                          "browse": all_of(gui_text("PINE", (80, 160, 300, 180)),
                                            gui_text("ANNA's town PINE - 1/4 players - this network", (80, 177, 420, 197)),
                                            gui_text("Join", (460, 176, 530, 202))),
                           "ready": all_of(gui_text("Ready! Go to your train station and ask", (80, 104, 560, 128)),
@@ -5948,6 +5950,7 @@ STAGES = {
             },
         },
         "signals": [
+            ("guest", lambda line: line.endswith(": saved shots/looking.ppm\n"), "host", "looking"),
             ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
             ("guest", lambda line: line.startswith("[MP] listed a room"), "guest", "listed"),
             ("guest", lambda line: line.startswith("[MP] ANNA is here"), "guest", "joined"),
