@@ -5514,6 +5514,7 @@ STAGES = {
             # The first painting, given by a player who has left.
             exact("[PC] gallery: talk 12192"),
         ],
+        "shots": {},
         "args": [],
         "compare": [],
     },

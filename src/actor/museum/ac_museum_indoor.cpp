@@ -1,6 +1,7 @@
 // The museum's front walls (see ac_museum_indoor.h): 24 steps of alpha a
 // frame toward opaque or clear, by the camera's turn bits.
 #include "ac_museum_indoor.h"
+#include "ac_museum_insect.h"
 
 #include "camera_events/m_camera2.h"
 #include "frame/m_common_data.h"
@@ -19,9 +20,6 @@ aMI_MODEL(rom_museum4_wall_model);
 aMI_MODEL(rom_museum5_wall_model);
 aMI_MODEL(rom_museum4_pp_jama_modelT);
 
-s32 Museum_Insect_obstruct_draw(Game_play* play);
-// TEMP until the insect room lands.
-__attribute__((weak)) s32 Museum_Insect_obstruct_draw(Game_play*) { return 1; }
 
 const aMI_cull_info aMI_museum_indoor_cull_info[2] = {
     {38, 1, rom_museum4_wall_model, 40.0f},
