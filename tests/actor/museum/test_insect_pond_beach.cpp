@@ -342,6 +342,9 @@ TEST_F(RoomAnts, TheDungBeetlesBallRunsOnItsEllipse) {
         if (f > 0) {
             ASSERT_NEAR(ex * ex + ez * ez, 1.0f, 0.01f) << f;
             ASSERT_NEAR(search_position_distanceXZ(&r->position, &r->sub_position), 15.0f, 0.01f);
+            // Head down by 50 degrees, rocking up to 1536 more.
+            ASSERT_LE(r->angle.x, -9102);
+            ASSERT_GE(r->angle.x, -9102 - 1536);
         }
     }
     EXPECT_LT(first_steps, 5 * 9) << "the pace eases in";
