@@ -221,3 +221,24 @@ TEST_F(Butterflies, DrawsTheWingFrameAndItsShadow) {
     draw();
     EXPECT_EQ(calls_of(opaque(), act_m_mu_monki1T_model), 1);
 }
+
+TEST_F(Butterflies, ATakenFlowerPassesTheChoiceToTheNextFreeOne) {
+    at_time(10 * 3600);
+    show(0, 1);
+    build();
+    Museum_insect* r = insect(0);
+    const Museum_insect keep = *r;
+    for (s32 free_one : {0, 5, 8}) {
+        for (u32 seed = 1; seed <= 40; seed++) {
+            *r = keep;
+            room->flower_bits = static_cast<u16>(0x1FF & ~(1 << free_one));
+            r->swork[0] = 5;
+            r->timer = 0;
+            sqrand(seed);
+            step(r);
+            if (!minsect_chou_approaching(r)) continue;
+            EXPECT_EQ(r->swork[2], free_one) << "seed " << seed;
+            EXPECT_EQ(room->flower_bits, 0x1FF);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 class Dragonflies : public insect_room_rig::InsectRoom {
 protected:
@@ -289,4 +290,79 @@ TEST_F(Dragonflies, DrawsWingsTranslucentAndBodyOpaque) {
     step(insect(9));
     EXPECT_GE(insect(9)->anime_frame, 1.0f);
     EXPECT_LT(insect(9)->anime_frame, 3.0f);
+}
+
+TEST_F(Dragonflies, OnTheHeadItSitsByTheSexAndTiltsWithTheHead) {
+    at_time(10 * 3600);
+    for (s32 i = 9; i <= 12; i++) show(i, 1);
+    build();
+    const s16 facing = 0x2000;
+    place_player(330.0f, 440.0f, facing);
+    Museum_insect* r = nullptr;
+    for (u32 seed = 1; seed < 20 && r == nullptr; seed++) {
+        sqrand(seed);
+        r = until_on_player(8000);
+    }
+    ASSERT_NE(r, nullptr);
+    const xyz_t head = player_actor()->head_pos;
+    EXPECT_NEAR(r->position.x, head.x + sinf(facing * 3.14159265f / 32768.0f), 1e-3) << "a boy: 1 ahead";
+    EXPECT_NEAR(r->position.y, head.y + 22.0f, 1e-3);
+    EXPECT_NEAR(r->position.z, head.z + cosf(facing * 3.14159265f / 32768.0f), 1e-3);
+    EXPECT_EQ(r->swork[7], 0) << "upright head, no tilt";
+    EXPECT_EQ(r->swork[8], 0);
+    // A girl: 12 behind and 27 up.
+    priv.sex = 1;
+    frame();
+    EXPECT_NEAR(r->position.x, head.x - 12.0f * sinf(facing * 3.14159265f / 32768.0f), 1e-3);
+    EXPECT_NEAR(r->position.y, head.y + 27.0f, 1e-3);
+    EXPECT_NEAR(r->position.z, head.z - 12.0f * cosf(facing * 3.14159265f / 32768.0f), 1e-3);
+    // The head bends toward +z: the feel joint ahead of it.
+    player_actor()->feel_pos = {head.x + 0.0f, head.y + 10.0f, head.z + 10.0f};
+    frame();
+    EXPECT_EQ(r->swork[7], 0x2000) << "tilted about x by the head's lean";
+    EXPECT_EQ(r->swork[8], 0);
+    player_actor()->feel_pos = {head.x + 10.0f, head.y + 10.0f, head.z};
+    frame();
+    EXPECT_EQ(r->swork[7], 0);
+    EXPECT_EQ(r->swork[8], static_cast<s16>(-0x2000)) << "and about z the other way round";
+}
+
+TEST_F(Dragonflies, ARunningPlayerScaresOneOffItsRock) {
+    const struct {
+        s32 now;
+        s32 limit;  // the counter must pass it
+    } cases[] = {{5 * 3600, 1500}, {10 * 3600, 150}};
+    for (const auto& c : cases) {
+        at_time(c.now);
+        std::memset(&Save_Get(museum_display), 0, sizeof(Museum_display));
+        show(9, 1);
+        build();
+        Museum_insect* r = insect(9);
+        if (!minsect_tonbo_perched(r)) {
+            // In its hours it flies: seat it on rock 0.
+            at_time(5 * 3600);
+            build();
+            r = insect(9);
+            at_time(c.now);
+        }
+        ASSERT_TRUE(minsect_tonbo_perched(r));
+        r->timer = 30000;  // a long rest: only the scare sends it off
+        // Nobody near: the counter stays at 0.
+        frame();
+        EXPECT_EQ(r->swork[9], 0);
+        // Running at 70 from the rock: 7 a frame, less the frame's 1.
+        const xyz_t rock = minsect_tonbo_rock_pos[0];
+        place_player(rock.x + 70.0f, rock.z, 0, rock.y);
+        player_speed(3.0f);
+        s32 frames_on = 0;
+        while (minsect_tonbo_perched(r) && frames_on < 2000) {
+            frame();
+            frames_on++;
+        }
+        EXPECT_EQ(frames_on, c.limit / 6 + 1) << "at " << c.now;
+        EXPECT_EQ(r->swork[9], 0);
+        EXPECT_EQ(room->rock_bits & 1, 0);
+        place_player(280.0f, 700.0f, 0);
+        player_speed(0.0f);
+    }
 }
