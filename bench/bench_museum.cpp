@@ -5,8 +5,11 @@
 // bare skeletons of the same joints played and drawn alone, in the same run;
 // heap allocations are counted per frame (there must be none). A long run of
 // 100,000 frames keeps every fish finite and inside its tank's box, and the
-// eel on its rails.
+// eel on its rails. Beside it the insect room with all 48 insects shown at
+// night, the firefly's six lights out and fifteen ants on their trail: one
+// frame's move and one frame's draw, heap allocations counted the same way.
 #include "actor/museum/ac_museum_fish.h"
+#include "actor/museum/ac_museum_insect.h"
 #include "actors/m_clip.h"
 #include "frame_rig.h"
 #include "frame/brevik.h"
@@ -242,6 +245,104 @@ void BM_EelRails100k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EelRails100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- the insect room ----------------------------------------------------------------------------
+
+}  // namespace
+
+void genji_light_make(Museum_insect* r, Game_play* play, s32 number);
+void ari_alone_ct(Museum_insect* ant);
+
+namespace {
+
+struct InsectRoom {
+    std::vector<u8> arena = std::vector<u8>(8u << 20);
+    std::vector<u8> state_arena = std::vector<u8>(1u << 16);
+    Game_play* play = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
+    Museum_insect_actor* room = static_cast<Museum_insect_actor*>(std::calloc(1, sizeof(Museum_insect_actor)));
+    Actor player{};
+    Museum_display saved_display = Save_Get(museum_display);
+    u32 saved_time = common_data.time.now_sec;
+
+    InsectRoom() {
+        pi_test::open_frame(play, arena, state_arena);
+        clip_clear();
+        std::memset(Save_Get(museum_display).insect, 0x11, sizeof(Save_Get(museum_display).insect));
+        common_data.time.now_sec = 22 * 3600;
+        player.part = ACTOR_PART_PLAYER;
+        player.world.position = {300.0f, 40.0f, 260.0f};
+        player.world.angle.y = static_cast<s16>(0x8000);
+        play->actor_info.list[ACTOR_PART_PLAYER] = {1, &player};
+        sqrand(1);
+        Museum_Insect_Actor_ct(&room->actor, play);
+        for (s32 i = 0; i < MINSECT_GENJI_LIGHT_NUM; i++) genji_light_make(&room->genji_light[i], play, i + 1);
+        for (Museum_insect& ant : room->ari) ari_alone_ct(&ant);
+    }
+    void frame() {
+        play->frame_counter++;
+        play->game.frame_counter++;
+        Museum_Insect_Actor_move(&room->actor, play);
+    }
+    s32 lights() const {
+        s32 n = 0;
+        for (const Museum_insect& l : room->genji_light) n += (l.flags & MINSECT_FLAG_PRESENT) ? 1 : 0;
+        return n;
+    }
+    s32 ants() const {
+        s32 n = 0;
+        for (const Museum_insect& a : room->ari) n += (a.flags & MINSECT_FLAG_PRESENT) ? 1 : 0;
+        return n;
+    }
+    s32 insects() const {
+        s32 n = 0;
+        for (const Museum_insect& r : room->insect) n += (r.flags & MINSECT_FLAG_PRESENT) ? 1 : 0;
+        return n;
+    }
+    ~InsectRoom() {
+        Museum_Insect_Actor_dt(&room->actor, play);
+        Save_Get(museum_display) = saved_display;
+        common_data.time.now_sec = saved_time;
+        std::free(room);
+        std::free(play);
+        brevik_CleanupArena();
+    }
+};
+
+void BM_InsectRoomMove(benchmark::State& state) {
+    InsectRoom r;
+    const u64 news_before = l_heap_allocations;
+    s64 frames = 0;
+    for (auto _ : state) {
+        r.frame();
+        frames++;
+    }
+    state.counters["insects"] = r.insects();
+    state.counters["lights"] = r.lights();
+    state.counters["ants"] = r.ants();
+    state.counters["heap_allocs_per_frame"] =
+        frames > 0 ? (double)(l_heap_allocations - news_before) / (double)frames : 0.0;
+}
+BENCHMARK(BM_InsectRoomMove)->Unit(benchmark::kMicrosecond);
+
+void BM_InsectRoomDraw(benchmark::State& state) {
+    InsectRoom r;
+    for (s32 i = 0; i < 60; i++) r.frame();
+    const u64 news_before = l_heap_allocations;
+    s64 frames = 0;
+    for (auto _ : state) {
+        THA_init(&graph_class.polygon_opaque_thaga.tha);
+        THA_init(&graph_class.polygon_translucent_thaga.tha);
+        THA_init(&graph_class.shadow_thaga.tha);
+        Museum_Insect_Actor_draw(&r.room->actor, r.play);
+        r.play->frame_counter++;
+        frames++;
+    }
+    state.counters["lights"] = r.lights();
+    state.counters["ants"] = r.ants();
+    state.counters["heap_allocs_per_frame"] =
+        frames > 0 ? (double)(l_heap_allocations - news_before) / (double)frames : 0.0;
+}
+BENCHMARK(BM_InsectRoomDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

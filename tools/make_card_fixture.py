@@ -673,8 +673,23 @@ MUSEUM_FISH = {0: 1, 2: 1, 3: 5, 11: 1, 31: 1, 37: 1, 33: 1, 26: 1, 23: 1, 45: 1
 MUSEUM_BAIT, MUSEUM_BAIT_SLOT = 0x2800, 5
 
 
+# The museum's other rooms in the same record: insects 0 and 25 given by
+# ANNA and 27 by a player who has left, fossil 0 by ANNA, painting 0 by a
+# player who has left (the fossils from byte 0, the paintings from 13, the
+# insects from 46; a nibble each as the fish).
+MUSEUM_DISPLAY_RECORD = 143280
+MUSEUM_ROOMS_DISPLAY = {"fossil": (0, {0: 1}), "art": (13, {0: 5}), "insect": (46, {0: 1, 25: 1, 27: 5})}
+
+
+def museum_rooms_display(img):
+    for at, shown in MUSEUM_ROOMS_DISPLAY.values():
+        for n, donor in shown.items():
+            img[MUSEUM_DISPLAY_RECORD + at + n // 2] |= donor << (4 * (n & 1))
+
+
 def museum_town_image():
     img = home_town_image()
+    museum_rooms_display(img)
     grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
     ux, uz = MUSEUM_UNIT
     struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), MUSEUM_ITEM)

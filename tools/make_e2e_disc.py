@@ -2108,7 +2108,7 @@ def aquarium_objects(objs):
         out.append((name, data, fields))
     hall_entry = (240, 0, 440)
     out += room_scene_objects("museum_entrance", hall_entry, [HOUSE_NPC_CONTROL_PROFILE],
-                              [(AQUARIUM_DOOR, AQUARIUM_SCENE, 4, AQUARIUM_ENTRY_PLACE)])
+                              [(AQUARIUM_DOOR, AQUARIUM_SCENE, 4, AQUARIUM_ENTRY_PLACE)] + museum_rooms_doors())
     out += room_scene_objects("museum_fish", AQUARIUM_ENTRY_PLACE, [HOUSE_NPC_CONTROL_PROFILE, AQUARIUM_PROFILE],
                               [(0, MUSEUM_ENTRANCE_SCENE, 4, HALL_RETURN_PLACE)])
     return out + aquarium_shape_objects() + aquarium_pond_objects()
@@ -2117,6 +2117,7 @@ def aquarium_objects(objs):
 def aquarium_layout_file():
     hall = {x + 16 * z: 0x4000 + AQUARIUM_DOOR for x, z in AQUARIUM_EXIT_UNITS}
     hall.update({x + 16 * z: 0x4080 for x, z in HALL_OUT_UNITS})
+    hall.update(museum_rooms_hall_exits())
     room = {x + 16 * z: 0x4000 for x, z in AQUARIUM_BACK_UNITS}
     return (layout_file() + make_field_data.layout_record(MUSEUM_ENTRANCE_LAYOUT, hall) +
             make_field_data.layout_record(AQUARIUM_LAYOUT, room))
@@ -2305,6 +2306,82 @@ def aquarium_pond_objects():
 
 VARIANTS["aquarium"] = (aquarium_objects, aquarium_messages, aquarium_layout_file)
 VARIANT_CHOICES["aquarium"] = aquarium_choices
+
+
+# ---- the museum's other rooms (stage "museum_rooms") ---------------------------
+# The aquarium disc's hall holds three more doors in its north wall, west to
+# east: the painting gallery (scene 36, the hall's first door record), the
+# insect room (38, the third) and the fossil room (37, the second), beside
+# the aquarium's. Each room is one block of flat floor with a layout of its
+# own, reached through its combination word, entered at its south side and
+# left by the row of exit units along its south edge (the room's one door
+# record, back to the hall before that room's door). The gallery and the
+# fossil room are their actors alone (the fossils' stands and the fossils
+# the display record shows are put on the layer as the room is entered);
+# the insect room has the insects' actor and the front walls' actor. Back
+# in the hall she faces south, away from the doors.
+MUSEUM_PICTURE_SCENE, MUSEUM_FOSSIL_SCENE, MUSEUM_INSECT_SCENE = 36, 37, 38
+MUSEUM_PICTURE_PROFILE, MUSEUM_FOSSIL_PROFILE, MUSEUM_INSECT_PROFILE, MUSEUM_INDOOR_PROFILE = 184, 192, 187, 211
+# scene: (combination word, layout, hall door record, hall exit units,
+# entry place, hall return place, control actors)
+MUSEUM_ROOMS = {
+    MUSEUM_PICTURE_SCENE: (0x117, 221, 0, [(1, 2), (2, 2)], (340, 0, 560), (60, 0, 160),
+                           [MUSEUM_PICTURE_PROFILE]),
+    MUSEUM_FOSSIL_SCENE: (0x118, 222, 1, [(13, 2), (14, 2)], (260, 0, 560), (540, 0, 160),
+                          [MUSEUM_FOSSIL_PROFILE]),
+    MUSEUM_INSECT_SCENE: (0x119, 223, 2, [(10, 2), (11, 2)], (180, 0, 560), (420, 0, 160),
+                          [MUSEUM_INSECT_PROFILE, MUSEUM_INDOOR_PROFILE]),
+}
+MUSEUM_ROOM_NAMES = {MUSEUM_PICTURE_SCENE: "museum_picture", MUSEUM_FOSSIL_SCENE: "museum_fossil",
+                     MUSEUM_INSECT_SCENE: "museum_insect"}
+MUSEUM_ROOM_BACK_UNITS = [(x, 15) for x in range(16)]
+# The cockroach's lines (the signs' share the aquarium's 12191-12195).
+MUSEUM_ROOMS_TEXTS = {
+    12196: b"Eek! A cockroach from NAME!",
+    12197: b"Eek! A cockroach from a past friend!",
+}
+
+
+def museum_rooms_doors():
+    """The hall's door records to the rooms."""
+    return [(door, scene, 4, entry) for scene, (_, _, door, _, entry, _, _) in sorted(MUSEUM_ROOMS.items())]
+
+
+def museum_rooms_hall_exits():
+    return {x + 16 * z: 0x4000 + door
+            for _, (_, _, door, units, _, _, _) in sorted(MUSEUM_ROOMS.items()) for x, z in units}
+
+
+def museum_rooms_objects(objs):
+    out = []
+    for name, data, fields in aquarium_objects(objs):
+        if name == "data_combi_table":
+            data = bytearray(data)
+            for combi, layout, *_ in MUSEUM_ROOMS.values():
+                struct.pack_into(">HHbx", data, 6 * combi, 0, layout, 0)
+            data = bytes(data)
+        out.append((name, data, fields))
+    for scene, (_, _, _, _, entry, back, controls) in sorted(MUSEUM_ROOMS.items()):
+        out += room_scene_objects(MUSEUM_ROOM_NAMES[scene], entry, [HOUSE_NPC_CONTROL_PROFILE] + controls,
+                                  [(0, MUSEUM_ENTRANCE_SCENE, 0, back)])
+    return out
+
+
+def museum_rooms_messages():
+    code = make_msg_archive.code
+    texts = aquarium_messages()
+    for n, text in MUSEUM_ROOMS_TEXTS.items():
+        texts[n] = text.replace(b"NAME", code("FREE_STR", 0)) + code("END")
+    return texts
+
+
+def museum_rooms_layout_file():
+    back = {x + 16 * z: 0x4000 for x, z in MUSEUM_ROOM_BACK_UNITS}
+    return aquarium_layout_file() + b"".join(
+        make_field_data.layout_record(layout, back) for _, layout, *_ in MUSEUM_ROOMS.values())
+
+
+VARIANTS["aquarium"] = (museum_rooms_objects, museum_rooms_messages, museum_rooms_layout_file)
 
 
 

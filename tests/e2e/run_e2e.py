@@ -5530,6 +5530,33 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    "museum_rooms": {
+        "script": os.path.join(HERE, "museum_rooms.txt"),
+        "disc": "aquarium",
+        "card": ["museum_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] play_init: scene 35"),
+            exact("[PC] play_init: scene 38"),
+            # Insects 0 and 25 given by ANNA, 27 by a player who has left.
+            exact("[PC] insect room: 3 insects shown"),
+            # The third sign's shown insects in its order: 0, 25, 27.
+            exact("[PC] insect room: talk 12194"),
+            exact("[PC] insect room: talk 12194"),
+            exact("[PC] insect room: talk 12192"),
+            exact("[PC] play_init: scene 35"),
+            exact("[PC] play_init: scene 37"),
+            # The first fossil, ANNA's.
+            exact("[PC] fossil room: talk 12191"),
+            exact("[PC] play_init: scene 35"),
+            exact("[PC] play_init: scene 36"),
+            # The first painting, given by a player who has left.
+            exact("[PC] gallery: talk 12192"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+    },
     "post_office": {
         "script": os.path.join(HERE, "post_office.txt"),
         "disc": "town",
