@@ -6,7 +6,6 @@
 #include "camera_events/m_demo.h"
 #include "message/m_msg.h"
 #include "player/m_player_lib.h"
-#include "player_records/m_museum.h"
 #include "player_records/m_private.h"
 #include "sound/s_audio.h"
 #include "frame/m_common_data.h"
@@ -27,7 +26,7 @@ s16 run_time() { return static_cast<s16>(trunc_rand(120.0f) + 40); }
 s16 rest_time() { return static_cast<s16>(trunc_rand(420.0f) + 180); }
 
 void goki_set_talk_info_init(Actor*) {
-    const s32 donor = mMmd_InsectInfo(kGoki) & 0xFFFF;
+    const s32 donor = minsect_display_state(kGoki);
     s32 msg = 12197;
     if (donor >= 1 && donor <= 4) {
         mMsg_Set_free_str(mMsg_Get_base_window_p(), 0, Save_Get(private_info)[donor - 1].personal_id.player_name, 6);
@@ -42,6 +41,9 @@ void goki_set_talk_info_init(Actor*) {
 
 void goki_talk_process_init(Museum_insect* insect) {
     if (MI_Control_Actor == nullptr) return;
+    // An empty sign list: a continue code in its message ends the talk.
+    MI_Control_Actor->talk_count = 0;
+    MI_Control_Actor->talk_index = 0;
     mDemo_Request(8, &MI_Control_Actor->actor, goki_set_talk_info_init);
     insect->proc = goki_talk_process;
 }

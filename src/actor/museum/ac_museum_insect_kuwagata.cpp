@@ -7,7 +7,6 @@
 
 #include "pc_data_objects.h"
 #include "pc_main.h"
-#include "player_records/m_museum.h"
 
 using namespace mi_crawl;
 
@@ -226,7 +225,7 @@ void minsect_kuwagata_ct(Museum_insect* insect, Game_play* play) {
     const s32 place = place_of(insect->type);
     insect->swork[0] = static_cast<s16>(place);
     const s32 other = partner_of(insect->type);
-    if (mMmd_InsectInfo(other) != 0) {
+    if (minsect_display_state(other) != 0) {
         insect->flags = static_cast<u16>(insect->flags | kPartnerShown);
         const xyz_t& mine = kuwagata_base_pos[place];
         const xyz_t& theirs = kuwagata_base_pos[place_of(other)];

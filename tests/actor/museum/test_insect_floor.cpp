@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 extern Gfx act_m_mu_okera1T_model[];
 
@@ -191,6 +192,42 @@ TEST_F(InsectFloor, CockroachSpeaksOncePerVisit) {
     }
     EXPECT_EQ(talks, 1);
     EXPECT_EQ(g->swork[4], 1);
+}
+
+TEST_F(InsectFloor, CockroachNamesItsDonorAndItsTalkEndsAtTheFirstContinue) {
+    std::memcpy(Save_Get(private_info)[1].personal_id.player_name, "Orlaith", 6);
+    struct Case {
+        s32 state;
+        s32 msg;
+        bool named;
+    } cases[] = {{2, 12196, true}, {5, 12197, false}, {11, 12197, false}};
+    show(28, 1);
+    build();
+    for (const Case& c : cases) {
+        show(28, c.state);
+        room->talk_count = 3;  // a sign's list left from before
+        room->talk_index = 1;
+        Museum_insect* g = lone(28);
+        std::memset(win()->free_str[0].str, 'x', 6);
+        mPlib_standin_force_speak_actor = &room->actor;
+        place_player(g->position.x, g->position.z + 10.0f, 0);
+        player_speed(1.2f);
+        for (s32 f = 0; f < 5 && !mDemo_Check(8, &room->actor); f++) {
+            g->swork[1] = 0;
+            g->position.y = 40.0f;
+            frame();
+            mDemo_frame(play());
+        }
+        ASSERT_TRUE(mDemo_Check(8, &room->actor)) << c.state;
+        EXPECT_EQ(mDemo_Get_info()->msg_num, c.msg);
+        EXPECT_EQ(std::memcmp(win()->free_str[0].str, c.named ? "Orlaith" : "xxxxxx", 6), 0);
+        EXPECT_EQ(room->talk_count, 0);
+        EXPECT_EQ(room->talk_index, 0);
+        frame();
+        EXPECT_TRUE(mDemo_Get_info()->listen_able);
+        mDemo_Init(play());
+        mPlib_standin_force_speak_actor = nullptr;
+    }
 }
 
 // The wall turn: from a contact and a heading, the headings it may take.
