@@ -31,9 +31,11 @@ TEST_F(InsectClimbers, FlowerCrawlersNeverLeaveTheirFlowers) {
     at_time(10 * 3600);
     build();
     const s32 kinds[4] = {24, 25, 26, 32};
+    s16 highest_lift = 0;
     for (s32 f = 0; f < 10000; f++) {
         wander(f, 2.0f);
         frame();
+        if (insect(25)->swork[2] > highest_lift) highest_lift = insect(25)->swork[2];
         for (s32 i = 0; i < 4; i++) {
             const Museum_insect* r = insect(kinds[i]);
             const xyz_t& c = tentou_flower_pos[i];
@@ -43,6 +45,8 @@ TEST_F(InsectClimbers, FlowerCrawlersNeverLeaveTheirFlowers) {
         }
         ASSERT_TRUE(all_finite()) << f;
     }
+    // The body lifts by 5 degrees (910) now and then, never more.
+    EXPECT_EQ(highest_lift, 910);
 }
 
 TEST_F(InsectClimbers, SnailCrawlsAtAFifthAndTurnsSlowly) {
@@ -142,7 +146,14 @@ TEST_F(InsectClimbers, BeetlesCreepWithinTwoOfTheirSpotAndClimbAwayFromALimit) {
                     ASSERT_GT(r->speed, 0.0f) << k;
                 }
             }
-            limits += ((before[k] & 0x0C) == 0 && (r->flags & 0x0C) != 0) ? 1 : 0;
+            if ((before[k] & 0x0C) == 0 && (r->flags & 0x0C) != 0) {
+                limits++;
+                ASSERT_EQ(r->swork[3], -1274) << k;  // it nods as it stops
+            }
+            // Climbing, the body wobbles 2 degrees with the gait.
+            if ((before[k] & 0x02) != 0 && (r->flags & 0x02) != 0) {
+                ASSERT_EQ(r->angle.z, static_cast<s16>(static_cast<s32>(sin_s(r->swork[1]) * 364.0f))) << k;
+            }
         }
     }
     EXPECT_GT(limits, 0);

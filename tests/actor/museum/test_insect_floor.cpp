@@ -14,6 +14,7 @@
 #include <cstring>
 
 extern Gfx act_m_mu_okera1T_model[];
+extern Gfx ef_shadow_insect_modelT[];
 
 namespace {
 
@@ -252,24 +253,31 @@ TEST_F(InsectFloor, CockroachTurnsAwayFromTheWallItMet) {
         {0x08, 0x3000, 0, 2},
         {0x10, 0, static_cast<s16>(0x8000), 0},
         {0x10, 0x7000, static_cast<s16>(0x8000), 2},
-        {0x06, 0x4000, 0x4000, 2},  // the first contact wins
+        {0x06, 0x4000, 0x4000, 1},  // the first contact wins
     };
     for (const WallCase& c : cases) {
         for (u32 seed = 1; seed <= 80; seed++) {
+            // The draws the turn makes, replayed.
+            sqrand(seed);
+            const f32 r = fqrand();
+            const f32 second = fqrand();
+            sqrand(seed);
+            fqrand();
+            const f32 centred = fqrand2();
+            s32 want;
+            if (c.kind == 0) {
+                want = r >= 0.5f ? static_cast<s32>(8.0f * centred) * 0x1000 : (r >= 0.25f ? 0x4000 : -0x4000);
+            } else if (c.kind == 1) {
+                want = r >= 0.5f ? 0x4000 - static_cast<s32>(8.0f * second) * 0x1000 : -0x4000;
+            } else {
+                want = r >= 0.5f ? -0x4000 + static_cast<s32>(8.0f * second) * 0x1000 : 0x4000;
+            }
             sqrand(seed);
             g->flags = static_cast<u16>(1 | c.flags);
             g->angle.y = c.heading;
             goki_wall_hit_angle_corect(g);
-            const s32 got = static_cast<s16>(g->angle.y - c.away);
-            bool ok = false;
-            if (c.kind == 0) {
-                ok = got == 0x4000 || got == -0x4000 || (got % 0x1000 == 0 && got >= -0x3000 && got <= 0x3000);
-            } else if (c.kind == 1) {
-                ok = got == -0x4000 || (got % 0x1000 == 0 && got <= 0x4000 && got >= 0x4000 - 7 * 0x1000);
-            } else {
-                ok = got == 0x4000 || (got % 0x1000 == 0 && got >= -0x4000 && got <= -0x4000 + 7 * 0x1000);
-            }
-            EXPECT_TRUE(ok) << std::hex << c.flags << " " << c.heading << " -> " << g->angle.y;
+            EXPECT_EQ(g->angle.y, static_cast<s16>(c.away + want))
+                << std::hex << c.flags << " " << c.heading << " seed " << std::dec << seed;
         }
     }
     g->flags = 1;
@@ -400,10 +408,12 @@ TEST_F(InsectFloor, MoleCricketDigsUpRoamsAndDigsInNearItsBurrow) {
     EXPECT_EQ(sounds_of(68), 1);
     place_player(280.0f, 700.0f, 0);
     s32 digs_up = 0, digs_down = 0;
+    s16 lowest_nod = 0;
     s32 out_since = -1;
     s16 cooldown = 0;
     for (s32 f = 0; f < 30000; f++) {
         const minsect_proc before = o->proc;
+        const f32 y_before = o->position.y;
         const s32 muds = effects_of(84);
         frame();
         if (o->proc == okera_dig_wait_process) {
@@ -426,6 +436,10 @@ TEST_F(InsectFloor, MoleCricketDigsUpRoamsAndDigsInNearItsBurrow) {
             ASSERT_LT(search_position_distanceXZ(&o->position, &okera_base_pos), 35.0f) << f;
             ASSERT_GE(f - out_since, cooldown) << f;
         }
+        if (before == okera_dig_down_process && o->proc == okera_dig_down_process && o->position.y != y_before) {
+            ASSERT_EQ(o->angle.x, 0x4000) << f;  // it sinks nose down
+        }
+        if (o->proc == okera_normal_process && o->swork[4] < lowest_nod) lowest_nod = o->swork[4];
         if (o->proc == okera_normal_process || o->proc == okera_dig_up_process) {
             ASSERT_GE(o->position.x, 170.0f) << f;
             ASSERT_LE(o->position.x, 470.0f) << f;
@@ -437,6 +451,7 @@ TEST_F(InsectFloor, MoleCricketDigsUpRoamsAndDigsInNearItsBurrow) {
     }
     EXPECT_GT(digs_up, 1);
     EXPECT_GT(digs_down, 0);
+    EXPECT_EQ(lowest_nod, -1820);  // it nods as it walks
 }
 
 TEST_F(InsectFloor, MoleCricketsDigUpWithThreeMudsAndDigsDownWithOne) {
@@ -460,6 +475,54 @@ TEST_F(InsectFloor, MoleCricketsDigUpWithThreeMudsAndDigsDownWithOne) {
     EXPECT_FLOAT_EQ(insect_room_rig::made[0].pos.y, 45.0f);
     EXPECT_GE(insect_room_rig::made[0].arg1, 0x4003);
     EXPECT_LE(insect_room_rig::made[0].arg1, 0x4005);
+}
+
+}  // namespace
+
+namespace {
+
+// What each of these kinds draws: its body in the opaque list, its wings
+// (or thread) where it has them, and a floor shadow where it has one.
+class InsectDraws : public insect_room_rig::InsectRoom {};
+
+TEST_F(InsectDraws, EachKindDrawsItsModelsAndShadow) {
+    const s32 kinds[] = {4, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18, 45, 19, 20, 22, 23, 43,
+                         24, 25, 26, 32, 28, 33, 35, 36, 37};
+    for (s32 k : kinds) show(k, 1);
+    at_time(10 * 3600);
+    build();
+    place_player(450.0f, 300.0f, 0);  // near the spider
+    frames(30);
+    Museum_insect* okera = insect(33);
+    okera->proc = okera_normal_process;
+    Museum_insect* goki = insect(28);
+    goki->swork[2] = 1;  // wings open
+    draw();
+    const std::vector<Gfx> opa = opaque(), xlu = translucent();
+    s32 shadows = 0;
+    for (s32 k : kinds) {
+        const Museum_insect* r = insect(k);
+        s32 body = 0;
+        if (k == 37) body = 1;
+        if (k == 35) body = r->swork[8] != 0 ? 1 : 0;
+        if (k == 36) body = r->swork[6] != 0 ? 1 : 0;
+        EXPECT_EQ(calls_of(opa, minsect_model(r, body)), 1) << k;
+        const bool wings = (k >= 4 && k <= 8) || k == 17 || k == 28 || (k >= 13 && k <= 18 && r->swork[5] != 0);
+        if (wings) {
+            EXPECT_EQ(calls_of(xlu, minsect_model(r, 1)), 1) << k;
+        }
+        if (k == 35 || k == 37) {
+            EXPECT_EQ(calls_of(opa, minsect_model(r, 2)), 1) << k;
+        }
+        shadows += ((k >= 13 && k <= 18) || k == 28 || k == 33 || k == 36 || k == 37) ? 1 : 0;
+    }
+    EXPECT_EQ(calls_of(shadow(), ef_shadow_insect_modelT), shadows);
+    // The body's environment colour and each wing's white one.
+    s32 env_body = 0, env_white = 0;
+    for (const Gfx& g : opa) env_body += (static_cast<u32>(g.w0) == 0xFB000000u && g.w1 == 0x00FF9BFFu) ? 1 : 0;
+    for (const Gfx& g : xlu) env_white += (static_cast<u32>(g.w0) == 0xFB000000u && g.w1 == 0xFFFFFFFFu) ? 1 : 0;
+    EXPECT_GE(env_body, 15);
+    EXPECT_GE(env_white, 7);
 }
 
 }  // namespace

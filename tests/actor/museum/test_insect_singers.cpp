@@ -139,6 +139,39 @@ TEST_F(InsectSingers, GrasshopperHeadsBackIntoTheGarden) {
     EXPECT_EQ(g->swork[0], h);
 }
 
+TEST_F(InsectSingers, LoneGrasshopperTurnsToItsHeadingThenRestsAndHops) {
+    show(14, 1);
+    at_time(10 * 3600);
+    build();
+    Museum_insect* g = insect(14);
+    g->position = {320.0f, 45.0f, 440.0f};
+    g->angle.y = 0;
+    g->swork[0] = 0x3000;
+    g->swork[2] = 1;  // its one extra look already taken
+    g->proc = minsect_batta_normal_process;
+    // The turn runs at most 2730 a frame and the rest begins once it is done.
+    s32 f = 0;
+    while (g->proc == minsect_batta_normal_process && f < 50) {
+        const s16 before = g->angle.y;
+        frame();
+        const s32 turn = static_cast<s16>(g->angle.y - before);
+        EXPECT_LE(turn, 2730);
+        f++;
+    }
+    EXPECT_EQ(g->angle.y, 0x3000);
+    EXPECT_TRUE(g->proc == minsect_batta_silent_process || g->proc == minsect_batta_jump_wait_process);
+    // Left alone it hops within its waits, lands and chooses anew.
+    s32 hops = 0, landings = 0;
+    for (s32 t = 0; t < 6000; t++) {
+        const minsect_proc before = g->proc;
+        frame();
+        hops += (before != minsect_batta_jump_process && g->proc == minsect_batta_jump_process) ? 1 : 0;
+        landings += (before == minsect_batta_jump_process && g->proc == minsect_batta_normal_process) ? 1 : 0;
+    }
+    EXPECT_GT(hops, 2);
+    EXPECT_GE(landings, hops - 1);
+}
+
 TEST_F(InsectSingers, WaitsOfGrasshoppersAndTheFlea) {
     show(13, 1);
     show(45, 1);
