@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+
+extern cKF_Skeleton_R cKF_bs_r_act_m_hirata_b;
+extern cKF_Animation_R cKF_ba_r_act_m_hirata_b;
 
 namespace {
 
@@ -105,10 +109,13 @@ TEST_F(InsectClimbers, BeeStaysOnItsPatch) {
     show(8, 1);
     build();
     Museum_insect* b = insect(8);
-    s32 steps = 0;
+    s32 steps = 0, held = 0;
     for (s32 f = 0; f < 10000; f++) {
         const f32 aim = b->accel.y;
         frame();
+        // A nod goes down and comes straight back up.
+        held = b->swork[0] == -1820 ? held + 1 : 0;
+        ASSERT_LE(held, 2) << f;
         ASSERT_LE(b->position.y, 10.0f) << f;
         ASSERT_GE(b->position.y, -10.0f) << f;
         ASSERT_LE(b->swork[3], 5461) << f;
@@ -203,9 +210,12 @@ TEST_F(InsectClimbers, StagBattleDragsThePartnerTheSameWay) {
         ASSERT_EQ(mi_kuwagata_action(b), MI_KUWAGATA_BATTLE);
         EXPECT_EQ(b->speed > 0.0f, way > 0.0f);
         EXPECT_EQ(b->flags & 0x0C, way > 0.0f ? 0x04 : 0x08);
-        // It slides along the line toward its partner as it climbs.
+        // It slides along the line toward its partner (below it, toward +x)
+        // as it climbs: down and right, or up and left.
         frames(20);
-        EXPECT_NE(a->position.x, a->accel.x);
+        const f32 dx = a->position.x - a->accel.x, dy = a->position.y - a->accel.y;
+        EXPECT_GT(std::fabs(dx), 0.15f * std::fabs(dy));
+        EXPECT_LT(dx * dy, 0.0f);
         // The first to stop cuts the other's battle to 16 frames.
         a->timer = 1;
         b->timer = 1000;
@@ -258,6 +268,79 @@ TEST_F(InsectClimbers, StagBeetlesKeepTheActiveFlagOfTheirConstruction) {
     at_time(12 * 3600);
     frames(500);
     EXPECT_EQ(insect(30)->mind_flag, 1);
+}
+
+// A chain of joints, each with a display list, and an animation of 20
+// frames keyed on joint 1's y rotation.
+struct StagSkeleton {
+    explicit StagSkeleton(u8 joints) {
+        for (u8 i = 0; i < joints && i < 16; i++) {
+            table[i] = {list, static_cast<u8>(i + 1 < joints ? 1 : 0), 0, {0, 0, 100}};
+        }
+        skeleton = {joints, joints, table};
+        flags[1] = 0x02;
+        keys[0] = 1;
+        keys[1] = 0;
+        keys[2] = 0;
+        keys[3] = 20;
+        keys[4] = 2000;
+        keys[5] = 0;
+        key_counts[0] = 2;
+        animation = {flags, keys, key_counts, consts, 0, 20};
+    }
+    Gfx list[1] = {{static_cast<u64>(0xDF000000u), 0}};
+    cKF_Joint_R table[16]{};
+    cKF_Skeleton_R skeleton{};
+    u8 flags[17]{};
+    s16 keys[6]{};
+    s16 key_counts[4]{};
+    s16 consts[64]{};
+    cKF_Animation_R animation{};
+};
+
+TEST_F(InsectClimbers, StagBeetleMovesItsLegsInBurstsAndASkeletonTooBigStaysStill) {
+    StagSkeleton four(4), nine(9);
+    const cKF_Skeleton_R saved_model = cKF_bs_r_act_m_hirata_b;
+    const cKF_Animation_R saved_anime = cKF_ba_r_act_m_hirata_b;
+    cKF_bs_r_act_m_hirata_b = four.skeleton;
+    cKF_ba_r_act_m_hirata_b = four.animation;
+    show(21, 1);
+    at_time(22 * 3600);
+    build();
+    Museum_insect* s = insect(21);
+    const cKF_SkeletonInfo_R* info = &room->kuwagata_keyframe[0].skeleton_info;
+    ASSERT_EQ(room->kuwagata_keyframe[0].model, &cKF_bs_r_act_m_hirata_b);
+    s32 moves = 0;
+    for (s32 f = 0; f < 6000; f++) {
+        const f32 before = info->frame_ctrl.current;
+        const s16 pause = s->swork[3];
+        const s32 action = mi_kuwagata_action(s);
+        frame();
+        if (info->frame_ctrl.current != before) {
+            moves++;
+            // Only when its pause has run out (a threat, or a new rest,
+            // restarts it at once).
+            const s32 after = mi_kuwagata_action(s);
+            if (action != MI_KUWAGATA_MENACE &&
+                (after == action || (action == MI_KUWAGATA_WAIT && after == MI_KUWAGATA_BATTLE))) {
+                ASSERT_LE(pause, 0) << f;
+            }
+        }
+    }
+    EXPECT_GT(moves, 20);
+    draw();
+    EXPECT_EQ(calls_of(opaque(), four.list), 4);
+
+    // A skeleton beyond the block's four joints: still and unseen, nothing overrun.
+    cKF_bs_r_act_m_hirata_b = nine.skeleton;
+    cKF_ba_r_act_m_hirata_b = nine.animation;
+    s = lone(21);
+    EXPECT_EQ(room->kuwagata_keyframe[0].model, nullptr);
+    frames(3000);
+    draw();
+    EXPECT_EQ(calls_of(opaque(), nine.list), 0);
+    cKF_bs_r_act_m_hirata_b = saved_model;
+    cKF_ba_r_act_m_hirata_b = saved_anime;
 }
 
 }  // namespace

@@ -112,7 +112,10 @@ TEST_F(InsectFloor, HangingInsectsStayOnTheirThreads) {
     build();
     for (s32 f = 0; f < 10000; f++) {
         wander(f, f % 700 < 350 ? 7.0f : 1.0f);
+        const f32 y35 = insect(35)->position.y, y37 = insect(37)->position.y;
         frame();
+        EXPECT_FLOAT_EQ(insect(35)->fwork[0], std::fmax(1.0f, 90.0f - y35));
+        EXPECT_FLOAT_EQ(insect(37)->fwork[0], std::fmax(1.0f, 90.0f - y37));
         for (s32 k : {35, 37}) {
             const Museum_insect* r = insect(k);
             ASSERT_GE(r->position.y, 54.0f) << k << " at " << f;
@@ -286,6 +289,13 @@ TEST_F(InsectFloor, CockroachTurnsAwayFromTheWallItMet) {
     EXPECT_EQ(g->angle.y, 0x1234);
 }
 
+// Whether a crawler went through one of the two sign boards (walls between
+// z 500 and 508) this frame.
+bool crossed_sign(f32 z_before, const xyz_t& now) {
+    const bool under = (now.x > 162.0f && now.x < 195.0f) || (now.x > 325.0f && now.x < 358.0f);
+    return under && ((z_before <= 500.0f && now.z > 500.0f) || (z_before >= 508.0f && now.z < 508.0f));
+}
+
 // Whether a floor crawler is inside one of the floor's two blocks.
 bool in_block(const xyz_t& p) {
     const f32 left = p.z > 320.0f ? 0.0f : 75.0f;
@@ -360,6 +370,49 @@ TEST_F(InsectFloor, WoodlouseKeepsToItsRailAndTurnsBackAtTheEnds) {
     }
 }
 
+TEST_F(InsectFloor, WoodlouseTurnsInPlaceOnlyWhenItReverses) {
+    show(36, 1);
+    build();
+    Museum_insect* d = insect(36);
+    s32 reversals = 0, onward = 0;
+    for (s16 dir : {1, -1}) {
+        for (u32 n = 1; n <= 40; n++) {
+            const u32 seed = n * 2654435761u;
+            mi_dango_setupAction(d, 0, play());
+            d->position = dango_rail_pos[2];
+            d->swork[1] = 2;
+            d->swork[3] = dir;
+            d->swork[4] = static_cast<s16>(dir * 455);
+            d->flags = 1;
+            d->speed = 0.1f;
+            d->timer = 100;
+            d->swork[5] = 0;
+            d->angle.y = d->swork[2];
+            sqrand(seed);
+            const f32 r = fqrand();
+            const bool forward = dir > 0 ? r > 0.15f : r > 0.85f;
+            sqrand(seed);
+            frame();
+            EXPECT_EQ(d->swork[1], forward ? 3 : 1) << seed;
+            EXPECT_EQ(d->swork[4], forward ? 455 : -455) << seed;
+            const bool reversed = (forward ? 1 : -1) != dir;
+            EXPECT_EQ(d->flags & 0x06, reversed ? 0x06 : 0) << seed;
+            reversals += reversed ? 1 : 0;
+            onward += reversed ? 0 : 1;
+        }
+    }
+    EXPECT_GT(reversals, 0);
+    EXPECT_GT(onward, 0);
+    // Walking, it turns at most 455 a frame.
+    for (s32 f = 0; f < 5000; f++) {
+        const s16 before = d->angle.y;
+        frame();
+        const s32 turn = static_cast<s16>(d->angle.y - before);
+        ASSERT_LE(turn, 455) << f;
+        ASSERT_GE(turn, -455) << f;
+    }
+}
+
 TEST_F(InsectFloor, ScaredWoodlouseHoldsItsCurl) {
     show(36, 1);
     build();
@@ -389,6 +442,8 @@ TEST_F(InsectFloor, ScaredWoodlouseHoldsItsCurl) {
     EXPECT_EQ(mi_dango_action(d), 0);
     EXPECT_EQ(d->swork[6], 0);
     EXPECT_EQ(d->swork[5], 0);
+    EXPECT_FLOAT_EQ(d->fwork[0], 1.0f);  // its length back after the wobble
+    EXPECT_EQ(d->swork[7], -1);
 }
 
 TEST_F(InsectFloor, MoleCricketDigsUpRoamsAndDigsInNearItsBurrow) {
@@ -414,6 +469,7 @@ TEST_F(InsectFloor, MoleCricketDigsUpRoamsAndDigsInNearItsBurrow) {
     for (s32 f = 0; f < 30000; f++) {
         const minsect_proc before = o->proc;
         const f32 y_before = o->position.y;
+        const f32 z_before = o->position.z;
         const s32 muds = effects_of(84);
         frame();
         if (o->proc == okera_dig_wait_process) {
@@ -440,6 +496,9 @@ TEST_F(InsectFloor, MoleCricketDigsUpRoamsAndDigsInNearItsBurrow) {
             ASSERT_EQ(o->angle.x, 0x4000) << f;  // it sinks nose down
         }
         if (o->proc == okera_normal_process && o->swork[4] < lowest_nod) lowest_nod = o->swork[4];
+        if (before == okera_normal_process && o->proc == okera_normal_process) {
+            ASSERT_FALSE(crossed_sign(z_before, o->position)) << f;
+        }
         if (o->proc == okera_normal_process || o->proc == okera_dig_up_process) {
             ASSERT_GE(o->position.x, 170.0f) << f;
             ASSERT_LE(o->position.x, 470.0f) << f;

@@ -286,9 +286,17 @@ TEST_F(InsectSingers, TenThousandFramesInTheGarden) {
     for (s32 f = 0; f < 10000; f++) {
         const s16 a = static_cast<s16>(f * 300);
         place_player(320.0f + 150.0f * sin_s(a), 440.0f + 70.0f * cos_s(a), static_cast<s16>(a + 0x4000));
+        f32 z_before[48];
+        for (s32 k : {13, 14, 15, 16, 17, 18}) z_before[k] = insect(k)->position.z;
         frame();
         for (s32 k : {13, 14, 15, 16, 17, 18}) {
             const Museum_insect* g = insect(k);
+            // Never through a sign board (a wall between z 500 and 508).
+            const bool under = (g->position.x > 162.0f && g->position.x < 195.0f) ||
+                               (g->position.x > 325.0f && g->position.x < 358.0f);
+            ASSERT_FALSE(under && ((z_before[k] <= 500.0f && g->position.z > 500.0f) ||
+                                   (z_before[k] >= 508.0f && g->position.z < 508.0f)))
+                << k << " at " << f;
             ASSERT_GE(g->position.x, 170.0f) << k << " at " << f;
             ASSERT_LE(g->position.x, 470.0f) << k << " at " << f;
             ASSERT_GE(g->position.z, 370.0f) << k << " at " << f;
