@@ -230,3 +230,18 @@ void minsect_draw_shadow(Museum_insect* insect, Game_play* play);
 u8 minsect_shadow_alpha(f32 y, f32 g, u8 strength);
 f32 minsect_floor_height(f32 x, f32 z);
 f32 Rnd_EX_fx(f32 range);
+
+// ---- what the kinds show of themselves -----------------------------------------------------------
+// Butterflies: the flowers and tree perches, and whether one is settled on
+// (or gliding onto) its place or flying in to it.
+extern const xyz_t minsect_chou_flower_pos[9];
+extern const xyz_t minsect_chou_tree_pos[2];
+bool minsect_chou_settled(const Museum_insect* insect);
+bool minsect_chou_approaching(const Museum_insect* insect);
+// Dragonflies: the rock perches; the perch one holds (flying to it, gliding
+// onto it or sitting on it; 6 the player's head) or -1; whether it sits or
+// glides onto its perch.
+extern const xyz_t minsect_tonbo_rock_pos[6];
+s32 minsect_tonbo_held_perch(const Museum_insect* insect);
+bool minsect_tonbo_perched(const Museum_insect* insect);
+bool minsect_tonbo_landing(const Museum_insect* insect);

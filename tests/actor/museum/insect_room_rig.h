@@ -118,8 +118,10 @@ protected:
         player->world.position = {x, y, z};
         player->world.angle.y = facing;
         player->shape_info.rot.y = facing;
+        // The head joint, and the feel joint (where the marks over the
+        // head appear) above it: an upright player.
         player_actor()->head_pos = {x, y + 30.0f, z};
-        player_actor()->feel_pos = {x, y, z};
+        player_actor()->feel_pos = {x, y + 40.0f, z};
     }
     void player_speed(f32 speed) { player->speed = speed; }
     Player_actor* player_actor() { return reinterpret_cast<Player_actor*>(player); }

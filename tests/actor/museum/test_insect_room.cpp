@@ -246,3 +246,28 @@ TEST_F(InsectRoom, LeavingGivesBackTheLightsItsRecordsHold) {
     EXPECT_EQ(mEnv_ReservePointLight(play(), &at, 0, 0, 0, 10), 0);
     EXPECT_EQ(MI_Control_Actor, nullptr);
 }
+
+TEST_F(InsectRoom, AFullRoomRunsThroughTheDayWithEveryInsectANumber) {
+    show_all(1);
+    at_time(7 * 3600 + 59 * 60);
+    build();
+    const s32 flyers[] = {0, 1, 2, 3, 40, 9, 10, 11, 12};
+    for (s32 f = 0; f < 10000; f++) {
+        // An hour of the day every thousand frames, across the kinds' windows.
+        if (f % 1000 == 0) at_time((8 + f / 1000) * 3600 + 30);
+        if (f % 500 == 0) {
+            place_player(100.0f + (f / 500 % 6) * 80.0f, 150.0f + (f / 500 % 4) * 120.0f, static_cast<s16>(f * 97));
+            player_speed((f / 500) % 3 == 0 ? 3.0f : 0.0f);
+        }
+        frame();
+        if (f % 50 == 0) draw();
+        ASSERT_TRUE(all_finite()) << "frame " << f;
+        for (s32 i : flyers) {
+            const Museum_insect* r = insect(i);
+            ASSERT_GE(r->position.x, 10.0f) << i << " frame " << f;
+            ASSERT_LE(r->position.x, 550.0f) << i << " frame " << f;
+            ASSERT_LT(r->position.y, 200.0f) << i << " frame " << f;
+            ASSERT_GT(r->position.y, 30.0f) << i << " frame " << f;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "insect_room_rig.h"
 
 #include "frame/m_gfx_buf.h"
+#include "graphics/sys_matrix.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +339,17 @@ TEST_F(InsectRoom, AShadowOfScaleZeroIsStillDrawn) {
         if (static_cast<u32>(g.w0) == 0xFA000000u) alpha = g.w1 == (255u * 125u) >> 8;
     }
     EXPECT_TRUE(alpha) << "black at the height's alpha";
+    // Placed on the floor under the insect at the kind's scale.
+    r.type = 47;
+    r.position = {200, 90, 400};
+    minsect_draw_shadow(&r, play());
+    MtxF m;
+    Matrix_get(&m);
+    EXPECT_NEAR(m.mf[3][0], 200.0f, 1e-3);
+    EXPECT_NEAR(m.mf[3][1], 45.0f, 1e-3);
+    EXPECT_NEAR(m.mf[3][2], 400.0f, 1e-3);
+    EXPECT_NEAR(m.mf[0][0], 0.01f, 1e-6);
+    EXPECT_NEAR(m.mf[1][1], 0.01f, 1e-6);
 }
 
 // ---- the straight move, scare counters and flap pulses -----------------------------------------------
