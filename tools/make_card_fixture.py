@@ -945,11 +945,14 @@ def trip_files():
 # The town of the days stage: six villagers (the least with which one is
 # picked to move away), each in a house in the row south of ANNA's door;
 # all of looks 0, whose lines the test disc's host speaks; the town last
-# renewed at its save, and the shop's goods laid out then.
+# renewed at its save, and the shop's goods laid out then. The apple tree
+# south of her door was shaken bare (its first grown item without fruit):
+# it bears fruit again after three nights.
 DAYS_VILLAGERS = [(0xE000, b"ELLA  "), (0xE001, b"FINN  "), (0xE002, b"GUS   "), (0xE003, b"HANA  "),
                   (0xE004, b"IVY   "), (0xE005, b"JADE  ")]
 DAYS_HOUSE_ROW, DAYS_HOUSE_COLUMNS = 13, (1, 4, 7, 10, 13)
 DAYS_LAST_HOUSE = (13, 9)
+BARE_APPLE_TREE = 0x0809
 # The villager picked to move out: none yet (the next start picks one).
 DAYS_MOVING_OUT = 45
 DAYS_GOODS = 0x2200
@@ -973,6 +976,8 @@ def days_town_image():
                     item = (npc_id + 0x7000) & 0xFFFF
                 struct.pack_into("<H", img, grid + 2 * ((uz + dz) * 16 + ux + dx), item)
     img[L.NOW_NPC_MAX] = len(DAYS_VILLAGERS)
+    ux, uz = TREE_UNIT
+    struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), BARE_APPLE_TREE)
     img[DAYS_MOVING_OUT] = 0xFF
     img[LAST_RENEWAL:LAST_RENEWAL + 8] = SAVE_TIME
     struct.pack_into("<H", img, SHOP_RECORD + SHOP_GOODS, DAYS_GOODS)

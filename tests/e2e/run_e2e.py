@@ -3923,6 +3923,26 @@ def days_order(days, first):
     return order
 
 
+# The apple tree south of her door (unit 5, 7 of the block of her door, at
+# x 2140, z 1580), shaken bare before the card's save: one step a night
+# towards the fruit, which it bears from the third night on.
+DAYS_TREE_AT = (2140, 1580)
+DAYS_TREE_UNIT = (make_card_fixture.DOOR_GRID, 5, 7)
+
+
+def days_tree(days):
+    return "%04X" % min(make_card_fixture.BARE_APPLE_TREE + days, make_card_fixture.APPLE_TREE)
+
+
+def check_days_tree(lines, days, name):
+    dumps = fg_dumps(lines)
+    if not dumps:
+        raise Failure("%s listed no items" % name)
+    got = fg_row(dumps[0], DAYS_TREE_AT[1], DAYS_TREE_AT[0])
+    if got != days_tree(days):
+        raise Failure("%s: the apple tree is %s, not %s" % (name, got, days_tree(days)))
+
+
 def town_weeds(image):
     """Weeds (items 0x0008 to 0x000A) on the town image's thirty grids."""
     words = struct.unpack_from("<%dH" % (30 * 256), image, card_layout.ITEM_GRIDS)
@@ -3943,6 +3963,10 @@ def check_days_card(folder, days, weeds, name):
     image = town_file_image(os.path.join(card, TOWN_CARD_NAME))
     if town_weeds(image) != weeds:
         raise Failure("%s: the saved town holds %d weeds, not %d" % (name, town_weeds(image), weeds))
+    grid, ux, uz = DAYS_TREE_UNIT
+    tree, = struct.unpack_from("<H", image, card_layout.ITEM_GRIDS + grid * card_layout.GRID_SIZE + 2 * (uz * 16 + ux))
+    if "%04X" % tree != days_tree(days):
+        raise Failure("%s: the saved apple tree is %04X, not %s" % (name, tree, days_tree(days)))
     if last_renewal_date(image) != days_date(days):
         raise Failure("%s: the saved town was last renewed on %s, not %s" % (name, last_renewal_date(image),
                                                                            days_date(days)))
@@ -3989,6 +4013,7 @@ def run_days(program, name, keep):
                                    quit_line="[PAUSE] Quit confirmed"), out_lines, err_lines, run_name)
                     if days == DAYS[0]:
                         log_first_day = out_lines
+                    check_days_tree(out_lines, days, run_name)
                 check_cards_settled(folder, run_name)
                 cards.append(check_days_card(folder, days, WEEDS_A_NIGHT * days, run_name))
                 log += ["--- %s\n" % days] + [line for line in out_lines + ["--- standard error\n"] + err_lines
