@@ -3913,6 +3913,8 @@ def days_order(days, first):
             date, weeds, weeds + WEEDS_A_NIGHT))),
         ("she is out on %s" % date, lambda line: line.startswith("[POS] frame 1000 time %s " % date)),
         exact("[PC] post: the round of %s 17:00 delivered; next at 09:00" % date),
+        # Midnight in play: the weather draws the new day's.
+        ("the new day's weather at midnight", lambda line: line.startswith("[PC] weather: the new day's, kind ")),
         exact("[PC] post: the round of %s 09:00 delivered; next at 17:00" % next_date),
         exact("[PAUSE] Quit confirmed"),
         exact("[AUTOSAVE] on quitting (card A)"),
@@ -3928,6 +3930,8 @@ def days_order(days, first):
 # towards the fruit, which it bears from the third night on.
 DAYS_TREE_AT = (2140, 1580)
 DAYS_TREE_UNIT = (make_card_fixture.DOOR_GRID, 5, 7)
+# The town's buried-unit rows: sixteen bits a row, sixteen rows a block.
+DAYS_DEPOSIT = 0x22B1C
 
 
 def days_tree(days):
@@ -3943,6 +3947,30 @@ def check_days_tree(lines, days, name):
         raise Failure("%s: the apple tree is %s, not %s" % (name, got, days_tree(days)))
 
 
+def days_weather(lines, start):
+    """The weather the start kept or drew ("kind K level L"), and the one
+    drawn at midnight in play."""
+    kept = [line.split(", ")[1] for line in lines if line.startswith(start)]
+    drawn = [line.rstrip("\n").split(", ", 1)[1] for line in lines
+             if line.startswith("[PC] weather: the new day's, kind ")]
+    return (kept[0] if kept else None), (drawn[0] if drawn else None)
+
+
+def renewal_counts(lines):
+    """(weeds, buried) after the start's renewal, as its log line gives them."""
+    for line in lines:
+        m = re.match(r"\[PC\] renewal: \w+ on [-\d]+; weeds \d+ -> (\d+), buried \d+ -> (\d+)$", line.rstrip("\n"))
+        if m:
+            return int(m.group(1)), int(m.group(2))
+    return None
+
+
+def town_buried(image):
+    """Buried units of the town image's thirty blocks (their rows of bits)."""
+    rows = struct.unpack_from("<%dH" % (30 * 16), image, DAYS_DEPOSIT)
+    return sum(bin(r).count("1") for r in rows)
+
+
 def town_weeds(image):
     """Weeds (items 0x0008 to 0x000A) on the town image's thirty grids."""
     words = struct.unpack_from("<%dH" % (30 * 256), image, card_layout.ITEM_GRIDS)
@@ -3955,12 +3983,16 @@ def last_renewal_date(image):
     return "%04d-%02d-%02d" % (year, month, day)
 
 
-def check_days_card(folder, days, weeds, name):
+def check_days_card(folder, days, weeds, lines, name):
     """The card's town file passes the checker and holds what the day's
-    start renewed: its weeds and its date."""
+    start renewed: its weeds, its buried units (as many as the renewal
+    logged) and its date."""
     card = os.path.join(folder, CARD_A)
     card_checked(card, name)
     image = town_file_image(os.path.join(card, TOWN_CARD_NAME))
+    if renewal_counts(lines) != (town_weeds(image), town_buried(image)):
+        raise Failure("%s: the renewal logged %s weeds and buried units, the saved town holds %d and %d" % (
+            name, renewal_counts(lines), town_weeds(image), town_buried(image)))
     if town_weeds(image) != weeds:
         raise Failure("%s: the saved town holds %d weeds, not %d" % (name, town_weeds(image), weeds))
     grid, ux, uz = DAYS_TREE_UNIT
@@ -4015,7 +4047,13 @@ def run_days(program, name, keep):
                         log_first_day = out_lines
                     check_days_tree(out_lines, days, run_name)
                 check_cards_settled(folder, run_name)
-                cards.append(check_days_card(folder, days, WEEDS_A_NIGHT * days, run_name))
+                cards.append(check_days_card(folder, days, WEEDS_A_NIGHT * days, out_lines, run_name))
+                # The day's weather: the next start keeps the one drawn at
+                # midnight, which the night's save carried.
+                kept, drawn = days_weather(out_lines, "[PC] weather: the day's, kind ")
+                if days != DAYS[0] and kept != night_weather:
+                    raise Failure("%s: the start kept %s, not the night's %s" % (run_name, kept, night_weather))
+                night_weather = drawn
                 log += ["--- %s\n" % days] + [line for line in out_lines + ["--- standard error\n"] + err_lines
                                                if not differs_between_runs(line)]
             results.append(("%s %s run" % (name, label), log, cards))
@@ -4870,7 +4908,7 @@ STAGES = {
     "trip_kill": {"runner": run_trip_kill, "disc": "trip"},
     # Three days of the town on card A and the start of a fourth: see
     # run_days.
-    "days": {"runner": run_days, "disc": "continue", "card": ["days_town"],
+    "days": {"runner": run_days, "disc": "fishing", "card": ["days_town"],
              "script": os.path.join(HERE, "days.txt"), "again_script": os.path.join(HERE, "days_again.txt"),
              "shots": {}},
     "trip": {
