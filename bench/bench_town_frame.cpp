@@ -7,9 +7,18 @@
 // nothing. Beside it, in the same run, the same frame of an empty play
 // scene. Counters: CPU time per frame of each part (thread CPU clock) and
 // the whole as a share of the frame. The field's own ground and the items
-// on it are not drawn here.
+// on it are not drawn here. A third town adds the creatures of a July noon:
+// the insect and fish-shadow managers, with the insects and fish shadows
+// the set manager's two spawn steps place in each of the nine blocks
+// (flowers and cedars in each, a river down its west side), as a wade and
+// the seamless fill of the neighbours place them. No creature model is
+// loaded here: their moves and the managers' passes are timed, their
+// draws add no geometry.
 #include "../tests/static/libvinery/dl_encode.h"
 
+#include "actor/fish/ac_gyoei.h"
+#include "actor/insects/ac_insect.h"
+#include "actor/insects/ac_set_manager.h"
 #include "actor/villagers/ac_npc.h"
 #include "actors/m_actor.h"
 #include "actors/m_clip.h"
@@ -23,6 +32,7 @@
 #include "frame/m_play.h"
 #include "graphics/c_keyframe.h"
 #include "graphics/sys_matrix.h"
+#include "libcq/qrand.h"
 #include "pc_gfx_backend.h"
 #include "pc_gx_state.h"
 #include "pc_platform.h"
@@ -157,6 +167,12 @@ s32 no_display(xyz_t* out, xyz_t pos) {
     return 1;
 }
 
+// The creatures' block: the player's (1, 1). Its flowers and cedars (unit
+// x, z within the block) and the river's unit columns (water, attribute 12).
+constexpr u16 kFlower = 0x0845, kCedar = 0x0804;
+constexpr s32 kRiverFirst = 0, kRiverLast = 2;
+constexpr u32 kWater = 12;
+
 struct Town {
     terrain_test::FieldBuilder field{3, 3};
     Effect_clip effects{};
@@ -168,6 +184,9 @@ struct Town {
     Private_info priv{};
     Player_actor* player = nullptr;
     std::vector<Actor*> villagers;
+
+    Actor* insects = nullptr;
+    Actor* fish = nullptr;
 
     explicit Town(bool people) {
         std::memset(play.get(), 0, sizeof(Game_play));
@@ -223,6 +242,70 @@ struct Town {
             aNPC_chg_schedule(&npc->actor, play.get(), i % 2 == 0 ? 4 : 5);  // wander, walk-wander
             villagers.push_back(&npc->actor);
         }
+    }
+
+    // The managers made as the town's controllers make them, then the set
+    // manager's insect step and fish step for each block of the town, as
+    // the wade into a block and the seamless fill of its neighbours run
+    // them (the same draws in every run).
+    void place_creatures() {
+        common_data.time.now_time = {0, 0, 12, 30, 4, 7, 2026};
+        Save_Set(insect_term_month, 7);
+        Save_Set(insect_term_offset, 5);
+        Save_Set(fish_term_next, 13);
+        Save_Set(fish_term_offset, 5);
+        for (s32 bz = 0; bz < 3; bz++) {
+            for (s32 bx = 0; bx < 3; bx++) {
+                for (s32 uz = 0; uz < 16; uz++) {
+                    for (s32 ux = kRiverFirst; ux <= kRiverLast; ux++) {
+                        field.set(16 * bx + ux, 16 * bz + uz, terrain_test::flat(kWater, 0));
+                    }
+                }
+                for (s32 u = 0; u < 6; u++) {
+                    field.item(16 * bx + 9 + u % 3, 16 * bz + 9 + u / 3, kFlower);
+                    field.item(16 * bx + 4 + 3 * u % 9, 16 * bz + 3 + 8 * (u / 3), kCedar);
+                }
+            }
+        }
+        insects = Actor_info_make_actor(&play->actor_info, play.get(), INSECT_PROFILE, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0,
+                                        -1, -1, -1);
+        fish = Actor_info_make_actor(&play->actor_info, play.get(), GYOEI_PROFILE, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, -1,
+                                     -1, -1);
+        if (insects == nullptr || fish == nullptr) {
+            std::fprintf(stderr, "bench_town_frame: the insect or fish-shadow manager was not made\n");
+            std::exit(1);
+        }
+        // The managers' first frame comes before any set, as in a town.
+        Actor_info_call_actor(play.get(), &play->actor_info);
+        auto set = std::make_unique<Set_Manager_actor>();
+        std::memset(set.get(), 0, sizeof(Set_Manager_actor));
+        Set_Manager_Profile.ct(&set->actor, play.get());
+        sqrand(1);
+        const u8 saved_x = play->block_table.block_x, saved_z = play->block_table.block_z;
+        for (s32 bz = 0; bz < 3; bz++) {
+            for (s32 bx = 0; bx < 3; bx++) {
+                set->block_x = bx;
+                set->block_z = bz;
+                play->block_table.block_x = static_cast<u8>(bx);
+                play->block_table.block_z = static_cast<u8>(bz);
+                (void)aSOI_insect_set(&set->actor, play.get());
+                aSOG_gyoei_set(&set->actor, play.get());
+            }
+        }
+        play->block_table.block_x = saved_x;
+        play->block_table.block_z = saved_z;
+    }
+    s32 live_insects() const {
+        if (insects == nullptr) return 0;
+        s32 n = 0;
+        for (const Insect_actor& i : reinterpret_cast<Insect_ctrl_actor*>(insects)->insects) n += i.exist != 0;
+        return n;
+    }
+    s32 live_fish() const {
+        if (fish == nullptr) return 0;
+        s32 n = 0;
+        for (const Gyoei_actor& f : reinterpret_cast<Gyoei_ctrl_actor*>(fish)->fish) n += f.exist != 0;
+        return n;
     }
     ~Town() {
         Actor_info_dt(&play->actor_info, play.get());
@@ -292,9 +375,11 @@ struct Gx {
     }
 };
 
-// Arg 1: the player and six villagers; 0: the empty play scene.
+// Arg 1: the player and six villagers; 2: the same with the creatures the
+// spawners place; 0: the empty play scene.
 void BM_TownFrame(benchmark::State& state) {
     const bool people = state.range(0) != 0;
+    const bool creatures = state.range(0) == 2;
     Models models;
     Gx gx;
     Town town(people);
@@ -303,6 +388,18 @@ void BM_TownFrame(benchmark::State& state) {
     for (; frame < 120; frame++) {
         town.logic(frame);
         town.walk();
+    }
+    if (creatures) {
+        town.place_creatures();
+        for (const s32 settle = frame + 2; frame < settle; frame++) {
+            town.logic(frame);
+            town.walk();
+        }
+    }
+    if (creatures && (town.live_insects() == 0 || town.live_fish() == 0)) {
+        std::fprintf(stderr, "bench_town_frame: the spawners placed %d insects and %d fish shadows\n",
+                     town.live_insects(), town.live_fish());
+        std::exit(1);
     }
     const xyz_t start = people ? town.player->actor.world.position : xyz_t{};
     double logic_us = 0, walk_us = 0;
@@ -331,9 +428,14 @@ void BM_TownFrame(benchmark::State& state) {
     state.counters["walk_gx_us"] = walk_us / n;
     state.counters["draws"] = g_draws / n;
     state.counters["frame_share_pct"] = 100.0 * (logic_us + walk_us) / n / kFrameUs;
-    state.SetLabel(people ? "player and six villagers walking" : "empty play scene");
+    if (creatures) {
+        state.counters["insects"] = town.live_insects();
+        state.counters["fish_shadows"] = town.live_fish();
+    }
+    state.SetLabel(creatures ? "player, six villagers, insects and fish shadows"
+                   : people ? "player and six villagers walking" : "empty play scene");
 }
-BENCHMARK(BM_TownFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -957,6 +957,54 @@ def trip_files():
             "trip_town_b": town_file(OTHER, image=trip_town_image(OTHER, [OAK_VILLAGER]))}
 
 
+# The town of the days stage: six villagers (the least with which one is
+# picked to move away), each in a house in the row south of ANNA's door;
+# all of looks 0, whose lines the test disc's host speaks; the town last
+# renewed at its save, and the shop's goods laid out then. The apple tree
+# south of her door was shaken bare (its first grown item without fruit):
+# it bears fruit again after three nights.
+DAYS_VILLAGERS = [(0xE000, b"ELLA  "), (0xE001, b"FINN  "), (0xE002, b"GUS   "), (0xE003, b"HANA  "),
+                  (0xE004, b"IVY   "), (0xE005, b"JADE  ")]
+DAYS_HOUSE_ROW, DAYS_HOUSE_COLUMNS = 13, (1, 4, 7, 10, 13)
+DAYS_LAST_HOUSE = (13, 9)
+BARE_APPLE_TREE = 0x0809
+# The villager picked to move out: none yet (the next start picks one).
+DAYS_MOVING_OUT = 45
+DAYS_GOODS = 0x2200
+
+
+def days_town_image():
+    img = town_day_image()
+    land_name, land_id, _ = THIS
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    units = [(ux, DAYS_HOUSE_ROW) for ux in DAYS_HOUSE_COLUMNS] + [DAYS_LAST_HOUSE]
+    for i, ((npc_id, name), (ux, uz)) in enumerate(zip(DAYS_VILLAGERS, units)):
+        at = L.ANIMALS + i * L.ANIMAL_SIZE
+        struct.pack_into("<HH6s", img, at, npc_id, land_id, land_name)
+        img[at + L.ANIMAL_LOOKS] = 0
+        img[at + 12:at + 18] = name
+        img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((3, 2, ux, uz + 1))
+        for dz in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                item = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
+                if dx == dz == 0:
+                    item = (npc_id + 0x7000) & 0xFFFF
+                struct.pack_into("<H", img, grid + 2 * ((uz + dz) * 16 + ux + dx), item)
+    img[L.NOW_NPC_MAX] = len(DAYS_VILLAGERS)
+    ux, uz = TREE_UNIT
+    struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), BARE_APPLE_TREE)
+    img[DAYS_MOVING_OUT] = 0xFF
+    img[LAST_RENEWAL:LAST_RENEWAL + 8] = SAVE_TIME
+    struct.pack_into("<H", img, SHOP_RECORD + SHOP_GOODS, DAYS_GOODS)
+    img[SHOP_RECORD + SHOP_EXCHANGE_DAY:SHOP_RECORD + SHOP_EXCHANGE_DAY + 8] = SAVE_TIME
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def days_files():
+    return {"days_town": town_file(THIS, image=days_town_image())}
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -1010,6 +1058,7 @@ def main():
         "insects_town": town_file(THIS, image=insects_town_image()),
     }
     files.update(trip_files())
+    files.update(days_files())
     for name, data in files.items():
         write(os.path.join(out, name), data)
     for name in DAMAGED_RECORDS:

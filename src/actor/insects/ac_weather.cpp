@@ -304,6 +304,7 @@ void aWeather_ChangeWeatherTime0(Weather_actor* w, Game_play* play) {
         if (request_change(w, kind, level)) {
             common_data.save.save.saved_weather = static_cast<u8>((kind << 4) | level);
             mTM_off_renew_time(0);
+            pc_log("[PC] weather: the new day's, kind %d level %d\n", kind, level);
         }
     }
     common_data.weather_time = common_data.time.now_time;

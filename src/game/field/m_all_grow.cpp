@@ -12,6 +12,7 @@
 #include "villagers/m_town_tune.h"
 #include "libcq/qrand.h"
 #include "services/gfxprint.h"
+#include "pc_main.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -134,8 +135,35 @@ void renew_tail_common(lbRTC_time* now, s32 mode, s32 snow, s32 spoil, const lbR
 
 }  // namespace
 
+namespace {
+
+// Weeds and buried units of the town's saved blocks, for the renewal's log.
+void count_town(s32* weeds, s32* buried) {
+    *weeds = *buried = 0;
+    for (s32 b = 0; b < mFI_SAVED_BLOCKS; b++) {
+        for (s32 u = 0; u < 256; u++) {
+            const Item_no item = Save_Get(fg)[b][u];
+            *weeds += item >= 0x08 && item <= 0x0A;
+            *buried += (Save_Get(deposit)[b][u >> 4] >> (u & 15)) & 1;
+        }
+    }
+}
+
+void log_renewal(s32 mode, s32 weeds, s32 buried) {
+    s32 weeds_now = 0, buried_now = 0;
+    count_town(&weeds_now, &buried_now);
+    static const char* const names[] = {"first", "daily", "clock set back"};
+    const lbRTC_time& t = Save_Get(last_renewal);
+    pc_log("[PC] renewal: %s on %04d-%02d-%02d; weeds %d -> %d, buried %d -> %d\n", names[mode], t.year, t.month,
+           t.day, weeds, weeds_now, buried, buried_now);
+}
+
+}  // namespace
+
 void mAGrw_RenewalFgItem_ovl(lbRTC_time* now, s32* order) {
     if (Save_Get(scene_no) != 7) return;
+    s32 weeds = 0, buried = 0;
+    count_town(&weeds, &buried);
     const s32 snow = mAGrw_CheckFlowerTime(now);
     if (Save_Get(clear_grass)) mAGrw_ClearGrass();
     if (snow == 0) mAGrw_AllMeltSnowman();
@@ -160,6 +188,7 @@ void mAGrw_RenewalFgItem_ovl(lbRTC_time* now, s32* order) {
         mAGrw_ZuruSpoilKabu(now);
         Save_Get(last_renewal) = *now;
         mFAs_SetFieldRank();
+        log_renewal(mode, weeds, buried);
     } else {
         lbRTC_time next;
         mAGrw_GetNextRenewal(&next, &last);
@@ -177,6 +206,7 @@ void mAGrw_RenewalFgItem_ovl(lbRTC_time* now, s32* order) {
             mAGrw_SetItemDump(&dump);
             Save_Get(last_renewal) = *now;
             mFAs_SetFieldRank();
+            log_renewal(mAGrw_MODE_DAILY, weeds, buried);
         }
     }
     Save_Get(clear_grass) = 0;

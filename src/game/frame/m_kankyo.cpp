@@ -18,6 +18,7 @@
 #include "villagers/m_npc_schedule.h"
 #include "effect/ef_effect_control.h"
 #include "services/m_time.h"
+#include "pc_main.h"
 
 #include <cmath>
 #include <cstring>
@@ -665,6 +666,8 @@ void mEnv_DecideWeather_NormalGameStart(void) {
         mTM_off_renew_time(0);
         if ((common_data.weather == 0 || common_data.weather == 3) && wet(saved_kind)) mEnv_PreRainNowFine_Init();
         common_data.save.save.saved_weather = weather_byte(common_data.weather, common_data.weather_intensity);
+        pc_log("[PC] weather: a new day's, kind %d level %d (step %d)\n", common_data.weather,
+               common_data.weather_intensity, (int)mEnv_GetWeatherChangeStep());
     } else {
         s16 kind = (s16)(common_data.save.save.saved_weather >> 4);
         s16 intensity = (s16)(common_data.save.save.saved_weather & 0xF);
@@ -675,6 +678,7 @@ void mEnv_DecideWeather_NormalGameStart(void) {
         }
         common_data.weather = kind;
         common_data.weather_intensity = intensity;
+        pc_log("[PC] weather: the day's, kind %d level %d, kept\n", kind, intensity);
     }
     static_assert(DEBUG_REG_NUM > 3516, "the island weather register");
     const s16 reg = debug_mode != nullptr ? debug_mode->r[3516] : 0;

@@ -1,5 +1,6 @@
 // The shop's calendar, leaflets and door.
 #include "m_shop_calendar.h"
+#include "pc_main.h"
 #include "services/m_lib.h"
 
 #include "m_shop.h"
@@ -73,6 +74,8 @@ void mSP_ExchangeLineUp_InGame(Game* game) {
     mSP_ExchangeLineUp_GameAlloc(game);
     mSP_SetExchangeDay();
     shop().flags |= 0x10;
+    pc_log("[PC] shop: new stock on %04d-%02d-%02d, first goods %04X %04X %04X\n", shop().exchange_day.year,
+           shop().exchange_day.month, shop().exchange_day.day, shop().goods[0], shop().goods[1], shop().goods[2]);
     mSP_SetShopRareFurnitureLeaflet(common_data.player_no, shop().goods, mSP_GOODS_NUM, game);
 }
 

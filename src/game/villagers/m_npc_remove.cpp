@@ -13,6 +13,7 @@
 #include "services/gfxprint.h"
 #include "services/m_time.h"
 #include "libcq/qrand.h"
+#include "pc_main.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -142,6 +143,7 @@ void mNpc_SetRemoveAnimalNo(u8* remove_no, Animal_info* animals, s32 exclude) {
     if (r == -1) r = mNpc_DecideRemoveAnimalNo_sex(animals, exclude, ex2);
     if (r == -1) r = mNpc_DecideRemoveAnimalNo(animals, exclude, ex2);
     if (r != -1) *remove_no = static_cast<u8>(r);
+    if (r != -1) pc_log("[PC] villagers: villager %d is to move out\n", static_cast<int>(r));
 }
 
 s32 mNpc_GetRemotenessAnimalIdx(Animal_info* animals, s32 ex1, s32 ex2) {

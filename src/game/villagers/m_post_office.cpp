@@ -16,6 +16,7 @@
 #include "player_records/m_home.h"
 #include "villagers/m_npc.h"
 #include "m_npc_mail.h"
+#include "pc_main.h"
 
 #include <cstring>
 
@@ -362,7 +363,12 @@ void mPO_set_next_delivery_time(lbRTC_time* time) {
 }
 
 void mPO_delivery_proc(Game_play* play) {
-    if (delivery_due() && mPO_make_post_man(play) == 1) next_from_now();
+    if (!delivery_due()) return;
+    const lbRTC_time due = po().next_delivery;
+    if (mPO_make_post_man(play) != 1) return;
+    next_from_now();
+    pc_log("[PC] post: the round of %04d-%02d-%02d %02d:00 delivered; next at %02d:00\n", due.year, due.month, due.day,
+           due.hour, po().next_delivery.hour);
 }
 
 void mPO_first_delivery_proc(void) {
