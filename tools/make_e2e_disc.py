@@ -4328,6 +4328,100 @@ PEOPLE_VARIANTS += ("town",)
 SCENERY_VARIANTS += ("town",)
 
 
+# ---- the museum's curator (stage "museum_donate") -------------------------------
+# The aquarium's disc (the museum east of her door, its entrance hall) with
+# the curator standing in the hall, east of where she comes in, the hand-over
+# item among the hall's controllers, and his lines: the opening for a town's
+# player leads on to his question; "Donate" asks for an item, which the
+# pockets menu gives; his reaction to a new fish and a new insect puts the
+# item away (timing code 14, then the house engine's contract code 8), his
+# explanation and the collection's line follow, whose "Yes" asks again; an
+# item given before comes back (timing code 10, then code 13 gives it back)
+# and he asks whether to show something else.
+CURATOR_PROFILE, CURATOR_NPC = 181, 0xD06D
+CURATOR_PLACE = (380, 0, 300)
+CURATOR_QUESTION, CURATOR_SHOW = 12112, 12130
+CURATOR_NEW_FISH, CURATOR_NEW_INSECT, CURATOR_GIVEN_FISH = 12169, 12166, 12141
+CURATOR_MORE, CURATOR_ELSE = 12147, 12143
+CURATOR_REPORT = (12120, 12121, 12122, 12123)
+CURATOR_OPENINGS = (12110, 12111, 12113, 12114, 12182)
+CURATOR_CHOICES = {210: b"Donate", 211: b"Ask", 212: b"Nothing", 213: b"Yes", 214: b"No"}
+CURATOR_TEXTS = {
+    12110: b"Welcome to the museum!",
+    CURATOR_QUESTION: b"Will you donate?",
+    CURATOR_SHOW: b"Show me, then.",
+    CURATOR_NEW_FISH: b"A fine fish for us!",
+    CURATOR_NEW_INSECT: b"A fine bug for us!",
+    CURATOR_GIVEN_FISH: b"You gave us that fish.",
+    CURATOR_MORE: b"Anything more?",
+    CURATOR_ELSE: b"Something else?",
+    12120: b"Our halls are bare.",
+    12121: b"Our halls fill up.",
+}
+# The explanations of the fish and the insect the stage gives.
+CURATOR_EXPLAINS = {14958: b"It swims in ponds.", 14934: b"It flits by day."}
+
+
+def curator_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = aquarium_messages()
+
+    def choices(*ids):
+        return b"".join(code("CHOICE_ADD", *u16(n)) for n in ids) + code("CHOICE", 255, 0)
+
+    for n in CURATOR_OPENINGS:
+        texts[n] = CURATOR_TEXTS[12110] + code("SET_CONTINUE", *u16(CURATOR_QUESTION)) + code("CONTINUE")
+    texts[CURATOR_QUESTION] = (CURATOR_TEXTS[CURATOR_QUESTION] + code("SET_CONTINUE", *u16(CURATOR_SHOW)) +
+                               choices(210, 211, 212) + code("CONTINUE"))
+    texts[CURATOR_SHOW] = CURATOR_TEXTS[CURATOR_SHOW] + code("CONTINUE")
+    # A code and the one after it reach the curator in frames of their own
+    # (a pause between them), even when the player hurries the text on.
+    def codes(first, then):
+        return code("ORDER", 4, 1, *u16(first)) + code("PAUSE", 2) + code("ORDER", 4, 1, *u16(then))
+
+    texts[CURATOR_NEW_FISH] = CURATOR_TEXTS[CURATOR_NEW_FISH] + code("CONTINUE")
+    texts[CURATOR_NEW_INSECT] = codes(14, 8) + CURATOR_TEXTS[CURATOR_NEW_INSECT] + code("CONTINUE")
+    for n, body in CURATOR_EXPLAINS.items():
+        texts[n] = (codes(14, 8) if n == 14958 else b"") + body + code("CONTINUE")
+    texts[CURATOR_GIVEN_FISH] = (codes(10, 13) + CURATOR_TEXTS[CURATOR_GIVEN_FISH] +
+                                 code("SET_CONTINUE", *u16(CURATOR_ELSE)) + code("CONTINUE"))
+    for n in (CURATOR_MORE, CURATOR_ELSE):
+        texts[n] = (CURATOR_TEXTS[n] + code("SET_CONTINUE", *u16(CURATOR_SHOW)) + choices(213, 214) +
+                    code("CONTINUE"))
+    for n in CURATOR_REPORT:
+        texts[n] = CURATOR_TEXTS[12121 if n != 12120 else 12120] + code("END")
+    return texts
+
+
+def curator_choices():
+    return {**aquarium_choices(), **CURATOR_CHOICES}
+
+
+def curator_objects(objs):
+    out = []
+    for name, data, fields in aquarium_objects(objs):
+        if name == "museum_entrance_ctrl_actor":
+            count = struct.unpack_from(">I", data)[0]
+            controls = list(struct.unpack_from(">%dh" % count, data, 4)) + [HAND_OVER_PROFILE]
+            data = struct.pack(">I32h", len(controls), *(controls + [0] * (32 - len(controls))))
+        elif name == "museum_entrance_actor":
+            count = struct.unpack_from(">I", data)[0]
+            data = bytearray(data)
+            data[4 + 16 * count:4 + 16 * (count + 1)] = actor_record(CURATOR_PROFILE, CURATOR_PLACE)
+            struct.pack_into(">I", data, 0, count + 1)
+            data = bytes(data)
+        out.append((name, data, fields))
+    # The pockets' tag over an item to show him: "Show" and "Quit".
+    out.append(("mTG_tag_word_hand_over_curator", b"Show".ljust(8) + bytes(TAG_WORD_SIZE - 8), [(0, 8, RAW)]))
+    return with_draw_rows(out, [CURATOR_NPC])
+
+
+VARIANTS["museum_donate"] = (with_npc_models(curator_objects), curator_messages, aquarium_layout_file)
+VARIANT_CHOICES["museum_donate"] = curator_choices
+PEOPLE_VARIANTS += ("museum_donate",)
+SCENERY_VARIANTS += ("museum_donate",)
+
+
 # ---- the train trip (stages "trip" and "mp_trip") ---------------------------
 # The errand disc's town (station, plaza and shop blocks) with the station
 # master's travel talk, the trip's carriage (scene 49) and its passenger.

@@ -2750,6 +2750,44 @@ def check_police_again(first, again, folder, name):
             raise Failure("%s: first pocket %04X, lost and found %s" % (name, pocket, " ".join("%04X" % i for i in kept)))
 
 
+# The curator: ANNA's pockets as the fixture fills them, less the places
+# given away; the display record's fish and insect entries (a nibble each,
+# the even entries in the low nibble; 1 for the town's first player).
+MUSEUM_DISPLAY_AT = 143280
+MUSEUM_FISH_AT, MUSEUM_INSECT_AT = MUSEUM_DISPLAY_AT + 21, MUSEUM_DISPLAY_AT + 46
+
+
+def museum_pockets(*given):
+    items = [0] * 15
+    items[make_card_fixture.MUSEUM_BAIT_SLOT] = make_card_fixture.MUSEUM_BAIT
+    for slot, item in make_card_fixture.DONATE_POCKETS.items():
+        items[slot] = 0 if slot in given else item
+    return " ".join("%04X" % i for i in items)
+
+
+def museum_entry(image, at, n):
+    return image[at + n // 2] >> (4 * (n & 1)) & 0xF
+
+
+def check_museum_donate_again(first, again, folder, name):
+    """Both saves hold the fish and the insect ANNA gave on display as
+    hers, beside the fish the town had shown before, and her pockets without
+    them."""
+    fish = make_card_fixture.DONATE_FISH - 0x2300
+    insect = make_card_fixture.DONATE_INSECT - 0x2D00
+    for image in checked_town_images(folder, name):
+        shown = (museum_entry(image, MUSEUM_FISH_AT, fish), museum_entry(image, MUSEUM_INSECT_AT, insect))
+        if shown != (1, 1):
+            raise Failure("%s: fish %d shown by %d, insect %d by %d, not both by ANNA (1)" %
+                          (name, fish, shown[0], insect, shown[1]))
+        for k, donor in make_card_fixture.MUSEUM_FISH.items():
+            if museum_entry(image, MUSEUM_FISH_AT, k) != donor:
+                raise Failure("%s: fish %d lost its giver %d" % (name, k, donor))
+        pockets = " ".join("%04X" % v for v in struct.unpack_from("<15H", image, POCKETS_AT))
+        if pockets != museum_pockets(6, 7):
+            raise Failure("%s: pockets %s" % (name, pockets))
+
+
 # The shops: the net (0x2200) the town's shop lays out, its price, and the
 # shop record's goods list and sales on the card; a sold tool's place
 # shows the sold-out sign 0xFE15.
@@ -5621,6 +5659,55 @@ STAGES = {
                 exact("[POS] frame 1000 pockets " + " ".join(["2201"] + ["0000"] * 14)),
             ],
             "check": check_police_again,
+        },
+    },
+    "museum_donate": {
+        "script": os.path.join(HERE, "museum_donate.txt"),
+        "disc": "museum_donate",
+        "card": ["museum_donate_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] play_init: scene 35"),
+            exact("[PC] npc D06D: talk %d" % make_e2e_disc.CURATOR_OPENINGS[0]),
+            exact("[INPUT] frame 1670: choice 0 of 3"),
+            exact("[PC] submenu: open kind 1 (15, 0)"),          # her pockets, to show him an item
+            exact("[PC] curator: item %04X shown, line %d" % (make_card_fixture.DONATE_FISH,
+                                                             make_e2e_disc.CURATOR_NEW_FISH)),
+            exact("[POS] frame 1800 pockets " + museum_pockets(6)),
+            exact("[PC] curator: item %04X shown, line %d" % (make_card_fixture.DONATE_INSECT,
+                                                             make_e2e_disc.CURATOR_NEW_INSECT)),
+            exact("[POS] frame 1940 pockets " + museum_pockets(6, 7)),
+            # The second fish: given before, handed back.
+            exact("[PC] curator: item %04X shown, line %d" % (make_card_fixture.DONATE_FISH,
+                                                             make_e2e_disc.CURATOR_GIVEN_FISH)),
+            exact("[POS] frame 2110 pockets " + museum_pockets(6, 7)),
+            exact("[INPUT] frame 2130: talk over"),
+            # Out by the door: the town is saved as the scene changes.
+            exact("[AUTOSAVE] between scenes (card A)"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 2450 scene 7"),
+            exact("[PAUSE] Quit confirmed"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {"greeting": talk_window([make_e2e_disc.CURATOR_TEXTS[make_e2e_disc.CURATOR_QUESTION]],
+                                          [make_e2e_disc.CURATOR_CHOICES[n] for n in (210, 211, 212)]),
+                  "give": command_tag([b"Show", b"Quit"], 159, 118),
+                  "refused": talk_window([make_e2e_disc.CURATOR_TEXTS[make_e2e_disc.CURATOR_ELSE]],
+                                         [make_e2e_disc.CURATOR_CHOICES[n] for n in (213, 214)])},
+        "people": [("greeting", 1660, [0, make_e2e_disc.CURATOR_NPC])],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "then": {
+            "script": os.path.join(HERE, "museum_donate_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                exact("[POS] frame 1000 pockets " + museum_pockets(6, 7)),
+                exact("[PC] play_init: scene 35"),
+                exact("[PC] curator: item %04X shown, line %d" % (make_card_fixture.DONATE_FISH,
+                                                                 make_e2e_disc.CURATOR_GIVEN_FISH)),
+                exact("[INPUT] frame 1830: talk over"),
+            ],
+            "check": check_museum_donate_again,
         },
     },
     "room": {
