@@ -4422,6 +4422,105 @@ PEOPLE_VARIANTS += ("museum_donate",)
 SCENERY_VARIANTS += ("museum_donate",)
 
 
+# ---- the tailor's (stage "tailor") ----------------------------------------------
+# The town's disc with the room behind the tailor's door (scene 46): one
+# flat floor (the post office's ground) through the scene's combination
+# word and a layout of its own, whose south wall holds the counter sister's
+# exit item (0x4081: facing it, she says goodbye and sends the player out).
+# The counter sister stands on the shop floor north of the door, with the
+# indoor villager control among the controllers. Her lines: the greeting at
+# the door; the shop menu (the answer read at its signal, order (4, 9));
+# the stand-in format cannot continue by answer, so the menu goes on to the
+# link's question whatever is answered, and that to a "hold on" line whose
+# signal starts the link; with no handheld answering, the failure line
+# offers the menu again. With both slots able to keep designs she asks
+# which card; the card files' question lists what the talk loads into the
+# choice window; when the card overlay closes she keeps the designs (the
+# town and the design file saved) and says goodbye.
+TAILOR_SCENE, TAILOR_COMBI, TAILOR_LAYOUT, TAILOR_GROUND = 46, 0x11F, 219, 14
+TAILOR_PROFILE, TAILOR_NPC = 137, 0xD070
+TAILOR_ENTRY = (160, 0, 300)
+TAILOR_SISTER_PLACE = (200, 0, 220)
+TAILOR_EXIT_UNITS = [(x, 9) for x in range(3, 7)]
+TAILOR_GREETING, TAILOR_BYE, TAILOR_MENU, TAILOR_MENU_AGAIN = 12241, 12243, 12244, 12293
+TAILOR_LINK, TAILOR_HOLD = 12245, 12246
+TAILOR_NO_HANDHELD, TAILOR_SLOTS, TAILOR_FILES, TAILOR_CARD_DONE = 12296, 12269, 12294, 12272
+TAILOR_KEEP = 12295
+TAILOR_MENU_CHOICES = {220: b"Design", 221: b"Card", 222: b"Fashion", 223: b"Story", 224: b"Link", 225: b"Nothing"}
+TAILOR_LINK_CHOICES = {226: b"Send", 227: b"Receive", 228: b"Card read", 229: b"Reader", 230: b"Back"}
+TAILOR_SLOT_CHOICES = {231: b"Slot A", 232: b"Slot B"}
+# The card files' choice strings: files 1-5, a new file (41 is "Quit").
+TAILOR_FILE_CHOICES = {625: b"File 1", 626: b"File 2", 627: b"File 3", 628: b"File 4", 629: b"File 5",
+                       630: b"New file"}
+TAILOR_TEXTS = {
+    TAILOR_GREETING: b"Welcome, dear!",
+    TAILOR_BYE: b"Do come again!",
+    TAILOR_MENU: b"What can I do?",
+    TAILOR_LINK: b"Which link?",
+    TAILOR_HOLD: b"Hold on a moment.",
+    TAILOR_NO_HANDHELD: b"No handheld found.",
+    TAILOR_SLOTS: b"Which card, dear?",
+    TAILOR_FILES: b"Which file?",
+    TAILOR_KEEP: b"I will keep them.",
+    TAILOR_CARD_DONE: b"Come again, dear.",
+}
+
+
+def tailor_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = town_messages()
+
+    def asking(text, choices, then):
+        return (text + code("ORDER", 4, 9, *u16(1)) + b"".join(code("CHOICE_ADD", *u16(n)) for n in choices) +
+                code("SET_CONTINUE", *u16(then)) + code("CHOICE", 255, 0) + code("CONTINUE"))
+
+    for n in (TAILOR_GREETING, TAILOR_BYE):
+        texts[n] = TAILOR_TEXTS[n] + code("END")
+    for n in (TAILOR_MENU, TAILOR_MENU_AGAIN):
+        texts[n] = asking(TAILOR_TEXTS[TAILOR_MENU], sorted(TAILOR_MENU_CHOICES), TAILOR_LINK)
+    texts[TAILOR_LINK] = asking(TAILOR_TEXTS[TAILOR_LINK], sorted(TAILOR_LINK_CHOICES), TAILOR_HOLD)
+    texts[TAILOR_HOLD] = TAILOR_TEXTS[TAILOR_HOLD] + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    texts[TAILOR_NO_HANDHELD] = asking(TAILOR_TEXTS[TAILOR_NO_HANDHELD], sorted(TAILOR_MENU_CHOICES), TAILOR_LINK)
+    texts[TAILOR_SLOTS] = asking(TAILOR_TEXTS[TAILOR_SLOTS], sorted(TAILOR_SLOT_CHOICES), TAILOR_FILES)
+    texts[TAILOR_FILES] = (TAILOR_TEXTS[TAILOR_FILES] + code("ORDER", 4, 9, *u16(1)) + code("CHOICE", 255, 0) +
+                           code("CONTINUE"))
+    texts[TAILOR_KEEP] = TAILOR_TEXTS[TAILOR_KEEP] + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    texts[TAILOR_CARD_DONE] = TAILOR_TEXTS[TAILOR_CARD_DONE] + code("END")
+    return texts
+
+
+def tailor_choices():
+    return {**town_choices(), **TAILOR_MENU_CHOICES, **TAILOR_LINK_CHOICES, **TAILOR_SLOT_CHOICES,
+            **TAILOR_FILE_CHOICES}
+
+
+def tailor_objects(objs):
+    out = []
+    for name, data, fields in town_objects(objs):
+        if name == "data_combi_table":
+            data = bytearray(data)
+            struct.pack_into(">HHbx", data, 6 * TAILOR_COMBI, TAILOR_GROUND, TAILOR_LAYOUT, 0)
+            data = bytes(data)
+        out.append((name, data, fields))
+    room = room_scene_objects("NEEDLEWORK", TAILOR_ENTRY, [HOUSE_NPC_CONTROL_PROFILE, HAND_OVER_PROFILE],
+                              [(0, 7, 0, (0, 0, 0))])
+    actors = struct.pack(">I", 1) + actor_record(TAILOR_PROFILE, TAILOR_SISTER_PLACE) + bytes(16 * (ACTOR_LIST_RECORDS - 1))
+    # Left by the sister's exit only: the program's empty door list stays.
+    out += [(n, actors, f) if n == "NEEDLEWORK_actor" else (n, d, f) for n, d, f in room if n != "NEEDLEWORK_door"]
+    return with_draw_rows(out, [TAILOR_NPC])
+
+
+def tailor_layout_file():
+    items = {x + 16 * z: 0x4081 for x, z in TAILOR_EXIT_UNITS}
+    return town_layout_file() + make_field_data.layout_record(TAILOR_LAYOUT, items)
+
+
+VARIANTS["tailor"] = (with_npc_models(tailor_objects), tailor_messages, tailor_layout_file)
+VARIANT_CHOICES["tailor"] = tailor_choices
+PEOPLE_VARIANTS += ("tailor",)
+SCENERY_VARIANTS += ("tailor",)
+
+
 # ---- the train trip (stages "trip" and "mp_trip") ---------------------------
 # The errand disc's town (station, plaza and shop blocks) with the station
 # master's travel talk, the trip's carriage (scene 49) and its passenger.
