@@ -700,6 +700,33 @@ def museum_town_image():
     return img
 
 
+# The curator's town: the whole town (saved as the game saves it) with the
+# museum's unit and display record of museum_town and, in ANNA's pockets
+# after the aquarium's food, a fish the museum lacks (fish 1), an insect it
+# lacks (insect 0) and a second fish 1, which the museum then holds.
+MUSEUM_INSECT_RECORD = 143280 + 46
+DONATE_FISH, DONATE_INSECT = 0x2301, 0x2D00
+DONATE_POCKETS = {6: DONATE_FISH, 7: DONATE_INSECT, 8: DONATE_FISH}
+
+
+def museum_donate_town_image():
+    img = town_full_image()
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    ux, uz = MUSEUM_UNIT
+    struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), MUSEUM_ITEM)
+    for fish, donor in MUSEUM_FISH.items():
+        img[MUSEUM_FISH_RECORD + fish // 2] |= donor << (4 * (fish & 1))
+    struct.pack_into("<H", img, L.PLAYERS + POCKETS + 2 * MUSEUM_BAIT_SLOT, MUSEUM_BAIT)
+    for slot, item in DONATE_POCKETS.items():
+        struct.pack_into("<H", img, L.PLAYERS + POCKETS + 2 * slot, item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def museum_donate_files():
+    return {"museum_donate_town": town_file(THIS, image=museum_donate_town_image())}
+
+
 def museum_mailbox_town_image():
     img = museum_town_image()
     ux, uz = MAILBOX_UNIT
@@ -1059,6 +1086,7 @@ def main():
     }
     files.update(trip_files())
     files.update(days_files())
+    files.update(museum_donate_files())
     for name, data in files.items():
         write(os.path.join(out, name), data)
     for name in DAMAGED_RECORDS:

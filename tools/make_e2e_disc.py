@@ -4405,6 +4405,199 @@ PEOPLE_VARIANTS += ("town",)
 SCENERY_VARIANTS += ("town",)
 
 
+# ---- the museum's curator (stage "museum_donate") -------------------------------
+# The aquarium's disc (the museum east of her door, its entrance hall) with
+# the curator standing in the hall, east of where she comes in, the hand-over
+# item among the hall's controllers, and his lines: the opening for a town's
+# player leads on to his question; "Donate" asks for an item, which the
+# pockets menu gives; his reaction to a new fish and a new insect puts the
+# item away (timing code 14, then the house engine's contract code 8), his
+# explanation and the collection's line follow, whose "Yes" asks again; an
+# item given before comes back (timing code 10, then code 13 gives it back)
+# and he asks whether to show something else.
+CURATOR_PROFILE, CURATOR_NPC = 181, 0xD06D
+CURATOR_PLACE = (380, 0, 300)
+CURATOR_QUESTION, CURATOR_SHOW = 12112, 12130
+CURATOR_NEW_FISH, CURATOR_NEW_INSECT, CURATOR_GIVEN_FISH = 12169, 12166, 12141
+CURATOR_MORE, CURATOR_ELSE = 12147, 12143
+CURATOR_REPORT = (12120, 12121, 12122, 12123)
+CURATOR_OPENINGS = (12110, 12111, 12113, 12114, 12182)
+CURATOR_CHOICES = {210: b"Donate", 211: b"Ask", 212: b"Nothing", 213: b"Yes", 214: b"No"}
+CURATOR_TEXTS = {
+    12110: b"Welcome to the museum!",
+    CURATOR_QUESTION: b"Will you donate?",
+    CURATOR_SHOW: b"Show me, then.",
+    CURATOR_NEW_FISH: b"A fine fish for us!",
+    CURATOR_NEW_INSECT: b"A fine bug for us!",
+    CURATOR_GIVEN_FISH: b"You gave us that fish.",
+    CURATOR_MORE: b"Anything more?",
+    CURATOR_ELSE: b"Something else?",
+    12120: b"Our halls are bare.",
+    12121: b"Our halls fill up.",
+}
+# The explanations of the fish and the insect the stage gives.
+CURATOR_EXPLAINS = {14958: b"It swims in ponds.", 14934: b"It flits by day."}
+
+
+def curator_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = aquarium_messages()
+
+    def choices(*ids):
+        return b"".join(code("CHOICE_ADD", *u16(n)) for n in ids) + code("CHOICE", 255, 0)
+
+    for n in CURATOR_OPENINGS:
+        texts[n] = CURATOR_TEXTS[12110] + code("SET_CONTINUE", *u16(CURATOR_QUESTION)) + code("CONTINUE")
+    texts[CURATOR_QUESTION] = (CURATOR_TEXTS[CURATOR_QUESTION] + code("SET_CONTINUE", *u16(CURATOR_SHOW)) +
+                               choices(210, 211, 212) + code("CONTINUE"))
+    texts[CURATOR_SHOW] = CURATOR_TEXTS[CURATOR_SHOW] + code("CONTINUE")
+    # A code and the one after it reach the curator in frames of their own
+    # (a pause between them), even when the player hurries the text on.
+    def codes(first, then):
+        return code("ORDER", 4, 1, *u16(first)) + code("PAUSE", 2) + code("ORDER", 4, 1, *u16(then))
+
+    texts[CURATOR_NEW_FISH] = CURATOR_TEXTS[CURATOR_NEW_FISH] + code("CONTINUE")
+    texts[CURATOR_NEW_INSECT] = codes(14, 8) + CURATOR_TEXTS[CURATOR_NEW_INSECT] + code("CONTINUE")
+    for n, body in CURATOR_EXPLAINS.items():
+        texts[n] = (codes(14, 8) if n == 14958 else b"") + body + code("CONTINUE")
+    texts[CURATOR_GIVEN_FISH] = (codes(10, 13) + CURATOR_TEXTS[CURATOR_GIVEN_FISH] +
+                                 code("SET_CONTINUE", *u16(CURATOR_ELSE)) + code("CONTINUE"))
+    for n in (CURATOR_MORE, CURATOR_ELSE):
+        texts[n] = (CURATOR_TEXTS[n] + code("SET_CONTINUE", *u16(CURATOR_SHOW)) + choices(213, 214) +
+                    code("CONTINUE"))
+    for n in CURATOR_REPORT:
+        texts[n] = CURATOR_TEXTS[12121 if n != 12120 else 12120] + code("END")
+    return texts
+
+
+def curator_choices():
+    return {**aquarium_choices(), **CURATOR_CHOICES}
+
+
+def curator_objects(objs):
+    out = []
+    for name, data, fields in aquarium_objects(objs):
+        if name == "museum_entrance_ctrl_actor":
+            count = struct.unpack_from(">I", data)[0]
+            controls = list(struct.unpack_from(">%dh" % count, data, 4)) + [HAND_OVER_PROFILE]
+            data = struct.pack(">I32h", len(controls), *(controls + [0] * (32 - len(controls))))
+        elif name == "museum_entrance_actor":
+            count = struct.unpack_from(">I", data)[0]
+            data = bytearray(data)
+            data[4 + 16 * count:4 + 16 * (count + 1)] = actor_record(CURATOR_PROFILE, CURATOR_PLACE)
+            struct.pack_into(">I", data, 0, count + 1)
+            data = bytes(data)
+        out.append((name, data, fields))
+    # The pockets' tag over an item to show him: "Show" and "Quit".
+    out.append(("mTG_tag_word_hand_over_curator", b"Show".ljust(8) + bytes(TAG_WORD_SIZE - 8), [(0, 8, RAW)]))
+    return with_draw_rows(out, [CURATOR_NPC])
+
+
+VARIANTS["museum_donate"] = (with_npc_models(curator_objects), curator_messages, aquarium_layout_file)
+VARIANT_CHOICES["museum_donate"] = curator_choices
+PEOPLE_VARIANTS += ("museum_donate",)
+SCENERY_VARIANTS += ("museum_donate",)
+
+
+# ---- the tailor's (stage "tailor") ----------------------------------------------
+# The town's disc with the room behind the tailor's door (scene 46): one
+# flat floor (the post office's ground) through the scene's combination
+# word and a layout of its own, whose south wall holds the counter sister's
+# exit item (0x4081: facing it, she says goodbye and sends the player out).
+# The counter sister stands on the shop floor north of the door, with the
+# indoor villager control among the controllers. Her lines: the greeting at
+# the door; the shop menu (the answer read at its signal, order (4, 9));
+# the stand-in format cannot continue by answer, so the menu goes on to the
+# link's question whatever is answered, and that to a "hold on" line whose
+# signal starts the link; with no handheld answering, the failure line
+# offers the menu again. With both slots able to keep designs she asks
+# which card; the card files' question lists what the talk loads into the
+# choice window; when the card overlay closes she keeps the designs (the
+# town and the design file saved) and says goodbye.
+TAILOR_SCENE, TAILOR_COMBI, TAILOR_LAYOUT, TAILOR_GROUND = 46, 0x11F, 219, 14
+TAILOR_PROFILE, TAILOR_NPC = 137, 0xD070
+TAILOR_ENTRY = (160, 0, 300)
+TAILOR_SISTER_PLACE = (200, 0, 220)
+TAILOR_EXIT_UNITS = [(x, 9) for x in range(3, 7)]
+TAILOR_GREETING, TAILOR_BYE, TAILOR_MENU, TAILOR_MENU_AGAIN = 12241, 12243, 12244, 12293
+TAILOR_LINK, TAILOR_HOLD = 12245, 12246
+TAILOR_NO_HANDHELD, TAILOR_SLOTS, TAILOR_FILES, TAILOR_CARD_DONE = 12296, 12269, 12294, 12272
+TAILOR_KEEP = 12295
+TAILOR_MENU_CHOICES = {220: b"Design", 221: b"Card", 222: b"Fashion", 223: b"Story", 224: b"Link", 225: b"Nothing"}
+TAILOR_LINK_CHOICES = {226: b"Send", 227: b"Receive", 228: b"Card read", 229: b"Reader", 230: b"Back"}
+TAILOR_SLOT_CHOICES = {231: b"Slot A", 232: b"Slot B"}
+# The card files' choice strings: files 1-5, a new file (41 is "Quit").
+TAILOR_FILE_CHOICES = {625: b"File 1", 626: b"File 2", 627: b"File 3", 628: b"File 4", 629: b"File 5",
+                       630: b"New file"}
+TAILOR_TEXTS = {
+    TAILOR_GREETING: b"Welcome, dear!",
+    TAILOR_BYE: b"Do come again!",
+    TAILOR_MENU: b"What can I do?",
+    TAILOR_LINK: b"Which link?",
+    TAILOR_HOLD: b"Hold on a moment.",
+    TAILOR_NO_HANDHELD: b"No handheld found.",
+    TAILOR_SLOTS: b"Which card, dear?",
+    TAILOR_FILES: b"Which file?",
+    TAILOR_KEEP: b"I will keep them.",
+    TAILOR_CARD_DONE: b"Come again, dear.",
+}
+
+
+def tailor_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    texts = town_messages()
+
+    def asking(text, choices, then):
+        return (text + code("ORDER", 4, 9, *u16(1)) + b"".join(code("CHOICE_ADD", *u16(n)) for n in choices) +
+                code("SET_CONTINUE", *u16(then)) + code("CHOICE", 255, 0) + code("CONTINUE"))
+
+    for n in (TAILOR_GREETING, TAILOR_BYE):
+        texts[n] = TAILOR_TEXTS[n] + code("END")
+    for n in (TAILOR_MENU, TAILOR_MENU_AGAIN):
+        texts[n] = asking(TAILOR_TEXTS[TAILOR_MENU], sorted(TAILOR_MENU_CHOICES), TAILOR_LINK)
+    texts[TAILOR_LINK] = asking(TAILOR_TEXTS[TAILOR_LINK], sorted(TAILOR_LINK_CHOICES), TAILOR_HOLD)
+    texts[TAILOR_HOLD] = TAILOR_TEXTS[TAILOR_HOLD] + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    texts[TAILOR_NO_HANDHELD] = asking(TAILOR_TEXTS[TAILOR_NO_HANDHELD], sorted(TAILOR_MENU_CHOICES), TAILOR_LINK)
+    texts[TAILOR_SLOTS] = asking(TAILOR_TEXTS[TAILOR_SLOTS], sorted(TAILOR_SLOT_CHOICES), TAILOR_FILES)
+    texts[TAILOR_FILES] = (TAILOR_TEXTS[TAILOR_FILES] + code("ORDER", 4, 9, *u16(1)) + code("CHOICE", 255, 0) +
+                           code("CONTINUE"))
+    texts[TAILOR_KEEP] = TAILOR_TEXTS[TAILOR_KEEP] + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    texts[TAILOR_CARD_DONE] = TAILOR_TEXTS[TAILOR_CARD_DONE] + code("END")
+    return texts
+
+
+def tailor_choices():
+    return {**town_choices(), **TAILOR_MENU_CHOICES, **TAILOR_LINK_CHOICES, **TAILOR_SLOT_CHOICES,
+            **TAILOR_FILE_CHOICES}
+
+
+def tailor_objects(objs):
+    out = []
+    for name, data, fields in town_objects(objs):
+        if name == "data_combi_table":
+            data = bytearray(data)
+            struct.pack_into(">HHbx", data, 6 * TAILOR_COMBI, TAILOR_GROUND, TAILOR_LAYOUT, 0)
+            data = bytes(data)
+        out.append((name, data, fields))
+    room = room_scene_objects("NEEDLEWORK", TAILOR_ENTRY, [HOUSE_NPC_CONTROL_PROFILE, HAND_OVER_PROFILE],
+                              [(0, 7, 0, (0, 0, 0))])
+    actors = struct.pack(">I", 1) + actor_record(TAILOR_PROFILE, TAILOR_SISTER_PLACE) + bytes(16 * (ACTOR_LIST_RECORDS - 1))
+    # Left by the sister's exit only: the program's empty door list stays.
+    out += [(n, actors, f) if n == "NEEDLEWORK_actor" else (n, d, f) for n, d, f in room if n != "NEEDLEWORK_door"]
+    return with_draw_rows(out, [TAILOR_NPC])
+
+
+def tailor_layout_file():
+    items = {x + 16 * z: 0x4081 for x, z in TAILOR_EXIT_UNITS}
+    return town_layout_file() + make_field_data.layout_record(TAILOR_LAYOUT, items)
+
+
+VARIANTS["tailor"] = (with_npc_models(tailor_objects), tailor_messages, tailor_layout_file)
+VARIANT_CHOICES["tailor"] = tailor_choices
+PEOPLE_VARIANTS += ("tailor",)
+SCENERY_VARIANTS += ("tailor",)
+
+
 # ---- the train trip (stages "trip" and "mp_trip") ---------------------------
 # The errand disc's town (station, plaza and shop blocks) with the station
 # master's travel talk, the trip's carriage (scene 49) and its passenger.

@@ -478,9 +478,14 @@ def card_folder_ink(c):
     return max(c) <= 150
 
 
-def card_folders(names):
+def card_folder_lit(c):
+    """The folders' ink where no face lies under it: lit over the black."""
+    return max(c) >= 6
+
+
+def card_folders(names, ink=card_folder_ink):
     """A check: the folder names of the card file (`names` in file order),
-    the first in front."""
+    the first in front, in `ink`."""
     def centred(text, cx, top, scale):
         left = cx - len(text) * make_e2e_disc.MSG_CODE_WIDTH * scale / 2
         return (text, left, top, scale)
@@ -490,7 +495,7 @@ def card_folders(names):
         cx, top, step, scale = CARD_FOLDER_SIDE
         places += [centred(name, cx, top + step * n, scale) for n, name in enumerate(names) if n > 0]
         for text, left, top, scale in places:
-            problem = line_problem(pixels, text, left, top, card_folder_ink, "the folder", scale, 4)
+            problem = line_problem(pixels, text, left, top, ink, "the folder", scale, 4)
             if problem:
                 return problem
         return None
@@ -2756,6 +2761,70 @@ def check_police_again(first, again, folder, name):
         want = tuple(make_card_fixture.TOWN_FULL_LOST[1:]) + (0,) * (POLICE_BOX_PLACES - 1)
         if pocket != make_card_fixture.TOWN_FULL_LOST[0] or kept != want:
             raise Failure("%s: first pocket %04X, lost and found %s" % (name, pocket, " ".join("%04X" % i for i in kept)))
+
+
+# The curator: ANNA's pockets as the fixture fills them, less the places
+# given away; the display record's fish and insect entries (a nibble each,
+# the even entries in the low nibble; 1 for the town's first player).
+MUSEUM_DISPLAY_AT = 143280
+MUSEUM_FISH_AT, MUSEUM_INSECT_AT = MUSEUM_DISPLAY_AT + 21, MUSEUM_DISPLAY_AT + 46
+
+
+def museum_pockets(*given):
+    items = [0] * 15
+    items[make_card_fixture.MUSEUM_BAIT_SLOT] = make_card_fixture.MUSEUM_BAIT
+    for slot, item in make_card_fixture.DONATE_POCKETS.items():
+        items[slot] = 0 if slot in given else item
+    return " ".join("%04X" % i for i in items)
+
+
+def museum_entry(image, at, n):
+    return image[at + n // 2] >> (4 * (n & 1)) & 0xF
+
+
+def check_museum_donate_again(first, again, folder, name):
+    """Both saves hold the fish and the insect ANNA gave on display as
+    hers, beside the fish the town had shown before, and her pockets without
+    them."""
+    fish = make_card_fixture.DONATE_FISH - 0x2300
+    insect = make_card_fixture.DONATE_INSECT - 0x2D00
+    for image in checked_town_images(folder, name):
+        shown = (museum_entry(image, MUSEUM_FISH_AT, fish), museum_entry(image, MUSEUM_INSECT_AT, insect))
+        if shown != (1, 1):
+            raise Failure("%s: fish %d shown by %d, insect %d by %d, not both by ANNA (1)" %
+                          (name, fish, shown[0], insect, shown[1]))
+        for k, donor in make_card_fixture.MUSEUM_FISH.items():
+            if museum_entry(image, MUSEUM_FISH_AT, k) != donor:
+                raise Failure("%s: fish %d lost its giver %d" % (name, k, donor))
+        pockets = " ".join("%04X" % v for v in struct.unpack_from("<15H", image, POCKETS_AT))
+        if pockets != museum_pockets(6, 7):
+            raise Failure("%s: pockets %s" % (name, pockets))
+
+
+# The tailor's: her menu's answers; the design file as the sister's save
+# left it on card A (its record whole, its folders named as before).
+def tailor_menu():
+    return [make_e2e_disc.TAILOR_MENU_CHOICES[n] for n in sorted(make_e2e_disc.TAILOR_MENU_CHOICES)]
+
+
+def check_tailor_again(first, again, folder, name):
+    """The town the sister saved passes the card check; the design file is
+    whole after the second start read it."""
+    checked_town_images(folder, name)
+    check_tailor_card(folder, name)
+
+
+def check_tailor_card(folder, name):
+    path = os.path.join(folder, CARD_A, make_card_fixture.DESIGN_FILE_NAME)
+    with open(path, "rb") as f:
+        data = f.read()
+    at = make_card_fixture.DESIGN_RECORD_AT
+    record = data[at:at + make_card_fixture.DESIGN_RECORD_SIZE]
+    if len(record) != make_card_fixture.DESIGN_RECORD_SIZE or card_layout.word_sum(record) & 0xFFFF:
+        raise Failure("%s: the design file's record is cut or its sum is not 0" % name)
+    names = [record[4 + 10 * f:14 + 10 * f].rstrip(b" ") for f in range(8)]
+    if names != make_card_fixture.DESIGN_FOLDER_NAMES:
+        raise Failure("%s: the design file's folders are %s" % (name, names))
 
 
 # The shops: the net (0x2200) the town's shop lays out, its price, and the
@@ -5891,6 +5960,101 @@ STAGES = {
                 exact("[POS] frame 1000 pockets " + " ".join(["2201"] + ["0000"] * 14)),
             ],
             "check": check_police_again,
+        },
+    },
+    "museum_donate": {
+        "script": os.path.join(HERE, "museum_donate.txt"),
+        "disc": "museum_donate",
+        "card": ["museum_donate_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] play_init: scene 35"),
+            exact("[PC] npc D06D: talk %d" % make_e2e_disc.CURATOR_OPENINGS[0]),
+            exact("[INPUT] frame 1670: choice 0 of 3"),
+            exact("[PC] submenu: open kind 1 (15, 0)"),          # her pockets, to show him an item
+            exact("[PC] curator: item %04X shown, line %d" % (make_card_fixture.DONATE_FISH,
+                                                             make_e2e_disc.CURATOR_NEW_FISH)),
+            exact("[POS] frame 1800 pockets " + museum_pockets(6)),
+            exact("[PC] curator: item %04X shown, line %d" % (make_card_fixture.DONATE_INSECT,
+                                                             make_e2e_disc.CURATOR_NEW_INSECT)),
+            exact("[POS] frame 1940 pockets " + museum_pockets(6, 7)),
+            # The second fish: given before, handed back.
+            exact("[PC] curator: item %04X shown, line %d" % (make_card_fixture.DONATE_FISH,
+                                                             make_e2e_disc.CURATOR_GIVEN_FISH)),
+            exact("[POS] frame 2110 pockets " + museum_pockets(6, 7)),
+            exact("[INPUT] frame 2130: talk over"),
+            # Out by the door: the town is saved as the scene changes.
+            exact("[AUTOSAVE] between scenes (card A)"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 2450 scene 7"),
+            exact("[PAUSE] Quit confirmed"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {"greeting": talk_window([make_e2e_disc.CURATOR_TEXTS[make_e2e_disc.CURATOR_QUESTION]],
+                                          [make_e2e_disc.CURATOR_CHOICES[n] for n in (210, 211, 212)]),
+                  "give": command_tag([b"Show", b"Quit"], 159, 118),
+                  "refused": talk_window([make_e2e_disc.CURATOR_TEXTS[make_e2e_disc.CURATOR_ELSE]],
+                                         [make_e2e_disc.CURATOR_CHOICES[n] for n in (213, 214)])},
+        "people": [("greeting", 1660, [0, make_e2e_disc.CURATOR_NPC])],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "then": {
+            "script": os.path.join(HERE, "museum_donate_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                exact("[POS] frame 1000 pockets " + museum_pockets(6, 7)),
+                exact("[PC] play_init: scene 35"),
+                exact("[PC] curator: item %04X shown, line %d" % (make_card_fixture.DONATE_FISH,
+                                                                 make_e2e_disc.CURATOR_GIVEN_FISH)),
+                exact("[INPUT] frame 1830: talk over"),
+            ],
+            "check": check_museum_donate_again,
+        },
+    },
+    "tailor": {
+        "script": os.path.join(HERE, "tailor.txt"),
+        "disc": "tailor",
+        "card": ["town_full", "design_file"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] play_init: scene 46"),
+            exact("[PC] npc D070: talk %d" % make_e2e_disc.TAILOR_GREETING),
+            exact("[PC] npc D070: talk %d" % make_e2e_disc.TAILOR_MENU),
+            exact("[INPUT] frame 1440: choice 4 of 6"),
+            exact("[INPUT] frame 1470: choice 0 of 5"),
+            exact("[INPUT] frame 1480: talk to a choice"),
+            exact("[INPUT] frame 1535: choice 0 of 2"),
+            exact("[INPUT] frame 1550: choice 0 of 3"),
+            exact("[PC] submenu: open kind 23 (2, 0)"),   # the needlework window in its card mode
+            exact("[PC] submenu: open kind 24 (2, 0)"),   # the card file's folders
+            exact("[PC] card designs: closed, cancel 0 change 0"),
+            exact("[PC] tailor: designs kept on card A, file 0"),
+            exact("[PC] npc D070: talk %d" % make_e2e_disc.TAILOR_BYE),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1810 scene 7"),
+        ],
+        "shots": {"inside": talk_window([make_e2e_disc.TAILOR_TEXTS[make_e2e_disc.TAILOR_GREETING]]),
+                  "menu": talk_window([make_e2e_disc.TAILOR_TEXTS[make_e2e_disc.TAILOR_MENU]], tailor_menu()),
+                  "nolink": talk_window([make_e2e_disc.TAILOR_TEXTS[make_e2e_disc.TAILOR_NO_HANDHELD]],
+                                        tailor_menu()),
+                  "files": talk_window([make_e2e_disc.TAILOR_TEXTS[make_e2e_disc.TAILOR_FILES]],
+                                       [b"File 1", b"New file", b"Quit"]),
+                  # Over the room's unlit backdrop the folders' ink is the light.
+                  "card_folders": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_lit),
+                  "card_folders_again": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_lit)},
+        "people": [("inside", 1200, [0, make_e2e_disc.TAILOR_NPC])],
+        "args": [],
+        "compare": [],
+        "card_check": check_tailor_card,
+        "then": {
+            "script": os.path.join(HERE, "tailor_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 46"),
+                exact("[INPUT] frame 1535: choice 0 of 2"),
+                exact("[INPUT] frame 1550: choice 0 of 3"),   # the saved file is there to choose
+                exact("[PC] submenu: open kind 24 (2, 0)"),
+            ],
+            "check": check_tailor_again,
         },
     },
     "room": {

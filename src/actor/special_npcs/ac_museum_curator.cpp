@@ -21,6 +21,7 @@
 #include "sound/s_audio.h"
 #include "libcq/qrand.h"
 #include "collision/m_collision_obj.h"
+#include "pc_main.h"
 
 static_assert(sizeof(Npc_Curator) == 3496, "the curator's class is the engine's record and 56 bytes of his own");
 
@@ -331,6 +332,7 @@ void talk_react(Actor* a, Game_play* p) {
         row += pick < 0 ? 0 : pick > 2 ? 2 : pick;
     }
     const s32 msg = aCR_donate_act[row].msg_no;
+    pc_log("[PC] curator: item %04X shown, line %d\n", (unsigned)c->give_item, (int)msg);
     if (player >= 0) set_other_player_name_str(player);
     if (c->give_item != 0) set_item_name_str(c->give_item);
     aNS_continue_msg(msg, true);

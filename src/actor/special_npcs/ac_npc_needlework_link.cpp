@@ -25,6 +25,7 @@
 #include "submenu/submenu_neighbours.h"
 #include "villagers/m_npc_default.h"
 #include "Kervane/kervwrap.h"
+#include "pc_main.h"
 
 #include <cstring>
 
@@ -318,6 +319,7 @@ void card_save(N* n, Game_play* play) {
     if (code == CARD_BUSY) return;
     sAdo_SysLevStop(BUSY_SOUND);
     if (code == 0) {
+        pc_log("[PC] tailor: designs kept on card %c, file %d\n", 'A' + (n->card_slot & 1), (int)n->design_file);
         if (mCO_get_change_flg()) {
             aNNW_change_talk_proc(n, 65);
             hide();

@@ -319,6 +319,18 @@ void exchange(Npc_actor* npc, s32 phase, bool keep) {
     }
     switch (npc->action_sub) {
     case 0:
+        if (clip->holder == &npc->actor && clip->request_mode == 8) {
+            // Taken and examined already (the item still in the hand while
+            // the talk went on): the take is done, what follows is not.
+            if (keep) {
+                npc->held_item_present = 9;
+                aNPC_back_to_talk(npc);
+                return;
+            }
+            clip->chg_request_mode_proc(&npc->actor, 7);
+            npc->action_sub = 2;
+            return;
+        }
         if (take_item(npc, clip)) {
             npc->action_sub = 1;
             npc->action_timer = 0;
@@ -367,7 +379,14 @@ void aNPC_act_not_contract(Npc_actor* npc, Game_play*, s32 phase) {
         aNPC_back_to_talk(npc);
         return;
     }
-    if (phase == 0) clip->chg_request_mode_proc(&npc->actor, 10);
+    if (phase == 0) {
+        // The item goes back into the partner's pockets, whatever it was
+        // shown for (an item looked over keeps the examining kind): the
+        // player puts away only an item of the pockets' kind, and would
+        // otherwise hold it with the talk waiting for it to be gone.
+        clip->target_reaction = 7;
+        clip->chg_request_mode_proc(&npc->actor, 10);
+    }
 }
 
 // ---- the villagers' talks through the quest manager ---------------------------------

@@ -1077,6 +1077,8 @@ TEST_F(NpcHouseTalk, ContractCodesTakeKeepAndGiveBack) {
         SCOPED_TRACE(c.code);
         if (c.code != 13) hold_out();
         c.holder_after = c.code == 9 ? &n->actor : c.code == 13 ? player_ : nullptr;
+        // An item taken to be looked over, given back, goes to the pockets.
+        if (c.code == 13) HandStub::clip.target_reaction = 8;
         trace().clear();
         mDemo_Set_OrderValue(4, 1, c.code);
         frame();
@@ -1101,6 +1103,28 @@ TEST_F(NpcHouseTalk, ContractCodesTakeKeepAndGiveBack) {
         EXPECT_EQ(hand, c.hand);
         EXPECT_EQ(HandStub::clip.holder, c.holder_after);
         if (c.code == 9) { EXPECT_EQ(n->held_item_present, 9); }
+        if (c.code == 13) { EXPECT_EQ(HandStub::clip.target_reaction, 7); }
+    }
+    // An item the NPC took to examine is still in its hand: the contract
+    // puts it away, the keeping contract keeps it, neither takes again.
+    for (u16 code : {8, 9}) {
+        SCOPED_TRACE(code);
+        HandStub::clip.holder = &n->actor;
+        HandStub::clip.request_mode = 8;
+        n->held_item_present = 0;
+        trace().clear();
+        mDemo_Set_OrderValue(4, 1, code);
+        for (s32 f = 0; f < 60 && (f < 2 || n->action != n->talk_act); f++) {
+            if (HandStub::clip.request_mode == 7) HandStub::clip.holder = nullptr;
+            frame();
+        }
+        EXPECT_EQ(n->action, n->talk_act);
+        std::vector<std::string> hand;
+        for (const std::string& t : trace())
+            if (t.rfind("mode", 0) == 0 || t == "master") hand.push_back(t);
+        EXPECT_EQ(hand, code == 8 ? acts({"mode 7"}) : acts({}));
+        EXPECT_EQ(HandStub::clip.holder, code == 8 ? nullptr : &n->actor);
+        EXPECT_EQ(n->held_item_present, code == 8 ? 0 : 9);
     }
     // Code 2 indoors is the house's hand-over action.
     HandStub::clip.holder = nullptr;
