@@ -2708,6 +2708,17 @@ def check_town_day_again(first, again, folder, name):
     unchanged_between_saves(saved, again_saved, "ANNA's pockets and wallet", "ANNA's letters", name)
 
 
+def check_fishing_again(first, again, folder, name):
+    """The card the fishing run saved on quitting passes the card check and
+    holds the crucian carp in ANNA's first pocket and the rod in her hand;
+    the second start leaves it so."""
+    for image in checked_town_images(folder, name):
+        pocket, held = struct.unpack_from("<H", image, POCKETS_AT)[0], struct.unpack_from("<H", image, HELD)[0]
+        if (pocket, held) != (0x2300, 0x2203):
+            raise Failure("%s: her first pocket holds %04X and her hand %04X, not the carp and the rod" %
+                          (name, pocket, held))
+
+
 def errand_jobs_at(lines):
     """frame -> (job, progress, target, item) of the [POS] first job lines."""
     return {f: (int(p[5]), int(p[7]), p[9], p[11]) for f, p in first_job_words(lines).items()}
@@ -4593,25 +4604,52 @@ STAGES = {
         "card": ["fishing_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
+            # The wooded town's river block gets its fish as she starts: a
+            # crucian carp (kind 0) on a water unit of its east half.
+            exact("[PC] fish: kind 0 block 4,2 unit 11,10 slot 0"),
             # The rod and the net in her pockets; the rod taken into her hand.
             exact("[POS] frame 1000 pockets 2203 2200" + " 0000" * 13),
             exact("[PC] submenu: open kind 1 (0, 0)"),
             exact("[PC] submenu: end"),
             exact("[POS] frame 1220 pockets 0000 2200" + " 0000" * 13),
-            # On the river's bank, facing the water: the swing (50) lands
-            # the float on the water (51), she waits with it (53); A reels
-            # it back in (54) and she stands again.
-            exact("[POS] frame 1660 player 0000 x 2680 z 1488 facing 44B3 in front 0008"),
+            # On the east bank facing south-west, the carp upstream of
+            # where the float will land.
+            exact("[POS] frame 2020 player 0000 x 3068 z 1586 facing E000 in front 0000"),
+            exact("[POS] frame 2020 fish 0 slot 0 x 3021 y 12 z 1688"),
+            # The swing (50) lands the float on the water (51) and she waits
+            # with it (53); the carp nibbles, then bites.
             ending("action 7 -> 50"),
             ending("action 50 -> 51"),
             ending("action 51 -> 53"),
-            ending("action 53 -> 54"),
-            ending("action 54 -> 7"),
-            exact("[POS] frame 1900 pockets 0000 2200" + " 0000" * 13),
+            exact("[PC] fish: kind 0 nibbles at the float"),
+            exact("[PC] fish: kind 0 bites"),
+            # A at the bite: the line tightens (55), the fish flies out (56),
+            # she holds it up (57): the carp, its size class, into her first
+            # pocket; she puts the rod away (58) and stands again.
+            ending("action 53 -> 55"),
+            ending("action 55 -> 56"),
+            exact("[PC] player: caught fish kind 0 (item 2300, size class 1, scale 0.010), pocket 0"),
+            ending("action 56 -> 57"),
+            ending("action 57 -> 58"),
+            ending("action 58 -> 7"),
+            exact("[POS] frame 2700 pockets 2300 2200" + " 0000" * 13),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "shots": {},
-        "args": [],
-        "compare": [],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+        "then": {
+            "script": os.path.join(HERE, "fishing_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                # The carp the first start saved, in her first pocket.
+                exact("[POS] frame 1000 pockets 2300 2200" + " 0000" * 13),
+            ],
+            "check": check_fishing_again,
+        },
     },
     "insects": {
         "script": os.path.join(HERE, "insects.txt"),
