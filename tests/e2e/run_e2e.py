@@ -2708,6 +2708,17 @@ def check_town_day_again(first, again, folder, name):
     unchanged_between_saves(saved, again_saved, "ANNA's pockets and wallet", "ANNA's letters", name)
 
 
+def check_fishing(lines, name):
+    """One fish caught, the first carp; the second, pulled at before its
+    bite, fled and left no fish in the block."""
+    caught = [line for line in lines if line.startswith("[PC] player: caught fish")]
+    if len(caught) != 1:
+        raise Failure("%s: %d catches, not one: %s" % (name, len(caught), caught))
+    left = [line.rstrip() for line in lines if line.startswith("[POS] frame 4250 fish")]
+    if left:
+        raise Failure("%s: a fish is still in the river after the pull: %s" % (name, left))
+
+
 def check_fishing_again(first, again, folder, name):
     """The card the fishing run saved on quitting passes the card check and
     holds the crucian carp in ANNA's first pocket and the rod in her hand;
@@ -4633,6 +4644,20 @@ STAGES = {
             ending("action 57 -> 58"),
             ending("action 58 -> 7"),
             exact("[POS] frame 2700 pockets 2300 2200" + " 0000" * 13),
+            # Back near the river, another carp by its west bank.
+            exact("[PC] fish: kind 0 block 4,2 unit 5,7 slot 0"),
+            exact("[POS] frame 3910 player 0000 x 2687 z 1498 facing 2000 in front 0000"),
+            ending("action 7 -> 50"),
+            ending("action 50 -> 51"),
+            ending("action 51 -> 53"),
+            exact("[POS] frame 4070 fish 0 slot 0 x 2759 y 12 z 1593"),
+            # It nibbles; pulled before the bite it flees, and she reels
+            # the empty float in (54): no fish is left in the block.
+            exact("[PC] fish: kind 0 nibbles at the float"),
+            exact("[PC] fish: kind 0 fled from the float"),
+            ending("action 53 -> 54"),
+            ending("action 54 -> 7"),
+            exact("[POS] frame 4250 pockets 2300 2200" + " 0000" * 13),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
@@ -4640,6 +4665,7 @@ STAGES = {
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "quit_line": "[PAUSE] Quit confirmed",
+        "check": check_fishing,
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
         "then": {
             "script": os.path.join(HERE, "fishing_again.txt"),
