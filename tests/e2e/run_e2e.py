@@ -2719,6 +2719,27 @@ def check_fishing(lines, name):
         raise Failure("%s: a fish is still in the river after the pull: %s" % (name, left))
 
 
+def check_insects(lines, name):
+    """The cicada she netted never left its tree before the net came; the
+    one she ran past is gone by the end."""
+    fright = "[PC] insect: kind 4 leaves from x 1780 z 1778, escaping 0"
+    early = [line.rstrip() for line in lines if line.startswith(fright)]
+    if early:
+        raise Failure("%s: the netted cicada took fright first: %s" % (name, early))
+    if any(line.startswith("[POS] frame 2200 insect 4 slot 1") for line in lines):
+        raise Failure("%s: the cicada she ran past is still on its tree" % name)
+
+
+def check_insects_again(first, again, folder, name):
+    """The card the insects run saved passes the card check and holds the
+    cicada in ANNA's first pocket and the net in her hand."""
+    for image in checked_town_images(folder, name):
+        pocket, held = struct.unpack_from("<H", image, POCKETS_AT)[0], struct.unpack_from("<H", image, HELD)[0]
+        if (pocket, held) != (0x2D04, 0x2200):
+            raise Failure("%s: her first pocket holds %04X and her hand %04X, not the cicada and the net" %
+                          (name, pocket, held))
+
+
 def check_fishing_again(first, again, folder, name):
     """The card the fishing run saved on quitting passes the card check and
     holds the crucian carp in ANNA's first pocket and the rod in her hand;
@@ -4693,19 +4714,44 @@ STAGES = {
             exact("[POS] frame 1000 insect 4 slot 0 x 1780 y 35 z 1778"),
             exact("[POS] frame 1000 insect 4 slot 1 x 1780 y 35 z 1138"),
             exact("[POS] frame 1000 insect 2 slot 2 x 2988 y 48 z 2332"),
-            # The net in her hand; by the cicada's block the cicada still
+            # Crept up to within the net's reach, facing the cicada: it still
             # sits on its tree.
-            exact("[POS] frame 1450 pockets 0000 2202" + " 0000" * 13),
-            exact("[POS] frame 1450 insect 4 slot 0 x 1780 y 35 z 1778"),
-            ending("action 7 -> 43"),      # the net raised
-            ending("action 43 -> 45"),     # swung
-            ending("action 45 -> 47"),     # stopped empty
-            ending("action 47 -> 7"),
+            exact("[POS] frame 1610 pockets 0000 2202" + " 0000" * 13),
+            exact("[POS] frame 1610 player 0000 x 1846 z 1780 facing C000 in front 0008"),
+            exact("[POS] frame 1610 insect 4 slot 0 x 1780 y 35 z 1778"),
+            # The net raised (43) and swung (45) stops on it (46): the catch
+            # and its line (48), in her first pocket.
+            ending("action 7 -> 43"),
+            ending("action 43 -> 45"),
+            ending("action 45 -> 46"),
+            exact("[PC] player: the net's catch, kind 4, message 2608"),
+            ending("action 46 -> 48"),
+            exact("[POS] frame 1700 pockets 2D04 2202" + " 0000" * 13),
+            ending("action 48 -> 49"),
+            ending("action 49 -> 7"),
+            # Running past the other cicada's tree: it flies off.
+            exact("[POS] frame 2100 insect 4 slot 1 x 1780 y 35 z 1138"),
+            exact("[PC] insect: kind 4 leaves from x 1780 z 1138, escaping 0"),
+            exact("[POS] frame 2200 pockets 2D04 2202" + " 0000" * 13),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "shots": {},
         # Thursday 29 July 2027 at noon.
-        "args": ["--days", "270"],
-        "compare": [],
+        "args": ["--days", "270", "--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "check": check_insects,
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+        "then": {
+            "script": os.path.join(HERE, "insects_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                # The cicada the first start saved, in her first pocket.
+                exact("[POS] frame 1000 pockets 2D04 2202" + " 0000" * 13),
+            ],
+            "check": check_insects_again,
+        },
     },
     "errand": {
         "script": os.path.join(HERE, "errand.txt"),
