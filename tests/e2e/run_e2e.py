@@ -973,6 +973,43 @@ def check_scenery(stage, lines, folder, name):
                 raise Failure("%s: %s does not show the %s at %s: %s" % (name, shot, kind, where, problem))
 
 
+# ---- insects on screen -----------------------------------------------------------
+# A stage's "creatures" shots: (shot, frame of its [POS] listing, kind,
+# slot): the insect of that slot, listed as of that kind, shows its model's
+# colour (make_e2e_disc's CICADA_COLOUR or BUTTERFLY_COLOUR by kind) about
+# the place the listing gives, held, perched or in flight alike.
+CREATURE_REACH = (2000, 4000, 2000)  # model units about the listed place
+CREATURE_BELOW = 20.0                # world units the reach starts under it
+
+
+def insects_at(lines, frame):
+    """{slot: (kind, (x, y, z))} of the [POS] insect lines of a frame."""
+    out = {}
+    head = "[POS] frame %d insect " % frame
+    for line in lines:
+        if line.startswith(head):
+            p = line.split()
+            out[int(p[6])] = (int(p[4]), (float(p[8]), float(p[10]), float(p[12])))
+    return out
+
+
+def insect_colour(kind):
+    return make_e2e_disc.CICADA_COLOUR if 4 <= kind <= 7 else make_e2e_disc.BUTTERFLY_COLOUR
+
+
+def check_creatures(stage, lines, folder, name):
+    for shot, frame, kind, slot in stage.get("creatures", []):
+        camera = camera_at(lines, frame)
+        listed = insects_at(lines, frame).get(slot)
+        if camera is None or listed is None or listed[0] != kind:
+            raise Failure("%s: no camera or insect %d in slot %d listed at frame %d" % (name, kind, slot, frame))
+        x, y, z = listed[1]
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        problem = sight_shown(pixels, (insect_colour(kind),), (x, y - CREATURE_BELOW, z), camera, CREATURE_REACH)
+        if problem:
+            raise Failure("%s: %s does not show the insect of slot %d: %s" % (name, shot, slot, problem))
+
+
 # ---- the mailboxes' flags -------------------------------------------------------
 # A stage's "mailbox_flags": (shot, frame of its [POS] listing, mailbox item,
 # up). The listing's mailbox line gives the flag's animation and the flag
@@ -4737,6 +4774,8 @@ STAGES = {
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "shots": {},
+        # The netted cicada held up beside her, the other one in flight.
+        "creatures": [("held", 1700, 4, 0), ("flight", 2140, 4, 1)],
         # Thursday 29 July 2027 at noon.
         "args": ["--days", "270", "--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
@@ -6973,6 +7012,7 @@ def run_stage(program, name, keep):
             shots = check_shots(stage, folder, run_name)
             check_people(stage, out_lines, folder, run_name)
             check_scenery(stage, out_lines, folder, run_name)
+            check_creatures(stage, out_lines, folder, run_name)
             check_sky(stage, out_lines, folder, run_name)
             check_ground(stage, out_lines, folder, run_name)
             check_mailbox_flags(stage, out_lines, folder, run_name)
