@@ -803,8 +803,28 @@ def fishing_town_image():
     struct.pack_into("<HH", img, L.PLAYERS + POCKETS, ROD, NET)
     bx, bz = RIVER_BLOCK
     struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), RIVER_COMBI)
+    wooded_blocks(img)
+    # Renewed as the town was saved: the start grows no weeds over the
+    # wooded blocks (five a day since the last renewal would spoil them).
+    img[LAST_RENEWAL:LAST_RENEWAL + 8] = SAVE_TIME
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
+
+
+# A town's rank grows with its wooded blocks: a block with 12 to 14 trees
+# and no trash counts as good, and five good blocks give the rank at which
+# every block with water gets its fish (at the lowest rank half of them get
+# none). The fishing town's fifth row of blocks (grids 20-24, far south of
+# her door and the river) is wooded so.
+WOODED_GRIDS = range(20, 25)
+WOODED_UNITS = [(ux, uz) for uz in (3, 7, 11) for ux in (2, 6, 10, 13)]
+
+
+def wooded_blocks(img):
+    for g in WOODED_GRIDS:
+        grid = L.ITEM_GRIDS + g * L.GRID_SIZE
+        for ux, uz in WOODED_UNITS:
+            struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), CEDAR)
 
 
 # The clerk's order town: the catalog town with the small shop in the

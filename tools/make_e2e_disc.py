@@ -2899,7 +2899,8 @@ def with_people(objs):
             data[2 + 8 * NPC_MODEL_JOINT + 1] |= NPC_JOINT_MODEL_FLAG
             data = bytes(data)
         out.append((name, data, fields))
-    out += player_model_objects() + menu_command_words()
+    # A variant that brings the player's shapes of its own keeps them.
+    out += [o for o in player_model_objects() if o[0] not in names] + menu_command_words()
     if "aNPC_disc_skeleton" in names:
         draw = next(data for name, data, _ in objs if name == "aNPC_disc_draw_table")
         looks, looks_fields = npc_looks(draw)
@@ -4789,7 +4790,30 @@ def river_town_objects(objs):
             for name, data, fields in out]
 
 
-VARIANTS["fishing"] = (lambda objs: river_town_objects(objs) + creature_model_objects(), continue_messages)
+# The player's skeletons with every joint the game reads a place from: the
+# body (1) wears her box, the feet (5, 9) stand at the root, the left hand
+# (16) at her side, the head (24) and the point she feels with (25) on top.
+# The right hand (20), whose matrix carries the rod, its float and the net,
+# is held well ahead of her: a float hanging inside her own cylinder would
+# push her about. Every joint but the root is the root's child, so each is
+# placed by its own translation alone.
+RIGGED_JOINTS = {16: (900, 2200, 300), 20: (-500, 2200, 3200), 24: (0, 3600, 0), 25: (0, 3800, 0)}
+
+
+def rigged_player_objects():
+    out = []
+    for name in PLAYER_SKELETONS:
+        out.append((name, struct.pack(">BB14x", PLAYER_JOINTS, 1), [(0, 2, RAW)]))
+    table, fields = b"", []
+    for i in range(PLAYER_JOINTS):
+        children = PLAYER_JOINTS - 1 if i == 0 else 0
+        table += bytes(8) + struct.pack(">BB3h", children, 0, *RIGGED_JOINTS.get(i, (0, 0, 0)))
+        fields += [(16 * i + 8, 2, RAW), (16 * i + 10, 6, HALF)]
+    return out + [(name, table, fields) for name in PLAYER_JOINT_TABLES]
+
+
+VARIANTS["fishing"] = (lambda objs: river_town_objects(objs) + creature_model_objects() + rigged_player_objects(),
+                       continue_messages)
 # The insects' stage plays in the same town on a summer day.
 VARIANTS["insects"] = VARIANTS["fishing"]
 PEOPLE_VARIANTS += ("fishing", "insects")

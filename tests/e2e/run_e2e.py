@@ -986,6 +986,43 @@ def check_scenery(stage, lines, folder, name):
                 raise Failure("%s: %s does not show the %s at %s: %s" % (name, shot, kind, where, problem))
 
 
+# ---- insects on screen -----------------------------------------------------------
+# A stage's "creatures" shots: (shot, frame of its [POS] listing, kind,
+# slot): the insect of that slot, listed as of that kind, shows its model's
+# colour (make_e2e_disc's CICADA_COLOUR or BUTTERFLY_COLOUR by kind) about
+# the place the listing gives, held, perched or in flight alike.
+CREATURE_REACH = (2000, 4000, 2000)  # model units about the listed place
+CREATURE_BELOW = 20.0                # world units the reach starts under it
+
+
+def insects_at(lines, frame):
+    """{slot: (kind, (x, y, z))} of the [POS] insect lines of a frame."""
+    out = {}
+    head = "[POS] frame %d insect " % frame
+    for line in lines:
+        if line.startswith(head):
+            p = line.split()
+            out[int(p[6])] = (int(p[4]), (float(p[8]), float(p[10]), float(p[12])))
+    return out
+
+
+def insect_colour(kind):
+    return make_e2e_disc.CICADA_COLOUR if 4 <= kind <= 7 else make_e2e_disc.BUTTERFLY_COLOUR
+
+
+def check_creatures(stage, lines, folder, name):
+    for shot, frame, kind, slot in stage.get("creatures", []):
+        camera = camera_at(lines, frame)
+        listed = insects_at(lines, frame).get(slot)
+        if camera is None or listed is None or listed[0] != kind:
+            raise Failure("%s: no camera or insect %d in slot %d listed at frame %d" % (name, kind, slot, frame))
+        x, y, z = listed[1]
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        problem = sight_shown(pixels, (insect_colour(kind),), (x, y - CREATURE_BELOW, z), camera, CREATURE_REACH)
+        if problem:
+            raise Failure("%s: %s does not show the insect of slot %d: %s" % (name, shot, slot, problem))
+
+
 # ---- the mailboxes' flags -------------------------------------------------------
 # A stage's "mailbox_flags": (shot, frame of its [POS] listing, mailbox item,
 # up). The listing's mailbox line gives the flag's animation and the flag
@@ -2719,6 +2756,49 @@ def check_town_day_again(first, again, folder, name):
         if struct.unpack_from("<H", image, HELD)[0] != 0x2200:
             raise Failure("%s: she holds %04X, not the net" % (name, struct.unpack_from("<H", image, HELD)[0]))
     unchanged_between_saves(saved, again_saved, "ANNA's pockets and wallet", "ANNA's letters", name)
+
+
+def check_fishing(lines, name):
+    """One fish caught, the first carp; the second, pulled at before its
+    bite, fled and left no fish in the block."""
+    caught = [line for line in lines if line.startswith("[PC] player: caught fish")]
+    if len(caught) != 1:
+        raise Failure("%s: %d catches, not one: %s" % (name, len(caught), caught))
+    left = [line.rstrip() for line in lines if line.startswith("[POS] frame 4250 fish")]
+    if left:
+        raise Failure("%s: a fish is still in the river after the pull: %s" % (name, left))
+
+
+def check_insects(lines, name):
+    """The cicada she netted never left its tree before the net came; the
+    one she ran past is gone by the end."""
+    fright = "[PC] insect: kind 4 leaves from x 1780 z 1778, escaping 0"
+    early = [line.rstrip() for line in lines if line.startswith(fright)]
+    if early:
+        raise Failure("%s: the netted cicada took fright first: %s" % (name, early))
+    if any(line.startswith("[POS] frame 2200 insect 4 slot 1") for line in lines):
+        raise Failure("%s: the cicada she ran past is still on its tree" % name)
+
+
+def check_insects_again(first, again, folder, name):
+    """The card the insects run saved passes the card check and holds the
+    cicada in ANNA's first pocket and the net in her hand."""
+    for image in checked_town_images(folder, name):
+        pocket, held = struct.unpack_from("<H", image, POCKETS_AT)[0], struct.unpack_from("<H", image, HELD)[0]
+        if (pocket, held) != (0x2D04, 0x2200):
+            raise Failure("%s: her first pocket holds %04X and her hand %04X, not the cicada and the net" %
+                          (name, pocket, held))
+
+
+def check_fishing_again(first, again, folder, name):
+    """The card the fishing run saved on quitting passes the card check and
+    holds the crucian carp in ANNA's first pocket and the rod in her hand;
+    the second start leaves it so."""
+    for image in checked_town_images(folder, name):
+        pocket, held = struct.unpack_from("<H", image, POCKETS_AT)[0], struct.unpack_from("<H", image, HELD)[0]
+        if (pocket, held) != (0x2300, 0x2203):
+            raise Failure("%s: her first pocket holds %04X and her hand %04X, not the carp and the rod" %
+                          (name, pocket, held))
 
 
 def errand_jobs_at(lines):
@@ -4900,25 +4980,67 @@ STAGES = {
         "card": ["fishing_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
+            # The wooded town's river block gets its fish as she starts: a
+            # crucian carp (kind 0) on a water unit of its east half.
+            exact("[PC] fish: kind 0 block 4,2 unit 11,10 slot 0"),
             # The rod and the net in her pockets; the rod taken into her hand.
             exact("[POS] frame 1000 pockets 2203 2200" + " 0000" * 13),
             exact("[PC] submenu: open kind 1 (0, 0)"),
             exact("[PC] submenu: end"),
             exact("[POS] frame 1220 pockets 0000 2200" + " 0000" * 13),
-            # On the river's bank, facing the water: the swing (50) lands
-            # the float on the water (51), she waits with it (53); A reels
-            # it back in (54) and she stands again.
-            exact("[POS] frame 1660 player 0000 x 2680 z 1488 facing 44B3 in front 0008"),
+            # On the east bank facing south-west, the carp upstream of
+            # where the float will land.
+            exact("[POS] frame 2020 player 0000 x 3068 z 1586 facing E000 in front 0000"),
+            exact("[POS] frame 2020 fish 0 slot 0 x 3021 y 12 z 1688"),
+            # The swing (50) lands the float on the water (51) and she waits
+            # with it (53); the carp nibbles, then bites.
             ending("action 7 -> 50"),
             ending("action 50 -> 51"),
             ending("action 51 -> 53"),
+            exact("[PC] fish: kind 0 nibbles at the float"),
+            exact("[PC] fish: kind 0 bites"),
+            # A at the bite: the line tightens (55), the fish flies out (56),
+            # she holds it up (57): the carp, its size class, into her first
+            # pocket; she puts the rod away (58) and stands again.
+            ending("action 53 -> 55"),
+            ending("action 55 -> 56"),
+            exact("[PC] player: caught fish kind 0 (item 2300, size class 1, scale 0.010), pocket 0"),
+            ending("action 56 -> 57"),
+            ending("action 57 -> 58"),
+            ending("action 58 -> 7"),
+            exact("[POS] frame 2700 pockets 2300 2200" + " 0000" * 13),
+            # Back near the river, another carp by its west bank.
+            exact("[PC] fish: kind 0 block 4,2 unit 5,7 slot 0"),
+            exact("[POS] frame 3910 player 0000 x 2687 z 1498 facing 2000 in front 0000"),
+            ending("action 7 -> 50"),
+            ending("action 50 -> 51"),
+            ending("action 51 -> 53"),
+            exact("[POS] frame 4070 fish 0 slot 0 x 2759 y 12 z 1593"),
+            # It nibbles; pulled before the bite it flees, and she reels
+            # the empty float in (54): no fish is left in the block.
+            exact("[PC] fish: kind 0 nibbles at the float"),
+            exact("[PC] fish: kind 0 fled from the float"),
             ending("action 53 -> 54"),
             ending("action 54 -> 7"),
-            exact("[POS] frame 1900 pockets 0000 2200" + " 0000" * 13),
+            exact("[POS] frame 4250 pockets 2300 2200" + " 0000" * 13),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "shots": {},
-        "args": [],
-        "compare": [],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "check": check_fishing,
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+        "then": {
+            "script": os.path.join(HERE, "fishing_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                # The carp the first start saved, in her first pocket.
+                exact("[POS] frame 1000 pockets 2300 2200" + " 0000" * 13),
+            ],
+            "check": check_fishing_again,
+        },
     },
     "insects": {
         "script": os.path.join(HERE, "insects.txt"),
@@ -4936,19 +5058,46 @@ STAGES = {
             exact("[POS] frame 1000 insect 4 slot 0 x 1780 y 35 z 1778"),
             exact("[POS] frame 1000 insect 4 slot 1 x 1780 y 35 z 1138"),
             exact("[POS] frame 1000 insect 2 slot 2 x 2988 y 48 z 2332"),
-            # The net in her hand; by the cicada's block the cicada still
+            # Crept up to within the net's reach, facing the cicada: it still
             # sits on its tree.
-            exact("[POS] frame 1450 pockets 0000 2202" + " 0000" * 13),
-            exact("[POS] frame 1450 insect 4 slot 0 x 1780 y 35 z 1778"),
-            ending("action 7 -> 43"),      # the net raised
-            ending("action 43 -> 45"),     # swung
-            ending("action 45 -> 47"),     # stopped empty
-            ending("action 47 -> 7"),
+            exact("[POS] frame 1610 pockets 0000 2202" + " 0000" * 13),
+            exact("[POS] frame 1610 player 0000 x 1846 z 1780 facing C000 in front 0008"),
+            exact("[POS] frame 1610 insect 4 slot 0 x 1780 y 35 z 1778"),
+            # The net raised (43) and swung (45) stops on it (46): the catch
+            # and its line (48), in her first pocket.
+            ending("action 7 -> 43"),
+            ending("action 43 -> 45"),
+            ending("action 45 -> 46"),
+            exact("[PC] player: the net's catch, kind 4, message 2608"),
+            ending("action 46 -> 48"),
+            exact("[POS] frame 1700 pockets 2D04 2202" + " 0000" * 13),
+            ending("action 48 -> 49"),
+            ending("action 49 -> 7"),
+            # Running past the other cicada's tree: it flies off.
+            exact("[POS] frame 2100 insect 4 slot 1 x 1780 y 35 z 1138"),
+            exact("[PC] insect: kind 4 leaves from x 1780 z 1138, escaping 0"),
+            exact("[POS] frame 2200 pockets 2D04 2202" + " 0000" * 13),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "shots": {},
+        # The netted cicada held up beside her, the other one in flight.
+        "creatures": [("held", 1700, 4, 0), ("flight", 2140, 4, 1)],
         # Thursday 29 July 2027 at noon.
-        "args": ["--days", "270"],
-        "compare": [],
+        "args": ["--days", "270", "--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "check": check_insects,
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+        "then": {
+            "script": os.path.join(HERE, "insects_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                # The cicada the first start saved, in her first pocket.
+                exact("[POS] frame 1000 pockets 2D04 2202" + " 0000" * 13),
+            ],
+            "check": check_insects_again,
+        },
     },
     "errand": {
         "script": os.path.join(HERE, "errand.txt"),
@@ -7356,6 +7505,7 @@ def run_stage(program, name, keep):
             shots = check_shots(stage, folder, run_name)
             check_people(stage, out_lines, folder, run_name)
             check_scenery(stage, out_lines, folder, run_name)
+            check_creatures(stage, out_lines, folder, run_name)
             check_sky(stage, out_lines, folder, run_name)
             check_ground(stage, out_lines, folder, run_name)
             check_mailbox_flags(stage, out_lines, folder, run_name)

@@ -1,5 +1,6 @@
 """The end-to-end fixture builder: it refuses a program whose objects it does
 not match, naming the object, and its map writes only inside the objects."""
+import math
 import os
 import stat
 import struct
@@ -286,6 +287,19 @@ class PeopleData(unittest.TestCase):
         corners = {(w >> s & 0xFF) // 2 for w0, _, w1, _ in tris for w in (w0, w1) for s in (0, 8, 16)}
         self.assertEqual((len(tris), corners), (6, set(range(8))))
 
+    def test_the_rigged_player_holds_her_right_hand_ahead(self):
+        objs = {name: (data, fields) for name, data, fields in fixture.rigged_player_objects()}
+        table, fields = objs["mPlib_boy_joints"]
+        self.assertTrue(all(off % 16 >= 8 for off, _, _ in fields), "no joint's model address is written")
+        rows = [struct.unpack_from(">BB3h", table, 16 * i + 8) for i in range(fixture.PLAYER_JOINTS)]
+        self.assertEqual(rows[0][0], fixture.PLAYER_JOINTS - 1, "every other joint is the root's child")
+        self.assertTrue(all(r[0] == 0 for r in rows[1:]))
+        # The right hand well ahead of her: a float hanging there stays
+        # clear of her own cylinder (radius 20, the float's 8).
+        x, y, z = (v / 100.0 for v in rows[20][2:])
+        self.assertGreater(math.hypot(x, z), 28.0)
+        self.assertGreater(y, 0.0)
+
     def test_the_people_variants_dress_the_player_and_their_npcs(self):
         for variant in fixture.PEOPLE_VARIANTS:
             with self.subTest(variant):
@@ -295,9 +309,13 @@ class PeopleData(unittest.TestCase):
                 self.check_model(*got["mPlib_body_model"])
                 vertices, fields = got["mPlib_body_model_v"]
                 self.assertEqual(fields, [(0, len(vertices), fixture.VERTEX)])
+                # The creature stages' player has every joint (her hands);
+                # the others the root and the body.
+                own = {name for name, _, _ in fixture.VARIANTS[variant][0](fixture.objects())}
+                joints = fixture.PLAYER_JOINTS if set(fixture.PLAYER_SKELETONS) <= own else 2
                 for name in fixture.PLAYER_SKELETONS:
                     data, fields = got[name]
-                    self.assertEqual((data[:2], fields), (bytes([2, 1]), [(0, 2, fixture.RAW)]),
+                    self.assertEqual((data[:2], fields), (bytes([joints, 1]), [(0, 2, fixture.RAW)]),
                                      "the counts only: the joint table's address is the program's")
                 table, fields = got["mPlib_boy_joints"]
                 self.assertTrue(all(off % 16 >= 8 for off, _, _ in fields), "no joint's model address is written")

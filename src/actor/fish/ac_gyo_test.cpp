@@ -196,6 +196,7 @@ s32 near_step(Gyoei_actor* f, Game_play* play) {
         uki->fish_actor = &f->actor;
         uki->actor.world.angle.y = f->actor.world.angle.y;
         uki->actor.shape_info.rot.y = f->actor.shape_info.rot.y;
+        pc_log("[PC] fish: kind %d nibbles at the float\n", f->type);
         return 2;
     }
     (void)play;

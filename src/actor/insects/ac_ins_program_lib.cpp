@@ -70,10 +70,15 @@ void aINSP_anime_step(Insect_actor* insect, f32 step) {
 }
 
 void aINSP_set_fade_out(Insect_actor* insect, s32 escaping) {
-    // An insect fading out is leaving: startled away, or escaping.
+    // An insect fading out is leaving: startled away, or escaping. One held
+    // in the net is set leaving anew every frame; it is told once.
+    const bool told = (insect->insect_flags & aINS_FLAG_NO_CATCH) != 0 &&
+                      (!escaping || (insect->insect_flags & aINS_FLAG_ESCAPE) != 0);
     const xyz_t& at = insect->actor.world.position;
-    pc_log("[PC] insect: kind %d leaves from x %d z %d, escaping %d\n", insect->type, static_cast<s32>(at.x),
-           static_cast<s32>(at.z), escaping);
+    if (!told) {
+        pc_log("[PC] insect: kind %d leaves from x %d z %d, escaping %d\n", insect->type, static_cast<s32>(at.x),
+               static_cast<s32>(at.z), escaping);
+    }
     insect->life_time = 0;
     insect->alpha_time = 80;
     insect->insect_flags |= aINS_FLAG_NO_CATCH;

@@ -227,14 +227,19 @@ void Player_actor_Item_draw_rod(Player_actor* player, Game_play* play) {
     TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
     if (mtx != nullptr) {
         gfx_buf_append(gfx_buf_opaque(graph), 0xDA380003u, gfx_addr(mtx));
+        // The top is measured only where the rod's skeleton reaches its tip
+        // joint: a rod drawn without it (no model on the disc) leaves the
+        // top to the estimate from the hand, never to the world's origin.
         auto after = [](Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_xyz*, xyz_t*) {
             if (joint != 4) return;
             static const xyz_t kTop = {1050.0f, 0.0f, 0.0f};
-            Matrix_Position(&kTop, &static_cast<Player_actor*>(arg)->rod_top_init_pos);
+            Player_actor* self = static_cast<Player_actor*>(arg);
+            Matrix_Position(&kTop, &self->rod_top_init_pos);
+            self->rod_top_valid = 1;
         };
+        player->rod_top_valid = 0;
         cKF_Si3_draw_R_SV(&play->game, &player->item_skeleton, player->item_mtx[play->game.frame_counter & 1], nullptr,
                           after, player);
-        player->rod_top_valid = 1;
     }
     player->windmill_pos_valid = 0;
     Matrix_pull();

@@ -20,6 +20,7 @@
 #include "services/m_lib.h"
 #include "sound/m_bgm_pscomp.h"
 #include "submenu/m_submenu.h"
+#include "pc_main.h"
 
 #include <cmath>
 #include <cstring>
@@ -463,6 +464,7 @@ void Player_actor_Pull_net_demo_ct(Actor* actor) {
         }
     }
     static const u8 kColour[4] = {185, 245, 80, 255};
+    pc_log("[PC] player: the net's catch, kind %d, message %d\n", player->net_catch_kind, msg);
     talk_demo_common(msg, kColour);
     mBGMPsComp_make_ps_fanfare(40, 360);
 }

@@ -790,9 +790,24 @@ TEST_F(PlayerRodCatch, AMarkedFishShowsTheArrowUntilTheDemoEnds) {
     EXPECT_EQ(killed_effects, std::vector<s32>{112});
 }
 
+// The rod's skeleton as far as its tip joint (4): a chain of five joints,
+// each at its parent's origin, unturned.
+struct RodSkeleton {
+    cKF_Joint_R joints[5] = {{nullptr, 1, 0, {}}, {nullptr, 1, 0, {}}, {nullptr, 1, 0, {}}, {nullptr, 1, 0, {}},
+                             {nullptr, 0, 0, {}}};
+    cKF_Skeleton_R skeleton = {5, 0, joints};
+    s16 work[3 + 3 * 5] = {};
+    void wear(Player_actor* p) {
+        p->item_skeleton.skeleton = &skeleton;
+        p->item_skeleton.joint_work = work;
+    }
+};
+
 TEST_F(PlayerRod, DrawingTheRodMeasuresItsTop) {
     Skin_Matrix_SetTranslate(&p_->right_hand_mtx, 10.0f, 20.0f, 30.0f);
     p_->item_scale = 1.0f;
+    RodSkeleton rod;
+    rod.wear(p_);
     struct Case {
         s32 state;
         s32 valid;  // rod_top_valid after the draw
@@ -811,6 +826,8 @@ TEST_F(PlayerRod, DrawingTheRodMeasuresItsTop) {
         Player_actor_Item_draw(p_, play());
         EXPECT_EQ(p_->rod_top_valid, c.valid);
         if (c.valid == 1) {
+            EXPECT_NEAR(p_->rod_top_init_pos.x, 1060.0f, 1e-2f) << "the tip joint's point 1050 along the rod";
+            EXPECT_NEAR(p_->rod_top_init_pos.z, 30.0f, 1e-3f);
             EXPECT_NEAR(p_->rod_top_virtual_pos.x, 10.0f, 1e-3f);
             EXPECT_NEAR(p_->rod_top_virtual_pos.y, 20.0f, 1e-3f);
             EXPECT_NEAR(p_->rod_top_virtual_pos.z, 6030.0f, 1e-2f) << "6000 along the hand";
@@ -824,6 +841,44 @@ TEST_F(PlayerRod, DrawingTheRodMeasuresItsTop) {
         }
     }
     p_->item_main_index = 11;
+    p_->item_skeleton.skeleton = nullptr;
+    p_->item_skeleton.joint_work = nullptr;
+}
+
+// A rod drawn without a skeleton that reaches its tip (a disc without the
+// rod's model) measures nothing: the top is the estimate beside the player,
+// never the world's origin the tip was never written from.
+TEST_F(PlayerRod, ARodWithoutItsTipJointLeavesTheTopToTheEstimate) {
+    Skin_Matrix_SetTranslate(&p_->right_hand_mtx, 10.0f, 20.0f, 30.0f);
+    p_->item_scale = 1.0f;
+    p_->actor.world.position = {500.0f, 0.0f, 700.0f};
+    p_->actor.shape_info.rot.y = 0;
+    RodSkeleton rod;
+    rod.skeleton.num_joints = 4;  // up to the joint before the tip
+    struct Case {
+        const char* what;
+        bool worn;
+    };
+    const Case cases[] = {{"no skeleton", false}, {"a skeleton short of the tip", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        graph_setup_double_buffer(&graph_class);
+        p_->item_skeleton.skeleton = nullptr;
+        p_->item_skeleton.joint_work = nullptr;
+        if (c.worn) rod.wear(p_);
+        p_->item_main_index = 11;
+        p_->rod_top_valid = 1;
+        p_->rod_top_init_pos = {};
+        Player_actor_Item_draw(p_, play());
+        EXPECT_EQ(p_->rod_top_valid, 0);
+        xyz_t top{};
+        Player_actor_Get_ItemRodTopInitPos(p_, &top);
+        EXPECT_NEAR(top.x, 500.0f + 25.5456f, 1e-2f);
+        EXPECT_NEAR(top.y, 271.9735f, 1e-2f);
+        EXPECT_NEAR(top.z, 700.0f - 21.69f, 1e-2f);
+    }
+    p_->item_skeleton.skeleton = nullptr;
+    p_->item_skeleton.joint_work = nullptr;
 }
 
 }  // namespace
