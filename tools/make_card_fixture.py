@@ -61,7 +61,9 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      her pockets, two tools in the police box's lost
                      and found; town_full_shop1 to _shop3
                      the same with the shop grown to the convenience
-                     store, the supermarket and the department store
+                     store, the supermarket and the department store;
+                     town_full_home the same with ELLA's house in the
+                     block of ANNA's door (TOWN_FULL_VILLAGER_HOUSE)
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
 OUT/show_town        home_town whose weekly event on the day the clock
@@ -475,6 +477,29 @@ def town_full_image(shop_size=0):
     buildings[TOWN_FULL_SHOP_UNIT] = 0x5804 + shop_size
     for (ux, uz), item in buildings.items():
         struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The whole town with ELLA at home: her house east of ANNA's door in the
+# block of her door, its ring and front unit as the errand town's houses,
+# her home bytes naming the unit below it (TOWN_FULL_BUILDINGS stays as
+# it is, so the other buildings' towns keep their paths).
+TOWN_FULL_VILLAGER_HOUSE = (12, 5)
+
+
+def town_full_home_image():
+    img = town_full_image()
+    ux, uz = TOWN_FULL_VILLAGER_HOUSE
+    at = L.ANIMALS
+    img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((3, 2, ux, uz + 1))
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    for dz in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            item = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
+            if dx == dz == 0:
+                item = (HOME_VILLAGER + 0x7000) & 0xFFFF
+            struct.pack_into("<H", img, grid + 2 * ((uz + dz) * 16 + ux + dx), item)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 
@@ -1092,6 +1117,7 @@ def main():
         "town_full_shop1": town_file(THIS, image=town_full_image(1)),
         "town_full_shop2": town_file(THIS, image=town_full_image(2)),
         "town_full_shop3": town_file(THIS, image=town_full_image(3)),
+        "town_full_home": town_file(THIS, image=town_full_home_image()),
         "show_town": town_file(THIS, image=show_town_image()),
         "turnips_town": town_file(THIS, image=turnips_town_image()),
         "ghost_town": town_file(THIS, image=ghost_town_image()),

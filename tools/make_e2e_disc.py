@@ -4400,8 +4400,66 @@ def town_layout_file():
     return layout_file() + records
 
 
-VARIANTS["town"] = (with_npc_models(town_objects), town_messages, town_layout_file)
+# ---- a villager at home (stage "villager_room") ------------------------------
+# The room behind a villager's door (scene 6): its block's combination word
+# names a ground, a flat square in the cliffs' brown (a wooden floor), and a
+# layout the game replaces by the one the villager's placement entry names
+# (npc_house_list: looks, wall and floor, then the room's two layouts, by the
+# villager's number). ELLA's entry names layouts of the villager rooms' file
+# (fgnpcdata.bin, numbered from 416) other than the first, so the room shows
+# which entry was read: its furniture (two plain one-unit pieces) and the
+# way back out (the return door 0x4080 on the row south of her entry, where
+# the island room has it). The room manager and the floor actor build the
+# pieces; the indoor villager control brings the owner in.
+VILLAGER_ROOM_COMBI = 0x15
+VILLAGER_ROOM_TYPE = 15  # a cliff type: its ground's brown
+VILLAGER_ROOM_ENTRY = (160, 0, 300)
+VILLAGER_ROOM_LAYOUTS = (430, 431)  # ELLA's room and its second layer
+VILLAGER_ROOM_PIECES = {(1, 2): 0x1000 + 4 * ROOM_PIECE, (6, 2): 0x1000 + 4 * ROOM_PIECE}
+VILLAGER_ROOM_EXIT = [(x, 8) for x in (3, 4, 5)]
+NPC_HOUSE_LIST_SIZE = 2056
+
+
+def villager_room_house_list():
+    data = bytearray(NPC_HOUSE_LIST_SIZE)
+    number = CARD_TOWN_VILLAGER & 0xFFF
+    struct.pack_into(">4BHH", data, 8 * number, 0, 0, 0, 0, *VILLAGER_ROOM_LAYOUTS)
+    # Copied as bytes: the boot turns each entry's two layouts round.
+    return bytes(data), None
+
+
+def villager_room_objects(objs):
+    out = []
+    for name, data, fields in objs:
+        if name == "data_combi_table":
+            data = bytearray(data)
+            struct.pack_into(">HHbx", data, 6 * VILLAGER_ROOM_COMBI, town_ground(VILLAGER_ROOM_TYPE), PLAIN_LAYOUT, 0)
+            data = bytes(data)
+        out.append((name, data, fields))
+    controls = [HOUSE_NPC_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, QUEST_MANAGER_PROFILE] + ROOM_PROFILES
+    rooms = room_scene_objects("npc_room01", VILLAGER_ROOM_ENTRY, controls, [(0, 7, 0, (0, 0, 0))])
+    # Left by the return door: the program's empty door list stays.
+    out += [o for o in rooms if o[0] != "npc_room01_door"]
+    data, fields = villager_room_house_list()
+    return out + [("npc_house_list", data, fields)]
+
+
+def villager_room_layouts():
+    first, second = VILLAGER_ROOM_LAYOUTS
+    items = {x + 16 * z: item for (x, z), item in VILLAGER_ROOM_PIECES.items()}
+    items.update({x + 16 * z: 0x4080 for x, z in VILLAGER_ROOM_EXIT})
+    return make_field_data.layout_record(first, items) + make_field_data.layout_record(second, {})
+
+
+def town_files(res, extra):
+    files = {"fgnpcdata.bin": villager_room_layouts()}
+    return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
+
+
+VARIANTS["town"] = (with_npc_models(lambda objs: villager_room_objects(town_objects(objs))), town_messages,
+                    town_layout_file)
 VARIANT_CHOICES["town"] = town_choices
+VARIANT_FILES["town"] = town_files
 PEOPLE_VARIANTS += ("town",)
 SCENERY_VARIANTS += ("town",)
 

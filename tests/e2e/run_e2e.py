@@ -6206,6 +6206,37 @@ STAGES = {
             "check": check_tailor_again,
         },
     },
+    # A villager at home: in by her door after a knock, her room laid out as
+    # her placement entry names it, she is there; out by the door.
+    "villager_room": {
+        "script": os.path.join(HERE, "villager_room.txt"),
+        "disc": "town",
+        "card": ["town_full_home"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 1010: warp to 2420,1535: 1"),
+            exact("[POS] frame 1100 player 0000 x 2420 z 1538 facing 8000 in front F005"),
+            ending("action 7 -> 101"),     # the knock
+            ending("action 101 -> 16"),    # then the door
+            exact("[PC] play_init: scene 6"),
+            # The room's layouts are those of ELLA's placement entry, and
+            # its two pieces are built; the birth control makes ELLA.
+            exact("[PC] field: villager E000's room, layouts %d and %d" % make_e2e_disc.VILLAGER_ROOM_LAYOUTS),
+            exact("[PC] room: scene 6, limit 30: %d built, 0 left on the layer" %
+                  len(make_e2e_disc.VILLAGER_ROOM_PIECES)),
+            exact("[PC] birth: block 0,0: 0 structures waiting, 1 actors made"),
+            exact("[POS] frame 1300 scene 6"),
+            ("ELLA in her room", lambda line: line.startswith("[POS] frame 1300 npc E000 ")),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 1900 scene 7"),
+            exact("[PAUSE] Quit confirmed"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {},
+        "people": [("inside", 1620, [0, 0xE000])],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+    },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
         "order": [

@@ -145,13 +145,26 @@ bool make_roaming(Game_play* play, const mFI_move_actor& entry, s32 index, s32 b
     }
     if (name >= 0xD000 && name <= 0xEFFF) {
         Npc_clip* clip = static_cast<Npc_clip*>(CLIP(CLIP_NPC));
-        if (clip == nullptr || clip->setupActor_proc == nullptr) return false;
+        if (clip == nullptr) return false;
         // Only a villager record index means anything to the engine; the
         // list's kind byte marks villagers (241) and others (255) with
         // values outside that range.
         const s32 villager = entry.kind < 15 ? entry.kind : -1;
-        return clip->setupActor_proc(play, name, villager, static_cast<s16>(index), entry.arg, bx, bz, entry.ut_x,
-                                     entry.ut_z) != 0;
+        if (clip->setupActor_proc != nullptr) {
+            return clip->setupActor_proc(play, name, villager, static_cast<s16>(index), entry.arg, bx, bz, entry.ut_x,
+                                         entry.ut_z) != 0;
+        }
+        // Indoors the engine makes nobody by id: the room's own NPC (the
+        // villager at home) is made as its kind from the list, linked to
+        // its record.
+        const s16 profile = aNPC_profile_of(name);
+        if (profile < 0) {
+            tell_fault(FAULT_NAME, name);
+            return false;
+        }
+        const xyz_t c = unit_centre(bx, bz, entry.ut_x, entry.ut_z);
+        return Actor_info_make_actor(&play->actor_info, play, profile, c.x, c.y, c.z, 0, 0, 0, (s8)bx, (s8)bz,
+                                     static_cast<s16>(index), name, entry.arg, (s8)villager, -1) != nullptr;
     }
     const s16 profile = aBC_name_profile(name);
     if (profile < 0) {

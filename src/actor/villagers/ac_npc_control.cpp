@@ -140,6 +140,7 @@ void ctrl_ct(Actor* actor, Game_play* play, bool house) {
         l_attention_request = {};
         aSNMgr_init();
         pc_log("[PC] npc: clip published (%s)\n", house ? "house" : "field");
+        if (house) aSNMgr_house_start(play);
     }
 }
 

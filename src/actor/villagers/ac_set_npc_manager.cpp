@@ -498,25 +498,32 @@ void aSNMgr_field_frame(Game_play* play) {
     aSNMgr_hook_step(play, false);
 }
 
-void aSNMgr_house_frame(Game_play* play) {
-    if (play == nullptr) return;
-    if (!l_mgr.started) {
-        // The room's owner is made from the block's move-actor list.
-        const s32 scene = Save_Get(scene_no);
+// The room's owner is made from the block's move-actor list by the birth
+// control, whose first pass runs in the scene's first frame: the owner is
+// listed as the control is made, before any actor moves. Until the room's
+// block is there the listing waits for the next call.
+void aSNMgr_house_start(Game_play* play) {
+    if (play == nullptr || l_mgr.started) return;
+    const s32 scene = Save_Get(scene_no);
+    if (scene == 6 || scene == 48) {
         mFM_block_info* blocks = mFI_GetBlockTopP();
         const s32 bx = play->block_table.block_x, bz = play->block_table.block_z;
-        if ((scene == 6 || scene == 48) && blocks != nullptr && mFI_BlockCheck(bx, bz)) {
-            mFI_move_actor* list = blocks[mFI_GetBlockNum(bx, bz)].move_actor;
-            bool listed = false;
-            for (s32 k = 0; k < 16; k++) {
-                const u16 name = (u16)list[k].name;
-                listed |= name != 0 && (name == (u16)common_data.room_npc_id ||
-                                        (scene == 48 && common_data.island_home != nullptr &&
-                                         name == common_data.island_home->island.animal.id.npc_id));
-            }
-            if (!listed) mNpc_AddNpc_inBlock(list, (u8)bx, (u8)bz);
+        if (blocks == nullptr || !mFI_BlockCheck(bx, bz)) return;
+        mFI_move_actor* list = blocks[mFI_GetBlockNum(bx, bz)].move_actor;
+        bool listed = false;
+        for (s32 k = 0; k < 16; k++) {
+            const u16 name = (u16)list[k].name;
+            listed |= name != 0 && (name == common_data.room_owner ||
+                                    (scene == 48 && common_data.island_home != nullptr &&
+                                     name == common_data.island_home->island.animal.id.npc_id));
         }
-        l_mgr.started = true;
+        if (!listed) mNpc_AddNpc_inBlock(list, (u8)bx, (u8)bz);
     }
+    l_mgr.started = true;
+}
+
+void aSNMgr_house_frame(Game_play* play) {
+    if (play == nullptr) return;
+    aSNMgr_house_start(play);
     aSNMgr_hook_step(play, true);
 }

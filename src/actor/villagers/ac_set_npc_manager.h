@@ -41,6 +41,8 @@ void aSNMgr_init(void);
 void aSNMgr_field_frame(Game_play* play);
 // The house variant's frame: the room villager's entry, then its hooks.
 void aSNMgr_house_frame(Game_play* play);
+// Lists the room's owner for the birth control, once per scene.
+void aSNMgr_house_start(Game_play* play);
 
 // The frame's steps, in their order.
 void aSNMgr_remove_step(Game_play* play);

@@ -583,11 +583,10 @@ struct Common_data {
     // 1: the post office delivers at its next check whatever the time.
     u8 post_deliver_now;
     // The villagers of the current field: one entry per record slot, then the
-    // island villager's; the villager house the player is in (0 or -1 none);
-    // the house whose island is visited (null none).
+    // island villager's; the house whose island is visited (null none). The
+    // villager house the player is in is the room owner word above.
     Npc_list npc_list[mNpc_NPC_LIST_NUM];
     Npc_list island_npc_list;
-    s16 room_npc_id;
     Home_info* island_home;
     // The present balloons: state (0 idle, 1 waiting, 2 out, 3 looked at, 4
     // retry making), the minute of the last check and the chance.

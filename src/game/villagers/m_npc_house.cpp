@@ -315,7 +315,7 @@ static void mNpc_set_room_entry(mFI_move_actor* list, s32 index, u16 npc_id, u8 
 }
 
 void mNpc_AddNpc_inNpcRoom(mFI_move_actor* list, s32 index, s32 block_x, s32 block_z) {
-    const u16 owner = static_cast<u16>(common_data.room_npc_id);
+    const u16 owner = common_data.room_owner;
     if (owner == 0 || owner == 0xFFFF || mEvNM_CheckJointEvent(owner)) return;
     const s32 slot = mNpc_SearchAnimalinfo(Save_Get(animals), owner, ANIMAL_NUM_MAX);
     if (slot < 0) return;
@@ -363,7 +363,7 @@ void mNpc_RenewalNpcRoom(u16* out) {
         *out = static_cast<u16>(wall * 256 + floor);
         return;
     }
-    const u16 owner = static_cast<u16>(common_data.room_npc_id);
+    const u16 owner = common_data.room_owner;
     if (((mFI_GetFieldId() >> 12) & 0xF) == 4 && owner != 0 && owner != 0xFFFF) {
         s32 slot = mNpc_SearchAnimalinfo(Save_Get(animals), owner, ANIMAL_NUM_MAX);
         if (slot < 0) slot = 0;

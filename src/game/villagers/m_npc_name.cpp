@@ -418,7 +418,7 @@ void mNpc_GetAnimalPlateName(void* dst, f32 x, f32 z) {
 // The entry of the villager whose house the player is in; null elsewhere.
 static const Npc_list* mNpc_visited_house_entry(void) {
     if (((mFI_GetFieldId() >> 12) & 0xF) != 4) return nullptr;
-    const s16 id = common_data.room_npc_id;
+    const s16 id = static_cast<s16>(common_data.room_owner);
     if (id == 0 || id == -1) return nullptr;
     const s32 idx = mNpc_SearchAnimalinfo(Save_Get(animals), static_cast<u16>(id), ANIMAL_NUM_MAX);
     if (idx >= 0) return &common_data.npc_list[idx];

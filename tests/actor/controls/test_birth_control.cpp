@@ -6,6 +6,7 @@
 #include "field_builder.h"
 #include "actor/controls/ac_birth_control.h"
 #include "actor/structures/ac_structure.h"
+#include "actor/villagers/ac_npc.h"
 #include "actors/m_clip.h"
 #include "field/m_field_actor_bg.h"
 #include "field/m_field_info.h"
@@ -159,6 +160,27 @@ TEST_F(BirthControlTest, RoamingWithoutTheVillagerEngineKeepsTheBits) {
     EXPECT_EQ(0x3, b.move_actor_bit);
     EXPECT_TRUE(actors_named(0x8001).empty());
     EXPECT_EQ(0, f.info().actor_born);
+}
+
+// Indoors the villager engine makes nobody by id: the room's owner in the
+// list is made as the villager kind at its unit, linked to its record.
+TEST_F(BirthControlTest, AVillagerAtHomeIsMadeWithoutTheEnginesMaker) {
+    terrain_test::FieldBuilder f(1, 1);
+    mFM_block_info& b = f.block_info(0, 0);
+    b.move_actor[0] = {(s16)0xE002, 4, 7, 2, -1};
+    b.move_actor_bit = 0x1;
+    add_profile(aNPC_profile_of(0xE002), ACTOR_PART_NPC, 0, sizeof(Npc_actor));
+    npc_clip_.setupActor_proc = nullptr;
+    enter(f, 0, 0);
+    aBC_setupActor(&control_, play());
+    std::vector<Actor*> owner = actors_named(0xE002);
+    ASSERT_EQ(1u, owner.size());
+    EXPECT_EQ(aNPC_profile_of(0xE002), owner[0]->id);
+    EXPECT_EQ(0, owner[0]->move_list_idx);
+    EXPECT_FLOAT_EQ(20.0f + 40.0f * 4, owner[0]->home.position.x);
+    EXPECT_FLOAT_EQ(20.0f + 40.0f * 7, owner[0]->home.position.z);
+    EXPECT_EQ(0, b.move_actor_bit);
+    EXPECT_TRUE(NpcLog::calls.empty());
 }
 
 TEST_F(BirthControlTest, KindAItemsMakeTheirTableActorOncePerUnit) {

@@ -29,11 +29,11 @@ protected:
         field_->id(0x4001);
         std::memset(Save_Get(animals), 0, sizeof(Save_Get(animals)));
         Save_Get(animals)[2].id.npc_id = 0xE007;
-        common_data.room_npc_id = (s16)0xE007;
+        common_data.room_owner = 0xE007;
         CLIP(aAR_CLIP_SLOT) = nullptr;
     }
     void TearDown() override {
-        common_data.room_npc_id = 0;
+        common_data.room_owner = 0xFFFF;
         std::memset(Save_Get(animals), 0, sizeof(Save_Get(animals)));
         std::memset(&common_data.npc_list[2], 0, sizeof(common_data.npc_list[2]));
         StructureBench::TearDown();

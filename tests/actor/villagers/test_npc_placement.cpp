@@ -12,6 +12,7 @@
 #include "actor/villagers/ac_set_npc_manager.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_event.h"
+#include "field/m_field_actor_bg.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "pc_settings.h"
@@ -780,11 +781,18 @@ protected:
         Actor_delete(control_);
         Actor_info_call_actor(play(), info());
         Save_Get(scene_no) = 6;
-        common_data.room_npc_id = (s16)id_of(4);
+        common_data.room_owner = id_of(4);
         stand(0, 0);
         control_ = make(aNPC_CTRL_HOUSE_ROW);
     }
 };
+
+// The door names the owner in the room owner word; the birth control makes
+// her from the list in the scene's first frame, so she is listed as the
+// control is made, before any actor moves.
+TEST_F(RoomPlacement, TheOwnerTheDoorNamesIsListedAsTheControlIsMade) {
+    EXPECT_TRUE(listed(id_of(4)));
+}
 
 TEST_F(RoomPlacement, TheOwnerIsListedAndReportsItsRoom) {
     frame();
@@ -840,6 +848,8 @@ TEST_F(Placement, ADiscDrawRowLetsTheVillagerBeMade) {
 TEST_F(RoomPlacement, TheIslandersCottageListsTheIslander) {
     Actor_delete(control_);
     Actor_info_call_actor(play(), info());
+    // Another scene: its field starts with the block's list empty.
+    mFI_UnregistMoveActorList((s16)id_of(4), 0, 0);
     Home_info* home = &Save_Get(homes)[0];
     home->island.animal.id = TownRecords::anm(0xE0F3, "Isla  ");
     common_data.island_home = home;

@@ -269,7 +269,7 @@ TEST_F(VillagerActor, HousePlatesAndTheVisitedHouse) {
     for (const Room& r : rooms) {
         SCOPED_TRACE(r.what);
         field.id(r.field_id);
-        common_data.room_npc_id = r.room_npc;
+        common_data.room_owner = static_cast<u16>(r.room_npc);
         host.island.animal.id.npc_id = r.island_villager;
         common_data.island_home = r.island_villager != 0 ? &host : nullptr;
         EXPECT_EQ(mNpc_GetNpcFloorNo(), r.floor);
