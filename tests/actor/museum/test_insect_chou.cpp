@@ -220,6 +220,10 @@ TEST_F(Butterflies, DrawsTheWingFrameAndItsShadow) {
     insect(1)->anime_frame = 0.75f;
     draw();
     EXPECT_EQ(calls_of(opaque(), act_m_mu_monki1T_model), 1);
+    // The table has two frames: nothing past them.
+    EXPECT_EQ(minsect_model_count(insect(1)), 2);
+    EXPECT_EQ(minsect_model(insect(1), 2), nullptr);
+    EXPECT_EQ(minsect_model(insect(1), 3), nullptr);
 }
 
 TEST_F(Butterflies, ATakenFlowerPassesTheChoiceToTheNextFreeOne) {

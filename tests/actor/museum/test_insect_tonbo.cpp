@@ -325,6 +325,24 @@ TEST_F(Dragonflies, OnTheHeadItSitsByTheSexAndTiltsWithTheHead) {
     frame();
     EXPECT_EQ(r->swork[7], 0);
     EXPECT_EQ(r->swork[8], static_cast<s16>(-0x2000)) << "and about z the other way round";
+    // It turns with the player's body.
+    const s16 heading = r->angle.y;
+    player_actor()->angle_step[1] = 1000.0f;
+    frame();
+    EXPECT_EQ(r->angle.y, static_cast<s16>(heading + 1000));
+}
+
+TEST_F(Dragonflies, InFlightItBobsFourUpAndDownEvery72Frames) {
+    at_time(10 * 3600);
+    show(10, 1);
+    build();
+    Museum_insect* r = insect(10);
+    r->swork[3] = 0;
+    step(r);
+    EXPECT_EQ(r->swork[3], 910);
+    EXPECT_NEAR(r->fwork[0], 4.0f * std::sin(910 * 3.14159265 / 32768.0), 1e-3);
+    for (s32 k = 1; k < 18; k++) step(r);
+    EXPECT_NEAR(r->fwork[0], 4.0f, 0.01f) << "a quarter of the bob";
 }
 
 TEST_F(Dragonflies, ARunningPlayerScaresOneOffItsRock) {
