@@ -4,6 +4,7 @@
 // normal light set for the frog and the tanks.
 #include "ac_museum_fish.h"
 #include "ac_museum_fish_util.h"
+#include "ac_museum_sign_talk.h"
 
 #include "actors/actor_neighbours.h"
 #include "camera_events/m_demo.h"
@@ -30,15 +31,6 @@ const s32 group_C_fish_name[] = {12, 13, 16, 17, 18, 20, 19, 21, 32};
 const s32 group_D_fish_name[] = {10, 29, 28, 24, 25, 39};
 const s32 group_E_fish_name[] = {44, 41, 42, 45, 46, 43, 31};
 const s32 group_F_fish_name[] = {22, 35, 36, 47, 37, 38, 40};
-const u8 window_color[4] = {255, 255, 205, 255};
-
-enum : s32 {
-    MSG_LAST_PLAYER = 12191,
-    MSG_LAST_GONE = 12192,
-    MSG_NONE = 12193,
-    MSG_MORE_PLAYER = 12194,
-    MSG_MORE_GONE = 12195,
-};
 
 Museum_Fish_actor* mf(Actor* a) { return reinterpret_cast<Museum_Fish_actor*>(a); }
 
@@ -78,64 +70,38 @@ void Museum_Fish_Set_MsgFishInfo(Museum_Fish_actor* actor, s32 sign) {
 }
 
 s32 Museum_Fish_GetMsgNo(Museum_Fish_actor* actor) {
-    if (actor->talk_index < 0 || actor->talk_index >= actor->talk_count) return MSG_NONE;
+    if (actor->talk_index < 0 || actor->talk_index >= actor->talk_count) return MUSEUM_SIGN_MSG_NONE;
     const Museum_Fish_talk_entry e = actor->talk_list[actor->talk_index];
-    Msg_window* win = mMsg_Get_base_window_p();
-    const Item_no item = mNT_FishIdx2FishItemNo(e.fish);
-    u8 name[10];
-    mIN_copy_name_str(name, item);
-    mMsg_Set_item_str_art(win, 0, name, 10, mIN_get_item_article(item));
-    const bool player = e.donor >= 1 && e.donor <= 4;
-    if (player) mMsg_Set_free_str(win, 0, Save_Get(private_info)[e.donor - 1].personal_id.player_name, 6);
-    if (actor->talk_index < actor->talk_count - 1) return player ? MSG_MORE_PLAYER : MSG_MORE_GONE;
-    return player ? MSG_LAST_PLAYER : MSG_LAST_GONE;
+    return museum_sign_exhibit_msg(mNT_FishIdx2FishItemNo(e.fish), e.donor,
+                                   actor->talk_index < actor->talk_count - 1);
 }
 
 void Museum_Fish_set_talk_info(Actor* a) {
     Museum_Fish_actor* actor = mf(a);
-    s32 n = MSG_NONE;
+    s32 n = MUSEUM_SIGN_MSG_NONE;
     if (actor->talk_count >= 1) {
         n = Museum_Fish_GetMsgNo(actor);
         actor->talk_index++;
     }
     pc_log("[PC] aquarium: talk %d\n", (int)n);
-    mDemo_Set_msg_num(n);
-    mDemo_Set_talk_window_color(window_color);
-    mDemo_Set_talk_display_name(0);
-    mDemo_Set_ListenAble();
-    mDemo_Set_camera(1);
-    mDemo_Set_use_zoom_sound(1);
+    museum_sign_set_talk_info(n);
 }
+
+namespace {
+// The sign's next fish, if any is left to tell.
+bool aquarium_next_fish(void* owner, s32* msg) {
+    Museum_Fish_actor* actor = static_cast<Museum_Fish_actor*>(owner);
+    if (actor->talk_index >= actor->talk_count) return false;
+    *msg = Museum_Fish_GetMsgNo(actor);
+    actor->talk_index++;
+    pc_log("[PC] aquarium: talk %d\n", (int)*msg);
+    return true;
+}
+}  // namespace
 
 void Museum_Fish_Talk_process(Museum_Fish_actor* actor, Game_play* play) {
     if (mDemo_Check(8, &actor->actor)) {
-        if (auto* p = reinterpret_cast<Player_actor*>(get_player_actor_withoutCheck(play))) {
-            s_xyz angle = p->actor.shape_info.rot;
-            add_calc_short_angle2(&angle.y, static_cast<s16>(0x8000), 0.3f, 0x1000, 0);
-            Player_actor_Set_force_position_angle(p, nullptr, &angle, 0x20);
-        }
-        Msg_window* win = mMsg_Get_base_window_p();
-        if (!mMsg_Check_MainNormalContinue(win)) return;
-        // The window stands at the stop until the answer's window has
-        // closed: a stop already answered (its next message or its end
-        // set) is not read again, or each frame of the closing would tell
-        // one more fish.
-        if (win->continue_msg_num != -1 || win->cancel_normal_continue) return;
-        const s32 choice = mChoice_Get_ChoseNum(mChoice_Get_base_window_p());
-        if (choice == -1) return;
-        if (choice == 0 && actor->talk_index < actor->talk_count) {
-            const s32 n = Museum_Fish_GetMsgNo(actor);
-            actor->talk_index++;
-            pc_log("[PC] aquarium: talk %d\n", (int)n);
-            mMsg_Set_continue_msg_num(win, n);
-        } else {
-            // Another choice, or "next" with nothing left to tell: the talk ends here.
-            mMsg_Set_CancelNormalContinue(win);
-        }
-        mMsg_Unset_LockContinue(win);
-        // The press that chose moves the window on once the answers have
-        // closed; no second press at an empty stop.
-        mMsg_Set_ForceNext(win);
+        museum_sign_talk_frame(play, aquarium_next_fish, actor);
         return;
     }
     if (!chkTrigger(0x8000) || mDemo_Get_talk_actor() != nullptr) return;

@@ -4,6 +4,7 @@
 // and their donors, draws the pond's water, and tells the room's indoor
 // actor when the parts in front of the player must fade.
 #include "ac_museum_insect.h"
+#include "ac_museum_sign_talk.h"
 
 #include "actors/actor_neighbours.h"
 #include "camera_events/m_camera2.h"
@@ -40,15 +41,6 @@ const s32 group_3_insect_name[] = {0, 25, 1, 26, 2, 27, 41};
 const s32 group_4_insect_name[] = {34, 42, 32, 37, 3, 24, 45, 39};
 const s32 group_5_insect_name[] = {47, 43, 40, 46, 44, 13, 14, 33};
 const s32 group_6_insect_name[] = {15, 16, 18, 17, 9, 10, 11, 12, 36};
-const u8 window_color[4] = {255, 255, 205, 255};
-
-enum : s32 {
-    MSG_LAST_PLAYER = 12191,
-    MSG_LAST_GONE = 12192,
-    MSG_NONE = 12193,
-    MSG_MORE_PLAYER = 12194,
-    MSG_MORE_GONE = 12195,
-};
 
 Museum_insect_actor* mi(Actor* a) { return reinterpret_cast<Museum_insect_actor*>(a); }
 
@@ -181,61 +173,39 @@ void Museum_Insect_Set_MsgInsectInfo(Museum_insect_actor* actor, s32 sign) {
 
 s32 Museum_Insect_GetMsgNo(Museum_insect_actor* actor) {
     if (actor->talk_index < 0 || actor->talk_index >= actor->talk_count || actor->talk_index >= MINSECT_TALK_MAX) {
-        return MSG_NONE;
+        return MUSEUM_SIGN_MSG_NONE;
     }
     const Museum_insect_talk_entry e = actor->talk_list[actor->talk_index];
-    Msg_window* win = mMsg_Get_base_window_p();
-    const Item_no item = static_cast<Item_no>(0x2D00 + e.insect);
-    u8 name[10];
-    mIN_copy_name_str(name, item);
-    mMsg_Set_item_str_art(win, 0, name, 10, mIN_get_item_article(item));
-    const bool player = e.donor >= 1 && e.donor <= 4;
-    if (player) mMsg_Set_free_str(win, 0, Save_Get(private_info)[e.donor - 1].personal_id.player_name, 6);
-    if (actor->talk_index < actor->talk_count - 1) return player ? MSG_MORE_PLAYER : MSG_MORE_GONE;
-    return player ? MSG_LAST_PLAYER : MSG_LAST_GONE;
+    return museum_sign_exhibit_msg(static_cast<Item_no>(0x2D00 + e.insect), e.donor,
+                                   actor->talk_index < actor->talk_count - 1);
 }
 
 void Museum_Insect_set_talk_info(Actor* a) {
     Museum_insect_actor* actor = mi(a);
-    s32 n = MSG_NONE;
+    s32 n = MUSEUM_SIGN_MSG_NONE;
     if (actor->talk_count >= 1) {
         n = Museum_Insect_GetMsgNo(actor);
         actor->talk_index++;
     }
     pc_log("[PC] insect room: talk %d\n", (int)n);
-    mDemo_Set_msg_num(n);
-    mDemo_Set_talk_window_color(window_color);
-    mDemo_Set_talk_display_name(0);
-    mDemo_Set_ListenAble();
-    mDemo_Set_camera(1);
-    mDemo_Set_use_zoom_sound(1);
+    museum_sign_set_talk_info(n);
 }
+
+namespace {
+// The sign's next insect, if any is left to tell.
+bool insect_room_next(void* owner, s32* msg) {
+    Museum_insect_actor* actor = static_cast<Museum_insect_actor*>(owner);
+    if (actor->talk_index >= actor->talk_count) return false;
+    *msg = Museum_Insect_GetMsgNo(actor);
+    actor->talk_index++;
+    pc_log("[PC] insect room: talk %d\n", (int)*msg);
+    return true;
+}
+}  // namespace
 
 void Museum_Insect_Talk_process(Museum_insect_actor* actor, Game_play* play) {
     if (mDemo_Check(8, &actor->actor)) {
-        if (auto* p = reinterpret_cast<Player_actor*>(get_player_actor_withoutCheck(play))) {
-            s_xyz angle = p->actor.shape_info.rot;
-            add_calc_short_angle2(&angle.y, static_cast<s16>(0x8000), 0.3f, 0x1000, 0);
-            Player_actor_Set_force_position_angle(p, nullptr, &angle, 0x20);
-        }
-        Msg_window* win = mMsg_Get_base_window_p();
-        if (!mMsg_Check_MainNormalContinue(win)) return;
-        // A stop already answered (its next message or its end set) is not
-        // read again while the answer's window closes.
-        if (win->continue_msg_num != -1 || win->cancel_normal_continue) return;
-        const s32 choice = mChoice_Get_ChoseNum(mChoice_Get_base_window_p());
-        if (choice == -1) return;
-        if (choice == 0 && actor->talk_index < actor->talk_count) {
-            const s32 n = Museum_Insect_GetMsgNo(actor);
-            actor->talk_index++;
-            pc_log("[PC] insect room: talk %d\n", (int)n);
-            mMsg_Set_continue_msg_num(win, n);
-        } else {
-            // Another choice, or "next" with nothing left to tell: the talk ends.
-            mMsg_Set_CancelNormalContinue(win);
-        }
-        mMsg_Unset_LockContinue(win);
-        mMsg_Set_ForceNext(win);
+        museum_sign_talk_frame(play, insect_room_next, actor);
         return;
     }
     if (!chkTrigger(0x8000) || mDemo_Get_talk_actor() != nullptr) return;
