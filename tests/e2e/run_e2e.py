@@ -3977,7 +3977,11 @@ def run_trip_kill(program, name, keep):
         # Each town's file as the save opens (the start of the game has
         # written PINE once already) and as it closes: the two states a
         # kill in it may leave.
+        # The files are read when the opening line is seen; on a loaded
+        # machine that can be after the save's first write, so the state the
+        # previous save left counts as "before" too.
         try:
+            previous = None
             for what, opens, closes in TRIP_SAVES:
                 t0, offset = wait_for_line(proc, out_path, opens, offset, deadline)
                 before = cards_now() if t0 else None
@@ -3985,10 +3989,13 @@ def run_trip_kill(program, name, keep):
                 if t0 is None or t1 is None:
                     raise Failure("%s: the reference run never showed %s whole" % (name, what))
                 after = cards_now()
-                if all(before[card] == after[card] for card in before):
+                olds = [before] + ([previous] if previous else [])
+                if all(old[card] == after[card] for old in olds for card in before):
                     raise Failure("%s: %s wrote nothing in the reference run" % (name, what))
                 spans.append(t1 - t0)
-                towns.append({card: (file_parts(before[card]), file_parts(after[card])) for card in before})
+                towns.append({card: ([file_parts(old[card]) for old in olds], file_parts(after[card]))
+                              for card in before})
+                previous = after
             proc.wait(timeout=max(1, deadline - time.monotonic()))
         finally:
             if proc.poll() is None:
@@ -4017,16 +4024,17 @@ def run_trip_kill(program, name, keep):
             if not any(line.rstrip("\n") == closes for line in lines):
                 inside[which] += 1
             written = set()
-            for card, (old, new) in towns[which].items():
+            for card, (olds, new) in towns[which].items():
                 path = os.path.join(folder, card, TOWN_CARD_NAME)
                 if not os.path.exists(path):
                     raise Failure("%s: killed in %s (run %d), %s lost its town file" % (name, what, k, card))
                 with open(path, "rb") as f:
                     parts = file_parts(f.read())
                 for i, part in enumerate(parts):
-                    if part == new[i] and part != old[i]:
+                    old = any(part == o[i] for o in olds)
+                    if part == new[i] and not old:
                         written.add(card)
-                    if part != old[i] and part != new[i]:
+                    if not old and part != new[i]:
                         raise Failure("%s: killed in %s (run %d, %.3f s in), part %d of %s is neither the old nor "
                                       "the new (%s)" % (name, what, k, delay, i, card, folder))
                 card_checked(os.path.join(folder, card), "%s, killed in %s (run %d)" % (name, what, k),
