@@ -6,6 +6,7 @@
 // seeded per test.
 #pragma once
 #include "actor_fixture.h"
+#include "museum_rig.h"
 #include "actor/museum/ac_museum_fish.h"
 #include "actors/m_clip.h"
 #include "effect/ef_effect_control.h"
@@ -19,48 +20,11 @@
 
 namespace aquarium_rig {
 
-struct Made {
-    s32 kind;
-    xyz_t pos;
-    s32 priority;
-    s16 angle;
-    u16 requester;
-    s16 arg0, arg1;
-    u32 frame;
-};
-inline std::vector<Made> made;
-inline u32 frame_now = 0;
-inline void record_effect(s32 kind, xyz_t pos, s32 priority, s16 angle, Game*, u16 requester, s16 arg0, s16 arg1) {
-    made.push_back({kind, pos, priority, angle, requester, arg0, arg1, frame_now});
-}
-
-// A chain of `joints` joints with a display list each and an animation of
-// two keys on joint 1's y rotation.
-struct FakeSkeleton {
-    explicit FakeSkeleton(u8 joints) {
-        for (u8 i = 0; i < joints && i < 16; i++) {
-            table[i] = {list, static_cast<u8>(i + 1 < joints ? 1 : 0), 0, {0, 0, 100}};
-        }
-        skeleton = {joints, joints, table};
-        flags[1] = 0x02;  // joint 1: its y rotation keyed
-        keys[0] = 1;
-        keys[1] = 0;
-        keys[2] = 0;
-        keys[3] = 2;
-        keys[4] = 2000;
-        keys[5] = 0;
-        key_counts[0] = 2;
-        animation = {flags, keys, key_counts, consts, 0, 2};
-    }
-    Gfx list[1] = {{static_cast<u64>(0xDF000000u), 0}};
-    cKF_Joint_R table[16]{};
-    cKF_Skeleton_R skeleton{};
-    u8 flags[17]{};
-    s16 keys[6]{};
-    s16 key_counts[4]{};
-    s16 consts[64]{};
-    cKF_Animation_R animation{};
-};
+using museum_rig::FakeSkeleton;
+using museum_rig::frame_now;
+using museum_rig::Made;
+using museum_rig::made;
+using museum_rig::record_effect;
 
 class Aquarium : public actor_test::PlayFixture {
 protected:

@@ -17,6 +17,7 @@
 //   }
 #pragma once
 #include "actor_fixture.h"
+#include "museum_rig.h"
 #include "actor/museum/ac_museum_insect.h"
 #include "../insects/insect_rig.h"
 #include "actors/m_clip.h"
@@ -38,20 +39,10 @@ extern Actor* mPlib_standin_force_speak_actor;
 
 namespace insect_room_rig {
 
-struct Made {
-    s32 kind;
-    xyz_t pos;
-    s32 priority;
-    s16 angle;
-    u16 requester;
-    s16 arg0, arg1;
-    u32 frame;
-};
-inline std::vector<Made> made;
-inline u32 frame_now = 0;
-inline void record_effect(s32 kind, xyz_t pos, s32 priority, s16 angle, Game*, u16 requester, s16 arg0, s16 arg1) {
-    made.push_back({kind, pos, priority, angle, requester, arg0, arg1, frame_now});
-}
+using museum_rig::frame_now;
+using museum_rig::Made;
+using museum_rig::made;
+using museum_rig::record_effect;
 
 class InsectRoom : public actor_test::PlayFixture {
 protected:

@@ -270,36 +270,8 @@ TEST_F(InsectClimbers, StagBeetlesKeepTheActiveFlagOfTheirConstruction) {
     EXPECT_EQ(insect(30)->mind_flag, 1);
 }
 
-// A chain of joints, each with a display list, and an animation of 20
-// frames keyed on joint 1's y rotation.
-struct StagSkeleton {
-    explicit StagSkeleton(u8 joints) {
-        for (u8 i = 0; i < joints && i < 16; i++) {
-            table[i] = {list, static_cast<u8>(i + 1 < joints ? 1 : 0), 0, {0, 0, 100}};
-        }
-        skeleton = {joints, joints, table};
-        flags[1] = 0x02;
-        keys[0] = 1;
-        keys[1] = 0;
-        keys[2] = 0;
-        keys[3] = 20;
-        keys[4] = 2000;
-        keys[5] = 0;
-        key_counts[0] = 2;
-        animation = {flags, keys, key_counts, consts, 0, 20};
-    }
-    Gfx list[1] = {{static_cast<u64>(0xDF000000u), 0}};
-    cKF_Joint_R table[16]{};
-    cKF_Skeleton_R skeleton{};
-    u8 flags[17]{};
-    s16 keys[6]{};
-    s16 key_counts[4]{};
-    s16 consts[64]{};
-    cKF_Animation_R animation{};
-};
-
 TEST_F(InsectClimbers, StagBeetleMovesItsLegsInBurstsAndASkeletonTooBigStaysStill) {
-    StagSkeleton four(4), nine(9);
+    museum_rig::FakeSkeleton four(4, 20), nine(9, 20);
     const cKF_Skeleton_R saved_model = cKF_bs_r_act_m_hirata_b;
     const cKF_Animation_R saved_anime = cKF_ba_r_act_m_hirata_b;
     cKF_bs_r_act_m_hirata_b = four.skeleton;
