@@ -62,6 +62,20 @@ s32 pc_mp_game_message(s32 from, const u8* msg, s32 len);
 void pc_mp_printable(const char* in, char* out, size_t size);
 // Forgets everything the glue holds (tests).
 void pc_mp_game_reset_for_test(void);
+// A remote player's name tag as the overlay draws it: the name, what the
+// player said lately (empty when nothing), the anchor in window pixels.
+struct PcMpTag {
+    char name[32];
+    char text[160];
+    f32 x;
+    f32 y;
+};
+// The tags of the remote players drawn lately; returns their count.
+s32 pc_mp_game_tags(PcMpTag* tags, s32 capacity);
+// Design `index` (0..7) of room slot `slot` (0..7): 1 when known, with its
+// palette number, its 512-byte texture (valid until the slot is forgotten)
+// and the slot's change count; else 0.
+s32 pc_mp_game_design(s32 slot, s32 index, u8* palette, const u8** texture, u32* changes);
 // Chat list helpers (names unit).
 void pc_mp_chat_add(const char* name, const char* text);
 void pc_mp_said(s32 slot, const char* text, u32 ms);
