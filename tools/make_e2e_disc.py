@@ -4444,6 +4444,24 @@ def villager_room_objects(objs):
     return out + [("npc_house_list", data, fields)]
 
 
+# ELLA's lines at home: the quest manager greets a guest indoors from the
+# indoor greeting rows (each row's base, then looks 0's four hour kinds of
+# three lines) or, when she is over-impatient, from 2640; every one of them
+# is her one line, so whatever the hour and the draw, the window shows it.
+VILLAGER_ROOM_GREETING = b"Come in, come in!"
+INDOOR_HELLO_BASES = (8404, 8812, 8740, 8956, 8884, 8668, 8596, 8524)
+
+
+def villager_room_messages(texts):
+    end = make_msg_archive.code("END")
+    for base in INDOOR_HELLO_BASES:
+        for n in range(12):
+            texts[base + n] = VILLAGER_ROOM_GREETING + end
+    for n in range(6):
+        texts[2640 + n] = VILLAGER_ROOM_GREETING + end
+    return texts
+
+
 def villager_room_layouts():
     first, second = VILLAGER_ROOM_LAYOUTS
     items = {x + 16 * z: item for (x, z), item in VILLAGER_ROOM_PIECES.items()}
@@ -4456,7 +4474,8 @@ def town_files(res, extra):
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 
 
-VARIANTS["town"] = (with_npc_models(lambda objs: villager_room_objects(town_objects(objs))), town_messages,
+VARIANTS["town"] = (with_npc_models(lambda objs: villager_room_objects(town_objects(objs))),
+                    lambda: villager_room_messages(town_messages()),
                     town_layout_file)
 VARIANT_CHOICES["town"] = town_choices
 VARIANT_FILES["town"] = town_files
