@@ -63,7 +63,9 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      the same with the shop grown to the convenience
                      store, the supermarket and the department store;
                      town_full_home the same with ELLA's house in the
-                     block of ANNA's door (TOWN_FULL_VILLAGER_HOUSE)
+                     block of ANNA's door (TOWN_FULL_VILLAGER_HOUSE);
+                     town_full_paper the same with a sheet of paper in
+                     her first pocket instead of the written letter
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
 OUT/show_town        home_town whose weekly event on the day the clock
@@ -477,6 +479,24 @@ def town_full_image(shop_size=0):
     buildings[TOWN_FULL_SHOP_UNIT] = 0x5804 + shop_size
     for (ux, uz), item in buildings.items():
         struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The whole town with a sheet of paper in ANNA's first pocket and no letter
+# written yet: she writes hers on it. ELLA has met her (her first memory is
+# ANNA's), so the address book lists her.
+TOWN_FULL_PAPER = 0x2000  # one sheet of the first paper
+ANIMAL_MEMORIES = 24       # after the villager's identity
+
+
+def town_full_paper_image():
+    img = town_full_image()
+    free_letters(img, L.PLAYERS + PLAYER_LETTERS, PLAYER_LETTER_NUM)
+    struct.pack_into("<H", img, L.PLAYERS + POCKETS, TOWN_FULL_PAPER)
+    land_name, land_id, player = THIS
+    at = L.ANIMALS + ANIMAL_MEMORIES
+    img[at:at + 16] = L.personal_id(player, land_name, 0xF000, land_id)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 
@@ -1118,6 +1138,7 @@ def main():
         "town_full_shop2": town_file(THIS, image=town_full_image(2)),
         "town_full_shop3": town_file(THIS, image=town_full_image(3)),
         "town_full_home": town_file(THIS, image=town_full_home_image()),
+        "town_full_paper": town_file(THIS, image=town_full_paper_image()),
         "show_town": town_file(THIS, image=show_town_image()),
         "turnips_town": town_file(THIS, image=turnips_town_image()),
         "ghost_town": town_file(THIS, image=ghost_town_image()),

@@ -3693,7 +3693,7 @@ def icon_table(name):
 
 # Command words the pockets' command tags list, in the test disc's ASCII.
 TAG_WORD_LABELS = {"tukamu": b"Grab", "zimennioku": b"Drop", "yameru": b"Quit", "zimenniumeru": b"Bury",
-                   "okuru": b"Send"}
+                   "okuru": b"Send", "tegamiwokaku": b"Write"}
 TAG_WORD_SIZE = 16  # the label's 8 bytes and the program's own proc
 
 

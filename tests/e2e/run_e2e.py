@@ -2810,12 +2810,27 @@ SAVINGS = card_layout.PLAYERS + 4532
 LETTER_TYPE_AT, LETTER_FREE = card_layout.PLAYERS + 2220 + 38, 255
 
 
+def written_letter(lines, name):
+    """The body of the letter the run wrote, as its log line gives it, with
+    the spaces that fill it to its length."""
+    for line in lines:
+        m = re.fullmatch(r"\[PC\] letter: written, body((?: [0-9A-F]{2})+)\n?", line)
+        if m:
+            typed = bytes(int(h, 16) for h in m.group(1).split())
+            return typed + b" " * (MAIL_BODY - len(typed))
+    raise Failure("%s: no letter was written" % name)
+
+
+MAIL_BODY = 110
+
+
 def check_post_office_again(first, again, folder, name):
     """Both saves (as the post office run quit and, the next day, as the
     second start quit) pass the card check and keep the deposit, 3000 bells
-    in ANNA's wallet and 2000 in her savings, and the letter: gone from her
-    first letter place, kept by ELLA (the first villager) with its text."""
-    body = make_card_fixture.TOWN_FULL_LETTER_BODY
+    in ANNA's wallet and 2000 in her savings, and the letter she wrote: gone
+    from her first letter place, kept by ELLA (the first villager) with the
+    text she typed."""
+    body = written_letter(first, name)
     for image in checked_town_images(folder, name):
         wallet, savings = struct.unpack_from("<I", image, WALLET)[0], struct.unpack_from("<I", image, SAVINGS)[0]
         if (wallet, savings) != (3000, 2000):
@@ -5990,36 +6005,47 @@ STAGES = {
     "post_office": {
         "script": os.path.join(HERE, "post_office.txt"),
         "disc": "town",
-        "card": ["town_full"],
+        "card": ["town_full_paper"],
         "order": [
             exact("[PC] play_init: scene 7"),
-            exact("[INPUT] frame 1010: warp to 2160,1412: 1"),
+            # Her letter, written with the pad on the paper of her pockets.
+            exact("[PC] submenu: open kind 1 (0, 0)"),
+            ("the letter written", lambda line: re.fullmatch(r"\[PC\] letter: written, body( [0-9A-F]{2}){3}\n?", line)),
+            exact("[PC] submenu: end"),
+            exact("[POS] frame 1700 pockets " + " ".join(["0000"] * 15)),
+            exact("[INPUT] frame 2010: warp to 2160,1412: 1"),
+            # The letter changed the town: the warp's scene change saves it.
+            exact("[AUTOSAVE] between scenes (card A)"),
             exact("[PC] play_init: scene 14"),
             # The clerk's greeting for a player whose savings are open.
             exact("[PC] npc D003: talk %d" % make_e2e_disc.POST_GREETING),
-            exact("[INPUT] frame 1360: choice 1 of 4"),
+            exact("[INPUT] frame 2360: choice 1 of 4"),
             exact("[PC] submenu: open kind 22 (0, 0)"),   # the bank window
             exact("[PC] submenu: end"),
-            exact("[POS] frame 1500 wallet 3000"),
-            exact("[POS] frame 1500 savings 2000"),
-            exact("[INPUT] frame 1530: choice 0 of 4"),
+            exact("[POS] frame 2500 wallet 3000"),
+            exact("[POS] frame 2500 savings 2000"),
+            exact("[INPUT] frame 2530: choice 0 of 4"),
             exact("[PC] submenu: open kind 1 (7, 0)"),    # her letters to hand over
             exact("[PC] submenu: end"),
             exact("[PC] post: letter 0 reaction 1"),       # accepted
-            exact("[INPUT] frame 1630: choice 1 of 2"),
-            exact("[INPUT] frame 1640: talk over"),
-            # Out by the door: the town is saved as the scene changes.
-            exact("[AUTOSAVE] between scenes (card A)"),
+            exact("[INPUT] frame 2630: choice 1 of 2"),
+            exact("[INPUT] frame 2640: talk over"),
+            # Out by the door (too soon after the warp's save for another
+            # between scenes; the quit saves).
             exact("[PC] play_init: scene 7"),
-            exact("[POS] frame 1800 scene 7"),
+            exact("[POS] frame 2800 scene 7"),
             exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {"greeting": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_GREETING]],
+        # The letter being written: its header names ELLA, picked in the
+        # address book (the header's text is the editor's dark red).
+        "shots": {"editor": text_at(b"ELLA", 64, 40, lambda c: c[0] > 120 and c[1] < 40),
+                  "greeting": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_GREETING]],
                                           [make_e2e_disc.POST_CHOICES[n] for n in sorted(make_e2e_disc.POST_CHOICES)]),
                   "balance": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_BALANCE].replace(b"BAL", b"2000")])},
         # ANNA before the clerk on the room's floor.
-        "people": [("inside", 1320, [0, 0xD003])],
+        "people": [("inside", 2320, [0, 0xD003])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "then": {

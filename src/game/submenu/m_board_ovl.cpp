@@ -12,6 +12,7 @@
 #include "frame/m_play.h"
 #include "message/m_font.h"
 #include "message/m_txt.h"
+#include "pc_main.h"
 #include "pc_port_services.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
@@ -19,6 +20,7 @@
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
 
+#include <cstdio>
 #include <cstring>
 
 Board_Overlay board_ovl_data;
@@ -276,9 +278,22 @@ static void mBD_use_paper(Submenu* submenu, s32 slot) {
     if (tag != nullptr && tag->init_item_win_proc != nullptr) tag->init_item_win_proc(submenu);
 }
 
+// The stored body as the log shows it: its bytes up to the last that is
+// not a space, in hex.
+static void mBD_log_letter(const Mail* mail) {
+    s32 len = MAIL_BODY_LEN;
+    while (len > 0 && mail->body[len - 1] == ' ') len--;
+    char text[3 * MAIL_BODY_LEN + 1] = "";
+    for (s32 i = 0; i < len; i++) snprintf(text + 3 * i, 4, " %02X", mail->body[i]);
+    pc_log("[PC] letter: written, body%s\n", len > 0 ? text : " empty");
+}
+
 static void mBD_finish(Submenu* submenu, Menu_info* info, Board_Overlay* bd) {
     mBD_store_footer(bd->work.footer, bd->footer_len);
-    if (bd->mail != nullptr) mMl_conv_MlW2MlP(&bd->work, bd->mail);
+    if (bd->mail != nullptr) {
+        mMl_conv_MlW2MlP(&bd->work, bd->mail);
+        mBD_log_letter(bd->mail);
+    }
     const s32 kind = info->param1;
     Private_info* priv = common_data.now_private;
     if (kind != mBD_KIND_TO_VILLAGER && kind != mBD_KIND_BIRTHDAY && priv != nullptr) {
