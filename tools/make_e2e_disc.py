@@ -4891,8 +4891,19 @@ def rigged_player_objects():
 
 VARIANTS["fishing"] = (lambda objs: river_town_objects(objs) + creature_model_objects() + rigged_player_objects(),
                        continue_messages)
-# The insects' stage plays in the same town on a summer day.
-VARIANTS["insects"] = VARIANTS["fishing"]
+# The insects' stage plays in the same town on a summer day; the net's
+# catch of a cicada (kind 4) has its line.
+INSECT_CATCH_LINES = {2608: b"I caught a cicada!"}
+
+
+def insects_messages():
+    texts = continue_messages()
+    for n, text in INSECT_CATCH_LINES.items():
+        texts[n] = text + make_msg_archive.code("END")
+    return texts
+
+
+VARIANTS["insects"] = (VARIANTS["fishing"][0], insects_messages)
 PEOPLE_VARIANTS += ("fishing", "insects")
 SCENERY_VARIANTS += ("fishing", "insects")
 

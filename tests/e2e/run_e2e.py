@@ -3197,6 +3197,13 @@ def aquarium_fish(lines):
     return out
 
 
+def catch_panel(c):
+    """The face of the catch's talk window, tinted (185, 245, 80): green
+    above red and well above blue."""
+    r, g, b = c
+    return g >= 160 and g >= r + 30 and g >= b + 80
+
+
 def aquarium_panel(c):
     """The face of the aquarium signs' talk window, tinted (255, 255, 205):
     light, with less blue than red and green."""
@@ -5103,7 +5110,8 @@ STAGES = {
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
-        "shots": {},
+        # Her line for the catch in the catch's green window.
+        "shots": {"catch": talk_window([make_e2e_disc.INSECT_CATCH_LINES[2608]], panel=catch_panel)},
         # The netted cicada held up beside her, the other one in flight.
         "creatures": [("held", 1700, 4, 0), ("flight", 2140, 4, 1)],
         # Thursday 29 July 2027 at noon.
