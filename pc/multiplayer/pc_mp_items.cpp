@@ -90,6 +90,15 @@ Rate s_rate[8];
 // the change is read from here.
 u16 s_seen[15];
 bool s_seen_ok = false;
+// Messages held back by a test's delay.
+struct Held {
+    s32 from;
+    s32 len;
+    u8 data[PC_MP_BLOCK_MSG];
+};
+Held s_held[64];
+s32 s_nheld = 0;
+s32 s_delay = 0;
 
 PcMpItemsWorld& W() { return g_pc_mp_items_world; }
 
@@ -251,6 +260,8 @@ void host_unit_request(s32 from, const u8* m) {
     apply_unit(u, new_item);
     note_recent(u, from, old_item, new_item);
     broadcast_unit(u, new_item);
+    printf("[MP] slot %d changed block %d,%d unit %d,%d: %04X -> %04X\n", from, u.bx, u.bz, u.ux, u.uz, old_item,
+           new_item);
 }
 
 void host_deposit_request(s32 from, const u8* m, s32 len) {
@@ -546,6 +557,13 @@ s32 pc_mp_deposit_written(s32 bx, s32 bz, s32 ux, s32 uz, s32 flag) {
 
 void pc_mp_items_message(s32 from, const u8* msg, s32 len) {
     if (msg == nullptr || len < 5) return;
+    if (s_delay > 0 && s_nheld < 64) {
+        Held& h = s_held[s_nheld++];
+        h.from = from;
+        h.len = len < PC_MP_BLOCK_MSG ? len : PC_MP_BLOCK_MSG;
+        memcpy(h.data, msg, static_cast<size_t>(h.len));
+        return;
+    }
     switch (msg[0]) {
         case 1:
             if (len >= 13) host_unit_request(from, msg);
@@ -572,7 +590,22 @@ void pc_mp_items_message(s32 from, const u8* msg, s32 len) {
 
 void pc_mp_items_scene_changed(void) { s_nrsv = 0; }
 
+// 0 ends a delay: what was held is handled in the next frame.
+void pc_mp_items_delay(s32 frames) { s_delay = frames > 0 ? frames : s_nheld > 0 ? 1 : 0; }
+
+namespace {
+
+void delay_frame() {
+    if (s_delay == 0 || --s_delay > 0) return;
+    const s32 n = s_nheld;
+    s_nheld = 0;
+    for (s32 i = 0; i < n; i++) pc_mp_items_message(s_held[i].from, s_held[i].data, s_held[i].len);
+}
+
+}  // namespace
+
 void pc_mp_items_guest_frame(void) {
+    delay_frame();
     PcMpItemsWorld& w = W();
     u16* pockets = w.pockets != nullptr ? w.pockets() : nullptr;
     if (pockets == nullptr) {
@@ -617,6 +650,7 @@ void pc_mp_items_guest_frame(void) {
 }
 
 void pc_mp_items_host_frame(u32 frame) {
+    delay_frame();
     u8* image = W().image != nullptr ? W().image() : nullptr;
     if (image == nullptr) return;
     if (!s_fg_shadow_ok) {
@@ -670,5 +704,7 @@ void pc_mp_items_reset_for_test(void) {
     s_blocks_received = 0;
     memset(s_rate, 0, sizeof s_rate);
     s_seen_ok = false;
+    s_nheld = 0;
+    s_delay = 0;
     pc_mp_fg_quiet = 0;
 }

@@ -77,6 +77,10 @@ void pc_mp_items_host_frame(u32 frame);
 // Hosting starts or the room is left: the shadow must be taken again.
 void pc_mp_items_reset(void);
 void pc_mp_items_reset_for_test(void);
+// For tests of two players taking one item: the item messages this side
+// receives wait `frames` frames before they are handled, as over a slow
+// network (at most 64 wait; more are handled at once); 0 ends the wait.
+void pc_mp_items_delay(s32 frames);
 
 // Hosting starts: a copy of the town's card file as last saved is kept under
 // save/before_hosting (the newest few), so a town spoilt by a guest can be

@@ -637,6 +637,33 @@ TEST_F(MpItems, AGuestsChangesAreRateCapped) {
     EXPECT_EQ(g.sent.size(), 32u);
 }
 
+TEST_F(MpItems, ADelayHoldsTheItemMessagesBack) {
+    // As over a slow network: the host's set arrives after the guest's own
+    // pick-up, the refusal after it, and the pockets are put right then.
+    pc_mp_items_guest_frame();
+    set_unit(1, 1, 1, 1, 0x2100);
+    pc_mp_items_delay(3);
+    deliver(0, request(2, 1, 1, 1, 1, 0));
+    EXPECT_EQ(unit(1, 1, 1, 1), 0x2100);
+    g.pockets[2] = 0x2100;
+    write(1, 1, 1, 1, 0);
+    deliver(0, request(15, 1, 1, 1, 1, 0, 0x2100, 0));
+    pc_mp_items_guest_frame();
+    pc_mp_items_guest_frame();
+    EXPECT_EQ(g.pockets[2], 0x2100);
+    pc_mp_items_guest_frame();  // the third frame hands them on
+    pc_mp_items_guest_frame();
+    EXPECT_EQ(g.pockets[2], 0);
+    // Ended early: handled in the next frame.
+    set_unit(1, 1, 2, 2, 0x0051);
+    pc_mp_items_delay(1000);
+    deliver(0, request(2, 1, 1, 2, 2, 0));
+    pc_mp_items_delay(0);
+    EXPECT_EQ(unit(1, 1, 2, 2), 0x0051);
+    pc_mp_items_guest_frame();
+    EXPECT_EQ(unit(1, 1, 2, 2), 0);
+}
+
 // ---- stretches -----------------------------------------------------------------------------
 
 TEST(MpStretches, OpenAcrossFewerThanSixteenEqualBytes) {
