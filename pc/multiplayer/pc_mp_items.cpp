@@ -265,7 +265,7 @@ void host_unit_request(s32 from, const u8* m) {
 }
 
 void host_deposit_request(s32 from, const u8* m, s32 len) {
-    if (m[8] > 15 || m[9] > 1 || !pc_mp_unit_saved(m[5], m[6], m[7], m[8]) || over_rate(from)) return;
+    if (m[9] > 1 || !pc_mp_unit_saved(m[5], m[6], m[7], m[8]) || over_rate(from)) return;
     apply_deposit(m + 5, m[9]);
     u8 out[10];
     memcpy(out, m, sizeof out);

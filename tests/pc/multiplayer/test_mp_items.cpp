@@ -478,6 +478,10 @@ TEST_F(MpItems, AGuestTakesUnitSetsBuriedFlagsAndBlocks) {
     deliver(0, request(2, 1, 2, 3, 5, 0x2100));
     EXPECT_EQ(unit(1, 2, 3, 5), 0x2100);
     EXPECT_EQ(g.redraws, 1);
+    deliver(0, request(2, 1, 2, 16, 5, 0x2101));  // no unit: would be x 0 of row 6
+    deliver(0, request(2, 1, 2, 3, 16, 0x2101));
+    EXPECT_EQ(unit(1, 2, 0, 6), 0);
+    EXPECT_EQ(unit(1, 3, 3, 0), 0);
     deliver(0, request(4, 1, 2, 3, 5, 1));
     EXPECT_EQ(row(1, 2, 5), 1 << 3);
     deliver(0, request(4, 1, 2, 3, 5, 7));  // not a flag
@@ -625,7 +629,8 @@ TEST_F(MpItems, AGuestsChangesAreRateCapped) {
     EXPECT_EQ(row(2, 2, 0), 0);
     deliver(2, request(3, 2, 2, 0, 0, 1));  // another guest
     EXPECT_EQ(g.sent.size(), 31u);
-    EXPECT_EQ(g.sent.back().kind(), 4);
+    EXPECT_EQ(g.sent.back().bytes, (std::vector<u8>{4, 0x01, 0x30, 0xCD, 0xAB, 2, 2, 0, 0, 1}));
+    EXPECT_EQ(g.sent.back().to, -1);
     EXPECT_EQ(row(2, 2, 0), 1);
     g.now += 1000;
     deliver(1, request(1, 1, 1, 0, 3, 0, 0x0051));
