@@ -10,9 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-// Raised by game code around item-layer writes that only mirror actors.
-s32 pc_mp_fg_quiet = 0;
-
 s32 mNT_check_unknown(u16 item);
 
 namespace {
