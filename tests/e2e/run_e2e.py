@@ -4298,7 +4298,7 @@ def fg_centre(lines, nth, z):
     return rows[nth].split(":", 1)[1].split()[3] if nth < len(rows) else None
 
 
-def pockets_at(lines, frame):
+def pockets_of_frame(lines, frame):
     prefix = "[POS] frame %d pockets" % frame
     line = next((line for line in lines if line.startswith(prefix)), None)
     return None if line is None else line[len(prefix):].split()
@@ -4325,12 +4325,12 @@ def check_mp_town(root, name):
         got = fg_centre(lines, nth, 1220)
         if got != item:
             raise Failure("%s: %s: %s, not %s" % (name, what, got, item))
-    before, after = pockets_at(guest, 4300), pockets_at(guest, 4420)
+    before, after = pockets_of_frame(guest, 4300), pockets_of_frame(guest, 4420)
     if before is None or after is None or "2203" not in before or before != after:
         raise Failure("%s: her pockets after the first pick-up %r and after the refusal %r" % (name, before, after))
     if "2204" in after:
         raise Failure("%s: both players hold 2204" % name)
-    his = pockets_at(host, 1193)
+    his = pockets_of_frame(host, 1193)
     if his is None or his.count("2204") != 1:
         raise Failure("%s: his pockets at the end: %r" % (name, his))
 
