@@ -2,13 +2,17 @@
 // room (their state, pings and acknowledgements flowing) beside the tick of a
 // session alone, the game's whole multiplayer frame (the session's tick, its
 // events and the visit steps) of a hosting game with seven guests beside that
-// of a game in no room, and a whole town (466,944 bytes) moved over a network that
+// of a game in no room, the shared item layer's host step on a frame when its
+// block comparison is due (seven guests to send to, units changed in a few
+// blocks) beside one when nothing changed, and a whole town (466,944 bytes)
+// moved over a network that
 // loses one datagram in ten beside one that loses none. The network is the
 // process's own (the socket layer's hooks), so the figures are the
 // session's work, not the system's.
 #include "pc_mp.h"
 #include "pc_mp_game.h"
 #include "pc_mp_internal.h"
+#include "pc_mp_items.h"
 #include "pc_multiplayer.h"
 #include "pc_settings.h"
 
@@ -203,6 +207,64 @@ void BM_GameFrameNoRoom(benchmark::State& state) {
     g_net.clear();
 }
 BENCHMARK(BM_GameFrameNoRoom);
+
+// The item layer's host step on its 30th frame: `changed` blocks differ from
+// the shadow (a unit each), so those go out to the seven guests as whole
+// blocks; with none changed the step only compares 30 x 272 values.
+namespace items {
+std::vector<u8> image(PC_MP_TOWN_IMAGE);
+u64 bytes = 0;
+void install() {
+    PcMpItemsWorld w{};
+    w.image = [] { return image.data(); };
+    w.outside = [] { return true; };
+    w.redraw = [] {};
+    w.replaying = [] { return false; };
+    w.autosave = [](u16, u16) {};
+    w.actors = [](PcMpRealName* out, s32 cap) {
+        // A town's buildings standing on their units.
+        s32 n = 0;
+        for (u8 b = 1; b <= 5 && n < cap; b++) out[n++] = PcMpRealName{b, 2, 7, 7, static_cast<u16>(0x5800 + b)};
+        return n;
+    };
+    w.pockets = []() -> u16* { return nullptr; };
+    w.role = [] { return 1; };
+    w.shared = [] { return true; };
+    w.town = [] { return 0x12343001u; };
+    w.now = [] { return g_now; };
+    w.verbose = [] { return false; };
+    // Every guest gets its copy.
+    w.send = [](s32, bool, const u8*, s32 len) { bytes += 7u * static_cast<u64>(len); };
+    g_pc_mp_items_world = w;
+    for (u8 b = 1; b <= 5; b++) {
+        const u32 o = PC_MP_FG_GRIDS + 512u * (5u + b - 1u) + 2u * (16u * 7u + 7u);
+        mp_put16(image.data() + o, 0xF000 + b);
+    }
+}
+}  // namespace items
+
+void BM_ItemsHostFrame(benchmark::State& state) {
+    items::install();
+    pc_mp_items_reset_for_test();
+    pc_mp_items_host_frame(1);
+    const s32 changed = static_cast<s32>(state.range(0));
+    u32 frame = 30;
+    u16 v = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        v = static_cast<u16>(v == 0x0051 ? 0x0052 : 0x0051);
+        for (s32 b = 0; b < changed; b++) mp_put16(items::image.data() + PC_MP_FG_GRIDS + 512u * (7u * b % 30u), v);
+        state.ResumeTiming();
+        pc_mp_items_host_frame(frame);
+        frame += 30;
+    }
+    state.counters["bytes_per_frame"] =
+        benchmark::Counter(static_cast<double>(items::bytes), benchmark::Counter::kAvgIterations);
+    items::bytes = 0;
+    pc_mp_items_reset_for_test();
+    pc_mp_items_world_install();
+}
+BENCHMARK(BM_ItemsHostFrame)->Arg(0)->Arg(3);
 
 void BM_TownTransfer(benchmark::State& state) {
     install();

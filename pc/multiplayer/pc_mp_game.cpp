@@ -4,6 +4,7 @@
 // that follows it.
 #include "pc_mp_game.h"
 #include "pc_mp_internal.h"
+#include "pc_mp_items.h"
 #include "pc_multiplayer.h"
 
 #include "pc_main.h"
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 PcMpWorld g_pc_mp_world = {};
+bool pc_mp_game_shared_town(void);
 
 namespace {
 
@@ -398,6 +400,12 @@ s32 pc_mp_game_host(const PCMpHostOptions* options) {
     mp_wstr(p.town, options->town_name, sizeof p.town);
     if (!pc_mp_host(s_mp, &p)) return 0;
     s_visit = PC_MP_VISIT_NONE;
+    pc_mp_items_reset();
+    if (world_ready()) {
+        const char* file = nullptr;
+        g_pc_mp_world.land_file(&file, nullptr, nullptr, nullptr);
+        pc_mp_items_keep_town(pc_card_dir(g_pc_mp_world.land_slot()), file);
+    }
     return 1;
 }
 
@@ -432,6 +440,7 @@ void pc_mp_game_browse(bool on) {
 
 void pc_mp_game_leave(void) {
     if (s_mp == nullptr) return;
+    pc_mp_items_reset();
     pc_mp_leave(s_mp);
     if (!trip_underway()) {
         slot_b_restore();
@@ -457,7 +466,9 @@ void pc_mp_game_frame(void* game) {
     if (s_mp->mode == PC_MP_HOSTING) pc_mp_set_port_mapping(s_mp, 0, 0);
     if (s_play != nullptr && g_pc_mp_world.has_player()) {
         s_my_town = loaded_town();
-        s_my_scene = g_pc_mp_world.scene();
+        const s32 scene = g_pc_mp_world.scene();
+        if (scene != s_my_scene) pc_mp_items_scene_changed();
+        s_my_scene = scene;
         s_my_outside = g_pc_mp_world.outside();
         s_foreigner = g_pc_mp_world.foreigner();
     }
@@ -477,6 +488,8 @@ void pc_mp_game_frame(void* game) {
     }
     visit_steps();
     if (!in_room()) return;
+    if (s_mp->mode == PC_MP_GUEST) pc_mp_items_guest_frame();
+    if (s_mp->mode == PC_MP_HOSTING && pc_mp_game_shared_town()) pc_mp_items_host_frame(s_frame);
     if (s_mp->mode == PC_MP_GUEST) {
         const bool out = s_visit == PC_MP_VISIT_THERE && s_my_outside && s_play != nullptr;
         if (out && !s_was_out && s_fg_asked) {

@@ -3,6 +3,7 @@
 // anything reads it. The replication of the town stands behind these checks.
 #include "pc_mp_game.h"
 #include "pc_mp_internal.h"
+#include "pc_mp_items.h"
 
 u32 pc_mp_game_my_town(void);
 bool pc_mp_game_shared_town(void);
@@ -83,7 +84,6 @@ s32 pc_mp_game_message(s32 from, const u8* msg, s32 len) {
             break;
         default: break;
     }
-    // The replication of each kind comes with the shared town's sync; until
-    // then a message that passed its checks is taken and left unused.
+    if (kind <= 6 || kind == 15) pc_mp_items_message(from, msg, len);
     return kind;
 }

@@ -5,8 +5,12 @@
 //   MPLAN ADDRESS   (the broadcast address rooms are looked for at, in
 //                    place of the machine's networks': a test's rooms on
 //                    127.0.0.1 are found at 127.255.255.255)
+//   MPDELAY FRAMES  (the item messages this program receives wait that many
+//                    frames, as over a slow network: two players can then
+//                    take one item in a test)
 #include "pc_input_script.h"
 #include "pc_multiplayer.h"
+#include "pc_mp_items.h"
 #include "pc_net.h"
 
 #include <cstdio>
@@ -73,6 +77,8 @@ void pc_script_mp_command(const char* text, u32 frame) {
         } else {
             printf("[MP] not an address: %s\n", arg);
         }
+    } else if (strncmp(text, "MPDELAY", 7) == 0) {
+        pc_mp_items_delay(static_cast<s32>(strtol(arg, nullptr, 10)));
     } else if (strncmp(text, "MPCHAT", 6) == 0) {
         pc_mp_game_chat(arg);
     }

@@ -1,23 +1,13 @@
-// The multiplayer's replication and menus, until they are built: nobody to
-// relay item-layer writes to; the quiet counter still counts.
+// The multiplayer's replication and menus, until they are built.
 #include "pc_autosave.h"
 #include "pc_multiplayer.h"
 #include "pc_types.h"
 
 #include <cstddef>
 
-__attribute__((weak)) s32 pc_mp_fg_quiet = 0;
-
 // No session to echo a positional sound to.
 struct xyz_t;
 __attribute__((weak)) void pc_mp_fx_sound(u16, const xyz_t*) {}
-// No peers: item and buried-bit writes go unreported; the autosave still
-// hears of items going into or out of the ground.
-__attribute__((weak)) s32 pc_mp_fg_written(s32, s32, s32, s32, u16 old_item, u16 new_item) {
-    pc_autosave_unit_written(old_item, new_item);
-    return 0;
-}
-__attribute__((weak)) s32 pc_mp_deposit_written(s32, s32, s32, s32, s32) { return 0; }
 // No host's rooms to receive.
 __attribute__((weak)) bool pc_mp_room_changes_pending(s32, s32) { return false; }
 __attribute__((weak)) s32 pc_mp_room_apply_changes(s32, s32) { return 0; }

@@ -4313,6 +4313,50 @@ def check_mp_trip(root, name):
         raise Failure("%s: slot B was given back at lines %s, home at line %d" % (name, restores, home))
 
 
+def fg_centre(lines, nth, z):
+    """The item number at the centre of row z of the nth FGDUMP (from 0), or
+    None."""
+    rows = [line for line in lines if line.startswith("[INPUT] fg z %4d:" % z)]
+    return rows[nth].split(":", 1)[1].split()[3] if nth < len(rows) else None
+
+
+def pockets_of_frame(lines, frame):
+    prefix = "[POS] frame %d pockets" % frame
+    line = next((line for line in lines if line.startswith(prefix)), None)
+    return None if line is None else line[len(prefix):].split()
+
+
+def check_mp_town(root, name):
+    """The items of the shared town: the host's item put down shows in the
+    guest's item layer; the one she picks up is gone from the host's; of the
+    item both took, one pocket holds it (his) and her pockets are as before,
+    with the unit empty on both sides."""
+    logs = {}
+    for who in ("guest", "host"):
+        with open(os.path.join(root, who, "out.txt"), encoding="utf-8", errors="replace") as f:
+            logs[who] = [line.rstrip("\n") for line in f]
+    guest, host = logs["guest"], logs["host"]
+    expected = [
+        (guest, 0, "2203", "the host's first item in the guest's item layer"),
+        (host, 0, "0000", "the item she picked up, in the host's item layer"),
+        (guest, 1, "2204", "the host's second item in the guest's item layer"),
+        (host, 1, "0000", "the unit both took from, at the host"),
+        (guest, 2, "0000", "the unit both took from, at the guest"),
+    ]
+    for lines, nth, item, what in expected:
+        got = fg_centre(lines, nth, 1220)
+        if got != item:
+            raise Failure("%s: %s: %s, not %s" % (name, what, got, item))
+    before, after = pockets_of_frame(guest, 4300), pockets_of_frame(guest, 4420)
+    if before is None or after is None or "2203" not in before or before != after:
+        raise Failure("%s: her pockets after the first pick-up %r and after the refusal %r" % (name, before, after))
+    if "2204" in after:
+        raise Failure("%s: both players hold 2204" % name)
+    his = pockets_of_frame(host, 1193)
+    if his is None or his.count("2204") != 1:
+        raise Failure("%s: his pockets at the end: %r" % (name, his))
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -6671,6 +6715,72 @@ STAGES = {
         # the guest's clock with them: her footsteps' sounds (the ground
         # under them as her neighbours stand in her way or not) vary too.
         "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK"],
+    },
+    # The items of a shared town (mp_trip's way there): the host puts an
+    # item down and the guest sees it; she picks it up and it is gone at the
+    # host; both take one item, her news of it slowed (MPDELAY), and the
+    # host refuses her: it ends in his pockets only.
+    "mp_town": {
+        "instances": {
+            "host": {
+                "script": os.path.join(HERE, "mp_town_host.txt"),
+                "disc": "trip",
+                "card": ["trip_town_b"],
+                "settings_lines": "mp_name = BERT\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    exact("[MP] the town as saved before hosting is kept in save/before_hosting"),
+                    ("[MP] hosting", lambda line: line.startswith("[MP] hosting on port ")),
+                    exact("[MP] ANNA is here"),
+                    exact("[MP] gave the town (466944 bytes)"),
+                    exact("[MP] ANNA is out in the town"),
+                    exact("[INPUT] frame 1122: item 2203 at 2220,1220: 1"),
+                    exact("[MP] slot 1 changed block 3,1 unit 7,14: 2203 -> 0000"),
+                    exact("[INPUT] frame 1130: item 2204 at 2220,1220: 1"),
+                    exact("[MP] refused kind 15 to slot 1: block 3,1 unit 7,14 2204 -> 0000, the unit holds 0000"),
+                    exact("[MP] ANNA left"),
+                ],
+                "shots": {},
+            },
+            "guest": {
+                "script": os.path.join(HERE, "mp_town_guest.txt"),
+                "disc": "trip",
+                "card": ["trip_town"],
+                "settings_lines": "mp_name = ANNA\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    exact("[MP] joined the room OAK as slot 1"),
+                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
+                    exact("[PC] trip: save result 0"),
+                    exact("[MP] in the host's town"),
+                    exact("[INPUT] frame 4303: MPDELAY 30000"),
+                    exact("[MP] 2204 was taken by another player first: out of the pockets"),
+                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 4430: MPLEAVE"),
+                ],
+                "shots": {},
+            },
+        },
+        "signals": [
+            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
+            ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
+            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "host", "guest_out"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen"),
+            ("guest", lambda line: line.startswith("[POS] frame 4230 "), "host", "guest_ready"),
+            ("host", lambda line: line.startswith("[INPUT] frame 1122: item 2203"), "guest", "host_dropped"),
+            ("host", lambda line: line.startswith("[MP] slot 1 changed block"), "host", "guest_took"),
+            ("host", lambda line: line.startswith("[INPUT] frame 1130: item 2204"), "guest", "host_dropped2"),
+            ("guest", lambda line: line.startswith("[INPUT] frame 4303: MPDELAY"), "host", "guest_slow"),
+            ("host", lambda line: line.startswith("[POS] frame 1190 "), "guest", "host_took"),
+            ("host", lambda line: line.startswith("[MP] refused kind 15"), "guest", "refused"),
+            ("guest", lambda line: line.startswith("[POS] frame 4420 "), "host", "guest_fixed"),
+            ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
+        ],
+        "check": check_mp_town,
+        # As in mp_trip her town's clock runs on while she waits, and with
+        # it her neighbours, the weeds they tread on and what the listings
+        # show: the check reads the pockets and the item layer instead.
+        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS] ", "[MP] slot 1 changed block "],
     },
     # A room with a password and room for two: the wrong password is
     # refused, the right one let in, a third player finds the room full and
