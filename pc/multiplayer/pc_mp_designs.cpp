@@ -194,3 +194,17 @@ s32 pc_mp_game_design(s32 slot, s32 index, u8* palette, const u8** texture, u32*
     if (changes != nullptr) *changes = s_designs[slot].changes;
     return 1;
 }
+
+// The designs of the room as this side keeps them, one line each, with the
+// FNV-1a hash of the texture.
+void pc_mp_design_log(void) {
+    for (s32 s = 0; s < kSlots; s++) {
+        for (s32 d = 0; d < kDesigns; d++) {
+            if (!s_designs[s].known[d]) continue;
+            u32 h = 0x811C9DC5u;
+            for (u8 b : s_designs[s].texture[d]) h = (h ^ b) * 0x01000193u;
+            printf("[MP] design slot %d #%d: player %d, palette %d, texture %08x\n", s, d, s_designs[s].player_no,
+                   s_designs[s].palette[d], h);
+        }
+    }
+}

@@ -66,6 +66,8 @@ void pc_mp_design_forget(s32 slot);
 void pc_mp_design_frame(void);
 // A design message (kind 11) that passed the dispatcher's checks.
 void pc_mp_design_message(s32 from, const u8* msg, s32 len);
+// Logs the designs kept, slot by slot (the input script's MPDESIGNS).
+void pc_mp_design_log(void);
 
 // Everything forgotten, the world's pointers kept (tests).
 void pc_mp_homes_clear_for_test(void);

@@ -5,6 +5,7 @@
 //   MPLAN ADDRESS   (the broadcast address rooms are looked for at, in
 //                    place of the machine's networks': a test's rooms on
 //                    127.0.0.1 are found at 127.255.255.255)
+//   MPDESIGNS       (logs the room's designs this side keeps)
 #include "pc_input_script.h"
 #include "pc_multiplayer.h"
 #include "pc_net.h"
@@ -25,6 +26,8 @@ s32 script_lan(u32* out, s32 capacity) {
 }
 
 }  // namespace
+
+void pc_mp_design_log(void);
 
 void pc_script_mp_command(const char* text, u32 frame) {
     printf("[INPUT] frame %u: %s\n", frame, text);
@@ -75,5 +78,7 @@ void pc_script_mp_command(const char* text, u32 frame) {
         }
     } else if (strncmp(text, "MPCHAT", 6) == 0) {
         pc_mp_game_chat(arg);
+    } else if (strncmp(text, "MPDESIGNS", 9) == 0) {
+        pc_mp_design_log();
     }
 }
