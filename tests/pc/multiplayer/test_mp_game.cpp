@@ -3,6 +3,8 @@
 // giving back the host's town.
 #include "mp_fixture.h"
 #include "pc_mp_game.h"
+#include "pc_mp_houses.h"
+#include "save/m_save_image_hooks.h"
 #include "pc_multiplayer.h"
 #include "pc_port_services.h"
 #include "pc_settings.h"
@@ -472,6 +474,41 @@ TEST_F(MpGame, HostAnswersHouseRequestsAndKeepsDesigns) {
     // Leaving forgets the room's designs.
     pc_mp_game_leave();
     EXPECT_EQ(pc_mp_game_design(1, 3, &pal, &tex, &changes), 0);
+}
+
+// The room's events reach the designs: a guest coming in makes the host
+// send its own designs again, a guest leaving takes its designs along.
+std::vector<u8> g_me_record(mSI_PLAYER_SIZE, 0x33);
+const u8* fake_me() { return g_me_record.data(); }
+
+TEST_F(MpGame, DesignsFollowTheRoomsEvents) {
+    const PcMpHomeWorld real = g_pc_mp_home_world;
+    g_pc_mp_home_world.me = fake_me;
+    PCMpHostOptions o{};
+    snprintf(o.room_name, sizeof o.room_name, "Ivra");
+    o.max_players = 4;
+    ASSERT_EQ(pc_mp_game_host(&o), 1);
+    frames(70);
+    PcMp* g = session("Gil");
+    pc_mp_join(g, PcNetAddr{kLoopback, pc_mp_port(pc_mp_game_session())}, 0, "");
+    frames(30);
+    ASSERT_EQ(pc_mp_mode(g), PC_MP_GUEST);
+    s32 designs = 0, from = -1, n;
+    u8 buf[PC_MP_MAX_GAME];
+    while ((n = pc_mp_poll_game(g, &from, buf, sizeof buf)) > 0)
+        if (buf[0] == 11 && n == 547 && buf[5] == 0 && buf[35] == 0x33) designs++;
+    EXPECT_EQ(designs, 8);
+    std::vector<u8> design(547);
+    design[0] = 11;
+    design[7] = 2;
+    pc_mp_send_game(g, 0, true, design.data(), 547);
+    frames(5);
+    EXPECT_EQ(pc_mp_game_design(1, 2, nullptr, nullptr, nullptr), 1);
+    pc_mp_leave(g);
+    frames(30);
+    EXPECT_EQ(pc_mp_game_design(1, 2, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(pc_mp_game_design(0, 2, nullptr, nullptr, nullptr), 1);  // the host's own stay
+    g_pc_mp_home_world = real;
 }
 
 }  // namespace
