@@ -441,9 +441,22 @@ TEST_F(MpGame, HostAnswersHouseRequestsAndKeepsDesigns) {
     frames(30);
     ASSERT_EQ(pc_mp_mode(g), PC_MP_GUEST);
     const u32 mine = pc_mp_town_id(g_world.name, g_world.land);
+    // The guest's send queue at the host already holds 150 messages: the
+    // answer fills it only up to what leaves room for the other kinds.
+    u8 filler[5] = {19};
+    for (int i = 0; i < 150; i++) pc_mp_send_game(pc_mp_game_mp(), 1, true, filler, 5);
     u8 req[5] = {9};
     mp_put32(req + 1, mine);
     pc_mp_send_game(g, 0, true, req, 5);
+    shim.now += 16;
+    pc_mp_tick(g);
+    int game = 0;
+    pc_mp_game_frame(&game);
+    s32 queued = -1;
+    for (const PcMpPeer& p : pc_mp_game_mp()->peers)
+        if (p.used && p.slot == 1) queued = p.queue_len;
+    EXPECT_GT(queued, 150);
+    EXPECT_LE(queued, PC_MP_QUEUE - 64);
     std::vector<u8> design(547);
     design[0] = 11;
     mp_put32(&design[1], mine + 1);
@@ -452,15 +465,17 @@ TEST_F(MpGame, HostAnswersHouseRequestsAndKeepsDesigns) {
     design[8] = 0x1F;
     design[35] = 0x1F;
     pc_mp_send_game(g, 0, true, design.data(), 547);
-    frames(60);
     s32 parts = 0, doors = 0, from = -1, n;
     u8 buf[PC_MP_MAX_GAME];
-    while ((n = pc_mp_poll_game(g, &from, buf, sizeof buf)) > 0) {
-        if (buf[0] != 8) continue;
-        parts++;
-        EXPECT_EQ(mp_get32(buf + 1), mine);
-        EXPECT_EQ(n, 11 + mp_get16(buf + 9));
-        if (buf[6] == 255) doors++;
+    for (int f = 0; f < 600 && parts < 136; f++) {
+        frames(1);
+        while ((n = pc_mp_poll_game(g, &from, buf, sizeof buf)) > 0) {
+            if (buf[0] != 8) continue;
+            parts++;
+            EXPECT_EQ(mp_get32(buf + 1), mine);
+            EXPECT_EQ(n, 11 + mp_get16(buf + 9));
+            if (buf[6] == 255) doors++;
+        }
     }
     EXPECT_EQ(parts, 136);
     EXPECT_EQ(doors, 4);
