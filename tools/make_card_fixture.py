@@ -100,6 +100,8 @@ OUT/trip_town       PINE with the errand town's station, plaza and shop
                      OAK, ELLA in the plaza: a player who may take the train
 OUT/trip_town_b      OAK (card B of the trip) with the same blocks, BERT at
                      home and saved, BOB in the plaza
+OUT/houses_town      trip_town with ANNA's eight designs painted apart
+OUT/houses_town_b    trip_town_b with BERT's eight designs painted apart
 OUT/fishing_town     town_day with the river block east of ANNA's door
                      (RIVER_COMBI) and a rod and a net in her pockets
 OUT/insects_town     town_day with flowers and trees around ANNA's door
@@ -1049,6 +1051,26 @@ def trip_files():
             "trip_town_b": town_file(OTHER, image=trip_town_image(OTHER, [OAK_VILLAGER]))}
 
 
+# The towns of the designs' stage: trip_town and trip_town_b with their
+# player's eight designs painted apart, palette and texture saying whose
+# design and which.
+def painted(img, seed):
+    img = bytearray(img)
+    for d in range(8):
+        at = L.PLAYERS + 4544 + 544 * d
+        img[at + 10] = (seed + d) & 15
+        img[at + 32:at + 544] = bytes(((seed * 16 + d) ^ i) & 0xFF for i in range(512))
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def houses_files():
+    """houses_town (PINE) and houses_town_b (OAK)."""
+    return {"houses_town": town_file(THIS, image=painted(trip_town_image(
+                THIS, ERRAND_VILLAGERS[:1], (NET, SHOVEL, APPLE), TRIP_BELLS, (THIS, OTHER)), 1)),
+            "houses_town_b": town_file(OTHER, image=painted(trip_town_image(OTHER, [OAK_VILLAGER]), 9))}
+
+
 # The town of the days stage: six villagers (the least with which one is
 # picked to move away), each in a house in the row south of ANNA's door;
 # all of looks 0, whose lines the test disc's host speaks; the town last
@@ -1152,6 +1174,7 @@ def main():
         "insects_town": town_file(THIS, image=insects_town_image()),
     }
     files.update(trip_files())
+    files.update(houses_files())
     files.update(days_files())
     files.update(museum_donate_files())
     for name, data in files.items():

@@ -3,6 +3,7 @@
 // turned into notices and visit steps, and the town handover with the visit
 // that follows it.
 #include "pc_mp_game.h"
+#include "pc_mp_houses.h"
 #include "pc_mp_internal.h"
 #include "pc_mp_items.h"
 #include "pc_multiplayer.h"
@@ -289,6 +290,14 @@ const char* name_of_slot(s32 slot) {
     return "?";
 }
 
+// What the houses and designs of a room held goes with the room.
+void reset_replication() {
+    pc_mp_items_reset();
+    pc_mp_home_reset();
+    pc_mp_design_reset();
+    pc_mp_design_forget(-1);
+}
+
 void handle_events() {
     PcMpEvent e;
     char text[768], clean[200], who[64];
@@ -299,6 +308,8 @@ void handle_events() {
                 snprintf(text, sizeof text, pc_gui_korean() ? "'%s' 방에 들어왔습니다" : "Joined '%s'", clean);
                 notify(text);
                 printf("[MP] joined the room %s as slot %d\n", clean, e.value);
+                pc_mp_home_reset();
+                pc_mp_design_reset();
                 if (trip_underway()) {
                     s_fg_asked = false;
                 } else {
@@ -309,17 +320,21 @@ void handle_events() {
                 snprintf(text, sizeof text, pc_gui_korean() ? "%s 님이 들어왔습니다" : "%s joined", clean);
                 notify(text);
                 printf("[MP] %s is here\n", clean);
+                if (s_mp->mode == PC_MP_HOSTING) pc_mp_design_reset();
                 break;
             case PC_MP_EV_PLAYER_OUT:
                 snprintf(text, sizeof text, pc_gui_korean() ? "%s 님이 나갔습니다" : "%s left", clean);
                 notify(text);
                 printf("[MP] %s left\n", clean);
+                pc_mp_design_forget(e.value);
+                pc_mp_home_forget(e.value);
                 break;
             case PC_MP_EV_SENT_OUT:
             case PC_MP_EV_ROOM_END:
                 notify(pc_gui_korean() ? (e.kind == PC_MP_EV_SENT_OUT ? "호스트가 방에서 내보냈습니다" : "방이 닫혔습니다")
                                        : clean);
                 printf("[MP] %s\n", clean);
+                reset_replication();
                 end_of_visit();
                 break;
             case PC_MP_EV_JOIN_FAILED: {
@@ -400,6 +415,8 @@ s32 pc_mp_game_host(const PCMpHostOptions* options) {
     mp_wstr(p.town, options->town_name, sizeof p.town);
     if (!pc_mp_host(s_mp, &p)) return 0;
     s_visit = PC_MP_VISIT_NONE;
+    pc_mp_home_reset();
+    pc_mp_design_reset();
     pc_mp_items_reset();
     if (world_ready()) {
         const char* file = nullptr;
@@ -440,7 +457,7 @@ void pc_mp_game_browse(bool on) {
 
 void pc_mp_game_leave(void) {
     if (s_mp == nullptr) return;
-    pc_mp_items_reset();
+    reset_replication();
     pc_mp_leave(s_mp);
     if (!trip_underway()) {
         slot_b_restore();
@@ -488,6 +505,9 @@ void pc_mp_game_frame(void* game) {
     }
     visit_steps();
     if (!in_room()) return;
+    // The replication steps, in their fixed order.
+    pc_mp_home_frame();
+    pc_mp_design_frame();
     if (s_mp->mode == PC_MP_GUEST) pc_mp_items_guest_frame();
     if (s_mp->mode == PC_MP_HOSTING && pc_mp_game_shared_town()) pc_mp_items_host_frame(s_frame);
     if (s_mp->mode == PC_MP_GUEST) {

@@ -2,6 +2,7 @@
 // its kind's rule (who may send it, its length, the town it is about) before
 // anything reads it. The replication of the town stands behind these checks.
 #include "pc_mp_game.h"
+#include "pc_mp_houses.h"
 #include "pc_mp_internal.h"
 #include "pc_mp_items.h"
 
@@ -56,7 +57,9 @@ s32 pc_mp_game_message(s32 from, const u8* msg, s32 len) {
     if (r.receiver == TO_GUEST && host) return 0;
     if (!host && r.from_host && from != 0) return 0;
     if (len < r.min_len || (r.exact && len != r.min_len)) return 0;
-    if (mp_get32(msg + 1) != pc_mp_game_my_town() || pc_mp_game_my_town() == 0) return 0;
+    // Designs are about players, not about a town: a guest sends its own
+    // before it reaches the host's town, and they are kept for its puppet.
+    if (kind != 11 && (mp_get32(msg + 1) != pc_mp_game_my_town() || pc_mp_game_my_town() == 0)) return 0;
     if (r.shared && !pc_mp_game_shared_town()) return 0;
     switch (kind) {
         case 6:
@@ -84,6 +87,13 @@ s32 pc_mp_game_message(s32 from, const u8* msg, s32 len) {
             break;
         default: break;
     }
-    if (kind <= 6 || kind == 15) pc_mp_items_message(from, msg, len);
+    switch (kind) {
+        case 8:
+        case 9: pc_mp_home_message(from, msg, len); break;
+        case 11: pc_mp_design_message(from, msg, len); break;
+        default:
+            if (kind <= 6 || kind == 15) pc_mp_items_message(from, msg, len);
+            break;
+    }
     return kind;
 }

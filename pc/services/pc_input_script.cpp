@@ -311,7 +311,7 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
     } else if (strncmp(kw, "MP", 2) == 0 && (strcmp(kw + 2, "HOST") == 0 || strcmp(kw + 2, "JOIN") == 0 ||
                                              strcmp(kw + 2, "LEAVE") == 0 || strcmp(kw + 2, "KICK") == 0 ||
                                              strcmp(kw + 2, "CHAT") == 0 || strcmp(kw + 2, "LAN") == 0 ||
-                                             strcmp(kw + 2, "DELAY") == 0)) {
+                                             strcmp(kw + 2, "DELAY") == 0 || strcmp(kw + 2, "DESIGNS") == 0)) {
         ev->kind = PC_SCRIPT_MP;
         char argument[128];
         // The words after the keyword, one blank apart ('_' stands for a

@@ -8,6 +8,7 @@
 //   MPDELAY FRAMES  (the item messages this program receives wait that many
 //                    frames, as over a slow network: two players can then
 //                    take one item in a test)
+//   MPDESIGNS       (logs the room's designs this side keeps)
 #include "pc_input_script.h"
 #include "pc_multiplayer.h"
 #include "pc_mp_items.h"
@@ -29,6 +30,8 @@ s32 script_lan(u32* out, s32 capacity) {
 }
 
 }  // namespace
+
+void pc_mp_design_log(void);
 
 void pc_script_mp_command(const char* text, u32 frame) {
     printf("[INPUT] frame %u: %s\n", frame, text);
@@ -81,5 +84,7 @@ void pc_script_mp_command(const char* text, u32 frame) {
         pc_mp_items_delay(static_cast<s32>(strtol(arg, nullptr, 10)));
     } else if (strncmp(text, "MPCHAT", 6) == 0) {
         pc_mp_game_chat(arg);
+    } else if (strncmp(text, "MPDESIGNS", 9) == 0) {
+        pc_mp_design_log();
     }
 }

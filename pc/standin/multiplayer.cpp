@@ -8,9 +8,6 @@
 // No session to echo a positional sound to.
 struct xyz_t;
 __attribute__((weak)) void pc_mp_fx_sound(u16, const xyz_t*) {}
-// No host's rooms to receive.
-__attribute__((weak)) bool pc_mp_room_changes_pending(s32, s32) { return false; }
-__attribute__((weak)) s32 pc_mp_room_apply_changes(s32, s32) { return 0; }
 
 // The villagers of a shared town: no session, so this machine decides for
 // its own villagers; reports go nowhere, no host place to follow, no guest
@@ -23,10 +20,9 @@ __attribute__((weak)) s32 pc_mp_npc_room_target(s32, u16, f32*, f32*, f32*, s16*
 __attribute__((weak)) void pc_mp_npc_talking(s32, u16, s32, f32, f32, f32) {}
 __attribute__((weak)) s32 pc_mp_npc_talk_hold(s32, u16, f32*, f32*, f32*, s16*) { return 0; }
 
-// No remote players drawn, no designs received.
+// No remote players drawn.
 struct PcMpTag;
 __attribute__((weak)) s32 pc_mp_game_tags(PcMpTag*, s32) { return 0; }
-__attribute__((weak)) s32 pc_mp_game_design(s32, s32, u8*, const u8**, u32*) { return 0; }
 
 // The menus' multiplayer overlay and chat box: no overlay; the chat box is an
 // empty box that only remembers being open.

@@ -4357,6 +4357,38 @@ def check_mp_town(root, name):
         raise Failure("%s: his pockets at the end: %r" % (name, his))
 
 
+# A design's texture as the multiplayer logs it: FNV-1a over its 512 bytes.
+def design_hash(texture):
+    h = 0x811C9DC5
+    for b in texture:
+        h = ((h ^ b) * 0x01000193) & 0xFFFFFFFF
+    return h
+
+
+def check_mp_town_houses(root, name):
+    """Each side keeps all eight designs of both players, as their own
+    cards hold them: BERT's (OAK's player 0, slot 0) and ANNA's (PINE's
+    player 0, slot 1), each with its player number, palette and texture."""
+    want = {}
+    for slot, folder in ((0, "host"), (1, "guest")):
+        image = town_file_image(os.path.join(root, folder, CARD_A, TOWN_CARD_NAME))
+        for d in range(8):
+            at = card_layout.PLAYERS + 4544 + 544 * d
+            want[(slot, d)] = (0, image[at + 10] & 15, design_hash(image[at + 32:at + 544]))
+    line_re = re.compile(r"\[MP\] design slot (\d) #(\d): player (\d+), palette (\d+), texture ([0-9a-f]{8})$")
+    for who in ("host", "guest"):
+        with open(os.path.join(root, who, "out.txt"), encoding="utf-8", errors="replace") as f:
+            found = {}
+            for line in f:
+                m = line_re.match(line.rstrip("\n"))
+                if m:
+                    found[(int(m.group(1)), int(m.group(2)))] = (int(m.group(3)), int(m.group(4)), int(m.group(5), 16))
+        if found != want:
+            missing = sorted(set(want) - set(found))
+            wrong = sorted(k for k in want if k in found and found[k] != want[k])
+            raise Failure("%s: the %s's designs: missing %s, unlike the cards %s" % (name, who, missing, wrong))
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -6781,6 +6813,57 @@ STAGES = {
         # it her neighbours, the weeds they tread on and what the listings
         # show: the check reads the pockets and the item layer instead.
         "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS] ", "[MP] slot 1 changed block "],
+    },
+    # Designs across a room: the host's and the guest's own designs reach
+    # the other side as the guest comes in, each kept under its player's
+    # slot.
+    "mp_town_houses": {
+        "instances": {
+            "host": {
+                "script": os.path.join(HERE, "mp_town_houses_host.txt"),
+                "disc": "trip",
+                "card": ["houses_town_b"],
+                "settings_lines": "mp_name = BERT\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    ("[MP] hosting", lambda line: re.fullmatch(
+                        r"\[MP\] hosting on port \d+, code [0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{5}\n?", line)),
+                    exact("[MP] ANNA is here"),
+                    exact("[MP] gave the town (466944 bytes)"),
+                    ("MPDESIGNS", lambda line: line.startswith("[INPUT] frame 1020: MPDESIGNS")),
+                    ("[MP] design slot 1 #7", lambda line: line.startswith("[MP] design slot 1 #7: player 0")),
+                    exact("[MP] ANNA left"),
+                ],
+                "shots": {},
+            },
+            "guest": {
+                "script": os.path.join(HERE, "mp_town_houses_guest.txt"),
+                "disc": "trip",
+                "card": ["houses_town"],
+                "settings_lines": "mp_name = ANNA\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    ("[MP] join", lambda line: re.fullmatch(r"\[MP\] join 127\.0\.0\.1:\d+: 1\n?", line)),
+                    exact("[MP] joined the room OAK as slot 1"),
+                    exact("[MP] BERT is here"),
+                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
+                    ("MPDESIGNS", lambda line: line.startswith("[INPUT] frame 1010: MPDESIGNS")),
+                    ("[MP] design slot 0 #7", lambda line: line.startswith("[MP] design slot 0 #7: player 0")),
+                    ("MPLEAVE", lambda line: line.startswith("[INPUT] frame 1012: MPLEAVE")),
+                ],
+                "shots": {},
+            },
+        },
+        "signals": [
+            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
+            ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
+            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
+            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "host", "guest_town"),
+            ("host", lambda line: line.startswith("[MP] design slot 1 #7"), "guest", "host_logged"),
+            ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
+        ],
+        "check": check_mp_town_houses,
+        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK"],
     },
     # A room with a password and room for two: the wrong password is
     # refused, the right one let in, a third player finds the room full and

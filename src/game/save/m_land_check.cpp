@@ -10,6 +10,7 @@
 #include "frame/m_common_data.h"
 #include "m_land_repair.h"
 #include "player_records/m_private_types.h"
+#include "submenu/m_needlework.h"
 #include "villagers/m_npc_record_types.h"
 
 #include <cstddef>
@@ -39,6 +40,13 @@ static_assert(offsetof(Save, fg) == mSI_FG && mFI_SAVED_BLOCKS == mSI_FG_BLOCKS 
 static_assert(offsetof(Save, combi_table) == mSI_COMBI && mFI_TOWN_BLOCKS == mSI_COMBI_NUM);
 static_assert(offsetof(Home_info, island) + offsetof(mISL_island, fg) == mSI_HOME_ISLAND_FG &&
               sizeof(mISL_island::fg) == mSI_ISLAND_FG_BLOCKS * sizeof(mFM_fg_block));
+static_assert(offsetof(Home_info, flag_design) == mSI_HOME_FLAG_DESIGN && offsetof(Home_info, room) == mSI_HOME_ROOMS &&
+              sizeof(Player_room) == mSI_ROOM_SIZE && sizeof(Home_info::room) == mSI_ROOM_NUM * mSI_ROOM_SIZE);
+static_assert(mSI_HOMES + mSI_HOME_NUM * mSI_HOME_SIZE == mSI_FG, "the houses end where the item grids begin");
+static_assert(offsetof(Private_info, design) == mSI_PLAYER_DESIGNS && sizeof(Original_data) == mSI_DESIGN_SIZE &&
+              sizeof(Private_info::design) == mSI_DESIGN_NUM * mSI_DESIGN_SIZE &&
+              offsetof(Original_data, palette) == mSI_DESIGN_PALETTE && offsetof(Original_data, texture) == mSI_DESIGN_TEXTURE &&
+              sizeof(Original_data::name) == mSI_DESIGN_NAME_LEN && sizeof(Original_data::texture) == mSI_DESIGN_TEXTURE_SIZE);
 static_assert(SAVE_PRIVATE_OFFSET == mSI_PLAYERS && SAVE_HOMES_OFFSET == mSI_HOMES &&
               SAVE_ANIMALS_OFFSET == mSI_ANIMALS);
 

@@ -34,6 +34,21 @@ constexpr u32 mSI_HOMES = 41792;
 constexpr u32 mSI_HOME_SIZE = 14432;
 constexpr u32 mSI_HOME_NUM = 4;
 constexpr u32 mSI_HOME_SIZE_INFO = 38;
+// Inside a house: the number of the owner's design its flag shows (0xFF the
+// plain mark), then its three rooms (ground floor, upper floor, basement).
+// The fourth house ends where the item grids begin.
+constexpr u32 mSI_HOME_FLAG_DESIGN = 43;
+constexpr u32 mSI_HOME_ROOMS = 48;
+constexpr u32 mSI_ROOM_SIZE = 2216;
+constexpr u32 mSI_ROOM_NUM = 3;
+// Each player's eight own designs: name, palette byte, texture.
+constexpr u32 mSI_PLAYER_DESIGNS = 4544;
+constexpr u32 mSI_DESIGN_SIZE = 544;
+constexpr u32 mSI_DESIGN_NUM = 8;
+constexpr u32 mSI_DESIGN_NAME_LEN = 10;
+constexpr u32 mSI_DESIGN_PALETTE = 10;
+constexpr u32 mSI_DESIGN_TEXTURE = 32;
+constexpr u32 mSI_DESIGN_TEXTURE_SIZE = 512;
 // The villagers: fifteen records, each with where its house stands.
 constexpr u32 mSI_ANIMALS = 115024;
 constexpr u32 mSI_ANIMAL_SIZE = 1664;

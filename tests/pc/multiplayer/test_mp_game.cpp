@@ -3,6 +3,8 @@
 // giving back the host's town.
 #include "mp_fixture.h"
 #include "pc_mp_game.h"
+#include "pc_mp_houses.h"
+#include "save/m_save_image_hooks.h"
 #include "pc_multiplayer.h"
 #include "pc_port_services.h"
 #include "pc_settings.h"
@@ -215,6 +217,7 @@ TEST_F(MpGame, GameMessageChecks) {
         {"villager 15", [&] { auto m = msg(17, 15, mine); m[5] = 15; return m; }(), 1, 0},
         {"design", [&] { auto m = msg(11, 547, mine); m[5] = 1; return m; }(), 1, 11},
         {"design index 8", [&] { auto m = msg(11, 547, mine); m[7] = 8; return m; }(), 1, 0},
+        {"design from another town", [&] { auto m = msg(11, 547, mine + 1); m[5] = 1; return m; }(), 1, 11},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pc_mp_game_message(c.from, c.m.data(), static_cast<s32>(c.m.size())), c.want) << c.what;
@@ -422,6 +425,105 @@ TEST_F(MpGame, TheHostHandsItsSavedTownWithTheRunningImage) {
     memset(&want[kMain], 0x5E, kImage);
     memset(&want[kBackup], 0x5E, kImage);
     EXPECT_TRUE(std::vector<u8>(got, got + n) == want);
+}
+
+// The glue hosts: a guest's house request is answered with every room row
+// and flag design of the four houses, and a design the guest sends from its
+// own town is kept under its slot.
+TEST_F(MpGame, HostAnswersHouseRequestsAndKeepsDesigns) {
+    PCMpHostOptions o{};
+    snprintf(o.room_name, sizeof o.room_name, "Ivra");
+    o.max_players = 4;
+    ASSERT_EQ(pc_mp_game_host(&o), 1);
+    frames(1);
+    PcMp* g = session("Gil");
+    pc_mp_join(g, PcNetAddr{kLoopback, pc_mp_port(pc_mp_game_session())}, 0, "");
+    frames(30);
+    ASSERT_EQ(pc_mp_mode(g), PC_MP_GUEST);
+    const u32 mine = pc_mp_town_id(g_world.name, g_world.land);
+    // The guest's send queue at the host already holds 150 messages: the
+    // answer fills it only up to what leaves room for the other kinds.
+    u8 filler[5] = {19};
+    for (int i = 0; i < 150; i++) pc_mp_send_game(pc_mp_game_mp(), 1, true, filler, 5);
+    u8 req[5] = {9};
+    mp_put32(req + 1, mine);
+    pc_mp_send_game(g, 0, true, req, 5);
+    shim.now += 16;
+    pc_mp_tick(g);
+    int game = 0;
+    pc_mp_game_frame(&game);
+    s32 queued = -1;
+    for (const PcMpPeer& p : pc_mp_game_mp()->peers)
+        if (p.used && p.slot == 1) queued = p.queue_len;
+    EXPECT_GT(queued, 150);
+    EXPECT_LE(queued, PC_MP_QUEUE - 64);
+    std::vector<u8> design(547);
+    design[0] = 11;
+    mp_put32(&design[1], mine + 1);
+    design[5] = 6;  // filed under the slot it came from
+    design[7] = 3;
+    design[8] = 0x1F;
+    design[35] = 0x1F;
+    pc_mp_send_game(g, 0, true, design.data(), 547);
+    s32 parts = 0, doors = 0, from = -1, n;
+    u8 buf[PC_MP_MAX_GAME];
+    for (int f = 0; f < 600 && parts < 136; f++) {
+        frames(1);
+        while ((n = pc_mp_poll_game(g, &from, buf, sizeof buf)) > 0) {
+            if (buf[0] != 8) continue;
+            parts++;
+            EXPECT_EQ(mp_get32(buf + 1), mine);
+            EXPECT_EQ(n, 11 + mp_get16(buf + 9));
+            if (buf[6] == 255) doors++;
+        }
+    }
+    EXPECT_EQ(parts, 136);
+    EXPECT_EQ(doors, 4);
+    u8 pal = 0;
+    const u8* tex = nullptr;
+    u32 changes = 0;
+    ASSERT_EQ(pc_mp_game_design(1, 3, &pal, &tex, &changes), 1);
+    EXPECT_EQ(pal, 0x0F);
+    EXPECT_EQ(tex[0], 0x1F);
+    EXPECT_EQ(pc_mp_game_design(6, 3, &pal, &tex, &changes), 0);
+    // Leaving forgets the room's designs.
+    pc_mp_game_leave();
+    EXPECT_EQ(pc_mp_game_design(1, 3, &pal, &tex, &changes), 0);
+}
+
+// The room's events reach the designs: a guest coming in makes the host
+// send its own designs again, a guest leaving takes its designs along.
+std::vector<u8> g_me_record(mSI_PLAYER_SIZE, 0x33);
+const u8* fake_me() { return g_me_record.data(); }
+
+TEST_F(MpGame, DesignsFollowTheRoomsEvents) {
+    const PcMpHomeWorld real = g_pc_mp_home_world;
+    g_pc_mp_home_world.me = fake_me;
+    PCMpHostOptions o{};
+    snprintf(o.room_name, sizeof o.room_name, "Ivra");
+    o.max_players = 4;
+    ASSERT_EQ(pc_mp_game_host(&o), 1);
+    frames(70);
+    PcMp* g = session("Gil");
+    pc_mp_join(g, PcNetAddr{kLoopback, pc_mp_port(pc_mp_game_session())}, 0, "");
+    frames(30);
+    ASSERT_EQ(pc_mp_mode(g), PC_MP_GUEST);
+    s32 designs = 0, from = -1, n;
+    u8 buf[PC_MP_MAX_GAME];
+    while ((n = pc_mp_poll_game(g, &from, buf, sizeof buf)) > 0)
+        if (buf[0] == 11 && n == 547 && buf[5] == 0 && buf[35] == 0x33) designs++;
+    EXPECT_EQ(designs, 8);
+    std::vector<u8> design(547);
+    design[0] = 11;
+    design[7] = 2;
+    pc_mp_send_game(g, 0, true, design.data(), 547);
+    frames(5);
+    EXPECT_EQ(pc_mp_game_design(1, 2, nullptr, nullptr, nullptr), 1);
+    pc_mp_leave(g);
+    frames(30);
+    EXPECT_EQ(pc_mp_game_design(1, 2, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(pc_mp_game_design(0, 2, nullptr, nullptr, nullptr), 1);  // the host's own stay
+    g_pc_mp_home_world = real;
 }
 
 }  // namespace
