@@ -4,6 +4,8 @@
 // that follows it.
 #include "pc_mp_game.h"
 #include "pc_mp_internal.h"
+#include "pc_mp_regions.h"
+#include "pc_mp_villagers.h"
 #include "pc_multiplayer.h"
 
 #include "pc_main.h"
@@ -89,6 +91,7 @@ void slot_b_restore() {
 }
 
 void end_of_visit() {
+    pc_mp_clock_visit_end();
     if (trip_underway()) return;
     slot_b_restore();
     s_visit = PC_MP_VISIT_NONE;
@@ -241,6 +244,7 @@ void visit_steps() {
             if (s_visit == PC_MP_VISIT_READY) {
                 notify(pc_gui_korean() ? "호스트 마을에 도착했습니다" : "You are in the host's town");
                 printf("[MP] in the host's town\n");
+                pc_mp_regions_reset();
             }
             s_visit = PC_MP_VISIT_THERE;
             s_visited = true;
@@ -249,6 +253,7 @@ void visit_steps() {
             slot_b_restore();
             s_visited = false;
             s_visit = PC_MP_VISIT_NONE;
+            pc_mp_clock_visit_end();
             printf("[MP] home again\n");
             if (room) ask_town();
         }
@@ -299,6 +304,7 @@ void handle_events() {
                 printf("[MP] joined the room %s as slot %d\n", clean, e.value);
                 if (trip_underway()) {
                     s_fg_asked = false;
+                    pc_mp_regions_reset();
                 } else {
                     ask_town();
                 }
@@ -361,7 +367,11 @@ u32 pc_mp_town_id(const u8 name[6], u16 land_id) {
 
 void pc_mp_game_open(void) {
     if (s_mp != nullptr) return;
-    if (!world_ready()) pc_mp_world_install();
+    if (!world_ready()) {
+        pc_mp_world_install();
+        pc_mp_villagers_world_install();
+        pc_mp_regions_world_install();
+    }
     const u16 port = g_pc_settings.mp_port > 0 && g_pc_settings.mp_port <= 65535 ? static_cast<u16>(g_pc_settings.mp_port)
                                                                                    : PC_MP_DEFAULT_PORT;
     s_mp = pc_mp_new(port);
@@ -398,6 +408,8 @@ s32 pc_mp_game_host(const PCMpHostOptions* options) {
     mp_wstr(p.town, options->town_name, sizeof p.town);
     if (!pc_mp_host(s_mp, &p)) return 0;
     s_visit = PC_MP_VISIT_NONE;
+    pc_mp_villagers_reset();
+    pc_mp_regions_reset();
     return 1;
 }
 
@@ -432,6 +444,10 @@ void pc_mp_game_browse(bool on) {
 
 void pc_mp_game_leave(void) {
     if (s_mp == nullptr) return;
+    pc_mp_villagers_talk_reset();
+    pc_mp_villagers_reset();
+    pc_mp_regions_reset();
+    pc_mp_clock_visit_end();
     pc_mp_leave(s_mp);
     if (!trip_underway()) {
         slot_b_restore();
@@ -486,7 +502,11 @@ void pc_mp_game_frame(void* game) {
         }
         s_was_out = out;
     }
+    pc_mp_villagers_frame(s_play);
+    pc_mp_villagers_room_frame(s_play);
+    pc_mp_regions_frame();
     if (s_frame % 30 == 0) update_me();
+    pc_mp_clock_frame(s_play != nullptr);
 }
 
 void pc_multiplayer_frame(void* game) { pc_mp_game_frame(game); }
@@ -521,4 +541,6 @@ void pc_mp_game_reset_for_test(void) {
     s_fg_asked = false;
     s_was_out = false;
     memset(s_last_names, 0, sizeof s_last_names);
+    pc_mp_villagers_reset_for_test();
+    pc_mp_regions_reset_for_test();
 }

@@ -22,17 +22,6 @@ __attribute__((weak)) s32 pc_mp_deposit_written(s32, s32, s32, s32, s32) { retur
 __attribute__((weak)) bool pc_mp_room_changes_pending(s32, s32) { return false; }
 __attribute__((weak)) s32 pc_mp_room_apply_changes(s32, s32) { return 0; }
 
-// The villagers of a shared town: no session, so this machine decides for
-// its own villagers; reports go nowhere, no host place to follow, no guest
-// talk to hold a villager for.
-__attribute__((weak)) s32 pc_mp_npc_guest(void) { return 0; }
-__attribute__((weak)) void pc_mp_npc_report(s32, u16, s16, u8, u8, f32, f32, f32) {}
-__attribute__((weak)) void pc_mp_npc_room_report(s32, u16, s16, u8, u8, f32, f32, f32) {}
-__attribute__((weak)) s32 pc_mp_npc_target(s32, u16, f32*, f32*, f32*, s16*, u8*, u8*) { return 0; }
-__attribute__((weak)) s32 pc_mp_npc_room_target(s32, u16, f32*, f32*, f32*, s16*, u8*, u8*) { return 0; }
-__attribute__((weak)) void pc_mp_npc_talking(s32, u16, s32, f32, f32, f32) {}
-__attribute__((weak)) s32 pc_mp_npc_talk_hold(s32, u16, f32*, f32*, f32*, s16*) { return 0; }
-
 // No remote players drawn, no designs received.
 struct PcMpTag;
 __attribute__((weak)) s32 pc_mp_game_tags(PcMpTag*, s32) { return 0; }
