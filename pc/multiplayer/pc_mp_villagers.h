@@ -82,6 +82,18 @@ struct PcMpNpcWorld {
 extern PcMpNpcWorld g_pc_mp_npc_world;
 void pc_mp_villagers_world_install(void);
 
+// The villager code's hooks: on the host it reports every villager each
+// frame and holds one a guest talks with; on a guest it follows the host's
+// targets and tells of its talks. Out-of-room answers: no guest, no target,
+// no hold, reports dropped.
+s32 pc_mp_npc_guest(void);
+void pc_mp_npc_report(s32 index, u16 id, s16 angle, u8 action, u8 flags, f32 x, f32 y, f32 z);
+void pc_mp_npc_room_report(s32 index, u16 id, s16 angle, u8 action, u8 flags, f32 x, f32 y, f32 z);
+s32 pc_mp_npc_target(s32 index, u16 id, f32* x, f32* y, f32* z, s16* angle, u8* action, u8* flags);
+s32 pc_mp_npc_room_target(s32 index, u16 id, f32* x, f32* y, f32* z, s16* angle, u8* action, u8* flags);
+void pc_mp_npc_talking(s32 index, u16 id, s32 talking, f32 x, f32 y, f32 z);
+s32 pc_mp_npc_talk_hold(s32 index, u16 id, f32* x, f32* y, f32* z, s16* angle);
+
 // The frame driver's steps: outdoors and in rooms.
 void pc_mp_villagers_frame(void* play);
 void pc_mp_villagers_room_frame(void* play);
