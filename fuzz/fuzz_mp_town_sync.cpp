@@ -121,7 +121,7 @@ void setup() {
     g_pc_mp_region_world = PcMpRegionWorld{r_image, r_places, r_set_places, r_areas, r_word, r_set_word,
                                            r_weather, r_board, r_time, r_set_time, r_offset, r_set_offset};
     g_pc_mp_npc_world = PcMpNpcWorld{n_record, n_set_in_house, n_list_pos, n_set_list_pos, n_schedule, n_force,
-                                     n_room,   n_ready,        n_local,    n_spawn,        n_remove};
+                                     n_room,   n_ready,        n_local,    n_spawn,        n_remove,       nullptr};
     PCMpHostOptions o{};
     o.max_players = 8;
     pc_mp_game_host(&o);

@@ -140,8 +140,22 @@ void host_outdoors() {
     send_entries(10, 0, entries, count);
 }
 
+// Where each villager here stands beside the host's place.
+void guest_log(void* play) {
+    if (g_pc_mp_npc_world.seen == nullptr) return;
+    for (s32 i = 0; i < PC_MP_NPCS; i++) {
+        const Npc& r = s_npc[i];
+        PcMpNpcSeen seen{};
+        if (!r.used || !g_pc_mp_npc_world.seen(play, i, r.id, &seen)) continue;
+        printf("[MP] villager %d here %.0f,%.0f host %.0f,%.0f%s (hide %d schedule %d think %d act %d/%d)\n", i,
+               seen.x, seen.z, r.x, r.z, (r.flags & PC_MP_NPC_FRESH) ? "" : " (coarse)", seen.hide, seen.schedule,
+               seen.think, seen.action, r.action);
+    }
+}
+
 void guest_place(void* play) {
     if (play == nullptr || !g_pc_mp_npc_world.place_ready(play)) return;
+    if (g_pc_verbose && s_npc_frame % 300 == 0) guest_log(play);
     const u32 t = now();
     for (s32 i = 0; i < PC_MP_NPCS; i++) {
         const Npc& r = s_npc[i];

@@ -54,6 +54,12 @@ enum PcMpNpcStep : s32 {
 };
 PcMpNpcStep pc_mp_npc_guest_step(const PcMpNpcEntry& e, const PcMpNpcLocal& local);
 
+// A guest's villager actor as the log shows it.
+struct PcMpNpcSeen {
+    f32 x, z;
+    s32 hide, schedule, think, action;
+};
+
 // What the villagers read of and do to the running game; the villagers'
 // world unit fills it, tests put their own.
 struct PcMpNpcWorld {
@@ -78,6 +84,8 @@ struct PcMpNpcWorld {
     // Makes the villager appear at the place; true when it did.
     bool (*spawn)(void* play, s32 index, u16 id, const f32 pos[3]);
     void (*remove)(void* play, s32 index, u16 id);
+    // The villager's actor here, for the log; false when there is none.
+    bool (*seen)(void* play, s32 index, u16 id, PcMpNpcSeen* out);
 };
 extern PcMpNpcWorld g_pc_mp_npc_world;
 void pc_mp_villagers_world_install(void);

@@ -132,9 +132,18 @@ void remove(void* p, s32, u16 id) {
     if (Actor* a = actor_of(play_of(p), id)) Actor_delete(a);
 }
 
+bool seen(void* p, s32, u16 id, PcMpNpcSeen* out) {
+    const Actor* a = actor_of(play_of(p), id);
+    const Npc_actor* npc = mNpc_NpcActor(a);
+    if (npc == nullptr) return false;
+    *out = PcMpNpcSeen{a->world.position.x, a->world.position.z, npc->hide_now, npc->schedule_index, npc->think_idx,
+                       npc->action};
+    return true;
+}
+
 }  // namespace
 
 void pc_mp_villagers_world_install(void) {
     g_pc_mp_npc_world = PcMpNpcWorld{record, set_in_house, list_pos, set_list_pos, schedule, force_schedule,
-                                     room,   place_ready,  local,    spawn,        remove};
+                                     room,   place_ready,  local,    spawn,        remove,       seen};
 }

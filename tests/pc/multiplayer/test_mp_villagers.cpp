@@ -137,6 +137,7 @@ bool n_spawn(void*, s32 i, u16, const f32*) {
     return true;
 }
 void n_remove(void*, s32 i, u16) { g_npc->removed.push_back(i); }
+bool n_seen(void*, s32, u16, PcMpNpcSeen*) { return false; }
 
 class MpVillagersGlue : public TownTest {
 protected:
@@ -145,7 +146,7 @@ protected:
         TownTest::SetUp();
         g_npc = &fake;
         g_pc_mp_npc_world = PcMpNpcWorld{n_record, n_set_in_house, n_list_pos, n_set_list_pos, n_schedule, n_force,
-                                         n_room,   n_ready,        n_local,    n_spawn,        n_remove};
+                                         n_room,   n_ready,        n_local,    n_spawn,        n_remove,   n_seen};
     }
     void TearDown() override {
         TownTest::TearDown();
@@ -248,6 +249,7 @@ TEST_F(MpVillagersGlue, TheHostSendsFreshReportsAndCoarsePlacements) {
 
 TEST_F(MpVillagersGlue, TheHostSendsItsRoomsVillagers) {
     PcMp* g = glue_hosts();
+    fake.ids[0] = 0xE001;
     fake.ids[5] = 0xE006;
     fake.room = 0xE006;
     report_frames(6, true);
@@ -255,10 +257,13 @@ TEST_F(MpVillagersGlue, TheHostSendsItsRoomsVillagers) {
     auto got = entries(g, 12, &rooms);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(rooms[0], 0xE006);
-    ASSERT_EQ(got[0].size(), 1u);
-    EXPECT_EQ(got[0][0].index, 5);
-    EXPECT_EQ(got[0][0].flags, 0x84);
-    EXPECT_EQ(got[0][0].schedule, 255);
+    ASSERT_EQ(got[0].size(), 2u);
+    EXPECT_EQ(got[0][0].index, 0);
+    EXPECT_EQ(got[0][1].index, 5);
+    EXPECT_EQ(got[0][1].id, 0xE006);
+    EXPECT_EQ(got[0][1].flags, 0x84);
+    EXPECT_EQ(got[0][1].x, 50);
+    EXPECT_EQ(got[0][1].schedule, 255);
     // Reports of another room are not sent in this one.
     fake.room = 0xE007;
     frames(6);
