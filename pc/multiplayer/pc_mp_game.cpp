@@ -367,11 +367,7 @@ u32 pc_mp_town_id(const u8 name[6], u16 land_id) {
 
 void pc_mp_game_open(void) {
     if (s_mp != nullptr) return;
-    if (!world_ready()) {
-        pc_mp_world_install();
-        pc_mp_villagers_world_install();
-        pc_mp_regions_world_install();
-    }
+    if (!world_ready()) pc_mp_world_install();
     const u16 port = g_pc_settings.mp_port > 0 && g_pc_settings.mp_port <= 65535 ? static_cast<u16>(g_pc_settings.mp_port)
                                                                                    : PC_MP_DEFAULT_PORT;
     s_mp = pc_mp_new(port);
