@@ -174,16 +174,18 @@ bool rate_ok(s32 slot, u32 n) {
 }
 
 // A piece of a row into the town image (and the guest's shadow); the board
-// waits while its window is open and must stay a board the game can page.
-bool write_piece(s32 row, u32 offset, const u8* bytes, u32 n, bool into_shadow) {
+// waits while its window is open, and a guest's notices must carry real
+// dates (or be free).
+bool write_piece(s32 row, u32 offset, const u8* bytes, u32 n, bool into_shadow, bool from_guest) {
     u8* image = g_pc_mp_region_world.image();
     if (image == nullptr) return false;
     const PcMpRegion& g = g_pc_mp_regions[row];
     if (row == PC_MP_ROW_BOARD) {
         u8 board[kBoardSize];
-        memcpy(board, s_board_pending ? s_board_held : image + g.offset, kBoardSize);
+        const u8* before = s_board_pending ? s_board_held : image + g.offset;
+        memcpy(board, before, kBoardSize);
         memcpy(board + offset, bytes, n);
-        if (!pc_mp_board_ok(board)) {
+        if (from_guest && !pc_mp_board_ok(board, before)) {
             printf("[MP] a notice board with a broken date: not taken\n");
             return false;
         }
@@ -203,7 +205,7 @@ bool write_piece(s32 row, u32 offset, const u8* bytes, u32 n, bool into_shadow) 
 }
 
 void guest_apply(s32 row, u32 offset, const u8* bytes, u32 n) {
-    if (!shadows() || !write_piece(row, offset, bytes, n, true)) return;
+    if (!shadows() || !write_piece(row, offset, bytes, n, true, false)) return;
     s_got = true;
     u8* image = g_pc_mp_region_world.image();
     const PcMpRegion& g = g_pc_mp_regions[row];
@@ -229,7 +231,7 @@ void host_take(s32 from, s32 row, u32 offset, const u8* bytes, u32 n) {
         return;
     }
     if (!rate_ok(from, n)) return;
-    if (write_piece(row, offset, bytes, n, false) && g_pc_verbose)
+    if (write_piece(row, offset, bytes, n, false, true) && g_pc_verbose)
         printf("[MP] town data %d changed by a guest (%u bytes)\n", row, n);
 }
 
@@ -360,9 +362,10 @@ bool pc_mp_time_ok(const u8 t[8]) {
     return t[3] <= days && year >= 1901 && year <= 2099;
 }
 
-bool pc_mp_board_ok(const u8* board) {
+bool pc_mp_board_ok(const u8* board, const u8* before) {
     static const u8 kFree[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     for (s32 i = 0; i < 15; i++) {
+        if (before != nullptr && memcmp(board + i * 118, before + i * 118, 118) == 0) continue;
         const u8* t = board + i * 118 + 110;
         if (memcmp(t, kFree, 8) != 0 && !pc_mp_time_ok(t)) return false;
     }

@@ -84,9 +84,10 @@ void pc_mp_evplaces_pack(const u8 places[PC_MP_PLACE_NUM * PC_MP_PLACE_SIZE], u1
 // A guest's places after the host's: its own places of type 62 stay, the
 // host's other places fill their own index or the lowest free one.
 void pc_mp_evplaces_merge(const u8 host[PC_MP_EVPLACES], u8 places[PC_MP_PLACE_NUM * PC_MP_PLACE_SIZE], u16* mask);
-// Whether a notice board of 15 records holds only free notices (time all
-// 0xFF) and notices with a real date and time.
-bool pc_mp_board_ok(const u8* board);
+// Whether the notices of a board of 15 records that differ from `before`
+// (every notice when it is null) are free (time all 0xFF) or carry a real
+// date and time.
+bool pc_mp_board_ok(const u8* board, const u8* before);
 // Whether a time record (8 bytes) is a real date and time.
 bool pc_mp_time_ok(const u8 t[8]);
 

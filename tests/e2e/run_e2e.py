@@ -6683,8 +6683,8 @@ STAGES = {
                     exact("[MP] joined the room OAK as slot 1"),
                     ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
                     exact("[PC] play_init: scene 49"),
-                    exact("[PC] play_init: scene 7"),
                     exact("[MP] in the host's town"),
+                    exact("[PC] play_init: scene 7"),
                     ("a villager beside the host's", lambda line: line.startswith("[MP] villager ") and " here " in line
                      and "(coarse)" not in line),
                     ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 5601: MPLEAVE"),

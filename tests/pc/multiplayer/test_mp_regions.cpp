@@ -231,11 +231,18 @@ TEST(MpRegions, TimeAndBoardChecks) {
     };
     for (const Case& c : cases) EXPECT_EQ(pc_mp_time_ok(c.t), c.want) << int(c.t[3]) << "/" << int(c.t[5]);
     std::vector<u8> board(15 * 118, 0xFF);
-    EXPECT_TRUE(pc_mp_board_ok(board.data())) << "an empty board";
+    EXPECT_TRUE(pc_mp_board_ok(board.data(), nullptr)) << "an empty board";
     memcpy(&board[3 * 118 + 110], cases[0].t, 8);
-    EXPECT_TRUE(pc_mp_board_ok(board.data()));
+    EXPECT_TRUE(pc_mp_board_ok(board.data(), nullptr));
     board[14 * 118 + 110 + 5] = 0;  // a half-cleared date
-    EXPECT_FALSE(pc_mp_board_ok(board.data()));
+    EXPECT_FALSE(pc_mp_board_ok(board.data(), nullptr));
+    // Only the notices a write changes are judged: an odd one the town
+    // already holds stays, a new one is refused.
+    const std::vector<u8> before = board;
+    board[3 * 118] = 'A';
+    EXPECT_TRUE(pc_mp_board_ok(board.data(), before.data()));
+    board[5 * 118 + 110 + 2] = 30;  // hour 30
+    EXPECT_FALSE(pc_mp_board_ok(board.data(), before.data()));
 }
 
 // ---- the glue over a synthetic town -----------------------------------------
@@ -451,6 +458,10 @@ TEST_F(MpRegionsGlue, AGuestTakesTheHostsRegionsPlacesAndClock) {
     send(region(12, 0, word, town));
     EXPECT_EQ(mp_get32(&fake.image[g_pc_mp_regions[12].offset]), 0x04000101u);
     EXPECT_EQ(fake.event_word, 0x04000101u);
+    // The host's board is the town's, odd dates and all.
+    std::vector<u8> odd(15 * 118, 0);
+    send(region(3, 0, std::vector<u8>(odd.begin(), odd.begin() + 1000), town));
+    EXPECT_EQ(at(3, 110), 0);
     // A piece past its row's end is dropped.
     const u8 last = at(9, 11);
     EXPECT_EQ(send(region(9, 11, {1, 2}, town)), 0);
