@@ -6685,7 +6685,7 @@ STAGES = {
                     exact("[PC] play_init: scene 49"),
                     exact("[MP] in the host's town"),
                     exact("[PC] play_init: scene 7"),
-                    ("a villager beside the host's", lambda line: line.startswith("[MP] villager ") and " here " in line
+                    ("[MP] villager beside the host's", lambda line: line.startswith("[MP] villager ") and " here " in line
                      and "(coarse)" not in line),
                     ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 5601: MPLEAVE"),
                 ],
@@ -6704,7 +6704,7 @@ STAGES = {
         # Both towns run while the other program waits, the host's villagers
         # walking at its own pace: where they stand and when the guest's
         # villagers appear, leave or follow differs between the runs.
-        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS]", "[MP] villager", "[MP] clock set",
+        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS]", "[MP] villager", "[MP] clock set", "[MP] the clock is",
                    "[PC] npc", "[PC] weather", "[MP] room villager"],
     },
     # A room with a password and room for two: the wrong password is
