@@ -35,6 +35,9 @@ EXCEPTIONS = {
                                       "player stands, and asks the save layer for the town file",
     "pc/multiplayer/pc_mp_houses_world.cpp": "house and design sync read and write the shared town's houses and "
                                              "the players' designs, and ask where the player stands",
+    "pc/multiplayer/pc_mp_regions_world.cpp": "a shared town's saved regions, event places, weather and clock are "
+                                              "the game's records",
+    "pc/multiplayer/pc_mp_villagers_world.cpp": "a shared town's villagers are the game's records and actors",
     "pc/services/pc_autosave_world.cpp": "the autosave asks the game whether the town can be saved now",
     "pc/services/pc_input_script_world.cpp": "the input-script harness drives and watches the game",
     "pc/services/pc_script_command.cpp": "the input-script harness drives and watches the game",

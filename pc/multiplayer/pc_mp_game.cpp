@@ -6,6 +6,8 @@
 #include "pc_mp_houses.h"
 #include "pc_mp_internal.h"
 #include "pc_mp_items.h"
+#include "pc_mp_regions.h"
+#include "pc_mp_villagers.h"
 #include "pc_multiplayer.h"
 
 #include "pc_main.h"
@@ -92,6 +94,7 @@ void slot_b_restore() {
 }
 
 void end_of_visit() {
+    pc_mp_clock_visit_end();
     if (trip_underway()) return;
     slot_b_restore();
     s_visit = PC_MP_VISIT_NONE;
@@ -244,6 +247,7 @@ void visit_steps() {
             if (s_visit == PC_MP_VISIT_READY) {
                 notify(pc_gui_korean() ? "호스트 마을에 도착했습니다" : "You are in the host's town");
                 printf("[MP] in the host's town\n");
+                pc_mp_regions_reset();
             }
             s_visit = PC_MP_VISIT_THERE;
             s_visited = true;
@@ -252,6 +256,7 @@ void visit_steps() {
             slot_b_restore();
             s_visited = false;
             s_visit = PC_MP_VISIT_NONE;
+            pc_mp_clock_visit_end();
             printf("[MP] home again\n");
             if (room) ask_town();
         }
@@ -312,6 +317,7 @@ void handle_events() {
                 pc_mp_design_reset();
                 if (trip_underway()) {
                     s_fg_asked = false;
+                    pc_mp_regions_reset();
                 } else {
                     ask_town();
                 }
@@ -423,6 +429,8 @@ s32 pc_mp_game_host(const PCMpHostOptions* options) {
         g_pc_mp_world.land_file(&file, nullptr, nullptr, nullptr);
         pc_mp_items_keep_town(pc_card_dir(g_pc_mp_world.land_slot()), file);
     }
+    pc_mp_villagers_reset();
+    pc_mp_regions_reset();
     return 1;
 }
 
@@ -458,6 +466,10 @@ void pc_mp_game_browse(bool on) {
 void pc_mp_game_leave(void) {
     if (s_mp == nullptr) return;
     reset_replication();
+    pc_mp_villagers_talk_reset();
+    pc_mp_villagers_reset();
+    pc_mp_regions_reset();
+    pc_mp_clock_visit_end();
     pc_mp_leave(s_mp);
     if (!trip_underway()) {
         slot_b_restore();
@@ -507,7 +519,10 @@ void pc_mp_game_frame(void* game) {
     if (!in_room()) return;
     // The replication steps, in their fixed order.
     pc_mp_home_frame();
+    pc_mp_villagers_frame(s_play);
     pc_mp_design_frame();
+    pc_mp_villagers_room_frame(s_play);
+    pc_mp_regions_frame();
     if (s_mp->mode == PC_MP_GUEST) pc_mp_items_guest_frame();
     if (s_mp->mode == PC_MP_HOSTING && pc_mp_game_shared_town()) pc_mp_items_host_frame(s_frame);
     if (s_mp->mode == PC_MP_GUEST) {
@@ -520,6 +535,7 @@ void pc_mp_game_frame(void* game) {
         s_was_out = out;
     }
     if (s_frame % 30 == 0) update_me();
+    pc_mp_clock_frame(s_play != nullptr);
 }
 
 void pc_multiplayer_frame(void* game) { pc_mp_game_frame(game); }
@@ -554,4 +570,6 @@ void pc_mp_game_reset_for_test(void) {
     s_fg_asked = false;
     s_was_out = false;
     memset(s_last_names, 0, sizeof s_last_names);
+    pc_mp_villagers_reset_for_test();
+    pc_mp_regions_reset_for_test();
 }

@@ -5,6 +5,8 @@
 #include "pc_mp_houses.h"
 #include "pc_mp_internal.h"
 #include "pc_mp_items.h"
+#include "pc_mp_regions.h"
+#include "pc_mp_villagers.h"
 
 u32 pc_mp_game_my_town(void);
 bool pc_mp_game_shared_town(void);
@@ -77,6 +79,9 @@ s32 pc_mp_game_message(s32 from, const u8* msg, s32 len) {
         case 13: {
             const u32 n = mp_get16(msg + 10);
             if (msg[5] > 56 || n == 0 || static_cast<u32>(len) < n + 12) return 0;
+            const PcMpRegion& row = g_pc_mp_regions[msg[5]];
+            if (mp_get32(msg + 6) > row.length - n || n > row.length) return 0;
+            if (host && row.rule == PC_MP_RULE_HOST) return 0;
             break;
         }
         case 17:
@@ -88,8 +93,15 @@ s32 pc_mp_game_message(s32 from, const u8* msg, s32 len) {
         default: break;
     }
     switch (kind) {
+        case 7:
+        case 13:
+        case 14:
+        case 16: pc_mp_regions_message(from, msg, len); break;
         case 8:
         case 9: pc_mp_home_message(from, msg, len); break;
+        case 10:
+        case 12:
+        case 17: pc_mp_villagers_message(from, msg, len); break;
         case 11: pc_mp_design_message(from, msg, len); break;
         default:
             if (kind <= 6 || kind == 15) pc_mp_items_message(from, msg, len);

@@ -2,6 +2,8 @@
 // current player and the loaded town, where the player stands, and the save
 // layer's town file.
 #include "pc_mp_game.h"
+#include "pc_mp_regions.h"
+#include "pc_mp_villagers.h"
 
 #include "camera_events/m_event.h"
 #include "field/m_field_info.h"
@@ -62,4 +64,7 @@ s32 land_slot() {
 void pc_mp_world_install(void) {
     g_pc_mp_world = PcMpWorld{play_of,   has_player,   player_name,         town,     scene,    outside,  foreigner,
                               first_job, trip_pending, mCD_PC_LandFileInfo, snapshot, image_ok, land_slot};
+    // The shared town's villagers and saved regions read the same game.
+    pc_mp_villagers_world_install();
+    pc_mp_regions_world_install();
 }

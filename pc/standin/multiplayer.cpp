@@ -9,17 +9,6 @@
 struct xyz_t;
 __attribute__((weak)) void pc_mp_fx_sound(u16, const xyz_t*) {}
 
-// The villagers of a shared town: no session, so this machine decides for
-// its own villagers; reports go nowhere, no host place to follow, no guest
-// talk to hold a villager for.
-__attribute__((weak)) s32 pc_mp_npc_guest(void) { return 0; }
-__attribute__((weak)) void pc_mp_npc_report(s32, u16, s16, u8, u8, f32, f32, f32) {}
-__attribute__((weak)) void pc_mp_npc_room_report(s32, u16, s16, u8, u8, f32, f32, f32) {}
-__attribute__((weak)) s32 pc_mp_npc_target(s32, u16, f32*, f32*, f32*, s16*, u8*, u8*) { return 0; }
-__attribute__((weak)) s32 pc_mp_npc_room_target(s32, u16, f32*, f32*, f32*, s16*, u8*, u8*) { return 0; }
-__attribute__((weak)) void pc_mp_npc_talking(s32, u16, s32, f32, f32, f32) {}
-__attribute__((weak)) s32 pc_mp_npc_talk_hold(s32, u16, f32*, f32*, f32*, s16*) { return 0; }
-
 // No remote players drawn.
 struct PcMpTag;
 __attribute__((weak)) s32 pc_mp_game_tags(PcMpTag*, s32) { return 0; }

@@ -4389,6 +4389,26 @@ def check_mp_town_houses(root, name):
             raise Failure("%s: the %s's designs: missing %s, unlike the cards %s" % (name, who, missing, wrong))
 
 
+def check_mp_town_villagers(root, name):
+    """In the host's town the guest's log shows, every 300 frames, each of
+    her villagers beside where the host has it: at least one fresh report of
+    the host's (not a coarse placement), and her villager within 200 units of
+    the host's place in the last such line of each villager."""
+    with open(os.path.join(root, "guest", "out.txt"), encoding="utf-8", errors="replace") as f:
+        lines = [line.rstrip("\n") for line in f]
+    pattern = re.compile(r"\[MP\] villager (\d+) here (-?\d+),(-?\d+) host (-?\d+),(-?\d+)( \(coarse\))? \(")
+    last = {}
+    for line in lines:
+        m = pattern.match(line)
+        if m and not m.group(6):
+            last[int(m.group(1))] = tuple(int(m.group(k)) for k in range(2, 6))
+    if not last:
+        raise Failure("%s: the guest's log shows no villager following a fresh report of the host's" % name)
+    for index, (x, z, hx, hz) in last.items():
+        if math.hypot(x - hx, z - hz) > 200:
+            raise Failure("%s: villager %d stands at %d,%d here, the host has it at %d,%d" % (name, index, x, z, hx, hz))
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -6864,6 +6884,57 @@ STAGES = {
         ],
         "check": check_mp_town_houses,
         "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK"],
+    },
+    "mp_town_villagers": {
+        "instances": {
+            "host": {
+                "script": os.path.join(HERE, "mp_town_villagers_host.txt"),
+                "disc": "trip",
+                "card": ["trip_town_b"],
+                "settings_lines": "mp_name = BERT\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    ("[MP] hosting", lambda line: line.startswith("[MP] hosting on port ")),
+                    exact("[MP] ANNA is here"),
+                    exact("[MP] gave the town (466944 bytes)"),
+                    exact("[MP] ANNA is out in the town"),
+                    exact("[MP] ANNA left"),
+                ],
+                "shots": {},
+            },
+            "guest": {
+                "script": os.path.join(HERE, "mp_town_villagers_guest.txt"),
+                "disc": "trip",
+                "card": ["trip_town"],
+                "settings_lines": "mp_name = ANNA\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    exact("[MP] joined the room OAK as slot 1"),
+                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
+                    exact("[PC] play_init: scene 49"),
+                    exact("[MP] in the host's town"),
+                    exact("[PC] play_init: scene 7"),
+                    ("[MP] villager beside the host's", lambda line: line.startswith("[MP] villager ") and " here " in line
+                     and "(coarse)" not in line),
+                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 5601: MPLEAVE"),
+                ],
+                "shots": {},
+            },
+        },
+        "signals": [
+            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
+            ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
+            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "host", "guest_out"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen"),
+            ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
+        ],
+        "check": check_mp_town_villagers,
+        # Both towns run while the other program waits, the host's villagers
+        # walking at its own pace: where they stand and when the guest's
+        # villagers appear, leave or follow differs between the runs.
+        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS]", "[MP] villager", "[MP] clock set", "[MP] the clock is",
+                   "[PC] npc", "[PC] weather", "[MP] room villager"],
     },
     # A room with a password and room for two: the wrong password is
     # refused, the right one let in, a third player finds the room full and
