@@ -299,8 +299,10 @@ const char* name_of_slot(s32 slot) {
 void reset_replication() {
     pc_mp_items_reset();
     pc_mp_home_reset();
+    pc_mp_villagers_reset();
     pc_mp_design_reset();
     pc_mp_design_forget(-1);
+    pc_mp_regions_reset();
 }
 
 void handle_events() {
@@ -465,10 +467,8 @@ void pc_mp_game_browse(bool on) {
 
 void pc_mp_game_leave(void) {
     if (s_mp == nullptr) return;
-    reset_replication();
     pc_mp_villagers_talk_reset();
-    pc_mp_villagers_reset();
-    pc_mp_regions_reset();
+    reset_replication();
     pc_mp_clock_visit_end();
     pc_mp_leave(s_mp);
     if (!trip_underway()) {
