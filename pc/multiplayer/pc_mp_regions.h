@@ -4,12 +4,12 @@
 // guest reports only the regions it can have changed where it stands.
 #pragma once
 #include "pc_mp.h"
+#include "pc_mp_items.h"  // the town image's size
 #include "pc_types.h"
 
 constexpr s32 PC_MP_REGIONS = 57;
 constexpr u32 PC_MP_REGION_BYTES = 79657;
 constexpr u32 PC_MP_REGION_PIECE = 1000;
-constexpr u32 PC_MP_TOWN_IMAGE = 0x2E000;
 constexpr s32 PC_MP_EVPLACES = 524;
 constexpr s32 PC_MP_PLACE_SIZE = 28;
 constexpr s32 PC_MP_PLACE_NUM = 10;
