@@ -33,9 +33,7 @@ __attribute__((weak)) s32 pc_mp_npc_room_target(s32, u16, f32*, f32*, f32*, s16*
 __attribute__((weak)) void pc_mp_npc_talking(s32, u16, s32, f32, f32, f32) {}
 __attribute__((weak)) s32 pc_mp_npc_talk_hold(s32, u16, f32*, f32*, f32*, s16*) { return 0; }
 
-// No remote players drawn, no designs received.
-struct PcMpTag;
-__attribute__((weak)) s32 pc_mp_game_tags(PcMpTag*, s32) { return 0; }
+// No designs received.
 __attribute__((weak)) s32 pc_mp_game_design(s32, s32, u8*, const u8**, u32*) { return 0; }
 
 // The menus' multiplayer overlay and chat box: no overlay; the chat box is an

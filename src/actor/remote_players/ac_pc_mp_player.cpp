@@ -77,6 +77,8 @@ void load_look(Pc_Mp_Player_actor* p, const PcMpLook& look) {
     const s32 number = cloth >= 0x2400 && cloth <= 0x24FE ? cloth - 0x2400 : 0;
     const s32 sex = look.b[0] != 0 ? 1 : 0;
     if (p->skeleton_kind != sex || !p->look_loaded) set_skeleton(p, sex);
+    // What cannot be loaded shows plain, never the look before.
+    std::memset(p->look_buf, 0, aPMP_LOOK_SIZE);
     mPlib_PC_LoadFace(p->skeleton_kind, look.b[1] & 7, look.b[2], face_tex(p), face_pal(p));
     const s32 design = design_of_cloth(cloth);
     u8 palette = 0;

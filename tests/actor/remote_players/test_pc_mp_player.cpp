@@ -209,14 +209,19 @@ TEST_F(Puppet, FollowsTheFrameOnlyWhenItDriftsByMoreThanFour) {
     EXPECT_TRUE(aPMP_take_frame(&fc, 11.0f, false));
     EXPECT_FALSE(aPMP_take_frame(&fc, fc.end + 1.0f, false));
     EXPECT_FALSE(aPMP_take_frame(&fc, NAN, false));
-    // Through the move: a frame 4 ahead of the running one is left alone.
-    const f32 now = p->body.frame_ctrl.current;
+    // Through the move: how far a frame runs on its own, then a frame 4
+    // ahead of the running one left alone, and one further taken over.
+    f32 now = p->body.frame_ctrl.current;
+    g_remote.state.anim_frame = now;
+    move(p);
+    const f32 step = p->body.frame_ctrl.current - now;
+    now = p->body.frame_ctrl.current;
     g_remote.state.anim_frame = now + 4.0f;
     move(p);
-    EXPECT_NE(p->body.frame_ctrl.current, now + 4.0f + 1.0f);
+    EXPECT_EQ(p->body.frame_ctrl.current, now + step);
     g_remote.state.anim_frame = 30.0f;
     move(p);
-    EXPECT_NEAR(p->body.frame_ctrl.current, 31.0f, 0.01f);
+    EXPECT_EQ(p->body.frame_ctrl.current, 30.0f + step);
 }
 
 TEST_F(Puppet, ReloadsItsLookWhenTheLookOrTheWornDesignChanges) {
@@ -270,7 +275,9 @@ TEST_F(Puppet, DrawsWithTheFaceAndClothSegmentsAndGivesItsTagAnchor) {
     p->actor.draw(&p->actor, play());
     std::vector<std::pair<u32, u64>> seg;
     for (const Gfx* g = start; g < reinterpret_cast<const Gfx*>(THA_GA_getHeadPtr(buf)); g++)
-        if ((static_cast<u32>(g->w0) >> 24) == 0xDB) seg.push_back({static_cast<u32>(g->w0) & 0xFF, g->w1});
+        if ((static_cast<u32>(g->w0) >> 24) == 0xDB && (static_cast<u32>(g->w0) & 0xFF) >= 8 * 4 &&
+            (static_cast<u32>(g->w0) & 0xFF) <= 12 * 4)
+            seg.push_back({static_cast<u32>(g->w0) & 0xFF, g->w1});
     ASSERT_EQ(seg.size(), 5u);
     const u8* b = p->look_buf;
     EXPECT_EQ(seg[0], (std::pair<u32, u64>{8 * 4, gfx_addr(b)}));
