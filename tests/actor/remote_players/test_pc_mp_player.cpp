@@ -4,6 +4,7 @@
 // the umbrella rows, what its draw puts in the display list, and its
 // removal once its player is no longer wanted here.
 #include "actor_fixture.h"
+#include "actor/props/ac_t_umbrella.h"
 #include "actor/remote_players/ac_pc_mp_player.h"
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
@@ -13,9 +14,11 @@
 #include "player_records/m_private.h"
 #include "submenu/m_needlework.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,21 +55,23 @@ s32 fake_design(s32, s32 index, u8* palette, const u8** texture, u32* changes) {
     return 1;
 }
 
-// A playable stand-in of the player's skeleton: the root and one body joint
-// wearing an empty list, on a joint table of the test's own.
+// A playable stand-in of the player's skeleton: a chain of 21 joints (the
+// hand is the last), the first body joint wearing an empty list, on a joint
+// table of the test's own.
 struct Skeletons {
+    static constexpr u8 kJoints = 21;
     Gfx body[1] = {{(u64)0xDF000000, 0}};
-    cKF_Joint_R joints[2];
+    cKF_Joint_R joints[kJoints];
     cKF_Skeleton_R kept_boy, kept_girl;
     cKF_Animation_R kept_anime[mPlayer_ANIME_NUM];
     Skeletons() {
-        joints[0] = {nullptr, 1, 0, {}};
-        joints[1] = {body, 0, 0, {}};
+        for (u8 i = 0; i < kJoints; i++) joints[i] = {nullptr, static_cast<u8>(i + 1 < kJoints ? 1 : 0), 0, {}};
+        joints[1].model = body;
         kept_boy = cKF_bs_r_boy_1;
         kept_girl = cKF_bs_r_grl_1;
         std::memcpy(kept_anime, l_anime_data, sizeof kept_anime);
-        cKF_bs_r_boy_1 = {2, 1, joints};
-        cKF_bs_r_grl_1 = {2, 1, joints};
+        cKF_bs_r_boy_1 = {kJoints, 1, joints};
+        cKF_bs_r_grl_1 = {kJoints, 1, joints};
         // Every animation 40 frames long.
         for (cKF_Animation_R& a : l_anime_data) a.frames = 40;
     }
@@ -300,6 +305,121 @@ TEST_F(Puppet, RemovesItselfWhenItsPlayerIsNotWantedAndClearsItsEntry) {
     ASSERT_EQ(g_remote.gone.size(), 1u);
     EXPECT_EQ(g_remote.gone[0].first, 2);
     EXPECT_EQ(g_remote.gone[0].second, static_cast<void*>(p));
+}
+
+TEST_F(Puppet, ADesignUmbrellaWearsItsDesignOrTheFirstUmbrella) {
+    target(0, 0, 0, 0);
+    g_remote.state.held_class = 10;
+    g_remote.state.held_kind = 44;  // design 1's umbrella
+    g_remote.state.held_scale = 100;
+    g_remote.design_known = 1;
+    Pc_Mp_Player_actor* p = make_puppet();
+    ASSERT_NE(p, nullptr);
+    move(p);
+    THA_GA* buf = gfx_buf_opaque(play()->game.graph);
+    auto draw = [&] {
+        std::vector<std::pair<u32, u64>> out;
+        const Gfx* start = reinterpret_cast<const Gfx*>(THA_GA_getHeadPtr(buf));
+        p->actor.draw(&p->actor, play());
+        for (const Gfx* g = start; g < reinterpret_cast<const Gfx*>(THA_GA_getHeadPtr(buf)); g++)
+            out.push_back({static_cast<u32>(g->w0), g->w1});
+        return out;
+    };
+    auto has = [](const std::vector<std::pair<u32, u64>>& cmds, u32 w0, u64 w1) {
+        return std::find(cmds.begin(), cmds.end(), std::pair<u32, u64>{w0, w1}) != cmds.end();
+    };
+    auto cmds = draw();
+    EXPECT_TRUE(has(cmds, 0xDE000000u, gfx_addr(aTUMB_model_list(aTUMB_DESIGN_ROW, false))));
+    EXPECT_TRUE(has(cmds, 0xDE000000u, gfx_addr(aTUMB_model_list(aTUMB_DESIGN_ROW, true))));
+    EXPECT_TRUE(has(cmds, 0xDB060020u, gfx_addr(mNW_PaletteIdx2Palette(3))));
+    EXPECT_TRUE(has(cmds, 0xDB060024u, gfx_addr(g_remote.texture)));
+    // Unknown: the first umbrella, no design segments.
+    g_remote.design_known = -1;
+    cmds = draw();
+    EXPECT_TRUE(has(cmds, 0xDE000000u, gfx_addr(aTUMB_model_list(0, false))));
+    EXPECT_TRUE(has(cmds, 0xDE000000u, gfx_addr(aTUMB_model_list(0, true))));
+    EXPECT_FALSE(has(cmds, 0xDB060024u, gfx_addr(g_remote.texture)));
+    // Not an umbrella class: no umbrella at all.
+    g_remote.state.held_class = 0;
+    move(p);
+    cmds = draw();
+    EXPECT_FALSE(has(cmds, 0xDE000000u, gfx_addr(aTUMB_model_list(0, true))));
+}
+
+// The local state the others' puppets follow, from the player actor.
+TEST_F(Puppet, TheLocalStateFromThePlayerActor) {
+    Private_info priv{};
+    Private_info* kept = common_data.now_private;
+    common_data.now_private = &priv;
+    pc_mp_players_world_install();
+    auto player = std::make_unique<Player_actor>();
+    std::memset(static_cast<void*>(player.get()), 0, sizeof(Player_actor));
+    Player_actor* pl = player.get();
+    play()->actor_info.list[ACTOR_PART_PLAYER].head = &pl->actor;
+    pl->actor.world.position = {1000.5f, 20.0f, 1500.25f};
+    pl->actor.shape_info.rot.y = 0x4321;
+    pl->main_index = mPlayer_INDEX_RUN;
+    pl->body_anime_index = 3;
+    pl->body_skeleton.frame_ctrl.current = 7.5f;
+    pl->part_table_index = 2;
+    pl->part_anime_index = 18;
+    pl->part_skeleton.frame_ctrl.current = 3.0f;
+    pl->item_main_index = 21;
+    pl->item_bank_idx = 1;
+    pl->item_bank[1] = {40, 32, {}};
+    pl->item_scale = 1.005f;
+    pl->held_item_kind = 56;
+    pl->balloon_lean_angle = 100;
+    pl->balloon_swing = {20, 0, -300};
+    pl->balloon_wobble_angle = 3;
+    PcMpState s{};
+    ASSERT_TRUE(g_pc_mp_players_world.state(play(), &s));
+    EXPECT_EQ(s.move, 2);
+    EXPECT_EQ(s.pos[0], 1000.5f);
+    EXPECT_EQ(s.pos[2], 1500.25f);
+    EXPECT_EQ(s.angle, 0x4321);
+    EXPECT_EQ(s.anim, 3);
+    EXPECT_EQ(s.anim_frame, 7.5f);
+    EXPECT_EQ(s.upper_table, 2);
+    EXPECT_EQ(s.upper_anim, 18);
+    EXPECT_EQ(s.upper_frame, 3.0f);
+    EXPECT_EQ(s.held_class, 21);
+    EXPECT_EQ(s.held_model, 40);
+    EXPECT_EQ(s.held_anim, 32);
+    EXPECT_EQ(s.held_scale, 101);
+    EXPECT_EQ(s.held_kind, 56);
+    EXPECT_EQ(s.held_angle[0], 123);
+    EXPECT_EQ(s.held_angle[1], 0);
+    EXPECT_EQ(s.held_angle[2], -300);
+    EXPECT_EQ(s.carried, 0);
+    // No part table: no upper-body animation; a tool's head turn; an item
+    // on its way from the ground to the hands.
+    pl->part_table_index = 0;
+    pl->item_main_index = 3;
+    pl->net_dummy_angle = {5, 6, 7};
+    pl->main_index = mPlayer_INDEX_PICKUP;
+    pl->main_data.pass.item = 0x2A01;
+    pl->main_data.pass.item_scale = 0.5f;
+    pl->main_data.pass.item_pos = {1010.0f, 30.0f, 1480.0f};
+    pl->main_data.pass.item_pos_set = 1;
+    s = PcMpState{};
+    ASSERT_TRUE(g_pc_mp_players_world.state(play(), &s));
+    EXPECT_EQ(s.move, 0);
+    EXPECT_EQ(s.upper_anim, 255);
+    EXPECT_EQ(s.held_angle[0], 5);
+    EXPECT_EQ(s.held_angle[2], 7);
+    EXPECT_EQ(s.carried, 0x2A01);
+    EXPECT_EQ(s.carried_scale, 50);
+    EXPECT_EQ(s.carried_ofs[0], 9);
+    EXPECT_EQ(s.carried_ofs[1], 10);
+    EXPECT_EQ(s.carried_ofs[2], -20);
+    pl->main_data.pass.done_flag = 1;  // in the pockets already
+    s = PcMpState{};
+    ASSERT_TRUE(g_pc_mp_players_world.state(play(), &s));
+    EXPECT_EQ(s.carried, 0);
+    play()->actor_info.list[ACTOR_PART_PLAYER].head = nullptr;
+    EXPECT_FALSE(g_pc_mp_players_world.state(play(), &s));
+    common_data.now_private = kept;
 }
 
 // The local look the puppets of the others are made from.
