@@ -293,6 +293,28 @@ TEST_F(Puppet, DrawsWithTheFaceAndClothSegmentsAndGivesItsTagAnchor) {
     EXPECT_EQ(g_remote.screens.size(), 1u);
 }
 
+// The eyes close in the frame the slot's turn of 173 comes round: half
+// shut for 3 frames, shut for 3, then open.
+TEST_F(Puppet, BlinksInItsSlotsFrame) {
+    Pc_Mp_Player_actor* p = make_puppet(2);
+    ASSERT_NE(p, nullptr);
+    THA_GA* buf = gfx_buf_opaque(play()->game.graph);
+    auto eye = [&]() -> s64 {
+        const Gfx* start = reinterpret_cast<const Gfx*>(THA_GA_getHeadPtr(buf));
+        p->actor.draw(&p->actor, play());
+        for (const Gfx* g = start; g < reinterpret_cast<const Gfx*>(THA_GA_getHeadPtr(buf)); g++)
+            if (static_cast<u32>(g->w0) == (0xDB060000u | 8 * 4)) return static_cast<s64>(g->w1 - gfx_addr(p->look_buf));
+        return -1;
+    };
+    std::vector<s64> seen;
+    for (u32 f = 173 + 60; f < 173 + 70; f++) {  // slot 2: frame 62 of each 173
+        play()->frame_counter = f;
+        move(p);
+        seen.push_back(eye());
+    }
+    EXPECT_EQ(seen, (std::vector<s64>{0, 0, 512, 512, 512, 256, 256, 256, 0, 0}));
+}
+
 TEST_F(Puppet, RemovesItselfWhenItsPlayerIsNotWantedAndClearsItsEntry) {
     Pc_Mp_Player_actor* p = make_puppet(2);
     ASSERT_NE(p, nullptr);
