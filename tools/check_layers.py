@@ -38,6 +38,8 @@ EXCEPTIONS = {
     "pc/multiplayer/pc_mp_regions_world.cpp": "a shared town's saved regions, event places, weather and clock are "
                                               "the game's records",
     "pc/multiplayer/pc_mp_villagers_world.cpp": "a shared town's villagers are the game's records and actors",
+    "pc/multiplayer/pc_mp_players_world.cpp": "the multiplayer reads the current player's record and the player "
+                                              "actor, and makes the remote players' puppets in the actor list",
     "pc/services/pc_autosave_world.cpp": "the autosave asks the game whether the town can be saved now",
     "pc/services/pc_input_script_world.cpp": "the input-script harness drives and watches the game",
     "pc/services/pc_script_command.cpp": "the input-script harness drives and watches the game",

@@ -8,6 +8,7 @@
 #include "pc_mp_items.h"
 #include "pc_mp_regions.h"
 #include "pc_mp_villagers.h"
+#include "pc_mp_players.h"
 #include "pc_multiplayer.h"
 
 #include "pc_main.h"
@@ -405,11 +406,7 @@ void pc_mp_room_code(const PCMpSession* session, char code[32]) {
     if (session != nullptr) pc_mp_room_code(reinterpret_cast<const PcMp*>(session), code, 32);
 }
 
-static void update_me() {
-    char name[32], town[32];
-    pc_mp_game_my_names(name, town);
-    pc_mp_set_me(s_mp, name, nullptr);
-}
+static void update_me() { pc_mp_players_update_me(); }
 
 s32 pc_mp_game_host(const PCMpHostOptions* options) {
     pc_mp_game_open();
@@ -475,6 +472,7 @@ void pc_mp_game_leave(void) {
         slot_b_restore();
         s_visit = PC_MP_VISIT_NONE;
     }
+    pc_mp_players_leave();
 }
 
 void pc_mp_game_kick(s32 slot) {
@@ -517,7 +515,10 @@ void pc_mp_game_frame(void* game) {
     }
     visit_steps();
     if (!in_room()) return;
-    // The replication steps, in their fixed order.
+    // The local player's state and the puppets, then the replication
+    // steps, in their fixed order.
+    pc_mp_players_my_state(s_play);
+    if (s_play != nullptr) pc_mp_players_manage(s_play);
     pc_mp_home_frame();
     pc_mp_villagers_frame(s_play);
     pc_mp_design_frame();
@@ -542,6 +543,10 @@ void pc_multiplayer_frame(void* game) { pc_mp_game_frame(game); }
 
 // For the dispatcher: the town identities the acceptance rules compare.
 u32 pc_mp_game_my_town(void) { return s_my_town; }
+// For the players' part: where this machine stands, and the frame count.
+s32 pc_mp_game_my_scene(void) { return s_my_scene; }
+bool pc_mp_game_my_outside(void) { return s_my_outside; }
+u32 pc_mp_game_frame_count(void) { return s_frame; }
 bool pc_mp_game_shared_town(void) {
     if (!in_room() || s_my_town == 0) return false;
     const u32 room_town = s_mp->mode == PC_MP_HOSTING ? s_my_town : s_host_town;
@@ -572,4 +577,5 @@ void pc_mp_game_reset_for_test(void) {
     memset(s_last_names, 0, sizeof s_last_names);
     pc_mp_villagers_reset_for_test();
     pc_mp_regions_reset_for_test();
+    pc_mp_players_reset_for_test();
 }

@@ -121,6 +121,14 @@ void pc_mp_said(s32 slot, const char* text, u32 ms) {
     s_said_ms[slot] = ms;
 }
 
+// What a slot said at most 5,999 ms before `now` (the session's clock): 1
+// with the text, else 0.
+s32 pc_mp_said_lately(s32 slot, u32 now, char* out, size_t size) {
+    if (slot < 0 || slot >= 8 || s_said[slot][0] == 0 || now - s_said_ms[slot] > 5999) return 0;
+    snprintf(out, size, "%s", s_said[slot]);
+    return 1;
+}
+
 void pc_mp_game_chat(const char* text) {
     PcMp* mp = pc_mp_game_mp();
     if (mp == nullptr || text == nullptr || text[0] == 0) return;

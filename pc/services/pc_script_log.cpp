@@ -12,6 +12,7 @@
 #include "actor/fish/ac_gyoei.h"
 #include "actor/insects/ac_insect.h"
 #include "actor/museum/ac_museum_fish.h"
+#include "actor/remote_players/ac_pc_mp_player.h"
 #include "actor/structures/ac_mailbox.h"
 #include "camera_events/m_camera2.h"
 #include "camera_events/m_event.h"
@@ -215,6 +216,14 @@ void pc_script_log_positions(u32 frame) {
         printf("[POS] frame %u player %04X x %.0f z %.0f facing %04X in front %04X\n", frame,
                a->fg_name, a->world.position.x, a->world.position.z,
                static_cast<u16>(a->shape_info.rot.y), ahead);
+    }
+    // The remote players' puppets: where each stands and the place it follows.
+    for (Actor* a = play->actor_info.list[ACTOR_PART_CONTROL].head; a != nullptr; a = a->next) {
+        if (a->id != aPMP_PROFILE_ID) continue;
+        const Pc_Mp_Player_actor* p = reinterpret_cast<const Pc_Mp_Player_actor*>(a);
+        printf("[POS] frame %u puppet %d x %.0f y %.0f z %.0f target %.0f,%.0f facing %04X\n", frame, p->slot,
+               a->world.position.x, a->world.position.y, a->world.position.z, p->state.pos[0], p->state.pos[2],
+               static_cast<u16>(a->shape_info.rot.y));
     }
     for (Actor* a = play->actor_info.list[ACTOR_PART_NPC].head; a != nullptr; a = a->next) {
         printf("[POS] frame %u npc %04X x %.0f z %.0f\n", frame, a->fg_name, a->world.position.x,

@@ -9,9 +9,6 @@
 struct xyz_t;
 __attribute__((weak)) void pc_mp_fx_sound(u16, const xyz_t*) {}
 
-// No remote players drawn.
-struct PcMpTag;
-__attribute__((weak)) s32 pc_mp_game_tags(PcMpTag*, s32) { return 0; }
 
 // The menus' multiplayer overlay and chat box: no overlay; the chat box is an
 // empty box that only remembers being open.

@@ -4269,6 +4269,64 @@ def run_days(program, name, keep):
     return stage_ended(name, root, keep)
 
 
+# The frames of the stage "mp_town_players" listing the puppet on the host
+# (out in the town, and after her walk) and the guest standing still.
+PUPPET_HOST_FIRST = 1013
+PUPPET_HOST_LAST = 1080
+PUPPET_GUEST_STILL = 4400
+
+
+def puppet_at(lines, frame, slot):
+    """(x, y, z, target x, target z) of the [POS] puppet line of a slot at a
+    frame, or None."""
+    for line in lines:
+        p = line.split()
+        if len(p) >= 13 and p[0] == "[POS]" and p[2] == str(frame) and p[3] == "puppet" and p[4] == str(slot):
+            tx, tz = (float(v) for v in p[12].split(","))
+            return float(p[6]), float(p[8]), float(p[10]), tx, tz
+    return None
+
+
+# How near the host's puppet of a guest stands to where the guest stopped,
+# once the easing has had a second: the positions are listed in whole units.
+PUPPET_SETTLED = 2.0
+
+
+def check_mp_town_players(root, name):
+    """On BERT's machine ANNA's puppet followed her: listed first where she
+    came out of the station, then where her own machine lists her standing
+    after her walk (to the listing's rounding), away from BERT, and his
+    picture shows her box where the puppet stands."""
+    with open(os.path.join(root, "host", "out.txt"), encoding="utf-8", errors="replace") as f:
+        host = f.readlines()
+    with open(os.path.join(root, "guest", "out.txt"), encoding="utf-8", errors="replace") as f:
+        guest = f.readlines()
+    her = people_at(guest, PUPPET_GUEST_STILL).get(0)
+    if her is None:
+        raise Failure("%s: the guest lists no place at frame %d" % (name, PUPPET_GUEST_STILL))
+    first = puppet_at(host, PUPPET_HOST_FIRST, 1)
+    last = puppet_at(host, PUPPET_HOST_LAST, 1)
+    if first is None or last is None:
+        raise Failure("%s: the host lists no puppet of slot 1 at frames %d and %d" % (
+            name, PUPPET_HOST_FIRST, PUPPET_HOST_LAST))
+    if math.hypot(last[0] - her[0], last[2] - her[2]) > PUPPET_SETTLED:
+        raise Failure("%s: her puppet stands at %.0f,%.0f, she at %.0f,%.0f" % (name, last[0], last[2], her[0], her[2]))
+    if math.hypot(last[0] - first[0], last[2] - first[2]) < 100:
+        raise Failure("%s: her puppet hardly moved (%.0f,%.0f to %.0f,%.0f)" % (
+            name, first[0], first[2], last[0], last[2]))
+    bert = people_at(host, PUPPET_HOST_LAST).get(0)
+    if bert is None or math.hypot(bert[0] - last[0], bert[2] - last[2]) < 60:
+        raise Failure("%s: BERT (%r) stands where her puppet is" % (name, bert))
+    camera = camera_at(host, PUPPET_HOST_LAST)
+    if camera is None:
+        raise Failure("%s: no camera listed at frame %d" % (name, PUPPET_HOST_LAST))
+    _, _, pixels = read_ppm(os.path.join(root, "host", "shots", "puppet.ppm"))
+    problem = person_shown(pixels, make_e2e_disc.PLAYER_COLOUR, (last[0], last[1], last[2]), camera,
+                           make_e2e_disc.PLAYER_BOX)
+    if problem:
+        raise Failure("%s: the host's picture does not show her puppet: %s" % (name, problem))
+
+
 def check_mp_trip(root, name):
     """The slot B copy of OAK, the host's town, as the carriage's save wrote
     it with her aboard (kept as she stepped out there); home again, the guest's
@@ -6766,7 +6824,61 @@ STAGES = {
         # The sound's frames go on while a program waits for the other, and
         # the guest's clock with them: her footsteps' sounds (the ground
         # under them as her neighbours stand in her way or not) vary too.
-        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK"],
+        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[PC] puppet", "[MP] player "],
+    },
+    # The guest already in the host's town (the way there as in mp_trip):
+    # each machine makes a puppet of the other; hers follows her walk on
+    # the host's machine and shows in his picture.
+    "mp_town_players": {
+        "instances": {
+            "host": {
+                "script": os.path.join(HERE, "mp_town_players_host.txt"),
+                "disc": "trip",
+                "card": ["trip_town_b"],
+                "settings_lines": "mp_name = BERT\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    exact("[MP] ANNA is here"),
+                    exact("[MP] gave the town (466944 bytes)"),
+                    exact("[MP] ANNA is out in the town"),
+                    exact("[PC] puppet: slot 1 made"),
+                    exact("[MP] ANNA left"),
+                ],
+                "shots": {},
+            },
+            "guest": {
+                "script": os.path.join(HERE, "mp_town_players_guest.txt"),
+                "disc": "trip",
+                "card": ["trip_town"],
+                "settings_lines": "mp_name = ANNA\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    exact("[MP] joined the room OAK as slot 1"),
+                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
+                    exact("[PC] play_init: scene 49"),
+                    exact("[PC] play_init: scene 7"),
+                    exact("[MP] in the host's town"),
+                    exact("[PC] puppet: slot 0 made"),
+                    ("MPLEAVE", lambda line: line.startswith("[INPUT] frame 4402: MPLEAVE")),
+                ],
+                "shots": {},
+            },
+        },
+        "signals": [
+            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
+            ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
+            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "host", "guest_out"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen"),
+            ("guest", lambda line: line.startswith("[POS] frame %d player" % PUPPET_GUEST_STILL), "host", "walked"),
+            ("host", lambda line: line.startswith("[POS] frame %d puppet" % PUPPET_HOST_LAST), "guest", "followed"),
+            ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
+        ],
+        "check": check_mp_town_players,
+        # Besides mp_trip's: when a puppet is made, where it is drawn and
+        # where it and the people stand depend on when the other program's
+        # states came.
+        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS] frame", "[PC] puppet", "[MP] player "],
     },
     # The items of a shared town (mp_trip's way there): the host puts an
     # item down and the guest sees it; she picks it up and it is gone at the

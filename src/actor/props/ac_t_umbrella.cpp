@@ -227,6 +227,12 @@ void aTUMB_actor_draw(Actor* actor, Game_play* play) {
 
 }  // namespace
 
+const Gfx* aTUMB_model_list(s32 row, bool canopy) {
+    if (row == aTUMB_DESIGN_ROW) return canopy ? kasa_umb_w_model.l : e_umb_w_model.l;
+    if (row < 0 || row >= aTUMB_DESIGN_ROW) return nullptr;
+    return canopy ? kCanopies[row]->l : kHandles[row]->l;
+}
+
 void aTUMB_calc_scale(s32 mode, f32 frame, xyz_t* handle, xyz_t* canopy) {
     if (mode == aTPR_MODE_PUTAWAY || mode == aTPR_MODE_DESTRUCT) {
         scale_from(kCloseHandle, frame, handle);

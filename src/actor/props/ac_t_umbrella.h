@@ -17,5 +17,9 @@ struct TUmbrella_actor {
     u8 made_by_player;  // set by the player when it made the umbrella this frame
 };
 
+// The models' rows: 0-31 the umbrellas, 32 the one that wears a design.
+#define aTUMB_DESIGN_ROW 32
+// A row's handle or canopy list, or null for a row outside the table.
+const Gfx* aTUMB_model_list(s32 row, bool canopy);
 // The handle's and the canopy's scales at a frame of a mode (0-4).
 void aTUMB_calc_scale(s32 mode, f32 frame, xyz_t* handle, xyz_t* canopy);

@@ -235,7 +235,11 @@ bool body_model_usable() {
 
 cKF_Skeleton_R* mPlib_get_player_mdl_p(void) {
     const Private_info* priv = common_data.now_private;
-    cKF_Skeleton_R* skeleton = priv != nullptr && priv->sex == 1 ? &cKF_bs_r_grl_1 : &cKF_bs_r_boy_1;
+    return mPlib_get_player_mdl_p_of_sex(priv != nullptr && priv->sex == 1 ? 1 : 0);
+}
+
+cKF_Skeleton_R* mPlib_get_player_mdl_p_of_sex(s32 sex) {
+    cKF_Skeleton_R* skeleton = sex == 1 ? &cKF_bs_r_grl_1 : &cKF_bs_r_boy_1;
     // A skeleton whose counts do not fit the joints the player keeps work
     // and matrices for, or whose table wears a model the disc left empty,
     // is drawn as none.

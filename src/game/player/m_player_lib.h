@@ -243,6 +243,9 @@ s32 mPlib_PC_LoadFace(s32 sex, s32 face, s32 tan, u8* tex, u8* pal);
 void mPlib_change_player_cloth_info(u16* record, u16 item);
 void mPlib_change_player_cloth_info_lv2(Private_info* priv, u16 cloth);
 cKF_Skeleton_R* mPlib_get_player_mdl_p(void);
+// The boy's (0) or the girl's (1) skeleton, or an empty one when the disc's
+// cannot be drawn.
+cKF_Skeleton_R* mPlib_get_player_mdl_p_of_sex(s32 sex);
 s32 mPlib_get_player_Object_Bank(void);
 void mPlib_DMA_player_Part_Table(s8* dest, s32 n);
 cKF_Animation_R* mPlib_Get_Pointer_Animation(s32 n);

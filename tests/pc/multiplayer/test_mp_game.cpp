@@ -2,6 +2,7 @@
 // the message checks, the status line, and a guest receiving, storing and
 // giving back the host's town.
 #include "mp_fixture.h"
+#include "mp_players_fake.h"
 #include "pc_mp_game.h"
 #include "pc_mp_houses.h"
 #include "save/m_save_image_hooks.h"
@@ -63,6 +64,7 @@ protected:
         g_world = World{};
         g_pc_mp_world = PcMpWorld{w_play,    w_has_player, w_player_name, w_town,     w_scene,    w_outside, w_foreigner,
                                   w_false,   w_pending,    w_land_file,   w_snapshot, w_image_ok, w_slot};
+        mp_players_test::install();
         char tmpl[] = "/tmp/mp_game_XXXXXX";
         dir = mkdtemp(tmpl);
         old_dir = std::filesystem::current_path();
