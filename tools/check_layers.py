@@ -33,6 +33,8 @@ EXCEPTIONS = {
     "pc/platform/pc_boot_fixup.cpp": "the boot applies the disc's data objects to the game's named records",
     "pc/multiplayer/pc_mp_world.cpp": "the multiplayer reads the current player, the loaded town and where the "
                                       "player stands, and asks the save layer for the town file",
+    "pc/multiplayer/pc_mp_fx_world.cpp": "the effect relay catches the effect and bg-item clips' entries, calls "
+                                         "them again and moves the local player around a replay",
     "pc/services/pc_autosave_world.cpp": "the autosave asks the game whether the town can be saved now",
     "pc/services/pc_input_script_world.cpp": "the input-script harness drives and watches the game",
     "pc/services/pc_script_command.cpp": "the input-script harness drives and watches the game",

@@ -8,9 +8,6 @@
 
 __attribute__((weak)) s32 pc_mp_fg_quiet = 0;
 
-// No session to echo a positional sound to.
-struct xyz_t;
-__attribute__((weak)) void pc_mp_fx_sound(u16, const xyz_t*) {}
 // No peers: item and buried-bit writes go unreported; the autosave still
 // hears of items going into or out of the ground.
 __attribute__((weak)) s32 pc_mp_fg_written(s32, s32, s32, s32, u16 old_item, u16 new_item) {
@@ -37,17 +34,5 @@ __attribute__((weak)) s32 pc_mp_npc_talk_hold(s32, u16, f32*, f32*, f32*, s16*) 
 struct PcMpTag;
 __attribute__((weak)) s32 pc_mp_game_tags(PcMpTag*, s32) { return 0; }
 __attribute__((weak)) s32 pc_mp_game_design(s32, s32, u8*, const u8**, u32*) { return 0; }
-
-// The menus' multiplayer overlay and chat box: no overlay; the chat box is an
-// empty box that only remembers being open.
-namespace gui {
-static bool s_chat_box_open = false;
-__attribute__((weak)) bool MultiplayerOverlayWanted(void) { return false; }
-__attribute__((weak)) void MultiplayerOverlay(void) {}
-__attribute__((weak)) bool ChatAllowed(void) { return false; }
-__attribute__((weak)) bool ChatIsOpen(void) { return s_chat_box_open; }
-__attribute__((weak)) void ChatOpen(void) { s_chat_box_open = true; }
-__attribute__((weak)) void ChatClose(void) { s_chat_box_open = false; }
-__attribute__((weak)) bool ChatButtonHit(float, float) { return false; }
-__attribute__((weak)) bool ChatWindowContains(float, float) { return false; }
-}  // namespace gui
+// No puppets, so no remote player's effect is played again here.
+__attribute__((weak)) s32 pc_mp_game_puppet_here(s32) { return 0; }
