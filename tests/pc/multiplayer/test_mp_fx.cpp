@@ -559,6 +559,28 @@ TEST_F(MpFxRoom, TheHostRelaysAGuestsEffectToTheOthersAndReplaysIt) {
     EXPECT_TRUE(rig.calls.empty());
 }
 
+// As a guest: only what the host sends, for an origin of 0..7.
+TEST_F(MpFxRoom, AGuestReplaysTheHostsEffectsOfSlots0To7) {
+    const auto rec = rec_of(at(9, 5, 5));
+    PcMp* mp = pc_mp_game_mp();
+    const s32 mode = mp->mode;
+    mp->mode = PC_MP_GUEST;
+    struct Case {
+        s32 from;
+        u8 origin;
+        size_t calls;
+    } cases[] = {{0, 7, 1}, {0, 0, 1}, {0, 8, 0}, {0, 255, 0}, {1, 3, 0}};
+    for (const Case& c : cases) {
+        rig.calls.clear();
+        const auto m = message(c.origin, rec);
+        pc_mp_fx_message(c.from, m.data(), static_cast<s32>(m.size()));
+        EXPECT_EQ(rig.calls.size(), c.calls) << "from " << c.from << ", origin " << +c.origin;
+    }
+    mp->mode = mode;
+    frames(2);
+    EXPECT_TRUE(drain(g1).empty()) << "a guest relays nothing";
+}
+
 TEST_F(MpFxRoom, RecordsGoOutOnlyInARoomWithASlot) {
     const auto rec = rec_of(at(9, 5, 5));
     pc_mp_game_fx_out(rec.data(), static_cast<s32>(rec.size()));
