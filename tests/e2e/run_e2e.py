@@ -6655,9 +6655,10 @@ STAGES = {
                     exact("[MP] gave the town (466944 bytes)"),
                     exact("[MP] ANNA is out in the town"),
                     exact("[MP] chat ANNA: hello BERT"),
-                    exact("[GUI] chat box opened"),
+                    # The menu layer's lines keep the network's order.
+                    ("[MP] order: [GUI] chat box opened", lambda line: line.rstrip("\n") == "[GUI] chat box opened"),
                     ending(": saved shots/chat.ppm"),
-                    exact("[GUI] chat box closed"),
+                    ("[MP] order: [GUI] chat box closed", lambda line: line.rstrip("\n") == "[GUI] chat box closed"),
                     exact("[MP] ANNA left"),
                 ],
                 # Her line in the chat box at the top of his window.
